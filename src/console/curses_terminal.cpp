@@ -1,0 +1,100 @@
+// The terminal over ncurses: the only file of the system that talks to curses.
+#include <curses.h>
+#include <algorithm>
+#include <vector>
+#include "console/terminal.h"
+
+namespace {
+
+// Foreground of the console's colour pairs 1 to 25, all on black (pair 0 is the terminal's own).
+constexpr short PAIR_FOREGROUND[26] = {
+    COLOR_WHITE,                                                    // 0
+    COLOR_BLUE,    COLOR_MAGENTA, COLOR_GREEN, COLOR_BLUE,  COLOR_BLUE,  // 1-5
+    COLOR_BLUE,    COLOR_CYAN,    COLOR_MAGENTA, COLOR_RED, COLOR_RED,   // 6-10
+    COLOR_RED,     COLOR_RED,     COLOR_GREEN, COLOR_WHITE, COLOR_RED,   // 11-15
+    COLOR_WHITE,   COLOR_RED,     COLOR_MAGENTA, COLOR_MAGENTA, COLOR_MAGENTA,  // 16-20
+    COLOR_MAGENTA, COLOR_MAGENTA, COLOR_GREEN, COLOR_GREEN, COLOR_GREEN,  // 21-25
+};
+
+class CursesTerminal : public Terminal {
+ public:
+  void start() override {
+    // A second start (after the direct screen gave the terminal back) resumes curses.
+    if (!started_) initscr();
+    else wrefresh(stdscr);
+    started_ = true;
+    if (has_colors()) {
+      start_color();
+      for (short p = 1; p < 26 && p < COLOR_PAIRS; ++p) init_pair(p, PAIR_FOREGROUND[p], COLOR_BLACK);
+    }
+    wbkgd(stdscr, COLOR_PAIR(TERM_PAIR_PLAIN));
+    keypad(stdscr, TRUE);
+    nonl();
+    cbreak();
+    noecho();
+  }
+
+  void end() override {
+    if (started_ && !isendwin()) endwin();
+  }
+
+  int rows() override { return getmaxy(stdscr); }
+  int cols() override { return getmaxx(stdscr); }
+
+  int getKey() override {
+    int k = wgetch(stdscr);
+    // Terminals differ in what their Backspace and keypad Enter send; the editor sees one code.
+    if (k == 127 || k == 8) return KEY_CODE_BACKSPACE;
+    if (k == KEY_ENTER) return 13;
+    return k;
+  }
+
+  void ungetKey(int key) override { ungetch(key); }
+  void erase() override { werase(stdscr); }
+
+  void clearLine(int row) override {
+    if (row < 0 || row >= rows()) return;
+    wmove(stdscr, row, 0);
+    wclrtoeol(stdscr);
+  }
+
+  void drawText(int row, int col, const char* text, int n, int attr) override {
+    int width = cols();
+    if (row < 0 || row >= rows() || col >= width || n <= 0) return;
+    if (col < 0) {
+      text -= col;
+      n += col;
+      col = 0;
+    }
+    n = std::min(n, width - col);
+    if (n <= 0) return;
+    // Control characters would move the curses cursor; they show as blanks.
+    buf_.assign(text, text + n);
+    for (char& c : buf_)
+      if (static_cast<unsigned char>(c) < 32 || c == 127) c = ' ';
+    attr_t a = COLOR_PAIR(attr & TERM_ATTR_PAIR_MASK);
+    if (attr & TERM_ATTR_BOLD) a |= A_BOLD;
+    wattrset(stdscr, a);
+    mvwaddnstr(stdscr, row, col, buf_.data(), n);
+    wattrset(stdscr, COLOR_PAIR(TERM_PAIR_PLAIN));
+  }
+
+  void moveCursor(int row, int col) override {
+    int r = std::clamp(row, 0, std::max(rows() - 1, 0));
+    int c = std::clamp(col, 0, std::max(cols() - 1, 0));
+    wmove(stdscr, r, c);
+  }
+
+  void refresh() override { wrefresh(stdscr); }
+
+ private:
+  bool started_ = false;
+  std::vector<char> buf_;
+};
+
+}  // namespace
+
+Terminal* cursesTerminal() {
+  static CursesTerminal terminal;
+  return &terminal;
+}

@@ -1,0 +1,433 @@
+// The line editor: editing steps on the buffer lines, the key table and loop, and the character source.
+#include "console/editor.h"
+#include <cstring>
+#include "console/console.h"
+#include "console/screen.h"
+#include "console/terminal.h"
+#include "executor/exits.h"
+#include "frontend/input.h"
+#include "frontend/lexer.h"
+
+int cmdbuffstat = 1;
+int READING_INPUT = 0;
+
+namespace {
+
+int prevCR = 0;      // the previous key was a carriage return (CR LF counts once)
+int typedCount = 0;  // characters typed minus backspaces in this key loop (guards a readline prompt)
+
+bool editable(const vsline* l) {
+  return l->type == VS_CMD_LINE || l->type == VS_CONT_LINE || l->type == VS_INPUT_LINE;
+}
+
+// Appends the text of from (after its prefix) to the end of to.
+void joinLineText(vsline* to, const vsline* from) {
+  size_t moved = from->length > VS_PREFIX_LEN ? static_cast<size_t>(from->length - VS_PREFIX_LEN) : 0;
+  size_t need = static_cast<size_t>(to->length) + moved;
+  if (need >= static_cast<size_t>(to->capacity)) growVsline(to, need + 16);
+  std::memcpy(to->text + to->length, from->text + VS_PREFIX_LEN, moved);
+  to->length = static_cast<int>(need);
+}
+
+// One row down, or the window scrolls when the cursor is on its last row; true when it scrolled.
+bool rowDown() {
+  if (vscr.cursorRow < vscr.rows - 1) {
+    ++vscr.cursorRow;
+    return false;
+  }
+  if (vscr.topLine->next) vscr.topLine = vscr.topLine->next;
+  return true;
+}
+
+// Drops the blank last line of a command when the cursor leaves it upwards.
+bool releaseBlankLastLine(vsline* l) {
+  if (l != vscr.cmdLast || l->length > VS_PREFIX_LEN) return false;
+  vsline* prev = l->prev;
+  if (vscr.topLine == l) vscr.topLine = prev;
+  saveVsLine(l, l);
+  vscr.cmdLast = prev;
+  vscr.readLine = prev;
+  vscr.readCol = prev->length;
+  vscr.edited = 1;
+  return true;
+}
+
+[[noreturn]] void abandonParse() {
+  cmdbuffstat = 0;
+  prevCR = 0;
+  parseError(nullptr);
+}
+
+// ---- The key table ----
+
+struct KeyEvent {
+  int key;
+  int afterCR;  // the key before this one was a carriage return
+};
+using KeyHandler = int (*)(const KeyEvent&);  // returns 1 when the key completed the line
+struct KeyBinding {
+  int first, last;  // key codes handled, inclusive
+  KeyHandler handler;
+};
+
+int keyAbandon(const KeyEvent&) {
+  cmd_end();
+  if (parsingInProgress()) abandonParse();
+  initVideoBuf();
+  return 0;
+}
+
+int keyInsert(const KeyEvent& e) {
+  insertVc(e.key);
+  ++typedCount;
+  return 0;
+}
+
+int keyEnter(const KeyEvent&) { return cmd_enter(); }
+
+int keyLineFeed(const KeyEvent& e) { return e.afterCR ? 0 : cmd_enter(); }
+
+int keyResubmit(const KeyEvent&) {
+  if (!vscr.cmdFirst) return 0;
+  cmd_end();
+  vscr.cmdReady = 1;
+  vscr.readLine = vscr.cmdFirst;
+  vscr.readCol = VS_PREFIX_LEN;
+  if (parsingInProgress()) abandonParse();
+  currentTerminal()->ungetKey(13);  // the next key completes the command
+  return 0;
+}
+
+// The arrows do nothing while the readline builtin reads a line.
+int keyDown(const KeyEvent&) {
+  if (!READING_INPUT) cmd_down();
+  return 0;
+}
+int keyUp(const KeyEvent&) {
+  if (!READING_INPUT) cmd_up();
+  return 0;
+}
+int keyLeft(const KeyEvent&) {
+  if (!READING_INPUT) vbBackward();
+  return 0;
+}
+int keyRight(const KeyEvent&) {
+  if (!READING_INPUT) vbForward();
+  return 0;
+}
+
+// While reading an input line only what was typed in this call can be erased, never the prompt.
+int keyBackspace(const KeyEvent&) {
+  if (READING_INPUT && typedCount <= 0) return 0;
+  rmPrevVc();
+  --typedCount;
+  return 0;
+}
+int keyDelete(const KeyEvent&) {
+  if (READING_INPUT && typedCount <= 0) return 0;
+  rmThisVc();
+  return 0;
+}
+
+int keyResize(const KeyEvent&) {
+  resizeWindow();
+  return 0;
+}
+
+const KeyBinding KEY_TABLE[] = {
+    {1, 1, keyAbandon},                                  // Ctrl-A
+    {9, 9, keyInsert},                                   // Tab, inserted as a blank
+    {10, 10, keyLineFeed},
+    {13, 13, keyEnter},
+    {19, 19, keyResubmit},                               // Ctrl-S
+    {32, 126, keyInsert},
+    {KEY_CODE_DOWN, KEY_CODE_DOWN, keyDown},
+    {KEY_CODE_UP, KEY_CODE_UP, keyUp},
+    {KEY_CODE_LEFT, KEY_CODE_LEFT, keyLeft},
+    {KEY_CODE_RIGHT, KEY_CODE_RIGHT, keyRight},
+    {KEY_CODE_BACKSPACE, KEY_CODE_BACKSPACE, keyBackspace},
+    {KEY_CODE_DELETE, KEY_CODE_DELETE, keyDelete},
+    {KEY_CODE_RESIZE, KEY_CODE_RESIZE, keyResize},
+};
+
+KeyHandler findKeyHandler(int key) {
+  for (const KeyBinding& b : KEY_TABLE)
+    if (key >= b.first && key <= b.last) return b.handler;
+  return nullptr;
+}
+
+bool unreadIsSeparators(const vsline* l, int from) {
+  for (int i = from; i < l->length; ++i) {
+    char c = l->text[i];
+    if (c != ' ' && c != ',' && c != ';' && c != 0) return false;
+  }
+  return true;
+}
+
+// Clears the readline flag however the key loop is left.
+struct ReadingInputScope {
+  ReadingInputScope() { READING_INPUT = 1; }
+  ~ReadingInputScope() { READING_INPUT = 0; }
+};
+
+}  // namespace
+
+// ---- Editing steps ----
+
+void insertVc(int c) {
+  if (!vscr.windowCurrent) reDrawWindow(REDRAW_FULL);
+  vsline* l = vscr.currentLine;
+  if (!editable(l)) return;
+  if (l->length >= l->capacity) growVsline(l, static_cast<size_t>(l->capacity) + 16);
+  int col = vscr.cursorCol;
+  if (l->length > col) {
+    std::memmove(l->text + col + 1, l->text + col, static_cast<size_t>(l->length - col));
+    vscr.edited = 1;
+  }
+  l->text[col] = static_cast<char>(c == 9 ? ' ' : c);
+  ++l->length;
+  ++vscr.cursorCol;
+  if (cwmode == CWMODE_WORKSHEET) reDrawWindow(REDRAW_CURRENT_LINE);
+  else drawCurrentCmdLine();
+}
+
+void brkVbLine() {
+  vsline* l = vscr.currentLine;
+  if (!(l == vscr.cmdLast && vscr.cursorCol >= l->length)) vscr.edited = 1;
+  vsline* n = insert_vsline();
+  int col = vscr.cursorCol;
+  size_t moved = l->length > col ? static_cast<size_t>(l->length - col) : 0;
+  size_t need = VS_PREFIX_LEN + moved;
+  if (need > static_cast<size_t>(n->capacity)) growVsline(n, need + 16);
+  std::memset(n->text, ' ', VS_PREFIX_LEN);
+  std::memcpy(n->text + VS_PREFIX_LEN, l->text + col, moved);
+  n->length = static_cast<int>(need);
+  std::memset(l->text + col, ' ', moved);
+  if (moved) l->length = col;
+  if (vscr.cursorRow < vscr.rows - 1) ++vscr.cursorRow;
+  vscr.cursorCol = n->length;
+  n->type = VS_CONT_LINE;
+  if (l == vscr.cmdLast) vscr.cmdLast = n;
+  vscr.currentLine = n;
+  reDrawWindow(REDRAW_FULL);
+}
+
+int cmd_enter() {
+  vsline* l = vscr.currentLine;
+  if (!editable(l)) return 0;
+  if (l != vscr.cmdLast) {
+    vscr.cmdReady = 0;
+    vscr.edited = 1;
+    brkVbLine();
+    return 0;
+  }
+  vscr.cursorCol = l->length;
+  brkVbLine();
+  vscr.cmdReady = 1;
+  // Worksheet mode also removes the command's old output here.
+  if (cmdbuffstat == 1 && vscr.edited && l->type != VS_INPUT_LINE) {
+    // Lines the parser has already read may have changed: parse the command again from its start.
+    cmdbuffstat = 0;
+    vscr.readLine = vscr.cmdFirst;
+    vscr.readCol = VS_PREFIX_LEN;
+    parseRestart();
+  }
+  return 1;
+}
+
+void rmPrevVc() {
+  vsline* l = vscr.currentLine;
+  if (!editable(l)) return;
+  if (vscr.cursorCol > VS_PREFIX_LEN) {
+    int col = vscr.cursorCol;
+    std::memmove(l->text + col - 1, l->text + col, static_cast<size_t>(l->length - col));
+    l->text[l->length - 1] = ' ';
+    --l->length;
+    --vscr.cursorCol;
+    vscr.edited = 1;
+  } else if (l != vscr.cmdFirst && l->prev) {
+    vsline* prev = l->prev;
+    joinLineText(prev, l);
+    vscr.currentLine = prev;
+    vscr.readLine = prev;
+    if (l == vscr.cmdLast) vscr.cmdLast = prev;
+    vscr.cursorCol = prev->length;
+    if (l == vscr.topLine) vscr.topLine = prev;
+    else --vscr.cursorRow;
+    saveVsLine(l, l);
+    vscr.edited = 1;
+  }
+  reDrawWindow(REDRAW_FULL);
+}
+
+void rmThisVc() {
+  vsline* l = vscr.currentLine;
+  if (!editable(l)) return;
+  int col = vscr.cursorCol;
+  if (col < l->length) {
+    std::memmove(l->text + col, l->text + col + 1, static_cast<size_t>(l->length - col - 1));
+    l->text[l->length - 1] = ' ';
+    --l->length;
+  } else if (l != vscr.cmdLast && l->next) {
+    vsline* next = l->next;
+    joinLineText(l, next);
+    if (next == vscr.cmdLast) vscr.cmdLast = l;
+    saveVsLine(next, next);
+  } else {
+    return;
+  }
+  vscr.edited = 1;
+  reDrawWindow(REDRAW_FULL);
+}
+
+// ---- Cursor moves ----
+
+void vbBackward() {
+  vsline* l = vscr.currentLine;
+  if (vscr.cursorCol > VS_PREFIX_LEN) {
+    --vscr.cursorCol;
+  } else if (l != vscr.cmdFirst && l->prev) {
+    vsline* prev = l->prev;
+    bool redraw = false;
+    if (vscr.cursorRow > 0) --vscr.cursorRow;
+    else {
+      vscr.topLine = prev;
+      redraw = true;
+    }
+    redraw |= releaseBlankLastLine(l);
+    vscr.currentLine = prev;
+    vscr.cursorCol = prev->length;
+    if (redraw) reDrawWindow(REDRAW_FULL);
+  }
+  placeCursor();
+}
+
+void vbForward() {
+  vsline* l = vscr.currentLine;
+  if (vscr.cursorCol < l->length) {
+    ++vscr.cursorCol;
+  } else if (l != vscr.cmdLast && l->next) {
+    vscr.currentLine = l->next;
+    vscr.cursorCol = VS_PREFIX_LEN;
+    if (rowDown()) reDrawWindow(REDRAW_FULL);
+  }
+  placeCursor();
+}
+
+void vbUpward() {
+  vsline* l = vscr.currentLine;
+  vsline* prev = l->prev;
+  if (!prev) return;
+  bool redraw = false;
+  if (vscr.cursorRow > 0) --vscr.cursorRow;
+  else if (vscr.topLine->prev) {
+    vscr.topLine = vscr.topLine->prev;
+    redraw = true;
+  }
+  redraw |= releaseBlankLastLine(l);
+  vscr.currentLine = prev;
+  vscr.cursorCol = prev->length;
+  if (redraw) reDrawWindow(REDRAW_FULL);
+  placeCursor();
+}
+
+void vbDownward() {
+  vsline* next = vscr.currentLine->next;
+  if (!next) return;
+  vscr.currentLine = next;
+  vscr.cursorCol = next->length;
+  if (rowDown()) reDrawWindow(REDRAW_FULL);
+  placeCursor();
+}
+
+void cmd_end() {
+  if (!vscr.cmdLast) return;
+  while (vscr.currentLine != vscr.cmdLast && vscr.currentLine->next) {
+    vscr.currentLine = vscr.currentLine->next;
+    rowDown();
+  }
+  vscr.cursorCol = vscr.currentLine->length;
+}
+
+// ---- The key loop and the character source ----
+
+int grabLine() {
+  typedCount = 0;
+  if (vscr.currentLine != vscr.cmdLast) initVideoBuf();
+  Terminal* t = currentTerminal();
+  for (;;) {
+    int key = t->getKey();
+    // A Ctrl-C makes the read fail; the interrupt wins over the failed key.
+    if (g_interruptPending) takeInterrupt();
+    if (key == 0) continue;
+    if (key < 0) key = -key;  // a failed read (-1) acts as Ctrl-A
+    KeyEvent e{key, prevCR};
+    prevCR = key == 13;
+    KeyHandler h = findKeyHandler(key);
+    if (h && h(e)) return 0;
+  }
+}
+
+int getChar() {
+  for (;;) {
+    vsline* r = vscr.readLine;
+    if (vscr.cmdReady && r) {
+      if (vscr.readCol < r->length) return static_cast<unsigned char>(r->text[vscr.readCol++]);
+      if (r == vscr.cmdLast && r->length <= VS_PREFIX_LEN) {
+        // Only line ends so far: the empty line becomes a fresh prompt rather than a continuation.
+        if (parsingInProgress() && getCurrentTokenCount() == 0) initVideoBuf();
+        grabLine();
+        continue;
+      }
+      if (r != vscr.cmdLast) {
+        vscr.readLine = r->next;
+        vscr.readCol = VS_PREFIX_LEN;
+      } else {
+        vscr.cmdReady = 0;
+      }
+      return 10;
+    }
+    grabLine();
+  }
+}
+
+void setCmdBuffStat() {
+  if (cmdbuffstat == 0) {
+    cmdbuffstat = 1;
+    return;
+  }
+  vsline* r = vscr.readLine;
+  if (r) {
+    if (r != vscr.cmdLast &&
+        !(r->next == vscr.cmdLast && vscr.cmdLast && vscr.cmdLast->length <= VS_PREFIX_LEN))
+      return;
+    // More statements wait on the same line: they run before a new prompt is shown.
+    if (r->length > VS_PREFIX_LEN && vscr.readCol < r->length && !unreadIsSeparators(r, vscr.readCol)) return;
+  }
+  initVideoBuf();
+}
+
+char* getLine(const char* prompt, int* start, int* last) {
+  int startCol;
+  if (prompt) {
+    xOpenLine(0, "%s", prompt);
+    vscr.currentLine->type = VS_INPUT_LINE;
+    startCol = vscr.currentLine->length;
+  } else {
+    addlnbrk(0, VS_INPUT_LINE, 0);
+    startCol = VS_PREFIX_LEN;
+  }
+  vsline* l = vscr.currentLine;
+  l->length = startCol;
+  vscr.cursorCol = startCol;
+  vscr.cmdFirst = vscr.cmdLast = vscr.readLine = l;
+  vscr.readCol = startCol;
+  {
+    ReadingInputScope reading;
+    grabLine();
+  }
+  if (start) *start = startCol;
+  if (last) *last = l->length - 1;
+  vscr.readCol = l->length;
+  return l->text;
+}

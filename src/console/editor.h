@@ -1,0 +1,54 @@
+// The line editor: the key loop over the screen buffer, the console's character source and the history.
+#pragma once
+#include "values/memory.h"
+
+struct Vector;
+struct vsline;
+
+// One recorded command: its non-empty lines without their prefix, as strings held in pods.
+struct CmdHistEntry {
+  Vector* lines;
+  CmdHistEntry* prev;
+  CmdHistEntry* next;
+  MemPod* pods;
+};
+
+struct CmdHistory {
+  CmdHistEntry* head;     // sentinels, made on the first write
+  CmdHistEntry* tail;
+  CmdHistEntry* current;  // the entry the next Up shows
+  int count;              // entries written so far
+  int limit;              // a new entry is made while count is at most this
+};
+
+constexpr int CMD_HIST_LIMIT = 100;
+
+extern CmdHistory cmdhist;
+extern MemPod* free_cmdhist_mempod;
+extern int cmdbuffstat;
+extern int READING_INPUT;
+
+// The console's character source for the lexer; never returns end of input.
+int getChar();
+// The key loop; returns 0 when a command or input line was completed with Enter.
+int grabLine();
+// One input line for the readline builtin; prompt is shown as text (may be null).
+char* getLine(const char* prompt, int* start, int* last);
+void setCmdBuffStat();
+void writeCmdHist();
+
+// Editing steps, each on the current line of the command being typed.
+void insertVc(int c);
+int cmd_enter();  // 1 when the command (or input line) was completed
+void brkVbLine();
+void rmPrevVc();
+void rmThisVc();
+void vbBackward();
+void vbForward();
+void vbUpward();
+void vbDownward();
+void cmd_end();
+void cmd_up();
+void cmd_down();
+void updateVB(CmdHistEntry* entry);
+int find_etop_offset();

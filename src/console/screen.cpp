@@ -1,0 +1,464 @@
+// The screen buffer: its lines, line breaks, redrawing, and the console output functions.
+#include "console/screen.h"
+#include <climits>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include "console/console.h"
+#include "console/terminal.h"
+#include "values/memory.h"
+#include "values/vector.h"
+
+VScreen vscr{};
+int cwmode = CWMODE_SHELL;
+Vector* block_type_vec = nullptr;
+char opbuff[OPBUFF_SIZE];
+unsigned char has_error_msg = 0;
+
+int getcwmode() { return cwmode; }
+
+namespace {
+
+const char BLANKS[] = "   ";
+
+size_t maxLines() {
+  return static_cast<size_t>(vscr.rows > 0 ? vscr.rows : 0) + VS_SCROLLBACK_LINES;
+}
+
+vsline* newVsline() {
+  vsline* l = new vsline;
+  l->text = static_cast<char*>(m_malloc(VS_LINE_INIT_CAP));
+  std::memset(l->text, ' ', VS_LINE_INIT_CAP);
+  l->capacity = VS_LINE_INIT_CAP;
+  l->type = VS_FREE_LINE;
+  l->length = 0;
+  l->prev = l->next = nullptr;
+  return l;
+}
+
+bool inCurrentCommand(const vsline* l, bool* inside) {
+  if (l == vscr.cmdFirst) *inside = true;
+  bool r = *inside;
+  if (l == vscr.cmdLast) *inside = false;
+  return r;
+}
+
+// The oldest line that nothing points at, unlinked and erased; null when every line is in use.
+vsline* recycleOldestLine() {
+  bool inside = false;
+  vsline* l = vscr.firstLine;
+  for (; l; l = l->next) {
+    bool cmd = inCurrentCommand(l, &inside);
+    if (!cmd && l != vscr.lastLine && l != vscr.topLine && l != vscr.currentLine) break;
+  }
+  if (!l) return nullptr;
+  vsline* next = l->next;  // never null: the last line is skipped
+  if (l->prev) l->prev->next = next;
+  else vscr.firstLine = next;
+  next->prev = l->prev;
+  --vscr.lineCount;
+  // The line that now starts a command or an output block must say so.
+  if (l->type == VS_CMD_LINE && next->type == VS_CONT_LINE) {
+    eraseVsline(next);
+    std::memcpy(next->text, ">> ", VS_PREFIX_LEN);
+    next->length = VS_PREFIX_LEN;
+    next->type = VS_CMD_LINE;
+  } else if (l->type == VS_OUTPUT_LINE && next->type == VS_OUTPUT_CONT_LINE) {
+    next->type = VS_OUTPUT_LINE;
+  }
+  eraseVsline(l);
+  l->type = VS_FREE_LINE;
+  l->prev = l->next = nullptr;
+  return l;
+}
+
+}  // namespace
+
+// Until the colouring exists, a group of lines is drawn plainly from column 0.
+void displayLineGroup(int row, vsline* first, vsline* last, int mode) {
+  Terminal* t = currentTerminal();
+  for (vsline* l = first;; l = l->next, ++row) {
+    if (mode != REDRAW_CURRENT_LINE || l == vscr.currentLine) {
+      if (mode == REDRAW_CURRENT_LINE) t->clearLine(row);
+      t->drawText(row, 0, l->text, l->length, termAttr(TERM_PAIR_PLAIN));
+    }
+    if (l == last) break;
+  }
+}
+
+namespace {
+
+void formatInto(const char* fmt, va_list ap, int* reported) {
+  // Formatted through a copy so that arguments pointing into opbuff stay valid.
+  char tmp[OPBUFF_SIZE];
+  int r = vsnprintf(tmp, opbufflen, fmt, ap);
+  if (r < 0) tmp[0] = 0;
+  std::memcpy(opbuff, tmp, OPBUFF_SIZE);
+  if (reported) *reported = r;
+}
+
+void appendIndent(int level) {
+  for (int i = 0; i <= level; ++i) printStr(BLANKS, 0);
+}
+
+}  // namespace
+
+void eraseVsline(vsline* line) {
+  if (line->length > 0) std::memset(line->text, ' ', static_cast<size_t>(line->length));
+  line->length = 0;
+}
+
+void growVsline(vsline* line, size_t need) {
+  size_t old = static_cast<size_t>(line->capacity);
+  if (need <= old) return;
+  if (need > static_cast<size_t>(INT_MAX)) need = INT_MAX;
+  line->text = static_cast<char*>(m_realloc(line->text, old, need));
+  std::memset(line->text + old, ' ', need - old);
+  line->capacity = static_cast<int>(need);
+}
+
+vsline* createVsline() {
+  // Free lines are only on hand below the bound; after the window shrank the bound wins.
+  if (vscr.freeLines && static_cast<size_t>(vscr.lineCount) < maxLines()) {
+    vsline* l = vscr.freeLines;
+    vscr.freeLines = l->next;
+    if (vscr.freeLines) vscr.freeLines->prev = nullptr;
+    l->prev = l->next = nullptr;
+    return l;
+  }
+  if (static_cast<size_t>(vscr.lineCount) < maxLines()) return newVsline();
+  if (vsline* l = recycleOldestLine()) return l;
+  return newVsline();
+}
+
+vsline* insert_vsline() {
+  vsline* cur = vscr.currentLine;
+  vsline* l;
+  if (cur != vscr.lastLine && cur->next->type == VS_FREE_LINE) {
+    l = cur->next;
+  } else {
+    l = createVsline();
+    l->prev = cur;
+    l->next = cur->next;
+    if (cur->next) cur->next->prev = l;
+    else vscr.lastLine = l;
+    cur->next = l;
+    ++vscr.lineCount;
+  }
+  if (vscr.cursorRow == vscr.rows - 1 && vscr.topLine && vscr.topLine->next) vscr.topLine = vscr.topLine->next;
+  l->type = VS_CONT_LINE;
+  return l;
+}
+
+int addlnbrk(int redraw, int lineType, int keepRow) {
+  vsline* cur = vscr.currentLine;
+  int result = 0;
+  if (cur->type == VS_CMD_LINE && cur->length == VS_PREFIX_LEN) {
+    // An empty prompt takes the new line's place; a continuation below inherits the command.
+    eraseVsline(cur);
+    vsline* next = cur->next;
+    if (next && next->type == VS_CONT_LINE) {
+      next->type = VS_CMD_LINE;
+      if (vscr.cmdFirst == cur) vscr.cmdFirst = next;
+      if (vscr.cmdLast == cur) vscr.cmdLast = next;
+      if (vscr.readLine == cur) {
+        vscr.readLine = next;
+        vscr.readCol = next->length;
+      }
+    } else {
+      vscr.cmdFirst = vscr.cmdLast = vscr.readLine = nullptr;
+    }
+    cur->type = lineType;
+  } else if (cur->type == VS_CONT_LINE && cur->length == VS_PREFIX_LEN) {
+    // The empty line Enter left below a command is taken over by what follows.
+    eraseVsline(cur);
+    if (vscr.cmdLast == cur) vscr.cmdLast = cur->prev;
+    if (vscr.readLine == cur) {
+      vscr.readLine = cur->prev;
+      vscr.readCol = cur->prev ? cur->prev->length : 0;
+    }
+    cur->type = lineType;
+  } else {
+    // Output made while a command is typed goes above it.
+    if (!keepRow && cur->type == VS_CMD_LINE && cur->length > VS_PREFIX_LEN && cur->prev &&
+        vscr.cursorRow > 0) {
+      vscr.currentLine = cur->prev;
+      --vscr.cursorRow;
+    }
+    bool reused = vscr.currentLine != vscr.lastLine && vscr.currentLine->next->type == VS_FREE_LINE;
+    bool scrolls = vscr.cursorRow == vscr.rows - 1;
+    vsline* l = insert_vsline();
+    if (!scrolls) ++vscr.cursorRow;
+    vscr.currentLine = l;
+    l->type = lineType;
+    result = scrolls ? 1 : reused ? 3 : 2;
+  }
+  vscr.cursorCol = 0;
+  if (redraw) reDrawWindow(REDRAW_LAZY);
+  else vscr.windowCurrent = 0;
+  return result;
+}
+
+void printStrN(const char* text, size_t n, int redraw) {
+  vsline* l = vscr.currentLine;
+  size_t len = static_cast<size_t>(l->length);
+  if (len + n > static_cast<size_t>(INT_MAX) - 16) n = 0;  // a line never outgrows an int
+  if (len + n >= static_cast<size_t>(l->capacity)) growVsline(l, static_cast<size_t>(l->capacity) + n + 16);
+  std::memcpy(l->text + len, text, n);
+  l->length = static_cast<int>(len + n);
+  vscr.cursorCol = l->length;
+  if (redraw) reDrawWindow(REDRAW_FULL);
+}
+
+void printStr(const char* text, int redraw) { printStrN(text, std::strlen(text), redraw); }
+
+void saveVsLine(vsline* a, vsline* b) {
+  if (a == vscr.firstLine && b == vscr.lastLine) return;
+  vsline* before = a->prev;
+  vsline* after = b->next;
+  if (before) before->next = after;
+  else vscr.firstLine = after;
+  if (after) after->prev = before;
+  else vscr.lastLine = before;
+  int n = 0;
+  for (vsline* l = a;; l = l->next) {
+    eraseVsline(l);
+    l->type = VS_FREE_LINE;
+    ++n;
+    if (l == b) break;
+  }
+  a->prev = nullptr;
+  b->next = vscr.freeLines;
+  if (vscr.freeLines) vscr.freeLines->prev = b;
+  vscr.freeLines = a;
+  vscr.lineCount -= n;
+}
+
+void initVideoBuf() {
+  if (cwmode == CWMODE_SCREEN) return;
+  // Worksheet mode moves on to the next command of the sheet instead; it builds on this.
+  addlnbrk(0, VS_CMD_LINE, 0);
+  printStr(">> ", 0);
+  vscr.cmdFirst = vscr.cmdLast = vscr.readLine = vscr.currentLine;
+  vscr.readCol = VS_PREFIX_LEN;
+  vscr.currentLine->type = VS_CMD_LINE;
+  vscr.edited = vscr.cmdReady = vscr.historyWritten = 0;
+  reDrawWindow(REDRAW_FULL);
+}
+
+void reDrawWindow(int mode) {
+  if (cwmode == CWMODE_SCREEN) return;
+  if (mode == REDRAW_LAZY) {
+    double elapsed = static_cast<double>(clock() - vscr.lastRedraw) / 1000000.0;
+    if (elapsed < VS_LAZY_REDRAW_SECONDS) {
+      vscr.windowCurrent = 0;
+      return;
+    }
+  }
+  if (!vscr.topLine) return;
+  Terminal* t = currentTerminal();
+  if (mode != REDRAW_CURRENT_LINE) t->erase();
+  int row = 0;
+  vsline* l = vscr.topLine;
+  for (; l && row < vscr.rows && l->type == VS_FREE_LINE; l = l->next) ++row;
+  while (l && row < vscr.rows && l->type != VS_FREE_LINE) {
+    vsline* last = l;
+    int n = 1;
+    while (last->next && last->next->type == VS_CONT_LINE && row + n < vscr.rows) {
+      last = last->next;
+      ++n;
+    }
+    displayLineGroup(row, l, last, mode);
+    row += n;
+    l = last->next;
+  }
+  t->moveCursor(vscr.cursorRow, vscr.cursorCol);
+  vscr.lastRedraw = clock();
+  t->refresh();
+  vscr.windowCurrent = 1;
+}
+
+void drawCurrentCmdLine() {
+  if (cwmode == CWMODE_SCREEN) return;
+  Terminal* t = currentTerminal();
+  vsline* l = vscr.currentLine;
+  t->clearLine(vscr.cursorRow);
+  t->drawText(vscr.cursorRow, 0, l->text, l->length, termAttr(TERM_PAIR_PLAIN));
+  t->moveCursor(vscr.cursorRow, vscr.cursorCol);
+  t->refresh();
+}
+
+void placeCursor() {
+  if (cwmode == CWMODE_SCREEN) return;
+  Terminal* t = currentTerminal();
+  t->moveCursor(vscr.cursorRow, vscr.cursorCol);
+  t->refresh();
+}
+
+void freshScr() { reDrawWindow(REDRAW_FULL); }
+
+void clearWindow() {
+  vscr.topLine = vscr.currentLine = vscr.lastLine;
+  vscr.cursorRow = 0;
+  reDrawWindow(REDRAW_FULL);
+}
+
+void resizeWindow() {
+  Terminal* t = currentTerminal();
+  vscr.rows = t->rows();
+  vscr.cols = t->cols();
+  // Fewer rows lower the bound on the buffer: the oldest lines not in use go to the free list.
+  while (static_cast<size_t>(vscr.lineCount) > maxLines()) {
+    vsline* l = recycleOldestLine();
+    if (!l) break;
+    l->next = vscr.freeLines;
+    if (vscr.freeLines) vscr.freeLines->prev = l;
+    vscr.freeLines = l;
+  }
+  while (vscr.cursorRow >= vscr.rows && vscr.cursorRow > 0 && vscr.topLine && vscr.topLine->next) {
+    vscr.topLine = vscr.topLine->next;
+    --vscr.cursorRow;
+  }
+  reDrawWindow(REDRAW_FULL);
+}
+
+void waitKeyStroke() {
+  reDrawWindow(REDRAW_FULL);
+  currentTerminal()->getKey();
+}
+
+int read_ch() { return currentTerminal()->getKey(); }
+
+void clearscr() { currentTerminal()->erase(); }
+
+void setScreenAttr() {
+  vsline* l = createVsline();
+  l->type = VS_OUTPUT_LINE;
+  vscr.firstLine = vscr.lastLine = vscr.topLine = vscr.currentLine = l;
+  vscr.lineCount = 1;
+  vscr.cursorRow = vscr.cursorCol = 0;
+  block_type_vec = newVector(5);
+}
+
+void initScreen() {
+  Terminal* t = currentTerminal();
+  t->start();
+  vscr.cols = t->cols();
+  vscr.rows = t->rows();
+}
+
+void finishScreen() {
+  addlnbrk(0, VS_CMD_LINE, 0);
+  currentTerminal()->end();
+}
+
+int getScreenWidth() { return vscr.cols - VS_PREFIX_LEN; }
+
+// ---- Output functions ----
+
+int xPrint(const char* fmt, ...) {
+  if (!fmt) return 0;
+  va_list ap;
+  va_start(ap, fmt);
+  formatInto(fmt, ap, nullptr);
+  va_end(ap);
+  has_error_msg = 0;
+  // Each line end inside the text starts an output continuation line.
+  size_t len = std::strlen(opbuff);
+  const char* p = opbuff;
+  const char* end = opbuff + len;
+  for (;;) {
+    const char* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+    if (!nl) {
+      printStrN(p, static_cast<size_t>(end - p), 1);
+      break;
+    }
+    printStrN(p, static_cast<size_t>(nl - p), 0);
+    addlnbrk(1, VS_OUTPUT_CONT_LINE, 0);
+    p = nl + 1;
+    if (p == end) break;
+  }
+  return static_cast<int>(len);
+}
+
+void xMesg(const char* fmt, ...) {
+  if (!fmt) return;
+  va_list ap;
+  va_start(ap, fmt);
+  formatInto(fmt, ap, nullptr);
+  va_end(ap);
+  addlnbrk(1, VS_OUTPUT_LINE, 0);
+  printStr(BLANKS, 1);
+  printStr(opbuff, 1);
+  has_error_msg = 0;
+}
+
+void xOpenLine(int level, const char* fmt, ...) {
+  if (!fmt) return;
+  has_error_msg = 0;
+  va_list ap;
+  va_start(ap, fmt);
+  formatInto(fmt, ap, nullptr);
+  va_end(ap);
+  addlnbrk(0, VS_OUTPUT_LINE, 0);
+  appendIndent(level);
+  printStr(opbuff, 1);
+}
+
+void xContinueLine(const char* fmt, ...) {
+  if (!fmt) return;
+  va_list ap;
+  va_start(ap, fmt);
+  formatInto(fmt, ap, nullptr);
+  va_end(ap);
+  printStr(opbuff, 0);
+  has_error_msg = 0;
+}
+
+void xFinishLine(int level, const char* fmt, ...) {
+  if (!fmt) return;
+  has_error_msg = 0;
+  va_list ap;
+  va_start(ap, fmt);
+  formatInto(fmt, ap, nullptr);
+  va_end(ap);
+  printStr(opbuff, 0);
+  addlnbrk(level == 0, VS_OUTPUT_CONT_LINE, 0);
+}
+
+void xCloseLine(int level, const char* fmt, ...) {
+  if (!fmt) return;
+  has_error_msg = 0;
+  va_list ap;
+  va_start(ap, fmt);
+  formatInto(fmt, ap, nullptr);
+  va_end(ap);
+  addlnbrk(level == 0, VS_OUTPUT_CONT_LINE, 0);
+  appendIndent(level);
+  printStr(opbuff, 0);
+}
+
+int xPrintLineBrk(int redraw, int lineType) {
+  int r = addlnbrk(redraw, lineType, 0);
+  has_error_msg = 0;
+  return r;
+}
+
+int saveErrorMesg(const char* fmt, ...) {
+  if (!fmt) return 0;
+  va_list ap;
+  va_start(ap, fmt);
+  int r = 0;
+  formatInto(fmt, ap, &r);
+  va_end(ap);
+  has_error_msg = 1;
+  return r;
+}
+
+void printErrorMesg() {
+  if (!has_error_msg) return;
+  addlnbrk(0, VS_OUTPUT_LINE, 0);
+  printStr(BLANKS, 0);
+  printStr(opbuff, 0);
+  has_error_msg = 0;
+}

@@ -1,0 +1,107 @@
+// The console's scroll-back buffer of text lines, its window, and the primitives that fill it.
+#pragma once
+#include <cstddef>
+#include <ctime>
+
+struct Vector;
+
+// Line types.
+constexpr int VS_CMD_LINE = 0;         // first line of a typed command, prefix ">> "
+constexpr int VS_CONT_LINE = 1;        // further line of a typed command
+constexpr int VS_FREE_LINE = 2;        // erased line
+constexpr int VS_OUTPUT_LINE = 3;      // first line of a message or displayed value
+constexpr int VS_OUTPUT_CONT_LINE = 4; // further output line
+constexpr int VS_INPUT_LINE = 6;       // line the readline builtin reads on
+
+constexpr int VS_PREFIX_LEN = 3;         // ">> " or three blanks, part of the line's text
+constexpr int VS_LINE_INIT_CAP = 512;    // bytes of a new line's text buffer
+constexpr int VS_SCROLLBACK_LINES = 2048; // lines kept beyond the window's rows
+constexpr double VS_LAZY_REDRAW_SECONDS = 200.0;
+
+// Console modes.
+constexpr int CWMODE_SHELL = 0;
+constexpr int CWMODE_WORKSHEET = 1;
+constexpr int CWMODE_SCREEN = 2;
+
+// Redraw modes of reDrawWindow.
+constexpr int REDRAW_LAZY = 0;
+constexpr int REDRAW_FULL = 1;
+constexpr int REDRAW_CURRENT_LINE = 2;
+
+struct vsline {
+  char* text;      // not terminated; blanks beyond length
+  int capacity;
+  int type;
+  int length;      // characters used, the prefix included
+  vsline* prev;
+  vsline* next;
+};
+
+struct VScreen {
+  int rows, cols;
+  vsline* firstLine;
+  vsline* lastLine;
+  vsline* freeLines;   // recycled lines, linked through next and prev
+  vsline* currentLine; // holds the cursor and receives output
+  vsline* topLine;     // shown on window row 0
+  vsline* cmdFirst;    // the command being typed or read; null when none
+  vsline* cmdLast;
+  vsline* readLine;    // where getChar reads next
+  int readCol;
+  int cmdReady;        // a completed command waits to be read
+  int edited;          // changed other than by typing at its end
+  int cursorCol, cursorRow;
+  int lineCount;       // lines in the buffer list, free lines in place included
+  int windowCurrent;   // the window shows the buffer as it is
+  int historyWritten;  // the current command is already in the history
+  clock_t lastRedraw;
+};
+
+extern VScreen vscr;
+
+// The console mode; the mode switches and worksheet rules build on this.
+extern int cwmode;
+int getcwmode();
+// Stack of block keyword codes used while colouring a group of lines.
+extern Vector* block_type_vec;
+
+// Lines.
+vsline* createVsline();
+vsline* insert_vsline();
+int addlnbrk(int redraw, int lineType, int keepRow);
+void printStr(const char* text, int redraw);
+void printStrN(const char* text, size_t n, int redraw);
+void saveVsLine(vsline* a, vsline* b);
+// Makes room for at least need bytes in a line's text (counted allocation, blank fill).
+void growVsline(vsline* line, size_t need);
+// Blanks a line's used text and sets its length to 0.
+void eraseVsline(vsline* line);
+
+// The window.
+void initVideoBuf();
+void reDrawWindow(int mode);
+void freshScr();
+void clearWindow();
+void resizeWindow();
+void waitKeyStroke();
+int read_ch();
+void clearscr();
+// Draws a line and the continuation lines after it through last, the first on the given window
+// row; mode REDRAW_CURRENT_LINE draws only the current line. The colouring display goes here.
+void displayLineGroup(int row, vsline* first, vsline* last, int mode);
+// Draws the current line of a command being typed and places the cursor (typing redraw).
+void drawCurrentCmdLine();
+// Puts the terminal cursor at the screen cursor and shows it.
+void placeCursor();
+
+// Start and end.
+void setScreenAttr();
+void initScreen();
+void finishScreen();
+int getScreenWidth();
+
+// The shared output buffer and the pending error message.
+constexpr size_t OPBUFF_SIZE = 512;
+constexpr size_t opbufflen = 510;  // any one output call contributes at most 509 characters
+extern char opbuff[OPBUFF_SIZE];
+extern unsigned char has_error_msg;

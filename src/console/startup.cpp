@@ -1,0 +1,161 @@
+// Program entry and exit: command line, run-time directory, start-up order, shutdown.
+#include "console/startup.h"
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <unistd.h>
+#include "console/console.h"
+#include "console/screen.h"
+#include "executor/exits.h"
+#include "executor/funcstack.h"
+#include "frontend/globals.h"
+#include "frontend/input.h"
+#include "frontend/start_tables.h"
+#include "frontend/symbols.h"
+#include "math/factorial.h"
+#include "platform/ranlib.h"
+#include "values/construct.h"
+#include "values/memory.h"
+#include "values/pools.h"
+#include "values/vector.h"
+
+const char* const RTPATH_CONFIG_FILE = "/etc/velmo_rt/rtpath";
+
+// Later steps use what earlier ones built, so the order is fixed.
+void initialize() {
+  initVecLib();
+  initmbvec();
+  setScreenAttr();
+  initScreen();
+  initMatLib();
+  setFac();
+  initFuncStack();
+  setTopVarList();
+  srand(static_cast<unsigned>(time(nullptr)));
+  time_t t = time(nullptr);
+  setall(static_cast<int32_t>(t), static_cast<int32_t>(t / 2));
+}
+
+void finalize() { finishScreen(); }
+
+CommandLine checkCommandLine(int argc, char** argv) {
+  CommandLine cl;
+  auto refuse = [&cl] {
+    // A refused command line is a failure, so the status says so.
+    fputs("unrecognized parameter\n", stdout);
+    cl.proceed = false;
+    cl.status = 1;
+  };
+  if (argc == 2) {
+    const char* a = argv[1];
+    if (strcmp(a, "-h") && strcmp(a, "-help") && strcmp(a, "-usage")) refuse();
+  } else if (argc == 3) {
+    if (strcmp(argv[1], "-rtpath")) refuse();
+    else cl.rtpath = argv[2];
+  } else if (argc != 1) {
+    fputs("Wrong number of arguments; ignored\n", stdout);
+  }
+  return cl;
+}
+
+namespace {
+std::string workingDir() {
+  std::string buf(256, '\0');
+  while (!getcwd(buf.data(), buf.size())) {
+    if (errno != ERANGE) return std::string();
+    buf.resize(buf.size() * 2);
+  }
+  return std::string(buf.c_str());
+}
+
+std::string joinDir(const std::string& dir, const std::string& sub) {
+  if (!dir.empty() && dir.back() == '/') return dir + sub;
+  return dir + "/" + sub;
+}
+
+bool fromConfigFile(const char* configFile, std::string* out) {
+  FILE* f = openGFile(configFile, "rb");
+  if (!f) {
+    fputs("cannot open configuration file\n", stdout);
+    return false;
+  }
+  char* buf = nullptr;
+  size_t size = 0;
+  int lastEnd = 0;
+  int n = xgetline(&buf, &size, f, &lastEnd);
+  fclose(f);
+  if (n <= 0) {
+    fputs("cannot read run-time library path from configuration file\n", stdout);
+    if (buf) m_free(buf, size);
+    return false;
+  }
+  // Only the one line-end character goes; other trailing blanks are part of the path.
+  if (strchr(" \t\n\v\f\r", buf[n - 1])) buf[--n] = 0;
+  *out = std::string(buf, static_cast<size_t>(n));
+  m_free(buf, size);
+  return true;
+}
+
+std::string fromProgramPath(const char* prog) {
+  std::string p = prog;
+  size_t slash = p.rfind('/');
+  if (slash == std::string::npos) return workingDir();
+  std::string dir = p.substr(0, slash);
+  if (p[0] == '/') return dir;
+  if (p.compare(0, 2, "./") == 0) {
+    if (slash == 1) return workingDir();
+    return joinDir(workingDir(), dir.substr(2));
+  }
+  return joinDir(workingDir(), dir);
+}
+}  // namespace
+
+std::string findRuntimeDir(int argc, char** argv, const char* rtpathArg, const char* configFile) {
+  if (rtpathArg) return rtpathArg;
+  std::string dir;
+  if (fromConfigFile(configFile, &dir)) return dir;
+  if (argc >= 1 && argv[0]) return fromProgramPath(argv[0]);
+  return workingDir();
+}
+
+void publishPaths(const std::string& rtdir) {
+  int libSym = findSymbolIndex("libpaths");
+  int helpSym = findSymbolIndex("help_file_path");
+  Matrix* paths = newVListMat(2);
+  listData(paths)[0] = linkMat(newStrMatCopy("."));
+  paths->len = 1;
+  addGv(libSym, paths);
+  if (rtdir.empty()) {
+    addGv(helpSym, newStrMatCopy("."));
+    return;
+  }
+  addGv(helpSym, newStrMatCopy(joinDir(rtdir, "share/").c_str()));
+  listData(paths)[1] = linkMat(newStrMatCopy(joinDir(rtdir, "test/").c_str()));
+  paths->len = 2;
+}
+
+void queueStartupScript() {
+  const char* home = getenv("HOME");
+  if (!home) {
+    xMesg("Home directory not found.");
+    return;
+  }
+  std::string path = std::string(home) + "/.velmorc";
+  Matrix* name = newStrMatCopy(path.c_str());
+  if (FILE* f = openXFile(path.c_str())) updateCurrentFile(name, f);
+  else releaseMat(name);
+}
+
+int velmoMain(int argc, char** argv) {
+  CommandLine cl = checkCommandLine(argc, argv);
+  if (!cl.proceed) return cl.status;
+  fflush(stdout);
+  std::string rtdir = findRuntimeDir(argc, argv, cl.rtpath, RTPATH_CONFIG_FILE);
+  fflush(stdout);
+  initialize();
+  publishPaths(rtdir);
+  queueStartupScript();
+  service();
+}

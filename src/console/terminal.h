@@ -1,0 +1,41 @@
+// The one seam between the console and a real terminal: keys in, drawn text out.
+#pragma once
+
+// Key codes the line editor acts on (the curses values).
+constexpr int KEY_CODE_DOWN = 258;
+constexpr int KEY_CODE_UP = 259;
+constexpr int KEY_CODE_LEFT = 260;
+constexpr int KEY_CODE_RIGHT = 261;
+constexpr int KEY_CODE_BACKSPACE = 263;
+constexpr int KEY_CODE_DELETE = 330;
+constexpr int KEY_CODE_RESIZE = 410;
+
+// Drawing attributes, independent of curses: a colour pair in the low byte, bold as a flag.
+constexpr int TERM_ATTR_PAIR_MASK = 0xff;
+constexpr int TERM_ATTR_BOLD = 0x100;
+constexpr int termAttr(int pair, bool bold = false) {
+  return (pair & TERM_ATTR_PAIR_MASK) | (bold ? TERM_ATTR_BOLD : 0);
+}
+// The console's plain text: the window background pair.
+constexpr int TERM_PAIR_PLAIN = 14;
+
+class Terminal {
+ public:
+  virtual ~Terminal() = default;
+  virtual void start() = 0;      // take the terminal: raw keys, no echo, keypad, colours
+  virtual void end() = 0;        // give the terminal back as it was
+  virtual int rows() = 0;
+  virtual int cols() = 0;
+  virtual int getKey() = 0;      // blocking; negative on a failed read
+  virtual void ungetKey(int key) = 0;
+  virtual void erase() = 0;
+  virtual void clearLine(int row) = 0;
+  virtual void drawText(int row, int col, const char* text, int n, int attr) = 0;
+  virtual void moveCursor(int row, int col) = 0;
+  virtual void refresh() = 0;
+};
+
+// The terminal the console uses; the curses one unless a test installed another.
+Terminal* currentTerminal();
+void setTerminal(Terminal* t);
+Terminal* cursesTerminal();

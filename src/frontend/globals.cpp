@@ -1,0 +1,80 @@
+// Global variables: one namespace for commands, scripts and functions, hashed by name.
+#include "frontend/globals.h"
+#include "frontend/symbols.h"
+#include "values/construct.h"
+#include "values/memory.h"
+#include "values/pools.h"
+#include "values/vector.h"
+
+namespace {
+constexpr unsigned GV_BUCKETS = 1023;
+
+struct GvTabNode {
+  int symbol;
+  int index;
+  GvTabNode* next;
+};
+
+GvTabNode* GvTable[GV_BUCKETS];
+Vector* glbvarvec = nullptr;
+
+int addRecord(VLField* rec) {
+  int index = static_cast<int>(addElement(glbvarvec, rec));
+  unsigned b = getHashCode(getSymbolName(rec->field)) % GV_BUCKETS;
+  GvTabNode* node = static_cast<GvTabNode*>(m_malloc(sizeof(GvTabNode)));
+  *node = GvTabNode{rec->field, index, GvTable[b]};
+  GvTable[b] = node;
+  return index;
+}
+}  // namespace
+
+void initGlobalTable() {
+  for (auto& b : GvTable) b = nullptr;
+  glbvarvec = newVector(512);
+}
+
+// Bytes count as signed so that names with high bytes hash as they always have.
+unsigned getHashCode(const char* name) {
+  uint32_t h = 0;
+  for (const char* p = name; *p; ++p) h = h * 31u + static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(*p)));
+  return h;
+}
+
+int addGv(int symbol, Matrix* value) { return addRecord(createVLField(symbol, value)); }
+
+int addGvWithDomain(int symbol, Matrix* value, Matrix* domain) {
+  return addRecord(newVLField(symbol, value, domain));
+}
+
+int findGv(int symbol) {
+  unsigned b = getHashCode(getSymbolName(symbol)) % GV_BUCKETS;
+  for (GvTabNode* n = GvTable[b]; n; n = n->next)
+    if (n->symbol == symbol) return n->index;
+  return NO_INDEX;
+}
+
+int findGvByStr(const char* name) { return findGv(findSymbolIndex(name)); }
+
+// A global named before it has a value holds a reference to itself as a placeholder.
+int cFindGv(int symbol) {
+  int index = findGv(symbol);
+  if (index != NO_INDEX) return index;
+  return addGv(symbol, newGvMat(glbvarvec->count));
+}
+
+Matrix* getGv(int index) { return getGlobalVariable(index)->value; }
+
+VLField* getGlobalVariable(int index) {
+  return static_cast<VLField*>(elementAt(glbvarvec, static_cast<uint32_t>(index)));
+}
+
+// The new value is linked before the old one is let go, so storing the same value is safe.
+Matrix* updGv(int index, Matrix* value) {
+  VLField* rec = getGlobalVariable(index);
+  Matrix* old = rec->value;
+  rec->value = linkMat(value);
+  ucReleaseMat(old);
+  return value;
+}
+
+int globalCount() { return static_cast<int>(glbvarvec->count); }

@@ -1,0 +1,16 @@
+// Global variables: one namespace for commands, scripts and functions, hashed by name.
+#pragma once
+#include "values/matrix.h"
+#include "values/vlfield.h"
+
+void initGlobalTable();
+int addGv(int symbol, Matrix* value);
+int addGvWithDomain(int symbol, Matrix* value, Matrix* domain);
+int findGv(int symbol);
+int findGvByStr(const char* name);
+int cFindGv(int symbol);
+Matrix* getGv(int index);
+VLField* getGlobalVariable(int index);
+Matrix* updGv(int index, Matrix* value);
+unsigned getHashCode(const char* name);
+int globalCount();

@@ -1,0 +1,41 @@
+// Constructors of the plain kinds; each returns an unlinked temporary.
+#pragma once
+#include <cstdint>
+#include "values/matrix.h"
+
+struct FuncRec;
+struct Bfunc;
+
+Matrix* allocRealMat_ini(uint32_t len, uint32_t nrows, uint32_t ncols);
+Matrix* newZerosMat(uint32_t nrows, uint32_t ncols);
+Matrix* RS_TO_RM(Matrix* scalar, Matrix* shape);
+Matrix* RS_TO_RM_NEG(Matrix* scalar, Matrix* shape);
+Matrix* allocCompMat(uint32_t len, uint32_t nrows, uint32_t ncols);
+Matrix* newCompMat(Matrix* re, Matrix* im);
+Matrix* newCompScalarMat(double re, double im);
+Matrix* newStrMat(uint32_t size);
+Matrix* newStrMatCopy(const char* s);
+Matrix* newListMat(uint32_t n);
+Matrix* newVListMat(uint32_t n);
+Matrix* newIntMat(uint32_t nrows, uint32_t ncols);
+Matrix* newIntScalarMat(int32_t x);
+Matrix* newByteMat(uint32_t nrows, uint32_t ncols);
+Matrix* newByteScalarMat(uint8_t x);
+Matrix* newBinaryMat(uint32_t nrows, uint32_t ncols);
+Matrix* newBinaryScalarMat(uint8_t x);
+Matrix* newRngMat(uint32_t nrows, uint32_t ncols, double start, double step);
+Matrix* allocItvMat(uint32_t n);
+Matrix* newItvMat(double lo, double hi, double loClosed, double hiClosed);
+Matrix* allocMpfMat(uint32_t nrows, uint32_t ncols);
+Matrix* allocEmptyMpfMat(uint32_t nrows, uint32_t ncols);
+Matrix* allocBigIntMat(uint32_t nrows, uint32_t ncols);
+Matrix* allocEmptyBigIntMat(uint32_t nrows, uint32_t ncols);
+Matrix* newUpperMat(uint32_t n);
+Matrix* newLowerMat(uint32_t n);
+Matrix* newSymmMat(uint32_t n);
+Matrix* newUfMat(FuncRec* f);
+Matrix* newBfMat(Bfunc* f);
+Matrix* newGvMat(uint32_t globalIndex);
+Matrix* newIdentityMat(uint32_t n);
+// Copy of a dense real value as a plain real matrix (real scalar for one element).
+Matrix* cloneRM(Matrix* m);

@@ -1,0 +1,250 @@
+// Counted allocation, the small-block allocator, frame status words and memory pods.
+#include "values/memory.h"
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+#include "console/console.h"
+#include "executor/exits.h"
+
+int64_t total_mem_allocated = 0;
+
+int64_t get_total_mem_allocated() { return total_mem_allocated; }
+
+void allocFailed(uint64_t size) {
+  xMesg("Attempt to allocate %lld bytes memory failed",
+        static_cast<long long>(size > static_cast<uint64_t>(LLONG_MAX) ? LLONG_MAX : size));
+  xAbort(nullptr);
+}
+
+void* i_malloc(size_t size) {
+  void* p = malloc(size ? size : 1);
+  if (!p) {
+    printf("Insufficient memory -- program initialization failed.\n");
+    fflush(stdout);
+    exit(-1);
+  }
+  total_mem_allocated += static_cast<int64_t>(size);
+  return p;
+}
+
+// malloc(0) may answer null; a zero-byte request still gets a distinct block.
+void* m_malloc(size_t size) {
+  void* p = malloc(size ? size : 1);
+  if (!p) allocFailed(size);
+  total_mem_allocated += static_cast<int64_t>(size);
+  return p;
+}
+
+void* m_realloc(void* block, size_t oldsize, size_t newsize) {
+  void* p = realloc(block, newsize ? newsize : 1);
+  if (!p) allocFailed(newsize);  // the old block stays valid and counted
+  total_mem_allocated += static_cast<int64_t>(newsize) - static_cast<int64_t>(oldsize);
+  return p;
+}
+
+void m_free(void* block, size_t size) {
+  free(block);
+  total_mem_allocated -= static_cast<int64_t>(size);
+}
+
+size_t m_size_mul(size_t a, size_t b) {
+  size_t r;
+  if (__builtin_mul_overflow(a, b, &r)) allocFailed(UINT64_MAX);
+  return r;
+}
+
+// ---- small blocks ----
+
+namespace {
+
+struct MemBlockClass {
+  void** mbvec;  // free stack
+  size_t cap;    // stack capacity
+  size_t size;   // blocks on the stack
+};
+
+constexpr size_t kStartBlocks[4] = {1024, 512, 256, 128};
+constexpr size_t kStackGrowth = 1024;
+MemBlockClass mbclass[4];
+bool mbReady = false;
+
+int blockClassFor(size_t size) {
+  for (int c = 0; c < 4; ++c)
+    if (size <= MEMBLOCK_CLASS_SIZES[c]) return c;
+  xMesg("requested mem block size=%d", static_cast<int>(size > INT_MAX ? INT_MAX : size));
+  xAbort("error: requested mem block size too big");
+}
+
+// Status words of frames whose local addresses were taken.
+int** spvec = nullptr;
+size_t spvec_cap = 0;
+size_t spvec_front = 0;
+constexpr size_t kStartStatusWords = 256;
+
+}  // namespace
+
+void initmbvec() {
+  if (mbReady) return;  // the pools live for the process; building them twice would leak
+  mbReady = true;
+  for (int c = 0; c < 4; ++c) {
+    MemBlockClass& k = mbclass[c];
+    k.cap = kStartBlocks[c];
+    k.size = kStartBlocks[c];
+    k.mbvec = static_cast<void**>(i_malloc(k.cap * sizeof(void*)));
+    // One slab per class: the blocks are never given back, so nothing needs them apart.
+    char* slab = static_cast<char*>(i_malloc(k.cap * MEMBLOCK_CLASS_SIZES[c]));
+    for (size_t i = 0; i < k.cap; ++i) k.mbvec[i] = slab + i * MEMBLOCK_CLASS_SIZES[c];
+  }
+  spvec_cap = kStartStatusWords;
+  spvec_front = 0;
+  spvec = static_cast<int**>(i_malloc(spvec_cap * sizeof(int*)));
+  for (size_t i = 0; i < spvec_cap; ++i) {
+    spvec[i] = static_cast<int*>(i_malloc(sizeof(int)));
+    *spvec[i] = 0;
+  }
+}
+
+void* newMemBlock(size_t size) {
+  int c = blockClassFor(size);
+  MemBlockClass& k = mbclass[c];
+  if (k.size > 0) return k.mbvec[--k.size];
+  return m_malloc(MEMBLOCK_CLASS_SIZES[c]);
+}
+
+void recycleMemBlock(void* block, size_t size) {
+  int c = blockClassFor(size);
+  MemBlockClass& k = mbclass[c];
+  if (k.size == k.cap) {
+    k.mbvec = static_cast<void**>(m_realloc(k.mbvec, k.cap * sizeof(void*),
+                                            (k.cap + kStackGrowth) * sizeof(void*)));
+    k.cap += kStackGrowth;
+  }
+  k.mbvec[k.size++] = block;
+}
+
+size_t memBlockFreeCount(int cls) { return mbclass[cls - 1].size; }
+size_t memBlockStackCap(int cls) { return mbclass[cls - 1].cap; }
+
+// ---- status words ----
+
+int* newStatus_p() {
+  if (spvec_front == spvec_cap) {
+    // Compact: words still in use to the front, free ones behind them.
+    size_t i = 0, j = spvec_front;
+    while (i < j) {
+      if (*spvec[i] != 0) {
+        ++i;
+      } else if (*spvec[j - 1] == 0) {
+        --j;
+      } else {
+        std::swap(spvec[i], spvec[j - 1]);
+        ++i;
+        --j;
+      }
+    }
+    spvec_front = i;
+    if (spvec_front == spvec_cap) {
+      size_t ncap = spvec_cap * 2;
+      spvec = static_cast<int**>(m_realloc(spvec, spvec_cap * sizeof(int*), ncap * sizeof(int*)));
+      // Record each word as soon as it exists, so a failure leaves the pool consistent.
+      while (spvec_cap < ncap) {
+        int* w = static_cast<int*>(m_malloc(sizeof(int)));
+        *w = 0;
+        spvec[spvec_cap++] = w;
+      }
+    }
+  }
+  return spvec[spvec_front++];
+}
+
+size_t statusWordCapacity() { return spvec_cap; }
+
+// ---- memory pods ----
+
+MemPod* addPodToList(MemPod* pod, MemPod* list) {
+  MemPod** link = &list;
+  while (*link && (*link)->size < pod->size) link = &(*link)->next;
+  pod->next = *link;
+  *link = pod;
+  return list;
+}
+
+MemPod* mergeMemPods(MemPod* a, MemPod* b) {
+  MemPod* head = nullptr;
+  MemPod** tail = &head;
+  while (a && b) {
+    MemPod** from = (b->size < a->size) ? &b : &a;
+    *tail = *from;
+    *from = (*from)->next;
+    tail = &(*tail)->next;
+  }
+  *tail = a ? a : b;
+  return head;
+}
+
+void* newMem(uint32_t size, MemPod* cur, MemPod** freelist, MemPod** busylist) {
+  if (cur && cur->size >= size) xAbort("Bug in newMem: code d");
+  MemPod* before = nullptr;  // the pod passed just before p
+  MemPod* before2 = nullptr; // the one before that
+  MemPod* p = *freelist;
+  while (p && p->size < size) {
+    before2 = before;
+    before = p;
+    p = p->next;
+  }
+
+  if (p) {  // the smallest pod that fits
+    if (p == cur) xAbort("Bug in newMem: code c");
+    if (p->size > size) p->buffer = m_realloc(p->buffer, p->size, size);
+    p->size = size;
+    if (cur) memcpy(p->buffer, cur->buffer, cur->size);
+    if (before) before->next = p->next;
+    else *freelist = p->next;
+    *busylist = addPodToList(p, *busylist);
+    return p->buffer;
+  }
+
+  if (before) {  // nothing fits: grow the largest free pod, which is the last one
+    MemPod* last = before;
+    if (!before2) {
+      if (cur && cur != last) xAbort("Bug in newMem: code b");
+      last->buffer = m_realloc(last->buffer, last->size, size);
+      last->size = size;
+      *freelist = nullptr;
+    } else {
+      last->buffer = m_realloc(last->buffer, last->size, size);
+      last->size = size;
+      before2->next = nullptr;
+      if (cur && cur != last) memcpy(last->buffer, cur->buffer, cur->size);
+    }
+    *busylist = addPodToList(last, *busylist);
+    return last->buffer;
+  }
+
+  if (cur) xAbort("Bug in newMem: code a");
+  void* buffer = m_malloc(size);
+  MemPod* pod = static_cast<MemPod*>(m_malloc(sizeof(MemPod)));
+  pod->size = size;
+  pod->buffer = buffer;
+  *busylist = addPodToList(pod, *busylist);
+  return buffer;
+}
+
+// ---- small helpers ----
+
+double ffix(double x) {
+  double whole;
+  modf(x, &whole);
+  return whole;
+}
+
+char* strClone(const char* s) {
+  size_t n = strlen(s) + 1;
+  char* p = static_cast<char*>(malloc(n));
+  if (!p) allocFailed(n);
+  memcpy(p, s, n);
+  return p;
+}

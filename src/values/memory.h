@@ -1,0 +1,50 @@
+// Counted allocation, the small-block allocator, frame status words and memory pods.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+// Running byte count of counted allocations (the shell command mem prints it).
+extern int64_t total_mem_allocated;
+int64_t get_total_mem_allocated();
+
+// Start-up allocation: ends the program when memory is exhausted.
+void* i_malloc(size_t size);
+// Run-time allocation: exhausted memory is the run-time error
+// "Attempt to allocate %d bytes memory failed".
+void* m_malloc(size_t size);
+void* m_realloc(void* block, size_t oldsize, size_t newsize);
+void m_free(void* block, size_t size);
+// Checked size arithmetic for requests computed from user input; overflow is the same
+// allocation error as a failed request.
+size_t m_size_mul(size_t a, size_t b);
+// The allocation error itself, for requests that cannot be represented at all.
+[[noreturn]] void allocFailed(uint64_t size);
+
+// Small blocks: four size classes widened for 64-bit records.
+constexpr size_t MEMBLOCK_CLASS_SIZES[4] = {16, 32, 72, 128};
+constexpr size_t MEMBLOCK_MAX = 128;
+void initmbvec();
+void* newMemBlock(size_t size);
+void recycleMemBlock(void* block, size_t size);
+template <class T> T* newBlockOf() { return static_cast<T*>(newMemBlock(sizeof(T))); }
+template <class T> void recycleBlockOf(T* p) { recycleMemBlock(p, sizeof(T)); }
+// Free-stack sizes of a class, numbered 1 to 4 (tests and statistics).
+size_t memBlockFreeCount(int cls);
+size_t memBlockStackCap(int cls);
+
+// Status words shared by a frame and the local-address values taken from it.
+int* newStatus_p();
+size_t statusWordCapacity();
+
+// Memory pods: variable-size buffers on size-sorted free and busy lists.
+struct MemPod {
+  uint32_t size;
+  void* buffer;
+  MemPod* next;
+};
+void* newMem(uint32_t size, MemPod* cur, MemPod** freelist, MemPod** busylist);
+MemPod* addPodToList(MemPod* pod, MemPod* list);
+MemPod* mergeMemPods(MemPod* a, MemPod* b);
+
+double ffix(double x);
+char* strClone(const char* s);

@@ -1,0 +1,37 @@
+// Multiprecision float records and their pool.
+#include "values/mpf.h"
+#include "values/memory.h"
+#include "values/recstack.h"
+
+int max_mantissa_nbits = 128;
+
+int get_mpf_ndigits() { return max_mantissa_nbits; }
+
+namespace {
+RecordStack<Mpf> mpf_lib;
+constexpr uint32_t kFirstBatch = 8;
+
+Mpf* makeMpf() {
+  Mpf* x = static_cast<Mpf*>(m_malloc(sizeof(Mpf)));
+  mp_int_init_size(x->mantissa, static_cast<unsigned long>(max_mantissa_nbits));
+  x->kind = MPF_FINITE;
+  x->exponent = 0;
+  return x;
+}
+}  // namespace
+
+Mpf* allocMpf() {
+  Mpf* x = mpf_lib.take(kFirstBatch, makeMpf);
+  x->kind = MPF_FINITE;
+  mp_int_set_value(x->mantissa, 0);
+  x->exponent = 0;
+  return x;
+}
+
+void freeMpf(Mpf* x) {
+  mp_int_set_value(x->mantissa, 0);
+  x->exponent = 0;
+  mpf_lib.give(x);
+}
+
+uint32_t mpfPoolFreeCount() { return mpf_lib.size; }

@@ -1,0 +1,23 @@
+// Multiprecision float records and the pool they come from.
+#pragma once
+#include <cstdint>
+#include "platform/imath.h"
+
+enum MpfKind : uint8_t { MPF_FINITE = 0, MPF_PINF = 1, MPF_NINF = 2, MPF_NAN = 3 };
+
+// value = mantissa * 2^exponent; special kinds keep mantissa 0 and exponent 0.
+struct Mpf {
+  MpfKind kind;
+  mpz_t mantissa;  // decays to the library's mp_int
+  int32_t exponent;
+};
+
+// The precision in bits of every later operation.
+extern int max_mantissa_nbits;
+int get_mpf_ndigits();
+
+// A finite zero from the pool, whatever the record held before.
+Mpf* allocMpf();
+void freeMpf(Mpf* x);
+// Records waiting on the pool (tests and statistics).
+uint32_t mpfPoolFreeCount();

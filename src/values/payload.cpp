@@ -1,0 +1,180 @@
+// Constructors and release of sparse, band, cached and multidimensional payload records.
+#include "values/payload.h"
+#include <cstring>
+#include "values/memory.h"
+#include "values/pools.h"
+#include "values/vector.h"
+
+namespace {
+
+uint32_t checkedLen(uint64_t n, size_t elemSize) {
+  if (n > UINT32_MAX) allocFailed(n * elemSize);
+  return static_cast<uint32_t>(n);
+}
+
+template <class T>
+T* zeroedArray(size_t n) {
+  T* p = static_cast<T*>(m_malloc(m_size_mul(n, sizeof(T))));
+  memset(p, 0, n * sizeof(T));
+  return p;
+}
+
+void dropLink(Matrix*& m) {
+  if (m) ucReleaseMat(m);
+  m = nullptr;
+}
+
+// Real arrays hold one double per element, complex ones two.
+template <L2Type Kind>
+constexpr size_t kMdElemBytes = Kind == L2_CMDM ? 2 * sizeof(double) : sizeof(double);
+
+template <L2Type Kind>
+Matrix* newMdMat(uint32_t count, Vector* dimensions) {
+  double* data = static_cast<double*>(m_malloc(m_size_mul(count, kMdElemBytes<Kind>)));
+  Matrix* m = newPfMat();
+  m->l2type = Kind;
+  m->nrows = dimensions->count;
+  m->ncols = 0;
+  m->len = count;
+  m->rdata = data;
+  m->xdata = dimensions;
+  return m;
+}
+
+template <L2Type Kind>
+Matrix* dupMd(Matrix* src) {
+  const Vector* d = static_cast<const Vector*>(src->xdata);
+  Vector* copy = newVector(d->count);
+  memcpy(copy->slots, d->slots, d->count * sizeof(void*));
+  copy->count = d->count;
+  return newMdMat<Kind>(src->len, copy);
+}
+
+}  // namespace
+
+// ---- sparse ----
+
+SparseMatrix* createSparseMatrix(uint32_t nlines, uint32_t linelen, uint32_t symmetric) {
+  uint32_t* counts = zeroedArray<uint32_t>(nlines);
+  int32_t** indices = zeroedArray<int32_t*>(nlines);
+  double** values = zeroedArray<double*>(nlines);
+  SparseMatrix* sp = static_cast<SparseMatrix*>(m_malloc(sizeof(SparseMatrix)));
+  sp->symmetric = symmetric;
+  sp->factor = nullptr;
+  sp->nlines = nlines;
+  sp->linelen = linelen;
+  sp->counts = counts;
+  sp->indices = indices;
+  sp->values = values;
+  return sp;
+}
+
+Matrix* newSparseMat(uint32_t nrows, uint32_t ncols, uint32_t symmetric) {
+  uint32_t len = checkedLen(uint64_t(nrows) * ncols, sizeof(double));
+  bool byRows = nrows <= ncols;
+  SparseMatrix* sp = createSparseMatrix(byRows ? nrows : ncols, byRows ? ncols : nrows, symmetric);
+  Matrix* m = newPfMat();
+  m->l2type = L2_SPARSE;
+  m->nrows = nrows;
+  m->ncols = ncols;
+  m->len = len;
+  m->rdata = nullptr;
+  m->xdata = sp;
+  return m;
+}
+
+void freeSparseMatrix(SparseMatrix* sp) {
+  if (!sp) return;
+  for (uint32_t i = 0; i < sp->nlines; ++i) {
+    if (sp->indices[i]) m_free(sp->indices[i], sp->counts[i] * sizeof(int32_t));
+    if (sp->values[i]) m_free(sp->values[i], sp->counts[i] * sizeof(double));
+  }
+  m_free(sp->counts, sp->nlines * sizeof(uint32_t));
+  m_free(sp->indices, sp->nlines * sizeof(int32_t*));
+  m_free(sp->values, sp->nlines * sizeof(double*));
+  // No solver caches a factorization yet, so factor is always null here.
+  m_free(sp, sizeof(SparseMatrix));
+}
+
+// ---- band ----
+
+size_t bandDescriptorBytes(const BandDescriptor* d, uint32_t n) {
+  return sizeof(BandDescriptor) + (d->factored ? size_t(n) * sizeof(int32_t) : 0);
+}
+
+size_t bandStorageBytes(const Matrix* band) {
+  const BandDescriptor* d = static_cast<const BandDescriptor*>(band->xdata);
+  return size_t(int64_t(d->upper) - d->lower + 1) * band->nrows * sizeof(double);
+}
+
+Matrix* newBandMat(uint32_t n, uint32_t kl, uint32_t ku) {
+  uint32_t len = checkedLen(uint64_t(n) * n, sizeof(double));
+  size_t bands = size_t(kl) + ku + 1;
+  double* storage = zeroedArray<double>(m_size_mul(bands, n));
+  BandDescriptor* d = static_cast<BandDescriptor*>(m_malloc(sizeof(BandDescriptor)));
+  d->lower = -static_cast<int32_t>(kl);
+  d->upper = static_cast<int32_t>(ku);
+  d->factored = 0;
+  d->symmetry = 0;
+  Matrix* m = newPfMat();
+  m->l2type = L2_BAND;
+  m->nrows = n;
+  m->ncols = n;
+  m->len = len;
+  m->rdata = storage;
+  m->xdata = d;
+  return m;
+}
+
+void freeBandMatrix(Matrix* band) {
+  BandDescriptor* d = static_cast<BandDescriptor*>(band->xdata);
+  if (!d) return;
+  m_free(band->rdata, bandStorageBytes(band));
+  m_free(d, bandDescriptorBytes(d, band->nrows));
+  band->rdata = nullptr;
+  band->xdata = nullptr;
+}
+
+// ---- factorization caches ----
+
+ProcessedMatrix* newProcessedMatrix() { return zeroedArray<ProcessedMatrix>(1); }
+
+void freeProcessedMatrix(ProcessedMatrix* pm) {
+  if (!pm) return;
+  dropLink(pm->lu);
+  dropLink(pm->pivots);
+  // The factorizations fill these fields in groups, so the first of a group speaks for it.
+  if (pm->qr) {
+    dropLink(pm->qr);
+    dropLink(pm->tau);
+  }
+  if (pm->u) {
+    dropLink(pm->u);
+    dropLink(pm->s);
+    dropLink(pm->v);
+  }
+  m_free(pm, sizeof(ProcessedMatrix));
+}
+
+void reset_pm(Matrix* m) {
+  if (!mayCarryCache(m) || !m->xdata) return;
+  freeProcessedMatrix(static_cast<ProcessedMatrix*>(m->xdata));
+  m->xdata = nullptr;
+}
+
+void strip_pm(Matrix* m) {
+  reset_pm(m);
+  m->l1type = L1_RM;
+  m->l2type = L2_REAL_MATRIX;
+}
+
+// ---- multidimensional arrays ----
+
+Matrix* newRMDM_Mat(uint32_t count, Vector* dimensions) { return newMdMat<L2_RMDM>(count, dimensions); }
+Matrix* newCMDM_Mat(uint32_t count, Vector* dimensions) { return newMdMat<L2_CMDM>(count, dimensions); }
+Matrix* dupRMDM(Matrix* m) { return dupMd<L2_RMDM>(m); }
+Matrix* dupCMDM(Matrix* m) { return dupMd<L2_CMDM>(m); }
+
+size_t mdBufferBytes(const Matrix* m) {
+  return size_t(m->len) * (m->l2type == L2_CMDM ? kMdElemBytes<L2_CMDM> : kMdElemBytes<L2_RMDM>);
+}

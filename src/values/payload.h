@@ -1,0 +1,83 @@
+// Payload records of structured values: sparse, band, caches, arrays and two-pointer blocks.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include "values/matrix.h"
+
+struct Vector;
+struct Variable;
+struct SparseFactor;  // the solvers' cached factorization
+
+// Lines are rows when nrows <= ncols, else columns (the shorter side).
+struct SparseMatrix {
+  uint32_t symmetric;     // only entries at or past the line number are stored
+  SparseFactor* factor;   // null when no factorization is cached
+  uint32_t nlines;
+  uint32_t linelen;
+  uint32_t* counts;       // stored entries per line
+  int32_t** indices;      // per line: counts[i] ascending positions along the line
+  double** values;        // per line: counts[i] values, parallel to indices
+};
+
+// Band storage in rdata: (upper - lower + 1) rows of n doubles, element (i, j) at
+// (upper - (j - i)) * n + j. A factorization may widen upper and set factored, in which
+// case n int32 pivot entries follow the record in the same allocation.
+struct BandDescriptor {
+  int32_t lower;       // minus the number of sub-diagonals
+  int32_t upper;       // number of super-diagonals
+  uint32_t factored;
+  uint32_t symmetry;
+};
+inline int32_t* bandPivots(BandDescriptor* d) { return reinterpret_cast<int32_t*>(d + 1); }
+size_t bandDescriptorBytes(const BandDescriptor* d, uint32_t n);
+size_t bandStorageBytes(const Matrix* band);
+
+// Factorization cache of a dense real square matrix; members are linked when set.
+struct ProcessedMatrix {
+  uint32_t spd;
+  Matrix* lu;
+  Matrix* pivots;
+  Matrix* qr;
+  Matrix* tau;
+  Matrix* u;
+  Matrix* s;
+  Matrix* v;
+};
+
+// xdata of a complex value: both parts linked, never shared with anything else.
+struct CompParts {
+  Matrix* re;
+  Matrix* im;
+};
+inline CompParts* compParts(Matrix* m) { return static_cast<CompParts*>(m->xdata); }
+
+// xdata of a local-variable address: the variable and the status word of its frame.
+struct LocalAddr {
+  Variable* var;
+  int* frameStatus;
+};
+
+SparseMatrix* createSparseMatrix(uint32_t nlines, uint32_t linelen, uint32_t symmetric);
+Matrix* newSparseMat(uint32_t nrows, uint32_t ncols, uint32_t symmetric);
+void freeSparseMatrix(SparseMatrix* sparse);
+
+Matrix* newBandMat(uint32_t n, uint32_t kl, uint32_t ku);
+void freeBandMatrix(Matrix* band);
+
+ProcessedMatrix* newProcessedMatrix();
+void freeProcessedMatrix(ProcessedMatrix* cache);
+// Kinds whose xdata may hold a ProcessedMatrix.
+inline bool mayCarryCache(const Matrix* m) {
+  return m->l2type == L2_UPPER || m->l2type == L2_LOWER || m->l2type == L2_SYMM ||
+         m->l2type == L2_PROCESSED;
+}
+void strip_pm(Matrix* m);
+void reset_pm(Matrix* m);
+
+// Multidimensional arrays adopt the stride vector (index_t entries, last one 1).
+Matrix* newRMDM_Mat(uint32_t count, Vector* dimensions);
+Matrix* newCMDM_Mat(uint32_t count, Vector* dimensions);
+Matrix* dupRMDM(Matrix* m);
+Matrix* dupCMDM(Matrix* m);
+// Bytes of an array's element buffer: 8 per element, 16 for complex.
+size_t mdBufferBytes(const Matrix* m);

@@ -1,0 +1,486 @@
+// Value-record pools, the singletons, release of values by kind and the sweep of temporaries.
+#include "values/pools.h"
+#include <pcre.h>
+#include <bit>
+#include <cstring>
+#include <initializer_list>
+#include <limits>
+#include "console/console.h"
+#include "executor/exits.h"
+#include "executor/funcstack.h"
+#include "values/bigint.h"
+#include "values/memory.h"
+#include "values/mpf.h"
+#include "values/payload.h"
+#include "values/vector.h"
+
+Matrix g_emptyMat, g_nullMat, g_dneMat, g_trueMat, g_falseMat, g_negOneMat, g_nanMat, g_infMat,
+    g_completeMat, g_rng0Mat, g_emptyStrMat;
+
+namespace {
+
+constexpr int kBigBucket = 10;
+
+struct PoolBucket {
+  uint32_t total = 0;          // records made (libbs, glibbs, plibbs)
+  uint32_t nfree = 0;          // records on the free stack (libds, glibds, plibds)
+  uint32_t arrCap = 0;         // room in both arrays
+  Matrix** all = nullptr;      // every record in creation order (matlib, gmatlib, pmatlib)
+  Matrix** freeStack = nullptr;
+  uint32_t bufSize = 0;        // doubles or bytes per record; 0 for the big bucket
+};
+
+enum PoolId { REAL_POOL, GMAT_POOL, BARE_POOL };
+
+struct MatPool {
+  PoolId id;
+  int nbuckets;
+  PoolBucket b[REAL_BUCKETS];
+};
+
+// Bucket tables: buffer size and records made at start-up.
+constexpr uint32_t mplen[REAL_BUCKETS] = {1, 4, 16, 64, 256, 1024, 4096, 16384, 65536, 262144, 0};
+constexpr uint32_t kRealStart[REAL_BUCKETS] = {28192, 1024, 1024, 1024, 32, 16, 8, 4, 2, 2, 8};
+constexpr uint32_t gmplen[GMAT_BUCKETS] = {16, 32, 64, 128, 256, 512, 1024, 2048, 4096, 8192, 0};
+constexpr uint32_t kGmatStart[GMAT_BUCKETS] = {1024, 1024, 1024, 1024, 32, 16, 8, 4, 2, 2, 2};
+constexpr uint32_t kBareStart = 4096;
+
+MatPool realPool{REAL_POOL, REAL_BUCKETS, {}};
+MatPool gmatPool{GMAT_POOL, GMAT_BUCKETS, {}};
+MatPool barePool{BARE_POOL, 1, {}};
+bool poolsReady = false;
+
+size_t bufferBytes(const MatPool& pool, int bi) {
+  size_t n = pool.b[bi].bufSize;
+  return pool.id == REAL_POOL ? n * sizeof(double) : pool.id == GMAT_POOL ? n : 0;
+}
+
+// A record as it sits free in its bucket.
+void presetRecord(const MatPool& pool, int bi, Matrix* m, void* buffer) {
+  memset(m, 0, sizeof(Matrix));
+  m->libidx = static_cast<uint8_t>(pool.id == BARE_POOL ? 0 : bi);
+  m->cap = pool.b[bi].bufSize;
+  switch (pool.id) {
+    case REAL_POOL:
+      m->rdata = static_cast<double*>(buffer);
+      m->l1type = bi == 0 ? L1_RS : L1_RM;
+      m->l2type = bi == 0 ? L2_REAL_SCALAR : L2_REAL_MATRIX;
+      if (bi == 0) m->nrows = m->ncols = m->len = 1;
+      break;
+    case GMAT_POOL:
+      m->xdata = buffer;
+      break;
+    case BARE_POOL:
+      m->l1type = L1_PF;
+      m->ncols = 1;
+      break;
+  }
+}
+
+// Adds records to a bucket. The arrays grow first and the records with their buffers come
+// in one allocation, so a failure at any step leaves counts and arrays describing exactly
+// the records that exist.
+void growBucket(MatPool& pool, int bi, uint32_t add, void* (*alloc)(size_t)) {
+  PoolBucket& b = pool.b[bi];
+  uint32_t ntotal = b.total + add;
+  if (ntotal > b.arrCap) {
+    size_t oldBytes = size_t(b.arrCap) * sizeof(Matrix*);
+    size_t newBytes = size_t(ntotal) * sizeof(Matrix*);
+    Matrix** all = static_cast<Matrix**>(alloc(newBytes));
+    Matrix** stack = static_cast<Matrix**>(alloc(newBytes));
+    if (b.all) {
+      memcpy(all, b.all, size_t(b.total) * sizeof(Matrix*));
+      memcpy(stack, b.freeStack, size_t(b.nfree) * sizeof(Matrix*));
+      m_free(b.all, oldBytes);
+      m_free(b.freeStack, oldBytes);
+    }
+    b.all = all;
+    b.freeStack = stack;
+    b.arrCap = ntotal;
+  }
+  size_t bufBytes = bufferBytes(pool, bi);
+  char* slab = static_cast<char*>(alloc(m_size_mul(add, sizeof(Matrix) + bufBytes)));
+  Matrix* recs = reinterpret_cast<Matrix*>(slab);
+  char* bufs = slab + size_t(add) * sizeof(Matrix);
+  for (uint32_t i = 0; i < add; ++i) {
+    presetRecord(pool, bi, &recs[i], bufBytes ? bufs + i * bufBytes : nullptr);
+    b.all[b.total + i] = &recs[i];
+    b.freeStack[b.nfree + i] = &recs[i];
+  }
+  b.total = ntotal;
+  b.nfree += add;
+}
+
+uint32_t growthFor(const MatPool& pool, int bi) {
+  uint32_t add = pool.b[bi].total / 2;
+  if (pool.id == REAL_POOL && bi == kBigBucket) add += 8;
+  return add ? add : 1;
+}
+
+// The record that the next pop hands out, growing the bucket when it is empty.
+Matrix* topRecord(MatPool& pool, int bi) {
+  PoolBucket& b = pool.b[bi];
+  if (b.nfree == 0) growBucket(pool, bi, growthFor(pool, bi), m_malloc);
+  return b.freeStack[b.nfree - 1];
+}
+
+Matrix* popRecord(MatPool& pool, int bi) {
+  Matrix* m = topRecord(pool, bi);
+  --pool.b[bi].nfree;
+  return m;
+}
+
+void handOut(Matrix* m) {
+  m->status = MAT_TEMP;
+  m->depth = getStackDepth();
+}
+
+void pushRecord(MatPool& pool, int bi, Matrix* m) {
+  if (bi >= pool.nbuckets) return;  // not a record of this pool
+  PoolBucket& b = pool.b[bi];
+  if (b.nfree < b.total) b.freeStack[b.nfree++] = m;
+}
+
+// ---- release by kind ----
+
+using FreeFn = void (*)(Matrix*);
+
+void toRealPool(Matrix* m) { pushRecord(realPool, m->libidx, m); }
+void toGmatPool(Matrix* m) { pushRecord(gmatPool, m->libidx, m); }
+void toBarePool(Matrix* m) { pushRecord(barePool, 0, m); }
+
+template <FreeFn Payload, FreeFn Pool>
+void freeWith(Matrix* m) {
+  Payload(m);
+  Pool(m);
+}
+
+void dropLink(Matrix* m) {
+  if (m) ucReleaseMat(m);
+}
+
+// A cache-carrying real matrix falls back to a plain one, so recycled real records always
+// carry their bucket's preset kind.
+void freeCachedReal(Matrix* m) {
+  strip_pm(m);
+  toRealPool(m);
+}
+
+template <class T, void (*Give)(T*)>
+void freeElements(Matrix* m) {
+  T** elems = static_cast<T**>(m->xdata);
+  for (uint32_t i = 0; i < m->len; ++i)
+    if (elems[i]) Give(elems[i]);
+}
+
+void freeListItems(Matrix* m) { freeListMat(m->len, listData(m)); }
+void freeBand(Matrix* m) { freeBandMatrix(m); }
+
+void freeSparse(Matrix* m) {
+  freeSparseMatrix(static_cast<SparseMatrix*>(m->xdata));
+  m->xdata = nullptr;
+}
+
+void freeComplexParts(Matrix* m) {
+  CompParts* p = compParts(m);
+  if (!p) return;
+  dropLink(p->re);
+  dropLink(p->im);
+  recycleBlockOf(p);
+  m->xdata = nullptr;
+}
+
+void freeMdArray(Matrix* m) {
+  if (m->rdata) m_free(m->rdata, mdBufferBytes(m));
+  freeVector(static_cast<Vector*>(m->xdata), nullptr);
+  m->rdata = nullptr;
+  m->xdata = nullptr;
+}
+
+void freeTarget(Matrix* m) {
+  dropLink(static_cast<Matrix*>(m->xdata));
+  m->xdata = nullptr;
+}
+
+void freeRegexp(Matrix* m) {
+  if (m->xdata) pcre_free(m->xdata);
+  m->xdata = nullptr;
+}
+
+void freeLocalAddr(Matrix* m) {
+  LocalAddr* a = static_cast<LocalAddr*>(m->xdata);
+  if (!a) return;
+  if (a->frameStatus) *a->frameStatus -= 2;
+  recycleBlockOf(a);
+  m->xdata = nullptr;
+}
+
+// The null, set and DNE values are singletons: freeing one only restores it.
+void restoreSingleton(Matrix* m) { m->status = MAT_SINGLETON; }
+
+// Functions, builtins, objects, sets, hash tables, classes, automata, stacks, queues, files
+// and differential-equation states own records that are not built yet; until they are,
+// their values go back to the bare pool and whatever payload they hold stays untouched.
+constexpr FreeFn kUnbuiltPayload = toBarePool;
+
+constexpr FreeFn kFreeByKind[L2_KIND_COUNT] = {
+    /* 0 int matrix */ toGmatPool,
+    /* 1 range */ toGmatPool,
+    /* 2 int scalar */ toGmatPool,
+    /* 3 real matrix */ toRealPool,
+    /* 4 real scalar */ toRealPool,
+    /* 5 byte */ toGmatPool,
+    /* 6 binary */ toGmatPool,
+    /* 7 upper */ freeCachedReal,
+    /* 8 lower */ freeCachedReal,
+    /* 9 symm */ freeCachedReal,
+    /* 10 band */ freeWith<freeBand, toBarePool>,
+    /* 11 sparse */ freeWith<freeSparse, toBarePool>,
+    /* 12 processed */ freeCachedReal,
+    /* 13 bigint */ freeWith<freeElements<BigInt, freeBigInt>, toGmatPool>,
+    /* 14 mpf */ freeWith<freeElements<Mpf, freeMpf>, toGmatPool>,
+    /* 15 complex scalar */ freeWith<freeComplexParts, toBarePool>,
+    /* 16 complex matrix */ freeWith<freeComplexParts, toBarePool>,
+    /* 17 list */ freeWith<freeListItems, toGmatPool>,
+    /* 18 value list */ freeWith<freeListItems, toGmatPool>,
+    /* 19 user function */ kUnbuiltPayload,
+    /* 20 builtin */ kUnbuiltPayload,
+    /* 21 object */ kUnbuiltPayload,
+    /* 22 real md */ freeWith<freeMdArray, toBarePool>,
+    /* 23 complex md */ freeWith<freeMdArray, toBarePool>,
+    /* 24 string */ toGmatPool,
+    /* 25 interval */ toGmatPool,
+    /* 26 pointer */ freeWith<freeTarget, toBarePool>,
+    /* 27 finite set */ kUnbuiltPayload,
+    /* 28 whole-dimension index: owned by no pool */ nullptr,
+    /* 29 null */ restoreSingleton,
+    /* 30 set */ restoreSingleton,
+    /* 31 class */ kUnbuiltPayload,
+    /* 32 regexp */ freeWith<freeRegexp, toBarePool>,
+    /* 33 automaton */ kUnbuiltPayload,
+    /* 34 stack */ kUnbuiltPayload,
+    /* 35 queue */ kUnbuiltPayload,
+    /* 36 hash */ kUnbuiltPayload,
+    /* 37 conditional class */ kUnbuiltPayload,
+    /* 38 local address */ freeWith<freeLocalAddr, toBarePool>,
+    /* 39 DNE */ restoreSingleton,
+    /* 40 pointer set */ freeWith<freeTarget, toBarePool>,
+    /* 41 file */ kUnbuiltPayload,
+    /* 42 global reference */ toBarePool,
+    /* 43 ODE state */ kUnbuiltPayload,
+};
+
+void freeValue(Matrix* m) {
+  if (m->l2type < L2_KIND_COUNT && kFreeByKind[m->l2type]) kFreeByKind[m->l2type](m);
+}
+
+// ---- singletons ----
+
+void makeSingleton(Matrix& m, L1Type l1, L2Type l2, uint32_t nrows, uint32_t ncols, uint32_t len) {
+  memset(&m, 0, sizeof(Matrix));
+  m.l1type = l1;
+  m.l2type = l2;
+  m.status = MAT_SINGLETON;
+  m.nrows = nrows;
+  m.ncols = ncols;
+  m.len = len;
+}
+
+void makeRealSingleton(Matrix& m, double x) {
+  makeSingleton(m, L1_RS, L2_REAL_SCALAR, 1, 1, 1);
+  m.rdata = static_cast<double*>(i_malloc(sizeof(double)));
+  m.rdata[0] = x;
+  m.cap = 1;
+}
+
+void initPool(MatPool& pool, const uint32_t* bufSizes, const uint32_t* counts) {
+  for (int bi = 0; bi < pool.nbuckets; ++bi) {
+    pool.b[bi] = PoolBucket{};
+    pool.b[bi].bufSize = bufSizes ? bufSizes[bi] : 0;
+    growBucket(pool, bi, counts[bi], i_malloc);
+  }
+}
+
+PoolBucketStat statOf(const PoolBucket& b) {
+  PoolBucketStat s{b.total, 0, b.nfree, 0};
+  for (uint32_t i = 0; i < b.total; ++i)
+    if (b.all[i]->status == MAT_FREE) ++s.freeInAll;
+  for (uint32_t i = 0; i < b.nfree; ++i)
+    if (b.freeStack[i]->status != MAT_FREE) ++s.nonFreeOnStack;
+  return s;
+}
+
+}  // namespace
+
+int realBucketFor(uint64_t len) {
+  if (len <= 1) return 0;
+  int i = 1;
+  for (uint64_t cap = 4; cap < len && i < kBigBucket; cap *= 4) ++i;
+  return i;
+}
+
+int gmatBucketFor(uint64_t bytes) {
+  uint64_t n = bytes - 1;  // 0 bytes wraps to the largest value: the big bucket
+  int b = n ? 64 - __builtin_clzll(n) : 0;
+  if (b < 4) return 0;
+  return b - 4 > 9 ? kBigBucket : b - 4;
+}
+
+void initMatLib() {
+  if (poolsReady) return;  // the pools live for the process; building them twice would leak
+  poolsReady = true;
+  initPool(realPool, mplen, kRealStart);
+  initPool(gmatPool, gmplen, kGmatStart);
+  initPool(barePool, nullptr, &kBareStart);
+
+  makeSingleton(g_emptyMat, L1_PF, L2_NULL, 0, 1, 0);
+  makeSingleton(g_nullMat, L1_PF, L2_NULL, 0, 1, 0);
+  makeSingleton(g_dneMat, L1_PF, L2_DNE, 0, 1, 0);
+  makeRealSingleton(g_trueMat, 1.0);
+  makeRealSingleton(g_falseMat, 0.0);
+  makeRealSingleton(g_negOneMat, -1.0);
+  makeSingleton(g_completeMat, L1_PF, L2_SET, 0, 1, 0);
+  makeRealSingleton(g_nanMat, std::bit_cast<double>(uint64_t{0xfff8000000000000ull}));
+  makeRealSingleton(g_infMat, std::numeric_limits<double>::infinity());
+  makeSingleton(g_rng0Mat, L1_PF, L2_RNG0, 0, 0, 0);
+  makeSingleton(g_emptyStrMat, L1_PF, L2_STRING, 1, 1, 0);
+  g_emptyStrMat.xdata = i_malloc(1);
+  strData(&g_emptyStrMat)[0] = '\0';
+  g_emptyStrMat.cap = 1;
+}
+
+Matrix* allocRealMat(uint32_t len, uint32_t nrows, uint32_t ncols) {
+  if (len == 0) xAbort("length=0");
+  int bi = realBucketFor(len);
+  Matrix* m = topRecord(realPool, bi);
+  // Grow before popping, so a failed request leaves the record on its stack.
+  if (bi == kBigBucket && m->cap < len) {
+    m->rdata = static_cast<double*>(
+        m_realloc(m->rdata, size_t(m->cap) * sizeof(double), m_size_mul(len, sizeof(double))));
+    m->cap = len;
+  }
+  popRecord(realPool, bi);
+  if (m->status != MAT_FREE)
+    xMesg("error in allocrealmat 5: mat %p is active, row=%d, col=%d", static_cast<void*>(m),
+          static_cast<int>(m->nrows), static_cast<int>(m->ncols));
+  m->l1type = bi == 0 ? L1_RS : L1_RM;
+  m->l2type = bi == 0 ? L2_REAL_SCALAR : L2_REAL_MATRIX;
+  m->nrows = nrows;
+  m->ncols = ncols;
+  m->len = len;
+  handOut(m);
+  return m;
+}
+
+Matrix* newRealScalarMat(double x) {
+  Matrix* m = popRecord(realPool, 0);
+  if (m->status != MAT_FREE)
+    xMesg("error in allocrealmat 6: mat %p is active", static_cast<void*>(m));
+  m->l1type = L1_RS;
+  m->l2type = L2_REAL_SCALAR;
+  m->nrows = m->ncols = m->len = 1;
+  m->rdata[0] = x;
+  handOut(m);
+  return m;
+}
+
+Matrix* allocGMat(uint64_t bytes) {
+  int bi = gmatBucketFor(bytes);
+  Matrix* m = topRecord(gmatPool, bi);
+  if (bi == kBigBucket && m->cap < bytes) {
+    if (bytes > UINT32_MAX) allocFailed(bytes);
+    m->xdata = m_realloc(m->xdata, m->cap, bytes);
+    m->cap = static_cast<uint32_t>(bytes);
+  }
+  popRecord(gmatPool, bi);
+  if (m->status != MAT_FREE)
+    xMesg("error in allocrealmat 1: mat %p is active, length=%d,l2type=%d, status=%d, nlinks=%d",
+          static_cast<void*>(m), static_cast<int>(m->len), m->l2type, static_cast<int>(m->status),
+          static_cast<int>(m->status >> 1));
+  handOut(m);
+  return m;
+}
+
+Matrix* newPfMat() {
+  Matrix* m = popRecord(barePool, 0);
+  m->l1type = L1_PF;
+  handOut(m);
+  return m;
+}
+
+Matrix* realloc_big_gmat(Matrix* m, uint64_t bytes) {
+  PoolBucket& b = gmatPool.b[kBigBucket];
+  for (uint32_t i = b.nfree; i-- > 0;) {
+    Matrix* r = b.freeStack[i];
+    if (r->status == MAT_FREE && r->cap >= bytes) {
+      b.freeStack[i] = b.freeStack[--b.nfree];
+      handOut(r);
+      return r;
+    }
+  }
+  if (bytes > UINT32_MAX / 2) allocFailed(bytes * 2);
+  // Buffers of the fixed buckets are carved from shared blocks and cannot move, so a record
+  // of another bucket gets a new big record; the caller copies over as when one is found.
+  if (m->libidx != kBigBucket) return allocGMat(bytes * 2);
+  m->xdata = m_realloc(m->xdata, m->cap, bytes * 2);
+  m->cap = static_cast<uint32_t>(bytes * 2);
+  m->depth = getStackDepth();
+  return m;
+}
+
+void releaseMat(Matrix* m) {
+  if (!m || m->status != MAT_TEMP) return;
+  m->status = MAT_FREE;
+  freeValue(m);
+}
+
+void ucReleaseMat(Matrix* m) {
+  if (!m) return;
+  if (m->status <= MAT_TEMP) {
+    if (m->l2type == L2_NULL) m->status = MAT_SINGLETON;
+    else xMesg("Error: ucrelease non-linked mat, l2type=%d, ", m->l2type);
+    return;
+  }
+  m->status -= MAT_LINK;
+  if (m->status >= MAT_LINK) return;
+  m->status = MAT_FREE;
+  freeValue(m);
+}
+
+void ucFreeMatrix(void* m) { ucReleaseMat(static_cast<Matrix*>(m)); }
+
+void freeListMat(uint32_t count, Matrix** items) {
+  for (uint32_t i = 0; i < count; ++i) ucReleaseMat(items[i]);
+}
+
+void cleanTempMats() {
+  for (MatPool* pool : {&realPool, &gmatPool, &barePool})
+    for (int bi = 0; bi < pool->nbuckets; ++bi) {
+      PoolBucket& b = pool->b[bi];
+      for (uint32_t i = 0; i < b.total; ++i)
+        if (b.all[i]->status == MAT_TEMP) releaseMat(b.all[i]);
+    }
+}
+
+void printMatBuffInfo() {
+  for (int bi = 0; bi < REAL_BUCKETS; ++bi) {
+    PoolBucketStat s = statOf(realPool.b[bi]);
+    xMesg("matlib %d:  total = %d,  free = %d; freematlib %d: total = %d, non-free = %d", bi,
+          static_cast<int>(s.total), static_cast<int>(s.freeInAll), bi, static_cast<int>(s.onStack),
+          static_cast<int>(s.nonFreeOnStack));
+  }
+  for (int bi = 0; bi < GMAT_BUCKETS; ++bi) {
+    PoolBucketStat s = statOf(gmatPool.b[bi]);
+    xMesg("gmatlib %d:  total = %d,  free = %d; freegmatlib %d: total = %d, non-free = %d", bi,
+          static_cast<int>(s.total), static_cast<int>(s.freeInAll), bi, static_cast<int>(s.onStack),
+          static_cast<int>(s.nonFreeOnStack));
+  }
+  PoolBucketStat s = statOf(barePool.b[0]);
+  xMesg("pmatlib:  total = %d,  free = %d; freepmatlib: total = %d, non-free = %d",
+        static_cast<int>(s.total), static_cast<int>(s.freeInAll), static_cast<int>(s.onStack),
+        static_cast<int>(s.nonFreeOnStack));
+}
+
+PoolBucketStat realPoolStat(int bucket) { return statOf(realPool.b[bucket]); }
+PoolBucketStat gmatPoolStat(int bucket) { return statOf(gmatPool.b[bucket]); }
+PoolBucketStat barePoolStat() { return statOf(barePool.b[0]); }

@@ -1,0 +1,29 @@
+// The three pools of value records, singletons, release of values and the sweep of temporaries.
+#pragma once
+#include <cstdint>
+#include "values/matrix.h"
+
+constexpr int REAL_BUCKETS = 11;
+constexpr int GMAT_BUCKETS = 11;
+
+void initMatLib();
+Matrix* allocRealMat(uint32_t len, uint32_t nrows, uint32_t ncols);
+Matrix* allocGMat(uint64_t bytes);
+Matrix* newPfMat();
+Matrix* realloc_big_gmat(Matrix* m, uint64_t bytes);
+Matrix* newRealScalarMat(double x);
+
+void releaseMat(Matrix* m);
+void ucReleaseMat(Matrix* m);
+void ucFreeMatrix(void* m);  // ucReleaseMat as a one-argument callback for vector walkers
+void freeListMat(uint32_t count, Matrix** items);
+void cleanTempMats();
+void printMatBuffInfo();
+
+// Pool statistics (buffstat and tests).
+struct PoolBucketStat { uint32_t total, freeInAll, onStack, nonFreeOnStack; };
+PoolBucketStat realPoolStat(int bucket);
+PoolBucketStat gmatPoolStat(int bucket);
+PoolBucketStat barePoolStat();
+int realBucketFor(uint64_t len);
+int gmatBucketFor(uint64_t bytes);

@@ -1,0 +1,42 @@
+// The free-record stack shared by the multiprecision pools.
+#pragma once
+#include <cstdint>
+#include "values/memory.h"
+
+// Records are made in batches and never given back to the system.
+template <class T>
+struct RecordStack {
+  static constexpr uint32_t kFirstCap = 32;
+  T** items = nullptr;
+  uint32_t size = 0;  // records on the stack
+  uint32_t cap = 0;
+
+  // The first take fills firstBatch records; an empty stack refills to its capacity.
+  template <class Make>
+  T* take(uint32_t firstBatch, Make make) {
+    if (!items) {
+      reserve(kFirstCap);
+      fill(firstBatch, make);
+    } else if (size == 0) {
+      fill(cap, make);
+    }
+    return items[--size];
+  }
+
+  void give(T* x) {
+    if (!items) reserve(kFirstCap);
+    else if (size == cap) reserve(cap * 2);
+    items[size++] = x;
+  }
+
+ private:
+  void reserve(uint32_t n) {
+    items = static_cast<T**>(m_realloc(items, cap * sizeof(T*), n * sizeof(T*)));
+    cap = n;
+  }
+  // Each record counts as soon as it exists, so a failed batch leaves the stack consistent.
+  template <class Make>
+  void fill(uint32_t n, Make make) {
+    while (size < n) items[size++] = make();
+  }
+};

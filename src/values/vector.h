@@ -1,0 +1,40 @@
+// Vector: the pooled growable array of pointer-sized slots, and value lists built on it.
+#pragma once
+#include <cstdint>
+#include "values/matrix.h"
+
+typedef int32_t index_t;
+constexpr index_t NO_INDEX = 0x7fffffff;  // "none" in lookups and index vectors
+constexpr int VECTOR_CLASSES = 16;
+
+struct Vector {
+  uint32_t count;
+  uint32_t sizeClass;
+  uint32_t capacity;
+  void** slots;     // pointers, or index_t values for an index vector
+  Vector* next;     // free-list link while pooled
+};
+
+void initVecLib();
+Vector* newVector(uint32_t n);
+inline void* elementAt(const Vector* v, uint32_t i) { return v->slots[i]; }
+inline index_t indexAt(const Vector* v, uint32_t i) {
+  return static_cast<index_t>(reinterpret_cast<intptr_t>(v->slots[i]));
+}
+inline void setIndexAt(Vector* v, uint32_t i, index_t x) {
+  v->slots[i] = reinterpret_cast<void*>(static_cast<intptr_t>(x));
+}
+uint32_t addElement(Vector* v, void* item);
+void* getTail(Vector* v);
+void extendVectorBuffer(Vector* v, uint32_t n, uint32_t keep);
+void freeVector(Vector* v, void (*fn)(void*));
+Vector* appendMatVecEntry(Vector* v, Matrix* value);
+Matrix* updateMatVecEntry(Vector* v, uint32_t i, Matrix* value);
+void copyMatVec(Vector* dst, const Vector* src);
+Matrix* makeBiMatVec(Matrix* a, Matrix* b);
+Matrix* makeTriMatVec(Matrix* a, Matrix* b, Matrix* c);
+Matrix* makeQuadMatVec(Matrix* a, Matrix* b, Matrix* c, Matrix* d);
+Matrix* addListEntry(Matrix** out, Matrix* list, Matrix* item);
+uint32_t addIndexVectorElement(Vector* v, index_t index);
+// Number of records on the free list of a class (tests).
+uint32_t vectorFreeCount(int sizeClass);

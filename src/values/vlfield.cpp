@@ -1,0 +1,27 @@
+// VLField: a named value with its domain (dynamic object fields, global variables).
+#include "values/vlfield.h"
+#include "values/memory.h"
+#include "values/pools.h"
+
+VLField* newVLField(int field, Matrix* value, Matrix* domain) {
+  VLField* f = newBlockOf<VLField>();
+  f->field = field;
+  f->value = linkMat(value);
+  f->domain = linkMat(domain);
+  return f;
+}
+
+// The complete set is a singleton, so the default domain needs no link.
+VLField* createVLField(int field, Matrix* value) {
+  VLField* f = newBlockOf<VLField>();
+  f->field = field;
+  f->value = linkMat(value);
+  f->domain = theCompleteMat();
+  return f;
+}
+
+void freeVLField(VLField* f) {
+  ucReleaseMat(f->value);
+  if (f->domain != theCompleteMat()) ucReleaseMat(f->domain);
+  recycleBlockOf(f);
+}

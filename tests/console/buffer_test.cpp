@@ -1,0 +1,188 @@
+// The screen buffer's bound and recycling, and when and how the window is redrawn.
+#include <gtest/gtest.h>
+#include <ctime>
+#include <string>
+#include "console/console.h"
+#include "console/editor.h"
+#include "console/screen.h"
+#include "console/terminal.h"
+#include "support/console_harness.h"
+#include "support/velmo_env.h"
+
+namespace {
+
+std::string text(const vsline* l) { return std::string(l->text, l->length); }
+
+int walkCount() {
+  int n = 0;
+  for (vsline* l = vscr.firstLine; l; l = l->next) ++n;
+  return n;
+}
+
+class Buffer : public testing::Test {
+ protected:
+  void SetUp() override { resetConsole(); }
+};
+
+TEST_F(Buffer, ThousandsOfCommandsStayWithinRowsPlus2048Lines) {
+  KeySeq keys;
+  for (int i = 0; i < 1100; ++i) keys.text("c" + std::to_string(i) + "\n");
+  runConsole(keys);
+  EXPECT_EQ(vscr.lineCount, 24 + 2048);
+  EXPECT_EQ(walkCount(), vscr.lineCount);
+  EXPECT_EQ(vscr.firstLine->prev, nullptr);
+  EXPECT_EQ(text(vscr.lastLine), ">> ");
+  EXPECT_EQ(vscr.currentLine, vscr.lastLine);
+  EXPECT_EQ(text(vscr.lastLine->prev), "   c1099");
+  EXPECT_EQ(testTerminal().rowText(23), ">>");
+  EXPECT_EQ(testTerminal().rowText(22), "   c1099");
+}
+
+// Commands of two lines and output of two lines, over and over: the oldest lines go first, and the
+// line that then starts the buffer keeps the look of the start of a command or of an output block.
+TEST_F(Buffer, RecyclingRepairsTheLineThatBecomesFirst) {
+  bool sawCmdRepair = false, sawOutputRepair = false;
+  auto check = [&] {
+    ASSERT_LE(vscr.lineCount, 24 + 2048);
+    vsline* f = vscr.firstLine;
+    ASSERT_NE(f->type, VS_CONT_LINE);
+    ASSERT_NE(f->type, VS_OUTPUT_CONT_LINE);
+    if (f->type == VS_CMD_LINE) {
+      ASSERT_EQ(text(f).substr(0, 3), ">> ");
+    }
+    sawCmdRepair |= f->type == VS_CMD_LINE && text(f) == ">> ";
+    sawOutputRepair |= f->type == VS_OUTPUT_LINE && text(f) == "w";
+  };
+  for (int i = 0; i < 800; ++i) {
+    testTerminal().type("a\nb\n");
+    grabLine();
+    check();
+    grabLine();
+    check();
+    xOpenLine(0, "v");
+    xFinishLine(1, "x");
+    check();
+    xContinueLine("w");
+    initVideoBuf();
+    check();
+  }
+  EXPECT_TRUE(sawCmdRepair);
+  EXPECT_TRUE(sawOutputRepair);
+  EXPECT_EQ(walkCount(), vscr.lineCount);
+}
+
+TEST_F(Buffer, ShrinkingTheWindowLowersTheBound) {
+  KeySeq keys;
+  for (int i = 0; i < 1100; ++i) keys.text("c\n");
+  runConsole(keys);
+  ASSERT_EQ(vscr.lineCount, 24 + 2048);
+  testTerminal().resize(10, 80);
+  runKeyLoop(KeySeq().key(KEY_CODE_RESIZE));
+  EXPECT_EQ(vscr.lineCount, 10 + 2048);
+  runConsole(keys);
+  EXPECT_EQ(vscr.lineCount, 10 + 2048);
+  EXPECT_EQ(walkCount(), vscr.lineCount);
+  EXPECT_EQ(testTerminal().rowText(9), ">>");
+  resetConsole();
+  EXPECT_LE(vscr.lineCount, 24 + 2048);
+}
+
+TEST_F(Buffer, ACommandBeingEditedIsNeverRecycled) {
+  KeySeq keys;
+  for (int i = 0; i < 1100; ++i) keys.text("c\n");
+  runConsole(keys);
+  ASSERT_EQ(vscr.lineCount, 24 + 2048);
+  xMesg("off the prompt");
+  // A command being edited high up in the buffer (as on a worksheet) keeps its lines.
+  vsline* a = vscr.firstLine;
+  vsline* b = a->next;
+  vscr.cmdFirst = a;
+  vscr.cmdLast = b;
+  std::string ta = text(a), tb = text(b);
+  for (int i = 0; i < 10; ++i) xMesg("more %d", i);
+  EXPECT_EQ(vscr.firstLine, a);
+  EXPECT_EQ(a->next, b);
+  EXPECT_EQ(text(a), ta);
+  EXPECT_EQ(text(b), tb);
+  EXPECT_EQ(vscr.lineCount, 24 + 2048);
+  vscr.cmdFirst = vscr.cmdLast = nullptr;
+  resetConsole();
+}
+
+TEST_F(Buffer, ClearWindowEmptiesTheWindowButKeepsTheLines) {
+  runConsole("a\nb\n");
+  int count = vscr.lineCount;
+  clearWindow();
+  FakeTerminal& t = testTerminal();
+  EXPECT_EQ(vscr.cursorRow, 0);
+  EXPECT_EQ(vscr.topLine, vscr.lastLine);
+  EXPECT_EQ(t.rowText(0), ">>");
+  for (int r = 1; r < 24; ++r) EXPECT_EQ(t.rowText(r), "") << r;
+  EXPECT_EQ(vscr.lineCount, count);
+  EXPECT_EQ(runConsole("c\n"), (std::vector<std::string>{">> c", "   c", ">> "}));
+  EXPECT_EQ(t.rowText(1), "   c");
+}
+
+TEST_F(Buffer, LineBreaksRedrawLazilyMessagesAtOnce) {
+  FakeTerminal& t = testTerminal();
+  freshScr();
+  int row = vscr.cursorRow;
+  xPrintLineBrk(1, VS_OUTPUT_LINE);
+  xPrint("quiet\n");  // line breaks within 200 s of processor time of the last redraw wait
+  EXPECT_EQ(vscr.windowCurrent, 0);
+  EXPECT_EQ(t.rowText(row), ">>");
+  int refreshes = t.refreshes;
+  xMesg("loud");
+  EXPECT_EQ(vscr.windowCurrent, 1);
+  EXPECT_GT(t.refreshes, refreshes);
+  EXPECT_EQ(t.rowText(row), "quiet");
+  EXPECT_EQ(t.rowText(row + 1), "");  // the line the line end of "quiet" started
+  EXPECT_EQ(t.rowText(row + 2), "   loud");
+  xPrintLineBrk(1, VS_OUTPUT_LINE);
+  vscr.lastRedraw = clock() - static_cast<clock_t>(201) * 1000000;  // long enough ago
+  xPrint("late\n");
+  EXPECT_EQ(vscr.windowCurrent, 1);
+  EXPECT_EQ(t.rowText(row + 3), "late");
+}
+
+TEST_F(Buffer, TypingIntoAStaleWindowRedrawsItFirst) {
+  FakeTerminal& t = testTerminal();
+  int row = vscr.cursorRow;
+  xPrintLineBrk(0, VS_OUTPUT_LINE);  // the empty prompt becomes the output line
+  xPrint("out\n");
+  initVideoBuf();
+  t.erase();
+  vscr.windowCurrent = 0;
+  runKeyLoop(KeySeq().text("k"));
+  EXPECT_EQ(t.rowText(row), "out");
+  EXPECT_EQ(t.rowText(row + 2), ">> k");
+}
+
+TEST_F(Buffer, ScreenModeDrawsNothing) {
+  FakeTerminal& t = testTerminal();
+  freshScr();
+  int refreshes = t.refreshes;
+  cwmode = CWMODE_SCREEN;
+  xMesg("hidden");
+  freshScr();
+  initVideoBuf();  // no prompt either
+  cwmode = CWMODE_SHELL;
+  EXPECT_EQ(t.refreshes, refreshes);
+  EXPECT_EQ(text(vscr.currentLine), "   hidden");
+  resetConsole();
+}
+
+TEST_F(Buffer, FinishScreenEndsTheTerminalAfterALineBreak) {
+  FakeTerminal& t = testTerminal();
+  runConsole("a\n");
+  vsline* prompt = vscr.currentLine;
+  finishScreen();
+  EXPECT_TRUE(t.ended);
+  EXPECT_EQ(vscr.currentLine, prompt);  // the empty prompt itself takes the break
+  EXPECT_EQ(prompt->length, 0);
+  EXPECT_EQ(prompt->type, VS_CMD_LINE);
+  t.ended = false;
+  resetConsole();
+}
+
+}  // namespace

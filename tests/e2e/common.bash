@@ -1,0 +1,84 @@
+# Shared steps of the end-to-end tests: velmo in a detached tmux session, keys in, screen text out.
+# Sourced by each NAME.sh, which gets the velmo binary path as $1.
+
+E2E_BIN=${1:-}
+[ -n "$E2E_BIN" ] && E2E_BIN=$(realpath -- "$E2E_BIN" 2>/dev/null || echo "$E2E_BIN")
+E2E_NAME=$(basename "$0" .sh)
+E2E_SOCK="velmo-e2e-$E2E_NAME-$$"   # a server of our own: never touches the user's tmux
+E2E_DIR=$(mktemp -d)
+E2E_TIMEOUT=${E2E_TIMEOUT:-8}        # seconds any one wait may take
+
+e2e_tmux() { tmux -L "$E2E_SOCK" -f /dev/null "$@"; }
+
+e2e_cleanup() {
+  e2e_tmux kill-server >/dev/null 2>&1
+  rm -rf "$E2E_DIR"
+}
+trap e2e_cleanup EXIT
+
+screen_text() { e2e_tmux capture-pane -p -t velmo 2>/dev/null; }
+
+fail() {
+  echo "FAIL [$E2E_NAME]: $*" >&2
+  echo "--- screen ---" >&2
+  screen_text >&2
+  echo "--------------" >&2
+  exit 1
+}
+
+# Starts velmo in an 80x24 pane. When it ends, the pane shows whether the terminal modes
+# came back as they were and the exit status, and stays open so they can be read.
+start_velmo() {
+  command -v tmux >/dev/null || { echo "FAIL [$E2E_NAME]: tmux is not installed" >&2; exit 1; }
+  [ -n "$E2E_BIN" ] && [ -x "$E2E_BIN" ] || { echo "FAIL [$E2E_NAME]: no velmo binary at '$E2E_BIN'" >&2; exit 1; }
+  mkdir -p "$E2E_DIR/home"
+  # The wrapper shell catches Ctrl-C itself so that it lives on to report; velmo gets its own.
+  cat >"$E2E_DIR/run.sh" <<RUN
+trap : INT
+before=\$(stty -g)
+"$E2E_BIN"
+status=\$?
+after=\$(stty -g)
+[ "\$before" = "\$after" ] && echo TTY_RESTORED
+echo VELMO_STATUS=\$status
+exec sleep 600
+RUN
+  TERM=${TERM:-xterm} e2e_tmux new-session -d -s velmo -x 80 -y 24 \
+    "cd '$E2E_DIR' && HOME='$E2E_DIR/home' exec sh '$E2E_DIR/run.sh'" ||
+    { echo "FAIL [$E2E_NAME]: tmux could not start a session" >&2; exit 1; }
+  wait_for_line '^>> ?$' "the first prompt"
+}
+
+keys() { e2e_tmux send-keys -t velmo "$@"; }
+
+# Waits until some screen line matches the extended regular expression.
+wait_for_line() {
+  local pattern=$1 what=$2 i
+  for ((i = 0; i < E2E_TIMEOUT * 10; i++)); do
+    screen_text | grep -Eq -- "$pattern" && return 0
+    sleep 0.1
+  done
+  fail "timed out waiting for $what (/$pattern/)"
+}
+
+# Waits until the screen has exactly n lines matching the pattern.
+wait_for_count() {
+  local pattern=$1 n=$2 what=$3 i
+  for ((i = 0; i < E2E_TIMEOUT * 10; i++)); do
+    [ "$(screen_text | grep -Ec -- "$pattern")" -eq "$n" ] && return 0
+    sleep 0.1
+  done
+  fail "timed out waiting for $n lines of $what (/$pattern/)"
+}
+
+# The last screen line that is not empty.
+last_line() { screen_text | grep -v '^$' | tail -n 1; }
+
+# Types exit and checks the program ended with status 0 and gave the terminal back.
+exit_velmo() {
+  keys "exit" Enter
+  wait_for_line '^VELMO_STATUS=' "the program to end"
+  screen_text | grep -qx 'VELMO_STATUS=0' || fail "exit status is not 0"
+  screen_text | grep -qx 'TTY_RESTORED' || fail "terminal modes were not restored"
+  [ "$(e2e_tmux display -p -t velmo '#{alternate_on}')" = 0 ] || fail "still on the full-screen display"
+}

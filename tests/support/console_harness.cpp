@@ -1,0 +1,110 @@
+// Drives the real command loop with typed keys and reads back the screen buffer.
+#include "support/console_harness.h"
+#include "console/editor.h"
+#include "console/screen.h"
+#include "frontend/input.h"
+#include "executor/exits.h"
+#include "support/velmo_env.h"
+
+namespace {
+std::string lineText(const vsline* l) { return std::string(l->text, static_cast<size_t>(l->length)); }
+}  // namespace
+
+std::vector<std::string> bufferLines() {
+  std::vector<std::string> out;
+  for (vsline* l = vscr.firstLine; l; l = l->next) out.push_back(lineText(l));
+  return out;
+}
+
+void runQueuedKeys() {
+  initVelmoForTests();
+  try {
+    for (;;) serviceStep();
+  } catch (const KeysExhausted&) {
+  }
+}
+
+std::vector<std::string> runConsole(const std::string& keys) {
+  initVelmoForTests();
+  vsline* start = vscr.currentLine;
+  testTerminal().type(keys);
+  runQueuedKeys();
+  std::vector<std::string> out;
+  bool seen = false;
+  for (vsline* l = vscr.firstLine; l; l = l->next) {
+    if (l == start) seen = true;
+    if (seen) out.push_back(lineText(l));
+  }
+  return out;
+}
+
+KeySeq& KeySeq::text(const std::string& s) {
+  for (char c : s) keys.push_back(c == '\n' ? KEY_CARRIAGE_RETURN : static_cast<unsigned char>(c));
+  return *this;
+}
+
+KeySeq& KeySeq::key(int code, int times) {
+  for (int i = 0; i < times; ++i) keys.push_back(code);
+  return *this;
+}
+
+std::vector<std::string> runConsole(const KeySeq& keys) {
+  initVelmoForTests();
+  vsline* start = vscr.currentLine;
+  for (int k : keys.keys) testTerminal().press(k);
+  runQueuedKeys();
+  std::vector<std::string> out;
+  bool seen = false;
+  for (vsline* l = vscr.firstLine; l; l = l->next) {
+    if (l == start) seen = true;
+    if (seen) out.push_back(lineText(l));
+  }
+  return out;
+}
+
+std::vector<std::string> commandLines() {
+  std::vector<std::string> out;
+  for (vsline* l = vscr.cmdFirst; l; l = l->next) {
+    out.push_back(lineText(l));
+    if (l == vscr.cmdLast) break;
+  }
+  return out;
+}
+
+std::vector<std::string> runKeyLoop(const KeySeq& keys) {
+  initVelmoForTests();
+  for (int k : keys.keys) testTerminal().press(k);
+  try {
+    for (;;) grabLine();
+  } catch (const KeysExhausted&) {
+  }
+  return commandLines();
+}
+
+void resetConsole() {
+  initVelmoForTests();
+  FakeTerminal& t = testTerminal();
+  t.keys.clear();
+  if (t.rows() != 24 || t.cols() != 80) {
+    t.resize(24, 80);
+    resizeWindow();
+  }
+  cmdbuffstat = 1;
+  charcount = 0;
+  READING_INPUT = 0;
+  vscr.cmdReady = 0;
+  // Whatever was typed or printed stays in the buffer; the new prompt goes after all of it.
+  vscr.cmdFirst = vscr.cmdLast = vscr.readLine = nullptr;
+  vsline* cur = vscr.currentLine = vscr.lastLine;
+  bool emptyPrompt = cur->type == VS_CMD_LINE && cur->length == VS_PREFIX_LEN;
+  if (!emptyPrompt && cur->length > 0) addlnbrk(0, VS_OUTPUT_LINE, 1);
+  initVideoBuf();
+  // Window rows then count from the prompt, whatever earlier tests scrolled.
+  clearWindow();
+}
+
+std::vector<BufferLine> typedBufferLines() {
+  std::vector<BufferLine> out;
+  for (vsline* l = vscr.firstLine; l; l = l->next) out.push_back({l->type, lineText(l)});
+  return out;
+}

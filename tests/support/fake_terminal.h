@@ -1,0 +1,38 @@
+// A terminal for tests: keys come from a queue, drawing goes to a character grid.
+#pragma once
+#include <deque>
+#include <string>
+#include <vector>
+#include "console/terminal.h"
+
+// Thrown by getKey when the queued keys are used up, to end a scripted session.
+struct KeysExhausted {};
+
+class FakeTerminal : public Terminal {
+ public:
+  FakeTerminal(int rows = 24, int cols = 80);
+  void start() override {}
+  void end() override { ended = true; }
+  int rows() override { return rows_; }
+  int cols() override { return cols_; }
+  int getKey() override;
+  void ungetKey(int key) override { keys.push_front(key); }
+  void erase() override;
+  void clearLine(int row) override;
+  void drawText(int row, int col, const char* text, int n, int attr) override;
+  void moveCursor(int row, int col) override { cursorRow = row; cursorCol = col; }
+  void refresh() override { ++refreshes; }
+
+  void resize(int rows, int cols);
+  void type(const std::string& text);   // each character as a key; '\n' as carriage return
+  void press(int key) { keys.push_back(key); }
+  std::string rowText(int row) const;   // the drawn row without trailing blanks
+
+  std::deque<int> keys;
+  std::vector<std::string> grid;
+  int cursorRow = 0, cursorCol = 0, refreshes = 0;
+  bool ended = false;
+
+ private:
+  int rows_, cols_;
+};

@@ -1,0 +1,18 @@
+// Start-up of the whole system once per test process, over a fake terminal.
+#include "support/velmo_env.h"
+#include "console/startup.h"
+#include "console/terminal.h"
+
+FakeTerminal& testTerminal() {
+  static FakeTerminal term(24, 80);
+  return term;
+}
+
+void initVelmoForTests() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  setTerminal(&testTerminal());
+  initialize();
+  publishPaths("/opt/velmo-test-rt");
+}

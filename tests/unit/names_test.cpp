@@ -1,0 +1,79 @@
+// Symbol, field-name and global-variable tables.
+#include <gtest/gtest.h>
+#include "frontend/globals.h"
+#include "frontend/start_tables.h"
+#include "frontend/symbols.h"
+#include "support/velmo_env.h"
+#include "values/construct.h"
+#include "values/pools.h"
+
+class NamesTest : public ::testing::Test {
+ protected:
+  void SetUp() override { initVelmoForTests(); }
+};
+
+TEST_F(NamesTest, FixedIndicesAfterStartUp) {
+  EXPECT_EQ(findSymbolIndex("ans"), 0);
+  EXPECT_EQ(FIELD_INDEX_LENGTH, 0);
+  EXPECT_EQ(FIELD_INDEX_SPARSITY, 44);
+  EXPECT_EQ(N_AUTO_FIELDS, 45);
+  EXPECT_EQ(FIELD_INDEX_FGETPOS, 45);
+  EXPECT_EQ(FIELD_INDEX__DDV, 112);
+  EXPECT_EQ(FIELD_INDEX_RANGE, 26);
+  EXPECT_STREQ(getFieldName(FIELD_INDEX_DIMS), "size");
+  EXPECT_STREQ(getSymbolName(SYMBOL_INDEX_APPLY), "join");
+}
+
+TEST_F(NamesTest, SymbolsAreInternedCaseSensitively) {
+  int a = findSymbolIndex("someName");
+  EXPECT_EQ(findSymbolIndex("someName"), a);
+  EXPECT_NE(findSymbolIndex("somename"), a);
+  EXPECT_STREQ(getSymbolName(a), "someName");
+}
+
+TEST_F(NamesTest, FieldLookupsAddOnlyWhenAsked) {
+  int before = symbolCount();
+  EXPECT_EQ(rtFindFieldIndexByStr("notAFieldYet"), NO_INDEX);
+  EXPECT_EQ(symbolCount(), before + 1);  // the text stays interned
+  int f = findFieldIndexByStr("notAFieldYet");
+  EXPECT_EQ(rtFindFieldIndexByStr("notAFieldYet"), f);
+  EXPECT_EQ(findFieldIndexByStr("length"), 0);
+}
+
+TEST_F(NamesTest, GlobalHashTakesBytesAsSigned) {
+  EXPECT_EQ(getHashCode("") % 1023, 0u);
+  EXPECT_EQ(getHashCode("ab"), 97u * 31u + 98u);
+  // 0x80 is -128 as a signed byte.
+  EXPECT_EQ(getHashCode("\x80"), static_cast<unsigned>(-128));
+}
+
+TEST_F(NamesTest, GlobalsAreFoundNewestFirstAndPlaceholdersSelfReference) {
+  int sym = findSymbolIndex("gvTestName");
+  EXPECT_EQ(findGv(sym), NO_INDEX);
+  int g1 = addGv(sym, newRealScalarMat(1.0));
+  int g2 = addGv(sym, newRealScalarMat(2.0));
+  EXPECT_EQ(findGv(sym), g2);
+  EXPECT_NE(g1, g2);
+  EXPECT_EQ(getGv(g2)->rdata[0], 2.0);
+  EXPECT_EQ(getGv(g2)->status, 3u);
+  EXPECT_EQ(getGlobalVariable(g2)->domain, theCompleteMat());
+
+  int placeholderSym = findSymbolIndex("gvNotYetAssigned");
+  int p = cFindGv(placeholderSym);
+  EXPECT_EQ(cFindGv(placeholderSym), p);
+  EXPECT_EQ(getGv(p)->l2type, L2_GV);
+  EXPECT_EQ(getGv(p)->ncols, static_cast<uint32_t>(p));
+}
+
+TEST_F(NamesTest, UpdatingAGlobalMovesTheLink) {
+  int g = addGv(findSymbolIndex("gvUpdate"), newRealScalarMat(1.0));
+  Matrix* old = getGv(g);
+  linkMat(old);  // keep it alive to watch its count
+  Matrix* v = newRealScalarMat(5.0);
+  updGv(g, v);
+  EXPECT_EQ(v->status, 3u);
+  EXPECT_EQ(old->status, 3u);
+  updGv(g, v);  // storing the value already there keeps it alive
+  EXPECT_EQ(v->status, 3u);
+  ucReleaseMat(old);
+}

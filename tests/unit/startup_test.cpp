@@ -1,0 +1,154 @@
+// Command line, run-time directory, path globals and the start-up script.
+#include <gtest/gtest.h>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+#include "console/startup.h"
+#include "frontend/globals.h"
+#include "frontend/input.h"
+#include "support/console_harness.h"
+#include "support/velmo_env.h"
+#include "values/matrix.h"
+
+namespace {
+std::string tempDir() {
+  char tmpl[] = "/tmp/velmo-startup-XXXXXX";
+  return mkdtemp(tmpl);
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+  FILE* f = fopen(path.c_str(), "wb");
+  fwrite(bytes.data(), 1, bytes.size(), f);
+  fclose(f);
+}
+
+std::string cwd() {
+  char buf[4096];
+  return getcwd(buf, sizeof buf);
+}
+
+std::string strGlobal(const char* name) { return strData(getGv(findGvByStr(name))); }
+
+}  // namespace
+
+TEST(StartupCommandLine, Verdicts) {
+  struct Case { std::vector<const char*> args; bool proceed; std::string out; };
+  const Case cases[] = {
+      {{"velmo"}, true, ""},
+      {{"velmo", "-h"}, true, ""},
+      {{"velmo", "-usage"}, true, ""},
+      {{"velmo", "-x"}, false, "unrecognized parameter\n"},
+      {{"velmo", "-x", "y"}, false, "unrecognized parameter\n"},
+      {{"velmo", "a", "b", "c"}, true, "Wrong number of arguments; ignored\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<char*> argv;
+    for (const char* a : c.args) argv.push_back(const_cast<char*>(a));
+    testing::internal::CaptureStdout();
+    CommandLine cl = checkCommandLine(static_cast<int>(argv.size()), argv.data());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.out) << c.args.size();
+    EXPECT_EQ(cl.proceed, c.proceed);
+    if (!c.proceed) {
+      EXPECT_EQ(cl.status, 1);
+    }
+  }
+  std::vector<char*> argv = {const_cast<char*>("velmo"), const_cast<char*>("-rtpath"),
+                             const_cast<char*>("/opt/rt")};
+  CommandLine cl = checkCommandLine(3, argv.data());
+  EXPECT_TRUE(cl.proceed);
+  EXPECT_STREQ(cl.rtpath, "/opt/rt");
+}
+
+TEST(StartupRuntimeDir, ConfigFileFirstLineLosesOneLineEnd) {
+  std::string dir = tempDir();
+  struct Case { std::string bytes; std::string want; };
+  const Case cases[] = {
+      {"/opt/rt\r\n/other\n", "/opt/rt"},
+      {"/opt/rt  ", "/opt/rt "},
+      {"/opt/rt\n", "/opt/rt"},
+  };
+  char prog[] = "/usr/local/bin/velmo";
+  char* argv[] = {prog};
+  for (const Case& c : cases) {
+    writeFile(dir + "/rtpath", c.bytes);
+    EXPECT_EQ(findRuntimeDir(1, argv, nullptr, (dir + "/rtpath").c_str()), c.want);
+  }
+  EXPECT_EQ(findRuntimeDir(1, argv, "/from/option", (dir + "/rtpath").c_str()), "/from/option");
+}
+
+TEST(StartupRuntimeDir, FallsBackToTheProgramsOwnPath) {
+  std::string here = cwd();
+  std::string sep = here == "/" ? "" : "/";
+  struct Case { const char* prog; std::string want; };
+  const Case cases[] = {
+      {"/usr/local/bin/velmo", "/usr/local/bin"},
+      {"velmo", here},
+      {"./velmo", here},
+      {"./a/b/velmo", here + sep + "a/b"},
+      {"bin/velmo", here + sep + "bin"},
+      {"../bin/velmo", here + sep + "../bin"},
+  };
+  for (const Case& c : cases) {
+    char* argv[] = {const_cast<char*>(c.prog)};
+    testing::internal::CaptureStdout();
+    std::string got = findRuntimeDir(1, argv, nullptr, "/nonexistent/velmo/rtpath");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "cannot open configuration file\n");
+    EXPECT_EQ(got, c.want) << c.prog;
+  }
+  std::string dir = tempDir();
+  writeFile(dir + "/empty", "");
+  char prog[] = "/usr/bin/velmo";
+  char* argv[] = {prog};
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(findRuntimeDir(1, argv, nullptr, (dir + "/empty").c_str()), "/usr/bin");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "cannot read run-time library path from configuration file\n");
+}
+
+TEST(StartupPaths, TrailingSlashGivesTheSameDirectories) {
+  initVelmoForTests();
+  for (const char* rt : {"/opt/rt", "/opt/rt/"}) {
+    publishPaths(rt);
+    EXPECT_EQ(strGlobal("help_file_path"), "/opt/rt/share/");
+    Matrix* paths = getGv(findGvByStr("libpaths"));
+    ASSERT_EQ(paths->l2type, L2_VLIST);
+    ASSERT_EQ(paths->len, 2u);
+    EXPECT_STREQ(strData(listData(paths)[0]), ".");
+    EXPECT_STREQ(strData(listData(paths)[1]), "/opt/rt/test/");
+    EXPECT_EQ(listData(paths)[1]->status, 3u);
+  }
+}
+
+TEST(StartupScript, HomeUnsetIsSaidAndVelmorcRunsFirst) {
+  initVelmoForTests();
+  const char* oldHome = getenv("HOME");
+  std::string saved = oldHome ? oldHome : "";
+
+  unsetenv("HOME");
+  runConsole("");
+  queueStartupScript();
+  std::vector<std::string> lines = bufferLines();
+  bool said = false;
+  for (const std::string& l : lines) said |= l == "   Home directory not found.";
+  EXPECT_TRUE(said);
+
+  std::string home = tempDir();
+  writeFile(home + "/.velmorc", "from the start-up script\r\nsecond line");
+  setenv("HOME", home.c_str(), 1);
+  queueStartupScript();
+  std::vector<std::string> out = runConsole("typed later\n");
+  std::string all;
+  for (const std::string& l : out) all += l + "|";
+  size_t a = all.find("   from the start-up script|");
+  size_t b = all.find("   second line|");
+  size_t c = all.find("   typed later|");
+  EXPECT_NE(a, std::string::npos) << all;
+  EXPECT_NE(b, std::string::npos) << all;
+  EXPECT_NE(c, std::string::npos) << all;
+  EXPECT_LT(a, b);
+  EXPECT_LT(b, c);
+  EXPECT_TRUE(readingConsole());
+
+  if (oldHome) setenv("HOME", saved.c_str(), 1);
+}

@@ -1,0 +1,325 @@
+// Counted allocation, small blocks, status words and memory pods.
+#include <gtest/gtest.h>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+#include <set>
+#include <string>
+#include <vector>
+#include "executor/exits.h"
+#include "support/recent_lines.h"
+#include "support/velmo_env.h"
+#include "values/memory.h"
+
+namespace {
+
+class MemoryTest : public ::testing::Test {
+ protected:
+  void SetUp() override { initVelmoForTests(); }
+};
+
+MemPod* podList(std::initializer_list<MemPod*> pods) {
+  MemPod* head = nullptr;
+  MemPod** tail = &head;
+  for (MemPod* p : pods) {
+    *tail = p;
+    tail = &p->next;
+  }
+  *tail = nullptr;
+  return head;
+}
+
+std::vector<uint32_t> sizesOf(const MemPod* list) {
+  std::vector<uint32_t> out;
+  for (; list; list = list->next) out.push_back(list->size);
+  return out;
+}
+
+bool onList(const MemPod* list, const MemPod* pod) {
+  for (; list; list = list->next)
+    if (list == pod) return true;
+  return false;
+}
+
+// Pods belong to their lists; the fixture gives back every pod a test made or found.
+class PodTest : public MemoryTest {
+ protected:
+  MemPod* makePod(uint32_t size, char fill = 0) {
+    MemPod* p = static_cast<MemPod*>(m_malloc(sizeof(MemPod)));
+    p->size = size;
+    p->buffer = m_malloc(size);
+    memset(p->buffer, fill, size);
+    p->next = nullptr;
+    made_.push_back(p);
+    return p;
+  }
+  // Takes charge of the pods on a list, those newMem made included.
+  void adopt(MemPod* list) {
+    for (; list; list = list->next) made_.push_back(list);
+  }
+  void TearDown() override {
+    std::set<MemPod*> all(made_.begin(), made_.end());
+    for (MemPod* p : all) {
+      m_free(p->buffer, p->size);
+      m_free(p, sizeof(MemPod));
+    }
+  }
+
+ private:
+  std::vector<MemPod*> made_;
+};
+
+}  // namespace
+
+TEST_F(MemoryTest, CountFollowsStatedSizes) {
+  int64_t before = get_total_mem_allocated();
+  void* p = m_malloc(100);
+  EXPECT_EQ(get_total_mem_allocated(), before + 100);
+  p = m_realloc(p, 100, 250);
+  EXPECT_EQ(get_total_mem_allocated(), before + 250);
+  m_free(p, 250);
+  EXPECT_EQ(get_total_mem_allocated(), before);
+}
+
+TEST_F(MemoryTest, FailedRequestIsARunTimeErrorAndLeavesTheCount) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's allocator stops the process on impossible requests";
+#endif
+  // The console's own lines are counted too, so the count may move a little, never by the
+  // size that failed.
+  const size_t huge = size_t(1) << 62;
+  const int64_t slack = 1 << 20;
+  int64_t before = get_total_mem_allocated();
+  EXPECT_THROW(m_malloc(huge), CommandLoopJump);
+  EXPECT_TRUE(recentLinesContain("Attempt to allocate " + std::to_string(huge) + " bytes memory failed"));
+  EXPECT_LT(std::llabs(get_total_mem_allocated() - before), slack);
+
+  void* p = m_malloc(16);
+  memset(p, 7, 16);
+  before = get_total_mem_allocated();
+  EXPECT_THROW(m_realloc(p, 16, huge), CommandLoopJump);
+  EXPECT_EQ(static_cast<char*>(p)[15], 7);  // the old block is untouched
+  EXPECT_LT(std::llabs(get_total_mem_allocated() - before), slack);
+  m_free(p, 16);
+}
+
+TEST_F(MemoryTest, SizeProductOverflowIsTheAllocationError) {
+  EXPECT_EQ(m_size_mul(1u << 20, 1u << 20), size_t(1) << 40);
+  EXPECT_THROW(m_size_mul(SIZE_MAX / 2, 3), CommandLoopJump);
+  EXPECT_TRUE(recentLinesContain("bytes memory failed"));
+}
+
+TEST_F(MemoryTest, SmallBlockRequestsTakeTheSmallestClassThatHolds) {
+  struct Case { size_t size; int cls; };
+  const Case cases[] = {{0, 1}, {1, 1}, {16, 1}, {17, 2}, {32, 2}, {33, 3}, {72, 3}, {73, 4}, {128, 4}};
+  for (const Case& c : cases) {
+    size_t before[5];
+    for (int k = 1; k <= 4; ++k) before[k] = memBlockFreeCount(k);
+    ASSERT_GT(before[c.cls], 0u);
+    void* b = newMemBlock(c.size);
+    for (int k = 1; k <= 4; ++k)
+      EXPECT_EQ(memBlockFreeCount(k), before[k] - (k == c.cls ? 1 : 0)) << "size " << c.size;
+    memset(b, 0xab, MEMBLOCK_CLASS_SIZES[c.cls - 1]);  // the whole class size is usable
+    recycleMemBlock(b, c.size);
+    EXPECT_EQ(memBlockFreeCount(c.cls), before[c.cls]);
+  }
+}
+
+TEST_F(MemoryTest, OversizedSmallBlockIsRefusedBothWays) {
+  size_t before = memBlockFreeCount(4);
+  EXPECT_THROW(newMemBlock(129), CommandLoopJump);
+  EXPECT_TRUE(recentLinesContain("requested mem block size=129"));
+  EXPECT_TRUE(recentLinesContain("error: requested mem block size too big"));
+  int dummy;
+  EXPECT_THROW(recycleMemBlock(&dummy, 200), CommandLoopJump);
+  EXPECT_TRUE(recentLinesContain("requested mem block size=200"));
+  EXPECT_EQ(memBlockFreeCount(4), before);
+}
+
+TEST_F(MemoryTest, RecyclingIntoAFullStackGrowsItBy1024) {
+  size_t cap = memBlockStackCap(1);
+  while (memBlockFreeCount(1) < cap) recycleMemBlock(m_malloc(MEMBLOCK_CLASS_SIZES[0]), 8);
+  void* extra = m_malloc(MEMBLOCK_CLASS_SIZES[0]);
+  recycleMemBlock(extra, 8);
+  EXPECT_EQ(memBlockStackCap(1), cap + 1024);
+  EXPECT_EQ(memBlockFreeCount(1), cap + 1);
+  EXPECT_EQ(newMemBlock(8), extra);  // a free stack: last in, first out
+}
+
+TEST_F(MemoryTest, StatusWordsDoubleWhenAllAreInUseAndAreReusedOnceFree) {
+  size_t cap = statusWordCapacity();
+  std::vector<int*> taken;
+  while (statusWordCapacity() == cap) {
+    int* w = newStatus_p();
+    EXPECT_EQ(*w, 0);
+    *w = 3;
+    taken.push_back(w);
+  }
+  EXPECT_EQ(statusWordCapacity(), 2 * cap);
+  for (size_t i = 0; i < taken.size(); ++i)
+    for (size_t j = i + 1; j < taken.size(); ++j) ASSERT_NE(taken[i], taken[j]);
+  for (int* w : taken) *w = 0;
+
+  // Free words come back through compaction; the pool does not grow again.
+  size_t grown = statusWordCapacity();
+  for (size_t i = 0; i < 3 * grown; ++i) {
+    int* w = newStatus_p();
+    EXPECT_EQ(*w, 0);
+  }
+  EXPECT_EQ(statusWordCapacity(), grown);
+}
+
+TEST_F(MemoryTest, CompactionKeepsWordsInUse) {
+  size_t cap = statusWordCapacity();
+  std::vector<int*> held;
+  for (size_t i = 0; i < 2 * cap; ++i) {
+    int* w = newStatus_p();
+    ASSERT_EQ(*w, 0);  // a word in use is never handed out twice
+    if (i % 3 == 0) {
+      *w = 5;
+      held.push_back(w);
+    }
+  }
+  for (int* w : held) {
+    EXPECT_EQ(*w, 5);
+    *w = 0;
+  }
+}
+
+TEST_F(PodTest, NewMemTakesTheSmallestFittingPodAndShrinksIt) {
+  MemPod* p8 = makePod(8);
+  MemPod* p16 = makePod(16);
+  MemPod* p32 = makePod(32);
+  MemPod* freelist = podList({p8, p16, p32});
+  MemPod* busy = nullptr;
+  void* buf = newMem(20, nullptr, &freelist, &busy);
+  EXPECT_EQ(buf, p32->buffer);
+  EXPECT_EQ(p32->size, 20u);
+  EXPECT_EQ(sizesOf(freelist), (std::vector<uint32_t>{8, 16}));
+  EXPECT_EQ(busy, p32);
+}
+
+TEST_F(PodTest, NewMemGrowsTheLargestPodWhenNoneFits) {
+  MemPod* p8 = makePod(8);
+  MemPod* p16 = makePod(16);
+  MemPod* freelist = podList({p8, p16});
+  MemPod* busy = nullptr;
+  void* buf = newMem(40, nullptr, &freelist, &busy);
+  EXPECT_EQ(p16->size, 40u);
+  EXPECT_EQ(buf, p16->buffer);
+  EXPECT_EQ(freelist, p8);
+  EXPECT_EQ(p8->next, nullptr);
+  EXPECT_EQ(busy, p16);
+}
+
+TEST_F(PodTest, NewMemCarriesTheContentOfTheGrowingPod) {
+  // The caller's pod moved to the free list; a bigger pod fits and gets the content.
+  MemPod* cur = makePod(8, 'a');
+  MemPod* big = makePod(64);
+  MemPod* freelist = podList({cur, big});
+  MemPod* busy = nullptr;
+  char* buf = static_cast<char*>(newMem(12, cur, &freelist, &busy));
+  EXPECT_EQ(buf, big->buffer);
+  EXPECT_EQ(std::string(buf, 8), "aaaaaaaa");
+  EXPECT_EQ(freelist, cur);
+
+  // Nothing fits: the last pod grows and gets cur's content when cur is another pod.
+  MemPod* cur2 = makePod(4, 'b');
+  MemPod* last = makePod(6, 'z');
+  MemPod* freelist2 = podList({cur2, last});
+  MemPod* busy2 = nullptr;
+  char* buf2 = static_cast<char*>(newMem(10, cur2, &freelist2, &busy2));
+  EXPECT_EQ(std::string(buf2, 4), "bbbb");
+  EXPECT_EQ(freelist2, cur2);
+  EXPECT_EQ(cur2->next, nullptr);
+
+  // The only free pod is cur itself: it grows in place, keeping its content.
+  MemPod* only = makePod(4, 'c');
+  MemPod* freelist3 = only;
+  MemPod* busy3 = nullptr;
+  char* buf3 = static_cast<char*>(newMem(32, only, &freelist3, &busy3));
+  EXPECT_EQ(std::string(buf3, 4), "cccc");
+  EXPECT_EQ(freelist3, nullptr);
+  EXPECT_EQ(busy3, only);
+}
+
+TEST_F(PodTest, NewMemMakesAPodWhenTheFreeListIsEmpty) {
+  MemPod* freelist = nullptr;
+  MemPod* busy = podList({makePod(4), makePod(100)});
+  void* buf = newMem(50, nullptr, &freelist, &busy);
+  adopt(busy);
+  EXPECT_NE(buf, nullptr);
+  EXPECT_EQ(sizesOf(busy), (std::vector<uint32_t>{4, 50, 100}));  // busy lists stay sorted
+}
+
+TEST_F(PodTest, NewMemRefusesInconsistentPodsWithoutChangingThem) {
+  struct Case { const char* code; uint32_t want; int curSize; std::vector<uint32_t> freeSizes; };
+  const Case cases[] = {
+      {"code d", 8, 8, {16}},     // cur already large enough
+      {"code a", 16, 8, {}},      // cur given but the free list is empty
+      {"code b", 64, 8, {16}},    // the single free pod is not cur
+  };
+  for (const Case& c : cases) {
+    MemPod* cur = makePod(static_cast<uint32_t>(c.curSize));
+    MemPod* freelist = nullptr;
+    for (auto it = c.freeSizes.rbegin(); it != c.freeSizes.rend(); ++it) {
+      MemPod* p = makePod(*it);
+      p->next = freelist;
+      freelist = p;
+    }
+    MemPod* busy = nullptr;
+    EXPECT_THROW(newMem(c.want, cur, &freelist, &busy), CommandLoopJump) << c.code;
+    EXPECT_TRUE(recentLinesContain(std::string("Bug in newMem: ") + c.code)) << c.code;
+    EXPECT_EQ(sizesOf(freelist), c.freeSizes) << c.code;
+    EXPECT_EQ(busy, nullptr) << c.code;
+  }
+}
+
+TEST_F(PodTest, AddPodToListPutsANewPodAheadOfEqualOnes) {
+  MemPod* old16 = makePod(16);
+  MemPod* list = podList({makePod(8), old16, makePod(32)});
+  MemPod* new16 = makePod(16);
+  list = addPodToList(new16, list);
+  EXPECT_EQ(sizesOf(list), (std::vector<uint32_t>{8, 16, 16, 32}));
+  EXPECT_EQ(list->next, new16);
+  EXPECT_EQ(new16->next, old16);
+
+  MemPod* smallest = makePod(2);
+  EXPECT_EQ(addPodToList(smallest, list), smallest);
+  MemPod* lone = makePod(5);
+  EXPECT_EQ(addPodToList(lone, nullptr), lone);
+}
+
+TEST_F(PodTest, MergeKeepsOrderAndPutsTheFirstListAheadOnTies) {
+  MemPod* a16 = makePod(16);
+  MemPod* b16 = makePod(16);
+  MemPod* a = podList({makePod(4), a16, makePod(40)});
+  MemPod* b = podList({makePod(2), b16, makePod(20), makePod(50)});
+  MemPod* m = mergeMemPods(a, b);
+  EXPECT_EQ(sizesOf(m), (std::vector<uint32_t>{2, 4, 16, 16, 20, 40, 50}));
+  EXPECT_TRUE(onList(m, a16));
+  const MemPod* p = m;
+  while (p->size != 16) p = p->next;
+  EXPECT_EQ(p, a16);
+  EXPECT_EQ(p->next, b16);
+  EXPECT_EQ(mergeMemPods(nullptr, b16), b16);
+}
+
+TEST(MemoryHelpers, FfixTruncatesTowardZero) {
+  EXPECT_EQ(ffix(-2.7), -2.0);
+  EXPECT_EQ(ffix(2.7), 2.0);
+  EXPECT_EQ(ffix(-0.5), 0.0);
+  EXPECT_TRUE(std::signbit(ffix(-0.5)));
+  EXPECT_EQ(ffix(1e300), 1e300);
+}
+
+TEST(MemoryHelpers, StrCloneCopiesWithoutCounting) {
+  int64_t before = get_total_mem_allocated();
+  const char* s = "some text";
+  char* c = strClone(s);
+  EXPECT_NE(c, s);
+  EXPECT_STREQ(c, s);
+  EXPECT_EQ(get_total_mem_allocated(), before);
+  free(c);
+}

@@ -1,0 +1,190 @@
+// Payload records of sparse, band, cached and multidimensional values; multiprecision pools.
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <initializer_list>
+#include <vector>
+#include "support/velmo_env.h"
+#include "values/bigint.h"
+#include "values/construct.h"
+#include "values/memory.h"
+#include "values/mpf.h"
+#include "values/payload.h"
+#include "values/pools.h"
+#include "values/vector.h"
+
+namespace {
+
+class PayloadTest : public ::testing::Test {
+ protected:
+  void SetUp() override { initVelmoForTests(); }
+  void TearDown() override { cleanTempMats(); }
+};
+
+Vector* strides(std::initializer_list<index_t> entries) {
+  Vector* v = newVector(static_cast<uint32_t>(entries.size()));
+  for (index_t e : entries) addIndexVectorElement(v, e);
+  return v;
+}
+
+}  // namespace
+
+TEST_F(PayloadTest, SparseLinesRunAlongTheShorterSide) {
+  struct Case { uint32_t nrows, ncols, nlines, linelen; };
+  const Case cases[] = {{3, 5, 3, 5}, {5, 3, 3, 5}, {4, 4, 4, 4}, {1, 100000, 1, 100000}};
+  for (const Case& c : cases) {
+    Matrix* m = newSparseMat(c.nrows, c.ncols, 1);
+    EXPECT_EQ(m->l2type, L2_SPARSE);
+    EXPECT_EQ(m->len, c.nrows * c.ncols);
+    SparseMatrix* sp = static_cast<SparseMatrix*>(m->xdata);
+    EXPECT_EQ(sp->nlines, c.nlines) << c.nrows << "x" << c.ncols;
+    EXPECT_EQ(sp->linelen, c.linelen) << c.nrows << "x" << c.ncols;
+    EXPECT_EQ(sp->symmetric, 1u);
+    EXPECT_EQ(sp->factor, nullptr);
+    for (uint32_t i = 0; i < sp->nlines; ++i) {
+      ASSERT_EQ(sp->counts[i], 0u);
+      ASSERT_EQ(sp->indices[i], nullptr);
+      ASSERT_EQ(sp->values[i], nullptr);
+    }
+  }
+}
+
+TEST_F(PayloadTest, BandStorageHoldsEveryDiagonalZeroed) {
+  int64_t before = get_total_mem_allocated();
+  Matrix* b = newBandMat(4, 1, 2);
+  EXPECT_EQ(b->nrows, 4u);
+  EXPECT_EQ(b->ncols, 4u);
+  EXPECT_EQ(b->len, 16u);
+  BandDescriptor* d = static_cast<BandDescriptor*>(b->xdata);
+  EXPECT_EQ(d->lower, -1);
+  EXPECT_EQ(d->upper, 2);
+  EXPECT_EQ(d->factored, 0u);
+  EXPECT_EQ(d->symmetry, 0u);
+  EXPECT_EQ(bandStorageBytes(b), 16 * sizeof(double));
+  EXPECT_EQ(std::vector<double>(b->rdata, b->rdata + 16), std::vector<double>(16, 0.0));
+
+  // A factorization widens the band and appends pivots; release counts the current sizes.
+  size_t oldStorage = bandStorageBytes(b);
+  d->upper = 3;
+  b->rdata = static_cast<double*>(m_realloc(b->rdata, oldStorage, bandStorageBytes(b)));
+  d = static_cast<BandDescriptor*>(m_realloc(d, sizeof(BandDescriptor), sizeof(BandDescriptor) + 4 * sizeof(int32_t)));
+  d->factored = 1;
+  b->xdata = d;
+  EXPECT_EQ(bandDescriptorBytes(d, 4), sizeof(BandDescriptor) + 4 * sizeof(int32_t));
+  releaseMat(b);
+  EXPECT_EQ(get_total_mem_allocated(), before);
+}
+
+TEST_F(PayloadTest, StripAndResetDropTheCacheButDifferInKind) {
+  Matrix* sym = newSymmMat(3);
+  ProcessedMatrix* pm = newProcessedMatrix();
+  Matrix* u = allocRealMat(9, 3, 3);
+  Matrix* s = allocRealMat(3, 3, 1);
+  Matrix* v = allocRealMat(9, 3, 3);
+  pm->u = linkMat(u);
+  pm->s = linkMat(s);
+  pm->v = linkMat(v);
+  sym->xdata = pm;
+  reset_pm(sym);
+  EXPECT_EQ(sym->l2type, L2_SYMM);
+  EXPECT_EQ(sym->l1type, L1_PF);
+  EXPECT_EQ(sym->xdata, nullptr);
+  for (Matrix* m : {u, s, v}) EXPECT_EQ(m->status, MAT_FREE);
+  releaseMat(sym);  // finds no cache left to free
+  EXPECT_EQ(sym->status, MAT_FREE);
+
+  Matrix* up = newUpperMat(2);
+  up->xdata = newProcessedMatrix();
+  strip_pm(up);
+  EXPECT_EQ(up->l2type, L2_REAL_MATRIX);
+  EXPECT_EQ(up->l1type, L1_RM);
+  EXPECT_EQ(up->xdata, nullptr);
+  strip_pm(up);  // nothing left: harmless
+  EXPECT_EQ(up->l2type, L2_REAL_MATRIX);
+}
+
+TEST_F(PayloadTest, CacheMembersAreReleasedByGroup) {
+  // qr and tau, u s and v are set together; a group whose leader is unset is not touched.
+  ProcessedMatrix* pm = newProcessedMatrix();
+  Matrix* lu = allocRealMat(4, 2, 2);
+  Matrix* piv = newIntMat(1, 2);
+  Matrix* stray = allocRealMat(2, 2, 1);
+  pm->lu = linkMat(lu);
+  pm->pivots = linkMat(piv);
+  pm->tau = linkMat(stray);
+  freeProcessedMatrix(pm);
+  EXPECT_EQ(lu->status, MAT_FREE);
+  EXPECT_EQ(piv->status, MAT_FREE);
+  EXPECT_EQ(stray->status, 3u);
+  ucReleaseMat(stray);
+}
+
+TEST_F(PayloadTest, MultidimensionalArraysAdoptOrCopyTheirStrides) {
+  Vector* dims = strides({12, 4, 1});
+  Matrix* a = newRMDM_Mat(24, dims);
+  EXPECT_EQ(a->l2type, L2_RMDM);
+  EXPECT_EQ(a->l1type, L1_PF);
+  EXPECT_EQ(a->nrows, 3u);
+  EXPECT_EQ(a->ncols, 0u);
+  EXPECT_EQ(a->len, 24u);
+  EXPECT_EQ(a->xdata, dims);
+  a->rdata[23] = 1.0;
+  EXPECT_EQ(mdBufferBytes(a), 24 * sizeof(double));
+
+  Matrix* d = dupRMDM(a);
+  EXPECT_NE(d->xdata, a->xdata);
+  Vector* dd = static_cast<Vector*>(d->xdata);
+  ASSERT_EQ(dd->count, 3u);
+  EXPECT_EQ(indexAt(dd, 0), 12);
+  EXPECT_EQ(indexAt(dd, 2), 1);
+  EXPECT_EQ(d->len, 24u);
+
+  Matrix* c = newCMDM_Mat(6, strides({3, 1}));
+  EXPECT_EQ(mdBufferBytes(c), 6 * 2 * sizeof(double));
+  c->rdata[11] = 2.0;
+  Matrix* cd = dupCMDM(c);
+  EXPECT_EQ(cd->l2type, L2_CMDM);
+  EXPECT_EQ(cd->nrows, 2u);
+}
+
+TEST_F(PayloadTest, MpfPoolHandsOutFiniteZerosLastInFirstOut) {
+  Mpf* x = allocMpf();
+  x->kind = MPF_NAN;
+  mp_int_set_value(x->mantissa, 12345);
+  x->exponent = -9;
+  freeMpf(x);
+  Mpf* y = allocMpf();
+  EXPECT_EQ(y, x);
+  EXPECT_EQ(y->kind, MPF_FINITE);
+  EXPECT_EQ(mpz_sgn(y->mantissa), 0);
+  EXPECT_EQ(y->exponent, 0);
+
+  // Running the stack dry refills it; every record handed out is distinct.
+  std::vector<Mpf*> taken;
+  uint32_t n = mpfPoolFreeCount() + 5;
+  for (uint32_t i = 0; i < n; ++i) taken.push_back(allocMpf());
+  std::sort(taken.begin(), taken.end());
+  EXPECT_EQ(std::adjacent_find(taken.begin(), taken.end()), taken.end());
+  for (Mpf* t : taken) freeMpf(t);
+  freeMpf(y);
+  EXPECT_GE(mpfPoolFreeCount(), n + 1);
+}
+
+TEST_F(PayloadTest, BigIntPoolKeepsEveryIntegerItIsGiven) {
+  std::vector<BigInt*> taken;
+  uint32_t n = bigIntPoolFreeCount() + 40;
+  for (uint32_t i = 0; i < n; ++i) {
+    BigInt* z = allocBigInt();
+    mp_int_set_value(z, static_cast<mp_small>(i));
+    taken.push_back(z);
+  }
+  uint32_t freeBefore = bigIntPoolFreeCount();
+  for (BigInt* z : taken) freeBigInt(z);  // the stack doubles as often as it must
+  EXPECT_EQ(bigIntPoolFreeCount(), freeBefore + n);
+  BigInt* back = allocBigInt();
+  EXPECT_EQ(static_cast<void*>(back), static_cast<void*>(taken.back()));
+  BigInt* copy = allocBigInt();
+  mp_int_copy(back, copy);
+  EXPECT_EQ(mpz_cmp(copy, back), 0);
+  freeBigInt(copy);
+  freeBigInt(back);
+}

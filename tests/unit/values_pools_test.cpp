@@ -1,0 +1,460 @@
+// Value pools, singletons, links, release by kind and the sweep of temporaries.
+#include <gtest/gtest.h>
+#include <pcre.h>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include "executor/exits.h"
+#include "support/recent_lines.h"
+#include "support/velmo_env.h"
+#include "values/bigint.h"
+#include "values/construct.h"
+#include "values/memory.h"
+#include "values/mpf.h"
+#include "values/payload.h"
+#include "values/pools.h"
+#include "values/vector.h"
+
+namespace {
+
+class PoolsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { initVelmoForTests(); }
+  void TearDown() override { cleanTempMats(); }
+};
+
+// A bare record of the given kind, as a constructor of that kind would leave it.
+Matrix* bareOf(L2Type kind, void* payload) {
+  Matrix* m = newPfMat();
+  m->l2type = kind;
+  m->nrows = 0;
+  m->ncols = 1;
+  m->len = 0;
+  m->rdata = nullptr;
+  m->xdata = payload;
+  return m;
+}
+
+}  // namespace
+
+TEST_F(PoolsTest, RealRequestsPickTheirBucketByPowersOfFour) {
+  struct Case { uint64_t len; int bucket; };
+  const Case cases[] = {{1, 0},      {2, 1},      {4, 1},      {5, 2},       {16, 2},
+                        {17, 3},     {64, 3},     {65, 4},     {65536, 8},   {65537, 9},
+                        {262144, 9}, {262145, 10}, {1u << 30, 10}};
+  for (const Case& c : cases) EXPECT_EQ(realBucketFor(c.len), c.bucket) << c.len;
+
+  Matrix* s = allocRealMat(1, 1, 1);
+  EXPECT_EQ(s->l1type, L1_RS);
+  EXPECT_EQ(s->l2type, L2_REAL_SCALAR);
+  EXPECT_EQ(s->libidx, 0);
+  Matrix* m = allocRealMat(5, 1, 5);
+  EXPECT_EQ(m->l1type, L1_RM);
+  EXPECT_EQ(m->l2type, L2_REAL_MATRIX);
+  EXPECT_EQ(m->libidx, 2);
+  EXPECT_EQ(m->cap, 16u);
+  EXPECT_EQ(m->status, MAT_TEMP);
+  EXPECT_EQ(m->depth, 0u);
+  EXPECT_EQ(m->nrows, 1u);
+  EXPECT_EQ(m->ncols, 5u);
+  EXPECT_EQ(m->len, 5u);
+}
+
+TEST_F(PoolsTest, ByteRequestsPickTheirBucketByPowersOfTwo) {
+  struct Case { uint64_t bytes; int bucket; };
+  const Case cases[] = {{0, 10},  {1, 0},     {16, 0},    {17, 1},   {32, 1}, {33, 2},
+                        {128, 3}, {129, 4},   {4097, 9},  {8192, 9}, {8193, 10}};
+  for (const Case& c : cases) EXPECT_EQ(gmatBucketFor(c.bytes), c.bucket) << c.bytes;
+
+  Matrix* a = allocGMat(16);
+  Matrix* b = allocGMat(17);
+  Matrix* big = allocGMat(8193);
+  EXPECT_EQ(a->libidx, 0);
+  EXPECT_EQ(a->cap, 16u);
+  EXPECT_EQ(b->libidx, 1);
+  EXPECT_EQ(big->libidx, 10);
+  EXPECT_GE(big->cap, 8193u);
+  memset(big->xdata, 1, 8193);
+  for (Matrix* m : {a, b, big}) {
+    EXPECT_EQ(m->status, MAT_TEMP);
+    m->l2type = L2_BYTE_MATRIX;  // the caller sets the kind
+  }
+}
+
+TEST_F(PoolsTest, BigBucketBuffersGrowToTheNeedAndAreKept) {
+  Matrix* m = allocRealMat(300000, 1, 300000);
+  EXPECT_EQ(m->libidx, 10);
+  EXPECT_GE(m->cap, 300000u);
+  m->rdata[299999] = 5.0;
+  uint32_t cap = m->cap;
+  releaseMat(m);
+  Matrix* again = allocRealMat(262145, 1, 262145);
+  EXPECT_EQ(again, m);  // top of the free stack, its bigger buffer unchanged
+  EXPECT_EQ(again->cap, cap);
+
+  Matrix* huge = allocRealMat(cap + 10, 1, cap + 10);
+  EXPECT_EQ(huge->cap, cap + 10);
+}
+
+TEST_F(PoolsTest, AnExhaustedBucketGrowsByHalf) {
+  struct Case { bool real; int bucket; uint32_t extra; };
+  const Case cases[] = {{true, 9, 0}, {true, 10, 8}, {false, 9, 0}};
+  for (const Case& c : cases) {
+    PoolBucketStat s = c.real ? realPoolStat(c.bucket) : gmatPoolStat(c.bucket);
+    uint32_t need = c.real ? (c.bucket == 9 ? 200000u : 300000u) : 5000u;
+    for (uint32_t i = 0; i < s.onStack; ++i) {
+      if (c.real) allocRealMat(need, 1, need);
+      else allocGMat(need)->l2type = L2_BYTE_MATRIX;
+    }
+    if (c.real) allocRealMat(need, 1, need);
+    else allocGMat(need)->l2type = L2_BYTE_MATRIX;
+    PoolBucketStat after = c.real ? realPoolStat(c.bucket) : gmatPoolStat(c.bucket);
+    uint32_t grow = s.total / 2 + c.extra;
+    EXPECT_EQ(after.total, s.total + (grow ? grow : 1)) << c.bucket;
+    EXPECT_EQ(after.onStack, after.total - s.total - 1) << c.bucket;
+    cleanTempMats();
+    PoolBucketStat swept = c.real ? realPoolStat(c.bucket) : gmatPoolStat(c.bucket);
+    EXPECT_EQ(swept.onStack, after.onStack + s.onStack + 1) << c.bucket;
+    EXPECT_EQ(swept.nonFreeOnStack, 0u);
+  }
+}
+
+TEST_F(PoolsTest, ZeroLengthRealRequestIsAnError) {
+  EXPECT_THROW(allocRealMat(0, 0, 0), CommandLoopJump);
+  EXPECT_TRUE(recentLinesContain("length=0"));
+}
+
+TEST_F(PoolsTest, ARecordActiveOnItsFreeStackIsReportedAndUsed) {
+  struct Case { const char* text; Matrix* (*take)(); };
+  const Case cases[] = {
+      {"error in allocrealmat 5: mat ", [] { return allocRealMat(3, 1, 3); }},
+      {"error in allocrealmat 6: mat ", [] { return newRealScalarMat(2.0); }},
+      {"error in allocrealmat 1: mat ",
+       [] { Matrix* m = allocGMat(40); m->l2type = L2_BYTE_MATRIX; m->len = 40; return m; }},
+  };
+  for (const Case& c : cases) {
+    Matrix* m = c.take();
+    releaseMat(m);
+    m->status = 5;  // corrupt: still on the free stack
+    Matrix* again = c.take();
+    EXPECT_EQ(again, m);
+    EXPECT_EQ(again->status, MAT_TEMP);
+    char addr[32];
+    snprintf(addr, sizeof addr, "%p", static_cast<void*>(m));
+    EXPECT_TRUE(recentLinesContain(std::string(c.text) + addr + " is active")) << c.text;
+  }
+  EXPECT_TRUE(recentLinesContain("length=40,l2type=5, status=5, nlinks=2"));
+}
+
+TEST_F(PoolsTest, SingletonsAreImmortalAndHoldTheirValues) {
+  struct Case { Matrix* m; L2Type kind; L1Type l1; uint32_t nrows, ncols, len; };
+  const Case cases[] = {
+      {theEmptyMat(), L2_NULL, L1_PF, 0, 1, 0},    {theNullMat(), L2_NULL, L1_PF, 0, 1, 0},
+      {theDneMat(), L2_DNE, L1_PF, 0, 1, 0},       {theTrueMat(), L2_REAL_SCALAR, L1_RS, 1, 1, 1},
+      {theFalseMat(), L2_REAL_SCALAR, L1_RS, 1, 1, 1}, {theNegOneMat(), L2_REAL_SCALAR, L1_RS, 1, 1, 1},
+      {theNanMat(), L2_REAL_SCALAR, L1_RS, 1, 1, 1}, {theInfMat(), L2_REAL_SCALAR, L1_RS, 1, 1, 1},
+      {theCompleteMat(), L2_SET, L1_PF, 0, 1, 0},  {theRng0Mat(), L2_RNG0, L1_PF, 0, 0, 0},
+      {theEmptyStrMat(), L2_STRING, L1_PF, 1, 1, 0},
+  };
+  for (const Case& c : cases) {
+    // Other holders may have links on a singleton; it stays far from any freeing path.
+    EXPECT_GT(c.m->status, MAT_SINGLETON - 0x10000) << getdatatypestr(c.kind);
+    EXPECT_EQ(c.m->l2type, c.kind);
+    EXPECT_EQ(c.m->l1type, c.l1);
+    EXPECT_EQ(c.m->nrows, c.nrows);
+    EXPECT_EQ(c.m->ncols, c.ncols);
+    EXPECT_EQ(c.m->len, c.len);
+  }
+  EXPECT_NE(theEmptyMat(), theNullMat());
+  EXPECT_EQ(theTrueMat()->rdata[0], 1.0);
+  EXPECT_EQ(theFalseMat()->rdata[0], 0.0);
+  EXPECT_EQ(theNegOneMat()->rdata[0], -1.0);
+  EXPECT_EQ(std::bit_cast<uint64_t>(theNanMat()->rdata[0]), 0xfff8000000000000ull);
+  EXPECT_TRUE(std::isinf(theInfMat()->rdata[0]) && theInfMat()->rdata[0] > 0);
+  EXPECT_STREQ(strData(theEmptyStrMat()), "");
+
+  // Releasing never frees them; the null-like ones come back even when driven to the end.
+  uint32_t trueStatus = theTrueMat()->status;
+  releaseMat(theTrueMat());
+  EXPECT_EQ(theTrueMat()->status, trueStatus);
+  uint32_t emptyStatus = theEmptyMat()->status;
+  ucReleaseMat(theEmptyMat());
+  EXPECT_EQ(theEmptyMat()->status, emptyStatus - 2);
+  linkMat(theEmptyMat());
+  for (Matrix* m : {theNullMat(), theDneMat(), theCompleteMat()}) {
+    uint32_t saved = m->status;
+    m->status = 3;
+    ucReleaseMat(m);
+    EXPECT_EQ(m->status, MAT_SINGLETON) << getdatatypestr(m->l2type);
+    m->status = saved;
+  }
+  uint32_t nullStatus = theNullMat()->status;
+  theNullMat()->status = MAT_TEMP;  // a null with no links left is restored, not reported
+  ucReleaseMat(theNullMat());
+  EXPECT_EQ(theNullMat()->status, MAT_SINGLETON);
+  theNullMat()->status = nullStatus;
+}
+
+TEST_F(PoolsTest, LinksCountHoldersAndTheLastOneFrees) {
+  Matrix* m = allocRealMat(4, 2, 2);
+  linkMat(m);  // a variable
+  EXPECT_EQ(m->status, 3u);
+  EXPECT_FALSE(isShared(m));
+  linkMat(m);  // a second place
+  EXPECT_TRUE(isShared(m));
+  releaseMat(m);  // consumers do not free linked values
+  EXPECT_EQ(m->status, 5u);
+  ucReleaseMat(m);
+  EXPECT_EQ(m->status, 3u);
+  unlinkAsResult(m);  // handed out by its only holder
+  EXPECT_EQ(m->status, MAT_TEMP);
+  linkMat(m);
+  ucReleaseMat(m);
+  EXPECT_EQ(m->status, MAT_FREE);
+
+  // A link taken without the temporary bit frees too when dropped.
+  Matrix* n = allocRealMat(4, 2, 2);
+  n->status = 2;
+  ucReleaseMat(n);
+  EXPECT_EQ(n->status, MAT_FREE);
+}
+
+TEST_F(PoolsTest, DroppingALinkThatDoesNotExistIsReportedOnly) {
+  Matrix* m = newIntScalarMat(4);
+  ucReleaseMat(m);
+  EXPECT_EQ(m->status, MAT_TEMP);
+  EXPECT_TRUE(recentLinesContain("Error: ucrelease non-linked mat, l2type=2, "));
+}
+
+TEST_F(PoolsTest, ReleaseReturnsEachRecordToTheBucketItCameFrom) {
+  Matrix* r = allocRealMat(20, 4, 5);
+  Matrix* g = newIntMat(3, 3);  // 36 bytes
+  Matrix* p = newGvMat(7);
+  PoolBucketStat r0 = realPoolStat(3), g0 = gmatPoolStat(2), p0 = barePoolStat();
+  releaseMat(r);
+  releaseMat(g);
+  releaseMat(p);
+  EXPECT_EQ(realPoolStat(3).onStack, r0.onStack + 1);
+  EXPECT_EQ(gmatPoolStat(2).onStack, g0.onStack + 1);
+  EXPECT_EQ(barePoolStat().onStack, p0.onStack + 1);
+  EXPECT_EQ(allocRealMat(20, 4, 5), r);
+}
+
+TEST_F(PoolsTest, FreeingAContainerDropsTheLinksOfItsItems) {
+  Matrix* list = newListMat(3);
+  Matrix* kept = newRealScalarMat(1.0);
+  linkMat(kept);  // also held by a variable
+  Matrix* only = newStrMatCopy("only here");
+  listData(list)[0] = linkMat(kept);
+  listData(list)[1] = linkMat(only);
+  list->len = 2;
+  releaseMat(list);
+  EXPECT_EQ(list->status, MAT_FREE);
+  EXPECT_EQ(kept->status, 3u);
+  EXPECT_EQ(only->status, MAT_FREE);
+
+  for (L2Type kind : {L2_POINTER, L2_POINTER_SET}) {
+    Matrix* held = allocRealMat(2, 1, 2);
+    linkMat(held);  // also held by a variable
+    Matrix* ptr = bareOf(kind, linkMat(held));
+    releaseMat(ptr);
+    EXPECT_EQ(held->status, 3u);
+    EXPECT_EQ(ptr->xdata, nullptr);
+    Matrix* alone = allocRealMat(2, 1, 2);
+    releaseMat(bareOf(kind, linkMat(alone)));
+    EXPECT_EQ(alone->status, MAT_FREE);
+    ucReleaseMat(held);
+  }
+}
+
+TEST_F(PoolsTest, FreeingAComplexValueFreesItsPartsAndBlock) {
+  Matrix* c = allocCompMat(6, 2, 3);
+  CompParts* parts = compParts(c);
+  Matrix* re = parts->re;
+  Matrix* im = parts->im;
+  size_t blocks = memBlockFreeCount(1);
+  releaseMat(c);
+  EXPECT_EQ(re->status, MAT_FREE);
+  EXPECT_EQ(im->status, MAT_FREE);
+  EXPECT_EQ(memBlockFreeCount(1), blocks + 1);
+  EXPECT_EQ(newMemBlock(sizeof(CompParts)), parts);
+}
+
+TEST_F(PoolsTest, FreeingMultiprecisionValuesReturnsTheirElements) {
+  Matrix* f = allocMpfMat(2, 3);
+  uint32_t mpfFree = mpfPoolFreeCount();
+  releaseMat(f);
+  EXPECT_EQ(mpfPoolFreeCount(), mpfFree + 6);
+
+  Matrix* z = allocBigIntMat(1, 4);
+  uint32_t intFree = bigIntPoolFreeCount();
+  releaseMat(z);
+  EXPECT_EQ(bigIntPoolFreeCount(), intFree + 4);
+
+  // An element the caller never filled is skipped.
+  Matrix* partial = allocEmptyMpfMat(1, 3);
+  reinterpret_cast<Mpf**>(partial->xdata)[1] = allocMpf();
+  mpfFree = mpfPoolFreeCount();
+  releaseMat(partial);
+  EXPECT_EQ(mpfPoolFreeCount(), mpfFree + 1);
+}
+
+TEST_F(PoolsTest, FreeingStructuredValuesGivesTheirMemoryBack) {
+  // Records come from pools that keep them, so the count must return exactly.
+  Vector* dims = newVector(3);
+  Vector* cdims = newVector(2);
+  int64_t before = get_total_mem_allocated();
+  Matrix* values[] = {newBandMat(5, 1, 2), newSparseMat(3, 4, 0), newRMDM_Mat(24, dims),
+                      newCMDM_Mat(10, cdims)};
+  SparseMatrix* sp = static_cast<SparseMatrix*>(values[1]->xdata);
+  sp->counts[1] = 2;
+  sp->indices[1] = static_cast<int32_t*>(m_malloc(2 * sizeof(int32_t)));
+  sp->values[1] = static_cast<double*>(m_malloc(2 * sizeof(double)));
+  EXPECT_GT(get_total_mem_allocated(), before);
+  for (Matrix* m : values) releaseMat(m);
+  EXPECT_EQ(get_total_mem_allocated(), before);
+  for (Matrix* m : values) {
+    EXPECT_EQ(m->status, MAT_FREE);
+    EXPECT_EQ(m->xdata, nullptr) << getdatatypestr(m->l2type);
+  }
+}
+
+TEST_F(PoolsTest, FreeingACachedRealMatrixRestoresThePlainKind) {
+  for (L2Type kind : {L2_UPPER, L2_LOWER, L2_SYMM, L2_PROCESSED}) {
+    Matrix* m = allocRealMat_ini(9, 3, 3);
+    m->l1type = L1_PF;
+    m->l2type = kind;
+    ProcessedMatrix* pm = newProcessedMatrix();
+    Matrix* lu = allocRealMat(9, 3, 3);
+    pm->lu = linkMat(lu);
+    m->xdata = pm;
+    releaseMat(m);
+    EXPECT_EQ(lu->status, MAT_FREE);
+    EXPECT_EQ(m->l1type, L1_RM);
+    EXPECT_EQ(m->l2type, L2_REAL_MATRIX);
+    EXPECT_EQ(m->xdata, nullptr);
+    Matrix* again = allocRealMat(9, 3, 3);
+    EXPECT_EQ(again, m);
+  }
+}
+
+TEST_F(PoolsTest, FreeingALocalAddressGivesBackItsShareOfTheFrameWord) {
+  int* word = newStatus_p();
+  *word = 5;  // the frame (1) and two addresses
+  LocalAddr* block = newBlockOf<LocalAddr>();
+  block->var = nullptr;
+  block->frameStatus = word;
+  Matrix* addr = bareOf(L2_LOCAL_ADDR, block);
+  size_t blocks = memBlockFreeCount(1);
+  releaseMat(addr);
+  EXPECT_EQ(*word, 3);
+  EXPECT_EQ(memBlockFreeCount(1), blocks + 1);
+  *word = 0;
+}
+
+TEST_F(PoolsTest, FreeingARegexpReleasesThePattern) {
+  const char* err = nullptr;
+  int off = 0;
+  pcre* re = pcre_compile("a+b", PCRE_CASELESS, &err, &off, nullptr);
+  ASSERT_NE(re, nullptr);
+  Matrix* m = bareOf(L2_REGEXP, re);
+  PoolBucketStat before = barePoolStat();
+  releaseMat(m);
+  EXPECT_EQ(m->xdata, nullptr);
+  EXPECT_EQ(barePoolStat().onStack, before.onStack + 1);
+}
+
+TEST_F(PoolsTest, KindsWithoutAPayloadHereReturnToTheBarePool) {
+  for (L2Type kind : {L2_UFUNC, L2_BFUNC, L2_OBJECT, L2_FINITE_SET, L2_CLASS, L2_AUTOMATON,
+                      L2_STACK, L2_QUEUE, L2_HASH, L2_COND_CLASS, L2_FILE, L2_GV, L2_ODE_IVP,
+                      L2_REGEXP, L2_SPARSE, L2_BAND, L2_RMDM, L2_COMPLEX_MATRIX, L2_LOCAL_ADDR}) {
+    Matrix* m = bareOf(kind, nullptr);
+    PoolBucketStat before = barePoolStat();
+    releaseMat(m);
+    EXPECT_EQ(m->status, MAT_FREE) << int(kind);
+    EXPECT_EQ(barePoolStat().onStack, before.onStack + 1) << int(kind);
+  }
+  // The whole-dimension index belongs to no pool: a record of that kind stays out.
+  Matrix* orphan = bareOf(L2_RNG0, nullptr);
+  PoolBucketStat before = barePoolStat();
+  releaseMat(orphan);
+  EXPECT_EQ(orphan->status, MAT_FREE);
+  EXPECT_EQ(barePoolStat().onStack, before.onStack);
+}
+
+TEST_F(PoolsTest, SweepFreesEveryTemporaryAndKeepsLinkedValues) {
+  Matrix* temps[] = {allocRealMat(3, 1, 3), newRealScalarMat(1.0), newStrMatCopy("t"),
+                     newIntMat(2, 2), newSparseMat(2, 2, 0), newCompScalarMat(1.0, 2.0)};
+  Matrix* var = newRealScalarMat(7.0);
+  linkMat(var);
+  Matrix* list = newListMat(1);
+  Matrix* inList = newIntScalarMat(3);
+  listData(list)[0] = linkMat(inList);
+  list->len = 1;
+  cleanTempMats();
+  for (Matrix* m : temps) EXPECT_EQ(m->status, MAT_FREE) << getdatatypestr(m->l2type);
+  EXPECT_EQ(var->status, 3u);
+  EXPECT_EQ(list->status, MAT_FREE);
+  EXPECT_EQ(inList->status, MAT_FREE);
+  for (int b = 0; b < REAL_BUCKETS; ++b) EXPECT_EQ(realPoolStat(b).nonFreeOnStack, 0u);
+  for (int b = 0; b < GMAT_BUCKETS; ++b) EXPECT_EQ(gmatPoolStat(b).nonFreeOnStack, 0u);
+  EXPECT_EQ(barePoolStat().nonFreeOnStack, 0u);
+  ucReleaseMat(var);
+}
+
+TEST_F(PoolsTest, BigByteRecordsGrowByFindingOrEnlarging) {
+  // A size no other test asks for, so only this test's records can be large enough.
+  const uint64_t want = 3000001;
+  Matrix* m = allocGMat(9000);
+  m->l2type = L2_BYTE_MATRIX;
+  strcpy(strData(m), "content");
+  Matrix* grown = realloc_big_gmat(m, want);  // nothing free fits: the buffer doubles
+  EXPECT_EQ(grown, m);
+  EXPECT_EQ(grown->cap, 2 * want);
+  EXPECT_STREQ(strData(grown), "content");
+
+  Matrix* other = allocGMat(9000);
+  Matrix* spare = allocGMat(9000);
+  other->l2type = spare->l2type = L2_BYTE_MATRIX;
+  releaseMat(grown);
+  releaseMat(spare);  // now above the big record on the free stack
+  uint32_t onStack = gmatPoolStat(10).onStack;
+  Matrix* found = realloc_big_gmat(other, want);
+  EXPECT_EQ(found, m);
+  EXPECT_EQ(found->status, MAT_TEMP);
+  found->l2type = L2_BYTE_MATRIX;
+  EXPECT_EQ(gmatPoolStat(10).onStack, onStack - 1);
+  Matrix* top = allocGMat(9000);  // the top entry moved into the found record's place
+  EXPECT_EQ(top, spare);
+  top->l2type = L2_BYTE_MATRIX;
+}
+
+TEST_F(PoolsTest, StatisticsReachTheConsole) {
+  printMatBuffInfo();
+  PoolBucketStat s = barePoolStat();
+  char expect[128];
+  snprintf(expect, sizeof expect, "pmatlib:  total = %u,  free = %u; freepmatlib: total = %u, non-free = 0",
+           s.total, s.freeInAll, s.onStack);
+  EXPECT_TRUE(recentLinesContain(expect, 2));
+  PoolBucketStat r0 = realPoolStat(0);
+  snprintf(expect, sizeof expect, "matlib 0:  total = %u,  free = %u; freematlib 0: total = %u, non-free = 0",
+           r0.total, r0.freeInAll, r0.onStack);
+  EXPECT_TRUE(recentLinesContain(expect, 24));
+  EXPECT_TRUE(recentLinesContain("gmatlib 10:  total = ", 3));
+}
+
+TEST(ValueKinds, PrintedNamesAndEmptiness) {
+  initVelmoForTests();
+  EXPECT_STREQ(getdatatypestr(L2_RANGE), "even spaced vector");
+  EXPECT_STREQ(getdatatypestr(L2_BIGINT), "arbitrary precision integer");
+  for (unsigned k : {7u, 8u, 9u, 10u, 12u, 18u, 28u, 42u, 43u, 44u, 200u})
+    EXPECT_STREQ(getdatatypestr(k), "unknown") << k;
+  EXPECT_TRUE(ISEMPTY(theEmptyMat()));
+  EXPECT_TRUE(ISEMPTY(theNullMat()));
+  EXPECT_FALSE(ISEMPTY(theEmptyStrMat()));
+  EXPECT_FALSE(ISEMPTY(theDneMat()));
+  Matrix* noItems = newVListMat(0);
+  EXPECT_FALSE(ISEMPTY(noItems));
+  releaseMat(noItems);
+}

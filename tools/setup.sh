@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Installs what Velmo needs from Debian where it is missing, builds, then starts or tests.
+#   tools/setup.sh start   build and start the console
+#   tools/setup.sh test    build and run every test
+#   tools/setup.sh build   build only
+# BUILD_DIR and CMAKE_ARGS choose another build (the sanitizer run of CI uses them).
+set -euo pipefail
+
+mode=${1:-build}
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=${BUILD_DIR:-$root/build}
+[[ $build = /* ]] || build=$root/$build
+
+packages=(g++ cmake make pkg-config libgfortran-12-dev libopenblas-dev liblapack-dev libblas-dev
+  libsuitesparse-dev libpcre3-dev libncurses-dev libgmp-dev libboost-math-dev libfftw3-dev
+  libgtest-dev tmux)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  sudo=""
+  [[ $(id -u) -eq 0 ]] || sudo=sudo
+  echo "installing: ${missing[*]}"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+jobs=$(nproc 2>/dev/null || echo 2)
+# shellcheck disable=SC2086
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release ${CMAKE_ARGS:-} >/dev/null
+cmake --build "$build" -j "$jobs"
+
+case $mode in
+  start) exec "$build/velmo" ;;
+  test) cd "$build" && ctest -j "$jobs" --output-on-failure --timeout 300 ;;
+  build) ;;
+  *) echo "usage: tools/setup.sh [start|test|build]" >&2; exit 2 ;;
+esac
