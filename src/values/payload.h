@@ -75,6 +75,8 @@ void strip_pm(Matrix* m);
 void reset_pm(Matrix* m);
 
 // Multidimensional arrays adopt the stride vector (index_t entries, last one 1).
+// A complex array keeps all len real parts first, then all len imaginary parts, so the
+// real kernels run unchanged over either half.
 Matrix* newRMDM_Mat(uint32_t count, Vector* dimensions);
 Matrix* newCMDM_Mat(uint32_t count, Vector* dimensions);
 Matrix* dupRMDM(Matrix* m);
