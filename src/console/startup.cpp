@@ -10,8 +10,11 @@
 #include "console/screen.h"
 #include "executor/exits.h"
 #include "executor/funcstack.h"
+#include "executor/optable.h"
 #include "frontend/globals.h"
 #include "frontend/input.h"
+#include "frontend/lexer.h"
+#include "frontend/optables.h"
 #include "frontend/start_tables.h"
 #include "frontend/symbols.h"
 #include "math/factorial.h"
@@ -33,6 +36,10 @@ void initialize() {
   setFac();
   initFuncStack();
   setTopVarList();
+  setTreeOprnFunc();
+  startLexMachine();
+  setTokOpr();
+  setOprPriority();
   srand(static_cast<unsigned>(time(nullptr)));
   time_t t = time(nullptr);
   setall(static_cast<int32_t>(t), static_cast<int32_t>(t / 2));

@@ -1,9 +1,13 @@
 // Global variables: one namespace for commands, scripts and functions, hashed by name.
 #include "frontend/globals.h"
+#include "executor/errors.h"
+#include "executor/opcodes.h"
 #include "frontend/symbols.h"
+#include "frontend/tree.h"
 #include "values/construct.h"
 #include "values/memory.h"
 #include "values/pools.h"
+#include "values/setmember.h"
 #include "values/vector.h"
 
 namespace {
@@ -78,3 +82,43 @@ Matrix* updGv(int index, Matrix* value) {
 }
 
 int globalCount() { return static_cast<int>(glbvarvec->count); }
+
+Matrix* getGvar(PcNode* node) { return getGv(static_cast<int>(node->value)); }
+
+namespace {
+// The new value is linked before the old one is let go.
+void storeGlobal(VLField* rec, Matrix* value) {
+  Matrix* old = rec->value;
+  rec->value = linkMat(value);
+  ucReleaseMat(old);
+}
+
+bool inDomain(Matrix* value, Matrix* domain, PcNode* node) {
+  return domain == theCompleteMat() || memberOfSet(value, domain, node) != 0;
+}
+}  // namespace
+
+// On a failure nothing evaluated here is released: the sweep after the error takes it.
+Matrix* doGVarAsgn(PcNode* node) {
+  PcNode* target = node->operands[0];
+  PcNode* rhs = node->operands[1];
+  VLField* rec = getGlobalVariable(static_cast<int>(target->value));
+  const char* name = getSymbolName(rec->field);
+  if (rhs->opcode == OP_IN) {
+    // A domain may be declared only by the first assignment of a global without one.
+    if (rec->value->l2type != L2_GV || rec->domain != theCompleteMat()) error_gvar_assign(node, name, 1);
+    PcNode* v = rhs->operands[0];
+    PcNode* d = rhs->operands[1];
+    Matrix* value = v->fn(v);
+    Matrix* domain = d->fn(d);
+    if (!memberOfSet(value, domain, node)) error_gvar_assign(node, name, 0);
+    storeGlobal(rec, value);
+    // The record held the complete set, which records keep without a link.
+    rec->domain = domain == theCompleteMat() ? domain : linkMat(domain);
+    return value;
+  }
+  Matrix* value = rhs->fn(rhs);
+  if (!inDomain(value, rec->domain, node)) error_gvar_assign(node, name, 0);
+  storeGlobal(rec, value);
+  return value;
+}

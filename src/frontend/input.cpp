@@ -111,9 +111,15 @@ int parsingInProgress() { return charcount; }
 
 FILE* openGFile(const char* path, const char* mode) { return fopen(path, mode); }
 
-// A relative script name is searched only along the string entries of libpaths.
-FILE* openXFile(const char* name, int) {
-  if (name[0] == '/') return openGFile(name, "rb");
+namespace {
+std::string joinPath(const char* dir, const char* name) {
+  std::string path = dir;
+  if (path.empty() || path.back() != '/') path += '/';
+  return path + name;
+}
+
+// The first string entry of libpaths under which the name opens; the stream is left open.
+FILE* searchLibPaths(const char* name, std::string* found) {
   int gv = findGvByStr("libpaths");
   if (gv == NO_INDEX) return nullptr;
   Matrix* paths = getGv(gv);
@@ -121,12 +127,140 @@ FILE* openXFile(const char* name, int) {
   for (uint32_t i = 0; i < paths->len; ++i) {
     Matrix* dir = listData(paths)[i];
     if (dir->l2type != L2_STRING) continue;
-    std::string path = strData(dir);
-    if (path.empty() || path.back() != '/') path += '/';
-    path += name;
-    if (FILE* f = openGFile(path.c_str(), "rb")) return f;
+    std::string path = joinPath(strData(dir), name);
+    if (FILE* f = openGFile(path.c_str(), "rb")) {
+      if (found) *found = path;
+      return f;
+    }
   }
   return nullptr;
+}
+}  // namespace
+
+// A relative script name is searched only along the string entries of libpaths.
+FILE* openXFile(const char* name, int) {
+  if (name[0] == '/') return openGFile(name, "rb");
+  return searchLibPaths(name, nullptr);
+}
+
+Matrix* getAbsolutePath(const char* name) {
+  if (name[0] == '/') return nullptr;
+  std::string path;
+  FILE* f = searchLibPaths(name, &path);
+  if (!f) return nullptr;
+  fclose(f);
+  return newStrMatCopy(path.c_str());
+}
+
+FILE* openHFile(const char* subject) {
+  int gv = findGvByStr("help_file_path");
+  Matrix* dir = gv == NO_INDEX ? nullptr : getGv(gv);
+  if (!dir || dir->l2type != L2_STRING) xAbort("cannot open help file");
+  std::string path = joinPath(strData(dir), subject) + ".txt";
+  return openGFile(path.c_str(), "rb");
+}
+
+int changeDir(const char* path) { return chdir(path); }
+
+// ---- file values ----
+
+FileRec* open_file(FileRec* rec, Matrix* name, const char* mode) {
+  FILE* f = openGFile(strData(name), mode);
+  if (!f) return nullptr;
+  if (!rec) rec = newBlockOf<FileRec>();
+  rec->name = linkMat(name);
+  rec->file = f;
+  uint8_t bits = 0;
+  for (const char* p = mode; *p; ++p) {
+    switch (*p) {
+      case 'r': bits |= FILE_MODE_R; break;
+      case 'w': bits |= FILE_MODE_W; break;
+      case 'a': bits |= FILE_MODE_A; break;
+      case '+': bits |= FILE_MODE_PLUS; break;
+      case 't': bits |= FILE_MODE_T; break;
+      default: break;
+    }
+  }
+  rec->mode = bits;
+  rec->open = 1;
+  rec->itemsize = 1;
+  return rec;
+}
+
+int close_file(FileRec* rec) {
+  if (!rec->open) {
+    xMesg("file status=0");
+    return 0;
+  }
+  ucReleaseMat(rec->name);
+  fclose(rec->file);
+  rec->open = 0;
+  return 1;
+}
+
+namespace {
+char* lineBuff = nullptr;
+size_t lineBuffSize = 0;
+
+// Keeps room for one more character and the terminator.
+void lineBuffPut(size_t pos, int c) {
+  if (pos + 2 > lineBuffSize) {
+    size_t grown = lineBuffSize + 128;
+    lineBuff = static_cast<char*>(lineBuff ? m_realloc(lineBuff, lineBuffSize, grown) : m_malloc(grown));
+    lineBuffSize = grown;
+  }
+  lineBuff[pos] = static_cast<char>(c);
+}
+}  // namespace
+
+char* get_line(FileRec* rec) {
+  if (!rec->open) return nullptr;
+  FILE* f = rec->file;
+  size_t pos = 0;
+  bool atEof = false;
+  for (;;) {
+    int c = fgetc(f);
+    if (c == EOF) { atEof = true; break; }
+    if (c == '\n') break;
+    if (c == '\r') {
+      int d = fgetc(f);
+      if (d == '\n') break;
+      if (d == EOF) { atEof = true; break; }
+      lineBuffPut(pos++, c);
+      lineBuffPut(pos++, d);
+      continue;
+    }
+    lineBuffPut(pos++, c);
+  }
+  if (atEof && pos == 0) return nullptr;
+  lineBuffPut(pos, 0);
+  return lineBuff;
+}
+
+char* get_string(FILE* stream) {
+  size_t pos = 0;
+  for (;;) {
+    int c = fgetc(stream);
+    if (c == EOF) {
+      if (pos == 0) return nullptr;
+      break;
+    }
+    if (c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r') break;
+    lineBuffPut(pos++, c);
+  }
+  lineBuffPut(pos, 0);
+  return lineBuff;
+}
+
+Matrix* getFileMode(unsigned bits) {
+  static const struct {
+    unsigned bits;
+    const char* text;
+  } kModes[] = {{1, "r"},  {2, "w"},  {4, "a"},  {17, "rt"},  {18, "wt"},  {20, "at"},
+                {9, "r+"}, {10, "w+"}, {12, "a+"}, {25, "r+t"}, {26, "w+t"}, {28, "a+t"}};
+  for (const auto& m : kModes)
+    if (m.bits == (bits & 0xff)) return newStrMatCopy(m.text);
+  return theEmptyMat();
 }
 
 int xgetline(char** buf, size_t* size, FILE* stream, int* lastEnd) {

@@ -29,6 +29,32 @@ int getExtraCh();
 void setExtraCh(int c);
 int parsingInProgress();
 
+// The payload of a file value.
+struct FileRec {
+  Matrix* name;       // linked while the file is open
+  FILE* file;
+  uint8_t mode;       // FILE_MODE_* bits from the letters of the mode string
+  uint8_t open;       // 1 while the stream is open
+  uint32_t itemsize;  // item size of the file method read; 1 when the record is filled
+};
+enum : uint8_t { FILE_MODE_R = 1, FILE_MODE_W = 2, FILE_MODE_A = 4, FILE_MODE_PLUS = 8, FILE_MODE_T = 16 };
+
+// Opens name (a string value) into rec, or into a new record when rec is none; none on failure.
+FileRec* open_file(FileRec* rec, Matrix* name, const char* mode);
+// 1 when it closed the file; 0 and "file status=0" when it was closed already.
+int close_file(FileRec* rec);
+// The next line without its line end, in a shared buffer overwritten by the next call;
+// none when the record is closed or the file ends before any character.
+char* get_line(FileRec* rec);
+// The next run of characters up to a white-space character (consumed), in the same buffer.
+char* get_string(FILE* stream);
+// A new string value with the mode string of the bits, or the empty value.
+Matrix* getFileMode(unsigned bits);
+int changeDir(const char* path);
+// The path under libpaths where a relative script name opens, as a new string value; or none.
+Matrix* getAbsolutePath(const char* name);
+FILE* openHFile(const char* subject);
+
 FILE* openXFile(const char* name, int unused = 0);
 FILE* openGFile(const char* path, const char* mode);
 int xgetline(char** buf, size_t* size, FILE* stream, int* lastEnd);

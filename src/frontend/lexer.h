@@ -1,6 +1,16 @@
-// The lexer's state as seen by the console and the command loop.
+// The lexer's state machine and its state as seen by the console and the command loop.
 #pragma once
+#include "frontend/token.h"
 
 // Tokens completed for the command being read.
 int getCurrentTokenCount();
 void resetTokenCount();
+
+// Fills the transition table once at start-up.
+void startLexMachine();
+// One step of the machine: reads a character and advances *state.
+void updateState(int* state);
+// The transition for a state (low 24 bits) and a character; LEX_NO_TRANSITION when none.
+int lexMachine(int state, int ch);
+// 1 when the character entering `state` belongs to the token text.
+int lexRecordsChar(int state);

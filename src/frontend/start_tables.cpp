@@ -3,6 +3,9 @@
 #include "executor/exits.h"
 #include "frontend/globals.h"
 #include "frontend/input.h"
+#include "frontend/scopes.h"
+#include "frontend/token.h"
+#include "values/memory.h"
 #include "frontend/symbols.h"
 
 int N_AUTO_FIELDS;
@@ -249,6 +252,8 @@ const NamedIndex kFieldNames[] = {
 };
 constexpr int kAutoFieldCount = 45;
 
+constexpr uint32_t kTokBuffInitialSize = 32;
+
 const NamedIndex kMemberSymbols[] = {
     {"join", &SYMBOL_INDEX_APPLY},         {"approve", &SYMBOL_INDEX_APPROVE},
     {"validate", &SYMBOL_INDEX_VALIDATE},  {"withdraw", &SYMBOL_INDEX_WITHDRAW},
@@ -256,15 +261,63 @@ const NamedIndex kMemberSymbols[] = {
     {"put", &SYMBOL_INDEX_PUT},            {"states", &SYMBOL_INDEX_STATES},
     {"nports", &SYMBOL_INDEX_NPORTS},
 };
+
+// The codes that setTopVarList stores into num_type_match_code: row = the left operand's kind
+// tag, column = the right operand's.
+const uint8_t kKindPairCodes[NUM_TYPE_MATCH_KINDS][NUM_TYPE_MATCH_KINDS] = {
+    /*  0 */ {86, 86, 86, 86, 86, 86, 86, 86, 86, 86, 86, 86, 86, 86, 86, 86, 86, 86, 86, 86, 86, 86, 86, 86, 86, 86},
+    /*  1 */ {86,  0, 86, 86, 86,  2,  2,  1,  1,  1,  2,  2,  1,  2,  7,  8,  9, 10, 10, 85, 85, 86, 86, 86, 11, 86},
+    /*  2 */ {86, 86, 86, 86, 86, 86, 86, 86, 86, 86, 86, 86, 86, 86, 86, 86, 86, 86, 86, 86, 86, 86, 86, 86, 86, 86},
+    /*  3 */ {86, 86, 86, 86, 86, 86, 86, 86, 86, 86, 86, 86, 86, 86, 86, 86, 86, 86, 86, 86, 86, 86, 86, 86, 86, 86},
+    /*  4 */ {86, 86, 86, 86, 86, 86, 86, 86, 86, 86, 86, 86, 86, 86, 86, 86, 86, 86, 86, 86, 86, 86, 86, 86, 86, 86},
+    /*  5 */ {86,  2, 86, 86, 86, 12, 12,  1,  1,  1,  2,  2,  1,  6,  7,  8,  9, 10, 10, 85, 85, 86,  3,  4, 13, 84},
+    /*  6 */ {86,  2, 86, 86, 86, 12, 14,  1,  1,  1,  2,  2,  1,  6,  7,  8,  9, 10, 10, 85, 85, 86,  3,  4, 13, 84},
+    /*  7 */ {86,  5, 86, 86, 86,  5,  5, 15, 16, 17, 18, 19, 20,  5,  7,  8,  9, 10, 10, 85, 85, 86, 86, 86, 86, 86},
+    /*  8 */ {86,  5, 86, 86, 86,  5,  5, 21, 22, 23, 24, 25, 26,  5,  7,  8,  9, 10, 10, 85, 85, 86, 86, 86, 86, 86},
+    /*  9 */ {86,  5, 86, 86, 86,  5,  5, 27, 28, 29, 30, 31, 32,  5,  7,  8,  9, 10, 10, 85, 85, 86, 86, 86, 86, 86},
+    /* 10 */ {86,  2, 86, 86, 86,  2,  2, 39, 40, 41, 42, 43, 44,  2,  7,  8,  9, 10, 10, 85, 85, 86, 86, 86, 86, 86},
+    /* 11 */ {86,  2, 86, 86, 86,  2,  2, 45, 46, 47, 48, 49, 50,  2,  7,  8,  9, 10, 10, 85, 85, 86, 86, 86, 86, 86},
+    /* 12 */ {86,  5, 86, 86, 86,  5,  5, 33, 34, 35, 36, 37, 38,  5,  7,  8,  9, 10, 10, 85, 85, 86, 86, 86, 86, 86},
+    /* 13 */ {86,  2, 86, 86, 86, 51, 51,  1,  1,  1,  2,  2,  1, 52,  7,  8,  9, 10, 10, 85, 85, 86,  3,  4, 11, 84},
+    /* 14 */ {86, 53, 86, 86, 86, 53, 53, 53, 53, 53, 53, 53, 53, 53, 54,  8,  9, 10, 10, 85, 85, 86,  3,  4, 11, 84},
+    /* 15 */ {86, 55, 86, 86, 86, 55, 55, 55, 55, 55, 55, 55, 55, 55, 55, 56, 57, 10, 10, 85, 85, 86, 58, 59, 86, 86},
+    /* 16 */ {86, 60, 86, 86, 86, 60, 60, 60, 60, 60, 60, 60, 60, 60, 60, 61, 62, 10, 10, 85, 85, 86, 86, 86, 86, 86},
+    /* 17 */ {86, 63, 86, 86, 86, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 64, 64, 63, 63, 63, 63, 63, 63, 86},
+    /* 18 */ {86, 63, 86, 86, 86, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 64, 64, 63, 63, 63, 63, 63, 63, 86},
+    /* 19 */ {86, 66, 86, 86, 86, 66, 66, 66, 66, 66, 66, 66, 66, 66, 66, 66, 66, 65, 65, 85, 85, 66, 66, 66, 66, 86},
+    /* 20 */ {86, 68, 86, 86, 86, 68, 68, 68, 68, 68, 68, 68, 68, 68, 68, 68, 68, 67, 67, 85, 85, 68, 68, 68, 68, 86},
+    /* 21 */ {86, 69, 86, 86, 86, 69, 69, 69, 69, 69, 69, 69, 69, 69, 69, 69, 69, 69, 69, 69, 69, 69, 69, 69, 69, 86},
+    /* 22 */ {86, 86, 86, 86, 86, 70, 70, 86, 86, 86, 86, 86, 86, 70, 70, 71, 86, 10, 10, 85, 85, 86, 72, 73, 86, 86},
+    /* 23 */ {86, 86, 86, 86, 86, 74, 74, 86, 86, 86, 86, 86, 86, 74, 74, 75, 86, 10, 10, 85, 85, 86, 76, 77, 86, 86},
+    /* 24 */ {86, 78, 86, 86, 86, 78, 78, 86, 86, 86, 86, 86, 86, 78, 78, 86, 86, 10, 10, 85, 85, 86, 86, 86, 79, 86},
+    /* 25 */ {86, 86, 86, 86, 86, 83, 83, 86, 86, 86, 86, 86, 86, 83, 83, 86, 86, 86, 86, 86, 86, 86, 86, 86, 86, 82},
+};
+
+}  // namespace
+
+uint8_t num_type_match_code[NUM_TYPE_MATCH_KINDS * NUM_TYPE_MATCH_KINDS];
+
+namespace {
+void fillKindPairCodes() {
+  for (uint8_t& c : num_type_match_code) c = NUM_TYPE_NO_MATCH;
+  for (unsigned l = 0; l < NUM_TYPE_MATCH_KINDS; ++l)
+    for (unsigned r = 0; r < NUM_TYPE_MATCH_KINDS; ++r)
+      num_type_match_code[l * NUM_TYPE_MATCH_KINDS + r] = kKindPairCodes[l][r];
+}
 }  // namespace
 
 void setTopVarList() {
   initGlobalTable();
+  tokbuff = static_cast<char*>(i_malloc(kTokBuffInitialSize));
+  tokbuff[0] = 0;
+  tokbuffsize = kTokBuffInitialSize;
   initInputSources();
+  initProgramFrames();
   initSymbolTables();
-  findSymbolIndex("ans");  // symbol 0, slot 0 of the command line
+  cFindVarIndex(findSymbolIndex("ans"));  // symbol 0, slot 0 of the command line
   for (const NamedIndex& f : kFieldNames) *f.global = findFieldIndexByStr(f.name);
   N_AUTO_FIELDS = kAutoFieldCount;
   for (const NamedIndex& s : kMemberSymbols) *s.global = findSymbolIndex(s.name);
+  fillKindPairCodes();
   findXexId(findSymbolIndex("anything"));  // kind 0, which every run-time error is
 }

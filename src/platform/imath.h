@@ -24,3 +24,106 @@ inline mp_result mp_int_set_value(mp_int z, mp_small value) {
   mpz_set_si(z, value);
   return MP_OK;
 }
+
+// ---- further operations in the same calling style (digits still GMP's) ----
+using mp_size = unsigned int;
+constexpr mp_result MP_RANGE = -3;  // a conversion whose result does not fit
+constexpr mp_result MP_TRUNC = -5;  // text with no digit where one was needed
+
+inline mp_result mp_int_zero(mp_int z) {
+  mpz_set_ui(z, 0);
+  return MP_OK;
+}
+// c = -a
+inline mp_result mp_int_neg(mp_int a, mp_int c) {
+  mpz_neg(c, a);
+  return MP_OK;
+}
+// c = |a|
+inline mp_result mp_int_abs(mp_int a, mp_int c) {
+  mpz_abs(c, a);
+  return MP_OK;
+}
+inline mp_result mp_int_add(mp_int a, mp_int b, mp_int c) {
+  mpz_add(c, a, b);
+  return MP_OK;
+}
+inline mp_result mp_int_add_value(mp_int a, mp_small value, mp_int c) {
+  if (value >= 0) mpz_add_ui(c, a, static_cast<unsigned long>(value));
+  else mpz_sub_ui(c, a, 0ul - static_cast<unsigned long>(value));
+  return MP_OK;
+}
+inline mp_result mp_int_sub(mp_int a, mp_int b, mp_int c) {
+  mpz_sub(c, a, b);
+  return MP_OK;
+}
+inline mp_result mp_int_mul(mp_int a, mp_int b, mp_int c) {
+  mpz_mul(c, a, b);
+  return MP_OK;
+}
+inline mp_result mp_int_mul_value(mp_int a, mp_small value, mp_int c) {
+  mpz_mul_si(c, a, value);
+  return MP_OK;
+}
+// c = a * 2^p2
+inline mp_result mp_int_mul_pow2(mp_int a, mp_small p2, mp_int c) {
+  mpz_mul_2exp(c, a, static_cast<mp_bitcnt_t>(p2));
+  return MP_OK;
+}
+// q = a / 2^p2 truncated toward zero, r = the bits shifted out (sign of a); either may be null.
+inline mp_result mp_int_div_pow2(mp_int a, mp_small p2, mp_int q, mp_int r) {
+  if (r) mpz_tdiv_r_2exp(r, a, static_cast<mp_bitcnt_t>(p2));
+  if (q) mpz_tdiv_q_2exp(q, a, static_cast<mp_bitcnt_t>(p2));
+  return MP_OK;
+}
+// Truncating division: q = a / b toward zero, r with the sign of a; either may be null.
+inline mp_result mp_int_div(mp_int a, mp_int b, mp_int q, mp_int r) {
+  if (q && r) mpz_tdiv_qr(q, r, a, b);
+  else if (q) mpz_tdiv_q(q, a, b);
+  else if (r) mpz_tdiv_r(r, a, b);
+  return MP_OK;
+}
+inline mp_result mp_int_div_value(mp_int a, mp_small value, mp_int q, mp_small* r) {
+  mpz_t d;
+  mpz_init_set_si(d, value);
+  mpz_t rem;
+  mpz_init(rem);
+  if (q) mpz_tdiv_qr(q, rem, a, d);
+  else mpz_tdiv_r(rem, a, d);
+  if (r) *r = mpz_get_si(rem);
+  mpz_clear(rem);
+  mpz_clear(d);
+  return MP_OK;
+}
+inline int mp_int_compare(mp_int a, mp_int b) {
+  int c = mpz_cmp(a, b);
+  return (c > 0) - (c < 0);
+}
+inline int mp_int_compare_unsigned(mp_int a, mp_int b) {
+  int c = mpz_cmpabs(a, b);
+  return (c > 0) - (c < 0);
+}
+inline int mp_int_compare_zero(mp_int z) { return mpz_sgn(z); }
+// Bits of |z|; 1 for zero, as the library counts.
+inline mp_result mp_int_count_bits(mp_int z) {
+  return static_cast<mp_result>(mpz_sizeinbase(z, 2));
+}
+// The value as a 32-bit int; MP_RANGE (output untouched) when it does not fit.
+inline mp_result mp_int_to_int(mp_int z, int* out) {
+  if (!mpz_fits_sint_p(z)) return MP_RANGE;
+  if (out) *out = static_cast<int>(mpz_get_si(z));
+  return MP_OK;
+}
+// Characters needed for the text in the radix: sign, digits and the terminating NUL.
+inline mp_result mp_int_string_len(mp_int z, mp_size radix) {
+  return static_cast<mp_result>(mpz_sizeinbase(z, static_cast<int>(radix)) + 2);
+}
+// Writes the text in the radix (lower-case letters) into str of limit characters.
+inline mp_result mp_int_to_string(mp_int z, mp_size radix, char* str, int limit) {
+  if (limit < mp_int_string_len(z, radix)) return MP_TRUNC;
+  mpz_get_str(str, static_cast<int>(radix), z);
+  return MP_OK;
+}
+// Reads an optional sign and the digits of the radix after leading blanks, stopping at the
+// first character that is not a digit of the radix; no digit at all leaves 0 and MP_TRUNC.
+mp_result mp_int_read_string(mp_int z, mp_size radix, const char* str);

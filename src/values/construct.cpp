@@ -248,9 +248,3 @@ Matrix* newIdentityMat(uint32_t n) {
   for (uint32_t j = 0; j < n; ++j) m->rdata[j] = 1.0;
   return m;
 }
-
-Matrix* cloneRM(Matrix* m) {
-  Matrix* c = allocRealMat(m->len, m->nrows, m->ncols);
-  memcpy(c->rdata, m->rdata, size_t(m->len) * sizeof(double));
-  return c;
-}

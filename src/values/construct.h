@@ -37,5 +37,6 @@ Matrix* newUfMat(FuncRec* f);
 Matrix* newBfMat(Bfunc* f);
 Matrix* newGvMat(uint32_t globalIndex);
 Matrix* newIdentityMat(uint32_t n);
-// Copy of a dense real value as a plain real matrix (real scalar for one element).
+// Copy of a dense real value as a plain real matrix (real scalar for one element); its body
+// is with the other copies in values/clone.cpp.
 Matrix* cloneRM(Matrix* m);

@@ -21,3 +21,7 @@ Mpf* allocMpf();
 void freeMpf(Mpf* x);
 // Records waiting on the pool (tests and statistics).
 uint32_t mpfPoolFreeCount();
+
+// 1 when a lies in the interval piece (lower, upper, lower-closed flag, upper-closed flag).
+struct IntervalPiece;
+int mpf_in_interval(Mpf* a, const IntervalPiece* piece);

@@ -9,9 +9,11 @@
 #include "executor/exits.h"
 #include "executor/funcstack.h"
 #include "values/bigint.h"
+#include "values/hash.h"
 #include "values/memory.h"
 #include "values/mpf.h"
 #include "values/payload.h"
+#include "values/stackqueue.h"
 #include "values/vector.h"
 
 Matrix g_emptyMat, g_nullMat, g_dneMat, g_trueMat, g_falseMat, g_negOneMat, g_nanMat, g_infMat,
@@ -207,6 +209,21 @@ void freeRegexp(Matrix* m) {
   m->xdata = nullptr;
 }
 
+void freeHash(Matrix* m) {
+  freeHashTable(hashTableOf(m));
+  m->xdata = nullptr;
+}
+
+void freeStackItems(Matrix* m) {
+  freeStack(stackOf(m));
+  m->xdata = nullptr;
+}
+
+void freeQueueItems(Matrix* m) {
+  freeQueue(queueOf(m));
+  m->xdata = nullptr;
+}
+
 void freeLocalAddr(Matrix* m) {
   LocalAddr* a = static_cast<LocalAddr*>(m->xdata);
   if (!a) return;
@@ -218,8 +235,8 @@ void freeLocalAddr(Matrix* m) {
 // The null, set and DNE values are singletons: freeing one only restores it.
 void restoreSingleton(Matrix* m) { m->status = MAT_SINGLETON; }
 
-// Functions, builtins, objects, sets, hash tables, classes, automata, stacks, queues, files
-// and differential-equation states own records that are not built yet; until they are,
+// Functions, builtins, objects, classes, automata, files and differential-equation states
+// own records that are not built yet; until they are,
 // their values go back to the bare pool and whatever payload they hold stays untouched.
 constexpr FreeFn kUnbuiltPayload = toBarePool;
 
@@ -251,16 +268,16 @@ constexpr FreeFn kFreeByKind[L2_KIND_COUNT] = {
     /* 24 string */ toGmatPool,
     /* 25 interval */ toGmatPool,
     /* 26 pointer */ freeWith<freeTarget, toBarePool>,
-    /* 27 finite set */ kUnbuiltPayload,
+    /* 27 finite set */ freeWith<freeHash, toBarePool>,
     /* 28 whole-dimension index: owned by no pool */ nullptr,
     /* 29 null */ restoreSingleton,
     /* 30 set */ restoreSingleton,
     /* 31 class */ kUnbuiltPayload,
     /* 32 regexp */ freeWith<freeRegexp, toBarePool>,
     /* 33 automaton */ kUnbuiltPayload,
-    /* 34 stack */ kUnbuiltPayload,
-    /* 35 queue */ kUnbuiltPayload,
-    /* 36 hash */ kUnbuiltPayload,
+    /* 34 stack */ freeWith<freeStackItems, toBarePool>,
+    /* 35 queue */ freeWith<freeQueueItems, toBarePool>,
+    /* 36 hash */ freeWith<freeHash, toBarePool>,
     /* 37 conditional class */ kUnbuiltPayload,
     /* 38 local address */ freeWith<freeLocalAddr, toBarePool>,
     /* 39 DNE */ restoreSingleton,

@@ -33,9 +33,11 @@ TEST_F(Buffer, ThousandsOfCommandsStayWithinRowsPlus2048Lines) {
   EXPECT_EQ(vscr.firstLine->prev, nullptr);
   EXPECT_EQ(text(vscr.lastLine), ">> ");
   EXPECT_EQ(vscr.currentLine, vscr.lastLine);
-  EXPECT_EQ(text(vscr.lastLine->prev), "   c1099");
+  // Each command is a name that is not defined: its error line is the last output.
+  EXPECT_EQ(text(vscr.lastLine->prev), undefinedSymbolLine("c1099"));
+  EXPECT_EQ(text(vscr.lastLine->prev->prev), ">> c1099");
   EXPECT_EQ(testTerminal().rowText(23), ">>");
-  EXPECT_EQ(testTerminal().rowText(22), "   c1099");
+  EXPECT_EQ(testTerminal().rowText(22), undefinedSymbolLine("c1099"));
 }
 
 // Commands of two lines and output of two lines, over and over: the oldest lines go first, and the
@@ -119,8 +121,9 @@ TEST_F(Buffer, ClearWindowEmptiesTheWindowButKeepsTheLines) {
   EXPECT_EQ(t.rowText(0), ">>");
   for (int r = 1; r < 24; ++r) EXPECT_EQ(t.rowText(r), "") << r;
   EXPECT_EQ(vscr.lineCount, count);
-  EXPECT_EQ(runConsole("c\n"), (std::vector<std::string>{">> c", "   c", ">> "}));
-  EXPECT_EQ(t.rowText(1), "   c");
+  std::vector<std::string> after = runConsole("c\n");  // a name that is not defined
+  EXPECT_EQ(after, (std::vector<std::string>{">> c", undefinedSymbolLine("c"), ">> "}));
+  EXPECT_EQ(t.rowText(1), undefinedSymbolLine("c"));
 }
 
 TEST_F(Buffer, LineBreaksRedrawLazilyMessagesAtOnce) {

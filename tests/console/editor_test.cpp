@@ -1,4 +1,5 @@
-// The line editor's keys, through the real command loop (commands shown back) or the key loop alone.
+// The line editor's keys: what the parser's character reads receive, the screen after whole
+// commands of the real command loop, and the key loop alone.
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <string>
@@ -22,69 +23,68 @@ class Editor : public testing::Test {
   void SetUp() override { resetConsole(); }
 };
 
-// Each command is shown back as a message line until the language exists.
+// What the parser receives for each typed command, and the command lines the buffer keeps.
 TEST_F(Editor, TypedCommandsAreReadAndShown) {
   struct Case {
     const char* name;
     KeySeq keys;
-    Lines lines;  // from the prompt the case starts on
+    Lines received;  // the text of each command as the parser reads it
+    Lines lines;     // from the prompt the case starts on
   };
   const Case cases[] = {
-      {"plain", KeySeq().text("x = 1\n"), {">> x = 1", "   x = 1", ">> "}},
-      {"tab is a blank", KeySeq().text("a\tb\n"), {">> a b", "   a b", ">> "}},
-      {"insert in the middle", KeySeq().text("abc").key(KEY_CODE_LEFT, 2).text("X\n"),
-       {">> aXbc", "   aXbc", ">> "}},
-      {"backspace", KeySeq().text("abd").key(KEY_CODE_BACKSPACE).text("c\n"), {">> abc", "   abc", ">> "}},
+      {"plain", KeySeq().text("x = 1\n"), {"x = 1"}, {">> x = 1", ">> "}},
+      {"tab is a blank", KeySeq().text("a\tb\n"), {"a b"}, {">> a b", ">> "}},
+      {"insert in the middle", KeySeq().text("abc").key(KEY_CODE_LEFT, 2).text("X\n"), {"aXbc"},
+       {">> aXbc", ">> "}},
+      {"backspace", KeySeq().text("abd").key(KEY_CODE_BACKSPACE).text("c\n"), {"abc"}, {">> abc", ">> "}},
       {"backspace stops at the prompt", KeySeq().key(KEY_CODE_BACKSPACE, 3).text("x").key(KEY_CODE_LEFT, 4)
                                             .key(KEY_CODE_BACKSPACE).text("\n"),
-       {">> x", "   x", ">> "}},
+       {"x"}, {">> x", ">> "}},
       {"delete under the cursor", KeySeq().text("abc").key(KEY_CODE_LEFT, 2).key(KEY_CODE_DELETE).text("\n"),
-       {">> ac", "   ac", ">> "}},
-      {"delete at the end does nothing", KeySeq().text("ab").key(KEY_CODE_DELETE).text("\n"),
-       {">> ab", "   ab", ">> "}},
-      {"right stops at the end", KeySeq().text("ab").key(KEY_CODE_RIGHT, 3).text("c\n"),
-       {">> abc", "   abc", ">> "}},
+       {"ac"}, {">> ac", ">> "}},
+      {"delete at the end does nothing", KeySeq().text("ab").key(KEY_CODE_DELETE).text("\n"), {"ab"},
+       {">> ab", ">> "}},
+      {"right stops at the end", KeySeq().text("ab").key(KEY_CODE_RIGHT, 3).text("c\n"), {"abc"},
+       {">> abc", ">> "}},
       {"unknown keys and key 0 are ignored", KeySeq().text("a").key(0).key(27).key(127).key(500).text("b\n"),
-       {">> ab", "   ab", ">> "}},
-      {"empty command", KeySeq().text("\n"), {">> ", ">> "}},
-      {"two commands", KeySeq().text("a\nb\n"), {">> a", "   a", ">> b", "   b", ">> "}},
-      {"CR LF is one Enter", KeySeq().text("a\r").key(KEY_LINE_FEED).text("b\r").key(KEY_LINE_FEED),
-       {">> a", "   a", ">> b", "   b", ">> "}},
-      {"line feed alone is Enter", KeySeq().text("a").key(KEY_LINE_FEED).key(KEY_LINE_FEED),
-       {">> a", "   a", ">> ", ">> "}},
+       {"ab"}, {">> ab", ">> "}},
+      {"empty command", KeySeq().text("\n"), {""}, {">> ", ">> "}},
+      {"two commands", KeySeq().text("a\nb\n"), {"a", "b"}, {">> a", ">> b", ">> "}},
+      {"CR LF is one Enter", KeySeq().text("a\r").key(KEY_LINE_FEED).text("b\r").key(KEY_LINE_FEED), {"a", "b"},
+       {">> a", ">> b", ">> "}},
+      {"line feed alone is Enter", KeySeq().text("a").key(KEY_LINE_FEED).key(KEY_LINE_FEED), {"a", ""},
+       {">> a", ">> ", ">> "}},
       {"Enter anywhere on the last line completes it whole", KeySeq().text("abc").key(KEY_CODE_LEFT, 2).text("\n"),
-       {">> abc", "   abc", ">> "}},
+       {"abc"}, {">> abc", ">> "}},
       {"Ctrl-S resubmits from the first line", KeySeq().text("abc").key(KEY_CODE_LEFT, 2).key(KEY_CTRL_S),
-       {">> abc", "   abc", ">> "}},
+       {"abc"}, {">> abc", ">> "}},
   };
   for (const Case& c : cases) {
     resetConsole();
-    EXPECT_EQ(runConsole(c.keys), c.lines) << c.name;
+    ReadCommands got = readCommands(c.keys);
+    EXPECT_EQ(got.received, c.received) << c.name;
+    EXPECT_EQ(got.lines, c.lines) << c.name;
   }
 }
 
 TEST_F(Editor, CtrlAStartsAFreshPromptAndKeepsTheAbandonedText) {
   vsline* abandoned = vscr.currentLine;
-  runConsole(KeySeq().text("old").key(KEY_CTRL_A).text("new\n"));
-  EXPECT_EQ(text(abandoned), ">> old");  // left in the buffer, never run
-  std::vector<std::string> shown;
-  for (const BufferLine& l : typedBufferLines())
-    if (l.type == VS_OUTPUT_LINE && !l.text.empty()) shown.push_back(l.text);
-  ASSERT_FALSE(shown.empty());
-  EXPECT_EQ(shown.back(), "   new");
-  EXPECT_EQ(std::count(shown.begin(), shown.end(), "   old"), 0);
+  ReadCommands got = readCommands(KeySeq().text("old").key(KEY_CTRL_A).text("new\n"));
+  EXPECT_EQ(text(abandoned), ">> old");  // left in the buffer, never read
+  EXPECT_EQ(got.received, (Lines{"new"}));
+  EXPECT_EQ(std::count(got.lines.begin(), got.lines.end(), ">> new"), 1);
   EXPECT_EQ(text(vscr.currentLine), ">> ");
   EXPECT_EQ(vscr.cmdFirst, vscr.currentLine);
 }
 
 TEST_F(Editor, ScreenShowsTheBufferAndTheCursor) {
-  runConsole("x = 1\n");
+  runConsole("c\n");  // a name that is not defined: one error line below the command
   FakeTerminal& t = testTerminal();
   int row = vscr.cursorRow;
   ASSERT_GE(row, 2);
   EXPECT_EQ(t.rowText(row), ">>");
-  EXPECT_EQ(t.rowText(row - 1), "   x = 1");
-  EXPECT_EQ(t.rowText(row - 2), ">> x = 1");
+  EXPECT_EQ(t.rowText(row - 1), undefinedSymbolLine("c"));
+  EXPECT_EQ(t.rowText(row - 2), ">> c");
   EXPECT_EQ(t.cursorRow, row);
   EXPECT_EQ(t.cursorCol, 3);
   runKeyLoop(KeySeq().text("ab").key(KEY_CODE_LEFT));
@@ -98,7 +98,7 @@ TEST_F(Editor, WindowFollowsTheCursorOnceTheBufferIsTallerThanIt) {
   FakeTerminal& t = testTerminal();
   EXPECT_EQ(vscr.cursorRow, 23);
   EXPECT_EQ(t.rowText(23), ">>");
-  EXPECT_EQ(t.rowText(22), "   cmd19");
+  EXPECT_EQ(t.rowText(22), undefinedSymbolLine("cmd19"));
   EXPECT_EQ(t.rowText(21), ">> cmd19");
   // Row 0 shows the top line, and every row the line after the one above it.
   vsline* l = vscr.topLine;
@@ -115,7 +115,7 @@ TEST_F(Editor, ResizeKeepsTheCursorInTheWindow) {
   EXPECT_EQ(vscr.cols, 40);
   EXPECT_EQ(vscr.cursorRow, 9);
   EXPECT_EQ(t.rowText(9), ">> z");
-  EXPECT_EQ(t.rowText(8), "   c19");
+  EXPECT_EQ(t.rowText(8), undefinedSymbolLine("c19").substr(0, 40));
   EXPECT_EQ(getScreenWidth(), 37);
   t.resize(24, 80);  // a taller window keeps the rows where they are
   runKeyLoop(KeySeq().key(KEY_CODE_RESIZE));

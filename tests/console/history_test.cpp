@@ -43,8 +43,12 @@ TEST_F(History, UpAndDownWalkOverEarlierCommands) {
   };
   for (const Step& s : steps) EXPECT_EQ(runKeyLoop(KeySeq().key(s.key)), s.shown);
   EXPECT_EQ(vscr.cursorCol, 8);
-  Lines after = runConsole("\n");
-  EXPECT_EQ(after, (Lines{">> three", "   three", ">> "}));
+  // Enter runs the recalled command: the parser receives its text.
+  size_t n = historyEntries().size();
+  ReadCommands after = readCommands("\n");
+  EXPECT_EQ(after.received, (Lines{"three"}));
+  EXPECT_EQ(after.lines, (Lines{">> three", ">> "}));
+  EXPECT_EQ(historyEntries().size(), std::min<size_t>(n + 1, 101));
   EXPECT_EQ(historyEntries().back(), (Lines{"three"}));
 }
 
@@ -64,7 +68,8 @@ TEST_F(History, KeepsTheNewest101Commands) {
 TEST_F(History, EmptyCommandsAreNotRecorded) {
   runConsole("kept\n");
   size_t n = historyEntries().size();
-  runConsole("\n   \n");  // blanks after the prompt are text: recorded as typed
+  // Blanks after the prompt are text: recorded as typed.
+  EXPECT_EQ(readCommands("\n   \n").received, (Lines{"", "   "}));
   std::vector<Lines> entries = historyEntries();
   ASSERT_EQ(entries.size(), std::min<size_t>(n + 1, 101));
   EXPECT_EQ(entries.back(), (Lines{"   "}));

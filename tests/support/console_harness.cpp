@@ -8,6 +8,17 @@
 
 namespace {
 std::string lineText(const vsline* l) { return std::string(l->text, static_cast<size_t>(l->length)); }
+
+// The buffer lines from start on.
+std::vector<std::string> linesFrom(const vsline* start) {
+  std::vector<std::string> out;
+  bool seen = false;
+  for (vsline* l = vscr.firstLine; l; l = l->next) {
+    if (l == start) seen = true;
+    if (seen) out.push_back(lineText(l));
+  }
+  return out;
+}
 }  // namespace
 
 std::vector<std::string> bufferLines() {
@@ -29,13 +40,7 @@ std::vector<std::string> runConsole(const std::string& keys) {
   vsline* start = vscr.currentLine;
   testTerminal().type(keys);
   runQueuedKeys();
-  std::vector<std::string> out;
-  bool seen = false;
-  for (vsline* l = vscr.firstLine; l; l = l->next) {
-    if (l == start) seen = true;
-    if (seen) out.push_back(lineText(l));
-  }
-  return out;
+  return linesFrom(start);
 }
 
 KeySeq& KeySeq::text(const std::string& s) {
@@ -53,13 +58,7 @@ std::vector<std::string> runConsole(const KeySeq& keys) {
   vsline* start = vscr.currentLine;
   for (int k : keys.keys) testTerminal().press(k);
   runQueuedKeys();
-  std::vector<std::string> out;
-  bool seen = false;
-  for (vsline* l = vscr.firstLine; l; l = l->next) {
-    if (l == start) seen = true;
-    if (seen) out.push_back(lineText(l));
-  }
-  return out;
+  return linesFrom(start);
 }
 
 std::vector<std::string> commandLines() {
@@ -107,4 +106,66 @@ std::vector<BufferLine> typedBufferLines() {
   std::vector<BufferLine> out;
   for (vsline* l = vscr.firstLine; l; l = l->next) out.push_back({l->type, lineText(l)});
   return out;
+}
+
+namespace {
+
+// One command read with next() as the character source, framed as the command loop frames a parse.
+template <typename NextChar>
+std::string readOneCommand(NextChar next) {
+  setCmdBuffStat();
+  charcount = 0;  // a new parse starts with none taken
+  std::string text;
+  for (;;) {
+    int c = next();
+    if (c == -1 || c == '\n') break;
+    text += static_cast<char>(c);
+  }
+  writeCmdHist();
+  return text;
+}
+}  // namespace
+
+std::string readCommandText() {
+  return readOneCommand([] {
+    int c = getChar();
+    ++charcount;
+    return c;
+  });
+}
+
+std::string readSourceCommandText() {
+  return readOneCommand([] {
+    int c = getExtraCh();
+    if (c) return c;
+    c = readch();
+    if (c == -1) changeCurrentFileBack();
+    return c;
+  });
+}
+
+ReadCommands readCommands(const KeySeq& keys) {
+  initVelmoForTests();
+  vsline* start = vscr.currentLine;
+  for (int k : keys.keys) testTerminal().press(k);
+  ReadCommands out;
+  try {
+    for (;;) {
+      try {
+        out.received.push_back(readCommandText());
+      } catch (const CommandLoopJump&) {
+      }
+      freshScr();
+    }
+  } catch (const KeysExhausted&) {
+  }
+  out.lines = linesFrom(start);
+  return out;
+}
+
+ReadCommands readCommands(const std::string& keys) { return readCommands(KeySeq().text(keys)); }
+
+std::string undefinedSymbolLine(const std::string& name) {
+  return "   Error " + std::string(getCurrentFileName()) + " " + std::to_string(getCurrLineNum()) + ": symbol \"" +
+         name + "\" not defined";
 }

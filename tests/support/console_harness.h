@@ -40,3 +40,25 @@ struct BufferLine {
 std::vector<BufferLine> typedBufferLines();
 // The lines of the command being typed (cmdFirst to cmdLast).
 std::vector<std::string> commandLines();
+
+// Reads one command the way the parser takes its characters: setCmdBuffStat(), then getChar() up
+// to the line end (charcount counting each one, as the parser's reads do), then writeCmdHist().
+// Returns the characters received before the line end; non-local exits of the key loop pass through.
+std::string readCommandText();
+// The same reader over the stack of input sources: a pending character first, else readch(). The
+// end of a script ends the line and returns to the source below it.
+std::string readSourceCommandText();
+
+struct ReadCommands {
+  std::vector<std::string> received;  // the text of each command read, in order
+  std::vector<std::string> lines;     // the buffer lines from the line that was current, as runConsole gives
+};
+// Queues the keys and reads commands with readCommandText() until the keys are used up, sweeping
+// the screen after each as the command loop does. A read the key loop abandons or restarts (Ctrl-A
+// while reading, Enter after an edit of a line already read) receives nothing and reading goes on.
+ReadCommands readCommands(const KeySeq& keys);
+ReadCommands readCommands(const std::string& keys);
+
+// The error line the command loop prints for a name that is not defined, typed on the console line
+// read last (console lines are numbered from the start of the session).
+std::string undefinedSymbolLine(const std::string& name);

@@ -137,18 +137,15 @@ TEST(StartupScript, HomeUnsetIsSaidAndVelmorcRunsFirst) {
   writeFile(home + "/.velmorc", "from the start-up script\r\nsecond line");
   setenv("HOME", home.c_str(), 1);
   queueStartupScript();
-  std::vector<std::string> out = runConsole("typed later\n");
-  std::string all;
-  for (const std::string& l : out) all += l + "|";
-  size_t a = all.find("   from the start-up script|");
-  size_t b = all.find("   second line|");
-  size_t c = all.find("   typed later|");
-  EXPECT_NE(a, std::string::npos) << all;
-  EXPECT_NE(b, std::string::npos) << all;
-  EXPECT_NE(c, std::string::npos) << all;
-  EXPECT_LT(a, b);
-  EXPECT_LT(b, c);
+  // A command already typed waits while the script's lines are read first, as the parser reads them.
+  testTerminal().type("typed later\n");
+  EXPECT_FALSE(readingConsole());
+  EXPECT_EQ(readSourceCommandText(), "from the start-up script");
+  EXPECT_EQ(readSourceCommandText(), "second line");  // the script ends without a line end
   EXPECT_TRUE(readingConsole());
+  EXPECT_EQ(readSourceCommandText(), "typed later");
+  EXPECT_TRUE(readingConsole());
+  resetFileList();  // whatever failed above, no script is left for later tests
 
   if (oldHome) setenv("HOME", saved.c_str(), 1);
 }

@@ -1,0 +1,107 @@
+// + on the numeric storage classes, the real conversion sums, the range sums and the
+// element-wise range, integer and byte kernels that +, -, .* and ./ share.
+#include "arith/elementwise.h"
+#include "arith/kernels.h"
+
+using namespace arith;
+
+Matrix* sumRS_RS(Matrix* a, Matrix* b, PcNode* n) { return numericCell<'+', L1_RS, L1_RS>(a, b, n); }
+Matrix* sumRS_RM(Matrix* a, Matrix* b, PcNode* n) { return numericCell<'+', L1_RS, L1_RM>(a, b, n); }
+Matrix* sumRS_IS(Matrix* a, Matrix* b, PcNode* n) { return numericCell<'+', L1_RS, L1_IS>(a, b, n); }
+Matrix* sumRS_IM(Matrix* a, Matrix* b, PcNode* n) { return numericCell<'+', L1_RS, L1_IM>(a, b, n); }
+Matrix* sumRM_RS(Matrix* a, Matrix* b, PcNode* n) { return numericCell<'+', L1_RM, L1_RS>(a, b, n); }
+Matrix* sumRM_RM(Matrix* a, Matrix* b, PcNode* n) { return numericCell<'+', L1_RM, L1_RM>(a, b, n); }
+Matrix* sumRM_IS(Matrix* a, Matrix* b, PcNode* n) { return numericCell<'+', L1_RM, L1_IS>(a, b, n); }
+Matrix* sumRM_IM(Matrix* a, Matrix* b, PcNode* n) { return numericCell<'+', L1_RM, L1_IM>(a, b, n); }
+Matrix* sumIS_RS(Matrix* a, Matrix* b, PcNode* n) { return numericCell<'+', L1_IS, L1_RS>(a, b, n); }
+Matrix* sumIS_RM(Matrix* a, Matrix* b, PcNode* n) { return numericCell<'+', L1_IS, L1_RM>(a, b, n); }
+Matrix* sumIS_IS(Matrix* a, Matrix* b, PcNode* n) { return numericCell<'+', L1_IS, L1_IS>(a, b, n); }
+Matrix* sumIS_IM(Matrix* a, Matrix* b, PcNode* n) { return numericCell<'+', L1_IS, L1_IM>(a, b, n); }
+Matrix* sumIM_RS(Matrix* a, Matrix* b, PcNode* n) { return numericCell<'+', L1_IM, L1_RS>(a, b, n); }
+Matrix* sumIM_RM(Matrix* a, Matrix* b, PcNode* n) { return numericCell<'+', L1_IM, L1_RM>(a, b, n); }
+Matrix* sumIM_IS(Matrix* a, Matrix* b, PcNode* n) { return numericCell<'+', L1_IM, L1_IS>(a, b, n); }
+Matrix* sumIM_IM(Matrix* a, Matrix* b, PcNode* n) { return dot_sbm_IM_IM(a, b, n, '+'); }
+
+// The numeric operand is read in place as reals rather than copied: the sums are the same.
+Matrix* sumXXX_RS(Matrix* x, Matrix* s, PcNode* n) { return realCombine<'+'>(x, s, n, OPR_SUM); }
+Matrix* sumXXX_RM(Matrix* x, Matrix* m, PcNode* n) { return realCombine<'+'>(x, m, n, OPR_SUM); }
+Matrix* sumRM_XXX(Matrix* m, Matrix* x, PcNode* n) { return realCombine<'+'>(m, x, n, OPR_SUM); }
+
+// ---- ranges ----
+
+Matrix* sumRS_RNG(Matrix* s, Matrix* r, PcNode*) {
+  return newRngMat(r->nrows, r->ncols, r->rdata[0] + s->rdata[0], r->rdata[1]);
+}
+
+Matrix* sumIS_RNG(Matrix* n, Matrix* r, PcNode*) {
+  return newRngMat(r->nrows, r->ncols, r->rdata[0] + static_cast<double>(intData(n)[0]),
+                   r->rdata[1]);
+}
+
+namespace {
+
+// start + m + k·step in that order, k the number of the range element paired with m.
+template <class MV>
+Matrix* matrixPlusRange(const ShapePlan& p, MV m, const Matrix* r) {
+  const double start = r->rdata[0], step = r->rdata[1];
+  Matrix* res = RealResult::make(p.nrows, p.ncols);
+  double* out = res->rdata;
+  forEachPair(p, [&](size_t k, size_t km, size_t kr) {
+    out[k] = start + m[km] + static_cast<double>(kr) * step;
+  });
+  return res;
+}
+
+}  // namespace
+
+Matrix* sumRM_RNG(Matrix* m, Matrix* r, PcNode* node) {
+  ShapePlan p = planShape(m, r, false);
+  if (p.rule == Rule::None) error_size_nomatch(node, m, r, OPR_SUM);
+  return matrixPlusRange(p, RealElems{m->rdata}, r);
+}
+
+Matrix* sumIM_RNG(Matrix* m, Matrix* r, PcNode* node) {
+  if (m->nrows != r->nrows || m->ncols != r->ncols) error_size_nomatch(node, m, r, OPR_SUM);
+  return matrixPlusRange(samePlan(m), IntElems{intData(m)}, r);
+}
+
+// Equal shapes, and a column with a row of one length, pair element k with element k, so the
+// result is again evenly spaced; the other shape rules spread one range over the other.
+Matrix* dot_sbm_RNG_RNG(Matrix* a, Matrix* b, PcNode* node, char c) {
+  const int code = elementwiseCode(c);
+  ShapePlan p = planShape(a, b);
+  if (p.rule == Rule::None) error_size_nomatch(node, a, b, code);
+  const double ls = a->rdata[0], lt = a->rdata[1], rs = b->rdata[0], rt = b->rdata[1];
+  if (p.rule == Rule::Same || p.rule == Rule::ColRow) {
+    return c == '+' ? newRngMat(a->nrows, a->ncols, ls + rs, lt + rt)
+                    : newRngMat(a->nrows, a->ncols, ls - rs, lt - rt);
+  }
+  if (c == '+') return combineByPlan<RealResult>(p, rangeElems(a), rangeElems(b), RealOp<'+'>{});
+  return combineByPlan<RealResult>(p, rangeElems(a), rangeElems(b), RealOp<'-'>{});
+}
+
+// ---- integers and bytes by operator character ----
+
+Matrix* dot_sbm_IM_IM(Matrix* a, Matrix* b, PcNode* node, char c) {
+  const IntElems l{intData(a)}, r{intData(b)};
+  const int code = elementwiseCode(c);
+  switch (c) {
+    case '+': return elementwise<IntResult>(a, l, b, r, IntOp<'+'>{}, node, code);
+    case '-': return elementwise<IntResult>(a, l, b, r, IntOp<'-'>{}, node, code);
+    case '*': return elementwise<IntResult>(a, l, b, r, IntOp<'*'>{}, node, code);
+    case '/': return elementwise<IntResult>(a, l, b, r, IntOp<'/'>{node}, node, code);
+    default: error_undef_opr2(node, a, b, code);
+  }
+}
+
+// Binary digits read as the bytes 0 and 1; the result is always a byte matrix.
+Matrix* dot_sbm_BY_BY(Matrix* a, Matrix* b, PcNode* node, char c) {
+  const ByteElems l{byteData(a)}, r{byteData(b)};
+  const int code = elementwiseCode(c);
+  switch (c) {
+    case '+': return elementwise<ByteResult>(a, l, b, r, ByteOp<'+'>{}, node, code);
+    case '-': return elementwise<ByteResult>(a, l, b, r, ByteOp<'-'>{}, node, code);
+    case '*': return elementwise<ByteResult>(a, l, b, r, ByteOp<'*'>{}, node, code);
+    default: error_undef_opr2(node, a, b, code);
+  }
+}

@@ -1,0 +1,98 @@
+// + with a value of the last storage class: the numeric kinds, chosen by kind or kind pair.
+//
+// Band, sparse and big-integer values take part where their sum is that of their real copy.
+// Sums built elsewhere (structured, sparse and big-integer kernels, multiprecision, complex,
+// list, object, function, array, string and interval values) are refused as undefined here.
+#include "arith/elementwise.h"
+#include "arith/kernels.h"
+#include "arith/kindpair.h"
+
+using namespace arith;
+
+// The other operand always stands on the right: a sum with a value of the last class is
+// taken as if written the other way round.
+Matrix* sumRS_PF(Matrix* s, Matrix* x, PcNode* n) { return sumPF_RS(x, s, n); }
+Matrix* sumRM_PF(Matrix* m, Matrix* x, PcNode* n) { return sumPF_RM(x, m, n); }
+Matrix* sumIS_PF(Matrix* k, Matrix* x, PcNode* n) { return sumPF_IS(x, k, n); }
+Matrix* sumIM_PF(Matrix* m, Matrix* x, PcNode* n) { return sumPF_IM(x, m, n); }
+
+Matrix* sumPF_RS(Matrix* x, Matrix* s, PcNode* node) {
+  switch (x->l2type) {
+    case L2_RANGE: return sumRS_RNG(s, x, node);
+    case L2_BYTE_MATRIX:
+    case L2_BINARY_MATRIX:
+    case L2_BAND:
+    case L2_SPARSE:
+    case L2_BIGINT: return sumXXX_RS(x, s, node);
+    case L2_UPPER:
+    case L2_LOWER:
+    case L2_PROCESSED: return sumRM_RS(x, s, node);
+    case L2_SYMM: return asStructured(sumRM_RS(x, s, node), L2_SYMM);
+    default: error_undef_opr2(node, x, s, OPR_SUM);
+  }
+}
+
+Matrix* sumPF_RM(Matrix* x, Matrix* m, PcNode* node) {
+  switch (x->l2type) {
+    case L2_RANGE: return sumRM_RNG(m, x, node);
+    case L2_BYTE_MATRIX:
+    case L2_BINARY_MATRIX:
+    case L2_BAND:
+    case L2_BIGINT: return sumXXX_RM(x, m, node);
+    case L2_UPPER:
+    case L2_LOWER:
+    case L2_SYMM:
+    case L2_PROCESSED: return sumRM_RM(x, m, node);
+    default: error_undef_opr2(node, x, m, OPR_SUM);
+  }
+}
+
+// Bytes with integers are integers: the byte side is read as int32.
+Matrix* sumPF_IS(Matrix* x, Matrix* k, PcNode* node) {
+  switch (x->l2type) {
+    case L2_RANGE: return sumIS_RNG(k, x, node);
+    case L2_BYTE_MATRIX:
+    case L2_BINARY_MATRIX: return intCombine<'+'>(x, k, node, OPR_SUM);
+    case L2_BAND:
+    case L2_SPARSE: return realCombine<'+'>(x, k, node, OPR_SUM);
+    case L2_UPPER:
+    case L2_LOWER:
+    case L2_SYMM:
+    case L2_PROCESSED: return sumRM_IS(x, k, node);
+    default: error_undef_opr2(node, x, k, OPR_SUM);
+  }
+}
+
+Matrix* sumPF_IM(Matrix* x, Matrix* m, PcNode* node) {
+  switch (x->l2type) {
+    case L2_RANGE: return sumIM_RNG(m, x, node);
+    case L2_BYTE_MATRIX:
+    case L2_BINARY_MATRIX: return intCombine<'+'>(x, m, node, OPR_SUM);
+    case L2_BAND: return sumXXX_RM(x, m, node);
+    case L2_UPPER:
+    case L2_LOWER:
+    case L2_SYMM:
+    case L2_PROCESSED: return sumRM_IM(x, m, node);
+    default: error_undef_opr2(node, x, m, OPR_SUM);
+  }
+}
+
+Matrix* sumPF_PF(Matrix* a, Matrix* b, PcNode* node) {
+  switch (kindPairCode(a, b)) {
+    case 0: return dot_sbm_RNG_RNG(a, b, node, '+');
+    case 1: case 39: case 40: case 41: case 45: case 46: case 47:
+      return sumXXX_RM(a, b, node);
+    case 2: case 36: case 37: case 44: case 50:
+      return realCombine<'+'>(a, b, node, OPR_SUM);
+    case 5: case 18: case 19: case 24: case 25: case 30: case 31:
+      return sumRM_XXX(a, b, node);
+    case 12: return dot_sbm_BY_BY(a, b, node, '+');
+    case 14:
+      if (Matrix* r = binaryDigits(a, b, node, OPR_SUM)) return r;
+      return realCombine<'+'>(b, a, node, OPR_SUM);  // the right operand's shape leads
+    case 16: case 17: case 20: case 21: case 23: case 26: case 27: case 28: case 32: case 33:
+    case 34: case 35: case 38:
+      return sumRM_RM(a, b, node);
+    default: error_undef_opr2(node, a, b, OPR_SUM);
+  }
+}

@@ -1,0 +1,138 @@
+// The operator tables, one routine per pair of storage classes, and the entry routines.
+//
+// Every cell is filled: the kernels of operators not built yet (division, powers, modulo,
+// element-wise products and quotients) raise the undefined-operation error, so a table
+// lookup never meets a hole.
+#include "arith/optables.h"
+#include "arith/kernels.h"
+#include "arith/op_errors.h"
+
+namespace {
+
+template <int Code>
+Matrix* undefinedBinary(Matrix* a, Matrix* b, PcNode* node) {
+  error_undef_opr2(node, a, b, Code);
+}
+
+#define UNDEF25(code)                                                                      \
+  undefinedBinary<code>, undefinedBinary<code>, undefinedBinary<code>,                      \
+      undefinedBinary<code>, undefinedBinary<code>, undefinedBinary<code>,                  \
+      undefinedBinary<code>, undefinedBinary<code>, undefinedBinary<code>,                  \
+      undefinedBinary<code>, undefinedBinary<code>, undefinedBinary<code>,                  \
+      undefinedBinary<code>, undefinedBinary<code>, undefinedBinary<code>,                  \
+      undefinedBinary<code>, undefinedBinary<code>, undefinedBinary<code>,                  \
+      undefinedBinary<code>, undefinedBinary<code>, undefinedBinary<code>,                  \
+      undefinedBinary<code>, undefinedBinary<code>, undefinedBinary<code>,                  \
+      undefinedBinary<code>
+
+constexpr auto BSL = undefinedBinary<OPR_BSL>;
+constexpr auto DMU = undefinedBinary<OPR_DMU>;
+constexpr auto DDV = undefinedBinary<OPR_DDV>;
+constexpr auto DPW = undefinedBinary<OPR_DPW>;
+
+}  // namespace
+
+// Rows: left class RS, RM, IS, IM, PF; columns the right class in the same order. The
+// definitions are constexpr so that tables reusing cells of others are constant too.
+constexpr OprFunc sumfun[25] = {
+    sumRS_RS, sumRS_RM, sumRS_IS, sumRS_IM, sumRS_PF,
+    sumRM_RS, sumRM_RM, sumRM_IS, sumRM_IM, sumRM_PF,
+    sumIS_RS, sumIS_RM, sumIS_IS, sumIS_IM, sumIS_PF,
+    sumIM_RS, sumIM_RM, sumIM_IS, sumIM_IM, sumIM_PF,
+    sumPF_RS, sumPF_RM, sumPF_IS, sumPF_IM, sumPF_PF,
+};
+
+constexpr OprFunc subfun[25] = {
+    subRS_RS, subRS_RM, subRS_IS, subRS_IM, subRS_PF,
+    subRM_RS, subRM_RM, subRM_IS, subRM_IM, subRM_PF,
+    subIS_RS, subIS_RM, subIS_IS, subIS_IM, subIS_PF,
+    subIM_RS, subIM_RM, subIM_IS, subIM_IM, subIM_PF,
+    subPF_RS, subPF_RM, subPF_IS, subPF_IM, subPF_PF,
+};
+
+constexpr OprFunc mpyfun[25] = {
+    mpyRS_RS, mpyRS_RM, mpyRS_IS, mpyRS_IM, mpyRS_PF,
+    mpyRM_RS, mpyRM_RM, mpyRM_IS, mpyRM_IM, mpyRM_PF,
+    mpyIS_RS, mpyIS_RM, mpyIS_IS, mpyIS_IM, mpyIS_PF,
+    mpyIM_RS, mpyIM_RM, mpyIM_IS, mpyIM_IM, mpyIM_PF,
+    mpyPF_RS, mpyPF_RM, mpyPF_IS, mpyPF_IM, mpyPF_PF,
+};
+
+constexpr OprFunc dvdfun[25] = {UNDEF25(OPR_DVD)};
+constexpr OprFunc powfun[25] = {UNDEF25(OPR_POW)};
+constexpr OprFunc modfun[25] = {UNDEF25(OPR_MOD)};
+
+// A scalar on either side makes .* the product and ./ the quotient.
+constexpr OprFunc dmufun[25] = {
+    mpyRS_RS, mpyRS_RM, mpyRS_IS, mpyRS_IM, mpyRS_PF,
+    mpyRM_RS, DMU,      mpyRM_IS, DMU,      DMU,
+    mpyIS_RS, mpyIS_RM, mpyIS_IS, mpyIS_IM, mpyIS_PF,
+    mpyIM_RS, DMU,      mpyIM_IS, DMU,      DMU,
+    mpyPF_RS, DMU,      mpyPF_IS, DMU,      DMU,
+};
+
+constexpr OprFunc ddvfun[25] = {
+    dvdfun[0],  dvdfun[1],  dvdfun[2],  dvdfun[3],  dvdfun[4],
+    dvdfun[5],  DDV,        dvdfun[7],  DDV,        DDV,
+    dvdfun[10], dvdfun[11], dvdfun[12], dvdfun[13], dvdfun[14],
+    dvdfun[15], DDV,        dvdfun[17], DDV,        DDV,
+    dvdfun[20], DDV,        dvdfun[22], DDV,        DDV,
+};
+
+// Two scalars raise element by element as ^ does.
+constexpr OprFunc dpwfun[25] = {
+    powfun[0],  DPW, powfun[2],  DPW, DPW,
+    DPW,        DPW, DPW,        DPW, DPW,
+    powfun[10], DPW, powfun[12], DPW, DPW,
+    DPW,        DPW, DPW,        DPW, DPW,
+    DPW,        DPW, DPW,        DPW, DPW,
+};
+
+// Row: class of b in a \ b, column: class of a; a scalar on either side divides b by a.
+constexpr OprFunc bslfun[25] = {
+    dvdfun[0],  dvdfun[1],  dvdfun[2],  dvdfun[3],  dvdfun[4],
+    dvdfun[5],  BSL,        dvdfun[7],  BSL,        BSL,
+    dvdfun[10], dvdfun[11], dvdfun[12], dvdfun[13], dvdfun[14],
+    dvdfun[15], BSL,        dvdfun[17], BSL,        BSL,
+    dvdfun[20], BSL,        dvdfun[22], BSL,        BSL,
+};
+
+constexpr OprFunc qsumfun[25] = {
+    qsumRS_RS, qsumRS_RM, qsumRS_IS, sumRS_IM,  sumRS_PF,
+    qsumRM_RS, qsumRM_RM, qsumRM_IS, qsumRM_IM, sumRM_PF,
+    sumIS_RS,  sumIS_RM,  qsumIS_IS, qsumIS_IM, sumIS_PF,
+    sumIM_RS,  sumIM_RM,  qsumIM_IS, qsumIM_IM, sumIM_PF,
+    sumPF_RS,  sumPF_RM,  sumPF_IS,  sumPF_IM,  sumPF_PF,
+};
+
+constexpr OprFunc qsubfun[25] = {
+    qsubRS_RS, qsubRS_RM, subRS_IS,  subRS_IM,  subRS_PF,
+    qsubRM_RS, qsubRM_RM, subRM_IS,  subRM_IM,  subRM_PF,
+    subIS_RS,  subIS_RM,  qsubIS_IS, subIS_IM,  subIS_PF,
+    subIM_RS,  subIM_RM,  qsubIM_IS, qsubIM_IM, subIM_PF,
+    subPF_RS,  subPF_RM,  subPF_IS,  subPF_IM,  subPF_PF,
+};
+
+constexpr OprFunc qmpyfun[25] = {
+    qmpyRS_RS, qmpyRS_RM, mpyRS_IS,  mpyRS_IM, mpyRS_PF,
+    qmpyRM_RS, qmpyRM_RM, mpyRM_IS,  mpyRM_IM, mpyRM_PF,
+    mpyIS_RS,  mpyIS_RM,  qmpyIS_IS, mpyIS_IM, mpyIS_PF,
+    mpyIM_RS,  mpyIM_RM,  qmpyIM_IS, mpyIM_IM, mpyIM_PF,
+    mpyPF_RS,  mpyPF_RM,  mpyPF_IS,  mpyPF_IM, mpyPF_PF,
+};
+
+constexpr UnaryOprFunc negfun[5] = {negRS, negRM, negIS, negIM, negPF};
+constexpr UnaryOprFunc trsfun[5] = {trsRS, trsRM, trsIS, trsIM, trsPF};
+
+Matrix* getMatSum(Matrix* a, Matrix* b, PcNode* n) { return sumfun[oprCell(a, b)](a, b, n); }
+Matrix* getMatSub(Matrix* a, Matrix* b, PcNode* n) { return subfun[oprCell(a, b)](a, b, n); }
+Matrix* getMatProduct(Matrix* a, Matrix* b, PcNode* n) { return mpyfun[oprCell(a, b)](a, b, n); }
+Matrix* getMatSlash(Matrix* a, Matrix* b, PcNode* n) { return dvdfun[oprCell(a, b)](a, b, n); }
+Matrix* getMatBsl(Matrix* a, Matrix* b, PcNode* n) { return bslfun[oprCell(b, a)](b, a, n); }
+Matrix* getMatPow(Matrix* a, Matrix* b, PcNode* n) { return powfun[oprCell(a, b)](a, b, n); }
+Matrix* getMatMod(Matrix* a, Matrix* b, PcNode* n) { return modfun[oprCell(a, b)](a, b, n); }
+Matrix* getMatDmu(Matrix* a, Matrix* b, PcNode* n) { return dmufun[oprCell(a, b)](a, b, n); }
+Matrix* getMatDdv(Matrix* a, Matrix* b, PcNode* n) { return ddvfun[oprCell(a, b)](a, b, n); }
+Matrix* getMatDpw(Matrix* a, Matrix* b, PcNode* n) { return dpwfun[oprCell(a, b)](a, b, n); }
+Matrix* getMatNeg(Matrix* x, PcNode* n) { return negfun[x->l1type](x, n); }
+Matrix* getMatTrs(Matrix* x, PcNode* n) { return trsfun[x->l1type](x, n); }

@@ -1,0 +1,41 @@
+// The operator tables, indexed by the storage classes of the operands, and their entries.
+#pragma once
+#include "values/matrix.h"
+
+struct PcNode;
+
+using OprFunc = Matrix* (*)(Matrix* left, Matrix* right, PcNode* node);
+using UnaryOprFunc = Matrix* (*)(Matrix* x, PcNode* node);
+
+// Cell of (left, right) is l1type(left)·5 + l1type(right); unary tables by l1type alone.
+inline int oprCell(const Matrix* a, const Matrix* b) { return a->l1type * 5 + b->l1type; }
+
+extern const OprFunc sumfun[25];
+extern const OprFunc subfun[25];
+extern const OprFunc mpyfun[25];
+extern const OprFunc dvdfun[25];
+extern const OprFunc bslfun[25];  // row: class of the right operand of a \ b; called (b, a)
+extern const OprFunc powfun[25];
+extern const OprFunc modfun[25];
+extern const OprFunc dmufun[25];
+extern const OprFunc ddvfun[25];
+extern const OprFunc dpwfun[25];
+extern const OprFunc qsumfun[25];
+extern const OprFunc qsubfun[25];
+extern const OprFunc qmpyfun[25];
+extern const UnaryOprFunc negfun[5];
+extern const UnaryOprFunc trsfun[5];
+
+// The entries release nothing and link nothing: the caller owns operands and result.
+Matrix* getMatSum(Matrix* a, Matrix* b, PcNode* node);
+Matrix* getMatSub(Matrix* a, Matrix* b, PcNode* node);
+Matrix* getMatProduct(Matrix* a, Matrix* b, PcNode* node);
+Matrix* getMatSlash(Matrix* a, Matrix* b, PcNode* node);
+Matrix* getMatBsl(Matrix* a, Matrix* b, PcNode* node);  // a \ b
+Matrix* getMatPow(Matrix* a, Matrix* b, PcNode* node);
+Matrix* getMatMod(Matrix* a, Matrix* b, PcNode* node);
+Matrix* getMatDmu(Matrix* a, Matrix* b, PcNode* node);
+Matrix* getMatDdv(Matrix* a, Matrix* b, PcNode* node);
+Matrix* getMatDpw(Matrix* a, Matrix* b, PcNode* node);
+Matrix* getMatNeg(Matrix* x, PcNode* node);
+Matrix* getMatTrs(Matrix* x, PcNode* node);

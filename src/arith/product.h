@@ -1,0 +1,26 @@
+// Shared pieces of the matrix-product kernels: the dense real product and its BLAS switch.
+#pragma once
+#include <cstdint>
+#include "values/matrix.h"
+
+struct PcNode;
+
+namespace arith {
+
+// Products of at least this many multiply-adds go to BLAS when every element is finite.
+constexpr uint64_t kBlasMinWork = 64ull * 64 * 64;
+bool productUsesBlas(const Matrix* a, const Matrix* b);
+
+// a·b of two real-element values whose inner sizes agree, as a new real value.
+Matrix* realMatmul(Matrix* a, Matrix* b);
+
+// a·b with both read as reals (integers, bytes, ranges, full storage): a side of one element
+// scales the other, else the matrix product with its size check.
+Matrix* realProduct(Matrix* a, Matrix* b, PcNode* node);
+
+// A range times an integer matrix, and an integer matrix times a range, the integers read
+// as reals.
+Matrix* rangeTimesIntMatrix(Matrix* r, Matrix* m, PcNode* node);
+Matrix* intMatrixTimesRange(Matrix* m, Matrix* r, PcNode* node);
+
+}  // namespace arith

@@ -1,0 +1,169 @@
+// Binary - with a value of the last storage class: the numeric kinds, by kind or kind pair.
+//
+// Band, sparse and big-integer values take part where their difference is that of their real
+// copy. Differences built elsewhere (structured, sparse and big-integer kernels,
+// multiprecision, complex, list, object, function, array, string and interval values) are
+// refused as undefined here.
+#include "arith/elementwise.h"
+#include "arith/kernels.h"
+#include "arith/kindpair.h"
+
+using namespace arith;
+
+namespace {
+
+// A range on the left is the reversed difference negated; the result is our own new
+// temporary, so it is negated where it stands.
+Matrix* negatedInPlace(Matrix* m) {
+  if (m->l2type == L2_RANGE) {
+    m->rdata[0] = -m->rdata[0];
+    m->rdata[1] = -m->rdata[1];
+  } else {
+    for (uint32_t k = 0; k < m->len; ++k) m->rdata[k] = -m->rdata[k];
+  }
+  return m;
+}
+
+}  // namespace
+
+Matrix* subRS_PF(Matrix* s, Matrix* x, PcNode* node) {
+  switch (x->l2type) {
+    case L2_RANGE: return subRS_RNG(s, x, node);
+    case L2_BYTE_MATRIX:
+    case L2_BINARY_MATRIX:
+    case L2_BIGINT: return subRS_XXX(s, x, node);
+    case L2_UPPER:
+    case L2_LOWER:
+    case L2_PROCESSED: return subRS_RM(s, x, node);
+    case L2_SYMM: return asStructured(subRS_RM(s, x, node), L2_SYMM);
+    default: error_undef_opr2(node, s, x, OPR_SUB);
+  }
+}
+
+Matrix* subIS_PF(Matrix* n, Matrix* x, PcNode* node) {
+  switch (x->l2type) {
+    case L2_RANGE: return subIS_RNG(n, x, node);
+    case L2_BYTE_MATRIX:
+    case L2_BINARY_MATRIX: return intCombine<'-'>(n, x, node, OPR_SUB);
+    case L2_BAND:
+    case L2_SPARSE: return realCombine<'-'>(n, x, node, OPR_SUB);
+    case L2_UPPER:
+    case L2_LOWER:
+    case L2_PROCESSED: return subIS_RM(n, x, node);
+    case L2_SYMM: return asStructured(subIS_RM(n, x, node), L2_SYMM);
+    default: error_undef_opr2(node, n, x, OPR_SUB);
+  }
+}
+
+Matrix* subRM_PF(Matrix* m, Matrix* x, PcNode* node) {
+  switch (x->l2type) {
+    case L2_RANGE: return subRM_RNG(m, x, node);
+    case L2_BYTE_MATRIX:
+    case L2_BINARY_MATRIX:
+    case L2_BAND:
+    case L2_SPARSE:
+    case L2_BIGINT: return subRM_XXX(m, x, node);
+    case L2_UPPER:
+    case L2_LOWER:
+    case L2_SYMM:
+    case L2_PROCESSED: return subRM_RM(m, x, node);
+    default: error_undef_opr2(node, m, x, OPR_SUB);
+  }
+}
+
+Matrix* subIM_PF(Matrix* k, Matrix* x, PcNode* node) {
+  switch (x->l2type) {
+    case L2_RANGE: return subIM_RNG(k, x, node);
+    case L2_BYTE_MATRIX:
+    case L2_BINARY_MATRIX: return intCombine<'-'>(k, x, node, OPR_SUB);
+    case L2_BAND:
+    case L2_SPARSE: return realCombine<'-'>(k, x, node, OPR_SUB, false);  // as integer minus real
+    case L2_UPPER:
+    case L2_LOWER:
+    case L2_SYMM:
+    case L2_PROCESSED: return subIM_RM(k, x, node);
+    default: error_undef_opr2(node, k, x, OPR_SUB);
+  }
+}
+
+Matrix* subPF_RS(Matrix* x, Matrix* s, PcNode* node) {
+  switch (x->l2type) {
+    case L2_RANGE: return negatedInPlace(subRS_RNG(s, x, node));
+    case L2_BYTE_MATRIX:
+    case L2_BINARY_MATRIX:
+    case L2_BAND:
+    case L2_SPARSE:
+    case L2_BIGINT: return subXXX_RS(x, s, node);
+    case L2_UPPER:
+    case L2_LOWER:
+    case L2_PROCESSED: return subRM_RS(x, s, node);
+    case L2_SYMM: return asStructured(subRM_RS(x, s, node), L2_SYMM);
+    default: error_undef_opr2(node, x, s, OPR_SUB);
+  }
+}
+
+Matrix* subPF_IS(Matrix* x, Matrix* n, PcNode* node) {
+  switch (x->l2type) {
+    case L2_RANGE: return negatedInPlace(subIS_RNG(n, x, node));
+    case L2_BYTE_MATRIX:
+    case L2_BINARY_MATRIX: return intCombine<'-'>(x, n, node, OPR_SUB);
+    case L2_BAND:
+    case L2_SPARSE: return realCombine<'-'>(x, n, node, OPR_SUB);
+    case L2_UPPER:
+    case L2_LOWER:
+    case L2_PROCESSED: return subRM_IS(x, n, node);
+    case L2_SYMM: return asStructured(subRM_IS(x, n, node), L2_SYMM);
+    default: error_undef_opr2(node, x, n, OPR_SUB);
+  }
+}
+
+Matrix* subPF_RM(Matrix* x, Matrix* m, PcNode* node) {
+  switch (x->l2type) {
+    case L2_RANGE: return negatedInPlace(subRM_RNG(m, x, node));
+    case L2_BYTE_MATRIX:
+    case L2_BINARY_MATRIX:
+    case L2_BAND:
+    case L2_SPARSE:
+    case L2_BIGINT: return subXXX_RM(x, m, node);
+    case L2_UPPER:
+    case L2_LOWER:
+    case L2_SYMM:
+    case L2_PROCESSED: return subRM_RM(x, m, node);
+    default: error_undef_opr2(node, x, m, OPR_SUB);
+  }
+}
+
+Matrix* subPF_IM(Matrix* x, Matrix* k, PcNode* node) {
+  switch (x->l2type) {
+    case L2_RANGE: return negatedInPlace(subIM_RNG(k, x, node));
+    case L2_BYTE_MATRIX:
+    case L2_BINARY_MATRIX: return intCombine<'-'>(x, k, node, OPR_SUB);
+    case L2_BAND:
+    case L2_SPARSE: return realCombine<'-'>(x, k, node, OPR_SUB, false);  // as real minus integer
+    case L2_UPPER:
+    case L2_LOWER:
+    case L2_SYMM:
+    case L2_PROCESSED: return subRM_IM(x, k, node);
+    default: error_undef_opr2(node, x, k, OPR_SUB);
+  }
+}
+
+Matrix* subPF_PF(Matrix* a, Matrix* b, PcNode* node) {
+  switch (kindPairCode(a, b)) {
+    case 0: return dot_sbm_RNG_RNG(a, b, node, '-');
+    case 1: case 39: case 40: case 41: case 45: case 46: case 47:
+      return subXXX_RM(a, b, node);
+    case 2: case 36: case 37: case 44: case 50:
+      return realCombine<'-'>(a, b, node, OPR_SUB);
+    case 5: case 18: case 19: case 24: case 25: case 30: case 31:
+      return subRM_XXX(a, b, node);
+    case 12: return dot_sbm_BY_BY(a, b, node, '-');
+    case 14:
+      if (Matrix* r = binaryDigits(a, b, node, OPR_SUB)) return r;
+      return realCombine<'-'>(a, b, node, OPR_SUB);
+    case 16: case 17: case 20: case 21: case 23: case 26: case 27: case 28: case 32: case 33:
+    case 34: case 35: case 38:
+      return subRM_RM(a, b, node);
+    default: error_undef_opr2(node, a, b, OPR_SUB);
+  }
+}

@@ -1,0 +1,35 @@
+// Index lists, list and hash entries, assignment and increment targets, argument lists.
+#pragma once
+#include <cstdint>
+#include "frontend/token.h"
+
+struct PcNode;
+
+// Depth of the reference stack that "$" reads; index lists nest at most this deep.
+constexpr int REFSTACK_DEPTH = 128;
+void resetRefStackPtr();
+// The innermost index limit, or NULL outside any index list.
+PcNode* topRefStack();
+
+// Index kinds of parseRefArg.
+constexpr int REF_MATRIX = 3;
+constexpr int REF_LIST = 17;
+constexpr int REF_HASH = 36;
+
+PcNode* parseRefArg(PcNode* object, Token* tokens, uint32_t line, int holesMode, int kind);
+PcNode* makeMatRefNode(PcNode* object, Token* group, int holesMode);
+PcNode* makeListEntryNode(PcNode* object, Token* token);
+PcNode* makeHashEntryNode(PcNode* object, Token* token);
+
+PcNode* getLValueNode(Token* tokens);
+PcNode* getLvPrim(Token* tokens);
+PcNode* cGetLValueNode(Token* tokens);
+PcNode* cGetLValueNodeAtom(Token* tokens);
+PcNode* cGetLvPrim(Token* tokens);
+
+PcNode* parseArgList(PcNode* function, Token* tokens, uint32_t line);
+PcNode* parsePcSeq(PcNode* function, int count, Token* tokens);
+int countHoles(Token* tokens, uint32_t separator);
+PcNode* parseNpArgs(Token* tokens, uint32_t line);
+PcNode* parseNpItem(Token* tokens, uint32_t line);
+PcNode* getBFCallNode(int builtin, Token* name, Token* group);

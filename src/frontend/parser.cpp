@@ -1,0 +1,772 @@
+// The expression parser: splits token lists at their loosest operator and builds node trees.
+#include "frontend/parser.h"
+#include <string>
+#include "arith/optables.h"
+#include "builtins/bfunc.h"
+#include "console/shell.h"
+#include "executor/optable.h"
+#include "frontend/atoms.h"
+#include "frontend/globals.h"
+#include "frontend/index.h"
+#include "frontend/input.h"
+#include "frontend/keywords.h"
+#include "frontend/literals.h"
+#include "frontend/optables.h"
+#include "frontend/scopes.h"
+#include "frontend/start_tables.h"
+#include "frontend/symbols.h"
+#include "frontend/tree.h"
+#include "values/clone.h"
+#include "values/construct.h"
+#include "values/pools.h"
+#include "values/setmember.h"
+#include "values/vector.h"
+
+ParseServices parseServices = {};
+
+namespace {
+int lineOf(const Token* t) { return t ? t->line : getCurrLineNum(); }
+uint32_t uline(const Token* t) { return static_cast<uint32_t>(lineOf(t)); }
+
+bool isGroup(uint32_t kind) {
+  return kind == TK_PAREN_GROUP || kind == TK_BRACKET_GROUP || kind == TK_BRACE_GROUP;
+}
+
+bool isName(const Token* t) { return t && t->kind == TK_IDENT; }
+bool isLoneName(const Token* t) { return isName(t) && !t->next; }
+const char* nameOf(const Token* t) { return getSymbolName(t->value.symbol); }
+
+// A "+" or "-" right after a token that cannot end an operand is a sign: it belongs to the
+// operand after it and never splits the list. Tokens that can end an operand: operands,
+// bracket groups and the operators that may stand after one (transpose, ++, --, >>).
+bool endsOperand(const Token* t) {
+  uint32_t op = getTokOpr(t->kind);
+  return op == OP_OPERAND || op == OP_NO_OPR || isGroup(t->kind) || op == OP_TRANSPOSE ||
+         op == OP_PRE_INC || op == OP_PRE_DEC || op == OP_TAKE_ADDR;
+}
+
+PcNode* binaryNode(uint32_t opcode, PcNode* a, PcNode* b, uint32_t line) {
+  PcNode* n = newPcNode(opcode, NO_VALUE, 2, line);
+  n->operands[0] = a;
+  n->operands[1] = b;
+  return n;
+}
+
+PcNode* unaryNode(uint32_t opcode, PcNode* a, uint32_t line) {
+  PcNode* n = newPcNode(opcode, NO_VALUE, 1, line);
+  n->operands[0] = a;
+  return n;
+}
+
+bool isVarOn(const PcNode* n, uint32_t slot) { return n->opcode == OP_VAR && n->value == slot; }
+bool isMds(const PcNode* n) { return n->opcode == OP_LITERAL && n->literal->l2type == L2_REAL_SCALAR; }
+bool isFieldAccess(const PcNode* n) {
+  return n->opcode == OP_FIELD || n->opcode == OP_FORCED_FIELD || n->opcode == OP_PAR_FIELD;
+}
+
+// Arithmetic on operands whose kinds are known now: fold, or pick the direct routine.
+PcNode* arithmeticNode(uint32_t opcode, PcNode* a, PcNode* b, uint32_t line) {
+  PcNode* n = binaryNode(opcode, a, b, line);
+  setOpr(n, opcode);
+  if (opcode == OP_MUL) {
+    if (b->opcode != OP_LIST) {
+      n->operands[1] = unaryNode(OP_LIST, b, b->line);
+      n->operands[1]->value = 1;
+    }
+    n->fn = pcVariantOprn[VR_getTreeQProd];
+    return n;
+  }
+  if (opcode != OP_ADD && opcode != OP_SUB && opcode != OP_DIV) return n;
+  if (a->opcode == OP_LITERAL && b->opcode == OP_LITERAL) {
+    OprFunc fold = opcode == OP_ADD ? getMatSum : opcode == OP_SUB ? getMatSub : getMatSlash;
+    return newMatPcNode(fold(a->literal, b->literal, n), line);
+  }
+  static const VariantOprn kVariants[3][3] = {
+      {VR_getTreeSum_VDS_VDS, VR_getTreeSum_VDS_MDS, VR_getTreeSum_MDS_VDS},
+      {VR_getTreeSub_VDS_VDS, VR_getTreeSub_VDS_MDS, VR_getTreeSub_MDS_VDS},
+      {VR_getTreeSlash_VDS_VDS, VR_getTreeSlash_VDS_MDS, VR_getTreeSlash_MDS_VDS}};
+  int row = opcode == OP_ADD ? 0 : opcode == OP_SUB ? 1 : 2;
+  bool vdsA = is_ds_var_node(a), vdsB = is_ds_var_node(b);
+  if (vdsA && vdsB) n->fn = pcVariantOprn[kVariants[row][0]];
+  else if (vdsA && isMds(b)) n->fn = pcVariantOprn[kVariants[row][1]];
+  else if (isMds(a) && vdsB) n->fn = pcVariantOprn[kVariants[row][2]];
+  else if (opcode != OP_DIV && (a->opcode > OP_PARAM_ASGN || b->opcode > OP_PARAM_ASGN))
+    n->fn = pcVariantOprn[opcode == OP_ADD ? VR_getTreeQSum : VR_getTreeQSub];
+  return n;
+}
+
+// A literal's value negated now: in place when the node alone holds it, else replaced by a
+// negated copy (the literals 1 and 0 are shared values that must not change).
+void negateLiteral(PcNode* literal, PcNode* node) {
+  Matrix* v = literal->literal;
+  Matrix* negated;
+  if (isShared(v)) {
+    negated = getMatNeg(v, node);
+    linkMat(negated);
+    ucReleaseMat(v);
+  } else {
+    v->status -= MAT_LINK;  // held by this node only: negateMat may work in place
+    try {
+      negated = negateMat(v, node);
+    } catch (...) {
+      v->status += MAT_LINK;
+      throw;
+    }
+    if (negated != v) releaseMat(v);
+    linkMat(negated);
+  }
+  literal->literal = negated;
+}
+
+// ---- "." ----
+
+PcNode* fieldNode(Token* left, Token* right) {
+  int line = lineOf(left);
+  if (right->next || !isName(right)) {
+    if (right->kind == TK_PAREN_GROUP) parseFail(line, "field name %s is  par", tok2str(right));
+    parseFail(line, "field name %s not an identifier", tok2str(right));
+  }
+  int symbol = right->value.symbol;
+  if (isLoneToken(left, TK_GLOBAL)) {
+    int g = findGv(symbol);
+    if (g == NO_INDEX) parseFail(line, "global name '%s' undefined", nameOf(right));
+    return newPcNode(OP_GVAR, static_cast<uint32_t>(g), 0, uline(left));
+  }
+  if (isLoneToken(left, TK_BUILTIN)) {
+    int b = parseServices.findBuiltin ? parseServices.findBuiltin(symbol) : NO_INDEX;
+    if (b == NO_INDEX) parseFail(line, "built-in name '%s' undefined", nameOf(right));
+    return newPcNode(OP_BUILTIN, static_cast<uint32_t>(b), 0, uline(left));
+  }
+  PcNode* object = parseTokenList(left);
+  if (object->opcode == OP_THIS) {
+    int p = parseServices.findAnyParameter ? parseServices.findAnyParameter(right) : NO_INDEX;
+    if (p == NO_INDEX) parseFail(line, "parameter not found");
+    return newPcNode(OP_PARAM, static_cast<uint32_t>(p), 0, uline(left));
+  }
+  uint32_t opcode = object->opcode == OP_DCOLON   ? OP_FORCED_FIELD
+                    : object->opcode == OP_PARENT ? OP_PAR_FIELD
+                                                  : OP_FIELD;
+  PcNode* n = newPcNode(opcode, static_cast<uint32_t>(findFieldIndex(symbol)), 1, uline(left));
+  n->operands[0] = object;
+  return n;
+}
+
+// ---- "to" ----
+
+// One end of an interval; *open is set when the end carries its dangling open mark.
+PcNode* intervalEnd(Token* part, uint32_t mark, bool* open) {
+  *open = false;
+  if (!part->next) return processTokenAtom(part);
+  Token *l, *r;
+  uint32_t op = splitTokenList(part, &l, &r);
+  if (op == mark && l && !r) {
+    *open = true;
+    return parseTokenList(l);
+  }
+  return makeNode(op, l, r);
+}
+
+PcNode* intervalNode(Token* left, Token* right) {
+  bool leftOpen, rightOpen;
+  uint32_t line = uline(left);
+  PcNode* lo = intervalEnd(left, OP_ADD, &leftOpen);
+  PcNode* hi = intervalEnd(right, OP_SUB, &rightOpen);
+  uint32_t value = leftOpen ? (rightOpen ? 0 : 1) : (rightOpen ? 2 : 3);
+  PcNode* n = binaryNode(OP_INTERVAL, lo, hi, line);
+  n->value = value;
+  return n;
+}
+
+// ---- calls ----
+
+uint32_t countedCall(uint32_t base, uint32_t n) { return base + (n < 4 ? n : 4); }
+
+bool isPortCall(const Token* left, int symbol) {
+  return left && left->kind == TK_THIS && left->next && left->next->kind == TK_DOT &&
+         isName(left->next->next) && !left->next->next->next &&
+         left->next->next->value.symbol == symbol;
+}
+
+PcNode* selfCall(PcNode* self, Token* inner, uint32_t line) {
+  if (progstkdepth == 0) parseFail(static_cast<int>(line), "using keyword 'this' outside function");
+  PcNode* args = parseArgList(self, inner, line);
+  uint32_t n = args->noperands;
+  int nin = topProgramFrame->nin;
+  bool fits = n == 0   ? nin == 0
+              : n == 1 ? nin != 0
+              : n == 2 ? (nin == 2 || nin == 1)
+              : n == 3 ? (nin == 3 || nin == 1)
+                       : nin == static_cast<int>(n);
+  if (!fits) parseFail(static_cast<int>(line), "wrong number of arguments calling 'this'");
+  setOpr(args, countedCall(OP_SELF_CALL_0, n));
+  return args;
+}
+
+PcNode* partialCall(Token* name, Token* inner, int holes, uint32_t line) {
+  PcNode* f = processTokenAtom(name);
+  PcNode* args = parseArgList(f, inner, line);
+  uint32_t n = args->noperands;
+  if (static_cast<uint32_t>(holes) >= n) return f;
+  Matrix* positions = newIntMat(static_cast<uint32_t>(holes), 1);
+  uint32_t k = 0;
+  for (uint32_t i = 0; i < n; ++i)
+    if (args->operands[i]->opcode == OP_OPERAND) intData(positions)[k++] = static_cast<int32_t>(i);
+  PcNode* call = newPcNode(OP_PARTIAL_CALL, static_cast<uint32_t>(holes), 3, line);
+  call->operands[0] = f;
+  call->operands[1] = args;
+  call->operands[2] = newMatPcNode(positions, line);
+  return call;
+}
+
+PcNode* namedCall(Token* name, Token* group) {
+  Token* inner = group->value.first;
+  uint32_t line = uline(name);
+  int symbol = name->value.symbol;
+  int holes = countHoles(inner, TK_COMMA);
+  if (holes > 0) return partialCall(name, inner, holes, line);
+  int slot = findVarIndex(symbol);
+  if (slot != NO_INDEX) {
+    PcNode* f = newPcNode(OP_VAR, static_cast<uint32_t>(slot), 0, line);
+    PcNode* args = parseArgList(f, inner, line);
+    setOpr(args, countedCall(OP_VAR_CALL_0, args->noperands));
+    args->value = static_cast<uint32_t>(slot);
+    return args;
+  }
+  int bf = builtinFunctionIndex(symbol);
+  if (bf != NO_INDEX) return getBFCallNode(bf, name, group);
+  int g = findGv(symbol);
+  if (g != NO_INDEX) {
+    PcNode* f = newPcNode(OP_GVAR, static_cast<uint32_t>(g), 0, line);
+    PcNode* args = parseArgList(f, inner, line);
+    setOpr(args, countedCall(OP_GV_CALL_0, args->noperands));
+    args->value = static_cast<uint32_t>(g);
+    return args;
+  }
+  int p = parseServices.findParameter ? parseServices.findParameter(name) : NO_INDEX;
+  if (p != NO_INDEX) {
+    PcNode* param = newPcNode(OP_PARAM, static_cast<uint32_t>(p), 0, line);
+    PcNode* product = binaryNode(OP_MUL, param, parseArgList(param, inner, line), line);
+    return product;
+  }
+  parseFail(lineOf(name), "name '%s' undefined", nameOf(name));
+}
+
+PcNode* callNode(Token* left, Token* group) {
+  Token* inner = group->value.first;
+  uint32_t line = uline(left);
+  bool get = isPortCall(left, SYMBOL_INDEX_GET), put = isPortCall(left, SYMBOL_INDEX_PUT);
+  if (get || put) {
+    int n = countParts(inner, TK_COMMA);
+    if ((get && n < 2) || (put && (n == 1 || n == 2))) {
+      PcNode* self = newPcNode(OP_THIS, NO_VALUE, 0, line);
+      return binaryNode(get ? OP_PROC_RECV : OP_PROC_SEND, self, parseArgList(self, inner, line), line);
+    }
+  }
+  if (isLoneName(left)) return namedCall(left, group);
+  PcNode* object = parseTokenList(left);
+  if (isFieldAccess(object)) {
+    PcNode* args = parseArgList(object, inner, line);
+    return binaryNode(countedCall(OP_MBF_CALL_0, args->noperands), object, args, line);
+  }
+  if (object->opcode == OP_THIS) return selfCall(object, inner, line);
+  // An expression followed by a parenthesised group multiplies by it.
+  return binaryNode(OP_MUL, object, processTokenAtom(group), line);
+}
+
+PcNode* namedArgCall(Token* left, Token* group) {
+  Token* inner = group->value.first;
+  uint32_t line = uline(left);
+  if (isLoneName(left)) {
+    PcNode* f = processTokenAtom(left);
+    return binaryNode(OP_NP_CALL, f, parseNpArgs(inner, uline(group)), line);
+  }
+  std::string text = tokenListText(left);
+  PcNode* object = parseTokenList(left);
+  if (!isFieldAccess(object)) parseFail(lineOf(left), "unable to parse '%s{}'", text.c_str());
+  return binaryNode(OP_MBF_CALL_NP, object, parseNpArgs(inner, uline(group)), line);
+}
+
+PcNode* oneLineFunction(Token* left, Token* right) {
+  if (!parseServices.readOneLineMap) parseFail(lineOf(left), "'%s' undefined as binary operator", "->");
+  PcNode *params = nullptr, *outputs = nullptr, *inputs = nullptr;
+  FuncRec* rec = parseServices.readOneLineMap(left, right, &params, &outputs, &inputs);
+  return closureNode(rec, params, outputs, inputs, uline(left));
+}
+
+// ---- assignments ----
+
+// x = e on a plain variable: in place when no domain test is needed, else with the test.
+PcNode* plainAssignment(int slot, PcNode* value, uint32_t line) {
+  CtVar* target = getCtVar(slot);
+  bool counter = value->opcode == OP_VAR && isprotected(static_cast<int>(value->value));
+  bool noCheck = target->kind == CTV_NO_DOMAIN || target->kind == CTV_RUN_NO_DOMAIN;
+  if (counter && getCtVar(static_cast<int>(value->value))->domain == target->domain) noCheck = true;
+  if (value->opcode == OP_LITERAL &&
+      (target->kind == CTV_CONST_BOTH || target->kind == CTV_CONST_DOMAIN) &&
+      memberNow(value->literal, target->domain, value))
+    noCheck = true;
+  value = copyIfCounter(value);
+  uint32_t s = static_cast<uint32_t>(slot);
+  PcNode* n = newPcNode(OP_ASGN, s, 1, line);
+  if (!noCheck) {
+    n->operands[0] = value;
+    n->fn = pcVariantOprn[VR_doVarAsgnChkDomain];
+    return n;
+  }
+  uint32_t opcode = OP_ASGN;
+  PcNode* operand = value;
+  if (value->opcode == OP_ADD && isVarOn(value->operands[0], s)) {
+    opcode = OP_ADD_ASGN;
+    operand = value->operands[1];
+  } else if (value->opcode == OP_ADD && isVarOn(value->operands[1], s)) {
+    opcode = OP_ADD_ASGN;
+    operand = value->operands[0];
+  } else if (value->opcode == OP_MUL && isVarOn(value->operands[0], s)) {
+    opcode = OP_MUL_ASGN;
+    operand = value->operands[1];
+  } else if (value->opcode == OP_SUB && isVarOn(value->operands[0], s)) {
+    opcode = OP_SUB_ASGN;
+    operand = value->operands[1];
+  } else if (value->opcode == OP_DIV && isVarOn(value->operands[0], s)) {
+    opcode = OP_DVD_ASGN;
+    operand = value->operands[1];
+  }
+  n->operands[0] = operand;
+  setOpr(n, opcode);
+  return n;
+}
+
+PcNode* declaration(int symbol, PcNode* inNode, uint32_t line) {
+  int slot = cFindVarIndexWithDomain(symbol, inNode);
+  PcNode* n = newPcNode(OP_ASGN, static_cast<uint32_t>(slot), 1, line);
+  inNode->operands[0] = copyIfCounter(inNode->operands[0]);
+  n->operands[0] = inNode;
+  CtVar* v = getCtVar(slot);
+  VariantOprn routine = VR_initVarDomain_VV;
+  if (progstkdepth > 0 && topProgramFrame->kind != 'P') {
+    switch (v->kind) {
+      case CTV_CONST_BOTH:
+        // The form without a test is only for a default already known to lie in the domain.
+        if (memberNow(v->dflt, v->domain, inNode)) routine = VR_initVarDomain_CC;
+        break;
+      case CTV_CONST_DOMAIN: routine = VR_initVarDomain_VC; break;
+      case CTV_CONST_DEFAULT: routine = VR_initVarDomain_CV; break;
+      default: break;
+    }
+  }
+  n->fn = pcVariantOprn[routine];
+  return n;
+}
+
+[[noreturn]] void protectedTarget(int line, int symbol) {
+  parseFail(line, "attempt to change protected variable '%s'", getSymbolName(symbol));
+}
+
+PcNode* incrementOf(PcNode* target, uint32_t opcode, uint32_t line) {
+  PcNode* one = newNumNode(1, line);
+  PcNode* sum = binaryNode(opcode == OP_PRE_INC ? OP_ADD : OP_SUB, target, one, line);
+  setOpr(sum, sum->opcode);
+  PcNode* asgn = newPcNode(target->opcode, target->value, 2, line);
+  asgn->operands[0] = target;
+  asgn->operands[1] = sum;
+  return setAsgnOpr(asgn);
+}
+
+PcNode* multiAssignment(PcNode* targets, PcNode* value, uint32_t line) {
+  PcNode* n = newPcNode(OP_LVALUE_LIST, targets->value, 2, line);
+  n->operands[0] = targets;
+  n->operands[1] = value;
+  bool list = value->opcode == OP_LIST || value->opcode == OP_VLIST || value->opcode == OP_SEQ;
+  if (list) {
+    uint32_t items = value->opcode == OP_VLIST ? value->noperands - 1 : value->noperands;
+    if (items != targets->noperands)
+      parseFail(static_cast<int>(line), "lhs and rhs in assignment have unequal number of items");
+  }
+  setAsgnOpr(n);
+  if (list && targets->value == NO_VALUE) n->fn = pcVariantOprn[VR_doMultiVarAsgn_rhs_list];
+  return n;
+}
+
+PcNode* assignmentNode(uint32_t opcode, Token* left, Token* right) {
+  uint32_t line = uline(left);
+  if (opcode == OP_ASGN && isLoneName(left)) {
+    int symbol = left->value.symbol;
+    int existing = findVarIndex(symbol);
+    if (existing != NO_INDEX && isprotected(existing)) protectedTarget(lineOf(left), symbol);
+    PcNode* value = parseTokenList(right);
+    if (value->opcode == OP_IN) return declaration(symbol, value, line);
+    return plainAssignment(cFindVarIndex(symbol), value, line);
+  }
+  PcNode* target = cGetLValueNode(left);
+  if (opcode == OP_STORE_ADDR) {
+    std::string text = tokenListText(right);
+    PcNode* var = parseTokenList(right);
+    if (var->opcode != OP_VAR)
+      parseFail(lineOf(right), "attempt to take address of non-variable '%s'", text.c_str());
+    setOpr(var, OP_TAKE_ADDR);
+    if (target->opcode == OP_VAR) {
+      PcNode* n = newPcNode(OP_VAR, target->value, 1, line);
+      n->operands[0] = var;
+      return setAsgnOpr(n);
+    }
+    PcNode* n = newPcNode(target->opcode, target->value, 2, line);
+    n->operands[0] = target;
+    n->operands[1] = var;
+    return setAsgnOpr(n);
+  }
+  if (opcode != OP_ASGN) {
+    PcNode* value = parseTokenList(right);
+    if (target->opcode == OP_VAR && opcode <= OP_DVD_ASGN) {
+      addPcCub(target, value);
+      setOpr(target, opcode);
+      return target;
+    }
+    uint32_t binary = cmpasgn2opr(opcode);
+    if (target->opcode == OP_VAR) {
+      PcNode* var = newPcNode(OP_VAR, target->value, 0, line);
+      PcNode* op = binaryNode(binary, var, value, line);
+      setOpr(op, binary);
+      CtVar* v = getCtVar(static_cast<int>(target->value));
+      PcNode* n = newPcNode(OP_ASGN, target->value, 1, line);
+      n->operands[0] = op;
+      // The result of x op e must still lie in x's domain.
+      if (v->kind != CTV_NO_DOMAIN && v->kind != CTV_RUN_NO_DOMAIN)
+        n->fn = pcVariantOprn[VR_doVarAsgnChkDomain];
+      return n;
+    }
+    PcNode* op = binaryNode(binary, target, value, line);
+    setOpr(op, binary);
+    PcNode* n = newPcNode(target->opcode, NO_VALUE, 2, line);
+    n->operands[0] = target;
+    n->operands[1] = op;
+    return setAsgnOpr(n);
+  }
+  PcNode* value = copyIfCounter(parseTokenList(right));
+  if (target->opcode == OP_LVALUE_LIST) return multiAssignment(target, value, line);
+  if (target->opcode == OP_VAR) return plainAssignment(static_cast<int>(target->value), value, line);
+  PcNode* n = newPcNode(target->opcode, target->value, 2, line);
+  n->operands[0] = target;
+  n->operands[1] = value;
+  return setAsgnOpr(n);
+}
+
+// ---- postfix and prefix operators ----
+
+PcNode* postfixNode(uint32_t opcode, Token* left) {
+  uint32_t line = uline(left);
+  switch (opcode) {
+    case OP_PRE_INC:
+    case OP_PRE_DEC: {
+      PcNode* target = getLValueNode(left);
+      if (target->opcode == OP_VAR) {
+        setOpr(target, opcode == OP_PRE_INC ? OP_POST_INC : OP_POST_DEC);
+        return target;
+      }
+      return unaryNode(OP_POST_INCDEC, incrementOf(target, opcode, line), line);
+    }
+    case OP_TAKE_ADDR: return unaryNode(OP_DEREF, parseTokenList(left), line);
+    case OP_ADD:
+    case OP_SUB: return parseTokenList(left);
+    case OP_TRANSPOSE: return unaryNode(OP_TRANSPOSE, parseTokenList(left), line);
+    default:
+      parseFail(lineOf(left), "'%s' not a postfix unary operator", opr2str(static_cast<int>(opcode)));
+  }
+}
+
+PcNode* prefixNode(uint32_t opcode, Token* right) {
+  uint32_t line = uline(right);
+  switch (opcode) {
+    case OP_PRE_INC:
+    case OP_PRE_DEC: {
+      PcNode* target = getLValueNode(right);
+      if (target->opcode == OP_VAR) {
+        setOpr(target, opcode);
+        return target;
+      }
+      return incrementOf(target, opcode, line);
+    }
+    case OP_TAKE_ADDR: {
+      PcNode* var = parseTokenList(right);
+      if (var->opcode != OP_VAR) parseFail(lineOf(right), "attempt to take address of non-variable");
+      setOpr(var, OP_TAKE_ADDR);
+      return var;
+    }
+    case OP_NOT:
+    case OP_LIST_LENGTH: return unaryNode(opcode, parseTokenList(right), line);
+    case OP_NEG: {
+      PcNode* operand = parseTokenList(right);
+      PcNode* neg = unaryNode(OP_NEG, operand, line);
+      if (!isFoldableLiteral(operand)) return neg;
+      negateLiteral(operand, neg);
+      return operand;
+    }
+    case OP_UNARY_PLUS: return parseTokenList(right);
+    default:
+      parseFail(lineOf(right), "'%s' not a prefix unary operator", opr2str(static_cast<int>(opcode)));
+  }
+}
+
+PcNode* binaryOperatorNode(uint32_t opcode, Token* left, Token* right) {
+  uint32_t line = uline(left);
+  switch (opcode) {
+    case OP_LIST_ENTRY: return makeListEntryNode(parseTokenList(left), right);
+    case OP_HASH_ENTRY: return makeHashEntryNode(parseTokenList(left), right);
+    case OP_INDEX_GROUP: return makeMatRefNode(parseTokenList(left), right, 1);
+    case OP_FIELD: return fieldNode(left, right);
+    case OP_POW: {
+      uint32_t hint = NO_VALUE;
+      if (right->kind == TK_NUMBER && !right->next) {
+        double x = right->value.num;
+        hint = x == 2 ? 2 : x == 3 ? 3 : x == 0.5 ? 12 : NO_VALUE;
+      }
+      PcNode* a = parseTokenList(left);
+      PcNode* n = binaryNode(OP_POW, a, parseTokenList(right), line);
+      n->value = hint;
+      return n;
+    }
+    case OP_INTERVAL: return intervalNode(left, right);
+    case OP_REV_MEMBER: {
+      PcNode* a = parseTokenList(left);
+      return binaryNode(OP_MEMBER, parseTokenList(right), a, line);
+    }
+    case OP_REV_CONNECT: {
+      PcNode* a = parseTokenList(left);
+      return binaryNode(OP_CONNECT, parseTokenList(right), a, line);
+    }
+    case OP_COLON: {
+      PcNode* start = parseTokenList(left);
+      PcNode* end = parseTokenList(right);
+      if (start->opcode == OP_RANGE && start->noperands == 2) {
+        addPcCub(start, end);
+        setOpr(start, OP_RANGE_STEP);
+        return start;
+      }
+      return binaryNode(OP_RANGE, start, end, line);
+    }
+    case OP_CALL_GROUP: return callNode(left, right);
+    case OP_NP_GROUP: return namedArgCall(left, right);
+    case OP_ONE_LINE_FUNC: return oneLineFunction(left, right);
+    default: break;
+  }
+  if (!isBinary(opcode))
+    parseFail(lineOf(left), "'%s' undefined as binary operator", opr2str(static_cast<int>(opcode)));
+  PcNode* a = parseTokenList(left);
+  PcNode* b = parseTokenList(right);
+  if (opcode == OP_ADD || opcode == OP_SUB || opcode == OP_DIV || opcode == OP_MUL)
+    return arithmeticNode(opcode, a, b, line);
+  PcNode* n = binaryNode(opcode, a, b, line);
+  setOpr(n, opcode);
+  return n;
+}
+
+// The shell-command form: a command word, then only names, strings and numbers.
+bool isShellCommandLine(Token* tokens, int* command) {
+  if (!isName(tokens)) return false;
+  for (Token* t = tokens->next; t; t = t->next)
+    if (t->kind != TK_IDENT && t->kind != TK_STRING && t->kind != TK_NUMBER) return false;
+  int symbol = tokens->value.symbol;
+  if (findVarIndex(symbol) != NO_INDEX || findGv(symbol) != NO_INDEX) return false;
+  if (parseServices.findParameter && parseServices.findParameter(tokens) != NO_INDEX) return false;
+  *command = findSyscmd(nameOf(tokens));
+  return *command != NO_INDEX;
+}
+}  // namespace
+
+// ---- entry points ----
+
+PcNode* parseTokenList(Token* tokens) {
+  if (!tokens) return nullptr;
+  if (!tokens->next) return processTokenAtom(tokens);
+  int command;
+  if (isShellCommandLine(tokens, &command))
+    return processSyscmd(command, tokenCount(tokens->next), tokens->next);
+  Token *left, *right;
+  uint32_t opcode = splitTokenList(tokens, &left, &right);
+  return makeNode(opcode, left, right);
+}
+
+uint32_t splitTokenList(Token* tokens, Token** left, Token** right) {
+  const int bangPriority = thePriorityOf(OP_NOT);
+  uint32_t best = OP_OPERAND;
+  int bestPriority = thePriorityOf(OP_OPERAND);
+  Token* cut = nullptr;      // the token before the best operator
+  Token* bangCut = nullptr;  // the token before the first operator of the prefix level
+  bool bangRecorded = false;
+  Token* prev = nullptr;
+  for (Token* t = tokens; t; prev = t, t = t->next) {
+    uint32_t c = getTokOpr(t->kind);
+    if (t == tokens && t->kind == TK_PAREN_GROUP) c = OP_OPERAND;
+    if (c == OP_NO_OPR) {
+      parseWarn(tokens->line, "token '%s' cannot be processed", tok2str(t));
+      continue;
+    }
+    if (t == tokens) {
+      if (c == OP_ADD) c = OP_UNARY_PLUS;
+      else if (c == OP_SUB) c = OP_NEG;
+      else if (c == OP_LIST_ENTRY) c = OP_LIST_LENGTH;
+    } else if ((c == OP_ADD || c == OP_SUB) && !endsOperand(prev)) {
+      continue;
+    }
+    int p = thePriorityOf(c);
+    if (best == OP_FIELD && t->kind == TK_PAREN_GROUP && prev && prev->kind == TK_DOT) p = bestPriority + 1;
+    if (p < bestPriority) {
+      best = c;
+      bestPriority = p;
+      cut = prev;
+      if (p == 0) break;
+      if (p == bangPriority && !bangRecorded) {
+        bangCut = prev;
+        bangRecorded = true;
+      }
+    } else if (p == bestPriority) {
+      cut = prev;
+      if (p != bangPriority) best = c;
+    }
+  }
+  if (best == OP_OPERAND) {
+    Token* last = tokens;
+    Token* beforeLast = nullptr;
+    while (last->next) {
+      beforeLast = last;
+      last = last->next;
+    }
+    if (isGroup(last->kind)) {
+      beforeLast->next = nullptr;
+      *left = tokens;
+      *right = last;
+      return last->kind == TK_PAREN_GROUP ? OP_CALL_GROUP
+             : last->kind == TK_BRACKET_GROUP ? OP_INDEX_GROUP
+                                               : OP_NP_GROUP;
+    }
+    beforeLast->next = nullptr;
+    parseWarn(tokens->line, "can't split token list3 '%s'", tokenListText(tokens));
+    parseFail(tokens->line, "can't split token list3 '%s'", tokenListText(last));
+  }
+  if (bestPriority == bangPriority) cut = bangCut;
+  Token* op = cut ? cut->next : tokens;
+  if (!cut) {
+    *left = nullptr;
+    *right = op->next;
+    return best;
+  }
+  if (isGroup(op->kind)) {
+    if (op->next) parseFail(tokens->line, "can't split token list4 '%s'", tokenListText(tokens));
+    cut->next = nullptr;
+    *left = tokens;
+    *right = op;
+    return best;
+  }
+  cut->next = nullptr;
+  *left = tokens;
+  *right = op->next;
+  return best;
+}
+
+PcNode* makeNode(uint32_t opcode, Token* left, Token* right) {
+  if (!left && !right) parseFail(getCurrLineNum(), "can't split token list2 '%s'", "");
+  if (left && right) {
+    if (thePriorityOf(opcode) == 0) return assignmentNode(opcode, left, right);
+    return binaryOperatorNode(opcode, left, right);
+  }
+  if (!right) return postfixNode(opcode, left);
+  return prefixNode(opcode, right);
+}
+
+Token* readHead(Token** tokens, uint32_t separator) {
+  Token* head = *tokens;
+  Token* prev = nullptr;
+  for (Token* t = head; t; prev = t, t = t->next) {
+    if (t->kind != separator) continue;
+    *tokens = t->next;
+    if (!prev) return nullptr;
+    prev->next = nullptr;
+    return head;
+  }
+  *tokens = nullptr;
+  return head;
+}
+
+int countParts(Token* tokens, uint32_t separator) {
+  if (!tokens) return 0;
+  char sep = separator == TK_SEMICOLON ? ';' : ',';
+  int n = 1;
+  bool itemEmpty = true;
+  for (Token* t = tokens; t; t = t->next) {
+    if (t->kind != separator) {
+      itemEmpty = false;
+      continue;
+    }
+    if (itemEmpty) parseFail(tokens->line, "token expected before '%c'", sep);
+    if (!t->next) parseFail(tokens->line, "token expected after '%c'", sep);
+    ++n;
+    itemEmpty = true;
+  }
+  return n;
+}
+
+void resetTokenReadingDepth() { token_reading_depth = 0; }
+
+// ---- helpers ----
+
+int tokenCount(const Token* t) {
+  int n = 0;
+  for (; t; t = t->next) ++n;
+  return n;
+}
+
+Token* lastToken(Token* t) {
+  while (t && t->next) t = t->next;
+  return t;
+}
+
+const char* tokenListText(const Token* t) {
+  static std::string text;
+  text.clear();
+  for (; t; t = t->next) {
+    if (!text.empty()) text += ' ';
+    text += tok2str(t);
+  }
+  return text.c_str();
+}
+
+bool isLoneToken(const Token* t, uint32_t kind) { return t && !t->next && t->kind == kind; }
+
+bool isFoldableLiteral(const PcNode* node) {
+  return node->opcode == OP_LITERAL && node->literal->l2type <= L2_COMPLEX_MATRIX;
+}
+
+PcNode* copyIfCounter(PcNode* node) {
+  if (node->opcode == OP_VAR && isprotected(static_cast<int>(node->value))) {
+    node->opcode = OP_COPY_VAR;
+    node->fn = pcOprn[OP_COPY_VAR];
+  }
+  return node;
+}
+
+PcNode* foldNode(PcNode* node) {
+  if (!hasOprnRoutine(node->opcode)) return node;
+  Matrix* value = node->fn(node);
+  PcNode* literal = newMatPcNode(value, node->line);
+  return literal;
+}
+
+PcNode* closureNode(FuncRec* rec, PcNode* params, PcNode* outputs, PcNode* inputs, uint32_t line) {
+  PcNode* n = newPcNode(OP_FUNC_CLOSURE, NO_VALUE, 4, line);
+  n->operands[0] = params;
+  n->operands[1] = outputs;
+  n->operands[2] = inputs;
+  n->operands[3] = newMatPcNode(newUfMat(rec), line);
+  return n;
+}
+
+bool memberNow(Matrix* value, Matrix* domain, PcNode* node) {
+  return domain == theCompleteMat() || memberOfSet(value, domain, node) != 0;
+}
+
+int builtinFunctionIndex(int symbol) {
+  int g = findGv(symbol);
+  if (g == NO_INDEX) return NO_INDEX;
+  Matrix* v = getGv(g);
+  if (v->l2type != L2_BFUNC || !v->xdata) return NO_INDEX;
+  return static_cast<Bfunc*>(v->xdata)->name == symbol ? g : NO_INDEX;
+}

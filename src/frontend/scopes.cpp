@@ -1,0 +1,308 @@
+// Compile-time scopes: one frame per definition being read, its variables, loop counters and pods.
+#include "frontend/scopes.h"
+#include <string>
+#include "console/console.h"
+#include "executor/exits.h"
+#include "executor/optable.h"
+#include "frontend/index.h"
+#include "frontend/input.h"
+#include "frontend/parser.h"
+#include "frontend/statements.h"
+#include "frontend/symbols.h"
+#include "frontend/token.h"
+#include "frontend/tree.h"
+#include "values/objects.h"
+#include "values/pools.h"
+
+ProgramFrame* topProgramFrame = nullptr;
+int progstkdepth = 0;
+MemPod* free_mem_pod = nullptr;
+MemPod* busy_tl_mem_pod = nullptr;
+Matrix* Class_D = nullptr;
+
+namespace {
+ProgramFrame* bottomFrame = nullptr;
+
+ProgramFrame* allocFrame(ProgramFrame* parent, uint32_t protectedRoom) {
+  ProgramFrame* f = static_cast<ProgramFrame*>(m_malloc(sizeof(ProgramFrame)));
+  *f = ProgramFrame{};
+  f->protectedSlots = newVector(protectedRoom);
+  f->parent = parent;
+  return f;
+}
+
+void clearCode(ProgramFrame* f) {
+  f->nodes = f->literals = f->returnNode = nullptr;
+  f->pods = nullptr;
+  f->writesParent = 0;
+  f->loopDepth = f->blockDepth = 0;
+  f->nin = f->nout = 0;
+}
+
+void freeCtVarEntry(void* v) { freeCtVar(static_cast<CtVar*>(v)); }
+
+void freeSfieldEntry(void* f) { freeSfield(static_cast<Sfield*>(f)); }
+
+const char* symbolName(int symbol) { return getSymbolName(symbol); }
+
+// A node whose value can be taken now: a literal, or a read of a global or builtin whose
+// routine exists. NULL otherwise.
+Matrix* constantOf(PcNode* node) {
+  if (node->opcode == OP_LITERAL) return node->literal;
+  if ((node->opcode == OP_GVAR || node->opcode == OP_BUILTIN) && hasOprnRoutine(node->opcode))
+    return node->fn(node);
+  return nullptr;
+}
+
+void addCommandLineVar(int symbol, Matrix* domain) {
+  if (progstkdepth == 0 && parseServices.addVar) parseServices.addVar(symbol, domain);
+}
+
+// The run-time error of a declared default outside its declared domain.
+[[noreturn]] void defaultOutsideDomain(PcNode* list, int symbol) {
+  const char* file = list->file && list->file->l2type == L2_STRING ? strData(list->file) : "";
+  saveErrorMesg("Error %s %d: default value of argument '%s' outside domain", file,
+                static_cast<int>(list->line), symbolName(symbol));
+  xAbort(nullptr);
+}
+
+void fillDeclared(Vector* variables, uint32_t slot, PcNode* list, PcNode* declaration) {
+  Matrix* dflt = declaration->operands[0]->fn(declaration->operands[0]);
+  Matrix* domain = declaration->operands[1]->fn(declaration->operands[1]);
+  if (!ISEMPTY(dflt) && !memberNow(dflt, domain, declaration))
+    defaultOutsideDomain(list, static_cast<int>(declaration->value));
+  updateCtVar(static_cast<CtVar*>(elementAt(variables, slot)), dflt, domain);
+  releaseMat(dflt);
+  releaseMat(domain);
+}
+}  // namespace
+
+Matrix* loopCounterDomain() { return Class_D ? Class_D : theCompleteMat(); }
+
+void initProgramFrames() {
+  bottomFrame = allocFrame(nullptr, 5);
+  bottomFrame->variables = newVector(15);
+  bottomFrame->kind = 'F';
+  clearCode(bottomFrame);
+  topProgramFrame = bottomFrame;
+  progstkdepth = 0;
+}
+
+ProgramFrame* pushProgramFrame(uint32_t variableRoom, Vector* parameters, char kind) {
+  ProgramFrame* f = topProgramFrame->child;
+  if (!f) f = topProgramFrame->child = allocFrame(topProgramFrame, 5);
+  f->variables = newVector(variableRoom);
+  f->protectedSlots->count = 0;
+  f->parameters = parameters;
+  f->kind = kind;
+  clearCode(f);
+  topProgramFrame = f;
+  ++progstkdepth;
+  return f;
+}
+
+void popProgramFrame() {
+  topProgramFrame = topProgramFrame->parent;
+  --progstkdepth;
+}
+
+int findVarIndex(int symbol) {
+  Vector* vars = topProgramFrame->variables;
+  for (uint32_t i = 0; i < vars->count; ++i)
+    if (static_cast<CtVar*>(elementAt(vars, i))->symbol == symbol) return static_cast<int>(i);
+  return NO_INDEX;
+}
+
+CtVar* getCtVar(int slot) { return static_cast<CtVar*>(elementAt(topProgramFrame->variables, slot)); }
+
+int ctVarCount() { return static_cast<int>(topProgramFrame->variables->count); }
+
+bool isDsSlot(uint32_t slot) {
+  return Class_D && slot < topProgramFrame->variables->count &&
+         getCtVar(static_cast<int>(slot))->domain == Class_D;
+}
+
+bool is_ds_var_node(const PcNode* node) { return node->opcode == OP_VAR && isDsSlot(node->value); }
+
+int cFindVarIndex(int symbol) {
+  int slot = findVarIndex(symbol);
+  if (slot != NO_INDEX) return slot;
+  CtVar* v = newCtVar(symbol, theEmptyMat(), theCompleteMat());
+  v->kind = CTV_RUN_NO_DOMAIN;
+  slot = static_cast<int>(addElement(topProgramFrame->variables, v));
+  addCommandLineVar(symbol, nullptr);
+  return slot;
+}
+
+int cFindVarIndexWithDomain(int symbol, PcNode* inNode) {
+  if (findVarIndex(symbol) != NO_INDEX)
+    parseFail(static_cast<int>(inNode->line), "resetting domain of '%s'", symbolName(symbol));
+  PcNode* valueNode = inNode->operands[0];
+  PcNode* domainNode = inNode->operands[1];
+  Matrix* dflt = constantOf(valueNode);
+  Matrix* domain = constantOf(domainNode);
+  uint8_t kind;
+  if (dflt) kind = domain ? CTV_CONST_BOTH : CTV_CONST_DEFAULT;
+  else kind = domain ? CTV_CONST_DOMAIN : CTV_RUN_BOTH;
+  // Whether a constant default lies in its domain is decided when the declaration runs,
+  // where a failure is an ordinary run-time error.
+  CtVar* v = newCtVar(symbol, dflt ? dflt : theEmptyMat(), domain ? domain : theCompleteMat());
+  v->kind = kind;
+  if (progstkdepth == 0 && parseServices.addVar) {
+    if (domain) {
+      parseServices.addVar(symbol, v->domain);
+    } else {
+      Matrix* computed = domainNode->fn(domainNode);
+      parseServices.addVar(symbol, computed);
+      releaseMat(computed);
+    }
+  }
+  return static_cast<int>(addElement(topProgramFrame->variables, v));
+}
+
+int getLoopCounterIndex(int symbol, int line) {
+  int slot = findVarIndex(symbol);
+  if (slot == NO_INDEX) {
+    CtVar* v = newCtVar(symbol, theEmptyMat(), loopCounterDomain());
+    v->kind = CTV_CONST_DOMAIN;
+    slot = static_cast<int>(addElement(topProgramFrame->variables, v));
+    addCommandLineVar(symbol, loopCounterDomain());
+    return slot;
+  }
+  if (isprotected(slot)) parseFail(line, "loop counter reused");
+  CtVar* v = getCtVar(slot);
+  if ((v->kind == CTV_CONST_BOTH || v->kind == CTV_CONST_DOMAIN) && v->domain == loopCounterDomain())
+    return slot;
+  if (v->kind == CTV_NO_DOMAIN || v->kind == CTV_RUN_NO_DOMAIN) {
+    v->kind = v->kind == CTV_NO_DOMAIN ? CTV_CONST_BOTH : CTV_CONST_DOMAIN;
+    Matrix* old = v->domain;
+    v->domain = linkMat(loopCounterDomain());
+    ucReleaseMat(old);
+    return slot;
+  }
+  parseFail(line, "cannot use '%s' as loop counter", symbolName(symbol));
+}
+
+int newVarIndex() {
+  std::string name(static_cast<size_t>(topProgramFrame->loopDepth), '*');
+  return cFindVarIndex(findSymbolIndex(name.c_str()));
+}
+
+int registerVar(int symbol, PcNode* declaration) {
+  if (findVarIndex(symbol) != NO_INDEX) return NO_INDEX;
+  uint8_t kind = CTV_NO_DOMAIN;
+  if (declaration) {
+    PcNode* dflt = declaration->operands[0];
+    PcNode* domain = declaration->operands[1];
+    bool constDefault = dflt->opcode == OP_LITERAL;
+    bool hasDomain = !(domain->opcode == OP_LITERAL && domain->literal == theCompleteMat());
+    bool constDomain = domain->opcode == OP_LITERAL;
+    if (!hasDomain) kind = constDefault ? CTV_NO_DOMAIN : CTV_RUN_NO_DOMAIN;
+    else if (constDefault) kind = constDomain ? CTV_CONST_BOTH : CTV_CONST_DEFAULT;
+    else kind = constDomain ? CTV_CONST_DOMAIN : CTV_RUN_BOTH;
+  }
+  CtVar* v = newCtVar(symbol, theEmptyMat(), theCompleteMat());
+  v->kind = kind;
+  return static_cast<int>(addElement(topProgramFrame->variables, v));
+}
+
+CtVar* newCtVar(int symbol, Matrix* dflt, Matrix* domain) {
+  CtVar* v = newBlockOf<CtVar>();
+  v->symbol = symbol;
+  v->kind = CTV_CONST_BOTH;
+  v->domain = linkMat(domain);
+  v->dflt = linkMat(dflt);
+  v->cls = nullptr;
+  v->next = nullptr;
+  return v;
+}
+
+void updateCtVar(CtVar* v, Matrix* dflt, Matrix* domain) {
+  linkMat(dflt);
+  linkMat(domain);
+  ucReleaseMat(v->dflt);
+  ucReleaseMat(v->domain);
+  v->dflt = dflt;
+  v->domain = domain;
+  v->cls = nullptr;
+  v->next = nullptr;
+}
+
+void freeCtVar(CtVar* v) {
+  ucReleaseMat(v->domain);
+  ucReleaseMat(v->dflt);
+  recycleBlockOf(v);
+}
+
+void freeCtVarList(CtVar* v) {
+  while (v) {
+    CtVar* next = v->next;
+    freeCtVar(v);
+    v = next;
+  }
+}
+
+void setCtVarVector(Vector* variables, PcNode* outputs, PcNode* inputs) {
+  if (outputs && outputs->noperands == 1) fillDeclared(variables, 0, outputs, outputs->operands[0]);
+  if (!inputs) return;
+  for (uint32_t k = 0; k < inputs->noperands; ++k)
+    fillDeclared(variables, k + 1, inputs, inputs->operands[k]);
+}
+
+void protectvar(int slot) {
+  if (isprotected(slot)) parseFail(getCurrLineNum(), "loop counter reused");
+  addIndexVectorElement(topProgramFrame->protectedSlots, slot);
+}
+
+void unprotectvar(int slot) {
+  Vector* p = topProgramFrame->protectedSlots;
+  for (uint32_t i = 0; i < p->count; ++i) {
+    if (indexAt(p, i) != slot) continue;
+    setIndexAt(p, i, indexAt(p, p->count - 1));
+    --p->count;
+    return;
+  }
+  parseFail(getCurrLineNum(), "variable not protected");
+}
+
+bool isprotected(int slot) {
+  const Vector* p = topProgramFrame->protectedSlots;
+  for (uint32_t i = 0; i < p->count; ++i)
+    if (indexAt(p, i) == slot) return true;
+  return false;
+}
+
+void throwVars() {
+  recycleInstLib();
+  recycleTokLib();
+  while (progstkdepth > 0) {
+    ProgramFrame* f = topProgramFrame;
+    freeVector(f->variables, freeCtVarEntry);
+    f->variables = nullptr;
+    recyclePcLib(f->nodes);
+    recycleSMPcLib(f->literals);
+    freeVector(f->parameters, freeSfieldEntry);
+    f->parameters = nullptr;
+    free_mem_pod = mergeMemPods(free_mem_pod, f->pods);
+    clearCode(f);
+    f->protectedSlots->count = 0;
+    popProgramFrame();
+  }
+  resetRefStackPtr();
+  resetTokenReadingDepth();
+  ProgramFrame* b = topProgramFrame;
+  recyclePcLib(b->nodes);
+  recycleSMPcLib(b->literals);
+  b->nodes = b->literals = nullptr;
+  b->loopDepth = b->blockDepth = 0;
+  b->protectedSlots->count = 0;
+  free_mem_pod = mergeMemPods(free_mem_pod, mergeMemPods(busy_tl_mem_pod, b->pods));
+  busy_tl_mem_pod = nullptr;
+  b->pods = nullptr;
+}
+
+uint32_t podListLength(const MemPod* list) {
+  uint32_t n = 0;
+  for (; list; list = list->next) ++n;
+  return n;
+}

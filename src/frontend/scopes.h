@@ -1,0 +1,101 @@
+// Compile-time scopes: one frame per definition being read, its variables, loop counters and pods.
+#pragma once
+#include <cstdint>
+#include "values/matrix.h"
+#include "values/memory.h"
+#include "values/vector.h"
+
+struct PcNode;
+struct Xclass;
+
+// How a variable's default and domain are known (for a class field: its access code).
+enum : uint8_t {
+  CTV_CONST_BOTH = 0,       // both known when read
+  CTV_RUN_BOTH = 1,         // both computed at run time
+  CTV_CONST_DEFAULT = 2,    // default known, domain computed
+  CTV_CONST_DOMAIN = 3,     // domain known, default computed
+  CTV_NO_DOMAIN = 4,        // default known, no domain
+  CTV_RUN_NO_DOMAIN = 5,    // default computed, no domain
+};
+
+// The compile-time record of a local variable or a class field.
+struct CtVar {
+  int symbol;       // symbol index; the field index for a class field
+  uint8_t kind;
+  Matrix* domain;   // linked; the complete set when there is none
+  Matrix* dflt;     // linked; the empty value when there is none
+  Xclass* cls;      // the declaring class of a class field
+  CtVar* next;      // the next definition of the same class field
+};
+
+struct ProgramFrame {
+  Vector* variables;     // CtVar*, index = slot
+  Vector* protectedSlots;  // index vector of the loop counters being read
+  Vector* parameters;    // the definition's static parameters (Sfield*), or none
+  char kind;             // 'F' command line, functions, constructors; 'P' automata
+  PcNode* nodes;         // every node made while this frame is on top
+  PcNode* literals;      // the literal nodes made while this frame is on top
+  PcNode* returnNode;    // collects the outputs of a function with several outputs
+  MemPod* pods;          // operand arrays of the nodes made here
+  int writesParent;
+  int loopDepth;
+  int blockDepth;
+  int nin;
+  int nout;
+  ProgramFrame* parent;
+  ProgramFrame* child;   // a frame above, kept for reuse
+};
+
+// The frame being compiled into, and the number of open definitions above the command line.
+extern ProgramFrame* topProgramFrame;
+extern int progstkdepth;
+
+// The front end's pod family: the shared free list, and the busy list of the command being
+// read (token texts and statement parts).
+extern MemPod* free_mem_pod;
+extern MemPod* busy_tl_mem_pod;
+
+// The real-scalar class "_D", kept by the builtin registry; none until the registry exists.
+extern Matrix* Class_D;
+// The domain given to loop counters: Class_D, or the complete set while there is none.
+Matrix* loopCounterDomain();
+
+// Makes the bottom (command-line) frame; called once by setTopVarList.
+void initProgramFrames();
+// Opens a frame for a definition and makes it current; popProgramFrame closes it.
+ProgramFrame* pushProgramFrame(uint32_t variableRoom, Vector* parameters, char kind);
+void popProgramFrame();
+
+// Slot of the symbol in the current frame, or NO_INDEX.
+int findVarIndex(int symbol);
+CtVar* getCtVar(int slot);
+int ctVarCount();
+bool is_ds_var_node(const PcNode* node);
+// True when the slot's domain is the real-scalar class.
+bool isDsSlot(uint32_t slot);
+// Slot of the symbol, creating the variable when it is new.
+int cFindVarIndex(int symbol);
+// Declares x = v in S from the membership node; returns the slot.
+int cFindVarIndexWithDomain(int symbol, PcNode* inNode);
+int getLoopCounterIndex(int symbol, int line);
+// The hidden variable of the current loop depth ("*", "**", ...).
+int newVarIndex();
+// An input or output of the function being read; NO_INDEX when the name is taken.
+int registerVar(int symbol, PcNode* declaration);
+
+CtVar* newCtVar(int symbol, Matrix* dflt, Matrix* domain);
+void updateCtVar(CtVar* v, Matrix* dflt, Matrix* domain);
+void freeCtVar(CtVar* v);
+void freeCtVarList(CtVar* v);
+// Fills declared defaults and domains when a function value is made (run time).
+void setCtVarVector(Vector* variables, PcNode* outputs, PcNode* inputs);
+
+void protectvar(int slot);
+void unprotectvar(int slot);
+bool isprotected(int slot);
+
+// The reset after every command and every error.
+void throwVars();
+
+// Pods of the front end as counted by the tests of recycling.
+uint32_t podListLength(const MemPod* list);

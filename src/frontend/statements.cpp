@@ -1,0 +1,424 @@
+// The statement and block reader: statements with every block they open, read to their end.
+#include "frontend/statements.h"
+
+#include <cstdio>
+
+#include "console/console.h"
+#include "executor/exits.h"
+#include "frontend/input.h"
+#include "frontend/lexer.h"
+#include "frontend/scopes.h"
+#include "frontend/tree.h"
+#include "values/memory.h"
+
+namespace {
+InstNode* instInUse = nullptr;
+InstNode* instInUseTail = nullptr;
+InstNode* instFree = nullptr;
+InstNode* instFreeTail = nullptr;
+
+[[noreturn]] void readerError(int line, const char* fmt, const char* arg = nullptr) {
+  char text[256];
+  std::snprintf(text, sizeof text, fmt, arg ? arg : "");
+  xMesg("Error %s %d: %s", getCurrentFileName(), line, text);
+  parseError(nullptr);
+}
+
+InstNode** newParts(int n) {
+  return static_cast<InstNode**>(newTlMem(static_cast<uint32_t>(sizeof(InstNode*) * static_cast<size_t>(n))));
+}
+
+bool isKeywordToken(const Token* t, int code) { return t->kind == TK_KEYWORD && t->value.code == code; }
+
+// Runs of simple statements become command lists before a body is built.
+InstNode* groupBody(InstNode* body) { return body ? transformInstructList(body) : body; }
+
+void append(InstNode** first, InstNode** last, InstNode* n) {
+  if (*last) (*last)->next = n;
+  else *first = n;
+  *last = n;
+}
+
+// Reads statements until one that `stops` accepts; that one is the terminator, not linked.
+template <class Stop> InstNode* readUntil(InstNode** last, InstNode** terminator, Stop stops) {
+  InstNode* first = nullptr;
+  *last = nullptr;
+  for (;;) {
+    InstNode* n = getInstNode();
+    if (stops(n)) {
+      *terminator = n;
+      return first;
+    }
+    append(&first, last, n);
+  }
+}
+
+int lineOf(const InstNode* n) { return n && n->tokens ? n->tokens->line : getCurrLineNum(); }
+}  // namespace
+
+// ---- pool ----
+
+InstNode* newInstNode(int id, Token* tokens, int nparts) {
+  InstNode* n = instFree;
+  if (n) {
+    instFree = n->plink;
+  } else {
+    n = static_cast<InstNode*>(m_malloc(sizeof(InstNode)));
+  }
+  n->id = id;
+  n->tokens = tokens;
+  n->nparts = nparts;
+  n->parts = nparts > 0 ? newParts(nparts) : nullptr;
+  n->next = nullptr;
+  n->plink = instInUse;
+  if (!instInUse) instInUseTail = n;
+  instInUse = n;
+  return n;
+}
+
+void recycleInstLib() {
+  if (!instInUse) return;
+  instInUseTail->plink = nullptr;
+  if (instFree) instFreeTail->plink = instInUse;
+  else instFree = instInUse;
+  instFreeTail = instInUseTail;
+  instInUse = instInUseTail = nullptr;
+}
+
+void addInstCub(InstNode* node, InstNode* part) {
+  if (node->nparts == 0) {
+    node->parts = newParts(1);
+  } else {
+    uint32_t oldSize = static_cast<uint32_t>(sizeof(InstNode*) * static_cast<size_t>(node->nparts));
+    MemPod** link = &busy_tl_mem_pod;
+    while (*link && !((*link)->buffer == node->parts && (*link)->size == oldSize)) link = &(*link)->next;
+    if (!*link) {
+      xMesg("Bug in addInstCub");
+      parseError(nullptr);
+    }
+    MemPod* pod = *link;
+    *link = pod->next;
+    free_mem_pod = addPodToList(pod, free_mem_pod);
+    node->parts = static_cast<InstNode**>(newMem(oldSize + static_cast<uint32_t>(sizeof(InstNode*)), pod,
+                                                 &free_mem_pod, &busy_tl_mem_pod));
+  }
+  node->parts[node->nparts++] = part;
+}
+
+void setInstID(InstNode* node, int id) { node->id = id; }
+void setInstCub(InstNode* node, int index, InstNode* part) { node->parts[index] = part; }
+
+// ---- counters ----
+
+void incLoopDepth() { ++topProgramFrame->loopDepth; }
+void decLoopDepth() { --topProgramFrame->loopDepth; }
+int getLoopDepth() { return topProgramFrame->loopDepth; }
+int getFuncTextLevel() { return progstkdepth; }
+
+int isEmptyInst(const InstNode* node) {
+  return !node || node->id == ST_ELSEIF || node->id == ST_ELSE || node->id == ST_END;
+}
+
+// ---- statements ----
+
+InstNode* readInstLine(int id, Token* first) {
+  Token* last = first;
+  Token* t;
+  for (;;) {
+    t = getToken(getTokCat(last->kind));
+    if (isStopSignal(t)) break;
+    last->next = t;
+    last = t;
+  }
+  t->next = first;
+  return newInstNode(id, t, 0);
+}
+
+InstNode* readSingleInst(Token* first) { return readInstLine(ST_EXPR, first); }
+
+InstNode* getInstNode() {
+  Token* t;
+  do t = getToken(LEX_START_STMT);
+  while (isStopSignal(t));
+  if (t->kind != TK_KEYWORD) return readSingleInst(t);
+  int code = t->value.code;
+  switch (code) {
+    case KW_IF:
+      return getIfBlock();
+    case KW_FOR: case KW_WHILE: case KW_UNTIL: {
+      incLoopDepth();
+      InstNode* n = getInstBlock(code);
+      decLoopDepth();
+      return n;
+    }
+    case KW_DO: {
+      incLoopDepth();
+      InstNode* n = getDoBlock();
+      decLoopDepth();
+      return n;
+    }
+    case KW_UNLESS:
+      return getInstBlock(code);
+    case KW_SWITCH:
+      return getSwitchBlock();
+    case KW_TRY:
+      return getTryBlock();
+    case KW_BREAK:
+      if (getLoopDepth() == 0) readerError(getCurrLineNum(), "unexpected keyword 'break'");
+      return newInstNode(code, t, 0);
+    case KW_CONTINUE:
+      if (getLoopDepth() == 0) {
+        xMesg("Error: %s %d: unexpected keyword 'continue'", getCurrentFileName(), getCurrLineNum());
+        parseError(nullptr);
+      }
+      return newInstNode(code, t, 0);
+    case KW_RETURN: case KW_ELSEIF: case KW_ELSE: case KW_END: case KW_CASES: case KW_CASE:
+    case KW_DEFAULT: case KW_CATCH:
+      return newInstNode(code, t, 0);
+    case KW_THROW: {
+      Token* name = getToken(LEX_START_STMT);
+      if (name->kind != TK_IDENT) readerError(t->line, "identifier expected after 'throw'");
+      return newInstNode(ST_THROW, name, 0);
+    }
+    case KW_YIELD: {
+      Token* u = getToken(LEX_START_STMT);
+      if (isStopSignal(u) || u->kind == TK_KEYWORD) readerError(u->line, "expression expected after 'yield'");
+      InstNode* n = newInstNode(ST_YIELD, u, 1);
+      n->parts[0] = readInstLine(ST_EXPR, u);
+      return n;
+    }
+    case KW_STOP: {
+      Token* u = getToken(LEX_START_STMT);
+      if (u->kind == TK_SEMICOLON || u->kind == TK_NEWLINE) return newInstNode(ST_STOP, u, 0);
+      if (u->kind == TK_COMMA || u->kind == TK_KEYWORD)
+        readerError(getCurrLineNum(), "only newline is supposed to follow 'stop'");
+      readerError(getCurrLineNum(), "unexpected token after 'stop'");
+    }
+    default:
+      return readSingleInst(t);
+  }
+}
+
+InstNode* getBlockHeadNode(int) {
+  Token* t = getToken(LEX_START_STMT);
+  if (isStopSignal(t) || t->kind == TK_KEYWORD)
+    readerError(t->line, "unexpected token '%s' reading block header", tok2str(t));
+  return readInstLine(ST_EXPR, t);
+}
+
+// ---- blocks ----
+
+InstNode* readBlockBody(InstNode** last, InstNode** terminator, int singleLine) {
+  InstNode* first = nullptr;
+  *last = nullptr;
+  for (;;) {
+    InstNode* n = getInstNode();
+    if (isEmptyInst(n)) {
+      *terminator = n;
+      return first;
+    }
+    if (singleLine && n->id != ST_EXPR) readerError(getCurrLineNum(), "singlne line statement expected");
+    append(&first, last, n);
+  }
+}
+
+int checkBlockType(int code, InstNode* terminator) {
+  int tid = terminator ? terminator->id : -1;
+  int line = lineOf(terminator);
+  switch (code) {
+    case KW_IF: case KW_ELSEIF:
+      if (tid == ST_ELSEIF || tid == ST_ELSE || tid == ST_END) return tid;
+      readerError(line, "'end', 'else', or 'elseif' expected to match 'if'.");
+    case KW_ELSE:
+      if (tid == ST_END) return code;
+      xMesg("Error: %s %d: 'end' expected to match 'else'", getCurrentFileName(), line);
+      parseError(nullptr);
+    default:
+      if (tid == ST_END) return code;
+      readerError(line, "'end' expected");
+  }
+}
+
+InstNode* getInstBlock(int code) {
+  InstNode* head = getBlockHeadNode(code);
+  if (head->tokens->kind == TK_SEMICOLON) {
+    // "while c;" and "until c;" end a do loop; no other head may end that way.
+    if (code == KW_WHILE) { setInstID(head, ST_WHILE_HEAD_END); return head; }
+    if (code == KW_UNTIL) { setInstID(head, ST_UNTIL_HEAD_END); return head; }
+    readerError(head->tokens->line, "token ';' unexpected");
+  }
+  InstNode* last;
+  InstNode* term;
+  InstNode* body = readBlockBody(&last, &term, 0);
+  int id = checkBlockType(code, term);
+  InstNode* n = newInstNode(id, head->tokens, 2);
+  n->parts[0] = head;
+  n->parts[1] = code == KW_FUNCTION ? body : groupBody(body);
+  return n;
+}
+
+InstNode* getElseBlock() {
+  InstNode* last;
+  InstNode* term;
+  InstNode* body = readBlockBody(&last, &term, 0);
+  if (!term || term->id != ST_END) {
+    int line = body ? lineOf(body) : getCurrLineNum();
+    readerError(line, "'end' statement expected to match 'else'.");
+  }
+  return groupBody(body);
+}
+
+InstNode* getIfBlock() {
+  InstNode* arm = getInstBlock(KW_IF);
+  if (arm->id == ST_END) {
+    setInstID(arm, ST_IF_ARM);
+    return arm;
+  }
+  if (arm->id == ST_ELSE) {
+    setInstID(arm, ST_IF_ARM);
+    InstNode* elseBody = getElseBlock();
+    InstNode* n = newInstNode(ST_IF_ELSE, arm->tokens, 2);
+    n->parts[0] = arm;
+    n->parts[1] = elseBody;
+    return n;
+  }
+  InstNode* list = newInstNode(ST_ARMS, arm->tokens, 0);
+  while (arm->id == ST_ELSEIF) {
+    setInstID(arm, ST_IF_ARM);
+    addInstCub(list, arm);
+    arm = getInstBlock(KW_ELSEIF);
+  }
+  bool withElse = arm->id == ST_ELSE;
+  setInstID(arm, ST_IF_ARM);
+  addInstCub(list, arm);
+  if (withElse) {
+    addInstCub(list, getElseBlock());
+    setInstID(list, ST_ARMS_ELSE);
+  }
+  return list;
+}
+
+InstNode* readDoBlockBody(InstNode** last, InstNode** terminator) {
+  return readUntil(last, terminator,
+                   [](InstNode* n) { return n->id == ST_WHILE_HEAD_END || n->id == ST_UNTIL_HEAD_END; });
+}
+
+InstNode* getDoBlock() {
+  InstNode* last;
+  InstNode* term;
+  InstNode* body = readDoBlockBody(&last, &term);
+  InstNode* n = newInstNode(term->id == ST_WHILE_HEAD_END ? ST_DO_WHILE : ST_DO_UNTIL,
+                            body ? body->tokens : nullptr, 2);
+  n->parts[0] = groupBody(body);
+  n->parts[1] = term;
+  return n;
+}
+
+InstNode* readCaseBlock(int code, InstNode** terminator) {
+  InstNode* head = getBlockHeadNode(code);
+  InstNode* last;
+  InstNode* body = readUntil(&last, terminator, [](InstNode* n) {
+    return n->id == ST_CASE || n->id == ST_CASES || n->id == ST_DEFAULT || n->id == ST_END;
+  });
+  InstNode* n = newInstNode(code, head->tokens, 2);
+  n->parts[0] = head;
+  // No statements: the terminator stands as the body, and the code builder refuses it.
+  n->parts[1] = body ? groupBody(body) : *terminator;
+  return n;
+}
+
+InstNode* getSwitchBlock() {
+  InstNode* subject = getBlockHeadNode(KW_SWITCH);
+  Token* t = getToken(LEX_START_STMT);
+  if (!isKeywordToken(t, KW_CASE) && !isKeywordToken(t, KW_CASES)) {
+    xMesg("Error %s %d: keyword 'case' expected, but got %d", getCurrentFileName(), t->line,
+          static_cast<int>(t->kind));
+    parseError(nullptr);
+  }
+  InstNode* list = newInstNode(ST_ARMS, t, 0);
+  int code = t->value.code;
+  InstNode* term;
+  for (;;) {
+    addInstCub(list, readCaseBlock(code, &term));
+    if (term->id == ST_END || term->id == ST_DEFAULT) break;
+    code = term->id;
+  }
+  int id = ST_SWITCH;
+  if (term->id == ST_DEFAULT) {
+    addInstCub(list, getElseBlock());
+    setInstID(list, ST_ARMS_ELSE);
+    id = ST_SWITCH_DEFAULT;
+  }
+  InstNode* n = newInstNode(id, t, 2);
+  n->parts[0] = subject;
+  n->parts[1] = list;
+  return n;
+}
+
+InstNode* readTryBlockBody(InstNode** last, InstNode** terminator) {
+  return readUntil(last, terminator, [](InstNode* n) { return n->id == ST_CATCH; });
+}
+
+InstNode* readCatchBlock(InstNode** name) {
+  InstNode* n = getInstNode();
+  Token* stop = n->id == ST_EXPR ? n->tokens : nullptr;
+  bool single = stop && stop->kind == TK_NEWLINE && stop->next && stop->next->kind == TK_IDENT &&
+                !stop->next->next;
+  if (!single) readerError(stop ? stop->line : getCurrLineNum(), "single identifier following 'catch' expected");
+  *name = n;
+  InstNode* last;
+  InstNode* term;
+  InstNode* body = readUntil(&last, &term, [](InstNode* s) { return s->id == ST_END; });
+  return body ? groupBody(body) : term;
+}
+
+InstNode* getTryBlock() {
+  InstNode* last;
+  InstNode* term;
+  InstNode* body = readTryBlockBody(&last, &term);
+  InstNode* name;
+  InstNode* catchBody = readCatchBlock(&name);
+  InstNode* n = newInstNode(ST_TRY, body ? body->tokens : nullptr, 3);
+  n->parts[0] = name;
+  n->parts[1] = groupBody(body);
+  n->parts[2] = catchBody;
+  return n;
+}
+
+// ---- definition bodies ----
+
+InstNode* getClassBlock() {
+  InstNode* last;
+  InstNode* term;
+  InstNode* body = readBlockBody(&last, &term, 1);
+  checkBlockType(KW_CLASS, term);
+  return body;
+}
+
+InstNode* getClubBlock() {
+  InstNode* last;
+  InstNode* term;
+  InstNode* body = readBlockBody(&last, &term, 1);
+  checkBlockType(KW_CONDITIONAL, term);
+  return body;
+}
+
+InstNode* getProcBlock(int code) {
+  Token* t = getToken(LEX_START_STMT);
+  InstNode* header;
+  if (t->kind == TK_NEWLINE) {
+    header = newInstNode(ST_NO_HEADER, t, 0);
+  } else {
+    if (isStopSignal(t) || t->kind == TK_KEYWORD)
+      readerError(t->line, "unexpected token '%s' reading block header", tok2str(t));
+    header = readInstLine(ST_EXPR, t);
+  }
+  InstNode* last;
+  InstNode* term;
+  InstNode* body = readBlockBody(&last, &term, 0);
+  checkBlockType(code, term);
+  InstNode* n = newInstNode(ST_AUTOMATON, header->tokens, 2);
+  n->parts[0] = header;
+  n->parts[1] = groupBody(body);
+  return n;
+}

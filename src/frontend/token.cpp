@@ -1,0 +1,39 @@
+// The token pool and the command's pods: records are recycled per command, never freed one by one.
+#include "frontend/token.h"
+
+#include "frontend/input.h"
+#include "frontend/scopes.h"
+#include "values/memory.h"
+
+void* newTlMem(uint32_t size) { return newMem(size, nullptr, &free_mem_pod, &busy_tl_mem_pod); }
+
+namespace {
+Token* tokInUse = nullptr;
+Token* tokInUseTail = nullptr;
+Token* tokFree = nullptr;
+Token* tokFreeTail = nullptr;
+}  // namespace
+
+Token* newToken() {
+  Token* t = tokFree;
+  if (t) tokFree = t->plink;
+  else t = static_cast<Token*>(m_malloc(sizeof(Token)));
+  t->kind = TK_EOF;
+  t->value.inst = nullptr;
+  t->line = getCurrLineNum();
+  t->next = nullptr;
+  t->plink = tokInUse;
+  if (!tokInUse) tokInUseTail = t;
+  tokInUse = t;
+  return t;
+}
+
+// The in-use list goes behind the free records, so records long free are reused first.
+void recycleTokLib() {
+  if (!tokInUse) return;
+  tokInUseTail->plink = nullptr;
+  if (tokFree) tokFreeTail->plink = tokInUse;
+  else tokFree = tokInUse;
+  tokFreeTail = tokInUseTail;
+  tokInUse = tokInUseTail = nullptr;
+}

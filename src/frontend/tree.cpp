@@ -1,0 +1,514 @@
+// Executable nodes, their pool, and the building of statement code from statement nodes.
+#include "frontend/tree.h"
+#include <cstdarg>
+#include <cstring>
+#include <string>
+#include "console/console.h"
+#include "executor/exits.h"
+#include "frontend/atoms.h"
+#include "frontend/input.h"
+#include "frontend/keywords.h"
+#include "frontend/lexer.h"
+#include "frontend/parser.h"
+#include "frontend/scopes.h"
+#include "frontend/statements.h"
+#include "values/construct.h"
+#include "values/memory.h"
+#include "values/pools.h"
+
+namespace {
+PcNode* freepclibhead = nullptr;
+uint32_t nodesMade = 0;
+
+std::string vformat(const char* fmt, va_list ap) {
+  va_list copy;
+  va_copy(copy, ap);
+  int n = vsnprintf(nullptr, 0, fmt, copy);
+  va_end(copy);
+  std::string s(n > 0 ? static_cast<size_t>(n) : 0, '\0');
+  if (n > 0) vsnprintf(s.data(), s.size() + 1, fmt, ap);
+  return s;
+}
+
+// The name value of the current source. Nodes of one source share one record, so that the
+// many nodes of a script do not each copy its name.
+Matrix* currentSourceName() {
+  static Matrix* cached = nullptr;
+  static const char* cachedText = nullptr;
+  const char* name = getCurrentFileName();
+  if (!*name) return theEmptyMat();
+  if (cached && cachedText == name && !strcmp(strData(cached), name)) return cached;
+  if (cached) ucReleaseMat(cached);
+  cached = linkMat(newStrMatCopy(name));
+  cachedText = name;
+  return cached;
+}
+
+PcNode* takeNode() {
+  PcNode* node = freepclibhead;
+  if (node) {
+    freepclibhead = node->plink;
+  } else {
+    node = static_cast<PcNode*>(m_malloc(sizeof(PcNode)));
+    ++nodesMade;
+  }
+  return node;
+}
+
+PcNode** newOperands(uint32_t n) {
+  if (!n) return nullptr;
+  return static_cast<PcNode**>(newMem(static_cast<uint32_t>(m_size_mul(n, sizeof(PcNode*))),
+                                      nullptr, &free_mem_pod, &topProgramFrame->pods));
+}
+
+uint32_t currLine() { return static_cast<uint32_t>(getCurrLineNum()); }
+
+// The tokens of an expression statement follow its stop token.
+Token* exprTokens(const InstNode* s) { return s && s->tokens ? s->tokens->next : nullptr; }
+
+uint32_t stmtLine(const InstNode* s) {
+  return s && s->tokens ? static_cast<uint32_t>(s->tokens->line) : currLine();
+}
+
+PcNode* condition(const InstNode* head) { return parseTokenList(exprTokens(head)); }
+
+PcNode* node2(PcNode* node, uint32_t opcode, uint32_t value, PcNode* a, PcNode* b) {
+  setPcNode(node, opcode, value, 2);
+  node->operands[0] = a;
+  node->operands[1] = b;
+  return node;
+}
+
+int exceptionId(const Token* name) { return findXexId(name->value.symbol); }
+
+// if / elseif arms: each arm's jump node follows the previous one; the last goes on to tail.
+void buildArms(InstNode* const* arms, int count, PcNode* node, PcNode* tail, PcNode* next,
+               PcNode* cont, PcNode* brk) {
+  for (int i = 0; i < count; ++i) {
+    InstNode* arm = arms[i];
+    PcNode* body = buildPcList(arm->parts[1], nullptr, next, cont, brk);
+    node2(node, OP_TGOTO, NO_VALUE, condition(arm->parts[0]), body);
+    PcNode* follower = i + 1 < count ? newPcNode(OP_ASGN, NO_VALUE, 0, currLine()) : tail;
+    node->next = follower;
+    node = follower;
+  }
+}
+
+void buildSwitch(InstNode* s, PcNode* node, PcNode* next, PcNode* cont, PcNode* brk,
+                 bool withDefault) {
+  InstNode* list = s->parts[1];
+  int ncases = withDefault ? list->nparts - 1 : list->nparts;
+  PcNode* cases = newPcNode(OP_LIST, NO_VALUE, static_cast<uint32_t>(ncases), stmtLine(s->parts[0]));
+  for (int i = 0; i < ncases; ++i) {
+    InstNode* c = list->parts[i];
+    PcNode* head = newPcNode(OP_TGOTO, static_cast<uint32_t>(c->id), 2, stmtLine(c));
+    head->operands[0] = condition(c->parts[0]);
+    head->operands[1] = buildPcList(c->parts[1], nullptr, next, cont, brk);
+    cases->operands[i] = head;
+  }
+  node2(node, OP_SWITCH, NO_VALUE, condition(s->parts[0]), cases);
+  node->next = withDefault ? buildPcList(list->parts[ncases], nullptr, next, cont, brk) : next;
+}
+
+// do ... until / while: the body runs first and ends in the test, which jumps back.
+void buildDoLoop(InstNode* s, PcNode* node, PcNode* next, uint32_t testOpcode) {
+  InstNode* ending = s->parts[1];
+  Token* cond = exprTokens(ending);
+  PcNode* test = newPcNode(testOpcode, NO_VALUE, 2, cond ? static_cast<uint32_t>(cond->line) : currLine());
+  test->operands[0] = parseTokenList(cond);
+  test->operands[1] = node;
+  buildPcList(s->parts[0], node, test, test, next);
+  test->next = next;
+}
+
+void buildForLoop(InstNode* s, PcNode* node, PcNode* next) {
+  Token* headTokens = exprTokens(s->parts[0]);
+  if (!headTokens) parseFail(static_cast<int>(stmtLine(s)), "expression expected after 'for'");
+  ++topProgramFrame->loopDepth;
+  PcNode* head = parseForLoopHead(headTokens);
+  uint32_t line = head->line;
+  if (head->opcode != OP_ASGN) {
+    uint32_t hidden = static_cast<uint32_t>(newVarIndex());
+    setPcNode(node, OP_PREP_FOR_3, hidden, 1);
+    node->operands[0] = head;
+    PcNode* test = newPcNode(OP_FOR_3, hidden, 1, line);
+    node->next = test;
+    test->operands[0] = buildPcList(s->parts[1], nullptr, test, test, next);
+    test->next = next;
+  } else {
+    PcNode* range = head->operands[0];
+    if (range->opcode != OP_RANGE && range->opcode != OP_RANGE_STEP)
+      parseFailRaw("Error %s %d, loop counter expression missing ':'", getCurrentFileName(),
+                   static_cast<int>(line));
+    bool stepped = range->opcode == OP_RANGE_STEP;
+    uint32_t counter = head->value;
+    PcNode* hidden = newPcNode(OP_VAR, static_cast<uint32_t>(newVarIndex()), 0, line);
+    node2(node, stepped ? OP_PREP_FOR_1B : OP_PREP_FOR_1A, counter, hidden, range);
+    PcNode* test = newPcNode(stepped ? OP_FOR_1B : OP_FOR_1A, counter, 2, line);
+    node->next = test;
+    test->operands[0] = hidden;
+    // The loop changes the counter in place while the body runs.
+    protectvar(static_cast<int>(counter));
+    test->operands[1] = buildPcList(s->parts[1], nullptr, test, test, next);
+    unprotectvar(static_cast<int>(counter));
+    test->next = next;
+  }
+  --topProgramFrame->loopDepth;
+}
+
+PcNode* wrapStatement(uint32_t opcode, PcNode* expr, uint32_t line) {
+  PcNode* w = newPcNode(opcode, 0, 1, line);
+  w->operands[0] = expr;
+  return w;
+}
+
+// The statement's value is shown unless it ends in ";", and kept in ans at the command line
+// unless it is an assignment or a plain read.
+PcNode* expressionStatement(InstNode* s) {
+  Token* stop = s->tokens;
+  uint32_t line = static_cast<uint32_t>(stop->line);
+  PcNode* e = parseTokenList(stop->next);
+  if (!e) return newPcNode(OP_OPERAND, NO_VALUE, 0, line);
+  bool top = progstkdepth == 0;
+  if (e->opcode >= OP_MAX_INDEX) return e;
+  if (stop->kind == TK_SEMICOLON) {
+    if (e->opcode <= OP_PARAM_ASGN) return e;
+    return wrapStatement(top ? OP_SET_ANS : OP_DISCARD, e, line);
+  }
+  if (e->opcode <= OP_PARAM_ASGN) return wrapStatement(OP_DISP_ANS, e, line);
+  return wrapStatement(top ? OP_SET_DISP_ANS : OP_DISP_DISCARD, e, line);
+}
+
+uint32_t countedOpcode(uint32_t base, int n) {
+  return n >= 1 && n <= 3 ? base + static_cast<uint32_t>(n) - 1 : base + 3;
+}
+
+// slot 0 = the list of the outputs, which follow the inputs.
+PcNode* assembleOutputs() {
+  ProgramFrame* f = topProgramFrame;
+  uint32_t line = currLine();
+  PcNode* list = newPcNode(OP_LIST, static_cast<uint32_t>(f->nout), static_cast<uint32_t>(f->nout), line);
+  for (int k = 0; k < f->nout; ++k)
+    list->operands[k] = newPcNode(OP_VAR, static_cast<uint32_t>(f->nin + 1 + k), 0, line);
+  if (PcNode* r = f->returnNode) {
+    r->operands[0]->operands[0] = list;
+    return r;
+  }
+  PcNode* asgn = newPcNode(OP_ASGN, 0, 1, line);
+  asgn->operands[0] = list;
+  return asgn;
+}
+}  // namespace
+
+// ---- node pool ----
+
+PcNode* newPcNode(uint32_t opcode, uint32_t value, uint32_t noperands, uint32_t line) {
+  PcNode* node = takeNode();
+  node->opcode = opcode;
+  node->value = value;
+  node->noperands = noperands;
+  node->line = line;
+  node->file = linkMat(currentSourceName());
+  node->fn = pcOprn[opcode];
+  node->operands = newOperands(noperands);
+  node->next = nullptr;
+  putPcToLib(node);
+  return node;
+}
+
+void setPcNode(PcNode* node, uint32_t opcode, uint32_t value, uint32_t noperands) {
+  node->operands = newOperands(noperands);
+  node->opcode = opcode;
+  node->value = value;
+  node->noperands = noperands;
+  node->fn = pcOprn[opcode];
+  node->next = nullptr;
+}
+
+PcNode* newMatPcNode(Matrix* value, uint32_t line) {
+  PcNode* node = takeNode();
+  node->opcode = OP_LITERAL;
+  node->value = NO_VALUE;
+  node->noperands = 0;
+  node->line = line;
+  node->file = linkMat(currentSourceName());
+  node->fn = pcOprn[OP_LITERAL];
+  node->literal = linkMat(value);
+  node->next = nullptr;
+  putPcToSMPLib(node);
+  return node;
+}
+
+void addPcCub(PcNode* node, PcNode* child) {
+  ProgramFrame* f = topProgramFrame;
+  uint32_t n = node->noperands;
+  if (n == 0) {
+    node->operands = newOperands(1);
+    node->operands[0] = child;
+    node->noperands = 1;
+    return;
+  }
+  MemPod** link = &f->pods;
+  while (*link && (*link)->buffer != node->operands) link = &(*link)->next;
+  MemPod* pod = *link;
+  if (!pod || pod->size != n * sizeof(PcNode*)) {
+    xMesg("Bug in addPcCub");
+    parseError(nullptr);
+  }
+  *link = pod->next;
+  free_mem_pod = addPodToList(pod, free_mem_pod);
+  node->operands = static_cast<PcNode**>(
+      newMem(static_cast<uint32_t>((n + 1) * sizeof(PcNode*)), pod, &free_mem_pod, &f->pods));
+  node->operands[n] = child;
+  node->noperands = n + 1;
+}
+
+void putPcToLib(PcNode* node) {
+  node->plink = topProgramFrame->nodes;
+  topProgramFrame->nodes = node;
+}
+
+void putPcToSMPLib(PcNode* node) {
+  node->plink = topProgramFrame->literals;
+  topProgramFrame->literals = node;
+}
+
+void recyclePcLib(PcNode* list) {
+  if (!list) return;
+  PcNode* last = list;
+  for (PcNode* p = list; p; p = p->plink) {
+    ucReleaseMat(p->file);
+    last = p;
+  }
+  last->plink = freepclibhead;
+  freepclibhead = list;
+}
+
+void recycleSMPcLib(PcNode* list) {
+  if (!list) return;
+  PcNode* last = list;
+  for (PcNode* p = list; p; p = p->plink) {
+    ucReleaseMat(p->literal);
+    ucReleaseMat(p->file);
+    last = p;
+  }
+  last->plink = freepclibhead;
+  freepclibhead = list;
+}
+
+uint32_t pcNodePoolSize() { return nodesMade; }
+
+uint32_t pcNodeFreeCount() {
+  uint32_t n = 0;
+  for (PcNode* p = freepclibhead; p; p = p->plink) ++n;
+  return n;
+}
+
+// ---- statement code ----
+
+PcNode* buildPcTree() {
+  charcount = 0;
+  resetTokenCount();
+  InstNode* statement = getInstNode();
+  PcNode* head = newPcNode(OP_ASGN, NO_VALUE, 0, currLine());
+  buildPcList(statement, head, nullptr, nullptr, nullptr);
+  return head;
+}
+
+PcNode* buildFuncCodeTree(InstNode* list) {
+  if (!list) return nullptr;
+  PcNode* head = newPcNode(OP_ASGN, NO_VALUE, 0, currLine());
+  return buildPcList(list, head, nullptr, nullptr, nullptr);
+}
+
+PcNode* buildPcList(InstNode* list, PcNode* head, PcNode* next, PcNode* continueTarget,
+                    PcNode* breakTarget) {
+  if (!head) head = newPcNode(OP_ASGN, NO_VALUE, 0, currLine());
+  PcNode* node = head;
+  for (InstNode* s = list;; s = s->next) {
+    bool last = !s || !s->next;
+    PcNode* follower = last ? next : newPcNode(OP_ASGN, NO_VALUE, 0, currLine());
+    buildPcNode(s, node, follower, continueTarget, breakTarget);
+    if (last) break;
+    node = follower;
+  }
+  return head;
+}
+
+void buildPcNode(InstNode* s, PcNode* node, PcNode* next, PcNode* cont, PcNode* brk) {
+  if (!s) {
+    setPcNode(node, OP_CMDLIST_1, NO_VALUE, 1);
+    node->operands[0] = newPcNode(OP_OPERAND, NO_VALUE, 0, currLine());
+    node->next = next;
+    return;
+  }
+  switch (s->id) {
+    case ST_IF_ARM:
+    case ST_UNLESS:
+      node2(node, s->id == ST_IF_ARM ? OP_TGOTO : OP_FGOTO, NO_VALUE, condition(s->parts[0]),
+            buildPcList(s->parts[1], nullptr, next, cont, brk));
+      node->next = next;
+      return;
+    case ST_IF_ELSE: {
+      InstNode* arm = s->parts[0];
+      node2(node, OP_TGOTO, NO_VALUE, condition(arm->parts[0]),
+            buildPcList(arm->parts[1], nullptr, next, cont, brk));
+      node->next = buildPcList(s->parts[1], nullptr, next, cont, brk);
+      return;
+    }
+    case ST_ARMS:
+      buildArms(s->parts, s->nparts, node, next, next, cont, brk);
+      return;
+    case ST_ARMS_ELSE:
+      buildArms(s->parts, s->nparts - 1, node,
+                buildPcList(s->parts[s->nparts - 1], nullptr, next, cont, brk), next, cont, brk);
+      return;
+    case ST_WHILE:
+    case ST_UNTIL:
+      node2(node, s->id == ST_WHILE ? OP_TGOTO : OP_FGOTO, NO_VALUE, condition(s->parts[0]),
+            buildPcList(s->parts[1], nullptr, node, node, next));
+      node->next = next;
+      return;
+    case ST_DO_UNTIL:
+      buildDoLoop(s, node, next, OP_FGOTO);
+      return;
+    case ST_DO_WHILE:
+      buildDoLoop(s, node, next, OP_TGOTO);
+      return;
+    case ST_FOR:
+      buildForLoop(s, node, next);
+      return;
+    case ST_SWITCH:
+    case ST_SWITCH_DEFAULT:
+      buildSwitch(s, node, next, cont, brk, s->id == ST_SWITCH_DEFAULT);
+      return;
+    case ST_BREAK:
+      if (!cont) parseFail(static_cast<int>(stmtLine(s)), "keyword 'break' unexpected");
+      setPcNode(node, OP_UGOTO, NO_VALUE, 0);
+      node->next = brk;
+      return;
+    case ST_CONTINUE:
+      setPcNode(node, OP_UGOTO, NO_VALUE, 0);
+      node->next = cont;
+      return;
+    case ST_RETURN:
+      if (progstkdepth == 0) parseFail(static_cast<int>(stmtLine(s)), "keyword 'return' unexpected");
+      setPcNode(node, OP_UGOTO, NO_VALUE, 0);
+      node->next = topProgramFrame->returnNode;
+      return;
+    case ST_TRY:
+      node2(node, OP_TRY, static_cast<uint32_t>(exceptionId(exprTokens(s->parts[0]))),
+            buildPcList(s->parts[1], nullptr, next, cont, brk),
+            buildPcList(s->parts[2], nullptr, next, cont, brk));
+      node->next = next;
+      return;
+    case ST_THROW:
+      setPcNode(node, OP_THROW, static_cast<uint32_t>(exceptionId(s->tokens)), 1);
+      node->operands[0] = newMatPcNode(theEmptyMat(), stmtLine(s));
+      node->next = next;
+      return;
+    case ST_YIELD:
+      node2(node, OP_YIELD, NO_VALUE, parseTokenList(exprTokens(s->parts[0])), next);
+      node->next = nullptr;
+      return;
+    case ST_STOP:
+      setPcNode(node, OP_STOP, NO_VALUE, 1);
+      node->operands[0] = next;
+      node->next = nullptr;
+      return;
+    case ST_CMDLIST: {
+      int n = s->nparts;
+      uint32_t opcode = n >= 1 && n <= 8 ? OP_CMDLIST_1 + static_cast<uint32_t>(n) - 1 : OP_CMDLIST_N;
+      setPcNode(node, opcode, NO_VALUE, static_cast<uint32_t>(n));
+      for (int i = 0; i < n; ++i) node->operands[i] = makeTopPcNode(s->parts[i]);
+      node->next = next;
+      return;
+    }
+    case ST_EXPR: case ST_GEN_64: case ST_GEN_65: case ST_GEN_66: case ST_GEN_67: case ST_GEN_71:
+      setPcNode(node, OP_CMDLIST_1, NO_VALUE, 1);
+      node->operands[0] = makeTopPcNode(s);
+      node->next = next;
+      return;
+    default:
+      parseFail(static_cast<int>(stmtLine(s)), "unexpected keyword '%s'", getKeywordName(s->id));
+  }
+}
+
+PcNode* makeTopPcNode(InstNode* s) {
+  ProgramFrame* f = topProgramFrame;
+  switch (s->id) {
+    case ST_EXPR:
+      return expressionStatement(s);
+    case ST_GEN_64:
+      return newPcNode(countedOpcode(OP_CHECK_INPUT_1, f->nin), static_cast<uint32_t>(f->nin), 0, currLine());
+    case ST_GEN_65:
+      return newPcNode(countedOpcode(OP_CHECK_OUTPUT_1, f->nout), static_cast<uint32_t>(f->nout), 0, currLine());
+    case ST_GEN_66:
+      return assembleOutputs();
+    case ST_GEN_67:
+      return newPcNode(OP_DFLT_RETURN, 0, 0, currLine());
+    case ST_GEN_71:
+      return newPcNode(OP_MAKE_OBJECT, 0, 0, currLine());
+    default:
+      parseFail(getCurrLineNum(),
+                "Parse Error ... cannot make level 1 pseudo code, must be a bug, inst id = %d", s->id);
+  }
+}
+
+InstNode* transformInstructList(InstNode* list) {
+  InstNode* head = nullptr;
+  InstNode** tail = &head;
+  InstNode* s = list;
+  while (s) {
+    if (s->id < ST_EXPR) {
+      *tail = s;
+      tail = &s->next;
+      s = s->next;
+      continue;
+    }
+    int n = 0;
+    for (InstNode* r = s; r && r->id >= ST_EXPR; r = r->next) ++n;
+    InstNode* group = newInstNode(ST_CMDLIST, s->tokens, n);
+    for (int i = 0; i < n; ++i, s = s->next) setInstCub(group, i, s);
+    *tail = group;
+    tail = &group->next;
+  }
+  *tail = nullptr;
+  return head;
+}
+
+InstNode* appendInstNode(InstNode* list, InstNode* statement) {
+  if (!list) return statement;
+  InstNode* last = list;
+  while (last->next) last = last->next;
+  last->next = statement;
+  return list;
+}
+
+// ---- parser messages ----
+
+void parseFail(int line, const char* fmt, ...) {
+  va_list ap;
+  va_start(ap, fmt);
+  std::string text = vformat(fmt, ap);
+  va_end(ap);
+  xMesg("Error %s %d: %s", getCurrentFileName(), line, text.c_str());
+  parseError(nullptr);
+}
+
+void parseWarn(int line, const char* fmt, ...) {
+  va_list ap;
+  va_start(ap, fmt);
+  std::string text = vformat(fmt, ap);
+  va_end(ap);
+  xMesg("Error %s %d: %s", getCurrentFileName(), line, text.c_str());
+}
+
+void parseFailRaw(const char* fmt, ...) {
+  va_list ap;
+  va_start(ap, fmt);
+  std::string text = vformat(fmt, ap);
+  va_end(ap);
+  xMesg("%s", text.c_str());
+  parseError(nullptr);
+}

@@ -1,0 +1,55 @@
+// Executable nodes, their pool, and the building of statement code from statement nodes.
+#pragma once
+#include <cstdint>
+#include "executor/opcodes.h"
+#include "executor/optable.h"
+#include "values/matrix.h"
+
+struct InstNode;
+
+struct PcNode {
+  uint32_t opcode;
+  uint32_t value;      // slot, global index, count, field index...; NO_VALUE when none
+  uint32_t noperands;
+  uint32_t line;
+  Matrix* file;        // name of the source the node was read from, linked
+  PcOprn fn;
+  union {
+    PcNode** operands; // child nodes, from the compile context's pods
+    Matrix* literal;   // opcode 76: the literal value itself, linked
+  };
+  PcNode* next;        // the statement run after this one
+  PcNode* plink;       // owner list or free list
+};
+
+// Node pool.
+PcNode* newPcNode(uint32_t opcode, uint32_t value, uint32_t noperands, uint32_t line);
+void setPcNode(PcNode* node, uint32_t opcode, uint32_t value, uint32_t noperands);
+PcNode* newMatPcNode(Matrix* value, uint32_t line);
+inline void setPcCub(PcNode* node, uint32_t k, PcNode* child) { node->operands[k] = child; }
+void addPcCub(PcNode* node, PcNode* child);
+void putPcToLib(PcNode* node);
+void putPcToSMPLib(PcNode* node);
+void recyclePcLib(PcNode* list);
+void recycleSMPcLib(PcNode* list);
+// Records ever made, and records on the free list (tests of recycling).
+uint32_t pcNodePoolSize();
+uint32_t pcNodeFreeCount();
+
+// Statement code.
+PcNode* buildPcTree();
+PcNode* buildFuncCodeTree(InstNode* list);
+PcNode* buildPcList(InstNode* list, PcNode* head, PcNode* next, PcNode* continueTarget,
+                    PcNode* breakTarget);
+void buildPcNode(InstNode* statement, PcNode* node, PcNode* next, PcNode* continueTarget,
+                 PcNode* breakTarget);
+PcNode* makeTopPcNode(InstNode* statement);
+InstNode* transformInstructList(InstNode* list);
+InstNode* appendInstNode(InstNode* list, InstNode* statement);
+
+// Parser messages: prints "Error <source> <line>: <text>" and abandons the command.
+[[noreturn]] void parseFail(int line, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+// The same line without abandoning anything.
+void parseWarn(int line, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+// A message whose whole text, prefix included, is given (the few differently shaped ones).
+[[noreturn]] void parseFailRaw(const char* fmt, ...) __attribute__((format(printf, 1, 2)));

@@ -1,0 +1,17 @@
+// The regular-expression engine behind pattern values, kept to the four calls the value layer
+// needs so the rest of the tree never sees the library's header.
+#pragma once
+
+struct RxPattern;  // a compiled pattern, owned by the engine
+
+// Null when the engine refuses the pattern; the engine's own error text is not kept.
+RxPattern* rxCompile(const char* pattern, bool caseless);
+// Number of capturing groups.
+int rxCaptureCount(const RxPattern* pattern);
+// Runs the pattern on subject[0, len) starting at offset, anchors and look-behind seeing the
+// whole subject. ovec holds 3 ints per pair (group 0 and each group): the first 2 per pair
+// receive start/end byte offsets (end exclusive), -1 for a group that took no part; the rest
+// is the engine's scratch. Returns false when nothing matched.
+bool rxExec(const RxPattern* pattern, const char* subject, int len, int offset, int* ovec,
+            int pairs);
+void rxFree(RxPattern* pattern);

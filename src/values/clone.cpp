@@ -1,0 +1,398 @@
+// Cloning, copying and truth of values.
+#include "values/clone.h"
+#include <cmath>
+#include <cstring>
+#include "arith/optables.h"
+#include "builtins/bfunc.h"
+#include "executor/exits.h"
+#include "executor/funcrec.h"
+#include "linalg/kernels.h"
+#include "values/bigint.h"
+#include "values/construct.h"
+#include "values/hash.h"
+#include "values/memory.h"
+#include "values/mpf.h"
+#include "values/mpfconv.h"
+#include "values/objects.h"
+#include "values/payload.h"
+#include "values/pools.h"
+#include "values/stackqueue.h"
+#include "values/vector.h"
+
+namespace {
+
+// A bare record of the source's kind and shape over a copied payload.
+Matrix* newBareLike(const Matrix* src, void* payload) {
+  Matrix* m = newPfMat();
+  m->l2type = src->l2type;
+  m->nrows = src->nrows;
+  m->ncols = src->ncols;
+  m->len = src->len;
+  m->rdata = nullptr;
+  m->xdata = payload;
+  return m;
+}
+
+Matrix* cloneIntMat(Matrix* v) {
+  Matrix* c = newIntMat(v->nrows, v->ncols);
+  memcpy(c->xdata, v->xdata, size_t(v->len) * sizeof(int32_t));
+  return c;
+}
+
+template <Matrix* (*Make)(uint32_t, uint32_t)>
+Matrix* cloneBytes(Matrix* v) {
+  Matrix* c = Make(v->nrows, v->ncols);
+  memcpy(c->xdata, v->xdata, v->len);
+  return c;
+}
+
+Matrix* cloneBand(Matrix* v) {
+  const BandDescriptor* d = static_cast<const BandDescriptor*>(v->xdata);
+  uint32_t kl = static_cast<uint32_t>(-d->lower), ku = static_cast<uint32_t>(d->upper);
+  Matrix* c = newBandMat(v->nrows, kl, ku);
+  memcpy(c->rdata, v->rdata, size_t(kl + ku + 1) * v->nrows * sizeof(double));
+  return c;
+}
+
+Matrix* cloneComplex(Matrix* v) {
+  Matrix* c = allocCompMat(v->len, v->nrows, v->ncols);
+  memcpy(compParts(c)->re->rdata, compParts(v)->re->rdata, size_t(v->len) * sizeof(double));
+  memcpy(compParts(c)->im->rdata, compParts(v)->im->rdata, size_t(v->len) * sizeof(double));
+  return c;
+}
+
+Matrix* cloneMd(Matrix* v) {
+  Matrix* c = v->l2type == L2_RMDM ? dupRMDM(v) : dupCMDM(v);
+  memcpy(c->rdata, v->rdata, mdBufferBytes(v));
+  return c;
+}
+
+// A list or value list with room for at least one item, so that a copy of a list without
+// items is still a list.
+template <L2Type Kind>
+Matrix* cloneItems(Matrix* v) {
+  uint32_t room = v->len ? v->len : 1;
+  Matrix* c = Kind == L2_LIST ? newListMat(room) : newVListMat(room);
+  Matrix** from = listData(v);
+  Matrix** to = listData(c);
+  for (uint32_t i = 0; i < v->len; ++i) to[i] = linkMat(from[i]);
+  c->len = v->len;
+  return c;
+}
+
+}  // namespace
+
+Matrix* cloneRM(Matrix* m) {
+  Matrix* c = allocRealMat(m->len, m->nrows, m->ncols);
+  memcpy(c->rdata, m->rdata, size_t(m->len) * sizeof(double));
+  return c;
+}
+
+Matrix* cloneMpfMat(Matrix* v) {
+  Matrix* c = allocEmptyMpfMat(v->nrows, v->ncols);
+  Mpf** from = static_cast<Mpf**>(v->xdata);
+  Mpf** to = static_cast<Mpf**>(c->xdata);
+  for (uint32_t k = 0; k < v->len; ++k) to[k] = copyMpf(from[k]);
+  return c;
+}
+
+Matrix* cloneBigIntMat(Matrix* v) {
+  Matrix* c = allocBigIntMat(v->nrows, v->ncols);
+  BigInt** from = static_cast<BigInt**>(v->xdata);
+  BigInt** to = static_cast<BigInt**>(c->xdata);
+  for (uint32_t k = 0; k < v->len; ++k) mp_int_copy(from[k], to[k]);
+  return c;
+}
+
+Matrix* cloneStrMat(Matrix* v) {
+  Matrix* c = newStrMat(v->len + 1);
+  memcpy(strData(c), strData(v), v->len);
+  return c;
+}
+
+Matrix* cloneListMat(Matrix* v) { return cloneItems<L2_LIST>(v); }
+Matrix* cloneVListMat(Matrix* v) { return cloneItems<L2_VLIST>(v); }
+
+Matrix* cloneSetMat(Matrix* v) {
+  Xset* src = xsetOf(v);
+  Xset* set = newXSet();
+  uint32_t n = hashEntryCount(src);
+  for (uint32_t i = 0; i < n; ++i) qAddSetMember(set, setMemberAt(src, i));  // no duplicates
+  return newSetMat(set);
+}
+
+Matrix* copyUf(FuncRec* f) {
+  FuncRec* c = newBlockOf<FuncRec>();
+  c->code = f->code;
+  c->nparams = f->nparams;
+  c->flag = 0;
+  c->params = nullptr;
+  if (f->code) ++f->code->refs;
+  if (f->params) {
+    Vector* params = newVector(f->params->count);
+    for (uint32_t i = 0; i < f->params->count; ++i) {
+      Sfield* p = static_cast<Sfield*>(elementAt(f->params, i));
+      addElement(params, newSfield(p->symbol, p->access, p->domain, p->value));
+    }
+    c->params = params;
+  }
+  return newUfMat(c);
+}
+
+Matrix* cloneUfMat(Matrix* v) { return copyUf(static_cast<FuncRec*>(v->xdata)); }
+
+Matrix* cloneBfMat(Matrix* v) {
+  const Bfunc* src = static_cast<const Bfunc*>(v->xdata);
+  Bfunc* c = newBlockOf<Bfunc>();
+  *c = *src;
+  if (src->attrValues) {
+    c->attrValues = newVector(src->attrValues->count);
+    copyMatVec(c->attrValues, src->attrValues);
+  }
+  return newBfMat(c);
+}
+
+Matrix* cloneMatrix(Matrix* v) {
+  switch (v->l2type) {
+    case L2_INT_MATRIX:
+    case L2_INT_SCALAR:
+      return cloneIntMat(v);
+    case L2_RANGE:
+      return newRngMat(v->nrows, v->ncols, v->rdata[0], v->rdata[1]);
+    case L2_REAL_MATRIX: case L2_REAL_SCALAR: case L2_UPPER: case L2_LOWER: case L2_SYMM:
+    case L2_PROCESSED:
+      return cloneRM(v);
+    case L2_BYTE_MATRIX:
+      return cloneBytes<newByteMat>(v);
+    case L2_BINARY_MATRIX:
+      return cloneBytes<newBinaryMat>(v);
+    case L2_BAND:
+      return cloneBand(v);
+    case L2_SPARSE:
+      return copySparseMat(v, 1.0);
+    case L2_BIGINT:
+      return cloneBigIntMat(v);
+    case L2_MPF:
+      return cloneMpfMat(v);
+    case L2_COMPLEX_SCALAR:
+    case L2_COMPLEX_MATRIX:
+      return cloneComplex(v);
+    case L2_LIST:
+      return cloneListMat(v);
+    case L2_VLIST:
+      return cloneVListMat(v);
+    case L2_UFUNC:
+      return cloneUfMat(v);
+    case L2_BFUNC:
+      return cloneBfMat(v);
+    case L2_OBJECT:
+      return newBareLike(v, cloneObject(static_cast<Xobject*>(v->xdata)));
+    case L2_RMDM:
+    case L2_CMDM:
+      return cloneMd(v);
+    case L2_STRING:
+      return cloneStrMat(v);
+    case L2_FINITE_SET:
+      return cloneSetMat(v);
+    case L2_AUTOMATON:
+      xAbort("place holder -- you can't see me");
+    case L2_STACK:
+      return newStackMat(copyStack(stackOf(v)));
+    case L2_QUEUE:
+      return newQueMat(copyQue(queueOf(v)));
+    case L2_HASH:
+      return newHashMat(copyHashTable(hashTableOf(v)));
+    case L2_INTERVAL: case L2_POINTER: case L2_RNG0: case L2_NULL: case L2_SET: case L2_CLASS:
+    case L2_REGEXP: case L2_COND_CLASS: case L2_LOCAL_ADDR: case L2_DNE: case L2_POINTER_SET:
+    case L2_FILE:
+      return v;
+    default:
+      xAbort("error in clonemat");
+  }
+}
+
+Matrix* cloneRM_rowreverse(Matrix* v) {
+  Matrix* c = allocRealMat(v->len, v->nrows, v->ncols);
+  for (uint32_t i = 0; i < v->nrows; ++i) {
+    const double* from = v->rdata + size_t(i) * v->ncols;
+    double* to = c->rdata + size_t(i) * v->ncols;
+    for (uint32_t j = 0; j < v->ncols; ++j) to[j] = from[v->ncols - 1 - j];
+  }
+  return c;
+}
+
+Matrix* theEleMat(uint32_t n) {
+  Matrix* m = allocRealMat_ini(static_cast<uint32_t>(m_size_mul(n, n)), n, n);
+  for (uint32_t i = 0; i < n; ++i) m->rdata[size_t(i) * n + i] = 1.0;
+  return m;
+}
+
+double** get2Darray(Matrix* v) {
+  if (v->ncols == 0) return nullptr;
+  double** rows = static_cast<double**>(m_malloc(m_size_mul(v->nrows, sizeof(double*))));
+  for (uint32_t i = 0; i < v->nrows; ++i) rows[i] = v->rdata + size_t(i) * v->ncols;
+  return rows;
+}
+
+namespace {
+
+template <class T>
+void copyRows(T* dst, uint32_t dstCols, const T* src, uint32_t rows, uint32_t cols) {
+  for (uint32_t i = 0; i < rows; ++i)
+    memcpy(dst + size_t(i) * dstCols, src + size_t(i) * cols, size_t(cols) * sizeof(T));
+}
+
+}  // namespace
+
+Matrix* copyRealMat(Matrix* dst, Matrix* src) {
+  copyRows(dst->rdata, dst->ncols, src->rdata, src->nrows, src->ncols);
+  return dst;
+}
+
+Matrix* copyIM(Matrix* dst, Matrix* src) {
+  copyRows(intData(dst), dst->ncols, intData(src), src->nrows, src->ncols);
+  return dst;
+}
+
+Matrix* copyBM(Matrix* dst, Matrix* src) {
+  copyRows(byteData(dst), dst->ncols, byteData(src), src->nrows, src->ncols);
+  return dst;
+}
+
+Matrix* copyCompMat(Matrix* dst, Matrix* src) {
+  copyRealMat(compParts(dst)->re, compParts(src)->re);
+  copyRealMat(compParts(dst)->im, compParts(src)->im);
+  return dst;
+}
+
+Matrix* mcCopyRealMat(Matrix* dst, Matrix* src) {
+  memcpy(dst->rdata, src->rdata, size_t(src->len) * sizeof(double));
+  return dst;
+}
+
+Matrix* copy_rm_lower(Matrix* v) {
+  uint32_t n = v->nrows;
+  Matrix* c = allocRealMat_ini(v->len, n, n);
+  for (uint32_t i = 0; i < n; ++i)
+    for (uint32_t j = 0; j <= i; ++j) c->rdata[size_t(i) * n + j] = v->rdata[size_t(i) * n + j];
+  return c;
+}
+
+Matrix* copy_rm_upper_to_lower(Matrix* v) {
+  uint32_t n = v->nrows;
+  Matrix* c = allocRealMat_ini(v->len, n, n);
+  for (uint32_t i = 0; i < n; ++i)
+    for (uint32_t j = 0; j <= i; ++j) c->rdata[size_t(i) * n + j] = v->rdata[size_t(j) * n + i];
+  return c;
+}
+
+void lower_to_upper(Matrix* v) {
+  uint32_t n = v->nrows;
+  double* a = v->rdata;
+  for (uint32_t i = 0; i < n; ++i)
+    for (uint32_t j = i + 1; j < n; ++j) {
+      a[size_t(i) * n + j] = a[size_t(j) * n + i];
+      a[size_t(j) * n + i] = 0.0;
+    }
+}
+
+namespace {
+
+template <class T>
+bool anyNonZero(const T* x, uint32_t n) {
+  for (uint32_t k = 0; k < n; ++k)
+    if (x[k] != 0) return true;
+  return false;
+}
+
+}  // namespace
+
+int getMatLogVal(Matrix* v) {
+  switch (v->l2type) {
+    case L2_INT_MATRIX:
+    case L2_INT_SCALAR:
+      return anyNonZero(intData(v), v->len);
+    case L2_REAL_MATRIX:
+    case L2_REAL_SCALAR:
+      return anyNonZero(v->rdata, v->len);  // NaN != 0
+    case L2_BYTE_MATRIX:
+    case L2_BINARY_MATRIX:
+      return anyNonZero(byteData(v), v->len);
+    case L2_COMPLEX_SCALAR:
+    case L2_COMPLEX_MATRIX:
+      for (uint32_t k = 0; k < v->len; ++k)
+        if (compParts(v)->re->rdata[k] != 0 || compParts(v)->im->rdata[k] != 0) return 1;
+      return 0;
+    case L2_LIST:
+    case L2_VLIST:
+    case L2_STRING:
+      return v->len != 0;
+    case L2_NULL:
+      return 0;
+    default:
+      return 1;
+  }
+}
+
+int isIntMat(Matrix* v) {
+  for (uint32_t k = 0; k < v->len; ++k)
+    if (v->rdata[k] != floor(v->rdata[k])) return 0;  // NaN fails; infinities are whole
+  return 1;
+}
+
+namespace {
+
+void negateDoubles(double* x, uint32_t n) {
+  for (uint32_t k = 0; k < n; ++k) x[k] = -x[k];
+}
+
+}  // namespace
+
+Matrix* negateMat(Matrix* v, PcNode* node) {
+  if (v->status >= MAT_LINK) return getMatNeg(v, node);
+  switch (v->l2type) {
+    case L2_INT_MATRIX:
+    case L2_INT_SCALAR: {
+      int32_t* x = intData(v);
+      for (uint32_t k = 0; k < v->len; ++k)
+        x[k] = static_cast<int32_t>(0u - static_cast<uint32_t>(x[k]));  // INT_MIN stays
+      return v;
+    }
+    case L2_RANGE:
+      v->rdata[0] = -v->rdata[0];
+      v->rdata[1] = -v->rdata[1];
+      return v;
+    case L2_UPPER:
+    case L2_LOWER:
+    case L2_SYMM:
+      reset_pm(v);  // a factorization of the old value would no longer hold
+      [[fallthrough]];
+    case L2_REAL_MATRIX:
+    case L2_REAL_SCALAR:
+      negateDoubles(v->rdata, v->len);
+      return v;
+    case L2_BYTE_MATRIX:
+      for (uint32_t k = 0; k < v->len; ++k) byteData(v)[k] = static_cast<uint8_t>(0u - byteData(v)[k]);
+      return v;
+    case L2_BINARY_MATRIX:
+      for (uint32_t k = 0; k < v->len; ++k) byteData(v)[k] = !byteData(v)[k];
+      return v;
+    case L2_BIGINT: {
+      BigInt** z = static_cast<BigInt**>(v->xdata);
+      for (uint32_t k = 0; k < v->len; ++k) mp_int_neg(z[k], z[k]);
+      return v;
+    }
+    case L2_MPF: {
+      Mpf** x = static_cast<Mpf**>(v->xdata);
+      for (uint32_t k = 0; k < v->len; ++k) mp_int_neg(x[k]->mantissa, x[k]->mantissa);
+      return v;
+    }
+    case L2_COMPLEX_SCALAR:
+    case L2_COMPLEX_MATRIX:
+      negateDoubles(compParts(v)->re->rdata, v->len);
+      negateDoubles(compParts(v)->im->rdata, v->len);
+      return v;
+    default:
+      return getMatNeg(v, node);
+  }
+}

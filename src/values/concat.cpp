@@ -1,0 +1,269 @@
+// Concatenation of matrix blocks.
+#include "values/concat.h"
+#include <cstring>
+#include <vector>
+#include "values/bigint.h"
+#include "values/construct.h"
+#include "values/convert.h"
+#include "values/memory.h"
+#include "values/mpf.h"
+#include "values/mpfconv.h"
+#include "values/payload.h"
+#include "values/pools.h"
+
+namespace {
+
+// ---- real and complex results ----
+
+enum class Take { Skip, Direct, Convert, Complex };
+
+// How a real or complex join takes a block. Scalar blocks are named by the one-row and the
+// stacked forms only; complex scalars by the complex one-row and stacked forms.
+Take takeOf(uint8_t kind, bool scalars, bool complex) {
+  switch (kind) {
+    case L2_INT_MATRIX: case L2_RANGE: case L2_REAL_MATRIX: case L2_BYTE_MATRIX:
+    case L2_BINARY_MATRIX: case L2_UPPER: case L2_LOWER: case L2_SYMM: case L2_PROCESSED:
+      return Take::Direct;
+    case L2_INT_SCALAR: case L2_REAL_SCALAR:
+      return scalars ? Take::Direct : Take::Skip;
+    case L2_BAND: case L2_SPARSE: case L2_BIGINT: case L2_MPF:
+      return Take::Convert;
+    case L2_COMPLEX_MATRIX:
+      return complex ? Take::Complex : Take::Skip;
+    case L2_COMPLEX_SCALAR:
+      return complex && scalars ? Take::Complex : Take::Skip;
+    default:
+      return Take::Skip;
+  }
+}
+
+// Elements [first, first + count) of a real-valued block, as doubles.
+void readReal(Matrix* b, uint32_t first, uint32_t count, double* out) {
+  switch (b->l2type) {
+    case L2_INT_MATRIX:
+    case L2_INT_SCALAR:
+      for (uint32_t k = 0; k < count; ++k) out[k] = intData(b)[first + k];
+      break;
+    case L2_RANGE:
+      for (uint32_t k = 0; k < count; ++k) out[k] = static_cast<double>(rangeEntry(b, first + k));
+      break;
+    case L2_BYTE_MATRIX:
+    case L2_BINARY_MATRIX:
+      for (uint32_t k = 0; k < count; ++k) out[k] = byteData(b)[first + k];
+      break;
+    default:  // the dense real kinds
+      memcpy(out, b->rdata + first, size_t(count) * sizeof(double));
+      break;
+  }
+}
+
+// A block ready to be read: its real part (the block itself or its conversion), its
+// imaginary part when complex, and the temporary to release afterwards.
+struct Source {
+  Matrix* re = nullptr;
+  Matrix* im = nullptr;
+  Matrix* temp = nullptr;
+  uint32_t ncols = 0;
+  uint32_t len = 0;
+};
+
+std::vector<Source> sourcesOf(Matrix* list, bool scalars, bool complex) {
+  std::vector<Source> out;
+  Matrix** items = listData(list);
+  for (uint32_t i = 0; i < list->len; ++i) {
+    Matrix* b = items[i];
+    Source s;
+    s.ncols = b->ncols;
+    s.len = b->len;
+    switch (takeOf(b->l2type, scalars, complex)) {
+      case Take::Skip:
+        continue;
+      case Take::Direct:
+        s.re = b;
+        break;
+      case Take::Convert:
+        s.re = s.temp = convToDb(b);
+        break;
+      case Take::Complex:
+        s.re = compParts(b)->re;
+        s.im = compParts(b)->im;
+        break;
+    }
+    out.push_back(s);
+  }
+  return out;
+}
+
+void releaseSources(std::vector<Source>& sources) {
+  for (Source& s : sources) releaseMat(s.temp);
+}
+
+void readSource(const Source& s, uint32_t first, uint32_t count, double* re, double* im) {
+  readReal(s.re, first, count, re);
+  if (!im) return;
+  if (s.im) memcpy(im, s.im->rdata + first, size_t(count) * sizeof(double));
+  else memset(im, 0, size_t(count) * sizeof(double));
+}
+
+// Row i of the result takes row i of every block, block after block.
+void joinSideBySide(std::vector<Source>& sources, uint32_t m, double* re, double* im) {
+  size_t pos = 0;
+  for (uint32_t i = 0; i < m; ++i)
+    for (const Source& s : sources) {
+      readSource(s, i * s.ncols, s.ncols, re + pos, im ? im + pos : nullptr);
+      pos += s.ncols;
+    }
+}
+
+// Every block's elements in storage order, block after block.
+void joinInOrder(std::vector<Source>& sources, double* re, double* im) {
+  size_t pos = 0;
+  for (const Source& s : sources) {
+    readSource(s, 0, s.len, re + pos, im ? im + pos : nullptr);
+    pos += s.len;
+  }
+}
+
+uint32_t countOf(uint32_t m, uint32_t n) { return static_cast<uint32_t>(m_size_mul(m, n)); }
+
+Matrix* realResult(uint32_t m, uint32_t n) { return allocRealMat(countOf(m, n), m, n); }
+Matrix* compResult(uint32_t m, uint32_t n) { return allocCompMat(countOf(m, n), m, n); }
+
+enum class Order { SideBySide, InOrder };
+
+Matrix* joinReal(Matrix* list, uint32_t m, uint32_t n, Order order, bool scalars) {
+  std::vector<Source> sources = sourcesOf(list, scalars, false);
+  Matrix* r = realResult(m, n);
+  if (order == Order::SideBySide) joinSideBySide(sources, m, r->rdata, nullptr);
+  else joinInOrder(sources, r->rdata, nullptr);
+  releaseSources(sources);
+  return r;
+}
+
+Matrix* joinComplex(Matrix* list, uint32_t m, uint32_t n, Order order, bool scalars) {
+  std::vector<Source> sources = sourcesOf(list, scalars, true);
+  Matrix* r = compResult(m, n);
+  double* re = compParts(r)->re->rdata;
+  double* im = compParts(r)->im->rdata;
+  if (order == Order::SideBySide) joinSideBySide(sources, m, re, im);
+  else joinInOrder(sources, re, im);
+  releaseSources(sources);
+  return r;
+}
+
+// ---- results of one element kind ----
+
+// Copies the accepted blocks into out, side by side (m rows) or in storage order.
+template <class T, class Accept, class Put>
+void joinElems(Matrix* list, uint32_t m, Order order, T* out, Accept accept, Put put) {
+  Matrix** items = listData(list);
+  size_t pos = 0;
+  if (order == Order::InOrder) {
+    for (uint32_t b = 0; b < list->len; ++b) {
+      if (!accept(items[b]->l2type)) continue;
+      for (uint32_t k = 0; k < items[b]->len; ++k) put(out[pos++], items[b], k);
+    }
+    return;
+  }
+  for (uint32_t i = 0; i < m; ++i)
+    for (uint32_t b = 0; b < list->len; ++b) {
+      Matrix* blk = items[b];
+      if (!accept(blk->l2type)) continue;
+      for (uint32_t j = 0; j < blk->ncols; ++j) put(out[pos++], blk, i * blk->ncols + j);
+    }
+}
+
+bool intOrBytes(uint8_t k) {
+  return k == L2_INT_MATRIX || k == L2_INT_SCALAR || k == L2_BYTE_MATRIX || k == L2_BINARY_MATRIX;
+}
+bool byteOrBinary(uint8_t k) { return k == L2_BYTE_MATRIX || k == L2_BINARY_MATRIX; }
+bool binaryOnly(uint8_t k) { return k == L2_BINARY_MATRIX; }
+bool bigIntOnly(uint8_t k) { return k == L2_BIGINT; }
+bool mpfOnly(uint8_t k) { return k == L2_MPF; }
+
+Matrix* joinInts(Matrix* list, uint32_t m, uint32_t n, Order order) {
+  Matrix* r = newIntMat(m, n);
+  joinElems(list, m, order, intData(r), intOrBytes, [](int32_t& to, Matrix* b, uint32_t k) {
+    to = byteOrBinary(b->l2type) ? byteData(b)[k] : intData(b)[k];
+  });
+  return r;
+}
+
+template <Matrix* (*Make)(uint32_t, uint32_t), bool (*Accept)(uint8_t)>
+Matrix* joinBytes(Matrix* list, uint32_t m, uint32_t n, Order order) {
+  Matrix* r = Make(m, n);
+  joinElems(list, m, order, byteData(r), Accept,
+            [](uint8_t& to, Matrix* b, uint32_t k) { to = byteData(b)[k]; });
+  return r;
+}
+
+Matrix* joinBigInts(Matrix* list, uint32_t m, uint32_t n, Order order) {
+  Matrix* r = allocBigIntMat(m, n);
+  joinElems(list, m, order, static_cast<BigInt**>(r->xdata), bigIntOnly,
+            [](BigInt*& to, Matrix* b, uint32_t k) {
+              mp_int_copy(static_cast<BigInt**>(b->xdata)[k], to);
+            });
+  return r;
+}
+
+Matrix* joinMpfs(Matrix* list, uint32_t m, uint32_t n, Order order) {
+  Matrix* r = allocMpfMat(m, n);
+  joinElems(list, m, order, static_cast<Mpf**>(r->xdata), mpfOnly,
+            [](Mpf*& to, Matrix* b, uint32_t k) { copyMpfTo(static_cast<Mpf**>(b->xdata)[k], to); });
+  return r;
+}
+
+}  // namespace
+
+Matrix* hCatRealRows(Matrix* list, uint32_t n) { return joinReal(list, 1, n, Order::InOrder, true); }
+Matrix* hCatCompRows(Matrix* list, uint32_t n) { return joinComplex(list, 1, n, Order::InOrder, true); }
+Matrix* hCatRealMats(Matrix* list, uint32_t m, uint32_t n) {
+  return joinReal(list, m, n, Order::SideBySide, false);
+}
+Matrix* hCatCompMats(Matrix* list, uint32_t m, uint32_t n) {
+  return joinComplex(list, m, n, Order::SideBySide, false);
+}
+Matrix* hCatIntMats(Matrix* list, uint32_t m, uint32_t n) {
+  return joinInts(list, m, n, Order::SideBySide);
+}
+Matrix* hCatByteMats(Matrix* list, uint32_t m, uint32_t n) {
+  return joinBytes<newByteMat, byteOrBinary>(list, m, n, Order::SideBySide);
+}
+Matrix* hCatBinaryMats(Matrix* list, uint32_t m, uint32_t n) {
+  return joinBytes<newBinaryMat, binaryOnly>(list, m, n, Order::SideBySide);
+}
+Matrix* hCatBIntMats(Matrix* list, uint32_t m, uint32_t n) {
+  return joinBigInts(list, m, n, Order::SideBySide);
+}
+Matrix* hCatMpfMats(Matrix* list, uint32_t m, uint32_t n) {
+  return joinMpfs(list, m, n, Order::SideBySide);
+}
+
+Matrix* catstrings(Matrix* list, uint32_t n) {
+  Matrix* s = newStrMat(n + 1);
+  char* text = strData(s);
+  text[0] = '\0';
+  Matrix** items = listData(list);
+  for (uint32_t i = 0; i < list->len; ++i)
+    if (items[i]->l2type == L2_STRING) strcat(text, strData(items[i]));
+  s->len = static_cast<uint32_t>(strlen(text));
+  return s;
+}
+
+Matrix* vCatRealMats(Matrix* list, uint32_t m, uint32_t n) {
+  return joinReal(list, m, n, Order::InOrder, true);
+}
+Matrix* vCatCompMats(Matrix* list, uint32_t m, uint32_t n) {
+  return joinComplex(list, m, n, Order::InOrder, true);
+}
+Matrix* vCatIntMats(Matrix* list, uint32_t m, uint32_t n) { return joinInts(list, m, n, Order::InOrder); }
+Matrix* vCatByteMats(Matrix* list, uint32_t m, uint32_t n) {
+  return joinBytes<newByteMat, byteOrBinary>(list, m, n, Order::InOrder);
+}
+Matrix* vCatBinaryMats(Matrix* list, uint32_t m, uint32_t n) {
+  return joinBytes<newBinaryMat, binaryOnly>(list, m, n, Order::InOrder);
+}
+Matrix* vCatBIntMats(Matrix* list, uint32_t m, uint32_t n) {
+  return joinBigInts(list, m, n, Order::InOrder);
+}
+Matrix* vCatMpfMats(Matrix* list, uint32_t m, uint32_t n) { return joinMpfs(list, m, n, Order::InOrder); }

@@ -1,0 +1,310 @@
+// Conversions between kinds.
+#include "values/convert.h"
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include "builtins/data_bf.h"
+#include "executor/errors.h"
+#include "linalg/kernels.h"
+#include "values/bigint.h"
+#include "values/clone.h"
+#include "values/construct.h"
+#include "values/mpf.h"
+#include "values/mpfconv.h"
+#include "values/pools.h"
+
+namespace {
+
+Mpf* mpfAt(Matrix* m, uint32_t k) { return static_cast<Mpf**>(m->xdata)[k]; }
+BigInt* bigIntAt(Matrix* m, uint32_t k) { return static_cast<BigInt**>(m->xdata)[k]; }
+
+double bigIntToDouble(BigInt* z) {
+  Mpf* x = big_int_to_mpf(z, nullptr);
+  double d = mpf_to_double(x);
+  freeMpf(x);
+  return d;
+}
+
+// The element of a big integer as a 32-bit int; outside the range it is -2147483648, the
+// same answer a double out of range gives.
+int32_t bigIntToInt(BigInt* z) {
+  int k;
+  if (mp_int_to_int(z, &k) == MP_OK) return k;
+  return INT32_MIN;
+}
+
+// The language's sscanf on a copy of the text with the format; the builtin's result as is.
+Matrix* scanString(Matrix* str, const char* format) {
+  Matrix* args = newListMat(2);
+  listData(args)[0] = linkMat(newStrMatCopy(strData(str)));
+  listData(args)[1] = linkMat(newStrMatCopy(format));
+  args->len = 2;
+  Matrix* r = sscanf_bf(args, nullptr, nullptr);
+  releaseMat(args);
+  return r;
+}
+
+Matrix* newRealLike(const Matrix* v) { return allocRealMat(v->len, v->nrows, v->ncols); }
+
+// Elements of a bigint or Mpf result are set one by one; the records are new and unfilled.
+Matrix* newMpfLike(const Matrix* v) { return allocEmptyMpfMat(v->nrows, v->ncols); }
+
+}  // namespace
+
+Matrix* convToDb(Matrix* v) {
+  switch (v->l2type) {
+    case L2_INT_MATRIX:
+    case L2_INT_SCALAR: {
+      Matrix* r = newRealLike(v);
+      const int32_t* x = intData(v);
+      for (uint32_t k = 0; k < v->len; ++k) r->rdata[k] = x[k];
+      return r;
+    }
+    case L2_BYTE_MATRIX:
+    case L2_BINARY_MATRIX: {
+      Matrix* r = newRealLike(v);
+      const uint8_t* x = byteData(v);
+      for (uint32_t k = 0; k < v->len; ++k) r->rdata[k] = x[k];
+      return r;
+    }
+    case L2_RANGE: {
+      Matrix* r = newRealLike(v);
+      for (uint32_t k = 0; k < v->len; ++k) r->rdata[k] = static_cast<double>(rangeEntry(v, k));
+      return r;
+    }
+    case L2_REAL_MATRIX: case L2_REAL_SCALAR: case L2_UPPER: case L2_LOWER: case L2_SYMM:
+    case L2_PROCESSED:
+      return cloneRM(v);
+    case L2_BAND:
+      return band_to_rm(v, 1.0);
+    case L2_SPARSE:
+      return sparse_to_rm(v, 1.0);
+    case L2_BIGINT: {
+      Matrix* r = newRealLike(v);
+      for (uint32_t k = 0; k < v->len; ++k) r->rdata[k] = bigIntToDouble(bigIntAt(v, k));
+      return r;
+    }
+    case L2_MPF: {
+      Matrix* r = newRealLike(v);
+      for (uint32_t k = 0; k < v->len; ++k) r->rdata[k] = mpf_to_double(mpfAt(v, k));
+      return r;
+    }
+    case L2_STRING:
+      return scanString(v, "%lf");
+    default:
+      error_convert(nullptr, v, L2_REAL_MATRIX);
+  }
+}
+
+Matrix* convToIntMat(Matrix* v) {
+  switch (v->l2type) {
+    case L2_INT_MATRIX:
+    case L2_INT_SCALAR:
+      return cloneMatrix(v);
+    case L2_REAL_SCALAR:
+      return newIntScalarMat(dbl_to_int32(v->rdata[0]));
+    case L2_STRING:
+      return scanString(v, "%d");
+    case L2_RANGE: case L2_REAL_MATRIX: case L2_BYTE_MATRIX: case L2_BINARY_MATRIX:
+    case L2_BIGINT: case L2_MPF:
+      break;
+    default:
+      error_convert(nullptr, v, L2_INT_MATRIX);
+  }
+  Matrix* r = newIntMat(v->nrows, v->ncols);
+  int32_t* out = intData(r);
+  for (uint32_t k = 0; k < v->len; ++k) {
+    switch (v->l2type) {
+      case L2_RANGE: out[k] = dbl_to_int32(rangeEntry(v, k)); break;
+      case L2_REAL_MATRIX: out[k] = dbl_to_int32(v->rdata[k]); break;
+      case L2_BIGINT: out[k] = bigIntToInt(bigIntAt(v, k)); break;
+      case L2_MPF: out[k] = dbl_to_int32(mpf_to_double(mpfAt(v, k))); break;
+      default: out[k] = byteData(v)[k]; break;  // byte and binary
+    }
+  }
+  return r;
+}
+
+Matrix* convToByteMat(Matrix* v) {
+  switch (v->l2type) {
+    case L2_REAL_SCALAR:
+      return newByteScalarMat(dbl_to_byte(v->rdata[0]));
+    case L2_RANGE:
+    case L2_REAL_MATRIX: {
+      Matrix* r = newByteMat(v->nrows, v->ncols);
+      uint8_t* out = byteData(r);
+      for (uint32_t k = 0; k < v->len; ++k)
+        out[k] = dbl_to_byte(v->l2type == L2_RANGE ? rangeEntry(v, k) : v->rdata[k]);
+      return r;
+    }
+    case L2_STRING: {
+      Matrix* r = newByteMat(1, v->len);  // an empty string gives the empty value
+      if (v->len) memcpy(byteData(r), strData(v), v->len);
+      return r;
+    }
+    default:
+      error_convert(nullptr, v, L2_BYTE_MATRIX);
+  }
+}
+
+Matrix* convToMpf(Matrix* v) {
+  switch (v->l2type) {
+    case L2_INT_MATRIX: case L2_INT_SCALAR: case L2_BYTE_MATRIX: case L2_BINARY_MATRIX:
+    case L2_RANGE: case L2_REAL_MATRIX: case L2_REAL_SCALAR: case L2_UPPER: case L2_LOWER:
+    case L2_SYMM: case L2_PROCESSED: case L2_BIGINT:
+      break;
+    case L2_BAND:
+    case L2_SPARSE: {
+      Matrix* dense = convToDb(v);
+      Matrix* r = convToMpf(dense);
+      releaseMat(dense);
+      return r;
+    }
+    case L2_STRING: {
+      Matrix* r = allocEmptyMpfMat(1, 1);
+      static_cast<Mpf**>(r->xdata)[0] = string_to_mpf(strData(v), allocMpf());
+      return r;
+    }
+    default:
+      error_convert(nullptr, v, L2_MPF);
+  }
+  Matrix* r = newMpfLike(v);
+  Mpf** out = static_cast<Mpf**>(r->xdata);
+  for (uint32_t k = 0; k < v->len; ++k) {
+    switch (v->l2type) {
+      case L2_INT_MATRIX: case L2_INT_SCALAR: out[k] = int_to_mpf(intData(v)[k], nullptr); break;
+      case L2_BYTE_MATRIX:
+      case L2_BINARY_MATRIX: out[k] = int_to_mpf(byteData(v)[k], nullptr); break;
+      case L2_RANGE: out[k] = double_to_mpf(static_cast<double>(rangeEntry(v, k)), nullptr); break;
+      case L2_BIGINT: out[k] = big_int_to_mpf(bigIntAt(v, k), nullptr); break;
+      default: out[k] = double_to_mpf(v->rdata[k], nullptr); break;  // dense real kinds
+    }
+  }
+  return r;
+}
+
+namespace {
+
+// The big integers of a value of a convertible kind, or null when strict and a fraction
+// would be lost. Strings and other kinds are handled by the callers.
+Matrix* toBigInts(Matrix* v, bool noloss) {
+  if (noloss && v->l2type == L2_RANGE) {
+    double ip;
+    if (modf(v->rdata[0], &ip) != 0.0 || modf(v->rdata[1], &ip) != 0.0) return nullptr;
+  }
+  Matrix* r = allocBigIntMat(v->nrows, v->ncols);
+  for (uint32_t k = 0; k < v->len; ++k) {
+    BigInt* z = bigIntAt(r, k);
+    switch (v->l2type) {
+      case L2_INT_MATRIX: case L2_INT_SCALAR: mp_int_set_value(z, intData(v)[k]); break;
+      case L2_BYTE_MATRIX: case L2_BINARY_MATRIX: mp_int_set_value(z, byteData(v)[k]); break;
+      case L2_RANGE: double_to_bigint(static_cast<double>(rangeEntry(v, k)), z); break;
+      case L2_REAL_MATRIX:
+      case L2_REAL_SCALAR: {
+        double ip;
+        if (noloss && modf(v->rdata[k], &ip) != 0.0) {  // a NaN fails too
+          releaseMat(r);
+          return nullptr;
+        }
+        double_to_bigint(v->rdata[k], z);
+        break;
+      }
+      default: {  // L2_MPF
+        Mpf* x = mpfAt(v, k);
+        if (noloss && x->exponent < 0) {
+          releaseMat(r);
+          return nullptr;
+        }
+        mpf_to_big_int(x, z);
+        break;
+      }
+    }
+  }
+  return r;
+}
+
+bool bigIntConvertible(const Matrix* v) {
+  switch (v->l2type) {
+    case L2_INT_MATRIX: case L2_INT_SCALAR: case L2_RANGE: case L2_REAL_MATRIX:
+    case L2_REAL_SCALAR: case L2_BYTE_MATRIX: case L2_BINARY_MATRIX: case L2_MPF:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+Matrix* convToBigInt(Matrix* v) {
+  if (v->l2type == L2_STRING) {
+    Matrix* r = allocBigIntMat(1, 1);
+    string_to_long_int(strData(v), bigIntAt(r, 0));
+    return r;
+  }
+  if (!bigIntConvertible(v)) error_convert(nullptr, v, L2_BIGINT);
+  return toBigInts(v, false);
+}
+
+Matrix* convToBigInt_noloss(Matrix* v) {
+  if (!bigIntConvertible(v)) return nullptr;
+  return toBigInts(v, true);
+}
+
+Matrix* convToCM(Matrix* v) {
+  // The kind is tested before the zero imaginary part is made, so that a value without
+  // elements gets the conversion error rather than the allocator's.
+  if (v->l2type > L2_MPF) error_convert(nullptr, v, L2_COMPLEX_MATRIX);
+  Matrix* im = allocRealMat_ini(v->len, v->nrows, v->ncols);
+  Matrix* re = isDenseReal(v) ? cloneRM(v) : convToDb(v);
+  return newCompMat(re, im);
+}
+
+namespace {
+
+Matrix* stringOf(const std::string& s) { return newStrMatCopy(s.c_str()); }
+
+Matrix* oneElementToString(Matrix* v) {
+  switch (v->l2type) {
+    case L2_INT_SCALAR:
+      return stringOf(std::to_string(intData(v)[0]));
+    case L2_REAL_SCALAR: {
+      char buf[64];
+      snprintf(buf, sizeof buf, "%g", v->rdata[0]);
+      return stringOf(buf);
+    }
+    case L2_BIGINT: {
+      BigInt* z = bigIntAt(v, 0);
+      int n = mp_int_string_len(z, 10);
+      std::string s(static_cast<size_t>(n), '\0');
+      mp_int_to_string(z, 10, s.data(), n);
+      return newStrMatCopy(s.c_str());
+    }
+    case L2_MPF: {
+      int digits = static_cast<int>(get_mpf_ndigits() / 3.2);
+      std::string s(static_cast<size_t>(digits) + 64, '\0');
+      mpf_to_string(mpfAt(v, 0), s.data(), digits);
+      return newStrMatCopy(s.c_str());
+    }
+    default:
+      return theEmptyMat();
+  }
+}
+
+}  // namespace
+
+Matrix* convToString(Matrix* v) {
+  bool vector = v->nrows == 1 || v->ncols == 1;
+  if (v->l2type == L2_BYTE_MATRIX && vector) {
+    Matrix* s = newStrMat(v->len + 1);
+    memcpy(strData(s), byteData(v), v->len);
+    return s;
+  }
+  if (v->l2type == L2_BINARY_MATRIX && vector) {
+    Matrix* s = newStrMat(v->len + 1);
+    for (uint32_t k = 0; k < v->len; ++k) strData(s)[k] = byteData(v)[k] ? '1' : '0';
+    return s;
+  }
+  if (v->l2type == L2_STRING) return v;
+  if (v->len == 1) return oneElementToString(v);
+  return newStrMatCopy("");
+}

@@ -1,0 +1,47 @@
+// Conversions between kinds. Each takes one value, leaves it unchanged and returns
+// a new unlinked temporary of the target kind with the same rows and columns; kinds that a
+// conversion does not accept raise "%sfailed to convert %s to %s".
+#pragma once
+#include <cmath>
+#include <cstdint>
+#include "values/matrix.h"
+
+// A real to a 32-bit int: truncation toward zero; NaN and values outside the range give
+// -2147483648.
+inline int32_t dbl_to_int32(long double x) {
+  if (!(x > -2147483649.0L && x < 2147483648.0L)) return INT32_MIN;
+  return static_cast<int32_t>(x);
+}
+// A real to a byte: truncated toward zero to a 16-bit integer whose low 8 bits are kept;
+// NaN and values outside the 16-bit range give 0.
+inline uint8_t dbl_to_byte(long double x) {
+  if (!(x > -32769.0L && x < 32768.0L)) return 0;
+  return static_cast<uint8_t>(static_cast<int16_t>(x));
+}
+// Element k of a range: start + k*step in extended precision.
+inline long double rangeEntry(const Matrix* rng, uint64_t k) {
+  return static_cast<long double>(rng->rdata[0]) +
+         static_cast<long double>(k) * static_cast<long double>(rng->rdata[1]);
+}
+// The kinds that keep row-major doubles in rdata.
+inline bool isDenseReal(const Matrix* m) {
+  switch (m->l2type) {
+    case L2_REAL_MATRIX: case L2_REAL_SCALAR: case L2_UPPER: case L2_LOWER: case L2_SYMM:
+    case L2_PROCESSED:
+      return true;
+    default:
+      return false;
+  }
+}
+
+Matrix* convToDb(Matrix* value);
+Matrix* convToIntMat(Matrix* value);
+Matrix* convToByteMat(Matrix* value);
+Matrix* convToMpf(Matrix* value);
+Matrix* convToBigInt(Matrix* value);
+// As convToBigInt without strings; null (no error) when a fraction would be lost or the kind
+// cannot be converted.
+Matrix* convToBigInt_noloss(Matrix* value);
+Matrix* convToCM(Matrix* value);
+// A string, the empty value or the empty string; a string gives itself.
+Matrix* convToString(Matrix* value);

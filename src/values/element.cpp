@@ -1,0 +1,93 @@
+// Element access and index extraction.
+#include "values/element.h"
+#include "values/convert.h"
+#include "values/payload.h"
+
+namespace {
+
+// Position minus 1, wrapping like the 32-bit arithmetic it stands for.
+int minusOne(int32_t x) { return static_cast<int32_t>(static_cast<uint32_t>(x) - 1u); }
+
+double bandAt(Matrix* v, uint32_t i, uint32_t j) {
+  const BandDescriptor* d = static_cast<const BandDescriptor*>(v->xdata);
+  int64_t diag = int64_t(j) - int64_t(i);
+  if (diag > d->upper || diag < d->lower) return 0.0;
+  return v->rdata[size_t(d->upper - diag) * v->ncols + j];
+}
+
+double sparseAt(Matrix* v, uint32_t i, uint32_t j) {
+  const SparseMatrix* sp = static_cast<const SparseMatrix*>(v->xdata);
+  uint32_t line, sought;
+  if (v->ncols < v->nrows) {  // lines are columns
+    line = j;
+    sought = i;
+  } else if (sp->symmetric && j < i) {  // only the upper triangle is stored
+    line = j;
+    sought = i;
+  } else {
+    line = i;
+    sought = j;
+  }
+  const int32_t* idx = sp->indices[line];
+  for (uint32_t p = 0; p < sp->counts[line]; ++p)
+    if (static_cast<uint32_t>(idx[p]) == sought) return sp->values[line][p];
+  return 0.0;
+}
+
+}  // namespace
+
+int extract_index_IN(Matrix* x, uint32_t k) { return minusOne(intData(x)[k]); }
+int extract_index_RN(Matrix* x, uint32_t k) { return dbl_to_int32(rangeEntry(x, k) - 1.0L); }
+int extract_index_IS(Matrix* x, uint32_t) { return minusOne(intData(x)[0]); }
+int extract_index_RM(Matrix* x, uint32_t k) { return dbl_to_int32(x->rdata[k] - 1.0); }
+int extract_index_RS(Matrix* x, uint32_t) { return dbl_to_int32(x->rdata[0] - 1.0); }
+int extract_index_BY(Matrix* x, uint32_t k) { return int(byteData(x)[k]) - 1; }
+
+double INT_entry(Matrix* v, uint32_t k) { return intData(v)[k]; }
+double RANGE_entry(Matrix* v, uint32_t k) { return static_cast<double>(rangeEntry(v, k)); }
+double IS_entry(Matrix* v, uint32_t) { return intData(v)[0]; }
+double RM_entry(Matrix* v, uint32_t k) { return v->rdata[k]; }
+double RS_entry(Matrix* v, uint32_t) { return v->rdata[0]; }
+double BYTE_entry(Matrix* v, uint32_t k) { return byteData(v)[k]; }
+double BINARY_entry(Matrix* v, uint32_t k) { return byteData(v)[k]; }
+double BAND_entry(Matrix* v, uint32_t k) { return bandAt(v, k / v->ncols, k % v->ncols); }
+double SPARSE_entry(Matrix* v, uint32_t k) { return sparseAt(v, k / v->ncols, k % v->ncols); }
+
+double INT_entry2(Matrix* v, uint32_t i, uint32_t j) { return intData(v)[size_t(i) * v->ncols + j]; }
+double RANGE_entry2(Matrix* v, uint32_t i, uint32_t j) {
+  return static_cast<double>(rangeEntry(v, uint64_t(i) * v->ncols + j));
+}
+double IS_entry2(Matrix* v, uint32_t, uint32_t) { return intData(v)[0]; }
+double RM_entry2(Matrix* v, uint32_t i, uint32_t j) { return v->rdata[size_t(i) * v->ncols + j]; }
+double RS_entry2(Matrix* v, uint32_t, uint32_t) { return v->rdata[0]; }
+double BYTE_entry2(Matrix* v, uint32_t i, uint32_t j) { return byteData(v)[size_t(i) * v->ncols + j]; }
+double BINARY_entry2(Matrix* v, uint32_t i, uint32_t j) {
+  return byteData(v)[size_t(i) * v->ncols + j];
+}
+double BAND_entry2(Matrix* v, uint32_t i, uint32_t j) { return bandAt(v, i, j); }
+double SPARSE_entry2(Matrix* v, uint32_t i, uint32_t j) { return sparseAt(v, i, j); }
+
+const IndexFun get_index_fun[N_INDEX_FUN] = {extract_index_IN, extract_index_RN, extract_index_IS,
+                                             extract_index_RM, extract_index_RS, extract_index_BY};
+
+const EntryFun mat_entry_fun[N_ENTRY_FUN] = {
+    INT_entry, RANGE_entry, IS_entry,  RM_entry,  RS_entry,   BYTE_entry, BINARY_entry,
+    RM_entry,  RM_entry,    RM_entry,  BAND_entry, SPARSE_entry, RM_entry};
+
+const Entry2Fun mat_entry2_fun[N_ENTRY_FUN] = {
+    INT_entry2, RANGE_entry2, IS_entry2,  RM_entry2,   RS_entry2,    BYTE_entry2, BINARY_entry2,
+    RM_entry2,  RM_entry2,    RM_entry2,  BAND_entry2, SPARSE_entry2, RM_entry2};
+
+int getIndexS(Matrix* v) {
+  switch (v->l2type) {
+    case L2_INT_MATRIX:
+    case L2_INT_SCALAR:
+      return minusOne(intData(v)[0]);
+    case L2_REAL_SCALAR:
+      return minusOne(dbl_to_int32(v->rdata[0]));
+    case L2_BYTE_MATRIX:
+      return int(byteData(v)[0]) - 1;
+    default:
+      return 0;
+  }
+}

@@ -1,0 +1,28 @@
+// Argument extractors and small value utilities. The extractors never raise:
+// their status tells the caller whether the value fitted.
+#pragma once
+#include <cstdint>
+#include "values/matrix.h"
+
+int extract_integer(Matrix* v, int* k);
+int extract_RS(Matrix* v, double* d);
+int extract_RS_MAX(Matrix* v, double* d);
+int extract_RS_MIN(Matrix* v, double* d);
+int extract_CS(Matrix* v, double* re, double* im);
+// 2 and both set; 0 for unfitting kinds or items; -1 when len is not 2.
+int extract_2_reals(Matrix* v, double* a, double* b);
+// Element k (0-based, not checked against len) of a numeric vector or list.
+int extract_entry(Matrix* v, uint32_t k, double* d);
+// Element k as a value; a bad position or kind ends the command without a message.
+Matrix* getMatVecComponent(Matrix* v, int k);
+// 1 when two multidimensional values have the same dimensions.
+int sameDims(Matrix* a, Matrix* b);
+// The index vector of the search builtins with k appended.
+Matrix* appendIv(Matrix* v, int k);
+// The common length of the items of a list of lists, else 1.
+uint32_t getListNColumns(Matrix* list);
+// Variance of n values of which count are stored and the rest zero.
+double sparse_variance(uint32_t n, uint32_t count, const double* values);
+// Column-major (re, im) pairs of a complex matrix, m_malloc'd (len * 16 bytes).
+double* cm_to_z(Matrix* a);
+Matrix* z_to_cm(const double* z, uint32_t m, uint32_t n);

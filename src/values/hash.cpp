@@ -1,0 +1,381 @@
+// Hash tables and finite sets: hash codes, table operations and the set algebra.
+#include "values/hash.h"
+#include <array>
+#include <cmath>
+#include <cstring>
+#include "builtins/bfunc.h"
+#include "eval/equality.h"
+#include "frontend/symbols.h"
+#include "values/bigint.h"
+#include "values/memory.h"
+#include "values/mpf.h"
+#include "values/mpfconv.h"
+#include "values/payload.h"
+#include "values/pools.h"
+
+namespace {
+
+constexpr uint32_t kNanCode = 7815;
+constexpr uint32_t kBuiltinSeed = 97372;  // the Horner sum of "bf "
+
+inline uint32_t horner(uint32_t h, uint32_t x) { return h * 31u + x; }
+
+inline uint32_t withShape(uint32_t p, uint32_t nrows, uint32_t ncols) {
+  return horner(horner(p, nrows), ncols);
+}
+
+// Truncation to a signed 64-bit integer, with the integer indefinite value for NaN,
+// infinities and values beyond the range; only the low 32 bits enter a code.
+uint32_t truncLow32(double x) {
+  if (!(x > -9223372036854775808.0 && x < 9223372036854775808.0)) return 0;
+  return static_cast<uint32_t>(static_cast<uint64_t>(static_cast<int64_t>(x)));
+}
+
+// Numbers that compare equal must land in the same bucket whatever their kind, so every
+// one-element number hashes by its value: whole values in the int32 range as a 1 by 1
+// integer matrix does, NaN by its own constant, the rest by the bytes of the double.
+uint32_t scalarCode(double x) {
+  if (std::isnan(x)) return kNanCode;
+  if (x >= -2147483648.0 && x <= 2147483647.0 && x == std::trunc(x))
+    return withShape(static_cast<uint32_t>(static_cast<int32_t>(x)), 1, 1);
+  unsigned char bytes[sizeof(double)];
+  memcpy(bytes, &x, sizeof bytes);
+  uint32_t h = 0;
+  for (unsigned i = 0; i < sizeof bytes; ++i) h = horner(h, bytes[i]);
+  return h;
+}
+
+// The one element of a big integer as the conversion to reals reads it, so that a big
+// integer and the real it equals share a code.
+double bigIntValue(BigInt* z) {
+  Mpf* t = big_int_to_mpf(z, nullptr);
+  double d = mpf_to_double(t);
+  freeMpf(t);
+  return d;
+}
+
+double sparseFirst(Matrix* m) {
+  SparseMatrix* s = static_cast<SparseMatrix*>(m->xdata);
+  return s && s->nlines > 0 && s->counts[0] > 0 ? s->values[0][0] : 0.0;
+}
+
+// The value of a value that is one number, for kinds that compare equal to a real scalar.
+bool oneNumber(Matrix* m, double* x) {
+  if (m->len != 1) return false;
+  switch (m->l2type) {
+    case L2_INT_MATRIX:
+    case L2_INT_SCALAR: *x = intData(m)[0]; return true;
+    case L2_RANGE: *x = m->rdata[0]; return true;
+    case L2_REAL_MATRIX:
+    case L2_REAL_SCALAR:
+    case L2_UPPER:
+    case L2_LOWER:
+    case L2_SYMM:
+    case L2_PROCESSED: *x = m->rdata[0]; return true;
+    case L2_BAND: *x = m->rdata[static_cast<BandDescriptor*>(m->xdata)->upper]; return true;
+    case L2_SPARSE: *x = sparseFirst(m); return true;
+    case L2_BYTE_MATRIX:
+    case L2_BINARY_MATRIX: *x = byteData(m)[0]; return true;
+    case L2_BIGINT: *x = bigIntValue(static_cast<BigInt**>(m->xdata)[0]); return true;
+    case L2_MPF: *x = mpf_to_double(static_cast<Mpf**>(m->xdata)[0]); return true;
+    case L2_COMPLEX_SCALAR: {
+      CompParts* p = compParts(m);
+      if (p->im->rdata[0] != 0.0) return false;
+      *x = p->re->rdata[0];
+      return true;
+    }
+    case L2_STRING: *x = static_cast<signed char>(strData(m)[0]); return true;
+    default: return false;
+  }
+}
+
+uint32_t realCode(const double* v, uint32_t n, uint32_t nrows, uint32_t ncols) {
+  uint32_t h = 0;
+  for (uint32_t i = 0; i < n; ++i) h = horner(h, truncLow32(v[i]));
+  return withShape(h, nrows, ncols);
+}
+
+template <class T>
+uint32_t elemCode(const T* v, uint32_t n, uint32_t nrows, uint32_t ncols) {
+  uint32_t h = 0;
+  for (uint32_t i = 0; i < n; ++i) h = horner(h, static_cast<uint32_t>(v[i]));
+  return withShape(h, nrows, ncols);
+}
+
+uint32_t listCode(Matrix* m) {
+  uint32_t h = 0;
+  Matrix** items = listData(m);
+  for (uint32_t i = 0; i < m->len; ++i) h = horner(h, getMatHashCode(items[i]));
+  return horner(h, m->len);
+}
+
+uint32_t stringCode(const char* s, uint32_t h) {
+  for (; *s; ++s) h = horner(h, static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(*s))));
+  return h;
+}
+
+HashNode* chainHead(HashTable* t, uint32_t b) { return static_cast<HashNode*>(t->buckets->slots[b]); }
+
+uint32_t bucketOf(Matrix* key) { return getMatHashCode(key) % HASH_BUCKETS; }
+
+// The node whose key equals the probe, or null; prev gets its predecessor in the chain.
+HashNode* findNode(HashTable* t, Matrix* key, HashNode** prev = nullptr) {
+  HashNode* before = nullptr;
+  for (HashNode* n = chainHead(t, bucketOf(key)); n; before = n, n = n->next) {
+    if (are_equal(n->key, key)) {
+      if (prev) *prev = before;
+      return n;
+    }
+  }
+  return nullptr;
+}
+
+// Appends a node without looking for an equal key; returns its index.
+uint32_t appendNode(HashTable* t, Matrix* key, Matrix* value) {
+  uint32_t b = bucketOf(key);
+  HashNode* n = newHashNode(t->entries->count, key, value);
+  n->next = chainHead(t, b);
+  t->buckets->slots[b] = n;
+  return addElement(t->entries, n);
+}
+
+// Every member of a found in b.
+bool allMembersIn(Xset* a, Xset* b) {
+  for (uint32_t i = 0; i < hashEntryCount(a); ++i)
+    if (!findNode(b, hashEntryAt(a, i)->key)) return false;
+  return true;
+}
+
+Matrix* newBareValue(L2Type kind, void* payload) {
+  Matrix* m = newPfMat();
+  m->l2type = kind;
+  m->nrows = 0;
+  m->ncols = 1;
+  m->len = 0;
+  m->rdata = nullptr;
+  m->xdata = payload;
+  return m;
+}
+
+// The number a set member stands for in an interval test; false for any other member.
+bool memberNumber(Matrix* m, double* x) {
+  switch (m->l2type) {
+    case L2_REAL_SCALAR: *x = m->rdata[0]; return true;
+    case L2_INT_SCALAR:
+    case L2_INT_MATRIX:
+      if (m->len != 1) return false;
+      *x = intData(m)[0];
+      return true;
+    case L2_BYTE_MATRIX:
+    case L2_BINARY_MATRIX:
+      if (m->len != 1) return false;
+      *x = byteData(m)[0];
+      return true;
+    default: return false;
+  }
+}
+
+uint32_t intMatCode(Matrix* m) { return elemCode(intData(m), m->len, m->nrows, m->ncols); }
+uint32_t byteMatCode(Matrix* m) { return elemCode(byteData(m), m->len, m->nrows, m->ncols); }
+uint32_t realMatCode(Matrix* m) { return realCode(m->rdata, m->len, m->nrows, m->ncols); }
+// Its elements are pairs of doubles; only the same record is equal to it, so any code works.
+uint32_t complexArrayCode(Matrix* m) { return realCode(m->rdata, m->len * 2, m->nrows, m->ncols); }
+uint32_t complexCode(Matrix* m) {
+  CompParts* p = compParts(m);
+  return horner(getMatHashCode(p->re), getMatHashCode(p->im));
+}
+uint32_t textCode(Matrix* m) { return stringCode(strData(m), 0); }
+uint32_t builtinCode(Matrix* m) {
+  return stringCode(getSymbolName(static_cast<Bfunc*>(m->xdata)->name), kBuiltinSeed);
+}
+// All values of such a kind share a bucket and are told apart by equality alone.
+uint32_t kindCode(Matrix* m) { return m->l2type; }
+
+using CodeFn = uint32_t (*)(Matrix*);
+
+// Codes of values that are not one number, by kind.
+constexpr auto kCodeByKind = [] {
+  std::array<CodeFn, 256> t{};
+  t.fill(kindCode);
+  t[L2_INT_MATRIX] = t[L2_INT_SCALAR] = intMatCode;
+  t[L2_BYTE_MATRIX] = t[L2_BINARY_MATRIX] = byteMatCode;
+  for (L2Type k : {L2_REAL_MATRIX, L2_REAL_SCALAR, L2_UPPER, L2_LOWER, L2_SYMM, L2_PROCESSED, L2_RMDM})
+    t[k] = realMatCode;
+  t[L2_CMDM] = complexArrayCode;
+  t[L2_COMPLEX_SCALAR] = t[L2_COMPLEX_MATRIX] = complexCode;
+  t[L2_LIST] = t[L2_VLIST] = listCode;
+  t[L2_STRING] = textCode;
+  t[L2_BFUNC] = builtinCode;
+  return t;
+}();
+
+}  // namespace
+
+uint32_t getMatHashCode(Matrix* m) {
+  double x;
+  if (oneNumber(m, &x)) return scalarCode(x);
+  return kCodeByKind[m->l2type](m);
+}
+
+// ---- tables ----
+
+HashNode* newHashNode(uint32_t index, Matrix* key, Matrix* value) {
+  HashNode* n = newBlockOf<HashNode>();
+  n->index = index;
+  n->key = linkMat(key);
+  n->value = linkMat(value);
+  n->next = nullptr;
+  return n;
+}
+
+void freeHashNode(HashNode* node) {
+  ucReleaseMat(node->key);
+  ucReleaseMat(node->value);
+  recycleBlockOf(node);
+}
+
+HashTable* newHashTable(uint32_t n) {
+  HashTable* t = newBlockOf<HashTable>();
+  t->buckets = newVector(HASH_BUCKETS);
+  memset(t->buckets->slots, 0, HASH_BUCKETS * sizeof(void*));
+  t->buckets->count = HASH_BUCKETS;
+  t->entries = newVector(n > 8 ? n : 8);
+  // The default holds a link like every other stored value, so replacing or freeing it
+  // balances even on the singletons.
+  t->dflt = linkMat(theEmptyMat());
+  return t;
+}
+
+void freeHashTable(HashTable* table) {
+  if (!table) return;
+  for (uint32_t i = 0; i < hashEntryCount(table); ++i) freeHashNode(hashEntryAt(table, i));
+  freeVector(table->buckets, nullptr);
+  freeVector(table->entries, nullptr);
+  ucReleaseMat(table->dflt);
+  recycleBlockOf(table);
+}
+
+// A copy stands in for the original when a shared table is changed in place, so it keeps
+// the default as well as the entries.
+HashTable* copyHashTable(HashTable* table) {
+  HashTable* t = newHashTable(hashEntryCount(table));
+  for (uint32_t i = 0; i < hashEntryCount(table); ++i) {
+    HashNode* n = hashEntryAt(table, i);
+    appendNode(t, n->key, n->value);
+  }
+  setDfltHashVal(t, table->dflt);
+  return t;
+}
+
+void addHashData(HashTable* table, Matrix* key, Matrix* value) {
+  if (HashNode* n = findNode(table, key)) {
+    linkMat(value);  // before the old one goes, so storing the same value is safe
+    Matrix* old = n->value;
+    n->value = value;
+    ucReleaseMat(old);
+    return;
+  }
+  appendNode(table, key, value);
+}
+
+Matrix* findHashData(HashTable* table, Matrix* key) {
+  HashNode* n = findNode(table, key);
+  return n ? n->value : table->dflt;
+}
+
+Matrix** findHashDataAddr(HashTable* table, Matrix* key) {
+  HashNode* n = findNode(table, key);
+  return n ? &n->value : &table->dflt;
+}
+
+Matrix** findDfltHashDataAddr(HashTable* table) { return &table->dflt; }
+
+void setDfltHashVal(HashTable* table, Matrix* value) {
+  linkMat(value);
+  Matrix* old = table->dflt;
+  table->dflt = value;
+  ucReleaseMat(old);
+}
+
+Matrix* getDfltHashVal(HashTable* table) { return table->dflt; }
+
+// ---- sets ----
+
+Xset* newXSet() { return newHashTable(1); }
+
+int is_empty_set(Xset* set) { return hashEntryCount(set) == 0; }
+
+Matrix* setMemberAt(Xset* set, uint32_t i) { return hashEntryAt(set, i)->key; }
+
+void addSetMember(Xset* set, Matrix* member) {
+  if (!findNode(set, member)) qAddSetMember(set, member);
+}
+
+uint32_t qAddSetMember(Xset* set, Matrix* member) { return appendNode(set, member, theTrueMat()); }
+
+void removeSetMember(Xset* set, Matrix* member) {
+  HashNode* prev = nullptr;
+  HashNode* n = findNode(set, member, &prev);
+  if (!n) return;
+  if (prev) prev->next = n->next;
+  else set->buckets->slots[bucketOf(member)] = n->next;
+  Vector* entries = set->entries;
+  HashNode* last = static_cast<HashNode*>(getTail(entries));
+  if (last != n) {
+    last->index = n->index;
+    entries->slots[n->index] = last;
+  }
+  freeHashNode(n);
+}
+
+Xset* makeSetUnion(Xset* a, Xset* b) {
+  Xset* s = newHashTable(hashEntryCount(a) + hashEntryCount(b));
+  for (uint32_t i = 0; i < hashEntryCount(a); ++i) qAddSetMember(s, setMemberAt(a, i));
+  for (uint32_t i = 0; i < hashEntryCount(b); ++i) addSetMember(s, setMemberAt(b, i));
+  return s;
+}
+
+Xset* makeSetIntersection(Xset* a, Xset* b) {
+  Xset* s = newXSet();
+  for (uint32_t i = 0; i < hashEntryCount(a); ++i)
+    if (HashNode* n = findNode(b, setMemberAt(a, i))) addSetMember(s, n->key);
+  return s;
+}
+
+Xset* makeSetDiff(Xset* a, Xset* b) {
+  Xset* s = newXSet();
+  for (uint32_t i = 0; i < hashEntryCount(a); ++i) {
+    Matrix* m = setMemberAt(a, i);
+    if (!findNode(b, m)) qAddSetMember(s, m);
+  }
+  return s;
+}
+
+int set_equal(Xset* a, Xset* b) {
+  return hashEntryCount(a) == hashEntryCount(b) && allMembersIn(a, b);
+}
+
+int sub_set(Xset* a, Xset* b) {
+  return hashEntryCount(a) <= hashEntryCount(b) && allMembersIn(a, b);
+}
+
+int true_sub_set(Xset* a, Xset* b) {
+  return hashEntryCount(a) < hashEntryCount(b) && allMembersIn(a, b);
+}
+
+int set_in_interval(Xset* set, double lo, double hi, double loClosed, double hiClosed) {
+  for (uint32_t i = 0; i < hashEntryCount(set); ++i) {
+    double x;
+    if (!memberNumber(setMemberAt(set, i), &x)) return 0;
+    bool outside = x <= lo || x >= hi;
+    if (outside && !(x == lo && loClosed == 1.0) && !(x == hi && hiClosed == 1.0)) return 0;
+  }
+  return 1;
+}
+
+Matrix* findSetMemberShip(Xset* set, Matrix* value) {
+  return findNode(set, value) ? theTrueMat() : theFalseMat();
+}
+
+Matrix* newHashMat(HashTable* table) { return newBareValue(L2_HASH, table); }
+Matrix* newSetMat(Xset* set) { return newBareValue(L2_FINITE_SET, set); }

@@ -1,0 +1,63 @@
+// Hash tables and finite sets: 67 fixed buckets over an insertion-ordered entry vector.
+#pragma once
+#include <cstdint>
+#include "values/matrix.h"
+#include "values/vector.h"
+
+constexpr uint32_t HASH_BUCKETS = 67;
+
+struct HashNode {
+  uint32_t index;   // position in the entries vector
+  Matrix* key;      // linked
+  Matrix* value;    // linked; the true singleton in a set
+  HashNode* next;   // same bucket chain
+};
+
+struct HashTable {
+  Vector* buckets;  // HASH_BUCKETS chain heads
+  Vector* entries;  // HashNodes in insertion order
+  Matrix* dflt;     // answer for an absent key; linked
+};
+
+// A finite set: a table whose members are its keys, in entry order.
+using Xset = HashTable;
+
+uint32_t getMatHashCode(Matrix* value);
+
+HashTable* newHashTable(uint32_t n);
+void freeHashTable(HashTable* table);
+HashTable* copyHashTable(HashTable* table);
+void addHashData(HashTable* table, Matrix* key, Matrix* value);
+Matrix* findHashData(HashTable* table, Matrix* key);
+Matrix** findHashDataAddr(HashTable* table, Matrix* key);
+Matrix** findDfltHashDataAddr(HashTable* table);
+void setDfltHashVal(HashTable* table, Matrix* value);
+Matrix* getDfltHashVal(HashTable* table);
+HashNode* newHashNode(uint32_t index, Matrix* key, Matrix* value);
+void freeHashNode(HashNode* node);
+
+inline uint32_t hashEntryCount(const HashTable* t) { return t->entries->count; }
+inline HashNode* hashEntryAt(const HashTable* t, uint32_t i) {
+  return static_cast<HashNode*>(elementAt(t->entries, i));
+}
+
+Xset* newXSet();
+int is_empty_set(Xset* set);
+Matrix* setMemberAt(Xset* set, uint32_t i);
+void addSetMember(Xset* set, Matrix* member);
+uint32_t qAddSetMember(Xset* set, Matrix* member);
+void removeSetMember(Xset* set, Matrix* member);
+Xset* makeSetUnion(Xset* a, Xset* b);
+Xset* makeSetIntersection(Xset* a, Xset* b);
+Xset* makeSetDiff(Xset* a, Xset* b);
+int set_equal(Xset* a, Xset* b);
+int sub_set(Xset* a, Xset* b);
+int true_sub_set(Xset* a, Xset* b);
+int set_in_interval(Xset* set, double lo, double hi, double loClosed, double hiClosed);
+Matrix* findSetMemberShip(Xset* set, Matrix* value);
+
+// Value records over the payloads; each returns an unlinked temporary that owns the payload.
+Matrix* newHashMat(HashTable* table);
+Matrix* newSetMat(Xset* set);
+inline HashTable* hashTableOf(Matrix* m) { return static_cast<HashTable*>(m->xdata); }
+inline Xset* xsetOf(Matrix* m) { return static_cast<Xset*>(m->xdata); }

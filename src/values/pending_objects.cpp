@@ -1,0 +1,27 @@
+// PENDING: stand-ins until classes and objects are built: the parameter records of user
+// functions, and an object copy that raises an error (no object can exist yet).
+#include "console/console.h"
+#include "executor/exits.h"
+#include "values/memory.h"
+#include "values/objects.h"
+#include "values/pools.h"
+
+Sfield* newSfield(int symbol, int access, Matrix* domain, Matrix* value) {
+  Sfield* f = newBlockOf<Sfield>();
+  f->access = access;
+  f->symbol = symbol;
+  f->value = linkMat(value);
+  f->domain = linkMat(domain);
+  return f;
+}
+
+void freeSfield(Sfield* f) {
+  ucReleaseMat(f->value);
+  ucReleaseMat(f->domain);
+  recycleBlockOf(f);
+}
+
+Xobject* cloneObject(Xobject*) {
+  saveErrorMesg("%s(%s) copy undefined", "Error: ", getdatatypestr(L2_OBJECT));
+  xAbort(nullptr);
+}

@@ -1,0 +1,313 @@
+// Regular-expression values: compiling, matching, substitution, splitting, and the string
+// cutters that take a pattern literal apart.
+#include "values/regex.h"
+#include <climits>
+#include <cstring>
+#include <string>
+#include "values/construct.h"
+#include "values/memory.h"
+#include "values/pools.h"
+
+namespace {
+
+// A new string value holding n characters from p.
+Matrix* makeStr(const char* p, size_t n) {
+  if (n >= UINT32_MAX) allocFailed(n + 1);
+  Matrix* s = newStrMat(static_cast<uint32_t>(n + 1));
+  memcpy(strData(s), p, n);
+  strData(s)[n] = '\0';
+  return s;
+}
+
+// The engine's offset vector for one pattern (3 ints per pair) and the row of match
+// positions made from it, on the stack for the usual handful of groups.
+class OffsetVector {
+ public:
+  explicit OffsetVector(RxPattern* re) : pairs_(rxCaptureCount(re) + 1) {
+    size_t n = size_t(pairs_) * 5;  // 3 per pair for the engine, 2 per pair for the row
+    buf_ = n <= kLocal ? local_ : static_cast<int*>(m_malloc(m_size_mul(n, sizeof(int))));
+  }
+  ~OffsetVector() {
+    if (buf_ != local_) m_free(buf_, size_t(pairs_) * 5 * sizeof(int));
+  }
+  OffsetVector(const OffsetVector&) = delete;
+  OffsetVector& operator=(const OffsetVector&) = delete;
+  int* data() { return buf_; }
+  int pairs() const { return pairs_; }
+  int columns() const { return pairs_ * 2; }
+  int start() const { return buf_[0]; }
+  int end() const { return buf_[1]; }
+  // One row of match positions: 1-based first and last characters, -1, -1 when unset.
+  void toRow(int32_t* row) const {
+    for (int k = 0; k < pairs_; ++k) {
+      bool set = buf_[2 * k] >= 0;
+      row[2 * k] = set ? buf_[2 * k] + 1 : -1;
+      row[2 * k + 1] = set ? buf_[2 * k + 1] : -1;
+    }
+  }
+  const int32_t* row() {
+    int32_t* r = buf_ + size_t(pairs_) * 3;
+    toRow(r);
+    return r;
+  }
+
+ private:
+  static constexpr size_t kLocal = 80;
+  int pairs_;
+  int* buf_;
+  int local_[kLocal];
+};
+
+// Subjects past the engine's int lengths cannot be searched; they match nothing.
+bool subjectLength(const char* s, int* len) {
+  size_t n = strlen(s);
+  if (n > static_cast<size_t>(INT_MAX)) return false;
+  *len = static_cast<int>(n);
+  return true;
+}
+
+// Appends the replacement with its references filled in; returns whether it held any.
+// A reference is a backslash, a digit 1 to 9 and the digits after it, naming a group of the
+// pattern; a number naming no group is not a reference and stays as written.
+bool expandReplacement(std::string& out, const int32_t* row, int columns, const char* subject,
+                       size_t subjectLen, const char* repl) {
+  const int groups = columns / 2 - 1;
+  bool any = false;
+  for (const char* p = repl; *p;) {
+    if (p[0] != '\\' || p[1] < '1' || p[1] > '9') {
+      out += *p++;
+      continue;
+    }
+    const char* digits = p + 1;
+    const char* q = digits;
+    long n = 0;
+    for (; *q >= '0' && *q <= '9'; ++q)
+      if (n <= groups) n = n * 10 + (*q - '0');  // past the group count the value no longer matters
+    if (n < 1 || n > groups) {
+      out.append(p, static_cast<size_t>(q - p));
+      p = q;
+      continue;
+    }
+    any = true;
+    int32_t first = row[2 * n], last = row[2 * n + 1];
+    if (first >= 1 && last >= first && static_cast<size_t>(last) <= subjectLen)
+      out.append(subject + first - 1, static_cast<size_t>(last - first + 1));
+    p = q;
+  }
+  return any;
+}
+
+Matrix* rowsToMatrix(Matrix* rows, uint32_t count, uint32_t columns) {
+  if (count == 0) {
+    releaseMat(rows);
+    return theEmptyMat();
+  }
+  rows->nrows = count;
+  rows->len = count * columns;
+  return rows;
+}
+
+}  // namespace
+
+Matrix* newRegexpMat(RxPattern* compiled) {
+  Matrix* m = newPfMat();
+  m->l2type = L2_REGEXP;
+  m->nrows = 0;
+  m->ncols = 1;
+  m->len = 0;
+  m->rdata = nullptr;
+  m->xdata = compiled;
+  return m;
+}
+
+RxPattern* regexp_comp(const char* pattern, int caseless) { return rxCompile(pattern, caseless != 0); }
+
+Matrix* regexp_match_one(RxPattern* pattern, const char* subject) {
+  int len;
+  if (!subjectLength(subject, &len)) return theEmptyMat();
+  OffsetVector ov(pattern);
+  if (!rxExec(pattern, subject, len, 0, ov.data(), ov.pairs())) return theEmptyMat();
+  Matrix* m = newIntMat(1, static_cast<uint32_t>(ov.columns()));
+  ov.toRow(intData(m));
+  return m;
+}
+
+// Each search starts at an offset into the whole subject, so anchors and look-behind see the
+// real text; an empty match moves the next search one character on, and a match that ends
+// the subject ends the search.
+Matrix* regexp_match_all(RxPattern* pattern, const char* subject) {
+  int len;
+  if (!subjectLength(subject, &len)) return theEmptyMat();
+  OffsetVector ov(pattern);
+  const uint32_t cols = static_cast<uint32_t>(ov.columns());
+  uint32_t cap = 1, count = 0;
+  Matrix* rows = nullptr;
+  int offset = 0;
+  while (rxExec(pattern, subject, len, offset, ov.data(), ov.pairs())) {
+    if (!rows) {
+      rows = newIntMat(cap, cols);
+    } else if (count == cap) {
+      if (cap > UINT32_MAX / 2) allocFailed(uint64_t(cap) * 2 * cols * sizeof(int32_t));
+      Matrix* grown = newIntMat(cap * 2, cols);
+      memcpy(intData(grown), intData(rows), size_t(count) * cols * sizeof(int32_t));
+      releaseMat(rows);
+      rows = grown;
+      cap *= 2;
+    }
+    ov.toRow(intData(rows) + size_t(count) * cols);
+    ++count;
+    int e = ov.end();
+    if (e >= len) break;
+    offset = ov.start() == e ? e + 1 : e;
+    if (offset >= len) break;
+  }
+  return rows ? rowsToMatrix(rows, count, cols) : theEmptyMat();
+}
+
+Matrix* str_backref_plugin(const int32_t* positions, int columns, const char* subject,
+                           const char* replacement) {
+  std::string out;
+  if (!expandReplacement(out, positions, columns, subject, strlen(subject), replacement))
+    return nullptr;
+  return makeStr(out.data(), out.size());
+}
+
+Matrix* regexp_sub_one(RxPattern* pattern, const char* string, int* position,
+                       const char* replacement) {
+  int len = INT_MAX;
+  OffsetVector ov(pattern);
+  if (!subjectLength(string, &len) ||
+      !rxExec(pattern, string, len, *position, ov.data(), ov.pairs())) {
+    int64_t past = int64_t(*position) + len;  // so that a loop over the string ends
+    *position = past > INT_MAX ? INT_MAX : static_cast<int>(past);
+    return nullptr;
+  }
+  std::string out(string, static_cast<size_t>(ov.start()));
+  expandReplacement(out, ov.row(), ov.columns(), string, static_cast<size_t>(len), replacement);
+  size_t inserted = out.size() - static_cast<size_t>(ov.start());
+  out.append(string + ov.end());
+  int64_t next = int64_t(ov.start()) + int64_t(inserted) + (ov.start() == ov.end() ? 1 : 0);
+  *position = next > INT_MAX ? INT_MAX : static_cast<int>(next);
+  return makeStr(out.data(), out.size());
+}
+
+// One pass over the original text, stepping from match to match as the search for all
+// matches does, so later matches see the real subject and not earlier replacements.
+Matrix* regexp_sub_all(RxPattern* pattern, const char* string, const char* replacement) {
+  int len;
+  if (!subjectLength(string, &len) || len == 0) return nullptr;
+  OffsetVector ov(pattern);
+  std::string out;
+  int copied = 0, offset = 0;
+  bool matched = false;
+  while (rxExec(pattern, string, len, offset, ov.data(), ov.pairs())) {
+    matched = true;
+    out.append(string + copied, static_cast<size_t>(ov.start() - copied));
+    expandReplacement(out, ov.row(), ov.columns(), string, static_cast<size_t>(len), replacement);
+    copied = ov.end();
+    int e = ov.end();
+    if (e >= len) break;
+    offset = ov.start() == e ? e + 1 : e;
+    if (offset >= len) break;
+  }
+  if (!matched) return nullptr;
+  out.append(string + copied, static_cast<size_t>(len - copied));
+  return makeStr(out.data(), out.size());
+}
+
+int chrOccurCount(const char* text, char c) {
+  if (c == '\0') return 0;
+  int n = 0;
+  for (const char* p = strchr(text, c); p; p = strchr(p + 1, c)) ++n;
+  return n;
+}
+
+// An empty separator occurs nowhere: counting it would never move on.
+int strOccurCount(const char* text, const char* separator) {
+  size_t w = strlen(separator);
+  if (w == 0) return 0;
+  if (w == 1) return chrOccurCount(text, separator[0]);
+  int n = 0;
+  for (const char* p = strstr(text, separator); p; p = strstr(p + w, separator)) ++n;
+  return n;
+}
+
+Matrix* splitXstringByStr(Matrix* string, const char* separator) {
+  const char* text = strData(string);
+  int count = strOccurCount(text, separator);
+  if (count == 0) return string;
+  size_t w = strlen(separator);
+  Matrix* list = newListMat(static_cast<uint32_t>(count) + 1);
+  Matrix** items = listData(list);
+  const char* from = text;
+  for (int k = 0; k < count; ++k) {
+    const char* at = w == 1 ? strchr(from, separator[0]) : strstr(from, separator);
+    items[list->len++] = linkMat(makeStr(from, static_cast<size_t>(at - from)));
+    from = at + w;
+  }
+  items[list->len++] = linkMat(makeStr(from, strlen(from)));
+  return list;
+}
+
+Matrix* splitXstringByRegexp(Matrix* string, RxPattern* pattern) {
+  const char* text = strData(string);
+  Matrix* pos = regexp_match_all(pattern, text);
+  if (ISEMPTY(pos)) return string;
+  uint32_t rows = pos->nrows, cols = pos->ncols;
+  Matrix* list = newListMat(rows + 1);
+  Matrix** items = listData(list);
+  const int32_t* p = intData(pos);
+  size_t from = 0;
+  for (uint32_t r = 0; r < rows; ++r) {
+    size_t start = static_cast<size_t>(p[size_t(r) * cols] - 1);  // 0-based first character
+    items[list->len++] = linkMat(makeStr(text + from, start - from));
+    from = static_cast<size_t>(p[size_t(r) * cols + 1]);  // just behind the match
+  }
+  items[list->len++] = linkMat(makeStr(text + from, strlen(text + from)));
+  releaseMat(pos);
+  return list;
+}
+
+Matrix* xstringCut(const char* text, int a, int b) {
+  int len = static_cast<int>(strnlen(text, INT_MAX));
+  if (a < 0) a = 0;
+  if (b >= len) b = len - 1;
+  if (b < a) return makeStr(text, 0);
+  return makeStr(text + a, static_cast<size_t>(b - a + 1));
+}
+
+// An escaped slash of a literal becomes a plain slash; a backslash at b stays, since the
+// slash after it lies outside the cut.
+Matrix* xstringCut_rexsub_substr(const char* text, int a, int b) {
+  int len = static_cast<int>(strnlen(text, INT_MAX));
+  if (a < 0) a = 0;
+  if (b >= len) b = len - 1;
+  std::string out;
+  for (int i = a; i <= b; ++i) {
+    if (text[i] == '\\' && i != b && text[i + 1] == '/') continue;
+    out += text[i];
+  }
+  return makeStr(out.data(), out.size());
+}
+
+int blocateSlash(const char* text) {
+  size_t len = strlen(text);
+  if (len == 0) return -1;
+  for (size_t i = len - 1; i >= 1; --i)
+    if (text[i] == '/') return static_cast<int>(i);
+  return 0;
+}
+
+int flocateSlash(const char* text) {
+  int i = 0;
+  while (text[i]) {
+    if (text[i] == '\\') {
+      if (!text[i + 1]) return i;
+      i += 2;
+      continue;
+    }
+    if (text[i] == '/') return i;
+    ++i;
+  }
+  return i;
+}

@@ -1,0 +1,415 @@
+// Membership of a value in a domain, in-place substitution by key or domain, and the merge
+// of a piece into an interval.
+#include "values/setmember.h"
+#include <array>
+#include <cmath>
+#include <cstring>
+#include "arith/ops.h"
+#include "builtins/bfcall.h"
+#include "eval/equality.h"
+#include "executor/calls.h"
+#include "executor/variables.h"
+#include "frontend/globals.h"
+#include "values/clone.h"
+#include "values/construct.h"
+#include "values/convert.h"
+#include "values/hash.h"
+#include "values/mpf.h"
+#include "values/objects.h"
+#include "values/payload.h"
+#include "values/pools.h"
+
+namespace {
+
+// x taken as a number: a real scalar, an integer scalar, or the byte of a one-element byte
+// or binary value.
+bool asNumber(Matrix* x, double* v) {
+  switch (x->l2type) {
+    case L2_REAL_SCALAR: *v = x->rdata[0]; return true;
+    case L2_INT_SCALAR: *v = intData(x)[0]; return true;
+    case L2_BYTE_MATRIX:
+    case L2_BINARY_MATRIX:
+      if (x->len != 1) return false;
+      *v = byteData(x)[0];
+      return true;
+    default: return false;
+  }
+}
+
+// x as a whole number within [lo, hi]; a real only when whole.
+bool asWhole(Matrix* x, double lo, double hi, int32_t* out) {
+  double v;
+  if (!asNumber(x, &v) || !(v >= lo && v <= hi) || v != std::trunc(v)) return false;
+  *out = static_cast<int32_t>(v);
+  return true;
+}
+
+template <class T>
+int positionOf(const T* elems, uint32_t n, T v) {
+  for (uint32_t k = 0; k < n; ++k)
+    if (elems[k] == v) return static_cast<int>(k + 1);
+  return 0;
+}
+
+int inIntegers(Matrix* x, Matrix* d) {
+  int32_t v;
+  if (!asWhole(x, -2147483648.0, 2147483647.0, &v)) return 0;
+  return positionOf(intData(d), d->len, v);
+}
+
+// A byte domain holds the values 0 to 255 only.
+int inBytes(Matrix* x, Matrix* d) {
+  int32_t v;
+  if (!asWhole(x, 0.0, 255.0, &v)) return 0;
+  return positionOf(byteData(d), d->len, static_cast<uint8_t>(v));
+}
+
+int inReals(Matrix* x, Matrix* d) {
+  double v;
+  if (!asNumber(x, &v)) return 0;
+  if (std::isnan(v)) {
+    for (uint32_t k = 0; k < d->len; ++k)
+      if (std::isnan(d->rdata[k])) return static_cast<int>(k + 1);
+    return 0;
+  }
+  return positionOf(d->rdata, d->len, v);
+}
+
+// Elements of a range rise or fall monotonically in k (each is rounded once from an exact
+// sequence), so the first equal element is found by bisection.
+int inRange(Matrix* x, Matrix* d) {
+  double v;
+  if (!asNumber(x, &v) || std::isnan(v) || d->len == 0) return 0;
+  double start = d->rdata[0], step = d->rdata[1];
+  auto at = [d](uint64_t k) { return static_cast<double>(rangeEntry(d, k)); };
+  if (!std::isfinite(start) || !std::isfinite(step)) {
+    // Every element after the first is the same value then.
+    if (at(0) == v) return 1;
+    return d->len > 1 && at(1) == v ? 2 : 0;
+  }
+  if (step == 0.0) return start == v ? 1 : 0;
+  uint64_t lo = 0, hi = d->len;
+  while (lo < hi) {
+    uint64_t mid = lo + (hi - lo) / 2;
+    bool before = step > 0 ? at(mid) < v : at(mid) > v;
+    if (before) lo = mid + 1;
+    else hi = mid;
+  }
+  return lo < d->len && at(lo) == v ? static_cast<int>(lo + 1) : 0;
+}
+
+int inComplex(Matrix* x, Matrix* d) {
+  if (x->l2type != L2_COMPLEX_SCALAR) return 0;
+  double re = compParts(x)->re->rdata[0], im = compParts(x)->im->rdata[0];
+  const double* dr = compParts(d)->re->rdata;
+  const double* di = compParts(d)->im->rdata;
+  for (uint32_t k = 0; k < d->len; ++k)
+    if (dr[k] == re && di[k] == im) return static_cast<int>(k + 1);
+  return 0;
+}
+
+int inList(Matrix* x, Matrix* d) {
+  for (uint32_t k = 0; k < d->len; ++k)
+    if (are_equal(listData(d)[k], x)) return static_cast<int>(k + 1);
+  return 0;
+}
+
+// The truth of a predicate's result, which the caller owns.
+int truthOf(Matrix* result) {
+  int t = getMatLogVal(result);
+  releaseMat(result);
+  return t != 0;
+}
+
+int byUserFunction(Matrix* x, Matrix* d, PcNode* node) {
+  FuncRec* f = static_cast<FuncRec*>(d->xdata);
+  bool spread = x->l2type == L2_LIST || x->l2type == L2_VLIST;
+  return truthOf(spread ? callUfByList(f, x, node) : callUfByMat(f, x, node));
+}
+
+int inInterval(Matrix* x, Matrix* d) {
+  const IntervalPiece* pieces = intervalPieces(d);
+  if (x->l2type == L2_MPF && x->len == 1) {
+    Mpf* a = static_cast<Mpf**>(x->xdata)[0];
+    for (uint32_t k = 0; k < d->nrows; ++k)
+      if (mpf_in_interval(a, &pieces[k])) return 1;
+    return 0;
+  }
+  double v;
+  if (!asNumber(x, &v)) return 0;
+  for (uint32_t k = 0; k < d->nrows; ++k)
+    if (inIntervalPiece(v, pieces[k])) return 1;
+  return 0;
+}
+
+int inClass(Matrix* x, Matrix* d) {
+  if (x->l2type != L2_OBJECT) return 0;
+  Matrix* own = static_cast<Xobject*>(x->xdata)->xclass;
+  Xclass* target = static_cast<Xclass*>(d->xdata);
+  return own->xdata == target || isDerivedType(static_cast<Xclass*>(own->xdata), target);
+}
+
+// A local-variable address whose frame has ended refers to nothing.
+Matrix* addressTarget(Matrix* addr) {
+  LocalAddr* a = static_cast<LocalAddr*>(addr->xdata);
+  if (!a || !a->var || (a->frameStatus && !(*a->frameStatus & 1))) return nullptr;
+  return a->var->value;
+}
+
+// Walks the elements and overwrites each one the predicate picks.
+template <class T, class Pred>
+Matrix* substitute(Matrix* a, T* elems, T nv, Pred pick) {
+  for (uint32_t k = 0; k < a->len; ++k)
+    if (pick(elems[k])) elems[k] = nv;
+  return a;
+}
+
+template <class Pred>
+Matrix* substituteComplex(Matrix* a, double re, double im, Pred pick) {
+  double* ar = compParts(a)->re->rdata;
+  double* ai = compParts(a)->im->rdata;
+  for (uint32_t k = 0; k < a->len; ++k)
+    if (pick(ar[k], ai[k])) {
+      ar[k] = re;
+      ai[k] = im;
+    }
+  return a;
+}
+
+// Tests each element through a one-element probe of the element's kind. A domain that keeps
+// a link to the probe (a predicate storing its argument) gets it for good, and the walk goes
+// on with a fresh probe so the kept value is never overwritten.
+template <class Make, class Fill>
+void probeEach(uint32_t n, Matrix* domain, Make make, Fill fillAndTest) {
+  Matrix* probe = make();
+  for (uint32_t k = 0; k < n; ++k) {
+    if (probe->status != MAT_TEMP) probe = make();
+    fillAndTest(probe, k, domain);
+  }
+  releaseMat(probe);
+}
+
+bool startsAfter(const IntervalPiece& q, const IntervalPiece& n) {
+  return q.lo > n.hi || (q.lo == n.hi && q.loClosed == 0.0 && n.hiClosed == 0.0);
+}
+
+int byBuiltin(Matrix* x, Matrix* d, PcNode* node) {
+  return truthOf(callBf(static_cast<Bfunc*>(d->xdata), x, node));
+}
+
+int inFiniteSet(Matrix* x, Matrix* d) { return findSetMemberShip(xsetOf(d), x) == theTrueMat(); }
+
+int inUniversalSet(Matrix*, Matrix*) { return 1; }
+
+int inConditionalClass(Matrix* x, Matrix* d, PcNode* node) {
+  return x->l2type == L2_OBJECT && validate_membership(x, d, node) != 0;
+}
+
+// Any other value is a member when its product with the domain is true.
+int byProduct(Matrix* x, Matrix* d, PcNode* node) { return truthOf(getMatProduct(x, d, node)); }
+
+using MemberFn = int (*)(Matrix* x, Matrix* domain, PcNode* node);
+
+template <int (*F)(Matrix*, Matrix*)>
+int plain(Matrix* x, Matrix* d, PcNode*) {
+  return F(x, d);
+}
+
+// The membership test by the domain's kind.
+constexpr auto kMemberByKind = [] {
+  std::array<MemberFn, 256> t{};
+  t.fill(byProduct);
+  t[L2_INT_MATRIX] = t[L2_INT_SCALAR] = plain<inIntegers>;
+  t[L2_RANGE] = plain<inRange>;
+  for (L2Type k : {L2_REAL_MATRIX, L2_REAL_SCALAR, L2_UPPER, L2_LOWER, L2_SYMM, L2_PROCESSED})
+    t[k] = plain<inReals>;
+  t[L2_BYTE_MATRIX] = t[L2_BINARY_MATRIX] = plain<inBytes>;
+  t[L2_COMPLEX_SCALAR] = t[L2_COMPLEX_MATRIX] = plain<inComplex>;
+  t[L2_LIST] = t[L2_VLIST] = plain<inList>;
+  t[L2_UFUNC] = byUserFunction;
+  t[L2_BFUNC] = byBuiltin;
+  t[L2_INTERVAL] = plain<inInterval>;
+  t[L2_CLASS] = plain<inClass>;
+  t[L2_FINITE_SET] = plain<inFiniteSet>;
+  t[L2_SET] = plain<inUniversalSet>;
+  t[L2_COND_CLASS] = inConditionalClass;
+  return t;
+}();
+
+}  // namespace
+
+int memberOfSet(Matrix* x, Matrix* domain, PcNode* node) {
+  if (domain->l2type == L2_POINTER_SET) {
+    if (x->l2type == L2_LOCAL_ADDR) {
+      x = addressTarget(x);
+      if (!x) return 0;
+    } else if (x->l2type == L2_POINTER) {
+      x = static_cast<Matrix*>(x->xdata);
+    } else {
+      return x->l2type == L2_NULL && domain->len == 2;
+    }
+    domain = static_cast<Matrix*>(domain->xdata);
+  }
+  if (domain->l2type == L2_GV) domain = getGv(static_cast<int>(domain->ncols));
+
+  return kMemberByKind[domain->l2type](x, domain, node);
+}
+
+// ---- substitution ----
+
+Matrix* d_subs_rs(Matrix* a, Matrix* key, double nv) {
+  double k = key->rdata[0];
+  if (std::isnan(k)) return substitute(a, a->rdata, nv, [](double x) { return std::isnan(x); });
+  return substitute(a, a->rdata, nv, [k](double x) { return x == k; });
+}
+
+Matrix* d_subs_itv(Matrix* a, Matrix* itv, double nv) {
+  const IntervalPiece p = intervalPieces(itv)[0];
+  return substitute(a, a->rdata, nv, [&p](double x) { return inIntervalPiece(x, p); });
+}
+
+Matrix* d_subs_rm(Matrix* a, Matrix* keys, double nv) {
+  return substitute(a, a->rdata, nv,
+                    [keys](double x) { return positionOf(keys->rdata, keys->len, x) != 0; });
+}
+
+Matrix* d_subs_set(Matrix* a, Matrix* domain, double nv) {
+  probeEach(a->len, domain, [] { return newRealScalarMat(0.0); },
+            [a, nv](Matrix* probe, uint32_t k, Matrix* d) {
+              probe->rdata[0] = a->rdata[k];
+              if (memberOfSet(probe, d, nullptr)) a->rdata[k] = nv;
+            });
+  return a;
+}
+
+Matrix* i_subs_is(Matrix* a, Matrix* key, int32_t nv) {
+  int32_t k = intData(key)[0];
+  return substitute(a, intData(a), nv, [k](int32_t x) { return x == k; });
+}
+
+Matrix* i_subs_itv(Matrix* a, Matrix* itv, int32_t nv) {
+  const IntervalPiece p = intervalPieces(itv)[0];
+  return substitute(a, intData(a), nv, [&p](int32_t x) { return inIntervalPiece(x, p); });
+}
+
+Matrix* i_subs_im(Matrix* a, Matrix* keys, int32_t nv) {
+  return substitute(a, intData(a), nv,
+                    [keys](int32_t x) { return positionOf(intData(keys), keys->len, x) != 0; });
+}
+
+Matrix* i_subs_set(Matrix* a, Matrix* domain, int32_t nv) {
+  probeEach(a->len, domain, [] { return newIntScalarMat(0); },
+            [a, nv](Matrix* probe, uint32_t k, Matrix* d) {
+              intData(probe)[0] = intData(a)[k];
+              if (memberOfSet(probe, d, nullptr)) intData(a)[k] = nv;
+            });
+  return a;
+}
+
+Matrix* c_subs_cs(Matrix* a, Matrix* key, double re, double im) {
+  double kr = compParts(key)->re->rdata[0], ki = compParts(key)->im->rdata[0];
+  return substituteComplex(a, re, im, [kr, ki](double r, double i) { return r == kr && i == ki; });
+}
+
+Matrix* c_subs_itv(Matrix* a, Matrix* itv, double re, double im) {
+  const IntervalPiece p = intervalPieces(itv)[0];
+  return substituteComplex(a, re, im,
+                           [&p](double r, double i) { return i == 0.0 && inIntervalPiece(r, p); });
+}
+
+Matrix* c_subs_cm(Matrix* a, Matrix* keys, double re, double im) {
+  const double* kr = compParts(keys)->re->rdata;
+  const double* ki = compParts(keys)->im->rdata;
+  uint32_t n = keys->len;
+  return substituteComplex(a, re, im, [kr, ki, n](double r, double i) {
+    for (uint32_t k = 0; k < n; ++k)
+      if (kr[k] == r && ki[k] == i) return true;
+    return false;
+  });
+}
+
+Matrix* c_subs_rm(Matrix* a, Matrix* keys, double re, double im) {
+  return substituteComplex(a, re, im, [keys](double r, double i) {
+    return i == 0.0 && positionOf(keys->rdata, keys->len, r) != 0;
+  });
+}
+
+Matrix* c_subs_set(Matrix* a, Matrix* domain, double re, double im) {
+  double* ar = compParts(a)->re->rdata;
+  double* ai = compParts(a)->im->rdata;
+  probeEach(a->len, domain, [] { return newCompScalarMat(0.0, 0.0); },
+            [=](Matrix* probe, uint32_t k, Matrix* d) {
+              compParts(probe)->re->rdata[0] = ar[k];
+              compParts(probe)->im->rdata[0] = ai[k];
+              if (memberOfSet(probe, d, nullptr)) {
+                ar[k] = re;
+                ai[k] = im;
+              }
+            });
+  return a;
+}
+
+Matrix* l_subs(Matrix* list, Matrix* v, Matrix* nv) {
+  Matrix** items = listData(list);
+  for (uint32_t k = 0; k < list->len; ++k) {
+    Matrix* item = items[k];
+    if (!are_equal(item, v) && !memberOfSet(item, v, nullptr)) continue;
+    linkMat(nv);  // before the old one goes, so replacing an item by itself is safe
+    items[k] = nv;
+    ucReleaseMat(item);
+  }
+  return list;
+}
+
+// ---- intervals ----
+
+uint32_t add_interval(uint32_t n, IntervalPiece* pieces, const IntervalPiece& nw) {
+  uint32_t i = 0;
+  for (; i < n; ++i) {
+    const IntervalPiece& p = pieces[i];
+    bool before = p.hi < nw.lo || (p.hi == nw.lo && p.hiClosed == 0.0 && nw.loClosed == 0.0);
+    if (!before) break;
+  }
+  if (i == n) {
+    pieces[n] = nw;
+    return n + 1;
+  }
+  IntervalPiece& p = pieces[i];
+  bool lowerFirst = nw.lo < p.lo || (nw.lo == p.lo && nw.loClosed > p.loClosed);
+  if (nw.hi > p.hi || (nw.hi == p.hi && nw.hiClosed > p.hiClosed)) {
+    if (lowerFirst) {
+      p.lo = nw.lo;
+      p.loClosed = nw.loClosed;
+    }
+    // Absorb the pieces that the new one covers; the last absorbed may reach further.
+    uint32_t last = n - 1;
+    double hi = nw.hi, hiClosed = nw.hiClosed;
+    for (uint32_t j = i; j < n; ++j) {
+      const IntervalPiece& q = pieces[j];
+      if (startsAfter(q, nw)) {
+        last = j > i ? j - 1 : i;
+        break;
+      }
+      if (q.hi > nw.hi || (q.hi == nw.hi && q.hiClosed >= nw.hiClosed)) {
+        hi = q.hi;
+        hiClosed = q.hiClosed;
+        last = j;
+        break;
+      }
+    }
+    p.hi = hi;
+    p.hiClosed = hiClosed;
+    memmove(&pieces[i + 1], &pieces[last + 1], (n - last - 1) * sizeof(IntervalPiece));
+    return n - (last - i);
+  }
+  if (nw.hi < p.lo || (nw.hi == p.lo && nw.hiClosed == 0.0 && p.loClosed == 0.0)) {
+    memmove(&pieces[i + 1], &pieces[i], (n - i) * sizeof(IntervalPiece));
+    pieces[i] = nw;
+    return n + 1;
+  }
+  if (lowerFirst) {
+    p.lo = nw.lo;
+    p.loClosed = nw.loClosed;
+  }
+  return n;
+}

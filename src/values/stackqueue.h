@@ -1,0 +1,57 @@
+// Stack and queue values, and the automaton ports built from pairs of queues.
+#pragma once
+#include <cstdint>
+#include "values/matrix.h"
+
+struct XlistNode {
+  Matrix* value;  // linked
+  XlistNode* next;
+};
+
+// Payload of a stack value.
+struct Xstack {
+  XlistNode* top;  // null when empty
+  uint32_t count;
+};
+
+// Payload of a queue value, and each half of a port.
+struct Queue {
+  XlistNode* head;  // oldest item
+  XlistNode* tail;  // newest item
+  uint8_t shared;   // 1 while the queue joins one port's output to another port's input
+  uint32_t count;
+};
+
+struct Xport {
+  Queue* output;
+  Queue* input;
+};
+
+XlistNode* newXlistNode();
+void recycleXlistNode(XlistNode* node);
+
+Xstack* newXstack();
+Matrix* pushStack(Xstack* stack, Matrix* value);
+Matrix* popStack(Xstack* stack);
+void freeStack(Xstack* stack);
+Xstack* copyStack(Xstack* stack);
+
+Queue* newQueue();
+Matrix* queInput(Queue* queue, Matrix* value);
+Matrix* queOutput(Queue* queue);
+Queue* copyQue(Queue* queue);
+void freeQueue(Queue* queue);
+
+Xport* newXport();
+// Frees both halves: a shared half stays with the port at its other end.
+void freeXport(Xport* port);
+void connectAtmt(Xport* a, Xport* b);
+void disconnectAtmtInput(Xport* port);
+void disconnectAtmtOutput(Xport* port);
+void disconnectAtmtIO(Xport* port);
+
+// Value records over the payloads; each returns an unlinked temporary that owns the payload.
+Matrix* newStackMat(Xstack* stack);
+Matrix* newQueMat(Queue* queue);
+inline Xstack* stackOf(Matrix* m) { return static_cast<Xstack*>(m->xdata); }
+inline Queue* queueOf(Matrix* m) { return static_cast<Queue*>(m->xdata); }

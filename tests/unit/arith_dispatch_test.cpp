@@ -1,0 +1,313 @@
+// Operator tables: one probe per cell of every table, the kinds of the last storage class, the
+// kind-pair codes the kernels rely on, and the undefined-operation errors.
+#include <gtest/gtest.h>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+#include "arith/kernels.h"
+#include "arith/kindpair.h"
+#include "arith/optables.h"
+#include "executor/exits.h"
+#include "support/recent_lines.h"
+#include "support/values_builders.h"
+#include "support/velmo_env.h"
+#include "values/construct.h"
+#include "values/payload.h"
+#include "values/pools.h"
+
+namespace {
+
+class ArithDispatchTest : public ::testing::Test {
+ protected:
+  void SetUp() override { initVelmoForTests(); }
+  void TearDown() override { cleanTempMats(); }
+};
+
+// Any value of the kinds built here, read as reals in row-major order.
+std::vector<double> realsOf(Matrix* m) {
+  std::vector<double> v;
+  for (uint32_t k = 0; k < m->len; ++k) {
+    switch (m->l2type) {
+      case L2_INT_SCALAR: case L2_INT_MATRIX: v.push_back(intData(m)[k]); break;
+      case L2_BYTE_MATRIX: case L2_BINARY_MATRIX: v.push_back(byteData(m)[k]); break;
+      case L2_RANGE: v.push_back(m->rdata[0] + k * m->rdata[1]); break;
+      default: v.push_back(m->rdata[k]); break;
+    }
+  }
+  return v;
+}
+
+Matrix* rng(uint32_t r, uint32_t c, double start, double step) { return newRngMat(r, c, start, step); }
+
+Matrix* structured(L2Type kind, uint32_t n, std::initializer_list<double> xs) {
+  Matrix* m = vt::realMat(n, n, xs);
+  m->l1type = L1_PF;
+  m->l2type = kind;
+  return m;
+}
+
+// Reference results over reals: element-wise with a one-element side spread, and the
+// matrix product with a one-element side scaling.
+std::vector<double> refElementwise(Matrix* a, Matrix* b, char op) {
+  std::vector<double> x = realsOf(a), y = realsOf(b), r;
+  size_t n = std::max(x.size(), y.size());
+  for (size_t k = 0; k < n; ++k) {
+    double l = x.size() == 1 ? x[0] : x[k], rr = y.size() == 1 ? y[0] : y[k];
+    r.push_back(op == '+' ? l + rr : op == '-' ? l - rr : l * rr);
+  }
+  return r;
+}
+
+std::vector<double> refProduct(Matrix* a, Matrix* b) {
+  if (a->len == 1 || b->len == 1) return refElementwise(a, b, '*');
+  std::vector<double> x = realsOf(a), y = realsOf(b), r(size_t(a->nrows) * b->ncols, 0.0);
+  for (uint32_t i = 0; i < a->nrows; ++i)
+    for (uint32_t j = 0; j < b->ncols; ++j)
+      for (uint32_t k = 0; k < a->ncols; ++k) r[i * b->ncols + j] += x[i * a->ncols + k] * y[k * b->ncols + j];
+  return r;
+}
+
+// One operand of each storage class, in table order RS, RM, IS, IM, PF (a range).
+std::vector<Matrix*> rowProbes() {
+  return {vt::realMat(1, 1, {2.5}), vt::realMat(1, 3, {1, 2, 3}), newIntScalarMat(3),
+          vt::intMat(1, 3, {10, 20, 30}), rng(1, 3, 1, 2)};
+}
+std::vector<Matrix*> squareProbes() {
+  return {vt::realMat(1, 1, {2.5}), vt::realMat(2, 2, {1, 2, 3, 4}), newIntScalarMat(3),
+          vt::intMat(2, 2, {5, 6, 7, 8}), rng(2, 2, 1, 1)};
+}
+
+constexpr L2Type RS = L2_REAL_SCALAR, RM = L2_REAL_MATRIX, IS = L2_INT_SCALAR,
+                 IM = L2_INT_MATRIX, RN = L2_RANGE;
+
+// Kinds of the results of + and - by cell; ranges stay ranges with scalars and ranges.
+const L2Type kSumKinds[25] = {RS, RM, RS, RM, RN, RM, RM, RM, RM, RM, RS, RM, IS,
+                              IM, RN, RM, RM, IM, IM, RM, RN, RM, RN, RM, RN};
+const L2Type kMpyKinds[25] = {RS, RM, RS, RM, RN, RM, RM, RM, RM, RM, RS, RM, IS,
+                              IM, RN, RM, RM, IM, IM, RM, RN, RM, RN, RM, RM};
+
+void expectValues(Matrix* res, const std::vector<double>& want, const std::string& where) {
+  std::vector<double> got = realsOf(res);
+  ASSERT_EQ(got.size(), want.size()) << where;
+  for (size_t k = 0; k < got.size(); ++k) EXPECT_DOUBLE_EQ(got[k], want[k]) << where << " @" << k;
+}
+
+void expectUndefined(const std::function<void()>& call, const std::string& opName,
+                     const std::string& where) {
+  EXPECT_THROW(call(), CommandLoopJump) << where;
+  EXPECT_TRUE(recentLinesContain("Error: '" + opName + "' cannot be evaluated", 2)) << where;
+}
+
+}  // namespace
+
+TEST_F(ArithDispatchTest, EveryCellOfThePlusMinusAndProductTablesGivesItsKindAndValues) {
+  struct Table { const OprFunc* cells; char op; const L2Type* kinds; bool square; const char* name; };
+  const Table tables[] = {
+      {sumfun, '+', kSumKinds, false, "sumfun"},   {subfun, '-', kSumKinds, false, "subfun"},
+      {qsumfun, '+', kSumKinds, false, "qsumfun"}, {qsubfun, '-', kSumKinds, false, "qsubfun"},
+      {mpyfun, '*', kMpyKinds, true, "mpyfun"},    {qmpyfun, '*', kMpyKinds, true, "qmpyfun"},
+  };
+  for (const Table& t : tables) {
+    for (int cell = 0; cell < 25; ++cell) {
+      std::vector<Matrix*> p = t.square ? squareProbes() : rowProbes();
+      for (Matrix* m : p) linkMat(m);  // held elsewhere: no kernel may reuse them
+      Matrix* a = p[cell / 5];
+      Matrix* b = p[cell % 5];
+      Matrix* res = t.cells[cell](a, b, nullptr);
+      std::string where = std::string(t.name) + " cell " + std::to_string(cell);
+      EXPECT_EQ(res->l2type, t.kinds[cell]) << where;
+      EXPECT_EQ(res->status, MAT_TEMP) << where;
+      expectValues(res, t.op == '*' ? refProduct(a, b) : refElementwise(a, b, t.op), where);
+    }
+  }
+}
+
+TEST_F(ArithDispatchTest, ElementwiseProductReusesTheProductOnlyWhereAScalarTakesPart) {
+  for (int cell = 0; cell < 25; ++cell) {
+    std::vector<Matrix*> p = squareProbes();
+    Matrix* a = p[cell / 5];
+    Matrix* b = p[cell % 5];
+    bool scalarSide = a->len == 1 || b->len == 1;
+    std::string where = "dmufun cell " + std::to_string(cell);
+    if (scalarSide) {
+      EXPECT_EQ(dmufun[cell], mpyfun[cell]) << where;
+      expectValues(getMatDmu(a, b, nullptr), refProduct(a, b), where);
+    } else {
+      expectUndefined([&] { getMatDmu(a, b, nullptr); }, ".*", where);
+    }
+  }
+}
+
+TEST_F(ArithDispatchTest, TablesOfOperatorsNotBuiltYetRaiseTheUndefinedOperation) {
+  // Which operator a cell names: the element-wise tables lend their scalar cells to / and ^.
+  using Namer = std::string (*)(Matrix*, Matrix*);
+  struct Entry { Matrix* (*entry)(Matrix*, Matrix*, PcNode*); Namer name; };
+  const Entry entries[] = {
+      {getMatSlash, [](Matrix*, Matrix*) { return std::string("/"); }},
+      {getMatPow, [](Matrix*, Matrix*) { return std::string("^"); }},
+      {getMatMod, [](Matrix*, Matrix*) { return std::string("%"); }},
+      {getMatDdv, [](Matrix* a, Matrix* b) { return std::string(a->len == 1 || b->len == 1 ? "/" : "./"); }},
+      {getMatBsl, [](Matrix* a, Matrix* b) { return std::string(a->len == 1 || b->len == 1 ? "/" : "\\"); }},
+      {getMatDpw, [](Matrix* a, Matrix* b) { return std::string(a->len == 1 && b->len == 1 ? "^" : ".^"); }},
+  };
+  for (const Entry& e : entries) {
+    for (int cell = 0; cell < 25; ++cell) {
+      std::vector<Matrix*> p = squareProbes();
+      Matrix* a = p[cell / 5];
+      Matrix* b = p[cell % 5];
+      std::string name = e.name(a, b);
+      expectUndefined([&] { e.entry(a, b, nullptr); }, name, name + " cell " + std::to_string(cell));
+    }
+  }
+}
+
+TEST_F(ArithDispatchTest, UnaryTablesNegateAndTransposeEveryStorageClass) {
+  std::vector<Matrix*> p = {vt::realMat(1, 1, {2.5}), vt::realMat(2, 3, {1, 2, 3, 4, 5, 6}),
+                            newIntScalarMat(-7), vt::intMat(2, 3, {1, 2, 3, 4, 5, 6}),
+                            rng(1, 3, 1, 2)};
+  const L2Type negKinds[5] = {RS, RM, IS, IM, RN};
+  const std::vector<double> trsWant[5] = {{2.5}, {1, 4, 2, 5, 3, 6}, {-7}, {1, 4, 2, 5, 3, 6}, {1, 3, 5}};
+  for (int c = 0; c < 5; ++c) {
+    Matrix* n = getMatNeg(p[c], nullptr);
+    EXPECT_EQ(n->l2type, negKinds[c]) << c;
+    std::vector<double> want = realsOf(p[c]);
+    for (double& x : want) x = -x;
+    expectValues(n, want, "negfun " + std::to_string(c));
+    Matrix* t = getMatTrs(p[c], nullptr);
+    EXPECT_EQ(t->l2type, negKinds[c]) << c;
+    EXPECT_EQ(t->nrows, p[c]->ncols) << c;
+    EXPECT_EQ(t->ncols, p[c]->nrows) << c;
+    expectValues(t, trsWant[c], "trsfun " + std::to_string(c));
+  }
+}
+
+// Kinds of the last class with a real scalar, an integer scalar and a real matrix on either
+// side: what each operator makes of them, or that it refuses them (kinds whose kernels are
+// built elsewhere).
+TEST_F(ArithDispatchTest, LastClassKindsAreHandledOrRefusedByKind) {
+  constexpr L2Type NO = L2_KIND_COUNT;  // undefined
+  constexpr L2Type SY = L2_SYMM;
+  // Columns: PF+RS RS+PF PF+IS IS+PF PF+RM RM+PF PF-RS RS-PF PF-IS IS-PF PF*RS RS*PF.
+  struct Case { const char* what; std::function<Matrix*()> make; std::vector<L2Type> kinds; };
+  const std::vector<L2Type> none(12, NO);
+  const Case cases[] = {
+      {"range", [] { return rng(1, 2, 1, 1); }, {RN, RN, RN, RN, RM, RM, RN, RN, RN, RN, RN, RN}},
+      {"byte", [] { return vt::byteMat(1, 2, {1, 2}); }, {RM, RM, IM, IM, RM, RM, RM, RM, IM, IM, RM, RM}},
+      {"binary", [] { return vt::byteMat(1, 2, {1, 0}, true); }, {RM, RM, IM, IM, RM, RM, RM, RM, IM, IM, RM, RM}},
+      {"upper", [] { return structured(L2_UPPER, 2, {1, 2, 0, 3}); }, {RM, RM, RM, RM, RM, RM, RM, RM, RM, RM, NO, NO}},
+      {"lower", [] { return structured(L2_LOWER, 2, {1, 0, 2, 3}); }, {RM, RM, RM, RM, RM, RM, RM, RM, RM, RM, NO, NO}},
+      {"symmetric", [] { return structured(L2_SYMM, 2, {1, 2, 2, 3}); }, {SY, SY, RM, RM, RM, RM, SY, SY, SY, SY, NO, NO}},
+      {"processed", [] { return structured(L2_PROCESSED, 2, {1, 2, 3, 4}); }, {RM, RM, RM, RM, RM, RM, RM, RM, RM, RM, RM, RM}},
+      {"band", [] {
+         Matrix* m = newBandMat(2, 0, 0);
+         m->rdata[0] = 1;
+         m->rdata[1] = 2;
+         return m;
+       }, {RM, RM, RM, RM, RM, RM, RM, NO, RM, RM, NO, NO}},
+      {"big integer", [] { return vt::bigIntsOf(1, 2, {"1", "2"}); }, {RM, RM, NO, NO, RM, RM, RM, RM, NO, NO, RM, RM}},
+      {"string", [] { return newStrMatCopy("ab"); }, none},
+      {"complex", [] { return newCompScalarMat(1, 2); }, none},
+      {"list", [] { return vt::listOf({newIntScalarMat(1)}); }, none},
+      {"interval", [] { return newItvMat(0, 1, 1, 1); }, none},
+      {"universal set", [] { return theCompleteMat(); }, none},
+  };
+  for (const Case& c : cases) {
+    Matrix* x = c.make();
+    Matrix* s = vt::realMat(1, 1, {2});
+    Matrix* k = newIntScalarMat(2);
+    Matrix* m = x->nrows == 2 && x->ncols == 2 ? vt::realMat(2, 2, {1, 1, 1, 1}) : vt::realMat(1, 2, {1, 1});
+    // The elements of x as a plain real value, for the reference results.
+    Matrix* dense = x;
+    if (x->l2type == L2_BAND) dense = vt::realMat(2, 2, {1, 0, 0, 2});
+    if (x->l2type == L2_BIGINT) dense = vt::realMat(1, 2, {1, 2});
+    struct Probe { OprFunc f; Matrix* l; Matrix* r; char op; };
+    const Probe probes[12] = {
+        {sumPF_RS, x, s, '+'}, {sumRS_PF, s, x, '+'}, {sumPF_IS, x, k, '+'}, {sumIS_PF, k, x, '+'},
+        {sumPF_RM, x, m, '+'}, {sumRM_PF, m, x, '+'}, {subPF_RS, x, s, '-'}, {subRS_PF, s, x, '-'},
+        {subPF_IS, x, k, '-'}, {subIS_PF, k, x, '-'}, {mpyPF_RS, x, s, '*'}, {mpyRS_PF, s, x, '*'},
+    };
+    for (int i = 0; i < 12; ++i) {
+      const Probe& p = probes[i];
+      std::string where = std::string(c.what) + " probe " + std::to_string(i);
+      if (c.kinds[i] == NO) {
+        expectUndefined([&] { p.f(p.l, p.r, nullptr); }, std::string(1, p.op), where);
+        continue;
+      }
+      Matrix* res = p.f(p.l, p.r, nullptr);
+      EXPECT_EQ(res->l2type, c.kinds[i]) << where;
+      expectValues(res, refElementwise(p.l == x ? dense : p.l, p.r == x ? dense : p.r, p.op), where);
+    }
+  }
+}
+
+// The kind-pair codes that the two-value kernels switch on, as the start-up tables hold them.
+TEST_F(ArithDispatchTest, KindPairCodesOfTheNumericPairsAreTheOnesTheKernelsUse) {
+  struct Pair { L2Type l, r; int code; };
+  const Pair pairs[] = {
+      {L2_RANGE, L2_RANGE, 0},         {L2_BYTE_MATRIX, L2_UPPER, 1},    {L2_RANGE, L2_PROCESSED, 1},
+      {L2_RANGE, L2_BYTE_MATRIX, 2},   {L2_BAND, L2_BINARY_MATRIX, 2},   {L2_SYMM, L2_RANGE, 5},
+      {L2_PROCESSED, L2_BIGINT, 5},    {L2_BYTE_MATRIX, L2_BYTE_MATRIX, 12}, {L2_BINARY_MATRIX, L2_BYTE_MATRIX, 12},
+      {L2_BINARY_MATRIX, L2_BINARY_MATRIX, 14}, {L2_UPPER, L2_UPPER, 15}, {L2_UPPER, L2_LOWER, 16},
+      {L2_SYMM, L2_SYMM, 29},          {L2_PROCESSED, L2_PROCESSED, 38}, {L2_BAND, L2_BAND, 42},
+      {L2_SPARSE, L2_SPARSE, 49},      {L2_STRING, L2_STRING, 79},       {L2_STRING, L2_INTERVAL, 86},
+      {L2_INT_MATRIX, L2_RANGE, 86},   {L2_RANGE, L2_OBJECT, 86},
+  };
+  for (const Pair& p : pairs) {
+    Matrix a{}, b{};
+    a.l2type = p.l;
+    b.l2type = p.r;
+    EXPECT_EQ(kindPairCode(&a, &b), p.code) << getdatatypestr(p.l) << " x " << getdatatypestr(p.r);
+  }
+  Matrix set{}, range{};
+  set.l2type = L2_HASH;
+  range.l2type = L2_RANGE;
+  EXPECT_EQ(kindPairCode(&set, &range), 86);
+  EXPECT_EQ(kindPairCode(&range, &set), 86);
+}
+
+TEST_F(ArithDispatchTest, TwoValuesOfTheLastClassGoByTheirKindPair) {
+  struct Case { const char* what; std::function<Matrix*()> a, b; L2Type plus, times; };
+  constexpr L2Type NO = L2_KIND_COUNT;
+  const Case cases[] = {
+      {"range range", [] { return rng(2, 2, 1, 1); }, [] { return rng(2, 2, 0, 2); }, RN, RM},
+      {"byte upper", [] { return vt::byteMat(2, 2, {1, 2, 3, 4}); },
+       [] { return structured(L2_UPPER, 2, {1, 2, 0, 3}); }, RM, RM},
+      {"range byte", [] { return rng(2, 2, 1, 1); }, [] { return vt::byteMat(2, 2, {1, 2, 3, 4}); }, RM, RM},
+      {"symmetric binary", [] { return structured(L2_SYMM, 2, {1, 2, 2, 1}); },
+       [] { return vt::byteMat(2, 2, {1, 0, 0, 1}, true); }, RM, RM},
+      {"byte byte", [] { return vt::byteMat(2, 2, {1, 2, 3, 4}); }, [] { return vt::byteMat(2, 2, {5, 6, 7, 8}); },
+       L2_BYTE_MATRIX, L2_BYTE_MATRIX},
+      {"binary binary", [] { return vt::byteMat(2, 2, {1, 0, 1, 1}, true); },
+       [] { return vt::byteMat(2, 2, {1, 1, 0, 1}, true); }, L2_BINARY_MATRIX, L2_BINARY_MATRIX},
+      {"upper lower", [] { return structured(L2_UPPER, 2, {1, 2, 0, 3}); },
+       [] { return structured(L2_LOWER, 2, {1, 0, 2, 3}); }, RM, RM},
+      {"processed processed", [] { return structured(L2_PROCESSED, 2, {1, 2, 3, 4}); },
+       [] { return structured(L2_PROCESSED, 2, {4, 3, 2, 1}); }, RM, RM},
+      {"upper upper", [] { return structured(L2_UPPER, 2, {1, 2, 0, 3}); },
+       [] { return structured(L2_UPPER, 2, {1, 2, 0, 3}); }, NO, NO},
+      {"string string", [] { return newStrMatCopy("ab"); }, [] { return newStrMatCopy("cd"); }, NO, NO},
+      {"string interval", [] { return newStrMatCopy("ab"); }, [] { return newItvMat(0, 1, 1, 1); }, NO, NO},
+      {"range set", [] { return rng(2, 2, 1, 1); }, [] { return theCompleteMat(); }, NO, NO},
+  };
+  for (const Case& c : cases) {
+    Matrix* a = c.a();
+    Matrix* b = c.b();
+    struct Probe { OprFunc f; L2Type want; char op; };
+    for (const Probe& p : {Probe{sumPF_PF, c.plus, '+'}, Probe{subPF_PF, c.plus, '-'}, Probe{mpyPF_PF, c.times, '*'}}) {
+      std::string where = std::string(c.what) + " " + p.op;
+      if (p.want == NO) {
+        expectUndefined([&] { p.f(a, b, nullptr); }, std::string(1, p.op), where);
+        continue;
+      }
+      Matrix* res = p.f(a, b, nullptr);
+      EXPECT_EQ(res->l2type, p.want) << where;
+      std::vector<double> want = p.op == '*' ? refProduct(a, b) : refElementwise(a, b, p.op);
+      for (double& x : want) {
+        if (p.want == L2_BINARY_MATRIX) x = std::fabs(std::fmod(x, 2.0));
+        if (p.want == L2_BYTE_MATRIX) x = std::fmod(std::fmod(x, 256.0) + 256.0, 256.0);
+      }
+      expectValues(res, want, where);
+    }
+  }
+}

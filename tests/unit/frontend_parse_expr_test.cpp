@@ -1,0 +1,386 @@
+// Expressions: split points and priorities, signs, folding, fast routines, calls, fields and
+// the shell-command form.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "executor/opcodes.h"
+#include "builtins/bfunc.h"
+#include "executor/optable.h"
+#include "frontend/globals.h"
+#include "frontend/parser.h"
+#include "frontend/scopes.h"
+#include "frontend/symbols.h"
+#include "frontend/tree.h"
+#include "support/recent_lines.h"
+#include "support/tree_text.h"
+#include "values/construct.h"
+#include "values/pools.h"
+
+namespace {
+
+std::string parse(const std::string& text) { return parseCommand(text).text(); }
+
+// Command-line variables, made by assigning them.
+void define(std::initializer_list<const char*> names) {
+  for (const char* n : names) ASSERT_EQ(parseCommand(std::string(n) + " = 0").error, "") << n;
+}
+
+struct Case {
+  std::string text;
+  std::string tree;
+};
+
+void expectTrees(const std::vector<Case>& cases) {
+  for (const Case& c : cases) EXPECT_EQ(parse(c.text), c.tree) << c.text;
+}
+
+// The real-scalar class of the builtin layer, stood in for by a record of our own.
+struct RealScalarClass {
+  Matrix* previous = Class_D;
+  RealScalarClass() { Class_D = linkMat(newStrMatCopy("_D")); }
+  ~RealScalarClass() { Class_D = previous; }
+};
+
+class ParseExprTest : public ::testing::Test {
+ protected:
+  void SetUp() override { define({"a", "b", "c", "d", "s", "x", "cf"}); }
+  void TearDown() override { resetParseState(); }
+};
+
+TEST_F(ParseExprTest, PrioritiesAndGrouping) {
+  expectTrees({
+      {"a + b * c", "62(a, 64(b, 90:1(c)))"},
+      {"a - b - c", "63(63(a, b), c)"},
+      {"a / b * c", "64(67(a, b), 90:1(c))"},
+      {"!!a", "53(53(a))"},
+      {"-a ^ 2", "72(70:2(a, #2))"},
+      {"a ^ 3", "70:3(a, #3)"},
+      {"a ^ 0.5", "70:12(a, #0.5)"},
+      {"a ^ b", "70(a, b)"},
+      {"a == b || c && d", "54(56(a, b), 55(c, d))"},
+      {"a < b", "58(a, b)"},
+      {"a : b", "88(a, b)"},
+      {"a : b : c", "89(a, b, c)"},
+      {"a' - b", "63(113(a), b)"},
+      {"#a", "122(a)"},
+      {"a # 2", "45(a, #2)"},
+      {"(a + b)(2)", "64(62(a, b), #2)"},
+      {"a /\\ b \\/ c", "115(114(a, b), c)"},
+      {"a <> b", "97(a, b)"},
+      {"a &* b", "95(a, b)"},
+      {"a in b", "117(a, b)"},
+      {"b -) a", "98(a, b)"},
+      {"a (= b", "99(a, b)"},
+      {"a >-< b", "127(a, b)"},
+      {"a >-> b", "133(a, b)"},
+      {"a <-< b", "133(b, a)"},
+      {"a <-> b", "134(a, b)"},
+      {"a :: b", "190(a, b)"},
+      {"a >>", "14(a)"},
+      {"+a", "a"},
+      {"a +", "a"},
+      {"a = b = c", "0:a(0:b(c))"},
+  });
+}
+
+TEST_F(ParseExprTest, SignsAfterAnOperatorBelongToTheOperandAfterThem) {
+  expectTrees({
+      {"a - -b", "63(a, 72(b))"},
+      {"a - +b", "63(a, b)"},
+      {"a * -b", "64(a, 90:1(72(b)))"},
+      {"a ^ -b", "70(a, 72(b))"},
+      {"a * -b + c", "62(64(a, 90:1(72(b))), c)"},
+      {"- -a", "72(72(a))"},
+      {"a : -1 : b", "89(a, #-1, b)"},
+      // After something that ends an operand the sign is the binary operator.
+      {"a' - b", "63(113(a), b)"},
+      {"cf(1) - b", "63(30:cf(#1), b)"},
+      {"a++ - b", "63(51:a, b)"},
+      {"a>> - b", "63(14(a), b)"},
+      {"5 - -2", "#7"},
+      {"2 - +3", "#-1"},
+      {"2 * -3", "64(#2, 90:1(#-3))"},
+      {"2 ^ -1", "70(#2, #-1)"},
+  });
+}
+
+TEST_F(ParseExprTest, ConstantsFoldAtParseTime) {
+  expectTrees({
+      {"2 + 3", "#5"},
+      {"7 - 2 - 1", "#4"},
+      {"-3", "#-3"},
+      {"- -3", "#3"},
+      {"2 * 3", "64(#2, 90:1(#3))"},
+      {"2 ^ 3", "70:3(#2, #3)"},
+      {"a + 2 + 3", "62(62(a, #2), #3)"},
+  });
+  // The shared true value is not negated in place; a literal of its own is.
+  EXPECT_EQ(parse("-1"), "#-1");
+  EXPECT_EQ(theTrueMat()->rdata[0], 1.0);
+  ParseResult r = parseCommand("-2.5");
+  EXPECT_EQ(commandExpr(r.head)->literal->status, MAT_TEMP + MAT_LINK);
+  // Matrix literals fold only where the routine that builds them exists.
+  EXPECT_EQ(parse("[1, 2]"), "74(#1, #2)");
+  FoldingKernels kernels;
+  expectTrees({
+      {"[1, 2; 3, 4]", "#[1,2;3,4]"},
+      {"[1, a]", "74(#1, a)"},
+      {"[1 + 1, 3]", "#[2,3]"},
+  });
+}
+
+TEST_F(ParseExprTest, RealScalarVariablesGetTheDirectRoutines) {
+  VariantMarks marks;
+  RealScalarClass realScalars;
+  // Loop counters are the real-scalar variables.
+  ASSERT_EQ(parseCommand("for dsI = 1:2, end").error, "");
+  ASSERT_EQ(parseCommand("for dsJ = 1:2, end").error, "");
+  struct VariantCase {
+    const char* text;
+    int variant;
+  };
+  const VariantCase cases[] = {
+      {"dsI + dsJ", VR_getTreeSum_VDS_VDS},   {"dsI + 2", VR_getTreeSum_VDS_MDS},
+      {"2 + dsI", VR_getTreeSum_MDS_VDS},     {"dsI - dsJ", VR_getTreeSub_VDS_VDS},
+      {"dsI - 2", VR_getTreeSub_VDS_MDS},     {"2 - dsI", VR_getTreeSub_MDS_VDS},
+      {"dsI / dsJ", VR_getTreeSlash_VDS_VDS}, {"dsI / 2", VR_getTreeSlash_VDS_MDS},
+      {"2 / dsI", VR_getTreeSlash_MDS_VDS},   {"dsI += dsJ", VR_addAsgn_DD},
+      {"dsI -= 2", VR_subAsgn_DS},            {"dsI *= dsJ", VR_mulAsgn_DD},
+      {"dsI /= 2", VR_dvdAsgn_DS},            {"++dsI", VR_doVarPreInc_D},
+      {"--dsI", VR_doVarPreDec_D},            {"dsI++", VR_doVarPostInc_D},
+      {"dsI--", VR_doVarPostDec_D},           {"x[dsI]", VR_getMatRef_v_vrs},
+      {"x[2]", VR_getMatRef_v_vrs},           {"x[dsI, 2]", VR_getMatRef2_v_vrs},
+      {"dsI = dsI + 1", VR_doVarAsgnChkDomain}, {"a + b * c", VR_getTreeQSum},
+      {"a - 1", VR_getTreeQSub},              {"a * b", VR_getTreeQProd},
+      {"a + b", -1},                          {"x[a]", -1},
+      {"a += 1", -1},                         {"++a", -1},
+  };
+  for (const VariantCase& c : cases) {
+    ParseResult r = parseCommand(c.text);
+    ASSERT_EQ(r.error, "") << c.text;
+    EXPECT_EQ(VariantMarks::of(commandExpr(r.head)), c.variant) << c.text;
+  }
+}
+
+TEST_F(ParseExprTest, InPlaceAssignmentAndDomainTests) {
+  VariantMarks marks;
+  expectTrees({
+      {"x = x + 1", "1:x(#1)"},
+      {"x = 1 + x", "1:x(#1)"},
+      {"x = 1 - x", "0:x(63(#1, x))"},
+      {"x = x - a", "2:x(a)"},
+      {"x = x * a", "3:x(90:1(a))"},
+      {"x = x / 2", "4:x(#2)"},
+      {"x = a + 1", "0:x(62(a, #1))"},
+      {"x .*= 2", "0:x(68(x, #2))"},
+      {"x ^= 2", "0:x(70(x, #2))"},
+      {"x += 2", "1:x(#2)"},
+  });
+  // A declared domain: x = v in S. Whether v lies in S is decided when it runs.
+  ParseResult decl = parseCommand("dom1 = 1 in [2]");
+  ASSERT_EQ(decl.error, "");
+  EXPECT_EQ(treeText(commandExpr(decl.head)), "0:dom1(117(#1, #2))");
+  EXPECT_EQ(VariantMarks::of(commandExpr(decl.head)), VR_initVarDomain_VV);
+  EXPECT_EQ(parse("dom1 = 3 in [4]"), "error: Error t.vm 0: resetting domain of 'dom1'");
+  // Assigning a variable that has a domain tests it, so it cannot be done in place.
+  ParseResult r = parseCommand("dom1 = dom1 + 1");
+  ASSERT_EQ(r.error, "");
+  EXPECT_EQ(VariantMarks::of(commandExpr(r.head)), VR_doVarAsgnChkDomain);
+  EXPECT_EQ(treeText(commandExpr(r.head)), "0:dom1(62(dom1, #1))");
+  ParseResult dotted = parseCommand("dom1 .*= 2");
+  EXPECT_EQ(VariantMarks::of(commandExpr(dotted.head)), VR_doVarAsgnChkDomain);
+}
+
+TEST_F(ParseExprTest, DeclarationsInsideDefinitionsChooseTheirRoutineByKind) {
+  VariantMarks marks;
+  auto routine = [](const char* text) {
+    resetParseState();
+    pushProgramFrame(20, nullptr, 'F');
+    ParseResult r = parseCommand(text, "t.vm", false);
+    EXPECT_EQ(r.error, "") << text;
+    return r.head ? VariantMarks::of(commandExpr(r.head)) : -2;
+  };
+  EXPECT_EQ(routine("dv1 = 2 in [2]"), VR_initVarDomain_CC);
+  // A default outside its domain is no parse error: the run-time form tests it.
+  EXPECT_EQ(routine("dv2 = 1 in [2]"), VR_initVarDomain_VV);
+  EXPECT_EQ(routine("dv4 = (1, 2) in [2]"), VR_initVarDomain_VC);
+  EXPECT_EQ(routine("dv5 = 1 in (1, 2)"), VR_initVarDomain_CV);
+  EXPECT_EQ(routine("dv6 = (1, 2) in (3, 4)"), VR_initVarDomain_VV);
+  // In an automaton every declaration is tested when it runs.
+  resetParseState();
+  pushProgramFrame(15, nullptr, 'P');
+  ParseResult r = parseCommand("dv7 = 2 in [2]", "t.vm", false);
+  EXPECT_EQ(VariantMarks::of(commandExpr(r.head)), VR_initVarDomain_VV);
+}
+
+TEST_F(ParseExprTest, LiteralsKnownToLieInTheDomainNeedNoTest) {
+  VariantMarks marks;
+  ASSERT_EQ(parseCommand("dom2 = 2 in [2]").error, "");
+  ParseResult inside = parseCommand("dom2 = 2");
+  EXPECT_EQ(VariantMarks::of(commandExpr(inside.head)), -1);
+  ParseResult outside = parseCommand("dom2 = 3");
+  EXPECT_EQ(VariantMarks::of(commandExpr(outside.head)), VR_doVarAsgnChkDomain);
+}
+
+TEST_F(ParseExprTest, CallsByWhatTheNameIs) {
+  int g = addGv(findSymbolIndex("gfun"), theEmptyMat());
+  std::string gi = std::to_string(g);
+  expectTrees({
+      {"cf()", "29:cf"},
+      {"cf(1)", "30:cf(#1)"},
+      {"cf(1, 2)", "31:cf(#1, #2)"},
+      {"cf(1, 2, 3)", "32:cf(#1, #2, #3)"},
+      {"cf(1, 2, 3, 4)", "33:cf(#1, #2, #3, #4)"},
+      {"gfun(1, 2)", "38:" + gi + "(#1, #2)"},
+      {"gfun", "g.gfun"},
+      {"s.f()", "77(46:f(s), 75:1)"},
+      {"s.f(1, 2, 3, 4)", "81(46:f(s), 75:1(#1, #2, #3, #4))"},
+      {"cf(1, *)", "31:cf(#1, 138:2(cf))"},
+      {"cf(1, ~)", "30:cf(#1)"},
+      {"cf(~)", "30:cf(207)"},
+      {"cf(1, ., 3)", "104:1(cf, 75:1(#1, 207, #3), #1Z)"},
+      {"cf(., 2, .)", "104:2(cf, 75:1(207, #2, 207), #Z[0,2])"},
+      {"cf(., .)", "cf"},
+      {"this.get(1)", "139(136, 75:1(#1))"},
+      {"this.put(1, 2)", "140(136, 75:1(#1, #2))"},
+      {"nosuch(1)", "error: Error t.vm 0: name 'nosuch' undefined"},
+      {"this(1)", "error: Error t.vm 0: using keyword 'this' outside function"},
+      {"f(1) 2", "error: Error t.vm 0: can't split token list4 'f () 2.000000'"},
+  });
+}
+
+TEST_F(ParseExprTest, NamedArguments) {
+  std::string ia = std::to_string(findSymbolIndex("a")), ib = std::to_string(findSymbolIndex("b"));
+  expectTrees({
+      {"cf{a = 1, b = 2}", "103(cf, 92(195:" + ia + "(#1), 195:" + ib + "(#2)))"},
+      {"s.m{a = 1}", "82(46:m(s), 92(195:" + ia + "(#1)))"},
+      {"cf{a = 1, a = 2}", "error: Error t.vm 0: duplicate field 'a'"},
+      {"cf{}", "error: Error t.vm 0: empty argument list"},
+      {"cf{a}", "error: Error t.vm 0: field 'a' not initialized"},
+      {"cf{1}", "error: Error t.vm 0: '1.000000' is not valid field; identifier expected"},
+      {"cf{a + 1}", "error: Error t.vm 0: 'a...' not a valid field or not initialized"},
+      {"cf{a b = 1}", "error: Error t.vm 0: invalid lvalue'a b'"},
+      {"(a){a = 1}", "error: Error t.vm 0: unable to parse '(){}'"},
+  });
+}
+
+// Builtins are globals holding their builtin-function values.
+Bfunc plainBf{}, volatileBf{}, parametrisedBf{};
+int builtinValueIndex = -1;
+int findFakeBuiltin(int symbol) { return symbol == findSymbolIndex("fakebf") ? builtinValueIndex : NO_INDEX; }
+Matrix* fakeBfCall(PcNode* node) { return newRealScalarMat(static_cast<double>(node->noperands)); }
+int findFakeParameter(Token* t) { return t->value.symbol == findSymbolIndex("fakep") ? 3 : NO_INDEX; }
+
+int addBuiltin(Bfunc& b, const char* name) {
+  b.name = findSymbolIndex(name);
+  return addGv(b.name, newBfMat(&b));
+}
+
+TEST_F(ParseExprTest, BuiltinCallsFoldOnConstantArguments) {
+  int plain = addBuiltin(plainBf, "fakebf");
+  volatileBf.is_volatile = 1;
+  int vol = addBuiltin(volatileBf, "fakevol");
+  parametrisedBf.nparams = 1;
+  int par = addBuiltin(parametrisedBf, "fakepar");
+  std::string bi = std::to_string(plain);
+  EXPECT_EQ(parse("fakebf(a, 2)"), "35:" + bi + "(a, #2)");
+  // Folding needs the call's routine, which the builtin layer brings.
+  EXPECT_EQ(parse("fakebf(1, 2)"), "35:" + bi + "(#1, #2)");
+  PcOprn before = pcOprn[OP_BF_CALL];
+  pcOprn[OP_BF_CALL] = fakeBfCall;
+  EXPECT_EQ(parse("fakebf(1, 2)"), "#2");
+  EXPECT_EQ(parse("fakebf()"), "#0");
+  EXPECT_EQ(parse("fakebf(\"s\")"), "35:" + bi + "(#\"s\")");
+  EXPECT_EQ(parse("fakebf(a, 2)"), "35:" + bi + "(a, #2)");
+  EXPECT_EQ(parse("fakevol(1)"), "35:" + std::to_string(vol) + "(#1)");
+  EXPECT_EQ(parse("fakepar(1)"), "35:" + std::to_string(par) + "(#1)");
+  pcOprn[OP_BF_CALL] = before;
+  // Read as a value through the builtin table.
+  EXPECT_EQ(parse("builtin.fakebf"), "error: Error t.vm 0: built-in name 'fakebf' undefined");
+  builtinValueIndex = 7;
+  parseServices.findBuiltin = findFakeBuiltin;
+  EXPECT_EQ(parse("builtin.fakebf"), "16:7");
+  parseServices.findBuiltin = nullptr;
+}
+
+TEST_F(ParseExprTest, ParametersOfTheDefinitionBeingRead) {
+  parseServices.findParameter = findFakeParameter;
+  parseServices.findAnyParameter = findFakeParameter;
+  EXPECT_EQ(parse("fakep"), "26:3");
+  EXPECT_EQ(parse("fakep(2)"), "64(26:3, 75:1(#2))");
+  EXPECT_EQ(parse("this.fakep"), "26:3");
+  parseServices.findParameter = nullptr;
+  parseServices.findAnyParameter = nullptr;
+  EXPECT_EQ(parse("this.fakep"), "error: Error t.vm 0: parameter not found");
+}
+
+TEST_F(ParseExprTest, FieldsAndTheirRefusals) {
+  addGv(findSymbolIndex("gfield"), theEmptyMat());
+  expectTrees({
+      {"s.f", "46:f(s)"},
+      {"s.f.g", "46:g(46:f(s))"},
+      {"(s).f", "46:f(s)"},
+      {"parent.f", "48:f(135)"},
+      {"a :: b . f", "47:f(190(a, b))"},
+      {"global.gfield", "g.gfield"},
+      {"global.nosuchg", "error: Error t.vm 0: global name 'nosuchg' undefined"},
+      {"s.(k)", "error: Error t.vm 0: field name () is  par"},
+      {"s.\"k\"", "error: Error t.vm 0: field name k not an identifier"},
+      {"[1, 2].f", "error: Error t.vm 0: 'undefined' not a prefix unary operator"},
+      {"{a = 1}.a", "error: Error t.vm 0: 'undefined' not a prefix unary operator"},
+  });
+}
+
+TEST_F(ParseExprTest, IntervalsAndTheirOpenEnds) {
+  expectTrees({
+      {"0 to 1", "116:3(#0, #1)"},
+      {"0 + to 1", "116:1(#0, #1)"},
+      {"0 to 1 -", "116:2(#0, #1)"},
+      {"0 + to 1 -", "116:0(#0, #1)"},
+      {"a - 1 to b + 1", "116:3(63(a, #1), 62(b, #1))"},
+  });
+}
+
+TEST_F(ParseExprTest, OperatorsInTheWrongPlace) {
+  expectTrees({
+      {"a ! b", "error: Error t.vm 0: '!' undefined as binary operator"},
+      {"a !", "error: Error t.vm 0: '!' not a postfix unary operator"},
+      {"* a", "error: Error t.vm 1: '*' not a prefix unary operator"},
+      {">> 2", "error: Error t.vm 1: attempt to take address of non-variable"},
+      {"a b", "error: Error t.vm 0: can't split token list3 'b'"},
+  });
+  // Two operands side by side: both halves are named, the left first.
+  EXPECT_EQ(parse("x = [1 2]"), "error: Error t.vm 0: can't split token list3 '2.000000'");
+  EXPECT_TRUE(recentLinesContain("Error t.vm 0: can't split token list3 '1.000000'", 2));
+  // A token that is no operator is reported and passed over.
+  EXPECT_EQ(parse("a ~ b"), "error: Error t.vm 0: can't split token list3 'b'");
+  EXPECT_TRUE(recentLinesContain("Error t.vm 0: token '~' cannot be processed", 3));
+}
+
+TEST_F(ParseExprTest, ShellCommandLines) {
+  expectTrees({
+      {"cd \"dir\"", "107:4(#\"dir\")"},
+      {"ls", "107:5"},
+      {"exit", "107:6"},
+      {"help a 2", "107:1(a, #2)"},
+      {"cd nowhere", "error: Error t.vm 1: symbol \"nowhere\" not defined"},
+      {"cd \"dir\" + 1", "62(107:4(#\"dir\"), #1)"},
+  });
+}
+
+TEST_F(ParseExprTest, SettingsAreLocalUnlessNamedThroughGlobal) {
+  int g = addGvWithDomain(findSymbolIndex("set_ndigits"), theEmptyMat(), theCompleteMat());
+  EXPECT_EQ(parse("set_ndigits"), "g.set_ndigits");
+  EXPECT_EQ(parse("global.set_ndigits = 10"), "124:" + std::to_string(g) + "(g.set_ndigits, #10)");
+  EXPECT_EQ(parse("set_ndigits = 10"), "0:set_ndigits(#10)");
+  // Now a local of the command line hides the setting.
+  EXPECT_EQ(parse("set_ndigits"), "set_ndigits");
+  // global.x = v makes the global when it does not exist yet.
+  ParseResult made = parseCommand("global.newglobal1 = 1");
+  ASSERT_EQ(made.error, "");
+  EXPECT_NE(findGv(findSymbolIndex("newglobal1")), NO_INDEX);
+}
+
+}  // namespace

@@ -1,0 +1,248 @@
+// Literals of every bracket kind, atoms of every token kind, definitions handed to their
+// readers, and static parameter blocks.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "executor/exits.h"
+#include "executor/opcodes.h"
+#include "frontend/literals.h"
+#include "frontend/parser.h"
+#include "frontend/statements.h"
+#include "frontend/symbols.h"
+#include "frontend/token.h"
+#include "frontend/tree.h"
+#include "support/recent_lines.h"
+#include "support/tree_text.h"
+#include "values/construct.h"
+#include "values/pools.h"
+
+namespace {
+
+std::string parse(const std::string& text) { return parseCommand(text).text(); }
+
+struct Case {
+  std::string text;
+  std::string tree;
+};
+
+void expectTrees(const std::vector<Case>& cases) {
+  for (const Case& c : cases) EXPECT_EQ(parse(c.text), c.tree) << c.text;
+}
+
+std::string field(const char* name) { return std::to_string(findFieldIndex(findSymbolIndex(name))); }
+
+class ParseLiteralsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* n : {"x", "a", "b"}) ASSERT_EQ(parseCommand(std::string(n) + " = 0").error, "") << n;
+  }
+  void TearDown() override { resetParseState(); }
+};
+
+TEST_F(ParseLiteralsTest, MatrixLiterals) {
+  expectTrees({
+      {"[]", "#[]"},
+      {"[1]", "#1"},
+      {"[1, 2]", "74(#1, #2)"},
+      {"[1; 2]", "73(#1, #2)"},
+      {"[1, 2; 3, 4]", "73(74(#1, #2), 74(#3, #4))"},
+      {"[1, 2\n 3, 4]", "error: Error t.vm 1: can't split token list3 '3.000000'"},
+      {"[; 1]", "error: Error t.vm 0: token expected before ';'"},
+  });
+  FoldingKernels kernels;
+  expectTrees({
+      {"[1, 2; 3, 4]", "#[1,2;3,4]"},
+      {"[1, x]", "74(#1, x)"},
+      {"[1, x; 3, 4]", "73(74(#1, x), #[3,4])"},
+      {"[-1, 2]", "#[-1,2]"},
+  });
+}
+
+TEST_F(ParseLiteralsTest, Lists) {
+  expectTrees({
+      {"()", "90"},
+      {"(1)", "#1"},
+      {"(1, 2)", "90:2(#1, #2)"},
+      {"(1, 2, ~)", "91:3(#1, #2, 207)"},
+      {"(1, ~)", "91:2(#1, 207)"},
+      {"(~)", "91:1(207)"},
+      {"(1; 2; 3)", "90:1(#1, #2, #3)"},
+      {"(1, 2; 3, 4)", "90:2(#1, #2, #3, #4)"},
+      {"(1, 2; 3)", "error: Error t.vm 0: list with uneven rows"},
+      {"(1, , 2)", "error: Error t.vm 0: token expected before ','"},
+  });
+}
+
+TEST_F(ParseLiteralsTest, StructuresHashTablesAndSets) {
+  std::string fa = field("a"), fb = field("b");
+  expectTrees({
+      {"{}", "94"},
+      {"{a = 1, b = 2}", "92(195:" + fa + "(#1), 195:" + fb + "(#2))"},
+      {"{\"x\" => 1, default => 0}", "93(194(#\"x\", #1), 24(#0))"},
+      {"{a => b}", "93(194(a, b))"},
+      {"{1, 2, 3}", "94(#1, #2, #3)"},
+      {"{1 + 1, a}", "94(#2, a)"},
+      {"{a = 1, b}", "error: Error t.vm 0: struct field 'b' not initialized"},
+      {"{a = 1, a = 2}", "error: Error t.vm 0: duplicate field 'a'"},
+      {"{\"x\" => 1, 2}", "error: Error t.vm 0: hash entry expected but got '[]'"},
+      {"{1, a = 2}", "error: Error t.vm 0: when definting a set, field or hash entry unexpected"},
+      {"{1, default => 2}", "error: Error t.vm 0: when definting a set, field or hash entry unexpected"},
+      {"{a + 1 = 2}", "error: Error t.vm 0: invalid lvalue'a + 1.000000'"},
+      {"{, 1}", "error: Error t.vm 0: token expected before ','"},
+  });
+}
+
+TEST_F(ParseLiteralsTest, NumbersStringsAndSpecialAtoms) {
+  expectTrees({
+      {"2", "#2"},
+      {"200B", "#200B"},
+      {"300B", "#44B"},
+      {"29Z", "#29Z"},
+      {"3000000000Z", "#-2147483648Z"},
+      {"3i", "#<complex scalar>"},
+      {"\"str\"", "#\"str\""},
+      {"'sq'", "#\"sq\""},
+      {"x = :", "0:x(#:)"},
+      {"parent", "135"},
+      {"this", "136"},
+      {"zz", "error: Error t.vm 1: symbol \"zz\" not defined"},
+      {"global", "error: Error t.vm 1: unexpected keyword 'global'"},
+      {"builtin", "error: Error t.vm 1: unexpected keyword 'builtin'"},
+      {"12L", "#<arbitrary precision integer>"},
+      {"1.5M", "#<multiprecision floating point number>"},
+      {"~/ab/i", "error: Error t.vm 1: regular expression compile failed"},
+  });
+  // 0 and 1 are the shared false and true values; other numbers are values of their own.
+  ParseResult zero = parseCommand("0");
+  EXPECT_EQ(commandExpr(zero.head)->literal, theFalseMat());
+  ParseResult one = parseCommand("1");
+  EXPECT_EQ(commandExpr(one.head)->literal, theTrueMat());
+}
+
+std::string seenPattern, seenReplacement, seenOptions;
+Bfunc* fakeRegexp(const char* pattern, const char* options) {
+  seenPattern = pattern;
+  seenOptions = options;
+  return reinterpret_cast<Bfunc*>(&seenPattern);
+}
+Bfunc* fakeRegsub(const char* pattern, const char* replacement, const char* options) {
+  seenPattern = pattern;
+  seenReplacement = replacement;
+  seenOptions = options;
+  return reinterpret_cast<Bfunc*>(&seenPattern);
+}
+
+TEST_F(ParseLiteralsTest, LiteralsCompiledByOtherLayers) {
+  parseServices.regexpMaintainer = fakeRegexp;
+  parseServices.regsubMaintainer = fakeRegsub;
+  EXPECT_EQ(parse("~/a\\/b/gi"), "#<built-in or system generated function>");
+  EXPECT_EQ(seenPattern, "a\\/b");
+  EXPECT_EQ(seenOptions, "gi");
+  EXPECT_EQ(parse("~/ab/"), "#<built-in or system generated function>");
+  EXPECT_EQ(seenPattern, "ab");
+  EXPECT_EQ(seenOptions, "");
+  EXPECT_EQ(parse("~s/a\\/b/c\\/d/g"), "#<built-in or system generated function>");
+  EXPECT_EQ(seenPattern, "a\\/b");
+  EXPECT_EQ(seenReplacement, "c/d");
+  EXPECT_EQ(seenOptions, "g");
+  parseServices.regexpMaintainer = nullptr;
+  parseServices.regsubMaintainer = nullptr;
+}
+
+// Definition readers: each hands back its nodes, which the parser wraps.
+InstNode* seenDefinition = nullptr;
+FuncRec* fakeReadmap(InstNode* def, PcNode** params, PcNode** outputs, PcNode** inputs) {
+  seenDefinition = def;
+  *params = newPcNode(OP_STRUCT, NO_VALUE, 0, 0);
+  *outputs = newPcNode(OP_LIST, NO_VALUE, 0, 0);
+  *inputs = newPcNode(OP_LIST, NO_VALUE, 0, 0);
+  return reinterpret_cast<FuncRec*>(&seenDefinition);
+}
+FuncRec* fakeOneLine(Token* args, Token* body, PcNode** params, PcNode** outputs, PcNode** inputs) {
+  seenPattern = std::string(tok2str(args)) + " -> " + tok2str(body);
+  return fakeReadmap(nullptr, params, outputs, inputs);
+}
+PcNode* fakeClass(InstNode*) { return newPcNode(OP_CLASS_DEF, NO_VALUE, 0, 0); }
+Matrix* fakeProc(InstNode*, PcNode** params) {
+  *params = newPcNode(OP_STRUCT, NO_VALUE, 0, 0);
+  Matrix* m = newPfMat();
+  m->l2type = L2_AUTOMATON;
+  return m;
+}
+
+TEST_F(ParseLiteralsTest, DefinitionsGoToTheirReaders) {
+  // Without a reader a definition is an atom nothing can parse.
+  EXPECT_EQ(parse("f = function (u) -> v, v = u, end"),
+            "error: Error t.vm 1: unexpected token1 'function', type=193, NA=2147483647");
+  EXPECT_EQ(parse("f = u -> u"), "error: Error t.vm 0: '->' undefined as binary operator");
+  parseServices.readmap = fakeReadmap;
+  parseServices.readOneLineMap = fakeOneLine;
+  parseServices.readClass = fakeClass;
+  parseServices.readproc = fakeProc;
+  ParseResult f = parseCommand("f = function (u) -> v, v = u, end");
+  ASSERT_EQ(f.error, "");
+  EXPECT_EQ(treeText(commandExpr(f.head)), "0:f(125(92, 90, 90, #<user-defined function>))");
+  ASSERT_NE(seenDefinition, nullptr);
+  EXPECT_EQ(seenDefinition->id, ST_FUNCTION);
+  EXPECT_EQ(parse("f = u -> u"), "0:f(125(92, 90, 90, #<user-defined function>))");
+  EXPECT_EQ(seenPattern, "u -> u");
+  EXPECT_EQ(parse("k = class\n x = 1\nend"), "0:k(118)");
+  EXPECT_EQ(parse("m = automaton\n stop\nend"), "0:m(126(92, #<automaton>))");
+  parseServices.readmap = nullptr;
+  parseServices.readOneLineMap = nullptr;
+  parseServices.readClass = nullptr;
+  parseServices.readproc = nullptr;
+}
+
+// The items of a bracket group read from the text.
+Token* groupItems(const std::string& text) {
+  Token* group = lexTokens(text);
+  EXPECT_EQ(group->kind, TK_BRACKET_GROUP);
+  return group->value.first;
+}
+
+std::string parameters(const std::string& text) {
+  try {
+    return treeText(parseParameters(groupItems(text)));
+  } catch (const CommandLoopJump&) {
+    return "error";
+  }
+}
+
+std::string item(const char* name, int access) {
+  return std::to_string(findFieldIndex(findSymbolIndex(name)) * 5 + access);
+}
+
+TEST_F(ParseLiteralsTest, ParameterBlocks) {
+  EXPECT_EQ(parameters("[n = 3, private k = 0, common c = 1, auto t = 2, readonly r, private p]"),
+            "92:6(195:" + item("n", 0) + "(#3), 195:" + item("k", 4) + "(#0), 195:" + item("c", 2) +
+                "(#1), 195:" + item("t", 3) + "(#2), 195:" + item("r", 1) + "(#[]), 195:" +
+                item("p", 4) + "(#[]))");
+  // The same name with another access is another parameter.
+  EXPECT_EQ(parameters("[a, private a]"),
+            "92:2(195:" + item("a", 0) + "(#[]), 195:" + item("a", 4) + "(#[]))");
+  struct Refusal {
+    const char* text;
+    const char* message;
+  };
+  const Refusal refusals[] = {
+      {"[common c]", "Error t.vm 0: parameter 'c' has no value given"},
+      {"[auto c]", "Error t.vm 0: parameter 'c' has no value given"},
+      {"[else e]", "Error t.vm 0: unexpected keyword 'else'"},
+      {"[public]", "Error t.vm 0: identifier expected as parameter name"},
+      {"[1]", "Error t.vm 0: unexpected token '1.000000' in function parameter definition"},
+      {"[a + 1]", "Error t.vm 0: parameter declaration missing '='"},
+      {"[a, a = 2]", "Error t.vm 0: duplicate parameter 'a'"},
+      {"[a = 1, ]", "Error t.vm 0: token expected after ','"},
+  };
+  for (const Refusal& r : refusals) {
+    EXPECT_EQ(parameters(r.text), "error") << r.text;
+    std::vector<std::string> last = recentLines(1);
+    ASSERT_FALSE(last.empty());
+    EXPECT_EQ(last.back().substr(3), r.message) << r.text;
+  }
+}
+
+}  // namespace

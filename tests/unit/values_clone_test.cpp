@@ -1,0 +1,389 @@
+// Deep copies by kind, block and triangle copies, truth of values and in-place negation.
+#include <gtest/gtest.h>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include "builtins/bfunc.h"
+#include "executor/exits.h"
+#include "executor/funcrec.h"
+#include "support/recent_lines.h"
+#include "support/values_builders.h"
+#include "support/velmo_env.h"
+#include "values/clone.h"
+#include "values/hash.h"
+#include "values/memory.h"
+#include "values/mpfconv.h"
+#include "values/objects.h"
+#include "values/stackqueue.h"
+#include "values/vector.h"
+
+using namespace vt;
+
+namespace {
+
+class CloneTest : public ::testing::Test {
+ protected:
+  void SetUp() override { initVelmoForTests(); }
+  void TearDown() override { cleanTempMats(); }
+};
+
+}  // namespace
+
+TEST_F(CloneTest, NumericCopiesAreDeepAndKeepShape) {
+  Matrix* i = intMat(2, 3, {1, 2, 3, 4, 5, 6});
+  Matrix* ic = cloneMatrix(i);
+  EXPECT_NE(ic, i);
+  EXPECT_NE(ic->xdata, i->xdata);
+  EXPECT_EQ(ic->l2type, L2_INT_MATRIX);
+  EXPECT_EQ(ic->nrows, 2u);
+  EXPECT_EQ(ints(ic), ints(i));
+  EXPECT_EQ(ic->status, MAT_TEMP);
+
+  Matrix* r = cloneMatrix(newRngMat(3, 1, 2, -0.5));
+  EXPECT_EQ(r->l2type, L2_RANGE);
+  EXPECT_EQ(r->nrows, 3u);
+  EXPECT_EQ(r->len, 3u);
+  EXPECT_EQ(r->rdata[0], 2);
+  EXPECT_EQ(r->rdata[1], -0.5);
+
+  Matrix* b = cloneMatrix(byteMat(1, 2, {1, 0}, true));
+  EXPECT_EQ(b->l2type, L2_BINARY_MATRIX);
+  EXPECT_EQ(bytes(b), (std::vector<int>{1, 0}));
+
+  Matrix* big = bigIntsOf(1, 2, {"123456789012345678901234567890", "-5"});
+  Matrix* bc = cloneMatrix(big);
+  EXPECT_NE(static_cast<void*>(bigIntAt(bc, 0)), static_cast<void*>(bigIntAt(big, 0)));
+  EXPECT_EQ(bigIntText(bc, 0), "123456789012345678901234567890");
+  EXPECT_EQ(bigIntText(bc, 1), "-5");
+
+  Matrix* mpf = allocMpfMat(1, 1);
+  setMpf(mpfAt(mpf, 0), -3, -2);
+  Matrix* mc = cloneMatrix(mpf);
+  EXPECT_NE(mpfAt(mc, 0), mpfAt(mpf, 0));
+  EXPECT_EQ(mpf_to_double(mpfAt(mc, 0)), -0.75);
+
+  Matrix* c = newCompMat(realMat(1, 2, {1, 2}), realMat(1, 2, {3, 4}));
+  Matrix* cc = cloneMatrix(c);
+  EXPECT_EQ(cc->l2type, L2_COMPLEX_MATRIX);
+  EXPECT_NE(compParts(cc)->re, compParts(c)->re);
+  EXPECT_EQ(reParts(cc), (std::vector<double>{1, 2}));
+  EXPECT_EQ(imParts(cc), (std::vector<double>{3, 4}));
+}
+
+TEST_F(CloneTest, SpecialRealFormsBecomePlainAndLeaveTheirCache) {
+  Matrix* upper = newUpperMat(2);
+  upper->rdata[0] = 1;
+  upper->rdata[1] = 2;
+  upper->rdata[3] = 3;
+  Matrix* u = cloneMatrix(upper);
+  EXPECT_EQ(u->l2type, L2_REAL_MATRIX);
+  EXPECT_EQ(u->l1type, L1_RM);
+  EXPECT_EQ(doubles(u), (std::vector<double>{1, 2, 0, 3}));
+
+  Matrix* cached = realMat(2, 2, {4, 1, 1, 3});
+  cached->l1type = L1_PF;
+  cached->l2type = L2_PROCESSED;
+  cached->xdata = newProcessedMatrix();
+  Matrix* p = cloneMatrix(cached);
+  EXPECT_EQ(p->l2type, L2_REAL_MATRIX);
+  EXPECT_EQ(p->xdata, nullptr);
+  EXPECT_NE(cached->xdata, nullptr);
+  EXPECT_EQ(doubles(p), (std::vector<double>{4, 1, 1, 3}));
+  EXPECT_EQ(cloneRM(newRealScalarMat(7))->l2type, L2_REAL_SCALAR);
+}
+
+TEST_F(CloneTest, BandSparseAndArrayCopies) {
+  Matrix* band = newBandMat(3, 1, 1);
+  for (int k = 0; k < 9; ++k) band->rdata[k] = k + 1;
+  static_cast<BandDescriptor*>(band->xdata)->symmetry = 1;
+  Matrix* bc = cloneMatrix(band);
+  const BandDescriptor* d = static_cast<const BandDescriptor*>(bc->xdata);
+  EXPECT_EQ(bc->l2type, L2_BAND);
+  EXPECT_EQ(d->lower, -1);
+  EXPECT_EQ(d->upper, 1);
+  EXPECT_EQ(d->factored, 0u);
+  EXPECT_EQ(d->symmetry, 0u);
+  EXPECT_NE(bc->rdata, band->rdata);
+  EXPECT_EQ(std::vector<double>(bc->rdata, bc->rdata + 9), std::vector<double>(band->rdata, band->rdata + 9));
+
+  Matrix* sp = newSparseMat(3, 2, 0);  // lines are columns
+  SparseMatrix* s = static_cast<SparseMatrix*>(sp->xdata);
+  s->counts[0] = 1;
+  s->indices[0] = static_cast<int32_t*>(m_malloc(sizeof(int32_t)));
+  s->values[0] = static_cast<double*>(m_malloc(sizeof(double)));
+  s->indices[0][0] = 2;
+  s->values[0][0] = -4;
+  Matrix* sc = cloneMatrix(sp);
+  const SparseMatrix* t = static_cast<const SparseMatrix*>(sc->xdata);
+  EXPECT_EQ(sc->l2type, L2_SPARSE);
+  EXPECT_EQ(t->counts[0], 1u);
+  EXPECT_NE(t->values[0], s->values[0]);
+  EXPECT_EQ(t->values[0][0], -4);
+
+  Vector* dims = newVector(2);
+  setIndexAt(dims, 0, 3);
+  setIndexAt(dims, 1, 1);
+  dims->count = 2;
+  Matrix* md = newRMDM_Mat(6, dims);
+  for (int k = 0; k < 6; ++k) md->rdata[k] = k * 1.5;
+  Matrix* mc = cloneMatrix(md);
+  EXPECT_EQ(mc->l2type, L2_RMDM);
+  EXPECT_NE(mc->xdata, md->xdata);
+  EXPECT_EQ(doubles(mc), doubles(md));
+}
+
+TEST_F(CloneTest, StringsListsAndContainers) {
+  Matrix* s = newStrMat(20);
+  strcpy(strData(s), "abc");
+  s->len = 3;
+  Matrix* sc = cloneMatrix(s);
+  EXPECT_EQ(sc->ncols, 4u);
+  EXPECT_EQ(sc->len, 3u);
+  EXPECT_STREQ(strData(sc), "abc");
+
+  Matrix* a = newRealScalarMat(1);
+  Matrix* b = newStrMatCopy("x");
+  Matrix* list = listOf({a, b});
+  Matrix* lc = cloneMatrix(list);
+  EXPECT_EQ(lc->l2type, L2_LIST);
+  EXPECT_EQ(lc->len, 2u);
+  EXPECT_EQ(listData(lc)[0], a);
+  EXPECT_EQ(listData(lc)[1], b);
+  EXPECT_EQ(a->status, MAT_TEMP + 2 * MAT_LINK);
+
+  Matrix* vl = makeBiMatVec(a, b);
+  Matrix* vc = cloneMatrix(vl);
+  EXPECT_EQ(vc->l2type, L2_VLIST);
+  EXPECT_EQ(listData(vc)[1], b);
+
+  Matrix* emptyList = newListMat(2);  // a list whose items were all removed
+  Matrix* ec = cloneMatrix(emptyList);
+  EXPECT_EQ(ec->l2type, L2_LIST);
+  EXPECT_EQ(ec->len, 0u);
+
+  Xset* set = newXSet();
+  addSetMember(set, newRealScalarMat(3));
+  addSetMember(set, newStrMatCopy("m"));
+  Matrix* setv = newSetMat(set);
+  Matrix* setc = cloneMatrix(setv);
+  EXPECT_EQ(setc->l2type, L2_FINITE_SET);
+  EXPECT_NE(xsetOf(setc), set);
+  ASSERT_EQ(hashEntryCount(xsetOf(setc)), 2u);
+  EXPECT_EQ(setMemberAt(xsetOf(setc), 0), setMemberAt(set, 0));
+  EXPECT_EQ(setMemberAt(xsetOf(setc), 1), setMemberAt(set, 1));
+
+  Xstack* st = newXstack();
+  pushStack(st, newRealScalarMat(1));
+  pushStack(st, newRealScalarMat(2));
+  Matrix* stc = cloneMatrix(newStackMat(st));
+  EXPECT_EQ(stc->l2type, L2_STACK);
+  EXPECT_EQ(stackOf(stc)->count, 2u);
+  EXPECT_EQ(stackOf(stc)->top->value, st->top->value);
+}
+
+TEST_F(CloneTest, KindsThatAreSharedComeBackThemselves) {
+  Matrix* itv = newItvMat(0, 1, 1, 0);
+  Matrix* same[] = {itv, theEmptyMat(), theNullMat(), theCompleteMat(), theDneMat(), theRng0Mat()};
+  for (Matrix* m : same) {
+    uint32_t status = m->status;
+    EXPECT_EQ(cloneMatrix(m), m) << int(m->l2type);
+    EXPECT_EQ(m->status, status);
+  }
+}
+
+TEST_F(CloneTest, AutomataAndUnknownKindsAreErrors) {
+  Matrix* atm = newPfMat();
+  atm->l2type = L2_AUTOMATON;
+  EXPECT_THROW(cloneMatrix(atm), CommandLoopJump);
+  EXPECT_TRUE(recentLinesContain("place holder -- you can't see me"));
+  EXPECT_THROW(cloneMatrix(newGvMat(3)), CommandLoopJump);
+  EXPECT_TRUE(recentLinesContain("error in clonemat"));
+}
+
+TEST_F(CloneTest, FunctionCopiesShareCodeAndCopyParameters) {
+  FuncCode code{1};
+  Matrix* value = newRealScalarMat(2);
+  Matrix* domain = newStrMatCopy("d");
+  FuncRec f{};
+  f.code = &code;
+  f.nparams = 1;
+  f.flag = 1;
+  f.params = newVector(1);
+  addElement(f.params, newSfield(11, 2, domain, value));
+  Matrix* c = copyUf(&f);
+  FuncRec* g = static_cast<FuncRec*>(c->xdata);
+  EXPECT_EQ(c->l2type, L2_UFUNC);
+  EXPECT_EQ(g->code, &code);
+  EXPECT_EQ(code.refs, 2);
+  EXPECT_EQ(g->flag, 0);
+  EXPECT_EQ(g->nparams, 1u);
+  ASSERT_NE(g->params, f.params);
+  ASSERT_EQ(g->params->count, 1u);
+  Sfield* p = static_cast<Sfield*>(elementAt(g->params, 0));
+  EXPECT_NE(p, elementAt(f.params, 0));
+  EXPECT_EQ(p->symbol, 11);
+  EXPECT_EQ(p->access, 2);
+  EXPECT_EQ(p->value, value);
+  EXPECT_EQ(value->status, MAT_TEMP + 2 * MAT_LINK);
+  EXPECT_EQ(domain->status, MAT_TEMP + 2 * MAT_LINK);
+
+  auto dropParam = [](void* p) { freeSfield(static_cast<Sfield*>(p)); };
+  freeVector(g->params, dropParam);
+  freeVector(f.params, dropParam);
+
+  FuncRec bare{&code, nullptr, 0, 0};
+  EXPECT_EQ(static_cast<FuncRec*>(cloneMatrix(newUfMat(&bare))->xdata)->params, nullptr);
+  EXPECT_EQ(code.refs, 3);
+}
+
+TEST_F(CloneTest, BuiltinCopiesLinkAttributeValuesOnceMore) {
+  Matrix* attr = newStrMatCopy("pattern");
+  Bfunc bf{};
+  bf.name = 5;
+  bf.is_volatile = 1;
+  bf.nparams = 1;
+  bf.attrNames = newVector(1);
+  bf.attrValues = newVector(1);
+  appendMatVecEntry(bf.attrValues, attr);
+  Matrix* c = cloneMatrix(newBfMat(&bf));
+  const Bfunc* g = static_cast<const Bfunc*>(c->xdata);
+  EXPECT_EQ(c->l2type, L2_BFUNC);
+  EXPECT_EQ(g->name, 5);
+  EXPECT_EQ(g->is_volatile, 1);
+  EXPECT_EQ(g->attrNames, bf.attrNames);
+  EXPECT_NE(g->attrValues, bf.attrValues);
+  EXPECT_EQ(elementAt(g->attrValues, 0), attr);
+  EXPECT_EQ(attr->status, MAT_TEMP + 2 * MAT_LINK);
+  freeVector(bf.attrValues, ucFreeMatrix);
+  freeVector(bf.attrNames, nullptr);
+}
+
+TEST_F(CloneTest, RowReverseIdentityAndRowPointers) {
+  EXPECT_EQ(doubles(cloneRM_rowreverse(realMat(2, 3, {1, 2, 3, 4, 5, 6}))),
+            (std::vector<double>{3, 2, 1, 6, 5, 4}));
+  Matrix* one = theEleMat(1);
+  EXPECT_EQ(one->l2type, L2_REAL_SCALAR);
+  EXPECT_EQ(one->rdata[0], 1);
+  EXPECT_EQ(doubles(theEleMat(3)), (std::vector<double>{1, 0, 0, 0, 1, 0, 0, 0, 1}));
+
+  Matrix* flat = realMat(3, 1, {1, 2, 3});
+  flat->ncols = 0;
+  EXPECT_EQ(get2Darray(flat), nullptr);
+  Matrix* m = realMat(2, 3, {1, 2, 3, 4, 5, 6});
+  double** rows = get2Darray(m);
+  EXPECT_EQ(rows[0], m->rdata);
+  EXPECT_EQ(rows[1][2], 6);
+  m_free(rows, 2 * sizeof(double*));
+}
+
+TEST_F(CloneTest, BlockAndTriangleCopies) {
+  Matrix* dst = allocRealMat_ini(9, 3, 3);
+  copyRealMat(dst, realMat(2, 2, {1, 2, 3, 4}));
+  EXPECT_EQ(doubles(dst), (std::vector<double>{1, 2, 0, 3, 4, 0, 0, 0, 0}));
+  Matrix* idst = intMat(2, 3, {0, 0, 0, 0, 0, 0});
+  copyIM(idst, intMat(2, 1, {7, 8}));
+  EXPECT_EQ(ints(idst), (std::vector<int32_t>{7, 0, 0, 8, 0, 0}));
+  Matrix* bdst = byteMat(2, 2, {0, 0, 0, 0});
+  copyBM(bdst, byteMat(1, 2, {5, 6}));
+  EXPECT_EQ(bytes(bdst), (std::vector<int>{5, 6, 0, 0}));
+  Matrix* cdst = allocCompMat(4, 2, 2);
+  memset(compParts(cdst)->re->rdata, 0, 4 * sizeof(double));
+  memset(compParts(cdst)->im->rdata, 0, 4 * sizeof(double));
+  copyCompMat(cdst, newCompMat(realMat(2, 1, {1, 2}), realMat(2, 1, {3, 4})));
+  EXPECT_EQ(reParts(cdst), (std::vector<double>{1, 0, 2, 0}));
+  EXPECT_EQ(imParts(cdst), (std::vector<double>{3, 0, 4, 0}));
+  Matrix* flat = allocRealMat_ini(6, 2, 3);
+  mcCopyRealMat(flat, realMat(2, 2, {1, 2, 3, 4}));
+  EXPECT_EQ(doubles(flat), (std::vector<double>{1, 2, 3, 4, 0, 0}));
+
+  Matrix* sq = realMat(3, 3, {1, 2, 3, 4, 5, 6, 7, 8, 9});
+  EXPECT_EQ(doubles(copy_rm_lower(sq)), (std::vector<double>{1, 0, 0, 4, 5, 0, 7, 8, 9}));
+  EXPECT_EQ(doubles(copy_rm_upper_to_lower(sq)), (std::vector<double>{1, 0, 0, 2, 5, 0, 3, 6, 9}));
+  lower_to_upper(sq);
+  EXPECT_EQ(doubles(sq), (std::vector<double>{1, 4, 7, 0, 5, 8, 0, 0, 9}));
+}
+
+TEST_F(CloneTest, TruthOfValues) {
+  Matrix* mpfZero = allocMpfMat(1, 1);
+  Matrix* emptyList = newListMat(1);
+  struct Case { const char* name; Matrix* value; int truth; } cases[] = {
+      {"range 0:0", newRngMat(1, 1, 0, 1), 1},
+      {"empty", theEmptyMat(), 0},
+      {"null", theNullMat(), 0},
+      {"list without items", emptyList, 0},
+      {"list", listOf({newRealScalarMat(0)}), 1},
+      {"empty string", newStrMatCopy(""), 0},
+      {"the empty string", theEmptyStrMat(), 0},
+      {"string", newStrMatCopy("0"), 1},
+      {"NaN", newRealScalarMat(NAN), 1},
+      {"zeros", realMat(1, 2, {0, -0.0}), 0},
+      {"real", realMat(1, 2, {0, 2}), 1},
+      {"int zeros", intMat(1, 2, {0, 0}), 0},
+      {"int", intMat(1, 2, {0, -1}), 1},
+      {"bytes", byteMat(1, 2, {0, 0}), 0},
+      {"binary", byteMat(1, 2, {0, 1}, true), 1},
+      {"complex imaginary", newCompScalarMat(0, 1), 1},
+      {"complex zero", newCompScalarMat(0, 0), 0},
+      {"complex matrix", newCompMat(realMat(1, 2, {0, 0}), realMat(1, 2, {0, 3})), 1},
+      {"mpf zero", mpfZero, 1},
+      {"upper of zeros", newUpperMat(2), 1},
+      {"interval", newItvMat(0, 0, 0, 0), 1},
+      {"DNE", theDneMat(), 1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(getMatLogVal(c.value), c.truth) << c.name;
+}
+
+TEST_F(CloneTest, WholeNumberTest) {
+  EXPECT_EQ(isIntMat(realMat(1, 3, {1, 2, NAN})), 0);
+  EXPECT_EQ(isIntMat(realMat(1, 2, {1, INFINITY})), 1);
+  EXPECT_EQ(isIntMat(realMat(1, 2, {-3, 1.5})), 0);
+  EXPECT_EQ(isIntMat(realMat(1, 2, {-3, 1e300})), 1);
+}
+
+TEST_F(CloneTest, NegationInPlaceOfUnlinkedValues) {
+  Matrix* bin = byteMat(1, 2, {1, 0}, true);
+  EXPECT_EQ(negateMat(bin, nullptr), bin);
+  EXPECT_EQ(bytes(bin), (std::vector<int>{0, 1}));
+  Matrix* by = byteMat(1, 3, {1, 0, 255});
+  EXPECT_EQ(negateMat(by, nullptr), by);
+  EXPECT_EQ(bytes(by), (std::vector<int>{255, 0, 1}));
+  Matrix* in = intMat(1, 2, {5, INT32_MIN});
+  EXPECT_EQ(negateMat(in, nullptr), in);
+  EXPECT_EQ(ints(in), (std::vector<int32_t>{-5, INT32_MIN}));
+  Matrix* rng = newRngMat(1, 3, 1, 2);
+  negateMat(rng, nullptr);
+  EXPECT_EQ(rng->rdata[0], -1);
+  EXPECT_EQ(rng->rdata[1], -2);
+  Matrix* big = bigIntsOf(1, 1, {"99999999999999999999"});
+  negateMat(big, nullptr);
+  EXPECT_EQ(bigIntText(big, 0), "-99999999999999999999");
+  Matrix* mpf = allocMpfMat(1, 1);
+  setMpf(mpfAt(mpf, 0), 3, -1);
+  negateMat(mpf, nullptr);
+  EXPECT_EQ(mpf_to_double(mpfAt(mpf, 0)), -1.5);
+  Matrix* c = newCompScalarMat(1, -2);
+  EXPECT_EQ(negateMat(c, nullptr), c);
+  EXPECT_EQ(reParts(c), (std::vector<double>{-1}));
+  EXPECT_EQ(imParts(c), (std::vector<double>{2}));
+
+  // A factorization of the old value no longer holds for the negated one.
+  Matrix* upper = newUpperMat(2);
+  upper->rdata[0] = 2;
+  upper->xdata = newProcessedMatrix();
+  EXPECT_EQ(negateMat(upper, nullptr), upper);
+  EXPECT_EQ(upper->rdata[0], -2);
+  EXPECT_EQ(upper->xdata, nullptr);
+}
+
+TEST_F(CloneTest, NegationOfLinkedValueMakesANewOne) {
+  Matrix* held = linkMat(realMat(1, 2, {1, -2}));
+  Matrix* n = negateMat(held, nullptr);
+  EXPECT_NE(n, held);
+  EXPECT_EQ(doubles(n), (std::vector<double>{-1, 2}));
+  EXPECT_EQ(doubles(held), (std::vector<double>{1, -2}));
+  ucReleaseMat(held);
+  Matrix* one = negateMat(theTrueMat(), nullptr);
+  EXPECT_NE(one, theTrueMat());
+  EXPECT_EQ(one->rdata[0], -1);
+  EXPECT_EQ(theTrueMat()->rdata[0], 1);
+}

@@ -1,0 +1,230 @@
+// Hash codes, hash tables and finite sets: lookups, insertion order, links and set algebra.
+#include <gtest/gtest.h>
+#include <cmath>
+#include <string>
+#include <vector>
+#include "builtins/bfunc.h"
+#include "eval/equality.h"
+#include "frontend/symbols.h"
+#include "support/value_makers.h"
+#include "support/velmo_env.h"
+#include "values/construct.h"
+#include "values/hash.h"
+#include "values/pools.h"
+
+namespace {
+
+class HashTest : public ::testing::Test {
+ protected:
+  void SetUp() override { initVelmoForTests(); }
+  void TearDown() override { cleanTempMats(); }
+};
+
+// A table owned by a temporary value, so the sweep frees it with everything it holds.
+HashTable* tableValue() { return hashTableOf(newHashMat(newHashTable(0))); }
+Xset* setValue() { return xsetOf(newSetMat(newXSet())); }
+
+Xset* setOf(std::initializer_list<double> xs) {
+  Xset* s = setValue();
+  for (double x : xs) addSetMember(s, newRealScalarMat(x));
+  return s;
+}
+
+std::vector<double> members(Xset* s) {
+  std::vector<double> out;
+  for (uint32_t i = 0; i < hashEntryCount(s); ++i) out.push_back(setMemberAt(s, i)->rdata[0]);
+  return out;
+}
+
+}  // namespace
+
+TEST_F(HashTest, HashCodesFollowKindAndValue) {
+  struct Case { const char* name; Matrix* value; uint32_t code; };
+  const Case cases[] = {
+      {"string ab", str("ab"), 97 * 31 + 98},
+      {"empty string", theEmptyStrMat(), 0},
+      {"real NaN", newRealScalarMat(NAN), 7815},
+      {"integer 5", newIntScalarMat(5), (5 * 31 + 1) * 31 + 1},
+      {"byte row", byteRow({1, 200}), ((1 * 31 + 200) * 31 + 1) * 31 + 2},
+      {"int row", intRow({1, -1}), ((1 * 31 + 0xffffffffu) * 31 + 1) * 31 + 2},
+      {"real row truncates", realRow({1.9, -1.5}), ((1 * 31 + 0xffffffffu) * 31 + 1) * 31 + 2},
+      {"real row NaN element", realRow({NAN, 2}), ((0 * 31 + 2) * 31 + 1) * 31 + 2},
+      {"string with high character", str("\xe9"), static_cast<uint32_t>(-23 * 961 + 32)},
+      {"a finite set", newSetMat(newXSet()), L2_FINITE_SET},
+  };
+  for (const Case& c : cases) EXPECT_EQ(getMatHashCode(c.value), c.code) << c.name;
+
+  static Bfunc sin{};
+  sin.name = findSymbolIndex("sin");
+  Matrix* bf = linkMat(newBfMat(&sin));  // never freed: the record is not a pooled builtin
+  EXPECT_EQ(getMatHashCode(bf), ((97372u * 31 + 's') * 31 + 'i') * 31 + 'n');
+}
+
+// Keys that compare equal must share a bucket, or tables and sets lose them.
+TEST_F(HashTest, EqualNumbersHashAlikeWhateverTheirKind) {
+  const uint32_t five = getMatHashCode(newIntScalarMat(5));
+  EXPECT_EQ(getMatHashCode(newRealScalarMat(5.0)), five);
+  EXPECT_EQ(getMatHashCode(byteRow({5})), five);
+  EXPECT_EQ(getMatHashCode(newCompScalarMat(5.0, 0.0)), five);
+  EXPECT_EQ(getMatHashCode(newRngMat(1, 1, 5.0, 1.0)), five);
+  EXPECT_EQ(getMatHashCode(newRealScalarMat(-0.0)), getMatHashCode(newRealScalarMat(0.0)));
+  EXPECT_EQ(getMatHashCode(str("A")), getMatHashCode(newRealScalarMat(65.0)));
+  EXPECT_EQ(getMatHashCode(realRow({1, 2, 3})), getMatHashCode(intRow({1, 2, 3})));
+  EXPECT_EQ(getMatHashCode(realRow({1, 2, 3})), getMatHashCode(byteRow({1, 2, 3})));
+  EXPECT_EQ(getMatHashCode(listOf({newIntScalarMat(1), str("x")})),
+            getMatHashCode(listOf({newRealScalarMat(1), str("x")})));
+
+  HashTable* t = tableValue();
+  addHashData(t, newIntScalarMat(5), str("five"));
+  addHashData(t, newRealScalarMat(-0.0), str("zero"));
+  EXPECT_EQ(text(findHashData(t, newRealScalarMat(5.0))), "five");
+  EXPECT_EQ(text(findHashData(t, byteRow({5}))), "five");
+  EXPECT_EQ(text(findHashData(t, newRealScalarMat(0.0))), "zero");
+  EXPECT_EQ(hashEntryCount(t), 2u);
+}
+
+TEST_F(HashTest, AbsentKeysAnswerTheDefault) {
+  HashTable* t = tableValue();
+  EXPECT_EQ(findHashData(t, str("nothing")), theEmptyMat());
+  EXPECT_EQ(findHashDataAddr(t, str("nothing")), findDfltHashDataAddr(t));
+  Matrix* five = newRealScalarMat(5);
+  setDfltHashVal(t, five);
+  EXPECT_EQ(five->status, 3u);
+  EXPECT_EQ(findHashData(t, str("nothing")), five);
+  EXPECT_EQ(getDfltHashVal(t), five);
+  setDfltHashVal(t, five);  // the same value again stays linked once
+  EXPECT_EQ(five->status, 3u);
+}
+
+TEST_F(HashTest, AddingKeepsInsertionOrderAndReplacesInPlace) {
+  HashTable* t = tableValue();
+  // Enough keys to grow the entry vector and to share buckets (67 of them).
+  for (int i = 0; i < 300; ++i) addHashData(t, newIntScalarMat(i), newRealScalarMat(i * 10));
+  Matrix* key7 = hashEntryAt(t, 7)->key;
+  Matrix* v = newRealScalarMat(-1);
+  addHashData(t, newRealScalarMat(7.0), v);  // an equal key of another kind
+  ASSERT_EQ(hashEntryCount(t), 300u);
+  for (uint32_t i = 0; i < 300; ++i) {
+    HashNode* n = hashEntryAt(t, i);
+    EXPECT_EQ(n->index, i);
+    EXPECT_EQ(intData(n->key)[0], static_cast<int32_t>(i));
+    EXPECT_EQ(findHashData(t, newIntScalarMat(static_cast<int32_t>(i)))->rdata[0], i == 7 ? -1.0 : i * 10.0);
+  }
+  EXPECT_EQ(hashEntryAt(t, 7)->key, key7);  // the first key stays
+  EXPECT_EQ(v->status, 3u);
+  addHashData(t, newIntScalarMat(7), v);  // storing the stored value again
+  EXPECT_EQ(v->status, 3u);
+  EXPECT_EQ(findHashDataAddr(t, newIntScalarMat(8)), &hashEntryAt(t, 8)->value);
+}
+
+TEST_F(HashTest, CopySharesEntriesAndKeepsTheDefault) {
+  HashTable* t = tableValue();
+  Matrix* k = str("k");
+  Matrix* v = newRealScalarMat(1);
+  addHashData(t, k, v);
+  setDfltHashVal(t, newRealScalarMat(5));
+  HashTable* c = hashTableOf(newHashMat(copyHashTable(t)));
+  EXPECT_EQ(hashEntryAt(c, 0)->key, k);
+  EXPECT_EQ(hashEntryAt(c, 0)->value, v);
+  EXPECT_EQ(k->status, 5u);
+  EXPECT_EQ(v->status, 5u);
+  // A copy stands in for a shared table that is about to change, so its default must stay.
+  EXPECT_EQ(findHashData(c, str("absent"))->rdata[0], 5.0);
+}
+
+TEST_F(HashTest, FreeingATableDropsEveryLink) {
+  Matrix* k = linkMat(str("key"));
+  Matrix* v = linkMat(newRealScalarMat(3));
+  Matrix* d = linkMat(newRealScalarMat(4));
+  Matrix* table = newHashMat(newHashTable(0));
+  addHashData(hashTableOf(table), k, v);
+  setDfltHashVal(hashTableOf(table), d);
+  EXPECT_EQ(k->status, 5u);
+  const uint32_t emptyStatus = theEmptyMat()->status;
+  releaseMat(table);
+  EXPECT_EQ(k->status, 3u);
+  EXPECT_EQ(v->status, 3u);
+  EXPECT_EQ(d->status, 3u);
+  EXPECT_EQ(theEmptyMat()->status, emptyStatus);  // a table never set its default leaves it alone
+  Matrix* fresh = newHashMat(newHashTable(0));
+  releaseMat(fresh);
+  EXPECT_EQ(theEmptyMat()->status, emptyStatus);
+  for (Matrix* m : {k, v, d}) ucReleaseMat(m);
+}
+
+TEST_F(HashTest, RemovingMembersMovesTheLastIntoTheGap) {
+  // 1, 68 and 135 share a bucket (their codes differ by multiples of 67).
+  Xset* s = setOf({1, 68, 135});
+  ASSERT_EQ(getMatHashCode(newRealScalarMat(1)) % 67, getMatHashCode(newRealScalarMat(68)) % 67);
+  removeSetMember(s, newRealScalarMat(68));  // the middle of its chain
+  EXPECT_EQ(members(s), (std::vector<double>{1, 135}));
+  EXPECT_EQ(findSetMemberShip(s, newRealScalarMat(135)), theTrueMat());
+  EXPECT_EQ(findSetMemberShip(s, newRealScalarMat(68)), theFalseMat());
+  removeSetMember(s, newRealScalarMat(99));  // absent: nothing happens
+  EXPECT_EQ(hashEntryCount(s), 2u);
+
+  Xset* t = setOf({1, 2, 3});
+  removeSetMember(t, newIntScalarMat(1));
+  EXPECT_EQ(members(t), (std::vector<double>{3, 2}));
+  EXPECT_EQ(hashEntryAt(t, 0)->index, 0u);
+  removeSetMember(t, newRealScalarMat(2));
+  removeSetMember(t, newRealScalarMat(3));
+  EXPECT_TRUE(is_empty_set(t));
+  addSetMember(t, newRealScalarMat(4));
+  EXPECT_EQ(members(t), (std::vector<double>{4}));
+}
+
+TEST_F(HashTest, AddingAMemberTwiceKeepsOne) {
+  Xset* s = setValue();
+  addSetMember(s, newIntScalarMat(2));
+  addSetMember(s, newRealScalarMat(2));
+  addSetMember(s, str("2"));
+  EXPECT_EQ(hashEntryCount(s), 2u);
+  EXPECT_EQ(hashEntryAt(s, 0)->value, theTrueMat());
+  EXPECT_EQ(qAddSetMember(s, str("new")), 2u);
+}
+
+TEST_F(HashTest, SetAlgebraKeepsOrder) {
+  Xset* a = setOf({1, 2});
+  Xset* b = setOf({2, 3});
+  EXPECT_EQ(members(xsetOf(newSetMat(makeSetUnion(a, b)))), (std::vector<double>{1, 2, 3}));
+  Xset* both = xsetOf(newSetMat(makeSetIntersection(a, b)));
+  EXPECT_EQ(members(both), (std::vector<double>{2}));
+  EXPECT_EQ(setMemberAt(both, 0), setMemberAt(b, 0));  // b's stored member
+  EXPECT_EQ(members(xsetOf(newSetMat(makeSetDiff(a, b)))), (std::vector<double>{1}));
+
+  struct Case { Xset* x; Xset* y; int eq, sub, tsub; };
+  Xset* ab = setOf({2, 1});
+  Xset* abc = setOf({1, 2, 3});
+  Xset* none = setValue();
+  const Case cases[] = {
+      {a, ab, 1, 1, 0}, {a, abc, 0, 1, 1}, {abc, a, 0, 0, 0}, {a, b, 0, 0, 0},
+      {none, a, 0, 1, 1}, {none, setValue(), 1, 1, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(set_equal(c.x, c.y), c.eq);
+    EXPECT_EQ(sub_set(c.x, c.y), c.sub);
+    EXPECT_EQ(true_sub_set(c.x, c.y), c.tsub);
+  }
+}
+
+TEST_F(HashTest, SetsInIntervals) {
+  struct Case { const char* name; Xset* s; double lo, hi, lc, hc; int in; };
+  Xset* ints = setValue();
+  addSetMember(ints, newIntScalarMat(3));
+  addSetMember(ints, byteRow({4}));
+  Xset* wide = setValue();
+  addSetMember(wide, realRow({2, 3}));
+  Xset* nan = setOf({NAN});
+  const Case cases[] = {
+      {"both ends closed", setOf({1, 5}), 1, 5, 1, 1, 1},
+      {"lower end open", setOf({1, 5}), 1, 5, 0, 1, 0},
+      {"upper end open", setOf({1, 5}), 1, 5, 1, 0, 0},
+      {"inside an open interval", ints, 1, 5, 0, 0, 1},
+      {"outside", setOf({0.5}), 1, 5, 1, 1, 0},
+      {"a member of two elements", wide, 1, 5, 1, 1, 0},
+      {"NaN is never outside", nan, 1, 5, 0, 0, 1},
+      {"the empty set", setValue(), 1, 5, 0, 0, 1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(set_in_interval(c.s, c.lo, c.hi, c.lc, c.hc), c.in) << c.name;
+}

@@ -1,0 +1,196 @@
+// Regular-expression values: match positions, substitution, splitting and literal cutting.
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+#include "support/value_makers.h"
+#include "support/velmo_env.h"
+#include "values/construct.h"
+#include "values/pools.h"
+#include "values/regex.h"
+
+namespace {
+
+class RegexTest : public ::testing::Test {
+ protected:
+  void SetUp() override { initVelmoForTests(); }
+  void TearDown() override { cleanTempMats(); }
+  // A pattern owned by a temporary value, released by the sweep.
+  RxPattern* rx(const char* pattern, int caseless = 0) {
+    RxPattern* p = regexp_comp(pattern, caseless);
+    EXPECT_NE(p, nullptr) << pattern;
+    if (p) newRegexpMat(p);
+    return p;
+  }
+};
+
+using Rows = std::vector<std::vector<int32_t>>;
+
+Rows rowsOf(Matrix* m) {
+  Rows out;
+  if (ISEMPTY(m)) return out;
+  for (uint32_t r = 0; r < m->nrows; ++r)
+    out.emplace_back(intData(m) + size_t(r) * m->ncols, intData(m) + size_t(r + 1) * m->ncols);
+  return out;
+}
+
+std::vector<std::string> pieces(Matrix* list) {
+  std::vector<std::string> out;
+  for (uint32_t i = 0; i < list->len; ++i) out.push_back(strData(listData(list)[i]));
+  return out;
+}
+
+std::string orNull(Matrix* s) { return s ? strData(s) : "<null>"; }
+
+}  // namespace
+
+TEST_F(RegexTest, FirstMatchGivesOneBasedInclusivePositions) {
+  struct Case { const char* pattern; const char* subject; Rows rows; };
+  const Case cases[] = {
+      {"b(x)?", "abd", {{2, 2, -1, -1}}},
+      {"(a)|(b)", "b", {{1, 1, -1, -1, 1, 1}}},  // an unset group before a set one
+      {"c(d)(e)?", "xcd", {{2, 3, 3, 3, -1, -1}}},  // trailing unset group
+      {"x*", "abc", {{1, 0}}},                      // empty match at 1 reads 1, 0
+      {"q", "abc", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(rowsOf(regexp_match_one(rx(c.pattern), c.subject)), c.rows) << c.pattern;
+  EXPECT_EQ(rowsOf(regexp_match_one(rx("A", 1), "xa")), (Rows{{2, 2}}));
+  EXPECT_EQ(regexp_comp("(", 0), nullptr);
+
+  // More groups than the offset vector keeps on the stack.
+  std::string many, subject;
+  for (char c = 'a'; c < 'a' + 20; ++c) {
+    many += std::string("(") + c + ")";
+    subject += c;
+  }
+  Matrix* m = regexp_match_one(rx(many.c_str()), subject.c_str());
+  ASSERT_EQ(m->ncols, 42u);
+  EXPECT_EQ(intData(m)[40], 20);
+  EXPECT_EQ(orNull(regexp_sub_all(rx(many.c_str()), subject.c_str(), "\\20\\1")), "ta");
+}
+
+TEST_F(RegexTest, AllMatchesSearchTheWholeSubjectFromEachOffset) {
+  struct Case { const char* pattern; const char* subject; Rows rows; };
+  const Case cases[] = {
+      {"a", "banana", {{2, 2}, {4, 4}, {6, 6}}},
+      {"x*", "ab", {{1, 0}, {2, 1}}},  // no empty match reported at the very end
+      {"x*", "axb", {{1, 0}, {2, 2}, {3, 2}}},
+      {"^a", "aaa", {{1, 1}}},                 // the anchor sees the real start only
+      {"(?<=a)a", "aaa", {{2, 2}, {3, 3}}},    // look-behind sees the text before the offset
+      {"(a)(b)?", "aab", {{1, 1, 1, 1, -1, -1}, {2, 3, 2, 2, 3, 3}}},
+      {"z", "abc", {}},
+      {"x*", "", {{1, 0}}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(rowsOf(regexp_match_all(rx(c.pattern), c.subject)), c.rows) << c.pattern << " in " << c.subject;
+  // More rows than one growth step.
+  std::string many(100, 'a');
+  Matrix* m = regexp_match_all(rx("a"), many.c_str());
+  ASSERT_EQ(m->nrows, 100u);
+  EXPECT_EQ(m->len, 200u);
+  EXPECT_EQ(intData(m)[198], 100);
+}
+
+TEST_F(RegexTest, GlobalSubstitution) {
+  struct Case { const char* pattern; const char* subject; const char* repl; const char* result; };
+  const Case cases[] = {
+      {"a", "aaa", "xyz", "xyzxyzxyz"},
+      {"(b)(d)", "abde", "\\2\\1", "adbe"},
+      {"(b)(d)", "abde", "<\\9>", "a<\\9>e"},  // no group 9: the text stays as written
+      {"(b)(d)", "abde", "<\\0\\>", "a<\\0\\>e"},
+      {"(b)(d)", "abde", "\\", "a\\e"},
+      {"(b)(x)?", "abc", "[\\2]", "a[]c"},  // a group that took no part gives nothing
+      {"(a)", "aa", "\\11", "\\11\\11"},    // read greedily: 11 names no group
+      {"x*", "abc", "-", "-a-b-c"},
+      {"^a", "aaa", "X", "Xaa"},
+      {"a|", "ba", "-", "-b-"},
+      {"z", "abc", "-", "<null>"},
+      {"x*", "", "-", "<null>"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(orNull(regexp_sub_all(rx(c.pattern), c.subject, c.repl)), c.result) << c.pattern << " / " << c.repl;
+}
+
+TEST_F(RegexTest, SingleSubstitutionAdvancesThePosition) {
+  RxPattern* a = rx("a");
+  int pos = 0;
+  EXPECT_EQ(orNull(regexp_sub_one(a, "banana", &pos, "oo")), "boonana");
+  EXPECT_EQ(pos, 3);
+  EXPECT_EQ(orNull(regexp_sub_one(a, "boonana", &pos, "oo")), "boonoona");
+  EXPECT_EQ(pos, 6);
+  pos = 6;
+  EXPECT_EQ(regexp_sub_one(a, "banan", &pos, "o"), nullptr);
+  EXPECT_EQ(pos, 11);  // past the end by the length, so a loop ends
+
+  RxPattern* empty = rx("x*");
+  pos = 1;
+  EXPECT_EQ(orNull(regexp_sub_one(empty, "abc", &pos, "-")), "a-bc");
+  EXPECT_EQ(pos, 3);  // behind the inserted text and the character where it matched
+  pos = 1;
+  EXPECT_EQ(orNull(regexp_sub_one(rx("^b"), "abc", &pos, "-")), "<null>");  // not the start
+}
+
+TEST_F(RegexTest, BackReferencesFromOneRow) {
+  const int32_t row[] = {2, 3, 2, 2, -1, -1, 3, 3};
+  struct Case { const char* repl; const char* result; };
+  const Case cases[] = {
+      {"<\\1\\3>", "<bd>"}, {"\\2.", "."}, {"\\4", "<null>"}, {"\\4\\1", "\\4b"}, {"plain", "<null>"}, {"\\1\\", "b\\"},
+      {"\\99999999999999999999", "<null>"},  // numbers naming no group are plain text
+  };
+  for (const Case& c : cases) EXPECT_EQ(orNull(str_backref_plugin(row, 8, "abde", c.repl)), c.result) << c.repl;
+}
+
+TEST_F(RegexTest, SplittingByAString) {
+  struct Case { const char* subject; const char* sep; std::vector<std::string> parts; };
+  const Case cases[] = {
+      {"a,,b", ",", {"a", "", "b"}},
+      {",a,", ",", {"", "a", ""}},
+      {"a::b::c", "::", {"a", "b", "c"}},
+      {"a:::b", "::", {"a", ":b"}},
+  };
+  for (const Case& c : cases) {
+    Matrix* s = str(c.subject);
+    Matrix* list = splitXstringByStr(s, c.sep);
+    ASSERT_EQ(list->l2type, L2_LIST) << c.subject;
+    EXPECT_EQ(pieces(list), c.parts) << c.subject;
+    EXPECT_EQ(listData(list)[0]->status, 3u);
+  }
+  Matrix* plain = str("abc");
+  EXPECT_EQ(splitXstringByStr(plain, ","), plain);
+  EXPECT_EQ(splitXstringByStr(plain, ""), plain);  // an empty separator cuts nowhere
+  EXPECT_EQ(strOccurCount("abc", ""), 0);
+  EXPECT_EQ(strOccurCount("aaaa", "aa"), 2);
+  EXPECT_EQ(strOccurCount("aaaaa", "aa"), 2);
+  EXPECT_EQ(chrOccurCount("a,b,,c", ','), 3);
+  EXPECT_EQ(chrOccurCount("abc", '\0'), 0);
+}
+
+TEST_F(RegexTest, SplittingByAPattern) {
+  struct Case { const char* subject; const char* pattern; std::vector<std::string> parts; };
+  const Case cases[] = {
+      {"a1b22c", "[0-9]+", {"a", "b", "c"}},
+      {"1a1", "1", {"", "a", ""}},
+      {"ab", "x*", {"", "a", "b"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(pieces(splitXstringByRegexp(str(c.subject), rx(c.pattern))), c.parts) << c.subject;
+  Matrix* plain = str("abc");
+  EXPECT_EQ(splitXstringByRegexp(plain, rx("[0-9]")), plain);
+}
+
+TEST_F(RegexTest, CuttingLiterals) {
+  EXPECT_EQ(text(xstringCut("hello", 1, 3)), "ell");
+  EXPECT_EQ(text(xstringCut("hello", 2, 1)), "");
+  EXPECT_EQ(text(xstringCut("hello", 3, 99)), "lo");  // never past the text
+  EXPECT_EQ(text(xstringCut_rexsub_substr("a\\/b", 0, 3)), "a/b");
+  EXPECT_EQ(text(xstringCut_rexsub_substr("a\\/b", 0, 1)), "a\\");  // the slash lies outside
+  EXPECT_EQ(text(xstringCut_rexsub_substr("a\\nb", 0, 3)), "a\\nb");
+
+  struct Case { const char* text; int back, front; };
+  const Case cases[] = {
+      {"", -1, 0}, {"abc", 0, 3}, {"/abc", 0, 0}, {"a/b/c", 3, 1},
+      {"a\\/b/c", 4, 4}, {"ab\\", 0, 2}, {"a\\\\/b", 3, 3},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(blocateSlash(c.text), c.back) << c.text;
+    EXPECT_EQ(flocateSlash(c.text), c.front) << c.text;
+  }
+}
