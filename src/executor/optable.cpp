@@ -64,10 +64,41 @@ Matrix* undefinedOprn(PcNode* node) {
   xAbort(nullptr);
 }
 
+namespace {
+struct OprnEntry {
+  uint32_t opcode;
+  PcOprn fn;
+};
+
+// The routine of each opcode, grouped by the layer that provides it; an opcode not listed
+// raises the undefined-operation error when it runs.
+const OprnEntry kOprnRoutines[] = {
+    // Shell commands.
+    {OP_SYSCMD, execSyscmdExitOnly},
+    // Statements and control flow.
+    // Expression evaluation.
+    // Assignment.
+    // Calls and builtins.
+};
+
+struct VariantEntry {
+  VariantOprn variant;
+  PcOprn fn;
+};
+
+// The faster routines the parser installs in nodes, grouped by layer as above.
+const VariantEntry kVariantRoutines[] = {
+    // Expression evaluation.
+    // Assignment.
+    {VR_doVarAsgnChkDomain, undefinedOprn},
+};
+}  // namespace
+
 void setTreeOprnFunc() {
   for (uint32_t op = 0; op < N_OPCODES; ++op) pcOprn[op] = isParserOnly(op) ? nullptr : undefinedOprn;
-  pcOprn[OP_SYSCMD] = execSyscmdExitOnly;
+  for (const OprnEntry& e : kOprnRoutines) pcOprn[e.opcode] = e.fn;
   for (PcOprn& fn : pcVariantOprn) fn = undefinedOprn;
+  for (const VariantEntry& e : kVariantRoutines) pcVariantOprn[e.variant] = e.fn;
 }
 
 bool hasOprnRoutine(uint32_t opcode) {
