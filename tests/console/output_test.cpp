@@ -158,6 +158,7 @@ TEST(OutputAfterCommand, OutputWhileTypingGoesAboveTheCommand) {
   EXPECT_EQ(cmd->prev, vscr.currentLine);
   EXPECT_EQ(std::string(vscr.currentLine->text, vscr.currentLine->length), "   note");
   EXPECT_EQ(std::string(cmd->text, cmd->length), ">> typed");
+  resetConsole();  // the unfinished command would keep later messages above it
 }
 
 }  // namespace
