@@ -28,17 +28,6 @@ Matrix* newGBuf(uint64_t bytes, L1Type l1, L2Type l2, uint32_t nrows, uint32_t n
   return m;
 }
 
-Matrix* newBareOf(L2Type l2, uint32_t ncols, void* payload) {
-  Matrix* m = newPfMat();
-  m->l2type = l2;
-  m->nrows = 0;
-  m->ncols = ncols;
-  m->len = 0;
-  m->rdata = nullptr;
-  m->xdata = payload;
-  return m;
-}
-
 template <double Sign>
 Matrix* scalarToShape(Matrix* scalar, Matrix* shape) {
   double x = Sign * scalar->rdata[0];
@@ -104,6 +93,17 @@ Matrix* ownPart(Matrix* part) {
 
 }  // namespace
 
+Matrix* newBareOf(L2Type l2, void* payload, uint32_t ncols) {
+  Matrix* m = newPfMat();
+  m->l2type = l2;
+  m->nrows = 0;
+  m->ncols = ncols;
+  m->len = 0;
+  m->rdata = nullptr;
+  m->xdata = payload;
+  return m;
+}
+
 Matrix* allocRealMat_ini(uint32_t len, uint32_t nrows, uint32_t ncols) {
   Matrix* m = allocRealMat(len, nrows, ncols);
   memset(m->rdata, 0, size_t(len) * sizeof(double));
@@ -123,7 +123,7 @@ Matrix* allocCompMat(uint32_t len, uint32_t nrows, uint32_t ncols) {
   CompParts* parts = newBlockOf<CompParts>();
   parts->re = linkMat(re);
   parts->im = linkMat(im);
-  Matrix* m = newBareOf(len == 1 ? L2_COMPLEX_SCALAR : L2_COMPLEX_MATRIX, ncols, parts);
+  Matrix* m = newBareOf(len == 1 ? L2_COMPLEX_SCALAR : L2_COMPLEX_MATRIX, parts, ncols);
   m->nrows = nrows;
   m->len = len;
   return m;
@@ -146,8 +146,8 @@ Matrix* newCompMat(Matrix* re, Matrix* im) {
   CompParts* parts = newBlockOf<CompParts>();
   parts->re = ownPart(re);
   parts->im = ownPart(im);  // the same record passed twice is linked by now, so it is copied
-  Matrix* m = newBareOf(parts->re->len == 1 ? L2_COMPLEX_SCALAR : L2_COMPLEX_MATRIX,
-                        parts->re->ncols, parts);
+  Matrix* m = newBareOf(parts->re->len == 1 ? L2_COMPLEX_SCALAR : L2_COMPLEX_MATRIX, parts,
+                        parts->re->ncols);
   m->nrows = parts->re->nrows;
   m->len = parts->re->len;
   return m;
@@ -239,9 +239,9 @@ Matrix* newUpperMat(uint32_t n) { return newTriangular<L2_UPPER>(n); }
 Matrix* newLowerMat(uint32_t n) { return newTriangular<L2_LOWER>(n); }
 Matrix* newSymmMat(uint32_t n) { return newTriangular<L2_SYMM>(n); }
 
-Matrix* newUfMat(FuncRec* f) { return newBareOf(L2_UFUNC, 1, f); }
-Matrix* newBfMat(Bfunc* f) { return newBareOf(L2_BFUNC, 1, f); }
-Matrix* newGvMat(uint32_t globalIndex) { return newBareOf(L2_GV, globalIndex, nullptr); }
+Matrix* newUfMat(FuncRec* f) { return newBareOf(L2_UFUNC, f); }
+Matrix* newBfMat(Bfunc* f) { return newBareOf(L2_BFUNC, f); }
+Matrix* newGvMat(uint32_t globalIndex) { return newBareOf(L2_GV, nullptr, globalIndex); }
 
 Matrix* newIdentityMat(uint32_t n) {
   Matrix* m = newBandMat(n, 0, 0);

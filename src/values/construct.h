@@ -37,6 +37,8 @@ Matrix* newUfMat(FuncRec* f);
 Matrix* newBfMat(Bfunc* f);
 Matrix* newGvMat(uint32_t globalIndex);
 Matrix* newIdentityMat(uint32_t n);
+// A bare record of a kind whose payload is its own record: no rows, no elements.
+Matrix* newBareOf(L2Type l2, void* payload, uint32_t ncols = 1);
 // Copy of a dense real value as a plain real matrix (real scalar for one element); its body
 // is with the other copies in values/clone.cpp.
 Matrix* cloneRM(Matrix* m);

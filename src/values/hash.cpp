@@ -11,6 +11,7 @@
 #include "values/mpf.h"
 #include "values/mpfconv.h"
 #include "values/payload.h"
+#include "values/construct.h"
 #include "values/pools.h"
 
 namespace {
@@ -146,16 +147,6 @@ bool allMembersIn(Xset* a, Xset* b) {
   return true;
 }
 
-Matrix* newBareValue(L2Type kind, void* payload) {
-  Matrix* m = newPfMat();
-  m->l2type = kind;
-  m->nrows = 0;
-  m->ncols = 1;
-  m->len = 0;
-  m->rdata = nullptr;
-  m->xdata = payload;
-  return m;
-}
 
 // The number a set member stands for in an interval test; false for any other member.
 bool memberNumber(Matrix* m, double* x) {
@@ -377,5 +368,5 @@ Matrix* findSetMemberShip(Xset* set, Matrix* value) {
   return findNode(set, value) ? theTrueMat() : theFalseMat();
 }
 
-Matrix* newHashMat(HashTable* table) { return newBareValue(L2_HASH, table); }
-Matrix* newSetMat(Xset* set) { return newBareValue(L2_FINITE_SET, set); }
+Matrix* newHashMat(HashTable* table) { return newBareOf(L2_HASH, table); }
+Matrix* newSetMat(Xset* set) { return newBareOf(L2_FINITE_SET, set); }

@@ -1,6 +1,7 @@
 // Stack and queue values, and the automaton ports built from pairs of queues.
 #include "values/stackqueue.h"
 #include "values/memory.h"
+#include "values/construct.h"
 #include "values/pools.h"
 
 namespace {
@@ -30,16 +31,6 @@ XlistNode* copyChain(const XlistNode* from, XlistNode** last) {
   return first;
 }
 
-Matrix* newBareValue(L2Type kind, void* payload) {
-  Matrix* m = newPfMat();
-  m->l2type = kind;
-  m->nrows = 0;
-  m->ncols = 1;
-  m->len = 0;
-  m->rdata = nullptr;
-  m->xdata = payload;
-  return m;
-}
 
 // The port's half gets a fresh private queue in place of a shared one it leaves behind.
 void detachShared(Queue*& half) {
@@ -200,5 +191,5 @@ void disconnectAtmtIO(Xport* port) {
   disconnectAtmtOutput(port);
 }
 
-Matrix* newStackMat(Xstack* stack) { return newBareValue(L2_STACK, stack); }
-Matrix* newQueMat(Queue* queue) { return newBareValue(L2_QUEUE, queue); }
+Matrix* newStackMat(Xstack* stack) { return newBareOf(L2_STACK, stack); }
+Matrix* newQueMat(Queue* queue) { return newBareOf(L2_QUEUE, queue); }

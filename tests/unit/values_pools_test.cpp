@@ -24,17 +24,6 @@ class PoolsTest : public ::testing::Test {
   void TearDown() override { cleanTempMats(); }
 };
 
-// A bare record of the given kind, as a constructor of that kind would leave it.
-Matrix* bareOf(L2Type kind, void* payload) {
-  Matrix* m = newPfMat();
-  m->l2type = kind;
-  m->nrows = 0;
-  m->ncols = 1;
-  m->len = 0;
-  m->rdata = nullptr;
-  m->xdata = payload;
-  return m;
-}
 
 }  // namespace
 
@@ -257,12 +246,12 @@ TEST_F(PoolsTest, FreeingAContainerDropsTheLinksOfItsItems) {
   for (L2Type kind : {L2_POINTER, L2_POINTER_SET}) {
     Matrix* held = allocRealMat(2, 1, 2);
     linkMat(held);  // also held by a variable
-    Matrix* ptr = bareOf(kind, linkMat(held));
+    Matrix* ptr = newBareOf(kind, linkMat(held));
     releaseMat(ptr);
     EXPECT_EQ(held->status, 3u);
     EXPECT_EQ(ptr->xdata, nullptr);
     Matrix* alone = allocRealMat(2, 1, 2);
-    releaseMat(bareOf(kind, linkMat(alone)));
+    releaseMat(newBareOf(kind, linkMat(alone)));
     EXPECT_EQ(alone->status, MAT_FREE);
     ucReleaseMat(held);
   }
@@ -345,7 +334,7 @@ TEST_F(PoolsTest, FreeingALocalAddressGivesBackItsShareOfTheFrameWord) {
   LocalAddr* block = newBlockOf<LocalAddr>();
   block->var = nullptr;
   block->frameStatus = word;
-  Matrix* addr = bareOf(L2_LOCAL_ADDR, block);
+  Matrix* addr = newBareOf(L2_LOCAL_ADDR, block);
   size_t blocks = memBlockFreeCount(1);
   releaseMat(addr);
   EXPECT_EQ(*word, 3);
@@ -358,7 +347,7 @@ TEST_F(PoolsTest, FreeingARegexpReleasesThePattern) {
   int off = 0;
   pcre* re = pcre_compile("a+b", PCRE_CASELESS, &err, &off, nullptr);
   ASSERT_NE(re, nullptr);
-  Matrix* m = bareOf(L2_REGEXP, re);
+  Matrix* m = newBareOf(L2_REGEXP, re);
   PoolBucketStat before = barePoolStat();
   releaseMat(m);
   EXPECT_EQ(m->xdata, nullptr);
@@ -369,14 +358,14 @@ TEST_F(PoolsTest, KindsWithoutAPayloadHereReturnToTheBarePool) {
   for (L2Type kind : {L2_UFUNC, L2_BFUNC, L2_OBJECT, L2_FINITE_SET, L2_CLASS, L2_AUTOMATON,
                       L2_STACK, L2_QUEUE, L2_HASH, L2_COND_CLASS, L2_FILE, L2_GV, L2_ODE_IVP,
                       L2_REGEXP, L2_SPARSE, L2_BAND, L2_RMDM, L2_COMPLEX_MATRIX, L2_LOCAL_ADDR}) {
-    Matrix* m = bareOf(kind, nullptr);
+    Matrix* m = newBareOf(kind, nullptr);
     PoolBucketStat before = barePoolStat();
     releaseMat(m);
     EXPECT_EQ(m->status, MAT_FREE) << int(kind);
     EXPECT_EQ(barePoolStat().onStack, before.onStack + 1) << int(kind);
   }
   // The whole-dimension index belongs to no pool: a record of that kind stays out.
-  Matrix* orphan = bareOf(L2_RNG0, nullptr);
+  Matrix* orphan = newBareOf(L2_RNG0, nullptr);
   PoolBucketStat before = barePoolStat();
   releaseMat(orphan);
   EXPECT_EQ(orphan->status, MAT_FREE);
