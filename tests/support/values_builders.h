@@ -1,6 +1,7 @@
 // Small builders and readers of values shared by the value-layer tests.
 #pragma once
 #include <gmp.h>
+#include <gtest/gtest.h>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -10,8 +11,16 @@
 #include "values/mpf.h"
 #include "values/payload.h"
 #include "values/pools.h"
+#include "support/velmo_env.h"
 
 namespace vt {
+
+// Tests of value routines: the system is up, and each test's temporaries are swept after it.
+class ValuesTest : public ::testing::Test {
+ protected:
+  void SetUp() override { initVelmoForTests(); }
+  void TearDown() override { cleanTempMats(); }
+};
 
 inline Matrix* realMat(uint32_t rows, uint32_t cols, std::initializer_list<double> xs) {
   Matrix* m = allocRealMat(rows * cols, rows, cols);

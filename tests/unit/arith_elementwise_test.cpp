@@ -18,18 +18,9 @@
 
 namespace {
 
-class ArithElementwiseTest : public ::testing::Test {
- protected:
-  void SetUp() override { initVelmoForTests(); }
-  void TearDown() override { cleanTempMats(); }
-};
+class ArithElementwiseTest : public vt::ValuesTest {};
 
-using vt::byteMat;
-using vt::bytes;
-using vt::doubles;
-using vt::intMat;
-using vt::ints;
-using vt::realMat;
+using namespace vt;
 
 Matrix* seq(uint32_t r, uint32_t c, double first) {  // first, first + 1, ... row by row
   Matrix* m = allocRealMat(r * c, r, c);

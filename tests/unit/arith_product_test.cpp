@@ -18,18 +18,9 @@
 
 namespace {
 
-class ArithProductTest : public ::testing::Test {
- protected:
-  void SetUp() override { initVelmoForTests(); }
-  void TearDown() override { cleanTempMats(); }
-};
+class ArithProductTest : public vt::ValuesTest {};
 
-using vt::byteMat;
-using vt::bytes;
-using vt::doubles;
-using vt::intMat;
-using vt::ints;
-using vt::realMat;
+using namespace vt;
 
 Matrix* rng(uint32_t r, uint32_t c, double start, double step) { return newRngMat(r, c, start, step); }
 

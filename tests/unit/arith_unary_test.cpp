@@ -15,18 +15,9 @@
 
 namespace {
 
-class ArithUnaryTest : public ::testing::Test {
- protected:
-  void SetUp() override { initVelmoForTests(); }
-  void TearDown() override { cleanTempMats(); }
-};
+class ArithUnaryTest : public vt::ValuesTest {};
 
-using vt::byteMat;
-using vt::bytes;
-using vt::doubles;
-using vt::intMat;
-using vt::ints;
-using vt::realMat;
+using namespace vt;
 
 Matrix* structured(L2Type kind, uint32_t n, std::initializer_list<double> xs) {
   Matrix* m = realMat(n, n, xs);
