@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include "arith/kernels.h"
-#include "arith/op_errors.h"
+#include "executor/errors.h"
 #include "values/construct.h"
 #include "values/convert.h"
 #include "values/matrix.h"

@@ -5,7 +5,7 @@
 // lookup never meets a hole.
 #include "arith/optables.h"
 #include "arith/kernels.h"
-#include "arith/op_errors.h"
+#include "executor/errors.h"
 
 namespace {
 

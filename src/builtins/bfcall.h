@@ -5,5 +5,6 @@
 struct Bfunc;
 struct PcNode;
 
-// The builtin's body run with the argument, the descriptor's attribute values and the node.
+// The builtin's body run with the argument, the descriptor's attribute values and the node;
+// nothing is linked or released.
 Matrix* callBf(Bfunc* f, Matrix* arg, PcNode* node);

@@ -1,28 +1,116 @@
-// The builtin descriptor held by a value of kind L2_BFUNC.
+// The builtin descriptor, the maintainer protocol, and building, copying and updating descriptors.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include "values/matrix.h"
+#include "values/vector.h"
 
-struct Vector;
 struct Variable;
 struct PcNode;
 struct Bfunc;
 
-// A builtin body: arguments (one value, or a list), the descriptor's attribute values, the node.
+// A body: the argument value (the empty value, the one argument, or a list of them), the
+// descriptor's attribute values in attribute order (parameters first), and the calling node,
+// used only for messages. It returns a temporary or an existing value and never releases
+// its argument.
 using BfBody = Matrix* (*)(Matrix* args, Vector* attrs, PcNode* node);
-// A maintainer: mode 0 registers the builtin; mode 1 makes a bound descriptor from arguments.
-using BfMaintainer = Bfunc* (*)(int mode, Bfunc* self, Vector* args);
 
-// A small block; a copy (cloneBfMat) shares the inputs and the attribute names and
-// links the attribute values once more.
-struct Bfunc {
-  int name;             // symbol index
-  uint8_t is_volatile;  // non-zero forbids running the builtin at parse time
-  BfBody body;
-  int ninputs;
-  Variable* inputs;     // chain of input variables (name and default each)
-  BfMaintainer maintainer;
-  uint32_t nparams;     // number of attributes; 0 allows parse-time folding
-  Vector* attrNames;    // field indices
-  Vector* attrValues;   // linked values, parallel to attrNames
+// Maintainer modes; only the low byte of the mode counts.
+enum BfMode : int { BF_BUILD = 0, BF_SPAWN = 1, BF_CHANGE = 3 };
+inline int bfMode(int mode) { return mode & 0xff; }
+
+// A maintainer: BF_BUILD returns a new descriptor; BF_SPAWN validates the parameter values
+// in parmvec (each linked) and returns a new descriptor that keeps parmvec as its attribute
+// values, or null leaving parmvec to the caller; any other mode changes the attribute named
+// by fieldindex to value in place and returns bf, or null when it refuses.
+using BfMaintainerFn = Bfunc* (*)(int mode, Bfunc* bf, Vector* parmvec, Matrix* value,
+                                  index_t fieldindex);
+// The shorter form of maintainers that only build and spawn: they never see a change.
+using BfMaintainerBuildOnly = Bfunc* (*)(int mode, Bfunc* bf, Vector* parmvec);
+
+// The maintainer slot of a descriptor: either form converts into it, and a call with the full
+// argument list reaches either (a build-and-spawn maintainer refuses every change).
+struct BfMaintainer {
+  BfMaintainerFn full = nullptr;
+  BfMaintainerBuildOnly buildOnly = nullptr;
+
+  constexpr BfMaintainer() = default;
+  constexpr BfMaintainer(std::nullptr_t) {}
+  constexpr BfMaintainer(BfMaintainerFn f) : full(f) {}
+  constexpr BfMaintainer(BfMaintainerBuildOnly f) : buildOnly(f) {}
+  explicit constexpr operator bool() const { return full || buildOnly; }
+  Bfunc* operator()(int mode, Bfunc* bf, Vector* parmvec, Matrix* value = nullptr,
+                    index_t fieldindex = NO_INDEX) const {
+    if (full) return full(mode, bf, parmvec, value, fieldindex);
+    if (!buildOnly || ((mode & 0xff) != BF_BUILD && (mode & 0xff) != BF_SPAWN)) return nullptr;
+    return buildOnly(mode, bf, parmvec);
+  }
+  bool operator==(const BfMaintainer&) const = default;
 };
+
+// A small block. The record owns attrValues and one link on each value in it; everything else
+// (inputs with their defaults, attrNames) is shared by every record derived from one
+// descriptor and lives as long as the descriptors built at start-up.
+struct Bfunc {
+  int name;              // symbol index of the name the builtin is registered under
+  uint8_t is_volatile;   // 1: never run at parse time
+  BfBody body;
+  uint32_t ninputs;      // length of the inputs chain
+  Variable* inputs;      // declared inputs in order: name symbol, default (linked), next
+  BfMaintainer maintainer;  // none for derived builtins, which cannot be spawned or changed
+  uint32_t nparams;      // the leading attributes that are parameters; non-zero forbids folding
+  Vector* attrNames;     // field indices of every attribute (index vector), or null
+  Vector* attrValues;    // linked attribute values, parallel to attrNames
+};
+
+inline Bfunc* bfOf(Matrix* value) { return static_cast<Bfunc*>(value->xdata); }
+
+// Descriptors of builtins with N inputs and no parameters; each default is linked by its
+// input. The name and input names are interned.
+Bfunc* make_1i0p_bf(const char* name, const char* in1, Matrix* d1, BfBody body, BfMaintainer m);
+Bfunc* make_2i0p_bf(const char* name, const char* in1, Matrix* d1, const char* in2, Matrix* d2,
+                    BfBody body, BfMaintainer m);
+Bfunc* make_3i0p_bf(const char* name, const char* in1, Matrix* d1, const char* in2, Matrix* d2,
+                    const char* in3, Matrix* d3, BfBody body, BfMaintainer m);
+Bfunc* make_7i0p_bf(const char* name, const char* in1, Matrix* d1, const char* in2, Matrix* d2,
+                    const char* in3, Matrix* d3, const char* in4, Matrix* d4, const char* in5,
+                    Matrix* d5, const char* in6, Matrix* d6, const char* in7, Matrix* d7,
+                    BfBody body, BfMaintainer m);
+// A record with no inputs, no parameters and no attributes (an empty attribute Vector).
+Bfunc* make_0i0p_bf(const char* name, BfBody body, BfMaintainer m);
+
+// Every field but attrValues from src to dst.
+void COPY_BF_COMMON(Bfunc* dst, const Bfunc* src);
+// A new record with every field copied and a new attribute Vector linking the same values.
+Bfunc* cloneBfunc(const Bfunc* src);
+// What releasing a builtin value's last link does to its record: the attribute values lose
+// their links, the Vector and the record go back to their pools.
+void freeBfunc(Bfunc* f);
+
+// A sub-builtin value: the parent's attribute names (shared), the parent's first n attribute
+// values (linked), no maintainer, inputs defaulting to the empty value.
+Matrix* create_auto_bf1(const char* name, BfBody body, const char* in1, Bfunc* parent, uint32_t n);
+Matrix* create_auto_bf2(const char* name, BfBody body, const char* in1, const char* in2,
+                        Bfunc* parent, uint32_t n);
+// Sets attribute k of the sub-builtin in entry i of a parent's attribute Vector; a shared
+// sub-builtin is replaced by a changed copy so its other holders keep the old one.
+void updateBfParmBf(Vector* attrs, uint32_t i, uint32_t k, Matrix* value);
+
+// An interval argument: 2 with both ends written, 1 for one number (nothing written), 0 else.
+int getLowerUpper(Matrix* x, double* lo, double* hi);
+// Makes the first n values real (numeric kinds converted, each copy linked in place of the
+// value); 0 at the first value of a later kind, 1 when all n are done.
+int adjustParmvec(Vector* vec, uint32_t n);
+
+// The position of a field among the attributes that the record holds a value for; attributes
+// named past the record's own values (a sub-builtin's share of its parent's names) are absent.
+// NO_INDEX when absent.
+index_t bfAttrPosition(const Bfunc* f, index_t field);
+// The attribute value of that field, not linked, or null when absent.
+Matrix* bfAttrValue(const Bfunc* f, index_t field);
+// A field assignment f.field = value through the maintainer: the record changed in place, or
+// null when the builtin has no maintainer or it refuses.
+Bfunc* changeBfParm(Bfunc* f, index_t field, Matrix* value);
+
+// The builtin's name text.
+const char* bfName(const Bfunc* f);

@@ -6,7 +6,9 @@
 #include <cstring>
 #include <ctime>
 #include <unistd.h>
+#include "builtins/register.h"
 #include "console/console.h"
+#include "console/dispsettings.h"
 #include "console/screen.h"
 #include "executor/exits.h"
 #include "executor/funcstack.h"
@@ -43,6 +45,8 @@ void initialize() {
   srand(static_cast<unsigned>(time(nullptr)));
   time_t t = time(nullptr);
   setall(static_cast<int32_t>(t), static_cast<int32_t>(t / 2));
+  setBfunc();
+  initDisplayFormat();
 }
 
 void finalize() { finishScreen(); }

@@ -2,79 +2,22 @@
 #include "eval/equality.h"
 #include <array>
 #include <cstring>
-#include "platform/imath.h"
-#include "values/bigint.h"
-#include "values/convert.h"
-#include "values/element.h"
+#include "eval/numcompare.h"
 #include "values/hash.h"
 #include "values/payload.h"
-#include "values/pools.h"
 
 namespace {
 
-// Kinds whose elements read as doubles through the element table: the numeric classes and
-// the structured real kinds of the last class.
-bool readable(const Matrix* m) { return m->l2type < N_ENTRY_FUN; }
+using numcmp::compareAll;
+using numcmp::isNumeric;
+using numcmp::Rel;
 
-// Row-major element k of a readable value; integers and bytes are exact as doubles, so
-// comparing them this way agrees with comparing them as int32.
-struct Elems {
-  Matrix* m;
-  EntryFun entry;
-  explicit Elems(Matrix* v) : m(v), entry(mat_entry_fun[v->l2type]) {}
-  double at(uint32_t k) const { return m->len == 1 ? entry(m, 0) : entry(m, k); }
-};
-
-// Every element of the readable value equals x.
-int allEqual(Matrix* m, double x) {
-  Elems e(m);
-  for (uint32_t k = 0; k < m->len; ++k)
-    if (e.at(k) != x) return 0;
-  return 1;
-}
-
-// The comparison of two readable values: a single element is paired with every element of
-// the other side; otherwise the shapes must agree and the pairs are compared in order.
-int readableEqual(Matrix* a, Matrix* b) {
-  if (a->len == 1 && b->len == 1) return Elems(a).at(0) == Elems(b).at(0);
-  if (a->len == 1) return allEqual(b, Elems(a).at(0));
-  if (b->len == 1) return allEqual(a, Elems(b).at(0));
-  if (a->nrows != b->nrows || a->ncols != b->ncols) return 0;
-  Elems ea(a), eb(b);
-  for (uint32_t k = 0; k < a->len; ++k)
-    if (ea.at(k) != eb.at(k)) return 0;
-  return 1;
-}
-
-// Runs a kernel on a converted copy and lets the copy go.
-template <class F>
-int withCopy(Matrix* copy, F kernel) {
-  int r = kernel(copy);
-  releaseMat(copy);
-  return r;
-}
+// Two numeric values of any storage, by the all-elements rule; other shapes are not equal.
+int numericEqual(Matrix* a, Matrix* b) { return compareAll(Rel::EQ, a, b); }
 
 int cell(Matrix* a, Matrix* b) { return equfun[a->l1type * 5 + b->l1type](a, b); }
 
-BigInt* bigAt(Matrix* m, uint32_t k) { return static_cast<BigInt**>(m->xdata)[k]; }
-
-// Big integers: one element against many, many against one, or the same shape pairwise.
-int bigIntEqual(Matrix* a, Matrix* b) {
-  if (a->len == 1 && b->len == 1) return mp_int_compare(bigAt(a, 0), bigAt(b, 0)) == 0;
-  if (a->len == 1 || b->len == 1) {
-    Matrix* one = a->len == 1 ? a : b;
-    Matrix* many = a->len == 1 ? b : a;
-    for (uint32_t k = 0; k < many->len; ++k)
-      if (mp_int_compare(bigAt(many, k), bigAt(one, 0)) != 0) return 0;
-    return 1;
-  }
-  if (a->nrows != b->nrows || a->ncols != b->ncols) return 0;
-  for (uint32_t k = 0; k < a->len; ++k)
-    if (mp_int_compare(bigAt(a, k), bigAt(b, k)) != 0) return 0;
-  return 1;
-}
-
-// The real and imaginary parts of a complex value, read as doubles.
+// The real and imaginary parts of a complex value.
 const double* rePart(Matrix* m) { return compParts(m)->re->rdata; }
 const double* imPart(Matrix* m) { return compParts(m)->im->rdata; }
 
@@ -85,13 +28,11 @@ bool imaginaryAllZero(Matrix* m) {
   return true;
 }
 
-// A complex value against one real number: every imaginary part 0, every real part x.
-int complexEqualsReal(Matrix* c, double x) {
-  const double* re = rePart(c);
-  for (uint32_t k = 0; k < c->len; ++k)
-    if (re[k] != x) return 0;
-  return imaginaryAllZero(c);
-}
+bool isComplex(const Matrix* m) { return m->l2type == L2_COMPLEX_SCALAR || m->l2type == L2_COMPLEX_MATRIX; }
+
+// A complex value against a number of another kind: every imaginary part 0 and the real
+// parts equal to it by the numeric rule, whichever side the complex value stands on.
+int complexNumeric(Matrix* c, Matrix* x) { return imaginaryAllZero(c) && numericEqual(compParts(c)->re, x); }
 
 // Every element of the complex value a equals the complex scalar (re, im).
 int complexAllEqual(Matrix* a, double re, double im) {
@@ -106,42 +47,16 @@ signed char charCode(Matrix* s) { return static_cast<signed char>(strData(s)[0])
 
 // An L1_PF value against a real scalar (isInt false) or an integer scalar.
 int pfScalar(Matrix* x, Matrix* s, bool isInt) {
-  double v = isInt ? intData(s)[0] : s->rdata[0];
-  if (readable(x)) return x->len == 1 ? Elems(x).at(0) == v : allEqual(x, v);
-  switch (x->l2type) {
-    case L2_BIGINT:
-      if (isInt) return withCopy(convToBigInt(s), [&](Matrix* c) { return equPF_PF(x, c); });
-      return withCopy(convToDb(x), [&](Matrix* c) { return cell(c, s); });
-    case L2_COMPLEX_SCALAR:
-    case L2_COMPLEX_MATRIX: return complexEqualsReal(x, v);
-    case L2_STRING: return !isInt && x->len == 1 && charCode(x) == v;
-    default: return 0;  // multiprecision values wait for the multiprecision comparisons
-  }
+  if (isNumeric(x)) return numericEqual(x, s);
+  if (isComplex(x)) return complexNumeric(x, s);
+  return x->l2type == L2_STRING && !isInt && x->len == 1 && charCode(x) == s->rdata[0];
 }
 
 // An L1_PF value against a real matrix or an integer matrix.
 int pfMatrix(Matrix* x, Matrix* m) {
-  if (readable(x)) {
-    if (x->len == 1) return allEqual(m, Elems(x).at(0));
-    if (x->nrows != m->nrows || x->ncols != m->ncols) return 0;
-    return readableEqual(x, m);
-  }
-  switch (x->l2type) {
-    case L2_BIGINT:
-      if (m->l1type == L1_IM)
-        return withCopy(convToBigInt(m), [&](Matrix* c) { return equPF_PF(x, c); });
-      return withCopy(convToDb(x), [&](Matrix* c) { return cell(c, m); });
-    case L2_COMPLEX_SCALAR: return imPart(x)[0] == 0.0 && allEqual(m, rePart(x)[0]);
-    case L2_COMPLEX_MATRIX: {
-      if (x->nrows != m->nrows || x->ncols != m->ncols || !imaginaryAllZero(x)) return 0;
-      Elems e(m);
-      const double* re = rePart(x);
-      for (uint32_t k = 0; k < x->len; ++k)
-        if (re[k] != e.at(k)) return 0;
-      return 1;
-    }
-    default: return 0;
-  }
+  if (isNumeric(x)) return numericEqual(x, m);
+  if (isComplex(x)) return complexNumeric(x, m);
+  return 0;
 }
 
 bool sameShape(const Matrix* a, const Matrix* b) {
@@ -154,15 +69,18 @@ bool isByteKind(const Matrix* m) {
 
 bool isListKind(const Matrix* m) { return m->l2type == L2_LIST || m->l2type == L2_VLIST; }
 
-// Last rule of the PF pairs: two readable values compare as numbers; nothing else is equal.
-int genericPF(Matrix* a, Matrix* b) { return readable(a) && readable(b) ? readableEqual(a, b) : 0; }
+// Numbers of every kind meet by value, whichever side each stands on; nothing else is equal.
+int genericPF(Matrix* a, Matrix* b) {
+  if (isNumeric(a) && isNumeric(b)) return numericEqual(a, b);
+  if (isNumeric(a) && isComplex(b)) return complexNumeric(b, a);
+  return 0;
+}
 
 int complexScalarPF(Matrix* a, Matrix* b) {
   double re = rePart(a)[0], im = imPart(a)[0];
   if (b->l2type == L2_COMPLEX_SCALAR) return re == rePart(b)[0] && im == imPart(b)[0];
   if (b->l2type == L2_COMPLEX_MATRIX) return complexAllEqual(b, re, im);
-  if (readable(b)) return im == 0.0 && (b->len == 1 ? Elems(b).at(0) == re : allEqual(b, re));
-  return 0;
+  return isNumeric(b) && complexNumeric(a, b);
 }
 
 int complexMatrixPF(Matrix* a, Matrix* b) {
@@ -174,9 +92,7 @@ int complexMatrixPF(Matrix* a, Matrix* b) {
     return 1;
   }
   if (b->l2type == L2_COMPLEX_SCALAR) return complexAllEqual(a, rePart(b)[0], imPart(b)[0]);
-  if (readable(b) && (b->len == 1 || sameShape(a, b)) && imaginaryAllZero(a))
-    return pfMatrix(b, compParts(a)->re);
-  return 0;
+  return isNumeric(b) && complexNumeric(a, b);
 }
 
 int listPF(Matrix* a, Matrix* b) {
@@ -193,17 +109,12 @@ int intervalPF(Matrix* a, Matrix* b) {
   return 1;
 }
 
-int bigIntPF(Matrix* a, Matrix* b) {
-  if (b->l2type == L2_BIGINT) return bigIntEqual(a, b);
-  if (b->l2type == L2_MPF) return 0;  // waits for the multiprecision comparisons
-  return withCopy(convToDb(a), [&](Matrix* c) { return cell(c, b); });
-}
-
+// Bytes of the same shape compare as stored; a lone byte equals a lone character of its
+// code; against other numbers they compare by value like any number.
 int bytePF(Matrix* a, Matrix* b) {
-  if (!sameShape(a, b)) return genericPF(a, b);
-  if (isByteKind(b)) return memcmp(a->xdata, b->xdata, a->len) == 0;
+  if (sameShape(a, b) && isByteKind(b)) return memcmp(a->xdata, b->xdata, a->len) == 0;
   if (b->l2type == L2_STRING) return a->len == 1 && b->len == 1 && byteData(a)[0] == charCode(b);
-  return 0;
+  return genericPF(a, b);
 }
 
 int stringPF(Matrix* a, Matrix* b) {
@@ -222,8 +133,6 @@ int rangePF(Matrix* a, Matrix* b) {
     return a->rdata[0] == b->rdata[0] && a->rdata[1] == b->rdata[1];
   return genericPF(a, b);
 }
-
-int mpfPF(Matrix*, Matrix*) { return 0; }  // waits for the multiprecision comparisons
 
 int functionPF(Matrix* a, Matrix* b) { return b->l2type == a->l2type && b->xdata == a->xdata; }
 
@@ -244,8 +153,6 @@ constexpr auto kEquPFByKind = [] {
   t[L2_RANGE] = rangePF;
   t[L2_BYTE_MATRIX] = bytePF;
   t[L2_BINARY_MATRIX] = bytePF;
-  t[L2_BIGINT] = bigIntPF;
-  t[L2_MPF] = mpfPF;
   t[L2_COMPLEX_SCALAR] = complexScalarPF;
   t[L2_COMPLEX_MATRIX] = complexMatrixPF;
   t[L2_LIST] = listPF;
@@ -267,24 +174,24 @@ int equRS_RS(Matrix* a, Matrix* b) {
   double x = a->rdata[0], y = b->rdata[0];
   return x == y || (x != x && y != y);
 }
-int equRS_RM(Matrix* a, Matrix* b) { return readableEqual(a, b); }
-int equRS_IS(Matrix* a, Matrix* b) { return readableEqual(a, b); }
-int equRS_IM(Matrix* a, Matrix* b) { return readableEqual(a, b); }
+int equRS_RM(Matrix* a, Matrix* b) { return numericEqual(a, b); }
+int equRS_IS(Matrix* a, Matrix* b) { return numericEqual(a, b); }
+int equRS_IM(Matrix* a, Matrix* b) { return numericEqual(a, b); }
 int equRS_PF(Matrix* a, Matrix* b) { return equPF_RS(b, a); }
-int equRM_RS(Matrix* a, Matrix* b) { return readableEqual(a, b); }
-int equRM_RM(Matrix* a, Matrix* b) { return readableEqual(a, b); }
-int equRM_IS(Matrix* a, Matrix* b) { return readableEqual(a, b); }
-int equRM_IM(Matrix* a, Matrix* b) { return readableEqual(a, b); }
+int equRM_RS(Matrix* a, Matrix* b) { return numericEqual(a, b); }
+int equRM_RM(Matrix* a, Matrix* b) { return numericEqual(a, b); }
+int equRM_IS(Matrix* a, Matrix* b) { return numericEqual(a, b); }
+int equRM_IM(Matrix* a, Matrix* b) { return numericEqual(a, b); }
 int equRM_PF(Matrix* a, Matrix* b) { return equPF_RM(b, a); }
-int equIS_RS(Matrix* a, Matrix* b) { return readableEqual(a, b); }
-int equIS_RM(Matrix* a, Matrix* b) { return readableEqual(a, b); }
+int equIS_RS(Matrix* a, Matrix* b) { return numericEqual(a, b); }
+int equIS_RM(Matrix* a, Matrix* b) { return numericEqual(a, b); }
 int equIS_IS(Matrix* a, Matrix* b) { return intData(a)[0] == intData(b)[0]; }
-int equIS_IM(Matrix* a, Matrix* b) { return readableEqual(a, b); }
+int equIS_IM(Matrix* a, Matrix* b) { return numericEqual(a, b); }
 int equIS_PF(Matrix* a, Matrix* b) { return equPF_IS(b, a); }
-int equIM_RS(Matrix* a, Matrix* b) { return readableEqual(a, b); }
-int equIM_RM(Matrix* a, Matrix* b) { return readableEqual(a, b); }
-int equIM_IS(Matrix* a, Matrix* b) { return readableEqual(a, b); }
-int equIM_IM(Matrix* a, Matrix* b) { return readableEqual(a, b); }
+int equIM_RS(Matrix* a, Matrix* b) { return numericEqual(a, b); }
+int equIM_RM(Matrix* a, Matrix* b) { return numericEqual(a, b); }
+int equIM_IS(Matrix* a, Matrix* b) { return numericEqual(a, b); }
+int equIM_IM(Matrix* a, Matrix* b) { return numericEqual(a, b); }
 int equIM_PF(Matrix* a, Matrix* b) { return equPF_IM(b, a); }
 int equPF_RS(Matrix* a, Matrix* b) { return pfScalar(a, b, false); }
 int equPF_IS(Matrix* a, Matrix* b) { return pfScalar(a, b, true); }

@@ -9,3 +9,10 @@ struct PcNode;
 Matrix* callUfByMat(FuncRec* f, Matrix* arg, PcNode* node);
 // A list's items spread over the inputs (one input takes the list itself).
 Matrix* callUfByList(FuncRec* f, Matrix* list, PcNode* node);
+// A function of one input takes the argument, one of no input must be given none; the
+// receiver becomes the frame's parent (member validators and domain predicates).
+Matrix* callMbUfByMat(FuncRec* f, Matrix* arg, Matrix* parent, PcNode* node);
+// A user comparator: the ordering of a and b as an int (negative, zero, positive).
+int compare_mats_by_uf(FuncRec* f, Matrix* a, Matrix* b, PcNode* node);
+// f{name = value, ...}: named arguments fill the inputs of those names, the rest default.
+Matrix* callUfByNp(FuncRec* f, PcNode* npArgs, Matrix* parent);

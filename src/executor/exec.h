@@ -1,8 +1,36 @@
-// Running a built tree.
+// Running a built tree: the threaded-code loop of the current frame.
 #pragma once
 #include "values/matrix.h"
 
 struct PcNode;
 
-// Runs the statements from node on; returns the null value.
+// Runs the current frame until its next node is none; the frame is read again before every
+// step, since a node may switch it.
+void exec_func();
+// Makes node the current frame's next node and runs the frame; returns the null value.
 Matrix* getTreeVal(PcNode* node);
+
+// Statement-level node operations: each sets the current frame's next node.
+Matrix* execCmdList_1(PcNode* node);
+Matrix* execCmdList_2(PcNode* node);
+Matrix* execCmdList_3(PcNode* node);
+Matrix* execCmdList_4(PcNode* node);
+Matrix* execCmdList_5(PcNode* node);
+Matrix* execCmdList_6(PcNode* node);
+Matrix* execCmdList_7(PcNode* node);
+Matrix* execCmdList_8(PcNode* node);
+Matrix* execCmdList_9(PcNode* node);  // any number of statements
+Matrix* execTGoto(PcNode* node);
+Matrix* execFGoto(PcNode* node);
+Matrix* execUGoto(PcNode* node);
+Matrix* prepFor1aBlock(PcNode* node);
+Matrix* prepFor1bBlock(PcNode* node);
+Matrix* prepFor3Block(PcNode* node);
+Matrix* execFor1aBlock(PcNode* node);
+Matrix* execFor1bBlock(PcNode* node);
+Matrix* execFor3Block(PcNode* node);
+Matrix* execSwitchBlock(PcNode* node);
+// try: the body runs protected against its exception kind; a caught one runs the catch body.
+Matrix* execTryBlock(PcNode* node);
+// throw: to the innermost protecting try of its kind, else silently to the command loop.
+Matrix* throwXex(PcNode* node);

@@ -1,6 +1,14 @@
-// The variable record of frame slots, builtin inputs and local-variable addresses.
+// The variable record, the slot lists of frames, slot access and local-variable addresses.
 #pragma once
+#include <cstdint>
 #include "values/matrix.h"
+#include "values/vector.h"
+
+struct PcNode;
+struct CtVar;
+struct Sfield;
+struct LocalAddr;
+struct Xproc;
 
 struct Variable {
   int symbol;       // symbol index of its name; 0x7fffffff for an anonymous slot
@@ -8,3 +16,52 @@ struct Variable {
   Matrix* domain;   // linked, or null when the variable has none
   Variable* next;   // next input of a builtin; null in frames
 };
+
+// A frame's slots: a Vector of Variable*, every slot up to the capacity filled in advance;
+// count is the number of named slots in use (it matters in frame 0 only).
+typedef Vector VarList;
+
+// The slot array of the current frame: slot k is entry k. Refreshed whenever the current
+// frame changes or its list grows.
+extern void** topvarvec;
+
+inline Variable* getVar(uint32_t k) { return static_cast<Variable*>(topvarvec[k]); }
+inline Matrix* getVarMat(uint32_t k) { return static_cast<Variable*>(topvarvec[k])->value; }
+
+// The compile-time variable of slot k in the running function's code (null in frame 0 and
+// automata, whose slots carry their own names).
+CtVar* getCtVar_ct(uint32_t k);
+// The name of slot k: the running function's compile-time variable, else the slot's symbol.
+const char* getVarName(uint32_t k);
+
+// Links the value, releases the slot's old one, stores and returns the value.
+Matrix* updVar(uint32_t k, Matrix* value);
+// Links and stores without releasing the old value (the caller took over its link).
+void quickUpdVar(uint32_t k, Matrix* value);
+Matrix* updateVariable(Variable* v, Matrix* value);
+// As updVar; a slot without a domain gets the real-scalar class (counting-loop heads).
+Matrix* updLoopCounter(uint32_t k, Matrix* value);
+
+// Node operations.
+Matrix* getTreeVariable(PcNode* node);   // opcode 12
+Matrix* copyTreeVariable(PcNode* node);  // opcode 137
+Matrix* getTreeParameter(PcNode* node);  // opcode 26
+Matrix* takeVarAddr(PcNode* node);       // opcode 28
+Matrix* derefVarAddr(PcNode* node);      // opcode 14
+// Parameter k of the running automaton (its states) or function.
+Sfield* getParameter(uint32_t k);
+// The states (Sfield records) of an automaton, supplied by the automaton layer; until it
+// exists no frame belongs to an automaton.
+extern Vector* (*xprocStates)(Xproc* proc);
+
+// Lists and records.
+VarList* newVarList(uint32_t n);
+void addToVarList(VarList* list, int symbol, Matrix* value, Matrix* domain);
+void growVarList(VarList* list, uint32_t n);
+// Appends a named slot holding the empty value to the current frame (top-level names).
+void addVar(int symbol, Matrix* domain);
+Variable* newVar(int symbol, Matrix* value);
+Variable* newLocalVar(Matrix* value);
+void freeVar(Variable* v);
+// A new address block of the variable; its status word is filled in by takeVarAddr.
+LocalAddr* newVarAddr(Variable* v);

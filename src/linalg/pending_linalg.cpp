@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 #include "console/console.h"
-#include "executor/error_prefix.h"
+#include "executor/errors.h"
 #include "executor/exits.h"
 #include "linalg/kernels.h"
 #include "values/construct.h"
@@ -84,7 +84,9 @@ bool invertInPlace(std::vector<T>& a, uint32_t n) {
 }
 
 [[noreturn]] void inverseError(PcNode* node, const char* what) {
-  saveErrorMesg("%sinverse: %s", errorPrefix(node), what);
+  Matrix* prefix = leadingErrorMsg(node);
+  saveErrorMesg("%sinverse: %s", strData(prefix), what);
+  releaseMat(prefix);
   xAbort(nullptr);
 }
 

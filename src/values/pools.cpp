@@ -8,6 +8,8 @@
 #include "console/console.h"
 #include "executor/exits.h"
 #include "executor/funcstack.h"
+#include "builtins/bfunc.h"
+#include "frontend/input.h"
 #include "values/bigint.h"
 #include "values/hash.h"
 #include "values/memory.h"
@@ -232,10 +234,27 @@ void freeLocalAddr(Matrix* m) {
   m->xdata = nullptr;
 }
 
+void freeBuiltin(Matrix* m) {
+  if (m->xdata) freeBfunc(static_cast<Bfunc*>(m->xdata));
+  m->xdata = nullptr;
+}
+
+// A file still open when its last holder lets go is closed.
+void freeFile(Matrix* m) {
+  FileRec* f = static_cast<FileRec*>(m->xdata);
+  if (!f) return;
+  if (f->open) {
+    fclose(f->file);
+    ucReleaseMat(f->name);
+  }
+  recycleBlockOf(f);
+  m->xdata = nullptr;
+}
+
 // The null, set and DNE values are singletons: freeing one only restores it.
 void restoreSingleton(Matrix* m) { m->status = MAT_SINGLETON; }
 
-// Functions, builtins, objects, classes, automata, files and differential-equation states
+// Functions, objects, classes, automata and differential-equation states
 // own records that are not built yet; until they are,
 // their values go back to the bare pool and whatever payload they hold stays untouched.
 constexpr FreeFn kUnbuiltPayload = toBarePool;
@@ -261,7 +280,7 @@ constexpr FreeFn kFreeByKind[L2_KIND_COUNT] = {
     /* 17 list */ freeWith<freeListItems, toGmatPool>,
     /* 18 value list */ freeWith<freeListItems, toGmatPool>,
     /* 19 user function */ kUnbuiltPayload,
-    /* 20 builtin */ kUnbuiltPayload,
+    /* 20 builtin */ freeWith<freeBuiltin, toBarePool>,
     /* 21 object */ kUnbuiltPayload,
     /* 22 real md */ freeWith<freeMdArray, toBarePool>,
     /* 23 complex md */ freeWith<freeMdArray, toBarePool>,
@@ -282,7 +301,7 @@ constexpr FreeFn kFreeByKind[L2_KIND_COUNT] = {
     /* 38 local address */ freeWith<freeLocalAddr, toBarePool>,
     /* 39 DNE */ restoreSingleton,
     /* 40 pointer set */ freeWith<freeTarget, toBarePool>,
-    /* 41 file */ kUnbuiltPayload,
+    /* 41 file */ freeWith<freeFile, toBarePool>,
     /* 42 global reference */ toBarePool,
     /* 43 ODE state */ kUnbuiltPayload,
 };

@@ -39,7 +39,7 @@ TEST_F(EqualityTest, PairsOfKinds) {
       {"ranges", newRngMat(1, 3, 1, 1), newRngMat(1, 3, 1, 1), 1},
       {"byte and real", byteRow({200}), newRealScalarMat(200), 1},
       {"byte rows", byteRow({1, 2}), byteRow({1, 2}), 1},
-      {"byte row before a range", byteRow({1, 2}), newRngMat(1, 2, 1, 1), 0},
+      {"byte row before a range", byteRow({1, 2}), newRngMat(1, 2, 1, 1), 1},
       {"range before a byte row", newRngMat(1, 2, 1, 1), byteRow({1, 2}), 1},
       {"strings", str("ab"), str("ab"), 1},
       {"other strings", str("ab"), str("abc"), 0},
@@ -80,6 +80,11 @@ TEST_F(EqualityTest, BigIntegers) {
       {"big integer and integer", big({-7}), newIntScalarMat(-7), 1},
       {"big row and integer row", big({1, 2}), intRow({1, 2}), 1},
       {"big row and real row", big({1, 2}), realRow({1, 2.5}), 0},
+      // Equality is symmetric: a range or a byte row on the left compares the values too.
+      {"range and big row", newRngMat(1, 2, 1, 1), big({1, 2}), 1},
+      {"byte row and big row", byteRow({1, 2}), big({1, 2}), 1},
+      {"complex and big integer", newCompScalarMat(5, 0), big({5}), 1},
+      {"big integer and complex", big({5}), newCompScalarMat(5, 0), 1},
   };
   for (const Case& c : cases) EXPECT_EQ(are_equal(c.a, c.b), c.equal) << c.name;
   EXPECT_EQ(getMatHashCode(big({5})), getMatHashCode(newIntScalarMat(5)));

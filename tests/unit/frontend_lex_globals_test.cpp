@@ -1,5 +1,6 @@
 // Reads of and assignments to global variables through their nodes, with domain rules.
 #include <gtest/gtest.h>
+#include <regex>
 
 #include <string>
 
@@ -62,7 +63,10 @@ class GlobalsTest : public ::testing::Test {
     } catch (const CommandLoopJump&) {
       cleanTempMats();
       std::vector<std::string> lines = recentLines(1);
-      return lines.empty() ? "?" : lines.back().substr(3);
+      if (lines.empty()) return "?";
+      // The node here is made by hand, so only the message after its prefix is of interest.
+      return std::regex_replace(lines.back().substr(3), std::regex("^Error [0-9]+ \"[^\"]*\": "),
+                                "Error: ");
     }
     return "";
   }

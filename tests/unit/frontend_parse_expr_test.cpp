@@ -121,8 +121,8 @@ TEST_F(ParseExprTest, ConstantsFoldAtParseTime) {
   EXPECT_EQ(theTrueMat()->rdata[0], 1.0);
   ParseResult r = parseCommand("-2.5");
   EXPECT_EQ(commandExpr(r.head)->literal->status, MAT_TEMP + MAT_LINK);
-  // Matrix literals fold only where the routine that builds them exists.
-  EXPECT_EQ(parse("[1, 2]"), "74(#1, #2)");
+  // A matrix literal of constants is built once, at parse time.
+  EXPECT_EQ(parse("[1, 2]"), "#[1,2]");
   FoldingKernels kernels;
   expectTrees({
       {"[1, 2; 3, 4]", "#[1,2;3,4]"},
@@ -270,7 +270,12 @@ TEST_F(ParseExprTest, NamedArguments) {
 Bfunc plainBf{}, volatileBf{}, parametrisedBf{};
 int builtinValueIndex = -1;
 int findFakeBuiltin(int symbol) { return symbol == findSymbolIndex("fakebf") ? builtinValueIndex : NO_INDEX; }
-Matrix* fakeBfCall(PcNode* node) { return newRealScalarMat(static_cast<double>(node->noperands)); }
+// Answers the number of arguments it was given, so a folded call shows what it was called with.
+Matrix* countArgsBody(Matrix* args, Vector*, PcNode*) {
+  if (ISEMPTY(args)) return newRealScalarMat(0);
+  bool several = args->l2type == L2_VLIST || args->l2type == L2_LIST;
+  return newRealScalarMat(several ? static_cast<double>(args->len) : 1.0);
+}
 int findFakeParameter(Token* t) { return t->value.symbol == findSymbolIndex("fakep") ? 3 : NO_INDEX; }
 
 int addBuiltin(Bfunc& b, const char* name) {
@@ -279,6 +284,7 @@ int addBuiltin(Bfunc& b, const char* name) {
 }
 
 TEST_F(ParseExprTest, BuiltinCallsFoldOnConstantArguments) {
+  plainBf.body = volatileBf.body = parametrisedBf.body = countArgsBody;
   int plain = addBuiltin(plainBf, "fakebf");
   volatileBf.is_volatile = 1;
   int vol = addBuiltin(volatileBf, "fakevol");
@@ -286,17 +292,12 @@ TEST_F(ParseExprTest, BuiltinCallsFoldOnConstantArguments) {
   int par = addBuiltin(parametrisedBf, "fakepar");
   std::string bi = std::to_string(plain);
   EXPECT_EQ(parse("fakebf(a, 2)"), "35:" + bi + "(a, #2)");
-  // Folding needs the call's routine, which the builtin layer brings.
-  EXPECT_EQ(parse("fakebf(1, 2)"), "35:" + bi + "(#1, #2)");
-  PcOprn before = pcOprn[OP_BF_CALL];
-  pcOprn[OP_BF_CALL] = fakeBfCall;
   EXPECT_EQ(parse("fakebf(1, 2)"), "#2");
   EXPECT_EQ(parse("fakebf()"), "#0");
   EXPECT_EQ(parse("fakebf(\"s\")"), "35:" + bi + "(#\"s\")");
   EXPECT_EQ(parse("fakebf(a, 2)"), "35:" + bi + "(a, #2)");
   EXPECT_EQ(parse("fakevol(1)"), "35:" + std::to_string(vol) + "(#1)");
   EXPECT_EQ(parse("fakepar(1)"), "35:" + std::to_string(par) + "(#1)");
-  pcOprn[OP_BF_CALL] = before;
   // Read as a value through the builtin table.
   EXPECT_EQ(parse("builtin.fakebf"), "error: Error t.vm 0: built-in name 'fakebf' undefined");
   builtinValueIndex = 7;

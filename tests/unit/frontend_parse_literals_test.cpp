@@ -45,9 +45,11 @@ TEST_F(ParseLiteralsTest, MatrixLiterals) {
   expectTrees({
       {"[]", "#[]"},
       {"[1]", "#1"},
-      {"[1, 2]", "74(#1, #2)"},
-      {"[1; 2]", "73(#1, #2)"},
-      {"[1, 2; 3, 4]", "73(74(#1, #2), 74(#3, #4))"},
+      {"[1, 2]", "#[1,2]"},
+      {"[1; 2]", "#[1;2]"},
+      {"[a, b]", "74(a, b)"},
+      {"[a; b]", "73(a, b)"},
+      {"[a, b; x, a]", "73(74(a, b), 74(x, a))"},
       {"[1, 2\n 3, 4]", "error: Error t.vm 1: can't split token list3 '3.000000'"},
       {"[; 1]", "error: Error t.vm 0: token expected before ';'"},
   });

@@ -238,24 +238,27 @@ TEST_F(CloneTest, FunctionCopiesShareCodeAndCopyParameters) {
 
 TEST_F(CloneTest, BuiltinCopiesLinkAttributeValuesOnceMore) {
   Matrix* attr = newStrMatCopy("pattern");
-  Bfunc bf{};
-  bf.name = 5;
-  bf.is_volatile = 1;
-  bf.nparams = 1;
-  bf.attrNames = newVector(1);
-  bf.attrValues = newVector(1);
-  appendMatVecEntry(bf.attrValues, attr);
-  Matrix* c = cloneMatrix(newBfMat(&bf));
+  // Both descriptors are freed with their values by the sweep, so they come from the pool.
+  Bfunc* bf = newBlockOf<Bfunc>();
+  *bf = Bfunc{};
+  bf->name = 5;
+  bf->is_volatile = 1;
+  bf->nparams = 1;
+  bf->attrNames = newVector(1);
+  bf->attrValues = newVector(1);
+  appendMatVecEntry(bf->attrValues, attr);
+  Matrix* c = cloneMatrix(newBfMat(bf));
   const Bfunc* g = static_cast<const Bfunc*>(c->xdata);
   EXPECT_EQ(c->l2type, L2_BFUNC);
   EXPECT_EQ(g->name, 5);
   EXPECT_EQ(g->is_volatile, 1);
-  EXPECT_EQ(g->attrNames, bf.attrNames);
-  EXPECT_NE(g->attrValues, bf.attrValues);
+  EXPECT_EQ(g->attrNames, bf->attrNames);
+  EXPECT_NE(g->attrValues, bf->attrValues);
   EXPECT_EQ(elementAt(g->attrValues, 0), attr);
   EXPECT_EQ(attr->status, MAT_TEMP + 2 * MAT_LINK);
-  freeVector(bf.attrValues, ucFreeMatrix);
-  freeVector(bf.attrNames, nullptr);
+  Vector* names = bf->attrNames;
+  cleanTempMats();  // both builtins go, and with them both links on the attribute
+  freeVector(names, nullptr);
 }
 
 TEST_F(CloneTest, RowReverseIdentityAndRowPointers) {

@@ -195,11 +195,12 @@ TEST_F(ConstructTest, AComplexValueNeverSharesItsParts) {
   EXPECT_NE(compParts(twice)->im, same);
   EXPECT_EQ(same->status, 3u);
 
+  uint32_t trueStatus = theTrueMat()->status;  // start-up holds links on it too
   Matrix* fromSingletons = newCompMat(theTrueMat(), theFalseMat());
   EXPECT_EQ(fromSingletons->l2type, L2_COMPLEX_SCALAR);
   EXPECT_NE(compParts(fromSingletons)->re, theTrueMat());
   EXPECT_EQ(compParts(fromSingletons)->re->rdata[0], 1.0);
-  EXPECT_EQ(theTrueMat()->status, MAT_SINGLETON);
+  EXPECT_EQ(theTrueMat()->status, trueStatus);
 
   Matrix* scalar = newCompScalarMat(1.5, -2.5);
   EXPECT_EQ(scalar->l2type, L2_COMPLEX_SCALAR);

@@ -1,0 +1,479 @@
+// Growth of values past their end, by element family, and the working-buffer routines.
+#include "assign/growth.h"
+#include <cstring>
+#include "platform/imath.h"
+#include "values/bigint.h"
+#include "values/clone.h"
+#include "values/construct.h"
+#include "values/memory.h"
+#include "values/mpf.h"
+#include "values/mpfconv.h"
+#include "values/payload.h"
+#include "values/pools.h"
+
+namespace {
+
+// Records of the last gmat bucket own their buffers and may be enlarged where they lie.
+bool isBigGmat(const Matrix* m) { return m->libidx >= GMAT_BUCKETS - 1; }
+
+// ---- element families with a flat buffer ----
+
+struct RealFamily {
+  using T = double;
+  static T* data(Matrix* m) { return m->rdata; }
+  static uint64_t room(const Matrix* m) { return m->cap; }
+  static Matrix* make(uint32_t rows, uint32_t cols) {
+    return allocRealMat(checkedCount(rows, cols, sizeof(T)), rows, cols);
+  }
+  static bool big(uint32_t n) { return realBucketFor(n) >= REAL_BUCKETS - 1; }
+  static void settle(Matrix* m) {
+    m->l1type = L1_RM;
+    m->l2type = L2_REAL_MATRIX;
+  }
+};
+
+struct IntFamily {
+  using T = int32_t;
+  static T* data(Matrix* m) { return intData(m); }
+  static uint64_t room(const Matrix* m) { return m->cap / sizeof(T); }
+  static Matrix* make(uint32_t rows, uint32_t cols) { return newIntMat(rows, cols); }
+  static bool big(uint32_t n) { return gmatBucketFor(uint64_t(n) * sizeof(T)) >= GMAT_BUCKETS - 1; }
+  // An integer scalar grown where it lies becomes an integer matrix.
+  static void settle(Matrix* m) {
+    m->l1type = L1_IM;
+    m->l2type = L2_INT_MATRIX;
+  }
+};
+
+// Byte and binary records share the layout; a grown record keeps its kind in place, and a
+// new one has the kind that Make gives.
+template <Matrix* (*Make)(uint32_t, uint32_t)>
+struct ByteFamily {
+  using T = uint8_t;
+  static T* data(Matrix* m) { return byteData(m); }
+  static uint64_t room(const Matrix* m) { return m->cap; }
+  static Matrix* make(uint32_t rows, uint32_t cols) {
+    checkedCount(rows, cols, 1);
+    return Make(rows, cols);
+  }
+  static bool big(uint32_t n) { return gmatBucketFor(n) >= GMAT_BUCKETS - 1; }
+  static void settle(Matrix*) {}
+};
+using ByteMatFamily = ByteFamily<newByteMat>;
+using BinaryMatFamily = ByteFamily<newBinaryMat>;
+
+// Buffers past the fixed pool buckets fit their request exactly, so a value appended to one
+// element at a time would be copied at every step. A record grown to that size gets half as
+// much again as room, and later appends find it.
+template <class F>
+Matrix* withSlack(uint32_t rows, uint32_t cols, uint32_t a) {
+  uint64_t room = uint64_t(a) + a / 2;
+  if (room > UINT32_MAX / sizeof(typename F::T)) room = a;
+  Matrix* n = F::make(1, static_cast<uint32_t>(room));
+  n->nrows = rows;
+  n->ncols = cols;
+  n->len = a;
+  return n;
+}
+
+// New elements at the end: rows added under the same columns, or columns added to one row.
+// The old elements keep their offsets, so an unshared record with room grows where it lies.
+template <class F>
+Matrix* appendGrow(Matrix** slot, Matrix* m, uint32_t rows, uint32_t cols) {
+  using T = typename F::T;
+  uint32_t a = checkedCount(rows, cols, sizeof(T));
+  if (!isShared(m) && F::room(m) >= a) {
+    memset(F::data(m) + m->len, 0, size_t(a - m->len) * sizeof(T));
+    m->nrows = rows;
+    m->ncols = cols;
+    m->len = a;
+    if (a > 1) F::settle(m);
+    return m;
+  }
+  Matrix* n = F::big(a) ? withSlack<F>(rows, cols, a) : F::make(rows, cols);
+  memcpy(F::data(n), F::data(m), size_t(m->len) * sizeof(T));
+  memset(F::data(n) + m->len, 0, size_t(a - m->len) * sizeof(T));
+  return replaceInSlot(slot, m, n);
+}
+
+// Each old row i goes to the start of row i of a zeroed rows x cols block.
+template <class T>
+void copyRowsInto(T* to, uint32_t cols, const T* from, uint32_t nrows, uint32_t ncols) {
+  for (uint32_t i = 0; i < nrows; ++i)
+    memcpy(to + size_t(i) * cols, from + size_t(i) * ncols, size_t(ncols) * sizeof(T));
+}
+
+// Columns added (and maybe rows): every row moves, so a new record always serves.
+template <class F>
+Matrix* blockGrow(Matrix** slot, Matrix* m, uint32_t rows, uint32_t cols) {
+  using T = typename F::T;
+  Matrix* n = F::make(rows, cols);
+  memset(F::data(n), 0, size_t(n->len) * sizeof(T));
+  copyRowsInto(F::data(n), cols, F::data(m), m->nrows, m->ncols);
+  return replaceInSlot(slot, m, n);
+}
+
+// ---- complex ----
+
+Matrix* zeroComp(uint32_t rows, uint32_t cols) {
+  uint32_t a = checkedCount(rows, cols, 2 * sizeof(double));
+  Matrix* z = allocCompMat(a, rows, cols);
+  memset(compParts(z)->re->rdata, 0, size_t(a) * sizeof(double));
+  memset(compParts(z)->im->rdata, 0, size_t(a) * sizeof(double));
+  return z;
+}
+
+// A part grown to rows x cols (a elements) inside an unshared complex value. A shared part is
+// replaced by a private grown copy and loses the complex value's link.
+Matrix* growPart(Matrix* part, uint32_t rows, uint32_t cols, uint32_t a) {
+  if (!isShared(part)) {
+    memset(part->rdata + part->len, 0, size_t(a - part->len) * sizeof(double));
+    part->nrows = rows;
+    part->ncols = cols;
+    part->len = a;
+    RealFamily::settle(part);
+    return part;
+  }
+  Matrix* q = allocRealMat(a, rows, cols);
+  memcpy(q->rdata, part->rdata, size_t(part->len) * sizeof(double));
+  memset(q->rdata + part->len, 0, size_t(a - part->len) * sizeof(double));
+  linkMat(q);
+  ucReleaseMat(part);
+  return q;
+}
+
+// A part may stay where it lies only when it has room; a shared part is replaced anyway.
+bool partFits(const Matrix* part, uint32_t a) { return isShared(part) || part->cap >= a; }
+
+Matrix* cvAppendGrow(Matrix** slot, Matrix* z, uint32_t rows, uint32_t cols) {
+  uint32_t a = checkedCount(rows, cols, 2 * sizeof(double));
+  CompParts* p = compParts(z);
+  if (!isShared(z) && partFits(p->re, a) && partFits(p->im, a)) {
+    p->re = growPart(p->re, rows, cols, a);
+    p->im = growPart(p->im, rows, cols, a);
+    z->nrows = rows;
+    z->ncols = cols;
+    z->len = a;
+    z->l2type = L2_COMPLEX_MATRIX;
+    return z;
+  }
+  Matrix* n = zeroComp(rows, cols);
+  memcpy(compParts(n)->re->rdata, p->re->rdata, size_t(z->len) * sizeof(double));
+  memcpy(compParts(n)->im->rdata, p->im->rdata, size_t(z->len) * sizeof(double));
+  return replaceInSlot(slot, z, n);
+}
+
+Matrix* cvBlockGrow(Matrix** slot, Matrix* z, uint32_t rows, uint32_t cols) {
+  Matrix* n = zeroComp(rows, cols);
+  copyRowsInto(compParts(n)->re->rdata, cols, compParts(z)->re->rdata, z->nrows, z->ncols);
+  copyRowsInto(compParts(n)->im->rdata, cols, compParts(z)->im->rdata, z->nrows, z->ncols);
+  return replaceInSlot(slot, z, n);
+}
+
+// The real value's rows in the top-left corner of a zero complex value of the new shape.
+Matrix* toComp(Matrix** slot, Matrix* m, uint32_t rows, uint32_t cols) {
+  Matrix* n = zeroComp(rows, cols);
+  copyRowsInto(compParts(n)->re->rdata, cols, m->rdata, m->nrows, m->ncols);
+  return replaceInSlot(slot, m, n);
+}
+
+// ---- numbers held by pointer ----
+
+struct MpfFamily {
+  using E = Mpf;
+  static E* zero() { return allocMpf(); }
+  static void copy(E* from, E* to) { copyMpfTo(from, to); }
+  static Matrix* makeEmpty(uint32_t rows, uint32_t cols) { return allocEmptyMpfMat(rows, cols); }
+};
+
+struct BigIntFamily {
+  using E = BigInt;
+  // Pool records keep their last value.
+  static E* zero() {
+    E* z = allocBigInt();
+    mp_int_zero(z);
+    return z;
+  }
+  static void copy(E* from, E* to) { mp_int_copy(from, to); }
+  static Matrix* makeEmpty(uint32_t rows, uint32_t cols) { return allocEmptyBigIntMat(rows, cols); }
+};
+
+template <class F>
+typename F::E** elems(Matrix* m) {
+  return static_cast<typename F::E**>(m->xdata);
+}
+
+template <class F>
+Matrix* makeZeros(uint32_t rows, uint32_t cols) {
+  checkedCount(rows, cols, sizeof(void*));
+  Matrix* n = F::makeEmpty(rows, cols);
+  for (uint32_t k = 0; k < n->len; ++k) elems<F>(n)[k] = F::zero();
+  return n;
+}
+
+template <class F>
+Matrix* numRowGrow(Matrix** slot, Matrix* m, uint32_t rows) {
+  uint32_t a = checkedCount(rows, m->ncols, sizeof(void*));
+  if (!isShared(m) && m->cap / sizeof(void*) >= a) {
+    for (uint32_t k = m->len; k < a; ++k) elems<F>(m)[k] = F::zero();
+    m->nrows = rows;
+    m->len = a;
+    return m;
+  }
+  Matrix* n;
+  if (isShared(m)) {
+    n = makeZeros<F>(rows, m->ncols);
+    for (uint32_t k = 0; k < m->len; ++k) F::copy(elems<F>(m)[k], elems<F>(n)[k]);
+  } else {
+    // The numbers move: the old record keeps none of them, so freeing it frees none.
+    n = F::makeEmpty(rows, m->ncols);
+    memcpy(elems<F>(n), elems<F>(m), size_t(m->len) * sizeof(void*));
+    for (uint32_t k = m->len; k < a; ++k) elems<F>(n)[k] = F::zero();
+    m->len = 0;
+  }
+  return replaceInSlot(slot, m, n);
+}
+
+template <class F>
+Matrix* numBlockGrow(Matrix** slot, Matrix* m, uint32_t rows, uint32_t cols) {
+  Matrix* n = makeZeros<F>(rows, cols);
+  for (uint32_t i = 0; i < m->nrows; ++i)
+    for (uint32_t j = 0; j < m->ncols; ++j)
+      F::copy(elems<F>(m)[size_t(i) * m->ncols + j], elems<F>(n)[size_t(i) * cols + j]);
+  return replaceInSlot(slot, m, n);
+}
+
+// ---- strings and value lists ----
+
+// A record handed back by realloc_big_gmat in place of the old one, made a value of the kind.
+Matrix* adoptBigRecord(Matrix* r, L2Type kind) {
+  r->l1type = L1_PF;
+  r->l2type = kind;
+  r->rdata = nullptr;
+  return r;
+}
+
+// The text and the NUL of s copied into a new string with room for size characters.
+Matrix* stringWithRoom(Matrix* s, uint32_t size) {
+  if (size == UINT32_MAX) allocFailed(uint64_t(size) + 1);
+  Matrix* r = newStrMat(size + 1);
+  memcpy(strData(r), strData(s), s->len);
+  strData(r)[s->len] = '\0';
+  r->len = s->len;
+  return r;
+}
+
+uint32_t doubledRoom(uint32_t n) {
+  if (n > UINT32_MAX / 2) allocFailed(uint64_t(n) * 2 * sizeof(void*));
+  return 2 * n;
+}
+
+}  // namespace
+
+uint32_t checkedCount(uint64_t rows, uint64_t cols, uint64_t elemSize) {
+  uint64_t n = rows * cols;  // both below 2^32: no overflow
+  if (n > UINT32_MAX) allocFailed(n > UINT64_MAX / elemSize ? UINT64_MAX : n * elemSize);
+  return static_cast<uint32_t>(n);
+}
+
+Matrix* replaceInSlot(Matrix** slot, Matrix* old, Matrix* replacement) {
+  linkMat(replacement);
+  *slot = replacement;
+  ucReleaseMat(old);
+  return replacement;
+}
+
+// ---- real ----
+
+Matrix* rvGetNewRow(Matrix** slot, Matrix* m, uint32_t rows) {
+  return appendGrow<RealFamily>(slot, m, rows, m->ncols);
+}
+Matrix* rhvecGetNewCol(Matrix** slot, Matrix* m, uint32_t n) {
+  return appendGrow<RealFamily>(slot, m, 1, n);
+}
+Matrix* rvGetNewCol(Matrix** slot, Matrix* m, uint32_t cols) {
+  return blockGrow<RealFamily>(slot, m, m->nrows, cols);
+}
+Matrix* rvGetNewRC(Matrix** slot, Matrix* m, uint32_t rows, uint32_t cols) {
+  return blockGrow<RealFamily>(slot, m, rows, cols);
+}
+
+// ---- complex ----
+
+Matrix* cvGetNewRow(Matrix** slot, Matrix* z, uint32_t rows) {
+  return cvAppendGrow(slot, z, rows, z->ncols);
+}
+Matrix* chvecGetNewCol(Matrix** slot, Matrix* z, uint32_t n) { return cvAppendGrow(slot, z, 1, n); }
+Matrix* cvGetNewCol(Matrix** slot, Matrix* z, uint32_t cols) {
+  return cvBlockGrow(slot, z, z->nrows, cols);
+}
+Matrix* cvGetNewRC(Matrix** slot, Matrix* z, uint32_t rows, uint32_t cols) {
+  return cvBlockGrow(slot, z, rows, cols);
+}
+
+// Growing the real value in place first would give the same value; one copy serves all four.
+Matrix* toCompVar(Matrix** slot, Matrix* m) { return toComp(slot, m, m->nrows, m->ncols); }
+Matrix* toCompWithNewRow(Matrix** slot, Matrix* m, uint32_t rows) {
+  return toComp(slot, m, rows, m->ncols);
+}
+Matrix* toCompWithNewCol(Matrix** slot, Matrix* m, uint32_t cols) {
+  return toComp(slot, m, m->nrows, cols);
+}
+Matrix* toCompWithNewRC(Matrix** slot, Matrix* m, uint32_t rows, uint32_t cols) {
+  return toComp(slot, m, rows, cols);
+}
+
+// ---- integer ----
+
+Matrix* ihvecGetNewCol(Matrix** slot, Matrix* m, uint32_t n) {
+  return appendGrow<IntFamily>(slot, m, 1, n);
+}
+Matrix* imGetNewRow(Matrix** slot, Matrix* m, uint32_t rows) {
+  return appendGrow<IntFamily>(slot, m, rows, m->ncols);
+}
+Matrix* imGetNewCol(Matrix** slot, Matrix* m, uint32_t cols) {
+  return blockGrow<IntFamily>(slot, m, m->nrows, cols);
+}
+Matrix* imGetNewRC(Matrix** slot, Matrix* m, uint32_t rows, uint32_t cols) {
+  return blockGrow<IntFamily>(slot, m, rows, cols);
+}
+
+// ---- byte and binary ----
+
+Matrix* bhvecGetNewCol(Matrix** slot, Matrix* m, uint32_t n) {
+  return appendGrow<ByteMatFamily>(slot, m, 1, n);
+}
+Matrix* bymGetNewRow(Matrix** slot, Matrix* m, uint32_t rows) {
+  return appendGrow<ByteMatFamily>(slot, m, rows, m->ncols);
+}
+Matrix* bymGetNewCol(Matrix** slot, Matrix* m, uint32_t cols) {
+  return blockGrow<ByteMatFamily>(slot, m, m->nrows, cols);
+}
+Matrix* bymGetNewRC(Matrix** slot, Matrix* m, uint32_t rows, uint32_t cols) {
+  return blockGrow<ByteMatFamily>(slot, m, rows, cols);
+}
+Matrix* bitmGetNewRow(Matrix** slot, Matrix* m, uint32_t rows) {
+  return appendGrow<BinaryMatFamily>(slot, m, rows, m->ncols);
+}
+
+// ---- multiprecision and big integers ----
+
+Matrix* mpfmGetNewRow(Matrix** slot, Matrix* m, uint32_t rows) {
+  return numRowGrow<MpfFamily>(slot, m, rows);
+}
+Matrix* mpfmGetNewCol(Matrix** slot, Matrix* m, uint32_t cols) {
+  return numBlockGrow<MpfFamily>(slot, m, m->nrows, cols);
+}
+Matrix* mpfmGetNewRC(Matrix** slot, Matrix* m, uint32_t rows, uint32_t cols) {
+  return numBlockGrow<MpfFamily>(slot, m, rows, cols);
+}
+Matrix* bintmGetNewRow(Matrix** slot, Matrix* m, uint32_t rows) {
+  return numRowGrow<BigIntFamily>(slot, m, rows);
+}
+Matrix* bintmGetNewCol(Matrix** slot, Matrix* m, uint32_t cols) {
+  return numBlockGrow<BigIntFamily>(slot, m, m->nrows, cols);
+}
+Matrix* bintmGetNewRC(Matrix** slot, Matrix* m, uint32_t rows, uint32_t cols) {
+  return numBlockGrow<BigIntFamily>(slot, m, rows, cols);
+}
+
+// ---- strings ----
+
+Matrix* txmAddLen(Matrix** slot, Matrix* s, uint32_t n) {
+  if (n == UINT32_MAX) allocFailed(uint64_t(n) + 1);
+  uint32_t old = s->len;
+  if (isShared(s)) {
+    s = replaceInSlot(slot, s, stringWithRoom(s, n));
+  } else if (s->cap < uint64_t(n) + 1) {
+    if (isBigGmat(s)) {
+      Matrix* r = realloc_big_gmat(s, uint64_t(n) + 1);
+      if (r != s) {
+        adoptBigRecord(r, L2_STRING);
+        r->nrows = 1;
+        r->ncols = n + 1;
+        r->len = old;
+        memcpy(strData(r), strData(s), old);
+        s = replaceInSlot(slot, s, r);
+      }
+    } else {
+      s = replaceInSlot(slot, s, stringWithRoom(s, n));
+    }
+  }
+  memset(strData(s) + old, ' ', n - old);
+  strData(s)[n] = '\0';
+  s->len = n;
+  return s;
+}
+
+Matrix* strmat_extend_cap(Matrix* s, uint32_t size) {
+  if (s->cap >= uint64_t(size) + 1) return s;
+  Matrix* r;
+  if (isBigGmat(s)) {
+    r = realloc_big_gmat(s, uint64_t(size) + 1);
+    if (r == s) return s;
+    adoptBigRecord(r, L2_STRING);
+    r->nrows = 1;
+    r->ncols = size + 1;
+    r->len = s->len;
+    memcpy(strData(r), strData(s), s->len);
+    strData(r)[s->len] = '\0';
+  } else {
+    r = stringWithRoom(s, size);
+  }
+  releaseMat(s);
+  return r;
+}
+
+// ---- value lists ----
+
+Matrix* vlGetNewLen(Matrix** slot, Matrix* v, uint32_t n) {
+  uint64_t bytes = uint64_t(n) * sizeof(Matrix*);
+  Matrix* r = v;
+  if (isShared(v)) {
+    r = newVListMat(doubledRoom(n));
+    for (uint32_t k = 0; k < v->len; ++k) listData(r)[k] = linkMat(cloneMatrix(listData(v)[k]));
+  } else if (v->cap < bytes) {
+    if (isBigGmat(v)) r = realloc_big_gmat(v, bytes);
+    if (r == v && v->cap < bytes) r = newVListMat(doubledRoom(n));
+    if (r != v) {
+      // The entries move with their links; the old record keeps none, so freeing it drops none.
+      adoptBigRecord(r, L2_VLIST);
+      r->nrows = 0;
+      r->ncols = static_cast<uint32_t>(r->cap / sizeof(Matrix*));
+      memcpy(listData(r), listData(v), size_t(v->len) * sizeof(Matrix*));
+    }
+  }
+  uint32_t old = v->len;
+  for (uint32_t k = old; k < n; ++k) listData(r)[k] = linkMat(theEmptyMat());
+  r->len = n;
+  if (r == v) return v;
+  v->len = isShared(v) ? v->len : 0;
+  return replaceInSlot(slot, v, r);
+}
+
+// ---- working buffers ----
+
+Matrix* rmGetNewRow(Matrix* m, uint32_t rows, uint32_t keep) {
+  uint32_t a = checkedCount(rows, m->ncols, sizeof(double));
+  if (a <= m->cap) {
+    memset(m->rdata + m->len, 0, size_t(a - m->len) * sizeof(double));
+    m->nrows = rows;
+    m->len = a;
+    if (a > 1) RealFamily::settle(m);
+    return m;
+  }
+  Matrix* n = allocRealMat(a, rows, m->ncols);
+  if (keep > m->len) keep = m->len;
+  memcpy(n->rdata, m->rdata, size_t(keep) * sizeof(double));
+  memset(n->rdata + keep, 0, size_t(a - keep) * sizeof(double));
+  releaseMat(m);
+  return n;
+}
+
+Matrix* rmGetNewCol(Matrix* m, uint32_t cols) {
+  Matrix* n = RealFamily::make(m->nrows, cols);
+  memset(n->rdata, 0, size_t(n->len) * sizeof(double));
+  copyRowsInto(n->rdata, cols, m->rdata, m->nrows, m->ncols);
+  releaseMat(m);
+  return n;
+}

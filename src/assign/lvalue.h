@@ -1,0 +1,41 @@
+// The slot an l-value names, made unshared for an in-place change, and the re-test of the
+// domains along its path afterwards, with the rollback copy that undoes a rejected change.
+#pragma once
+#include <cstdint>
+#include "values/matrix.h"
+
+struct PcNode;
+
+// Follows the l-value node to the variable, global, parameter or parent it starts from and
+// returns the address of the slot holding the target (one link). Every shared value on the way
+// is replaced in its slot by a private copy. When a domain lies on the path *flag becomes 1
+// and, at depth 0, *rollback receives a linked record of the target's previous value.
+// The parent slot is returned as it is. Errors are raised before anything changes.
+Matrix** uniquelize(PcNode* node, int* flag, int32_t depth, Matrix** rollback);
+
+// Re-tests every domain on the l-value's path: 1 when all hold their values, else 0.
+int justify(PcNode* node);
+
+// The whole protocol around one in-place change of the target an l-value names:
+//   LvalueChange change(lvalueNode);  // the unshared slot: *change.slot
+//   ... change the value in place, or store a new one into the slot ...
+//   change.commit(statementNode);     // domains re-tested; a rejected change is undone
+// A rejected change gets its old value back and raises "assignment justification failed".
+// A change abandoned by an error keeps what it did, and the rollback copy is dropped.
+class LvalueChange {
+ public:
+  explicit LvalueChange(PcNode* lvalue);
+  ~LvalueChange();
+  LvalueChange(const LvalueChange&) = delete;
+  LvalueChange& operator=(const LvalueChange&) = delete;
+
+  void commit(PcNode* statement);
+  bool checked() const { return flag_ != 0; }
+
+  Matrix** slot;
+
+ private:
+  PcNode* lvalue_;
+  int flag_ = 0;
+  Matrix* rollback_ = nullptr;
+};

@@ -1,0 +1,188 @@
+// One-index assignment x[i] = v into real and integer targets: the table and its kernels.
+#include "assign/refasgn1.h"
+#include "executor/errors.h"
+#include "values/clone.h"
+#include "values/element.h"
+#include "values/payload.h"
+
+namespace idxasgn {
+
+double EntrySource::operator[](size_t k) const {
+  return mat_entry_fun[v->l2type](v, static_cast<uint32_t>(k));
+}
+
+Unaliased::Unaliased(Matrix* m, Matrix* target) : m_(m), own_(m == target) {
+  if (own_) m_ = cloneMatrix(m);
+}
+
+Unaliased::~Unaliased() {
+  if (own_) releaseMat(m_);
+}
+
+}  // namespace idxasgn
+
+namespace {
+
+using namespace idxasgn;
+
+// Value elements stored at the index's positions of d: the one element at every position, or
+// element k at the k-th position.
+template <class E, class Src>
+void scatter(typename E::T* d, Matrix* index, uint32_t M, const Src& src, bool broadcast) {
+  if (index->len == 1) {
+    d[M - 1] = E::from(src[0]);
+  } else if (broadcast) {
+    typename E::T x = E::from(src[0]);
+    forEachPosition(index, [&](uint32_t, uint32_t p) { d[p] = x; });
+  } else {
+    forEachPosition(index, [&](uint32_t k, uint32_t p) { d[p] = E::from(src[k]); });
+  }
+}
+
+template <class E, class Src>
+Matrix* grownAndWritten(Matrix* t, Matrix* index, uint32_t M, const Src& src, bool broadcast,
+                        Matrix** slot) {
+  t = growForOneIndex<E>(slot, t, M);
+  scatter<E>(E::data(t), index, M, src, broadcast);
+  return t;
+}
+
+void countRule(Matrix* index, uint64_t count, PcNode* node) {
+  if (index->len != count) error_refasgn_size_nomatch(node);
+}
+
+// Kernels over a value of the four numeric classes: real or integer elements, one broadcast or
+// as many as there are positions.
+template <class E, class Src, bool Broadcast>
+Matrix* numericKernel(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node,
+                      Src (*source)(Matrix*)) {
+  Unaliased i(index, t), val(v, t);
+  if (!Broadcast) countRule(i.get(), val.get()->len, node);
+  return grownAndWritten<E>(t, i.get(), M, source(val.get()), Broadcast, slot);
+}
+
+RealSource reals(Matrix* v) { return RealSource{v->rdata}; }
+IntSource ints(Matrix* v) { return IntSource{intData(v)}; }
+
+// Byte, binary and string values: one element is broadcast; a string also fills one position
+// more than it has characters, the last one with its terminating NUL.
+template <class E>
+Matrix* fromBytes(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node) {
+  bool broadcast = v->len == 1;
+  bool withNul = v->l2type == L2_STRING && index->len == uint64_t(v->len) + 1;
+  if (!broadcast && !withNul) countRule(index, v->len, node);
+  return grownAndWritten<E>(t, index, M, ByteSource{bytesOf(v), v->len}, broadcast, slot);
+}
+
+// A value converted for the kernel's own use, released when done.
+template <class E, class Src>
+Matrix* fromConversion(Matrix* t, Matrix* index, uint32_t M, Matrix* converted, Src src,
+                       Matrix** slot) {
+  Matrix* r = grownAndWritten<E>(t, index, M, src, converted->len == 1, slot);
+  releaseMat(converted);
+  return r;
+}
+
+// A real target becomes complex with zero imaginary parts, grown by the one-index rule on the
+// way; then the real parts and the imaginary parts of the positions are written.
+Matrix* complexKernel(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node) {
+  bool broadcast = v->l2type == L2_COMPLEX_SCALAR;
+  if (!broadcast) countRule(index, v->len, node);
+  Matrix* z;
+  if (t->len >= M) z = toCompVar(slot, t);
+  else if (t->nrows == 1) z = toCompWithNewCol(slot, t, M);
+  else z = toCompWithNewRow(slot, t, static_cast<uint32_t>((uint64_t(M) + t->ncols - 1) / t->ncols));
+  scatter<RealElems>(compParts(z)->re->rdata, index, M, RealSource{compParts(v)->re->rdata}, broadcast);
+  scatter<RealElems>(compParts(z)->im->rdata, index, M, RealSource{compParts(v)->im->rdata}, broadcast);
+  return z;
+}
+
+Matrix* refAsgnUndefined(Matrix* t, Matrix*, uint32_t, Matrix* v, Matrix**, PcNode* node) {
+  error_undef_opr2(node, t, v, 0);
+}
+
+}  // namespace
+
+Matrix* refAsgnRM_RS(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node) {
+  return numericKernel<RealElems, RealSource, true>(t, index, M, v, slot, node, reals);
+}
+Matrix* refAsgnRM_RM(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node) {
+  return numericKernel<RealElems, RealSource, false>(t, index, M, v, slot, node, reals);
+}
+Matrix* refAsgnRM_IS(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node) {
+  return numericKernel<RealElems, IntSource, true>(t, index, M, v, slot, node, ints);
+}
+Matrix* refAsgnRM_IM(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node) {
+  return numericKernel<RealElems, IntSource, false>(t, index, M, v, slot, node, ints);
+}
+Matrix* refAsgnIM_RS(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node) {
+  return numericKernel<IntElems, RealSource, true>(t, index, M, v, slot, node, reals);
+}
+Matrix* refAsgnIM_RM(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node) {
+  return numericKernel<IntElems, RealSource, false>(t, index, M, v, slot, node, reals);
+}
+Matrix* refAsgnIM_IS(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node) {
+  return numericKernel<IntElems, IntSource, true>(t, index, M, v, slot, node, ints);
+}
+Matrix* refAsgnIM_IM(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node) {
+  return numericKernel<IntElems, IntSource, false>(t, index, M, v, slot, node, ints);
+}
+
+Matrix* refAsgnRM_PF(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node) {
+  Unaliased i(index, t);
+  index = i.get();
+  switch (v->l2type) {
+    case L2_RANGE: {
+      countRule(index, v->len, node);
+      Matrix* d = convToDb(v);
+      return fromConversion<RealElems>(t, index, M, d, RealSource{d->rdata}, slot);
+    }
+    case L2_BYTE_MATRIX: case L2_BINARY_MATRIX: case L2_STRING:
+      return fromBytes<RealElems>(t, index, M, v, slot, node);
+    case L2_UPPER: case L2_LOWER: case L2_SYMM: case L2_PROCESSED:
+      countRule(index, v->len, node);
+      return grownAndWritten<RealElems>(t, index, M, RealSource{v->rdata}, false, slot);
+    case L2_BAND: case L2_SPARSE:
+      if (v->len != 1) countRule(index, v->len, node);
+      return grownAndWritten<RealElems>(t, index, M, EntrySource{v}, v->len == 1, slot);
+    case L2_BIGINT: case L2_MPF: {
+      if (v->len != 1) countRule(index, v->len, node);
+      Matrix* d = convToDb(v);
+      return fromConversion<RealElems>(t, index, M, d, RealSource{d->rdata}, slot);
+    }
+    case L2_COMPLEX_SCALAR: case L2_COMPLEX_MATRIX:
+      return complexKernel(t, index, M, v, slot, node);
+    default:
+      error_undef_opr2(node, t, v, 0);
+  }
+}
+
+Matrix* refAsgnIM_PF(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node) {
+  Unaliased i(index, t);
+  index = i.get();
+  switch (v->l2type) {
+    case L2_RANGE: {
+      countRule(index, v->len, node);
+      Matrix* d = convToIntMat(v);
+      return fromConversion<IntElems>(t, index, M, d, IntSource{intData(d)}, slot);
+    }
+    case L2_BYTE_MATRIX: case L2_BINARY_MATRIX: case L2_STRING:
+      return fromBytes<IntElems>(t, index, M, v, slot, node);
+    case L2_COMPLEX_SCALAR: case L2_COMPLEX_MATRIX: {
+      // The target turns real first; an integer target never holds complex elements.
+      if (v->l2type == L2_COMPLEX_MATRIX) countRule(index, v->len, node);
+      Matrix* real = replaceInSlot(slot, t, convToDb(t));
+      return refAsgnRM_PF(real, index, M, v, slot, node);
+    }
+    default:
+      error_undef_opr2(node, t, v, 0);
+  }
+}
+
+const RefAsgnFun refAsgnFun[25] = {
+    refAsgnRM_RS,     refAsgnRM_RM,     refAsgnRM_IS,     refAsgnRM_IM,     refAsgnRM_PF,
+    refAsgnRM_RS,     refAsgnRM_RM,     refAsgnRM_IS,     refAsgnRM_IM,     refAsgnRM_PF,
+    refAsgnIM_RS,     refAsgnIM_RM,     refAsgnIM_IS,     refAsgnIM_IM,     refAsgnIM_PF,
+    refAsgnIM_RS,     refAsgnIM_RM,     refAsgnIM_IS,     refAsgnIM_IM,     refAsgnIM_PF,
+    refAsgnUndefined, refAsgnUndefined, refAsgnUndefined, refAsgnUndefined, refAsgnUndefined,
+};

@@ -1,0 +1,117 @@
+// One-index assignment kernels and the element machinery the indexed kernels share.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include "assign/growth.h"
+#include "eval/index_eval.h"
+#include "values/convert.h"
+#include "values/matrix.h"
+#include "values/pools.h"
+
+struct PcNode;
+
+// A kernel writes the value at the positions of the index (at least one; M the largest) into
+// the target held in the slot, growing or converting it first, and returns the target after
+// the assignment. A replacement is stored in the slot with one link and the old record loses
+// it. The index and the value stay the caller's; node words the messages.
+using RefAsgnFun = Matrix* (*)(Matrix* target, Matrix* index, uint32_t M, Matrix* value,
+                               Matrix** slot, PcNode* node);
+
+// Indexed by l1type(target) * 5 + l1type(value). The row of L1_PF targets (complex, byte,
+// binary, string, structured and empty targets) raises the undefined-operation error until
+// those kernels exist.
+extern const RefAsgnFun refAsgnFun[25];
+
+Matrix* refAsgnRM_RS(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node);
+Matrix* refAsgnRM_RM(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node);
+Matrix* refAsgnRM_IS(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node);
+Matrix* refAsgnRM_IM(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node);
+Matrix* refAsgnRM_PF(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node);
+Matrix* refAsgnIM_RS(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node);
+Matrix* refAsgnIM_RM(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node);
+Matrix* refAsgnIM_IS(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node);
+Matrix* refAsgnIM_IM(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node);
+Matrix* refAsgnIM_PF(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node);
+
+// ---- shared by the indexed-assignment kernels ----
+namespace idxasgn {
+
+// Target element types: where the elements lie, how each value element is stored, and how the
+// target grows for one index (a row grows its columns to M, a taller value its rows) and for
+// two (to R rows and C columns, rows and columns together when both run past).
+template <class Grow>
+Matrix* growForOneIndex(Matrix** slot, Matrix* t, uint32_t M) {
+  if (t->len >= M) return t;
+  if (t->nrows == 1) return Grow::hvec(slot, t, M);
+  return Grow::rows(slot, t, static_cast<uint32_t>((uint64_t(M) + t->ncols - 1) / t->ncols));
+}
+template <class Grow>
+Matrix* growForTwoIndices(Matrix** slot, Matrix* t, uint32_t R, uint32_t C) {
+  if (t->nrows < R) return t->ncols < C ? Grow::rc(slot, t, R, C) : Grow::rows(slot, t, R);
+  if (t->ncols < C) return Grow::cols(slot, t, C);
+  return t;
+}
+
+struct RealElems {
+  using T = double;
+  static T* data(Matrix* m) { return m->rdata; }
+  static T from(double x) { return x; }
+  static T from(int32_t x) { return x; }
+  static T from(uint8_t x) { return x; }
+  static Matrix* hvec(Matrix** s, Matrix* t, uint32_t n) { return rhvecGetNewCol(s, t, n); }
+  static Matrix* rows(Matrix** s, Matrix* t, uint32_t r) { return rvGetNewRow(s, t, r); }
+  static Matrix* cols(Matrix** s, Matrix* t, uint32_t c) { return rvGetNewCol(s, t, c); }
+  static Matrix* rc(Matrix** s, Matrix* t, uint32_t r, uint32_t c) { return rvGetNewRC(s, t, r, c); }
+};
+struct IntElems {
+  using T = int32_t;
+  static T* data(Matrix* m) { return intData(m); }
+  static T from(double x) { return dbl_to_int32(x); }
+  static T from(int32_t x) { return x; }
+  static T from(uint8_t x) { return x; }
+  static Matrix* hvec(Matrix** s, Matrix* t, uint32_t n) { return ihvecGetNewCol(s, t, n); }
+  static Matrix* rows(Matrix** s, Matrix* t, uint32_t r) { return imGetNewRow(s, t, r); }
+  static Matrix* cols(Matrix** s, Matrix* t, uint32_t c) { return imGetNewCol(s, t, c); }
+  static Matrix* rc(Matrix** s, Matrix* t, uint32_t r, uint32_t c) { return imGetNewRC(s, t, r, c); }
+};
+
+// Value elements in storage order; a byte source past its end reads 0 (the NUL that a string
+// contributes to one position more than it has characters).
+struct RealSource {
+  const double* x;
+  double operator[](size_t k) const { return x[k]; }
+};
+struct IntSource {
+  const int32_t* x;
+  int32_t operator[](size_t k) const { return x[k]; }
+};
+struct ByteSource {
+  const uint8_t* x;
+  size_t len;
+  uint8_t operator[](size_t k) const { return k < len ? x[k] : uint8_t{0}; }
+};
+// Band and sparse values read through their element reader.
+struct EntrySource {
+  Matrix* v;
+  double operator[](size_t k) const;
+};
+
+// A value or index that is the target record itself is read from a private copy, so that
+// growth replacing the target cannot free what the kernel still reads.
+class Unaliased {
+ public:
+  Unaliased(Matrix* m, Matrix* target);
+  ~Unaliased();
+  Unaliased(const Unaliased&) = delete;
+  Unaliased& operator=(const Unaliased&) = delete;
+  Matrix* get() const { return m_; }
+
+ private:
+  Matrix* m_;
+  bool own_;
+};
+
+// Bytes of a byte, binary or string value.
+inline const uint8_t* bytesOf(Matrix* v) { return static_cast<const uint8_t*>(v->xdata); }
+
+}  // namespace idxasgn

@@ -1,0 +1,39 @@
+// Kernels of the two-index assignment x[i, j] = v by the storage classes of target and value.
+#pragma once
+#include <cstdint>
+#include "values/matrix.h"
+
+struct PcNode;
+
+// A kernel writes the value over the selection of the row and column indices (rows outer,
+// columns inner; R and C their largest positions) in the target held in the slot, growing or
+// converting it first, and returns the target after the assignment. A replacement is stored in
+// the slot with one link and the old record loses it. Indices and value stay the caller's; node
+// words the messages. An index may be empty when the three-index statement calls.
+using Ref2AsgnFun = Matrix* (*)(Matrix* target, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C,
+                                Matrix* value, Matrix** slot, PcNode* node);
+
+// Indexed by l1type(target) * 5 + l1type(value). The row of L1_PF targets raises the
+// undefined-operation error until those kernels exist.
+extern const Ref2AsgnFun ref2AsgnFun[25];
+
+Matrix* ref2AsgnRM_RS(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
+                      Matrix** slot, PcNode* node);
+Matrix* ref2AsgnRM_RM(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
+                      Matrix** slot, PcNode* node);
+Matrix* ref2AsgnRM_IS(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
+                      Matrix** slot, PcNode* node);
+Matrix* ref2AsgnRM_IM(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
+                      Matrix** slot, PcNode* node);
+Matrix* ref2AsgnRM_PF(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
+                      Matrix** slot, PcNode* node);
+Matrix* ref2AsgnIM_RS(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
+                      Matrix** slot, PcNode* node);
+Matrix* ref2AsgnIM_RM(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
+                      Matrix** slot, PcNode* node);
+Matrix* ref2AsgnIM_IS(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
+                      Matrix** slot, PcNode* node);
+Matrix* ref2AsgnIM_IM(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
+                      Matrix** slot, PcNode* node);
+Matrix* ref2AsgnIM_PF(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
+                      Matrix** slot, PcNode* node);

@@ -1,0 +1,415 @@
+// The display of values in the console, chosen by kind.
+#include "console/display.h"
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+#include "builtins/bfunc.h"
+#include "console/console.h"
+#include "console/dispsettings.h"
+#include "console/screen.h"
+#include "frontend/symbols.h"
+#include "linalg/kernels.h"
+#include "values/bigint.h"
+#include "values/convert.h"
+#include "values/hash.h"
+#include "values/mpf.h"
+#include "values/mpfconv.h"
+#include "values/payload.h"
+#include "values/pools.h"
+#include "values/vector.h"
+
+namespace {
+
+// Nesting level of the value being shown: each level indents its lines three more blanks.
+int disp_level = 0;
+
+// Items of a list or set are shown one level deeper; an error raised on the way out of a
+// nested item must not leave the level raised.
+struct NestedLevel {
+  NestedLevel() { ++disp_level; }
+  ~NestedLevel() { --disp_level; }
+  NestedLevel(const NestedLevel&) = delete;
+  NestedLevel& operator=(const NestedLevel&) = delete;
+};
+
+// One output call takes at most this many characters.
+constexpr size_t kOutputPiece = opbufflen - 1;
+
+// Where to cut a text that one output call cannot take, never inside a UTF-8 character.
+size_t pieceLength(const char* s, size_t n) {
+  if (n <= kOutputPiece) return n;
+  size_t k = kOutputPiece;
+  while (k > kOutputPiece - 3 && (static_cast<unsigned char>(s[k]) & 0xC0) == 0x80) --k;
+  return k;
+}
+
+// Text of any length, opening a line or continuing the current one; what does not fit one
+// output call goes on, piece by piece, on further lines at the same level.
+void putText(bool open, const char* s, size_t n) {
+  size_t k = pieceLength(s, n);
+  if (open)
+    xOpenLine(disp_level, "%.*s", static_cast<int>(k), s);
+  else
+    xContinueLine("%.*s", static_cast<int>(k), s);
+  for (s += k, n -= k; n > 0; s += k, n -= k) {
+    k = pieceLength(s, n);
+    xCloseLine(disp_level, "%.*s", static_cast<int>(k), s);
+  }
+}
+
+void openEmptyLine() { xOpenLine(disp_level, "%s", ""); }
+
+// Entries of the given width that fit the window; at least one however narrow it is.
+uint32_t entriesPerBlock(int width) {
+  int w = getScreenWidth();
+  int p = width > 0 ? w / width : 0;
+  return p < 1 ? 1u : static_cast<uint32_t>(p);
+}
+
+// Columns in blocks of at most perBlock; with more than one block each gets a header. The row
+// printer gets the row, the block's first and end column, and whether there are blocks.
+template <class RowPrinter>
+void printColumnBlocks(uint32_t rows, uint32_t cols, uint32_t perBlock, RowPrinter printRow) {
+  if (cols <= perBlock) {
+    for (uint32_t i = 0; i < rows; ++i) {
+      openEmptyLine();
+      printRow(i, 0u, cols, false);
+    }
+    return;
+  }
+  for (uint64_t first = 0; first < cols; first += perBlock) {
+    uint32_t end = static_cast<uint32_t>(std::min<uint64_t>(first + perBlock, cols));
+    xOpenLine(disp_level, "Column %u through column %u", static_cast<unsigned>(first + 1), end);
+    for (uint32_t i = 0; i < rows; ++i) {
+      openEmptyLine();
+      printRow(i, static_cast<uint32_t>(first), end, true);
+    }
+  }
+}
+
+void printWord(const char* word) { xOpenLine(disp_level, "%s", word); }
+
+// ---- numbers and matrices ----
+
+void dispInt(Matrix* m) {
+  const int32_t* x = intData(m);
+  uint32_t cols = m->ncols;
+  printColumnBlocks(m->nrows, cols, entriesPerBlock(12), [&](uint32_t i, uint32_t j0, uint32_t j1, bool blocks) {
+    const char* fmt = blocks ? "% 11d  " : "% 11d ";
+    for (uint32_t j = j0; j < j1; ++j) xContinueLine(fmt, x[size_t(i) * cols + j]);
+  });
+}
+
+void dispDenseReal(Matrix* m) { dispRM(m->rdata, m->nrows, m->ncols); }
+
+void dispRealScalar(Matrix* m) { xOpenLine(disp_level, rs_disp_format, m->rdata[0]); }
+
+void dispBytes(Matrix* m) {
+  const uint8_t* x = byteData(m);
+  for (uint32_t i = 0; i < m->nrows; ++i) {
+    openEmptyLine();
+    for (uint32_t j = 0; j < m->ncols; ++j) xContinueLine(" %d", x[size_t(i) * m->ncols + j]);
+  }
+}
+
+// Band and sparse values are shown through a dense copy.
+void dispDenseCopy(Matrix* copy) {
+  dispRM(copy->rdata, copy->nrows, copy->ncols);
+  releaseMat(copy);
+}
+void dispBand(Matrix* m) { dispDenseCopy(convToDb(m)); }
+void dispSparse(Matrix* m) { dispDenseCopy(sparse_to_rm(m, 1.0)); }
+
+// Elements computed in extended precision, as the range's arithmetic defines them.
+void dispRng(Matrix* m) {
+  const long double start = m->rdata[0], step = m->rdata[1];
+  const uint32_t rows = m->nrows, cols = m->ncols;
+  auto elem = [&](uint64_t k) { return static_cast<double>(start + static_cast<long double>(k) * step); };
+  if (rows == 1) {
+    openEmptyLine();
+    for (uint32_t j = 0; j < cols; ++j) xContinueLine("%-9.3g  ", elem(j));
+    return;
+  }
+  auto printRow = [&](uint32_t i) {
+    openEmptyLine();
+    for (uint32_t j = 0; j < cols; ++j) xContinueLine("%-9.3g", elem(uint64_t(i) * cols + j));
+  };
+  if (rows > 30) {
+    for (uint32_t i = 0; i < 27; ++i) printRow(i);
+    xOpenLine(disp_level, "%s", "...");
+    for (uint32_t i = rows - 3; i < rows; ++i) printRow(i);
+    return;
+  }
+  for (uint32_t i = 0; i < rows; ++i) printRow(i);
+}
+
+BigInt* bigIntElem(Matrix* m, uint32_t k) { return static_cast<BigInt**>(m->xdata)[k]; }
+
+// Full decimal text of a big integer into buf, after the given lead.
+void bigIntText(BigInt* z, const char* lead, std::string& buf) {
+  size_t lead_len = std::strlen(lead);
+  size_t size = static_cast<size_t>(mp_int_string_len(z, 10));
+  buf.assign(lead_len + size, '\0');
+  std::memcpy(&buf[0], lead, lead_len);
+  mp_int_to_string(z, 10, &buf[lead_len], static_cast<int>(size));
+  buf.resize(lead_len + std::strlen(&buf[lead_len]));
+}
+
+void dispBigInt(Matrix* m) {
+  std::string text;
+  if (m->len == 1) {
+    bigIntText(bigIntElem(m, 0), "", text);
+    putText(true, text.data(), text.size());
+    return;
+  }
+  for (uint32_t i = 0; i < m->nrows; ++i) {
+    openEmptyLine();
+    for (uint32_t j = 0; j < m->ncols; ++j) {
+      bigIntText(bigIntElem(m, i * m->ncols + j), "  ", text);
+      putText(false, text.data(), text.size());
+    }
+  }
+}
+
+void dispMpf(Matrix* m) {
+  const int digits = static_cast<int>(get_mpf_ndigits() / 3.2);
+  // The text needs digits + 15 characters; a number that fits a double is written in full
+  // double precision whatever the digit count, hence the floor.
+  std::vector<char> work(static_cast<size_t>(std::max(digits + 15, 64)));
+  Mpf** x = static_cast<Mpf**>(m->xdata);
+  if (m->len == 1) {
+    const char* s = mpf_to_string(x[0], work.data(), digits);
+    putText(true, s, std::strlen(s));
+    return;
+  }
+  const uint32_t cols = m->ncols;
+  printColumnBlocks(m->nrows, cols, 5, [&](uint32_t i, uint32_t j0, uint32_t j1, bool) {
+    for (uint32_t j = j0; j < j1; ++j) {
+      std::string s = mpf_to_string(x[size_t(i) * cols + j], work.data(), digits);
+      s += "  ";
+      putText(false, s.data(), s.size());
+    }
+  });
+}
+
+void dispCompScalar(Matrix* m) {
+  double re = compParts(m)->re->rdata[0];
+  double im = compParts(m)->im->rdata[0];
+  int sign = im >= 0 ? '+' : '-';  // a NaN imaginary part takes the minus sign
+  xOpenLine(disp_level, cs_disp_format, re, sign, std::fabs(im));
+}
+
+// Each entry is padded to the complex entry width from what its two parts took, with at
+// least one blank after the blank that ends the entry.
+void dispCM(Matrix* m) {
+  const double* re = compParts(m)->re->rdata;
+  const double* im = compParts(m)->im->rdata;
+  const uint32_t cols = m->ncols;
+  printColumnBlocks(m->nrows, cols, entriesPerBlock(disp_uw_c), [&](uint32_t i, uint32_t j0, uint32_t j1, bool) {
+    char entry[96];
+    for (uint32_t j = j0; j < j1; ++j) {
+      size_t k = size_t(i) * cols + j;
+      int n = snprintf(entry, sizeof entry, cm_disp_format, re[k], im[k]);
+      if (n < 0) n = 0;
+      xContinueLine("%s %*c", entry, std::max(1, disp_uw_c - n), ' ');
+    }
+  });
+}
+
+// ---- containers ----
+
+// Width of a list on one line: -1 unless it holds at most 128 items, each a real or an
+// integer scalar or a string; else 4 for each number and the length + 2 for each string.
+int64_t countDispLen(Matrix* list) {
+  if (list->len > 128) return -1;
+  int64_t total = 0;
+  for (uint32_t k = 0; k < list->len; ++k) {
+    Matrix* item = listData(list)[k];
+    switch (item->l2type) {
+      case L2_REAL_SCALAR:
+      case L2_INT_SCALAR: total += 4; break;
+      case L2_STRING: total += static_cast<int64_t>(std::strlen(strData(item))) + 2; break;
+      default: return -1;
+    }
+  }
+  return total;
+}
+
+void continueListItem(Matrix* item, bool last) {
+  switch (item->l2type) {
+    case L2_REAL_SCALAR:
+      if (last) xFinishLine(disp_level + 1, "%g)", item->rdata[0]);
+      else xContinueLine("%g, ", item->rdata[0]);
+      break;
+    case L2_INT_SCALAR:
+      if (last) xFinishLine(disp_level + 1, "%d)", intData(item)[0]);
+      else xContinueLine("%d, ", intData(item)[0]);
+      break;
+    default:
+      if (last) xFinishLine(disp_level + 1, "%s)", strData(item));
+      else xContinueLine("%s, ", strData(item));
+      break;
+  }
+}
+
+// "(", each item one level deeper, ")".
+template <class ItemAt>
+void dispItemsNested(uint32_t count, ItemAt itemAt) {
+  xOpenLine(disp_level, "%s", "(");
+  {
+    NestedLevel deeper;
+    for (uint32_t k = 0; k < count; ++k) dispMat(itemAt(k));
+  }
+  xCloseLine(disp_level, "%s", ")");
+}
+
+void dispList(Matrix* m) {
+  if (m->len == 0) {
+    printWord("()");
+    return;
+  }
+  int64_t width = countDispLen(m);
+  if (width >= 1 && width <= 128) {
+    xOpenLine(disp_level, "%s", "(");
+    for (uint32_t k = 0; k < m->len; ++k) continueListItem(listData(m)[k], k + 1 == m->len);
+    return;
+  }
+  Matrix** items = listData(m);
+  dispItemsNested(m->len, [items](uint32_t k) { return items[k]; });
+}
+
+void dispSet(Matrix* m) {
+  Xset* set = xsetOf(m);
+  dispItemsNested(hashEntryCount(set), [set](uint32_t k) { return setMemberAt(set, k); });
+}
+
+void dispInterval(Matrix* m) {
+  for (uint32_t k = 0; k < m->len / 4; ++k) {
+    const double* piece = m->rdata + 4 * size_t(k);
+    xOpenLine(disp_level, "%c%g, %g%c ", piece[2] == 1.0 ? '[' : '(', piece[0], piece[1],
+              piece[3] == 1.0 ? ']' : ')');
+  }
+}
+
+void dispRmdm(Matrix* m) {
+  const Vector* strides = static_cast<const Vector*>(m->xdata);
+  if (m->nrows != 3 || !strides || strides->count != 3) {
+    printWord("multidimensional matrix");
+    return;
+  }
+  const uint32_t s1 = static_cast<uint32_t>(indexAt(strides, 0));
+  const uint32_t s2 = static_cast<uint32_t>(indexAt(strides, 1));
+  const uint32_t s3 = static_cast<uint32_t>(indexAt(strides, 2));
+  // A zero stride comes only with an empty dimension: there are no blocks to show.
+  const uint32_t n1 = s1 ? m->len / s1 : 0, n2 = s2 ? s1 / s2 : 0, n3 = s3 ? s2 / s3 : 0;
+  xOpenLine(disp_level, "multidimensional real matrix with dims %u, %u, %u", n1, n2, n3);
+  if (!n2 || !n3) return;
+  for (uint32_t i = 0; i < n1; ++i) {
+    xOpenLine(disp_level, "[%u, :, :]", i + 1);
+    dispRM(m->rdata + size_t(i) * s1, n2, n3);
+  }
+}
+
+// ---- kinds shown by a word or a name ----
+
+void dispBfunc(Matrix* m) {
+  const Bfunc* f = static_cast<const Bfunc*>(m->xdata);
+  xOpenLine(disp_level, "%s", getSymbolName(f->name));
+}
+
+// A class record begins with its header vector: constructor, parent, title.
+void dispClass(Matrix* m) {
+  const Vector* header = m->xdata ? *static_cast<Vector* const*>(m->xdata) : nullptr;
+  Matrix* title = header && header->count > 2 ? static_cast<Matrix*>(elementAt(header, 2)) : nullptr;
+  xOpenLine(disp_level, "class: %s", title && title->l2type == L2_STRING ? strData(title) : "");
+}
+
+void dispNull(Matrix* m) {
+  if (m != theNullMat()) printWord("[]");
+}
+
+void dispString(Matrix* m) {
+  const char* s = strData(m);
+  putText(true, s, s ? strnlen(s, m->len) : 0);
+}
+
+void dispNothing(Matrix*) {}
+
+template <const char* Word>
+void dispWord(Matrix*) { printWord(Word); }
+
+constexpr char kFunction[] = "function";
+constexpr char kObject[] = "object";
+constexpr char kComplexMd[] = "complex multidimensional matrix";
+constexpr char kPointer[] = "pointer";
+constexpr char kAutomaton[] = "automaton";
+constexpr char kCondClass[] = "conditional class";
+constexpr char kVarRef[] = "variable reference";
+constexpr char kDne[] = "DNE";
+constexpr char kFile[] = "file";
+
+using KindPrinter = void (*)(Matrix*);
+
+// The printer of each kind, by kind tag.
+constexpr KindPrinter kDisplayByKind[L2_KIND_COUNT] = {
+    dispInt,                   // 0 integer matrix
+    dispRng,                   // 1 range
+    dispInt,                   // 2 integer scalar
+    dispDenseReal,             // 3 real matrix
+    dispRealScalar,            // 4 real scalar
+    dispBytes,                 // 5 byte matrix
+    dispBytes,                 // 6 binary matrix
+    dispDenseReal,             // 7 upper
+    dispDenseReal,             // 8 lower
+    dispDenseReal,             // 9 symmetric
+    dispBand,                  // 10 band
+    dispSparse,                // 11 sparse
+    dispDenseReal,             // 12 real matrix with a factorization cache
+    dispBigInt,                // 13 big integer
+    dispMpf,                   // 14 multiprecision
+    dispCompScalar,            // 15 complex scalar
+    dispCM,                    // 16 complex matrix
+    dispList,                  // 17 list
+    dispList,                  // 18 value list
+    dispWord<kFunction>,       // 19 user function
+    dispBfunc,                 // 20 builtin
+    dispWord<kObject>,         // 21 object
+    dispRmdm,                  // 22 real multidimensional
+    dispWord<kComplexMd>,      // 23 complex multidimensional
+    dispString,                // 24 string
+    dispInterval,              // 25 interval
+    dispWord<kPointer>,        // 26 pointer
+    dispSet,                   // 27 finite set
+    dispNothing,               // 28 whole-dimension marker
+    dispNull,                  // 29 null
+    dispNothing,               // 30 universal set
+    dispClass,                 // 31 class
+    dispNothing,               // 32 regular expression
+    dispWord<kAutomaton>,      // 33 automaton
+    dispNothing,               // 34 stack
+    dispNothing,               // 35 queue
+    dispNothing,               // 36 hash table
+    dispWord<kCondClass>,      // 37 conditional class
+    dispWord<kVarRef>,         // 38 local variable address
+    dispWord<kDne>,            // 39 DNE
+    dispNothing,               // 40 pointer set
+    dispWord<kFile>,           // 41 file
+    dispNothing,               // 42 global placeholder
+    dispNothing,               // 43 initial value problem
+};
+
+}  // namespace
+
+void dispRM(const double* elems, uint32_t rows, uint32_t cols) {
+  printColumnBlocks(rows, cols, entriesPerBlock(disp_uw_r), [&](uint32_t i, uint32_t j0, uint32_t j1, bool) {
+    for (uint32_t j = j0; j < j1; ++j) xContinueLine(rm_disp_format, elems[size_t(i) * cols + j]);
+  });
+}
+
+Matrix* dispMat(Matrix* value) {
+  if (getcwmode() == CWMODE_SCREEN) return theNullMat();
+  if (value->l2type < L2_KIND_COUNT) kDisplayByKind[value->l2type](value);
+  return value;
+}

@@ -1,0 +1,186 @@
+// How numbers are shown: the display formats, their setters, and the domain builtins of the
+// setting variables that change them.
+#include "console/dispsettings.h"
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include "builtins/bfunc.h"
+#include "frontend/globals.h"
+#include "values/construct.h"
+#include "values/extract.h"
+#include "values/mpf.h"
+
+// The precision switch and pi belong to the multiprecision functions. They are referenced
+// weakly so that the settings work before those are linked in: the precision is then set
+// directly and the value of "Pi" is left as it is.
+void set_mpf_ndigits(int n) __attribute__((weak));
+Mpf* mpf_pi(Mpf* dst) __attribute__((weak));
+
+char rm_disp_format[16];
+char rs_disp_format[16];
+char cm_disp_format[20];
+char cs_disp_format[20];
+int disp_uw_r = 0;
+int disp_uw_c = 0;
+
+namespace {
+char disp_format = 'g';
+char disp_format_scalar = 'g';
+int disp_ndigits = 6;
+int disp_ndigits_scalar = 6;
+
+// The digit counts the domains accept; a setter called directly is held to them too.
+constexpr int kMinDigits = 3, kMaxDigits = 17;
+
+// 'g' is left-justified in P + 6 columns, 'e' right-justified in P + 1; both keep a blank
+// for the sign and end in a blank.
+void buildRealFormat(char* out, size_t size, char letter, int digits) {
+  digits = std::clamp(digits, kMinDigits, kMaxDigits);
+  if (letter == 'e')
+    snprintf(out, size, "%% %d.%de ", digits + 1, digits);
+  else
+    snprintf(out, size, "%% -%d.%dg ", digits + 6, digits);
+}
+
+void rebuildEntryFormat() {
+  buildRealFormat(rm_disp_format, sizeof rm_disp_format, disp_format, disp_ndigits);
+  disp_uw_r = disp_ndigits + (disp_format == 'e' ? 8 : 7);
+}
+
+void rebuildScalarFormat() {
+  buildRealFormat(rs_disp_format, sizeof rs_disp_format, disp_format_scalar, disp_ndigits_scalar);
+}
+
+// "g" and "G" name 'g', "e" and "E" name 'e'; 0 for anything else.
+char formatLetter(Matrix* value) {
+  if (value->l2type != L2_STRING) return 0;
+  const char* s = strData(value);
+  if (!strcmp(s, "g") || !strcmp(s, "G")) return 'g';
+  if (!strcmp(s, "e") || !strcmp(s, "E")) return 'e';
+  return 0;
+}
+
+Matrix* applyFormatLetter(Matrix* value, char current, void (*setter)(char)) {
+  char letter = formatLetter(value);
+  if (!letter) return theFalseMat();
+  if (letter != current) setter(letter);
+  return theTrueMat();
+}
+
+Matrix* applyDigitCount(Matrix* value, int current, void (*setter)(int)) {
+  int k = 0;
+  if (!extract_integer(value, &k) || k < kMinDigits || k > kMaxDigits) return theFalseMat();
+  if (k != current) setter(k);
+  return theTrueMat();
+}
+
+Mpf* firstMpf(Matrix* m) { return static_cast<Mpf**>(m->xdata)[0]; }
+
+// A value that "Pi" shares with another holder gets a fresh copy; one held only there is
+// recomputed in place.
+void recomputePi() {
+  int gv = findGvByStr("Pi");
+  if (gv == NO_INDEX || !mpf_pi) return;
+  Matrix* pi = getGv(gv);
+  if (pi->l2type != L2_MPF || pi->len != 1) return;
+  if (isShared(pi)) {
+    Matrix* fresh = allocMpfMat(1, 1);
+    mpf_pi(firstMpf(fresh));
+    updGv(gv, fresh);
+  } else {
+    mpf_pi(firstMpf(pi));
+  }
+}
+
+}  // namespace
+
+void initDisplayFormat() {
+  rebuildEntryFormat();
+  rebuildScalarFormat();
+  // The complex formats are fixed. An entry's printed width is counted by the caller from
+  // what the format wrote, and the entry padded up to disp_uw_c from there.
+  snprintf(cm_disp_format, sizeof cm_disp_format, "%s", "% 12.6g%-+0.6gi");
+  disp_uw_c = 27;
+  snprintf(cs_disp_format, sizeof cs_disp_format, "%s", "%0.10g % c %0.10gi");
+}
+
+void setDispFormat(char letter) {
+  disp_format = letter;
+  rebuildEntryFormat();
+}
+
+void setDispNdigits(int digits) {
+  disp_ndigits = std::clamp(digits, kMinDigits, kMaxDigits);
+  rebuildEntryFormat();
+}
+
+void setDispFormatScalar(char letter) {
+  disp_format_scalar = letter;
+  rebuildScalarFormat();
+}
+
+void setDispNdigitsScalar(int digits) {
+  disp_ndigits_scalar = std::clamp(digits, kMinDigits, kMaxDigits);
+  rebuildScalarFormat();
+}
+
+char getDispFormat() { return disp_format; }
+char getDispFormatScalar() { return disp_format_scalar; }
+int getDispNdigits() { return disp_ndigits; }
+int getDispNdigitsScalar() { return disp_ndigits_scalar; }
+
+Matrix* _disp_format_domain_bf(Matrix* value, Vector*, PcNode*) {
+  return applyFormatLetter(value, disp_format, setDispFormat);
+}
+
+Matrix* _disp_format_scalar_domain_bf(Matrix* value, Vector*, PcNode*) {
+  return applyFormatLetter(value, disp_format_scalar, setDispFormatScalar);
+}
+
+Matrix* _disp_ndigits_domain_bf(Matrix* value, Vector*, PcNode*) {
+  return applyDigitCount(value, disp_ndigits, setDispNdigits);
+}
+
+Matrix* _disp_ndigits_scalar_domain_bf(Matrix* value, Vector*, PcNode*) {
+  return applyDigitCount(value, disp_ndigits_scalar, setDispNdigitsScalar);
+}
+
+Matrix* _mpf_ndig_domain_bf(Matrix* value, Vector*, PcNode*) {
+  int k = 0;
+  if (!extract_integer(value, &k) || k < 64 || k % 32 != 0) return theFalseMat();
+  if (set_mpf_ndigits)
+    set_mpf_ndigits(k);
+  else
+    max_mantissa_nbits = k;
+  recomputePi();
+  return theTrueMat();
+}
+
+Bfunc* _disp_format_domain_bf_maintainer(int mode, Bfunc*, Vector*) {
+  if (bfMode(mode) != BF_BUILD) return nullptr;
+  return make_0i0p_bf("_disp_format_domain", _disp_format_domain_bf,
+                        _disp_format_domain_bf_maintainer);
+}
+
+Bfunc* _disp_format_scalar_domain_bf_maintainer(int mode, Bfunc*, Vector*) {
+  if (bfMode(mode) != BF_BUILD) return nullptr;
+  return make_0i0p_bf("_disp_format_scalar_domain", _disp_format_scalar_domain_bf,
+                        _disp_format_scalar_domain_bf_maintainer);
+}
+
+Bfunc* _disp_ndigits_domain_bf_maintainer(int mode, Bfunc*, Vector*) {
+  if (bfMode(mode) != BF_BUILD) return nullptr;
+  return make_0i0p_bf("_disp_ndigits_domain", _disp_ndigits_domain_bf,
+                        _disp_ndigits_domain_bf_maintainer);
+}
+
+Bfunc* _disp_ndigits_scalar_domain_bf_maintainer(int mode, Bfunc*, Vector*) {
+  if (bfMode(mode) != BF_BUILD) return nullptr;
+  return make_0i0p_bf("_disp_ndigits_scalar_domain", _disp_ndigits_scalar_domain_bf,
+                        _disp_ndigits_scalar_domain_bf_maintainer);
+}
+
+Bfunc* _mpf_ndig_domain_bf_maintainer(int mode, Bfunc*, Vector*) {
+  if (bfMode(mode) != BF_BUILD) return nullptr;
+  return make_0i0p_bf("_mpf_ndig_domain", _mpf_ndig_domain_bf, _mpf_ndig_domain_bf_maintainer);
+}

@@ -1,0 +1,17 @@
+// Evenly spaced vectors (a:b, a:s:b), interval literals (a to b) and the union and
+// intersection of sets.
+#pragma once
+#include "values/matrix.h"
+
+struct PcNode;
+
+Matrix* getTreeColon1(PcNode* node);            // a:b
+Matrix* getTreeColon2(PcNode* node);            // a:s:b, operands a, s, b
+Matrix* makeInterval(PcNode* node);             // a to b; node->value holds the closed ends
+Matrix* buildMatSetUnion(PcNode* node);         // S \/ T
+Matrix* buildMatSetIntersection(PcNode* node);  // S /\ T
+
+// The closed-end flags of an interval node: 3 both ends closed, 2 the low end only, 1 the
+// high end only, 0 neither.
+constexpr uint32_t ITV_LOW_CLOSED = 2;
+constexpr uint32_t ITV_HIGH_CLOSED = 1;

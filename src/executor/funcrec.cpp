@@ -1,0 +1,278 @@
+// User-function call entries, their choice by input count, `this` as a value and the closure node.
+#include "executor/funcrec.h"
+#include <exception>
+#include <vector>
+#include "console/console.h"
+#include "executor/errors.h"
+#include "executor/exec.h"
+#include "executor/funcstack.h"
+#include "executor/variables.h"
+#include "frontend/literals.h"
+#include "frontend/parser.h"
+#include "frontend/scopes.h"
+#include "frontend/tree.h"
+#include "values/clone.h"
+#include "values/construct.h"
+#include "values/objects.h"
+#include "values/pools.h"
+#include "values/setmember.h"
+#include "values/vector.h"
+
+uint32_t slotCount(const FuncCode* c) { return c->ctvars ? c->ctvars->count : 1; }
+
+CalleeHold::CalleeHold(Matrix* v) : value(linkMat(v)), uncaught(std::uncaught_exceptions()) {}
+
+CalleeHold::~CalleeHold() {
+  if (std::uncaught_exceptions() > uncaught) unlinkAsResult(value);
+  else ucReleaseMat(value);
+}
+
+// ---- the call protocol shared by every way of calling ----
+
+CallFrame* takeCallFrame(const FuncCode* c, bool grow) {
+  CallFrame* fr = getNextFunc();
+  uint32_t n = slotCount(c);
+  if (grow && fr->vars->capacity < n) growVarList(fr->vars, n);
+  return fr;
+}
+
+void linkSlot(CallFrame* fr, uint32_t k, Matrix* value) {
+  Variable* v = static_cast<Variable*>(fr->vars->slots[k]);
+  Matrix* old = v->value;
+  v->value = linkMat(value);
+  if (old != theEmptyMat()) ucReleaseMat(old);
+}
+
+Matrix* ctDefault(const FuncCode* c, uint32_t k) {
+  return static_cast<CtVar*>(elementAt(c->ctvars, k))->dflt;
+}
+
+void fillDefaults(CallFrame* fr, const FuncCode* c, uint32_t from) {
+  for (uint32_t k = from; k <= static_cast<uint32_t>(c->nin); ++k) linkSlot(fr, k, ctDefault(c, k));
+}
+
+Matrix* runCallFrame(FuncRec* f, CallFrame* fr, Matrix* parent, bool result) {
+  FuncCode* c = f->code;
+  fr->func = f;
+  fr->pc = c->code;
+  fr->parent = parent;
+  pushFrame(fr);
+  exec_func();
+  Matrix* r = popFrame(slotCount(c));
+  return result ? r : theEmptyMat();
+}
+
+bool isListKind(const Matrix* m) { return m->l2type == L2_LIST || m->l2type == L2_VLIST; }
+
+Matrix* packArgList(PcNode* call) {
+  uint32_t k = call->noperands;
+  Matrix* list = newVListMat(k);
+  for (uint32_t i = 0; i < k; ++i) {
+    Matrix* a = call->operands[i]->fn(call->operands[i]);
+    listData(list)[i] = linkMat(a);
+    list->len = i + 1;
+  }
+  list->ncols = list->len;
+  list->nrows = 1;
+  return list;
+}
+
+// ---- entries ----
+
+namespace {
+
+// K arguments evaluated straight into locals (K = 0..3), or K = 7 for any count up to nin
+// with the missing inputs taking their defaults.
+template <int K, bool Out, bool Big>
+Matrix* callUfK(FuncRec* f, PcNode* call, Matrix* parent) {
+  FuncCode* c = f->code;
+  if constexpr (K <= 3) {
+    Matrix* a[K > 0 ? K : 1];
+    for (int i = 0; i < K; ++i) a[i] = call->operands[i]->fn(call->operands[i]);
+    CallFrame* fr = takeCallFrame(c, Big);
+    for (int i = 0; i < K; ++i) linkSlot(fr, static_cast<uint32_t>(i + 1), a[i]);
+    return runCallFrame(f, fr, parent, Out);
+  } else {
+    uint32_t k = call->noperands;
+    if (k > static_cast<uint32_t>(c->nin)) error_nargs(call, f, static_cast<int>(k));
+    Matrix* small[8];
+    std::vector<Matrix*> big;
+    Matrix** a = small;
+    if (k > 8) { big.resize(k); a = big.data(); }
+    for (uint32_t i = 0; i < k; ++i) a[i] = call->operands[i]->fn(call->operands[i]);
+    CallFrame* fr = takeCallFrame(c, Big);
+    for (uint32_t i = 0; i < k; ++i) linkSlot(fr, i + 1, a[i]);
+    fillDefaults(fr, c, k + 1);
+    return runCallFrame(f, fr, parent, Out);
+  }
+}
+
+// One argument for several inputs: a list spreads over them.
+Matrix* callUf_1_xxx(FuncRec* f, PcNode* call, Matrix* parent) {
+  FuncCode* c = f->code;
+  Matrix* a = call->operands[0]->fn(call->operands[0]);
+  if (isListKind(a)) {
+    if (a->len > static_cast<uint32_t>(c->nin)) error_nargs(call, f, static_cast<int>(a->len));
+    CallFrame* fr = takeCallFrame(c, true);
+    for (uint32_t i = 0; i < a->len; ++i) linkSlot(fr, i + 1, listData(a)[i]);
+    fillDefaults(fr, c, a->len + 1);
+    releaseMat(a);
+    return runCallFrame(f, fr, parent, true);
+  }
+  CallFrame* fr = takeCallFrame(c, true);
+  linkSlot(fr, 1, a);
+  fillDefaults(fr, c, 2);
+  return runCallFrame(f, fr, parent, true);
+}
+
+// Several arguments for one input: they become one value list.
+Matrix* callUf_7_1xx(FuncRec* f, PcNode* call, Matrix* parent) {
+  Matrix* list = packArgList(call);
+  CallFrame* fr = takeCallFrame(f->code, true);
+  linkSlot(fr, 1, list);
+  return runCallFrame(f, fr, parent, true);
+}
+
+template <int K>
+struct EntryFamily {
+  static constexpr UfCallEntry table[4] = {callUfK<K, false, false>, callUfK<K, false, true>,
+                                           callUfK<K, true, false>, callUfK<K, true, true>};
+};
+
+const UfCallEntry* const callUf_0_0 = EntryFamily<0>::table;
+const UfCallEntry* const callUf_1_1 = EntryFamily<1>::table;
+const UfCallEntry* const callUf_2_2 = EntryFamily<2>::table;
+const UfCallEntry* const callUf_3_3 = EntryFamily<3>::table;
+const UfCallEntry* const callUf_7_7 = EntryFamily<7>::table;
+
+int variantIndex(const FuncCode* c) {
+  int out = outputCount(c);
+  return (slotCount(c) > 16 ? 1 : 0) + (out != 0 ? 2 : 0);
+}
+}  // namespace
+
+Matrix* callUfError(FuncRec* f, PcNode* call, Matrix*) {
+  error_nargs(call, f, static_cast<int>(call->noperands));
+}
+
+void setFuncExe(FuncCode* c) {
+  int v = variantIndex(c);
+  UfCallEntry* e = c->entry;
+  switch (c->nin) {
+    case 0:
+      e[0] = callUf_0_0[v];
+      e[1] = e[2] = e[3] = e[4] = callUfError;
+      break;
+    case 1:
+      e[0] = callUf_7_7[v];
+      e[1] = callUf_1_1[v];
+      e[2] = e[3] = e[4] = callUf_7_1xx;
+      break;
+    case 2:
+      e[0] = callUf_7_7[v];
+      e[1] = callUf_1_xxx;
+      e[2] = callUf_2_2[v];
+      e[3] = e[4] = callUfError;
+      break;
+    case 3:
+      e[0] = callUf_7_7[v];
+      e[1] = callUf_1_xxx;
+      e[2] = callUf_7_7[v];
+      e[3] = callUf_3_3[v];
+      e[4] = callUfError;
+      break;
+    default:
+      e[0] = callUf_7_7[v];
+      e[1] = callUf_1_xxx;
+      e[2] = e[3] = e[4] = callUf_7_7[v];
+  }
+}
+
+Matrix* callUfEntry(FuncRec* f, PcNode* call, Matrix* parent) {
+  uint32_t k = call->noperands < 4 ? call->noperands : 4;
+  return f->code->entry[k](f, call, parent);
+}
+
+// ---- `this` and the closure node ----
+
+Matrix* copyThisFunc(PcNode* node) {
+  FuncRec* f = getTopFuncRec();
+  if (!f) error_undef_opr(node, nullptr, static_cast<int>(node->opcode));
+  return copyUf(f);
+}
+
+namespace {
+// Declared defaults and domains of outputs after the first: slots nin+1 on.
+void fillOutputDeclarations(FuncCode* c, PcNode* outputs) {
+  if (!outputs || outputs->noperands < 2) return;
+  for (uint32_t k = 0; k < outputs->noperands; ++k) {
+    PcNode* d = outputs->operands[k];
+    Matrix* dflt = d->operands[0]->fn(d->operands[0]);
+    Matrix* domain = d->operands[1]->fn(d->operands[1]);
+    if (!ISEMPTY(dflt) && !memberNow(dflt, domain, d)) error_domain_check(d, dflt, 0);
+    updateCtVar(static_cast<CtVar*>(elementAt(c->ctvars, static_cast<uint32_t>(c->nin) + 1 + k)),
+                dflt, domain);
+    releaseMat(dflt);
+    releaseMat(domain);
+  }
+}
+
+void setOneParameter(PcNode* node, FuncRec* f, Sfield* s, PcNode* item) {
+  int field = static_cast<int>(item->value / 5);
+  int access = static_cast<int>(item->value % 5);
+  PcNode* e = item->operands[0];
+  Matrix* value;
+  Matrix* domain;
+  if (e->opcode == OP_IN) {
+    value = e->operands[0]->fn(e->operands[0]);
+    domain = e->operands[1]->fn(e->operands[1]);
+  } else {
+    value = e->fn(e);
+    domain = theCompleteMat();
+  }
+  if (access == ACC_AUTO) {
+    if (value->l2type != L2_UFUNC) error_auto_no_uf(item, field);
+    FuncCode* c = static_cast<FuncRec*>(value->xdata)->code;
+    if (c->nin != 0) error_auto_nargs(item, field, 1, c->nin);
+    if (outputCount(c) != 1) error_auto_nargs(item, field, 0, outputCount(c));
+  } else if (access == ACC_COMMON && value->l2type != L2_UFUNC) {
+    error_common_no_uf(item, field);
+  }
+  if (domain != theCompleteMat() && !memberOfSet(value, domain, node)) error_uf_parm_domain(node, f);
+  Matrix* oldValue = s->value;
+  Matrix* oldDomain = s->domain;
+  s->value = linkMat(value);
+  s->domain = linkMat(domain);
+  ucReleaseMat(oldValue);
+  ucReleaseMat(oldDomain);
+}
+}  // namespace
+
+Matrix* setFuncParms(PcNode* node) {
+  PcNode* lit = node->operands[3];
+  Matrix* fv = lit->literal;
+  if (isShared(fv)) {
+    // An earlier value of this literal is still held: it keeps its own parameters.
+    Matrix* c = copyUf(static_cast<FuncRec*>(fv->xdata));
+    lit->literal = linkMat(c);
+    ucReleaseMat(fv);
+    fv = c;
+  }
+  FuncRec* f = static_cast<FuncRec*>(fv->xdata);
+  FuncCode* c = f->code;
+  setCtVarVector(c->ctvars, node->operands[1], node->operands[2]);
+  fillOutputDeclarations(c, node->operands[1]);
+  setFuncExe(c);
+  PcNode* block = node->operands[0];
+  if (f->params && block && block->opcode == OP_STRUCT) {
+    uint32_t k = 0;
+    for (int pass = 0; pass < 2; ++pass)
+      for (uint32_t i = 0; i < block->noperands; ++i) {
+        PcNode* item = block->operands[i];
+        bool isPublic = item->value % 5 == ACC_PUBLIC;
+        if (isPublic != (pass == 0) || k >= f->params->count) continue;
+        setOneParameter(node, f, static_cast<Sfield*>(elementAt(f->params, k++)), item);
+      }
+  }
+  return fv;
+}

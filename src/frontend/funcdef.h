@@ -1,0 +1,31 @@
+// Function definitions: the full and one-line forms, their headers, formal arguments and slots.
+#pragma once
+#include "frontend/token.h"
+
+struct PcNode;
+struct InstNode;
+struct FuncRec;
+
+FuncRec* readmap(InstNode* definition, PcNode** parameters, PcNode** outputs, PcNode** inputs);
+FuncRec* readOneLineMap(Token* arguments, Token* body, PcNode** parameters, PcNode** outputs,
+                        PcNode** inputs);
+
+// Header splitting; *parameters is set (possibly to an empty list) only when a "[]" block is
+// present, and *hasParameters tells which.
+void getMapIOargs(Token* first, Token** inputs, Token** outputs, Token** parameters,
+                  bool* hasParameters);
+void getOneLineMapIOargs(Token* first, Token** inputs, Token** parameters, bool* hasParameters);
+PcNode* procFormalArgList(Token* tokens, int* domainFlag, int* defaultFlag);
+PcNode* parseFormalArg(Token* tokens, int* domainFlag, int* defaultFlag);
+// Gives the frame slots to the outputs and inputs; 1 when there are two or more outputs.
+int procIOArgs(PcNode* outputs, PcNode* inputs, int* nout, int* nin);
+
+// Parameters of the definition being read, by name; NO_INDEX when none matches.
+int findParameter(Token* name);
+int findIntParameter(Token* name);
+int findAnyParameter(Token* name);
+
+// Makes the definition readers and parameter lookups known to the expression parser (a
+// start-up step); unregisterFunctionDefinitions takes them back.
+void registerFunctionDefinitions();
+void unregisterFunctionDefinitions();

@@ -1,0 +1,297 @@
+// Source-like text of an executable node, rebuilt from the node itself (no source is kept).
+#include "frontend/printtree.h"
+#include <cstdio>
+#include <string>
+#include "builtins/bfunc.h"
+#include "executor/variables.h"
+#include "frontend/globals.h"
+#include "frontend/keywords.h"
+#include "frontend/symbols.h"
+#include "frontend/tree.h"
+#include "values/construct.h"
+#include "values/objects.h"
+#include "values/vlfield.h"
+
+namespace {
+void appendNode(std::string& out, PcNode* node);
+
+void appendOperand(std::string& out, PcNode* node, uint32_t k) {
+  if (node->opcode != OP_LITERAL && k < node->noperands) appendNode(out, node->operands[k]);
+}
+
+void appendList(std::string& out, PcNode* node, const char* open, const char* close, const char* sep) {
+  out += open;
+  if (node && node->opcode != OP_LITERAL) {
+    for (uint32_t i = 0; i < node->noperands; ++i) {
+      if (i) out += sep;
+      appendNode(out, node->operands[i]);
+    }
+  }
+  out += close;
+}
+
+// The list of operand k of the node (the argument or index group of a call or reference).
+void appendOperandList(std::string& out, PcNode* node, uint32_t k, const char* open,
+                       const char* close, const char* sep) {
+  appendList(out, node->opcode != OP_LITERAL && k < node->noperands ? node->operands[k] : nullptr,
+             open, close, sep);
+}
+
+const char* symbolText(int symbol) {
+  return symbol >= 0 && symbol < symbolCount() ? getSymbolName(symbol) : "";
+}
+
+const char* fieldText(uint32_t field) {
+  return static_cast<int>(field) >= 0 && static_cast<int>(field) < fieldCount()
+             ? getFieldName(static_cast<int>(field))
+             : "";
+}
+
+bool isGlobalIndex(uint32_t index) { return index < static_cast<uint32_t>(globalCount()); }
+
+const char* globalName(uint32_t index) {
+  return isGlobalIndex(index) ? symbolText(getGlobalVariable(static_cast<int>(index))->field) : "";
+}
+
+// Builtins share their global's index; a builtin function prints its descriptor's name, a
+// builtin constant the name it is entered under.
+const char* builtinName(uint32_t index) {
+  if (!isGlobalIndex(index)) return "";
+  Matrix* v = getGv(static_cast<int>(index));
+  if (v && v->l2type == L2_BFUNC && v->xdata) return symbolText(static_cast<Bfunc*>(v->xdata)->name);
+  return globalName(index);
+}
+
+const char* parameterName(uint32_t k) {
+  Sfield* f = getParameter(k);
+  return f ? symbolText(f->symbol) : "";
+}
+
+void appendLiteral(std::string& out, Matrix* m) {
+  char buf[64];
+  switch (m->l2type) {
+    case L2_REAL_SCALAR:
+      snprintf(buf, sizeof buf, "%g", m->rdata[0]);
+      out += buf;
+      return;
+    case L2_INT_SCALAR:
+      snprintf(buf, sizeof buf, "%d", intData(m)[0]);
+      out += buf;
+      return;
+    case L2_STRING:
+      out += strData(m);
+      return;
+    default:
+      return;
+  }
+}
+
+// Items of a structure literal carry a field index rather than a symbol.
+void appendStruct(std::string& out, PcNode* node) {
+  out += "{";
+  for (uint32_t i = 0; i < node->noperands; ++i) {
+    if (i) out += ",";
+    PcNode* item = node->operands[i];
+    if (item->opcode == OP_NAMED_ITEM) {
+      out += fieldText(item->value);
+      out += "=";
+      appendOperand(out, item, 0);
+    } else {
+      appendNode(out, item);
+    }
+  }
+  out += "}";
+}
+
+void appendNode(std::string& out, PcNode* node) {
+  if (!node) return;
+  const uint32_t op = node->opcode;
+  const char* name = opr2str(static_cast<int>(op));
+  switch (op) {
+    case OP_ASGN: case OP_ADD_ASGN: case OP_SUB_ASGN: case OP_MUL_ASGN: case OP_DVD_ASGN:
+      if (node->value == NO_VALUE) return;  // a statement head not yet given its shape
+      out += getVarName(node->value);
+      out += name;
+      appendOperand(out, node, 0);
+      return;
+    case OP_NAMED_ITEM:
+      out += symbolText(static_cast<int>(node->value));
+      out += "=";
+      appendOperand(out, node, 0);
+      return;
+    case OP_REF_ASGN: case OP_REF2_ASGN: case OP_REF3_ASGN: case OP_REFMD_ASGN: case OP_PTR_ASGN:
+    case OP_LIST_ASGN: case OP_FIELD_ASGN: case OP_FORCED_FIELD_ASGN: case OP_PAR_FIELD_ASGN:
+    case OP_HASH_ASGN: case OP_MULTI_ASGN: case OP_PARAM_ASGN:
+      appendOperand(out, node, 0);
+      out += "=";
+      appendOperand(out, node, 1);
+      return;
+    case OP_PRE_INC: case OP_PRE_DEC:
+      out += name;
+      out += getVarName(node->value);
+      return;
+    case OP_POST_INC: case OP_POST_DEC:
+      out += getVarName(node->value);
+      out += name;
+      return;
+    case OP_VAR:
+      out += getVarName(node->value);
+      return;
+    case OP_GVAR:
+      out += globalName(node->value);
+      return;
+    case OP_BUILTIN:
+      out += builtinName(node->value);
+      return;
+    case OP_PARAM:
+      out += parameterName(node->value);
+      return;
+    case OP_DEREF: case OP_POST_INCDEC: case OP_DFLT_HASH_ENTRY: case OP_TRANSPOSE:
+      appendOperand(out, node, 0);
+      out += name;
+      return;
+    case OP_DFLT_HASH_ASGN: case OP_TAKE_ADDR: case OP_NOT: case OP_NEG: case OP_LIST_LENGTH:
+      out += name;
+      appendOperand(out, node, 0);
+      return;
+    case OP_VAR_CALL_0: case OP_VAR_CALL_1: case OP_VAR_CALL_2: case OP_VAR_CALL_3: case OP_VAR_CALL_N:
+      out += getVarName(node->value);
+      appendList(out, node, "(", ")", ",");
+      return;
+    case OP_GV_CALL_0: case OP_GV_CALL_1: case OP_GV_CALL_2: case OP_GV_CALL_3: case OP_GV_CALL_N:
+      out += globalName(node->value);
+      appendList(out, node, "(", ")", ",");
+      return;
+    case OP_BF_CALL:
+      out += builtinName(node->value);
+      appendList(out, node, "(", ")", ",");
+      return;
+    case OP_REF:
+      appendOperand(out, node, 0);
+      out += "[";
+      appendOperand(out, node, 1);
+      out += "]";
+      return;
+    case OP_REF2: case OP_REF3: case OP_REFMD:
+      appendOperand(out, node, 0);
+      appendOperandList(out, node, 1, "[", "]", ",");
+      return;
+    case OP_REFM:
+      appendOperand(out, node, 0);
+      out += "[";
+      appendOperandList(out, node, 1, "[", "]", ";");
+      out += "]";
+      return;
+    case OP_LIST_ENTRY: case OP_HASH_ENTRY: case OP_OR: case OP_AND: case OP_EQ: case OP_GT:
+    case OP_LT: case OP_NE: case OP_GE: case OP_LE: case OP_ADD: case OP_SUB: case OP_MUL:
+    case OP_BSL: case OP_MOD: case OP_DIV: case OP_DOTMUL: case OP_DOTDIV: case OP_POW:
+    case OP_DOTPOW: case OP_FUNC_MUL: case OP_FUNC_DIV: case OP_COMPOSE: case OP_MEMBER:
+    case OP_SUBSET: case OP_SUPERSET: case OP_TSUBSET: case OP_TSUPERSET: case OP_INTERSECT:
+    case OP_UNION: case OP_LIST_JOIN: case OP_CONNECT: case OP_CONNECT2: case OP_DCOLON:
+    case OP_KEY_VALUE: case OP_IMPLIES:
+      appendOperand(out, node, 0);
+      out += name;
+      appendOperand(out, node, 1);
+      return;
+    case OP_FIELD: case OP_FORCED_FIELD:
+      appendOperand(out, node, 0);
+      out += ".";
+      out += fieldText(node->value);
+      return;
+    case OP_PAR_FIELD:
+      out += "parent.";
+      out += fieldText(node->value);
+      return;
+    case OP_MAT_ROWS:
+      appendList(out, node, "[", "]", ";");
+      return;
+    case OP_MAT_ROW:
+      appendList(out, node, "[", "]", ",");
+      return;
+    case OP_SEQ: case OP_LIST: case OP_LVALUE_LIST:
+      appendList(out, node, "(", ")", ",");
+      return;
+    case OP_RANGE: case OP_RANGE_STEP:
+      appendList(out, node, "", "", ":");
+      return;
+    case OP_VLIST:
+      appendList(out, node, "(", "~)", ",");
+      return;
+    case OP_STRUCT:
+      appendStruct(out, node);
+      return;
+    case OP_HASH: case OP_SET:
+      appendList(out, node, "{", "}", ",");
+      return;
+    case OP_LITERAL:
+      appendLiteral(out, node->literal);
+      return;
+    case OP_MBF_CALL_0: case OP_MBF_CALL_1: case OP_MBF_CALL_2: case OP_MBF_CALL_3: case OP_MBF_CALL_N:
+      appendOperand(out, node, 0);
+      appendOperandList(out, node, 1, "(", ")", ",");
+      return;
+    case OP_MBF_CALL_NP:
+      appendOperand(out, node, 0);
+      out += "(";
+      appendOperandList(out, node, 1, "{", "}", ",");
+      out += ")";
+      return;
+    case OP_SELF_CALL_0: case OP_SELF_CALL_1: case OP_SELF_CALL_2: case OP_SELF_CALL_3: case OP_SELF_CALL_N:
+      out += "this(";
+      appendList(out, node, "(", ")", ",");
+      out += ")";
+      return;
+    case OP_INTERVAL: {
+      static const char* const kOpen[4] = {"(", "(", "[", "["};
+      static const char* const kClose[4] = {")", "]", ")", "]"};
+      uint32_t k = node->value < 4 ? node->value : 3;
+      out += kOpen[k];
+      appendOperand(out, node, 0);
+      out += ",";
+      appendOperand(out, node, 1);
+      out += kClose[k];
+      return;
+    }
+    case OP_DIAG:
+      appendOperand(out, node, 0);
+      out += "[\\]";
+      return;
+    case OP_DIAGM:
+      appendOperand(out, node, 0);
+      out += "[\\,";
+      if (node->noperands > 1 && node->operands[1]->noperands > 1)
+        appendOperand(out, node->operands[1], 1);
+      out += "]";
+      return;
+    case OP_MAX_INDEX: case OP_MAX_INDEX_ROW: case OP_MAX_INDEX_COL: case OP_MAX_LIST_INDEX:
+    case OP_MAX_INDEX_DIAG:
+      out += "$";
+      return;
+    case OP_PARENT:
+      out += "parent";
+      return;
+    case OP_COLON:
+      out += ":";
+      return;
+    default:
+      return;
+  }
+}
+
+Matrix* asString(const std::string& text) {
+  return text.empty() ? theEmptyStrMat() : newStrMatCopy(text.c_str());
+}
+}  // namespace
+
+Matrix* pcnode2str(PcNode* node) {
+  if (node && node->opcode == OP_LITERAL && node->literal->l2type == L2_STRING) return node->literal;
+  std::string text;
+  appendNode(text, node);
+  return asString(text);
+}
+
+Matrix* print_node_list(PcNode* node, const char* open, const char* close, const char* sep) {
+  std::string text;
+  appendList(text, node, open, close, sep);
+  return asString(text);
+}

@@ -1,0 +1,504 @@
+// The builtin table after start-up: positions, lookup, constants, setting variables, calls by
+// name and by value, named arguments, spawning and changing descriptors.
+#include <gtest/gtest.h>
+#include <cmath>
+#include <functional>
+#include <string>
+#include "builtins/bftable.h"
+#include "builtins/misc_bf.h"
+#include "console/dispsettings.h"
+#include "executor/exits.h"
+#include "executor/variables.h"
+#include "frontend/globals.h"
+#include "frontend/scopes.h"
+#include "frontend/symbols.h"
+#include "frontend/tree.h"
+#include "support/recent_lines.h"
+#include "support/tree_text.h"
+#include "support/value_makers.h"
+#include "support/velmo_env.h"
+#include "values/construct.h"
+#include "values/memory.h"
+#include "values/mpf.h"
+#include "values/mpfconv.h"
+#include "values/payload.h"
+#include "values/pools.h"
+#include "values/setmember.h"
+
+namespace {
+
+class BuiltinRegistryTest : public ::testing::Test {
+ protected:
+  void SetUp() override { initVelmoForTests(); }
+  void TearDown() override {
+    resetParseState();
+    cleanTempMats();
+  }
+};
+
+// Runs f, which must end the command with an error, and gives the newest screen lines.
+std::string raised(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const CommandLoopJump&) {
+    std::string all;
+    for (const std::string& line : recentLines(3)) all += line + "\n";
+    return all;
+  }
+  return "no error";
+}
+
+Matrix* valueOf(const char* name) { return getBf(findBuiltin(findSymbolIndex(name))); }
+Bfunc* recordOf(const char* name) { return bfOf(valueOf(name)); }
+int fieldOf(const char* name) { return findFieldIndexByStr(name); }
+
+// A call node of opcode 35 for the global at index g, with the given argument nodes.
+PcNode* callNode(int g, std::initializer_list<PcNode*> args) {
+  PcNode* n = newPcNode(OP_BF_CALL, static_cast<uint32_t>(g), static_cast<uint32_t>(args.size()), 0);
+  uint32_t k = 0;
+  for (PcNode* a : args) n->operands[k++] = a;
+  return n;
+}
+
+PcNode* literal(Matrix* m) { return newMatPcNode(m, 0); }
+
+// A global holding a builtin of our own, the way a test-only builtin reaches calls by name.
+int addTestBuiltin(const char* name, Bfunc* f) { return addGv(findSymbolIndex(name), newBfMat(f)); }
+
+
+// Bodies that show what a call hands them.
+Matrix* seenArgs = nullptr;
+Matrix* keepArgs(Matrix* args, Vector*, PcNode*) {
+  seenArgs = args;
+  return theNullMat();
+}
+Matrix* identity(Matrix* args, Vector*, PcNode*) { return args; }
+Matrix* firstParam(Matrix*, Vector* attrs, PcNode*) { return static_cast<Matrix*>(elementAt(attrs, 0)); }
+
+int evaluated = 0;
+Matrix* countedFive(PcNode*) {
+  ++evaluated;
+  return newRealScalarMat(5);
+}
+Matrix* freshTemp(PcNode*) { return newRealScalarMat(42); }
+PcNode* routineNode(PcOprn fn) {
+  PcNode* n = newPcNode(OP_VAR, NO_VALUE, 0, 0);
+  n->fn = fn;
+  return n;
+}
+
+TEST_F(BuiltinRegistryTest, BuiltinsHoldTheSamePositionInBothTablesAndTheSettingsFollowThem) {
+  const int n = bf_index_pi;  // builtin functions come first, then the constants
+  ASSERT_GT(n, 0);
+  for (int k = 0; k < n; ++k) {
+    Matrix* v = getBf(k);
+    ASSERT_EQ(v->l2type, L2_BFUNC) << k;
+    EXPECT_EQ(getGv(k), v) << k;
+    EXPECT_EQ(getGlobalVariable(k)->field, bfOf(v)->name) << k;
+    // One link from each table, and the temporary mark it was made with.
+    EXPECT_GE(v->status, MAT_TEMP + 2 * MAT_LINK) << k;
+  }
+  const char* after[] = {"mpf_ndigits", "disp_format", "disp_format_scalar", "disp_ndigits",
+                         "disp_ndigits_scalar", "Pi", "libpaths", "help_file_path"};
+  for (int k = 0; k < 8; ++k) EXPECT_EQ(findGvByStr(after[k]), n + k) << after[k];
+  EXPECT_EQ(bf_index_J, n + 16);
+  EXPECT_EQ(bfCount(), n + 17);
+  EXPECT_EQ(findBf(findSymbolIndex("trivial")), 0);
+  EXPECT_EQ(findBuiltin(findSymbolIndex("trivial")), 0);
+  EXPECT_EQ(findBuiltin(findSymbolIndex("no_such_builtin")), NO_INDEX);
+  EXPECT_EQ(findBf(findSymbolIndex("Pi")), NO_INDEX);  // a global, but no builtin
+}
+
+TEST_F(BuiltinRegistryTest, RegisteredBuiltinsAreInTheirFixedRelativeOrder) {
+  const char* order[] = {"trivial", "clock", "time", "etime", "pause", "panic", "disp", "type",
+                         "run", "with", "matinfo", "exist", "stack", "queue", "newpointer",
+                         "newptrset", "newptrnset", "hashcode", "objsizes", "sleep"};
+  int last = -1;
+  for (const char* name : order) {
+    int k = findBf(findSymbolIndex(name));
+    ASSERT_NE(k, NO_INDEX) << name;
+    EXPECT_GT(k, last) << name;
+    EXPECT_STREQ(bfName(bfOf(getBf(k))), name);
+    last = k;
+  }
+}
+
+TEST_F(BuiltinRegistryTest, ConstantsHoldTheirValuesAndPrintTheirNames) {
+  struct Case { const char* name; double value; };
+  const Case reals[] = {{"pi", 3.141592653589793},      {"e", 2.718281828459045},
+                        {"inf", HUGE_VAL},              {"eps", 0x1p-52},
+                        {"realmin", 0x1p-1022},         {"realmax", 1.7976931348623157e308}};
+  for (const Case& c : reals) {
+    Matrix* v = valueOf(c.name);
+    ASSERT_EQ(v->l2type, L2_REAL_SCALAR) << c.name;
+    EXPECT_EQ(v->rdata[0], c.value) << c.name;
+    EXPECT_STREQ(get_num_bf_name(findBuiltin(findSymbolIndex(c.name))), c.name);
+  }
+  EXPECT_TRUE(std::isnan(valueOf("nan")->rdata[0]));
+  EXPECT_EQ(intData(valueOf("intmin"))[0], INT32_MIN);
+  EXPECT_EQ(intData(valueOf("intmax"))[0], INT32_MAX);
+  EXPECT_EQ(valueOf("true"), theTrueMat());
+  EXPECT_EQ(valueOf("false"), theFalseMat());
+  EXPECT_EQ(valueOf("null"), theEmptyMat());
+  EXPECT_EQ(valueOf("_ALL"), theCompleteMat());
+
+  // The four names of the imaginary unit share one value; each keeps its own index and name.
+  Matrix* unit = valueOf("i");
+  ASSERT_EQ(unit->l2type, L2_COMPLEX_SCALAR);
+  EXPECT_EQ(compParts(unit)->re->rdata[0], 0.0);
+  EXPECT_EQ(compParts(unit)->im->rdata[0], 1.0);
+  for (const char* name : {"j", "I", "J"}) {
+    EXPECT_EQ(valueOf(name), unit) << name;
+    EXPECT_STREQ(get_num_bf_name(findBuiltin(findSymbolIndex(name))), name);
+  }
+  EXPECT_GE(unit->status, MAT_TEMP + 4 * MAT_LINK);
+  EXPECT_STREQ(get_num_bf_name(0), "?");
+  EXPECT_STREQ(get_num_bf_name(NO_INDEX), "?");
+
+  // pi is a real constant of the table; Pi a global multiprecision value.
+  Matrix* Pi = getGv(findGvByStr("Pi"));
+  ASSERT_EQ(Pi->l2type, L2_MPF);
+  EXPECT_EQ(mpf_to_double(static_cast<Mpf**>(Pi->xdata)[0]), M_PI);
+}
+
+TEST_F(BuiltinRegistryTest, SettingVariablesStartSharedAndTheirDomainsApplyWhatTheyAccept) {
+  Matrix* format = getGv(findGvByStr("disp_format"));
+  EXPECT_EQ(getGv(findGvByStr("disp_format_scalar")), format);
+  EXPECT_EQ(text(format), "g");
+  Matrix* digits = getGv(findGvByStr("disp_ndigits"));
+  EXPECT_EQ(getGv(findGvByStr("disp_ndigits_scalar")), digits);
+  EXPECT_EQ(digits->rdata[0], 6.0);
+  Matrix* mpfDigits = getGv(findGvByStr("mpf_ndigits"));
+  ASSERT_EQ(mpfDigits->l2type, L2_INT_SCALAR);
+  EXPECT_EQ(intData(mpfDigits)[0], 128);
+
+  // A domain is a builtin of its own, found neither among the globals nor in the table.
+  Matrix* domain = getGlobalVariable(findGvByStr("disp_ndigits"))->domain;
+  ASSERT_EQ(domain->l2type, L2_BFUNC);
+  EXPECT_EQ(findBuiltin(bfOf(domain)->name), NO_INDEX);
+  EXPECT_EQ(memberOfSet(newRealScalarMat(2), domain, nullptr), 0);
+  EXPECT_EQ(getDispNdigits(), 6);
+  EXPECT_NE(memberOfSet(newRealScalarMat(9), domain, nullptr), 0);
+  EXPECT_EQ(getDispNdigits(), 9);
+  EXPECT_NE(memberOfSet(newRealScalarMat(6), domain, nullptr), 0);
+}
+
+// global.name = value, as the assignment node runs it.
+Matrix* offered = nullptr;
+Matrix* offeredValue(PcNode*) { return offered; }
+Matrix* assignGlobal(const char* name, Matrix* value) {
+  offered = value;
+  PcNode* target = newPcNode(OP_GVAR, static_cast<uint32_t>(findGvByStr(name)), 0, 0);
+  target->fn = getGvar;
+  PcNode* rhs = routineNode(offeredValue);
+  PcNode* a = newPcNode(OP_GVAR_ASGN, NO_VALUE, 2, 0);
+  a->operands[0] = target;
+  a->operands[1] = rhs;
+  return doGVarAsgn(a);
+}
+
+TEST_F(BuiltinRegistryTest, AssigningASettingVariableRunsItsDomain) {
+  Matrix* nine = realRow({9});
+  EXPECT_EQ(assignGlobal("disp_ndigits", nine), nine);
+  EXPECT_EQ(getGv(findGvByStr("disp_ndigits")), nine);
+  EXPECT_EQ(getDispNdigits(), 9);
+  EXPECT_NE(raised([] { assignGlobal("disp_ndigits", realRow({2})); })
+                .find("assignment to global variable \"disp_ndigits\": value out of domain"),
+            std::string::npos);
+  EXPECT_EQ(getGv(findGvByStr("disp_ndigits")), nine);
+  EXPECT_EQ(getDispNdigits(), 9);
+
+  Matrix* sharedFormat = getGv(findGvByStr("disp_format_scalar"));
+  assignGlobal("disp_format", str("e"));
+  EXPECT_EQ(getDispFormat(), 'e');
+  EXPECT_EQ(getDispFormatScalar(), 'g');
+  EXPECT_EQ(getGv(findGvByStr("disp_format_scalar")), sharedFormat);
+  EXPECT_NE(raised([] { assignGlobal("disp_format_scalar", str("x")); }).find("value out of domain"),
+            std::string::npos);
+  EXPECT_NE(raised([] { assignGlobal("mpf_ndigits", intRow({100})); }).find("value out of domain"),
+            std::string::npos);
+
+  assignGlobal("disp_format", str("g"));
+  assignGlobal("disp_ndigits", realRow({6}));
+  EXPECT_EQ(getDispFormat(), 'g');
+  EXPECT_EQ(getDispNdigits(), 6);
+}
+
+TEST_F(BuiltinRegistryTest, CallsByNameTakeTheBuiltinTheGlobalHoldsNow) {
+  int g = addTestBuiltin("bftest_keep", make_0i0p_bf("bftest_keep", keepArgs, nullptr));
+
+  // Three arguments arrive as one value list of three linked values, freed after the call.
+  Matrix* a = realRow({1});
+  Matrix* b = str("b");
+  Matrix* c = intRow({1, 2});
+  Matrix* r = doBFCall(callNode(g, {literal(a), literal(b), literal(c)}));
+  EXPECT_EQ(r, theNullMat());
+  EXPECT_EQ(seenArgs->status, MAT_FREE);
+  for (Matrix* m : {a, b, c}) EXPECT_EQ(m->status, MAT_TEMP + MAT_LINK);
+
+  doBFCall(callNode(g, {}));
+  EXPECT_EQ(seenArgs, theEmptyMat());
+  doBFCall(callNode(g, {newPcNode(OP_OPERAND, NO_VALUE, 0, 0)}));
+  EXPECT_EQ(seenArgs->l2type, L2_VLIST);
+  EXPECT_EQ(seenArgs->len, 0u);
+
+  // A temporary argument that the body gives back survives the release of the arguments.
+  updGv(g, newBfMat(make_0i0p_bf("bftest_same", identity, nullptr)));
+  r = doBFCall(callNode(g, {routineNode(freshTemp)}));
+  EXPECT_EQ(r->status, MAT_TEMP);
+  EXPECT_EQ(r->rdata[0], 42.0);
+
+  // A global that holds no builtin any more cannot be called.
+  updGv(g, newRealScalarMat(3));
+  PcNode* call = callNode(g, {});
+  EXPECT_NE(raised([&] { doBFCall(call); }).find("(real scalar)() undefined"), std::string::npos);
+}
+
+TEST_F(BuiltinRegistryTest, ParsedCallsRunOrFoldAndConstantsReadThroughTheirNode) {
+  // trivial has a parameter, so its call stays a call; type is folded while parsed.
+  ParseResult p = parseCommand("trivial()");
+  ASSERT_EQ(p.error, "");
+  const PcNode* call = commandExpr(p.head);
+  ASSERT_EQ(call->opcode, static_cast<uint32_t>(OP_BF_CALL));
+  EXPECT_EQ(call->fn(const_cast<PcNode*>(call)), theTrueMat());
+
+  p = parseCommand("type(2)");
+  ASSERT_EQ(p.error, "");
+  const PcNode* folded = commandExpr(p.head);
+  ASSERT_EQ(folded->opcode, static_cast<uint32_t>(OP_LITERAL));
+  EXPECT_EQ(text(folded->literal), "numeric");
+
+  p = parseCommand("builtin.sleep");
+  ASSERT_EQ(p.error, "");
+  const PcNode* constant = commandExpr(p.head);
+  ASSERT_EQ(constant->opcode, static_cast<uint32_t>(OP_BUILTIN));
+  EXPECT_EQ(getBuiltinF(const_cast<PcNode*>(constant)), valueOf("sleep"));
+
+  p = parseCommand("eps");
+  ASSERT_EQ(p.error, "");
+  EXPECT_EQ(p.text(), "16:" + std::to_string(bf_index_eps));
+}
+
+TEST_F(BuiltinRegistryTest, NamedArgumentsFillTheDeclaredInputsInOrderWithDefaults) {
+  Matrix* d1 = str("d1");
+  Matrix* d2 = str("d2");
+  Matrix* d3 = str("d3");
+  Bfunc* f = make_3i0p_bf("bftest_np", "a", d1, "b", d2, "c", d3, keepArgs, nullptr);
+  Matrix* value = linkMat(newBfMat(f));
+  EXPECT_EQ(f->ninputs, 3u);
+
+  auto named = [](std::initializer_list<std::pair<const char*, PcNode*>> items) {
+    PcNode* list = newPcNode(OP_SEQ, NO_VALUE, static_cast<uint32_t>(items.size()), 0);
+    uint32_t k = 0;
+    for (auto& [name, expr] : items) {
+      PcNode* item = newPcNode(OP_NAMED_ITEM, static_cast<uint32_t>(findSymbolIndex(name)), 1, 0);
+      item->operands[0] = expr;
+      list->operands[k++] = item;
+    }
+    return list;
+  };
+
+  Matrix* seven = realRow({7});
+  callBfbyNp(value, named({{"c", literal(seven)}}));
+  ASSERT_EQ(seenArgs->l2type, L2_LIST);
+  EXPECT_EQ(seenArgs->status, MAT_FREE);  // released after the call
+  evaluated = 0;
+  Matrix* r = nullptr;
+  // Keep the list alive to look at it: the body links it.
+  f->body = [](Matrix* args, Vector*, PcNode*) {
+    seenArgs = linkMat(args);
+    return theNullMat();
+  };
+  r = callBfbyNp(value, named({{"b", routineNode(countedFive)}, {"a", literal(seven)}}));
+  EXPECT_EQ(r, theNullMat());
+  ASSERT_EQ(seenArgs->len, 3u);
+  EXPECT_EQ(listData(seenArgs)[0], seven);
+  EXPECT_EQ(listData(seenArgs)[1]->rdata[0], 5.0);
+  EXPECT_EQ(listData(seenArgs)[2], d3);
+  EXPECT_EQ(evaluated, 1);
+  ucReleaseMat(seenArgs);
+
+  // A name that is no input is an error, and its expression is never evaluated.
+  evaluated = 0;
+  PcNode* wrong = named({{"a", literal(seven)}, {"z", routineNode(countedFive)}});
+  EXPECT_NE(raised([&] { callBfbyNp(value, wrong); }).find("calling 'bftest_np' with 2 argument(s), expected 1"),
+            std::string::npos);
+  EXPECT_EQ(evaluated, 0);
+  PcNode* many = named({{"a", literal(seven)}, {"b", literal(seven)}, {"c", literal(seven)}, {"a", literal(seven)}});
+  EXPECT_NE(raised([&] { callBfbyNp(value, many); }).find("calling 'bftest_np' with 4 argument(s), expected 3"),
+            std::string::npos);
+  ucReleaseMat(value);
+}
+
+TEST_F(BuiltinRegistryTest, TrivialIsSpawnedAndChangedThroughItsMaintainer) {
+  Bfunc* trivial = recordOf("trivial");
+  EXPECT_EQ(trivial->nparams, 1u);
+  EXPECT_EQ(callBf(trivial, theEmptyMat(), nullptr), theTrueMat());
+  EXPECT_EQ(callBf(trivial, realRow({7}), nullptr), theTrueMat());
+
+  Vector* parms = newVector(1);
+  Matrix* five = linkMat(realRow({5}));  // the test's own link keeps it to look at
+  appendMatVecEntry(parms, five);
+  Bfunc* spawned = trivial->maintainer(BF_SPAWN, trivial, parms);
+  ASSERT_NE(spawned, nullptr);
+  EXPECT_EQ(spawned->attrValues, parms);
+  EXPECT_EQ(spawned->name, trivial->name);
+  EXPECT_EQ(spawned->body, trivial->body);
+  EXPECT_EQ(callBf(spawned, theEmptyMat(), nullptr), five);
+  EXPECT_EQ(callBf(trivial, theEmptyMat(), nullptr), theTrueMat());
+
+  // A change works in place on the record it is given; an unknown field is refused.
+  Matrix* seven = linkMat(realRow({7}));
+  EXPECT_EQ(changeBfParm(spawned, fieldOf("p"), seven), spawned);
+  EXPECT_EQ(callBf(spawned, theEmptyMat(), nullptr), seven);
+  EXPECT_EQ(five->status, MAT_TEMP + MAT_LINK);
+  EXPECT_EQ(changeBfParm(spawned, fieldOf("q"), seven), nullptr);
+  EXPECT_EQ(changeBfParm(recordOf("clock"), fieldOf("p"), seven), nullptr);
+  EXPECT_EQ(bfAttrValue(spawned, fieldOf("p")), seven);
+  EXPECT_EQ(bfAttrValue(spawned, fieldOf("q")), nullptr);
+
+  // Freeing the spawned record drops its links on the parameter values.
+  EXPECT_EQ(seven->status, MAT_TEMP + 2 * MAT_LINK);
+  freeBfunc(spawned);
+  EXPECT_EQ(seven->status, MAT_TEMP + MAT_LINK);
+}
+
+TEST_F(BuiltinRegistryTest, SpawningByNameGoesToTheRegisteredBuiltin) {
+  Vector* parms = newVector(1);
+  Matrix* x = str("x");
+  appendMatVecEntry(parms, x);
+  Bfunc* f = spawnBfByName("trivial", parms);
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(callBf(f, theEmptyMat(), nullptr), x);
+
+  // Refused or unknown: the values lose the links the caller gave them.
+  Vector* two = newVector(2);
+  Matrix* y = linkMat(str("y"));
+  appendMatVecEntry(two, y);
+  appendMatVecEntry(two, y);
+  EXPECT_EQ(spawnBfByName("trivial", two), nullptr);
+  EXPECT_EQ(y->status, MAT_TEMP + MAT_LINK);
+  Vector* none = newVector(1);
+  appendMatVecEntry(none, y);
+  EXPECT_EQ(spawnBfByName("bftest_nowhere", none), nullptr);
+  EXPECT_EQ(y->status, MAT_TEMP + MAT_LINK);
+}
+
+TEST_F(BuiltinRegistryTest, DescriptorsAreBuiltCopiedAndFreedWithTheirOwnAttributeValues) {
+  Matrix* dflt = str("dflt");
+  Bfunc* seven = make_7i0p_bf("bftest7", "a", dflt, "b", dflt, "c", dflt, "d", dflt, "e", dflt, "f",
+                              dflt, "g", dflt, identity, nullptr);
+  EXPECT_EQ(seven->ninputs, 7u);
+  int count = 0;
+  for (Variable* v = seven->inputs; v; v = v->next) {
+    EXPECT_EQ(v->value, dflt);
+    ++count;
+  }
+  EXPECT_EQ(count, 7);
+  EXPECT_EQ(dflt->status, MAT_TEMP + 7 * MAT_LINK);
+  EXPECT_STREQ(getSymbolName(seven->inputs->next->symbol), "b");
+  EXPECT_EQ(seven->attrValues->count, 0u);
+  EXPECT_EQ(seven->is_volatile, 0);
+
+  Matrix* attr = realRow({1, 2});
+  appendMatVecEntry(seven->attrValues, attr);
+  seven->is_volatile = 1;
+  Bfunc* copy = cloneBfunc(seven);
+  EXPECT_EQ(copy->inputs, seven->inputs);
+  EXPECT_EQ(copy->is_volatile, 1);
+  EXPECT_NE(copy->attrValues, seven->attrValues);
+  EXPECT_EQ(elementAt(copy->attrValues, 0), attr);
+  EXPECT_EQ(attr->status, MAT_TEMP + 2 * MAT_LINK);
+  freeBfunc(copy);
+  EXPECT_EQ(attr->status, MAT_TEMP + MAT_LINK);
+}
+
+TEST_F(BuiltinRegistryTest, SubBuiltinsShareTheParentsNamesAndChangeOnlyTheirOwnCopy) {
+  // A parent with two parameters and a sub-builtin holding copies of them.
+  Bfunc* parent = make_0i0p_bf("bftest_dist", identity, nullptr);
+  parent->nparams = 2;
+  parent->attrNames = newVector(3);
+  for (const char* n : {"mu", "sigma", "pdf"}) addIndexVectorElement(parent->attrNames, fieldOf(n));
+  Matrix* mu = realRow({0});
+  Matrix* sigma = realRow({1});
+  appendMatVecEntry(parent->attrValues, mu);
+  appendMatVecEntry(parent->attrValues, sigma);
+  Matrix* pdf = create_auto_bf1("pdf", firstParam, "x", parent, 2);
+  appendMatVecEntry(parent->attrValues, pdf);
+  Bfunc* sub = bfOf(pdf);
+  EXPECT_EQ(sub->attrNames, parent->attrNames);
+  EXPECT_EQ(sub->attrValues->count, 2u);
+  EXPECT_FALSE(sub->maintainer);
+  EXPECT_EQ(sub->ninputs, 1u);
+  EXPECT_EQ(sub->inputs->value, theEmptyMat());
+  // The sub-builtin's share of the names runs past its own values: those are absent.
+  EXPECT_EQ(bfAttrValue(sub, fieldOf("sigma")), sigma);
+  EXPECT_EQ(bfAttrValue(sub, fieldOf("pdf")), nullptr);
+
+  // Held only by the parent: changed in place.
+  Matrix* two = realRow({2});
+  updateBfParmBf(parent->attrValues, 2, 0, two);
+  EXPECT_EQ(elementAt(parent->attrValues, 2), pdf);
+  EXPECT_EQ(callBf(sub, theEmptyMat(), nullptr), two);
+  EXPECT_EQ(mu->status, MAT_TEMP + MAT_LINK);  // the parent's link only
+
+  // Also held elsewhere: the other holder keeps the old one, the parent gets a changed copy.
+  linkMat(pdf);
+  Matrix* three = realRow({3});
+  updateBfParmBf(parent->attrValues, 2, 0, three);
+  Matrix* fresh = static_cast<Matrix*>(elementAt(parent->attrValues, 2));
+  EXPECT_NE(fresh, pdf);
+  EXPECT_EQ(callBf(bfOf(fresh), theEmptyMat(), nullptr), three);
+  EXPECT_EQ(callBf(sub, theEmptyMat(), nullptr), two);
+  EXPECT_EQ(pdf->status, MAT_TEMP + MAT_LINK);
+  EXPECT_EQ(fresh->status, MAT_TEMP + MAT_LINK);
+}
+
+TEST_F(BuiltinRegistryTest, IntervalArgumentsAndRealParameterValues) {
+  struct Case { const char* name; Matrix* x; int result; double lo, hi; };
+  const Case cases[] = {
+      {"real pair", realRow({1, 2}), 2, 1, 2},
+      {"one real", realRow({5}), 1, -1, -1},
+      {"integer pair", intRow({3, 4}), 2, 3, 4},
+      {"byte pair", byteRow({7, 9}), 2, 7, 9},
+      {"list of two reals", listOf({realRow({-1}), realRow({8})}), 2, -1, 8},
+      {"list with an integer", listOf({intRow({1}), realRow({8})}), 0, -1, -1},
+      {"real triple", realRow({1, 2, 3}), 0, -1, -1},
+      {"one integer", intRow({6}), 1, -1, -1},
+      {"string", str("ab"), 0, -1, -1},
+  };
+  for (const Case& c : cases) {
+    double lo = -1, hi = -1;
+    EXPECT_EQ(getLowerUpper(c.x, &lo, &hi), c.result) << c.name;
+    EXPECT_EQ(lo, c.lo) << c.name;
+    EXPECT_EQ(hi, c.hi) << c.name;
+  }
+
+  Vector* v = newVector(3);
+  Matrix* k = linkMat(intRow({2}));
+  appendMatVecEntry(v, k);
+  appendMatVecEntry(v, str("s"));
+  appendMatVecEntry(v, intRow({3}));
+  EXPECT_EQ(adjustParmvec(v, 3), 0);
+  Matrix* first = static_cast<Matrix*>(elementAt(v, 0));
+  ASSERT_EQ(first->l2type, L2_REAL_SCALAR);
+  EXPECT_EQ(first->rdata[0], 2.0);
+  EXPECT_EQ(k->status, MAT_TEMP + MAT_LINK);  // the converted value lost the Vector's link
+  EXPECT_EQ(static_cast<Matrix*>(elementAt(v, 2))->l2type, L2_INT_SCALAR);
+  EXPECT_EQ(adjustParmvec(v, 1), 1);
+  EXPECT_EQ(adjustParmvec(v, 5), 0);  // asks for more values than there are
+  freeVector(v, ucFreeMatrix);
+}
+
+TEST_F(BuiltinRegistryTest, DomainBuiltinsNameTheirElementKinds) {
+  struct Case { const char* name; char letter; };
+  const Case cases[] = {{"_Z", 'Z'}, {"_B", 'B'}, {"_M", 'M'}, {"_D", 'D'}, {"_L", 'L'},
+                        {"_sparse", 'S'}, {"_C", 'C'}, {"_string", 'T'}, {"sin", '0'}};
+  for (const Case& c : cases) {
+    Bfunc f{};
+    f.name = findSymbolIndex(c.name);
+    EXPECT_EQ(get_mat_val_domain_type(&f), c.letter) << c.name;
+  }
+}
+
+}  // namespace

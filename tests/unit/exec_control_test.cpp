@@ -1,0 +1,286 @@
+// Control flow typed at the console and read from scripts: branches, loops, switch, groups,
+// errors inside loops and the interrupt.
+#include <gtest/gtest.h>
+#include <sys/time.h>
+#include <csignal>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+#include "executor/exec.h"
+#include "executor/exits.h"
+#include "executor/funcstack.h"
+#include "executor/optable.h"
+#include "executor/variables.h"
+#include "frontend/input.h"
+#include "frontend/scopes.h"
+#include "frontend/symbols.h"
+#include "frontend/tree.h"
+#include "support/console_harness.h"
+#include "support/recent_lines.h"
+#include "support/tree_text.h"
+#include "support/velmo_env.h"
+#include "values/construct.h"
+#include "values/extract.h"
+#include "values/pools.h"
+
+namespace {
+
+// The command-line variable of that name, or null when the front end never met it.
+Variable* topVariable(const char* name) {
+  int slot = findVarIndex(findSymbolIndex(name));
+  if (slot == NO_INDEX) return nullptr;
+  return static_cast<Variable*>(funcvec[0]->vars->slots[slot]);
+}
+
+double num(const char* name) {
+  Variable* v = topVariable(name);
+  double x = NAN;
+  if (!v || !extract_RS(v->value, &x)) ADD_FAILURE() << name << " holds no number";
+  return x;
+}
+
+// Runs the text as the script `name` through the command loop, then returns to the console.
+void runScript(const std::string& text, const char* name = "loops.vm") {
+  FILE* f = tmpfile();
+  fwrite(text.data(), 1, text.size(), f);
+  rewind(f);
+  updateCurrentFile(newStrMatCopy(name), f);
+  runQueuedKeys();
+}
+
+bool anyLineContains(const std::vector<std::string>& lines, const std::string& text) {
+  for (const std::string& l : lines)
+    if (l.find(text) != std::string::npos) return true;
+  return false;
+}
+
+class ExecControlTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    initVelmoForTests();
+    resetParseState();
+    resetConsole();
+  }
+  void TearDown() override { resetParseState(); }
+};
+
+}  // namespace
+
+TEST_F(ExecControlTest, TheOperationTableHasAnEntryForEveryOpcodeThatRuns) {
+  for (uint32_t op = 0; op < N_OPCODES; ++op) {
+    bool parserOnly = op == OP_REV_MEMBER || (op > OP_YIELD && op != OP_DCOLON && op != OP_IMPLIES &&
+                                              op != OP_FORMAL_ARG && op != OP_OPERAND);
+    EXPECT_EQ(pcOprn[op] == nullptr, parserOnly) << "opcode " << op;
+  }
+  const std::pair<uint32_t, PcOprn> control[] = {
+      {OP_CMDLIST_1, execCmdList_1}, {OP_CMDLIST_8, execCmdList_8}, {OP_CMDLIST_N, execCmdList_9},
+      {OP_TGOTO, execTGoto},         {OP_FGOTO, execFGoto},         {OP_UGOTO, execUGoto},
+      {OP_PREP_FOR_1A, prepFor1aBlock}, {OP_PREP_FOR_1B, prepFor1bBlock}, {OP_PREP_FOR_3, prepFor3Block},
+      {OP_FOR_1A, execFor1aBlock},   {OP_FOR_1B, execFor1bBlock},   {OP_FOR_3, execFor3Block},
+      {OP_SWITCH, execSwitchBlock},  {OP_TRY, execTryBlock},        {OP_THROW, throwXex},
+      {OP_VAR, getTreeVariable},     {OP_COPY_VAR, copyTreeVariable}, {OP_TAKE_ADDR, takeVarAddr},
+      {OP_DEREF, derefVarAddr},      {OP_PARAM, getTreeParameter},  {OP_PARENT, getParent},
+  };
+  for (const auto& [op, fn] : control) EXPECT_EQ(pcOprn[op], fn) << "opcode " << op;
+}
+
+TEST_F(ExecControlTest, IfElseifElseAndUnlessPickOneArm) {
+  struct Case { int x; double y; };
+  for (Case c : {Case{1, 10}, Case{2, 20}, Case{3, 30}, Case{-4, 30}}) {
+    runConsole("x = " + std::to_string(c.x) + "; y = 0\n");
+    runConsole("if x == 1, y = 10, elseif x == 2, y = 20, else, y = 30, end\n");
+    EXPECT_EQ(num("y"), c.y) << "x = " << c.x;
+  }
+  runConsole("y = 0; if 0, y = 1, end\n");
+  EXPECT_EQ(num("y"), 0);
+  runConsole("y = 0; if 0, y = 1, elseif 0, y = 2, end\n");
+  EXPECT_EQ(num("y"), 0);
+  runConsole("y = 0; unless 0, y = 5, end\n");
+  EXPECT_EQ(num("y"), 5);
+  runConsole("y = 0; unless 1, y = 5, end\n");
+  EXPECT_EQ(num("y"), 0);
+}
+
+TEST_F(ExecControlTest, WhileUntilAndDoLoops) {
+  runConsole("k = 0; while k < 5, k = k + 1, end\n");
+  EXPECT_EQ(num("k"), 5);
+  runConsole("k = 7; while k < 5, k = k + 1, end\n");
+  EXPECT_EQ(num("k"), 7);
+  runConsole("k = 0; until k >= 3, k = k + 1, end\n");
+  EXPECT_EQ(num("k"), 3);
+  // The body of a do loop runs once before the first test.
+  runConsole("k = 10\ndo\n k = k + 1\nuntil k > 5;\n");
+  EXPECT_EQ(num("k"), 11);
+  runConsole("k = 0\ndo\n k = k + 1\nwhile k < 4;\n");
+  EXPECT_EQ(num("k"), 4);
+}
+
+TEST_F(ExecControlTest, CountingLoopsVisitTheirRangeAndLeaveTheCounterPastIt) {
+  struct Case { const char* head; double sum, count, counterAfter; };
+  const Case cases[] = {
+      {"i = 1:3", 6, 3, 4},      {"i = 1:0", 0, 0, 1},   {"i = 3:-1:1", 6, 3, 0},
+      {"i = 1:0.5:2", 4.5, 3, 2.5}, {"i = 2:2", 2, 1, 3}, {"i = 1:-1:2", 0, 0, 1},
+  };
+  for (const Case& c : cases) {
+    runConsole(std::string("s = 0; n = 0; for ") + c.head + ", s = s + i; n = n + 1; end\n");
+    EXPECT_EQ(num("s"), c.sum) << c.head;
+    EXPECT_EQ(num("n"), c.count) << c.head;
+    EXPECT_EQ(num("i"), c.counterAfter) << c.head;
+  }
+  // The order of the visits.
+  runConsole("s = 0; for i = 3:-1:1, s = s .* 10 + i, end\n");
+  EXPECT_EQ(num("s"), 321);
+}
+
+TEST_F(ExecControlTest, RepeatLoopsRunTheTruncatedCount) {
+  struct Case { const char* count; double runs; };
+  for (Case c : {Case{"3", 3}, Case{"2.9", 2}, Case{"1", 1}, Case{"4Z", 4}}) {
+    runConsole(std::string("n = 0; for ") + c.count + ", n = n + 1, end\n");
+    EXPECT_EQ(num("n"), c.runs) << c.count;
+  }
+  runConsole("n = 0; for 2, for 3, n = n + 1, end, end\n");
+  EXPECT_EQ(num("n"), 6);
+}
+
+TEST_F(ExecControlTest, BadLoopHeadsRaiseBeforeAnythingRuns) {
+  struct Case { const char* command; const char* message; };
+  const Case cases[] = {
+      {"for i = 1:0:5, n = 1, end", "\"1:0:5\": invalid range step value 0"},
+      {"for i = 1:1e999, n = 1, end", "\"1:inf\": invalid range ending value inf"},
+      {"for i = 1e999 - 1e999:2, n = 1, end", "nan:2\": invalid range starting value -nan"},
+      {"for i = 1:2:1e999, n = 1, end", "\"1:2:inf\": iniiiiiivalid range ending value inf"},
+      {"for 0, n = 1, end", "\"0\": loop counter is not a positive number"},
+      {"for (-2.5), n = 1, end", "\"-2.5\": loop counter is not a positive number"},
+      {"for \"ab\", n = 1, end", "\"ab\": loop counter is supposed to be a number, but a string given"},
+  };
+  for (const Case& c : cases) {
+    runConsole("n = 0; i = 42\n");
+    std::vector<std::string> out = runConsole(std::string(c.command) + "\n");
+    EXPECT_TRUE(anyLineContains(out, c.message)) << c.command;
+    EXPECT_EQ(num("n"), 0) << c.command;
+    EXPECT_EQ(num("i"), 42) << c.command;
+  }
+}
+
+TEST_F(ExecControlTest, LoopCounterKeepsItsDomainAndCopiesDoNotFollowIt) {
+  runConsole("for i = 1:3, c = i, end\n");
+  EXPECT_EQ(num("c"), 3);
+  EXPECT_EQ(num("i"), 4);
+  EXPECT_EQ(topVariable("i")->domain, loopCounterDomain());
+}
+
+TEST_F(ExecControlTest, TheStepNeverChangesAValueTheCounterShares) {
+  ASSERT_EQ(parseCommand("x = 0").error, "");
+  int xslot = findVarIndex(findSymbolIndex("x"));
+  ParseResult r = parseCommand("for i = 1:11, x = 1, end");
+  ASSERT_EQ(r.error, "");
+  PcNode* head = r.head;
+  ASSERT_EQ(head->opcode, OP_PREP_FOR_1A);
+  head->fn(head);
+  PcNode* test = head->next;
+  // The counter now holds the value x holds, as a store through an address could make it.
+  Matrix* x = updVar(static_cast<uint32_t>(xslot), newRealScalarMat(10));
+  updVar(head->value, x);
+  test->fn(test);
+  EXPECT_EQ(x->rdata[0], 10);
+  EXPECT_EQ(getVarMat(head->value)->rdata[0], 11);
+  EXPECT_EQ(top->pc, test->operands[1]);
+  // Alone in its slot, the counter steps in place.
+  Matrix* counter = getVarMat(head->value);
+  test->fn(test);
+  EXPECT_EQ(getVarMat(head->value), counter);
+  EXPECT_EQ(counter->rdata[0], 12);
+  EXPECT_EQ(top->pc, test->next);
+  top->pc = nullptr;
+}
+
+TEST_F(ExecControlTest, BreakAndContinueLeaveTheInnermostLoop) {
+  runConsole("s = 0; for i = 1:10, if i > 4, break, end, if i == 2, continue, end, s = s + i, end\n");
+  EXPECT_EQ(num("s"), 8);
+  EXPECT_EQ(num("i"), 5);
+  runConsole("s = 0; for i = 1:3, for j = 1:5, if j > 2, break, end, s = s + 1, end, end\n");
+  EXPECT_EQ(num("s"), 6);
+  runConsole("k = 0; s = 0; while 1, k = k + 1, if k > 6, break, end, if k == 3, continue, end, s = s + k, end\n");
+  EXPECT_EQ(num("s"), 18);
+  runConsole("n = 0; for 5, n = n + 1, break, end\n");
+  EXPECT_EQ(num("n"), 1);
+}
+
+TEST_F(ExecControlTest, SwitchRunsTheFirstMatchingCaseOrTheDefault) {
+  const std::string sw =
+      "switch x\ncase 1\n y = 10\ncases [2, 3]\n y = 20\ncase 2\n y = 30\ndefault\n y = 40\nend\n";
+  struct Case { int x; double y; };
+  for (Case c : {Case{1, 10}, Case{2, 20}, Case{3, 20}, Case{9, 40}}) {
+    runConsole("x = " + std::to_string(c.x) + "; y = 0\n");
+    runConsole(sw);
+    EXPECT_EQ(num("y"), c.y) << "x = " << c.x;
+  }
+  runConsole("x = 5; y = 0\n");
+  runConsole("switch x\ncase 1\n y = 10\nend\ny = y + 1\n");
+  EXPECT_EQ(num("y"), 1);
+}
+
+TEST_F(ExecControlTest, AGroupOfNineStatementsRunsInOrder) {
+  runConsole("s = 0; s = s .* 10 + 1; s = s .* 10 + 2; s = s .* 10 + 3; s = s .* 10 + 4; "
+             "s = s .* 10 + 5; s = s .* 10 + 6; s = s .* 10 + 7; s = s .* 10 + 8\n");
+  EXPECT_EQ(num("s"), 12345678);
+  runConsole("if 1, s = 1; s = s + 1; s = s + 1; s = s + 1; s = s + 1; s = s + 1; s = s + 1; "
+             "s = s + 1; s = s + 1; s = s + 1, end\n");
+  EXPECT_EQ(num("s"), 10);
+}
+
+TEST_F(ExecControlTest, AnErrorInsideAScriptLoopNamesTheScriptAndLineAndTheScriptGoesOn) {
+  // A line's number is the count of line feeds read before it: the fourth line is 3.
+  runScript("s = 0\nfor i = 1:3\n  s = s + i\n  for j = 1:1e999\n  end\nend\nt = 7\n", "dir/loops.vm");
+  EXPECT_TRUE(recentLinesContain("Error dir/loops.vm 3 \"1:inf\": invalid range ending value inf"));
+  EXPECT_EQ(num("s"), 1);
+  EXPECT_EQ(num("t"), 7);
+  EXPECT_EQ(getStackDepth(), 0u);
+}
+
+namespace {
+void setInterruptFlag(int) { g_interruptPending = 1; }
+
+// Delivers the interrupt, as the handler records it, a little while after the loop starts.
+class InterruptTimer {
+ public:
+  explicit InterruptTimer(long usec) {
+    struct sigaction sa {};
+    sa.sa_handler = setInterruptFlag;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGALRM, &sa, &old_);
+    itimerval t{};
+    t.it_value.tv_usec = usec;
+    setitimer(ITIMER_REAL, &t, nullptr);
+  }
+  ~InterruptTimer() {
+    itimerval off{};
+    setitimer(ITIMER_REAL, &off, nullptr);
+    sigaction(SIGALRM, &old_, nullptr);
+    g_interruptPending = 0;
+  }
+
+ private:
+  struct sigaction old_ {};
+};
+}  // namespace
+
+TEST_F(ExecControlTest, InterruptStopsALongLoopAndTheNextCommandRuns) {
+  {
+    InterruptTimer timer(50000);
+    runConsole("k = 0; while 1, k = k + 1, end\n");
+  }
+  EXPECT_GT(num("k"), 0);
+  EXPECT_EQ(getStackDepth(), 0u);
+  runConsole("k = 5\n");
+  EXPECT_EQ(num("k"), 5);
+  // Inside a try body the interrupt ends the command; the catch body does not run.
+  {
+    InterruptTimer timer(50000);
+    runConsole("c = 0\ntry\n for 2000000000, c = c, end\ncatch anything\n c = 1\nend\n");
+  }
+  EXPECT_EQ(num("c"), 0);
+  EXPECT_EQ(getXex(0)->trydepth, 0);
+}

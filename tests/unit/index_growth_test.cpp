@@ -1,0 +1,257 @@
+// Growth of values: fill values, in place or a new record in the slot, shared values kept.
+#include <gtest/gtest.h>
+#include <cstring>
+#include <string>
+#include <vector>
+#include "assign/growth.h"
+#include "executor/exits.h"
+#include "support/recent_lines.h"
+#include "support/values_builders.h"
+#include "values/construct.h"
+#include "values/mpfconv.h"
+#include "values/payload.h"
+#include "values/pools.h"
+
+namespace {
+
+using vt::bytes;
+using vt::doubles;
+using vt::ints;
+
+// A slot holding its value with one link, as a variable does; a second holder can be added.
+class Slot {
+ public:
+  explicit Slot(Matrix* m) : value(linkMat(m)) {}
+  ~Slot() { ucReleaseMat(value); }
+  Slot(const Slot&) = delete;
+  Slot& operator=(const Slot&) = delete;
+  Matrix* value;
+};
+
+class GrowthTest : public vt::ValuesTest {};
+
+TEST_F(GrowthTest, RealRowsColumnsAndBoth) {
+  Slot a(vt::realMat(1, 3, {1, 2, 3}));
+  rhvecGetNewCol(&a.value, a.value, 5);
+  EXPECT_EQ(doubles(a.value), (std::vector<double>{1, 2, 3, 0, 0}));
+  EXPECT_EQ(a.value->ncols, 5u);
+
+  Slot s(newRealScalarMat(7));
+  Matrix* old = s.value;
+  Matrix* grown = rhvecGetNewCol(&s.value, s.value, 3);
+  EXPECT_NE(grown, old);
+  EXPECT_EQ(s.value, grown);
+  EXPECT_EQ(grown->status, 3u);  // the slot's link only
+  EXPECT_EQ(grown->l2type, L2_REAL_MATRIX);
+  EXPECT_EQ(doubles(grown), (std::vector<double>{7, 0, 0}));
+
+  struct Case {
+    Matrix* (*grow)(Matrix**, Matrix*, uint32_t, uint32_t);
+    uint32_t rows, cols;
+    std::vector<double> expected;
+  } cases[] = {
+      {[](Matrix** sl, Matrix* m, uint32_t r, uint32_t) { return rvGetNewRow(sl, m, r); }, 3, 2,
+       {1, 2, 3, 4, 0, 0}},
+      {[](Matrix** sl, Matrix* m, uint32_t, uint32_t c) { return rvGetNewCol(sl, m, c); }, 2, 3,
+       {1, 2, 0, 3, 4, 0}},
+      {rvGetNewRC, 3, 3, {1, 2, 0, 3, 4, 0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    Slot m(vt::realMat(2, 2, {1, 2, 3, 4}));
+    Matrix* r = c.grow(&m.value, m.value, c.rows, c.cols);
+    EXPECT_EQ(r, m.value);
+    EXPECT_EQ(r->nrows, c.rows);
+    EXPECT_EQ(r->ncols, c.cols);
+    EXPECT_EQ(doubles(r), c.expected);
+  }
+}
+
+TEST_F(GrowthTest, InPlaceWhenUnsharedWithRoomElseANewRecordLeavesOtherHoldersAlone) {
+  Matrix* m = allocRealMat(6, 2, 3);  // a 16-double record holding a 2 x 2 matrix
+  m->len = 4;
+  m->ncols = 2;
+  for (int k = 0; k < 6; ++k) m->rdata[k] = k < 4 ? k + 1 : 99;  // 99: what it held before
+  Slot a(m);
+  EXPECT_EQ(rvGetNewRow(&a.value, m, 3), m);
+  EXPECT_EQ(a.value, m);
+  EXPECT_EQ(doubles(m), (std::vector<double>{1, 2, 3, 4, 0, 0}));
+
+  Slot b(vt::realMat(1, 2, {5, 6}));
+  Matrix* shared = linkMat(b.value);  // a second holder
+  Matrix* grown = rhvecGetNewCol(&b.value, b.value, 3);
+  EXPECT_NE(grown, shared);
+  EXPECT_EQ(doubles(shared), (std::vector<double>{5, 6}));
+  EXPECT_EQ(shared->status, 3u);  // only the second holder's link is left
+  EXPECT_EQ(doubles(grown), (std::vector<double>{5, 6, 0}));
+  ucReleaseMat(shared);
+}
+
+TEST_F(GrowthTest, ValuesPastTheFixedBucketsKeepRoomForLaterAppends) {
+  Slot a(vt::realMat(1, 2, {1, 2}));
+  Matrix* big = rhvecGetNewCol(&a.value, a.value, 300000);
+  EXPECT_GT(big->cap, 300000u);
+  EXPECT_EQ(big->len, 300000u);
+  EXPECT_EQ(big->ncols, 300000u);
+  EXPECT_EQ(big->rdata[0], 1);
+  EXPECT_EQ(big->rdata[299999], 0);
+  EXPECT_EQ(rhvecGetNewCol(&a.value, big, 300001), big);  // appended where it lies
+  Slot b(vt::intMat(2, 1, {1, 2}));
+  Matrix* ints = imGetNewRow(&b.value, b.value, 5000);
+  EXPECT_EQ(imGetNewRow(&b.value, ints, 5001), ints);
+  EXPECT_EQ(ints->nrows, 5001u);
+  EXPECT_EQ(intData(ints)[5000], 0);
+}
+
+TEST_F(GrowthTest, IntegerScalarBecomesAnIntegerMatrixOnBothPaths) {
+  Slot s(newIntScalarMat(5));
+  Matrix* before = s.value;
+  Matrix* r = ihvecGetNewCol(&s.value, s.value, 3);  // 16 bytes hold 4 integers
+  EXPECT_EQ(r, before);
+  EXPECT_EQ(r->l1type, L1_IM);
+  EXPECT_EQ(r->l2type, L2_INT_MATRIX);
+  EXPECT_EQ(ints(r), (std::vector<int32_t>{5, 0, 0}));
+  Slot t(newIntScalarMat(5));
+  r = ihvecGetNewCol(&t.value, t.value, 9);
+  EXPECT_EQ(r->l2type, L2_INT_MATRIX);
+  EXPECT_EQ(ints(r), (std::vector<int32_t>{5, 0, 0, 0, 0, 0, 0, 0, 0}));
+
+  Matrix* im = newIntMat(2, 3);  // 32 bytes holding a 2 x 2 matrix
+  im->len = 4;
+  im->ncols = 2;
+  for (int k = 0; k < 6; ++k) intData(im)[k] = k < 4 ? k + 1 : -1;
+  Slot u(im);
+  EXPECT_EQ(imGetNewRow(&u.value, im, 3), im);
+  EXPECT_EQ(ints(im), (std::vector<int32_t>{1, 2, 3, 4, 0, 0}));
+  Slot w(vt::intMat(2, 2, {1, 2, 3, 4}));
+  EXPECT_EQ(ints(imGetNewRC(&w.value, w.value, 3, 3)), (std::vector<int32_t>{1, 2, 0, 3, 4, 0, 0, 0, 0}));
+}
+
+TEST_F(GrowthTest, BinaryStaysBinaryInPlaceAndComesBackAsBytesInANewRecord) {
+  Slot a(vt::byteMat(1, 2, {1, 0}, true));
+  Matrix* r = bhvecGetNewCol(&a.value, a.value, 4);
+  EXPECT_EQ(r->l2type, L2_BINARY_MATRIX);
+  EXPECT_EQ(bytes(r), (std::vector<int>{1, 0, 0, 0}));
+  Slot b(vt::byteMat(1, 2, {1, 0}, true));
+  r = bhvecGetNewCol(&b.value, b.value, 40);
+  EXPECT_EQ(r->l2type, L2_BYTE_MATRIX);
+  EXPECT_EQ(bytes(r)[0], 1);
+  EXPECT_EQ(r->len, 40u);
+  Slot c(vt::byteMat(2, 1, {1, 1}, true));
+  r = bitmGetNewRow(&c.value, c.value, 40);
+  EXPECT_EQ(r->l2type, L2_BINARY_MATRIX);
+  r = bymGetNewCol(&c.value, c.value, 2);
+  EXPECT_EQ(r->l2type, L2_BYTE_MATRIX);
+  EXPECT_EQ(r->len, 80u);
+  EXPECT_EQ(bytes(r)[0], 1);
+  EXPECT_EQ(bytes(r)[1], 0);
+  EXPECT_EQ(bytes(r)[2], 1);
+}
+
+TEST_F(GrowthTest, ComplexRowGrowsBothPartsAndReplacesASharedPart) {
+  Matrix* z = newCompMat(vt::realMat(1, 2, {1, 3}), vt::realMat(1, 2, {2, 0}));
+  Slot s(z);
+  Matrix* im = linkMat(compParts(z)->im);  // the imaginary part held elsewhere too
+  Matrix* r = chvecGetNewCol(&s.value, z, 4);
+  EXPECT_EQ(r, z);
+  EXPECT_EQ(vt::reParts(r), (std::vector<double>{1, 3, 0, 0}));
+  EXPECT_EQ(vt::imParts(r), (std::vector<double>{2, 0, 0, 0}));
+  EXPECT_NE(compParts(r)->im, im);
+  EXPECT_EQ(doubles(im), (std::vector<double>{2, 0}));
+  ucReleaseMat(im);
+
+  // An imaginary part with less room than the real part: a new record serves.
+  Matrix* re = allocRealMat(5, 1, 5);  // a 16-double record holding two
+  re->len = re->ncols = 2;
+  re->rdata[0] = 1;
+  re->rdata[1] = 2;
+  Matrix* w = newCompMat(re, vt::realMat(1, 2, {3, 4}));  // room for 4
+  Slot t(w);
+  r = chvecGetNewCol(&t.value, w, 5);
+  EXPECT_NE(r, w);
+  EXPECT_EQ(vt::reParts(r), (std::vector<double>{1, 2, 0, 0, 0}));
+  EXPECT_EQ(vt::imParts(r), (std::vector<double>{3, 4, 0, 0, 0}));
+}
+
+TEST_F(GrowthTest, RealMadeComplex) {
+  Slot a(vt::realMat(2, 2, {1, 2, 3, 4}));
+  Matrix* r = toCompWithNewCol(&a.value, a.value, 3);
+  EXPECT_EQ(r->l2type, L2_COMPLEX_MATRIX);
+  EXPECT_EQ(vt::reParts(r), (std::vector<double>{1, 2, 0, 3, 4, 0}));
+  EXPECT_EQ(vt::imParts(r), std::vector<double>(6, 0));
+  Slot b(vt::realMat(2, 2, {1, 2, 3, 4}));
+  r = toCompWithNewRC(&b.value, b.value, 3, 3);
+  EXPECT_EQ(r->len, 9u);
+  EXPECT_EQ(compParts(r)->im->len, 9u);
+  Slot c(newRealScalarMat(5));
+  r = toCompVar(&c.value, c.value);
+  EXPECT_EQ(r->l2type, L2_COMPLEX_SCALAR);
+  EXPECT_EQ(vt::reParts(r), (std::vector<double>{5}));
+}
+
+TEST_F(GrowthTest, StringsAndValueLists) {
+  Slot s(newStrMatCopy("ab"));
+  Matrix* r = txmAddLen(&s.value, s.value, 5);
+  EXPECT_EQ(r->len, 5u);
+  EXPECT_EQ(std::string(strData(r)), "ab   ");
+  Matrix* roomy = newStrMat(64);
+  strcpy(strData(roomy), "xy");
+  roomy->len = 2;
+  EXPECT_EQ(strmat_extend_cap(roomy, 10), roomy);
+  Matrix* moved = strmat_extend_cap(roomy, 100);
+  EXPECT_STREQ(strData(moved), "xy");
+  EXPECT_EQ(moved->len, 2u);
+  EXPECT_GE(moved->cap, 101u);
+
+  Matrix* vl = newVListMat(2);
+  listData(vl)[vl->len++] = linkMat(newRealScalarMat(1));
+  listData(vl)[vl->len++] = linkMat(newRealScalarMat(2));
+  Slot v(vl);
+  Matrix* other = linkMat(vl);
+  r = vlGetNewLen(&v.value, vl, 5);
+  EXPECT_NE(r, vl);
+  EXPECT_EQ(r->len, 5u);
+  EXPECT_NE(listData(r)[0], listData(vl)[0]);  // deep copies
+  EXPECT_EQ(listData(r)[0]->rdata[0], 1);
+  EXPECT_EQ(listData(r)[4], theEmptyMat());
+  EXPECT_EQ(vl->len, 2u);
+  ucReleaseMat(other);
+  Matrix* first = listData(r)[0];
+  Matrix* again = vlGetNewLen(&v.value, r, 40);  // unshared, past its room: entries move
+  EXPECT_EQ(listData(again)[0], first);
+  EXPECT_EQ(first->status, 3u);
+  EXPECT_EQ(again->len, 40u);
+}
+
+TEST_F(GrowthTest, MultiprecisionAndBigIntegerNumbersMoveOrAreCopied) {
+  Matrix* m = allocMpfMat(2, 1);
+  Mpf* a = static_cast<Mpf**>(m->xdata)[0];
+  vt::setMpf(a, 3, 0);
+  Slot s(m);
+  Matrix* r = mpfmGetNewRow(&s.value, m, 4);  // room for 2 pointers only: a new record
+  EXPECT_EQ(static_cast<Mpf**>(r->xdata)[0], a);
+  EXPECT_EQ(r->len, 4u);
+  EXPECT_EQ(mpf_to_double(static_cast<Mpf**>(r->xdata)[3]), 0);
+
+  Slot b(vt::bigIntsOf(1, 2, {"7", "8"}));
+  Matrix* other = linkMat(b.value);
+  r = bintmGetNewCol(&b.value, b.value, 3);
+  EXPECT_EQ(vt::bigIntText(r, 0), "7");
+  EXPECT_EQ(vt::bigIntText(r, 2), "0");
+  EXPECT_TRUE(vt::bigIntAt(r, 0) != vt::bigIntAt(other, 0));
+  EXPECT_EQ(vt::bigIntText(other, 1), "8");
+  ucReleaseMat(other);
+}
+
+TEST_F(GrowthTest, SizesPastARecordAreTheAllocationError) {
+  Slot a(vt::intMat(1, 2, {1, 2}));
+  Matrix* before = a.value;
+  EXPECT_THROW(ihvecGetNewCol(&a.value, a.value, 1073741825u), CommandLoopJump);
+  EXPECT_TRUE(recentLinesContain("Attempt to allocate"));
+  EXPECT_EQ(a.value, before);
+  EXPECT_EQ(ints(before), (std::vector<int32_t>{1, 2}));
+  Slot b(vt::realMat(2, 2, {1, 2, 3, 4}));
+  EXPECT_THROW(rvGetNewRC(&b.value, b.value, 70000, 70000), CommandLoopJump);
+  EXPECT_EQ(b.value->len, 4u);
+}
+
+}  // namespace
