@@ -13,6 +13,7 @@
 #include "executor/exits.h"
 #include "executor/funcstack.h"
 #include "executor/optable.h"
+#include "frontend/funcdef.h"
 #include "frontend/globals.h"
 #include "frontend/input.h"
 #include "frontend/lexer.h"
@@ -39,6 +40,7 @@ void initialize() {
   initFuncStack();
   setTopVarList();
   setTreeOprnFunc();
+  registerFunctionDefinitions();
   startLexMachine();
   setTokOpr();
   setOprPriority();

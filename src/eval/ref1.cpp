@@ -1,7 +1,9 @@
-// One-index reference A[i] of numeric, string, set, hash and builtin values.
+// One-index reference A[i] of numeric, string, set, hash, builtin and function values.
 #include "eval/ref1.h"
 #include "builtins/bfunc.h"
 #include "eval/index_eval.h"
+#include "eval/ref2.h"
+#include "executor/funcrec.h"
 #include "executor/errors.h"
 #include "executor/variables.h"
 #include "frontend/tree.h"
@@ -147,9 +149,16 @@ Matrix* getMatRef(PcNode* node) {
       // itself is left to the temporary sweep.
       if (bfOf(a)->nparams == 1 && bfOf(a)->maintainer) return spawnBuiltin(a, &node->operands[1], 1, node);
       error_undef_opr(node, a, OP_REF);
+    case L2_UFUNC: {
+      // A function of one parameter is re-made with the index as its value.
+      FuncRec* f = static_cast<FuncRec*>(a->xdata);
+      if (f->nparams != 1 || !f->params) error_undef_opr(node, a, OP_REF);
+      Matrix* r = remakeUf(a, &node->operands[1], 1, node);
+      held.drop();
+      return r;
+    }
     default:
-      // Lists are read with L#i; user functions and objects take brackets once their kinds
-      // can be re-made and called.
+      // Lists are read with L#i; objects take brackets once their kind can be called.
       error_undef_opr(node, a, OP_REF);
   }
 }

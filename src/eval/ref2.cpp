@@ -1,13 +1,19 @@
-// Two-index reference A[i, j]: blocks of numeric values and spawned builtins.
+// Two-index reference A[i, j]: blocks of numeric values, spawned builtins, re-made functions.
 #include "eval/ref2.h"
+#include <vector>
 #include "builtins/bfunc.h"
 #include "eval/index_eval.h"
 #include "eval/ref1.h"
 #include "executor/errors.h"
+#include "executor/funcrec.h"
 #include "executor/variables.h"
 #include "frontend/tree.h"
+#include "values/construct.h"
 #include "values/memory.h"
+#include "values/objects.h"
 #include "values/pools.h"
+#include "values/setmember.h"
+#include "values/vector.h"
 
 namespace {
 
@@ -75,6 +81,46 @@ bool fastInRange(double x, uint32_t bound) { return x >= 1.0 && x < static_cast<
 
 }  // namespace
 
+Matrix* remakeUf(Matrix* function, PcNode** items, uint32_t k, PcNode* node) {
+  FuncRec* f = static_cast<FuncRec*>(function->xdata);
+  // Every item is evaluated and tested before anything is built; each value is linked as it
+  // comes, so a later item cannot release an earlier one.
+  std::vector<Matrix*> values;
+  values.reserve(k);
+  try {
+    for (uint32_t i = 0; i < k; ++i) {
+      Matrix* v = linkMat(items[i]->fn(items[i]));
+      values.push_back(v);
+      Sfield* p = static_cast<Sfield*>(elementAt(f->params, i));
+      if (p->domain && !memberOfSet(v, p->domain, node)) error_uf_parm_domain(node, f);
+    }
+  } catch (...) {
+    for (Matrix* v : values) v->status -= MAT_LINK;
+    throw;
+  }
+  FuncRec* r = newBlockOf<FuncRec>();
+  r->code = f->code;
+  if (r->code) ++r->code->refs;
+  r->nparams = f->nparams;
+  r->flag = 0;
+  r->params = newVector(f->params->count);
+  for (uint32_t i = 0; i < f->params->count; ++i) {
+    Sfield* p = static_cast<Sfield*>(elementAt(f->params, i));
+    addElement(r->params, newSfield(p->symbol, p->access, p->domain, i < k ? values[i] : p->value));
+  }
+  for (Matrix* v : values) {
+    v->status -= MAT_LINK;
+    releaseMat(v);
+  }
+  return newUfMat(r);
+}
+
+Matrix* doUfRemake(Matrix* function, PcNode* indexList, PcNode* node) {
+  FuncRec* f = static_cast<FuncRec*>(function->xdata);
+  if (!f->params || f->nparams != indexList->noperands) error_uf_remake(indexList, f);
+  return remakeUf(function, indexList->operands, indexList->noperands, node ? node : indexList);
+}
+
 Matrix* getMatRef2(PcNode* node) {
   PcNode* valueNode = node->operands[0];
   Matrix* a = valueNode->fn(valueNode);
@@ -84,8 +130,14 @@ Matrix* getMatRef2(PcNode* node) {
     if (bfOf(a)->nparams != 2 || !bfOf(a)->maintainer) error_bf_spawn(node, bfOf(a));
     return spawnBuiltin(a, node->operands[1]->operands, 2, node);
   }
-  // User functions and objects take two indices once their kinds can be re-made and called;
-  // lists, arrays, strings and the rest have no two-index reference.
+  if (a->l2type == L2_UFUNC) {
+    HeldValue function(a);
+    Matrix* r = doUfRemake(a, node->operands[1], node);
+    function.drop();
+    return r;
+  }
+  // Objects take two indices once their kind can be called; lists, arrays, strings and the
+  // rest have no two-index reference.
   if (a->l2type > L2_COMPLEX_MATRIX) error_undef_opr(node, a, OP_REF2);
   // The index expressions may replace or release the value where it is held.
   HeldValue held(a);

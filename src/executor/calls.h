@@ -1,6 +1,7 @@
 // Calls of user functions with values already computed (predicates, operators, comparators).
 #pragma once
 #include "values/matrix.h"
+#include "values/vector.h"
 
 struct FuncRec;
 struct PcNode;
@@ -16,3 +17,6 @@ Matrix* callMbUfByMat(FuncRec* f, Matrix* arg, Matrix* parent, PcNode* node);
 int compare_mats_by_uf(FuncRec* f, Matrix* a, Matrix* b, PcNode* node);
 // f{name = value, ...}: named arguments fill the inputs of those names, the rest default.
 Matrix* callUfByNp(FuncRec* f, PcNode* npArgs, Matrix* parent);
+// Body of a partial application of a user function: attributes "op1" (the function), "op2"
+// (the stored arguments, one per input) and "op3" (the 0-based hole positions), in that order.
+Matrix* partial_uf_bf(Matrix* arg, Vector* attrs, PcNode* node);

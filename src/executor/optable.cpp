@@ -10,6 +10,7 @@
 #include "eval/endvals.h"
 #include "eval/ref1.h"
 #include "eval/ref2.h"
+#include "eval/listlit.h"
 #include "eval/matlit.h"
 #include "eval/opnodes.h"
 #include "eval/ranges.h"
@@ -97,6 +98,8 @@ const OprnEntry kOprnRoutines[] = {
     {OP_DEREF, derefVarAddr},
     {OP_PARENT, getParent},
     // Expression evaluation.
+    {OP_SEQ, buildMatList},
+    {OP_LIST, buildMatList},
     {OP_NOT, testPcNot},
     {OP_OR, testPcOr},
     {OP_AND, testPcAnd},

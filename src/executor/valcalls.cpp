@@ -102,3 +102,45 @@ Matrix* callUfByNp(FuncRec* f, PcNode* np, Matrix* parent) {
   }
   return runCallFrame(f, fr, parent, true);
 }
+
+namespace {
+// Hole j of a partial application as a 0-based input index; -1 when it is not one.
+int64_t holeAt(Matrix* holes, uint32_t j) {
+  switch (holes->l2type) {
+    case L2_INT_SCALAR: case L2_INT_MATRIX: return intData(holes)[j];
+    case L2_REAL_SCALAR: case L2_REAL_MATRIX: {
+      double x = holes->rdata[j];
+      return x >= 0 && x < 2147483648.0 ? static_cast<int64_t>(x) : -1;
+    }
+    default: return -1;
+  }
+}
+}  // namespace
+
+Matrix* partial_uf_bf(Matrix* arg, Vector* attrs, PcNode* node) {
+  Matrix* fv = static_cast<Matrix*>(elementAt(attrs, 0));
+  Matrix* stored = static_cast<Matrix*>(elementAt(attrs, 1));
+  Matrix* holes = static_cast<Matrix*>(elementAt(attrs, 2));
+  FuncRec* f = static_cast<FuncRec*>(fv->xdata);
+  FuncCode* c = f->code;
+  uint32_t h = ISEMPTY(holes) ? 0 : holes->len;
+  if (h != 1) {
+    uint32_t given = ISEMPTY(arg) ? 0 : arg->len;
+    if (!isListKind(arg) || arg->len != h) error_partial_uf_nargs(node, fv, static_cast<int>(h), static_cast<int>(given));
+  }
+  uint32_t nin = static_cast<uint32_t>(c->nin);
+  // A hole that names no input is refused before anything is stored.
+  for (uint32_t j = 0; j < h; ++j) {
+    int64_t pos = holeAt(holes, j);
+    if (pos < 0 || pos >= nin) error_partial_uf_nargs(node, fv, static_cast<int>(h), static_cast<int>(h));
+  }
+  uint32_t nstored = ISEMPTY(stored) || !isListKind(stored) ? 0 : stored->len;
+  CallFrame* fr = takeCallFrame(c, true);
+  for (uint32_t i = 0; i < nin; ++i) linkSlot(fr, i + 1, i < nstored ? listData(stored)[i] : ctDefault(c, i + 1));
+  if (h == 1) {
+    linkSlot(fr, static_cast<uint32_t>(holeAt(holes, 0)) + 1, arg);
+  } else {
+    for (uint32_t j = 0; j < h; ++j) linkSlot(fr, static_cast<uint32_t>(holeAt(holes, j)) + 1, listData(arg)[j]);
+  }
+  return runCallFrame(f, fr, nullptr, true);
+}

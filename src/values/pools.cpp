@@ -9,6 +9,7 @@
 #include "executor/exits.h"
 #include "executor/funcstack.h"
 #include "builtins/bfunc.h"
+#include "executor/funcrec.h"
 #include "frontend/input.h"
 #include "values/bigint.h"
 #include "values/hash.h"
@@ -234,6 +235,11 @@ void freeLocalAddr(Matrix* m) {
   m->xdata = nullptr;
 }
 
+void freeUserFunction(Matrix* m) {
+  if (m->xdata) freeFuncRec(static_cast<FuncRec*>(m->xdata));
+  m->xdata = nullptr;
+}
+
 void freeBuiltin(Matrix* m) {
   if (m->xdata) freeBfunc(static_cast<Bfunc*>(m->xdata));
   m->xdata = nullptr;
@@ -254,7 +260,7 @@ void freeFile(Matrix* m) {
 // The null, set and DNE values are singletons: freeing one only restores it.
 void restoreSingleton(Matrix* m) { m->status = MAT_SINGLETON; }
 
-// Functions, objects, classes, automata and differential-equation states
+// Objects, classes, automata and differential-equation states
 // own records that are not built yet; until they are,
 // their values go back to the bare pool and whatever payload they hold stays untouched.
 constexpr FreeFn kUnbuiltPayload = toBarePool;
@@ -279,7 +285,7 @@ constexpr FreeFn kFreeByKind[L2_KIND_COUNT] = {
     /* 16 complex matrix */ freeWith<freeComplexParts, toBarePool>,
     /* 17 list */ freeWith<freeListItems, toGmatPool>,
     /* 18 value list */ freeWith<freeListItems, toGmatPool>,
-    /* 19 user function */ kUnbuiltPayload,
+    /* 19 user function */ freeWith<freeUserFunction, toBarePool>,
     /* 20 builtin */ freeWith<freeBuiltin, toBarePool>,
     /* 21 object */ kUnbuiltPayload,
     /* 22 real md */ freeWith<freeMdArray, toBarePool>,

@@ -17,6 +17,8 @@
 #include "support/tree_text.h"
 #include "values/construct.h"
 #include "values/pools.h"
+#include "executor/funcrec.h"
+#include "values/memory.h"
 
 namespace {
 
@@ -160,7 +162,9 @@ FuncRec* fakeReadmap(InstNode* def, PcNode** params, PcNode** outputs, PcNode** 
   *params = newPcNode(OP_STRUCT, NO_VALUE, 0, 0);
   *outputs = newPcNode(OP_LIST, NO_VALUE, 0, 0);
   *inputs = newPcNode(OP_LIST, NO_VALUE, 0, 0);
-  return reinterpret_cast<FuncRec*>(&seenDefinition);
+  FuncRec* f = newBlockOf<FuncRec>();  // freed with its value like any function's record
+  *f = FuncRec{};
+  return f;
 }
 FuncRec* fakeOneLine(Token* args, Token* body, PcNode** params, PcNode** outputs, PcNode** inputs) {
   seenPattern = std::string(tok2str(args)) + " -> " + tok2str(body);
@@ -175,6 +179,9 @@ Matrix* fakeProc(InstNode*, PcNode** params) {
 }
 
 TEST_F(ParseLiteralsTest, DefinitionsGoToTheirReaders) {
+  ParseServices registered = parseServices;
+  parseServices.readmap = nullptr;
+  parseServices.readOneLineMap = nullptr;
   // Without a reader a definition is an atom nothing can parse.
   EXPECT_EQ(parse("f = function (u) -> v, v = u, end"),
             "error: Error t.vm 1: unexpected token1 'function', type=193, NA=2147483647");
@@ -192,10 +199,7 @@ TEST_F(ParseLiteralsTest, DefinitionsGoToTheirReaders) {
   EXPECT_EQ(seenPattern, "u -> u");
   EXPECT_EQ(parse("k = class\n x = 1\nend"), "0:k(118)");
   EXPECT_EQ(parse("m = automaton\n stop\nend"), "0:m(126(92, #<automaton>))");
-  parseServices.readmap = nullptr;
-  parseServices.readOneLineMap = nullptr;
-  parseServices.readClass = nullptr;
-  parseServices.readproc = nullptr;
+  parseServices = registered;
 }
 
 // The items of a bracket group read from the text.

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 #include "executor/optable.h"
+#include "frontend/funcdef.h"
+#include "frontend/parser.h"
 #include "frontend/tree.h"
 #include "support/console_harness.h"
 #include "support/velmo_env.h"
@@ -90,6 +92,23 @@ TEST_F(IndexConsoleTest, AssignmentsGrowShareAndDisplayTheTarget) {
   EXPECT_EQ(output("ci = [1Z, 2Z]; ci[4] = 2.7"), (Lines{"1 2 0 2"}));
   EXPECT_EQ(output("cq = [1, 2; 3, 4]; cq[\\] = 8"), (Lines{"8 2", "3 8"}));
   EXPECT_EQ(errorOf("cm[\\] = 8"), ", 'cm' not a square matrix");
+}
+
+TEST_F(IndexConsoleTest, BracketsOnAFunctionSetItsParameters) {
+  bool registered = parseServices.readmap != nullptr;
+  if (!registered) registerFunctionDefinitions();
+  output("cp1 = [a = 1] (x) -> x + a;");
+  output("cp2 = [a = 1 in [1, 2], b = 2 in [2, 5]] (x) -> x + a - b;");
+  EXPECT_EQ(output("cq = cp1[5]; cq(1)"), (Lines{"6"}));
+  EXPECT_EQ(output("cp1(1)"), (Lines{"2"}));  // the indexed function keeps its parameter
+  EXPECT_EQ(output("cr = cp2[2, 5]; cr(10)"), (Lines{"7"}));
+  EXPECT_EQ(output("cp2(10)"), (Lines{"9"}));
+  EXPECT_EQ(errorOf("cp2[2, 9]"), "spawning function 'cp2' failed -- parameter value not in domain");
+  EXPECT_EQ(errorOf("cp2[3, 5]"), "spawning function 'cp2' failed -- parameter value not in domain");
+  EXPECT_EQ(errorOf("cp2[2]"), "(user-defined function)[] undefined");
+  std::string e = errorOf("cp1[1, 2]");
+  EXPECT_NE(e.find("function has 1 parameters, 2 given"), std::string::npos) << e;
+  if (!registered) unregisterFunctionDefinitions();
 }
 
 }  // namespace

@@ -569,7 +569,6 @@ TEST_F(IndexStatements, EmptyIndexStoresNothingAndReturnsTheTarget) {
 
 TEST_F(IndexStatements, DomainFailureRollsTheWholeTargetBack) {
   run("dx = 1 in [1, 4]");  // one of the two numbers
-  Matrix* before = var("dx");
   EXPECT_EQ(error("dx[3] = 4"), "assignment justification failed");
   EXPECT_EQ(var("dx")->l2type, L2_REAL_SCALAR);
   EXPECT_EQ(doubles(var("dx")), (std::vector<double>{1}));
@@ -579,7 +578,6 @@ TEST_F(IndexStatements, DomainFailureRollsTheWholeTargetBack) {
   EXPECT_EQ(doubles(var("dx")), (std::vector<double>{4}));
   EXPECT_EQ(error("dx[1, 2] = 4"), "assignment justification failed");
   EXPECT_EQ(doubles(var("dx")), (std::vector<double>{4}));
-  (void)before;
 }
 
 TEST_F(IndexStatements, ReferencesAndAssignmentsKeepNoRecordBehind) {

@@ -93,6 +93,11 @@ TEST_F(UfConsoleTest, DomainsOfInputsAndOutputs) {
   EXPECT_TRUE(contains(output("v(7)"), "assignment justification failed"));
   // A refused call leaves nothing behind in the frame it would have used.
   EXPECT_EQ(output("v(3)"), Lines{"3"});
+  // A declared default outside its declared domain fails when the definition runs.
+  EXPECT_TRUE(contains(output("dv = function (x = 5 in 1:3) -> y, y = x; end"),
+                       "default value of argument 'x' outside domain"));
+  output("dw = function (x = 2 in 1:3) -> y, y = x; end");
+  EXPECT_EQ(output("dw()"), Lines{"2"});
 }
 
 TEST_F(UfConsoleTest, NamedArguments) {
@@ -123,10 +128,19 @@ TEST_F(UfConsoleTest, ClosuresKeepTheirOwnParameters) {
   output("p2 = mk(10)");
   EXPECT_EQ(output("p1(0)"), Lines{"1"});
   EXPECT_EQ(output("p2(0)"), Lines{"10"});
+  // A function held in a local of another function.
+  output("loc = function (x) -> y, ff = (a) -> a + 1; y = ff(x); end");
+  EXPECT_EQ(output("loc(1)"), Lines{"2"});
   // `this` as a value is a working copy of the running function.
   output("t = function () -> y, y = this; end");
   output("z = t()");
   EXPECT_EQ(output("z()"), Lines{"function"});
+}
+
+TEST_F(UfConsoleTest, ACallKeepsTheFunctionItRunsWhenItsVariableChanges) {
+  output("fr = x -> x + 1");
+  EXPECT_EQ(output("fr(fr = 5)"), Lines{"6"});
+  EXPECT_EQ(output("fr"), Lines{"5"});
 }
 
 TEST_F(UfConsoleTest, ValuesThatAreNotFunctionsMultiply) {

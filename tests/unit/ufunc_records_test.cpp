@@ -34,6 +34,12 @@ class UfRecordsTest : public ::testing::Test {
     c->ctvars->count = 0;
     return c;
   }
+  // Frees a code record through a function record of its own.
+  static void dropCode(FuncCode* c) {
+    FuncRec* r = newBlockOf<FuncRec>();
+    *r = FuncRec{c, nullptr, 0, 0};
+    freeFuncRec(r);
+  }
 };
 
 TEST_F(UfRecordsTest, EntriesFollowTheInputCount) {
@@ -56,11 +62,14 @@ TEST_F(UfRecordsTest, EntriesFollowTheInputCount) {
       EXPECT_EQ(c->entry[3], c->entry[4]);
       EXPECT_NE(c->entry[1], c->entry[2]);
     }
-    if (r.nin == 3) EXPECT_EQ(c->entry[0], c->entry[2]);
+    if (r.nin == 3) {
+      EXPECT_EQ(c->entry[0], c->entry[2]);
+    }
     if (r.nin == 5) {
       EXPECT_EQ(c->entry[0], c->entry[2]);
       EXPECT_EQ(c->entry[0], c->entry[4]);
     }
+    dropCode(c);
   }
 }
 
@@ -79,6 +88,7 @@ TEST_F(UfRecordsTest, VariantsDependOnOutputsAndFrameSize) {
   setFuncExe(bigFrame);
   EXPECT_NE(bigFrame->entry[1], withOut->entry[1]);
   bigFrame->ctvars->count = 0;
+  for (FuncCode* c : {plain, withOut, writesParentOnly, bigFrame}) dropCode(c);
 }
 
 TEST_F(UfRecordsTest, ACallHoldsItsFunctionUntilItEnds) {

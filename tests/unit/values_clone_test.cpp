@@ -228,11 +228,15 @@ TEST_F(CloneTest, FunctionCopiesShareCodeAndCopyParameters) {
   EXPECT_EQ(domain->status, MAT_TEMP + 2 * MAT_LINK);
 
   auto dropParam = [](void* p) { freeSfield(static_cast<Sfield*>(p)); };
-  freeVector(g->params, dropParam);
-  freeVector(f.params, dropParam);
+  freeVector(f.params, dropParam);  // the copy's own go with it in the sweep
 
-  FuncRec bare{&code, nullptr, 0, 0};
-  EXPECT_EQ(static_cast<FuncRec*>(cloneMatrix(newUfMat(&bare))->xdata)->params, nullptr);
+  // Values are freed with their records by the sweep, so this one comes from the pool.
+  FuncRec* bare = newBlockOf<FuncRec>();
+  *bare = FuncRec{&code, nullptr, 0, 0};
+  EXPECT_EQ(static_cast<FuncRec*>(cloneMatrix(newUfMat(bare))->xdata)->params, nullptr);
+  EXPECT_EQ(code.refs, 3);
+  code.refs += 3;  // the code record lives on this stack: the sweep must not be its last holder
+  cleanTempMats();
   EXPECT_EQ(code.refs, 3);
 }
 
