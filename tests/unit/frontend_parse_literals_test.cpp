@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "builtins/bfunc.h"
 #include "executor/exits.h"
 #include "executor/opcodes.h"
 #include "frontend/literals.h"
@@ -126,19 +127,26 @@ TEST_F(ParseLiteralsTest, NumbersStringsAndSpecialAtoms) {
 }
 
 std::string seenPattern, seenReplacement, seenOptions;
+// A descriptor the literal's value can free like any builtin's.
+Bfunc* fakeDescriptor() {
+  Bfunc* f = newBlockOf<Bfunc>();
+  *f = Bfunc{};
+  return f;
+}
 Bfunc* fakeRegexp(const char* pattern, const char* options) {
   seenPattern = pattern;
   seenOptions = options;
-  return reinterpret_cast<Bfunc*>(&seenPattern);
+  return fakeDescriptor();
 }
 Bfunc* fakeRegsub(const char* pattern, const char* replacement, const char* options) {
   seenPattern = pattern;
   seenReplacement = replacement;
   seenOptions = options;
-  return reinterpret_cast<Bfunc*>(&seenPattern);
+  return fakeDescriptor();
 }
 
 TEST_F(ParseLiteralsTest, LiteralsCompiledByOtherLayers) {
+  ParseServices registered = parseServices;
   parseServices.regexpMaintainer = fakeRegexp;
   parseServices.regsubMaintainer = fakeRegsub;
   EXPECT_EQ(parse("~/a\\/b/gi"), "#<built-in or system generated function>");
@@ -151,8 +159,7 @@ TEST_F(ParseLiteralsTest, LiteralsCompiledByOtherLayers) {
   EXPECT_EQ(seenPattern, "a\\/b");
   EXPECT_EQ(seenReplacement, "c/d");
   EXPECT_EQ(seenOptions, "g");
-  parseServices.regexpMaintainer = nullptr;
-  parseServices.regsubMaintainer = nullptr;
+  parseServices = registered;
 }
 
 // Definition readers: each hands back its nodes, which the parser wraps.
