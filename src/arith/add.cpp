@@ -38,31 +38,12 @@ Matrix* sumIS_RNG(Matrix* n, Matrix* r, PcNode*) {
                    r->rdata[1]);
 }
 
-namespace {
-
-// start + m + k·step in that order, k the number of the range element paired with m.
-template <class MV>
-Matrix* matrixPlusRange(const ShapePlan& p, MV m, const Matrix* r) {
-  const double start = r->rdata[0], step = r->rdata[1];
-  Matrix* res = RealResult::make(p.nrows, p.ncols);
-  double* out = res->rdata;
-  forEachPair(p, [&](size_t k, size_t km, size_t kr) {
-    out[k] = start + m[km] + static_cast<double>(kr) * step;
-  });
-  return res;
-}
-
-}  // namespace
-
 Matrix* sumRM_RNG(Matrix* m, Matrix* r, PcNode* node) {
-  ShapePlan p = planShape(m, r, false);
-  if (p.rule == Rule::None) error_size_nomatch(node, m, r, OPR_SUM);
-  return matrixPlusRange(p, RealElems{m->rdata}, r);
+  return realMatrixWithRange(m, r, node, OPR_SUM, PlusRange{});
 }
 
 Matrix* sumIM_RNG(Matrix* m, Matrix* r, PcNode* node) {
-  if (m->nrows != r->nrows || m->ncols != r->ncols) error_size_nomatch(node, m, r, OPR_SUM);
-  return matrixPlusRange(samePlan(m), IntElems{intData(m)}, r);
+  return intMatrixWithRange(m, r, node, OPR_SUM, PlusRange{});
 }
 
 // Equal shapes, and a column with a row of one length, pair element k with element k, so the

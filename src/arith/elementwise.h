@@ -167,6 +167,18 @@ inline ShapePlan planShape(const Matrix* a, const Matrix* b, bool allowColRow = 
 
 inline ShapePlan samePlan(const Matrix* shape) { return {Rule::Same, shape->nrows, shape->ncols}; }
 
+// Row by row, column by column: result element k (row i, column j) with element k of the full
+// side and element i (a column) or j (a row) of the short side, on the left or the right.
+template <bool ShortLeft, bool ShortIsColumn, class F>
+inline void pairWithLine(size_t R, size_t C, F& f) {
+  for (size_t i = 0, k = 0; i < R; ++i)
+    for (size_t j = 0; j < C; ++j, ++k) {
+      const size_t s = ShortIsColumn ? i : j;
+      if constexpr (ShortLeft) f(k, s, k);
+      else f(k, k, s);
+    }
+}
+
 // Calls f(result index, left index, right index) row by row, and within a row column by
 // column, as the plan pairs the elements.
 template <class F>
@@ -177,22 +189,10 @@ inline void forEachPair(const ShapePlan& p, F&& f) {
     case Rule::ColRow:
       for (size_t k = 0, n = R * C; k < n; ++k) f(k, k, k);
       break;
-    case Rule::LeftCol:
-      for (size_t i = 0, k = 0; i < R; ++i)
-        for (size_t j = 0; j < C; ++j, ++k) f(k, i, k);
-      break;
-    case Rule::RightCol:
-      for (size_t i = 0, k = 0; i < R; ++i)
-        for (size_t j = 0; j < C; ++j, ++k) f(k, k, i);
-      break;
-    case Rule::LeftRow:
-      for (size_t i = 0, k = 0; i < R; ++i)
-        for (size_t j = 0; j < C; ++j, ++k) f(k, j, k);
-      break;
-    case Rule::RightRow:
-      for (size_t i = 0, k = 0; i < R; ++i)
-        for (size_t j = 0; j < C; ++j, ++k) f(k, k, j);
-      break;
+    case Rule::LeftCol: pairWithLine<true, true>(R, C, f); break;
+    case Rule::RightCol: pairWithLine<false, true>(R, C, f); break;
+    case Rule::LeftRow: pairWithLine<true, false>(R, C, f); break;
+    case Rule::RightRow: pairWithLine<false, false>(R, C, f); break;
     case Rule::None:
       break;
   }
@@ -216,11 +216,29 @@ void combineInto(T* out, const ShapePlan& p, LV l, RV r, Op op) {
 
 // ---- reading any numeric layout ----
 
+// Integer-valued layouts only: integers, bytes and binary digits.
+template <class F>
+bool withIntElems(Matrix* m, F&& f) {
+  switch (m->l2type) {
+    case L2_INT_SCALAR:
+    case L2_INT_MATRIX:
+      f(m, IntElems{intData(m)});
+      return true;
+    case L2_BYTE_MATRIX:
+    case L2_BINARY_MATRIX:
+      f(m, ByteElems{byteData(m)});
+      return true;
+    default:
+      return false;
+  }
+}
+
 // Calls f(m, view) with the element view of a value whose elements read as numbers in place
 // (reals and their full-storage kinds, integers, bytes, binary digits, ranges); false for
 // other kinds.
 template <class F>
 bool withElems(Matrix* m, F&& f) {
+  if (withIntElems(m, f)) return true;
   switch (m->l2type) {
     case L2_REAL_SCALAR:
     case L2_REAL_MATRIX:
@@ -229,14 +247,6 @@ bool withElems(Matrix* m, F&& f) {
     case L2_SYMM:
     case L2_PROCESSED:
       f(m, RealElems{m->rdata});
-      return true;
-    case L2_INT_SCALAR:
-    case L2_INT_MATRIX:
-      f(m, IntElems{intData(m)});
-      return true;
-    case L2_BYTE_MATRIX:
-    case L2_BINARY_MATRIX:
-      f(m, ByteElems{byteData(m)});
       return true;
     case L2_RANGE:
       f(m, rangeElems(m));
@@ -256,23 +266,6 @@ bool withRealElems(Matrix* m, F&& f) {
   f(copy, RealElems{copy->rdata});
   releaseMat(copy);
   return true;
-}
-
-// Integer-valued layouts only: integers, bytes and binary digits.
-template <class F>
-bool withIntElems(Matrix* m, F&& f) {
-  switch (m->l2type) {
-    case L2_INT_SCALAR:
-    case L2_INT_MATRIX:
-      f(m, IntElems{intData(m)});
-      return true;
-    case L2_BYTE_MATRIX:
-    case L2_BINARY_MATRIX:
-      f(m, ByteElems{byteData(m)});
-      return true;
-    default:
-      return false;
-  }
 }
 
 // a op b over given views, the result of Out's element type: a side of one element is
@@ -340,6 +333,44 @@ inline bool isFullStorage(uint8_t kind) {
 }
 inline bool isByteKind(uint8_t kind) { return kind == L2_BYTE_MATRIX || kind == L2_BINARY_MATRIX; }
 
+
+// ---- a matrix with a range ----
+
+// Element e of the matrix with the range element start + k·step, each in its own order of
+// operations: start + e + k·step for the sum, e − (start + k·step) for the difference.
+struct PlusRange {
+  double operator()(double e, double start, double step, size_t k) const {
+    return start + e + static_cast<double>(k) * step;
+  }
+};
+struct MinusRange {
+  double operator()(double e, double start, double step, size_t k) const {
+    return e - (start + static_cast<double>(k) * step);
+  }
+};
+
+template <class MV, class Op>
+Matrix* matrixWithRange(const ShapePlan& p, MV m, const Matrix* r, Op op) {
+  const double start = r->rdata[0], step = r->rdata[1];
+  Matrix* res = RealResult::make(p.nrows, p.ncols);
+  double* out = res->rdata;
+  forEachPair(p, [&](size_t k, size_t km, size_t kr) { out[k] = op(m[km], start, step, kr); });
+  return res;
+}
+
+// A real matrix pairs with the range by the shape rules short of the column-and-row one; an
+// integer matrix only with a range of its own shape.
+template <class Op>
+Matrix* realMatrixWithRange(Matrix* m, Matrix* r, PcNode* node, int code, Op op) {
+  ShapePlan p = planShape(m, r, false);
+  if (p.rule == Rule::None) error_size_nomatch(node, m, r, code);
+  return matrixWithRange(p, RealElems{m->rdata}, r, op);
+}
+template <class Op>
+Matrix* intMatrixWithRange(Matrix* m, Matrix* r, PcNode* node, int code, Op op) {
+  if (m->nrows != r->nrows || m->ncols != r->ncols) error_size_nomatch(node, m, r, code);
+  return matrixWithRange(samePlan(m), IntElems{intData(m)}, r, op);
+}
 
 // ---- the sixteen numeric cells of an element-wise operator ----
 

@@ -39,29 +39,10 @@ Matrix* subIS_RNG(Matrix* n, Matrix* r, PcNode*) {
                    -r->rdata[1]);
 }
 
-namespace {
-
-// m − (t + k·d), k the number of the range element paired with m, computed afresh each time.
-template <class MV>
-Matrix* matrixMinusRange(const ShapePlan& p, MV m, const Matrix* r) {
-  const double t = r->rdata[0], d = r->rdata[1];
-  Matrix* res = RealResult::make(p.nrows, p.ncols);
-  double* out = res->rdata;
-  forEachPair(p, [&](size_t k, size_t km, size_t kr) {
-    out[k] = m[km] - (t + static_cast<double>(kr) * d);
-  });
-  return res;
-}
-
-}  // namespace
-
 Matrix* subRM_RNG(Matrix* m, Matrix* r, PcNode* node) {
-  ShapePlan p = planShape(m, r, false);
-  if (p.rule == Rule::None) error_size_nomatch(node, m, r, OPR_SUB);
-  return matrixMinusRange(p, RealElems{m->rdata}, r);
+  return realMatrixWithRange(m, r, node, OPR_SUB, MinusRange{});
 }
 
 Matrix* subIM_RNG(Matrix* m, Matrix* r, PcNode* node) {
-  if (m->nrows != r->nrows || m->ncols != r->ncols) error_size_nomatch(node, m, r, OPR_SUB);
-  return matrixMinusRange(samePlan(m), IntElems{intData(m)}, r);
+  return intMatrixWithRange(m, r, node, OPR_SUB, MinusRange{});
 }

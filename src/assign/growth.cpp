@@ -263,6 +263,20 @@ Matrix* stringWithRoom(Matrix* s, uint32_t size) {
   return r;
 }
 
+// A big string record given room for size characters and the NUL, where possible in its own
+// block; moved, the new record holds the characters and the NUL, the old one is untouched.
+Matrix* bigStringWithRoom(Matrix* s, uint32_t size) {
+  Matrix* r = realloc_big_gmat(s, uint64_t(size) + 1);
+  if (r == s) return s;
+  adoptBigRecord(r, L2_STRING);
+  r->nrows = 1;
+  r->ncols = size + 1;
+  r->len = s->len;
+  memcpy(strData(r), strData(s), s->len);
+  strData(r)[s->len] = '\0';
+  return r;
+}
+
 uint32_t doubledRoom(uint32_t n) {
   if (n > UINT32_MAX / 2) allocFailed(uint64_t(n) * 2 * sizeof(void*));
   return 2 * n;
@@ -386,15 +400,8 @@ Matrix* txmAddLen(Matrix** slot, Matrix* s, uint32_t n) {
     s = replaceInSlot(slot, s, stringWithRoom(s, n));
   } else if (s->cap < uint64_t(n) + 1) {
     if (isBigGmat(s)) {
-      Matrix* r = realloc_big_gmat(s, uint64_t(n) + 1);
-      if (r != s) {
-        adoptBigRecord(r, L2_STRING);
-        r->nrows = 1;
-        r->ncols = n + 1;
-        r->len = old;
-        memcpy(strData(r), strData(s), old);
-        s = replaceInSlot(slot, s, r);
-      }
+      Matrix* r = bigStringWithRoom(s, n);
+      if (r != s) s = replaceInSlot(slot, s, r);
     } else {
       s = replaceInSlot(slot, s, stringWithRoom(s, n));
     }
@@ -407,19 +414,8 @@ Matrix* txmAddLen(Matrix** slot, Matrix* s, uint32_t n) {
 
 Matrix* strmat_extend_cap(Matrix* s, uint32_t size) {
   if (s->cap >= uint64_t(size) + 1) return s;
-  Matrix* r;
-  if (isBigGmat(s)) {
-    r = realloc_big_gmat(s, uint64_t(size) + 1);
-    if (r == s) return s;
-    adoptBigRecord(r, L2_STRING);
-    r->nrows = 1;
-    r->ncols = size + 1;
-    r->len = s->len;
-    memcpy(strData(r), strData(s), s->len);
-    strData(r)[s->len] = '\0';
-  } else {
-    r = stringWithRoom(s, size);
-  }
+  Matrix* r = isBigGmat(s) ? bigStringWithRoom(s, size) : stringWithRoom(s, size);
+  if (r == s) return s;  // grown in its own block
   releaseMat(s);
   return r;
 }

@@ -39,6 +39,14 @@ class TargetIndex {
   HeldValue raw_;
 };
 
+// The end of every indexed assignment: the value's hold ends, then the change is committed;
+// the statement's result is the target as it now stands.
+Matrix* finishAssignment(HeldValue& value, LvalueChange& change, PcNode* node) {
+  value.drop();
+  change.commit(node);
+  return *change.slot;
+}
+
 // ---- diagonals ----
 
 // The diagonal of an n x n element store: element i at offset i * (n + 1), receiving the one
@@ -70,10 +78,16 @@ bool isComplexKind(const Matrix* v) {
   return v->l2type == L2_COMPLEX_SCALAR || v->l2type == L2_COMPLEX_MATRIX;
 }
 
-void writeRealDiagonal(double* d, uint32_t n, Matrix* v) {
-  Converted c(v, isRealKind(v), convToDb);
-  const double* x = c.get()->rdata;
+// Real and integer targets: E the target's element type; keep says the value already has it.
+template <class E>
+void writeElemDiagonal(typename E::T* d, uint32_t n, Matrix* v, bool keep) {
+  Converted c(v, keep, E::convert);
+  const typename E::T* x = E::data(c.get());
   writeDiagonal(d, n, v->len == 1, [&](uint32_t i) { return x[i]; });
+}
+
+void writeRealDiagonal(double* d, uint32_t n, Matrix* v) {
+  writeElemDiagonal<idxasgn::RealElems>(d, n, v, isRealKind(v));
 }
 
 // Byte and binary targets take each element's low 8 bits; reals, ranges and strings go through
@@ -126,12 +140,9 @@ void assignDiagonal(Matrix** slot, Matrix* t, Matrix* v, PcNode* node) {
   if (isComplexKind(v) && !isComplexKind(t)) t = replaceInSlot(slot, t, convToCM(t));
   if (t->l2type == L2_RANGE) t = replaceInSlot(slot, t, convToDb(t));
   switch (t->l2type) {
-    case L2_INT_MATRIX: case L2_INT_SCALAR: {
-      Converted c(v, isIntKind(v), convToIntMat);
-      const int32_t* x = intData(c.get());
-      writeDiagonal(intData(t), n, v->len == 1, [&](uint32_t i) { return x[i]; });
+    case L2_INT_MATRIX: case L2_INT_SCALAR:
+      writeElemDiagonal<idxasgn::IntElems>(intData(t), n, v, isIntKind(v));
       break;
-    }
     case L2_REAL_MATRIX: case L2_REAL_SCALAR:
       writeRealDiagonal(t->rdata, n, v);
       break;
@@ -206,9 +217,7 @@ Matrix* doRefAsgn(PcNode* node) {
     refAsgnFun[t->l1type * 5 + v->l1type](t, idx.index, static_cast<uint32_t>(idx.max), v,
                                           change.slot, node);
   idx.done();
-  value.drop();
-  change.commit(node);
-  return *change.slot;
+  return finishAssignment(value, change, node);
 }
 
 Matrix* doRef2Asgn(PcNode* node) {
@@ -227,9 +236,7 @@ Matrix* doRef2Asgn(PcNode* node) {
                                            static_cast<uint32_t>(cols.max), v, change.slot, node);
   cols.done();
   rows.done();
-  value.drop();
-  change.commit(node);
-  return *change.slot;
+  return finishAssignment(value, change, node);
 }
 
 Matrix* doDiagAsgn(PcNode* node) {
@@ -243,9 +250,7 @@ Matrix* doDiagAsgn(PcNode* node) {
   if (v->l2type > L2_COMPLEX_MATRIX) error_undef_opr2(node, t, v, 0);
   if (v->len != 1 && v->len != t->nrows) error_size_nomatch(node, t, v, 0);
   assignDiagonal(change.slot, t, v, node);
-  value.drop();
-  change.commit(node);
-  return *change.slot;
+  return finishAssignment(value, change, node);
 }
 
 Matrix* doListAsgn(PcNode* node) {
@@ -271,7 +276,5 @@ Matrix* doListAsgn(PcNode* node) {
   if (max > 0) assignEntries(t, index, max, v, target->operands[0]);
   if (index != raw.get()) releaseMat(index);
   raw.drop();
-  value.drop();
-  change.commit(node);
-  return *change.slot;
+  return finishAssignment(value, change, node);
 }

@@ -51,18 +51,16 @@ void countRule(Matrix* index, uint64_t count, PcNode* node) {
   if (index->len != count) error_refasgn_size_nomatch(node);
 }
 
-// Kernels over a value of the four numeric classes: real or integer elements, one broadcast or
-// as many as there are positions.
-template <class E, class Src, bool Broadcast>
-Matrix* numericKernel(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node,
-                      Src (*source)(Matrix*)) {
+// Kernels over a value of the four numeric classes: real or integer elements (those of the
+// element type V), one broadcast or as many as there are positions.
+template <class E, class V, bool Broadcast>
+Matrix* numericKernel(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot,
+                      PcNode* node) {
   Unaliased i(index, t), val(v, t);
   if (!Broadcast) countRule(i.get(), val.get()->len, node);
-  return grownAndWritten<E>(t, i.get(), M, source(val.get()), Broadcast, slot);
+  return grownAndWritten<E>(t, i.get(), M, ArraySource<typename V::T>{V::data(val.get())},
+                            Broadcast, slot);
 }
-
-RealSource reals(Matrix* v) { return RealSource{v->rdata}; }
-IntSource ints(Matrix* v) { return IntSource{intData(v)}; }
 
 // Byte, binary and string values: one element is broadcast; a string also fills one position
 // more than it has characters, the last one with its terminating NUL.
@@ -74,12 +72,13 @@ Matrix* fromBytes(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot
   return grownAndWritten<E>(t, index, M, ByteSource{bytesOf(v), v->len}, broadcast, slot);
 }
 
-// A value converted for the kernel's own use, released when done.
-template <class E, class Src>
-Matrix* fromConversion(Matrix* t, Matrix* index, uint32_t M, Matrix* converted, Src src,
-                       Matrix** slot) {
-  Matrix* r = grownAndWritten<E>(t, index, M, src, converted->len == 1, slot);
-  releaseMat(converted);
+// The value converted to the target's element type for the kernel's own use, released when done.
+template <class E>
+Matrix* fromConversion(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot) {
+  Matrix* d = E::convert(v);
+  Matrix* r = grownAndWritten<E>(t, index, M, ArraySource<typename E::T>{E::data(d)}, d->len == 1,
+                                 slot);
+  releaseMat(d);
   return r;
 }
 
@@ -104,28 +103,28 @@ Matrix* refAsgnUndefined(Matrix* t, Matrix*, uint32_t, Matrix* v, Matrix**, PcNo
 }  // namespace
 
 Matrix* refAsgnRM_RS(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node) {
-  return numericKernel<RealElems, RealSource, true>(t, index, M, v, slot, node, reals);
+  return numericKernel<RealElems, RealElems, true>(t, index, M, v, slot, node);
 }
 Matrix* refAsgnRM_RM(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node) {
-  return numericKernel<RealElems, RealSource, false>(t, index, M, v, slot, node, reals);
+  return numericKernel<RealElems, RealElems, false>(t, index, M, v, slot, node);
 }
 Matrix* refAsgnRM_IS(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node) {
-  return numericKernel<RealElems, IntSource, true>(t, index, M, v, slot, node, ints);
+  return numericKernel<RealElems, IntElems, true>(t, index, M, v, slot, node);
 }
 Matrix* refAsgnRM_IM(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node) {
-  return numericKernel<RealElems, IntSource, false>(t, index, M, v, slot, node, ints);
+  return numericKernel<RealElems, IntElems, false>(t, index, M, v, slot, node);
 }
 Matrix* refAsgnIM_RS(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node) {
-  return numericKernel<IntElems, RealSource, true>(t, index, M, v, slot, node, reals);
+  return numericKernel<IntElems, RealElems, true>(t, index, M, v, slot, node);
 }
 Matrix* refAsgnIM_RM(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node) {
-  return numericKernel<IntElems, RealSource, false>(t, index, M, v, slot, node, reals);
+  return numericKernel<IntElems, RealElems, false>(t, index, M, v, slot, node);
 }
 Matrix* refAsgnIM_IS(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node) {
-  return numericKernel<IntElems, IntSource, true>(t, index, M, v, slot, node, ints);
+  return numericKernel<IntElems, IntElems, true>(t, index, M, v, slot, node);
 }
 Matrix* refAsgnIM_IM(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node) {
-  return numericKernel<IntElems, IntSource, false>(t, index, M, v, slot, node, ints);
+  return numericKernel<IntElems, IntElems, false>(t, index, M, v, slot, node);
 }
 
 Matrix* refAsgnRM_PF(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node) {
@@ -134,8 +133,7 @@ Matrix* refAsgnRM_PF(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** s
   switch (v->l2type) {
     case L2_RANGE: {
       countRule(index, v->len, node);
-      Matrix* d = convToDb(v);
-      return fromConversion<RealElems>(t, index, M, d, RealSource{d->rdata}, slot);
+      return fromConversion<RealElems>(t, index, M, v, slot);
     }
     case L2_BYTE_MATRIX: case L2_BINARY_MATRIX: case L2_STRING:
       return fromBytes<RealElems>(t, index, M, v, slot, node);
@@ -147,8 +145,7 @@ Matrix* refAsgnRM_PF(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** s
       return grownAndWritten<RealElems>(t, index, M, EntrySource{v}, v->len == 1, slot);
     case L2_BIGINT: case L2_MPF: {
       if (v->len != 1) countRule(index, v->len, node);
-      Matrix* d = convToDb(v);
-      return fromConversion<RealElems>(t, index, M, d, RealSource{d->rdata}, slot);
+      return fromConversion<RealElems>(t, index, M, v, slot);
     }
     case L2_COMPLEX_SCALAR: case L2_COMPLEX_MATRIX:
       return complexKernel(t, index, M, v, slot, node);
@@ -163,8 +160,7 @@ Matrix* refAsgnIM_PF(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** s
   switch (v->l2type) {
     case L2_RANGE: {
       countRule(index, v->len, node);
-      Matrix* d = convToIntMat(v);
-      return fromConversion<IntElems>(t, index, M, d, IntSource{intData(d)}, slot);
+      return fromConversion<IntElems>(t, index, M, v, slot);
     }
     case L2_BYTE_MATRIX: case L2_BINARY_MATRIX: case L2_STRING:
       return fromBytes<IntElems>(t, index, M, v, slot, node);

@@ -58,6 +58,7 @@ struct RealElems {
   static T from(double x) { return x; }
   static T from(int32_t x) { return x; }
   static T from(uint8_t x) { return x; }
+  static Matrix* convert(Matrix* v) { return convToDb(v); }
   static Matrix* hvec(Matrix** s, Matrix* t, uint32_t n) { return rhvecGetNewCol(s, t, n); }
   static Matrix* rows(Matrix** s, Matrix* t, uint32_t r) { return rvGetNewRow(s, t, r); }
   static Matrix* cols(Matrix** s, Matrix* t, uint32_t c) { return rvGetNewCol(s, t, c); }
@@ -69,6 +70,7 @@ struct IntElems {
   static T from(double x) { return dbl_to_int32(x); }
   static T from(int32_t x) { return x; }
   static T from(uint8_t x) { return x; }
+  static Matrix* convert(Matrix* v) { return convToIntMat(v); }
   static Matrix* hvec(Matrix** s, Matrix* t, uint32_t n) { return ihvecGetNewCol(s, t, n); }
   static Matrix* rows(Matrix** s, Matrix* t, uint32_t r) { return imGetNewRow(s, t, r); }
   static Matrix* cols(Matrix** s, Matrix* t, uint32_t c) { return imGetNewCol(s, t, c); }
@@ -77,14 +79,13 @@ struct IntElems {
 
 // Value elements in storage order; a byte source past its end reads 0 (the NUL that a string
 // contributes to one position more than it has characters).
-struct RealSource {
-  const double* x;
-  double operator[](size_t k) const { return x[k]; }
+template <class T>
+struct ArraySource {
+  const T* x;
+  T operator[](size_t k) const { return x[k]; }
 };
-struct IntSource {
-  const int32_t* x;
-  int32_t operator[](size_t k) const { return x[k]; }
-};
+using RealSource = ArraySource<double>;
+using IntSource = ArraySource<int32_t>;
 struct ByteSource {
   const uint8_t* x;
   size_t len;

@@ -53,17 +53,15 @@ struct Operands {
   Operands(Matrix* t, Matrix* r, Matrix* c, Matrix* v) : rows(r, t), cols(c, t), value(v, t) {}
 };
 
-template <class E, class Src, bool Broadcast>
+// V is the element type of the value's numeric class.
+template <class E, class V, bool Broadcast>
 Matrix* numericKernel(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
-                      Matrix** slot, PcNode* node, Src (*source)(Matrix*)) {
+                      Matrix** slot, PcNode* node) {
   Operands o(t, rows, cols, v);
   if (!Broadcast) sizeRule(o.rows.get(), o.cols.get(), o.value.get()->len, node);
-  return grownAndWritten<E>(t, o.rows.get(), o.cols.get(), R, C, source(o.value.get()), Broadcast,
-                            slot);
+  return grownAndWritten<E>(t, o.rows.get(), o.cols.get(), R, C,
+                            ArraySource<typename V::T>{V::data(o.value.get())}, Broadcast, slot);
 }
-
-RealSource reals(Matrix* v) { return RealSource{v->rdata}; }
-IntSource ints(Matrix* v) { return IntSource{intData(v)}; }
 
 template <class E>
 Matrix* fromBytes(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
@@ -73,11 +71,14 @@ Matrix* fromBytes(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C,
   return grownAndWritten<E>(t, rows, cols, R, C, ByteSource{bytesOf(v), v->len}, broadcast, slot);
 }
 
-template <class E, class Src>
-Matrix* fromConversion(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C,
-                       Matrix* converted, Src src, Matrix** slot) {
-  Matrix* r = grownAndWritten<E>(t, rows, cols, R, C, src, converted->len == 1, slot);
-  releaseMat(converted);
+// The value converted to the target's element type for the kernel's own use, released when done.
+template <class E>
+Matrix* fromConversion(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
+                       Matrix** slot) {
+  Matrix* d = E::convert(v);
+  Matrix* r = grownAndWritten<E>(t, rows, cols, R, C, ArraySource<typename E::T>{E::data(d)},
+                                 d->len == 1, slot);
+  releaseMat(d);
   return r;
 }
 
@@ -106,35 +107,35 @@ Matrix* ref2AsgnUndefined(Matrix* t, Matrix*, Matrix*, uint32_t, uint32_t, Matri
 
 Matrix* ref2AsgnRM_RS(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
                       Matrix** slot, PcNode* node) {
-  return numericKernel<RealElems, RealSource, true>(t, rows, cols, R, C, v, slot, node, reals);
+  return numericKernel<RealElems, RealElems, true>(t, rows, cols, R, C, v, slot, node);
 }
 Matrix* ref2AsgnRM_RM(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
                       Matrix** slot, PcNode* node) {
-  return numericKernel<RealElems, RealSource, false>(t, rows, cols, R, C, v, slot, node, reals);
+  return numericKernel<RealElems, RealElems, false>(t, rows, cols, R, C, v, slot, node);
 }
 Matrix* ref2AsgnRM_IS(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
                       Matrix** slot, PcNode* node) {
-  return numericKernel<RealElems, IntSource, true>(t, rows, cols, R, C, v, slot, node, ints);
+  return numericKernel<RealElems, IntElems, true>(t, rows, cols, R, C, v, slot, node);
 }
 Matrix* ref2AsgnRM_IM(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
                       Matrix** slot, PcNode* node) {
-  return numericKernel<RealElems, IntSource, false>(t, rows, cols, R, C, v, slot, node, ints);
+  return numericKernel<RealElems, IntElems, false>(t, rows, cols, R, C, v, slot, node);
 }
 Matrix* ref2AsgnIM_RS(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
                       Matrix** slot, PcNode* node) {
-  return numericKernel<IntElems, RealSource, true>(t, rows, cols, R, C, v, slot, node, reals);
+  return numericKernel<IntElems, RealElems, true>(t, rows, cols, R, C, v, slot, node);
 }
 Matrix* ref2AsgnIM_RM(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
                       Matrix** slot, PcNode* node) {
-  return numericKernel<IntElems, RealSource, false>(t, rows, cols, R, C, v, slot, node, reals);
+  return numericKernel<IntElems, RealElems, false>(t, rows, cols, R, C, v, slot, node);
 }
 Matrix* ref2AsgnIM_IS(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
                       Matrix** slot, PcNode* node) {
-  return numericKernel<IntElems, IntSource, true>(t, rows, cols, R, C, v, slot, node, ints);
+  return numericKernel<IntElems, IntElems, true>(t, rows, cols, R, C, v, slot, node);
 }
 Matrix* ref2AsgnIM_IM(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
                       Matrix** slot, PcNode* node) {
-  return numericKernel<IntElems, IntSource, false>(t, rows, cols, R, C, v, slot, node, ints);
+  return numericKernel<IntElems, IntElems, false>(t, rows, cols, R, C, v, slot, node);
 }
 
 Matrix* ref2AsgnRM_PF(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
@@ -145,8 +146,7 @@ Matrix* ref2AsgnRM_PF(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_
   switch (v->l2type) {
     case L2_RANGE: {
       sizeRule(rows, cols, v->len, node);
-      Matrix* d = convToDb(v);
-      return fromConversion<RealElems>(t, rows, cols, R, C, d, RealSource{d->rdata}, slot);
+      return fromConversion<RealElems>(t, rows, cols, R, C, v, slot);
     }
     case L2_BYTE_MATRIX: case L2_BINARY_MATRIX:
       return fromBytes<RealElems>(t, rows, cols, R, C, v, slot, node);
@@ -158,8 +158,7 @@ Matrix* ref2AsgnRM_PF(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_
       return grownAndWritten<RealElems>(t, rows, cols, R, C, EntrySource{v}, false, slot);
     case L2_BIGINT: case L2_MPF: {
       if (v->len != 1 && !selectionHolds(rows, cols, v->len)) error_undef_opr2(node, t, v, 0);
-      Matrix* d = convToDb(v);
-      return fromConversion<RealElems>(t, rows, cols, R, C, d, RealSource{d->rdata}, slot);
+      return fromConversion<RealElems>(t, rows, cols, R, C, v, slot);
     }
     case L2_COMPLEX_SCALAR: case L2_COMPLEX_MATRIX:
       return complexKernel(t, rows, cols, R, C, v, slot, node);
@@ -176,8 +175,7 @@ Matrix* ref2AsgnIM_PF(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_
   switch (v->l2type) {
     case L2_RANGE: {
       sizeRule(rows, cols, v->len, node);
-      Matrix* d = convToIntMat(v);
-      return fromConversion<IntElems>(t, rows, cols, R, C, d, IntSource{intData(d)}, slot);
+      return fromConversion<IntElems>(t, rows, cols, R, C, v, slot);
     }
     case L2_BYTE_MATRIX: case L2_BINARY_MATRIX:
       return fromBytes<IntElems>(t, rows, cols, R, C, v, slot, node);

@@ -99,20 +99,9 @@ int keyResubmit(const KeyEvent&) {
 }
 
 // The arrows do nothing while the readline builtin reads a line.
-int keyDown(const KeyEvent&) {
-  if (!READING_INPUT) cmd_down();
-  return 0;
-}
-int keyUp(const KeyEvent&) {
-  if (!READING_INPUT) cmd_up();
-  return 0;
-}
-int keyLeft(const KeyEvent&) {
-  if (!READING_INPUT) vbBackward();
-  return 0;
-}
-int keyRight(const KeyEvent&) {
-  if (!READING_INPUT) vbForward();
+template <void (*Move)()>
+int keyArrow(const KeyEvent&) {
+  if (!READING_INPUT) Move();
   return 0;
 }
 
@@ -141,10 +130,10 @@ const KeyBinding KEY_TABLE[] = {
     {13, 13, keyEnter},
     {19, 19, keyResubmit},                               // Ctrl-S
     {32, 126, keyInsert},
-    {KEY_CODE_DOWN, KEY_CODE_DOWN, keyDown},
-    {KEY_CODE_UP, KEY_CODE_UP, keyUp},
-    {KEY_CODE_LEFT, KEY_CODE_LEFT, keyLeft},
-    {KEY_CODE_RIGHT, KEY_CODE_RIGHT, keyRight},
+    {KEY_CODE_DOWN, KEY_CODE_DOWN, keyArrow<cmd_down>},
+    {KEY_CODE_UP, KEY_CODE_UP, keyArrow<cmd_up>},
+    {KEY_CODE_LEFT, KEY_CODE_LEFT, keyArrow<vbBackward>},
+    {KEY_CODE_RIGHT, KEY_CODE_RIGHT, keyArrow<vbForward>},
     {KEY_CODE_BACKSPACE, KEY_CODE_BACKSPACE, keyBackspace},
     {KEY_CODE_DELETE, KEY_CODE_DELETE, keyDelete},
     {KEY_CODE_RESIZE, KEY_CODE_RESIZE, keyResize},

@@ -101,6 +101,22 @@ void appendIndent(int level) {
   for (int i = 0; i <= level; ++i) printStr(BLANKS, 0);
 }
 
+// opbuff as a message on an output line of its own, indented.
+void printMessageLine(int redraw) {
+  addlnbrk(redraw, VS_OUTPUT_LINE, 0);
+  printStr(BLANKS, redraw);
+  printStr(opbuff, redraw);
+  has_error_msg = 0;
+}
+
+// The unlinked chain of lines first..last put in front of the free list.
+void pushFreeLines(vsline* first, vsline* last) {
+  first->prev = nullptr;
+  last->next = vscr.freeLines;
+  if (vscr.freeLines) vscr.freeLines->prev = last;
+  vscr.freeLines = first;
+}
+
 }  // namespace
 
 void eraseVsline(vsline* line) {
@@ -227,10 +243,7 @@ void saveVsLine(vsline* a, vsline* b) {
     ++n;
     if (l == b) break;
   }
-  a->prev = nullptr;
-  b->next = vscr.freeLines;
-  if (vscr.freeLines) vscr.freeLines->prev = b;
-  vscr.freeLines = a;
+  pushFreeLines(a, b);
   vscr.lineCount -= n;
 }
 
@@ -311,9 +324,7 @@ void resizeWindow() {
   while (static_cast<size_t>(vscr.lineCount) > maxLines()) {
     vsline* l = recycleOldestLine();
     if (!l) break;
-    l->next = vscr.freeLines;
-    if (vscr.freeLines) vscr.freeLines->prev = l;
-    vscr.freeLines = l;
+    pushFreeLines(l, l);
   }
   while (vscr.cursorRow >= vscr.rows && vscr.cursorRow > 0 && vscr.topLine && vscr.topLine->next) {
     vscr.topLine = vscr.topLine->next;
@@ -387,10 +398,7 @@ void xMesg(const char* fmt, ...) {
   va_start(ap, fmt);
   formatInto(fmt, ap, nullptr);
   va_end(ap);
-  addlnbrk(1, VS_OUTPUT_LINE, 0);
-  printStr(BLANKS, 1);
-  printStr(opbuff, 1);
-  has_error_msg = 0;
+  printMessageLine(1);
 }
 
 void xOpenLine(int level, const char* fmt, ...) {
@@ -457,8 +465,5 @@ int saveErrorMesg(const char* fmt, ...) {
 
 void printErrorMesg() {
   if (!has_error_msg) return;
-  addlnbrk(0, VS_OUTPUT_LINE, 0);
-  printStr(BLANKS, 0);
-  printStr(opbuff, 0);
-  has_error_msg = 0;
+  printMessageLine(0);
 }

@@ -37,6 +37,16 @@ void appendOperandList(std::string& out, PcNode* node, uint32_t k, const char* o
              open, close, sep);
 }
 
+// Operand 0 applied to the list of operand 1 (references and method calls): the list in its
+// brackets, and those inside outer ones where the form has them.
+void appendApplied(std::string& out, PcNode* node, const char* outerOpen, const char* open,
+                   const char* close, const char* outerClose, const char* sep) {
+  appendOperand(out, node, 0);
+  out += outerOpen;
+  appendOperandList(out, node, 1, open, close, sep);
+  out += outerClose;
+}
+
 const char* symbolText(int symbol) {
   return symbol >= 0 && symbol < symbolCount() ? getSymbolName(symbol) : "";
 }
@@ -173,14 +183,10 @@ void appendNode(std::string& out, PcNode* node) {
       out += "]";
       return;
     case OP_REF2: case OP_REF3: case OP_REFMD:
-      appendOperand(out, node, 0);
-      appendOperandList(out, node, 1, "[", "]", ",");
+      appendApplied(out, node, "", "[", "]", "", ",");
       return;
     case OP_REFM:
-      appendOperand(out, node, 0);
-      out += "[";
-      appendOperandList(out, node, 1, "[", "]", ";");
-      out += "]";
+      appendApplied(out, node, "[", "[", "]", "]", ";");
       return;
     case OP_LIST_ENTRY: case OP_HASH_ENTRY: case OP_OR: case OP_AND: case OP_EQ: case OP_GT:
     case OP_LT: case OP_NE: case OP_GE: case OP_LE: case OP_ADD: case OP_SUB: case OP_MUL:
@@ -227,14 +233,10 @@ void appendNode(std::string& out, PcNode* node) {
       appendLiteral(out, node->literal);
       return;
     case OP_MBF_CALL_0: case OP_MBF_CALL_1: case OP_MBF_CALL_2: case OP_MBF_CALL_3: case OP_MBF_CALL_N:
-      appendOperand(out, node, 0);
-      appendOperandList(out, node, 1, "(", ")", ",");
+      appendApplied(out, node, "", "(", ")", "", ",");
       return;
     case OP_MBF_CALL_NP:
-      appendOperand(out, node, 0);
-      out += "(";
-      appendOperandList(out, node, 1, "{", "}", ",");
-      out += ")";
+      appendApplied(out, node, "(", "{", "}", ")", ",");
       return;
     case OP_SELF_CALL_0: case OP_SELF_CALL_1: case OP_SELF_CALL_2: case OP_SELF_CALL_3: case OP_SELF_CALL_N:
       out += "this(";

@@ -24,6 +24,19 @@ void dropLink(Matrix*& m) {
   m = nullptr;
 }
 
+// A structured record from the pool over storage and payload made beforehand.
+Matrix* payloadRecord(L2Type kind, uint32_t nrows, uint32_t ncols, uint32_t len, double* rdata,
+                      void* xdata) {
+  Matrix* m = newPfMat();
+  m->l2type = kind;
+  m->nrows = nrows;
+  m->ncols = ncols;
+  m->len = len;
+  m->rdata = rdata;
+  m->xdata = xdata;
+  return m;
+}
+
 // Real arrays hold one double per element, complex ones two.
 template <L2Type Kind>
 constexpr size_t kMdElemBytes = Kind == L2_CMDM ? 2 * sizeof(double) : sizeof(double);
@@ -31,14 +44,7 @@ constexpr size_t kMdElemBytes = Kind == L2_CMDM ? 2 * sizeof(double) : sizeof(do
 template <L2Type Kind>
 Matrix* newMdMat(uint32_t count, Vector* dimensions) {
   double* data = static_cast<double*>(m_malloc(m_size_mul(count, kMdElemBytes<Kind>)));
-  Matrix* m = newPfMat();
-  m->l2type = Kind;
-  m->nrows = dimensions->count;
-  m->ncols = 0;
-  m->len = count;
-  m->rdata = data;
-  m->xdata = dimensions;
-  return m;
+  return payloadRecord(Kind, dimensions->count, 0, count, data, dimensions);
 }
 
 template <L2Type Kind>
@@ -73,14 +79,7 @@ Matrix* newSparseMat(uint32_t nrows, uint32_t ncols, uint32_t symmetric) {
   uint32_t len = checkedLen(uint64_t(nrows) * ncols, sizeof(double));
   bool byRows = nrows <= ncols;
   SparseMatrix* sp = createSparseMatrix(byRows ? nrows : ncols, byRows ? ncols : nrows, symmetric);
-  Matrix* m = newPfMat();
-  m->l2type = L2_SPARSE;
-  m->nrows = nrows;
-  m->ncols = ncols;
-  m->len = len;
-  m->rdata = nullptr;
-  m->xdata = sp;
-  return m;
+  return payloadRecord(L2_SPARSE, nrows, ncols, len, nullptr, sp);
 }
 
 void freeSparseMatrix(SparseMatrix* sp) {
@@ -116,14 +115,7 @@ Matrix* newBandMat(uint32_t n, uint32_t kl, uint32_t ku) {
   d->upper = static_cast<int32_t>(ku);
   d->factored = 0;
   d->symmetry = 0;
-  Matrix* m = newPfMat();
-  m->l2type = L2_BAND;
-  m->nrows = n;
-  m->ncols = n;
-  m->len = len;
-  m->rdata = storage;
-  m->xdata = d;
-  return m;
+  return payloadRecord(L2_BAND, n, n, len, storage, d);
 }
 
 void freeBandMatrix(Matrix* band) {

@@ -36,14 +36,7 @@ class ShellCommands : public testing::Test {
     fs::remove_all(dir_);
   }
   // The lines a command printed: those after its command line, before the next prompt.
-  static std::vector<std::string> run(const std::string& command) {
-    std::vector<std::string> lines = runConsole(command + "\n");
-    EXPECT_GE(lines.size(), 2u) << command;
-    if (lines.size() < 2) return {};
-    EXPECT_EQ(lines.front(), ">> " + command);
-    EXPECT_EQ(lines.back(), ">> ");
-    return std::vector<std::string>(lines.begin() + 1, lines.end() - 1);
-  }
+  static std::vector<std::string> run(const std::string& command) { return printedLines(command); }
   static std::string quoted(const fs::path& p) { return "\"" + p.string() + "\""; }
   void write(const fs::path& p, const std::string& text) const { std::ofstream(p, std::ios::binary) << text; }
 

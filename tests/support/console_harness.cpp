@@ -1,5 +1,8 @@
 // Drives the real command loop with typed keys and reads back the screen buffer.
 #include "support/console_harness.h"
+#include <gtest/gtest.h>
+#include "console/console.h"
+#include "console/display.h"
 #include "console/editor.h"
 #include "console/screen.h"
 #include "frontend/input.h"
@@ -168,4 +171,35 @@ ReadCommands readCommands(const std::string& keys) { return readCommands(KeySeq(
 std::string undefinedSymbolLine(const std::string& name) {
   return "   Error " + std::string(getCurrentFileName()) + " " + std::to_string(getCurrLineNum()) + ": symbol \"" +
          name + "\" not defined";
+}
+
+std::vector<std::string> commandOutput(const std::string& command, bool dropEmpty) {
+  std::vector<std::string> out;
+  for (const std::string& line : runConsole(command + "\n")) {
+    if (line.rfind(">> ", 0) == 0 || line == ">>") continue;
+    std::string s;
+    for (char c : line)
+      if (c != ' ' || (!s.empty() && s.back() != ' ')) s += c;
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    if (!dropEmpty || !s.empty()) out.push_back(s);
+  }
+  return out;
+}
+
+std::vector<std::string> printedLines(const std::string& command) {
+  std::vector<std::string> lines = runConsole(command + "\n");
+  EXPECT_GE(lines.size(), 2u) << command;
+  if (lines.size() < 2) return {};
+  EXPECT_EQ(lines.front(), ">> " + command);
+  EXPECT_EQ(lines.back(), ">> ");
+  return std::vector<std::string>(lines.begin() + 1, lines.end() - 1);
+}
+
+std::vector<std::string> displayedLines(Matrix* v) {
+  xPrintLineBrk(0, VS_OUTPUT_LINE);
+  vsline* start = vscr.currentLine;
+  dispMat(v);
+  std::vector<std::string> out;
+  for (vsline* l = start->next; l; l = l->next) out.emplace_back(l->text, static_cast<size_t>(l->length));
+  return out;
 }

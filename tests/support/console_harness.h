@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+struct Matrix;
+
 // Types the keys ('\n' is Enter) and runs the command loop until they are used up;
 // returns the text of the buffer lines added or changed from the line that was current.
 std::vector<std::string> runConsole(const std::string& keys);
@@ -62,3 +64,14 @@ ReadCommands readCommands(const std::string& keys);
 // The error line the command loop prints for a name that is not defined, typed on the console line
 // read last (console lines are numbered from the start of the session).
 std::string undefinedSymbolLine(const std::string& name);
+
+// The output lines of one typed command: runConsole's lines without the input and prompt lines,
+// each with its runs of blanks made single and its leading and trailing blanks dropped. Lines
+// left empty are kept unless `dropEmpty`.
+std::vector<std::string> commandOutput(const std::string& command, bool dropEmpty = false);
+// The lines a typed command printed, as they stand: those after its command line, before the
+// next prompt. The test fails (and gets no lines) unless both of those lines are there.
+std::vector<std::string> printedLines(const std::string& command);
+// Displays the value on an output line of its own, as a statement does, and returns the lines
+// the display printed.
+std::vector<std::string> displayedLines(Matrix* v);

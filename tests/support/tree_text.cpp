@@ -1,5 +1,6 @@
 // Built node trees as text, and commands parsed from a script source, for the parser's tests.
 #include "support/tree_text.h"
+#include <gtest/gtest.h>
 #include <array>
 #include <cstdio>
 #include <utility>
@@ -104,13 +105,6 @@ std::string render(const PcNode* n, int depth) {
   return s;
 }
 
-void pushScript(const std::string& text, const char* name) {
-  FILE* f = tmpfile();
-  fwrite(text.data(), 1, text.size(), f);
-  rewind(f);
-  updateCurrentFile(newStrMatCopy(name), f);
-}
-
 std::string lastMessage() {
   std::vector<std::string> lines = recentLines(1);
   if (lines.empty()) return "?";
@@ -119,7 +113,20 @@ std::string lastMessage() {
 }
 }  // namespace
 
+void pushScript(const std::string& text, const char* name) {
+  FILE* f = tmpfile();
+  fwrite(text.data(), 1, text.size(), f);
+  rewind(f);
+  updateCurrentFile(newStrMatCopy(name), f);
+}
+
 std::string treeText(const PcNode* node) { return render(node, 0); }
+
+std::string parsedTree(const std::string& text) { return parseCommand(text).text(); }
+
+void expectTrees(const std::vector<TreeCase>& cases) {
+  for (const TreeCase& c : cases) EXPECT_EQ(parsedTree(c.text), c.tree) << c.text;
+}
 
 std::string ParseResult::text() const {
   if (!error.empty()) return "error: " + error;

@@ -1,6 +1,7 @@
 // Built node trees as text, and commands parsed from a script source, for the parser's tests.
 #pragma once
 #include <string>
+#include <vector>
 
 struct PcNode;
 struct Token;
@@ -24,6 +25,19 @@ ParseResult parseCommand(const std::string& text, const char* source = "t.vm", b
 // The expression of a one-statement command: the operand of its command-list node, unwrapped
 // from a display or ans wrapper.
 const PcNode* commandExpr(const PcNode* head);
+
+// The treeText of a one-statement command, or its error (ParseResult::text()).
+std::string parsedTree(const std::string& text);
+// A command and the tree text it is to parse to.
+struct TreeCase {
+  std::string text;
+  std::string tree;
+};
+// Expects each command to parse to its tree text, naming the command on a mismatch.
+void expectTrees(const std::vector<TreeCase>& cases);
+
+// Pushes the text as a script source of the given name, to be read next.
+void pushScript(const std::string& text, const char* name);
 
 // The tokens of the text read from a script, up to the first statement end.
 Token* lexTokens(const std::string& text);

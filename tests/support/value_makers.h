@@ -39,6 +39,13 @@ inline Matrix* listOf(std::initializer_list<Matrix*> items) {
   return l;
 }
 
+// A value list (as the arguments of a call) holding the items, each linked.
+inline Matrix* vlist(std::initializer_list<Matrix*> items) {
+  Matrix* l = newVListMat(static_cast<uint32_t>(items.size()));
+  for (Matrix* it : items) listData(l)[l->len++] = linkMat(it);
+  return l;
+}
+
 inline std::vector<double> reals(const Matrix* m) { return {m->rdata, m->rdata + m->len}; }
 inline std::vector<int32_t> ints(Matrix* m) { return {intData(m), intData(m) + m->len}; }
 inline std::string text(Matrix* m) { return strData(m); }

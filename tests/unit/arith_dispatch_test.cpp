@@ -18,11 +18,7 @@
 
 namespace {
 
-class ArithDispatchTest : public ::testing::Test {
- protected:
-  void SetUp() override { initVelmoForTests(); }
-  void TearDown() override { cleanTempMats(); }
-};
+class ArithDispatchTest : public vt::ValuesTest {};
 
 // Any value of the kinds built here, read as reals in row-major order.
 std::vector<double> realsOf(Matrix* m) {

@@ -18,11 +18,7 @@
 
 namespace {
 
-class ArithReuseTest : public ::testing::Test {
- protected:
-  void SetUp() override { initVelmoForTests(); }
-  void TearDown() override { cleanTempMats(); }
-};
+class ArithReuseTest : public vt::ValuesTest {};
 
 using vt::byteMat;
 using vt::doubles;

@@ -5,38 +5,19 @@
 #include <vector>
 #include "executor/optable.h"
 #include "frontend/tree.h"
+#include "support/command_fixtures.h"
 #include "support/console_harness.h"
 #include "support/velmo_env.h"
 
 namespace {
 
-class AssignConsoleTest : public ::testing::Test {
+class AssignConsoleTest : public LiteralStandInSuite {
  protected:
-  // Literal nodes hand out their value; stood in for until that routine is registered.
-  static Matrix* literalStandIn(PcNode* n) { return n->literal; }
-  static void SetUpTestSuite() {
-    initVelmoForTests();
-    savedLiteral_ = pcOprn[OP_LITERAL];
-    if (!hasOprnRoutine(OP_LITERAL)) pcOprn[OP_LITERAL] = literalStandIn;
-  }
-  static void TearDownTestSuite() { pcOprn[OP_LITERAL] = savedLiteral_; }
   void SetUp() override { resetConsole(); }
-  static inline PcOprn savedLiteral_ = nullptr;
 
   // The output lines of one typed command, without the input line, the prompt that follows
   // and trailing blanks; runs of blanks inside a line shrink to one.
-  static std::vector<std::string> output(const std::string& command) {
-    std::vector<std::string> out;
-    for (const std::string& line : runConsole(command + "\n")) {
-      if (line.rfind(">> ", 0) == 0 || line == ">>") continue;
-      std::string s;
-      for (char c : line)
-        if (c != ' ' || (!s.empty() && s.back() != ' ')) s += c;
-      while (!s.empty() && s.back() == ' ') s.pop_back();
-      out.push_back(s);
-    }
-    return out;
-  }
+  static std::vector<std::string> output(const std::string& command) { return commandOutput(command); }
   using Lines = std::vector<std::string>;
 };
 

@@ -13,6 +13,7 @@
 #include "frontend/scopes.h"
 #include "frontend/symbols.h"
 #include "frontend/tree.h"
+#include "support/command_fixtures.h"
 #include "support/recent_lines.h"
 #include "support/tree_text.h"
 #include "support/values_builders.h"
@@ -26,27 +27,11 @@ namespace {
 
 using Reals = std::vector<double>;
 
-class LvalueTest : public ::testing::Test {
+class LvalueTest : public LiteralStandInSuite {
  protected:
-  // Literal nodes hand out their value; stood in for until that routine is registered.
-  static Matrix* literalStandIn(PcNode* n) { return n->literal; }
-  static void SetUpTestSuite() {
-    initVelmoForTests();
-    savedLiteral_ = pcOprn[OP_LITERAL];
-    if (!hasOprnRoutine(OP_LITERAL)) pcOprn[OP_LITERAL] = literalStandIn;
-  }
-  static void TearDownTestSuite() { pcOprn[OP_LITERAL] = savedLiteral_; }
   void TearDown() override {
     resetParseState();
     cleanTempMats();
-  }
-  static inline PcOprn savedLiteral_ = nullptr;
-
-  static std::string lastError() {
-    std::vector<std::string> lines = recentLines(1);
-    std::string line = lines.empty() ? "" : lines.back();
-    size_t quote = line.find("\": ");
-    return quote == std::string::npos ? line : line.substr(quote + 3);
   }
 
   // Runs each ";"-ended statement of the line as one command.
@@ -74,7 +59,7 @@ class LvalueTest : public ::testing::Test {
     try {
       LvalueChange change(n);
     } catch (const CommandLoopJump&) {
-      return lastError();
+      return lastErrorMessage();
     }
     return "no error";
   }
@@ -166,7 +151,7 @@ TEST_F(LvalueTest, ARejectedChangeGetsItsOldValueBack) {
     EXPECT_EQ(justify(n), 0);
     change.commit(n);
   } catch (const CommandLoopJump&) {
-    message = lastError();
+    message = lastErrorMessage();
   }
   EXPECT_EQ(message, "assignment justification failed");
   EXPECT_NE(value("ld"), before);
@@ -193,7 +178,7 @@ TEST_F(LvalueTest, GlobalDomainsAreTestedAgainAfterAChange) {
     (*change.slot)->rdata[1] = 4;
     change.commit(n);
   } catch (const CommandLoopJump&) {
-    message = lastError();
+    message = lastErrorMessage();
   }
   EXPECT_EQ(message, "assignment justification failed");
   EXPECT_EQ(vt::doubles(getGv(g)), (Reals{1, 3}));

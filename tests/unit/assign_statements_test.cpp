@@ -15,6 +15,7 @@
 #include "frontend/scopes.h"
 #include "frontend/symbols.h"
 #include "frontend/tree.h"
+#include "support/command_fixtures.h"
 #include "support/recent_lines.h"
 #include "support/tree_text.h"
 #include "support/values_builders.h"
@@ -28,43 +29,18 @@
 
 namespace {
 
-class AssignTest : public ::testing::Test {
+class AssignTest : public LiteralStandInSuite {
  protected:
-  // Literal nodes hand out their value; stood in for until that routine is registered.
-  static Matrix* literalStandIn(PcNode* n) { return n->literal; }
-  static void SetUpTestSuite() {
-    initVelmoForTests();
-    savedLiteral_ = pcOprn[OP_LITERAL];
-    if (!hasOprnRoutine(OP_LITERAL)) pcOprn[OP_LITERAL] = literalStandIn;
-  }
-  static void TearDownTestSuite() { pcOprn[OP_LITERAL] = savedLiteral_; }
   void TearDown() override {
     resetParseState();
     cleanTempMats();
-  }
-  static inline PcOprn savedLiteral_ = nullptr;
-
-  // The message after the prefix of the newest error line.
-  static std::string lastError() {
-    std::vector<std::string> lines = recentLines(1);
-    std::string line = lines.empty() ? "" : lines.back();
-    size_t quote = line.find("\": ");
-    return quote == std::string::npos ? line : line.substr(quote + 3);
   }
 
   // Runs the statements of a line one command at a time, as the command loop reads them, up
   // to the first failure: "" when all succeed, else the failing one's error message.
   static std::string run(const std::string& line) {
-    for (const std::string& text : statements(line)) {
-      ParseResult r = parseCommand(text);
-      if (!r.error.empty()) return "parse error: " + r.error;
-      try {
-        getTreeVal(r.head);
-      } catch (const CommandLoopJump&) {
-        cleanTempMats();
-        return lastError();
-      }
-    }
+    for (const std::string& text : statements(line))
+      if (std::string e = commandError(text); !e.empty()) return e;
     return "";
   }
 
@@ -387,7 +363,7 @@ TEST_F(AssignTest, ParameterAssignmentStoresOnlyMembersOfItsDomain) {
   try {
     doParmAsgn(node);
   } catch (const CommandLoopJump&) {
-    message = lastError();
+    message = lastErrorMessage();
   }
   top->func = saved;
   EXPECT_EQ(message, "value assigned to field 'pp' out of domain");

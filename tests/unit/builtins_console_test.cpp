@@ -7,6 +7,7 @@
 #include <vector>
 #include "frontend/globals.h"
 #include "support/console_harness.h"
+#include "support/script_files.h"
 #include "support/recent_lines.h"
 #include "support/velmo_env.h"
 #include "values/construct.h"
@@ -37,35 +38,7 @@ bool anyContains(const std::vector<std::string>& lines, const std::string& part)
   return false;
 }
 
-std::string tempDir() {
-  char tmpl[] = "/tmp/velmo-bfcon-XXXXXX";
-  return mkdtemp(tmpl);
-}
-
-void writeFile(const std::string& path, const std::string& text) {
-  FILE* f = fopen(path.c_str(), "wb");
-  fputs(text.c_str(), f);
-  fclose(f);
-}
-
-// libpaths for the length of a test.
-class Libpaths {
- public:
-  explicit Libpaths(const std::string& dir) : index_(findGvByStr("libpaths")) {
-    old_ = linkMat(getGv(index_));
-    Matrix* l = newListMat(1);
-    listData(l)[l->len++] = linkMat(newStrMatCopy(dir.c_str()));
-    updGv(index_, l);
-  }
-  ~Libpaths() {
-    updGv(index_, old_);
-    ucReleaseMat(old_);
-  }
-
- private:
-  int index_;
-  Matrix* old_;
-};
+std::string tempDir() { return makeTempDir("velmo-bfcon"); }
 
 TEST_F(BuiltinsConsoleTest, BuiltinsAndConstantsAnswerByName) {
   struct Case { const char* command; const char* shows; };

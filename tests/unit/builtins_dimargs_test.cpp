@@ -10,6 +10,7 @@
 #include "executor/exits.h"
 #include "frontend/symbols.h"
 #include "frontend/tree.h"
+#include "support/command_fixtures.h"
 #include "support/recent_lines.h"
 #include "support/tree_text.h"
 #include "support/value_makers.h"
@@ -21,34 +22,18 @@
 
 namespace {
 
-class DimArgsTest : public ::testing::Test {
- protected:
-  void SetUp() override { initVelmoForTests(); }
-  void TearDown() override {
-    resetParseState();
-    cleanTempMats();
-  }
-};
+class DimArgsTest : public ParsedCommandTest {};
 
+// The newest screen line after f ended the command with an error.
 std::string raised(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const CommandLoopJump&) {
-    std::vector<std::string> lines = recentLines(1);
-    return lines.empty() ? "" : lines.back();
-  }
-  return "no error";
+  if (!endsWithError(f)) return "no error";
+  std::vector<std::string> lines = recentLines(1);
+  return lines.empty() ? "" : lines.back();
 }
 
 // A domain builtin of the given name (only its name is read).
 Matrix* domainNamed(const char* name) {
   return newBfMat(make_0i0p_bf(name, [](Matrix*, Vector*, PcNode*) { return theTrueMat(); }, nullptr));
-}
-
-Matrix* vlist(std::initializer_list<Matrix*> items) {
-  Matrix* l = newVListMat(static_cast<uint32_t>(items.size()));
-  for (Matrix* it : items) listData(l)[l->len++] = linkMat(it);
-  return l;
 }
 
 std::vector<int> strides(Vector* v) {

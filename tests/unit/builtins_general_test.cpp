@@ -18,6 +18,8 @@
 #include "frontend/input.h"
 #include "frontend/symbols.h"
 #include "frontend/tree.h"
+#include "support/script_files.h"
+#include "support/command_fixtures.h"
 #include "support/recent_lines.h"
 #include "support/tree_text.h"
 #include "support/value_makers.h"
@@ -29,33 +31,20 @@
 
 namespace {
 
-class GeneralBuiltinsTest : public ::testing::Test {
+class GeneralBuiltinsTest : public ParsedCommandTest {
  protected:
-  void SetUp() override { initVelmoForTests(); }
   void TearDown() override {
     resetFileList();
-    resetParseState();
-    cleanTempMats();
+    ParsedCommandTest::TearDown();
   }
 };
 
 Bfunc* recordOf(const char* name) { return bfOf(getBf(findBuiltin(findSymbolIndex(name)))); }
 Matrix* call(const char* name, Matrix* arg) { return callBf(recordOf(name), arg, nullptr); }
 
-Matrix* vlist(std::initializer_list<Matrix*> items) {
-  Matrix* l = newVListMat(static_cast<uint32_t>(items.size()));
-  for (Matrix* it : items) listData(l)[l->len++] = linkMat(it);
-  return l;
-}
-
 // The newest screen line after f ended the command with an error.
 std::string raised(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const CommandLoopJump&) {
-    return recentLines(1).back();
-  }
-  return "no error";
+  return endsWithError(f) ? recentLines(1).back() : "no error";
 }
 
 bool contains(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
@@ -198,40 +187,12 @@ TEST_F(GeneralBuiltinsTest, ConsoleOutputOfScripts) {
 
 // ---- scripts ----
 
-std::string tempDir() {
-  char tmpl[] = "/tmp/velmo-bf-XXXXXX";
-  return mkdtemp(tmpl);
-}
-
-void writeFile(const std::string& path, const std::string& bytes) {
-  FILE* f = fopen(path.c_str(), "wb");
-  fwrite(bytes.data(), 1, bytes.size(), f);
-  fclose(f);
-}
+std::string tempDir() { return makeTempDir("velmo-bf"); }
 
 void setMtime(const std::string& path, time_t t) {
   struct utimbuf times {t, t};
   utime(path.c_str(), &times);
 }
-
-// libpaths for the length of a test.
-class Libpaths {
- public:
-  explicit Libpaths(std::initializer_list<std::string> dirs) : index_(findGvByStr("libpaths")) {
-    old_ = linkMat(getGv(index_));
-    Matrix* l = newListMat(static_cast<uint32_t>(dirs.size()));
-    for (const std::string& d : dirs) listData(l)[l->len++] = linkMat(newStrMatCopy(d.c_str()));
-    updGv(index_, l);
-  }
-  ~Libpaths() {
-    updGv(index_, old_);
-    ucReleaseMat(old_);
-  }
-
- private:
-  int index_;
-  Matrix* old_;
-};
 
 // The name of the input source on top, popping it.
 std::string popSource() {

@@ -13,6 +13,7 @@
 #include "frontend/scopes.h"
 #include "frontend/symbols.h"
 #include "frontend/tree.h"
+#include "support/command_fixtures.h"
 #include "support/recent_lines.h"
 #include "support/tree_text.h"
 #include "support/value_makers.h"
@@ -27,25 +28,14 @@
 
 namespace {
 
-class BuiltinRegistryTest : public ::testing::Test {
- protected:
-  void SetUp() override { initVelmoForTests(); }
-  void TearDown() override {
-    resetParseState();
-    cleanTempMats();
-  }
-};
+class BuiltinRegistryTest : public ParsedCommandTest {};
 
 // Runs f, which must end the command with an error, and gives the newest screen lines.
 std::string raised(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const CommandLoopJump&) {
-    std::string all;
-    for (const std::string& line : recentLines(3)) all += line + "\n";
-    return all;
-  }
-  return "no error";
+  if (!endsWithError(f)) return "no error";
+  std::string all;
+  for (const std::string& line : recentLines(3)) all += line + "\n";
+  return all;
 }
 
 Matrix* valueOf(const char* name) { return getBf(findBuiltin(findSymbolIndex(name))); }

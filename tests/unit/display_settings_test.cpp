@@ -30,14 +30,7 @@ class DisplaySettings : public vt::ValuesTest {
     max_mantissa_nbits = 128;
     vt::ValuesTest::TearDown();
   }
-  static std::vector<std::string> shown(Matrix* v) {
-    xPrintLineBrk(0, VS_OUTPUT_LINE);
-    vsline* start = vscr.currentLine;
-    dispMat(v);
-    std::vector<std::string> out;
-    for (vsline* l = start->next; l; l = l->next) out.emplace_back(l->text, static_cast<size_t>(l->length));
-    return out;
-  }
+  static std::vector<std::string> shown(Matrix* v) { return displayedLines(v); }
 };
 
 TEST_F(DisplaySettings, StartUpFormats) {

@@ -36,14 +36,7 @@ class Display : public vt::ValuesTest {
     vt::ValuesTest::SetUp();
     resetConsole();
   }
-  std::vector<std::string> shown(Matrix* v) {
-    xPrintLineBrk(0, VS_OUTPUT_LINE);
-    vsline* start = vscr.currentLine;
-    dispMat(v);
-    std::vector<std::string> out;
-    for (vsline* l = start->next; l; l = l->next) out.emplace_back(l->text, static_cast<size_t>(l->length));
-    return out;
-  }
+  std::vector<std::string> shown(Matrix* v) { return displayedLines(v); }
   // The text of lines with their leading indent removed, joined: what a long text became.
   static std::string joined(const std::vector<std::string>& lines, size_t indent) {
     std::string all;

@@ -6,36 +6,24 @@
 #include <vector>
 #include "executor/optable.h"
 #include "frontend/tree.h"
+#include "support/command_fixtures.h"
 #include "support/console_harness.h"
 #include "support/velmo_env.h"
 
 namespace {
 
-Matrix* literalStandIn(PcNode* n) { return n->literal; }
-
-class EvalConsole : public testing::Test {
+// The literal node's routine belongs to the statement layer; it stands in here until that
+// layer registers its own.
+class EvalConsole : public LiteralStandInSuite {
  protected:
-  // The literal node's routine belongs to the statement layer; it stands in here until that
-  // layer registers its own.
-  static void SetUpTestSuite() {
-    initVelmoForTests();
-    saved_ = pcOprn[OP_LITERAL];
-    if (!hasOprnRoutine(OP_LITERAL)) pcOprn[OP_LITERAL] = literalStandIn;
-  }
-  static void TearDownTestSuite() { pcOprn[OP_LITERAL] = saved_; }
   void SetUp() override { resetConsole(); }
 
   // The lines a command shows between its command line and the next prompt, each with its
   // runs of blanks made single and the ends trimmed.
   static std::vector<std::string> run(const std::string& command) {
-    std::vector<std::string> lines = runConsole(command + "\n");
-    EXPECT_GE(lines.size(), 2u) << command;
-    if (lines.size() < 2) return {};
-    EXPECT_EQ(lines.front(), ">> " + command);
-    EXPECT_EQ(lines.back(), ">> ");
     std::vector<std::string> shown;
-    for (size_t i = 1; i + 1 < lines.size(); ++i) {
-      std::istringstream words(lines[i]);
+    for (const std::string& printed : printedLines(command)) {
+      std::istringstream words(printed);
       std::string word, line;
       while (words >> word) line += (line.empty() ? "" : " ") + word;
       shown.push_back(line);
@@ -44,9 +32,6 @@ class EvalConsole : public testing::Test {
   }
 
   using Lines = std::vector<std::string>;
-
- private:
-  static inline PcOprn saved_ = nullptr;
 };
 
 TEST_F(EvalConsole, ValuesOfExpressions) {

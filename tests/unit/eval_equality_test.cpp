@@ -3,6 +3,7 @@
 #include <cmath>
 #include "eval/equality.h"
 #include "support/value_makers.h"
+#include "support/values_builders.h"
 #include "support/velmo_env.h"
 #include "values/bigint.h"
 #include "values/construct.h"
@@ -11,11 +12,7 @@
 
 namespace {
 
-class EqualityTest : public ::testing::Test {
- protected:
-  void SetUp() override { initVelmoForTests(); }
-  void TearDown() override { cleanTempMats(); }
-};
+class EqualityTest : public vt::ValuesTest {};
 
 Matrix* setOf(std::initializer_list<Matrix*> items) {
   Matrix* s = newSetMat(newXSet());

@@ -10,7 +10,7 @@
 namespace {
 
 using evaltest::EvalTest;
-using evaltest::poolUse;
+using evaltest::expectReleasesTemporaries;
 
 class MatLitTest : public EvalTest {
  protected:
@@ -132,17 +132,7 @@ TEST_F(MatLitTest, RefusedElementsAndSizeErrors) {
 TEST_F(MatLitTest, RunTimeLiteralsReleaseTheirBlocks) {
   for (const char* text : {"[a, a; a, a]", "[a + 1, a]", "[1:3, s]", "[s, s; a + 0]", "[e, 1:2]",
                            "[t1, t2]", "[3i, 1:2]"}) {
-    PcNode* node = parseExpr(text);
-    releaseMat(node->fn(node));
-    std::vector<uint32_t> before = poolUse();
-    int handedBackFreed = 0;
-    for (int i = 0; i < 10000; ++i) {
-      Matrix* r = node->fn(node);
-      handedBackFreed += r->status == MAT_FREE;
-      releaseMat(r);
-    }
-    EXPECT_EQ(handedBackFreed, 0) << text;
-    EXPECT_EQ(poolUse(), before) << text;
+    expectReleasesTemporaries(parseExpr(text), text);
   }
   EXPECT_EQ(varValue("a")->status, MAT_TEMP + MAT_LINK);
   EXPECT_EQ(vt::doubles(varValue("a")), (std::vector<double>{1, 2, 3, 4}));

@@ -12,7 +12,7 @@
 namespace {
 
 using evaltest::EvalTest;
-using evaltest::poolUse;
+using evaltest::expectReleasesTemporaries;
 
 class OpNodesTest : public EvalTest {
  protected:
@@ -192,17 +192,7 @@ TEST_F(OpNodesTest, TemporariesAreReleasedAndOperandsKept) {
       "dsI + 1", "2 - dsI", "dsI / dsI", "a <> (a + 1)", "(s + 1) ^ 2",
   };
   for (const char* text : texts) {
-    PcNode* node = parseExpr(text);
-    releaseMat(node->fn(node));
-    std::vector<uint32_t> before = poolUse();
-    int handedBackFreed = 0;
-    for (int i = 0; i < 10000; ++i) {
-      Matrix* r = node->fn(node);
-      handedBackFreed += r->status == MAT_FREE;
-      releaseMat(r);
-    }
-    EXPECT_EQ(handedBackFreed, 0) << text;
-    EXPECT_EQ(poolUse(), before) << text;
+    expectReleasesTemporaries(parseExpr(text), text);
   }
   EXPECT_EQ(realsOf(varValue("a")), (std::vector<double>{1, 2, 3, 4}));
   for (const char* name : {"a", "s", "n", "z", "dsI"})

@@ -88,8 +88,9 @@ class EvalTest : public ::testing::Test {
 
   // A command-line variable holding the value (linked by the variable).
   static void setVar(const std::string& name, Matrix* value) {
-    if (findVarIndex(findSymbolIndex(name.c_str())) == NO_INDEX)
+    if (findVarIndex(findSymbolIndex(name.c_str())) == NO_INDEX) {
       ASSERT_EQ(parseCommand(name + " = 0").error, "") << name;
+    }
     int slot = findVarIndex(findSymbolIndex(name.c_str()));
     ASSERT_GE(slot, 0) << name;
     updVar(static_cast<uint32_t>(slot), value);
@@ -120,6 +121,21 @@ inline std::vector<uint32_t> poolUse() {
   PoolBucketStat s = barePoolStat();
   use.push_back(s.total - s.freeInAll);
   return use;
+}
+
+// Runs the node over and over after a first run, releasing each result: no result may come back
+// already freed, and the pools must end where the first run left them.
+inline void expectReleasesTemporaries(PcNode* node, const std::string& text) {
+  releaseMat(node->fn(node));
+  std::vector<uint32_t> before = poolUse();
+  int handedBackFreed = 0;
+  for (int i = 0; i < 10000; ++i) {
+    Matrix* r = node->fn(node);
+    handedBackFreed += r->status == MAT_FREE;
+    releaseMat(r);
+  }
+  EXPECT_EQ(handedBackFreed, 0) << text;
+  EXPECT_EQ(poolUse(), before) << text;
 }
 
 }  // namespace evaltest

@@ -13,6 +13,7 @@
 #include "frontend/input.h"
 #include "frontend/symbols.h"
 #include "support/recent_lines.h"
+#include "support/script_files.h"
 #include "support/velmo_env.h"
 #include "values/construct.h"
 #include "values/memory.h"
@@ -20,16 +21,7 @@
 
 namespace {
 
-std::string tempDir() {
-  char tmpl[] = "/tmp/velmo-input-XXXXXX";
-  return mkdtemp(tmpl);
-}
-
-void writeFile(const std::string& path, const std::string& bytes) {
-  FILE* f = fopen(path.c_str(), "wb");
-  fwrite(bytes.data(), 1, bytes.size(), f);
-  fclose(f);
-}
+std::string tempDir() { return makeTempDir("velmo-input"); }
 
 FILE* memStream(const std::string& bytes) {
   FILE* f = tmpfile();

@@ -28,8 +28,11 @@ TEST(Keywords, WholeWordLookup) {
   };
   for (const Case& c : cases) EXPECT_EQ(isKeyword(c.text), c.code) << c.text;
   // Every keyword's name leads back to its code.
-  for (const Case& c : cases)
-    if (c.code != KW_NONE) EXPECT_EQ(isKeyword(getKeywordName(c.code)), c.code) << c.text;
+  for (const Case& c : cases) {
+    if (c.code != KW_NONE) {
+      EXPECT_EQ(isKeyword(getKeywordName(c.code)), c.code) << c.text;
+    }
+  }
   EXPECT_STREQ(getKeywordName(KW_UNTIL), "until");
   EXPECT_STREQ(getKeywordName(47), "readonly");
   EXPECT_STREQ(getKeywordName(34), "");

@@ -15,6 +15,7 @@
 #include "frontend/symbols.h"
 #include "frontend/token.h"
 #include "support/recent_lines.h"
+#include "support/tree_text.h"
 #include "support/velmo_env.h"
 #include "values/construct.h"
 #include "values/pools.h"
@@ -22,13 +23,7 @@
 namespace {
 
 // Pushes the text as a script source named `name`.
-void pushSource(const std::string& text, const char* name = "lex.vm") {
-  FILE* f = tmpfile();
-  fwrite(text.data(), 1, text.size(), f);
-  rewind(f);
-  Matrix* n = newStrMatCopy(name);
-  updateCurrentFile(n, f);
-}
+void pushSource(const std::string& text, const char* name = "lex.vm") { pushScript(text, name); }
 
 std::string describe(const Token* t);
 

@@ -20,20 +20,9 @@
 
 namespace {
 
-std::string parse(const std::string& text) { return parseCommand(text).text(); }
-
 // Command-line variables, made by assigning them.
 void define(std::initializer_list<const char*> names) {
   for (const char* n : names) ASSERT_EQ(parseCommand(std::string(n) + " = 0").error, "") << n;
-}
-
-struct Case {
-  std::string text;
-  std::string tree;
-};
-
-void expectTrees(const std::vector<Case>& cases) {
-  for (const Case& c : cases) EXPECT_EQ(parse(c.text), c.tree) << c.text;
 }
 
 // The real-scalar class of the builtin layer, stood in for by a record of our own.
@@ -117,12 +106,12 @@ TEST_F(ParseExprTest, ConstantsFoldAtParseTime) {
       {"a + 2 + 3", "62(62(a, #2), #3)"},
   });
   // The shared true value is not negated in place; a literal of its own is.
-  EXPECT_EQ(parse("-1"), "#-1");
+  EXPECT_EQ(parsedTree("-1"), "#-1");
   EXPECT_EQ(theTrueMat()->rdata[0], 1.0);
   ParseResult r = parseCommand("-2.5");
   EXPECT_EQ(commandExpr(r.head)->literal->status, MAT_TEMP + MAT_LINK);
   // A matrix literal of constants is built once, at parse time.
-  EXPECT_EQ(parse("[1, 2]"), "#[1,2]");
+  EXPECT_EQ(parsedTree("[1, 2]"), "#[1,2]");
   FoldingKernels kernels;
   expectTrees({
       {"[1, 2; 3, 4]", "#[1,2;3,4]"},
@@ -183,7 +172,7 @@ TEST_F(ParseExprTest, InPlaceAssignmentAndDomainTests) {
   ASSERT_EQ(decl.error, "");
   EXPECT_EQ(treeText(commandExpr(decl.head)), "0:dom1(117(#1, #2))");
   EXPECT_EQ(VariantMarks::of(commandExpr(decl.head)), VR_initVarDomain_VV);
-  EXPECT_EQ(parse("dom1 = 3 in [4]"), "error: Error t.vm 0: resetting domain of 'dom1'");
+  EXPECT_EQ(parsedTree("dom1 = 3 in [4]"), "error: Error t.vm 0: resetting domain of 'dom1'");
   // Assigning a variable that has a domain tests it, so it cannot be done in place.
   ParseResult r = parseCommand("dom1 = dom1 + 1");
   ASSERT_EQ(r.error, "");
@@ -291,30 +280,30 @@ TEST_F(ParseExprTest, BuiltinCallsFoldOnConstantArguments) {
   parametrisedBf.nparams = 1;
   int par = addBuiltin(parametrisedBf, "fakepar");
   std::string bi = std::to_string(plain);
-  EXPECT_EQ(parse("fakebf(a, 2)"), "35:" + bi + "(a, #2)");
-  EXPECT_EQ(parse("fakebf(1, 2)"), "#2");
-  EXPECT_EQ(parse("fakebf()"), "#0");
-  EXPECT_EQ(parse("fakebf(\"s\")"), "35:" + bi + "(#\"s\")");
-  EXPECT_EQ(parse("fakebf(a, 2)"), "35:" + bi + "(a, #2)");
-  EXPECT_EQ(parse("fakevol(1)"), "35:" + std::to_string(vol) + "(#1)");
-  EXPECT_EQ(parse("fakepar(1)"), "35:" + std::to_string(par) + "(#1)");
+  EXPECT_EQ(parsedTree("fakebf(a, 2)"), "35:" + bi + "(a, #2)");
+  EXPECT_EQ(parsedTree("fakebf(1, 2)"), "#2");
+  EXPECT_EQ(parsedTree("fakebf()"), "#0");
+  EXPECT_EQ(parsedTree("fakebf(\"s\")"), "35:" + bi + "(#\"s\")");
+  EXPECT_EQ(parsedTree("fakebf(a, 2)"), "35:" + bi + "(a, #2)");
+  EXPECT_EQ(parsedTree("fakevol(1)"), "35:" + std::to_string(vol) + "(#1)");
+  EXPECT_EQ(parsedTree("fakepar(1)"), "35:" + std::to_string(par) + "(#1)");
   // Read as a value through the builtin table.
-  EXPECT_EQ(parse("builtin.fakebf"), "error: Error t.vm 0: built-in name 'fakebf' undefined");
+  EXPECT_EQ(parsedTree("builtin.fakebf"), "error: Error t.vm 0: built-in name 'fakebf' undefined");
   builtinValueIndex = 7;
   parseServices.findBuiltin = findFakeBuiltin;
-  EXPECT_EQ(parse("builtin.fakebf"), "16:7");
+  EXPECT_EQ(parsedTree("builtin.fakebf"), "16:7");
   parseServices.findBuiltin = nullptr;
 }
 
 TEST_F(ParseExprTest, ParametersOfTheDefinitionBeingRead) {
   parseServices.findParameter = findFakeParameter;
   parseServices.findAnyParameter = findFakeParameter;
-  EXPECT_EQ(parse("fakep"), "26:3");
-  EXPECT_EQ(parse("fakep(2)"), "64(26:3, 75:1(#2))");
-  EXPECT_EQ(parse("this.fakep"), "26:3");
+  EXPECT_EQ(parsedTree("fakep"), "26:3");
+  EXPECT_EQ(parsedTree("fakep(2)"), "64(26:3, 75:1(#2))");
+  EXPECT_EQ(parsedTree("this.fakep"), "26:3");
   parseServices.findParameter = nullptr;
   parseServices.findAnyParameter = nullptr;
-  EXPECT_EQ(parse("this.fakep"), "error: Error t.vm 0: parameter not found");
+  EXPECT_EQ(parsedTree("this.fakep"), "error: Error t.vm 0: parameter not found");
 }
 
 TEST_F(ParseExprTest, FieldsAndTheirRefusals) {
@@ -353,10 +342,10 @@ TEST_F(ParseExprTest, OperatorsInTheWrongPlace) {
       {"a b", "error: Error t.vm 0: can't split token list3 'b'"},
   });
   // Two operands side by side: both halves are named, the left first.
-  EXPECT_EQ(parse("x = [1 2]"), "error: Error t.vm 0: can't split token list3 '2.000000'");
+  EXPECT_EQ(parsedTree("x = [1 2]"), "error: Error t.vm 0: can't split token list3 '2.000000'");
   EXPECT_TRUE(recentLinesContain("Error t.vm 0: can't split token list3 '1.000000'", 2));
   // A token that is no operator is reported and passed over.
-  EXPECT_EQ(parse("a ~ b"), "error: Error t.vm 0: can't split token list3 'b'");
+  EXPECT_EQ(parsedTree("a ~ b"), "error: Error t.vm 0: can't split token list3 'b'");
   EXPECT_TRUE(recentLinesContain("Error t.vm 0: token '~' cannot be processed", 3));
 }
 
@@ -373,11 +362,11 @@ TEST_F(ParseExprTest, ShellCommandLines) {
 
 TEST_F(ParseExprTest, SettingsAreLocalUnlessNamedThroughGlobal) {
   int g = addGvWithDomain(findSymbolIndex("set_ndigits"), theEmptyMat(), theCompleteMat());
-  EXPECT_EQ(parse("set_ndigits"), "g.set_ndigits");
-  EXPECT_EQ(parse("global.set_ndigits = 10"), "124:" + std::to_string(g) + "(g.set_ndigits, #10)");
-  EXPECT_EQ(parse("set_ndigits = 10"), "0:set_ndigits(#10)");
+  EXPECT_EQ(parsedTree("set_ndigits"), "g.set_ndigits");
+  EXPECT_EQ(parsedTree("global.set_ndigits = 10"), "124:" + std::to_string(g) + "(g.set_ndigits, #10)");
+  EXPECT_EQ(parsedTree("set_ndigits = 10"), "0:set_ndigits(#10)");
   // Now a local of the command line hides the setting.
-  EXPECT_EQ(parse("set_ndigits"), "set_ndigits");
+  EXPECT_EQ(parsedTree("set_ndigits"), "set_ndigits");
   // global.x = v makes the global when it does not exist yet.
   ParseResult made = parseCommand("global.newglobal1 = 1");
   ASSERT_EQ(made.error, "");

@@ -23,17 +23,6 @@
 
 namespace {
 
-std::string parse(const std::string& text) { return parseCommand(text).text(); }
-
-struct Case {
-  std::string text;
-  std::string tree;
-};
-
-void expectTrees(const std::vector<Case>& cases) {
-  for (const Case& c : cases) EXPECT_EQ(parse(c.text), c.tree) << c.text;
-}
-
 std::string field(const char* name) { return std::to_string(findFieldIndex(findSymbolIndex(name))); }
 
 class ParseLiteralsTest : public ::testing::Test {
@@ -149,13 +138,13 @@ TEST_F(ParseLiteralsTest, LiteralsCompiledByOtherLayers) {
   ParseServices registered = parseServices;
   parseServices.regexpMaintainer = fakeRegexp;
   parseServices.regsubMaintainer = fakeRegsub;
-  EXPECT_EQ(parse("~/a\\/b/gi"), "#<built-in or system generated function>");
+  EXPECT_EQ(parsedTree("~/a\\/b/gi"), "#<built-in or system generated function>");
   EXPECT_EQ(seenPattern, "a\\/b");
   EXPECT_EQ(seenOptions, "gi");
-  EXPECT_EQ(parse("~/ab/"), "#<built-in or system generated function>");
+  EXPECT_EQ(parsedTree("~/ab/"), "#<built-in or system generated function>");
   EXPECT_EQ(seenPattern, "ab");
   EXPECT_EQ(seenOptions, "");
-  EXPECT_EQ(parse("~s/a\\/b/c\\/d/g"), "#<built-in or system generated function>");
+  EXPECT_EQ(parsedTree("~s/a\\/b/c\\/d/g"), "#<built-in or system generated function>");
   EXPECT_EQ(seenPattern, "a\\/b");
   EXPECT_EQ(seenReplacement, "c/d");
   EXPECT_EQ(seenOptions, "g");
@@ -190,9 +179,9 @@ TEST_F(ParseLiteralsTest, DefinitionsGoToTheirReaders) {
   parseServices.readmap = nullptr;
   parseServices.readOneLineMap = nullptr;
   // Without a reader a definition is an atom nothing can parse.
-  EXPECT_EQ(parse("f = function (u) -> v, v = u, end"),
+  EXPECT_EQ(parsedTree("f = function (u) -> v, v = u, end"),
             "error: Error t.vm 1: unexpected token1 'function', type=193, NA=2147483647");
-  EXPECT_EQ(parse("f = u -> u"), "error: Error t.vm 0: '->' undefined as binary operator");
+  EXPECT_EQ(parsedTree("f = u -> u"), "error: Error t.vm 0: '->' undefined as binary operator");
   parseServices.readmap = fakeReadmap;
   parseServices.readOneLineMap = fakeOneLine;
   parseServices.readClass = fakeClass;
@@ -202,10 +191,10 @@ TEST_F(ParseLiteralsTest, DefinitionsGoToTheirReaders) {
   EXPECT_EQ(treeText(commandExpr(f.head)), "0:f(125(92, 90, 90, #<user-defined function>))");
   ASSERT_NE(seenDefinition, nullptr);
   EXPECT_EQ(seenDefinition->id, ST_FUNCTION);
-  EXPECT_EQ(parse("f = u -> u"), "0:f(125(92, 90, 90, #<user-defined function>))");
+  EXPECT_EQ(parsedTree("f = u -> u"), "0:f(125(92, 90, 90, #<user-defined function>))");
   EXPECT_EQ(seenPattern, "u -> u");
-  EXPECT_EQ(parse("k = class\n x = 1\nend"), "0:k(118)");
-  EXPECT_EQ(parse("m = automaton\n stop\nend"), "0:m(126(92, #<automaton>))");
+  EXPECT_EQ(parsedTree("k = class\n x = 1\nend"), "0:k(118)");
+  EXPECT_EQ(parsedTree("m = automaton\n stop\nend"), "0:m(126(92, #<automaton>))");
   parseServices = registered;
 }
 

@@ -14,17 +14,6 @@
 
 namespace {
 
-std::string parse(const std::string& text) { return parseCommand(text).text(); }
-
-struct Case {
-  std::string text;
-  std::string tree;
-};
-
-void expectTrees(const std::vector<Case>& cases) {
-  for (const Case& c : cases) EXPECT_EQ(parse(c.text), c.tree) << c.text;
-}
-
 class ParseTargetsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -70,9 +59,9 @@ TEST_F(ParseTargetsTest, IndexListsNestOnlySoDeep) {
   std::string deep = "x";
   for (int i = 0; i <= REFSTACK_DEPTH; ++i) deep += "[x";
   deep += std::string(REFSTACK_DEPTH + 1, ']');
-  EXPECT_EQ(parse(deep), "error: Error t.vm 0: index expressions nested more than 128 deep");
+  EXPECT_EQ(parsedTree(deep), "error: Error t.vm 0: index expressions nested more than 128 deep");
   // The stack is emptied with the next command.
-  EXPECT_EQ(parse("x[$]"), "41(x, 128(x))");
+  EXPECT_EQ(parsedTree("x[$]"), "41(x, 128(x))");
 }
 
 TEST_F(ParseTargetsTest, ListAndHashEntries) {
@@ -176,13 +165,13 @@ TEST_F(ParseTargetsTest, RunningLoopCountersAreNeverAssigned) {
   };
   for (const char* body : refused) {
     std::string text = std::string("for lc = 1:3, ") + body + ", end";
-    EXPECT_EQ(parse(text), "error: Error t.vm 0: attempt to change protected variable 'lc'") << body;
+    EXPECT_EQ(parsedTree(text), "error: Error t.vm 0: attempt to change protected variable 'lc'") << body;
   }
-  EXPECT_EQ(parse("for lc = 1:3, ++lc, end"), "error: Error t.vm 0: variable 'lc' cannot be defined");
-  EXPECT_EQ(parse("for lc = 1:3, lc--, end"), "error: Error t.vm 0: variable 'lc' cannot be defined");
-  EXPECT_EQ(parse("for lc = 1:3, for lc = 1:2, end, end"), "error: Error t.vm 0: loop counter reused");
+  EXPECT_EQ(parsedTree("for lc = 1:3, ++lc, end"), "error: Error t.vm 0: variable 'lc' cannot be defined");
+  EXPECT_EQ(parsedTree("for lc = 1:3, lc--, end"), "error: Error t.vm 0: variable 'lc' cannot be defined");
+  EXPECT_EQ(parsedTree("for lc = 1:3, for lc = 1:2, end, end"), "error: Error t.vm 0: loop counter reused");
   // After the loop the counter is an ordinary variable again.
-  EXPECT_EQ(parse("lc = 2"), "0:lc(#2)");
+  EXPECT_EQ(parsedTree("lc = 2"), "0:lc(#2)");
 }
 
 TEST_F(ParseTargetsTest, StoredReadsOfALoopCounterAreCopies) {
@@ -224,7 +213,7 @@ TEST_F(ParseTargetsTest, StoredReadsOfALoopCounterAreCopies) {
 
 TEST_F(ParseTargetsTest, CountersOfIncompatibleDomainsAreRefused) {
   ASSERT_EQ(parseCommand("lcd = 1 in [1]").error, "");
-  EXPECT_EQ(parse("for lcd = 1:2, end"), "error: Error t.vm 0: cannot use 'lcd' as loop counter");
+  EXPECT_EQ(parsedTree("for lcd = 1:2, end"), "error: Error t.vm 0: cannot use 'lcd' as loop counter");
 }
 
 }  // namespace

@@ -14,17 +14,14 @@
 #include "frontend/symbols.h"
 #include "frontend/token.h"
 #include "support/recent_lines.h"
+#include "support/tree_text.h"
 #include "support/velmo_env.h"
 #include "values/construct.h"
 
 namespace {
 
-void pushSource(const std::string& text, const char* name = "st.vm") {
-  FILE* f = tmpfile();
-  fwrite(text.data(), 1, text.size(), f);
-  rewind(f);
-  updateCurrentFile(newStrMatCopy(name), f);
-}
+// Pushes the text as a script source named `name`.
+void pushSource(const std::string& text, const char* name = "st.vm") { pushScript(text, name); }
 
 // The tokens of an expression statement or head, as text.
 std::string exprText(const InstNode* n) {

@@ -6,43 +6,25 @@
 #include "frontend/funcdef.h"
 #include "frontend/parser.h"
 #include "frontend/tree.h"
+#include "support/command_fixtures.h"
 #include "support/console_harness.h"
+#include "support/recent_lines.h"
 #include "support/velmo_env.h"
 
 namespace {
 
-class IndexConsoleTest : public ::testing::Test {
+class IndexConsoleTest : public LiteralStandInSuite {
  protected:
-  static Matrix* literalStandIn(PcNode* n) { return n->literal; }
-  static void SetUpTestSuite() {
-    initVelmoForTests();
-    savedLiteral_ = pcOprn[OP_LITERAL];
-    if (!hasOprnRoutine(OP_LITERAL)) pcOprn[OP_LITERAL] = literalStandIn;
-  }
-  static void TearDownTestSuite() { pcOprn[OP_LITERAL] = savedLiteral_; }
   void SetUp() override { resetConsole(); }
-  static inline PcOprn savedLiteral_ = nullptr;
 
   // The output lines of one typed command without the input and prompt lines; runs of blanks
   // shrink to one and leading and trailing blanks go.
-  static std::vector<std::string> output(const std::string& command) {
-    std::vector<std::string> out;
-    for (const std::string& line : runConsole(command + "\n")) {
-      if (line.rfind(">> ", 0) == 0 || line == ">>") continue;
-      std::string s;
-      for (char c : line)
-        if (c != ' ' || (!s.empty() && s.back() != ' ')) s += c;
-      while (!s.empty() && s.back() == ' ') s.pop_back();
-      out.push_back(s);
-    }
-    return out;
-  }
+  static std::vector<std::string> output(const std::string& command) { return commandOutput(command); }
   // The one error line of a command, from its message on.
   static std::string errorOf(const std::string& command) {
     std::vector<std::string> lines = output(command);
     if (lines.size() != 1) return "<" + std::to_string(lines.size()) + " lines>";
-    size_t at = lines[0].find("\": ");
-    return at == std::string::npos ? lines[0] : lines[0].substr(at + 3);
+    return errorMessage(lines[0]);
   }
   using Lines = std::vector<std::string>;
 };

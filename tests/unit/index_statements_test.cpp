@@ -11,6 +11,7 @@
 #include "frontend/scopes.h"
 #include "frontend/symbols.h"
 #include "frontend/tree.h"
+#include "support/command_fixtures.h"
 #include "support/recent_lines.h"
 #include "support/tree_text.h"
 #include "support/values_builders.h"
@@ -27,27 +28,11 @@ using vt::doubles;
 using vt::ints;
 using vt::bytes;
 
-class IndexStatements : public ::testing::Test {
+class IndexStatements : public LiteralStandInSuite {
  protected:
-  // Literal nodes hand out their value; stood in for until that routine is registered.
-  static Matrix* literalStandIn(PcNode* n) { return n->literal; }
-  static void SetUpTestSuite() {
-    initVelmoForTests();
-    savedLiteral_ = pcOprn[OP_LITERAL];
-    if (!hasOprnRoutine(OP_LITERAL)) pcOprn[OP_LITERAL] = literalStandIn;
-  }
-  static void TearDownTestSuite() { pcOprn[OP_LITERAL] = savedLiteral_; }
   void TearDown() override {
     resetParseState();
     cleanTempMats();
-  }
-  static inline PcOprn savedLiteral_ = nullptr;
-
-  static std::string lastError() {
-    std::vector<std::string> lines = recentLines(1);
-    std::string line = lines.empty() ? "" : lines.back();
-    size_t quote = line.find("\": ");
-    return quote == std::string::npos ? line : line.substr(quote + 3);
   }
 
   // The value of a one-expression command computed by its node's routine (the caller's
@@ -60,17 +45,7 @@ class IndexStatements : public ::testing::Test {
     return n->fn(n);
   }
   // The message of a failing command, "" when it succeeds.
-  static std::string error(const std::string& text) {
-    ParseResult r = parseCommand(text);
-    if (!r.head) return "parse error: " + r.error;
-    try {
-      getTreeVal(r.head);
-    } catch (const CommandLoopJump&) {
-      cleanTempMats();
-      return lastError();
-    }
-    return "";
-  }
+  static std::string error(const std::string& text) { return commandError(text); }
   static void run(const std::string& text) { EXPECT_EQ(error(text), "") << text; }
 
   static uint32_t slotOf(const std::string& name) {

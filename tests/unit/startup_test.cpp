@@ -8,20 +8,12 @@
 #include "frontend/globals.h"
 #include "frontend/input.h"
 #include "support/console_harness.h"
+#include "support/script_files.h"
 #include "support/velmo_env.h"
 #include "values/matrix.h"
 
 namespace {
-std::string tempDir() {
-  char tmpl[] = "/tmp/velmo-startup-XXXXXX";
-  return mkdtemp(tmpl);
-}
-
-void writeFile(const std::string& path, const std::string& bytes) {
-  FILE* f = fopen(path.c_str(), "wb");
-  fwrite(bytes.data(), 1, bytes.size(), f);
-  fclose(f);
-}
+std::string tempDir() { return makeTempDir("velmo-startup"); }
 
 std::string cwd() {
   char buf[4096];

@@ -5,34 +5,17 @@
 #include <vector>
 #include "frontend/funcdef.h"
 #include "support/console_harness.h"
+#include "support/function_defs_suite.h"
 #include "support/velmo_env.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
 
-class UfConsoleTest : public ::testing::Test {
+class UfConsoleTest : public FunctionDefinitionsSuite {
  protected:
-  static void SetUpTestSuite() {
-    initVelmoForTests();
-    registerFunctionDefinitions();
-  }
-  static void TearDownTestSuite() { unregisterFunctionDefinitions(); }
-  void SetUp() override { resetConsole(); }
-
   // The output lines of one typed command without the input lines; blanks squeezed.
-  static Lines output(const std::string& command) {
-    Lines out;
-    for (const std::string& line : runConsole(command + "\n")) {
-      if (line.rfind(">> ", 0) == 0 || line == ">>") continue;
-      std::string s;
-      for (char c : line)
-        if (c != ' ' || (!s.empty() && s.back() != ' ')) s += c;
-      while (!s.empty() && s.back() == ' ') s.pop_back();
-      if (!s.empty()) out.push_back(s);
-    }
-    return out;
-  }
+  static Lines output(const std::string& command) { return commandOutput(command, true); }
   static bool contains(const Lines& lines, const std::string& text) {
     for (const std::string& l : lines)
       if (l.find(text) != std::string::npos) return true;

@@ -11,6 +11,7 @@
 #include "frontend/scopes.h"
 #include "frontend/symbols.h"
 #include "support/console_harness.h"
+#include "support/function_defs_suite.h"
 #include "support/velmo_env.h"
 #include "values/construct.h"
 #include "values/pools.h"
@@ -18,15 +19,8 @@
 
 namespace {
 
-class UfValueCallsTest : public ::testing::Test {
+class UfValueCallsTest : public FunctionDefinitionsSuite {
  protected:
-  static void SetUpTestSuite() {
-    initVelmoForTests();
-    registerFunctionDefinitions();
-  }
-  static void TearDownTestSuite() { unregisterFunctionDefinitions(); }
-  void SetUp() override { resetConsole(); }
-
   // Defines a command-line variable by typing `name = definition` and returns its function.
   static FuncRec* define(const std::string& name, const std::string& definition) {
     runConsole(name + " = " + definition + "\n");

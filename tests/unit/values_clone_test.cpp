@@ -21,11 +21,7 @@ using namespace vt;
 
 namespace {
 
-class CloneTest : public ::testing::Test {
- protected:
-  void SetUp() override { initVelmoForTests(); }
-  void TearDown() override { cleanTempMats(); }
-};
+class CloneTest : public vt::ValuesTest {};
 
 }  // namespace
 

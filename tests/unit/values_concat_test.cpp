@@ -10,11 +10,7 @@ using namespace vt;
 
 namespace {
 
-class ConcatTest : public ::testing::Test {
- protected:
-  void SetUp() override { initVelmoForTests(); }
-  void TearDown() override { cleanTempMats(); }
-};
+class ConcatTest : public vt::ValuesTest {};
 
 }  // namespace
 

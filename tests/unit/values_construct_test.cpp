@@ -5,6 +5,7 @@
 #include <string>
 #include "executor/exits.h"
 #include "support/recent_lines.h"
+#include "support/values_builders.h"
 #include "support/velmo_env.h"
 #include "values/bigint.h"
 #include "values/construct.h"
@@ -14,11 +15,7 @@
 
 namespace {
 
-class ConstructTest : public ::testing::Test {
- protected:
-  void SetUp() override { initVelmoForTests(); }
-  void TearDown() override { cleanTempMats(); }
-};
+class ConstructTest : public vt::ValuesTest {};
 
 std::vector<double> doubles(const Matrix* m) { return std::vector<double>(m->rdata, m->rdata + m->len); }
 

@@ -15,11 +15,7 @@ using namespace vt;
 
 namespace {
 
-class ConvertTest : public ::testing::Test {
- protected:
-  void SetUp() override { initVelmoForTests(); }
-  void TearDown() override { cleanTempMats(); }
-};
+class ConvertTest : public vt::ValuesTest {};
 
 void expectConvertError(Matrix* (*convert)(Matrix*), Matrix* v, const std::string& message) {
   EXPECT_THROW(convert(v), CommandLoopJump) << message;

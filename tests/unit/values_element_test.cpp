@@ -11,11 +11,7 @@ using namespace vt;
 
 namespace {
 
-class ElementTest : public ::testing::Test {
- protected:
-  void SetUp() override { initVelmoForTests(); }
-  void TearDown() override { cleanTempMats(); }
-};
+class ElementTest : public vt::ValuesTest {};
 
 int indexOf(Matrix* index, uint32_t k) { return get_index_fun[index->l2type](index, k); }
 double entryOf(Matrix* v, uint32_t k) { return mat_entry_fun[v->l2type](v, k); }

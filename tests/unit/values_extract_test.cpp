@@ -12,11 +12,7 @@ using namespace vt;
 
 namespace {
 
-class ExtractTest : public ::testing::Test {
- protected:
-  void SetUp() override { initVelmoForTests(); }
-  void TearDown() override { cleanTempMats(); }
-};
+class ExtractTest : public vt::ValuesTest {};
 
 Matrix* mpfOf(long mantissa, int32_t exponent) {
   Matrix* m = allocMpfMat(1, 1);

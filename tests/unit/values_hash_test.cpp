@@ -7,6 +7,7 @@
 #include "eval/equality.h"
 #include "frontend/symbols.h"
 #include "support/value_makers.h"
+#include "support/values_builders.h"
 #include "support/velmo_env.h"
 #include "values/construct.h"
 #include "values/hash.h"
@@ -14,11 +15,7 @@
 
 namespace {
 
-class HashTest : public ::testing::Test {
- protected:
-  void SetUp() override { initVelmoForTests(); }
-  void TearDown() override { cleanTempMats(); }
-};
+class HashTest : public vt::ValuesTest {};
 
 // A table owned by a temporary value, so the sweep frees it with everything it holds.
 HashTable* tableValue() { return hashTableOf(newHashMat(newHashTable(0))); }

@@ -9,11 +9,7 @@ using namespace vt;
 
 namespace {
 
-class MatPowerTest : public ::testing::Test {
- protected:
-  void SetUp() override { initVelmoForTests(); }
-  void TearDown() override { cleanTempMats(); }
-};
+class MatPowerTest : public vt::ValuesTest {};
 
 void expectNear(const std::vector<double>& got, const std::vector<double>& want) {
   ASSERT_EQ(got.size(), want.size());

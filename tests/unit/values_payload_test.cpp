@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <vector>
+#include "support/values_builders.h"
 #include "support/velmo_env.h"
 #include "values/bigint.h"
 #include "values/construct.h"
@@ -14,11 +15,7 @@
 
 namespace {
 
-class PayloadTest : public ::testing::Test {
- protected:
-  void SetUp() override { initVelmoForTests(); }
-  void TearDown() override { cleanTempMats(); }
-};
+class PayloadTest : public vt::ValuesTest {};
 
 Vector* strides(std::initializer_list<index_t> entries) {
   Vector* v = newVector(static_cast<uint32_t>(entries.size()));

@@ -7,6 +7,7 @@
 #include <string>
 #include "executor/exits.h"
 #include "support/recent_lines.h"
+#include "support/values_builders.h"
 #include "support/velmo_env.h"
 #include "values/bigint.h"
 #include "values/construct.h"
@@ -18,11 +19,7 @@
 
 namespace {
 
-class PoolsTest : public ::testing::Test {
- protected:
-  void SetUp() override { initVelmoForTests(); }
-  void TearDown() override { cleanTempMats(); }
-};
+class PoolsTest : public vt::ValuesTest {};
 
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 #include "support/value_makers.h"
+#include "support/values_builders.h"
 #include "support/velmo_env.h"
 #include "values/construct.h"
 #include "values/pools.h"
@@ -10,10 +11,8 @@
 
 namespace {
 
-class RegexTest : public ::testing::Test {
+class RegexTest : public vt::ValuesTest {
  protected:
-  void SetUp() override { initVelmoForTests(); }
-  void TearDown() override { cleanTempMats(); }
   // A pattern owned by a temporary value, released by the sweep.
   RxPattern* rx(const char* pattern, int caseless = 0) {
     RxPattern* p = regexp_comp(pattern, caseless);

@@ -7,6 +7,7 @@
 #include "frontend/globals.h"
 #include "frontend/symbols.h"
 #include "support/value_makers.h"
+#include "support/values_builders.h"
 #include "support/velmo_env.h"
 #include "values/construct.h"
 #include "values/hash.h"
@@ -19,11 +20,7 @@
 
 namespace {
 
-class SetMemberTest : public ::testing::Test {
- protected:
-  void SetUp() override { initVelmoForTests(); }
-  void TearDown() override { cleanTempMats(); }
-};
+class SetMemberTest : public vt::ValuesTest {};
 
 Matrix* itv(std::initializer_list<IntervalPiece> pieces) {
   Matrix* m = allocItvMat(static_cast<uint32_t>(pieces.size()));

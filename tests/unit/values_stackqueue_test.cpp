@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 #include "support/value_makers.h"
+#include "support/values_builders.h"
 #include "support/velmo_env.h"
 #include "values/construct.h"
 #include "values/pools.h"
@@ -9,11 +10,7 @@
 
 namespace {
 
-class StackQueueTest : public ::testing::Test {
- protected:
-  void SetUp() override { initVelmoForTests(); }
-  void TearDown() override { cleanTempMats(); }
-};
+class StackQueueTest : public vt::ValuesTest {};
 
 std::vector<double> chainValues(const XlistNode* n) {
   std::vector<double> out;

@@ -1,6 +1,7 @@
 // Vector pools, growth by record swap, values kept in vectors and value lists.
 #include <gtest/gtest.h>
 #include <vector>
+#include "support/values_builders.h"
 #include "support/velmo_env.h"
 #include "values/construct.h"
 #include "values/pools.h"
@@ -8,11 +9,7 @@
 
 namespace {
 
-class VectorTest : public ::testing::Test {
- protected:
-  void SetUp() override { initVelmoForTests(); }
-  void TearDown() override { cleanTempMats(); }
-};
+class VectorTest : public vt::ValuesTest {};
 
 int tag(uint32_t i) { return static_cast<int>(i) * 7 + 1; }
 void* item(uint32_t i) { return reinterpret_cast<void*>(static_cast<intptr_t>(tag(i))); }

@@ -1,0 +1,44 @@
+// Script files for tests: fresh temporary directories, files written whole, and libpaths set for a test.
+#pragma once
+#include <cstdio>
+#include <cstdlib>
+#include <initializer_list>
+#include <string>
+#include "frontend/globals.h"
+#include "values/construct.h"
+#include "values/pools.h"
+
+// A fresh directory "/tmp/<prefix>-XXXXXX" (the X's made unique); its path.
+inline std::string makeTempDir(const std::string& prefix) {
+  std::string tmpl = "/tmp/" + prefix + "-XXXXXX";
+  return mkdtemp(tmpl.data());
+}
+
+// Writes the bytes as the whole of the file.
+inline void writeFile(const std::string& path, const std::string& bytes) {
+  FILE* f = fopen(path.c_str(), "wb");
+  fwrite(bytes.data(), 1, bytes.size(), f);
+  fclose(f);
+}
+
+// libpaths for the length of a test; the value it replaced is put back after.
+class Libpaths {
+ public:
+  explicit Libpaths(std::initializer_list<std::string> dirs) : index_(findGvByStr("libpaths")) {
+    old_ = linkMat(getGv(index_));
+    Matrix* l = newListMat(static_cast<uint32_t>(dirs.size()));
+    for (const std::string& d : dirs) listData(l)[l->len++] = linkMat(newStrMatCopy(d.c_str()));
+    updGv(index_, l);
+  }
+  explicit Libpaths(const std::string& dir) : Libpaths({dir}) {}
+  ~Libpaths() {
+    updGv(index_, old_);
+    ucReleaseMat(old_);
+  }
+  Libpaths(const Libpaths&) = delete;
+  Libpaths& operator=(const Libpaths&) = delete;
+
+ private:
+  int index_;
+  Matrix* old_;
+};
