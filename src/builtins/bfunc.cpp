@@ -16,7 +16,7 @@ struct InputSpec {
 
 // A record with every field set; the inputs are chained in the order given.
 Bfunc* makeBf(const char* name, BfBody body, BfMaintainer m, std::initializer_list<InputSpec> inputs) {
-  Bfunc* f = newBlockOf<Bfunc>();
+  Bfunc* f = newBfuncRecord();
   f->name = findSymbolIndex(name);
   f->is_volatile = 0;
   f->body = body;
@@ -73,19 +73,40 @@ Bfunc* make_7i0p_bf(const char* name, const char* in1, Matrix* d1, const char* i
                 {{in1, d1}, {in2, d2}, {in3, d3}, {in4, d4}, {in5, d5}, {in6, d6}, {in7, d7}});
 }
 
+namespace {
+Variable* copyInputs(const Variable* in) {
+  Variable* first = nullptr;
+  Variable** tail = &first;
+  for (; in; in = in->next) {
+    *tail = newVar(in->symbol, in->value);
+    tail = &(*tail)->next;
+  }
+  return first;
+}
+}  // namespace
+
+Bfunc* newBfuncRecord() {
+  Bfunc* f = newBlockOf<Bfunc>();
+  *f = Bfunc{};
+  return f;
+}
+
 void COPY_BF_COMMON(Bfunc* dst, const Bfunc* src) {
   dst->name = src->name;
   dst->is_volatile = src->is_volatile;
   dst->body = src->body;
   dst->ninputs = src->ninputs;
-  dst->inputs = src->inputs;
+  // Start-up chains are shared by every derived record; one made on demand is copied, so
+  // that each record can let go of its own.
+  dst->ownsInputs = src->ownsInputs;
+  dst->inputs = src->ownsInputs ? copyInputs(src->inputs) : src->inputs;
   dst->maintainer = src->maintainer;
   dst->nparams = src->nparams;
   dst->attrNames = src->attrNames;
 }
 
 Bfunc* cloneBfunc(const Bfunc* src) {
-  Bfunc* c = newBlockOf<Bfunc>();
+  Bfunc* c = newBfuncRecord();
   COPY_BF_COMMON(c, src);
   uint32_t n = src->attrValues ? src->attrValues->count : 0;
   c->attrValues = newVector(n);
@@ -95,6 +116,13 @@ Bfunc* cloneBfunc(const Bfunc* src) {
 
 void freeBfunc(Bfunc* f) {
   freeVector(f->attrValues, ucFreeMatrix);
+  if (f->ownsInputs) {
+    for (Variable* in = f->inputs; in;) {
+      Variable* next = in->next;
+      freeVar(in);
+      in = next;
+    }
+  }
   recycleBlockOf(f);
 }
 

@@ -54,6 +54,7 @@ struct BfMaintainer {
 struct Bfunc {
   int name;              // symbol index of the name the builtin is registered under
   uint8_t is_volatile;   // 1: never run at parse time
+  uint8_t ownsInputs;    // 1: the inputs chain was made for this record alone and goes with it
   BfBody body;
   uint32_t ninputs;      // length of the inputs chain
   Variable* inputs;      // declared inputs in order: name symbol, default (linked), next
@@ -83,6 +84,8 @@ Bfunc* make_0i0p_bf(const char* name, BfBody body, BfMaintainer m);
 void COPY_BF_COMMON(Bfunc* dst, const Bfunc* src);
 // A new record with every field copied and a new attribute Vector linking the same values.
 Bfunc* cloneBfunc(const Bfunc* src);
+// A record from the small-block pool with every field cleared.
+Bfunc* newBfuncRecord();
 // What releasing a builtin value's last link does to its record: the attribute values lose
 // their links, the Vector and the record go back to their pools.
 void freeBfunc(Bfunc* f);

@@ -44,7 +44,7 @@ Bfunc* trivial_bf_maintainer(int mode, Bfunc* bf, Vector* parmvec, Matrix* value
     }
     case BF_SPAWN: {
       if (!parmvec || parmvec->count != bf->nparams) return nullptr;
-      Bfunc* f = newBlockOf<Bfunc>();
+      Bfunc* f = newBfuncRecord();
       COPY_BF_COMMON(f, bf);
       f->attrValues = parmvec;
       return f;

@@ -13,6 +13,7 @@
 #include "eval/listlit.h"
 #include "eval/matlit.h"
 #include "eval/opnodes.h"
+#include "eval/partialfunc.h"
 #include "eval/ranges.h"
 #include "eval/stmtval.h"
 #include "executor/errors.h"
@@ -169,6 +170,7 @@ const OprnEntry kOprnRoutines[] = {
     // Calls and builtins.
     {OP_BUILTIN, getBuiltinF},
     {OP_BF_CALL, doBFCall},
+    {OP_PARTIAL_CALL, makePartialFunc},
     // User functions.
     {OP_GV_CALL_0, doUFCall_0},
     {OP_GV_CALL_1, doUFCall_1},

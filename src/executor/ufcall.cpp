@@ -34,8 +34,22 @@ Matrix* callAsProduct(Matrix* callee, PcNode* call) {
   return r;
 }
 
+// A builtin value (a partially applied function among them) is called with its arguments
+// in the builtin body form; the result outlives the released arguments.
+Matrix* callBfValue(Matrix* callee, PcNode* call) {
+  CalleeHold hold(callee);
+  Matrix* args = bfArgValue(call);
+  Matrix* r = callBf(bfOf(callee), args, call);
+  r->status += MAT_LINK;
+  releaseMat(args);
+  r->status -= MAT_LINK;
+  r->status |= MAT_TEMP;
+  return r;
+}
+
 template <uint32_t K>
 Matrix* callValue(Matrix* callee, PcNode* call) {
+  if (callee->l2type == L2_BFUNC) return callBfValue(callee, call);
   if (callee->l2type != L2_UFUNC) return callAsProduct(callee, call);
   CalleeHold hold(callee);
   FuncRec* f = static_cast<FuncRec*>(callee->xdata);

@@ -142,14 +142,7 @@ Matrix* copyUf(FuncRec* f) {
 Matrix* cloneUfMat(Matrix* v) { return copyUf(static_cast<FuncRec*>(v->xdata)); }
 
 Matrix* cloneBfMat(Matrix* v) {
-  const Bfunc* src = static_cast<const Bfunc*>(v->xdata);
-  Bfunc* c = newBlockOf<Bfunc>();
-  *c = *src;
-  if (src->attrValues) {
-    c->attrValues = newVector(src->attrValues->count);
-    copyMatVec(c->attrValues, src->attrValues);
-  }
-  return newBfMat(c);
+  return newBfMat(cloneBfunc(static_cast<const Bfunc*>(v->xdata)));
 }
 
 Matrix* cloneMatrix(Matrix* v) {
