@@ -50,12 +50,12 @@ Matrix** fieldSlot(PcNode* node, PcNode* baseNode, Matrix* base, int* flag) {
   uint32_t field = node->value;
   switch (base->l2type) {
     case L2_BFUNC: {
-      // An attribute of a builtin: its maintainer is not consulted here.
+      // A change in place would bypass the maintainer, which alone may reset an attribute.
       Bfunc* f = static_cast<Bfunc*>(base->xdata);
-      if (f->attrNames && f->maintainer && f->attrValues)
-        for (uint32_t i = 0; i < f->attrNames->count && i < f->attrValues->count; ++i)
+      if (f->attrNames)
+        for (uint32_t i = 0; i < f->attrNames->count; ++i)
           if (static_cast<uint32_t>(indexAt(f->attrNames, i)) == field)
-            return reinterpret_cast<Matrix**>(&f->attrValues->slots[i]);
+            error_bf_set(baseNode, f, static_cast<int>(field));
       error_invalid_lvalue(baseNode);
     }
     case L2_UFUNC: {

@@ -49,6 +49,12 @@ TEST_F(AssignConsoleTest, ErrorLinesNameTheStatement) {
   lines = output("ci = 7Z; ci /= 0");
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NE(lines[0].find("divide by zero"), std::string::npos) << lines[0];
+  // Only the maintainer may reset a builtin's attribute, so an element change is refused.
+  output("ct = trivial");
+  lines = output("ct.p[1] = 5");
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("resetting built-in function 'trivial' parameter 'p' failed"),
+            std::string::npos) << lines[0];
 }
 
 TEST_F(AssignConsoleTest, AssignmentsStoreACopyOfALoopCounter) {
