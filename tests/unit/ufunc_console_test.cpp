@@ -12,23 +12,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-class UfConsoleTest : public FunctionDefinitionsSuite {
- protected:
-  // The output lines of one typed command without the input lines; blanks squeezed.
-  static Lines output(const std::string& command) { return commandOutput(command, true); }
-  static bool contains(const Lines& lines, const std::string& text) {
-    for (const std::string& l : lines)
-      if (l.find(text) != std::string::npos) return true;
-    return false;
-  }
-  struct Case {
-    const char* command;
-    Lines expected;
-  };
-  void runCases(const std::vector<Case>& cases) {
-    for (const Case& c : cases) EXPECT_EQ(output(c.command), c.expected) << c.command;
-  }
-};
+class UfConsoleTest : public FunctionConsoleTest {};
 
 TEST_F(UfConsoleTest, ArgumentCountsDefaultsAndLists) {
   runCases({

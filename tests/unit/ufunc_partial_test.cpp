@@ -17,22 +17,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-class UfPartialTest : public FunctionDefinitionsSuite {
- protected:
-  static Lines output(const std::string& command) { return commandOutput(command, true); }
-  static bool contains(const Lines& lines, const std::string& text) {
-    for (const std::string& l : lines)
-      if (l.find(text) != std::string::npos) return true;
-    return false;
-  }
-  struct Case {
-    const char* command;
-    Lines expected;
-  };
-  void runCases(const std::vector<Case>& cases) {
-    for (const Case& c : cases) EXPECT_EQ(output(c.command), c.expected) << c.command;
-  }
-};
+class UfPartialTest : public FunctionConsoleTest {};
 
 TEST_F(UfPartialTest, AHoleInEachPositionOfATwoInputFunction) {
   runCases({
