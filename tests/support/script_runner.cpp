@@ -1,0 +1,100 @@
+// Reading and running script tests through the real command loop and screen buffer.
+#include "support/script_runner.h"
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include "support/console_harness.h"
+
+namespace {
+std::string rtrim(std::string s) {
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\r')) s.pop_back();
+  return s;
+}
+
+void dropTrailingEmpty(ScriptStep& step) {
+  while (!step.expected.empty() && step.expected.back().empty()) step.expected.pop_back();
+}
+}  // namespace
+
+std::vector<ScriptStep> readScriptTest(const std::string& path) {
+  std::vector<ScriptStep> steps;
+  std::ifstream in(path);
+  std::string raw;
+  int lineNo = 0;
+  bool open = false;  // a command is collecting its expected lines
+  while (std::getline(in, raw)) {
+    ++lineNo;
+    std::string line = rtrim(raw);
+    if (line.rfind(">>", 0) == 0) {
+      if (open) dropTrailingEmpty(steps.back());
+      steps.push_back({lineNo, {line.size() > 3 ? line.substr(3) : ""}, {}});
+      open = true;
+    } else if (line.rfind("..", 0) == 0 && open && steps.back().expected.empty()) {
+      steps.back().command.push_back(line.size() > 3 ? line.substr(3) : "");
+    } else if (line.rfind("#", 0) == 0) {
+      if (open) dropTrailingEmpty(steps.back());
+      open = false;
+    } else if (open) {
+      steps.back().expected.push_back(line);
+    }
+  }
+  if (open) dropTrailingEmpty(steps.back());
+  return steps;
+}
+
+bool scriptLineMatches(const std::string& pattern, const std::string& line) {
+  // Greedy-with-backtrack over the last star: linear enough for console lines.
+  size_t p = 0, s = 0, star = std::string::npos, mark = 0;
+  while (s < line.size()) {
+    if (p < pattern.size() && pattern[p] == '*') {
+      star = p++;
+      mark = s;
+    } else if (p < pattern.size() && pattern[p] == line[s]) {
+      ++p;
+      ++s;
+    } else if (star != std::string::npos) {
+      p = star + 1;
+      s = ++mark;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+std::vector<std::string> runScriptTest(const std::string& path) {
+  std::vector<std::string> failures;
+  for (const ScriptStep& step : readScriptTest(path)) {
+    std::string keys;
+    for (const std::string& l : step.command) keys += l + "\n";
+    std::vector<std::string> lines = runConsole(keys);
+    // The echo of the command's own lines comes first and the next prompt last.
+    size_t first = std::min(lines.size(), step.command.size());
+    size_t last = lines.size();
+    if (last > first && rtrim(lines[last - 1]) == ">>") --last;
+    std::vector<std::string> got;
+    for (size_t i = first; i < last; ++i) got.push_back(rtrim(lines[i]));
+    while (!got.empty() && got.back().empty()) got.pop_back();
+    bool same = got.size() == step.expected.size();
+    for (size_t i = 0; same && i < got.size(); ++i) same = scriptLineMatches(step.expected[i], got[i]);
+    if (same) continue;
+    std::string msg = path + ":" + std::to_string(step.line) + ": " + step.command.front() + "\n  expected:";
+    for (const std::string& e : step.expected) msg += "\n    |" + e;
+    msg += "\n  printed:";
+    for (const std::string& g : got) msg += "\n    |" + g;
+    failures.push_back(msg);
+  }
+  return failures;
+}
+
+std::vector<std::string> listScriptTests(const std::string& dir) {
+  std::vector<std::string> files;
+  std::error_code ec;
+  for (auto it = std::filesystem::recursive_directory_iterator(dir, ec);
+       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+    if (it->is_regular_file() && it->path().extension() == ".vm")
+      files.push_back(std::filesystem::relative(it->path(), dir).string());
+  std::sort(files.begin(), files.end());
+  return files;
+}

@@ -1,0 +1,27 @@
+// Script tests: files of commands typed at the console with the lines each should print.
+#pragma once
+#include <string>
+#include <vector>
+
+// One command of a script test and the lines it should print.
+struct ScriptStep {
+  int line = 0;                       // line of the script file where the command starts
+  std::vector<std::string> command;   // its lines as typed (">> " and ".. " taken off)
+  std::vector<std::string> expected;  // the lines it should print, trailing blanks dropped
+};
+
+// Reads a script test. Format, line by line:
+//   ">> text"   a command (typed, then Enter);
+//   ".. text"   a further line of the same command;
+//   "#..."      a comment, also ends the expected lines of the command above;
+//   a blank line is ignored when no command is open, else it is an expected empty line
+//   (trailing empty expected lines are dropped);
+//   any other line: an expected output line, "*" in it standing for any run of characters.
+std::vector<ScriptStep> readScriptTest(const std::string& path);
+// "*" in the pattern matches any run of characters; everything else matches itself.
+bool scriptLineMatches(const std::string& pattern, const std::string& line);
+// Types each step at the console and compares what it printed; one message per mismatch,
+// naming the file and line. Empty when every step printed what it should.
+std::vector<std::string> runScriptTest(const std::string& path);
+// The script-test files below the directory, sorted, paths relative to it.
+std::vector<std::string> listScriptTests(const std::string& dir);
