@@ -1,10 +1,10 @@
 // The operator tables, one routine per pair of storage classes, and the entry routines.
 //
-// Every cell is filled: the kernels of operators not built yet (division, powers, modulo,
-// element-wise products and quotients) raise the undefined-operation error, so a table
-// lookup never meets a hole.
-#include "arith/optables.h"
-#include "arith/kernels.h"
+// Every cell is filled, so a table lookup never meets a hole.
+// UNBUILT: the kernels of division, powers, modulo, element-wise products and quotients,
+// which arith/ brings; until then their cells raise the undefined-operation error.
+#include "arith/class_tables.h"
+#include "arith/numeric_kernels.h"
 #include "executor/errors.h"
 
 namespace {

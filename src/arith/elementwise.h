@@ -2,10 +2,11 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include "arith/kernels.h"
+#include "arith/numeric_kernels.h"
 #include "executor/errors.h"
 #include "values/construct.h"
 #include "values/convert.h"
+#include "values/kinds.h"
 #include "values/matrix.h"
 #include "values/memory.h"
 #include "values/pools.h"
@@ -57,35 +58,27 @@ struct RealOp<'*'> {
   double operator()(double a, double b) const { return a * b; }
 };
 
-// 32-bit integers wrap: the arithmetic is done unsigned so overflow is never undefined.
+// 32-bit integers wrap (values/kinds.h).
 template <char C>
 struct IntOp;
 template <>
 struct IntOp<'+'> {
-  int32_t operator()(int32_t a, int32_t b) const {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-  }
+  int32_t operator()(int32_t a, int32_t b) const { return wrapAdd(a, b); }
 };
 template <>
 struct IntOp<'-'> {
-  int32_t operator()(int32_t a, int32_t b) const {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
-  }
+  int32_t operator()(int32_t a, int32_t b) const { return wrapSub(a, b); }
 };
 template <>
 struct IntOp<'*'> {
-  int32_t operator()(int32_t a, int32_t b) const {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
-  }
+  int32_t operator()(int32_t a, int32_t b) const { return wrapMul(a, b); }
 };
-// Truncating quotient; the one quotient int32 cannot hold wraps back to itself.
 template <>
 struct IntOp<'/'> {
   PcNode* node;
   int32_t operator()(int32_t a, int32_t b) const {
     if (b == 0) error_divide_by_zero(node);
-    if (b == -1) return static_cast<int32_t>(0u - static_cast<uint32_t>(a));
-    return a / b;
+    return wrapDiv(a, b);
   }
 };
 
@@ -328,10 +321,6 @@ inline Matrix* asStructured(Matrix* m, L2Type kind) {
   return m;
 }
 
-inline bool isFullStorage(uint8_t kind) {
-  return kind == L2_UPPER || kind == L2_LOWER || kind == L2_SYMM || kind == L2_PROCESSED;
-}
-inline bool isByteKind(uint8_t kind) { return kind == L2_BYTE_MATRIX || kind == L2_BINARY_MATRIX; }
 
 
 // ---- a matrix with a range ----

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <type_traits>
 #include "arith/elementwise.h"
-#include "arith/kernels.h"
+#include "arith/numeric_kernels.h"
 #include "arith/product.h"
 
 using namespace arith;
@@ -18,8 +18,7 @@ struct RealMulAdd {
 };
 struct IntMulAdd {
   int32_t operator()(int32_t acc, int32_t x, int32_t v) const {
-    return static_cast<int32_t>(static_cast<uint32_t>(acc) +
-                                static_cast<uint32_t>(x) * static_cast<uint32_t>(v));
+    return wrapMulAdd(acc, x, v);
   }
 };
 

@@ -5,8 +5,8 @@
 // and sparse kernels, big-integer by integer, multiprecision, complex, list, function,
 // object, set, hash-table, array, string and interval operands) are refused as undefined.
 #include "arith/elementwise.h"
-#include "arith/kernels.h"
-#include "arith/kindpair.h"
+#include "arith/numeric_kernels.h"
+#include "arith/pf_roles.h"
 #include "arith/product.h"
 
 using namespace arith;
@@ -141,19 +141,25 @@ Matrix* mpyIM_PF(Matrix* m, Matrix* x, PcNode* node) {
   }
 }
 
+// A processed matrix beside a band or sparse one, like the pairs sumPF_PF leaves out, has
+// products of its own.
 Matrix* mpyPF_PF(Matrix* a, Matrix* b, PcNode* node) {
-  switch (kindPairCode(a, b)) {
-    case 0: return mpyRNG_RNG(a, b, node);
-    case 1: case 39: case 40: case 41: case 45: case 46: case 47:
+  const bool processedWithCompact =
+      (pfRole(a->l2type) == PfRole::Processed && pfRole(b->l2type) == PfRole::Compact) ||
+      (pfRole(a->l2type) == PfRole::Compact && pfRole(b->l2type) == PfRole::Processed);
+  switch (numPair(a, b)) {
+    case NumPair::RangeRange: return mpyRNG_RNG(a, b, node);
+    case NumPair::CopyFull:
+      if (processedWithCompact) break;
       return mpyXXX_RM(a, b, node);
-    case 2: return realProduct(a, b, node);
-    case 5: case 18: case 19: case 24: case 25: case 30: case 31:
+    case NumPair::RealMix: return realProduct(a, b, node);
+    case NumPair::FullCopy:
+      if (processedWithCompact) break;
       return mpyRM_XXX(a, b, node);
-    case 12: return mpyBY_BY(a, b, node);
-    case 14: return mpyBI_BI(a, b, node);
-    case 16: case 17: case 20: case 21: case 23: case 26: case 27: case 28: case 32: case 33:
-    case 34: case 35: case 38:
-      return mpyRM_RM(a, b, node);
-    default: error_undef_opr2(node, a, b, OPR_MPY);
+    case NumPair::Bytes: return mpyBY_BY(a, b, node);
+    case NumPair::Binary: return mpyBI_BI(a, b, node);
+    case NumPair::FullFull: return mpyRM_RM(a, b, node);
+    default: break;
   }
+  error_undef_opr2(node, a, b, OPR_MPY);
 }

@@ -5,8 +5,8 @@
 // multiprecision, complex, list, object, function, array, string and interval values) are
 // refused as undefined here.
 #include "arith/elementwise.h"
-#include "arith/kernels.h"
-#include "arith/kindpair.h"
+#include "arith/numeric_kernels.h"
+#include "arith/pf_roles.h"
 
 using namespace arith;
 
@@ -148,22 +148,18 @@ Matrix* subPF_IM(Matrix* x, Matrix* k, PcNode* node) {
   }
 }
 
+// The pairs without a case here are those of sumPF_PF.
 Matrix* subPF_PF(Matrix* a, Matrix* b, PcNode* node) {
-  switch (kindPairCode(a, b)) {
-    case 0: return dot_sbm_RNG_RNG(a, b, node, '-');
-    case 1: case 39: case 40: case 41: case 45: case 46: case 47:
-      return subXXX_RM(a, b, node);
-    case 2: case 36: case 37: case 44: case 50:
-      return realCombine<'-'>(a, b, node, OPR_SUB);
-    case 5: case 18: case 19: case 24: case 25: case 30: case 31:
-      return subRM_XXX(a, b, node);
-    case 12: return dot_sbm_BY_BY(a, b, node, '-');
-    case 14:
+  switch (numPair(a, b)) {
+    case NumPair::RangeRange: return dot_sbm_RNG_RNG(a, b, node, '-');
+    case NumPair::CopyFull: return subXXX_RM(a, b, node);
+    case NumPair::RealMix: return realCombine<'-'>(a, b, node, OPR_SUB);
+    case NumPair::FullCopy: return subRM_XXX(a, b, node);
+    case NumPair::Bytes: return dot_sbm_BY_BY(a, b, node, '-');
+    case NumPair::Binary:
       if (Matrix* r = binaryDigits(a, b, node, OPR_SUB)) return r;
       return realCombine<'-'>(a, b, node, OPR_SUB);
-    case 16: case 17: case 20: case 21: case 23: case 26: case 27: case 28: case 32: case 33:
-    case 34: case 35: case 38:
-      return subRM_RM(a, b, node);
+    case NumPair::FullFull: return subRM_RM(a, b, node);
     default: error_undef_opr2(node, a, b, OPR_SUB);
   }
 }

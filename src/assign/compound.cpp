@@ -1,7 +1,7 @@
 // Compound assignment and increments of local variables, their real-scalar fast forms, and
 // the postfix increment of any other l-value.
 #include <initializer_list>
-#include "arith/optables.h"
+#include "arith/class_tables.h"
 #include "assign/assign.h"
 #include "assign/inplace.h"
 #include "executor/errors.h"
@@ -9,6 +9,7 @@
 #include "frontend/tree.h"
 #include "values/clone.h"
 #include "values/construct.h"
+#include "values/kinds.h"
 #include "values/pools.h"
 #include "values/setmember.h"
 
@@ -130,7 +131,7 @@ void stepElements(Matrix* m) {
     case L2_INT_MATRIX:
     case L2_INT_SCALAR:
       for (uint32_t k = 0; k < m->len; ++k)
-        intData(m)[k] = static_cast<int32_t>(uint32_t(intData(m)[k]) + uint32_t(Step));
+        intData(m)[k] = wrapAdd(intData(m)[k], Step);
       break;
     case L2_REAL_MATRIX:
     case L2_REAL_SCALAR:

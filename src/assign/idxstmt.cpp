@@ -11,6 +11,7 @@
 #include "platform/imath.h"
 #include "values/bigint.h"
 #include "values/convert.h"
+#include "values/kinds.h"
 #include "values/mpf.h"
 #include "values/mpfconv.h"
 #include "values/payload.h"
@@ -72,11 +73,6 @@ class Converted {
   bool own_;
 };
 
-bool isIntKind(const Matrix* v) { return v->l2type == L2_INT_MATRIX || v->l2type == L2_INT_SCALAR; }
-bool isRealKind(const Matrix* v) { return v->l2type == L2_REAL_MATRIX || v->l2type == L2_REAL_SCALAR; }
-bool isComplexKind(const Matrix* v) {
-  return v->l2type == L2_COMPLEX_SCALAR || v->l2type == L2_COMPLEX_MATRIX;
-}
 
 // Real and integer targets: E the target's element type; keep says the value already has it.
 template <class E>
@@ -127,7 +123,7 @@ void copyBigInt(BigInt* from, BigInt* to) { mp_int_copy(from, to); }
 void copyMpf(Mpf* from, Mpf* to) { copyMpfTo(from, to); }
 
 void writeComplexDiagonal(Matrix* t, uint32_t n, Matrix* v) {
-  Converted c(v, isComplexKind(v), convToCM);
+  Converted c(v, isComplex(v), convToCM);
   bool broadcast = v->len == 1;
   const double* re = compParts(c.get())->re->rdata;
   const double* im = compParts(c.get())->im->rdata;
@@ -137,7 +133,7 @@ void writeComplexDiagonal(Matrix* t, uint32_t n, Matrix* v) {
 
 void assignDiagonal(Matrix** slot, Matrix* t, Matrix* v, PcNode* node) {
   uint32_t n = t->nrows;
-  if (isComplexKind(v) && !isComplexKind(t)) t = replaceInSlot(slot, t, convToCM(t));
+  if (isComplex(v) && !isComplex(t)) t = replaceInSlot(slot, t, convToCM(t));
   if (t->l2type == L2_RANGE) t = replaceInSlot(slot, t, convToDb(t));
   switch (t->l2type) {
     case L2_INT_MATRIX: case L2_INT_SCALAR:
@@ -169,7 +165,7 @@ void assignDiagonal(Matrix** slot, Matrix* t, Matrix* v, PcNode* node) {
     case L2_COMPLEX_SCALAR: case L2_COMPLEX_MATRIX:
       writeComplexDiagonal(t, n, v);
       break;
-    default:  // sparse targets take their diagonal through the sparse layer, not built yet
+    default:  // UNBUILT: diagonals of sparse targets, which linalg/ brings
       error_undef_opr(node, t, OP_DIAG_ASGN);
   }
 }

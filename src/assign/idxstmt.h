@@ -6,7 +6,7 @@ struct PcNode;
 
 // Each takes the statement node (operand 0 the indexing node over the target's l-value,
 // operand 1 the value) and returns the target after the assignment, held by its slot.
-Matrix* doRefAsgn(PcNode* node);    // opcode 5
-Matrix* doRef2Asgn(PcNode* node);   // opcode 6
-Matrix* doDiagAsgn(PcNode* node);   // opcode 18
-Matrix* doListAsgn(PcNode* node);   // opcode 17
+Matrix* doRefAsgn(PcNode* node);    // OP_REF_ASGN
+Matrix* doRef2Asgn(PcNode* node);   // OP_REF2_ASGN
+Matrix* doDiagAsgn(PcNode* node);   // OP_DIAG_ASGN
+Matrix* doListAsgn(PcNode* node);   // OP_LIST_ASGN

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <type_traits>
-#include "arith/optables.h"
+#include "arith/class_tables.h"
 #include "assign/growth.h"
 #include "executor/errors.h"
 #include "executor/variables.h"
@@ -12,6 +12,7 @@
 #include "values/construct.h"
 #include "values/convert.h"
 #include "values/extract.h"
+#include "values/kinds.h"
 #include "values/memory.h"
 #include "values/payload.h"
 
@@ -19,14 +20,11 @@ namespace {
 
 // ---- the four operators: element arithmetic and the operator that builds a new value ----
 
-// Integers are 32-bit and wrap: the arithmetic is done unsigned.
-inline int32_t wrap(uint32_t x) { return static_cast<int32_t>(x); }
-
 struct Add {
   static constexpr bool kScalesBoth = false;  // a real number moves only a complex real part
   static constexpr bool kIsDiv = false;
   static double real(double a, double b) { return a + b; }
-  static int32_t integer(int32_t a, int32_t b) { return wrap(uint32_t(a) + uint32_t(b)); }
+  static int32_t integer(int32_t a, int32_t b) { return wrapAdd(a, b); }
   static Matrix* opr(Matrix* a, Matrix* b, PcNode* n) { return sumfun[oprCell(a, b)](a, b, n); }
 };
 
@@ -34,7 +32,7 @@ struct Sub {
   static constexpr bool kScalesBoth = false;
   static constexpr bool kIsDiv = false;
   static double real(double a, double b) { return a - b; }
-  static int32_t integer(int32_t a, int32_t b) { return wrap(uint32_t(a) - uint32_t(b)); }
+  static int32_t integer(int32_t a, int32_t b) { return wrapSub(a, b); }
   static Matrix* opr(Matrix* a, Matrix* b, PcNode* n) { return subfun[oprCell(a, b)](a, b, n); }
 };
 
@@ -42,7 +40,7 @@ struct Mul {
   static constexpr bool kScalesBoth = true;
   static constexpr bool kIsDiv = false;
   static double real(double a, double b) { return a * b; }
-  static int32_t integer(int32_t a, int32_t b) { return wrap(uint32_t(a) * uint32_t(b)); }
+  static int32_t integer(int32_t a, int32_t b) { return wrapMul(a, b); }
   static Matrix* opr(Matrix* a, Matrix* b, PcNode* n) { return mpyfun[oprCell(a, b)](a, b, n); }
 };
 
@@ -50,8 +48,8 @@ struct Div {
   static constexpr bool kScalesBoth = true;
   static constexpr bool kIsDiv = true;
   static double real(double a, double b) { return a / b; }
-  // Truncates toward zero; the divisor is never 0 here, and -2147483648 / -1 wraps to itself.
-  static int32_t integer(int32_t a, int32_t b) { return b == -1 ? wrap(0u - uint32_t(a)) : a / b; }
+  // The divisor is never 0 here.
+  static int32_t integer(int32_t a, int32_t b) { return wrapDiv(a, b); }
   // A real scalar divides as a 1 x 1 real matrix.
   static Matrix* opr(Matrix* a, Matrix* b, PcNode* n) {
     int row = a->l1type == L1_RS ? int(L1_RM) : int(a->l1type);
@@ -81,9 +79,6 @@ void withElems(int32_t* p, const int32_t* q, uint32_t n) {
   for (uint32_t k = 0; k < n; ++k) p[k] = Op::integer(p[k], q[k]);
 }
 
-inline bool isComplex(const Matrix* m) {
-  return m->l2type == L2_COMPLEX_SCALAR || m->l2type == L2_COMPLEX_MATRIX;
-}
 inline double* reOf(Matrix* m) { return compParts(m)->re->rdata; }
 inline double* imOf(Matrix* m) { return compParts(m)->im->rdata; }
 

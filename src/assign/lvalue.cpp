@@ -10,6 +10,7 @@
 #include "frontend/tree.h"
 #include "values/clone.h"
 #include "values/hash.h"
+#include "values/kinds.h"
 #include "values/objects.h"
 #include "values/payload.h"
 #include "values/pools.h"
@@ -65,8 +66,9 @@ Matrix** fieldSlot(PcNode* node, PcNode* baseNode, Matrix* base, int* flag) {
       return &s->value;
     }
     default:
-      // Object fields are found through the class records, which this build does not have yet:
-      // no object can exist, so every base here possesses no such field.
+      // Object fields are found through the class records.
+      // UNBUILT: those records, which values/ brings; until then no object can exist, so no
+      // base here has such a field.
       error_field_asgn_dne(baseNode, base, static_cast<int>(field));
   }
 }
@@ -103,7 +105,7 @@ Matrix** resolveSlot(PcNode* node, int* flag, int32_t depth) {
       Matrix** base = uniquelize(baseNode, flag, depth + 1, nullptr);
       Matrix* b = *base;
       int k = evalIndex(node->operands[1]);
-      if (b->l2type == L2_LIST || b->l2type == L2_VLIST) {
+      if (isList(b)) {
         if (static_cast<uint32_t>(k) > b->len) error_list_asgn_index_out_bound(baseNode, b, k);
         return &listData(b)[k - 1];
       }

@@ -17,9 +17,9 @@ struct PcNode;
 using RefAsgnFun = Matrix* (*)(Matrix* target, Matrix* index, uint32_t M, Matrix* value,
                                Matrix** slot, PcNode* node);
 
-// Indexed by l1type(target) * 5 + l1type(value). The row of L1_PF targets (complex, byte,
-// binary, string, structured and empty targets) raises the undefined-operation error until
-// those kernels exist.
+// Indexed by l1type(target) * 5 + l1type(value).
+// UNBUILT: the row of L1_PF targets (complex, byte, binary, string, structured and empty
+// targets), which assign/ brings; until then it raises the undefined-operation error.
 extern const RefAsgnFun refAsgnFun[25];
 
 Matrix* refAsgnRM_RS(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node);

@@ -13,8 +13,9 @@ struct PcNode;
 using Ref2AsgnFun = Matrix* (*)(Matrix* target, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C,
                                 Matrix* value, Matrix** slot, PcNode* node);
 
-// Indexed by l1type(target) * 5 + l1type(value). The row of L1_PF targets raises the
-// undefined-operation error until those kernels exist.
+// Indexed by l1type(target) * 5 + l1type(value).
+// UNBUILT: the row of L1_PF targets, which assign/ brings; until then it raises the
+// undefined-operation error.
 extern const Ref2AsgnFun ref2AsgnFun[25];
 
 Matrix* ref2AsgnRM_RS(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,

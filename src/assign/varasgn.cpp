@@ -2,9 +2,9 @@
 // assignment through a pointer and to a parameter of the running function or automaton.
 #include "assign/assign.h"
 #include "assign/lvalue.h"
-#include "console/console.h"
+#include "core/output.h"
 #include "executor/errors.h"
-#include "executor/exits.h"
+#include "core/exits.h"
 #include "executor/funcstack.h"
 #include "executor/variables.h"
 #include "frontend/globals.h"
@@ -12,6 +12,7 @@
 #include "frontend/tree.h"
 #include "values/construct.h"
 #include "values/extract.h"
+#include "values/kinds.h"
 #include "values/objects.h"
 #include "values/payload.h"
 #include "values/pools.h"
@@ -88,7 +89,7 @@ bool splits(const Matrix* r) {
 // Item k of the right side: element k in storage order as a new one-element value, a complex
 // element as a complex scalar, or the list's item itself.
 Matrix* itemAt(Matrix* r, uint32_t k) {
-  if (r->l2type == L2_COMPLEX_SCALAR || r->l2type == L2_COMPLEX_MATRIX)
+  if (isComplex(r))
     return newCompScalarMat(compParts(r)->re->rdata[k], compParts(r)->im->rdata[k]);
   return getMatVecComponent(r, static_cast<int>(k));
 }

@@ -4,13 +4,14 @@
 #include <cstdint>
 #include "executor/errors.h"
 #include "values/extract.h"
+#include "values/kinds.h"
 #include "values/matrix.h"
 
 struct PcNode;
 
 // A body gets one argument as itself and several as a list or value list: the count and
 // item k (0-based; item 0 of a single argument is the argument).
-inline bool bfArgIsList(const Matrix* args) { return args->l2type == L2_LIST || args->l2type == L2_VLIST; }
+inline bool bfArgIsList(const Matrix* args) { return isList(args); }
 inline uint32_t bfArgCount(const Matrix* args) { return bfArgIsList(args) ? args->len : 1; }
 inline Matrix* bfArgItem(Matrix* args, uint32_t k) { return bfArgIsList(args) ? listData(args)[k] : args; }
 

@@ -3,7 +3,7 @@
 #include "executor/errors.h"
 #include "executor/variables.h"
 #include "frontend/globals.h"
-#include "frontend/symbols.h"
+#include "core/symbols.h"
 #include "frontend/tree.h"
 #include "values/construct.h"
 #include "values/memory.h"

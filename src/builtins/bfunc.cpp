@@ -2,9 +2,10 @@
 #include "builtins/bfunc.h"
 #include <initializer_list>
 #include "executor/variables.h"
-#include "frontend/symbols.h"
+#include "core/symbols.h"
 #include "values/construct.h"
 #include "values/convert.h"
+#include "values/kinds.h"
 #include "values/memory.h"
 #include "values/pools.h"
 
@@ -46,7 +47,6 @@ Matrix* autoBf(const char* name, BfBody body, std::initializer_list<InputSpec> i
   return newBfMat(f);
 }
 
-bool isNumericKind(const Matrix* m) { return m->l2type <= L2_PROCESSED; }
 }  // namespace
 
 Bfunc* make_0i0p_bf(const char* name, BfBody body, BfMaintainer m) { return makeBf(name, body, m, {}); }
@@ -171,7 +171,7 @@ int getLowerUpper(Matrix* x, double* lo, double* hi) {
     default:
       break;
   }
-  if (!isNumericKind(x)) return 0;
+  if (!isMachineNumber(x)) return 0;
   if (x->len == 1) return 1;
   if (x->len != 2) return 0;
   Matrix* r = convToDb(x);
@@ -186,7 +186,7 @@ int adjustParmvec(Vector* vec, uint32_t n) {
     if (i >= vec->count) return 0;
     Matrix* v = static_cast<Matrix*>(elementAt(vec, i));
     if (v->l2type == L2_REAL_SCALAR || v->l2type == L2_REAL_MATRIX) continue;
-    if (!isNumericKind(v)) return 0;
+    if (!isMachineNumber(v)) return 0;
     updateMatVecEntry(vec, i, convToDb(v));
   }
   return 1;

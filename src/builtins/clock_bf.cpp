@@ -4,11 +4,12 @@
 #include <ctime>
 #include "builtins/misc_bf.h"
 #include "executor/errors.h"
-#include "executor/exits.h"
-#include "frontend/symbols.h"
+#include "core/exits.h"
+#include "core/symbols.h"
 #include "values/construct.h"
 #include "values/convert.h"
 #include "values/extract.h"
+#include "values/kinds.h"
 #include "values/memory.h"
 #include "values/pools.h"
 
@@ -19,8 +20,6 @@ constexpr double kTicksPerSecond = 1000000.0;
 double ticksNow() { return static_cast<double>(clock()) * (kTicksPerSecond / CLOCKS_PER_SEC); }
 
 Matrix* seconds(double ticks) { return newRealScalarMat(ticks / kTicksPerSecond); }
-
-bool isList(const Matrix* x) { return x->l2type == L2_LIST || x->l2type == L2_VLIST; }
 
 Bfunc* volatileRecord(Bfunc* f) {
   f->is_volatile = 1;

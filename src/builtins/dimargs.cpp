@@ -7,6 +7,7 @@
 #include "values/construct.h"
 #include "values/convert.h"
 #include "values/extract.h"
+#include "values/kinds.h"
 #include "values/memory.h"
 #include "values/payload.h"
 #include "values/pools.h"
@@ -74,8 +75,6 @@ bool readPair(Matrix* x, uint32_t* rows, uint32_t* cols) {
   *cols = static_cast<uint32_t>(b);
   return true;
 }
-
-bool isList(const Matrix* x) { return x->l2type == L2_LIST || x->l2type == L2_VLIST; }
 
 bool validEntry(Matrix* x, uint32_t k, double* d) { return extract_entry(x, k, d) && validSize(*d); }
 

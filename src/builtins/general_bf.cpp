@@ -1,11 +1,12 @@
 // Small one-input builtins: value information, stacks, queues, pointers and console output.
 #include "builtins/misc_bf.h"
-#include "console/console.h"
+#include "core/output.h"
 #include "console/display.h"
 #include "console/screen.h"
-#include "executor/exits.h"
+#include "core/exits.h"
 #include "values/construct.h"
 #include "values/hash.h"
+#include "values/kinds.h"
 #include "values/pools.h"
 #include "values/stackqueue.h"
 
@@ -29,23 +30,52 @@ Matrix* holding(L2Type kind, Matrix* x, uint32_t len) {
 }
 
 // The family of each kind as type() names it.
-const char* const kTypeNames[L2_KIND_COUNT] = {
-    /* 0 int matrix */ "numeric", /* 1 range */ "numeric", /* 2 int scalar */ "numeric",
-    /* 3 real matrix */ "numeric", /* 4 real scalar */ "numeric", /* 5 byte */ "numeric",
-    /* 6 binary */ "numeric", /* 7 upper */ "numeric", /* 8 lower */ "numeric",
-    /* 9 symm */ "numeric", /* 10 band */ "numeric", /* 11 sparse */ "numeric",
-    /* 12 processed */ "numeric", /* 13 bigint */ "numeric", /* 14 mpf */ "numeric",
-    /* 15 complex scalar */ "numeric", /* 16 complex matrix */ "numeric", /* 17 list */ "list",
-    /* 18 value list */ "list", /* 19 user function */ "uf", /* 20 builtin */ "bf",
-    /* 21 object */ "object", /* 22 real md */ "numeric", /* 23 complex md */ "numeric",
-    /* 24 string */ "string", /* 25 interval */ "bf", /* 26 pointer */ "pointer",
-    /* 27 finite set */ "set", /* 28 whole-dimension index */ "unknown", /* 29 null */ "unknown",
-    /* 30 set */ "unknown", /* 31 class */ "class", /* 32 regexp */ "regexp",
-    /* 33 automaton */ "automaton", /* 34 stack */ "stack", /* 35 queue */ "queue",
-    /* 36 hash */ "table", /* 37 conditional class */ "conditional", /* 38 local address */ "pointer",
-    /* 39 DNE */ "unknown", /* 40 pointer set */ "unknown", /* 41 file */ "file",
-    /* 42 global reference */ "unknown", /* 43 ODE state */ "unknown",
-};
+constexpr auto kTypeNames = kindTable<const char*>({
+    {L2_INT_MATRIX, "numeric"},
+    {L2_RANGE, "numeric"},
+    {L2_INT_SCALAR, "numeric"},
+    {L2_REAL_MATRIX, "numeric"},
+    {L2_REAL_SCALAR, "numeric"},
+    {L2_BYTE_MATRIX, "numeric"},
+    {L2_BINARY_MATRIX, "numeric"},
+    {L2_UPPER, "numeric"},
+    {L2_LOWER, "numeric"},
+    {L2_SYMM, "numeric"},
+    {L2_BAND, "numeric"},
+    {L2_SPARSE, "numeric"},
+    {L2_PROCESSED, "numeric"},
+    {L2_BIGINT, "numeric"},
+    {L2_MPF, "numeric"},
+    {L2_COMPLEX_SCALAR, "numeric"},
+    {L2_COMPLEX_MATRIX, "numeric"},
+    {L2_LIST, "list"},
+    {L2_VLIST, "list"},
+    {L2_UFUNC, "uf"},
+    {L2_BFUNC, "bf"},
+    {L2_OBJECT, "object"},
+    {L2_RMDM, "numeric"},
+    {L2_CMDM, "numeric"},
+    {L2_STRING, "string"},
+    {L2_INTERVAL, "bf"},
+    {L2_POINTER, "pointer"},
+    {L2_FINITE_SET, "set"},
+    {L2_RNG0, "unknown"},
+    {L2_NULL, "unknown"},
+    {L2_SET, "unknown"},
+    {L2_CLASS, "class"},
+    {L2_REGEXP, "regexp"},
+    {L2_AUTOMATON, "automaton"},
+    {L2_STACK, "stack"},
+    {L2_QUEUE, "queue"},
+    {L2_HASH, "table"},
+    {L2_COND_CLASS, "conditional"},
+    {L2_LOCAL_ADDR, "pointer"},
+    {L2_DNE, "unknown"},
+    {L2_POINTER_SET, "unknown"},
+    {L2_FILE, "file"},
+    {L2_GV, "unknown"},
+    {L2_ODE_IVP, "unknown"},
+});
 }  // namespace
 
 Matrix* matinfo_bf(Matrix* x, Vector*, PcNode*) {

@@ -7,8 +7,9 @@
 #include "executor/funcrec.h"
 #include "executor/variables.h"
 #include "frontend/scopes.h"
-#include "frontend/symbols.h"
+#include "core/symbols.h"
 #include "values/construct.h"
+#include "values/kinds.h"
 #include "values/memory.h"
 #include "values/pools.h"
 
@@ -96,7 +97,7 @@ Matrix* partial_bf_bf(Matrix* x, Vector* attrs, PcNode* node) {
   Matrix* holes = static_cast<Matrix*>(elementAt(attrs, 2));
   uint32_t n = holeCount(holes);
   uint32_t nitems = stored->len;
-  if (n != 1 && (!isListKind(x) || x->len != n))
+  if (n != 1 && (!isList(x) || x->len != n))
     error_bf_nargs(node, "partial", ISEMPTY(x) ? 0 : static_cast<int>(x->len), static_cast<int>(n));
   // Positions were checked against the argument count when the value was made.
   Matrix* list = newListMat(nitems);

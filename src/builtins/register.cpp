@@ -8,15 +8,16 @@
 #include "frontend/globals.h"
 #include "frontend/parser.h"
 #include "frontend/scopes.h"
-#include "frontend/symbols.h"
+#include "core/symbols.h"
 #include "values/construct.h"
 #include "values/mpf.h"
 #include "values/mpfconv.h"
 #include "values/pools.h"
 #include "values/vector.h"
 
-// Pi at the working precision comes with the multiprecision functions; until they are linked
-// in, the start-up value is read from its decimal digits.
+// Pi at the working precision comes with the multiprecision functions.
+// UNBUILT: those functions, which values/ brings; until they are linked in (the weak symbol
+// is then null), the start-up value is read from its decimal digits.
 Mpf* mpf_pi(Mpf* dst) __attribute__((weak));
 
 Matrix* Class_ST = nullptr;
@@ -29,10 +30,12 @@ struct BfRegistration {
 
 // Every builtin function in registration order: the order fixes each builtin's index, the
 // same in the global table and in the builtin table, and the parser relies on the two
-// agreeing. A null maintainer marks a builtin whose body comes with a later change; it is
-// skipped in both tables alike, so they stay in step. The position comments count every
-// entry, as the indices will be once all are registered. A name listed twice is registered
-// twice; lookups by name find the later one.
+// agreeing.
+// UNBUILT: a null maintainer marks a builtin whose body is not built yet (the builtin areas,
+// builtins/, linalg/ and math/, bring them); it is skipped in both tables alike, so they
+// stay in step. The position comments count every entry, as the indices will be once all
+// are registered. A name listed twice is registered twice; lookups by name find the later
+// one.
 constexpr BfRegistration kBuiltinRegistrations[] = {
     // 0-9
     {"trivial", trivial_bf_maintainer},
@@ -492,7 +495,8 @@ Bfunc* spawnRegsub(const char* pattern, const char* replacement, const char* opt
 }  // namespace
 
 void setBfunc() {
-  // PENDING: the empty class of structure objects waits for class records.
+  // UNBUILT: the empty class of structure objects, which comes with the class records
+  // (values/).
   Class_ST = nullptr;
   resetBfTable();
 

@@ -3,7 +3,7 @@
 #include <ctime>
 #include <sys/stat.h>
 #include "builtins/misc_bf.h"
-#include "console/console.h"
+#include "core/output.h"
 #include "executor/errors.h"
 #include "executor/funcrec.h"
 #include "executor/variables.h"
@@ -90,7 +90,7 @@ Matrix* objsizes_bf(Matrix*, Vector*, PcNode*) {
       {"Matrix size: %d", sizeof(Matrix)},
       {"Variable size: %d", sizeof(Variable)},
       {"Xobject size: %d", sizeof(Xobject)},
-      // PENDING: the class record is not built yet.
+      // UNBUILT: the class record, which values/ brings.
       {"Xclass size: %d", 0},
       {"CtVar size: %d", sizeof(CtVar)},
       {"FuncRec size: %d", sizeof(FuncRec)},

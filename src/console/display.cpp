@@ -5,19 +5,20 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#include "builtins/bfunc.h"
-#include "console/console.h"
+#include "core/output.h"
 #include "console/dispsettings.h"
 #include "console/screen.h"
-#include "frontend/symbols.h"
-#include "linalg/kernels.h"
+#include "core/symbols.h"
+#include "values/structured_copies.h"
 #include "values/bigint.h"
 #include "values/convert.h"
 #include "values/hash.h"
+#include "values/kinds.h"
 #include "values/mpf.h"
 #include "values/mpfconv.h"
 #include "values/payload.h"
 #include "values/pools.h"
+#include "values/records.h"
 #include "values/vector.h"
 
 namespace {
@@ -315,8 +316,7 @@ void dispRmdm(Matrix* m) {
 // ---- kinds shown by a word or a name ----
 
 void dispBfunc(Matrix* m) {
-  const Bfunc* f = static_cast<const Bfunc*>(m->xdata);
-  xOpenLine(disp_level, "%s", getSymbolName(f->name));
+  xOpenLine(disp_level, "%s", getSymbolName(recordHooks.builtinName(static_cast<const Bfunc*>(m->xdata))));
 }
 
 // A class record begins with its header vector: constructor, parent, title.
@@ -353,52 +353,52 @@ constexpr char kFile[] = "file";
 using KindPrinter = void (*)(Matrix*);
 
 // The printer of each kind, by kind tag.
-constexpr KindPrinter kDisplayByKind[L2_KIND_COUNT] = {
-    dispInt,                   // 0 integer matrix
-    dispRng,                   // 1 range
-    dispInt,                   // 2 integer scalar
-    dispDenseReal,             // 3 real matrix
-    dispRealScalar,            // 4 real scalar
-    dispBytes,                 // 5 byte matrix
-    dispBytes,                 // 6 binary matrix
-    dispDenseReal,             // 7 upper
-    dispDenseReal,             // 8 lower
-    dispDenseReal,             // 9 symmetric
-    dispBand,                  // 10 band
-    dispSparse,                // 11 sparse
-    dispDenseReal,             // 12 real matrix with a factorization cache
-    dispBigInt,                // 13 big integer
-    dispMpf,                   // 14 multiprecision
-    dispCompScalar,            // 15 complex scalar
-    dispCM,                    // 16 complex matrix
-    dispList,                  // 17 list
-    dispList,                  // 18 value list
-    dispWord<kFunction>,       // 19 user function
-    dispBfunc,                 // 20 builtin
-    dispWord<kObject>,         // 21 object
-    dispRmdm,                  // 22 real multidimensional
-    dispWord<kComplexMd>,      // 23 complex multidimensional
-    dispString,                // 24 string
-    dispInterval,              // 25 interval
-    dispWord<kPointer>,        // 26 pointer
-    dispSet,                   // 27 finite set
-    dispNothing,               // 28 whole-dimension marker
-    dispNull,                  // 29 null
-    dispNothing,               // 30 universal set
-    dispClass,                 // 31 class
-    dispNothing,               // 32 regular expression
-    dispWord<kAutomaton>,      // 33 automaton
-    dispNothing,               // 34 stack
-    dispNothing,               // 35 queue
-    dispNothing,               // 36 hash table
-    dispWord<kCondClass>,      // 37 conditional class
-    dispWord<kVarRef>,         // 38 local variable address
-    dispWord<kDne>,            // 39 DNE
-    dispNothing,               // 40 pointer set
-    dispWord<kFile>,           // 41 file
-    dispNothing,               // 42 global placeholder
-    dispNothing,               // 43 initial value problem
-};
+constexpr auto kDisplayByKind = kindTable<KindPrinter>({
+    {L2_INT_MATRIX, dispInt},
+    {L2_RANGE, dispRng},
+    {L2_INT_SCALAR, dispInt},
+    {L2_REAL_MATRIX, dispDenseReal},
+    {L2_REAL_SCALAR, dispRealScalar},
+    {L2_BYTE_MATRIX, dispBytes},
+    {L2_BINARY_MATRIX, dispBytes},
+    {L2_UPPER, dispDenseReal},
+    {L2_LOWER, dispDenseReal},
+    {L2_SYMM, dispDenseReal},
+    {L2_BAND, dispBand},
+    {L2_SPARSE, dispSparse},
+    {L2_PROCESSED, dispDenseReal},
+    {L2_BIGINT, dispBigInt},
+    {L2_MPF, dispMpf},
+    {L2_COMPLEX_SCALAR, dispCompScalar},
+    {L2_COMPLEX_MATRIX, dispCM},
+    {L2_LIST, dispList},
+    {L2_VLIST, dispList},
+    {L2_UFUNC, dispWord<kFunction>},
+    {L2_BFUNC, dispBfunc},
+    {L2_OBJECT, dispWord<kObject>},
+    {L2_RMDM, dispRmdm},
+    {L2_CMDM, dispWord<kComplexMd>},
+    {L2_STRING, dispString},
+    {L2_INTERVAL, dispInterval},
+    {L2_POINTER, dispWord<kPointer>},
+    {L2_FINITE_SET, dispSet},
+    {L2_RNG0, dispNothing},
+    {L2_NULL, dispNull},
+    {L2_SET, dispNothing},
+    {L2_CLASS, dispClass},
+    {L2_REGEXP, dispNothing},
+    {L2_AUTOMATON, dispWord<kAutomaton>},
+    {L2_STACK, dispNothing},
+    {L2_QUEUE, dispNothing},
+    {L2_HASH, dispNothing},
+    {L2_COND_CLASS, dispWord<kCondClass>},
+    {L2_LOCAL_ADDR, dispWord<kVarRef>},
+    {L2_DNE, dispWord<kDne>},
+    {L2_POINTER_SET, dispNothing},
+    {L2_FILE, dispWord<kFile>},
+    {L2_GV, dispNothing},
+    {L2_ODE_IVP, dispNothing},
+});
 
 }  // namespace
 

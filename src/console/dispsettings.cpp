@@ -10,9 +10,10 @@
 #include "values/extract.h"
 #include "values/mpf.h"
 
-// The precision switch and pi belong to the multiprecision functions. They are referenced
-// weakly so that the settings work before those are linked in: the precision is then set
-// directly and the value of "Pi" is left as it is.
+// The precision switch and pi belong to the multiprecision functions.
+// UNBUILT: those functions, which values/ brings. They are referenced weakly so that the
+// settings work before those are linked in: the precision is then set directly and the value
+// of "Pi" is left as it is.
 void set_mpf_ndigits(int n) __attribute__((weak));
 Mpf* mpf_pi(Mpf* dst) __attribute__((weak));
 

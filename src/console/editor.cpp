@@ -1,10 +1,10 @@
 // The line editor: editing steps on the buffer lines, the key table and loop, and the character source.
 #include "console/editor.h"
 #include <cstring>
-#include "console/console.h"
+#include "core/output.h"
 #include "console/screen.h"
 #include "console/terminal.h"
-#include "executor/exits.h"
+#include "core/exits.h"
 #include "frontend/input.h"
 #include "frontend/lexer.h"
 

@@ -2,7 +2,7 @@
 #include <cstring>
 #include "console/editor.h"
 #include "console/screen.h"
-#include "executor/exits.h"
+#include "core/exits.h"
 #include "frontend/input.h"
 #include "values/memory.h"
 #include "values/vector.h"

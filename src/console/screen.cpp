@@ -1,10 +1,10 @@
-// The screen buffer: its lines, line breaks, redrawing, and the console output functions.
+// The screen buffer: its lines, line breaks, redrawing, and the sink of the output functions.
 #include "console/screen.h"
 #include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include "console/console.h"
+#include "core/output.h"
 #include "console/terminal.h"
 #include "values/memory.h"
 #include "values/vector.h"
@@ -74,7 +74,8 @@ vsline* recycleOldestLine() {
 
 }  // namespace
 
-// Until the colouring exists, a group of lines is drawn plainly from column 0.
+// UNBUILT: the colouring of line groups, which console/ brings; until then a group of lines
+// is drawn plainly from column 0.
 void displayLineGroup(int row, vsline* first, vsline* last, int mode) {
   Terminal* t = currentTerminal();
   for (vsline* l = first;; l = l->next, ++row) {
@@ -365,14 +366,13 @@ void finishScreen() {
 
 int getScreenWidth() { return vscr.cols - VS_PREFIX_LEN; }
 
-// ---- Output functions ----
+// ---- Output sink ----
+// The console is where the output functions of every layer write; it installs itself at
+// start-up.
 
-int xPrint(const char* fmt, ...) {
-  if (!fmt) return 0;
-  va_list ap;
-  va_start(ap, fmt);
+namespace {
+int sinkPrint(const char* fmt, va_list ap) {
   formatInto(fmt, ap, nullptr);
-  va_end(ap);
   has_error_msg = 0;
   // Each line end inside the text starts an output continuation line.
   size_t len = std::strlen(opbuff);
@@ -392,78 +392,60 @@ int xPrint(const char* fmt, ...) {
   return static_cast<int>(len);
 }
 
-void xMesg(const char* fmt, ...) {
-  if (!fmt) return;
-  va_list ap;
-  va_start(ap, fmt);
+void sinkMesg(const char* fmt, va_list ap) {
   formatInto(fmt, ap, nullptr);
-  va_end(ap);
   printMessageLine(1);
 }
 
-void xOpenLine(int level, const char* fmt, ...) {
-  if (!fmt) return;
+void sinkOpenLine(int level, const char* fmt, va_list ap) {
   has_error_msg = 0;
-  va_list ap;
-  va_start(ap, fmt);
   formatInto(fmt, ap, nullptr);
-  va_end(ap);
   addlnbrk(0, VS_OUTPUT_LINE, 0);
   appendIndent(level);
   printStr(opbuff, 1);
 }
 
-void xContinueLine(const char* fmt, ...) {
-  if (!fmt) return;
-  va_list ap;
-  va_start(ap, fmt);
+void sinkContinueLine(const char* fmt, va_list ap) {
   formatInto(fmt, ap, nullptr);
-  va_end(ap);
   printStr(opbuff, 0);
   has_error_msg = 0;
 }
 
-void xFinishLine(int level, const char* fmt, ...) {
-  if (!fmt) return;
+void sinkFinishLine(int level, const char* fmt, va_list ap) {
   has_error_msg = 0;
-  va_list ap;
-  va_start(ap, fmt);
   formatInto(fmt, ap, nullptr);
-  va_end(ap);
   printStr(opbuff, 0);
   addlnbrk(level == 0, VS_OUTPUT_CONT_LINE, 0);
 }
 
-void xCloseLine(int level, const char* fmt, ...) {
-  if (!fmt) return;
+void sinkCloseLine(int level, const char* fmt, va_list ap) {
   has_error_msg = 0;
-  va_list ap;
-  va_start(ap, fmt);
   formatInto(fmt, ap, nullptr);
-  va_end(ap);
   addlnbrk(level == 0, VS_OUTPUT_CONT_LINE, 0);
   appendIndent(level);
   printStr(opbuff, 0);
 }
 
-int xPrintLineBrk(int redraw, int lineType) {
+int sinkLineBreak(int redraw, int lineType) {
   int r = addlnbrk(redraw, lineType, 0);
   has_error_msg = 0;
   return r;
 }
 
-int saveErrorMesg(const char* fmt, ...) {
-  if (!fmt) return 0;
-  va_list ap;
-  va_start(ap, fmt);
+int sinkSaveError(const char* fmt, va_list ap) {
   int r = 0;
   formatInto(fmt, ap, &r);
-  va_end(ap);
   has_error_msg = 1;
   return r;
 }
 
-void printErrorMesg() {
+void sinkPrintError() {
   if (!has_error_msg) return;
   printMessageLine(0);
+}
+}  // namespace
+
+void installConsoleSink() {
+  installOutputSink({sinkPrint, sinkMesg, sinkOpenLine, sinkContinueLine, sinkFinishLine,
+                     sinkCloseLine, sinkLineBreak, sinkSaveError, sinkPrintError});
 }

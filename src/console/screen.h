@@ -99,6 +99,8 @@ void setScreenAttr();
 void initScreen();
 void finishScreen();
 int getScreenWidth();
+// Makes the screen buffer the sink of the output functions of every layer.
+void installConsoleSink();
 
 // The shared output buffer and the pending error message.
 constexpr size_t OPBUFF_SIZE = 512;

@@ -1,230 +1,70 @@
-// Opcodes of executable nodes: the index of each node's routine in the operation table.
+// Opcodes of executable nodes and their facts (printed name, priority), all from the opcode list.
 #pragma once
 #include <cstdint>
 
 enum : uint32_t {
-  // Assignment
-  OP_ASGN = 0,
-  OP_ADD_ASGN = 1,
-  OP_SUB_ASGN = 2,
-  OP_MUL_ASGN = 3,
-  OP_DVD_ASGN = 4,
-  OP_REF_ASGN = 5,
-  OP_REF2_ASGN = 6,
-  OP_REFM_ASGN = 7,
-  OP_REF3_ASGN = 8,
-  OP_REFMD_ASGN = 9,
-  OP_PRE_INC = 10,
-  OP_PRE_DEC = 11,
-  OP_VAR = 12,
-  OP_PTR_ASGN = 13,
-  OP_DEREF = 14,
-  OP_GVAR = 15,
-  OP_BUILTIN = 16,
-  OP_LIST_ASGN = 17,
-  OP_DIAG_ASGN = 18,
-  OP_DIAGM_ASGN = 19,
-  OP_FIELD_ASGN = 20,
-  OP_FORCED_FIELD_ASGN = 21,
-  OP_PAR_FIELD_ASGN = 22,
-  OP_HASH_ASGN = 23,
-  OP_DFLT_HASH_ASGN = 24,
-  OP_MULTI_ASGN = 25,
-  OP_PARAM = 26,
-  OP_PARAM_ASGN = 27,
-  OP_TAKE_ADDR = 28,
-  // Calls of a local variable with 0, 1, 2, 3 or more arguments
-  OP_VAR_CALL_0 = 29,
-  OP_VAR_CALL_1 = 30,
-  OP_VAR_CALL_2 = 31,
-  OP_VAR_CALL_3 = 32,
-  OP_VAR_CALL_N = 33,
-  OP_POST_INCDEC = 34,
-  OP_BF_CALL = 35,
-  // Calls of a global
-  OP_GV_CALL_0 = 36,
-  OP_GV_CALL_1 = 37,
-  OP_GV_CALL_2 = 38,
-  OP_GV_CALL_3 = 39,
-  OP_GV_CALL_N = 40,
-  // Element and member access
-  OP_REF = 41,
-  OP_REF2 = 42,
-  OP_REF3 = 43,
-  OP_REFMD = 44,
-  OP_LIST_ENTRY = 45,
-  OP_FIELD = 46,
-  OP_FORCED_FIELD = 47,
-  OP_PAR_FIELD = 48,
-  OP_HASH_ENTRY = 49,
-  OP_DFLT_HASH_ENTRY = 50,
-  OP_POST_INC = 51,
-  OP_POST_DEC = 52,
-  // Operators
-  OP_NOT = 53,
-  OP_OR = 54,
-  OP_AND = 55,
-  OP_EQ = 56,
-  OP_GT = 57,
-  OP_LT = 58,
-  OP_NE = 59,
-  OP_GE = 60,
-  OP_LE = 61,
-  OP_ADD = 62,
-  OP_SUB = 63,
-  OP_MUL = 64,
-  OP_BSL = 65,
-  OP_MOD = 66,
-  OP_DIV = 67,
-  OP_DOTMUL = 68,
-  OP_DOTDIV = 69,
-  OP_POW = 70,
-  OP_DOTPOW = 71,
-  OP_NEG = 72,
-  // Literals and constructors
-  OP_MAT_ROWS = 73,
-  OP_MAT_ROW = 74,
-  OP_SEQ = 75,
-  OP_LITERAL = 76,
-  // Member calls with 0, 1, 2, 3 or more arguments
-  OP_MBF_CALL_0 = 77,
-  OP_MBF_CALL_1 = 78,
-  OP_MBF_CALL_2 = 79,
-  OP_MBF_CALL_3 = 80,
-  OP_MBF_CALL_N = 81,
-  OP_MBF_CALL_NP = 82,
-  // Recursive calls of the running function
-  OP_SELF_CALL_0 = 83,
-  OP_SELF_CALL_1 = 84,
-  OP_SELF_CALL_2 = 85,
-  OP_SELF_CALL_3 = 86,
-  OP_SELF_CALL_N = 87,
-  OP_RANGE = 88,
-  OP_RANGE_STEP = 89,
-  OP_LIST = 90,
-  OP_VLIST = 91,
-  OP_STRUCT = 92,
-  OP_HASH = 93,
-  OP_SET = 94,
-  OP_FUNC_MUL = 95,
-  OP_FUNC_DIV = 96,
-  OP_COMPOSE = 97,
-  OP_MEMBER = 98,
-  OP_SUBSET = 99,
-  OP_SUPERSET = 100,
-  OP_TSUBSET = 101,
-  OP_TSUPERSET = 102,
-  OP_NP_CALL = 103,
-  OP_PARTIAL_CALL = 104,
-  OP_REGEXP = 105,
-  OP_REGSUB = 106,
-  OP_SYSCMD = 107,
-  OP_REFM = 108,
-  OP_MAT_ENTRY1 = 109,
-  OP_MAT_ENTRY2 = 110,
-  OP_MAT_ENTRY_ROWS = 111,
-  OP_MAT_ENTRY_COLS = 112,
-  OP_TRANSPOSE = 113,
-  OP_INTERSECT = 114,
-  OP_UNION = 115,
-  OP_INTERVAL = 116,
-  OP_IN = 117,
-  OP_CLASS_DEF = 118,
-  OP_COND_CLASS_DEF = 119,
-  OP_DIAG = 120,
-  OP_DIAGM = 121,
-  OP_LIST_LENGTH = 122,
-  OP_REV_MEMBER = 123,  // parser only: "-)"
-  OP_GVAR_ASGN = 124,
-  OP_FUNC_CLOSURE = 125,
-  OP_PROC_CLOSURE = 126,
-  OP_LIST_JOIN = 127,
-  // Index limits that "$" stands for
-  OP_MAX_INDEX = 128,
-  OP_MAX_INDEX_ROW = 129,
-  OP_MAX_INDEX_COL = 130,
-  OP_MAX_LIST_INDEX = 131,
-  OP_MAX_INDEX_DIAG = 132,
-  OP_CONNECT = 133,
-  OP_CONNECT2 = 134,
-  OP_PARENT = 135,
-  OP_THIS = 136,
-  OP_COPY_VAR = 137,
-  OP_DFLT_ARG = 138,
-  OP_PROC_RECV = 139,
-  OP_PROC_SEND = 140,
-  // Statement wrappers: store in ans, display, discard
-  OP_SET_ANS = 141,
-  OP_DISP_ANS = 142,
-  OP_SET_DISP_ANS = 143,
-  OP_DISP_DISCARD = 144,
-  OP_DISCARD = 145,
-  OP_CHECK_INPUT_1 = 146,
-  OP_CHECK_INPUT_2 = 147,
-  OP_CHECK_INPUT_3 = 148,
-  OP_CHECK_INPUT_N = 149,
-  OP_CHECK_OUTPUT_1 = 150,
-  OP_CHECK_OUTPUT_2 = 151,
-  OP_CHECK_OUTPUT_3 = 152,
-  OP_CHECK_OUTPUT_N = 153,
-  OP_MAKE_OBJECT = 154,
-  OP_TRY = 155,
-  OP_THROW = 156,
-  OP_DFLT_RETURN = 157,
-  // Command lists of 1 to 8 statements, and of any length
-  OP_CMDLIST_1 = 158,
-  OP_CMDLIST_2 = 159,
-  OP_CMDLIST_3 = 160,
-  OP_CMDLIST_4 = 161,
-  OP_CMDLIST_5 = 162,
-  OP_CMDLIST_6 = 163,
-  OP_CMDLIST_7 = 164,
-  OP_CMDLIST_8 = 165,
-  OP_CMDLIST_N = 166,
-  OP_TGOTO = 167,
-  OP_FGOTO = 168,
-  OP_UGOTO = 169,
-  OP_PREP_FOR_1A = 170,
-  OP_PREP_FOR_1B = 171,
-  OP_PREP_FOR_3 = 172,
-  OP_FOR_1A = 173,
-  OP_FOR_1B = 174,
-  OP_FOR_3 = 175,
-  OP_SWITCH = 176,
-  OP_STOP = 177,
-  OP_YIELD = 178,
-  // Parser-only codes: rewritten before a node is finished, or data read by a parent
-  OP_DOTMUL_ASGN = 179,
-  OP_MOD_ASGN = 180,
-  OP_BSL_ASGN = 181,
-  OP_DOTDIV_ASGN = 182,
-  OP_POW_ASGN = 183,
-  OP_DOTPOW_ASGN = 184,
-  OP_RESERVED_185 = 185,
-  OP_RESERVED_186 = 186,
-  OP_UNARY_PLUS = 187,
-  OP_STORE_ADDR = 188,
-  OP_COLON = 189,
-  OP_DCOLON = 190,
-  OP_CALL_GROUP = 191,
-  OP_INDEX_GROUP = 192,
-  OP_NP_GROUP = 193,
-  OP_KEY_VALUE = 194,
-  OP_NAMED_ITEM = 195,
-  OP_RESERVED_196 = 196,
-  OP_ONE_LINE_FUNC = 197,
-  OP_RESERVED_198 = 198,
-  OP_LVALUE_LIST = 199,
-  OP_RESERVED_200 = 200,
-  OP_IMPLIES = 201,
-  OP_FORMAL_ARG = 202,
-  OP_UPD_STATE = 203,
-  OP_REV_CONNECT = 204,
-  OP_RESERVED_205 = 205,
-  OP_NO_OPR = 206,   // a token that is no operator; the diagonal mark in an index
-  OP_OPERAND = 207,  // an operand token; a hole in an argument or index list
-  N_OPCODES = 208
+#define OPCODE(symbol, number, printed, routine, priority) OP_##symbol = number,
+#include "core/opcode_list.h"
+#undef OPCODE
+};
+
+// One per line of the list.
+constexpr uint32_t N_OPCODES = 0
+#define OPCODE(symbol, number, printed, routine, priority) +1
+#include "core/opcode_list.h"
+#undef OPCODE
+    ;
+
+// Operation codes that kernels hand to the error raisers to name their operator when there
+// is no node (a builtin reached the kernel).
+enum OprCode : int {
+  OPR_SUM = OP_ADD, OPR_SUB = OP_SUB, OPR_MPY = OP_MUL, OPR_BSL = OP_BSL,
+  OPR_MOD = OP_MOD, OPR_DVD = OP_DIV, OPR_DMU = OP_DOTMUL, OPR_DDV = OP_DOTDIV,
+  OPR_POW = OP_POW, OPR_DPW = OP_DOTPOW, OPR_NEG = OP_NEG, OPR_TRS = OP_TRANSPOSE
 };
 
 // The small operand of a node that has none.
 constexpr uint32_t NO_VALUE = 2147483647;
+
+namespace opcode_list {
+// The priority of codes that never split an expression: binds tighter than any operator.
+constexpr int NONE = 2147483647;
+
+struct Facts {
+  uint32_t number;
+  const char* symbol;
+  const char* printed;
+  int priority;
+};
+
+constexpr Facts kFacts[] = {
+#define OPCODE(symbol, number, printed, routine, priority) {number, #symbol, printed, priority},
+#include "core/opcode_list.h"
+#undef OPCODE
+};
+
+// Facts are looked up by number, so every number from 0 up must sit at its own place.
+constexpr bool inNumberOrder() {
+  for (uint32_t i = 0; i < N_OPCODES; ++i)
+    if (kFacts[i].number != i) return false;
+  return true;
+}
+static_assert(inNumberOrder(), "the opcode list must give each number 0 .. N_OPCODES-1 once, in order");
+}  // namespace opcode_list
+
+// The priority the parser gives an operator; codes without one bind tightest.
+constexpr int thePriorityOf(uint32_t opcode) {
+  return opcode < N_OPCODES ? opcode_list::kFacts[opcode].priority : opcode_list::NONE;
+}
+
+// The name messages and node texts print for an opcode; "undefined" when it has none.
+constexpr const char* opr2str(int opcode) {
+  return opcode >= 0 && static_cast<uint32_t>(opcode) < N_OPCODES && opcode_list::kFacts[opcode].printed
+             ? opcode_list::kFacts[opcode].printed
+             : "undefined";
+}
+
+// The symbol of an opcode as the list spells it ("ADD" for OP_ADD).
+constexpr const char* opcodeSymbol(uint32_t opcode) {
+  return opcode < N_OPCODES ? opcode_list::kFacts[opcode].symbol : "?";
+}

@@ -3,7 +3,8 @@
 #include "eval/compare.h"
 #include <cstring>
 #include "executor/errors.h"
-#include "eval/numcompare.h"
+#include "values/numcompare.h"
+#include "values/kinds.h"
 
 namespace {
 
@@ -17,7 +18,6 @@ bool isMatrixClass(const Matrix* m) { return m->l1type == L1_RM || m->l1type == 
 bool isScalarClass(const Matrix* m) { return m->l1type == L1_RS || m->l1type == L1_IS; }
 double scalarValue(Matrix* m) { return m->l1type == L1_RS ? m->rdata[0] : intData(m)[0]; }
 
-bool isString(const Matrix* m) { return m->l2type == L2_STRING; }
 bool isCharacter(const Matrix* m) { return isString(m) && m->len == 1; }
 
 int compareNumbers(double x, double y) { return x < y ? -1 : x > y ? 1 : x == y ? 0 : numcmp::kUnordered; }

@@ -2,7 +2,7 @@
 // eval/equality.h; > and >= are these tables with the operands exchanged, != the negated
 // equality.
 #pragma once
-#include "eval/equality.h"
+#include "values/equality.h"
 
 struct PcNode;
 

@@ -1,19 +1,18 @@
 // Lengths and last indices (# and $), membership and subset operators.
 #include "eval/endvals.h"
-#include "arith/optables.h"
+#include "arith/class_tables.h"
 #include "eval/conditions.h"
 #include "eval/opnodes.h"
 #include "executor/errors.h"
 #include "values/clone.h"
 #include "values/construct.h"
+#include "values/kinds.h"
 #include "values/setmember.h"
 
 namespace {
 
 Matrix* truth(int t) { return t ? theTrueMat() : theFalseMat(); }
 
-bool isList(const Matrix* m) { return m->l2type == L2_LIST || m->l2type == L2_VLIST; }
-bool isComplex(const Matrix* m) { return m->l2type == L2_COMPLEX_SCALAR || m->l2type == L2_COMPLEX_MATRIX; }
 // Integer, range, real and their scalars, byte and binary values.
 bool isPlainNumeric(const Matrix* m) { return m->l2type <= L2_BINARY_MATRIX; }
 

@@ -5,6 +5,7 @@
 #include "executor/errors.h"
 #include "values/concat.h"
 #include "values/construct.h"
+#include "values/kinds.h"
 #include "values/memory.h"
 
 namespace {
@@ -12,14 +13,6 @@ namespace {
 // The class of the result so far; Refused marks a block that cannot join it.
 enum class Cls : uint8_t { Int, Real, Byte, Binary, Big, Mpf, Complex, Func, String, Refused };
 
-bool isFunction(uint8_t k) { return k == L2_UFUNC || k == L2_BFUNC; }
-bool isComplexKind(uint8_t k) { return k == L2_COMPLEX_SCALAR || k == L2_COMPLEX_MATRIX; }
-bool isIntKind(uint8_t k) { return k == L2_INT_MATRIX || k == L2_INT_SCALAR; }
-bool isByteKind(uint8_t k) { return k == L2_BYTE_MATRIX || k == L2_BINARY_MATRIX; }
-bool isBigKind(uint8_t k) { return k == L2_BIGINT || k == L2_MPF; }
-// Integers, ranges, reals, bytes and the structured real kinds: everything numeric that is
-// neither a big number nor complex.
-bool isMachineNumber(uint8_t k) { return k <= L2_PROCESSED; }
 
 // The class of the first block.
 Cls firstClass(uint8_t k, bool vertical) {
@@ -29,7 +22,7 @@ Cls firstClass(uint8_t k, bool vertical) {
   if (isMachineNumber(k)) return Cls::Real;
   if (k == L2_BIGINT) return Cls::Big;
   if (k == L2_MPF) return Cls::Mpf;
-  if (isComplexKind(k)) return Cls::Complex;
+  if (isComplex(k)) return Cls::Complex;
   if (isFunction(k)) return Cls::Func;
   if (k == L2_STRING && !vertical) return Cls::String;
   return Cls::Refused;
@@ -41,7 +34,7 @@ Cls nextClass(Cls c, uint8_t k, bool vertical) {
   if (isFunction(k)) return Cls::Func;
   if (c == Cls::String) return k == L2_STRING ? Cls::String : Cls::Refused;
   if (k > L2_COMPLEX_MATRIX) return Cls::Refused;
-  if (isComplexKind(k) || c == Cls::Complex) return Cls::Complex;
+  if (isComplex(k) || c == Cls::Complex) return Cls::Complex;
   switch (c) {
     case Cls::Int:
       return isIntKind(k) || isByteKind(k) ? Cls::Int : Cls::Real;
@@ -80,8 +73,8 @@ struct Literal {
 
   void keep(Matrix* v) { listData(list)[list->len++] = linkMat(v); }
 
-  // Blocks that make the literal a function value are refused until the builtin layer's
-  // function-matrix values exist.
+  // UNBUILT: function-matrix values, which builtins/ brings; until then blocks that make
+  // the literal a function value are refused.
   void refuse(Matrix* v) {
     if (cls == Cls::Refused || cls == Cls::Func) error_mat_element_type(node, v);
   }

@@ -4,5 +4,5 @@
 
 struct PcNode;
 
-Matrix* buildMat(PcNode* node);     // rows stacked, opcode 73
-Matrix* buildMatCol(PcNode* node);  // blocks side by side, opcode 74
+Matrix* buildMat(PcNode* node);     // rows stacked, OP_MAT_ROWS
+Matrix* buildMatCol(PcNode* node);  // blocks side by side, OP_MAT_ROW

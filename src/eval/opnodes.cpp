@@ -2,10 +2,11 @@
 // temporaries released after the kernel has run.
 #include "eval/opnodes.h"
 #include <cstdint>
-#include "arith/optables.h"
+#include "arith/class_tables.h"
 #include "executor/errors.h"
 #include "executor/variables.h"
 #include "values/construct.h"
+#include "values/kinds.h"
 #include "values/payload.h"
 
 namespace {
@@ -22,11 +23,6 @@ Matrix* binaryNode(PcNode* node) {
 Matrix* generalPower(PcNode* node, Matrix* x) {
   Matrix* y = evalCub(node, 1);
   return releaseOperands(powfun[oprCell(x, y)](x, y, node), x, y);
-}
-
-// 32-bit products wrap, computed in unsigned arithmetic.
-int32_t wrapMul(int32_t a, int32_t b) {
-  return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
 }
 
 double re0(Matrix* c) { return compParts(c)->re->rdata[0]; }
@@ -140,8 +136,9 @@ bool composesAsProduct(const Matrix* m) {
   }
 }
 
-// Function values made from two operands are builtin values of the builtin layer; until
-// their constructors exist such an operation is undefined.
+// Function values made from two operands are builtin values of the builtin layer.
+// UNBUILT: their constructors, which builtins/ brings; until then such an operation is
+// undefined.
 [[noreturn]] void functionAlgebraUndefined(PcNode* node, Matrix* a, Matrix* b) {
   error_undef_opr2(node, a, b, static_cast<int>(node->opcode));
 }
@@ -166,8 +163,9 @@ Matrix* getTreeBsl(PcNode* node) {
   return releaseOperands(getMatBsl(a, b, node), a, b);
 }
 
-// The square-root hint (12, x ^ 0.5) needs the builtin square root; until the mathematical
-// builtins exist the power kernel serves it, whose result for 0.5 is the same.
+// The square-root hint (12, x ^ 0.5) needs the builtin square root.
+// UNBUILT: that square root, which math/ brings; until then the power kernel serves the
+// hint, whose result for 0.5 is the same.
 Matrix* getTreePow(PcNode* node) {
   switch (node->value) {
     case 2: return squareNode(node);

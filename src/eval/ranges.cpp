@@ -84,8 +84,8 @@ Matrix* makeInterval(PcNode* node) {
   return newItvMat(low, high, lowClosed, highClosed);
 }
 
-// Unions and intersections of other pairs are function values of the builtin layer; until
-// their constructors exist such a pair is undefined.
+// Unions and intersections of other pairs are function values of the builtin layer.
+// UNBUILT: their constructors, which builtins/ brings; until then such a pair is undefined.
 Matrix* buildMatSetUnion(PcNode* node) {
   Matrix* s = evalCub(node, 0);
   Matrix* t = evalCub(node, 1);

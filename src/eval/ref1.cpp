@@ -158,7 +158,8 @@ Matrix* getMatRef(PcNode* node) {
       return r;
     }
     default:
-      // Lists are read with L#i; objects take brackets once their kind can be called.
+      // Lists are read with L#i.
+      // UNBUILT: calls of objects, which executor/ brings; objects take brackets then.
       error_undef_opr(node, a, OP_REF);
   }
 }

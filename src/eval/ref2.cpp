@@ -136,8 +136,8 @@ Matrix* getMatRef2(PcNode* node) {
     function.drop();
     return r;
   }
-  // Objects take two indices once their kind can be called; lists, arrays, strings and the
-  // rest have no two-index reference.
+  // Lists, arrays, strings and the rest have no two-index reference.
+  // UNBUILT: calls of objects, which executor/ brings; objects take two indices then.
   if (a->l2type > L2_COMPLEX_MATRIX) error_undef_opr(node, a, OP_REF2);
   // The index expressions may replace or release the value where it is held.
   HeldValue held(a);

@@ -5,9 +5,9 @@
 #include <unordered_set>
 #include <vector>
 #include "eval/conditions.h"
-#include "eval/equality.h"
+#include "values/equality.h"
 #include "executor/errors.h"
-#include "executor/exits.h"
+#include "core/exits.h"
 #include "executor/funcstack.h"
 #include "executor/variables.h"
 #include "frontend/keywords.h"

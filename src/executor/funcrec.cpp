@@ -2,7 +2,7 @@
 #include "executor/funcrec.h"
 #include <exception>
 #include <vector>
-#include "console/console.h"
+#include "core/output.h"
 #include "executor/errors.h"
 #include "executor/exec.h"
 #include "executor/funcstack.h"
@@ -13,6 +13,7 @@
 #include "frontend/tree.h"
 #include "values/clone.h"
 #include "values/construct.h"
+#include "values/kinds.h"
 #include "values/objects.h"
 #include "values/pools.h"
 #include "values/setmember.h"
@@ -62,8 +63,6 @@ Matrix* runCallFrame(FuncRec* f, CallFrame* fr, Matrix* parent, bool result) {
   return result ? r : theEmptyMat();
 }
 
-bool isListKind(const Matrix* m) { return m->l2type == L2_LIST || m->l2type == L2_VLIST; }
-
 Matrix* packArgList(PcNode* call) {
   uint32_t k = call->noperands;
   Matrix* list = newVListMat(k);
@@ -111,7 +110,7 @@ Matrix* callUfK(FuncRec* f, PcNode* call, Matrix* parent) {
 Matrix* callUf_1_xxx(FuncRec* f, PcNode* call, Matrix* parent) {
   FuncCode* c = f->code;
   Matrix* a = call->operands[0]->fn(call->operands[0]);
-  if (isListKind(a)) {
+  if (isList(a)) {
     if (a->len > static_cast<uint32_t>(c->nin)) error_nargs(call, f, static_cast<int>(a->len));
     CallFrame* fr = takeCallFrame(c, true);
     for (uint32_t i = 0; i < a->len; ++i) linkSlot(fr, i + 1, listData(a)[i]);
@@ -275,4 +274,22 @@ Matrix* setFuncParms(PcNode* node) {
       }
   }
   return fv;
+}
+
+Matrix* copyUf(FuncRec* f) {
+  FuncRec* c = newBlockOf<FuncRec>();
+  c->code = f->code;
+  c->nparams = f->nparams;
+  c->flag = 0;
+  c->params = nullptr;
+  if (f->code) ++f->code->refs;
+  if (f->params) {
+    Vector* params = newVector(f->params->count);
+    for (uint32_t i = 0; i < f->params->count; ++i) {
+      Sfield* p = static_cast<Sfield*>(elementAt(f->params, i));
+      addElement(params, newSfield(p->symbol, p->access, p->domain, p->value));
+    }
+    c->params = params;
+  }
+  return newUfMat(c);
 }

@@ -51,6 +51,8 @@ Matrix* setFuncParms(PcNode* node);   // a function literal: parameters and decl
 
 // Frees the record of a function value and, with its last record, the shared code.
 void freeFuncRec(FuncRec* f);
+// A new function value with its own copy of the parameters, sharing the code.
+Matrix* copyUf(FuncRec* f);
 
 // While a call runs it holds a link on the function value it runs, so that a body that
 // overwrites the variable holding it cannot free the code being executed. An error that
@@ -77,6 +79,5 @@ Matrix* ctDefault(const FuncCode* c, uint32_t k);
 void fillDefaults(CallFrame* fr, const FuncCode* c, uint32_t from);
 // Runs the filled frame one level up; the result is slot 0 (a temporary) or the empty value.
 Matrix* runCallFrame(FuncRec* f, CallFrame* fr, Matrix* parent, bool result);
-bool isListKind(const Matrix* m);
 // The call's arguments evaluated into one value list.
 Matrix* packArgList(PcNode* call);

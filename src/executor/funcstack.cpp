@@ -1,6 +1,6 @@
 // The function stack: frames of running calls, with the command-line frame at depth 0.
 #include "executor/funcstack.h"
-#include "console/console.h"
+#include "core/output.h"
 #include "executor/errors.h"
 #include "executor/funcrec.h"
 #include "frontend/parser.h"

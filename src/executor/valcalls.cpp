@@ -8,6 +8,7 @@
 #include "executor/variables.h"
 #include "frontend/scopes.h"
 #include "frontend/tree.h"
+#include "values/kinds.h"
 #include "values/pools.h"
 #include "values/vector.h"
 
@@ -126,7 +127,7 @@ Matrix* partial_uf_bf(Matrix* arg, Vector* attrs, PcNode* node) {
   uint32_t h = ISEMPTY(holes) ? 0 : holes->len;
   if (h != 1) {
     uint32_t given = ISEMPTY(arg) ? 0 : arg->len;
-    if (!isListKind(arg) || arg->len != h) error_partial_uf_nargs(node, fv, static_cast<int>(h), static_cast<int>(given));
+    if (!isList(arg) || arg->len != h) error_partial_uf_nargs(node, fv, static_cast<int>(h), static_cast<int>(given));
   }
   uint32_t nin = static_cast<uint32_t>(c->nin);
   // A hole that names no input is refused before anything is stored.
@@ -134,7 +135,7 @@ Matrix* partial_uf_bf(Matrix* arg, Vector* attrs, PcNode* node) {
     int64_t pos = holeAt(holes, j);
     if (pos < 0 || pos >= nin) error_partial_uf_nargs(node, fv, static_cast<int>(h), static_cast<int>(h));
   }
-  uint32_t nstored = ISEMPTY(stored) || !isListKind(stored) ? 0 : stored->len;
+  uint32_t nstored = ISEMPTY(stored) || !isList(stored) ? 0 : stored->len;
   CallFrame* fr = takeCallFrame(c, true);
   for (uint32_t i = 0; i < nin; ++i) linkSlot(fr, i + 1, i < nstored ? listData(stored)[i] : ctDefault(c, i + 1));
   if (h == 1) {

@@ -4,7 +4,7 @@
 #include "executor/funcrec.h"
 #include "executor/funcstack.h"
 #include "frontend/scopes.h"
-#include "frontend/symbols.h"
+#include "core/symbols.h"
 #include "frontend/tree.h"
 #include "values/clone.h"
 #include "values/construct.h"

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include "values/matrix.h"
+#include "values/payload.h"  // the Variable record
 #include "values/vector.h"
 
 struct PcNode;
@@ -10,12 +11,6 @@ struct Sfield;
 struct LocalAddr;
 struct Xproc;
 
-struct Variable {
-  int symbol;       // symbol index of its name; 0x7fffffff for an anonymous slot
-  Matrix* value;    // linked; the empty value when unset
-  Matrix* domain;   // linked, or null when the variable has none
-  Variable* next;   // next input of a builtin; null in frames
-};
 
 // A frame's slots: a Vector of Variable*, every slot up to the capacity filled in advance;
 // count is the number of named slots in use (it matters in frame 0 only).
@@ -43,15 +38,16 @@ Matrix* updateVariable(Variable* v, Matrix* value);
 Matrix* updLoopCounter(uint32_t k, Matrix* value);
 
 // Node operations.
-Matrix* getTreeVariable(PcNode* node);   // opcode 12
-Matrix* copyTreeVariable(PcNode* node);  // opcode 137
-Matrix* getTreeParameter(PcNode* node);  // opcode 26
-Matrix* takeVarAddr(PcNode* node);       // opcode 28
-Matrix* derefVarAddr(PcNode* node);      // opcode 14
+Matrix* getTreeVariable(PcNode* node);   // OP_VAR
+Matrix* copyTreeVariable(PcNode* node);  // OP_COPY_VAR
+Matrix* getTreeParameter(PcNode* node);  // OP_PARAM
+Matrix* takeVarAddr(PcNode* node);       // OP_TAKE_ADDR
+Matrix* derefVarAddr(PcNode* node);      // OP_DEREF
 // Parameter k of the running automaton (its states) or function.
 Sfield* getParameter(uint32_t k);
-// The states (Sfield records) of an automaton, supplied by the automaton layer; until it
-// exists no frame belongs to an automaton.
+// The states (Sfield records) of an automaton, supplied by the automaton layer.
+// UNBUILT: automata, which executor/ brings; until then this stays empty and no frame
+// belongs to an automaton.
 extern Vector* (*xprocStates)(Xproc* proc);
 
 // Lists and records.

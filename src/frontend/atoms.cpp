@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstring>
 #include <string>
-#include "console/shell.h"
 #include "frontend/globals.h"
 #include "frontend/index.h"
 #include "frontend/input.h"
@@ -11,7 +10,7 @@
 #include "frontend/literals.h"
 #include "frontend/parser.h"
 #include "frontend/scopes.h"
-#include "frontend/symbols.h"
+#include "core/symbols.h"
 #include "frontend/tree.h"
 #include "values/construct.h"
 #include "values/mpfconv.h"
@@ -89,7 +88,7 @@ PcNode* nameAtom(Token* t) {
   if (g != NO_INDEX) return newPcNode(OP_GVAR, static_cast<uint32_t>(g), 0, line);
   int b = parseServices.findBuiltin ? parseServices.findBuiltin(symbol) : NO_INDEX;
   if (b != NO_INDEX) return newPcNode(OP_BUILTIN, static_cast<uint32_t>(b), 0, line);
-  int command = findSyscmd(getSymbolName(symbol));
+  int command = parseServices.findSyscmd ? parseServices.findSyscmd(getSymbolName(symbol)) : NO_INDEX;
   if (command != NO_INDEX) return newPcNode(OP_SYSCMD, static_cast<uint32_t>(command), 0, line);
   parseFail(t->line, "symbol \"%s\" not defined", getSymbolName(symbol));
 }

@@ -9,7 +9,7 @@
 #include "frontend/parser.h"
 #include "frontend/scopes.h"
 #include "frontend/statements.h"
-#include "frontend/symbols.h"
+#include "core/symbols.h"
 #include "frontend/tree.h"
 #include "values/construct.h"
 #include "values/memory.h"

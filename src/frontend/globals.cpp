@@ -1,8 +1,8 @@
 // Global variables: one namespace for commands, scripts and functions, hashed by name.
 #include "frontend/globals.h"
-#include "executor/errors.h"
-#include "executor/opcodes.h"
-#include "frontend/symbols.h"
+#include "core/errors.h"
+#include "core/opcodes.h"
+#include "core/symbols.h"
 #include "frontend/tree.h"
 #include "values/construct.h"
 #include "values/memory.h"

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string>
 #include <unistd.h>
-#include "console/console.h"
+#include "core/output.h"
 #include "console/editor.h"
-#include "executor/exits.h"
+#include "core/exits.h"
 #include "frontend/globals.h"
 #include "values/construct.h"
 #include "values/memory.h"

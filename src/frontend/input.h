@@ -3,6 +3,7 @@
 #include <cstdio>
 #include "frontend/lexer.h"
 #include "values/matrix.h"
+#include "values/payload.h"  // FileRec, the payload of a file value
 
 struct VSFileList {
   Matrix* name;   // linked; the empty value for the console
@@ -29,15 +30,6 @@ int getExtraCh();
 void setExtraCh(int c);
 int parsingInProgress();
 
-// The payload of a file value.
-struct FileRec {
-  Matrix* name;       // linked while the file is open
-  FILE* file;
-  uint8_t mode;       // FILE_MODE_* bits from the letters of the mode string
-  uint8_t open;       // 1 while the stream is open
-  uint32_t itemsize;  // item size of the file method read; 1 when the record is filled
-};
-enum : uint8_t { FILE_MODE_R = 1, FILE_MODE_W = 2, FILE_MODE_A = 4, FILE_MODE_PLUS = 8, FILE_MODE_T = 16 };
 
 // Opens name (a string value) into rec, or into a new record when rec is none; none on failure.
 FileRec* open_file(FileRec* rec, Matrix* name, const char* mode);

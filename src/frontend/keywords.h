@@ -1,4 +1,4 @@
-// Keyword codes and the printable names of tokens, keywords and opcodes.
+// Keyword codes and the printable names of tokens and keywords.
 #pragma once
 #include "frontend/token.h"
 
@@ -54,5 +54,3 @@ const char* getKeywordName(int code);
 int isKeywordH(const char* text);
 // Printable name of a token; a number's text stays valid until the next call.
 const char* tok2str(const Token* t);
-// Printed name of an opcode; "undefined" when it has none.
-const char* opr2str(int opcode);

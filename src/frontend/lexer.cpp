@@ -5,12 +5,12 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "console/console.h"
-#include "executor/exits.h"
+#include "core/output.h"
+#include "core/exits.h"
 #include "frontend/input.h"
 #include "frontend/keywords.h"
 #include "frontend/statements.h"
-#include "frontend/symbols.h"
+#include "core/symbols.h"
 #include "values/memory.h"
 
 int token_reading_depth = 0;

@@ -1,6 +1,6 @@
-// Operator tables: the operator of each token kind, operator priorities, and re-coding of nodes.
-#include "frontend/optables.h"
-#include "executor/optable.h"
+// Operators of the parser: the operator of each token kind, and re-coding of nodes.
+#include "frontend/operators.h"
+#include "executor/routine_table.h"
 #include "frontend/input.h"
 #include "frontend/keywords.h"
 #include "frontend/scopes.h"
@@ -9,7 +9,6 @@
 
 namespace {
 uint32_t tok2opr[N_TOKEN_KINDS];
-int opr_priority[N_OPCODES];
 
 struct KindOpr {
   uint32_t kind;
@@ -55,42 +54,6 @@ const KindOpr kTokenOperators[] = {
     // bracket groups after an operand
     {TK_PAREN_GROUP, OP_CALL_GROUP}, {TK_BRACKET_GROUP, OP_INDEX_GROUP},
     {TK_BRACE_GROUP, OP_NP_GROUP},
-};
-
-struct Priority {
-  int priority;
-  uint32_t opcodes[8];
-};
-constexpr uint32_t END = N_OPCODES;
-
-// From loosest to tightest; the parser splits a list at its operator of lowest priority.
-const Priority kPriorities[] = {
-    {0, {OP_ASGN, OP_ADD_ASGN, OP_SUB_ASGN, OP_MUL_ASGN, OP_DVD_ASGN, OP_STORE_ADDR, END}},
-    {0, {OP_DOTMUL_ASGN, OP_MOD_ASGN, OP_BSL_ASGN, OP_DOTDIV_ASGN, OP_POW_ASGN, OP_DOTPOW_ASGN, END}},
-    {1, {OP_ONE_LINE_FUNC, END}},
-    {2, {OP_COMPOSE, END}},
-    {5, {OP_OR, END}},
-    {6, {OP_AND, OP_MEMBER, OP_SUBSET, OP_SUPERSET, OP_TSUBSET, OP_TSUPERSET, OP_REV_MEMBER, END}},
-    {6, {OP_IN, END}},
-    {7, {OP_EQ, OP_GT, OP_LT, OP_NE, OP_GE, OP_LE, OP_INTERVAL, END}},
-    {8, {OP_COLON, END}},
-    {9, {OP_LIST_JOIN, OP_CONNECT, OP_CONNECT2, OP_REV_CONNECT, OP_IMPLIES, END}},
-    {12, {OP_INTERSECT, OP_UNION, END}},
-    {13, {OP_ADD, OP_SUB, OP_NEG, OP_UNARY_PLUS, END}},
-    {15, {OP_MUL, OP_BSL, OP_MOD, OP_DIV, OP_DOTMUL, OP_DOTDIV, END}},
-    {16, {OP_NP_CALL, END}},
-    {17, {OP_FUNC_MUL, OP_FUNC_DIV, END}},
-    {18, {OP_POW, OP_DOTPOW, END}},
-    {19, {OP_NOT, OP_PRE_INC, OP_PRE_DEC, OP_DEREF, OP_LIST_LENGTH, END}},
-    {20, {OP_TRANSPOSE, END}},
-    {25, {OP_LIST_ENTRY, OP_HASH_ENTRY, END}},
-    {30, {OP_CALL_GROUP, OP_INDEX_GROUP, OP_NP_GROUP, END}},
-    {38, {OP_CLASS_DEF, OP_COND_CLASS_DEF, OP_FUNC_CLOSURE, END}},
-    {39, {OP_FIELD, OP_FORCED_FIELD, END}},
-    {45, {OP_TAKE_ADDR, END}},
-    {99, {OP_DCOLON, END}},
-    {100, {OP_RESERVED_205, OP_OPERAND, END}},
-    {2147483647, {OP_NO_OPR, END}},
 };
 
 // Reference opcodes and the assignments they become.
@@ -143,17 +106,6 @@ void setTokOpr() {
 }
 
 uint32_t getTokOpr(uint32_t kind) { return kind < N_TOKEN_KINDS ? tok2opr[kind] : OP_NO_OPR; }
-
-void setOprPriority() {
-  // Entries not set here are never looked up; they get the no-operator priority.
-  for (int& p : opr_priority) p = 2147483647;
-  for (const Priority& p : kPriorities)
-    for (const uint32_t* op = p.opcodes; *op != END; ++op) opr_priority[*op] = p.priority;
-}
-
-int thePriorityOf(uint32_t opcode) {
-  return opcode < N_OPCODES ? opr_priority[opcode] : 2147483647;
-}
 
 bool isBinary(uint32_t opcode) {
   switch (opcode) {

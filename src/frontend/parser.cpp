@@ -1,20 +1,19 @@
 // The expression parser: splits token lists at their loosest operator and builds node trees.
 #include "frontend/parser.h"
 #include <string>
-#include "arith/optables.h"
+#include "arith/class_tables.h"
 #include "builtins/bfunc.h"
-#include "console/shell.h"
-#include "executor/optable.h"
+#include "executor/routine_table.h"
 #include "frontend/atoms.h"
 #include "frontend/globals.h"
 #include "frontend/index.h"
 #include "frontend/input.h"
 #include "frontend/keywords.h"
 #include "frontend/literals.h"
-#include "frontend/optables.h"
+#include "frontend/operators.h"
 #include "frontend/scopes.h"
 #include "frontend/start_tables.h"
-#include "frontend/symbols.h"
+#include "core/symbols.h"
 #include "frontend/tree.h"
 #include "values/clone.h"
 #include "values/construct.h"
@@ -567,7 +566,7 @@ bool isShellCommandLine(Token* tokens, int* command) {
   int symbol = tokens->value.symbol;
   if (findVarIndex(symbol) != NO_INDEX || findGv(symbol) != NO_INDEX) return false;
   if (parseServices.findParameter && parseServices.findParameter(tokens) != NO_INDEX) return false;
-  *command = findSyscmd(nameOf(tokens));
+  *command = parseServices.findSyscmd ? parseServices.findSyscmd(nameOf(tokens)) : NO_INDEX;
   return *command != NO_INDEX;
 }
 }  // namespace

@@ -28,7 +28,7 @@ const char* tokenListText(const Token* t);
 bool isLoneToken(const Token* t, uint32_t kind);
 // True for a literal node holding a numeric value (kinds up to complex matrix).
 bool isFoldableLiteral(const PcNode* node);
-// A protected loop counter read directly becomes a copy of its value (opcode 137).
+// A protected loop counter read directly becomes a copy of its value (OP_COPY_VAR).
 PcNode* copyIfCounter(PcNode* node);
 // The node that makes a function value with its parameters when it runs.
 PcNode* closureNode(FuncRec* rec, PcNode* params, PcNode* outputs, PcNode* inputs, uint32_t line);
@@ -47,11 +47,14 @@ struct ParseServices {
                       PcNode** inputs);
   FuncRec* (*readOneLineMap)(Token* arguments, Token* body, PcNode** parameters,
                              PcNode** outputs, PcNode** inputs);
+  // UNBUILT: the readers of class, conditional-class and automaton definitions, which
+  // executor/ brings with classes and automata; until then these stay empty.
   PcNode* (*readClass)(InstNode* body);
   PcNode* (*readConditional)(InstNode* body);
   Matrix* (*readproc)(InstNode* definition, PcNode** parameters);  // the automaton value
   Bfunc* (*regexpMaintainer)(const char* pattern, const char* options);
   Bfunc* (*regsubMaintainer)(const char* pattern, const char* replacement, const char* options);
+  int (*findSyscmd)(const char* word);      // shell-command index of a word; NO_INDEX for none
 };
 extern ParseServices parseServices;
 

@@ -6,7 +6,7 @@
 #include "executor/variables.h"
 #include "frontend/globals.h"
 #include "frontend/keywords.h"
-#include "frontend/symbols.h"
+#include "core/symbols.h"
 #include "frontend/tree.h"
 #include "values/construct.h"
 #include "values/objects.h"

@@ -1,14 +1,14 @@
 // Compile-time scopes: one frame per definition being read, its variables, loop counters and pods.
 #include "frontend/scopes.h"
 #include <string>
-#include "console/console.h"
-#include "executor/exits.h"
-#include "executor/optable.h"
+#include "core/output.h"
+#include "core/exits.h"
+#include "executor/routine_table.h"
 #include "frontend/index.h"
 #include "frontend/input.h"
 #include "frontend/parser.h"
 #include "frontend/statements.h"
-#include "frontend/symbols.h"
+#include "core/symbols.h"
 #include "frontend/token.h"
 #include "frontend/tree.h"
 #include "values/objects.h"

@@ -122,11 +122,5 @@ extern int SYMBOL_INDEX_APPLY, SYMBOL_INDEX_APPROVE, SYMBOL_INDEX_VALIDATE, SYMB
     SYMBOL_INDEX_AUTO_REAPPLY, SYMBOL_INDEX_GET, SYMBOL_INDEX_PUT, SYMBOL_INDEX_STATES,
     SYMBOL_INDEX_NPORTS;
 
-// Kind-pair codes for the operators on two values whose kind tags are both 25 or less.
-constexpr unsigned NUM_TYPE_MATCH_KINDS = 26;
-constexpr int NUM_TYPE_NO_MATCH = 86;
-// Row = the left operand's kind tag, column = the right operand's; filled by setTopVarList.
-extern uint8_t num_type_match_code[26 * 26];
-
 // Prepares the front end before anything is read.
 void setTopVarList();

@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "console/console.h"
-#include "executor/exits.h"
+#include "core/output.h"
+#include "core/exits.h"
 #include "frontend/input.h"
 #include "frontend/lexer.h"
 #include "frontend/scopes.h"

@@ -3,8 +3,8 @@
 #include <cstdarg>
 #include <cstring>
 #include <string>
-#include "console/console.h"
-#include "executor/exits.h"
+#include "core/output.h"
+#include "core/exits.h"
 #include "frontend/atoms.h"
 #include "frontend/input.h"
 #include "frontend/keywords.h"

@@ -1,8 +1,8 @@
 // Executable nodes, their pool, and the building of statement code from statement nodes.
 #pragma once
 #include <cstdint>
-#include "executor/opcodes.h"
-#include "executor/optable.h"
+#include "core/opcodes.h"
+#include "executor/routine_table.h"
 #include "values/matrix.h"
 
 struct InstNode;
@@ -16,7 +16,7 @@ struct PcNode {
   PcOprn fn;
   union {
     PcNode** operands; // child nodes, from the compile context's pods
-    Matrix* literal;   // opcode 76: the literal value itself, linked
+    Matrix* literal;   // OP_LITERAL: the literal value itself, linked
   };
   PcNode* next;        // the statement run after this one
   PcNode* plink;       // owner list or free list

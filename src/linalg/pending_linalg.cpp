@@ -1,16 +1,18 @@
-// PENDING until the linear algebra is built: plain loops for the product kernels, Gauss-Jordan
-// inverses with partial pivoting, and the dense and sparse copies of band and sparse values.
+// Stand-ins for the linear algebra: plain loops for the product kernels and Gauss-Jordan
+// inverses with partial pivoting.
+// UNBUILT: the linear algebra itself, which linalg/ brings to replace these.
 #include <cmath>
 #include <complex>
 #include <cstring>
 #include <utility>
 #include <vector>
-#include "console/console.h"
+#include "core/output.h"
 #include "executor/errors.h"
-#include "executor/exits.h"
+#include "core/exits.h"
 #include "linalg/kernels.h"
 #include "values/construct.h"
 #include "values/convert.h"
+#include "values/kinds.h"
 #include "values/memory.h"
 #include "values/payload.h"
 #include "values/pools.h"
@@ -26,11 +28,9 @@ void matmul_dd(const double* A, const double* B, double* C, uint32_t m, uint32_t
 void matmul_ii(const int32_t* A, const int32_t* B, int32_t* C, uint32_t m, uint32_t n, uint32_t p) {
   for (uint32_t i = 0; i < m; ++i)
     for (uint32_t k = 0; k < n; ++k) {
-      uint32_t a = static_cast<uint32_t>(A[size_t(i) * n + k]);
-      for (uint32_t j = 0; j < p; ++j) {
-        uint32_t c = static_cast<uint32_t>(C[size_t(i) * p + j]);
-        C[size_t(i) * p + j] = static_cast<int32_t>(c + a * static_cast<uint32_t>(B[size_t(k) * p + j]));
-      }
+      const int32_t a = A[size_t(i) * n + k];
+      for (uint32_t j = 0; j < p; ++j)
+        C[size_t(i) * p + j] = wrapMulAdd(C[size_t(i) * p + j], a, B[size_t(k) * p + j]);
     }
 }
 
@@ -127,56 +127,10 @@ Matrix* inverseCM(Matrix* a) { return complexInverse(a, false, nullptr); }
 Matrix* inverse_bf(Matrix* v, Vector*, PcNode* node) {
   if (v->l2type > L2_COMPLEX_MATRIX) inverseError(node, "argument out of domain");
   if (v->nrows != v->ncols) inverseError(node, "matrix not square");
-  bool complex = v->l2type == L2_COMPLEX_SCALAR || v->l2type == L2_COMPLEX_MATRIX;
+  bool complex = isComplex(v);
   if (complex) return complexInverse(v, true, node);
   Matrix* real = convToDb(v);
   Matrix* r = realInverse(real, true, node);
   releaseMat(real);
   return r;
-}
-
-Matrix* band_to_rm(Matrix* band, double factor) {
-  uint32_t n = band->nrows;
-  const BandDescriptor* d = static_cast<const BandDescriptor*>(band->xdata);
-  Matrix* r = allocRealMat_ini(band->len, n, n);
-  for (uint32_t i = 0; i < n; ++i)
-    for (uint32_t j = 0; j < n; ++j) {
-      int64_t diag = int64_t(j) - int64_t(i);
-      if (diag > d->upper || diag < d->lower) continue;
-      r->rdata[size_t(i) * n + j] = band->rdata[size_t(d->upper - diag) * n + j] * factor;
-    }
-  return r;
-}
-
-Matrix* sparse_to_rm(Matrix* sparse, double factor) {
-  const SparseMatrix* sp = static_cast<const SparseMatrix*>(sparse->xdata);
-  uint32_t ncols = sparse->ncols;
-  bool byRows = sparse->nrows <= sparse->ncols;
-  Matrix* r = allocRealMat_ini(sparse->len, sparse->nrows, ncols);
-  for (uint32_t line = 0; line < sp->nlines; ++line)
-    for (uint32_t p = 0; p < sp->counts[line]; ++p) {
-      uint32_t idx = static_cast<uint32_t>(sp->indices[line][p]);
-      double x = factor == 1.0 ? sp->values[line][p] : sp->values[line][p] * factor;
-      uint32_t i = byRows ? line : idx, j = byRows ? idx : line;
-      r->rdata[size_t(i) * ncols + j] = x;
-      if (sp->symmetric) r->rdata[size_t(j) * ncols + i] = x;
-    }
-  return r;
-}
-
-Matrix* copySparseMat(Matrix* sparse, double factor) {
-  const SparseMatrix* sp = static_cast<const SparseMatrix*>(sparse->xdata);
-  Matrix* c = newSparseMat(sparse->nrows, sparse->ncols, sp->symmetric);
-  SparseMatrix* cp = static_cast<SparseMatrix*>(c->xdata);
-  for (uint32_t line = 0; line < sp->nlines; ++line) {
-    uint32_t n = sp->counts[line];
-    if (!n) continue;
-    cp->indices[line] = static_cast<int32_t*>(m_malloc(n * sizeof(int32_t)));
-    cp->values[line] = static_cast<double*>(m_malloc(n * sizeof(double)));
-    cp->counts[line] = n;
-    memcpy(cp->indices[line], sp->indices[line], n * sizeof(int32_t));
-    for (uint32_t p = 0; p < n; ++p)
-      cp->values[line][p] = factor == 1.0 ? sp->values[line][p] : sp->values[line][p] * factor;
-  }
-  return c;
 }

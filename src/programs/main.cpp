@@ -1,4 +1,4 @@
 // The velmo program: everything lives in the core library.
-#include "console/startup.h"
+#include "startup/startup.h"
 
 int main(int argc, char** argv) { return velmoMain(argc, argv); }

@@ -2,22 +2,23 @@
 #include "values/clone.h"
 #include <cmath>
 #include <cstring>
-#include "arith/optables.h"
-#include "builtins/bfunc.h"
-#include "executor/exits.h"
-#include "executor/funcrec.h"
-#include "linalg/kernels.h"
+#include "core/exits.h"
+#include "values/structured_copies.h"
 #include "values/bigint.h"
 #include "values/construct.h"
 #include "values/hash.h"
+#include "values/kinds.h"
 #include "values/memory.h"
 #include "values/mpf.h"
 #include "values/mpfconv.h"
 #include "values/objects.h"
 #include "values/payload.h"
 #include "values/pools.h"
+#include "values/records.h"
 #include "values/stackqueue.h"
 #include "values/vector.h"
+
+RecordHooks recordHooks = {};
 
 namespace {
 
@@ -121,28 +122,10 @@ Matrix* cloneSetMat(Matrix* v) {
   return newSetMat(set);
 }
 
-Matrix* copyUf(FuncRec* f) {
-  FuncRec* c = newBlockOf<FuncRec>();
-  c->code = f->code;
-  c->nparams = f->nparams;
-  c->flag = 0;
-  c->params = nullptr;
-  if (f->code) ++f->code->refs;
-  if (f->params) {
-    Vector* params = newVector(f->params->count);
-    for (uint32_t i = 0; i < f->params->count; ++i) {
-      Sfield* p = static_cast<Sfield*>(elementAt(f->params, i));
-      addElement(params, newSfield(p->symbol, p->access, p->domain, p->value));
-    }
-    c->params = params;
-  }
-  return newUfMat(c);
-}
-
-Matrix* cloneUfMat(Matrix* v) { return copyUf(static_cast<FuncRec*>(v->xdata)); }
+Matrix* cloneUfMat(Matrix* v) { return recordHooks.copyFunction(static_cast<FuncRec*>(v->xdata)); }
 
 Matrix* cloneBfMat(Matrix* v) {
-  return newBfMat(cloneBfunc(static_cast<const Bfunc*>(v->xdata)));
+  return newBfMat(recordHooks.copyBuiltin(static_cast<const Bfunc*>(v->xdata)));
 }
 
 Matrix* cloneMatrix(Matrix* v) {
@@ -342,13 +325,13 @@ void negateDoubles(double* x, uint32_t n) {
 }  // namespace
 
 Matrix* negateMat(Matrix* v, PcNode* node) {
-  if (v->status >= MAT_LINK) return getMatNeg(v, node);
+  if (v->status >= MAT_LINK) return recordHooks.negate(v, node);
   switch (v->l2type) {
     case L2_INT_MATRIX:
     case L2_INT_SCALAR: {
       int32_t* x = intData(v);
       for (uint32_t k = 0; k < v->len; ++k)
-        x[k] = static_cast<int32_t>(0u - static_cast<uint32_t>(x[k]));  // INT_MIN stays
+        x[k] = wrapNeg(x[k]);
       return v;
     }
     case L2_RANGE:
@@ -386,6 +369,6 @@ Matrix* negateMat(Matrix* v, PcNode* node) {
       negateDoubles(compParts(v)->im->rdata, v->len);
       return v;
     default:
-      return getMatNeg(v, node);
+      return recordHooks.negate(v, node);
   }
 }

@@ -19,7 +19,6 @@ Matrix* cloneListMat(Matrix* value);
 Matrix* cloneVListMat(Matrix* value);
 Matrix* cloneSetMat(Matrix* value);
 Matrix* cloneUfMat(Matrix* value);
-Matrix* copyUf(FuncRec* f);
 Matrix* cloneBfMat(Matrix* value);
 Matrix* cloneRM_rowreverse(Matrix* value);
 // The n x n real identity (a real scalar 1 for n = 1).

@@ -1,7 +1,7 @@
 // Constructors of the plain value kinds over the three pool accessors.
 #include "values/construct.h"
 #include <cstring>
-#include "executor/exits.h"
+#include "core/exits.h"
 #include "values/bigint.h"
 #include "values/memory.h"
 #include "values/mpf.h"

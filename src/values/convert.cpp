@@ -3,15 +3,20 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include "builtins/data_bf.h"
-#include "executor/errors.h"
-#include "linalg/kernels.h"
+#include "core/errors.h"
+#include "values/structured_copies.h"
 #include "values/bigint.h"
 #include "values/clone.h"
 #include "values/construct.h"
 #include "values/mpf.h"
 #include "values/mpfconv.h"
 #include "values/pools.h"
+
+ConvertHooks convertHooks = {};
+
+void error_convert(PcNode* node, Matrix* value, unsigned target) {
+  raiseAt(node, "failed to convert %s to %s", getdatatypestr(value->l2type), getdatatypestr(target));
+}
 
 namespace {
 
@@ -39,7 +44,7 @@ Matrix* scanString(Matrix* str, const char* format) {
   listData(args)[0] = linkMat(newStrMatCopy(strData(str)));
   listData(args)[1] = linkMat(newStrMatCopy(format));
   args->len = 2;
-  Matrix* r = sscanf_bf(args, nullptr, nullptr);
+  Matrix* r = convertHooks.sscanf ? convertHooks.sscanf(args, nullptr, nullptr) : theEmptyMat();
   releaseMat(args);
   return r;
 }

@@ -6,6 +6,19 @@
 #include <cstdint>
 #include "values/matrix.h"
 
+struct PcNode;
+struct Vector;
+
+// The builtin sscanf, by which a string converts to a number; builtins/ lies above this layer,
+// so start-up sets it. Unset, a string reads as no number.
+struct ConvertHooks {
+  Matrix* (*sscanf)(Matrix* args, Vector* attrs, PcNode* node);
+};
+extern ConvertHooks convertHooks;
+
+// The conversions' raiser: "failed to convert <kind> to <kind>" after the node's prefix.
+[[noreturn]] void error_convert(PcNode* node, Matrix* value, unsigned target);
+
 // A real to a 32-bit int: truncation toward zero; NaN and values outside the range give
 // -2147483648.
 inline int32_t dbl_to_int32(long double x) {

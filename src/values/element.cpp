@@ -1,12 +1,13 @@
 // Element access and index extraction.
 #include "values/element.h"
 #include "values/convert.h"
+#include "values/kinds.h"
 #include "values/payload.h"
 
 namespace {
 
 // Position minus 1, wrapping like the 32-bit arithmetic it stands for.
-int minusOne(int32_t x) { return static_cast<int32_t>(static_cast<uint32_t>(x) - 1u); }
+int minusOne(int32_t x) { return wrapSub(x, 1); }
 
 double bandAt(Matrix* v, uint32_t i, uint32_t j) {
   const BandDescriptor* d = static_cast<const BandDescriptor*>(v->xdata);
@@ -67,16 +68,47 @@ double BINARY_entry2(Matrix* v, uint32_t i, uint32_t j) {
 double BAND_entry2(Matrix* v, uint32_t i, uint32_t j) { return bandAt(v, i, j); }
 double SPARSE_entry2(Matrix* v, uint32_t i, uint32_t j) { return sparseAt(v, i, j); }
 
-const IndexFun get_index_fun[N_INDEX_FUN] = {extract_index_IN, extract_index_RN, extract_index_IS,
-                                             extract_index_RM, extract_index_RS, extract_index_BY};
+const std::array<IndexFun, N_INDEX_FUN> get_index_fun = kindTable<IndexFun, N_INDEX_FUN>({
+    {L2_INT_MATRIX, extract_index_IN},
+    {L2_RANGE, extract_index_RN},
+    {L2_INT_SCALAR, extract_index_IS},
+    {L2_REAL_MATRIX, extract_index_RM},
+    {L2_REAL_SCALAR, extract_index_RS},
+    {L2_BYTE_MATRIX, extract_index_BY},
+});
 
-const EntryFun mat_entry_fun[N_ENTRY_FUN] = {
-    INT_entry, RANGE_entry, IS_entry,  RM_entry,  RS_entry,   BYTE_entry, BINARY_entry,
-    RM_entry,  RM_entry,    RM_entry,  BAND_entry, SPARSE_entry, RM_entry};
+// Triangular, symmetric and processed matrices keep every element in rdata.
+const std::array<EntryFun, N_ENTRY_FUN> mat_entry_fun = kindTable<EntryFun, N_ENTRY_FUN>({
+    {L2_INT_MATRIX, INT_entry},
+    {L2_RANGE, RANGE_entry},
+    {L2_INT_SCALAR, IS_entry},
+    {L2_REAL_MATRIX, RM_entry},
+    {L2_REAL_SCALAR, RS_entry},
+    {L2_BYTE_MATRIX, BYTE_entry},
+    {L2_BINARY_MATRIX, BINARY_entry},
+    {L2_UPPER, RM_entry},
+    {L2_LOWER, RM_entry},
+    {L2_SYMM, RM_entry},
+    {L2_BAND, BAND_entry},
+    {L2_SPARSE, SPARSE_entry},
+    {L2_PROCESSED, RM_entry},
+});
 
-const Entry2Fun mat_entry2_fun[N_ENTRY_FUN] = {
-    INT_entry2, RANGE_entry2, IS_entry2,  RM_entry2,   RS_entry2,    BYTE_entry2, BINARY_entry2,
-    RM_entry2,  RM_entry2,    RM_entry2,  BAND_entry2, SPARSE_entry2, RM_entry2};
+const std::array<Entry2Fun, N_ENTRY_FUN> mat_entry2_fun = kindTable<Entry2Fun, N_ENTRY_FUN>({
+    {L2_INT_MATRIX, INT_entry2},
+    {L2_RANGE, RANGE_entry2},
+    {L2_INT_SCALAR, IS_entry2},
+    {L2_REAL_MATRIX, RM_entry2},
+    {L2_REAL_SCALAR, RS_entry2},
+    {L2_BYTE_MATRIX, BYTE_entry2},
+    {L2_BINARY_MATRIX, BINARY_entry2},
+    {L2_UPPER, RM_entry2},
+    {L2_LOWER, RM_entry2},
+    {L2_SYMM, RM_entry2},
+    {L2_BAND, BAND_entry2},
+    {L2_SPARSE, SPARSE_entry2},
+    {L2_PROCESSED, RM_entry2},
+});
 
 int getIndexS(Matrix* v) {
   switch (v->l2type) {

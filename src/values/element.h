@@ -2,6 +2,7 @@
 // tables indexed by the value's l2type. Indices in the language are 1-based; these routines
 // return 0-based positions and check no bounds.
 #pragma once
+#include <array>
 #include <cstdint>
 #include "values/matrix.h"
 
@@ -14,9 +15,9 @@ using Entry2Fun = double (*)(Matrix* value, uint32_t i, uint32_t j);
 
 constexpr int N_INDEX_FUN = 6;   // by l2type 0 to 5
 constexpr int N_ENTRY_FUN = 13;  // by l2type 0 to 12
-extern const IndexFun get_index_fun[N_INDEX_FUN];
-extern const EntryFun mat_entry_fun[N_ENTRY_FUN];
-extern const Entry2Fun mat_entry2_fun[N_ENTRY_FUN];
+extern const std::array<IndexFun, N_INDEX_FUN> get_index_fun;
+extern const std::array<EntryFun, N_ENTRY_FUN> mat_entry_fun;
+extern const std::array<Entry2Fun, N_ENTRY_FUN> mat_entry2_fun;
 
 int extract_index_IN(Matrix* index, uint32_t k);
 int extract_index_RN(Matrix* index, uint32_t k);

@@ -1,12 +1,13 @@
 // Argument extractors and small value utilities.
 #include "values/extract.h"
 #include <cmath>
-#include "builtins/data_bf.h"
-#include "executor/exits.h"
+#include "core/exits.h"
 #include "platform/finite_test.h"
 #include "values/bigint.h"
 #include "values/construct.h"
 #include "values/convert.h"
+#include "values/extrema.h"
+#include "values/kinds.h"
 #include "values/memory.h"
 #include "values/mpf.h"
 #include "values/mpfconv.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-bool isListKind(const Matrix* v) { return v->l2type == L2_LIST || v->l2type == L2_VLIST; }
 BigInt* bigIntAt(Matrix* v, uint32_t k) { return static_cast<BigInt**>(v->xdata)[k]; }
 Mpf* mpfAt(Matrix* v, uint32_t k) { return static_cast<Mpf**>(v->xdata)[k]; }
 
@@ -265,11 +265,11 @@ Matrix* appendIv(Matrix* v, int k) {
 
 uint32_t getListNColumns(Matrix* list) {
   Matrix** items = listData(list);
-  if (list->len == 0 || !isListKind(items[0])) return 1;
+  if (list->len == 0 || !isList(items[0])) return 1;
   uint32_t n = items[0]->len;
   for (uint32_t i = 1; i < list->len; ++i) {
     Matrix* item = items[i];
-    if (isListKind(item) ? item->len != n : n != 1) return 1;
+    if (isList(item) ? item->len != n : n != 1) return 1;
   }
   return n;
 }

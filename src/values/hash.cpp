@@ -3,16 +3,17 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include "builtins/bfunc.h"
-#include "eval/equality.h"
-#include "frontend/symbols.h"
+#include "values/equality.h"
+#include "core/symbols.h"
 #include "values/bigint.h"
+#include "values/kinds.h"
 #include "values/memory.h"
 #include "values/mpf.h"
 #include "values/mpfconv.h"
 #include "values/payload.h"
 #include "values/construct.h"
 #include "values/pools.h"
+#include "values/records.h"
 
 namespace {
 
@@ -177,7 +178,7 @@ uint32_t complexCode(Matrix* m) {
 }
 uint32_t textCode(Matrix* m) { return stringCode(strData(m), 0); }
 uint32_t builtinCode(Matrix* m) {
-  return stringCode(getSymbolName(static_cast<Bfunc*>(m->xdata)->name), kBuiltinSeed);
+  return stringCode(getSymbolName(recordHooks.builtinName(static_cast<Bfunc*>(m->xdata))), kBuiltinSeed);
 }
 // All values of such a kind share a bucket and are told apart by equality alone.
 uint32_t kindCode(Matrix* m) { return m->l2type; }
@@ -185,20 +186,26 @@ uint32_t kindCode(Matrix* m) { return m->l2type; }
 using CodeFn = uint32_t (*)(Matrix*);
 
 // Codes of values that are not one number, by kind.
-constexpr auto kCodeByKind = [] {
-  std::array<CodeFn, 256> t{};
-  t.fill(kindCode);
-  t[L2_INT_MATRIX] = t[L2_INT_SCALAR] = intMatCode;
-  t[L2_BYTE_MATRIX] = t[L2_BINARY_MATRIX] = byteMatCode;
-  for (L2Type k : {L2_REAL_MATRIX, L2_REAL_SCALAR, L2_UPPER, L2_LOWER, L2_SYMM, L2_PROCESSED, L2_RMDM})
-    t[k] = realMatCode;
-  t[L2_CMDM] = complexArrayCode;
-  t[L2_COMPLEX_SCALAR] = t[L2_COMPLEX_MATRIX] = complexCode;
-  t[L2_LIST] = t[L2_VLIST] = listCode;
-  t[L2_STRING] = textCode;
-  t[L2_BFUNC] = builtinCode;
-  return t;
-}();
+constexpr auto kCodeByKind = kindTableOr<CodeFn>(kindCode, {
+    {L2_INT_MATRIX, intMatCode},
+    {L2_INT_SCALAR, intMatCode},
+    {L2_BYTE_MATRIX, byteMatCode},
+    {L2_BINARY_MATRIX, byteMatCode},
+    {L2_REAL_MATRIX, realMatCode},
+    {L2_REAL_SCALAR, realMatCode},
+    {L2_UPPER, realMatCode},
+    {L2_LOWER, realMatCode},
+    {L2_SYMM, realMatCode},
+    {L2_PROCESSED, realMatCode},
+    {L2_RMDM, realMatCode},
+    {L2_CMDM, complexArrayCode},
+    {L2_COMPLEX_SCALAR, complexCode},
+    {L2_COMPLEX_MATRIX, complexCode},
+    {L2_LIST, listCode},
+    {L2_VLIST, listCode},
+    {L2_STRING, textCode},
+    {L2_BFUNC, builtinCode},
+});
 
 }  // namespace
 

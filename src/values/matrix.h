@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <cstddef>
 
-// Storage classes: the row and column of every 5 by 5 operator and assignment table.
+// Storage classes: the row and column of every 5 by 5 operator and assignment table. RS real
+// scalar, RM real matrix, IS integer scalar, IM integer matrix, PF every other kind; kernel
+// names pair them (sumRS_PF). Kind predicates are in values/kinds.h.
 enum L1Type : uint8_t { L1_RS = 0, L1_RM = 1, L1_IS = 2, L1_IM = 3, L1_PF = 4 };
 
 // Kind tags; the numbers are part of the language's printed output and tables.

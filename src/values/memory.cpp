@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <utility>
-#include "console/console.h"
-#include "executor/exits.h"
+#include "core/output.h"
+#include "core/exits.h"
 
 int64_t total_mem_allocated = 0;
 

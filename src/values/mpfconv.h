@@ -1,4 +1,4 @@
-// Multiprecision conversions (Parts 1.127 and 1.129) that the value layer calls.
+// Multiprecision conversions the value layer calls: normal form, copies, numbers and text.
 #pragma once
 #include "values/bigint.h"
 #include "values/mpf.h"

@@ -91,7 +91,7 @@ void freeSparseMatrix(SparseMatrix* sp) {
   m_free(sp->counts, sp->nlines * sizeof(uint32_t));
   m_free(sp->indices, sp->nlines * sizeof(int32_t*));
   m_free(sp->values, sp->nlines * sizeof(double*));
-  // No solver caches a factorization yet, so factor is always null here.
+  // UNBUILT: factorization caches, which linalg/ brings; until then factor is always null here.
   m_free(sp, sizeof(SparseMatrix));
 }
 

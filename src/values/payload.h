@@ -2,10 +2,29 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include "values/matrix.h"
 
 struct Vector;
-struct Variable;
+
+// A named value slot: a frame's variable, a builtin's input, a local address's target.
+struct Variable {
+  int symbol;       // symbol index of its name; 0x7fffffff for an anonymous slot
+  Matrix* value;    // linked; the empty value when unset
+  Matrix* domain;   // linked, or null when the variable has none
+  Variable* next;   // next input of a builtin; null in frames
+};
+
+// The payload of a file value.
+struct FileRec {
+  Matrix* name;       // linked while the file is open
+  FILE* file;
+  uint8_t mode;       // FILE_MODE_* bits from the letters of the mode string
+  uint8_t open;       // 1 while the stream is open
+  uint32_t itemsize;  // item size of the file method read; 1 when the record is filled
+};
+enum : uint8_t { FILE_MODE_R = 1, FILE_MODE_W = 2, FILE_MODE_A = 4, FILE_MODE_PLUS = 8, FILE_MODE_T = 16 };
+
 struct SparseFactor;  // the solvers' cached factorization
 
 // Lines are rows when nrows <= ncols, else columns (the shorter side).

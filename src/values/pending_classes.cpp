@@ -1,5 +1,6 @@
-// STAND-IN until classes and conditional classes are built: no class derives from another and
-// no object belongs to a conditional class.
+// Stand-ins for classes and conditional classes: no class derives from another and no object
+// belongs to a conditional class.
+// UNBUILT: classes and conditional classes, which values/ brings to replace these.
 #include "values/objects.h"
 
 int isDerivedType(Xclass*, Xclass*) { return 0; }

@@ -1,5 +1,5 @@
-// STAND-IN until the multiprecision core is built: the interval test on the value rounded to a
-// double.
+// A stand-in for the multiprecision core: the interval test on the value rounded to a double.
+// UNBUILT: the multiprecision core, which values/ brings to replace this.
 #include "values/mpf.h"
 #include "values/mpfconv.h"
 #include "values/setmember.h"

@@ -1,7 +1,8 @@
-// PENDING: stand-ins for the multiprecision conversions until the multiprecision core is
-// built. They follow the core's rules (normal form, truncation to the precision), with a
-// private product and truncating quotient for the decimal reader; the text of a value that no
-// double holds is made from GMP's decimal digits rather than through the core's log10.
+// Stand-ins for the multiprecision conversions.
+// UNBUILT: the multiprecision core, which values/ brings to replace these.
+// They follow the core's rules (normal form, truncation to the precision), with a private
+// product and truncating quotient for the decimal reader; the text of a value that no double
+// holds is made from GMP's decimal digits rather than through the core's log10.
 #include <cctype>
 #include <cmath>
 #include <cstdio>

@@ -1,7 +1,8 @@
-// PENDING: stand-ins until classes and objects are built: the parameter records of user
-// functions, and an object copy that raises an error (no object can exist yet).
-#include "console/console.h"
-#include "executor/exits.h"
+// Stand-ins for classes and objects: the parameter records of user functions, and an object
+// copy that raises an error (no object can exist yet).
+// UNBUILT: classes and objects, which values/ brings to replace these.
+#include "core/output.h"
+#include "core/exits.h"
 #include "values/memory.h"
 #include "values/objects.h"
 #include "values/pools.h"

@@ -5,22 +5,26 @@
 #include <cstring>
 #include <initializer_list>
 #include <limits>
-#include "console/console.h"
-#include "executor/exits.h"
-#include "executor/funcstack.h"
-#include "builtins/bfunc.h"
-#include "executor/funcrec.h"
-#include "frontend/input.h"
+#include "core/output.h"
+#include "core/exits.h"
 #include "values/bigint.h"
 #include "values/hash.h"
+#include "values/kinds.h"
 #include "values/memory.h"
 #include "values/mpf.h"
 #include "values/payload.h"
+#include "values/records.h"
 #include "values/stackqueue.h"
 #include "values/vector.h"
 
 Matrix g_emptyMat, g_nullMat, g_dneMat, g_trueMat, g_falseMat, g_negOneMat, g_nanMat, g_infMat,
     g_completeMat, g_rng0Mat, g_emptyStrMat;
+
+PoolHooks poolHooks = {};
+
+namespace {
+uint32_t callDepth() { return poolHooks.stackDepth ? poolHooks.stackDepth() : 0; }
+}  // namespace
 
 namespace {
 
@@ -137,7 +141,7 @@ Matrix* popRecord(MatPool& pool, int bi) {
 
 void handOut(Matrix* m) {
   m->status = MAT_TEMP;
-  m->depth = getStackDepth();
+  m->depth = callDepth();
 }
 
 void pushRecord(MatPool& pool, int bi, Matrix* m) {
@@ -236,12 +240,12 @@ void freeLocalAddr(Matrix* m) {
 }
 
 void freeUserFunction(Matrix* m) {
-  if (m->xdata) freeFuncRec(static_cast<FuncRec*>(m->xdata));
+  if (m->xdata) recordHooks.freeFunction(static_cast<FuncRec*>(m->xdata));
   m->xdata = nullptr;
 }
 
 void freeBuiltin(Matrix* m) {
-  if (m->xdata) freeBfunc(static_cast<Bfunc*>(m->xdata));
+  if (m->xdata) recordHooks.freeBuiltin(static_cast<Bfunc*>(m->xdata));
   m->xdata = nullptr;
 }
 
@@ -260,57 +264,57 @@ void freeFile(Matrix* m) {
 // The null, set and DNE values are singletons: freeing one only restores it.
 void restoreSingleton(Matrix* m) { m->status = MAT_SINGLETON; }
 
-// Objects, classes, automata and differential-equation states
-// own records that are not built yet; until they are,
-// their values go back to the bare pool and whatever payload they hold stays untouched.
+// UNBUILT: the records of objects, classes and automata (values/, executor/) and of
+// differential-equation states (math/); until they come, such values go back to the bare
+// pool and whatever payload they hold stays untouched.
 constexpr FreeFn kUnbuiltPayload = toBarePool;
 
-constexpr FreeFn kFreeByKind[L2_KIND_COUNT] = {
-    /* 0 int matrix */ toGmatPool,
-    /* 1 range */ toGmatPool,
-    /* 2 int scalar */ toGmatPool,
-    /* 3 real matrix */ toRealPool,
-    /* 4 real scalar */ toRealPool,
-    /* 5 byte */ toGmatPool,
-    /* 6 binary */ toGmatPool,
-    /* 7 upper */ freeCachedReal,
-    /* 8 lower */ freeCachedReal,
-    /* 9 symm */ freeCachedReal,
-    /* 10 band */ freeWith<freeBand, toBarePool>,
-    /* 11 sparse */ freeWith<freeSparse, toBarePool>,
-    /* 12 processed */ freeCachedReal,
-    /* 13 bigint */ freeWith<freeElements<BigInt, freeBigInt>, toGmatPool>,
-    /* 14 mpf */ freeWith<freeElements<Mpf, freeMpf>, toGmatPool>,
-    /* 15 complex scalar */ freeWith<freeComplexParts, toBarePool>,
-    /* 16 complex matrix */ freeWith<freeComplexParts, toBarePool>,
-    /* 17 list */ freeWith<freeListItems, toGmatPool>,
-    /* 18 value list */ freeWith<freeListItems, toGmatPool>,
-    /* 19 user function */ freeWith<freeUserFunction, toBarePool>,
-    /* 20 builtin */ freeWith<freeBuiltin, toBarePool>,
-    /* 21 object */ kUnbuiltPayload,
-    /* 22 real md */ freeWith<freeMdArray, toBarePool>,
-    /* 23 complex md */ freeWith<freeMdArray, toBarePool>,
-    /* 24 string */ toGmatPool,
-    /* 25 interval */ toGmatPool,
-    /* 26 pointer */ freeWith<freeTarget, toBarePool>,
-    /* 27 finite set */ freeWith<freeHash, toBarePool>,
-    /* 28 whole-dimension index: owned by no pool */ nullptr,
-    /* 29 null */ restoreSingleton,
-    /* 30 set */ restoreSingleton,
-    /* 31 class */ kUnbuiltPayload,
-    /* 32 regexp */ freeWith<freeRegexp, toBarePool>,
-    /* 33 automaton */ kUnbuiltPayload,
-    /* 34 stack */ freeWith<freeStackItems, toBarePool>,
-    /* 35 queue */ freeWith<freeQueueItems, toBarePool>,
-    /* 36 hash */ freeWith<freeHash, toBarePool>,
-    /* 37 conditional class */ kUnbuiltPayload,
-    /* 38 local address */ freeWith<freeLocalAddr, toBarePool>,
-    /* 39 DNE */ restoreSingleton,
-    /* 40 pointer set */ freeWith<freeTarget, toBarePool>,
-    /* 41 file */ freeWith<freeFile, toBarePool>,
-    /* 42 global reference */ toBarePool,
-    /* 43 ODE state */ kUnbuiltPayload,
-};
+constexpr auto kFreeByKind = kindTable<FreeFn>({
+    {L2_INT_MATRIX, toGmatPool},
+    {L2_RANGE, toGmatPool},
+    {L2_INT_SCALAR, toGmatPool},
+    {L2_REAL_MATRIX, toRealPool},
+    {L2_REAL_SCALAR, toRealPool},
+    {L2_BYTE_MATRIX, toGmatPool},
+    {L2_BINARY_MATRIX, toGmatPool},
+    {L2_UPPER, freeCachedReal},
+    {L2_LOWER, freeCachedReal},
+    {L2_SYMM, freeCachedReal},
+    {L2_BAND, freeWith<freeBand, toBarePool>},
+    {L2_SPARSE, freeWith<freeSparse, toBarePool>},
+    {L2_PROCESSED, freeCachedReal},
+    {L2_BIGINT, freeWith<freeElements<BigInt, freeBigInt>, toGmatPool>},
+    {L2_MPF, freeWith<freeElements<Mpf, freeMpf>, toGmatPool>},
+    {L2_COMPLEX_SCALAR, freeWith<freeComplexParts, toBarePool>},
+    {L2_COMPLEX_MATRIX, freeWith<freeComplexParts, toBarePool>},
+    {L2_LIST, freeWith<freeListItems, toGmatPool>},
+    {L2_VLIST, freeWith<freeListItems, toGmatPool>},
+    {L2_UFUNC, freeWith<freeUserFunction, toBarePool>},
+    {L2_BFUNC, freeWith<freeBuiltin, toBarePool>},
+    {L2_OBJECT, kUnbuiltPayload},
+    {L2_RMDM, freeWith<freeMdArray, toBarePool>},
+    {L2_CMDM, freeWith<freeMdArray, toBarePool>},
+    {L2_STRING, toGmatPool},
+    {L2_INTERVAL, toGmatPool},
+    {L2_POINTER, freeWith<freeTarget, toBarePool>},
+    {L2_FINITE_SET, freeWith<freeHash, toBarePool>},
+    {L2_RNG0, nullptr},  // the whole-dimension index is owned by no pool
+    {L2_NULL, restoreSingleton},
+    {L2_SET, restoreSingleton},
+    {L2_CLASS, kUnbuiltPayload},
+    {L2_REGEXP, freeWith<freeRegexp, toBarePool>},
+    {L2_AUTOMATON, kUnbuiltPayload},
+    {L2_STACK, freeWith<freeStackItems, toBarePool>},
+    {L2_QUEUE, freeWith<freeQueueItems, toBarePool>},
+    {L2_HASH, freeWith<freeHash, toBarePool>},
+    {L2_COND_CLASS, kUnbuiltPayload},
+    {L2_LOCAL_ADDR, freeWith<freeLocalAddr, toBarePool>},
+    {L2_DNE, restoreSingleton},
+    {L2_POINTER_SET, freeWith<freeTarget, toBarePool>},
+    {L2_FILE, freeWith<freeFile, toBarePool>},
+    {L2_GV, toBarePool},
+    {L2_ODE_IVP, kUnbuiltPayload},
+});
 
 void freeValue(Matrix* m) {
   if (m->l2type < L2_KIND_COUNT && kFreeByKind[m->l2type]) kFreeByKind[m->l2type](m);
@@ -466,7 +470,7 @@ Matrix* realloc_big_gmat(Matrix* m, uint64_t bytes) {
   if (m->libidx != kBigBucket) return allocGMat(bytes * 2);
   m->xdata = m_realloc(m->xdata, m->cap, bytes * 2);
   m->cap = static_cast<uint32_t>(bytes * 2);
-  m->depth = getStackDepth();
+  m->depth = callDepth();
   return m;
 }
 

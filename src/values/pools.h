@@ -6,6 +6,13 @@
 constexpr int REAL_BUCKETS = 11;
 constexpr int GMAT_BUCKETS = 11;
 
+// Each record handed out is stamped with the call depth of the function stack, which lies
+// above this layer; start-up sets the hook (unset, the depth is 0).
+struct PoolHooks {
+  uint32_t (*stackDepth)();
+};
+extern PoolHooks poolHooks;
+
 void initMatLib();
 Matrix* allocRealMat(uint32_t len, uint32_t nrows, uint32_t ncols);
 Matrix* allocGMat(uint64_t bytes);

@@ -4,20 +4,18 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include "arith/ops.h"
-#include "builtins/bfcall.h"
-#include "eval/equality.h"
-#include "executor/calls.h"
-#include "executor/variables.h"
-#include "frontend/globals.h"
+#include "values/equality.h"
 #include "values/clone.h"
 #include "values/construct.h"
 #include "values/convert.h"
 #include "values/hash.h"
+#include "values/kinds.h"
 #include "values/mpf.h"
 #include "values/objects.h"
 #include "values/payload.h"
 #include "values/pools.h"
+
+MemberHooks memberHooks = {};
 
 namespace {
 
@@ -123,8 +121,8 @@ int truthOf(Matrix* result) {
 
 int byUserFunction(Matrix* x, Matrix* d, PcNode* node) {
   FuncRec* f = static_cast<FuncRec*>(d->xdata);
-  bool spread = x->l2type == L2_LIST || x->l2type == L2_VLIST;
-  return truthOf(spread ? callUfByList(f, x, node) : callUfByMat(f, x, node));
+  bool spread = isList(x);
+  return truthOf(spread ? memberHooks.callUfByList(f, x, node) : memberHooks.callUfByMat(f, x, node));
 }
 
 int inInterval(Matrix* x, Matrix* d) {
@@ -194,7 +192,7 @@ bool startsAfter(const IntervalPiece& q, const IntervalPiece& n) {
 }
 
 int byBuiltin(Matrix* x, Matrix* d, PcNode* node) {
-  return truthOf(callBf(static_cast<Bfunc*>(d->xdata), x, node));
+  return truthOf(memberHooks.callBf(static_cast<Bfunc*>(d->xdata), x, node));
 }
 
 int inFiniteSet(Matrix* x, Matrix* d) { return findSetMemberShip(xsetOf(d), x) == theTrueMat(); }
@@ -206,7 +204,7 @@ int inConditionalClass(Matrix* x, Matrix* d, PcNode* node) {
 }
 
 // Any other value is a member when its product with the domain is true.
-int byProduct(Matrix* x, Matrix* d, PcNode* node) { return truthOf(getMatProduct(x, d, node)); }
+int byProduct(Matrix* x, Matrix* d, PcNode* node) { return truthOf(memberHooks.product(x, d, node)); }
 
 using MemberFn = int (*)(Matrix* x, Matrix* domain, PcNode* node);
 
@@ -216,25 +214,30 @@ int plain(Matrix* x, Matrix* d, PcNode*) {
 }
 
 // The membership test by the domain's kind.
-constexpr auto kMemberByKind = [] {
-  std::array<MemberFn, 256> t{};
-  t.fill(byProduct);
-  t[L2_INT_MATRIX] = t[L2_INT_SCALAR] = plain<inIntegers>;
-  t[L2_RANGE] = plain<inRange>;
-  for (L2Type k : {L2_REAL_MATRIX, L2_REAL_SCALAR, L2_UPPER, L2_LOWER, L2_SYMM, L2_PROCESSED})
-    t[k] = plain<inReals>;
-  t[L2_BYTE_MATRIX] = t[L2_BINARY_MATRIX] = plain<inBytes>;
-  t[L2_COMPLEX_SCALAR] = t[L2_COMPLEX_MATRIX] = plain<inComplex>;
-  t[L2_LIST] = t[L2_VLIST] = plain<inList>;
-  t[L2_UFUNC] = byUserFunction;
-  t[L2_BFUNC] = byBuiltin;
-  t[L2_INTERVAL] = plain<inInterval>;
-  t[L2_CLASS] = plain<inClass>;
-  t[L2_FINITE_SET] = plain<inFiniteSet>;
-  t[L2_SET] = plain<inUniversalSet>;
-  t[L2_COND_CLASS] = inConditionalClass;
-  return t;
-}();
+constexpr auto kMemberByKind = kindTableOr<MemberFn>(byProduct, {
+    {L2_INT_MATRIX, plain<inIntegers>},
+    {L2_INT_SCALAR, plain<inIntegers>},
+    {L2_RANGE, plain<inRange>},
+    {L2_REAL_MATRIX, plain<inReals>},
+    {L2_REAL_SCALAR, plain<inReals>},
+    {L2_UPPER, plain<inReals>},
+    {L2_LOWER, plain<inReals>},
+    {L2_SYMM, plain<inReals>},
+    {L2_PROCESSED, plain<inReals>},
+    {L2_BYTE_MATRIX, plain<inBytes>},
+    {L2_BINARY_MATRIX, plain<inBytes>},
+    {L2_COMPLEX_SCALAR, plain<inComplex>},
+    {L2_COMPLEX_MATRIX, plain<inComplex>},
+    {L2_LIST, plain<inList>},
+    {L2_VLIST, plain<inList>},
+    {L2_UFUNC, byUserFunction},
+    {L2_BFUNC, byBuiltin},
+    {L2_INTERVAL, plain<inInterval>},
+    {L2_CLASS, plain<inClass>},
+    {L2_FINITE_SET, plain<inFiniteSet>},
+    {L2_SET, plain<inUniversalSet>},
+    {L2_COND_CLASS, inConditionalClass},
+});
 
 }  // namespace
 
@@ -250,7 +253,7 @@ int memberOfSet(Matrix* x, Matrix* domain, PcNode* node) {
     }
     domain = static_cast<Matrix*>(domain->xdata);
   }
-  if (domain->l2type == L2_GV) domain = getGv(static_cast<int>(domain->ncols));
+  if (domain->l2type == L2_GV) domain = memberHooks.globalValue(static_cast<int>(domain->ncols));
 
   return kMemberByKind[domain->l2type](x, domain, node);
 }

@@ -5,6 +5,19 @@
 #include "values/matrix.h"
 
 struct PcNode;
+struct FuncRec;
+struct Bfunc;
+
+// Domains that run code (functions, builtins, the product test) and global domains reach
+// layers above this one; start-up sets these.
+struct MemberHooks {
+  Matrix* (*callUfByMat)(FuncRec* f, Matrix* arg, PcNode* node);
+  Matrix* (*callUfByList)(FuncRec* f, Matrix* list, PcNode* node);
+  Matrix* (*callBf)(Bfunc* f, Matrix* arg, PcNode* node);
+  Matrix* (*product)(Matrix* a, Matrix* b, PcNode* node);
+  Matrix* (*globalValue)(int index);
+};
+extern MemberHooks memberHooks;
 
 // One piece of an interval value; a flag of 1.0 means that end belongs to the piece.
 struct IntervalPiece {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <ctime>
 #include <string>
-#include "console/console.h"
+#include "core/output.h"
 #include "console/editor.h"
 #include "console/screen.h"
 #include "console/terminal.h"

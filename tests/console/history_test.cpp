@@ -5,7 +5,7 @@
 #include "console/editor.h"
 #include "console/screen.h"
 #include "console/terminal.h"
-#include "executor/exits.h"
+#include "core/exits.h"
 #include "frontend/input.h"
 #include "support/console_harness.h"
 #include "support/velmo_env.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "console/console.h"
+#include "core/output.h"
 #include "console/editor.h"
 #include "console/screen.h"
 #include "support/console_harness.h"

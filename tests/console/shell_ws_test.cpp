@@ -2,12 +2,12 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "console/console.h"
+#include "core/output.h"
 #include "console/screen.h"
-#include "console/varlist.h"
+#include "builtins/varlist.h"
 #include "executor/funcstack.h"
 #include "executor/variables.h"
-#include "frontend/symbols.h"
+#include "core/symbols.h"
 #include "support/console_harness.h"
 #include "support/values_builders.h"
 #include "values/payload.h"

@@ -1,12 +1,13 @@
 // Drives the real command loop with typed keys and reads back the screen buffer.
 #include "support/console_harness.h"
 #include <gtest/gtest.h>
-#include "console/console.h"
+#include "core/output.h"
 #include "console/display.h"
 #include "console/editor.h"
 #include "console/screen.h"
 #include "frontend/input.h"
-#include "executor/exits.h"
+#include "core/exits.h"
+#include "executor/repl.h"
 #include "support/velmo_env.h"
 
 namespace {

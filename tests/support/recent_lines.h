@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 #include <vector>
-#include "executor/exits.h"
+#include "core/exits.h"
 #include "support/console_harness.h"
 
 inline std::vector<std::string> recentLines(size_t n = 8) {

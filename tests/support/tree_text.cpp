@@ -5,13 +5,13 @@
 #include <cstdio>
 #include <utility>
 #include <vector>
-#include "executor/exits.h"
-#include "executor/opcodes.h"
-#include "executor/optable.h"
+#include "core/exits.h"
+#include "core/opcodes.h"
+#include "executor/routine_table.h"
 #include "frontend/globals.h"
 #include "frontend/input.h"
 #include "frontend/scopes.h"
-#include "frontend/symbols.h"
+#include "core/symbols.h"
 #include "frontend/token.h"
 #include "frontend/tree.h"
 #include "support/recent_lines.h"
@@ -87,7 +87,7 @@ std::string render(const PcNode* n, int depth) {
   if (n->opcode == OP_LITERAL) return "#" + literalText(n->literal);
   if (n->opcode == OP_VAR) return slotName(n->value);
   if (n->opcode == OP_GVAR) return "g." + std::string(getSymbolName(getGlobalVariable(static_cast<int>(n->value))->field));
-  std::string s = std::to_string(n->opcode);
+  std::string s = opcodeSymbol(n->opcode);
   if (n->value != NO_VALUE) {
     s += ":";
     if (valueIsSlot(n->opcode)) s += slotName(n->value);

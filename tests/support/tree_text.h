@@ -6,9 +6,10 @@
 struct PcNode;
 struct Token;
 
-// A node as "<opcode>[:<value>](<operands>)". Literals read "#<value>"; variable nodes give
-// their name instead of the slot, and so does the value of every node that holds a slot;
-// field nodes and field assignments give the field's name. Operands are separated by ", ".
+// A node as "<opcode symbol>[:<value>](<operands>)", e.g. "ADD(a, #1)". Literals read
+// "#<value>"; variable nodes give their name instead of the slot, and so does the value of
+// every node that holds a slot; field nodes and field assignments give the field's name.
+// Operands are separated by ", ".
 std::string treeText(const PcNode* node);
 
 // The result of parsing one command.

@@ -1,6 +1,6 @@
 // Start-up of the whole system once per test process, over a fake terminal.
 #include "support/velmo_env.h"
-#include "console/startup.h"
+#include "startup/startup.h"
 #include "console/terminal.h"
 
 FakeTerminal& testTerminal() {

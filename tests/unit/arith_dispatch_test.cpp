@@ -5,10 +5,10 @@
 #include <functional>
 #include <string>
 #include <vector>
-#include "arith/kernels.h"
+#include "arith/numeric_kernels.h"
 #include "arith/kindpair.h"
-#include "arith/optables.h"
-#include "executor/exits.h"
+#include "arith/class_tables.h"
+#include "core/exits.h"
 #include "support/recent_lines.h"
 #include "support/values_builders.h"
 #include "support/velmo_env.h"

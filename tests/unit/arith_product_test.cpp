@@ -6,10 +6,10 @@
 #include <random>
 #include <string>
 #include <vector>
-#include "arith/kernels.h"
-#include "arith/optables.h"
+#include "arith/numeric_kernels.h"
+#include "arith/class_tables.h"
 #include "arith/product.h"
-#include "executor/exits.h"
+#include "core/exits.h"
 #include "support/recent_lines.h"
 #include "support/values_builders.h"
 #include "support/velmo_env.h"

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string>
 #include <vector>
-#include "arith/kernels.h"
-#include "arith/optables.h"
-#include "executor/exits.h"
+#include "arith/numeric_kernels.h"
+#include "arith/class_tables.h"
+#include "core/exits.h"
 #include "support/recent_lines.h"
 #include "support/values_builders.h"
 #include "support/velmo_env.h"

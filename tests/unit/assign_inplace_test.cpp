@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 #include "assign/inplace.h"
-#include "executor/exits.h"
+#include "core/exits.h"
 #include "executor/variables.h"
 #include "support/recent_lines.h"
 #include "support/values_builders.h"

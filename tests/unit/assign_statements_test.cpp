@@ -7,13 +7,13 @@
 #include <vector>
 #include "assign/assign.h"
 #include "executor/exec.h"
-#include "executor/exits.h"
-#include "executor/optable.h"
+#include "core/exits.h"
+#include "executor/routine_table.h"
 #include "executor/funcrec.h"
 #include "executor/funcstack.h"
 #include "executor/variables.h"
 #include "frontend/scopes.h"
-#include "frontend/symbols.h"
+#include "core/symbols.h"
 #include "frontend/tree.h"
 #include "support/command_fixtures.h"
 #include "support/recent_lines.h"
@@ -272,6 +272,7 @@ TEST_F(AssignTest, PostfixIncrementOfOtherLvaluesYieldsTheOldValue) {
 }
 
 TEST_F(AssignTest, PostfixIncrementOfAListEntryYieldsACopy) {
+  // UNBUILT: list entry access, which eval/ brings; this test runs once it is there.
   if (!hasOprnRoutine(OP_LIST_ENTRY)) GTEST_SKIP() << "list entries cannot be read in this build";
   setVar("pl", vt::listOf({newRealScalarMat(1), vt::realMat(1, 2, {1, 2})}));
   Matrix* entry = listData(value("pl"))[1];
@@ -329,6 +330,8 @@ TEST_F(AssignTest, RealScalarFormsChangeOneDoubleAndFallBackOtherwise) {
 }
 
 TEST_F(AssignTest, RealScalarDomainSelectsTheFastFormsInLoops) {
+  // UNBUILT: the real-scalar class, which comes with the class records (values/); this test
+  // runs once it is registered.
   if (!Class_D) GTEST_SKIP() << "the real-scalar class is not registered in this build";
   ASSERT_EQ(run("fs = 0 in _D;"), "");
   PcNode* literal = statement("fs += 0.5;");

@@ -7,8 +7,8 @@
 #include <vector>
 #include "builtins/bftable.h"
 #include "builtins/dimargs.h"
-#include "executor/exits.h"
-#include "frontend/symbols.h"
+#include "core/exits.h"
+#include "core/symbols.h"
 #include "frontend/tree.h"
 #include "support/command_fixtures.h"
 #include "support/recent_lines.h"

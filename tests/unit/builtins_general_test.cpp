@@ -12,11 +12,11 @@
 #include <unistd.h>
 #include <utime.h>
 #include "builtins/bftable.h"
-#include "executor/exits.h"
+#include "core/exits.h"
 #include "executor/variables.h"
 #include "frontend/globals.h"
 #include "frontend/input.h"
-#include "frontend/symbols.h"
+#include "core/symbols.h"
 #include "frontend/tree.h"
 #include "support/script_files.h"
 #include "support/command_fixtures.h"

@@ -7,11 +7,11 @@
 #include "builtins/bftable.h"
 #include "builtins/misc_bf.h"
 #include "console/dispsettings.h"
-#include "executor/exits.h"
+#include "core/exits.h"
 #include "executor/variables.h"
 #include "frontend/globals.h"
 #include "frontend/scopes.h"
-#include "frontend/symbols.h"
+#include "core/symbols.h"
 #include "frontend/tree.h"
 #include "support/command_fixtures.h"
 #include "support/recent_lines.h"
@@ -42,7 +42,7 @@ Matrix* valueOf(const char* name) { return getBf(findBuiltin(findSymbolIndex(nam
 Bfunc* recordOf(const char* name) { return bfOf(valueOf(name)); }
 int fieldOf(const char* name) { return findFieldIndexByStr(name); }
 
-// A call node of opcode 35 for the global at index g, with the given argument nodes.
+// A call node of OP_BF_CALL for the global at index g, with the given argument nodes.
 PcNode* callNode(int g, std::initializer_list<PcNode*> args) {
   PcNode* n = newPcNode(OP_BF_CALL, static_cast<uint32_t>(g), static_cast<uint32_t>(args.size()), 0);
   uint32_t k = 0;
@@ -266,7 +266,7 @@ TEST_F(BuiltinRegistryTest, ParsedCallsRunOrFoldAndConstantsReadThroughTheirNode
 
   p = parseCommand("eps");
   ASSERT_EQ(p.error, "");
-  EXPECT_EQ(p.text(), "16:" + std::to_string(bf_index_eps));
+  EXPECT_EQ(p.text(), "BUILTIN:" + std::to_string(bf_index_eps));
 }
 
 TEST_F(BuiltinRegistryTest, NamedArgumentsFillTheDeclaredInputsInOrderWithDefaults) {

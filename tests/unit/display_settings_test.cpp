@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 #include "builtins/bfunc.h"
-#include "console/console.h"
+#include "core/output.h"
 #include "console/display.h"
 #include "console/dispsettings.h"
 #include "console/screen.h"
-#include "frontend/symbols.h"
+#include "core/symbols.h"
 #include "support/console_harness.h"
 #include "support/values_builders.h"
 #include "values/mpf.h"

@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "console/console.h"
+#include "core/output.h"
 #include "console/screen.h"
 #include "eval/stmtval.h"
-#include "executor/opcodes.h"
+#include "core/opcodes.h"
 #include "executor/variables.h"
 #include "frontend/scopes.h"
 #include "frontend/tree.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 #include "builtins/bfunc.h"
-#include "console/console.h"
+#include "core/output.h"
 #include "console/display.h"
 #include "console/dispsettings.h"
 #include "console/screen.h"

@@ -5,7 +5,7 @@
 #include <vector>
 #include "eval/compare.h"
 #include "eval/conditions.h"
-#include "eval/equality.h"
+#include "values/equality.h"
 #include "eval_test_support.h"
 #include "support/values_builders.h"
 #include "values/hash.h"

@@ -1,7 +1,7 @@
 // Value equality between kinds, as containers and switch statements see it.
 #include <gtest/gtest.h>
 #include <cmath>
-#include "eval/equality.h"
+#include "values/equality.h"
 #include "support/value_makers.h"
 #include "support/values_builders.h"
 #include "support/velmo_env.h"

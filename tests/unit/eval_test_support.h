@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "executor/exits.h"
-#include "executor/optable.h"
+#include "core/exits.h"
+#include "executor/routine_table.h"
 #include "executor/variables.h"
 #include "frontend/scopes.h"
-#include "frontend/symbols.h"
+#include "core/symbols.h"
 #include "frontend/tree.h"
 #include "support/recent_lines.h"
 #include "support/tree_text.h"

@@ -9,13 +9,13 @@
 #include <utility>
 #include <vector>
 #include "executor/exec.h"
-#include "executor/exits.h"
+#include "core/exits.h"
 #include "executor/funcstack.h"
-#include "executor/optable.h"
+#include "executor/routine_table.h"
 #include "executor/variables.h"
 #include "frontend/input.h"
 #include "frontend/scopes.h"
-#include "frontend/symbols.h"
+#include "core/symbols.h"
 #include "frontend/tree.h"
 #include "support/console_harness.h"
 #include "support/recent_lines.h"

@@ -7,11 +7,11 @@
 #include <vector>
 #include "builtins/bfunc.h"
 #include "executor/errors.h"
-#include "executor/exits.h"
+#include "core/exits.h"
 #include "executor/funcrec.h"
 #include "frontend/input.h"
 #include "frontend/start_tables.h"
-#include "frontend/symbols.h"
+#include "core/symbols.h"
 #include "frontend/tree.h"
 #include "support/recent_lines.h"
 #include "support/velmo_env.h"

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "console/console.h"
-#include "executor/exits.h"
+#include "core/output.h"
+#include "core/exits.h"
 #include "executor/funcstack.h"
 #include "executor/variables.h"
 #include "frontend/printtree.h"

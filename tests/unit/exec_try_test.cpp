@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <string>
 #include <vector>
-#include "executor/exits.h"
+#include "core/exits.h"
 #include "executor/funcstack.h"
 #include "executor/variables.h"
 #include "frontend/input.h"
 #include "frontend/scopes.h"
-#include "frontend/symbols.h"
+#include "core/symbols.h"
 #include "support/console_harness.h"
 #include "support/recent_lines.h"
 #include "support/tree_text.h"

@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "executor/exits.h"
-#include "executor/opcodes.h"
+#include "core/exits.h"
+#include "core/opcodes.h"
 #include "frontend/globals.h"
 #include "frontend/start_tables.h"
-#include "frontend/symbols.h"
+#include "core/symbols.h"
 #include "frontend/tree.h"
 #include "support/recent_lines.h"
 #include "support/velmo_env.h"
@@ -134,38 +134,6 @@ TEST(GlobalsTable, HashBuckets) {
   EXPECT_EQ(findGvByStr(a.c_str()), ga);
   EXPECT_EQ(findGvByStr(b.c_str()), gb);
   EXPECT_EQ(findGvByStr("no_such_global_name"), 0x7fffffff);
-}
-
-}  // namespace
-
-namespace {
-
-TEST(StartTables, KindPairCodes) {
-  initVelmoForTests();
-  auto code = [](unsigned l, unsigned r) { return num_type_match_code[l * 26 + r]; };
-  EXPECT_EQ(code(L2_OBJECT, L2_INTERVAL), 86);
-  EXPECT_EQ(code(L2_RANGE, L2_OBJECT), 86);
-  EXPECT_EQ(code(L2_OBJECT, L2_RANGE), 69);
-  EXPECT_EQ(code(L2_STRING, L2_LIST), 10);
-  EXPECT_EQ(code(L2_LIST, L2_STRING), 63);
-  EXPECT_EQ(code(L2_RANGE, L2_RANGE), 0);
-  EXPECT_EQ(code(L2_BINARY_MATRIX, L2_BINARY_MATRIX), 14);
-  EXPECT_EQ(code(L2_INTERVAL, L2_INTERVAL), 82);
-  // The structured pairs run in their own order: upper, lower, symmetric, band, sparse,
-  // factorized on the right.
-  EXPECT_EQ(code(L2_UPPER, L2_UPPER), 15);
-  EXPECT_EQ(code(L2_UPPER, L2_PROCESSED), 20);
-  EXPECT_EQ(code(L2_PROCESSED, L2_UPPER), 33);
-  EXPECT_EQ(code(L2_SPARSE, L2_PROCESSED), 50);
-  // The kinds with storage classes of their own never reach the table.
-  for (unsigned k = 0; k < 26; ++k)
-    for (unsigned row : {0u, 2u, 3u, 4u}) EXPECT_EQ(code(row, k), 86) << row << "," << k;
-  // Codes 80 and 81 are not used.
-  for (unsigned i = 0; i < 26 * 26; ++i) {
-    EXPECT_NE(num_type_match_code[i], 80);
-    EXPECT_NE(num_type_match_code[i], 81);
-    EXPECT_LE(num_type_match_code[i], 86);
-  }
 }
 
 }  // namespace

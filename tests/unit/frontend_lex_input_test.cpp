@@ -8,10 +8,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "executor/exits.h"
+#include "core/exits.h"
 #include "frontend/globals.h"
 #include "frontend/input.h"
-#include "frontend/symbols.h"
+#include "core/symbols.h"
 #include "support/recent_lines.h"
 #include "support/script_files.h"
 #include "support/velmo_env.h"

@@ -3,8 +3,9 @@
 
 #include <string>
 
+#include "core/opcodes.h"
 #include "frontend/keywords.h"
-#include "frontend/symbols.h"
+#include "core/symbols.h"
 #include "frontend/token.h"
 #include "support/velmo_env.h"
 
@@ -91,14 +92,17 @@ TEST(TokenNames, EveryKindHasAName) {
 TEST(OpcodeNames, PrintedNamesAndGaps) {
   struct Case { int opcode; const char* name; };
   const Case cases[] = {
-      {0, "="}, {195, "="}, {41, "[]"}, {76, "[]"}, {63, "-"}, {72, "-"}, {45, "#"}, {122, "#"},
-      {54, "||"}, {65, "\\"}, {114, "/\\"}, {115, "\\/"}, {124, "global"}, {31, "calling user function"},
-      {38, "calling user function"}, {80, "member function call"}, {150, "domain check"},
-      {164, "command list"}, {171, "loop preparing"}, {191, "()"}, {202, "formal arg"},
-      {203, "upd state"}, {204, "<-<"},
-      {18, "undefined"}, {19, "undefined"}, {34, "undefined"}, {120, "undefined"},
-      {121, "undefined"}, {123, "undefined"}, {178, "undefined"}, {185, "undefined"},
-      {205, "undefined"}, {207, "undefined"}, {208, "undefined"}, {-1, "undefined"},
+      {OP_ASGN, "="}, {OP_NAMED_ITEM, "="}, {OP_REF, "[]"}, {OP_LITERAL, "[]"}, {OP_SUB, "-"},
+      {OP_NEG, "-"}, {OP_LIST_ENTRY, "#"}, {OP_LIST_LENGTH, "#"}, {OP_OR, "||"}, {OP_BSL, "\\"},
+      {OP_INTERSECT, "/\\"}, {OP_UNION, "\\/"}, {OP_GVAR_ASGN, "global"},
+      {OP_VAR_CALL_2, "calling user function"}, {OP_GV_CALL_2, "calling user function"},
+      {OP_MBF_CALL_3, "member function call"}, {OP_CHECK_OUTPUT_1, "domain check"},
+      {OP_CMDLIST_7, "command list"}, {OP_PREP_FOR_1B, "loop preparing"}, {OP_CALL_GROUP, "()"},
+      {OP_FORMAL_ARG, "formal arg"}, {OP_UPD_STATE, "upd state"}, {OP_REV_CONNECT, "<-<"},
+      {OP_DIAG_ASGN, "undefined"}, {OP_DIAGM_ASGN, "undefined"}, {OP_POST_INCDEC, "undefined"},
+      {OP_DIAG, "undefined"}, {OP_DIAGM, "undefined"}, {OP_REV_MEMBER, "undefined"},
+      {OP_YIELD, "undefined"}, {OP_RESERVED_185, "undefined"}, {OP_RESERVED_205, "undefined"},
+      {OP_OPERAND, "undefined"}, {static_cast<int>(N_OPCODES), "undefined"}, {-1, "undefined"},
   };
   for (const Case& c : cases) EXPECT_STREQ(opr2str(c.opcode), c.name) << c.opcode;
 }

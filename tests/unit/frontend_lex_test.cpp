@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "executor/exits.h"
+#include "core/exits.h"
 #include "frontend/input.h"
 #include "frontend/keywords.h"
 #include "frontend/lexer.h"
 #include "frontend/scopes.h"
-#include "frontend/symbols.h"
+#include "core/symbols.h"
 #include "frontend/token.h"
 #include "support/recent_lines.h"
 #include "support/tree_text.h"

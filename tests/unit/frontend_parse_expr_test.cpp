@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "executor/opcodes.h"
+#include "core/opcodes.h"
 #include "builtins/bfunc.h"
-#include "executor/optable.h"
+#include "executor/routine_table.h"
 #include "frontend/globals.h"
 #include "frontend/parser.h"
 #include "frontend/scopes.h"
-#include "frontend/symbols.h"
+#include "core/symbols.h"
 #include "frontend/tree.h"
 #include "support/recent_lines.h"
 #include "support/tree_text.h"
@@ -40,58 +40,58 @@ class ParseExprTest : public ::testing::Test {
 
 TEST_F(ParseExprTest, PrioritiesAndGrouping) {
   expectTrees({
-      {"a + b * c", "62(a, 64(b, 90:1(c)))"},
-      {"a - b - c", "63(63(a, b), c)"},
-      {"a / b * c", "64(67(a, b), 90:1(c))"},
-      {"!!a", "53(53(a))"},
-      {"-a ^ 2", "72(70:2(a, #2))"},
-      {"a ^ 3", "70:3(a, #3)"},
-      {"a ^ 0.5", "70:12(a, #0.5)"},
-      {"a ^ b", "70(a, b)"},
-      {"a == b || c && d", "54(56(a, b), 55(c, d))"},
-      {"a < b", "58(a, b)"},
-      {"a : b", "88(a, b)"},
-      {"a : b : c", "89(a, b, c)"},
-      {"a' - b", "63(113(a), b)"},
-      {"#a", "122(a)"},
-      {"a # 2", "45(a, #2)"},
-      {"(a + b)(2)", "64(62(a, b), #2)"},
-      {"a /\\ b \\/ c", "115(114(a, b), c)"},
-      {"a <> b", "97(a, b)"},
-      {"a &* b", "95(a, b)"},
-      {"a in b", "117(a, b)"},
-      {"b -) a", "98(a, b)"},
-      {"a (= b", "99(a, b)"},
-      {"a >-< b", "127(a, b)"},
-      {"a >-> b", "133(a, b)"},
-      {"a <-< b", "133(b, a)"},
-      {"a <-> b", "134(a, b)"},
-      {"a :: b", "190(a, b)"},
-      {"a >>", "14(a)"},
+      {"a + b * c", "ADD(a, MUL(b, LIST:1(c)))"},
+      {"a - b - c", "SUB(SUB(a, b), c)"},
+      {"a / b * c", "MUL(DIV(a, b), LIST:1(c))"},
+      {"!!a", "NOT(NOT(a))"},
+      {"-a ^ 2", "NEG(POW:2(a, #2))"},
+      {"a ^ 3", "POW:3(a, #3)"},
+      {"a ^ 0.5", "POW:12(a, #0.5)"},
+      {"a ^ b", "POW(a, b)"},
+      {"a == b || c && d", "OR(EQ(a, b), AND(c, d))"},
+      {"a < b", "LT(a, b)"},
+      {"a : b", "RANGE(a, b)"},
+      {"a : b : c", "RANGE_STEP(a, b, c)"},
+      {"a' - b", "SUB(TRANSPOSE(a), b)"},
+      {"#a", "LIST_LENGTH(a)"},
+      {"a # 2", "LIST_ENTRY(a, #2)"},
+      {"(a + b)(2)", "MUL(ADD(a, b), #2)"},
+      {"a /\\ b \\/ c", "UNION(INTERSECT(a, b), c)"},
+      {"a <> b", "COMPOSE(a, b)"},
+      {"a &* b", "FUNC_MUL(a, b)"},
+      {"a in b", "IN(a, b)"},
+      {"b -) a", "MEMBER(a, b)"},
+      {"a (= b", "SUBSET(a, b)"},
+      {"a >-< b", "LIST_JOIN(a, b)"},
+      {"a >-> b", "CONNECT(a, b)"},
+      {"a <-< b", "CONNECT(b, a)"},
+      {"a <-> b", "CONNECT2(a, b)"},
+      {"a :: b", "DCOLON(a, b)"},
+      {"a >>", "DEREF(a)"},
       {"+a", "a"},
       {"a +", "a"},
-      {"a = b = c", "0:a(0:b(c))"},
+      {"a = b = c", "ASGN:a(ASGN:b(c))"},
   });
 }
 
 TEST_F(ParseExprTest, SignsAfterAnOperatorBelongToTheOperandAfterThem) {
   expectTrees({
-      {"a - -b", "63(a, 72(b))"},
-      {"a - +b", "63(a, b)"},
-      {"a * -b", "64(a, 90:1(72(b)))"},
-      {"a ^ -b", "70(a, 72(b))"},
-      {"a * -b + c", "62(64(a, 90:1(72(b))), c)"},
-      {"- -a", "72(72(a))"},
-      {"a : -1 : b", "89(a, #-1, b)"},
+      {"a - -b", "SUB(a, NEG(b))"},
+      {"a - +b", "SUB(a, b)"},
+      {"a * -b", "MUL(a, LIST:1(NEG(b)))"},
+      {"a ^ -b", "POW(a, NEG(b))"},
+      {"a * -b + c", "ADD(MUL(a, LIST:1(NEG(b))), c)"},
+      {"- -a", "NEG(NEG(a))"},
+      {"a : -1 : b", "RANGE_STEP(a, #-1, b)"},
       // After something that ends an operand the sign is the binary operator.
-      {"a' - b", "63(113(a), b)"},
-      {"cf(1) - b", "63(30:cf(#1), b)"},
-      {"a++ - b", "63(51:a, b)"},
-      {"a>> - b", "63(14(a), b)"},
+      {"a' - b", "SUB(TRANSPOSE(a), b)"},
+      {"cf(1) - b", "SUB(VAR_CALL_1:cf(#1), b)"},
+      {"a++ - b", "SUB(POST_INC:a, b)"},
+      {"a>> - b", "SUB(DEREF(a), b)"},
       {"5 - -2", "#7"},
       {"2 - +3", "#-1"},
-      {"2 * -3", "64(#2, 90:1(#-3))"},
-      {"2 ^ -1", "70(#2, #-1)"},
+      {"2 * -3", "MUL(#2, LIST:1(#-3))"},
+      {"2 ^ -1", "POW(#2, #-1)"},
   });
 }
 
@@ -101,9 +101,9 @@ TEST_F(ParseExprTest, ConstantsFoldAtParseTime) {
       {"7 - 2 - 1", "#4"},
       {"-3", "#-3"},
       {"- -3", "#3"},
-      {"2 * 3", "64(#2, 90:1(#3))"},
-      {"2 ^ 3", "70:3(#2, #3)"},
-      {"a + 2 + 3", "62(62(a, #2), #3)"},
+      {"2 * 3", "MUL(#2, LIST:1(#3))"},
+      {"2 ^ 3", "POW:3(#2, #3)"},
+      {"a + 2 + 3", "ADD(ADD(a, #2), #3)"},
   });
   // The shared true value is not negated in place; a literal of its own is.
   EXPECT_EQ(parsedTree("-1"), "#-1");
@@ -115,7 +115,7 @@ TEST_F(ParseExprTest, ConstantsFoldAtParseTime) {
   FoldingKernels kernels;
   expectTrees({
       {"[1, 2; 3, 4]", "#[1,2;3,4]"},
-      {"[1, a]", "74(#1, a)"},
+      {"[1, a]", "MAT_ROW(#1, a)"},
       {"[1 + 1, 3]", "#[2,3]"},
   });
 }
@@ -156,28 +156,28 @@ TEST_F(ParseExprTest, RealScalarVariablesGetTheDirectRoutines) {
 TEST_F(ParseExprTest, InPlaceAssignmentAndDomainTests) {
   VariantMarks marks;
   expectTrees({
-      {"x = x + 1", "1:x(#1)"},
-      {"x = 1 + x", "1:x(#1)"},
-      {"x = 1 - x", "0:x(63(#1, x))"},
-      {"x = x - a", "2:x(a)"},
-      {"x = x * a", "3:x(90:1(a))"},
-      {"x = x / 2", "4:x(#2)"},
-      {"x = a + 1", "0:x(62(a, #1))"},
-      {"x .*= 2", "0:x(68(x, #2))"},
-      {"x ^= 2", "0:x(70(x, #2))"},
-      {"x += 2", "1:x(#2)"},
+      {"x = x + 1", "ADD_ASGN:x(#1)"},
+      {"x = 1 + x", "ADD_ASGN:x(#1)"},
+      {"x = 1 - x", "ASGN:x(SUB(#1, x))"},
+      {"x = x - a", "SUB_ASGN:x(a)"},
+      {"x = x * a", "MUL_ASGN:x(LIST:1(a))"},
+      {"x = x / 2", "DVD_ASGN:x(#2)"},
+      {"x = a + 1", "ASGN:x(ADD(a, #1))"},
+      {"x .*= 2", "ASGN:x(DOTMUL(x, #2))"},
+      {"x ^= 2", "ASGN:x(POW(x, #2))"},
+      {"x += 2", "ADD_ASGN:x(#2)"},
   });
   // A declared domain: x = v in S. Whether v lies in S is decided when it runs.
   ParseResult decl = parseCommand("dom1 = 1 in [2]");
   ASSERT_EQ(decl.error, "");
-  EXPECT_EQ(treeText(commandExpr(decl.head)), "0:dom1(117(#1, #2))");
+  EXPECT_EQ(treeText(commandExpr(decl.head)), "ASGN:dom1(IN(#1, #2))");
   EXPECT_EQ(VariantMarks::of(commandExpr(decl.head)), VR_initVarDomain_VV);
   EXPECT_EQ(parsedTree("dom1 = 3 in [4]"), "error: Error t.vm 0: resetting domain of 'dom1'");
   // Assigning a variable that has a domain tests it, so it cannot be done in place.
   ParseResult r = parseCommand("dom1 = dom1 + 1");
   ASSERT_EQ(r.error, "");
   EXPECT_EQ(VariantMarks::of(commandExpr(r.head)), VR_doVarAsgnChkDomain);
-  EXPECT_EQ(treeText(commandExpr(r.head)), "0:dom1(62(dom1, #1))");
+  EXPECT_EQ(treeText(commandExpr(r.head)), "ASGN:dom1(ADD(dom1, #1))");
   ParseResult dotted = parseCommand("dom1 .*= 2");
   EXPECT_EQ(VariantMarks::of(commandExpr(dotted.head)), VR_doVarAsgnChkDomain);
 }
@@ -217,23 +217,23 @@ TEST_F(ParseExprTest, CallsByWhatTheNameIs) {
   int g = addGv(findSymbolIndex("gfun"), theEmptyMat());
   std::string gi = std::to_string(g);
   expectTrees({
-      {"cf()", "29:cf"},
-      {"cf(1)", "30:cf(#1)"},
-      {"cf(1, 2)", "31:cf(#1, #2)"},
-      {"cf(1, 2, 3)", "32:cf(#1, #2, #3)"},
-      {"cf(1, 2, 3, 4)", "33:cf(#1, #2, #3, #4)"},
-      {"gfun(1, 2)", "38:" + gi + "(#1, #2)"},
+      {"cf()", "VAR_CALL_0:cf"},
+      {"cf(1)", "VAR_CALL_1:cf(#1)"},
+      {"cf(1, 2)", "VAR_CALL_2:cf(#1, #2)"},
+      {"cf(1, 2, 3)", "VAR_CALL_3:cf(#1, #2, #3)"},
+      {"cf(1, 2, 3, 4)", "VAR_CALL_N:cf(#1, #2, #3, #4)"},
+      {"gfun(1, 2)", "GV_CALL_2:" + gi + "(#1, #2)"},
       {"gfun", "g.gfun"},
-      {"s.f()", "77(46:f(s), 75:1)"},
-      {"s.f(1, 2, 3, 4)", "81(46:f(s), 75:1(#1, #2, #3, #4))"},
-      {"cf(1, *)", "31:cf(#1, 138:2(cf))"},
-      {"cf(1, ~)", "30:cf(#1)"},
-      {"cf(~)", "30:cf(207)"},
-      {"cf(1, ., 3)", "104:1(cf, 75:1(#1, 207, #3), #1Z)"},
-      {"cf(., 2, .)", "104:2(cf, 75:1(207, #2, 207), #Z[0,2])"},
+      {"s.f()", "MBF_CALL_0(FIELD:f(s), SEQ:1)"},
+      {"s.f(1, 2, 3, 4)", "MBF_CALL_N(FIELD:f(s), SEQ:1(#1, #2, #3, #4))"},
+      {"cf(1, *)", "VAR_CALL_2:cf(#1, DFLT_ARG:2(cf))"},
+      {"cf(1, ~)", "VAR_CALL_1:cf(#1)"},
+      {"cf(~)", "VAR_CALL_1:cf(OPERAND)"},
+      {"cf(1, ., 3)", "PARTIAL_CALL:1(cf, SEQ:1(#1, OPERAND, #3), #1Z)"},
+      {"cf(., 2, .)", "PARTIAL_CALL:2(cf, SEQ:1(OPERAND, #2, OPERAND), #Z[0,2])"},
       {"cf(., .)", "cf"},
-      {"this.get(1)", "139(136, 75:1(#1))"},
-      {"this.put(1, 2)", "140(136, 75:1(#1, #2))"},
+      {"this.get(1)", "PROC_RECV(THIS, SEQ:1(#1))"},
+      {"this.put(1, 2)", "PROC_SEND(THIS, SEQ:1(#1, #2))"},
       {"nosuch(1)", "error: Error t.vm 0: name 'nosuch' undefined"},
       {"this(1)", "error: Error t.vm 0: using keyword 'this' outside function"},
       {"f(1) 2", "error: Error t.vm 0: can't split token list4 'f () 2.000000'"},
@@ -243,8 +243,8 @@ TEST_F(ParseExprTest, CallsByWhatTheNameIs) {
 TEST_F(ParseExprTest, NamedArguments) {
   std::string ia = std::to_string(findSymbolIndex("a")), ib = std::to_string(findSymbolIndex("b"));
   expectTrees({
-      {"cf{a = 1, b = 2}", "103(cf, 92(195:" + ia + "(#1), 195:" + ib + "(#2)))"},
-      {"s.m{a = 1}", "82(46:m(s), 92(195:" + ia + "(#1)))"},
+      {"cf{a = 1, b = 2}", "NP_CALL(cf, STRUCT(NAMED_ITEM:" + ia + "(#1), NAMED_ITEM:" + ib + "(#2)))"},
+      {"s.m{a = 1}", "MBF_CALL_NP(FIELD:m(s), STRUCT(NAMED_ITEM:" + ia + "(#1)))"},
       {"cf{a = 1, a = 2}", "error: Error t.vm 0: duplicate field 'a'"},
       {"cf{}", "error: Error t.vm 0: empty argument list"},
       {"cf{a}", "error: Error t.vm 0: field 'a' not initialized"},
@@ -280,27 +280,27 @@ TEST_F(ParseExprTest, BuiltinCallsFoldOnConstantArguments) {
   parametrisedBf.nparams = 1;
   int par = addBuiltin(parametrisedBf, "fakepar");
   std::string bi = std::to_string(plain);
-  EXPECT_EQ(parsedTree("fakebf(a, 2)"), "35:" + bi + "(a, #2)");
+  EXPECT_EQ(parsedTree("fakebf(a, 2)"), "BF_CALL:" + bi + "(a, #2)");
   EXPECT_EQ(parsedTree("fakebf(1, 2)"), "#2");
   EXPECT_EQ(parsedTree("fakebf()"), "#0");
-  EXPECT_EQ(parsedTree("fakebf(\"s\")"), "35:" + bi + "(#\"s\")");
-  EXPECT_EQ(parsedTree("fakebf(a, 2)"), "35:" + bi + "(a, #2)");
-  EXPECT_EQ(parsedTree("fakevol(1)"), "35:" + std::to_string(vol) + "(#1)");
-  EXPECT_EQ(parsedTree("fakepar(1)"), "35:" + std::to_string(par) + "(#1)");
+  EXPECT_EQ(parsedTree("fakebf(\"s\")"), "BF_CALL:" + bi + "(#\"s\")");
+  EXPECT_EQ(parsedTree("fakebf(a, 2)"), "BF_CALL:" + bi + "(a, #2)");
+  EXPECT_EQ(parsedTree("fakevol(1)"), "BF_CALL:" + std::to_string(vol) + "(#1)");
+  EXPECT_EQ(parsedTree("fakepar(1)"), "BF_CALL:" + std::to_string(par) + "(#1)");
   // Read as a value through the builtin table.
   EXPECT_EQ(parsedTree("builtin.fakebf"), "error: Error t.vm 0: built-in name 'fakebf' undefined");
   builtinValueIndex = 7;
   parseServices.findBuiltin = findFakeBuiltin;
-  EXPECT_EQ(parsedTree("builtin.fakebf"), "16:7");
+  EXPECT_EQ(parsedTree("builtin.fakebf"), "BUILTIN:7");
   parseServices.findBuiltin = nullptr;
 }
 
 TEST_F(ParseExprTest, ParametersOfTheDefinitionBeingRead) {
   parseServices.findParameter = findFakeParameter;
   parseServices.findAnyParameter = findFakeParameter;
-  EXPECT_EQ(parsedTree("fakep"), "26:3");
-  EXPECT_EQ(parsedTree("fakep(2)"), "64(26:3, 75:1(#2))");
-  EXPECT_EQ(parsedTree("this.fakep"), "26:3");
+  EXPECT_EQ(parsedTree("fakep"), "PARAM:3");
+  EXPECT_EQ(parsedTree("fakep(2)"), "MUL(PARAM:3, SEQ:1(#2))");
+  EXPECT_EQ(parsedTree("this.fakep"), "PARAM:3");
   parseServices.findParameter = nullptr;
   parseServices.findAnyParameter = nullptr;
   EXPECT_EQ(parsedTree("this.fakep"), "error: Error t.vm 0: parameter not found");
@@ -309,11 +309,11 @@ TEST_F(ParseExprTest, ParametersOfTheDefinitionBeingRead) {
 TEST_F(ParseExprTest, FieldsAndTheirRefusals) {
   addGv(findSymbolIndex("gfield"), theEmptyMat());
   expectTrees({
-      {"s.f", "46:f(s)"},
-      {"s.f.g", "46:g(46:f(s))"},
-      {"(s).f", "46:f(s)"},
-      {"parent.f", "48:f(135)"},
-      {"a :: b . f", "47:f(190(a, b))"},
+      {"s.f", "FIELD:f(s)"},
+      {"s.f.g", "FIELD:g(FIELD:f(s))"},
+      {"(s).f", "FIELD:f(s)"},
+      {"parent.f", "PAR_FIELD:f(PARENT)"},
+      {"a :: b . f", "FORCED_FIELD:f(DCOLON(a, b))"},
       {"global.gfield", "g.gfield"},
       {"global.nosuchg", "error: Error t.vm 0: global name 'nosuchg' undefined"},
       {"s.(k)", "error: Error t.vm 0: field name () is  par"},
@@ -325,11 +325,11 @@ TEST_F(ParseExprTest, FieldsAndTheirRefusals) {
 
 TEST_F(ParseExprTest, IntervalsAndTheirOpenEnds) {
   expectTrees({
-      {"0 to 1", "116:3(#0, #1)"},
-      {"0 + to 1", "116:1(#0, #1)"},
-      {"0 to 1 -", "116:2(#0, #1)"},
-      {"0 + to 1 -", "116:0(#0, #1)"},
-      {"a - 1 to b + 1", "116:3(63(a, #1), 62(b, #1))"},
+      {"0 to 1", "INTERVAL:3(#0, #1)"},
+      {"0 + to 1", "INTERVAL:1(#0, #1)"},
+      {"0 to 1 -", "INTERVAL:2(#0, #1)"},
+      {"0 + to 1 -", "INTERVAL:0(#0, #1)"},
+      {"a - 1 to b + 1", "INTERVAL:3(SUB(a, #1), ADD(b, #1))"},
   });
 }
 
@@ -351,20 +351,20 @@ TEST_F(ParseExprTest, OperatorsInTheWrongPlace) {
 
 TEST_F(ParseExprTest, ShellCommandLines) {
   expectTrees({
-      {"cd \"dir\"", "107:4(#\"dir\")"},
-      {"ls", "107:5"},
-      {"exit", "107:6"},
-      {"help a 2", "107:1(a, #2)"},
+      {"cd \"dir\"", "SYSCMD:4(#\"dir\")"},
+      {"ls", "SYSCMD:5"},
+      {"exit", "SYSCMD:6"},
+      {"help a 2", "SYSCMD:1(a, #2)"},
       {"cd nowhere", "error: Error t.vm 1: symbol \"nowhere\" not defined"},
-      {"cd \"dir\" + 1", "62(107:4(#\"dir\"), #1)"},
+      {"cd \"dir\" + 1", "ADD(SYSCMD:4(#\"dir\"), #1)"},
   });
 }
 
 TEST_F(ParseExprTest, SettingsAreLocalUnlessNamedThroughGlobal) {
   int g = addGvWithDomain(findSymbolIndex("set_ndigits"), theEmptyMat(), theCompleteMat());
   EXPECT_EQ(parsedTree("set_ndigits"), "g.set_ndigits");
-  EXPECT_EQ(parsedTree("global.set_ndigits = 10"), "124:" + std::to_string(g) + "(g.set_ndigits, #10)");
-  EXPECT_EQ(parsedTree("set_ndigits = 10"), "0:set_ndigits(#10)");
+  EXPECT_EQ(parsedTree("global.set_ndigits = 10"), "GVAR_ASGN:" + std::to_string(g) + "(g.set_ndigits, #10)");
+  EXPECT_EQ(parsedTree("set_ndigits = 10"), "ASGN:set_ndigits(#10)");
   // Now a local of the command line hides the setting.
   EXPECT_EQ(parsedTree("set_ndigits"), "set_ndigits");
   // global.x = v makes the global when it does not exist yet.

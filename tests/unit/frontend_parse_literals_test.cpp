@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "builtins/bfunc.h"
-#include "executor/exits.h"
-#include "executor/opcodes.h"
+#include "core/exits.h"
+#include "core/opcodes.h"
 #include "frontend/literals.h"
 #include "frontend/parser.h"
 #include "frontend/statements.h"
-#include "frontend/symbols.h"
+#include "core/symbols.h"
 #include "frontend/token.h"
 #include "frontend/tree.h"
 #include "support/recent_lines.h"
@@ -39,31 +39,31 @@ TEST_F(ParseLiteralsTest, MatrixLiterals) {
       {"[1]", "#1"},
       {"[1, 2]", "#[1,2]"},
       {"[1; 2]", "#[1;2]"},
-      {"[a, b]", "74(a, b)"},
-      {"[a; b]", "73(a, b)"},
-      {"[a, b; x, a]", "73(74(a, b), 74(x, a))"},
+      {"[a, b]", "MAT_ROW(a, b)"},
+      {"[a; b]", "MAT_ROWS(a, b)"},
+      {"[a, b; x, a]", "MAT_ROWS(MAT_ROW(a, b), MAT_ROW(x, a))"},
       {"[1, 2\n 3, 4]", "error: Error t.vm 1: can't split token list3 '3.000000'"},
       {"[; 1]", "error: Error t.vm 0: token expected before ';'"},
   });
   FoldingKernels kernels;
   expectTrees({
       {"[1, 2; 3, 4]", "#[1,2;3,4]"},
-      {"[1, x]", "74(#1, x)"},
-      {"[1, x; 3, 4]", "73(74(#1, x), #[3,4])"},
+      {"[1, x]", "MAT_ROW(#1, x)"},
+      {"[1, x; 3, 4]", "MAT_ROWS(MAT_ROW(#1, x), #[3,4])"},
       {"[-1, 2]", "#[-1,2]"},
   });
 }
 
 TEST_F(ParseLiteralsTest, Lists) {
   expectTrees({
-      {"()", "90"},
+      {"()", "LIST"},
       {"(1)", "#1"},
-      {"(1, 2)", "90:2(#1, #2)"},
-      {"(1, 2, ~)", "91:3(#1, #2, 207)"},
-      {"(1, ~)", "91:2(#1, 207)"},
-      {"(~)", "91:1(207)"},
-      {"(1; 2; 3)", "90:1(#1, #2, #3)"},
-      {"(1, 2; 3, 4)", "90:2(#1, #2, #3, #4)"},
+      {"(1, 2)", "LIST:2(#1, #2)"},
+      {"(1, 2, ~)", "VLIST:3(#1, #2, OPERAND)"},
+      {"(1, ~)", "VLIST:2(#1, OPERAND)"},
+      {"(~)", "VLIST:1(OPERAND)"},
+      {"(1; 2; 3)", "LIST:1(#1, #2, #3)"},
+      {"(1, 2; 3, 4)", "LIST:2(#1, #2, #3, #4)"},
       {"(1, 2; 3)", "error: Error t.vm 0: list with uneven rows"},
       {"(1, , 2)", "error: Error t.vm 0: token expected before ','"},
   });
@@ -72,12 +72,12 @@ TEST_F(ParseLiteralsTest, Lists) {
 TEST_F(ParseLiteralsTest, StructuresHashTablesAndSets) {
   std::string fa = field("a"), fb = field("b");
   expectTrees({
-      {"{}", "94"},
-      {"{a = 1, b = 2}", "92(195:" + fa + "(#1), 195:" + fb + "(#2))"},
-      {"{\"x\" => 1, default => 0}", "93(194(#\"x\", #1), 24(#0))"},
-      {"{a => b}", "93(194(a, b))"},
-      {"{1, 2, 3}", "94(#1, #2, #3)"},
-      {"{1 + 1, a}", "94(#2, a)"},
+      {"{}", "SET"},
+      {"{a = 1, b = 2}", "STRUCT(NAMED_ITEM:" + fa + "(#1), NAMED_ITEM:" + fb + "(#2))"},
+      {"{\"x\" => 1, default => 0}", "HASH(KEY_VALUE(#\"x\", #1), DFLT_HASH_ASGN(#0))"},
+      {"{a => b}", "HASH(KEY_VALUE(a, b))"},
+      {"{1, 2, 3}", "SET(#1, #2, #3)"},
+      {"{1 + 1, a}", "SET(#2, a)"},
       {"{a = 1, b}", "error: Error t.vm 0: struct field 'b' not initialized"},
       {"{a = 1, a = 2}", "error: Error t.vm 0: duplicate field 'a'"},
       {"{\"x\" => 1, 2}", "error: Error t.vm 0: hash entry expected but got '[]'"},
@@ -98,9 +98,9 @@ TEST_F(ParseLiteralsTest, NumbersStringsAndSpecialAtoms) {
       {"3i", "#<complex scalar>"},
       {"\"str\"", "#\"str\""},
       {"'sq'", "#\"sq\""},
-      {"x = :", "0:x(#:)"},
-      {"parent", "135"},
-      {"this", "136"},
+      {"x = :", "ASGN:x(#:)"},
+      {"parent", "PARENT"},
+      {"this", "THIS"},
       {"zz", "error: Error t.vm 1: symbol \"zz\" not defined"},
       {"global", "error: Error t.vm 1: unexpected keyword 'global'"},
       {"builtin", "error: Error t.vm 1: unexpected keyword 'builtin'"},
@@ -188,13 +188,13 @@ TEST_F(ParseLiteralsTest, DefinitionsGoToTheirReaders) {
   parseServices.readproc = fakeProc;
   ParseResult f = parseCommand("f = function (u) -> v, v = u, end");
   ASSERT_EQ(f.error, "");
-  EXPECT_EQ(treeText(commandExpr(f.head)), "0:f(125(92, 90, 90, #<user-defined function>))");
+  EXPECT_EQ(treeText(commandExpr(f.head)), "ASGN:f(FUNC_CLOSURE(STRUCT, LIST, LIST, #<user-defined function>))");
   ASSERT_NE(seenDefinition, nullptr);
   EXPECT_EQ(seenDefinition->id, ST_FUNCTION);
-  EXPECT_EQ(parsedTree("f = u -> u"), "0:f(125(92, 90, 90, #<user-defined function>))");
+  EXPECT_EQ(parsedTree("f = u -> u"), "ASGN:f(FUNC_CLOSURE(STRUCT, LIST, LIST, #<user-defined function>))");
   EXPECT_EQ(seenPattern, "u -> u");
-  EXPECT_EQ(parsedTree("k = class\n x = 1\nend"), "0:k(118)");
-  EXPECT_EQ(parsedTree("m = automaton\n stop\nend"), "0:m(126(92, #<automaton>))");
+  EXPECT_EQ(parsedTree("k = class\n x = 1\nend"), "ASGN:k(CLASS_DEF)");
+  EXPECT_EQ(parsedTree("m = automaton\n stop\nend"), "ASGN:m(PROC_CLOSURE(STRUCT, #<automaton>))");
   parseServices = registered;
 }
 
@@ -219,12 +219,12 @@ std::string item(const char* name, int access) {
 
 TEST_F(ParseLiteralsTest, ParameterBlocks) {
   EXPECT_EQ(parameters("[n = 3, private k = 0, common c = 1, auto t = 2, readonly r, private p]"),
-            "92:6(195:" + item("n", 0) + "(#3), 195:" + item("k", 4) + "(#0), 195:" + item("c", 2) +
-                "(#1), 195:" + item("t", 3) + "(#2), 195:" + item("r", 1) + "(#[]), 195:" +
+            "STRUCT:6(NAMED_ITEM:" + item("n", 0) + "(#3), NAMED_ITEM:" + item("k", 4) + "(#0), NAMED_ITEM:" + item("c", 2) +
+                "(#1), NAMED_ITEM:" + item("t", 3) + "(#2), NAMED_ITEM:" + item("r", 1) + "(#[]), NAMED_ITEM:" +
                 item("p", 4) + "(#[]))");
   // The same name with another access is another parameter.
   EXPECT_EQ(parameters("[a, private a]"),
-            "92:2(195:" + item("a", 0) + "(#[]), 195:" + item("a", 4) + "(#[]))");
+            "STRUCT:2(NAMED_ITEM:" + item("a", 0) + "(#[]), NAMED_ITEM:" + item("a", 4) + "(#[]))");
   struct Refusal {
     const char* text;
     const char* message;

@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "executor/exits.h"
-#include "executor/opcodes.h"
+#include "core/exits.h"
+#include "core/opcodes.h"
 #include "frontend/parser.h"
 #include "frontend/scopes.h"
-#include "frontend/symbols.h"
+#include "core/symbols.h"
 #include "frontend/tree.h"
 #include "support/recent_lines.h"
 #include "support/tree_text.h"

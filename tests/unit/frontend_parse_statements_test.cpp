@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "executor/exits.h"
-#include "executor/opcodes.h"
+#include "core/exits.h"
+#include "core/opcodes.h"
 #include "frontend/scopes.h"
 #include "frontend/statements.h"
-#include "frontend/symbols.h"
+#include "core/symbols.h"
 #include "frontend/tree.h"
 #include "support/console_harness.h"
 #include "support/recent_lines.h"
@@ -74,7 +74,7 @@ TEST_F(ParseStatementsTest, IfForms) {
   const PcNode* n = build("if a, b = 1, end");
   EXPECT_EQ(n->opcode, OP_TGOTO);
   EXPECT_EQ(treeText(n->operands[0]), "a");
-  EXPECT_EQ(stmt(n->operands[1]), "0:b(#1)");
+  EXPECT_EQ(stmt(n->operands[1]), "ASGN:b(#1)");
   EXPECT_EQ(n->operands[1]->next, nullptr);
   EXPECT_EQ(n->next, nullptr);
 
@@ -83,8 +83,8 @@ TEST_F(ParseStatementsTest, IfForms) {
 
   n = build("if a, b = 1, else, b = 2, end");
   EXPECT_EQ(n->opcode, OP_TGOTO);
-  EXPECT_EQ(stmt(n->operands[1]), "0:b(#1)");
-  EXPECT_EQ(stmt(n->next), "0:b(#2)");
+  EXPECT_EQ(stmt(n->operands[1]), "ASGN:b(#1)");
+  EXPECT_EQ(stmt(n->next), "ASGN:b(#2)");
   EXPECT_EQ(n->next->next, nullptr);
 
   n = build("if a, b = 1, elseif c, b = 2, elseif s, b = 3, end");
@@ -92,13 +92,13 @@ TEST_F(ParseStatementsTest, IfForms) {
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(second->opcode, OP_TGOTO);
   EXPECT_EQ(treeText(second->operands[0]), "c");
-  EXPECT_EQ(stmt(second->operands[1]), "0:b(#2)");
+  EXPECT_EQ(stmt(second->operands[1]), "ASGN:b(#2)");
   EXPECT_EQ(second->next->opcode, OP_TGOTO);
   EXPECT_EQ(second->next->next, nullptr);
 
   n = build("if a, b = 1, elseif c, b = 2, else, b = 3, end");
   EXPECT_EQ(n->next->opcode, OP_TGOTO);
-  EXPECT_EQ(stmt(n->next->next), "0:b(#3)");
+  EXPECT_EQ(stmt(n->next->next), "ASGN:b(#3)");
   EXPECT_EQ(n->next->next->next, nullptr);
 }
 
@@ -114,11 +114,11 @@ TEST_F(ParseStatementsTest, WhileUntilAndDoLoops) {
 
   // An empty body still has a node: a command list doing nothing.
   n = build("while a, end");
-  EXPECT_EQ(treeText(n->operands[1]), "158(207)");
+  EXPECT_EQ(treeText(n->operands[1]), "CMDLIST_1(OPERAND)");
   EXPECT_EQ(n->operands[1]->next, n);
 
   n = build("do\n b = 1\nuntil a;\n");
-  EXPECT_EQ(stmt(n), "0:b(#1)");
+  EXPECT_EQ(stmt(n), "ASGN:b(#1)");
   const PcNode* test = n->next;
   ASSERT_NE(test, nullptr);
   EXPECT_EQ(test->opcode, OP_FGOTO);
@@ -133,31 +133,31 @@ TEST_F(ParseStatementsTest, WhileUntilAndDoLoops) {
 
 TEST_F(ParseStatementsTest, ForLoops) {
   const PcNode* n = build("for i = 1:3, b = i, end");
-  EXPECT_EQ(treeText(n), "170:i(*, 88(#1, #3))");
+  EXPECT_EQ(treeText(n), "PREP_FOR_1A:i(*, RANGE(#1, #3))");
   const PcNode* test = n->next;
   EXPECT_EQ(test->opcode, OP_FOR_1A);
   EXPECT_EQ(test->value, n->value);
   EXPECT_EQ(test->operands[0], n->operands[0]);  // the hidden end value, shared
-  EXPECT_EQ(stmt(test->operands[1]), "0:b(137:i)");
+  EXPECT_EQ(stmt(test->operands[1]), "ASGN:b(COPY_VAR:i)");
   EXPECT_EQ(test->operands[1]->next, test);
   EXPECT_EQ(test->next, nullptr);
 
   n = build("for i = 1:2:9, end");
-  EXPECT_EQ(treeText(n), "171:i(*, 89(#1, #2, #9))");
+  EXPECT_EQ(treeText(n), "PREP_FOR_1B:i(*, RANGE_STEP(#1, #2, #9))");
   EXPECT_EQ(n->next->opcode, OP_FOR_1B);
 
   n = build("for 3, b = 1, end");
-  EXPECT_EQ(treeText(n), "172:*(#3)");
+  EXPECT_EQ(treeText(n), "PREP_FOR_3:*(#3)");
   EXPECT_EQ(n->next->opcode, OP_FOR_3);
   EXPECT_EQ(n->next->operands[0]->next, n->next);
 
   n = build("for (a * 2), end");
-  EXPECT_EQ(treeText(n), "172:*(64(a, 90:1(#2)))");
+  EXPECT_EQ(treeText(n), "PREP_FOR_3:*(MUL(a, LIST:1(#2)))");
 
   // Nested loops keep their end values apart; loops side by side share one.
   n = build("for i = 1:3, for j = 1:2, end, end");
   const PcNode* inner = n->next->operands[1];
-  EXPECT_EQ(treeText(inner), "170:j(**, 88(#1, #2))");
+  EXPECT_EQ(treeText(inner), "PREP_FOR_1A:j(**, RANGE(#1, #2))");
 
   EXPECT_EQ(error("for i = 1, end"), "Error t.vm 0: loop counter range invalid");
   EXPECT_EQ(error("for a * 2, end"), "Error t.vm 0: loop counter expression missing '='");
@@ -176,13 +176,13 @@ TEST_F(ParseStatementsTest, SwitchCases) {
   EXPECT_EQ(cases->operands[0]->opcode, OP_TGOTO);
   EXPECT_EQ(cases->operands[0]->value, static_cast<uint32_t>(ST_CASE));
   EXPECT_EQ(treeText(cases->operands[0]->operands[0]), "#1");
-  EXPECT_EQ(stmt(cases->operands[0]->operands[1]), "0:b(#1)");
+  EXPECT_EQ(stmt(cases->operands[0]->operands[1]), "ASGN:b(#1)");
   EXPECT_EQ(cases->operands[1]->value, static_cast<uint32_t>(ST_CASES));
   EXPECT_EQ(n->next, nullptr);
 
   n = build("switch a\ncase 1\n b = 1\ndefault\n b = 3\nend\n");
   EXPECT_EQ(n->operands[1]->noperands, 1u);
-  EXPECT_EQ(stmt(n->next), "0:b(#3)");
+  EXPECT_EQ(stmt(n->next), "ASGN:b(#3)");
 
   // A case with no statements is refused.
   EXPECT_EQ(error("switch a\ncase 1\ncase 2\n b = 1\nend\n"), "Error t.vm 2: unexpected keyword 'case'");
@@ -197,7 +197,7 @@ TEST_F(ParseStatementsTest, JumpsOutOfLoops) {
   const PcNode* brk = ifBreak->operands[1];
   EXPECT_EQ(brk->opcode, OP_UGOTO);
   EXPECT_EQ(brk->next, inner->next);
-  EXPECT_EQ(stmt(inner->next), "0:c(#1)");
+  EXPECT_EQ(stmt(inner->next), "ASGN:c(#1)");
   const PcNode* cont = ifBreak->next->operands[1];
   EXPECT_EQ(cont->opcode, OP_UGOTO);
   EXPECT_EQ(cont->next, inner);
@@ -211,24 +211,24 @@ TEST_F(ParseStatementsTest, TryThrowYieldStop) {
   const PcNode* n = build("try\n b = 1\ncatch anything\n b = 2\nend\n");
   EXPECT_EQ(n->opcode, OP_TRY);
   EXPECT_EQ(n->value, static_cast<uint32_t>(findXexId(findSymbolIndex("anything"))));
-  EXPECT_EQ(stmt(n->operands[0]), "0:b(#1)");
-  EXPECT_EQ(stmt(n->operands[1]), "0:b(#2)");
+  EXPECT_EQ(stmt(n->operands[0]), "ASGN:b(#1)");
+  EXPECT_EQ(stmt(n->operands[1]), "ASGN:b(#2)");
   EXPECT_EQ(n->next, nullptr);
 
   n = build("throw oops");
-  EXPECT_EQ(treeText(n), "156:" + std::to_string(findXexId(findSymbolIndex("oops"))) + "(#[])");
+  EXPECT_EQ(treeText(n), "THROW:" + std::to_string(findXexId(findSymbolIndex("oops"))) + "(#[])");
 
   n = build("yield a");
-  EXPECT_EQ(treeText(n), "178(a, null)");
+  EXPECT_EQ(treeText(n), "YIELD(a, null)");
   n = build("stop\n");
-  EXPECT_EQ(treeText(n), "177(null)");
+  EXPECT_EQ(treeText(n), "STOP(null)");
 }
 
 TEST_F(ParseStatementsTest, RunsOfSimpleStatementsBecomeOneCommandList) {
   const PcNode* n = build("if a, b = 1, c = 2, s = 3, end");
   const PcNode* body = n->operands[1];
   EXPECT_EQ(body->opcode, OP_CMDLIST_3);
-  EXPECT_EQ(treeText(body), "160(142:0(0:b(#1)), 142:0(0:c(#2)), 142:0(0:s(#3)))");
+  EXPECT_EQ(treeText(body), "CMDLIST_3(DISP_ANS:0(ASGN:b(#1)), DISP_ANS:0(ASGN:c(#2)), DISP_ANS:0(ASGN:s(#3)))");
   std::string nine = "if a";
   for (int i = 0; i < 9; ++i) nine += ", b = " + std::to_string(i);
   n = build(nine + ", end");
@@ -242,12 +242,12 @@ TEST_F(ParseStatementsTest, GeneratedStatementsOfDefinitions) {
   f->nin = 2;
   f->nout = 2;
   auto generated = [](int id) { return makeTopPcNode(newInstNode(id, nullptr, 0)); };
-  EXPECT_EQ(treeText(generated(ST_GEN_64)), "147:2");
-  EXPECT_EQ(treeText(generated(ST_GEN_65)), "151:2");
-  EXPECT_EQ(treeText(generated(ST_GEN_67)), "157:0");
-  EXPECT_EQ(treeText(generated(ST_GEN_71)), "154:0");
+  EXPECT_EQ(treeText(generated(ST_GEN_64)), "CHECK_INPUT_2:2");
+  EXPECT_EQ(treeText(generated(ST_GEN_65)), "CHECK_OUTPUT_2:2");
+  EXPECT_EQ(treeText(generated(ST_GEN_67)), "DFLT_RETURN:0");
+  EXPECT_EQ(treeText(generated(ST_GEN_71)), "MAKE_OBJECT:0");
   f->nin = 5;
-  EXPECT_EQ(treeText(generated(ST_GEN_64)), "149:5");
+  EXPECT_EQ(treeText(generated(ST_GEN_64)), "CHECK_INPUT_N:5");
   // The outputs follow the inputs; slot 0 receives their list.
   const PcNode* outputs = generated(ST_GEN_66);
   ASSERT_EQ(outputs->opcode, OP_ASGN);

@@ -5,12 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "executor/opcodes.h"
+#include "core/opcodes.h"
 #include "frontend/globals.h"
 #include "frontend/index.h"
-#include "frontend/symbols.h"
+#include "core/symbols.h"
 #include "frontend/tree.h"
 #include "support/tree_text.h"
+#include "values/vector.h"
 
 namespace {
 
@@ -25,24 +26,24 @@ class ParseTargetsTest : public ::testing::Test {
 
 TEST_F(ParseTargetsTest, IndicesAndTheEndOfADimension) {
   expectTrees({
-      {"x[1]", "41(x, #1)"},
-      {"x[$]", "41(x, 128(x))"},
-      {"x[$ - 1]", "41(x, 63(128(x), #1))"},
-      {"x[$, 1]", "42(x, 75:1(129(x), #1))"},
-      {"x[1, $]", "42(x, 75:1(#1, 130(x)))"},
-      {"x[y[$]]", "41(x, 41(y, 128(y)))"},
-      {"x[y[$], $]", "42(x, 75:1(41(y, 128(y)), 130(x)))"},
-      {"x[1; $]", "108(x, 75:2(#1, 130(x)))"},
-      {"x[1, 2, 3]", "43(x, 75:3(#1, #2, #3))"},
-      {"x[1, 2, 3, 4]", "44(x, 75:3(#1, #2, #3, #4))"},
-      {"x[.]", "109(x, 75(207))"},
-      {"x[., 2]", "111(x, 75:1(#:, #2))"},
-      {"x[2, .]", "112(x, 75:1(#2, #:))"},
-      {"x[., .]", "110(x, 75:1(#:, #:))"},
-      {"x[\\]", "120(x, 75(206))"},
-      {"x[\\, 1]", "121(x, 75:1(206, #1))"},
-      {"x[\\, $]", "121(x, 75:1(206, 132(x)))"},
-      {"x[:]", "41(x, #:)"},
+      {"x[1]", "REF(x, #1)"},
+      {"x[$]", "REF(x, MAX_INDEX(x))"},
+      {"x[$ - 1]", "REF(x, SUB(MAX_INDEX(x), #1))"},
+      {"x[$, 1]", "REF2(x, SEQ:1(MAX_INDEX_ROW(x), #1))"},
+      {"x[1, $]", "REF2(x, SEQ:1(#1, MAX_INDEX_COL(x)))"},
+      {"x[y[$]]", "REF(x, REF(y, MAX_INDEX(y)))"},
+      {"x[y[$], $]", "REF2(x, SEQ:1(REF(y, MAX_INDEX(y)), MAX_INDEX_COL(x)))"},
+      {"x[1; $]", "REFM(x, SEQ:2(#1, MAX_INDEX_COL(x)))"},
+      {"x[1, 2, 3]", "REF3(x, SEQ:3(#1, #2, #3))"},
+      {"x[1, 2, 3, 4]", "REFMD(x, SEQ:3(#1, #2, #3, #4))"},
+      {"x[.]", "MAT_ENTRY1(x, SEQ(OPERAND))"},
+      {"x[., 2]", "MAT_ENTRY_ROWS(x, SEQ:1(#:, #2))"},
+      {"x[2, .]", "MAT_ENTRY_COLS(x, SEQ:1(#2, #:))"},
+      {"x[., .]", "MAT_ENTRY2(x, SEQ:1(#:, #:))"},
+      {"x[\\]", "DIAG(x, SEQ(NO_OPR))"},
+      {"x[\\, 1]", "DIAGM(x, SEQ:1(NO_OPR, #1))"},
+      {"x[\\, $]", "DIAGM(x, SEQ:1(NO_OPR, MAX_INDEX_DIAG(x)))"},
+      {"x[:]", "REF(x, #:)"},
       {"$", "error: Error t.vm 0: unexpected token '$'"},
       {"x[]", "error: Error t.vm 0: empty index expression"},
       {"x[1; 2; 3]", "error: Error t.vm 0: indexing expression has too many items"},
@@ -61,17 +62,17 @@ TEST_F(ParseTargetsTest, IndexListsNestOnlySoDeep) {
   deep += std::string(REFSTACK_DEPTH + 1, ']');
   EXPECT_EQ(parsedTree(deep), "error: Error t.vm 0: index expressions nested more than 128 deep");
   // The stack is emptied with the next command.
-  EXPECT_EQ(parsedTree("x[$]"), "41(x, 128(x))");
+  EXPECT_EQ(parsedTree("x[$]"), "REF(x, MAX_INDEX(x))");
 }
 
 TEST_F(ParseTargetsTest, ListAndHashEntries) {
   expectTrees({
-      {"L#2", "45(L, #2)"},
-      {"L#$", "45(L, 131(L))"},
-      {"L#[1 + a]", "45(L, 62(#1, a))"},
+      {"L#2", "LIST_ENTRY(L, #2)"},
+      {"L#$", "LIST_ENTRY(L, MAX_LIST_INDEX(L))"},
+      {"L#[1 + a]", "LIST_ENTRY(L, ADD(#1, a))"},
       {"L#[1, 2]", "error: Error t.vm 0: too many items in list indexing expression"},
-      {"h@\"k\"", "49(h, #\"k\")"},
-      {"h@default", "50(h)"},
+      {"h@\"k\"", "HASH_ENTRY(h, #\"k\")"},
+      {"h@default", "DFLT_HASH_ENTRY(h)"},
       {"h@[1, 2]", "error: Error t.vm 0: comma unexpected"},
   });
 }
@@ -81,30 +82,30 @@ TEST_F(ParseTargetsTest, AssignmentTargets) {
   if (g == NO_INDEX) g = addGv(findSymbolIndex("gtarget"), theEmptyMat());
   std::string gi = std::to_string(g);
   expectTrees({
-      {"x[1] = 2", "5(41(x, #1), #2)"},
-      {"x[1, 2] = 3", "6(42(x, 75:1(#1, #2)), #3)"},
-      {"x[1; 2] = 3", "7(108(x, 75:2(#1, #2)), #3)"},
-      {"x[1, 2, 3] = 4", "8(43(x, 75:3(#1, #2, #3)), #4)"},
-      {"x[1, 2, 3, 4] = 5", "9(44(x, 75:3(#1, #2, #3, #4)), #5)"},
-      {"x[\\] = 1", "18(120(x, 75(206)), #1)"},
-      {"x[\\, 1] = 1", "19(121(x, 75:1(206, #1)), #1)"},
-      {"newx[1] = 2", "5(41(newx, #1), #2)"},
-      {"s.f = 1", "20:f(46:f(s), #1)"},
-      {"s.f.g = 1", "20:g(46:g(46:f(s)), #1)"},
-      {"s.f[2] = 1", "5(41(46:f(s), #2), #1)"},
-      {"parent.f = 1", "22:f(46:f(135), #1)"},
-      {"s :: t . f = 1", "21:f(46:f(190(s, t)), #1)"},
-      {"L#2 = 1", "17(45(L, #2), #1)"},
-      {"h@\"k\" = 1", "23(49(h, #\"k\"), #1)"},
-      {"h@default = 0", "24(50(h), #0)"},
-      {"p>> = 3", "13(14(p), #3)"},
-      {"global.gtarget = 1", "124:" + gi + "(g.gtarget, #1)"},
-      {"(x) = 1", "0:x(#1)"},
-      {"((x)) = 1", "0:x(#1)"},
-      {"x[1] += 2", "5(41(x, #1), 62(41(x, #1), #2))"},
-      {"s.f *= 2", "20(46:f(s), 64(46:f(s), #2))"},
-      {"x =>> y", "0:x(28:y)"},
-      {"s.f =>> y", "20:f(46:f(s), 28:y)"},
+      {"x[1] = 2", "REF_ASGN(REF(x, #1), #2)"},
+      {"x[1, 2] = 3", "REF2_ASGN(REF2(x, SEQ:1(#1, #2)), #3)"},
+      {"x[1; 2] = 3", "REFM_ASGN(REFM(x, SEQ:2(#1, #2)), #3)"},
+      {"x[1, 2, 3] = 4", "REF3_ASGN(REF3(x, SEQ:3(#1, #2, #3)), #4)"},
+      {"x[1, 2, 3, 4] = 5", "REFMD_ASGN(REFMD(x, SEQ:3(#1, #2, #3, #4)), #5)"},
+      {"x[\\] = 1", "DIAG_ASGN(DIAG(x, SEQ(NO_OPR)), #1)"},
+      {"x[\\, 1] = 1", "DIAGM_ASGN(DIAGM(x, SEQ:1(NO_OPR, #1)), #1)"},
+      {"newx[1] = 2", "REF_ASGN(REF(newx, #1), #2)"},
+      {"s.f = 1", "FIELD_ASGN:f(FIELD:f(s), #1)"},
+      {"s.f.g = 1", "FIELD_ASGN:g(FIELD:g(FIELD:f(s)), #1)"},
+      {"s.f[2] = 1", "REF_ASGN(REF(FIELD:f(s), #2), #1)"},
+      {"parent.f = 1", "PAR_FIELD_ASGN:f(FIELD:f(PARENT), #1)"},
+      {"s :: t . f = 1", "FORCED_FIELD_ASGN:f(FIELD:f(DCOLON(s, t)), #1)"},
+      {"L#2 = 1", "LIST_ASGN(LIST_ENTRY(L, #2), #1)"},
+      {"h@\"k\" = 1", "HASH_ASGN(HASH_ENTRY(h, #\"k\"), #1)"},
+      {"h@default = 0", "DFLT_HASH_ASGN(DFLT_HASH_ENTRY(h), #0)"},
+      {"p>> = 3", "PTR_ASGN(DEREF(p), #3)"},
+      {"global.gtarget = 1", "GVAR_ASGN:" + gi + "(g.gtarget, #1)"},
+      {"(x) = 1", "ASGN:x(#1)"},
+      {"((x)) = 1", "ASGN:x(#1)"},
+      {"x[1] += 2", "REF_ASGN(REF(x, #1), ADD(REF(x, #1), #2))"},
+      {"s.f *= 2", "FIELD_ASGN(FIELD:f(s), MUL(FIELD:f(s), #2))"},
+      {"x =>> y", "ASGN:x(TAKE_ADDR:y)"},
+      {"s.f =>> y", "FIELD_ASGN:f(FIELD:f(s), TAKE_ADDR:y)"},
       {"x =>> 1", "error: Error t.vm 1: attempt to take address of non-variable '1.000000'"},
       {"nosuch.f = 1", "error: Error t.vm 0: variable not defined"},
       {"s.\"k\" = 2", "error: Error t.vm 0: invalid field name 'k'"},
@@ -120,13 +121,13 @@ TEST_F(ParseTargetsTest, SeveralTargetsAtOnce) {
   // The value of the target list names the variable whose fields are assigned.
   std::string slotS = std::to_string(parseCommand("s = 0").head->operands[0]->operands[0]->value);
   expectTrees({
-      {"(a, b) = (1, 2)", "25(199(a, b), 90:2(#1, #2))"},
-      {"[a, b] = cf", "25(199(a, b), cf)"},
-      {"(a, b) = (1, 2, ~)", "25(199(a, b), 91:3(#1, #2, 207))"},
+      {"(a, b) = (1, 2)", "MULTI_ASGN(LVALUE_LIST(a, b), LIST:2(#1, #2))"},
+      {"[a, b] = cf", "MULTI_ASGN(LVALUE_LIST(a, b), cf)"},
+      {"(a, b) = (1, 2, ~)", "MULTI_ASGN(LVALUE_LIST(a, b), VLIST:3(#1, #2, OPERAND))"},
       {"(a, b) = (1, ~)", "error: Error t.vm 0: lhs and rhs in assignment have unequal number of items"},
-      {"(s.x, s.y) = (1, 2)", "25:" + slotS + "(199:" + slotS + "(46:x(s), 46:y(s)), 90:2(#1, #2))"},
-      {"(s.x, a) = cf", "25:" + slotS + "(199:" + slotS + "(46:x(s), a), cf)"},
-      {"(parent.x, parent.y) = cf", "25:2147483646(199:2147483646(46:x(135), 46:y(135)), cf)"},
+      {"(s.x, s.y) = (1, 2)", "MULTI_ASGN:" + slotS + "(LVALUE_LIST:" + slotS + "(FIELD:x(s), FIELD:y(s)), LIST:2(#1, #2))"},
+      {"(s.x, a) = cf", "MULTI_ASGN:" + slotS + "(LVALUE_LIST:" + slotS + "(FIELD:x(s), a), cf)"},
+      {"(parent.x, parent.y) = cf", "MULTI_ASGN:2147483646(LVALUE_LIST:2147483646(FIELD:x(PARENT), FIELD:y(PARENT)), cf)"},
       {"(a, b) = (1, 2, 3)", "error: Error t.vm 0: lhs and rhs in assignment have unequal number of items"},
       {"(s.x, t.y) = cf", "error: Error t.vm 0: lvalue item inside bracket not a variable"},
       {"(a, s.x) = cf", "error: Error t.vm 0: lvalue item inside bracket not a variable"},
@@ -136,14 +137,14 @@ TEST_F(ParseTargetsTest, SeveralTargetsAtOnce) {
 
 TEST_F(ParseTargetsTest, Increments) {
   expectTrees({
-      {"++x", "10:x"},
-      {"--x", "11:x"},
-      {"x++", "51:x"},
-      {"x--", "52:x"},
-      {"(x)++", "51:x"},
-      {"++x[1]", "5(41(x, #1), 62(41(x, #1), #1))"},
-      {"x[1]--", "34(5(41(x, #1), 63(41(x, #1), #1)))"},
-      {"s.f++", "34(20:f(46:f(s), 62(46:f(s), #1)))"},
+      {"++x", "PRE_INC:x"},
+      {"--x", "PRE_DEC:x"},
+      {"x++", "POST_INC:x"},
+      {"x--", "POST_DEC:x"},
+      {"(x)++", "POST_INC:x"},
+      {"++x[1]", "REF_ASGN(REF(x, #1), ADD(REF(x, #1), #1))"},
+      {"x[1]--", "POST_INCDEC(REF_ASGN(REF(x, #1), SUB(REF(x, #1), #1)))"},
+      {"s.f++", "POST_INCDEC(FIELD_ASGN:f(FIELD:f(s), ADD(FIELD:f(s), #1)))"},
       {"++nosuchinc", "error: Error t.vm 1: variable 'nosuchinc' cannot be defined"},
       {"++1", "error: Error t.vm 1: lvalue '1.000000' is not identifier"},
       {"++s.\"k\"", "error: parse Error t.vm 0: identifier expected"},
@@ -171,7 +172,7 @@ TEST_F(ParseTargetsTest, RunningLoopCountersAreNeverAssigned) {
   EXPECT_EQ(parsedTree("for lc = 1:3, lc--, end"), "error: Error t.vm 0: variable 'lc' cannot be defined");
   EXPECT_EQ(parsedTree("for lc = 1:3, for lc = 1:2, end, end"), "error: Error t.vm 0: loop counter reused");
   // After the loop the counter is an ordinary variable again.
-  EXPECT_EQ(parsedTree("lc = 2"), "0:lc(#2)");
+  EXPECT_EQ(parsedTree("lc = 2"), "ASGN:lc(#2)");
 }
 
 TEST_F(ParseTargetsTest, StoredReadsOfALoopCounterAreCopies) {
@@ -180,22 +181,22 @@ TEST_F(ParseTargetsTest, StoredReadsOfALoopCounterAreCopies) {
     const char* tree;
   };
   const BodyCase cases[] = {
-      {"y = lk", "0:y(137:lk)"},
-      {"y = (lk)", "0:y(137:lk)"},
-      {"y = +lk", "0:y(137:lk)"},
-      {"x[1] = lk", "5(41(x, #1), 137:lk)"},
-      {"s.f = lk", "20:f(46:f(s), 137:lk)"},
-      {"(a, b) = (lk, lk)", "25(199(a, b), 90:2(137:lk, 137:lk))"},
-      {"y = (lk, 2)", "0:y(90:2(137:lk, #2))"},
-      {"y = (lk; 2)", "0:y(90:1(137:lk, #2))"},
-      {"y = {f = lk}", "0:y(92(195:f(137:lk)))"},
-      {"y = {lk => lk}", "0:y(93(194(137:lk, 137:lk)))"},
-      {"y = {lk}", "0:y(94(137:lk))"},
-      {"cf(lk)", "30:cf(137:lk)"},
-      {"cf{a = lk}", "103(cf, 92(195:" "a" "(137:lk)))"},
-      {"yd = 1 in lk", "0:yd(117(#1, lk))"},
-      {"y = lk + 1", "0:y(62(lk, #1))"},
-      {"y = lk[1]", "0:y(41(lk, #1))"},
+      {"y = lk", "ASGN:y(COPY_VAR:lk)"},
+      {"y = (lk)", "ASGN:y(COPY_VAR:lk)"},
+      {"y = +lk", "ASGN:y(COPY_VAR:lk)"},
+      {"x[1] = lk", "REF_ASGN(REF(x, #1), COPY_VAR:lk)"},
+      {"s.f = lk", "FIELD_ASGN:f(FIELD:f(s), COPY_VAR:lk)"},
+      {"(a, b) = (lk, lk)", "MULTI_ASGN(LVALUE_LIST(a, b), LIST:2(COPY_VAR:lk, COPY_VAR:lk))"},
+      {"y = (lk, 2)", "ASGN:y(LIST:2(COPY_VAR:lk, #2))"},
+      {"y = (lk; 2)", "ASGN:y(LIST:1(COPY_VAR:lk, #2))"},
+      {"y = {f = lk}", "ASGN:y(STRUCT(NAMED_ITEM:f(COPY_VAR:lk)))"},
+      {"y = {lk => lk}", "ASGN:y(HASH(KEY_VALUE(COPY_VAR:lk, COPY_VAR:lk)))"},
+      {"y = {lk}", "ASGN:y(SET(COPY_VAR:lk))"},
+      {"cf(lk)", "VAR_CALL_1:cf(COPY_VAR:lk)"},
+      {"cf{a = lk}", "NP_CALL(cf, STRUCT(NAMED_ITEM:a(COPY_VAR:lk)))"},
+      {"yd = 1 in lk", "ASGN:yd(IN(#1, lk))"},
+      {"y = lk + 1", "ASGN:y(ADD(lk, #1))"},
+      {"y = lk[1]", "ASGN:y(REF(lk, #1))"},
   };
   for (const BodyCase& c : cases) {
     ParseResult r = parseCommand(std::string("for lk = 1:3, ") + c.body + ", end");
@@ -203,10 +204,13 @@ TEST_F(ParseTargetsTest, StoredReadsOfALoopCounterAreCopies) {
     std::string tree = treeText(bodyExpr(r));
     std::string want = c.tree;
     // Named-argument items carry the name's symbol, structure items its field index.
-    size_t at = want.find("195:a(");
-    if (at != std::string::npos) want.replace(at, 6, "195:" + std::to_string(findSymbolIndex("a")) + "(");
-    at = want.find("195:f(");
-    if (at != std::string::npos) want.replace(at, 6, "195:" + std::to_string(findFieldIndex(findSymbolIndex("f"))) + "(");
+    const std::string namedA = "NAMED_ITEM:a(", namedF = "NAMED_ITEM:f(";
+    size_t at = want.find(namedA);
+    if (at != std::string::npos)
+      want.replace(at, namedA.size(), "NAMED_ITEM:" + std::to_string(findSymbolIndex("a")) + "(");
+    at = want.find(namedF);
+    if (at != std::string::npos)
+      want.replace(at, namedF.size(), "NAMED_ITEM:" + std::to_string(findFieldIndex(findSymbolIndex("f"))) + "(");
     EXPECT_EQ(tree, want) << c.body;
   }
 }

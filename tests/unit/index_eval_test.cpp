@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 #include "eval/index_eval.h"
-#include "executor/exits.h"
+#include "core/exits.h"
 #include "frontend/tree.h"
 #include "support/recent_lines.h"
 #include "support/values_builders.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 #include "assign/growth.h"
-#include "executor/exits.h"
+#include "core/exits.h"
 #include "support/recent_lines.h"
 #include "support/values_builders.h"
 #include "values/construct.h"

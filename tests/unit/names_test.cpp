@@ -2,8 +2,9 @@
 #include <gtest/gtest.h>
 #include "frontend/globals.h"
 #include "frontend/start_tables.h"
-#include "frontend/symbols.h"
+#include "core/symbols.h"
 #include "support/velmo_env.h"
+#include "values/vector.h"
 #include "values/construct.h"
 #include "values/pools.h"
 

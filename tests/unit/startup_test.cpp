@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
-#include "console/startup.h"
+#include "startup/startup.h"
 #include "frontend/globals.h"
 #include "frontend/input.h"
 #include "support/console_harness.h"

@@ -7,7 +7,7 @@
 #include "builtins/bfcall.h"
 #include "builtins/bfunc.h"
 #include "builtins/partial_bf.h"
-#include "executor/exits.h"
+#include "core/exits.h"
 #include "support/function_defs_suite.h"
 #include "values/construct.h"
 #include "values/memory.h"

@@ -4,9 +4,9 @@
 #include <stdexcept>
 #include "executor/argdomains.h"
 #include "executor/funcrec.h"
-#include "executor/optable.h"
+#include "executor/routine_table.h"
 #include "frontend/scopes.h"
-#include "frontend/symbols.h"
+#include "core/symbols.h"
 #include "frontend/tree.h"
 #include "frontend/funcdef.h"
 #include "support/velmo_env.h"

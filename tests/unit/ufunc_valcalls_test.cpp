@@ -9,7 +9,7 @@
 #include "executor/variables.h"
 #include "frontend/funcdef.h"
 #include "frontend/scopes.h"
-#include "frontend/symbols.h"
+#include "core/symbols.h"
 #include "support/console_harness.h"
 #include "support/function_defs_suite.h"
 #include "support/velmo_env.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include "builtins/bfunc.h"
-#include "executor/exits.h"
+#include "core/exits.h"
 #include "executor/funcrec.h"
 #include "support/recent_lines.h"
 #include "support/values_builders.h"

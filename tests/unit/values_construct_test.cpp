@@ -3,7 +3,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
-#include "executor/exits.h"
+#include "core/exits.h"
 #include "support/recent_lines.h"
 #include "support/values_builders.h"
 #include "support/velmo_env.h"

@@ -3,7 +3,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
-#include "executor/exits.h"
+#include "core/exits.h"
 #include "support/recent_lines.h"
 #include "support/values_builders.h"
 #include "support/velmo_env.h"

@@ -1,7 +1,7 @@
 // Reading plain numbers out of values, and the small utilities beside the extractors.
 #include <gtest/gtest.h>
 #include <cmath>
-#include "executor/exits.h"
+#include "core/exits.h"
 #include "support/values_builders.h"
 #include "support/velmo_env.h"
 #include "values/extract.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 #include "builtins/bfunc.h"
-#include "eval/equality.h"
-#include "frontend/symbols.h"
+#include "values/equality.h"
+#include "core/symbols.h"
 #include "support/value_makers.h"
 #include "support/values_builders.h"
 #include "support/velmo_env.h"

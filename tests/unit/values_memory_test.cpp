@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 #include <vector>
-#include "executor/exits.h"
+#include "core/exits.h"
 #include "support/recent_lines.h"
 #include "support/velmo_env.h"
 #include "values/memory.h"

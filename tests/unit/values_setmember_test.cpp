@@ -5,7 +5,7 @@
 #include "builtins/bfunc.h"
 #include "executor/variables.h"
 #include "frontend/globals.h"
-#include "frontend/symbols.h"
+#include "core/symbols.h"
 #include "support/value_makers.h"
 #include "support/values_builders.h"
 #include "support/velmo_env.h"

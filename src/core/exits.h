@@ -19,6 +19,13 @@ struct XexJump {
 // Abandons the command being typed: no message, no history entry.
 [[noreturn]] void parseRestart();
 
+// What the exits call above this layer, set at start-up by the console.
+struct ExitHooks {
+  void (*recordCommand)();  // puts the command that failed to parse into the history
+  void (*finish)();         // gives the terminal back before the program ends
+};
+extern ExitHooks exitHooks;
+
 // The interrupt handler only sets this flag; the loops poll it.
 extern volatile std::sig_atomic_t g_interruptPending;
 void intHandler(int sig);
@@ -37,9 +44,3 @@ int findXexId(int symbol);
 Xex* newXex(int symbol);
 Xex* getXex(int id);
 void endAllTryProtection();
-
-// The command loop.
-[[noreturn]] void service();
-void processCmd();
-// One turn of the loop: a command, or the recovery from its failure, then a redraw.
-void serviceStep();

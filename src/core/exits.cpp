@@ -1,49 +1,48 @@
 // Non-local exits: run-time and parse errors, the interrupt, and exception kinds.
-#include "executor/exits.h"
+#include "core/exits.h"
 #include <csignal>
-#include "console/console.h"
-#include "console/editor.h"
-#include "values/memory.h"
-#include "values/vector.h"
+#include <memory>
+#include <vector>
+#include "core/output.h"
 
 volatile std::sig_atomic_t g_interruptPending = 0;
+ExitHooks exitHooks = {};
 
 namespace {
-Vector* xexvec = nullptr;
+// Kinds live for the session; each record keeps its address, which try statements hold.
+std::vector<std::unique_ptr<Xex>>& kinds() {
+  static std::vector<std::unique_ptr<Xex>> all;
+  return all;
 }
+}  // namespace
 
-Xex* newXex(int symbol) {
-  Xex* x = static_cast<Xex*>(m_malloc(sizeof(Xex)));
-  x->name = symbol;
-  x->trydepth = 0;
-  return x;
-}
+Xex* newXex(int symbol) { return new Xex{symbol, 0}; }
 
 int findXexId(int symbol) {
-  if (!xexvec) xexvec = newVector(8);
-  for (uint32_t i = 0; i < xexvec->count; ++i)
-    if (static_cast<Xex*>(elementAt(xexvec, i))->name == symbol) return static_cast<int>(i);
-  return static_cast<int>(addElement(xexvec, newXex(symbol)));
+  auto& all = kinds();
+  for (size_t i = 0; i < all.size(); ++i)
+    if (all[i]->name == symbol) return static_cast<int>(i);
+  all.emplace_back(newXex(symbol));
+  return static_cast<int>(all.size() - 1);
 }
 
-Xex* getXex(int id) { return static_cast<Xex*>(elementAt(xexvec, static_cast<uint32_t>(id))); }
+Xex* getXex(int id) { return kinds()[static_cast<size_t>(id)].get(); }
 
 void endAllTryProtection() {
-  if (!xexvec) return;
-  for (uint32_t i = 0; i < xexvec->count; ++i) static_cast<Xex*>(elementAt(xexvec, i))->trydepth = 0;
+  for (auto& x : kinds()) x->trydepth = 0;
 }
 
 void xAbort(const char* msg) {
   if (msg) xMesg("%s", msg);
   // Every run-time error is of kind "anything" (id 0); a protecting try takes it silently.
-  if (xexvec && xexvec->count > 0 && getXex(0)->trydepth > 0) throw XexJump{0};
+  if (!kinds().empty() && getXex(0)->trydepth > 0) throw XexJump{0};
   printErrorMesg();
   throw CommandLoopJump{};
 }
 
 void parseError(const char* msg) {
   if (msg) xMesg("%s", msg);
-  writeCmdHist();
+  if (exitHooks.recordCommand) exitHooks.recordCommand();
   throw CommandLoopJump{};
 }
 

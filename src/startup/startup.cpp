@@ -1,36 +1,66 @@
 // Program entry and exit: command line, run-time directory, start-up order, shutdown.
-#include "console/startup.h"
+#include "startup/startup.h"
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <unistd.h>
+#include "arith/class_tables.h"
+#include "builtins/bfcall.h"
+#include "builtins/bfunc.h"
+#include "builtins/data_bf.h"
 #include "builtins/register.h"
-#include "console/console.h"
+#include "core/output.h"
 #include "console/dispsettings.h"
+#include "console/editor.h"
 #include "console/screen.h"
-#include "executor/exits.h"
+#include "core/exits.h"
+#include "executor/repl.h"
+#include "builtins/shell.h"
+#include "executor/calls.h"
+#include "executor/funcrec.h"
 #include "executor/funcstack.h"
-#include "executor/optable.h"
+#include "executor/routine_table.h"
+#include "frontend/error_sites.h"
 #include "frontend/funcdef.h"
 #include "frontend/globals.h"
 #include "frontend/input.h"
 #include "frontend/lexer.h"
-#include "frontend/optables.h"
+#include "frontend/operators.h"
+#include "frontend/parser.h"
 #include "frontend/start_tables.h"
-#include "frontend/symbols.h"
+#include "core/symbols.h"
 #include "math/factorial.h"
 #include "platform/ranlib.h"
 #include "values/construct.h"
+#include "values/convert.h"
 #include "values/memory.h"
 #include "values/pools.h"
+#include "values/records.h"
+#include "values/setmember.h"
 #include "values/vector.h"
 
 const char* const RTPATH_CONFIG_FILE = "/etc/velmo_rt/rtpath";
 
+namespace {
+// The calls by which lower layers reach the ones above them.
+void installLayerHooks() {
+  installConsoleSink();
+  exitHooks = {writeCmdHist, finalize};
+  parseServices.findSyscmd = findSyscmd;
+  installErrorSites();
+  convertHooks.sscanf = sscanf_bf;
+  recordHooks = {copyUf, freeFuncRec, cloneBfunc, freeBfunc,
+                 [](const Bfunc* bf) { return bf->name; }, getMatNeg};
+  poolHooks.stackDepth = getStackDepth;
+  memberHooks = {callUfByMat, callUfByList, callBf, getMatProduct, getGv};
+}
+}  // namespace
+
 // Later steps use what earlier ones built, so the order is fixed.
 void initialize() {
+  installLayerHooks();
   initVecLib();
   initmbvec();
   setScreenAttr();
@@ -43,7 +73,6 @@ void initialize() {
   registerFunctionDefinitions();
   startLexMachine();
   setTokOpr();
-  setOprPriority();
   srand(static_cast<unsigned>(time(nullptr)));
   time_t t = time(nullptr);
   setall(static_cast<int32_t>(t), static_cast<int32_t>(t / 2));

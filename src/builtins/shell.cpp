@@ -1,23 +1,23 @@
 // Shell commands typed like words of a shell at the console.
-#include "console/shell.h"
+#include "builtins/shell.h"
 #include <dirent.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
-#include "console/console.h"
+#include "core/output.h"
 #include "console/screen.h"
-#include "console/startup.h"
-#include "console/varlist.h"
+#include "builtins/varlist.h"
 #include "executor/errors.h"
-#include "executor/exits.h"
+#include "core/exits.h"
 #include "frontend/input.h"
 #include "frontend/tree.h"
+#include "values/kinds.h"
 #include "values/memory.h"
 #include "values/pools.h"
 
 void exit_bf() {
-  finalize();
+  if (exitHooks.finish) exitHooks.finish();
   std::exit(0);
 }
 
@@ -31,8 +31,6 @@ Matrix* evalArg(PcNode* node, uint32_t k) {
   PcNode* arg = node->operands[k];
   return arg->fn(arg);
 }
-
-bool isString(const Matrix* m) { return m->l2type == L2_STRING; }
 
 // ---- showing text ----
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include "support/values_builders.h"
 #include "support/velmo_env.h"
-#include "values/matpower.h"
+#include "arith/matpower.h"
 
 using namespace vt;
 

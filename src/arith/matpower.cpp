@@ -1,8 +1,8 @@
 // Integer powers of square matrices.
-#include "values/matpower.h"
+#include "arith/matpower.h"
 #include <cstring>
 #include <utility>
-#include "arith/optables.h"
+#include "arith/class_tables.h"
 #include "linalg/kernels.h"
 #include "values/clone.h"
 #include "values/construct.h"

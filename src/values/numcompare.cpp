@@ -1,6 +1,6 @@
 // Element-by-element comparison of numeric values of any storage: doubles, big integers and
 // multiprecision floats, compared exactly with one another.
-#include "eval/numcompare.h"
+#include "values/numcompare.h"
 #include <cmath>
 #include "values/bigint.h"
 #include "values/convert.h"

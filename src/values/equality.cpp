@@ -1,9 +1,10 @@
 // Value equality: the equality table over pairs of storage classes and are_equal.
-#include "eval/equality.h"
+#include "values/equality.h"
 #include <array>
 #include <cstring>
-#include "eval/numcompare.h"
+#include "values/numcompare.h"
 #include "values/hash.h"
+#include "values/kinds.h"
 #include "values/payload.h"
 
 namespace {
@@ -27,8 +28,6 @@ bool imaginaryAllZero(Matrix* m) {
     if (im[k] != 0.0) return false;
   return true;
 }
-
-bool isComplex(const Matrix* m) { return m->l2type == L2_COMPLEX_SCALAR || m->l2type == L2_COMPLEX_MATRIX; }
 
 // A complex value against a number of another kind: every imaginary part 0 and the real
 // parts equal to it by the numeric rule, whichever side the complex value stands on.
@@ -63,12 +62,6 @@ bool sameShape(const Matrix* a, const Matrix* b) {
   return a->nrows == b->nrows && a->ncols == b->ncols;
 }
 
-bool isByteKind(const Matrix* m) {
-  return m->l2type == L2_BYTE_MATRIX || m->l2type == L2_BINARY_MATRIX;
-}
-
-bool isListKind(const Matrix* m) { return m->l2type == L2_LIST || m->l2type == L2_VLIST; }
-
 // Numbers of every kind meet by value, whichever side each stands on; nothing else is equal.
 int genericPF(Matrix* a, Matrix* b) {
   if (isNumeric(a) && isNumeric(b)) return numericEqual(a, b);
@@ -96,7 +89,7 @@ int complexMatrixPF(Matrix* a, Matrix* b) {
 }
 
 int listPF(Matrix* a, Matrix* b) {
-  if (!isListKind(b) || a->len != b->len) return 0;
+  if (!isList(b) || a->len != b->len) return 0;
   for (uint32_t k = 0; k < a->len; ++k)
     if (!are_equal(listData(a)[k], listData(b)[k])) return 0;
   return 1;
@@ -147,26 +140,23 @@ int nullPF(Matrix*, Matrix* b) { return b->l2type == L2_NULL; }
 using PFKernel = int (*)(Matrix*, Matrix*);
 
 // equPF_PF by the kind of its left operand; kinds not named fall to the numeric rule.
-constexpr auto kEquPFByKind = [] {
-  std::array<PFKernel, 256> t{};
-  t.fill(genericPF);
-  t[L2_RANGE] = rangePF;
-  t[L2_BYTE_MATRIX] = bytePF;
-  t[L2_BINARY_MATRIX] = bytePF;
-  t[L2_COMPLEX_SCALAR] = complexScalarPF;
-  t[L2_COMPLEX_MATRIX] = complexMatrixPF;
-  t[L2_LIST] = listPF;
-  t[L2_VLIST] = listPF;
-  t[L2_UFUNC] = functionPF;
-  t[L2_BFUNC] = functionPF;
-  t[L2_STRING] = stringPF;
-  t[L2_INTERVAL] = intervalPF;
-  t[L2_POINTER] = pointerPF;
-  t[L2_FINITE_SET] = finiteSetPF;
-  t[L2_NULL] = nullPF;
-  t[L2_LOCAL_ADDR] = localAddrVar;
-  return t;
-}();
+constexpr auto kEquPFByKind = kindTableOr<PFKernel>(genericPF, {
+    {L2_RANGE, rangePF},
+    {L2_BYTE_MATRIX, bytePF},
+    {L2_BINARY_MATRIX, bytePF},
+    {L2_COMPLEX_SCALAR, complexScalarPF},
+    {L2_COMPLEX_MATRIX, complexMatrixPF},
+    {L2_LIST, listPF},
+    {L2_VLIST, listPF},
+    {L2_UFUNC, functionPF},
+    {L2_BFUNC, functionPF},
+    {L2_STRING, stringPF},
+    {L2_INTERVAL, intervalPF},
+    {L2_POINTER, pointerPF},
+    {L2_FINITE_SET, finiteSetPF},
+    {L2_NULL, nullPF},
+    {L2_LOCAL_ADDR, localAddrVar},
+});
 
 }  // namespace
 

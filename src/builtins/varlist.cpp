@@ -1,9 +1,10 @@
 // The listing of the current frame's variables (the shell command ws).
-#include "console/varlist.h"
-#include "console/console.h"
+#include "builtins/varlist.h"
+#include "core/output.h"
 #include "executor/funcstack.h"
 #include "executor/variables.h"
-#include "frontend/symbols.h"
+#include "core/symbols.h"
+#include "values/kinds.h"
 
 namespace {
 // Kinds listed with their rows and columns: the numeric kinds, the binary matrix and the
@@ -24,7 +25,7 @@ void disp_top_varvec_info() {
     const char* kind = getdatatypestr(m->l2type);
     if (listedWithSize(m->l2type))
       xMesg("%-12s %-18s %ux%u", name, kind, m->nrows, m->ncols);
-    else if (m->l2type == L2_LIST || m->l2type == L2_VLIST)
+    else if (isList(m))
       xMesg("%-12s %-18s %u", name, kind, m->len);
     else
       xMesg("%-12s %-18s", name, kind);

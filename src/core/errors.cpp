@@ -1,0 +1,273 @@
+// Raising run-time errors: the prefix builder, the raise, and the raisers of plain messages.
+#include "core/errors.h"
+#include <cstdarg>
+#include <cstdio>
+#include "core/exits.h"
+#include "core/opcodes.h"
+#include "core/output.h"
+#include "core/symbols.h"
+
+ErrorHooks errorHooks = {};
+
+namespace {
+std::string vformat(const char* fmt, va_list ap) {
+  va_list copy;
+  va_copy(copy, ap);
+  int n = vsnprintf(nullptr, 0, fmt, copy);
+  va_end(copy);
+  std::string s(static_cast<size_t>(n > 0 ? n : 0), '\0');
+  if (n > 0) vsnprintf(s.data(), s.size() + 1, fmt, ap);
+  return s;
+}
+
+const char* fieldName(int field) {
+  return field >= 0 && field < fieldCount() ? getFieldName(field) : "";
+}
+}  // namespace
+
+std::string errorNodeText(PcNode* node) {
+  if (!node || !errorHooks.nodeText) return std::string();
+  return errorHooks.nodeText(node);
+}
+
+std::string errorOperandText(PcNode* node, unsigned k) {
+  if (!node || !errorHooks.operandText) return std::string();
+  return errorHooks.operandText(node, k);
+}
+
+// The one prefix builder; the whole text is kept, however long.
+std::string errorPrefix(PcNode* node) {
+  if (!node) return "Error: ";
+  std::string text = errorNodeText(node);
+  std::string file;
+  long line = 0;
+  if (errorHooks.locate) errorHooks.locate(node, &file, &line);
+  char head[64];
+  if (file.empty()) {
+    snprintf(head, sizeof head, "Error %ld \"", line);
+    return head + text + "\": ";
+  }
+  snprintf(head, sizeof head, " %ld \"", line);
+  return "Error " + file + head + text + "\": ";
+}
+
+void raiseAt(PcNode* node, const char* fmt, ...) {
+  va_list ap;
+  va_start(ap, fmt);
+  std::string body = vformat(fmt, ap);
+  va_end(ap);
+  std::string prefix = errorPrefix(node);
+  saveErrorMesg("%s%s", prefix.c_str(), body.c_str());
+  xAbort(nullptr);
+}
+
+void raiseWhole(const char* fmt, ...) {
+  va_list ap;
+  va_start(ap, fmt);
+  std::string text = vformat(fmt, ap);
+  va_end(ap);
+  saveErrorMesg("%s", text.c_str());
+  xAbort(nullptr);
+}
+
+// ---- operators and values ----
+
+void error_size_nomatch(PcNode* node, Matrix*, Matrix*, int) { raiseAt(node, " sizes don't match"); }
+
+void error_mat_no_square(PcNode* node, Matrix*, int) {
+  raiseAt(node, ", '%s' not a square matrix", errorOperandText(node, 0).c_str());
+}
+
+void error_divide_by_zero(PcNode* node) { raiseAt(node, "divide by zero"); }
+
+void error_zero_string_character(PcNode* node) { raiseAt(node, "setting a string character to zero"); }
+
+void error_type(PcNode* node) { raiseAt(node, "connecting non-automaton(s)"); }
+
+void error_failure(PcNode* node) {
+  raiseAt(node, "unable to determine if subset relation between the two arguments is true");
+}
+
+// ---- assignment ----
+
+void error_asgn_justify(PcNode* node) { raiseAt(node, "assignment justification failed"); }
+void error_ptr_asgn_pointer_gone(PcNode* node) { raiseAt(node, "pointer pointing to nowhere"); }
+void error_ptr_asgn_non_pointer(PcNode* node) { raiseAt(node, "non-pointer used as a pointer"); }
+
+void error_field_asgn(PcNode* node, Matrix*, int field) {
+  raiseAt(node, "assigning field '%s' of non-object ", fieldName(field));
+}
+
+void error_field_asgn_dne(PcNode* node, Matrix*, int field) {
+  raiseAt(node, "assigning field '%s' which %s doesn't possess", fieldName(field), errorNodeText(node).c_str());
+}
+
+void error_list_asgn_index_out_bound(PcNode* node, Matrix*, int k) {
+  raiseAt(node, "array index %d out of bound", k);
+}
+
+void error_invalid_lvalue(PcNode* node) { raiseAt(node, "invalid lvalue"); }
+
+void error_ref3asgn_size_nomatch(PcNode* node) { raiseAt(node, "sizes don't match"); }
+void error_ref3asgn_index3_not_one(PcNode* node) { raiseAt(node, "sizes don't match"); }
+void error_ref3asgn_indextail_not_one(PcNode* node) { raiseAt(node, "sizes don't match"); }
+void error_refasgn_size_nomatch(PcNode* node) { raiseAt(node, "sizes don't match"); }
+void error_refasgn2_size_nomatch(PcNode* node) { raiseAt(node, "sizes don't match"); }
+void error_refasgnm_size_nomatch(PcNode* node) { raiseAt(node, "sizes don't match"); }
+
+void error_obj_asgn_key_not_str(PcNode* node) { raiseAt(node, "key not a string"); }
+
+void error_obj_asgn_key_dne(PcNode* node, Matrix*, const char* key) {
+  raiseAt(node, "attribute '%s' doesn't exist", key);
+}
+
+void error_uf_field_domain(PcNode* node, Matrix*, int field) {
+  raiseAt(node, "value assigned to field '%s' out of domain", fieldName(field));
+}
+
+void error_proc_field_domain(PcNode* node, Matrix*, int field) {
+  raiseAt(node, "value assigned to field '%s' out of domain", fieldName(field));
+}
+
+void error_gvar_assign(PcNode* node, const char* name, int flag) {
+  if (flag) raiseAt(node, "assignment to global variable \"%s\": reseting domain not allowed", name);
+  raiseAt(node, "assignment to global variable \"%s\": value out of domain", name);
+}
+
+void error_obj_vlfield_init(PcNode* node, int field) {
+  raiseAt(node, " trying to reset domain of class field '%s'", fieldName(field));
+}
+
+// ---- classes and objects ----
+
+void error_par_dne(PcNode* node) { raiseAt(node, "'parent' undefined"); }
+void error_dne(PcNode* node, int field) { raiseAt(node, "field '%s' doesn't exist", fieldName(field)); }
+
+void error_obj_field_domain(PcNode* node, int field) {
+  raiseAt(node, ", '%s' value out of domain when constructing class member", fieldName(field));
+}
+
+void error_obj_create(PcNode* node) { raiseAt(node, ", class member creation failed"); }
+void error_class_constructor_not_uf(PcNode* node) { raiseAt(node, "class constructor is not a function"); }
+void error_class_title(PcNode* node) { raiseAt(node, "class title not a string"); }
+void error_super_not_class(PcNode* node) { raiseAt(node, "super is not a class"); }
+
+void error_auto_nargs(PcNode* node, int field, int flag, int count) {
+  if (flag) raiseAt(node, "auto attribute '%s' should not have input arguments", fieldName(field));
+  raiseAt(node, "auto attribute '%s' has %d arguments, one expected", fieldName(field), count);
+}
+
+void error_auto_no_uf(PcNode* node, int field) {
+  raiseAt(node, "auto attribute '%s' should be a user-defined function", fieldName(field));
+}
+
+void error_common_no_uf(PcNode* node, int field) {
+  raiseAt(node, "common attribute '%s' should be a user-defined function", fieldName(field));
+}
+
+void error_domain(PcNode* node, int) { raiseAt(node, "default value of class attribute out of domain"); }
+
+void error_field_access(PcNode* node, Matrix*, Matrix*, int field) { error_field_access(node, field); }
+
+void error_field_access(PcNode* node, int field) {
+  raiseAt(node, "accessing private attribute '%s' disallowed", fieldName(field));
+}
+
+void error_mbuf_misuse(PcNode* node, int field) {
+  raiseAt(node, "accessing private attribute '%s' disallowed", fieldName(field));
+}
+
+// ---- functions and calls ----
+
+void error_np_ufcall_extra_args(PcNode* node, Matrix*, int a, int b) {
+  raiseAt(node, "calling function with %d extra arguments", b - a);
+}
+
+void error_partial_uf_nargs(PcNode* node, Matrix*, int expected, int given) {
+  raiseAt(node, "calling partial function with %d arguments, while %d expected", given, expected);
+}
+
+void error_domain_check(PcNode* node, Matrix*, int k) {
+  raiseAt(node, "in function call, argument No. %d is out of domain", k);
+}
+
+void error_match(PcNode* node, int a, int b, int code) {
+  if (code == OP_REFM)
+    raiseAt(node, "in matching pair indexing expression, row index length %d and column index length %d don't match", a, b);
+  raiseAt(node, "in function call,  number of arguments = %d, not matching expected value %d", a, b);
+}
+
+// The function value carries no name: the message quotes the specialised expression, after
+// the prefix like every other message.
+void error_uf_parm_domain(PcNode* node, FuncRec*) {
+  std::string text = errorOperandText(node, 0);
+  if (text.empty()) text = errorNodeText(node);
+  raiseAt(node, "spawning function '%s' failed -- parameter value not in domain", text.c_str());
+}
+
+void error_recursion_too_deep() { raiseWhole("Error: recursion depth is too deep"); }
+
+// ---- indexing and ranges ----
+
+void error_index(PcNode* node, Matrix* index, double x) {
+  if (index) raiseAt(node, "invalid index value");
+  raiseAt(node, "invalid index %g", x);
+}
+
+void error_list_insert_bound(PcNode* node, int k) { raiseAt(node, "index %d out of bound", k); }
+
+// ---- builtins, formatted output and files ----
+
+void error_bf_arg_domain(PcNode* node, const char* name) {
+  raiseAt(node, "in %s while calling '%s' argument not in domain", errorNodeText(node).c_str(), name);
+}
+
+void error_bf_args_row_nomatch(PcNode* node, const char* name, int expected, int rows) {
+  raiseAt(node, "'%s' argument has %d rows, supposed to be %d", name, rows, expected);
+}
+
+void error_bf_args_len_nomatch(PcNode* node, const char* name, int a, int b) {
+  raiseAt(node, "calling '%s,' arguments lengths are %d and %d, not matching", name, a, b);
+}
+
+void error_bf_arg_domain_range(PcNode* node, const char* name, int low, int high) {
+  raiseAt(node, "calling '%s', argument value should be in between %d and %d", name, low, high);
+}
+
+void error_bf_argk_domain(PcNode* node, const char* name, int k) {
+  raiseAt(node, "calling '%s', invalid value for argument No. %d ", name, k);
+}
+
+void error_bf_nargs_range(PcNode* node, const char* name, int count, int low, int high) {
+  raiseAt(node, "calling '%s' with %d arguments, should be between %d and %d", name, count, low, high);
+}
+
+void error_bf_nargs(PcNode* node, const char* name, int count, int expected) {
+  raiseAt(node, "calling '%s' with %d argument(s), expected %d", name, count, expected);
+}
+
+void error_bf_nargs_npercent(PcNode* node, const char*, int items, int slots) {
+  raiseAt(node, "in printf -- found %d slots and %d output items", slots, items);
+}
+
+void error_bf_fileoptions(PcNode* node) { raiseAt(node, "opening file option not a string"); }
+void error_bf_filename(PcNode* node) { raiseAt(node, "opening file -- name not a string"); }
+void error_cd_path_no_string(PcNode* node) { raiseAt(node, "path name not a string"); }
+void error_printf(PcNode* node, int) { raiseAt(node, " error in printf"); }
+void error_print_format_mat(PcNode* node) { raiseAt(node, "in printf -- invalid format type"); }
+
+void error_print_format(PcNode* node, const char*, const char* format) {
+  raiseAt(node, " in printf -- invalid format '%s'", format);
+}
+
+void error_print_data(PcNode* node) { raiseAt(node, "error in fprintf"); }
+void error_scanf_format(PcNode* node, const char* format) { raiseAt(node, "invalid format '%s'", format); }
+void error_scanf_format_mat(PcNode* node) { raiseAt(node, "invalid format type"); }
+// ---- numerical methods ----
+
+void error_integrate_no_rm(PcNode* node, Matrix*) { raiseAt(node, " integrand didn't return numerical value"); }
+
+void error_ode_dydx_eval(PcNode* node, Matrix*, Matrix*, int flag) {
+  if (flag) raiseAt(node, "ode Jacobian function didn't return a matrix of matching dimension");
+  raiseAt(node, "ode function didn't return a vector of same dimension");
+}

@@ -1,0 +1,114 @@
+// Raising run-time errors: the prefix that locates a failure, the one raise that formats a
+// message into the error buffer and leaves through xAbort, and the raisers whose messages need
+// only the node, numbers and names. Raisers that describe a value or a record live above,
+// with what they describe (executor/errors.h gathers them all).
+#pragma once
+#include <string>
+
+struct Matrix;
+struct PcNode;
+struct FuncRec;
+
+// What raising needs to know of a node; the node records live above this layer, which sets
+// these at start-up.
+struct ErrorHooks {
+  std::string (*nodeText)(PcNode* node);                 // the expression the node reads
+  std::string (*operandText)(PcNode* node, unsigned k);  // operand k's text; empty when none
+  // The script file (empty at the console) and line of a node.
+  void (*locate)(PcNode* node, std::string* file, long* line);
+};
+extern ErrorHooks errorHooks;
+
+// The prefix that locates a failure: "Error: " without a node; "Error %s %ld \"%s\": " with
+// the file, line and expression text for a script; "Error %ld \"%s\": " at the console.
+std::string errorPrefix(PcNode* node);
+std::string errorNodeText(PcNode* node);
+// Empty for a literal node or a missing operand.
+std::string errorOperandText(PcNode* node, unsigned k);
+
+// The message is the prefix followed by the formatted text.
+[[noreturn]] void raiseAt(PcNode* node, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+// A message whose prefix does not lead (the caller places it).
+[[noreturn]] void raiseWhole(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+
+// ---- operators and values ----
+[[noreturn]] void error_size_nomatch(PcNode* node, Matrix* left, Matrix* right, int code);
+[[noreturn]] void error_mat_no_square(PcNode* node, Matrix* value, int code);
+[[noreturn]] void error_divide_by_zero(PcNode* node);
+[[noreturn]] void error_zero_string_character(PcNode* node);
+[[noreturn]] void error_type(PcNode* node);
+[[noreturn]] void error_failure(PcNode* node);
+
+// ---- assignment ----
+[[noreturn]] void error_asgn_justify(PcNode* node);
+[[noreturn]] void error_ptr_asgn_pointer_gone(PcNode* node);
+[[noreturn]] void error_ptr_asgn_non_pointer(PcNode* node);
+[[noreturn]] void error_field_asgn(PcNode* node, Matrix* value, int field);
+[[noreturn]] void error_field_asgn_dne(PcNode* node, Matrix* value, int field);
+[[noreturn]] void error_list_asgn_index_out_bound(PcNode* node, Matrix* value, int k);
+[[noreturn]] void error_invalid_lvalue(PcNode* node);
+[[noreturn]] void error_ref3asgn_size_nomatch(PcNode* node);
+[[noreturn]] void error_ref3asgn_index3_not_one(PcNode* node);
+[[noreturn]] void error_ref3asgn_indextail_not_one(PcNode* node);
+[[noreturn]] void error_refasgn_size_nomatch(PcNode* node);
+[[noreturn]] void error_refasgn2_size_nomatch(PcNode* node);
+[[noreturn]] void error_refasgnm_size_nomatch(PcNode* node);
+[[noreturn]] void error_obj_asgn_key_not_str(PcNode* node);
+[[noreturn]] void error_obj_asgn_key_dne(PcNode* node, Matrix* value, const char* key);
+[[noreturn]] void error_uf_field_domain(PcNode* node, Matrix* func, int field);
+[[noreturn]] void error_proc_field_domain(PcNode* node, Matrix* automaton, int field);
+// flag set: resetting a domain is refused; clear: the value is outside the global's domain.
+[[noreturn]] void error_gvar_assign(PcNode* node, const char* name, int flag);
+[[noreturn]] void error_obj_vlfield_init(PcNode* node, int field);
+
+// ---- classes and objects ----
+[[noreturn]] void error_par_dne(PcNode* node);
+[[noreturn]] void error_dne(PcNode* node, int field);
+[[noreturn]] void error_obj_field_domain(PcNode* node, int field);
+[[noreturn]] void error_obj_create(PcNode* node);
+[[noreturn]] void error_class_constructor_not_uf(PcNode* node);
+[[noreturn]] void error_class_title(PcNode* node);
+[[noreturn]] void error_super_not_class(PcNode* node);
+// flag set: the auto field takes inputs; clear: it has count outputs instead of one.
+[[noreturn]] void error_auto_nargs(PcNode* node, int field, int flag, int count);
+[[noreturn]] void error_auto_no_uf(PcNode* node, int field);
+[[noreturn]] void error_common_no_uf(PcNode* node, int field);
+[[noreturn]] void error_domain(PcNode* node, int field);
+[[noreturn]] void error_field_access(PcNode* node, Matrix* a, Matrix* b, int field);
+[[noreturn]] void error_field_access(PcNode* node, int field);
+[[noreturn]] void error_mbuf_misuse(PcNode* node, int field);
+
+// ---- functions and calls ----
+[[noreturn]] void error_np_ufcall_extra_args(PcNode* node, Matrix* func, int a, int b);
+[[noreturn]] void error_partial_uf_nargs(PcNode* node, Matrix* value, int expected, int given);
+[[noreturn]] void error_domain_check(PcNode* node, Matrix* value, int k);
+[[noreturn]] void error_match(PcNode* node, int a, int b, int code);
+[[noreturn]] void error_uf_parm_domain(PcNode* node, FuncRec* func);
+[[noreturn]] void error_recursion_too_deep();
+
+// ---- indexing and ranges ----
+[[noreturn]] void error_index(PcNode* node, Matrix* index, double x);
+[[noreturn]] void error_list_insert_bound(PcNode* node, int k);
+
+// ---- builtins, formatted output and files (name: the builtin's name) ----
+[[noreturn]] void error_bf_arg_domain(PcNode* node, const char* name);
+[[noreturn]] void error_bf_args_row_nomatch(PcNode* node, const char* name, int expected, int rows);
+[[noreturn]] void error_bf_args_len_nomatch(PcNode* node, const char* name, int a, int b);
+[[noreturn]] void error_bf_arg_domain_range(PcNode* node, const char* name, int low, int high);
+[[noreturn]] void error_bf_argk_domain(PcNode* node, const char* name, int k);
+[[noreturn]] void error_bf_nargs_range(PcNode* node, const char* name, int count, int low, int high);
+[[noreturn]] void error_bf_nargs(PcNode* node, const char* name, int count, int expected);
+[[noreturn]] void error_bf_nargs_npercent(PcNode* node, const char* name, int items, int slots);
+[[noreturn]] void error_bf_fileoptions(PcNode* node);
+[[noreturn]] void error_bf_filename(PcNode* node);
+[[noreturn]] void error_cd_path_no_string(PcNode* node);
+[[noreturn]] void error_printf(PcNode* node, int result);
+[[noreturn]] void error_print_format_mat(PcNode* node);
+[[noreturn]] void error_print_format(PcNode* node, const char* name, const char* format);
+[[noreturn]] void error_print_data(PcNode* node);
+[[noreturn]] void error_scanf_format(PcNode* node, const char* format);
+[[noreturn]] void error_scanf_format_mat(PcNode* node);
+
+// ---- numerical methods ----
+[[noreturn]] void error_integrate_no_rm(PcNode* node, Matrix* value);
+[[noreturn]] void error_ode_dydx_eval(PcNode* node, Matrix* a, Matrix* b, int flag);

@@ -1,0 +1,29 @@
+// What the error raisers of the base layer quote of a node: its text, operands and place.
+#include "frontend/error_sites.h"
+#include "core/errors.h"
+#include "core/opcodes.h"
+#include "frontend/printtree.h"
+#include "frontend/tree.h"
+#include "values/construct.h"
+#include "values/pools.h"
+
+namespace {
+std::string nodeText(PcNode* node) {
+  Matrix* text = pcnode2str(node);
+  std::string s = strData(text);
+  releaseMat(text);
+  return s;
+}
+
+std::string operandText(PcNode* node, unsigned k) {
+  if (node->opcode == OP_LITERAL || k >= node->noperands) return std::string();
+  return nodeText(node->operands[k]);
+}
+
+void locate(PcNode* node, std::string* file, long* line) {
+  if (node->file && node->file->l2type == L2_STRING) *file = strData(node->file);
+  *line = static_cast<long>(node->line);
+}
+}  // namespace
+
+void installErrorSites() { errorHooks = {nodeText, operandText, locate}; }

@@ -1,0 +1,53 @@
+// Dense and sparse copies of band and sparse values, each element times a factor.
+#include "values/structured_copies.h"
+#include <cstring>
+#include "values/construct.h"
+#include "values/memory.h"
+#include "values/payload.h"
+#include "values/pools.h"
+
+Matrix* band_to_rm(Matrix* band, double factor) {
+  uint32_t n = band->nrows;
+  const BandDescriptor* d = static_cast<const BandDescriptor*>(band->xdata);
+  Matrix* r = allocRealMat_ini(band->len, n, n);
+  for (uint32_t i = 0; i < n; ++i)
+    for (uint32_t j = 0; j < n; ++j) {
+      int64_t diag = int64_t(j) - int64_t(i);
+      if (diag > d->upper || diag < d->lower) continue;
+      r->rdata[size_t(i) * n + j] = band->rdata[size_t(d->upper - diag) * n + j] * factor;
+    }
+  return r;
+}
+
+Matrix* sparse_to_rm(Matrix* sparse, double factor) {
+  const SparseMatrix* sp = static_cast<const SparseMatrix*>(sparse->xdata);
+  uint32_t ncols = sparse->ncols;
+  bool byRows = sparse->nrows <= sparse->ncols;
+  Matrix* r = allocRealMat_ini(sparse->len, sparse->nrows, ncols);
+  for (uint32_t line = 0; line < sp->nlines; ++line)
+    for (uint32_t p = 0; p < sp->counts[line]; ++p) {
+      uint32_t idx = static_cast<uint32_t>(sp->indices[line][p]);
+      double x = factor == 1.0 ? sp->values[line][p] : sp->values[line][p] * factor;
+      uint32_t i = byRows ? line : idx, j = byRows ? idx : line;
+      r->rdata[size_t(i) * ncols + j] = x;
+      if (sp->symmetric) r->rdata[size_t(j) * ncols + i] = x;
+    }
+  return r;
+}
+
+Matrix* copySparseMat(Matrix* sparse, double factor) {
+  const SparseMatrix* sp = static_cast<const SparseMatrix*>(sparse->xdata);
+  Matrix* c = newSparseMat(sparse->nrows, sparse->ncols, sp->symmetric);
+  SparseMatrix* cp = static_cast<SparseMatrix*>(c->xdata);
+  for (uint32_t line = 0; line < sp->nlines; ++line) {
+    uint32_t n = sp->counts[line];
+    if (!n) continue;
+    cp->indices[line] = static_cast<int32_t*>(m_malloc(n * sizeof(int32_t)));
+    cp->values[line] = static_cast<double*>(m_malloc(n * sizeof(double)));
+    cp->counts[line] = n;
+    memcpy(cp->indices[line], sp->indices[line], n * sizeof(int32_t));
+    for (uint32_t p = 0; p < n; ++p)
+      cp->values[line][p] = factor == 1.0 ? sp->values[line][p] : sp->values[line][p] * factor;
+  }
+  return c;
+}

@@ -1,0 +1,10 @@
+// Dense and sparse copies of band and sparse values, each element times a factor.
+#pragma once
+#include "values/matrix.h"
+
+// Dense n x n real copy of a band value, each element times the factor.
+Matrix* band_to_rm(Matrix* band, double factor);
+// Dense real copy of a sparse value, each stored element times the factor.
+Matrix* sparse_to_rm(Matrix* sparse, double factor);
+// New sparse value of the same shape and symmetry with the stored values times the factor.
+Matrix* copySparseMat(Matrix* sparse, double factor);
