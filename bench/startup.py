@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Start-up to the first prompt in a pseudo-terminal, median of ten runs; target under 20 ms.
+"""Start-up to the first prompt in a pseudo-terminal, median of ten runs; target under 10 ms.
 
 usage: bench/startup.py [path/to/velmo]"""
 import os, pty, time, sys, select
