@@ -5,6 +5,7 @@
 #include "builtins/bftable.h"
 #include "builtins/matdata_bf.h"
 #include "builtins/misc_bf.h"
+#include "builtins/text_bf.h"
 #include "console/dispsettings.h"
 #include "frontend/globals.h"
 #include "frontend/parser.h"
@@ -183,21 +184,21 @@ constexpr BfRegistration kBuiltinRegistrations[] = {
     {"hypergeom", nullptr},
     {"multinomial", nullptr},
     {"poly", nullptr},
-    {"regexp", nullptr},
-    {"regsub", nullptr},
-    {"fopen", nullptr},
-    {"close", nullptr},
-    {"mode", nullptr},
-    {"status", nullptr},
+    {"regexp", regexp_bf_maintainer},
+    {"regsub", regsub_bf_maintainer},
+    {"fopen", open_bf_maintainer},
+    {"close", close_bf_maintainer},
+    {"mode", mode_bf_maintainer},
+    {"status", status_bf_maintainer},
     // 140-149
-    {"readline", nullptr},
-    {"writeline", nullptr},
-    {"sprintf", nullptr},
-    {"sscanf", nullptr},
-    {"fscanf", nullptr},
-    {"fprintf", nullptr},
-    {"print", nullptr},
-    {"printf", nullptr},
+    {"readline", getline_bf_maintainer},
+    {"writeline", writeline_bf_maintainer},
+    {"sprintf", sprintf_bf_maintainer},
+    {"sscanf", sscanf_bf_maintainer},
+    {"fscanf", fscanf_bf_maintainer},
+    {"fprintf", fprintf_bf_maintainer},
+    {"print", print_bf_maintainer},
+    {"printf", printf_bf_maintainer},
     {"pause", pause_bf_maintainer},
     {"panic", panic_bf_maintainer},
     // 150-159
@@ -415,11 +416,11 @@ constexpr BfRegistration kBuiltinRegistrations[] = {
     {"newpointer", newpointer_bf_maintainer},
     {"newptrset", newptrset_bf_maintainer},
     {"newptrnset", newptrnset_bf_maintainer},
-    {"trim", nullptr},
-    {"ltrim", nullptr},
-    {"rtrim", nullptr},
-    {"split", nullptr},
-    {"strcmp", nullptr},
+    {"trim", trim_bf_maintainer},
+    {"ltrim", ltrim_bf_maintainer},
+    {"rtrim", rtrim_bf_maintainer},
+    {"split", split_bf_maintainer},
+    {"strcmp", strcmp_bf_maintainer},
     // 350-359
     {"hashcode", hashcode_bf_maintainer},
     {"convert", convert_bf_maintainer},
