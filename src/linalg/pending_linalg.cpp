@@ -1,5 +1,5 @@
-// PENDING until the linear algebra is built: plain loops for the product kernels, Gauss-Jordan
-// inverses with partial pivoting, and the dense and sparse copies of band and sparse values.
+// PENDING until the linear-algebra builtins are built: the inverse builtin by Gauss-Jordan with
+// partial pivoting, and the dense and sparse copies of band and sparse values.
 #include <cmath>
 #include <complex>
 #include <cstring>
@@ -14,38 +14,6 @@
 #include "values/memory.h"
 #include "values/payload.h"
 #include "values/pools.h"
-
-void matmul_dd(const double* A, const double* B, double* C, uint32_t m, uint32_t n, uint32_t p) {
-  for (uint32_t i = 0; i < m; ++i)
-    for (uint32_t k = 0; k < n; ++k) {
-      double a = A[size_t(i) * n + k];
-      for (uint32_t j = 0; j < p; ++j) C[size_t(i) * p + j] += a * B[size_t(k) * p + j];
-    }
-}
-
-void matmul_ii(const int32_t* A, const int32_t* B, int32_t* C, uint32_t m, uint32_t n, uint32_t p) {
-  for (uint32_t i = 0; i < m; ++i)
-    for (uint32_t k = 0; k < n; ++k) {
-      uint32_t a = static_cast<uint32_t>(A[size_t(i) * n + k]);
-      for (uint32_t j = 0; j < p; ++j) {
-        uint32_t c = static_cast<uint32_t>(C[size_t(i) * p + j]);
-        C[size_t(i) * p + j] = static_cast<int32_t>(c + a * static_cast<uint32_t>(B[size_t(k) * p + j]));
-      }
-    }
-}
-
-void cmatmul_dd(const double* Are, const double* Aim, const double* Bre, const double* Bim,
-                double* Cre, double* Cim, uint32_t m, uint32_t n, uint32_t p) {
-  for (uint32_t i = 0; i < m; ++i)
-    for (uint32_t k = 0; k < n; ++k) {
-      double ar = Are[size_t(i) * n + k], ai = Aim[size_t(i) * n + k];
-      for (uint32_t j = 0; j < p; ++j) {
-        double br = Bre[size_t(k) * p + j], bi = Bim[size_t(k) * p + j];
-        Cre[size_t(i) * p + j] += ar * br - ai * bi;
-        Cim[size_t(i) * p + j] += ar * bi + ai * br;
-      }
-    }
-}
 
 namespace {
 
@@ -121,9 +89,6 @@ Matrix* complexInverse(Matrix* a, bool strict, PcNode* node) {
 
 }  // namespace
 
-Matrix* inverseRM(Matrix* a) { return realInverse(a, false, nullptr); }
-Matrix* inverseCM(Matrix* a) { return complexInverse(a, false, nullptr); }
-
 Matrix* inverse_bf(Matrix* v, Vector*, PcNode* node) {
   if (v->l2type > L2_COMPLEX_MATRIX) inverseError(node, "argument out of domain");
   if (v->nrows != v->ncols) inverseError(node, "matrix not square");
@@ -138,7 +103,8 @@ Matrix* inverse_bf(Matrix* v, Vector*, PcNode* node) {
 Matrix* band_to_rm(Matrix* band, double factor) {
   uint32_t n = band->nrows;
   const BandDescriptor* d = static_cast<const BandDescriptor*>(band->xdata);
-  Matrix* r = allocRealMat_ini(band->len, n, n);
+  Matrix* r = allocRealMat(band->len, n, n);
+  resetd(r->rdata, r->len);
   for (uint32_t i = 0; i < n; ++i)
     for (uint32_t j = 0; j < n; ++j) {
       int64_t diag = int64_t(j) - int64_t(i);
