@@ -8,6 +8,7 @@
 #include "console/console.h"
 #include "executor/errors.h"
 #include "executor/exits.h"
+#include "linalg/factor_cache.h"
 #include "linalg/kernels.h"
 #include "values/construct.h"
 #include "values/convert.h"
@@ -59,8 +60,11 @@ double vectorNorm(Matrix* x, double p, const NormKernels& k) {
 
 // The largest singular value, from the factorization cache of x.
 double twoNorm(Matrix* x) {
-  svd_rm(x);
-  return static_cast<ProcessedMatrix*>(x->xdata)->s->rdata[0];
+  // A scalar comes back as a processed copy carrying the factors; anything else is x itself.
+  Matrix* carrier = svd_rm(x);
+  double d = cacheOf(carrier)->s->rdata[0];
+  if (carrier != x) releaseMat(carrier);
+  return d;
 }
 
 double realNorm(Matrix* x, double p) {

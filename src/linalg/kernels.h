@@ -17,7 +17,3 @@ Matrix* band_to_rm(Matrix* band, double factor);
 Matrix* sparse_to_rm(Matrix* sparse, double factor);
 // New sparse value of the same shape and symmetry with the stored values times the factor.
 Matrix* copySparseMat(Matrix* sparse, double factor);
-
-// The singular value decomposition of a real m x n value, kept in its factorization cache
-// (u, s, v; s the singular values, largest first) unless the cache has it already; returns a.
-Matrix* svd_rm(Matrix* a);

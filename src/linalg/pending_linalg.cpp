@@ -147,5 +147,3 @@ Matrix* copySparseMat(Matrix* sparse, double factor) {
   return c;
 }
 
-// UNBUILT: svd_rm comes with the dense solvers; until then no singular values can be had.
-Matrix* svd_rm(Matrix*) { error_bf_arg_domain(nullptr, "svd"); }
