@@ -1,6 +1,7 @@
 // Data and text builtins (the extremum kernels they share are in values/extrema.h).
 #pragma once
 #include <cstdint>
+#include "values/vecelem.h"  // the element kernels the value layer reads
 #include "values/matrix.h"
 
 struct Vector;

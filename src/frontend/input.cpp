@@ -168,6 +168,7 @@ FileRec* open_file(FileRec* rec, Matrix* name, const char* mode) {
   FILE* f = openGFile(strData(name), mode);
   if (!f) return nullptr;
   if (!rec) rec = newBlockOf<FileRec>();
+  else if (rec->name) ucReleaseMat(rec->name);  // the name a closed record kept
   rec->name = linkMat(name);
   rec->file = f;
   uint8_t bits = 0;
@@ -192,7 +193,7 @@ int close_file(FileRec* rec) {
     xMesg("file status=0");
     return 0;
   }
-  ucReleaseMat(rec->name);
+  // The name stays until the record is freed: messages about the closed file still read it.
   fclose(rec->file);
   rec->open = 0;
   return 1;

@@ -1,6 +1,5 @@
-// Stand-ins for the linear algebra: plain loops for the product kernels and Gauss-Jordan
-// inverses with partial pivoting.
-// UNBUILT: the linear algebra itself, which linalg/ brings to replace these.
+// Stand-in for the inverse builtin: Gauss-Jordan with partial pivoting.
+// UNBUILT: the inverse builtin, which the linear-algebra builtins bring to replace this.
 #include <cmath>
 #include <complex>
 #include <cstring>
@@ -16,36 +15,6 @@
 #include "values/memory.h"
 #include "values/payload.h"
 #include "values/pools.h"
-
-void matmul_dd(const double* A, const double* B, double* C, uint32_t m, uint32_t n, uint32_t p) {
-  for (uint32_t i = 0; i < m; ++i)
-    for (uint32_t k = 0; k < n; ++k) {
-      double a = A[size_t(i) * n + k];
-      for (uint32_t j = 0; j < p; ++j) C[size_t(i) * p + j] += a * B[size_t(k) * p + j];
-    }
-}
-
-void matmul_ii(const int32_t* A, const int32_t* B, int32_t* C, uint32_t m, uint32_t n, uint32_t p) {
-  for (uint32_t i = 0; i < m; ++i)
-    for (uint32_t k = 0; k < n; ++k) {
-      const int32_t a = A[size_t(i) * n + k];
-      for (uint32_t j = 0; j < p; ++j)
-        C[size_t(i) * p + j] = wrapMulAdd(C[size_t(i) * p + j], a, B[size_t(k) * p + j]);
-    }
-}
-
-void cmatmul_dd(const double* Are, const double* Aim, const double* Bre, const double* Bim,
-                double* Cre, double* Cim, uint32_t m, uint32_t n, uint32_t p) {
-  for (uint32_t i = 0; i < m; ++i)
-    for (uint32_t k = 0; k < n; ++k) {
-      double ar = Are[size_t(i) * n + k], ai = Aim[size_t(i) * n + k];
-      for (uint32_t j = 0; j < p; ++j) {
-        double br = Bre[size_t(k) * p + j], bi = Bim[size_t(k) * p + j];
-        Cre[size_t(i) * p + j] += ar * br - ai * bi;
-        Cim[size_t(i) * p + j] += ar * bi + ai * br;
-      }
-    }
-}
 
 namespace {
 
@@ -120,9 +89,6 @@ Matrix* complexInverse(Matrix* a, bool strict, PcNode* node) {
 }
 
 }  // namespace
-
-Matrix* inverseRM(Matrix* a) { return realInverse(a, false, nullptr); }
-Matrix* inverseCM(Matrix* a) { return complexInverse(a, false, nullptr); }
 
 Matrix* inverse_bf(Matrix* v, Vector*, PcNode* node) {
   if (v->l2type > L2_COMPLEX_MATRIX) inverseError(node, "argument out of domain");

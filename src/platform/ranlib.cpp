@@ -1,23 +1,82 @@
-// Random-variate base generator: a combined multiplicative congruential generator.
-// Two prime-modulus generators combined by difference give a long period from two
-// 31-bit seeds; all arithmetic stays exact in 64-bit integers.
+// Random-variate generators: a combined multiplicative congruential base generator and the
+// variates built on it. Two prime-modulus generators combined by difference give a long
+// period from two 31-bit seeds; all arithmetic stays exact in 64-bit integers.
 #include "platform/ranlib.h"
+#include <cmath>
 
 namespace {
 constexpr int64_t M1 = 2147483563, A1 = 40014;
 constexpr int64_t M2 = 2147483399, A2 = 40692;
 int64_t s1 = 1234567890, s2 = 123456789;
+// The second normal deviate of the last polar pair, waiting for the next call.
+bool normalCached = false;
+double normalSecond = 0.0;
 
 int64_t reduceSeed(int64_t seed, int64_t m) {
   int64_t r = seed % (m - 1);
   if (r < 0) r += m - 1;
   return r + 1;  // 1 .. m-1: zero would stick
 }
+
+// Uniform in the open interval (0, 1): logarithms of it are always finite.
+double ranf() { return static_cast<double>(ignlgi()) * 4.656613057391769e-10; }
+
+// Counts at or above this mean are drawn by splitting rather than by inversion.
+constexpr double kInversionLimit = 30.0;
+// Past this mean a Poisson count differs from its normal approximation by less than the
+// spacing of the doubles around it.
+constexpr double kNormalLimit = 1e15;
+
+// ln of a gamma deviate of shape a: small shapes underflow in the deviate itself, and a beta
+// deviate needs only the difference of two of these.
+double lsgamma(double a) {
+  if (a >= 1.0) return std::log(sgamma(a));
+  return std::log(sgamma(a + 1.0)) + std::log(ranf()) / a;
+}
+
+// Binomial count by inversion for n * min(p, 1 - p) small: counts from the likelier end.
+double binomialInversion(double n, double p) {
+  if (n <= 0.0 || p <= 0.0) return 0.0;
+  if (p >= 1.0) return n;
+  if (p > 0.5) return n - binomialInversion(n, 1.0 - p);
+  double q = 1.0 - p, r = p / q, f = std::pow(q, n), u = ranf(), k = 0.0;
+  while (u > f && k < n) {
+    u -= f;
+    k += 1.0;
+    f *= r * (n - k + 1.0) / k;
+    // Rounding can leave a sliver of u past the whole mass; it falls on the last count seen.
+    if (f <= 0.0) break;
+  }
+  return k;
+}
+
+// Binomial count for a whole n >= 0 and 0 <= p <= 1, split by order statistics until the
+// mean is small enough for inversion (each split halves n).
+double binomialDraw(double n, double p) {
+  double acc = 0.0;
+  while (n * std::fmin(p, 1.0 - p) >= kInversionLimit) {
+    // The a-th smallest of n uniforms is beta(a, n + 1 - a); it splits the trials into those
+    // below it, binomial with p/x, and those above, binomial with (p - x)/(1 - x).
+    double a = std::floor(n / 2.0) + 1.0, b = n + 1.0 - a;
+    double x = genbet(a, b);
+    if (x >= p) {
+      n = a - 1.0;
+      p /= x;
+    } else {
+      acc += a;
+      n = b - 1.0;
+      p = (p - x) / (1.0 - x);
+    }
+  }
+  return acc + binomialInversion(n, p);
+}
 }  // namespace
 
 void setall(int32_t seed1, int32_t seed2) {
   s1 = reduceSeed(seed1, M1);
   s2 = reduceSeed(seed2, M2);
+  // A kept deviate belongs to the old stream; the same seeds must give the same variates.
+  normalCached = false;
 }
 
 void getsd(int32_t* seed1, int32_t* seed2) {
@@ -34,14 +93,136 @@ int32_t ignlgi() {
 }
 
 double genunf(double lo, double hi) {
-  return lo + (hi - lo) * (static_cast<double>(ignlgi()) * 4.656613057391769e-10);
+  double u = static_cast<double>(ignlgi()) * 4.656613057391769e-10;
+  double span = hi - lo;
+  // Bounds far apart overflow their difference; the weighted form does not.
+  if (!std::isfinite(span)) return lo * (1.0 - u) + hi * u;
+  return lo + span * u;
 }
 
 int32_t ignuin(int32_t lo, int32_t hi) {
+  if (hi <= lo) return lo;
   uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(hi) - lo) + 1;
+  // Spans past the base generator's range are drawn from two of its numbers.
+  uint64_t range = 2147483562ull;
+  bool wide = span > range;
+  if (wide) range *= 2147483562ull;
   // Rejection keeps every value equally likely.
-  uint64_t limit = (2147483562ull / span) * span;
+  uint64_t limit = (range / span) * span;
   uint64_t k;
-  do k = static_cast<uint64_t>(ignlgi()) - 1; while (k >= limit);
+  do {
+    k = static_cast<uint64_t>(ignlgi()) - 1;
+    if (wide) k = k * 2147483562ull + (static_cast<uint64_t>(ignlgi()) - 1);
+  } while (k >= limit);
   return static_cast<int32_t>(static_cast<int64_t>(lo) + static_cast<int64_t>(k % span));
+}
+
+double sexpo() { return -std::log(ranf()); }
+
+double snorm() {
+  if (normalCached) {
+    normalCached = false;
+    return normalSecond;
+  }
+  double a, b, r;
+  do {
+    a = 2.0 * ranf() - 1.0;
+    b = 2.0 * ranf() - 1.0;
+    r = a * a + b * b;
+  } while (r >= 1.0 || r == 0.0);
+  double f = std::sqrt(-2.0 * std::log(r) / r);
+  normalSecond = a * f;
+  normalCached = true;
+  return b * f;
+}
+
+double sgamma(double a) {
+  if (!(a > 0.0)) return a == 0.0 ? 0.0 : NAN;
+  if (std::isinf(a)) return a;
+  if (a < 1.0) {
+    // A deviate of shape a + 1 scaled by u^(1/a) has shape a.
+    return sgamma(a + 1.0) * std::pow(ranf(), 1.0 / a);
+  }
+  // Squeeze and rejection on a cubed normal (Marsaglia and Tsang).
+  double d = a - 1.0 / 3.0, c = 1.0 / std::sqrt(9.0 * d);
+  for (;;) {
+    double x, v;
+    do {
+      x = snorm();
+      v = 1.0 + c * x;
+    } while (v <= 0.0);
+    v = v * v * v;
+    double u = ranf(), x2 = x * x;
+    if (u < 1.0 - 0.0331 * x2 * x2) return d * v;
+    if (std::log(u) < 0.5 * x2 + d * (1.0 - v + std::log(v))) return d * v;
+  }
+}
+
+double gengam(double a, double r) {
+  if (!(a > 0.0)) return NAN;
+  return sgamma(r) / a;
+}
+
+double genbet(double a, double b) {
+  if (!(a > 0.0) || !(b > 0.0)) return NAN;
+  if (std::isinf(a) || std::isinf(b)) return std::isinf(b) ? (std::isinf(a) ? NAN : 0.0) : 1.0;
+  double lx = lsgamma(a), ly = lsgamma(b);
+  return 1.0 / (1.0 + std::exp(ly - lx));
+}
+
+double genchi(double df) {
+  if (!(df > 0.0)) return NAN;
+  return 2.0 * sgamma(df / 2.0);
+}
+
+double genf(double dfn, double dfd) {
+  if (!(dfn > 0.0) || !(dfd > 0.0)) return NAN;
+  return (genchi(dfn) / dfn) / (genchi(dfd) / dfd);
+}
+
+int32_t ignbin(int32_t n, double p) {
+  if (n <= 0 || !(p > 0.0)) return 0;
+  if (p >= 1.0) return n;
+  return static_cast<int32_t>(binomialDraw(n, p));
+}
+
+double ignpoi(double mu) {
+  if (std::isnan(mu)) return mu;
+  if (!(mu > 0.0)) return 0.0;
+  if (std::isinf(mu)) return mu;
+  if (mu >= kNormalLimit) return std::fmax(0.0, std::round(mu + std::sqrt(mu) * snorm()));
+  double acc = 0.0;
+  // The m-th arrival of a unit-rate process falls at a gamma(m) time x: before mu, m arrivals
+  // are in and the rest of the interval is a smaller Poisson; past mu, the arrivals before
+  // mu are m - 1 uniforms on [0, x] falling below mu.
+  while (mu >= kInversionLimit) {
+    double m = std::floor(0.875 * mu);
+    double x = sgamma(m);
+    if (x >= mu) return acc + binomialDraw(m - 1.0, mu / x);
+    acc += m;
+    mu -= x;
+  }
+  double f = std::exp(-mu), u = ranf(), k = 0.0;
+  while (u > f) {
+    u -= f;
+    k += 1.0;
+    f *= mu / k;
+    if (f <= 0.0) break;
+  }
+  return acc + k;
+}
+
+void genmul(int32_t n, const double* p, int32_t ncat, int32_t* ix) {
+  if (ncat <= 0) return;
+  double left = 0.0;
+  for (int32_t i = 0; i < ncat; ++i) left += p[i];
+  int32_t rest = n > 0 ? n : 0;
+  // Each count is binomial among the items the earlier categories left.
+  for (int32_t i = 0; i < ncat - 1; ++i) {
+    double prob = left > 0.0 ? p[i] / left : 0.0;
+    ix[i] = ignbin(rest, prob > 1.0 ? 1.0 : prob);
+    rest -= ix[i];
+    left -= p[i];
+  }
+  ix[ncat - 1] = rest;
 }

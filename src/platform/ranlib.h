@@ -1,4 +1,4 @@
-// Random-variate base generator: a combined multiplicative congruential generator.
+// Random-variate generators: the seeded base generator and the variates drawn from it.
 #pragma once
 #include <cstdint>
 
@@ -10,3 +10,28 @@ int32_t ignlgi();
 double genunf(double lo, double hi);
 // Uniform integer in [lo, hi].
 int32_t ignuin(int32_t lo, int32_t hi);
+
+// None of the variates below ends the process: a parameter outside its family gives NaN (or,
+// for the counts, 0) and an infinite one the family's limit.
+
+// Standard exponential and standard normal deviates.
+double sexpo();
+double snorm();
+// Gamma deviate of shape a and unit scale.
+double sgamma(double a);
+// Gamma deviate of rate a and shape r: density a^r t^(r-1) e^(-a t) / Gamma(r).
+double gengam(double a, double r);
+// Beta deviate with parameters a and b.
+double genbet(double a, double b);
+// Chi-square deviate with df degrees of freedom.
+double genchi(double df);
+// F deviate with dfn and dfd degrees of freedom.
+double genf(double dfn, double dfd);
+// Binomial deviate: successes in n trials of probability p.
+int32_t ignbin(int32_t n, double p);
+// Poisson deviate of mean mu. A double, because the mean of a nested draw can exceed what
+// any integer type holds.
+double ignpoi(double mu);
+// One multinomial draw of n items over ncat categories of probabilities p (the last one
+// taking the rest) into ix.
+void genmul(int32_t n, const double* p, int32_t ncat, int32_t* ix);

@@ -7,10 +7,13 @@ inline pcre* raw(RxPattern* p) { return reinterpret_cast<pcre*>(p); }
 inline const pcre* raw(const RxPattern* p) { return reinterpret_cast<const pcre*>(p); }
 }  // namespace
 
-RxPattern* rxCompile(const char* pattern, bool caseless) {
+RxPattern* rxCompile(const char* pattern, bool caseless) { return rxCompileWith(pattern, caseless, false); }
+
+RxPattern* rxCompileWith(const char* pattern, bool caseless, bool multiline) {
   const char* err = nullptr;
   int errOffset = 0;
-  pcre* re = pcre_compile(pattern, caseless ? PCRE_CASELESS : 0, &err, &errOffset, nullptr);
+  int options = (caseless ? PCRE_CASELESS : 0) | (multiline ? PCRE_MULTILINE : 0);
+  pcre* re = pcre_compile(pattern, options, &err, &errOffset, nullptr);
   return reinterpret_cast<RxPattern*>(re);
 }
 

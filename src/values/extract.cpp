@@ -6,7 +6,7 @@
 #include "values/bigint.h"
 #include "values/construct.h"
 #include "values/convert.h"
-#include "values/extrema.h"
+#include "values/vecelem.h"
 #include "values/kinds.h"
 #include "values/memory.h"
 #include "values/mpf.h"

@@ -17,7 +17,7 @@ struct Variable {
 
 // The payload of a file value.
 struct FileRec {
-  Matrix* name;       // linked while the file is open
+  Matrix* name;       // linked until the record is freed, also after closing
   FILE* file;
   uint8_t mode;       // FILE_MODE_* bits from the letters of the mode string
   uint8_t open;       // 1 while the stream is open

@@ -253,10 +253,8 @@ void freeBuiltin(Matrix* m) {
 void freeFile(Matrix* m) {
   FileRec* f = static_cast<FileRec*>(m->xdata);
   if (!f) return;
-  if (f->open) {
-    fclose(f->file);
-    ucReleaseMat(f->name);
-  }
+  if (f->open) fclose(f->file);
+  if (f->name) ucReleaseMat(f->name);
   recycleBlockOf(f);
   m->xdata = nullptr;
 }

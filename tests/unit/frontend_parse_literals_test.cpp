@@ -106,7 +106,8 @@ TEST_F(ParseLiteralsTest, NumbersStringsAndSpecialAtoms) {
       {"builtin", "error: Error t.vm 1: unexpected keyword 'builtin'"},
       {"12L", "#<arbitrary precision integer>"},
       {"1.5M", "#<multiprecision floating point number>"},
-      {"~/ab/i", "error: Error t.vm 1: regular expression compile failed"},
+      {"~/ab/i", "#<built-in or system generated function>"},
+      {"~/(/i", "error: Error t.vm 1: regular expression compile failed"},
   });
   // 0 and 1 are the shared false and true values; other numbers are values of their own.
   ParseResult zero = parseCommand("0");

@@ -1,0 +1,48 @@
+// The field of any value by field index, as the sorts by field take their keys.
+#include "builtins/field_lookup.h"
+#include "builtins/bfunc.h"
+#include "executor/calls.h"
+#include "executor/funcrec.h"
+#include "frontend/literals.h"
+#include "frontend/start_tables.h"
+#include "values/objects.h"
+
+FieldLookupHooks fieldLookupHooks;
+
+namespace {
+// A parameter field of a user function; an auto field runs its function with the function
+// value as receiver.
+Matrix* userFunctionField(Matrix* v, int field, PcNode* node) {
+  FuncRec* f = static_cast<FuncRec*>(v->xdata);
+  if (!f || !f->params) return theDneMat();
+  for (uint32_t i = 0; i < f->params->count; ++i) {
+    Sfield* p = static_cast<Sfield*>(elementAt(f->params, i));
+    if (p->symbol != field) continue;
+    if (i >= f->nparams && p->access == ACC_AUTO && p->value->l2type == L2_UFUNC)
+      return callMbUfByMat(static_cast<FuncRec*>(p->value->xdata), nullptr, v, node);
+    return p->value;
+  }
+  return theDneMat();
+}
+
+Matrix* builtinField(Matrix* v, int field) {
+  Matrix* a = bfAttrValue(bfOf(v), field);
+  return a ? a : theDneMat();
+}
+
+Matrix* hooked(Matrix* (*hook)(Matrix*, int, PcNode*), Matrix* v, int field, PcNode* node) {
+  return hook ? hook(v, field, node) : theDneMat();
+}
+}  // namespace
+
+Matrix* getMatField(Matrix* v, int field, PcNode* node) {
+  switch (v->l2type) {
+    case L2_UFUNC: return userFunctionField(v, field, node);
+    case L2_BFUNC: return builtinField(v, field);
+    case L2_OBJECT: return hooked(fieldLookupHooks.objectField, v, field, node);
+    case L2_COND_CLASS: return hooked(fieldLookupHooks.condClassField, v, field, node);
+    default:
+      if (field < 0 || field >= N_AUTO_FIELDS) return theDneMat();
+      return hooked(fieldLookupHooks.autoField, v, field, node);
+  }
+}

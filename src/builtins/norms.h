@@ -1,0 +1,32 @@
+// Vector and matrix norm kernels over arrays and over real and complex values.
+#pragma once
+#include <cstdint>
+#include "values/matrix.h"
+
+// Arrays. p = 1 sums the absolute values (moduli); an infinite p takes the largest; any other
+// p is the scaled p-norm. Complex arrays are two parallel arrays of parts.
+double rvecnorm(uint32_t n, const double* x, double p);
+double cvecnorm(uint32_t n, const double* re, const double* im, double p);
+double rabssum(uint32_t n, const double* x);
+double rabssum2(uint32_t n, const double* x, uint32_t stride);
+double cabssum2(uint32_t n, const double* re, const double* im, uint32_t stride);
+// Row-major matrices: an infinite p gives the largest row sum, any other the largest column sum.
+double rmatnorm(const double* a, uint32_t nrows, uint32_t ncols, double p);
+double cmatnorm(const double* re, const double* im, uint32_t nrows, uint32_t ncols, double p);
+
+// Real and complex values, over their len elements. The Euclidean and p-norms rescale as they
+// go, so no intermediate power overflows; "fro" is the root of the sum of squared moduli.
+double rm_norm_vec_1(Matrix* x);
+double rm_norm_vec_2(Matrix* x);
+double rm_norm_vec_p(Matrix* x, double p);
+double rm_norm_vec_inf(Matrix* x);
+double cm_norm_vec_1(Matrix* x);
+double cm_norm_vec_2(Matrix* x);
+double cm_norm_vec_p(Matrix* x, double p);
+double cm_norm_vec_inf(Matrix* x);
+double rm_norm_1(Matrix* x);    // largest column sum of absolute values
+double rm_norm_inf(Matrix* x);  // largest row sum
+double rm_norm_fro(Matrix* x);
+double cm_norm_1(Matrix* x);
+double cm_norm_inf(Matrix* x);
+double cm_norm_fro(Matrix* x);

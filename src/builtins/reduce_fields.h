@@ -1,0 +1,30 @@
+// The reduction fields of values (x.max, x.rowsum, x.range, ...) that the reduction builtins
+// hand the kinds they do not reduce themselves.
+#pragma once
+#include "values/matrix.h"
+
+struct PcNode;
+
+enum class ReductionField {
+  Range, RowRange, ColumnRange, Max, RowMax, ColumnMax, Min, RowMin, ColumnMin,
+  RowSum, ColumnSum, Mean, RowMean, ColumnMean, Var, RowVar, ColumnVar
+};
+
+// The field of x's kind (or of the kind given, for a body that reads a kind as another, such
+// as an integer scalar as an integer matrix); a kind without the field raises the
+// argument-domain error naming the builtin.
+Matrix* reductionField(ReductionField f, Matrix* x, PcNode* node, const char* name);
+Matrix* reductionFieldAs(ReductionField f, unsigned kind, Matrix* x, PcNode* node, const char* name);
+
+// Lists: the largest or smallest item (each read as one number; skipnan passes NaN items
+// over), and the items folded with + (and the fold divided by their count).
+Matrix* max_ls(Matrix* list, int skipnan, PcNode* node);
+Matrix* min_ls(Matrix* list, int skipnan, PcNode* node);
+Matrix* mat_field_sum_ls(Matrix* list, PcNode* node);
+Matrix* mat_field_mean_ls(Matrix* list, PcNode* node);
+
+// Whole-range formulas of an even-spaced vector (start, step, n elements).
+double rangeMax(const Matrix* rng);
+double rangeMin(const Matrix* rng);
+double rangeSum(const Matrix* rng);
+double rangeMean(const Matrix* rng);

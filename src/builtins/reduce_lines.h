@@ -1,0 +1,112 @@
+// Row and column forms of the reductions over dense storage: the shape rule and the result
+// kinds, shared by the reduction builtins and the reduction fields of values.
+#pragma once
+#include <cstdint>
+#include "values/vecelem.h"
+#include "values/construct.h"
+#include "values/convert.h"
+#include "values/payload.h"
+#include "values/pools.h"
+
+// Result kinds by element type: a scalar, and a new line (r x 1 or 1 x c) to fill.
+template <class R> struct ReduceOut;
+template <> struct ReduceOut<double> {
+  static Matrix* scalar(double v) { return newRealScalarMat(v); }
+  static Matrix* line(uint32_t r, uint32_t c) { return allocRealMat(r * c, r, c); }
+  static double* data(Matrix* m) { return m->rdata; }
+};
+template <> struct ReduceOut<int32_t> {
+  static Matrix* scalar(int32_t v) { return newIntScalarMat(v); }
+  static Matrix* line(uint32_t r, uint32_t c) { return newIntMat(r, c); }
+  static int32_t* data(Matrix* m) { return intData(m); }
+};
+template <> struct ReduceOut<uint8_t> {
+  static Matrix* scalar(uint8_t v) { return newByteScalarMat(v); }
+  static Matrix* line(uint32_t r, uint32_t c) { return newByteMat(r, c); }
+  static uint8_t* data(Matrix* m) { return byteData(m); }
+};
+
+// The element storage of the dense kinds.
+inline const double* elems(Matrix* x, double*) { return x->rdata; }
+inline const int32_t* elems(Matrix* x, int32_t*) { return intData(x); }
+inline const uint8_t* elems(Matrix* x, uint8_t*) { return byteData(x); }
+
+// What a row form (Rows) or column form gives when the value is one line across: Whole is
+// the whole-value result; Self the value itself; Zeros a line of zeros (variances).
+enum class SingleLine { Self, Zeros };
+
+// The shape rule: a row form of a value with one row is the whole-value result, of a value
+// with one column the value itself (or zeros), otherwise a new r x 1 column of per-row
+// results; column forms alike with rows and columns exchanged. whole(n, p) reduces n
+// contiguous elements, strided(n, stride, p) every stride-th; each row or column is reduced
+// where it lies.
+template <class R, bool Rows, class T, class Whole, class Strided>
+Matrix* reduceLines(Matrix* x, const T* p, Whole whole, Strided strided, SingleLine single = SingleLine::Self) {
+  uint32_t r = x->nrows, c = x->ncols;
+  if ((Rows ? r : c) == 1) return ReduceOut<R>::scalar(whole(x->len, p));
+  if ((Rows ? c : r) == 1) return single == SingleLine::Self ? x : newZerosMat(Rows ? r : 1, Rows ? 1 : c);
+  Matrix* m = Rows ? ReduceOut<R>::line(r, 1) : ReduceOut<R>::line(1, c);
+  R* o = ReduceOut<R>::data(m);
+  if (Rows) {
+    for (uint32_t i = 0; i < r; ++i) o[i] = whole(c, p + size_t(i) * c);
+  } else {
+    for (uint32_t j = 0; j < c; ++j) o[j] = strided(r, c, p + j);
+  }
+  return m;
+}
+
+// ---- row and column forms of dense real storage, with the NaN flag ----
+
+template <bool Rows, bool Max>
+Matrix* extremeLinesRM(Matrix* x, int skipnan) {
+  return reduceLines<double, Rows>(
+      x, x->rdata,
+      [skipnan](uint32_t n, const double* p) { return Max ? dMax(n, p, skipnan) : dMin(n, p, skipnan); },
+      [skipnan](uint32_t n, uint32_t s, const double* p) {
+        return Max ? dMaxInc(n, p, s, skipnan) : dMinInc(n, p, s, skipnan);
+      });
+}
+
+template <bool Rows>
+Matrix* sumLinesRM(Matrix* x, int skipnan) {
+  return reduceLines<double, Rows>(
+      x, x->rdata, [skipnan](uint32_t n, const double* p) { return dsum(n, p, skipnan); },
+      [skipnan](uint32_t n, uint32_t s, const double* p) { return dsum_inc(n, s, p, skipnan); });
+}
+
+template <bool Rows>
+Matrix* meanLinesRM(Matrix* x, int skipnan) {
+  return reduceLines<double, Rows>(
+      x, x->rdata, [skipnan](uint32_t n, const double* p) { return dmean(n, p, skipnan); },
+      [skipnan](uint32_t n, uint32_t s, const double* p) { return dmean_inc(n, s, p, skipnan); });
+}
+
+// One element per row (column) has variance 0, so that case is a line of zeros.
+template <bool Rows>
+Matrix* varLinesRM(Matrix* x, int skipnan) {
+  return reduceLines<double, Rows>(
+      x, x->rdata, [skipnan](uint32_t n, const double* p) { return dvariance(n, p, skipnan); },
+      [skipnan](uint32_t n, uint32_t s, const double* p) { return dvariance_inc(n, s, p, skipnan); },
+      SingleLine::Zeros);
+}
+
+// A complex form from the forms of its two parts: a part returned itself stands for the
+// value itself, and two scalars make a complex scalar.
+template <class PartForm>
+Matrix* complexLines(Matrix* x, PartForm form) {
+  CompParts* parts = compParts(x);
+  Matrix* re = form(parts->re);
+  if (re == parts->re) return x;
+  return newCompMat(re, form(parts->im));
+}
+
+// Variances of a complex value: the real part's plus the imaginary part's, as real values.
+template <class PartForm>
+Matrix* complexVariance(Matrix* x, PartForm form) {
+  CompParts* parts = compParts(x);
+  Matrix* re = form(parts->re);
+  Matrix* im = form(parts->im);
+  for (uint32_t i = 0; i < re->len; ++i) re->rdata[i] += im->rdata[i];
+  releaseMat(im);
+  return re;
+}

@@ -1,0 +1,55 @@
+// The search kernels behind find and findall: positions of non-zero elements, of elements
+// equal to a value, in a finite set, in an interval or in any other domain; and the two
+// whole-matrix tests for NaN and finiteness.
+//
+// Each takes the array and its element count n (at least 1) and returns a new value: the
+// empty value for no match, an integer scalar with the 1-based position of the first match,
+// or with `all` and several matches an n x 1 integer column of them in increasing order.
+// The non-zero searches always return every match. A range is its start and step.
+#pragma once
+#include <cstdint>
+#include "values/matrix.h"
+
+struct PcNode;
+
+Matrix* d_seq_search_nz(const double* x, uint32_t n);
+Matrix* i_seq_search_nz(const int32_t* x, uint32_t n);
+Matrix* b_seq_search_nz(const uint8_t* x, uint32_t n);
+Matrix* c_seq_search_nz(const double* re, const double* im, uint32_t n);
+// The elements are made by adding the step again and again, as a loop over the range would.
+Matrix* r_seq_search_nz(double start, double step, uint32_t n);
+
+Matrix* d_seq_search(const double* x, uint32_t n, double v, bool all);
+Matrix* i_seq_search(const int32_t* x, uint32_t n, int32_t v, bool all);
+Matrix* b_seq_search(const uint8_t* x, uint32_t n, uint8_t v, bool all);
+Matrix* c_seq_search(const double* re, const double* im, uint32_t n, double vre, double vim, bool all);
+Matrix* m_seq_search(Matrix** items, uint32_t n, Matrix* v, bool all);
+// The position of v worked out from start and step (the true value for a step of 0 and
+// start equal to v).
+Matrix* r_seq_search(double start, double step, uint32_t n, double v);
+
+// Members of a finite set value.
+Matrix* d_search_set(const double* x, uint32_t n, Matrix* set, bool all);
+Matrix* i_search_set(const int32_t* x, uint32_t n, Matrix* set, bool all);
+Matrix* b_search_set(const uint8_t* x, uint32_t n, Matrix* set, bool all);
+Matrix* c_search_set(const double* re, const double* im, uint32_t n, Matrix* set, bool all);
+Matrix* r_search_set(double start, double step, uint32_t n, Matrix* set, bool all);
+
+// Elements in the first piece of an interval value.
+Matrix* d_search_itv(const double* x, uint32_t n, Matrix* itv, bool all);
+Matrix* i_search_itv(const int32_t* x, uint32_t n, Matrix* itv, bool all);
+Matrix* b_search_itv(const uint8_t* x, uint32_t n, Matrix* itv, bool all);
+Matrix* r_search_itv(double start, double step, uint32_t n, Matrix* itv, bool all);
+
+// Members of any other domain value, which may call back into the language.
+Matrix* d_search_gset(const double* x, uint32_t n, Matrix* domain, bool all, PcNode* node);
+Matrix* i_search_gset(const int32_t* x, uint32_t n, Matrix* domain, bool all, PcNode* node);
+Matrix* b_search_gset(const uint8_t* x, uint32_t n, Matrix* domain, bool all, PcNode* node);
+Matrix* c_search_gset(const double* re, const double* im, uint32_t n, Matrix* domain, bool all, PcNode* node);
+Matrix* m_search_gset(Matrix** items, uint32_t n, Matrix* domain, bool all, PcNode* node);
+Matrix* r_search_gset(double start, double step, uint32_t n, Matrix* domain, bool all, PcNode* node);
+
+// 1 when any of the real matrix's elements is NaN.
+int nanInRM(Matrix* m);
+// 0 when any element counts as not finite for this program, else 1.
+int isFiniteRM(Matrix* m);

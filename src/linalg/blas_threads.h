@@ -1,0 +1,13 @@
+// Keeps the BLAS library's idle worker threads from using processor time.
+#pragma once
+#include <cstdint>
+
+// OpenBLAS workers spin for about 2^28 cycles after start-up and after every job before they
+// sleep, which a console waiting for a key pays in processor time (close to a second on a
+// many-core machine). A statically linked library is told at start-up to let them sleep at
+// once; the cost is a wake-up of the sleeping workers per job, negligible beside any job large
+// enough to be split among threads.
+
+// Called before a library job of the given size (floating-point operations): the first call
+// gives programs started from the console back the environment that the user set.
+void blasThreadsFor(uint64_t flops);

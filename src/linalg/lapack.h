@@ -1,0 +1,58 @@
+// Prototypes of every BLAS and LAPACK routine the system calls (Fortran calling convention).
+#pragma once
+#include <cstddef>
+
+// Every argument goes by address; each character argument adds a hidden length at the end,
+// passed by value as gfortran expects (size_t). Matrices are column-major.
+using lapack_int = int;
+using fstrlen = size_t;
+
+extern "C" {
+
+// ---- BLAS level 2 ----
+void dtrsv_(const char* uplo, const char* trans, const char* diag, const lapack_int* n,
+            const double* a, const lapack_int* lda, double* x, const lapack_int* incx, fstrlen,
+            fstrlen, fstrlen);
+
+// ---- BLAS level 3 ----
+void dgemm_(const char* transa, const char* transb, const lapack_int* m, const lapack_int* n,
+            const lapack_int* k, const double* alpha, const double* a, const lapack_int* lda,
+            const double* b, const lapack_int* ldb, const double* beta, double* c,
+            const lapack_int* ldc, fstrlen, fstrlen);
+void dtrsm_(const char* side, const char* uplo, const char* transa, const char* diag,
+            const lapack_int* m, const lapack_int* n, const double* alpha, const double* a,
+            const lapack_int* lda, double* b, const lapack_int* ldb, fstrlen, fstrlen, fstrlen,
+            fstrlen);
+
+// ---- LU ----
+void dgetrf_(const lapack_int* m, const lapack_int* n, double* a, const lapack_int* lda,
+             lapack_int* ipiv, lapack_int* info);
+void dgetrs_(const char* trans, const lapack_int* n, const lapack_int* nrhs, const double* a,
+             const lapack_int* lda, const lapack_int* ipiv, double* b, const lapack_int* ldb,
+             lapack_int* info, fstrlen);
+
+// ---- QR ----
+void dgeqrf_(const lapack_int* m, const lapack_int* n, double* a, const lapack_int* lda,
+             double* tau, double* work, const lapack_int* lwork, lapack_int* info);
+void dormqr_(const char* side, const char* trans, const lapack_int* m, const lapack_int* n,
+             const lapack_int* k, const double* a, const lapack_int* lda, const double* tau,
+             double* c, const lapack_int* ldc, double* work, const lapack_int* lwork,
+             lapack_int* info, fstrlen, fstrlen);
+void dorgqr_(const lapack_int* m, const lapack_int* n, const lapack_int* k, double* a,
+             const lapack_int* lda, const double* tau, double* work, const lapack_int* lwork,
+             lapack_int* info);
+void dtrtrs_(const char* uplo, const char* trans, const char* diag, const lapack_int* n,
+             const lapack_int* nrhs, const double* a, const lapack_int* lda, double* b,
+             const lapack_int* ldb, lapack_int* info, fstrlen, fstrlen, fstrlen);
+
+// ---- singular values and least squares ----
+void dgesvd_(const char* jobu, const char* jobvt, const lapack_int* m, const lapack_int* n,
+             double* a, const lapack_int* lda, double* s, double* u, const lapack_int* ldu,
+             double* vt, const lapack_int* ldvt, double* work, const lapack_int* lwork,
+             lapack_int* info, fstrlen, fstrlen);
+void dgelss_(const lapack_int* m, const lapack_int* n, const lapack_int* nrhs, double* a,
+             const lapack_int* lda, double* b, const lapack_int* ldb, double* s,
+             const double* rcond, lapack_int* rank, double* work, const lapack_int* lwork,
+             lapack_int* info);
+
+}  // extern "C"

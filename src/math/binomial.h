@@ -1,0 +1,8 @@
+// Binomial coefficients and their logarithms on doubles.
+#pragma once
+
+// ln Γ(n+1) - ln Γ(k+1) - ln Γ(n-k+1), evaluated left to right with no check of n and k.
+double lfastchoose(double n, double k);
+double lnchoose(double n, double k);
+// The binomial coefficient, not rounded to a whole number: 0 when k < 0 or k > n.
+double choose(double n, double k);

@@ -1,0 +1,558 @@
+// The special-function library: real routines over Boost.Math and our own code.
+#include "platform/cephes.h"
+#include <cmath>
+#include <complex>
+#include <limits>
+#include <boost/math/policies/policy.hpp>
+#include <boost/math/special_functions/airy.hpp>
+#include <boost/math/special_functions/bernoulli.hpp>
+#include <boost/math/special_functions/bessel.hpp>
+#include <boost/math/special_functions/beta.hpp>
+#include <boost/math/special_functions/digamma.hpp>
+#include <boost/math/special_functions/ellint_rd.hpp>
+#include <boost/math/special_functions/ellint_rf.hpp>
+#include <boost/math/special_functions/ellint_rg.hpp>
+#include <boost/math/special_functions/erf.hpp>
+#include <boost/math/special_functions/expint.hpp>
+#include <boost/math/special_functions/gamma.hpp>
+#include <boost/math/special_functions/hypergeometric_1F1.hpp>
+#include <boost/math/special_functions/jacobi_elliptic.hpp>
+#include <boost/math/special_functions/zeta.hpp>
+
+namespace {
+
+namespace bmp = boost::math::policies;
+// Errors become values: NaN outside the domain and at poles, infinities on overflow, the best
+// value so far when a series does not settle. Nothing throws and nothing touches errno.
+using Quiet = bmp::policy<bmp::domain_error<bmp::ignore_error>, bmp::pole_error<bmp::ignore_error>,
+                          bmp::overflow_error<bmp::ignore_error>, bmp::underflow_error<bmp::ignore_error>,
+                          bmp::denorm_error<bmp::ignore_error>, bmp::evaluation_error<bmp::ignore_error>,
+                          bmp::rounding_error<bmp::ignore_error>,
+                          bmp::indeterminate_result_error<bmp::ignore_error>>;
+const Quiet kQuiet;
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = HUGE_VAL;
+constexpr double kEps = 1.1102230246251565e-16;
+constexpr double kPi = 3.141592653589793;
+constexpr double kHalfPi = 1.5707963267948966;
+constexpr double kPi2Over6 = 1.6449340668482264;
+constexpr double kEuler = 0.5772156649015329;
+constexpr double kSqrt2 = 1.4142135623730951;
+
+// Anything Boost still throws (memory, say) is a NaN here: the caller must get a value.
+template <class F>
+double guarded(F f) {
+  try {
+    return f();
+  } catch (...) {
+    return kNaN;
+  }
+}
+
+bool isWhole(double x) { return std::isfinite(x) && x == std::floor(x); }
+bool isNonPositiveWhole(double x) { return x <= 0 && isWhole(x); }
+
+// B_2k / (2k)!, k = 1..30, for the Euler-Maclaurin tails.
+const double* bernoulliOverFactorial() {
+  static double table[31];
+  static bool filled = false;
+  if (!filled) {
+    double fact = 1.0;
+    for (int k = 1; k <= 30; ++k) {
+      fact *= (2.0 * k - 1) * (2.0 * k);
+      table[k] = boost::math::unchecked_bernoulli_b2n<double>(k) / fact;
+    }
+    filled = true;
+  }
+  return table;
+}
+
+// Σ (±1)^k a_k(ν) / x^k of the large-argument expansions of exp(-x) I_ν(x) (alternating)
+// and exp(x) K_ν(x); x is large, so the terms fall at once.
+double besselAsymptoticSum(double nu, double x, bool alternate) {
+  double mu = 4 * nu * nu, term = 1.0, sum = 1.0;
+  for (int k = 1; k < 60; ++k) {
+    double odd = 2.0 * k - 1;
+    term *= (mu - odd * odd) / (k * 8.0 * x);
+    double t = (alternate && (k & 1)) ? -term : term;
+    sum += t;
+    if (std::fabs(term) <= kEps * std::fabs(sum)) break;
+  }
+  return sum;
+}
+// Beyond this the unscaled functions overflow or underflow.
+constexpr double kScaledAsymptoticFrom = 500.0;
+
+double besselIScaled(double nu, double x) {
+  double a = std::fabs(x), r;
+  if (a > kScaledAsymptoticFrom) r = besselAsymptoticSum(nu, a, true) / std::sqrt(2 * kPi * a);
+  else r = std::exp(-a) * guarded([&] { return boost::math::cyl_bessel_i(nu, a, kQuiet); });
+  return (x < 0 && nu == 1) ? -r : r;
+}
+
+double besselKScaled(double nu, double x) {
+  if (std::isnan(x) || x < 0) return kNaN;
+  if (x == 0) return kInf;
+  if (x > kScaledAsymptoticFrom) return besselAsymptoticSum(nu, x, false) * std::sqrt(kPi / (2 * x));
+  return std::exp(x) * guarded([&] { return boost::math::cyl_bessel_k(nu, x, kQuiet); });
+}
+
+double besselK(double nu, double x) {
+  if (std::isnan(x) || x < 0) return kNaN;
+  if (x == 0) return kInf;
+  return guarded([&] { return boost::math::cyl_bessel_k(nu, x, kQuiet); });
+}
+
+double carlsonRF(double x, double y, double z) {
+  return guarded([&] { return boost::math::ellint_rf(x, y, z, kQuiet); });
+}
+double carlsonRD(double x, double y, double z) {
+  return guarded([&] { return boost::math::ellint_rd(x, y, z, kQuiet); });
+}
+
+// Incomplete elliptic integrals by Carlson's forms: the amplitude is reduced to [-π/2, π/2]
+// and whole half-turns add complete integrals.
+struct Reduced {
+  double whole, s, c2, d2;
+};
+Reduced reduceAmplitude(double phi, double m) {
+  Reduced r;
+  r.whole = std::nearbyint(phi / kPi);
+  double rest = phi - r.whole * kPi;
+  r.s = std::sin(rest);
+  double c = std::cos(rest);
+  r.c2 = c * c;
+  r.d2 = 1 - m * r.s * r.s;
+  return r;
+}
+
+// The Gauss series of 2F1 while |x| < 1 or it terminates.
+double series2F1(double a, double b, double c, double x) {
+  double sum = 1.0, term = 1.0;
+  for (long k = 0; k < 4000000; ++k) {
+    double kd = static_cast<double>(k);
+    term *= (a + kd) * (b + kd) / ((c + kd) * (kd + 1)) * x;
+    sum += term;
+    if (term == 0) break;
+    double ratio = std::fabs((a + kd + 1) * (b + kd + 1) / ((c + kd + 1) * (kd + 2)) * x);
+    if (std::fabs(term) <= kEps * std::fabs(sum) && ratio < 1) break;
+    if (!std::isfinite(sum)) break;
+  }
+  return sum;
+}
+
+// Li2(z) for real z <= 1.
+double dilog(double z) {
+  if (z == 1) return kPi2Over6;
+  if (z == 0) return 0.0;
+  if (z < -1) {
+    double l = std::log(-z);
+    return -kPi2Over6 - 0.5 * l * l - dilog(1 / z);
+  }
+  if (z > 0.5) return kPi2Over6 - std::log(z) * std::log1p(-z) - dilog(1 - z);
+  // Σ B_n u^(n+1)/(n+1)! with u = -ln(1 - z), |u| <= ln 2.
+  double u = -std::log1p(-z), u2 = u * u;
+  const double* bf = bernoulliOverFactorial();
+  double sum = u - u2 / 4, power = u;
+  for (int k = 1; k <= 30; ++k) {
+    power *= u2;
+    double t = bf[k] * power / (2.0 * k + 1);
+    sum += t;
+    if (std::fabs(t) <= kEps * std::fabs(sum)) break;
+  }
+  return sum;
+}
+
+}  // namespace
+
+namespace cephes {
+
+double asinh(double x) { return std::asinh(x); }
+double acosh(double x) { return x < 1 ? kNaN : std::acosh(x); }
+double atanh(double x) { return std::atanh(x); }
+double log2(double x) { return std::log2(x); }
+double cbrt(double x) { return std::cbrt(x); }
+
+double beta(double a, double b) {
+  if (std::isnan(a) || std::isnan(b)) return kNaN;
+  if (a > 0 && b > 0) return guarded([&] { return boost::math::beta(a, b, kQuiet); });
+  if (isNonPositiveWhole(a) || isNonPositiveWhole(b)) return kInf;
+  return rgamma(a + b) * guarded([&] { return boost::math::tgamma(a, kQuiet) * boost::math::tgamma(b, kQuiet); });
+}
+
+int ellpj(double u, double m, double* sn, double* cn, double* dn, double* ph) {
+  if (!(m >= 0 && m <= 1) || std::isnan(u)) {
+    *sn = *cn = *dn = *ph = kNaN;
+    return -1;
+  }
+  if (m == 0) {
+    *sn = std::sin(u);
+    *cn = std::cos(u);
+    *dn = 1.0;
+    *ph = u;
+    return 0;
+  }
+  double k = std::sqrt(m);
+  double s = guarded([&] { return boost::math::jacobi_elliptic(k, u, cn, dn, kQuiet); });
+  *sn = s;
+  // The amplitude grows with u, passing jπ/2 at jK: atan2 gives it modulo 2π, and the
+  // straight line πu/2K, never π/2 away from it, picks the turn.
+  double p = std::atan2(s, *cn);
+  double kk = ellpk(1 - m);
+  if (std::isfinite(kk)) p += 2 * kPi * std::nearbyint((kPi * u / (2 * kk) - p) / (2 * kPi));
+  *ph = p;
+  return 0;
+}
+
+double jv(double v, double x) {
+  return guarded([&] { return boost::math::cyl_bessel_j(v, x, kQuiet); });
+}
+double iv(double v, double x) {
+  return guarded([&] { return boost::math::cyl_bessel_i(v, x, kQuiet); });
+}
+double i0(double x) { return guarded([&] { return boost::math::cyl_bessel_i(0, std::fabs(x), kQuiet); }); }
+double i1(double x) {
+  double r = guarded([&] { return boost::math::cyl_bessel_i(1, std::fabs(x), kQuiet); });
+  return x < 0 ? -r : r;
+}
+double i0e(double x) { return besselIScaled(0, x); }
+double i1e(double x) { return besselIScaled(1, x); }
+double k0(double x) { return besselK(0, x); }
+double k1(double x) { return besselK(1, x); }
+double k0e(double x) { return besselKScaled(0, x); }
+double k1e(double x) { return besselKScaled(1, x); }
+
+// In Carlson's forms the complementary parameter enters directly, so K and E keep their
+// accuracy as m approaches 1.
+double ellpk(double x) {
+  if (std::isnan(x) || x < 0) return kNaN;
+  if (x == 0) return kInf;
+  if (std::isinf(x)) return 0.0;
+  return carlsonRF(0, x, 1);
+}
+
+double ellpe(double x) {
+  if (std::isnan(x) || x < 0) return kNaN;
+  if (x == 0) return 1.0;
+  if (std::isinf(x)) return kInf;
+  return 2 * guarded([&] { return boost::math::ellint_rg(0.0, x, 1.0, kQuiet); });
+}
+
+double ellik(double phi, double m) {
+  if (std::isnan(phi) || std::isnan(m)) return kNaN;
+  if (m == 0) return phi;
+  if (std::isinf(phi)) return m <= 1 ? phi : kNaN;
+  Reduced r = reduceAmplitude(phi, m);
+  if (r.d2 < 0) return kNaN;
+  double f = r.s * carlsonRF(r.c2, r.d2, 1);
+  if (r.whole != 0) {
+    if (m > 1) return kNaN;
+    f += 2 * r.whole * ellpk(1 - m);
+  }
+  return f;
+}
+
+double ellie(double phi, double m) {
+  if (std::isnan(phi) || std::isnan(m)) return kNaN;
+  if (m == 0) return phi;
+  if (std::isinf(phi)) return m <= 1 ? phi : kNaN;
+  Reduced r = reduceAmplitude(phi, m);
+  if (r.d2 < 0) return kNaN;
+  double e;
+  if (m == 1) {
+    e = r.s;  // R_D has a pole at the ends of the reduced range there
+  } else {
+    e = r.s * carlsonRF(r.c2, r.d2, 1) - m / 3 * r.s * r.s * r.s * carlsonRD(r.c2, r.d2, 1);
+  }
+  if (r.whole != 0) {
+    if (m > 1) return kNaN;
+    e += 2 * r.whole * ellpe(1 - m);
+  }
+  return e;
+}
+
+double igam(double a, double x) {
+  if (x == kInf && a > 0) return 1.0;
+  return guarded([&] { return boost::math::gamma_p(a, x, kQuiet); });
+}
+double igamc(double a, double x) {
+  if (x == kInf && a > 0) return 0.0;
+  return guarded([&] { return boost::math::gamma_q(a, x, kQuiet); });
+}
+double igami(double a, double y) {
+  return guarded([&] { return boost::math::gamma_q_inv(a, y, kQuiet); });
+}
+double incbet(double a, double b, double x) {
+  return guarded([&] { return boost::math::ibeta(a, b, x, kQuiet); });
+}
+double incbi(double a, double b, double y) {
+  return guarded([&] { return boost::math::ibeta_inv(a, b, y, kQuiet); });
+}
+
+double hyperg(double a, double b, double x) {
+  return guarded([&] { return boost::math::hypergeometric_1F1(a, b, x, kQuiet); });
+}
+
+double hyp2f1(double a, double b, double c, double x) {
+  if (std::isnan(a) || std::isnan(b) || std::isnan(c) || std::isnan(x)) return kNaN;
+  if (x == 0) return 1.0;
+  bool polyA = isNonPositiveWhole(a), polyB = isNonPositiveWhole(b);
+  // A pole at a non-positive whole c, unless the series has ended before reaching it.
+  if (isNonPositiveWhole(c) && !((polyA && a > c) || (polyB && b > c))) return kInf;
+  if (polyA || polyB) {
+    if (std::isinf(x)) return kNaN;
+    return series2F1(a, b, c, x);
+  }
+  if (x > 1) return kNaN;
+  double cab = c - a - b;
+  if (x == 1) {
+    if (cab <= 0) return kInf;
+    return guarded([&] { return boost::math::tgamma(c, kQuiet) * boost::math::tgamma(cab, kQuiet); }) *
+           rgamma(c - a) * rgamma(c - b);
+  }
+  if (x < 0) {
+    // Pfaff's transformation maps the negative axis into (0, 1).
+    double z = x / (x - 1);
+    return std::pow(1 - x, -a) * hyp2f1(a, c - b, c, z);
+  }
+  if (x <= 0.75 || isWhole(cab)) return series2F1(a, b, c, x);
+  // Near 1 the series is slow: the connection formula to 1 - x.
+  double y = 1 - x;
+  double g = guarded([&] { return boost::math::tgamma(c, kQuiet); });
+  double t1 = g * guarded([&] { return boost::math::tgamma(cab, kQuiet); }) * rgamma(c - a) * rgamma(c - b);
+  double t2 = g * guarded([&] { return boost::math::tgamma(-cab, kQuiet); }) * rgamma(a) * rgamma(b);
+  double f1 = t1 == 0 ? 0 : t1 * series2F1(a, b, 1 - cab, y);
+  double f2 = t2 == 0 ? 0 : t2 * std::pow(y, cab) * series2F1(c - a, c - b, 1 + cab, y);
+  return f1 + f2;
+}
+
+double ei(double x) {
+  if (x == 0) return -kInf;
+  return guarded([&] { return boost::math::expint(x, kQuiet); });
+}
+double psi(double x) { return guarded([&] { return boost::math::digamma(x, kQuiet); }); }
+double rgamma(double x) {
+  if (std::isnan(x)) return kNaN;
+  if (isNonPositiveWhole(x) || x == kInf) return 0.0;
+  if (x > 171.7) return 0.0;
+  return 1.0 / guarded([&] { return boost::math::tgamma(x, kQuiet); });
+}
+
+double spence(double x) {
+  if (std::isnan(x) || x < 0) return kNaN;
+  if (x == 0) return kPi2Over6;
+  if (x == 1) return 0.0;
+  // Li2(1 - x) taken through x itself where 1 - x would lose x's digits.
+  if (x < 0.5) return kPi2Over6 - std::log(x) * std::log1p(-x) - dilog(x);
+  return dilog(1 - x);
+}
+
+// Euler-Maclaurin: the first terms summed until the base reaches a size where the tail's
+// derivative series falls fast.
+double zeta(double x, double q) {
+  if (std::isnan(x) || std::isnan(q)) return kNaN;
+  if (x == 1) return kInf;
+  if (x < 1) return kNaN;
+  if (q <= 0) {
+    if (isWhole(q)) return kInf;
+    if (!isWhole(x)) return kNaN;  // a negative base to a fractional power
+  }
+  if (std::isinf(q)) return 0.0;
+  if (std::isinf(x)) return q > 1 ? 0.0 : q == 1 ? 1.0 : kNaN;
+  double base = std::fmax(10.0, std::fmin(x, 1e7));
+  double sum = 0.0, a = q;
+  while (a < base) {
+    double t = std::pow(a, -x);
+    sum += t;
+    if (a > 0 && std::fabs(t) <= kEps * std::fabs(sum)) return sum;
+    a += 1;
+  }
+  sum += std::pow(a, 1 - x) / (x - 1) + 0.5 * std::pow(a, -x);
+  const double* bf = bernoulliOverFactorial();
+  double fac = x * std::pow(a, -x - 1), a2 = a * a;
+  for (int j = 1; j <= 30; ++j) {
+    double t = bf[j] * fac;
+    sum += t;
+    if (std::fabs(t) <= kEps * std::fabs(sum)) break;
+    fac *= (x + 2 * j - 1) * (x + 2 * j) / a2;
+  }
+  return sum;
+}
+
+double zetac(double x) {
+  if (std::isnan(x)) return kNaN;
+  if (x == 1) return kInf;
+  if (x > 1) return zeta(x, 2);  // ζ(x) - 1 without the cancellation
+  return guarded([&] { return boost::math::zeta(x, kQuiet); }) - 1;
+}
+
+double ndtr(double x) { return 0.5 * erfc(-x / kSqrt2); }
+double ndtri(double y) {
+  if (std::isnan(y) || y < 0 || y > 1) return kNaN;
+  if (y == 0) return -kInf;
+  if (y == 1) return kInf;
+  return -kSqrt2 * guarded([&] { return boost::math::erfc_inv(2 * y, kQuiet); });
+}
+double erf(double x) { return guarded([&] { return boost::math::erf(x, kQuiet); }); }
+double erfc(double x) { return guarded([&] { return boost::math::erfc(x, kQuiet); }); }
+
+int airy(double x, double* ai, double* aip, double* bi, double* bip) {
+  *ai = guarded([&] { return boost::math::airy_ai(x, kQuiet); });
+  *aip = guarded([&] { return boost::math::airy_ai_prime(x, kQuiet); });
+  *bi = guarded([&] { return boost::math::airy_bi(x, kQuiet); });
+  *bip = guarded([&] { return boost::math::airy_bi_prime(x, kQuiet); });
+  return 0;
+}
+
+// Power series for small arguments, Lentz's continued fraction of the complementary error
+// function along the diagonal beyond.
+int fresnl(double x, double* s, double* c) {
+  double ax = std::fabs(x);
+  if (std::isnan(x)) {
+    *s = *c = kNaN;
+    return 0;
+  }
+  double ss, cc;
+  if (ax > 1e150) {
+    ss = cc = 0.5;  // the remainder is below 1/(π x)
+  } else if (ax < 1e-150) {
+    ss = 0;
+    cc = ax;
+  } else if (ax <= 1.5) {
+    double sum = 0, sums = 0, sumc = ax, sign = 1, fact = kHalfPi * ax * ax, term = ax;
+    bool odd = true;
+    double n = 3;
+    for (int k = 1; k < 100; ++k) {
+      term *= fact / k;
+      sum += sign * term / n;
+      double test = std::fabs(sum) * kEps;
+      if (odd) {
+        sign = -sign;
+        sums = sum;
+        sum = sumc;
+      } else {
+        sumc = sum;
+        sum = sums;
+      }
+      if (term < test) break;
+      odd = !odd;
+      n += 2;
+    }
+    ss = sums;
+    cc = sumc;
+  } else {
+    double pix2 = kPi * ax * ax;
+    std::complex<double> b(1.0, -pix2), cf(1e300, 0.0), d = 1.0 / b, h = d;
+    double n = -1;
+    for (int k = 2; k < 200; ++k) {
+      n += 2;
+      double a = -n * (n + 1);
+      b += 4.0;
+      d = 1.0 / (a * d + b);
+      cf = b + a / cf;
+      std::complex<double> del = cf * d;
+      h *= del;
+      if (std::fabs(del.real() - 1) + std::fabs(del.imag()) < kEps) break;
+    }
+    h *= std::complex<double>(ax, -ax);
+    std::complex<double> cs = std::complex<double>(0.5, 0.5) *
+                              (1.0 - std::complex<double>(std::cos(0.5 * pix2), std::sin(0.5 * pix2)) * h);
+    cc = cs.real();
+    ss = cs.imag();
+  }
+  *s = x < 0 ? -ss : ss;
+  *c = x < 0 ? -cc : cc;
+  return 0;
+}
+
+// Power series up to 2, the continued fraction of E1(ix) beyond.
+int sici(double x, double* si, double* ci) {
+  double t = std::fabs(x), s, c;
+  if (std::isnan(x)) {
+    *si = *ci = kNaN;
+    return 0;
+  }
+  if (t == 0) {
+    *si = x;
+    *ci = -kInf;
+    return 0;
+  }
+  if (std::isinf(t)) {
+    s = kHalfPi;
+    c = 0;
+  } else if (t > 2) {
+    std::complex<double> b(1.0, t), cf(1e300, 0.0), d = 1.0 / b, h = d;
+    for (int i = 2; i < 200; ++i) {
+      double a = -static_cast<double>(i - 1) * (i - 1);
+      b += 2.0;
+      d = 1.0 / (a * d + b);
+      cf = b + a / cf;
+      std::complex<double> del = cf * d;
+      h *= del;
+      if (std::fabs(del.real() - 1) + std::fabs(del.imag()) < kEps) break;
+    }
+    h = std::complex<double>(std::cos(t), -std::sin(t)) * h;
+    c = -h.real();
+    s = kHalfPi + h.imag();
+  } else {
+    double sum = 0, sums = 0, sumc = 0, sign = 1, fact = 1;
+    bool odd = true;
+    for (int k = 1; k < 100; ++k) {
+      fact *= t / k;
+      double term = fact / k;
+      sum += sign * term;
+      double err = term / std::fabs(sum);
+      if (odd) {
+        sign = -sign;
+        sums = sum;
+        sum = sumc;
+      } else {
+        sumc = sum;
+        sum = sums;
+      }
+      if (err < kEps) break;
+      odd = !odd;
+    }
+    s = sums;
+    c = sumc + std::log(t) + kEuler;
+  }
+  *si = x < 0 ? -s : s;
+  *ci = c;
+  return 0;
+}
+
+// The series has only positive terms, so it serves wherever Ei's cancellation would hurt.
+int shichi(double x, double* shi, double* chi) {
+  double t = std::fabs(x), sh, ch;
+  if (std::isnan(x)) {
+    *shi = *chi = kNaN;
+    return 0;
+  }
+  if (t == 0) {
+    *shi = x;
+    *chi = -kInf;
+    return 0;
+  }
+  if (t <= 40) {
+    double fact = 1, shs = 0, chs = 0;
+    for (int n = 1; n < 1000; ++n) {
+      fact *= t / n;
+      double term = fact / n;
+      if (n & 1) shs += term;
+      else chs += term;
+      if (term <= kEps * (shs + chs)) break;
+    }
+    sh = shs;
+    ch = kEuler + std::log(t) + chs;
+  } else {
+    double eip = ei(t), e1 = -ei(-t);
+    sh = 0.5 * (eip + e1);
+    ch = 0.5 * (eip - e1);
+  }
+  *shi = x < 0 ? -sh : sh;
+  *chi = ch;
+  return 0;
+}
+
+}  // namespace cephes

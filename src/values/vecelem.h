@@ -1,0 +1,64 @@
+// Element kernels over arrays of doubles, 32-bit integers and bytes: extrema, sums, running
+// means and sample variances (contiguous and every stride-th element), polynomial evaluation,
+// reversal in place and row exchange.
+#pragma once
+#include <cstdint>
+
+struct Matrix;
+
+// skipnan 0: a NaN element makes the result NaN; nonzero: NaN elements count as absent (the
+// result is NaN only when every element is). The extrema, variances and polynomials read
+// element 0 unconditionally: callers pass n >= 1. Strided kernels visit 0, s, 2s, ... (n-1)s.
+double dMax(uint32_t n, const double* x, int skipnan);
+double dMin(uint32_t n, const double* x, int skipnan);
+double dMaxInc(uint32_t n, const double* x, uint32_t stride, int skipnan);
+double dMinInc(uint32_t n, const double* x, uint32_t stride, int skipnan);
+int32_t iMax(uint32_t n, const int32_t* p);
+int32_t iMin(uint32_t n, const int32_t* p);
+int32_t iMaxInc(uint32_t n, const int32_t* p, uint32_t stride);
+int32_t iMinInc(uint32_t n, const int32_t* p, uint32_t stride);
+uint8_t bMax(uint32_t n, const uint8_t* p);
+uint8_t bMin(uint32_t n, const uint8_t* p);
+uint8_t bMaxInc(uint32_t n, const uint8_t* p, uint32_t stride);
+uint8_t bMinInc(uint32_t n, const uint8_t* p, uint32_t stride);
+
+// Both extremes at once; any NaN element gives NaN for both (skipnan is always 0 here).
+void dMinMax(uint32_t n, const double* x, double* min, double* max, int skipnan);
+void dMinMaxInc(uint32_t n, uint32_t stride, const double* x, double* min, double* max, int skipnan);
+void iMinMax(uint32_t n, const int32_t* p, int32_t* min, int32_t* max);
+void iMinMaxInc(uint32_t n, uint32_t stride, const int32_t* p, int32_t* min, int32_t* max);
+void bMinMax(uint32_t n, const uint8_t* p, uint8_t* min, uint8_t* max);
+void bMinMaxInc(uint32_t n, uint32_t stride, const uint8_t* p, uint8_t* min, uint8_t* max);
+
+// Sums; the integer sum wraps modulo 2^32, the byte sum adds unsigned bytes in 32 bits.
+double dsum(uint32_t n, const double* x, int skipnan);
+double dsum_inc(uint32_t n, uint32_t stride, const double* x, int skipnan);
+int32_t isum(uint32_t n, const int32_t* p);
+int32_t isum_inc(uint32_t n, uint32_t stride, const int32_t* p);
+int32_t bsum(uint32_t n, const uint8_t* p);
+int32_t bsum_inc(uint32_t n, uint32_t stride, const uint8_t* p);
+
+// Running means m += (v - m)/k (0 when nothing counts); the byte mean is the byte sum over n.
+double dmean(uint32_t n, const double* x, int skipnan);
+double dmean_inc(uint32_t n, uint32_t stride, const double* x, int skipnan);
+double imean(uint32_t n, const int32_t* p);
+double imean_inc(uint32_t n, uint32_t stride, const int32_t* p);
+double bmean(uint32_t n, const uint8_t* p);
+double bmean_inc(uint32_t n, uint32_t stride, const uint8_t* p);
+
+// Sample variance (divisor n - 1; 0 for one element).
+double dvariance(uint32_t n, const double* x, int skipnan);
+double dvariance_inc(uint32_t n, uint32_t stride, const double* x, int skipnan);
+
+// Horner evaluation of c[0] + c[1] x + ... + c[n-1] x^(n-1); the point is replaced by the value.
+void rePolyValRe(uint32_t n, const double* c, double* x);
+void rePolyValIm(uint32_t n, const double* c, double* xr, double* xi);
+void imPolyValIm(uint32_t n, const double* cr, const double* ci, double* xr, double* xi);
+
+// Reversal in place; list items move as pointers, their links unchanged.
+void breverse(uint8_t* a, uint32_t n);
+void ireverse(int32_t* a, uint32_t n);
+void dreverse(double* a, uint32_t n);
+void mreverse(Matrix** a, uint32_t n);
+// a[i] and b[i] exchanged for i < n.
+void lineswap(uint32_t n, double* a, double* b);

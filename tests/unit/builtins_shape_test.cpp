@@ -1,0 +1,178 @@
+// Norm walks, element predicates by kind, the Hermitian layout, and the checked element
+// counts of results sized by the user.
+#include <gtest/gtest.h>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+#include "builtins/matdata_bf.h"
+#include "builtins/norms.h"
+#include "support/recent_lines.h"
+#include "support/values_builders.h"
+#include "values/construct.h"
+#include "values/memory.h"
+#include "values/payload.h"
+#include "values/pools.h"
+
+namespace {
+
+const double NaN = std::numeric_limits<double>::quiet_NaN();
+const double Inf = std::numeric_limits<double>::infinity();
+
+using vt::ValuesTest;
+using ShapeBuiltinsTest = ValuesTest;
+
+Matrix* complexOf(uint32_t r, uint32_t c, std::initializer_list<double> re, std::initializer_list<double> im) {
+  return newCompMat(vt::realMat(r, c, re), vt::realMat(r, c, im));
+}
+
+TEST_F(ShapeBuiltinsTest, ScaledWalksNeitherOverflowNorLoseZero) {
+  EXPECT_DOUBLE_EQ(std::sqrt(2.0) * 1e200, rm_norm_vec_2(vt::realMat(1, 2, {1e200, 1e200})));
+  EXPECT_DOUBLE_EQ(std::sqrt(2.0) * 1e-200, rm_norm_vec_2(vt::realMat(1, 2, {1e-200, -1e-200})));
+  EXPECT_EQ(0.0, rm_norm_vec_2(vt::realMat(1, 2, {0, 0})));
+  EXPECT_EQ(5.0, rm_norm_vec_2(vt::realMat(1, 2, {3, -4})));
+  EXPECT_NEAR(std::cbrt(91.0), rm_norm_vec_p(vt::realMat(1, 2, {3, 4}), 3), 1e-15);
+  EXPECT_DOUBLE_EQ(std::cbrt(2.0) * 1e200, rm_norm_vec_p(vt::realMat(1, 2, {1e200, 1e200}), 3));
+  // Two infinities stay infinite; a NaN anywhere gives NaN.
+  EXPECT_EQ(Inf, rm_norm_vec_2(vt::realMat(1, 3, {Inf, 1, -Inf})));
+  EXPECT_TRUE(std::isnan(rm_norm_vec_2(vt::realMat(1, 2, {1, NaN}))));
+  EXPECT_TRUE(std::isnan(rm_norm_vec_2(vt::realMat(1, 2, {NaN, 1}))));
+  // Complex moduli: 3+4i and 1e300(1+i).
+  EXPECT_EQ(5.0, cm_norm_vec_2(complexOf(1, 2, {3, 0}, {4, 0})));
+  EXPECT_DOUBLE_EQ(std::sqrt(2.0) * 1e300, cm_norm_vec_inf(complexOf(1, 2, {1e300, 1}, {1e300, 0})));
+}
+
+TEST_F(ShapeBuiltinsTest, MatrixNorms) {
+  Matrix* a = vt::realMat(2, 2, {1, -2, 3, 4});
+  EXPECT_EQ(6.0, rm_norm_1(a));
+  EXPECT_EQ(7.0, rm_norm_inf(a));
+  EXPECT_DOUBLE_EQ(std::sqrt(30.0), rm_norm_fro(a));
+  EXPECT_EQ(6.0, rmatnorm(a->rdata, 2, 2, 1));
+  EXPECT_EQ(7.0, rvecnorm(2, vt::realMat(1, 2, {3, -4})->rdata, 1));
+  EXPECT_EQ(4.0, rvecnorm(2, vt::realMat(1, 2, {3, -4})->rdata, Inf));
+  Matrix* c = complexOf(2, 2, {3, 0, 0, 1}, {4, 1, 0, 0});
+  EXPECT_EQ(5.0, cm_norm_1(c));
+  EXPECT_EQ(6.0, cm_norm_inf(c));
+  EXPECT_DOUBLE_EQ(std::sqrt(27.0), cm_norm_fro(c));
+  EXPECT_EQ(5.0, cmatnorm(compParts(c)->re->rdata, compParts(c)->im->rdata, 2, 2, 1));
+}
+
+TEST_F(ShapeBuiltinsTest, NormBuiltinByKindAndOrder) {
+  auto norm = [](Matrix* x, Matrix* p) {
+    Matrix* args = p ? vt::listOf({x, p}) : x;
+    return norm_bf(args, nullptr, nullptr);
+  };
+  EXPECT_EQ(7.0, norm(vt::intMat(1, 2, {3, -4}), newIntScalarMat(1))->rdata[0]);
+  EXPECT_EQ(5.0, norm(vt::realMat(1, 2, {3, 4}), newStrMatCopy("fro"))->rdata[0]);
+  EXPECT_EQ(2.5, norm(newRealScalarMat(-2.5), nullptr)->rdata[0]);
+  Matrix* five = norm(newIntScalarMat(-5), nullptr);
+  EXPECT_EQ(L2_INT_SCALAR, five->l2type);
+  EXPECT_EQ(5, intData(five)[0]);
+  Matrix* seven = newIntScalarMat(7);
+  EXPECT_EQ(seven, norm(seven, nullptr));
+  EXPECT_EQ(INT32_MIN, intData(norm(newIntScalarMat(INT32_MIN), nullptr))[0]);
+  for (Matrix* p : {newRealScalarMat(0), newRealScalarMat(-1), newRealScalarMat(NaN), newStrMatCopy("frob")}) {
+    EXPECT_TRUE(endsWithError([&] { norm(vt::realMat(1, 2, {3, 4}), p); }));
+    EXPECT_EQ("   Error: calling 'norm', invalid value for argument No. 1 ", lastErrorMessage());
+  }
+  EXPECT_TRUE(endsWithError([&] { norm(complexOf(2, 2, {1, 2, 3, 4}, {1, 0, 0, 1}), newIntScalarMat(2)); }));
+  EXPECT_EQ("   Error: complex matrix 2-norm not implemented", lastErrorMessage());
+  EXPECT_TRUE(endsWithError([&] { norm(vt::bigIntsOf(1, 2, {"3", "4"}), nullptr); }));
+  EXPECT_EQ("   Error: in  while calling 'norm' argument not in domain", lastErrorMessage());
+}
+
+TEST_F(ShapeBuiltinsTest, PredicatesByKind) {
+  struct Case {
+    Matrix* (*body)(Matrix*, Vector*, PcNode*);
+    Matrix* x;
+    L2Type kind;
+    std::vector<double> want;
+  } cases[] = {
+      {isnan_bf, vt::realMat(1, 2, {1, NaN}), L2_INT_MATRIX, {0, 1}},
+      {isnan_bf, newRealScalarMat(NaN), L2_INT_SCALAR, {1}},
+      {isnan_bf, vt::intMat(1, 2, {1, 2}), L2_REAL_MATRIX, {0, 0}},
+      {isfinite_bf, vt::realMat(1, 4, {1, Inf, -Inf, NaN}), L2_INT_MATRIX, {1, 0, 0, 0}},
+      {isfinite_bf, vt::intMat(1, 2, {1, 2}), L2_REAL_MATRIX, {1, 1}},
+      {isfinite_bf, vt::byteMat(1, 1, {7}), L2_REAL_SCALAR, {1}},
+      {isnan_bf, complexOf(1, 2, {1, 2}, {NaN, 0}), L2_INT_MATRIX, {1, 0}},
+      {isfinite_bf, complexOf(1, 2, {1, 2}, {Inf, 0}), L2_INT_MATRIX, {0, 1}},
+      {hasnan_bf, complexOf(1, 2, {1, 2}, {0, NaN}), L2_INT_SCALAR, {1}},
+      {hasnan_bf, vt::realMat(1, 2, {1, 2}), L2_INT_SCALAR, {0}},
+      {hasnan_bf, vt::intMat(1, 2, {1, 2}), L2_REAL_SCALAR, {0}},
+      {isnan_bf, newStrMatCopy("x"), L2_REAL_SCALAR, {0}},
+  };
+  for (const Case& c : cases) {
+    Matrix* r = c.body(c.x, nullptr, nullptr);
+    ASSERT_EQ(c.kind, r->l2type) << &c - cases;
+    std::vector<double> got;
+    for (uint32_t i = 0; i < r->len; ++i)
+      got.push_back(r->l2type == L2_INT_MATRIX || r->l2type == L2_INT_SCALAR ? intData(r)[i] : r->rdata[i]);
+    EXPECT_EQ(c.want, got) << &c - cases;
+  }
+}
+
+TEST_F(ShapeBuiltinsTest, HermitianLayoutIsColumnMajorUpperTriangle) {
+  Matrix* h = complexOf(2, 2, {1, 2, 2, 3}, {0, 5, -5, 0});
+  double* z = cm_to_uh(h);
+  // (0,0) at pair 0; (0,1) at pair 2; (1,1) at pair 3.
+  EXPECT_EQ(1, z[0]);
+  EXPECT_EQ(2, z[4]);
+  EXPECT_EQ(5, z[5]);
+  EXPECT_EQ(3, z[6]);
+  m_free(z, 4 * 2 * sizeof(double));
+}
+
+TEST_F(ShapeBuiltinsTest, UserSizedCountsAreCheckedNotWrapped) {
+  struct Case {
+    Matrix* (*body)(Matrix*, Vector*, PcNode*);
+    Matrix* args;
+  } cases[] = {
+      // 65536 * 65537 wraps to 65536 in 32 bits.
+      {reshape_bf, vt::listOf({vt::realMat(1, 2, {1, 2}), newIntScalarMat(65536), newIntScalarMat(65537)})},
+      {reshape_bf, vt::listOf({vt::realMat(1, 2, {1, 2}), newRealScalarMat(1e30), newIntScalarMat(2)})},
+      {reptile_bf, vt::listOf({vt::realMat(1, 2, {1, 2}), newIntScalarMat(65536), newIntScalarMat(32769)})},
+      {reptile_bf, vt::listOf({newRealScalarMat(1), newIntScalarMat(65536), newIntScalarMat(65537)})},
+      {linspace_bf, vt::listOf({newIntScalarMat(0), newIntScalarMat(1), newIntScalarMat(65536),
+                                newIntScalarMat(65537)})},
+      {linspace_bf, vt::listOf({vt::realMat(1, 70000, {}), vt::realMat(1, 70000, {}), newIntScalarMat(70000)})},
+  };
+  for (const Case& c : cases) {
+    EXPECT_TRUE(endsWithError([&] { c.body(c.args, nullptr, nullptr); })) << &c - cases;
+    EXPECT_NE(std::string::npos, lastErrorMessage().find("Attempt to allocate")) << lastErrorMessage();
+    cleanTempMats();
+  }
+}
+
+TEST_F(ShapeBuiltinsTest, ReptileRefusesListsAndTilesEveryDenseKindAsReal) {
+  Matrix* list = vt::listOf({newIntScalarMat(1), newIntScalarMat(2)});
+  EXPECT_TRUE(endsWithError(
+      [&] { reptile_bf(vt::listOf({list, newIntScalarMat(2), newIntScalarMat(2)}), nullptr, nullptr); }));
+  EXPECT_EQ("   not implemented", recentLines(1).back());
+  Matrix* u = newUpperMat(2);
+  u->rdata[0] = 1;
+  u->rdata[1] = 2;
+  u->rdata[3] = 4;
+  Matrix* r = reptile_bf(vt::listOf({u, newIntScalarMat(1), newIntScalarMat(2)}), nullptr, nullptr);
+  EXPECT_EQ(L2_REAL_MATRIX, r->l2type);
+  EXPECT_EQ((std::vector<double>{1, 2, 1, 2, 0, 4, 0, 4}), vt::doubles(r));
+  Matrix* rng = reptile_bf(vt::listOf({newRngMat(1, 2, 5, 1), newIntScalarMat(2), newIntScalarMat(1)}), nullptr,
+                           nullptr);
+  EXPECT_EQ((std::vector<double>{5, 6, 5, 6}), vt::doubles(rng));
+}
+
+TEST_F(ShapeBuiltinsTest, ReshapeKeepsKindsAndPads) {
+  Matrix* c = complexOf(1, 3, {1, 2, 3}, {4, 5, 6});
+  Matrix* r = reshape_bf(vt::listOf({c, newIntScalarMat(2), newIntScalarMat(2)}), nullptr, nullptr);
+  EXPECT_EQ(L2_COMPLEX_MATRIX, r->l2type);
+  EXPECT_EQ((std::vector<double>{1, 2, 3, 0}), vt::reParts(r));
+  EXPECT_EQ((std::vector<double>{4, 5, 6, 0}), vt::imParts(r));
+  Matrix* b = reshape_bf(vt::listOf({vt::byteMat(1, 4, {1, 0, 1, 1}, true), vt::intMat(1, 2, {2, 2})}), nullptr,
+                         nullptr);
+  EXPECT_EQ(L2_BYTE_MATRIX, b->l2type);
+  EXPECT_EQ(2u, b->nrows);
+  EXPECT_TRUE(endsWithError(
+      [&] { reshape_bf(vt::listOf({vt::realMat(1, 2, {1, 2}), vt::realMat(1, 2, {0.5, 2})}), nullptr, nullptr); }));
+  EXPECT_EQ("   Error: invalid matrix dimension values rows = 0.5, columns = 2", lastErrorMessage());
+}
+
+}  // namespace

@@ -1,0 +1,176 @@
+// The element kernels: NaN rules of the extrema, sums and means, the running mean and variance,
+// strided forms against their contiguous twins, integer wrap, polynomials and reversal.
+#include <gtest/gtest.h>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+#include "values/vecelem.h"
+
+namespace {
+
+const double NaN = std::numeric_limits<double>::quiet_NaN();
+const double Inf = std::numeric_limits<double>::infinity();
+
+// Same value, NaN matching NaN and the sign of zero counting.
+void expectSame(double want, double got, const std::string& what) {
+  if (std::isnan(want)) {
+    EXPECT_TRUE(std::isnan(got)) << what << ": got " << got;
+    return;
+  }
+  EXPECT_EQ(want, got) << what;
+  EXPECT_EQ(std::signbit(want), std::signbit(got)) << what << ": sign of zero";
+}
+
+// Each case is run contiguously and strided (the elements spread out with junk between).
+struct NanCase {
+  const char* kernel;
+  std::vector<double> x;
+  double keep;  // skipnan 0
+  double skip;  // skipnan nonzero
+};
+
+double runKernel(const std::string& k, const std::vector<double>& x, int skip, bool strided) {
+  uint32_t n = static_cast<uint32_t>(x.size());
+  if (!strided) {
+    if (k == "dMax") return dMax(n, x.data(), skip);
+    if (k == "dMin") return dMin(n, x.data(), skip);
+    if (k == "dsum") return dsum(n, x.data(), skip);
+    if (k == "dmean") return dmean(n, x.data(), skip);
+    if (k == "dvariance") return dvariance(n, x.data(), skip);
+  }
+  std::vector<double> spread(3 * x.size() + 1, 12345.0);
+  for (size_t i = 0; i < x.size(); ++i) spread[3 * i] = x[i];
+  const double* p = spread.data();
+  if (k == "dMax") return dMaxInc(n, p, 3, skip);
+  if (k == "dMin") return dMinInc(n, p, 3, skip);
+  if (k == "dsum") return dsum_inc(n, 3, p, skip);
+  if (k == "dmean") return dmean_inc(n, 3, p, skip);
+  if (k == "dvariance") return dvariance_inc(n, 3, p, skip);
+  ADD_FAILURE() << "no kernel " << k;
+  return 0;
+}
+
+TEST(ElementKernelsTest, NanRulesContiguousAndStrided) {
+  const NanCase cases[] = {
+      {"dMax", {NaN, 1, 2}, NaN, 2},
+      {"dMax", {1, NaN, 3}, NaN, 3},
+      {"dMax", {NaN, NaN}, NaN, NaN},
+      {"dMax", {1, 3, 2}, 3, 3},
+      {"dMin", {3, NaN, 1}, NaN, 1},
+      {"dMin", {-0.0, 0.0}, -0.0, -0.0},
+      {"dMin", {0.0, -0.0}, 0.0, 0.0},
+      {"dMax", {0.0, -0.0}, 0.0, 0.0},
+      {"dsum", {1, NaN, 3}, NaN, 4},
+      {"dsum", {NaN, NaN}, NaN, 0},
+      {"dsum", {}, 0, 0},
+      {"dmean", {1, NaN, 3}, NaN, 2},
+      {"dmean", {NaN, NaN}, NaN, 0},
+      {"dmean", {1, 2, 3, 4}, 2.5, 2.5},
+      {"dmean", {Inf, 5}, NaN, NaN},
+      {"dmean", {}, 0, 0},
+      {"dvariance", {7}, 0, 0},
+      {"dvariance", {1, 2, 3, 4}, 1.6666666666666667, 1.6666666666666667},
+      {"dvariance", {1, NaN, 3}, NaN, 2},
+      {"dvariance", {NaN, 5}, NaN, 0},
+      {"dvariance", {NaN, NaN}, NaN, NaN},
+      {"dvariance", {2, 4, 4, 4, 5, 5, 7, 9}, 32.0 / 7, 32.0 / 7},
+  };
+  for (const NanCase& c : cases)
+    for (bool strided : {false, true}) {
+      std::string what = std::string(c.kernel) + (strided ? " strided" : "") + " case " +
+                         std::to_string(&c - cases);
+      expectSame(c.keep, runKernel(c.kernel, c.x, 0, strided), what + " skipnan 0");
+      expectSame(c.skip, runKernel(c.kernel, c.x, 1, strided), what + " skipnan 1");
+    }
+}
+
+TEST(ElementKernelsTest, RunningMeanStaysFiniteWherePlainSumOverflows) {
+  std::vector<double> big(4, 1.5e308);
+  EXPECT_EQ(1.5e308, dmean(4, big.data(), 0));
+  EXPECT_TRUE(std::isinf(dsum(4, big.data(), 0)));
+  // The variance takes the running mean and a running quotient of squared deviations.
+  std::vector<double> x = {1e9 + 1, 1e9 + 2, 1e9 + 3};
+  EXPECT_DOUBLE_EQ(1.0, dvariance(3, x.data(), 0));
+}
+
+TEST(ElementKernelsTest, MinMaxTogetherAnyNanGivesNan) {
+  struct Case {
+    std::vector<double> x;
+    double lo, hi;
+  } cases[] = {{{3, NaN, 1}, NaN, NaN}, {{3, -1, 2}, -1, 3}, {{NaN, 1}, NaN, NaN}, {{1, 2, NaN}, NaN, NaN}};
+  for (const Case& c : cases) {
+    uint32_t n = static_cast<uint32_t>(c.x.size());
+    double lo = 0, hi = 0;
+    dMinMax(n, c.x.data(), &lo, &hi, 0);
+    expectSame(c.lo, lo, "dMinMax min");
+    expectSame(c.hi, hi, "dMinMax max");
+    std::vector<double> spread(2 * n, 99.0);
+    for (uint32_t i = 0; i < n; ++i) spread[2 * i] = c.x[i];
+    lo = hi = 0;
+    dMinMaxInc(n, 2, spread.data(), &lo, &hi, 0);
+    expectSame(c.lo, lo, "dMinMaxInc min");
+    expectSame(c.hi, hi, "dMinMaxInc max");
+  }
+}
+
+TEST(ElementKernelsTest, IntegersWrapAndBytesAreUnsigned) {
+  int32_t ints[] = {2147483647, 1};
+  EXPECT_EQ(INT32_MIN, isum(2, ints));
+  EXPECT_EQ(INT32_MIN, isum_inc(2, 1, ints));
+  int32_t neg[] = {-1, 0};
+  EXPECT_EQ(-1, iMin(2, neg));
+  EXPECT_EQ(0, iMax(2, neg));
+  uint8_t bytes[] = {255, 255};
+  EXPECT_EQ(510, bsum(2, bytes));
+  EXPECT_EQ(255.0, bmean(2, bytes));
+  uint8_t b2[] = {255, 1};
+  EXPECT_EQ(1, bMin(2, b2));
+  EXPECT_EQ(255, bMax(2, b2));
+  int32_t lo, hi;
+  int32_t col[] = {5, 0, -7, 0, 9, 0};
+  iMinMaxInc(3, 2, col, &lo, &hi);
+  EXPECT_EQ(-7, lo);
+  EXPECT_EQ(9, hi);
+  EXPECT_EQ(9, iMaxInc(3, col, 2));
+  EXPECT_DOUBLE_EQ(7.0 / 3, imean_inc(3, 2, col));
+  EXPECT_TRUE(std::isnan(bmean(0, bytes)));  // 0/0
+}
+
+TEST(ElementKernelsTest, PolynomialsLowestDegreeFirst) {
+  double c[] = {1, 2, 3};
+  double x = 2;
+  rePolyValRe(3, c, &x);
+  EXPECT_EQ(17, x);
+  double lin[] = {0, 1};
+  double xr = 0, xi = 1;
+  rePolyValIm(2, lin, &xr, &xi);
+  EXPECT_EQ(0, xr);
+  EXPECT_EQ(1, xi);
+  double cr[] = {0, 0}, ci[] = {0, 1};
+  xr = 1;
+  xi = 0;
+  imPolyValIm(2, cr, ci, &xr, &xi);
+  EXPECT_EQ(0, xr);
+  EXPECT_EQ(1, xi);
+}
+
+TEST(ElementKernelsTest, ReversalAndRowExchange) {
+  double a[] = {1, 2, 3};
+  dreverse(a, 3);
+  EXPECT_EQ((std::vector<double>{3, 2, 1}), std::vector<double>(a, a + 3));
+  int32_t b[] = {1, 2};
+  ireverse(b, 2);
+  EXPECT_EQ(2, b[0]);
+  EXPECT_EQ(1, b[1]);
+  uint8_t one[] = {7};
+  breverse(one, 1);
+  breverse(one, 0);
+  EXPECT_EQ(7, one[0]);
+  double r1[] = {1, 2}, r2[] = {3, 4};
+  lineswap(2, r1, r2);
+  EXPECT_EQ(3, r1[0]);
+  EXPECT_EQ(2, r2[1]);
+}
+
+}  // namespace

@@ -1,0 +1,80 @@
+// The special-function library against reference values, and its values at poles.
+#include <gtest/gtest.h>
+#include <cmath>
+#include "platform/cephes.h"
+
+namespace {
+
+TEST(CephesTest, ReferenceValues) {
+  struct Case { const char* name; double got, want; } cases[] = {
+      {"beta", cephes::beta(2, 3), 1.0 / 12},
+      {"beta negative", cephes::beta(-0.5, 2), -4},
+      {"jv", cephes::jv(0.5, 2), 0.51301613656182775167},
+      {"iv", cephes::iv(1.5, 3), 3.0994834567256358101},
+      {"i0e", cephes::i0e(3), 0.24300035416182539847},
+      {"i0e large", cephes::i0e(1000), 0.012617240455891256585},
+      {"i1e large", cephes::i1e(1000), 0.01261093025692862947},
+      {"k0", cephes::k0(2), 0.11389387274953343565},
+      {"k0e large", cephes::k0e(1000), 0.039628321600754217116},
+      {"k1e large", cephes::k1e(1000), 0.039648130812960210482},
+      {"ellpk", cephes::ellpk(0.3), 2.0753631352924690784},
+      {"ellpk m<0", cephes::ellpk(2), 1.3110287771460599052},
+      {"ellpe", cephes::ellpe(0.3), 1.2416705679458227773},
+      {"ellik", cephes::ellik(1.2, 0.5), 1.3407335236601329956},
+      {"ellik turns", cephes::ellik(5, 0.5), 5.9636433750853417982},
+      {"ellik m<0", cephes::ellik(1, -2), 0.82956088578834131944},
+      {"ellie", cephes::ellie(5, 0.5), 4.2580286259741444089},
+      {"igamc", cephes::igamc(2, 3), 0.19914827347145577192},
+      {"incbet", cephes::incbet(2, 3, 0.4), 0.5248},
+      {"hyperg", cephes::hyperg(1, 2, 0.5), 1.2974425414002562937},
+      {"hyp2f1", cephes::hyp2f1(1, 1, 2, 0.5), 1.3862943611198906},
+      {"hyp2f1 near 1", cephes::hyp2f1(0.5, 0.3, 2.1, 0.95), 1.1125161836210119555},
+      {"hyp2f1 negative", cephes::hyp2f1(0.5, 0.3, 2.1, -3), 0.87687144184478262742},
+      {"hyp2f1 at 1", cephes::hyp2f1(0.5, 0.3, 2.1, 1), 1.1285555804138065283},
+      {"spence", cephes::spence(0.2), 1.0747946000082484487},
+      {"spence large", cephes::spence(3), -1.4367463668836809464},
+      {"spence small", cephes::spence(1e-10), 1.6449340644456411528},
+      {"zeta", cephes::zeta(3.5, 0.3), 68.102656052432289846},
+      {"zeta negative q", cephes::zeta(2, -0.5), 8.9348022005446793094},
+      {"zetac large", cephes::zetac(60), 8.6736173801199337283e-19},
+      {"zetac below 1", cephes::zetac(0.5), -2.4603545088095868129},
+      {"ndtri", cephes::ndtri(0.975), 1.959963984540054},
+      {"ellpj phi", [] { double s, c, d, p; cephes::ellpj(10, 0.9, &s, &c, &d, &p); return p; }(), 5.9752822590846246092},
+      {"fresnel S", [] { double s, c; cephes::fresnl(3, &s, &c); return s; }(), 0.4963129989673750361},
+      {"fresnel C", [] { double s, c; cephes::fresnl(3, &s, &c); return c; }(), 0.60572078929768562956},
+      {"Si", [] { double s, c; cephes::sici(5, &s, &c); return s; }(), 1.5499312449446741373},
+      {"Ci", [] { double s, c; cephes::sici(5, &s, &c); return c; }(), -0.19002974965664387862},
+      {"Shi", [] { double s, c; cephes::shichi(50, &s, &c); return s; }(), 52928184485658454815.0},
+      {"Chi", [] { double s, c; cephes::shichi(1, &s, &c); return c; }(), 0.83786694098020824089},
+  };
+  for (const Case& c : cases) EXPECT_NEAR(c.got, c.want, std::fabs(c.want) * 1e-13) << c.name;
+}
+
+TEST(CephesTest, PolesAndDomainsGiveValues) {
+  EXPECT_EQ(cephes::k0(0), HUGE_VAL);
+  EXPECT_TRUE(std::isnan(cephes::k1(-1)));
+  EXPECT_EQ(cephes::ellpk(0), HUGE_VAL);
+  EXPECT_TRUE(std::isnan(cephes::ellpk(-1)));
+  EXPECT_EQ(cephes::zeta(1, 2), HUGE_VAL);
+  EXPECT_TRUE(std::isnan(cephes::zeta(0.5, 2)));
+  EXPECT_EQ(cephes::zeta(2, -3), HUGE_VAL);
+  EXPECT_EQ(cephes::rgamma(-2), 0.0);
+  EXPECT_TRUE(std::isnan(cephes::igam(-1, 2)));
+  EXPECT_TRUE(std::isnan(cephes::incbet(2, 3, 1.5)));
+  EXPECT_TRUE(std::isnan(cephes::spence(-1)));
+  EXPECT_EQ(cephes::ei(0), -HUGE_VAL);
+  EXPECT_EQ(cephes::ndtri(0), -HUGE_VAL);
+  EXPECT_TRUE(std::isnan(cephes::hyp2f1(1, 1, 2, 2)));
+  EXPECT_EQ(cephes::hyp2f1(1, 1, -2, 0.5), HUGE_VAL);
+  EXPECT_NEAR(cephes::hyp2f1(-2, 1, -3, 0.5), 1 + 2.0 / 3 * 0.5 + 1.0 / 3 * 0.25 * 0.5 * 2, 1e-15);
+  EXPECT_EQ(cephes::ellik(123.4, 0), 123.4);
+  double s, c;
+  cephes::fresnl(HUGE_VAL, &s, &c);
+  EXPECT_EQ(s, 0.5);
+  cephes::sici(-HUGE_VAL, &s, &c);
+  EXPECT_NEAR(s, -M_PI / 2, 1e-15);
+  EXPECT_TRUE(std::isnan(cephes::psi(-2)) || std::isinf(cephes::psi(-2)));
+  EXPECT_TRUE(std::isnan(cephes::hyperg(1, -2, 0.5)) || std::isinf(cephes::hyperg(1, -2, 0.5)));
+}
+
+}  // namespace

@@ -1,0 +1,123 @@
+// The own gamma, log-gamma, Bessel and binomial kernels against reference values.
+#include <gtest/gtest.h>
+#include <cmath>
+#include <climits>
+#include "math/binomial.h"
+#include "math/gamma_bessel.h"
+#include "support/velmo_env.h"
+
+namespace {
+
+class GammaBesselTest : public ::testing::Test {
+ protected:
+  void SetUp() override { initVelmoForTests(); }  // the factorial table
+};
+
+// Relative agreement, or exact agreement for infinities and the 1e308 stand-in.
+void expectNear(double got, double want, double rel, const char* what) {
+  if (std::isinf(want) || want == 0) {
+    EXPECT_EQ(got, want) << what;
+    return;
+  }
+  EXPECT_NEAR(got, want, std::fabs(want) * rel) << what;
+}
+
+TEST_F(GammaBesselTest, GammaTable) {
+  struct Case { double x, want, rel; } cases[] = {
+      {5, 24, 0},
+      {0.5, 1.7724538509055160273, 4e-15},
+      {-0.5, -3.5449077018110320546, 4e-15},
+      {-1.5, 2.3632718012073547031, 4e-15},
+      {-2.5, -0.94530872048294188123, 4e-15},
+      {-2, HUGE_VAL, 0},
+      {0, 1e308, 0},
+      {171, 7.257415615307994e306, 0},
+      {170.5, 5.5620924145599996107e305, 1e-13},
+      {171.5, 1e308, 0},
+      {NAN, 1e308, 0},
+  };
+  for (const Case& c : cases) {
+    if (c.rel == 0) EXPECT_EQ(gamma_zj(c.x), c.want) << c.x;
+    else expectNear(gamma_zj(c.x), c.want, c.rel, "gamma");
+  }
+}
+
+TEST_F(GammaBesselTest, LogGammaTable) {
+  struct Case { double x, want; } cases[] = {
+      {1, 0}, {2, 0}, {0.5, 0.57236494292470008707}, {10, 12.801827480081469611},
+      {0, 1e308}, {-3, 1e308}, {1e-300, 690.77552789821370518}, {100, 359.13420536957539878},
+  };
+  for (const Case& c : cases) {
+    if (c.want == 0 || c.want == 1e308) EXPECT_EQ(lgamma_zj(c.x), c.want) << c.x;
+    else expectNear(lgamma_zj(c.x), c.want, 1e-14, "lgamma");
+  }
+  EXPECT_EQ(lgamma_zj(HUGE_VAL), HUGE_VAL);
+}
+
+TEST_F(GammaBesselTest, BesselOrdersZeroAndOne) {
+  EXPECT_EQ(bessel::j0(0), 1.0);
+  EXPECT_EQ(bessel::j1(0), 0.0);
+  EXPECT_EQ(bessel::j1(-1), -bessel::j1(1));
+  EXPECT_NEAR(bessel::j1(1), 0.4400505857449335, 1e-9);
+  EXPECT_NEAR(bessel::j0(5), -0.1775967713143383, 1e-9);
+  EXPECT_NEAR(bessel::y1(1), -0.7812128213002887, 1e-9);
+  EXPECT_NEAR(bessel::y0(2), 0.5103756726497451, 1e-9);
+  EXPECT_NEAR(bessel::y1(7), -0.3026672370241849, 1e-9);
+  EXPECT_EQ(bessel::y0(0), -1e308);
+  EXPECT_EQ(bessel::y1(0), -1e308);
+  EXPECT_TRUE(std::isnan(bessel::y0(-1)));
+  EXPECT_TRUE(std::isnan(bessel::y1(-1)));
+  EXPECT_EQ(bessel::j0(HUGE_VAL), 0.0);
+}
+
+TEST_F(GammaBesselTest, StartOrderEstimates) {
+  EXPECT_EQ(msta1(1, 200), 105);
+  EXPECT_EQ(msta2(1, 5, 15), 23);
+  EXPECT_EQ(msta2(10, 3, 15), 44);
+}
+
+TEST_F(GammaBesselTest, IntegerOrders) {
+  struct Case { double x; int n; double want; } jcases[] = {
+      {1.5, 2, 0.23208767214421472724},
+      {1, 5, 0.00024975773021123443138},
+      {10, 3, 0.058379379305186812343},
+      {3, 20, 1.2275946737992986496e-15},
+      {30, 40, 0.00036120236088965853089},
+      {-1.5, 2, 0.23208767214421472724},
+      {-10, 3, -0.058379379305186812343},
+      {1, -1, -0.44005058574493351596},
+  };
+  for (const Case& c : jcases) expectNear(jn_func(c.x, c.n), c.want, 5e-8, "jn");
+  for (double x : {0.3, 2.0, 5.0, 12.0}) EXPECT_EQ(jn_func(x, 0), bessel::j0(x)) << x;
+  EXPECT_EQ(jn_func(2, 1), bessel::j1(2));
+  EXPECT_EQ(jn_func(1, 300), 0.0);
+  EXPECT_EQ(jn_func(0, 3), 0.0);
+  EXPECT_EQ(jn_func(1, INT_MIN), 0.0);
+  EXPECT_TRUE(std::isnan(jn_func(NAN, 3)));
+  // A large negative point runs the forward recurrence, not a backward one of that length.
+  EXPECT_NEAR(jn_func(-1e9, 2), jn_func(1e9, 2), 1e-12);
+
+  struct Case2 { double x; int n; double want; } ycases[] = {
+      {2, 1, -0.10703243154093754689},
+      {10, 3, -0.25136265718383732978},
+      {0.5, 5, -7946.3014788074733418},
+      {2, -1, 0.10703243154093754689},
+  };
+  for (const Case2& c : ycases) expectNear(yn_func(c.x, c.n), c.want, 5e-8, "yn");
+  for (double x : {0.3, 2.0, 5.0}) EXPECT_EQ(yn_func(x, 0), bessel::y0(x)) << x;
+  // Past the overflow the value stays -infinity instead of turning into NaN.
+  EXPECT_EQ(yn_func(0.1, 400), -HUGE_VAL);
+  EXPECT_EQ(yn_func(0, 3), -HUGE_VAL);
+}
+
+TEST_F(GammaBesselTest, BinomialCoefficients) {
+  EXPECT_NEAR(choose(5, 2), 10, 1e-12);
+  EXPECT_EQ(choose(5, 7), 0.0);
+  EXPECT_EQ(choose(5, -1), 0.0);
+  EXPECT_NEAR(choose(0.5, 0.5), 1, 1e-15);
+  EXPECT_NEAR(choose(50, 25), 126410606437752.0, 126410606437752.0 * 1e-12);
+  EXPECT_NEAR(lnchoose(10, 3), std::log(120.0), 1e-13);
+  EXPECT_EQ(lfastchoose(10, 3), lnchoose(10, 3));
+}
+
+}  // namespace

@@ -1,0 +1,188 @@
+// The output and input format grammars: conversions and slots read, rebuilt and refused, and
+// the prompt of the console line reader.
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <string>
+#include <vector>
+#include "builtins/printf_format.h"
+#include "builtins/scanf_format.h"
+#include "builtins/text_bf.h"
+#include "core/symbols.h"
+#include "support/console_harness.h"
+#include "support/value_makers.h"
+#include "support/velmo_env.h"
+#include "values/pools.h"
+
+namespace {
+
+struct ConvCase {
+  const char* format;
+  bool valid;
+  const char* rebuilt;  // what the C formatter gets
+};
+
+// Where the grammar ends, and what of the written conversion reaches the formatter.
+TEST(PrintFormatTest, ReadsAndRebuildsConversions) {
+  const ConvCase cases[] = {
+      {"%d", true, "%d"},
+      {"%5.2f", true, "%5.2f"},
+      {"%-+ #012.3e", true, "%-+ #012.3e"},
+      {"%.f", true, "%.0f"},
+      {"%.0g", true, "%.0g"},
+      {"%hd", true, "%hd"},
+      {"%ld", true, "%d"},    // a long would read past the int passed
+      {"%Lx", true, "%x"},    // so would a 64-bit integer
+      {"%Lf", true, "%f"},    // and a long double
+      {"%ls", true, "%s"},    // and a wide string
+      {"%hc", true, "%c"},
+      {"%+- #0123.1234lf", true, "%+- #0123.1234f"},  // 15 characters after the '%'
+      {"%+- #01234.1234lf", false, ""},               // 16
+      {"%--d", false, ""},
+      {"%++d", false, ""},
+      {"%.05f", false, ""},
+      {"%00d", false, ""},
+      {"%", false, ""},
+      {"%y", false, ""},
+      {"%ll", false, ""},
+      {"%99999999999999999999d", false, ""},
+  };
+  for (const ConvCase& c : cases) {
+    PrintConv conv;
+    bool ok = retrieve_fmt(c.format, &conv);
+    EXPECT_EQ(ok, c.valid) << c.format;
+    if (!ok || !c.valid) continue;
+    char rebuilt[32];
+    rebuildConv(conv, rebuilt);
+    EXPECT_STREQ(rebuilt, c.rebuilt) << c.format;
+    EXPECT_EQ(conv.end, c.format + strlen(c.format)) << c.format;
+  }
+}
+
+TEST(PrintFormatTest, CountsWhatTheWalkFormats) {
+  const std::pair<const char*, int> cases[] = {
+      {"plain", 0}, {"100%%", -1}, {"%d%%", 1}, {"%%%d", 1}, {"\\%d", 0},
+      {"\\%%d", 1}, {"%d %s %c", 3}, {"%", 1}, {"%%%%", -1}, {"", 0},
+  };
+  for (const auto& [format, n] : cases) EXPECT_EQ(countPercent(format), n) << format;
+  // The literal text between conversions: pairs collapse, an escaped '%' stays as written.
+  std::string lit;
+  const char* at = copyLiteral("a%%b\\%c%d", &lit);
+  EXPECT_EQ(lit, "a%b\\%c");
+  EXPECT_STREQ(at, "%d");
+}
+
+TEST(PrintFormatTest, DatumOfEachValueKind) {
+  initVelmoForTests();
+  PrintDatum d;
+  Matrix* s = str("xyz");
+  EXPECT_TRUE(retrieve_data(s, FmtClass::Char, &d));
+  EXPECT_EQ(d.i, 'x');
+  EXPECT_FALSE(retrieve_data(s, FmtClass::Integer, &d));
+  EXPECT_FALSE(retrieve_data(s, FmtClass::Floating, &d));
+  Matrix* r = newRealScalarMat(-2.9);
+  EXPECT_TRUE(retrieve_data(r, FmtClass::Integer, &d));
+  EXPECT_EQ(d.i, -2);
+  EXPECT_FALSE(retrieve_data(r, FmtClass::String, &d));
+  Matrix* big = newRealScalarMat(1e300);
+  EXPECT_TRUE(retrieve_data(big, FmtClass::Integer, &d));
+  EXPECT_EQ(d.i, INT32_MIN);
+  Matrix* row = realRow({1, 2});
+  EXPECT_FALSE(retrieve_data(row, FmtClass::Floating, &d));
+  for (Matrix* m : {s, r, big, row}) releaseMat(m);
+}
+
+// Each slot becomes a piece with its literal text (any '%' doubled) and a "%n" counter.
+TEST(ScanFormatTest, RebuildsSlotsIntoPieces) {
+  struct Case {
+    const char* format;
+    int result;
+    const char* piece;
+  };
+  const Case cases[] = {
+      {"%d", 1, "%ld%n"},
+      {"ab %hd", 1, "ab %ld%n"},
+      {"%Lf", 1, "%lf%n"},
+      {"%*x", 0, "%*lx%n"},
+      {"%05s", 1, "%5s%n"},
+      {"%%", 0, "%%%n"},
+      {"x\\%%3c", 1, "x\\%%%3c%n"},
+      {"%[^]a]", 1, "%[^]a]%n"},
+      {"%999999s", 1, "%11s%n"},  // no wider than the text can be
+      {"%ls", -1, ""},
+      {"%hc", -1, ""},
+      {"%l[a]", -1, ""},
+      {"%[abc", -1, ""},
+      {"%", -1, ""},
+      {"%X", -1, ""},
+  };
+  for (const Case& c : cases) {
+    ScanSlot s;
+    EXPECT_EQ(retrieve_i_fmt(c.format, &s, 11), c.result) << c.format;
+    if (c.result >= 0) {
+      EXPECT_EQ(s.piece, c.piece) << c.format;
+    }
+  }
+  EXPECT_EQ(count_i_Percent("%d %% \\%d %s"), 3);
+  EXPECT_EQ(count_i_Percent("none"), 0);
+}
+
+// A conversion of 0 ends the text; formats holding %n or an escaped '%' never reach the
+// formatter as formats (this runs clean under the sanitizers).
+TEST(PrintFormatTest, SprintfNeverHandsScriptTextToTheFormatter) {
+  initVelmoForTests();
+  struct Case {
+    std::vector<Matrix*> args;
+    std::string want;
+  };
+  Matrix* r = sprintf_bf(vlist({str("%c tail"), newRealScalarMat(0)}), nullptr, nullptr);
+  EXPECT_EQ(text(r), "");
+  EXPECT_EQ(r->len, 0u);
+  releaseMat(r);
+  r = sprintf_bf(vlist({str("\\%n\\%s %s"), str("ok")}), nullptr, nullptr);
+  EXPECT_EQ(text(r), "\\%n\\%s ok");
+  releaseMat(r);
+  EXPECT_ANY_THROW(sprintf_bf(vlist({str("%n"), newRealScalarMat(1)}), nullptr, nullptr));
+  cleanTempMats();
+}
+
+TEST(ReadlineTest, ShowsThePromptAsItIs) {
+  initVelmoForTests();
+  resetConsole();
+  runConsole("s25 = readline(\"50%s %d? \")\ntyped\n");
+  std::vector<std::string> lines = bufferLines();
+  // The prompt stands as typed, percent signs and all, before the typed text; the value is
+  // the typed text alone.
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "   50%s %d? typed"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "   typed"), lines.end());
+}
+
+// Field assignments of a matcher: options choose the form and the name, a pattern the engine
+// refuses changes nothing, and the substitute is only stored.
+TEST(RegexpBuiltinTest, AttributeChangesRecompile) {
+  initVelmoForTests();
+  Bfunc* f = regsub_bf_maintainer(BF_BUILD, nullptr, nullptr, nullptr, NO_INDEX);
+  Matrix* value = newBfMat(f);
+  Matrix* target = str("Capitalism, capitalism");
+  Matrix* r = f->body(target, f->attrValues, nullptr);
+  EXPECT_EQ(text(r), "Communism, capitalism");
+  releaseMat(r);
+  Matrix* g = str("ig");
+  ASSERT_EQ(changeBfParm(f, findFieldIndexByStr("options"), g), f);
+  EXPECT_STREQ(bfName(f), "reggsub");
+  r = f->body(target, f->attrValues, nullptr);
+  EXPECT_EQ(text(r), "Communism, Communism");
+  releaseMat(r);
+  Matrix* bad = str("(");
+  EXPECT_EQ(changeBfParm(f, findFieldIndexByStr("pattern"), bad), nullptr);
+  EXPECT_EQ(text(static_cast<Matrix*>(elementAt(f->attrValues, 0))), "Capitalism");
+  Matrix* sub = str("X");
+  EXPECT_EQ(changeBfParm(f, findFieldIndexByStr("substitute"), sub), f);
+  r = f->body(target, f->attrValues, nullptr);
+  EXPECT_EQ(text(r), "X, X");
+  releaseMat(r);
+  EXPECT_EQ(changeBfParm(f, findFieldIndexByStr("options"), newRealScalarMat(1)), nullptr);
+  for (Matrix* m : {value, target, g, bad, sub}) releaseMat(m);
+  cleanTempMats();
+}
+
+}  // namespace
