@@ -1,7 +1,7 @@
 // + on the numeric storage classes, the real conversion sums, the range sums and the
 // element-wise range, integer and byte kernels that +, -, .* and ./ share.
 #include "arith/elementwise.h"
-#include "arith/kernels.h"
+#include "arith/numeric_kernels.h"
 
 using namespace arith;
 

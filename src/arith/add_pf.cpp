@@ -4,7 +4,7 @@
 // Sums built elsewhere (structured, sparse and big-integer kernels, multiprecision, complex,
 // list, object, function, array, string and interval values) are refused as undefined here.
 #include "arith/elementwise.h"
-#include "arith/kernels.h"
+#include "arith/numeric_kernels.h"
 #include "arith/kindpair.h"
 
 using namespace arith;

@@ -3,8 +3,8 @@
 // Every cell is filled: the kernels of operators not built yet (division, powers, modulo,
 // element-wise products and quotients) raise the undefined-operation error, so a table
 // lookup never meets a hole.
-#include "arith/optables.h"
-#include "arith/kernels.h"
+#include "arith/class_tables.h"
+#include "arith/numeric_kernels.h"
 #include "executor/errors.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include "arith/kernels.h"
+#include "arith/numeric_kernels.h"
 #include "executor/errors.h"
 #include "values/construct.h"
 #include "values/convert.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <type_traits>
 #include "arith/elementwise.h"
-#include "arith/kernels.h"
+#include "arith/numeric_kernels.h"
 #include "arith/product.h"
 
 using namespace arith;

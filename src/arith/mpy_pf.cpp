@@ -5,7 +5,7 @@
 // and sparse kernels, big-integer by integer, multiprecision, complex, list, function,
 // object, set, hash-table, array, string and interval operands) are refused as undefined.
 #include "arith/elementwise.h"
-#include "arith/kernels.h"
+#include "arith/numeric_kernels.h"
 #include "arith/kindpair.h"
 #include "arith/product.h"
 

@@ -2,7 +2,7 @@
 // subsystems call directly.
 #include <cstring>
 #include "arith/elementwise.h"
-#include "arith/kernels.h"
+#include "arith/numeric_kernels.h"
 
 using namespace arith;
 

@@ -1,8 +1,8 @@
 // Operand-reusing +, - and *: the result is written into an unlinked temporary operand of
 // the result's kind and shape instead of a new record; otherwise the plain kernel runs.
 #include "arith/elementwise.h"
-#include "arith/kernels.h"
-#include "arith/optables.h"
+#include "arith/numeric_kernels.h"
+#include "arith/class_tables.h"
 #include "arith/product.h"
 
 using namespace arith;

@@ -1,7 +1,7 @@
 // Binary - on the numeric storage classes, the real conversion differences and the
 // differences of a number or matrix minus a range.
 #include "arith/elementwise.h"
-#include "arith/kernels.h"
+#include "arith/numeric_kernels.h"
 
 using namespace arith;
 

@@ -1,7 +1,7 @@
 // Compound assignment and increments of local variables, their real-scalar fast forms, and
 // the postfix increment of any other l-value.
 #include <initializer_list>
-#include "arith/optables.h"
+#include "arith/class_tables.h"
 #include "assign/assign.h"
 #include "assign/inplace.h"
 #include "executor/errors.h"

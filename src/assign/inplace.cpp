@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <type_traits>
-#include "arith/optables.h"
+#include "arith/class_tables.h"
 #include "assign/growth.h"
 #include "executor/errors.h"
 #include "executor/variables.h"

@@ -3,7 +3,7 @@
 #include "eval/compare.h"
 #include "eval/opnodes.h"
 #include "executor/errors.h"
-#include "executor/opcodes.h"
+#include "core/opcodes.h"
 #include "values/clone.h"
 #include "values/hash.h"
 #include "values/objects.h"

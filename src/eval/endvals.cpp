@@ -1,6 +1,6 @@
 // Lengths and last indices (# and $), membership and subset operators.
 #include "eval/endvals.h"
-#include "arith/optables.h"
+#include "arith/class_tables.h"
 #include "eval/conditions.h"
 #include "eval/opnodes.h"
 #include "executor/errors.h"

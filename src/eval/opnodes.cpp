@@ -2,7 +2,7 @@
 // temporaries released after the kernel has run.
 #include "eval/opnodes.h"
 #include <cstdint>
-#include "arith/optables.h"
+#include "arith/class_tables.h"
 #include "executor/errors.h"
 #include "executor/variables.h"
 #include "values/construct.h"

@@ -5,7 +5,7 @@
 #include "eval/listlit.h"
 #include "executor/errors.h"
 #include "executor/funcrec.h"
-#include "executor/opcodes.h"
+#include "core/opcodes.h"
 #include "frontend/tree.h"
 
 Matrix* makePartialFunc(PcNode* node) {

@@ -1,5 +1,5 @@
 // The operation table and the variant-routine table, filled at start-up.
-#include "executor/optable.h"
+#include "executor/routine_table.h"
 #include <string>
 #include "assign/assign.h"
 #include "assign/idxstmt.h"

@@ -1,6 +1,6 @@
 // The operation table: the routine of every opcode, and the variant routines the parser installs.
 #pragma once
-#include "executor/opcodes.h"
+#include "core/opcodes.h"
 #include "values/matrix.h"
 
 struct PcNode;

@@ -1,6 +1,6 @@
 // Call sites of user functions: calls through globals, locals, `this` and named arguments.
 #include "executor/ufcall.h"
-#include "arith/optables.h"
+#include "arith/class_tables.h"
 #include "builtins/bftable.h"
 #include "executor/calls.h"
 #include "executor/errors.h"

@@ -1,7 +1,7 @@
 // Global variables: one namespace for commands, scripts and functions, hashed by name.
 #include "frontend/globals.h"
 #include "executor/errors.h"
-#include "executor/opcodes.h"
+#include "core/opcodes.h"
 #include "frontend/symbols.h"
 #include "frontend/tree.h"
 #include "values/construct.h"

@@ -5,7 +5,7 @@
 #include "frontend/atoms.h"
 #include "frontend/input.h"
 #include "frontend/keywords.h"
-#include "frontend/optables.h"
+#include "frontend/operators.h"
 #include "frontend/parser.h"
 #include "frontend/symbols.h"
 #include "frontend/tree.h"

@@ -1,6 +1,6 @@
 // Operator tables: the operator of each token kind, operator priorities, and re-coding of nodes.
-#include "frontend/optables.h"
-#include "executor/optable.h"
+#include "frontend/operators.h"
+#include "executor/routine_table.h"
 #include "frontend/input.h"
 #include "frontend/keywords.h"
 #include "frontend/scopes.h"

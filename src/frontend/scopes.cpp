@@ -3,7 +3,7 @@
 #include <string>
 #include "console/console.h"
 #include "executor/exits.h"
-#include "executor/optable.h"
+#include "executor/routine_table.h"
 #include "frontend/index.h"
 #include "frontend/input.h"
 #include "frontend/parser.h"

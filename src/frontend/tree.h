@@ -1,8 +1,8 @@
 // Executable nodes, their pool, and the building of statement code from statement nodes.
 #pragma once
 #include <cstdint>
-#include "executor/opcodes.h"
-#include "executor/optable.h"
+#include "core/opcodes.h"
+#include "executor/routine_table.h"
 #include "values/matrix.h"
 
 struct InstNode;

@@ -2,7 +2,7 @@
 #include "values/clone.h"
 #include <cmath>
 #include <cstring>
-#include "arith/optables.h"
+#include "arith/class_tables.h"
 #include "builtins/bfunc.h"
 #include "executor/exits.h"
 #include "executor/funcrec.h"

@@ -2,7 +2,7 @@
 #include "values/matpower.h"
 #include <cstring>
 #include <utility>
-#include "arith/optables.h"
+#include "arith/class_tables.h"
 #include "linalg/kernels.h"
 #include "values/clone.h"
 #include "values/construct.h"

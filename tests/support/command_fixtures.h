@@ -4,7 +4,7 @@
 #include <string>
 #include "executor/exec.h"
 #include "executor/exits.h"
-#include "executor/optable.h"
+#include "executor/routine_table.h"
 #include "frontend/tree.h"
 #include "support/recent_lines.h"
 #include "support/tree_text.h"

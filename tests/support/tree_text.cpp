@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 #include "executor/exits.h"
-#include "executor/opcodes.h"
-#include "executor/optable.h"
+#include "core/opcodes.h"
+#include "executor/routine_table.h"
 #include "frontend/globals.h"
 #include "frontend/input.h"
 #include "frontend/scopes.h"

@@ -5,9 +5,9 @@
 #include <functional>
 #include <string>
 #include <vector>
-#include "arith/kernels.h"
+#include "arith/numeric_kernels.h"
 #include "arith/kindpair.h"
-#include "arith/optables.h"
+#include "arith/class_tables.h"
 #include "executor/exits.h"
 #include "support/recent_lines.h"
 #include "support/values_builders.h"

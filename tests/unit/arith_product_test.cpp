@@ -6,8 +6,8 @@
 #include <random>
 #include <string>
 #include <vector>
-#include "arith/kernels.h"
-#include "arith/optables.h"
+#include "arith/numeric_kernels.h"
+#include "arith/class_tables.h"
 #include "arith/product.h"
 #include "executor/exits.h"
 #include "support/recent_lines.h"

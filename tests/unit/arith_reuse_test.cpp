@@ -7,8 +7,8 @@
 #include <functional>
 #include <string>
 #include <vector>
-#include "arith/kernels.h"
-#include "arith/optables.h"
+#include "arith/numeric_kernels.h"
+#include "arith/class_tables.h"
 #include "executor/exits.h"
 #include "support/recent_lines.h"
 #include "support/values_builders.h"

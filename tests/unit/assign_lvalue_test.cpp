@@ -7,7 +7,7 @@
 #include "assign/lvalue.h"
 #include "executor/exec.h"
 #include "executor/exits.h"
-#include "executor/optable.h"
+#include "executor/routine_table.h"
 #include "executor/variables.h"
 #include "frontend/globals.h"
 #include "frontend/scopes.h"

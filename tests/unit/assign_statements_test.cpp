@@ -8,7 +8,7 @@
 #include "assign/assign.h"
 #include "executor/exec.h"
 #include "executor/exits.h"
-#include "executor/optable.h"
+#include "executor/routine_table.h"
 #include "executor/funcrec.h"
 #include "executor/funcstack.h"
 #include "executor/variables.h"

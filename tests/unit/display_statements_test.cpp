@@ -5,7 +5,7 @@
 #include "console/console.h"
 #include "console/screen.h"
 #include "eval/stmtval.h"
-#include "executor/opcodes.h"
+#include "core/opcodes.h"
 #include "executor/variables.h"
 #include "frontend/scopes.h"
 #include "frontend/tree.h"

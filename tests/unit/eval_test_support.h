@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 #include "executor/exits.h"
-#include "executor/optable.h"
+#include "executor/routine_table.h"
 #include "executor/variables.h"
 #include "frontend/scopes.h"
 #include "frontend/symbols.h"

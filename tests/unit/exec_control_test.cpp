@@ -11,7 +11,7 @@
 #include "executor/exec.h"
 #include "executor/exits.h"
 #include "executor/funcstack.h"
-#include "executor/optable.h"
+#include "executor/routine_table.h"
 #include "executor/variables.h"
 #include "frontend/input.h"
 #include "frontend/scopes.h"

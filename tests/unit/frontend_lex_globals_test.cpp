@@ -5,7 +5,7 @@
 #include <string>
 
 #include "executor/exits.h"
-#include "executor/opcodes.h"
+#include "core/opcodes.h"
 #include "frontend/globals.h"
 #include "frontend/start_tables.h"
 #include "frontend/symbols.h"

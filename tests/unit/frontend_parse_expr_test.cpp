@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "executor/opcodes.h"
+#include "core/opcodes.h"
 #include "builtins/bfunc.h"
-#include "executor/optable.h"
+#include "executor/routine_table.h"
 #include "frontend/globals.h"
 #include "frontend/parser.h"
 #include "frontend/scopes.h"

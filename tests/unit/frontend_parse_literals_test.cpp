@@ -7,7 +7,7 @@
 
 #include "builtins/bfunc.h"
 #include "executor/exits.h"
-#include "executor/opcodes.h"
+#include "core/opcodes.h"
 #include "frontend/literals.h"
 #include "frontend/parser.h"
 #include "frontend/statements.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "executor/exits.h"
-#include "executor/opcodes.h"
+#include "core/opcodes.h"
 #include "frontend/parser.h"
 #include "frontend/scopes.h"
 #include "frontend/symbols.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "executor/exits.h"
-#include "executor/opcodes.h"
+#include "core/opcodes.h"
 #include "frontend/scopes.h"
 #include "frontend/statements.h"
 #include "frontend/symbols.h"

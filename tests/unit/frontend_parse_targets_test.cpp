@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "executor/opcodes.h"
+#include "core/opcodes.h"
 #include "frontend/globals.h"
 #include "frontend/index.h"
 #include "frontend/symbols.h"

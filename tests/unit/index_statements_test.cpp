@@ -6,7 +6,7 @@
 #include "builtins/bfunc.h"
 #include "executor/exec.h"
 #include "executor/exits.h"
-#include "executor/optable.h"
+#include "executor/routine_table.h"
 #include "executor/variables.h"
 #include "frontend/scopes.h"
 #include "frontend/symbols.h"

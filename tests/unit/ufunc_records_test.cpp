@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include "executor/argdomains.h"
 #include "executor/funcrec.h"
-#include "executor/optable.h"
+#include "executor/routine_table.h"
 #include "frontend/scopes.h"
 #include "frontend/symbols.h"
 #include "frontend/tree.h"
