@@ -5,6 +5,7 @@
 #include "builtins/bftable.h"
 #include "builtins/matdata_bf.h"
 #include "builtins/misc_bf.h"
+#include "builtins/screen_bf.h"
 #include "builtins/text_bf.h"
 #include "linalg/fft_bf.h"
 #include "math/cspline_bf.h"
@@ -433,21 +434,21 @@ constexpr BfRegistration kBuiltinRegistrations[] = {
     {"convert", convert_bf_maintainer},
     {"_sparse", nullptr},
     {"objsizes", objsizes_bf_maintainer},
-    {"screen_init", nullptr},
-    {"screen_end", nullptr},
-    {"screen_getch", nullptr},
-    {"screen_erase", nullptr},
-    {"screen_paint", nullptr},
-    {"screen_putch", nullptr},
+    {"screen_init", screen_init_bf_maintainer},
+    {"screen_end", screen_end_bf_maintainer},
+    {"screen_getch", screen_getch_bf_maintainer},
+    {"screen_erase", screen_erase_bf_maintainer},
+    {"screen_paint", screen_paint_bf_maintainer},
+    {"screen_putch", screen_putch_bf_maintainer},
     // 360-368
-    {"screen_drawbox", nullptr},
-    {"screen_size", nullptr},
-    {"screen_resize", nullptr},
-    {"screen_drawtext", nullptr},
-    {"screen_moveto", nullptr},
-    {"screen_getyx", nullptr},
-    {"screen_setcolor", nullptr},
-    {"screen_refresh", nullptr},
+    {"screen_drawbox", screen_drawbox_bf_maintainer},
+    {"screen_size", screen_size_bf_maintainer},
+    {"screen_resize", screen_resize_bf_maintainer},
+    {"screen_drawtext", screen_drawtext_bf_maintainer},
+    {"screen_moveto", screen_moveto_bf_maintainer},
+    {"screen_getyx", screen_getyx_bf_maintainer},
+    {"screen_setcolor", screen_setcolor_bf_maintainer},
+    {"screen_refresh", screen_refresh_bf_maintainer},
     {"sleep", sleep_bf_maintainer},
 };
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <iterator>
 #include "core/output.h"
+#include "console/modes.h"
 #include "console/screen.h"
 #include "builtins/varlist.h"
 #include "executor/errors.h"
@@ -91,27 +92,6 @@ void showTextFile(FILE* f) {
 void printAfterBreak(const char* text) {
   xPrintLineBrk(1, VS_OUTPUT_LINE);
   xPrint("%s", text);
-}
-
-// Shell and worksheet mode alternate; from screen mode the console goes back to shell mode.
-// The new prompt of shell mode goes below the lines that follow the current command.
-void toggleConsoleMode() {
-  if (cwmode == CWMODE_SHELL) {
-    cwmode = CWMODE_WORKSHEET;
-    return;
-  }
-  vsline* after = vscr.cmdLast ? vscr.cmdLast->next : nullptr;
-  if (!after || after->type != VS_FREE_LINE) {
-    while (vscr.currentLine->next && vscr.currentLine->next->type != VS_FREE_LINE) {
-      vscr.currentLine = vscr.currentLine->next;
-      if (++vscr.cursorRow >= vscr.rows) {
-        vscr.topLine = vscr.topLine->next;
-        --vscr.cursorRow;
-      }
-    }
-  }
-  initVideoBuf();
-  cwmode = CWMODE_SHELL;
 }
 
 // ---- the commands ----
@@ -223,7 +203,7 @@ Matrix* mem_bf(PcNode*) {
 }
 
 Matrix* chmode_bf(PcNode*) {
-  toggleConsoleMode();
+  reset_cwmode(-1);
   return theNullMat();
 }
 

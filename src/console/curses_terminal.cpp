@@ -74,6 +74,7 @@ class CursesTerminal : public Terminal {
       if (static_cast<unsigned char>(c) < 32 || c == 127) c = ' ';
     attr_t a = COLOR_PAIR(attr & TERM_ATTR_PAIR_MASK);
     if (attr & TERM_ATTR_BOLD) a |= A_BOLD;
+    if (attr & TERM_ATTR_REVERSE) a |= A_REVERSE;
     wattrset(stdscr, a);
     mvwaddnstr(stdscr, row, col, buf_.data(), n);
     wattrset(stdscr, COLOR_PAIR(TERM_PAIR_PLAIN));
@@ -86,6 +87,44 @@ class CursesTerminal : public Terminal {
   }
 
   void refresh() override { wrefresh(stdscr); }
+
+  void setCursorVisible(bool on) override { curs_set(on ? 1 : 0); }
+
+  // Only this read does not wait: the console's key loop keeps blocking between keys.
+  int pollKey() override {
+    nodelay(stdscr, TRUE);
+    int k = wgetch(stdscr);
+    nodelay(stdscr, FALSE);
+    return k == ERR ? -1 : k;
+  }
+
+  void definePair(int pair, TermColour fg) override {
+    if (has_colors() && pair > 0 && pair < COLOR_PAIRS) init_pair(static_cast<short>(pair), fg, COLOR_BLACK);
+  }
+
+  void drawGlyph(int row, int col, TermGlyph g, int attr) override {
+    if (row < 0 || row >= rows() || col < 0 || col >= cols()) return;
+    chtype ch = ACS_HLINE;
+    switch (g) {
+      case TermGlyph::HLINE: ch = ACS_HLINE; break;
+      case TermGlyph::VLINE: ch = ACS_VLINE; break;
+      case TermGlyph::ULCORNER: ch = ACS_ULCORNER; break;
+      case TermGlyph::LLCORNER: ch = ACS_LLCORNER; break;
+      case TermGlyph::LRCORNER: ch = ACS_LRCORNER; break;
+      case TermGlyph::URCORNER: ch = ACS_URCORNER; break;
+    }
+    chtype a = COLOR_PAIR(attr & TERM_ATTR_PAIR_MASK);
+    if (attr & TERM_ATTR_BOLD) a |= A_BOLD;
+    if (attr & TERM_ATTR_REVERSE) a |= A_REVERSE;
+    mvwaddch(stdscr, row, col, ch | a);
+  }
+
+  void cursorPosition(int* row, int* col) override {
+    int r, c;
+    getyx(stdscr, r, c);
+    *row = r;
+    *col = c;
+  }
 
  private:
   bool started_ = false;

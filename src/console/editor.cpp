@@ -1,6 +1,7 @@
 // The line editor: editing steps on the buffer lines, the key table and loop, and the character source.
 #include "console/editor.h"
 #include <cstring>
+#include "console/modes.h"
 #include "core/output.h"
 #include "console/screen.h"
 #include "console/terminal.h"
@@ -213,7 +214,7 @@ int cmd_enter() {
   vscr.cursorCol = l->length;
   brkVbLine();
   vscr.cmdReady = 1;
-  // Worksheet mode also removes the command's old output here.
+  if (cwmode == CWMODE_WORKSHEET) worksheetDropOldOutput();
   if (cmdbuffstat == 1 && vscr.edited && l->type != VS_INPUT_LINE) {
     // Lines the parser has already read may have changed: parse the command again from its start.
     cmdbuffstat = 0;

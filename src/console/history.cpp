@@ -1,6 +1,7 @@
 // The command history: recording commands, and recalling them with Up and Down in place of the command.
 #include <cstring>
 #include "console/editor.h"
+#include "console/modes.h"
 #include "console/screen.h"
 #include "core/exits.h"
 #include "frontend/input.h"
@@ -132,12 +133,12 @@ void updateVB(CmdHistEntry* entry) {
 }
 
 void cmd_up() {
+  if (cwmode == CWMODE_WORKSHEET) return worksheetUp();
   if (!vscr.cmdFirst) return;
   if (vscr.currentLine != vscr.cmdFirst) {
     vbUpward();
     return;
   }
-  // Worksheet mode walks over earlier commands instead.
   CmdHistEntry* e = cmdhist.current;
   if (!e || e == cmdhist.head || entryLineCount(e) < 1) return;
   updateVB(e);
@@ -146,6 +147,7 @@ void cmd_up() {
 }
 
 void cmd_down() {
+  if (cwmode == CWMODE_WORKSHEET) return worksheetDown();
   if (!vscr.cmdLast) return;
   if (vscr.currentLine != vscr.cmdLast) {
     vbDownward();

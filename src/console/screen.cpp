@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include "console/modes.h"
 #include "core/output.h"
 #include "console/terminal.h"
 #include "values/memory.h"
@@ -71,23 +72,6 @@ vsline* recycleOldestLine() {
   l->prev = l->next = nullptr;
   return l;
 }
-
-}  // namespace
-
-// UNBUILT: the colouring of line groups, which console/ brings; until then a group of lines
-// is drawn plainly from column 0.
-void displayLineGroup(int row, vsline* first, vsline* last, int mode) {
-  Terminal* t = currentTerminal();
-  for (vsline* l = first;; l = l->next, ++row) {
-    if (mode != REDRAW_CURRENT_LINE || l == vscr.currentLine) {
-      if (mode == REDRAW_CURRENT_LINE) t->clearLine(row);
-      t->drawText(row, 0, l->text, l->length, termAttr(TERM_PAIR_PLAIN));
-    }
-    if (l == last) break;
-  }
-}
-
-namespace {
 
 void formatInto(const char* fmt, va_list ap, int* reported) {
   // Formatted through a copy so that arguments pointing into opbuff stay valid.
@@ -250,7 +234,8 @@ void saveVsLine(vsline* a, vsline* b) {
 
 void initVideoBuf() {
   if (cwmode == CWMODE_SCREEN) return;
-  // Worksheet mode moves on to the next command of the sheet instead; it builds on this.
+  // Worksheet mode moves on to the next command of the sheet when there is one.
+  if (cwmode == CWMODE_WORKSHEET && worksheetNewPrompt()) return;
   addlnbrk(0, VS_CMD_LINE, 0);
   printStr(">> ", 0);
   vscr.cmdFirst = vscr.cmdLast = vscr.readLine = vscr.currentLine;
@@ -290,16 +275,6 @@ void reDrawWindow(int mode) {
   vscr.lastRedraw = clock();
   t->refresh();
   vscr.windowCurrent = 1;
-}
-
-void drawCurrentCmdLine() {
-  if (cwmode == CWMODE_SCREEN) return;
-  Terminal* t = currentTerminal();
-  vsline* l = vscr.currentLine;
-  t->clearLine(vscr.cursorRow);
-  t->drawText(vscr.cursorRow, 0, l->text, l->length, termAttr(TERM_PAIR_PLAIN));
-  t->moveCursor(vscr.cursorRow, vscr.cursorCol);
-  t->refresh();
 }
 
 void placeCursor() {

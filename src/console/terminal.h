@@ -13,11 +13,20 @@ constexpr int KEY_CODE_RESIZE = 410;
 // Drawing attributes, independent of curses: a colour pair in the low byte, bold as a flag.
 constexpr int TERM_ATTR_PAIR_MASK = 0xff;
 constexpr int TERM_ATTR_BOLD = 0x100;
+constexpr int TERM_ATTR_REVERSE = 0x200;
 constexpr int termAttr(int pair, bool bold = false) {
   return (pair & TERM_ATTR_PAIR_MASK) | (bold ? TERM_ATTR_BOLD : 0);
 }
 // The console's plain text: the window background pair.
 constexpr int TERM_PAIR_PLAIN = 14;
+
+// Foreground colours of pairs (the eight colours every colour terminal has).
+enum TermColour : short {
+  TERM_BLACK = 0, TERM_RED = 1, TERM_GREEN = 2, TERM_YELLOW = 3,
+  TERM_BLUE = 4, TERM_MAGENTA = 5, TERM_CYAN = 6, TERM_WHITE = 7
+};
+// The terminal's line-drawing characters, for boxes.
+enum class TermGlyph { HLINE, VLINE, ULCORNER, LLCORNER, LRCORNER, URCORNER };
 
 class Terminal {
  public:
@@ -33,6 +42,13 @@ class Terminal {
   virtual void drawText(int row, int col, const char* text, int n, int attr) = 0;
   virtual void moveCursor(int row, int col) = 0;
   virtual void refresh() = 0;
+
+  // Direct drawing by scripts in screen mode; the console's own drawing does not use these.
+  virtual void setCursorVisible(bool) {}
+  virtual int pollKey() { return -1; }  // a waiting key, or -1 at once when there is none
+  virtual void definePair(int, TermColour) {}  // foreground on black
+  virtual void drawGlyph(int, int, TermGlyph, int) {}
+  virtual void cursorPosition(int* row, int* col) { *row = *col = 0; }
 };
 
 // The terminal the console uses; the curses one unless a test installed another.

@@ -92,6 +92,7 @@ void resetConsole() {
     t.resize(24, 80);
     resizeWindow();
   }
+  cwmode = CWMODE_SHELL;
   cmdbuffstat = 1;
   charcount = 0;
   READING_INPUT = 0;

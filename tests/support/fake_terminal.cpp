@@ -3,6 +3,7 @@
 
 FakeTerminal::FakeTerminal(int rows, int cols) : rows_(rows), cols_(cols) {
   grid.assign(rows, std::string(cols, ' '));
+  attrs.assign(rows, std::vector<int>(cols, 0));
 }
 
 int FakeTerminal::getKey() {
@@ -12,24 +13,44 @@ int FakeTerminal::getKey() {
   return k;
 }
 
+int FakeTerminal::pollKey() {
+  if (keys.empty()) return -1;
+  int k = keys.front();
+  keys.pop_front();
+  return k;
+}
+
 void FakeTerminal::erase() {
   for (auto& row : grid) row.assign(cols_, ' ');
+  for (auto& row : attrs) row.assign(cols_, 0);
 }
 
 void FakeTerminal::clearLine(int row) {
-  if (row >= 0 && row < rows_) grid[row].assign(cols_, ' ');
+  if (row < 0 || row >= rows_) return;
+  grid[row].assign(cols_, ' ');
+  attrs[row].assign(cols_, 0);
 }
 
-void FakeTerminal::drawText(int row, int col, const char* text, int n, int) {
+void FakeTerminal::drawText(int row, int col, const char* text, int n, int attr) {
   if (row < 0 || row >= rows_) return;
   for (int i = 0; i < n && col + i < cols_; ++i)
-    if (col + i >= 0) grid[row][col + i] = text[i];
+    if (col + i >= 0) {
+      grid[row][col + i] = text[i];
+      attrs[row][col + i] = attr;
+    }
+}
+
+void FakeTerminal::drawGlyph(int row, int col, TermGlyph g, int attr) {
+  static const char kGlyphChars[] = {'-', '|', '+', '+', '+', '+'};  // in TermGlyph order
+  char c = kGlyphChars[static_cast<int>(g)];
+  drawText(row, col, &c, 1, attr);
 }
 
 void FakeTerminal::resize(int rows, int cols) {
   rows_ = rows;
   cols_ = cols;
   grid.assign(rows, std::string(cols, ' '));
+  attrs.assign(rows, std::vector<int>(cols, 0));
 }
 
 void FakeTerminal::type(const std::string& text) {

@@ -11,7 +11,7 @@ struct KeysExhausted {};
 class FakeTerminal : public Terminal {
  public:
   FakeTerminal(int rows = 24, int cols = 80);
-  void start() override {}
+  void start() override { ended = false; }
   void end() override { ended = true; }
   int rows() override { return rows_; }
   int cols() override { return cols_; }
@@ -22,14 +22,23 @@ class FakeTerminal : public Terminal {
   void drawText(int row, int col, const char* text, int n, int attr) override;
   void moveCursor(int row, int col) override { cursorRow = row; cursorCol = col; }
   void refresh() override { ++refreshes; }
+  void setCursorVisible(bool on) override { cursorVisible = on; }
+  int pollKey() override;  // the next queued key, -1 when none is queued
+  void definePair(int pair, TermColour fg) override { pairColour[pair & TERM_ATTR_PAIR_MASK] = fg; }
+  void drawGlyph(int row, int col, TermGlyph g, int attr) override;
+  void cursorPosition(int* row, int* col) override { *row = cursorRow; *col = cursorCol; }
 
   void resize(int rows, int cols);
   void type(const std::string& text);   // each character as a key; '\n' as carriage return
   void press(int key) { keys.push_back(key); }
   std::string rowText(int row) const;   // the drawn row without trailing blanks
+  int attrAt(int row, int col) const { return attrs.at(row).at(col); }
 
   std::deque<int> keys;
   std::vector<std::string> grid;
+  std::vector<std::vector<int>> attrs;  // the attribute each cell was drawn with
+  int pairColour[TERM_ATTR_PAIR_MASK + 1] = {};
+  bool cursorVisible = true;
   int cursorRow = 0, cursorCol = 0, refreshes = 0;
   bool ended = false;
 

@@ -1,0 +1,359 @@
+// Syntax colouring: single tokens from the lexer's table, matching of brackets and blocks across
+// the lines of a command, and the drawing of line groups in the colours of their tokens.
+#include "console/colouring.h"
+#include <algorithm>
+#include <bitset>
+#include <cstring>
+#include <vector>
+#include "console/screen.h"
+#include "console/terminal.h"
+#include "frontend/keywords.h"
+#include "frontend/lexer.h"
+#include "values/vector.h"
+
+int syntax_highlight = 1;
+
+const int syntax_attrs[N_SYNTAX_CLASSES] = {
+    termAttr(0),        termAttr(1, true),  termAttr(2, true),  termAttr(3, true),
+    termAttr(4, true),  termAttr(5, true),  termAttr(6),        termAttr(7, true),
+    termAttr(8, true),  termAttr(9, true),  termAttr(10, true), termAttr(11, true),
+    termAttr(12, true), termAttr(13, true), termAttr(14),       termAttr(15),
+    termAttr(16),       termAttr(17),       termAttr(18),       termAttr(19),
+    termAttr(20),       termAttr(21),       termAttr(22),       termAttr(23),
+    termAttr(24),       termAttr(25),
+};
+
+namespace {
+
+// ---- single tokens ----
+
+// The class of each final state of the lexer that is not a word or a comment; unlisted: operator.
+struct FinalClass {
+  int state;
+  int cls;
+};
+const FinalClass kFinalClasses[] = {
+    {TK_NUMBER, SC_NUMBER},      {TK_NUMBER_CONT, SC_REGEX},  {TK_IMAG, SC_SUFFIXED_NUMBER},
+    {TK_INTNUM, SC_SUFFIXED_NUMBER}, {TK_BIGINT, SC_SUFFIXED_NUMBER}, {TK_MPF, SC_SUFFIXED_NUMBER},
+    {TK_REGEX, SC_REGEX},        {TK_SUBST, SC_REGEX},        {TK_TRANSLIT, SC_REGEX},
+    {TK_SQSTRING, SC_STRING},    {TK_STRING, SC_STRING},      {TK_SEMICOLON, SC_SEMICOLON},
+    {TK_RPAR, SC_RPAR},          {TK_RBRACKET, SC_RBRACKET},  {TK_RBRACE, SC_RBRACE},
+    {TK_LPAR, SC_LPAR},          {TK_LPAR_MINUS, SC_LPAR},    {TK_LBRACKET, SC_LBRACKET},
+    {TK_LBRACE, SC_LBRACE},      {TK_NEWLINE, SC_WHITE},
+};
+
+// Keywords with a class of their own; every other keyword is SC_KEYWORD.
+struct KeywordClass {
+  int code;
+  int cls;
+};
+const KeywordClass kKeywordClasses[] = {
+    {KW_END, SC_END},       {KW_WHILE, SC_WHILE},       {KW_UNTIL, SC_UNTIL},
+    {KW_BREAK, SC_JUMP},    {KW_CONTINUE, SC_JUMP},     {KW_RETURN, SC_JUMP},
+    {KW_ELSE, SC_ELSE},     {KW_ELSEIF, SC_ELSEIF},
+};
+
+// Characters the statement start has no transition for, which the colouring reads as
+// operators all the same: the parser sees them after an operand or operator.
+constexpr char kOperatorStarts[] = "=@<|";
+
+// Lexer states the scan needs to recognise, found from the table itself.
+struct ScanStates {
+  bool ready = false;
+  int lineComment = 0;
+  std::bitset<LEX_NSTATES> blockComment;
+};
+
+// The states inside a block comment are those reached from its opening before it closes.
+const ScanStates& scanStates() {
+  static ScanStates s;
+  if (s.ready) return s;
+  // Before the lexer table is built nothing can be recognised; it is asked again later.
+  if (lexMachine(LEX_START_STMT, ' ') != LEX_START_STMT) return s;
+  s.lineComment = lexMachine(LEX_START_STMT, '%');
+  int open = lexMachine(lexMachine(LEX_START_STMT, '/'), '*');
+  std::vector<int> todo{open};
+  s.blockComment.set(static_cast<size_t>(open));
+  while (!todo.empty()) {
+    int st = todo.back();
+    todo.pop_back();
+    for (int c = 0; c < 128; ++c) {
+      int n = lexMachine(st, c);
+      if (n == LEX_NO_TRANSITION || n < LEX_NFINAL || n == LEX_START_STMT || n >= LEX_NSTATES) continue;
+      if (!s.blockComment.test(static_cast<size_t>(n))) {
+        s.blockComment.set(static_cast<size_t>(n));
+        todo.push_back(n);
+      }
+    }
+  }
+  s.ready = true;
+  return s;
+}
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+int wordClass(const char* text, int len) {
+  // The keyword test needs at most the longest keyword and the character after it.
+  char word[16];
+  int n = std::min(len, static_cast<int>(sizeof word) - 1);
+  std::memcpy(word, text, static_cast<size_t>(n));
+  word[n] = 0;
+  int code = isKeywordH(word);
+  if (code == KW_NONE) return SC_IDENT;
+  for (const KeywordClass& k : kKeywordClasses)
+    if (k.code == code) return k.cls;
+  return SC_KEYWORD;
+}
+
+SingleToken finalToken(const char* text, int pos, int state, int length) {
+  if (state == TK_WORD) return {wordClass(text + pos, length), length};
+  if (state == TK_LPAR_MINUS) return {SC_LPAR, length - 1};  // "(" one character shorter
+  for (const FinalClass& f : kFinalClasses)
+    if (f.state == state) return {f.cls, length};
+  return {SC_OPERATOR, length};
+}
+
+}  // namespace
+
+SingleToken readSingleToken(const char* text, int pos, int last) {
+  if (pos > last) return {SC_ERROR, 0};
+  if (isBlank(text[pos])) {
+    int i = pos;
+    while (i <= last && isBlank(text[i])) ++i;
+    return {SC_WHITE, i - pos};
+  }
+  const ScanStates& ss = scanStates();
+  int whole = last - pos + 1;
+  if (!ss.ready) return {SC_WHITE, whole};
+  int state = LEX_START_STMT;
+  for (int i = pos;; ++i) {
+    bool past = i > last;  // a blank stands after the last character
+    int c = past ? ' ' : static_cast<unsigned char>(text[i]);
+    int next = lexMachine(state, c);
+    if (state == LEX_START_STMT && next == LEX_NO_TRANSITION && c && std::strchr(kOperatorStarts, c))
+      next = lexMachine(LEX_AFTER_OPERATOR, c);
+    if (next == ss.lineComment) return {SC_COMMENT, whole};
+    if (ss.blockComment.test(static_cast<size_t>(state)) && next == LEX_START_STMT)
+      return {SC_COMMENT, i - pos + 1};
+    if (next == LEX_NO_TRANSITION) return {SC_ERROR, std::min(i - pos + 1, whole)};
+    if (next < LEX_NFINAL) {
+      // States 1..29 end before the character; the half arrows one earlier, as "<" or ">".
+      if (next == TK_LARROW_HALF || next == TK_RARROW_HALF) return {SC_OPERATOR, i - pos - 1};
+      int len = next >= 1 && next <= 29 ? i - pos : i - pos + 1;
+      return finalToken(text, pos, next, std::min(len, whole));
+    }
+    if (past) {
+      bool inComment = next < LEX_NSTATES && ss.blockComment.test(static_cast<size_t>(next));
+      return {inComment ? SC_COMMENT : SC_UNFINISHED, whole};
+    }
+    state = next;
+  }
+}
+
+namespace {
+
+// ---- compound tokens ----
+
+enum OpenerKind : uint8_t { NOT_OPENER, OPEN_PAR, OPEN_BRACKET, OPEN_BRACE, OPEN_BLOCK, OPEN_DO, OPEN_LOOP };
+
+struct ColToken {
+  int line;        // index of its line in the group
+  int col, len;
+  int cls;         // class of the token alone
+  int kw;          // keyword code, KW_NONE for other tokens
+  OpenerKind opener;
+  bool tail;       // a "while" or "until" ending a do block on its line
+  int match;       // index of the closer of an opener; -1 when none
+};
+
+// Keywords whose block ends with "end".
+constexpr int kEndBlocks[] = {KW_IF, KW_FOR, KW_FUNCTION, KW_UNLESS, KW_CLASS, KW_AUTOMATON, KW_CONDITIONAL};
+// Blocks that break and continue may leave, and those that end the search for one.
+constexpr int kLoopBlocks[] = {KW_FOR, KW_WHILE, KW_UNTIL, KW_DO};
+constexpr int kDefinitionBlocks[] = {KW_FUNCTION, KW_CLASS, KW_AUTOMATON, KW_CONDITIONAL};
+
+template <size_t N>
+bool among(const int (&set)[N], int code) {
+  return std::find(std::begin(set), std::end(set), code) != std::end(set);
+}
+
+OpenerKind openerKind(const ColToken& t) {
+  switch (t.cls) {
+    case SC_LPAR: return OPEN_PAR;
+    case SC_LBRACKET: return OPEN_BRACKET;
+    case SC_LBRACE: return OPEN_BRACE;
+    case SC_WHILE: case SC_UNTIL: return OPEN_LOOP;
+    case SC_KEYWORD:
+      if (t.kw == KW_DO) return OPEN_DO;
+      return among(kEndBlocks, t.kw) ? OPEN_BLOCK : NOT_OPENER;
+    default: return NOT_OPENER;
+  }
+}
+
+std::vector<ColToken> toks;     // the tokens of the group being drawn
+std::vector<vsline*> groupLines;
+
+bool closes(const ColToken& o, const ColToken& t) {
+  switch (o.opener) {
+    case OPEN_PAR: return t.cls == SC_RPAR;
+    case OPEN_BRACKET: return t.cls == SC_RBRACKET;
+    case OPEN_BRACE: return t.cls == SC_RBRACE;
+    case OPEN_BLOCK: case OPEN_LOOP: return t.cls == SC_END;
+    // A "while" or "until" that is a loop of its own does not end the do block.
+    case OPEN_DO: return (t.cls == SC_WHILE || t.cls == SC_UNTIL) && t.match < 0;
+    default: return false;
+  }
+}
+
+// Each opener's closer, nested compounds skipped whole. Openers are done from the last one
+// back, so the compounds inside an opener are known when its search passes them.
+void readCompTokens() {
+  int n = static_cast<int>(toks.size());
+  for (int i = n - 1; i >= 0; --i) {
+    ColToken& o = toks[i];
+    if (!o.opener) continue;
+    for (int j = i + 1; j < n;) {
+      const ColToken& t = toks[j];
+      if (o.opener == OPEN_LOOP && t.cls == SC_SEMICOLON && t.line == o.line) {
+        o.tail = true;
+        break;
+      }
+      if (closes(o, t)) {
+        o.match = j;
+        break;
+      }
+      j = t.opener && t.match >= 0 ? t.match + 1 : j + 1;
+    }
+  }
+}
+
+bool isKeywordClass(int cls) {
+  return cls == SC_KEYWORD || (cls >= SC_UNTIL && cls <= SC_END) || cls >= SC_JUMP;
+}
+
+void scanGroup(vsline* first, int start, vsline* last, int lastPos) {
+  toks.clear();
+  groupLines.clear();
+  int li = 0;
+  for (vsline* l = first; l; l = l->next, ++li) {
+    groupLines.push_back(l);
+    int col = l == first ? start : 0;
+    int end = l == last ? std::min(lastPos, l->length - 1) : l->length - 1;
+    auto push = [&](int cls, int len) { toks.push_back({li, col, len, cls, KW_NONE, NOT_OPENER, false, -1}); };
+    if (col == 0 && end >= 2 && std::memcmp(l->text, ">> ", 3) == 0) {
+      push(SC_WHITE, 3);
+      col = 3;
+    } else if (col == 0 && end >= 8 && std::memcmp(l->text, "   Error ", 9) == 0) {
+      push(SC_ERROR, 9);
+      col = 9;
+    }
+    while (col <= end) {
+      SingleToken t = readSingleToken(l->text, col, end);
+      if (t.length <= 0) break;
+      push(t.cls, t.length);
+      ColToken& ct = toks.back();
+      if (isKeywordClass(t.cls)) {
+        char word[16];
+        int n = std::min(t.length, 15);
+        std::memcpy(word, l->text + col, static_cast<size_t>(n));
+        word[n] = 0;
+        ct.kw = isKeywordH(word);
+      }
+      ct.opener = openerKind(ct);
+      col += t.length;
+    }
+    if (l == last) break;
+  }
+  readCompTokens();
+}
+
+// ---- drawing ----
+
+void pushBlock(int code) { addIndexVectorElement(block_type_vec, code); }
+void popBlock() {
+  if (block_type_vec->count) --block_type_vec->count;
+}
+int innermostBlock() {
+  uint32_t n = block_type_vec->count;
+  return n ? indexAt(block_type_vec, n - 1) : KW_NONE;
+}
+// A jump keyword is in place inside an open loop of the same body; "return" also directly
+// inside a function or automaton body.
+bool jumpInPlace(int kw) {
+  for (uint32_t k = block_type_vec->count; k-- > 0;) {
+    int code = indexAt(block_type_vec, k);
+    if (among(kLoopBlocks, code)) return true;
+    if (among(kDefinitionBlocks, code)) return kw == KW_RETURN && (code == KW_FUNCTION || code == KW_AUTOMATON);
+  }
+  return false;
+}
+
+bool isBlockOpener(OpenerKind k) { return k == OPEN_BLOCK || k == OPEN_DO || k == OPEN_LOOP; }
+
+}  // namespace
+
+void displayMLText(int row, vsline* first, int start, vsline* last, int lastPos, int mode) {
+  if (!first || !last) return;
+  scanGroup(first, start, last, lastPos);
+  Terminal* t = currentTerminal();
+  block_type_vec->count = 0;
+  static std::vector<int> pending;  // closers of the compounds open at the token drawn
+  pending.clear();
+  if (mode == REDRAW_CURRENT_LINE) {
+    for (size_t k = 0; k < groupLines.size(); ++k)
+      if (groupLines[k] == vscr.currentLine) t->clearLine(row + static_cast<int>(k));
+  }
+  for (int i = 0; i < static_cast<int>(toks.size()); ++i) {
+    const ColToken& tk = toks[i];
+    int cls = tk.cls;
+    if (!pending.empty() && pending.back() == i) {
+      pending.pop_back();
+      // The opener of this closer is the nearest one that matched it.
+      bool block = cls == SC_END || cls == SC_WHILE || cls == SC_UNTIL;
+      cls = block ? SC_MATCHED_BLOCK : SC_MATCHED_PAIR;
+      if (block) popBlock();
+    } else if (tk.opener && tk.match >= 0) {
+      pending.push_back(tk.match);
+      if (isBlockOpener(tk.opener)) {
+        pushBlock(tk.kw);
+        cls = SC_MATCHED_BLOCK;
+      } else {
+        cls = SC_MATCHED_PAIR;
+      }
+    } else if (tk.opener && !tk.tail) {
+      cls = SC_ERROR;
+    } else if (cls == SC_JUMP) {
+      if (!jumpInPlace(tk.kw)) cls = SC_ERROR;
+    } else if (cls == SC_ELSE || cls == SC_ELSEIF) {
+      if (innermostBlock() != KW_IF) cls = SC_ERROR;
+    }
+    int r = row + tk.line;
+    if (r < 0 || r >= vscr.rows) continue;
+    vsline* l = groupLines[static_cast<size_t>(tk.line)];
+    if (mode == REDRAW_CURRENT_LINE && l != vscr.currentLine) continue;
+    t->drawText(r, tk.col, l->text + tk.col, tk.len, syntax_attrs[cls]);
+  }
+  block_type_vec->count = 0;
+}
+
+void displayLineGroup(int row, vsline* first, vsline* last, int mode) {
+  displayMLText(row, first, 0, last, last->length - 1, mode);
+}
+
+void drawCurrentCmdLine() {
+  if (cwmode == CWMODE_SCREEN) return;
+  Terminal* t = currentTerminal();
+  vsline* cur = vscr.currentLine;
+  // The whole command is scanned so that its brackets and blocks match across its lines.
+  int above = 0;
+  vsline* l = vscr.cmdFirst;
+  for (; l && l != cur && l != vscr.cmdLast; l = l->next) ++above;
+  if (l == cur && vscr.cmdLast) {
+    vsline* last = vscr.cmdLast;
+    displayMLText(vscr.cursorRow - above, vscr.cmdFirst, 0, last, last->length - 1, REDRAW_CURRENT_LINE);
+  } else {
+    displayMLText(vscr.cursorRow, cur, 0, cur, cur->length - 1, REDRAW_CURRENT_LINE);
+  }
+  t->moveCursor(vscr.cursorRow, vscr.cursorCol);
+  t->refresh();
+}

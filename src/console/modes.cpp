@@ -1,0 +1,183 @@
+// Console modes and worksheet mode: in a worksheet the arrows walk over earlier commands, Enter
+// re-runs the command under the cursor in place of its old output, and the cursor goes on to
+// the next command below.
+#include "console/modes.h"
+#include "console/direct_screen.h"
+#include "console/editor.h"
+#include "console/screen.h"
+#include "core/exits.h"
+#include "frontend/input.h"
+
+namespace {
+
+bool isCommandLine(const vsline* l) { return l->type == VS_CMD_LINE || l->type == VS_CONT_LINE; }
+bool isOutputLine(const vsline* l) {
+  return l->type == VS_OUTPUT_LINE || l->type == VS_OUTPUT_CONT_LINE || l->type == VS_INPUT_LINE;
+}
+
+// The command a line belongs to: back to its command line, on over its continuation lines.
+vsline* commandStart(vsline* l) {
+  while (l->type == VS_CONT_LINE && l->prev && isCommandLine(l->prev)) l = l->prev;
+  return l;
+}
+vsline* commandEnd(vsline* first) {
+  vsline* l = first;
+  while (l->next && l->next->type == VS_CONT_LINE) l = l->next;
+  return l;
+}
+
+void makeCurrentCommand(vsline* first, vsline* last) {
+  vscr.cmdFirst = first;
+  vscr.cmdLast = last;
+  vscr.readLine = first;
+  vscr.readCol = VS_PREFIX_LEN;
+}
+
+void clearCommandMarkers() { vscr.cmdFirst = vscr.cmdLast = vscr.readLine = nullptr; }
+
+// Text the parser has taken from the old command is void once another command is current.
+void abandonParseIfStarted() {
+  if (!parsingInProgress()) return;
+  cmdbuffstat = 0;
+  vscr.cmdReady = 0;
+  parseError(nullptr);
+}
+
+// One row down, or the window scrolls on its last row; true when it scrolled.
+bool rowDown() {
+  if (vscr.cursorRow < vscr.rows - 1) {
+    ++vscr.cursorRow;
+    return false;
+  }
+  if (vscr.topLine && vscr.topLine->next) vscr.topLine = vscr.topLine->next;
+  return true;
+}
+
+void moveUpLine() {
+  vsline* prev = vscr.currentLine->prev;
+  vscr.currentLine = prev;
+  vscr.cursorCol = prev->length;
+  if (vscr.cursorRow > 0) {
+    --vscr.cursorRow;
+    reDrawWindow(REDRAW_CURRENT_LINE);
+  } else {
+    vscr.topLine = prev;
+    reDrawWindow(REDRAW_FULL);
+  }
+}
+
+void moveDownLine() {
+  vsline* next = vscr.currentLine->next;
+  vscr.currentLine = next;
+  vscr.cursorCol = next->length;
+  bool scrolled = rowDown();
+  reDrawWindow(scrolled ? REDRAW_FULL : REDRAW_CURRENT_LINE);
+}
+
+// From the current line down to the end of the current command; the window is redrawn fully
+// when asked, when it scrolled or when the cursor is on its last row, else the current line.
+void moveToCommandEnd(bool full) {
+  bool scrolled = false;
+  vsline* l = vscr.currentLine;
+  while (l != vscr.cmdLast && l->next) {
+    l = l->next;
+    scrolled |= rowDown();
+  }
+  vscr.currentLine = l;
+  vscr.cursorCol = l->length;
+  reDrawWindow(full || scrolled || vscr.cursorRow == vscr.rows - 1 ? REDRAW_FULL : REDRAW_CURRENT_LINE);
+}
+
+void clearCommandState() { vscr.cmdReady = vscr.edited = vscr.historyWritten = 0; }
+
+}  // namespace
+
+bool cwmode_nodisplay() { return cwmode == CWMODE_SCREEN; }
+
+void reset_cwmode(int mode) {
+  if (mode == -1) mode = cwmode == CWMODE_SHELL ? CWMODE_WORKSHEET : CWMODE_SHELL;
+  if (mode == cwmode) return;
+  if (mode != CWMODE_SHELL) {
+    cwmode = mode;
+    return;
+  }
+  // The shell's prompt goes below every line that follows the current command.
+  vsline* after = vscr.cmdLast ? vscr.cmdLast->next : nullptr;
+  if (!after || after->type != VS_FREE_LINE) {
+    while (vscr.currentLine->next && vscr.currentLine->next->type != VS_FREE_LINE) {
+      vscr.currentLine = vscr.currentLine->next;
+      rowDown();
+    }
+  }
+  // Screen mode leaves nothing drawn, but the console gets its colours and cursor back.
+  if (cwmode == CWMODE_SCREEN) restoreConsoleTerminal();
+  initVideoBuf();  // by the rules of the mode being left
+  cwmode = CWMODE_SHELL;
+}
+
+bool worksheetNewPrompt() {
+  vsline* cur = vscr.currentLine;
+  vsline* next = cur->next;
+  bool startsCommand = next && next->type == VS_CMD_LINE;
+  if (isCommandLine(cur) && cur->length <= VS_PREFIX_LEN) {
+    if (startsCommand) {
+      // The empty line goes and the cursor moves on to the next command of the sheet.
+      if (vscr.topLine == cur) vscr.topLine = next;
+      saveVsLine(cur, cur);
+      vscr.currentLine = next;
+      makeCurrentCommand(next, commandEnd(next));
+      clearCommandState();
+      moveToCommandEnd(true);
+      return true;
+    }
+    // The empty line itself becomes the prompt.
+    eraseVsline(cur);
+    cur->type = VS_CMD_LINE;
+    printStr(">> ", 0);
+    makeCurrentCommand(cur, cur);
+    clearCommandState();
+    reDrawWindow(REDRAW_FULL);
+    return true;
+  }
+  if (!startsCommand) return false;
+  makeCurrentCommand(next, commandEnd(next));
+  clearCommandState();
+  moveToCommandEnd(false);
+  return true;
+}
+
+void worksheetDropOldOutput() {
+  vsline* first = vscr.cmdLast ? vscr.cmdLast->next : nullptr;
+  if (!first || first->type != VS_OUTPUT_LINE) return;
+  vsline* last = first;
+  while (last->next && (last->next->type == VS_OUTPUT_LINE || last->next->type == VS_OUTPUT_CONT_LINE))
+    last = last->next;
+  saveVsLine(first, last);
+}
+
+void worksheetUp() {
+  vsline* cur = vscr.currentLine;
+  vsline* prev = cur->prev;
+  if (cur == vscr.firstLine || !prev || prev->type == VS_FREE_LINE) return;
+  if (isCommandLine(prev) && cur->type != VS_CONT_LINE) {
+    makeCurrentCommand(commandStart(prev), prev);
+    abandonParseIfStarted();
+  } else if (isOutputLine(prev)) {
+    clearCommandMarkers();
+  }
+  moveUpLine();
+}
+
+void worksheetDown() {
+  vsline* cur = vscr.currentLine;
+  vsline* next = cur->next;
+  if (cur == vscr.lastLine || !next || next->type == VS_FREE_LINE) return;
+  if (next->type == VS_CMD_LINE) {
+    makeCurrentCommand(next, commandEnd(next));
+    abandonParseIfStarted();
+    moveToCommandEnd(false);
+    return;
+  }
+  if (isOutputLine(next)) clearCommandMarkers();
+  moveDownLine();
+}
