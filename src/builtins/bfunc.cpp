@@ -39,6 +39,8 @@ Bfunc* makeBf(const char* name, BfBody body, BfMaintainer m, std::initializer_li
 Matrix* autoBf(const char* name, BfBody body, std::initializer_list<InputSpec> inputs, Bfunc* parent,
                uint32_t n) {
   Bfunc* f = makeBf(name, body, nullptr, inputs);
+  // Its inputs were made for it alone: they go with it, and a changed copy gets its own.
+  f->ownsInputs = 1;
   f->attrNames = parent->attrNames;
   uint32_t have = parent->attrValues ? parent->attrValues->count : 0;
   if (n > have) n = have;

@@ -29,8 +29,6 @@ void appendDerived(const DistFamily& F, Bfunc* f, const double* prm) {
   for (uint32_t s = 0; s < SUB_COUNT; ++s) {
     Matrix* sub = s == SUB_PROB ? create_auto_bf2(F.subNames[s], F.subBodies[s], "x1", "x2", f, F.nparams)
                                 : create_auto_bf1(F.subNames[s], F.subBodies[s], "x", f, F.nparams);
-    // Its inputs were made for it alone: they go with it, and a changed copy gets its own.
-    bfOf(sub)->ownsInputs = 1;
     appendMatVecEntry(f->attrValues, sub);
   }
 }
