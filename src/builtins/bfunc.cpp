@@ -107,6 +107,13 @@ void COPY_BF_COMMON(Bfunc* dst, const Bfunc* src) {
   dst->attrNames = src->attrNames;
 }
 
+Bfunc* spawnBfWith(const Bfunc* bf, Vector* parmvec) {
+  Bfunc* f = newBfuncRecord();
+  COPY_BF_COMMON(f, bf);
+  f->attrValues = parmvec;
+  return f;
+}
+
 Bfunc* cloneBfunc(const Bfunc* src) {
   Bfunc* c = newBfuncRecord();
   COPY_BF_COMMON(c, src);

@@ -82,6 +82,9 @@ Bfunc* make_0i0p_bf(const char* name, BfBody body, BfMaintainer m);
 
 // Every field but attrValues from src to dst.
 void COPY_BF_COMMON(Bfunc* dst, const Bfunc* src);
+// What a spawn makes: a new record with every field but attrValues from bf, holding parmvec
+// (its values linked) as its attribute values.
+Bfunc* spawnBfWith(const Bfunc* bf, Vector* parmvec);
 // A new record with every field copied and a new attribute Vector linking the same values.
 Bfunc* cloneBfunc(const Bfunc* src);
 // A record from the small-block pool with every field cleared.

@@ -43,9 +43,7 @@ Bfunc* trivial_bf_maintainer(int mode, Bfunc* bf, Vector* parmvec, Matrix* value
     }
     case BF_SPAWN: {
       if (!parmvec || parmvec->count != bf->nparams) return nullptr;
-      Bfunc* f = newBfuncRecord();
-      COPY_BF_COMMON(f, bf);
-      f->attrValues = parmvec;
+      Bfunc* f = spawnBfWith(bf, parmvec);
       return f;
     }
     default:

@@ -218,9 +218,7 @@ Bfunc* max_bf_maintainer(int mode, Bfunc* bf, Vector* parmvec, Matrix* value, in
       if (!parmvec || parmvec->count != 1) return nullptr;
       if (extract_integer(static_cast<Matrix*>(elementAt(parmvec, 0)), &k) != 1) return nullptr;
       updateMatVecEntry(parmvec, 0, newIntScalarMat(k != 0));
-      Bfunc* f = newBfuncRecord();
-      COPY_BF_COMMON(f, bf);
-      f->attrValues = parmvec;
+      Bfunc* f = spawnBfWith(bf, parmvec);
       return f;
     }
     default:

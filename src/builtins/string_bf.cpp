@@ -138,9 +138,7 @@ Bfunc* strcmp_bf_maintainer(int mode, Bfunc* bf, Vector* parmvec, Matrix* value,
       if (!parmvec || parmvec->count != 1 ||
           static_cast<Matrix*>(elementAt(parmvec, 0))->l2type != L2_REAL_SCALAR)
         return nullptr;
-      Bfunc* f = newBfuncRecord();
-      COPY_BF_COMMON(f, bf);
-      f->attrValues = parmvec;
+      Bfunc* f = spawnBfWith(bf, parmvec);
       return f;
     }
     default:

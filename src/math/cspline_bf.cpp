@@ -88,9 +88,7 @@ Bfunc* cspline_bf_maintainer(int mode, Bfunc* bf, Vector* parmvec, Matrix*, inde
         freeVector(parmvec, ucFreeMatrix);
         xAbort("failed to spawn function");
       }
-      Bfunc* f = newBfuncRecord();
-      COPY_BF_COMMON(f, bf);
-      f->attrValues = parmvec;
+      Bfunc* f = spawnBfWith(bf, parmvec);
       return f;
     }
     default:

@@ -57,9 +57,7 @@ Bfunc* spawn(const DistFamily& F, Bfunc* bf, Vector* parmvec) {
   // Every parameter value is a real scalar, whatever one-element value gave it.
   for (uint32_t k = 0; k < F.nparams; ++k)
     if (attr(parmvec, k)->l2type != L2_REAL_SCALAR) updateMatVecEntry(parmvec, k, newRealScalarMat(prm[k]));
-  Bfunc* f = newBfuncRecord();
-  COPY_BF_COMMON(f, bf);
-  f->attrValues = parmvec;
+  Bfunc* f = spawnBfWith(bf, parmvec);
   appendDerived(F, f, prm);
   return f;
 }

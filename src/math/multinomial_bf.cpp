@@ -104,9 +104,7 @@ Bfunc* multinomial_bf_maintainer(int mode, Bfunc* bf, Vector* parmvec, Matrix* v
       if (!countAcceptable(static_cast<Matrix*>(elementAt(parmvec, 0))) ||
           !probsAcceptable(static_cast<Matrix*>(elementAt(parmvec, 1))))
         return nullptr;
-      Bfunc* f = newBfuncRecord();
-      COPY_BF_COMMON(f, bf);
-      f->attrValues = parmvec;
+      Bfunc* f = spawnBfWith(bf, parmvec);
       return f;
     }
     default:

@@ -160,9 +160,7 @@ Bfunc* rand_bf_maintainer(int mode, Bfunc* bf, Vector* parmvec, Matrix* value, i
     case BF_SPAWN: {
       if (!parmvec || parmvec->count != 1 || !adjustParmvec(parmvec, 1)) return nullptr;
       if (!rangeAcceptable(static_cast<Matrix*>(elementAt(parmvec, 0)))) return nullptr;
-      Bfunc* f = newBfuncRecord();
-      COPY_BF_COMMON(f, bf);
-      f->attrValues = parmvec;
+      Bfunc* f = spawnBfWith(bf, parmvec);
       return f;
     }
     default: {
