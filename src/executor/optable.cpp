@@ -11,6 +11,7 @@
 #include "eval/ref1.h"
 #include "eval/ref2.h"
 #include "eval/listlit.h"
+#include "eval/matentry.h"
 #include "eval/matlit.h"
 #include "eval/opnodes.h"
 #include "eval/partialfunc.h"
@@ -163,6 +164,10 @@ const OprnEntry kOprnRoutines[] = {
     // Indexing.
     {OP_REF, getMatRef},
     {OP_REF2, getMatRef2},
+    {OP_MAT_ENTRY1, makeMatEntryFun1},
+    {OP_MAT_ENTRY2, makeMatEntryFun2},
+    {OP_MAT_ENTRY_ROWS, makeMatEntryFunRows},
+    {OP_MAT_ENTRY_COLS, makeMatEntryFunCols},
     {OP_REF_ASGN, doRefAsgn},
     {OP_REF2_ASGN, doRef2Asgn},
     {OP_LIST_ASGN, doListAsgn},

@@ -114,6 +114,8 @@ TEST_F(MemoryTest, SmallBlockRequestsTakeTheSmallestClassThatHolds) {
   struct Case { size_t size; int cls; };
   const Case cases[] = {{0, 1}, {1, 1}, {16, 1}, {17, 2}, {32, 2}, {33, 3}, {72, 3}, {73, 4}, {128, 4}};
   for (const Case& c : cases) {
+    // Start-up may have taken every free block of a class; one handed back makes sure there is one.
+    recycleMemBlock(newMemBlock(c.size), c.size);
     size_t before[5];
     for (int k = 1; k <= 4; ++k) before[k] = memBlockFreeCount(k);
     ASSERT_GT(before[c.cls], 0u);
