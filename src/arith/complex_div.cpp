@@ -6,6 +6,7 @@
 #include "linalg/scratch.h"
 #include "math/complex_fn.h"
 #include "values/construct.h"
+#include "values/kinds.h"
 #include "values/payload.h"
 
 namespace {
@@ -15,10 +16,6 @@ struct Parts {
   const double* re;
   const double* im;
 };
-
-bool isComplex(const Matrix* m) {
-  return m->l2type == L2_COMPLEX_SCALAR || m->l2type == L2_COMPLEX_MATRIX;
-}
 
 Parts partsOf(Matrix* m) {
   if (isComplex(m)) return {compParts(m)->re->rdata, compParts(m)->im->rdata};

@@ -11,6 +11,7 @@
 #include "executor/errors.h"
 #include "values/clone.h"
 #include "values/construct.h"
+#include "values/kinds.h"
 #include "values/convert.h"
 #include "values/hash.h"
 #include "values/memory.h"
@@ -220,11 +221,9 @@ Matrix* trans_bf(Matrix* x, Vector*, PcNode* node) { return getMatTrs(x, node); 
 namespace {
 
 bool isComplexKind(const Matrix* x) { return x->l2type == L2_COMPLEX_SCALAR || x->l2type == L2_COMPLEX_MATRIX; }
-bool isIntKind(const Matrix* x) { return x->l2type == L2_INT_MATRIX || x->l2type == L2_INT_SCALAR; }
 bool isBigInt(const Matrix* x) { return x->l2type == L2_BIGINT; }
 bool isMpf(const Matrix* x) { return x->l2type == L2_MPF; }
 bool isSparse(const Matrix* x) { return x->l2type == L2_SPARSE; }
-bool isString(const Matrix* x) { return x->l2type == L2_STRING; }
 
 // UNBUILT: the sparse form of a value comes with sparse storage; until then only a value
 // that already is sparse converts.

@@ -129,10 +129,10 @@ OPCODE(REGEXP,            105, "regexp", doRegExpCompile, NONE)
 OPCODE(REGSUB,            106, "regsub", doRegExpCompile, NONE)
 OPCODE(SYSCMD,            107, "system command", execSyscmd, NONE)
 OPCODE(REFM,              108, "[;]", undefinedOprn, NONE)  // UNBUILT: indexing with row-column pairs, eval/
-OPCODE(MAT_ENTRY1,        109, "matrix entry 1", undefinedOprn, NONE)  // UNBUILT: matrix entries as functions, builtins/
-OPCODE(MAT_ENTRY2,        110, "matrix entry 2", undefinedOprn, NONE)  // UNBUILT: matrix entries as functions, builtins/
-OPCODE(MAT_ENTRY_ROWS,    111, "matrix entry rows", undefinedOprn, NONE)  // UNBUILT: matrix entries as functions, builtins/
-OPCODE(MAT_ENTRY_COLS,    112, "matrix entry columns", undefinedOprn, NONE)  // UNBUILT: matrix entries as functions, builtins/
+OPCODE(MAT_ENTRY1,        109, "matrix entry 1", makeMatEntryFun1, NONE)
+OPCODE(MAT_ENTRY2,        110, "matrix entry 2", makeMatEntryFun2, NONE)
+OPCODE(MAT_ENTRY_ROWS,    111, "matrix entry rows", makeMatEntryFunRows, NONE)
+OPCODE(MAT_ENTRY_COLS,    112, "matrix entry columns", makeMatEntryFunCols, NONE)
 OPCODE(TRANSPOSE,         113, "'", getTreeTrans, 20)
 OPCODE(INTERSECT,         114, "/\\", buildMatSetIntersection, 12)
 OPCODE(UNION,             115, "\\/", buildMatSetUnion, 12)

@@ -1,6 +1,7 @@
 // Matrix literals: blocks side by side ([a, b]) and stacked ([a; b]), with the element class
 // promoted block by block and the sizes checked.
 #include "eval/matlit.h"
+#include "builtins/funcalg.h"
 #include "eval/opnodes.h"
 #include "executor/errors.h"
 #include "values/concat.h"
@@ -73,10 +74,8 @@ struct Literal {
 
   void keep(Matrix* v) { listData(list)[list->len++] = linkMat(v); }
 
-  // UNBUILT: function-matrix values, which builtins/ brings; until then blocks that make
-  // the literal a function value are refused.
   void refuse(Matrix* v) {
-    if (cls == Cls::Refused || cls == Cls::Func) error_mat_element_type(node, v);
+    if (cls == Cls::Refused) error_mat_element_type(node, v);
   }
 
   void start(Matrix* v) {
@@ -142,7 +141,10 @@ Matrix* buildLiteral(PcNode* node, bool vertical) {
     Matrix* v = evalCub(node, k);
     if (!isNull(v)) lit.add(v);
   }
-  Matrix* r = vertical ? lit.stacked() : lit.sideBySide();
+  // A literal with a function among its blocks is a function of the results at its argument.
+  Matrix* r = lit.cls == Cls::Func ? (vertical ? newFMatBfMat(lit.list) : newFVecBfMat(lit.list))
+              : vertical          ? lit.stacked()
+                                  : lit.sideBySide();
   releaseMat(lit.list);
   return r;
 }

@@ -3,6 +3,7 @@
 #include "eval/opnodes.h"
 #include <cstdint>
 #include "arith/class_tables.h"
+#include "builtins/funcalg.h"
 #include "executor/errors.h"
 #include "executor/variables.h"
 #include "values/construct.h"
@@ -136,13 +137,6 @@ bool composesAsProduct(const Matrix* m) {
   }
 }
 
-// Function values made from two operands are builtin values of the builtin layer.
-// UNBUILT: their constructors, which builtins/ brings; until then such an operation is
-// undefined.
-[[noreturn]] void functionAlgebraUndefined(PcNode* node, Matrix* a, Matrix* b) {
-  error_undef_opr2(node, a, b, static_cast<int>(node->opcode));
-}
-
 }  // namespace
 
 Matrix* getTreeSum(PcNode* node) { return binaryNode<sumfun>(node); }
@@ -187,19 +181,19 @@ Matrix* getTreeTrans(PcNode* node) {
 Matrix* getTreeFuncMul(PcNode* node) {
   Matrix* a = evalCub(node, 0);
   Matrix* b = evalCub(node, 1);
-  functionAlgebraUndefined(node, a, b);
+  return releaseOperands(newFAmuBfMat(a, b), a, b);
 }
 
 Matrix* getTreeFuncDiv(PcNode* node) {
   Matrix* a = evalCub(node, 0);
   Matrix* b = evalCub(node, 1);
-  functionAlgebraUndefined(node, a, b);
+  return releaseOperands(newFAdvBfMat(a, b), a, b);
 }
 
 Matrix* getTreeCompo(PcNode* node) {
   Matrix* a = evalCub(node, 0);
   Matrix* b = evalCub(node, 1);
-  if (!composesAsProduct(a) || !composesAsProduct(b)) functionAlgebraUndefined(node, a, b);
+  if (!composesAsProduct(a) || !composesAsProduct(b)) return releaseOperands(newFCompBfMat(a, b), a, b);
   return releaseOperands(getMatProduct(a, b, node), a, b);
 }
 

@@ -3,6 +3,7 @@
 #include "eval/ranges.h"
 #include <cmath>
 #include <cstring>
+#include "builtins/funcalg.h"
 #include "eval/opnodes.h"
 #include "executor/errors.h"
 #include "values/construct.h"
@@ -84,21 +85,21 @@ Matrix* makeInterval(PcNode* node) {
   return newItvMat(low, high, lowClosed, highClosed);
 }
 
-// Unions and intersections of other pairs are function values of the builtin layer.
-// UNBUILT: their constructors, which builtins/ brings; until then such a pair is undefined.
+// Unions and intersections of other pairs are function values that test membership of the
+// argument when called.
 Matrix* buildMatSetUnion(PcNode* node) {
   Matrix* s = evalCub(node, 0);
   Matrix* t = evalCub(node, 1);
   Matrix* r;
   if (bothOf(s, t, L2_FINITE_SET)) r = newSetMat(makeSetUnion(xsetOf(s), xsetOf(t)));
   else if (bothOf(s, t, L2_INTERVAL)) r = intervalUnion(s, t);
-  else error_undef_opr2(node, s, t, static_cast<int>(node->opcode));
+  else r = newFUnionBfMat(s, t);
   return releaseOperands(r, s, t);
 }
 
 Matrix* buildMatSetIntersection(PcNode* node) {
   Matrix* s = evalCub(node, 0);
   Matrix* t = evalCub(node, 1);
-  if (!bothOf(s, t, L2_FINITE_SET)) error_undef_opr2(node, s, t, static_cast<int>(node->opcode));
+  if (!bothOf(s, t, L2_FINITE_SET)) return releaseOperands(newFIntersectBfMat(s, t), s, t);
   return releaseOperands(newSetMat(makeSetIntersection(xsetOf(s), xsetOf(t))), s, t);
 }

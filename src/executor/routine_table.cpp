@@ -11,6 +11,7 @@
 #include "eval/ref1.h"
 #include "eval/ref2.h"
 #include "eval/listlit.h"
+#include "eval/matentry.h"
 #include "eval/matlit.h"
 #include "eval/opnodes.h"
 #include "eval/partialfunc.h"

@@ -76,6 +76,24 @@ inline mp_result mp_int_div_pow2(mp_int a, mp_small p2, mp_int q, mp_int r) {
   if (q) mpz_tdiv_q_2exp(q, a, static_cast<mp_bitcnt_t>(p2));
   return MP_OK;
 }
+// Greatest common divisor (never negative) and least common multiple (a / gcd) * b, whose
+// sign is that of a * b. With both operands zero there is none: MP_UNDEF, c untouched.
+constexpr mp_result MP_UNDEF = -4;
+inline mp_result mp_int_gcd(mp_int a, mp_int b, mp_int c) {
+  if (!mpz_sgn(a) && !mpz_sgn(b)) return MP_UNDEF;
+  mpz_gcd(c, a, b);
+  return MP_OK;
+}
+inline mp_result mp_int_lcm(mp_int a, mp_int b, mp_int c) {
+  if (!mpz_sgn(a) && !mpz_sgn(b)) return MP_UNDEF;
+  mpz_t g;
+  mpz_init(g);
+  mpz_gcd(g, a, b);
+  mpz_divexact(g, a, g);
+  mpz_mul(c, g, b);
+  mpz_clear(g);
+  return MP_OK;
+}
 // Truncating division: q = a / b toward zero, r with the sign of a; either may be null.
 inline mp_result mp_int_div(mp_int a, mp_int b, mp_int q, mp_int r) {
   if (q && r) mpz_tdiv_qr(q, r, a, b);

@@ -120,7 +120,8 @@ TEST_F(OpNodesTest, TransposeKeepsALinkedScalarAndCopiesATemporary) {
 TEST_F(OpNodesTest, KernelErrorsNameTheOperator) {
   EXPECT_NE(evalError("a + w").find("sizes don't match"), std::string::npos);
   EXPECT_NE(evalError("w * w").find("sizes don't match"), std::string::npos);
-  EXPECT_NE(evalError("a &* a").find("'&*' cannot be evaluated"), std::string::npos);
+  // The function product is a value whose call multiplies the operands' results.
+  EXPECT_EQ(evalError("a &* a"), "no error");
 }
 
 // The real-scalar class of the builtin layer, stood in for by one record of our own for the

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <string>
 #include <vector>
+#include "builtins/bfunc.h"
 #include "eval/endvals.h"
 #include "eval_test_support.h"
 #include "support/values_builders.h"
@@ -159,8 +160,11 @@ TEST_F(RangesTest, UnionsAndIntersections) {
     EXPECT_EQ(vt::doubles(r), c.pieces) << c.text;
     releaseMat(r);
   }
-  // Other pairs make function values of the builtin layer, which are not there yet.
-  EXPECT_NE(evalError("s12 \\/ (0 to 1)"), "no error");
+  // Other pairs make a membership function value.
+  Matrix* f = eval("s12 \\/ (0 to 1)");
+  ASSERT_EQ(f->l2type, L2_BFUNC);
+  EXPECT_STREQ(bfName(bfOf(f)), "union");
+  releaseMat(f);
 }
 
 TEST_F(RangesTest, ListLengths) {

@@ -1,0 +1,12 @@
+// Routines of the indexing nodes with the placeholder ".": M[.], M[., .], M[., j], M[i, .].
+#pragma once
+#include "values/matrix.h"
+
+struct PcNode;
+
+Matrix* makeMatEntryFun1(PcNode* node);
+Matrix* makeMatEntryFun2(PcNode* node);
+// The rows and columns forms first read M[:, j] or M[i, :], the placeholder standing for the
+// whole dimension.
+Matrix* makeMatEntryFunRows(PcNode* node);
+Matrix* makeMatEntryFunCols(PcNode* node);
