@@ -1,7 +1,0 @@
-// STAND-IN until the multiprecision core is built: the interval test on the value rounded to a
-// double.
-#include "values/mpf.h"
-#include "values/mpfconv.h"
-#include "values/setmember.h"
-
-int mpf_in_interval(Mpf* a, const IntervalPiece* piece) { return inIntervalPiece(mpf_to_double(a), *piece); }
