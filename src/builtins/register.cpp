@@ -20,14 +20,9 @@
 #include "core/symbols.h"
 #include "values/construct.h"
 #include "values/mpf.h"
-#include "values/mpfconv.h"
+#include "values/mpffunc.h"
 #include "values/pools.h"
 #include "values/vector.h"
-
-// Pi at the working precision comes with the multiprecision functions.
-// UNBUILT: those functions, which values/ brings; until they are linked in (the weak symbol
-// is then null), the start-up value is read from its decimal digits.
-Mpf* mpf_pi(Mpf* dst) __attribute__((weak));
 
 Matrix* Class_ST = nullptr;
 
@@ -474,16 +469,10 @@ void addConstant(int* index, const char* name, Matrix* value) {
   *index = addBf(findSymbolIndex(name), value);
 }
 
-constexpr const char* kPiDigits =
-    "3.14159265358979323846264338327950288419716939937510582097494459230781640628620899862803"
-    "482534211706798214808651328230664709384460955058223172535940812848111745028410270193852"
-    "110555964462294895493038196";
-
 Matrix* newPiMat() {
   Matrix* m = allocMpfMat(1, 1);
   Mpf* x = static_cast<Mpf**>(m->xdata)[0];
-  if (mpf_pi) mpf_pi(x);
-  else string_to_mpf(kPiDigits, x);
+  mpf_pi(x);
   return m;
 }
 

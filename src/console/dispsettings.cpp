@@ -9,13 +9,8 @@
 #include "values/construct.h"
 #include "values/extract.h"
 #include "values/mpf.h"
-
-// The precision switch and pi belong to the multiprecision functions.
-// UNBUILT: those functions, which values/ brings. They are referenced weakly so that the
-// settings work before those are linked in: the precision is then set directly and the value
-// of "Pi" is left as it is.
-void set_mpf_ndigits(int n) __attribute__((weak));
-Mpf* mpf_pi(Mpf* dst) __attribute__((weak));
+#include "values/mpfcore.h"
+#include "values/mpffunc.h"
 
 char rm_disp_format[16];
 char rs_disp_format[16];
@@ -81,7 +76,7 @@ Mpf* firstMpf(Matrix* m) { return static_cast<Mpf**>(m->xdata)[0]; }
 // recomputed in place.
 void recomputePi() {
   int gv = findGvByStr("Pi");
-  if (gv == NO_INDEX || !mpf_pi) return;
+  if (gv == NO_INDEX) return;
   Matrix* pi = getGv(gv);
   if (pi->l2type != L2_MPF || pi->len != 1) return;
   if (isShared(pi)) {
@@ -148,11 +143,8 @@ Matrix* _disp_ndigits_scalar_domain_bf(Matrix* value, Vector*, PcNode*) {
 
 Matrix* _mpf_ndig_domain_bf(Matrix* value, Vector*, PcNode*) {
   int k = 0;
-  if (!extract_integer(value, &k) || k < 64 || k % 32 != 0) return theFalseMat();
-  if (set_mpf_ndigits)
-    set_mpf_ndigits(k);
-  else
-    max_mantissa_nbits = k;
+  if (!extract_integer(value, &k) || k < 64 || k % 32 != 0 || k > kMpfMaxNdigits) return theFalseMat();
+  set_mpf_ndigits(k);
   recomputePi();
   return theTrueMat();
 }

@@ -29,6 +29,7 @@ inline mp_result mp_int_set_value(mp_int z, mp_small value) {
 using mp_size = unsigned int;
 constexpr mp_result MP_RANGE = -3;  // a conversion whose result does not fit
 constexpr mp_result MP_TRUNC = -5;  // text with no digit where one was needed
+constexpr mp_result MP_UNDEF = -6;  // division by zero
 
 inline mp_result mp_int_zero(mp_int z) {
   mpz_set_ui(z, 0);
@@ -51,6 +52,11 @@ inline mp_result mp_int_add(mp_int a, mp_int b, mp_int c) {
 inline mp_result mp_int_add_value(mp_int a, mp_small value, mp_int c) {
   if (value >= 0) mpz_add_ui(c, a, static_cast<unsigned long>(value));
   else mpz_sub_ui(c, a, 0ul - static_cast<unsigned long>(value));
+  return MP_OK;
+}
+inline mp_result mp_int_sub_value(mp_int a, mp_small value, mp_int c) {
+  if (value >= 0) mpz_sub_ui(c, a, static_cast<unsigned long>(value));
+  else mpz_add_ui(c, a, 0ul - static_cast<unsigned long>(value));
   return MP_OK;
 }
 inline mp_result mp_int_sub(mp_int a, mp_int b, mp_int c) {
@@ -78,7 +84,6 @@ inline mp_result mp_int_div_pow2(mp_int a, mp_small p2, mp_int q, mp_int r) {
 }
 // Greatest common divisor (never negative) and least common multiple (a / gcd) * b, whose
 // sign is that of a * b. With both operands zero there is none: MP_UNDEF, c untouched.
-constexpr mp_result MP_UNDEF = -4;
 inline mp_result mp_int_gcd(mp_int a, mp_int b, mp_int c) {
   if (!mpz_sgn(a) && !mpz_sgn(b)) return MP_UNDEF;
   mpz_gcd(c, a, b);
@@ -94,14 +99,34 @@ inline mp_result mp_int_lcm(mp_int a, mp_int b, mp_int c) {
   mpz_clear(g);
   return MP_OK;
 }
-// Truncating division: q = a / b toward zero, r with the sign of a; either may be null.
+// Truncating division: q = a / b toward zero, r with the sign of a; either may be null. A
+// zero b leaves both as they were and answers MP_UNDEF.
 inline mp_result mp_int_div(mp_int a, mp_int b, mp_int q, mp_int r) {
+  if (mpz_sgn(b) == 0) return MP_UNDEF;
   if (q && r) mpz_tdiv_qr(q, r, a, b);
   else if (q) mpz_tdiv_q(q, a, b);
   else if (r) mpz_tdiv_r(r, a, b);
   return MP_OK;
 }
+// c = a - m * trunc(a / m), plus m when that is negative (0 .. m - 1 for m > 0). A zero m
+// leaves c as it was and answers MP_UNDEF.
+inline mp_result mp_int_mod(mp_int a, mp_int m, mp_int c) {
+  if (mpz_sgn(m) == 0) return MP_UNDEF;
+  if (c == m) {
+    mpz_t r;
+    mpz_init(r);
+    mpz_tdiv_r(r, a, m);
+    if (mpz_sgn(r) < 0) mpz_add(r, r, m);
+    mpz_swap(r, c);
+    mpz_clear(r);
+    return MP_OK;
+  }
+  mpz_tdiv_r(c, a, m);
+  if (mpz_sgn(c) < 0) mpz_add(c, c, m);
+  return MP_OK;
+}
 inline mp_result mp_int_div_value(mp_int a, mp_small value, mp_int q, mp_small* r) {
+  if (value == 0) return MP_UNDEF;
   mpz_t d;
   mpz_init_set_si(d, value);
   mpz_t rem;
@@ -125,6 +150,10 @@ inline int mp_int_compare_zero(mp_int z) { return mpz_sgn(z); }
 // Bits of |z|; 1 for zero, as the library counts.
 inline mp_result mp_int_count_bits(mp_int z) {
   return static_cast<mp_result>(mpz_sizeinbase(z, 2));
+}
+// Zero bits below the lowest set bit of |z|; 0 for zero. Normal forms shift them out.
+inline mp_result mp_int_trailing_zeros(mp_int z) {
+  return mpz_sgn(z) == 0 ? 0 : static_cast<mp_result>(mpz_scan1(z, 0));
 }
 // The value as a 32-bit int; MP_RANGE (output untouched) when it does not fit.
 inline mp_result mp_int_to_int(mp_int z, int* out) {

@@ -1,5 +1,6 @@
 // Multiprecision conversions the value layer calls: normal form, copies, numbers and text.
 #pragma once
+#include <cstddef>
 #include "values/bigint.h"
 #include "values/mpf.h"
 
@@ -25,5 +26,7 @@ BigInt* double_to_bigint(double d, BigInt* z);
 Mpf* string_to_mpf(const char* text, Mpf* dst);
 // Reads an integer text (0x, 0b and leading-0 octal prefixes) into z; returns z.
 BigInt* string_to_long_int(const char* text, BigInt* z);
-// The text of x with the given number of digits after the first; buf holds digits + 15.
+// The text of x with the given number of digits after the first, into buf of at least
+// mpf_text_size(digits) characters.
 char* mpf_to_string(Mpf* x, char* buf, int digits);
+size_t mpf_text_size(int digits);

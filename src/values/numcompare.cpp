@@ -7,6 +7,7 @@
 #include "values/element.h"
 #include "values/mpf.h"
 #include "values/mpfconv.h"
+#include "values/mpfcore.h"
 
 namespace numcmp {
 
@@ -19,32 +20,6 @@ int compareDoubles(double x, double y) {
   if (x > y) return 1;
   return x == y ? 0 : kUnordered;
 }
-
-// Magnitude order of the finite numbers m·2^e: by the position of the top bit, then by the
-// mantissas aligned on the smaller exponent (the shift is then shorter than either mantissa).
-int compareFinite(Mpf* a, Mpf* b) {
-  int sa = mpz_sgn(a->mantissa), sb = mpz_sgn(b->mantissa);
-  if (sa != sb) return sa < sb ? -1 : 1;
-  if (sa == 0) return 0;
-  int64_t ta = static_cast<int64_t>(mpz_sizeinbase(a->mantissa, 2)) + a->exponent;
-  int64_t tb = static_cast<int64_t>(mpz_sizeinbase(b->mantissa, 2)) + b->exponent;
-  if (ta != tb) return (ta < tb ? -1 : 1) * sa;
-  if (a->exponent == b->exponent) return sign(mpz_cmp(a->mantissa, b->mantissa));
-  mpz_t shifted;
-  mpz_init(shifted);
-  int c;
-  if (a->exponent > b->exponent) {
-    mpz_mul_2exp(shifted, a->mantissa, static_cast<mp_bitcnt_t>(int64_t(a->exponent) - b->exponent));
-    c = sign(mpz_cmp(shifted, b->mantissa));
-  } else {
-    mpz_mul_2exp(shifted, b->mantissa, static_cast<mp_bitcnt_t>(int64_t(b->exponent) - a->exponent));
-    c = sign(mpz_cmp(a->mantissa, shifted));
-  }
-  mpz_clear(shifted);
-  return c;
-}
-
-int infinityRank(const Mpf* x) { return x->kind == MPF_PINF ? 1 : x->kind == MPF_NINF ? -1 : 0; }
 
 enum class Store { Dense, Ints, Entry, Big, Multi };
 
@@ -153,11 +128,7 @@ bool isNumeric(const Matrix* m) {
 
 int mpfCompare(Mpf* a, Mpf* b) {
   if (a->kind == MPF_NAN || b->kind == MPF_NAN) return kUnordered;
-  if (a->kind != MPF_FINITE || b->kind != MPF_FINITE) {
-    int ra = infinityRank(a), rb = infinityRank(b);
-    return ra == rb ? 0 : ra < rb ? -1 : 1;
-  }
-  return compareFinite(a, b);
+  return mpf_compare(a, b);
 }
 
 int compareAll(Rel r, Matrix* a, Matrix* b, bool* mismatch) {

@@ -160,7 +160,7 @@ TEST_F(ConvertTest, ToMpfIsExact) {
 
 TEST_F(ConvertTest, ToMpfReadsNumberTexts) {
   struct Case { const char* text; double value; } cases[] = {
-      {"0x1.8", 1.5}, {"0b101.01", 5.25}, {"017", 15}, {"1.5e3", 1500}, {"-2", 0},
+      {"0x1.8", 1.5}, {"0b101.01", 5.25}, {"017", 15}, {"1.5e3", 1500}, {"-2", -2},
       {".25", 0.25}, {"2.5E-1", 0.25}, {"08", 8}, {"abc", 0}};
   for (const Case& c : cases) {
     Matrix* m = convToMpf(newStrMatCopy(c.text));

@@ -1,0 +1,68 @@
+// Multiprecision float arithmetic: precision, special values, the four operations,
+// comparisons, rounding, remainder, absolute value and norms.
+#pragma once
+#include "values/mpf.h"
+
+// The largest precision in bits the setting accepts: beyond it single records and the
+// series behind the elementary functions grow past what a session can afford.
+constexpr int kMpfMaxNdigits = 65536;
+
+// Sets the precision; growing it also recomputes the cached pi.
+void set_mpf_ndigits(int n);
+
+// dst (a new record when null) made the special kind; kind 0 makes zero.
+Mpf* newSpecialMpf(Mpf* dst, MpfKind kind);
+
+// Results go into dst when it is given, else into a new record; the record is returned.
+// Special results and division by zero are written there too, so a caller that fills the
+// elements of a value in place never loses one.
+Mpf* add_mpf(Mpf* a, Mpf* b, Mpf* dst);
+Mpf* sub_mpf(Mpf* a, Mpf* b, Mpf* dst);
+Mpf* mul_mpf(Mpf* a, Mpf* b, Mpf* dst);
+Mpf* div_mpf(Mpf* a, Mpf* b, Mpf* dst);
+// In place on a; each returns a.
+Mpf* add_mpf_to(Mpf* a, Mpf* b);
+Mpf* sub_mpf_from(Mpf* a, Mpf* b);
+Mpf* mul_mpf_by(Mpf* a, Mpf* b);
+Mpf* mul_mpf_by_int(Mpf* a, int k);
+Mpf* div_mpf_by(Mpf* a, Mpf* b);
+Mpf* div_mpf_by_int(Mpf* a, int k);
+// y += a / b; returns y.
+Mpf* mpf_adxpy(Mpf* a, Mpf* b, Mpf* y);
+// The result of op ('+', '-', '*', '/') when a or b is special, into dst or a new record.
+Mpf* mpf_opr_abnorm(char op, Mpf* a, Mpf* b, Mpf* dst);
+// The same for a special a and a plain number v.
+Mpf* mpf_value_opr_abnorm(char op, Mpf* a, double v, Mpf* dst);
+
+// 1 when equal: NaN equals nothing, an infinity only itself.
+int mpf_equal(Mpf* a, Mpf* b);
+// -1, 0 or 1; NaN on either side gives 0.
+int mpf_compare(Mpf* a, Mpf* b);
+// -1, 0 or 1 on absolute values; an infinity is above every finite value, NaN gives 0.
+int mpf_abs_compare(Mpf* a, Mpf* b);
+// Sign of the mantissa: -1, 0 or 1 (0 for special values).
+int mpf_sign(Mpf* a);
+int mpf_compare_double(Mpf* a, double d);
+int mpf_compare_int(Mpf* a, int k);
+
+// Rounding into dst (a copy of a first unless dst is a), or into a new copy when dst is null.
+Mpf* mpf_floor(Mpf* a, Mpf* dst);
+Mpf* mpf_ceil(Mpf* a, Mpf* dst);
+Mpf* mpf_fix(Mpf* a, Mpf* dst);
+// floor(a + 0.5).
+Mpf* mpf_round(Mpf* a, Mpf* dst);
+// Truncation toward zero: the fraction bits dropped.
+Mpf* mpf_drop(Mpf* a, Mpf* dst);
+// a - b * trunc(a / b): the sign of a.
+Mpf* mod_mpf(Mpf* a, Mpf* b, Mpf* dst);
+// |a| into dst (a new record when null).
+Mpf* mpf_abs(Mpf* a, Mpf* dst);
+
+// Norms of n values (a new record each): any NaN gives NaN, else any infinity gives +inf;
+// no values give 0.
+Mpf* mpf_vec_norm2(uint32_t n, Mpf** v);
+Mpf* mpf_vec_norminf(uint32_t n, Mpf** v);
+Mpf* mpf_vec_norm1(uint32_t n, Mpf** v);
+// Largest column sum and largest row sum of |v| over a row-major m x n array.
+Mpf* mpf_mat_norm_1(uint32_t m, uint32_t n, Mpf** v);
+Mpf* mpf_mat_norm_inf(uint32_t m, uint32_t n, Mpf** v);

@@ -1,0 +1,33 @@
+// Helpers shared by the multiprecision series and iterations.
+#pragma once
+#include <cstdint>
+#include "values/mpf.h"
+
+namespace mpfseries {
+
+// A term is negligible when it is zero or below 2^-precision in magnitude.
+inline bool belowPrecision(Mpf* t) {
+  if (t->kind != MPF_FINITE) return false;
+  if (mp_int_compare_zero(t->mantissa) == 0) return true;
+  return int64_t(mp_int_count_bits(t->mantissa)) + t->exponent + max_mantissa_nbits <= 0;
+}
+
+// Newton rounds from a double start: each doubles the good bits, so precisions beyond what
+// a dozen rounds reach get more.
+inline int newtonRounds() {
+  int rounds = 12;
+  for (int64_t good = int64_t(50) << 12; good < max_mantissa_nbits; good *= 2) ++rounds;
+  return rounds;
+}
+
+// The cached constants are computed with guard bits and kept at the precision; the guard
+// holds for the scope of the computation and is dropped however it ends.
+struct GuardBits {
+  static constexpr int kGuard = 32;
+  int saved = max_mantissa_nbits;
+  GuardBits() { max_mantissa_nbits = saved + kGuard; }
+  ~GuardBits() { max_mantissa_nbits = saved; }
+  int bits() const { return max_mantissa_nbits; }
+};
+
+}  // namespace mpfseries
