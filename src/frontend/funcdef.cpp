@@ -52,6 +52,13 @@ Vector* parameterTable(PcNode* block, uint32_t* npublic) {
   return table;
 }
 
+void freeSfieldEntry(void* s);
+
+// Until a frame takes the table, a failed definition must free it itself.
+void freeParameterTable(Vector* table) {
+  if (table) freeVector(table, freeSfieldEntry);
+}
+
 PcNode* readParameterBlock(Token* tokens, bool present, Vector** table, uint32_t* npublic,
                            uint32_t line) {
   *table = nullptr;
@@ -232,8 +239,13 @@ FuncRec* readmap(InstNode* definition, PcNode** parameters, PcNode** outputs, Pc
   uint32_t npublic;
   *parameters = readParameterBlock(par, hasPar, &table, &npublic, uline);
   int inDomain, inDefault, outDomain, outDefault;
-  *inputs = procFormalArgList(in, &inDomain, &inDefault);
-  *outputs = procFormalArgList(out, &outDomain, &outDefault);
+  try {
+    *inputs = procFormalArgList(in, &inDomain, &inDefault);
+    *outputs = procFormalArgList(out, &outDomain, &outDefault);
+  } catch (...) {
+    freeParameterTable(table);
+    throw;
+  }
 
   ProgramFrame* f = pushProgramFrame(20, table, 'F');
   int several = procIOArgs(*outputs, *inputs, &f->nout, &f->nin);
@@ -267,7 +279,12 @@ FuncRec* readOneLineMap(Token* arguments, Token* body, PcNode** parameters, PcNo
   uint32_t npublic;
   *parameters = readParameterBlock(par, hasPar, &table, &npublic, uline);
   int inDomain, inDefault;
-  *inputs = procFormalArgList(in, &inDomain, &inDefault);
+  try {
+    *inputs = procFormalArgList(in, &inDomain, &inDefault);
+  } catch (...) {
+    freeParameterTable(table);
+    throw;
+  }
   *outputs = emptyFormalList(0);
 
   ProgramFrame* f = pushProgramFrame(5, table, 'F');

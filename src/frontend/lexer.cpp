@@ -381,6 +381,16 @@ void appendTokChar(int c) {
   parseError(nullptr);
 }
 
+// A group nested past the limit: the rest of its line goes unread, so that the inner part
+// of the refused command is not read as commands of its own.
+[[noreturn]] void nestingError() {
+  xMesg("Error %s %d: %s", getCurrentFileName(), getCurrLineNum(), NESTED_TOO_DEEPLY);
+  bool lineDone = false;
+  for (int c = getExtraCh(); c; c = getExtraCh()) lineDone |= c == '\n';
+  for (int c = 0; !lineDone && c != '\n' && c != -1;) c = readch();
+  parseError(nullptr);
+}
+
 // End of input in the middle of something: every script goes, and the message names the console.
 [[noreturn]] void eofError(const char* what) {
   charcount = 0;
@@ -716,6 +726,7 @@ Token* getToken(int state) {
     }
   } else if (state == TK_LPAR || state == TK_LPAR_MINUS || state == TK_LBRACKET || state == TK_LBRACE) {
     ++tokencount;
+    if (token_reading_depth >= MAX_NESTING_DEPTH) nestingError();
     ++token_reading_depth;
     Token* t = getCompToken(static_cast<uint32_t>(state));
     --token_reading_depth;

@@ -1,6 +1,7 @@
 // The expression parser: splits token lists at their loosest operator and builds node trees.
 #include "frontend/parser.h"
 #include <string>
+#include <vector>
 #include "arith/class_tables.h"
 #include "builtins/bfunc.h"
 #include "executor/routine_table.h"
@@ -91,6 +92,14 @@ PcNode* arithmeticNode(uint32_t opcode, PcNode* a, PcNode* b, uint32_t line) {
   else if (isMds(a) && vdsB) n->fn = pcVariantOprn[kVariants[row][2]];
   else if (opcode != OP_DIV && (a->opcode > OP_PARAM_ASGN || b->opcode > OP_PARAM_ASGN))
     n->fn = pcVariantOprn[opcode == OP_ADD ? VR_getTreeQSum : VR_getTreeQSub];
+  return n;
+}
+
+PcNode* operatorOnNodes(uint32_t opcode, PcNode* a, PcNode* b, uint32_t line) {
+  if (opcode == OP_ADD || opcode == OP_SUB || opcode == OP_DIV || opcode == OP_MUL)
+    return arithmeticNode(opcode, a, b, line);
+  PcNode* n = binaryNode(opcode, a, b, line);
+  setOpr(n, opcode);
   return n;
 }
 
@@ -551,11 +560,65 @@ PcNode* binaryOperatorNode(uint32_t opcode, Token* left, Token* right) {
     parseFail(lineOf(left), "'%s' undefined as binary operator", opr2str(static_cast<int>(opcode)));
   PcNode* a = parseTokenList(left);
   PcNode* b = parseTokenList(right);
-  if (opcode == OP_ADD || opcode == OP_SUB || opcode == OP_DIV || opcode == OP_MUL)
-    return arithmeticNode(opcode, a, b, line);
-  PcNode* n = binaryNode(opcode, a, b, line);
-  setOpr(n, opcode);
-  return n;
+  return operatorOnNodes(opcode, a, b, line);
+}
+
+// Counts the parser's own nesting while a subexpression is read; refuses past the limit,
+// so that no command can run the stack out here or later, in the routines of its tree.
+int parseDepth = 0;
+struct DepthGuard {
+  explicit DepthGuard(const Token* t, int extra = 1) : extra(extra) {
+    if (parseDepth + extra > MAX_NESTING_DEPTH) parseFail(lineOf(t), "%s", NESTED_TOO_DEEPLY);
+    parseDepth += extra;
+  }
+  ~DepthGuard() { parseDepth -= extra; }
+  DepthGuard(const DepthGuard&) = delete;
+  DepthGuard& operator=(const DepthGuard&) = delete;
+  int extra;
+};
+
+// A binary operator whose operands are plain subexpressions: a run of them at one priority
+// is built left to right in one pass.
+bool isChainOperator(uint32_t opcode) {
+  switch (opcode) {
+    case OP_LIST_ENTRY: case OP_HASH_ENTRY: case OP_INDEX_GROUP: case OP_FIELD: case OP_POW:
+    case OP_INTERVAL: case OP_REV_MEMBER: case OP_REV_CONNECT: case OP_COLON:
+    case OP_CALL_GROUP: case OP_NP_GROUP: case OP_ONE_LINE_FUNC:
+      return false;
+    default:
+      return isBinary(opcode) && thePriorityOf(opcode) != 0 && thePriorityOf(opcode) != thePriorityOf(OP_NOT);
+  }
+}
+
+// The operators at the loosest priority of a list, in order, when they all join two
+// nonempty operands; the list is then cut at each of them. False (list untouched) otherwise.
+struct ChainLink {
+  Token* before;  // the token before the operator
+  uint32_t opcode;
+};
+bool findChain(Token* tokens, std::vector<ChainLink>* links);
+
+// a op b op c ... built left to right: no rescans of the list and no recursion per term.
+// Each link not folded away deepens the tree by one; that depth counts as nesting too.
+PcNode* chainNode(Token* tokens, const std::vector<ChainLink>& links) {
+  uint32_t line = uline(tokens);
+  std::vector<Token*> starts;
+  starts.reserve(links.size());
+  for (const ChainLink& l : links) starts.push_back(l.before->next->next);
+  for (const ChainLink& l : links) l.before->next = nullptr;
+  PcNode* acc = parseTokenList(tokens);
+  int spine = 0;
+  for (size_t i = 0; i < links.size(); ++i) {
+    PcNode* b;
+    {
+      DepthGuard guard(starts[i], spine + 1);
+      b = parseTokenList(starts[i]);
+    }
+    acc = operatorOnNodes(links[i].opcode, acc, b, line);
+    spine = acc->opcode == OP_LITERAL ? 0 : spine + 1;
+    if (parseDepth + spine > MAX_NESTING_DEPTH) parseFail(lineOf(tokens), "%s", NESTED_TOO_DEEPLY);
+  }
+  return acc;
 }
 
 // The shell-command form: a command word, then only names, strings and numbers.
@@ -575,14 +638,62 @@ bool isShellCommandLine(Token* tokens, int* command) {
 
 PcNode* parseTokenList(Token* tokens) {
   if (!tokens) return nullptr;
+  DepthGuard guard(tokens);
   if (!tokens->next) return processTokenAtom(tokens);
   int command;
   if (isShellCommandLine(tokens, &command))
     return processSyscmd(command, tokenCount(tokens->next), tokens->next);
+  // Shared scratch: the chain found is copied before anything below parses.
+  static std::vector<ChainLink> scratch;
+  if (findChain(tokens, &scratch)) return chainNode(tokens, std::vector<ChainLink>(scratch));
   Token *left, *right;
   uint32_t opcode = splitTokenList(tokens, &left, &right);
   return makeNode(opcode, left, right);
 }
+
+namespace {
+bool findChain(Token* tokens, std::vector<ChainLink>* links) {
+  const int bangPriority = thePriorityOf(OP_NOT);
+  uint32_t best = OP_OPERAND;
+  int bestPriority = thePriorityOf(OP_OPERAND);
+  bool eligible = false;  // every operator seen at the loosest priority so far may chain
+  links->clear();
+  Token* prev = nullptr;
+  for (Token* t = tokens; t; prev = t, t = t->next) {
+    uint32_t c = getTokOpr(t->kind);
+    if (t == tokens && t->kind == TK_PAREN_GROUP) c = OP_OPERAND;
+    if (c == OP_NO_OPR) return false;  // the splitter warns about it
+    if (t == tokens) {
+      if (c == OP_ADD) c = OP_UNARY_PLUS;
+      else if (c == OP_SUB) c = OP_NEG;
+      else if (c == OP_LIST_ENTRY) c = OP_LIST_LENGTH;
+    } else if ((c == OP_ADD || c == OP_SUB) && !endsOperand(prev)) {
+      continue;
+    }
+    int p = thePriorityOf(c);
+    if (best == OP_FIELD && t->kind == TK_PAREN_GROUP && prev && prev->kind == TK_DOT) p = bestPriority + 1;
+    if (p > bestPriority) continue;
+    if (p < bestPriority) {
+      if (p == 0 || p == bangPriority) return false;
+      best = c;
+      bestPriority = p;
+      links->clear();
+      eligible = true;
+    }
+    if (!eligible) continue;
+    // Both operands of each link must be there: no operator first or last, none adjacent.
+    bool joins = prev && isChainOperator(c) && !isGroup(t->kind) && t->next &&
+                 (links->empty() || links->back().before->next != prev);
+    if (joins) {
+      links->push_back({prev, c});
+    } else {
+      eligible = false;
+      links->clear();
+    }
+  }
+  return eligible && links->size() >= 2;
+}
+}  // namespace
 
 uint32_t splitTokenList(Token* tokens, Token** left, Token** right) {
   const int bangPriority = thePriorityOf(OP_NOT);

@@ -111,10 +111,10 @@ TEST_F(LvalueTest, ListEntriesCopyTheListAndTheEntry) {
   EXPECT_EQ(vt::doubles(listData(original)[0]), (Reals{1, 2}));
 
   EXPECT_EQ(resolveError("ll#3"), "array index 3 out of bound");
-  run("ls = 4;");
-  LvalueChange self(lvalue("ls#1"));
-  EXPECT_EQ(self.slot, &var("ls")->value);
-  EXPECT_EQ(resolveError("ls#2"), "data is a real scalar but used as a list");
+  run("lsq = 4;");
+  LvalueChange self(lvalue("lsq#1"));
+  EXPECT_EQ(self.slot, &var("lsq")->value);
+  EXPECT_EQ(resolveError("lsq#2"), "data is a real scalar but used as a list");
 }
 
 TEST_F(LvalueTest, HashEntriesAndPointers) {

@@ -124,24 +124,24 @@ TEST_F(ParseExprTest, RealScalarVariablesGetTheDirectRoutines) {
   VariantMarks marks;
   RealScalarClass realScalars;
   // Loop counters are the real-scalar variables.
-  ASSERT_EQ(parseCommand("for dsI = 1:2, end").error, "");
-  ASSERT_EQ(parseCommand("for dsJ = 1:2, end").error, "");
+  ASSERT_EQ(parseCommand("for prI = 1:2, end").error, "");
+  ASSERT_EQ(parseCommand("for prJ = 1:2, end").error, "");
   struct VariantCase {
     const char* text;
     int variant;
   };
   const VariantCase cases[] = {
-      {"dsI + dsJ", VR_getTreeSum_VDS_VDS},   {"dsI + 2", VR_getTreeSum_VDS_MDS},
-      {"2 + dsI", VR_getTreeSum_MDS_VDS},     {"dsI - dsJ", VR_getTreeSub_VDS_VDS},
-      {"dsI - 2", VR_getTreeSub_VDS_MDS},     {"2 - dsI", VR_getTreeSub_MDS_VDS},
-      {"dsI / dsJ", VR_getTreeSlash_VDS_VDS}, {"dsI / 2", VR_getTreeSlash_VDS_MDS},
-      {"2 / dsI", VR_getTreeSlash_MDS_VDS},   {"dsI += dsJ", VR_addAsgn_DD},
-      {"dsI -= 2", VR_subAsgn_DS},            {"dsI *= dsJ", VR_mulAsgn_DD},
-      {"dsI /= 2", VR_dvdAsgn_DS},            {"++dsI", VR_doVarPreInc_D},
-      {"--dsI", VR_doVarPreDec_D},            {"dsI++", VR_doVarPostInc_D},
-      {"dsI--", VR_doVarPostDec_D},           {"x[dsI]", VR_getMatRef_v_vrs},
-      {"x[2]", VR_getMatRef_v_vrs},           {"x[dsI, 2]", VR_getMatRef2_v_vrs},
-      {"dsI = dsI + 1", VR_doVarAsgnChkDomain}, {"a + b * c", VR_getTreeQSum},
+      {"prI + prJ", VR_getTreeSum_VDS_VDS},   {"prI + 2", VR_getTreeSum_VDS_MDS},
+      {"2 + prI", VR_getTreeSum_MDS_VDS},     {"prI - prJ", VR_getTreeSub_VDS_VDS},
+      {"prI - 2", VR_getTreeSub_VDS_MDS},     {"2 - prI", VR_getTreeSub_MDS_VDS},
+      {"prI / prJ", VR_getTreeSlash_VDS_VDS}, {"prI / 2", VR_getTreeSlash_VDS_MDS},
+      {"2 / prI", VR_getTreeSlash_MDS_VDS},   {"prI += prJ", VR_addAsgn_DD},
+      {"prI -= 2", VR_subAsgn_DS},            {"prI *= prJ", VR_mulAsgn_DD},
+      {"prI /= 2", VR_dvdAsgn_DS},            {"++prI", VR_doVarPreInc_D},
+      {"--prI", VR_doVarPreDec_D},            {"prI++", VR_doVarPostInc_D},
+      {"prI--", VR_doVarPostDec_D},           {"x[prI]", VR_getMatRef_v_vrs},
+      {"x[2]", VR_getMatRef_v_vrs},           {"x[prI, 2]", VR_getMatRef2_v_vrs},
+      {"prI = prI + 1", VR_doVarAsgnChkDomain}, {"a + b * c", VR_getTreeQSum},
       {"a - 1", VR_getTreeQSub},              {"a * b", VR_getTreeQProd},
       {"a + b", -1},                          {"x[a]", -1},
       {"a += 1", -1},                         {"++a", -1},
