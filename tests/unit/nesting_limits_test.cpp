@@ -122,9 +122,9 @@ namespace {
 // table (the sanitizers' leak check covers it).
 TEST_F(NestingLimitTest, FailedDefinitionsReleaseTheirParameterTable) {
   for (int i = 0; i < 3; ++i) {
-    std::string e = commandError("nlfn = function [p = 1] (x, y = 2) -> r = 0 in _Z\nend");
+    std::string e = commandError("nlfn = function [p = 1] (x, y = 2) -> r = 0 in nl_no_such_domain\nend");
     EXPECT_NE(e, "") << i;
-    e = commandError("nlfo = [p = 1, q = 2] (x in _Z) -> x + p");
+    e = commandError("nlfo = [p = 1, q = 2] (x in nl_no_such_domain) -> x + p");
     EXPECT_NE(e, "") << i;
   }
 }
