@@ -1,36 +1,9 @@
 // The operator tables, one routine per pair of storage classes, and the entry routines.
 //
 // Every cell is filled, so a table lookup never meets a hole.
-// UNBUILT: the kernels of division, powers, modulo, element-wise products and quotients,
-// which arith/ brings; until then their cells raise the undefined-operation error.
 #include "arith/class_tables.h"
 #include "arith/numeric_kernels.h"
-#include "executor/errors.h"
-
-namespace {
-
-template <int Code>
-Matrix* undefinedBinary(Matrix* a, Matrix* b, PcNode* node) {
-  error_undef_opr2(node, a, b, Code);
-}
-
-#define UNDEF25(code)                                                                      \
-  undefinedBinary<code>, undefinedBinary<code>, undefinedBinary<code>,                      \
-      undefinedBinary<code>, undefinedBinary<code>, undefinedBinary<code>,                  \
-      undefinedBinary<code>, undefinedBinary<code>, undefinedBinary<code>,                  \
-      undefinedBinary<code>, undefinedBinary<code>, undefinedBinary<code>,                  \
-      undefinedBinary<code>, undefinedBinary<code>, undefinedBinary<code>,                  \
-      undefinedBinary<code>, undefinedBinary<code>, undefinedBinary<code>,                  \
-      undefinedBinary<code>, undefinedBinary<code>, undefinedBinary<code>,                  \
-      undefinedBinary<code>, undefinedBinary<code>, undefinedBinary<code>,                  \
-      undefinedBinary<code>
-
-constexpr auto BSL = undefinedBinary<OPR_BSL>;
-constexpr auto DMU = undefinedBinary<OPR_DMU>;
-constexpr auto DDV = undefinedBinary<OPR_DDV>;
-constexpr auto DPW = undefinedBinary<OPR_DPW>;
-
-}  // namespace
+#include "arith/quotient_kernels.h"
 
 // Rows: left class RS, RM, IS, IM, PF; columns the right class in the same order. The
 // definitions are constexpr so that tables reusing cells of others are constant too.
@@ -58,44 +31,24 @@ constexpr OprFunc mpyfun[25] = {
     mpyPF_RS, mpyPF_RM, mpyPF_IS, mpyPF_IM, mpyPF_PF,
 };
 
-constexpr OprFunc dvdfun[25] = {UNDEF25(OPR_DVD)};
-constexpr OprFunc powfun[25] = {UNDEF25(OPR_POW)};
-constexpr OprFunc modfun[25] = {UNDEF25(OPR_MOD)};
+constexpr OprFunc dvdfun[25] = {ARITH_CLASS_CELLS(dvdCell)};
+constexpr OprFunc powfun[25] = {ARITH_CLASS_CELLS(powCell)};
+constexpr OprFunc modfun[25] = {ARITH_CLASS_CELLS(modCell)};
 
-// A scalar on either side makes .* the product and ./ the quotient.
+// A scalar on either side makes .* the product.
 constexpr OprFunc dmufun[25] = {
-    mpyRS_RS, mpyRS_RM, mpyRS_IS, mpyRS_IM, mpyRS_PF,
-    mpyRM_RS, DMU,      mpyRM_IS, DMU,      DMU,
-    mpyIS_RS, mpyIS_RM, mpyIS_IS, mpyIS_IM, mpyIS_PF,
-    mpyIM_RS, DMU,      mpyIM_IS, DMU,      DMU,
-    mpyPF_RS, DMU,      mpyPF_IS, DMU,      DMU,
+    mpyRS_RS, mpyRS_RM,               mpyRS_IS, mpyRS_IM,               mpyRS_PF,
+    mpyRM_RS, dmuCell<L1_RM, L1_RM>, mpyRM_IS, dmuCell<L1_RM, L1_IM>, dmuCell<L1_RM, L1_PF>,
+    mpyIS_RS, mpyIS_RM,               mpyIS_IS, mpyIS_IM,               mpyIS_PF,
+    mpyIM_RS, dmuCell<L1_IM, L1_RM>, mpyIM_IS, dmuCell<L1_IM, L1_IM>, dmuCell<L1_IM, L1_PF>,
+    mpyPF_RS, dmuCell<L1_PF, L1_RM>, mpyPF_IS, dmuCell<L1_PF, L1_IM>, dmuCell<L1_PF, L1_PF>,
 };
 
-constexpr OprFunc ddvfun[25] = {
-    dvdfun[0],  dvdfun[1],  dvdfun[2],  dvdfun[3],  dvdfun[4],
-    dvdfun[5],  DDV,        dvdfun[7],  DDV,        DDV,
-    dvdfun[10], dvdfun[11], dvdfun[12], dvdfun[13], dvdfun[14],
-    dvdfun[15], DDV,        dvdfun[17], DDV,        DDV,
-    dvdfun[20], DDV,        dvdfun[22], DDV,        DDV,
-};
-
-// Two scalars raise element by element as ^ does.
-constexpr OprFunc dpwfun[25] = {
-    powfun[0],  DPW, powfun[2],  DPW, DPW,
-    DPW,        DPW, DPW,        DPW, DPW,
-    powfun[10], DPW, powfun[12], DPW, DPW,
-    DPW,        DPW, DPW,        DPW, DPW,
-    DPW,        DPW, DPW,        DPW, DPW,
-};
-
-// Row: class of b in a \ b, column: class of a; a scalar on either side divides b by a.
-constexpr OprFunc bslfun[25] = {
-    dvdfun[0],  dvdfun[1],  dvdfun[2],  dvdfun[3],  dvdfun[4],
-    dvdfun[5],  BSL,        dvdfun[7],  BSL,        BSL,
-    dvdfun[10], dvdfun[11], dvdfun[12], dvdfun[13], dvdfun[14],
-    dvdfun[15], BSL,        dvdfun[17], BSL,        BSL,
-    dvdfun[20], BSL,        dvdfun[22], BSL,        BSL,
-};
+// The scalar cells of ./, .^ and \ are those of / and ^.
+constexpr OprFunc ddvfun[25] = {ARITH_CLASS_CELLS(ddvCell)};
+constexpr OprFunc dpwfun[25] = {ARITH_CLASS_CELLS(dpwCell)};
+// Row: class of b in a \ b, column: class of a.
+constexpr OprFunc bslfun[25] = {ARITH_CLASS_CELLS(bslCell)};
 
 constexpr OprFunc qsumfun[25] = {
     qsumRS_RS, qsumRS_RM, qsumRS_IS, sumRS_IM,  sumRS_PF,

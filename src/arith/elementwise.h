@@ -57,6 +57,10 @@ template <>
 struct RealOp<'*'> {
   double operator()(double a, double b) const { return a * b; }
 };
+template <>
+struct RealOp<'/'> {
+  double operator()(double a, double b) const { return a / b; }
+};
 
 // 32-bit integers wrap (values/kinds.h).
 template <char C>

@@ -68,6 +68,9 @@ bool isFieldAccess(const PcNode* n) {
 PcNode* arithmeticNode(uint32_t opcode, PcNode* a, PcNode* b, uint32_t line) {
   PcNode* n = binaryNode(opcode, a, b, line);
   setOpr(n, opcode);
+  // Two real numbers multiply now; other literal products keep their runtime routine.
+  if (opcode == OP_MUL && isMds(a) && isMds(b))
+    return newMatPcNode(getMatProduct(a->literal, b->literal, n), line);
   if (opcode == OP_MUL) {
     if (b->opcode != OP_LIST) {
       n->operands[1] = unaryNode(OP_LIST, b, b->line);
@@ -530,6 +533,11 @@ PcNode* binaryOperatorNode(uint32_t opcode, Token* left, Token* right) {
       PcNode* a = parseTokenList(left);
       PcNode* n = binaryNode(OP_POW, a, parseTokenList(right), line);
       n->value = hint;
+      // A power of two real numbers folds, unless the exponent is one the node shortcuts.
+      if (hint == NO_VALUE && isMds(a) && isMds(n->operands[1])) {
+        setOpr(n, OP_POW);
+        return newMatPcNode(getMatPow(a->literal, n->operands[1]->literal, n), line);
+      }
       return n;
     }
     case OP_INTERVAL: return intervalNode(left, right);

@@ -130,32 +130,51 @@ TEST_F(ArithDispatchTest, ElementwiseProductReusesTheProductOnlyWhereAScalarTake
       EXPECT_EQ(dmufun[cell], mpyfun[cell]) << where;
       expectValues(getMatDmu(a, b, nullptr), refProduct(a, b), where);
     } else {
-      expectUndefined([&] { getMatDmu(a, b, nullptr); }, ".*", where);
+      expectValues(getMatDmu(a, b, nullptr), refElementwise(a, b, '*'), where);
     }
   }
 }
 
-TEST_F(ArithDispatchTest, TablesOfOperatorsNotBuiltYetRaiseTheUndefinedOperation) {
-  // Which operator a cell names: the element-wise tables lend their scalar cells to / and ^.
-  using Namer = std::string (*)(Matrix*, Matrix*);
-  struct Entry { Matrix* (*entry)(Matrix*, Matrix*, PcNode*); Namer name; };
-  const Entry entries[] = {
-      {getMatSlash, [](Matrix*, Matrix*) { return std::string("/"); }},
-      {getMatPow, [](Matrix*, Matrix*) { return std::string("^"); }},
-      {getMatMod, [](Matrix*, Matrix*) { return std::string("%"); }},
-      {getMatDdv, [](Matrix* a, Matrix* b) { return std::string(a->len == 1 || b->len == 1 ? "/" : "./"); }},
-      {getMatBsl, [](Matrix* a, Matrix* b) { return std::string(a->len == 1 || b->len == 1 ? "/" : "\\"); }},
-      {getMatDpw, [](Matrix* a, Matrix* b) { return std::string(a->len == 1 && b->len == 1 ? "^" : ".^"); }},
-  };
+// Element by element over every cell: two integer classes truncate, any real side is IEEE;
+// remainders take the dividend's sign, as fmod does for integers too.
+TEST_F(ArithDispatchTest, QuotientsRemaindersAndElementPowersOfEveryCell) {
+  struct Entry { Matrix* (*entry)(Matrix*, Matrix*, PcNode*); char op; const char* name; };
+  const Entry entries[] = {{getMatDdv, '/', "./"}, {getMatMod, '%', "%"}, {getMatDpw, '^', ".^"}};
   for (const Entry& e : entries) {
     for (int cell = 0; cell < 25; ++cell) {
       std::vector<Matrix*> p = squareProbes();
+      for (Matrix* m : p) linkMat(m);
       Matrix* a = p[cell / 5];
       Matrix* b = p[cell % 5];
-      std::string name = e.name(a, b);
-      expectUndefined([&] { e.entry(a, b, nullptr); }, name, name + " cell " + std::to_string(cell));
+      const bool ints = (a->l1type == L1_IS || a->l1type == L1_IM) && (b->l1type == L1_IS || b->l1type == L1_IM);
+      std::vector<double> x = realsOf(a), y = realsOf(b), want;
+      for (size_t k = 0; k < std::max(x.size(), y.size()); ++k) {
+        double l = x.size() == 1 ? x[0] : x[k], r = y.size() == 1 ? y[0] : y[k];
+        want.push_back(e.op == '/' ? (ints ? std::trunc(l / r) : l / r)
+                       : e.op == '%' ? std::fmod(l, r) : std::pow(l, r));
+      }
+      Matrix* res = e.entry(a, b, nullptr);
+      std::string where = std::string(e.name) + " cell " + std::to_string(cell);
+      EXPECT_EQ(res->status, MAT_TEMP) << where;
+      expectValues(res, want, where);
     }
   }
+}
+
+// A matrix exponent is never taken, and the systems of / and \ need matching sizes.
+TEST_F(ArithDispatchTest, MatrixExponentsAndUnmatchedSystemsAreRefused) {
+  for (int cell = 0; cell < 25; ++cell) {
+    std::vector<Matrix*> p = squareProbes();
+    if (cell % 5 != 1 && cell % 5 != 3) continue;
+    expectUndefined([&] { getMatPow(p[cell / 5], p[cell % 5], nullptr); }, "^",
+                    "powfun cell " + std::to_string(cell));
+  }
+  Matrix* row = vt::realMat(1, 3, {1, 2, 3});
+  Matrix* square = vt::intMat(2, 2, {1, 0, 0, 1});
+  EXPECT_THROW(getMatSlash(row, square, nullptr), CommandLoopJump);
+  EXPECT_THROW(getMatBsl(square, row, nullptr), CommandLoopJump);
+  EXPECT_THROW(getMatDdv(newIntScalarMat(1), newIntScalarMat(0), nullptr), CommandLoopJump);
+  EXPECT_TRUE(recentLinesContain("divide by zero", 2));
 }
 
 TEST_F(ArithDispatchTest, UnaryTablesNegateAndTransposeEveryStorageClass) {

@@ -90,8 +90,10 @@ TEST_F(ParseExprTest, SignsAfterAnOperatorBelongToTheOperandAfterThem) {
       {"a>> - b", "SUB(DEREF(a), b)"},
       {"5 - -2", "#7"},
       {"2 - +3", "#-1"},
-      {"2 * -3", "MUL(#2, LIST:1(#-3))"},
-      {"2 ^ -1", "POW(#2, #-1)"},
+      {"a * -3", "MUL(a, LIST:1(#-3))"},
+      {"a ^ -1", "POW(a, #-1)"},
+      {"2 * -3", "#-6"},
+      {"2 ^ -1", "#0.5"},
   });
 }
 
@@ -101,8 +103,12 @@ TEST_F(ParseExprTest, ConstantsFoldAtParseTime) {
       {"7 - 2 - 1", "#4"},
       {"-3", "#-3"},
       {"- -3", "#3"},
-      {"2 * 3", "MUL(#2, LIST:1(#3))"},
+      {"2 * 3", "#6"},
+      {"8 / 2 / 2", "#2"},
+      {"2 ^ 10", "#1024"},
+      // An exponent the power node shortcuts keeps its node; integers keep their routine.
       {"2 ^ 3", "POW:3(#2, #3)"},
+      {"2Z * 3Z", "MUL(#2Z, LIST:1(#3Z))"},
       {"a + 2 + 3", "ADD(ADD(a, #2), #3)"},
   });
   // The shared true value is not negated in place; a literal of its own is.
