@@ -372,6 +372,7 @@ TEST_F(BuiltinRegistryTest, SpawningByNameGoesToTheRegisteredBuiltin) {
   appendMatVecEntry(none, y);
   EXPECT_EQ(spawnBfByName("bftest_nowhere", none), nullptr);
   EXPECT_EQ(y->status, MAT_TEMP + MAT_LINK);
+  freeBfunc(f);
 }
 
 TEST_F(BuiltinRegistryTest, DescriptorsAreBuiltCopiedAndFreedWithTheirOwnAttributeValues) {
@@ -401,6 +402,9 @@ TEST_F(BuiltinRegistryTest, DescriptorsAreBuiltCopiedAndFreedWithTheirOwnAttribu
   EXPECT_EQ(attr->status, MAT_TEMP + 2 * MAT_LINK);
   freeBfunc(copy);
   EXPECT_EQ(attr->status, MAT_TEMP + MAT_LINK);
+  // Made here alone, so its inputs go with it.
+  seven->ownsInputs = 1;
+  freeBfunc(seven);
 }
 
 TEST_F(BuiltinRegistryTest, SubBuiltinsShareTheParentsNamesAndChangeOnlyTheirOwnCopy) {
@@ -442,6 +446,8 @@ TEST_F(BuiltinRegistryTest, SubBuiltinsShareTheParentsNamesAndChangeOnlyTheirOwn
   EXPECT_EQ(callBf(sub, theEmptyMat(), nullptr), two);
   EXPECT_EQ(pdf->status, MAT_TEMP + MAT_LINK);
   EXPECT_EQ(fresh->status, MAT_TEMP + MAT_LINK);
+  ucReleaseMat(pdf);
+  freeBfunc(parent);
 }
 
 TEST_F(BuiltinRegistryTest, IntervalArgumentsAndRealParameterValues) {
