@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 #include "builtins/bfunc.h"
+#include "builtins/bftable.h"
 #include "executor/variables.h"
 #include "frontend/globals.h"
 #include "frontend/keywords.h"
@@ -65,11 +66,13 @@ const char* globalName(uint32_t index) {
 
 // Builtins share their global's index; a builtin function prints its descriptor's name, a
 // builtin constant the name it is entered under.
+// A builtin node holds an index of the builtin table, which is not the global index: a
+// constant there (pi, nan) is named by its own entry.
 const char* builtinName(uint32_t index) {
-  if (!isGlobalIndex(index)) return "";
-  Matrix* v = getGv(static_cast<int>(index));
+  if (index >= static_cast<uint32_t>(bfCount())) return "";
+  Matrix* v = getBf(static_cast<int>(index));
   if (v && v->l2type == L2_BFUNC && v->xdata) return symbolText(static_cast<Bfunc*>(v->xdata)->name);
-  return globalName(index);
+  return get_num_bf_name(static_cast<int>(index));
 }
 
 const char* parameterName(uint32_t k) {
