@@ -1,6 +1,7 @@
-// PENDING until the automatic fields of values are built: the reduction fields (range, max,
-// min, sums, means, variances and their row and column forms) of the plain kinds, and the
-// list extrema and folds. Band, sparse, big-integer and multiprecision fields are UNBUILT.
+// Stand-ins for the reduction fields (range, max, min, sums, means, variances and their row and
+// column forms) of the plain kinds, and the list extrema and folds.
+// UNBUILT: the automatic fields of values, which executor/ brings to replace these; band,
+// sparse, big-integer and multiprecision fields.
 #include <cmath>
 #include <initializer_list>
 #include "arith/class_tables.h"

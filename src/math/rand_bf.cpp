@@ -53,8 +53,8 @@ Matrix* fillReal(Matrix* m, Draw draw) {
   return m;
 }
 
-// PENDING: the multiprecision operators come with the multiprecision core; until then the
-// three steps of the multiprecision variates are done here on the mantissas.
+// UNBUILT: the multiprecision operators, which arith/ brings; until then the three steps of the
+// multiprecision variates are done here on the mantissas.
 Mpf* mpfSum(Mpf* a, Mpf* b) {
   Mpf* r = allocMpf();
   Mpf* hi = a->exponent >= b->exponent ? a : b;
