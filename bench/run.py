@@ -5,12 +5,18 @@ Each Velmo workload is typed in full at the prompt of one running console; the t
 from the Enter key to the display of its closing value (4242). Lua runs each workload as a
 program of its own (start-up included). Prints one line per workload and the ratio.
 
-usage: bench/run.py [path/to/velmo] [workload-name ...]   (default build/velmo, every workload)
+usage: bench/run.py [--cpu] [path/to/velmo] [workload-name ...]   (default build/velmo, every workload)
+
+--cpu counts processor seconds (user + system) instead of wall time: steadier on a machine
+that is busy with other work, though caches shared with that work still slow both sides.
 """
 import os, pty, select, shutil, subprocess, sys, time
 
 here = os.path.dirname(os.path.abspath(__file__))
 args = sys.argv[1:]
+cpu = "--cpu" in args
+if cpu:
+    args.remove("--cpu")
 velmo = args.pop(0) if args and os.sep in args[0] else os.path.join(here, "..", "build", "velmo")
 wanted = set(args)
 
@@ -43,21 +49,29 @@ if pid == 0:
 read_until(fd, b">> ", 10)
 drain(fd)
 
+def cpu_seconds(p):
+    fields = open("/proc/%d/stat" % p).read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+def children_cpu():
+    r = os.times()
+    return r.children_user + r.children_system
+
 lua = shutil.which("lua5.4")
 print("%-10s %10s %10s %7s" % ("workload", "velmo s", "lua5.4 s", "ratio"))
 for name, cmd, luacode in workloads():
     os.write(fd, cmd.encode())
     drain(fd)
-    t0 = time.perf_counter()
+    t0 = cpu_seconds(pid) if cpu else time.perf_counter()
     os.write(fd, b"\r")
     read_until(fd, b"4242", 600)
-    tv = time.perf_counter() - t0
+    tv = (cpu_seconds(pid) if cpu else time.perf_counter()) - t0
     drain(fd)
     tl = None
     if lua and luacode:
-        t0 = time.perf_counter()
+        t0 = children_cpu() if cpu else time.perf_counter()
         subprocess.run([lua, "-e", luacode], check=True)
-        tl = time.perf_counter() - t0
+        tl = (children_cpu() if cpu else time.perf_counter()) - t0
     print("%-10s %10.3f %10s %7s" % (name, tv, "%.3f" % tl if tl else "-", "%.2f" % (tv / tl) if tl else "-"),
           flush=True)
 

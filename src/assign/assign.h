@@ -8,6 +8,9 @@ struct PcNode;
 // x = e, declarations x = v in S, (a, b) = e, p>> = e, this.p = e.
 Matrix* doVarAsgn(PcNode* node);
 Matrix* doVarAsgnChkDomain(PcNode* node);
+// x = e for a variable without a domain and an arithmetic tree over real scalars: the double
+// goes straight into x's own real scalar when nothing else holds it.
+Matrix* doVarAsgnScalarExpr(PcNode* node);
 Matrix* initVarDomain_CC(PcNode* node);
 Matrix* initVarDomain_CV(PcNode* node);
 Matrix* initVarDomain_VC(PcNode* node);

@@ -3,6 +3,7 @@
 #include "assign/assign.h"
 #include "assign/lvalue.h"
 #include "core/output.h"
+#include "eval/scalar_expr.h"
 #include "executor/errors.h"
 #include "core/exits.h"
 #include "executor/funcstack.h"
@@ -106,6 +107,16 @@ Variable* targetVariable(PcNode* item) {
 Matrix* doVarAsgn(PcNode* node) {
   Matrix* v = evalNode(node->operands[0]);
   return updateVariable(getVar(node->value), v);
+}
+
+Matrix* doVarAsgnScalarExpr(PcNode* node) {
+  double x;
+  if (!evalScalarTree(node->operands[0], &x)) return doVarAsgn(node);
+  Variable* var = getVar(node->value);
+  Matrix* m = var->value;
+  if (m->l2type != L2_REAL_SCALAR || isShared(m)) return updateVariable(var, newRealScalarMat(x));
+  m->rdata[0] = x;
+  return m;
 }
 
 Matrix* doVarAsgnChkDomain(PcNode* node) {

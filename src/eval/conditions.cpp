@@ -2,6 +2,7 @@
 #include "eval/conditions.h"
 #include "eval/compare.h"
 #include "eval/opnodes.h"
+#include "eval/scalar_expr.h"
 #include "executor/errors.h"
 #include "core/opcodes.h"
 #include "values/clone.h"
@@ -17,7 +18,22 @@ int cell(const Matrix* a, const Matrix* b) { return a->l1type * 5 + b->l1type; }
 
 // The comparison of a comparison node's operands, evaluated left first; > and >= are < and <=
 // with the operands exchanged, != the negated equality. Both operands are released after.
+// Two real scalars compare as the kernels compare them, with no records made.
+int compareScalars(uint32_t opcode, double x, double y) {
+  switch (opcode) {
+    case OP_EQ: return x == y || (x != x && y != y);
+    case OP_NE: return !(x == y || (x != x && y != y));
+    case OP_LT: return x < y;
+    case OP_GT: return y < x;
+    case OP_LE: return x <= y;
+    default: return y <= x;  // OP_GE
+  }
+}
+
 int compareOperands(PcNode* node) {
+  double x, y;
+  if (evalScalarOperand(node->operands[0], &x) && evalScalarOperand(node->operands[1], &y))
+    return compareScalars(node->opcode, x, y);
   Matrix* a = evalCub(node, 0);
   Matrix* b = evalCub(node, 1);
   int t;

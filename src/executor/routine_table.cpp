@@ -16,6 +16,7 @@
 #include "eval/opnodes.h"
 #include "eval/partialfunc.h"
 #include "eval/ranges.h"
+#include "eval/scalar_expr.h"
 #include "eval/stmtval.h"
 #include "executor/errors.h"
 #include "executor/argdomains.h"
@@ -60,8 +61,10 @@ const VariantEntry kVariantRoutines[] = {
     {VR_getTreeQSum, getTreeQSum},
     {VR_getTreeQSub, getTreeQSub},
     {VR_getTreeQProd, getTreeQProd},
+    {VR_getTreeScalarExpr, getTreeScalarExpr},
     // Assignment.
     {VR_doVarAsgnChkDomain, doVarAsgnChkDomain},
+    {VR_doVarAsgnScalarExpr, doVarAsgnScalarExpr},
     {VR_initVarDomain_CC, initVarDomain_CC},
     {VR_initVarDomain_CV, initVarDomain_CV},
     {VR_initVarDomain_VC, initVarDomain_VC},

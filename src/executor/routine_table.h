@@ -40,6 +40,8 @@ enum VariantOprn : int {
   VR_getTreeQSum,
   VR_getTreeQSub,
   VR_getTreeQProd,
+  VR_getTreeScalarExpr,
+  VR_doVarAsgnScalarExpr,
   VR_getMatRef_v_vrs,
   VR_getMatRef2_v_vrs,
   VR_doMultiVarAsgn_rhs_list,

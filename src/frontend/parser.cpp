@@ -98,9 +98,40 @@ PcNode* arithmeticNode(uint32_t opcode, PcNode* a, PcNode* b, uint32_t line) {
   return n;
 }
 
+// The routines of arithmetic over real scalars: the general tree and the variable-literal
+// pairs of the real-scalar class.
+bool isScalarTreeRoot(const PcNode* n) {
+  static const VariantOprn kScalarRoutines[] = {
+      VR_getTreeScalarExpr,    VR_getTreeSum_VDS_VDS,   VR_getTreeSum_VDS_MDS,
+      VR_getTreeSum_MDS_VDS,   VR_getTreeSub_VDS_VDS,   VR_getTreeSub_VDS_MDS,
+      VR_getTreeSub_MDS_VDS,   VR_getTreeSlash_VDS_VDS, VR_getTreeSlash_VDS_MDS,
+      VR_getTreeSlash_MDS_VDS};
+  for (VariantOprn v : kScalarRoutines)
+    if (n->fn == pcVariantOprn[v]) return true;
+  return false;
+}
+
+// An operand a tree over real scalars may hold: a variable, a real-scalar literal, such a
+// tree, or the one-item argument list a product puts around its right operand.
+bool scalarTreeOperand(const PcNode* n) {
+  if (n->opcode == OP_LIST) return n->noperands == 1 && scalarTreeOperand(n->operands[0]);
+  return n->opcode == OP_VAR || isMds(n) || isScalarTreeRoot(n);
+}
+
+// Arithmetic whose operands all stand for real scalars at run time is done in doubles by one
+// routine; the inner nodes keep theirs (that one or a pair routine of the real-scalar class),
+// so a part taken out of the tree still runs that way.
+PcNode* scalarArithmeticNode(uint32_t opcode, PcNode* a, PcNode* b, uint32_t line) {
+  PcNode* n = arithmeticNode(opcode, a, b, line);
+  if (n->opcode == opcode && n->noperands == 2 && !isScalarTreeRoot(n) &&
+      scalarTreeOperand(n->operands[0]) && scalarTreeOperand(n->operands[1]))
+    n->fn = pcVariantOprn[VR_getTreeScalarExpr];
+  return n;
+}
+
 PcNode* operatorOnNodes(uint32_t opcode, PcNode* a, PcNode* b, uint32_t line) {
   if (opcode == OP_ADD || opcode == OP_SUB || opcode == OP_DIV || opcode == OP_MUL)
-    return arithmeticNode(opcode, a, b, line);
+    return scalarArithmeticNode(opcode, a, b, line);
   PcNode* n = binaryNode(opcode, a, b, line);
   setOpr(n, opcode);
   return n;
@@ -344,6 +375,7 @@ PcNode* plainAssignment(int slot, PcNode* value, uint32_t line) {
   }
   n->operands[0] = operand;
   setOpr(n, opcode);
+  if (opcode == OP_ASGN && isScalarTreeRoot(operand)) n->fn = pcVariantOprn[VR_doVarAsgnScalarExpr];
   return n;
 }
 
