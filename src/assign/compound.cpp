@@ -4,6 +4,7 @@
 #include "arith/class_tables.h"
 #include "assign/assign.h"
 #include "assign/inplace.h"
+#include "eval/scalar_expr.h"
 #include "executor/errors.h"
 #include "executor/variables.h"
 #include "frontend/tree.h"
@@ -103,6 +104,21 @@ Matrix* fastAsgn(PcNode* node, Matrix* y) {
   if (isShared(m)) return updateVariable(var, newRealScalarMat(x));
   m->rdata[0] = x;
   return m;
+}
+
+// x op= e for any variable: a real scalar that only x holds, without a domain, takes the
+// double of a real-scalar operand where it lies; anything else goes through the table.
+template <Arith A>
+Matrix* compoundAsgnOf(PcNode* node) {
+  Variable* var = getVar(node->value);
+  Matrix* m = var->value;
+  double y;
+  if (!var->domain && m->l2type == L2_REAL_SCALAR && !isShared(m) &&
+      evalScalarOperand(node->operands[0], &y)) {
+    m->rdata[0] = apply<A>(m->rdata[0], y);
+    return m;
+  }
+  return compoundAsgn(node, tableOf<A>());
 }
 
 template <Arith A>
@@ -229,10 +245,10 @@ Matrix* postIncrement_D(PcNode* node) {
 
 }  // namespace
 
-Matrix* addAsgn(PcNode* node) { return compoundAsgn(node, addfun); }
-Matrix* subAsgn(PcNode* node) { return compoundAsgn(node, dedfun); }
-Matrix* mulAsgn(PcNode* node) { return compoundAsgn(node, mulfun); }
-Matrix* dvdAsgn(PcNode* node) { return compoundAsgn(node, divfun); }
+Matrix* addAsgn(PcNode* node) { return compoundAsgnOf<Arith::Add>(node); }
+Matrix* subAsgn(PcNode* node) { return compoundAsgnOf<Arith::Sub>(node); }
+Matrix* mulAsgn(PcNode* node) { return compoundAsgnOf<Arith::Mul>(node); }
+Matrix* dvdAsgn(PcNode* node) { return compoundAsgnOf<Arith::Div>(node); }
 
 Matrix* addAsgn_DD(PcNode* node) { return fastAsgnVar<Arith::Add>(node); }
 Matrix* subAsgn_DD(PcNode* node) { return fastAsgnVar<Arith::Sub>(node); }

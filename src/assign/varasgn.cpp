@@ -109,14 +109,25 @@ Matrix* doVarAsgn(PcNode* node) {
   return updateVariable(getVar(node->value), v);
 }
 
-Matrix* doVarAsgnScalarExpr(PcNode* node) {
-  double x;
-  if (!evalScalarTree(node->operands[0], &x)) return doVarAsgn(node);
-  Variable* var = getVar(node->value);
+namespace {
+Matrix* storeDouble(Variable* var, double x) {
   Matrix* m = var->value;
   if (m->l2type != L2_REAL_SCALAR || isShared(m)) return updateVariable(var, newRealScalarMat(x));
   m->rdata[0] = x;
   return m;
+}
+}  // namespace
+
+Matrix* doVarAsgnScalarExpr(PcNode* node) {
+  double x;
+  if (!evalScalarTree(node->operands[0], &x)) return doVarAsgn(node);
+  return storeDouble(getVar(node->value), x);
+}
+
+Matrix* doVarAsgnScalarExpr_D(PcNode* node) {
+  double x;
+  if (!evalScalarTree(node->operands[0], &x)) return doVarAsgnChkDomain(node);
+  return storeDouble(getVar(node->value), x);
 }
 
 Matrix* doVarAsgnChkDomain(PcNode* node) {

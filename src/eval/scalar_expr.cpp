@@ -56,6 +56,7 @@ bool evalScalarOperand(const PcNode* node, double* out) {
       if (node->literal->l2type != L2_REAL_SCALAR) return false;
       *out = node->literal->rdata[0];
       return true;
+    case OP_LIST: return node->noperands == 1 && evalScalarOperand(node->operands[0], out);
     default: return isScalarTreeRoutine(node->fn) && evalOperation(node, out);
   }
 }

@@ -65,6 +65,7 @@ const VariantEntry kVariantRoutines[] = {
     // Assignment.
     {VR_doVarAsgnChkDomain, doVarAsgnChkDomain},
     {VR_doVarAsgnScalarExpr, doVarAsgnScalarExpr},
+    {VR_doVarAsgnScalarExpr_D, doVarAsgnScalarExpr_D},
     {VR_initVarDomain_CC, initVarDomain_CC},
     {VR_initVarDomain_CV, initVarDomain_CV},
     {VR_initVarDomain_VC, initVarDomain_VC},

@@ -42,6 +42,7 @@ enum VariantOprn : int {
   VR_getTreeQProd,
   VR_getTreeScalarExpr,
   VR_doVarAsgnScalarExpr,
+  VR_doVarAsgnScalarExpr_D,
   VR_getMatRef_v_vrs,
   VR_getMatRef2_v_vrs,
   VR_doMultiVarAsgn_rhs_list,

@@ -352,7 +352,9 @@ PcNode* plainAssignment(int slot, PcNode* value, uint32_t line) {
   PcNode* n = newPcNode(OP_ASGN, s, 1, line);
   if (!noCheck) {
     n->operands[0] = value;
-    n->fn = pcVariantOprn[VR_doVarAsgnChkDomain];
+    // Every real scalar lies in the real-scalar class: no test is needed for one.
+    bool realClass = isDsSlot(s) && isScalarTreeRoot(value);
+    n->fn = pcVariantOprn[realClass ? VR_doVarAsgnScalarExpr_D : VR_doVarAsgnChkDomain];
     return n;
   }
   uint32_t opcode = OP_ASGN;

@@ -147,7 +147,8 @@ TEST_F(ParseExprTest, RealScalarVariablesGetTheDirectRoutines) {
       {"--prI", VR_doVarPreDec_D},            {"prI++", VR_doVarPostInc_D},
       {"prI--", VR_doVarPostDec_D},           {"x[prI]", VR_getMatRef_v_vrs},
       {"x[2]", VR_getMatRef_v_vrs},           {"x[prI, 2]", VR_getMatRef2_v_vrs},
-      {"prI = prI + 1", VR_doVarAsgnChkDomain}, {"a + b[1] * c", VR_getTreeQSum},
+      {"prI = prI + 1", VR_doVarAsgnScalarExpr_D}, {"prI = prI + b[1]", VR_doVarAsgnChkDomain},
+      {"a + b[1] * c", VR_getTreeQSum},
       {"a - b[1]", VR_getTreeQSub},           {"a * [1, 2]", VR_getTreeQProd},
       // Arithmetic over variables and real literals is tried in doubles first.
       {"a + b * c", VR_getTreeScalarExpr},    {"a - 1", VR_getTreeScalarExpr},
