@@ -90,6 +90,7 @@ void initFuncStack() {
 }
 
 uint32_t getStackDepth() { return depth; }
+const uint32_t* stackDepthCounter() { return &depth; }
 
 CallFrame* getNextFunc() {
   if (depth + 1 >= fvcap) {

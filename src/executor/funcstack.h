@@ -31,6 +31,8 @@ extern Vector* savedfuncs;
 
 void initFuncStack();
 uint32_t getStackDepth();
+// The counter getStackDepth reads, for the pools to stamp records without a call.
+const uint32_t* stackDepthCounter();
 // The frame for depth+1, growing the array when needed; depth is unchanged.
 CallFrame* getNextFunc();
 // A new frame of n slots (16 when n is 0).

@@ -53,7 +53,7 @@ void installLayerHooks() {
   convertHooks.sscanf = sscanf_bf;
   recordHooks = {copyUf, freeFuncRec, cloneBfunc, freeBfunc,
                  [](const Bfunc* bf) { return bf->name; }, getMatNeg};
-  poolHooks.stackDepth = getStackDepth;
+  poolHooks.stackDepth = stackDepthCounter();
   memberHooks = {callUfByMat, callUfByList, callBf, getMatProduct, getGv};
 }
 }  // namespace

@@ -23,7 +23,7 @@ Matrix g_emptyMat, g_nullMat, g_dneMat, g_trueMat, g_falseMat, g_negOneMat, g_na
 PoolHooks poolHooks = {};
 
 namespace {
-uint32_t callDepth() { return poolHooks.stackDepth ? poolHooks.stackDepth() : 0; }
+uint32_t callDepth() { return poolHooks.stackDepth ? *poolHooks.stackDepth : 0; }
 }  // namespace
 
 namespace {

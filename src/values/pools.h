@@ -7,9 +7,10 @@ constexpr int REAL_BUCKETS = 11;
 constexpr int GMAT_BUCKETS = 11;
 
 // Each record handed out is stamped with the call depth of the function stack, which lies
-// above this layer; start-up sets the hook (unset, the depth is 0).
+// above this layer; start-up points the hook at the stack's depth counter (unset, the depth
+// is 0). A counter rather than a routine: every temporary reads it.
 struct PoolHooks {
-  uint32_t (*stackDepth)();
+  const uint32_t* stackDepth;
 };
 extern PoolHooks poolHooks;
 
