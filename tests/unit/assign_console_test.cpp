@@ -58,7 +58,7 @@ TEST_F(AssignConsoleTest, ErrorLinesNameTheStatement) {
 }
 
 TEST_F(AssignConsoleTest, AssignmentsStoreACopyOfALoopCounter) {
-  output("lp = 0; lt = 0; for li = 1:3, lp>> = li; (lm, ln) = (li, 0); lt = li; lt += 0; end");
+  output("lp = 0; lt = 0; for li = 1:3, lp>> = li; (lm, lz) = (li, 0); lt = li; lt += 0; end");
   // The counter has moved past the range; what the assignments stored has not followed it.
   EXPECT_EQ(output("li"), (Lines{"4"}));
   EXPECT_EQ(output("lp>>"), (Lines{"3"}));

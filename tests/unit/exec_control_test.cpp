@@ -200,7 +200,7 @@ TEST_F(ExecControlTest, BreakAndContinueLeaveTheInnermostLoop) {
   runConsole("s = 0; for i = 1:10, if i > 4, break, end, if i == 2, continue, end, s = s + i, end\n");
   EXPECT_EQ(num("s"), 8);
   EXPECT_EQ(num("i"), 5);
-  runConsole("s = 0; for i = 1:3, for j = 1:5, if j > 2, break, end, s = s + 1, end, end\n");
+  runConsole("s = 0; for i = 1:3, for jc = 1:5, if jc > 2, break, end, s = s + 1, end, end\n");
   EXPECT_EQ(num("s"), 6);
   runConsole("k = 0; s = 0; while 1, k = k + 1, if k > 6, break, end, if k == 3, continue, end, s = s + k, end\n");
   EXPECT_EQ(num("s"), 18);
@@ -233,7 +233,7 @@ TEST_F(ExecControlTest, AGroupOfNineStatementsRunsInOrder) {
 
 TEST_F(ExecControlTest, AnErrorInsideAScriptLoopNamesTheScriptAndLineAndTheScriptGoesOn) {
   // A line's number is the count of line feeds read before it: the fourth line is 3.
-  runScript("s = 0\nfor i = 1:3\n  s = s + i\n  for j = 1:1e999\n  end\nend\nt = 7\n", "dir/loops.vm");
+  runScript("s = 0\nfor i = 1:3\n  s = s + i\n  for jc = 1:1e999\n  end\nend\nt = 7\n", "dir/loops.vm");
   EXPECT_TRUE(recentLinesContain("Error dir/loops.vm 3 \"1:inf\": invalid range ending value inf"));
   EXPECT_EQ(num("s"), 1);
   EXPECT_EQ(num("t"), 7);

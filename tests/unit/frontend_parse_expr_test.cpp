@@ -35,7 +35,14 @@ struct RealScalarClass {
 class ParseExprTest : public ::testing::Test {
  protected:
   void SetUp() override { define({"a", "b", "c", "d", "s", "x", "cf"}); }
-  void TearDown() override { resetParseState(); }
+  // Cases swap in stand-in services; the session's own ones come back for later tests.
+  void TearDown() override {
+    parseServices = registered_;
+    resetParseState();
+  }
+
+ private:
+  ParseServices registered_ = parseServices;
 };
 
 TEST_F(ParseExprTest, PrioritiesAndGrouping) {

@@ -162,9 +162,9 @@ TEST_F(IndexStatements, OneIndexReadsEveryElementKind) {
 
   Matrix* band = newBandMat(3, 0, 1);  // diagonal and one above
   for (int j = 0; j < 6; ++j) band->rdata[j] = j + 1;
-  set("band", band);
+  set("bandv", band);
   set("k3", vt::intMat(1, 3, {2, 4, 5}));  // (1,2), (2,1) outside the band, (2,2)
-  x = eval("band[k3]");
+  x = eval("bandv[k3]");
   EXPECT_EQ(shape(x), "3x1");
   EXPECT_EQ(doubles(x), (std::vector<double>{2, 0, 5}));
 }
@@ -174,8 +174,8 @@ TEST_F(IndexStatements, OneIndexNullIndexGivesTheEmptyValue) {
   set("A", row({1, 2, 3}));
   set("s", newStrMatCopy("abc"));
   set("z", newCompScalarMat(1, 2));
-  set("band", newBandMat(2, 0, 0));
-  for (const char* t : {"A[e]", "s[e]", "z[e]", "band[e]"}) EXPECT_EQ(eval(t), theEmptyMat()) << t;
+  set("bandv", newBandMat(2, 0, 0));
+  for (const char* t : {"A[e]", "s[e]", "z[e]", "bandv[e]"}) EXPECT_EQ(eval(t), theEmptyMat()) << t;
 }
 
 TEST_F(IndexStatements, OneIndexPositionsAndTheirErrors) {
@@ -318,9 +318,9 @@ TEST_F(IndexStatements, TwoIndicesKeepTheElementKind) {
   EXPECT_EQ(doubles(x), (std::vector<double>{0, 0.5, 1, 1.5, 2}));
   Matrix* band = newBandMat(3, 1, 0);
   for (int k = 0; k < 6; ++k) band->rdata[k] = k + 1;
-  set("band", band);
-  EXPECT_EQ(doubles(eval("band[1, 3]")), (std::vector<double>{0}));
-  x = eval("band[2:3, 1:2]");
+  set("bandv", band);
+  EXPECT_EQ(doubles(eval("bandv[1, 3]")), (std::vector<double>{0}));
+  x = eval("bandv[2:3, 1:2]");
   EXPECT_EQ(x->l2type, L2_REAL_MATRIX);
   EXPECT_EQ(doubles(x), (std::vector<double>{band->rdata[3], band->rdata[1], 0, band->rdata[4]}));
   set("z", newCompMat(vt::realMat(1, 2, {1, 2}), vt::realMat(1, 2, {0, 0})));
@@ -525,9 +525,9 @@ TEST_F(IndexStatements, TwoIndexConversionsAndComplexTargets) {
   band->rdata[1] = 5;  // (1,2)
   band->rdata[2] = 6;  // (1,1)
   band->rdata[3] = 7;  // (2,2)
-  set("band", band);
+  set("bandv", band);
   set("x", vt::realMat(2, 4, {0, 0, 0, 0, 0, 0, 0, 0}));
-  run("x[1:2, 3:4] = band");
+  run("x[1:2, 3:4] = bandv");
   EXPECT_EQ(doubles(var("x")), (std::vector<double>{0, 0, 6, 5, 0, 0, 0, 7}));
 }
 
