@@ -3,6 +3,7 @@
 #include "eval/structfield.h"
 #include "builtins/field_lookup.h"
 #include "core/errors.h"
+#include "executor/member_call.h"
 #include "frontend/tree.h"
 #include "values/pools.h"
 
@@ -15,16 +16,6 @@ Matrix* getStructField(PcNode* node) {
     releaseMat(x);
     error_dne(node, field);
   }
-  if (r == x || x->status != MAT_TEMP) return r;
-  // A field of a temporary outlives it: held across its release, then handed on as this
-  // node's temporary when nothing else holds it.
-  if (r->status >= MAT_SINGLETON) {
-    releaseMat(x);
-    return r;
-  }
-  r->status += MAT_LINK;
-  releaseMat(x);
-  r->status -= MAT_LINK;
-  if (r->status == MAT_FREE) r->status = MAT_TEMP;
-  return r;
+  // A field of a temporary outlives it.
+  return keepPastRelease(r, x);
 }

@@ -2,6 +2,8 @@
 // forced form x::C.f(args), and every other value through its built-in methods.
 #include "executor/member_call.h"
 #include "arith/class_tables.h"
+#include "builtins/bfcall.h"
+#include "builtins/bftable.h"
 #include "builtins/bfunc.h"
 #include "core/errors.h"
 #include "core/opcodes.h"
@@ -55,20 +57,6 @@ Matrix* builtinMember(PcNode* node, Matrix* bv, int field, PcNode* args) {
   return doPseudoFuncCall(a, args, node);
 }
 
-// The result outlives the release of a temporary receiver it may belong to.
-Matrix* releaseReceiver(Matrix* recv, Matrix* result) {
-  if (result == recv || recv->status != MAT_TEMP) return result;
-  if (result->status >= MAT_SINGLETON) {
-    releaseMat(recv);
-    return result;
-  }
-  result->status += MAT_LINK;
-  releaseMat(recv);
-  result->status -= MAT_LINK;
-  if (result->status == MAT_FREE) result->status = MAT_TEMP;
-  return result;
-}
-
 template <class Hook, class... A>
 Matrix* viaHook(Hook hook, PcNode* node, Matrix* recv, A... a) {
   if (!hook) error_undef_opr(node, recv, static_cast<int>(node->opcode));
@@ -105,16 +93,40 @@ Matrix* memberCall(PcNode* node) {
       break;
     }
   }
-  return releaseReceiver(recv, result);
+  return keepPastRelease(result, recv);
 }
 
 }  // namespace
 
 Matrix* doPseudoFuncCall(Matrix* value, PcNode* args, PcNode* node) {
+  // A function on the left of a product is applied to the right operand.
+  if (value->l2type == L2_UFUNC) {
+    CalleeHold hold(value);
+    return callUfEntry(static_cast<FuncRec*>(value->xdata), args, nullptr);
+  }
+  if (value->l2type == L2_BFUNC) {
+    CalleeHold hold(value);
+    Matrix* a = bfArgValue(args);
+    // The result may be an item of the argument list: it outlives the list.
+    return keepPastRelease(callBf(bfOf(value), a, node), a);
+  }
   Matrix* a = argumentValue(args);
   Matrix* r = getMatProduct(value, a, node);
   if (r != a) releaseMat(a);
   return r;
+}
+
+Matrix* keepPastRelease(Matrix* result, Matrix* container) {
+  if (result == container || container->status != MAT_TEMP) return result;
+  if (result->status >= MAT_SINGLETON) {
+    releaseMat(container);
+    return result;
+  }
+  result->status += MAT_LINK;
+  releaseMat(container);
+  result->status -= MAT_LINK;
+  if (result->status == MAT_FREE) result->status = MAT_TEMP;
+  return result;
 }
 
 Matrix* doMBFcall_0(PcNode* node) { return memberCall<0>(node); }

@@ -30,3 +30,8 @@ Matrix* doMBFcall_7(PcNode* node);
 // A field that does not hold a function, "called": its product with the evaluated arguments
 // (the empty value for none).
 Matrix* doPseudoFuncCall(Matrix* value, PcNode* args, PcNode* node);
+
+// Releases a temporary container (releaseMat) while its part, the result, lives on: held
+// across the release, then left with its other links, or as an unlinked temporary when the
+// container held it alone. Returns the result.
+Matrix* keepPastRelease(Matrix* result, Matrix* container);

@@ -64,7 +64,7 @@ LineArgs lineArgs(MethodCall& c, const char* name, uint32_t bound, uint32_t acro
   for (uint32_t k = 0; k < lead; ++k) releaseMat(v[k]);
   if (bad) error_bf_argk_domain(c.node, name, bad);
   a.i = static_cast<uint32_t>(i - 1);
-  a.j = static_cast<uint32_t>(j - 1);
+  a.j = Op == LineOp::Scale ? a.i : static_cast<uint32_t>(j - 1);
   if (c.nargs() > lead) {
     int max = 0;
     a.sel = chkEvalIndxMat(c.argNode(lead), across, &max);
