@@ -660,10 +660,6 @@ PcNode* parseTokenList(Token* tokens) {
 }
 
 namespace {
-// A group first in a list is an operand: a parenthesised expression, or a matrix literal,
-// which a member name may follow ([3, 1, 2].sort()).
-bool leadsAsOperand(const Token* t) { return t->kind == TK_PAREN_GROUP || t->kind == TK_BRACKET_GROUP; }
-
 bool findChain(Token* tokens, std::vector<ChainLink>* links) {
   const int bangPriority = thePriorityOf(OP_NOT);
   uint32_t best = OP_OPERAND;
@@ -673,7 +669,7 @@ bool findChain(Token* tokens, std::vector<ChainLink>* links) {
   Token* prev = nullptr;
   for (Token* t = tokens; t; prev = t, t = t->next) {
     uint32_t c = getTokOpr(t->kind);
-    if (t == tokens && leadsAsOperand(t)) c = OP_OPERAND;
+    if (t == tokens && t->kind == TK_PAREN_GROUP) c = OP_OPERAND;
     if (c == OP_NO_OPR) return false;  // the splitter warns about it
     if (t == tokens) {
       if (c == OP_ADD) c = OP_UNARY_PLUS;
@@ -717,7 +713,7 @@ uint32_t splitTokenList(Token* tokens, Token** left, Token** right) {
   Token* prev = nullptr;
   for (Token* t = tokens; t; prev = t, t = t->next) {
     uint32_t c = getTokOpr(t->kind);
-    if (t == tokens && leadsAsOperand(t)) c = OP_OPERAND;
+    if (t == tokens && t->kind == TK_PAREN_GROUP) c = OP_OPERAND;
     if (c == OP_NO_OPR) {
       parseWarn(tokens->line, "token '%s' cannot be processed", tok2str(t));
       continue;
@@ -730,9 +726,6 @@ uint32_t splitTokenList(Token* tokens, Token** left, Token** right) {
       continue;
     }
     int p = thePriorityOf(c);
-    // A member name after a call or an index binds to what they give, left to right:
-    // f(x).g and m[1].max split at the dot, the last of these postfix steps.
-    if (c == OP_FIELD && prev && isGroup(prev->kind)) p = thePriorityOf(OP_CALL_GROUP);
     if (best == OP_FIELD && t->kind == TK_PAREN_GROUP && prev && prev->kind == TK_DOT) p = bestPriority + 1;
     if (p < bestPriority) {
       best = c;
