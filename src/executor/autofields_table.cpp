@@ -81,6 +81,7 @@ int reductionFieldIndex(ReductionField f) {
     case ReductionField::Min: return FIELD_INDEX_MIN;
     case ReductionField::RowMin: return FIELD_INDEX_ROWMIN;
     case ReductionField::ColumnMin: return FIELD_INDEX_COLUMNMIN;
+    case ReductionField::Sum: return FIELD_INDEX_SUM;
     case ReductionField::RowSum: return FIELD_INDEX_ROWSUM;
     case ReductionField::ColumnSum: return FIELD_INDEX_COLUMNSUM;
     case ReductionField::Mean: return FIELD_INDEX_MEAN;
