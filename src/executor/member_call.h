@@ -7,7 +7,9 @@
 struct PcNode;
 
 // Receivers whose members live in class records; the class layer sets these at start-up.
-// An unset hook raises the undefined-operation error.
+// An unset hook raises the undefined-operation error. A hook evaluates the arguments itself
+// (args is the argument-list node) and leaves the receiver to the member call, which releases
+// it afterwards when it is a temporary that the result is not.
 struct MemberCallHooks {
   // obj.f(args) on an object: steps 5 to 7 (member lookup with access codes, run)
   Matrix* (*objectCall)(PcNode* node, Matrix* receiver, int field, PcNode* args, int k) = nullptr;
