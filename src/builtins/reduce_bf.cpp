@@ -70,8 +70,7 @@ Matrix* sumOf(Matrix* x, int skip, PcNode* node) {
     case L2_BYTE_MATRIX: case L2_BINARY_MATRIX:
       return newIntScalarMat(bsum(x->len, byteData(x)));
     case L2_BAND: case L2_SPARSE:
-      // UNBUILT: sums over band and sparse storage come with band and sparse storage.
-      error_bf_arg_domain(node, "sum");
+      return reductionField(RF::Sum, x, node, "sum");
     case L2_COMPLEX_SCALAR: case L2_COMPLEX_MATRIX: {
       CompParts* p = compParts(x);
       return newCompScalarMat(dsum(x->len, p->re->rdata, skip), dsum(x->len, p->im->rdata, skip));

@@ -7,7 +7,7 @@ struct PcNode;
 
 enum class ReductionField {
   Range, RowRange, ColumnRange, Max, RowMax, ColumnMax, Min, RowMin, ColumnMin,
-  RowSum, ColumnSum, Mean, RowMean, ColumnMean, Var, RowVar, ColumnVar
+  Sum, RowSum, ColumnSum, Mean, RowMean, ColumnMean, Var, RowVar, ColumnVar
 };
 
 // The field of x's kind (or of the kind given, for a body that reads a kind as another, such

@@ -20,6 +20,7 @@
 #include "builtins/shell.h"
 #include "executor/calls.h"
 #include "executor/funcrec.h"
+#include "executor/autofields.h"
 #include "executor/funcstack.h"
 #include "executor/routine_table.h"
 #include "frontend/error_sites.h"
@@ -70,6 +71,7 @@ void initialize() {
   initFuncStack();
   setTopVarList();
   setTreeOprnFunc();
+  setMatFieldFunc();
   registerFunctionDefinitions();
   startLexMachine();
   setTokOpr();
