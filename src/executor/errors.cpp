@@ -49,13 +49,7 @@ const char* fileName(const FileRec* f) {
   return f && f->name && f->name->l2type == L2_STRING ? strData(f->name) : "";
 }
 
-// The class record of an object, in the order the class layer lays it out.
-struct ClassRecord {
-  Vector* header;
-  Vector* fields;  // per slot a chain of CtVar definitions, the class's own first
-  Vector* index;   // field index -> slot, NO_INDEX where the class has none
-  int validator;
-};
+using ClassRecord = Xclass;
 
 enum : int { ACCESS_PUBLIC = 0 };
 
