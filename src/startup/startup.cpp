@@ -22,7 +22,10 @@
 #include "eval/memberaccess.h"
 #include "executor/calls.h"
 #include "executor/classdef.h"
+#include "executor/member_call.h"
+#include "executor/objcalls.h"
 #include "executor/funcrec.h"
+#include "executor/autofields.h"
 #include "executor/funcstack.h"
 #include "executor/routine_table.h"
 #include "frontend/error_sites.h"
@@ -63,6 +66,7 @@ void installLayerHooks() {
   objectHooks = {freeCtVarList, callMbUfByMat};
   fieldLookupHooks.objectField = objectFieldLookup;
   fieldLookupHooks.condClassField = condClassFieldLookup;
+  memberCallHooks = {objectMemberCall, classNewCall, forcedMemberCall};
 }
 }  // namespace
 
@@ -78,6 +82,7 @@ void initialize() {
   initFuncStack();
   setTopVarList();
   setTreeOprnFunc();
+  setMatFieldFunc();
   registerFunctionDefinitions();
   registerClassDefinitions();
   startLexMachine();
