@@ -117,15 +117,12 @@ Matrix* objectFieldLookup(Matrix* x, int field, PcNode* node) {
   if (!member) member = findObjAcquiredField(x, FIELD_INDEX__FIELD);
   if (member == theDneMat()) return theDneMat();
   Matrix* name = newStrMatCopy(getFieldName(field));
-  member->status += MAT_LINK;
   Matrix* r;
-  try {
+  {
+    HeldAcrossCall heldMember(member);
+    HeldAcrossCall heldName(name);
     r = callMemberFunc(member, name, x, node);
-  } catch (...) {
-    member->status -= MAT_LINK;
-    throw;
   }
-  member->status -= MAT_LINK;
   releaseMat(name);
   return r;
 }

@@ -82,6 +82,7 @@ int validate_membership(Matrix* object, Matrix* condClass, PcNode* node) {
   Matrix* v = classHeaderItem(xclassOf(condClass), 3);
   if (!v || ISEMPTY(v)) return 1;
   if (v->l2type != L2_UFUNC || !objectHooks.callMember) return 0;
+  HeldAcrossCall held(condClass);
   Matrix* r = objectHooks.callMember(static_cast<FuncRec*>(v->xdata), condClass, object, node);
   int truth = getMatLogVal(r);
   releaseMat(r);

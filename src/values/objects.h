@@ -54,6 +54,16 @@ struct ObjectHooks {
 };
 extern ObjectHooks objectHooks;
 
+// Keeps a value alive across a call that links it into a slot and lets go of it at the end
+// (which frees a temporary); the value keeps its own status afterwards, on error too.
+struct HeldAcrossCall {
+  Matrix* value;
+  explicit HeldAcrossCall(Matrix* v) : value(v) { value->status += MAT_LINK; }
+  ~HeldAcrossCall() { value->status -= MAT_LINK; }
+  HeldAcrossCall(const HeldAcrossCall&) = delete;
+  HeldAcrossCall& operator=(const HeldAcrossCall&) = delete;
+};
+
 inline Xclass* xclassOf(Matrix* m) { return static_cast<Xclass*>(m->xdata); }
 inline Xobject* xobjectOf(Matrix* m) { return static_cast<Xobject*>(m->xdata); }
 inline Matrix* classHeaderItem(const Xclass* c, uint32_t i) {
