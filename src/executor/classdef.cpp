@@ -122,8 +122,8 @@ PcNode* constructorDeclaration(Token* name) {
     parseFail(name->line, "constructor must be defined with 'new =' followed by function definition");
   Token* value = eq->next;
   if (value->kind == TK_FUNCDEF && !value->next) return readconstructor(value->value.inst);
-  Token *left, *right;
-  uint32_t op = splitTokenList(value, &left, &right);
+  Token *left = nullptr, *right = nullptr;
+  uint32_t op = value->next ? splitTokenList(value, &left, &right) : N_OPCODES;
   if (op != OP_ONE_LINE_FUNC || !right) parseFail(value->line, "constructor should be defined as a function");
   return makeOneLineConstructor(left);
 }
