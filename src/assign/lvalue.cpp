@@ -5,8 +5,11 @@
 #include "executor/errors.h"
 #include "executor/funcrec.h"
 #include "executor/funcstack.h"
+#include "executor/objfields.h"
 #include "executor/variables.h"
 #include "frontend/globals.h"
+#include "frontend/literals.h"
+#include "frontend/scopes.h"
 #include "frontend/tree.h"
 #include "values/clone.h"
 #include "values/hash.h"
@@ -46,6 +49,16 @@ Sfield* publicStaticField(FuncRec* f, uint32_t field) {
   return nullptr;
 }
 
+// Whether an object's class field or dynamic field still holds a value of its domain.
+bool objectFieldInDomain(Matrix* object, int field, PcNode* node) {
+  Xobject* o = xobjectOf(object);
+  if (ObjField* head = headObjField(o, field))
+    return !hasDomain(head->def->domain) || memberOfSet(head->value, head->def->domain, node);
+  if (VLField* d = findDynField(o, field))
+    return !hasDomain(d->domain) || memberOfSet(d->value, d->domain, node);
+  return true;
+}
+
 // The slot of field `field` of the value in the base slot.
 Matrix** fieldSlot(PcNode* node, PcNode* baseNode, Matrix* base, int* flag) {
   uint32_t field = node->value;
@@ -65,12 +78,43 @@ Matrix** fieldSlot(PcNode* node, PcNode* baseNode, Matrix* base, int* flag) {
       if (hasDomain(s->domain)) *flag = 1;
       return &s->value;
     }
+    case L2_OBJECT: {
+      // Changed in place from outside: a public class field or a dynamic field; the running
+      // method's own object (baseNode is the field node then) also reaches the readonly and
+      // private fields its class declares.
+      Xobject* o = xobjectOf(base);
+      int f = static_cast<int>(field);
+      if (ObjField* head = headObjField(o, f)) {
+        int access = head->def->kind;
+        bool own = baseNode == node && (access == ACC_READONLY || access == ACC_PRIVATE) &&
+                   runningMethodOf(head->def->cls);
+        if (access != ACC_PUBLIC && !own) error_obj_field_reset(baseNode, base, f);
+        if (hasDomain(head->def->domain)) *flag = 1;
+        return &head->value;
+      }
+      if (VLField* d = findDynField(o, f)) {
+        if (hasDomain(d->domain)) *flag = 1;
+        return &d->value;
+      }
+      error_field_asgn_dne(baseNode, base, f);
+    }
     default:
-      // Object fields are found through the class records.
-      // UNBUILT: those records, which values/ brings; until then no object can exist, so no
-      // base here has such a field.
       error_field_asgn_dne(baseNode, base, static_cast<int>(field));
   }
+}
+
+// x::C.f inside a longer target: the layer of x that class C declares, when it is public.
+Matrix** forcedFieldSlot(PcNode* node, int* flag, int32_t depth) {
+  PcNode* forcing = node->operands[0];
+  Matrix* x = *uniquelize(forcing->operands[0], flag, depth + 1, nullptr);
+  Matrix* c = forcing->operands[1]->fn(forcing->operands[1]);
+  if (x->l2type != L2_OBJECT || c->l2type != L2_CLASS)
+    error_forced_field_asgn(forcing->operands[0], x, c, nullptr, nullptr, 117);
+  ObjField* layer = findForcedObjField(xobjectOf(x), static_cast<int>(node->value), xclassOf(c));
+  if (!layer) error_forced_field_asgn(forcing->operands[0], x, c, nullptr, nullptr, 101);
+  if (layer->def->kind != ACC_PUBLIC) error_forced_field_asgn(forcing->operands[0], x, c, nullptr, nullptr, 102);
+  if (hasDomain(layer->def->domain)) *flag = 1;
+  return &layer->value;
 }
 
 // The start and the steps of the path; the tail of uniquelize makes the slot's value unshared.
@@ -115,12 +159,7 @@ Matrix** resolveSlot(PcNode* node, int* flag, int32_t depth) {
     }
     case OP_FIELD: {
       PcNode* baseNode = node->operands[0];
-      if (baseNode->opcode == OP_DCOLON) {
-        // x::C.f: the field of x that class C declares. Without class records no value can be
-        // an object, and the test of x comes first.
-        Matrix* x = *uniquelize(baseNode->operands[0], flag, depth + 1, nullptr);
-        error_forced_field_asgn(baseNode, x, nullptr, nullptr, nullptr, 117);
-      }
+      if (baseNode->opcode == OP_DCOLON) return forcedFieldSlot(node, flag, depth);
       Matrix** base = uniquelize(baseNode, flag, depth + 1, nullptr);
       return fieldSlot(node, baseNode, *base, flag);
     }
@@ -196,6 +235,7 @@ int justify(PcNode* node) {
         PcNode* baseNode = n->operands[0];
         if (baseNode->opcode != OP_DCOLON) {
           Matrix* b = evalNode(baseNode);
+          if (b->l2type == L2_OBJECT && !objectFieldInDomain(b, static_cast<int>(n->value), n)) return 0;
           if (b->l2type == L2_UFUNC) {
             FuncRec* f = static_cast<FuncRec*>(b->xdata);
             for (uint32_t i = 0; i < publicStaticCount(f); ++i) {

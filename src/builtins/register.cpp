@@ -1,5 +1,6 @@
 // Start-up registration of every builtin in its fixed order, the settings, constants and Pi.
 #include "builtins/register.h"
+#include "values/objects.h"
 #include <cmath>
 #include <cstdint>
 #include "builtins/bftable.h"
@@ -494,9 +495,7 @@ Bfunc* spawnRegsub(const char* pattern, const char* replacement, const char* opt
 }  // namespace
 
 void setBfunc() {
-  // UNBUILT: the empty class of structure objects, which comes with the class records
-  // (values/).
-  Class_ST = nullptr;
+  Class_ST = classLessClass();
   resetBfTable();
 
   for (const KindName& k : kKindNames) *k.symbol = findSymbolIndex(k.name);

@@ -90,8 +90,7 @@ Matrix* objsizes_bf(Matrix*, Vector*, PcNode*) {
       {"Matrix size: %d", sizeof(Matrix)},
       {"Variable size: %d", sizeof(Variable)},
       {"Xobject size: %d", sizeof(Xobject)},
-      // UNBUILT: the class record, which values/ brings.
-      {"Xclass size: %d", 0},
+      {"Xclass size: %d", sizeof(Xclass)},
       {"CtVar size: %d", sizeof(CtVar)},
       {"FuncRec size: %d", sizeof(FuncRec)},
       {"FuncRecData size: %d", sizeof(FuncCode)},

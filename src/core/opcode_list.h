@@ -33,11 +33,11 @@ OPCODE(BUILTIN,            16, "builtin function", getBuiltinF, NONE)
 OPCODE(LIST_ASGN,          17, "#?=", doListAsgn, NONE)
 OPCODE(DIAG_ASGN,          18, nullptr, doDiagAsgn, NONE)
 OPCODE(DIAGM_ASGN,         19, nullptr, undefinedOprn, NONE)  // UNBUILT: assigning a shifted diagonal, assign/
-OPCODE(FIELD_ASGN,         20, "?.?=", undefinedOprn, NONE)  // UNBUILT: field assignment, assign/
-OPCODE(FORCED_FIELD_ASGN,  21, "forced field assignment", undefinedOprn, NONE)  // UNBUILT: assigning a field seen as a class, assign/
-OPCODE(PAR_FIELD_ASGN,     22, "parent.?=", undefinedOprn, NONE)  // UNBUILT: assigning a parent's field, assign/
-OPCODE(HASH_ASGN,          23, "hash assignment", undefinedOprn, NONE)  // UNBUILT: hash entry assignment, assign/
-OPCODE(DFLT_HASH_ASGN,     24, "default=>", undefinedOprn, NONE)  // UNBUILT: assigning a hash default, assign/
+OPCODE(FIELD_ASGN,         20, "?.?=", doFieldAsgn, NONE)
+OPCODE(FORCED_FIELD_ASGN,  21, "forced field assignment", doForcedFieldAsgn, NONE)
+OPCODE(PAR_FIELD_ASGN,     22, "parent.?=", doParFieldAsgn, NONE)
+OPCODE(HASH_ASGN,          23, "hash assignment", doHashAsgn, NONE)
+OPCODE(DFLT_HASH_ASGN,     24, "default=>", doDfltHashAsgn, NONE)
 OPCODE(MULTI_ASGN,         25, "multi-variable assignment", doMultiVarAsgn, NONE)
 OPCODE(PARAM,              26, "parameter", getTreeParameter, NONE)
 OPCODE(PARAM_ASGN,         27, "this.?=", doParmAsgn, NONE)
@@ -61,12 +61,12 @@ OPCODE(REF,                41, "[]", getMatRef, NONE)
 OPCODE(REF2,               42, "[,]", getMatRef2, NONE)
 OPCODE(REF3,               43, "[,,]", undefinedOprn, NONE)  // UNBUILT: indexing with 3 indices, eval/
 OPCODE(REFMD,              44, "[,...]", undefinedOprn, NONE)  // UNBUILT: indexing with 4 or more indices, eval/
-OPCODE(LIST_ENTRY,         45, "#", undefinedOprn, 25)  // UNBUILT: list entry access, eval/
+OPCODE(LIST_ENTRY,         45, "#", getListEntry, 25)
 OPCODE(FIELD,              46, ".", getStructField, 39)
-OPCODE(FORCED_FIELD,       47, "forced field", undefinedOprn, 39)  // UNBUILT: a field seen as a class, eval/
-OPCODE(PAR_FIELD,          48, "parent field", undefinedOprn, NONE)  // UNBUILT: a parent's field, eval/
-OPCODE(HASH_ENTRY,         49, "@", undefinedOprn, 25)  // UNBUILT: hash entry access, eval/
-OPCODE(DFLT_HASH_ENTRY,    50, "@ default", undefinedOprn, NONE)  // UNBUILT: a hash table's default, eval/
+OPCODE(FORCED_FIELD,       47, "forced field", getForcedField, 39)
+OPCODE(PAR_FIELD,          48, "parent field", getParField, NONE)
+OPCODE(HASH_ENTRY,         49, "@", getHashEntry, 25)
+OPCODE(DFLT_HASH_ENTRY,    50, "@ default", getDfltHashEntry, NONE)
 OPCODE(POST_INC,           51, "++", doVarPostInc, NONE)
 OPCODE(POST_DEC,           52, "--", doVarPostDec, NONE)
 // Operators
@@ -101,7 +101,7 @@ OPCODE(MBF_CALL_1,         78, "member function call", doMBFcall_1, NONE)
 OPCODE(MBF_CALL_2,         79, "member function call", doMBFcall_2, NONE)
 OPCODE(MBF_CALL_3,         80, "member function call", doMBFcall_3, NONE)
 OPCODE(MBF_CALL_N,         81, "member function call", doMBFcall_7, NONE)
-OPCODE(MBF_CALL_NP,        82, "member function call with named args", undefinedOprn, NONE)  // UNBUILT: member calls with named arguments, executor/
+OPCODE(MBF_CALL_NP,        82, "member function call with named args", doMBFcall_Np, NONE)
 // Recursive calls of the running function
 OPCODE(SELF_CALL_0,        83, "calling 'this'", doSelfCall_0, NONE)
 OPCODE(SELF_CALL_1,        84, "calling 'this'", doSelfCall_1, NONE)
@@ -111,10 +111,10 @@ OPCODE(SELF_CALL_N,        87, "calling 'this'", doSelfCall_7, NONE)
 OPCODE(RANGE,              88, ":", getTreeColon1, NONE)
 OPCODE(RANGE_STEP,         89, ":", getTreeColon2, NONE)
 OPCODE(LIST,               90, "list", buildMatList, NONE)
-OPCODE(VLIST,              91, "variable length list", undefinedOprn, NONE)  // UNBUILT: variable length list literals, eval/
-OPCODE(STRUCT,             92, "{}", undefinedOprn, NONE)  // UNBUILT: structure literals, eval/
-OPCODE(HASH,               93, "{}", undefinedOprn, NONE)  // UNBUILT: hash table literals, eval/
-OPCODE(SET,                94, "set construction", undefinedOprn, NONE)  // UNBUILT: set literals, eval/
+OPCODE(VLIST,              91, "variable length list", buildVList, NONE)
+OPCODE(STRUCT,             92, "{}", buildStruct, NONE)
+OPCODE(HASH,               93, "{}", buildHashTable, NONE)
+OPCODE(SET,                94, "set construction", buildMatSet, NONE)
 OPCODE(FUNC_MUL,           95, "&*", getTreeFuncMul, 17)
 OPCODE(FUNC_DIV,           96, "&/", getTreeFuncDiv, 17)
 OPCODE(COMPOSE,            97, "<>", getTreeCompo, 2)
@@ -138,8 +138,8 @@ OPCODE(INTERSECT,         114, "/\\", buildMatSetIntersection, 12)
 OPCODE(UNION,             115, "\\/", buildMatSetUnion, 12)
 OPCODE(INTERVAL,          116, "to", makeInterval, 7)
 OPCODE(IN,                117, "in", checkListEntry, 6)
-OPCODE(CLASS_DEF,         118, "class def", undefinedOprn, 38)  // UNBUILT: class definitions, executor/
-OPCODE(COND_CLASS_DEF,    119, "conditional class", undefinedOprn, 38)  // UNBUILT: conditional classes, executor/
+OPCODE(CLASS_DEF,         118, "class def", buildClass, 38)
+OPCODE(COND_CLASS_DEF,    119, "conditional class", buildConditional, 38)
 OPCODE(DIAG,              120, nullptr, undefinedOprn, NONE)  // UNBUILT: diagonal access, eval/
 OPCODE(DIAGM,             121, nullptr, undefinedOprn, NONE)  // UNBUILT: shifted diagonal access, eval/
 OPCODE(LIST_LENGTH,       122, "#", getListLength, 19)
@@ -176,7 +176,7 @@ OPCODE(CHECK_OUTPUT_1,    150, "domain check", checkOutputDomain_1, NONE)
 OPCODE(CHECK_OUTPUT_2,    151, "domain check", checkOutputDomain_2, NONE)
 OPCODE(CHECK_OUTPUT_3,    152, "domain check", checkOutputDomain_3, NONE)
 OPCODE(CHECK_OUTPUT_N,    153, "domain check", checkOutputDomain_7, NONE)
-OPCODE(MAKE_OBJECT,       154, "object generation", undefinedOprn, NONE)  // UNBUILT: object generation, executor/
+OPCODE(MAKE_OBJECT,       154, "object generation", struct2obj, NONE)
 OPCODE(TRY,               155, "try", execTryBlock, NONE)
 OPCODE(THROW,             156, "throw", throwXex, NONE)
 OPCODE(DFLT_RETURN,       157, "default return value set", setDefaultReturnValue, NONE)

@@ -49,13 +49,7 @@ const char* fileName(const FileRec* f) {
   return f && f->name && f->name->l2type == L2_STRING ? strData(f->name) : "";
 }
 
-// The class record of an object, in the order the class layer lays it out.
-struct ClassRecord {
-  Vector* header;
-  Vector* fields;  // per slot a chain of CtVar definitions, the class's own first
-  Vector* index;   // field index -> slot, NO_INDEX where the class has none
-  int validator;
-};
+using ClassRecord = Xclass;
 
 enum : int { ACCESS_PUBLIC = 0 };
 
@@ -228,10 +222,11 @@ void error_obj_field_reset(PcNode* node, Matrix* object, int field) {
     Matrix* c = static_cast<Xobject*>(object->xdata)->xclass;
     if (c) cls = static_cast<ClassRecord*>(c->xdata);
   }
+  // A dynamic field has no class slot; only its domain can refuse a value.
   if (!cls || !cls->index || field < 0 || static_cast<uint32_t>(field) >= cls->index->count)
     raiseAt(node, " reseting public field '%s', value out of domain", name);
   index_t slot = indexAt(cls->index, static_cast<uint32_t>(field));
-  if (slot == NO_INDEX) raiseAt(node, " reseting non-existent field '%s'", name);
+  if (slot == NO_INDEX) raiseAt(node, " reseting public field '%s', value out of domain", name);
   const CtVar* head = static_cast<const CtVar*>(elementAt(cls->fields, static_cast<uint32_t>(slot)));
   if (head && head->kind != ACCESS_PUBLIC) raiseAt(node, " trying to reset non-public field '%s'", name);
   raiseAt(node, " reseting public field '%s', value out of domain", name);

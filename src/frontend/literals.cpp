@@ -1,5 +1,7 @@
 // Bracket literals (matrices, lists, structures, hash tables, sets) and static parameter blocks.
 #include "frontend/literals.h"
+#include "frontend/printtree.h"
+#include <cstring>
 #include <string>
 #include <vector>
 #include "frontend/atoms.h"
@@ -8,6 +10,7 @@
 #include "frontend/operators.h"
 #include "frontend/parser.h"
 #include "core/symbols.h"
+#include "values/pools.h"
 #include "frontend/tree.h"
 
 namespace {
@@ -107,7 +110,13 @@ PcNode* parseStruct(Token* tokens, uint32_t line) {
     block->operands[i] = item;
     uint32_t first = block->operands[0]->opcode;
     if (first == OP_NAMED_ITEM) {
-      if (item->opcode != OP_NAMED_ITEM) parseFail(l, "struct field '%s' not initialized", text.c_str());
+      if (item->opcode != OP_NAMED_ITEM) {
+        // The item as run-time messages quote it (a number without trailing zeros).
+        Matrix* shown = pcnode2str(item);
+        text = strData(shown) ? std::string(strData(shown), strnlen(strData(shown), shown->len)) : std::string();
+        releaseMat(shown);
+        parseFail(l, "struct field '%s' not initialized", text.c_str());
+      }
       for (int j = 0; j < i; ++j)
         if (block->operands[j]->value == item->value)
           parseFail(l, "duplicate field '%s'", getFieldName(static_cast<int>(item->value)));

@@ -10,6 +10,7 @@
 #include "builtins/bfcall.h"
 #include "builtins/bfunc.h"
 #include "builtins/data_bf.h"
+#include "builtins/field_lookup.h"
 #include "builtins/register.h"
 #include "core/output.h"
 #include "console/dispsettings.h"
@@ -18,7 +19,11 @@
 #include "core/exits.h"
 #include "executor/repl.h"
 #include "builtins/shell.h"
+#include "eval/memberaccess.h"
 #include "executor/calls.h"
+#include "executor/classdef.h"
+#include "executor/member_call.h"
+#include "executor/objcalls.h"
 #include "executor/funcrec.h"
 #include "executor/autofields.h"
 #include "executor/funcstack.h"
@@ -30,6 +35,7 @@
 #include "frontend/lexer.h"
 #include "frontend/operators.h"
 #include "frontend/parser.h"
+#include "frontend/scopes.h"
 #include "frontend/start_tables.h"
 #include "core/symbols.h"
 #include "math/factorial.h"
@@ -37,6 +43,7 @@
 #include "values/construct.h"
 #include "values/convert.h"
 #include "values/memory.h"
+#include "values/objects.h"
 #include "values/pools.h"
 #include "values/records.h"
 #include "values/setmember.h"
@@ -56,6 +63,10 @@ void installLayerHooks() {
                  [](const Bfunc* bf) { return bf->name; }, getMatNeg};
   poolHooks.stackDepth = stackDepthCounter();
   memberHooks = {callUfByMat, callUfByList, callBf, getMatProduct, getGv};
+  objectHooks = {freeCtVarList, callMbUfByMat};
+  fieldLookupHooks.objectField = objectFieldLookup;
+  fieldLookupHooks.condClassField = condClassFieldLookup;
+  memberCallHooks = {objectMemberCall, classNewCall, forcedMemberCall};
 }
 }  // namespace
 
@@ -73,6 +84,7 @@ void initialize() {
   setTreeOprnFunc();
   setMatFieldFunc();
   registerFunctionDefinitions();
+  registerClassDefinitions();
   startLexMachine();
   setTokOpr();
   srand(static_cast<unsigned>(time(nullptr)));

@@ -1,8 +1,13 @@
-// Records of classes, objects and fields that the copies of values use.
+// Records of classes, objects and fields: their making, copying, freeing and plain lookups.
 #pragma once
 #include "values/matrix.h"
+#include "values/vector.h"
 
 struct Xobject;
+struct CtVar;
+struct FuncRec;
+struct PcNode;
+struct VLField;
 
 // A static field (parameter) of a user function or automaton; value and domain linked.
 struct Sfield {
@@ -15,12 +20,24 @@ struct Sfield {
 Sfield* newSfield(int symbol, int access, Matrix* domain, Matrix* value);
 void freeSfield(Sfield* field);
 
-// A copy of an object: same class (linked once more), slot chains and dynamic fields copied.
-Xobject* cloneObject(Xobject* object);
+// Payload of a class or conditional-class value, fields in this order.
+struct Xclass {
+  // Class: 0 constructor, 1 base (class, list of classes or empty), 2 title.
+  // Conditional class: 0 database, 1 title, 2 join, 3 validate, 4 withdraw. Items linked.
+  Vector* header;
+  // Per slot a chain of CtVar field definitions (the class's own first, then inherited ones);
+  // a conditional class keeps one CtVar per slot and no index table.
+  Vector* fields;
+  Vector* index;      // field index -> slot, NO_INDEX where the class has none
+  index_t validator;  // slot of the field "validate", or NO_INDEX
+};
 
-struct Vector;
-struct Xclass;
-struct PcNode;
+// One layer of an object's field: the value for one definition of the slot's chain.
+struct ObjField {
+  CtVar* def;
+  Matrix* value;  // linked
+  ObjField* next;
+};
 
 // Payload of an object value, fields in this order.
 struct Xobject {
@@ -29,7 +46,65 @@ struct Xobject {
   Vector* dynfields;  // VLFields added after creation, in order of addition
 };
 
+// Calls of the layers above that the records need: freeing field definitions, and running a
+// member function of an object (validators, membership of conditional classes).
+struct ObjectHooks {
+  void (*freeCtVarList)(CtVar* chain) = nullptr;
+  Matrix* (*callMember)(FuncRec* f, Matrix* arg, Matrix* parent, PcNode* node) = nullptr;
+};
+extern ObjectHooks objectHooks;
+
+// Keeps a value alive across a call that links it into a slot and lets go of it at the end
+// (which frees a temporary); the value keeps its own status afterwards, on error too.
+struct HeldAcrossCall {
+  Matrix* value;
+  explicit HeldAcrossCall(Matrix* v) : value(v) { value->status += MAT_LINK; }
+  ~HeldAcrossCall() { value->status -= MAT_LINK; }
+  HeldAcrossCall(const HeldAcrossCall&) = delete;
+  HeldAcrossCall& operator=(const HeldAcrossCall&) = delete;
+};
+
+inline Xclass* xclassOf(Matrix* m) { return static_cast<Xclass*>(m->xdata); }
+inline Xobject* xobjectOf(Matrix* m) { return static_cast<Xobject*>(m->xdata); }
+inline Matrix* classHeaderItem(const Xclass* c, uint32_t i) {
+  return c->header && i < c->header->count ? static_cast<Matrix*>(elementAt(c->header, i)) : nullptr;
+}
+
+// ---- fields ----
+VLField* cloneVLField(VLField* f);
+void addStructField(Vector* fields, int field, Matrix* value, Matrix* domain);
+ObjField* cloneObjField(ObjField* f);
+void freeXfieldList(ObjField* f);
+
+// ---- classes ----
+// An Xclass with the given room; validator none.
+Xclass* newXclass(uint32_t headerRoom, uint32_t fieldRoom, uint32_t indexRoom);
+// A class value over an empty class, never freed (status of a class singleton).
+Matrix* makeXclassMat();
+// The shared class of objects made by structure literals.
+Matrix* classLessClass();
+void freeXclass(Xclass* c);
+// Slot of a field, or NO_INDEX.
+index_t findClassFieldIndex(int field, const Xclass* c);
+void setIndexTable(Vector* table, int field, index_t slot);
 // 1 when other is one of the class's ancestors.
 int isDerivedType(Xclass* xclass, Xclass* other);
 // Whether the object belongs to the conditional class (its validate function, if any, says so).
 int validate_membership(Matrix* object, Matrix* condClass, PcNode* node);
+
+// ---- objects ----
+Xobject* newClassLessObject(uint32_t n);
+// A copy of an object: same class (linked once more), slot chains and dynamic fields copied.
+Xobject* cloneObject(Xobject* object);
+void freeObject(Xobject* object);
+Matrix* newObjectMat(Xobject* object);
+// The value of the object's dynamic field, or DNE.
+Matrix* findObjAcquiredField(Matrix* object, int field);
+// The dynamic field record, or null.
+VLField* findDynField(Xobject* object, int field);
+// The head layer of the field's slot, or null when the class has no such field.
+ObjField* headObjField(Xobject* object, int field);
+
+// Payload release for the value pools.
+void freeObjectMat(Matrix* m);
+void freeClassMat(Matrix* m);

@@ -12,6 +12,7 @@
 #include "values/kinds.h"
 #include "values/memory.h"
 #include "values/mpf.h"
+#include "values/objects.h"
 #include "values/payload.h"
 #include "values/records.h"
 #include "values/stackqueue.h"
@@ -262,7 +263,7 @@ void freeFile(Matrix* m) {
 // The null, set and DNE values are singletons: freeing one only restores it.
 void restoreSingleton(Matrix* m) { m->status = MAT_SINGLETON; }
 
-// UNBUILT: the records of objects, classes and automata (values/, executor/) and of
+// UNBUILT: the records of automata (executor/) and of
 // differential-equation states (math/); until they come, such values go back to the bare
 // pool and whatever payload they hold stays untouched.
 constexpr FreeFn kUnbuiltPayload = toBarePool;
@@ -289,7 +290,7 @@ constexpr auto kFreeByKind = kindTable<FreeFn>({
     {L2_VLIST, freeWith<freeListItems, toGmatPool>},
     {L2_UFUNC, freeWith<freeUserFunction, toBarePool>},
     {L2_BFUNC, freeWith<freeBuiltin, toBarePool>},
-    {L2_OBJECT, kUnbuiltPayload},
+    {L2_OBJECT, freeWith<freeObjectMat, toBarePool>},
     {L2_RMDM, freeWith<freeMdArray, toBarePool>},
     {L2_CMDM, freeWith<freeMdArray, toBarePool>},
     {L2_STRING, toGmatPool},
@@ -299,13 +300,13 @@ constexpr auto kFreeByKind = kindTable<FreeFn>({
     {L2_RNG0, nullptr},  // the whole-dimension index is owned by no pool
     {L2_NULL, restoreSingleton},
     {L2_SET, restoreSingleton},
-    {L2_CLASS, kUnbuiltPayload},
+    {L2_CLASS, freeWith<freeClassMat, toBarePool>},
     {L2_REGEXP, freeWith<freeRegexp, toBarePool>},
     {L2_AUTOMATON, kUnbuiltPayload},
     {L2_STACK, freeWith<freeStackItems, toBarePool>},
     {L2_QUEUE, freeWith<freeQueueItems, toBarePool>},
     {L2_HASH, freeWith<freeHash, toBarePool>},
-    {L2_COND_CLASS, kUnbuiltPayload},
+    {L2_COND_CLASS, freeWith<freeClassMat, toBarePool>},
     {L2_LOCAL_ADDR, freeWith<freeLocalAddr, toBarePool>},
     {L2_DNE, restoreSingleton},
     {L2_POINTER_SET, freeWith<freeTarget, toBarePool>},

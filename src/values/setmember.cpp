@@ -122,6 +122,9 @@ int truthOf(Matrix* result) {
 int byUserFunction(Matrix* x, Matrix* d, PcNode* node) {
   FuncRec* f = static_cast<FuncRec*>(d->xdata);
   bool spread = isList(x);
+  // The call's slot lets go of its argument when it ends; a temporary being tested must
+  // survive that for its caller.
+  HeldAcrossCall held(x);
   return truthOf(spread ? memberHooks.callUfByList(f, x, node) : memberHooks.callUfByMat(f, x, node));
 }
 

@@ -158,9 +158,9 @@ TEST_F(SetMemberTest, PointerSetsAndGlobals) {
 }
 
 TEST_F(SetMemberTest, ClassesAndPredicates) {
-  static int classA, classB;  // stand for two class records
-  Matrix* a = linkMat(bare(L2_CLASS, &classA));
-  Matrix* b = linkMat(bare(L2_CLASS, &classB));
+  // Two unrelated classes without fields or base.
+  Matrix* a = linkMat(bare(L2_CLASS, newXclass(1, 1, 1)));
+  Matrix* b = linkMat(bare(L2_CLASS, newXclass(1, 1, 1)));
   static Xobject obj{nullptr, nullptr, nullptr};
   obj.xclass = a;
   Matrix* object = linkMat(bare(L2_OBJECT, &obj));

@@ -1,0 +1,12 @@
+// Field and hash assignment: x.f = v (and x.f = v in S), x::C.f = v, parent.f = v, H@k = v,
+// H@default = v. Each returns the value the statement shows.
+#pragma once
+#include "values/matrix.h"
+
+struct PcNode;
+
+Matrix* doFieldAsgn(PcNode* node);
+Matrix* doForcedFieldAsgn(PcNode* node);
+Matrix* doParFieldAsgn(PcNode* node);
+Matrix* doHashAsgn(PcNode* node);
+Matrix* doDfltHashAsgn(PcNode* node);

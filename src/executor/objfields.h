@@ -1,0 +1,47 @@
+// Class fields with their access rules: definitions, inheritance, object layers, validators,
+// and every assignment to an object's field.
+#pragma once
+#include "values/objects.h"
+
+// The method mark of a user function and the class it belongs to.
+constexpr uint8_t UF_METHOD = 1;
+void markMethod(FuncRec* f, Xclass* owner);
+// The class of a function marked as a method, else null.
+Xclass* methodClass(const FuncRec* f);
+// True when the running function is a method of the class.
+bool runningMethodOf(const Xclass* c);
+
+CtVar* makeClassField(int field, int access, Xclass* c, Matrix* dflt, Matrix* domain);
+// The definition heads the field's slot chain (a new slot when the class has none); the slot.
+index_t addClassField(int field, Xclass* c, CtVar* def);
+// Copies every field definition of the parent into the class (shared ancestors once).
+void inherit(Xclass* c, Xclass* parent, PcNode* node);
+void inheritClassField(int field, Xclass* c, CtVar* def);
+
+ObjField* newObjField(CtVar* def);
+// A new object of the class value, every layer holding its definition's default.
+Xobject* newObject(Matrix* cls);
+// The head layer's value of a class field, or null when the class has no such field.
+Matrix* findObjField(Xobject* o, int field);
+ObjField* findForcedObjField(Xobject* o, int field, Xclass* declaring);
+// The access code of the head definition of the field's slot, or -1 when there is none.
+int classFieldAccess(Xobject* o, int field);
+
+// Runs the object's validator; its truth.
+int validate_class_member(Matrix* object, PcNode* node);
+
+// Assignments from outside the class's methods; false when the validator undid the change.
+void resetObjField(Matrix* object, int field, Matrix* value, PcNode* node);
+bool resetObjFieldWithValidation(Matrix* object, int field, Matrix* value, PcNode* node);
+// Assignments to the running method's object.
+void resetParField(Matrix* object, int field, Matrix* value, PcNode* node);
+bool resetParFieldWithValidation(Matrix* object, int field, Matrix* value, PcNode* node);
+// 101 no such field for that class, 102 not public or out of domain, 115 done.
+int resetForcedObjField(Xobject* o, int field, Xclass* declaring, Matrix* value, PcNode* node);
+// Adds a dynamic field with its own domain; its position.
+int initObjVLField(Xobject* o, int field, Matrix* value, Matrix* domain, PcNode* node);
+// A member that is no class field: a dynamic field, else one answered by a conditional class
+// given as the call's argument; DNE when none.
+Matrix* findObjVlField(Matrix* object, PcNode* args, int field);
+// The value the field holds now (class layer or dynamic field), or DNE.
+Matrix* currentObjFieldValue(Matrix* object, int field);

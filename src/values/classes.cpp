@@ -1,0 +1,90 @@
+// Class records: making, freeing, field slots, ancestry, and membership of conditional classes.
+#include "values/objects.h"
+#include "values/clone.h"
+#include "values/construct.h"
+#include "values/memory.h"
+#include "values/pools.h"
+
+ObjectHooks objectHooks;
+
+Xclass* newXclass(uint32_t headerRoom, uint32_t fieldRoom, uint32_t indexRoom) {
+  Xclass* c = newBlockOf<Xclass>();
+  c->header = newVector(headerRoom ? headerRoom : 1);
+  c->fields = newVector(fieldRoom ? fieldRoom : 1);
+  c->index = newVector(indexRoom ? indexRoom : 1);
+  c->validator = NO_INDEX;
+  return c;
+}
+
+Matrix* makeXclassMat() {
+  Matrix* m = newBareOf(L2_CLASS, newXclass(8, 8, 16));
+  m->status = MAT_CLASS_STATUS;
+  return m;
+}
+
+Matrix* classLessClass() {
+  static Matrix* shared = nullptr;
+  if (!shared) shared = makeXclassMat();
+  return shared;
+}
+
+namespace {
+void releaseItem(void* m) { ucReleaseMat(static_cast<Matrix*>(m)); }
+void freeFieldChain(void* chain) {
+  if (chain && objectHooks.freeCtVarList) objectHooks.freeCtVarList(static_cast<CtVar*>(chain));
+}
+}  // namespace
+
+void freeXclass(Xclass* c) {
+  if (!c) return;
+  freeVector(c->fields, freeFieldChain);
+  freeVector(c->header, releaseItem);
+  freeVector(c->index, nullptr);
+  recycleBlockOf(c);
+}
+
+void freeClassMat(Matrix* m) {
+  freeXclass(xclassOf(m));
+  m->xdata = nullptr;
+}
+
+index_t findClassFieldIndex(int field, const Xclass* c) {
+  if (!c->index || field < 0 || static_cast<uint32_t>(field) >= c->index->count) return NO_INDEX;
+  return indexAt(c->index, static_cast<uint32_t>(field));
+}
+
+void setIndexTable(Vector* table, int field, index_t slot) {
+  uint32_t f = static_cast<uint32_t>(field);
+  if (f >= table->capacity) extendVectorBuffer(table, f + 1, table->count);
+  for (uint32_t i = table->count; i < f; ++i) setIndexAt(table, i, NO_INDEX);
+  setIndexAt(table, f, slot);
+  if (table->count < f + 1) table->count = f + 1;
+}
+
+int isDerivedType(Xclass* xclass, Xclass* other) {
+  Matrix* base = classHeaderItem(xclass, 1);
+  if (!base) return 0;
+  if (base->l2type == L2_CLASS) {
+    Xclass* b = xclassOf(base);
+    return b == other || isDerivedType(b, other);
+  }
+  if (base->l2type == L2_LIST || base->l2type == L2_VLIST) {
+    for (uint32_t i = 0; i < base->len; ++i) {
+      Matrix* p = listData(base)[i];
+      if (p->l2type != L2_CLASS) continue;
+      if (xclassOf(p) == other || isDerivedType(xclassOf(p), other)) return 1;
+    }
+  }
+  return 0;
+}
+
+int validate_membership(Matrix* object, Matrix* condClass, PcNode* node) {
+  Matrix* v = classHeaderItem(xclassOf(condClass), 3);
+  if (!v || ISEMPTY(v)) return 1;
+  if (v->l2type != L2_UFUNC || !objectHooks.callMember) return 0;
+  HeldAcrossCall held(condClass);
+  Matrix* r = objectHooks.callMember(static_cast<FuncRec*>(v->xdata), condClass, object, node);
+  int truth = getMatLogVal(r);
+  releaseMat(r);
+  return truth;
+}
