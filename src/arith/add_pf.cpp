@@ -1,8 +1,8 @@
 // + with a value of the last storage class: the numeric kinds, chosen by kind or kind pair.
 //
 // Band, sparse and big-integer values take part where their sum is that of their real copy.
-// Sums built elsewhere (structured, sparse and big-integer kernels, multiprecision, complex,
-// list, object, function, array, string and interval values) are refused as undefined here.
+// Sums built elsewhere (structured, sparse and big-integer kernels, multiprecision values) are
+// refused as undefined here; the kinds past them take the cells of other_cells.cpp.
 #include "arith/elementwise.h"
 #include "arith/numeric_kernels.h"
 #include "arith/other_kinds.h"

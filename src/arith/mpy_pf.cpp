@@ -2,8 +2,8 @@
 //
 // Big-integer values, and band and sparse ones beside dense kinds, take part where their
 // product is that of their real copy. Products built elsewhere (triangular, symmetric, band
-// and sparse kernels, big-integer by integer, multiprecision, complex, list, function,
-// object, set, hash-table, array, string and interval operands) are refused as undefined.
+// and sparse kernels, big-integer by integer, multiprecision operands) are refused as
+// undefined; the kinds past them take the cells of other_cells.cpp.
 #include "arith/elementwise.h"
 #include "arith/numeric_kernels.h"
 #include "arith/other_kinds.h"

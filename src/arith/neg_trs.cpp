@@ -1,5 +1,5 @@
-// Unary minus and transpose of the numeric kinds, and the transpose routines other
-// subsystems call directly.
+// Unary minus and transpose of the numeric kinds (the kinds past them in other_cells.cpp),
+// and the transpose routines other subsystems call directly.
 #include <cstring>
 #include "arith/elementwise.h"
 #include "arith/numeric_kernels.h"

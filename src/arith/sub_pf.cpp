@@ -2,8 +2,8 @@
 //
 // Band, sparse and big-integer values take part where their difference is that of their real
 // copy. Differences built elsewhere (structured, sparse and big-integer kernels,
-// multiprecision, complex, list, object, function, array, string and interval values) are
-// refused as undefined here.
+// multiprecision values) are refused as undefined here; the kinds past them take the cells of
+// other_cells.cpp.
 #include "arith/elementwise.h"
 #include "arith/numeric_kernels.h"
 #include "arith/other_kinds.h"
