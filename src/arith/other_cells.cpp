@@ -25,8 +25,6 @@ constexpr KindBits CX = kinds({L2_COMPLEX_SCALAR, L2_COMPLEX_MATRIX}),
                    TX = kinds({L2_STRING}), ITV = kinds({L2_INTERVAL}),
                    SETS = kinds({L2_FINITE_SET, L2_CLASS, L2_COND_CLASS}),
                    UNIVERSAL = kinds({L2_SET}), HASH = kinds({L2_HASH});
-// What * means with these kinds on the left: application, member call, membership, lookup.
-constexpr KindBits LEFT_ACTS = FN | OBJ | SETS | UNIVERSAL | HASH;
 
 struct KindCellRule {
   KindBits kinds;
@@ -89,7 +87,6 @@ consteval KindCells buildKindCells() {
 }
 
 constexpr KindCells kOtherKindCells = buildKindCells();
-static_assert(!(LEFT_ACTS & (CX | LIST | MD | TX | ITV)));
 
 // The codes of a rule, copied out of their list; -1 past the last one.
 struct Codes {
@@ -164,10 +161,6 @@ Matrix* pfSide(OtherCell cell, Matrix* left, Matrix* right) {
 }
 
 }  // namespace
-
-namespace arith {
-int otherCellCode(OtherCell cell) { return cellCode(cell); }
-}  // namespace arith
 
 Matrix* otherKindCell(OtherCell cell, Matrix* left, Matrix* right, PcNode* node) {
   const Matrix* pf = pfSide(cell, left, right);

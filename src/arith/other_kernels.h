@@ -6,9 +6,6 @@
 
 namespace arith {
 
-// Operator codes that word the undefined-operation message of a kernel called without a node.
-int otherCellCode(OtherCell cell);
-
 // ---- complex values with a number of any class, or with each other ----
 Matrix* sumCX_XX(Matrix* x, Matrix* y, PcNode* node);  // the complex side first
 Matrix* subCX_XX(Matrix* x, Matrix* y, PcNode* node);
