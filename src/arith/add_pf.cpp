@@ -1,10 +1,11 @@
 // + with a value of the last storage class: the numeric kinds, chosen by kind or kind pair.
 //
 // Band, sparse and big-integer values take part where their sum is that of their real copy.
-// Sums built elsewhere (structured, sparse and big-integer kernels, multiprecision, complex,
-// list, object, function, array, string and interval values) are refused as undefined here.
+// Sums built elsewhere (structured, sparse and big-integer kernels, multiprecision values) are
+// refused as undefined here; the kinds past them take the cells of other_cells.cpp.
 #include "arith/elementwise.h"
 #include "arith/numeric_kernels.h"
+#include "arith/other_kinds.h"
 #include "arith/pf_roles.h"
 
 using namespace arith;
@@ -28,6 +29,7 @@ Matrix* sumPF_RS(Matrix* x, Matrix* s, PcNode* node) {
     case L2_LOWER:
     case L2_PROCESSED: return sumRM_RS(x, s, node);
     case L2_SYMM: return asStructured(sumRM_RS(x, s, node), L2_SYMM);
+    ARITH_OTHER_KINDS: return otherKindCell(SUM_PF_RS, x, s, node);
     default: error_undef_opr2(node, x, s, OPR_SUM);
   }
 }
@@ -43,6 +45,7 @@ Matrix* sumPF_RM(Matrix* x, Matrix* m, PcNode* node) {
     case L2_LOWER:
     case L2_SYMM:
     case L2_PROCESSED: return sumRM_RM(x, m, node);
+    ARITH_OTHER_KINDS: return otherKindCell(SUM_PF_RM, x, m, node);
     default: error_undef_opr2(node, x, m, OPR_SUM);
   }
 }
@@ -59,6 +62,7 @@ Matrix* sumPF_IS(Matrix* x, Matrix* k, PcNode* node) {
     case L2_LOWER:
     case L2_SYMM:
     case L2_PROCESSED: return sumRM_IS(x, k, node);
+    ARITH_OTHER_KINDS: return otherKindCell(SUM_PF_IS, x, k, node);
     default: error_undef_opr2(node, x, k, OPR_SUM);
   }
 }
@@ -73,6 +77,7 @@ Matrix* sumPF_IM(Matrix* x, Matrix* m, PcNode* node) {
     case L2_LOWER:
     case L2_SYMM:
     case L2_PROCESSED: return sumRM_IM(x, m, node);
+    ARITH_OTHER_KINDS: return otherKindCell(SUM_PF_IM, x, m, node);
     default: error_undef_opr2(node, x, m, OPR_SUM);
   }
 }
@@ -90,6 +95,7 @@ Matrix* sumPF_PF(Matrix* a, Matrix* b, PcNode* node) {
       if (Matrix* r = binaryDigits(a, b, node, OPR_SUM)) return r;
       return realCombine<'+'>(b, a, node, OPR_SUM);  // the right operand's shape leads
     case NumPair::FullFull: return sumRM_RM(a, b, node);
+    case NumPair::None: return sumOtherPF_PF(a, b, node);
     default: error_undef_opr2(node, a, b, OPR_SUM);
   }
 }

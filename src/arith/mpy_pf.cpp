@@ -2,10 +2,11 @@
 //
 // Big-integer values, and band and sparse ones beside dense kinds, take part where their
 // product is that of their real copy. Products built elsewhere (triangular, symmetric, band
-// and sparse kernels, big-integer by integer, multiprecision, complex, list, function,
-// object, set, hash-table, array, string and interval operands) are refused as undefined.
+// and sparse kernels, big-integer by integer, multiprecision operands) are refused as
+// undefined; the kinds past them take the cells of other_cells.cpp.
 #include "arith/elementwise.h"
 #include "arith/numeric_kernels.h"
+#include "arith/other_kinds.h"
 #include "arith/pf_roles.h"
 #include "arith/product.h"
 
@@ -67,6 +68,7 @@ Matrix* mpyPF_RS(Matrix* x, Matrix* s, PcNode* node) {
     case L2_BINARY_MATRIX:
     case L2_BIGINT: return realProduct(x, s, node);
     case L2_PROCESSED: return mpyRM_RS(x, s, node);
+    ARITH_OTHER_KINDS: return otherKindCell(MPY_PF_RS, x, s, node);
     default: error_undef_opr2(node, x, s, OPR_MPY);
   }
 }
@@ -77,6 +79,7 @@ Matrix* mpyPF_IS(Matrix* x, Matrix* n, PcNode* node) {
     case L2_BYTE_MATRIX:
     case L2_BINARY_MATRIX: return intCombine<'*'>(x, n, node, OPR_MPY);
     case L2_PROCESSED: return mpyRM_IS(x, n, node);
+    ARITH_OTHER_KINDS: return otherKindCell(MPY_PF_IS, x, n, node);
     default: error_undef_opr2(node, x, n, OPR_MPY);
   }
 }
@@ -89,6 +92,7 @@ Matrix* mpyPF_RM(Matrix* x, Matrix* b, PcNode* node) {
     case L2_BIGINT: return realProduct(x, b, node);
     case L2_SYMM:
     case L2_PROCESSED: return mpyRM_RM(x, b, node);
+    ARITH_OTHER_KINDS: return otherKindCell(MPY_PF_RM, x, b, node);
     default: error_undef_opr2(node, x, b, OPR_MPY);
   }
 }
@@ -102,6 +106,7 @@ Matrix* mpyPF_IM(Matrix* x, Matrix* m, PcNode* node) {
     case L2_LOWER:
     case L2_SYMM:
     case L2_PROCESSED: return mpyRM_IM(x, m, node);
+    ARITH_OTHER_KINDS: return otherKindCell(MPY_PF_IM, x, m, node);
     default: error_undef_opr2(node, x, m, OPR_MPY);
   }
 }
@@ -124,6 +129,7 @@ Matrix* mpyRM_PF(Matrix* a, Matrix* x, PcNode* node) {
     case L2_BIGINT: return realProduct(a, x, node);
     case L2_SYMM:
     case L2_PROCESSED: return mpyRM_RM(a, x, node);
+    ARITH_OTHER_KINDS: return otherKindCell(MPY_RM_PF, a, x, node);
     default: error_undef_opr2(node, a, x, OPR_MPY);
   }
 }
@@ -137,6 +143,7 @@ Matrix* mpyIM_PF(Matrix* m, Matrix* x, PcNode* node) {
     case L2_LOWER:
     case L2_SYMM:
     case L2_PROCESSED: return mpyIM_RM(m, x, node);
+    ARITH_OTHER_KINDS: return otherKindCell(MPY_IM_PF, m, x, node);
     default: error_undef_opr2(node, m, x, OPR_MPY);
   }
 }
@@ -159,6 +166,7 @@ Matrix* mpyPF_PF(Matrix* a, Matrix* b, PcNode* node) {
     case NumPair::Bytes: return mpyBY_BY(a, b, node);
     case NumPair::Binary: return mpyBI_BI(a, b, node);
     case NumPair::FullFull: return mpyRM_RM(a, b, node);
+    case NumPair::None: return mpyOtherPF_PF(a, b, node);
     default: break;
   }
   error_undef_opr2(node, a, b, OPR_MPY);

@@ -1,8 +1,9 @@
-// Unary minus and transpose of the numeric kinds, and the transpose routines other
-// subsystems call directly.
+// Unary minus and transpose of the numeric kinds (the kinds past them in other_cells.cpp),
+// and the transpose routines other subsystems call directly.
 #include <cstring>
 #include "arith/elementwise.h"
 #include "arith/numeric_kernels.h"
+#include "arith/other_kinds.h"
 
 using namespace arith;
 
@@ -79,6 +80,7 @@ Matrix* negPF(Matrix* x, PcNode* node) {
     case L2_LOWER:
     case L2_SYMM: return asStructured(negRM(x, node), static_cast<L2Type>(x->l2type));
     case L2_PROCESSED: return negRM(x, node);  // the factor cache is not carried over
+    ARITH_OTHER_KINDS: return negOtherPF(x, node);
     default: error_undef_opr(node, x, OPR_NEG);
   }
 }
@@ -145,6 +147,7 @@ Matrix* trsPF(Matrix* x, PcNode* node) {
       return asStructured(m, L2_SYMM);
     }
     case L2_PROCESSED: return trsRM(x, node);
+    ARITH_OTHER_KINDS: return trsOtherPF(x, node);
     default: error_undef_opr(node, x, OPR_TRS);
   }
 }

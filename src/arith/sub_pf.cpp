@@ -2,10 +2,11 @@
 //
 // Band, sparse and big-integer values take part where their difference is that of their real
 // copy. Differences built elsewhere (structured, sparse and big-integer kernels,
-// multiprecision, complex, list, object, function, array, string and interval values) are
-// refused as undefined here.
+// multiprecision values) are refused as undefined here; the kinds past them take the cells of
+// other_cells.cpp.
 #include "arith/elementwise.h"
 #include "arith/numeric_kernels.h"
+#include "arith/other_kinds.h"
 #include "arith/pf_roles.h"
 
 using namespace arith;
@@ -36,6 +37,7 @@ Matrix* subRS_PF(Matrix* s, Matrix* x, PcNode* node) {
     case L2_LOWER:
     case L2_PROCESSED: return subRS_RM(s, x, node);
     case L2_SYMM: return asStructured(subRS_RM(s, x, node), L2_SYMM);
+    ARITH_OTHER_KINDS: return otherKindCell(SUB_RS_PF, s, x, node);
     default: error_undef_opr2(node, s, x, OPR_SUB);
   }
 }
@@ -51,6 +53,7 @@ Matrix* subIS_PF(Matrix* n, Matrix* x, PcNode* node) {
     case L2_LOWER:
     case L2_PROCESSED: return subIS_RM(n, x, node);
     case L2_SYMM: return asStructured(subIS_RM(n, x, node), L2_SYMM);
+    ARITH_OTHER_KINDS: return otherKindCell(SUB_IS_PF, n, x, node);
     default: error_undef_opr2(node, n, x, OPR_SUB);
   }
 }
@@ -67,6 +70,7 @@ Matrix* subRM_PF(Matrix* m, Matrix* x, PcNode* node) {
     case L2_LOWER:
     case L2_SYMM:
     case L2_PROCESSED: return subRM_RM(m, x, node);
+    ARITH_OTHER_KINDS: return otherKindCell(SUB_RM_PF, m, x, node);
     default: error_undef_opr2(node, m, x, OPR_SUB);
   }
 }
@@ -82,6 +86,7 @@ Matrix* subIM_PF(Matrix* k, Matrix* x, PcNode* node) {
     case L2_LOWER:
     case L2_SYMM:
     case L2_PROCESSED: return subIM_RM(k, x, node);
+    ARITH_OTHER_KINDS: return otherKindCell(SUB_IM_PF, k, x, node);
     default: error_undef_opr2(node, k, x, OPR_SUB);
   }
 }
@@ -98,6 +103,7 @@ Matrix* subPF_RS(Matrix* x, Matrix* s, PcNode* node) {
     case L2_LOWER:
     case L2_PROCESSED: return subRM_RS(x, s, node);
     case L2_SYMM: return asStructured(subRM_RS(x, s, node), L2_SYMM);
+    ARITH_OTHER_KINDS: return otherKindCell(SUB_PF_RS, x, s, node);
     default: error_undef_opr2(node, x, s, OPR_SUB);
   }
 }
@@ -113,6 +119,7 @@ Matrix* subPF_IS(Matrix* x, Matrix* n, PcNode* node) {
     case L2_LOWER:
     case L2_PROCESSED: return subRM_IS(x, n, node);
     case L2_SYMM: return asStructured(subRM_IS(x, n, node), L2_SYMM);
+    ARITH_OTHER_KINDS: return otherKindCell(SUB_PF_IS, x, n, node);
     default: error_undef_opr2(node, x, n, OPR_SUB);
   }
 }
@@ -129,6 +136,7 @@ Matrix* subPF_RM(Matrix* x, Matrix* m, PcNode* node) {
     case L2_LOWER:
     case L2_SYMM:
     case L2_PROCESSED: return subRM_RM(x, m, node);
+    ARITH_OTHER_KINDS: return otherKindCell(SUB_PF_RM, x, m, node);
     default: error_undef_opr2(node, x, m, OPR_SUB);
   }
 }
@@ -144,6 +152,7 @@ Matrix* subPF_IM(Matrix* x, Matrix* k, PcNode* node) {
     case L2_LOWER:
     case L2_SYMM:
     case L2_PROCESSED: return subRM_IM(x, k, node);
+    ARITH_OTHER_KINDS: return otherKindCell(SUB_PF_IM, x, k, node);
     default: error_undef_opr2(node, x, k, OPR_SUB);
   }
 }
@@ -160,6 +169,7 @@ Matrix* subPF_PF(Matrix* a, Matrix* b, PcNode* node) {
       if (Matrix* r = binaryDigits(a, b, node, OPR_SUB)) return r;
       return realCombine<'-'>(a, b, node, OPR_SUB);
     case NumPair::FullFull: return subRM_RM(a, b, node);
+    case NumPair::None: return subOtherPF_PF(a, b, node);
     default: error_undef_opr2(node, a, b, OPR_SUB);
   }
 }

@@ -221,11 +221,7 @@ TEST_F(ArithDispatchTest, LastClassKindsAreHandledOrRefusedByKind) {
          return m;
        }, {RM, RM, RM, RM, RM, RM, RM, NO, RM, RM, NO, NO}},
       {"big integer", [] { return vt::bigIntsOf(1, 2, {"1", "2"}); }, {RM, RM, NO, NO, RM, RM, RM, RM, NO, NO, RM, RM}},
-      {"string", [] { return newStrMatCopy("ab"); }, none},
-      {"complex", [] { return newCompScalarMat(1, 2); }, none},
-      {"list", [] { return vt::listOf({newIntScalarMat(1)}); }, none},
-      {"interval", [] { return newItvMat(0, 1, 1, 1); }, none},
-      {"universal set", [] { return theCompleteMat(); }, none},
+      {"null", [] { return theNullMat(); }, none},
   };
   for (const Case& c : cases) {
     Matrix* x = c.make();
@@ -301,7 +297,6 @@ TEST_F(ArithDispatchTest, TwoValuesOfTheLastClassGoByTheirKindPair) {
        [] { return structured(L2_PROCESSED, 2, {4, 3, 2, 1}); }, RM, RM},
       {"upper upper", [] { return structured(L2_UPPER, 2, {1, 2, 0, 3}); },
        [] { return structured(L2_UPPER, 2, {1, 2, 0, 3}); }, NO, NO},
-      {"string string", [] { return newStrMatCopy("ab"); }, [] { return newStrMatCopy("cd"); }, NO, NO},
       {"string interval", [] { return newStrMatCopy("ab"); }, [] { return newItvMat(0, 1, 1, 1); }, NO, NO},
       {"range set", [] { return rng(2, 2, 1, 1); }, [] { return theCompleteMat(); }, NO, NO},
   };

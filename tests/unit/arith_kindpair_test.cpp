@@ -137,7 +137,7 @@ TEST_F(KindPairOperators, PairsBuiltElsewhereAreUndefined) {
       {"bigint binary", [] { return vt::bigIntsOf(1, 2, {"1", "2"}); }, [] { return vt::byteMat(1, 2, {1, 0}, true); }},
       {"symmetric symmetric", [] { return structured(L2_SYMM, {1, 2, 2, 1}); },
        [] { return structured(L2_SYMM, {1, 2, 2, 1}); }},
-      {"complex range", [] { return newCompScalarMat(1, 2); }, [] { return newRngMat(1, 2, 1, 1); }},
+      {"interval byte", [] { return newItvMat(0, 1, 1, 1); }, [] { return vt::byteMat(1, 1, {1}); }},
   };
   for (const Case& c : cases) {
     Matrix* a = c.a();

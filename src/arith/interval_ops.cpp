@@ -1,0 +1,101 @@
+// Operators on intervals: the sets of all sums, differences and products of their members.
+#include "arith/elementwise.h"
+#include "arith/other_kernels.h"
+#include "platform/finite_test.h"
+#include "values/setmember.h"
+
+using namespace arith;
+
+namespace {
+
+uint32_t pieceCount(const Matrix* itv) { return itv->nrows; }
+
+// Every piece of a with every piece of b, each combined piece merged into a new interval,
+// which keeps its pieces sorted and disjoint.
+template <class F>
+Matrix* pieceByPiece(Matrix* a, Matrix* b, F combine) {
+  const uint64_t room = uint64_t(pieceCount(a)) * pieceCount(b);
+  if (room > UINT32_MAX / 4) allocFailed(room * 4 * sizeof(double));
+  Matrix* r = allocItvMat(static_cast<uint32_t>(room));
+  const IntervalPiece* pa = intervalPieces(a);
+  const IntervalPiece* pb = intervalPieces(b);
+  uint32_t n = 0;
+  for (uint32_t i = 0; i < pieceCount(a); ++i)
+    for (uint32_t j = 0; j < pieceCount(b); ++j) n = add_interval(n, intervalPieces(r), combine(pa[i], pb[j]));
+  r->nrows = n;
+  r->len = 4 * n;
+  return r;
+}
+
+double bothClosed(double f, double g) { return f == 1.0 && g == 1.0 ? 1.0 : 0.0; }
+
+IntervalPiece piecesSum(const IntervalPiece& p, const IntervalPiece& q) {
+  return {p.lo + q.lo, p.hi + q.hi, bothClosed(p.loClosed, q.loClosed), bothClosed(p.hiClosed, q.hiClosed)};
+}
+
+IntervalPiece piecesDifference(const IntervalPiece& p, const IntervalPiece& q) {
+  return {p.lo - q.hi, p.hi - q.lo, bothClosed(p.loClosed, q.hiClosed), bothClosed(p.hiClosed, q.loClosed)};
+}
+
+// The extremes of the four end products; strict comparisons let the lowest index win a tie,
+// and a NaN product never replaces one.
+IntervalPiece piecesProduct(const IntervalPiece& p, const IntervalPiece& q) {
+  const double P[4] = {p.lo * q.lo, p.lo * q.hi, p.hi * q.lo, p.hi * q.hi};
+  const double F[4] = {p.loClosed * q.loClosed, p.loClosed * q.hiClosed, p.hiClosed * q.loClosed,
+                       p.hiClosed * q.hiClosed};
+  int lo = 0, hi = 0;
+  for (int k = 1; k < 4; ++k) {
+    if (P[lo] > P[k]) lo = k;
+    if (P[k] > P[hi]) hi = k;
+  }
+  return {P[lo], P[hi], F[lo], F[hi]};
+}
+
+// The one point s as an interval closed at both ends, released with the helper.
+struct Point {
+  Matrix* m;
+  explicit Point(double s) : m(newItvMat(s, s, 1.0, 1.0)) {}
+  ~Point() { releaseMat(m); }
+  Point(const Point&) = delete;
+  Point& operator=(const Point&) = delete;
+};
+
+// Every piece shifted by a finite s. A NaN gives NaN and an infinite s the single point s,
+// except where the finiteness test counts NaN as finite, which shifts by it.
+Matrix* shifted(Matrix* x, double s) {
+  if (vIsInf(s)) {
+    if (s != s) return theNanMat();
+    return newItvMat(s, s, 1.0, 1.0);
+  }
+  Matrix* r = allocItvMat(pieceCount(x));
+  for (uint32_t i = 0; i < pieceCount(x); ++i) {
+    IntervalPiece p = intervalPieces(x)[i];
+    p.lo += s;
+    p.hi += s;
+    intervalPieces(r)[i] = p;
+  }
+  return r;
+}
+
+}  // namespace
+
+namespace arith {
+
+Matrix* sumITV_RS(Matrix* x, Matrix* s, PcNode*) { return shifted(x, s->rdata[0]); }
+Matrix* subITV_RS(Matrix* x, Matrix* s, PcNode*) { return shifted(x, -s->rdata[0]); }
+
+Matrix* subRS_ITV(Matrix* s, Matrix* x, PcNode*) {
+  Point p(s->rdata[0]);
+  return pieceByPiece(p.m, x, piecesDifference);
+}
+
+Matrix* mpyITV_RS(Matrix* x, Matrix* s, PcNode*) {
+  Point p(s->rdata[0]);
+  return pieceByPiece(x, p.m, piecesProduct);
+}
+
+Matrix* sumITV_ITV(Matrix* a, Matrix* b, PcNode*) { return pieceByPiece(a, b, piecesSum); }
+Matrix* subITV_ITV(Matrix* a, Matrix* b, PcNode*) { return pieceByPiece(a, b, piecesDifference); }
+Matrix* mpyITV_ITV(Matrix* a, Matrix* b, PcNode*) { return pieceByPiece(a, b, piecesProduct); }
+
+}  // namespace arith
