@@ -182,8 +182,9 @@ void checkTrailingBound(PcNode* item, PcNode* node) {
   Matrix* v = item->fn(item);
   int k = 0;
   if (!extract_integer(v, &k) || k != 1) {
-    // A real that names no whole position is reported as it is.
-    if (v->l2type == L2_REAL_SCALAR && v->rdata[0] != std::trunc(v->rdata[0])) error_index(node, nullptr, v->rdata[0]);
+    // A real that names no whole position, or none an int holds, is reported as it is.
+    double x = v->l2type == L2_REAL_SCALAR ? v->rdata[0] : 1.0;
+    if (!(x == std::trunc(x) && std::fabs(x) < 2147483648.0)) error_index(node, nullptr, x);
     error_index_bound(node, v, k, 1);
   }
   releaseMat(v);
