@@ -29,13 +29,13 @@ Matrix* specmatByPositions(Matrix** slot, Matrix* index, const Src& src, bool br
   return *slot;
 }
 
-// A complex target: real parts from the source, imaginary parts from im (zero for reals).
+// A complex target: real parts from re, imaginary parts from im (one zero for real values).
 template <class Src, class ImSrc>
 Matrix* complexWrite(Matrix* t, Matrix* index, uint32_t M, const Src& re, const ImSrc& im,
-                     bool broadcast, Matrix** slot) {
+                     bool broadcast, bool imBroadcast, Matrix** slot) {
   Matrix* z = growForOneIndex<ComplexGrow>(slot, t, M);
   scatter1<RealElems>(compParts(z)->re->rdata, index, M, re, broadcast);
-  scatter1<RealElems>(compParts(z)->im->rdata, index, M, im, broadcast);
+  scatter1<RealElems>(compParts(z)->im->rdata, index, M, im, imBroadcast);
   return z;
 }
 
@@ -83,12 +83,8 @@ Matrix* numericIntoPF(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** 
       // The cache would describe the old elements; the result is a plain real matrix.
       strip_pm(t);
       return real(t, index, M, v, slot, node);
-    case L2_COMPLEX_SCALAR: case L2_COMPLEX_MATRIX: {
-      Matrix* z = growForOneIndex<ComplexGrow>(slot, t, M);
-      scatter1<RealElems>(compParts(z)->re->rdata, index, M, src, Broadcast);
-      scatter1<RealElems>(compParts(z)->im->rdata, index, M, RealSource{&kZero}, true);
-      return z;
-    }
+    case L2_COMPLEX_SCALAR: case L2_COMPLEX_MATRIX:
+      return complexWrite(t, index, M, src, RealSource{&kZero}, Broadcast, true, slot);
     case L2_STRING:
       return stringWrite(t, index, M, src, Broadcast, slot, node);
     case L2_NULL:
@@ -108,14 +104,12 @@ Matrix* numericIntoPF(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** 
   error_undef_opr2(node, t, v, 0);
 }
 
-// The value turned complex-free into doubles for a complex target: one element or the count.
+// A value of a real kind for a complex target: real parts, zero imaginary parts.
 Matrix* complexTargetFromReal(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot,
                               PcNode* node) {
   if (v->len != 1) countRule(index, v->len, node);
   Matrix* d = convToDb(v);
-  Matrix* r = growForOneIndex<ComplexGrow>(slot, t, M);
-  scatter1<RealElems>(compParts(r)->re->rdata, index, M, RealSource{d->rdata}, d->len == 1);
-  scatter1<RealElems>(compParts(r)->im->rdata, index, M, RealSource{&kZero}, true);
+  Matrix* r = complexWrite(t, index, M, RealSource{d->rdata}, RealSource{&kZero}, d->len == 1, true, slot);
   releaseMat(d);
   return r;
 }
@@ -171,11 +165,11 @@ Matrix* refAsgnPF_PF(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** s
     case L2_COMPLEX_SCALAR: case L2_COMPLEX_MATRIX:
       if (vk == L2_COMPLEX_SCALAR)
         return complexWrite(t, index, M, RealSource{compParts(v)->re->rdata},
-                            RealSource{compParts(v)->im->rdata}, true, slot);
+                            RealSource{compParts(v)->im->rdata}, true, true, slot);
       if (vk == L2_COMPLEX_MATRIX) {
         countRule(index, v->len, node);
         return complexWrite(t, index, M, RealSource{compParts(v)->re->rdata},
-                            RealSource{compParts(v)->im->rdata}, false, slot);
+                            RealSource{compParts(v)->im->rdata}, false, false, slot);
       }
       if (vk <= L2_PROCESSED) return complexTargetFromReal(t, index, M, v, slot, node);
       // UNBUILT: big-integer and multiprecision values come with those kinds.
