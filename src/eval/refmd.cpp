@@ -45,8 +45,9 @@ class DimIndices {
   std::vector<Matrix*> held_;
 };
 
+// Array strides are index values, so a selection stays within their range.
 uint32_t checkedElems(uint64_t count, size_t elemBytes) {
-  if (count > UINT32_MAX) allocFailed(count * elemBytes);
+  if (count > INT32_MAX) allocFailed(count * elemBytes);
   return static_cast<uint32_t>(count);
 }
 
