@@ -10,7 +10,9 @@ namespace {
 // The 0-based k-th position of a checked index value.
 class Positions {
  public:
-  explicit Positions(Matrix* index) : m_(index), read_(get_index_fun[index->l2type]) {}
+  // An empty index (the null value) has no reader and is never read.
+  explicit Positions(Matrix* index)
+      : m_(index), read_(index->l2type < N_INDEX_FUN ? get_index_fun[index->l2type] : nullptr) {}
   size_t operator[](uint32_t k) const {
     return m_->l2type == L2_INT_MATRIX ? size_t(intData(m_)[k] - 1) : size_t(read_(m_, k));
   }
