@@ -1,9 +1,10 @@
-// Indexed-assignment statements: x[i] = v, x[i, j] = v, x[\] = v and L#i = v.
+// Indexed-assignment statements: x[i] = v, x[i, j] = v, x[i; j] = v, x[\] = v and L#i = v.
 #include "assign/idxstmt.h"
 #include "assign/growth.h"
 #include "assign/lvalue.h"
 #include "assign/refasgn1.h"
 #include "assign/refasgn2.h"
+#include "assign/refasgnm.h"
 #include "eval/index_eval.h"
 #include "eval/opnodes.h"
 #include "executor/errors.h"
@@ -216,7 +217,11 @@ Matrix* doRefAsgn(PcNode* node) {
   return finishAssignment(value, change, node);
 }
 
-Matrix* doRef2Asgn(PcNode* node) {
+namespace {
+
+// Two-index and paired statements differ only in their kernel table.
+template <class Kernel>
+Matrix* rowColumnAssignment(PcNode* node, const Kernel* table) {
   PcNode* target = node->operands[0];
   PcNode* indices = target->operands[1];
   HeldValue value(evalCub(node, 1));
@@ -228,12 +233,18 @@ Matrix* doRef2Asgn(PcNode* node) {
   rows.resolve(t->nrows);
   cols.resolve(t->ncols);
   if (rows.max > 0 && cols.max > 0)
-    ref2AsgnFun[t->l1type * 5 + v->l1type](t, rows.index, cols.index, static_cast<uint32_t>(rows.max),
-                                           static_cast<uint32_t>(cols.max), v, change.slot, node);
+    table[t->l1type * 5 + v->l1type](t, rows.index, cols.index, static_cast<uint32_t>(rows.max),
+                                     static_cast<uint32_t>(cols.max), v, change.slot, node);
   cols.done();
   rows.done();
   return finishAssignment(value, change, node);
 }
+
+}  // namespace
+
+Matrix* doRef2Asgn(PcNode* node) { return rowColumnAssignment(node, ref2AsgnFun); }
+
+Matrix* doRefMAsgn(PcNode* node) { return rowColumnAssignment(node, refMAsgnFun); }
 
 Matrix* doDiagAsgn(PcNode* node) {
   PcNode* target = node->operands[0];

@@ -1,4 +1,5 @@
-// Statements that assign into a part of a value: x[i] = v, x[i, j] = v, x[\] = v and L#i = v.
+// Statements that assign into a part of a value: x[i] = v, x[i, j] = v, x[i; j] = v,
+// x[i, j, k, ...] = v, x[\] = v, x[\, k] = v and L#i = v.
 #pragma once
 #include "values/matrix.h"
 
@@ -8,5 +9,9 @@ struct PcNode;
 // operand 1 the value) and returns the target after the assignment, held by its slot.
 Matrix* doRefAsgn(PcNode* node);    // OP_REF_ASGN
 Matrix* doRef2Asgn(PcNode* node);   // OP_REF2_ASGN
+Matrix* doRefMAsgn(PcNode* node);   // OP_REFM_ASGN
 Matrix* doDiagAsgn(PcNode* node);   // OP_DIAG_ASGN
+Matrix* doDiagMAsgn(PcNode* node);  // OP_DIAGM_ASGN
+Matrix* ref3Asgn(PcNode* node);     // OP_REF3_ASGN
+Matrix* asgnMatRefMd(PcNode* node); // OP_REFMD_ASGN
 Matrix* doListAsgn(PcNode* node);   // OP_LIST_ASGN

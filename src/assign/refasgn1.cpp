@@ -25,30 +25,10 @@ namespace {
 
 using namespace idxasgn;
 
-// Value elements stored at the index's positions of d: the one element at every position, or
-// element k at the k-th position.
-template <class E, class Src>
-void scatter(typename E::T* d, Matrix* index, uint32_t M, const Src& src, bool broadcast) {
-  if (index->len == 1) {
-    d[M - 1] = E::from(src[0]);
-  } else if (broadcast) {
-    typename E::T x = E::from(src[0]);
-    forEachPosition(index, [&](uint32_t, uint32_t p) { d[p] = x; });
-  } else {
-    forEachPosition(index, [&](uint32_t k, uint32_t p) { d[p] = E::from(src[k]); });
-  }
-}
-
 template <class E, class Src>
 Matrix* grownAndWritten(Matrix* t, Matrix* index, uint32_t M, const Src& src, bool broadcast,
                         Matrix** slot) {
-  t = growForOneIndex<E>(slot, t, M);
-  scatter<E>(E::data(t), index, M, src, broadcast);
-  return t;
-}
-
-void countRule(Matrix* index, uint64_t count, PcNode* node) {
-  if (index->len != count) error_refasgn_size_nomatch(node);
+  return grownAndWritten1<E>(t, index, M, src, broadcast, slot);
 }
 
 // Kernels over a value of the four numeric classes: real or integer elements (those of the
@@ -62,14 +42,9 @@ Matrix* numericKernel(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** 
                             Broadcast, slot);
 }
 
-// Byte, binary and string values: one element is broadcast; a string also fills one position
-// more than it has characters, the last one with its terminating NUL.
 template <class E>
 Matrix* fromBytes(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node) {
-  bool broadcast = v->len == 1;
-  bool withNul = v->l2type == L2_STRING && index->len == uint64_t(v->len) + 1;
-  if (!broadcast && !withNul) countRule(index, v->len, node);
-  return grownAndWritten<E>(t, index, M, ByteSource{bytesOf(v), v->len}, broadcast, slot);
+  return fromBytes1<E>(t, index, M, v, slot, node);
 }
 
 // The value converted to the target's element type for the kernel's own use, released when done.
@@ -91,13 +66,9 @@ Matrix* complexKernel(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** 
   if (t->len >= M) z = toCompVar(slot, t);
   else if (t->nrows == 1) z = toCompWithNewCol(slot, t, M);
   else z = toCompWithNewRow(slot, t, static_cast<uint32_t>((uint64_t(M) + t->ncols - 1) / t->ncols));
-  scatter<RealElems>(compParts(z)->re->rdata, index, M, RealSource{compParts(v)->re->rdata}, broadcast);
-  scatter<RealElems>(compParts(z)->im->rdata, index, M, RealSource{compParts(v)->im->rdata}, broadcast);
+  scatter1<RealElems>(compParts(z)->re->rdata, index, M, RealSource{compParts(v)->re->rdata}, broadcast);
+  scatter1<RealElems>(compParts(z)->im->rdata, index, M, RealSource{compParts(v)->im->rdata}, broadcast);
   return z;
-}
-
-Matrix* refAsgnUndefined(Matrix* t, Matrix*, uint32_t, Matrix* v, Matrix**, PcNode* node) {
-  error_undef_opr2(node, t, v, 0);
 }
 
 }  // namespace
@@ -180,5 +151,5 @@ const RefAsgnFun refAsgnFun[25] = {
     refAsgnRM_RS,     refAsgnRM_RM,     refAsgnRM_IS,     refAsgnRM_IM,     refAsgnRM_PF,
     refAsgnIM_RS,     refAsgnIM_RM,     refAsgnIM_IS,     refAsgnIM_IM,     refAsgnIM_PF,
     refAsgnIM_RS,     refAsgnIM_RM,     refAsgnIM_IS,     refAsgnIM_IM,     refAsgnIM_PF,
-    refAsgnUndefined, refAsgnUndefined, refAsgnUndefined, refAsgnUndefined, refAsgnUndefined,
+    refAsgnPF_RS,     refAsgnPF_RM,     refAsgnPF_IS,     refAsgnPF_IM,     refAsgnPF_PF,
 };

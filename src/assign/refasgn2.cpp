@@ -8,43 +8,10 @@ namespace {
 
 using namespace idxasgn;
 
-// Value elements stored over the selection in d (ncols columns): rows outer, columns inner;
-// the one element everywhere, or element k at the k-th position of the selection.
-template <class E, class Src>
-void scatter2(typename E::T* d, uint32_t ncols, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C,
-              const Src& src, bool broadcast) {
-  using T = typename E::T;
-  if (rows->len == 1 && cols->len == 1) {
-    d[size_t(R - 1) * ncols + (C - 1)] = E::from(src[0]);
-  } else if (broadcast) {
-    T x = E::from(src[0]);
-    forEachPosition(rows, [&](uint32_t, uint32_t r) {
-      T* row = d + size_t(r) * ncols;
-      forEachPosition(cols, [&](uint32_t, uint32_t c) { row[c] = x; });
-    });
-  } else {
-    size_t k = 0;
-    forEachPosition(rows, [&](uint32_t, uint32_t r) {
-      T* row = d + size_t(r) * ncols;
-      forEachPosition(cols, [&](uint32_t, uint32_t c) { row[c] = E::from(src[k++]); });
-    });
-  }
-}
-
 template <class E, class Src>
 Matrix* grownAndWritten(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C,
                         const Src& src, bool broadcast, Matrix** slot) {
-  t = growForTwoIndices<E>(slot, t, R, C);
-  scatter2<E>(E::data(t), t->ncols, rows, cols, R, C, src, broadcast);
-  return t;
-}
-
-bool selectionHolds(Matrix* rows, Matrix* cols, uint64_t count) {
-  return uint64_t(rows->len) * cols->len == count;
-}
-
-void sizeRule(Matrix* rows, Matrix* cols, uint64_t count, PcNode* node) {
-  if (!selectionHolds(rows, cols, count)) error_refasgn2_size_nomatch(node);
+  return grownAndWritten2<E>(t, rows, cols, R, C, src, broadcast, slot);
 }
 
 // The indices and the value read from private copies where one is the target record itself.
@@ -96,11 +63,6 @@ Matrix* complexKernel(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_
   scatter2<RealElems>(compParts(z)->im->rdata, z->ncols, rows, cols, R, C,
                       RealSource{compParts(v)->im->rdata}, broadcast);
   return z;
-}
-
-Matrix* ref2AsgnUndefined(Matrix* t, Matrix*, Matrix*, uint32_t, uint32_t, Matrix* v, Matrix**,
-                          PcNode* node) {
-  error_undef_opr2(node, t, v, 0);
 }
 
 }  // namespace
@@ -199,5 +161,5 @@ const Ref2AsgnFun ref2AsgnFun[25] = {
     ref2AsgnRM_RS,     ref2AsgnRM_RM,     ref2AsgnRM_IS,     ref2AsgnRM_IM,     ref2AsgnRM_PF,
     ref2AsgnIM_RS,     ref2AsgnIM_RM,     ref2AsgnIM_IS,     ref2AsgnIM_IM,     ref2AsgnIM_PF,
     ref2AsgnIM_RS,     ref2AsgnIM_RM,     ref2AsgnIM_IS,     ref2AsgnIM_IM,     ref2AsgnIM_PF,
-    ref2AsgnUndefined, ref2AsgnUndefined, ref2AsgnUndefined, ref2AsgnUndefined, ref2AsgnUndefined,
+    ref2AsgnPF_RS,     ref2AsgnPF_RM,     ref2AsgnPF_IS,     ref2AsgnPF_IM,     ref2AsgnPF_PF,
 };

@@ -20,9 +20,9 @@ OPCODE(MUL_ASGN,            3, "*=", mulAsgn, 0)
 OPCODE(DVD_ASGN,            4, "/=", dvdAsgn, 0)
 OPCODE(REF_ASGN,            5, "[]=", doRefAsgn, NONE)
 OPCODE(REF2_ASGN,           6, "[,]=", doRef2Asgn, NONE)
-OPCODE(REFM_ASGN,           7, "[;]=", undefinedOprn, NONE)  // UNBUILT: assigning through row-column index pairs, assign/
-OPCODE(REF3_ASGN,           8, "[,,]=", undefinedOprn, NONE)  // UNBUILT: assigning through 3 indices, assign/
-OPCODE(REFMD_ASGN,          9, "[,...]=", undefinedOprn, NONE)  // UNBUILT: assigning through 4 or more indices, assign/
+OPCODE(REFM_ASGN,           7, "[;]=", doRefMAsgn, NONE)
+OPCODE(REF3_ASGN,           8, "[,,]=", ref3Asgn, NONE)
+OPCODE(REFMD_ASGN,          9, "[,...]=", asgnMatRefMd, NONE)
 OPCODE(PRE_INC,            10, "++", doVarPreInc, 19)
 OPCODE(PRE_DEC,            11, "--", doVarPreDec, 19)
 OPCODE(VAR,                12, "variable", getTreeVariable, NONE)
@@ -32,7 +32,7 @@ OPCODE(GVAR,               15, "global variable", getGvar, NONE)
 OPCODE(BUILTIN,            16, "builtin function", getBuiltinF, NONE)
 OPCODE(LIST_ASGN,          17, "#?=", doListAsgn, NONE)
 OPCODE(DIAG_ASGN,          18, nullptr, doDiagAsgn, NONE)
-OPCODE(DIAGM_ASGN,         19, nullptr, undefinedOprn, NONE)  // UNBUILT: assigning a shifted diagonal, assign/
+OPCODE(DIAGM_ASGN,         19, nullptr, doDiagMAsgn, NONE)
 OPCODE(FIELD_ASGN,         20, "?.?=", doFieldAsgn, NONE)
 OPCODE(FORCED_FIELD_ASGN,  21, "forced field assignment", doForcedFieldAsgn, NONE)
 OPCODE(PAR_FIELD_ASGN,     22, "parent.?=", doParFieldAsgn, NONE)
@@ -59,8 +59,8 @@ OPCODE(GV_CALL_N,          40, "calling user function", doUFCall_7, NONE)
 // Element and member access
 OPCODE(REF,                41, "[]", getMatRef, NONE)
 OPCODE(REF2,               42, "[,]", getMatRef2, NONE)
-OPCODE(REF3,               43, "[,,]", undefinedOprn, NONE)  // UNBUILT: indexing with 3 indices, eval/
-OPCODE(REFMD,              44, "[,...]", undefinedOprn, NONE)  // UNBUILT: indexing with 4 or more indices, eval/
+OPCODE(REF3,               43, "[,,]", getMatRef3, NONE)
+OPCODE(REFMD,              44, "[,...]", getMatRefMd, NONE)
 OPCODE(LIST_ENTRY,         45, "#", getListEntry, 25)
 OPCODE(FIELD,              46, ".", getStructField, 39)
 OPCODE(FORCED_FIELD,       47, "forced field", getForcedField, 39)
@@ -128,7 +128,7 @@ OPCODE(PARTIAL_CALL,      104, "partial function call", makePartialFunc, NONE)
 OPCODE(REGEXP,            105, "regexp", doRegExpCompile, NONE)
 OPCODE(REGSUB,            106, "regsub", doRegExpCompile, NONE)
 OPCODE(SYSCMD,            107, "system command", execSyscmd, NONE)
-OPCODE(REFM,              108, "[;]", undefinedOprn, NONE)  // UNBUILT: indexing with row-column pairs, eval/
+OPCODE(REFM,              108, "[;]", getMatRefM, NONE)
 OPCODE(MAT_ENTRY1,        109, "matrix entry 1", makeMatEntryFun1, NONE)
 OPCODE(MAT_ENTRY2,        110, "matrix entry 2", makeMatEntryFun2, NONE)
 OPCODE(MAT_ENTRY_ROWS,    111, "matrix entry rows", makeMatEntryFunRows, NONE)
@@ -140,8 +140,8 @@ OPCODE(INTERVAL,          116, "to", makeInterval, 7)
 OPCODE(IN,                117, "in", checkListEntry, 6)
 OPCODE(CLASS_DEF,         118, "class def", buildClass, 38)
 OPCODE(COND_CLASS_DEF,    119, "conditional class", buildConditional, 38)
-OPCODE(DIAG,              120, nullptr, undefinedOprn, NONE)  // UNBUILT: diagonal access, eval/
-OPCODE(DIAGM,             121, nullptr, undefinedOprn, NONE)  // UNBUILT: shifted diagonal access, eval/
+OPCODE(DIAG,              120, nullptr, getMatDiag, NONE)
+OPCODE(DIAGM,             121, nullptr, getMatDiagM, NONE)
 OPCODE(LIST_LENGTH,       122, "#", getListLength, 19)
 OPCODE(REV_MEMBER,        123, nullptr, nullptr, 6)  // parser only: "-)"
 OPCODE(GVAR_ASGN,         124, "global", doGVarAsgn, NONE)

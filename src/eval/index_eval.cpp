@@ -321,6 +321,12 @@ int chkEvalIndex(PcNode* indexNode, uint32_t bound) {
 
 Matrix* chkEvalDiagIndxMat(PcNode* indexNode, int maxOffset, int* first, uint64_t* total) {
   Matrix* v = indexNode->fn(indexNode);
+  Matrix* r = chkDiagIndxMat(v, maxOffset, first, total, indexNode);
+  if (r != v) releaseMat(v);
+  return r;
+}
+
+Matrix* chkDiagIndxMat(Matrix* v, int maxOffset, int* first, uint64_t* total, PcNode* indexNode) {
   Matrix* r = v;
   switch (v->l2type) {
     case L2_INT_SCALAR:
@@ -370,6 +376,5 @@ Matrix* chkEvalDiagIndxMat(PcNode* indexNode, int maxOffset, int* first, uint64_
       error_index(indexNode, v, 0);
   }
   offsetTotals(r, maxOffset, first, total);
-  releaseMat(v);
   return r;
 }

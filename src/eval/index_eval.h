@@ -34,6 +34,8 @@ int chkEvalIndex(PcNode* indexNode, uint32_t bound);
 // Diagonal offsets of an n x n matrix (maxOffset = n - 1): every offset in -maxOffset..maxOffset.
 // *first receives the offset when there is one, *total the element count of the diagonals.
 Matrix* chkEvalDiagIndxMat(PcNode* indexNode, int maxOffset, int* first, uint64_t* total);
+// The same checks on an evaluated value, which is not released; errors are raised with node.
+Matrix* chkDiagIndxMat(Matrix* offsets, int maxOffset, int* first, uint64_t* total, PcNode* node);
 
 // The index of a fast reference routine: a literal's number or the value of a local variable
 // of the real-scalar domain, read where it is held without running the node.

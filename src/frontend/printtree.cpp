@@ -133,6 +133,7 @@ void appendNode(std::string& out, PcNode* node) {
       appendOperand(out, node, 0);
       return;
     case OP_REF_ASGN: case OP_REF2_ASGN: case OP_REF3_ASGN: case OP_REFMD_ASGN: case OP_PTR_ASGN:
+    case OP_REFM_ASGN: case OP_DIAG_ASGN: case OP_DIAGM_ASGN:
     case OP_LIST_ASGN: case OP_FIELD_ASGN: case OP_FORCED_FIELD_ASGN: case OP_PAR_FIELD_ASGN:
     case OP_HASH_ASGN: case OP_MULTI_ASGN: case OP_PARAM_ASGN:
       appendOperand(out, node, 0);

@@ -1,0 +1,16 @@
+// Kernels of the paired-index assignment x[r; c] = v by the storage classes of target and value.
+#pragma once
+#include <cstdint>
+#include "values/matrix.h"
+
+struct PcNode;
+
+// A kernel writes the value at the pairs of row and column positions (R and C the largest of
+// each, both indices with at least one position) into the target held in the slot, growing or
+// converting it first, and returns the target after the assignment. A replacement is stored
+// in the slot with one link and the old record loses it. Indices and value stay the caller's.
+using RefMAsgnFun = Matrix* (*)(Matrix* target, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C,
+                                Matrix* value, Matrix** slot, PcNode* node);
+
+// Indexed by l1type(target) * 5 + l1type(value).
+extern const RefMAsgnFun refMAsgnFun[25];
