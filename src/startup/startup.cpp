@@ -18,6 +18,7 @@
 #include "core/exits.h"
 #include "executor/repl.h"
 #include "builtins/shell.h"
+#include "executor/automaton.h"
 #include "executor/calls.h"
 #include "executor/funcrec.h"
 #include "executor/funcstack.h"
@@ -52,7 +53,7 @@ void installLayerHooks() {
   installErrorSites();
   convertHooks.sscanf = sscanf_bf;
   recordHooks = {copyUf, freeFuncRec, cloneBfunc, freeBfunc,
-                 [](const Bfunc* bf) { return bf->name; }, getMatNeg};
+                 [](const Bfunc* bf) { return bf->name; }, getMatNeg, freeProcMat};
   poolHooks.stackDepth = getStackDepth;
   memberHooks = {callUfByMat, callUfByList, callBf, getMatProduct, getGv};
 }
@@ -71,6 +72,7 @@ void initialize() {
   setTopVarList();
   setTreeOprnFunc();
   registerFunctionDefinitions();
+  registerAutomata();
   startLexMachine();
   setTokOpr();
   srand(static_cast<unsigned>(time(nullptr)));

@@ -1,0 +1,41 @@
+// Methods of automata: running them and feeding and draining their ports from outside.
+#include "eval/index_eval.h"
+#include "executor/automaton.h"
+#include "frontend/tree.h"
+#include "values/pools.h"
+#include "values/stackqueue.h"
+
+namespace {
+Matrix* evalArg(PcNode* args, uint32_t k) {
+  PcNode* n = args->operands[k];
+  return n->fn(n);
+}
+
+uint32_t portArg(PcNode* args, uint32_t k) { return static_cast<uint32_t>(evalIndex(args->operands[k])); }
+}  // namespace
+
+Matrix* mat_field_run_proc(PcNode*, Matrix* recv, PcNode*) {
+  runAutoMaton(recv);
+  return theEmptyMat();
+}
+
+Matrix* mat_field_output_proc(PcNode*, Matrix* recv, PcNode*) {
+  return queOutput(getProcPort(procOf(recv), 1)->output);
+}
+
+Matrix* mat_field_output1_proc(PcNode*, Matrix* recv, PcNode* args) {
+  uint32_t k = portArg(args, 0);
+  return queOutput(getProcPort(procOf(recv), k)->output);
+}
+
+Matrix* mat_field_input_proc(PcNode*, Matrix* recv, PcNode* args) {
+  queInput(getProcPort(procOf(recv), 1)->input, evalArg(args, 0));
+  return theEmptyMat();
+}
+
+Matrix* mat_field_input2_proc(PcNode*, Matrix* recv, PcNode* args) {
+  uint32_t k = portArg(args, 1);
+  Xport* port = getProcPort(procOf(recv), k);
+  queInput(port->input, evalArg(args, 0));
+  return theEmptyMat();
+}
