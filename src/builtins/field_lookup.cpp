@@ -36,13 +36,16 @@ Matrix* hooked(Matrix* (*hook)(Matrix*, int, PcNode*), Matrix* v, int field, PcN
 }  // namespace
 
 Matrix* getMatField(Matrix* v, int field, PcNode* node) {
+  Matrix* own = theDneMat();
   switch (v->l2type) {
-    case L2_UFUNC: return userFunctionField(v, field, node);
-    case L2_BFUNC: return builtinField(v, field);
+    case L2_UFUNC: own = userFunctionField(v, field, node); break;
+    case L2_BFUNC: own = builtinField(v, field); break;
     case L2_OBJECT: return hooked(fieldLookupHooks.objectField, v, field, node);
-    case L2_COND_CLASS: return hooked(fieldLookupHooks.condClassField, v, field, node);
-    default:
-      if (field < 0 || field >= N_AUTO_FIELDS) return theDneMat();
-      return hooked(fieldLookupHooks.autoField, v, field, node);
+    case L2_COND_CLASS: own = hooked(fieldLookupHooks.condClassField, v, field, node); break;
+    case L2_AUTOMATON: own = hooked(fieldLookupHooks.automatonField, v, field, node); break;
+    default: break;
   }
+  // What the kind does not hold itself may be one of the automatic fields of its kind.
+  if (own != theDneMat() || field < 0 || field >= N_AUTO_FIELDS) return own;
+  return hooked(fieldLookupHooks.autoField, v, field, node);
 }

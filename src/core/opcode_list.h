@@ -62,7 +62,7 @@ OPCODE(REF2,               42, "[,]", getMatRef2, NONE)
 OPCODE(REF3,               43, "[,,]", undefinedOprn, NONE)  // UNBUILT: indexing with 3 indices, eval/
 OPCODE(REFMD,              44, "[,...]", undefinedOprn, NONE)  // UNBUILT: indexing with 4 or more indices, eval/
 OPCODE(LIST_ENTRY,         45, "#", undefinedOprn, 25)  // UNBUILT: list entry access, eval/
-OPCODE(FIELD,              46, ".", undefinedOprn, 39)  // UNBUILT: field access, eval/
+OPCODE(FIELD,              46, ".", getStructField, 39)
 OPCODE(FORCED_FIELD,       47, "forced field", undefinedOprn, 39)  // UNBUILT: a field seen as a class, eval/
 OPCODE(PAR_FIELD,          48, "parent field", undefinedOprn, NONE)  // UNBUILT: a parent's field, eval/
 OPCODE(HASH_ENTRY,         49, "@", undefinedOprn, 25)  // UNBUILT: hash entry access, eval/
@@ -96,11 +96,11 @@ OPCODE(MAT_ROW,            74, "matrix", buildMatCol, NONE)
 OPCODE(SEQ,                75, "sequence", buildMatList, NONE)
 OPCODE(LITERAL,            76, "[]", pickupMat, NONE)
 // Member calls with 0, 1, 2, 3 or more arguments
-OPCODE(MBF_CALL_0,         77, "member function call", undefinedOprn, NONE)  // UNBUILT: member function calls, executor/
-OPCODE(MBF_CALL_1,         78, "member function call", undefinedOprn, NONE)  // UNBUILT: member function calls, executor/
-OPCODE(MBF_CALL_2,         79, "member function call", undefinedOprn, NONE)  // UNBUILT: member function calls, executor/
-OPCODE(MBF_CALL_3,         80, "member function call", undefinedOprn, NONE)  // UNBUILT: member function calls, executor/
-OPCODE(MBF_CALL_N,         81, "member function call", undefinedOprn, NONE)  // UNBUILT: member function calls, executor/
+OPCODE(MBF_CALL_0,         77, "member function call", doMBFcall_0, NONE)
+OPCODE(MBF_CALL_1,         78, "member function call", doMBFcall_1, NONE)
+OPCODE(MBF_CALL_2,         79, "member function call", doMBFcall_2, NONE)
+OPCODE(MBF_CALL_3,         80, "member function call", doMBFcall_3, NONE)
+OPCODE(MBF_CALL_N,         81, "member function call", doMBFcall_7, NONE)
 OPCODE(MBF_CALL_NP,        82, "member function call with named args", undefinedOprn, NONE)  // UNBUILT: member calls with named arguments, executor/
 // Recursive calls of the running function
 OPCODE(SELF_CALL_0,        83, "calling 'this'", doSelfCall_0, NONE)

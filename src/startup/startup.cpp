@@ -21,6 +21,7 @@
 #include "executor/automaton.h"
 #include "executor/calls.h"
 #include "executor/funcrec.h"
+#include "executor/autofields.h"
 #include "executor/funcstack.h"
 #include "executor/routine_table.h"
 #include "frontend/error_sites.h"
@@ -71,6 +72,7 @@ void initialize() {
   initFuncStack();
   setTopVarList();
   setTreeOprnFunc();
+  setMatFieldFunc();
   registerFunctionDefinitions();
   registerAutomata();
   startLexMachine();
