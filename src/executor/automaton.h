@@ -50,5 +50,8 @@ Matrix* mat_field_output1_proc(PcNode* node, Matrix* recv, PcNode* args);  // po
 Matrix* mat_field_input_proc(PcNode* node, Matrix* recv, PcNode* args);    // value to port 1
 Matrix* mat_field_input2_proc(PcNode* node, Matrix* recv, PcNode* args);   // value, port k
 
-// Makes the automaton reader and the state lookup known to the layers below (start-up).
+// The state named by the field index, as field access reads it; the DNE value when none.
+Matrix* procStateField(Matrix* automaton, int field, PcNode* node);
+
+// Makes the automaton reader and the state lookups known to the layers below (start-up).
 void registerAutomata();

@@ -1,9 +1,13 @@
-// Methods of automata: running them and feeding and draining their ports from outside.
+// Methods of automata (running them, feeding and draining their ports from outside) and
+// their states read as fields.
+#include "builtins/field_lookup.h"
 #include "eval/index_eval.h"
 #include "executor/automaton.h"
 #include "frontend/tree.h"
 #include "values/pools.h"
+#include "values/objects.h"
 #include "values/stackqueue.h"
+#include "values/vector.h"
 
 namespace {
 Matrix* evalArg(PcNode* args, uint32_t k) {
@@ -38,4 +42,14 @@ Matrix* mat_field_input2_proc(PcNode*, Matrix* recv, PcNode* args) {
   Xport* port = getProcPort(procOf(recv), k);
   queInput(port->input, evalArg(args, 0));
   return theEmptyMat();
+}
+
+Matrix* procStateField(Matrix* automaton, int field, PcNode*) {
+  Vector* states = procOf(automaton)->params;
+  if (states)
+    for (uint32_t i = 0; i < states->count; ++i) {
+      Sfield* s = static_cast<Sfield*>(elementAt(states, i));
+      if (s->symbol == field) return s->value;
+    }
+  return theDneMat();
 }

@@ -1,4 +1,5 @@
 // The reader of automaton definitions: the state block, the body's code and the automaton's frame.
+#include "builtins/field_lookup.h"
 #include "executor/automaton.h"
 #include "executor/funcstack.h"
 #include "executor/variables.h"
@@ -94,4 +95,5 @@ Matrix* readproc(InstNode* definition, PcNode** parameters) {
 void registerAutomata() {
   parseServices.readproc = readproc;
   xprocStates = procStates;
+  fieldLookupHooks.automatonField = procStateField;
 }
