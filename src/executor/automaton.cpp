@@ -115,6 +115,9 @@ Matrix* procYield(PcNode* node) {
   xp->resume = node->operands[1];
   top->pc = nullptr;
   CallFrame* of = procFrameOf(other);
+  // The other takes this one's place on the stack too: a call it makes returns to the frame
+  // at this depth, which must be its own, not the one that yielded.
+  funcvec[getStackDepth()] = of;
   top = of;
   refreshTopVarVec();
   Xproc* oxp = of->xproc;

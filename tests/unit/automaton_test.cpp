@@ -157,7 +157,7 @@ TEST_F(AutomatonTest, AFailedRunKeepsItsVariablesAndRetriesTheFailingStatement) 
 
 TEST_F(AutomatonTest, DroppingTheLastHolderDuringARunDoesNotFreeTheRunningFrame) {
   // The automaton's only holder is a state of its own ... that it clears while running.
-  runConsole("atu_h = automaton [atu_me = 0]\natu_me = 0\natu_t = 1\nend;\n");
+  runConsole("atu_h = automaton [private atu_me = 0]\nthis.atu_me = 0\natu_t = 1\nend;\n");
   Matrix* h = commandValue("atu_h");
   Sfield* state = static_cast<Sfield*>(procOf(h)->params->slots[0]);
   Matrix* old = state->value;
@@ -170,6 +170,26 @@ TEST_F(AutomatonTest, DroppingTheLastHolderDuringARunDoesNotFreeTheRunningFrame)
   ASSERT_TRUE(h->status >= 3u);
   runAutoMaton(h);  // frees it when the run ends, not before
   EXPECT_EQ(getStackDepth(), 0u);
+}
+
+TEST_F(AutomatonTest, AFailedRunWhoseAutomatonLostEveryHolderLeavesItToTheSweep) {
+  runConsole("atu_l = automaton [private atu_me = 0]\nthis.atu_me = 0\natu_u = [1, 2] * [3, 4]\nend;\n");
+  Matrix* l = commandValue("atu_l");
+  Sfield* state = static_cast<Sfield*>(procOf(l)->params->slots[0]);
+  Matrix* old = state->value;
+  state->value = linkMat(l);
+  ucReleaseMat(old);
+  Variable* var = commandVar("atu_l");
+  var->value = linkMat(theEmptyMat());
+  ucReleaseMat(l);
+  // The error unwinds through the run while the frame still stands on the stack; the frame
+  // goes only after the stack is unwound, with the sweep.
+  EXPECT_THROW(runAutoMaton(l), CommandLoopJump);
+  EXPECT_EQ(l->status, 1u);
+  EXPECT_EQ(funcvec[1], procFrameOf(l));
+  dumpFuncStack();
+  EXPECT_NE(funcvec[1], procFrameOf(l));
+  cleanTempMats();
 }
 
 }  // namespace
