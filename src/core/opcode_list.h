@@ -146,22 +146,22 @@ OPCODE(LIST_LENGTH,       122, "#", getListLength, 19)
 OPCODE(REV_MEMBER,        123, nullptr, nullptr, 6)  // parser only: "-)"
 OPCODE(GVAR_ASGN,         124, "global", doGVarAsgn, NONE)
 OPCODE(FUNC_CLOSURE,      125, "function closure", setFuncParms, 38)
-OPCODE(PROC_CLOSURE,      126, "automaton closure", undefinedOprn, NONE)  // UNBUILT: automaton closures, executor/
-OPCODE(LIST_JOIN,         127, ">-<", undefinedOprn, 9)  // UNBUILT: joining automata, executor/
+OPCODE(PROC_CLOSURE,      126, "automaton closure", setProcStates, NONE)
+OPCODE(LIST_JOIN,         127, ">-<", doListJoin, 9)
 // Index limits that "$" stands for
 OPCODE(MAX_INDEX,         128, "index limit", getMaxMIndex, NONE)
 OPCODE(MAX_INDEX_ROW,     129, "index limit", getMaxMIndexRow, NONE)
 OPCODE(MAX_INDEX_COL,     130, "index limit", getMaxMIndexCol, NONE)
 OPCODE(MAX_LIST_INDEX,    131, "index limit", getMaxLIndex, NONE)
 OPCODE(MAX_INDEX_DIAG,    132, "index limit", getMaxMIndexDiag, NONE)
-OPCODE(CONNECT,           133, ">->", undefinedOprn, 9)  // UNBUILT: connecting automata, executor/
-OPCODE(CONNECT2,          134, "<->", undefinedOprn, 9)  // UNBUILT: connecting automata both ways, executor/
+OPCODE(CONNECT,           133, ">->", connectAutomatons, 9)
+OPCODE(CONNECT2,          134, "<->", connectAutomatons2way, 9)
 OPCODE(PARENT,            135, "parent", getParent, NONE)
 OPCODE(THIS,              136, "this", copyThisFunc, NONE)
 OPCODE(COPY_VAR,          137, "copy var", copyTreeVariable, NONE)
 OPCODE(DFLT_ARG,          138, "default argument value", getDfltArgVal, NONE)
-OPCODE(PROC_RECV,         139, "this.get", undefinedOprn, NONE)  // UNBUILT: an automaton's port input, executor/
-OPCODE(PROC_SEND,         140, "this.put", undefinedOprn, NONE)  // UNBUILT: an automaton's port output, executor/
+OPCODE(PROC_RECV,         139, "this.get", procRecv, NONE)
+OPCODE(PROC_SEND,         140, "this.put", procSend, NONE)
 // Statement wrappers: store in ans, display, discard
 OPCODE(SET_ANS,           141, "set ans", setCubToAns, NONE)
 OPCODE(DISP_ANS,          142, "disp ans", dispAnsValue, NONE)
@@ -200,8 +200,8 @@ OPCODE(FOR_1A,            173, "for loop", execFor1aBlock, NONE)
 OPCODE(FOR_1B,            174, "for loop", execFor1bBlock, NONE)
 OPCODE(FOR_3,             175, "for loop", execFor3Block, NONE)
 OPCODE(SWITCH,            176, "switch block", execSwitchBlock, NONE)
-OPCODE(STOP,              177, "stop", undefinedOprn, NONE)  // UNBUILT: ending an automaton's run, executor/
-OPCODE(YIELD,             178, nullptr, undefinedOprn, NONE)  // UNBUILT: switching back from an automaton, executor/
+OPCODE(STOP,              177, "stop", procStop, NONE)
+OPCODE(YIELD,             178, nullptr, procYield, NONE)
 // Parser-only codes: rewritten before a node is finished, or data read by a parent
 OPCODE(DOTMUL_ASGN,       179, nullptr, nullptr, 0)
 OPCODE(MOD_ASGN,          180, nullptr, nullptr, 0)

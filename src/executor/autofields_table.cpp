@@ -6,6 +6,7 @@
 #include "builtins/reduce_fields.h"
 #include "core/errors.h"
 #include "executor/autofields.h"
+#include "executor/file_methods.h"
 #include "frontend/start_tables.h"
 
 MatFieldFn matfieldfunc[kMatFieldKinds][kAutoFieldCount];
@@ -31,6 +32,11 @@ const MatFieldRow kGeneralRows[] = {
     {&FIELD_INDEX_LENGTH, kinds({L2_QUEUE}), mat_field_length_que},
     {&FIELD_INDEX_HEIGHT, kinds({L2_STACK}), mat_field_height_stack},
     {&FIELD_INDEX_FNAME, kinds({L2_BFUNC}), mat_field_fname_bf},
+    {&FIELD_INDEX_FNAME, kinds({L2_FILE}), mat_field_fname_file},
+    {&FIELD_INDEX_FEOF, kinds({L2_FILE}), mat_field_feof_file},
+    {&FIELD_INDEX_FERROR, kinds({L2_FILE}), mat_field_ferror_file},
+    {&FIELD_INDEX_FMODE, kinds({L2_FILE}), mat_field_fmode_file},
+    {&FIELD_INDEX_FSTATUS, kinds({L2_FILE}), mat_field_fstatus_file},
     {&FIELD_INDEX_NROWS, kindSpan(0, 12) | kinds({L2_COMPLEX_SCALAR, L2_COMPLEX_MATRIX, L2_NULL}), mat_field_nrows},
     {&FIELD_INDEX_NCOLUMNS, kindSpan(0, 12) | kinds({L2_COMPLEX_SCALAR, L2_COMPLEX_MATRIX, L2_NULL}),
      mat_field_ncolumns},

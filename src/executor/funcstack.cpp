@@ -203,3 +203,8 @@ void unparkSpareFrame(uint32_t d) {
   if (savedfuncs->count == 0) return;
   funcvec[d] = static_cast<CallFrame*>(getTail(savedfuncs));
 }
+
+void leaveAutomatonRun() {
+  unparkSpareFrame(depth);
+  setTop(depth - 1);
+}

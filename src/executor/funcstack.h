@@ -65,3 +65,5 @@ uint32_t frameSlotCount(const CallFrame* f);
 // displaces is parked; unparking puts the spare back (unwinding does it for abandoned runs).
 void parkSpareFrame(CallFrame* automatonFrame);
 void unparkSpareFrame(uint32_t d);
+// Ends the automaton run at the current depth: its spare goes back and the caller is current.
+void leaveAutomatonRun();

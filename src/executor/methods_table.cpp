@@ -4,6 +4,7 @@
 #include "assign/lvalue.h"
 #include "core/errors.h"
 #include "executor/methods.h"
+#include "executor/shared_methods.h"
 #include "frontend/start_tables.h"
 #include "frontend/tree.h"
 #include "values/pools.h"
@@ -111,6 +112,8 @@ constexpr uint64_t kString = kinds({L2_STRING});
 constexpr uint64_t kSet = kinds({L2_FINITE_SET});
 constexpr uint64_t kStack = kinds({L2_STACK});
 constexpr uint64_t kQueue = kinds({L2_QUEUE});
+constexpr uint64_t kProc = kinds({L2_AUTOMATON});
+constexpr uint64_t kFile = kinds({L2_FILE});
 
 struct MethodEntry {
   uint32_t minArgs, maxArgs;
@@ -156,6 +159,18 @@ const MethodEntry kMethods[] = {
     {0, 0, kVList, &FIELD_INDEX_SORT, mat_field_sort_ls},
     {0, 0, kStack, &FIELD_INDEX_POP, mat_field_pop_stack},
     {0, 0, kQueue, &FIELD_INDEX_DEQUEUE, mat_field_deque_que},
+    // No argument: automata and files.
+    {0, 0, kProc, &FIELD_INDEX_RUN, sharedMethod<mat_field_run_proc>},
+    {0, 0, kProc, &FIELD_INDEX_OUTPUT, sharedMethod<mat_field_output_proc>},
+    {0, 0, kFile, &FIELD_INDEX_FREADLINE, sharedMethod<mat_field_freadline_file>},
+    {0, 0, kFile, &FIELD_INDEX_FREADCHAR, sharedMethod<mat_field_fgetchar_file>},
+    {0, 0, kFile, &FIELD_INDEX_FGETCHAR, sharedMethod<mat_field_fgetchar_file>},
+    {0, 0, kFile, &FIELD_INDEX_FGETC, sharedMethod<mat_field_fgetchar_file>},
+    {0, 0, kFile, &FIELD_INDEX_FCLOSE, sharedMethod<mat_field_fclose_file>},
+    {0, 0, kFile, &FIELD_INDEX_FGETPOS, sharedMethod<mat_field_fgetpos_file>},
+    {0, 0, kFile, &FIELD_INDEX_FTELL, sharedMethod<mat_field_ftell_file>},
+    {0, 0, kFile, &FIELD_INDEX_FREWIND, sharedMethod<mat_field_frewind_file>},
+    {0, 0, kFile, &FIELD_INDEX_FFLUSH, sharedMethod<mat_field_flush_file>},
     // One argument.
     {1, 1, kInt | kReal | kComplex, &FIELD_INDEX_RESHAPE, mat_field_reshape_rm},
     {1, 1, kRange, &FIELD_INDEX_RESHAPE, mat_field_reshape_rng},
@@ -167,6 +182,14 @@ const MethodEntry kMethods[] = {
     {1, 1, kSet, &FIELD_INDEX_REMOVE, mat_field_remove_set},
     {1, 1, kStack, &FIELD_INDEX_PUSH, mat_field_push_stack},
     {1, 1, kQueue, &FIELD_INDEX_ENQUEUE, mat_field_enque_que},
+    {1, 1, kProc, &FIELD_INDEX_INPUT, sharedMethod<mat_field_input_proc>},
+    {1, 1, kProc, &FIELD_INDEX_OUTPUT, sharedMethod<mat_field_output1_proc>},
+    {1, 1, kFile, &FIELD_INDEX_FSCANF, sharedMethod<mat_field_scanf_file>},
+    {1, 1, kFile, &FIELD_INDEX_FREAD, sharedMethod<mat_field_read_file>},
+    {1, 1, kFile, &FIELD_INDEX_FWRITE, sharedMethod<mat_field_write_file>},
+    {1, 1, kFile, &FIELD_INDEX_FWRITELINE, sharedMethod<mat_field_writeline_file>},
+    {1, 1, kFile, &FIELD_INDEX_FSETPOS, sharedMethod<mat_field_setpos_file>},
+    {1, 1, kFile, &FIELD_INDEX_FOPEN, sharedMethod<mat_field_open_file1>},
     // Two arguments.
     {2, 2, kInt, &FIELD_INDEX_RESHAPE, mat_field_reshape2_rm},
     {2, 2, kRange, &FIELD_INDEX_RESHAPE, mat_field_reshape2_rng},
@@ -178,6 +201,10 @@ const MethodEntry kMethods[] = {
     {2, 2, kReal, &FIELD_INDEX_SUBSTITUTE, mat_field_substitute_rm},
     {2, 2, kVList, &FIELD_INDEX_INSERT, mat_field_insert_vl},
     {2, 2, kString, &FIELD_INDEX_INSERT, mat_field_insert_tx},
+    {2, 2, kProc, &FIELD_INDEX_INPUT, sharedMethod<mat_field_input2_proc>},
+    {2, 2, kFile, &FIELD_INDEX_FSEEK, sharedMethod<mat_field_seek_file>},
+    {2, 2, kFile, &FIELD_INDEX_FOPEN, sharedMethod<mat_field_open_file2>},
+    {1, UINT32_MAX, kFile, &FIELD_INDEX_FPRINTF, sharedMethod<mat_field_printf_file>},
     // Three and four arguments.
     {3, 4, kReal | kComplex, &FIELD_INDEX_ADDROWS, mat_field_addrows_rcm},
     {3, 4, kReal | kComplex, &FIELD_INDEX_ADDCOLUMNS, mat_field_addcolumns_rcm},

@@ -45,9 +45,7 @@ Matrix* takeVarAddr(PcNode* node);       // OP_TAKE_ADDR
 Matrix* derefVarAddr(PcNode* node);      // OP_DEREF
 // Parameter k of the running automaton (its states) or function.
 Sfield* getParameter(uint32_t k);
-// The states (Sfield records) of an automaton, supplied by the automaton layer.
-// UNBUILT: automata, which executor/ brings; until then this stays empty and no frame
-// belongs to an automaton.
+// The states (Sfield records) of an automaton, supplied by the automaton layer at start-up.
 extern Vector* (*xprocStates)(Xproc* proc);
 
 // Lists and records.

@@ -20,6 +20,7 @@
 #include "executor/repl.h"
 #include "builtins/shell.h"
 #include "eval/memberaccess.h"
+#include "executor/automaton.h"
 #include "executor/calls.h"
 #include "executor/classdef.h"
 #include "executor/member_call.h"
@@ -60,7 +61,7 @@ void installLayerHooks() {
   installErrorSites();
   convertHooks.sscanf = sscanf_bf;
   recordHooks = {copyUf, freeFuncRec, cloneBfunc, freeBfunc,
-                 [](const Bfunc* bf) { return bf->name; }, getMatNeg};
+                 [](const Bfunc* bf) { return bf->name; }, getMatNeg, freeProcMat};
   poolHooks.stackDepth = stackDepthCounter();
   memberHooks = {callUfByMat, callUfByList, callBf, getMatProduct, getGv};
   objectHooks = {freeCtVarList, callMbUfByMat};
@@ -85,6 +86,7 @@ void initialize() {
   setMatFieldFunc();
   registerFunctionDefinitions();
   registerClassDefinitions();
+  registerAutomata();
   startLexMachine();
   setTokOpr();
   srand(static_cast<unsigned>(time(nullptr)));

@@ -170,8 +170,6 @@ Matrix* cloneMatrix(Matrix* v) {
       return cloneStrMat(v);
     case L2_FINITE_SET:
       return cloneSetMat(v);
-    case L2_AUTOMATON:
-      xAbort("place holder -- you can't see me");
     case L2_STACK:
       return newStackMat(copyStack(stackOf(v)));
     case L2_QUEUE:
@@ -180,7 +178,7 @@ Matrix* cloneMatrix(Matrix* v) {
       return newHashMat(copyHashTable(hashTableOf(v)));
     case L2_INTERVAL: case L2_POINTER: case L2_RNG0: case L2_NULL: case L2_SET: case L2_CLASS:
     case L2_REGEXP: case L2_COND_CLASS: case L2_LOCAL_ADDR: case L2_DNE: case L2_POINTER_SET:
-    case L2_FILE:
+    case L2_FILE: case L2_AUTOMATON:  // shared by every holder
       return v;
     default:
       xAbort("error in clonemat");

@@ -250,6 +250,11 @@ void freeBuiltin(Matrix* m) {
   m->xdata = nullptr;
 }
 
+void freeAutomatonRec(Matrix* m) {
+  if (m->xdata) recordHooks.freeAutomaton(m);
+  m->xdata = nullptr;
+}
+
 // A file still open when its last holder lets go is closed.
 void freeFile(Matrix* m) {
   FileRec* f = static_cast<FileRec*>(m->xdata);
@@ -263,9 +268,8 @@ void freeFile(Matrix* m) {
 // The null, set and DNE values are singletons: freeing one only restores it.
 void restoreSingleton(Matrix* m) { m->status = MAT_SINGLETON; }
 
-// UNBUILT: the records of automata (executor/) and of
-// differential-equation states (math/); until they come, such values go back to the bare
-// pool and whatever payload they hold stays untouched.
+// UNBUILT: the records of differential-equation states (math/); until they come, such
+// values go back to the bare pool and whatever payload they hold stays untouched.
 constexpr FreeFn kUnbuiltPayload = toBarePool;
 
 constexpr auto kFreeByKind = kindTable<FreeFn>({
@@ -302,7 +306,7 @@ constexpr auto kFreeByKind = kindTable<FreeFn>({
     {L2_SET, restoreSingleton},
     {L2_CLASS, freeWith<freeClassMat, toBarePool>},
     {L2_REGEXP, freeWith<freeRegexp, toBarePool>},
-    {L2_AUTOMATON, kUnbuiltPayload},
+    {L2_AUTOMATON, freeWith<freeAutomatonRec, toBarePool>},
     {L2_STACK, freeWith<freeStackItems, toBarePool>},
     {L2_QUEUE, freeWith<freeQueueItems, toBarePool>},
     {L2_HASH, freeWith<freeHash, toBarePool>},

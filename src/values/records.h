@@ -15,5 +15,6 @@ struct RecordHooks {
   int (*builtinName)(const Bfunc* bf);    // symbol index of the registered name
   // The negation operator, for the kinds negateMat does not negate in place.
   Matrix* (*negate)(Matrix* value, PcNode* node);
+  void (*freeAutomaton)(Matrix* automaton);  // its frame and state record
 };
 extern RecordHooks recordHooks;

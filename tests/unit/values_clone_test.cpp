@@ -187,11 +187,13 @@ TEST_F(CloneTest, KindsThatAreSharedComeBackThemselves) {
   }
 }
 
-TEST_F(CloneTest, AutomataAndUnknownKindsAreErrors) {
+// An automaton is shared by every holder, like a file: its copy is itself.
+TEST_F(CloneTest, AutomataAreSharedAndUnknownKindsAreErrors) {
   Matrix* atm = newPfMat();
   atm->l2type = L2_AUTOMATON;
-  EXPECT_THROW(cloneMatrix(atm), CommandLoopJump);
-  EXPECT_TRUE(recentLinesContain("place holder -- you can't see me"));
+  EXPECT_EQ(cloneMatrix(atm), atm);
+  atm->l2type = L2_GV;
+  releaseMat(atm);
   EXPECT_THROW(cloneMatrix(newGvMat(3)), CommandLoopJump);
   EXPECT_TRUE(recentLinesContain("error in clonemat"));
 }

@@ -1,0 +1,12 @@
+// The method-table form of the file and automaton methods, which never copy their receiver.
+#pragma once
+#include "executor/automaton.h"
+#include "executor/file_methods.h"
+#include "executor/methods.h"
+
+// A file or an automaton is shared by every holder, so its methods need neither the receiver's
+// place nor the in-place protocol: the kernel gets the call node, the receiver and the arguments.
+template <Matrix* (*Kernel)(PcNode* node, Matrix* recv, PcNode* args)>
+Matrix* sharedMethod(MethodCall& c) {
+  return Kernel(c.node, c.recv, c.args);
+}
