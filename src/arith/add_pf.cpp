@@ -6,6 +6,7 @@
 #include "arith/elementwise.h"
 #include "arith/numeric_kernels.h"
 #include "arith/pf_roles.h"
+#include "linalg/structured_ops.h"
 
 using namespace arith;
 
@@ -90,6 +91,7 @@ Matrix* sumPF_PF(Matrix* a, Matrix* b, PcNode* node) {
       if (Matrix* r = binaryDigits(a, b, node, OPR_SUM)) return r;
       return realCombine<'+'>(b, a, node, OPR_SUM);  // the right operand's shape leads
     case NumPair::FullFull: return sumRM_RM(a, b, node);
+    case NumPair::SameStructured: return structuredSameKind(a, b, node, '+');
     default: error_undef_opr2(node, a, b, OPR_SUM);
   }
 }

@@ -8,6 +8,7 @@
 #include "arith/numeric_kernels.h"
 #include "arith/pf_roles.h"
 #include "arith/product.h"
+#include "linalg/structured_ops.h"
 
 using namespace arith;
 
@@ -67,6 +68,7 @@ Matrix* mpyPF_RS(Matrix* x, Matrix* s, PcNode* node) {
     case L2_BINARY_MATRIX:
     case L2_BIGINT: return realProduct(x, s, node);
     case L2_PROCESSED: return mpyRM_RS(x, s, node);
+    case L2_UPPER: case L2_LOWER: case L2_SYMM: return structuredTimesScalar(x, s->rdata[0]);
     default: error_undef_opr2(node, x, s, OPR_MPY);
   }
 }
@@ -77,6 +79,7 @@ Matrix* mpyPF_IS(Matrix* x, Matrix* n, PcNode* node) {
     case L2_BYTE_MATRIX:
     case L2_BINARY_MATRIX: return intCombine<'*'>(x, n, node, OPR_MPY);
     case L2_PROCESSED: return mpyRM_IS(x, n, node);
+    case L2_UPPER: case L2_LOWER: case L2_SYMM: return structuredTimesScalar(x, intData(n)[0]);
     default: error_undef_opr2(node, x, n, OPR_MPY);
   }
 }
@@ -89,6 +92,7 @@ Matrix* mpyPF_RM(Matrix* x, Matrix* b, PcNode* node) {
     case L2_BIGINT: return realProduct(x, b, node);
     case L2_SYMM:
     case L2_PROCESSED: return mpyRM_RM(x, b, node);
+    case L2_UPPER: case L2_LOWER: return triangleTimesDense(x, b, true, node);
     default: error_undef_opr2(node, x, b, OPR_MPY);
   }
 }
@@ -124,6 +128,7 @@ Matrix* mpyRM_PF(Matrix* a, Matrix* x, PcNode* node) {
     case L2_BIGINT: return realProduct(a, x, node);
     case L2_SYMM:
     case L2_PROCESSED: return mpyRM_RM(a, x, node);
+    case L2_UPPER: case L2_LOWER: return triangleTimesDense(x, a, false, node);
     default: error_undef_opr2(node, a, x, OPR_MPY);
   }
 }
@@ -159,6 +164,7 @@ Matrix* mpyPF_PF(Matrix* a, Matrix* b, PcNode* node) {
     case NumPair::Bytes: return mpyBY_BY(a, b, node);
     case NumPair::Binary: return mpyBI_BI(a, b, node);
     case NumPair::FullFull: return mpyRM_RM(a, b, node);
+    case NumPair::SameStructured: return structuredSameKind(a, b, node, '*');
     default: break;
   }
   error_undef_opr2(node, a, b, OPR_MPY);

@@ -7,6 +7,7 @@
 #include "arith/elementwise.h"
 #include "arith/numeric_kernels.h"
 #include "arith/pf_roles.h"
+#include "linalg/structured_ops.h"
 
 using namespace arith;
 
@@ -160,6 +161,7 @@ Matrix* subPF_PF(Matrix* a, Matrix* b, PcNode* node) {
       if (Matrix* r = binaryDigits(a, b, node, OPR_SUB)) return r;
       return realCombine<'-'>(a, b, node, OPR_SUB);
     case NumPair::FullFull: return subRM_RM(a, b, node);
+    case NumPair::SameStructured: return structuredSameKind(a, b, node, '-');
     default: error_undef_opr2(node, a, b, OPR_SUB);
   }
 }
