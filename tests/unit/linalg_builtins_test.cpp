@@ -125,3 +125,15 @@ TEST_F(LinalgBuiltins, HermitianEigenvaluesAreReal) {
   EXPECT_DOUBLE_EQ(compParts(t)->re->rdata[0], 4.0);
   EXPECT_DOUBLE_EQ(compParts(t)->im->rdata[0], 1.0);
 }
+
+// sparsity counts what a compressed kind leaves out; dense kinds store everything.
+TEST_F(LinalgBuiltins, SparsityByKind) {
+  EXPECT_DOUBLE_EQ(sparsity_bf(newBandMat(10, 1, 1), nullptr, nullptr)->rdata[0], 0.7);
+  EXPECT_DOUBLE_EQ(sparsity_bf(newRngMat(100, 1, 1, 1), nullptr, nullptr)->rdata[0], 0.98);
+  EXPECT_EQ(sparsity_bf(kindOf(L2_SYMM, 2, {1, 2, 2, 1}), nullptr, nullptr), theFalseMat());
+  Matrix* band = newBandMat(3, 0, 1);
+  band->rdata[3] = 2;  // row ku of the band array is the diagonal: (1, 1), (2, 2), (3, 3)
+  band->rdata[4] = 3;
+  band->rdata[5] = 4;
+  EXPECT_DOUBLE_EQ(trace_bf(band, nullptr, nullptr)->rdata[0], 9.0);
+}
