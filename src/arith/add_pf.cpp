@@ -7,6 +7,7 @@
 #include "arith/numeric_kernels.h"
 #include "arith/other_kinds.h"
 #include "arith/pf_roles.h"
+#include "linalg/structured_ops.h"
 
 using namespace arith;
 
@@ -96,6 +97,7 @@ Matrix* sumPF_PF(Matrix* a, Matrix* b, PcNode* node) {
       return realCombine<'+'>(b, a, node, OPR_SUM);  // the right operand's shape leads
     case NumPair::FullFull: return sumRM_RM(a, b, node);
     case NumPair::None: return sumOtherPF_PF(a, b, node);
+    case NumPair::SameStructured: return structuredSameKind(a, b, node, '+');
     default: error_undef_opr2(node, a, b, OPR_SUM);
   }
 }

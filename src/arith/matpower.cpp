@@ -3,6 +3,7 @@
 #include <cstring>
 #include <utility>
 #include "arith/class_tables.h"
+#include "arith/product.h"
 #include "linalg/kernels.h"
 #include "values/clone.h"
 #include "values/construct.h"
@@ -15,36 +16,63 @@ namespace {
 // |n| without overflow for INT_MIN.
 unsigned magnitude(int n) { return n < 0 ? 0u - static_cast<unsigned>(n) : static_cast<unsigned>(n); }
 
-// base^times (times >= 1) by successive real products, alternating between two buffers.
-Matrix* realPower(Matrix* base, unsigned times) {
-  uint32_t n = base->nrows;
-  Matrix* p = cloneRM(base);
-  Matrix* q = allocRealMat(p->len, n, n);
-  for (unsigned t = 1; t < times; ++t) {
-    memset(q->rdata, 0, size_t(q->len) * sizeof(double));
-    matmul_dd(p->rdata, base->rdata, q->rdata, n, n, n);
-    std::swap(p, q);
+// base^times (times >= 1) by repeated squaring: about 2 log2(times) products instead of
+// times - 1. Integer products wrap modulo 2^32, which is associative, so integer powers come
+// out exactly as by successive products. mul makes a new value; copy duplicates base, which
+// stays the caller's.
+template <class Mul, class Copy>
+Matrix* powerBySquaring(Matrix* base, unsigned times, Mul mul, Copy copy) {
+  Matrix* result = nullptr;
+  Matrix* sq = base;
+  for (;;) {
+    if (times & 1u) {
+      if (!result) {
+        result = copy(sq);
+      } else {
+        Matrix* r = mul(result, sq);
+        releaseMat(result);
+        result = r;
+      }
+    }
+    times >>= 1;
+    if (!times) break;
+    Matrix* next = mul(sq, sq);
+    if (sq != base) releaseMat(sq);
+    sq = next;
   }
-  releaseMat(q);
-  return p;
+  if (sq != base) releaseMat(sq);
+  return result;
+}
+
+Matrix* realPower(Matrix* base, unsigned times) {
+  return powerBySquaring(base, times, [](Matrix* a, Matrix* b) { return arith::realMatmul(a, b); },
+                         [](Matrix* a) { return cloneRM(a); });
+}
+
+Matrix* intPower(Matrix* base, unsigned times) {
+  auto mul = [](Matrix* a, Matrix* b) {
+    const uint32_t n = a->nrows;
+    Matrix* c = newIntMat(n, n);
+    memset(c->xdata, 0, size_t(c->len) * sizeof(int32_t));
+    matmul_ii(intData(a), intData(b), intData(c), n, n, n);
+    return c;
+  };
+  return powerBySquaring(base, times, mul, [](Matrix* a) { return cloneMatrix(a); });
 }
 
 Matrix* complexPower(Matrix* base, unsigned times) {
-  uint32_t n = base->nrows;
-  Matrix* p = cloneMatrix(base);
-  Matrix* q = allocCompMat(p->len, n, n);
-  const CompParts* b = compParts(base);
-  for (unsigned t = 1; t < times; ++t) {
-    CompParts* pp = compParts(p);
-    CompParts* qp = compParts(q);
-    memset(qp->re->rdata, 0, size_t(q->len) * sizeof(double));
-    memset(qp->im->rdata, 0, size_t(q->len) * sizeof(double));
-    cmatmul_dd(pp->re->rdata, pp->im->rdata, b->re->rdata, b->im->rdata, qp->re->rdata,
-               qp->im->rdata, n, n, n);
-    std::swap(p, q);
-  }
-  releaseMat(q);
-  return p;
+  auto mul = [](Matrix* a, Matrix* b) {
+    const uint32_t n = a->nrows;
+    Matrix* c = allocCompMat(a->len, n, n);
+    const CompParts* x = compParts(a);
+    const CompParts* y = compParts(b);
+    CompParts* z = compParts(c);
+    memset(z->re->rdata, 0, size_t(c->len) * sizeof(double));
+    memset(z->im->rdata, 0, size_t(c->len) * sizeof(double));
+    cmatmul_dd(x->re->rdata, x->im->rdata, y->re->rdata, y->im->rdata, z->re->rdata, z->im->rdata, n, n, n);
+    return c;
+  };
+  return powerBySquaring(base, times, mul, [](Matrix* a) { return cloneMatrix(a); });
 }
 
 }  // namespace
@@ -69,16 +97,7 @@ Matrix* matpow_i(Matrix* a, int n, PcNode* node) {
     releaseMat(real);
     return p;
   }
-  uint32_t order = a->nrows;
-  Matrix* p = cloneMatrix(a);
-  Matrix* q = newIntMat(order, order);
-  for (int t = 1; t < n; ++t) {
-    memset(q->xdata, 0, size_t(q->len) * sizeof(int32_t));
-    matmul_ii(intData(p), intData(a), intData(q), order, order, order);
-    std::swap(p, q);
-  }
-  releaseMat(q);
-  return p;
+  return intPower(a, static_cast<unsigned>(n));
 }
 
 Matrix* matpow_c(Matrix* a, int n, PcNode*) {
@@ -98,13 +117,10 @@ Matrix* matpow_generic(Matrix* a, int n, PcNode* node) {
   Matrix* base = a;
   Matrix* inv = nullptr;
   if (n < 0) base = inv = inverse_bf(a, nullptr, node);
-  Matrix* p = base;
-  for (unsigned t = 1; t < magnitude(n); ++t) {
-    Matrix* next = getMatProduct(p, base, node);
-    if (p != base) releaseMat(p);
-    p = next;
-  }
-  if (p == inv) return inv;  // n = -1: the inverse itself is the result
+  if (n == -1) return inv;  // the inverse itself is the result
+  PcNode* where = node;
+  Matrix* p = powerBySquaring(base, magnitude(n), [where](Matrix* x, Matrix* y) { return getMatProduct(x, y, where); },
+                              [](Matrix* x) { return cloneMatrix(x); });
   releaseMat(inv);
   return p;
 }

@@ -1,6 +1,6 @@
 // Integer powers of square matrices. The power operator has checked that A is
 // square and n whole; the node serves only error messages. Every result is a new temporary:
-// n = 0 gives the real identity, n = 1 a copy, n >= 2 successive products, n < 0 powers of
+// n = 0 gives the real identity, n = 1 a copy, n >= 2 repeated squaring, n < 0 powers of
 // the inverse.
 #pragma once
 #include "values/matrix.h"

@@ -9,6 +9,7 @@
 #include "arith/other_kinds.h"
 #include "arith/pf_roles.h"
 #include "arith/product.h"
+#include "linalg/structured_ops.h"
 
 using namespace arith;
 
@@ -69,6 +70,7 @@ Matrix* mpyPF_RS(Matrix* x, Matrix* s, PcNode* node) {
     case L2_BIGINT: return realProduct(x, s, node);
     case L2_PROCESSED: return mpyRM_RS(x, s, node);
     ARITH_OTHER_KINDS: return otherKindCell(MPY_PF_RS, x, s, node);
+    case L2_UPPER: case L2_LOWER: case L2_SYMM: return structuredTimesScalar(x, s->rdata[0]);
     default: error_undef_opr2(node, x, s, OPR_MPY);
   }
 }
@@ -80,6 +82,7 @@ Matrix* mpyPF_IS(Matrix* x, Matrix* n, PcNode* node) {
     case L2_BINARY_MATRIX: return intCombine<'*'>(x, n, node, OPR_MPY);
     case L2_PROCESSED: return mpyRM_IS(x, n, node);
     ARITH_OTHER_KINDS: return otherKindCell(MPY_PF_IS, x, n, node);
+    case L2_UPPER: case L2_LOWER: case L2_SYMM: return structuredTimesScalar(x, intData(n)[0]);
     default: error_undef_opr2(node, x, n, OPR_MPY);
   }
 }
@@ -93,6 +96,7 @@ Matrix* mpyPF_RM(Matrix* x, Matrix* b, PcNode* node) {
     case L2_SYMM:
     case L2_PROCESSED: return mpyRM_RM(x, b, node);
     ARITH_OTHER_KINDS: return otherKindCell(MPY_PF_RM, x, b, node);
+    case L2_UPPER: case L2_LOWER: return triangleTimesDense(x, b, true, node);
     default: error_undef_opr2(node, x, b, OPR_MPY);
   }
 }
@@ -130,6 +134,7 @@ Matrix* mpyRM_PF(Matrix* a, Matrix* x, PcNode* node) {
     case L2_SYMM:
     case L2_PROCESSED: return mpyRM_RM(a, x, node);
     ARITH_OTHER_KINDS: return otherKindCell(MPY_RM_PF, a, x, node);
+    case L2_UPPER: case L2_LOWER: return triangleTimesDense(x, a, false, node);
     default: error_undef_opr2(node, a, x, OPR_MPY);
   }
 }
@@ -167,6 +172,7 @@ Matrix* mpyPF_PF(Matrix* a, Matrix* b, PcNode* node) {
     case NumPair::Binary: return mpyBI_BI(a, b, node);
     case NumPair::FullFull: return mpyRM_RM(a, b, node);
     case NumPair::None: return mpyOtherPF_PF(a, b, node);
+    case NumPair::SameStructured: return structuredSameKind(a, b, node, '*');
     default: break;
   }
   error_undef_opr2(node, a, b, OPR_MPY);

@@ -4,6 +4,7 @@
 #include "arith/numeric_kernels.h"
 #include "arith/quotient_common.h"
 #include "arith/quotient_kernels.h"
+#include "linalg/structured_ops.h"
 
 using namespace arith;
 
@@ -41,6 +42,8 @@ Matrix* dmuCell(Matrix* a, Matrix* b, PcNode* node) {
       if (isComplexKind(a) || isComplexKind(b) || (readsAsReals(a) && readsAsReals(b)))
         return getMatProduct(a, b, node);
     }
+    if constexpr (L == L1_PF || R == L1_PF)
+      if (Matrix* r = structuredDmu(a, b, node)) return r;
     if (isComplexKind(a) || isComplexKind(b)) {
       auto p = [](double x, double y, double u, double v, double* re, double* im) {
         *re = x * u - y * v;

@@ -8,6 +8,7 @@
 #include "arith/numeric_kernels.h"
 #include "arith/other_kinds.h"
 #include "arith/pf_roles.h"
+#include "linalg/structured_ops.h"
 
 using namespace arith;
 
@@ -170,6 +171,7 @@ Matrix* subPF_PF(Matrix* a, Matrix* b, PcNode* node) {
       return realCombine<'-'>(a, b, node, OPR_SUB);
     case NumPair::FullFull: return subRM_RM(a, b, node);
     case NumPair::None: return subOtherPF_PF(a, b, node);
+    case NumPair::SameStructured: return structuredSameKind(a, b, node, '-');
     default: error_undef_opr2(node, a, b, OPR_SUB);
   }
 }

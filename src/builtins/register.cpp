@@ -11,6 +11,7 @@
 #include "builtins/screen_bf.h"
 #include "builtins/text_bf.h"
 #include "linalg/fft_bf.h"
+#include "linalg/linalg_bf.h"
 #include "math/cspline_bf.h"
 #include "math/elementary_bf.h"
 #include "math/random_bf.h"
@@ -114,9 +115,9 @@ constexpr BfRegistration kBuiltinRegistrations[] = {
     {"rowmin", rowmin_bf_maintainer},
     {"columnmax", columnmax_bf_maintainer},
     {"columnmin", columnmin_bf_maintainer},
-    {"trace", nullptr},
-    {"det", nullptr},
-    {"inverse", nullptr},
+    {"trace", trace_bf_maintainer},
+    {"det", det_bf_maintainer},
+    {"inverse", inverse_bf_maintainer},
     {"sum", sum_bf_maintainer},
     {"mean", mean_bf_maintainer},
     {"var", var_bf_maintainer},
@@ -134,7 +135,7 @@ constexpr BfRegistration kBuiltinRegistrations[] = {
     // 80-89
     {"cross", cross_bf_maintainer},
     {"norm", norm_bf_maintainer},
-    {"cond", nullptr},
+    {"cond", cond_bf_maintainer},
     {"trans", trans_bf_maintainer},
     {"sort", sort_bf_maintainer},
     {"rowsort", rowsort_bf_maintainer},
@@ -152,29 +153,29 @@ constexpr BfRegistration kBuiltinRegistrations[] = {
     {"reshape", reshape_bf_maintainer},
     {"gcd", gcd_bf_maintainer},
     {"lcm", lcm_bf_maintainer},
-    {"qr", nullptr},
+    {"qr", qr_bf_maintainer},
     // 100-109
-    {"svd", nullptr},
-    {"rank", nullptr},
-    {"lu", nullptr},
-    {"LU", nullptr},
-    {"QR", nullptr},
-    {"SVD", nullptr},
+    {"svd", svd_bf_maintainer},
+    {"rank", rank_bf_maintainer},
+    {"lu", lu_bf_maintainer},
+    {"LU", LU_bf_maintainer},
+    {"QR", QR_bf_maintainer},
+    {"SVD", SVD_bf_maintainer},
     {"fft", fft_bf_maintainer},
     {"ifft", ifft_bf_maintainer},
     {"isnan", isnan_bf_maintainer},
     {"hasnan", hasnan_bf_maintainer},
     // 110-119
     {"isfinite", isfinite_bf_maintainer},
-    {"eig", nullptr},
-    {"cholesky", nullptr},
+    {"eig", eig_bf_maintainer},
+    {"cholesky", cholesky_bf_maintainer},
     {"binary", binary_bf_maintainer},
     {"newlist", newlist_bf_maintainer},
     {"newstring", newstring_bf_maintainer},
     {"zeros", zeros_bf_maintainer},
     {"ones", ones_bf_maintainer},
     {"_sparse", _sparse_bf_maintainer},
-    {"sparsity", nullptr},
+    {"sparsity", sparsity_bf_maintainer},
     // 120-129
     {"reptile", reptile_bf_maintainer},
     {"gauss", gauss_bf_maintainer},

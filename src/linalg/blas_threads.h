@@ -6,7 +6,8 @@
 // sleep, which a console waiting for a key pays in processor time (close to a second on a
 // many-core machine). A statically linked library is told at start-up to let them sleep at
 // once; the cost is a wake-up of the sleeping workers per job, negligible beside any job large
-// enough to be split among threads.
+// enough to be split among threads. A shared library has started its workers before the
+// program runs: they are stopped at start-up and come back with the first shared-out job.
 
 // Called before a library job of the given size (floating-point operations): the first call
 // gives programs started from the console back the environment that the user set.

@@ -7,6 +7,7 @@
 #include "linalg/gauss.h"
 #include "linalg/lstsq.h"
 #include "linalg/lu.h"
+#include "linalg/structured_ops.h"
 #include "linalg/scratch.h"
 #include "values/construct.h"
 #include "values/pools.h"
@@ -89,6 +90,7 @@ bool cachesOnItself(const Matrix* A) {
 
 Matrix* solveLeftDense(Matrix* B, Matrix* A, PcNode* node) {
   if (A->l2type == L2_PROCESSED) return solveLeftProcessed(B, A, node);
+  if (isTriSymm(A)) return bslStructured(B, A, node);
   uint32_t n = A->nrows, m = A->ncols;
   if (B->nrows != n) error_size_nomatch(node, A, B, OPR_BSL);
   if (ISEMPTY(A) || ISEMPTY(B)) return theEmptyMat();
@@ -116,6 +118,7 @@ Matrix* solveLeftProcessed(Matrix* B, Matrix* A, PcNode* node) {
 
 Matrix* solveRightDense(Matrix* B, Matrix* A, PcNode* node) {
   if (A->l2type == L2_PROCESSED) return solveRightProcessed(B, A, node);
+  if (isTriSymm(A)) return dvdStructured(B, A, node);
   uint32_t n = A->nrows, k = B->nrows;
   if (B->ncols != A->ncols) error_size_nomatch(node, B, A, OPR_DVD);
   if (ISEMPTY(A) || ISEMPTY(B)) return theEmptyMat();

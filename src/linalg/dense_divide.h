@@ -12,9 +12,9 @@ struct PcNode;
 // A \ B. Square A: elimination on copies for orders up to 8 and for divisors that nothing
 // holds; a linked real matrix of order 9 or more is factored once (it becomes processed) and
 // solved with one refinement step. Wide A: the minimum-norm least-squares solution. Tall A:
-// the cached QR (rank-deficient systems get the least-squares solution). A triangular or
-// symmetric divisor is solved on a plain copy and keeps its kind; a processed one uses its
-// cache. Raises "sizes don't match" when the rows of A and B differ.
+// the cached QR (rank-deficient systems get the least-squares solution). A triangular
+// divisor is solved by substitution, a symmetric one with the factor it holds (made on first
+// use); a processed one uses its cache. Raises "sizes don't match" when the rows of A and B differ.
 Matrix* solveLeftDense(Matrix* B, Matrix* A, PcNode* node);
 // A \ B for a processed A: its cached LU (square) or QR (tall), made when absent.
 // Other shapes raise "sizes don't match".
@@ -23,7 +23,7 @@ Matrix* solveLeftProcessed(Matrix* B, Matrix* A, PcNode* node);
 // B / A, X A = B. Square A with as many columns as B: elimination on transposed copies up to
 // order 16; from 17 a real matrix is factored once, linked or not, and solved with one
 // refinement step. Non-square A with B's column count: least squares. Otherwise "sizes don't
-// match". A triangular or symmetric divisor is solved on a plain copy.
+// match". Triangular and symmetric divisors are solved as for A \ B.
 Matrix* solveRightDense(Matrix* B, Matrix* A, PcNode* node);
 // B / A for a processed A: its cached LU; a divisor that is not square with B's column count
 // raises "cannot be evaluated".

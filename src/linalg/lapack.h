@@ -55,4 +55,31 @@ void dgelss_(const lapack_int* m, const lapack_int* n, const lapack_int* nrhs, d
              const double* rcond, lapack_int* rank, double* work, const lapack_int* lwork,
              lapack_int* info);
 
+// ---- symmetric factorizations (Cholesky, Bunch-Kaufman LDL') ----
+void dpotrf_(const char* uplo, const lapack_int* n, double* a, const lapack_int* lda,
+             lapack_int* info, fstrlen);
+void dpotrs_(const char* uplo, const lapack_int* n, const lapack_int* nrhs, const double* a,
+             const lapack_int* lda, double* b, const lapack_int* ldb, lapack_int* info, fstrlen);
+void dsytrf_(const char* uplo, const lapack_int* n, double* a, const lapack_int* lda,
+             lapack_int* ipiv, double* work, const lapack_int* lwork, lapack_int* info, fstrlen);
+void dsytrs_(const char* uplo, const lapack_int* n, const lapack_int* nrhs, const double* a,
+             const lapack_int* lda, const lapack_int* ipiv, double* b, const lapack_int* ldb,
+             lapack_int* info, fstrlen);
+
+// ---- eigenproblems; complex arrays are interleaved (re, im) pairs ----
+void dgeev_(const char* jobvl, const char* jobvr, const lapack_int* n, double* a,
+            const lapack_int* lda, double* wr, double* wi, double* vl, const lapack_int* ldvl,
+            double* vr, const lapack_int* ldvr, double* work, const lapack_int* lwork,
+            lapack_int* info, fstrlen, fstrlen);
+void dsyev_(const char* jobz, const char* uplo, const lapack_int* n, double* a,
+            const lapack_int* lda, double* w, double* work, const lapack_int* lwork,
+            lapack_int* info, fstrlen, fstrlen);
+void zgeev_(const char* jobvl, const char* jobvr, const lapack_int* n, double* a,
+            const lapack_int* lda, double* w, double* vl, const lapack_int* ldvl, double* vr,
+            const lapack_int* ldvr, double* work, const lapack_int* lwork, double* rwork,
+            lapack_int* info, fstrlen, fstrlen);
+void zheev_(const char* jobz, const char* uplo, const lapack_int* n, double* a,
+            const lapack_int* lda, double* w, double* work, const lapack_int* lwork,
+            double* rwork, lapack_int* info, fstrlen, fstrlen);
+
 }  // extern "C"

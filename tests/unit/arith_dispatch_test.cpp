@@ -202,7 +202,7 @@ TEST_F(ArithDispatchTest, UnaryTablesNegateAndTransposeEveryStorageClass) {
 // built elsewhere).
 TEST_F(ArithDispatchTest, LastClassKindsAreHandledOrRefusedByKind) {
   constexpr L2Type NO = L2_KIND_COUNT;  // undefined
-  constexpr L2Type SY = L2_SYMM;
+  constexpr L2Type SY = L2_SYMM, UP = L2_UPPER, LO = L2_LOWER;
   // Columns: PF+RS RS+PF PF+IS IS+PF PF+RM RM+PF PF-RS RS-PF PF-IS IS-PF PF*RS RS*PF.
   struct Case { const char* what; std::function<Matrix*()> make; std::vector<L2Type> kinds; };
   const std::vector<L2Type> none(12, NO);
@@ -210,9 +210,9 @@ TEST_F(ArithDispatchTest, LastClassKindsAreHandledOrRefusedByKind) {
       {"range", [] { return rng(1, 2, 1, 1); }, {RN, RN, RN, RN, RM, RM, RN, RN, RN, RN, RN, RN}},
       {"byte", [] { return vt::byteMat(1, 2, {1, 2}); }, {RM, RM, IM, IM, RM, RM, RM, RM, IM, IM, RM, RM}},
       {"binary", [] { return vt::byteMat(1, 2, {1, 0}, true); }, {RM, RM, IM, IM, RM, RM, RM, RM, IM, IM, RM, RM}},
-      {"upper", [] { return structured(L2_UPPER, 2, {1, 2, 0, 3}); }, {RM, RM, RM, RM, RM, RM, RM, RM, RM, RM, NO, NO}},
-      {"lower", [] { return structured(L2_LOWER, 2, {1, 0, 2, 3}); }, {RM, RM, RM, RM, RM, RM, RM, RM, RM, RM, NO, NO}},
-      {"symmetric", [] { return structured(L2_SYMM, 2, {1, 2, 2, 3}); }, {SY, SY, RM, RM, RM, RM, SY, SY, SY, SY, NO, NO}},
+      {"upper", [] { return structured(L2_UPPER, 2, {1, 2, 0, 3}); }, {RM, RM, RM, RM, RM, RM, RM, RM, RM, RM, UP, UP}},
+      {"lower", [] { return structured(L2_LOWER, 2, {1, 0, 2, 3}); }, {RM, RM, RM, RM, RM, RM, RM, RM, RM, RM, LO, LO}},
+      {"symmetric", [] { return structured(L2_SYMM, 2, {1, 2, 2, 3}); }, {SY, SY, RM, RM, RM, RM, SY, SY, SY, SY, SY, SY}},
       {"processed", [] { return structured(L2_PROCESSED, 2, {1, 2, 3, 4}); }, {RM, RM, RM, RM, RM, RM, RM, RM, RM, RM, RM, RM}},
       {"band", [] {
          Matrix* m = newBandMat(2, 0, 0);
@@ -296,7 +296,7 @@ TEST_F(ArithDispatchTest, TwoValuesOfTheLastClassGoByTheirKindPair) {
       {"processed processed", [] { return structured(L2_PROCESSED, 2, {1, 2, 3, 4}); },
        [] { return structured(L2_PROCESSED, 2, {4, 3, 2, 1}); }, RM, RM},
       {"upper upper", [] { return structured(L2_UPPER, 2, {1, 2, 0, 3}); },
-       [] { return structured(L2_UPPER, 2, {1, 2, 0, 3}); }, NO, NO},
+       [] { return structured(L2_UPPER, 2, {1, 2, 0, 3}); }, L2_UPPER, L2_UPPER},
       {"string interval", [] { return newStrMatCopy("ab"); }, [] { return newItvMat(0, 1, 1, 1); }, NO, NO},
       {"range set", [] { return rng(2, 2, 1, 1); }, [] { return theCompleteMat(); }, NO, NO},
   };

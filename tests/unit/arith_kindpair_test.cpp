@@ -135,8 +135,6 @@ TEST_F(KindPairOperators, PairsBuiltElsewhereAreUndefined) {
       {"band band", [] { return diagonalBand(1, 2); }, [] { return diagonalBand(3, 4); }},
       {"byte bigint", [] { return vt::byteMat(1, 2, {1, 2}); }, [] { return vt::bigIntsOf(1, 2, {"1", "2"}); }},
       {"bigint binary", [] { return vt::bigIntsOf(1, 2, {"1", "2"}); }, [] { return vt::byteMat(1, 2, {1, 0}, true); }},
-      {"symmetric symmetric", [] { return structured(L2_SYMM, {1, 2, 2, 1}); },
-       [] { return structured(L2_SYMM, {1, 2, 2, 1}); }},
       {"interval byte", [] { return newItvMat(0, 1, 1, 1); }, [] { return vt::byteMat(1, 1, {1}); }},
   };
   for (const Case& c : cases) {

@@ -1,0 +1,28 @@
+// Shared pieces of the linear-algebra builtin bodies: kind groups and the pending band and
+// sparse paths.
+#pragma once
+#include "core/errors.h"
+#include "values/matrix.h"
+
+struct PcNode;
+
+namespace linalg_bf {
+
+// Integer-valued dense kinds, read through a real copy.
+inline bool isIntegerDense(const Matrix* a) {
+  return a->l2type == L2_INT_MATRIX || a->l2type == L2_INT_SCALAR || a->l2type == L2_BYTE_MATRIX ||
+         a->l2type == L2_BINARY_MATRIX;
+}
+inline bool isComplexValue(const Matrix* a) {
+  return a->l2type == L2_COMPLEX_SCALAR || a->l2type == L2_COMPLEX_MATRIX;
+}
+inline bool isSquare(const Matrix* a) { return a->nrows == a->ncols && a->len > 0; }
+
+// UNBUILT: the band and sparse factorizations (LU, Cholesky, QR, determinant and solves of
+// the band and sparse kinds) come with their storage's solvers; until then a builtin that
+// needs one refuses the value with its domain error.
+[[noreturn]] inline void compactFactorPending(PcNode* node, const char* name) {
+  error_bf_arg_domain(node, name);
+}
+
+}  // namespace linalg_bf
