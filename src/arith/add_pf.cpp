@@ -6,6 +6,7 @@
 #include "arith/elementwise.h"
 #include "arith/numeric_kernels.h"
 #include "arith/pf_roles.h"
+#include "linalg/compact_ops.h"
 
 using namespace arith;
 
@@ -39,6 +40,7 @@ Matrix* sumPF_RM(Matrix* x, Matrix* m, PcNode* node) {
     case L2_BINARY_MATRIX:
     case L2_BAND:
     case L2_BIGINT: return sumXXX_RM(x, m, node);
+    case L2_SPARSE: return compactSum(x, m, node);
     case L2_UPPER:
     case L2_LOWER:
     case L2_SYMM:
@@ -90,6 +92,7 @@ Matrix* sumPF_PF(Matrix* a, Matrix* b, PcNode* node) {
       if (Matrix* r = binaryDigits(a, b, node, OPR_SUM)) return r;
       return realCombine<'+'>(b, a, node, OPR_SUM);  // the right operand's shape leads
     case NumPair::FullFull: return sumRM_RM(a, b, node);
+    case NumPair::CompactCompact: return compactSum(a, b, node);
     default: error_undef_opr2(node, a, b, OPR_SUM);
   }
 }

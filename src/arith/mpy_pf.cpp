@@ -8,6 +8,7 @@
 #include "arith/numeric_kernels.h"
 #include "arith/pf_roles.h"
 #include "arith/product.h"
+#include "linalg/compact_ops.h"
 
 using namespace arith;
 
@@ -67,6 +68,7 @@ Matrix* mpyPF_RS(Matrix* x, Matrix* s, PcNode* node) {
     case L2_BINARY_MATRIX:
     case L2_BIGINT: return realProduct(x, s, node);
     case L2_PROCESSED: return mpyRM_RS(x, s, node);
+    case L2_BAND: case L2_SPARSE: return compactMpy(x, s, node);
     default: error_undef_opr2(node, x, s, OPR_MPY);
   }
 }
@@ -77,6 +79,7 @@ Matrix* mpyPF_IS(Matrix* x, Matrix* n, PcNode* node) {
     case L2_BYTE_MATRIX:
     case L2_BINARY_MATRIX: return intCombine<'*'>(x, n, node, OPR_MPY);
     case L2_PROCESSED: return mpyRM_IS(x, n, node);
+    case L2_BAND: case L2_SPARSE: return compactMpy(x, n, node);
     default: error_undef_opr2(node, x, n, OPR_MPY);
   }
 }
@@ -89,6 +92,7 @@ Matrix* mpyPF_RM(Matrix* x, Matrix* b, PcNode* node) {
     case L2_BIGINT: return realProduct(x, b, node);
     case L2_SYMM:
     case L2_PROCESSED: return mpyRM_RM(x, b, node);
+    case L2_BAND: case L2_SPARSE: return compactMpy(x, b, node);
     default: error_undef_opr2(node, x, b, OPR_MPY);
   }
 }
@@ -124,6 +128,7 @@ Matrix* mpyRM_PF(Matrix* a, Matrix* x, PcNode* node) {
     case L2_BIGINT: return realProduct(a, x, node);
     case L2_SYMM:
     case L2_PROCESSED: return mpyRM_RM(a, x, node);
+    case L2_BAND: case L2_SPARSE: return compactMpy(a, x, node);
     default: error_undef_opr2(node, a, x, OPR_MPY);
   }
 }
@@ -147,6 +152,7 @@ Matrix* mpyPF_PF(Matrix* a, Matrix* b, PcNode* node) {
   const bool processedWithCompact =
       (pfRole(a->l2type) == PfRole::Processed && pfRole(b->l2type) == PfRole::Compact) ||
       (pfRole(a->l2type) == PfRole::Compact && pfRole(b->l2type) == PfRole::Processed);
+  if (Matrix* r = compactMpy(a, b, node)) return r;
   switch (numPair(a, b)) {
     case NumPair::RangeRange: return mpyRNG_RNG(a, b, node);
     case NumPair::CopyFull:

@@ -1,4 +1,5 @@
 // The element-wise product .* and the remainder % on the storage classes.
+#include "linalg/compact_ops.h"
 #include <cmath>
 #include "arith/class_tables.h"
 #include "arith/numeric_kernels.h"
@@ -41,6 +42,7 @@ Matrix* dmuCell(Matrix* a, Matrix* b, PcNode* node) {
       if (isComplexKind(a) || isComplexKind(b) || (readsAsReals(a) && readsAsReals(b)))
         return getMatProduct(a, b, node);
     }
+    if (Matrix* r = compactDmu(a, b, node)) return r;
     if (isComplexKind(a) || isComplexKind(b)) {
       auto p = [](double x, double y, double u, double v, double* re, double* im) {
         *re = x * u - y * v;

@@ -4,6 +4,7 @@
 // copy. Differences built elsewhere (structured, sparse and big-integer kernels,
 // multiprecision, complex, list, object, function, array, string and interval values) are
 // refused as undefined here.
+#include "linalg/compact_ops.h"
 #include "arith/elementwise.h"
 #include "arith/numeric_kernels.h"
 #include "arith/pf_roles.h"
@@ -32,6 +33,7 @@ Matrix* subRS_PF(Matrix* s, Matrix* x, PcNode* node) {
     case L2_BYTE_MATRIX:
     case L2_BINARY_MATRIX:
     case L2_BIGINT: return subRS_XXX(s, x, node);
+    case L2_BAND: case L2_SPARSE: return compactSub(s, x, node);
     case L2_UPPER:
     case L2_LOWER:
     case L2_PROCESSED: return subRS_RM(s, x, node);
@@ -160,6 +162,7 @@ Matrix* subPF_PF(Matrix* a, Matrix* b, PcNode* node) {
       if (Matrix* r = binaryDigits(a, b, node, OPR_SUB)) return r;
       return realCombine<'-'>(a, b, node, OPR_SUB);
     case NumPair::FullFull: return subRM_RM(a, b, node);
+    case NumPair::CompactCompact: return compactSub(a, b, node);
     default: error_undef_opr2(node, a, b, OPR_SUB);
   }
 }
