@@ -6,6 +6,7 @@
 #include "core/errors.h"
 #include "core/opcodes.h"
 #include "linalg/sparse_store.h"
+#include "linalg/supernodal.h"
 #include "values/construct.h"
 #include "values/memory.h"
 #include "values/pools.h"
@@ -30,7 +31,7 @@ struct CsOwner {
 
 SparseFactor* newFactor(uint32_t kind, uint32_t ordering, uint32_t own, cs_dls* s, cs_dln* n) {
   SparseFactor* f = static_cast<SparseFactor*>(m_malloc(sizeof(SparseFactor)));
-  *f = {kind, ordering, own, 0, s, n};
+  *f = {kind, ordering, own, 0, s, n, nullptr};
   return f;
 }
 
@@ -135,7 +136,11 @@ SparseFactor* solveFactor(Matrix* s) {
     return f;
   }
   if (symmStored || ccsSymmetric(o.c))
-    if (SparseFactor* f = tryChol(o.c, 1, 1)) return f;
+    if (SupernodalFactor* sn = snCholesky(o.c)) {
+      SparseFactor* f = newFactor(SPF_SUPERNODAL, 1, 1, nullptr, nullptr);
+      f->supernodal = sn;
+      return f;
+    }
   if (symmStored) {
     Ccs* full = make_sym(o.c);
     cs_dl_spfree(o.c);
@@ -211,6 +216,7 @@ void free_cs_fact(SparseFactor* f) {
   if (!f) return;
   cs_dl_sfree(f->symbolic);
   cs_dl_nfree(f->numeric);
+  snFree(f->supernodal);
   m_free(f, sizeof(SparseFactor));
 }
 
@@ -346,6 +352,7 @@ Matrix* sp_solve(Matrix* rhs, Matrix* s, PcNode* node) {
       for (uint32_t i = 0; i < n; ++i) col[i] = rhs->rdata[size_t(i) * k + c];
       switch (f->kind) {
         case SPF_CHOL: cholSolve(n, f, col.data(), tmp.data()); break;
+        case SPF_SUPERNODAL: snSolve(f->supernodal, col.data()); break;
         case SPF_QR: qrSolveOver(m, n, f, col.data(), work); break;
         default: luSolve(n, f, col.data(), tmp.data()); break;
       }

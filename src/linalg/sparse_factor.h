@@ -6,7 +6,10 @@
 
 struct PcNode;
 
-enum : uint32_t { SPF_LU = 0, SPF_QR = 1, SPF_CHOL = 2 };
+struct SupernodalFactor;
+
+// The solves' own Cholesky factor is supernodal; the factors handed out are CXSparse's.
+enum : uint32_t { SPF_LU = 0, SPF_QR = 1, SPF_CHOL = 2, SPF_SUPERNODAL = 3 };
 
 struct SparseFactor {
   uint32_t kind;      // SPF_LU, SPF_QR or SPF_CHOL
@@ -15,6 +18,7 @@ struct SparseFactor {
   uint32_t reserved;
   cs_dls* symbolic;
   cs_dln* numeric;
+  SupernodalFactor* supernodal;  // SPF_SUPERNODAL only
 };
 
 void free_cs_fact(SparseFactor* f);

@@ -451,7 +451,7 @@ TEST_F(SparseBandTest, SparseSolvesMatchTheDenseSolveOnEveryShape) {
     expectNear(x, want, std::string(sh.name) + " solve", 1e-8);
     ASSERT_NE(spRec(A)->factor, nullptr);
     if (sh.symmetric) {
-      EXPECT_EQ(spRec(A)->factor->kind, SPF_CHOL);
+      EXPECT_EQ(spRec(A)->factor->kind, SPF_SUPERNODAL);
     }
     // A change of an entry releases the factor; the next solve sees the new matrix.
     setSparseElem(A, 0, 0, a[0][0] + 5);
@@ -467,7 +467,7 @@ TEST_F(SparseBandTest, SparseConsoleExamplesAndFailures) {
   expectNear(denseOf(sp_solve(realOf({{1}, {2}}), S, nullptr)), {{1.0 / 11}, {7.0 / 11}}, "2x2 Cholesky", 1e-15);
   SparseFactor* f = spRec(S)->factor;
   ASSERT_NE(f, nullptr);
-  EXPECT_EQ(f->kind, SPF_CHOL);
+  EXPECT_EQ(f->kind, SPF_SUPERNODAL);
   sp_solve(realOf({{0}, {1}}), S, nullptr);
   EXPECT_EQ(spRec(S)->factor, f);  // not factored again
   unlinkAsResult(S);
@@ -543,4 +543,24 @@ TEST_F(SparseBandTest, BuiltinPathsOfBandAndSparseValues) {
   EXPECT_EQ(spStoredCount(finite), 100u);
   Matrix* sym = sparseOf({{1, 2, 0, 0}, {2, 0, 0, 0}, {0, 0, 3, 0}, {0, 0, 0, 0}}, true);
   EXPECT_DOUBLE_EQ(compactElementSum(sym, 0), 8.0);  // the off-diagonal pair counts twice
+}
+
+// A grid Laplacian has supernodes of many widths with updates from several descendants each;
+// shifted down by more than its smallest eigenvalue it is indefinite and falls back to LU.
+TEST_F(SparseBandTest, GridSolvesAgreeWithTheDenseSolve) {
+  const uint32_t side = 12, n = side * side;
+  for (double shift : {0.0, 1.0}) {
+    Dense a = zerosD(n, n);
+    for (uint32_t r = 0; r < n; ++r) {
+      a[r][r] = 4 - shift;
+      if ((r + 1) % side) a[r][r + 1] = a[r + 1][r] = -1;
+      if (r + side < n) a[r][r + side] = a[r + side][r] = -1;
+    }
+    Matrix* A = linkMat(sparseOf(a, shift == 0.0));
+    Dense b = randomPattern(n, 2);
+    b[5][1] = 1;
+    expectNear(denseOf(sp_solve(realOf(b), A, nullptr)), solve(a, b), "grid " + std::to_string(shift), 1e-8);
+    EXPECT_EQ(spRec(A)->factor->kind, shift == 0.0 ? SPF_SUPERNODAL : SPF_LU);
+    unlinkAsResult(A);
+  }
 }
