@@ -41,7 +41,8 @@ struct CsTemps {
     cs_dl_free(counts);
     cs_dl_spfree(c);
     cs_dl_spfree(lower);
-    *this = CsTemps{};
+    p = pinv = parent = post = counts = nullptr;
+    c = lower = nullptr;
   }
   ~CsTemps() { clear(); }
 };
