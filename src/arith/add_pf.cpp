@@ -8,6 +8,7 @@
 #include "arith/other_kinds.h"
 #include "arith/pf_roles.h"
 #include "linalg/structured_ops.h"
+#include "linalg/compact_ops.h"
 
 using namespace arith;
 
@@ -42,6 +43,7 @@ Matrix* sumPF_RM(Matrix* x, Matrix* m, PcNode* node) {
     case L2_BINARY_MATRIX:
     case L2_BAND:
     case L2_BIGINT: return sumXXX_RM(x, m, node);
+    case L2_SPARSE: return compactSum(x, m, node);
     case L2_UPPER:
     case L2_LOWER:
     case L2_SYMM:
@@ -98,6 +100,7 @@ Matrix* sumPF_PF(Matrix* a, Matrix* b, PcNode* node) {
     case NumPair::FullFull: return sumRM_RM(a, b, node);
     case NumPair::None: return sumOtherPF_PF(a, b, node);
     case NumPair::SameStructured: return structuredSameKind(a, b, node, '+');
+    case NumPair::CompactCompact: return compactSum(a, b, node);
     default: error_undef_opr2(node, a, b, OPR_SUM);
   }
 }

@@ -2,6 +2,7 @@
 #include "arith/complex_div.h"
 #include "arith/quotient_common.h"
 #include "arith/quotient_kernels.h"
+#include "linalg/compact_ops.h"
 #include "linalg/dense_divide.h"
 #include "math/complex_fn.h"
 
@@ -92,6 +93,7 @@ void requireSquareSystem(Matrix* b, Matrix* a, PcNode* node, int code, bool righ
 template <L1Type L, L1Type R>
 Matrix* dvdCell(Matrix* b, Matrix* a, PcNode* node) {
   if constexpr (L == L1_PF || R == L1_PF) {
+    if (Matrix* r = compactDvd(b, a, node)) return r;
     return pfQuotient(b, a, node, OPR_DVD, kRightComplex, solveRightDense, solveRightProcessed);
   } else if constexpr (L == L1_IS && R == L1_IS) {
     return newIntScalarMat(IntQuotient{node}(intData(b)[0], intData(a)[0]));
@@ -119,6 +121,7 @@ Matrix* bslCell(Matrix* b, Matrix* a, PcNode* node) {
   if constexpr (isScalarClass(L) || isScalarClass(R)) {
     return dvdCell<L, R>(b, a, node);
   } else if constexpr (L == L1_PF || R == L1_PF) {
+    if (Matrix* r = compactBsl(b, a, node)) return r;
     return pfQuotient(b, a, node, OPR_BSL, kLeftComplex, solveLeftDense, solveLeftProcessed);
   } else if constexpr (L == L1_RM && R == L1_RM) {
     return solveLeftDense(b, a, node);

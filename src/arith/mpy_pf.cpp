@@ -10,6 +10,7 @@
 #include "arith/pf_roles.h"
 #include "arith/product.h"
 #include "linalg/structured_ops.h"
+#include "linalg/compact_ops.h"
 
 using namespace arith;
 
@@ -71,6 +72,7 @@ Matrix* mpyPF_RS(Matrix* x, Matrix* s, PcNode* node) {
     case L2_PROCESSED: return mpyRM_RS(x, s, node);
     ARITH_OTHER_KINDS: return otherKindCell(MPY_PF_RS, x, s, node);
     case L2_UPPER: case L2_LOWER: case L2_SYMM: return structuredTimesScalar(x, s->rdata[0]);
+    case L2_BAND: case L2_SPARSE: return compactMpy(x, s, node);
     default: error_undef_opr2(node, x, s, OPR_MPY);
   }
 }
@@ -83,6 +85,7 @@ Matrix* mpyPF_IS(Matrix* x, Matrix* n, PcNode* node) {
     case L2_PROCESSED: return mpyRM_IS(x, n, node);
     ARITH_OTHER_KINDS: return otherKindCell(MPY_PF_IS, x, n, node);
     case L2_UPPER: case L2_LOWER: case L2_SYMM: return structuredTimesScalar(x, intData(n)[0]);
+    case L2_BAND: case L2_SPARSE: return compactMpy(x, n, node);
     default: error_undef_opr2(node, x, n, OPR_MPY);
   }
 }
@@ -97,6 +100,7 @@ Matrix* mpyPF_RM(Matrix* x, Matrix* b, PcNode* node) {
     case L2_PROCESSED: return mpyRM_RM(x, b, node);
     ARITH_OTHER_KINDS: return otherKindCell(MPY_PF_RM, x, b, node);
     case L2_UPPER: case L2_LOWER: return triangleTimesDense(x, b, true, node);
+    case L2_BAND: case L2_SPARSE: return compactMpy(x, b, node);
     default: error_undef_opr2(node, x, b, OPR_MPY);
   }
 }
@@ -135,6 +139,7 @@ Matrix* mpyRM_PF(Matrix* a, Matrix* x, PcNode* node) {
     case L2_PROCESSED: return mpyRM_RM(a, x, node);
     ARITH_OTHER_KINDS: return otherKindCell(MPY_RM_PF, a, x, node);
     case L2_UPPER: case L2_LOWER: return triangleTimesDense(x, a, false, node);
+    case L2_BAND: case L2_SPARSE: return compactMpy(a, x, node);
     default: error_undef_opr2(node, a, x, OPR_MPY);
   }
 }
@@ -159,6 +164,7 @@ Matrix* mpyPF_PF(Matrix* a, Matrix* b, PcNode* node) {
   const bool processedWithCompact =
       (pfRole(a->l2type) == PfRole::Processed && pfRole(b->l2type) == PfRole::Compact) ||
       (pfRole(a->l2type) == PfRole::Compact && pfRole(b->l2type) == PfRole::Processed);
+  if (Matrix* r = compactMpy(a, b, node)) return r;
   switch (numPair(a, b)) {
     case NumPair::RangeRange: return mpyRNG_RNG(a, b, node);
     case NumPair::CopyFull:

@@ -1,5 +1,6 @@
 // Unary minus and transpose of the numeric kinds (the kinds past them in other_cells.cpp),
 // and the transpose routines other subsystems call directly.
+#include "linalg/compact_ops.h"
 #include <cstring>
 #include "arith/elementwise.h"
 #include "arith/numeric_kernels.h"
@@ -81,6 +82,7 @@ Matrix* negPF(Matrix* x, PcNode* node) {
     case L2_SYMM: return asStructured(negRM(x, node), static_cast<L2Type>(x->l2type));
     case L2_PROCESSED: return negRM(x, node);  // the factor cache is not carried over
     ARITH_OTHER_KINDS: return negOtherPF(x, node);
+    case L2_BAND: case L2_SPARSE: return compactNeg(x, node);
     default: error_undef_opr(node, x, OPR_NEG);
   }
 }
@@ -148,6 +150,7 @@ Matrix* trsPF(Matrix* x, PcNode* node) {
     }
     case L2_PROCESSED: return trsRM(x, node);
     ARITH_OTHER_KINDS: return trsOtherPF(x, node);
+    case L2_BAND: case L2_SPARSE: return compactTrs(x, node);
     default: error_undef_opr(node, x, OPR_TRS);
   }
 }

@@ -1,4 +1,5 @@
 // The power ^ and the element-wise power .^ on the storage classes.
+#include "linalg/compact_ops.h"
 #include <cmath>
 #include "arith/matpower.h"
 #include "arith/quotient_common.h"
@@ -164,6 +165,7 @@ Matrix* dpwCell(Matrix* x, Matrix* e, PcNode* node) {
     return powCell<L, R>(x, e, node);
   } else {
     if (x->len == 1 && e->len == 1 && (isComplexKind(x) || isComplexKind(e))) return pfPower(x, e, node);
+    if (Matrix* r = compactDpw(x, e, node)) return r;
     if (!readsAsReals(x) || !readsAsReals(e)) error_undef_opr2(node, x, e, OPR_DPW);
     return realElementPower(x, e, node);
   }

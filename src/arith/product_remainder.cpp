@@ -1,4 +1,5 @@
 // The element-wise product .* and the remainder % on the storage classes.
+#include "linalg/compact_ops.h"
 #include <cmath>
 #include "arith/class_tables.h"
 #include "arith/numeric_kernels.h"
@@ -44,6 +45,7 @@ Matrix* dmuCell(Matrix* a, Matrix* b, PcNode* node) {
     }
     if constexpr (L == L1_PF || R == L1_PF)
       if (Matrix* r = structuredDmu(a, b, node)) return r;
+    if (Matrix* r = compactDmu(a, b, node)) return r;
     if (isComplexKind(a) || isComplexKind(b)) {
       auto p = [](double x, double y, double u, double v, double* re, double* im) {
         *re = x * u - y * v;

@@ -4,6 +4,7 @@
 // copy. Differences built elsewhere (structured, sparse and big-integer kernels,
 // multiprecision values) are refused as undefined here; the kinds past them take the cells of
 // other_cells.cpp.
+#include "linalg/compact_ops.h"
 #include "arith/elementwise.h"
 #include "arith/numeric_kernels.h"
 #include "arith/other_kinds.h"
@@ -34,6 +35,7 @@ Matrix* subRS_PF(Matrix* s, Matrix* x, PcNode* node) {
     case L2_BYTE_MATRIX:
     case L2_BINARY_MATRIX:
     case L2_BIGINT: return subRS_XXX(s, x, node);
+    case L2_BAND: case L2_SPARSE: return compactSub(s, x, node);
     case L2_UPPER:
     case L2_LOWER:
     case L2_PROCESSED: return subRS_RM(s, x, node);
@@ -172,6 +174,7 @@ Matrix* subPF_PF(Matrix* a, Matrix* b, PcNode* node) {
     case NumPair::FullFull: return subRM_RM(a, b, node);
     case NumPair::None: return subOtherPF_PF(a, b, node);
     case NumPair::SameStructured: return structuredSameKind(a, b, node, '-');
+    case NumPair::CompactCompact: return compactSub(a, b, node);
     default: error_undef_opr2(node, a, b, OPR_SUB);
   }
 }

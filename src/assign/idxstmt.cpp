@@ -9,6 +9,8 @@
 #include "eval/opnodes.h"
 #include "executor/errors.h"
 #include "frontend/tree.h"
+#include "linalg/band.h"
+#include "linalg/sparse_store.h"
 #include "platform/imath.h"
 #include "values/bigint.h"
 #include "values/convert.h"
@@ -109,7 +111,14 @@ void writeBandDiagonal(Matrix* t, Matrix* v) {
   const double* x = c.get()->rdata;
   double* row = t->rdata + size_t(b->upper) * n;
   for (uint32_t j = 0; j < n; ++j) row[j] = x[v->len == 1 ? 0 : j];
-  b->factored = 0;
+  bandReleaseFactor(t);
+}
+
+// Each store goes through the entry setter, which drops zeros and the held factor.
+void writeSparseDiagonal(Matrix* t, Matrix* v) {
+  Converted c(v, isRealKind(v), convToDb);
+  if (v->len == 1) spm_diag_assign_s(t, c.get()->rdata[0], 0);
+  else spm_diag_assign_m(t, c.get()->rdata, 0);
 }
 
 template <class E, void (*Copy)(E*, E*)>
@@ -166,7 +175,10 @@ void assignDiagonal(Matrix** slot, Matrix* t, Matrix* v, PcNode* node) {
     case L2_COMPLEX_SCALAR: case L2_COMPLEX_MATRIX:
       writeComplexDiagonal(t, n, v);
       break;
-    default:  // UNBUILT: diagonals of sparse targets, which linalg/ brings
+    case L2_SPARSE:
+      writeSparseDiagonal(t, v);
+      break;
+    default:
       error_undef_opr(node, t, OP_DIAG_ASGN);
   }
 }

@@ -1,5 +1,6 @@
 // The element predicates isnan, isfinite and hasnan, and reptile, which tiles a value.
 #include <cmath>
+#include "linalg/compact_builtins.h"
 #include "builtins/bfargs.h"
 #include "builtins/dimargs.h"
 #include "builtins/elemcount.h"
@@ -58,8 +59,7 @@ Matrix* elementMask(Matrix* x, const ElementPredicate& p, PcNode* node) {
       return m;
     }
     case L2_BAND: case L2_SPARSE:
-      // UNBUILT: band and sparse masks come with band and sparse storage.
-      error_bf_arg_domain(node, p.name);
+      return compactMask(x, p.test);
     default:
       return theFalseMat();
   }
@@ -84,8 +84,7 @@ Matrix* hasnan_bf(Matrix* x, Vector*, PcNode* node) {
     case L2_COMPLEX_SCALAR: case L2_COMPLEX_MATRIX:
       return newIntScalarMat(anyNan(compParts(x)->re->rdata, x->len) || anyNan(compParts(x)->im->rdata, x->len));
     case L2_BAND: case L2_SPARSE:
-      // UNBUILT: scanning band and sparse storage comes with band and sparse storage.
-      error_bf_arg_domain(node, "hasnan");
+      return newIntScalarMat(compactHasNan(x));
     default:
       return theFalseMat();
   }

@@ -1,6 +1,7 @@
 // The data reduction builtins: range, max, min, sum, mean, var and stddev over all elements, rows
 // or columns, and the shared maintainer of their skipnan parameter.
 #include <cmath>
+#include "linalg/compact_builtins.h"
 #include "builtins/matdata_bf.h"
 #include "builtins/plain_bf.h"
 #include "builtins/reduce_fields.h"
@@ -70,7 +71,7 @@ Matrix* sumOf(Matrix* x, int skip, PcNode* node) {
     case L2_BYTE_MATRIX: case L2_BINARY_MATRIX:
       return newIntScalarMat(bsum(x->len, byteData(x)));
     case L2_BAND: case L2_SPARSE:
-      return reductionField(RF::Sum, x, node, "sum");
+      return newRealScalarMat(compactElementSum(x, skip));
     case L2_COMPLEX_SCALAR: case L2_COMPLEX_MATRIX: {
       CompParts* p = compParts(x);
       return newCompScalarMat(dsum(x->len, p->re->rdata, skip), dsum(x->len, p->im->rdata, skip));

@@ -2,6 +2,8 @@
 // trans, convert and reshape, and the Hermitian layout for the eigenvalue solver.
 #include <cmath>
 #include <cstring>
+#include "linalg/compact_builtins.h"
+#include "linalg/sparse_store.h"
 #include "arith/class_tables.h"
 #include "builtins/bfargs.h"
 #include "builtins/bftable.h"
@@ -225,9 +227,6 @@ bool isBigInt(const Matrix* x) { return x->l2type == L2_BIGINT; }
 bool isMpf(const Matrix* x) { return x->l2type == L2_MPF; }
 bool isSparse(const Matrix* x) { return x->l2type == L2_SPARSE; }
 
-// UNBUILT: the sparse form of a value comes with sparse storage; until then only a value
-// that already is sparse converts.
-Matrix* toSparsePending(Matrix*) { return nullptr; }
 
 // The conversions convert() offers, by target letter: which kinds already are the target,
 // and the conversion for the others (null: not available yet).
@@ -239,7 +238,7 @@ struct ConvertTarget {
 const ConvertTarget kConvertTargets[] = {
     {'C', isComplexKind, convToCM},   {'D', isDenseReal, convToDb},
     {'L', isBigInt, convToBigInt},    {'M', isMpf, convToMpf},
-    {'S', isSparse, toSparsePending}, {'T', isString, convToString},
+    {'S', isSparse, mat_to_sparse}, {'T', isString, convToString},
     {'Z', isIntKind, convToIntMat},
 };
 
@@ -353,8 +352,7 @@ Matrix* reshape_bf(Matrix* args, Vector*, PcNode* node) {
       return m;
     }
     case L2_BAND: case L2_SPARSE:
-      // UNBUILT: the sparse result of a band or sparse value comes with sparse storage.
-      error_bf_arg_domain(node, "reshape");
+      return compactReshape(x, rows, cols);
     case L2_COMPLEX_SCALAR: case L2_COMPLEX_MATRIX: {
       CompParts* p = compParts(x);
       return newCompMat(reshapeReal(p->re, n, rows, cols), reshapeReal(p->im, n, rows, cols));

@@ -14,6 +14,10 @@ void dtrsv_(const char* uplo, const char* trans, const char* diag, const lapack_
             const double* a, const lapack_int* lda, double* x, const lapack_int* incx, fstrlen,
             fstrlen, fstrlen);
 
+void dgemv_(const char* trans, const lapack_int* m, const lapack_int* n, const double* alpha,
+            const double* a, const lapack_int* lda, const double* x, const lapack_int* incx,
+            const double* beta, double* y, const lapack_int* incy, fstrlen);
+
 // ---- BLAS level 3 ----
 void dgemm_(const char* transa, const char* transb, const lapack_int* m, const lapack_int* n,
             const lapack_int* k, const double* alpha, const double* a, const lapack_int* lda,

@@ -5,12 +5,15 @@
 #include "values/pools.h"
 #include "values/vector.h"
 
+// The sparse solvers' held factorization, freed with its matrix.
+struct SparseFactor;
+void free_cs_fact(SparseFactor* f);
+
 namespace {
 
-uint32_t checkedLen(uint64_t n, size_t elemSize) {
-  if (n > UINT32_MAX) allocFailed(n * elemSize);
-  return static_cast<uint32_t>(n);
-}
+// Band and sparse values keep no element array, so their shape may exceed 2^32 elements;
+// len then stays at its largest value and dense copies refuse them.
+uint32_t compactLen(uint64_t n) { return n > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(n); }
 
 template <class T>
 T* zeroedArray(size_t n) {
@@ -76,7 +79,7 @@ SparseMatrix* createSparseMatrix(uint32_t nlines, uint32_t linelen, uint32_t sym
 }
 
 Matrix* newSparseMat(uint32_t nrows, uint32_t ncols, uint32_t symmetric) {
-  uint32_t len = checkedLen(uint64_t(nrows) * ncols, sizeof(double));
+  uint32_t len = compactLen(uint64_t(nrows) * ncols);
   bool byRows = nrows <= ncols;
   SparseMatrix* sp = createSparseMatrix(byRows ? nrows : ncols, byRows ? ncols : nrows, symmetric);
   return payloadRecord(L2_SPARSE, nrows, ncols, len, nullptr, sp);
@@ -91,7 +94,7 @@ void freeSparseMatrix(SparseMatrix* sp) {
   m_free(sp->counts, sp->nlines * sizeof(uint32_t));
   m_free(sp->indices, sp->nlines * sizeof(int32_t*));
   m_free(sp->values, sp->nlines * sizeof(double*));
-  // UNBUILT: factorization caches, which linalg/ brings; until then factor is always null here.
+  free_cs_fact(sp->factor);
   m_free(sp, sizeof(SparseMatrix));
 }
 
@@ -101,13 +104,17 @@ size_t bandDescriptorBytes(const BandDescriptor* d, uint32_t n) {
   return sizeof(BandDescriptor) + (d->factored ? size_t(n) * sizeof(int32_t) : 0);
 }
 
+// A held LU factor follows the band array in the same block: four vectors for a
+// tridiagonal band, LAPACK's band storage of 2kl + ku + 1 rows otherwise.
 size_t bandStorageBytes(const Matrix* band) {
   const BandDescriptor* d = static_cast<const BandDescriptor*>(band->xdata);
-  return size_t(int64_t(d->upper) - d->lower + 1) * band->nrows * sizeof(double);
+  size_t rows = size_t(int64_t(d->upper) - d->lower + 1);
+  if (d->factored) rows += d->upper == 1 && d->lower == -1 ? 4 : size_t(d->upper) - 2 * int64_t(d->lower) + 1;
+  return rows * band->nrows * sizeof(double);
 }
 
 Matrix* newBandMat(uint32_t n, uint32_t kl, uint32_t ku) {
-  uint32_t len = checkedLen(uint64_t(n) * n, sizeof(double));
+  uint32_t len = compactLen(uint64_t(n) * n);
   size_t bands = size_t(kl) + ku + 1;
   double* storage = zeroedArray<double>(m_size_mul(bands, n));
   BandDescriptor* d = static_cast<BandDescriptor*>(m_malloc(sizeof(BandDescriptor)));

@@ -39,8 +39,8 @@ struct SparseMatrix {
 };
 
 // Band storage in rdata: (upper - lower + 1) rows of n doubles, element (i, j) at
-// (upper - (j - i)) * n + j. A factorization may widen upper and set factored, in which
-// case n int32 pivot entries follow the record in the same allocation.
+// (upper - (j - i)) * n + j. A held LU factor (factored set) follows the band array in the
+// same block, and its n int32 pivots follow the record in the same allocation.
 struct BandDescriptor {
   int32_t lower;       // minus the number of sub-diagonals
   int32_t upper;       // number of super-diagonals

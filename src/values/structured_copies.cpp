@@ -6,8 +6,20 @@
 #include "values/payload.h"
 #include "values/pools.h"
 
+namespace {
+
+// A band or sparse shape may exceed what a dense array can hold.
+uint32_t denseLen(const Matrix* m) {
+  uint64_t len = uint64_t(m->nrows) * m->ncols;
+  if (len > UINT32_MAX) allocFailed(len * sizeof(double));
+  return uint32_t(len);
+}
+
+}  // namespace
+
 Matrix* band_to_rm(Matrix* band, double factor) {
   uint32_t n = band->nrows;
+  denseLen(band);
   const BandDescriptor* d = static_cast<const BandDescriptor*>(band->xdata);
   Matrix* r = allocRealMat_ini(band->len, n, n);
   for (uint32_t i = 0; i < n; ++i)
@@ -23,7 +35,7 @@ Matrix* sparse_to_rm(Matrix* sparse, double factor) {
   const SparseMatrix* sp = static_cast<const SparseMatrix*>(sparse->xdata);
   uint32_t ncols = sparse->ncols;
   bool byRows = sparse->nrows <= sparse->ncols;
-  Matrix* r = allocRealMat_ini(sparse->len, sparse->nrows, ncols);
+  Matrix* r = allocRealMat_ini(denseLen(sparse), sparse->nrows, ncols);
   for (uint32_t line = 0; line < sp->nlines; ++line)
     for (uint32_t p = 0; p < sp->counts[line]; ++p) {
       uint32_t idx = static_cast<uint32_t>(sp->indices[line][p]);
@@ -32,6 +44,10 @@ Matrix* sparse_to_rm(Matrix* sparse, double factor) {
       r->rdata[size_t(i) * ncols + j] = x;
       if (sp->symmetric) r->rdata[size_t(j) * ncols + i] = x;
     }
+  if (sp->symmetric && r->len >= 2) {
+    r->l1type = L1_PF;
+    r->l2type = L2_SYMM;
+  }
   return r;
 }
 

@@ -12,6 +12,7 @@
 #include "support/recent_lines.h"
 #include "support/values_builders.h"
 #include "support/velmo_env.h"
+#include "values/element.h"
 #include "values/construct.h"
 #include "values/payload.h"
 #include "values/pools.h"
@@ -28,6 +29,7 @@ std::vector<double> realsOf(Matrix* m) {
       case L2_INT_SCALAR: case L2_INT_MATRIX: v.push_back(intData(m)[k]); break;
       case L2_BYTE_MATRIX: case L2_BINARY_MATRIX: v.push_back(byteData(m)[k]); break;
       case L2_RANGE: v.push_back(m->rdata[0] + k * m->rdata[1]); break;
+      case L2_BAND: v.push_back(mat_entry_fun[L2_BAND](m, k)); break;
       default: v.push_back(m->rdata[k]); break;
     }
   }
@@ -219,7 +221,7 @@ TEST_F(ArithDispatchTest, LastClassKindsAreHandledOrRefusedByKind) {
          m->rdata[0] = 1;
          m->rdata[1] = 2;
          return m;
-       }, {RM, RM, RM, RM, RM, RM, RM, NO, RM, RM, NO, NO}},
+       }, {RM, RM, RM, RM, RM, RM, RM, RM, RM, RM, L2_BAND, L2_BAND}},
       {"big integer", [] { return vt::bigIntsOf(1, 2, {"1", "2"}); }, {RM, RM, NO, NO, RM, RM, RM, RM, NO, NO, RM, RM}},
       {"null", [] { return theNullMat(); }, none},
   };

@@ -110,8 +110,8 @@ void expectReals(Matrix* m, std::initializer_list<double> want, const std::strin
   for (double w : want) EXPECT_DOUBLE_EQ(m->rdata[k++], w) << where << " element " << k - 1;
 }
 
-// A processed matrix beside a band one: + and - go through the band's dense copy, while * is
-// left to products of their own; triangular beside band multiplies through the copy.
+// A processed matrix beside a band one: + and - go through the band's dense copy, * walks the
+// band; triangular beside band multiplies through the copy.
 TEST_F(KindPairOperators, BandBesideFullStorageTakesEachOperatorsCase) {
   Matrix* p = structured(L2_PROCESSED, {1, 2, 3, 4});
   Matrix* u = structured(L2_UPPER, {1, 2, 0, 3});
@@ -122,17 +122,14 @@ TEST_F(KindPairOperators, BandBesideFullStorageTakesEachOperatorsCase) {
   expectReals(subPF_PF(b, p, nullptr), {9, -2, -3, 16}, "band - processed");
   expectReals(mpyPF_PF(u, b, nullptr), {10, 40, 0, 60}, "upper * band");
   expectReals(mpyPF_PF(b, u, nullptr), {10, 20, 0, 60}, "band * upper");
-  for (auto [l, r] : {std::pair{p, b}, std::pair{b, p}}) {
-    EXPECT_THROW(mpyPF_PF(l, r, nullptr), CommandLoopJump);
-    EXPECT_TRUE(recentLinesContain("Error: '*' cannot be evaluated", 2));
-  }
+  expectReals(mpyPF_PF(p, b, nullptr), {10, 40, 30, 80}, "processed * band");
+  expectReals(mpyPF_PF(b, p, nullptr), {10, 20, 60, 80}, "band * processed");
 }
 
 // Pairs whose kernels live elsewhere are refused by all three operators.
 TEST_F(KindPairOperators, PairsBuiltElsewhereAreUndefined) {
   struct Case { const char* what; std::function<Matrix*()> a, b; };
   const Case cases[] = {
-      {"band band", [] { return diagonalBand(1, 2); }, [] { return diagonalBand(3, 4); }},
       {"byte bigint", [] { return vt::byteMat(1, 2, {1, 2}); }, [] { return vt::bigIntsOf(1, 2, {"1", "2"}); }},
       {"bigint binary", [] { return vt::bigIntsOf(1, 2, {"1", "2"}); }, [] { return vt::byteMat(1, 2, {1, 0}, true); }},
       {"interval byte", [] { return newItvMat(0, 1, 1, 1); }, [] { return vt::byteMat(1, 1, {1}); }},

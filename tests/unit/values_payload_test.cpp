@@ -59,13 +59,13 @@ TEST_F(PayloadTest, BandStorageHoldsEveryDiagonalZeroed) {
   EXPECT_EQ(bandStorageBytes(b), 16 * sizeof(double));
   EXPECT_EQ(std::vector<double>(b->rdata, b->rdata + 16), std::vector<double>(16, 0.0));
 
-  // A factorization widens the band and appends pivots; release counts the current sizes.
+  // A held factor follows the band array and appends pivots; release counts both.
   size_t oldStorage = bandStorageBytes(b);
-  d->upper = 3;
-  b->rdata = static_cast<double*>(m_realloc(b->rdata, oldStorage, bandStorageBytes(b)));
   d = static_cast<BandDescriptor*>(m_realloc(d, sizeof(BandDescriptor), sizeof(BandDescriptor) + 4 * sizeof(int32_t)));
   d->factored = 1;
   b->xdata = d;
+  EXPECT_EQ(bandStorageBytes(b), (4 + 5) * 4 * sizeof(double));
+  b->rdata = static_cast<double*>(m_realloc(b->rdata, oldStorage, bandStorageBytes(b)));
   EXPECT_EQ(bandDescriptorBytes(d, 4), sizeof(BandDescriptor) + 4 * sizeof(int32_t));
   releaseMat(b);
   EXPECT_EQ(get_total_mem_allocated(), before);

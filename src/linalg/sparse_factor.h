@@ -1,0 +1,42 @@
+// Sparse factorizations over CXSparse held with the matrix, and the sparse solves.
+#pragma once
+#include <cstdint>
+#include <suitesparse/cs.h>
+#include "values/matrix.h"
+
+struct PcNode;
+
+struct SupernodalFactor;
+
+// The solves' own Cholesky factor is supernodal; the factors handed out are CXSparse's.
+enum : uint32_t { SPF_LU = 0, SPF_QR = 1, SPF_CHOL = 2, SPF_SUPERNODAL = 3 };
+
+struct SparseFactor {
+  uint32_t kind;      // SPF_LU, SPF_QR or SPF_CHOL
+  uint32_t ordering;  // the ordering code given to the analysis (0 natural)
+  uint32_t own;       // 1: made by a solve for itself (fill-reducing), not handed out as is
+  uint32_t reserved;
+  cs_dls* symbolic;
+  cs_dln* numeric;
+  SupernodalFactor* supernodal;  // SPF_SUPERNODAL only
+};
+
+void free_cs_fact(SparseFactor* f);
+
+cs_dl* sparse_to_ccs(Matrix* s);
+cs_dl* sparse_upper_to_ccs(Matrix* s);
+Matrix* ccs_to_sparse(const cs_dl* c, uint32_t symmetric);
+// The full symmetric matrix from its upper triangle.
+cs_dl* make_sym(const cs_dl* upper);
+SparseFactor* cs_qr_fact(int order, const cs_dl* c);
+
+int lu_sparse(Matrix* s, int order, double tol);
+// S X = B: a new value, or B itself when it is an unlinked temporary that takes the result.
+Matrix* sp_solve(Matrix* rhs, Matrix* s, PcNode* node);
+// X S = B through the transposes.
+Matrix* dvdRM_SPARSE(Matrix* rhs, Matrix* s, PcNode* node);
+
+Matrix* get_sparse_chol(Matrix* s, int order);
+Matrix* get_sparse_lu(Matrix* s, int order, double tol);
+int qr_sparse(Matrix* s, int order);
+Matrix* get_sparse_qr(Matrix* s, int order);

@@ -1,0 +1,566 @@
+// Band and sparse kernels against the same computation on dense copies: storage rules,
+// products and sums, held factors, solves and the factors handed out.
+#include <gtest/gtest.h>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+#include "core/exits.h"
+#include "linalg/band.h"
+#include "linalg/compact_builtins.h"
+#include "linalg/compact_ops.h"
+#include "linalg/gauss.h"
+#include "linalg/sparse_factor.h"
+#include "linalg/sparse_products.h"
+#include "linalg/sparse_store.h"
+#include "support/recent_lines.h"
+#include "support/values_builders.h"
+#include "values/construct.h"
+#include "values/element.h"
+#include "values/memory.h"
+#include "values/pools.h"
+#include "values/structured_copies.h"
+
+namespace {
+
+class SparseBandTest : public vt::ValuesTest {};
+
+using Dense = std::vector<std::vector<double>>;
+
+Dense zerosD(uint32_t r, uint32_t c) { return Dense(r, std::vector<double>(c, 0.0)); }
+
+// Every element of a value through its kind's element reader.
+Dense denseOf(Matrix* m) {
+  Dense d = zerosD(m->nrows, m->ncols);
+  for (uint32_t i = 0; i < m->nrows; ++i)
+    for (uint32_t j = 0; j < m->ncols; ++j) d[i][j] = mat_entry2_fun[m->l2type](m, i, j);
+  return d;
+}
+
+Matrix* realOf(const Dense& d) {
+  uint32_t r = uint32_t(d.size()), c = uint32_t(d[0].size());
+  Matrix* m = allocRealMat(r * c, r, c);
+  for (uint32_t i = 0; i < r; ++i)
+    for (uint32_t j = 0; j < c; ++j) m->rdata[size_t(i) * c + j] = d[i][j];
+  return m;
+}
+
+// A sparse value of the dense pattern; symmetric storage keeps the upper triangle.
+Matrix* sparseOf(const Dense& d, bool symmetric = false) {
+  uint32_t r = uint32_t(d.size()), c = uint32_t(d[0].size());
+  Matrix* s = newSparseMat(r, c, symmetric);
+  for (uint32_t i = 0; i < r; ++i)
+    for (uint32_t j = symmetric ? i : 0; j < c; ++j) setSparseElem(s, i, j, d[i][j]);
+  return s;
+}
+
+Matrix* bandOf(const Dense& d, uint32_t kl, uint32_t ku) {
+  uint32_t n = uint32_t(d.size());
+  Matrix* b = newBandMat(n, kl, ku);
+  for (uint32_t i = 0; i < n; ++i)
+    for (uint32_t j = bandRowFirst(b, i); j <= bandRowLast(b, i); ++j) set_band_entry2(b, i, j, d[i][j]);
+  return b;
+}
+
+uint32_t seed = 12345;
+double nextValue() {
+  seed = seed * 1103515245u + 12345u;
+  return double(int((seed >> 8) % 19) - 9);
+}
+
+// About a third of the positions filled; symmetric when asked.
+Dense randomPattern(uint32_t r, uint32_t c, bool symmetric = false) {
+  Dense d = zerosD(r, c);
+  for (uint32_t i = 0; i < r; ++i)
+    for (uint32_t j = symmetric ? i : 0; j < c; ++j) {
+      double v = nextValue();
+      if (std::fabs(v) < 4) continue;
+      d[i][j] = v;
+      if (symmetric) d[j][i] = v;
+    }
+  return d;
+}
+
+Dense randomBand(uint32_t n, uint32_t kl, uint32_t ku, double diag) {
+  Dense d = zerosD(n, n);
+  for (uint32_t i = 0; i < n; ++i)
+    for (uint32_t j = 0; j < n; ++j)
+      if (int64_t(j) - i <= int64_t(ku) && int64_t(i) - j <= int64_t(kl)) d[i][j] = i == j ? diag + nextValue() : nextValue();
+  return d;
+}
+
+Dense mul(const Dense& a, const Dense& b) {
+  Dense r = zerosD(uint32_t(a.size()), uint32_t(b[0].size()));
+  for (size_t i = 0; i < a.size(); ++i)
+    for (size_t j = 0; j < b[0].size(); ++j)
+      for (size_t k = 0; k < b.size(); ++k) r[i][j] += a[i][k] * b[k][j];
+  return r;
+}
+
+Dense trans(const Dense& a) {
+  Dense r = zerosD(uint32_t(a[0].size()), uint32_t(a.size()));
+  for (size_t i = 0; i < a.size(); ++i)
+    for (size_t j = 0; j < a[0].size(); ++j) r[j][i] = a[i][j];
+  return r;
+}
+
+Dense elementwise(const Dense& a, const Dense& b, const std::function<double(double, double)>& f) {
+  Dense r = a;
+  for (size_t i = 0; i < a.size(); ++i)
+    for (size_t j = 0; j < a[0].size(); ++j) r[i][j] = f(a[i][j], b[i][j]);
+  return r;
+}
+
+// Gaussian elimination with partial pivoting: the reference solve.
+Dense solve(Dense a, Dense b) {
+  size_t n = a.size();
+  for (size_t c = 0; c < n; ++c) {
+    size_t p = c;
+    for (size_t r = c + 1; r < n; ++r)
+      if (std::fabs(a[r][c]) > std::fabs(a[p][c])) p = r;
+    std::swap(a[c], a[p]);
+    std::swap(b[c], b[p]);
+    for (size_t r = c + 1; r < n; ++r) {
+      double f = a[r][c] / a[c][c];
+      for (size_t k = c; k < n; ++k) a[r][k] -= f * a[c][k];
+      for (size_t k = 0; k < b[0].size(); ++k) b[r][k] -= f * b[c][k];
+    }
+  }
+  for (size_t c = n; c-- > 0;) {
+    for (size_t k = 0; k < b[0].size(); ++k) {
+      for (size_t m = c + 1; m < n; ++m) b[c][k] -= a[c][m] * b[m][k];
+      b[c][k] /= a[c][c];
+    }
+  }
+  return b;
+}
+
+void expectNear(const Dense& got, const Dense& want, const std::string& where, double tol = 1e-9) {
+  ASSERT_EQ(got.size(), want.size()) << where;
+  ASSERT_EQ(got[0].size(), want[0].size()) << where;
+  for (size_t i = 0; i < got.size(); ++i)
+    for (size_t j = 0; j < got[0].size(); ++j)
+      EXPECT_NEAR(got[i][j], want[i][j], tol * (1 + std::fabs(want[i][j]))) << where << " (" << i << ", " << j << ")";
+}
+
+// Lines must stay sorted and hold no position twice.
+void expectWellFormed(Matrix* s, const std::string& where) {
+  const SparseMatrix* sp = spRec(s);
+  for (uint32_t line = 0; line < sp->nlines; ++line)
+    for (uint32_t p = 1; p < sp->counts[line]; ++p)
+      EXPECT_LT(sp->indices[line][p - 1], sp->indices[line][p]) << where << " line " << line;
+}
+
+struct Shape {
+  const char* name;
+  uint32_t r, c;
+  bool symmetric;
+};
+const Shape kShapes[] = {{"wide", 3, 6, false}, {"square", 5, 5, false}, {"tall", 7, 3, false}, {"symmetric", 5, 5, true}};
+
+}  // namespace
+
+// ---- storage ----
+
+TEST_F(SparseBandTest, EntriesAreInsertedReplacedAndRemoved) {
+  Matrix* s = newSparseMat(4, 4, 0);
+  set_sparse_matrix_entry(s, 1, 3, 5.0);
+  set_sparse_matrix_entry(s, 1, 0, 2.0);
+  set_sparse_matrix_entry(s, 1, 2, 0.0);  // absent and zero: nothing
+  EXPECT_EQ(spRec(s)->counts[1], 2u);
+  set_sparse_matrix_entry(s, 1, 3, 0.0);  // present and zero: removed
+  EXPECT_EQ(spRec(s)->counts[1], 1u);
+  set_sparse_matrix_entry(s, 1, 1, NAN);
+  EXPECT_TRUE(std::isnan(SPARSE_entry2(s, 1, 1)));
+  addto_sparse_matrix_entry(s, 1, 0, -2.0);  // leaves an explicit zero entry
+  EXPECT_EQ(spRec(s)->counts[1], 2u);
+  EXPECT_EQ(SPARSE_entry2(s, 1, 0), 0.0);
+  expectWellFormed(s, "entries");
+
+  Matrix* sym = newSparseMat(4, 4, 1);
+  set_sparse_matrix_entry(sym, 3, 1, 7.0);  // stored at line 1, index 3
+  EXPECT_EQ(spRec(sym)->counts[1], 1u);
+  EXPECT_EQ(spRec(sym)->indices[1][0], 3);
+  EXPECT_EQ(SPARSE_entry2(sym, 3, 1), 7.0);
+}
+
+TEST_F(SparseBandTest, ConversionToSparsePaysOnlyAtHalfOrLess) {
+  struct Case { uint32_t r, c, nonzero; bool converts; };
+  const Case cases[] = {{4, 4, 1, true}, {3, 5, 1, false}, {4, 4, 9, false}, {8, 8, 32, true}, {6, 3, 9, true}};
+  for (const Case& k : cases) {
+    Dense d = zerosD(k.r, k.c);
+    for (uint32_t q = 0; q < k.nonzero; ++q) d[q / k.c][q % k.c] = q + 1.0;
+    Matrix* m = realOf(d);
+    Matrix* s = mat_to_sparse(m);
+    std::string where = std::to_string(k.r) + "x" + std::to_string(k.c) + " with " + std::to_string(k.nonzero);
+    EXPECT_EQ(s != m, k.converts) << where;
+    if (s == m) continue;
+    EXPECT_EQ(spByCols(s), k.r > k.c) << where;
+    expectNear(denseOf(s), d, where);
+  }
+  // A symmetric matrix keeps its upper triangle and converts back to the symmetric kind.
+  Dense d = zerosD(4, 4);
+  d[0][0] = 1, d[0][3] = d[3][0] = 2, d[2][2] = 3;
+  Matrix* sym = realOf(d);
+  sym->l1type = L1_PF;
+  sym->l2type = L2_SYMM;
+  Matrix* s = mat_to_sparse(sym);
+  ASSERT_NE(s, sym);
+  EXPECT_EQ(spRec(s)->symmetric, 1u);
+  EXPECT_EQ(spStoredCount(s), 3u);
+  Matrix* back = sparse_to_rm(s, 1.0);
+  EXPECT_EQ(back->l2type, L2_SYMM);
+  expectNear(denseOf(back), d, "symmetric round trip");
+  // A 5 x 5 band with kl = 1, ku = 2 has 16 positions: more than half.
+  Matrix* b = newBandMat(5, 1, 2);
+  EXPECT_EQ(mat_to_sparse(b), b);
+}
+
+TEST_F(SparseBandTest, ColumnsOfSymmetricStorageAreWhole) {
+  Matrix* s = newSparseMat(3, 3, 1);
+  set_sparse_matrix_entry(s, 0, 0, 1);
+  set_sparse_matrix_entry(s, 0, 2, 2);
+  set_sparse_matrix_entry(s, 1, 1, 3);
+  set_sparse_matrix_entry(s, 1, 2, 4);
+  set_sparse_matrix_entry(s, 2, 2, 5);
+  int32_t pos[3];
+  double val[3];
+  ASSERT_EQ(get_spm_column(s, 2, pos, val), 3u);
+  EXPECT_EQ(std::vector<int32_t>(pos, pos + 3), (std::vector<int32_t>{0, 1, 2}));
+  EXPECT_EQ(std::vector<double>(val, val + 3), (std::vector<double>{2, 4, 5}));
+  ASSERT_EQ(get_spm_column(s, 0, pos, val), 2u);
+  EXPECT_EQ(std::vector<int32_t>(pos, pos + 2), (std::vector<int32_t>{0, 2}));
+}
+
+TEST_F(SparseBandTest, ShapesPastFourBillionElementsStaySparse) {
+  Matrix* s = newSparseMat(90000, 90000, 0);
+  spm_diag_assign_s(s, 4.0, 0);
+  EXPECT_EQ(spStoredCount(s), 90000u);
+  EXPECT_DOUBLE_EQ(compactElementSum(s, 0), 360000.0);
+  EXPECT_THROW(sparse_to_rm(s, 1.0), CommandLoopJump);
+  EXPECT_TRUE(recentLinesContain("Attempt to allocate", 2));
+}
+
+// ---- sparse products and sums over every shape ----
+
+TEST_F(SparseBandTest, SparseKernelsMatchTheDenseComputationOnEveryShape) {
+  for (const Shape& sh : kShapes) {
+    Dense a = randomPattern(sh.r, sh.c, sh.symmetric), b = randomPattern(sh.r, sh.c, sh.symmetric);
+    Dense right = randomPattern(sh.c, 4), left = randomPattern(2, sh.r);
+    Matrix* A = sparseOf(a, sh.symmetric);
+    Matrix* B = sparseOf(b, sh.symmetric);
+    std::string w = sh.name;
+    expectNear(denseOf(spm_dm_mul(A, realOf(right), nullptr)), mul(a, right), w + " S*D");
+    expectNear(denseOf(dm_spm_mul(realOf(left), A, nullptr)), mul(left, a), w + " D*S");
+    Matrix* ss = spm_spm_mul(A, sparseOf(right), nullptr);
+    expectWellFormed(ss, w + " S*S");
+    expectNear(denseOf(ss), mul(a, right), w + " S*S");
+    auto plus = [](double x, double y) { return x + y; };
+    auto minus = [](double x, double y) { return x - y; };
+    auto times = [](double x, double y) { return x * y; };
+    expectNear(denseOf(spm_dense_add(A, realOf(b), 0, nullptr)), elementwise(a, b, plus), w + " S+D");
+    expectNear(denseOf(spm_spm_add(A, B, 0, nullptr)), elementwise(a, b, plus), w + " S+S");
+    expectNear(denseOf(spm_spm_add(A, B, 1, nullptr)), elementwise(a, b, minus), w + " S-S");
+    expectNear(denseOf(spm_spm_dmu(A, B, nullptr)), elementwise(a, b, times), w + " S.*S");
+    expectNear(denseOf(dmuSPARSE_RM(A, realOf(b), nullptr)), elementwise(a, b, times), w + " S.*D");
+    expectNear(denseOf(spm_transpose(A)), trans(a), w + " S'");
+    // Mixed storage: one symmetric, one general.
+    if (sh.symmetric) {
+      Matrix* G = sparseOf(b);
+      expectNear(denseOf(spm_spm_add(A, G, 0, nullptr)), elementwise(a, b, plus), w + " sym+general");
+      expectNear(denseOf(spm_spm_dmu(G, A, nullptr)), elementwise(b, a, times), w + " general.*sym");
+    }
+    EXPECT_EQ(spStoredCount(spm_spm_add(A, A, 1, nullptr)), 0u) << w;
+  }
+  EXPECT_THROW(spm_dm_mul(sparseOf(randomPattern(3, 4)), realOf(zerosD(3, 1)), nullptr), CommandLoopJump);
+  EXPECT_TRUE(recentLinesContain("sizes don't match", 2));
+}
+
+// ---- band kernels ----
+
+TEST_F(SparseBandTest, BandKernelsMatchTheDenseComputation) {
+  struct Widths { uint32_t kl, ku; };
+  const Widths widths[] = {{0, 0}, {1, 0}, {0, 2}, {1, 1}, {2, 1}, {1, 3}};
+  const uint32_t n = 7;
+  for (const Widths& x : widths)
+    for (const Widths& y : widths) {
+      Dense a = randomBand(n, x.kl, x.ku, 0), b = randomBand(n, y.kl, y.ku, 0);
+      Matrix* A = bandOf(a, x.kl, x.ku);
+      Matrix* B = bandOf(b, y.kl, y.ku);
+      std::string w = std::to_string(x.kl) + "," + std::to_string(x.ku) + " with " + std::to_string(y.kl) + "," +
+                      std::to_string(y.ku);
+      expectNear(denseOf(sumBAND_BAND(A, B, nullptr)), elementwise(a, b, [](double p, double q) { return p + q; }), w + " +");
+      expectNear(denseOf(subBAND_BAND(A, B, nullptr)), elementwise(a, b, [](double p, double q) { return p - q; }), w + " -");
+      Matrix* dm = dmuBAND_BAND(A, B, nullptr);
+      EXPECT_EQ(bandKl(dm), int32_t(std::min(x.kl, y.kl))) << w;
+      expectNear(denseOf(dm), elementwise(a, b, [](double p, double q) { return p * q; }), w + " .*");
+      Matrix* pr = mpyBAND_BAND(A, B, nullptr);
+      EXPECT_EQ(pr->l2type, x.kl + y.kl < n / 2 ? L2_BAND : L2_REAL_MATRIX) << w;
+      expectNear(denseOf(pr), mul(a, b), w + " *");
+      Matrix* S = sparseOf(b);
+      expectNear(denseOf(sumBAND_SPARSE(A, S, nullptr)), elementwise(a, b, [](double p, double q) { return p + q; }), w + " B+S");
+      expectNear(denseOf(subSPARSE_BAND(S, A, nullptr)), elementwise(b, a, [](double p, double q) { return p - q; }), w + " S-B");
+      expectNear(denseOf(mpyBAND_SPARSE(A, S, nullptr)), mul(a, b), w + " B*S");
+      expectNear(denseOf(mpySPARSE_BAND(S, A, nullptr)), mul(b, a), w + " S*B");
+      expectNear(denseOf(dmuBAND_SPARSE(A, S, nullptr)), elementwise(a, b, [](double p, double q) { return p * q; }), w + " B.*S");
+    }
+  Dense a = randomBand(n, 2, 1, 0), d = randomPattern(n, 3), e = randomPattern(4, n);
+  Matrix* A = bandOf(a, 2, 1);
+  expectNear(denseOf(mpyBAND_RM(A, realOf(d), nullptr)), mul(a, d), "B*D");
+  expectNear(denseOf(mpyRM_BAND(realOf(e), A, nullptr)), mul(e, a), "D*B");
+  Matrix* t = band_transpose(A);
+  EXPECT_EQ(bandKl(t), 1);
+  EXPECT_EQ(bandKu(t), 2);
+  expectNear(denseOf(t), trans(a), "B'");
+}
+
+TEST_F(SparseBandTest, ScalarsAndPowersLeaveSlotsOutsideTheMatrixAlone) {
+  Matrix* b = bandOf(randomBand(5, 1, 2, 10), 1, 2);
+  Matrix* zero = mpyRS_BAND(0.0, b);
+  EXPECT_EQ(zero->l2type, L2_REAL_MATRIX);
+  Matrix* neg = subRS_BAND(0.0, b);
+  EXPECT_EQ(neg->l2type, L2_BAND);
+  Matrix* one = subRS_BAND(1.0, b);
+  EXPECT_EQ(one->l2type, L2_REAL_MATRIX);
+  EXPECT_EQ(one->rdata[4], 1.0);  // (0, 4) lies outside the band
+  Matrix* inf = mpyRS_BAND(INFINITY, b);
+  Matrix* pw = dpw_band(b, 0.0);
+  for (Matrix* m : {inf, pw}) {
+    EXPECT_EQ(m->rdata[0], 0.0);                          // first slot of the top superdiagonal
+    EXPECT_EQ(m->rdata[size_t(3) * 5 + 4], 0.0);          // last slot of the subdiagonal
+  }
+  EXPECT_DOUBLE_EQ(compactElementSum(pw, 0), 5 + 4 + 4 + 3.0);  // sum(B .^ 0) counts elements
+  Matrix* s = sparseOf(randomPattern(4, 4));
+  Matrix* p0 = dpw_spm(s, 0.0);
+  EXPECT_EQ(spStoredCount(p0), spStoredCount(s));
+  EXPECT_DOUBLE_EQ(compactElementSum(p0, 0), double(spStoredCount(s)));
+}
+
+// ---- band factor, solves, determinant and factors ----
+
+TEST_F(SparseBandTest, BandSolvesMatchTheDenseSolveAndKeepTheirFactor) {
+  struct Widths { uint32_t kl, ku; };
+  const Widths widths[] = {{0, 0}, {0, 2}, {2, 0}, {1, 1}, {2, 1}, {1, 3}};
+  const uint32_t n = 8;
+  for (const Widths& x : widths) {
+    Dense a = randomBand(n, x.kl, x.ku, 20);
+    Matrix* A = linkMat(bandOf(a, x.kl, x.ku));
+    std::vector<double> array(A->rdata, A->rdata + size_t(x.kl + x.ku + 1) * n);
+    std::string w = std::to_string(x.kl) + "," + std::to_string(x.ku);
+    for (uint32_t p : {1u, 3u}) {
+      Dense b = randomPattern(n, p);
+      b[0][0] = 1;
+      expectNear(denseOf(bslRM_BAND(realOf(b), A, nullptr)), solve(a, b), w + " A\\B");
+      Dense bt = trans(b);
+      expectNear(denseOf(dvdRM_BAND(realOf(bt), A, nullptr)), trans(solve(trans(a), b)), w + " B/A");
+    }
+    bool general = x.kl > 0 && x.ku > 0;
+    EXPECT_EQ(bandDesc(A)->factored, general ? 1u : 0u) << w;
+    EXPECT_EQ(std::vector<double>(A->rdata, A->rdata + array.size()), array) << w;
+    // The determinant reuses the factor; Gaussian elimination on a copy is the reference.
+    Matrix* det = band_det(A);
+    double want = findDet(realOf(a));
+    EXPECT_NEAR(det->rdata[0], want, 1e-9 * std::fabs(want)) << w;
+    // Element assignment drops the factor and gives its storage back.
+    int64_t before = get_total_mem_allocated();
+    bandReleaseFactor(A);
+    EXPECT_EQ(bandDesc(A)->factored, 0u);
+    if (general) {
+      EXPECT_LT(get_total_mem_allocated(), before) << w;
+    }
+    set_band_entry2(A, 0, 0, a[0][0] + 1);
+    a[0][0] += 1;
+    Dense b = randomPattern(n, 1);
+    b[1][0] = 2;
+    expectNear(denseOf(bslRM_BAND(realOf(b), A, nullptr)), solve(a, b), w + " after a change");
+    unlinkAsResult(A);
+  }
+  Matrix* A = bandOf(randomBand(4, 1, 1, 5), 1, 1);
+  EXPECT_THROW(bslRM_BAND(realOf(zerosD(5, 1)), A, nullptr), CommandLoopJump);
+}
+
+TEST_F(SparseBandTest, TridiagonalExamplesOfTheConsole) {
+  Dense t = zerosD(4, 4);
+  for (uint32_t i = 0; i < 4; ++i) {
+    t[i][i] = 2;
+    if (i + 1 < 4) t[i][i + 1] = t[i + 1][i] = -1;
+  }
+  Matrix* T = linkMat(bandOf(t, 1, 1));
+  Dense x = denseOf(bslRM_BAND(realOf({{1}, {0}, {0}, {1}}), T, nullptr));
+  expectNear(x, {{1}, {1}, {1}, {1}}, "tridiagonal solve", 1e-14);
+  EXPECT_EQ(bandDesc(T)->factored, 1u);
+  EXPECT_DOUBLE_EQ(band_det(T)->rdata[0], 5.0);
+  // An upper bidiagonal band with unit diagonal and -1 above.
+  Dense u = zerosD(4, 4);
+  for (uint32_t i = 0; i < 4; ++i) {
+    u[i][i] = 1;
+    if (i + 1 < 4) u[i][i + 1] = -1;
+  }
+  expectNear(denseOf(bslRM_BAND(realOf({{1}, {1}, {1}, {1}}), bandOf(u, 0, 1), nullptr)), {{4}, {3}, {2}, {1}}, "bidiagonal");
+  unlinkAsResult(T);
+}
+
+TEST_F(SparseBandTest, BandCholeskyAndLuFactorsRebuildTheMatrix) {
+  for (uint32_t ku : {1u, 2u}) {
+    Dense a = zerosD(6, 6);
+    for (uint32_t i = 0; i < 6; ++i)
+      for (uint32_t j = i; j < 6 && j <= i + ku; ++j) a[i][j] = a[j][i] = i == j ? 4 : 1;
+    Matrix* A = linkMat(bandOf(a, ku, ku));
+    bslRM_BAND(realOf(zerosD(6, 1)), A, nullptr);  // an LU is held from now on
+    Matrix* R = get_band_chol(A);
+    ASSERT_EQ(R->l2type, L2_BAND) << ku;
+    EXPECT_EQ(bandKl(R), 0);
+    EXPECT_DOUBLE_EQ(bandAt(R, 0, 0), 2.0);
+    Dense r = denseOf(R);
+    expectNear(mul(trans(r), r), a, "R'R " + std::to_string(ku));
+    unlinkAsResult(A);
+  }
+  Dense neg = zerosD(3, 3);
+  for (uint32_t i = 0; i < 3; ++i) neg[i][i] = -1;
+  EXPECT_TRUE(ISEMPTY(get_band_chol(bandOf(neg, 1, 1))));
+
+  struct Widths { uint32_t kl, ku; };
+  for (Widths x : {Widths{0, 2}, Widths{2, 0}, Widths{1, 1}, Widths{2, 1}, Widths{1, 2}}) {
+    Dense a = randomBand(7, x.kl, x.ku, 0);
+    Matrix* A = linkMat(bandOf(a, x.kl, x.ku));
+    Matrix* lu = get_band_lu(A);
+    ASSERT_EQ(lu->len, 3u);
+    Dense L = denseOf(listData(lu)[0]), U = denseOf(listData(lu)[1]);
+    Matrix* P = listData(lu)[2];
+    Dense pa = a;
+    for (uint32_t i = 0; i < 7; ++i) pa[i] = a[size_t(intData(P)[i] - 1)];
+    expectNear(mul(L, U), pa, "P A = L U " + std::to_string(x.kl) + "," + std::to_string(x.ku));
+    unlinkAsResult(A);
+  }
+}
+
+// ---- sparse factors and solves ----
+
+TEST_F(SparseBandTest, SparseSolvesMatchTheDenseSolveOnEveryShape) {
+  for (const Shape& sh : kShapes) {
+    Dense a = randomPattern(sh.r, sh.c, sh.symmetric);
+    for (uint32_t i = 0; i < std::min(sh.r, sh.c); ++i) a[i][i] = sh.symmetric ? 40 : 20 + i;
+    Matrix* A = linkMat(sparseOf(a, sh.symmetric));
+    Dense b = randomPattern(sh.r, 2);
+    b[0][0] = 3;
+    Dense x = denseOf(sp_solve(realOf(b), A, nullptr));
+    Dense want;
+    if (sh.r == sh.c) want = solve(a, b);
+    else if (sh.r > sh.c) want = solve(mul(trans(a), a), mul(trans(a), b));  // least squares
+    else want = mul(trans(a), solve(mul(a, trans(a)), b));                  // minimum norm
+    expectNear(x, want, std::string(sh.name) + " solve", 1e-8);
+    ASSERT_NE(spRec(A)->factor, nullptr);
+    if (sh.symmetric) {
+      EXPECT_EQ(spRec(A)->factor->kind, SPF_SUPERNODAL);
+    }
+    // A change of an entry releases the factor; the next solve sees the new matrix.
+    setSparseElem(A, 0, 0, a[0][0] + 5);
+    a[0][0] += 5;
+    EXPECT_EQ(spRec(A)->factor, nullptr);
+    if (sh.r == sh.c) expectNear(denseOf(sp_solve(realOf(b), A, nullptr)), solve(a, b), std::string(sh.name) + " after a change");
+    unlinkAsResult(A);
+  }
+}
+
+TEST_F(SparseBandTest, SparseConsoleExamplesAndFailures) {
+  Matrix* S = linkMat(sparseOf({{4, 1}, {1, 3}}, true));
+  expectNear(denseOf(sp_solve(realOf({{1}, {2}}), S, nullptr)), {{1.0 / 11}, {7.0 / 11}}, "2x2 Cholesky", 1e-15);
+  SparseFactor* f = spRec(S)->factor;
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->kind, SPF_SUPERNODAL);
+  sp_solve(realOf({{0}, {1}}), S, nullptr);
+  EXPECT_EQ(spRec(S)->factor, f);  // not factored again
+  unlinkAsResult(S);
+
+  Matrix* indefinite = linkMat(sparseOf({{1, 2}, {2, 1}}, true));
+  expectNear(denseOf(sp_solve(realOf({{3}, {3}}), indefinite, nullptr)), {{1}, {1}}, "LU fallback");
+  EXPECT_EQ(spRec(indefinite)->factor->kind, SPF_LU);
+  unlinkAsResult(indefinite);
+
+  Matrix* singular = sparseOf({{1, 1, 0}, {1, 1, 0}, {0, 0, 0}});
+  EXPECT_THROW(sp_solve(realOf({{1}, {1}, {1}}), singular, nullptr), CommandLoopJump);
+  EXPECT_TRUE(recentLinesContain("sparse matrix is singular", 2));
+  EXPECT_THROW(sp_solve(realOf({{1}, {1}}), sparseOf({{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}), nullptr), CommandLoopJump);
+  EXPECT_TRUE(recentLinesContain("sizes don't match", 2));
+
+  Dense a = randomPattern(5, 5);
+  for (uint32_t i = 0; i < 5; ++i) a[i][i] = 9;
+  Dense b = {{1, 2, 0, 4, 5}};
+  expectNear(denseOf(dvdRM_SPARSE(realOf(b), sparseOf(a), nullptr)), trans(solve(trans(a), trans(b))), "b / S");
+}
+
+TEST_F(SparseBandTest, SparseFactorsHandedOutRebuildTheMatrix) {
+  Dense a = randomPattern(6, 6);
+  for (uint32_t i = 0; i < 6; ++i) a[i][i] = 10 + i;
+  for (int order : {0, 1}) {
+    Matrix* A = linkMat(sparseOf(a));
+    sp_solve(realOf(zerosD(6, 1)), A, nullptr);  // the solve's own factor is not handed out
+    Matrix* lu = get_sparse_lu(A, order, 1.0);
+    ASSERT_EQ(lu->len, order ? 4u : 3u);
+    Dense L = denseOf(listData(lu)[0]), U = denseOf(listData(lu)[1]);
+    Matrix* P = listData(lu)[2];
+    // Row i of A is row pinv[i] of L U (columns in the order of Q).
+    Dense lu_ = mul(L, U);
+    for (uint32_t i = 0; i < 6; ++i)
+      for (uint32_t k = 0; k < 6; ++k) {
+        uint32_t col = order ? uint32_t(intData(listData(lu)[3])[k] - 1) : k;
+        EXPECT_NEAR(lu_[size_t(intData(P)[i] - 1)][k], a[i][col], 1e-9) << order;
+      }
+    unlinkAsResult(A);
+  }
+  Dense spd = {{4, 2, 0, 0}, {2, 3, 0, 0}, {0, 0, 5, 1}, {0, 0, 1, 6}};
+  for (bool symmetric : {true, false}) {
+    Matrix* R = get_sparse_chol(sparseOf(spd, symmetric), 0);
+    ASSERT_EQ(R->l2type, L2_SPARSE);
+    Dense r = denseOf(R);
+    EXPECT_DOUBLE_EQ(r[0][0], 2.0);
+    EXPECT_EQ(r[1][0], 0.0);  // upper
+    expectNear(mul(trans(r), r), spd, "R'R");
+  }
+  EXPECT_TRUE(ISEMPTY(get_sparse_chol(sparseOf({{1, 2}, {2, 1}}, true), 0)));
+  Matrix* qr = get_sparse_qr(sparseOf({{1, 0, 2, 0}, {0, 3, 0, 4}}), 0);
+  ASSERT_EQ(qr->len, 4u);
+  EXPECT_EQ(listData(qr)[1]->nrows, 2u);  // beta: one per column of the transpose
+  EXPECT_EQ(listData(qr)[2]->nrows, 4u);  // p: one per row of the transpose
+  EXPECT_DOUBLE_EQ(compact_sparsity(sparseOf(zerosD(10, 10)))->rdata[0], 1.0);
+}
+
+TEST_F(SparseBandTest, BuiltinPathsOfBandAndSparseValues) {
+  Matrix* s = newSparseMat(10, 10, 0);
+  for (uint32_t k = 0; k < 5; ++k) setSparseElem(s, k, 2 * k, 1.0 + k);
+  EXPECT_DOUBLE_EQ(compact_sparsity(s)->rdata[0], 0.95);
+  EXPECT_DOUBLE_EQ(compact_sparsity(newBandMat(10, 1, 1))->rdata[0], 0.7);
+  EXPECT_DOUBLE_EQ(compact_trace(s)->rdata[0], 1.0);
+  Matrix* r = compactReshape(bandOf(randomBand(4, 1, 1, 5), 1, 1), 2, 8);
+  EXPECT_EQ(r->l2type, L2_SPARSE);
+  EXPECT_EQ(r->nrows, 2u);
+  Matrix* nanBand = bandOf(randomBand(4, 1, 1, 5), 1, 1);
+  set_band_entry2(nanBand, 2, 3, NAN);
+  EXPECT_TRUE(compactHasNan(nanBand));
+  Matrix* mask = compactMask(nanBand, [](double v) { return v != v; });
+  EXPECT_DOUBLE_EQ(compactElementSum(mask, 0), 1.0);
+  Matrix* finite = compactMask(s, [](double v) { return std::isfinite(v); });
+  EXPECT_EQ(spStoredCount(finite), 100u);
+  Matrix* sym = sparseOf({{1, 2, 0, 0}, {2, 0, 0, 0}, {0, 0, 3, 0}, {0, 0, 0, 0}}, true);
+  EXPECT_DOUBLE_EQ(compactElementSum(sym, 0), 8.0);  // the off-diagonal pair counts twice
+}
+
+// A grid Laplacian has supernodes of many widths with updates from several descendants each;
+// shifted down by more than its smallest eigenvalue it is indefinite and falls back to LU.
+TEST_F(SparseBandTest, GridSolvesAgreeWithTheDenseSolve) {
+  const uint32_t side = 12, n = side * side;
+  for (double shift : {0.0, 1.0}) {
+    Dense a = zerosD(n, n);
+    for (uint32_t r = 0; r < n; ++r) {
+      a[r][r] = 4 - shift;
+      if ((r + 1) % side) a[r][r + 1] = a[r + 1][r] = -1;
+      if (r + side < n) a[r][r + side] = a[r + side][r] = -1;
+    }
+    Matrix* A = linkMat(sparseOf(a, shift == 0.0));
+    Dense b = randomPattern(n, 2);
+    b[5][1] = 1;
+    expectNear(denseOf(sp_solve(realOf(b), A, nullptr)), solve(a, b), "grid " + std::to_string(shift), 1e-8);
+    EXPECT_EQ(spRec(A)->factor->kind, shift == 0.0 ? SPF_SUPERNODAL : SPF_LU);
+    unlinkAsResult(A);
+  }
+}
