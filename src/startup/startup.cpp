@@ -32,6 +32,7 @@
 #include "frontend/start_tables.h"
 #include "core/symbols.h"
 #include "math/factorial.h"
+#include "math/lsoda.h"
 #include "platform/ranlib.h"
 #include "values/construct.h"
 #include "values/convert.h"
@@ -54,6 +55,7 @@ void installLayerHooks() {
   recordHooks = {copyUf, freeFuncRec, cloneBfunc, freeBfunc,
                  [](const Bfunc* bf) { return bf->name; }, getMatNeg};
   poolHooks.stackDepth = getStackDepth;
+  poolHooks.freeOdeIvp = [](void* r) { freeOdeIvp(static_cast<OdeIvp*>(r)); };
   memberHooks = {callUfByMat, callUfByList, callBf, getMatProduct, getGv};
 }
 }  // namespace

@@ -10,6 +10,8 @@ constexpr int GMAT_BUCKETS = 11;
 // above this layer; start-up sets the hook (unset, the depth is 0).
 struct PoolHooks {
   uint32_t (*stackDepth)();
+  // Frees the integrator state carried by a differential-equation holder value.
+  void (*freeOdeIvp)(void* record);
 };
 extern PoolHooks poolHooks;
 
