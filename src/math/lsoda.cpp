@@ -24,6 +24,19 @@ double* newZeroVec(uint32_t n) {
   return v;
 }
 
+}  // namespace
+
+Matrix* odeNewtonMatrix(OdeIvp* r) {
+  if (r->newton) return r->newton;
+  uint64_t square = uint64_t(r->n) * static_cast<uint64_t>(r->n);
+  if (square > UINT32_MAX) allocFailed(m_size_mul(square, sizeof(double)));
+  uint32_t n = static_cast<uint32_t>(r->n);
+  r->newton = linkMat(allocRealMat(static_cast<uint32_t>(square), n, n));
+  return r->newton;
+}
+
+namespace {
+
 Matrix* newZeroReal(uint32_t len, uint32_t rows, uint32_t cols) {
   Matrix* m = allocRealMat(len, rows, cols);
   std::memset(m->rdata, 0, size_t(len) * sizeof(double));
@@ -45,8 +58,6 @@ struct HolderHold {
 }  // namespace
 
 OdeIvp* newOdeIvp(uint32_t n) {
-  uint64_t square = uint64_t(n) * n;
-  if (square > UINT32_MAX) allocFailed(m_size_mul(square, sizeof(double)));
   OdeIvp* r = static_cast<OdeIvp*>(std::calloc(1, sizeof(OdeIvp)));
   if (!r) allocFailed(sizeof(OdeIvp));
   // Cleared first, so that a failed allocation below leaves a record freeOdeIvp can take.
@@ -59,7 +70,6 @@ OdeIvp* newOdeIvp(uint32_t n) {
     r->weights = newZeroVec(n);
     r->fWork = newZeroVec(n);
     r->corrections = newZeroVec(n);
-    r->newton = newZeroReal(static_cast<uint32_t>(square), n, n);
     r->y = newZeroReal(n, n, 1);
     Matrix* p = newIntMat(n, 1);
     std::memset(intData(p), 0, size_t(n) * sizeof(int32_t));

@@ -25,7 +25,8 @@ struct OdeIvp {
   double tOut;
   double hUsed;              // step of the last successful step
   double convConst;          // 0.5 / (q + 2)
-  Matrix* newton;            // I - h el_1 J, then its LU factors (n x n, linked)
+  Matrix* newton;            // I - h el_1 J, then its LU factors (n x n, linked; made with
+                             // the first Jacobian, which only stiff problems need)
   Matrix* y;                 // corrector iterate, interpolated output (n x 1, linked)
   Matrix* pivots;            // row permutation of the factors (integer n x 1, linked)
   int32_t coefMethod;        // method whose coefficients are loaded
@@ -58,6 +59,8 @@ struct OdeIvp {
 
 OdeIvp* newOdeIvp(uint32_t n);
 void freeOdeIvp(OdeIvp* r);
+// The Newton matrix, made at the first call.
+Matrix* odeNewtonMatrix(OdeIvp* r);
 
 // Counters and method switches of one integration, for those who ask.
 struct LsodaStats {

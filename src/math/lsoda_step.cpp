@@ -177,7 +177,7 @@ void prja(OdeIvp* r, const OdeRhs& f) {
   r->luFailed = 0;
   r->jacobianCurrent = 1;
   double hl0 = r->h * r->prevEl1;
-  double* wm = r->newton->rdata;
+  double* wm = odeNewtonMatrix(r)->rdata;
   double* y = r->y->rdata;
   if (r->iterKind == 2) {
     double fac = vmnorm(n, r->fWork, r->weights);

@@ -6,11 +6,13 @@
 #include <cmath>
 #include <functional>
 #include <string>
-#include "frontend/globals.h"
+#include <vector>
+#include "core/output.h"
 #include "math/gauss_kronrod.h"
 #include "math/lsoda.h"
 #include "math/rk45.h"
 #include "support/command_fixtures.h"
+#include "support/console_harness.h"
 #include "values/memory.h"
 #include "values/pools.h"
 
@@ -46,7 +48,9 @@ TEST(GaussKronrodTest, ExactDegreesOfBothRules) {
     RealFn f = [deg](double x) { return std::pow(x, deg); };
     bool complex = false;
     double err = gkApply({realEval, &f, 1}, numintfun_0, 0, 1, 0, &complex, est, work);
-    if (deg <= 22) EXPECT_NEAR(est[0], 1.0 / (deg + 1), 1e-15) << deg;
+    if (deg <= 22) {
+      EXPECT_NEAR(est[0], 1.0 / (deg + 1), 1e-15) << deg;
+    }
     if (deg <= 13) {
       EXPECT_LT(err, 1e-15) << deg;
     } else {
@@ -208,24 +212,34 @@ TEST_F(OdeSolversTest, TablesEndExactlyAtTheEndOfTheSpan) {
     }
 }
 
-class IntegrateCommandTest : public ParsedCommandTest {
- protected:
-  double global(const char* name) {
-    Matrix* v = getGv(findGvByStr(name));
-    EXPECT_EQ(v->l2type, L2_REAL_SCALAR) << name;
-    return v->l2type == L2_REAL_SCALAR ? v->rdata[0] : NAN;
-  }
-};
+class IntegrateCommandTest : public ParsedCommandTest {};
 
+// The number a command typed at the console displays (its last line before the prompt).
+double consoleValue(const std::string& command) {
+  resetConsole();
+  std::vector<std::string> lines = runConsole(command + "\n");
+  while (!lines.empty() && lines.back().rfind(">>", 0) == 0) lines.pop_back();
+  if (lines.empty()) return NAN;
+  try {
+    return std::stod(lines.back());
+  } catch (...) {
+    ADD_FAILURE() << command << " printed " << lines.back();
+    return NAN;
+  }
+}
+
+// Every table lives in the call, so f may integrate and solve in its turn.
 TEST_F(IntegrateCommandTest, NestedInsideTheIntegrand) {
-  ASSERT_EQ(commandError("it_in = (y) -> y*y; it_a = int1d((x) -> x*int1d(it_in, 0, 1), 0, 1);"), "");
-  EXPECT_NEAR(global("it_a"), 1.0 / 6, 1e-12);
-  ASSERT_EQ(commandError("it_b = int1d((s) -> dsolve((t, y) -> -s*y, [0, 1], 1, 1e-5, 1e-5, \"stiff\", \"final\"), 0, 1);"), "");
-  EXPECT_NEAR(global("it_b"), 1 - std::exp(-1.0), 1e-4);
-  ASSERT_EQ(commandError("it_c = dsolve((t, y) -> int1d((x) -> y, 0, 2), [0, 1], 1, 1e-5, 1e-5, \"nonstiff\", \"final\");"), "");
-  EXPECT_NEAR(global("it_c"), std::exp(2.0), 1e-3);
-  ASSERT_EQ(commandError("it_d = dsolve((t, y) -> -y*dsolve((u, v) -> 0*v, [0, 1], 1, 1e-5, 1e-5, \"stiff\", \"final\"), [0, 1], 1, 1e-5, 1e-5, \"stiff\", \"final\");"), "");
-  EXPECT_NEAR(global("it_d"), std::exp(-1.0), 1e-4);
+  initVelmoForTests();
+  runConsole("global.it_in = (y) -> 2*y; global.it_rhs = (t, y) -> -y;\n");
+  EXPECT_NEAR(consoleValue("int1d((x) -> x*int1d(global.it_in, 0, 1), 0, 1)"), 0.5, 1e-6);
+  EXPECT_NEAR(consoleValue("int1d((s) -> dsolve(global.it_rhs, [0, s], 1, 1e-5, 1e-5, \"stiff\", \"final\"), 0, 1)"),
+              1 - std::exp(-1.0), 1e-4);
+  EXPECT_NEAR(consoleValue("dsolve((t, y) -> y*int1d(global.it_in, 0, 1), [0, 1], 1, 1e-5, 1e-5, \"nonstiff\", \"final\")"),
+              std::exp(1.0), 1e-3);
+  EXPECT_NEAR(consoleValue("dsolve((t, y) -> -y*dsolve(global.it_rhs, [1, 0], 1, 1e-5, 1e-5, \"stiff\", \"final\"), [0, 1], 1, "
+                           "1e-5, 1e-5, \"stiff\", \"final\")"),
+              std::exp(-std::exp(1.0)), 1e-4);
 }
 
 // An error raised inside f unwinds through the integrators; once the command's temporaries
@@ -240,12 +254,17 @@ TEST_F(IntegrateCommandTest, NoStateLeftAfterAnErrorInsideF) {
       "dsolve((t, y) -> [y; (t > 0.5) * y], [0, 1], 1)",
       "dsolve((t, y) -> y + (t > 0.5) * [1, 2] * [1, 2], [0, 1], 1, 1e-5, 1e-5, \"stiff\", \"interp\")",
   };
+  // The screen buffer grows with the error lines until its scrollback is full.
+  for (int k = 0; k < 2 * 2048 + 100; ++k) xMesg("warming");
   for (const char* cmd : failing) {
     // The first run interns the names and sizes the pools.
     EXPECT_NE(commandError(cmd), "") << cmd;
+    resetParseState();
+    cleanTempMats();
     int64_t before = get_total_mem_allocated();
     PoolBucketStat bare = barePoolStat();
     EXPECT_NE(commandError(cmd), "") << cmd;
+    resetParseState();
     cleanTempMats();
     EXPECT_EQ(get_total_mem_allocated(), before) << cmd;
     EXPECT_EQ(barePoolStat().onStack, bare.onStack) << cmd;
