@@ -15,6 +15,7 @@ namespace {
 constexpr double ETA = 2.220446049250313e-16;
 constexpr int32_t kMxstep = 500000;
 constexpr int kHistory = 13;
+int64_t liveRecords = 0;
 
 size_t vecBytes(uint32_t n) { return m_size_mul(n, sizeof(double)); }
 
@@ -60,6 +61,7 @@ struct HolderHold {
 OdeIvp* newOdeIvp(uint32_t n) {
   OdeIvp* r = static_cast<OdeIvp*>(std::calloc(1, sizeof(OdeIvp)));
   if (!r) allocFailed(sizeof(OdeIvp));
+  ++liveRecords;
   // Cleared first, so that a failed allocation below leaves a record freeOdeIvp can take.
   r->n = static_cast<int32_t>(n);
   try {
@@ -102,7 +104,10 @@ void freeOdeIvp(OdeIvp* r) {
   for (Matrix* m : {r->newton, r->y, r->pivots})
     if (m) ucReleaseMat(m);
   std::free(r);
+  --liveRecords;
 }
+
+int64_t odeIvpsLive() { return liveRecords; }
 
 void ewset(double rtol, double atol, const double* y, double* w, uint32_t n) {
   for (uint32_t i = 0; i < n; ++i) w[i] = rtol * std::fabs(y[i]) + atol;

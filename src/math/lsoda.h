@@ -59,6 +59,8 @@ struct OdeIvp {
 
 OdeIvp* newOdeIvp(uint32_t n);
 void freeOdeIvp(OdeIvp* r);
+// Records alive now (a check that none outlives its integration).
+int64_t odeIvpsLive();
 // The Newton matrix, made at the first call.
 Matrix* odeNewtonMatrix(OdeIvp* r);
 

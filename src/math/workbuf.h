@@ -7,13 +7,18 @@
 
 // The integrators call back into scripts, whose errors unwind through them: a destructor
 // gives the array back, so no table of a failed integration outlives it.
+// Work arrays alive now, across all integrations (a check that none outlives its call).
+inline int64_t workBufsLive = 0;
+
 template <class T>
 class WorkBuf {
  public:
   WorkBuf() = default;
   explicit WorkBuf(uint64_t count) { resize(count); }
   ~WorkBuf() {
-    if (p_) m_free(p_, bytes_);
+    if (!p_) return;
+    m_free(p_, bytes_);
+    --workBufsLive;
   }
   WorkBuf(const WorkBuf&) = delete;
   WorkBuf& operator=(const WorkBuf&) = delete;
@@ -22,7 +27,12 @@ class WorkBuf {
   void resize(uint64_t count) {
     size_t bytes = m_size_mul(count ? count : 1, sizeof(T));
     if (bytes <= bytes_) return;
-    p_ = static_cast<T*>(p_ ? m_realloc(p_, bytes_, bytes) : m_malloc(bytes));
+    if (p_) {
+      p_ = static_cast<T*>(m_realloc(p_, bytes_, bytes));
+    } else {
+      p_ = static_cast<T*>(m_malloc(bytes));
+      ++workBufsLive;
+    }
     std::memset(reinterpret_cast<char*>(p_) + bytes_, 0, bytes - bytes_);
     bytes_ = bytes;
   }

@@ -7,10 +7,10 @@
 #include <functional>
 #include <string>
 #include <vector>
-#include "core/output.h"
 #include "math/gauss_kronrod.h"
 #include "math/lsoda.h"
 #include "math/rk45.h"
+#include "math/workbuf.h"
 #include "support/command_fixtures.h"
 #include "support/console_harness.h"
 #include "values/memory.h"
@@ -242,8 +242,8 @@ TEST_F(IntegrateCommandTest, NestedInsideTheIntegrand) {
               std::exp(-std::exp(1.0)), 1e-4);
 }
 
-// An error raised inside f unwinds through the integrators; once the command's temporaries
-// are swept, no table, state record or work array of theirs remains.
+// An error raised inside f unwinds through the integrators; once the command loop has swept
+// the command's temporaries, no table, state record or work array of theirs remains.
 TEST_F(IntegrateCommandTest, NoStateLeftAfterAnErrorInsideF) {
   const char* failing[] = {
       "[1, 2] * [3, 4]",
@@ -254,20 +254,27 @@ TEST_F(IntegrateCommandTest, NoStateLeftAfterAnErrorInsideF) {
       "dsolve((t, y) -> [y; (t > 0.5) * y], [0, 1], 1)",
       "dsolve((t, y) -> y + (t > 0.5) * [1, 2] * [1, 2], [0, 1], 1, 1e-5, 1e-5, \"stiff\", \"interp\")",
   };
-  // The screen buffer grows with the error lines until its scrollback is full.
-  for (int k = 0; k < 2 * 2048 + 100; ++k) xMesg("warming");
+  auto fails = [](const char* cmd) {
+    resetConsole();
+    for (const std::string& line : runConsole(std::string(cmd) + "\n"))
+      if (line.find("Error") != std::string::npos) return true;
+    return false;
+  };
+  auto freeRecords = [] {
+    std::vector<uint32_t> free;
+    for (int b = 0; b < REAL_BUCKETS; ++b) free.push_back(realPoolStat(b).freeInAll);
+    for (int b = 0; b < GMAT_BUCKETS; ++b) free.push_back(gmatPoolStat(b).freeInAll);
+    free.push_back(barePoolStat().freeInAll);
+    return free;
+  };
   for (const char* cmd : failing) {
     // The first run interns the names and sizes the pools.
-    EXPECT_NE(commandError(cmd), "") << cmd;
-    resetParseState();
-    cleanTempMats();
-    int64_t before = get_total_mem_allocated();
-    PoolBucketStat bare = barePoolStat();
-    EXPECT_NE(commandError(cmd), "") << cmd;
-    resetParseState();
-    cleanTempMats();
-    EXPECT_EQ(get_total_mem_allocated(), before) << cmd;
-    EXPECT_EQ(barePoolStat().onStack, bare.onStack) << cmd;
+    EXPECT_TRUE(fails(cmd)) << cmd;
+    std::vector<uint32_t> before = freeRecords();
+    EXPECT_TRUE(fails(cmd)) << cmd;
+    EXPECT_EQ(workBufsLive, 0) << cmd;
+    EXPECT_EQ(odeIvpsLive(), 0) << cmd;
+    EXPECT_EQ(freeRecords(), before) << cmd;
   }
 }
 
