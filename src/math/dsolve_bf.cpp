@@ -80,7 +80,7 @@ DsolveArgs readArgs(Matrix* args, PcNode* node) {
 
 // The cubic Hermite pieces through the values and derivatives of the table, spawned as the
 // cspline registered at start-up (whatever the global of that name holds now).
-Matrix* interpolant(Matrix* table, const ScriptRhs& rhs) {
+Matrix* interpolant(Matrix* table, ScriptRhs& rhs) {
   if (table->l2type != L2_VLIST) return table;
   ResultHold hold(table);
   Matrix* T = listData(table)[0];
@@ -140,8 +140,9 @@ Matrix* dsolve_bf(Matrix* args, Vector*, PcNode* node) {
   Matrix* r = a.nonstiff ? rkf_solve(n, a.t0, a.t1, a.y0->rdata, mode, a.reltol, a.abstol, f, &end)
                          : lsoda_solve(n, a.t0, a.t1, a.y0->rdata, mode, a.reltol, a.abstol, f, &end);
   if (end.early) xMesg("dsolve: integration stopped at t = %g before reaching %g", end.t, a.t1);
-  if (a.form == OutForm::Interp) return interpolant(r, ScriptRhs{a.f, node, node, n});
-  return r;
+  if (a.form != OutForm::Interp) return r;
+  ScriptRhs atSteps{a.f, node, node, n};
+  return interpolant(r, atSteps);
 }
 
 Bfunc* dsolve_bf_maintainer(int mode, Bfunc*, Vector*) {

@@ -23,14 +23,28 @@ constexpr double kDefaultTol = 1e-7;
 constexpr double kAbsTol = 1e-7;
 constexpr uint32_t kMaxIntervals = 500;
 
+// f at x, the point held by a link so that f cannot consume it.
+Matrix* applyAt(Matrix* f, Matrix* point, PcNode* node) { return applyOperandTo(f, point, node); }
+
 struct Integrand {
   Matrix* f;
   PcNode* node;
   uint32_t n;
+  // The point of the last call, linked, rewritten for the next one while f kept no link on it.
+  Matrix* point = nullptr;
+  ~Integrand() {
+    if (point) ucReleaseMat(point);
+  }
+  Matrix* pointAt(double x) {
+    if (point && point->status != MAT_TEMP + MAT_LINK) {
+      ucReleaseMat(point);
+      point = nullptr;
+    }
+    if (!point) point = linkMat(newRealScalarMat(x));
+    point->rdata[0] = x;
+    return point;
+  }
 };
-
-// f at x, the point held by a link so that f cannot consume it.
-Matrix* applyAt(Matrix* f, Matrix* point, PcNode* node) { return applyOperandTo(f, point, node); }
 
 // Real parts of a value of the numeric kinds up to the processed matrix, n of them.
 bool readReals(Matrix* y, uint32_t n, double* re) {
@@ -47,8 +61,7 @@ bool readReals(Matrix* y, uint32_t n, double* re) {
 
 GkValue evalNode(void* ctx, double x, double* re, double* im) {
   Integrand& g = *static_cast<Integrand*>(ctx);
-  ArgHold point(newRealScalarMat(x));
-  Matrix* y = applyAt(g.f, point.m, g.node);
+  Matrix* y = applyAt(g.f, g.pointAt(x), g.node);
   ResultHold value(y);
   bool complex = y->l2type == L2_COMPLEX_SCALAR || y->l2type == L2_COMPLEX_MATRIX;
   if (complex && y->len == g.n) {

@@ -55,10 +55,14 @@ struct ScriptRhs {
   PcNode* node;
   PcNode* errorNode;
   uint32_t n;
+  // The argument list of the last call, linked, refilled for the next call while f kept
+  // neither it nor its items.
+  Matrix* args = nullptr;
+  ~ScriptRhs();
 };
-// f's checked value with one link held for the caller (f may return the column it was given,
-// which goes with the argument list); dropDyDx gives it back.
-Matrix* evalDyDx(const ScriptRhs& s, double t, const double* y);
+// f's checked value with one link held for the caller (f may return the column it was given);
+// dropDyDx gives it back.
+Matrix* evalDyDx(ScriptRhs& s, double t, const double* y);
 void dropDyDx(Matrix* v);
 // The OdeRhs entry over a ScriptRhs.
 void scriptRhsEval(void* ctx, double t, const double* y, double* dy);

@@ -3,7 +3,6 @@
 #include <initializer_list>
 #include "builtins/funcalg.h"
 #include "executor/errors.h"
-#include "math/callhold.h"
 #include "math/ode.h"
 #include "values/construct.h"
 #include "values/memory.h"
@@ -62,20 +61,44 @@ Matrix* odeColumn(uint32_t n, const double* y) {
   return m;
 }
 
-Matrix* evalDyDx(const ScriptRhs& s, double t, const double* y) {
-  Matrix* list = newVListMat(2);
+namespace {
+
+// Held by the list alone (and the list by its holder alone): nothing else sees a change.
+bool onlyOurs(const Matrix* m) { return m->status == MAT_TEMP + MAT_LINK; }
+
+Matrix* argumentList(ScriptRhs& s, double t, const double* y) {
+  Matrix* list = s.args;
+  if (list && onlyOurs(list) && onlyOurs(listData(list)[0]) && onlyOurs(listData(list)[1])) {
+    listData(list)[0]->rdata[0] = t;
+    std::memcpy(listData(list)[1]->rdata, y, s.n * sizeof(double));
+    return list;
+  }
+  if (list) {
+    s.args = nullptr;
+    ucReleaseMat(list);
+  }
+  list = newVListMat(2);
   for (Matrix* item : {newRealScalarMat(t), odeColumn(s.n, y)}) listData(list)[list->len++] = linkMat(item);
-  ArgHold args(list);
+  s.args = linkMat(list);
+  return list;
+}
+
+}  // namespace
+
+ScriptRhs::~ScriptRhs() {
+  if (args) ucReleaseMat(args);
+}
+
+Matrix* evalDyDx(ScriptRhs& s, double t, const double* y) {
+  Matrix* list = argumentList(s, t, y);
   Matrix* v = applyOperandTo(s.f, list, s.node);
   if ((v->l2type != L2_REAL_SCALAR && v->l2type != L2_REAL_MATRIX) || v->len != s.n)
     error_ode_dydx_eval(s.errorNode, v, list, 0);
-  // f may hand back the column it was given: keep it past the list's release.
-  v->status += MAT_LINK;
-  return v;
+  return linkMat(v);
 }
 
 void scriptRhsEval(void* ctx, double t, const double* y, double* dy) {
-  const ScriptRhs& s = *static_cast<const ScriptRhs*>(ctx);
+  ScriptRhs& s = *static_cast<ScriptRhs*>(ctx);
   Matrix* v = evalDyDx(s, t, y);
   std::memcpy(dy, v->rdata, s.n * sizeof(double));
   dropDyDx(v);
