@@ -62,8 +62,9 @@ DsolveArgs readArgs(Matrix* args, PcNode* node) {
     if (v->rdata[0] <= kDefaultTol && v->rdata[0] >= 1e-15) a.reltol = v->rdata[0];
   }
   if (Matrix* v = given(args, 4)) {
-    // A negative or NaN bound makes the error weights meaningless.
-    if (v->l2type != L2_REAL_SCALAR || !(v->rdata[0] >= 0)) error_bf_argk_domain(node, kName, 4);
+    // A negative, infinite or NaN bound makes the error weights meaningless.
+    if (v->l2type != L2_REAL_SCALAR || !(v->rdata[0] >= 0) || std::isinf(v->rdata[0]))
+      error_bf_argk_domain(node, kName, 4);
     a.abstol = v->rdata[0];
   }
   if (Matrix* v = given(args, 5)) {

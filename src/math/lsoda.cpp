@@ -117,6 +117,9 @@ void ewset(double rtol, double atol, const double* y, double* w, uint32_t n) {
 double vmnorm(uint32_t n, const double* v, const double* w) {
   double vm = 0;
   for (uint32_t i = 0; i < n; ++i) {
+    // A component held exactly at 0 with no absolute tolerance has an infinite weight, and
+    // no error.
+    if (v[i] == 0) continue;
     double x = std::fabs(v[i]) * w[i];
     if (std::isnan(x)) return x;
     if (x > vm) vm = x;

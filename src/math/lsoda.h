@@ -82,7 +82,8 @@ Matrix* lsoda_solve(uint32_t n, double t0, double t1, const double* y0, OdeMode 
 
 // w_i = 1 / (rtol |y_i| + atol).
 void ewset(double rtol, double atol, const double* y, double* w, uint32_t n);
-// max_i |v_i| w_i; NaN when a term is NaN, so a broken step cannot pass a test.
+// max_i |v_i| w_i over the nonzero v_i; NaN when a term is NaN, so a broken step cannot pass
+// a test.
 double vmnorm(uint32_t n, const double* v, const double* w);
 // The k-th derivative of the interpolating polynomial at t into y; -1 (nothing written) when
 // t lies outside the last step.
