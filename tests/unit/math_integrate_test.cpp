@@ -230,7 +230,7 @@ double consoleValue(const std::string& command) {
 
 // Every table lives in the call, so f may integrate and solve in its turn.
 TEST_F(IntegrateCommandTest, NestedInsideTheIntegrand) {
-  initVelmoForTests();
+  resetConsole();
   runConsole("global.it_in = (y) -> 2*y; global.it_rhs = (t, y) -> -y;\n");
   EXPECT_NEAR(consoleValue("int1d((x) -> x*int1d(global.it_in, 0, 1), 0, 1)"), 0.5, 1e-6);
   EXPECT_NEAR(consoleValue("int1d((s) -> dsolve(global.it_rhs, [0, s], 1, 1e-5, 1e-5, \"stiff\", \"final\"), 0, 1)"),
