@@ -14,6 +14,7 @@
 #include "linalg/linalg_bf.h"
 #include "math/cspline_bf.h"
 #include "math/elementary_bf.h"
+#include "math/integrate_bf.h"
 #include "math/random_bf.h"
 #include "math/spfun_bf.h"
 #include "console/dispsettings.h"
@@ -212,8 +213,8 @@ constexpr BfRegistration kBuiltinRegistrations[] = {
     // 150-159
     {"disp", disp_bf_maintainer},
     {"type", type_bf_maintainer},
-    {"int1d", nullptr},
-    {"dsolve", nullptr},
+    {"int1d", int1d_bf_maintainer},
+    {"dsolve", dsolve_bf_maintainer},
     {"cspline", cspline_bf_maintainer},
     {"splinefit", splinefit_bf_maintainer},
     {"run", run_bf_maintainer},

@@ -40,6 +40,7 @@
 #include "frontend/start_tables.h"
 #include "core/symbols.h"
 #include "math/factorial.h"
+#include "math/lsoda.h"
 #include "platform/ranlib.h"
 #include "values/construct.h"
 #include "values/convert.h"
@@ -63,6 +64,7 @@ void installLayerHooks() {
   recordHooks = {copyUf, freeFuncRec, cloneBfunc, freeBfunc,
                  [](const Bfunc* bf) { return bf->name; }, getMatNeg, freeProcMat};
   poolHooks.stackDepth = stackDepthCounter();
+  poolHooks.freeOdeIvp = [](void* r) { freeOdeIvp(static_cast<OdeIvp*>(r)); };
   memberHooks = {callUfByMat, callUfByList, callBf, getMatProduct, getGv};
   objectHooks = {freeCtVarList, callMbUfByMat};
   fieldLookupHooks.objectField = objectFieldLookup;

@@ -265,12 +265,14 @@ void freeFile(Matrix* m) {
   m->xdata = nullptr;
 }
 
+// The integrator's state rides on a holder value so that the sweep after an error frees it.
+void freeOdeState(Matrix* m) {
+  if (m->xdata && poolHooks.freeOdeIvp) poolHooks.freeOdeIvp(m->xdata);
+  m->xdata = nullptr;
+}
+
 // The null, set and DNE values are singletons: freeing one only restores it.
 void restoreSingleton(Matrix* m) { m->status = MAT_SINGLETON; }
-
-// UNBUILT: the records of differential-equation states (math/); until they come, such
-// values go back to the bare pool and whatever payload they hold stays untouched.
-constexpr FreeFn kUnbuiltPayload = toBarePool;
 
 constexpr auto kFreeByKind = kindTable<FreeFn>({
     {L2_INT_MATRIX, toGmatPool},
@@ -316,7 +318,7 @@ constexpr auto kFreeByKind = kindTable<FreeFn>({
     {L2_POINTER_SET, freeWith<freeTarget, toBarePool>},
     {L2_FILE, freeWith<freeFile, toBarePool>},
     {L2_GV, toBarePool},
-    {L2_ODE_IVP, kUnbuiltPayload},
+    {L2_ODE_IVP, freeWith<freeOdeState, toBarePool>},
 });
 
 void freeValue(Matrix* m) {

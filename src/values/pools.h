@@ -11,6 +11,8 @@ constexpr int GMAT_BUCKETS = 11;
 // is 0). A counter rather than a routine: every temporary reads it.
 struct PoolHooks {
   const uint32_t* stackDepth;
+  // Frees the integrator state carried by a differential-equation holder value.
+  void (*freeOdeIvp)(void* record);
 };
 extern PoolHooks poolHooks;
 

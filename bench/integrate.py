@@ -1,0 +1,42 @@
+#!/usr/bin/env python3
+"""Time per call of a script function inside int1d and dsolve against the same calls made by a
+script loop (bench/integrate.vm), typed at the real console; the ratios should stay within
+about 1.5.
+
+usage: bench/integrate.py [path/to/velmo]   (default build/velmo)
+"""
+import os, pty, re, select, sys, time
+
+here = os.path.dirname(os.path.abspath(__file__))
+velmo = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "build", "velmo")
+
+def read_until(fd, marker, limit):
+    buf, end = b"", time.perf_counter() + limit
+    while marker not in buf:
+        r, _, _ = select.select([fd], [], [], max(0.0, end - time.perf_counter()))
+        if not r:
+            raise TimeoutError("no %r within %g s" % (marker, limit))
+        buf += os.read(fd, 65536)
+    return buf
+
+pid, fd = pty.fork()
+if pid == 0:
+    os.environ["TERM"] = "xterm"
+    os.environ["HOME"] = "/nonexistent-velmo-bench"
+    os.execv(velmo, [velmo])
+read_until(fd, b">> ", 10)
+os.write(fd, ('run("%s")\r' % os.path.join(here, "integrate.vm")).encode())
+out = read_until(fd, b"4242", 600).decode(errors="replace")
+# The console draws its text between escape sequences, a word at a time.
+text = re.sub(r"\x1b[()][A-Za-z0-9]|\x1b\[[0-9;?]*[A-Za-z]", " ", out)
+text = re.sub(r"\s+", " ", text)
+pattern = (r"(int1d|dsolve \w+) ([0-9.]+) us ?/ ?call ?, loop ([0-9.]+) us ?/ ?call ?, ratio ([0-9.]+)")
+for what, inside, loop, ratio in re.findall(pattern, text):
+    print("%-16s %8s us/call   loop %8s us/call   ratio %s" % (what, inside, loop, ratio))
+os.write(fd, b"exit\r")
+try:
+    while os.read(fd, 65536):
+        pass
+except OSError:
+    pass
+os.waitpid(pid, 0)
