@@ -86,4 +86,19 @@ void zheev_(const char* jobz, const char* uplo, const lapack_int* n, double* a,
             const lapack_int* lda, double* w, double* work, const lapack_int* lwork,
             double* rwork, lapack_int* info, fstrlen, fstrlen);
 
+// ---- band and tridiagonal ----
+void dgttrf_(const lapack_int* n, double* dl, double* d, double* du, double* du2,
+             lapack_int* ipiv, lapack_int* info);
+void dgttrs_(const char* trans, const lapack_int* n, const lapack_int* nrhs, const double* dl,
+             const double* d, const double* du, const double* du2, const lapack_int* ipiv,
+             double* b, const lapack_int* ldb, lapack_int* info, fstrlen);
+void dgbtrf_(const lapack_int* m, const lapack_int* n, const lapack_int* kl, const lapack_int* ku,
+             double* ab, const lapack_int* ldab, lapack_int* ipiv, lapack_int* info);
+void dgbtrs_(const char* trans, const lapack_int* n, const lapack_int* kl, const lapack_int* ku,
+             const lapack_int* nrhs, const double* ab, const lapack_int* ldab,
+             const lapack_int* ipiv, double* b, const lapack_int* ldb, lapack_int* info, fstrlen);
+void dpttrf_(const lapack_int* n, double* d, double* e, lapack_int* info);
+void dpbtrf_(const char* uplo, const lapack_int* n, const lapack_int* kd, double* ab,
+             const lapack_int* ldab, lapack_int* info, fstrlen);
+
 }  // extern "C"

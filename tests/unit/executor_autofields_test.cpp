@@ -53,12 +53,11 @@ Matrix* sparse(uint32_t rows, uint32_t cols, std::vector<Entry> entries) {
   return m;
 }
 
-TEST_F(AutoFieldsTest, TableHasEveryEntryButThoseOfFilesAndItsHolesStayEmpty) {
+TEST_F(AutoFieldsTest, TableHasEveryEntryAndItsHolesStayEmpty) {
   int set = 0;
   for (auto& row : matfieldfunc)
     for (MatFieldFn fn : row) set += fn != nullptr;
-  // 419 entries, of which the 5 of file values come with the file layer.
-  EXPECT_EQ(set, 414);
+  EXPECT_EQ(set, 419);
   for (MatFieldFn fn : matfieldfunc[L2_VLIST]) EXPECT_EQ(fn, nullptr);
   for (int f = 0; f < kAutoFieldCount; ++f)
     EXPECT_EQ(matfieldfunc[L2_STRING][f] != nullptr, f == FIELD_INDEX_LENGTH) << f;
