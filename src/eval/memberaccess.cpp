@@ -127,6 +127,14 @@ Matrix* objectFieldLookup(Matrix* x, int field, PcNode* node) {
   return r;
 }
 
+Matrix* objectOperatorCall(Matrix* x, int field, Matrix* arg, PcNode* node) {
+  Matrix* member = findObjField(xobjectOf(x), field);
+  if (!member) member = findObjAcquiredField(x, field);
+  if (!member || member == theDneMat()) return nullptr;
+  HeldAcrossCall held(member);
+  return callMemberFunc(member, arg, x, node);
+}
+
 Matrix* condClassFieldLookup(Matrix* cc, int field, PcNode* node) {
   if (field != FIELD_INDEX_DATABASE) return theDneMat();
   Matrix* receiver = getParent(nullptr);

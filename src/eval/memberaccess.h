@@ -15,3 +15,6 @@ Matrix* getDfltHashEntry(PcNode* node);  // H @ default
 // computed ones are temporaries; DNE when there is no such field).
 Matrix* objectFieldLookup(Matrix* object, int field, PcNode* node);
 Matrix* condClassFieldLookup(Matrix* condClass, int field, PcNode* node);
+// The object's operator member (_sum, _sub, _mul) run on the other operand; null when the
+// object has no such member.
+Matrix* objectOperatorCall(Matrix* object, int field, Matrix* arg, PcNode* node);

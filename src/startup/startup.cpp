@@ -7,6 +7,7 @@
 #include <ctime>
 #include <unistd.h>
 #include "arith/class_tables.h"
+#include "arith/other_kinds.h"
 #include "builtins/bfcall.h"
 #include "builtins/bfunc.h"
 #include "builtins/data_bf.h"
@@ -70,6 +71,7 @@ void installLayerHooks() {
   fieldLookupHooks.objectField = objectFieldLookup;
   fieldLookupHooks.condClassField = condClassFieldLookup;
   memberCallHooks = {objectMemberCall, classNewCall, forcedMemberCall};
+  arithHooks.callObjOperator = objectOperatorCall;
 }
 }  // namespace
 
