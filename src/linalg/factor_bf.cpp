@@ -9,6 +9,7 @@
 #include "core/exits.h"
 #include "core/output.h"
 #include "linalg/blas_threads.h"
+#include "linalg/compact_builtins.h"
 #include "linalg/dense.h"
 #include "linalg/dense_divide.h"
 #include "linalg/factor_cache.h"
@@ -54,6 +55,23 @@ Matrix* singularValues(Matrix* a) { return svd_rm(a); }
 
 // ---- lu and LU ----
 
+namespace {
+// The column ordering a sparse factorization is asked for: an integer, 0 when absent.
+int sparseOrder(Matrix* args, PcNode* node, const char* name) {
+  if (bfArgCount(args) < 2) return 0;
+  int order;
+  if (!extract_integer(bfArgItem(args, 1), &order)) error_bf_arg_domain(node, name);
+  return order;
+}
+// The pivoting threshold of a sparse LU: a number in [0, 1], 0 when absent.
+double sparseTol(Matrix* args, PcNode* node, const char* name) {
+  if (bfArgCount(args) < 3) return 0;
+  double tol;
+  if (!extract_RS(bfArgItem(args, 2), &tol) || !(tol >= 0 && tol <= 1)) error_bf_arg_domain(node, name);
+  return tol;
+}
+}  // namespace
+
 Matrix* lu_bf(Matrix* args, Vector*, PcNode* node) {
   bfCheckArgCount(args, node, "lu", 1, 3);
   Matrix* a = bfArgItem(args, 0);
@@ -66,8 +84,10 @@ Matrix* lu_bf(Matrix* args, Vector*, PcNode* node) {
     case L2_SYMM:
       lu_symm(a);
       return a;
-    case L2_BAND: case L2_SPARSE:
-      compactFactorPending(node, "lu");
+    case L2_BAND:
+      return compact_lu(a, 0, 0);
+    case L2_SPARSE:
+      return compact_lu(a, sparseOrder(args, node, "lu"), sparseTol(args, node, "lu"));
     default:  // the integer kinds: a real copy holds the factor
       return lu_rm(convToDb(a));
   }
@@ -92,8 +112,10 @@ Matrix* LU_bf(Matrix* args, Vector*, PcNode* node) {
       Matrix* L = cloneRM(pm->lu);
       return tripleOf(L, trsRM(L), identityPermutation(n));
     }
-    case L2_BAND: case L2_SPARSE:
-      compactFactorPending(node, "LU");
+    case L2_BAND:
+      return compact_LU(a, 0, 0);
+    case L2_SPARSE:
+      return compact_LU(a, sparseOrder(args, node, "LU"), sparseTol(args, node, "LU"));
     default: {
       Matrix* copy = convToDb(a);
       Matrix* r = get_rm_lu(copy);
@@ -115,7 +137,7 @@ Matrix* qr_bf(Matrix* args, Vector*, PcNode* node) {
     case L2_REAL_SCALAR: case L2_UPPER:
       return a;
     case L2_SPARSE:
-      compactFactorPending(node, "qr");
+      return compact_qr(a, sparseOrder(args, node, "qr"));
     default:  // integer kinds and band matrices: a real copy holds the factor
       return qr_rm(convToDb(a));
   }
@@ -131,7 +153,7 @@ Matrix* QR_bf(Matrix* args, Vector*, PcNode* node) {
     case L2_UPPER:
       return pairOf(newIdentityMat(a->ncols), a);
     case L2_SPARSE:
-      compactFactorPending(node, "QR");
+      return compact_QR(a, sparseOrder(args, node, "QR"));
     default: {
       Matrix* copy = convToDb(a);
       Matrix* r = get_rm_qr(copy);
@@ -420,7 +442,7 @@ Matrix* cholesky_bf(Matrix* args, Vector*, PcNode* node) {
       return pm->spd ? trsRM(pm->lu) : theEmptyMat();  // the held factor is R'
     }
     case L2_BAND: case L2_SPARSE:
-      compactFactorPending(node, "cholesky");
+      return compact_cholesky(a);
     default: {
       Matrix* copy = convToDb(a);
       Matrix* r = copy->l2type == L2_REAL_SCALAR ? scalarCholesky(copy->rdata[0]) : denseCholesky(copy);

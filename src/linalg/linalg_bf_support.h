@@ -18,11 +18,4 @@ inline bool isComplexValue(const Matrix* a) {
 }
 inline bool isSquare(const Matrix* a) { return a->nrows == a->ncols && a->len > 0; }
 
-// UNBUILT: the band and sparse factorizations (LU, Cholesky, QR, determinant and solves of
-// the band and sparse kinds) come with their storage's solvers; until then a builtin that
-// needs one refuses the value with its domain error.
-[[noreturn]] inline void compactFactorPending(PcNode* node, const char* name) {
-  error_bf_arg_domain(node, name);
-}
-
 }  // namespace linalg_bf

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include "builtins/bfargs.h"
 #include "builtins/plain_bf.h"
+#include "linalg/compact_builtins.h"
 #include "linalg/dense.h"
 #include "linalg/factor_cache.h"
 #include "linalg/gauss.h"
@@ -105,7 +106,7 @@ Matrix* inverse_bf(Matrix* a, Vector*, PcNode* node) {
     case L2_SYMM: return symm_inverse(a);
     case L2_BAND:
       if (bandOf(a)->lower == 0 && bandOf(a)->upper == 0) return inverseDiagonalBand(a);
-      compactFactorPending(node, "inverse");
+      return compact_inverse(a, node);
     case L2_SPARSE: return inverseSparse(a);
     case L2_COMPLEX_SCALAR: case L2_COMPLEX_MATRIX: return inverseCM(a);
     case L2_BIGINT: case L2_MPF:
@@ -134,7 +135,7 @@ Matrix* det_bf(Matrix* a, Vector*, PcNode* node) {
     case L2_SYMM:
       return newRealScalarMat(findDet(a));
     case L2_BAND:
-      compactFactorPending(node, "det");
+      return compact_det(a);
     case L2_COMPLEX_SCALAR: case L2_COMPLEX_MATRIX: {
       if (!isSquare(a)) error_bf_arg_domain(node, "det");
       double re, im;

@@ -74,7 +74,9 @@ std::vector<double> doubles(Matrix* m, uint32_t n) { return std::vector<double>(
 TEST_F(ArithOtherKinds, ObjectsCallTheirOperatorMemberWithTheOtherOperand) {
   Matrix* obj = bareObject();
   Matrix* five = linkMat(vt::realMat(1, 1, {5}));
-  // No hook yet: every object operand is undefined.
+  // Without the hook every object operand is undefined.
+  ArithHooks registered = arithHooks;
+  arithHooks.callObjOperator = nullptr;
   EXPECT_TRUE(undefinedBy([&] { getMatSum(obj, five, nullptr); }, "+"));
 
   arithHooks.callObjOperator = fakeMember;
@@ -104,6 +106,7 @@ TEST_F(ArithOtherKinds, ObjectsCallTheirOperatorMemberWithTheOtherOperand) {
   EXPECT_TRUE(undefinedBy([&] { getMatSum(newRngMat(1, 2, 1, 1), obj, nullptr); }, "+"));
   objectAnswer = nullptr;
   EXPECT_TRUE(undefinedBy([&] { getMatSum(obj, five, nullptr); }, "+"));
+  arithHooks = registered;
 }
 
 TEST_F(ArithOtherKinds, HashTablesAnswerTheStoredValueItselfOrTheirDefault) {
