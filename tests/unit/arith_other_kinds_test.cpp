@@ -19,10 +19,14 @@ namespace {
 
 class ArithOtherKinds : public vt::ValuesTest {
  protected:
+  // Cases swap in a fake operator member; the session's own hook comes back for later tests.
   void TearDown() override {
-    arithHooks.callObjOperator = nullptr;
+    arithHooks = registered_;
     vt::ValuesTest::TearDown();
   }
+
+ private:
+  ArithHooks registered_ = arithHooks;
 };
 
 // What the fake operator member was called with.
@@ -75,7 +79,6 @@ TEST_F(ArithOtherKinds, ObjectsCallTheirOperatorMemberWithTheOtherOperand) {
   Matrix* obj = bareObject();
   Matrix* five = linkMat(vt::realMat(1, 1, {5}));
   // Without the hook every object operand is undefined.
-  ArithHooks registered = arithHooks;
   arithHooks.callObjOperator = nullptr;
   EXPECT_TRUE(undefinedBy([&] { getMatSum(obj, five, nullptr); }, "+"));
 
@@ -106,7 +109,6 @@ TEST_F(ArithOtherKinds, ObjectsCallTheirOperatorMemberWithTheOtherOperand) {
   EXPECT_TRUE(undefinedBy([&] { getMatSum(newRngMat(1, 2, 1, 1), obj, nullptr); }, "+"));
   objectAnswer = nullptr;
   EXPECT_TRUE(undefinedBy([&] { getMatSum(obj, five, nullptr); }, "+"));
-  arithHooks = registered;
 }
 
 TEST_F(ArithOtherKinds, HashTablesAnswerTheStoredValueItselfOrTheirDefault) {
