@@ -4,6 +4,7 @@
 #include "assign/lvalue.h"
 #include "builtins/bfunc.h"
 #include "core/symbols.h"
+#include "executor/automaton.h"
 #include "executor/errors.h"
 #include "executor/funcrec.h"
 #include "executor/funcstack.h"
@@ -60,8 +61,20 @@ Matrix* setField(Matrix* t, int field, Matrix* v, PcNode* node, PcNode* baseNode
       if (!changeBfParm(b, field, v)) error_bf_set(node, b, field);
       return v;
     }
+    case L2_AUTOMATON: {
+      // Only public states can be set from outside.
+      Vector* states = procStates(procOf(t));
+      Sfield* s = nullptr;
+      for (uint32_t i = 0; states && i < states->count && !s; ++i) {
+        Sfield* c = static_cast<Sfield*>(elementAt(states, i));
+        if (c->symbol == field && c->access == ACC_PUBLIC) s = c;
+      }
+      if (!s) error_field_asgn_dne(baseNode, t, field);
+      if (!inDomain(v, s->domain, baseNode)) error_proc_field_domain(baseNode, t, field);
+      storeLinked(&s->value, v);
+      return v;
+    }
     default:
-      // UNBUILT: the states of automata, which executor/ brings with automata.
       error_field_asgn_dne(baseNode, t, field);
   }
 }

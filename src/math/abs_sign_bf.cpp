@@ -2,7 +2,9 @@
 #include <cmath>
 #include <cstdint>
 #include "builtins/bfargs.h"
+#include "executor/autofields.h"
 #include "executor/errors.h"
+#include "frontend/start_tables.h"
 #include "math/complex_fn.h"
 #include "math/elementary_bf.h"
 #include "math/spfun_args.h"
@@ -101,9 +103,12 @@ Matrix* abs_bf(Matrix* x, Vector* attrs, PcNode* node) {
       }
       return out;
     }
+    case L2_BAND: case L2_SPARSE:
+      // The kind's own "abs" field: band and sparse values keep their pattern.
+      if (MatFieldFn field = matFieldRoutine(x->l2type, FIELD_INDEX_ABS)) return field(x, node);
+      error_bf_arg_domain(node, "abs");
     default:
-      // UNBUILT: band and sparse matrices keep their pattern through the kind's "abs" field,
-      // and big integers and multiprecision floats come with the multiprecision core.
+      // UNBUILT: big integers and multiprecision floats come with the multiprecision core.
       error_bf_arg_domain(node, "abs");
   }
 }
