@@ -62,7 +62,7 @@ Matrix* numericIntoPF(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_
     case L2_BYTE_MATRIX: case L2_BINARY_MATRIX:
       sized();
       return grownAndWritten2<ByteElems>(t, rows, cols, R, C, src, Broadcast, slot);
-    case L2_UPPER: case L2_LOWER: case L2_SYMM:
+    case L2_UPPER: case L2_LOWER: case L2_SYMM: case L2_BAND: case L2_SPARSE:
       sized();
       return specmatBySelection(slot, rows, cols, src, Broadcast, node);
     case L2_PROCESSED:
@@ -77,8 +77,8 @@ Matrix* numericIntoPF(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_
       if (R == 0 || C == 0) return t;
       if (std::is_same_v<V, RealElems>) return real(newRealBlock(slot, t, R, C), rows, cols, R, C, v, slot, node);
       return intKernel(replaceInSlot(slot, t, zeroFilled(newIntMat(R, C), sizeof(int32_t))), rows, cols, R, C, v, slot, node);
-    case L2_BAND: case L2_SPARSE: case L2_BIGINT: case L2_MPF:
-      // UNBUILT: band, sparse, big-integer and multiprecision targets come with those kinds.
+    case L2_BIGINT: case L2_MPF:
+      // UNBUILT: big-integer and multiprecision targets come with those kinds.
       error_undef_opr2(node, t, v, 0);
     default:
       break;

@@ -1,8 +1,11 @@
 // Element and diagonal stores into structured matrices, with their changes of kind.
 #include "assign/specmat.h"
+#include <cstdint>
 #include <cstdlib>
 #include "assign/growth.h"
 #include "executor/errors.h"
+#include "linalg/band.h"
+#include "linalg/sparse_store.h"
 #include "values/convert.h"
 #include "values/payload.h"
 
@@ -20,6 +23,23 @@ void storeReal(Matrix** slot, Matrix* t, uint32_t r, uint32_t c, double x) {
 void storeInPlace(Matrix* t, uint32_t r, uint32_t c, double x) {
   reset_pm(t);
   t->rdata[size_t(r) * t->ncols + c] = x;
+}
+
+// A sparse target grows along its lines (rows when it has no more rows than columns, else
+// columns) but never gains lines; a zero removes the stored entry.
+void sparseStore(Matrix* t, uint32_t r, uint32_t c, double x, PcNode* node) {
+  SparseMatrix* sp = spRec(t);
+  bool byRows = !spByCols(t);
+  uint32_t line = byRows ? r : c, index = byRows ? c : r;
+  if (line >= sp->nlines) error_sparse_reshape(node, t, static_cast<int>(r));
+  if (index >= sp->linelen) {
+    sp->linelen = index + 1;
+    if (byRows) t->ncols = sp->linelen;
+    else t->nrows = sp->linelen;
+    uint64_t len = uint64_t(t->nrows) * t->ncols;
+    t->len = len > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(len);
+  }
+  set_sparse_matrix_entry(t, line, index, x);
 }
 
 // Element i of diagonal k of an n x n row-major store lies at start + i * (n + 1).
@@ -103,9 +123,19 @@ void ref2_asgn_specmat(Matrix** slot, uint32_t r, uint32_t c, double x, PcNode* 
       break;
     case L2_REAL_MATRIX: case L2_REAL_SCALAR:
       break;
-    case L2_BAND: case L2_SPARSE:
-      // UNBUILT: stores into band and sparse matrices come with those kinds.
-      error_undef_opr2(node, t, nullptr, 0);
+    case L2_BAND: {
+      // Inside the band the kind stays; anywhere else the band turns dense (it never widens).
+      int64_t d = int64_t(c) - int64_t(r);
+      if (inside && d <= bandKu(t) && d >= -int64_t(bandKl(t))) {
+        set_band_entry2(t, r, c, x);
+        bandReleaseFactor(t);
+        return;
+      }
+      t = replaceInSlot(slot, t, convToDb(t));
+      break;
+    }
+    case L2_SPARSE:
+      return sparseStore(t, r, c, x, node);
     default:
       return;
   }
