@@ -80,8 +80,6 @@ void assignDiagonals(Matrix** slot, Matrix* t, Matrix* offsets, int first, uint3
                      PcNode* node) {
   unsigned tk = t->l2type, vk = v->l2type;
   bool one = v->len == 1;
-  // UNBUILT: band and sparse diagonals at offsets come with those kinds.
-  if (tk == L2_BAND || tk == L2_SPARSE) error_undef_opr(node, t, OP_DIAGM_ASGN);
   if (tk <= L2_PROCESSED && vk <= L2_MPF) {
     AsKind x(v, vk == L2_REAL_SCALAR || vk == L2_REAL_MATRIX, convToDb);
     const double* d = x.get()->rdata;

@@ -87,9 +87,29 @@ void diagonalStore(Matrix** slot, int k, Get get) {
       walkDiagonal(t->rdata, n, k, get);
       strip_pm(t);
       break;
+    case L2_BAND: {
+      // A diagonal inside the band is one band row and the kind stays; any other turns the
+      // band dense (it never widens).
+      int32_t kl = bandKl(t), ku = bandKu(t);
+      if (k < -kl || k > ku) {
+        t = replaceInSlot(slot, t, convToDb(t));
+        walkDiagonal(t->rdata, n, k, get);
+        break;
+      }
+      double* row = t->rdata + size_t(ku - k) * n + (k > 0 ? k : 0);
+      uint32_t len = diagLength(n, k);
+      for (uint32_t i = 0; i < len; ++i) row[i] = get(i);
+      bandReleaseFactor(t);
+      break;
+    }
+    case L2_SPARSE: {
+      // Entry by entry, so zeros remove stored entries; the held factor goes with the first.
+      uint32_t len = diagLength(n, k);
+      uint32_t r0 = k >= 0 ? 0 : static_cast<uint32_t>(-k), c0 = k >= 0 ? static_cast<uint32_t>(k) : 0;
+      for (uint32_t i = 0; i < len; ++i) setSparseElem(t, r0 + i, c0 + i, get(i));
+      break;
+    }
     default:
-      // UNBUILT: band and sparse diagonals come with those kinds; the statement refuses them
-      // before reaching here.
       break;
   }
 }
