@@ -6,6 +6,7 @@
 #include "executor/errors.h"
 #include "core/opcodes.h"
 #include "values/clone.h"
+#include "values/equality.h"
 #include "values/hash.h"
 #include "values/objects.h"
 #include "values/setmember.h"
@@ -21,8 +22,8 @@ int cell(const Matrix* a, const Matrix* b) { return a->l1type * 5 + b->l1type; }
 // Two real scalars compare as the kernels compare them, with no records made.
 int compareScalars(uint32_t opcode, double x, double y) {
   switch (opcode) {
-    case OP_EQ: return x == y || (x != x && y != y);
-    case OP_NE: return !(x == y || (x != x && y != y));
+    case OP_EQ: return realValuesEqual(x, y);
+    case OP_NE: return !realValuesEqual(x, y);
     case OP_LT: return x < y;
     case OP_GT: return y < x;
     case OP_LE: return x <= y;

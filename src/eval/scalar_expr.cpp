@@ -1,6 +1,7 @@
 // Arithmetic trees over real scalars computed in doubles, with no temporary records.
 #include "eval/scalar_expr.h"
 #include "eval/opnodes.h"
+#include "executor/routine_table.h"
 #include "executor/variables.h"
 #include "values/construct.h"
 
@@ -38,16 +39,6 @@ bool evalOperation(const PcNode* node, double* out) {
 
 bool evalScalarTree(const PcNode* node, double* out) { return evalOperand(node, out); }
 
-bool isScalarTreeRoutine(PcOprn fn) {
-  static const PcOprn kPairs[] = {
-      getTreeSum_VDS_VDS,   getTreeSum_VDS_MDS,   getTreeSum_MDS_VDS,
-      getTreeSub_VDS_VDS,   getTreeSub_VDS_MDS,   getTreeSub_MDS_VDS,
-      getTreeSlash_VDS_VDS, getTreeSlash_VDS_MDS, getTreeSlash_MDS_VDS};
-  if (fn == getTreeScalarExpr) return true;
-  for (PcOprn p : kPairs)
-    if (fn == p) return true;
-  return false;
-}
 
 bool evalScalarOperand(const PcNode* node, double* out) {
   switch (node->opcode) {

@@ -9,10 +9,6 @@
 // holds anything else; the caller then takes the general route.
 bool evalScalarTree(const PcNode* node, double* out);
 
-// The routine of such a tree's root: the general one below or a variable-literal pair routine
-// of the real-scalar class.
-bool isScalarTreeRoutine(PcOprn fn);
-
 // An operand of any node read as a double without evaluating it: a variable holding a real
 // scalar, a real-scalar literal, or a tree as above. False for anything else.
 bool evalScalarOperand(const PcNode* node, double* out);

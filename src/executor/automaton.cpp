@@ -155,35 +155,10 @@ Matrix* setProcStates(PcNode* node) {
   if (!xp->params || !block) return automaton;
   for (uint32_t i = 0; i < block->noperands && i < xp->params->count; ++i) {
     PcNode* item = block->operands[i];
-    Sfield* s = static_cast<Sfield*>(elementAt(xp->params, i));
-    int field = static_cast<int>(item->value / 5);
-    int access = static_cast<int>(item->value % 5);
-    PcNode* e = item->operands[0];
-    Matrix* value;
-    Matrix* domain;
-    if (e->opcode == OP_IN) {
-      value = e->operands[0]->fn(e->operands[0]);
-      domain = e->operands[1]->fn(e->operands[1]);
-    } else {
-      value = e->fn(e);
-      domain = theCompleteMat();
-    }
-    if (access == ACC_AUTO) {
-      if (value->l2type != L2_UFUNC) error_auto_no_uf(item, field);
-      FuncCode* c = static_cast<FuncRec*>(value->xdata)->code;
-      if (c->nin != 0) error_auto_nargs(item, field, 1, c->nin);
-      if (outputCount(c) != 1) error_auto_nargs(item, field, 0, outputCount(c));
-    } else if (access == ACC_COMMON && value->l2type != L2_UFUNC) {
-      error_common_no_uf(item, field);
-    }
+    BlockItem b = evalBlockItem(item);
     // A state outside its domain would be silently kept at its old value; it is an error.
-    if (!memberOfSet(value, domain, node)) error_proc_field_domain(item, automaton, field);
-    Matrix* oldValue = s->value;
-    Matrix* oldDomain = s->domain;
-    s->value = linkMat(value);
-    s->domain = linkMat(domain);
-    ucReleaseMat(oldValue);
-    ucReleaseMat(oldDomain);
+    if (!memberOfSet(b.value, b.domain, node)) error_proc_field_domain(item, automaton, b.field);
+    storeBlockItem(static_cast<Sfield*>(elementAt(xp->params, i)), b);
   }
   return automaton;
 }

@@ -217,35 +217,42 @@ void fillOutputDeclarations(FuncCode* c, PcNode* outputs) {
 }
 
 void setOneParameter(PcNode* node, FuncRec* f, Sfield* s, PcNode* item) {
-  int field = static_cast<int>(item->value / 5);
+  BlockItem b = evalBlockItem(item);
+  if (b.domain != theCompleteMat() && !memberOfSet(b.value, b.domain, node)) error_uf_parm_domain(node, f);
+  storeBlockItem(s, b);
+}
+}  // namespace
+
+BlockItem evalBlockItem(PcNode* item) {
+  BlockItem b{static_cast<int>(item->value / 5), nullptr, nullptr};
   int access = static_cast<int>(item->value % 5);
   PcNode* e = item->operands[0];
-  Matrix* value;
-  Matrix* domain;
   if (e->opcode == OP_IN) {
-    value = e->operands[0]->fn(e->operands[0]);
-    domain = e->operands[1]->fn(e->operands[1]);
+    b.value = e->operands[0]->fn(e->operands[0]);
+    b.domain = e->operands[1]->fn(e->operands[1]);
   } else {
-    value = e->fn(e);
-    domain = theCompleteMat();
+    b.value = e->fn(e);
+    b.domain = theCompleteMat();
   }
   if (access == ACC_AUTO) {
-    if (value->l2type != L2_UFUNC) error_auto_no_uf(item, field);
-    FuncCode* c = static_cast<FuncRec*>(value->xdata)->code;
-    if (c->nin != 0) error_auto_nargs(item, field, 1, c->nin);
-    if (outputCount(c) != 1) error_auto_nargs(item, field, 0, outputCount(c));
-  } else if (access == ACC_COMMON && value->l2type != L2_UFUNC) {
-    error_common_no_uf(item, field);
+    if (b.value->l2type != L2_UFUNC) error_auto_no_uf(item, b.field);
+    FuncCode* c = static_cast<FuncRec*>(b.value->xdata)->code;
+    if (c->nin != 0) error_auto_nargs(item, b.field, 1, c->nin);
+    if (outputCount(c) != 1) error_auto_nargs(item, b.field, 0, outputCount(c));
+  } else if (access == ACC_COMMON && b.value->l2type != L2_UFUNC) {
+    error_common_no_uf(item, b.field);
   }
-  if (domain != theCompleteMat() && !memberOfSet(value, domain, node)) error_uf_parm_domain(node, f);
+  return b;
+}
+
+void storeBlockItem(Sfield* s, const BlockItem& item) {
   Matrix* oldValue = s->value;
   Matrix* oldDomain = s->domain;
-  s->value = linkMat(value);
-  s->domain = linkMat(domain);
+  s->value = linkMat(item.value);
+  s->domain = linkMat(item.domain);
   ucReleaseMat(oldValue);
   ucReleaseMat(oldDomain);
 }
-}  // namespace
 
 Matrix* setFuncParms(PcNode* node) {
   PcNode* lit = node->operands[3];

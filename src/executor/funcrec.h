@@ -6,6 +6,7 @@
 struct Vector;
 struct PcNode;
 struct FuncRec;
+struct Sfield;
 
 // A call entry: the function, the call node (its operands are the arguments), the receiver.
 typedef Matrix* (*UfCallEntry)(FuncRec* f, PcNode* call, Matrix* parent);
@@ -48,6 +49,17 @@ Matrix* callUfEntry(FuncRec* f, PcNode* call, Matrix* parent);
 // Node operations.
 Matrix* copyThisFunc(PcNode* node);   // `this` as a value
 Matrix* setFuncParms(PcNode* node);   // a function literal: parameters and declared defaults
+
+// One item of a parameter block (functions) or state block (automata): its value and its
+// domain (the complete set when none) evaluated, the rules of auto and common items checked.
+struct BlockItem {
+  int field;
+  Matrix* value;
+  Matrix* domain;
+};
+BlockItem evalBlockItem(PcNode* item);
+// The item's value and domain take the place of the field's, whose old ones are released.
+void storeBlockItem(Sfield* s, const BlockItem& item);
 
 // Frees the record of a function value and, with its last record, the shared code.
 void freeFuncRec(FuncRec* f);

@@ -50,6 +50,19 @@ enum VariantOprn : int {
 };
 extern PcOprn pcVariantOprn[N_VARIANT_OPRNS];
 
+// The routines of arithmetic over real scalars: the general tree and the variable-literal
+// pairs of the real-scalar class. A node holding one is evaluated in doubles when it can be.
+inline constexpr VariantOprn kScalarTreeVariants[] = {
+    VR_getTreeScalarExpr,    VR_getTreeSum_VDS_VDS,   VR_getTreeSum_VDS_MDS,
+    VR_getTreeSum_MDS_VDS,   VR_getTreeSub_VDS_VDS,   VR_getTreeSub_VDS_MDS,
+    VR_getTreeSub_MDS_VDS,   VR_getTreeSlash_VDS_VDS, VR_getTreeSlash_VDS_MDS,
+    VR_getTreeSlash_MDS_VDS};
+inline bool isScalarTreeRoutine(PcOprn fn) {
+  for (VariantOprn v : kScalarTreeVariants)
+    if (fn == pcVariantOprn[v]) return true;
+  return false;
+}
+
 // Fills both tables once at start-up.
 void setTreeOprnFunc();
 // True when the opcode's routine exists; parse-time folding runs only such routines.

@@ -98,18 +98,7 @@ PcNode* arithmeticNode(uint32_t opcode, PcNode* a, PcNode* b, uint32_t line) {
   return n;
 }
 
-// The routines of arithmetic over real scalars: the general tree and the variable-literal
-// pairs of the real-scalar class.
-bool isScalarTreeRoot(const PcNode* n) {
-  static const VariantOprn kScalarRoutines[] = {
-      VR_getTreeScalarExpr,    VR_getTreeSum_VDS_VDS,   VR_getTreeSum_VDS_MDS,
-      VR_getTreeSum_MDS_VDS,   VR_getTreeSub_VDS_VDS,   VR_getTreeSub_VDS_MDS,
-      VR_getTreeSub_MDS_VDS,   VR_getTreeSlash_VDS_VDS, VR_getTreeSlash_VDS_MDS,
-      VR_getTreeSlash_MDS_VDS};
-  for (VariantOprn v : kScalarRoutines)
-    if (n->fn == pcVariantOprn[v]) return true;
-  return false;
-}
+bool isScalarTreeRoot(const PcNode* n) { return isScalarTreeRoutine(n->fn); }
 
 // An operand a tree over real scalars may hold: a variable, a real-scalar literal, such a
 // tree, or the one-item argument list a product puts around its right operand.

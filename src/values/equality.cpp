@@ -160,10 +160,7 @@ constexpr auto kEquPFByKind = kindTableOr<PFKernel>(genericPF, {
 
 }  // namespace
 
-int equRS_RS(Matrix* a, Matrix* b) {
-  double x = a->rdata[0], y = b->rdata[0];
-  return x == y || (x != x && y != y);
-}
+int equRS_RS(Matrix* a, Matrix* b) { return realValuesEqual(a->rdata[0], b->rdata[0]); }
 int equRS_RM(Matrix* a, Matrix* b) { return numericEqual(a, b); }
 int equRS_IS(Matrix* a, Matrix* b) { return numericEqual(a, b); }
 int equRS_IM(Matrix* a, Matrix* b) { return numericEqual(a, b); }

@@ -6,6 +6,8 @@
 using EquKernel = int (*)(Matrix* a, Matrix* b);
 extern const EquKernel equfun[25];
 
+// Two doubles are equal values when they compare equal or are both NaN.
+inline bool realValuesEqual(double x, double y) { return x == y || (x != x && y != y); }
 int equRS_RS(Matrix* a, Matrix* b);
 int equRS_RM(Matrix* a, Matrix* b);
 int equRS_IS(Matrix* a, Matrix* b);
