@@ -51,7 +51,7 @@ Matrix* applyFN(Matrix* f, Matrix* y, PcNode* node) {
   if (f->l2type == L2_BFUNC) return callBf(bfOf(f), y, node);
   CalleeHold hold(f);
   FuncRec* rec = static_cast<FuncRec*>(f->xdata);
-  return isList(y) ? callUfByList(rec, y, node) : callUfByMat(rec, y, node);
+  return hold.done(isList(y) ? callUfByList(rec, y, node) : callUfByMat(rec, y, node));
 }
 
 Matrix* memberOf(Matrix* set, Matrix* y, PcNode* node) {

@@ -244,7 +244,7 @@ Matrix* applyOperandTo(Matrix* op, Matrix* x, PcNode* node) {
   if (op->l2type == L2_UFUNC) {
     FuncRec* f = static_cast<FuncRec*>(op->xdata);
     CalleeHold hold(op);
-    return x->l2type == L2_VLIST ? callUfByList(f, x, node) : callUfByMat(f, x, node);
+    return hold.done(x->l2type == L2_VLIST ? callUfByList(f, x, node) : callUfByMat(f, x, node));
   }
   if (isSetKind(op)) return memberOfSet(x, op, node) ? theTrueMat() : theFalseMat();
   return getMatProduct(op, x, node);

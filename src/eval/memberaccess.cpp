@@ -42,7 +42,7 @@ Matrix* detach(Matrix* member, Matrix* container) {
 Matrix* callAuto(Matrix* fn, Matrix* receiver, PcNode* node) {
   if (fn->l2type != L2_UFUNC) return fn;
   CalleeHold hold(fn);
-  return callMbUfByMat(static_cast<FuncRec*>(fn->xdata), nullptr, receiver, node);
+  return hold.done(callMbUfByMat(static_cast<FuncRec*>(fn->xdata), nullptr, receiver, node));
 }
 
 // A user function kept in a field is handed out as a copy of its own.

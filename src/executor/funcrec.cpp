@@ -1,6 +1,5 @@
 // User-function call entries, their choice by input count, `this` as a value and the closure node.
 #include "executor/funcrec.h"
-#include <exception>
 #include <vector>
 #include "core/output.h"
 #include "executor/errors.h"
@@ -21,12 +20,7 @@
 
 uint32_t slotCount(const FuncCode* c) { return c->ctvars ? c->ctvars->count : 1; }
 
-CalleeHold::CalleeHold(Matrix* v) : value(linkMat(v)), uncaught(std::uncaught_exceptions()) {}
-
-CalleeHold::~CalleeHold() {
-  if (std::uncaught_exceptions() > uncaught) unlinkAsResult(value);
-  else ucReleaseMat(value);
-}
+void CalleeHold::releaseHeld(Matrix* v) { ucReleaseMat(v); }
 
 // ---- the call protocol shared by every way of calling ----
 

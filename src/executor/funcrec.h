@@ -69,12 +69,21 @@ Matrix* copyUf(FuncRec* f);
 // While a call runs it holds a link on the function value it runs, so that a body that
 // overwrites the variable holding it cannot free the code being executed. An error that
 // leaves the call turns the link into the temporary mark: the value then lives until the
-// sweep after the command, when no frame refers to it any more.
+// sweep after the command, when no frame refers to it any more. A call that returns hands
+// its result through done(), which drops the link; a hold never done was left by an error
+// (asking the runtime whether an exception is in flight costs more than the call itself).
 struct CalleeHold {
   Matrix* value;
-  int uncaught;
-  explicit CalleeHold(Matrix* v);
-  ~CalleeHold();
+  explicit CalleeHold(Matrix* v) : value(linkMat(v)) {}
+  Matrix* done(Matrix* result) {
+    releaseHeld(value);
+    value = nullptr;
+    return result;
+  }
+  ~CalleeHold() {
+    if (value) unlinkAsResult(value);
+  }
+  static void releaseHeld(Matrix* v);
   CalleeHold(const CalleeHold&) = delete;
   CalleeHold& operator=(const CalleeHold&) = delete;
 };

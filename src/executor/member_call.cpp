@@ -46,7 +46,7 @@ Matrix* userFunctionMember(PcNode* node, Matrix* fv, int field, PcNode* args) {
   if (runs && found->value->l2type == L2_UFUNC) {
     Matrix* member = found->value;
     CalleeHold hold(member);
-    return callUfEntry(static_cast<FuncRec*>(member->xdata), args, fv);
+    return hold.done(callUfEntry(static_cast<FuncRec*>(member->xdata), args, fv));
   }
   return doPseudoFuncCall(found->value, args, node);
 }
@@ -102,13 +102,13 @@ Matrix* doPseudoFuncCall(Matrix* value, PcNode* args, PcNode* node) {
   // A function on the left of a product is applied to the right operand.
   if (value->l2type == L2_UFUNC) {
     CalleeHold hold(value);
-    return callUfEntry(static_cast<FuncRec*>(value->xdata), args, nullptr);
+    return hold.done(callUfEntry(static_cast<FuncRec*>(value->xdata), args, nullptr));
   }
   if (value->l2type == L2_BFUNC) {
     CalleeHold hold(value);
     Matrix* a = bfArgValue(args);
     // The result may be an item of the argument list: it outlives the list.
-    return keepPastRelease(callBf(bfOf(value), a, node), a);
+    return hold.done(keepPastRelease(callBf(bfOf(value), a, node), a));
   }
   Matrix* a = argumentValue(args);
   Matrix* r = getMatProduct(value, a, node);

@@ -68,7 +68,7 @@ template <class Run>
 Matrix* runMember(Matrix* fn, Matrix* recv, PcNode* recvNode, PcNode* node, Run run) {
   FuncRec* f = static_cast<FuncRec*>(fn->xdata);
   CalleeHold hold(fn);
-  if (!writesParent(f) || !recvNode || !namesPlace(recvNode)) return run(f, recv);
+  if (!writesParent(f) || !recvNode || !namesPlace(recvNode)) return hold.done(run(f, recv));
   LvalueChange change(recvNode);
   Matrix* r = run(f, *change.slot);
   r->status += MAT_LINK;
@@ -79,7 +79,7 @@ Matrix* runMember(Matrix* fn, Matrix* recv, PcNode* recvNode, PcNode* node, Run 
     throw;
   }
   r->status -= MAT_LINK;
-  return r;
+  return hold.done(r);
 }
 
 Matrix* runWithArgs(Matrix* fn, Matrix* recv, PcNode* recvNode, PcNode* node, PcNode* args, int k) {
@@ -154,7 +154,7 @@ Matrix* classNewCall(PcNode* node, Matrix* cls, PcNode* args, int) {
   Matrix* ctor = classHeaderItem(xclassOf(cls), 0);
   if (!ctor || ctor->l2type != L2_UFUNC) error_dne(node, FIELD_INDEX_NEW);
   CalleeHold hold(ctor);
-  return callUfEntry(static_cast<FuncRec*>(ctor->xdata), args, cls);
+  return hold.done(callUfEntry(static_cast<FuncRec*>(ctor->xdata), args, cls));
 }
 
 Matrix* forcedMemberCall(PcNode* node, PcNode* forcing, int field, PcNode* args, int k) {
@@ -190,7 +190,7 @@ Matrix* doMBFcall_Np(PcNode* node) {
     if (field != FIELD_INDEX_NEW) error_dne(node, field);
     Matrix* ctor = classHeaderItem(xclassOf(recv), 0);
     CalleeHold hold(ctor);
-    r = callUfByNp(static_cast<FuncRec*>(ctor->xdata), np, recv);
+    r = hold.done(callUfByNp(static_cast<FuncRec*>(ctor->xdata), np, recv));
   } else if (recv->l2type == L2_OBJECT) {
     bool plain;
     Matrix* m = objectMember(node, recv, field, nullptr, 0, &plain);
@@ -212,7 +212,7 @@ Matrix* callMemberFunc(Matrix* fn, Matrix* arg, Matrix* parent, PcNode* node) {
   FuncRec* f = static_cast<FuncRec*>(fn->xdata);
   CallFrame* fr = takeCallFrame(f->code, true);
   if (slotCount(f->code) > 1) linkSlot(fr, 1, arg);
-  return runCallFrame(f, fr, parent, true);
+  return hold.done(runCallFrame(f, fr, parent, true));
 }
 
 Matrix* callMemberFunc2(Matrix* fn, Matrix* a, Matrix* b, Matrix* parent, PcNode*) {
@@ -223,5 +223,5 @@ Matrix* callMemberFunc2(Matrix* fn, Matrix* a, Matrix* b, Matrix* parent, PcNode
   uint32_t n = slotCount(f->code);
   if (n > 1) linkSlot(fr, 1, a);
   if (n > 2) linkSlot(fr, 2, b);
-  return runCallFrame(f, fr, parent, true);
+  return hold.done(runCallFrame(f, fr, parent, true));
 }

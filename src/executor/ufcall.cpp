@@ -44,7 +44,7 @@ Matrix* callBfValue(Matrix* callee, PcNode* call) {
   releaseMat(args);
   r->status -= MAT_LINK;
   r->status |= MAT_TEMP;
-  return r;
+  return hold.done(r);
 }
 
 template <uint32_t K>
@@ -53,7 +53,7 @@ Matrix* callValue(Matrix* callee, PcNode* call) {
   if (callee->l2type != L2_UFUNC) return callAsProduct(callee, call);
   CalleeHold hold(callee);
   FuncRec* f = static_cast<FuncRec*>(callee->xdata);
-  return f->code->entry[K](f, call, nullptr);
+  return hold.done(f->code->entry[K](f, call, nullptr));
 }
 
 template <uint32_t K>
@@ -86,7 +86,7 @@ Matrix* doNpFCall(PcNode* node) {
   Matrix* callee = node->operands[0]->fn(node->operands[0]);
   if (callee->l2type == L2_UFUNC) {
     CalleeHold hold(callee);
-    return callUfByNp(static_cast<FuncRec*>(callee->xdata), node->operands[1], nullptr);
+    return hold.done(callUfByNp(static_cast<FuncRec*>(callee->xdata), node->operands[1], nullptr));
   }
   if (callee->l2type == L2_BFUNC) {
     Matrix* r = callBfbyNp(callee, node->operands[1], node);

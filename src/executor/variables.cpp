@@ -68,7 +68,13 @@ Matrix* updLoopCounter(uint32_t k, Matrix* value) {
 
 Matrix* getTreeVariable(PcNode* node) { return getVarMat(node->value); }
 
-Matrix* copyTreeVariable(PcNode* node) { return cloneMatrix(getVarMat(node->value)); }
+Matrix* copyTreeVariable(PcNode* node) {
+  Matrix* v = getVarMat(node->value);
+  // The loop steps a real-scalar counter in place only while nothing else links it, and
+  // every other in-place writer checks the same, so the value itself serves as the copy.
+  if (v->l2type == L2_REAL_SCALAR) return v;
+  return cloneMatrix(v);
+}
 
 Sfield* getParameter(uint32_t k) {
   Vector* params = nullptr;
