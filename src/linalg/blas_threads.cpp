@@ -3,6 +3,11 @@
 #include <dlfcn.h>
 #include <cstdlib>
 
+// Present when the BLAS library is OpenBLAS (linked in, or the system's shared one); another
+// library has one thread to begin with.
+extern "C" void openblas_set_num_threads(int) __attribute__((weak));
+extern "C" int openblas_get_num_threads() __attribute__((weak));
+
 namespace {
 
 bool setTimeoutVar = false;
@@ -30,4 +35,14 @@ void blasThreadsFor(uint64_t) {
   if (!setTimeoutVar) return;
   unsetenv("OPENBLAS_THREAD_TIMEOUT");
   setTimeoutVar = false;
+}
+
+SingleBlasThread::SingleBlasThread() {
+  if (!openblas_set_num_threads || !openblas_get_num_threads) return;
+  saved = openblas_get_num_threads();
+  if (saved > 1) openblas_set_num_threads(1);
+}
+
+SingleBlasThread::~SingleBlasThread() {
+  if (saved > 1) openblas_set_num_threads(saved);
 }

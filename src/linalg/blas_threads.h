@@ -12,3 +12,17 @@
 // Called before a library job of the given size (floating-point operations): the first call
 // gives programs started from the console back the environment that the user set.
 void blasThreadsFor(uint64_t flops);
+
+// While alive, BLAS calls run on the calling thread alone: for runs of many small calls (the
+// blocks of a sparse factor), where waking the workers for each costs more than they save,
+// and far more when other programs keep the processors busy.
+class SingleBlasThread {
+ public:
+  SingleBlasThread();
+  ~SingleBlasThread();
+  SingleBlasThread(const SingleBlasThread&) = delete;
+  SingleBlasThread& operator=(const SingleBlasThread&) = delete;
+
+ private:
+  int saved = 0;
+};

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <new>
 #include <vector>
+#include "linalg/blas_threads.h"
 #include "linalg/lapack.h"
 #include "values/memory.h"
 
@@ -200,6 +201,7 @@ bool numeric(SupernodalFactor& f, const cs_dl* lower) {
 }  // namespace
 
 SupernodalFactor* snCholesky(const cs_dl* a) {
+  SingleBlasThread oneThread;
   SupernodalFactor* f = nullptr;
   try {
     f = new SupernodalFactor;
@@ -223,6 +225,7 @@ SupernodalFactor* snCholesky(const cs_dl* a) {
 }
 
 void snSolve(const SupernodalFactor* f, double* b) {
+  SingleBlasThread oneThread;
   size_t n = size_t(f->n), ns = f->first.size() - 1;
   std::vector<double> y(n), tmp;
   for (size_t k = 0; k < n; ++k) y[k] = b[f->perm[k]];
