@@ -2,7 +2,7 @@
 #include "frontend/index.h"
 #include <string>
 #include "builtins/bfunc.h"
-#include "executor/routine_table.h"
+#include "frontend/routines.h"
 #include "frontend/atoms.h"
 #include "frontend/globals.h"
 #include "frontend/input.h"
