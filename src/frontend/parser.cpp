@@ -4,7 +4,7 @@
 #include <vector>
 #include "arith/class_tables.h"
 #include "builtins/bfunc.h"
-#include "executor/routine_table.h"
+#include "frontend/routines.h"
 #include "frontend/atoms.h"
 #include "frontend/globals.h"
 #include "frontend/index.h"
