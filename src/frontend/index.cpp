@@ -1,7 +1,7 @@
 // Index lists, list and hash entries, assignment and increment targets, argument lists.
 #include "frontend/index.h"
 #include <string>
-#include "builtins/bfunc.h"
+#include "values/builtin_record.h"
 #include "frontend/routines.h"
 #include "frontend/atoms.h"
 #include "frontend/globals.h"
