@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 #include "arith/class_tables.h"
-#include "builtins/bfunc.h"
+#include "values/builtin_record.h"
 #include "frontend/routines.h"
 #include "frontend/atoms.h"
 #include "frontend/globals.h"
