@@ -11,6 +11,7 @@
 #include "builtins/bfcall.h"
 #include "builtins/bfunc.h"
 #include "builtins/data_bf.h"
+#include "builtins/bftable.h"
 #include "builtins/field_lookup.h"
 #include "builtins/register.h"
 #include "core/output.h"
@@ -30,6 +31,7 @@
 #include "executor/autofields.h"
 #include "executor/funcstack.h"
 #include "executor/routine_table.h"
+#include "executor/variables.h"
 #include "frontend/error_sites.h"
 #include "frontend/funcdef.h"
 #include "frontend/globals.h"
@@ -37,6 +39,7 @@
 #include "frontend/lexer.h"
 #include "frontend/operators.h"
 #include "frontend/parser.h"
+#include "frontend/printtree.h"
 #include "frontend/scopes.h"
 #include "frontend/start_tables.h"
 #include "core/symbols.h"
@@ -72,6 +75,10 @@ void installLayerHooks() {
   fieldLookupHooks.condClassField = condClassFieldLookup;
   memberCallHooks = {objectMemberCall, classNewCall, forcedMemberCall};
   arithHooks.callObjOperator = objectOperatorCall;
+  treeTextHooks = {builtinEntryName, getVarName, [](uint32_t k) {
+                     Sfield* f = getParameter(k);
+                     return f ? f->symbol : -1;
+                   }};
 }
 }  // namespace
 
