@@ -61,6 +61,7 @@ namespace {
 // The calls by which lower layers reach the ones above them.
 void installLayerHooks() {
   installConsoleSink();
+  inputHooks.consoleChar = getChar;
   exitHooks = {writeCmdHist, finalize};
   parseServices.findSyscmd = findSyscmd;
   installErrorSites();
