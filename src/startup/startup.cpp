@@ -64,6 +64,7 @@ void installLayerHooks() {
   inputHooks.consoleChar = getChar;
   exitHooks = {writeCmdHist, finalize};
   parseServices.findSyscmd = findSyscmd;
+  parseServices.fold = {getMatSum, getMatSub, getMatProduct, getMatSlash, getMatPow};
   installErrorSites();
   convertHooks.sscanf = sscanf_bf;
   recordHooks = {copyUf, freeFuncRec, cloneBfunc, freeBfunc,
