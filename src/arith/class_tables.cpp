@@ -77,6 +77,22 @@ constexpr OprFunc qmpyfun[25] = {
 constexpr UnaryOprFunc negfun[5] = {negRS, negRM, negIS, negIM, negPF};
 constexpr UnaryOprFunc trsfun[5] = {trsRS, trsRM, trsIS, trsIM, trsPF};
 
+// A table written with a cell too few would get an empty last cell without a word from the
+// compiler; this stops the build instead.
+template <class F, size_t N>
+consteval bool everyCellFilled(const F (&table)[N]) {
+  for (F f : table)
+    if (!f) return false;
+  return true;
+}
+static_assert(everyCellFilled(sumfun) && everyCellFilled(subfun) && everyCellFilled(mpyfun) &&
+                  everyCellFilled(dvdfun) && everyCellFilled(powfun) && everyCellFilled(modfun) &&
+                  everyCellFilled(dmufun) && everyCellFilled(ddvfun) && everyCellFilled(dpwfun) &&
+                  everyCellFilled(bslfun) && everyCellFilled(qsumfun) &&
+                  everyCellFilled(qsubfun) && everyCellFilled(qmpyfun) &&
+                  everyCellFilled(negfun) && everyCellFilled(trsfun),
+              "every operator table fills each of its cells");
+
 Matrix* getMatSum(Matrix* a, Matrix* b, PcNode* n) { return sumfun[oprCell(a, b)](a, b, n); }
 Matrix* getMatSub(Matrix* a, Matrix* b, PcNode* n) { return subfun[oprCell(a, b)](a, b, n); }
 Matrix* getMatProduct(Matrix* a, Matrix* b, PcNode* n) { return mpyfun[oprCell(a, b)](a, b, n); }
