@@ -4,6 +4,7 @@
 #include "arith/class_tables.h"
 #include "arith/numeric_kernels.h"
 #include "arith/quotient_kernels.h"
+#include "values/kinds.h"
 
 // Rows: left class RS, RM, IS, IM, PF; columns the right class in the same order. The
 // definitions are constexpr so that tables reusing cells of others are constant too.
@@ -77,14 +78,6 @@ constexpr OprFunc qmpyfun[25] = {
 constexpr UnaryOprFunc negfun[5] = {negRS, negRM, negIS, negIM, negPF};
 constexpr UnaryOprFunc trsfun[5] = {trsRS, trsRM, trsIS, trsIM, trsPF};
 
-// A table written with a cell too few would get an empty last cell without a word from the
-// compiler; this stops the build instead.
-template <class F, size_t N>
-consteval bool everyCellFilled(const F (&table)[N]) {
-  for (F f : table)
-    if (!f) return false;
-  return true;
-}
 static_assert(everyCellFilled(sumfun) && everyCellFilled(subfun) && everyCellFilled(mpyfun) &&
                   everyCellFilled(dvdfun) && everyCellFilled(powfun) && everyCellFilled(modfun) &&
                   everyCellFilled(dmufun) && everyCellFilled(ddvfun) && everyCellFilled(dpwfun) &&
