@@ -43,6 +43,7 @@
 #include "frontend/scopes.h"
 #include "frontend/start_tables.h"
 #include "core/symbols.h"
+#include "linalg/sparse_factor.h"
 #include "math/factorial.h"
 #include "math/lsoda.h"
 #include "platform/ranlib.h"
@@ -71,6 +72,7 @@ void installLayerHooks() {
                  [](const Bfunc* bf) { return bf->name; }, getMatNeg, freeProcMat};
   poolHooks.stackDepth = stackDepthCounter();
   poolHooks.freeOdeIvp = [](void* r) { freeOdeIvp(static_cast<OdeIvp*>(r)); };
+  poolHooks.freeSparseFactor = free_cs_fact;
   memberHooks = {callUfByMat, callUfByList, callBf, getMatProduct, getGv};
   objectHooks = {freeCtVarList, callMbUfByMat};
   fieldLookupHooks.objectField = objectFieldLookup;
