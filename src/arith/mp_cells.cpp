@@ -126,8 +126,11 @@ Matrix* mpPower(Matrix* x, Matrix* e, PcNode* node) {
 }  // namespace
 
 Matrix* mpOperator(MpOp op, Matrix* a, Matrix* b, PcNode* node) {
-  // A one-element side makes \ a quotient: B / A element by element.
-  if (op == MpOp::Bsl && (a->len == 1 || b->len == 1)) op = MpOp::Dvd;
+  // A one-element side makes \ and ./ quotients and .* a product, as for the other kinds.
+  if (a->len == 1 || b->len == 1) {
+    if (op == MpOp::Bsl || op == MpOp::Ddv) op = MpOp::Dvd;
+    else if (op == MpOp::Dmu) op = MpOp::Mpy;
+  }
   const bool mpfA = a->l2type == L2_MPF, mpfB = b->l2type == L2_MPF;
   if (mpfA || mpfB) {
     if (!toMpfKind(a) || !toMpfKind(b)) return nullptr;
