@@ -147,8 +147,8 @@ Matrix* mpOperator(MpOp op, Matrix* a, Matrix* b, PcNode* node) {
   if (!kernel || !toBigIntKind(a) || !toBigIntKind(b)) return nullptr;
   As x(a, L2_BIGINT), y(b, L2_BIGINT);
   Matrix* r = kernel(x.get(), y.get(), node);
-  // A remainder by a machine integer fits one, and is one.
-  if (op == MpOp::Mod && a->l2type == L2_BIGINT && (b->l1type == L1_IS || b->l1type == L1_IM)) {
+  // A remainder by one machine integer fits one, and is one.
+  if (op == MpOp::Mod && a->l2type == L2_BIGINT && b->l1type == L1_IS) {
     Matrix* i = convToIntMat(r);
     releaseMat(r);
     return i;
