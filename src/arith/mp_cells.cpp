@@ -135,6 +135,11 @@ Matrix* mpOperator(MpOp op, Matrix* a, Matrix* b, PcNode* node) {
   if (mpfA || mpfB) {
     if (!toMpfKind(a) || !toMpfKind(b)) return nullptr;
     if (op == MpOp::Pow) return mpPower(a, b, node);
+    // A real or integer matrix over a multiprecision divisor that cannot solve it: as for a
+    // processed divisor, the operation is undefined rather than a size mismatch.
+    if (op == MpOp::Dvd && mpfB && (a->l1type == L1_RM || a->l1type == L1_IM) && b->len != 1 &&
+        (b->nrows != b->ncols || a->ncols != b->nrows))
+      error_undef_opr2(node, a, b, OPR_DVD);
     return onMpf(kMpCells[size_t(op)].mpf, a, b, node);
   }
   if (a->l2type != L2_BIGINT && b->l2type != L2_BIGINT) return nullptr;
