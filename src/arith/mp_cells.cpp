@@ -1,9 +1,9 @@
 // Which operator pairs go to the multiprecision and big-integer kernels, the conversions they
 // take on the way, and the powers of one-element and square multiprecision values.
-#include "arith/mp_elements.h"
-#include "arith/class_tables.h"
-#include "arith/mp_kernels.h"
 #include <iterator>
+#include "arith/class_tables.h"
+#include "arith/mp_elements.h"
+#include "arith/mp_kernels.h"
 #include "values/clone.h"
 #include "values/convert.h"
 #include "values/extract.h"
@@ -53,7 +53,8 @@ bool toBigIntKind(const Matrix* m) {
 // A side in the kernels' kind: the value itself, or a copy released at the end.
 class As {
  public:
-  As(Matrix* m, L2Type kind) : m_(m->l2type == kind ? m : kind == L2_MPF ? convToMpf(m) : convToBigInt(m)), own_(m_ != m) {}
+  As(Matrix* m, L2Type kind)
+      : m_(m->l2type == kind ? m : kind == L2_MPF ? convToMpf(m) : convToBigInt(m)), own_(m_ != m) {}
   ~As() {
     if (own_) releaseMat(m_);
   }

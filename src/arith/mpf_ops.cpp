@@ -1,7 +1,7 @@
 // The operators on two multiprecision-float values, and their unary minus and transpose.
+#include <utility>
 #include "arith/mp_elements.h"
 #include "arith/mp_kernels.h"
-#include <utility>
 #include "values/clone.h"
 #include "values/mpffunc.h"
 
