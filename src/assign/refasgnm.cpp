@@ -2,6 +2,7 @@
 #include "assign/refasgnm.h"
 #include <type_traits>
 #include "assign/refasgn1.h"
+#include "assign/refasgn_mp.h"
 #include "assign/specmat.h"
 #include "executor/errors.h"
 #include "values/construct.h"
@@ -236,6 +237,7 @@ Matrix* newZeroBlock(Matrix** slot, Matrix* t, uint32_t R, uint32_t C, bool inte
 template <class V, bool Broadcast>
 Matrix* numericIntoPF(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
                       Matrix** slot, PcNode* node, RefMAsgnFun real, RefMAsgnFun intKernel) {
+  if (isMpTarget(t)) return refMAsgnMP(t, rows, cols, R, C, v, slot, node);
   Unaliased ur(rows, t), uc(cols, t);
   rows = ur.get();
   cols = uc.get();
@@ -271,8 +273,6 @@ Matrix* numericIntoPF(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_
     case L2_NULL:
       if (isReal) return real(newZeroBlock(slot, t, R, C, false), rows, cols, R, C, v, slot, node);
       return intKernel(newZeroBlock(slot, t, R, C, true), rows, cols, R, C, v, slot, node);
-    case L2_BIGINT: case L2_MPF:
-      // UNBUILT: big-integer and multiprecision targets come with those kinds.
       error_undef_opr2(node, t, v, 0);
     default:
       break;
@@ -306,6 +306,7 @@ Matrix* zeroComplexBlock(uint32_t R, uint32_t C) {
 
 Matrix* refMAsgnPF_PF(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
                       Matrix** slot, PcNode* node) {
+  if (isMpTarget(t)) return refMAsgnMP(t, rows, cols, R, C, v, slot, node);
   Unaliased ur(rows, t), uc(cols, t), uv(v, t);
   rows = ur.get();
   cols = uc.get();
@@ -344,8 +345,7 @@ Matrix* refMAsgnPF_PF(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_
                           RealSource{compParts(v)->im->rdata}, b, b);
         return z;
       }
-      // UNBUILT: big-integer and multiprecision values come with those kinds.
-      if (vk > L2_PROCESSED) error_undef_opr2(node, t, v, 0);
+      if (vk > L2_MPF) error_undef_opr2(node, t, v, 0);
       pairwiseRule(rows, cols, v, one, node);
       Matrix* d = convToDb(v);
       Matrix* z = growForTwoIndices<ComplexGrow>(slot, t, R, C);
@@ -367,8 +367,6 @@ Matrix* refMAsgnPF_PF(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_
         default:
           error_undef_opr2(node, t, v, 0);
       }
-    case L2_BIGINT: case L2_MPF:
-      // UNBUILT: big-integer and multiprecision targets come with those kinds.
     default:
       error_undef_opr2(node, t, v, 0);
   }

@@ -6,6 +6,7 @@
 #include "executor/errors.h"
 #include "frontend/start_tables.h"
 #include "math/complex_fn.h"
+#include "math/mpf_elementary.h"
 #include "math/elementary_bf.h"
 #include "math/spfun_args.h"
 #include "values/bigint.h"
@@ -115,8 +116,9 @@ Matrix* abs_bf(Matrix* x, Vector* attrs, PcNode* node) {
       // The kind's own "abs" field: band and sparse values keep their pattern.
       if (MatFieldFn field = matFieldRoutine(x->l2type, FIELD_INDEX_ABS)) return field(x, node);
       error_bf_arg_domain(node, "abs");
+    case L2_MPF:
+      return mpfElementwise("abs", x);
     default:
-      // UNBUILT: multiprecision floats come with the multiprecision core.
       error_bf_arg_domain(node, "abs");
   }
 }
@@ -146,8 +148,9 @@ Matrix* sign_bf(Matrix* x, Vector*, PcNode* node) {
       for (uint32_t k = 0, n = r->len; k < n; ++k) r->rdata[k] = fsign(r->rdata[k]);
       return r;
     }
+    case L2_MPF:
+      return mpfElementwise("sign", x);
     default:
-      // UNBUILT: multiprecision floats come with the multiprecision core.
       error_bf_arg_domain(node, "sign");
   }
 }

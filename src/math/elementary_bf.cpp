@@ -7,6 +7,7 @@
 #include "core/symbols.h"
 #include "executor/errors.h"
 #include "math/complex_fn.h"
+#include "math/mpf_elementary.h"
 #include "math/spfun_args.h"
 #include "platform/cephes.h"
 #include "values/construct.h"
@@ -104,7 +105,7 @@ bool isStructured(uint8_t k) {
 bool convertsToReal(uint8_t k) {
   switch (k) {
     case L2_INT_MATRIX: case L2_INT_SCALAR: case L2_RANGE: case L2_BYTE_MATRIX:
-    case L2_BINARY_MATRIX: case L2_BAND: case L2_SPARSE:
+    case L2_BINARY_MATRIX: case L2_BAND: case L2_SPARSE: case L2_BIGINT:
       return true;
     default:
       return false;
@@ -181,8 +182,8 @@ Matrix* elementScheme(const ElementaryFn& e, Matrix* x, PcNode* node, double sca
     return realBody<Real, D>(e, r.m->rdata, r.m->len, r.m->nrows, r.m->ncols, scale);
   }
   if ((k == L2_COMPLEX_SCALAR || k == L2_COMPLEX_MATRIX) && e.cmpl) return cmplBody(e, x, scale);
-  // UNBUILT: big integers and multiprecision floats, through the multiprecision functions,
-  // come with the multiprecision core.
+  if (k == L2_MPF)
+    if (Matrix* r = mpfElementwise(e.name, x)) return r;
   error_bf_arg_domain(node, e.name);
 }
 
@@ -224,6 +225,7 @@ ELEMENT_SCHEME_BF(cbrt, kCbrt)
 Matrix* log_bf(Matrix* x, Vector* attrs, PcNode* node) {
   double b = M_E;
   if (attrs && attrs->count > 0) extract_RS(static_cast<Matrix*>(elementAt(attrs, 0)), &b);
+  if (x->l2type == L2_MPF && !ISEMPTY(x)) return mpfLogBase(x, b);
   return elementScheme<libLog, kLog.domain>(kLog, x, node, std::log(b));
 }
 
