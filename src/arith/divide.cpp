@@ -2,6 +2,7 @@
 #include "arith/complex_div.h"
 #include "arith/quotient_common.h"
 #include "arith/quotient_kernels.h"
+#include "arith/quotient_other.h"
 #include "linalg/compact_ops.h"
 #include "linalg/dense_divide.h"
 #include "math/complex_fn.h"
@@ -93,6 +94,7 @@ void requireSquareSystem(Matrix* b, Matrix* a, PcNode* node, int code, bool righ
 template <L1Type L, L1Type R>
 Matrix* dvdCell(Matrix* b, Matrix* a, PcNode* node) {
   if constexpr (L == L1_PF || R == L1_PF) {
+    if (Matrix* r = quotientOtherKinds(OPR_DVD, b, a, node)) return r;
     if (Matrix* r = compactDvd(b, a, node)) return r;
     return pfQuotient(b, a, node, OPR_DVD, kRightComplex, solveRightDense, solveRightProcessed);
   } else if constexpr (L == L1_IS && R == L1_IS) {
@@ -121,6 +123,7 @@ Matrix* bslCell(Matrix* b, Matrix* a, PcNode* node) {
   if constexpr (isScalarClass(L) || isScalarClass(R)) {
     return dvdCell<L, R>(b, a, node);
   } else if constexpr (L == L1_PF || R == L1_PF) {
+    if (Matrix* r = quotientOtherKinds(OPR_BSL, b, a, node)) return r;
     if (Matrix* r = compactBsl(b, a, node)) return r;
     return pfQuotient(b, a, node, OPR_BSL, kLeftComplex, solveLeftDense, solveLeftProcessed);
   } else if constexpr (L == L1_RM && R == L1_RM) {
@@ -137,6 +140,8 @@ Matrix* ddvCell(Matrix* b, Matrix* a, PcNode* node) {
   if constexpr (isScalarClass(L) || isScalarClass(R)) {
     return dvdCell<L, R>(b, a, node);
   } else {
+    if constexpr (L == L1_PF || R == L1_PF)
+      if (Matrix* r = quotientOtherKinds(OPR_DDV, b, a, node)) return r;
     if (isComplexKind(b) || isComplexKind(a)) {
       if (b->len == 1 || a->len == 1) {
         if (Matrix* r = complexQuotient(kRightComplex, b, a, node)) return r;

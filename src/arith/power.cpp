@@ -4,6 +4,7 @@
 #include "arith/matpower.h"
 #include "arith/quotient_common.h"
 #include "arith/quotient_kernels.h"
+#include "arith/quotient_other.h"
 #include "math/complex_fn.h"
 #include "values/extract.h"
 
@@ -141,6 +142,7 @@ Matrix* powCell(Matrix* x, Matrix* e, PcNode* node) {
   if constexpr (R == L1_RM || R == L1_IM) {
     error_undef_opr2(node, x, e, OPR_POW);
   } else if constexpr (L == L1_PF || R == L1_PF) {
+    if (Matrix* r = quotientOtherKinds(OPR_POW, x, e, node)) return r;
     return pfPower(x, e, node);
   } else if constexpr (L == L1_IS && R == L1_IS) {
     const int32_t n = intData(x)[0], m = intData(e)[0];
@@ -164,6 +166,8 @@ Matrix* dpwCell(Matrix* x, Matrix* e, PcNode* node) {
   if constexpr (isScalarClass(L) && isScalarClass(R)) {
     return powCell<L, R>(x, e, node);
   } else {
+    if constexpr (L == L1_PF || R == L1_PF)
+      if (Matrix* r = quotientOtherKinds(OPR_DPW, x, e, node)) return r;
     if (x->len == 1 && e->len == 1 && (isComplexKind(x) || isComplexKind(e))) return pfPower(x, e, node);
     if (Matrix* r = compactDpw(x, e, node)) return r;
     if (!readsAsReals(x) || !readsAsReals(e)) error_undef_opr2(node, x, e, OPR_DPW);
