@@ -5,6 +5,7 @@
 #include "arith/other_kernels.h"
 #include "arith/quotient_common.h"
 #include "frontend/start_tables.h"
+#include "values/construct.h"
 #include "values/hash.h"
 
 using namespace arith;
@@ -24,6 +25,8 @@ enum Group : uint8_t {
   G_CS,
   G_CX,        // a complex scalar or matrix
   G_RS,        // a real scalar
+  G_SCALAR,    // a real or integer scalar
+  G_RANGE,
   G_WHOLE_RS,  // a real or integer scalar holding a whole number >= 0
   G_NUMBER,    // a value of the four number classes
   G_REAL_DIV,  // a real scalar or matrix, or a last-class kind read as reals but no integer
@@ -40,6 +43,8 @@ bool inGroup(Group g, Matrix* m) {
     case G_CS: return m->l2type == L2_COMPLEX_SCALAR;
     case G_CX: return isComplexKind(m);
     case G_RS: return m->l2type == L2_REAL_SCALAR;
+    case G_SCALAR: return m->l1type == L1_RS || m->l1type == L1_IS;
+    case G_RANGE: return m->l2type == L2_RANGE;
     case G_WHOLE_RS: {
       const double e = m->l2type == L2_REAL_SCALAR ? m->rdata[0]
                        : m->l2type == L2_INT_SCALAR ? intData(m)[0]
@@ -93,6 +98,21 @@ Matrix* listPairs(Matrix* a, Matrix* b, PcNode* node) {
   return list;
 }
 
+// A range by a finite non-zero number stays a range; other divisors go element by element,
+// where start + k step would mix infinities into NaN.
+Matrix* dvdRNG_S(Matrix* r, Matrix* s, PcNode*) {
+  const double d = s->l1type == L1_RS ? s->rdata[0] : intData(s)[0];
+  if (d == 0 || !std::isfinite(d)) return nullptr;
+  return newRngMat(r->nrows, r->ncols, r->rdata[0] / d, r->rdata[1] / d);
+}
+
+// Ranges pair element by element only when they have one length.
+template <int Code>
+Matrix* unequalRanges(Matrix* a, Matrix* b, PcNode* node) {
+  if (a->len != b->len) error_undef_opr2(node, a, b, Code);
+  return nullptr;
+}
+
 Matrix* refuseAsSizes(Matrix* a, Matrix* b, PcNode* node) { error_size_nomatch(node, a, b, OPR_DVD); }
 
 // A complex value reduced part by part by a real divisor: one element spreads over the
@@ -144,6 +164,10 @@ constexpr QuotientRule kQuotientOtherRules[] = {
 
     {OPR_BSL, G_FSET, G_FSET, setDifference},
 
+    {OPR_DVD, G_RANGE, G_SCALAR, dvdRNG_S},
+    {OPR_DDV, G_RANGE, G_RANGE, unequalRanges<OPR_DDV>},
+    {OPR_DMU, G_RANGE, G_RANGE, unequalRanges<OPR_DMU>},
+
     {OPR_DVD, G_LIST, G_NUMBER, dvdLS_XX},
     {OPR_DVD, G_NUMBER, G_LIST, dvdXX_LS},
     {OPR_DDV, G_LIST, G_LIST, listPairs<getMatSlash, OPR_DDV>},
@@ -168,6 +192,7 @@ Matrix* quotientOtherKinds(int code, Matrix* left, Matrix* right, PcNode* node) 
   if (code == OPR_DPW && (left->l1type == L1_RS || left->l1type == L1_IS) &&
       (right->l2type == L2_RMDM || right->l2type == L2_CMDM))
     return dpwRSorIS_MD(left, right, node);
+  // A rule's kernel may decline (null) and leave the pair to the numeric kernels.
   for (const QuotientRule& r : kQuotientOtherRules)
     if (r.code == code && inGroup(r.left, left) && inGroup(r.right, right)) return r.kernel(left, right, node);
   // Right division of two values of the last class words every pair without a rule as
