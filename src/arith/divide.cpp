@@ -90,6 +90,19 @@ void requireSquareSystem(Matrix* b, Matrix* a, PcNode* node, int code, bool righ
 
 }  // namespace
 
+// A real divisor divides each part; a real dividend uses the real-by-complex quotient.
+void arith::ComplexQuotientOp::operator()(const ComplexSide& l, size_t kl, const ComplexSide& r, size_t kr,
+                                          double* re, double* im) const {
+  if (!r.im) {
+    *re = l.re[kl] / r.re[kr];
+    *im = l.imAt(kl) / r.re[kr];
+  } else if (!l.im) {
+    real_cmpl_div(&l.re[kl], &r.re[kr], &r.im[kr], re, im);
+  } else {
+    cmpl_div(l.re[kl], l.im[kl], r.re[kr], r.im[kr], re, im);
+  }
+}
+
 // B / A.
 template <L1Type L, L1Type R>
 Matrix* dvdCell(Matrix* b, Matrix* a, PcNode* node) {
@@ -146,10 +159,8 @@ Matrix* ddvCell(Matrix* b, Matrix* a, PcNode* node) {
       if (b->len == 1 || a->len == 1) {
         if (Matrix* r = complexQuotient(kRightComplex, b, a, node)) return r;
       } else {
-        auto q = [](double x, double y, double u, double v, double* re, double* im) {
-          cmpl_div(x, y, u, v, re, im);
-        };
-        if (Matrix* r = complexElementwise(b, a, node, OPR_DDV, q)) return r;
+        const auto shapes = isComplexKind(a) && isComplexKind(b) ? ComplexShapes::RulesNoColRow : ComplexShapes::Rules;
+        if (Matrix* r = complexElementwise(b, a, node, OPR_DDV, ComplexQuotientOp{}, shapes)) return r;
       }
       error_undef_opr2(node, b, a, OPR_DDV);
     }

@@ -134,6 +134,16 @@ Matrix* realElementPower(Matrix* x, Matrix* e, PcNode* node) {
   return r;
 }
 
+// Complex element powers: each element by the power of its sides' kinds, a real side never
+// read as complex (so a real base and exponent keep the real power's sign rules).
+struct ComplexPowerOp {
+  void operator()(const ComplexSide& l, size_t kl, const ComplexSide& r, size_t kr, double* re, double* im) const {
+    if (!l.im) real_cmpl_pow(&l.re[kl], &r.re[kr], &r.im[kr], re, im);
+    else if (!r.im) cmpl_real_pow(&l.re[kl], &l.im[kl], &r.re[kr], re, im);
+    else cmpl_cmpl_pow(&l.re[kl], &l.im[kl], &r.re[kr], &r.im[kr], re, im);
+  }
+};
+
 }  // namespace
 
 // x ^ e: the number power of scalars, the matrix power of a square base to a whole exponent.
@@ -168,7 +178,11 @@ Matrix* dpwCell(Matrix* x, Matrix* e, PcNode* node) {
   } else {
     if constexpr (L == L1_PF || R == L1_PF)
       if (Matrix* r = quotientOtherKinds(OPR_DPW, x, e, node)) return r;
-    if (x->len == 1 && e->len == 1 && (isComplexKind(x) || isComplexKind(e))) return pfPower(x, e, node);
+    if (isComplexKind(x) || isComplexKind(e)) {
+      if (x->len == 1 && e->len == 1) return pfPower(x, e, node);
+      if (Matrix* r = complexElementwise(x, e, node, OPR_DPW, ComplexPowerOp{}, ComplexShapes::Same)) return r;
+      error_undef_opr2(node, x, e, OPR_DPW);
+    }
     if (Matrix* r = compactDpw(x, e, node)) return r;
     if (!readsAsReals(x) || !readsAsReals(e)) error_undef_opr2(node, x, e, OPR_DPW);
     return realElementPower(x, e, node);

@@ -50,11 +50,8 @@ Matrix* dmuCell(Matrix* a, Matrix* b, PcNode* node) {
     }
     if (Matrix* r = compactDmu(a, b, node)) return r;
     if (isComplexKind(a) || isComplexKind(b)) {
-      auto p = [](double x, double y, double u, double v, double* re, double* im) {
-        *re = x * u - y * v;
-        *im = x * v + y * u;
-      };
-      if (Matrix* r = complexElementwise(a, b, node, OPR_DMU, p)) return r;
+      const auto shapes = isComplexKind(a) && isComplexKind(b) ? ComplexShapes::RulesNoColRow : ComplexShapes::Rules;
+      if (Matrix* r = complexElementwise(a, b, node, OPR_DMU, ComplexProductOp{}, shapes)) return r;
     }
     if (!readsAsReals(a) || !readsAsReals(b)) error_undef_opr2(node, a, b, OPR_DMU);
     if (isIntegerKind(a) && isIntegerKind(b)) {
