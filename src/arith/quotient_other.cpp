@@ -5,6 +5,7 @@
 #include "arith/other_kernels.h"
 #include "arith/quotient_common.h"
 #include "frontend/start_tables.h"
+#include "linalg/structured_ops.h"
 #include "values/construct.h"
 #include "values/hash.h"
 
@@ -27,6 +28,9 @@ enum Group : uint8_t {
   G_RS,        // a real scalar
   G_SCALAR,    // a real or integer scalar
   G_RANGE,
+  G_BYTES,     // a byte or binary matrix
+  G_TRI_SYMM,  // an upper, lower or symmetric matrix
+  G_SYMM,
   G_WHOLE_RS,  // a real or integer scalar holding a whole number >= 0
   G_NUMBER,    // a value of the four number classes
   G_REAL_DIV,  // a real scalar or matrix, or a last-class kind read as reals but no integer
@@ -45,6 +49,9 @@ bool inGroup(Group g, Matrix* m) {
     case G_RS: return m->l2type == L2_REAL_SCALAR;
     case G_SCALAR: return m->l1type == L1_RS || m->l1type == L1_IS;
     case G_RANGE: return m->l2type == L2_RANGE;
+    case G_BYTES: return m->l2type == L2_BYTE_MATRIX || m->l2type == L2_BINARY_MATRIX;
+    case G_TRI_SYMM: return isTriSymm(m);
+    case G_SYMM: return m->l2type == L2_SYMM;
     case G_WHOLE_RS: {
       const double e = m->l2type == L2_REAL_SCALAR ? m->rdata[0]
                        : m->l2type == L2_INT_SCALAR ? intData(m)[0]
@@ -106,10 +113,21 @@ Matrix* dvdRNG_S(Matrix* r, Matrix* s, PcNode*) {
   return newRngMat(r->nrows, r->ncols, r->rdata[0] / d, r->rdata[1] / d);
 }
 
+Matrix* dvdTRI_S(Matrix* x, Matrix* s, PcNode*) {
+  return structuredByScalar(x, s->l1type == L1_RS ? s->rdata[0] : intData(s)[0]);
+}
+
 // Ranges pair element by element only when they have one length.
 template <int Code>
 Matrix* unequalRanges(Matrix* a, Matrix* b, PcNode* node) {
   if (a->len != b->len) error_undef_opr2(node, a, b, Code);
+  return nullptr;
+}
+
+// Byte matrices pair element by element only in one shape (or with one element).
+Matrix* unequalByteShapes(Matrix* a, Matrix* b, PcNode* node) {
+  if (a->len != 1 && b->len != 1 && (a->nrows != b->nrows || a->ncols != b->ncols))
+    error_undef_opr2(node, a, b, OPR_DDV);
   return nullptr;
 }
 
@@ -166,6 +184,9 @@ constexpr QuotientRule kQuotientOtherRules[] = {
 
     {OPR_DVD, G_RANGE, G_SCALAR, dvdRNG_S},
     {OPR_DDV, G_RANGE, G_RANGE, unequalRanges<OPR_DDV>},
+    {OPR_DDV, G_BYTES, G_BYTES, unequalByteShapes},
+    {OPR_DVD, G_TRI_SYMM, G_SCALAR, dvdTRI_S},
+    {OPR_DDV, G_SYMM, G_SYMM, ddvSYMM_SYMM},
     {OPR_DMU, G_RANGE, G_RANGE, unequalRanges<OPR_DMU>},
 
     {OPR_DVD, G_LIST, G_NUMBER, dvdLS_XX},
