@@ -39,18 +39,25 @@ IntervalPiece piecesDifference(const IntervalPiece& p, const IntervalPiece& q) {
   return {p.lo - q.hi, p.hi - q.lo, bothClosed(p.loClosed, q.hiClosed), bothClosed(p.hiClosed, q.loClosed)};
 }
 
-// The extremes of the four end products; strict comparisons let the lowest index win a tie,
-// and a NaN product never replaces one.
+// The piece spanned by four end values V with their closed flags F: strict comparisons let
+// the lowest index win a tie, and a NaN (0 times or by an infinity, an infinity by another)
+// never bounds the piece, also as the first value; the other ends bound it then.
+IntervalPiece extremes(const double (&V)[4], const double (&F)[4]) {
+  int lo = 0;
+  while (lo < 3 && std::isnan(V[lo])) ++lo;
+  int hi = lo;
+  for (int k = lo + 1; k < 4; ++k) {
+    if (V[lo] > V[k]) lo = k;
+    if (V[k] > V[hi]) hi = k;
+  }
+  return {V[lo], V[hi], F[lo], F[hi]};
+}
+
 IntervalPiece piecesProduct(const IntervalPiece& p, const IntervalPiece& q) {
   const double P[4] = {p.lo * q.lo, p.lo * q.hi, p.hi * q.lo, p.hi * q.hi};
   const double F[4] = {p.loClosed * q.loClosed, p.loClosed * q.hiClosed, p.hiClosed * q.loClosed,
                        p.hiClosed * q.hiClosed};
-  int lo = 0, hi = 0;
-  for (int k = 1; k < 4; ++k) {
-    if (P[lo] > P[k]) lo = k;
-    if (P[k] > P[hi]) hi = k;
-  }
-  return {P[lo], P[hi], F[lo], F[hi]};
+  return extremes(P, F);
 }
 
 // The one point s as an interval closed at both ends, released with the helper.
@@ -88,12 +95,7 @@ uint32_t addQuotients(Matrix* r, uint32_t n, const IntervalPiece& x, const Inter
     const double Q[4] = {x.lo / y.lo, x.lo / y.hi, x.hi / y.lo, x.hi / y.hi};
     const double F[4] = {x.loClosed * y.loClosed, x.loClosed * y.hiClosed, x.hiClosed * y.loClosed,
                          x.hiClosed * y.hiClosed};
-    int lo = 0, hi = 0;
-    for (int k = 1; k < 4; ++k) {
-      if (Q[lo] > Q[k]) lo = k;
-      if (Q[k] > Q[hi]) hi = k;
-    }
-    put({Q[lo], Q[hi], F[lo], F[hi]});
+    put(extremes(Q, F));
   } else if ((x.lo < 0 && x.hi > 0) || (x.lo == 0 && x.loClosed == 1.0) || (x.hi == 0 && x.hiClosed == 1.0)) {
     put({-inf, inf, 1.0, 1.0});
   } else if (x.lo >= 0) {
