@@ -77,7 +77,7 @@ Matrix* numericIntoPF(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** 
         return grownAndWritten1<BinaryElems>(t, index, M, ArraySource<uint8_t>{&bit}, true, slot);
       }
       return grownAndWritten1<BinaryElems>(t, index, M, src, false, slot);
-    case L2_UPPER: case L2_LOWER: case L2_SYMM:
+    case L2_UPPER: case L2_LOWER: case L2_SYMM: case L2_BAND: case L2_SPARSE:
       return specmatByPositions(slot, index, src, Broadcast, node);
     case L2_PROCESSED:
       // The cache would describe the old elements; the result is a plain real matrix.
@@ -94,8 +94,8 @@ Matrix* numericIntoPF(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** 
       // Objects take no indexed assignment of numbers.
       if (!Broadcast) error_refasgn_size_nomatch(node);
       break;
-    case L2_BAND: case L2_SPARSE: case L2_BIGINT: case L2_MPF:
-      // UNBUILT: band, sparse, big-integer and multiprecision targets come with those kinds.
+    case L2_BIGINT: case L2_MPF:
+      // UNBUILT: big-integer and multiprecision targets come with those kinds.
       error_undef_opr2(node, t, v, 0);
     default:
       break;
@@ -152,7 +152,7 @@ Matrix* refAsgnPF_PF(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** s
       }
       error_undef_opr2(node, t, v, 0);
     }
-    case L2_UPPER: case L2_LOWER: case L2_SYMM: case L2_PROCESSED:
+    case L2_UPPER: case L2_LOWER: case L2_SYMM: case L2_BAND: case L2_SPARSE: case L2_PROCESSED:
       if (vk <= L2_PROCESSED) {  // ranges, bytes, binaries and the structured kinds
         if (!one) countRule(index, v->len, node);
         return specmatByPositions(slot, index, EntrySource{v}, one, node);
@@ -206,8 +206,9 @@ Matrix* refAsgnPF_PF(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** s
           error_undef_opr2(node, t, v, 0);
       }
     }
+    case L2_BIGINT: case L2_MPF:
+      // UNBUILT: big-integer and multiprecision targets come with those kinds.
     default:
-      // UNBUILT: band, sparse, big-integer and multiprecision targets come with those kinds.
       error_undef_opr2(node, t, v, 0);
   }
 }

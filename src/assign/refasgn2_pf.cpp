@@ -138,7 +138,7 @@ Matrix* ref2AsgnPF_PF(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_
         return ref2AsgnPF_PF(replaceInSlot(slot, t, convToCM(t)), rows, cols, R, C, v, slot, node);
       }
       error_undef_opr2(node, t, v, 0);
-    case L2_UPPER: case L2_LOWER: case L2_SYMM: case L2_PROCESSED:
+    case L2_UPPER: case L2_LOWER: case L2_SYMM: case L2_BAND: case L2_SPARSE: case L2_PROCESSED:
       if (!one && !holds) error_refasgn2_size_nomatch(node);
       if (isComplexKind(vk))
         return ref2AsgnPF_PF(replaceInSlot(slot, t, convToCM(t)), rows, cols, R, C, v, slot, node);
@@ -177,8 +177,9 @@ Matrix* ref2AsgnPF_PF(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_
         default:
           error_refasgn2_size_nomatch(node);
       }
+    case L2_BIGINT: case L2_MPF:
+      // UNBUILT: big-integer and multiprecision targets come with those kinds.
     default:
-      // UNBUILT: band, sparse, big-integer and multiprecision targets come with those kinds.
       error_undef_opr2(node, t, v, 0);
   }
 }

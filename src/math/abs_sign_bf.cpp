@@ -8,6 +8,7 @@
 #include "math/complex_fn.h"
 #include "math/elementary_bf.h"
 #include "math/spfun_args.h"
+#include "values/bigint.h"
 #include "values/construct.h"
 #include "values/payload.h"
 #include "values/convert.h"
@@ -103,12 +104,19 @@ Matrix* abs_bf(Matrix* x, Vector* attrs, PcNode* node) {
       }
       return out;
     }
+    case L2_BIGINT: {
+      Matrix* out = allocBigIntMat(x->nrows, x->ncols);
+      BigInt** in = static_cast<BigInt**>(x->xdata);
+      BigInt** o = static_cast<BigInt**>(out->xdata);
+      for (uint32_t k = 0, n = x->len; k < n; ++k) mp_int_abs(in[k], o[k]);
+      return out;
+    }
     case L2_BAND: case L2_SPARSE:
       // The kind's own "abs" field: band and sparse values keep their pattern.
       if (MatFieldFn field = matFieldRoutine(x->l2type, FIELD_INDEX_ABS)) return field(x, node);
       error_bf_arg_domain(node, "abs");
     default:
-      // UNBUILT: big integers and multiprecision floats come with the multiprecision core.
+      // UNBUILT: multiprecision floats come with the multiprecision core.
       error_bf_arg_domain(node, "abs");
   }
 }
