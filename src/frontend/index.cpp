@@ -409,7 +409,7 @@ int countHoles(Token* tokens, uint32_t separator) {
 PcNode* parseNpArgs(Token* tokens, uint32_t line) {
   int n = countParts(tokens, TK_COMMA);
   if (n == 0) parseFail(static_cast<int>(line), "empty argument list");
-  PcNode* block = newPcNode(OP_STRUCT, NO_VALUE, static_cast<uint32_t>(n), line);
+  PcNode* block = newPcNode(OP_STRUCT, NAMED_ARGS_BLOCK, static_cast<uint32_t>(n), line);
   for (int i = 0; i < n; ++i) {
     PcNode* item = parseNpItem(readHead(&tokens, TK_COMMA), line);
     for (int j = 0; j < i; ++j)

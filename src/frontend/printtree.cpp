@@ -6,6 +6,7 @@
 #include "builtins/bftable.h"
 #include "executor/variables.h"
 #include "frontend/globals.h"
+#include "frontend/index.h"
 #include "frontend/keywords.h"
 #include "core/symbols.h"
 #include "frontend/tree.h"
@@ -81,6 +82,11 @@ const char* parameterName(uint32_t k) {
 }
 
 void appendLiteral(std::string& out, Matrix* m) {
+  // The whole-range value a lone ":" index reads as.
+  if (m == theRng0Mat()) {
+    out += ":";
+    return;
+  }
   char buf[64];
   switch (m->l2type) {
     case L2_REAL_SCALAR:
@@ -99,13 +105,16 @@ void appendLiteral(std::string& out, Matrix* m) {
   }
 }
 
-// Items of a structure literal carry a field index rather than a symbol.
+// Items of a structure literal carry a field index rather than a symbol; named arguments
+// carry the symbol.
 void appendStruct(std::string& out, PcNode* node) {
   out += "{";
   for (uint32_t i = 0; i < node->noperands; ++i) {
     if (i) out += ",";
     PcNode* item = node->operands[i];
-    if (item->opcode == OP_NAMED_ITEM) {
+    if (item->opcode == OP_NAMED_ITEM && node->value == NAMED_ARGS_BLOCK) {
+      appendNode(out, item);
+    } else if (item->opcode == OP_NAMED_ITEM) {
       out += fieldText(item->value);
       out += "=";
       appendOperand(out, item, 0);

@@ -254,7 +254,17 @@ TEST_F(PrintTreeTest, ExpressionsPrintWithoutSpaces) {
       {"{x, y}", "{x,y}"},               {"x#2", "x#2"},               {"x[$]", "x[$]"},
       {"x.length", "x.length"},          {"x < y && y >= 1", "x<y&&y>=1"},
       {"[x, y; 1, 2]", "[[x,y];]"},
+      {"x[i]", "x[i]"},                  {"x[i, j, 2]", "x[i,j,2]"},   {"x[\\]", "x[\\]"},
+      {"x[\\, 2]", "x[\\,2]"},       {"x++", "x++"},               {"--x", "--x"},
+      {"x -= y", "x-=y"},                {"x * y / 2", "x*(y)/2"},       {"x .* y .^ 2", "x.*y.^2"},
+      {"x ^ y", "x^y"},                  {"x % y", "x%y"},             {"x / y", "x/y"},             {"(x, y, ~)", "(x,y,~)"},
+      {"{a = x, b = 2}", "{a=x,b=2}"},   {"{x => 1, default => 0}", "{x=>1,default=>0}"},
+      {"sin(x)", "sin(x)"},              {"pi + x", "pi+x"},           {"x.f(1, y)", "x.f(1,y)"},
+      {"x.f{a = 1}", "x.f({a=1})"},      {"x{a = y, b = 2}", ""},      {"x(:, 2)", "x(:,2)"},
+      {"x[:, 2]", "x[:,2]"},             {"#x", "#x"},
+      {"x || !y", "x||!y"},              {"x == y", "x==y"},           {"x != y", "x!=y"},
   };
+  // The right operand of a product is a one-item list, so it prints in parentheses.
   for (const Case& c : cases) EXPECT_EQ(text(c.command), c.text) << c.command;
 }
 
