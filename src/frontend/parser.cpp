@@ -293,6 +293,7 @@ PcNode* callNode(Token* left, Token* group) {
       return binaryNode(get ? OP_PROC_RECV : OP_PROC_SEND, self, parseArgList(self, inner, line), line);
     }
   }
+  if (uint32_t k; defaultArgNumber(inner, &k)) return defaultArgNode(parseTokenList(left), k, line);
   if (isLoneName(left)) return namedCall(left, group);
   PcNode* object = parseTokenList(left);
   if (isFieldAccess(object)) {

@@ -285,6 +285,10 @@ void appendNode(std::string& out, PcNode* node) {
     case OP_PARENT:
       out += "parent";
       return;
+    case OP_DFLT_ARG:
+      appendOperand(out, node, 0);
+      out += "(*" + std::to_string(node->value) + ")";
+      return;
     case OP_COLON:
       out += ":";
       return;
