@@ -151,6 +151,14 @@ void negateLiteral(PcNode* literal, PcNode* node) {
 
 // ---- "." ----
 
+// "builtin.name" and "builtin name": the registered builtin, whatever the name now holds.
+PcNode* builtinByName(Token* keyword, Token* name) {
+  int line = lineOf(keyword);
+  int b = parseServices.findBuiltin ? parseServices.findBuiltin(name->value.symbol) : NO_INDEX;
+  if (b == NO_INDEX) parseFail(line, "built-in name '%s' undefined", nameOf(name));
+  return newPcNode(OP_BUILTIN, static_cast<uint32_t>(b), 0, uline(keyword));
+}
+
 PcNode* fieldNode(Token* left, Token* right) {
   int line = lineOf(left);
   if (right->next || !isName(right)) {
@@ -163,11 +171,7 @@ PcNode* fieldNode(Token* left, Token* right) {
     if (g == NO_INDEX) parseFail(line, "global name '%s' undefined", nameOf(right));
     return newPcNode(OP_GVAR, static_cast<uint32_t>(g), 0, uline(left));
   }
-  if (isLoneToken(left, TK_BUILTIN)) {
-    int b = parseServices.findBuiltin ? parseServices.findBuiltin(symbol) : NO_INDEX;
-    if (b == NO_INDEX) parseFail(line, "built-in name '%s' undefined", nameOf(right));
-    return newPcNode(OP_BUILTIN, static_cast<uint32_t>(b), 0, uline(left));
-  }
+  if (isLoneToken(left, TK_BUILTIN)) return builtinByName(left, right);
   PcNode* object = parseTokenList(left);
   if (object->opcode == OP_THIS) {
     int p = parseServices.findAnyParameter ? parseServices.findAnyParameter(right) : NO_INDEX;
@@ -672,6 +676,8 @@ PcNode* parseTokenList(Token* tokens) {
   if (!tokens) return nullptr;
   DepthGuard guard(tokens);
   if (!tokens->next) return processTokenAtom(tokens);
+  if (tokens->kind == TK_BUILTIN && !tokens->next->next && isName(tokens->next))
+    return builtinByName(tokens, tokens->next);
   int command;
   if (isShellCommandLine(tokens, &command))
     return processSyscmd(command, tokenCount(tokens->next), tokens->next);
