@@ -152,6 +152,14 @@ void negateLiteral(PcNode* literal, PcNode* node) {
 
 // ---- "." ----
 
+// "builtin.name" and "builtin name": the registered builtin, whatever the name now holds.
+PcNode* builtinByName(Token* keyword, Token* name) {
+  int line = lineOf(keyword);
+  int b = parseServices.findBuiltin ? parseServices.findBuiltin(name->value.symbol) : NO_INDEX;
+  if (b == NO_INDEX) parseFail(line, "built-in name '%s' undefined", nameOf(name));
+  return newPcNode(OP_BUILTIN, static_cast<uint32_t>(b), 0, uline(keyword));
+}
+
 PcNode* fieldNode(Token* left, Token* right) {
   int line = lineOf(left);
   if (right->next || !isName(right)) {
@@ -164,11 +172,7 @@ PcNode* fieldNode(Token* left, Token* right) {
     if (g == NO_INDEX) parseFail(line, "global name '%s' undefined", nameOf(right));
     return newPcNode(OP_GVAR, static_cast<uint32_t>(g), 0, uline(left));
   }
-  if (isLoneToken(left, TK_BUILTIN)) {
-    int b = parseServices.findBuiltin ? parseServices.findBuiltin(symbol) : NO_INDEX;
-    if (b == NO_INDEX) parseFail(line, "built-in name '%s' undefined", nameOf(right));
-    return newPcNode(OP_BUILTIN, static_cast<uint32_t>(b), 0, uline(left));
-  }
+  if (isLoneToken(left, TK_BUILTIN)) return builtinByName(left, right);
   PcNode* object = parseTokenList(left);
   if (object->opcode == OP_THIS) {
     int p = parseServices.findAnyParameter ? parseServices.findAnyParameter(right) : NO_INDEX;
@@ -294,6 +298,7 @@ PcNode* callNode(Token* left, Token* group) {
       return binaryNode(get ? OP_PROC_RECV : OP_PROC_SEND, self, parseArgList(self, inner, line), line);
     }
   }
+  if (uint32_t k; defaultArgNumber(inner, &k)) return defaultArgNode(parseTokenList(left), k, line);
   if (isLoneName(left)) return namedCall(left, group);
   PcNode* object = parseTokenList(left);
   if (isFieldAccess(object)) {
@@ -673,6 +678,8 @@ PcNode* parseTokenList(Token* tokens) {
   if (!tokens) return nullptr;
   DepthGuard guard(tokens);
   if (!tokens->next) return processTokenAtom(tokens);
+  if (tokens->kind == TK_BUILTIN && !tokens->next->next && isName(tokens->next))
+    return builtinByName(tokens, tokens->next);
   int command;
   if (isShellCommandLine(tokens, &command))
     return processSyscmd(command, tokenCount(tokens->next), tokens->next);

@@ -39,7 +39,7 @@ PcNode* foldNode(PcNode* node);
 // the layer that provides it sets it at start-up; an empty one answers "none".
 struct ParseServices {
   int (*findBuiltin)(int symbol);           // builtin-table index of a name read as a value
-  int (*findParameter)(Token* name);        // public parameter of the definition being read
+  int (*findParameter)(Token* name);        // data parameter (public, private, readonly) being read
   int (*findIntParameter)(Token* name);     // private parameter
   int (*findAnyParameter)(Token* name);     // any parameter
   void (*addVar)(int symbol, Matrix* domain);  // a run-time variable of the command line

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 #include "frontend/globals.h"
+#include "frontend/index.h"
 #include "frontend/keywords.h"
 #include "core/symbols.h"
 #include "frontend/tree.h"
@@ -77,6 +78,11 @@ const char* parameterName(uint32_t k) {
 }
 
 void appendLiteral(std::string& out, Matrix* m) {
+  // The whole-range value a lone ":" index reads as.
+  if (m == theRng0Mat()) {
+    out += ":";
+    return;
+  }
   char buf[64];
   switch (m->l2type) {
     case L2_REAL_SCALAR:
@@ -95,13 +101,16 @@ void appendLiteral(std::string& out, Matrix* m) {
   }
 }
 
-// Items of a structure literal carry a field index rather than a symbol.
+// Items of a structure literal carry a field index rather than a symbol; named arguments
+// carry the symbol.
 void appendStruct(std::string& out, PcNode* node) {
   out += "{";
   for (uint32_t i = 0; i < node->noperands; ++i) {
     if (i) out += ",";
     PcNode* item = node->operands[i];
-    if (item->opcode == OP_NAMED_ITEM) {
+    if (item->opcode == OP_NAMED_ITEM && node->value == NAMED_ARGS_BLOCK) {
+      appendNode(out, item);
+    } else if (item->opcode == OP_NAMED_ITEM) {
       out += fieldText(item->value);
       out += "=";
       appendOperand(out, item, 0);
@@ -271,6 +280,10 @@ void appendNode(std::string& out, PcNode* node) {
       return;
     case OP_PARENT:
       out += "parent";
+      return;
+    case OP_DFLT_ARG:
+      appendOperand(out, node, 0);
+      out += "(*" + std::to_string(node->value) + ")";
       return;
     case OP_COLON:
       out += ":";
