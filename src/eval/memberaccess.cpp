@@ -123,7 +123,8 @@ Matrix* objectFieldLookup(Matrix* x, int field, PcNode* node) {
     HeldAcrossCall heldName(name);
     r = callMemberFunc(member, name, x, node);
   }
-  releaseMat(name);
+  // A member that answers with the name it was given hands that string on as the result.
+  if (r != name) releaseMat(name);
   return r;
 }
 
