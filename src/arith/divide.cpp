@@ -1,5 +1,6 @@
 // Right division /, left division \ and the element-wise quotient ./ on the storage classes.
 #include "arith/complex_div.h"
+#include "arith/mp_kernels.h"
 #include "arith/quotient_common.h"
 #include "arith/quotient_kernels.h"
 #include "linalg/compact_ops.h"
@@ -92,6 +93,8 @@ void requireSquareSystem(Matrix* b, Matrix* a, PcNode* node, int code, bool righ
 // B / A.
 template <L1Type L, L1Type R>
 Matrix* dvdCell(Matrix* b, Matrix* a, PcNode* node) {
+  if constexpr (L == L1_PF || R == L1_PF)
+    if (Matrix* res = mpOperator(MpOp::Dvd, b, a, node)) return res;
   if constexpr (L == L1_PF || R == L1_PF) {
     if (Matrix* r = compactDvd(b, a, node)) return r;
     return pfQuotient(b, a, node, OPR_DVD, kRightComplex, solveRightDense, solveRightProcessed);
@@ -118,6 +121,8 @@ Matrix* dvdCell(Matrix* b, Matrix* a, PcNode* node) {
 // A \ B, called (B, A): a scalar on either side divides B by A element by element.
 template <L1Type L, L1Type R>
 Matrix* bslCell(Matrix* b, Matrix* a, PcNode* node) {
+  if constexpr (L == L1_PF || R == L1_PF)
+    if (Matrix* res = mpOperator(MpOp::Bsl, b, a, node)) return res;
   if constexpr (isScalarClass(L) || isScalarClass(R)) {
     return dvdCell<L, R>(b, a, node);
   } else if constexpr (L == L1_PF || R == L1_PF) {
@@ -134,6 +139,8 @@ Matrix* bslCell(Matrix* b, Matrix* a, PcNode* node) {
 // B ./ A: the scalar cells are those of /.
 template <L1Type L, L1Type R>
 Matrix* ddvCell(Matrix* b, Matrix* a, PcNode* node) {
+  if constexpr (L == L1_PF || R == L1_PF)
+    if (Matrix* res = mpOperator(MpOp::Ddv, b, a, node)) return res;
   if constexpr (isScalarClass(L) || isScalarClass(R)) {
     return dvdCell<L, R>(b, a, node);
   } else {

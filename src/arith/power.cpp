@@ -2,6 +2,7 @@
 #include "linalg/compact_ops.h"
 #include <cmath>
 #include "arith/matpower.h"
+#include "arith/mp_kernels.h"
 #include "arith/quotient_common.h"
 #include "arith/quotient_kernels.h"
 #include "math/complex_fn.h"
@@ -141,6 +142,7 @@ Matrix* powCell(Matrix* x, Matrix* e, PcNode* node) {
   if constexpr (R == L1_RM || R == L1_IM) {
     error_undef_opr2(node, x, e, OPR_POW);
   } else if constexpr (L == L1_PF || R == L1_PF) {
+    if (Matrix* r = mpOperator(MpOp::Pow, x, e, node)) return r;
     return pfPower(x, e, node);
   } else if constexpr (L == L1_IS && R == L1_IS) {
     const int32_t n = intData(x)[0], m = intData(e)[0];
@@ -161,6 +163,8 @@ Matrix* powCell(Matrix* x, Matrix* e, PcNode* node) {
 // x .^ e: two scalars as ^; real kinds element by element.
 template <L1Type L, L1Type R>
 Matrix* dpwCell(Matrix* x, Matrix* e, PcNode* node) {
+  if constexpr (L == L1_PF || R == L1_PF)
+    if (Matrix* res = mpOperator(MpOp::Dpw, x, e, node)) return res;
   if constexpr (isScalarClass(L) && isScalarClass(R)) {
     return powCell<L, R>(x, e, node);
   } else {

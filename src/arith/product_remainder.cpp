@@ -2,6 +2,7 @@
 #include "linalg/compact_ops.h"
 #include <cmath>
 #include "arith/class_tables.h"
+#include "arith/mp_kernels.h"
 #include "arith/numeric_kernels.h"
 #include "arith/quotient_common.h"
 #include "arith/quotient_kernels.h"
@@ -34,6 +35,8 @@ struct RealRemainder {
 // a .* b: the scalar cells are those of *.
 template <L1Type L, L1Type R>
 Matrix* dmuCell(Matrix* a, Matrix* b, PcNode* node) {
+  if constexpr (L == L1_PF || R == L1_PF)
+    if (Matrix* res = mpOperator(MpOp::Dmu, a, b, node)) return res;
   if constexpr (isScalarClass(L) || isScalarClass(R)) {
     return getMatProduct(a, b, node);
   } else if constexpr (L == L1_IM && R == L1_IM) {
@@ -67,6 +70,8 @@ Matrix* dmuCell(Matrix* a, Matrix* b, PcNode* node) {
 // kinds on both sides give integer (bytes with bytes byte) remainders, any real side reals.
 template <L1Type L, L1Type R>
 Matrix* modCell(Matrix* a, Matrix* b, PcNode* node) {
+  if constexpr (L == L1_PF || R == L1_PF)
+    if (Matrix* res = mpOperator(MpOp::Mod, a, b, node)) return res;
   if (!readsAsReals(a) || !readsAsReals(b)) error_undef_opr2(node, a, b, OPR_MOD);
   if (a->len != 1 && b->len != 1 && (a->nrows != b->nrows || a->ncols != b->ncols)) {
     if constexpr (L == L1_PF || R == L1_PF) error_undef_opr2(node, a, b, OPR_MOD);

@@ -216,7 +216,8 @@ void real_sqrt(const double* a, double* re, double* im) {
     *im = 0.0;
   } else {
     *re = 0.0;
-    *im = std::sqrt(-A);
+    // sqrt(-(+0)) is -0: adding zero keeps the root of zero from showing as 0 - 0i.
+    *im = std::sqrt(-A) + 0.0;
   }
 }
 

@@ -12,6 +12,7 @@
 #include "support/recent_lines.h"
 #include "support/values_builders.h"
 #include "support/velmo_env.h"
+#include "values/bigint.h"
 #include "values/element.h"
 #include "values/construct.h"
 #include "values/payload.h"
@@ -30,6 +31,7 @@ std::vector<double> realsOf(Matrix* m) {
       case L2_BYTE_MATRIX: case L2_BINARY_MATRIX: v.push_back(byteData(m)[k]); break;
       case L2_RANGE: v.push_back(m->rdata[0] + k * m->rdata[1]); break;
       case L2_BAND: v.push_back(mat_entry_fun[L2_BAND](m, k)); break;
+      case L2_BIGINT: v.push_back(mpz_get_d(static_cast<BigInt**>(m->xdata)[k])); break;
       default: v.push_back(m->rdata[k]); break;
     }
   }
@@ -204,7 +206,7 @@ TEST_F(ArithDispatchTest, UnaryTablesNegateAndTransposeEveryStorageClass) {
 // built elsewhere).
 TEST_F(ArithDispatchTest, LastClassKindsAreHandledOrRefusedByKind) {
   constexpr L2Type NO = L2_KIND_COUNT;  // undefined
-  constexpr L2Type SY = L2_SYMM, UP = L2_UPPER, LO = L2_LOWER;
+  constexpr L2Type SY = L2_SYMM, UP = L2_UPPER, LO = L2_LOWER, BG = L2_BIGINT;
   // Columns: PF+RS RS+PF PF+IS IS+PF PF+RM RM+PF PF-RS RS-PF PF-IS IS-PF PF*RS RS*PF.
   struct Case { const char* what; std::function<Matrix*()> make; std::vector<L2Type> kinds; };
   const std::vector<L2Type> none(12, NO);
@@ -222,7 +224,7 @@ TEST_F(ArithDispatchTest, LastClassKindsAreHandledOrRefusedByKind) {
          m->rdata[1] = 2;
          return m;
        }, {RM, RM, RM, RM, RM, RM, RM, RM, RM, RM, L2_BAND, L2_BAND}},
-      {"big integer", [] { return vt::bigIntsOf(1, 2, {"1", "2"}); }, {RM, RM, NO, NO, RM, RM, RM, RM, NO, NO, RM, RM}},
+      {"big integer", [] { return vt::bigIntsOf(1, 2, {"1", "2"}); }, {RM, RM, BG, BG, RM, RM, RM, RM, BG, BG, RM, RM}},
       {"null", [] { return theNullMat(); }, none},
   };
   for (const Case& c : cases) {
