@@ -12,6 +12,7 @@
 #include "frontend/literals.h"
 #include "frontend/tree.h"
 #include "values/hash.h"
+#include "values/objects.h"
 #include "values/pools.h"
 #include "values/setmember.h"
 
@@ -80,24 +81,34 @@ Matrix* setField(Matrix* t, int field, Matrix* v, PcNode* node, PcNode* baseNode
 }
 }  // namespace
 
+// The value (and a domain or key) is evaluated first and held by a link; only then is the
+// target's slot resolved and made unshared. An evaluation that replaces or frees the target (a
+// function that writes a global) has thus run before the target is read, and a value that is
+// the target itself makes it shared, so the target gets a copy instead of holding itself.
+
 Matrix* doFieldAsgn(PcNode* node) {
   PcNode* fieldNode = node->operands[0];
   int field = static_cast<int>(fieldNode->value);
   PcNode* baseNode = fieldNode->operands[0];
   PcNode* valueNode = node->operands[1];
-  LvalueChange change(baseNode);
-  Matrix* t = *change.slot;
-  Matrix* shown;
-  if (valueNode->opcode == OP_IN) {
-    Matrix* v = evalNode(valueNode->operands[0]);
+  bool declares = valueNode->opcode == OP_IN;
+  Matrix* v = evalNode(declares ? valueNode->operands[0] : valueNode);
+  HeldAcrossCall heldValue(v);
+  if (declares) {
     Matrix* d = evalNode(valueNode->operands[1]);
-    if (!memberOfSet(v, d, node) || t->l2type != L2_OBJECT) error_field_asgn_dne(baseNode, t, field);
-    initObjVLField(xobjectOf(t), field, v, d, node);
+    {
+      HeldAcrossCall heldDomain(d);
+      LvalueChange change(baseNode);
+      Matrix* t = *change.slot;
+      if (!memberOfSet(v, d, node) || t->l2type != L2_OBJECT) error_field_asgn_dne(baseNode, t, field);
+      initObjVLField(xobjectOf(t), field, v, d, node);
+      change.commit(node);
+    }
     releaseMat(d);
-    shown = v;
-  } else {
-    shown = setField(t, field, evalNode(valueNode), node, baseNode);
+    return v;
   }
+  LvalueChange change(baseNode);
+  Matrix* shown = setField(*change.slot, field, v, node, baseNode);
   change.commit(node);
   return shown;
 }
@@ -110,10 +121,12 @@ Matrix* doForcedFieldAsgn(PcNode* node) {
   int field = static_cast<int>(fieldNode->value);
   PcNode* forcing = fieldNode->operands[0];
   PcNode* xNode = forcing->operands[0];
+  Matrix* c = evalNode(forcing->operands[1]);
+  HeldAcrossCall heldClass(c);
+  Matrix* v = evalNode(node->operands[1]);
+  HeldAcrossCall heldValue(v);
   LvalueChange change(xNode);
   Matrix* t = *change.slot;
-  Matrix* c = evalNode(forcing->operands[1]);
-  Matrix* v = evalNode(node->operands[1]);
   int code = 117;
   if (t->l2type == L2_OBJECT && c->l2type == L2_CLASS)
     code = resetForcedObjField(xobjectOf(t), field, xclassOf(c), v, node);
@@ -157,40 +170,41 @@ Matrix* doParFieldAsgn(PcNode* node) {
 Matrix* doHashAsgn(PcNode* node) {
   PcNode* entry = node->operands[0];
   PcNode* tableNode = entry->operands[0];
-  LvalueChange change(tableNode);
-  Matrix* t = *change.slot;
   Matrix* v = evalNode(node->operands[1]);
+  HeldAcrossCall heldValue(v);
+  Matrix* k = evalNode(entry->operands[1]);
   Matrix* shown = v;
-  if (t->l2type == L2_HASH) {
-    Matrix* k = evalNode(entry->operands[1]);
-    addHashData(hashTableOf(t), k, v);
-    releaseMat(k);
-  } else if (t->l2type == L2_OBJECT) {
-    Matrix* k = evalNode(entry->operands[1]);
-    if (k->l2type != L2_STRING) error_obj_asgn_key_not_str(tableNode);
-    int field = rtFindFieldIndexByStr(strData(k));
-    if (field == NO_INDEX) error_obj_asgn_key_dne(node, t, strData(k));
-    if (!resetObjFieldWithValidation(t, field, v, node)) shown = currentObjFieldValue(t, field);
-    releaseMat(k);
-  } else if (ISEMPTY(t)) {
-    Matrix* h = newHashMat(newHashTable(1));
-    Matrix* k = evalNode(entry->operands[1]);
-    addHashData(hashTableOf(h), k, v);
-    releaseMat(k);
-    // The empty singleton carries no link to give back.
-    *change.slot = linkMat(h);
-  } else {
-    error_hash_asgn(node);
+  {
+    HeldAcrossCall heldKey(k);
+    LvalueChange change(tableNode);
+    Matrix* t = *change.slot;
+    if (t->l2type == L2_HASH) {
+      addHashData(hashTableOf(t), k, v);
+    } else if (t->l2type == L2_OBJECT) {
+      if (k->l2type != L2_STRING) error_obj_asgn_key_not_str(tableNode);
+      int field = rtFindFieldIndexByStr(strData(k));
+      if (field == NO_INDEX) error_obj_asgn_key_dne(node, t, strData(k));
+      if (!resetObjFieldWithValidation(t, field, v, node)) shown = currentObjFieldValue(t, field);
+    } else if (ISEMPTY(t)) {
+      Matrix* h = newHashMat(newHashTable(1));
+      addHashData(hashTableOf(h), k, v);
+      // The empty singleton carries no link to give back.
+      *change.slot = linkMat(h);
+    } else {
+      error_hash_asgn(node);
+    }
+    change.commit(node);
   }
-  change.commit(node);
+  releaseMat(k);
   return shown;
 }
 
 Matrix* doDfltHashAsgn(PcNode* node) {
   PcNode* tableNode = node->operands[0]->operands[0];
+  Matrix* v = evalNode(node->operands[1]);
+  HeldAcrossCall heldValue(v);
   LvalueChange change(tableNode);
   Matrix* t = *change.slot;
-  Matrix* v = evalNode(node->operands[1]);
   if (t->l2type == L2_HASH) {
     setDfltHashVal(hashTableOf(t), v);
   } else if (ISEMPTY(t)) {

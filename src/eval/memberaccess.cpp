@@ -74,14 +74,18 @@ Matrix* userFunctionParameter(Matrix* fv, int field, PcNode* node) {
 
 Matrix* getListEntry(PcNode* node) {
   Matrix* list = evalNode(node->operands[0]);
+  int max;
+  Matrix* index;
+  {
+    // The index expression may replace or release the list where it is held; a list so let
+    // go of is a temporary of this read afterwards.
+    HeldAcrossCall held(list);
+    index = chkEvalIndxMat(node->operands[1], isListKind(list) ? list->len : 1, &max);
+  }
   if (!isListKind(list)) {
-    int max;
-    Matrix* index = chkEvalIndxMat(node->operands[1], 1, &max);
     releaseMat(index);
     return list;
   }
-  int max;
-  Matrix* index = chkEvalIndxMat(node->operands[1], list->len, &max);
   if (index->len == 1) {
     Matrix* item = listData(list)[max - 1];
     releaseMat(index);
@@ -123,7 +127,8 @@ Matrix* objectFieldLookup(Matrix* x, int field, PcNode* node) {
     HeldAcrossCall heldName(name);
     r = callMemberFunc(member, name, x, node);
   }
-  releaseMat(name);
+  // A member that answers with the name it was given hands that string on as the result.
+  if (r != name) releaseMat(name);
   return r;
 }
 
@@ -155,7 +160,11 @@ Matrix* getForcedField(PcNode* node) {
   PcNode* xNode = forcing->operands[0];
   Matrix* x = evalNode(xNode);
   if (x->l2type != L2_OBJECT) error_forcing_no_obj(node, x);
-  Matrix* c = evalNode(forcing->operands[1]);
+  Matrix* c;
+  {
+    HeldAcrossCall held(x);
+    c = evalNode(forcing->operands[1]);
+  }
   ObjField* layer = c->l2type == L2_CLASS ? findForcedObjField(xobjectOf(x), field, xclassOf(c)) : nullptr;
   if (!layer) error_dne(node, field);
   bool allowed = xNode->opcode == OP_PARENT && runningMethodOf(xclassOf(c));
@@ -196,7 +205,12 @@ Matrix* getParField(PcNode* node) {
 
 Matrix* getHashEntry(PcNode* node) {
   Matrix* h = evalNode(node->operands[0]);
-  Matrix* k = evalNode(node->operands[1]);
+  Matrix* k;
+  {
+    // As for list entries: the key expression may let go of the table where it is held.
+    HeldAcrossCall held(h);
+    k = evalNode(node->operands[1]);
+  }
   if (h->l2type == L2_HASH) {
     Matrix* v = findHashData(hashTableOf(h), k);
     releaseMat(k);

@@ -1,7 +1,8 @@
-// One-index reference A[i] of numeric, string, set, hash, builtin and function values.
+// One-index reference A[i] of numeric, string, set, hash, builtin, function and object values.
 #include "eval/ref1.h"
 #include "builtins/bfunc.h"
 #include "eval/index_eval.h"
+#include "eval/objindex.h"
 #include "eval/ref2.h"
 #include "executor/funcrec.h"
 #include "executor/errors.h"
@@ -157,9 +158,11 @@ Matrix* getMatRef(PcNode* node) {
       held.drop();
       return r;
     }
+    case L2_OBJECT:
+      // The object is left to the temporary sweep: the member may answer with it.
+      return objectIndexRef(a, node);
     default:
       // Lists are read with L#i.
-      // UNBUILT: calls of objects, which executor/ brings; objects take brackets then.
       error_undef_opr(node, a, OP_REF);
   }
 }

@@ -1,8 +1,10 @@
-// Two-index reference A[i, j]: blocks of numeric values, spawned builtins, re-made functions.
+// Two-index reference A[i, j]: blocks of numeric values, spawned builtins, re-made functions,
+// objects through their member.
 #include "eval/ref2.h"
 #include <vector>
 #include "builtins/bfunc.h"
 #include "eval/index_eval.h"
+#include "eval/objindex.h"
 #include "eval/ref1.h"
 #include "executor/errors.h"
 #include "executor/funcrec.h"
@@ -136,8 +138,12 @@ Matrix* getMatRef2(PcNode* node) {
     function.drop();
     return r;
   }
+  if (a->l2type == L2_OBJECT) {
+    // The object is left to the temporary sweep: the member may answer with it.
+    HeldValue object(a);
+    return objectIndexRef2(a, node);
+  }
   // Lists, arrays, strings and the rest have no two-index reference.
-  // UNBUILT: calls of objects, which executor/ brings; objects take two indices then.
   if (a->l2type > L2_COMPLEX_MATRIX) error_undef_opr(node, a, OP_REF2);
   // The index expressions may replace or release the value where it is held.
   HeldValue held(a);

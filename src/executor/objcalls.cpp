@@ -68,7 +68,11 @@ template <class Run>
 Matrix* runMember(Matrix* fn, Matrix* recv, PcNode* recvNode, PcNode* node, Run run) {
   FuncRec* f = static_cast<FuncRec*>(fn->xdata);
   CalleeHold hold(fn);
-  if (!writesParent(f) || !recvNode || !namesPlace(recvNode)) return hold.done(run(f, recv));
+  if (!writesParent(f) || !recvNode || !namesPlace(recvNode)) {
+    // The arguments may let go of the receiver where it is held.
+    HeldAcrossCall heldReceiver(recv);
+    return hold.done(run(f, recv));
+  }
   LvalueChange change(recvNode);
   Matrix* r = run(f, *change.slot);
   r->status += MAT_LINK;
@@ -146,7 +150,11 @@ Matrix* keepAcross(Matrix* value, Matrix* a, Matrix* b) {
 Matrix* objectMemberCall(PcNode* node, Matrix* recv, int field, PcNode* args, int k) {
   bool plain;
   Matrix* m = objectMember(node, recv, field, args, k, &plain);
-  if (plain) return pseudoCall(m, args, node);
+  if (plain) {
+    HeldAcrossCall heldReceiver(recv);
+    HeldAcrossCall heldMember(m);
+    return pseudoCall(m, args, node);
+  }
   return runWithArgs(m, recv, receiverNode(node), node, args, k);
 }
 

@@ -32,7 +32,8 @@ void storeLinked(Matrix** slot, Matrix* value) {
   ucReleaseMat(old);
 }
 
-// Stores, then asks the class's validator; a rejection puts the old value back silently.
+// Stores, then asks the class's validator; a rejection puts the old value back silently. A
+// validator that fails puts it back too: an assignment that raises an error changes nothing.
 bool storeValidated(Matrix** slot, Matrix* object, Matrix* value, PcNode* node) {
   Matrix* old = *slot;
   *slot = linkMat(value);
@@ -41,7 +42,8 @@ bool storeValidated(Matrix** slot, Matrix* object, Matrix* value, PcNode* node) 
     accepted = xclassOf(xobjectOf(object)->xclass)->validator == NO_INDEX ||
                validate_class_member(object, node);
   } catch (...) {
-    ucReleaseMat(old);
+    *slot = old;
+    value->status -= MAT_LINK;
     throw;
   }
   if (!accepted) {

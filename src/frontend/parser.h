@@ -47,8 +47,7 @@ struct ParseServices {
                       PcNode** inputs);
   FuncRec* (*readOneLineMap)(Token* arguments, Token* body, PcNode** parameters,
                              PcNode** outputs, PcNode** inputs);
-  // UNBUILT: the readers of class, conditional-class and automaton definitions, which
-  // executor/ brings with classes and automata; until then these stay empty.
+  // The readers of class, conditional-class and automaton definitions, which executor/ sets.
   PcNode* (*readClass)(InstNode* body);
   PcNode* (*readConditional)(InstNode* body);
   Matrix* (*readproc)(InstNode* definition, PcNode** parameters);  // the automaton value

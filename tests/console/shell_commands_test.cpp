@@ -121,7 +121,7 @@ TEST_F(ShellCommands, HelpShowsTheSubjectsFile) {
   EXPECT_TRUE(run("help \"loops\" \"intro\"").empty());
 
   // The help that ships with the program.
-  fs::path shipped = fs::path(__FILE__).parent_path().parent_path().parent_path() / "share";
+  fs::path shipped = fs::path(VELMO_SCRIPT_TEST_DIR).parent_path().parent_path() / "share";
   updGv(gv, newStrMatCopy(shipped.c_str()));
   std::vector<std::string> intro = run("help");
   ASSERT_GT(intro.size(), 10u);

@@ -269,7 +269,8 @@ class InterruptTimer {
 
 TEST_F(ExecControlTest, InterruptStopsALongLoopAndTheNextCommandRuns) {
   {
-    InterruptTimer timer(50000);
+    // Long enough that a loaded machine has started the loop before the interrupt comes.
+    InterruptTimer timer(300000);
     runConsole("k = 0; while 1, k = k + 1, end\n");
   }
   EXPECT_GT(num("k"), 0);
