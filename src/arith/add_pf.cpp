@@ -4,6 +4,7 @@
 // Sums built elsewhere (structured, sparse and big-integer kernels, multiprecision values) are
 // refused as undefined here; the kinds past them take the cells of other_cells.cpp.
 #include "arith/elementwise.h"
+#include "arith/mp_kernels.h"
 #include "arith/numeric_kernels.h"
 #include "arith/other_kinds.h"
 #include "arith/pf_roles.h"
@@ -20,6 +21,7 @@ Matrix* sumIS_PF(Matrix* k, Matrix* x, PcNode* n) { return sumPF_IS(x, k, n); }
 Matrix* sumIM_PF(Matrix* m, Matrix* x, PcNode* n) { return sumPF_IM(x, m, n); }
 
 Matrix* sumPF_RS(Matrix* x, Matrix* s, PcNode* node) {
+  if (Matrix* r = mpOperator(MpOp::Sum, x, s, node)) return r;
   switch (x->l2type) {
     case L2_RANGE: return sumRS_RNG(s, x, node);
     case L2_BYTE_MATRIX:
@@ -37,6 +39,7 @@ Matrix* sumPF_RS(Matrix* x, Matrix* s, PcNode* node) {
 }
 
 Matrix* sumPF_RM(Matrix* x, Matrix* m, PcNode* node) {
+  if (Matrix* r = mpOperator(MpOp::Sum, x, m, node)) return r;
   switch (x->l2type) {
     case L2_RANGE: return sumRM_RNG(m, x, node);
     case L2_BYTE_MATRIX:
@@ -55,6 +58,7 @@ Matrix* sumPF_RM(Matrix* x, Matrix* m, PcNode* node) {
 
 // Bytes with integers are integers: the byte side is read as int32.
 Matrix* sumPF_IS(Matrix* x, Matrix* k, PcNode* node) {
+  if (Matrix* r = mpOperator(MpOp::Sum, x, k, node)) return r;
   switch (x->l2type) {
     case L2_RANGE: return sumIS_RNG(k, x, node);
     case L2_BYTE_MATRIX:
@@ -71,6 +75,7 @@ Matrix* sumPF_IS(Matrix* x, Matrix* k, PcNode* node) {
 }
 
 Matrix* sumPF_IM(Matrix* x, Matrix* m, PcNode* node) {
+  if (Matrix* r = mpOperator(MpOp::Sum, x, m, node)) return r;
   switch (x->l2type) {
     case L2_RANGE: return sumIM_RNG(m, x, node);
     case L2_BYTE_MATRIX:
@@ -88,6 +93,7 @@ Matrix* sumPF_IM(Matrix* x, Matrix* m, PcNode* node) {
 // Big integers, structure-keeping sums, band and sparse pairs and the kinds built elsewhere
 // have kernels of their own.
 Matrix* sumPF_PF(Matrix* a, Matrix* b, PcNode* node) {
+  if (Matrix* r = mpOperator(MpOp::Sum, a, b, node)) return r;
   switch (numPair(a, b)) {
     case NumPair::RangeRange: return dot_sbm_RNG_RNG(a, b, node, '+');
     case NumPair::CopyFull: return sumXXX_RM(a, b, node);

@@ -5,6 +5,7 @@
 // and sparse kernels, big-integer by integer, multiprecision operands) are refused as
 // undefined; the kinds past them take the cells of other_cells.cpp.
 #include "arith/elementwise.h"
+#include "arith/mp_kernels.h"
 #include "arith/numeric_kernels.h"
 #include "arith/other_kinds.h"
 #include "arith/pf_roles.h"
@@ -64,6 +65,7 @@ bool scalesFromLeft(uint8_t kind) {
 }  // namespace
 
 Matrix* mpyPF_RS(Matrix* x, Matrix* s, PcNode* node) {
+  if (Matrix* r = mpOperator(MpOp::Mpy, x, s, node)) return r;
   switch (x->l2type) {
     case L2_RANGE: return mpyRNG_RS(x, s, node);
     case L2_BYTE_MATRIX:
@@ -78,6 +80,7 @@ Matrix* mpyPF_RS(Matrix* x, Matrix* s, PcNode* node) {
 }
 
 Matrix* mpyPF_IS(Matrix* x, Matrix* n, PcNode* node) {
+  if (Matrix* r = mpOperator(MpOp::Mpy, x, n, node)) return r;
   switch (x->l2type) {
     case L2_RANGE: return mpyRNG_IS(x, n, node);
     case L2_BYTE_MATRIX:
@@ -91,6 +94,7 @@ Matrix* mpyPF_IS(Matrix* x, Matrix* n, PcNode* node) {
 }
 
 Matrix* mpyPF_RM(Matrix* x, Matrix* b, PcNode* node) {
+  if (Matrix* r = mpOperator(MpOp::Mpy, x, b, node)) return r;
   switch (x->l2type) {
     case L2_RANGE: return mpyRNG_RM(x, b, node);
     case L2_BYTE_MATRIX:
@@ -106,6 +110,7 @@ Matrix* mpyPF_RM(Matrix* x, Matrix* b, PcNode* node) {
 }
 
 Matrix* mpyPF_IM(Matrix* x, Matrix* m, PcNode* node) {
+  if (Matrix* r = mpOperator(MpOp::Mpy, x, m, node)) return r;
   switch (x->l2type) {
     case L2_RANGE: return rangeTimesIntMatrix(x, m, node);
     case L2_BYTE_MATRIX:
@@ -120,16 +125,19 @@ Matrix* mpyPF_IM(Matrix* x, Matrix* m, PcNode* node) {
 }
 
 Matrix* mpyRS_PF(Matrix* s, Matrix* x, PcNode* node) {
+  if (Matrix* r = mpOperator(MpOp::Mpy, s, x, node)) return r;
   if (!scalesFromLeft(x->l2type)) error_undef_opr2(node, s, x, OPR_MPY);
   return mpyPF_RS(x, s, node);
 }
 
 Matrix* mpyIS_PF(Matrix* n, Matrix* x, PcNode* node) {
+  if (Matrix* r = mpOperator(MpOp::Mpy, n, x, node)) return r;
   if (!scalesFromLeft(x->l2type) || x->l2type == L2_INTERVAL) error_undef_opr2(node, n, x, OPR_MPY);
   return mpyPF_IS(x, n, node);
 }
 
 Matrix* mpyRM_PF(Matrix* a, Matrix* x, PcNode* node) {
+  if (Matrix* r = mpOperator(MpOp::Mpy, a, x, node)) return r;
   switch (x->l2type) {
     case L2_RANGE: return mpyRM_RNG(a, x, node);
     case L2_BYTE_MATRIX:
@@ -145,6 +153,7 @@ Matrix* mpyRM_PF(Matrix* a, Matrix* x, PcNode* node) {
 }
 
 Matrix* mpyIM_PF(Matrix* m, Matrix* x, PcNode* node) {
+  if (Matrix* r = mpOperator(MpOp::Mpy, m, x, node)) return r;
   switch (x->l2type) {
     case L2_RANGE: return intMatrixTimesRange(m, x, node);
     case L2_BYTE_MATRIX:
@@ -161,6 +170,7 @@ Matrix* mpyIM_PF(Matrix* m, Matrix* x, PcNode* node) {
 // A processed matrix beside a band or sparse one, like the pairs sumPF_PF leaves out, has
 // products of its own.
 Matrix* mpyPF_PF(Matrix* a, Matrix* b, PcNode* node) {
+  if (Matrix* r = mpOperator(MpOp::Mpy, a, b, node)) return r;
   const bool processedWithCompact =
       (pfRole(a->l2type) == PfRole::Processed && pfRole(b->l2type) == PfRole::Compact) ||
       (pfRole(a->l2type) == PfRole::Compact && pfRole(b->l2type) == PfRole::Processed);

@@ -3,6 +3,7 @@
 #include "linalg/compact_ops.h"
 #include <cstring>
 #include "arith/elementwise.h"
+#include "arith/mp_kernels.h"
 #include "arith/numeric_kernels.h"
 #include "arith/other_kinds.h"
 
@@ -81,6 +82,8 @@ Matrix* negPF(Matrix* x, PcNode* node) {
     case L2_LOWER:
     case L2_SYMM: return asStructured(negRM(x, node), static_cast<L2Type>(x->l2type));
     case L2_PROCESSED: return negRM(x, node);  // the factor cache is not carried over
+    case L2_MPF: return negMPF(x, node);
+    case L2_BIGINT: return negBINT(x, node);
     ARITH_OTHER_KINDS: return negOtherPF(x, node);
     case L2_BAND: case L2_SPARSE: return compactNeg(x, node);
     default: error_undef_opr(node, x, OPR_NEG);
@@ -149,6 +152,8 @@ Matrix* trsPF(Matrix* x, PcNode* node) {
       return asStructured(m, L2_SYMM);
     }
     case L2_PROCESSED: return trsRM(x, node);
+    case L2_MPF: return trsMPF(x);
+    case L2_BIGINT: return trsBINT(x);
     ARITH_OTHER_KINDS: return trsOtherPF(x, node);
     case L2_BAND: case L2_SPARSE: return compactTrs(x, node);
     default: error_undef_opr(node, x, OPR_TRS);

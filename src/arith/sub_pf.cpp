@@ -6,6 +6,7 @@
 // other_cells.cpp.
 #include "linalg/compact_ops.h"
 #include "arith/elementwise.h"
+#include "arith/mp_kernels.h"
 #include "arith/numeric_kernels.h"
 #include "arith/other_kinds.h"
 #include "arith/pf_roles.h"
@@ -30,6 +31,7 @@ Matrix* negatedInPlace(Matrix* m) {
 }  // namespace
 
 Matrix* subRS_PF(Matrix* s, Matrix* x, PcNode* node) {
+  if (Matrix* r = mpOperator(MpOp::Sub, s, x, node)) return r;
   switch (x->l2type) {
     case L2_RANGE: return subRS_RNG(s, x, node);
     case L2_BYTE_MATRIX:
@@ -46,6 +48,7 @@ Matrix* subRS_PF(Matrix* s, Matrix* x, PcNode* node) {
 }
 
 Matrix* subIS_PF(Matrix* n, Matrix* x, PcNode* node) {
+  if (Matrix* r = mpOperator(MpOp::Sub, n, x, node)) return r;
   switch (x->l2type) {
     case L2_RANGE: return subIS_RNG(n, x, node);
     case L2_BYTE_MATRIX:
@@ -62,6 +65,7 @@ Matrix* subIS_PF(Matrix* n, Matrix* x, PcNode* node) {
 }
 
 Matrix* subRM_PF(Matrix* m, Matrix* x, PcNode* node) {
+  if (Matrix* r = mpOperator(MpOp::Sub, m, x, node)) return r;
   switch (x->l2type) {
     case L2_RANGE: return subRM_RNG(m, x, node);
     case L2_BYTE_MATRIX:
@@ -79,6 +83,7 @@ Matrix* subRM_PF(Matrix* m, Matrix* x, PcNode* node) {
 }
 
 Matrix* subIM_PF(Matrix* k, Matrix* x, PcNode* node) {
+  if (Matrix* r = mpOperator(MpOp::Sub, k, x, node)) return r;
   switch (x->l2type) {
     case L2_RANGE: return subIM_RNG(k, x, node);
     case L2_BYTE_MATRIX:
@@ -95,6 +100,7 @@ Matrix* subIM_PF(Matrix* k, Matrix* x, PcNode* node) {
 }
 
 Matrix* subPF_RS(Matrix* x, Matrix* s, PcNode* node) {
+  if (Matrix* r = mpOperator(MpOp::Sub, x, s, node)) return r;
   switch (x->l2type) {
     case L2_RANGE: return negatedInPlace(subRS_RNG(s, x, node));
     case L2_BYTE_MATRIX:
@@ -112,6 +118,7 @@ Matrix* subPF_RS(Matrix* x, Matrix* s, PcNode* node) {
 }
 
 Matrix* subPF_IS(Matrix* x, Matrix* n, PcNode* node) {
+  if (Matrix* r = mpOperator(MpOp::Sub, x, n, node)) return r;
   switch (x->l2type) {
     case L2_RANGE: return negatedInPlace(subIS_RNG(n, x, node));
     case L2_BYTE_MATRIX:
@@ -128,6 +135,7 @@ Matrix* subPF_IS(Matrix* x, Matrix* n, PcNode* node) {
 }
 
 Matrix* subPF_RM(Matrix* x, Matrix* m, PcNode* node) {
+  if (Matrix* r = mpOperator(MpOp::Sub, x, m, node)) return r;
   switch (x->l2type) {
     case L2_RANGE: return negatedInPlace(subRM_RNG(m, x, node));
     case L2_BYTE_MATRIX:
@@ -145,6 +153,7 @@ Matrix* subPF_RM(Matrix* x, Matrix* m, PcNode* node) {
 }
 
 Matrix* subPF_IM(Matrix* x, Matrix* k, PcNode* node) {
+  if (Matrix* r = mpOperator(MpOp::Sub, x, k, node)) return r;
   switch (x->l2type) {
     case L2_RANGE: return negatedInPlace(subIM_RNG(k, x, node));
     case L2_BYTE_MATRIX:
@@ -162,6 +171,7 @@ Matrix* subPF_IM(Matrix* x, Matrix* k, PcNode* node) {
 
 // The pairs without a case here are those of sumPF_PF.
 Matrix* subPF_PF(Matrix* a, Matrix* b, PcNode* node) {
+  if (Matrix* r = mpOperator(MpOp::Sub, a, b, node)) return r;
   switch (numPair(a, b)) {
     case NumPair::RangeRange: return dot_sbm_RNG_RNG(a, b, node, '-');
     case NumPair::CopyFull: return subXXX_RM(a, b, node);

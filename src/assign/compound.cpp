@@ -170,6 +170,13 @@ void stepElements(Matrix* m) {
 template <int Step>
 Matrix* steppedByOperator(Matrix* m, Matrix* one, PcNode* node) {
   if (m->l2type > L2_COMPLEX_MATRIX) error_undef_opr(node, m, Step > 0 ? OP_PRE_INC : OP_PRE_DEC);
+  if (m->l2type == L2_BIGINT && one->l1type != L1_IS) {
+    // A real one would make the big integer real: it steps by an integer and stays exact.
+    Matrix* k = newIntScalarMat(1);
+    Matrix* r = Step > 0 ? getMatSum(m, k, node) : getMatSub(m, k, node);
+    releaseMat(k);
+    return r;
+  }
   return Step > 0 ? getMatSum(m, one, node) : getMatSub(m, one, node);
 }
 

@@ -2,6 +2,7 @@
 // matrices, structured matrices, complex values, strings and the empty value.
 #include <type_traits>
 #include "assign/refasgn1.h"
+#include "assign/refasgn_mp.h"
 #include "assign/specmat.h"
 #include "executor/errors.h"
 #include "frontend/tree.h"
@@ -61,6 +62,7 @@ Matrix* newRealColumn(Matrix** slot, Matrix* t, uint32_t M) {
 template <class V, bool Broadcast>
 Matrix* numericIntoPF(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node,
                       RefAsgnFun real, RefAsgnFun intKernel) {
+  if (isMpTarget(t)) return refAsgnMP(t, index, M, v, slot, node);
   Unaliased ui(index, t);
   index = ui.get();
   if (!Broadcast) countRule(index, v->len, node);
@@ -77,7 +79,7 @@ Matrix* numericIntoPF(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** 
         return grownAndWritten1<BinaryElems>(t, index, M, ArraySource<uint8_t>{&bit}, true, slot);
       }
       return grownAndWritten1<BinaryElems>(t, index, M, src, false, slot);
-    case L2_UPPER: case L2_LOWER: case L2_SYMM:
+    case L2_UPPER: case L2_LOWER: case L2_SYMM: case L2_BAND: case L2_SPARSE:
       return specmatByPositions(slot, index, src, Broadcast, node);
     case L2_PROCESSED:
       // The cache would describe the old elements; the result is a plain real matrix.
@@ -94,8 +96,6 @@ Matrix* numericIntoPF(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** 
       // Objects take no indexed assignment of numbers.
       if (!Broadcast) error_refasgn_size_nomatch(node);
       break;
-    case L2_BAND: case L2_SPARSE: case L2_BIGINT: case L2_MPF:
-      // UNBUILT: band, sparse, big-integer and multiprecision targets come with those kinds.
       error_undef_opr2(node, t, v, 0);
     default:
       break;
@@ -132,6 +132,7 @@ Matrix* refAsgnPF_IM(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** s
 }
 
 Matrix* refAsgnPF_PF(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node) {
+  if (isMpTarget(t)) return refAsgnMP(t, index, M, v, slot, node);
   Unaliased ui(index, t), uv(v, t);
   index = ui.get();
   v = uv.get();
@@ -152,7 +153,7 @@ Matrix* refAsgnPF_PF(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** s
       }
       error_undef_opr2(node, t, v, 0);
     }
-    case L2_UPPER: case L2_LOWER: case L2_SYMM: case L2_PROCESSED:
+    case L2_UPPER: case L2_LOWER: case L2_SYMM: case L2_BAND: case L2_SPARSE: case L2_PROCESSED:
       if (vk <= L2_PROCESSED) {  // ranges, bytes, binaries and the structured kinds
         if (!one) countRule(index, v->len, node);
         return specmatByPositions(slot, index, EntrySource{v}, one, node);
@@ -171,8 +172,7 @@ Matrix* refAsgnPF_PF(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** s
         return complexWrite(t, index, M, RealSource{compParts(v)->re->rdata},
                             RealSource{compParts(v)->im->rdata}, false, false, slot);
       }
-      if (vk <= L2_PROCESSED) return complexTargetFromReal(t, index, M, v, slot, node);
-      // UNBUILT: big-integer and multiprecision values come with those kinds.
+      if (vk <= L2_MPF) return complexTargetFromReal(t, index, M, v, slot, node);
       error_undef_opr2(node, t, v, 0);
     case L2_STRING: {
       if (!one) countRule(index, v->len, node);
@@ -207,7 +207,6 @@ Matrix* refAsgnPF_PF(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** s
       }
     }
     default:
-      // UNBUILT: band, sparse, big-integer and multiprecision targets come with those kinds.
       error_undef_opr2(node, t, v, 0);
   }
 }

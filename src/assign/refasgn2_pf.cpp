@@ -2,6 +2,7 @@
 // matrices, structured matrices, complex values and the empty value.
 #include <type_traits>
 #include "assign/refasgn2.h"
+#include "assign/refasgn_mp.h"
 #include "assign/specmat.h"
 #include "executor/errors.h"
 #include "frontend/tree.h"
@@ -48,6 +49,7 @@ Matrix* newRealBlock(Matrix** slot, Matrix* t, uint32_t R, uint32_t C) {
 template <class V, bool Broadcast>
 Matrix* numericIntoPF(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
                       Matrix** slot, PcNode* node, Ref2AsgnFun real, Ref2AsgnFun intKernel) {
+  if (isMpTarget(t)) return ref2AsgnMP(t, rows, cols, R, C, v, slot, node);
   Unaliased ur(rows, t), uc(cols, t);
   rows = ur.get();
   cols = uc.get();
@@ -77,9 +79,6 @@ Matrix* numericIntoPF(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_
       if (R == 0 || C == 0) return t;
       if (std::is_same_v<V, RealElems>) return real(newRealBlock(slot, t, R, C), rows, cols, R, C, v, slot, node);
       return intKernel(replaceInSlot(slot, t, zeroFilled(newIntMat(R, C), sizeof(int32_t))), rows, cols, R, C, v, slot, node);
-    case L2_BIGINT: case L2_MPF:
-      // UNBUILT: big-integer and multiprecision targets come with those kinds.
-      error_undef_opr2(node, t, v, 0);
     default:
       break;
   }
@@ -117,6 +116,7 @@ Matrix* ref2AsgnPF_IM(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_
 
 Matrix* ref2AsgnPF_PF(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
                       Matrix** slot, PcNode* node) {
+  if (isMpTarget(t)) return ref2AsgnMP(t, rows, cols, R, C, v, slot, node);
   Unaliased ur(rows, t), uc(cols, t), uv(v, t);
   rows = ur.get();
   cols = uc.get();
@@ -138,7 +138,7 @@ Matrix* ref2AsgnPF_PF(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_
         return ref2AsgnPF_PF(replaceInSlot(slot, t, convToCM(t)), rows, cols, R, C, v, slot, node);
       }
       error_undef_opr2(node, t, v, 0);
-    case L2_UPPER: case L2_LOWER: case L2_SYMM: case L2_PROCESSED:
+    case L2_UPPER: case L2_LOWER: case L2_SYMM: case L2_BAND: case L2_SPARSE: case L2_PROCESSED:
       if (!one && !holds) error_refasgn2_size_nomatch(node);
       if (isComplexKind(vk))
         return ref2AsgnPF_PF(replaceInSlot(slot, t, convToCM(t)), rows, cols, R, C, v, slot, node);
@@ -154,8 +154,7 @@ Matrix* ref2AsgnPF_PF(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_
         return complexWrite(t, rows, cols, R, C, RealSource{compParts(v)->re->rdata},
                             RealSource{compParts(v)->im->rdata}, false, false, slot);
       }
-      // UNBUILT: big-integer and multiprecision values come with those kinds.
-      if (vk > L2_PROCESSED) error_undef_opr2(node, t, v, 0);
+      if (vk > L2_MPF) error_undef_opr2(node, t, v, 0);
       if (!one) sizeRule(rows, cols, v->len, node);
       Matrix* d = convToDb(v);
       Matrix* r = complexWrite(t, rows, cols, R, C, RealSource{d->rdata}, RealSource{&kZero}, one, true, slot);
@@ -178,7 +177,6 @@ Matrix* ref2AsgnPF_PF(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_
           error_refasgn2_size_nomatch(node);
       }
     default:
-      // UNBUILT: band, sparse, big-integer and multiprecision targets come with those kinds.
       error_undef_opr2(node, t, v, 0);
   }
 }

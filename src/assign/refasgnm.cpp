@@ -2,6 +2,7 @@
 #include "assign/refasgnm.h"
 #include <type_traits>
 #include "assign/refasgn1.h"
+#include "assign/refasgn_mp.h"
 #include "assign/specmat.h"
 #include "executor/errors.h"
 #include "values/construct.h"
@@ -236,6 +237,7 @@ Matrix* newZeroBlock(Matrix** slot, Matrix* t, uint32_t R, uint32_t C, bool inte
 template <class V, bool Broadcast>
 Matrix* numericIntoPF(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
                       Matrix** slot, PcNode* node, RefMAsgnFun real, RefMAsgnFun intKernel) {
+  if (isMpTarget(t)) return refMAsgnMP(t, rows, cols, R, C, v, slot, node);
   Unaliased ur(rows, t), uc(cols, t);
   rows = ur.get();
   cols = uc.get();
@@ -247,7 +249,7 @@ Matrix* numericIntoPF(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_
     strip_pm(t);
     return real(t, rows, cols, R, C, v, slot, node);
   }
-  bool structured = tk == L2_UPPER || tk == L2_LOWER || tk == L2_SYMM;
+  bool structured = tk == L2_UPPER || tk == L2_LOWER || tk == L2_SYMM || tk == L2_BAND || tk == L2_SPARSE;
   if (structured && isReal && !Broadcast) {
     if (!pairsHold(rows, cols, v)) error_refasgn2_size_nomatch(node);
   } else if (tk != L2_NULL || !Broadcast) {
@@ -260,7 +262,7 @@ Matrix* numericIntoPF(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_
       return real(replaceInSlot(slot, t, convToDb(t)), rows, cols, R, C, v, slot, node);
     case L2_BYTE_MATRIX: case L2_BINARY_MATRIX:
       return writePairs<ByteElems>(t, rows, cols, R, C, Pairing::Pairwise, 0, src, Broadcast, slot);
-    case L2_UPPER: case L2_LOWER: case L2_SYMM:
+    case L2_UPPER: case L2_LOWER: case L2_SYMM: case L2_BAND: case L2_SPARSE:
       if (isReal) return specmatByPairs(slot, rows, cols, src, Broadcast, node);
       break;
     case L2_COMPLEX_SCALAR: case L2_COMPLEX_MATRIX: {
@@ -271,8 +273,6 @@ Matrix* numericIntoPF(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_
     case L2_NULL:
       if (isReal) return real(newZeroBlock(slot, t, R, C, false), rows, cols, R, C, v, slot, node);
       return intKernel(newZeroBlock(slot, t, R, C, true), rows, cols, R, C, v, slot, node);
-    case L2_BAND: case L2_SPARSE: case L2_BIGINT: case L2_MPF:
-      // UNBUILT: band, sparse, big-integer and multiprecision targets come with those kinds.
       error_undef_opr2(node, t, v, 0);
     default:
       break;
@@ -306,6 +306,7 @@ Matrix* zeroComplexBlock(uint32_t R, uint32_t C) {
 
 Matrix* refMAsgnPF_PF(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
                       Matrix** slot, PcNode* node) {
+  if (isMpTarget(t)) return refMAsgnMP(t, rows, cols, R, C, v, slot, node);
   Unaliased ur(rows, t), uc(cols, t), uv(v, t);
   rows = ur.get();
   cols = uc.get();
@@ -329,7 +330,7 @@ Matrix* refMAsgnPF_PF(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_
         return refMAsgnPF_PF(replaceInSlot(slot, t, convToCM(t)), rows, cols, R, C, v, slot, node);
       }
       error_undef_opr2(node, t, v, 0);
-    case L2_UPPER: case L2_LOWER: case L2_SYMM: case L2_PROCESSED:
+    case L2_UPPER: case L2_LOWER: case L2_SYMM: case L2_BAND: case L2_SPARSE: case L2_PROCESSED:
       if (!fits()) error_refasgnm_size_nomatch(node);
       if (isComplexKind(vk))
         return refMAsgnPF_PF(replaceInSlot(slot, t, convToCM(t)), rows, cols, R, C, v, slot, node);
@@ -344,8 +345,7 @@ Matrix* refMAsgnPF_PF(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_
                           RealSource{compParts(v)->im->rdata}, b, b);
         return z;
       }
-      // UNBUILT: big-integer and multiprecision values come with those kinds.
-      if (vk > L2_PROCESSED) error_undef_opr2(node, t, v, 0);
+      if (vk > L2_MPF) error_undef_opr2(node, t, v, 0);
       pairwiseRule(rows, cols, v, one, node);
       Matrix* d = convToDb(v);
       Matrix* z = growForTwoIndices<ComplexGrow>(slot, t, R, C);
@@ -368,7 +368,6 @@ Matrix* refMAsgnPF_PF(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_
           error_undef_opr2(node, t, v, 0);
       }
     default:
-      // UNBUILT: band, sparse, big-integer and multiprecision targets come with those kinds.
       error_undef_opr2(node, t, v, 0);
   }
 }

@@ -10,6 +10,7 @@
 #include "math/spfun_args.h"
 #include "values/bigint.h"
 #include "values/construct.h"
+#include "values/mpfconv.h"
 #include "values/extract.h"
 #include "values/memory.h"
 #include "values/payload.h"
@@ -53,10 +54,12 @@ Matrix* filledMat(Matrix* x, PcNode* node, int fill, const char* refusal) {
       for (uint32_t k = 0, n = m->len; k < n; ++k) mp_int_set_value(e[k], fill);
       return m;
     }
-    case 'M':
-      if (fill == 0) return allocMpfMat(r, c);
-      // UNBUILT: multiprecision ones come with the multiprecision core.
-      error_bf_arg_domain(node, "ones");
+    case 'M': {
+      Matrix* m = allocMpfMat(r, c);
+      if (fill != 0)
+        for (uint32_t k = 0, n = m->len; k < n; ++k) int_to_mpf(fill, static_cast<Mpf**>(m->xdata)[k]);
+      return m;
+    }
     case 'S':
       if (fill == 0) return newSparseMat(r, c, 0);
       break;

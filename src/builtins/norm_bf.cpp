@@ -11,6 +11,7 @@
 #include "linalg/factor_cache.h"
 #include "linalg/kernels.h"
 #include "values/construct.h"
+#include "values/mpfcore.h"
 #include "values/convert.h"
 #include "values/payload.h"
 #include "values/pools.h"
@@ -90,11 +91,24 @@ double complexNorm(Matrix* x, double p) {
   xAbort("norm not implemented");
 }
 
-// UNBUILT: the multiprecision norms (sums, Euclidean norm and extremes of Mpf elements) come
-// with the multiprecision core; only the orders they serve are told apart from those refused.
-Matrix* mpfNorm(Matrix*, double p, PcNode* node) {
-  (void)p;  // 1, 2 and infinite for vectors; 1, "fro" and infinite for matrices
-  error_bf_arg_domain(node, "norm");
+// Orders 1, 2 and infinite of vectors; 1, "fro" and infinite of matrices; a one-element
+// multiprecision result.
+Matrix* mpfNorm(Matrix* x, double p, PcNode* node) {
+  Mpf** e = static_cast<Mpf**>(x->xdata);
+  Mpf* n = nullptr;
+  if (isVector(x)) {
+    if (p == 1) n = mpf_vec_norm1(x->len, e);
+    else if (p == 2 || p == kFro) n = mpf_vec_norm2(x->len, e);
+    else if (std::isinf(p)) n = mpf_vec_norminf(x->len, e);
+  } else {
+    if (p == 1) n = mpf_mat_norm_1(x->nrows, x->ncols, e);
+    else if (p == kFro) n = mpf_vec_norm2(x->len, e);
+    else if (std::isinf(p)) n = mpf_mat_norm_inf(x->nrows, x->ncols, e);
+  }
+  if (!n) error_bf_arg_domain(node, "norm");
+  Matrix* r = allocEmptyMpfMat(1, 1);
+  static_cast<Mpf**>(r->xdata)[0] = n;
+  return r;
 }
 
 }  // namespace

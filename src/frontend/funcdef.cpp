@@ -1,7 +1,7 @@
 // Function definitions: the full and one-line forms, their headers, formal arguments and slots.
 #include "frontend/funcdef.h"
 #include <new>
-#include "executor/funcrec.h"
+#include "frontend/funccode.h"
 #include "frontend/atoms.h"
 #include "frontend/input.h"
 #include "frontend/keywords.h"

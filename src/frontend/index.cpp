@@ -1,8 +1,8 @@
 // Index lists, list and hash entries, assignment and increment targets, argument lists.
 #include "frontend/index.h"
 #include <string>
-#include "builtins/bfunc.h"
-#include "executor/routine_table.h"
+#include "values/builtin_record.h"
+#include "frontend/routines.h"
 #include "frontend/atoms.h"
 #include "frontend/globals.h"
 #include "frontend/input.h"

@@ -55,6 +55,14 @@ struct ParseServices {
   Bfunc* (*regexpMaintainer)(const char* pattern, const char* options);
   Bfunc* (*regsubMaintainer)(const char* pattern, const char* replacement, const char* options);
   int (*findSyscmd)(const char* word);      // shell-command index of a word; NO_INDEX for none
+  // The operators that fold literal operands now; while one is empty its nodes stay unfolded.
+  struct {
+    Matrix* (*sum)(Matrix* a, Matrix* b, PcNode* node);
+    Matrix* (*sub)(Matrix* a, Matrix* b, PcNode* node);
+    Matrix* (*product)(Matrix* a, Matrix* b, PcNode* node);
+    Matrix* (*slash)(Matrix* a, Matrix* b, PcNode* node);
+    Matrix* (*power)(Matrix* a, Matrix* b, PcNode* node);
+  } fold;
 };
 extern ParseServices parseServices;
 

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include "builtins/bfargs.h"
 #include "builtins/plain_bf.h"
+#include "arith/mp_kernels.h"
 #include "linalg/compact_builtins.h"
 #include "linalg/dense.h"
 #include "linalg/factor_cache.h"
@@ -13,6 +14,7 @@
 #include "linalg/symm_factor.h"
 #include "linalg/triangular.h"
 #include "values/clone.h"
+#include "values/mpfconv.h"
 #include "values/construct.h"
 #include "values/convert.h"
 #include "values/element.h"
@@ -109,10 +111,17 @@ Matrix* inverse_bf(Matrix* a, Vector*, PcNode* node) {
       return compact_inverse(a, node);
     case L2_SPARSE: return inverseSparse(a);
     case L2_COMPLEX_SCALAR: case L2_COMPLEX_MATRIX: return inverseCM(a);
-    case L2_BIGINT: case L2_MPF:
-      // UNBUILT: multiprecision systems are solved by the multiprecision left division,
-      // which comes with the multiprecision operators.
-      error_bf_arg_domain(node, "inverse");
+    case L2_BIGINT: case L2_MPF: {
+      // Big integers have no integer inverse: both are inverted in multiprecision floats.
+      Matrix* m = a->l2type == L2_MPF ? a : convToMpf(a);
+      const uint32_t n = a->nrows;
+      Matrix* id = allocMpfMat(n, n);
+      for (uint32_t i = 0; i < n; ++i) int_to_mpf(1, static_cast<Mpf**>(id->xdata)[size_t(i) * n + i]);
+      Matrix* r = bslMPF_MPF(id, m, node);
+      releaseMat(id);
+      if (m != a) releaseMat(m);
+      return r;
+    }
     default: return inverseOfCopy(a);  // integer, byte and binary matrices
   }
 }

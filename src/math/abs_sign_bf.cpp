@@ -6,8 +6,10 @@
 #include "executor/errors.h"
 #include "frontend/start_tables.h"
 #include "math/complex_fn.h"
+#include "math/mpf_elementary.h"
 #include "math/elementary_bf.h"
 #include "math/spfun_args.h"
+#include "values/bigint.h"
 #include "values/construct.h"
 #include "values/payload.h"
 #include "values/convert.h"
@@ -103,12 +105,20 @@ Matrix* abs_bf(Matrix* x, Vector* attrs, PcNode* node) {
       }
       return out;
     }
+    case L2_BIGINT: {
+      Matrix* out = allocBigIntMat(x->nrows, x->ncols);
+      BigInt** in = static_cast<BigInt**>(x->xdata);
+      BigInt** o = static_cast<BigInt**>(out->xdata);
+      for (uint32_t k = 0, n = x->len; k < n; ++k) mp_int_abs(in[k], o[k]);
+      return out;
+    }
     case L2_BAND: case L2_SPARSE:
       // The kind's own "abs" field: band and sparse values keep their pattern.
       if (MatFieldFn field = matFieldRoutine(x->l2type, FIELD_INDEX_ABS)) return field(x, node);
       error_bf_arg_domain(node, "abs");
+    case L2_MPF:
+      return mpfElementwise("abs", x);
     default:
-      // UNBUILT: big integers and multiprecision floats come with the multiprecision core.
       error_bf_arg_domain(node, "abs");
   }
 }
@@ -138,8 +148,9 @@ Matrix* sign_bf(Matrix* x, Vector*, PcNode* node) {
       for (uint32_t k = 0, n = r->len; k < n; ++k) r->rdata[k] = fsign(r->rdata[k]);
       return r;
     }
+    case L2_MPF:
+      return mpfElementwise("sign", x);
     default:
-      // UNBUILT: multiprecision floats come with the multiprecision core.
       error_bf_arg_domain(node, "sign");
   }
 }

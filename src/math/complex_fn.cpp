@@ -146,7 +146,8 @@ void cmpl_acos(const double* x, const double* y, double* re, double* im) {
 // The one-argument arc tangent keeps the real part in [-pi/4, pi/4].
 void cmpl_atan(const double* x, const double* y, double* re, double* im) {
   double X = *x, Y = *y;
-  double r = 0.5 * std::atan(2.0 * X / (1.0 - X * X - Y * Y));
+  // The two-argument arc tangent keeps the quadrant: atan(2) is 1.107, not 1.107 - pi/2.
+  double r = 0.5 * std::atan2(2.0 * X, 1.0 - X * X - Y * Y);
   *im = 0.25 * std::log((X * X + (Y + 1.0) * (Y + 1.0)) / (X * X + (Y - 1.0) * (Y - 1.0)));
   *re = r;
 }
@@ -216,7 +217,8 @@ void real_sqrt(const double* a, double* re, double* im) {
     *im = 0.0;
   } else {
     *re = 0.0;
-    *im = std::sqrt(-A);
+    // sqrt(-(+0)) is -0: adding zero keeps the root of zero from showing as 0 - 0i.
+    *im = std::sqrt(-A) + 0.0;
   }
 }
 

@@ -7,6 +7,7 @@
 #include "core/symbols.h"
 #include "executor/errors.h"
 #include "math/complex_fn.h"
+#include "math/mpf_elementary.h"
 #include "math/spfun_args.h"
 #include "platform/cephes.h"
 #include "values/construct.h"
@@ -14,7 +15,6 @@
 #include "values/convert.h"
 #include "values/extract.h"
 #include "values/pools.h"
-#include "values/vecelem.h"
 #include "values/vector.h"
 
 namespace {
@@ -105,7 +105,7 @@ bool isStructured(uint8_t k) {
 bool convertsToReal(uint8_t k) {
   switch (k) {
     case L2_INT_MATRIX: case L2_INT_SCALAR: case L2_RANGE: case L2_BYTE_MATRIX:
-    case L2_BINARY_MATRIX: case L2_BAND: case L2_SPARSE:
+    case L2_BINARY_MATRIX: case L2_BAND: case L2_SPARSE: case L2_BIGINT:
       return true;
     default:
       return false;
@@ -121,26 +121,29 @@ struct RealCopy {
   RealCopy& operator=(const RealCopy&) = delete;
 };
 
+// f of every element into o; false when an element lies outside the real domain (a NaN
+// element included). One pass: the common real case reads the elements once.
+template <RealFn Real, RealDomain D>
+bool mapInsideDomain(const double* d, double* o, uint32_t len, double scale) {
+  bool inside = true;
+  for (uint32_t k = 0; k < len; ++k) {
+    const double v = d[k];
+    if constexpr (D == RealDomain::Positive) inside &= v > 0;
+    else if constexpr (D == RealDomain::NonNegative) inside &= v >= 0;
+    o[k] = scale == 1 ? Real(v) : Real(v) / scale;
+  }
+  return inside;
+}
+
 // The real-number body: stays real inside the domain, else each element's complex value.
-// scale divides every result part (the base of "log"). The real function is a template
-// argument so that its loop compiles inline, as a plain C loop would.
-template <RealFn Real>
+// scale divides every result part (the base of "log"). The real function and its domain are
+// template arguments so that the loop compiles inline, as a plain C loop would.
+template <RealFn Real, RealDomain D>
 Matrix* realBody(const ElementaryFn& e, const double* d, uint32_t len, uint32_t nrows,
                  uint32_t ncols, double scale) {
-  bool real = true;
-  if (e.domain != RealDomain::All && len > 0) {
-    double m = dMin(len, d, 0);
-    real = e.domain == RealDomain::Positive ? m > 0 : m >= 0;
-  }
-  if (real) {
-    Matrix* out = allocRealMat(len, nrows, ncols);
-    double* o = out->rdata;
-    if (scale == 1)
-      for (uint32_t k = 0; k < len; ++k) o[k] = Real(d[k]);
-    else
-      for (uint32_t k = 0; k < len; ++k) o[k] = Real(d[k]) / scale;
-    return out;
-  }
+  Matrix* real = allocRealMat(len, nrows, ncols);
+  if (mapInsideDomain<Real, D>(d, real->rdata, len, scale)) return real;
+  releaseMat(real);
   Matrix* out = allocCompMat(len, nrows, ncols);
   double* re = compParts(out)->re->rdata;
   double* im = compParts(out)->im->rdata;
@@ -168,19 +171,19 @@ Matrix* cmplBody(const ElementaryFn& e, Matrix* x, double scale) {
   return out;
 }
 
-template <RealFn Real>
+template <RealFn Real, RealDomain D>
 Matrix* elementScheme(const ElementaryFn& e, Matrix* x, PcNode* node, double scale = 1) {
   if (ISEMPTY(x)) error_bf_arg_domain(node, e.name);
   const uint8_t k = x->l2type;
   if (k == L2_REAL_SCALAR || k == L2_REAL_MATRIX || (isStructured(k) && e.structured))
-    return realBody<Real>(e, x->rdata, x->len, x->nrows, x->ncols, scale);
+    return realBody<Real, D>(e, x->rdata, x->len, x->nrows, x->ncols, scale);
   if (convertsToReal(k)) {
     RealCopy r(x);
-    return realBody<Real>(e, r.m->rdata, r.m->len, r.m->nrows, r.m->ncols, scale);
+    return realBody<Real, D>(e, r.m->rdata, r.m->len, r.m->nrows, r.m->ncols, scale);
   }
   if ((k == L2_COMPLEX_SCALAR || k == L2_COMPLEX_MATRIX) && e.cmpl) return cmplBody(e, x, scale);
-  // UNBUILT: big integers and multiprecision floats, through the multiprecision functions,
-  // come with the multiprecision core.
+  if (k == L2_MPF)
+    if (Matrix* r = mpfElementwise(e.name, x)) return r;
   error_bf_arg_domain(node, e.name);
 }
 
@@ -191,7 +194,7 @@ Bfunc* oneInputRecord(int mode, const char* name, BfBody body, BfMaintainerFn se
 }  // namespace
 
 #define ELEMENT_SCHEME_BF(name, table)                                                        \
-  Matrix* name##_bf(Matrix* x, Vector*, PcNode* node) { return elementScheme<table.real>(table, x, node); } \
+  Matrix* name##_bf(Matrix* x, Vector*, PcNode* node) { return elementScheme<table.real, table.domain>(table, x, node); } \
   Bfunc* name##_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {                  \
     return oneInputRecord(mode, #name, name##_bf, name##_bf_maintainer);                      \
   }
@@ -222,7 +225,8 @@ ELEMENT_SCHEME_BF(cbrt, kCbrt)
 Matrix* log_bf(Matrix* x, Vector* attrs, PcNode* node) {
   double b = M_E;
   if (attrs && attrs->count > 0) extract_RS(static_cast<Matrix*>(elementAt(attrs, 0)), &b);
-  return elementScheme<libLog>(kLog, x, node, std::log(b));
+  if (x->l2type == L2_MPF && !ISEMPTY(x)) return mpfLogBase(x, b);
+  return elementScheme<libLog, kLog.domain>(kLog, x, node, std::log(b));
 }
 
 Bfunc* log_bf_maintainer(int mode, Bfunc* bf, Vector* parmvec, Matrix* value, index_t fieldindex) {

@@ -13,6 +13,7 @@
 #include "values/convert.h"
 #include "values/memory.h"
 #include "values/mpf.h"
+#include "values/mpfcore.h"
 #include "values/mpfconv.h"
 #include "values/payload.h"
 #include "values/pools.h"
@@ -53,54 +54,19 @@ Matrix* fillReal(Matrix* m, Draw draw) {
   return m;
 }
 
-// UNBUILT: the multiprecision operators, which arith/ brings; until then the three steps of the
-// multiprecision variates are done here on the mantissas.
-Mpf* mpfSum(Mpf* a, Mpf* b) {
-  Mpf* r = allocMpf();
-  Mpf* hi = a->exponent >= b->exponent ? a : b;
-  Mpf* lo = hi == a ? b : a;
-  mpz_mul_2exp(r->mantissa, hi->mantissa, static_cast<mp_bitcnt_t>(int64_t(hi->exponent) - lo->exponent));
-  mpz_add(r->mantissa, r->mantissa, lo->mantissa);
-  r->exponent = lo->exponent;
-  mpf_normalize(r);
-  return r;
-}
-
-Mpf* mpfDivByInt(Mpf* a, unsigned long d) {
-  Mpf* r = allocMpf();
-  // Enough extra bits that the quotient fills the working precision.
-  int shift = max_mantissa_nbits + 64;
-  mpz_mul_2exp(r->mantissa, a->mantissa, static_cast<mp_bitcnt_t>(shift));
-  mpz_tdiv_q_ui(r->mantissa, r->mantissa, d);
-  r->exponent = a->exponent - shift;
-  mpf_normalize(r);
-  return r;
-}
-
-void mpfMulByIntInto(Mpf* step, long k, Mpf* dst) {
-  copyMpfTo(step, dst);
-  mpz_mul_si(dst->mantissa, dst->mantissa, k);
-  mpf_normalize(dst);
-}
-
-// lo plus a positive multiple of (hi - lo)/2147483563 in each element, the span taken exactly.
+// lo plus a positive multiple of (hi - lo)/2147483563 in each element.
 Matrix* randMpf(uint32_t rows, uint32_t cols, double lo, double hi) {
   Matrix* m = allocMpfMat(rows, cols);
   Mpf** elems = static_cast<Mpf**>(m->xdata);
   Mpf* low = double_to_mpf(lo, nullptr);
-  Mpf* negLow = double_to_mpf(-lo, nullptr);
-  Mpf* high = double_to_mpf(hi, nullptr);
-  Mpf* span = mpfSum(high, negLow);
-  Mpf* step = mpfDivByInt(span, kBaseSpan);
+  Mpf* step = sub_mpf_from(double_to_mpf(hi, nullptr), low);
+  div_mpf_by_int(step, static_cast<int>(kBaseSpan));
   for (uint32_t k = 0; k < m->len; ++k) {
-    mpfMulByIntInto(step, ignlgi(), elems[k]);
-    if (lo != 0.0) {
-      Mpf* s = mpfSum(elems[k], low);
-      copyMpfTo(s, elems[k]);
-      freeMpf(s);
-    }
+    mul_mpf_by_int(copyMpfTo(step, elems[k]), static_cast<int>(ignlgi()));
+    if (lo != 0.0) add_mpf_to(elems[k], low);
   }
-  for (Mpf* t : {low, negLow, high, span, step}) freeMpf(t);
+  freeMpf(low);
+  freeMpf(step);
   return m;
 }
 }  // namespace

@@ -4,6 +4,7 @@
 #include "executor/errors.h"
 #include "math/elementary_bf.h"
 #include "math/factorial.h"
+#include "math/mpf_elementary.h"
 #include "math/spfun_args.h"
 #include "values/bigint.h"
 #include "values/construct.h"
@@ -55,8 +56,9 @@ Matrix* roundScheme(Matrix* x, PcNode* node, const char* name) {
       }
       return out;
     }
+    case L2_MPF:
+      return mpfElementwise(name, x);
     default:
-      // UNBUILT: multiprecision floats come with the multiprecision core.
       error_bf_arg_domain(node, name);
   }
 }
@@ -134,9 +136,15 @@ Matrix* factorial_bf(Matrix* x, Vector*, PcNode* node) {
     }
     case L2_BIGINT:
       return bigFactorial(x, node);
+    case L2_MPF: {
+      // A whole number only, through a big integer; the result is exact.
+      Matrix* b = x->len == 1 ? convToBigInt_noloss(x) : nullptr;
+      if (!b) error_bf_arg_domain(node, "factorial");
+      Matrix* r = bigFactorial(b, node);
+      releaseMat(b);
+      return r;
+    }
     default:
-      // UNBUILT: a one-element multiprecision float, through a big integer, comes with the
-      // multiprecision core.
       error_bf_arg_domain(node, "factorial");
   }
 }

@@ -9,6 +9,7 @@
 #include "values/hash.h"
 #include "values/kinds.h"
 #include "values/memory.h"
+#include "values/mpfcore.h"
 #include "values/mpf.h"
 #include "values/mpfconv.h"
 #include "values/objects.h"
@@ -358,7 +359,7 @@ Matrix* negateMat(Matrix* v, PcNode* node) {
     }
     case L2_MPF: {
       Mpf** x = static_cast<Mpf**>(v->xdata);
-      for (uint32_t k = 0; k < v->len; ++k) mp_int_neg(x[k]->mantissa, x[k]->mantissa);
+      for (uint32_t k = 0; k < v->len; ++k) mpf_negate(x[k]);
       return v;
     }
     case L2_COMPLEX_SCALAR:

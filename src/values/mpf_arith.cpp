@@ -149,6 +149,13 @@ void set_mpf_ndigits(int n) {
   if (grows) re_calculate_pi();
 }
 
+Mpf* mpf_negate(Mpf* a) {
+  mp_int_neg(a->mantissa, a->mantissa);
+  if (a->kind == MPF_PINF) a->kind = MPF_NINF;
+  else if (a->kind == MPF_NINF) a->kind = MPF_PINF;
+  return a;
+}
+
 Mpf* newSpecialMpf(Mpf* dst, MpfKind kind) {
   Mpf* r = target(dst);
   setKind(r, kind);

@@ -91,8 +91,9 @@ Mpf* mpf_exp_series(Mpf* y) {
   return sum;
 }
 
-Mpf* mpf_exp(Mpf* x) {
-  if (x->kind == MPF_PINF || x->kind == MPF_NAN) return newSpecialMpf(nullptr, x->kind);
+namespace {
+
+Mpf* expAtPrecision(Mpf* x) {
   if (x->kind == MPF_NINF) return allocMpf();
   Mpf* t = div_mpf(x, get_mpf_log2_cached(), nullptr);
   if (isWhole(t)) {
@@ -135,6 +136,22 @@ Mpf* mpf_exp(Mpf* x) {
   return s;
 }
 
+}  // namespace
+
+// The eight squarings multiply the series' rounding error by 256, and t = x / log 2 carries
+// the error of log 2 times n: guard bits keep the result good to the precision.
+Mpf* mpf_exp(Mpf* x) {
+  if (x->kind == MPF_PINF || x->kind == MPF_NAN) return newSpecialMpf(nullptr, x->kind);
+  if (x->kind == MPF_NINF) return allocMpf();
+  Mpf* r;
+  {
+    mpfseries::GuardBits guard;
+    r = expAtPrecision(x);
+  }
+  mpf_normalize(r);
+  return r;
+}
+
 Mpf* mpf_log_series(Mpf* x) {
   Mpf* one = newInt(1);
   Mpf* num = sub_mpf(x, one, nullptr);
@@ -158,14 +175,24 @@ Mpf* mpf_log(Mpf* x) {
   if (x->kind == MPF_PINF) return newSpecialMpf(nullptr, MPF_PINF);
   if (x->kind != MPF_FINITE || mpf_sign(x) < 0) return newSpecialMpf(nullptr, MPF_NAN);
   if (mpf_sign(x) == 0) return newSpecialMpf(nullptr, MPF_NINF);
-  int64_t k = topBit(x);
-  if (k >= -1 && k <= 1) return mpf_log_series(x);
-  Mpf* m = mantissaPart(x);
-  Mpf* r = mpf_log_series(m);
-  Mpf* scaled = mul_mpf_by_int(copyMpf(get_mpf_log2_cached()), static_cast<int>(k - 1));
-  add_mpf_to(r, scaled);
-  freeMpf(scaled);
-  freeMpf(m);
+  // The series' terms each round, and (k - 1) log 2 carries the error of log 2 times k: guard
+  // bits keep the result good to the precision.
+  Mpf* r;
+  {
+    mpfseries::GuardBits guard;
+    int64_t k = topBit(x);
+    if (k >= -1 && k <= 1) {
+      r = mpf_log_series(x);
+    } else {
+      Mpf* m = mantissaPart(x);
+      r = mpf_log_series(m);
+      Mpf* scaled = mul_mpf_by_int(copyMpf(get_mpf_log2_cached()), static_cast<int>(k - 1));
+      add_mpf_to(r, scaled);
+      freeMpf(scaled);
+      freeMpf(m);
+    }
+  }
+  mpf_normalize(r);
   return r;
 }
 

@@ -55,6 +55,8 @@ Mpf* mpf_round(Mpf* a, Mpf* dst);
 Mpf* mpf_drop(Mpf* a, Mpf* dst);
 // a - b * trunc(a / b): the sign of a.
 Mpf* mod_mpf(Mpf* a, Mpf* b, Mpf* dst);
+// a = -a in place, infinities flipping too; returns a.
+Mpf* mpf_negate(Mpf* a);
 // |a| into dst (a new record when null).
 Mpf* mpf_abs(Mpf* a, Mpf* dst);
 

@@ -126,12 +126,10 @@ TEST_F(KindPairOperators, BandBesideFullStorageTakesEachOperatorsCase) {
   expectReals(mpyPF_PF(b, p, nullptr), {10, 20, 60, 80}, "band * processed");
 }
 
-// Pairs whose kernels live elsewhere are refused by all three operators.
+// Pairs without a kernel are refused by all three operators.
 TEST_F(KindPairOperators, PairsBuiltElsewhereAreUndefined) {
   struct Case { const char* what; std::function<Matrix*()> a, b; };
   const Case cases[] = {
-      {"byte bigint", [] { return vt::byteMat(1, 2, {1, 2}); }, [] { return vt::bigIntsOf(1, 2, {"1", "2"}); }},
-      {"bigint binary", [] { return vt::bigIntsOf(1, 2, {"1", "2"}); }, [] { return vt::byteMat(1, 2, {1, 0}, true); }},
       {"interval byte", [] { return newItvMat(0, 1, 1, 1); }, [] { return vt::byteMat(1, 1, {1}); }},
   };
   for (const Case& c : cases) {

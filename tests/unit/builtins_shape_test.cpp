@@ -11,6 +11,7 @@
 #include "support/values_builders.h"
 #include "values/construct.h"
 #include "values/memory.h"
+#include "values/mpfconv.h"
 #include "values/payload.h"
 #include "values/pools.h"
 
@@ -77,7 +78,11 @@ TEST_F(ShapeBuiltinsTest, NormBuiltinByKindAndOrder) {
   }
   EXPECT_TRUE(endsWithError([&] { norm(complexOf(2, 2, {1, 2, 3, 4}, {1, 0, 0, 1}), newIntScalarMat(2)); }));
   EXPECT_EQ("   Error: complex matrix 2-norm not implemented", lastErrorMessage());
-  EXPECT_TRUE(endsWithError([&] { norm(vt::bigIntsOf(1, 2, {"3", "4"}), nullptr); }));
+  // Big integers take the multiprecision norms; a matrix has no multiprecision 2-norm.
+  Matrix* bigNorm = norm(vt::bigIntsOf(1, 2, {"3", "4"}), nullptr);
+  ASSERT_EQ(L2_MPF, bigNorm->l2type);
+  EXPECT_EQ(5.0, mpf_to_double(static_cast<Mpf**>(bigNorm->xdata)[0]));
+  EXPECT_TRUE(endsWithError([&] { norm(vt::bigIntsOf(2, 2, {"3", "4", "5", "6"}), nullptr); }));
   EXPECT_EQ("   Error: in  while calling 'norm' argument not in domain", lastErrorMessage());
 }
 

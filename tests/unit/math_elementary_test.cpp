@@ -173,6 +173,8 @@ TEST_F(ElementaryTest, LogBaseIsSpawnedAndSetWithinItsDomain) {
   EXPECT_EQ("real scalar 1x1: 2", describe(log_bf(newRealScalarMat(100), log->attrValues, nullptr)));
   freeBfunc(lg);
   freeVector(log->attrNames, nullptr);
+  // Built outside the registry, which would keep it for the session: its input goes with it.
+  log->ownsInputs = 1;
   freeBfunc(log);
 }
 
