@@ -5,6 +5,7 @@
 #include "executor/funcstack.h"
 #include "frontend/input.h"
 #include "frontend/scopes.h"
+#include "support/console_harness.h"
 #include "support/velmo_env.h"
 
 namespace {
@@ -19,6 +20,8 @@ class CommandStartForEachTest : public ::testing::EmptyTestEventListener {
     dumpFuncStack();
     endAllTryProtection();
     g_interruptPending = 0;
+    // A command left half typed would stay below every line the next test prints.
+    resetConsole();
   }
 };
 

@@ -79,8 +79,10 @@ TEST_F(PoolsTest, BigBucketBuffersGrowToTheNeedAndAreKept) {
   EXPECT_EQ(again, m);  // top of the free stack, its bigger buffer unchanged
   EXPECT_EQ(again->cap, cap);
 
-  Matrix* huge = allocRealMat(cap + 10, 1, cap + 10);
-  EXPECT_EQ(huge->cap, cap + 10);
+  // A need past every buffer earlier tests may have left in the bucket grows to exactly it.
+  const uint32_t need = (2u << 20) + 10;
+  Matrix* huge = allocRealMat(need, 1, need);
+  EXPECT_EQ(huge->cap, need);
 }
 
 TEST_F(PoolsTest, AnExhaustedBucketGrowsByHalf) {
