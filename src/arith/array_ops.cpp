@@ -1,10 +1,12 @@
 // Operators on multidimensional arrays: with a scalar, a complex scalar, or an array of the
-// same dimensions element by element.
+// same dimensions element by element; sums, products, quotients, powers and remainders.
 //
 // A complex array holds its len real parts, then its len imaginary parts; a real scalar acts
 // on the real block alone for sums and on both blocks for products.
+#include <cmath>
 #include <cstring>
 #include "arith/elementwise.h"
+#include "math/complex_fn.h"
 #include "arith/other_kernels.h"
 #include "values/payload.h"
 #include "values/vector.h"
@@ -113,6 +115,32 @@ Matrix* arraysElementwise(Matrix* a, Matrix* r, F f) {
   const size_t n = a->len;
   for (size_t k = 0; k < n; ++k) f(k, n, r);
   return r;
+}
+
+// A new complex array of x's dimensions whose element k is f(k, &re, &im).
+template <class F>
+Matrix* complexArray(Matrix* x, F f) {
+  Matrix* r = dupCMDM(x);
+  const size_t n = x->len;
+  for (size_t k = 0; k < n; ++k) f(k, &r->rdata[k], &r->rdata[n + k]);
+  return r;
+}
+
+double imagAt(const Matrix* x, size_t k) { return isComplexArray(x) ? x->rdata[x->len + k] : 0.0; }
+
+bool allWhole(const double* v, size_t n) {
+  for (size_t k = 0; k < n; ++k)
+    if (std::floor(v[k]) != v[k]) return false;
+  return true;
+}
+
+// A NaN base stays NaN whatever the exponent (pow would make NaN^0 one).
+double realPow(double b, double e) { return std::isnan(b) ? b : std::pow(b, e); }
+
+bool noneNegative(const double* v, size_t n) {
+  for (size_t k = 0; k < n; ++k)
+    if (v[k] < 0) return false;
+  return true;
 }
 
 }  // namespace
@@ -225,6 +253,93 @@ Matrix* sumMD_MD(Matrix* a, Matrix* b, PcNode* node) {
 Matrix* subMD_MD(Matrix* a, Matrix* b, PcNode* node) {
   if (isComplexArray(a)) return isComplexArray(b) ? pmCMDM_CMDM('-', a, b, node) : pmCMDM_RMDM('-', a, b, node);
   return isComplexArray(b) ? pmRMDM_CMDM('-', a, b, node) : pmRMDM_RMDM('-', a, b, node);
+}
+
+// ---- quotients, powers and remainders ----
+
+Matrix* ddvMD_MD(Matrix* a, Matrix* b, PcNode* node) {
+  if (isComplexArray(a)) return isComplexArray(b) ? pmCMDM_CMDM('/', a, b, node) : pmCMDM_RMDM('/', a, b, node);
+  return isComplexArray(b) ? pmRMDM_CMDM('/', a, b, node) : pmRMDM_RMDM('/', a, b, node);
+}
+Matrix* dmuMD_MD(Matrix* a, Matrix* b, PcNode* node) {
+  if (isComplexArray(a)) return isComplexArray(b) ? pmCMDM_CMDM('*', a, b, node) : pmCMDM_RMDM('*', a, b, node);
+  return isComplexArray(b) ? pmRMDM_CMDM('*', a, b, node) : pmRMDM_RMDM('*', a, b, node);
+}
+
+// Divided directly rather than multiplied by a rounded reciprocal: the same shape, and every
+// element the correctly rounded quotient.
+Matrix* dvdMD_RS(Matrix* x, Matrix* s, PcNode*) {
+  const double v = s->rdata[0];
+  auto by = [v](double e) { return e / v; };
+  return mapArray(x, by, by);
+}
+
+Matrix* dvdRS_MD(Matrix* s, Matrix* x, PcNode*) {
+  const double b = s->rdata[0];
+  if (!isComplexArray(x)) return mapArray(x, [b](double e) { return b / e; }, [](double e) { return e; });
+  return complexArray(x, [&](size_t k, double* re, double* im) { cmpl_div(b, 0.0, x->rdata[k], imagAt(x, k), re, im); });
+}
+
+Matrix* dvdMD_CS(Matrix* x, Matrix* c, PcNode*) {
+  const double ar = compParts(c)->re->rdata[0], ai = compParts(c)->im->rdata[0];
+  return complexArray(x, [&](size_t k, double* re, double* im) { cmpl_div(x->rdata[k], imagAt(x, k), ar, ai, re, im); });
+}
+
+Matrix* modMD_RS(Matrix* x, Matrix* s, PcNode*) {
+  const double v = s->rdata[0];
+  auto rem = [v](double e) { return std::fmod(e, v); };
+  return mapArray(x, rem, rem);
+}
+
+// A real array to a real power has no complex case: a negative element to a fractional power
+// is NaN.
+Matrix* dpwMD_RS(Matrix* x, Matrix* s, PcNode*) {
+  double e = s->rdata[0];
+  if (!isComplexArray(x)) return mapArray(x, [e](double v) { return realPow(v, e); }, [](double v) { return v; });
+  return complexArray(x, [&](size_t k, double* re, double* im) { cmpl_real_pow(&x->rdata[k], &x->rdata[x->len + k], &e, re, im); });
+}
+
+// s .^ X is real where s >= 0 or every exponent is whole, else complex throughout.
+Matrix* dpwRS_MD(Matrix* s, Matrix* x, PcNode*) {
+  double b = s->rdata[0];
+  if (isComplexArray(x))
+    return complexArray(x, [&](size_t k, double* re, double* im) { real_cmpl_pow(&b, &x->rdata[k], &x->rdata[x->len + k], re, im); });
+  if (b >= 0 || allWhole(x->rdata, x->len))
+    return mapArray(x, [b](double v) { return std::pow(b, v); }, [](double v) { return v; });
+  return complexArray(x, [&](size_t k, double* re, double* im) { real_real_pow(&b, &x->rdata[k], re, im); });
+}
+
+Matrix* dpwMD_CS(Matrix* x, Matrix* c, PcNode*) {
+  double ur = compParts(c)->re->rdata[0], ui = compParts(c)->im->rdata[0];
+  return complexArray(x, [&](size_t k, double* re, double* im) {
+    double xr = x->rdata[k], xi = imagAt(x, k);
+    if (isComplexArray(x)) cmpl_cmpl_pow(&xr, &xi, &ur, &ui, re, im);
+    else real_cmpl_pow(&xr, &ur, &ui, re, im);
+  });
+}
+
+// Two arrays of the same dimensions; real when both are and every base is >= 0 or every
+// exponent whole. A NaN base stays NaN in its place.
+Matrix* dpwMD_MD(Matrix* x, Matrix* y, PcNode* node) {
+  if (!sameDims(x, y)) error_undef_opr2(node, x, y, OPR_DPW);
+  const size_t n = x->len;
+  if (!isComplexArray(x) && !isComplexArray(y)) {
+    if (noneNegative(x->rdata, n) || allWhole(y->rdata, n)) {
+      Matrix* r = dupRMDM(x);
+      for (size_t k = 0; k < n; ++k) r->rdata[k] = realPow(x->rdata[k], y->rdata[k]);
+      return r;
+    }
+    return complexArray(x, [&](size_t k, double* re, double* im) {
+      if (std::isnan(x->rdata[k])) *re = *im = x->rdata[k];
+      else real_real_pow(&x->rdata[k], &y->rdata[k], re, im);
+    });
+  }
+  return complexArray(x, [&](size_t k, double* re, double* im) {
+    double xr = x->rdata[k], xi = imagAt(x, k), yr = y->rdata[k], yi = imagAt(y, k);
+    if (isComplexArray(x) && isComplexArray(y)) cmpl_cmpl_pow(&xr, &xi, &yr, &yi, re, im);
+    else if (isComplexArray(x)) cmpl_real_pow(&xr, &xi, &yr, re, im);
+    else real_cmpl_pow(&xr, &yr, &yi, re, im);
+  });
 }
 
 }  // namespace arith

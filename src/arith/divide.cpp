@@ -3,6 +3,7 @@
 #include "arith/mp_kernels.h"
 #include "arith/quotient_common.h"
 #include "arith/quotient_kernels.h"
+#include "arith/quotient_other.h"
 #include "linalg/compact_ops.h"
 #include "linalg/dense_divide.h"
 #include "math/complex_fn.h"
@@ -90,12 +91,26 @@ void requireSquareSystem(Matrix* b, Matrix* a, PcNode* node, int code, bool righ
 
 }  // namespace
 
+// A real divisor divides each part; a real dividend uses the real-by-complex quotient.
+void arith::ComplexQuotientOp::operator()(const ComplexSide& l, size_t kl, const ComplexSide& r, size_t kr,
+                                          double* re, double* im) const {
+  if (!r.im) {
+    *re = l.re[kl] / r.re[kr];
+    *im = l.imAt(kl) / r.re[kr];
+  } else if (!l.im) {
+    real_cmpl_div(&l.re[kl], &r.re[kr], &r.im[kr], re, im);
+  } else {
+    cmpl_div(l.re[kl], l.im[kl], r.re[kr], r.im[kr], re, im);
+  }
+}
+
 // B / A.
 template <L1Type L, L1Type R>
 Matrix* dvdCell(Matrix* b, Matrix* a, PcNode* node) {
   if constexpr (L == L1_PF || R == L1_PF)
     if (Matrix* res = mpOperator(MpOp::Dvd, b, a, node)) return res;
   if constexpr (L == L1_PF || R == L1_PF) {
+    if (Matrix* r = quotientOtherKinds(OPR_DVD, b, a, node)) return r;
     if (Matrix* r = compactDvd(b, a, node)) return r;
     return pfQuotient(b, a, node, OPR_DVD, kRightComplex, solveRightDense, solveRightProcessed);
   } else if constexpr (L == L1_IS && R == L1_IS) {
@@ -126,6 +141,7 @@ Matrix* bslCell(Matrix* b, Matrix* a, PcNode* node) {
   if constexpr (isScalarClass(L) || isScalarClass(R)) {
     return dvdCell<L, R>(b, a, node);
   } else if constexpr (L == L1_PF || R == L1_PF) {
+    if (Matrix* r = quotientOtherKinds(OPR_BSL, b, a, node)) return r;
     if (Matrix* r = compactBsl(b, a, node)) return r;
     return pfQuotient(b, a, node, OPR_BSL, kLeftComplex, solveLeftDense, solveLeftProcessed);
   } else if constexpr (L == L1_RM && R == L1_RM) {
@@ -144,14 +160,14 @@ Matrix* ddvCell(Matrix* b, Matrix* a, PcNode* node) {
   if constexpr (isScalarClass(L) || isScalarClass(R)) {
     return dvdCell<L, R>(b, a, node);
   } else {
+    if constexpr (L == L1_PF || R == L1_PF)
+      if (Matrix* r = quotientOtherKinds(OPR_DDV, b, a, node)) return r;
     if (isComplexKind(b) || isComplexKind(a)) {
       if (b->len == 1 || a->len == 1) {
         if (Matrix* r = complexQuotient(kRightComplex, b, a, node)) return r;
       } else {
-        auto q = [](double x, double y, double u, double v, double* re, double* im) {
-          cmpl_div(x, y, u, v, re, im);
-        };
-        if (Matrix* r = complexElementwise(b, a, node, OPR_DDV, q)) return r;
+        const auto shapes = isComplexKind(a) && isComplexKind(b) ? ComplexShapes::RulesNoColRow : ComplexShapes::Rules;
+        if (Matrix* r = complexElementwise(b, a, node, OPR_DDV, ComplexQuotientOp{}, shapes)) return r;
       }
       error_undef_opr2(node, b, a, OPR_DDV);
     }

@@ -61,6 +61,11 @@ Matrix* mpyITV_RS(Matrix* x, Matrix* s, PcNode* node);
 Matrix* sumITV_ITV(Matrix* a, Matrix* b, PcNode* node);
 Matrix* subITV_ITV(Matrix* a, Matrix* b, PcNode* node);
 Matrix* mpyITV_ITV(Matrix* a, Matrix* b, PcNode* node);
+Matrix* dvdITV_ITV(Matrix* a, Matrix* b, PcNode* node);
+Matrix* dvdITV_RS(Matrix* x, Matrix* s, PcNode* node);
+Matrix* dvdRS_ITV(Matrix* s, Matrix* x, PcNode* node);
+// x ^ e for a whole e >= 0, which the caller has checked.
+Matrix* powITV(Matrix* x, double e);
 
 // ---- multidimensional arrays ----
 Matrix* sumMD_RS(Matrix* x, Matrix* s, PcNode* node);
@@ -79,5 +84,15 @@ Matrix* mpyCSany_MD(Matrix* a, Matrix* b, PcNode* node);
 Matrix* mpyMD_CS(Matrix* a, Matrix* b, PcNode* node);
 Matrix* sumMD_MD(Matrix* a, Matrix* b, PcNode* node);
 Matrix* subMD_MD(Matrix* a, Matrix* b, PcNode* node);
+Matrix* ddvMD_MD(Matrix* a, Matrix* b, PcNode* node);
+Matrix* dmuMD_MD(Matrix* a, Matrix* b, PcNode* node);
+Matrix* dvdMD_RS(Matrix* x, Matrix* s, PcNode* node);
+Matrix* dvdRS_MD(Matrix* s, Matrix* x, PcNode* node);
+Matrix* dvdMD_CS(Matrix* x, Matrix* c, PcNode* node);
+Matrix* modMD_RS(Matrix* x, Matrix* s, PcNode* node);
+Matrix* dpwMD_RS(Matrix* x, Matrix* s, PcNode* node);
+Matrix* dpwRS_MD(Matrix* s, Matrix* x, PcNode* node);
+Matrix* dpwMD_CS(Matrix* x, Matrix* c, PcNode* node);
+Matrix* dpwMD_MD(Matrix* x, Matrix* y, PcNode* node);
 
 }  // namespace arith

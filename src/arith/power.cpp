@@ -5,6 +5,7 @@
 #include "arith/mp_kernels.h"
 #include "arith/quotient_common.h"
 #include "arith/quotient_kernels.h"
+#include "arith/quotient_other.h"
 #include "math/complex_fn.h"
 #include "values/extract.h"
 
@@ -134,6 +135,16 @@ Matrix* realElementPower(Matrix* x, Matrix* e, PcNode* node) {
   return r;
 }
 
+// Complex element powers: each element by the power of its sides' kinds, a real side never
+// read as complex (so a real base and exponent keep the real power's sign rules).
+struct ComplexPowerOp {
+  void operator()(const ComplexSide& l, size_t kl, const ComplexSide& r, size_t kr, double* re, double* im) const {
+    if (!l.im) real_cmpl_pow(&l.re[kl], &r.re[kr], &r.im[kr], re, im);
+    else if (!r.im) cmpl_real_pow(&l.re[kl], &l.im[kl], &r.re[kr], re, im);
+    else cmpl_cmpl_pow(&l.re[kl], &l.im[kl], &r.re[kr], &r.im[kr], re, im);
+  }
+};
+
 }  // namespace
 
 // x ^ e: the number power of scalars, the matrix power of a square base to a whole exponent.
@@ -143,6 +154,7 @@ Matrix* powCell(Matrix* x, Matrix* e, PcNode* node) {
     error_undef_opr2(node, x, e, OPR_POW);
   } else if constexpr (L == L1_PF || R == L1_PF) {
     if (Matrix* r = mpOperator(MpOp::Pow, x, e, node)) return r;
+    if (Matrix* r = quotientOtherKinds(OPR_POW, x, e, node)) return r;
     return pfPower(x, e, node);
   } else if constexpr (L == L1_IS && R == L1_IS) {
     const int32_t n = intData(x)[0], m = intData(e)[0];
@@ -168,7 +180,13 @@ Matrix* dpwCell(Matrix* x, Matrix* e, PcNode* node) {
   if constexpr (isScalarClass(L) && isScalarClass(R)) {
     return powCell<L, R>(x, e, node);
   } else {
-    if (x->len == 1 && e->len == 1 && (isComplexKind(x) || isComplexKind(e))) return pfPower(x, e, node);
+    if constexpr (L == L1_PF || R == L1_PF)
+      if (Matrix* r = quotientOtherKinds(OPR_DPW, x, e, node)) return r;
+    if (isComplexKind(x) || isComplexKind(e)) {
+      if (x->len == 1 && e->len == 1) return pfPower(x, e, node);
+      if (Matrix* r = complexElementwise(x, e, node, OPR_DPW, ComplexPowerOp{}, ComplexShapes::Same)) return r;
+      error_undef_opr2(node, x, e, OPR_DPW);
+    }
     if (Matrix* r = compactDpw(x, e, node)) return r;
     if (!readsAsReals(x) || !readsAsReals(e)) error_undef_opr2(node, x, e, OPR_DPW);
     return realElementPower(x, e, node);

@@ -6,6 +6,7 @@
 #include "arith/numeric_kernels.h"
 #include "arith/quotient_common.h"
 #include "arith/quotient_kernels.h"
+#include "arith/quotient_other.h"
 #include "linalg/structured_ops.h"
 
 using namespace arith;
@@ -46,15 +47,14 @@ Matrix* dmuCell(Matrix* a, Matrix* b, PcNode* node) {
       if (isComplexKind(a) || isComplexKind(b) || (readsAsReals(a) && readsAsReals(b)))
         return getMatProduct(a, b, node);
     }
-    if constexpr (L == L1_PF || R == L1_PF)
+    if constexpr (L == L1_PF || R == L1_PF) {
+      if (Matrix* r = quotientOtherKinds(OPR_DMU, a, b, node)) return r;
       if (Matrix* r = structuredDmu(a, b, node)) return r;
+    }
     if (Matrix* r = compactDmu(a, b, node)) return r;
     if (isComplexKind(a) || isComplexKind(b)) {
-      auto p = [](double x, double y, double u, double v, double* re, double* im) {
-        *re = x * u - y * v;
-        *im = x * v + y * u;
-      };
-      if (Matrix* r = complexElementwise(a, b, node, OPR_DMU, p)) return r;
+      const auto shapes = isComplexKind(a) && isComplexKind(b) ? ComplexShapes::RulesNoColRow : ComplexShapes::Rules;
+      if (Matrix* r = complexElementwise(a, b, node, OPR_DMU, ComplexProductOp{}, shapes)) return r;
     }
     if (!readsAsReals(a) || !readsAsReals(b)) error_undef_opr2(node, a, b, OPR_DMU);
     if (isIntegerKind(a) && isIntegerKind(b)) {
@@ -70,8 +70,10 @@ Matrix* dmuCell(Matrix* a, Matrix* b, PcNode* node) {
 // kinds on both sides give integer (bytes with bytes byte) remainders, any real side reals.
 template <L1Type L, L1Type R>
 Matrix* modCell(Matrix* a, Matrix* b, PcNode* node) {
-  if constexpr (L == L1_PF || R == L1_PF)
+  if constexpr (L == L1_PF || R == L1_PF) {
     if (Matrix* res = mpOperator(MpOp::Mod, a, b, node)) return res;
+    if (Matrix* r = quotientOtherKinds(OPR_MOD, a, b, node)) return r;
+  }
   if (!readsAsReals(a) || !readsAsReals(b)) error_undef_opr2(node, a, b, OPR_MOD);
   if (a->len != 1 && b->len != 1 && (a->nrows != b->nrows || a->ncols != b->ncols)) {
     if constexpr (L == L1_PF || R == L1_PF) error_undef_opr2(node, a, b, OPR_MOD);

@@ -83,34 +83,82 @@ struct ReadInt32 {
   bool operator()(Matrix* m, F&& f) const { return withInt32Elems(m, f); }
 };
 
-// Two matrices of one shape, at least one complex, element by element: op(ar, ai, br, bi,
-// &re, &im). A real side (read as reals) has zero imaginary parts. Null when a side is
-// neither complex nor read as reals.
+// The parts of one side of a complex element-wise operation; a real side has no imaginary
+// array (its parts are real, not complex with a zero imaginary part).
+struct ComplexSide {
+  const double* re;
+  const double* im;
+  double imAt(size_t k) const { return im ? im[k] : 0.0; }
+};
+
+// How the shapes of two matrices pair in a complex element-wise operation.
+enum class ComplexShapes : uint8_t {
+  Rules,         // the element-wise shape rules, a column with a row of one length included
+  RulesNoColRow, // the same without the column-with-row rule
+  Same,          // equal shapes only
+};
+
+// Two values, at least one complex, element by element: op(l, kl, r, kr, &re, &im) with the
+// sides' parts and element indices. A side of one element meets every element of the other;
+// two matrices pair by the shape rules asked for, else "sizes don't match". Null when a side
+// is neither complex nor read as reals.
 template <class Op>
-Matrix* complexElementwise(Matrix* a, Matrix* b, PcNode* node, int code, Op op) {
+Matrix* complexElementwise(Matrix* a, Matrix* b, PcNode* node, int code, Op op,
+                           ComplexShapes shapes = ComplexShapes::Rules) {
   if ((!isComplexKind(a) && !readsAsReals(a)) || (!isComplexKind(b) && !readsAsReals(b))) return nullptr;
-  if (a->nrows != b->nrows || a->ncols != b->ncols) error_size_nomatch(node, a, b, code);
-  struct Side {
-    const double* re;
-    const double* im;
-  };
+  ShapePlan plan{Rule::None, 0, 0};
+  const bool oneA = a->len == 1, oneB = b->len == 1;
+  if (!oneA && !oneB) {
+    if (shapes == ComplexShapes::Same)
+      plan = a->nrows == b->nrows && a->ncols == b->ncols ? samePlan(a) : ShapePlan{Rule::None, 0, 0};
+    else
+      plan = planShape(a, b, shapes == ComplexShapes::Rules);
+    if (plan.rule == Rule::None) error_size_nomatch(node, a, b, code);
+  } else {
+    plan = samePlan(oneA ? b : a);
+  }
   Matrix* ra = isComplexKind(a) ? a : (hasRealStorage(a) ? a : convToDb(a));
   Matrix* rb = isComplexKind(b) ? b : (hasRealStorage(b) ? b : convToDb(b));
   auto parts = [](Matrix* m) {
-    return isComplexKind(m) ? Side{compParts(m)->re->rdata, compParts(m)->im->rdata} : Side{m->rdata, nullptr};
+    return isComplexKind(m) ? ComplexSide{compParts(m)->re->rdata, compParts(m)->im->rdata} : ComplexSide{m->rdata, nullptr};
   };
-  const Side l = parts(ra), r = parts(rb);
-  const uint32_t n = a->len;
-  Matrix* res = n ? allocCompMat(n, a->nrows, a->ncols) : theEmptyMat();
+  const ComplexSide l = parts(ra), r = parts(rb);
+  const uint64_t n = uint64_t(plan.nrows) * plan.ncols;
+  Matrix* res = n ? allocCompMat(static_cast<uint32_t>(n), plan.nrows, plan.ncols) : theEmptyMat();
   if (n) {
     double* re = compParts(res)->re->rdata;
     double* im = compParts(res)->im->rdata;
-    for (uint32_t k = 0; k < n; ++k)
-      op(l.re[k], l.im ? l.im[k] : 0.0, r.re[k], r.im ? r.im[k] : 0.0, &re[k], &im[k]);
+    if (oneA || oneB) {
+      for (size_t k = 0; k < n; ++k) op(l, oneA ? 0 : k, r, oneB ? 0 : k, &re[k], &im[k]);
+    } else {
+      forEachPair(plan, [&](size_t k, size_t kl, size_t kr) { op(l, kl, r, kr, &re[k], &im[k]); });
+    }
   }
   if (ra != a) releaseMat(ra);
   if (rb != b) releaseMat(rb);
   return res;
 }
+
+// Element ops for complexElementwise. A real side scales both parts of the other, so that an
+// infinite or zero real element gives what the real arithmetic of each part gives.
+struct ComplexProductOp {
+  void operator()(const ComplexSide& l, size_t kl, const ComplexSide& r, size_t kr, double* re, double* im) const {
+    const double x = l.re[kl], u = r.re[kr];
+    if (!l.im) {
+      *re = x * u;
+      *im = x * r.im[kr];
+    } else if (!r.im) {
+      *re = x * u;
+      *im = l.im[kl] * u;
+    } else {
+      const double y = l.im[kl], v = r.im[kr];
+      *re = x * u - y * v;
+      *im = x * v + y * u;
+    }
+  }
+};
+struct ComplexQuotientOp {
+  void operator()(const ComplexSide& l, size_t kl, const ComplexSide& r, size_t kr, double* re, double* im) const;
+};
 
 }  // namespace arith

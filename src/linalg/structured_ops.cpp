@@ -1,5 +1,6 @@
 // Operator kernels of the upper, lower and symmetric kinds.
 #include "linalg/structured_ops.h"
+#include <cmath>
 #include "arith/numeric_kernels.h"
 #include "core/errors.h"
 #include "core/opcodes.h"
@@ -35,6 +36,9 @@ struct Minus {
 };
 struct Times {
   double operator()(double x, double y) const { return x * y; }
+};
+struct Divide {
+  double operator()(double x, double y) const { return x / y; }
 };
 
 // Two values of one structured kind element by element; their orders must agree.
@@ -176,6 +180,7 @@ Matrix* mpyLOWER_LOWER(Matrix* a, Matrix* b, PcNode* n) { return triangleProduct
 Matrix* sumSYMM_SYMM(Matrix* a, Matrix* b, PcNode* n) { return sameKindElements<Plus, OPR_SUM>(a, b, n); }
 Matrix* subSYMM_SYMM(Matrix* a, Matrix* b, PcNode* n) { return sameKindElements<Minus, OPR_SUB>(a, b, n); }
 Matrix* dmuSYMM_SYMM(Matrix* a, Matrix* b, PcNode* n) { return sameKindElements<Times, OPR_DMU>(a, b, n); }
+Matrix* ddvSYMM_SYMM(Matrix* a, Matrix* b, PcNode* n) { return sameKindElements<Divide, OPR_DDV>(a, b, n); }
 // Symmetric factors need not commute, so their product is an ordinary matrix.
 Matrix* mpySYMM_SYMM(Matrix* a, Matrix* b, PcNode* n) { return mpyRM_RM(a, b, n); }
 
@@ -216,6 +221,20 @@ Matrix* structuredTimesScalar(Matrix* x, double s) {
       return marked(r, static_cast<L2Type>(x->l2type));
     }
   }
+}
+
+Matrix* structuredByScalar(Matrix* x, double s) {
+  const uint32_t n = x->nrows;
+  Matrix* r = allocRealMat(x->len, n, n);
+  const bool keepsZeros = s != 0.0 && !std::isnan(s);
+  for (uint32_t i = 0; i < n; ++i)
+    for (uint32_t j = 0; j < n; ++j) {
+      const size_t k = size_t(i) * n + j;
+      const bool outside = (x->l2type == L2_UPPER && j < i) || (x->l2type == L2_LOWER && j > i);
+      r->rdata[k] = outside && keepsZeros ? 0.0 : x->rdata[k] / s;
+    }
+  if (isTriangle(x) && !keepsZeros) return r;
+  return marked(r, static_cast<L2Type>(x->l2type));
 }
 
 Matrix* triangleTimesDense(Matrix* t, Matrix* d, bool triangleLeft, PcNode* node) {

@@ -13,6 +13,9 @@ bool isTriSymm(const Matrix* m);
 Matrix* structuredSameKind(Matrix* a, Matrix* b, PcNode* node, char op);
 // s times a structured value: its kind kept, except that a zero scalar gives dense zeros.
 Matrix* structuredTimesScalar(Matrix* x, double s);
+// A structured value divided by s: its kind kept, except that a triangle divided by zero or
+// NaN fills its zero half with NaN and so becomes an ordinary matrix.
+Matrix* structuredByScalar(Matrix* x, double s);
 // Products with a dense real matrix (the triangle's zero half skipped): t is the triangle,
 // which stands on the left when triangleLeft. Symmetric values are handled as dense.
 Matrix* triangleTimesDense(Matrix* t, Matrix* d, bool triangleLeft, PcNode* node);
@@ -38,6 +41,7 @@ Matrix* mpyLOWER_LOWER(Matrix* a, Matrix* b, PcNode* node);
 Matrix* sumSYMM_SYMM(Matrix* a, Matrix* b, PcNode* node);
 Matrix* subSYMM_SYMM(Matrix* a, Matrix* b, PcNode* node);
 Matrix* dmuSYMM_SYMM(Matrix* a, Matrix* b, PcNode* node);
+Matrix* ddvSYMM_SYMM(Matrix* a, Matrix* b, PcNode* node);
 Matrix* mpySYMM_SYMM(Matrix* a, Matrix* b, PcNode* node);
 Matrix* mpyRM_UPPER(Matrix* d, Matrix* u, PcNode* node);
 Matrix* mpyRM_LOWER(Matrix* d, Matrix* l, PcNode* node);

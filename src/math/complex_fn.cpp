@@ -146,7 +146,8 @@ void cmpl_acos(const double* x, const double* y, double* re, double* im) {
 // The one-argument arc tangent keeps the real part in [-pi/4, pi/4].
 void cmpl_atan(const double* x, const double* y, double* re, double* im) {
   double X = *x, Y = *y;
-  double r = 0.5 * std::atan(2.0 * X / (1.0 - X * X - Y * Y));
+  // The two-argument arc tangent keeps the quadrant: atan(2) is 1.107, not 1.107 - pi/2.
+  double r = 0.5 * std::atan2(2.0 * X, 1.0 - X * X - Y * Y);
   *im = 0.25 * std::log((X * X + (Y + 1.0) * (Y + 1.0)) / (X * X + (Y - 1.0) * (Y - 1.0)));
   *re = r;
 }

@@ -109,6 +109,9 @@ void initmbvec() {
 
 void* newMemBlock(size_t size) {
   int c = blockClassFor(size);
+#ifdef VELMO_CHECKED_BLOCKS
+  return m_malloc(MEMBLOCK_CLASS_SIZES[c]);
+#endif
   MemBlockClass& k = mbclass[c];
   if (k.size > 0) return k.mbvec[--k.size];
   return m_malloc(MEMBLOCK_CLASS_SIZES[c]);
@@ -116,6 +119,12 @@ void* newMemBlock(size_t size) {
 
 void recycleMemBlock(void* block, size_t size) {
   int c = blockClassFor(size);
+#ifdef VELMO_CHECKED_BLOCKS
+  // The checked build gives each block back at once, so the sanitizers see who uses a block
+  // after recycling it and who never recycles it.
+  m_free(block, MEMBLOCK_CLASS_SIZES[c]);
+  return;
+#endif
   MemBlockClass& k = mbclass[c];
   if (k.size == k.cap) {
     k.mbvec = static_cast<void**>(m_realloc(k.mbvec, k.cap * sizeof(void*),

@@ -165,6 +165,46 @@ TEST_F(ArithDispatchTest, QuotientsRemaindersAndElementPowersOfEveryCell) {
   }
 }
 
+// A quotient by a number keeps a range or a structured kind while the zeros it implies stay
+// zeros; a divisor of zero or NaN gives an ordinary matrix holding the quotients.
+TEST_F(ArithDispatchTest, QuotientsByANumberKeepTheKindWhereItStillHolds) {
+  const double nan = std::nan("");
+  struct Case { const char* what; std::function<Matrix*()> make; double by; L2Type kind; };
+  const Case cases[] = {
+      {"range", [] { return rng(1, 3, 1, 1); }, 2, L2_RANGE},
+      {"range by 0", [] { return rng(1, 3, -1, 1); }, 0, L2_REAL_MATRIX},
+      {"upper", [] { return structured(L2_UPPER, 2, {1, 2, 0, 3}); }, -2, L2_UPPER},
+      {"upper by 0", [] { return structured(L2_UPPER, 2, {1, 2, 0, 3}); }, 0, L2_REAL_MATRIX},
+      {"lower by NaN", [] { return structured(L2_LOWER, 2, {1, 0, 2, 3}); }, nan, L2_REAL_MATRIX},
+      {"symmetric by 0", [] { return structured(L2_SYMM, 2, {1, 2, 2, 3}); }, 0, L2_SYMM},
+      {"processed", [] { return structured(L2_PROCESSED, 2, {1, 2, 3, 4}); }, 2, L2_REAL_MATRIX},
+  };
+  for (const Case& c : cases) {
+    Matrix* x = c.make();
+    std::vector<double> want = realsOf(x);
+    for (double& v : want) v /= c.by;
+    Matrix* res = getMatSlash(x, vt::realMat(1, 1, {c.by}), nullptr);
+    EXPECT_EQ(res->l2type, c.kind) << c.what;
+    std::vector<double> got = realsOf(res);
+    ASSERT_EQ(got.size(), want.size()) << c.what;
+    for (size_t k = 0; k < got.size(); ++k) {
+      if (std::isnan(want[k])) {
+        EXPECT_TRUE(std::isnan(got[k])) << c.what << " @" << k;
+        continue;
+      }
+      EXPECT_DOUBLE_EQ(got[k], want[k]) << c.what << " @" << k;
+      // A kept triangle's other half holds plain zeros, not -0 from a negative divisor.
+      if (want[k] == 0 && c.kind != L2_REAL_MATRIX) {
+        EXPECT_FALSE(std::signbit(got[k])) << c.what << " @" << k;
+      }
+    }
+  }
+  Matrix* s = structured(L2_SYMM, 2, {1, 2, 2, 4});
+  EXPECT_EQ(getMatDdv(s, s, nullptr)->l2type, L2_SYMM);
+  EXPECT_EQ(getMatDdv(structured(L2_UPPER, 2, {1, 2, 0, 3}), structured(L2_UPPER, 2, {1, 2, 0, 3}), nullptr)->l2type,
+            L2_REAL_MATRIX);
+}
+
 // A matrix exponent is never taken, and the systems of / and \ need matching sizes.
 TEST_F(ArithDispatchTest, MatrixExponentsAndUnmatchedSystemsAreRefused) {
   for (int cell = 0; cell < 25; ++cell) {

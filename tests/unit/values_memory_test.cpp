@@ -111,6 +111,9 @@ TEST_F(MemoryTest, SizeProductOverflowIsTheAllocationError) {
 }
 
 TEST_F(MemoryTest, SmallBlockRequestsTakeTheSmallestClassThatHolds) {
+#ifdef VELMO_CHECKED_BLOCKS
+  GTEST_SKIP() << "the checked build hands blocks straight back to the system";
+#endif
   struct Case { size_t size; int cls; };
   const Case cases[] = {{0, 1}, {1, 1}, {16, 1}, {17, 2}, {32, 2}, {33, 3}, {72, 3}, {73, 4}, {128, 4}};
   for (const Case& c : cases) {
@@ -140,6 +143,9 @@ TEST_F(MemoryTest, OversizedSmallBlockIsRefusedBothWays) {
 }
 
 TEST_F(MemoryTest, RecyclingIntoAFullStackGrowsItBy1024) {
+#ifdef VELMO_CHECKED_BLOCKS
+  GTEST_SKIP() << "the checked build hands blocks straight back to the system";
+#endif
   size_t cap = memBlockStackCap(1);
   while (memBlockFreeCount(1) < cap) recycleMemBlock(m_malloc(MEMBLOCK_CLASS_SIZES[0]), 8);
   void* extra = m_malloc(MEMBLOCK_CLASS_SIZES[0]);

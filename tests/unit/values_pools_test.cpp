@@ -255,6 +255,9 @@ TEST_F(PoolsTest, FreeingAContainerDropsTheLinksOfItsItems) {
 }
 
 TEST_F(PoolsTest, FreeingAComplexValueFreesItsPartsAndBlock) {
+#ifdef VELMO_CHECKED_BLOCKS
+  GTEST_SKIP() << "the checked build hands blocks straight back to the system";
+#endif
   Matrix* c = allocCompMat(6, 2, 3);
   CompParts* parts = compParts(c);
   Matrix* re = parts->re;
@@ -326,6 +329,9 @@ TEST_F(PoolsTest, FreeingACachedRealMatrixRestoresThePlainKind) {
 }
 
 TEST_F(PoolsTest, FreeingALocalAddressGivesBackItsShareOfTheFrameWord) {
+#ifdef VELMO_CHECKED_BLOCKS
+  GTEST_SKIP() << "the checked build hands blocks straight back to the system";
+#endif
   int* word = newStatus_p();
   *word = 5;  // the frame (1) and two addresses
   LocalAddr* block = newBlockOf<LocalAddr>();
