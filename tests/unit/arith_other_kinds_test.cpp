@@ -20,13 +20,18 @@ namespace {
 class ArithOtherKinds : public vt::ValuesTest {
  protected:
   // Cases swap in a fake operator member; the session's own hook comes back for later tests.
+  // It is taken once the session is set up, which may be by this very test.
+  void SetUp() override {
+    vt::ValuesTest::SetUp();
+    registered_ = arithHooks;
+  }
   void TearDown() override {
     arithHooks = registered_;
     vt::ValuesTest::TearDown();
   }
 
  private:
-  ArithHooks registered_ = arithHooks;
+  ArithHooks registered_ = {};
 };
 
 // What the fake operator member was called with.
