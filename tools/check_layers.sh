@@ -2,10 +2,8 @@
 # Checks the layering of src/: prints how often each folder includes each other one and fails
 # on an include that goes up (to a folder of a higher rank) or names a folder without a rank.
 # Folders of one rank may include each other (the node routines call each other through the
-# routine table); every other include goes down. The order is explained in src/README.md.
-# tools/layer_debts.txt lists the upward includes not yet removed, one "file -> folder" a
-# line: they are reported but pass; any other upward include fails, and so does a listed one
-# that is gone (so the list only shrinks).
+# routine table); every other include goes down. A call that must go up is a hook set at
+# start-up. The order is explained in src/README.md.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
@@ -14,15 +12,11 @@ ranks="platform:0 core:1 values:2 frontend:3 console:4
 executor:5 arith:5 eval:5 assign:5 builtins:5 linalg:5 math:5
 startup:6 programs:7"
 
-debts=tools/layer_debts.txt
-[[ -f $debts ]] || debts=/dev/null
-
 grep -rHoE '^[[:space:]]*#[[:space:]]*include[[:space:]]+"[a-z_]+/' src --include='*.h' --include='*.cpp' |
-  awk -v ranks="$ranks" -v debts="$debts" '
+  awk -v ranks="$ranks" '
     BEGIN {
       n = split(ranks, pairs, /[[:space:]]+/)
       for (i = 1; i <= n; i++) { split(pairs[i], p, ":"); rank[p[1]] = p[2] }
-      while ((getline line < debts) > 0) if (line !~ /^#/ && line != "") debt[line] = 1
     }
     {
       split($0, path, "/"); from = path[2]                     # src/<from>/...
@@ -32,7 +26,6 @@ grep -rHoE '^[[:space:]]*#[[:space:]]*include[[:space:]]+"[a-z_]+/' src --includ
       if (!(from in rank) || !(to in rank)) { unranked[from in rank ? to : from] = 1; next }
       if (rank[to] > rank[from]) {
         file = $0; sub(/:.*/, "", file)
-        if ((file " -> " to) in debt) { owed[file " -> " to] = 1; next }
         up[from " -> " to]++; where[from " -> " to] = where[from " -> " to] "\n    " file
       }
     }
@@ -42,9 +35,6 @@ grep -rHoE '^[[:space:]]*#[[:space:]]*include[[:space:]]+"[a-z_]+/' src --includ
       close("sort")
       bad = 0
       for (f in unranked) { printf "folder without a rank: %s (give it one in tools/check_layers.sh)\n", f; bad = 1 }
-      for (k in owed) printf "known upward include (layer_debts.txt): %s\n", k | "sort"
-      close("sort")
-      for (k in debt) if (!(k in owed)) { printf "gone from the code, remove from layer_debts.txt: %s\n", k; bad = 1 }
       for (k in up) { printf "upward include %s:%s\n", k, where[k]; bad = 1 }
       if (bad) exit 1
       print "layering ok"

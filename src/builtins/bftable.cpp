@@ -177,6 +177,16 @@ Bfunc* spawnBfByName(const char* name, Vector* parmvec) {
   return spawned;
 }
 
+const char* builtinEntryName(uint32_t index) {
+  if (index >= static_cast<uint32_t>(bfCount())) return "";
+  Matrix* v = getBf(static_cast<int>(index));
+  if (v && v->l2type == L2_BFUNC && v->xdata) {
+    int name = bfOf(v)->name;
+    return name >= 0 && name < symbolCount() ? getSymbolName(name) : "";
+  }
+  return get_num_bf_name(static_cast<int>(index));
+}
+
 const char* get_num_bf_name(int index) {
   if (index == NO_INDEX) return "?";
   for (const ConstantName& c : kConstantNames)

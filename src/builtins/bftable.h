@@ -41,6 +41,9 @@ Matrix* callBfbyNp(Matrix* bf, PcNode* npArgs, PcNode* node = nullptr);
 // the values then lose their links.
 Bfunc* spawnBfByName(const char* name, Vector* parmvec);
 
+// Printed name of a table entry: a builtin function's descriptor name, a constant's own entry
+// name (a builtin node holds the table index, not the global index); "" past the table.
+const char* builtinEntryName(uint32_t index);
 // Printed name of a constant's table index ("pi", "i", ...), else "?".
 const char* get_num_bf_name(int index);
 // Element-kind letter of a domain builtin by its name: 'Z', 'B', 'M', 'D', 'L', 'S', 'C',

@@ -18,6 +18,7 @@
 #include "math/random_bf.h"
 #include "math/spfun_bf.h"
 #include "console/dispsettings.h"
+#include "builtins/setting_domains.h"
 #include "frontend/globals.h"
 #include "frontend/parser.h"
 #include "frontend/scopes.h"

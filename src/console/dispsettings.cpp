@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include "builtins/bfunc.h"
 #include "frontend/globals.h"
 #include "values/construct.h"
 #include "values/extract.h"
 #include "values/mpf.h"
 #include "values/mpfcore.h"
 #include "values/mpffunc.h"
+#include "values/vector.h"
 
 char rm_disp_format[16];
 char rs_disp_format[16];
@@ -147,33 +147,4 @@ Matrix* _mpf_ndig_domain_bf(Matrix* value, Vector*, PcNode*) {
   set_mpf_ndigits(k);
   recomputePi();
   return theTrueMat();
-}
-
-Bfunc* _disp_format_domain_bf_maintainer(int mode, Bfunc*, Vector*) {
-  if (bfMode(mode) != BF_BUILD) return nullptr;
-  return make_0i0p_bf("_disp_format_domain", _disp_format_domain_bf,
-                        _disp_format_domain_bf_maintainer);
-}
-
-Bfunc* _disp_format_scalar_domain_bf_maintainer(int mode, Bfunc*, Vector*) {
-  if (bfMode(mode) != BF_BUILD) return nullptr;
-  return make_0i0p_bf("_disp_format_scalar_domain", _disp_format_scalar_domain_bf,
-                        _disp_format_scalar_domain_bf_maintainer);
-}
-
-Bfunc* _disp_ndigits_domain_bf_maintainer(int mode, Bfunc*, Vector*) {
-  if (bfMode(mode) != BF_BUILD) return nullptr;
-  return make_0i0p_bf("_disp_ndigits_domain", _disp_ndigits_domain_bf,
-                        _disp_ndigits_domain_bf_maintainer);
-}
-
-Bfunc* _disp_ndigits_scalar_domain_bf_maintainer(int mode, Bfunc*, Vector*) {
-  if (bfMode(mode) != BF_BUILD) return nullptr;
-  return make_0i0p_bf("_disp_ndigits_scalar_domain", _disp_ndigits_scalar_domain_bf,
-                        _disp_ndigits_scalar_domain_bf_maintainer);
-}
-
-Bfunc* _mpf_ndig_domain_bf_maintainer(int mode, Bfunc*, Vector*) {
-  if (bfMode(mode) != BF_BUILD) return nullptr;
-  return make_0i0p_bf("_mpf_ndig_domain", _mpf_ndig_domain_bf, _mpf_ndig_domain_bf_maintainer);
 }

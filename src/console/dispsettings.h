@@ -3,7 +3,6 @@
 #pragma once
 #include "values/matrix.h"
 
-struct Bfunc;
 struct PcNode;
 struct Vector;
 
@@ -35,10 +34,3 @@ Matrix* _disp_format_scalar_domain_bf(Matrix* value, Vector* attrs, PcNode* node
 Matrix* _disp_ndigits_domain_bf(Matrix* value, Vector* attrs, PcNode* node);
 Matrix* _disp_ndigits_scalar_domain_bf(Matrix* value, Vector* attrs, PcNode* node);
 Matrix* _mpf_ndig_domain_bf(Matrix* value, Vector* attrs, PcNode* node);
-
-// Their maintainers: building gives a new descriptor of the domain builtin, any other mode none.
-Bfunc* _disp_format_domain_bf_maintainer(int mode, Bfunc* self, Vector* args);
-Bfunc* _disp_format_scalar_domain_bf_maintainer(int mode, Bfunc* self, Vector* args);
-Bfunc* _disp_ndigits_domain_bf_maintainer(int mode, Bfunc* self, Vector* args);
-Bfunc* _disp_ndigits_scalar_domain_bf_maintainer(int mode, Bfunc* self, Vector* args);
-Bfunc* _mpf_ndig_domain_bf_maintainer(int mode, Bfunc* self, Vector* args);

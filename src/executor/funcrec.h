@@ -1,42 +1,13 @@
-// User-function records: shared compiled code, the per-value record and the call entries.
+// User-function records: their call entries, running and copying them.
 #pragma once
 #include <cstdint>
+#include "frontend/funccode.h"
 #include "values/matrix.h"
 
 struct Vector;
 struct PcNode;
-struct FuncRec;
 struct Sfield;
 
-// A call entry: the function, the call node (its operands are the arguments), the receiver.
-typedef Matrix* (*UfCallEntry)(FuncRec* f, PcNode* call, Matrix* parent);
-
-// Compiled code shared by every copy of a function value.
-struct FuncCode {
-  int refs;  // 1 when made; copyUf adds 1; freeing a FuncRec drops 1
-  Matrix* file = nullptr;    // script that defined it, linked, or the empty value
-  int nin = 0;               // inputs
-  int nout = 0;              // outputs, plus 10000 when the body writes its parent
-  Vector* ctvars = nullptr;  // CtVar per frame slot; its count is the slot count
-  PcNode* code = nullptr;    // first node of the body
-  UfCallEntry entry[5] = {}; // by argument count 0, 1, 2, 3, and 4 or more
-  // What the body is made of, freed with the code.
-  PcNode* nodes = nullptr;
-  PcNode* literals = nullptr;
-  struct MemPod* pods = nullptr;
-};
-
-// Payload of an L2_UFUNC value (a small block).
-struct FuncRec {
-  FuncCode* code;
-  Vector* params;    // Sfield records, or null when the function has none
-  uint32_t nparams;  // parameter count
-  uint8_t flag;      // 0 for a plain function; set for methods by the definition readers
-};
-
-// The output flag of functions whose body writes their receiver.
-constexpr int NOUT_WRITES_PARENT = 10000;
-inline int outputCount(const FuncCode* c) { return c->nout % NOUT_WRITES_PARENT; }
 uint32_t slotCount(const FuncCode* c);
 
 // Chooses the five call entries of the code from its input count and shape.
@@ -61,8 +32,6 @@ BlockItem evalBlockItem(PcNode* item);
 // The item's value and domain take the place of the field's, whose old ones are released.
 void storeBlockItem(Sfield* s, const BlockItem& item);
 
-// Frees the record of a function value and, with its last record, the shared code.
-void freeFuncRec(FuncRec* f);
 // A new function value with its own copy of the parameters, sharing the code.
 Matrix* copyUf(FuncRec* f);
 

@@ -43,9 +43,6 @@
 #include "frontend/keywords.h"
 #include "frontend/tree.h"
 
-PcOprn pcOprn[N_OPCODES];
-PcOprn pcVariantOprn[N_VARIANT_OPRNS];
-
 // UNBUILT: the stand-in routine of every opcode whose routine is not built yet; the opcode
 // list marks each such entry with the area that brings its routine.
 Matrix* undefinedOprn(PcNode* node) {
@@ -107,10 +104,7 @@ void setTreeOprnFunc() {
 #define OPCODE(symbol, number, printed, routine, priority) pcOprn[OP_##symbol] = routine;
 #include "core/opcode_list.h"
 #undef OPCODE
+  pcStandInOprn = undefinedOprn;
   for (PcOprn& fn : pcVariantOprn) fn = undefinedOprn;
   for (const VariantEntry& e : kVariantRoutines) pcVariantOprn[e.variant] = e.fn;
-}
-
-bool hasOprnRoutine(uint32_t opcode) {
-  return opcode < N_OPCODES && pcOprn[opcode] && pcOprn[opcode] != undefinedOprn;
 }

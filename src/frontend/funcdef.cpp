@@ -1,7 +1,7 @@
 // Function definitions: the full and one-line forms, their headers, formal arguments and slots.
 #include "frontend/funcdef.h"
 #include <new>
-#include "executor/funcrec.h"
+#include "frontend/funccode.h"
 #include "frontend/atoms.h"
 #include "frontend/input.h"
 #include "frontend/keywords.h"
@@ -314,8 +314,12 @@ FuncRec* readOneLineMap(Token* arguments, Token* body, PcNode** parameters, PcNo
 
 // ---- parameter lookups ----
 
+// A body reads its own data parameters by name, the private and readonly ones too; the
+// common and auto ones are functions reached through the function value.
 int findParameter(Token* name) {
-  return lookupParameter(name, [](int access) { return access == ACC_PUBLIC; }, false);
+  return lookupParameter(
+      name, [](int access) { return access == ACC_PUBLIC || access == ACC_PRIVATE || access == ACC_READONLY; },
+      false);
 }
 
 int findIntParameter(Token* name) {

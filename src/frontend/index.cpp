@@ -1,8 +1,8 @@
 // Index lists, list and hash entries, assignment and increment targets, argument lists.
 #include "frontend/index.h"
 #include <string>
-#include "builtins/bfunc.h"
-#include "executor/routine_table.h"
+#include "values/builtin_record.h"
+#include "frontend/routines.h"
 #include "frontend/atoms.h"
 #include "frontend/globals.h"
 #include "frontend/input.h"
@@ -246,15 +246,32 @@ PcNode* bracketedTargets(Token* group) {
   return list;
 }
 
+}  // namespace
+
 // ---- arguments ----
+
+bool defaultArgNumber(const Token* group, uint32_t* k) {
+  if (!group || group->kind != TK_MUL || !group->next || group->next->next) return false;
+  const Token* t = group->next;
+  if (t->kind != TK_NUMBER && t->kind != TK_INTNUM) return false;
+  double x = t->value.num;
+  if (!(x >= 0 && x < NO_VALUE) || x != static_cast<double>(static_cast<uint32_t>(x))) return false;
+  *k = static_cast<uint32_t>(x);
+  return true;
+}
+
+PcNode* defaultArgNode(PcNode* function, uint32_t k, uint32_t line) {
+  PcNode* d = newPcNode(OP_DFLT_ARG, k, 1, line);
+  d->operands[0] = function;
+  return d;
+}
+
+namespace {
 
 PcNode* argumentItem(PcNode* function, Token* item, uint32_t position, uint32_t line) {
   if (isLoneToken(item, TK_DOT)) return newPcNode(OP_OPERAND, NO_VALUE, 0, line);
-  if (isLoneToken(item, TK_MUL)) {
-    PcNode* d = newPcNode(OP_DFLT_ARG, position, 1, line);
-    d->operands[0] = function;
-    return d;
-  }
+  // A lone "*" reads the default of the argument in its place.
+  if (isLoneToken(item, TK_MUL)) return defaultArgNode(function, position, line);
   return copyIfCounter(parseTokenList(item));
 }
 }  // namespace
@@ -409,7 +426,7 @@ int countHoles(Token* tokens, uint32_t separator) {
 PcNode* parseNpArgs(Token* tokens, uint32_t line) {
   int n = countParts(tokens, TK_COMMA);
   if (n == 0) parseFail(static_cast<int>(line), "empty argument list");
-  PcNode* block = newPcNode(OP_STRUCT, NO_VALUE, static_cast<uint32_t>(n), line);
+  PcNode* block = newPcNode(OP_STRUCT, NAMED_ARGS_BLOCK, static_cast<uint32_t>(n), line);
   for (int i = 0; i < n; ++i) {
     PcNode* item = parseNpItem(readHead(&tokens, TK_COMMA), line);
     for (int j = 0; j < i; ++j)

@@ -28,8 +28,15 @@ PcNode* cGetLValueNodeAtom(Token* tokens);
 PcNode* cGetLvPrim(Token* tokens);
 
 PcNode* parseArgList(PcNode* function, Token* tokens, uint32_t line);
+// Whether an argument group is "*k" (k a whole number written out), which reads the default
+// of argument k of the function instead of calling it; k is stored.
+bool defaultArgNumber(const Token* group, uint32_t* k);
+PcNode* defaultArgNode(PcNode* function, uint32_t k, uint32_t line);
 PcNode* parsePcSeq(PcNode* function, int count, Token* tokens);
 int countHoles(Token* tokens, uint32_t separator);
+// Value of the block of named arguments: its items hold symbols, where those of a structure
+// literal hold field indices, and the printer tells them apart by it.
+constexpr uint32_t NAMED_ARGS_BLOCK = 2147483646;
 PcNode* parseNpArgs(Token* tokens, uint32_t line);
 PcNode* parseNpItem(Token* tokens, uint32_t line);
 PcNode* getBFCallNode(int builtin, Token* name, Token* group);

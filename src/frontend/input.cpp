@@ -5,7 +5,6 @@
 #include <string>
 #include <unistd.h>
 #include "core/output.h"
-#include "console/editor.h"
 #include "core/exits.h"
 #include "frontend/globals.h"
 #include "values/construct.h"
@@ -14,6 +13,7 @@
 #include "values/vector.h"
 
 int charcount = 0;
+InputHooks inputHooks;
 
 namespace {
 VSFileList* filelist = nullptr;
@@ -80,7 +80,7 @@ int readch() {
       break;
     }
   } else {
-    c = getChar();
+    c = inputHooks.consoleChar ? inputHooks.consoleChar() : -1;
     ++charcount;
     lastWasCR = false;
   }

@@ -15,6 +15,13 @@ struct VSFileList {
 
 extern int charcount;  // characters taken from the console for the command being read
 
+// The console's character source (the line editor), set at start-up; until then the console
+// reads as an ended file.
+struct InputHooks {
+  int (*consoleChar)();
+};
+extern InputHooks inputHooks;
+
 void initInputSources();
 VSFileList* newVSFileList(Matrix* name, FILE* file);
 void freeVSFileList(VSFileList* entry);

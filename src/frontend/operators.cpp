@@ -1,6 +1,6 @@
 // Operators of the parser: the operator of each token kind, and re-coding of nodes.
 #include "frontend/operators.h"
-#include "executor/routine_table.h"
+#include "frontend/routines.h"
 #include "frontend/input.h"
 #include "frontend/keywords.h"
 #include "frontend/scopes.h"

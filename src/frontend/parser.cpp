@@ -2,9 +2,8 @@
 #include "frontend/parser.h"
 #include <string>
 #include <vector>
-#include "arith/class_tables.h"
-#include "builtins/bfunc.h"
-#include "executor/routine_table.h"
+#include "values/builtin_record.h"
+#include "frontend/routines.h"
 #include "frontend/atoms.h"
 #include "frontend/globals.h"
 #include "frontend/index.h"
@@ -19,6 +18,7 @@
 #include "values/clone.h"
 #include "values/construct.h"
 #include "values/pools.h"
+#include "values/records.h"
 #include "values/setmember.h"
 #include "values/vector.h"
 
@@ -69,8 +69,8 @@ PcNode* arithmeticNode(uint32_t opcode, PcNode* a, PcNode* b, uint32_t line) {
   PcNode* n = binaryNode(opcode, a, b, line);
   setOpr(n, opcode);
   // Two real numbers multiply now; other literal products keep their runtime routine.
-  if (opcode == OP_MUL && isMds(a) && isMds(b))
-    return newMatPcNode(getMatProduct(a->literal, b->literal, n), line);
+  if (opcode == OP_MUL && isMds(a) && isMds(b) && parseServices.fold.product)
+    return newMatPcNode(parseServices.fold.product(a->literal, b->literal, n), line);
   if (opcode == OP_MUL) {
     if (b->opcode != OP_LIST) {
       n->operands[1] = unaryNode(OP_LIST, b, b->line);
@@ -80,10 +80,11 @@ PcNode* arithmeticNode(uint32_t opcode, PcNode* a, PcNode* b, uint32_t line) {
     return n;
   }
   if (opcode != OP_ADD && opcode != OP_SUB && opcode != OP_DIV) return n;
-  if (a->opcode == OP_LITERAL && b->opcode == OP_LITERAL) {
-    OprFunc fold = opcode == OP_ADD ? getMatSum : opcode == OP_SUB ? getMatSub : getMatSlash;
+  auto* fold = opcode == OP_ADD   ? parseServices.fold.sum
+               : opcode == OP_SUB ? parseServices.fold.sub
+                                  : parseServices.fold.slash;
+  if (a->opcode == OP_LITERAL && b->opcode == OP_LITERAL && fold)
     return newMatPcNode(fold(a->literal, b->literal, n), line);
-  }
   static const VariantOprn kVariants[3][3] = {
       {VR_getTreeSum_VDS_VDS, VR_getTreeSum_VDS_MDS, VR_getTreeSum_MDS_VDS},
       {VR_getTreeSub_VDS_VDS, VR_getTreeSub_VDS_MDS, VR_getTreeSub_MDS_VDS},
@@ -132,7 +133,7 @@ void negateLiteral(PcNode* literal, PcNode* node) {
   Matrix* v = literal->literal;
   Matrix* negated;
   if (isShared(v)) {
-    negated = getMatNeg(v, node);
+    negated = recordHooks.negate(v, node);
     linkMat(negated);
     ucReleaseMat(v);
   } else {
@@ -151,6 +152,14 @@ void negateLiteral(PcNode* literal, PcNode* node) {
 
 // ---- "." ----
 
+// "builtin.name" and "builtin name": the registered builtin, whatever the name now holds.
+PcNode* builtinByName(Token* keyword, Token* name) {
+  int line = lineOf(keyword);
+  int b = parseServices.findBuiltin ? parseServices.findBuiltin(name->value.symbol) : NO_INDEX;
+  if (b == NO_INDEX) parseFail(line, "built-in name '%s' undefined", nameOf(name));
+  return newPcNode(OP_BUILTIN, static_cast<uint32_t>(b), 0, uline(keyword));
+}
+
 PcNode* fieldNode(Token* left, Token* right) {
   int line = lineOf(left);
   if (right->next || !isName(right)) {
@@ -163,11 +172,7 @@ PcNode* fieldNode(Token* left, Token* right) {
     if (g == NO_INDEX) parseFail(line, "global name '%s' undefined", nameOf(right));
     return newPcNode(OP_GVAR, static_cast<uint32_t>(g), 0, uline(left));
   }
-  if (isLoneToken(left, TK_BUILTIN)) {
-    int b = parseServices.findBuiltin ? parseServices.findBuiltin(symbol) : NO_INDEX;
-    if (b == NO_INDEX) parseFail(line, "built-in name '%s' undefined", nameOf(right));
-    return newPcNode(OP_BUILTIN, static_cast<uint32_t>(b), 0, uline(left));
-  }
+  if (isLoneToken(left, TK_BUILTIN)) return builtinByName(left, right);
   PcNode* object = parseTokenList(left);
   if (object->opcode == OP_THIS) {
     int p = parseServices.findAnyParameter ? parseServices.findAnyParameter(right) : NO_INDEX;
@@ -293,6 +298,7 @@ PcNode* callNode(Token* left, Token* group) {
       return binaryNode(get ? OP_PROC_RECV : OP_PROC_SEND, self, parseArgList(self, inner, line), line);
     }
   }
+  if (uint32_t k; defaultArgNumber(inner, &k)) return defaultArgNode(parseTokenList(left), k, line);
   if (isLoneName(left)) return namedCall(left, group);
   PcNode* object = parseTokenList(left);
   if (isFieldAccess(object)) {
@@ -557,9 +563,10 @@ PcNode* binaryOperatorNode(uint32_t opcode, Token* left, Token* right) {
       PcNode* n = binaryNode(OP_POW, a, parseTokenList(right), line);
       n->value = hint;
       // A power of two real numbers folds, unless the exponent is one the node shortcuts.
-      if (hint == NO_VALUE && isMds(a) && isMds(n->operands[1])) {
+      if (hint == NO_VALUE && isMds(a) && isMds(n->operands[1]) && parseServices.fold.power) {
         setOpr(n, OP_POW);
-        return newMatPcNode(getMatPow(a->literal, n->operands[1]->literal, n), line);
+        return newMatPcNode(parseServices.fold.power(a->literal, n->operands[1]->literal, n),
+                            line);
       }
       return n;
     }
@@ -671,6 +678,8 @@ PcNode* parseTokenList(Token* tokens) {
   if (!tokens) return nullptr;
   DepthGuard guard(tokens);
   if (!tokens->next) return processTokenAtom(tokens);
+  if (tokens->kind == TK_BUILTIN && !tokens->next->next && isName(tokens->next))
+    return builtinByName(tokens, tokens->next);
   int command;
   if (isShellCommandLine(tokens, &command))
     return processSyscmd(command, tokenCount(tokens->next), tokens->next);

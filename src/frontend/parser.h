@@ -39,7 +39,7 @@ PcNode* foldNode(PcNode* node);
 // the layer that provides it sets it at start-up; an empty one answers "none".
 struct ParseServices {
   int (*findBuiltin)(int symbol);           // builtin-table index of a name read as a value
-  int (*findParameter)(Token* name);        // public parameter of the definition being read
+  int (*findParameter)(Token* name);        // data parameter (public, private, readonly) being read
   int (*findIntParameter)(Token* name);     // private parameter
   int (*findAnyParameter)(Token* name);     // any parameter
   void (*addVar)(int symbol, Matrix* domain);  // a run-time variable of the command line
@@ -55,6 +55,14 @@ struct ParseServices {
   Bfunc* (*regexpMaintainer)(const char* pattern, const char* options);
   Bfunc* (*regsubMaintainer)(const char* pattern, const char* replacement, const char* options);
   int (*findSyscmd)(const char* word);      // shell-command index of a word; NO_INDEX for none
+  // The operators that fold literal operands now; while one is empty its nodes stay unfolded.
+  struct {
+    Matrix* (*sum)(Matrix* a, Matrix* b, PcNode* node);
+    Matrix* (*sub)(Matrix* a, Matrix* b, PcNode* node);
+    Matrix* (*product)(Matrix* a, Matrix* b, PcNode* node);
+    Matrix* (*slash)(Matrix* a, Matrix* b, PcNode* node);
+    Matrix* (*power)(Matrix* a, Matrix* b, PcNode* node);
+  } fold;
 };
 extern ParseServices parseServices;
 

@@ -2,16 +2,16 @@
 #include "frontend/printtree.h"
 #include <cstdio>
 #include <string>
-#include "builtins/bfunc.h"
-#include "builtins/bftable.h"
-#include "executor/variables.h"
 #include "frontend/globals.h"
+#include "frontend/index.h"
 #include "frontend/keywords.h"
 #include "core/symbols.h"
 #include "frontend/tree.h"
 #include "values/construct.h"
 #include "values/objects.h"
 #include "values/vlfield.h"
+
+TreeTextHooks treeTextHooks;
 
 namespace {
 void appendNode(std::string& out, PcNode* node);
@@ -64,23 +64,25 @@ const char* globalName(uint32_t index) {
   return isGlobalIndex(index) ? symbolText(getGlobalVariable(static_cast<int>(index))->field) : "";
 }
 
-// Builtins share their global's index; a builtin function prints its descriptor's name, a
-// builtin constant the name it is entered under.
-// A builtin node holds an index of the builtin table, which is not the global index: a
-// constant there (pi, nan) is named by its own entry.
+// The names below the front end: the builtin table's entries and the variables of a frame.
 const char* builtinName(uint32_t index) {
-  if (index >= static_cast<uint32_t>(bfCount())) return "";
-  Matrix* v = getBf(static_cast<int>(index));
-  if (v && v->l2type == L2_BFUNC && v->xdata) return symbolText(static_cast<Bfunc*>(v->xdata)->name);
-  return get_num_bf_name(static_cast<int>(index));
+  return treeTextHooks.builtinName ? treeTextHooks.builtinName(index) : "";
+}
+
+const char* variableName(uint32_t slot) {
+  return treeTextHooks.variableName ? treeTextHooks.variableName(slot) : "";
 }
 
 const char* parameterName(uint32_t k) {
-  Sfield* f = getParameter(k);
-  return f ? symbolText(f->symbol) : "";
+  return treeTextHooks.parameterSymbol ? symbolText(treeTextHooks.parameterSymbol(k)) : "";
 }
 
 void appendLiteral(std::string& out, Matrix* m) {
+  // The whole-range value a lone ":" index reads as.
+  if (m == theRng0Mat()) {
+    out += ":";
+    return;
+  }
   char buf[64];
   switch (m->l2type) {
     case L2_REAL_SCALAR:
@@ -99,13 +101,16 @@ void appendLiteral(std::string& out, Matrix* m) {
   }
 }
 
-// Items of a structure literal carry a field index rather than a symbol.
+// Items of a structure literal carry a field index rather than a symbol; named arguments
+// carry the symbol.
 void appendStruct(std::string& out, PcNode* node) {
   out += "{";
   for (uint32_t i = 0; i < node->noperands; ++i) {
     if (i) out += ",";
     PcNode* item = node->operands[i];
-    if (item->opcode == OP_NAMED_ITEM) {
+    if (item->opcode == OP_NAMED_ITEM && node->value == NAMED_ARGS_BLOCK) {
+      appendNode(out, item);
+    } else if (item->opcode == OP_NAMED_ITEM) {
       out += fieldText(item->value);
       out += "=";
       appendOperand(out, item, 0);
@@ -123,7 +128,7 @@ void appendNode(std::string& out, PcNode* node) {
   switch (op) {
     case OP_ASGN: case OP_ADD_ASGN: case OP_SUB_ASGN: case OP_MUL_ASGN: case OP_DVD_ASGN:
       if (node->value == NO_VALUE) return;  // a statement head not yet given its shape
-      out += getVarName(node->value);
+      out += variableName(node->value);
       out += name;
       appendOperand(out, node, 0);
       return;
@@ -142,14 +147,14 @@ void appendNode(std::string& out, PcNode* node) {
       return;
     case OP_PRE_INC: case OP_PRE_DEC:
       out += name;
-      out += getVarName(node->value);
+      out += variableName(node->value);
       return;
     case OP_POST_INC: case OP_POST_DEC:
-      out += getVarName(node->value);
+      out += variableName(node->value);
       out += name;
       return;
     case OP_VAR:
-      out += getVarName(node->value);
+      out += variableName(node->value);
       return;
     case OP_GVAR:
       out += globalName(node->value);
@@ -169,7 +174,7 @@ void appendNode(std::string& out, PcNode* node) {
       appendOperand(out, node, 0);
       return;
     case OP_VAR_CALL_0: case OP_VAR_CALL_1: case OP_VAR_CALL_2: case OP_VAR_CALL_3: case OP_VAR_CALL_N:
-      out += getVarName(node->value);
+      out += variableName(node->value);
       appendList(out, node, "(", ")", ",");
       return;
     case OP_GV_CALL_0: case OP_GV_CALL_1: case OP_GV_CALL_2: case OP_GV_CALL_3: case OP_GV_CALL_N:
@@ -275,6 +280,10 @@ void appendNode(std::string& out, PcNode* node) {
       return;
     case OP_PARENT:
       out += "parent";
+      return;
+    case OP_DFLT_ARG:
+      appendOperand(out, node, 0);
+      out += "(*" + std::to_string(node->value) + ")";
       return;
     case OP_COLON:
       out += ":";

@@ -1,5 +1,6 @@
 // Source-like text of an executable node, as run-time error messages quote it.
 #pragma once
+#include <cstdint>
 #include "values/matrix.h"
 
 struct PcNode;
@@ -9,3 +10,12 @@ struct PcNode;
 Matrix* pcnode2str(PcNode* node);
 // open, the texts of the node's operands separated by sep, then close.
 Matrix* print_node_list(PcNode* node, const char* open, const char* close, const char* sep);
+
+// The names a node refers to that live with later layers, set at start-up; until then a
+// name prints empty.
+struct TreeTextHooks {
+  const char* (*builtinName)(uint32_t index);  // a builtin-table entry
+  const char* (*variableName)(uint32_t slot);  // a variable of the frame compiled or run
+  int (*parameterSymbol)(uint32_t k);          // the running frame's parameter; -1 for none
+};
+extern TreeTextHooks treeTextHooks;

@@ -3,7 +3,7 @@
 #include <string>
 #include "core/output.h"
 #include "core/exits.h"
-#include "executor/routine_table.h"
+#include "frontend/routines.h"
 #include "frontend/index.h"
 #include "frontend/input.h"
 #include "frontend/parser.h"

@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 #include "core/opcodes.h"
-#include "executor/routine_table.h"
+#include "frontend/routines.h"
 #include "values/matrix.h"
 
 struct InstNode;

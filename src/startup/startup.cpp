@@ -11,6 +11,7 @@
 #include "builtins/bfcall.h"
 #include "builtins/bfunc.h"
 #include "builtins/data_bf.h"
+#include "builtins/bftable.h"
 #include "builtins/field_lookup.h"
 #include "builtins/register.h"
 #include "core/output.h"
@@ -30,6 +31,7 @@
 #include "executor/autofields.h"
 #include "executor/funcstack.h"
 #include "executor/routine_table.h"
+#include "executor/variables.h"
 #include "frontend/error_sites.h"
 #include "frontend/funcdef.h"
 #include "frontend/globals.h"
@@ -37,9 +39,11 @@
 #include "frontend/lexer.h"
 #include "frontend/operators.h"
 #include "frontend/parser.h"
+#include "frontend/printtree.h"
 #include "frontend/scopes.h"
 #include "frontend/start_tables.h"
 #include "core/symbols.h"
+#include "linalg/sparse_factor.h"
 #include "math/factorial.h"
 #include "math/lsoda.h"
 #include "platform/ranlib.h"
@@ -58,20 +62,27 @@ namespace {
 // The calls by which lower layers reach the ones above them.
 void installLayerHooks() {
   installConsoleSink();
+  inputHooks.consoleChar = getChar;
   exitHooks = {writeCmdHist, finalize};
   parseServices.findSyscmd = findSyscmd;
+  parseServices.fold = {getMatSum, getMatSub, getMatProduct, getMatSlash, getMatPow};
   installErrorSites();
   convertHooks.sscanf = sscanf_bf;
   recordHooks = {copyUf, freeFuncRec, cloneBfunc, freeBfunc,
                  [](const Bfunc* bf) { return bf->name; }, getMatNeg, freeProcMat};
   poolHooks.stackDepth = stackDepthCounter();
   poolHooks.freeOdeIvp = [](void* r) { freeOdeIvp(static_cast<OdeIvp*>(r)); };
+  poolHooks.freeSparseFactor = free_cs_fact;
   memberHooks = {callUfByMat, callUfByList, callBf, getMatProduct, getGv};
   objectHooks = {freeCtVarList, callMbUfByMat};
   fieldLookupHooks.objectField = objectFieldLookup;
   fieldLookupHooks.condClassField = condClassFieldLookup;
   memberCallHooks = {objectMemberCall, classNewCall, forcedMemberCall};
   arithHooks.callObjOperator = objectOperatorCall;
+  treeTextHooks = {builtinEntryName, getVarName, [](uint32_t k) {
+                     Sfield* f = getParameter(k);
+                     return f ? f->symbol : -1;
+                   }};
 }
 }  // namespace
 

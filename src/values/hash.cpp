@@ -10,6 +10,8 @@
 #include "values/memory.h"
 #include "values/mpf.h"
 #include "values/mpfconv.h"
+#include "values/numcompare.h"
+#include "values/element.h"
 #include "values/payload.h"
 #include "values/construct.h"
 #include "values/pools.h"
@@ -34,12 +36,11 @@ uint32_t truncLow32(double x) {
 }
 
 // Numbers that compare equal must land in the same bucket whatever their kind, so every
-// one-element number hashes by its value: whole values in the int32 range as a 1 by 1
-// integer matrix does, NaN by its own constant, the rest by the bytes of the double.
+// one-element number hashes as the real scalar of its value does: NaN by its own constant,
+// the rest by the bytes of the double. Zero is read as +0, which equals -0.
 uint32_t scalarCode(double x) {
   if (std::isnan(x)) return kNanCode;
-  if (x >= -2147483648.0 && x <= 2147483647.0 && x == std::trunc(x))
-    return withShape(static_cast<uint32_t>(static_cast<int32_t>(x)), 1, 1);
+  if (x == 0.0) x = 0.0;
   unsigned char bytes[sizeof(double)];
   memcpy(bytes, &x, sizeof bytes);
   uint32_t h = 0;
@@ -97,11 +98,30 @@ uint32_t realCode(const double* v, uint32_t n, uint32_t nrows, uint32_t ncols) {
   return withShape(h, nrows, ncols);
 }
 
-template <class T>
-uint32_t elemCode(const T* v, uint32_t n, uint32_t nrows, uint32_t ncols) {
-  uint32_t h = 0;
-  for (uint32_t i = 0; i < n; ++i) h = horner(h, static_cast<uint32_t>(v[i]));
-  return withShape(h, nrows, ncols);
+// Element k of a numeric value of many elements, as a double (big integers and
+// multiprecision numbers rounded, which keeps equal elements equal).
+double numberAt(Matrix* m, uint32_t k) {
+  switch (m->l2type) {
+    case L2_BIGINT: return bigIntValue(static_cast<BigInt**>(m->xdata)[k]);
+    case L2_MPF: return mpf_to_double(static_cast<Mpf**>(m->xdata)[k]);
+    default: return mat_entry_fun[m->l2type](m, k);
+  }
+}
+
+// A number of many elements equals one number when every element does, so one whose
+// elements are all the same hashes as that number; any other hashes by its elements, each
+// truncated to an integer, and its shape, whatever its storage.
+uint32_t numericCode(Matrix* m) {
+  if (m->len == 0) return withShape(0, m->nrows, m->ncols);
+  double first = numberAt(m, 0);
+  uint32_t h = truncLow32(first);
+  bool same = true;
+  for (uint32_t i = 1; i < m->len; ++i) {
+    double x = numberAt(m, i);
+    same = same && x == first;
+    h = horner(h, truncLow32(x));
+  }
+  return same ? scalarCode(first) : withShape(h, m->nrows, m->ncols);
 }
 
 uint32_t listCode(Matrix* m) {
@@ -167,14 +187,15 @@ bool memberNumber(Matrix* m, double* x) {
   }
 }
 
-uint32_t intMatCode(Matrix* m) { return elemCode(intData(m), m->len, m->nrows, m->ncols); }
-uint32_t byteMatCode(Matrix* m) { return elemCode(byteData(m), m->len, m->nrows, m->ncols); }
+// Multidimensional values are equal to nothing but themselves; any code works for them.
 uint32_t realMatCode(Matrix* m) { return realCode(m->rdata, m->len, m->nrows, m->ncols); }
-// Its elements are pairs of doubles; only the same record is equal to it, so any code works.
 uint32_t complexArrayCode(Matrix* m) { return realCode(m->rdata, m->len * 2, m->nrows, m->ncols); }
+// With no imaginary part it equals the real numbers of its real part, and hashes as they do.
 uint32_t complexCode(Matrix* m) {
   CompParts* p = compParts(m);
-  return horner(getMatHashCode(p->re), getMatHashCode(p->im));
+  for (uint32_t k = 0; k < p->im->len; ++k)
+    if (p->im->rdata[k] != 0.0) return horner(getMatHashCode(p->re), getMatHashCode(p->im));
+  return getMatHashCode(p->re);
 }
 uint32_t textCode(Matrix* m) { return stringCode(strData(m), 0); }
 uint32_t builtinCode(Matrix* m) {
@@ -185,18 +206,8 @@ uint32_t kindCode(Matrix* m) { return m->l2type; }
 
 using CodeFn = uint32_t (*)(Matrix*);
 
-// Codes of values that are not one number, by kind.
+// Codes of values that are neither one number nor numbers of another storage, by kind.
 constexpr auto kCodeByKind = kindTableOr<CodeFn>(kindCode, {
-    {L2_INT_MATRIX, intMatCode},
-    {L2_INT_SCALAR, intMatCode},
-    {L2_BYTE_MATRIX, byteMatCode},
-    {L2_BINARY_MATRIX, byteMatCode},
-    {L2_REAL_MATRIX, realMatCode},
-    {L2_REAL_SCALAR, realMatCode},
-    {L2_UPPER, realMatCode},
-    {L2_LOWER, realMatCode},
-    {L2_SYMM, realMatCode},
-    {L2_PROCESSED, realMatCode},
     {L2_RMDM, realMatCode},
     {L2_CMDM, complexArrayCode},
     {L2_COMPLEX_SCALAR, complexCode},
@@ -212,6 +223,7 @@ constexpr auto kCodeByKind = kindTableOr<CodeFn>(kindCode, {
 uint32_t getMatHashCode(Matrix* m) {
   double x;
   if (oneNumber(m, &x)) return scalarCode(x);
+  if (numcmp::isNumeric(m)) return numericCode(m);
   return kCodeByKind[m->l2type](m);
 }
 

@@ -5,10 +5,6 @@
 #include "values/pools.h"
 #include "values/vector.h"
 
-// The sparse solvers' held factorization, freed with its matrix.
-struct SparseFactor;
-void free_cs_fact(SparseFactor* f);
-
 namespace {
 
 // Band and sparse values keep no element array, so their shape may exceed 2^32 elements;
@@ -94,7 +90,8 @@ void freeSparseMatrix(SparseMatrix* sp) {
   m_free(sp->counts, sp->nlines * sizeof(uint32_t));
   m_free(sp->indices, sp->nlines * sizeof(int32_t*));
   m_free(sp->values, sp->nlines * sizeof(double*));
-  free_cs_fact(sp->factor);
+  // The solvers' held factorization goes with its matrix.
+  if (sp->factor && poolHooks.freeSparseFactor) poolHooks.freeSparseFactor(sp->factor);
   m_free(sp, sizeof(SparseMatrix));
 }
 

@@ -6,6 +6,8 @@
 constexpr int REAL_BUCKETS = 11;
 constexpr int GMAT_BUCKETS = 11;
 
+struct SparseFactor;
+
 // Each record handed out is stamped with the call depth of the function stack, which lies
 // above this layer; start-up points the hook at the stack's depth counter (unset, the depth
 // is 0). A counter rather than a routine: every temporary reads it.
@@ -13,6 +15,8 @@ struct PoolHooks {
   const uint32_t* stackDepth;
   // Frees the integrator state carried by a differential-equation holder value.
   void (*freeOdeIvp)(void* record);
+  // Frees the factorization the sparse solvers keep with a sparse value.
+  void (*freeSparseFactor)(SparseFactor* factor);
 };
 extern PoolHooks poolHooks;
 

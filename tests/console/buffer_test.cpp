@@ -121,9 +121,9 @@ TEST_F(Buffer, ClearWindowEmptiesTheWindowButKeepsTheLines) {
   EXPECT_EQ(t.rowText(0), ">>");
   for (int r = 1; r < 24; ++r) EXPECT_EQ(t.rowText(r), "") << r;
   EXPECT_EQ(vscr.lineCount, count);
-  std::vector<std::string> after = runConsole("c\n");  // a name that is not defined
-  EXPECT_EQ(after, (std::vector<std::string>{">> c", undefinedSymbolLine("c"), ">> "}));
-  EXPECT_EQ(t.rowText(1), undefinedSymbolLine("c"));
+  std::vector<std::string> after = runConsole("buf_nodef\n");  // a name no test defines
+  EXPECT_EQ(after, (std::vector<std::string>{">> buf_nodef", undefinedSymbolLine("buf_nodef"), ">> "}));
+  EXPECT_EQ(t.rowText(1), undefinedSymbolLine("buf_nodef"));
 }
 
 TEST_F(Buffer, LineBreaksRedrawLazilyMessagesAtOnce) {

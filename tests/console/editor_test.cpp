@@ -78,13 +78,13 @@ TEST_F(Editor, CtrlAStartsAFreshPromptAndKeepsTheAbandonedText) {
 }
 
 TEST_F(Editor, ScreenShowsTheBufferAndTheCursor) {
-  runConsole("c\n");  // a name that is not defined: one error line below the command
+  runConsole("ed_nodef\n");  // a name no test defines: one error line below the command
   FakeTerminal& t = testTerminal();
   int row = vscr.cursorRow;
   ASSERT_GE(row, 2);
   EXPECT_EQ(t.rowText(row), ">>");
-  EXPECT_EQ(t.rowText(row - 1), undefinedSymbolLine("c"));
-  EXPECT_EQ(t.rowText(row - 2), ">> c");
+  EXPECT_EQ(t.rowText(row - 1), undefinedSymbolLine("ed_nodef"));
+  EXPECT_EQ(t.rowText(row - 2), ">> ed_nodef");
   EXPECT_EQ(t.cursorRow, row);
   EXPECT_EQ(t.cursorCol, 3);
   runKeyLoop(KeySeq().text("ab").key(KEY_CODE_LEFT));

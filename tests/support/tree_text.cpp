@@ -9,6 +9,7 @@
 #include "core/opcodes.h"
 #include "executor/routine_table.h"
 #include "frontend/globals.h"
+#include "frontend/index.h"
 #include "frontend/input.h"
 #include "frontend/scopes.h"
 #include "core/symbols.h"
@@ -88,7 +89,8 @@ std::string render(const PcNode* n, int depth) {
   if (n->opcode == OP_VAR) return slotName(n->value);
   if (n->opcode == OP_GVAR) return "g." + std::string(getSymbolName(getGlobalVariable(static_cast<int>(n->value))->field));
   std::string s = opcodeSymbol(n->opcode);
-  if (n->value != NO_VALUE) {
+  // The mark of a named-argument block is no value of its own.
+  if (n->value != NO_VALUE && !(n->opcode == OP_STRUCT && n->value == NAMED_ARGS_BLOCK)) {
     s += ":";
     if (valueIsSlot(n->opcode)) s += slotName(n->value);
     else if (valueIsField(n->opcode)) s += getFieldName(static_cast<int>(n->value));

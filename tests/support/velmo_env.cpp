@@ -8,10 +8,15 @@ FakeTerminal& testTerminal() {
   return term;
 }
 
+namespace {
+bool started = false;
+}
+
+bool velmoStarted() { return started; }
+
 void initVelmoForTests() {
-  static bool done = false;
-  if (done) return;
-  done = true;
+  if (started) return;
+  started = true;
   setTerminal(&testTerminal());
   initialize();
   publishPaths("/opt/velmo-test-rt");

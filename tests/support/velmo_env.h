@@ -5,3 +5,5 @@
 FakeTerminal& testTerminal();
 // Installs the fake terminal and runs the real start-up once; safe to call from every test.
 void initVelmoForTests();
+// Whether the start-up has run in this process.
+bool velmoStarted();

@@ -46,7 +46,7 @@ TEST_F(BuiltinsConsoleTest, BuiltinsAndConstantsAnswerByName) {
       {"trivial()", "1"},           {"trivial(1, 2, 3)", "1"},   {"clock(2)", "2e+06"},
       {"type(\"a\")", "string"},    {"type(1:5)", "numeric"},    {"exist(3)", "1"},
       {"pi", "3.14159"},            {"eps", "2.22045e-16"},      {"intmin", "-2147483648"},
-      {"j", "0 + 1i"},              {"builtin.sleep", "sleep"},  {"type(stack())", "stack"},
+      {"J", "0 + 1i"},              {"builtin.sleep", "sleep"},  {"type(stack())", "stack"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> out = output(c.command);

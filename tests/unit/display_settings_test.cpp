@@ -6,6 +6,7 @@
 #include "core/output.h"
 #include "console/display.h"
 #include "console/dispsettings.h"
+#include "builtins/setting_domains.h"
 #include "console/screen.h"
 #include "core/symbols.h"
 #include "support/console_harness.h"

@@ -8,6 +8,7 @@
 #include "core/output.h"
 #include "console/display.h"
 #include "console/dispsettings.h"
+#include "builtins/setting_domains.h"
 #include "console/screen.h"
 #include "support/console_harness.h"
 #include "support/fake_terminal.h"

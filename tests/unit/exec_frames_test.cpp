@@ -227,8 +227,9 @@ TEST_F(ExecFramesTest, ParentIsTheReceiverOfTheRunningCall) {
 namespace {
 class PrintTreeTest : public ::testing::Test {
  protected:
+  // Names of no builtin: the variables stay after the test.
   void SetUp() override {
-    for (const char* n : {"x", "y", "i", "j"}) ASSERT_EQ(parseCommand(std::string(n) + " = 0").error, "") << n;
+    for (const char* n : {"x", "y", "ti", "tj"}) ASSERT_EQ(parseCommand(std::string(n) + " = 0").error, "") << n;
   }
   void TearDown() override { resetParseState(); }
   std::string text(const std::string& command) {
@@ -246,7 +247,7 @@ class PrintTreeTest : public ::testing::Test {
 TEST_F(PrintTreeTest, ExpressionsPrintWithoutSpaces) {
   struct Case { const char* command; const char* text; };
   const Case cases[] = {
-      {"x(1, 2) + y[3]", "x(1,2)+y[3]"}, {"x[i; j]", "x[[i;j]]"},    {"x[i, j]", "x[i,j]"},
+      {"x(1, 2) + y[3]", "x(1,2)+y[3]"}, {"x[ti; tj]", "x[[ti;tj]]"},    {"x[ti, tj]", "x[ti,tj]"},
       {"2.5", "2.5"},                    {"7Z", "7"},                  {"[1, 2]", ""},
       {"\"hi\" + x", "hi+x"},            {"-x", "-x"},                 {"x'", "x'"},
       {"!x", "!x"},                      {"x = y - 2", "x=y-2"},       {"x += 2", "x+=2"},
@@ -254,7 +255,17 @@ TEST_F(PrintTreeTest, ExpressionsPrintWithoutSpaces) {
       {"{x, y}", "{x,y}"},               {"x#2", "x#2"},               {"x[$]", "x[$]"},
       {"x.length", "x.length"},          {"x < y && y >= 1", "x<y&&y>=1"},
       {"[x, y; 1, 2]", "[[x,y];]"},
+      {"x[ti]", "x[ti]"},                  {"x[ti, tj, 2]", "x[ti,tj,2]"},   {"x[\\]", "x[\\]"},
+      {"x[\\, 2]", "x[\\,2]"},       {"x++", "x++"},               {"--x", "--x"},
+      {"x -= y", "x-=y"},                {"x * y / 2", "x*(y)/2"},       {"x .* y .^ 2", "x.*y.^2"},
+      {"x ^ y", "x^y"},                  {"x % y", "x%y"},             {"x / y", "x/y"},             {"(x, y, ~)", "(x,y,~)"},
+      {"{a = x, b = 2}", "{a=x,b=2}"},   {"{x => 1, default => 0}", "{x=>1,default=>0}"},
+      {"sin(x)", "sin(x)"},              {"pi + x", "pi+x"},           {"x.f(1, y)", "x.f(1,y)"},
+      {"x.f{a = 1}", "x.f({a=1})"},      {"x{a = y, b = 2}", ""},      {"x(:, 2)", "x(:,2)"},
+      {"x[:, 2]", "x[:,2]"},             {"#x", "#x"},
+      {"x || !y", "x||!y"},              {"x == y", "x==y"},           {"x != y", "x!=y"},
   };
+  // The right operand of a product is a one-item list, so it prints in parentheses.
   for (const Case& c : cases) EXPECT_EQ(text(c.command), c.text) << c.command;
 }
 

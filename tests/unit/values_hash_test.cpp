@@ -41,12 +41,15 @@ TEST_F(HashTest, HashCodesFollowKindAndValue) {
       {"string ab", str("ab"), 97 * 31 + 98},
       {"empty string", theEmptyStrMat(), 0},
       {"real NaN", newRealScalarMat(NAN), 7815},
-      {"integer 5", newIntScalarMat(5), (5 * 31 + 1) * 31 + 1},
+      // One number hashes by the bytes of its double, whatever its kind.
+      {"real 1", newRealScalarMat(1), 7503},
+      {"real 2.5", newRealScalarMat(2.5), 188},
+      {"integer 5", newIntScalarMat(5), 684},
       {"byte row", byteRow({1, 200}), ((1 * 31 + 200) * 31 + 1) * 31 + 2},
       {"int row", intRow({1, -1}), ((1 * 31 + 0xffffffffu) * 31 + 1) * 31 + 2},
       {"real row truncates", realRow({1.9, -1.5}), ((1 * 31 + 0xffffffffu) * 31 + 1) * 31 + 2},
       {"real row NaN element", realRow({NAN, 2}), ((0 * 31 + 2) * 31 + 1) * 31 + 2},
-      {"string with high character", str("\xe9"), static_cast<uint32_t>(-23 * 961 + 32)},
+      {"string with high character", str("\xe9" "a"), static_cast<uint32_t>(-23 * 31 + 97)},
       {"a finite set", newSetMat(newXSet()), L2_FINITE_SET},
   };
   for (const Case& c : cases) EXPECT_EQ(getMatHashCode(c.value), c.code) << c.name;
@@ -68,6 +71,12 @@ TEST_F(HashTest, EqualNumbersHashAlikeWhateverTheirKind) {
   EXPECT_EQ(getMatHashCode(str("A")), getMatHashCode(newRealScalarMat(65.0)));
   EXPECT_EQ(getMatHashCode(realRow({1, 2, 3})), getMatHashCode(intRow({1, 2, 3})));
   EXPECT_EQ(getMatHashCode(realRow({1, 2, 3})), getMatHashCode(byteRow({1, 2, 3})));
+  // Numbers of many elements equal one number when every element does.
+  EXPECT_EQ(getMatHashCode(realRow({5, 5, 5})), five);
+  EXPECT_EQ(getMatHashCode(intRow({5, 5})), five);
+  EXPECT_EQ(getMatHashCode(realRow({0.0, -0.0})), getMatHashCode(newRealScalarMat(0.0)));
+  EXPECT_EQ(getMatHashCode(newRngMat(1, 3, 1.0, 1.0)), getMatHashCode(realRow({1, 2, 3})));
+  EXPECT_EQ(getMatHashCode(newCompMat(realRow({1, 2}), realRow({0, 0}))), getMatHashCode(realRow({1, 2})));
   EXPECT_EQ(getMatHashCode(listOf({newIntScalarMat(1), str("x")})),
             getMatHashCode(listOf({newRealScalarMat(1), str("x")})));
 
@@ -150,13 +159,14 @@ TEST_F(HashTest, FreeingATableDropsEveryLink) {
 }
 
 TEST_F(HashTest, RemovingMembersMovesTheLastIntoTheGap) {
-  // 1, 68 and 135 share a bucket (their codes differ by multiples of 67).
-  Xset* s = setOf({1, 68, 135});
-  ASSERT_EQ(getMatHashCode(newRealScalarMat(1)) % 67, getMatHashCode(newRealScalarMat(68)) % 67);
-  removeSetMember(s, newRealScalarMat(68));  // the middle of its chain
-  EXPECT_EQ(members(s), (std::vector<double>{1, 135}));
-  EXPECT_EQ(findSetMemberShip(s, newRealScalarMat(135)), theTrueMat());
-  EXPECT_EQ(findSetMemberShip(s, newRealScalarMat(68)), theFalseMat());
+  // 1, 61 and 116 share a bucket (their codes differ by multiples of 67).
+  Xset* s = setOf({1, 61, 116});
+  ASSERT_EQ(getMatHashCode(newRealScalarMat(1)) % 67, getMatHashCode(newRealScalarMat(61)) % 67);
+  ASSERT_EQ(getMatHashCode(newRealScalarMat(1)) % 67, getMatHashCode(newRealScalarMat(116)) % 67);
+  removeSetMember(s, newRealScalarMat(61));  // the middle of its chain
+  EXPECT_EQ(members(s), (std::vector<double>{1, 116}));
+  EXPECT_EQ(findSetMemberShip(s, newRealScalarMat(116)), theTrueMat());
+  EXPECT_EQ(findSetMemberShip(s, newRealScalarMat(61)), theFalseMat());
   removeSetMember(s, newRealScalarMat(99));  // absent: nothing happens
   EXPECT_EQ(hashEntryCount(s), 2u);
 

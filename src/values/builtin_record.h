@@ -1,0 +1,68 @@
+// The builtin descriptor record and the maintainer protocol: the parser and the display read
+// descriptors, the builtins build them.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include "values/matrix.h"
+#include "values/vector.h"
+
+struct Variable;
+struct PcNode;
+struct Bfunc;
+
+// A body: the argument value (the empty value, the one argument, or a list of them), the
+// descriptor's attribute values in attribute order (parameters first), and the calling node,
+// used only for messages. It returns a temporary or an existing value and never releases
+// its argument.
+using BfBody = Matrix* (*)(Matrix* args, Vector* attrs, PcNode* node);
+
+// Maintainer modes; only the low byte of the mode counts.
+enum BfMode : int { BF_BUILD = 0, BF_SPAWN = 1, BF_CHANGE = 3 };
+inline int bfMode(int mode) { return mode & 0xff; }
+
+// A maintainer: BF_BUILD returns a new descriptor; BF_SPAWN validates the parameter values
+// in parmvec (each linked) and returns a new descriptor that keeps parmvec as its attribute
+// values, or null leaving parmvec to the caller; any other mode changes the attribute named
+// by fieldindex to value in place and returns bf, or null when it refuses.
+using BfMaintainerFn = Bfunc* (*)(int mode, Bfunc* bf, Vector* parmvec, Matrix* value,
+                                  index_t fieldindex);
+// The shorter form of maintainers that only build and spawn: they never see a change.
+using BfMaintainerBuildOnly = Bfunc* (*)(int mode, Bfunc* bf, Vector* parmvec);
+
+// The maintainer slot of a descriptor: either form converts into it, and a call with the full
+// argument list reaches either (a build-and-spawn maintainer refuses every change).
+struct BfMaintainer {
+  BfMaintainerFn full = nullptr;
+  BfMaintainerBuildOnly buildOnly = nullptr;
+
+  constexpr BfMaintainer() = default;
+  constexpr BfMaintainer(std::nullptr_t) {}
+  constexpr BfMaintainer(BfMaintainerFn f) : full(f) {}
+  constexpr BfMaintainer(BfMaintainerBuildOnly f) : buildOnly(f) {}
+  explicit constexpr operator bool() const { return full || buildOnly; }
+  Bfunc* operator()(int mode, Bfunc* bf, Vector* parmvec, Matrix* value = nullptr,
+                    index_t fieldindex = NO_INDEX) const {
+    if (full) return full(mode, bf, parmvec, value, fieldindex);
+    if (!buildOnly || ((mode & 0xff) != BF_BUILD && (mode & 0xff) != BF_SPAWN)) return nullptr;
+    return buildOnly(mode, bf, parmvec);
+  }
+  bool operator==(const BfMaintainer&) const = default;
+};
+
+// A small block. The record owns attrValues and one link on each value in it; everything else
+// (inputs with their defaults, attrNames) is shared by every record derived from one
+// descriptor and lives as long as the descriptors built at start-up.
+struct Bfunc {
+  int name;              // symbol index of the name the builtin is registered under
+  uint8_t is_volatile;   // 1: never run at parse time
+  uint8_t ownsInputs;    // 1: the inputs chain was made for this record alone and goes with it
+  BfBody body;
+  uint32_t ninputs;      // length of the inputs chain
+  Variable* inputs;      // declared inputs in order: name symbol, default (linked), next
+  BfMaintainer maintainer;  // none for derived builtins, which cannot be spawned or changed
+  uint32_t nparams;      // the leading attributes that are parameters; non-zero forbids folding
+  Vector* attrNames;     // field indices of every attribute (index vector), or null
+  Vector* attrValues;    // linked attribute values, parallel to attrNames
+};
+
+inline Bfunc* bfOf(Matrix* value) { return static_cast<Bfunc*>(value->xdata); }
