@@ -35,6 +35,19 @@ double sparseElem(Matrix* s, uint32_t i, uint32_t j) {
 }
 
 Matrix* bandMask(Matrix* b, bool (*test)(double)) {
+  if (test(0.0)) {
+    // The zeros outside the band pass too, which no band can hold: the mask is dense.
+    uint64_t all = uint64_t(b->nrows) * b->ncols;
+    if (all > UINT32_MAX) allocFailed(all * sizeof(double));
+    Matrix* d = allocRealMat(uint32_t(all), b->nrows, b->ncols);
+    double* out = d->rdata;
+    for (uint32_t i = 0; i < b->nrows; ++i) {
+      uint32_t first = bandRowFirst(b, i), last = bandRowLast(b, i);
+      for (uint32_t j = 0; j < b->ncols; ++j)
+        *out++ = j < first || j > last || test(bandAt(b, i, j)) ? 1.0 : 0.0;
+    }
+    return d;
+  }
   Matrix* m = newBandMat(b->nrows, uint32_t(bandKl(b)), uint32_t(bandKu(b)));
   for (uint32_t i = 0; i < b->nrows; ++i)
     for (uint32_t j = bandRowFirst(b, i), last = bandRowLast(b, i); j <= last; ++j)
