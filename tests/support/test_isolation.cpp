@@ -1,14 +1,33 @@
 // Each test starts where the command loop starts a command: reading the console, with no
 // script pushed and no compile state left by the test before it, whatever the order.
 #include <gtest/gtest.h>
+#include "console/dispsettings.h"
 #include "core/exits.h"
 #include "executor/funcstack.h"
+#include "frontend/globals.h"
 #include "frontend/input.h"
 #include "frontend/scopes.h"
 #include "support/console_harness.h"
 #include "support/velmo_env.h"
+#include "values/construct.h"
+#include "values/pools.h"
 
 namespace {
+
+// The display settings as start-up leaves them: each pair of entry and scalar variables shares
+// one value, so a format or digit count one test assigns is not in force in the next.
+void restoreDisplaySettings() {
+  Matrix* format = newStrMatCopy("g");
+  updGv(findGvByStr("disp_format"), format);
+  updGv(findGvByStr("disp_format_scalar"), format);
+  Matrix* digits = newRealScalarMat(6.0);
+  updGv(findGvByStr("disp_ndigits"), digits);
+  updGv(findGvByStr("disp_ndigits_scalar"), digits);
+  setDispFormat('g');
+  setDispFormatScalar('g');
+  setDispNdigits(6);
+  setDispNdigitsScalar(6);
+}
 
 class CommandStartForEachTest : public ::testing::EmptyTestEventListener {
   void OnTestStart(const ::testing::TestInfo&) override {
@@ -22,6 +41,7 @@ class CommandStartForEachTest : public ::testing::EmptyTestEventListener {
     g_interruptPending = 0;
     // A command left half typed would stay below every line the next test prints.
     resetConsole();
+    restoreDisplaySettings();
   }
 };
 
