@@ -1,6 +1,7 @@
 // Each test starts where the command loop starts a command: reading the console, with no
 // script pushed and no compile state left by the test before it, whatever the order.
 #include <gtest/gtest.h>
+#include "builtins/bftable.h"
 #include "console/dispsettings.h"
 #include "core/exits.h"
 #include "executor/funcstack.h"
@@ -16,6 +17,13 @@ namespace {
 
 // The display settings as start-up leaves them: each pair of entry and scalar variables shares
 // one value, so a format or digit count one test assigns is not in force in the next.
+// A script that sets a builtin's parameter by name (global.max.skipnan = 1) leaves a changed copy
+// in the global; the next test calls the builtin as registered.
+void restoreRegisteredBuiltins() {
+  for (int k = 0; k < bf_index_pi; ++k)
+    if (getGv(k) != getBf(k)) updGv(k, getBf(k));
+}
+
 void restoreDisplaySettings() {
   Matrix* format = newStrMatCopy("g");
   updGv(findGvByStr("disp_format"), format);
@@ -41,6 +49,7 @@ class CommandStartForEachTest : public ::testing::EmptyTestEventListener {
     g_interruptPending = 0;
     // A command left half typed would stay below every line the next test prints.
     resetConsole();
+    restoreRegisteredBuiltins();
     restoreDisplaySettings();
   }
 };
