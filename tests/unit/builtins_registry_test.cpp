@@ -83,14 +83,17 @@ TEST_F(BuiltinRegistryTest, BuiltinsHoldTheSamePositionInBothTablesAndTheSetting
   for (int k = 0; k < n; ++k) {
     Matrix* v = getBf(k);
     ASSERT_EQ(v->l2type, L2_BFUNC) << k;
-    EXPECT_EQ(getGv(k), v) << k;
+    EXPECT_EQ(getGv(k), v) << k << " " << bfName(bfOf(v));
     EXPECT_EQ(getGlobalVariable(k)->field, bfOf(v)->name) << k;
     // One link from each table, and the temporary mark it was made with.
     EXPECT_GE(v->status, MAT_TEMP + 2 * MAT_LINK) << k;
   }
   const char* after[] = {"mpf_ndigits", "disp_format", "disp_format_scalar", "disp_ndigits",
                          "disp_ndigits_scalar", "Pi", "libpaths", "help_file_path"};
-  for (int k = 0; k < 8; ++k) EXPECT_EQ(findGvByStr(after[k]), n + k) << after[k];
+  // Read by position: a later start-up (or a test publishing paths again) adds globals of
+  // the same name further on, and the name then finds the newest.
+  for (int k = 0; k < 8; ++k)
+    EXPECT_EQ(getGlobalVariable(n + k)->field, findSymbolIndex(after[k])) << after[k];
   EXPECT_EQ(bf_index_J, n + 16);
   EXPECT_EQ(bfCount(), n + 17);
   EXPECT_EQ(findBf(findSymbolIndex("trivial")), 0);
