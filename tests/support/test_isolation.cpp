@@ -1,6 +1,7 @@
 // Each test starts where the command loop starts a command: reading the console, with no
 // script pushed and no compile state left by the test before it, whatever the order.
 #include <gtest/gtest.h>
+#include <cstdlib>
 #include "builtins/bftable.h"
 #include "console/dispsettings.h"
 #include "core/exits.h"
@@ -8,6 +9,8 @@
 #include "frontend/globals.h"
 #include "frontend/input.h"
 #include "frontend/scopes.h"
+#include "math/urand.h"
+#include "platform/ranlib.h"
 #include "support/console_harness.h"
 #include "support/velmo_env.h"
 #include "values/construct.h"
@@ -22,6 +25,14 @@ namespace {
 void restoreRegisteredBuiltins() {
   for (int k = 0; k < bf_index_pi; ++k)
     if (getGv(k) != getBf(k)) updGv(k, getBf(k));
+}
+
+// Start-up seeds the generators from the clock; each test gets the same draws whatever ran
+// before it, so a script whose output depends on them passes or fails every time.
+void seedGenerators() {
+  srand(1);
+  gaussnForget();
+  setall(1, 2);
 }
 
 void restoreDisplaySettings() {
@@ -51,6 +62,7 @@ class CommandStartForEachTest : public ::testing::EmptyTestEventListener {
     resetConsole();
     restoreRegisteredBuiltins();
     restoreDisplaySettings();
+    seedGenerators();
   }
 };
 
