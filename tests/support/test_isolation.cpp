@@ -8,6 +8,7 @@
 #include "executor/funcstack.h"
 #include "frontend/globals.h"
 #include "frontend/input.h"
+#include "frontend/lexer.h"
 #include "frontend/scopes.h"
 #include "math/urand.h"
 #include "platform/ranlib.h"
@@ -18,8 +19,6 @@
 
 namespace {
 
-// The display settings as start-up leaves them: each pair of entry and scalar variables shares
-// one value, so a format or digit count one test assigns is not in force in the next.
 // A script that sets a builtin's parameter by name (global.max.skipnan = 1) leaves a changed copy
 // in the global; the next test calls the builtin as registered.
 void restoreRegisteredBuiltins() {
@@ -35,6 +34,8 @@ void seedGenerators() {
   setall(1, 2);
 }
 
+// The display settings as start-up leaves them: each pair of entry and scalar variables shares
+// one value, so a format or digit count one test assigns is not in force in the next.
 void restoreDisplaySettings() {
   Matrix* format = newStrMatCopy("g");
   updGv(findGvByStr("disp_format"), format);
@@ -60,6 +61,7 @@ class CommandStartForEachTest : public ::testing::EmptyTestEventListener {
     g_interruptPending = 0;
     // A command left half typed would stay below every line the next test prints.
     resetConsole();
+    resetTokenCount();
     restoreRegisteredBuiltins();
     restoreDisplaySettings();
     seedGenerators();
