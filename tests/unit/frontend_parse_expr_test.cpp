@@ -15,6 +15,7 @@
 #include "frontend/tree.h"
 #include "support/recent_lines.h"
 #include "support/tree_text.h"
+#include "support/velmo_env.h"
 #include "values/construct.h"
 #include "values/pools.h"
 
@@ -42,7 +43,13 @@ class ParseExprTest : public ::testing::Test {
   }
 
  private:
-  ParseServices registered_ = parseServices;
+  // Taken once the session is up: kept from before start-up, they would put empty services
+  // back for every test that runs after this suite in the same process.
+  static ParseServices startedServices() {
+    initVelmoForTests();
+    return parseServices;
+  }
+  ParseServices registered_ = startedServices();
 };
 
 TEST_F(ParseExprTest, PrioritiesAndGrouping) {

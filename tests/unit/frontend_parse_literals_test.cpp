@@ -16,6 +16,7 @@
 #include "frontend/tree.h"
 #include "support/recent_lines.h"
 #include "support/tree_text.h"
+#include "support/velmo_env.h"
 #include "values/construct.h"
 #include "values/pools.h"
 #include "executor/funcrec.h"
@@ -27,7 +28,9 @@ std::string field(const char* name) { return std::to_string(findFieldIndex(findS
 
 class ParseLiteralsTest : public ::testing::Test {
  protected:
+  // The session comes up first, so that the services a case saves and puts back are its own.
   void SetUp() override {
+    initVelmoForTests();
     for (const char* n : {"x", "a", "b"}) ASSERT_EQ(parseCommand(std::string(n) + " = 0").error, "") << n;
   }
   void TearDown() override { resetParseState(); }
