@@ -4,6 +4,7 @@
 #include "arith/class_tables.h"
 #include "arith/numeric_kernels.h"
 #include "arith/quotient_kernels.h"
+#include "values/kinds.h"
 
 // Rows: left class RS, RM, IS, IM, PF; columns the right class in the same order. The
 // definitions are constexpr so that tables reusing cells of others are constant too.
@@ -76,6 +77,18 @@ constexpr OprFunc qmpyfun[25] = {
 
 constexpr UnaryOprFunc negfun[5] = {negRS, negRM, negIS, negIM, negPF};
 constexpr UnaryOprFunc trsfun[5] = {trsRS, trsRM, trsIS, trsIM, trsPF};
+
+// The checked build's instrumentation keeps function addresses out of constant evaluation;
+// the plain build, which every change also passes, does the check.
+#ifndef VELMO_CHECKED_BLOCKS
+static_assert(everyCellFilled(sumfun) && everyCellFilled(subfun) && everyCellFilled(mpyfun) &&
+                  everyCellFilled(dvdfun) && everyCellFilled(powfun) && everyCellFilled(modfun) &&
+                  everyCellFilled(dmufun) && everyCellFilled(ddvfun) && everyCellFilled(dpwfun) &&
+                  everyCellFilled(bslfun) && everyCellFilled(qsumfun) &&
+                  everyCellFilled(qsubfun) && everyCellFilled(qmpyfun) &&
+                  everyCellFilled(negfun) && everyCellFilled(trsfun),
+              "every operator table fills each of its cells");
+#endif
 
 Matrix* getMatSum(Matrix* a, Matrix* b, PcNode* n) { return sumfun[oprCell(a, b)](a, b, n); }
 Matrix* getMatSub(Matrix* a, Matrix* b, PcNode* n) { return subfun[oprCell(a, b)](a, b, n); }

@@ -1,5 +1,6 @@
 // L-value resolution with copy-on-write, the re-test of domains after a change, and rollback.
 #include "assign/lvalue.h"
+#include <vector>
 #include "builtins/bfunc.h"
 #include "eval/index_eval.h"
 #include "executor/errors.h"
@@ -31,6 +32,17 @@ Variable* liveAddressTarget(Matrix* addr) {
   if (!a || !a->var) return nullptr;
   if (a->frameStatus && !(*a->frameStatus & 1)) return nullptr;
   return a->var;
+}
+
+// Receivers held by running methods that change them, innermost last; nested calls are few.
+std::vector<Matrix*> heldReceivers;
+
+// Shared beyond the holds of running methods on it.
+bool sharedBeyondHolds(const Matrix* m) {
+  if (!isShared(m)) return false;
+  uint32_t holds = 0;
+  for (const Matrix* h : heldReceivers) holds += h == m ? MAT_LINK : 0;
+  return m->status - holds > 3;
 }
 
 bool hasDomain(const Matrix* domain) { return domain && domain != theCompleteMat(); }
@@ -194,7 +206,7 @@ Matrix** uniquelize(PcNode* node, int* flag, int32_t depth, Matrix** rollback) {
   Matrix** slot = resolveSlot(node, flag, depth);
   Matrix* q = *slot;
   bool keep = depth == 0 && *flag && rollback;
-  if (isShared(q)) {
+  if (sharedBeyondHolds(q)) {
     *slot = linkMat(cloneMatrix(q));
     // The slot's link on the old value passes to the rollback copy, or is dropped: another
     // holder remains, so nothing is freed here.
@@ -254,6 +266,17 @@ int justify(PcNode* node) {
         return 1;
     }
   }
+}
+
+ChangedReceiverHold::ChangedReceiverHold(Matrix* receiver) {
+  heldReceivers.push_back(linkMat(receiver));
+}
+
+ChangedReceiverHold::~ChangedReceiverHold() {
+  Matrix* r = heldReceivers.back();
+  heldReceivers.pop_back();
+  // Frees the record when its place let go of it during the call.
+  ucReleaseMat(r);
 }
 
 LvalueChange::LvalueChange(PcNode* lvalue) : lvalue_(lvalue) {

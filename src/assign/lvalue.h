@@ -22,6 +22,17 @@ int justify(PcNode* node);
 //   change.commit(statementNode);     // domains re-tested; a rejected change is undone
 // A rejected change gets its old value back and raises "assignment justification failed".
 // A change abandoned by an error keeps what it did, and the rollback copy is dropped.
+// Holds the receiver of a method that changes it for the whole call: replacing the place
+// holding it meanwhile must not free the record under the running method. The hold is not
+// sharing: changes through that place still reach the same record while it holds it.
+class ChangedReceiverHold {
+ public:
+  explicit ChangedReceiverHold(Matrix* receiver);
+  ~ChangedReceiverHold();
+  ChangedReceiverHold(const ChangedReceiverHold&) = delete;
+  ChangedReceiverHold& operator=(const ChangedReceiverHold&) = delete;
+};
+
 class LvalueChange {
  public:
   explicit LvalueChange(PcNode* lvalue);

@@ -73,16 +73,22 @@ Matrix* runMember(Matrix* fn, Matrix* recv, PcNode* recvNode, PcNode* node, Run 
     HeldAcrossCall heldReceiver(recv);
     return hold.done(run(f, recv));
   }
-  LvalueChange change(recvNode);
-  Matrix* r = run(f, *change.slot);
-  r->status += MAT_LINK;
-  try {
-    change.commit(node);
-  } catch (...) {
-    r->status -= MAT_LINK;
-    throw;
+  Matrix* r;
+  {
+    LvalueChange change(recvNode);
+    // The method may replace the receiver where it is held; it goes on with its own record.
+    ChangedReceiverHold heldReceiver(*change.slot);
+    r = run(f, *change.slot);
+    r->status += MAT_LINK;
+    try {
+      change.commit(node);
+    } catch (...) {
+      r->status -= MAT_LINK;
+      throw;
+    }
   }
   r->status -= MAT_LINK;
+  if (r->status == MAT_FREE) r->status = MAT_TEMP;
   return hold.done(r);
 }
 

@@ -187,12 +187,15 @@ int equPF_IM(Matrix* a, Matrix* b) { return pfMatrix(a, b); }
 
 int equPF_PF(Matrix* a, Matrix* b) { return kEquPFByKind[a->l2type](a, b); }
 
-const EquKernel equfun[25] = {
+constexpr EquKernel equfun[25] = {
     equRS_RS, equRS_RM, equRS_IS, equRS_IM, equRS_PF,  //
     equRM_RS, equRM_RM, equRM_IS, equRM_IM, equRM_PF,  //
     equIS_RS, equIS_RM, equIS_IS, equIS_IM, equIS_PF,  //
     equIM_RS, equIM_RM, equIM_IS, equIM_IM, equIM_PF,  //
     equPF_RS, equPF_RM, equPF_IS, equPF_IM, equPF_PF,
 };
+#ifndef VELMO_CHECKED_BLOCKS  // as for the operator tables
+static_assert(everyCellFilled(equfun), "the equality table fills each of its cells");
+#endif
 
 int are_equal(Matrix* a, Matrix* b) { return a == b || cell(a, b) != 0; }

@@ -95,3 +95,12 @@ consteval std::array<T, 256> kindTableOr(T fallback, const KindEntry<T> (&pairs)
   }
   return table;
 }
+
+// A class-indexed table written with a cell too few gets an empty last cell without a word
+// from the compiler; a static_assert over this stops the build instead.
+template <class F, size_t N>
+consteval bool everyCellFilled(const F (&table)[N]) {
+  for (F f : table)
+    if (!f) return false;
+  return true;
+}
