@@ -1,5 +1,6 @@
 // The screen buffer's bound and recycling, and when and how the window is redrawn.
 #include <gtest/gtest.h>
+#include <cstring>
 #include <ctime>
 #include <string>
 #include "core/output.h"
@@ -185,6 +186,11 @@ TEST_F(Buffer, FinishScreenEndsTheTerminalAfterALineBreak) {
   EXPECT_EQ(prompt->length, 0);
   EXPECT_EQ(prompt->type, VS_CMD_LINE);
   t.ended = false;
+  // A session ends here; the tests after this one go on from a prompt, so it gets its prefix
+  // back rather than stand in the buffer as a command line with no prompt.
+  growVsline(prompt, VS_PREFIX_LEN);
+  std::memcpy(prompt->text, ">> ", VS_PREFIX_LEN);
+  prompt->length = VS_PREFIX_LEN;
   resetConsole();
 }
 
