@@ -3,6 +3,7 @@
 #include "eval/compare.h"
 #include "eval/opnodes.h"
 #include "eval/scalar_expr.h"
+#include "eval/scalar_leaf.h"
 #include "executor/errors.h"
 #include "core/opcodes.h"
 #include "values/clone.h"
@@ -31,10 +32,22 @@ int compareScalars(uint32_t opcode, double x, double y) {
   }
 }
 
-int compareOperands(PcNode* node) {
+// A variable or literal operand (the common n > 1) is read in place; anything else goes to
+// the tree reader.
+inline bool readOperand(const PcNode* n, double* x) {
+  return readScalarLeaf(n, x) || (n->opcode != OP_VAR && evalScalarOperand(n, x));
+}
+
+[[gnu::noinline]] int compareValues(PcNode* node);
+
+inline int compareOperands(PcNode* node) {
   double x, y;
-  if (evalScalarOperand(node->operands[0], &x) && evalScalarOperand(node->operands[1], &y))
+  if (readOperand(node->operands[0], &x) && readOperand(node->operands[1], &y))
     return compareScalars(node->opcode, x, y);
+  return compareValues(node);
+}
+
+int compareValues(PcNode* node) {
   Matrix* a = evalCub(node, 0);
   Matrix* b = evalCub(node, 1);
   int t;

@@ -6,6 +6,9 @@
 #include "executor/exec.h"
 #include "executor/funcstack.h"
 #include "executor/variables.h"
+#include "eval/scalar_expr.h"
+#include "eval/scalar_leaf.h"
+#include "frontend/routines.h"
 #include "frontend/literals.h"
 #include "frontend/parser.h"
 #include "frontend/scopes.h"
@@ -17,8 +20,6 @@
 #include "values/pools.h"
 #include "values/setmember.h"
 #include "values/vector.h"
-
-uint32_t slotCount(const FuncCode* c) { return c->ctvars ? c->ctvars->count : 1; }
 
 void CalleeHold::releaseHeld(Matrix* v) { ucReleaseMat(v); }
 
@@ -74,6 +75,42 @@ Matrix* packArgList(PcNode* call) {
 
 namespace {
 
+// An argument that is arithmetic over real scalars is computed as a double (null returned),
+// to be written into a record only once the frame is known; any other is evaluated.
+inline Matrix* evalArgument(PcNode* n, double* x) {
+  switch (n->opcode) {
+    case OP_ADD: case OP_SUB: case OP_MUL: case OP_DIV: {
+      if (!isScalarTreeRoutine(n->fn)) break;
+      // Two leaves (n - 1) are combined here as the tree reader would combine them.
+      double a, b;
+      if (readScalarLeaf(n->operands[0], &a) && readScalarLeaf(n->operands[1], &b)) {
+        switch (n->opcode) {
+          case OP_ADD: *x = a + b; break;
+          case OP_SUB: *x = a - b; break;
+          case OP_MUL: *x = a * b; break;
+          default: *x = a / b; break;
+        }
+        return nullptr;
+      }
+      if (evalScalarTree(n, x)) return nullptr;
+      break;
+    }
+    default:
+      break;
+  }
+  return n->fn(n);
+}
+
+// A computed argument's record: the real scalar the frame kept from its last call, else a
+// new one. Either is an unlinked temporary, as the evaluated argument would have been.
+inline Matrix* scalarRecord(CallFrame* fr, double x) {
+  Matrix* m = takeKeptScalar(fr);
+  if (!m) return newRealScalarMat(x);
+  m->rdata[0] = x;
+  m->status = MAT_TEMP;
+  return m;
+}
+
 // K arguments evaluated straight into locals (K = 0..3), or K = 7 for any count up to nin
 // with the missing inputs taking their defaults.
 template <int K, bool Out, bool Big>
@@ -81,9 +118,13 @@ Matrix* callUfK(FuncRec* f, PcNode* call, Matrix* parent) {
   FuncCode* c = f->code;
   if constexpr (K <= 3) {
     Matrix* a[K > 0 ? K : 1];
-    for (int i = 0; i < K; ++i) a[i] = call->operands[i]->fn(call->operands[i]);
+    double x[K > 0 ? K : 1];
+    for (int i = 0; i < K; ++i) a[i] = evalArgument(call->operands[i], &x[i]);
     CallFrame* fr = takeCallFrame(c, Big);
-    for (int i = 0; i < K; ++i) linkSlot(fr, static_cast<uint32_t>(i + 1), a[i]);
+    for (int i = 0; i < K; ++i) {
+      if (!a[i]) a[i] = scalarRecord(fr, x[i]);
+      linkSlot(fr, static_cast<uint32_t>(i + 1), a[i]);
+    }
     return runCallFrame(f, fr, parent, Out);
   } else {
     uint32_t k = call->noperands;
