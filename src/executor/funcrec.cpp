@@ -1,6 +1,7 @@
 // User-function call entries, their choice by input count, `this` as a value and the closure node.
 #include "executor/funcrec.h"
 #include <vector>
+#include "core/exits.h"
 #include "core/output.h"
 #include "executor/errors.h"
 #include "executor/exec.h"
@@ -47,15 +48,29 @@ void fillDefaults(CallFrame* fr, const FuncCode* c, uint32_t from) {
   for (uint32_t k = from; k <= static_cast<uint32_t>(c->nin); ++k) linkSlot(fr, k, ctDefault(c, k));
 }
 
-Matrix* runCallFrame(FuncRec* f, CallFrame* fr, Matrix* parent, bool result) {
+namespace {
+// A body of one statement runs it without entering the loop; the statement list it stands in
+// would leave no next node.
+[[gnu::always_inline]] inline Matrix* runFrame(FuncRec* f, CallFrame* fr, Matrix* parent, bool result) {
   FuncCode* c = f->code;
   fr->func = f;
   fr->pc = c->code;
   fr->parent = parent;
   pushFrame(fr);
-  exec_func();
+  if (PcNode* s = c->single) {
+    pollInterrupt();
+    s->fn(s);
+    top->pc = nullptr;
+  } else {
+    exec_func();
+  }
   Matrix* r = popFrame(slotCount(c));
   return result ? r : theEmptyMat();
+}
+}  // namespace
+
+Matrix* runCallFrame(FuncRec* f, CallFrame* fr, Matrix* parent, bool result) {
+  return runFrame(f, fr, parent, result);
 }
 
 Matrix* packArgList(PcNode* call) {
@@ -125,7 +140,7 @@ Matrix* callUfK(FuncRec* f, PcNode* call, Matrix* parent) {
       if (!a[i]) a[i] = scalarRecord(fr, x[i]);
       linkSlot(fr, static_cast<uint32_t>(i + 1), a[i]);
     }
-    return runCallFrame(f, fr, parent, Out);
+    return runFrame(f, fr, parent, Out);
   } else {
     uint32_t k = call->noperands;
     if (k > static_cast<uint32_t>(c->nin)) error_nargs(call, f, static_cast<int>(k));
@@ -190,6 +205,9 @@ Matrix* callUfError(FuncRec* f, PcNode* call, Matrix*) {
 }
 
 void setFuncExe(FuncCode* c) {
+  PcNode* code = c->code;
+  c->single = code && code->fn == execCmdList_1 && !code->next && code->noperands == 1
+                  ? code->operands[0] : nullptr;
   int v = variantIndex(c);
   UfCallEntry* e = c->entry;
   switch (c->nin) {
