@@ -119,14 +119,17 @@ namespace {
 // passes here, without a trip through the dispatch loop for the test and the group each
 // time; the program counter and the interrupt poll are as the dispatch loop leaves them.
 inline bool isPlainBody(const PcNode* test, const PcNode* body) {
-  return body->opcode >= OP_CMDLIST_1 && body->opcode <= OP_CMDLIST_N && body->next == test;
+  return body->opcode >= OP_CMDLIST_1 && body->opcode <= OP_CMDLIST_N &&
+         body->fn == pcOprn[body->opcode] && body->next == test;
 }
 
 template <typename More>
 void runPlainPasses(PcNode* node, PcNode* body, More more) {
+  PcNode** statements = body->operands;
+  uint32_t n = body->noperands;
   while (more()) {
     top->pc = body;
-    body->fn(body);
+    for (uint32_t i = 0; i < n; ++i) statements[i]->fn(statements[i]);
     pollInterrupt();
   }
   top->pc = node->next;
