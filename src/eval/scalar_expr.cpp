@@ -34,10 +34,19 @@ inline double read(Operand o) {
   }
 }
 
+// Reading has no side effects, so the right operand's step runs first when there is one:
+// the left operand (where a loop's accumulator usually sits) then goes straight into the
+// operation instead of waiting in memory across a call.
 template <uint32_t OP, Kind A, Kind B>
 double runStep(const ScalarStep* n) {
-  double a = read<A>(n->a);
-  double b = read<B>(n->b);
+  double a, b;
+  if constexpr (B == K_STEP) {
+    b = read<B>(n->b);
+    a = read<A>(n->a);
+  } else {
+    a = read<A>(n->a);
+    b = read<B>(n->b);
+  }
   if constexpr (OP == 0) return a + b;
   else if constexpr (OP == 1) return a - b;
   else if constexpr (OP == 2) return a * b;
