@@ -125,18 +125,8 @@ const ScalarStep* compileScalarTree(const PcNode* root) {
   return first;
 }
 
-bool evalScalarOperand(const PcNode* node, double* out) {
+bool evalOtherScalarOperand(const PcNode* node, double* out) {
   switch (node->opcode) {
-    case OP_VAR: {
-      const Matrix* v = getVarMat(node->value);
-      if (v->l2type != L2_REAL_SCALAR) return false;
-      *out = v->rdata[0];
-      return true;
-    }
-    case OP_LITERAL:
-      if (node->literal->l2type != L2_REAL_SCALAR) return false;
-      *out = node->literal->rdata[0];
-      return true;
     case OP_LIST: return node->noperands == 1 && evalScalarOperand(node->operands[0], out);
     default: return isScalarTreeRoutine(node->fn) && evalScalarTree(node, out);
   }
