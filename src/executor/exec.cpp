@@ -114,10 +114,37 @@ Matrix* prepFor1aBlock(PcNode* node) {
   return theEmptyMat();
 }
 
+namespace {
+// A body that is one group of plain statements leading straight back to the test runs its
+// passes here, without a trip through the dispatch loop for the test and the group each
+// time; the program counter and the interrupt poll are as the dispatch loop leaves them.
+inline bool isPlainBody(const PcNode* test, const PcNode* body) {
+  return body->opcode >= OP_CMDLIST_1 && body->opcode <= OP_CMDLIST_N &&
+         body->fn == pcOprn[body->opcode] && body->next == test;
+}
+
+template <typename More>
+void runPlainPasses(PcNode* node, PcNode* body, More more) {
+  PcNode** statements = body->operands;
+  uint32_t n = body->noperands;
+  while (more()) {
+    top->pc = body;
+    for (uint32_t i = 0; i < n; ++i) statements[i]->fn(statements[i]);
+    pollInterrupt();
+  }
+  top->pc = node->next;
+}
+}  // namespace
+
 Matrix* execFor1aBlock(PcNode* node) {
   double end = getVarMat(node->operands[0]->value)->rdata[0];
+  PcNode* body = node->operands[1];
+  if (isPlainBody(node, body)) {
+    runPlainPasses(node, body, [&] { return stepCounter(node->value, 1) <= end; });
+    return theEmptyMat();
+  }
   double v = stepCounter(node->value, 1);
-  top->pc = v <= end ? node->operands[1] : node->next;
+  top->pc = v <= end ? body : node->next;
   return theEmptyMat();
 }
 
@@ -144,9 +171,16 @@ Matrix* prepFor1bBlock(PcNode* node) {
 Matrix* execFor1bBlock(PcNode* node) {
   const double* limits = getVarMat(node->operands[0]->value)->rdata;
   double step = limits[0], end = limits[1];
-  double v = stepCounter(node->value, step);
-  bool more = step > 0 ? v <= end : step < 0 && v >= end;
-  top->pc = more ? node->operands[1] : node->next;
+  auto more = [&] {
+    double v = stepCounter(node->value, step);
+    return step > 0 ? v <= end : step < 0 && v >= end;
+  };
+  PcNode* body = node->operands[1];
+  if (isPlainBody(node, body)) {
+    runPlainPasses(node, body, more);
+    return theEmptyMat();
+  }
+  top->pc = more() ? body : node->next;
   return theEmptyMat();
 }
 

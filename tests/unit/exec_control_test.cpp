@@ -174,7 +174,8 @@ TEST_F(ExecControlTest, LoopCounterKeepsItsDomainAndCopiesDoNotFollowIt) {
 TEST_F(ExecControlTest, TheStepNeverChangesAValueTheCounterShares) {
   ASSERT_EQ(parseCommand("x = 0").error, "");
   int xslot = findVarIndex(findSymbolIndex("x"));
-  ParseResult r = parseCommand("for i = 1:11, x = 1, end");
+  // A body with a branch, so that each run of the test node takes one step.
+  ParseResult r = parseCommand("for i = 1:11, if x, x = 1, end, end");
   ASSERT_EQ(r.error, "");
   PcNode* head = r.head;
   ASSERT_EQ(head->opcode, OP_PREP_FOR_1A);
@@ -277,6 +278,15 @@ TEST_F(ExecControlTest, InterruptStopsALongLoopAndTheNextCommandRuns) {
   EXPECT_EQ(getStackDepth(), 0u);
   runConsole("k = 5\n");
   EXPECT_EQ(num("k"), 5);
+  // Counting loops whose body is plain statements run their passes without the dispatch loop.
+  for (const char* loop : {"for i = 1:1e15, k = k + 1, end\n", "for i = 1:2:1e15, k = k + 1, end\n"}) {
+    {
+      InterruptTimer timer(100000);
+      runConsole(loop);
+    }
+    EXPECT_GT(num("k"), 5) << loop;
+    EXPECT_EQ(getStackDepth(), 0u);
+  }
   // Inside a try body the interrupt ends the command; the catch body does not run.
   {
     InterruptTimer timer(50000);
