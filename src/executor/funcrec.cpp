@@ -133,7 +133,7 @@ Matrix* callUfK(FuncRec* f, PcNode* call, Matrix* parent) {
   FuncCode* c = f->code;
   if constexpr (K <= 3) {
     Matrix* a[K > 0 ? K : 1];
-    double x[K > 0 ? K : 1];
+    double x[K > 0 ? K : 1] = {};
     for (int i = 0; i < K; ++i) a[i] = evalArgument(call->operands[i], &x[i]);
     CallFrame* fr = takeCallFrame(c, Big);
     for (int i = 0; i < K; ++i) {
