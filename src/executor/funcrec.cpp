@@ -8,7 +8,6 @@
 #include "executor/funcstack.h"
 #include "executor/variables.h"
 #include "eval/scalar_expr.h"
-#include "eval/scalar_leaf.h"
 #include "frontend/routines.h"
 #include "frontend/literals.h"
 #include "frontend/parser.h"
@@ -93,25 +92,11 @@ namespace {
 // An argument that is arithmetic over real scalars is computed as a double (null returned),
 // to be written into a record only once the frame is known; any other is evaluated.
 inline Matrix* evalArgument(PcNode* n, double* x) {
-  switch (n->opcode) {
-    case OP_ADD: case OP_SUB: case OP_MUL: case OP_DIV: {
-      if (!isScalarTreeRoutine(n->fn)) break;
-      // Two leaves (n - 1) are combined here as the tree reader would combine them.
-      double a, b;
-      if (readScalarLeaf(n->operands[0], &a) && readScalarLeaf(n->operands[1], &b)) {
-        switch (n->opcode) {
-          case OP_ADD: *x = a + b; break;
-          case OP_SUB: *x = a - b; break;
-          case OP_MUL: *x = a * b; break;
-          default: *x = a / b; break;
-        }
-        return nullptr;
-      }
-      if (evalScalarTree(n, x)) return nullptr;
-      break;
-    }
-    default:
-      break;
+  // A tree that ran before has its compiled form; the first run compiles it. The arithmetic
+  // opcodes lie between + and /, and the routine tells the trees among them.
+  static_assert(OP_SUB > OP_ADD && OP_MUL > OP_ADD && OP_DIV > OP_ADD);
+  if (n->scalarCode || (n->opcode - OP_ADD <= OP_DIV - OP_ADD && isScalarTreeRoutine(n->fn))) {
+    if (evalScalarTree(n, x)) return nullptr;
   }
   return n->fn(n);
 }
