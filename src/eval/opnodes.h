@@ -1,6 +1,7 @@
 // Routines of the operator nodes: evaluate the operands, dispatch through the operator tables,
 // release the temporary operands without losing a result that is one of them.
 #pragma once
+#include "executor/funcstack.h"
 #include "frontend/tree.h"
 #include "values/matrix.h"
 #include "values/pools.h"
@@ -13,10 +14,12 @@ inline Matrix* evalCub(PcNode* node, uint32_t k) {
 
 // Releases the operands that are unlinked temporaries; the result survives even when it is
 // one of them (it is shielded by a temporary link meanwhile). Returns the result.
+// A real-scalar temporary goes to the idle frame above rather than to its pool: most are a
+// call's result (this(n - 1) + this(n - 2)), and the next call there takes it back.
 inline Matrix* releaseOperands(Matrix* result, Matrix* a, Matrix* b) {
   result->status += MAT_LINK;
-  releaseMat(a);
-  if (b) releaseMat(b);
+  releaseTemp(a);
+  if (b) releaseTemp(b);
   result->status -= MAT_LINK;
   return result;
 }

@@ -111,6 +111,21 @@ inline Matrix* takeKeptScalar(CallFrame* f) {
   f->keptScalar = nullptr;
   return m;
 }
+// A value let go of at the current depth: an unlinked real-scalar temporary is kept by the
+// idle frame above when it has none (never an automaton's own frame); anything else is
+// released as releaseMat does.
+inline void releaseTemp(Matrix* m) {
+  if (!m || m->status != MAT_TEMP) return;
+  if (m->l2type == L2_REAL_SCALAR && g_stackDepth + 1 < fvcap) {
+    CallFrame* f = funcvec[g_stackDepth + 1];
+    if (!f->keptScalar && !f->xproc) {
+      m->status = MAT_LINK | MAT_TEMP;
+      f->keptScalar = m;
+      return;
+    }
+  }
+  releaseMat(m);
+}
 // Gives the kept scalars of every frame back to the pool (between commands, so that the pools
 // account for every record a command leaves).
 void releaseKeptScalars();

@@ -167,6 +167,22 @@ TEST_F(ExecFramesTest, AFrameKeepsOnlyARealScalarNoOtherPlaceHolds) {
   EXPECT_EQ(own->status, MAT_FREE);
 }
 
+TEST_F(ExecFramesTest, ARealScalarTemporaryLetGoOfIsKeptByTheIdleFrameAbove) {
+  dumpFuncStack();  // no kept scalar from earlier commands
+  Matrix* a = newRealScalarMat(1);
+  Matrix* b = newRealScalarMat(2);
+  Matrix* m = allocRealMat(2, 1, 2);
+  Matrix* held = linkMat(newRealScalarMat(3));
+  for (Matrix* v : {a, b, m, held}) releaseTemp(v);
+  EXPECT_EQ(funcvec[1]->keptScalar, a);
+  EXPECT_EQ(b->status, MAT_FREE);  // the frame keeps one
+  EXPECT_EQ(m->status, MAT_FREE);
+  EXPECT_EQ(held->status, 3u);     // a linked value is not let go of
+  ucReleaseMat(held);
+  dumpFuncStack();
+  EXPECT_EQ(a->status, MAT_FREE);
+}
+
 TEST_F(ExecFramesTest, StoringTheValueASlotHoldsKeepsItAlive) {
   pushFrames(1);
   Matrix* v = updVar(2, newRealScalarMat(6));
