@@ -111,6 +111,15 @@ inline Matrix* scalarRecord(CallFrame* fr, double x) {
   return m;
 }
 
+// The frame's kept real scalar becomes the result slot's value, for the body to store its
+// double into; the slot's link on the empty value goes, as storing any value would drop it.
+inline void fillResultSlot(CallFrame* fr) {
+  Variable* v = static_cast<Variable*>(fr->vars->slots[0]);
+  if (v->value != theEmptyMat()) return;
+  v->value = takeKeptScalar(fr);
+  theEmptyMat()->status -= MAT_LINK;
+}
+
 // K arguments evaluated straight into locals (K = 0..3), or K = 7 for any count up to nin
 // with the missing inputs taking their defaults.
 template <int K, bool Out, bool Big>
@@ -125,6 +134,7 @@ Matrix* callUfK(FuncRec* f, PcNode* call, Matrix* parent) {
       if (!a[i]) a[i] = scalarRecord(fr, x[i]);
       linkSlot(fr, static_cast<uint32_t>(i + 1), a[i]);
     }
+    if (c->scalarResult && fr->keptScalar) fillResultSlot(fr);
     return runFrame(f, fr, parent, Out);
   } else {
     uint32_t k = call->noperands;
@@ -185,6 +195,20 @@ int variantIndex(const FuncCode* c) {
 }
 }  // namespace
 
+namespace {
+// Whether an arithmetic tree over real scalars reads slot k; anything else counts as reading.
+bool readsSlot(const PcNode* n, uint32_t k) {
+  switch (n->opcode) {
+    case OP_VAR: return n->value == k;
+    case OP_LITERAL: return false;
+    case OP_LIST: return n->noperands != 1 || readsSlot(n->operands[0], k);
+    case OP_ADD: case OP_SUB: case OP_MUL: case OP_DIV:
+      return n->noperands != 2 || readsSlot(n->operands[0], k) || readsSlot(n->operands[1], k);
+    default: return true;
+  }
+}
+}  // namespace
+
 Matrix* callUfError(FuncRec* f, PcNode* call, Matrix*) {
   error_nargs(call, f, static_cast<int>(call->noperands));
 }
@@ -193,6 +217,9 @@ void setFuncExe(FuncCode* c) {
   PcNode* code = c->code;
   c->single = code && code->fn == execCmdList_1 && !code->next && code->noperands == 1
                   ? code->operands[0] : nullptr;
+  PcNode* s = c->single;
+  c->scalarResult = s && s->opcode == OP_ASGN && s->value == 0 && outputCount(c) == 1 &&
+                    s->fn == pcVariantOprn[VR_doVarAsgnScalarExpr] && !readsSlot(s->operands[0], 0);
   int v = variantIndex(c);
   UfCallEntry* e = c->entry;
   switch (c->nin) {

@@ -126,6 +126,23 @@ inline void releaseTemp(Matrix* m) {
   }
   releaseMat(m);
 }
+// A link dropped at the current depth: a real scalar that loses its only link is kept by the
+// idle frame above when it has none (s = f(i) gives the old s to f's next call); anything
+// else is released as ucReleaseMat does.
+inline void dropLinkKeepScalar(Matrix* m) {
+  if (m->status >= 2 * MAT_LINK) {
+    m->status -= MAT_LINK;
+    return;
+  }
+  if (m->status >= MAT_LINK && m->l2type == L2_REAL_SCALAR && g_stackDepth + 1 < fvcap) {
+    CallFrame* f = funcvec[g_stackDepth + 1];
+    if (!f->keptScalar && !f->xproc) {
+      f->keptScalar = m;
+      return;
+    }
+  }
+  ucReleaseMat(m);
+}
 // Gives the kept scalars of every frame back to the pool (between commands, so that the pools
 // account for every record a command leaves).
 void releaseKeptScalars();

@@ -56,7 +56,7 @@ Matrix* updateVariable(Variable* v, Matrix* value) {
   linkMat(value);  // before the old value goes, so storing the value a slot holds is safe
   Matrix* old = v->value;
   v->value = value;
-  ucReleaseMat(old);
+  dropLinkKeepScalar(old);
   return value;
 }
 

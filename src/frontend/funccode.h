@@ -21,6 +21,9 @@ struct FuncCode {
   PcNode* code = nullptr;    // first node of the body
   UfCallEntry entry[5] = {}; // by argument count 0, 1, 2, 3, and 4 or more
   PcNode* single = nullptr;  // the one statement of a body that is nothing else (x -> x + 1)
+  // That statement stores a double into the result slot and reads nothing from it, so the
+  // slot may hold a real scalar for it to write into.
+  bool scalarResult = false;
   // What the body is made of, freed with the code.
   PcNode* nodes = nullptr;
   PcNode* literals = nullptr;

@@ -7,6 +7,7 @@
 #include "frontend/keywords.h"
 #include "frontend/literals.h"
 #include "frontend/parser.h"
+#include "frontend/routines.h"
 #include "frontend/scopes.h"
 #include "frontend/statements.h"
 #include "core/symbols.h"
@@ -295,6 +296,8 @@ FuncRec* readOneLineMap(Token* arguments, Token* body, PcNode** parameters, PcNo
   if (!expr) expr = newMatPcNode(theEmptyMat(), uline);
   PcNode* asgn = newPcNode(OP_ASGN, 0, 1, uline);
   asgn->operands[0] = expr;
+  // Arithmetic over real scalars is stored as a double, as in any other assignment.
+  if (isScalarTreeRoutine(expr->fn)) asgn->fn = pcVariantOprn[VR_doVarAsgnScalarExpr];
   PcNode* code;
   if (inDomain) {
     code = newPcNode(OP_CMDLIST_2, NO_VALUE, 2, uline);

@@ -179,8 +179,18 @@ TEST_F(ExecFramesTest, ARealScalarTemporaryLetGoOfIsKeptByTheIdleFrameAbove) {
   EXPECT_EQ(m->status, MAT_FREE);
   EXPECT_EQ(held->status, 3u);     // a linked value is not let go of
   ucReleaseMat(held);
+  // So is a real scalar an assignment takes the last link of, one level further up.
+  pushFrames(1);
+  Matrix* old = updVar(2, newRealScalarMat(5));
+  Matrix* shared = linkMat(updVar(3, newRealScalarMat(6)));
+  updVar(2, theEmptyMat());
+  updVar(3, theEmptyMat());
+  EXPECT_EQ(funcvec[2]->keptScalar, old);
+  EXPECT_EQ(shared->status, 3u);
+  ucReleaseMat(shared);
   dumpFuncStack();
   EXPECT_EQ(a->status, MAT_FREE);
+  EXPECT_EQ(old->status, MAT_FREE);
 }
 
 TEST_F(ExecFramesTest, StoringTheValueASlotHoldsKeepsItAlive) {
