@@ -115,38 +115,56 @@ Matrix* prepFor1aBlock(PcNode* node) {
 }
 
 namespace {
-// A body that is one group of plain statements leading straight back to the test runs its
-// passes here, without a trip through the dispatch loop for the test and the group each
-// time; the program counter and the interrupt poll are as the dispatch loop leaves them.
-inline bool isPlainBody(const PcNode* test, const PcNode* body) {
-  return body->opcode >= OP_CMDLIST_1 && body->opcode <= OP_CMDLIST_N &&
-         body->fn == pcOprn[body->opcode] && body->next == test;
-}
-
+// A loop runs its passes here rather than one node at a time through the dispatch loop: the
+// same nodes in the same order with the same interrupt polls, the test taken in place. A
+// jump past the loop (its end, a break) hands back to the dispatch loop; a jump elsewhere (a
+// return) is followed here as the dispatch loop would follow it.
 template <typename More>
-void runPlainPasses(PcNode* node, PcNode* body, More more) {
-  PcNode** statements = body->operands;
-  uint32_t n = body->noperands;
+void runPasses(PcNode* node, More more) {
+  PcNode* body = node->operands[1];
+  PcNode* exit = node->next;
+  if (body->opcode >= OP_CMDLIST_1 && body->opcode <= OP_CMDLIST_N &&
+      body->fn == pcOprn[body->opcode] && body->next == node) {
+    // One group of plain statements leading straight back: its statements are called here.
+    PcNode** statements = body->operands;
+    uint32_t n = body->noperands;
+    while (more()) {
+      top->pc = body;
+      for (uint32_t i = 0; i < n; ++i) statements[i]->fn(statements[i]);
+      pollInterrupt();
+    }
+    top->pc = exit;
+    return;
+  }
   while (more()) {
     top->pc = body;
-    for (uint32_t i = 0; i < n; ++i) statements[i]->fn(statements[i]);
-    pollInterrupt();
+    for (;;) {
+      PcNode* p = top->pc;
+      if (p == node) break;
+      if (p == exit || !p) return;
+      p->fn(p);
+      pollInterrupt();
+    }
   }
-  top->pc = node->next;
+  top->pc = exit;
 }
 }  // namespace
 
 Matrix* execFor1aBlock(PcNode* node) {
   double end = getVarMat(node->operands[0]->value)->rdata[0];
-  PcNode* body = node->operands[1];
-  if (isPlainBody(node, body)) {
-    runPlainPasses(node, body, [&] { return stepCounter(node->value, 1) <= end; });
-    return theEmptyMat();
-  }
-  double v = stepCounter(node->value, 1);
-  top->pc = v <= end ? body : node->next;
+  runPasses(node, [&] { return stepCounter(node->value, 1) <= end; });
   return theEmptyMat();
 }
+
+// The while and until loops: their head is the jump of the condition, the body leads back.
+template <bool While>
+Matrix* execConditionLoop(PcNode* node) {
+  PcNode* condition = node->operands[0];
+  runPasses(node, [&] { return (getPcLogVal(condition) != 0) == While; });
+  return theEmptyMat();
+}
+Matrix* execWhileLoop(PcNode* node) { return execConditionLoop<true>(node); }
+Matrix* execUntilLoop(PcNode* node) { return execConditionLoop<false>(node); }
 
 Matrix* prepFor1bBlock(PcNode* node) {
   PcNode* range = node->operands[1];
@@ -171,16 +189,10 @@ Matrix* prepFor1bBlock(PcNode* node) {
 Matrix* execFor1bBlock(PcNode* node) {
   const double* limits = getVarMat(node->operands[0]->value)->rdata;
   double step = limits[0], end = limits[1];
-  auto more = [&] {
+  runPasses(node, [&] {
     double v = stepCounter(node->value, step);
     return step > 0 ? v <= end : step < 0 && v >= end;
-  };
-  PcNode* body = node->operands[1];
-  if (isPlainBody(node, body)) {
-    runPlainPasses(node, body, more);
-    return theEmptyMat();
-  }
-  top->pc = more() ? body : node->next;
+  });
   return theEmptyMat();
 }
 

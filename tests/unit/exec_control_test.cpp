@@ -174,27 +174,25 @@ TEST_F(ExecControlTest, LoopCounterKeepsItsDomainAndCopiesDoNotFollowIt) {
 TEST_F(ExecControlTest, TheStepNeverChangesAValueTheCounterShares) {
   ASSERT_EQ(parseCommand("x = 0").error, "");
   int xslot = findVarIndex(findSymbolIndex("x"));
-  // A body with a branch, so that each run of the test node takes one step.
-  ParseResult r = parseCommand("for i = 1:11, if x, x = 1, end, end");
-  ASSERT_EQ(r.error, "");
-  PcNode* head = r.head;
-  ASSERT_EQ(head->opcode, OP_PREP_FOR_1A);
-  head->fn(head);
-  PcNode* test = head->next;
-  // The counter now holds the value x holds, as a store through an address could make it.
-  Matrix* x = updVar(static_cast<uint32_t>(xslot), newRealScalarMat(10));
-  updVar(head->value, x);
-  test->fn(test);
-  EXPECT_EQ(x->rdata[0], 10);
-  EXPECT_EQ(getVarMat(head->value)->rdata[0], 11);
-  EXPECT_EQ(top->pc, test->operands[1]);
-  // Alone in its slot, the counter steps in place.
-  Matrix* counter = getVarMat(head->value);
-  test->fn(test);
-  EXPECT_EQ(getVarMat(head->value), counter);
-  EXPECT_EQ(counter->rdata[0], 12);
-  EXPECT_EQ(top->pc, test->next);
-  top->pc = nullptr;
+  for (const char* loop : {"for i = 1:11, x = 1, end", "for i = 1:11, if x, x = 1, end, end"}) {
+    ParseResult r = parseCommand(loop);
+    ASSERT_EQ(r.error, "");
+    PcNode* head = r.head;
+    ASSERT_EQ(head->opcode, OP_PREP_FOR_1A);
+    head->fn(head);
+    PcNode* test = head->next;
+    // The counter now holds the value x holds, as a store through an address could make it.
+    Matrix* x = linkMat(newRealScalarMat(10));
+    updVar(static_cast<uint32_t>(xslot), x);
+    updVar(head->value, x);
+    test->fn(test);  // every pass
+    EXPECT_EQ(x->rdata[0], 10) << loop;
+    EXPECT_EQ(getVarMat(head->value)->rdata[0], 12) << loop;
+    EXPECT_EQ(num("x"), 1) << loop;
+    EXPECT_EQ(top->pc, test->next) << loop;
+    ucReleaseMat(x);
+    top->pc = nullptr;
+  }
 }
 
 TEST_F(ExecControlTest, BreakAndContinueLeaveTheInnermostLoop) {
@@ -207,6 +205,36 @@ TEST_F(ExecControlTest, BreakAndContinueLeaveTheInnermostLoop) {
   EXPECT_EQ(num("s"), 18);
   runConsole("n = 0; for 5, n = n + 1, break, end\n");
   EXPECT_EQ(num("n"), 1);
+}
+
+// A counting loop runs its passes inside its own node; every way out of the body must still
+// land where the dispatch loop would have gone.
+TEST_F(ExecControlTest, EveryWayOutOfACountingLoopLandsWhereItShould) {
+  runConsole("lf = function (n) -> y, y = 0; for lk = 1:n, y = y + lk; if y > 10, return; end; end; "
+             "y = -1; end; lr = lf(3)\n");
+  EXPECT_EQ(num("lr"), -1);
+  runConsole("lr = lf(10)\n");
+  EXPECT_EQ(num("lr"), 15);
+  runConsole("lg = function (n) -> y, y = 0; for lk = 1:10, if lk > n, break; end; "
+             "y = y + this(lk - 1) + 1; end; end; lr = lg(4)\n");
+  EXPECT_EQ(num("lr"), 15);
+  runConsole("lt = 0\ntry\n for lk = 1:5, lt = lt + lk; if lk == 3, lk + [1,2] + [1;2;3]; end; end\n"
+             "catch anything\n lt = -lt\nend\n");
+  EXPECT_EQ(num("lt"), -6);
+  EXPECT_EQ(getXex(0)->trydepth, 0);
+  runConsole("lt = 0\nfor lk = 1:4\n try\n  if lk == 2, lk + [1,2] + [1;2;3]; end; lt = lt + lk\n"
+             " catch anything\n  lt = lt * 10\n end\nend\n");
+  EXPECT_EQ(num("lt"), 17);  // 1, then 10, 13, 17
+  runConsole("lt = 0; lk2 = 1; while lk2 < 5, for lk = 1:lk2, lt = lt + 1; end; lk2 = lk2 + 1; end\n");
+  EXPECT_EQ(num("lt"), 10);
+  runConsole("lt = 0; lk2 = 0; until lk2 >= 6, lk2 = lk2 + 1; if lk2 == 2, continue; end; "
+             "if lk2 == 5, break; end; lt = lt + lk2; end\n");
+  EXPECT_EQ(num("lt"), 8);
+  EXPECT_EQ(num("lk2"), 5);
+  runConsole("lw = function (n) -> y, y = 0; while 1, y = y + 1; if y >= n, return; end; end; end; "
+             "lr = lw(3) + lw(1)\n");
+  EXPECT_EQ(num("lr"), 4);
+  EXPECT_EQ(getStackDepth(), 0u);
 }
 
 TEST_F(ExecControlTest, SwitchRunsTheFirstMatchingCaseOrTheDefault) {
