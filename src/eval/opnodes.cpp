@@ -147,9 +147,27 @@ Matrix* getTreeSlash(PcNode* node) { return binaryNode<dvdfun>(node); }
 Matrix* getTreeDmu(PcNode* node) { return binaryNode<dmufun>(node); }
 Matrix* getTreeDdv(PcNode* node) { return binaryNode<ddvfun>(node); }
 Matrix* getTreeDpw(PcNode* node) { return binaryNode<dpwfun>(node); }
-Matrix* getTreeQSum(PcNode* node) { return binaryNode<qsumfun>(node); }
-Matrix* getTreeQSub(PcNode* node) { return binaryNode<qsubfun>(node); }
-Matrix* getTreeQProd(PcNode* node) { return binaryNode<qmpyfun>(node); }
+namespace {
+// The operand-reusing operators over a real-scalar temporary on the left and a real scalar on
+// the right (the sum of two call results) write into the left one as the reusing kernel does;
+// the right one goes where releaseOperands would send it.
+template <const OprFunc (&Table)[25], char C>
+Matrix* reusingNode(PcNode* node) {
+  Matrix* a = evalCub(node, 0);
+  Matrix* b = evalCub(node, 1);
+  if (a->status == MAT_TEMP && a->l2type == L2_REAL_SCALAR && b->l2type == L2_REAL_SCALAR && a != b) {
+    double x = a->rdata[0], y = b->rdata[0];
+    a->rdata[0] = C == '+' ? x + y : C == '-' ? x - y : x * y;
+    releaseTemp(b);
+    return a;
+  }
+  return releaseOperands(Table[oprCell(a, b)](a, b, node), a, b);
+}
+}  // namespace
+
+Matrix* getTreeQSum(PcNode* node) { return reusingNode<qsumfun, '+'>(node); }
+Matrix* getTreeQSub(PcNode* node) { return reusingNode<qsubfun, '-'>(node); }
+Matrix* getTreeQProd(PcNode* node) { return reusingNode<qmpyfun, '*'>(node); }
 
 Matrix* getTreeBsl(PcNode* node) {
   Matrix* a = evalCub(node, 0);
