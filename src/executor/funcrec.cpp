@@ -193,9 +193,7 @@ int variantIndex(const FuncCode* c) {
   int out = outputCount(c);
   return (slotCount(c) > 16 ? 1 : 0) + (out != 0 ? 2 : 0);
 }
-}  // namespace
 
-namespace {
 // Whether an arithmetic tree over real scalars reads slot k; anything else counts as reading.
 bool readsSlot(const PcNode* n, uint32_t k) {
   switch (n->opcode) {

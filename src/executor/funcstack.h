@@ -16,8 +16,9 @@ struct CallFrame {
   VarList* vars;    // the slots
   Matrix* parent;   // receiver of a member call, not linked; null when none
   int* addrstatus;  // status word shared by the addresses taken in this activation, or null
-  // A real scalar a finished call left behind, linked once by the frame: the next call
-  // writes a computed argument into it instead of taking a record from the pool.
+  // A real scalar the frame holds one link on while idle, left by its last call or let go of
+  // just below: the next call writes a computed argument or a one-line result into it
+  // instead of taking a record from the pool.
   Matrix* keptScalar;
 };
 
@@ -60,9 +61,9 @@ Matrix** getParentP(PcNode* node);
 
 // The call protocol. pushFrame makes f (from getNextFunc, filled by the caller) the current
 // frame one level up. popFrame empties slots 1 to nslots-1 (keeping one real scalar that no
-// other place holds for the frame's next call), takes slot 0's value out with its link turned into
-// the temporary mark, clears slot 0's domain, goes back one level and kills the addresses
-// taken in the call.
+// other place holds for the frame's next call), takes slot 0's value out with its link turned
+// into the temporary mark, clears slot 0's domain, goes back one level and kills the
+// addresses taken in the call.
 inline void pushFrame(CallFrame* f) {
   uint32_t d = ++g_stackDepth;
   funcvec[d] = f;
@@ -111,37 +112,31 @@ inline Matrix* takeKeptScalar(CallFrame* f) {
   f->keptScalar = nullptr;
   return m;
 }
-// A value let go of at the current depth: an unlinked real-scalar temporary is kept by the
-// idle frame above when it has none (never an automaton's own frame); anything else is
-// released as releaseMat does.
+// A real scalar nothing else holds, let go of at the current depth, is kept by the idle frame
+// above when that frame has none (never an automaton's own frame); status is the one it then
+// holds there. False when the frame cannot take it.
+inline bool keepAbove(Matrix* m, uint32_t status) {
+  if (m->l2type != L2_REAL_SCALAR || g_stackDepth + 1 >= fvcap) return false;
+  CallFrame* f = funcvec[g_stackDepth + 1];
+  if (f->keptScalar || f->xproc) return false;
+  m->status = status;
+  f->keptScalar = m;
+  return true;
+}
+// Releases as releaseMat does, except that a real-scalar temporary is kept above: most are a
+// call's result, let go of right after the call, and the next call there takes it back.
 inline void releaseTemp(Matrix* m) {
   if (!m || m->status != MAT_TEMP) return;
-  if (m->l2type == L2_REAL_SCALAR && g_stackDepth + 1 < fvcap) {
-    CallFrame* f = funcvec[g_stackDepth + 1];
-    if (!f->keptScalar && !f->xproc) {
-      m->status = MAT_LINK | MAT_TEMP;
-      f->keptScalar = m;
-      return;
-    }
-  }
-  releaseMat(m);
+  if (!keepAbove(m, MAT_LINK | MAT_TEMP)) releaseMat(m);
 }
-// A link dropped at the current depth: a real scalar that loses its only link is kept by the
-// idle frame above when it has none (s = f(i) gives the old s to f's next call); anything
-// else is released as ucReleaseMat does.
+// Drops a link as ucReleaseMat does, except that a real scalar losing its last link is kept
+// above (s = f(i) gives the old s to the next call of f).
 inline void dropLinkKeepScalar(Matrix* m) {
   if (m->status >= 2 * MAT_LINK) {
     m->status -= MAT_LINK;
     return;
   }
-  if (m->status >= MAT_LINK && m->l2type == L2_REAL_SCALAR && g_stackDepth + 1 < fvcap) {
-    CallFrame* f = funcvec[g_stackDepth + 1];
-    if (!f->keptScalar && !f->xproc) {
-      f->keptScalar = m;
-      return;
-    }
-  }
-  ucReleaseMat(m);
+  if (m->status < MAT_LINK || !keepAbove(m, m->status)) ucReleaseMat(m);
 }
 // Gives the kept scalars of every frame back to the pool (between commands, so that the pools
 // account for every record a command leaves).
