@@ -11,9 +11,10 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
 [[ $build = /* ]] || build=$root/$build
 
+# lua5.4 is the peer bench/run.py times the scalar workloads against.
 packages=(g++ cmake make pkg-config libgfortran-12-dev libopenblas-dev liblapack-dev libblas-dev
   libsuitesparse-dev libpcre3-dev libncurses-dev libgmp-dev libboost-math-dev libfftw3-dev
-  libgtest-dev tmux)
+  libgtest-dev tmux lua5.4)
 
 missing=()
 for p in "${packages[@]}"; do

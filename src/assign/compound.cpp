@@ -184,6 +184,10 @@ template <int Step>
 Matrix* preIncrement(PcNode* node) {
   Variable* var = getVar(node->value);
   Matrix* m = var->value;
+  if (m->l2type == L2_REAL_SCALAR && !var->domain && !isShared(m)) {
+    m->rdata[0] += Step;  // what the general route below does, without its checks
+    return m;
+  }
   if (!stepsInPlace(m) && m->l2type > L2_COMPLEX_MATRIX)
     error_undef_opr(node, m, Step > 0 ? OP_PRE_INC : OP_PRE_DEC);
   KeptValue keep(var);

@@ -1,60 +1,140 @@
 // Arithmetic trees over real scalars computed in doubles, with no temporary records.
 #include "eval/scalar_expr.h"
+#include <array>
 #include "eval/opnodes.h"
 #include "executor/routine_table.h"
 #include "executor/variables.h"
 #include "values/construct.h"
+#include "values/memory.h"
+
+bool g_scalarMiss = false;
 
 namespace {
 
-bool evalOperation(const PcNode* node, double* out);
+// Each operation's routine is made for its operator and the kinds of its two operands
+// (another operation, a variable, a literal), so that leaves are read in place and every
+// value travels in a register. The operations run in the tree's own order, so every double
+// is the one the general route gives.
+enum Kind { K_STEP, K_VAR, K_CONST };
+using Operand = ScalarStep::Operand;
 
-// A leaf is read here, so that only operations recurse.
-inline bool evalOperand(const PcNode* node, double* out) {
-  switch (node->opcode) {
-    case OP_VAR: {
-      const Matrix* v = getVarMat(node->value);
-      if (v->l2type != L2_REAL_SCALAR) return false;
-      *out = v->rdata[0];
-      return true;
+template <Kind K>
+inline double read(Operand o) {
+  if constexpr (K == K_STEP) {
+    return o.step->run(o.step);
+  } else if constexpr (K == K_CONST) {
+    return o.k;
+  } else {
+    const Matrix* v = getVarMat(o.slot);
+    if (v->l2type != L2_REAL_SCALAR) [[unlikely]] {
+      g_scalarMiss = true;
+      return 0;
     }
-    case OP_LITERAL: *out = node->literal->rdata[0]; return true;
-    case OP_LIST: return evalOperand(node->operands[0], out);  // the argument of a product
-    default: return evalOperation(node, out);
+    return v->rdata[0];
   }
 }
 
-bool evalOperation(const PcNode* node, double* out) {
+// Reading has no side effects, so the right operand's step runs first when there is one:
+// the left operand (where a loop's accumulator usually sits) then goes straight into the
+// operation instead of waiting in memory across a call.
+template <uint32_t OP, Kind A, Kind B>
+double runStep(const ScalarStep* n) {
   double a, b;
-  if (!evalOperand(node->operands[0], &a) || !evalOperand(node->operands[1], &b)) return false;
-  switch (node->opcode) {
-    case OP_ADD: *out = a + b; return true;
-    case OP_SUB: *out = a - b; return true;
-    case OP_MUL: *out = a * b; return true;
-    default: *out = a / b; return true;
+  if constexpr (B == K_STEP) {
+    b = read<B>(n->b);
+    a = read<A>(n->a);
+  } else {
+    a = read<A>(n->a);
+    b = read<B>(n->b);
   }
+  if constexpr (OP == 0) return a + b;
+  else if constexpr (OP == 1) return a - b;
+  else if constexpr (OP == 2) return a * b;
+  else return a / b;
+}
+
+// The routine of each operation by operator (+ - * /) and operand kinds.
+template <uint32_t OP>
+constexpr std::array<std::array<ScalarRun, 3>, 3> runsFor() {
+  return {{{runStep<OP, K_STEP, K_STEP>, runStep<OP, K_STEP, K_VAR>, runStep<OP, K_STEP, K_CONST>},
+           {runStep<OP, K_VAR, K_STEP>, runStep<OP, K_VAR, K_VAR>, runStep<OP, K_VAR, K_CONST>},
+           {runStep<OP, K_CONST, K_STEP>, runStep<OP, K_CONST, K_VAR>, runStep<OP, K_CONST, K_CONST>}}};
+}
+constexpr std::array<std::array<std::array<ScalarRun, 3>, 3>, 4> kStepRuns = {
+    runsFor<0>(), runsFor<1>(), runsFor<2>(), runsFor<3>()};
+
+uint32_t opIndex(uint32_t opcode) {
+  switch (opcode) {
+    case OP_ADD: return 0;
+    case OP_SUB: return 1;
+    case OP_MUL: return 2;
+    default: return 3;  // a tree holds only the four operations
+  }
+}
+
+// A product puts its right operand in a one-item argument list.
+const PcNode* unwrap(const PcNode* n) {
+  while (n->opcode == OP_LIST) n = n->operands[0];
+  return n;
+}
+
+uint32_t countOperations(const PcNode* n) {
+  n = unwrap(n);
+  if (n->opcode == OP_VAR || n->opcode == OP_LITERAL) return 0;
+  return 1 + countOperations(n->operands[0]) + countOperations(n->operands[1]);
+}
+
+Kind emitOperand(const PcNode* n, Operand* o, ScalarStep** next);
+
+// The operation's step goes to *at; its operands' steps go to *next onwards.
+void emitStep(const PcNode* n, ScalarStep* at, ScalarStep** next) {
+  Operand a, b;
+  Kind ka = emitOperand(n->operands[0], &a, next);
+  Kind kb = emitOperand(n->operands[1], &b, next);
+  *at = ScalarStep{kStepRuns[opIndex(n->opcode)][ka][kb], a, b};
+}
+
+Kind emitOperand(const PcNode* n, Operand* o, ScalarStep** next) {
+  n = unwrap(n);
+  if (n->opcode == OP_VAR) {
+    o->slot = n->value;
+    return K_VAR;
+  }
+  if (n->opcode == OP_LITERAL) {
+    o->k = n->literal->rdata[0];
+    return K_CONST;
+  }
+  ScalarStep* at = (*next)++;
+  emitStep(n, at, next);
+  o->step = at;
+  return K_STEP;
 }
 
 }  // namespace
 
-bool evalScalarTree(const PcNode* node, double* out) { return evalOperand(node, out); }
+// One block: its size in bytes (the node's owner frees it by that), then the root's step,
+// then the other steps.
+const ScalarStep* compileScalarTree(const PcNode* root) {
+  size_t bytes = sizeof(size_t) + m_size_mul(countOperations(root), sizeof(ScalarStep));
+  char* block = static_cast<char*>(m_malloc(bytes));
+  *reinterpret_cast<size_t*>(block) = bytes;
+  auto* first = reinterpret_cast<ScalarStep*>(block + sizeof(size_t));
+  ScalarStep* next = first + 1;
+  emitStep(root, first, &next);
+  const_cast<PcNode*>(root)->scalarCode = block;
+  return first;
+}
 
-
-bool evalScalarOperand(const PcNode* node, double* out) {
+bool evalOtherScalarOperand(const PcNode* node, double* out) {
   switch (node->opcode) {
-    case OP_VAR: return evalOperand(node, out);
-    case OP_LITERAL:
-      if (node->literal->l2type != L2_REAL_SCALAR) return false;
-      *out = node->literal->rdata[0];
-      return true;
     case OP_LIST: return node->noperands == 1 && evalScalarOperand(node->operands[0], out);
-    default: return isScalarTreeRoutine(node->fn) && evalOperation(node, out);
+    default: return isScalarTreeRoutine(node->fn) && evalScalarTree(node, out);
   }
 }
 
 Matrix* getTreeScalarExpr(PcNode* node) {
   double x;
-  if (evalOperation(node, &x)) return newRealScalarMat(x);
+  if (evalScalarTree(node, &x)) return newRealScalarMat(x);
   switch (node->opcode) {
     case OP_ADD: return getTreeQSum(node);
     case OP_SUB: return getTreeQSub(node);

@@ -1,5 +1,6 @@
 // Arithmetic trees over real scalars computed in doubles, with no temporary records.
 #pragma once
+#include "executor/variables.h"
 #include "frontend/tree.h"
 #include "values/matrix.h"
 
@@ -7,11 +8,50 @@
 // variables and real-scalar literals, each operation the one its kernel would do, in the
 // same order, so the double is the one the general route gives. False when some variable
 // holds anything else; the caller then takes the general route.
-bool evalScalarTree(const PcNode* node, double* out);
+// The tree runs as small routines, one per operation (scalar_expr.cpp); the root's comes
+// first in the node's compiled block, so that callers reach it without a call of their own.
+struct ScalarStep;
+using ScalarRun = double (*)(const ScalarStep*);
+struct ScalarStep {
+  ScalarRun run;
+  union Operand {
+    const ScalarStep* step;
+    uint32_t slot;
+    double k;
+  } a, b;
+};
+// Raised by a variable that does not hold a real scalar; nothing in a tree has side effects,
+// so the tree runs to its end and its caller looks at the flag once.
+extern bool g_scalarMiss;
+const ScalarStep* compileScalarTree(const PcNode* root);
+
+inline bool evalScalarTree(const PcNode* node, double* out) {
+  const ScalarStep* root = node->scalarCode
+                               ? reinterpret_cast<const ScalarStep*>(
+                                     static_cast<const char*>(node->scalarCode) + sizeof(size_t))
+                               : compileScalarTree(node);
+  g_scalarMiss = false;
+  double x = root->run(root);
+  if (g_scalarMiss) return false;
+  *out = x;
+  return true;
+}
 
 // An operand of any node read as a double without evaluating it: a variable holding a real
 // scalar, a real-scalar literal, or a tree as above. False for anything else.
-bool evalScalarOperand(const PcNode* node, double* out);
+bool evalOtherScalarOperand(const PcNode* node, double* out);
+inline bool evalScalarOperand(const PcNode* node, double* out) {
+  if (node->scalarCode) return evalScalarTree(node, out);  // a tree that ran before
+  const Matrix* v;
+  switch (node->opcode) {
+    case OP_VAR: v = getVarMat(node->value); break;
+    case OP_LITERAL: v = node->literal; break;
+    default: return evalOtherScalarOperand(node, out);
+  }
+  if (v->l2type != L2_REAL_SCALAR) return false;
+  *out = v->rdata[0];
+  return true;
+}
 
 // Routine of the root of such a tree: the double in a new real scalar, else the node's
 // general operator routine.

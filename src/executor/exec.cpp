@@ -114,10 +114,45 @@ Matrix* prepFor1aBlock(PcNode* node) {
   return theEmptyMat();
 }
 
+namespace {
+// A loop runs its passes here rather than one node at a time through the dispatch loop: the
+// same nodes in the same order with the same interrupt polls, the test taken in place. A
+// jump past the loop (its end, a break) hands back to the dispatch loop; a jump elsewhere (a
+// return) is followed here as the dispatch loop would follow it.
+template <typename More>
+void runPasses(PcNode* node, More more) {
+  PcNode* body = node->operands[1];
+  PcNode* exit = node->next;
+  if (body->opcode >= OP_CMDLIST_1 && body->opcode <= OP_CMDLIST_N &&
+      body->fn == pcOprn[body->opcode] && body->next == node) {
+    // One group of plain statements leading straight back: its statements are called here.
+    PcNode** statements = body->operands;
+    uint32_t n = body->noperands;
+    while (more()) {
+      top->pc = body;
+      for (uint32_t i = 0; i < n; ++i) statements[i]->fn(statements[i]);
+      pollInterrupt();
+    }
+    top->pc = exit;
+    return;
+  }
+  while (more()) {
+    top->pc = body;
+    for (;;) {
+      PcNode* p = top->pc;
+      if (p == node) break;
+      if (p == exit || !p) return;
+      p->fn(p);
+      pollInterrupt();
+    }
+  }
+  top->pc = exit;
+}
+}  // namespace
+
 Matrix* execFor1aBlock(PcNode* node) {
   double end = getVarMat(node->operands[0]->value)->rdata[0];
-  double v = stepCounter(node->value, 1);
-  top->pc = v <= end ? node->operands[1] : node->next;
+  runPasses(node, [&] { return stepCounter(node->value, 1) <= end; });
   return theEmptyMat();
 }
 
@@ -144,9 +179,10 @@ Matrix* prepFor1bBlock(PcNode* node) {
 Matrix* execFor1bBlock(PcNode* node) {
   const double* limits = getVarMat(node->operands[0]->value)->rdata;
   double step = limits[0], end = limits[1];
-  double v = stepCounter(node->value, step);
-  bool more = step > 0 ? v <= end : step < 0 && v >= end;
-  top->pc = more ? node->operands[1] : node->next;
+  runPasses(node, [&] {
+    double v = stepCounter(node->value, step);
+    return step > 0 ? v <= end : step < 0 && v >= end;
+  });
   return theEmptyMat();
 }
 

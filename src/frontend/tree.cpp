@@ -52,6 +52,7 @@ PcNode* takeNode() {
     node = static_cast<PcNode*>(m_malloc(sizeof(PcNode)));
     ++nodesMade;
   }
+  node->scalarCode = nullptr;
   return node;
 }
 
@@ -278,6 +279,10 @@ void recyclePcLib(PcNode* list) {
   PcNode* last = list;
   for (PcNode* p = list; p; p = p->plink) {
     ucReleaseMat(p->file);
+    if (p->scalarCode) {
+      m_free(p->scalarCode, *static_cast<size_t*>(p->scalarCode));
+      p->scalarCode = nullptr;
+    }
     last = p;
   }
   last->plink = freepclibhead;

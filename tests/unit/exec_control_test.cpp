@@ -174,26 +174,25 @@ TEST_F(ExecControlTest, LoopCounterKeepsItsDomainAndCopiesDoNotFollowIt) {
 TEST_F(ExecControlTest, TheStepNeverChangesAValueTheCounterShares) {
   ASSERT_EQ(parseCommand("x = 0").error, "");
   int xslot = findVarIndex(findSymbolIndex("x"));
-  ParseResult r = parseCommand("for i = 1:11, x = 1, end");
-  ASSERT_EQ(r.error, "");
-  PcNode* head = r.head;
-  ASSERT_EQ(head->opcode, OP_PREP_FOR_1A);
-  head->fn(head);
-  PcNode* test = head->next;
-  // The counter now holds the value x holds, as a store through an address could make it.
-  Matrix* x = updVar(static_cast<uint32_t>(xslot), newRealScalarMat(10));
-  updVar(head->value, x);
-  test->fn(test);
-  EXPECT_EQ(x->rdata[0], 10);
-  EXPECT_EQ(getVarMat(head->value)->rdata[0], 11);
-  EXPECT_EQ(top->pc, test->operands[1]);
-  // Alone in its slot, the counter steps in place.
-  Matrix* counter = getVarMat(head->value);
-  test->fn(test);
-  EXPECT_EQ(getVarMat(head->value), counter);
-  EXPECT_EQ(counter->rdata[0], 12);
-  EXPECT_EQ(top->pc, test->next);
-  top->pc = nullptr;
+  for (const char* loop : {"for i = 1:11, x = 1, end", "for i = 1:11, if x, x = 1, end, end"}) {
+    ParseResult r = parseCommand(loop);
+    ASSERT_EQ(r.error, "");
+    PcNode* head = r.head;
+    ASSERT_EQ(head->opcode, OP_PREP_FOR_1A);
+    head->fn(head);
+    PcNode* test = head->next;
+    // The counter now holds the value x holds, as a store through an address could make it.
+    Matrix* x = linkMat(newRealScalarMat(10));
+    updVar(static_cast<uint32_t>(xslot), x);
+    updVar(head->value, x);
+    test->fn(test);  // every pass
+    EXPECT_EQ(x->rdata[0], 10) << loop;
+    EXPECT_EQ(getVarMat(head->value)->rdata[0], 12) << loop;
+    EXPECT_EQ(num("x"), 1) << loop;
+    EXPECT_EQ(top->pc, test->next) << loop;
+    ucReleaseMat(x);
+    top->pc = nullptr;
+  }
 }
 
 TEST_F(ExecControlTest, BreakAndContinueLeaveTheInnermostLoop) {
@@ -206,6 +205,29 @@ TEST_F(ExecControlTest, BreakAndContinueLeaveTheInnermostLoop) {
   EXPECT_EQ(num("s"), 18);
   runConsole("n = 0; for 5, n = n + 1, break, end\n");
   EXPECT_EQ(num("n"), 1);
+}
+
+// A counting loop runs its passes inside its own node; every way out of the body must still
+// land where the dispatch loop would have gone.
+TEST_F(ExecControlTest, EveryWayOutOfACountingLoopLandsWhereItShould) {
+  runConsole("lf = function (n) -> y, y = 0; for k = 1:n, y = y + k; if y > 10, return; end; end; "
+             "y = -1; end; lr = lf(3)\n");
+  EXPECT_EQ(num("lr"), -1);
+  runConsole("lr = lf(10)\n");
+  EXPECT_EQ(num("lr"), 15);
+  runConsole("lg = function (n) -> y, y = 0; for k = 1:10, if k > n, break; end; "
+             "y = y + this(k - 1) + 1; end; end; lr = lg(4)\n");
+  EXPECT_EQ(num("lr"), 15);
+  runConsole("lt = 0\ntry\n for k = 1:5, lt = lt + k; if k == 3, k + [1,2] + [1;2;3]; end; end\n"
+             "catch anything\n lt = -lt\nend\n");
+  EXPECT_EQ(num("lt"), -6);
+  EXPECT_EQ(getXex(0)->trydepth, 0);
+  runConsole("lt = 0\nfor k = 1:4\n try\n  if k == 2, k + [1,2] + [1;2;3]; end; lt = lt + k\n"
+             " catch anything\n  lt = lt * 10\n end\nend\n");
+  EXPECT_EQ(num("lt"), 17);  // 1, then 10, 13, 17
+  runConsole("lt = 0; k2 = 1; while k2 < 5, for k = 1:k2, lt = lt + 1; end; k2 = k2 + 1; end\n");
+  EXPECT_EQ(num("lt"), 10);
+  EXPECT_EQ(getStackDepth(), 0u);
 }
 
 TEST_F(ExecControlTest, SwitchRunsTheFirstMatchingCaseOrTheDefault) {
@@ -277,6 +299,15 @@ TEST_F(ExecControlTest, InterruptStopsALongLoopAndTheNextCommandRuns) {
   EXPECT_EQ(getStackDepth(), 0u);
   runConsole("k = 5\n");
   EXPECT_EQ(num("k"), 5);
+  // Counting loops whose body is plain statements run their passes without the dispatch loop.
+  for (const char* loop : {"for i = 1:1e15, k = k + 1, end\n", "for i = 1:2:1e15, k = k + 1, end\n"}) {
+    {
+      InterruptTimer timer(100000);
+      runConsole(loop);
+    }
+    EXPECT_GT(num("k"), 5) << loop;
+    EXPECT_EQ(getStackDepth(), 0u);
+  }
   // Inside a try body the interrupt ends the command; the catch body does not run.
   {
     InterruptTimer timer(50000);
