@@ -218,14 +218,16 @@ TEST_F(ExecControlTest, EveryWayOutOfACountingLoopLandsWhereItShould) {
   runConsole("lg = function (n) -> y, y = 0; for k = 1:10, if k > n, break; end; "
              "y = y + this(k - 1) + 1; end; end; lr = lg(4)\n");
   EXPECT_EQ(num("lr"), 15);
-  runConsole("lt = 0\ntry\n for k = 1:5, lt = lt + k; if k == 3, k + [1,2] + [1;2;3]; end; end\n"
+  // A counter at the command line keeps the real-scalar domain after its loop; the name is this
+  // test's own, so a later test that makes k a function or a list still can.
+  runConsole("lt = 0\ntry\n for lk = 1:5, lt = lt + lk; if lk == 3, lk + [1,2] + [1;2;3]; end; end\n"
              "catch anything\n lt = -lt\nend\n");
   EXPECT_EQ(num("lt"), -6);
   EXPECT_EQ(getXex(0)->trydepth, 0);
-  runConsole("lt = 0\nfor k = 1:4\n try\n  if k == 2, k + [1,2] + [1;2;3]; end; lt = lt + k\n"
+  runConsole("lt = 0\nfor lk = 1:4\n try\n  if lk == 2, lk + [1,2] + [1;2;3]; end; lt = lt + lk\n"
              " catch anything\n  lt = lt * 10\n end\nend\n");
   EXPECT_EQ(num("lt"), 17);  // 1, then 10, 13, 17
-  runConsole("lt = 0; k2 = 1; while k2 < 5, for k = 1:k2, lt = lt + 1; end; k2 = k2 + 1; end\n");
+  runConsole("lt = 0; k2 = 1; while k2 < 5, for lk = 1:k2, lt = lt + 1; end; k2 = k2 + 1; end\n");
   EXPECT_EQ(num("lt"), 10);
   EXPECT_EQ(getStackDepth(), 0u);
 }
