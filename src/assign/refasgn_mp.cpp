@@ -86,17 +86,23 @@ Matrix* oneIndex(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot,
   return t;
 }
 
-template <class F>
-Matrix* grid(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
-             Matrix** slot, PcNode* node) {
+// Both two-index forms: every row position with every column position (a grid), or the
+// k-th row position with the k-th column position (paired).
+template <class F, bool Paired>
+Matrix* twoIndices(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
+                   Matrix** slot, PcNode* node) {
   Unaliased ur(rows, t), uc(cols, t);
   rows = ur.get();
   cols = uc.get();
   Converted<F> cv(v, t);
   Matrix* x = cv.get();
   const bool one = x->len == 1;
-  if (!one) sizeRule(rows, cols, x->len, node);
-  if (rows->len == 0 || cols->len == 0) return t;
+  if constexpr (Paired) {
+    if (rows->len != cols->len || (!one && x->len != rows->len)) error_refasgnm_size_nomatch(node);
+  } else {
+    if (!one) sizeRule(rows, cols, x->len, node);
+    if (rows->len == 0 || cols->len == 0) return t;
+  }
   t = growForTwoIndices<F>(slot, t, R, C);
   typename F::T** d = recordsOf<F>(t);
   const size_t nc = t->ncols;
@@ -105,36 +111,17 @@ Matrix* grid(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matr
     F::copy(src[0], d[size_t(R - 1) * nc + (C - 1)]);
     return t;
   }
-  size_t k = 0;
-  forEachPosition(rows, [&](uint32_t, uint32_t r) {
-    forEachPosition(cols, [&](uint32_t, uint32_t c) { F::copy(src[k++], d[size_t(r) * nc + c]); });
-  });
-  return t;
-}
-
-// The k-th row position goes with the k-th column position.
-template <class F>
-Matrix* paired(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
-               Matrix** slot, PcNode* node) {
-  Unaliased ur(rows, t), uc(cols, t);
-  rows = ur.get();
-  cols = uc.get();
-  Converted<F> cv(v, t);
-  Matrix* x = cv.get();
-  const bool one = x->len == 1;
-  if (rows->len != cols->len || (!one && x->len != rows->len)) error_refasgnm_size_nomatch(node);
-  t = growForTwoIndices<F>(slot, t, R, C);
-  typename F::T** d = recordsOf<F>(t);
-  const size_t nc = t->ncols;
-  const Source<F> src{recordsOf<F>(x), one};
-  if (rows->len == 1) {
-    F::copy(src[0], d[size_t(R - 1) * nc + (C - 1)]);
-    return t;
+  if constexpr (Paired) {
+    // The column positions are gathered once; both indices have the same length.
+    std::vector<uint32_t> cpos(cols->len);
+    forEachPosition(cols, [&](uint32_t k, uint32_t c) { cpos[k] = c; });
+    forEachPosition(rows, [&](uint32_t k, uint32_t r) { F::copy(src[k], d[size_t(r) * nc + cpos[k]]); });
+  } else {
+    size_t k = 0;
+    forEachPosition(rows, [&](uint32_t, uint32_t r) {
+      forEachPosition(cols, [&](uint32_t, uint32_t c) { F::copy(src[k++], d[size_t(r) * nc + c]); });
+    });
   }
-  // The column positions are gathered once; both indices have the same length.
-  std::vector<uint32_t> cpos(cols->len);
-  forEachPosition(cols, [&](uint32_t k, uint32_t c) { cpos[k] = c; });
-  forEachPosition(rows, [&](uint32_t k, uint32_t r) { F::copy(src[k], d[size_t(r) * nc + cpos[k]]); });
   return t;
 }
 
@@ -147,12 +134,12 @@ Matrix* refAsgnMP(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot
 
 Matrix* ref2AsgnMP(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
                    Matrix** slot, PcNode* node) {
-  if (t->l2type == L2_MPF) return grid<MpfTarget>(t, rows, cols, R, C, v, slot, node);
-  return grid<BigIntTarget>(t, rows, cols, R, C, v, slot, node);
+  if (t->l2type == L2_MPF) return twoIndices<MpfTarget, false>(t, rows, cols, R, C, v, slot, node);
+  return twoIndices<BigIntTarget, false>(t, rows, cols, R, C, v, slot, node);
 }
 
 Matrix* refMAsgnMP(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
                    Matrix** slot, PcNode* node) {
-  if (t->l2type == L2_MPF) return paired<MpfTarget>(t, rows, cols, R, C, v, slot, node);
-  return paired<BigIntTarget>(t, rows, cols, R, C, v, slot, node);
+  if (t->l2type == L2_MPF) return twoIndices<MpfTarget, true>(t, rows, cols, R, C, v, slot, node);
+  return twoIndices<BigIntTarget, true>(t, rows, cols, R, C, v, slot, node);
 }

@@ -3,6 +3,7 @@
 #include "eval/compare.h"
 #include "eval/opnodes.h"
 #include "eval/scalar_expr.h"
+#include "eval/scalar_leaf.h"
 #include "executor/errors.h"
 #include "core/opcodes.h"
 #include "values/clone.h"
@@ -31,10 +32,22 @@ int compareScalars(uint32_t opcode, double x, double y) {
   }
 }
 
-int compareOperands(PcNode* node) {
+// A variable or literal operand (the common n > 1) is read in place; anything else goes to
+// the tree reader.
+inline bool readOperand(const PcNode* n, double* x) {
+  return readScalarLeaf(n, x) || (n->opcode != OP_VAR && evalScalarOperand(n, x));
+}
+
+[[gnu::noinline]] int compareValues(PcNode* node);
+
+inline int compareOperands(PcNode* node) {
   double x, y;
-  if (evalScalarOperand(node->operands[0], &x) && evalScalarOperand(node->operands[1], &y))
+  if (readOperand(node->operands[0], &x) && readOperand(node->operands[1], &y))
     return compareScalars(node->opcode, x, y);
+  return compareValues(node);
+}
+
+int compareValues(PcNode* node) {
   Matrix* a = evalCub(node, 0);
   Matrix* b = evalCub(node, 1);
   int t;
@@ -127,7 +140,23 @@ Matrix* testPcOr(PcNode* node) {
 
 // The operands of the logical operators are conditions themselves, so a comparison inside
 // them never builds a truth value either.
+namespace {
+[[gnu::noinline]] int logValOf(PcNode* node);
+}  // namespace
+
 int getPcLogVal(PcNode* node) {
+  // Nearly every condition compares a variable with a literal or another variable: that is
+  // decided here, in a routine that calls nothing. The comparison opcodes are contiguous.
+  static_assert(OP_LE - OP_EQ == 5 && OP_GT > OP_EQ && OP_NE > OP_EQ && OP_GE > OP_EQ && OP_LT > OP_EQ);
+  double x, y;
+  if (node->opcode - OP_EQ <= OP_LE - OP_EQ && readScalarLeaf(node->operands[0], &x) &&
+      readScalarLeaf(node->operands[1], &y))
+    return compareScalars(node->opcode, x, y);
+  return logValOf(node);
+}
+
+namespace {
+int logValOf(PcNode* node) {
   switch (node->opcode) {
     case OP_NOT: return !getPcLogVal(node->operands[0]);
     case OP_OR: return getPcLogVal(node->operands[0]) || getPcLogVal(node->operands[1]);
@@ -148,6 +177,7 @@ int getPcLogVal(PcNode* node) {
       return truthOf(node->fn(node));
   }
 }
+}  // namespace
 
 int testMatSubset(Matrix* a, Matrix* b, PcNode* node) {
   if (isUniversal(b) || a == b) return 1;

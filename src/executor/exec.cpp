@@ -156,6 +156,16 @@ Matrix* execFor1aBlock(PcNode* node) {
   return theEmptyMat();
 }
 
+// The while and until loops: their head is the jump of the condition, the body leads back.
+template <bool While>
+Matrix* execConditionLoop(PcNode* node) {
+  PcNode* condition = node->operands[0];
+  runPasses(node, [&] { return (getPcLogVal(condition) != 0) == While; });
+  return theEmptyMat();
+}
+Matrix* execWhileLoop(PcNode* node) { return execConditionLoop<true>(node); }
+Matrix* execUntilLoop(PcNode* node) { return execConditionLoop<false>(node); }
+
 Matrix* prepFor1bBlock(PcNode* node) {
   PcNode* range = node->operands[1];
   Matrix* a = evalChild(range, 0);

@@ -27,6 +27,8 @@ Matrix* prepFor1aBlock(PcNode* node);
 Matrix* prepFor1bBlock(PcNode* node);
 Matrix* prepFor3Block(PcNode* node);
 Matrix* execFor1aBlock(PcNode* node);
+Matrix* execWhileLoop(PcNode* node);
+Matrix* execUntilLoop(PcNode* node);
 Matrix* execFor1bBlock(PcNode* node);
 Matrix* execFor3Block(PcNode* node);
 Matrix* execSwitchBlock(PcNode* node);

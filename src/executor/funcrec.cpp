@@ -1,11 +1,14 @@
 // User-function call entries, their choice by input count, `this` as a value and the closure node.
 #include "executor/funcrec.h"
 #include <vector>
+#include "core/exits.h"
 #include "core/output.h"
 #include "executor/errors.h"
 #include "executor/exec.h"
 #include "executor/funcstack.h"
 #include "executor/variables.h"
+#include "eval/scalar_expr.h"
+#include "frontend/routines.h"
 #include "frontend/literals.h"
 #include "frontend/parser.h"
 #include "frontend/scopes.h"
@@ -17,8 +20,6 @@
 #include "values/pools.h"
 #include "values/setmember.h"
 #include "values/vector.h"
-
-uint32_t slotCount(const FuncCode* c) { return c->ctvars ? c->ctvars->count : 1; }
 
 void CalleeHold::releaseHeld(Matrix* v) { ucReleaseMat(v); }
 
@@ -46,15 +47,29 @@ void fillDefaults(CallFrame* fr, const FuncCode* c, uint32_t from) {
   for (uint32_t k = from; k <= static_cast<uint32_t>(c->nin); ++k) linkSlot(fr, k, ctDefault(c, k));
 }
 
-Matrix* runCallFrame(FuncRec* f, CallFrame* fr, Matrix* parent, bool result) {
+namespace {
+// A body of one statement runs it without entering the loop; the statement list it stands in
+// would leave no next node.
+[[gnu::always_inline]] inline Matrix* runFrame(FuncRec* f, CallFrame* fr, Matrix* parent, bool result) {
   FuncCode* c = f->code;
   fr->func = f;
   fr->pc = c->code;
   fr->parent = parent;
   pushFrame(fr);
-  exec_func();
+  if (PcNode* s = c->single) {
+    pollInterrupt();
+    s->fn(s);
+    top->pc = nullptr;
+  } else {
+    exec_func();
+  }
   Matrix* r = popFrame(slotCount(c));
   return result ? r : theEmptyMat();
+}
+}  // namespace
+
+Matrix* runCallFrame(FuncRec* f, CallFrame* fr, Matrix* parent, bool result) {
+  return runFrame(f, fr, parent, result);
 }
 
 Matrix* packArgList(PcNode* call) {
@@ -74,6 +89,28 @@ Matrix* packArgList(PcNode* call) {
 
 namespace {
 
+// An argument that is arithmetic over real scalars is computed as a double (null returned),
+// to be written into a record only once the frame is known; any other is evaluated.
+inline Matrix* evalArgument(PcNode* n, double* x) {
+  // A tree that ran before has its compiled form; the first run compiles it. The arithmetic
+  // opcodes lie between + and /, and the routine tells the trees among them.
+  static_assert(OP_SUB > OP_ADD && OP_MUL > OP_ADD && OP_DIV > OP_ADD);
+  if (n->scalarCode || (n->opcode - OP_ADD <= OP_DIV - OP_ADD && isScalarTreeRoutine(n->fn))) {
+    if (evalScalarTree(n, x)) return nullptr;
+  }
+  return n->fn(n);
+}
+
+// A computed argument's record: the real scalar the frame kept from its last call, else a
+// new one. Either is an unlinked temporary, as the evaluated argument would have been.
+inline Matrix* scalarRecord(CallFrame* fr, double x) {
+  Matrix* m = takeKeptScalar(fr);
+  if (!m) return newRealScalarMat(x);
+  m->rdata[0] = x;
+  m->status = MAT_TEMP;
+  return m;
+}
+
 // K arguments evaluated straight into locals (K = 0..3), or K = 7 for any count up to nin
 // with the missing inputs taking their defaults.
 template <int K, bool Out, bool Big>
@@ -81,10 +118,14 @@ Matrix* callUfK(FuncRec* f, PcNode* call, Matrix* parent) {
   FuncCode* c = f->code;
   if constexpr (K <= 3) {
     Matrix* a[K > 0 ? K : 1];
-    for (int i = 0; i < K; ++i) a[i] = call->operands[i]->fn(call->operands[i]);
+    double x[K > 0 ? K : 1] = {};
+    for (int i = 0; i < K; ++i) a[i] = evalArgument(call->operands[i], &x[i]);
     CallFrame* fr = takeCallFrame(c, Big);
-    for (int i = 0; i < K; ++i) linkSlot(fr, static_cast<uint32_t>(i + 1), a[i]);
-    return runCallFrame(f, fr, parent, Out);
+    for (int i = 0; i < K; ++i) {
+      if (!a[i]) a[i] = scalarRecord(fr, x[i]);
+      linkSlot(fr, static_cast<uint32_t>(i + 1), a[i]);
+    }
+    return runFrame(f, fr, parent, Out);
   } else {
     uint32_t k = call->noperands;
     if (k > static_cast<uint32_t>(c->nin)) error_nargs(call, f, static_cast<int>(k));
@@ -149,6 +190,9 @@ Matrix* callUfError(FuncRec* f, PcNode* call, Matrix*) {
 }
 
 void setFuncExe(FuncCode* c) {
+  PcNode* code = c->code;
+  c->single = code && code->fn == execCmdList_1 && !code->next && code->noperands == 1
+                  ? code->operands[0] : nullptr;
   int v = variantIndex(c);
   UfCallEntry* e = c->entry;
   switch (c->nin) {

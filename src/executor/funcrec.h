@@ -3,12 +3,13 @@
 #include <cstdint>
 #include "frontend/funccode.h"
 #include "values/matrix.h"
+#include "values/vector.h"
 
 struct Vector;
 struct PcNode;
 struct Sfield;
 
-uint32_t slotCount(const FuncCode* c);
+inline uint32_t slotCount(const FuncCode* c) { return c->ctvars ? c->ctvars->count : 1; }
 
 // Chooses the five call entries of the code from its input count and shape.
 void setFuncExe(FuncCode* code);
@@ -45,7 +46,9 @@ struct CalleeHold {
   Matrix* value;
   explicit CalleeHold(Matrix* v) : value(linkMat(v)) {}
   Matrix* done(Matrix* result) {
-    releaseHeld(value);
+    // The function value is nearly always still held by its variable.
+    if (value->status >= 2 * MAT_LINK) value->status -= MAT_LINK;
+    else releaseHeld(value);
     value = nullptr;
     return result;
   }

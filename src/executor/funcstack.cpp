@@ -13,8 +13,10 @@ uint32_t fvcap = 0;
 CallFrame* top = nullptr;
 Vector* savedfuncs = nullptr;
 
+uint32_t g_stackDepth = 0;
+
 namespace {
-uint32_t depth = 0;
+uint32_t& depth = g_stackDepth;
 constexpr uint32_t kInitialFrames = 16;
 
 void fillFrames(uint32_t from, uint32_t to) {
@@ -34,12 +36,23 @@ void killAddresses(CallFrame* f) {
   f->addrstatus = nullptr;
 }
 
+// Dropping a slot's link: most values leaving a frame are still held elsewhere, which needs
+// no call; the last link frees the value as ucReleaseMat does.
+inline void dropLink(Matrix* m) {
+  if (m->status >= 2 * MAT_LINK) m->status -= MAT_LINK;
+  else ucReleaseMat(m);
+}
+
+void releaseKeptScalar(CallFrame* f) {
+  if (Matrix* m = takeKeptScalar(f)) ucReleaseMat(m);
+}
+
 // The slot holds a link on the empty value like on any other.
 void emptySlot(Variable* v) {
   Matrix* old = v->value;
   if (old != theEmptyMat()) {
     v->value = linkMat(theEmptyMat());
-    ucReleaseMat(old);
+    dropLink(old);
   }
   if (v->domain) {
     Matrix* d = v->domain;
@@ -89,10 +102,9 @@ void initFuncStack() {
   parseServices.addVar = addVar;
 }
 
-uint32_t getStackDepth() { return depth; }
 const uint32_t* stackDepthCounter() { return &depth; }
 
-CallFrame* getNextFunc() {
+CallFrame* growAndGetNextFunc() {
   if (depth + 1 >= fvcap) {
     uint32_t ncap = fvcap * 2;
     if (ncap > MAX_FUNC_DEPTH) error_recursion_too_deep();
@@ -112,6 +124,7 @@ CallFrame* newFunction(int n) {
   f->vars = newVarList(n > 0 ? static_cast<uint32_t>(n) : 16);
   f->parent = nullptr;
   f->addrstatus = nullptr;
+  f->keptScalar = nullptr;
   return f;
 }
 
@@ -119,6 +132,7 @@ void destroyFunction(CallFrame* f) {
   for (uint32_t i = 0; i < f->vars->capacity; ++i) freeVar(static_cast<Variable*>(f->vars->slots[i]));
   f->vars->count = 0;
   freeVector(f->vars, nullptr);
+  releaseKeptScalar(f);
   killAddresses(f);
   recycleBlockOf(f);
 }
@@ -142,8 +156,13 @@ void emptyFrame(CallFrame* f, uint32_t nslots) {
   killAddresses(f);
 }
 
+void releaseKeptScalars() {
+  for (uint32_t i = 0; i < fvcap; ++i) releaseKeptScalar(funcvec[i]);
+}
+
 void dumpFuncStack() {
   unwindTo(0, true);
+  releaseKeptScalars();
   if (fvcap > FUNCVEC_TRIM) {
     for (uint32_t i = FUNCVEC_TRIM; i < fvcap; ++i) destroyFunction(funcvec[i]);
     funcvec = static_cast<CallFrame**>(
@@ -153,8 +172,6 @@ void dumpFuncStack() {
 }
 
 void dumpFuncStackTo(uint32_t d) { unwindTo(d, false); }
-
-FuncRec* getTopFuncRec() { return top->func; }
 
 Matrix* getParent(PcNode* node) {
   if (top->parent) return top->parent;
@@ -167,32 +184,13 @@ Matrix** getParentP(PcNode* node) {
   return &top->parent;
 }
 
-void pushFrame(CallFrame* f) {
-  funcvec[depth + 1] = f;
-  setTop(depth + 1);
+void dropSlotDomain(Variable* v) {
+  Matrix* d = v->domain;
+  v->domain = nullptr;
+  ucReleaseMat(d);
 }
 
-Matrix* popFrame(uint32_t nslots) {
-  CallFrame* f = top;
-  VarList* vars = f->vars;
-  for (uint32_t i = 1; i < nslots && i < vars->capacity; ++i) emptySlot(static_cast<Variable*>(vars->slots[i]));
-  Variable* result = static_cast<Variable*>(vars->slots[0]);
-  Matrix* value = result->value;
-  result->value = linkMat(theEmptyMat());
-  if (result->domain) {
-    Matrix* d = result->domain;
-    result->domain = nullptr;
-    ucReleaseMat(d);
-  }
-  // Slot 0's link becomes the temporary mark of the result.
-  unlinkAsResult(value);
-  f->parent = nullptr;
-  f->func = nullptr;
-  f->pc = nullptr;
-  setTop(depth - 1);
-  killAddresses(f);
-  return value;
-}
+void killFrameAddresses(CallFrame* f) { killAddresses(f); }
 
 void parkSpareFrame(CallFrame* automatonFrame) {
   addElement(savedfuncs, getNextFunc());

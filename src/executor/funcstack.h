@@ -3,6 +3,7 @@
 #include <cstdint>
 #include "executor/variables.h"
 #include "values/matrix.h"
+#include "values/pools.h"
 
 struct FuncRec;
 struct Xproc;
@@ -15,6 +16,9 @@ struct CallFrame {
   VarList* vars;    // the slots
   Matrix* parent;   // receiver of a member call, not linked; null when none
   int* addrstatus;  // status word shared by the addresses taken in this activation, or null
+  // A real scalar a finished call left behind, linked once by the frame: the next call
+  // writes a computed argument into it instead of taking a record from the pool.
+  Matrix* keptScalar;
 };
 
 // The deepest frame that may run; asking for the frame past it is the recursion error.
@@ -29,12 +33,18 @@ extern CallFrame* top;
 // Spare frames parked while automata run in their place.
 extern Vector* savedfuncs;
 
+// The depth of the current frame; read through getStackDepth, written only by the stack.
+extern uint32_t g_stackDepth;
+
 void initFuncStack();
-uint32_t getStackDepth();
+inline uint32_t getStackDepth() { return g_stackDepth; }
 // The counter getStackDepth reads, for the pools to stamp records without a call.
 const uint32_t* stackDepthCounter();
 // The frame for depth+1, growing the array when needed; depth is unchanged.
-CallFrame* getNextFunc();
+CallFrame* growAndGetNextFunc();
+inline CallFrame* getNextFunc() {
+  return g_stackDepth + 1 < fvcap ? funcvec[g_stackDepth + 1] : growAndGetNextFunc();
+}
 // A new frame of n slots (16 when n is 0).
 CallFrame* newFunction(int n);
 void destroyFunction(CallFrame* f);
@@ -43,17 +53,67 @@ void dumpFuncStack();
 // Unwinds to depth d (a try statement catching); nothing happens when depth <= d.
 void dumpFuncStackTo(uint32_t d);
 
-FuncRec* getTopFuncRec();
+inline FuncRec* getTopFuncRec() { return top->func; }
 // The receiver of the running member call; without one, null for no node, else the error.
 Matrix* getParent(PcNode* node);
 Matrix** getParentP(PcNode* node);
 
 // The call protocol. pushFrame makes f (from getNextFunc, filled by the caller) the current
-// frame one level up. popFrame empties slots 1 to nslots-1, takes slot 0's value out with its
-// link turned into the temporary mark, clears slot 0's domain, goes back one level and kills
-// the addresses taken in the call.
-void pushFrame(CallFrame* f);
-Matrix* popFrame(uint32_t nslots);
+// frame one level up. popFrame empties slots 1 to nslots-1 (keeping one real scalar that no
+// other place holds for the frame's next call), takes slot 0's value out with its link turned into
+// the temporary mark, clears slot 0's domain, goes back one level and kills the addresses
+// taken in the call.
+inline void pushFrame(CallFrame* f) {
+  uint32_t d = ++g_stackDepth;
+  funcvec[d] = f;
+  top = f;
+  topvarvec = f->vars->slots;
+}
+// Out-of-line parts of popFrame.
+void dropSlotDomain(Variable* v);
+void killFrameAddresses(CallFrame* f);
+// A value leaving a popped frame's slot: a real scalar that only the slot held becomes the
+// frame's kept scalar when it has none; other values lose the slot's link.
+inline void leaveSlot(CallFrame* f, Variable* v) {
+  Matrix* old = v->value;
+  if (old != theEmptyMat()) {
+    v->value = linkMat(theEmptyMat());
+    if (old->status >= 2 * MAT_LINK) old->status -= MAT_LINK;
+    else if (!f->keptScalar && old->status >= MAT_LINK && old->l2type == L2_REAL_SCALAR) f->keptScalar = old;
+    else ucReleaseMat(old);
+  }
+  if (v->domain) dropSlotDomain(v);
+}
+inline Matrix* popFrame(uint32_t nslots) {
+  CallFrame* f = top;
+  VarList* vars = f->vars;
+  void** slots = vars->slots;
+  uint32_t n = nslots < vars->capacity ? nslots : vars->capacity;
+  for (uint32_t i = 1; i < n; ++i) leaveSlot(f, static_cast<Variable*>(slots[i]));
+  Variable* result = static_cast<Variable*>(slots[0]);
+  Matrix* value = result->value;
+  result->value = linkMat(theEmptyMat());
+  if (result->domain) dropSlotDomain(result);
+  // Slot 0's link becomes the temporary mark of the result.
+  unlinkAsResult(value);
+  f->parent = nullptr;
+  f->func = nullptr;
+  f->pc = nullptr;
+  uint32_t d = --g_stackDepth;
+  top = funcvec[d];
+  topvarvec = top->vars->slots;
+  if (f->addrstatus) killFrameAddresses(f);
+  return value;
+}
+// The frame's kept real scalar, taken out (null when it has none).
+inline Matrix* takeKeptScalar(CallFrame* f) {
+  Matrix* m = f->keptScalar;
+  f->keptScalar = nullptr;
+  return m;
+}
+// Gives the kept scalars of every frame back to the pool (between commands, so that the pools
+// account for every record a command leaves).
+void releaseKeptScalars();
 // Empties slots 0 to nslots-1 of a frame as unwinding does (never an automaton's own frame).
 void emptyFrame(CallFrame* f, uint32_t nslots);
 // Refreshes topvarvec after the current frame's list has grown.

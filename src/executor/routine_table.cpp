@@ -96,6 +96,9 @@ const VariantEntry kVariantRoutines[] = {
     // Indexing.
     {VR_getMatRef_v_vrs, getMatRef_v_vrs},
     {VR_getMatRef2_v_vrs, getMatRef2_v_vrs},
+    // Loops.
+    {VR_execWhileLoop, execWhileLoop},
+    {VR_execUntilLoop, execUntilLoop},
 };
 }  // namespace
 

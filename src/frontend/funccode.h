@@ -20,6 +20,7 @@ struct FuncCode {
   Vector* ctvars = nullptr;  // CtVar per frame slot; its count is the slot count
   PcNode* code = nullptr;    // first node of the body
   UfCallEntry entry[5] = {}; // by argument count 0, 1, 2, 3, and 4 or more
+  PcNode* single = nullptr;  // the one statement of a body that is nothing else (x -> x + 1)
   // What the body is made of, freed with the code.
   PcNode* nodes = nullptr;
   PcNode* literals = nullptr;

@@ -48,6 +48,8 @@ enum VariantOprn : int {
   VR_getMatRef_v_vrs,
   VR_getMatRef2_v_vrs,
   VR_doMultiVarAsgn_rhs_list,
+  VR_execWhileLoop,
+  VR_execUntilLoop,
   N_VARIANT_OPRNS
 };
 extern PcOprn pcVariantOprn[N_VARIANT_OPRNS];

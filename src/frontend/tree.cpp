@@ -373,6 +373,8 @@ void buildPcNode(InstNode* s, PcNode* node, PcNode* next, PcNode* cont, PcNode* 
       node2(node, s->id == ST_WHILE ? OP_TGOTO : OP_FGOTO, NO_VALUE, condition(s->parts[0]),
             buildPcList(s->parts[1], nullptr, node, node, next));
       node->next = next;
+      // A jump that heads a loop runs the loop's passes itself.
+      node->fn = pcVariantOprn[s->id == ST_WHILE ? VR_execWhileLoop : VR_execUntilLoop];
       return;
     case ST_DO_UNTIL:
       buildDoLoop(s, node, next, OP_FGOTO);

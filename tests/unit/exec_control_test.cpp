@@ -210,16 +210,14 @@ TEST_F(ExecControlTest, BreakAndContinueLeaveTheInnermostLoop) {
 // A counting loop runs its passes inside its own node; every way out of the body must still
 // land where the dispatch loop would have gone.
 TEST_F(ExecControlTest, EveryWayOutOfACountingLoopLandsWhereItShould) {
-  runConsole("lf = function (n) -> y, y = 0; for k = 1:n, y = y + k; if y > 10, return; end; end; "
+  runConsole("lf = function (n) -> y, y = 0; for lk = 1:n, y = y + lk; if y > 10, return; end; end; "
              "y = -1; end; lr = lf(3)\n");
   EXPECT_EQ(num("lr"), -1);
   runConsole("lr = lf(10)\n");
   EXPECT_EQ(num("lr"), 15);
-  runConsole("lg = function (n) -> y, y = 0; for k = 1:10, if k > n, break; end; "
-             "y = y + this(k - 1) + 1; end; end; lr = lg(4)\n");
+  runConsole("lg = function (n) -> y, y = 0; for lk = 1:10, if lk > n, break; end; "
+             "y = y + this(lk - 1) + 1; end; end; lr = lg(4)\n");
   EXPECT_EQ(num("lr"), 15);
-  // A counter at the command line keeps the real-scalar domain after its loop; the name is this
-  // test's own, so a later test that makes k a function or a list still can.
   runConsole("lt = 0\ntry\n for lk = 1:5, lt = lt + lk; if lk == 3, lk + [1,2] + [1;2;3]; end; end\n"
              "catch anything\n lt = -lt\nend\n");
   EXPECT_EQ(num("lt"), -6);
@@ -227,8 +225,15 @@ TEST_F(ExecControlTest, EveryWayOutOfACountingLoopLandsWhereItShould) {
   runConsole("lt = 0\nfor lk = 1:4\n try\n  if lk == 2, lk + [1,2] + [1;2;3]; end; lt = lt + lk\n"
              " catch anything\n  lt = lt * 10\n end\nend\n");
   EXPECT_EQ(num("lt"), 17);  // 1, then 10, 13, 17
-  runConsole("lt = 0; k2 = 1; while k2 < 5, for lk = 1:k2, lt = lt + 1; end; k2 = k2 + 1; end\n");
+  runConsole("lt = 0; lk2 = 1; while lk2 < 5, for lk = 1:lk2, lt = lt + 1; end; lk2 = lk2 + 1; end\n");
   EXPECT_EQ(num("lt"), 10);
+  runConsole("lt = 0; lk2 = 0; until lk2 >= 6, lk2 = lk2 + 1; if lk2 == 2, continue; end; "
+             "if lk2 == 5, break; end; lt = lt + lk2; end\n");
+  EXPECT_EQ(num("lt"), 8);
+  EXPECT_EQ(num("lk2"), 5);
+  runConsole("lw = function (n) -> y, y = 0; while 1, y = y + 1; if y >= n, return; end; end; end; "
+             "lr = lw(3) + lw(1)\n");
+  EXPECT_EQ(num("lr"), 4);
   EXPECT_EQ(getStackDepth(), 0u);
 }
 

@@ -133,8 +133,11 @@ TEST_F(ExecFramesTest, ACallHandsBackSlotZeroAsATemporary) {
   EXPECT_EQ(getStackDepth(), 0u);
   EXPECT_EQ(r->status, MAT_TEMP);
   EXPECT_EQ(r->rdata[0], 9);
-  EXPECT_EQ(local->status, MAT_FREE);
   EXPECT_EQ(static_cast<Variable*>(funcvec[1]->vars->slots[0])->value, theEmptyMat());
+  EXPECT_EQ(static_cast<Variable*>(funcvec[1]->vars->slots[3])->value, theEmptyMat());
+  // A real scalar no other place held stays with the frame for its next call, out of sight.
+  EXPECT_EQ(funcvec[1]->keptScalar, local);
+  EXPECT_NE(local->status, MAT_FREE);
   releaseMat(r);
   // Every emptied slot holds its link on the empty value again.
   EXPECT_EQ(theEmptyMat()->status, emptyLinks);
@@ -142,6 +145,26 @@ TEST_F(ExecFramesTest, ACallHandsBackSlotZeroAsATemporary) {
   updVar(4, newRealScalarMat(1));
   dumpFuncStack();
   EXPECT_EQ(theEmptyMat()->status, emptyLinks);
+  // Between commands the kept scalars go back to the pool.
+  EXPECT_EQ(local->status, MAT_FREE);
+  EXPECT_EQ(funcvec[1]->keptScalar, nullptr);
+}
+
+TEST_F(ExecFramesTest, AFrameKeepsOnlyARealScalarNoOtherPlaceHolds) {
+  pushFrames(1);
+  Matrix* shared = linkMat(newRealScalarMat(2));
+  updVar(1, shared);
+  Matrix* matrix = updVar(2, allocRealMat(2, 1, 2));
+  Matrix* own = updVar(3, newRealScalarMat(3));
+  Matrix* second = updVar(4, newRealScalarMat(4));
+  releaseMat(popFrame(5));
+  EXPECT_EQ(shared->status, 3u);
+  EXPECT_EQ(matrix->status, MAT_FREE);
+  EXPECT_EQ(funcvec[1]->keptScalar, own);
+  EXPECT_EQ(second->status, MAT_FREE);  // one kept scalar per frame
+  ucReleaseMat(shared);
+  dumpFuncStack();
+  EXPECT_EQ(own->status, MAT_FREE);
 }
 
 TEST_F(ExecFramesTest, StoringTheValueASlotHoldsKeepsItAlive) {
