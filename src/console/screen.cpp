@@ -44,6 +44,24 @@ bool inCurrentCommand(const vsline* l, bool* inside) {
   return r;
 }
 
+// The line after a recycled one starts its group when the recycled line started it. Which line
+// a continuation follows is not fixed: the call stack ends with a bare continuation line under
+// output, and text printed after a command goes on output continuations under it; whatever it
+// followed, no continuation is left to head the buffer or to join the group above.
+void repairGroupStart(const vsline* taken, vsline* next) {
+  if (next->type != VS_CONT_LINE && next->type != VS_OUTPUT_CONT_LINE) return;
+  if (taken->prev && taken->type == next->type) return;  // its group's start is further up
+  if (taken->type == VS_CMD_LINE && next->type == VS_CONT_LINE) {
+    // The rest of a command without its first line would read as a command of its own.
+    eraseVsline(next);
+    std::memcpy(next->text, ">> ", VS_PREFIX_LEN);
+    next->length = VS_PREFIX_LEN;
+    next->type = VS_CMD_LINE;
+  } else {
+    next->type = VS_OUTPUT_LINE;
+  }
+}
+
 // The oldest line that nothing points at, unlinked and erased; null when every line is in use.
 vsline* recycleOldestLine() {
   bool inside = false;
@@ -58,15 +76,7 @@ vsline* recycleOldestLine() {
   else vscr.firstLine = next;
   next->prev = l->prev;
   --vscr.lineCount;
-  // The line that now starts a command or an output block must say so.
-  if (l->type == VS_CMD_LINE && next->type == VS_CONT_LINE) {
-    eraseVsline(next);
-    std::memcpy(next->text, ">> ", VS_PREFIX_LEN);
-    next->length = VS_PREFIX_LEN;
-    next->type = VS_CMD_LINE;
-  } else if (l->type == VS_OUTPUT_LINE && next->type == VS_OUTPUT_CONT_LINE) {
-    next->type = VS_OUTPUT_LINE;
-  }
+  repairGroupStart(l, next);
   eraseVsline(l);
   l->type = VS_FREE_LINE;
   l->prev = l->next = nullptr;

@@ -70,11 +70,27 @@ Matrix* setDefaultReturnValue(PcNode*) {
   return theEmptyMat();
 }
 
+namespace {
+// The argument number of f(*k) with k read when the call runs: a real or integer scalar holding
+// a whole number from 0 up; any other value names no argument and gives none.
+uint32_t argNumberOf(PcNode* node) {
+  Matrix* v = node->fn(node);
+  double x = -1;
+  if (v->l2type == L2_REAL_SCALAR) x = v->rdata[0];
+  else if (v->l2type == L2_INT_SCALAR) x = intData(v)[0];
+  releaseMat(v);
+  if (!(x >= 0 && x < NO_VALUE) || x != static_cast<double>(static_cast<uint32_t>(x))) return NO_VALUE;
+  return static_cast<uint32_t>(x);
+}
+}  // namespace
+
 Matrix* getDfltArgVal(PcNode* node) {
+  uint32_t k = node->noperands > 1 ? argNumberOf(node->operands[1]) : node->value;
   Matrix* fv = node->operands[0]->fn(node->operands[0]);
-  uint32_t k = node->value;
   Matrix* dflt = nullptr;
-  if (fv->l2type == L2_UFUNC) {
+  if (k == NO_VALUE) {
+    // A value that is no argument number has no default, as one past the inputs has none.
+  } else if (fv->l2type == L2_UFUNC) {
     FuncCode* c = static_cast<FuncRec*>(fv->xdata)->code;
     if (k < slotCount(c)) dflt = ctDefault(c, k);
   } else if (fv->l2type == L2_BFUNC && k >= 1) {

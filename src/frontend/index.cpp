@@ -266,6 +266,17 @@ PcNode* defaultArgNode(PcNode* function, uint32_t k, uint32_t line) {
   return d;
 }
 
+bool isStarredGroup(Token* group) {
+  return group && group->kind == TK_MUL && group->next && countParts(group, TK_COMMA) == 1;
+}
+
+PcNode* defaultArgNodeOf(PcNode* function, PcNode* number, uint32_t line) {
+  PcNode* d = newPcNode(OP_DFLT_ARG, NO_VALUE, 2, line);
+  d->operands[0] = function;
+  d->operands[1] = number;
+  return d;
+}
+
 namespace {
 
 PcNode* argumentItem(PcNode* function, Token* item, uint32_t position, uint32_t line) {

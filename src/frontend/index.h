@@ -32,6 +32,10 @@ PcNode* parseArgList(PcNode* function, Token* tokens, uint32_t line);
 // of argument k of the function instead of calling it; k is stored.
 bool defaultArgNumber(const Token* group, uint32_t* k);
 PcNode* defaultArgNode(PcNode* function, uint32_t k, uint32_t line);
+// Whether an argument group is "*" and one expression after it (f(*k) with k a variable, say);
+// the node reads k when it runs, from its second operand.
+bool isStarredGroup(Token* group);
+PcNode* defaultArgNodeOf(PcNode* function, PcNode* number, uint32_t line);
 PcNode* parsePcSeq(PcNode* function, int count, Token* tokens);
 int countHoles(Token* tokens, uint32_t separator);
 // Value of the block of named arguments: its items hold symbols, where those of a structure

@@ -299,6 +299,10 @@ PcNode* callNode(Token* left, Token* group) {
     }
   }
   if (uint32_t k; defaultArgNumber(inner, &k)) return defaultArgNode(parseTokenList(left), k, line);
+  if (isStarredGroup(inner)) {
+    PcNode* function = parseTokenList(left);
+    return defaultArgNodeOf(function, parseTokenList(inner->next), line);
+  }
   if (isLoneName(left)) return namedCall(left, group);
   PcNode* object = parseTokenList(left);
   if (isFieldAccess(object)) {

@@ -283,7 +283,10 @@ void appendNode(std::string& out, PcNode* node) {
       return;
     case OP_DFLT_ARG:
       appendOperand(out, node, 0);
-      out += "(*" + std::to_string(node->value) + ")";
+      out += "(*";
+      if (node->noperands > 1) appendOperand(out, node, 1);
+      else out += std::to_string(node->value);
+      out += ")";
       return;
     case OP_COLON:
       out += ":";

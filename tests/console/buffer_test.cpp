@@ -74,6 +74,59 @@ TEST_F(Buffer, RecyclingRepairsTheLineThatBecomesFirst) {
   EXPECT_EQ(walkCount(), vscr.lineCount);
 }
 
+// Each group of lines is made below a buffer already full of the test's own messages, then pushed
+// out by more messages; whatever line a continuation followed, it heads the buffer as a line start
+// once that line is recycled. What the earlier tests left in the buffer plays no part.
+TEST_F(Buffer, RecyclingRepairsAContinuationWhateverItFollowed) {
+  struct Group {
+    const char* what;
+    void (*make)();  // from an empty prompt
+    int line;        // which line of the group, from its command line, the check looks at
+    int type;        // that line's type once it heads the buffer
+    const char* text;
+  };
+  const Group groups[] = {
+      // The call stack of a failed call ends with a bare continuation line under output.
+      {"call stack", [] { runConsole("buf_dom(5)\n"); }, 4, VS_OUTPUT_LINE, ""},
+      // Printed text goes on the line Enter left below the command, then on output continuations.
+      {"printed text",
+       [] {
+         testTerminal().type("pc\n");
+         grabLine();
+         xPrint("pa\npb\n");
+         initVideoBuf();
+       },
+       2, VS_OUTPUT_LINE, "pb"},
+      {"two-line command", [] { runConsole("[1,\n2]\n"); }, 1, VS_CMD_LINE, ">> "},
+  };
+  runConsole("buf_dom = function (x in 1:3) -> y, y = x; end\n");
+  const int bound = 24 + VS_SCROLLBACK_LINES;
+  for (const Group& g : groups) {
+    SCOPED_TRACE(g.what);
+    for (int i = 0; i < bound; ++i) xMesg("filler %d", i);
+    resetConsole();
+    vsline* cmd = vscr.currentLine;
+    g.make();
+    ASSERT_EQ(text(cmd).substr(0, 3), ">> ");
+    vsline* key = cmd;
+    for (int i = 0; i < g.line; ++i) key = key->next;
+    bool keyFirst = false;
+    int continuationsFirst = 0;
+    for (int i = 0; i < bound && !keyFirst; ++i) {
+      xMesg("more %d", i);
+      const vsline* f = vscr.firstLine;
+      continuationsFirst += f->type == VS_CONT_LINE || f->type == VS_OUTPUT_CONT_LINE;
+      keyFirst = f == key;
+    }
+    EXPECT_EQ(continuationsFirst, 0);
+    EXPECT_TRUE(keyFirst);
+    EXPECT_EQ(key->type, g.type);
+    EXPECT_EQ(text(key), g.text);
+    EXPECT_EQ(walkCount(), vscr.lineCount);
+    resetConsole();
+  }
+}
+
 TEST_F(Buffer, ShrinkingTheWindowLowersTheBound) {
   KeySeq keys;
   for (int i = 0; i < 1100; ++i) keys.text("c\n");
