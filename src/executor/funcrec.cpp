@@ -101,14 +101,18 @@ inline Matrix* evalArgument(PcNode* n, double* x) {
   return n->fn(n);
 }
 
-// A computed argument's record: the real scalar the frame kept from its last call, else a
-// new one. Either is an unlinked temporary, as the evaluated argument would have been.
-inline Matrix* scalarRecord(CallFrame* fr, double x) {
+// A computed argument goes into slot k in the real scalar the frame kept from its last call,
+// else in a new one; either holds the slot's link and the temporary mark, as an evaluated
+// argument linked there would.
+inline void bindScalar(CallFrame* fr, uint32_t k, double x) {
   Matrix* m = takeKeptScalar(fr);
-  if (!m) return newRealScalarMat(x);
-  m->rdata[0] = x;
-  m->status = MAT_TEMP;
-  return m;
+  if (m) m->rdata[0] = x;
+  else m = newRealScalarMat(x);
+  m->status = MAT_LINK | MAT_TEMP;
+  Variable* v = static_cast<Variable*>(fr->vars->slots[k]);
+  Matrix* old = v->value;
+  v->value = m;
+  if (old != theEmptyMat()) ucReleaseMat(old);
 }
 
 // The frame's kept real scalar becomes the result slot's value, for the body to store its
@@ -131,8 +135,8 @@ Matrix* callUfK(FuncRec* f, PcNode* call, Matrix* parent) {
     for (int i = 0; i < K; ++i) a[i] = evalArgument(call->operands[i], &x[i]);
     CallFrame* fr = takeCallFrame(c, Big);
     for (int i = 0; i < K; ++i) {
-      if (!a[i]) a[i] = scalarRecord(fr, x[i]);
-      linkSlot(fr, static_cast<uint32_t>(i + 1), a[i]);
+      if (a[i]) linkSlot(fr, static_cast<uint32_t>(i + 1), a[i]);
+      else bindScalar(fr, static_cast<uint32_t>(i + 1), x[i]);
     }
     if (c->scalarResult && fr->keptScalar) fillResultSlot(fr);
     return runFrame(f, fr, parent, Out);
