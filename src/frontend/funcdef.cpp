@@ -344,7 +344,7 @@ void freeFuncRec(FuncRec* f) {
   if (c->ctvars) freeVector(c->ctvars, freeCtVarEntry);
   recyclePcLib(c->nodes);
   recycleSMPcLib(c->literals);
-  free_mem_pod = mergeMemPods(free_mem_pod, c->pods);
+  free_mem_pod = releaseMemPods(free_mem_pod, c->pods);
   if (c->file) ucReleaseMat(c->file);
   c->~FuncCode();
   m_free(c, sizeof(FuncCode));

@@ -283,7 +283,7 @@ void throwVars() {
     recycleSMPcLib(f->literals);
     freeVector(f->parameters, freeSfieldEntry);
     f->parameters = nullptr;
-    free_mem_pod = mergeMemPods(free_mem_pod, f->pods);
+    free_mem_pod = releaseMemPods(free_mem_pod, f->pods);
     clearCode(f);
     f->protectedSlots->count = 0;
     popProgramFrame();
@@ -296,7 +296,7 @@ void throwVars() {
   b->nodes = b->literals = nullptr;
   b->loopDepth = b->blockDepth = 0;
   b->protectedSlots->count = 0;
-  free_mem_pod = mergeMemPods(free_mem_pod, mergeMemPods(busy_tl_mem_pod, b->pods));
+  free_mem_pod = releaseMemPods(free_mem_pod, mergeMemPods(busy_tl_mem_pod, b->pods));
   busy_tl_mem_pod = nullptr;
   b->pods = nullptr;
 }

@@ -194,6 +194,29 @@ MemPod* mergeMemPods(MemPod* a, MemPod* b) {
   return head;
 }
 
+// The pods of one huge command would otherwise stay on the free list for good, and every
+// later request for a larger pod would walk past all of them.
+constexpr uint32_t kFreePodsPerSize = 64;
+
+MemPod* releaseMemPods(MemPod* freelist, MemPod* released) {
+  MemPod* head = mergeMemPods(freelist, released);
+  uint32_t runSize = 0, run = 0;
+  for (MemPod** link = &head; MemPod* p = *link;) {
+    if (p->size != runSize) {
+      runSize = p->size;
+      run = 0;
+    }
+    if (++run > kFreePodsPerSize) {
+      *link = p->next;
+      m_free(p->buffer, p->size);
+      m_free(p, sizeof(MemPod));
+    } else {
+      link = &p->next;
+    }
+  }
+  return head;
+}
+
 void* newMem(uint32_t size, MemPod* cur, MemPod** freelist, MemPod** busylist) {
   if (cur && cur->size >= size) xAbort("Bug in newMem: code d");
   MemPod* before = nullptr;  // the pod passed just before p

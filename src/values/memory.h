@@ -45,6 +45,8 @@ struct MemPod {
 void* newMem(uint32_t size, MemPod* cur, MemPod** freelist, MemPod** busylist);
 MemPod* addPodToList(MemPod* pod, MemPod* list);
 MemPod* mergeMemPods(MemPod* a, MemPod* b);
+// Returns released pods to a free list, which keeps a bounded number of pods of each size.
+MemPod* releaseMemPods(MemPod* freelist, MemPod* released);
 
 double ffix(double x);
 char* strClone(const char* s);

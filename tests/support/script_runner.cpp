@@ -1,11 +1,37 @@
 // Reading and running script tests through the real command loop and screen buffer.
 #include "support/script_runner.h"
+#include <stdlib.h>
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include "support/console_harness.h"
 
 namespace {
+// "%TMP%" in a script stands for a directory of this test process's own, so that test
+// processes running at once never share a file.
+char scratchName[] = "/tmp/velmo-test-XXXXXX";  // outlives every static destructor
+
+void removeScratchDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(scratchName, ec);
+}
+
+const std::string& scratchDir() {
+  static const std::string dir = [] {
+    if (!mkdtemp(scratchName)) return std::string("/tmp");
+    std::atexit(removeScratchDir);
+    return std::string(scratchName);
+  }();
+  return dir;
+}
+
+std::string withScratchDir(std::string line) {
+  for (size_t at = line.find("%TMP%"); at != std::string::npos; at = line.find("%TMP%", at))
+    line.replace(at, 5, scratchDir());
+  return line;
+}
+
 std::string rtrim(std::string s) {
   while (!s.empty() && (s.back() == ' ' || s.back() == '\r')) s.pop_back();
   return s;
@@ -24,7 +50,7 @@ std::vector<ScriptStep> readScriptTest(const std::string& path) {
   bool open = false;  // a command is collecting its expected lines
   while (std::getline(in, raw)) {
     ++lineNo;
-    std::string line = rtrim(raw);
+    std::string line = withScratchDir(rtrim(raw));
     if (line.rfind(">>", 0) == 0) {
       if (open) dropTrailingEmpty(steps.back());
       steps.push_back({lineNo, {line.size() > 3 ? line.substr(3) : ""}, {}});

@@ -2,6 +2,7 @@
 // generated statements of definitions, parser messages, and recycling of the node pools.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -323,6 +324,24 @@ TEST_F(ParseStatementsTest, NodesAreRecycledWithEveryCommand) {
   EXPECT_EQ(pcNodePoolSize(), made);
   EXPECT_EQ(pcNodeFreeCount(), freeNodes);
   EXPECT_EQ(podListLength(free_mem_pod), freePods);
+}
+
+// One huge command must not leave its thousands of pods on the free list, where every later
+// request for a larger pod would walk past them.
+TEST_F(ParseStatementsTest, AHugeCommandLeavesABoundedFreeList) {
+  std::string sum = "rh = rh";
+  for (int i = 0; i < 900; ++i) sum += " + rh[" + std::to_string(i) + ", rh] * rh(rh, 1)";
+  ASSERT_EQ(parseCommand("rh = 1").error, "");
+  ASSERT_EQ(parseCommand(sum.c_str()).error, "");
+  resetParseState();
+  uint32_t most = 0, run = 0, size = 0;
+  for (MemPod* p = free_mem_pod; p; p = p->next) {
+    run = p->size == size ? run + 1 : 1;
+    size = p->size;
+    most = std::max(most, run);
+  }
+  EXPECT_LE(most, 64u);
+  EXPECT_LE(podListLength(free_mem_pod), 64u * 64u);
 }
 
 TEST_F(ParseStatementsTest, AnErrorInsideADefinitionLeavesTheCommandLineIntact) {
