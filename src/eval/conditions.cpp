@@ -138,12 +138,12 @@ Matrix* testPcOr(PcNode* node) {
   return truth(truthOfOperand(node, 1));
 }
 
-// The operands of the logical operators are conditions themselves, so a comparison inside
-// them never builds a truth value either.
 namespace {
 [[gnu::noinline]] int logValOf(PcNode* node);
 }  // namespace
 
+// The operands of the logical operators are conditions themselves, so a comparison inside
+// them never builds a truth value either.
 int getPcLogVal(PcNode* node) {
   // Nearly every condition compares a variable with a literal or another variable: that is
   // decided here, in a routine that calls nothing. The comparison opcodes are contiguous.
