@@ -25,6 +25,14 @@ void CalleeHold::releaseHeld(Matrix* v) { ucReleaseMat(v); }
 
 // ---- the call protocol shared by every way of calling ----
 
+// The link a slot held on the value an argument replaces. The shared empty value counts its
+// links too: every pop adds one, so every bind must take one, or the count creeps up with
+// each call until it wraps.
+inline void dropSlotLink(Matrix* old) {
+  if (old == theEmptyMat()) old->status -= MAT_LINK;
+  else ucReleaseMat(old);
+}
+
 CallFrame* takeCallFrame(const FuncCode* c, bool grow) {
   CallFrame* fr = getNextFunc();
   uint32_t n = slotCount(c);
@@ -36,7 +44,7 @@ void linkSlot(CallFrame* fr, uint32_t k, Matrix* value) {
   Variable* v = static_cast<Variable*>(fr->vars->slots[k]);
   Matrix* old = v->value;
   v->value = linkMat(value);
-  if (old != theEmptyMat()) ucReleaseMat(old);
+  dropSlotLink(old);
 }
 
 Matrix* ctDefault(const FuncCode* c, uint32_t k) {
@@ -112,7 +120,7 @@ inline void bindScalar(CallFrame* fr, uint32_t k, double x) {
   Variable* v = static_cast<Variable*>(fr->vars->slots[k]);
   Matrix* old = v->value;
   v->value = m;
-  if (old != theEmptyMat()) ucReleaseMat(old);
+  dropSlotLink(old);
 }
 
 // The frame's kept real scalar becomes the result slot's value, for the body to store its
