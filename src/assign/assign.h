@@ -11,6 +11,7 @@ Matrix* doVarAsgnChkDomain(PcNode* node);
 // x = e for a variable without a domain and an arithmetic tree over real scalars: the double
 // goes straight into x's own real scalar when nothing else holds it.
 Matrix* doVarAsgnScalarExpr(PcNode* node);
+Matrix* doVarAsgnVar(PcNode* node);
 // The same for a variable of the real-scalar class; another value is tested against it.
 Matrix* doVarAsgnScalarExpr_D(PcNode* node);
 Matrix* initVarDomain_CC(PcNode* node);

@@ -106,7 +106,12 @@ Variable* targetVariable(PcNode* item) {
 
 Matrix* doVarAsgn(PcNode* node) {
   Matrix* v = evalNode(node->operands[0]);
-  return updateVariable(getVar(node->value), v);
+  return storeInVariable(getVar(node->value), v);
+}
+
+// x = y for a plain variable y: its value, read where it lies.
+Matrix* doVarAsgnVar(PcNode* node) {
+  return storeInVariable(getVar(node->value), getVarMat(node->operands[0]->value));
 }
 
 namespace {

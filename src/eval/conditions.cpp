@@ -18,20 +18,6 @@ Matrix* truth(int t) { return t ? theTrueMat() : theFalseMat(); }
 
 int cell(const Matrix* a, const Matrix* b) { return a->l1type * 5 + b->l1type; }
 
-// The comparison of a comparison node's operands, evaluated left first; > and >= are < and <=
-// with the operands exchanged, != the negated equality. Both operands are released after.
-// Two real scalars compare as the kernels compare them, with no records made.
-int compareScalars(uint32_t opcode, double x, double y) {
-  switch (opcode) {
-    case OP_EQ: return realValuesEqual(x, y);
-    case OP_NE: return !realValuesEqual(x, y);
-    case OP_LT: return x < y;
-    case OP_GT: return y < x;
-    case OP_LE: return x <= y;
-    default: return y <= x;  // OP_GE
-  }
-}
-
 // A variable or literal operand (the common n > 1) is read in place; anything else goes to
 // the tree reader.
 inline bool readOperand(const PcNode* n, double* x) {
@@ -40,6 +26,8 @@ inline bool readOperand(const PcNode* n, double* x) {
 
 [[gnu::noinline]] int compareValues(PcNode* node);
 
+// The comparison of a comparison node's operands, evaluated left first; two real scalars
+// compare with no records made, anything else through the kernels, its operands released after.
 inline int compareOperands(PcNode* node) {
   double x, y;
   if (readOperand(node->operands[0], &x) && readOperand(node->operands[1], &y))
@@ -138,25 +126,11 @@ Matrix* testPcOr(PcNode* node) {
   return truth(truthOfOperand(node, 1));
 }
 
-namespace {
-[[gnu::noinline]] int logValOf(PcNode* node);
-}  // namespace
-
 // The operands of the logical operators are conditions themselves, so a comparison inside
 // them never builds a truth value either.
-int getPcLogVal(PcNode* node) {
-  // Nearly every condition compares a variable with a literal or another variable: that is
-  // decided here, in a routine that calls nothing. The comparison opcodes are contiguous.
-  static_assert(OP_LE - OP_EQ == 5 && OP_GT > OP_EQ && OP_NE > OP_EQ && OP_GE > OP_EQ && OP_LT > OP_EQ);
-  double x, y;
-  if (node->opcode - OP_EQ <= OP_LE - OP_EQ && readScalarLeaf(node->operands[0], &x) &&
-      readScalarLeaf(node->operands[1], &y))
-    return compareScalars(node->opcode, x, y);
-  return logValOf(node);
-}
+int getPcLogVal(PcNode* node) { return conditionHolds(node); }
 
-namespace {
-int logValOf(PcNode* node) {
+int conditionValue(PcNode* node) {
   switch (node->opcode) {
     case OP_NOT: return !getPcLogVal(node->operands[0]);
     case OP_OR: return getPcLogVal(node->operands[0]) || getPcLogVal(node->operands[1]);
@@ -177,7 +151,6 @@ int logValOf(PcNode* node) {
       return truthOf(node->fn(node));
   }
 }
-}  // namespace
 
 int testMatSubset(Matrix* a, Matrix* b, PcNode* node) {
   if (isUniversal(b) || a == b) return 1;

@@ -59,13 +59,13 @@ Matrix* execCmdList_9(PcNode* node) {
 }
 
 Matrix* execTGoto(PcNode* node) {
-  bool holds = getPcLogVal(node->operands[0]);
+  bool holds = conditionHolds(node->operands[0]);
   top->pc = holds ? node->operands[1] : node->next;
   return theEmptyMat();
 }
 
 Matrix* execFGoto(PcNode* node) {
-  bool holds = getPcLogVal(node->operands[0]);
+  bool holds = conditionHolds(node->operands[0]);
   top->pc = holds ? node->next : node->operands[1];
   return theEmptyMat();
 }
@@ -160,7 +160,7 @@ Matrix* execFor1aBlock(PcNode* node) {
 template <bool While>
 Matrix* execConditionLoop(PcNode* node) {
   PcNode* condition = node->operands[0];
-  runPasses(node, [&] { return (getPcLogVal(condition) != 0) == While; });
+  runPasses(node, [&] { return (conditionHolds(condition) != 0) == While; });
   return theEmptyMat();
 }
 Matrix* execWhileLoop(PcNode* node) { return execConditionLoop<true>(node); }

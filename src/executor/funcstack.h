@@ -138,6 +138,14 @@ inline void dropLinkKeepScalar(Matrix* m) {
   }
   if (m->status < MAT_LINK || !keepAbove(m, m->status)) ucReleaseMat(m);
 }
+// updateVariable where the caller stands, for the assignments that run most.
+inline Matrix* storeInVariable(Variable* v, Matrix* value) {
+  linkMat(value);  // before the old value goes, so storing the value a slot holds is safe
+  Matrix* old = v->value;
+  v->value = value;
+  dropLinkKeepScalar(old);
+  return value;
+}
 // Gives the kept scalars of every frame back to the pool (between commands, so that the pools
 // account for every record a command leaves).
 void releaseKeptScalars();

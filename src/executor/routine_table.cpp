@@ -75,6 +75,7 @@ const VariantEntry kVariantRoutines[] = {
     // Assignment.
     {VR_doVarAsgnChkDomain, doVarAsgnChkDomain},
     {VR_doVarAsgnScalarExpr, doVarAsgnScalarExpr},
+    {VR_doVarAsgnVar, doVarAsgnVar},
     {VR_doVarAsgnScalarExpr_D, doVarAsgnScalarExpr_D},
     {VR_initVarDomain_CC, initVarDomain_CC},
     {VR_initVarDomain_CV, initVarDomain_CV},

@@ -52,13 +52,7 @@ Matrix* updVar(uint32_t k, Matrix* value) { return updateVariable(getVar(k), val
 
 void quickUpdVar(uint32_t k, Matrix* value) { getVar(k)->value = linkMat(value); }
 
-Matrix* updateVariable(Variable* v, Matrix* value) {
-  linkMat(value);  // before the old value goes, so storing the value a slot holds is safe
-  Matrix* old = v->value;
-  v->value = value;
-  dropLinkKeepScalar(old);
-  return value;
-}
+Matrix* updateVariable(Variable* v, Matrix* value) { return storeInVariable(v, value); }
 
 Matrix* updLoopCounter(uint32_t k, Matrix* value) {
   Variable* v = getVar(k);

@@ -377,6 +377,8 @@ PcNode* plainAssignment(int slot, PcNode* value, uint32_t line) {
   n->operands[0] = operand;
   setOpr(n, opcode);
   if (opcode == OP_ASGN && isScalarTreeRoot(operand)) n->fn = pcVariantOprn[VR_doVarAsgnScalarExpr];
+  else if (opcode == OP_ASGN && operand->opcode == OP_VAR && operand->fn == pcOprn[OP_VAR])
+    n->fn = pcVariantOprn[VR_doVarAsgnVar];
   return n;
 }
 

@@ -48,6 +48,7 @@ enum VariantOprn : int {
   VR_getMatRef_v_vrs,
   VR_getMatRef2_v_vrs,
   VR_doMultiVarAsgn_rhs_list,
+  VR_doVarAsgnVar,
   VR_execWhileLoop,
   VR_execUntilLoop,
   N_VARIANT_OPRNS
