@@ -3,6 +3,7 @@
 #include "executor/exec.h"
 #include <cmath>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 #include "eval/conditions.h"
 #include "values/equality.h"
@@ -68,6 +69,35 @@ Matrix* execFGoto(PcNode* node) {
   bool holds = conditionHolds(node->operands[0]);
   top->pc = holds ? node->next : node->operands[1];
   return theEmptyMat();
+}
+
+namespace {
+// The comparison is read and decided here when both sides hold real scalars (the common
+// n > 1); anything else takes the general route of the condition.
+template <bool OnTrue, bool VarRight, uint32_t Op>
+Matrix* execCompareJump(PcNode* node) {
+  PcNode* c = node->operands[0];
+  const Matrix* a = getVarMat(c->operands[0]->value);
+  const Matrix* b = VarRight ? getVarMat(c->operands[1]->value) : c->operands[1]->literal;
+  bool holds = a->l2type == L2_REAL_SCALAR && b->l2type == L2_REAL_SCALAR
+                   ? compareScalars(Op, a->rdata[0], b->rdata[0]) != 0
+                   : conditionValue(c) != 0;
+  top->pc = holds == OnTrue ? node->operands[1] : node->next;
+  return theEmptyMat();
+}
+
+template <bool OnTrue, bool VarRight, size_t... K>
+void fillCompareRow(PcOprn (&row)[kCompareOpcodes], std::index_sequence<K...>) {
+  ((row[K] = execCompareJump<OnTrue, VarRight, OP_EQ + static_cast<uint32_t>(K)>), ...);
+}
+}  // namespace
+
+void fillCompareJumps(PcOprn (&table)[2][2][kCompareOpcodes]) {
+  auto ops = std::make_index_sequence<kCompareOpcodes>{};
+  fillCompareRow<false, false>(table[0][0], ops);
+  fillCompareRow<false, true>(table[0][1], ops);
+  fillCompareRow<true, false>(table[1][0], ops);
+  fillCompareRow<true, true>(table[1][1], ops);
 }
 
 Matrix* execUGoto(PcNode* node) {

@@ -1,5 +1,6 @@
 // Running a built tree: the threaded-code loop of the current frame.
 #pragma once
+#include "frontend/routines.h"
 #include "values/matrix.h"
 
 struct PcNode;
@@ -28,6 +29,8 @@ Matrix* prepFor1bBlock(PcNode* node);
 Matrix* prepFor3Block(PcNode* node);
 Matrix* execFor1aBlock(PcNode* node);
 Matrix* execWhileLoop(PcNode* node);
+// The conditional jumps over a comparison of a variable with a literal or a variable.
+void fillCompareJumps(PcOprn (&table)[2][2][kCompareOpcodes]);
 Matrix* execUntilLoop(PcNode* node);
 Matrix* execFor1bBlock(PcNode* node);
 Matrix* execFor3Block(PcNode* node);

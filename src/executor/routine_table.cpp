@@ -111,4 +111,5 @@ void setTreeOprnFunc() {
   pcStandInOprn = undefinedOprn;
   for (PcOprn& fn : pcVariantOprn) fn = undefinedOprn;
   for (const VariantEntry& e : kVariantRoutines) pcVariantOprn[e.variant] = e.fn;
+  fillCompareJumps(pcCompareJumps);
 }

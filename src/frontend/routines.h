@@ -68,6 +68,12 @@ inline bool isScalarTreeRoutine(PcOprn fn) {
   return false;
 }
 
+// Conditional jumps whose condition compares a variable with a real-scalar literal or with
+// another variable, indexed [jumps when it holds][right operand a variable][opcode - OP_EQ];
+// the parser stores one straight into such a jump.
+inline constexpr int kCompareOpcodes = 6;
+extern PcOprn pcCompareJumps[2][2][kCompareOpcodes];
+
 // The routine every opcode without one holds until its layer is built; set with the tables.
 extern PcOprn pcStandInOprn;
 // True when the opcode's routine exists; parse-time folding runs only such routines.

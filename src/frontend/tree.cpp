@@ -80,6 +80,23 @@ PcNode* node2(PcNode* node, uint32_t opcode, uint32_t value, PcNode* a, PcNode* 
   return node;
 }
 
+// A jump over a condition; one that compares a variable with a real-scalar literal or with
+// another variable gets the routine that reads them in place.
+PcNode* conditionalJump(PcNode* node, uint32_t opcode, PcNode* condition, PcNode* target) {
+  node2(node, opcode, NO_VALUE, condition, target);
+  static_assert(OP_LE - OP_EQ == kCompareOpcodes - 1);
+  if (condition->opcode - OP_EQ >= static_cast<uint32_t>(kCompareOpcodes) || condition->noperands != 2)
+    return node;
+  const PcNode* a = condition->operands[0];
+  const PcNode* b = condition->operands[1];
+  bool varRight = b->opcode == OP_VAR;
+  if (a->opcode != OP_VAR ||
+      (!varRight && !(b->opcode == OP_LITERAL && b->literal->l2type == L2_REAL_SCALAR)))
+    return node;
+  if (PcOprn r = pcCompareJumps[opcode == OP_TGOTO][varRight][condition->opcode - OP_EQ]) node->fn = r;
+  return node;
+}
+
 int exceptionId(const Token* name) { return findXexId(name->value.symbol); }
 
 // if / elseif arms: each arm's jump node follows the previous one; the last goes on to tail.
@@ -88,7 +105,7 @@ void buildArms(InstNode* const* arms, int count, PcNode* node, PcNode* tail, PcN
   for (int i = 0; i < count; ++i) {
     InstNode* arm = arms[i];
     PcNode* body = buildPcList(arm->parts[1], nullptr, next, cont, brk);
-    node2(node, OP_TGOTO, NO_VALUE, condition(arm->parts[0]), body);
+    conditionalJump(node, OP_TGOTO, condition(arm->parts[0]), body);
     PcNode* follower = i + 1 < count ? newPcNode(OP_ASGN, NO_VALUE, 0, currLine()) : tail;
     node->next = follower;
     node = follower;
@@ -350,14 +367,14 @@ void buildPcNode(InstNode* s, PcNode* node, PcNode* next, PcNode* cont, PcNode* 
   switch (s->id) {
     case ST_IF_ARM:
     case ST_UNLESS:
-      node2(node, s->id == ST_IF_ARM ? OP_TGOTO : OP_FGOTO, NO_VALUE, condition(s->parts[0]),
-            buildPcList(s->parts[1], nullptr, next, cont, brk));
+      conditionalJump(node, s->id == ST_IF_ARM ? OP_TGOTO : OP_FGOTO, condition(s->parts[0]),
+                      buildPcList(s->parts[1], nullptr, next, cont, brk));
       node->next = next;
       return;
     case ST_IF_ELSE: {
       InstNode* arm = s->parts[0];
-      node2(node, OP_TGOTO, NO_VALUE, condition(arm->parts[0]),
-            buildPcList(arm->parts[1], nullptr, next, cont, brk));
+      conditionalJump(node, OP_TGOTO, condition(arm->parts[0]),
+                      buildPcList(arm->parts[1], nullptr, next, cont, brk));
       node->next = buildPcList(s->parts[1], nullptr, next, cont, brk);
       return;
     }
