@@ -5,7 +5,12 @@ Each Velmo workload is typed in full at the prompt of one running console; the t
 from the Enter key to the display of its closing value (4242). Lua runs each workload as a
 program of its own (start-up included). Prints one line per workload and the ratio.
 
-usage: bench/run.py [--cpu] [path/to/velmo] [workload-name ...]   (default build/velmo, every workload)
+usage: bench/run.py [--cpu] [--runs N] [path/to/velmo] [workload-name ...]
+       (default build/velmo, every workload, 5 runs)
+
+Each workload runs N times on both sides and the fastest run counts. The driver and both
+programs are held to one processor: on a virtual machine some processors run at half speed
+while a neighbour is busy, and a comparison is only fair on the same one.
 
 --cpu counts processor seconds (user + system) instead of wall time: steadier on a machine
 that is busy with other work, though caches shared with that work still slow both sides.
@@ -17,6 +22,12 @@ args = sys.argv[1:]
 cpu = "--cpu" in args
 if cpu:
     args.remove("--cpu")
+runs = 5
+if "--runs" in args:
+    i = args.index("--runs")
+    runs = max(1, int(args[i + 1]))
+    del args[i:i + 2]
+os.sched_setaffinity(0, {min(os.sched_getaffinity(0))})
 velmo = args.pop(0) if args and os.sep in args[0] else os.path.join(here, "..", "build", "velmo")
 wanted = set(args)
 
@@ -58,20 +69,29 @@ def children_cpu():
     return r.children_user + r.children_system
 
 lua = shutil.which("lua5.4")
+serial = 0
 print("%-10s %10s %10s %7s" % ("workload", "velmo s", "lua5.4 s", "ratio"))
 for name, cmd, luacode in workloads():
-    os.write(fd, cmd.encode())
-    drain(fd)
-    t0 = cpu_seconds(pid) if cpu else time.perf_counter()
-    os.write(fd, b"\r")
-    read_until(fd, b"4242", 600)
-    tv = (cpu_seconds(pid) if cpu else time.perf_counter()) - t0
-    drain(fd)
-    tl = None
-    if lua and luacode:
-        t0 = children_cpu() if cpu else time.perf_counter()
-        subprocess.run([lua, "-e", luacode], check=True)
-        tl = (children_cpu() if cpu else time.perf_counter()) - t0
+    tv = tl = None
+    for _ in range(runs):
+        # Each run closes with a number of its own, typed as a sum: neither the echo of the
+        # command nor an earlier result, which the console draws again when it scrolls,
+        # shows the number the driver waits for.
+        serial += 1
+        typed = cmd[:-4] + "424200 + %d" % serial if cmd.endswith("4242") else cmd
+        os.write(fd, typed.encode())
+        drain(fd)
+        t0 = cpu_seconds(pid) if cpu else time.perf_counter()
+        os.write(fd, b"\r")
+        read_until(fd, b"%d" % (424200 + serial), 600)
+        t = (cpu_seconds(pid) if cpu else time.perf_counter()) - t0
+        tv = t if tv is None else min(tv, t)
+        drain(fd)
+        if lua and luacode:
+            t0 = children_cpu() if cpu else time.perf_counter()
+            subprocess.run([lua, "-e", luacode], check=True)
+            t = (children_cpu() if cpu else time.perf_counter()) - t0
+            tl = t if tl is None else min(tl, t)
     print("%-10s %10.3f %10s %7s" % (name, tv, "%.3f" % tl if tl else "-", "%.2f" % (tv / tl) if tl else "-"),
           flush=True)
 
