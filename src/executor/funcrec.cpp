@@ -69,7 +69,11 @@ namespace {
     s->fn(s);
     top->pc = nullptr;
   } else {
-    exec_func();
+    // The dispatch loop of the frame, here rather than behind a call of its own.
+    for (PcNode* p = c->code; p; p = top->pc) {
+      pollInterrupt();
+      p->fn(p);
+    }
   }
   Matrix* r = popFrame(slotCount(c));
   return result ? r : theEmptyMat();
