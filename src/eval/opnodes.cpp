@@ -6,6 +6,7 @@
 #include "builtins/funcalg.h"
 #include "executor/errors.h"
 #include "executor/variables.h"
+#include "math/elementary_bf.h"
 #include "values/construct.h"
 #include "values/kinds.h"
 #include "values/payload.h"
@@ -175,13 +176,21 @@ Matrix* getTreeBsl(PcNode* node) {
   return releaseOperands(getMatBsl(a, b, node), a, b);
 }
 
-// The square-root hint (12, x ^ 0.5) needs the builtin square root.
-// UNBUILT: that square root, which math/ brings; until then the power kernel serves the
-// hint, whose result for 0.5 is the same.
+namespace {
+// x^0.5 written so: the builtin square root, element by element; the exponent is not run.
+Matrix* squareRootNode(PcNode* node) {
+  Matrix* x = evalCub(node, 0);
+  Matrix* r = sqrt_bf(x, nullptr, node);
+  if (r != x) releaseMat(x);
+  return r;
+}
+}  // namespace
+
 Matrix* getTreePow(PcNode* node) {
   switch (node->value) {
     case 2: return squareNode(node);
     case 3: return cubeNode(node);
+    case 12: return squareRootNode(node);
     default: return binaryNode<powfun>(node);
   }
 }

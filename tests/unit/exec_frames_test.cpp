@@ -199,7 +199,7 @@ TEST_F(ExecFramesTest, CallsLeaveTheSharedEmptyValuesLinksAsTheyFoundThem) {
   runConsole("ef1 = u -> u + 1; ef2 = function (a, b = 2) -> y, t = a * b; y = t - 1; end\n");
   runConsole("ef3 = function (n) -> y, y = n; if n > 1, y = this(n - 1) + this(n - 2); end; end\n");
   runConsole("es = 0\n");
-  const char* loop = "for ei = 1:100, es = ef1(ei); es = ef2(ei) + ef2(ei, [1, 2]) + ef3(5); end\n";
+  const char* loop = "for efi = 1:100, es = ef1(efi); es = ef2(efi) + ef2(efi, [1, 2]) + ef3(5); end\n";
   runConsole(loop);  // the frames and the variables exist now
   uint32_t before = theEmptyMat()->status;
   runConsole(loop);
