@@ -69,10 +69,18 @@ namespace {
     s->fn(s);
     top->pc = nullptr;
   } else {
-    // The dispatch loop of the frame, here rather than behind a call of its own.
+    // The dispatch loop of the frame, here rather than behind a call of its own; a group of
+    // one plain statement (most statements of a body) runs that statement directly.
+    PcOprn group = pcOprn[OP_CMDLIST_1];
     for (PcNode* p = c->code; p; p = top->pc) {
       pollInterrupt();
-      p->fn(p);
+      if (p->fn == group) {
+        PcNode* s = p->operands[0];
+        s->fn(s);
+        top->pc = p->next;
+      } else {
+        p->fn(p);
+      }
     }
   }
   Matrix* r = popFrame(slotCount(c));
