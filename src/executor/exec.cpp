@@ -25,7 +25,7 @@ void exec_func() {
     pollInterrupt();
     PcNode* p = top->pc;
     if (!p) return;
-    p->fn(p);
+    dispatchNode(p);
   }
 }
 
@@ -172,7 +172,7 @@ void runPasses(PcNode* node, More more) {
       PcNode* p = top->pc;
       if (p == node) break;
       if (p == exit || !p) return;
-      p->fn(p);
+      dispatchNode(p);
       pollInterrupt();
     }
   }

@@ -1,13 +1,25 @@
 // Running a built tree: the threaded-code loop of the current frame.
 #pragma once
+#include "executor/funcstack.h"
 #include "frontend/routines.h"
+#include "frontend/tree.h"
 #include "values/matrix.h"
-
-struct PcNode;
 
 // Runs the current frame until its next node is none; the frame is read again before every
 // step, since a node may switch it.
 void exec_func();
+// One step of a dispatch loop. A group of one plain statement, the commonest node there, runs
+// its statement directly: the call through the group would be an indirect call whose target
+// changes with every statement, which the processor mispredicts.
+inline void dispatchNode(PcNode* p) {
+  if (p->fn == pcOprn[OP_CMDLIST_1]) {
+    PcNode* s = p->operands[0];
+    s->fn(s);
+    top->pc = p->next;
+  } else {
+    p->fn(p);
+  }
+}
 // Makes node the current frame's next node and runs the frame; returns the null value.
 Matrix* getTreeVal(PcNode* node);
 

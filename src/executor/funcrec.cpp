@@ -69,18 +69,10 @@ namespace {
     s->fn(s);
     top->pc = nullptr;
   } else {
-    // The dispatch loop of the frame, here rather than behind a call of its own; a group of
-    // one plain statement (most statements of a body) runs that statement directly.
-    PcOprn group = pcOprn[OP_CMDLIST_1];
+    // The dispatch loop of the frame, here rather than behind a call of its own.
     for (PcNode* p = c->code; p; p = top->pc) {
       pollInterrupt();
-      if (p->fn == group) {
-        PcNode* s = p->operands[0];
-        s->fn(s);
-        top->pc = p->next;
-      } else {
-        p->fn(p);
-      }
+      dispatchNode(p);
     }
   }
   Matrix* r = popFrame(slotCount(c));
