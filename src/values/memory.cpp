@@ -1,5 +1,6 @@
 // Counted allocation, the small-block allocator, frame status words and memory pods.
 #include "values/memory.h"
+#include <sys/mman.h>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -26,6 +27,16 @@ void* i_malloc(size_t size) {
     fflush(stdout);
     exit(-1);
   }
+  total_mem_allocated += static_cast<int64_t>(size);
+  return p;
+}
+
+void* i_malloc_filled(size_t size) {
+  constexpr size_t kHugePage = size_t{2} << 20;
+  size_t bytes = (size + kHugePage - 1) & ~(kHugePage - 1);
+  void* p = bytes ? aligned_alloc(kHugePage, bytes) : nullptr;
+  if (!p) return i_malloc(size);
+  madvise(p, bytes, MADV_HUGEPAGE);
   total_mem_allocated += static_cast<int64_t>(size);
   return p;
 }

@@ -9,6 +9,9 @@ int64_t get_total_mem_allocated();
 
 // Start-up allocation: ends the program when memory is exhausted.
 void* i_malloc(size_t size);
+// As i_malloc, for a block that start-up fills at once: the system may back it with huge
+// pages, so that filling it takes one page fault rather than one per 4 KB.
+void* i_malloc_filled(size_t size);
 // Run-time allocation: exhausted memory is the run-time error
 // "Attempt to allocate %d bytes memory failed".
 void* m_malloc(size_t size);

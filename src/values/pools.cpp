@@ -89,8 +89,8 @@ void presetRecord(const MatPool& pool, int bi, Matrix* m, void* buffer) {
 
 // Adds records to a bucket. The arrays grow first and the records with their buffers come
 // in one allocation, so a failure at any step leaves counts and arrays describing exactly
-// the records that exist.
-void growBucket(MatPool& pool, int bi, uint32_t add, void* (*alloc)(size_t)) {
+// the records that exist. Start-up passes the records, from one block for every pool.
+void growBucket(MatPool& pool, int bi, uint32_t add, void* (*alloc)(size_t), Matrix* recs = nullptr) {
   PoolBucket& b = pool.b[bi];
   uint32_t ntotal = b.total + add;
   if (ntotal > b.arrCap) {
@@ -109,9 +109,14 @@ void growBucket(MatPool& pool, int bi, uint32_t add, void* (*alloc)(size_t)) {
     b.arrCap = ntotal;
   }
   size_t bufBytes = bufferBytes(pool, bi);
-  char* slab = static_cast<char*>(alloc(m_size_mul(add, sizeof(Matrix) + bufBytes)));
-  Matrix* recs = reinterpret_cast<Matrix*>(slab);
-  char* bufs = slab + size_t(add) * sizeof(Matrix);
+  char* bufs;
+  if (recs) {
+    bufs = bufBytes ? static_cast<char*>(alloc(m_size_mul(add, bufBytes))) : nullptr;
+  } else {
+    char* slab = static_cast<char*>(alloc(m_size_mul(add, sizeof(Matrix) + bufBytes)));
+    recs = reinterpret_cast<Matrix*>(slab);
+    bufs = slab + size_t(add) * sizeof(Matrix);
+  }
   for (uint32_t i = 0; i < add; ++i) {
     presetRecord(pool, bi, &recs[i], bufBytes ? bufs + i * bufBytes : nullptr);
     b.all[b.total + i] = &recs[i];
@@ -344,11 +349,13 @@ void makeRealSingleton(Matrix& m, double x) {
   m.cap = 1;
 }
 
-void initPool(MatPool& pool, const uint32_t* bufSizes, const uint32_t* counts) {
+// The records of every bucket come from *records, which moves past them.
+void initPool(MatPool& pool, const uint32_t* bufSizes, const uint32_t* counts, Matrix** records) {
   for (int bi = 0; bi < pool.nbuckets; ++bi) {
     pool.b[bi] = PoolBucket{};
     pool.b[bi].bufSize = bufSizes ? bufSizes[bi] : 0;
-    growBucket(pool, bi, counts[bi], i_malloc);
+    growBucket(pool, bi, counts[bi], i_malloc, *records);
+    *records += counts[bi];
   }
 }
 
@@ -380,9 +387,14 @@ int gmatBucketFor(uint64_t bytes) {
 void initMatLib() {
   if (poolsReady) return;  // the pools live for the process; building them twice would leak
   poolsReady = true;
-  initPool(realPool, mplen, kRealStart);
-  initPool(gmatPool, gmplen, kGmatStart);
-  initPool(barePool, nullptr, &kBareStart);
+  // Every record made now is written now: one block for all of them (about 2 MB).
+  size_t n = kBareStart;
+  for (uint32_t c : kRealStart) n += c;
+  for (uint32_t c : kGmatStart) n += c;
+  Matrix* records = static_cast<Matrix*>(i_malloc_filled(n * sizeof(Matrix)));
+  initPool(realPool, mplen, kRealStart, &records);
+  initPool(gmatPool, gmplen, kGmatStart, &records);
+  initPool(barePool, nullptr, &kBareStart, &records);
 
   makeSingleton(g_emptyMat, L1_PF, L2_NULL, 0, 1, 0);
   makeSingleton(g_nullMat, L1_PF, L2_NULL, 0, 1, 0);
