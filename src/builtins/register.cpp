@@ -40,11 +40,9 @@ struct BfRegistration {
 // Every builtin function in registration order: the order fixes each builtin's index, the
 // same in the global table and in the builtin table, and the parser relies on the two
 // agreeing.
-// UNBUILT: a null maintainer marks a builtin whose body is not built yet (the builtin areas,
-// builtins/, linalg/ and math/, bring them); it is skipped in both tables alike, so they
-// stay in step. The position comments count every entry, as the indices will be once all
-// are registered. A name listed twice is registered twice; lookups by name find the later
-// one.
+// An entry with a null maintainer would be skipped in both tables alike, so that they stay in
+// step. The position comments count every entry. A name listed twice is registered twice;
+// lookups by name find the later one.
 constexpr BfRegistration kBuiltinRegistrations[] = {
     // 0-9
     {"trivial", trivial_bf_maintainer},

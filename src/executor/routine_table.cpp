@@ -43,8 +43,9 @@
 #include "frontend/keywords.h"
 #include "frontend/tree.h"
 
-// UNBUILT: the stand-in routine of every opcode whose routine is not built yet; the opcode
-// list marks each such entry with the area that brings its routine.
+// The stand-in routine of a table entry that no layer fills (each variant slot until start-up
+// sets it): a node holding it raises the undefined-operation error instead of calling through
+// a null pointer, and parse-time folding leaves such a node alone.
 Matrix* undefinedOprn(PcNode* node) {
   // The operand is never evaluated here, so its kind shows as unknown.
   error_undef_opr(node, nullptr, static_cast<int>(node->opcode));
