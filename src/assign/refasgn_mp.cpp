@@ -42,24 +42,18 @@ typename F::T** recordsOf(Matrix* m) {
 template <class F>
 class Converted {
  public:
-  Converted(Matrix* v, Matrix* t) : unaliased_(v, t) {
-    Matrix* u = unaliased_.get();
-    // Texts are no numbers here, whatever digits they hold.
-    if (u->l2type > L2_MPF) error_convert(nullptr, u, F::kind);
-    m_ = u->l2type == F::kind ? u : F::convert(u);
-    own_ = m_ != u;
-  }
-  ~Converted() {
-    if (own_) releaseMat(m_);
-  }
-  Converted(const Converted&) = delete;
-  Converted& operator=(const Converted&) = delete;
-  Matrix* get() const { return m_; }
+  Converted(Matrix* v, Matrix* t)
+      : unaliased_(v, t), value_(number(unaliased_.get()), unaliased_.get()->l2type == F::kind, F::convert) {}
+  Matrix* get() const { return value_.get(); }
 
  private:
+  // Texts are no numbers here, whatever digits they hold.
+  static Matrix* number(Matrix* u) {
+    if (u->l2type > L2_MPF) error_convert(nullptr, u, F::kind);
+    return u;
+  }
   Unaliased unaliased_;
-  Matrix* m_;
-  bool own_;
+  ConvertedValue value_;
 };
 
 // Element k of the value, or its only element when it is broadcast.
