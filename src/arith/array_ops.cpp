@@ -246,25 +246,21 @@ Matrix* mpyCSany_MD(Matrix* a, Matrix* b, PcNode* node) {
 }
 Matrix* mpyMD_CS(Matrix* a, Matrix* b, PcNode* node) { return mpyCSany_MD(b, a, node); }
 
-Matrix* sumMD_MD(Matrix* a, Matrix* b, PcNode* node) {
-  if (isComplexArray(a)) return isComplexArray(b) ? pmCMDM_CMDM('+', a, b, node) : pmCMDM_RMDM('+', a, b, node);
-  return isComplexArray(b) ? pmRMDM_CMDM('+', a, b, node) : pmRMDM_RMDM('+', a, b, node);
+namespace {
+// Two arrays element by element (op one of + - * /), real or complex on either side.
+Matrix* elementwiseMD_MD(char op, Matrix* a, Matrix* b, PcNode* node) {
+  if (isComplexArray(a)) return isComplexArray(b) ? pmCMDM_CMDM(op, a, b, node) : pmCMDM_RMDM(op, a, b, node);
+  return isComplexArray(b) ? pmRMDM_CMDM(op, a, b, node) : pmRMDM_RMDM(op, a, b, node);
 }
-Matrix* subMD_MD(Matrix* a, Matrix* b, PcNode* node) {
-  if (isComplexArray(a)) return isComplexArray(b) ? pmCMDM_CMDM('-', a, b, node) : pmCMDM_RMDM('-', a, b, node);
-  return isComplexArray(b) ? pmRMDM_CMDM('-', a, b, node) : pmRMDM_RMDM('-', a, b, node);
-}
+}  // namespace
+
+Matrix* sumMD_MD(Matrix* a, Matrix* b, PcNode* node) { return elementwiseMD_MD('+', a, b, node); }
+Matrix* subMD_MD(Matrix* a, Matrix* b, PcNode* node) { return elementwiseMD_MD('-', a, b, node); }
 
 // ---- quotients, powers and remainders ----
 
-Matrix* ddvMD_MD(Matrix* a, Matrix* b, PcNode* node) {
-  if (isComplexArray(a)) return isComplexArray(b) ? pmCMDM_CMDM('/', a, b, node) : pmCMDM_RMDM('/', a, b, node);
-  return isComplexArray(b) ? pmRMDM_CMDM('/', a, b, node) : pmRMDM_RMDM('/', a, b, node);
-}
-Matrix* dmuMD_MD(Matrix* a, Matrix* b, PcNode* node) {
-  if (isComplexArray(a)) return isComplexArray(b) ? pmCMDM_CMDM('*', a, b, node) : pmCMDM_RMDM('*', a, b, node);
-  return isComplexArray(b) ? pmRMDM_CMDM('*', a, b, node) : pmRMDM_RMDM('*', a, b, node);
-}
+Matrix* ddvMD_MD(Matrix* a, Matrix* b, PcNode* node) { return elementwiseMD_MD('/', a, b, node); }
+Matrix* dmuMD_MD(Matrix* a, Matrix* b, PcNode* node) { return elementwiseMD_MD('*', a, b, node); }
 
 // Divided directly rather than multiplied by a rounded reciprocal: the same shape, and every
 // element the correctly rounded quotient.
