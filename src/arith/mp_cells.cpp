@@ -51,20 +51,9 @@ bool toBigIntKind(const Matrix* m) {
 }
 
 // A side in the kernels' kind: the value itself, or a copy released at the end.
-class As {
+class As : public ConvertedValue {
  public:
-  As(Matrix* m, L2Type kind)
-      : m_(m->l2type == kind ? m : kind == L2_MPF ? convToMpf(m) : convToBigInt(m)), own_(m_ != m) {}
-  ~As() {
-    if (own_) releaseMat(m_);
-  }
-  As(const As&) = delete;
-  As& operator=(const As&) = delete;
-  Matrix* get() const { return m_; }
-
- private:
-  Matrix* m_;
-  bool own_;
+  As(Matrix* m, L2Type kind) : ConvertedValue(m, m->l2type == kind, kind == L2_MPF ? convToMpf : convToBigInt) {}
 };
 
 Matrix* onMpf(OprFunc kernel, Matrix* a, Matrix* b, PcNode* node) {

@@ -34,22 +34,6 @@ void forEachOffset(Matrix* offsets, int first, F&& f) {
   }
 }
 
-// The value as the kind a path stores, converted for this statement when needed.
-class AsKind {
- public:
-  AsKind(Matrix* v, bool keep, Matrix* (*convert)(Matrix*)) : m_(keep ? v : convert(v)), own_(!keep) {}
-  ~AsKind() {
-    if (own_) releaseMat(m_);
-  }
-  AsKind(const AsKind&) = delete;
-  AsKind& operator=(const AsKind&) = delete;
-  Matrix* get() const { return m_; }
-
- private:
-  Matrix* m_;
-  bool own_;
-};
-
 // Each selected diagonal takes the one element, or the next n - |k| elements of the value.
 template <class Store>
 void perDiagonal(Matrix* offsets, int first, uint32_t n, Store store) {
@@ -81,7 +65,7 @@ void assignDiagonals(Matrix** slot, Matrix* t, Matrix* offsets, int first, uint3
   unsigned tk = t->l2type, vk = v->l2type;
   bool one = v->len == 1;
   if (tk <= L2_PROCESSED && vk <= L2_MPF) {
-    AsKind x(v, vk == L2_REAL_SCALAR || vk == L2_REAL_MATRIX, convToDb);
+    ConvertedValue x(v, vk == L2_REAL_SCALAR || vk == L2_REAL_MATRIX, convToDb);
     const double* d = x.get()->rdata;
     perDiagonal(offsets, first, n, [&](int k, size_t used) {
       if (one) diag_asgn_specmat_s(slot, k, d[0]);
@@ -91,7 +75,7 @@ void assignDiagonals(Matrix** slot, Matrix* t, Matrix* offsets, int first, uint3
   }
   if ((isComplexKind(tk) && vk <= L2_COMPLEX_MATRIX) || (tk <= L2_PROCESSED && isComplexKind(vk))) {
     if (!isComplexKind(tk)) replaceInSlot(slot, t, convToCM(t));
-    AsKind z(v, isComplexKind(vk), convToCM);
+    ConvertedValue z(v, isComplexKind(vk), convToCM);
     const double* re = compParts(z.get())->re->rdata;
     const double* im = compParts(z.get())->im->rdata;
     perDiagonal(offsets, first, n, [&](int k, size_t used) {
@@ -101,12 +85,12 @@ void assignDiagonals(Matrix** slot, Matrix* t, Matrix* offsets, int first, uint3
     return;
   }
   if (tk == L2_MPF && vk <= L2_MPF) {
-    AsKind x(v, vk == L2_MPF, convToMpf);
+    ConvertedValue x(v, vk == L2_MPF, convToMpf);
     numberDiagonals<Mpf, copyMpf>(t, offsets, first, n, x.get());
     return;
   }
   if (tk == L2_BIGINT && vk <= L2_MPF) {
-    AsKind x(v, vk == L2_BIGINT, convToBigInt);
+    ConvertedValue x(v, vk == L2_BIGINT, convToBigInt);
     numberDiagonals<BigInt, copyBigInt>(t, offsets, first, n, x.get());
     return;
   }

@@ -65,7 +65,7 @@ void writeDiagonal(T* d, uint32_t n, bool broadcast, Get get) {
 // Real and integer targets: E the target's element type; keep says the value already has it.
 template <class E>
 void writeElemDiagonal(typename E::T* d, uint32_t n, Matrix* v, bool keep) {
-  idxasgn::ConvertedValue c(v, keep, E::convert);
+  ConvertedValue c(v, keep, E::convert);
   const typename E::T* x = E::data(c.get());
   writeDiagonal(d, n, v->len == 1, [&](uint32_t i) { return x[i]; });
 }
@@ -83,7 +83,7 @@ void writeByteDiagonal(uint8_t* d, uint32_t n, Matrix* v) {
     writeDiagonal(d, n, broadcast, [&](uint32_t i) { return static_cast<uint8_t>(x[i]); });
     return;
   }
-  idxasgn::ConvertedValue c(v, v->l2type == L2_BYTE_MATRIX || v->l2type == L2_BINARY_MATRIX, convToByteMat);
+  ConvertedValue c(v, v->l2type == L2_BYTE_MATRIX || v->l2type == L2_BINARY_MATRIX, convToByteMat);
   const uint8_t* x = byteData(c.get());
   writeDiagonal(d, n, broadcast, [&](uint32_t i) { return x[i]; });
 }
@@ -92,7 +92,7 @@ void writeBandDiagonal(Matrix* t, Matrix* v) {
   BandDescriptor* b = static_cast<BandDescriptor*>(t->xdata);
   if (b->lower > 0 || b->upper < 0) return;  // the band holds no main diagonal
   uint32_t n = t->ncols;
-  idxasgn::ConvertedValue c(v, isRealKind(v), convToDb);
+  ConvertedValue c(v, isRealKind(v), convToDb);
   const double* x = c.get()->rdata;
   double* row = t->rdata + size_t(b->upper) * n;
   for (uint32_t j = 0; j < n; ++j) row[j] = x[v->len == 1 ? 0 : j];
@@ -101,14 +101,14 @@ void writeBandDiagonal(Matrix* t, Matrix* v) {
 
 // Each store goes through the entry setter, which drops zeros and the held factor.
 void writeSparseDiagonal(Matrix* t, Matrix* v) {
-  idxasgn::ConvertedValue c(v, isRealKind(v), convToDb);
+  ConvertedValue c(v, isRealKind(v), convToDb);
   if (v->len == 1) spm_diag_assign_s(t, c.get()->rdata[0], 0);
   else spm_diag_assign_m(t, c.get()->rdata, 0);
 }
 
 template <class E, void (*Copy)(E*, E*)>
 void writeNumberDiagonal(Matrix* t, uint32_t n, Matrix* v, unsigned kind, Matrix* (*convert)(Matrix*)) {
-  idxasgn::ConvertedValue c(v, v->l2type == kind, convert);
+  ConvertedValue c(v, v->l2type == kind, convert);
   E** from = static_cast<E**>(c.get()->xdata);
   E** to = static_cast<E**>(t->xdata);
   for (uint32_t i = 0; i < n; ++i) Copy(from[v->len == 1 ? 0 : i], to[size_t(i) * (n + 1)]);
@@ -118,7 +118,7 @@ void copyBigInt(BigInt* from, BigInt* to) { mp_int_copy(from, to); }
 void copyMpf(Mpf* from, Mpf* to) { copyMpfTo(from, to); }
 
 void writeComplexDiagonal(Matrix* t, uint32_t n, Matrix* v) {
-  idxasgn::ConvertedValue c(v, isComplex(v), convToCM);
+  ConvertedValue c(v, isComplex(v), convToCM);
   bool broadcast = v->len == 1;
   const double* re = compParts(c.get())->re->rdata;
   const double* im = compParts(c.get())->im->rdata;

@@ -130,22 +130,6 @@ struct EntrySource {
 
 // A value or index that is the target record itself is read from a private copy, so that
 // growth replacing the target cannot free what the kernel still reads.
-// The value as the element kind of the target, converted for this statement when needed.
-class ConvertedValue {
- public:
-  ConvertedValue(Matrix* v, bool keep, Matrix* (*convert)(Matrix*)) : m_(keep ? v : convert(v)), own_(!keep) {}
-  ~ConvertedValue() {
-    if (own_) releaseMat(m_);
-  }
-  ConvertedValue(const ConvertedValue&) = delete;
-  ConvertedValue& operator=(const ConvertedValue&) = delete;
-  Matrix* get() const { return m_; }
-
- private:
-  Matrix* m_;
-  bool own_;
-};
-
 class Unaliased {
  public:
   Unaliased(Matrix* m, Matrix* target);

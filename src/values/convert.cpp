@@ -313,3 +313,7 @@ Matrix* convToString(Matrix* v) {
   if (v->len == 1) return oneElementToString(v);
   return newStrMatCopy("");
 }
+
+ConvertedValue::~ConvertedValue() {
+  if (own_) releaseMat(m_);
+}

@@ -58,3 +58,18 @@ Matrix* convToBigInt_noloss(Matrix* value);
 Matrix* convToCM(Matrix* value);
 // A string, the empty value or the empty string; a string gives itself.
 Matrix* convToString(Matrix* value);
+
+// A value in the kind an operation needs for its duration: the value itself when keep says it
+// has that kind already, else its conversion, released when the holder goes.
+class ConvertedValue {
+ public:
+  ConvertedValue(Matrix* v, bool keep, Matrix* (*convert)(Matrix*)) : m_(keep ? v : convert(v)), own_(!keep) {}
+  ~ConvertedValue();
+  ConvertedValue(const ConvertedValue&) = delete;
+  ConvertedValue& operator=(const ConvertedValue&) = delete;
+  Matrix* get() const { return m_; }
+
+ private:
+  Matrix* m_;
+  bool own_;
+};
