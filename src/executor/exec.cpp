@@ -20,14 +20,7 @@
 #include "values/pools.h"
 #include "values/setmember.h"
 
-void exec_func() {
-  for (;;) {
-    pollInterrupt();
-    PcNode* p = top->pc;
-    if (!p) return;
-    dispatchNode(p);
-  }
-}
+void exec_func() { runDispatchLoop(); }
 
 Matrix* getTreeVal(PcNode* node) {
   top->pc = node;

@@ -1,13 +1,11 @@
 // Running a built tree: the threaded-code loop of the current frame.
 #pragma once
+#include "core/exits.h"
 #include "executor/funcstack.h"
 #include "frontend/routines.h"
 #include "frontend/tree.h"
 #include "values/matrix.h"
 
-// Runs the current frame until its next node is none; the frame is read again before every
-// step, since a node may switch it.
-void exec_func();
 // One step of a dispatch loop. A group of one plain statement, the commonest node there, runs
 // its statement directly: the call through the group would be an indirect call whose target
 // changes with every statement, which the processor mispredicts.
@@ -20,6 +18,17 @@ inline void dispatchNode(PcNode* p) {
     p->fn(p);
   }
 }
+// Runs the current frame until its next node is none; the frame is read again before every
+// step, since a node may switch it. Inline for the call path, which runs it in place.
+inline void runDispatchLoop() {
+  for (;;) {
+    pollInterrupt();
+    PcNode* p = top->pc;
+    if (!p) return;
+    dispatchNode(p);
+  }
+}
+void exec_func();
 // Makes node the current frame's next node and runs the frame; returns the null value.
 Matrix* getTreeVal(PcNode* node);
 
@@ -41,9 +50,9 @@ Matrix* prepFor1bBlock(PcNode* node);
 Matrix* prepFor3Block(PcNode* node);
 Matrix* execFor1aBlock(PcNode* node);
 Matrix* execWhileLoop(PcNode* node);
+Matrix* execUntilLoop(PcNode* node);
 // The conditional jumps over a comparison of a variable with a literal or a variable.
 void fillCompareJumps(PcOprn (&table)[2][2][kCompareOpcodes]);
-Matrix* execUntilLoop(PcNode* node);
 Matrix* execFor1bBlock(PcNode* node);
 Matrix* execFor3Block(PcNode* node);
 Matrix* execSwitchBlock(PcNode* node);

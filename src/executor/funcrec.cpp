@@ -69,11 +69,7 @@ namespace {
     s->fn(s);
     top->pc = nullptr;
   } else {
-    // The dispatch loop of the frame, here rather than behind a call of its own.
-    for (PcNode* p = c->code; p; p = top->pc) {
-      pollInterrupt();
-      dispatchNode(p);
-    }
+    runDispatchLoop();  // here rather than behind a call of its own
   }
   Matrix* r = popFrame(slotCount(c));
   return result ? r : theEmptyMat();
