@@ -18,19 +18,13 @@ Matrix* truth(int t) { return t ? theTrueMat() : theFalseMat(); }
 
 int cell(const Matrix* a, const Matrix* b) { return a->l1type * 5 + b->l1type; }
 
-// A variable or literal operand (the common n > 1) is read in place; anything else goes to
-// the tree reader.
-inline bool readOperand(const PcNode* n, double* x) {
-  return readScalarLeaf(n, x) || (n->opcode != OP_VAR && evalScalarOperand(n, x));
-}
-
 [[gnu::noinline]] int compareValues(PcNode* node);
 
 // The comparison of a comparison node's operands, evaluated left first; two real scalars
 // compare with no records made, anything else through the kernels, its operands released after.
 inline int compareOperands(PcNode* node) {
   double x, y;
-  if (readOperand(node->operands[0], &x) && readOperand(node->operands[1], &y))
+  if (evalScalarOperand(node->operands[0], &x) && evalScalarOperand(node->operands[1], &y))
     return compareScalars(node->opcode, x, y);
   return compareValues(node);
 }

@@ -1,5 +1,6 @@
 // Arithmetic trees over real scalars computed in doubles, with no temporary records.
 #pragma once
+#include "eval/scalar_leaf.h"
 #include "executor/variables.h"
 #include "frontend/tree.h"
 #include "values/matrix.h"
@@ -42,15 +43,8 @@ inline bool evalScalarTree(const PcNode* node, double* out) {
 bool evalOtherScalarOperand(const PcNode* node, double* out);
 inline bool evalScalarOperand(const PcNode* node, double* out) {
   if (node->scalarCode) return evalScalarTree(node, out);  // a tree that ran before
-  const Matrix* v;
-  switch (node->opcode) {
-    case OP_VAR: v = getVarMat(node->value); break;
-    case OP_LITERAL: v = node->literal; break;
-    default: return evalOtherScalarOperand(node, out);
-  }
-  if (v->l2type != L2_REAL_SCALAR) return false;
-  *out = v->rdata[0];
-  return true;
+  if (node->opcode == OP_VAR || node->opcode == OP_LITERAL) return readScalarLeaf(node, out);
+  return evalOtherScalarOperand(node, out);
 }
 
 // Routine of the root of such a tree: the double in a new real scalar, else the node's
