@@ -1,0 +1,69 @@
+// Every help file's examples typed at the real console, so the help shown never drifts from the program.
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+#include "support/console_harness.h"
+#include "support/script_files.h"
+#include "support/script_runner.h"
+#include "support/velmo_env.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path shareDir() { return fs::path(VELMO_SCRIPT_TEST_DIR).parent_path().parent_path() / "share"; }
+
+std::vector<std::string> helpFiles() {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& e : fs::directory_iterator(shareDir()))
+    if (e.path().extension() == ".txt") names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A help file's examples are the lines after its line "Examples", written as a script test
+// (">> command", then the lines it shows). The lines above are blanked, not dropped, so a
+// mismatch names the help file's own line number.
+std::string examplesAsScript(const fs::path& file, bool& found) {
+  std::ifstream in(file);
+  std::string line, out;
+  found = false;
+  while (std::getline(in, line)) {
+    if (found) out += line;
+    else if (line == "Examples") found = true;
+    out += '\n';
+  }
+  return out;
+}
+
+class HelpExamples : public ::testing::TestWithParam<std::string> {
+ protected:
+  void SetUp() override {
+    initVelmoForTests();
+    resetConsole();
+  }
+};
+
+TEST_P(HelpExamples, ShowWhatTheHelpSays) {
+  bool found = false;
+  std::string script = examplesAsScript(shareDir() / GetParam(), found);
+  if (!found) GTEST_SKIP() << GetParam() << " has no examples";
+  static const std::string dir = makeTempDir("velmo-help");
+  std::string path = dir + "/" + GetParam();
+  writeFile(path, script);
+  for (const std::string& failure : runScriptTest(path)) ADD_FAILURE() << "share/" << GetParam() << ": " << failure;
+}
+
+std::string testName(const ::testing::TestParamInfo<std::string>& info) {
+  std::string n;
+  for (char c : info.param.substr(0, info.param.size() - 4)) n += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return n;
+}
+
+INSTANTIATE_TEST_SUITE_P(Help, HelpExamples, ::testing::ValuesIn(helpFiles()), testName);
+
+}  // namespace
