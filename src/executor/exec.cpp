@@ -146,7 +146,7 @@ template <typename More>
 void runPasses(PcNode* node, More more) {
   PcNode* body = node->operands[1];
   PcNode* exit = node->next;
-  if (body->opcode >= OP_CMDLIST_1 && body->opcode <= OP_CMDLIST_N &&
+  if (isCommandList(body->opcode) &&
       body->fn == pcOprn[body->opcode] && body->next == node) {
     // One group of plain statements leading straight back: its statements are called here.
     PcNode** statements = body->operands;
