@@ -210,11 +210,36 @@ HashNode* chainHead(HashTable* t, uint32_t b) { return static_cast<HashNode*>(t-
 
 uint32_t bucketOf(Matrix* key) { return getMatHashCode(key) % HASH_BUCKETS; }
 
+// A sparse value equals a real or integer scalar when each of its elements does, which its
+// stored entries decide: the unstored ones are zeros. The element walk of the general
+// equality would visit every position of a matrix of billions.
+bool sparseEqualsScalar(Matrix* sparse, Matrix* scalar, bool* decided) {
+  *decided = false;
+  if (sparse->l2type != L2_SPARSE || sparse->len < 2) return false;
+  double x;
+  if (scalar->l2type == L2_REAL_SCALAR) x = scalar->rdata[0];
+  else if (scalar->l2type == L2_INT_SCALAR) x = intData(scalar)[0];
+  else return false;
+  *decided = true;
+  std::vector<SparseEntry> e = sparseEntries(sparse);
+  if (e.size() < sparse->len && !(x == 0.0)) return false;
+  for (const SparseEntry& s : e)
+    if (!(s.x == x)) return false;
+  return true;
+}
+
+bool keysEqual(Matrix* a, Matrix* b) {
+  bool decided;
+  bool eq = sparseEqualsScalar(a, b, &decided);
+  if (!decided) eq = sparseEqualsScalar(b, a, &decided);
+  return decided ? eq : are_equal(a, b) != 0;
+}
+
 // The node whose key equals the probe, or null; prev gets its predecessor in the chain.
 HashNode* findNode(HashTable* t, Matrix* key, HashNode** prev = nullptr) {
   HashNode* before = nullptr;
   for (HashNode* n = chainHead(t, bucketOf(key)); n; before = n, n = n->next) {
-    if (are_equal(n->key, key)) {
+    if (keysEqual(n->key, key)) {
       if (prev) *prev = before;
       return n;
     }
