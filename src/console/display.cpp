@@ -129,8 +129,8 @@ void dispBytes(Matrix* m) {
   }
 }
 
-// Band and sparse values are shown through a dense copy.
-// The copy goes also when the display is interrupted.
+// Band and sparse values are shown through a dense copy, which goes also when the display
+// is interrupted.
 void dispDenseCopy(Matrix* copy) {
   struct Release {
     Matrix* m;
