@@ -98,11 +98,14 @@ class HostileStallTest : public ::testing::Test {
 }  // namespace
 
 // Each of these would run for minutes (or hours) when not stopped.
-TEST_F(HostileStallTest, InterruptStopsLongDisplays) {
-  // One row of 358 million entries; 417,000 rows of display over the loop.
-  expectStoppedAndConsoleIntact("intmin:6:0");
-  expectStoppedAndConsoleIntact("for hs_i = 3:0.5:7, H = normal(46341), end");
-  EXPECT_LT(num("hs_i"), 7);
+TEST_F(HostileStallTest, InterruptStopsTheDisplayOfALongRow) {
+  expectStoppedAndConsoleIntact("intmin:6:0");  // 358 million entries
+}
+
+TEST_F(HostileStallTest, InterruptStopsTheDisplayOfManyRows) {
+  // The interrupt comes within the first pass of the loop.
+  expectStoppedAndConsoleIntact("for hs_i = 3:0.5:7, H = normal(463410), end");
+  EXPECT_EQ(num("hs_i"), 3);
 }
 
 TEST_F(HostileStallTest, InterruptStopsIntegrators) {
