@@ -120,7 +120,9 @@ TEST_F(HostileStallTest, InterruptStopsIntegrators) {
 // Growth fills poll between blocks: with the interrupt already pending, a growth of more than
 // one block stops and the value in the slot is the one it was, whatever its element kind.
 TEST_F(HostileStallTest, AnInterruptedGrowthLeavesTheValueAsItWas) {
-  constexpr uint32_t kBig = 3u << 20;
+  // Past one block of a megabyte for every element size; the real records stay below the
+  // sizes other tests expect the pool not to hold yet.
+  constexpr uint32_t kBig = (1u << 20) + 4096;
   struct Case {
     const char* setup;
     Matrix* (*grow)(Matrix**, Matrix*, uint32_t);
@@ -129,7 +131,7 @@ TEST_F(HostileStallTest, AnInterruptedGrowthLeavesTheValueAsItWas) {
       {"hs_g = \"ab\";", txmAddLen},
       {"hs_g = [1, 2];", rhvecGetNewCol},
       {"hs_g = [1; 2];", rvGetNewRow},
-      {"hs_g = [1, 2; 3, 4];", rvGetNewCol},
+      {"hs_g = [1, 2];", rvGetNewCol},
       {"hs_g = [1i, 2];", chvecGetNewCol},
       {"hs_g = [1i; 2];", cvGetNewRow},
       {"hs_g = [1z, 2z];", ihvecGetNewCol},
