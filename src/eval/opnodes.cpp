@@ -6,7 +6,7 @@
 #include "builtins/funcalg.h"
 #include "executor/errors.h"
 #include "executor/variables.h"
-#include "math/elementary_bf.h"
+#include "executor/library_hooks.h"
 #include "values/construct.h"
 #include "values/kinds.h"
 #include "values/payload.h"
@@ -172,7 +172,7 @@ namespace {
 // x^0.5 written so: the builtin square root, element by element; the exponent is not run.
 Matrix* squareRootNode(PcNode* node) {
   Matrix* x = evalCub(node, 0);
-  Matrix* r = sqrt_bf(x, nullptr, node);
+  Matrix* r = libraryHooks.squareRoot(x, nullptr, node);
   if (r != x) releaseMat(x);
   return r;
 }
