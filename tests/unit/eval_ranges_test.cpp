@@ -145,15 +145,15 @@ TEST_F(RangesTest, UnionsAndIntersections) {
     const char* text;
     std::vector<double> pieces;
   };
-  setVar("i1", newItvMat(0, 1, 1, 0));
+  setVar("rg_i1", newItvMat(0, 1, 1, 0));
   setVar("i2", newItvMat(1, 2, 0, 1));
   setVar("i3", newItvMat(1, 2, 1, 1));
   const Case cases[] = {
       {"(0 to 1) \\/ (2 to 3)", {0, 1, 1, 1, 2, 3, 1, 1}},
       {"(2 to 3) \\/ (0 to 1)", {0, 1, 1, 1, 2, 3, 1, 1}},
       {"(0 to 2) \\/ (1 to 3)", {0, 3, 1, 1}},
-      {"i1 \\/ i2", {0, 1, 1, 0, 1, 2, 0, 1}},
-      {"i1 \\/ i3", {0, 2, 1, 1}},
+      {"rg_i1 \\/ i2", {0, 1, 1, 0, 1, 2, 0, 1}},
+      {"rg_i1 \\/ i3", {0, 2, 1, 1}},
   };
   for (const Case& c : cases) {
     Matrix* r = eval(c.text);
@@ -239,13 +239,13 @@ TEST_F(RangesTest, Membership) {
   setVar("two", two);
   setVar("s12", setOf({1, 2}));
   setVar("all", theCompleteMat());
-  setVar("iv", vt::intMat(1, 3, {1, 2, 3}));
+  setVar("rg_iv", vt::intMat(1, 3, {1, 2, 3}));
   expectMembers({
       {"0 (- half", false}, {"0.5 (- half", true}, {"1 (- half", true}, {"1Z (- half", true},
       {"2.5 (- two", true}, {"1.5 (- two", false}, {"half -) 0.5", true},
       {"2 (- s12", true}, {"3 (- s12", false}, {"'x' (- all", true},
       {"[1, 2] (- [3, 4]", false}, {"2 (- 3", true}, {"2 (- 0", false}, {"[1; 2] (- [3, 4]", true},
-      {"2 in iv", true}, {"4 in iv", false}, {"2.5 in half", false}, {"0.5 in half", true},
+      {"2 in rg_iv", true}, {"4 in rg_iv", false}, {"2.5 in half", false}, {"0.5 in half", true},
       {"2 in s12", true},
   });
 }
