@@ -10,6 +10,7 @@
 #include "arith/numeric_kernels.h"
 #include "arith/other_kinds.h"
 #include "arith/product.h"
+#include "arith/quotient_common.h"
 #include "linalg/structured_ops.h"
 #include "linalg/compact_ops.h"
 
@@ -78,6 +79,17 @@ Matrix* compactFirst(Matrix* a, Matrix* b, PcNode* node) {
   return K(a, b, node);
 }
 
+// A band or sparse value with an integer matrix: the integers read as reals, as a real matrix
+// would be multiplied.
+template <bool CompactLeft>
+Matrix* compactWithIntMatrix(Matrix* a, Matrix* b, PcNode* node) {
+  RealView reals(CompactLeft ? b : a);
+  Matrix* l = CompactLeft ? a : reals.get();
+  Matrix* r = CompactLeft ? reals.get() : b;
+  if (Matrix* res = compactMpy(l, r, node)) return res;
+  return realProduct(a, b, node);
+}
+
 // A number on the left of another kind multiplies as if it stood on the right, where the
 // kind allows it (an interval not with an integer).
 template <OtherCell C>
@@ -111,7 +123,8 @@ constexpr GridRule kMpyRules[] = {
     {groups({G_IM}), BYTES, intMatrixTimesBytes},
     {groups({G_IM}), FULL, mpyIM_RM},
     {groups({G_IM}), groups({G_OTHER}), otherKind<MPY_IM_PF>},
-    {groups({G_IM}), COMPACT | groups({G_BIG}), undefinedPair<OPR_MPY>},
+    {groups({G_IM}), COMPACT, compactWithIntMatrix<false>},
+    {groups({G_IM}), groups({G_BIG}), undefinedPair<OPR_MPY>},
     {groups({G_RM, G_IM}), groups({G_MPF}), undefinedPair<OPR_MPY>},
 
     // A number on the right.
@@ -129,8 +142,8 @@ constexpr GridRule kMpyRules[] = {
     {TRI, groups({G_RM}), triangleLeft},
     {FULL, groups({G_IM}), mpyRM_IM},
     {COMPACT, groups({G_RS, G_IS, G_RM}), compactMpy},
-    {COMPACT | groups({G_BIG}), groups({G_IM}), undefinedPair<OPR_MPY>},
-    {groups({G_BIG}), groups({G_IS}), undefinedPair<OPR_MPY>},
+    {COMPACT, groups({G_IM}), compactWithIntMatrix<true>},
+    {groups({G_BIG}), groups({G_IS, G_IM}), undefinedPair<OPR_MPY>},
     {groups({G_MPF}), NUMBERS, undefinedPair<OPR_MPY>},
     {groups({G_OTHER}), groups({G_RS}), otherKind<MPY_PF_RS>},
     {groups({G_OTHER}), groups({G_RM}), otherKind<MPY_PF_RM>},
