@@ -117,8 +117,17 @@ double gamma_zj(double x) {
     if (x == std::trunc(x)) return HUGE_VAL;
     if (x < -1) {
       double g = gammaPositive(-x);  // Γ(-x)
-      return -kPi / (x * g * std::sin(kPi * x));
+      // sin(πx) from the distance to the nearest whole number n, which is exact: the rounded
+      // product πx has lost the small distance near a pole. sin(πx) = (-1)^n sin(π(x - n)).
+      double n = std::nearbyint(x);
+      double s = std::sin(kPi * (x - n));
+      if (std::fmod(n, 2.0) != 0) s = -s;
+      // Γ(-x) last: x·Γ(-x) alone overflows near -171 where the quotient is still finite.
+      return -kPi / (x * s) / g;
     }
+    // The series of 1/Γ falls to 0 towards the pole at -1 and cancels there; one step up,
+    // Γ(x) = Γ(x + 1)/x, where x + 1 is exact for x <= -0.5.
+    if (x <= -0.5) return gammaPositive(x + 1.0) / x;
     return 1.0 / (recGammaSeries(x) * x);
   }
   return kHuge;  // 0 and NaN
