@@ -77,6 +77,23 @@ TEST_F(GammaBesselTest, LogGammaTable) {
   EXPECT_EQ(lgamma_zj(HUGE_VAL), HUGE_VAL);
 }
 
+// ln Γ falls to 0 at 1 and 2; close to them the value keeps full precision of itself.
+TEST_F(GammaBesselTest, LogGammaNearItsZeros) {
+  struct Case { double x, want; } cases[] = {
+      {1.0000001, -5.772155829918507097e-8},
+      {0.9999999, 5.7721574684441928263e-8},
+      {2.0000001, 4.2278436665324979232e-8},
+      {1.9999999, -4.2278430309861298194e-8},
+      {1.25, -0.098271836421813161464},
+      {1.5, -0.12078223763524522235},
+      {0.5, 0.57236494292470008707},
+      {2.5, 0.28468287047291915963},
+      {0.8, 0.15205967839983754592},
+      {2.3, 0.1541894549596304745},
+  };
+  for (const Case& c : cases) expectNear(lgamma_zj(c.x), c.want, 1e-14, "lgamma near 1 and 2");
+}
+
 TEST_F(GammaBesselTest, BesselOrdersZeroAndOne) {
   EXPECT_EQ(bessel::j0(0), 1.0);
   EXPECT_EQ(bessel::j1(0), 0.0);
