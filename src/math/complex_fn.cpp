@@ -131,9 +131,9 @@ void cmpl_cot(const double* x, const double* y, double* re, double* im) {
 namespace {
 
 // The inverse functions are the C library's principal values: the textbook formulas through
-// hypot and log lose a small part to cancellation (asin(0.5 + 1e-10i) came out real). On a
-// branch cut a zero part of either sign reads as +0, so that both sides give the same value:
-// asin(2 - 0i) is asin(2 + 0i), with the positive imaginary part.
+// hypot and log lose a small part to cancellation (asin(0.5 + 1e-10i) came out real). On the
+// cuts of asin, acos, asinh and acosh a zero part of either sign reads as +0, so that both
+// sides give one value: asin(2 - 0i) is asin(2 + 0i), with the positive imaginary part.
 template <std::complex<double> (*F)(const std::complex<double>&)>
 void principal(double x, double y, double* re, double* im) {
   std::complex<double> w = F(std::complex<double>(x, y));
