@@ -34,15 +34,7 @@ double im0(Matrix* c) { return compParts(c)->im->rdata[0]; }
 // than one element that are square. Every other value goes through the power kernel, which
 // refuses non-square bases and treats one-element values as numbers.
 bool squaresByProduct(const Matrix* x) {
-  if (x->len <= 1 || x->nrows != x->ncols) return false;
-  switch (x->l2type) {
-    case L2_INT_MATRIX: case L2_RANGE: case L2_REAL_MATRIX: case L2_BYTE_MATRIX:
-    case L2_BINARY_MATRIX: case L2_UPPER: case L2_LOWER: case L2_SYMM: case L2_BAND:
-    case L2_SPARSE: case L2_PROCESSED: case L2_BIGINT: case L2_MPF: case L2_COMPLEX_MATRIX:
-      return true;
-    default:
-      return false;
-  }
+  return x->len > 1 && x->nrows == x->ncols && kindSquaresByProduct(x->l2type);
 }
 
 // x ^ 2.
