@@ -38,7 +38,9 @@ Matrix* intMatrixWithCompact(Matrix* a, Matrix* b, PcNode* node) {
 
 Matrix* rangesSubtracted(Matrix* a, Matrix* b, PcNode* node) { return dot_sbm_RNG_RNG(a, b, node, '-'); }
 Matrix* bytesSubtracted(Matrix* a, Matrix* b, PcNode* node) { return dot_sbm_BY_BY(a, b, node, '-'); }
-Matrix* structuredSubtracted(Matrix* a, Matrix* b, PcNode* node) { return structuredSameKind(a, b, node, '-'); }
+Matrix* structuredSubtracted(Matrix* a, Matrix* b, PcNode* node) {
+  return structuredSameKind(a, b, node, '-');
+}
 
 Matrix* binarySubtracted(Matrix* a, Matrix* b, PcNode* node) {
   if (Matrix* r = binaryDigits(a, b, node, OPR_SUB)) return r;

@@ -71,16 +71,25 @@ struct GridRule {
   GridKernel kernel;
 };
 
-// The kernel of each NumPair case of two numeric last-class kinds (pf_roles.h).
-using NumPairKernels = std::array<GridKernel, 11>;
-
+// The kernel of each NumPair case of two numeric last-class kinds (pf_roles.h). Which cells
+// are set is kept beside the kernels: the checked build cannot compare function addresses
+// while it builds a table.
+struct NumPairKernels {
+  std::array<GridKernel, 11> kernel{};
+  std::array<bool, 11> set{};
+};
 struct NumPairRule {
   NumPair pair;
   GridKernel kernel;
 };
 consteval NumPairKernels byNumPair(std::initializer_list<NumPairRule> list) {
   NumPairKernels k{};
-  for (const NumPairRule& r : list) k[static_cast<unsigned>(r.pair)] = r.kernel;
+  for (const NumPairRule& r : list) {
+    const unsigned i = static_cast<unsigned>(r.pair);
+    if (k.set[i]) throw "a NumPair case has two kernels";
+    k.kernel[i] = r.kernel;
+    k.set[i] = true;
+  }
   return k;
 }
 
@@ -92,24 +101,27 @@ using KindGrid = std::array<std::array<GridKernel, KIND_GROUP_COUNT>, KIND_GROUP
 template <size_t N>
 consteval KindGrid buildKindGrid(const GridRule (&rules)[N], const NumPairKernels& pairs) {
   KindGrid t{};
+  bool set[KIND_GROUP_COUNT][KIND_GROUP_COUNT] = {};
   for (const GridRule& r : rules)
     for (unsigned a = 0; a < KIND_GROUP_COUNT; ++a)
       for (unsigned b = 0; b < KIND_GROUP_COUNT; ++b)
         if ((r.left >> a & 1) && (r.right >> b & 1)) {
           if (isNumberGroup(a) && isNumberGroup(b)) throw "a rule covers a cell of two numbers";
-          if (t[a][b]) throw "a cell of the kind grid has two rules";
+          if (set[a][b]) throw "a cell of the kind grid has two rules";
           t[a][b] = r.kernel;
+          set[a][b] = true;
         }
   for (unsigned a = G_RNG; a < KIND_GROUP_COUNT; ++a)
     for (unsigned b = G_RNG; b < KIND_GROUP_COUNT; ++b)
-      if (!t[a][b]) {
-        const GridKernel k = pairs[static_cast<unsigned>(numPair(groupKind(KindGroup(a)), groupKind(KindGroup(b))))];
-        if (!k) throw "a NumPair case has no kernel";
-        t[a][b] = k;
+      if (!set[a][b]) {
+        const auto c = static_cast<unsigned>(numPair(groupKind(KindGroup(a)), groupKind(KindGroup(b))));
+        if (!pairs.set[c]) throw "a NumPair case has no kernel";
+        t[a][b] = pairs.kernel[c];
+        set[a][b] = true;
       }
   for (unsigned a = 0; a < KIND_GROUP_COUNT; ++a)
     for (unsigned b = 0; b < KIND_GROUP_COUNT; ++b)
-      if (!(isNumberGroup(a) && isNumberGroup(b)) && !t[a][b]) throw "a cell of the kind grid is empty";
+      if (!(isNumberGroup(a) && isNumberGroup(b)) && !set[a][b]) throw "a cell of the kind grid is empty";
   return t;
 }
 

@@ -167,9 +167,11 @@ Matrix* mpyCell(Matrix* a, Matrix* b, PcNode* node) {
     if constexpr (L == L1_RM && R == L1_RM)
       return realMatmul(a, b);
     else if constexpr (L == L1_IM && R == L1_IM)
-      return matmulRows<IntResult>(a->nrows, a->ncols, b->ncols, IntElems{intData(a)}, IntElems{intData(b)}, IntMulAdd{});
+      return matmulRows<IntResult>(a->nrows, a->ncols, b->ncols, IntElems{intData(a)},
+                                   IntElems{intData(b)}, IntMulAdd{});
     else
-      return matmulRows<RealResult>(a->nrows, a->ncols, b->ncols, classElems<L>(a), classElems<R>(b), RealMulAdd{});
+      return matmulRows<RealResult>(a->nrows, a->ncols, b->ncols, classElems<L>(a),
+                                    classElems<R>(b), RealMulAdd{});
   }
 }
 

@@ -70,7 +70,9 @@ Matrix* structuredScaled(Matrix* x, Matrix* s, PcNode*) {
 }
 Matrix* triangleLeft(Matrix* t, Matrix* d, PcNode* node) { return triangleTimesDense(t, d, true, node); }
 Matrix* triangleRight(Matrix* d, Matrix* t, PcNode* node) { return triangleTimesDense(t, d, false, node); }
-Matrix* structuredMultiplied(Matrix* a, Matrix* b, PcNode* node) { return structuredSameKind(a, b, node, '*'); }
+Matrix* structuredMultiplied(Matrix* a, Matrix* b, PcNode* node) {
+  return structuredSameKind(a, b, node, '*');
+}
 
 // A band or sparse side has its products in the compact kernels; K takes the pairs they leave.
 template <GridKernel K>
