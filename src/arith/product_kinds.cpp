@@ -63,7 +63,6 @@ bool scalesFromLeft(uint8_t kind) {
   }
 }
 
-
 // A triangular or symmetric matrix scaled keeps its kind.
 Matrix* structuredScaled(Matrix* x, Matrix* s, PcNode*) {
   return structuredTimesScalar(x, s->l1type == L1_IS ? intData(s)[0] : s->rdata[0]);
