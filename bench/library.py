@@ -147,9 +147,9 @@ def time_numpy():
     for name, reps, _, expr in workloads():
         body.append(
             "best = None\n"
-            "for r in range(%d if %r not in ('sp-solve', 'sp-product') or S is not None else 0):\n"
+            "for _r in range(%d if %r not in ('sp-solve', 'sp-product') or S is not None else 0):\n"
             "    t0 = time.process_time()\n"
-            "    for k in range(%d): s = %s\n"
+            "    for _k in range(%d): s = %s\n"
             "    d = (time.process_time() - t0) / %d\n"
             "    best = d if best is None else min(best, d)\n"
             "if best is not None: print(%r, best * 1000)" % (runs, name, reps, expr, reps, name))
