@@ -285,11 +285,12 @@ void sumColumns(uint32_t r, uint32_t c, const double* x, double* out) {
   }
 }
 
-// Eight neighbouring columns share one pass of the pairwise tree; the rest go one by one.
+// Four neighbouring columns share one pass of the pairwise tree (their partial sums stay in
+// registers); the rest go one by one.
 template <bool Skip>
 void meanColumns(uint32_t r, uint32_t c, const double* x, double* out) {
   uint32_t j = 0;
-  for (; j + 8 <= c; j += 8) pairwiseMeans<8, Skip>(r, x + j, c, out + j);
+  for (; j + 4 <= c; j += 4) pairwiseMeans<4, Skip>(r, x + j, c, out + j);
   for (; j < c; ++j) pairwiseMeans<1, Skip>(r, x + j, c, out + j);
 }
 
