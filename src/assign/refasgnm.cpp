@@ -273,7 +273,6 @@ Matrix* numericIntoPF(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_
     case L2_NULL:
       if (isReal) return real(newZeroBlock(slot, t, R, C, false), rows, cols, R, C, v, slot, node);
       return intKernel(newZeroBlock(slot, t, R, C, true), rows, cols, R, C, v, slot, node);
-      error_undef_opr2(node, t, v, 0);
     default:
       break;
   }

@@ -127,7 +127,7 @@ OPCODE(NP_CALL,           103, "calling function with named arguments", doNpFCal
 OPCODE(PARTIAL_CALL,      104, "partial function call", makePartialFunc, NONE)
 OPCODE(REGEXP,            105, "regexp", doRegExpCompile, NONE)
 OPCODE(REGSUB,            106, "regsub", doRegExpCompile, NONE)
-OPCODE(SYSCMD,            107, "system command", execSyscmd, NONE)
+OPCODE(SYSCMD,            107, "system command", runShellCommand, NONE)
 OPCODE(REFM,              108, "[;]", getMatRefM, NONE)
 OPCODE(MAT_ENTRY1,        109, "matrix entry 1", makeMatEntryFun1, NONE)
 OPCODE(MAT_ENTRY2,        110, "matrix entry 2", makeMatEntryFun2, NONE)
