@@ -107,7 +107,7 @@ inline Matrix* evalArgument(PcNode* n, double* x) {
   }
   // A variable holding a real scalar is its own value (a counter's copy included), read
   // without calling its node.
-  if (n->opcode == OP_VAR || n->opcode == OP_COPY_VAR) {
+  if (n->fn == getTreeVariable || n->fn == copyTreeVariable) {
     Matrix* v = getVarMat(n->value);
     if (v->l2type == L2_REAL_SCALAR) return v;
   }
