@@ -84,14 +84,14 @@ TEST_F(UfPartialTest, WrongArgumentCountsAndCalleesAreRefused) {
 TEST_F(UfPartialTest, BuiltinsWithAHoleCallTheirOwnBody) {
   std::string direct = output("etime(10, 30)").at(0);
   runCases({
-      {"e = etime(10, .)", {"funcpartial"}},
-      {"e(30)", {direct}},
-      {"e2 = etime(., 30)", {"funcpartial"}},
-      {"e2(10)", {direct}},
+      {"up_e1 = etime(10, .)", {"funcpartial"}},
+      {"up_e1(30)", {direct}},
+      {"up_e2 = etime(., 30)", {"funcpartial"}},
+      {"up_e2(10)", {direct}},
       {"etime(., .)", {"etime"}},
   });
   // With one hole the arguments arrive as one value, a value list included.
-  EXPECT_TRUE(contains(output("e2(1, 2)"), "calling 'etime', invalid value for argument No. 0"));
+  EXPECT_TRUE(contains(output("up_e2(1, 2)"), "calling 'etime', invalid value for argument No. 0"));
 }
 
 // A three-input builtin whose body reads the list of its inputs as digits.
