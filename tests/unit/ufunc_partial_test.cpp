@@ -101,8 +101,10 @@ Matrix* digits3_bf(Matrix* x, Vector*, PcNode*) {
 }
 
 TEST_F(UfPartialTest, BuiltinWithSeveralHolesFillsThemInOrder) {
-  Matrix* bf = newBfMat(make_3i0p_bf("digits3", "a", theEmptyMat(), "b", theEmptyMat(), "c",
-                                     theEmptyMat(), digits3_bf, nullptr));
+  Bfunc* digits3 = make_3i0p_bf("digits3", "a", theEmptyMat(), "b", theEmptyMat(), "c",
+                                theEmptyMat(), digits3_bf, nullptr);
+  digits3->ownsInputs = 1;  // made for this test alone: its inputs go with it
+  Matrix* bf = newBfMat(digits3);
   Matrix* args = newListMat(3);
   listData(args)[0] = linkMat(theNullMat());
   listData(args)[1] = linkMat(newRealScalarMat(2));
