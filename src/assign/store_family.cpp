@@ -1,8 +1,7 @@
-// The out-of-line parts of the indexed-store family: aliasing copies, band and sparse reads,
-// the zero values empty targets become.
+// The out-of-line parts of the indexed-store family: band and sparse reads, the zero values
+// empty targets become, the reference a message names.
 #include "assign/store_family.h"
 #include "frontend/tree.h"
-#include "values/clone.h"
 #include "values/construct.h"
 #include "values/element.h"
 
@@ -10,14 +9,6 @@ namespace idxasgn {
 
 double EntrySource::operator[](size_t k) const {
   return mat_entry_fun[v->l2type](v, static_cast<uint32_t>(k));
-}
-
-Unaliased::Unaliased(Matrix* m, Matrix* target) : m_(m), own_(m == target) {
-  if (own_) m_ = cloneMatrix(m);
-}
-
-Unaliased::~Unaliased() {
-  if (own_) releaseMat(m_);
 }
 
 Matrix* emptyTargetFor(Matrix** slot, Matrix* t, unsigned valueKind, uint32_t rows, uint32_t cols) {

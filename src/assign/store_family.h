@@ -9,6 +9,7 @@
 #include "assign/specmat.h"
 #include "core/errors.h"
 #include "eval/index_eval.h"
+#include "values/clone.h"
 #include "values/convert.h"
 #include "values/matrix.h"
 #include "values/payload.h"
@@ -98,8 +99,13 @@ inline const double kZeroPart = 0.0;
 // growth replacing the target cannot free what the kernel still reads.
 class Unaliased {
  public:
-  Unaliased(Matrix* m, Matrix* target);
-  ~Unaliased();
+  // Inline: every store passes here, and a copy is rare.
+  Unaliased(Matrix* m, Matrix* target) : m_(m), own_(m == target) {
+    if (own_) m_ = cloneMatrix(m);
+  }
+  ~Unaliased() {
+    if (own_) releaseMat(m_);
+  }
   Unaliased(const Unaliased&) = delete;
   Unaliased& operator=(const Unaliased&) = delete;
   Matrix* get() const { return m_; }
@@ -158,6 +164,8 @@ class LinearSelection {
   template <class E, class V>
   void admitNumeric(Matrix* v, bool broadcast, PcNode* node) { require(v->len, broadcast, node); }
   // A string fills one position more than it has characters, the last with its NUL.
+  bool single() const { return index()->len == 1; }
+  size_t singleOffset(size_t) const { return M - 1; }
   bool fillsStringNul(Matrix* v) const {
     return v->l2type == L2_STRING && index()->len == uint64_t(v->len) + 1;
   }
@@ -197,7 +205,7 @@ class LinearSelection {
 // An index may be empty when the three-index statement calls.
 class GridSelection {
  public:
-  GridSelection(Matrix* target, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C)
+  [[gnu::always_inline]] GridSelection(Matrix* target, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C)
       : rows_(rows, target), cols_(cols, target), R(R), C(C) {}
   Matrix* rows() const { return rows_.get(); }
   Matrix* cols() const { return cols_.get(); }
@@ -207,6 +215,8 @@ class GridSelection {
   }
   template <class E, class V>
   void admitNumeric(Matrix* v, bool broadcast, PcNode* node) { require(v->len, broadcast, node); }
+  bool single() const { return rows()->len == 1 && cols()->len == 1; }
+  size_t singleOffset(size_t ncols) const { return size_t(R - 1) * ncols + (C - 1); }
   bool fillsStringNul(Matrix*) const { return false; }
   bool empty() const { return rows()->len == 0 || cols()->len == 0; }
   template <class Grow>
@@ -289,6 +299,9 @@ class PairedSelection {
       require(v->len, broadcast, node);
     }
   }
+  // The pairs are always walked, as the other pairings need.
+  bool single() const { return false; }
+  size_t singleOffset(size_t) const { return 0; }
   bool fillsStringNul(Matrix*) const { return false; }
   bool empty() const { return false; }
   template <class Grow>
@@ -363,7 +376,9 @@ class PairedSelection {
 // the k-th place of the selection.
 template <class E, class Sel, class Src>
 void writeSelection(const Sel& sel, typename E::T* d, size_t ncols, const Src& src, bool broadcast) {
-  if (broadcast) {
+  if (sel.single()) {
+    d[sel.singleOffset(ncols)] = E::from(src[0]);
+  } else if (broadcast) {
     typename E::T x = E::from(src[0]);
     sel.visit(ncols, [&](size_t, size_t off) { d[off] = x; });
   } else {
@@ -375,14 +390,16 @@ void writeSelection(const Sel& sel, typename E::T* d, size_t ncols, const Src& s
 template <class E, class Sel, class Src>
 Matrix* grownAndWritten(Matrix* t, const Sel& sel, const Src& src, bool broadcast, Matrix** slot) {
   t = sel.template grow<E>(slot, t);
-  writeSelection<E>(sel, E::data(t), t->ncols, src, broadcast);
+  if (sel.single()) E::data(t)[sel.singleOffset(t->ncols)] = E::from(src[0]);  // the loop's store
+  else writeSelection<E>(sel, E::data(t), t->ncols, src, broadcast);
   return t;
 }
 
 // Values of the four numeric classes into real and integer targets: V the value's element
-// kind, one element broadcast or as many as the selection takes.
+// kind, one element broadcast or as many as the selection takes. Inlined into each kernel:
+// this is the path of every scalar store in a loop.
 template <class E, class V, bool Broadcast, class Sel>
-Matrix* storeNumeric(Matrix* t, Sel& sel, Matrix* v, Matrix** slot, PcNode* node) {
+[[gnu::always_inline]] inline Matrix* storeNumeric(Matrix* t, Sel& sel, Matrix* v, Matrix** slot, PcNode* node) {
   Unaliased val(v, t);
   v = val.get();
   sel.template admitNumeric<E, V>(v, Broadcast, node);
