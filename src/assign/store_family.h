@@ -81,7 +81,6 @@ struct ArraySource {
   T operator[](size_t k) const { return x[k]; }
 };
 using RealSource = ArraySource<double>;
-using IntSource = ArraySource<int32_t>;
 struct ByteSource {
   const uint8_t* x;
   size_t len;
@@ -178,8 +177,6 @@ class LinearSelection {
     if (t->nrows == 1) return toCompWithNewCol(slot, t, M);
     return toCompWithNewRow(slot, t, static_cast<uint32_t>((uint64_t(M) + t->ncols - 1) / t->ncols));
   }
-  uint32_t newRows() const { return M; }
-  uint32_t newCols() const { return 1; }
   template <class Visit>
   void visit(size_t /*ncols*/, Visit&& f) const {
     Matrix* index = index_.get();
@@ -225,8 +222,6 @@ class GridSelection {
     if (t->nrows < R) return t->ncols < C ? toCompWithNewRC(slot, t, R, C) : toCompWithNewRow(slot, t, R);
     return t->ncols < C ? toCompWithNewCol(slot, t, C) : toCompVar(slot, t);
   }
-  uint32_t newRows() const { return R; }
-  uint32_t newCols() const { return C; }
   template <class Visit>
   void visit(size_t ncols, Visit&& f) const {
     Matrix* rows = rows_.get();
@@ -310,8 +305,6 @@ class PairedSelection {
     if (t->nrows < R) return t->ncols < C ? toCompWithNewRC(slot, t, R, C) : toCompWithNewRow(slot, t, R);
     return t->ncols < C ? toCompWithNewCol(slot, t, C) : toCompVar(slot, t);
   }
-  uint32_t newRows() const { return R; }
-  uint32_t newCols() const { return C; }
   template <class Visit>
   void visit(size_t ncols, Visit&& f) const {
     forEachPair([&](size_t k, uint32_t r, uint32_t c) { f(k, r * ncols + c); });
