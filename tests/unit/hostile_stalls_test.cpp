@@ -14,6 +14,7 @@
 #include "executor/variables.h"
 #include "frontend/input.h"
 #include "frontend/scopes.h"
+#include "support/interrupt_timer.h"
 #include "support/console_harness.h"
 #include "support/recent_lines.h"
 #include "support/tree_text.h"
@@ -24,33 +25,6 @@
 #include "values/pools.h"
 
 namespace {
-
-void setInterruptFlag(int) { g_interruptPending = 1; }
-
-// Delivers the interrupt, as the handler records it, a while after the command starts.
-class InterruptTimer {
- public:
-  explicit InterruptTimer(long usec) {
-    struct sigaction sa {};
-    sa.sa_handler = setInterruptFlag;
-    sigemptyset(&sa.sa_mask);
-    sigaction(SIGALRM, &sa, &old_);
-    itimerval t{};
-    t.it_value.tv_usec = usec;
-    setitimer(ITIMER_REAL, &t, nullptr);
-  }
-  ~InterruptTimer() {
-    itimerval off{};
-    setitimer(ITIMER_REAL, &off, nullptr);
-    sigaction(SIGALRM, &old_, nullptr);
-    g_interruptPending = 0;
-  }
-  InterruptTimer(const InterruptTimer&) = delete;
-  InterruptTimer& operator=(const InterruptTimer&) = delete;
-
- private:
-  struct sigaction old_ {};
-};
 
 Variable* topVariable(const char* name) {
   int slot = findVarIndex(findSymbolIndex(name));
