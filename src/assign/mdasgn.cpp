@@ -3,7 +3,7 @@
 #include <vector>
 #include "assign/idxstmt.h"
 #include "assign/lvalue.h"
-#include "assign/refasgn2.h"
+#include "assign/store_grid.h"
 #include "eval/index_eval.h"
 #include "eval/mdindex.h"
 #include "eval/opnodes.h"

@@ -1,11 +1,9 @@
 // Indexed assignment into multiprecision and big-integer matrices: size rules, growth and the
 // copying of numbers into the target's own records.
-#include "assign/refasgn_mp.h"
-#include "assign/refasgn1.h"
-#include "assign/refasgn2.h"
+#include "assign/store_multiprecision.h"
+#include "assign/store_family.h"
 #include "values/bigint.h"
 #include "values/mpfconv.h"
-#include <vector>
 
 using namespace idxasgn;
 
@@ -64,59 +62,33 @@ struct Source {
   typename F::T* operator[](size_t k) const { return x[broadcast ? 0 : k]; }
 };
 
-template <class F>
-Matrix* oneIndex(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node) {
-  Unaliased ui(index, t);
-  index = ui.get();
+// The value's numbers copied into the target's own records at the selection, the target
+// grown first.
+template <class F, class Sel>
+Matrix* storeNumbers(Matrix* t, const Sel& sel, Matrix* v, Matrix** slot, PcNode* node) {
   Converted<F> cv(v, t);
   Matrix* x = cv.get();
   const bool one = x->len == 1;
-  if (!one) countRule(index, x->len, node);
-  t = growForOneIndex<F>(slot, t, M);
+  sel.require(x->len, one, node);
+  if (sel.empty()) return t;
+  t = sel.template grow<F>(slot, t);
   typename F::T** d = recordsOf<F>(t);
   const Source<F> src{recordsOf<F>(x), one};
-  if (index->len == 1) F::copy(src[0], d[M - 1]);
-  else forEachPosition(index, [&](uint32_t k, uint32_t p) { F::copy(src[k], d[p]); });
+  sel.visit(t->ncols, [&](size_t k, size_t off) { F::copy(src[k], d[off]); });
   return t;
 }
 
-// Both two-index forms: every row position with every column position (a grid), or the
-// k-th row position with the k-th column position (paired).
-template <class F, bool Paired>
+template <class F>
+Matrix* oneIndex(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node) {
+  LinearSelection sel(t, index, M);
+  return storeNumbers<F>(t, sel, v, slot, node);
+}
+
+template <class F, class Sel>
 Matrix* twoIndices(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
                    Matrix** slot, PcNode* node) {
-  Unaliased ur(rows, t), uc(cols, t);
-  rows = ur.get();
-  cols = uc.get();
-  Converted<F> cv(v, t);
-  Matrix* x = cv.get();
-  const bool one = x->len == 1;
-  if constexpr (Paired) {
-    if (rows->len != cols->len || (!one && x->len != rows->len)) error_refasgnm_size_nomatch(node);
-  } else {
-    if (!one) sizeRule(rows, cols, x->len, node);
-    if (rows->len == 0 || cols->len == 0) return t;
-  }
-  t = growForTwoIndices<F>(slot, t, R, C);
-  typename F::T** d = recordsOf<F>(t);
-  const size_t nc = t->ncols;
-  const Source<F> src{recordsOf<F>(x), one};
-  if (rows->len == 1 && cols->len == 1) {
-    F::copy(src[0], d[size_t(R - 1) * nc + (C - 1)]);
-    return t;
-  }
-  if constexpr (Paired) {
-    // The column positions are gathered once; both indices have the same length.
-    std::vector<uint32_t> cpos(cols->len);
-    forEachPosition(cols, [&](uint32_t k, uint32_t c) { cpos[k] = c; });
-    forEachPosition(rows, [&](uint32_t k, uint32_t r) { F::copy(src[k], d[size_t(r) * nc + cpos[k]]); });
-  } else {
-    size_t k = 0;
-    forEachPosition(rows, [&](uint32_t, uint32_t r) {
-      forEachPosition(cols, [&](uint32_t, uint32_t c) { F::copy(src[k++], d[size_t(r) * nc + c]); });
-    });
-  }
-  return t;
+  Sel sel(t, rows, cols, R, C);
+  return storeNumbers<F>(t, sel, v, slot, node);
 }
 
 }  // namespace
@@ -128,12 +100,12 @@ Matrix* refAsgnMP(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot
 
 Matrix* ref2AsgnMP(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
                    Matrix** slot, PcNode* node) {
-  if (t->l2type == L2_MPF) return twoIndices<MpfTarget, false>(t, rows, cols, R, C, v, slot, node);
-  return twoIndices<BigIntTarget, false>(t, rows, cols, R, C, v, slot, node);
+  if (t->l2type == L2_MPF) return twoIndices<MpfTarget, GridSelection>(t, rows, cols, R, C, v, slot, node);
+  return twoIndices<BigIntTarget, GridSelection>(t, rows, cols, R, C, v, slot, node);
 }
 
 Matrix* refMAsgnMP(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
                    Matrix** slot, PcNode* node) {
-  if (t->l2type == L2_MPF) return twoIndices<MpfTarget, true>(t, rows, cols, R, C, v, slot, node);
-  return twoIndices<BigIntTarget, true>(t, rows, cols, R, C, v, slot, node);
+  if (t->l2type == L2_MPF) return twoIndices<MpfTarget, PairedSelection>(t, rows, cols, R, C, v, slot, node);
+  return twoIndices<BigIntTarget, PairedSelection>(t, rows, cols, R, C, v, slot, node);
 }
