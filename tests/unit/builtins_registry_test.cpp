@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include "builtins/bftable.h"
+#include "builtins/builtin_index.h"
 #include "builtins/misc_bf.h"
 #include "console/dispsettings.h"
 #include "core/exits.h"
@@ -114,6 +115,33 @@ TEST_F(BuiltinRegistryTest, RegisteredBuiltinsAreInTheirFixedRelativeOrder) {
     EXPECT_STREQ(bfName(bfOf(getBf(k))), name);
     last = k;
   }
+}
+
+// Saved texts and the parser's folded calls refer to builtins by index, so the list may only
+// grow at its end: these positions are pinned by hand, not derived from the list.
+TEST_F(BuiltinRegistryTest, ListedBuiltinsKeepTheirIndices) {
+  struct Pin {
+    int index;
+    const char* name;
+  };
+  const Pin pins[] = {
+      {BF_INDEX_trivial, "trivial"}, {BF_INDEX_rand, "rand"},     {BF_INDEX_sin, "sin"},
+      {BF_INDEX_jn_1, "jn"},         {BF_INDEX_yn_1, "yn"},       {BF_INDEX_substitute, "substitute"},
+      {BF_INDEX__C_1, "_C"},         {BF_INDEX__C, "_C"},         {BF_INDEX_jn, "jn"},
+      {BF_INDEX_stack, "stack"},     {BF_INDEX_sleep, "sleep"},
+  };
+  const int fixed[] = {0, 1, 9, 34, 37, 95, 197, 296, 312, 340, 368};
+  static_assert(std::size(pins) == std::size(fixed));
+  for (size_t k = 0; k < std::size(pins); ++k) {
+    EXPECT_EQ(pins[k].index, fixed[k]) << pins[k].name;
+    EXPECT_STREQ(bfName(bfOf(getBf(pins[k].index))), pins[k].name) << fixed[k];
+  }
+  EXPECT_EQ(BF_BUILTIN_COUNT, 369);
+  EXPECT_EQ(bf_index_pi, BF_BUILTIN_COUNT);  // the constants follow the builtin functions
+  // A name listed again is found at its last line; the shadowed line keeps its index.
+  EXPECT_EQ(findBuiltin(findSymbolIndex("jn")), BF_INDEX_jn);
+  EXPECT_EQ(findBuiltin(findSymbolIndex("_sparse")), BF_INDEX__sparse);
+  EXPECT_NE(BF_INDEX__sparse_1, BF_INDEX__sparse);
 }
 
 TEST_F(BuiltinRegistryTest, ConstantsHoldTheirValuesAndPrintTheirNames) {

@@ -1,0 +1,22 @@
+// The maintainer of every listed builtin, declared from the builtin list, and the declaration of
+// a builtin body.
+#pragma once
+#include <type_traits>
+#include "values/builtin_record.h"
+
+struct PcNode;
+
+// The two maintainer signatures, named after the list's form column.
+using BfMaintainerForm_FULL = std::remove_pointer_t<BfMaintainerFn>;
+using BfMaintainerForm_BUILD_ONLY = std::remove_pointer_t<BfMaintainerBuildOnly>;
+
+// A file that defines a maintainer includes this header, so that a definition whose signature
+// differs from its list line fails the build instead of registering an overload.
+#define BUILTIN(name, stem, form) BfMaintainerForm_##form stem##_bf_maintainer;
+#define BUILTIN_SHADOWED(name, stem, form, n) BfMaintainerForm_##form stem##_bf_maintainer;
+#include "builtins/builtin_list.h"
+#undef BUILTIN_SHADOWED
+#undef BUILTIN
+
+// Declares the body name_bf, for headers of bodies that have callers besides their maintainer.
+#define VELMO_BF_BODY(name) Matrix* name##_bf(Matrix* args, Vector* attrs, PcNode* node);
