@@ -100,7 +100,10 @@ void setBfunc() {
   for (const KindName& k : kKindNames) *k.symbol = findSymbolIndex(k.name);
   int dSymbol = findSymbolIndex("_D");
   for (const BfRegistration& r : kBuiltinRegistrations) {
+    // The list's name is the one registered, whatever the maintainer built its record under;
+    // spawned and changed copies carry it on.
     Bfunc* record = r.maintainer(BF_BUILD, nullptr, nullptr);
+    record->name = findSymbolIndex(r.name);
     Matrix* value = newBfMat(record);
     addGv(record->name, value);
     addBf(record->name, value);

@@ -144,6 +144,49 @@ TEST_F(BuiltinRegistryTest, ListedBuiltinsKeepTheirIndices) {
   EXPECT_NE(BF_INDEX__sparse_1, BF_INDEX__sparse);
 }
 
+// Each builtin's record carries the name of its list line, and a copy spawned from it or a
+// parameter changed in it keeps that name; only regsub, whose default options hold "g", spawns
+// its all-matches form.
+TEST_F(BuiltinRegistryTest, EveryListedBuiltinIsRegisteredUnderItsListNameAndItsCopiesKeepIt) {
+  const char* const listed[] = {
+#define BUILTIN(name, stem, form) #name,
+#define BUILTIN_SHADOWED(name, stem, form, n) #name,
+#include "builtins/builtin_list.h"
+#undef BUILTIN_SHADOWED
+#undef BUILTIN
+  };
+  static_assert(std::size(listed) == BF_BUILTIN_COUNT);
+  int spawnedCount = 0;
+  for (int k = 0; k < BF_BUILTIN_COUNT; ++k) {
+    Bfunc* f = bfOf(getBf(k));
+    ASSERT_STREQ(bfName(f), listed[k]) << k;
+    if (!f->nparams || !f->maintainer) continue;
+    // Spawned with the parameter values it holds now, which it must accept.
+    Vector* parms = newVector(f->nparams);
+    for (uint32_t i = 0; i < f->nparams; ++i)
+      appendMatVecEntry(parms, static_cast<Matrix*>(elementAt(f->attrValues, i)));
+    Bfunc* spawned = f->maintainer(BF_SPAWN, f, parms);
+    if (!spawned) {
+      freeVector(parms, ucFreeMatrix);
+    } else {
+      ++spawnedCount;
+      const std::string name = listed[k] == std::string("regsub") ? "reggsub" : listed[k];
+      EXPECT_EQ(bfName(spawned), name) << k;
+      // Changed in place, each parameter to the value it holds.
+      for (uint32_t i = 0; i < spawned->nparams; ++i) {
+        Bfunc* changed = spawned->maintainer(BF_CHANGE, spawned, nullptr,
+                                             static_cast<Matrix*>(elementAt(spawned->attrValues, i)),
+                                             indexAt(spawned->attrNames, i));
+        if (changed) {
+          EXPECT_EQ(bfName(changed), name) << k << " parameter " << i;
+        }
+      }
+      freeBfunc(spawned);
+    }
+  }
+  EXPECT_GT(spawnedCount, 20);
+}
+
 TEST_F(BuiltinRegistryTest, ConstantsHoldTheirValuesAndPrintTheirNames) {
   struct Case { const char* name; double value; };
   const Case reals[] = {{"pi", 3.141592653589793},      {"e", 2.718281828459045},
