@@ -1,14 +1,15 @@
 // The builtin list: one line per builtin function, in registration order, expanded wherever
 // BUILTIN is defined. The order fixes each builtin's index, the same in the global table and
-// in the builtin table; the parser relies on the two agreeing, and saved texts on the indices
-// staying put, so lines are only ever added at the end.
+// in the builtin table (the parser relies on the two agreeing); the indices are fixed, so a new
+// builtin goes at the end.
 //
 // BUILTIN(name, stem, form)
 //   name   the name the builtin is registered under; its index is BF_INDEX_<name>
-//   stem   its maintainer is <stem>_bf_maintainer; the stem differs from the name where one
-//          maintainer predates the name it is registered under
-//   form   the maintainer's signature: FULL (mode, bf, parmvec, value, fieldindex) or
-//          BUILD_ONLY (mode, bf, parmvec), for maintainers that never see a change
+//   stem   its maintainer is <stem>_bf_maintainer; five differ from the name (stack's
+//          maintainer is newstack's)
+//   form   the maintainer's form: FULL, a function (mode, bf, parmvec, value, fieldindex);
+//          BUILD_ONLY, a function (mode, bf, parmvec) that never sees a change; STEPS, a
+//          BfMaintainerSteps record of one step per mode
 //
 // BUILTIN_SHADOWED(name, stem, form, n)
 //   a name that a later line registers again: it still takes an index (BF_INDEX_<name>_<n>,
@@ -18,17 +19,16 @@
 // No include guard: an includer defines BUILTIN and BUILTIN_SHADOWED, includes the list and
 // undefines both.
 
-
 // 0-9
 BUILTIN(trivial, trivial, FULL)
 BUILTIN(rand, rand, FULL)
 BUILTIN(abs, abs, FULL)
 BUILTIN(sign, sign, FULL)
 BUILTIN(arg, arg, FULL)
-BUILTIN(size, size, FULL)
-BUILTIN(length, length, FULL)
-BUILTIN(nrows, nrows, FULL)
-BUILTIN(ncols, ncols, FULL)
+BUILTIN(size, size, STEPS)
+BUILTIN(length, length, STEPS)
+BUILTIN(nrows, nrows, STEPS)
+BUILTIN(ncols, ncols, STEPS)
 BUILTIN(sin, sin, FULL)
 
 // 10-19
@@ -64,7 +64,7 @@ BUILTIN_SHADOWED(jn, jn, FULL, 1)
 BUILTIN(y0, y0, FULL)
 BUILTIN(y1, y1, FULL)
 BUILTIN_SHADOWED(yn, yn, FULL, 1)
-BUILTIN(identity, identity, FULL)
+BUILTIN(identity, identity, STEPS)
 BUILTIN(symm, symm, FULL)
 
 // 40-49
@@ -74,20 +74,20 @@ BUILTIN(band, band, FULL)
 BUILTIN(clock, clock, FULL)
 BUILTIN(time, time, FULL)
 BUILTIN(etime, etime, FULL)
-BUILTIN(diff, diff, FULL)
+BUILTIN(diff, diff, STEPS)
 BUILTIN(ceil, ceil, FULL)
 BUILTIN(fix, fix, FULL)
 BUILTIN(floor, floor, FULL)
 
 // 50-59
 BUILTIN(round, round, FULL)
-BUILTIN(real, real, FULL)
-BUILTIN(imag, imag, FULL)
-BUILTIN(conj, conj, FULL)
+BUILTIN(real, real, STEPS)
+BUILTIN(imag, imag, STEPS)
+BUILTIN(conj, conj, STEPS)
 BUILTIN(linspace, linspace, FULL)
-BUILTIN(range, range, FULL)
-BUILTIN(rowrange, rowrange, FULL)
-BUILTIN(columnrange, columnrange, FULL)
+BUILTIN(range, range, STEPS)
+BUILTIN(rowrange, rowrange, STEPS)
+BUILTIN(columnrange, columnrange, STEPS)
 BUILTIN(max, max, FULL)
 BUILTIN(min, min, FULL)
 
@@ -96,9 +96,9 @@ BUILTIN(rowmax, rowmax, FULL)
 BUILTIN(rowmin, rowmin, FULL)
 BUILTIN(columnmax, columnmax, FULL)
 BUILTIN(columnmin, columnmin, FULL)
-BUILTIN(trace, trace, FULL)
-BUILTIN(det, det, FULL)
-BUILTIN(inverse, inverse, FULL)
+BUILTIN(trace, trace, STEPS)
+BUILTIN(det, det, STEPS)
+BUILTIN(inverse, inverse, STEPS)
 BUILTIN(sum, sum, FULL)
 BUILTIN(mean, mean, FULL)
 BUILTIN(var, var, FULL)
@@ -117,9 +117,9 @@ BUILTIN(dot, dot, FULL)
 
 // 80-89
 BUILTIN(cross, cross, FULL)
-BUILTIN(norm, norm, FULL)
+BUILTIN(norm, norm, STEPS)
 BUILTIN(cond, cond, FULL)
-BUILTIN(trans, trans, FULL)
+BUILTIN(trans, trans, STEPS)
 BUILTIN(sort, sort, FULL)
 BUILTIN(rowsort, rowsort, FULL)
 BUILTIN(columnsort, columnsort, FULL)
@@ -134,7 +134,7 @@ BUILTIN(columnreverse, columnreverse, FULL)
 BUILTIN(find, find, FULL)
 BUILTIN(findall, findall, FULL)
 BUILTIN(substitute, subs, FULL)
-BUILTIN(reshape, reshape, FULL)
+BUILTIN(reshape, reshape, STEPS)
 BUILTIN(gcd, gcd, FULL)
 BUILTIN(lcm, lcm, FULL)
 BUILTIN(qr, qr, FULL)
@@ -148,11 +148,11 @@ BUILTIN(QR, QR, FULL)
 BUILTIN(SVD, SVD, FULL)
 BUILTIN(fft, fft, FULL)
 BUILTIN(ifft, ifft, FULL)
-BUILTIN(isnan, isnan, FULL)
-BUILTIN(hasnan, hasnan, FULL)
+BUILTIN(isnan, isnan, STEPS)
+BUILTIN(hasnan, hasnan, STEPS)
 
 // 110-119
-BUILTIN(isfinite, isfinite, FULL)
+BUILTIN(isfinite, isfinite, STEPS)
 BUILTIN(eig, eig, FULL)
 BUILTIN(cholesky, cholesky, FULL)
 BUILTIN(binary, binary, FULL)
@@ -161,10 +161,10 @@ BUILTIN(newstring, newstring, FULL)
 BUILTIN(zeros, zeros, FULL)
 BUILTIN(ones, ones, FULL)
 BUILTIN_SHADOWED(_sparse, _sparse, FULL, 1)
-BUILTIN(sparsity, sparsity, FULL)
+BUILTIN(sparsity, sparsity, STEPS)
 
 // 120-129
-BUILTIN(reptile, reptile, FULL)
+BUILTIN(reptile, reptile, STEPS)
 BUILTIN(gauss, gauss, FULL)
 BUILTIN(normal, normal, FULL)
 BUILTIN(gammarv, gammarv, FULL)
@@ -441,7 +441,7 @@ BUILTIN(strcmp, strcmp, FULL)
 
 // 350-359
 BUILTIN(hashcode, hashcode, FULL)
-BUILTIN(convert, convert, FULL)
+BUILTIN(convert, convert, STEPS)
 BUILTIN(_sparse, _sparse, FULL)
 BUILTIN(objsizes, objsizes, FULL)
 BUILTIN(screen_init, screen_init, FULL)

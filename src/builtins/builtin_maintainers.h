@@ -6,14 +6,16 @@
 
 struct PcNode;
 
-// The two maintainer signatures, named after the list's form column.
+// The maintainer forms, named after the list's form column: two signatures of functions that
+// switch on the mode, and a record of one step per mode.
 using BfMaintainerForm_FULL = std::remove_pointer_t<BfMaintainerFn>;
 using BfMaintainerForm_BUILD_ONLY = std::remove_pointer_t<BfMaintainerBuildOnly>;
+using BfMaintainerForm_STEPS = const BfMaintainerSteps;
 
-// A file that defines a maintainer includes this header, so that a definition whose signature
+// A file that defines a maintainer includes this header, so that a definition whose form
 // differs from its list line fails the build instead of registering an overload.
-#define BUILTIN(name, stem, form) BfMaintainerForm_##form stem##_bf_maintainer;
-#define BUILTIN_SHADOWED(name, stem, form, n) BfMaintainerForm_##form stem##_bf_maintainer;
+#define BUILTIN(name, stem, form) extern BfMaintainerForm_##form stem##_bf_maintainer;
+#define BUILTIN_SHADOWED(name, stem, form, n) extern BfMaintainerForm_##form stem##_bf_maintainer;
 #include "builtins/builtin_list.h"
 #undef BUILTIN_SHADOWED
 #undef BUILTIN

@@ -42,8 +42,8 @@ struct BfRegistration {
 
 // Every builtin function in the list's order, which fixes each builtin's index.
 constexpr BfRegistration kBuiltinRegistrations[] = {
-#define BUILTIN(name, stem, form) {#name, stem##_bf_maintainer},
-#define BUILTIN_SHADOWED(name, stem, form, n) {#name, stem##_bf_maintainer},
+#define BUILTIN(name, stem, form) {#name, &stem##_bf_maintainer},
+#define BUILTIN_SHADOWED(name, stem, form, n) {#name, &stem##_bf_maintainer},
 #include "builtins/builtin_list.h"
 #undef BUILTIN_SHADOWED
 #undef BUILTIN

@@ -117,8 +117,8 @@ TEST_F(BuiltinRegistryTest, RegisteredBuiltinsAreInTheirFixedRelativeOrder) {
   }
 }
 
-// Saved texts and the parser's folded calls refer to builtins by index, so the list may only
-// grow at its end: these positions are pinned by hand, not derived from the list.
+// Parsed calls refer to builtins by index and the indices are fixed: these positions are
+// pinned by hand, not derived from the list.
 TEST_F(BuiltinRegistryTest, ListedBuiltinsKeepTheirIndices) {
   struct Pin {
     int index;
@@ -425,6 +425,35 @@ TEST_F(BuiltinRegistryTest, TrivialIsSpawnedAndChangedThroughItsMaintainer) {
   EXPECT_EQ(seven->status, MAT_TEMP + 2 * MAT_LINK);
   freeBfunc(spawned);
   EXPECT_EQ(seven->status, MAT_TEMP + MAT_LINK);
+}
+
+// The three maintainer forms behind one slot: a mode-switching function (trivial), a build and
+// spawn function (int1d) and a record of steps (size, which has a build step alone).
+TEST_F(BuiltinRegistryTest, EachMaintainerFormBuildsAndRefusesWhatItHasNoStepFor) {
+  struct Case {
+    const char* name;
+    bool spawns;
+  };
+  const Case cases[] = {{"trivial", true}, {"int1d", false}, {"size", false}};
+  for (const Case& c : cases) {
+    Bfunc* f = recordOf(c.name);
+    ASSERT_TRUE(static_cast<bool>(f->maintainer)) << c.name;
+    Bfunc* built = f->maintainer(BF_BUILD, nullptr, nullptr);
+    ASSERT_NE(built, nullptr) << c.name;
+    EXPECT_EQ(built->name, f->name) << c.name;
+    EXPECT_EQ(built->body, f->body) << c.name;
+    EXPECT_EQ(built->maintainer, f->maintainer) << c.name;
+    freeBfunc(built);
+    if (!c.spawns) {
+      Vector* parms = newVector(1);
+      appendMatVecEntry(parms, linkMat(realRow({5})));
+      EXPECT_EQ(f->maintainer(BF_SPAWN, f, parms), nullptr) << c.name;
+      freeVector(parms, ucFreeMatrix);
+      EXPECT_EQ(changeBfParm(f, fieldOf("p"), realRow({5})), nullptr) << c.name;
+    }
+  }
+  EXPECT_FALSE(recordOf("trivial")->maintainer == recordOf("size")->maintainer);
+  EXPECT_FALSE(static_cast<bool>(BfMaintainer()));
 }
 
 TEST_F(BuiltinRegistryTest, SpawningByNameGoesToTheRegisteredBuiltin) {
