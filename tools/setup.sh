@@ -4,6 +4,7 @@
 #   tools/setup.sh test    build, check the layering of src/, run every test
 #   tools/setup.sh check   build and run every test, without the layering check
 #   tools/setup.sh build   build only
+#   tools/setup.sh bench   build, and install NumPy, the peer bench/library.py times against
 # BUILD_DIR and CMAKE_ARGS choose another build (the sanitizer run of CI uses them).
 set -euo pipefail
 
@@ -16,6 +17,9 @@ build=${BUILD_DIR:-$root/build}
 packages=(g++ cmake make pkg-config libgfortran-12-dev libopenblas-dev liblapack-dev libblas-dev
   libsuitesparse-dev libpcre3-dev libncurses-dev libgmp-dev libboost-math-dev libfftw3-dev
   libgtest-dev tmux lua5.4)
+
+# NumPy is for the bench alone; the build never uses it.
+[[ $mode = bench ]] && packages+=(python3-numpy)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -39,5 +43,6 @@ case $mode in
   test) bash "$root/tools/check_layers.sh" && cd "$build" && ctest -j "$jobs" --output-on-failure --timeout 300 ;;
   check) cd "$build" && ctest -j "$jobs" --output-on-failure --timeout 300 ;;
   build) ;;
-  *) echo "usage: tools/setup.sh [start|test|check|build]" >&2; exit 2 ;;
+  bench) echo "bench/library.py [build/velmo] times the array builtins against NumPy" ;;
+  *) echo "usage: tools/setup.sh [start|test|check|build|bench]" >&2; exit 2 ;;
 esac

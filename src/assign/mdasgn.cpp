@@ -195,16 +195,17 @@ bool isArray(unsigned k) { return k == L2_RMDM || k == L2_CMDM; }
 
 Matrix* ref3Asgn(PcNode* node) {
   PcNode* target = node->operands[0];
+  PcNode* place = target->operands[0];  // what the statement's own messages name
   HeldValue value(evalCub(node, 1));
   RawIndices raw(target->operands[1]);
-  LvalueChange change(target->operands[0]);
+  LvalueChange change(place);
   Matrix* t = *change.slot;
   Matrix* v = value.get();
   if (isArray(t->l2type) && t->nrows == 3) {
-    assignArray3(t, raw, v, node);
+    assignArray3(t, raw, v, place);
   } else {
-    if (!isMatrixTarget(t->l2type)) error_ref3asgn(node, t, v);
-    if (!raw.tailIsOne(2)) error_ref3asgn_index3_not_one(node);
+    if (!isMatrixTarget(t->l2type)) error_ref3asgn(place, t, v);
+    if (!raw.tailIsOne(2)) error_ref3asgn_index3_not_one(place);
     assignTwoDimensional(t, raw, v, change.slot, node);
   }
   value.drop();
@@ -214,21 +215,22 @@ Matrix* ref3Asgn(PcNode* node) {
 
 Matrix* asgnMatRefMd(PcNode* node) {
   PcNode* target = node->operands[0];
+  PcNode* place = target->operands[0];  // what the statement's own messages name
   HeldValue value(evalCub(node, 1));
   RawIndices raw(target->operands[1]);
-  LvalueChange change(target->operands[0]);
+  LvalueChange change(place);
   Matrix* t = *change.slot;
   Matrix* v = value.get();
   unsigned vk = v->l2type;
   bool numeric = vk == L2_REAL_SCALAR || vk == L2_REAL_MATRIX || vk == L2_COMPLEX_SCALAR ||
                  vk == L2_COMPLEX_MATRIX || isArray(vk);
-  if (!numeric) error_refMasgn(node, t, v);
+  if (!numeric) error_refMasgn(place, t, v);
   if (isArray(t->l2type) && t->nrows <= raw.size()) {
-    if (!raw.tailIsOne(t->nrows)) error_ref3asgn_indextail_not_one(node);
-    assignArrayN(t, raw, t->nrows, v, node);
+    if (!raw.tailIsOne(t->nrows)) error_ref3asgn_indextail_not_one(place);
+    assignArrayN(t, raw, t->nrows, v, place);
   } else {
-    if (!isMatrixTarget(t->l2type)) error_refMasgn(node, t, v);
-    if (!raw.tailIsOne(2)) error_ref3asgn_indextail_not_one(node);
+    if (!isMatrixTarget(t->l2type)) error_refMasgn(place, t, v);
+    if (!raw.tailIsOne(2)) error_ref3asgn_indextail_not_one(place);
     assignTwoDimensional(t, raw, v, change.slot, node);
   }
   value.drop();

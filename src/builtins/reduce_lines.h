@@ -55,30 +55,41 @@ Matrix* reduceLines(Matrix* x, const T* p, Whole whole, Strided strided, SingleL
   return m;
 }
 
+// The shape rule of reduceLines for real storage whose column form reduces every column in
+// one pass over the rows, columns(r, c, p, out), rather than walking each column down.
+template <bool Rows, class Whole, class Columns>
+Matrix* reduceRealLines(Matrix* x, Whole whole, Columns columns) {
+  uint32_t r = x->nrows, c = x->ncols;
+  if (Rows || r == 1 || c == 1)
+    return reduceLines<double, Rows>(x, x->rdata, whole, [](uint32_t, uint32_t, const double*) { return 0.0; });
+  Matrix* m = allocRealMat(c, 1, c);
+  columns(r, c, x->rdata, m->rdata);
+  return m;
+}
+
 // ---- row and column forms of dense real storage, with the NaN flag ----
 
 template <bool Rows, bool Max>
 Matrix* extremeLinesRM(Matrix* x, int skipnan) {
-  return reduceLines<double, Rows>(
-      x, x->rdata,
-      [skipnan](uint32_t n, const double* p) { return Max ? dMax(n, p, skipnan) : dMin(n, p, skipnan); },
-      [skipnan](uint32_t n, uint32_t s, const double* p) {
-        return Max ? dMaxInc(n, p, s, skipnan) : dMinInc(n, p, s, skipnan);
+  return reduceRealLines<Rows>(
+      x, [skipnan](uint32_t n, const double* p) { return Max ? dMax(n, p, skipnan) : dMin(n, p, skipnan); },
+      [skipnan](uint32_t r, uint32_t c, const double* p, double* o) {
+        Max ? dMaxColumns(r, c, p, o, skipnan) : dMinColumns(r, c, p, o, skipnan);
       });
 }
 
 template <bool Rows>
 Matrix* sumLinesRM(Matrix* x, int skipnan) {
-  return reduceLines<double, Rows>(
-      x, x->rdata, [skipnan](uint32_t n, const double* p) { return dsum(n, p, skipnan); },
-      [skipnan](uint32_t n, uint32_t s, const double* p) { return dsum_inc(n, s, p, skipnan); });
+  return reduceRealLines<Rows>(
+      x, [skipnan](uint32_t n, const double* p) { return dsum(n, p, skipnan); },
+      [skipnan](uint32_t r, uint32_t c, const double* p, double* o) { dsumColumns(r, c, p, o, skipnan); });
 }
 
 template <bool Rows>
 Matrix* meanLinesRM(Matrix* x, int skipnan) {
-  return reduceLines<double, Rows>(
-      x, x->rdata, [skipnan](uint32_t n, const double* p) { return dmean(n, p, skipnan); },
-      [skipnan](uint32_t n, uint32_t s, const double* p) { return dmean_inc(n, s, p, skipnan); });
+  return reduceRealLines<Rows>(
+      x, [skipnan](uint32_t n, const double* p) { return dmean(n, p, skipnan); },
+      [skipnan](uint32_t r, uint32_t c, const double* p, double* o) { dmeanColumns(r, c, p, o, skipnan); });
 }
 
 // One element per row (column) has variance 0, so that case is a line of zeros.

@@ -1,6 +1,8 @@
 // The in-place sort kernels: each family is the common quicksort with its four tests.
 #include "builtins/sort_kernels.h"
 #include "builtins/quicksort.h"
+#include <algorithm>
+#include <cstring>
 #include "builtins/value_compare.h"
 #include "executor/calls.h"
 
@@ -21,15 +23,17 @@ struct IndexKey {
 template <class K>
 struct DoublesAscending : K {
   static bool goesAfter(double x, double y) { return !(x - y <= 0); }
-  static bool before(double x, double p) { return x - p < 0; }
-  static bool after(double x, double p) { return x - p > 0; }
+  // x - p < 0 is x < p for every pair of doubles (a difference of two unequal numbers is
+  // never zero, and one of two equal infinities is NaN): the scans compare directly.
+  static bool before(double x, double p) { return x < p; }
+  static bool after(double x, double p) { return x > p; }
   static bool movesBefore(double x, double y) { return !(x - y >= 0); }
 };
 template <class K>
 struct DoublesDescending : K {
   static bool goesAfter(double x, double y) { return !(y - x <= 0); }
-  static bool before(double x, double p) { return p - x < 0; }
-  static bool after(double x, double p) { return p - x > 0; }
+  static bool before(double x, double p) { return p < x; }
+  static bool after(double x, double p) { return p > x; }
   static bool movesBefore(double x, double y) { return !(y - x >= 0); }
 };
 struct DoublesByIndex : IndexKey<double> {
@@ -80,6 +84,53 @@ void sortRange(E* a, int64_t lo, int64_t hi, Ord ord) {
   quickSortRange(a, lo, hi, ord);
 }
 
+template <class T>
+bool sameBits(T x, T y) {
+  return std::memcmp(&x, &y, sizeof(T)) == 0;
+}
+
+// An array already in order, or in exactly the reverse order, is answered in one pass (and
+// the pass gives up at the first pair out of order, early on unordered data). Neighbours
+// may be equal only when their bits are (as the sort itself would leave them, since it can
+// only exchange copies of one value); zeros of both signs or a NaN leave it to the sort.
+template <bool Up, class T>
+bool inOrderAlready(T* a, int64_t lo, int64_t hi) {
+  bool forward = true, backward = true;
+  for (int64_t k = lo; k < hi && (forward || backward); ++k) {
+    const T x = a[k], y = a[k + 1];
+    const bool same = sameBits(x, y);
+    forward &= (Up ? x < y : x > y) || same;
+    backward &= (Up ? x > y : x < y) || same;
+  }
+  if (!forward && backward) std::reverse(a + lo, a + hi + 1);
+  return forward || backward;
+}
+
+template <bool Up, class T, class Ord>
+void sortValues(T* a, int64_t lo, int64_t hi, Ord ord) {
+  if (lo < 0 || hi < 0 || hi <= lo || inOrderAlready<Up>(a, lo, hi)) return;
+  quickSortRange(a, lo, hi, ord);
+}
+
+// Index sorts keep the sort's own order among equal values, so only strictly monotone
+// values, whose order is the one possible, are answered by the pass.
+template <class T, class Ord>
+void sortIndices(const T* v, int32_t* idx, int64_t lo, int64_t hi, Ord ord) {
+  if (lo < 0 || hi < 0 || hi <= lo) return;
+  bool forward = true, backward = true;
+  for (int64_t k = lo; k < hi && (forward || backward); ++k) {
+    const T x = v[idx[k]], y = v[idx[k + 1]];
+    forward &= x < y;
+    backward &= x > y;
+  }
+  if (forward) return;
+  if (backward) {
+    std::reverse(idx + lo, idx + hi + 1);
+    return;
+  }
+  quickSortRange(idx, lo, hi, ord);
+}
+
 // A list sort by a callback of (function or field, a, b, node).
 template <bool Dec, class F, class Fn>
 void sortList(Matrix** a, int64_t lo, int64_t hi, F f, PcNode* node, Fn fn) {
@@ -91,12 +142,12 @@ int numCompare(Matrix* x, Matrix* y) { return mat_num_compare(&x, &y); }
 int strCompare(Matrix* x, Matrix* y) { return mat_str_compare(&x, &y); }
 }  // namespace
 
-void quick_i_sort_d(double* a, int64_t lo, int64_t hi) { sortRange(a, lo, hi, DoublesAscending<SelfKey<double>>{}); }
-void quick_d_sort_d(double* a, int64_t lo, int64_t hi) { sortRange(a, lo, hi, DoublesDescending<SelfKey<double>>{}); }
-void quick_i_sort_i(int32_t* a, int64_t lo, int64_t hi) { sortRange(a, lo, hi, Ascending<int32_t, SelfKey<int32_t>>{}); }
-void quick_d_sort_i(int32_t* a, int64_t lo, int64_t hi) { sortRange(a, lo, hi, Descending<int32_t, SelfKey<int32_t>>{}); }
-void quick_i_sort_b(uint8_t* a, int64_t lo, int64_t hi) { sortRange(a, lo, hi, Ascending<uint8_t, SelfKey<uint8_t>>{}); }
-void quick_d_sort_b(uint8_t* a, int64_t lo, int64_t hi) { sortRange(a, lo, hi, Descending<uint8_t, SelfKey<uint8_t>>{}); }
+void quick_i_sort_d(double* a, int64_t lo, int64_t hi) { sortValues<true>(a, lo, hi, DoublesAscending<SelfKey<double>>{}); }
+void quick_d_sort_d(double* a, int64_t lo, int64_t hi) { sortValues<false>(a, lo, hi, DoublesDescending<SelfKey<double>>{}); }
+void quick_i_sort_i(int32_t* a, int64_t lo, int64_t hi) { sortValues<true>(a, lo, hi, Ascending<int32_t, SelfKey<int32_t>>{}); }
+void quick_d_sort_i(int32_t* a, int64_t lo, int64_t hi) { sortValues<false>(a, lo, hi, Descending<int32_t, SelfKey<int32_t>>{}); }
+void quick_i_sort_b(uint8_t* a, int64_t lo, int64_t hi) { sortValues<true>(a, lo, hi, Ascending<uint8_t, SelfKey<uint8_t>>{}); }
+void quick_d_sort_b(uint8_t* a, int64_t lo, int64_t hi) { sortValues<false>(a, lo, hi, Descending<uint8_t, SelfKey<uint8_t>>{}); }
 
 void quick_sort_ml(Matrix** a, int64_t lo, int64_t hi, FuncRec* cmp, PcNode* node) {
   sortList<false>(a, lo, hi, cmp, node, compare_mats_by_uf);
@@ -130,13 +181,13 @@ void quick_sort_ml_keyfield_dec(Matrix** a, int64_t lo, int64_t hi, int field, P
 }
 
 void quick_d_indexsort(const double* v, int32_t* idx, int64_t lo, int64_t hi) {
-  sortRange(idx, lo, hi, DoublesByIndex{{v}});
+  sortIndices(v, idx, lo, hi, DoublesByIndex{{v}});
 }
 void quick_i_indexsort(const int32_t* v, int32_t* idx, int64_t lo, int64_t hi) {
-  sortRange(idx, lo, hi, Ascending<int32_t, IndexKey<int32_t>>{{v}});
+  sortIndices(v, idx, lo, hi, Ascending<int32_t, IndexKey<int32_t>>{{v}});
 }
 void quick_b_indexsort(const uint8_t* v, int32_t* idx, int64_t lo, int64_t hi) {
-  sortRange(idx, lo, hi, Ascending<uint8_t, IndexKey<uint8_t>>{{v}});
+  sortIndices(v, idx, lo, hi, Ascending<uint8_t, IndexKey<uint8_t>>{{v}});
 }
 void quick_mn_indexsort(Matrix** v, int32_t* idx, int64_t lo, int64_t hi) {
   sortRange(idx, lo, hi, IndexByComparison<int (*)(Matrix*, Matrix*)>{v, numCompare});

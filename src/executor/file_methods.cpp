@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include "builtins/text_bf.h"
+#include "executor/library_hooks.h"
 #include "core/errors.h"
 #include "core/output.h"
 #include "executor/errors.h"
@@ -172,11 +172,13 @@ Matrix* mat_field_printf_file(PcNode* node, Matrix* recv, PcNode* args) {
     v = newListMat(n);
     for (uint32_t i = 0; i < n; ++i) listData(v)[v->len++] = linkMat(evalArg(args, i));
   }
+  // The formatted writer's messages name the argument, or the whole list of them.
+  PcNode* argNode = n == 1 ? args->operands[0] : args;
   Matrix* result;
   if (isList(v)) {
-    result = printf_to_file(f->file, static_cast<int>(v->len), listData(v), node);
+    result = libraryHooks.printfToFile(f->file, static_cast<int>(v->len), listData(v), argNode);
   } else if (v->l2type == L2_STRING) {
-    result = printf_to_file(f->file, 1, &v, node);
+    result = libraryHooks.printfToFile(f->file, 1, &v, argNode);
   } else {
     error_fprintf(node, v);  // the sweep after the error takes the value
   }
@@ -191,7 +193,7 @@ Matrix* mat_field_scanf_file(PcNode* node, Matrix* recv, PcNode* args) {
     releaseMat(format);
     error_scanf_format_mat(node);
   }
-  Matrix* result = scanf_from_file(f->file, format, node);
+  Matrix* result = libraryHooks.scanfFromFile(f->file, format, node);
   releaseMat(format);
   return result;
 }

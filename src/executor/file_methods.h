@@ -4,7 +4,7 @@
 
 struct PcNode;
 
-// A method kernel takes the member-call node (messages), the receiver and the argument-list
+// A method kernel takes the receiver's node (messages), the receiver and the argument-list
 // node, whose operands are the argument expressions; each kernel evaluates its own arguments.
 // A file is shared by every holder: no kernel copies its receiver.
 Matrix* mat_field_freadline_file(PcNode* node, Matrix* recv, PcNode* args);

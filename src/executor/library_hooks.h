@@ -1,7 +1,9 @@
-// The calls the runtime makes up into the library: shell commands, and the builtin bodies an
-// operator borrows (x^0.5 is the square root, a negative matrix power the inverse). Start-up
-// sets them; the runtime never includes a library header.
+// The calls the runtime makes up into the library: shell commands, the builtin bodies an
+// operator borrows (x^0.5 is the square root, a negative matrix power the inverse), and the
+// formatted writer and reader that the file methods printf and scanf share with fprintf and
+// fscanf. Start-up sets them; the runtime never includes a library header.
 #pragma once
+#include <cstdio>
 #include "values/matrix.h"
 #include "values/vector.h"
 
@@ -11,6 +13,8 @@ struct LibraryHooks {
   Matrix* (*shellCommand)(PcNode* node);
   Matrix* (*squareRoot)(Matrix* x, Vector* attrs, PcNode* node);
   Matrix* (*inverse)(Matrix* x, Vector* attrs, PcNode* node);
+  Matrix* (*printfToFile)(FILE* stream, int n, Matrix** items, PcNode* node);
+  Matrix* (*scanfFromFile)(FILE* stream, Matrix* format, PcNode* node);
 };
 extern LibraryHooks libraryHooks;
 

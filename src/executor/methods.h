@@ -12,8 +12,9 @@ struct PcNode;
 // receiver's place (L.append(L.pop())) cannot free it under the method. A method evaluates
 // its arguments first (arg), then lets the hold go (argsDone) before it resolves the place.
 struct MethodCall {
-  PcNode* node;      // the member-call node: messages
-  PcNode* recvNode;  // the receiver's expression: the place an in-place method changes
+  PcNode* node;      // the member-call node: the message of a method the kind lacks
+  PcNode* recvNode;  // the receiver's expression: the place an in-place method changes, and
+                     // what the method's own messages name
   Matrix* recv;      // the receiver as evaluated
   PcNode* args;      // the argument-list node; its operands are the argument expressions
   int field;         // the method's field index

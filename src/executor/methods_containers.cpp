@@ -189,7 +189,7 @@ Matrix* mat_field_delete_vl(MethodCall& c) {
 
 Matrix* mat_field_insert_vl(MethodCall& c) {
   int k = positionArg(c, 0);
-  if (static_cast<uint32_t>(k) > c.recv->len) error_list_insert_bound(c.node, k);
+  if (static_cast<uint32_t>(k) > c.recv->len) error_list_insert_bound(c.recvNode, k);
   Matrix* item = c.arg(1);
   Matrix* r = insertItem(c, item, static_cast<uint32_t>(k - 1));
   releaseMat(item);
@@ -228,7 +228,7 @@ Matrix* mat_field_delete_tx(MethodCall& c) {
 
 Matrix* mat_field_insert_tx(MethodCall& c) {
   int k = positionArg(c, 0);
-  if (static_cast<uint32_t>(k) > c.recv->len) error_list_insert_bound(c.node, k);
+  if (static_cast<uint32_t>(k) > c.recv->len) error_list_insert_bound(c.recvNode, k);
   Matrix* text = c.arg(1);
   if (text->l2type != L2_STRING || text->len == 0) {
     releaseMat(text);

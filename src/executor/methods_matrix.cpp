@@ -62,7 +62,7 @@ LineArgs lineArgs(MethodCall& c, const char* name, uint32_t bound, uint32_t acro
   uint32_t sk = Op == LineOp::Scale ? 1 : Op == LineOp::Add ? 2 : 0;
   if (!bad && Op != LineOp::Swap && extract_RS(v[sk], &a.s) != 1) bad = static_cast<int>(sk) + 1;
   for (uint32_t k = 0; k < lead; ++k) releaseMat(v[k]);
-  if (bad) error_bf_argk_domain(c.node, name, bad);
+  if (bad) error_bf_argk_domain(c.recvNode, name, bad);
   a.i = static_cast<uint32_t>(i - 1);
   a.j = Op == LineOp::Scale ? a.i : static_cast<uint32_t>(j - 1);
   if (c.nargs() > lead) {
@@ -128,7 +128,7 @@ int intArg(MethodCall& c, Matrix* v, int k) {
   int n;
   if (extract_integer(v, &n) != 1) {
     releaseMat(v);
-    error_bf_argk_domain(c.node, "reshape", k);
+    error_bf_argk_domain(c.recvNode, "reshape", k);
   }
   releaseMat(v);
   return n;
@@ -149,18 +149,18 @@ void reshapeArgs(MethodCall& c, bool two, uint32_t* rows, uint32_t* cols) {
   Matrix* b = two ? c.arg(1) : nullptr;
   int m = intArg(c, a, 1);
   if (!two) {
-    if (m < 0 || static_cast<uint32_t>(m) != c.recv->len) error_bf_argk_domain(c.node, "reshape", 1);
+    if (m < 0 || static_cast<uint32_t>(m) != c.recv->len) error_bf_argk_domain(c.recvNode, "reshape", 1);
     *rows = c.recv->len;
     *cols = 1;
     return;
   }
   int n = intArg(c, b, 2);
   // Negative sizes whose product matches would pass the length check; they are no shape.
-  if (m < 0) error_bf_argk_domain(c.node, "reshape", 1);
-  if (n < 0) error_bf_argk_domain(c.node, "reshape", 2);
+  if (m < 0) error_bf_argk_domain(c.recvNode, "reshape", 1);
+  if (n < 0) error_bf_argk_domain(c.recvNode, "reshape", 2);
   int64_t product = int64_t(m) * n;
   if (product != c.recv->len)
-    error_bf_args_len_nomatch(c.node, "reshape", static_cast<int>(product > INT32_MAX ? INT32_MAX : product),
+    error_bf_args_len_nomatch(c.recvNode, "reshape", static_cast<int>(product > INT32_MAX ? INT32_MAX : product),
                               static_cast<int>(c.recv->len));
   *rows = static_cast<uint32_t>(m);
   *cols = static_cast<uint32_t>(n);
@@ -218,7 +218,7 @@ Matrix* mat_field_substitute_rm(MethodCall& c) {
   releaseMat(sv);
   if (!ok) {
     releaseMat(pattern);
-    error_bf_argk_domain(c.node, "substitute", 2);
+    error_bf_argk_domain(c.recvNode, "substitute", 2);
   }
   Matrix* r;
   try {

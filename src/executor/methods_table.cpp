@@ -87,7 +87,7 @@ void InPlace::put(Matrix* replacement) {
 }
 
 Matrix* InPlace::commit() {
-  impl_->change.commit(impl_->call.node);
+  impl_->change.commit(impl_->call.recvNode);
   return *impl_->change.slot;
 }
 

@@ -5,8 +5,9 @@
 #include "executor/methods.h"
 
 // A file or an automaton is shared by every holder, so its methods need neither the receiver's
-// place nor the in-place protocol: the kernel gets the call node, the receiver and the arguments.
+// place nor the in-place protocol: the kernel gets the receiver's node (its messages name the
+// receiver), the receiver and the arguments.
 template <Matrix* (*Kernel)(PcNode* node, Matrix* recv, PcNode* args)>
 Matrix* sharedMethod(MethodCall& c) {
-  return Kernel(c.node, c.recv, c.args);
+  return Kernel(c.recvNode, c.recv, c.args);
 }

@@ -2,6 +2,7 @@
 // functions and their inverses, square roots and powers.
 #include "math/complex_fn.h"
 #include <cmath>
+#include <complex>
 #include <cstdint>
 #include "values/convert.h"
 
@@ -127,29 +128,41 @@ void cmpl_cot(const double* x, const double* y, double* re, double* im) {
   *im = -std::sinh(2.0 * Y) / d;
 }
 
-// The imaginary part is never negative, whatever the sign of y.
+namespace {
+
+// The inverse functions are the C library's principal values: the textbook formulas through
+// hypot and log lose a small part to cancellation (asin(0.5 + 1e-10i) came out real). On the
+// cuts of asin, acos, asinh and acosh a zero part of either sign reads as +0, so that both
+// sides give one value: asin(2 - 0i) is asin(2 + 0i), with the positive imaginary part.
+template <std::complex<double> (*F)(const std::complex<double>&)>
+void principal(double x, double y, double* re, double* im) {
+  std::complex<double> w = F(std::complex<double>(x, y));
+  *re = w.real();
+  *im = w.imag();
+}
+
+std::complex<double> asinOf(const std::complex<double>& z) { return std::asin(z); }
+std::complex<double> acosOf(const std::complex<double>& z) { return std::acos(z); }
+std::complex<double> atanOf(const std::complex<double>& z) { return std::atan(z); }
+std::complex<double> asinhOf(const std::complex<double>& z) { return std::asinh(z); }
+std::complex<double> acoshOf(const std::complex<double>& z) { return std::acosh(z); }
+std::complex<double> atanhOf(const std::complex<double>& z) { return std::atanh(z); }
+
+}  // namespace
+
+// Cut along the real axis beyond -1 and 1.
 void cmpl_asin(const double* x, const double* y, double* re, double* im) {
-  double X = *x, Y = *y;
-  double c = 0.5 * std::hypot(X + 1.0, Y), e = 0.5 * std::hypot(X - 1.0, Y);
-  double a = c + e;
-  *re = std::asin(c - e);
-  *im = std::log(a + std::sqrt(a * a - 1.0));
+  principal<asinOf>(*x, *y + 0.0, re, im);
 }
 
 void cmpl_acos(const double* x, const double* y, double* re, double* im) {
-  double sr, si;
-  cmpl_asin(x, y, &sr, &si);
-  *re = kHalfPi - sr;
-  *im = -si;
+  principal<acosOf>(*x, *y + 0.0, re, im);
 }
 
-// The one-argument arc tangent keeps the real part in [-pi/4, pi/4].
+// The real part keeps its quadrant: atan(2) is 1.107, not 1.107 - pi/2. The cuts (the
+// imaginary axis beyond -i and i) keep the side the sign of the zero real part names.
 void cmpl_atan(const double* x, const double* y, double* re, double* im) {
-  double X = *x, Y = *y;
-  // The two-argument arc tangent keeps the quadrant: atan(2) is 1.107, not 1.107 - pi/2.
-  double r = 0.5 * std::atan2(2.0 * X, 1.0 - X * X - Y * Y);
-  *im = 0.25 * std::log((X * X + (Y + 1.0) * (Y + 1.0)) / (X * X + (Y - 1.0) * (Y - 1.0)));
-  *re = r;
+  principal<atanOf>(*x, *y, re, im);
 }
 
 // The hyperbolic functions through the circular ones of iz = (-y, x).
@@ -172,25 +185,19 @@ void cmpl_tanh(const double* x, const double* y, double* re, double* im) {
   *im = -tr;
 }
 
+// Cut along the imaginary axis beyond -i and i.
 void cmpl_asinh(const double* x, const double* y, double* re, double* im) {
-  double a = -*y, b = *x, sr, si;
-  cmpl_asin(&a, &b, &sr, &si);
-  *re = si;
-  *im = -sr;
+  principal<asinhOf>(*x + 0.0, *y, re, im);
 }
 
+// Cut along the real axis below 1.
 void cmpl_acosh(const double* x, const double* y, double* re, double* im) {
-  double cr, ci;
-  cmpl_acos(x, y, &cr, &ci);
-  *re = -ci;
-  *im = cr;
+  principal<acoshOf>(*x, *y + 0.0, re, im);
 }
 
+// Cuts along the real axis beyond -1 and 1; the sign of the zero imaginary part names the side.
 void cmpl_atanh(const double* x, const double* y, double* re, double* im) {
-  double a = -*y, b = *x, tr, ti;
-  cmpl_atan(&a, &b, &tr, &ti);
-  *re = ti;
-  *im = -tr;
+  principal<atanhOf>(*x, *y, re, im);
 }
 
 void cmpl_sqrt(const double* x, const double* y, double* re, double* im) {

@@ -3,6 +3,9 @@
 #include "math/elementary_bf.h"
 #include <cmath>
 #include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include "builtins/bfargs.h"
 #include "core/symbols.h"
 #include "executor/errors.h"
@@ -121,18 +124,48 @@ struct RealCopy {
   RealCopy& operator=(const RealCopy&) = delete;
 };
 
-// f of every element into o; false when an element lies outside the real domain (a NaN
-// element included). One pass: the common real case reads the elements once.
-template <RealFn Real, RealDomain D>
-bool mapInsideDomain(const double* d, double* o, uint32_t len, double scale) {
+template <RealFn Real, RealDomain D, bool Scaled>
+bool mapElements(const double* d, double* o, uint32_t len, double scale) {
   bool inside = true;
   for (uint32_t k = 0; k < len; ++k) {
     const double v = d[k];
     if constexpr (D == RealDomain::Positive) inside &= v > 0;
     else if constexpr (D == RealDomain::NonNegative) inside &= v >= 0;
-    o[k] = scale == 1 ? Real(v) : Real(v) / scale;
+    o[k] = Scaled ? Real(v) / scale : Real(v);
   }
   return inside;
+}
+
+// The square root is one correctly rounded instruction, two elements at a time, with the
+// domain test beside it; the rest go through the element loop.
+uint32_t sqrtPairs(const double* d, double* o, uint32_t len, double scale, bool* inside) {
+  uint32_t k = 0;
+#if defined(__SSE2__)
+  const __m128d zero = _mm_setzero_pd(), s = _mm_set1_pd(scale);
+  __m128d outside = zero;
+  for (; k + 2 <= len; k += 2) {
+    __m128d v = _mm_loadu_pd(d + k);
+    outside = _mm_or_pd(outside, _mm_cmpnge_pd(v, zero));  // NaN too
+    __m128d r = _mm_sqrt_pd(v);
+    _mm_storeu_pd(o + k, scale == 1 ? r : _mm_div_pd(r, s));
+  }
+  *inside = _mm_movemask_pd(outside) == 0;
+#else
+  *inside = true;
+#endif
+  return k;
+}
+
+// f of every element into o; false when an element lies outside the real domain (a NaN
+// element included). One pass: the common real case reads the elements once.
+template <RealFn Real, RealDomain D>
+bool mapInsideDomain(const double* d, double* o, uint32_t len, double scale) {
+  bool inside = true;
+  uint32_t k = 0;
+  if constexpr (Real == libSqrt) k = sqrtPairs(d, o, len, scale, &inside);
+  bool rest = scale == 1 ? mapElements<Real, D, false>(d + k, o + k, len - k, scale)
+                         : mapElements<Real, D, true>(d + k, o + k, len - k, scale);
+  return inside && rest;
 }
 
 // The real-number body: stays real inside the domain, else each element's complex value.

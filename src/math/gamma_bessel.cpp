@@ -28,6 +28,25 @@ constexpr double kStirling[10] = {
     0.0008417508417508418, -0.001917526917526918, 0.00641025641025641, -0.02955065359477124,
     0.1796443723688307, -1.3924322169059};
 
+// ln Γ(2 + z) = (1 - γ) z + Σ (-1)^k (ζ(k) - 1)/k z^k over k >= 2, for |z| <= 1/2: the
+// coefficients, from z on.
+constexpr double kLogGammaNearTwo[30] = {
+    0.42278433509846714,
+    0.32246703342411322, -0.067352301053198095, 0.020580808427784548, -0.0073855510286739853,
+    0.0028905103307415233, -0.001192753911703261, 0.00050966952474304242, -0.00022315475845357938,
+    9.9457512781808534e-5, -4.4926236738133142e-5, 2.0507212775670692e-5, -9.4394882752683959e-6,
+    4.3748667899074878e-6, -2.0392157538013662e-6, 9.5514121304074198e-7, -4.492469198764566e-7,
+    2.1207184805554666e-7, -1.00432248239681e-7, 4.7698101693639806e-8, -2.2711094608943165e-8,
+    1.0838659214896954e-8, -5.1834750419700467e-9, 2.4836745438024783e-9, -1.1921401405860912e-9,
+    5.731367241678862e-10, -2.7595228851242331e-10, 1.3304764374244489e-10, -6.4229645638381e-11,
+    3.1044247747322273e-11};
+
+double logGammaNearTwo(double z) {
+  double s = kLogGammaNearTwo[29];
+  for (int k = 28; k >= 0; --k) s = s * z + kLogGammaNearTwo[k];
+  return s * z;
+}
+
 // The series of 1/(y Γ(y)) for 0 < |y| < 1.
 double recGammaSeries(double y) {
   double s = kRecGammaSeries[24];
@@ -117,8 +136,17 @@ double gamma_zj(double x) {
     if (x == std::trunc(x)) return HUGE_VAL;
     if (x < -1) {
       double g = gammaPositive(-x);  // Γ(-x)
-      return -kPi / (x * g * std::sin(kPi * x));
+      // sin(πx) from the distance to the nearest whole number n, which is exact: the rounded
+      // product πx has lost the small distance near a pole. sin(πx) = (-1)^n sin(π(x - n)).
+      double n = std::nearbyint(x);
+      double s = std::sin(kPi * (x - n));
+      if (std::fmod(n, 2.0) != 0) s = -s;
+      // Γ(-x) last: x·Γ(-x) alone overflows near -171 where the quotient is still finite.
+      return -kPi / (x * s) / g;
     }
+    // The series of 1/Γ falls to 0 towards the pole at -1 and cancels there; one step up,
+    // Γ(x) = Γ(x + 1)/x, where x + 1 is exact for x <= -0.5.
+    if (x <= -0.5) return gammaPositive(x + 1.0) / x;
     return 1.0 / (recGammaSeries(x) * x);
   }
   return kHuge;  // 0 and NaN
@@ -128,6 +156,10 @@ double lgamma_zj(double x) {
   if (x <= 0) return kHuge;
   if (x == 1 || x == 2) return 0.0;
   if (std::isinf(x)) return x;  // the series below would give inf - inf
+  // ln Γ falls to 0 at 1 and 2, where the Stirling sum less six logarithms would cancel to
+  // a few digits: there the power series about 2 (x - 2 and x - 1 are exact here).
+  if (x >= 0.5 && x < 1.5) return logGammaNearTwo(x - 1.0) - std::log1p(x - 1.0);
+  if (x >= 1.5 && x <= 2.5) return logGammaNearTwo(x - 2.0);
   double x0 = x;
   int n = 0;
   if (x <= 7) {

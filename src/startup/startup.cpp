@@ -55,6 +55,7 @@
 #include "math/elementary_bf.h"
 #include "linalg/kernels.h"
 #include "executor/library_hooks.h"
+#include "builtins/text_bf.h"
 #include "values/records.h"
 #include "values/setmember.h"
 #include "values/vector.h"
@@ -82,7 +83,7 @@ void installLayerHooks() {
   fieldLookupHooks.condClassField = condClassFieldLookup;
   memberCallHooks = {objectMemberCall, classNewCall, forcedMemberCall};
   arithHooks.callObjOperator = objectOperatorCall;
-  libraryHooks = {execSyscmd, sqrt_bf, inverse_bf};
+  libraryHooks = {execSyscmd, sqrt_bf, inverse_bf, printf_to_file, scanf_from_file};
   treeTextHooks = {builtinEntryName, getVarName, [](uint32_t k) {
                      Sfield* f = getParameter(k);
                      return f ? f->symbol : -1;

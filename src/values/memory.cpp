@@ -2,6 +2,7 @@
 #include "values/memory.h"
 #include <sys/mman.h>
 #include <sys/sysinfo.h>
+#include <cstdint>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -43,6 +44,17 @@ void* i_malloc_filled(size_t size) {
 }
 
 namespace {
+// A large array is read and written whole: huge pages spare a pass over it most of its
+// page-table walks and first-touch faults. Only the whole huge pages inside the block are
+// marked.
+void adviseHugePages(void* p, size_t size) {
+  constexpr uintptr_t kHuge = uintptr_t{2} << 20;
+  if (size < 2 * kHuge) return;
+  uintptr_t lo = (reinterpret_cast<uintptr_t>(p) + kHuge - 1) & ~(kHuge - 1);
+  uintptr_t hi = (reinterpret_cast<uintptr_t>(p) + size) & ~(kHuge - 1);
+  if (hi > lo) madvise(reinterpret_cast<void*>(lo), hi - lo, MADV_HUGEPAGE);
+}
+
 // The machine's memory and swap. A request beyond them cannot be met; with overcommit the
 // system may still grant it and end the program later, when the pages are touched.
 uint64_t machineMemory() {
@@ -61,6 +73,7 @@ void* m_malloc(size_t size) {
   void* p = malloc(size ? size : 1);
   if (!p) allocFailed(size);
   total_mem_allocated += static_cast<int64_t>(size);
+  adviseHugePages(p, size);
   return p;
 }
 
@@ -69,6 +82,7 @@ void* m_realloc(void* block, size_t oldsize, size_t newsize) {
   void* p = realloc(block, newsize ? newsize : 1);
   if (!p) allocFailed(newsize);  // the old block stays valid and counted
   total_mem_allocated += static_cast<int64_t>(newsize) - static_cast<int64_t>(oldsize);
+  if (newsize > oldsize) adviseHugePages(p, newsize);
   return p;
 }
 

@@ -1,9 +1,13 @@
 // Element kernels: one template per family, instantiated for contiguous and strided walks so
 // that the contiguous loops keep a unit stride the compiler can see.
 #include "values/vecelem.h"
+#include <cmath>
 #include <cstddef>
 #include <limits>
 #include <utility>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -31,6 +35,57 @@ double dExtremum(uint32_t n, const double* x, S s) {
     if (Skip ? (better || isNan(r)) : (better || isNan(v))) r = v;
   }
   return r;
+}
+
+// The largest (smallest) of the elements that are not NaN, from a start of -inf (+inf), and
+// whether any element is NaN: branch-free, so that it runs at the speed of reading.
+template <bool Max>
+double extremeValue(uint32_t n, const double* x, bool* sawNan) {
+  const double start = Max ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+  double r = start;
+  uint32_t i = 0;
+  bool nan = false;
+#if defined(__SSE2__)
+  // max_pd(v, m) keeps m when v is NaN; one unordered test covers two vectors.
+  __m128d m0 = _mm_set1_pd(start), m1 = m0, m2 = m0, m3 = m0, bad = _mm_setzero_pd();
+  for (; i + 8 <= n; i += 8) {
+    __m128d a = _mm_loadu_pd(x + i), b = _mm_loadu_pd(x + i + 2);
+    __m128d c = _mm_loadu_pd(x + i + 4), d = _mm_loadu_pd(x + i + 6);
+    m0 = Max ? _mm_max_pd(a, m0) : _mm_min_pd(a, m0);
+    m1 = Max ? _mm_max_pd(b, m1) : _mm_min_pd(b, m1);
+    m2 = Max ? _mm_max_pd(c, m2) : _mm_min_pd(c, m2);
+    m3 = Max ? _mm_max_pd(d, m3) : _mm_min_pd(d, m3);
+    bad = _mm_or_pd(bad, _mm_or_pd(_mm_cmpunord_pd(a, b), _mm_cmpunord_pd(c, d)));
+  }
+  m0 = Max ? _mm_max_pd(_mm_max_pd(m0, m1), _mm_max_pd(m2, m3)) : _mm_min_pd(_mm_min_pd(m0, m1), _mm_min_pd(m2, m3));
+  double lanes[2];
+  _mm_storeu_pd(lanes, m0);
+  r = Max ? (lanes[1] > lanes[0] ? lanes[1] : lanes[0]) : (lanes[1] < lanes[0] ? lanes[1] : lanes[0]);
+  nan = _mm_movemask_pd(bad) != 0;
+#endif
+  for (; i < n; ++i) {
+    double v = x[i];
+    if (Max ? v > r : v < r) r = v;
+    nan |= isNan(v);
+  }
+  *sawNan = nan;
+  return r;
+}
+
+// The contiguous case reads the value branch-free first; the element-by-element rule above
+// decides only what the value alone cannot: which NaN, which signed zero, or an array
+// without a number.
+template <bool Max, bool Skip>
+double dExtremum(uint32_t n, const double* x, Unit) {
+  if (n == 0) return std::numeric_limits<double>::quiet_NaN();
+  bool nan;
+  double r = extremeValue<Max>(n, x, &nan);
+  if (!Skip && nan) {
+    for (uint32_t i = n; i-- > 0;)
+      if (isNan(x[i])) return x[i];  // the last NaN is the one the rule keeps
+  }
+  if (r != 0 && !(Skip && std::isinf(r))) return r;
+  return dExtremum<Max, Skip>(n, x, Strided{1});
 }
 
 template <bool Max, class S>
@@ -88,24 +143,76 @@ int32_t wrapSum(uint32_t n, const T* p, S s) {
   return static_cast<int32_t>(r);
 }
 
-// The running form keeps every partial mean finite where a plain sum could overflow.
-template <bool Skip, class T, class S>
-double runningMean(uint32_t n, const T* p, S s) {
-  double m = 0.0;
-  double count = 0.0;
-  size_t k = 0;
-  for (uint32_t i = 0; i < n; ++i, k += s.step) {
-    double v = static_cast<double>(p[k]);
-    if (Skip && isNan(v)) continue;
-    count += 1.0;
-    m = m + (v - m) / count;
+// ---- pairwise sums (the means) ----
+
+// Lanes of a pairwise sum: W sums at once, lane w over elements p[i * step + w]. A run of
+// up to 128 elements is summed in eight interleaved partial sums from +0, joined as a tree;
+// a longer run is split in two (the first part a multiple of eight) and the halves added.
+// The tree depends only on the count, so a column summed with its neighbours gives what it
+// gives alone. Rounding errors grow with the depth of the tree rather than the count, and
+// the partial sums never subtract an infinity from itself as a running mean does.
+// Scaled takes every element times 2^-32, exactly, for a sum that would overflow.
+template <int W, bool Skip, bool Scaled = false, class T>
+void pairwiseLanes(uint32_t n, const T* p, size_t step, double* out) {
+  if (n > 128) {
+    uint32_t h = n / 2;
+    h -= h % 8;
+    double a[W], b[W];
+    pairwiseLanes<W, Skip, Scaled>(h, p, step, a);
+    pairwiseLanes<W, Skip, Scaled>(n - h, p + h * step, step, b);
+    for (int w = 0; w < W; ++w) out[w] = a[w] + b[w];
+    return;
   }
+  auto at = [p](size_t k) {
+    double v = static_cast<double>(p[k]);
+    if (Scaled) v *= 0x1p-32;
+    return Skip && isNan(v) ? 0.0 : v;
+  };
+  double r[8][W] = {};
+  uint32_t i = 0;
+  for (; i + 8 <= n; i += 8)
+    for (int k = 0; k < 8; ++k)
+      for (int w = 0; w < W; ++w) r[k][w] += at((i + k) * step + w);
+  for (int w = 0; w < W; ++w) {
+    double s = ((r[0][w] + r[4][w]) + (r[2][w] + r[6][w])) + ((r[1][w] + r[5][w]) + (r[3][w] + r[7][w]));
+    for (uint32_t j = i; j < n; ++j) s += at(j * step + w);
+    out[w] = s;
+  }
+}
+
+// The mean of lane w: the pairwise sum over the count of elements taken (nothing counted
+// gives 0). A sum that is not finite is taken again scaled down by a power of two, so that
+// a mean of finite elements stays finite, and the same, where only their sum overflows.
+template <int W, bool Skip, class T>
+void pairwiseMeans(uint32_t n, const T* p, size_t step, double* out) {
+  pairwiseLanes<W, Skip>(n, p, step, out);
+  bool overflow = false;
+  for (int w = 0; w < W; ++w) overflow |= !std::isfinite(out[w]);
+  double scaled[W];
+  if (overflow) pairwiseLanes<W, Skip, true>(n, p, step, scaled);
+  for (int w = 0; w < W; ++w) {
+    uint32_t count = n;
+    if (Skip)
+      for (uint32_t i = 0; i < n; ++i) count -= isNan(static_cast<double>(p[i * step + w]));
+    if (count == 0)
+      out[w] = 0.0;
+    else if (std::isfinite(out[w]))
+      out[w] = out[w] / static_cast<double>(count);
+    else
+      out[w] = scaled[w] / static_cast<double>(count) * 0x1p32;
+  }
+}
+
+template <bool Skip, class T, class S>
+double meanOf(uint32_t n, const T* p, S s) {
+  double m;
+  pairwiseMeans<1, Skip>(n, p, s.step, &m);
   return m;
 }
 
 template <class S>
 double dMean(uint32_t n, const double* x, S s, int skipnan) {
-  return skipnan ? runningMean<true>(n, x, s) : runningMean<false>(n, x, s);
+  return skipnan ? meanOf<true>(n, x, s) : meanOf<false>(n, x, s);
 }
 
 template <class S>
@@ -118,7 +225,7 @@ double byteMean(uint32_t n, const uint8_t* p, S s) {
 template <class S>
 double variance(uint32_t n, const double* x, S s, int skipnan) {
   if (n < 2) return 0.0;
-  double m = runningMean<false>(n, x, s);
+  double m = meanOf<false>(n, x, s);
   if (!isNan(m)) {
     double d0 = x[0] - m, d1 = x[s.step] - m;
     double r = d0 * d0 + d1 * d1;
@@ -136,7 +243,7 @@ double variance(uint32_t n, const double* x, S s, int skipnan) {
     if (isNan(x[k])) ++nans;
   if (nans == n) return std::numeric_limits<double>::quiet_NaN();
   if (nans == n - 1) return 0.0;
-  double m2 = runningMean<true>(n, x, s);
+  double m2 = meanOf<true>(n, x, s);
   double r = 0.0;
   k = 0;
   for (uint32_t i = 0; i < n; ++i, k += s.step) {
@@ -145,6 +252,46 @@ double variance(uint32_t n, const double* x, S s, int skipnan) {
     r += (v - m2) * (v - m2);
   }
   return r / static_cast<double>(n - nans - 1);
+}
+
+// The column kernels apply the element-by-element rules of the strided ones to a whole row
+// at a time; the inner loop over a row has no dependence between columns.
+template <bool Max, bool Skip>
+void extremeColumns(uint32_t r, uint32_t c, const double* x, double* out) {
+  if (r == 0) {
+    for (uint32_t j = 0; j < c; ++j) out[j] = std::numeric_limits<double>::quiet_NaN();
+    return;
+  }
+  for (uint32_t j = 0; j < c; ++j) out[j] = x[j];
+  for (uint32_t i = 1; i < r; ++i) {
+    const double* row = x + size_t(i) * c;
+    for (uint32_t j = 0; j < c; ++j) {
+      double v = row[j], o = out[j];
+      bool better = Max ? v > o : o > v;
+      out[j] = (Skip ? (better || isNan(o)) : (better || isNan(v))) ? v : o;
+    }
+  }
+}
+
+template <bool Skip>
+void sumColumns(uint32_t r, uint32_t c, const double* x, double* out) {
+  for (uint32_t j = 0; j < c; ++j) out[j] = 0.0;
+  for (uint32_t i = 0; i < r; ++i) {
+    const double* row = x + size_t(i) * c;
+    for (uint32_t j = 0; j < c; ++j) {
+      double v = row[j];
+      out[j] = Skip && isNan(v) ? out[j] : v + out[j];
+    }
+  }
+}
+
+// Four neighbouring columns share one pass of the pairwise tree (their partial sums stay in
+// registers); the rest go one by one.
+template <bool Skip>
+void meanColumns(uint32_t r, uint32_t c, const double* x, double* out) {
+  uint32_t j = 0;
+  for (; j + 4 <= c; j += 4) pairwiseMeans<4, Skip>(r, x + j, c, out + j);
+  for (; j < c; ++j) pairwiseMeans<1, Skip>(r, x + j, c, out + j);
 }
 
 template <class T>
@@ -240,10 +387,23 @@ double dmean(uint32_t n, const double* x, int skipnan) { return dMean(n, x, Unit
 double dmean_inc(uint32_t n, uint32_t stride, const double* x, int skipnan) {
   return dMean(n, x, Strided{stride}, skipnan);
 }
-double imean(uint32_t n, const int32_t* p) { return runningMean<false>(n, p, Unit{}); }
-double imean_inc(uint32_t n, uint32_t stride, const int32_t* p) { return runningMean<false>(n, p, Strided{stride}); }
+double imean(uint32_t n, const int32_t* p) { return meanOf<false>(n, p, Unit{}); }
+double imean_inc(uint32_t n, uint32_t stride, const int32_t* p) { return meanOf<false>(n, p, Strided{stride}); }
 double bmean(uint32_t n, const uint8_t* p) { return byteMean(n, p, Unit{}); }
 double bmean_inc(uint32_t n, uint32_t stride, const uint8_t* p) { return byteMean(n, p, Strided{stride}); }
+
+void dMaxColumns(uint32_t r, uint32_t c, const double* x, double* out, int skipnan) {
+  skipnan ? extremeColumns<true, true>(r, c, x, out) : extremeColumns<true, false>(r, c, x, out);
+}
+void dMinColumns(uint32_t r, uint32_t c, const double* x, double* out, int skipnan) {
+  skipnan ? extremeColumns<false, true>(r, c, x, out) : extremeColumns<false, false>(r, c, x, out);
+}
+void dsumColumns(uint32_t r, uint32_t c, const double* x, double* out, int skipnan) {
+  skipnan ? sumColumns<true>(r, c, x, out) : sumColumns<false>(r, c, x, out);
+}
+void dmeanColumns(uint32_t r, uint32_t c, const double* x, double* out, int skipnan) {
+  skipnan ? meanColumns<true>(r, c, x, out) : meanColumns<false>(r, c, x, out);
+}
 
 double dvariance(uint32_t n, const double* x, int skipnan) { return variance(n, x, Unit{}, skipnan); }
 double dvariance_inc(uint32_t n, uint32_t stride, const double* x, int skipnan) {

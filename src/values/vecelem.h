@@ -1,5 +1,5 @@
-// Element kernels over arrays of doubles, 32-bit integers and bytes: extrema, sums, running
-// means and sample variances (contiguous and every stride-th element), polynomial evaluation,
+// Element kernels over arrays of doubles, 32-bit integers and bytes: extrema, sums, means
+// and sample variances (contiguous and every stride-th element), polynomial evaluation,
 // reversal in place and row exchange.
 #pragma once
 #include <cstdint>
@@ -38,13 +38,21 @@ int32_t isum_inc(uint32_t n, uint32_t stride, const int32_t* p);
 int32_t bsum(uint32_t n, const uint8_t* p);
 int32_t bsum_inc(uint32_t n, uint32_t stride, const uint8_t* p);
 
-// Running means m += (v - m)/k (0 when nothing counts); the byte mean is the byte sum over n.
+// Means: a pairwise sum over the count (0 when nothing counts); the byte mean is the byte
+// sum over n.
 double dmean(uint32_t n, const double* x, int skipnan);
 double dmean_inc(uint32_t n, uint32_t stride, const double* x, int skipnan);
 double imean(uint32_t n, const int32_t* p);
 double imean_inc(uint32_t n, uint32_t stride, const int32_t* p);
 double bmean(uint32_t n, const uint8_t* p);
 double bmean_inc(uint32_t n, uint32_t stride, const uint8_t* p);
+
+// Every column of an r x c row-major matrix at once, into out[0..c-1]: each column's result
+// is that of the strided kernel above, read row by row as the matrix lies in memory.
+void dMaxColumns(uint32_t r, uint32_t c, const double* x, double* out, int skipnan);
+void dMinColumns(uint32_t r, uint32_t c, const double* x, double* out, int skipnan);
+void dsumColumns(uint32_t r, uint32_t c, const double* x, double* out, int skipnan);
+void dmeanColumns(uint32_t r, uint32_t c, const double* x, double* out, int skipnan);
 
 // Sample variance (divisor n - 1; 0 for one element).
 double dvariance(uint32_t n, const double* x, int skipnan);

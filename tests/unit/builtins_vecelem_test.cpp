@@ -1,7 +1,9 @@
-// The element kernels: NaN rules of the extrema, sums and means, the running mean and variance,
+// The element kernels: NaN rules of the extrema, sums and means, the pairwise mean and variance,
 // strided forms against their contiguous twins, integer wrap, polynomials and reversal.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -67,7 +69,9 @@ TEST(ElementKernelsTest, NanRulesContiguousAndStrided) {
       {"dmean", {1, NaN, 3}, NaN, 2},
       {"dmean", {NaN, NaN}, NaN, 0},
       {"dmean", {1, 2, 3, 4}, 2.5, 2.5},
-      {"dmean", {Inf, 5}, NaN, NaN},
+      {"dmean", {Inf, 5}, Inf, Inf},
+      {"dmean", {-Inf, -Inf}, -Inf, -Inf},
+      {"dmean", {Inf, -Inf}, NaN, NaN},
       {"dmean", {}, 0, 0},
       {"dvariance", {7}, 0, 0},
       {"dvariance", {1, 2, 3, 4}, 1.6666666666666667, 1.6666666666666667},
@@ -85,13 +89,73 @@ TEST(ElementKernelsTest, NanRulesContiguousAndStrided) {
     }
 }
 
-TEST(ElementKernelsTest, RunningMeanStaysFiniteWherePlainSumOverflows) {
+TEST(ElementKernelsTest, MeanStaysFiniteWherePlainSumOverflows) {
   std::vector<double> big(4, 1.5e308);
   EXPECT_EQ(1.5e308, dmean(4, big.data(), 0));
   EXPECT_TRUE(std::isinf(dsum(4, big.data(), 0)));
-  // The variance takes the running mean and a running quotient of squared deviations.
+  std::vector<double> mixed(300, 1.5e308);
+  mixed[7] = NaN;
+  EXPECT_DOUBLE_EQ(1.5e308, dmean(300, mixed.data(), 1));
+  EXPECT_TRUE(std::isnan(dmean(300, mixed.data(), 0)));
+  mixed[7] = -Inf;
+  EXPECT_EQ(-Inf, dmean(300, mixed.data(), 0));
+  // The variance takes the mean and a running quotient of squared deviations.
   std::vector<double> x = {1e9 + 1, 1e9 + 2, 1e9 + 3};
   EXPECT_DOUBLE_EQ(1.0, dvariance(3, x.data(), 0));
+}
+
+// The pairwise mean is exact where every partial sum is: whole numbers, any count (runs of
+// eight, remainders and splits past 128 elements).
+TEST(ElementKernelsTest, MeanOfWholeNumbersIsExactAtEveryCount) {
+  for (uint32_t n : {1u, 7u, 8u, 9u, 127u, 128u, 129u, 257u, 1000u, 4099u}) {
+    std::vector<double> x(n);
+    std::vector<int32_t> k(n);
+    for (uint32_t i = 0; i < n; ++i) x[i] = k[i] = static_cast<int32_t>(i % 17) - 5;
+    double want = 0;
+    for (uint32_t i = 0; i < n; ++i) want += x[i];
+    want /= n;
+    EXPECT_EQ(want, dmean(n, x.data(), 0)) << n;
+    EXPECT_EQ(want, imean(n, k.data())) << n;
+    x.push_back(NaN);
+    std::rotate(x.begin(), x.end() - 1, x.end());
+    EXPECT_EQ(want, dmean(n + 1, x.data(), 1)) << n << " after a NaN";
+  }
+}
+
+// Arrays long enough for the branch-free read, with NaN, signed zeros and infinities at
+// every kind of place: the contiguous extrema and the all-columns-at-once kernels give, bit
+// for bit, what the element-by-element walk of the strided kernels gives.
+TEST(ElementKernelsTest, FastExtremaAndColumnFormsMatchTheElementWalk) {
+  const double specials[] = {NaN, -NaN, 0.0, -0.0, Inf, -Inf, 1.0, -1.0};
+  uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+  auto bits = [](double v) { uint64_t b; std::memcpy(&b, &v, 8); return b; };
+  for (int trial = 0; trial < 400; ++trial) {
+    const uint32_t rows = 1 + next() % 40, cols = 1 + next() % 19, n = rows * cols;
+    const uint32_t density = next() % 4;  // from none to many special elements
+    std::vector<double> x(n);
+    for (uint32_t i = 0; i < n; ++i)
+      x[i] = next() % 16 < density * density ? specials[next() % 8] : static_cast<double>(next() % 2001) - 1000;
+    if (trial % 5 == 0) std::fill(x.begin(), x.end(), trial % 10 ? -0.0 : -Inf);
+    if (trial % 7 == 0) x[next() % n] = NaN;
+    for (int skip : {0, 1}) {
+      std::string what = "trial " + std::to_string(trial) + " skipnan " + std::to_string(skip);
+      EXPECT_EQ(bits(dMaxInc(n, x.data(), 1, skip)), bits(dMax(n, x.data(), skip))) << what;
+      EXPECT_EQ(bits(dMinInc(n, x.data(), 1, skip)), bits(dMin(n, x.data(), skip))) << what;
+      std::vector<double> mx(cols), mn(cols), sm(cols), me(cols);
+      dMaxColumns(rows, cols, x.data(), mx.data(), skip);
+      dMinColumns(rows, cols, x.data(), mn.data(), skip);
+      dsumColumns(rows, cols, x.data(), sm.data(), skip);
+      dmeanColumns(rows, cols, x.data(), me.data(), skip);
+      for (uint32_t j = 0; j < cols; ++j) {
+        std::string col = what + " column " + std::to_string(j);
+        EXPECT_EQ(bits(dMaxInc(rows, x.data() + j, cols, skip)), bits(mx[j])) << col;
+        EXPECT_EQ(bits(dMinInc(rows, x.data() + j, cols, skip)), bits(mn[j])) << col;
+        EXPECT_EQ(bits(dsum_inc(rows, cols, x.data() + j, skip)), bits(sm[j])) << col;
+        EXPECT_EQ(bits(dmean_inc(rows, cols, x.data() + j, skip)), bits(me[j])) << col;
+      }
+    }
+  }
 }
 
 TEST(ElementKernelsTest, MinMaxTogetherAnyNanGivesNan) {

@@ -92,6 +92,81 @@ TEST(ComplexFunctions, TableOfValues) {
   }
 }
 
+// The inverse functions against 60-digit references, each part to 1e-14 of itself: a small
+// part beside a large one must survive (asin(0.5 + 1e-10i) once came out real).
+TEST(ComplexFunctions, InverseFunctionsKeepSmallParts) {
+  struct Ref {
+    const char* name;
+    Fn f;
+    double x, y, re, im;
+  };
+  const Ref cases[] = {
+      {"asin(0.5+1e-10i)", cmpl_asin, 0.5, 1e-10, 5.2359877559829887e-1, 1.1547005383792516e-10},
+      {"asin(1e-09+0.5i)", cmpl_asin, 1e-09, 0.5, 8.9442719099991593e-10, 4.8121182505960345e-1},
+      {"asin(0.9999999+1e-09i)", cmpl_asin, 0.9999999, 1e-09, 1.5703491076057925, 2.2360400843632301e-6},
+      {"asin(-3-4i)", cmpl_asin, -3, -4, -6.3398386563917672e-1, -2.3055090312434769},
+      {"asin(1e-08+100000000.0i)", cmpl_asin, 1e-08, 100000000.0, 9.9999999999999997e-17, 1.9113827924512311e+1},
+      {"acos(0.5+1e-10i)", cmpl_acos, 0.5, 1e-10, 1.0471975511965977, -1.1547005383792516e-10},
+      {"acos(1+1e-08i)", cmpl_acos, 1, 1e-08, 9.9999999916666668e-5, -1.0000000008333333e-4},
+      {"acos(-1.00000001-1e-09i)", cmpl_acos, -1.00000001, -1e-09, 3.1415855913223689, 1.4159758284173954e-4},
+      {"acos(3+4i)", cmpl_acos, 3, 4, 9.368124611557199e-1, -2.3055090312434769},
+      {"atan(1+1e-08i)", cmpl_atan, 1, 1e-08, 7.8539816339744833e-1, 5.0e-9},
+      {"atan(1e-09+0.5i)", cmpl_atan, 1e-09, 0.5, 1.3333333333333334e-9, 5.4930614433405484e-1},
+      {"atan(1e-08+1.5i)", cmpl_atan, 1e-08, 1.5, 1.5707963187948966, 8.0471895621705009e-1},
+      {"atan(-3+4i)", cmpl_atan, -3, 4, -1.4483069952314645, 1.5899719167999917e-1},
+      {"asinh(1e-09+0.5i)", cmpl_asinh, 1e-09, 0.5, 1.1547005383792516e-9, 5.2359877559829887e-1},
+      {"asinh(0.5+1e-10i)", cmpl_asinh, 0.5, 1e-10, 4.8121182505960345e-1, 8.9442719099991591e-11},
+      {"asinh(1e-09+1.5i)", cmpl_asinh, 1e-09, 1.5, 9.624236501192069e-1, 1.5707963259004694},
+      {"asinh(3-4i)", cmpl_asinh, 3, -4, 2.2999140408792696, -9.1761685335147866e-1},
+      {"acosh(1+1e-08i)", cmpl_acosh, 1, 1e-08, 1.0000000008333333e-4, 9.9999999916666668e-5},
+      {"acosh(0.5+1e-10i)", cmpl_acosh, 0.5, 1e-10, 1.1547005383792516e-10, 1.0471975511965977},
+      {"acosh(-3+4i)", cmpl_acosh, -3, 4, 2.3055090312434769, 2.2047801924340733},
+      {"acosh(1.00000001-1e-12i)", cmpl_acosh, 1.00000001, -1e-12, 1.4142135586649298e-4, -7.0710678068360756e-9},
+      {"atanh(1e-08+1i)", cmpl_atanh, 1e-08, 1, 5.0e-9, 7.8539816339744833e-1},
+      {"atanh(0.5+1e-10i)", cmpl_atanh, 0.5, 1e-10, 5.4930614433405485e-1, 1.3333333333333334e-10},
+      {"atanh(1.5+1e-09i)", cmpl_atanh, 1.5, 1e-09, 8.0471895621705019e-1, 1.5707963259948966},
+      {"atanh(-3-4i)", cmpl_atanh, -3, -4, -1.1750090731143389e-1, -1.4099210495965755},
+  };
+  for (const Ref& c : cases) {
+    double re, im;
+    c.f(&c.x, &c.y, &re, &im);
+    EXPECT_NEAR(re, c.re, 1e-14 * std::fabs(c.re)) << c.name;
+    EXPECT_NEAR(im, c.im, 1e-14 * std::fabs(c.im)) << c.name;
+  }
+}
+
+// Each cut: a zero part of either sign gives the side the zero-free formula's +0 names, for
+// the real-axis cuts of asin, acos and acosh and the imaginary-axis cut of asinh; atan and
+// atanh keep the side the sign of the zero names.
+TEST(ComplexFunctions, BranchCutSides) {
+  const double h = kPi / 2, a2 = 1.3169578969248166;
+  const double t2 = 0.5493061443340549;
+  const Case cases[] = {
+      {"asin(-2 - 0i)", cmpl_asin, -2, -0.0, -h, a2, 1e-15},
+      {"acos(2 - 0i)", cmpl_acos, 2, -0.0, 0, -a2, 1e-15},
+      {"acos(-2 - 0i)", cmpl_acos, -2, -0.0, kPi, -a2, 1e-15},
+      {"acosh(0.5 - 0i)", cmpl_acosh, 0.5, -0.0, 0, kPi / 3, 1e-15},
+      {"acosh(-2 - 0i)", cmpl_acosh, -2, -0.0, a2, kPi, 1e-15},
+      {"acosh(0)", cmpl_acosh, 0, 0, 0, h, 1e-15},
+      {"asinh(-0 + 2i)", cmpl_asinh, -0.0, 2, a2, h, 1e-15},
+      {"asinh(-0 - 2i)", cmpl_asinh, -0.0, -2, a2, -h, 1e-15},
+      {"atan(0 + 2i)", cmpl_atan, 0, 2, h, t2, 1e-15},
+      {"atan(-0 + 2i)", cmpl_atan, -0.0, 2, -h, t2, 1e-15},
+      {"atanh(2 + 0i)", cmpl_atanh, 2, 0, t2, h, 1e-15},
+      {"atanh(2 - 0i)", cmpl_atanh, 2, -0.0, t2, -h, 1e-15},
+      {"asin(0.5 - 1i): the lower half plane", cmpl_asin, 0.5, -1, 0.34943906285721329, -0.92613303135018242, 1e-15},
+      {"asin(1e300 + 1e300i) does not overflow", cmpl_asin, 1e300, 1e300, kPi / 4, 691.81524866905362, 1e-12},
+      {"asin(inf)", cmpl_asin, INFINITY, 0, h, INFINITY, 1e-15},
+      {"atanh(1)", cmpl_atanh, 1, 0, INFINITY, 0, 0},
+  };
+  for (const Case& c : cases) {
+    double re, im;
+    c.f(&c.x, &c.y, &re, &im);
+    expectValue(re, c.re, c.tol, c.name);
+    expectValue(im, c.im, c.tol, c.name);
+  }
+}
+
 TEST(ComplexFunctions, ModulusQuotientsLogsAndRoots) {
   struct N {
     double x, y, want;

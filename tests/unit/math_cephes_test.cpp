@@ -77,4 +77,18 @@ TEST(CephesTest, PolesAndDomainsGiveValues) {
   EXPECT_TRUE(std::isnan(cephes::hyperg(1, -2, 0.5)) || std::isinf(cephes::hyperg(1, -2, 0.5)));
 }
 
+// ψ and 1/Γ take their reflection from the distance to the nearest pole, as Γ does: close to
+// a pole they keep full precision.
+TEST(CephesTest, ReflectionNearPoles) {
+  struct Case { double x, psi, rgamma; } cases[] = {
+      {-2.9999999, -9999998.7602478197147, -5.9999992365098853269e-7},
+      {-0.9999999, -9999999.5824789588889, -9.9999995719519835593e-8},
+      {-50.0000001, 10000003.805128373556, -3.0414105485513501273e+57},
+  };
+  for (const Case& c : cases) {
+    EXPECT_NEAR(cephes::psi(c.x), c.psi, 1e-14 * std::fabs(c.psi)) << c.x;
+    EXPECT_NEAR(cephes::rgamma(c.x), c.rgamma, 1e-14 * std::fabs(c.rgamma)) << c.x;
+  }
+}
+
 }  // namespace

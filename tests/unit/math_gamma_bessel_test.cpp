@@ -42,6 +42,29 @@ TEST_F(GammaBesselTest, GammaTable) {
   }
 }
 
+// Near the poles and on the way down to -171, against 40-digit references: sin(πx) is taken
+// from the distance to the nearest whole number, and the pole at -1 is reached from above by
+// one step of the recurrence.
+TEST_F(GammaBesselTest, GammaNearPoles) {
+  struct Case { double x, want; } cases[] = {
+      {-2.9999999, -1666666.8787472810628},
+      {-3.0000001, 1666666.4600413915855},
+      {-1.0000001, 9999999.5713771343207},
+      {-0.9999999, -10000000.428048034763},
+      {-0.5000001, -3.5449076888758314707},
+      {-0.75, -4.8341465442958777492},
+      {-10.000000001, -275.57316879075266264},
+      {-50.5, -1.4499543939077479278e-65},
+      {-100.9999999, -1.0609018284987138151e-153},
+      {-170.5, -3.3127395215386073148e-308},
+      {-170.99, -8.484687598910636112e-308},
+      {-1e-10, -10000000000.577215301},
+      {0.9999999, 1.0000000577215763503},
+      {2.0000001, 1.0000000422784375591},
+  };
+  for (const Case& c : cases) expectNear(gamma_zj(c.x), c.want, 1e-14, "gamma near a pole");
+}
+
 TEST_F(GammaBesselTest, LogGammaTable) {
   struct Case { double x, want; } cases[] = {
       {1, 0}, {2, 0}, {0.5, 0.57236494292470008707}, {10, 12.801827480081469611},
@@ -52,6 +75,23 @@ TEST_F(GammaBesselTest, LogGammaTable) {
     else expectNear(lgamma_zj(c.x), c.want, 1e-14, "lgamma");
   }
   EXPECT_EQ(lgamma_zj(HUGE_VAL), HUGE_VAL);
+}
+
+// ln Γ falls to 0 at 1 and 2; close to them the value keeps full precision of itself.
+TEST_F(GammaBesselTest, LogGammaNearItsZeros) {
+  struct Case { double x, want; } cases[] = {
+      {1.0000001, -5.772155829918507097e-8},
+      {0.9999999, 5.7721574684441928263e-8},
+      {2.0000001, 4.2278436665324979232e-8},
+      {1.9999999, -4.2278430309861298194e-8},
+      {1.25, -0.098271836421813161464},
+      {1.5, -0.12078223763524522235},
+      {0.5, 0.57236494292470008707},
+      {2.5, 0.28468287047291915963},
+      {0.8, 0.15205967839983754592},
+      {2.3, 0.1541894549596304745},
+  };
+  for (const Case& c : cases) expectNear(lgamma_zj(c.x), c.want, 1e-14, "lgamma near 1 and 2");
 }
 
 TEST_F(GammaBesselTest, BesselOrdersZeroAndOne) {

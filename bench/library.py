@@ -1,0 +1,171 @@
+#!/usr/bin/env python3
+"""Times the library's array builtins against the same work in NumPy, one processor, and prints
+the ratio of each (target: at most 1.2).
+
+Velmo runs every workload inside one console, timed by its own processor clock (clock()) in
+a script that bench/library.py writes and runs; NumPy runs the same workloads in a Python of
+its own, timed by time.process_time. Each side takes the best of 3 runs of each workload
+(small ones repeat inside a run). Both are held to one processor with one BLAS thread. NumPy
+is a peer to measure against only (tools/setup.sh bench installs it); Velmo never uses it.
+
+usage: bench/library.py [--runs N] [--cpu K] [path/to/velmo] [workload-name ...]
+       (default build/velmo, every workload, 3 runs, the lowest processor this may use)
+"""
+import os, pty, re, select, subprocess, sys, tempfile, time
+
+here = os.path.dirname(os.path.abspath(__file__))
+args = sys.argv[1:]
+
+def option(name, default):
+    if name in args:
+        i = args.index(name)
+        value = args[i + 1]
+        del args[i:i + 2]
+        return value
+    return default
+
+runs = max(1, int(option("--runs", 3)))
+cpu = int(option("--cpu", min(os.sched_getaffinity(0))))
+velmo = args.pop(0) if args and os.sep in args[0] else os.path.join(here, "..", "build", "velmo")
+wanted = set(args)
+# Debian's NumPy lives with the system's Python, which a Python of one's own may not see.
+python = "/usr/bin/python3" if os.path.exists("/usr/bin/python3") else sys.executable
+
+# name | repetitions per run | Velmo expression | NumPy expression. The data of both sides
+# is made by SETUP_VM and SETUP_NP below under the same names.
+WORKLOADS = """
+max        | 20 | max(x)                 | np.max(x)
+min        | 20 | min(x)                 | np.min(x)
+sum        | 20 | sum(x)                 | np.sum(x)
+mean       | 20 | mean(x)                | np.mean(x)
+var        |  5 | var(x)                 | np.var(x, ddof=1)
+rowsum     | 20 | rowsum(M)              | np.sum(M, axis=1)
+columnsum  | 20 | columnsum(M)           | np.sum(M, axis=0)
+rowmean    | 20 | rowmean(M)             | np.mean(M, axis=1)
+columnmean | 20 | columnmean(M)          | np.mean(M, axis=0)
+rowmax     | 20 | rowmax(M)              | np.max(M, axis=1)
+columnmax  | 20 | columnmax(M)           | np.max(M, axis=0)
+norm       | 20 | norm(x)                | np.linalg.norm(x)
+sin        |  5 | sin(x)                 | np.sin(x)
+exp        |  5 | exp(x)                 | np.exp(x)
+log        |  5 | ln(x)                  | np.log(x)
+sqrt       | 10 | sqrt(x)                | np.sqrt(x)
+mul-add    | 10 | x .* y + x             | x * y + x
+stride     | 10 | x[1:2:1000000]         | x[0:1000000:2].copy()
+sort       |  2 | sort(x)                | np.sort(x, kind="quicksort")
+sort-up    |  2 | sort(xs)               | np.sort(xs, kind="quicksort")
+sort-down  |  2 | sort(xd)               | np.sort(xd, kind="quicksort")
+indexsort  |  2 | indexsort(x)           | np.argsort(x, kind="quicksort")
+find       | 10 | find(r)                | np.nonzero(r)[0]
+fft        |  2 | fft(f)                 | np.fft.fft(f)
+solve      |  2 | A \\ b                 | np.linalg.solve(A, b)
+product    |  2 | A * B                  | A @ B
+sp-solve   |  2 | S \\ c                 | spsolve(S, c)
+sp-product |  5 | S * c                  | S @ c
+split      |  2 | split(tx)              | tx.split(" ")
+regexp     |  2 | rxg(tx)                | [m.span() for m in rx.finditer(tx)]
+"""
+
+SETUP_VM = """
+x = rand(1, 1000000); y = rand(1, 1000000); r = round(x);
+xs = sort(x); xd = sort[">", "", ""](x);
+M = rand(1000, 1000);
+f = rand(1, 1048576);
+A = rand(500, 500) + 500 * identity(500); B = rand(500, 500); b = rand(500, 1);
+T = band(100000, 1, 1); T[\\] = 4; T[\\, -1] = -1; T[\\, 1] = -1; S = convert(T, "S"); c = rand(100000, 1);
+tx = 200000 * "alpha beta gamma ";
+rxg = regexp["[a-z]+a ", "g"];
+"""
+
+SETUP_NP = """
+import numpy as np, re, time
+try:
+    from scipy.sparse import diags
+    from scipy.sparse.linalg import spsolve
+except ImportError:  # the sparse rows then have no peer
+    diags = spsolve = None
+rng = np.random.default_rng(1)
+x = rng.random(1000000); y = rng.random(1000000); r = np.round(x)
+xs = np.sort(x); xd = xs[::-1].copy()
+M = rng.random((1000, 1000))
+f = rng.random(1048576)
+A = rng.random((500, 500)) + 500 * np.eye(500); B = rng.random((500, 500)); b = rng.random(500)
+c = rng.random(100000)
+S = diags([-1, 4, -1], [-1, 0, 1], shape=(100000, 100000), format="csc") if diags else None
+tx = 200000 * "alpha beta gamma "
+rx = re.compile("[a-z]+a ")
+"""
+
+def workloads():
+    for line in WORKLOADS.strip().splitlines():
+        name, reps, vm, np_ = [p.strip() for p in line.split("|")]
+        if not wanted or name in wanted:
+            yield name, int(reps), vm, np_
+
+def velmo_script(out):
+    lines = [SETUP_VM.strip(), 'lb_f = fopen("%s", "w");' % out]
+    for name, reps, expr, _ in workloads():
+        lines.append(
+            "lb_best = 1e300; for lb_r = 1:%d, lb_t0 = clock(); for lb_k = 1:%d, lb_s = %s; end; "
+            "lb_d = (clock() - lb_t0) / %d; if lb_d < lb_best, lb_best = lb_d; end; end; "
+            'fprintf(lb_f, "%s %%.6f\\n", lb_best * 0.001);' % (runs, reps, expr, reps, name))
+    lines += ["close(lb_f);", "4242"]
+    return "\n".join(lines) + "\n"
+
+def read_until(fd, marker, limit):
+    buf, end = b"", time.perf_counter() + limit
+    while marker not in buf:
+        r, _, _ = select.select([fd], [], [], max(0.0, end - time.perf_counter()))
+        if not r:
+            raise TimeoutError("no %r within %g s" % (marker, limit))
+        buf += os.read(fd, 65536)
+    return buf
+
+def time_velmo(tmp):
+    script, out = os.path.join(tmp, "library.vm"), os.path.join(tmp, "velmo.txt")
+    with open(script, "w") as fh:
+        fh.write(velmo_script(out))
+    pid, fd = pty.fork()
+    if pid == 0:
+        os.sched_setaffinity(0, {cpu})
+        os.environ.update(TERM="xterm", HOME="/nonexistent-velmo-bench", OPENBLAS_NUM_THREADS="1")
+        os.execv(velmo, [velmo])
+    read_until(fd, b">> ", 10)
+    os.write(fd, ('run("%s")\r' % script).encode())
+    read_until(fd, b"4242", 1800)
+    os.write(fd, b"exit\r")
+    try:
+        while os.read(fd, 65536):
+            pass
+    except OSError:
+        pass
+    os.waitpid(pid, 0)
+    return {k: float(v) for k, v in (l.split() for l in open(out))}
+
+def time_numpy():
+    body = [SETUP_NP]
+    for name, reps, _, expr in workloads():
+        body.append(
+            "best = None\n"
+            "for _r in range(%d if %r not in ('sp-solve', 'sp-product') or S is not None else 0):\n"
+            "    t0 = time.process_time()\n"
+            "    for _k in range(%d): s = %s\n"
+            "    d = (time.process_time() - t0) / %d\n"
+            "    best = d if best is None else min(best, d)\n"
+            "if best is not None: print(%r, best * 1000)" % (runs, name, reps, expr, reps, name))
+    env = dict(os.environ, OPENBLAS_NUM_THREADS="1", OMP_NUM_THREADS="1")
+    # Some processors set these for the system's own BLAS; NumPy's is told nothing of them.
+    env.pop("OPENBLAS_CORETYPE", None)
+    env.pop("OPENBLAS_L2_SIZE", None)
+    out = subprocess.run(["taskset", "-c", str(cpu), python, "-c", "\n".join(body)],
+                         env=env, check=True, capture_output=True, text=True).stdout
+    return {k: float(v) for k, v in (l.split() for l in out.splitlines())}
+
+with tempfile.TemporaryDirectory() as tmp:
+    tv = time_velmo(tmp)
+tn = time_numpy()
+print("%-11s %12s %12s %7s" % ("workload", "velmo ms", "numpy ms", "ratio"))
+for name, _, _, _ in workloads():
+    v, n = tv.get(name), tn.get(name)
+    ratio = "%.2f" % (v / n) if v is not None and n else "-"
+    print("%-11s %12.4f %12.4f %7s" % (name, v if v is not None else float("nan"), n or float("nan"), ratio))
