@@ -12,8 +12,9 @@ using BfMaintainerForm_FULL = std::remove_pointer_t<BfMaintainerFn>;
 using BfMaintainerForm_BUILD_ONLY = std::remove_pointer_t<BfMaintainerBuildOnly>;
 using BfMaintainerForm_STEPS = const BfMaintainerSteps;
 
-// A file that defines a maintainer includes this header, so that a definition whose form
-// differs from its list line fails the build instead of registering an overload.
+// A file that defines a maintainer includes this header. A definition whose form differs from
+// its list line fails the build: a steps record clashes with the declaration, and a function of
+// the other signature leaves the listed one undefined when the registration table links.
 #define BUILTIN(name, stem, form) extern BfMaintainerForm_##form stem##_bf_maintainer;
 #define BUILTIN_SHADOWED(name, stem, form, n) extern BfMaintainerForm_##form stem##_bf_maintainer;
 #include "builtins/builtin_list.h"
