@@ -50,12 +50,23 @@ struct BfMaintainer {
 
   constexpr BfMaintainer() : full(nullptr) {}
   constexpr BfMaintainer(std::nullptr_t) : full(nullptr) {}
-  constexpr BfMaintainer(BfMaintainerFn f) : full(f), form(f ? FULL : NONE) {}
-  constexpr BfMaintainer(BfMaintainerBuildOnly f) : buildOnly(f), form(f ? BUILD_ONLY : NONE) {}
-  constexpr BfMaintainer(const BfMaintainerSteps* s) : steps(s), form(s ? STEPS : NONE) {}
-  explicit constexpr operator bool() const { return form != NONE; }
+  // The form is set whatever the pointer: some builds refuse to test a function's address in
+  // the constant registration table, so a null pointer is told apart where the slot is used.
+  constexpr BfMaintainer(BfMaintainerFn f) : full(f), form(FULL) {}
+  constexpr BfMaintainer(BfMaintainerBuildOnly f) : buildOnly(f), form(BUILD_ONLY) {}
+  constexpr BfMaintainer(const BfMaintainerSteps* s) : steps(s), form(STEPS) {}
+  explicit constexpr operator bool() const {
+    switch (form) {
+      case FULL: return full != nullptr;
+      case BUILD_ONLY: return buildOnly != nullptr;
+      case STEPS: return steps != nullptr;
+      case NONE: break;
+    }
+    return false;
+  }
   Bfunc* operator()(int mode, Bfunc* bf, Vector* parmvec, Matrix* value = nullptr,
                     index_t fieldindex = NO_INDEX) const {
+    if (!*this) return nullptr;
     switch (form) {
       case FULL:
         return full(mode, bf, parmvec, value, fieldindex);
@@ -72,6 +83,7 @@ struct BfMaintainer {
     return nullptr;
   }
   bool operator==(const BfMaintainer& o) const {
+    if (!*this || !o) return !*this && !o;
     if (form != o.form) return false;
     switch (form) {
       case FULL: return full == o.full;
