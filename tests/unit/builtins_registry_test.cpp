@@ -161,6 +161,12 @@ TEST_F(BuiltinRegistryTest, EveryListedBuiltinIsRegisteredUnderItsListNameAndIts
     Bfunc* f = bfOf(getBf(k));
     ASSERT_STREQ(bfName(f), listed[k]) << k;
     if (!f->nparams || !f->maintainer) continue;
+    // A spawn that makes sub-builtins (the distributions) gives them parts shared for good,
+    // which a test cannot take back.
+    bool holdsBuiltins = false;
+    for (uint32_t i = 0; i < f->attrValues->count; ++i)
+      holdsBuiltins |= static_cast<Matrix*>(elementAt(f->attrValues, i))->l2type == L2_BFUNC;
+    if (holdsBuiltins) continue;
     // Spawned with the parameter values it holds now, which it must accept.
     Vector* parms = newVector(f->nparams);
     for (uint32_t i = 0; i < f->nparams; ++i)
@@ -443,6 +449,9 @@ TEST_F(BuiltinRegistryTest, EachMaintainerFormBuildsAndRefusesWhatItHasNoStepFor
     EXPECT_EQ(built->name, f->name) << c.name;
     EXPECT_EQ(built->body, f->body) << c.name;
     EXPECT_EQ(built->maintainer, f->maintainer) << c.name;
+    // Built outside start-up, its shared parts belong to it alone.
+    built->ownsInputs = 1;
+    freeVector(built->attrNames, nullptr);
     freeBfunc(built);
     if (!c.spawns) {
       Vector* parms = newVector(1);
