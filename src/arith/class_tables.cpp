@@ -4,33 +4,16 @@
 #include "arith/class_tables.h"
 #include "arith/numeric_kernels.h"
 #include "arith/quotient_kernels.h"
+#include "arith/sum_product_cells.h"
 #include "values/kinds.h"
 
 // Rows: left class RS, RM, IS, IM, PF; columns the right class in the same order. The
 // definitions are constexpr so that tables reusing cells of others are constant too.
-constexpr OprFunc sumfun[25] = {
-    sumRS_RS, sumRS_RM, sumRS_IS, sumRS_IM, sumRS_PF,
-    sumRM_RS, sumRM_RM, sumRM_IS, sumRM_IM, sumRM_PF,
-    sumIS_RS, sumIS_RM, sumIS_IS, sumIS_IM, sumIS_PF,
-    sumIM_RS, sumIM_RM, sumIM_IS, sumIM_IM, sumIM_PF,
-    sumPF_RS, sumPF_RM, sumPF_IS, sumPF_IM, sumPF_PF,
-};
+constexpr OprFunc sumfun[25] = {ARITH_CLASS_CELLS(sumCell)};
 
-constexpr OprFunc subfun[25] = {
-    subRS_RS, subRS_RM, subRS_IS, subRS_IM, subRS_PF,
-    subRM_RS, subRM_RM, subRM_IS, subRM_IM, subRM_PF,
-    subIS_RS, subIS_RM, subIS_IS, subIS_IM, subIS_PF,
-    subIM_RS, subIM_RM, subIM_IS, subIM_IM, subIM_PF,
-    subPF_RS, subPF_RM, subPF_IS, subPF_IM, subPF_PF,
-};
+constexpr OprFunc subfun[25] = {ARITH_CLASS_CELLS(subCell)};
 
-constexpr OprFunc mpyfun[25] = {
-    mpyRS_RS, mpyRS_RM, mpyRS_IS, mpyRS_IM, mpyRS_PF,
-    mpyRM_RS, mpyRM_RM, mpyRM_IS, mpyRM_IM, mpyRM_PF,
-    mpyIS_RS, mpyIS_RM, mpyIS_IS, mpyIS_IM, mpyIS_PF,
-    mpyIM_RS, mpyIM_RM, mpyIM_IS, mpyIM_IM, mpyIM_PF,
-    mpyPF_RS, mpyPF_RM, mpyPF_IS, mpyPF_IM, mpyPF_PF,
-};
+constexpr OprFunc mpyfun[25] = {ARITH_CLASS_CELLS(mpyCell)};
 
 constexpr OprFunc dvdfun[25] = {ARITH_CLASS_CELLS(dvdCell)};
 constexpr OprFunc powfun[25] = {ARITH_CLASS_CELLS(powCell)};

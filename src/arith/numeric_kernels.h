@@ -5,37 +5,38 @@
 // operand and return it. The node only words error messages and may be null.
 #pragma once
 #include <cstdint>
+#include "arith/sum_product_cells.h"
 #include "values/matrix.h"
 
 struct PcNode;
 
 // ---- + on the numeric storage classes ----
-Matrix* sumRS_RS(Matrix* a, Matrix* b, PcNode* node);
-Matrix* sumRS_RM(Matrix* a, Matrix* b, PcNode* node);
-Matrix* sumRS_IS(Matrix* a, Matrix* b, PcNode* node);
-Matrix* sumRS_IM(Matrix* a, Matrix* b, PcNode* node);
-Matrix* sumRM_RS(Matrix* a, Matrix* b, PcNode* node);
-Matrix* sumRM_RM(Matrix* a, Matrix* b, PcNode* node);
-Matrix* sumRM_IS(Matrix* a, Matrix* b, PcNode* node);
-Matrix* sumRM_IM(Matrix* a, Matrix* b, PcNode* node);
-Matrix* sumIS_RS(Matrix* a, Matrix* b, PcNode* node);
-Matrix* sumIS_RM(Matrix* a, Matrix* b, PcNode* node);
-Matrix* sumIS_IS(Matrix* a, Matrix* b, PcNode* node);
-Matrix* sumIS_IM(Matrix* a, Matrix* b, PcNode* node);
-Matrix* sumIM_RS(Matrix* a, Matrix* b, PcNode* node);
-Matrix* sumIM_RM(Matrix* a, Matrix* b, PcNode* node);
-Matrix* sumIM_IS(Matrix* a, Matrix* b, PcNode* node);
-Matrix* sumIM_IM(Matrix* a, Matrix* b, PcNode* node);
-// Cells with a value of the last class, by its kind.
-Matrix* sumRS_PF(Matrix* a, Matrix* b, PcNode* node);
-Matrix* sumRM_PF(Matrix* a, Matrix* b, PcNode* node);
-Matrix* sumIS_PF(Matrix* a, Matrix* b, PcNode* node);
-Matrix* sumIM_PF(Matrix* a, Matrix* b, PcNode* node);
-Matrix* sumPF_RS(Matrix* a, Matrix* b, PcNode* node);
-Matrix* sumPF_RM(Matrix* a, Matrix* b, PcNode* node);
-Matrix* sumPF_IS(Matrix* a, Matrix* b, PcNode* node);
-Matrix* sumPF_IM(Matrix* a, Matrix* b, PcNode* node);
-Matrix* sumPF_PF(Matrix* a, Matrix* b, PcNode* node);
+// The cells under the names the code calls them by.
+inline constexpr auto& sumRS_RS = sumCell<L1_RS, L1_RS>;
+inline constexpr auto& sumRS_RM = sumCell<L1_RS, L1_RM>;
+inline constexpr auto& sumRS_IS = sumCell<L1_RS, L1_IS>;
+inline constexpr auto& sumRS_IM = sumCell<L1_RS, L1_IM>;
+inline constexpr auto& sumRS_PF = sumCell<L1_RS, L1_PF>;
+inline constexpr auto& sumRM_RS = sumCell<L1_RM, L1_RS>;
+inline constexpr auto& sumRM_RM = sumCell<L1_RM, L1_RM>;
+inline constexpr auto& sumRM_IS = sumCell<L1_RM, L1_IS>;
+inline constexpr auto& sumRM_IM = sumCell<L1_RM, L1_IM>;
+inline constexpr auto& sumRM_PF = sumCell<L1_RM, L1_PF>;
+inline constexpr auto& sumIS_RS = sumCell<L1_IS, L1_RS>;
+inline constexpr auto& sumIS_RM = sumCell<L1_IS, L1_RM>;
+inline constexpr auto& sumIS_IS = sumCell<L1_IS, L1_IS>;
+inline constexpr auto& sumIS_IM = sumCell<L1_IS, L1_IM>;
+inline constexpr auto& sumIS_PF = sumCell<L1_IS, L1_PF>;
+inline constexpr auto& sumIM_RS = sumCell<L1_IM, L1_RS>;
+inline constexpr auto& sumIM_RM = sumCell<L1_IM, L1_RM>;
+inline constexpr auto& sumIM_IS = sumCell<L1_IM, L1_IS>;
+inline constexpr auto& sumIM_IM = sumCell<L1_IM, L1_IM>;
+inline constexpr auto& sumIM_PF = sumCell<L1_IM, L1_PF>;
+inline constexpr auto& sumPF_RS = sumCell<L1_PF, L1_RS>;
+inline constexpr auto& sumPF_RM = sumCell<L1_PF, L1_RM>;
+inline constexpr auto& sumPF_IS = sumCell<L1_PF, L1_IS>;
+inline constexpr auto& sumPF_IM = sumCell<L1_PF, L1_IM>;
+inline constexpr auto& sumPF_PF = sumCell<L1_PF, L1_PF>;
 // A numeric value read as reals (XXX) with a real scalar or a real-element matrix.
 Matrix* sumXXX_RS(Matrix* x, Matrix* s, PcNode* node);
 Matrix* sumXXX_RM(Matrix* x, Matrix* m, PcNode* node);
@@ -52,31 +53,32 @@ Matrix* dot_sbm_IM_IM(Matrix* a, Matrix* b, PcNode* node, char c);
 Matrix* dot_sbm_BY_BY(Matrix* a, Matrix* b, PcNode* node, char c);
 
 // ---- binary - ----
-Matrix* subRS_RS(Matrix* a, Matrix* b, PcNode* node);
-Matrix* subRS_RM(Matrix* a, Matrix* b, PcNode* node);
-Matrix* subRS_IS(Matrix* a, Matrix* b, PcNode* node);
-Matrix* subRS_IM(Matrix* a, Matrix* b, PcNode* node);
-Matrix* subRM_RS(Matrix* a, Matrix* b, PcNode* node);
-Matrix* subRM_RM(Matrix* a, Matrix* b, PcNode* node);
-Matrix* subRM_IS(Matrix* a, Matrix* b, PcNode* node);
-Matrix* subRM_IM(Matrix* a, Matrix* b, PcNode* node);
-Matrix* subIS_RS(Matrix* a, Matrix* b, PcNode* node);
-Matrix* subIS_RM(Matrix* a, Matrix* b, PcNode* node);
-Matrix* subIS_IS(Matrix* a, Matrix* b, PcNode* node);
-Matrix* subIS_IM(Matrix* a, Matrix* b, PcNode* node);
-Matrix* subIM_RS(Matrix* a, Matrix* b, PcNode* node);
-Matrix* subIM_RM(Matrix* a, Matrix* b, PcNode* node);
-Matrix* subIM_IS(Matrix* a, Matrix* b, PcNode* node);
-Matrix* subIM_IM(Matrix* a, Matrix* b, PcNode* node);
-Matrix* subRS_PF(Matrix* a, Matrix* b, PcNode* node);
-Matrix* subRM_PF(Matrix* a, Matrix* b, PcNode* node);
-Matrix* subIS_PF(Matrix* a, Matrix* b, PcNode* node);
-Matrix* subIM_PF(Matrix* a, Matrix* b, PcNode* node);
-Matrix* subPF_RS(Matrix* a, Matrix* b, PcNode* node);
-Matrix* subPF_RM(Matrix* a, Matrix* b, PcNode* node);
-Matrix* subPF_IS(Matrix* a, Matrix* b, PcNode* node);
-Matrix* subPF_IM(Matrix* a, Matrix* b, PcNode* node);
-Matrix* subPF_PF(Matrix* a, Matrix* b, PcNode* node);
+// The cells under the names the code calls them by.
+inline constexpr auto& subRS_RS = subCell<L1_RS, L1_RS>;
+inline constexpr auto& subRS_RM = subCell<L1_RS, L1_RM>;
+inline constexpr auto& subRS_IS = subCell<L1_RS, L1_IS>;
+inline constexpr auto& subRS_IM = subCell<L1_RS, L1_IM>;
+inline constexpr auto& subRS_PF = subCell<L1_RS, L1_PF>;
+inline constexpr auto& subRM_RS = subCell<L1_RM, L1_RS>;
+inline constexpr auto& subRM_RM = subCell<L1_RM, L1_RM>;
+inline constexpr auto& subRM_IS = subCell<L1_RM, L1_IS>;
+inline constexpr auto& subRM_IM = subCell<L1_RM, L1_IM>;
+inline constexpr auto& subRM_PF = subCell<L1_RM, L1_PF>;
+inline constexpr auto& subIS_RS = subCell<L1_IS, L1_RS>;
+inline constexpr auto& subIS_RM = subCell<L1_IS, L1_RM>;
+inline constexpr auto& subIS_IS = subCell<L1_IS, L1_IS>;
+inline constexpr auto& subIS_IM = subCell<L1_IS, L1_IM>;
+inline constexpr auto& subIS_PF = subCell<L1_IS, L1_PF>;
+inline constexpr auto& subIM_RS = subCell<L1_IM, L1_RS>;
+inline constexpr auto& subIM_RM = subCell<L1_IM, L1_RM>;
+inline constexpr auto& subIM_IS = subCell<L1_IM, L1_IS>;
+inline constexpr auto& subIM_IM = subCell<L1_IM, L1_IM>;
+inline constexpr auto& subIM_PF = subCell<L1_IM, L1_PF>;
+inline constexpr auto& subPF_RS = subCell<L1_PF, L1_RS>;
+inline constexpr auto& subPF_RM = subCell<L1_PF, L1_RM>;
+inline constexpr auto& subPF_IS = subCell<L1_PF, L1_IS>;
+inline constexpr auto& subPF_IM = subCell<L1_PF, L1_IM>;
+inline constexpr auto& subPF_PF = subCell<L1_PF, L1_PF>;
 Matrix* subXXX_RS(Matrix* x, Matrix* s, PcNode* node);
 Matrix* subXXX_RM(Matrix* x, Matrix* m, PcNode* node);
 Matrix* subRS_XXX(Matrix* s, Matrix* x, PcNode* node);
@@ -87,31 +89,32 @@ Matrix* subRM_RNG(Matrix* m, Matrix* r, PcNode* node);
 Matrix* subIM_RNG(Matrix* m, Matrix* r, PcNode* node);
 
 // ---- * (matrix product) ----
-Matrix* mpyRS_RS(Matrix* a, Matrix* b, PcNode* node);
-Matrix* mpyRS_RM(Matrix* a, Matrix* b, PcNode* node);
-Matrix* mpyRS_IS(Matrix* a, Matrix* b, PcNode* node);
-Matrix* mpyRS_IM(Matrix* a, Matrix* b, PcNode* node);
-Matrix* mpyRM_RS(Matrix* a, Matrix* b, PcNode* node);
-Matrix* mpyRM_RM(Matrix* a, Matrix* b, PcNode* node);
-Matrix* mpyRM_IS(Matrix* a, Matrix* b, PcNode* node);
-Matrix* mpyRM_IM(Matrix* a, Matrix* b, PcNode* node);
-Matrix* mpyIS_RS(Matrix* a, Matrix* b, PcNode* node);
-Matrix* mpyIS_RM(Matrix* a, Matrix* b, PcNode* node);
-Matrix* mpyIS_IS(Matrix* a, Matrix* b, PcNode* node);
-Matrix* mpyIS_IM(Matrix* a, Matrix* b, PcNode* node);
-Matrix* mpyIM_RS(Matrix* a, Matrix* b, PcNode* node);
-Matrix* mpyIM_RM(Matrix* a, Matrix* b, PcNode* node);
-Matrix* mpyIM_IS(Matrix* a, Matrix* b, PcNode* node);
-Matrix* mpyIM_IM(Matrix* a, Matrix* b, PcNode* node);
-Matrix* mpyRS_PF(Matrix* a, Matrix* b, PcNode* node);
-Matrix* mpyRM_PF(Matrix* a, Matrix* b, PcNode* node);
-Matrix* mpyIS_PF(Matrix* a, Matrix* b, PcNode* node);
-Matrix* mpyIM_PF(Matrix* a, Matrix* b, PcNode* node);
-Matrix* mpyPF_RS(Matrix* a, Matrix* b, PcNode* node);
-Matrix* mpyPF_RM(Matrix* a, Matrix* b, PcNode* node);
-Matrix* mpyPF_IS(Matrix* a, Matrix* b, PcNode* node);
-Matrix* mpyPF_IM(Matrix* a, Matrix* b, PcNode* node);
-Matrix* mpyPF_PF(Matrix* a, Matrix* b, PcNode* node);
+// The cells under the names the code calls them by.
+inline constexpr auto& mpyRS_RS = mpyCell<L1_RS, L1_RS>;
+inline constexpr auto& mpyRS_RM = mpyCell<L1_RS, L1_RM>;
+inline constexpr auto& mpyRS_IS = mpyCell<L1_RS, L1_IS>;
+inline constexpr auto& mpyRS_IM = mpyCell<L1_RS, L1_IM>;
+inline constexpr auto& mpyRS_PF = mpyCell<L1_RS, L1_PF>;
+inline constexpr auto& mpyRM_RS = mpyCell<L1_RM, L1_RS>;
+inline constexpr auto& mpyRM_RM = mpyCell<L1_RM, L1_RM>;
+inline constexpr auto& mpyRM_IS = mpyCell<L1_RM, L1_IS>;
+inline constexpr auto& mpyRM_IM = mpyCell<L1_RM, L1_IM>;
+inline constexpr auto& mpyRM_PF = mpyCell<L1_RM, L1_PF>;
+inline constexpr auto& mpyIS_RS = mpyCell<L1_IS, L1_RS>;
+inline constexpr auto& mpyIS_RM = mpyCell<L1_IS, L1_RM>;
+inline constexpr auto& mpyIS_IS = mpyCell<L1_IS, L1_IS>;
+inline constexpr auto& mpyIS_IM = mpyCell<L1_IS, L1_IM>;
+inline constexpr auto& mpyIS_PF = mpyCell<L1_IS, L1_PF>;
+inline constexpr auto& mpyIM_RS = mpyCell<L1_IM, L1_RS>;
+inline constexpr auto& mpyIM_RM = mpyCell<L1_IM, L1_RM>;
+inline constexpr auto& mpyIM_IS = mpyCell<L1_IM, L1_IS>;
+inline constexpr auto& mpyIM_IM = mpyCell<L1_IM, L1_IM>;
+inline constexpr auto& mpyIM_PF = mpyCell<L1_IM, L1_PF>;
+inline constexpr auto& mpyPF_RS = mpyCell<L1_PF, L1_RS>;
+inline constexpr auto& mpyPF_RM = mpyCell<L1_PF, L1_RM>;
+inline constexpr auto& mpyPF_IS = mpyCell<L1_PF, L1_IS>;
+inline constexpr auto& mpyPF_IM = mpyCell<L1_PF, L1_IM>;
+inline constexpr auto& mpyPF_PF = mpyCell<L1_PF, L1_PF>;
 Matrix* mpyRM_XXX(Matrix* m, Matrix* x, PcNode* node);
 Matrix* mpyXXX_RM(Matrix* x, Matrix* m, PcNode* node);
 Matrix* mpyRNG_RS(Matrix* r, Matrix* s, PcNode* node);

@@ -35,6 +35,22 @@ void copyPolled(void* to, const void* from, size_t bytes) {
   memcpy(d, s, bytes);
 }
 
+// Pointers moved in blocks of kPollElems; an interrupt between blocks runs undo(copied) first,
+// which must leave every record as it was.
+template <class Undo>
+void movePointersPolled(void* to, const void* from, uint32_t n, Undo undo) {
+  auto* d = static_cast<char*>(to);
+  const auto* s = static_cast<const char*>(from);
+  for (uint32_t k = 0; k < n; k += kPollElems) {
+    if (g_interruptPending) {
+      undo(k);
+      takeInterrupt();
+    }
+    const uint32_t block = n - k < kPollElems ? n - k : kPollElems;
+    memcpy(d + size_t(k) * sizeof(void*), s + size_t(k) * sizeof(void*), size_t(block) * sizeof(void*));
+  }
+}
+
 // Memory the system could hand out now, by the kernel's estimate; 0 when it is not known.
 uint64_t availableMemory() {
   if (FILE* f = fopen("/proc/meminfo", "r")) {
@@ -302,7 +318,9 @@ Matrix* numRowGrow(Matrix** slot, Matrix* m, uint32_t rows) {
     // ones are made first, while an interrupt can still drop the new record alone.
     n = F::makeEmpty(rows, m->ncols);
     makeZeroNumbers<F>(elems<F>(n), m->len, a);
-    memcpy(elems<F>(n), elems<F>(m), size_t(m->len) * sizeof(void*));
+    // Interrupted, the new record gives up the pointers it took: the numbers stay the old one's.
+    movePointersPolled(elems<F>(n), elems<F>(m), m->len,
+                       [&](uint32_t copied) { memset(elems<F>(n), 0, size_t(copied) * sizeof(void*)); });
     m->len = 0;
   }
   return replaceInSlot(slot, m, n);
@@ -540,7 +558,14 @@ Matrix* vlGetNewLen(Matrix** slot, Matrix* v, uint32_t n) {
   Matrix* r = v;
   if (isShared(v)) {
     r = newVListMat(doubledRoom(n));
-    for (uint32_t k = 0; k < v->len; ++k) listData(r)[k] = linkMat(cloneMatrix(listData(v)[k]));
+    for (uint32_t k = 0; k < v->len; ++k) {
+      if (k % kPollElems == 0 && g_interruptPending) {
+        // The clones made so far are the new record's own; it keeps nothing else.
+        for (uint32_t j = 0; j < k; ++j) ucReleaseMat(listData(r)[j]);
+        takeInterrupt();
+      }
+      listData(r)[k] = linkMat(cloneMatrix(listData(v)[k]));
+    }
   } else if (v->cap < bytes) {
     if (isBigGmat(v)) r = realloc_big_gmat(v, bytes);
     if (r == v && v->cap < bytes) r = newVListMat(doubledRoom(n));
@@ -549,7 +574,7 @@ Matrix* vlGetNewLen(Matrix** slot, Matrix* v, uint32_t n) {
       adoptBigRecord(r, L2_VLIST);
       r->nrows = 0;
       r->ncols = static_cast<uint32_t>(r->cap / sizeof(Matrix*));
-      memcpy(listData(r), listData(v), size_t(v->len) * sizeof(Matrix*));
+      movePointersPolled(listData(r), listData(v), v->len, [&](uint32_t) { r->len = 0; });
     }
   }
   uint32_t old = v->len;

@@ -3,6 +3,7 @@
 #include "builtins/bfargs.h"
 #include "builtins/collection_bf.h"
 #include "values/construct.h"
+#include "values/convert.h"
 #include "values/hash.h"
 #include "values/payload.h"
 #include "values/pools.h"
@@ -61,8 +62,16 @@ Matrix* reversed(Matrix* x, PcNode* node, const char* name) {
       return r;
     }
     case L2_RANGE: {
-      double step = x->rdata[1];
-      return newRngMat(x->nrows, x->ncols, x->rdata[0] + (spanOf<R>(x) - 1.0) * step, -step);
+      // Only a reversal of every element keeps the elements evenly spaced; reversing within
+      // the rows or the rows of a range of several rows and columns needs the elements.
+      if (spanOf<R>(x) == x->len) {
+        double step = x->rdata[1];
+        return newRngMat(x->nrows, x->ncols, x->rdata[0] + (spanOf<R>(x) - 1.0) * step, -step);
+      }
+      Matrix* r = allocRealMat(x->len, x->nrows, x->ncols);
+      for (uint64_t k = 0; k < x->len; ++k)
+        r->rdata[k] = static_cast<double>(rangeEntry(x, sourceOf<R>(x, k)));
+      return r;
     }
     default: {  // lists
       if (x->len == 0) return theEmptyMat();

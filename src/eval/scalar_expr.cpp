@@ -12,11 +12,38 @@ bool g_scalarMiss = false;
 namespace {
 
 // Each operation's routine is made for its operator and the kinds of its two operands
-// (another operation, a variable, a literal), so that leaves are read in place and every
-// value travels in a register. The operations run in the tree's own order, so every double
-// is the one the general route gives.
-enum Kind { K_STEP, K_VAR, K_CONST };
+// (another operation, a variable, a literal, or a variable with a literal), so that leaves
+// are read in place and every value travels in a register. The operations run in the tree's
+// own order, so every double is the one the general route gives.
+enum Kind { K_STEP, K_VAR, K_CONST, K_VK, K_KV };
+constexpr uint32_t kKinds = 5;
 using Operand = ScalarStep::Operand;
+
+inline double readVar(uint32_t slot) {
+  const Matrix* v = getVarMat(slot);
+  if (v->l2type != L2_REAL_SCALAR) [[unlikely]] {
+    g_scalarMiss = true;
+    return 0;
+  }
+  return v->rdata[0];
+}
+
+template <uint32_t OP>
+inline double apply(double a, double b) {
+  if constexpr (OP == 0) return a + b;
+  else if constexpr (OP == 1) return a - b;
+  else if constexpr (OP == 2) return a * b;
+  else return a / b;
+}
+
+inline double applyOp(uint32_t op, double a, double b) {
+  switch (op) {
+    case 0: return apply<0>(a, b);
+    case 1: return apply<1>(a, b);
+    case 2: return apply<2>(a, b);
+    default: return apply<3>(a, b);
+  }
+}
 
 template <Kind K>
 inline double read(Operand o) {
@@ -24,13 +51,12 @@ inline double read(Operand o) {
     return o.step->run(o.step);
   } else if constexpr (K == K_CONST) {
     return o.k;
+  } else if constexpr (K == K_VAR) {
+    return readVar(o.slot);
+  } else if constexpr (K == K_VK) {
+    return applyOp(o.vk.op, readVar(o.vk.slot), o.vk.k);
   } else {
-    const Matrix* v = getVarMat(o.slot);
-    if (v->l2type != L2_REAL_SCALAR) [[unlikely]] {
-      g_scalarMiss = true;
-      return 0;
-    }
-    return v->rdata[0];
+    return applyOp(o.vk.op, o.vk.k, readVar(o.vk.slot));
   }
 }
 
@@ -47,20 +73,22 @@ double runStep(const ScalarStep* n) {
     a = read<A>(n->a);
     b = read<B>(n->b);
   }
-  if constexpr (OP == 0) return a + b;
-  else if constexpr (OP == 1) return a - b;
-  else if constexpr (OP == 2) return a * b;
-  else return a / b;
+  return apply<OP>(a, b);
 }
 
 // The routine of each operation by operator (+ - * /) and operand kinds.
-template <uint32_t OP>
-constexpr std::array<std::array<ScalarRun, 3>, 3> runsFor() {
-  return {{{runStep<OP, K_STEP, K_STEP>, runStep<OP, K_STEP, K_VAR>, runStep<OP, K_STEP, K_CONST>},
-           {runStep<OP, K_VAR, K_STEP>, runStep<OP, K_VAR, K_VAR>, runStep<OP, K_VAR, K_CONST>},
-           {runStep<OP, K_CONST, K_STEP>, runStep<OP, K_CONST, K_VAR>, runStep<OP, K_CONST, K_CONST>}}};
+using RunRow = std::array<ScalarRun, kKinds>;
+template <uint32_t OP, Kind A>
+constexpr RunRow runsWith() {
+  return {runStep<OP, A, K_STEP>, runStep<OP, A, K_VAR>, runStep<OP, A, K_CONST>,
+          runStep<OP, A, K_VK>, runStep<OP, A, K_KV>};
 }
-constexpr std::array<std::array<std::array<ScalarRun, 3>, 3>, 4> kStepRuns = {
+template <uint32_t OP>
+constexpr std::array<RunRow, kKinds> runsFor() {
+  return {runsWith<OP, K_STEP>(), runsWith<OP, K_VAR>(), runsWith<OP, K_CONST>(),
+          runsWith<OP, K_VK>(), runsWith<OP, K_KV>()};
+}
+constexpr std::array<std::array<RunRow, kKinds>, 4> kStepRuns = {
     runsFor<0>(), runsFor<1>(), runsFor<2>(), runsFor<3>()};
 
 uint32_t opIndex(uint32_t opcode) {
@@ -103,6 +131,16 @@ Kind emitOperand(const PcNode* n, Operand* o, ScalarStep** next) {
   if (n->opcode == OP_LITERAL) {
     o->k = n->literal->rdata[0];
     return K_CONST;
+  }
+  const PcNode* l = unwrap(n->operands[0]);
+  const PcNode* r = unwrap(n->operands[1]);
+  if ((l->opcode == OP_VAR && r->opcode == OP_LITERAL) ||
+      (l->opcode == OP_LITERAL && r->opcode == OP_VAR)) {
+    bool varFirst = l->opcode == OP_VAR;
+    o->vk.slot = (varFirst ? l : r)->value;
+    o->vk.op = opIndex(n->opcode);
+    o->vk.k = (varFirst ? r : l)->literal->rdata[0];
+    return varFirst ? K_VK : K_KV;
   }
   ScalarStep* at = (*next)++;
   emitStep(n, at, next);

@@ -19,6 +19,13 @@ struct ScalarStep {
     const ScalarStep* step;
     uint32_t slot;
     double k;
+    // An operation of a variable with a literal (either order), read in its parent's
+    // routine: the commonest leaf of loop arithmetic (i*0.5) costs no call of its own.
+    struct {
+      uint32_t slot;
+      uint32_t op;
+      double k;
+    } vk;
   } a, b;
 };
 // Raised by a variable that does not hold a real scalar; nothing in a tree has side effects,

@@ -105,6 +105,12 @@ inline Matrix* evalArgument(PcNode* n, double* x) {
   if (n->scalarCode || (isScalarArithmetic(n->opcode) && isScalarTreeRoutine(n->fn))) {
     if (evalScalarTree(n, x)) return nullptr;
   }
+  // A variable holding a real scalar is its own value (a counter's copy included), read
+  // without calling its node.
+  if (n->fn == getTreeVariable || n->fn == copyTreeVariable) {
+    Matrix* v = getVarMat(n->value);
+    if (v->l2type == L2_REAL_SCALAR) return v;
+  }
   return n->fn(n);
 }
 

@@ -6,6 +6,7 @@
 #include "builtins/value_compare.h"
 #include "executor/methods.h"
 #include "values/construct.h"
+#include "values/convert.h"
 #include "values/equality.h"
 #include "values/pools.h"
 #include "values/vecelem.h"
@@ -76,11 +77,29 @@ Matrix* sortRange(MethodCall& c) {
   return turnRange(c);
 }
 
-// Row forms act on a one-row range, column forms on a one-column range; others stay as they are.
+// The place takes the range's elements, which then change as those of a real matrix.
+template <Order O>
+Matrix* rangeElementsOrdered(MethodCall& c) {
+  InPlace p(c);
+  p.put(convToDb(p.value()));
+  Matrix* v = p.value();
+  reorder(O, v->rdata, v->nrows, v->ncols, v->len);
+  return p.commit();
+}
+
+// Row forms act on the rows, column forms on the columns. Lines of one element stay as they
+// are, a range of one line stays a range, and a range of several rows and columns becomes
+// its elements unless its lines are in order already (sorted, with a positive step).
 template <bool Rows, bool Sort>
 Matrix* rangeLine(MethodCall& c) {
-  if ((Rows ? c.recv->nrows : c.recv->ncols) != 1) return c.recv;
-  return Sort ? sortRange(c) : turnRange(c);
+  const uint32_t span = Rows ? c.recv->ncols : c.recv->nrows;
+  const uint32_t lines = Rows ? c.recv->nrows : c.recv->ncols;
+  if (span <= 1) return c.recv;
+  if (lines == 1) return Sort ? sortRange(c) : turnRange(c);
+  if (Sort && c.recv->rdata[1] > 0) return c.recv;
+  constexpr Order O = Rows ? (Sort ? Order::RowSort : Order::RowReverse)
+                           : (Sort ? Order::ColumnSort : Order::ColumnReverse);
+  return rangeElementsOrdered<O>(c);
 }
 
 }  // namespace

@@ -338,6 +338,8 @@ void buildNumbers() {
   onRange(S_ZERO, '0', '7', S_OCT_INT);
   on(S_ZERO, "xX", S_HEX_INT);
   on(S_ZERO, ".", S_DEC_POINT);
+  // A lone zero is a decimal integer part and takes its suffixes, so 0i is the literal as 0.0i is.
+  imagSuffix(S_ZERO);
   integerSuffixes(S_ZERO);
 
   buildBased(S_BIN_INT, S_BIN_POINT, S_BIN_FRAC, "01", "01");

@@ -312,7 +312,11 @@ SparseFactor* cs_qr_fact(int order, const cs_dl* c) {
 
 int lu_sparse(Matrix* s, int order, double tol) {
   dropOwnFactor(s);
-  if (heldFactor(s)) return 1;
+  // A QR held by a square matrix was asked for by qr; it is no LU, so the LU is made anew.
+  if (const SparseFactor* held = heldFactor(s)) {
+    if (held->kind != SPF_QR || s->nrows != s->ncols) return 1;
+    spDropFactor(s);
+  }
   CsOwner o;
   o.c = sparse_to_ccs(s);
   if (spRec(s)->symmetric) {

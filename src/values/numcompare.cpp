@@ -1,13 +1,16 @@
 // Element-by-element comparison of numeric values of any storage: doubles, big integers and
 // multiprecision floats, compared exactly with one another.
 #include "values/numcompare.h"
+#include <algorithm>
 #include <cmath>
+#include "core/exits.h"
 #include "values/bigint.h"
 #include "values/convert.h"
 #include "values/element.h"
 #include "values/mpf.h"
 #include "values/mpfconv.h"
 #include "values/mpfcore.h"
+#include "values/payload.h"
 
 namespace numcmp {
 
@@ -80,44 +83,127 @@ int compareMpfBig(Mpf* x, BigInt* z, Scratch& s) {
 
 int flip(int c) { return c == kUnordered ? c : -c; }
 
+// Element i of a against the number d.
+int compareWithDouble(const View& a, uint32_t i, double d, Scratch& s) {
+  if (a.isDouble()) return compareDoubles(a.dbl(i), d);
+  if (a.store == Store::Big) return compareBigDouble(a.big(i), d);
+  return compareMpfDouble(a.multi(i), d, s);
+}
+
 // Element i of a against element j of b.
 int compareAt(const View& a, uint32_t i, const View& b, uint32_t j, Scratch& s) {
+  if (b.isDouble()) return compareWithDouble(a, i, b.dbl(j), s);
   if (a.isDouble()) {
-    if (b.isDouble()) return compareDoubles(a.dbl(i), b.dbl(j));
     if (b.store == Store::Big) return flip(compareBigDouble(b.big(j), a.dbl(i)));
     return flip(compareMpfDouble(b.multi(j), a.dbl(i), s));
   }
   if (a.store == Store::Big) {
-    if (b.isDouble()) return compareBigDouble(a.big(i), b.dbl(j));
     if (b.store == Store::Big) return sign(mpz_cmp(a.big(i), b.big(j)));
     return flip(compareMpfBig(b.multi(j), a.big(i), s));
   }
-  if (b.isDouble()) return compareMpfDouble(a.multi(i), b.dbl(j), s);
   if (b.store == Store::Big) return compareMpfBig(a.multi(i), b.big(j), s);
   return mpfCompare(a.multi(i), b.multi(j));
+}
+
+// Elements are compared in blocks with the interrupt polled between them, as a walk may
+// cover billions of elements.
+constexpr uint32_t kPollBlock = 4096;
+
+// True when fails(k) holds for some k below n.
+template <class Fails>
+bool anyFails(uint32_t n, Fails fails) {
+  for (uint32_t from = 0; from < n; pollInterrupt()) {
+    const uint32_t to = from + std::min(n - from, kPollBlock);
+    for (; from < to; ++from)
+      if (fails(from)) return true;
+  }
+  return false;
 }
 
 // The walk over the pairs: `at(i, j)` compares element i of a with element j of b.
 template <class At>
 int walk(Rel r, const Matrix* a, const Matrix* b, bool* mismatch, At at) {
   if (a->len == 1 && b->len == 1) return relHolds(r, at(0, 0));
-  if (a->len == 1) {
-    for (uint32_t k = 0; k < b->len; ++k)
-      if (relFails(r, at(0, k))) return 0;
-    return 1;
-  }
-  if (b->len == 1) {
-    for (uint32_t k = 0; k < a->len; ++k)
-      if (relFails(r, at(k, 0))) return 0;
-    return 1;
-  }
+  if (a->len == 1) return !anyFails(b->len, [&](uint32_t k) { return relFails(r, at(0, k)); });
+  if (b->len == 1) return !anyFails(a->len, [&](uint32_t k) { return relFails(r, at(k, 0)); });
   if (a->nrows != b->nrows || a->ncols != b->ncols) {
     if (mismatch) *mismatch = true;
     return 0;
   }
-  for (uint32_t k = 0; k < a->len; ++k)
-    if (relFails(r, at(k, k))) return 0;
-  return 1;
+  return !anyFails(a->len, [&](uint32_t k) { return relFails(r, at(k, k)); });
+}
+
+// ---- sparse values, read from their stored entries ----
+// A sparse value may have more positions than an element count can say; the positions it
+// stores nothing at all hold zero, so one test of zero stands for every one of them.
+
+bool isSparse(const Matrix* m) { return m->l2type == L2_SPARSE; }
+const SparseMatrix* sparseRec(const Matrix* m) { return static_cast<const SparseMatrix*>(m->xdata); }
+uint64_t positions(const Matrix* m) { return uint64_t(m->nrows) * m->ncols; }
+
+// Calls f(i, j, v) for every stored entry (row i, column j), the mirror of each off-diagonal
+// entry of a symmetric value included, until f answers true; answers whether it did.
+template <class F>
+bool anyStored(const Matrix* m, F f) {
+  const SparseMatrix* sp = sparseRec(m);
+  const bool byRows = m->nrows <= m->ncols;
+  for (uint32_t line = 0; line < sp->nlines; ++line) {
+    if (line % kPollBlock == 0) pollInterrupt();
+    const uint32_t n = sp->counts[line];
+    const int32_t* idx = sp->indices[line];
+    const double* val = sp->values[line];
+    for (uint32_t q = 0; q < n; ++q) {
+      const uint32_t x = uint32_t(idx[q]);
+      if (f(byRows ? line : x, byRows ? x : line, val[q])) return true;
+      if (sp->symmetric && x != line && f(x, line, val[q])) return true;
+    }
+  }
+  return false;
+}
+
+// Whether (i, j) is stored, and its value.
+bool storedAt(const Matrix* m, uint32_t i, uint32_t j, double& v) {
+  const SparseMatrix* sp = sparseRec(m);
+  uint32_t line = m->nrows <= m->ncols ? i : j, x = m->nrows <= m->ncols ? j : i;
+  if (sp->symmetric && x < line) std::swap(line, x);
+  const int32_t* first = sp->indices[line];
+  const int32_t* last = first + sp->counts[line];
+  const int32_t* at = std::lower_bound(first, last, int32_t(x));
+  if (at == last || uint32_t(*at) != x) return false;
+  v = sp->values[line][at - first];
+  return true;
+}
+
+// A sparse value against one element: c(d) compares the sparse side's number d with it.
+template <class Cmp>
+int sparseAgainstOne(Rel r, const Matrix* sparse, Cmp c) {
+  uint64_t seen = 0;
+  if (anyStored(sparse, [&](uint32_t, uint32_t, double v) {
+        ++seen;
+        return relFails(r, c(v));
+      }))
+    return 0;
+  return seen < positions(sparse) ? !relFails(r, c(0.0)) : 1;
+}
+
+// Two sparse values of one shape, position by position: each stored position of either is
+// looked up in the other.
+int sparseAgainstSparse(Rel r, const Matrix* a, const Matrix* b) {
+  uint64_t inA = 0, inBoth = 0, inB = 0;
+  if (anyStored(a, [&](uint32_t i, uint32_t j, double v) {
+        double w = 0.0;
+        ++inA;
+        if (storedAt(b, i, j, w)) ++inBoth;
+        return relFails(r, compareDoubles(v, w));
+      }))
+    return 0;
+  if (anyStored(b, [&](uint32_t i, uint32_t j, double w) {
+        double v = 0.0;
+        ++inB;
+        return !storedAt(a, i, j, v) && relFails(r, compareDoubles(0.0, w));
+      }))
+    return 0;
+  return inA + inB - inBoth < positions(a) ? !relFails(r, compareDoubles(0.0, 0.0)) : 1;
 }
 
 }  // namespace
@@ -133,6 +219,20 @@ int mpfCompare(Mpf* a, Mpf* b) {
 
 int compareAll(Rel r, Matrix* a, Matrix* b, bool* mismatch) {
   View va(a), vb(b);
+  // A sparse value of many elements against one element or another sparse value is read
+  // from its stored entries.
+  if ((isSparse(a) && a->len > 1) || (isSparse(b) && b->len > 1)) {
+    Scratch s;
+    if (b->len == 1)
+      return sparseAgainstOne(r, a, [&](double d) { return flip(compareWithDouble(vb, 0, d, s)); });
+    if (a->len == 1)
+      return sparseAgainstOne(r, b, [&](double d) { return compareWithDouble(va, 0, d, s); });
+    if (isSparse(a) && isSparse(b)) {
+      if (a->nrows == b->nrows && a->ncols == b->ncols) return sparseAgainstSparse(r, a, b);
+      if (mismatch) *mismatch = true;
+      return 0;
+    }
+  }
   // Dense doubles on both sides are the common case and skip the storage switch.
   if (va.store == Store::Dense && vb.store == Store::Dense) {
     const double* x = a->rdata;

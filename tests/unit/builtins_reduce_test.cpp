@@ -215,9 +215,10 @@ TEST_F(ReductionTest, StandardDeviationRootsTemporariesInPlaceOnly) {
 // ---- the skipnan maintainer ----
 
 Bfunc* built(BfMaintainerFn m) { return m(BF_BUILD, nullptr, nullptr, nullptr, NO_INDEX); }
-// A record built on its own: its attribute names, shared by its spawns, go with it.
+// A record built on its own: its attribute names and inputs, shared by its spawns, go with it.
 void freeBuilt(Bfunc* f) {
   freeVector(f->attrNames, nullptr);
+  f->ownsInputs = 1;
   freeBfunc(f);
 }
 Matrix* skipnanValue(Bfunc* f) { return static_cast<Matrix*>(elementAt(f->attrValues, 0)); }

@@ -121,17 +121,17 @@ TEST_F(ExecControlTest, WhileUntilAndDoLoops) {
 TEST_F(ExecControlTest, CountingLoopsVisitTheirRangeAndLeaveTheCounterPastIt) {
   struct Case { const char* head; double sum, count, counterAfter; };
   const Case cases[] = {
-      {"i = 1:3", 6, 3, 4},      {"i = 1:0", 0, 0, 1},   {"i = 3:-1:1", 6, 3, 0},
-      {"i = 1:0.5:2", 4.5, 3, 2.5}, {"i = 2:2", 2, 1, 3}, {"i = 1:-1:2", 0, 0, 1},
+      {"lc = 1:3", 6, 3, 4},      {"lc = 1:0", 0, 0, 1},   {"lc = 3:-1:1", 6, 3, 0},
+      {"lc = 1:0.5:2", 4.5, 3, 2.5}, {"lc = 2:2", 2, 1, 3}, {"lc = 1:-1:2", 0, 0, 1},
   };
   for (const Case& c : cases) {
-    runConsole(std::string("s = 0; n = 0; for ") + c.head + ", s = s + i; n = n + 1; end\n");
+    runConsole(std::string("s = 0; n = 0; for ") + c.head + ", s = s + lc; n = n + 1; end\n");
     EXPECT_EQ(num("s"), c.sum) << c.head;
     EXPECT_EQ(num("n"), c.count) << c.head;
-    EXPECT_EQ(num("i"), c.counterAfter) << c.head;
+    EXPECT_EQ(num("lc"), c.counterAfter) << c.head;
   }
   // The order of the visits.
-  runConsole("s = 0; for i = 3:-1:1, s = s .* 10 + i, end\n");
+  runConsole("s = 0; for lc = 3:-1:1, s = s .* 10 + lc, end\n");
   EXPECT_EQ(num("s"), 321);
 }
 
@@ -148,34 +148,34 @@ TEST_F(ExecControlTest, RepeatLoopsRunTheTruncatedCount) {
 TEST_F(ExecControlTest, BadLoopHeadsRaiseBeforeAnythingRuns) {
   struct Case { const char* command; const char* message; };
   const Case cases[] = {
-      {"for i = 1:0:5, n = 1, end", "\"1:0:5\": invalid range step value 0"},
-      {"for i = 1:1e999, n = 1, end", "\"1:inf\": invalid range ending value inf"},
-      {"for i = 1e999 - 1e999:2, n = 1, end", "nan:2\": invalid range starting value -nan"},
-      {"for i = 1:2:1e999, n = 1, end", "\"1:2:inf\": iniiiiiivalid range ending value inf"},
+      {"for lc = 1:0:5, n = 1, end", "\"1:0:5\": invalid range step value 0"},
+      {"for lc = 1:1e999, n = 1, end", "\"1:inf\": invalid range ending value inf"},
+      {"for lc = 1e999 - 1e999:2, n = 1, end", "nan:2\": invalid range starting value -nan"},
+      {"for lc = 1:2:1e999, n = 1, end", "\"1:2:inf\": iniiiiiivalid range ending value inf"},
       {"for 0, n = 1, end", "\"0\": loop counter is not a positive number"},
       {"for (-2.5), n = 1, end", "\"-2.5\": loop counter is not a positive number"},
       {"for \"ab\", n = 1, end", "\"ab\": loop counter is supposed to be a number, but a string given"},
   };
   for (const Case& c : cases) {
-    runConsole("n = 0; i = 42\n");
+    runConsole("n = 0; lc = 42\n");
     std::vector<std::string> out = runConsole(std::string(c.command) + "\n");
     EXPECT_TRUE(anyLineContains(out, c.message)) << c.command;
     EXPECT_EQ(num("n"), 0) << c.command;
-    EXPECT_EQ(num("i"), 42) << c.command;
+    EXPECT_EQ(num("lc"), 42) << c.command;
   }
 }
 
 TEST_F(ExecControlTest, LoopCounterKeepsItsDomainAndCopiesDoNotFollowIt) {
-  runConsole("for i = 1:3, c = i, end\n");
+  runConsole("for lc = 1:3, c = lc, end\n");
   EXPECT_EQ(num("c"), 3);
-  EXPECT_EQ(num("i"), 4);
-  EXPECT_EQ(topVariable("i")->domain, loopCounterDomain());
+  EXPECT_EQ(num("lc"), 4);
+  EXPECT_EQ(topVariable("lc")->domain, loopCounterDomain());
 }
 
 TEST_F(ExecControlTest, TheStepNeverChangesAValueTheCounterShares) {
   ASSERT_EQ(parseCommand("x = 0").error, "");
   int xslot = findVarIndex(findSymbolIndex("x"));
-  for (const char* loop : {"for i = 1:11, x = 1, end", "for i = 1:11, if x, x = 1, end, end"}) {
+  for (const char* loop : {"for lc = 1:11, x = 1, end", "for lc = 1:11, if x, x = 1, end, end"}) {
     ParseResult r = parseCommand(loop);
     ASSERT_EQ(r.error, "");
     PcNode* head = r.head;
@@ -197,10 +197,10 @@ TEST_F(ExecControlTest, TheStepNeverChangesAValueTheCounterShares) {
 }
 
 TEST_F(ExecControlTest, BreakAndContinueLeaveTheInnermostLoop) {
-  runConsole("s = 0; for i = 1:10, if i > 4, break, end, if i == 2, continue, end, s = s + i, end\n");
+  runConsole("s = 0; for lc = 1:10, if lc > 4, break, end, if lc == 2, continue, end, s = s + lc, end\n");
   EXPECT_EQ(num("s"), 8);
-  EXPECT_EQ(num("i"), 5);
-  runConsole("s = 0; for i = 1:3, for jc = 1:5, if jc > 2, break, end, s = s + 1, end, end\n");
+  EXPECT_EQ(num("lc"), 5);
+  runConsole("s = 0; for lc = 1:3, for jc = 1:5, if jc > 2, break, end, s = s + 1, end, end\n");
   EXPECT_EQ(num("s"), 6);
   runConsole("k = 0; s = 0; while 1, k = k + 1, if k > 6, break, end, if k == 3, continue, end, s = s + k, end\n");
   EXPECT_EQ(num("s"), 18);
@@ -263,7 +263,7 @@ TEST_F(ExecControlTest, AGroupOfNineStatementsRunsInOrder) {
 
 TEST_F(ExecControlTest, AnErrorInsideAScriptLoopNamesTheScriptAndLineAndTheScriptGoesOn) {
   // A line's number is the count of line feeds read before it: the fourth line is 3.
-  runScript("s = 0\nfor i = 1:3\n  s = s + i\n  for jc = 1:1e999\n  end\nend\nt = 7\n", "dir/loops.vm");
+  runScript("s = 0\nfor lc = 1:3\n  s = s + lc\n  for jc = 1:1e999\n  end\nend\nt = 7\n", "dir/loops.vm");
   EXPECT_TRUE(recentLinesContain("Error dir/loops.vm 3 \"1:inf\": invalid range ending value inf"));
   EXPECT_EQ(num("s"), 1);
   EXPECT_EQ(num("t"), 7);
@@ -284,7 +284,7 @@ TEST_F(ExecControlTest, InterruptStopsALongLoopAndTheNextCommandRuns) {
   runConsole("k = 5\n");
   EXPECT_EQ(num("k"), 5);
   // Counting loops whose body is plain statements run their passes without the dispatch loop.
-  for (const char* loop : {"for i = 1:1e15, k = k + 1, end\n", "for i = 1:2:1e15, k = k + 1, end\n"}) {
+  for (const char* loop : {"for lc = 1:1e15, k = k + 1, end\n", "for lc = 1:2:1e15, k = k + 1, end\n"}) {
     {
       InterruptTimer timer(100000);
       runConsole(loop);

@@ -110,17 +110,17 @@ TEST_F(ExecTryTest, ProtectionEndsWithTheBodyInTheSameCommand) {
   EXPECT_EQ(num("r"), 1);
   EXPECT_EQ(errorLines(out), 1u);
   // Leaving the body by break ends its protection too.
-  out = runConsole("q = 0\nif 1\n for i = 1:2\n  try\n   break\n  catch anything\n   q = 1\n  end\n end\n " +
+  out = runConsole("q = 0\nif 1\n for ti = 1:2\n  try\n   break\n  catch anything\n   q = 1\n  end\n end\n " +
                    kFail + "\nend\n");
   EXPECT_EQ(num("q"), 0);
   EXPECT_EQ(errorLines(out), 1u);
   // Continue inside a loop inside the body stays in the body: the body's error is caught.
-  runConsole("q = 0; r = 0\ntry\n for i = 1:3\n  if i < 3, continue, end\n  r = i\n  " + kFail +
+  runConsole("q = 0; r = 0\ntry\n for ti = 1:3\n  if ti < 3, continue, end\n  r = ti\n  " + kFail +
              "\n end\ncatch anything\n q = 1\nend\n");
   EXPECT_EQ(num("r"), 3);
   EXPECT_EQ(num("q"), 1);
   // A try in a loop body protects every round afresh.
-  runConsole("q = 0\nfor i = 1:3\n try\n  " + kFail + "\n catch anything\n  q = q + 1\n end\nend\n");
+  runConsole("q = 0\nfor ti = 1:3\n try\n  " + kFail + "\n catch anything\n  q = q + 1\n end\nend\n");
   EXPECT_EQ(num("q"), 3);
 }
 

@@ -112,6 +112,8 @@ TEST_F(HostileStallTest, AnInterruptedGrowthLeavesTheValueAsItWas) {
       {"hs_g = [1L, 2L];", bintmGetNewCol},
       {"hs_g = [1L; 2L];", bintmGetNewRow},
       {"hs_g = newlist(2);", vlGetNewLen},
+      // Shared: the items are cloned first, and the clones go again.
+      {"hs_g = newlist(1); hs_g.append([1, 2]); hs_h = hs_g;", vlGetNewLen},
   };
   for (const Case& c : cases) {
     for (const std::string& line : runConsole(std::string(c.setup) + "\n"))

@@ -126,9 +126,9 @@ TEST_F(IndexStatements, OneIndexResultFollowsAVectorValueElseTheIndexShape) {
 
 TEST_F(IndexStatements, OneIndexReadsEveryElementKind) {
   set("k", vt::intMat(1, 2, {3, 1}));
-  set("I", vt::intMat(1, 3, {7, 8, 9}));
-  EXPECT_EQ(ints(eval("I[k]")), (std::vector<int32_t>{9, 7}));
-  EXPECT_EQ(eval("I[2]")->l2type, L2_INT_SCALAR);
+  set("ix_im", vt::intMat(1, 3, {7, 8, 9}));
+  EXPECT_EQ(ints(eval("ix_im[k]")), (std::vector<int32_t>{9, 7}));
+  EXPECT_EQ(eval("ix_im[2]")->l2type, L2_INT_SCALAR);
 
   set("r", newRngMat(1, 5, 0, 0.5));
   Matrix* x = eval("r[k]");
@@ -170,12 +170,12 @@ TEST_F(IndexStatements, OneIndexReadsEveryElementKind) {
 }
 
 TEST_F(IndexStatements, OneIndexNullIndexGivesTheEmptyValue) {
-  set("e", theEmptyMat());
+  set("ix_no", theEmptyMat());
   set("A", row({1, 2, 3}));
   set("s", newStrMatCopy("abc"));
   set("z", newCompScalarMat(1, 2));
   set("bandv", newBandMat(2, 0, 0));
-  for (const char* t : {"A[e]", "s[e]", "z[e]", "bandv[e]"}) EXPECT_EQ(eval(t), theEmptyMat()) << t;
+  for (const char* t : {"A[ix_no]", "s[ix_no]", "z[ix_no]", "bandv[ix_no]"}) EXPECT_EQ(eval(t), theEmptyMat()) << t;
 }
 
 TEST_F(IndexStatements, OneIndexPositionsAndTheirErrors) {
@@ -304,9 +304,9 @@ TEST_F(IndexStatements, TwoIndexErrorsComeRowFirstAndNullIndicesGiveEmpty) {
 }
 
 TEST_F(IndexStatements, TwoIndicesKeepTheElementKind) {
-  set("I", vt::intMat(2, 2, {1, 2, 3, 4}));
-  EXPECT_EQ(eval("I[2, 1]")->l2type, L2_INT_SCALAR);
-  EXPECT_EQ(ints(eval("I[:, 2]")), (std::vector<int32_t>{2, 4}));
+  set("ix_im", vt::intMat(2, 2, {1, 2, 3, 4}));
+  EXPECT_EQ(eval("ix_im[2, 1]")->l2type, L2_INT_SCALAR);
+  EXPECT_EQ(ints(eval("ix_im[:, 2]")), (std::vector<int32_t>{2, 4}));
   set("y", vt::byteMat(2, 2, {1, 2, 3, 4}));
   Matrix* x = eval("y[2, 2]");
   EXPECT_EQ(x->l2type, L2_BYTE_MATRIX);
@@ -535,10 +535,10 @@ TEST_F(IndexStatements, TwoIndexConversionsAndComplexTargets) {
 
 TEST_F(IndexStatements, EmptyIndexStoresNothingAndReturnsTheTarget) {
   set("x", row({1, 2, 3}));
-  set("e", theEmptyMat());
-  run("x[e] = 5");
+  set("ix_no", theEmptyMat());
+  run("x[ix_no] = 5");
   EXPECT_EQ(doubles(var("x")), (std::vector<double>{1, 2, 3}));
-  run("x[e, 2] = 5");
+  run("x[ix_no, 2] = 5");
   EXPECT_EQ(doubles(var("x")), (std::vector<double>{1, 2, 3}));
 }
 
@@ -596,9 +596,9 @@ TEST_F(IndexStatements, DiagonalAssignment) {
   ASSERT_EQ(z->l2type, L2_COMPLEX_MATRIX);
   EXPECT_EQ(vt::reParts(z), (std::vector<double>{0, 1, 1, 0}));
   EXPECT_EQ(vt::imParts(z), (std::vector<double>{2, 0, 0, 2}));
-  set("I", vt::intMat(2, 2, {0, 0, 0, 0}));
-  run("I[\\] = 2.5");
-  EXPECT_EQ(ints(var("I")), (std::vector<int32_t>{2, 0, 0, 2}));
+  set("ix_im", vt::intMat(2, 2, {0, 0, 0, 0}));
+  run("ix_im[\\] = 2.5");
+  EXPECT_EQ(ints(var("ix_im")), (std::vector<int32_t>{2, 0, 0, 2}));
   set("y", vt::byteMat(2, 2, {9, 9, 9, 9}));
   set("k", vt::intMat(1, 2, {257, 3}));
   run("y[\\] = k");

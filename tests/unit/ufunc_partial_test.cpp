@@ -84,14 +84,14 @@ TEST_F(UfPartialTest, WrongArgumentCountsAndCalleesAreRefused) {
 TEST_F(UfPartialTest, BuiltinsWithAHoleCallTheirOwnBody) {
   std::string direct = output("etime(10, 30)").at(0);
   runCases({
-      {"e = etime(10, .)", {"funcpartial"}},
-      {"e(30)", {direct}},
-      {"e2 = etime(., 30)", {"funcpartial"}},
-      {"e2(10)", {direct}},
+      {"up_e1 = etime(10, .)", {"funcpartial"}},
+      {"up_e1(30)", {direct}},
+      {"up_e2 = etime(., 30)", {"funcpartial"}},
+      {"up_e2(10)", {direct}},
       {"etime(., .)", {"etime"}},
   });
   // With one hole the arguments arrive as one value, a value list included.
-  EXPECT_TRUE(contains(output("e2(1, 2)"), "calling 'etime', invalid value for argument No. 0"));
+  EXPECT_TRUE(contains(output("up_e2(1, 2)"), "calling 'etime', invalid value for argument No. 0"));
 }
 
 // A three-input builtin whose body reads the list of its inputs as digits.
@@ -101,8 +101,10 @@ Matrix* digits3_bf(Matrix* x, Vector*, PcNode*) {
 }
 
 TEST_F(UfPartialTest, BuiltinWithSeveralHolesFillsThemInOrder) {
-  Matrix* bf = newBfMat(make_3i0p_bf("digits3", "a", theEmptyMat(), "b", theEmptyMat(), "c",
-                                     theEmptyMat(), digits3_bf, nullptr));
+  Bfunc* digits3 = make_3i0p_bf("digits3", "a", theEmptyMat(), "b", theEmptyMat(), "c",
+                                theEmptyMat(), digits3_bf, nullptr);
+  digits3->ownsInputs = 1;  // made for this test alone: its inputs go with it
+  Matrix* bf = newBfMat(digits3);
   Matrix* args = newListMat(3);
   listData(args)[0] = linkMat(theNullMat());
   listData(args)[1] = linkMat(newRealScalarMat(2));

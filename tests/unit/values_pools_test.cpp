@@ -1,5 +1,6 @@
 // Value pools, singletons, links, release by kind and the sweep of temporaries.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <pcre.h>
 #include <bit>
 #include <cmath>
@@ -79,9 +80,13 @@ TEST_F(PoolsTest, BigBucketBuffersGrowToTheNeedAndAreKept) {
   EXPECT_EQ(again, m);  // top of the free stack, its bigger buffer unchanged
   EXPECT_EQ(again->cap, cap);
 
-  // A need past every buffer earlier tests may have left in the bucket grows to exactly it.
-  const uint32_t need = (2u << 20) + 10;
+  // A need past the buffer the next record holds (earlier tests may have left it large)
+  // grows that buffer to exactly the need.
+  Matrix* next = allocRealMat(262145, 1, 262145);
+  const uint32_t need = std::max<uint32_t>((2u << 20) + 10, next->cap + 1);
+  releaseMat(next);
   Matrix* huge = allocRealMat(need, 1, need);
+  EXPECT_EQ(huge, next);
   EXPECT_EQ(huge->cap, need);
 }
 

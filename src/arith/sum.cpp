@@ -2,25 +2,20 @@
 // element-wise range, integer and byte kernels that +, -, .* and ./ share.
 #include "arith/elementwise.h"
 #include "arith/numeric_kernels.h"
+#include "arith/quotient_kernels.h"
+#include "arith/kind_grid.h"
 
 using namespace arith;
 
-Matrix* sumRS_RS(Matrix* a, Matrix* b, PcNode* n) { return numericCell<'+', L1_RS, L1_RS>(a, b, n); }
-Matrix* sumRS_RM(Matrix* a, Matrix* b, PcNode* n) { return numericCell<'+', L1_RS, L1_RM>(a, b, n); }
-Matrix* sumRS_IS(Matrix* a, Matrix* b, PcNode* n) { return numericCell<'+', L1_RS, L1_IS>(a, b, n); }
-Matrix* sumRS_IM(Matrix* a, Matrix* b, PcNode* n) { return numericCell<'+', L1_RS, L1_IM>(a, b, n); }
-Matrix* sumRM_RS(Matrix* a, Matrix* b, PcNode* n) { return numericCell<'+', L1_RM, L1_RS>(a, b, n); }
-Matrix* sumRM_RM(Matrix* a, Matrix* b, PcNode* n) { return numericCell<'+', L1_RM, L1_RM>(a, b, n); }
-Matrix* sumRM_IS(Matrix* a, Matrix* b, PcNode* n) { return numericCell<'+', L1_RM, L1_IS>(a, b, n); }
-Matrix* sumRM_IM(Matrix* a, Matrix* b, PcNode* n) { return numericCell<'+', L1_RM, L1_IM>(a, b, n); }
-Matrix* sumIS_RS(Matrix* a, Matrix* b, PcNode* n) { return numericCell<'+', L1_IS, L1_RS>(a, b, n); }
-Matrix* sumIS_RM(Matrix* a, Matrix* b, PcNode* n) { return numericCell<'+', L1_IS, L1_RM>(a, b, n); }
-Matrix* sumIS_IS(Matrix* a, Matrix* b, PcNode* n) { return numericCell<'+', L1_IS, L1_IS>(a, b, n); }
-Matrix* sumIS_IM(Matrix* a, Matrix* b, PcNode* n) { return numericCell<'+', L1_IS, L1_IM>(a, b, n); }
-Matrix* sumIM_RS(Matrix* a, Matrix* b, PcNode* n) { return numericCell<'+', L1_IM, L1_RS>(a, b, n); }
-Matrix* sumIM_RM(Matrix* a, Matrix* b, PcNode* n) { return numericCell<'+', L1_IM, L1_RM>(a, b, n); }
-Matrix* sumIM_IS(Matrix* a, Matrix* b, PcNode* n) { return numericCell<'+', L1_IM, L1_IS>(a, b, n); }
-Matrix* sumIM_IM(Matrix* a, Matrix* b, PcNode* n) { return dot_sbm_IM_IM(a, b, n, '+'); }
+// The cells of two numbers fold into one element-wise kernel; a value of the last class on
+// either side takes its kernel from the grid of kind groups.
+template <L1Type L, L1Type R>
+Matrix* sumCell(Matrix* a, Matrix* b, PcNode* node) {
+  if constexpr (L == L1_PF || R == L1_PF) return sumOfKinds(a, b, node);
+  else return numericCell<'+', L, R>(a, b, node);
+}
+
+ARITH_INSTANTIATE_CELLS(sumCell)
 
 // The numeric operand is read in place as reals rather than copied: the sums are the same.
 Matrix* sumXXX_RS(Matrix* x, Matrix* s, PcNode* n) { return realCombine<'+'>(x, s, n, OPR_SUM); }

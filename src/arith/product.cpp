@@ -7,6 +7,8 @@
 #include "arith/elementwise.h"
 #include "arith/numeric_kernels.h"
 #include "arith/product.h"
+#include "arith/quotient_common.h"
+#include "arith/quotient_kernels.h"
 
 using namespace arith;
 
@@ -114,18 +116,7 @@ Matrix* realProduct(Matrix* a, Matrix* b, PcNode* node) {
 
 }  // namespace arith
 
-// ---- the numeric cells ----
-
-Matrix* mpyRS_RS(Matrix* a, Matrix* b, PcNode*) { return newRealScalarMat(a->rdata[0] * b->rdata[0]); }
-Matrix* mpyRS_IS(Matrix* a, Matrix* b, PcNode*) {
-  return newRealScalarMat(static_cast<double>(intData(b)[0]) * a->rdata[0]);
-}
-Matrix* mpyIS_RS(Matrix* a, Matrix* b, PcNode*) {
-  return newRealScalarMat(static_cast<double>(intData(a)[0]) * b->rdata[0]);
-}
-Matrix* mpyIS_IS(Matrix* a, Matrix* b, PcNode*) {
-  return newIntScalarMat(IntOp<'*'>{}(intData(a)[0], intData(b)[0]));
-}
+// ---- the cells ----
 
 namespace {
 
@@ -141,46 +132,50 @@ Matrix* scaled(Matrix* m, MV mv, S s) {
 
 }  // namespace
 
-Matrix* mpyRS_RM(Matrix* a, Matrix* b, PcNode*) { return scaled<RealResult>(b, RealElems{b->rdata}, a->rdata[0]); }
-Matrix* mpyRM_RS(Matrix* a, Matrix* b, PcNode*) { return scaled<RealResult>(a, RealElems{a->rdata}, b->rdata[0]); }
-Matrix* mpyRM_IS(Matrix* a, Matrix* b, PcNode*) { return scaled<RealResult>(a, RealElems{a->rdata}, intData(b)[0]); }
-Matrix* mpyIS_RM(Matrix* a, Matrix* b, PcNode*) {
-  if (isLinkedUnder(intData(a)[0], b)) return b;
-  return scaled<RealResult>(b, RealElems{b->rdata}, intData(a)[0]);
-}
-Matrix* mpyRS_IM(Matrix* a, Matrix* b, PcNode*) { return scaled<RealResult>(b, IntElems{intData(b)}, a->rdata[0]); }
-Matrix* mpyIM_RS(Matrix* a, Matrix* b, PcNode*) { return scaled<RealResult>(a, IntElems{intData(a)}, b->rdata[0]); }
-Matrix* mpyIS_IM(Matrix* a, Matrix* b, PcNode*) {
-  if (isLinkedUnder(intData(a)[0], b)) return b;
-  return scaled<IntResult>(b, IntElems{intData(b)}, intData(a)[0]);
-}
-Matrix* mpyIM_IS(Matrix* a, Matrix* b, PcNode*) {
-  if (isLinkedUnder(intData(b)[0], a)) return a;
-  return scaled<IntResult>(a, IntElems{intData(a)}, intData(b)[0]);
+// Two scalars multiply, a scalar scales a matrix (an integer one hands back a linked
+// matrix itself), two matrices take the matrix product; a value of the last class on either
+// side takes its kernel from the grid of kind groups.
+template <L1Type L, L1Type R>
+Matrix* mpyCell(Matrix* a, Matrix* b, PcNode* node) {
+  if constexpr (L == L1_PF || R == L1_PF) {
+    return productOfKinds(a, b, node);
+  } else if constexpr (L == L1_IS && R == L1_IS) {
+    return newIntScalarMat(IntOp<'*'>{}(intData(a)[0], intData(b)[0]));
+  } else if constexpr (isScalarClass(L) && isScalarClass(R)) {
+    // The integer factor converted first, as it always was.
+    if constexpr (L == L1_IS) return newRealScalarMat(static_cast<double>(intData(a)[0]) * b->rdata[0]);
+    else if constexpr (R == L1_IS) return newRealScalarMat(static_cast<double>(intData(b)[0]) * a->rdata[0]);
+    else return newRealScalarMat(a->rdata[0] * b->rdata[0]);
+  } else if constexpr (isScalarClass(L) || isScalarClass(R)) {
+    constexpr bool scalarLeft = isScalarClass(L);
+    Matrix* s = scalarLeft ? a : b;
+    Matrix* m = scalarLeft ? b : a;
+    constexpr L1Type S = scalarLeft ? L : R, M = scalarLeft ? R : L;
+    if constexpr (S == L1_IS) {
+      // A real matrix times an integer scalar always makes a new value.
+      if constexpr (!(L == L1_RM && R == L1_IS))
+        if (isLinkedUnder(intData(s)[0], m)) return m;
+      if constexpr (M == L1_IM) return scaled<IntResult>(m, IntElems{intData(m)}, intData(s)[0]);
+      else return scaled<RealResult>(m, RealElems{m->rdata}, intData(s)[0]);
+    } else if constexpr (M == L1_IM) {
+      return scaled<RealResult>(m, IntElems{intData(m)}, s->rdata[0]);
+    } else {
+      return scaled<RealResult>(m, RealElems{m->rdata}, s->rdata[0]);
+    }
+  } else {
+    if (a->ncols != b->nrows) error_size_nomatch(node, a, b, OPR_MPY);
+    if constexpr (L == L1_RM && R == L1_RM)
+      return realMatmul(a, b);
+    else if constexpr (L == L1_IM && R == L1_IM)
+      return matmulRows<IntResult>(a->nrows, a->ncols, b->ncols, IntElems{intData(a)},
+                                   IntElems{intData(b)}, IntMulAdd{});
+    else
+      return matmulRows<RealResult>(a->nrows, a->ncols, b->ncols, classElems<L>(a),
+                                    classElems<R>(b), RealMulAdd{});
+  }
 }
 
-Matrix* mpyRM_RM(Matrix* a, Matrix* b, PcNode* node) {
-  if (a->ncols != b->nrows) error_size_nomatch(node, a, b, OPR_MPY);
-  return realMatmul(a, b);
-}
-
-Matrix* mpyRM_IM(Matrix* a, Matrix* b, PcNode* node) {
-  if (a->ncols != b->nrows) error_size_nomatch(node, a, b, OPR_MPY);
-  return matmulRows<RealResult>(a->nrows, a->ncols, b->ncols, RealElems{a->rdata},
-                                IntElems{intData(b)}, RealMulAdd{});
-}
-
-Matrix* mpyIM_RM(Matrix* a, Matrix* b, PcNode* node) {
-  if (a->ncols != b->nrows) error_size_nomatch(node, a, b, OPR_MPY);
-  return matmulRows<RealResult>(a->nrows, a->ncols, b->ncols, IntElems{intData(a)},
-                                RealElems{b->rdata}, RealMulAdd{});
-}
-
-Matrix* mpyIM_IM(Matrix* a, Matrix* b, PcNode* node) {
-  if (a->ncols != b->nrows) error_size_nomatch(node, a, b, OPR_MPY);
-  return matmulRows<IntResult>(a->nrows, a->ncols, b->ncols, IntElems{intData(a)},
-                               IntElems{intData(b)}, IntMulAdd{});
-}
+ARITH_INSTANTIATE_CELLS(mpyCell)
 
 // ---- a numeric value read as reals with a real-element matrix ----
 

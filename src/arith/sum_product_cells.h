@@ -1,0 +1,18 @@
+// Cells of +, - and * on the storage classes, one template per operator.
+//
+// Each cell takes (left, right, node) and never releases or links an operand; a product by
+// the integer one may hand back a linked operand itself. The node only words error messages.
+#pragma once
+#include "values/matrix.h"
+
+struct PcNode;
+
+template <L1Type L, L1Type R> Matrix* sumCell(Matrix* a, Matrix* b, PcNode* node);
+template <L1Type L, L1Type R> Matrix* subCell(Matrix* a, Matrix* b, PcNode* node);
+template <L1Type L, L1Type R> Matrix* mpyCell(Matrix* a, Matrix* b, PcNode* node);
+
+// The cells with a value of the last class on a side: the multiprecision kernels first, then
+// the operator's grid of kind groups.
+Matrix* sumOfKinds(Matrix* a, Matrix* b, PcNode* node);
+Matrix* differenceOfKinds(Matrix* a, Matrix* b, PcNode* node);
+Matrix* productOfKinds(Matrix* a, Matrix* b, PcNode* node);
