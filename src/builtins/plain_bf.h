@@ -9,8 +9,8 @@ inline Bfunc* buildPlainBf(int mode, const char* name, const char* input, BfBody
   return make_1i0p_bf(name, input, theEmptyMat(), body, self);
 }
 
-// Defines name_bf_maintainer for the one-input builtin name with that input name.
+// Defines name_bf_maintainer for the one-input builtin name with that input name: a build
+// step alone, so it refuses every spawn and change.
 #define VELMO_PLAIN_MAINTAINER(name, input)                                                 \
-  Bfunc* name##_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {               \
-    return buildPlainBf(mode, #name, input, name##_bf, name##_bf_maintainer);               \
-  }
+  const BfMaintainerSteps name##_bf_maintainer = {                                          \
+      []() { return make_1i0p_bf(#name, input, theEmptyMat(), name##_bf, &name##_bf_maintainer); }};

@@ -2,6 +2,7 @@
 // single-kind ones (_string, _list, _hash, ...), which serve as ready-made domains.
 #pragma once
 #include "builtins/bfunc.h"
+#include "builtins/builtin_maintainers.h"
 
 // Every group-and-shape predicate: X(name, group, shape). Groups: R real numbers, Z whole
 // numbers, C complex without NaN, D real kinds, DC complex kinds, I integer kinds, B bytes.
@@ -20,9 +21,3 @@
 // The predicates with names of their own: X(name).
 #define VELMO_KIND_PREDICATES(X) \
   X(_string) X(_list) X(_hash) X(_obj) X(_class) X(_bf) X(_uf) X(_L) X(_M) X(_sparse)
-
-#define VELMO_PREDICATE_MAINTAINER(name, ...) \
-  Bfunc* name##_bf_maintainer(int mode, Bfunc* bf, Vector* parmvec, Matrix* value, index_t field);
-VELMO_SHAPE_PREDICATES(VELMO_PREDICATE_MAINTAINER)
-VELMO_KIND_PREDICATES(VELMO_PREDICATE_MAINTAINER)
-#undef VELMO_PREDICATE_MAINTAINER

@@ -1,24 +1,15 @@
 // The linear-algebra builtins: factorizations, spectra, inverse, det, trace and sparsity.
 #pragma once
 #include "builtins/bfunc.h"
+#include "builtins/builtin_maintainers.h"
 
-#define LINALG_BF(name)                                                                        \
-  Matrix* name##_bf(Matrix* args, Vector* attrs, PcNode* node);                                \
-  Bfunc* name##_bf_maintainer(int mode, Bfunc* bf, Vector* parmvec, Matrix* value, index_t field);
-
-LINALG_BF(lu)
-LINALG_BF(LU)
-LINALG_BF(qr)
-LINALG_BF(QR)
-LINALG_BF(svd)
-LINALG_BF(SVD)
-LINALG_BF(rank)
-LINALG_BF(cond)
-LINALG_BF(eig)
-LINALG_BF(cholesky)
-LINALG_BF(inverse)
-LINALG_BF(det)
-LINALG_BF(trace)
-LINALG_BF(sparsity)
-
-#undef LINALG_BF
+VELMO_BF_BODY(lu)
+VELMO_BF_BODY(qr)
+VELMO_BF_BODY(svd)
+VELMO_BF_BODY(rank)
+VELMO_BF_BODY(cond)
+VELMO_BF_BODY(eig)
+VELMO_BF_BODY(inverse)
+VELMO_BF_BODY(det)
+VELMO_BF_BODY(trace)
+VELMO_BF_BODY(sparsity)

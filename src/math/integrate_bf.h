@@ -2,8 +2,7 @@
 // problems).
 #pragma once
 #include "builtins/bfunc.h"
+#include "builtins/builtin_maintainers.h"
 
 Matrix* int1d_bf(Matrix* args, Vector* attrs, PcNode* node);
-Bfunc* int1d_bf_maintainer(int mode, Bfunc* bf, Vector* parmvec);
 Matrix* dsolve_bf(Matrix* args, Vector* attrs, PcNode* node);
-Bfunc* dsolve_bf_maintainer(int mode, Bfunc* bf, Vector* parmvec);

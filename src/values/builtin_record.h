@@ -29,24 +29,70 @@ using BfMaintainerFn = Bfunc* (*)(int mode, Bfunc* bf, Vector* parmvec, Matrix* 
 // The shorter form of maintainers that only build and spawn: they never see a change.
 using BfMaintainerBuildOnly = Bfunc* (*)(int mode, Bfunc* bf, Vector* parmvec);
 
-// The maintainer slot of a descriptor: either form converts into it, and a call with the full
-// argument list reaches either (a build-and-spawn maintainer refuses every change).
-struct BfMaintainer {
-  BfMaintainerFn full = nullptr;
-  BfMaintainerBuildOnly buildOnly = nullptr;
+// A maintainer as one step per mode instead of a switch on the mode; a missing step refuses.
+struct BfMaintainerSteps {
+  Bfunc* (*build)() = nullptr;
+  Bfunc* (*spawn)(Bfunc* bf, Vector* parmvec) = nullptr;
+  Bfunc* (*set)(Bfunc* bf, Matrix* value, index_t fieldindex) = nullptr;
+};
 
-  constexpr BfMaintainer() = default;
-  constexpr BfMaintainer(std::nullptr_t) {}
-  constexpr BfMaintainer(BfMaintainerFn f) : full(f) {}
-  constexpr BfMaintainer(BfMaintainerBuildOnly f) : buildOnly(f) {}
-  explicit constexpr operator bool() const { return full || buildOnly; }
+// The maintainer slot of a descriptor: any form converts into it, and a call with the full
+// argument list reaches each (a build-and-spawn maintainer refuses every change). One pointer
+// and its form, so that the record keeps its size.
+struct BfMaintainer {
+  enum Form : uint8_t { NONE, FULL, BUILD_ONLY, STEPS };
+  union {
+    BfMaintainerFn full;
+    BfMaintainerBuildOnly buildOnly;
+    const BfMaintainerSteps* steps;
+  };
+  Form form = NONE;
+
+  constexpr BfMaintainer() : full(nullptr) {}
+  constexpr BfMaintainer(std::nullptr_t) : full(nullptr) {}
+  // The form is set whatever the pointer: some builds refuse to test a function's address in
+  // the constant registration table, so a null pointer is told apart where the slot is used.
+  constexpr BfMaintainer(BfMaintainerFn f) : full(f), form(FULL) {}
+  constexpr BfMaintainer(BfMaintainerBuildOnly f) : buildOnly(f), form(BUILD_ONLY) {}
+  constexpr BfMaintainer(const BfMaintainerSteps* s) : steps(s), form(STEPS) {}
+  explicit constexpr operator bool() const {
+    switch (form) {
+      case FULL: return full != nullptr;
+      case BUILD_ONLY: return buildOnly != nullptr;
+      case STEPS: return steps != nullptr;
+      case NONE: break;
+    }
+    return false;
+  }
   Bfunc* operator()(int mode, Bfunc* bf, Vector* parmvec, Matrix* value = nullptr,
                     index_t fieldindex = NO_INDEX) const {
-    if (full) return full(mode, bf, parmvec, value, fieldindex);
-    if (!buildOnly || ((mode & 0xff) != BF_BUILD && (mode & 0xff) != BF_SPAWN)) return nullptr;
-    return buildOnly(mode, bf, parmvec);
+    if (!*this) return nullptr;
+    switch (form) {
+      case FULL:
+        return full(mode, bf, parmvec, value, fieldindex);
+      case BUILD_ONLY:
+        if ((mode & 0xff) != BF_BUILD && (mode & 0xff) != BF_SPAWN) return nullptr;
+        return buildOnly(mode, bf, parmvec);
+      case STEPS:
+        if ((mode & 0xff) == BF_BUILD) return steps->build ? steps->build() : nullptr;
+        if ((mode & 0xff) == BF_SPAWN) return steps->spawn ? steps->spawn(bf, parmvec) : nullptr;
+        return steps->set ? steps->set(bf, value, fieldindex) : nullptr;
+      case NONE:
+        break;
+    }
+    return nullptr;
   }
-  bool operator==(const BfMaintainer&) const = default;
+  bool operator==(const BfMaintainer& o) const {
+    if (!*this || !o) return !*this && !o;
+    if (form != o.form) return false;
+    switch (form) {
+      case FULL: return full == o.full;
+      case BUILD_ONLY: return buildOnly == o.buildOnly;
+      case STEPS: return steps == o.steps;
+      case NONE: break;
+    }
+    return true;
+  }
 };
 
 // A small block. The record owns attrValues and one link on each value in it; everything else

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include "builtins/bftable.h"
+#include "builtins/builtin_index.h"
 #include "builtins/misc_bf.h"
 #include "console/dispsettings.h"
 #include "core/exits.h"
@@ -114,6 +115,82 @@ TEST_F(BuiltinRegistryTest, RegisteredBuiltinsAreInTheirFixedRelativeOrder) {
     EXPECT_STREQ(bfName(bfOf(getBf(k))), name);
     last = k;
   }
+}
+
+// Parsed calls refer to builtins by index and the indices are fixed: these positions are
+// pinned by hand, not derived from the list.
+TEST_F(BuiltinRegistryTest, ListedBuiltinsKeepTheirIndices) {
+  struct Pin {
+    int index;
+    const char* name;
+  };
+  const Pin pins[] = {
+      {BF_INDEX_trivial, "trivial"}, {BF_INDEX_rand, "rand"},     {BF_INDEX_sin, "sin"},
+      {BF_INDEX_jn_1, "jn"},         {BF_INDEX_yn_1, "yn"},       {BF_INDEX_substitute, "substitute"},
+      {BF_INDEX__C_1, "_C"},         {BF_INDEX__C, "_C"},         {BF_INDEX_jn, "jn"},
+      {BF_INDEX_stack, "stack"},     {BF_INDEX_sleep, "sleep"},
+  };
+  const int fixed[] = {0, 1, 9, 34, 37, 95, 197, 296, 312, 340, 368};
+  static_assert(std::size(pins) == std::size(fixed));
+  for (size_t k = 0; k < std::size(pins); ++k) {
+    EXPECT_EQ(pins[k].index, fixed[k]) << pins[k].name;
+    EXPECT_STREQ(bfName(bfOf(getBf(pins[k].index))), pins[k].name) << fixed[k];
+  }
+  EXPECT_EQ(BF_BUILTIN_COUNT, 369);
+  EXPECT_EQ(bf_index_pi, BF_BUILTIN_COUNT);  // the constants follow the builtin functions
+  // A name listed again is found at its last line; the shadowed line keeps its index.
+  EXPECT_EQ(findBuiltin(findSymbolIndex("jn")), BF_INDEX_jn);
+  EXPECT_EQ(findBuiltin(findSymbolIndex("_sparse")), BF_INDEX__sparse);
+  EXPECT_NE(BF_INDEX__sparse_1, BF_INDEX__sparse);
+}
+
+// Each builtin's record carries the name of its list line, and a copy spawned from it or a
+// parameter changed in it keeps that name; only regsub, whose default options hold "g", spawns
+// its all-matches form.
+TEST_F(BuiltinRegistryTest, EveryListedBuiltinIsRegisteredUnderItsListNameAndItsCopiesKeepIt) {
+  const char* const listed[] = {
+#define BUILTIN(name, stem, form) #name,
+#define BUILTIN_SHADOWED(name, stem, form, n) #name,
+#include "builtins/builtin_list.h"
+#undef BUILTIN_SHADOWED
+#undef BUILTIN
+  };
+  static_assert(std::size(listed) == BF_BUILTIN_COUNT);
+  int spawnedCount = 0;
+  for (int k = 0; k < BF_BUILTIN_COUNT; ++k) {
+    Bfunc* f = bfOf(getBf(k));
+    ASSERT_STREQ(bfName(f), listed[k]) << k;
+    if (!f->nparams || !f->maintainer) continue;
+    // A spawn that makes sub-builtins (the distributions) gives them parts shared for good,
+    // which a test cannot take back.
+    bool holdsBuiltins = false;
+    for (uint32_t i = 0; i < f->attrValues->count; ++i)
+      holdsBuiltins |= static_cast<Matrix*>(elementAt(f->attrValues, i))->l2type == L2_BFUNC;
+    if (holdsBuiltins) continue;
+    // Spawned with the parameter values it holds now, which it must accept.
+    Vector* parms = newVector(f->nparams);
+    for (uint32_t i = 0; i < f->nparams; ++i)
+      appendMatVecEntry(parms, static_cast<Matrix*>(elementAt(f->attrValues, i)));
+    Bfunc* spawned = f->maintainer(BF_SPAWN, f, parms);
+    if (!spawned) {
+      freeVector(parms, ucFreeMatrix);
+    } else {
+      ++spawnedCount;
+      const std::string name = listed[k] == std::string("regsub") ? "reggsub" : listed[k];
+      EXPECT_EQ(bfName(spawned), name) << k;
+      // Changed in place, each parameter to the value it holds.
+      for (uint32_t i = 0; i < spawned->nparams; ++i) {
+        Bfunc* changed = spawned->maintainer(BF_CHANGE, spawned, nullptr,
+                                             static_cast<Matrix*>(elementAt(spawned->attrValues, i)),
+                                             indexAt(spawned->attrNames, i));
+        if (changed) {
+          EXPECT_EQ(bfName(changed), name) << k << " parameter " << i;
+        }
+      }
+      freeBfunc(spawned);
+    }
+  }
+  EXPECT_GT(spawnedCount, 20);
 }
 
 TEST_F(BuiltinRegistryTest, ConstantsHoldTheirValuesAndPrintTheirNames) {
@@ -354,6 +431,38 @@ TEST_F(BuiltinRegistryTest, TrivialIsSpawnedAndChangedThroughItsMaintainer) {
   EXPECT_EQ(seven->status, MAT_TEMP + 2 * MAT_LINK);
   freeBfunc(spawned);
   EXPECT_EQ(seven->status, MAT_TEMP + MAT_LINK);
+}
+
+// The three maintainer forms behind one slot: a mode-switching function (trivial), a build and
+// spawn function (int1d) and a record of steps (size, which has a build step alone).
+TEST_F(BuiltinRegistryTest, EachMaintainerFormBuildsAndRefusesWhatItHasNoStepFor) {
+  struct Case {
+    const char* name;
+    bool spawns;
+  };
+  const Case cases[] = {{"trivial", true}, {"int1d", false}, {"size", false}};
+  for (const Case& c : cases) {
+    Bfunc* f = recordOf(c.name);
+    ASSERT_TRUE(static_cast<bool>(f->maintainer)) << c.name;
+    Bfunc* built = f->maintainer(BF_BUILD, nullptr, nullptr);
+    ASSERT_NE(built, nullptr) << c.name;
+    EXPECT_EQ(built->name, f->name) << c.name;
+    EXPECT_EQ(built->body, f->body) << c.name;
+    EXPECT_EQ(built->maintainer, f->maintainer) << c.name;
+    // Built outside start-up, its shared parts belong to it alone.
+    built->ownsInputs = 1;
+    freeVector(built->attrNames, nullptr);
+    freeBfunc(built);
+    if (!c.spawns) {
+      Vector* parms = newVector(1);
+      appendMatVecEntry(parms, linkMat(realRow({5})));
+      EXPECT_EQ(f->maintainer(BF_SPAWN, f, parms), nullptr) << c.name;
+      freeVector(parms, ucFreeMatrix);
+      EXPECT_EQ(changeBfParm(f, fieldOf("p"), realRow({5})), nullptr) << c.name;
+    }
+  }
+  EXPECT_FALSE(recordOf("trivial")->maintainer == recordOf("size")->maintainer);
+  EXPECT_FALSE(static_cast<bool>(BfMaintainer()));
 }
 
 TEST_F(BuiltinRegistryTest, SpawningByNameGoesToTheRegisteredBuiltin) {
