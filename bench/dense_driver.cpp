@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
-#include "arith/product.h"
-#include "linalg/dense.h"
-#include "linalg/dense_divide.h"
-#include "linalg/lapack.h"
+#include "runtime/arith/product.h"
+#include "kernels/linalg/dense.h"
+#include "runtime/arith/dense_divide.h"
+#include "kernels/linalg/lapack.h"
 #include "values/memory.h"
 #include "values/pools.h"
 

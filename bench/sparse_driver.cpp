@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <vector>
 #include <suitesparse/cs.h>
-#include "linalg/compact_ops.h"
-#include "linalg/sparse_factor.h"
-#include "linalg/sparse_store.h"
+#include "kernels/linalg/compact_ops.h"
+#include "kernels/linalg/sparse_factor.h"
+#include "kernels/linalg/sparse_store.h"
 #include "values/memory.h"
 #include "values/payload.h"
 #include "values/pools.h"

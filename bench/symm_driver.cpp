@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
-#include "linalg/dense.h"
-#include "linalg/lapack.h"
-#include "linalg/linalg_bf.h"
-#include "linalg/structured_ops.h"
+#include "kernels/linalg/dense.h"
+#include "kernels/linalg/lapack.h"
+#include "library/linalg/linalg_bf.h"
+#include "runtime/arith/structured_ops.h"
 #include "values/clone.h"
 #include "values/memory.h"
 #include "values/payload.h"

@@ -1,41 +1,73 @@
 #!/usr/bin/env bash
-# Checks the layering of src/: prints how often each folder includes each other one and fails
-# on an include that goes up (to a folder of a higher rank) or names a folder without a rank.
-# Folders of one rank may include each other (the node routines call each other through the
-# routine table); every other include goes down. A call that must go up is a hook set at
-# start-up. The order is explained in src/README.md.
+# Checks the layering of src/: prints how often each folder includes each other one and fails on
+# an include that goes up a layer, on a library file that reaches into the runtime past the
+# builtin API, and on a folder without a rank. Layers and tiers are explained in src/README.md.
+#
+# A folder is a top folder of src/, or an area inside one of the three tiers (kernels/linalg,
+# runtime/eval, library/builtins). Areas of one tier may include each other, but only the
+# runtime's both ways; every other include goes down. A call that must go up is a hook set at
+# start-up.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
-# folder:rank, lowest first.
-ranks="platform:0 core:1 values:2 frontend:3 console:4
-executor:5 arith:5 eval:5 assign:5 builtins:5 linalg:5 math:5
-startup:6 programs:7"
+# Top folder or tier: rank, lowest first.
+ranks="platform:0 core:1 values:2 frontend:3 console:4 kernels:5 runtime:6 library:7 startup:8 programs:9"
 
-grep -rHoE '^[[:space:]]*#[[:space:]]*include[[:space:]]+"[a-z_]+/' src --include='*.h' --include='*.cpp' |
-  awk -v ranks="$ranks" '
+# The builtin API: the runtime headers a library file may include. Everything else a builtin
+# needs of the runtime goes through these.
+api="runtime/executor/errors.h runtime/executor/calls.h runtime/executor/bfunc.h
+runtime/executor/bftable.h runtime/eval/funcalg.h"
+
+# Includes still against the tiers, each to be removed; a line is "including-file included-header".
+debts=tools/layer_debts.txt
+
+grep -rHoE '^[[:space:]]*#[[:space:]]*include[[:space:]]+"[a-z_]+/[A-Za-z0-9_/]+\.h"' src --include='*.h' --include='*.cpp' |
+  awk -v ranks="$ranks" -v api="$api" -v debtfile="$debts" '
+    function folder(path,   p, n) {                  # path below src/
+      n = split(path, p, "/")
+      if (p[1] == "kernels" || p[1] == "runtime" || p[1] == "library") return n > 2 ? p[1] "/" p[2] : p[1]
+      return p[1]
+    }
+    function tier(f) { sub(/\/.*/, "", f); return f }
     BEGIN {
       n = split(ranks, pairs, /[[:space:]]+/)
       for (i = 1; i <= n; i++) { split(pairs[i], p, ":"); rank[p[1]] = p[2] }
+      n = split(api, a, /[[:space:]]+/)
+      for (i = 1; i <= n; i++) isApi[a[i]] = 1
+      while ((getline line < debtfile) > 0) if (line !~ /^#/ && line != "") debt[line] = 1
     }
     {
-      split($0, path, "/"); from = path[2]                     # src/<from>/...
-      to = $0; sub(/^[^"]*"/, "", to); sub(/\/$/, "", to)     # "<to>/
+      file = $0; sub(/:.*/, "", file); sub(/^src\//, "", file)
+      inc = $0; sub(/^[^"]*"/, "", inc); sub(/"$/, "", inc)
+      from = folder(file); to = folder(inc)
       if (from == to) next
       count[from " -> " to]++
-      if (!(from in rank) || !(to in rank)) { unranked[from in rank ? to : from] = 1; next }
-      if (rank[to] > rank[from]) {
-        file = $0; sub(/:.*/, "", file)
-        up[from " -> " to]++; where[from " -> " to] = where[from " -> " to] "\n    " file
-      }
+      tf = tier(from); tt = tier(to)
+      if (!(tf in rank) || !(tt in rank)) { unranked[(tf in rank) ? to : from] = 1; next }
+      bad = ""
+      if (rank[tt] > rank[tf]) bad = "goes up"
+      else if (tf == "library" && tt == "runtime" && !(inc in isApi)) bad = "passes the builtin API"
+      if (bad == "") { edge[from SUBSEP to] = 1; next }
+      if ((file " " inc) in debt) { owed[file " " inc] = 1; next }
+      wrong[file " -> " inc] = bad
     }
     END {
-      printf "%-24s %6s\n", "folder -> folder", "count"
-      for (k in count) printf "%-24s %6d%s\n", k, count[k], (k in up) ? "  UPWARD" : "" | "sort"
+      for (k in count) print k, count[k] | "sort"
       close("sort")
-      bad = 0
-      for (f in unranked) { printf "folder without a rank: %s (give it one in tools/check_layers.sh)\n", f; bad = 1 }
-      for (k in up) { printf "upward include %s:%s\n", k, where[k]; bad = 1 }
-      if (bad) exit 1
+      for (k in debt) if (!(k in owed)) { print "layer_debts.txt names an include that is gone: " k; stale = 1 }
+      nd = 0; for (k in owed) nd++
+      if (nd) printf "%d includes still owed to the tiers (tools/layer_debts.txt)\n", nd
+      status = 0
+      for (f in unranked) { print "folder without a rank: " f; status = 1 }
+      for (k in wrong) { print "include that " wrong[k] ": " k; status = 1 }
+      # Only the areas of the runtime may include each other both ways.
+      for (k in edge) {
+        split(k, e, SUBSEP)
+        if ((e[2] SUBSEP e[1]) in edge && e[1] < e[2] && !(tier(e[1]) == "runtime" && tier(e[2]) == "runtime")) {
+          print "folders that include each other: " e[1] " and " e[2]; status = 1
+        }
+      }
+      if (stale) status = 1
+      if (status) exit 1
       print "layering ok"
     }'

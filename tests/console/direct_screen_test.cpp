@@ -4,7 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
-#include "builtins/screen_bf.h"
+#include "library/builtins/screen_bf.h"
 #include "console/direct_screen.h"
 #include "console/modes.h"
 #include "console/screen.h"

@@ -4,9 +4,9 @@
 #include <vector>
 #include "core/output.h"
 #include "console/screen.h"
-#include "builtins/varlist.h"
-#include "executor/funcstack.h"
-#include "executor/variables.h"
+#include "library/builtins/varlist.h"
+#include "runtime/executor/funcstack.h"
+#include "runtime/executor/variables.h"
 #include "core/symbols.h"
 #include "support/console_harness.h"
 #include "support/values_builders.h"

@@ -7,7 +7,7 @@
 #include "console/screen.h"
 #include "frontend/input.h"
 #include "core/exits.h"
-#include "executor/repl.h"
+#include "runtime/executor/repl.h"
 #include "support/velmo_env.h"
 
 namespace {

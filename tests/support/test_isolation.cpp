@@ -2,15 +2,15 @@
 // script pushed and no compile state left by the test before it, whatever the order.
 #include <gtest/gtest.h>
 #include <cstdlib>
-#include "builtins/bftable.h"
+#include "runtime/executor/bftable.h"
 #include "console/dispsettings.h"
 #include "core/exits.h"
-#include "executor/funcstack.h"
+#include "runtime/executor/funcstack.h"
 #include "frontend/globals.h"
 #include "frontend/input.h"
 #include "frontend/lexer.h"
 #include "frontend/scopes.h"
-#include "math/urand.h"
+#include "kernels/numeric/urand.h"
 #include "platform/ranlib.h"
 #include "support/console_harness.h"
 #include "support/velmo_env.h"

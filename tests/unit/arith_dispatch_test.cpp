@@ -5,9 +5,9 @@
 #include <functional>
 #include <string>
 #include <vector>
-#include "arith/numeric_kernels.h"
-#include "arith/kindpair.h"
-#include "arith/class_tables.h"
+#include "runtime/arith/numeric_kernels.h"
+#include "runtime/arith/kindpair.h"
+#include "runtime/arith/class_tables.h"
 #include "core/exits.h"
 #include "support/recent_lines.h"
 #include "support/values_builders.h"

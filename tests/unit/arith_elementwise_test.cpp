@@ -7,8 +7,8 @@
 #include <tuple>
 #include <utility>
 #include <vector>
-#include "arith/numeric_kernels.h"
-#include "arith/class_tables.h"
+#include "runtime/arith/numeric_kernels.h"
+#include "runtime/arith/class_tables.h"
 #include "core/exits.h"
 #include "support/recent_lines.h"
 #include "support/values_builders.h"

@@ -4,10 +4,10 @@
 #include <functional>
 #include <set>
 #include <string>
-#include "arith/class_tables.h"
-#include "arith/kindpair.h"
-#include "arith/numeric_kernels.h"
-#include "arith/pf_roles.h"
+#include "runtime/arith/class_tables.h"
+#include "runtime/arith/kindpair.h"
+#include "runtime/arith/numeric_kernels.h"
+#include "runtime/arith/pf_roles.h"
 #include "core/exits.h"
 #include "support/recent_lines.h"
 #include "support/values_builders.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <cstdint>
 #include <vector>
-#include "arith/matpower.h"
+#include "runtime/arith/matpower.h"
 #include "support/values_builders.h"
 
 using namespace vt;

@@ -3,7 +3,7 @@
 #include <cmath>
 #include "support/values_builders.h"
 #include "support/velmo_env.h"
-#include "arith/matpower.h"
+#include "runtime/arith/matpower.h"
 
 using namespace vt;
 

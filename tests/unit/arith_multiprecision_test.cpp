@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <vector>
-#include "arith/class_tables.h"
+#include "runtime/arith/class_tables.h"
 #include "core/exits.h"
 #include "support/values_builders.h"
 #include "values/bigint.h"

@@ -5,8 +5,8 @@
 #include <initializer_list>
 #include <string>
 #include <vector>
-#include "arith/class_tables.h"
-#include "arith/other_kinds.h"
+#include "runtime/arith/class_tables.h"
+#include "runtime/arith/other_kinds.h"
 #include "core/exits.h"
 #include "frontend/start_tables.h"
 #include "support/recent_lines.h"

@@ -6,9 +6,9 @@
 #include <random>
 #include <string>
 #include <vector>
-#include "arith/numeric_kernels.h"
-#include "arith/class_tables.h"
-#include "arith/product.h"
+#include "runtime/arith/numeric_kernels.h"
+#include "runtime/arith/class_tables.h"
+#include "runtime/arith/product.h"
 #include "core/exits.h"
 #include "support/recent_lines.h"
 #include "support/values_builders.h"

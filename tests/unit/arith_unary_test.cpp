@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 #include <vector>
-#include "arith/numeric_kernels.h"
-#include "arith/class_tables.h"
+#include "runtime/arith/numeric_kernels.h"
+#include "runtime/arith/class_tables.h"
 #include "core/exits.h"
 #include "support/recent_lines.h"
 #include "support/values_builders.h"

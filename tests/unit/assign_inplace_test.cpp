@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 #include <vector>
-#include "assign/inplace.h"
+#include "runtime/assign/inplace.h"
 #include "core/exits.h"
-#include "executor/variables.h"
+#include "runtime/executor/variables.h"
 #include "support/recent_lines.h"
 #include "support/values_builders.h"
 #include "values/clone.h"

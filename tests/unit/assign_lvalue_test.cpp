@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "assign/lvalue.h"
-#include "executor/exec.h"
+#include "runtime/assign/lvalue.h"
+#include "runtime/executor/exec.h"
 #include "core/exits.h"
-#include "executor/routine_table.h"
-#include "executor/variables.h"
+#include "runtime/executor/routine_table.h"
+#include "runtime/executor/variables.h"
 #include "frontend/globals.h"
 #include "frontend/scopes.h"
 #include "core/symbols.h"

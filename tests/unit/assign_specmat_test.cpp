@@ -1,7 +1,7 @@
 // Stores into structured matrices: kinds kept while the store fits, caches dropped at once.
 #include <gtest/gtest.h>
 #include <vector>
-#include "assign/specmat.h"
+#include "runtime/assign/specmat.h"
 #include "support/values_builders.h"
 #include "values/construct.h"
 #include "values/payload.h"

@@ -6,9 +6,9 @@
 #include <vector>
 #include "core/exits.h"
 #include "core/symbols.h"
-#include "executor/automaton.h"
-#include "executor/funcstack.h"
-#include "executor/variables.h"
+#include "runtime/executor/automaton.h"
+#include "runtime/executor/funcstack.h"
+#include "runtime/executor/variables.h"
 #include "support/console_harness.h"
 #include "support/velmo_env.h"
 #include "values/construct.h"

@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 #include <vector>
-#include "builtins/bftable.h"
-#include "builtins/dimargs.h"
+#include "runtime/executor/bftable.h"
+#include "library/support/dimargs.h"
 #include "core/exits.h"
 #include "core/symbols.h"
 #include "frontend/tree.h"

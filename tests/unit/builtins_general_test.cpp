@@ -11,9 +11,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utime.h>
-#include "builtins/bftable.h"
+#include "runtime/executor/bftable.h"
 #include "core/exits.h"
-#include "executor/variables.h"
+#include "runtime/executor/variables.h"
 #include "frontend/globals.h"
 #include "frontend/input.h"
 #include "core/symbols.h"

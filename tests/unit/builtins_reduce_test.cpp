@@ -6,8 +6,8 @@
 #include <functional>
 #include <limits>
 #include <string>
-#include "builtins/bftable.h"
-#include "builtins/matdata_bf.h"
+#include "runtime/executor/bftable.h"
+#include "library/builtins/matdata_bf.h"
 #include "core/symbols.h"
 #include "support/recent_lines.h"
 #include "support/values_builders.h"

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <functional>
 #include <string>
-#include "builtins/bftable.h"
-#include "builtins/builtin_index.h"
-#include "builtins/misc_bf.h"
+#include "runtime/executor/bftable.h"
+#include "library/builtins/builtin_index.h"
+#include "library/builtins/misc_bf.h"
 #include "console/dispsettings.h"
 #include "core/exits.h"
-#include "executor/variables.h"
+#include "runtime/executor/variables.h"
 #include "frontend/globals.h"
 #include "frontend/scopes.h"
 #include "core/symbols.h"
@@ -151,7 +151,7 @@ TEST_F(BuiltinRegistryTest, EveryListedBuiltinIsRegisteredUnderItsListNameAndIts
   const char* const listed[] = {
 #define BUILTIN(name, stem, form) #name,
 #define BUILTIN_SHADOWED(name, stem, form, n) #name,
-#include "builtins/builtin_list.h"
+#include "library/builtins/builtin_list.h"
 #undef BUILTIN_SHADOWED
 #undef BUILTIN
   };

@@ -5,8 +5,8 @@
 #include <limits>
 #include <string>
 #include <vector>
-#include "builtins/matdata_bf.h"
-#include "builtins/norms.h"
+#include "library/builtins/matdata_bf.h"
+#include "kernels/linalg/norms.h"
 #include "support/recent_lines.h"
 #include "support/values_builders.h"
 #include "values/construct.h"

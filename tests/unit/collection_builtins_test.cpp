@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string>
 #include <vector>
-#include "builtins/bfcall.h"
-#include "builtins/bftable.h"
-#include "builtins/bfunc.h"
+#include "runtime/executor/bfcall.h"
+#include "runtime/executor/bftable.h"
+#include "runtime/executor/bfunc.h"
 #include "core/exits.h"
 #include "core/symbols.h"
 #include "support/command_fixtures.h"

@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "builtins/bfunc.h"
+#include "runtime/executor/bfunc.h"
 #include "core/output.h"
 #include "console/display.h"
 #include "console/dispsettings.h"
-#include "builtins/setting_domains.h"
+#include "library/builtins/setting_domains.h"
 #include "console/screen.h"
 #include "core/symbols.h"
 #include "support/console_harness.h"

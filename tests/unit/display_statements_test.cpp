@@ -4,9 +4,9 @@
 #include <vector>
 #include "core/output.h"
 #include "console/screen.h"
-#include "eval/stmtval.h"
+#include "runtime/eval/stmtval.h"
 #include "core/opcodes.h"
-#include "executor/variables.h"
+#include "runtime/executor/variables.h"
 #include "frontend/scopes.h"
 #include "frontend/tree.h"
 #include "support/console_harness.h"

@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <string>
 #include <vector>
-#include "builtins/bfunc.h"
+#include "runtime/executor/bfunc.h"
 #include "core/output.h"
 #include "console/display.h"
 #include "console/dispsettings.h"
-#include "builtins/setting_domains.h"
+#include "library/builtins/setting_domains.h"
 #include "console/screen.h"
 #include "support/console_harness.h"
 #include "support/fake_terminal.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 #include <vector>
-#include "eval/compare.h"
-#include "eval/conditions.h"
+#include "runtime/eval/compare.h"
+#include "runtime/eval/conditions.h"
 #include "values/equality.h"
 #include "eval_test_support.h"
 #include "support/values_builders.h"

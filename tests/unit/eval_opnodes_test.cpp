@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 #include <vector>
-#include "eval/opnodes.h"
+#include "runtime/eval/opnodes.h"
 #include "eval_test_support.h"
 #include "support/values_builders.h"
 #include "values/extract.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 #include "core/exits.h"
-#include "executor/routine_table.h"
-#include "executor/variables.h"
+#include "runtime/executor/routine_table.h"
+#include "runtime/executor/variables.h"
 #include "frontend/scopes.h"
 #include "core/symbols.h"
 #include "frontend/tree.h"

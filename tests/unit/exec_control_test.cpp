@@ -8,11 +8,11 @@
 #include <string>
 #include <utility>
 #include <vector>
-#include "executor/exec.h"
+#include "runtime/executor/exec.h"
 #include "core/exits.h"
-#include "executor/funcstack.h"
-#include "executor/routine_table.h"
-#include "executor/variables.h"
+#include "runtime/executor/funcstack.h"
+#include "runtime/executor/routine_table.h"
+#include "runtime/executor/variables.h"
 #include "frontend/input.h"
 #include "frontend/scopes.h"
 #include "core/symbols.h"

@@ -5,10 +5,10 @@
 #include <functional>
 #include <string>
 #include <vector>
-#include "builtins/bfunc.h"
-#include "executor/errors.h"
+#include "runtime/executor/bfunc.h"
+#include "runtime/executor/errors.h"
 #include "core/exits.h"
-#include "executor/funcrec.h"
+#include "runtime/executor/funcrec.h"
 #include "frontend/input.h"
 #include "frontend/start_tables.h"
 #include "core/symbols.h"

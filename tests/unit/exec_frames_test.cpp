@@ -4,8 +4,8 @@
 #include <vector>
 #include "core/output.h"
 #include "core/exits.h"
-#include "executor/funcstack.h"
-#include "executor/variables.h"
+#include "runtime/executor/funcstack.h"
+#include "runtime/executor/variables.h"
 #include "frontend/printtree.h"
 #include "frontend/tree.h"
 #include "support/console_harness.h"

@@ -2,7 +2,7 @@
 // multidimensional values, which no script literal builds.
 #include <gtest/gtest.h>
 #include <vector>
-#include "executor/autofields.h"
+#include "library/fields/autofields.h"
 #include "frontend/start_tables.h"
 #include "support/velmo_env.h"
 #include "values/construct.h"

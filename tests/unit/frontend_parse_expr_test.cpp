@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/opcodes.h"
-#include "builtins/bfunc.h"
-#include "executor/routine_table.h"
+#include "runtime/executor/bfunc.h"
+#include "runtime/executor/routine_table.h"
 #include "frontend/globals.h"
 #include "frontend/parser.h"
 #include "frontend/scopes.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "builtins/bfunc.h"
+#include "runtime/executor/bfunc.h"
 #include "core/exits.h"
 #include "core/opcodes.h"
 #include "frontend/literals.h"
@@ -19,7 +19,7 @@
 #include "support/velmo_env.h"
 #include "values/construct.h"
 #include "values/pools.h"
-#include "executor/funcrec.h"
+#include "runtime/executor/funcrec.h"
 #include "values/memory.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include "support/script_files.h"
 #include "support/script_runner.h"
 #include "support/velmo_env.h"
-#include "builtins/bfunc.h"
-#include "builtins/bftable.h"
+#include "runtime/executor/bfunc.h"
+#include "runtime/executor/bftable.h"
 #include "values/kinds.h"
 
 namespace fs = std::filesystem;

@@ -7,11 +7,11 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#include "assign/growth.h"
+#include "runtime/assign/growth.h"
 #include "core/exits.h"
 #include "core/symbols.h"
-#include "executor/funcstack.h"
-#include "executor/variables.h"
+#include "runtime/executor/funcstack.h"
+#include "runtime/executor/variables.h"
 #include "frontend/input.h"
 #include "frontend/scopes.h"
 #include "support/interrupt_timer.h"

@@ -3,7 +3,7 @@
 #include <deque>
 #include <string>
 #include <vector>
-#include "eval/index_eval.h"
+#include "runtime/eval/index_eval.h"
 #include "core/exits.h"
 #include "frontend/tree.h"
 #include "support/recent_lines.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#include "assign/growth.h"
+#include "runtime/assign/growth.h"
 #include "core/exits.h"
 #include "support/recent_lines.h"
 #include "support/values_builders.h"

@@ -3,11 +3,11 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#include "builtins/bfunc.h"
-#include "executor/exec.h"
+#include "runtime/executor/bfunc.h"
+#include "runtime/executor/exec.h"
 #include "core/exits.h"
-#include "executor/routine_table.h"
-#include "executor/variables.h"
+#include "runtime/executor/routine_table.h"
+#include "runtime/executor/variables.h"
 #include "frontend/scopes.h"
 #include "core/symbols.h"
 #include "frontend/tree.h"

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <functional>
 #include <vector>
-#include "linalg/factor_cache.h"
-#include "linalg/linalg_bf.h"
+#include "kernels/linalg/factor_cache.h"
+#include "library/linalg/linalg_bf.h"
 #include "support/values_builders.h"
 #include "values/construct.h"
 #include "values/payload.h"

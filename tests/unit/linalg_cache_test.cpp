@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <vector>
-#include "linalg/dense.h"
-#include "linalg/dense_divide.h"
-#include "linalg/factor_cache.h"
-#include "linalg/lstsq.h"
+#include "kernels/linalg/dense.h"
+#include "runtime/arith/dense_divide.h"
+#include "kernels/linalg/factor_cache.h"
+#include "kernels/linalg/lstsq.h"
 #include "support/values_builders.h"
 #include "values/construct.h"
 #include "values/payload.h"

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <vector>
-#include "arith/complex_div.h"
+#include "runtime/arith/complex_div.h"
 #include "core/exits.h"
-#include "math/complex_fn.h"
+#include "kernels/elements/complex_fn.h"
 #include "support/values_builders.h"
 #include "values/construct.h"
 

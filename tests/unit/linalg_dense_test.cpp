@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <random>
 #include <vector>
-#include "linalg/dense.h"
+#include "kernels/linalg/dense.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Fourier transforms of multidimensional arrays and of temporaries transformed in place.
 #include <gtest/gtest.h>
 #include <cmath>
-#include "linalg/fft_bf.h"
+#include "library/linalg/fft_bf.h"
 #include "support/velmo_env.h"
 #include "values/construct.h"
 #include "values/payload.h"

@@ -6,11 +6,11 @@
 #include <random>
 #include <vector>
 #include "core/exits.h"
-#include "linalg/dense.h"
-#include "linalg/dense_divide.h"
-#include "linalg/factor_cache.h"
-#include "linalg/gauss.h"
-#include "linalg/lu.h"
+#include "kernels/linalg/dense.h"
+#include "runtime/arith/dense_divide.h"
+#include "kernels/linalg/factor_cache.h"
+#include "kernels/linalg/gauss.h"
+#include "kernels/linalg/lu.h"
 #include "support/values_builders.h"
 #include "values/construct.h"
 

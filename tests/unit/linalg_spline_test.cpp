@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <vector>
-#include "linalg/spline.h"
+#include "kernels/linalg/spline.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
-#include "builtins/bftable.h"
+#include "runtime/executor/bftable.h"
 #include "core/symbols.h"
-#include "math/random_bf.h"
-#include "math/urand.h"
+#include "library/math/random_bf.h"
+#include "kernels/numeric/urand.h"
 #include "platform/ranlib.h"
 #include "support/command_fixtures.h"
 #include "support/recent_lines.h"

@@ -6,9 +6,9 @@
 #include <functional>
 #include <limits>
 #include <string>
-#include "builtins/bfunc.h"
+#include "runtime/executor/bfunc.h"
 #include "core/symbols.h"
-#include "math/elementary_bf.h"
+#include "library/math/elementary_bf.h"
 #include "support/recent_lines.h"
 #include "support/values_builders.h"
 #include "support/velmo_env.h"

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <climits>
-#include "math/binomial.h"
-#include "math/gamma_bessel.h"
+#include "kernels/numeric/binomial.h"
+#include "kernels/numeric/gamma_bessel.h"
 #include "support/velmo_env.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include <functional>
 #include <string>
 #include <vector>
-#include "math/gauss_kronrod.h"
-#include "math/lsoda.h"
-#include "math/rk45.h"
-#include "math/workbuf.h"
+#include "kernels/numeric/gauss_kronrod.h"
+#include "kernels/numeric/lsoda.h"
+#include "kernels/numeric/rk45.h"
+#include "kernels/numeric/workbuf.h"
 #include "support/command_fixtures.h"
 #include "support/console_harness.h"
 #include "values/memory.h"

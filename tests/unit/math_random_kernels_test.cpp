@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <functional>
 #include <vector>
-#include "math/densities.h"
-#include "math/urand.h"
+#include "kernels/numeric/densities.h"
+#include "kernels/numeric/urand.h"
 #include "platform/dcdflib.h"
 #include "platform/ranlib.h"
 

@@ -1,7 +1,7 @@
 // Start-up tables of the numerical library: factorials and the seeded base generator.
 #include <gtest/gtest.h>
 #include <cmath>
-#include "math/factorial.h"
+#include "kernels/numeric/factorial.h"
 #include "platform/ranlib.h"
 #include "support/velmo_env.h"
 

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <string>
 #include <vector>
-#include "builtins/printf_format.h"
-#include "builtins/scanf_format.h"
-#include "builtins/text_bf.h"
+#include "kernels/text/printf_format.h"
+#include "kernels/text/scanf_format.h"
+#include "library/builtins/text_bf.h"
 #include "core/symbols.h"
 #include "support/console_harness.h"
 #include "support/value_makers.h"

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 #include "support/console_harness.h"
-#include "builtins/bfcall.h"
-#include "builtins/bfunc.h"
-#include "builtins/partial_bf.h"
+#include "runtime/executor/bfcall.h"
+#include "runtime/executor/bfunc.h"
+#include "runtime/eval/partial_bf.h"
 #include "core/exits.h"
 #include "support/function_defs_suite.h"
 #include "values/construct.h"

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "executor/calls.h"
-#include "executor/funcrec.h"
-#include "executor/funcstack.h"
-#include "executor/variables.h"
+#include "runtime/executor/calls.h"
+#include "runtime/executor/funcrec.h"
+#include "runtime/executor/funcstack.h"
+#include "runtime/executor/variables.h"
 #include "frontend/funcdef.h"
 #include "frontend/scopes.h"
 #include "core/symbols.h"

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <string>
 #include "core/symbols.h"
-#include "executor/objfields.h"
-#include "executor/variables.h"
+#include "runtime/executor/objfields.h"
+#include "runtime/executor/variables.h"
 #include "frontend/scopes.h"
 #include "support/command_fixtures.h"
 #include "values/clone.h"

@@ -3,9 +3,9 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
-#include "builtins/bfunc.h"
+#include "runtime/executor/bfunc.h"
 #include "core/exits.h"
-#include "executor/funcrec.h"
+#include "runtime/executor/funcrec.h"
 #include "support/recent_lines.h"
 #include "support/values_builders.h"
 #include "support/velmo_env.h"

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <vector>
-#include "builtins/bfunc.h"
-#include "executor/variables.h"
+#include "runtime/executor/bfunc.h"
+#include "runtime/executor/variables.h"
 #include "frontend/globals.h"
 #include "core/symbols.h"
 #include "support/value_makers.h"

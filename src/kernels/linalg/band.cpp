@@ -1,0 +1,348 @@
+// Band matrices: element access, the held LU factor, determinant, Cholesky and solves.
+#include "kernels/linalg/band.h"
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <vector>
+#include "core/errors.h"
+#include "core/opcodes.h"
+#include "kernels/linalg/lapack.h"
+#include "kernels/linalg/sparse_store.h"
+#include "values/construct.h"
+#include "values/memory.h"
+#include "values/pools.h"
+#include "values/structured_copies.h"
+#include "values/vector.h"
+
+namespace {
+
+// The held factor follows the band array: dgttrf's four arrays for a tridiagonal band,
+// LAPACK's band storage of 2kl + ku + 1 rows otherwise.
+size_t factorDoubles(uint32_t n, int32_t kl, int32_t ku) {
+  return (kl == 1 && ku == 1 ? 4 : size_t(2 * kl + ku + 1)) * n;
+}
+size_t arrayDoubles(const Matrix* b) { return size_t(bandKl(b) + bandKu(b) + 1) * b->nrows; }
+int ldab(const Matrix* b) { return 2 * bandKl(b) + bandKu(b) + 1; }
+double* factorBlock(Matrix* b) { return b->rdata + arrayDoubles(b); }
+
+lapack_int lapackOrder(uint32_t n) {
+  if (n > uint32_t(INT_MAX)) allocFailed(uint64_t(n) * sizeof(double));
+  return lapack_int(n);
+}
+
+Matrix* newDense(uint32_t r, uint32_t c) { return allocRealMat(uint32_t(m_size_mul(r, c)), r, c); }
+
+Matrix* transposed(const Matrix* x) {
+  Matrix* t = newDense(x->ncols, x->nrows);
+  for (uint32_t i = 0; i < x->nrows; ++i)
+    for (uint32_t j = 0; j < x->ncols; ++j) t->rdata[size_t(j) * x->nrows + i] = x->rdata[size_t(i) * x->ncols + j];
+  return t;
+}
+
+Matrix* bandIdentity(uint32_t n) {
+  Matrix* m = newBandMat(n, 0, 0);
+  for (uint32_t j = 0; j < n; ++j) m->rdata[j] = 1.0;
+  return m;
+}
+
+Matrix* rangeColumn(uint32_t n) {
+  Matrix* p = newIntMat(n, 1);
+  for (uint32_t i = 0; i < n; ++i) intData(p)[i] = int32_t(i + 1);
+  return p;
+}
+
+// Substitution with a triangular (or diagonal) band, in place on the row-major X.
+void triangularSolve(Matrix* a, double* x, uint32_t p) {
+  uint32_t n = a->nrows;
+  int32_t kl = bandKl(a), ku = bandKu(a);
+  auto row = [&](uint32_t i) {
+    uint32_t first = bandRowFirst(a, i), last = bandRowLast(a, i);
+    double* xi = x + size_t(i) * p;
+    for (uint32_t m = first; m <= last; ++m) {
+      if (m == i) continue;
+      double aim = bandAt(a, i, m);
+      const double* xm = x + size_t(m) * p;
+      for (uint32_t k = 0; k < p; ++k) xi[k] -= aim * xm[k];
+    }
+    double d = bandAt(a, i, i);
+    for (uint32_t k = 0; k < p; ++k) xi[k] /= d;
+  };
+  if (kl == 0 && ku > 0) {
+    for (uint32_t i = n; i-- > 0;) row(i);
+  } else {
+    for (uint32_t i = 0; i < n; ++i) row(i);
+  }
+}
+
+}  // namespace
+
+uint32_t get_bandmat_row(Matrix* b, uint32_t i, double* out, uint32_t* first, uint32_t* last) {
+  *first = bandRowFirst(b, i);
+  *last = bandRowLast(b, i);
+  for (uint32_t j = *first; j <= *last; ++j) out[j - *first] = bandAt(b, i, j);
+  return *last - *first + 1;
+}
+
+uint32_t get_bandmat_col(Matrix* b, uint32_t j, double* out, uint32_t* first, uint32_t* last) {
+  *first = bandColFirst(b, j);
+  *last = bandColLast(b, j);
+  for (uint32_t i = *first; i <= *last; ++i) out[i - *first] = bandAt(b, i, j);
+  return *last - *first + 1;
+}
+
+void band_solve_prep(uint32_t n, uint32_t a, uint32_t b, const double* src, double* dst) {
+  size_t ld = size_t(2) * a + b + 1;
+  for (uint32_t r = 0; r <= a + b; ++r)
+    for (uint32_t j = 0; j < n; ++j) dst[ld * j + a + r] = src[size_t(r) * n + j];
+}
+
+Matrix* cloneBandArray(Matrix* b) {
+  Matrix* c = newBandMat(b->nrows, uint32_t(bandKl(b)), uint32_t(bandKu(b)));
+  memcpy(c->rdata, b->rdata, arrayDoubles(b) * sizeof(double));
+  return c;
+}
+
+Matrix* copyBandMat(Matrix* b, double s) {
+  if (s == 0.0) return newZerosMat(b->nrows, b->ncols);
+  Matrix* c = cloneBandArray(b);
+  bandForEachSlot(c, [s](double& x) { x *= s; });
+  return c;
+}
+
+void bandReleaseFactor(Matrix* b) {
+  BandDescriptor* d = bandDesc(b);
+  if (!d->factored) return;
+  uint32_t n = b->nrows;
+  size_t base = arrayDoubles(b);
+  b->rdata = static_cast<double*>(m_realloc(b->rdata, (base + factorDoubles(n, bandKl(b), bandKu(b))) * sizeof(double),
+                                            base * sizeof(double)));
+  d = static_cast<BandDescriptor*>(m_realloc(d, sizeof(BandDescriptor) + size_t(n) * sizeof(int32_t), sizeof(BandDescriptor)));
+  d->factored = 0;
+  b->xdata = d;
+}
+
+int lu_band(Matrix* b) {
+  BandDescriptor* d = bandDesc(b);
+  int32_t kl = bandKl(b), ku = bandKu(b);
+  if (kl == 0 || ku == 0 || d->factored) return 0;
+  uint32_t n = b->nrows;
+  lapack_int N = lapackOrder(n), info = 0;
+  size_t base = arrayDoubles(b), extra = factorDoubles(n, kl, ku);
+  // Both blocks grow before anything is marked, so a failed allocation leaves a plain band.
+  double* grown = static_cast<double*>(m_realloc(b->rdata, base * sizeof(double), (base + extra) * sizeof(double)));
+  b->rdata = grown;
+  memset(grown + base, 0, extra * sizeof(double));
+  try {
+    d = static_cast<BandDescriptor*>(
+        m_realloc(d, sizeof(BandDescriptor), sizeof(BandDescriptor) + size_t(n) * sizeof(int32_t)));
+  } catch (...) {
+    b->rdata = static_cast<double*>(m_realloc(b->rdata, (base + extra) * sizeof(double), base * sizeof(double)));
+    throw;
+  }
+  b->xdata = d;
+  double* f = grown + base;
+  lapack_int* ipiv = bandPivots(d);
+  if (kl == 1 && ku == 1) {
+    double *dl = f, *dd = f + n, *du = f + 2 * size_t(n), *du2 = f + 3 * size_t(n);
+    for (uint32_t i = 0; i + 1 < n; ++i) {
+      du[i] = bandAt(b, i, i + 1);
+      dl[i] = bandAt(b, i + 1, i);
+    }
+    for (uint32_t i = 0; i < n; ++i) dd[i] = bandAt(b, i, i);
+    dgttrf_(&N, dl, dd, du, du2, ipiv, &info);
+  } else {
+    band_solve_prep(n, uint32_t(kl), uint32_t(ku), b->rdata, f);
+    lapack_int KL = kl, KU = ku, LD = ldab(b);
+    dgbtrf_(&N, &N, &KL, &KU, f, &LD, ipiv, &info);
+  }
+  // A singular matrix is marked factored like any other: its solutions hold infinities.
+  d->factored = 1;
+  return 0;
+}
+
+Matrix* band_det(Matrix* b) {
+  uint32_t n = b->nrows;
+  int32_t kl = bandKl(b), ku = bandKu(b);
+  double det = 1.0;
+  if (kl >= 1 && ku >= 1) {
+    lu_band(b);
+    const double* f = factorBlock(b);
+    if (kl == 1 && ku == 1) {
+      for (uint32_t j = 0; j < n; ++j) det *= f[size_t(n) + j];
+    } else {
+      size_t ld = size_t(ldab(b));
+      for (uint32_t j = 0; j < n; ++j) det *= f[ld * j + size_t(kl + ku)];
+    }
+    const lapack_int* ipiv = bandPivots(bandDesc(b));
+    uint32_t swaps = 0;
+    for (uint32_t i = 0; i < n; ++i) swaps += ipiv[i] != lapack_int(i + 1);
+    if (swaps & 1) det = -det;
+  } else {
+    const double* diag = b->rdata + size_t(ku) * n;
+    for (uint32_t j = 0; j < n; ++j) det *= diag[j];
+  }
+  return newRealScalarMat(det);
+}
+
+// Only the diagonal and the superdiagonals are read, whether or not an LU is held.
+Matrix* get_band_chol(Matrix* b) {
+  uint32_t n = b->nrows;
+  int32_t ku = bandKu(b);
+  lapack_int N = lapackOrder(n), info = 0;
+  if (ku == 1) {
+    Matrix* r = newBandMat(n, 0, 1);
+    memcpy(r->rdata, b->rdata, 2 * size_t(n) * sizeof(double));
+    double *diag = r->rdata + n, *e = r->rdata + 1;
+    dpttrf_(&N, diag, e, &info);
+    if (info != 0) {
+      releaseMat(r);
+      return theEmptyMat();
+    }
+    for (uint32_t i = 0; i < n; ++i) diag[i] = std::sqrt(diag[i]);
+    for (uint32_t i = 1; i < n; ++i) r->rdata[i] *= diag[i - 1];
+    r->rdata[0] = 0.0;
+    return r;
+  }
+  size_t ld = size_t(ku) + 1;
+  std::vector<double> ab(m_size_mul(ld, n));
+  band_solve_prep(n, 0, uint32_t(ku), b->rdata, ab.data());
+  lapack_int KD = ku, LD = lapack_int(ld);
+  dpbtrf_("U", &N, &KD, ab.data(), &LD, &info, 1);
+  if (info != 0) return theEmptyMat();
+  Matrix* r = newBandMat(n, 0, uint32_t(ku));
+  for (int32_t row = 0; row <= ku; ++row) {
+    uint32_t from = uint32_t(ku - row);  // the array row of offset ku - row starts there
+    for (uint32_t j = from; j < n; ++j) r->rdata[size_t(row) * n + j] = ab[ld * j + size_t(row)];
+  }
+  return r;
+}
+
+Matrix* get_band_lu(Matrix* b) {
+  uint32_t n = b->nrows;
+  int32_t kl = bandKl(b), ku = bandKu(b);
+  if (kl == 0) return makeTriMatVec(bandIdentity(n), b, rangeColumn(n));
+  if (ku == 0) return makeTriMatVec(b, bandIdentity(n), rangeColumn(n));
+  lu_band(b);
+  const double* f = factorBlock(b);
+  Matrix *L, *U;
+  if (kl == 1 && ku == 1) {
+    const double *dl = f, *dd = f + n, *du = f + 2 * size_t(n), *du2 = f + 3 * size_t(n);
+    L = newBandMat(n, 1, 0);
+    U = newBandMat(n, 0, 2);
+    for (uint32_t j = 0; j < n; ++j) {
+      L->rdata[j] = 1.0;
+      if (j + 1 < n) L->rdata[size_t(n) + j] = dl[j];
+      U->rdata[2 * size_t(n) + j] = dd[j];
+      if (j >= 1) U->rdata[size_t(n) + j] = du[j - 1];
+      if (j >= 2) U->rdata[j] = du2[j - 2];
+    }
+  } else {
+    size_t ld = size_t(ldab(b));
+    L = newBandMat(n, uint32_t(kl), 0);
+    U = newBandMat(n, 0, uint32_t(kl + ku));
+    for (uint32_t j = 0; j < n; ++j) L->rdata[j] = 1.0;
+    for (int32_t dsub = 1; dsub <= kl; ++dsub)
+      for (uint32_t j = 0; j + uint32_t(dsub) < n; ++j)
+        L->rdata[size_t(dsub) * n + j] = f[ld * j + size_t(kl + ku + dsub)];
+    int32_t uu = kl + ku;
+    for (int32_t r = 0; r <= uu; ++r)
+      for (uint32_t j = uint32_t(uu - r); j < n; ++j) U->rdata[size_t(r) * n + j] = f[ld * j + size_t(r)];
+  }
+  const lapack_int* ipiv = bandPivots(bandDesc(b));
+  Matrix* P = rangeColumn(n);
+  bool exchanged = false;
+  for (uint32_t i = 0; i < n; ++i) {
+    uint32_t p = uint32_t(ipiv[i] - 1);
+    if (p == i || p >= n) continue;
+    std::swap(intData(P)[i], intData(P)[p]);
+    exchanged = true;
+  }
+  if (exchanged) {
+    // The later exchanges also move the multipliers already stored in earlier columns.
+    Matrix* dense = band_to_rm(L, 1.0);
+    for (uint32_t i = 0; i < n; ++i) {
+      uint32_t p = uint32_t(ipiv[i] - 1);
+      if (p == i || p >= n) continue;
+      uint32_t upto = std::min(i, p);
+      for (uint32_t c = 0; c < upto; ++c)
+        std::swap(dense->rdata[size_t(i) * n + c], dense->rdata[size_t(p) * n + c]);
+    }
+    dense->l1type = L1_PF;
+    dense->l2type = L2_LOWER;
+    releaseMat(L);
+    L = dense;
+  }
+  return makeTriMatVec(L, U, P);
+}
+
+// ---- solves ----
+
+Matrix* bslRM_BAND(Matrix* rhs, Matrix* a, PcNode* node) {
+  uint32_t n = a->nrows;
+  if (rhs->nrows != n) error_size_nomatch(node, a, rhs, OPR_BSL);
+  uint32_t p = rhs->ncols;
+  int32_t kl = bandKl(a), ku = bandKu(a);
+  if (kl == 0 || ku == 0) {
+    Matrix* x = newDense(n, p);
+    memcpy(x->rdata, rhs->rdata, size_t(n) * p * sizeof(double));
+    triangularSolve(a, x->rdata, p);
+    return x;
+  }
+  lu_band(a);
+  Matrix* cm = p == 1 ? newDense(n, 1) : transposed(rhs);
+  if (p == 1) memcpy(cm->rdata, rhs->rdata, size_t(n) * sizeof(double));
+  lapack_int N = lapackOrder(n), NRHS = lapack_int(p), LDB = N, info = 0;
+  const double* f = factorBlock(a);
+  const lapack_int* ipiv = bandPivots(bandDesc(a));
+  if (kl == 1 && ku == 1) {
+    dgttrs_("N", &N, &NRHS, f, f + n, f + 2 * size_t(n), f + 3 * size_t(n), ipiv, cm->rdata, &LDB, &info, 1);
+  } else {
+    lapack_int KL = kl, KU = ku, LD = ldab(a);
+    dgbtrs_("N", &N, &KL, &KU, &NRHS, f, &LD, ipiv, cm->rdata, &LDB, &info, 1);
+  }
+  if (p == 1) return cm;
+  Matrix* x = newDense(n, p);
+  for (uint32_t i = 0; i < n; ++i)
+    for (uint32_t k = 0; k < p; ++k) x->rdata[size_t(i) * p + k] = cm->rdata[size_t(k) * n + i];
+  releaseMat(cm);
+  return x;
+}
+
+Matrix* dvdRM_BAND(Matrix* rhs, Matrix* a, PcNode* node) {
+  if (rhs->ncols != a->nrows) error_size_nomatch(node, rhs, a, OPR_DVD);
+  Matrix* at = band_transpose(a);
+  Matrix* bt = transposed(rhs);
+  Matrix* xt = nullptr;
+  try {
+    xt = bslRM_BAND(bt, at, node);
+  } catch (...) {
+    releaseMat(at);
+    releaseMat(bt);
+    throw;
+  }
+  Matrix* x = transposed(xt);
+  releaseMat(at);
+  releaseMat(bt);
+  releaseMat(xt);
+  return x;
+}
+
+Matrix* band_inverse(Matrix* b, PcNode* node) {
+  uint32_t n = b->nrows;
+  if (bandKl(b) == 0 && bandKu(b) == 0) {
+    Matrix* r = newBandMat(n, 0, 0);
+    for (uint32_t j = 0; j < n; ++j) r->rdata[j] = 1.0 / b->rdata[j];
+    return r;
+  }
+  Matrix* id = allocRealMat_ini(uint32_t(m_size_mul(n, n)), n, n);
+  for (uint32_t i = 0; i < n; ++i) id->rdata[size_t(i) * n + i] = 1.0;
+  Matrix* x = nullptr;
+  try {
+    x = bslRM_BAND(id, b, node);
+  } catch (...) {
+    releaseMat(id);
+    throw;
+  }
+  releaseMat(id);
+  return x;
+}

@@ -1,0 +1,48 @@
+// Start-up setting of the BLAS library's worker threads.
+#include "kernels/linalg/blas_threads.h"
+#include <dlfcn.h>
+#include <cstdlib>
+
+// Present when the BLAS library is OpenBLAS (linked in, or the system's shared one); another
+// library has one thread to begin with.
+extern "C" void openblas_set_num_threads(int) __attribute__((weak));
+extern "C" int openblas_get_num_threads() __attribute__((weak));
+
+namespace {
+
+bool setTimeoutVar = false;
+
+// The statically linked library reads its settings in an initialiser of default priority,
+// which runs after this one.
+__attribute__((constructor(101))) void shortBlasSpinAtStart() {
+  if (!getenv("OPENBLAS_THREAD_TIMEOUT"))
+    setTimeoutVar = setenv("OPENBLAS_THREAD_TIMEOUT", "4", 0) == 0;
+}
+
+// A library loaded as a shared object initialised itself before any initialiser of ours, read
+// its settings and started its workers, which now spin. Stopping them puts the console at
+// rest at once; the library starts them again for the first job large enough to share out
+// (the way it does in a forked child).
+__attribute__((constructor(102))) void stopSharedBlasWorkers() {
+  auto* avail = static_cast<volatile int*>(dlsym(RTLD_DEFAULT, "blas_server_avail"));
+  auto* shutdown = reinterpret_cast<int (*)()>(dlsym(RTLD_DEFAULT, "blas_thread_shutdown_"));
+  if (avail && shutdown && *avail) shutdown();
+}
+
+}  // namespace
+
+void blasThreadsFor(uint64_t) {
+  if (!setTimeoutVar) return;
+  unsetenv("OPENBLAS_THREAD_TIMEOUT");
+  setTimeoutVar = false;
+}
+
+SingleBlasThread::SingleBlasThread() {
+  if (!openblas_set_num_threads || !openblas_get_num_threads) return;
+  saved = openblas_get_num_threads();
+  if (saved > 1) openblas_set_num_threads(1);
+}
+
+SingleBlasThread::~SingleBlasThread() {
+  if (saved > 1) openblas_set_num_threads(saved);
+}

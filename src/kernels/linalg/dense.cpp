@@ -1,0 +1,243 @@
+// Dense kernels: the system's own loops, and the BLAS for large real products.
+#include "kernels/linalg/dense.h"
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include "kernels/linalg/blas_threads.h"
+#include "kernels/linalg/lapack.h"
+
+namespace {
+
+// From about 40^3 multiply-adds the library's blocked kernels beat the plain loops.
+constexpr uint64_t kBlasProductWork = uint64_t(1) << 16;
+
+bool allFinite(const double* x, size_t len) {
+  for (size_t k = 0; k < len; ++k)
+    if (!std::isfinite(x[k])) return false;
+  return true;
+}
+
+// Infinities and NaN keep the plain loops, whose IEEE products (0 times inf is NaN) a BLAS
+// need not reproduce.
+bool byLibrary(const double* A, const double* B, uint32_t m, uint32_t n, uint32_t p) {
+  // A matrix times a vector is bound by memory: the loops do as well without the scan below.
+  if (m == 1 || p == 1) return false;
+  if (uint64_t(m) * n * p < kBlasProductWork || m > INT_MAX || n > INT_MAX || p > INT_MAX)
+    return false;
+  return allFinite(A, size_t(m) * n) && allFinite(B, size_t(n) * p);
+}
+
+// Row-major C += sign A B is, read column-major, C' += sign B' A'.
+void blasProduct(double sign, const double* A, const double* B, double* C, uint32_t m, uint32_t n,
+                 uint32_t p) {
+  lapack_int M = static_cast<lapack_int>(p), N = static_cast<lapack_int>(m),
+             K = static_cast<lapack_int>(n);
+  double one = 1.0;
+  blasThreadsFor(2 * uint64_t(m) * n * p);
+  dgemm_("N", "N", &M, &N, &K, &sign, B, &M, A, &K, &one, C, &M, 1, 1);
+}
+
+// Row i of C gathers A[i, j] times row j of B: the inner loop runs along rows of B and C.
+// Mul turns the two elements into C's type and multiplies them as that type wraps.
+template <class TA, class TB, class TC, class Step>
+void productLoops(const TA* A, const TB* B, TC* C, uint32_t m, uint32_t n, uint32_t p, Step step) {
+  for (uint32_t i = 0; i < m; ++i) {
+    TC* c = C + size_t(i) * p;
+    for (uint32_t j = 0; j < n; ++j) {
+      TA a = A[size_t(i) * n + j];
+      const TB* b = B + size_t(j) * p;
+      for (uint32_t k = 0; k < p; ++k) c[k] = step(c[k], a, b[k]);
+    }
+  }
+}
+
+struct RealAdd {
+  template <class TA, class TB>
+  double operator()(double c, TA a, TB b) const { return c + double(a) * double(b); }
+};
+struct RealSub {
+  double operator()(double c, double a, double b) const { return c - a * b; }
+};
+// Integer and byte arithmetic in unsigned types, where wrapping is defined.
+struct IntWrap {
+  int32_t operator()(int32_t c, int32_t a, int32_t b) const {
+    return static_cast<int32_t>(uint32_t(c) + uint32_t(a) * uint32_t(b));
+  }
+};
+struct ByteWrap {
+  uint8_t operator()(uint8_t c, uint8_t a, uint8_t b) const {
+    return static_cast<uint8_t>(unsigned(c) + unsigned(a) * unsigned(b));
+  }
+};
+
+template <class T>
+void fill0(T* p, uint32_t n) {
+  if (n) memset(p, 0, size_t(n) * sizeof(T));
+}
+template <class T>
+void copyN(uint32_t n, const T* x, T* y) {
+  if (n) memmove(y, x, size_t(n) * sizeof(T));
+}
+
+}  // namespace
+
+void matmul_dd(const double* A, const double* B, double* C, uint32_t m, uint32_t n, uint32_t p) {
+  if (!m || !p) return;
+  if (byLibrary(A, B, m, n, p)) return blasProduct(1.0, A, B, C, m, n, p);
+  productLoops(A, B, C, m, n, p, RealAdd{});
+}
+
+void matmul_ddn(const double* A, const double* B, double* C, uint32_t m, uint32_t n, uint32_t p) {
+  if (!m || !p) return;
+  if (byLibrary(A, B, m, n, p)) return blasProduct(-1.0, A, B, C, m, n, p);
+  productLoops(A, B, C, m, n, p, RealSub{});
+}
+
+void matmul_di(const double* A, const int32_t* B, double* C, uint32_t m, uint32_t n, uint32_t p) {
+  productLoops(A, B, C, m, n, p, RealAdd{});
+}
+
+void matmul_id(const int32_t* A, const double* B, double* C, uint32_t m, uint32_t n, uint32_t p) {
+  productLoops(A, B, C, m, n, p, RealAdd{});
+}
+
+void matmul_ii(const int32_t* A, const int32_t* B, int32_t* C, uint32_t m, uint32_t n, uint32_t p) {
+  productLoops(A, B, C, m, n, p, IntWrap{});
+}
+
+void matmul_bb(const uint8_t* A, const uint8_t* B, uint8_t* C, uint32_t m, uint32_t n, uint32_t p) {
+  productLoops(A, B, C, m, n, p, ByteWrap{});
+}
+
+// 256 is even, so the parity of each byte survives its wrapping.
+void matmul_nn(const uint8_t* A, const uint8_t* B, uint8_t* C, uint32_t m, uint32_t n, uint32_t p) {
+  productLoops(A, B, C, m, n, p, ByteWrap{});
+  for (size_t k = 0, len = size_t(m) * p; k < len; ++k) C[k] &= 1;
+}
+
+void cmatmul_dd(const double* Are, const double* Aim, const double* Bre, const double* Bim,
+                double* Cre, double* Cim, uint32_t m, uint32_t n, uint32_t p) {
+  matmul_dd(Are, Bre, Cre, m, n, p);
+  matmul_ddn(Aim, Bim, Cre, m, n, p);
+  matmul_dd(Aim, Bre, Cim, m, n, p);
+  matmul_dd(Are, Bim, Cim, m, n, p);
+}
+
+void matmul_AEAB(double* A, const double* B, double* w, uint32_t m, uint32_t n) {
+  if (!n) return;
+  for (uint32_t i = 0; i < m; ++i) {
+    double* row = A + size_t(i) * n;
+    double a0 = row[0];
+    for (uint32_t k = 0; k < n; ++k) w[k] = a0 * B[k];
+    for (uint32_t j = 1; j < n; ++j) {
+      double a = row[j];
+      const double* b = B + size_t(j) * n;
+      for (uint32_t k = 0; k < n; ++k) w[k] += a * b[k];
+    }
+    memcpy(row, w, size_t(n) * sizeof(double));
+  }
+}
+
+void matmul_BEAB(const double* A, double* B, double* w, uint32_t m, uint32_t n) {
+  for (uint32_t c = 0; c < n; ++c) {
+    for (uint32_t j = 0; j < m; ++j) w[j] = B[size_t(j) * n + c];
+    for (uint32_t j = 0; j < m; ++j) {
+      double s = 0.0;
+      const double* a = A + size_t(j) * m;
+      for (uint32_t k = 0; k < m; ++k) s += a[k] * w[k];
+      B[size_t(j) * n + c] = s;
+    }
+  }
+}
+
+// In tiles, so that neither side is walked with a stride through the whole array.
+void transpose(uint32_t m, uint32_t n, const double* S, double* D) {
+  constexpr uint32_t T = 32;
+  for (uint32_t i0 = 0; i0 < m; i0 += T)
+    for (uint32_t j0 = 0; j0 < n; j0 += T) {
+      uint32_t i1 = m - i0 < T ? m : i0 + T, j1 = n - j0 < T ? n : j0 + T;
+      for (uint32_t i = i0; i < i1; ++i)
+        for (uint32_t j = j0; j < j1; ++j) D[size_t(j) * m + i] = S[size_t(i) * n + j];
+    }
+}
+
+double ddot(uint32_t n, const double* x, const double* y) {
+  double s = 0.0;
+  for (uint32_t k = 0; k < n; ++k) s += x[k] * y[k];
+  return s;
+}
+
+double ddot_inc(uint32_t n, const double* x, uint32_t incx, const double* y, uint32_t incy) {
+  double s = 0.0;
+  for (uint32_t k = 0; k < n; ++k) s += x[size_t(k) * incx] * y[size_t(k) * incy];
+  return s;
+}
+
+void zdot_inc(uint32_t n, const double* xr, const double* xi, uint32_t incx, const double* yr,
+              const double* yi, uint32_t incy, double* re, double* im) {
+  double sr = 0.0, si = 0.0;
+  for (uint32_t k = 0; k < n; ++k) {
+    size_t a = size_t(k) * incx, b = size_t(k) * incy;
+    sr += xr[a] * yr[b] - xi[a] * yi[b];
+    si += xr[a] * yi[b] + xi[a] * yr[b];
+  }
+  *re = sr;
+  *im = si;
+}
+
+void zdot(uint32_t n, const double* xr, const double* xi, const double* yr, const double* yi,
+          double* re, double* im) {
+  zdot_inc(n, xr, xi, 1, yr, yi, 1, re, im);
+}
+
+void zddot(uint32_t n, const double* xr, const double* xi, const double* y, double* re,
+           double* im) {
+  *re = 0.0;
+  *im = 0.0;
+  for (uint32_t k = 0; k < n; ++k) {
+    *re += xr[k] * y[k];
+    *im += xi[k] * y[k];
+  }
+}
+
+void daxpy_ini(uint32_t n, double a, const double* x, double* y) {
+  for (uint32_t k = 0; k < n; ++k) y[k] = a * x[k];
+}
+
+void iaxpy_ini(uint32_t n, int32_t a, const int32_t* x, int32_t* y) {
+  for (uint32_t k = 0; k < n; ++k) y[k] = static_cast<int32_t>(uint32_t(a) * uint32_t(x[k]));
+}
+
+void zaxpy(uint32_t n, double ar, double ai, const double* xr, const double* xi, double* yr,
+           double* yi) {
+  for (uint32_t k = 0; k < n; ++k) {
+    yr[k] += ar * xr[k] - ai * xi[k];
+    yi[k] += ai * xr[k] + ar * xi[k];
+  }
+}
+
+void zscal(uint32_t n, double ar, double ai, double* xr, double* xi) {
+  for (uint32_t k = 0; k < n; ++k) {
+    double r = xr[k], i = xi[k];
+    xr[k] = r * ar - i * ai;
+    xi[k] = i * ar + r * ai;
+  }
+}
+
+void zswap(uint32_t n, double* xr, double* xi, double* yr, double* yi) {
+  for (uint32_t k = 0; k < n; ++k) {
+    double t = xr[k];
+    xr[k] = yr[k];
+    yr[k] = t;
+    t = xi[k];
+    xi[k] = yi[k];
+    yi[k] = t;
+  }
+}
+
+void dcopy(uint32_t n, const double* x, double* y) { copyN(n, x, y); }
+void icopy(uint32_t n, const int32_t* x, int32_t* y) { copyN(n, x, y); }
+void bytecopy(uint32_t n, const uint8_t* x, uint8_t* y) { copyN(n, x, y); }
+void resetd(double* p, uint32_t n) { fill0(p, n); }
+void reseti(int32_t* p, uint32_t n) { fill0(p, n); }
+void resetb(uint8_t* p, uint32_t n) { fill0(p, n); }

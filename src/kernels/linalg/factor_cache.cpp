@@ -1,0 +1,226 @@
+// Factorization caches on real values: the makers of LU, QR and SVD, and the explicit factors.
+#include "kernels/linalg/factor_cache.h"
+#include <cmath>
+#include <utility>
+#include "kernels/linalg/blas_threads.h"
+#include "kernels/linalg/dense.h"
+#include "kernels/linalg/lapack.h"
+#include "kernels/linalg/lu.h"
+#include "kernels/linalg/scratch.h"
+#include "values/construct.h"
+#include "values/convert.h"
+#include "values/pools.h"
+
+namespace {
+
+// A new real value of the given shape holding a copy of src's len doubles.
+Matrix* realCopy(const double* src, uint32_t len, uint32_t nrows, uint32_t ncols) {
+  Matrix* m = allocRealMat(len, nrows, ncols);
+  dcopy(len, src, m->rdata);
+  return m;
+}
+
+// The value that will carry the cache, with a record on it.
+Matrix* cacheHolder(Matrix* a) {
+  if (a->l2type == L2_REAL_MATRIX) {
+    a->xdata = newProcessedMatrix();
+    a->l1type = L1_PF;
+    a->l2type = L2_PROCESSED;
+    return a;
+  }
+  if (mayCarryCache(a)) {
+    if (!a->xdata) a->xdata = newProcessedMatrix();
+    return a;
+  }
+  // A real scalar, or a kind without a cache of its own: a processed copy carries it.
+  Matrix* c = isDenseReal(a) ? cloneRM(a) : convToDb(a);
+  c->l1type = L1_PF;
+  c->l2type = L2_PROCESSED;
+  c->xdata = newProcessedMatrix();
+  return c;
+}
+
+// Workspace size the library asks for (at least the given floor).
+lapack_int askedWork(double query, lapack_int floor) {
+  double q = std::ceil(query);
+  if (!(q < 2147483647.0)) q = 2147483647.0;
+  lapack_int w = static_cast<lapack_int>(q);
+  return w > floor ? w : floor;
+}
+
+void fillNaN(Matrix* m) {
+  for (uint32_t k = 0; k < m->len; ++k) m->rdata[k] = NAN;
+}
+
+}  // namespace
+
+ProcessedMatrix* cacheOf(Matrix* a) {
+  if (a->l2type == L2_PROCESSED || mayCarryCache(a)) return static_cast<ProcessedMatrix*>(a->xdata);
+  return nullptr;
+}
+
+Matrix* lu_rm(Matrix* a) {
+  ProcessedMatrix* pm = cacheOf(a);
+  if (pm && pm->lu) return a;
+  Matrix* c = cacheHolder(a);
+  pm = cacheOf(c);
+  uint32_t n = c->nrows;
+  Matrix* lu = allocRealMat(c->len, n, n);
+  Matrix* piv = newIntMat(n, 1);
+  ludcmpFrom(n, c->rdata, lu->rdata, intData(piv));
+  pm->lu = linkMat(lu);
+  pm->pivots = linkMat(piv);
+  return c;
+}
+
+Matrix* qr_rm(Matrix* a) {
+  ProcessedMatrix* pm = cacheOf(a);
+  if (pm && pm->qr) return a;
+  Matrix* c = cacheHolder(a);
+  pm = cacheOf(c);
+  uint32_t m = c->nrows, n = c->ncols;
+  Matrix* qr = allocRealMat(c->len, n, m);
+  transpose(m, n, c->rdata, qr->rdata);
+  uint32_t k = m > n ? m : n;
+  Matrix* tau = allocRealMat(k, k, 1);
+  resetd(tau->rdata, k);
+  lapack_int M = lapack_int(m), N = lapack_int(n), info = 0, lwork = -1;
+  double query = 0.0;
+  dgeqrf_(&M, &N, qr->rdata, &M, tau->rdata, &query, &lwork, &info);
+  lwork = askedWork(query, N > 0 ? N : 1);
+  Scratch work{uint64_t(lwork)};
+  blasThreadsFor(2 * uint64_t(m) * n * n);
+  dgeqrf_(&M, &N, qr->rdata, &M, tau->rdata, work.data(), &lwork, &info);
+  pm->qr = linkMat(qr);
+  pm->tau = linkMat(tau);
+  return c;
+}
+
+Matrix* svd_rm(Matrix* a) {
+  ProcessedMatrix* pm = cacheOf(a);
+  if (pm && pm->u) return a;
+  Matrix* c = cacheHolder(a);
+  pm = cacheOf(c);
+  uint32_t m = c->nrows, n = c->ncols, k = m < n ? m : n;
+  uint32_t ulen = checkedLen(m, m);
+  Scratch copy(c->len), U(ulen);
+  transpose(m, n, c->rdata, copy.data());
+  Matrix* s = allocRealMat(k, k, 1);
+  Matrix* v = allocRealMat(checkedLen(n, n), n, n);
+  lapack_int M = lapack_int(m), N = lapack_int(n), info = 0, lwork = -1;
+  double query = 0.0;
+  dgesvd_("A", "A", &M, &N, copy.data(), &M, s->rdata, U.data(), &M, v->rdata, &N, &query, &lwork,
+          &info, 1, 1);
+  lapack_int floor = lapack_int(5 * k > 3 * k + (m > n ? m : n) ? 5 * k : 3 * k + (m > n ? m : n));
+  lwork = askedWork(query, floor > 0 ? floor : 1);
+  Scratch work{uint64_t(lwork)};
+  blasThreadsFor(4 * uint64_t(m) * n * k);
+  dgesvd_("A", "A", &M, &N, copy.data(), &M, s->rdata, U.data(), &M, v->rdata, &N, work.data(),
+          &lwork, &info, 1, 1);
+  Matrix* u = allocRealMat(checkedLen(m, m), m, m);
+  transpose(m, m, U.data(), u->rdata);  // column-major U read back row by row
+  if (info != 0) {  // no convergence: the factors would be meaningless
+    fillNaN(u);
+    fillNaN(s);
+    fillNaN(v);
+  }
+  pm->u = linkMat(u);
+  pm->s = linkMat(s);
+  pm->v = linkMat(v);
+  return c;
+}
+
+Matrix* get_rm_lu(Matrix* a) {
+  uint32_t n = a->nrows;
+  Matrix* P = newIntMat(n, 1);
+  Matrix *L, *U;
+  if ((a->l2type == L2_REAL_MATRIX || a->l2type == L2_PROCESSED) && a->status >= MAT_LINK) {
+    Matrix* c = lu_rm(a);
+    ProcessedMatrix* pm = cacheOf(c);
+    const double* f = pm->lu->rdata;
+    for (uint32_t i = 0; i < n; ++i) intData(P)[i] = intData(pm->pivots)[i] + 1;
+    L = newLowerMat(n);
+    U = newUpperMat(n);
+    for (uint32_t i = 0; i < n; ++i)
+      for (uint32_t j = 0; j < n; ++j) {
+        size_t k = size_t(i) * n + j;
+        if (j <= i) L->rdata[k] = f[k];
+        if (j == i) U->rdata[k] = 1.0;
+        if (j > i) U->rdata[k] = f[k];
+      }
+  } else {
+    // Factored in place in a plain copy (or in a itself when nothing else holds it), which
+    // then serves as L once U's part has been moved out.
+    bool own = a->status == MAT_TEMP && a->l2type == L2_REAL_MATRIX;
+    L = own ? a : realCopy(a->rdata, a->len, n, n);
+    ludcmp(n, L->rdata, intData(P));
+    for (uint32_t i = 0; i < n; ++i) intData(P)[i] += 1;
+    U = newUpperMat(n);
+    for (uint32_t i = 0; i < n; ++i) {
+      U->rdata[size_t(i) * n + i] = 1.0;
+      for (uint32_t j = i + 1; j < n; ++j) {
+        size_t k = size_t(i) * n + j;
+        U->rdata[k] = L->rdata[k];
+        L->rdata[k] = 0.0;
+      }
+    }
+    if (n >= 2) {
+      L->l1type = L1_PF;
+      L->l2type = L2_LOWER;
+    }
+  }
+  Matrix* list = newVListMat(3);
+  for (Matrix* item : {L, U, P}) listData(list)[list->len++] = linkMat(item);
+  return list;
+}
+
+Matrix* get_rm_qr(Matrix* a) {
+  Matrix* c = qr_rm(a);
+  ProcessedMatrix* pm = cacheOf(c);
+  uint32_t m = c->nrows, n = c->ncols, k = m < n ? m : n;
+  const double* f = pm->qr->rdata;
+  Matrix* R = allocRealMat(k * n, k, n);
+  for (uint32_t i = 0; i < k; ++i)
+    for (uint32_t j = 0; j < n; ++j) R->rdata[size_t(i) * n + j] = j < i ? 0.0 : f[size_t(j) * m + i];
+  lapack_int M = lapack_int(m), N = lapack_int(n), K = lapack_int(k), info = 0, lwork = -1;
+  double query = 0.0;
+  Matrix* Q;
+  if (m < n) {
+    // Q' applied from the right to the identity leaves Q' column-major: Q row-major.
+    Q = allocRealMat_ini(m * m, m, m);
+    for (uint32_t i = 0; i < m; ++i) Q->rdata[size_t(i) * m + i] = 1.0;
+    dormqr_("R", "T", &M, &M, &K, f, &M, pm->tau->rdata, Q->rdata, &M, &query, &lwork, &info, 1, 1);
+    lwork = askedWork(query, M);
+    Scratch work{uint64_t(lwork)};
+    dormqr_("R", "T", &M, &M, &K, f, &M, pm->tau->rdata, Q->rdata, &M, work.data(), &lwork, &info,
+            1, 1);
+  } else {
+    Scratch q(pm->qr->len);
+    dcopy(pm->qr->len, f, q.data());
+    dorgqr_(&M, &N, &N, q.data(), &M, pm->tau->rdata, &query, &lwork, &info);
+    lwork = askedWork(query, N > 0 ? N : 1);
+    Scratch work{uint64_t(lwork)};
+    dorgqr_(&M, &N, &N, q.data(), &M, pm->tau->rdata, work.data(), &lwork, &info);
+    Q = allocRealMat(m * n, m, n);
+    transpose(n, m, q.data(), Q->rdata);
+  }
+  Matrix* list = newVListMat(2);
+  for (Matrix* item : {Q, R}) listData(list)[list->len++] = linkMat(item);
+  return list;
+}
+
+double get_permutation_sign_lapack(uint32_t n, const int32_t* ipiv) {
+  uint32_t moved = 0;
+  for (uint32_t i = 0; i < n; ++i) moved += ipiv[i] != int32_t(i + 1);
+  return moved % 2 ? -1.0 : 1.0;
+}
+
+int get_perm_from_lapack(uint32_t n, int32_t* perm, const int32_t* ipiv, int32_t* flag) {
+  for (uint32_t i = 0; i < n; ++i) perm[i] = int32_t(i + 1);
+  for (uint32_t i = 0; i < n; ++i)
+    if (ipiv[i] != int32_t(i + 1)) {
+      std::swap(perm[i], perm[ipiv[i] - 1]);
+      *flag = 0;
+    }
+  return 0;
+}

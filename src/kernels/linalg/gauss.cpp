@@ -1,0 +1,269 @@
+// Gaussian elimination with scaled partial pivoting, real and complex; determinants, inverses.
+#include "kernels/linalg/gauss.h"
+#include <cmath>
+#include <utility>
+#include "kernels/linalg/blas_threads.h"
+#include "kernels/linalg/dense.h"
+#include "kernels/linalg/lapack.h"
+#include "kernels/linalg/scratch.h"
+#include "kernels/elements/complex_fn.h"
+#include "values/construct.h"
+#include "values/payload.h"
+#include "values/pools.h"
+
+namespace {
+
+// From this order on the elimination runs in the LAPACK library (partial pivoting without
+// row scales): the plain loops would take seconds where the blocked code takes milliseconds.
+constexpr uint32_t kLibraryOrder = 128;
+
+// The right-hand sides that one elimination carries along: one or two real parts.
+struct RealRhs {
+  uint32_t nrhs;
+  double* part[2];
+  int nparts;
+};
+
+void swapRows(double* M, uint32_t cols, uint32_t a, uint32_t b, uint32_t from) {
+  double* ra = M + size_t(a) * cols;
+  double* rb = M + size_t(b) * cols;
+  for (uint32_t j = from; j < cols; ++j) std::swap(ra[j], rb[j]);
+}
+
+// The largest |A[i, j]| of each row, replaced only by a strictly larger value.
+template <class Mag>
+void rowScales(uint32_t n, Mag mag, double* s) {
+  for (uint32_t i = 0; i < n; ++i) {
+    double best = 0.0;
+    for (uint32_t j = 0; j < n; ++j)
+      if (mag(i, j) > best) best = mag(i, j);
+    s[i] = best;
+  }
+}
+
+// The pivot row of column k: the largest ratio, strictly, so ties keep the upper row and a NaN
+// ratio never wins (nor is replaced when it is row k's own).
+template <class Mag>
+uint32_t pivotRow(uint32_t n, uint32_t k, Mag mag, const double* s) {
+  uint32_t p = k;
+  double best = mag(k, k) / s[k];
+  for (uint32_t i = k + 1; i < n; ++i) {
+    double r = mag(i, k) / s[i];
+    if (r > best) {
+      best = r;
+      p = i;
+    }
+  }
+  return p;
+}
+
+uint32_t eliminateLoops(uint32_t n, double* A, RealRhs rhs, bool skipZero) {
+  Scratch s(n);
+  auto mag = [&](uint32_t i, uint32_t j) { return std::fabs(A[size_t(i) * n + j]); };
+  rowScales(n, mag, s.data());
+  uint32_t swaps = 0, m = rhs.nrhs;
+  for (uint32_t k = 0; k + 1 < n; ++k) {
+    uint32_t p = pivotRow(n, k, mag, s.data());
+    if (p != k) {
+      swapRows(A, n, k, p, k);
+      std::swap(s[k], s[p]);
+      for (int q = 0; q < rhs.nparts; ++q) swapRows(rhs.part[q], m, k, p, 0);
+      ++swaps;
+    }
+    const double* rowk = A + size_t(k) * n;
+    for (uint32_t i = k + 1; i < n; ++i) {
+      double* rowi = A + size_t(i) * n;
+      double f = rowi[k] / rowk[k];
+      if (skipZero && f == 0.0) continue;
+      for (uint32_t j = k + 1; j < n; ++j) rowi[j] -= rowk[j] * f;
+      for (int q = 0; q < rhs.nparts; ++q) {
+        double* b = rhs.part[q];
+        for (uint32_t c = 0; c < m; ++c) b[size_t(i) * m + c] -= f * b[size_t(k) * m + c];
+      }
+    }
+  }
+  for (int q = 0; q < rhs.nparts; ++q) {
+    double* X = rhs.part[q];
+    for (uint32_t i = n; i-- > 0;)
+      for (uint32_t c = 0; c < m; ++c) {
+        double sum = ddot_inc(n - 1 - i, A + size_t(i) * n + i + 1, 1, X + size_t(i + 1) * m + c, m);
+        X[size_t(i) * m + c] = (X[size_t(i) * m + c] - sum) / A[size_t(i) * n + i];
+      }
+  }
+  return swaps;
+}
+
+// The same system through the library's LU; A is left holding U as the loops would leave it.
+uint32_t eliminateLibrary(uint32_t n, double* A, RealRhs rhs) {
+  Scratch F(uint64_t(n) * n);
+  IntScratch ipiv(n);
+  transpose(n, n, A, F.data());
+  lapack_int N = static_cast<lapack_int>(n), info = 0;
+  blasThreadsFor(2 * uint64_t(n) * n * n / 3);
+  dgetrf_(&N, &N, F.data(), &N, ipiv.data(), &info);
+  uint32_t swaps = 0;
+  for (uint32_t i = 0; i < n; ++i) swaps += ipiv[i] != lapack_int(i + 1);
+  uint32_t m = rhs.nrhs;
+  lapack_int M = static_cast<lapack_int>(m);
+  Scratch T(m > 1 ? uint64_t(n) * m : 1);
+  for (int q = 0; q < rhs.nparts; ++q) {
+    double* B = rhs.part[q];
+    double* cm = m > 1 ? T.data() : B;
+    if (m > 1) transpose(n, m, B, cm);
+    dgetrs_("N", &N, &M, F.data(), &N, ipiv.data(), cm, &N, &info, 1);
+    if (m > 1) transpose(m, n, cm, B);
+  }
+  transpose(n, n, F.data(), A);
+  return swaps;
+}
+
+uint32_t eliminate(uint32_t n, double* A, RealRhs rhs, bool skipZero) {
+  if (n >= kLibraryOrder && rhs.nrhs <= UINT32_MAX / n) return eliminateLibrary(n, A, rhs);
+  return eliminateLoops(n, A, rhs, skipZero);
+}
+
+// Complex elimination; the scales and pivots use |re| + |im|, not the modulus.
+uint32_t eliminateComplex(uint32_t n, uint32_t m, double* Ar, double* Ai, double* Br, double* Bi) {
+  Scratch s(n);
+  auto mag = [&](uint32_t i, uint32_t j) {
+    size_t k = size_t(i) * n + j;
+    return std::fabs(Ar[k]) + std::fabs(Ai[k]);
+  };
+  rowScales(n, mag, s.data());
+  uint32_t swaps = 0;
+  for (uint32_t k = 0; k + 1 < n; ++k) {
+    uint32_t p = pivotRow(n, k, mag, s.data());
+    if (p != k) {
+      size_t rk = size_t(k) * n, rp = size_t(p) * n;
+      zswap(n - k, Ar + rk + k, Ai + rk + k, Ar + rp + k, Ai + rp + k);
+      std::swap(s[k], s[p]);
+      zswap(m, Br + size_t(k) * m, Bi + size_t(k) * m, Br + size_t(p) * m, Bi + size_t(p) * m);
+      ++swaps;
+    }
+    size_t rk = size_t(k) * n;
+    for (uint32_t i = k + 1; i < n; ++i) {
+      size_t ri = size_t(i) * n;
+      double fr, fi;
+      cmpl_div(Ar[ri + k], Ai[ri + k], Ar[rk + k], Ai[rk + k], &fr, &fi);
+      uint32_t tail = n - k - 1;
+      zaxpy(tail, -fr, -fi, Ar + rk + k + 1, Ai + rk + k + 1, Ar + ri + k + 1, Ai + ri + k + 1);
+      zaxpy(m, -fr, -fi, Br + size_t(k) * m, Bi + size_t(k) * m, Br + size_t(i) * m,
+            Bi + size_t(i) * m);
+    }
+  }
+  for (uint32_t i = n; i-- > 0;) {
+    size_t ri = size_t(i) * n;
+    for (uint32_t c = 0; c < m; ++c) {
+      size_t x = size_t(i) * m + c;
+      double sr = 0.0, si = 0.0;
+      if (i + 1 < n)
+        zdot_inc(n - 1 - i, Ar + ri + i + 1, Ai + ri + i + 1, 1, Br + x + m, Bi + x + m, m, &sr,
+                 &si);
+      cmpl_div(Br[x] - sr, Bi[x] - si, Ar[ri + i], Ai[ri + i], &Br[x], &Bi[x]);
+    }
+  }
+  return swaps;
+}
+
+}  // namespace
+
+uint32_t gaussElim(uint32_t n, double* A, double* b) {
+  return eliminate(n, A, RealRhs{1, {b, nullptr}, 1}, true);
+}
+
+void gmElim(uint32_t n, uint32_t nrhs, double* A, double* B) {
+  eliminate(n, A, RealRhs{nrhs, {B, nullptr}, 1}, true);
+}
+
+void gmElim2(uint32_t n, uint32_t nrhs, double* A, double* Bre, double* Bim) {
+  eliminate(n, A, RealRhs{nrhs, {Bre, Bim}, 2}, false);
+}
+
+void cgmElim(uint32_t n, uint32_t nrhs, double* Are, double* Aim, double* Bre, double* Bim) {
+  eliminateComplex(n, nrhs, Are, Aim, Bre, Bim);
+}
+
+uint32_t cgaussElim(uint32_t n, double* Are, double* Aim, double* bre, double* bim) {
+  return eliminateComplex(n, 1, Are, Aim, bre, bim);
+}
+
+double findDet(Matrix* A) {
+  uint32_t n = A->nrows;
+  if (n == 0) return 1.0;
+  Scratch a(uint64_t(n) * n), b(n);
+  dcopy(n * n, A->rdata, a.data());
+  resetd(b.data(), n);
+  uint32_t swaps = gaussElim(n, a.data(), b.data());
+  double d = 1.0;
+  for (uint32_t i = 0; i < n; ++i) d *= a[size_t(i) * n + i];
+  return swaps % 2 ? -d : d;
+}
+
+void findCMDet(Matrix* A, double* re, double* im) {
+  uint32_t n = A->nrows;
+  double dr = 1.0, di = 0.0;
+  if (n > 0) {
+    size_t nn = size_t(n) * n;
+    Scratch ar(nn), ai(nn), br(n), bi(n);
+    dcopy(n * n, compParts(A)->re->rdata, ar.data());
+    dcopy(n * n, compParts(A)->im->rdata, ai.data());
+    resetd(br.data(), n);
+    resetd(bi.data(), n);
+    uint32_t swaps = cgaussElim(n, ar.data(), ai.data(), br.data(), bi.data());
+    for (uint32_t i = 0; i < n; ++i) {
+      double xr = ar[size_t(i) * n + i], xi = ai[size_t(i) * n + i];
+      double r = dr * xr - di * xi;
+      di = di * xr + dr * xi;
+      dr = r;
+    }
+    if (swaps % 2) {
+      dr = -dr;
+      di = -di;
+    }
+  }
+  *re = dr;
+  *im = di;
+}
+
+Matrix* inverseRM(Matrix* A) {
+  uint32_t n = A->nrows;
+  if (n == 0 || ISEMPTY(A)) return theEmptyMat();
+  Matrix* X = allocRealMat_ini(n * n, n, n);
+  for (uint32_t i = 0; i < n; ++i) X->rdata[size_t(i) * n + i] = 1.0;
+  Scratch a(uint64_t(n) * n);
+  dcopy(n * n, A->rdata, a.data());
+  gmElim(n, n, a.data(), X->rdata);
+  return X;
+}
+
+Matrix* inverseCM(Matrix* A) {
+  uint32_t n = A->nrows;
+  if (n == 0 || ISEMPTY(A)) return theEmptyMat();
+  size_t nn = size_t(n) * n;
+  Matrix* X = allocCompMat(n * n, n, n);
+  double* xr = compParts(X)->re->rdata;
+  double* xi = compParts(X)->im->rdata;
+  resetd(xr, n * n);
+  resetd(xi, n * n);
+  for (uint32_t i = 0; i < n; ++i) xr[size_t(i) * n + i] = 1.0;
+  Scratch ar(nn), ai(nn);
+  dcopy(n * n, compParts(A)->re->rdata, ar.data());
+  dcopy(n * n, compParts(A)->im->rdata, ai.data());
+  cgmElim(n, n, ar.data(), ai.data(), xr, xi);
+  return X;
+}
+
+void row_zeros_count(uint32_t n, const double* A, uint32_t* leading, uint32_t* trailing) {
+  uint32_t lead = 0, trail = 0;
+  for (uint32_t i = 0; i < n; ++i) {
+    const double* row = A + size_t(i) * n;
+    uint32_t a = 0;
+    while (a < n && row[a] == 0.0) ++a;
+    uint32_t b = 0;
+    while (b < n && row[n - 1 - b] == 0.0) ++b;
+    lead += a;
+    trail += b;
+  }
+  *leading = lead;
+  *trailing = trail;
+}

@@ -1,0 +1,160 @@
+// Norm kernels: sums and extremes of absolute values, and scaled Euclidean and p-norm walks.
+#include "kernels/linalg/norms.h"
+#include <cmath>
+#include "values/memory.h"
+#include "values/payload.h"
+
+namespace {
+
+// The modulus of re + i·im, scaled by the larger part so that it overflows only when the
+// modulus itself does.
+double modulus(double x, double y) {
+  double ax = std::fabs(x), ay = std::fabs(y);
+  double m = ax > ay ? ax : ay;
+  if (m == 0 || std::isinf(m)) return m;
+  double p = x / m, q = y / m;
+  return m * std::sqrt(p * p + q * q);
+}
+
+// Element magnitudes of the three kinds of walk.
+struct RealMag {
+  const double* x;
+  size_t stride;
+  double operator()(uint64_t i) const { return std::fabs(x[i * stride]); }
+};
+struct ModulusMag {
+  const double* re;
+  const double* im;
+  size_t stride;
+  double operator()(uint64_t i) const { return modulus(re[i * stride], im[i * stride]); }
+};
+// Both parts as separate entries: the sum of their squares is the sum of squared moduli.
+struct PartsMag {
+  const double* re;
+  const double* im;
+  uint64_t n;
+  double operator()(uint64_t i) const { return std::fabs(i < n ? re[i] : im[i - n]); }
+};
+
+template <class Mag>
+double absSum(uint64_t n, Mag mag) {
+  double s = 0.0;
+  for (uint64_t i = 0; i < n; ++i) s += mag(i);
+  return s;
+}
+
+template <class Mag>
+double absMax(uint64_t n, Mag mag) {
+  if (n == 0) return 0.0;
+  double r = mag(0);
+  for (uint64_t i = 1; i < n; ++i) {
+    double a = mag(i);
+    if (a > r) r = a;
+  }
+  return r;
+}
+
+// The scaled walk: scale is the largest magnitude so far and s the sum of (a/scale)^p. An
+// element equal to the scale adds exactly 1, which keeps two infinities infinite.
+template <bool Two, class Mag>
+double scaledNorm(uint64_t n, Mag mag, double p) {
+  if (n == 0) return 0.0;
+  auto power = [p](double r) { return Two ? r * r : std::pow(r, p); };
+  double scale = mag(0), s = 1.0;
+  for (uint64_t i = 1; i < n; ++i) {
+    double a = mag(i);
+    if (a > scale) {
+      s = power(scale / a) * s + 1.0;
+      scale = a;
+    } else if (scale > 0) {
+      s = s + (a == scale ? 1.0 : power(a / scale));
+    }
+  }
+  return (Two ? std::sqrt(s) : std::pow(s, 1.0 / p)) * scale;
+}
+
+template <class Mag>
+double vecNorm(uint64_t n, Mag mag, double p) {
+  if (p == 1) return absSum(n, mag);
+  if (std::isinf(p)) return absMax(n, mag);
+  if (p == 2) return scaledNorm<true>(n, mag, p);
+  return scaledNorm<false>(n, mag, p);
+}
+
+// Largest column sum: the sums gather in one row-major pass.
+template <class Mag>
+double maxColumnSum(uint32_t nrows, uint32_t ncols, Mag mag) {
+  if (ncols == 0) return 0.0;
+  size_t bytes = m_size_mul(ncols, sizeof(double));
+  double* sums = static_cast<double*>(m_malloc(bytes));
+  for (uint32_t j = 0; j < ncols; ++j) sums[j] = 0.0;
+  for (uint32_t i = 0; i < nrows; ++i)
+    for (uint32_t j = 0; j < ncols; ++j) sums[j] += mag(uint64_t(i) * ncols + j);
+  double r = sums[0];
+  for (uint32_t j = 1; j < ncols; ++j)
+    if (sums[j] > r) r = sums[j];
+  m_free(sums, bytes);
+  return r;
+}
+
+template <class Mag>
+double maxRowSum(uint32_t nrows, uint32_t ncols, Mag mag) {
+  double r = 0.0;
+  for (uint32_t i = 0; i < nrows; ++i) {
+    double s = 0.0;
+    for (uint32_t j = 0; j < ncols; ++j) s += mag(uint64_t(i) * ncols + j);
+    if (i == 0 || s > r) r = s;
+  }
+  return r;
+}
+
+// sqrt(re^2 + im^2) directly: the matrix sums of complex values take the plain modulus.
+struct PlainModulusMag {
+  const double* re;
+  const double* im;
+  double operator()(uint64_t i) const { return std::sqrt(re[i] * re[i] + im[i] * im[i]); }
+};
+
+RealMag realOf(Matrix* x) { return {x->rdata, 1}; }
+ModulusMag modulusOf(Matrix* x) { return {compParts(x)->re->rdata, compParts(x)->im->rdata, 1}; }
+PlainModulusMag plainModulusOf(Matrix* x) { return {compParts(x)->re->rdata, compParts(x)->im->rdata}; }
+
+}  // namespace
+
+double rvecnorm(uint32_t n, const double* x, double p) { return vecNorm(n, RealMag{x, 1}, p); }
+double cvecnorm(uint32_t n, const double* re, const double* im, double p) {
+  return vecNorm(n, ModulusMag{re, im, 1}, p);
+}
+double rabssum(uint32_t n, const double* x) { return absSum(n, RealMag{x, 1}); }
+double rabssum2(uint32_t n, const double* x, uint32_t stride) { return absSum(n, RealMag{x, stride}); }
+double cabssum2(uint32_t n, const double* re, const double* im, uint32_t stride) {
+  return absSum(n, ModulusMag{re, im, stride});
+}
+
+double rmatnorm(const double* a, uint32_t nrows, uint32_t ncols, double p) {
+  if (std::isinf(p)) return maxRowSum(nrows, ncols, RealMag{a, 1});
+  return maxColumnSum(nrows, ncols, RealMag{a, 1});
+}
+double cmatnorm(const double* re, const double* im, uint32_t nrows, uint32_t ncols, double p) {
+  if (std::isinf(p)) return maxRowSum(nrows, ncols, ModulusMag{re, im, 1});
+  return maxColumnSum(nrows, ncols, ModulusMag{re, im, 1});
+}
+
+double rm_norm_vec_1(Matrix* x) { return absSum(x->len, realOf(x)); }
+double rm_norm_vec_2(Matrix* x) { return scaledNorm<true>(x->len, realOf(x), 2.0); }
+double rm_norm_vec_p(Matrix* x, double p) { return scaledNorm<false>(x->len, realOf(x), p); }
+double rm_norm_vec_inf(Matrix* x) { return absMax(x->len, realOf(x)); }
+double cm_norm_vec_1(Matrix* x) { return absSum(x->len, modulusOf(x)); }
+double cm_norm_vec_2(Matrix* x) { return scaledNorm<true>(x->len, modulusOf(x), 2.0); }
+double cm_norm_vec_p(Matrix* x, double p) { return scaledNorm<false>(x->len, modulusOf(x), p); }
+double cm_norm_vec_inf(Matrix* x) { return absMax(x->len, modulusOf(x)); }
+
+double rm_norm_1(Matrix* x) { return maxColumnSum(x->nrows, x->ncols, realOf(x)); }
+double rm_norm_inf(Matrix* x) { return maxRowSum(x->nrows, x->ncols, realOf(x)); }
+double rm_norm_fro(Matrix* x) { return scaledNorm<true>(x->len, realOf(x), 2.0); }
+double cm_norm_1(Matrix* x) { return maxColumnSum(x->nrows, x->ncols, plainModulusOf(x)); }
+double cm_norm_inf(Matrix* x) { return maxRowSum(x->nrows, x->ncols, plainModulusOf(x)); }
+double cm_norm_fro(Matrix* x) {
+  CompParts* p = compParts(x);
+  return scaledNorm<true>(2 * uint64_t(x->len), PartsMag{p->re->rdata, p->im->rdata, x->len}, 2.0);
+}

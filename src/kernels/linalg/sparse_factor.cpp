@@ -1,0 +1,466 @@
+// Sparse factorizations over CXSparse held with the matrix, and the sparse solves.
+#include "kernels/linalg/sparse_factor.h"
+#include <algorithm>
+#include <cstring>
+#include <vector>
+#include "core/errors.h"
+#include "core/opcodes.h"
+#include "kernels/linalg/sparse_store.h"
+#include "kernels/linalg/supernodal.h"
+#include "values/construct.h"
+#include "values/memory.h"
+#include "values/pools.h"
+#include "values/vector.h"
+
+namespace {
+
+using Ccs = cs_dl;
+using csi = cs_long_t;
+
+// The CXSparse records of one computation, freed together unless handed on.
+struct CsOwner {
+  Ccs* c = nullptr;
+  cs_dls* s = nullptr;
+  cs_dln* n = nullptr;
+  ~CsOwner() {
+    cs_dl_spfree(c);
+    cs_dl_sfree(s);
+    cs_dl_nfree(n);
+  }
+};
+
+SparseFactor* newFactor(uint32_t kind, uint32_t ordering, uint32_t own, cs_dls* s, cs_dln* n) {
+  SparseFactor* f = static_cast<SparseFactor*>(m_malloc(sizeof(SparseFactor)));
+  *f = {kind, ordering, own, 0, s, n, nullptr};
+  return f;
+}
+
+SparseFactor*& heldFactor(Matrix* s) { return spRec(s)->factor; }
+
+void hold(Matrix* s, SparseFactor* f) {
+  spDropFactor(s);
+  heldFactor(s) = f;
+}
+
+// A compressed-column copy; keep(line, index) selects the stored entries taken.
+template <class Keep>
+Ccs* toCcs(Matrix* s, Keep keep) {
+  const SparseMatrix* sp = spRec(s);
+  csi m = s->nrows, n = s->ncols;
+  bool cols = spByCols(s);
+  csi nz = 0;
+  for (uint32_t line = 0; line < sp->nlines; ++line)
+    for (uint32_t p = 0; p < sp->counts[line]; ++p) nz += keep(line, uint32_t(sp->indices[line][p]));
+  Ccs* c = cs_dl_spalloc(m, n, nz, 1, 0);
+  if (!c) allocFailed(uint64_t(nz) * 16);
+  if (cols) {
+    csi k = 0;
+    for (uint32_t j = 0; j < sp->nlines; ++j) {
+      c->p[j] = k;
+      for (uint32_t p = 0; p < sp->counts[j]; ++p) {
+        if (!keep(j, uint32_t(sp->indices[j][p]))) continue;
+        c->i[k] = sp->indices[j][p];
+        c->x[k++] = sp->values[j][p];
+      }
+    }
+    c->p[n] = k;
+    return c;
+  }
+  // Row lines: count per column, then fill rows in ascending order.
+  std::vector<csi> next(size_t(n) + 1, 0);
+  for (uint32_t i = 0; i < sp->nlines; ++i)
+    for (uint32_t p = 0; p < sp->counts[i]; ++p)
+      if (keep(i, uint32_t(sp->indices[i][p]))) ++next[size_t(sp->indices[i][p]) + 1];
+  for (csi j = 0; j < n; ++j) next[j + 1] += next[j];
+  for (csi j = 0; j <= n; ++j) c->p[j] = next[j];
+  for (uint32_t i = 0; i < sp->nlines; ++i)
+    for (uint32_t p = 0; p < sp->counts[i]; ++p) {
+      uint32_t j = uint32_t(sp->indices[i][p]);
+      if (!keep(i, j)) continue;
+      csi q = next[j]++;
+      c->i[q] = i;
+      c->x[q] = sp->values[i][p];
+    }
+  return c;
+}
+
+csi dropDiagonal(csi i, csi j, double, void*) { return i != j; }
+
+// Exactly equal to its transpose (entries sorted in both, as our copies are).
+bool ccsSymmetric(const Ccs* c) {
+  if (c->m != c->n) return false;
+  Ccs* t = cs_dl_transpose(c, 1);
+  if (!t) allocFailed(uint64_t(c->nzmax) * 16);
+  csi nz = c->p[c->n];
+  bool same = t->p[t->n] == nz && memcmp(t->p, c->p, size_t(c->n + 1) * sizeof(csi)) == 0 &&
+              memcmp(t->i, c->i, size_t(nz) * sizeof(csi)) == 0 &&
+              memcmp(t->x, c->x, size_t(nz) * sizeof(double)) == 0;
+  cs_dl_spfree(t);
+  return same;
+}
+
+// Cholesky of the upper triangle; null on failure (not positive definite).
+SparseFactor* tryChol(const Ccs* c, int order, uint32_t own) {
+  CsOwner o;
+  o.s = cs_dl_schol(order, c);
+  if (!o.s) return nullptr;
+  o.n = cs_dl_chol(c, o.s);
+  if (!o.n) return nullptr;
+  SparseFactor* f = newFactor(SPF_CHOL, own ? uint32_t(order) : 0, own, o.s, o.n);
+  o.s = nullptr;
+  o.n = nullptr;
+  return f;
+}
+
+SparseFactor* tryLu(const Ccs* c, int code, double tol, uint32_t own) {
+  CsOwner o;
+  o.s = cs_dl_sqr(code, c, 0);
+  if (!o.s) return nullptr;
+  o.n = cs_dl_lu(c, o.s, tol);
+  if (!o.n) return nullptr;
+  SparseFactor* f = newFactor(SPF_LU, uint32_t(code), own, o.s, o.n);
+  o.s = nullptr;
+  o.n = nullptr;
+  return f;
+}
+
+// The factor a solve makes for itself: a fill-reducing ordering, Cholesky when the matrix
+// is symmetric, LU with partial pivoting otherwise or when Cholesky fails.
+SparseFactor* solveFactor(Matrix* s) {
+  CsOwner o;
+  o.c = sparse_to_ccs(s);
+  bool symmStored = spRec(s)->symmetric != 0;
+  if (s->nrows != s->ncols) {
+    SparseFactor* f = cs_qr_fact(1, o.c);
+    if (f) f->own = 1;
+    return f;
+  }
+  if (symmStored || ccsSymmetric(o.c))
+    if (SupernodalFactor* sn = snCholesky(o.c)) {
+      SparseFactor* f = newFactor(SPF_SUPERNODAL, 1, 1, nullptr, nullptr);
+      f->supernodal = sn;
+      return f;
+    }
+  if (symmStored) {
+    Ccs* full = make_sym(o.c);
+    cs_dl_spfree(o.c);
+    o.c = full;
+  }
+  return tryLu(o.c, 2, 1.0, 1);
+}
+
+void luSolve(csi n, const SparseFactor* f, double* b, double* x) {
+  cs_dl_ipvec(f->numeric->pinv, b, x, n);
+  cs_dl_lsolve(f->numeric->L, x);
+  cs_dl_usolve(f->numeric->U, x);
+  cs_dl_ipvec(f->symbolic->q, x, b, n);
+}
+
+void cholSolve(csi n, const SparseFactor* f, double* b, double* x) {
+  cs_dl_ipvec(f->symbolic->pinv, b, x, n);
+  cs_dl_lsolve(f->numeric->L, x);
+  cs_dl_ltsolve(f->numeric->L, x);
+  cs_dl_pvec(f->symbolic->pinv, x, b, n);
+}
+
+// Least squares, m >= n: the solution lands in b[0 .. n-1].
+void qrSolveOver(csi m, csi n, const SparseFactor* f, double* b, std::vector<double>& x) {
+  x.assign(size_t(f->symbolic->m2), 0.0);
+  cs_dl_ipvec(f->symbolic->pinv, b, x.data(), m);
+  for (csi k = 0; k < n; ++k) cs_dl_happly(f->numeric->L, k, f->numeric->B[k], x.data());
+  cs_dl_usolve(f->numeric->U, x.data());
+  cs_dl_ipvec(f->symbolic->q, x.data(), b, n);
+}
+
+// Minimum norm, m < n, with the QR of the transpose: out gets n entries.
+void qrSolveUnder(csi m, csi n, const SparseFactor* f, const double* b, double* out, std::vector<double>& x) {
+  x.assign(size_t(f->symbolic->m2), 0.0);
+  cs_dl_pvec(f->symbolic->q, b, x.data(), m);
+  cs_dl_utsolve(f->numeric->U, x.data());
+  for (csi k = m - 1; k >= 0; --k) cs_dl_happly(f->numeric->L, k, f->numeric->B[k], x.data());
+  cs_dl_pvec(f->symbolic->pinv, x.data(), out, n);
+}
+
+Matrix* newDense(uint32_t r, uint32_t c) { return allocRealMat(uint32_t(m_size_mul(r, c)), r, c); }
+
+Matrix* denseTranspose(const Matrix* x) {
+  Matrix* t = newDense(x->ncols, x->nrows);
+  for (uint32_t i = 0; i < x->nrows; ++i)
+    for (uint32_t j = 0; j < x->ncols; ++j) t->rdata[size_t(j) * x->nrows + i] = x->rdata[size_t(i) * x->ncols + j];
+  return t;
+}
+
+Matrix* intColumn(uint32_t n, const csi* p) {
+  Matrix* m = newIntMat(n, 1);
+  for (uint32_t i = 0; i < n; ++i) intData(m)[i] = int32_t((p ? p[i] : csi(i)) + 1);
+  return m;
+}
+
+// The factor the builtins may hand out: one made by a solve for itself is made again.
+void dropOwnFactor(Matrix* s) {
+  if (heldFactor(s) && heldFactor(s)->own) spDropFactor(s);
+}
+
+// The upper factor R = L' as a sparse value.
+Matrix* upperFromL(const Ccs* L) {
+  Ccs* r = cs_dl_transpose(L, 1);
+  if (!r) allocFailed(uint64_t(L->nzmax) * 16);
+  Matrix* m = ccs_to_sparse(r, 0);
+  cs_dl_spfree(r);
+  return m;
+}
+
+}  // namespace
+
+void free_cs_fact(SparseFactor* f) {
+  if (!f) return;
+  cs_dl_sfree(f->symbolic);
+  cs_dl_nfree(f->numeric);
+  snFree(f->supernodal);
+  m_free(f, sizeof(SparseFactor));
+}
+
+cs_dl* sparse_to_ccs(Matrix* s) {
+  return toCcs(s, [](uint32_t, uint32_t) { return true; });
+}
+
+cs_dl* sparse_upper_to_ccs(Matrix* s) {
+  return toCcs(s, [](uint32_t line, uint32_t index) { return index >= line; });
+}
+
+Matrix* ccs_to_sparse(const cs_dl* c, uint32_t symmetric) {
+  if (c->m > UINT32_MAX || c->n > UINT32_MAX) allocFailed(UINT64_MAX);
+  uint32_t m = uint32_t(c->m), n = uint32_t(c->n);
+  Matrix* s = newSparseMat(m, n, symmetric);
+  SparseMatrix* sp = spRec(s);
+  bool cols = spByCols(s);
+  csi nz = c->p[n];
+  auto take = [&](csi k) { return c->x[k] != 0.0; };
+  if (cols) {
+    std::vector<int32_t> idx;
+    std::vector<double> val;
+    for (uint32_t j = 0; j < n; ++j) {
+      idx.clear();
+      val.clear();
+      for (csi k = c->p[j]; k < c->p[j + 1]; ++k)
+        if (take(k)) {
+          idx.push_back(int32_t(c->i[k]));
+          val.push_back(c->x[k]);
+        }
+      // A compressed matrix from CXSparse may hold its rows unsorted within a column.
+      std::vector<size_t> order(idx.size());
+      for (size_t q = 0; q < order.size(); ++q) order[q] = q;
+      std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return idx[a] < idx[b]; });
+      std::vector<int32_t> si(idx.size());
+      std::vector<double> sv(idx.size());
+      for (size_t q = 0; q < order.size(); ++q) {
+        si[q] = idx[order[q]];
+        sv[q] = val[order[q]];
+      }
+      spSetLine(s, j, uint32_t(si.size()), si.data(), sv.data());
+    }
+    return s;
+  }
+  std::vector<uint32_t> cnt(m, 0);
+  for (csi k = 0; k < nz; ++k)
+    if (take(k)) ++cnt[c->i[k]];
+  for (uint32_t i = 0; i < m; ++i)
+    if (cnt[i]) {
+      sp->indices[i] = static_cast<int32_t*>(m_malloc(size_t(cnt[i]) * sizeof(int32_t)));
+      sp->values[i] = static_cast<double*>(m_malloc(size_t(cnt[i]) * sizeof(double)));
+    }
+  // Columns in ascending order give each row its positions in ascending order.
+  for (uint32_t j = 0; j < n; ++j)
+    for (csi k = c->p[j]; k < c->p[j + 1]; ++k) {
+      if (!take(k)) continue;
+      uint32_t i = uint32_t(c->i[k]);
+      uint32_t q = sp->counts[i]++;
+      sp->indices[i][q] = int32_t(j);
+      sp->values[i][q] = c->x[k];
+    }
+  return s;
+}
+
+cs_dl* make_sym(const cs_dl* upper) {
+  Ccs* t = cs_dl_transpose(upper, 1);
+  if (!t) allocFailed(uint64_t(upper->nzmax) * 16);
+  cs_dl_fkeep(t, dropDiagonal, nullptr);
+  Ccs* full = cs_dl_add(upper, t, 1.0, 1.0);
+  cs_dl_spfree(t);
+  if (!full) allocFailed(uint64_t(upper->nzmax) * 32);
+  return full;
+}
+
+SparseFactor* cs_qr_fact(int order, const cs_dl* c) {
+  int code = order ? 3 : 0;
+  CsOwner o;
+  const Ccs* a = c;
+  if (c->m < c->n) {
+    o.c = cs_dl_transpose(c, 1);
+    if (!o.c) return nullptr;
+    a = o.c;
+  }
+  o.s = cs_dl_sqr(code, a, 1);
+  if (!o.s) return nullptr;
+  o.n = cs_dl_qr(a, o.s);
+  if (!o.n) return nullptr;
+  SparseFactor* f = newFactor(SPF_QR, uint32_t(code), 0, o.s, o.n);
+  o.s = nullptr;
+  o.n = nullptr;
+  return f;
+}
+
+int lu_sparse(Matrix* s, int order, double tol) {
+  dropOwnFactor(s);
+  // A QR held by a square matrix was asked for by qr; it is no LU, so the LU is made anew.
+  if (const SparseFactor* held = heldFactor(s)) {
+    if (held->kind != SPF_QR || s->nrows != s->ncols) return 1;
+    spDropFactor(s);
+  }
+  CsOwner o;
+  o.c = sparse_to_ccs(s);
+  if (spRec(s)->symmetric) {
+    if (SparseFactor* f = tryChol(o.c, order, 0)) {
+      hold(s, f);
+      return 1;
+    }
+    Ccs* full = make_sym(o.c);
+    cs_dl_spfree(o.c);
+    o.c = full;
+  }
+  int code = order ? 2 : 0;
+  SparseFactor* f = s->nrows != s->ncols ? cs_qr_fact(code, o.c) : tryLu(o.c, code, tol, 0);
+  if (!f) return 0;
+  hold(s, f);
+  return 1;
+}
+
+Matrix* sp_solve(Matrix* rhs, Matrix* s, PcNode* node) {
+  uint32_t m = s->nrows, n = s->ncols;
+  if (rhs->nrows != m) error_size_nomatch(node, s, rhs, OPR_BSL);
+  if (!heldFactor(s)) {
+    SparseFactor* f = solveFactor(s);
+    if (!f) {
+      if (m == n) raiseAt(node, "sparse matrix is singular");
+      return theEmptyMat();
+    }
+    hold(s, f);
+  }
+  const SparseFactor* f = heldFactor(s);
+  uint32_t k = rhs->ncols;
+  std::vector<double> col(m), work;
+  if (m == n) {
+    Matrix* x = newDense(n, k);
+    std::vector<double> tmp(n);
+    for (uint32_t c = 0; c < k; ++c) {
+      for (uint32_t i = 0; i < n; ++i) col[i] = rhs->rdata[size_t(i) * k + c];
+      switch (f->kind) {
+        case SPF_CHOL: cholSolve(n, f, col.data(), tmp.data()); break;
+        case SPF_SUPERNODAL: snSolve(f->supernodal, col.data()); break;
+        case SPF_QR: qrSolveOver(m, n, f, col.data(), work); break;
+        default: luSolve(n, f, col.data(), tmp.data()); break;
+      }
+      for (uint32_t i = 0; i < n; ++i) x->rdata[size_t(i) * k + c] = col[i];
+    }
+    return x;
+  }
+  if (f->kind != SPF_QR) return theEmptyMat();
+  Matrix* x = newDense(n, k);
+  std::vector<double> out(n);
+  for (uint32_t c = 0; c < k; ++c) {
+    for (uint32_t i = 0; i < m; ++i) col[i] = rhs->rdata[size_t(i) * k + c];
+    if (m > n) {
+      qrSolveOver(m, n, f, col.data(), work);
+      for (uint32_t i = 0; i < n; ++i) x->rdata[size_t(i) * k + c] = col[i];
+    } else {
+      qrSolveUnder(m, n, f, col.data(), out.data(), work);
+      for (uint32_t i = 0; i < n; ++i) x->rdata[size_t(i) * k + c] = out[i];
+    }
+  }
+  return x;
+}
+
+Matrix* dvdRM_SPARSE(Matrix* rhs, Matrix* s, PcNode* node) {
+  if (rhs->ncols != s->ncols || s->nrows != s->ncols) error_size_nomatch(node, rhs, s, OPR_DVD);
+  Matrix* bt = denseTranspose(rhs);
+  Matrix* st = spm_transpose(s);
+  Matrix* xt = sp_solve(bt, st, node);
+  releaseMat(st);
+  releaseMat(bt);
+  if (ISEMPTY(xt)) return xt;
+  if (xt->nrows == 1 || xt->ncols == 1) {
+    xt->nrows = rhs->nrows;
+    xt->ncols = s->nrows;
+    return xt;
+  }
+  Matrix* x = denseTranspose(xt);
+  releaseMat(xt);
+  return x;
+}
+
+Matrix* get_sparse_chol(Matrix* s, int order) {
+  if (s->nrows != s->ncols) return theEmptyMat();
+  dropOwnFactor(s);
+  SparseFactor* held = heldFactor(s);
+  if (!held && spRec(s)->symmetric) {
+    CsOwner o;
+    o.c = sparse_to_ccs(s);
+    SparseFactor* f = tryChol(o.c, order, 0);
+    if (!f) return theEmptyMat();
+    hold(s, f);
+    return upperFromL(f->numeric->L);
+  }
+  if (held && held->kind == SPF_CHOL) return upperFromL(held->numeric->L);
+  CsOwner o;
+  o.c = sparse_upper_to_ccs(s);
+  o.s = cs_dl_schol(order, o.c);
+  if (!o.s) return theEmptyMat();
+  o.n = cs_dl_chol(o.c, o.s);
+  if (!o.n) return theEmptyMat();
+  return upperFromL(o.n->L);
+}
+
+Matrix* get_sparse_lu(Matrix* s, int order, double tol) {
+  if (!lu_sparse(s, order, tol)) return theEmptyMat();
+  const SparseFactor* f = heldFactor(s);
+  uint32_t n = s->nrows;
+  if (f->kind == SPF_LU) {
+    Matrix* L = ccs_to_sparse(f->numeric->L, 0);
+    Matrix* U = ccs_to_sparse(f->numeric->U, 0);
+    Matrix* P = intColumn(n, f->numeric->pinv);
+    if (f->ordering) return makeQuadMatVec(L, U, P, intColumn(n, f->symbolic->q));
+    return makeTriMatVec(L, U, P);
+  }
+  if (f->kind == SPF_CHOL) {
+    Matrix* L = ccs_to_sparse(f->numeric->L, 0);
+    Matrix* U = spm_transpose(L);
+    return makeTriMatVec(L, U, intColumn(n, f->symbolic->pinv));
+  }
+  return theEmptyMat();
+}
+
+int qr_sparse(Matrix* s, int order) {
+  dropOwnFactor(s);
+  SparseFactor* held = heldFactor(s);
+  if (held && held->kind == SPF_QR && held->ordering == uint32_t(order)) return 1;
+  spDropFactor(s);
+  CsOwner o;
+  o.c = sparse_to_ccs(s);
+  heldFactor(s) = cs_qr_fact(order, o.c);
+  return 1;
+}
+
+Matrix* get_sparse_qr(Matrix* s, int order) {
+  qr_sparse(s, order);
+  const SparseFactor* f = heldFactor(s);
+  if (!f) return theEmptyMat();
+  uint32_t r = std::max(s->nrows, s->ncols), c = std::min(s->nrows, s->ncols);
+  Matrix* V = ccs_to_sparse(f->numeric->L, 0);
+  Matrix* beta = newDense(c, 1);
+  for (uint32_t i = 0; i < c; ++i) beta->rdata[i] = f->numeric->B[i];
+  Matrix* p = intColumn(r, f->symbolic->pinv);
+  Matrix* R = ccs_to_sparse(f->numeric->U, 0);
+  Matrix* list = makeQuadMatVec(V, beta, p, R);
+  if (order) addListEntry(&list, list, intColumn(c, f->symbolic->q));
+  return list;
+}

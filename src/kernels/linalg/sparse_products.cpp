@@ -1,0 +1,296 @@
+// Sparse products and sums: with dense matrices and with each other, and the merges under them.
+#include "kernels/linalg/sparse_products.h"
+#include <algorithm>
+#include <cstring>
+#include "core/errors.h"
+#include "core/opcodes.h"
+#include "values/construct.h"
+#include "values/memory.h"
+#include "values/pools.h"
+
+namespace {
+
+Matrix* newDense(uint32_t r, uint32_t c) {
+  uint64_t len = uint64_t(r) * c;
+  if (len > UINT32_MAX) allocFailed(len * sizeof(double));
+  return allocRealMat_ini(uint32_t(len), r, c);
+}
+
+}  // namespace
+
+// ---- helpers ----
+
+SpRows::SpRows(Matrix* s) : s_(s), direct_(!spByCols(s) && !spRec(s)->symmetric) {
+  if (direct_) return;
+  uint32_t m = s->nrows;
+  std::vector<size_t> cnt(size_t(m) + 1, 0);
+  const SparseMatrix* sp = spRec(s);
+  bool cols = spByCols(s), sym = sp->symmetric != 0;
+  auto each = [&](auto f) {
+    for (uint32_t line = 0; line < sp->nlines; ++line)
+      for (uint32_t p = 0; p < sp->counts[line]; ++p) {
+        uint32_t k = uint32_t(sp->indices[line][p]);
+        double v = sp->values[line][p];
+        uint32_t i = cols ? k : line, j = cols ? line : k;
+        f(i, j, v);
+        if (sym && i != j) f(j, i, v);
+      }
+  };
+  each([&](uint32_t i, uint32_t, double) { ++cnt[size_t(i) + 1]; });
+  for (uint32_t i = 0; i < m; ++i) cnt[size_t(i) + 1] += cnt[i];
+  start_ = cnt;
+  idx_.resize(cnt[m]);
+  val_.resize(cnt[m]);
+  std::vector<size_t> next(cnt.begin(), cnt.end() - 1);
+  // Lines come in ascending order, so column lines fill each row in ascending columns; the
+  // mirrored entries of symmetric storage need a sort per row.
+  each([&](uint32_t i, uint32_t j, double v) {
+    size_t q = next[i]++;
+    idx_[q] = int32_t(j);
+    val_[q] = v;
+  });
+  if (sym)
+    for (uint32_t i = 0; i < m; ++i) {
+      size_t a = start_[i], b = start_[size_t(i) + 1];
+      std::vector<size_t> ord(b - a);
+      for (size_t q = 0; q < ord.size(); ++q) ord[q] = a + q;
+      std::sort(ord.begin(), ord.end(), [&](size_t x, size_t y) { return idx_[x] < idx_[y]; });
+      std::vector<int32_t> ti(ord.size());
+      std::vector<double> tv(ord.size());
+      for (size_t q = 0; q < ord.size(); ++q) {
+        ti[q] = idx_[ord[q]];
+        tv[q] = val_[ord[q]];
+      }
+      std::copy(ti.begin(), ti.end(), idx_.begin() + ptrdiff_t(a));
+      std::copy(tv.begin(), tv.end(), val_.begin() + ptrdiff_t(a));
+    }
+}
+
+SpVec SpRows::row(uint32_t i) const {
+  if (direct_) return spLine(s_, i);
+  size_t a = start_[i];
+  return {uint32_t(start_[size_t(i) + 1] - a), idx_.data() + a, val_.data() + a};
+}
+
+void SpAccumulator::take(std::vector<int32_t>& idx, std::vector<double>& val) {
+  std::sort(touched_.begin(), touched_.end());
+  idx.clear();
+  val.clear();
+  for (int32_t j : touched_) {
+    if (w_[j] != 0.0) {
+      idx.push_back(j);
+      val.push_back(w_[j]);
+    }
+    mark_[j] = 0;
+    w_[j] = 0.0;
+  }
+  touched_.clear();
+}
+
+SpRowBuilder::SpRowBuilder(uint32_t nrows, uint32_t ncols)
+    : m_(newSparseMat(nrows, ncols, 0)), cols_(nrows > ncols) {
+  if (cols_) {
+    ci_.resize(ncols);
+    cv_.resize(ncols);
+  }
+}
+
+void SpRowBuilder::setRow(uint32_t i, const std::vector<int32_t>& idx, const std::vector<double>& val) {
+  if (!cols_) {
+    spSetLine(m_, i, uint32_t(idx.size()), idx.data(), val.data());
+    return;
+  }
+  for (size_t q = 0; q < idx.size(); ++q) {
+    ci_[idx[q]].push_back(int32_t(i));
+    cv_[idx[q]].push_back(val[q]);
+  }
+}
+
+Matrix* SpRowBuilder::finish() {
+  if (cols_)
+    for (size_t j = 0; j < ci_.size(); ++j) spSetLine(m_, uint32_t(j), uint32_t(ci_[j].size()), ci_[j].data(), cv_[j].data());
+  return m_;
+}
+
+// ---- merges ----
+
+double sparse_dot(SpVec a, SpVec b) {
+  double sum = 0.0;
+  uint32_t p = 0, q = 0;
+  while (p < a.n && q < b.n) {
+    uint32_t x = uint32_t(a.idx[p]), y = uint32_t(b.idx[q]);
+    if (x == y) sum += a.val[p++] * b.val[q++];
+    else if (x < y) ++p;
+    else ++q;
+  }
+  return sum;
+}
+
+void add_spm_vecs(uint8_t flag, SpVec a, SpVec b, std::vector<int32_t>& idx, std::vector<double>& val) {
+  double s = flag ? -1.0 : 1.0;
+  idx.clear();
+  val.clear();
+  auto put = [&](int32_t k, double v) {
+    if (v != 0.0) {
+      idx.push_back(k);
+      val.push_back(v);
+    }
+  };
+  uint32_t p = 0, q = 0;
+  while (p < a.n && q < b.n) {
+    uint32_t x = uint32_t(a.idx[p]), y = uint32_t(b.idx[q]);
+    if (x == y) {
+      put(a.idx[p], a.val[p] + s * b.val[q]);
+      ++p;
+      ++q;
+    } else if (x < y) {
+      put(a.idx[p], a.val[p]);
+      ++p;
+    } else {
+      put(b.idx[q], s * b.val[q]);
+      ++q;
+    }
+  }
+  for (; p < a.n; ++p) put(a.idx[p], a.val[p]);
+  for (; q < b.n; ++q) put(b.idx[q], s * b.val[q]);
+}
+
+void dmu_spm_vecs(SpVec a, SpVec b, std::vector<int32_t>& idx, std::vector<double>& val) {
+  idx.clear();
+  val.clear();
+  uint32_t p = 0, q = 0;
+  while (p < a.n && q < b.n) {
+    uint32_t x = uint32_t(a.idx[p]), y = uint32_t(b.idx[q]);
+    if (x == y) {
+      double v = a.val[p++] * b.val[q++];
+      if (v != 0.0) {
+        idx.push_back(int32_t(x));
+        val.push_back(v);
+      }
+    } else if (x < y) {
+      ++p;
+    } else {
+      ++q;
+    }
+  }
+}
+
+// ---- products ----
+
+Matrix* spm_dm_mul(Matrix* a, Matrix* b, PcNode* node) {
+  if (a->ncols != b->nrows) error_size_nomatch(node, a, b, OPR_MPY);
+  uint32_t m = a->nrows, p = b->ncols;
+  Matrix* r = newDense(m, p);
+  const SparseMatrix* sp = spRec(a);
+  auto addRow = [&](uint32_t i, double v, uint32_t c) {
+    double* ri = r->rdata + size_t(i) * p;
+    const double* bc = b->rdata + size_t(c) * p;
+    for (uint32_t q = 0; q < p; ++q) ri[q] += v * bc[q];
+  };
+  if (spByCols(a)) {
+    // Each column line scatters into the rows it touches; per row the columns still come
+    // in ascending order, as a gathered row would give them.
+    for (uint32_t c = 0; c < sp->nlines; ++c)
+      for (uint32_t e = 0; e < sp->counts[c]; ++e)
+        if (sp->values[c][e] != 0.0) addRow(uint32_t(sp->indices[c][e]), sp->values[c][e], c);
+    return r;
+  }
+  for (uint32_t i = 0; i < sp->nlines; ++i)
+    for (uint32_t e = 0; e < sp->counts[i]; ++e) {
+      uint32_t c = uint32_t(sp->indices[i][e]);
+      double v = sp->values[i][e];
+      addRow(i, v, c);
+      if (sp->symmetric && c > i) addRow(c, v, i);
+    }
+  return r;
+}
+
+Matrix* dm_spm_mul(Matrix* a, Matrix* b, PcNode* node) {
+  if (a->ncols != b->nrows) error_size_nomatch(node, a, b, OPR_MPY);
+  uint32_t m = a->nrows, k = a->ncols, p = b->ncols;
+  Matrix* r = newDense(m, p);
+  SpScratch sc(b->nrows);
+  for (uint32_t j = 0; j < p; ++j) {
+    SpVec col = spCol(b, j, sc);
+    for (uint32_t i = 0; i < m; ++i) {
+      const double* ai = a->rdata + size_t(i) * k;
+      double s = 0.0;
+      for (uint32_t e = 0; e < col.n; ++e) s += ai[col.idx[e]] * col.val[e];
+      r->rdata[size_t(i) * p + j] = s;
+    }
+  }
+  return r;
+}
+
+Matrix* spm_spm_mul(Matrix* a, Matrix* b, PcNode* node) {
+  if (a->ncols != b->nrows) error_size_nomatch(node, a, b, OPR_MPY);
+  SpRows ar(a), br(b);
+  SpAccumulator acc(b->ncols);
+  SpRowBuilder out(a->nrows, b->ncols);
+  std::vector<int32_t> idx;
+  std::vector<double> val;
+  // Row by row: each sum runs over the shared positions in ascending order, as a merge of
+  // row i of A with column j of B would.
+  for (uint32_t i = 0; i < a->nrows; ++i) {
+    SpVec ai = ar.row(i);
+    for (uint32_t e = 0; e < ai.n; ++e) {
+      SpVec bk = br.row(uint32_t(ai.idx[e]));
+      double v = ai.val[e];
+      for (uint32_t f = 0; f < bk.n; ++f) acc.add(uint32_t(bk.idx[f]), v * bk.val[f]);
+    }
+    acc.take(idx, val);
+    out.setRow(i, idx, val);
+  }
+  return out.finish();
+}
+
+Matrix* spm_dense_add(Matrix* s, Matrix* d, uint8_t, PcNode* node) {
+  if (s->nrows != d->nrows || s->ncols != d->ncols) error_size_nomatch(node, s, d, OPR_SUM);
+  uint32_t c = s->ncols;
+  Matrix* r = allocRealMat(d->len, d->nrows, d->ncols);
+  memcpy(r->rdata, d->rdata, size_t(d->len) * sizeof(double));
+  const SparseMatrix* sp = spRec(s);
+  bool cols = spByCols(s);
+  for (uint32_t line = 0; line < sp->nlines; ++line)
+    for (uint32_t e = 0; e < sp->counts[line]; ++e) {
+      uint32_t k = uint32_t(sp->indices[line][e]);
+      uint32_t i = cols ? k : line, j = cols ? line : k;
+      double v = sp->values[line][e];
+      r->rdata[size_t(i) * c + j] += v;
+      if (sp->symmetric && i < j) r->rdata[size_t(j) * c + i] += v;
+    }
+  return r;
+}
+
+namespace {
+
+// Line-by-line combination of two sparse matrices of one shape; a single symmetric operand
+// takes part through its full rows, two of them combine their stored triangles.
+template <class Merge>
+Matrix* combineLines(Matrix* a, Matrix* b, int code, PcNode* node, Merge merge) {
+  if (a->nrows != b->nrows || a->ncols != b->ncols) error_size_nomatch(node, a, b, code);
+  bool sa = spRec(a)->symmetric, sb = spRec(b)->symmetric;
+  bool both = sa && sb;
+  Matrix* r = newSparseMat(a->nrows, a->ncols, both ? 1 : 0);
+  SpScratch sca, scb;
+  std::vector<int32_t> idx;
+  std::vector<double> val;
+  for (uint32_t line = 0; line < spRec(r)->nlines; ++line) {
+    SpVec x = sa && !both ? spRow(a, line, sca) : spLine(a, line);
+    SpVec y = sb && !both ? spRow(b, line, scb) : spLine(b, line);
+    merge(x, y, idx, val);
+    spSetLine(r, line, uint32_t(idx.size()), idx.data(), val.data());
+  }
+  return r;
+}
+
+}  // namespace
+
+Matrix* spm_spm_add(Matrix* a, Matrix* b, uint8_t mode, PcNode* node) {
+  return combineLines(a, b, mode ? OPR_SUB : OPR_SUM, node,
+                      [mode](SpVec x, SpVec y, auto& idx, auto& val) { add_spm_vecs(mode, x, y, idx, val); });
+}
+
+Matrix* spm_spm_dmu(Matrix* a, Matrix* b, PcNode* node) {
+  return combineLines(a, b, OPR_DMU, node, [](SpVec x, SpVec y, auto& idx, auto& val) { dmu_spm_vecs(x, y, idx, val); });
+}

@@ -1,0 +1,70 @@
+// Sparse products and sums: with dense matrices and with each other, and the merges under them.
+#pragma once
+#include <cstdint>
+#include <vector>
+#include "kernels/linalg/sparse_store.h"
+
+struct PcNode;
+
+Matrix* spm_dm_mul(Matrix* a, Matrix* b, PcNode* node);
+Matrix* dm_spm_mul(Matrix* a, Matrix* b, PcNode* node);
+Matrix* spm_spm_mul(Matrix* a, Matrix* b, PcNode* node);
+Matrix* spm_dense_add(Matrix* s, Matrix* d, uint8_t mode, PcNode* node);
+Matrix* spm_spm_add(Matrix* a, Matrix* b, uint8_t mode, PcNode* node);
+Matrix* spm_spm_dmu(Matrix* a, Matrix* b, PcNode* node);
+
+double sparse_dot(SpVec a, SpVec b);
+// Merged sum (flag 0) or difference (flag 1), and element-wise product, into out.
+void add_spm_vecs(uint8_t flag, SpVec a, SpVec b, std::vector<int32_t>& idx, std::vector<double>& val);
+void dmu_spm_vecs(SpVec a, SpVec b, std::vector<int32_t>& idx, std::vector<double>& val);
+
+// Every row of a sparse matrix as a sorted vector, gathered once: row lines are used in
+// place, column lines and symmetric storage are expanded into owned arrays.
+class SpRows {
+ public:
+  explicit SpRows(Matrix* s);
+  SpVec row(uint32_t i) const;
+
+ private:
+  Matrix* s_;
+  bool direct_;
+  std::vector<size_t> start_;
+  std::vector<int32_t> idx_;
+  std::vector<double> val_;
+};
+
+// Accumulates one sparse row in a dense work array, remembering the touched positions.
+class SpAccumulator {
+ public:
+  explicit SpAccumulator(uint32_t width) : w_(width, 0.0), mark_(width, 0) {}
+  void add(uint32_t j, double v) {
+    if (!mark_[j]) {
+      mark_[j] = 1;
+      w_[j] = v;
+      touched_.push_back(int32_t(j));
+    } else {
+      w_[j] += v;
+    }
+  }
+  // Sorted nonzero entries; the work array is cleared for the next row.
+  void take(std::vector<int32_t>& idx, std::vector<double>& val);
+
+ private:
+  std::vector<double> w_;
+  std::vector<uint8_t> mark_;
+  std::vector<int32_t> touched_;
+};
+
+// Builds a general sparse result row by row, whatever its orientation.
+class SpRowBuilder {
+ public:
+  SpRowBuilder(uint32_t nrows, uint32_t ncols);
+  void setRow(uint32_t i, const std::vector<int32_t>& idx, const std::vector<double>& val);
+  Matrix* finish();
+
+ private:
+  Matrix* m_;
+  bool cols_;
+  std::vector<std::vector<int32_t>> ci_;
+  std::vector<std::vector<double>> cv_;
+};

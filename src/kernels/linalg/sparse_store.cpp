@@ -1,0 +1,431 @@
+// Sparse entries, lines and conversions between sparse, band and dense storage.
+#include "kernels/linalg/sparse_store.h"
+#include <cmath>
+#include <cstring>
+#include "kernels/linalg/band.h"
+#include "kernels/linalg/sparse_factor.h"
+#include "values/construct.h"
+#include "values/memory.h"
+#include "values/pools.h"
+#include "values/structured_copies.h"
+
+namespace {
+
+template <class T>
+T* growByOne(T* a, uint32_t n) {
+  return static_cast<T*>(m_realloc(a, size_t(n) * sizeof(T), size_t(n + 1) * sizeof(T)));
+}
+
+// First slot whose index is not below the sought one.
+uint32_t findSlot(const SparseMatrix* sp, uint32_t line, uint32_t index) {
+  const int32_t* idx = sp->indices[line];
+  uint32_t p = 0, n = sp->counts[line];
+  while (p < n && uint32_t(idx[p]) < index) ++p;
+  return p;
+}
+
+void insertAt(SparseMatrix* sp, uint32_t line, uint32_t p, uint32_t index, double v) {
+  uint32_t n = sp->counts[line];
+  int32_t* idx = growByOne(sp->indices[line], n);
+  double* val = growByOne(sp->values[line], n);
+  memmove(idx + p + 1, idx + p, size_t(n - p) * sizeof(int32_t));
+  memmove(val + p + 1, val + p, size_t(n - p) * sizeof(double));
+  idx[p] = int32_t(index);
+  val[p] = v;
+  sp->indices[line] = idx;
+  sp->values[line] = val;
+  sp->counts[line] = n + 1;
+}
+
+// The line's arrays shrink with it: the payload's free counts a line's bytes by its count.
+void removeAt(SparseMatrix* sp, uint32_t line, uint32_t p) {
+  uint32_t n = sp->counts[line];
+  int32_t* idx = sp->indices[line];
+  double* val = sp->values[line];
+  memmove(idx + p, idx + p + 1, size_t(n - p - 1) * sizeof(int32_t));
+  memmove(val + p, val + p + 1, size_t(n - p - 1) * sizeof(double));
+  if (n == 1) {
+    m_free(idx, sizeof(int32_t));
+    m_free(val, sizeof(double));
+    sp->indices[line] = nullptr;
+    sp->values[line] = nullptr;
+  } else {
+    sp->indices[line] = static_cast<int32_t*>(m_realloc(idx, n * sizeof(int32_t), (n - 1) * sizeof(int32_t)));
+    sp->values[line] = static_cast<double*>(m_realloc(val, n * sizeof(double), (n - 1) * sizeof(double)));
+  }
+  sp->counts[line] = n - 1;
+}
+
+template <class F>
+void forEachEntry(const Matrix* s, F f) {
+  const SparseMatrix* sp = spRec(s);
+  bool cols = spByCols(s);
+  for (uint32_t line = 0; line < sp->nlines; ++line)
+    for (uint32_t p = 0; p < sp->counts[line]; ++p) {
+      uint32_t k = uint32_t(sp->indices[line][p]);
+      f(cols ? k : line, cols ? line : k, sp->values[line][p]);
+    }
+}
+
+// The elements of the dense kinds mat_to_sparse takes; the kind is looked at once, outside
+// the loops over the elements.
+template <class T>
+struct DenseReader {
+  const T* p;
+  T operator()(size_t k) const { return p[k]; }
+};
+
+template <class F>
+auto withDenseReader(Matrix* m, F f) {
+  switch (m->l2type) {
+    case L2_INT_MATRIX: return f(DenseReader<int32_t>{intData(m)});
+    case L2_BYTE_MATRIX: case L2_BINARY_MATRIX: return f(DenseReader<uint8_t>{byteData(m)});
+    default: return f(DenseReader<double>{m->rdata});
+  }
+}
+
+bool denseConvertible(uint8_t kind) {
+  switch (kind) {
+    case L2_INT_MATRIX: case L2_REAL_MATRIX: case L2_BYTE_MATRIX: case L2_BINARY_MATRIX:
+    case L2_UPPER: case L2_LOWER: case L2_SYMM:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+void spDropFactor(Matrix* m) {
+  SparseMatrix* sp = spRec(m);
+  if (!sp->factor) return;
+  free_cs_fact(sp->factor);
+  sp->factor = nullptr;
+}
+
+void set_sparse_matrix_entry(Matrix* m, uint32_t line, uint32_t index, double v) {
+  SparseMatrix* sp = spRec(m);
+  if (sp->symmetric && index < line) std::swap(line, index);
+  uint32_t p = findSlot(sp, line, index);
+  bool found = p < sp->counts[line] && uint32_t(sp->indices[line][p]) == index;
+  if (found) {
+    if (v == 0.0) removeAt(sp, line, p);
+    else sp->values[line][p] = v;
+  } else {
+    if (v == 0.0) return;
+    insertAt(sp, line, p, index, v);
+  }
+  spDropFactor(m);
+}
+
+void addto_sparse_matrix_entry(Matrix* m, uint32_t line, uint32_t index, double v) {
+  if (v == 0.0) return;
+  SparseMatrix* sp = spRec(m);
+  if (sp->symmetric && index < line) std::swap(line, index);
+  uint32_t p = findSlot(sp, line, index);
+  if (p < sp->counts[line] && uint32_t(sp->indices[line][p]) == index) sp->values[line][p] += v;
+  else insertAt(sp, line, p, index, v);
+  spDropFactor(m);
+}
+
+void setSparseElem(Matrix* m, uint32_t i, uint32_t j, double v) {
+  if (spByCols(m)) set_sparse_matrix_entry(m, j, i, v);
+  else set_sparse_matrix_entry(m, i, j, v);
+}
+
+namespace {
+// Room for n entries of a line, both arrays or neither.
+void allocLine(SparseMatrix* sp, uint32_t line, uint32_t n) {
+  int32_t* idx = static_cast<int32_t*>(m_malloc(size_t(n) * sizeof(int32_t)));
+  double* val;
+  try {
+    val = static_cast<double*>(m_malloc(size_t(n) * sizeof(double)));
+  } catch (...) {
+    m_free(idx, size_t(n) * sizeof(int32_t));
+    throw;
+  }
+  sp->indices[line] = idx;
+  sp->values[line] = val;
+  sp->counts[line] = n;
+}
+
+// Gives an empty line the elements get(k), first <= k < last, that are not zero. They are
+// counted first, so the line is allocated once at its size and no scratch as wide as the
+// matrix (which may be far wider than memory allows) is needed.
+template <class Get>
+void fillLine(Matrix* s, uint32_t line, uint32_t first, uint32_t last, Get get) {
+  uint32_t n = 0;
+  for (uint32_t k = first; k < last; ++k) n += get(k) != 0;
+  if (!n) return;
+  SparseMatrix* sp = spRec(s);
+  allocLine(sp, line, n);
+  int32_t* idx = sp->indices[line];
+  double* val = sp->values[line];
+  for (uint32_t k = first, p = 0; p < n; ++k) {
+    auto x = get(k);
+    if (x == 0) continue;
+    idx[p] = int32_t(k);
+    val[p++] = double(x);
+  }
+}
+}  // namespace
+
+void spSetLine(Matrix* m, uint32_t line, uint32_t n, const int32_t* idx, const double* val) {
+  if (!n) return;
+  SparseMatrix* sp = spRec(m);
+  allocLine(sp, line, n);
+  memcpy(sp->indices[line], idx, size_t(n) * sizeof(int32_t));
+  memcpy(sp->values[line], val, size_t(n) * sizeof(double));
+}
+
+uint64_t spStoredCount(const Matrix* s) {
+  const SparseMatrix* sp = spRec(s);
+  uint64_t c = 0;
+  for (uint32_t i = 0; i < sp->nlines; ++i) c += sp->counts[i];
+  return c;
+}
+
+// ---- conversions ----
+
+Matrix* mat_to_sparse_columns(Matrix* m) {
+  uint32_t r = m->nrows, c = m->ncols;
+  Matrix* s = newSparseMat(r, c, 0);
+  withDenseReader(m, [&](auto at) {
+    for (uint32_t j = 0; j < c; ++j) fillLine(s, j, 0, r, [&](uint32_t k) { return at(size_t(k) * c + j); });
+    return 0;
+  });
+  return s;
+}
+
+Matrix* mat_to_sparse(Matrix* m) {
+  if (m->len <= 15) return m;
+  uint64_t count = 0;
+  if (m->l2type == L2_BAND) {
+    uint64_t n = m->nrows, kl = bandKl(m), ku = bandKu(m);
+    count = n * (kl + ku + 1) - ku * (ku + 1) / 2 - kl * (kl + 1) / 2;
+  } else if (denseConvertible(m->l2type)) {
+    count = withDenseReader(m, [&](auto at) {
+      uint64_t n = 0;
+      for (size_t k = 0; k < m->len; ++k) n += at(k) != 0;
+      return n;
+    });
+  } else {
+    return m;
+  }
+  if (static_cast<long double>(count) / m->len > 0.5L) return m;
+  if (m->nrows > m->ncols && m->l2type != L2_BAND) return mat_to_sparse_columns(m);
+  uint32_t r = m->nrows, c = m->ncols;
+  if (m->l2type == L2_BAND) {
+    Matrix* s = newSparseMat(r, c, 0);
+    uint32_t kl = uint32_t(bandKl(m)), ku = uint32_t(bandKu(m));
+    for (uint32_t i = 0; i < r; ++i) {
+      uint32_t first = i > kl ? i - kl : 0, last = uint32_t(std::min<uint64_t>(uint64_t(i) + ku, r - 1));
+      fillLine(s, i, first, last + 1, [&](uint32_t j) { return bandAt(m, i, j); });
+    }
+    return s;
+  }
+  bool symm = m->l2type == L2_SYMM;
+  Matrix* s = newSparseMat(r, c, symm ? 1 : 0);
+  withDenseReader(m, [&](auto at) {
+    for (uint32_t i = 0; i < r; ++i)
+      fillLine(s, i, symm ? i : 0, c, [&](uint32_t j) { return at(size_t(i) * c + j); });
+    return 0;
+  });
+  return s;
+}
+
+Matrix* symmsparse_to_sparse(Matrix* s, double scale) {
+  uint32_t n = s->nrows;
+  // Count first so that each line is allocated once.
+  std::vector<uint32_t> cnt(n, 0);
+  forEachEntry(s, [&](uint32_t i, uint32_t j, double v) {
+    if (v * scale == 0.0) return;
+    ++cnt[i];
+    if (i != j) ++cnt[j];
+  });
+  Matrix* g = newSparseMat(n, n, 0);
+  SparseMatrix* gp = spRec(g);
+  for (uint32_t i = 0; i < n; ++i)
+    if (cnt[i]) {
+      gp->indices[i] = static_cast<int32_t*>(m_malloc(size_t(cnt[i]) * sizeof(int32_t)));
+      gp->values[i] = static_cast<double*>(m_malloc(size_t(cnt[i]) * sizeof(double)));
+    }
+  // Rows of the lower part (j < i, read from line j) come first in ascending j, then line i.
+  forEachEntry(s, [&](uint32_t i, uint32_t j, double v) {
+    double x = v * scale;
+    if (x == 0.0 || i == j) return;
+    uint32_t p = gp->counts[j]++;
+    gp->indices[j][p] = int32_t(i);
+    gp->values[j][p] = x;
+  });
+  forEachEntry(s, [&](uint32_t i, uint32_t j, double v) {
+    double x = v * scale;
+    if (x == 0.0) return;
+    uint32_t p = gp->counts[i]++;
+    gp->indices[i][p] = int32_t(j);
+    gp->values[i][p] = x;
+  });
+  return g;
+}
+
+Matrix* sparseGeneralCopy(Matrix* s, double scale) {
+  return spRec(s)->symmetric ? symmsparse_to_sparse(s, scale) : copySparseMat(s, scale);
+}
+
+// ---- gathers ----
+
+uint32_t get_spm_column(Matrix* s, uint32_t j, int32_t* pos, double* val) {
+  const SparseMatrix* sp = spRec(s);
+  uint32_t n = 0;
+  uint32_t upto = sp->symmetric ? std::min(j, sp->nlines) : sp->nlines;
+  for (uint32_t line = 0; line < upto; ++line) {
+    const int32_t* idx = sp->indices[line];
+    uint32_t c = sp->counts[line];
+    // Lines are sorted: a binary search keeps a column gather at O(lines log count).
+    uint32_t lo = 0, hi = c;
+    while (lo < hi) {
+      uint32_t mid = (lo + hi) / 2;
+      if (uint32_t(idx[mid]) < j) lo = mid + 1;
+      else hi = mid;
+    }
+    if (lo < c && uint32_t(idx[lo]) == j && sp->values[line][lo] != 0.0) {
+      pos[n] = int32_t(line);
+      val[n++] = sp->values[line][lo];
+    }
+  }
+  if (sp->symmetric && j < sp->nlines)
+    for (uint32_t p = 0; p < sp->counts[j]; ++p)
+      if (sp->values[j][p] != 0.0) {
+        pos[n] = sp->indices[j][p];
+        val[n++] = sp->values[j][p];
+      }
+  return n;
+}
+
+uint32_t get_symmspm_row(Matrix* s, uint32_t i, int32_t* pos, double* val) {
+  const SparseMatrix* sp = spRec(s);
+  uint32_t n = 0;
+  for (uint32_t k = 0; k < i; ++k) {
+    const int32_t* idx = sp->indices[k];
+    uint32_t c = sp->counts[k];
+    uint32_t lo = 0, hi = c;
+    while (lo < hi) {
+      uint32_t mid = (lo + hi) / 2;
+      if (uint32_t(idx[mid]) < i) lo = mid + 1;
+      else hi = mid;
+    }
+    if (lo < c && uint32_t(idx[lo]) == i && sp->values[k][lo] != 0.0) {
+      pos[n] = int32_t(k);
+      val[n++] = sp->values[k][lo];
+    }
+  }
+  for (uint32_t p = 0; p < sp->counts[i]; ++p) {
+    pos[n] = sp->indices[i][p];
+    val[n++] = sp->values[i][p];
+  }
+  return n;
+}
+
+SpVec spRow(Matrix* s, uint32_t i, SpScratch& sc) {
+  if (sc.idx.size() < s->ncols) sc = SpScratch(s->ncols);
+  if (spByCols(s)) return sc.view(get_spm_column(s, i, sc.idx.data(), sc.val.data()));
+  if (spRec(s)->symmetric) return sc.view(get_symmspm_row(s, i, sc.idx.data(), sc.val.data()));
+  return spLine(s, i);
+}
+
+SpVec spCol(Matrix* s, uint32_t j, SpScratch& sc) {
+  if (spByCols(s)) return spLine(s, j);
+  if (sc.idx.size() < s->nrows) sc = SpScratch(s->nrows);
+  return sc.view(get_spm_column(s, j, sc.idx.data(), sc.val.data()));
+}
+
+// ---- transposes and powers ----
+
+Matrix* spm_transpose(Matrix* s) {
+  const SparseMatrix* sp = spRec(s);
+  if (sp->symmetric) return copySparseMat(s, 1.0);
+  if (s->nrows != s->ncols) {
+    Matrix* t = newSparseMat(s->ncols, s->nrows, 0);
+    for (uint32_t i = 0; i < sp->nlines; ++i) spSetLine(t, i, sp->counts[i], sp->indices[i], sp->values[i]);
+    return t;
+  }
+  uint32_t n = s->nrows;
+  // One counting pass over the lines instead of a column gather per line.
+  std::vector<uint32_t> cnt(n, 0);
+  for (uint32_t i = 0; i < n; ++i)
+    for (uint32_t p = 0; p < sp->counts[i]; ++p)
+      if (sp->values[i][p] != 0.0) ++cnt[sp->indices[i][p]];
+  Matrix* t = newSparseMat(n, n, 0);
+  SparseMatrix* tp = spRec(t);
+  for (uint32_t j = 0; j < n; ++j)
+    if (cnt[j]) {
+      tp->indices[j] = static_cast<int32_t*>(m_malloc(size_t(cnt[j]) * sizeof(int32_t)));
+      tp->values[j] = static_cast<double*>(m_malloc(size_t(cnt[j]) * sizeof(double)));
+    }
+  for (uint32_t i = 0; i < n; ++i)
+    for (uint32_t p = 0; p < sp->counts[i]; ++p) {
+      double v = sp->values[i][p];
+      if (v == 0.0) continue;
+      uint32_t j = uint32_t(sp->indices[i][p]);
+      uint32_t q = tp->counts[j]++;
+      tp->indices[j][q] = int32_t(i);
+      tp->values[j][q] = v;
+    }
+  return t;
+}
+
+Matrix* band_transpose(Matrix* b) {
+  uint32_t n = b->nrows;
+  int32_t kl = bandKl(b), ku = bandKu(b);
+  Matrix* t = newBandMat(n, uint32_t(ku), uint32_t(kl));
+  for (uint32_t i = 0; i < n; ++i) {
+    uint32_t first = i > uint32_t(kl) ? i - kl : 0, last = std::min<uint64_t>(uint64_t(i) + ku, n - 1);
+    for (uint32_t j = first; j <= last; ++j) set_band_entry2(t, j, i, bandAt(b, i, j));
+  }
+  return t;
+}
+
+Matrix* dpw_spm(Matrix* s, double p) {
+  Matrix* r = copySparseMat(s, 1.0);
+  SparseMatrix* rp = spRec(r);
+  for (uint32_t i = 0; i < rp->nlines; ++i)
+    for (uint32_t q = 0; q < rp->counts[i]; ++q) rp->values[i][q] = std::pow(rp->values[i][q], p);
+  return r;
+}
+
+Matrix* dpw_band(Matrix* b, double p) {
+  Matrix* r = cloneBandArray(b);
+  // Slots outside the matrix are no elements and stay 0.
+  bandForEachSlot(r, [&](double& x) { x = std::pow(x, p); });
+  return r;
+}
+
+// ---- diagonals and sparsity ----
+
+template <class V>
+uint32_t diagAssign(Matrix* s, int32_t k, V value) {
+  uint32_t n = s->nrows;
+  uint32_t len = n - uint32_t(k < 0 ? -int64_t(k) : k);
+  for (uint32_t i = 0; i < len; ++i) {
+    uint32_t r = k >= 0 ? i : i + uint32_t(-int64_t(k));
+    uint32_t c = k >= 0 ? i + uint32_t(k) : i;
+    setSparseElem(s, r, c, value(i));
+  }
+  return len;
+}
+
+uint32_t spm_diag_assign_s(Matrix* s, double v, int32_t k) {
+  return diagAssign(s, k, [v](uint32_t) { return v; });
+}
+
+uint32_t spm_diag_assign_m(Matrix* s, const double* values, int32_t k) {
+  return diagAssign(s, k, [values](uint32_t i) { return values[i]; });
+}
+
+double sparsity(const SparseMatrix* r) {
+  long double stored = 0;
+  for (uint32_t i = 0; i < r->nlines; ++i) stored += r->counts[i];
+  long double all = static_cast<long double>(r->nlines) * r->linelen;
+  if (all == 0) return 0.0;
+  return static_cast<double>(1.0L - stored / all);
+}

@@ -1,0 +1,263 @@
+// Supernodal Cholesky factor of a sparse symmetric positive definite matrix, for the solves.
+//
+// Columns of L that share their pattern below the diagonal are kept together as one dense
+// block (a supernode), so the factorization runs as dense BLAS and LAPACK work on blocks:
+// left-looking, each supernode gathers the updates of the earlier ones that touch it.
+#include "kernels/linalg/supernodal.h"
+#include <algorithm>
+#include <new>
+#include <vector>
+#include "kernels/linalg/blas_threads.h"
+#include "kernels/linalg/lapack.h"
+#include "values/memory.h"
+
+using csi = cs_long_t;
+
+struct SupernodalFactor {
+  csi n = 0;
+  std::vector<csi> perm;       // perm[k]: the original index at position k
+  std::vector<csi> first;      // first column of each supernode, then n
+  std::vector<csi> rowStart;   // rows of supernode s at rows[rowStart[s] .. rowStart[s + 1])
+  std::vector<csi> rows;
+  std::vector<size_t> valStart;  // column-major block, rows x columns of the supernode
+  std::vector<double> vals;
+};
+
+namespace {
+
+// The CXSparse results of the analysis, freed together.
+struct CsTemps {
+  csi* p = nullptr;
+  csi* pinv = nullptr;
+  csi* parent = nullptr;
+  csi* post = nullptr;
+  csi* counts = nullptr;
+  cs_dl* c = nullptr;
+  cs_dl* lower = nullptr;
+  void clear() {
+    cs_dl_free(p);
+    cs_dl_free(pinv);
+    cs_dl_free(parent);
+    cs_dl_free(post);
+    cs_dl_free(counts);
+    cs_dl_spfree(c);
+    cs_dl_spfree(lower);
+    p = pinv = parent = post = counts = nullptr;
+    c = lower = nullptr;
+  }
+  ~CsTemps() { clear(); }
+};
+
+constexpr csi kMaxWidth = 256;  // widest supernode: keeps the update blocks cache-sized
+
+bool analyse(const cs_dl* a, SupernodalFactor& f, std::vector<csi>& parent, CsTemps& t) {
+  csi n = a->n;
+  // A fill-reducing order, then its elimination tree's postorder, so that every supernode
+  // is a run of consecutive columns.
+  t.p = cs_dl_amd(1, a);
+  if (!t.p) return false;
+  t.pinv = cs_dl_pinv(t.p, n);
+  t.c = cs_dl_symperm(a, t.pinv, 0);
+  if (!t.c) return false;
+  t.parent = cs_dl_etree(t.c, 0);
+  t.post = t.parent ? cs_dl_post(t.parent, n) : nullptr;
+  if (!t.post) return false;
+  f.perm.resize(size_t(n));
+  for (csi k = 0; k < n; ++k) f.perm[size_t(k)] = t.p[t.post[k]];
+  t.clear();
+  std::vector<csi> pinv(static_cast<size_t>(n));
+  for (csi k = 0; k < n; ++k) pinv[size_t(f.perm[size_t(k)])] = k;
+  t.c = cs_dl_symperm(a, pinv.data(), 1);
+  if (!t.c) return false;
+  t.parent = cs_dl_etree(t.c, 0);
+  t.post = t.parent ? cs_dl_post(t.parent, n) : nullptr;
+  t.counts = t.post ? cs_dl_counts(t.c, t.parent, t.post, 0) : nullptr;
+  t.lower = cs_dl_transpose(t.c, 1);
+  if (!t.counts || !t.lower) return false;
+  parent.assign(t.parent, t.parent + n);
+  // Relaxed supernodes: a column joins the run before it when it is the parent of the run's
+  // last column and the block gains few explicit zeros (always while the run is narrow).
+  f.first.clear();
+  double trueEntries = 0;
+  for (csi j = 0; j < n; ++j) {
+    bool joins = false;
+    if (j > 0 && parent[size_t(j - 1)] == j && j - f.first.back() < kMaxWidth) {
+      double cols = double(j - f.first.back() + 1);
+      double rows = cols + double(t.counts[j] - 1);
+      double block = cols * rows - cols * (cols - 1) / 2;
+      double zeros = (block - trueEntries - double(t.counts[j])) / block;
+      joins = cols <= 4 || (cols <= 16 && zeros < 0.8) || (cols <= 48 && zeros < 0.1) || zeros < 0.05;
+    }
+    if (!joins) {
+      f.first.push_back(j);
+      trueEntries = 0;
+    }
+    trueEntries += double(t.counts[j]);
+  }
+  f.first.push_back(n);
+  return true;
+}
+
+void symbolic(SupernodalFactor& f, const std::vector<csi>& parent, const cs_dl* lower) {
+  csi n = f.n;
+  size_t ns = f.first.size() - 1;
+  std::vector<csi> snodeOf(static_cast<size_t>(n));
+  for (size_t s = 0; s < ns; ++s)
+    for (csi j = f.first[s]; j < f.first[s + 1]; ++j) snodeOf[size_t(j)] = csi(s);
+  std::vector<std::vector<csi>> kids(ns);
+  for (size_t s = 0; s < ns; ++s) {
+    csi par = parent[size_t(f.first[s + 1] - 1)];
+    if (par >= 0) kids[size_t(snodeOf[size_t(par)])].push_back(csi(s));
+  }
+  std::vector<csi> mark(size_t(n), -1);
+  f.rowStart.assign(1, 0);
+  f.rows.clear();
+  for (size_t s = 0; s < ns; ++s) {
+    csi lo = f.first[s], hi = f.first[s + 1] - 1;
+    size_t start = f.rows.size();
+    for (csi j = lo; j <= hi; ++j) {
+      f.rows.push_back(j);
+      mark[size_t(j)] = csi(s);
+    }
+    auto add = [&](csi i) {
+      if (i > hi && mark[size_t(i)] != csi(s)) {
+        mark[size_t(i)] = csi(s);
+        f.rows.push_back(i);
+      }
+    };
+    for (csi j = lo; j <= hi; ++j)
+      for (csi p = lower->p[j]; p < lower->p[j + 1]; ++p) add(lower->i[p]);
+    for (csi c : kids[s])
+      for (csi p = f.rowStart[size_t(c)]; p < f.rowStart[size_t(c) + 1]; ++p) add(f.rows[size_t(p)]);
+    std::sort(f.rows.begin() + ptrdiff_t(start) + (hi - lo + 1), f.rows.end());
+    f.rowStart.push_back(csi(f.rows.size()));
+  }
+  f.valStart.assign(1, 0);
+  for (size_t s = 0; s < ns; ++s) {
+    size_t nr = size_t(f.rowStart[s + 1] - f.rowStart[s]), nc = size_t(f.first[s + 1] - f.first[s]);
+    f.valStart.push_back(f.valStart.back() + nr * nc);
+  }
+}
+
+bool numeric(SupernodalFactor& f, const cs_dl* lower) {
+  size_t ns = f.first.size() - 1;
+  f.vals.assign(f.valStart.back(), 0.0);
+  std::vector<csi> snodeOf(size_t(f.n)), relpos(size_t(f.n));
+  for (size_t s = 0; s < ns; ++s)
+    for (csi j = f.first[s]; j < f.first[s + 1]; ++j) snodeOf[size_t(j)] = csi(s);
+  // Supernodes waiting to update a later one: a list per target, with the position of the
+  // first row of each that falls in the target.
+  std::vector<csi> head(ns, -1), link(ns, -1), from(ns, 0);
+  std::vector<double> w;
+  auto enqueue = [&](size_t d, csi pos) {
+    const csi* rd = &f.rows[size_t(f.rowStart[d])];
+    size_t t = size_t(snodeOf[size_t(rd[pos])]);
+    from[d] = pos;
+    link[d] = head[t];
+    head[t] = csi(d);
+  };
+  for (size_t s = 0; s < ns; ++s) {
+    csi lo = f.first[s], hi = f.first[s + 1] - 1;
+    lapack_int nc = lapack_int(hi - lo + 1), nr = lapack_int(f.rowStart[s + 1] - f.rowStart[s]);
+    const csi* rs = &f.rows[size_t(f.rowStart[s])];
+    double* F = &f.vals[f.valStart[s]];
+    for (lapack_int k = 0; k < nr; ++k) relpos[size_t(rs[k])] = k;
+    for (csi j = lo; j <= hi; ++j)
+      for (csi p = lower->p[j]; p < lower->p[j + 1]; ++p)
+        F[size_t(relpos[size_t(lower->i[p])]) + size_t(j - lo) * size_t(nr)] += lower->x[p];
+    for (csi d = head[s]; d != -1;) {
+      csi next = link[size_t(d)];
+      const csi* rd = &f.rows[size_t(f.rowStart[size_t(d)])];
+      lapack_int nd = lapack_int(f.rowStart[size_t(d) + 1] - f.rowStart[size_t(d)]);
+      lapack_int cd = lapack_int(f.first[size_t(d) + 1] - f.first[size_t(d)]);
+      lapack_int pa = lapack_int(from[size_t(d)]), pe = pa;
+      while (pe < nd && rd[pe] <= hi) ++pe;
+      lapack_int m = nd - pa, k = pe - pa;
+      w.resize(size_t(m) * size_t(k));
+      const double* Ld = &f.vals[f.valStart[size_t(d)]];
+      double one = 1.0, zero = 0.0;
+      dgemm_("N", "T", &m, &k, &cd, &one, Ld + pa, &nd, Ld + pa, &nd, &zero, w.data(), &m, 1, 1);
+      for (lapack_int c = 0; c < k; ++c) {
+        double* col = F + size_t(rd[pa + c] - lo) * size_t(nr);
+        const double* wc = w.data() + size_t(c) * size_t(m);
+        for (lapack_int r = c; r < m; ++r) col[relpos[size_t(rd[pa + r])]] -= wc[r];
+      }
+      if (pe < nd) enqueue(size_t(d), pe);
+      d = next;
+    }
+    lapack_int info = 0;
+    dpotrf_("L", &nc, F, &nr, &info, 1);
+    if (info != 0) return false;
+    if (nr > nc) {
+      lapack_int below = nr - nc;
+      double one = 1.0;
+      dtrsm_("R", "L", "T", "N", &below, &nc, &one, F, &nr, F + nc, &nr, 1, 1, 1, 1);
+      enqueue(s, nc);
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+SupernodalFactor* snCholesky(const cs_dl* a) {
+  SingleBlasThread oneThread;
+  SupernodalFactor* f = nullptr;
+  try {
+    f = new SupernodalFactor;
+    f->n = a->n;
+    std::vector<csi> parent;
+    CsTemps t;
+    if (!analyse(a, *f, parent, t)) {
+      delete f;
+      return nullptr;
+    }
+    symbolic(*f, parent, t.lower);
+    if (!numeric(*f, t.lower)) {
+      delete f;
+      return nullptr;
+    }
+    return f;
+  } catch (const std::bad_alloc&) {
+    delete f;
+    allocFailed(UINT64_MAX);
+  }
+}
+
+void snSolve(const SupernodalFactor* f, double* b) {
+  SingleBlasThread oneThread;
+  size_t n = size_t(f->n), ns = f->first.size() - 1;
+  std::vector<double> y(n), tmp;
+  for (size_t k = 0; k < n; ++k) y[k] = b[f->perm[k]];
+  lapack_int inc = 1;
+  double one = 1.0, zero = 0.0, minus = -1.0;
+  for (size_t s = 0; s < ns; ++s) {
+    lapack_int nc = lapack_int(f->first[s + 1] - f->first[s]), nr = lapack_int(f->rowStart[s + 1] - f->rowStart[s]);
+    const double* F = &f->vals[f->valStart[s]];
+    double* ys = &y[size_t(f->first[s])];
+    dtrsv_("L", "N", "N", &nc, F, &nr, ys, &inc, 1, 1, 1);
+    if (nr > nc) {
+      lapack_int below = nr - nc;
+      tmp.resize(size_t(below));
+      dgemv_("N", &below, &nc, &one, F + nc, &nr, ys, &inc, &zero, tmp.data(), &inc, 1);
+      const csi* rs = &f->rows[size_t(f->rowStart[s] + nc)];
+      for (lapack_int r = 0; r < below; ++r) y[size_t(rs[r])] -= tmp[size_t(r)];
+    }
+  }
+  for (size_t s = ns; s-- > 0;) {
+    lapack_int nc = lapack_int(f->first[s + 1] - f->first[s]), nr = lapack_int(f->rowStart[s + 1] - f->rowStart[s]);
+    const double* F = &f->vals[f->valStart[s]];
+    double* ys = &y[size_t(f->first[s])];
+    if (nr > nc) {
+      lapack_int below = nr - nc;
+      tmp.resize(size_t(below));
+      const csi* rs = &f->rows[size_t(f->rowStart[s] + nc)];
+      for (lapack_int r = 0; r < below; ++r) tmp[size_t(r)] = y[size_t(rs[r])];
+      dgemv_("T", &below, &nc, &minus, F + nc, &nr, tmp.data(), &inc, &one, ys, &inc, 1);
+    }
+    dtrsv_("L", "T", "N", &nc, F, &nr, ys, &inc, 1, 1, 1);
+  }
+  for (size_t k = 0; k < n; ++k) b[f->perm[k]] = y[k];
+}
+
+void snFree(SupernodalFactor* f) { delete f; }

@@ -1,0 +1,104 @@
+// Factors of symmetric matrices held in their cache: Cholesky, else Bunch-Kaufman LDL'.
+#include "kernels/linalg/symm_factor.h"
+#include "runtime/arith/numeric_kernels.h"
+#include "kernels/linalg/blas_threads.h"
+#include "kernels/linalg/dense.h"
+#include "kernels/linalg/factor_cache.h"
+#include "kernels/linalg/lapack.h"
+#include "kernels/linalg/scratch.h"
+#include "values/clone.h"
+#include "values/construct.h"
+#include "values/payload.h"
+#include "values/pools.h"
+
+namespace {
+
+ProcessedMatrix* cacheRecord(Matrix* S) {
+  if (!S->xdata) S->xdata = newProcessedMatrix();
+  return static_cast<ProcessedMatrix*>(S->xdata);
+}
+
+// The library's workspace for the LDL' factorization: 64 doubles a row, its block size.
+void factorLDL(Matrix* S, ProcessedMatrix* pm) {
+  const uint32_t n = S->nrows;
+  Matrix* G = copy_rm_lower(S);
+  Matrix* P = newIntMat(n, 1);
+  Scratch work(64ull * n);
+  lapack_int N = lapack_int(n), lwork = lapack_int(64ull * n > 0x7fffffff ? 0x7fffffff : 64ull * n), info = 0;
+  blasThreadsFor(uint64_t(n) * n * n / 3);
+  dsytrf_("U", &N, G->rdata, &N, intData(P), work.data(), &lwork, &info, 1);
+  pm->spd = 0;
+  pm->lu = linkMat(G);
+  pm->pivots = linkMat(P);
+}
+
+// X := the solution of S X = B for p right-hand sides, X column-major n x p, in place.
+void solveColumnMajor(Matrix* S, double* X, uint32_t p) {
+  ProcessedMatrix* pm = cacheOf(S);
+  lapack_int N = lapack_int(S->nrows), NRHS = lapack_int(p), info = 0;
+  blasThreadsFor(2ull * S->nrows * S->nrows * p);
+  if (pm->spd)
+    dpotrs_("U", &N, &NRHS, pm->lu->rdata, &N, X, &N, &info, 1);
+  else
+    dsytrs_("U", &N, &NRHS, pm->lu->rdata, &N, intData(pm->pivots), X, &N, &info, 1);
+}
+
+Matrix* copyOf(Matrix* B) {
+  Matrix* X = allocRealMat(B->len, B->nrows, B->ncols);
+  dcopy(B->len, B->rdata, X->rdata);
+  return X;
+}
+
+}  // namespace
+
+void lu_symm(Matrix* S) {
+  ProcessedMatrix* pm = cacheRecord(S);
+  if (pm->lu) return;
+  const uint32_t n = S->nrows;
+  Matrix* F = copy_rm_lower(S);
+  lapack_int N = lapack_int(n), info = 0;
+  blasThreadsFor(uint64_t(n) * n * n / 3);
+  dpotrf_("U", &N, F->rdata, &N, &info, 1);
+  if (info == 0) {
+    pm->lu = linkMat(F);
+    pm->spd = 1;
+    return;
+  }
+  releaseMat(F);
+  factorLDL(S, pm);
+}
+
+void ldl_symm(Matrix* S) {
+  ProcessedMatrix* pm = cacheRecord(S);
+  if (!pm->lu) factorLDL(S, pm);
+}
+
+Matrix* symm_solve(Matrix* S, Matrix* B) {
+  const uint32_t p = B->ncols;
+  if (p == 1) {
+    Matrix* X = copyOf(B);
+    solveColumnMajor(S, X->rdata, 1);
+    return X;
+  }
+  Matrix* X = trsRM(B);  // B column-major
+  solveColumnMajor(S, X->rdata, p);
+  Matrix* R = trsRM(X);
+  releaseMat(X);
+  return R;
+}
+
+// m x n row-major is B' column-major, and S' = S: S X' = B' solved in place is X row-major.
+Matrix* symm_solve_rows(Matrix* S, Matrix* B) {
+  Matrix* X = copyOf(B);
+  solveColumnMajor(S, X->rdata, B->nrows);
+  return X;
+}
+
+Matrix* symm_inverse(Matrix* S) {
+  const uint32_t n = S->nrows;
+  ldl_symm(S);
+  Matrix* X = newSymmMat(n);
+  for (uint32_t i = 0; i < n; ++i) X->rdata[size_t(i) * n + i] = 1.0;
+  solveColumnMajor(S, X->rdata, n);  // symmetric: row- and column-major agree
+  return X;
+}

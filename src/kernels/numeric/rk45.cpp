@@ -1,0 +1,118 @@
+// Cash-Karp embedded Runge-Kutta 4(5) steps with step-size control.
+#include "kernels/numeric/rk45.h"
+#include <cmath>
+#include <cstring>
+#include "core/exits.h"
+
+namespace {
+
+constexpr int kStages = 6;
+
+// The Cash-Karp tableau: the nodes, the stage coefficients, the fifth-order weights and the
+// fifth- minus fourth-order weights that estimate the error.
+constexpr double kNode[kStages] = {0.0, 0.2, 0.3, 0.6, 1.0, 0.875};
+constexpr double kStage[kStages][kStages - 1] = {
+    {},
+    {1.0 / 5},
+    {3.0 / 40, 9.0 / 40},
+    {3.0 / 10, -9.0 / 10, 6.0 / 5},
+    {-11.0 / 54, 5.0 / 2, -70.0 / 27, 35.0 / 27},
+    {1631.0 / 55296, 175.0 / 512, 575.0 / 13824, 44275.0 / 110592, 253.0 / 4096},
+};
+constexpr double kFifth[kStages] = {37.0 / 378, 0.0, 250.0 / 621, 125.0 / 594, 0.0, 512.0 / 1771};
+constexpr double kErrWeight[kStages] = {
+    37.0 / 378 - 2825.0 / 27648, 0.0,           250.0 / 621 - 18575.0 / 48384,
+    125.0 / 594 - 13525.0 / 55296, -277.0 / 14336, 512.0 / 1771 - 1.0 / 4};
+
+// Work arrays of one solve: the six stages, the stage argument, the new solution and the
+// error estimate.
+struct RkWork {
+  uint32_t n;
+  WorkBuf<double> buf;
+  explicit RkWork(uint32_t size) : n(size), buf(uint64_t(kStages + 3) * size) {}
+  double* k(int s) { return buf.data() + uint64_t(s) * n; }
+  double* arg() { return k(kStages); }
+  double* ynew() { return k(kStages + 1); }
+  double* err() { return k(kStages + 2); }
+};
+
+// One attempt from (t, y) with step h; false when the estimate or the solution is not
+// finite, else the largest |error| (NaN components passed over) in *emax.
+bool attempt(RkWork& w, const OdeRhs& f, double t, const double* y, double h, double* emax) {
+  uint32_t n = w.n;
+  for (int s = 0; s < kStages; ++s) {
+    const double* arg = y;
+    if (s > 0) {
+      double* a = w.arg();
+      for (uint32_t i = 0; i < n; ++i) {
+        double acc = 0;
+        for (int j = 0; j < s; ++j) acc += kStage[s][j] * w.k(j)[i];
+        a[i] = y[i] + h * acc;
+      }
+      arg = a;
+    }
+    f.eval(f.ctx, t + kNode[s] * h, arg, w.k(s));
+  }
+  bool finite = true;
+  double big = 0;
+  for (uint32_t i = 0; i < n; ++i) {
+    double sol = 0, e = 0;
+    for (int s = 0; s < kStages; ++s) {
+      sol += kFifth[s] * w.k(s)[i];
+      e += kErrWeight[s] * w.k(s)[i];
+    }
+    w.ynew()[i] = y[i] + h * sol;
+    w.err()[i] = h * e;
+    if (!std::isfinite(w.ynew()[i]) || !std::isfinite(w.err()[i])) finite = false;
+    double a = std::fabs(w.err()[i]);
+    if (a > big) big = a;
+  }
+  *emax = big;
+  return finite;
+}
+
+}  // namespace
+
+Matrix* rkf_solve(uint32_t n, double t0, double t1, const double* y0, OdeMode mode, double reltol,
+                  double, const OdeRhs& f, OdeEnd* end) {
+  double dir = t0 > t1 ? -1.0 : 1.0;
+  double h = 0.05 * dir;
+  double t = t0;
+  double floorBase = std::fabs(t1 - t0);
+  RkWork w(n);
+  WorkBuf<double> y(n);
+  std::memcpy(y.data(), y0, n * sizeof(double));
+  OdeTable table(n, mode != ODE_FINAL);
+  table.add(t, y.data());
+  uint64_t steps = 0;
+  bool early = false;
+  while ((t1 - t) * dir > 0) {
+    pollInterrupt();  // the span and tolerance the user chose may take millions of steps
+    bool last = std::fabs(h) >= std::fabs(t1 - t);
+    if (last) h = t1 - t;
+    double emax, r;
+    if (!attempt(w, f, t, y.data(), h, &emax)) {
+      h *= 0.1;
+    } else if ((r = emax / reltol) > 1) {
+      h = dir * std::fmax(0.9 * std::fabs(h) * std::pow(r, -0.25), 0.1 * std::fabs(h));
+    } else {
+      // A step clipped to the end lands on it exactly.
+      t = last ? t1 : t + h;
+      std::memcpy(y.data(), w.ynew(), n * sizeof(double));
+      table.add(t, y.data());
+      if (++steps >= kRkMaxSteps && t != t1) {
+        early = true;
+        break;
+      }
+      h = r > 1.89e-4 ? 0.9 * h * std::pow(r, -0.2) : 5 * h;
+      continue;
+    }
+    // The error test can only be met by steps shrinking towards nothing.
+    if (!(std::fabs(h) >= kRkStepFloor * std::fmax(std::fabs(t), floorBase))) {
+      early = true;
+      break;
+    }
+  }
+  if (end) *end = {early, t};
+  return table.toValue();
+}

@@ -1,0 +1,16 @@
+// The embedded Runge-Kutta 4(5) solver with the Cash-Karp coefficients and adaptive steps.
+#pragma once
+#include <cstdint>
+#include "kernels/numeric/ode.h"
+
+// Steps from t0 towards t1 with the relative bound reltol on the largest component of the
+// error estimate (abstol takes no part). A step whose estimate or solution is not finite
+// is retried with a tenth of the step. The integration ends early, the rows so far kept,
+// when the error test asks for a step below 2^-45 * max(|t|, |t1 - t0|) or after 500000
+// steps. Returns the final or all-steps form.
+Matrix* rkf_solve(uint32_t n, double t0, double t1, const double* y0, OdeMode mode, double reltol,
+                  double abstol, const OdeRhs& f, OdeEnd* end);
+
+// The limits behind the early ends.
+constexpr uint64_t kRkMaxSteps = 500000;
+constexpr double kRkStepFloor = 2.842170943040401e-14;  // 2^-45

@@ -1,0 +1,220 @@
+// The search kernels behind find and findall, and the whole-matrix NaN and finiteness tests.
+#include "kernels/sorting/search_kernels.h"
+#include "values/equality.h"
+#include "platform/finite_test.h"
+#include "values/construct.h"
+#include "values/extract.h"
+#include "values/hash.h"
+#include "values/payload.h"
+#include "values/pools.h"
+#include "values/setmember.h"
+
+namespace {
+// Positions of the matches in order: the first alone, or with `all` every one.
+template <class Match>
+Matrix* collect(uint32_t n, bool all, Match match) {
+  Matrix* r = theEmptyMat();
+  for (uint32_t k = 0; k < n; ++k) {
+    if (!match(k)) continue;
+    r = appendIv(r, static_cast<int>(k) + 1);
+    if (!all) break;
+  }
+  return r;
+}
+
+// Element sources: each reads element k as its own type and writes it into a scalar of its
+// kind, made once per search.
+struct DoubleSrc {
+  const double* x;
+  double at(uint32_t k) const { return x[k]; }
+  static Matrix* make() { return newRealScalarMat(0); }
+  void fill(Matrix* t, uint32_t k) const { t->rdata[0] = x[k]; }
+};
+struct RangeSrc {
+  double start, step;
+  double at(uint32_t k) const { return k * step + start; }
+  static Matrix* make() { return newRealScalarMat(0); }
+  void fill(Matrix* t, uint32_t k) const { t->rdata[0] = start + k * step; }
+};
+struct IntSrc {
+  const int32_t* x;
+  double at(uint32_t k) const { return x[k]; }
+  static Matrix* make() { return newIntScalarMat(0); }
+  void fill(Matrix* t, uint32_t k) const { intData(t)[0] = x[k]; }
+};
+struct ByteSrc {
+  const uint8_t* x;
+  double at(uint32_t k) const { return x[k]; }
+  static Matrix* make() { return newByteScalarMat(0); }
+  void fill(Matrix* t, uint32_t k) const { byteData(t)[0] = x[k]; }
+};
+struct ComplexSrc {
+  const double *re, *im;
+  static Matrix* make() { return newCompScalarMat(0, 0); }
+  void fill(Matrix* t, uint32_t k) const {
+    compParts(t)->re->rdata[0] = re[k];
+    compParts(t)->im->rdata[0] = im[k];
+  }
+};
+
+// The one scalar an element search reuses. Something the test calls may keep it (a predicate
+// storing its argument); then it is left to its new holder and a fresh one is made, so a
+// kept value never changes behind its holder's back.
+template <class Src>
+class Scratch {
+ public:
+  explicit Scratch(const Src& s) : src_(s), t_(Src::make()) {}
+  ~Scratch() { if (t_->status == MAT_TEMP) releaseMat(t_); }
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
+  Matrix* at(uint32_t k) {
+    if (t_->status != MAT_TEMP) t_ = Src::make();
+    src_.fill(t_, k);
+    return t_;
+  }
+
+ private:
+  Src src_;
+  Matrix* t_;
+};
+
+template <class Src>
+Matrix* searchSetEach(const Src& src, uint32_t n, Matrix* set, bool all) {
+  Scratch<Src> s(src);
+  Xset* xs = xsetOf(set);
+  return collect(n, all, [&](uint32_t k) { return findSetMemberShip(xs, s.at(k)) == theTrueMat(); });
+}
+
+template <class Src>
+Matrix* searchItv(const Src& src, uint32_t n, Matrix* itv, bool all) {
+  const IntervalPiece piece = intervalPieces(itv)[0];
+  return collect(n, all, [&](uint32_t k) { return inIntervalPiece(src.at(k), piece); });
+}
+
+template <class Src>
+Matrix* searchGset(const Src& src, uint32_t n, Matrix* domain, bool all, PcNode* node) {
+  Scratch<Src> s(src);
+  return collect(n, all, [&](uint32_t k) { return memberOfSet(s.at(k), domain, node) != 0; });
+}
+
+// The only member of a set of one, or null.
+Matrix* soleMember(Matrix* set) {
+  Xset* xs = xsetOf(set);
+  return hashEntryCount(xs) == 1 ? setMemberAt(xs, 0) : nullptr;
+}
+}  // namespace
+
+Matrix* d_seq_search_nz(const double* x, uint32_t n) { return collect(n, true, [x](uint32_t k) { return x[k] != 0; }); }
+Matrix* i_seq_search_nz(const int32_t* x, uint32_t n) { return collect(n, true, [x](uint32_t k) { return x[k] != 0; }); }
+Matrix* b_seq_search_nz(const uint8_t* x, uint32_t n) { return collect(n, true, [x](uint32_t k) { return x[k] != 0; }); }
+Matrix* c_seq_search_nz(const double* re, const double* im, uint32_t n) {
+  return collect(n, true, [re, im](uint32_t k) { return re[k] != 0 || im[k] != 0; });
+}
+Matrix* r_seq_search_nz(double start, double step, uint32_t n) {
+  double x = start;
+  // Called once per element in order, so the running sum stands for element k.
+  return collect(n, true, [&x, step](uint32_t) {
+    bool nz = x != 0;
+    x += step;
+    return nz;
+  });
+}
+
+Matrix* d_seq_search(const double* x, uint32_t n, double v, bool all) {
+  return collect(n, all, [x, v](uint32_t k) { return x[k] == v; });
+}
+Matrix* i_seq_search(const int32_t* x, uint32_t n, int32_t v, bool all) {
+  return collect(n, all, [x, v](uint32_t k) { return x[k] == v; });
+}
+Matrix* b_seq_search(const uint8_t* x, uint32_t n, uint8_t v, bool all) {
+  return collect(n, all, [x, v](uint32_t k) { return x[k] == v; });
+}
+Matrix* c_seq_search(const double* re, const double* im, uint32_t n, double vre, double vim, bool all) {
+  return collect(n, all, [=](uint32_t k) { return re[k] == vre && im[k] == vim; });
+}
+Matrix* m_seq_search(Matrix** items, uint32_t n, Matrix* v, bool all) {
+  return collect(n, all, [items, v](uint32_t k) { return are_equal(items[k], v) != 0; });
+}
+
+Matrix* r_seq_search(double start, double step, uint32_t n, double v) {
+  if (step == 0) return start == v ? theTrueMat() : theEmptyMat();
+  double k = static_cast<double>((static_cast<long double>(v) - start) / step);
+  // Whole, not negative and inside the range; the test keeps the conversion defined.
+  if (!(k >= 0 && k < n) || k != static_cast<double>(static_cast<int64_t>(k))) return theEmptyMat();
+  return newIntScalarMat(static_cast<int32_t>(k) + 1);
+}
+
+Matrix* d_search_set(const double* x, uint32_t n, Matrix* set, bool all) {
+  if (Matrix* m = soleMember(set)) {
+    double v;
+    return extract_RS(m, &v) ? d_seq_search(x, n, v, all) : theEmptyMat();
+  }
+  return searchSetEach(DoubleSrc{x}, n, set, all);
+}
+Matrix* i_search_set(const int32_t* x, uint32_t n, Matrix* set, bool all) {
+  if (Matrix* m = soleMember(set)) {
+    int v;
+    return extract_integer(m, &v) == 1 ? i_seq_search(x, n, v, all) : theEmptyMat();
+  }
+  return searchSetEach(IntSrc{x}, n, set, all);
+}
+Matrix* b_search_set(const uint8_t* x, uint32_t n, Matrix* set, bool all) {
+  if (Matrix* m = soleMember(set)) {
+    int v;
+    if (extract_integer(m, &v) != 1 || v < 0 || v > 255) return theEmptyMat();
+    return b_seq_search(x, n, static_cast<uint8_t>(v), all);
+  }
+  return searchSetEach(ByteSrc{x}, n, set, all);
+}
+Matrix* c_search_set(const double* re, const double* im, uint32_t n, Matrix* set, bool all) {
+  if (Matrix* m = soleMember(set)) {
+    double vre, vim;
+    return extract_CS(m, &vre, &vim) ? c_seq_search(re, im, n, vre, vim, all) : theEmptyMat();
+  }
+  return searchSetEach(ComplexSrc{re, im}, n, set, all);
+}
+Matrix* r_search_set(double start, double step, uint32_t n, Matrix* set, bool all) {
+  if (Matrix* m = soleMember(set)) {
+    double v;
+    return extract_RS(m, &v) ? r_seq_search(start, step, n, v) : theEmptyMat();
+  }
+  return searchSetEach(RangeSrc{start, step}, n, set, all);
+}
+
+Matrix* d_search_itv(const double* x, uint32_t n, Matrix* itv, bool all) { return searchItv(DoubleSrc{x}, n, itv, all); }
+Matrix* i_search_itv(const int32_t* x, uint32_t n, Matrix* itv, bool all) { return searchItv(IntSrc{x}, n, itv, all); }
+Matrix* b_search_itv(const uint8_t* x, uint32_t n, Matrix* itv, bool all) { return searchItv(ByteSrc{x}, n, itv, all); }
+Matrix* r_search_itv(double start, double step, uint32_t n, Matrix* itv, bool all) {
+  return searchItv(RangeSrc{start, step}, n, itv, all);
+}
+
+Matrix* d_search_gset(const double* x, uint32_t n, Matrix* domain, bool all, PcNode* node) {
+  return searchGset(DoubleSrc{x}, n, domain, all, node);
+}
+Matrix* i_search_gset(const int32_t* x, uint32_t n, Matrix* domain, bool all, PcNode* node) {
+  return searchGset(IntSrc{x}, n, domain, all, node);
+}
+Matrix* b_search_gset(const uint8_t* x, uint32_t n, Matrix* domain, bool all, PcNode* node) {
+  return searchGset(ByteSrc{x}, n, domain, all, node);
+}
+Matrix* c_search_gset(const double* re, const double* im, uint32_t n, Matrix* domain, bool all, PcNode* node) {
+  return searchGset(ComplexSrc{re, im}, n, domain, all, node);
+}
+Matrix* m_search_gset(Matrix** items, uint32_t n, Matrix* domain, bool all, PcNode* node) {
+  return collect(n, all, [&](uint32_t k) { return memberOfSet(items[k], domain, node) != 0; });
+}
+Matrix* r_search_gset(double start, double step, uint32_t n, Matrix* domain, bool all, PcNode* node) {
+  return searchGset(RangeSrc{start, step}, n, domain, all, node);
+}
+
+int nanInRM(Matrix* m) {
+  for (uint32_t k = 0; k < m->len; ++k)
+    if (m->rdata[k] != m->rdata[k]) return 1;
+  return 0;
+}
+
+int isFiniteRM(Matrix* m) {
+  for (uint32_t k = 0; k < m->len; ++k)
+    if (vIsInf(m->rdata[k])) return 0;
+  return 1;
+}

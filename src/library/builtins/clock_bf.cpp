@@ -1,0 +1,138 @@
+// The clock builtins (clock, time, etime), sleep, and trivial with its one settable parameter.
+#include <cmath>
+#include <cstring>
+#include <ctime>
+#include "library/builtins/misc_bf.h"
+#include "runtime/executor/errors.h"
+#include "core/exits.h"
+#include "core/symbols.h"
+#include "values/construct.h"
+#include "values/convert.h"
+#include "values/extract.h"
+#include "values/kinds.h"
+#include "values/memory.h"
+#include "values/pools.h"
+
+namespace {
+// Processor time is counted in ticks of a microsecond.
+constexpr double kTicksPerSecond = 1000000.0;
+
+double ticksNow() { return static_cast<double>(clock()) * (kTicksPerSecond / CLOCKS_PER_SEC); }
+
+Matrix* seconds(double ticks) { return newRealScalarMat(ticks / kTicksPerSecond); }
+
+Bfunc* volatileRecord(Bfunc* f) {
+  f->is_volatile = 1;
+  return f;
+}
+}  // namespace
+
+// ---- trivial ----
+
+Matrix* trivial_bf(Matrix*, Vector* attrs, PcNode*) { return static_cast<Matrix*>(elementAt(attrs, 0)); }
+
+Bfunc* trivial_bf_maintainer(int mode, Bfunc* bf, Vector* parmvec, Matrix* value, index_t field) {
+  switch (bfMode(mode)) {
+    case BF_BUILD: {
+      Bfunc* f = make_0i0p_bf("trivial", trivial_bf, trivial_bf_maintainer);
+      f->nparams = 1;
+      f->attrNames = newVector(1);
+      addIndexVectorElement(f->attrNames, findFieldIndexByStr("p"));
+      appendMatVecEntry(f->attrValues, theTrueMat());
+      return f;
+    }
+    case BF_SPAWN: {
+      if (!parmvec || parmvec->count != bf->nparams) return nullptr;
+      Bfunc* f = spawnBfWith(bf, parmvec);
+      return f;
+    }
+    default:
+      if (field != indexAt(bf->attrNames, 0)) return nullptr;
+      updateMatVecEntry(bf->attrValues, 0, value);
+      return bf;
+  }
+}
+
+// ---- clocks ----
+
+Matrix* clock_bf(Matrix* x, Vector*, PcNode*) {
+  double s;
+  if (x != theEmptyMat() && extract_RS(x, &s)) return newRealScalarMat(s * kTicksPerSecond);
+  return newRealScalarMat(ticksNow());
+}
+
+Bfunc* clock_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
+  if (bfMode(mode) != BF_BUILD) return nullptr;
+  return volatileRecord(make_0i0p_bf("clock", clock_bf, clock_bf_maintainer));
+}
+
+Matrix* time_bf(Matrix*, Vector*, PcNode*) {
+  time_t now = time(nullptr);
+  struct tm local;
+  char text[64];
+  if (!localtime_r(&now, &local) || !asctime_r(&local, text)) return newStrMatCopy("");
+  size_t n = strlen(text);
+  if (n && text[n - 1] == '\n') text[n - 1] = 0;
+  return newStrMatCopy(text);
+}
+
+Bfunc* time_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
+  if (bfMode(mode) != BF_BUILD) return nullptr;
+  return volatileRecord(make_0i0p_bf("time", time_bf, time_bf_maintainer));
+}
+
+Matrix* etime_bf(Matrix* x, Vector*, PcNode* node) {
+  if (x->l2type == L2_REAL_SCALAR) return seconds(ticksNow() - x->rdata[0]);
+  if (x->l2type == L2_REAL_MATRIX && x->len == 2) return seconds(x->rdata[1] - x->rdata[0]);
+  double t0, t1;
+  if (x->len == 1) {
+    if (!extract_RS(x, &t0)) error_bf_arg_domain(node, "etime");
+    return seconds(ticksNow() - t0);
+  }
+  if (x->len != 2) error_bf_nargs_range(node, "etime", static_cast<int>(x->len), 1, 2);
+  if (!isList(x)) {
+    switch (x->l2type) {
+      case L2_INT_MATRIX: case L2_BYTE_MATRIX: case L2_BINARY_MATRIX: case L2_RANGE:
+        break;
+      default:
+        error_bf_arg_domain(node, "etime");
+    }
+    Matrix* r = convToDb(x);
+    double d = r->rdata[1] - r->rdata[0];
+    releaseMat(r);
+    return seconds(d);
+  }
+  if (!extract_RS(listData(x)[0], &t0)) error_bf_argk_domain(node, "etime", 0);
+  if (!extract_RS(listData(x)[1], &t1)) error_bf_argk_domain(node, "etime", 1);
+  return seconds(t1 - t0);
+}
+
+Bfunc* etime_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
+  if (bfMode(mode) != BF_BUILD) return nullptr;
+  return volatileRecord(
+      make_2i0p_bf("etime", "t0", theEmptyMat(), "t1", theEmptyMat(), etime_bf, etime_bf_maintainer));
+}
+
+// ---- sleep ----
+
+Matrix* sleep_bf(Matrix* x, Vector*, PcNode* node) {
+  // A duration that is not a number of seconds cannot be slept.
+  if (x->l2type != L2_REAL_SCALAR || !std::isfinite(x->rdata[0])) error_bf_arg_domain(node, "sleep");
+  double s = x->rdata[0];
+  if (s < 0) return theEmptyMat();
+  double whole = std::floor(s);
+  struct timespec req;
+  // Longer than time_t can say is as good as forever.
+  req.tv_sec = whole >= 9.2e18 ? static_cast<time_t>(INT64_MAX) : static_cast<time_t>(whole);
+  req.tv_nsec = static_cast<long>((s - whole) * 1e9);
+  if (req.tv_nsec > 999999999L) req.tv_nsec = 999999999L;
+  // An interrupt cuts the sleep short and goes back to the command loop.
+  nanosleep(&req, nullptr);
+  pollInterrupt();
+  return theEmptyMat();
+}
+
+Bfunc* sleep_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
+  if (bfMode(mode) != BF_BUILD) return nullptr;
+  return volatileRecord(make_1i0p_bf("sleep", "n", theEmptyMat(), sleep_bf, sleep_bf_maintainer));
+}

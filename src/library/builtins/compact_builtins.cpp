@@ -1,0 +1,211 @@
+// The band and sparse paths of the shape, predicate, reduction and linear-algebra builtins.
+#include "library/builtins/compact_builtins.h"
+#include <algorithm>
+#include <vector>
+#include "kernels/linalg/band.h"
+#include "kernels/linalg/gauss.h"
+#include "kernels/linalg/sparse_factor.h"
+#include "kernels/linalg/sparse_store.h"
+#include "values/construct.h"
+#include "values/memory.h"
+#include "values/pools.h"
+#include "values/structured_copies.h"
+
+namespace {
+
+template <class F>
+void forEachStored(Matrix* s, F f) {
+  const SparseMatrix* sp = spRec(s);
+  bool cols = spByCols(s);
+  for (uint32_t line = 0; line < sp->nlines; ++line)
+    for (uint32_t p = 0; p < sp->counts[line]; ++p) {
+      uint32_t k = uint32_t(sp->indices[line][p]);
+      f(cols ? k : line, cols ? line : k, sp->values[line][p]);
+    }
+}
+
+// Element (i, j) of a sparse matrix (its stored mirror for symmetric storage).
+double sparseElem(Matrix* s, uint32_t i, uint32_t j) {
+  const SparseMatrix* sp = spRec(s);
+  uint32_t line = i, k = j;
+  if (spByCols(s) || (sp->symmetric && j < i)) std::swap(line, k);
+  SpVec v = spLine(s, line);
+  const int32_t* at = std::lower_bound(v.idx, v.idx + v.n, int32_t(k));
+  return at != v.idx + v.n && *at == int32_t(k) ? v.val[at - v.idx] : 0.0;
+}
+
+Matrix* bandMask(Matrix* b, bool (*test)(double)) {
+  if (test(0.0)) {
+    // The zeros outside the band pass too, which no band can hold: the mask is dense.
+    uint64_t all = uint64_t(b->nrows) * b->ncols;
+    if (all > UINT32_MAX) allocFailed(all * sizeof(double));
+    Matrix* d = allocRealMat(uint32_t(all), b->nrows, b->ncols);
+    double* out = d->rdata;
+    for (uint32_t i = 0; i < b->nrows; ++i) {
+      uint32_t first = bandRowFirst(b, i), last = bandRowLast(b, i);
+      for (uint32_t j = 0; j < b->ncols; ++j)
+        *out++ = j < first || j > last || test(bandAt(b, i, j)) ? 1.0 : 0.0;
+    }
+    return d;
+  }
+  Matrix* m = newBandMat(b->nrows, uint32_t(bandKl(b)), uint32_t(bandKu(b)));
+  for (uint32_t i = 0; i < b->nrows; ++i)
+    for (uint32_t j = bandRowFirst(b, i), last = bandRowLast(b, i); j <= last; ++j)
+      set_band_entry2(m, i, j, test(bandAt(b, i, j)) ? 1.0 : 0.0);
+  return m;
+}
+
+Matrix* sparseMask(Matrix* s, bool (*test)(double)) {
+  if (!test(0.0)) {
+    // Only stored entries can pass: the mask holds their positions in general storage.
+    std::vector<uint32_t> ri, ci;
+    bool sym = spRec(s)->symmetric != 0;
+    forEachStored(s, [&](uint32_t i, uint32_t j, double v) {
+      if (!test(v)) return;
+      ri.push_back(i);
+      ci.push_back(j);
+      if (sym && i != j) {
+        ri.push_back(j);
+        ci.push_back(i);
+      }
+    });
+    Matrix* m = newSparseMat(s->nrows, s->ncols, 0);
+    for (size_t q = 0; q < ri.size(); ++q) setSparseElem(m, ri[q], ci[q], 1.0);
+    return m;
+  }
+  // Unstored zeros pass, so the mask is nearly full: refuse what no memory could hold.
+  const SparseMatrix* sp = spRec(s);
+  uint64_t all = uint64_t(sp->nlines) * sp->linelen;
+  if (all > UINT32_MAX) allocFailed(all * (sizeof(double) + sizeof(int32_t)));
+  Matrix* m = newSparseMat(s->nrows, s->ncols, sp->symmetric);
+  std::vector<int32_t> idx;
+  std::vector<double> one;
+  for (uint32_t line = 0; line < sp->nlines; ++line) {
+    idx.clear();
+    SpVec v = spLine(s, line);
+    uint32_t p = 0;
+    for (uint32_t k = sp->symmetric ? line : 0; k < sp->linelen; ++k) {
+      while (p < v.n && uint32_t(v.idx[p]) < k) ++p;
+      double x = p < v.n && uint32_t(v.idx[p]) == k ? v.val[p] : 0.0;
+      if (test(x)) idx.push_back(int32_t(k));
+    }
+    one.assign(idx.size(), 1.0);
+    spSetLine(m, line, uint32_t(idx.size()), idx.data(), one.data());
+  }
+  return m;
+}
+
+bool isNan(double v) { return v != v; }
+
+}  // namespace
+
+Matrix* compactMask(Matrix* x, bool (*test)(double)) {
+  return x->l2type == L2_BAND ? bandMask(x, test) : sparseMask(x, test);
+}
+
+bool compactHasNan(Matrix* x) {
+  bool found = false;
+  if (x->l2type == L2_BAND) bandForEachSlot(x, [&](double& v) { found |= isNan(v); });
+  else forEachStored(x, [&](uint32_t, uint32_t, double v) { found |= isNan(v); });
+  return found;
+}
+
+double compactElementSum(Matrix* x, int skipnan) {
+  double s = 0.0;
+  auto add = [&](double v, double times) {
+    if (skipnan && isNan(v)) return;
+    s += v;
+    if (times > 1) s += v;
+  };
+  if (x->l2type == L2_BAND) {
+    bandForEachSlot(x, [&](double& v) { add(v, 1); });
+  } else {
+    bool sym = spRec(x)->symmetric != 0;
+    forEachStored(x, [&](uint32_t i, uint32_t j, double v) { add(v, sym && i != j ? 2 : 1); });
+  }
+  return s;
+}
+
+Matrix* compactReshape(Matrix* x, uint32_t rows, uint32_t cols) {
+  uint64_t limit = uint64_t(rows) * cols;
+  uint64_t xc = x->ncols;
+  std::vector<std::pair<uint64_t, double>> items;
+  auto take = [&](uint32_t i, uint32_t j, double v) {
+    uint64_t k = uint64_t(i) * xc + j;
+    if (k < limit && v != 0.0) items.push_back({k, v});
+  };
+  if (x->l2type == L2_BAND) {
+    for (uint32_t i = 0; i < x->nrows; ++i)
+      for (uint32_t j = bandRowFirst(x, i), last = bandRowLast(x, i); j <= last; ++j) take(i, j, bandAt(x, i, j));
+  } else {
+    bool sym = spRec(x)->symmetric != 0;
+    forEachStored(x, [&](uint32_t i, uint32_t j, double v) {
+      take(i, j, v);
+      if (sym && i != j) take(j, i, v);
+    });
+  }
+  std::sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  Matrix* m = newSparseMat(rows, cols, 0);
+  for (const auto& [k, v] : items) setSparseElem(m, uint32_t(k / cols), uint32_t(k % cols), v);
+  return m;
+}
+
+// ---- linear-algebra builtins ----
+
+Matrix* compact_lu(Matrix* a, int order, double tol) {
+  if (a->l2type == L2_BAND) lu_band(a);
+  else lu_sparse(a, order, tol);
+  return a;
+}
+
+Matrix* compact_LU(Matrix* a, int order, double tol) {
+  return a->l2type == L2_BAND ? get_band_lu(a) : get_sparse_lu(a, order, tol);
+}
+
+Matrix* compact_qr(Matrix* a, int order) {
+  qr_sparse(a, order);
+  return a;
+}
+
+Matrix* compact_QR(Matrix* a, int order) { return get_sparse_qr(a, order); }
+
+Matrix* compact_cholesky(Matrix* a) {
+  return a->l2type == L2_BAND ? get_band_chol(a) : get_sparse_chol(a, 0);
+}
+
+Matrix* compact_inverse(Matrix* a, PcNode* node) {
+  if (a->l2type == L2_BAND) return band_inverse(a, node);
+  Matrix* d = sparse_to_rm(a, 1.0);
+  uint32_t n = a->nrows;
+  Matrix* x = allocRealMat_ini(d->len, n, n);
+  for (uint32_t i = 0; i < n; ++i) x->rdata[size_t(i) * n + i] = 1.0;
+  gmElim(n, n, d->rdata, x->rdata);
+  releaseMat(d);
+  return x;
+}
+
+Matrix* compact_det(Matrix* a) {
+  if (a->l2type == L2_BAND) return band_det(a);
+  Matrix* d = sparse_to_rm(a, 1.0);
+  double det = findDet(d);
+  releaseMat(d);
+  return newRealScalarMat(det);
+}
+
+Matrix* compact_trace(Matrix* a) {
+  double s = 0.0;
+  uint32_t n = std::min(a->nrows, a->ncols);
+  if (a->l2type == L2_BAND) {
+    const double* diag = a->rdata + size_t(bandKu(a)) * a->nrows;
+    for (uint32_t j = 0; j < n; ++j) s += diag[j];
+  } else {
+    for (uint32_t i = 0; i < n; ++i) s += sparseElem(a, i, i);
+  }
+  return newRealScalarMat(s);
+}
+
+Matrix* compact_sparsity(Matrix* a) {
+  if (a->l2type == L2_BAND)
+    return newRealScalarMat(1.0 - double(int64_t(bandKl(a)) + bandKu(a) + 1) / double(a->nrows));
+  return newRealScalarMat(sparsity(spRec(a)));
+}

@@ -1,0 +1,112 @@
+// The file builtins fopen, close, writeline, mode and status, the console line reader
+// readline, and print.
+#include <cstdio>
+#include <cstring>
+#include "library/support/bfargs.h"
+#include "library/builtins/text_bf.h"
+#include "console/display.h"
+#include "console/editor.h"
+#include "runtime/executor/errors.h"
+#include "frontend/input.h"
+#include "values/construct.h"
+#include "values/pools.h"
+
+namespace {
+Bfunc* buildPlain(int mode, const char* name, const char* input, BfBody body, BfMaintainer self) {
+  if (bfMode(mode) != BF_BUILD) return nullptr;
+  return make_1i0p_bf(name, input, theEmptyMat(), body, self);
+}
+
+FileRec* fileOf(Matrix* m) { return static_cast<FileRec*>(m->xdata); }
+}  // namespace
+
+Matrix* open_bf(Matrix* args, Vector*, PcNode* node) {
+  Matrix* name;
+  const char* mode = "r";
+  if (args->l2type == L2_STRING) {
+    name = args;
+  } else if (bfArgIsList(args)) {
+    if (args->len != 2) error_bf_nargs(node, "open", static_cast<int>(args->len), 2);
+    name = listData(args)[0];
+    if (name->l2type != L2_STRING) error_bf_filename(node);
+    if (listData(args)[1]->l2type != L2_STRING) error_bf_fileoptions(node);
+    mode = strData(listData(args)[1]);
+  } else {
+    error_bf_filename(node);
+  }
+  FileRec* rec = open_file(nullptr, name, mode);
+  if (!rec) error_file_open(nullptr, name, nullptr);
+  return newBareOf(L2_FILE, rec);
+}
+
+Matrix* close_bf(Matrix* x, Vector*, PcNode* node) {
+  if (x->l2type != L2_FILE) error_bf_arg_domain(node, "close");
+  close_file(fileOf(x));
+  return theEmptyMat();
+}
+
+Matrix* getline_bf(Matrix* x, Vector*, PcNode* node) {
+  const char* prompt = nullptr;
+  if (x->l2type == L2_STRING) prompt = strData(x);
+  else if (!ISEMPTY(x)) error_bf_nargs(node, "getline", static_cast<int>(x->len), 0);
+  int start = 0, last = -1;
+  const char* line = getLine(prompt, &start, &last);
+  // The line buffer is not terminated: exactly the typed columns are copied.
+  uint32_t n = last >= start ? static_cast<uint32_t>(last - start + 1) : 0;
+  Matrix* s = newStrMat(n + 1);
+  memcpy(strData(s), line + start, n);
+  strData(s)[n] = '\0';
+  return s;
+}
+
+Matrix* writeline_bf(Matrix* args, Vector*, PcNode* node) {
+  if (!bfArgIsList(args) || args->len != 2)
+    error_bf_nargs(node, "writeline", static_cast<int>(bfArgCount(args)), 2);
+  Matrix* file = listData(args)[0];
+  Matrix* text = listData(args)[1];
+  if (file->l2type != L2_FILE || text->l2type != L2_STRING) error_file_writeline(nullptr, file, text);
+  FileRec* rec = fileOf(file);
+  if (!rec->open || !(rec->mode & FILE_MODE_W)) error_file_write(nullptr, rec);
+  int n = fprintf(rec->file, "%s\n", strData(text));
+  return newRealScalarMat(n < 0 ? -1.0 : n);
+}
+
+Matrix* print_bf(Matrix* x, Vector*, PcNode*) {
+  dispMat(x);
+  return theNullMat();
+}
+
+Matrix* mode_bf(Matrix* x, Vector*, PcNode*) {
+  if (x->l2type != L2_FILE || !fileOf(x)->open) return theEmptyMat();
+  return getFileMode(fileOf(x)->mode);
+}
+
+Matrix* status_bf(Matrix* x, Vector*, PcNode*) {
+  if (x->l2type != L2_FILE) return theEmptyMat();
+  return fileOf(x)->open ? theTrueMat() : theFalseMat();
+}
+
+Bfunc* open_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
+  return buildPlain(mode, "fopen", "n", open_bf, open_bf_maintainer);
+}
+Bfunc* close_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
+  return buildPlain(mode, "close", "n", close_bf, close_bf_maintainer);
+}
+Bfunc* getline_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
+  Bfunc* f = buildPlain(mode, "readline", "n", getline_bf, getline_bf_maintainer);
+  // A line typed at the console is never read ahead of the run.
+  if (f) f->is_volatile = 1;
+  return f;
+}
+Bfunc* writeline_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
+  return buildPlain(mode, "writeline", "n", writeline_bf, writeline_bf_maintainer);
+}
+Bfunc* print_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
+  return buildPlain(mode, "print", "x", print_bf, print_bf_maintainer);
+}
+Bfunc* mode_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
+  return buildPlain(mode, "mode", "f", mode_bf, mode_bf_maintainer);
+}
+Bfunc* status_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
+  return buildPlain(mode, "status", "f", status_bf, status_bf_maintainer);
+}

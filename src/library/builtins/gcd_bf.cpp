@@ -1,0 +1,73 @@
+// gcd and lcm of two whole numbers, as arbitrary-precision integers.
+#include "library/support/bfargs.h"
+#include "library/builtins/collection_bf.h"
+#include "core/symbols.h"
+#include "values/bigint.h"
+#include "values/construct.h"
+#include "values/convert.h"
+#include "values/pools.h"
+
+namespace {
+
+using MpOp = mp_result (*)(mp_int, mp_int, mp_int);
+
+BigInt* bigAt(Matrix* m, uint32_t k) { return static_cast<BigInt**>(m->xdata)[k]; }
+
+// A 1x1 big integer of op(a, b); both zero has no divisor or multiple, and gives 0.
+Matrix* combine(MpOp op, BigInt* a, BigInt* b) {
+  Matrix* r = allocBigIntMat(1, 1);
+  if (op(a, b, bigAt(r, 0)) != MP_OK) mp_int_zero(bigAt(r, 0));
+  return r;
+}
+
+// The value as a big integer without loss: itself, a converted copy (to be released), or
+// null when it is not whole or not a number.
+Matrix* asBigInt(Matrix* v) { return v->l2type == L2_BIGINT ? v : convToBigInt_noloss(v); }
+
+void dropConverted(Matrix* converted, Matrix* original) {
+  if (converted != original) releaseMat(converted);
+}
+
+Matrix* gcdOrLcm(Matrix* args, PcNode* node, const char* name, MpOp op) {
+  const bool list = bfArgIsList(args);
+  const int count = static_cast<int>(args->len);
+  if (count != 2) error_bf_nargs_range(node, name, count, 1, 2);
+  if (!list) {
+    Matrix* b = asBigInt(args);
+    if (!b) return theEmptyMat();
+    Matrix* r = combine(op, bigAt(b, 0), bigAt(b, 1));
+    dropConverted(b, args);
+    return r;
+  }
+  Matrix* x = listData(args)[0];
+  Matrix* y = listData(args)[1];
+  if (x->len != 1 || y->len != 1) error_bf_nargs_range(node, name, 2, 1, 2);
+  Matrix* a = asBigInt(x);
+  if (!a) return theEmptyMat();
+  Matrix* b = asBigInt(y);
+  if (!b) {
+    dropConverted(a, x);
+    return theEmptyMat();
+  }
+  Matrix* r = combine(op, bigAt(a, 0), bigAt(b, 0));
+  dropConverted(a, x);
+  dropConverted(b, y);
+  return r;
+}
+
+Bfunc* buildTwoInput(int mode, const char* name, BfBody body, BfMaintainerFn self) {
+  if (bfMode(mode) != BF_BUILD) return nullptr;
+  return make_2i0p_bf(name, "n1", theEmptyMat(), "n2", theEmptyMat(), body, self);
+}
+
+}  // namespace
+
+Matrix* gcd_bf(Matrix* args, Vector*, PcNode* node) { return gcdOrLcm(args, node, "gcd", mp_int_gcd); }
+Matrix* lcm_bf(Matrix* args, Vector*, PcNode* node) { return gcdOrLcm(args, node, "lcm", mp_int_lcm); }
+
+Bfunc* gcd_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
+  return buildTwoInput(mode, "gcd", gcd_bf, gcd_bf_maintainer);
+}
+Bfunc* lcm_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
+  return buildTwoInput(mode, "lcm", lcm_bf, lcm_bf_maintainer);
+}

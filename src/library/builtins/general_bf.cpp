@@ -1,0 +1,123 @@
+// Small one-input builtins: value information, stacks, queues, pointers and console output.
+#include "library/builtins/misc_bf.h"
+#include <iterator>
+#include "core/output.h"
+#include "console/display.h"
+#include "console/screen.h"
+#include "core/exits.h"
+#include "values/construct.h"
+#include "values/hash.h"
+#include "values/kinds.h"
+#include "values/pools.h"
+#include "values/stackqueue.h"
+
+namespace {
+// Every builtin here has one input defaulting to the empty value, no parameters, and a
+// maintainer that only builds.
+Bfunc* buildPlain(int mode, const char* name, const char* input, BfBody body, BfMaintainer self) {
+  if (bfMode(mode) != BF_BUILD) return nullptr;
+  return make_1i0p_bf(name, input, theEmptyMat(), body, self);
+}
+
+void printIfString(Matrix* x) {
+  if (x->l2type == L2_STRING) xMesg("%s", strData(x));
+}
+
+// A value that holds x itself, with one more link on it.
+Matrix* holding(L2Type kind, Matrix* x, uint32_t len) {
+  Matrix* m = newBareOf(kind, linkMat(x));
+  m->len = len;
+  return m;
+}
+
+// The family of each kind as type() names it.
+constexpr const char* kTypeNames[] = {
+#define KIND(symbol, number, cls, printed, family, ...) family,
+#include "values/kind_list.h"
+#undef KIND
+};
+static_assert(std::size(kTypeNames) == L2_KIND_COUNT);
+}  // namespace
+
+Matrix* matinfo_bf(Matrix* x, Vector*, PcNode*) {
+  xMesg("nrows=%d, ncols=%d, nlinks = %lu, status= %lu, mat=%p,l2type=%s, l2typenumval=%d",
+        static_cast<int>(x->nrows), static_cast<int>(x->ncols), static_cast<unsigned long>(x->status / 2),
+        static_cast<unsigned long>(x->status), static_cast<void*>(x), getdatatypestr(x->l2type),
+        static_cast<int>(x->l2type));
+  return theEmptyMat();
+}
+
+Matrix* exist_bf(Matrix* x, Vector*, PcNode*) { return x->l2type == L2_DNE ? theFalseMat() : theTrueMat(); }
+
+Matrix* type_bf(Matrix* x, Vector*, PcNode*) {
+  return newStrMatCopy(x->l2type < L2_KIND_COUNT ? kTypeNames[x->l2type] : "unknown");
+}
+
+Matrix* hashcode_bf(Matrix* x, Vector*, PcNode*) { return newRealScalarMat(getMatHashCode(x)); }
+
+Matrix* newstack_bf(Matrix*, Vector*, PcNode*) { return newStackMat(newXstack()); }
+
+Matrix* newqueue_bf(Matrix*, Vector*, PcNode*) { return newQueMat(newQueue()); }
+
+Matrix* newpointer_bf(Matrix* x, Vector*, PcNode*) { return holding(L2_POINTER, x, 0); }
+
+Matrix* newptrset_bf(Matrix* x, Vector*, PcNode*) { return holding(L2_POINTER_SET, x, 1); }
+
+Matrix* newptrnset_bf(Matrix* x, Vector*, PcNode*) {
+  Matrix* m = holding(L2_POINTER_SET, x, 2);
+  dispMat(x);
+  return m;
+}
+
+Matrix* disp_bf(Matrix* x, Vector*, PcNode*) {
+  printIfString(x);
+  return theEmptyMat();
+}
+
+Matrix* pause_bf(Matrix* x, Vector*, PcNode*) {
+  printIfString(x);
+  waitKeyStroke();
+  return theEmptyMat();
+}
+
+Matrix* panic_bf(Matrix* x, Vector*, PcNode*) {
+  printIfString(x);
+  xAbort("panicked");
+}
+
+Bfunc* pause_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
+  return buildPlain(mode, "pause", "x", pause_bf, pause_bf_maintainer);
+}
+Bfunc* panic_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
+  return buildPlain(mode, "panic", "x", panic_bf, panic_bf_maintainer);
+}
+Bfunc* disp_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
+  return buildPlain(mode, "disp", "x", disp_bf, disp_bf_maintainer);
+}
+Bfunc* type_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
+  return buildPlain(mode, "type", "x", type_bf, type_bf_maintainer);
+}
+Bfunc* matinfo_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
+  return buildPlain(mode, "matinfo", "n", matinfo_bf, matinfo_bf_maintainer);
+}
+Bfunc* exist_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
+  return buildPlain(mode, "exist", "x", exist_bf, exist_bf_maintainer);
+}
+Bfunc* newstack_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
+  return buildPlain(mode, "stack", "n", newstack_bf, newstack_bf_maintainer);
+}
+Bfunc* newqueue_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
+  return buildPlain(mode, "queue", "n", newqueue_bf, newqueue_bf_maintainer);
+}
+Bfunc* newpointer_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
+  return buildPlain(mode, "newpointer", "n", newpointer_bf, newpointer_bf_maintainer);
+}
+Bfunc* newptrset_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
+  return buildPlain(mode, "newptrset", "n", newptrset_bf, newptrset_bf_maintainer);
+}
+Bfunc* newptrnset_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
+  return buildPlain(mode, "newptrnset", "n", newptrnset_bf, newptrnset_bf_maintainer);
+}
+Bfunc* hashcode_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
+  return buildPlain(mode, "hashcode", "n", hashcode_bf, hashcode_bf_maintainer);
+}

@@ -1,0 +1,199 @@
+// The formatted output builtins sprintf, printf and fprintf, and the file writer they share
+// with the file method printf.
+#include <cstring>
+#include <string>
+#include "library/support/bfargs.h"
+#include "kernels/text/printf_format.h"
+#include "library/builtins/text_bf.h"
+#include "console/display.h"
+#include "core/exits.h"
+#include "runtime/executor/errors.h"
+#include "frontend/input.h"
+#include "values/construct.h"
+#include "values/memory.h"
+#include "values/pools.h"
+
+namespace {
+// The text sprintf builds, in memory from the counted allocator so that a growth that fails
+// is the system's own allocation error; released on every exit, errors included.
+class TextBuffer {
+ public:
+  TextBuffer() : p_(static_cast<char*>(m_malloc(kStart))), cap_(kStart) { p_[0] = '\0'; }
+  ~TextBuffer() { m_free(p_, cap_); }
+  TextBuffer(const TextBuffer&) = delete;
+  TextBuffer& operator=(const TextBuffer&) = delete;
+
+  const char* text() const { return p_; }
+  size_t size() const { return len_; }
+  void clear() { len_ = 0; }
+  void append(const std::string& s) {
+    reserve(s.size());
+    memcpy(p_ + len_, s.data(), s.size());
+    len_ += s.size();
+    p_[len_] = '\0';
+  }
+  // Formats the conversion into the room left; when the formatter needed more, the room
+  // grows to what it reported and the piece is formatted again.
+  void conversion(const PrintConv& c, const PrintDatum& d, PcNode* node) {
+    for (;;) {
+      size_t room = cap_ - len_;
+      int n = formatConv(p_ + len_, room, c, d);
+      if (n < 0) error_printf(node, n);
+      if (static_cast<size_t>(n) < room) {
+        len_ += static_cast<size_t>(n);
+        return;
+      }
+      reserve(static_cast<size_t>(n) + 32);
+    }
+  }
+
+ private:
+  static constexpr size_t kStart = 64;
+  void reserve(size_t more) {
+    if (cap_ - len_ > more) return;
+    size_t want = len_ + more + 1;
+    if (want < len_) allocFailed(UINT64_MAX);
+    size_t cap = cap_ * 2 > want ? cap_ * 2 : want;
+    p_ = static_cast<char*>(m_realloc(p_, cap_, cap));
+    cap_ = cap;
+  }
+  char* p_;
+  size_t len_ = 0;
+  size_t cap_;
+};
+
+// sprintf's destination: the growing text.
+struct StringSink {
+  TextBuffer text;
+  void literal(const std::string& s, PcNode*) { text.append(s); }
+  void conversion(const PrintConv& c, const PrintDatum& d, PcNode* node) { text.conversion(c, d, node); }
+};
+
+// fprintf's destination: each piece formatted in a scratch buffer, then written; the count
+// of characters written is summed.
+struct FileSink {
+  explicit FileSink(FILE* s) : stream(s) {}
+  FILE* stream;
+  int64_t count = 0;
+  TextBuffer scratch;
+  void write(const char* p, size_t n, PcNode* node) {
+    if (n && fwrite(p, 1, n, stream) != n) error_printf(node, -1);
+    count += static_cast<int64_t>(n);
+  }
+  void literal(const std::string& s, PcNode* node) { write(s.data(), s.size(), node); }
+  void conversion(const PrintConv& c, const PrintDatum& d, PcNode* node) {
+    scratch.clear();
+    scratch.conversion(c, d, node);
+    write(scratch.text(), scratch.size(), node);
+  }
+};
+
+// The one walk of the format: literal text is copied as text, and each conversion is
+// formatted alone with the datum of its value. The caller has checked the count.
+template <class Sink>
+void formatWalk(Sink& out, const char* format, int nvalues, Matrix** values, PcNode* node, const char* name) {
+  std::string lit;
+  const char* p = format;
+  for (int k = 0; k < nvalues; ++k) {
+    pollInterrupt();  // a call may carry any number of values
+    lit.clear();
+    const char* at = copyLiteral(p, &lit);
+    PrintConv c;
+    if (*at != '%' || !retrieve_fmt(at, &c)) error_print_format(node, name, p);
+    PrintDatum d;
+    if (!retrieve_data(values[k], c.cls, &d)) error_print_data(node);
+    out.literal(lit, node);
+    out.conversion(c, d, node);
+    p = c.end;
+  }
+  lit.clear();
+  copyLiteral(p, &lit);
+  out.literal(lit, node);
+}
+
+// The literal text alone: "%%" as one '%'.
+std::string literalOnly(const char* format) {
+  std::string s;
+  copyLiteral(format, &s);
+  return s;
+}
+
+// The values count must equal the conversions; a format of "%%" alone has none.
+void checkSlots(int slots, int nvalues, PcNode* node, const char* name) {
+  int conversions = slots < 0 ? 0 : slots;
+  if (nvalues != conversions) error_bf_nargs_npercent(node, name, nvalues, conversions);
+}
+
+Bfunc* buildPlain(int mode, const char* name, const char* input, BfBody body, BfMaintainer self) {
+  if (bfMode(mode) != BF_BUILD) return nullptr;
+  return make_1i0p_bf(name, input, theEmptyMat(), body, self);
+}
+}  // namespace
+
+Matrix* sprintf_bf(Matrix* args, Vector*, PcNode* node) {
+  Matrix* format;
+  Matrix** values = nullptr;
+  int n = 0;
+  if (args->l2type == L2_STRING) {
+    format = args;
+  } else if (bfArgIsList(args)) {
+    if (args->len == 0 || listData(args)[0]->l2type != L2_STRING) error_bf_arg_domain(node, "sprintf");
+    format = listData(args)[0];
+    values = listData(args) + 1;
+    n = static_cast<int>(args->len) - 1;
+  } else {
+    error_bf_nargs(node, "sprintf", 1, 2);
+  }
+  const char* fmt = strData(format);
+  int slots = countPercent(fmt);
+  if (slots == -1 && n == 0) return newStrMatCopy(literalOnly(fmt).c_str());
+  checkSlots(slots, n, node, "sprintf");
+  if (slots == 0) return format;
+  StringSink out;
+  formatWalk(out, fmt, n, values, node, "sprintf");
+  // The text ends at its first NUL, as a %c of 0 makes one.
+  return newStrMatCopy(out.text.text());
+}
+
+Matrix* printf_bf(Matrix* args, Vector* attrs, PcNode* node) {
+  Matrix* text = sprintf_bf(args, attrs, node);
+  dispMat(text);
+  // An unformatted format comes back as the argument itself, which is the caller's.
+  if (text != args && !(bfArgIsList(args) && args->len && text == listData(args)[0])) releaseMat(text);
+  return theNullMat();
+}
+
+Matrix* printf_to_file(FILE* stream, int n, Matrix** items, PcNode* node) {
+  if (n < 1 || items[0]->l2type != L2_STRING) error_print_format_mat(node);
+  const char* fmt = strData(items[0]);
+  int slots = countPercent(fmt);
+  FileSink out(stream);
+  if (slots <= 0 && n == 1) {
+    out.literal(literalOnly(fmt), node);
+    return newIntScalarMat(static_cast<int32_t>(out.count));
+  }
+  checkSlots(slots, n - 1, node, "fprintf");
+  formatWalk(out, fmt, n - 1, items + 1, node, "fprintf");
+  // A count past the int range is wrapped, as 32-bit integers are everywhere.
+  return newIntScalarMat(static_cast<int32_t>(static_cast<uint32_t>(out.count)));
+}
+
+Matrix* fprintf_bf(Matrix* args, Vector*, PcNode* node) {
+  if (!bfArgIsList(args) || args->len < 2)
+    error_bf_nargs_range(node, "fprintf", static_cast<int>(bfArgCount(args)), 2, 10000);
+  Matrix* file = listData(args)[0];
+  if (file->l2type != L2_FILE) error_bf_argk_domain(node, "fprintf", 0);
+  FileRec* rec = static_cast<FileRec*>(file->xdata);
+  if (!rec->open || !(rec->mode & (FILE_MODE_W | FILE_MODE_A))) error_file_write(nullptr, rec);
+  return printf_to_file(rec->file, static_cast<int>(args->len) - 1, listData(args) + 1, node);
+}
+
+Bfunc* sprintf_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
+  return buildPlain(mode, "sprintf", "n", sprintf_bf, sprintf_bf_maintainer);
+}
+Bfunc* printf_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
+  return buildPlain(mode, "printf", "n", printf_bf, printf_bf_maintainer);
+}
+Bfunc* fprintf_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
+  return buildPlain(mode, "fprintf", "args", fprintf_bf, fprintf_bf_maintainer);
+}

@@ -1,0 +1,262 @@
+// The data reduction builtins: range, max, min, sum, mean, var and stddev over all elements, rows
+// or columns, and the shared maintainer of their skipnan parameter.
+#include <cmath>
+#include "library/builtins/compact_builtins.h"
+#include "library/builtins/matdata_bf.h"
+#include "library/support/plain_bf.h"
+#include "library/builtins/reduce_fields.h"
+#include "kernels/elements/reduce_lines.h"
+#include "values/vecelem.h"
+#include "runtime/executor/errors.h"
+#include "core/symbols.h"
+#include "values/extract.h"
+#include "values/vector.h"
+
+namespace {
+
+using RF = ReductionField;
+
+// The skipnan attribute: an integer scalar (the maintainer stores no other kind); anything
+// else that slipped in counts as off unless it reads as a nonzero integer.
+int skipnanOf(Vector* attrs) {
+  if (!attrs || attrs->count == 0) return 0;
+  Matrix* v = static_cast<Matrix*>(elementAt(attrs, 0));
+  if (v->l2type == L2_INT_SCALAR) return intData(v)[0] != 0;
+  int k;
+  return extract_integer(v, &k) == 1 && k != 0;
+}
+
+// The kind a row or column body hands to the fields: an integer scalar reads as an integer
+// matrix and a binary matrix as a byte matrix.
+unsigned lineFieldKind(const Matrix* x) {
+  if (x->l2type == L2_INT_SCALAR) return L2_INT_MATRIX;
+  if (x->l2type == L2_BINARY_MATRIX) return L2_BYTE_MATRIX;
+  return x->l2type;
+}
+
+template <bool Max>
+Matrix* extreme(Matrix* x, int skip, PcNode* node) {
+  switch (x->l2type) {
+    case L2_REAL_MATRIX: case L2_REAL_SCALAR:
+      return newRealScalarMat(Max ? dMax(x->len, x->rdata, skip) : dMin(x->len, x->rdata, skip));
+    case L2_INT_MATRIX: case L2_INT_SCALAR:
+      return newIntScalarMat(Max ? iMax(x->len, intData(x)) : iMin(x->len, intData(x)));
+    case L2_BYTE_MATRIX: case L2_BINARY_MATRIX:
+      return newByteScalarMat(Max ? bMax(x->len, byteData(x)) : bMin(x->len, byteData(x)));
+    case L2_RANGE:
+      return newRealScalarMat(Max ? rangeMax(x) : rangeMin(x));
+    case L2_LIST: case L2_VLIST:
+      return Max ? max_ls(x, skip, node) : min_ls(x, skip, node);
+    default:
+      return reductionField(Max ? RF::Max : RF::Min, x, node, Max ? "max" : "min");
+  }
+}
+
+template <bool Rows, bool Max>
+Matrix* extremeLines(Matrix* x, int skip, PcNode* node) {
+  RF f = Rows ? (Max ? RF::RowMax : RF::RowMin) : (Max ? RF::ColumnMax : RF::ColumnMin);
+  const char* name = Rows ? (Max ? "rowmax" : "rowmin") : (Max ? "columnmax" : "columnmin");
+  if (x->l2type == L2_REAL_MATRIX || x->l2type == L2_REAL_SCALAR) return extremeLinesRM<Rows, Max>(x, skip);
+  return reductionFieldAs(f, lineFieldKind(x), x, node, name);
+}
+
+Matrix* sumOf(Matrix* x, int skip, PcNode* node) {
+  switch (x->l2type) {
+    case L2_INT_MATRIX: case L2_INT_SCALAR:
+      return newIntScalarMat(isum(x->len, intData(x)));
+    case L2_RANGE:
+      return newRealScalarMat(rangeSum(x));
+    case L2_REAL_MATRIX: case L2_REAL_SCALAR: case L2_UPPER: case L2_LOWER: case L2_SYMM: case L2_PROCESSED:
+      return newRealScalarMat(dsum(x->len, x->rdata, skip));
+    case L2_BYTE_MATRIX: case L2_BINARY_MATRIX:
+      return newIntScalarMat(bsum(x->len, byteData(x)));
+    case L2_BAND: case L2_SPARSE:
+      return newRealScalarMat(compactElementSum(x, skip));
+    case L2_COMPLEX_SCALAR: case L2_COMPLEX_MATRIX: {
+      CompParts* p = compParts(x);
+      return newCompScalarMat(dsum(x->len, p->re->rdata, skip), dsum(x->len, p->im->rdata, skip));
+    }
+    case L2_LIST: case L2_VLIST:
+      return mat_field_sum_ls(x, node);
+    default:
+      error_bf_arg_domain(node, "sum");
+  }
+}
+
+template <bool Rows>
+Matrix* sumLines(Matrix* x, int skip, PcNode* node) {
+  switch (x->l2type) {
+    case L2_REAL_MATRIX: case L2_REAL_SCALAR:
+      return sumLinesRM<Rows>(x, skip);
+    case L2_COMPLEX_SCALAR: case L2_COMPLEX_MATRIX:
+      return complexLines(x, [skip](Matrix* part) { return sumLinesRM<Rows>(part, skip); });
+    default:
+      return reductionFieldAs(Rows ? RF::RowSum : RF::ColumnSum, lineFieldKind(x), x, node,
+                              Rows ? "rowsum" : "columnsum");
+  }
+}
+
+Matrix* meanOf(Matrix* x, int skip, PcNode* node) {
+  switch (x->l2type) {
+    case L2_INT_MATRIX: case L2_INT_SCALAR:
+      return newRealScalarMat(imean(x->len, intData(x)));
+    case L2_RANGE:
+      return newRealScalarMat(rangeMean(x));
+    case L2_REAL_MATRIX: case L2_REAL_SCALAR:
+      return newRealScalarMat(dmean(x->len, x->rdata, skip));
+    case L2_BYTE_MATRIX: case L2_BINARY_MATRIX:
+      return newRealScalarMat(bmean(x->len, byteData(x)));
+    case L2_COMPLEX_SCALAR: case L2_COMPLEX_MATRIX: {
+      CompParts* p = compParts(x);
+      return newCompScalarMat(dmean(x->len, p->re->rdata, skip), dmean(x->len, p->im->rdata, skip));
+    }
+    case L2_LIST: case L2_VLIST:
+      return mat_field_mean_ls(x, node);
+    default:
+      return reductionField(RF::Mean, x, node, "mean");
+  }
+}
+
+template <bool Rows>
+Matrix* meanLines(Matrix* x, int skip, PcNode* node) {
+  switch (x->l2type) {
+    case L2_REAL_MATRIX: case L2_REAL_SCALAR:
+      return meanLinesRM<Rows>(x, skip);
+    case L2_COMPLEX_SCALAR: case L2_COMPLEX_MATRIX:
+      return complexLines(x, [skip](Matrix* part) { return meanLinesRM<Rows>(part, skip); });
+    default:
+      return reductionFieldAs(Rows ? RF::RowMean : RF::ColumnMean, lineFieldKind(x), x, node,
+                              Rows ? "rowmean" : "columnmean");
+  }
+}
+
+Matrix* varOf(Matrix* x, int skip, PcNode* node) {
+  switch (x->l2type) {
+    case L2_INT_SCALAR: case L2_REAL_SCALAR: case L2_COMPLEX_SCALAR:
+      return theFalseMat();
+    case L2_REAL_MATRIX:
+      return newRealScalarMat(dvariance(x->len, x->rdata, skip));
+    case L2_COMPLEX_MATRIX: {
+      CompParts* p = compParts(x);
+      return newRealScalarMat(dvariance(x->len, p->re->rdata, skip) + dvariance(x->len, p->im->rdata, skip));
+    }
+    default:
+      return reductionField(RF::Var, x, node, "var");
+  }
+}
+
+template <bool Rows>
+Matrix* varLines(Matrix* x, int skip, PcNode* node) {
+  switch (x->l2type) {
+    case L2_INT_SCALAR: case L2_REAL_SCALAR: case L2_COMPLEX_SCALAR:
+      return theFalseMat();
+    case L2_REAL_MATRIX:
+      return varLinesRM<Rows>(x, skip);
+    case L2_COMPLEX_MATRIX:
+      return complexVariance(x, [skip](Matrix* part) { return varLinesRM<Rows>(part, skip); });
+    default:
+      return reductionField(Rows ? RF::RowVar : RF::ColumnVar, x, node, Rows ? "rowvar" : "columnvar");
+  }
+}
+
+// Square roots of a variance result, in place while it is an unlinked temporary.
+Matrix* rootOf(Matrix* v) {
+  if (v->l2type != L2_REAL_SCALAR && v->l2type != L2_REAL_MATRIX) return v;
+  Matrix* r = v->status < MAT_LINK ? v : allocRealMat(v->len, v->nrows, v->ncols);
+  for (uint32_t i = 0; i < v->len; ++i) r->rdata[i] = std::sqrt(v->rdata[i]);
+  return r;
+}
+
+}  // namespace
+
+// ---- bodies ----
+
+Matrix* range_bf(Matrix* x, Vector*, PcNode* node) { return reductionField(RF::Range, x, node, "range"); }
+Matrix* rowrange_bf(Matrix* x, Vector*, PcNode* node) { return reductionField(RF::RowRange, x, node, "rowrange"); }
+Matrix* columnrange_bf(Matrix* x, Vector*, PcNode* node) {
+  return reductionField(RF::ColumnRange, x, node, "columnrange");
+}
+
+Matrix* max_bf(Matrix* x, Vector* a, PcNode* node) { return extreme<true>(x, skipnanOf(a), node); }
+Matrix* min_bf(Matrix* x, Vector* a, PcNode* node) { return extreme<false>(x, skipnanOf(a), node); }
+Matrix* rowmax_bf(Matrix* x, Vector* a, PcNode* node) { return extremeLines<true, true>(x, skipnanOf(a), node); }
+Matrix* rowmin_bf(Matrix* x, Vector* a, PcNode* node) { return extremeLines<true, false>(x, skipnanOf(a), node); }
+Matrix* columnmax_bf(Matrix* x, Vector* a, PcNode* node) { return extremeLines<false, true>(x, skipnanOf(a), node); }
+Matrix* columnmin_bf(Matrix* x, Vector* a, PcNode* node) { return extremeLines<false, false>(x, skipnanOf(a), node); }
+Matrix* sum_bf(Matrix* x, Vector* a, PcNode* node) { return sumOf(x, skipnanOf(a), node); }
+Matrix* rowsum_bf(Matrix* x, Vector* a, PcNode* node) { return sumLines<true>(x, skipnanOf(a), node); }
+Matrix* columnsum_bf(Matrix* x, Vector* a, PcNode* node) { return sumLines<false>(x, skipnanOf(a), node); }
+Matrix* mean_bf(Matrix* x, Vector* a, PcNode* node) { return meanOf(x, skipnanOf(a), node); }
+Matrix* rowmean_bf(Matrix* x, Vector* a, PcNode* node) { return meanLines<true>(x, skipnanOf(a), node); }
+Matrix* columnmean_bf(Matrix* x, Vector* a, PcNode* node) { return meanLines<false>(x, skipnanOf(a), node); }
+Matrix* var_bf(Matrix* x, Vector* a, PcNode* node) { return varOf(x, skipnanOf(a), node); }
+Matrix* rowvar_bf(Matrix* x, Vector* a, PcNode* node) { return varLines<true>(x, skipnanOf(a), node); }
+Matrix* columnvar_bf(Matrix* x, Vector* a, PcNode* node) { return varLines<false>(x, skipnanOf(a), node); }
+Matrix* stddev_bf(Matrix* x, Vector* a, PcNode* node) { return rootOf(var_bf(x, a, node)); }
+Matrix* rowstddev_bf(Matrix* x, Vector* a, PcNode* node) { return rootOf(rowvar_bf(x, a, node)); }
+Matrix* columnstddev_bf(Matrix* x, Vector* a, PcNode* node) { return rootOf(columnvar_bf(x, a, node)); }
+
+// ---- maintainers ----
+
+VELMO_PLAIN_MAINTAINER(range, "x")
+VELMO_PLAIN_MAINTAINER(rowrange, "x")
+VELMO_PLAIN_MAINTAINER(columnrange, "x")
+
+Bfunc* max_bf_maintainer(int mode, Bfunc* bf, Vector* parmvec, Matrix* value, index_t field) {
+  int k;
+  switch (bfMode(mode)) {
+    case BF_BUILD: {
+      Bfunc* f = make_1i0p_bf("max", "x", theEmptyMat(), max_bf, max_bf_maintainer);
+      f->nparams = 1;
+      f->attrNames = newVector(1);
+      addIndexVectorElement(f->attrNames, findFieldIndexByStr("skipnan"));
+      appendMatVecEntry(f->attrValues, newIntScalarMat(0));
+      return f;
+    }
+    case BF_SPAWN: {
+      // A skipnan that is not a whole number has no meaning: the spawn is refused.
+      if (!parmvec || parmvec->count != 1) return nullptr;
+      if (extract_integer(static_cast<Matrix*>(elementAt(parmvec, 0)), &k) != 1) return nullptr;
+      updateMatVecEntry(parmvec, 0, newIntScalarMat(k != 0));
+      Bfunc* f = spawnBfWith(bf, parmvec);
+      return f;
+    }
+    default:
+      if (!bf->attrNames || field != indexAt(bf->attrNames, 0)) return nullptr;
+      if (!value || extract_integer(value, &k) != 1) return nullptr;
+      updateMatVecEntry(bf->attrValues, 0, value->l2type == L2_INT_SCALAR ? value : newIntScalarMat(k != 0));
+      return bf;
+  }
+}
+
+// The other seventeen: max's record under their own name and body, with max's maintainer.
+#define VELMO_SKIPNAN_MAINTAINER(bf_name)                                                       \
+  Bfunc* bf_name##_bf_maintainer(int mode, Bfunc* bf, Vector* parmvec, Matrix* value, index_t field) { \
+    Bfunc* f = max_bf_maintainer(mode, bf, parmvec, value, field);                              \
+    if (f && bfMode(mode) == BF_BUILD) {                                                        \
+      f->name = findSymbolIndex(#bf_name);                                                      \
+      f->body = bf_name##_bf;                                                                   \
+      f->maintainer = max_bf_maintainer;                                                        \
+    }                                                                                           \
+    return f;                                                                                   \
+  }
+
+VELMO_SKIPNAN_MAINTAINER(rowmax)
+VELMO_SKIPNAN_MAINTAINER(columnmax)
+VELMO_SKIPNAN_MAINTAINER(min)
+VELMO_SKIPNAN_MAINTAINER(rowmin)
+VELMO_SKIPNAN_MAINTAINER(columnmin)
+VELMO_SKIPNAN_MAINTAINER(sum)
+VELMO_SKIPNAN_MAINTAINER(rowsum)
+VELMO_SKIPNAN_MAINTAINER(columnsum)
+VELMO_SKIPNAN_MAINTAINER(mean)
+VELMO_SKIPNAN_MAINTAINER(rowmean)
+VELMO_SKIPNAN_MAINTAINER(columnmean)
+VELMO_SKIPNAN_MAINTAINER(var)
+VELMO_SKIPNAN_MAINTAINER(rowvar)
+VELMO_SKIPNAN_MAINTAINER(columnvar)
+VELMO_SKIPNAN_MAINTAINER(stddev)
+VELMO_SKIPNAN_MAINTAINER(rowstddev)
+VELMO_SKIPNAN_MAINTAINER(columnstddev)
+
+#undef VELMO_SKIPNAN_MAINTAINER

@@ -1,0 +1,149 @@
+// The regular-expression builtins regexp and regsub with their all-matches forms reggexp
+// and reggsub: the pattern kept compiled beside the attributes that made it.
+#include <cstring>
+#include "library/builtins/text_bf.h"
+#include "core/symbols.h"
+#include "values/construct.h"
+#include "values/pools.h"
+#include "values/regex.h"
+
+namespace {
+// Option letters; "g" is read apart, choosing the all-matches body.
+enum : int { RE_OPT_I = 1, RE_OPT_M = 2, RE_OPT_A = 4 };
+
+int getReOptions(const char* options) {
+  int bits = 0;
+  if (strchr(options, 'i')) bits |= RE_OPT_I;
+  if (strchr(options, 'm')) bits |= RE_OPT_M;
+  if (strchr(options, 'a')) bits |= RE_OPT_A;
+  return bits;
+}
+
+bool isGlobal(const char* options) { return strchr(options, 'g') != nullptr; }
+
+// A new regular-expression value, or null when the engine refuses the pattern.
+Matrix* compileRe(const char* pattern, const char* options) {
+  int bits = getReOptions(options);
+  RxPattern* re = rxCompileWith(pattern, (bits & (RE_OPT_I | RE_OPT_A)) != 0, (bits & RE_OPT_M) != 0);
+  return re ? newRegexpMat(re) : nullptr;
+}
+
+// What tells the two families apart: their names, bodies, parameters with their defaults,
+// and the attribute slots of the options and of the compiled pattern (after the parameters).
+struct ReFamily {
+  const char* name;
+  const char* globalName;
+  BfBody body;
+  BfBody globalBody;
+  uint32_t nparams;
+  const char* attrNames[3];
+  const char* defaults[3];
+  uint32_t optionsSlot;
+  int substituteSlot;  // -1: none
+  BfMaintainerFn maintainer;
+};
+
+const ReFamily kRegexpFamily = {"regexp", "reggexp", regexp_bf, reggexp_bf, 2,
+                                {"pattern", "options", "match"}, {"Velmo", "", nullptr},
+                                1, -1, regexp_bf_maintainer};
+const ReFamily kRegsubFamily = {"regsub", "reggsub", regsub_bf, reggsub_bf, 3,
+                                {"pattern", "substitute", "options"}, {"Capitalism", "Communism", "ig"},
+                                2, 1, regsub_bf_maintainer};
+
+Matrix* attr(Vector* attrs, uint32_t k) { return static_cast<Matrix*>(elementAt(attrs, k)); }
+const char* attrText(Vector* attrs, uint32_t k) { return strData(attr(attrs, k)); }
+RxPattern* compiledOf(const ReFamily& fam, Vector* attrs) { return regexpOf(attr(attrs, fam.nparams)); }
+
+void chooseForm(Bfunc* f, const ReFamily& fam, const char* options) {
+  bool global = isGlobal(options);
+  f->name = findSymbolIndex(global ? fam.globalName : fam.name);
+  f->body = global ? fam.globalBody : fam.body;
+}
+
+Bfunc* buildRe(const ReFamily& fam) {
+  Bfunc* f = make_1i0p_bf(fam.name, "target", theEmptyMat(), fam.body, fam.maintainer);
+  f->nparams = fam.nparams;
+  f->attrNames = newVector(3);
+  for (const char* n : fam.attrNames)
+    if (n) addIndexVectorElement(f->attrNames, findFieldIndexByStr(n));
+  for (uint32_t k = 0; k < fam.nparams; ++k) appendMatVecEntry(f->attrValues, newStrMatCopy(fam.defaults[k]));
+  appendMatVecEntry(f->attrValues, compileRe(fam.defaults[0], fam.defaults[fam.optionsSlot]));
+  return f;
+}
+
+Bfunc* spawnRe(const ReFamily& fam, Bfunc* bf, Vector* parmvec) {
+  if (!parmvec || parmvec->count != fam.nparams) return nullptr;
+  for (uint32_t k = 0; k < fam.nparams; ++k)
+    if (attr(parmvec, k)->l2type != L2_STRING) return nullptr;
+  const char* options = attrText(parmvec, fam.optionsSlot);
+  Matrix* re = compileRe(attrText(parmvec, 0), options);
+  if (!re) return nullptr;
+  Bfunc* f = newBfuncRecord();
+  COPY_BF_COMMON(f, bf);
+  f->attrValues = appendMatVecEntry(parmvec, re);
+  chooseForm(f, fam, options);
+  return f;
+}
+
+// Pattern and options are compiled together before anything changes, so a refused pattern
+// leaves the builtin as it was.
+Bfunc* changeRe(const ReFamily& fam, Bfunc* bf, Matrix* value, index_t field) {
+  if (value->l2type != L2_STRING) return nullptr;
+  Vector* attrs = bf->attrValues;
+  const char* text = strData(value);
+  if (field == findFieldIndexByStr("pattern") || field == findFieldIndexByStr("options")) {
+    bool isPattern = field == findFieldIndexByStr("pattern");
+    const char* options = isPattern ? attrText(attrs, fam.optionsSlot) : text;
+    Matrix* re = compileRe(isPattern ? text : attrText(attrs, 0), options);
+    if (!re) return nullptr;
+    updateMatVecEntry(attrs, fam.nparams, re);
+    if (!isPattern) chooseForm(bf, fam, options);
+    updateMatVecEntry(attrs, isPattern ? 0 : fam.optionsSlot, value);
+    return bf;
+  }
+  if (fam.substituteSlot < 0) return nullptr;
+  if (field == findFieldIndexByStr("substitute"))
+    updateMatVecEntry(attrs, static_cast<uint32_t>(fam.substituteSlot), value);
+  return bf;
+}
+
+Bfunc* maintainRe(const ReFamily& fam, int mode, Bfunc* bf, Vector* parmvec, Matrix* value, index_t field) {
+  switch (bfMode(mode)) {
+    case BF_BUILD: return buildRe(fam);
+    case BF_SPAWN: return spawnRe(fam, bf, parmvec);
+    default: return value ? changeRe(fam, bf, value, field) : nullptr;
+  }
+}
+
+Matrix* substituted(Matrix* target, Matrix* result) { return result ? result : target; }
+}  // namespace
+
+Matrix* regexp_bf(Matrix* target, Vector* attrs, PcNode*) {
+  if (target->l2type != L2_STRING) return theEmptyMat();
+  return regexp_match_one(compiledOf(kRegexpFamily, attrs), strData(target));
+}
+
+Matrix* reggexp_bf(Matrix* target, Vector* attrs, PcNode*) {
+  if (target->l2type != L2_STRING) return theEmptyMat();
+  return regexp_match_all(compiledOf(kRegexpFamily, attrs), strData(target));
+}
+
+Matrix* regsub_bf(Matrix* target, Vector* attrs, PcNode*) {
+  if (target->l2type != L2_STRING) return theEmptyMat();
+  int position = 0;
+  return substituted(target, regexp_sub_one(compiledOf(kRegsubFamily, attrs), strData(target), &position,
+                                            attrText(attrs, 1)));
+}
+
+Matrix* reggsub_bf(Matrix* target, Vector* attrs, PcNode*) {
+  if (target->l2type != L2_STRING) return theEmptyMat();
+  return substituted(target, regexp_sub_all(compiledOf(kRegsubFamily, attrs), strData(target), attrText(attrs, 1)));
+}
+
+Bfunc* regexp_bf_maintainer(int mode, Bfunc* bf, Vector* parmvec, Matrix* value, index_t field) {
+  return maintainRe(kRegexpFamily, mode, bf, parmvec, value, field);
+}
+
+Bfunc* regsub_bf_maintainer(int mode, Bfunc* bf, Vector* parmvec, Matrix* value, index_t field) {
+  return maintainRe(kRegsubFamily, mode, bf, parmvec, value, field);
+}

@@ -1,0 +1,144 @@
+// Reversal of values (whole, within rows, or of the rows) and finite sets made from the
+// elements, items or characters of a value.
+#include "library/support/bfargs.h"
+#include "library/builtins/collection_bf.h"
+#include "values/construct.h"
+#include "values/convert.h"
+#include "values/hash.h"
+#include "values/payload.h"
+#include "values/pools.h"
+
+namespace {
+
+enum class Rev { All, InRows, Rows };
+
+// Storage position that element k of the result takes its value from.
+template <Rev R>
+uint64_t sourceOf(const Matrix* x, uint64_t k) {
+  if constexpr (R == Rev::All) return x->len - 1 - k;
+  const uint64_t r = k / x->ncols, c = k % x->ncols;
+  if constexpr (R == Rev::InRows) return r * x->ncols + (x->ncols - 1 - c);
+  else return (x->nrows - 1 - r) * x->ncols + c;
+}
+
+template <Rev R, class T>
+void permute(const Matrix* x, const T* src, T* dst) {
+  for (uint64_t k = 0; k < x->len; ++k) dst[k] = src[sourceOf<R>(x, k)];
+}
+
+// How many elements the reversal turns round: all, those of a row, or the rows.
+template <Rev R>
+uint32_t spanOf(const Matrix* x) {
+  return R == Rev::All ? x->len : R == Rev::InRows ? x->ncols : x->nrows;
+}
+
+template <Rev R>
+Matrix* reversed(Matrix* x, PcNode* node, const char* name) {
+  switch (x->l2type) {
+    case L2_INT_SCALAR: case L2_REAL_SCALAR: case L2_COMPLEX_SCALAR: return x;
+    case L2_INT_MATRIX: case L2_REAL_MATRIX: case L2_COMPLEX_MATRIX: case L2_RANGE:
+      if (spanOf<R>(x) <= 1) return x;
+      break;
+    case L2_LIST: case L2_VLIST:
+      if (R == Rev::All) break;
+      [[fallthrough]];
+    default: error_bf_arg_domain(node, name);
+  }
+  switch (x->l2type) {
+    case L2_INT_MATRIX: {
+      Matrix* r = newIntMat(x->nrows, x->ncols);
+      permute<R>(x, intData(x), intData(r));
+      return r;
+    }
+    case L2_REAL_MATRIX: {
+      Matrix* r = allocRealMat(x->len, x->nrows, x->ncols);
+      permute<R>(x, x->rdata, r->rdata);
+      return r;
+    }
+    case L2_COMPLEX_MATRIX: {
+      Matrix* r = allocCompMat(x->len, x->nrows, x->ncols);
+      permute<R>(x, compParts(x)->re->rdata, compParts(r)->re->rdata);
+      permute<R>(x, compParts(x)->im->rdata, compParts(r)->im->rdata);
+      return r;
+    }
+    case L2_RANGE: {
+      // Only a reversal of every element keeps the elements evenly spaced; reversing within
+      // the rows or the rows of a range of several rows and columns needs the elements.
+      if (spanOf<R>(x) == x->len) {
+        double step = x->rdata[1];
+        return newRngMat(x->nrows, x->ncols, x->rdata[0] + (spanOf<R>(x) - 1.0) * step, -step);
+      }
+      Matrix* r = allocRealMat(x->len, x->nrows, x->ncols);
+      for (uint64_t k = 0; k < x->len; ++k)
+        r->rdata[k] = static_cast<double>(rangeEntry(x, sourceOf<R>(x, k)));
+      return r;
+    }
+    default: {  // lists
+      if (x->len == 0) return theEmptyMat();
+      Matrix* r = newListMat(x->len);
+      for (uint32_t k = 0; k < x->len; ++k) listData(r)[k] = linkMat(listData(x)[x->len - 1 - k]);
+      r->len = x->len;
+      return r;
+    }
+  }
+}
+
+// Adds a new member, which the set alone holds afterwards.
+void addNew(Xset* set, Matrix* member) {
+  addSetMember(set, member);
+  releaseMat(member);
+}
+
+Bfunc* buildPlain(int mode, const char* name, BfBody body, BfMaintainerFn self) {
+  if (bfMode(mode) != BF_BUILD) return nullptr;
+  return make_1i0p_bf(name, "x", theEmptyMat(), body, self);
+}
+
+}  // namespace
+
+Matrix* reverse_bf(Matrix* x, Vector*, PcNode* node) { return reversed<Rev::All>(x, node, "reverse"); }
+Matrix* rowreverse_bf(Matrix* x, Vector*, PcNode* node) { return reversed<Rev::InRows>(x, node, "rowreverse"); }
+Matrix* columnreverse_bf(Matrix* x, Vector*, PcNode* node) { return reversed<Rev::Rows>(x, node, "columnreverse"); }
+
+Matrix* to_set_bf(Matrix* x, Vector*, PcNode*) {
+  switch (x->l2type) {
+    case L2_INT_MATRIX: case L2_INT_SCALAR: case L2_RANGE: case L2_REAL_MATRIX:
+    case L2_REAL_SCALAR: case L2_COMPLEX_SCALAR: case L2_COMPLEX_MATRIX: case L2_LIST:
+    case L2_VLIST: case L2_STRING:
+      break;
+    default:
+      return x;
+  }
+  Xset* set = newXSet();
+  Matrix* result = newSetMat(set);
+  for (uint32_t k = 0; k < x->len; ++k) {
+    switch (x->l2type) {
+      case L2_INT_MATRIX: case L2_INT_SCALAR: addNew(set, newIntScalarMat(intData(x)[k])); break;
+      case L2_RANGE: addNew(set, newRealScalarMat(x->rdata[0] + k * x->rdata[1])); break;
+      case L2_REAL_MATRIX: case L2_REAL_SCALAR: addNew(set, newRealScalarMat(x->rdata[k])); break;
+      case L2_COMPLEX_SCALAR: case L2_COMPLEX_MATRIX:
+        addNew(set, newCompScalarMat(compParts(x)->re->rdata[k], compParts(x)->im->rdata[k]));
+        break;
+      case L2_STRING: {
+        char one[2] = {strData(x)[k], 0};
+        addNew(set, newStrMatCopy(one));
+        break;
+      }
+      default: addSetMember(set, listData(x)[k]); break;
+    }
+  }
+  return result;
+}
+
+Bfunc* reverse_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
+  return buildPlain(mode, "reverse", reverse_bf, reverse_bf_maintainer);
+}
+Bfunc* rowreverse_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
+  return buildPlain(mode, "rowreverse", rowreverse_bf, rowreverse_bf_maintainer);
+}
+Bfunc* columnreverse_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
+  return buildPlain(mode, "columnreverse", columnreverse_bf, columnreverse_bf_maintainer);
+}
+Bfunc* to_set_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
+  return buildPlain(mode, "to_set", to_set_bf, to_set_bf_maintainer);
+}

@@ -1,0 +1,203 @@
+// The formatted input builtins sscanf and fscanf, and the file reader they share with the
+// file method scanf.
+#include <climits>
+#include <cstdio>
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include "library/support/bfargs.h"
+#include "library/builtins/data_bf.h"
+#include "kernels/text/scanf_format.h"
+#include "library/builtins/text_bf.h"
+#include "runtime/executor/errors.h"
+#include "frontend/input.h"
+#include "values/construct.h"
+#include "values/memory.h"
+#include "values/pools.h"
+
+namespace {
+// A long read by the scanner as the 32-bit integer the language keeps: its low 32 bits.
+int32_t low32(unsigned long x) { return static_cast<int32_t>(static_cast<uint32_t>(x)); }
+
+// The values read, collected in a value list; one value stands alone.
+struct Collected {
+  Matrix* list;
+  explicit Collected(int n) : list(newVListMat(static_cast<uint32_t>(n))) {}
+  void add(Matrix* v) { listData(list)[list->len++] = linkMat(v); }
+  Matrix* result() {
+    if (list->len != 1) return list;
+    Matrix* only = unlinkAsResult(listData(list)[0]);
+    list->len = 0;
+    releaseMat(list);
+    return only;
+  }
+};
+
+// The scanners a slot is read with: each runs one piece with its destination (none for a
+// piece that assigns nothing) and its "%n" counter, and moves on past what was consumed.
+struct TextScanner {
+  const char* at;
+  int64_t left;  // characters of the text not yet consumed
+  int operator()(const char* piece, int* used, void* dest) const {
+    return dest ? sscanf(at, piece, dest, used) : sscanf(at, piece, used);
+  }
+  void advance(int n) {
+    at += n;
+    left -= n;
+  }
+};
+
+struct FileScanner {
+  FILE* stream;
+  static constexpr int64_t left = INT64_MAX;  // a stream's end is not known in advance
+  int operator()(const char* piece, int* used, void* dest) const {
+    return dest ? fscanf(stream, piece, dest, used) : fscanf(stream, piece, used);
+  }
+  void advance(int) {}
+};
+
+// A file's text slot is read this many characters at a time, so that what is reserved
+// follows what the file holds rather than the width the format asks for.
+constexpr int64_t kFileChunk = 4096;
+
+// A text slot of at most width characters: the literal (and for a word the blanks) first,
+// then the characters in pieces of at most chunk. Counting what each piece took gives the
+// exact length, which a character slot that meets the end early needs.
+template <class Scanner>
+Matrix* readText(const ScanSlot& s, int64_t width, int64_t chunk, Scanner& sc, int* used) {
+  std::string lead = s.literal + (s.cls == ScanClass::Word ? " %n" : "%n");
+  int n = -1;
+  sc(lead.c_str(), &n, nullptr);
+  *used = n;
+  if (n < 0) return nullptr;
+  sc.advance(n);
+  std::string got, room;
+  bool matched = false;
+  for (int64_t want = width; want > 0;) {
+    int64_t k = std::min({want, chunk, sc.left});
+    if (k <= 0) break;
+    std::string piece = (s.assign ? "%" : "%*") + std::to_string(k) + s.text + "%n";
+    room.resize(static_cast<size_t>(k) + 1);
+    int took = -1;
+    sc(piece.c_str(), &took, s.assign ? room.data() : nullptr);
+    if (took <= 0) break;
+    matched = true;
+    sc.advance(took);
+    *used += took;
+    if (s.assign) got.append(room.data(), static_cast<size_t>(took));
+    if (took < k) break;
+    want -= took;
+  }
+  if (!matched || !s.assign) return nullptr;
+  if (got.size() >= UINT32_MAX) allocFailed(got.size() + 1);
+  Matrix* str = newStrMat(static_cast<uint32_t>(got.size() + 1));
+  memcpy(strData(str), got.data(), got.size());
+  return str;
+}
+
+// One slot read by a scanner: the value read, or null when the slot assigned nothing; *used
+// is what the slot consumed (-1 when it stopped early). A text slot takes at most width
+// characters: its width, else one for a character slot and as many as there are for the
+// others.
+template <class Scanner>
+Matrix* readSlot(const ScanSlot& s, int64_t chunk, Scanner& sc, int* used) {
+  if (s.cls == ScanClass::Word || s.cls == ScanClass::Chars || s.cls == ScanClass::Set) {
+    int64_t width = s.width >= 0 ? s.width : s.cls == ScanClass::Chars ? 1 : INT64_MAX;
+    return readText(s, width, chunk, sc, used);
+  }
+  *used = -1;
+  const char* piece = s.piece.c_str();
+  Matrix* v = nullptr;
+  if (!s.assign) {
+    sc(piece, used, nullptr);
+  } else if (s.cls == ScanClass::Signed) {
+    long x = 0;
+    if (sc(piece, used, &x) == 1) v = newIntScalarMat(low32(static_cast<unsigned long>(x)));
+  } else if (s.cls == ScanClass::Unsigned) {
+    unsigned long x = 0;
+    if (sc(piece, used, &x) == 1) v = newIntScalarMat(low32(x));
+  } else if (s.cls == ScanClass::Real) {
+    double x = 0;
+    if (sc(piece, used, &x) == 1) v = newRealScalarMat(x);
+  }
+  if (*used > 0) sc.advance(*used);
+  return v;
+}
+}  // namespace
+
+Matrix* sscanf_bf(Matrix* args, Vector*, PcNode* node) {
+  if (!bfArgIsList(args)) error_bf_nargs(node, "sscanf", 1, 2);
+  if (args->len != 2) error_bf_nargs(node, "sscanf", static_cast<int>(args->len), 2);
+  Matrix* textMat = listData(args)[0];
+  Matrix* formatMat = listData(args)[1];
+  if (textMat->l2type != L2_STRING || formatMat->l2type != L2_STRING) error_bf_arg_domain(node, "sscanf");
+  const char* text = strData(textMat);
+  const char* p = strData(formatMat);
+  int n = count_i_Percent(p);
+  if (n == 0) return theEmptyMat();
+  TextScanner sc{text, static_cast<int64_t>(strlen(text))};
+  Collected out(n);
+  ScanSlot s;
+  for (int k = 0; k < n; ++k) {
+    // No slot can take more than the text holds, whatever width it asks for.
+    if (retrieve_i_fmt(p, &s, sc.left + 1) < 0) error_scanf_format(node, p);
+    int used;
+    Matrix* v = readSlot(s, INT64_MAX, sc, &used);
+    if (s.assign && !v) break;
+    if (v) out.add(v);
+    p = s.next;
+  }
+  return out.result();
+}
+
+Matrix* scanf_from_file(FILE* stream, Matrix* format, PcNode* node) {
+  const char* p = strData(format);
+  int n = count_i_Percent(p);
+  if (n == 0) return theEmptyMat();
+  Collected out(n);
+  ScanSlot s;
+  FileScanner sc{stream};
+  for (int k = 0; k < n; ++k) {
+    if (retrieve_i_fmt(p, &s, INT_MAX) < 0) error_print_format(node, "fscanf", p);
+    const char* next = s.next;
+    int used;
+    Matrix* v = nullptr;
+    if (s.cls == ScanClass::Word && s.width < 0) {
+      // A word of any length: the literal text and blanks before it are matched first, as the
+      // scanner itself would, then the word is taken up to the next white space.
+      std::string lead = s.literal + " %n";
+      used = -1;
+      fscanf(stream, lead.c_str(), &used);
+      const char* word = used >= 0 ? get_string(stream) : nullptr;
+      if (word && *word && s.assign) v = newStrMatCopy(word);
+    } else if (s.cls == ScanClass::Set && s.width < 0) {
+      error_scanf_format(node, s.piece.c_str());
+    } else {
+      v = readSlot(s, kFileChunk, sc, &used);
+    }
+    if (v) out.add(v);
+    p = next;
+  }
+  return out.result();
+}
+
+Matrix* fscanf_bf(Matrix* args, Vector*, PcNode* node) {
+  if (!bfArgIsList(args) || args->len != 2)
+    error_bf_nargs(node, "fscanf", static_cast<int>(bfArgCount(args)), 2);
+  Matrix* file = listData(args)[0];
+  if (file->l2type != L2_FILE) error_bf_argk_domain(node, "fscanf", 0);
+  FileRec* rec = static_cast<FileRec*>(file->xdata);
+  if (!rec->open || !(rec->mode & FILE_MODE_R)) error_file_read(nullptr, rec);
+  if (listData(args)[1]->l2type != L2_STRING) error_bf_arg_domain(node, "fscanf");
+  return scanf_from_file(rec->file, listData(args)[1], node);
+}
+
+Bfunc* sscanf_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
+  if (bfMode(mode) != BF_BUILD) return nullptr;
+  return make_1i0p_bf("sscanf", "n", theEmptyMat(), sscanf_bf, sscanf_bf_maintainer);
+}
+
+Bfunc* fscanf_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
+  if (bfMode(mode) != BF_BUILD) return nullptr;
+  return make_1i0p_bf("fscanf", "n", theEmptyMat(), fscanf_bf, fscanf_bf_maintainer);
+}

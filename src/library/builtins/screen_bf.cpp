@@ -1,0 +1,330 @@
+// The direct-screen builtins: scripts take the terminal over in screen mode and draw characters,
+// painted cells, boxes and text on it, read keys without waiting, and give it back. Every
+// problem with the arguments is answered by a status number, never by an error.
+#include "library/builtins/screen_bf.h"
+#include <algorithm>
+#include <cstdlib>
+#include <initializer_list>
+#include <utility>
+#include "library/support/bfargs.h"
+#include "console/direct_screen.h"
+#include "console/screen.h"
+#include "console/terminal.h"
+#include "core/exits.h"
+#include "values/construct.h"
+#include "values/convert.h"
+#include "values/extract.h"
+#include "values/pools.h"
+
+namespace {
+
+// Status numbers of the builtins.
+constexpr int ST_DONE = 0;
+constexpr int ST_DRAWN = 1;           // erase, paint, putch and drawbox
+constexpr int ST_BAD_ARGS = -1;       // wrong kind or count of arguments
+constexpr int ST_NOT_SCREEN = -2;     // not in screen mode
+constexpr int ST_BAD_VALUES = -3;     // not integers, lengths that differ, no such colour
+constexpr int ST_NOT_CHAR = -4;       // the character is not a one-character string
+constexpr int ST_OUTSIDE = -1;        // a position outside the window
+
+// A box with no colour of its own; the pairs of screen mode a box may name.
+constexpr int kNoColour = -1;
+constexpr int kBoxDefaultPair = 8;
+constexpr int kLastScreenPair = 9;
+
+Matrix* status(int s) { return newIntScalarMat(s); }
+bool noArgument(const Matrix* args) { return args == theEmptyMat(); }
+bool inScreenMode() { return getcwmode() == CWMODE_SCREEN; }
+bool listOf(const Matrix* args, uint32_t n) { return bfArgIsList(args) && args->len == n; }
+Matrix* item(Matrix* args, uint32_t k) { return listData(args)[k]; }
+
+// abs(c) modulo m without overflow at the most negative int.
+int absMod(int c, int m) {
+  long long a = c < 0 ? -static_cast<long long>(c) : c;
+  return static_cast<int>(a % m);
+}
+
+bool readInts(Matrix* args, std::initializer_list<std::pair<uint32_t, int*>> wanted) {
+  for (const auto& [k, out] : wanted)
+    if (extract_integer(item(args, k), out) != 1) return false;
+  return true;
+}
+
+// A vector of coordinates read as ints: integer kinds as they are, real ones truncated as the
+// conversion to integers does (NaN and huge values land outside the window). Kinds that are
+// not numbers are refused rather than converted.
+class Coords {
+ public:
+  explicit Coords(Matrix* v) : v_(v) {
+    switch (v->l2type) {
+      case L2_INT_MATRIX: case L2_INT_SCALAR: case L2_RANGE: case L2_BYTE_MATRIX:
+      case L2_BINARY_MATRIX: case L2_NULL:
+        ok_ = true;
+        break;
+      case L2_BIGINT: case L2_MPF:
+        v_ = copy_ = convToIntMat(v);
+        ok_ = true;
+        break;
+      default:
+        ok_ = isDenseReal(v);
+    }
+  }
+  ~Coords() {
+    if (copy_) releaseMat(copy_);
+  }
+  Coords(const Coords&) = delete;
+  Coords& operator=(const Coords&) = delete;
+
+  bool ok() const { return ok_; }
+  uint64_t size() const { return v_->l2type == L2_NULL ? 0 : v_->len; }
+  int at(uint64_t k) const {
+    switch (v_->l2type) {
+      case L2_INT_MATRIX: case L2_INT_SCALAR: return intData(v_)[k];
+      case L2_RANGE: return dbl_to_int32(rangeEntry(v_, k));
+      case L2_BYTE_MATRIX: case L2_BINARY_MATRIX: return byteData(v_)[k];
+      default: return dbl_to_int32(v_->rdata[k]);
+    }
+  }
+
+ private:
+  Matrix* v_;
+  Matrix* copy_ = nullptr;
+  bool ok_ = false;
+};
+
+// Cell k of a long list of cells: a Ctrl-C is heard every so many cells.
+void putCell(uint64_t k, int row, int col, char c, int attr) {
+  if ((k & 0xffff) == 0xffff) pollInterrupt();
+  if (screenCellInWindow(row, col)) currentTerminal()->drawText(row, col, &c, 1, attr);
+}
+
+void putGlyph(long long row, long long col, TermGlyph g, int attr) {
+  if (screenCellInWindow(row, col)) currentTerminal()->drawGlyph(static_cast<int>(row), static_cast<int>(col), g, attr);
+}
+
+// A line of n cells drawn from its first cell, cut at the window's edge; nothing at all when
+// the first cell lies outside the window.
+void glyphLine(long long row, long long col, long long n, bool across, TermGlyph g, int attr) {
+  if (!screenCellInWindow(row, col)) return;
+  for (long long k = 0; k < n && screenCellInWindow(row, col); ++k) {
+    currentTerminal()->drawGlyph(static_cast<int>(row), static_cast<int>(col), g, attr);
+    (across ? col : row) += 1;
+  }
+}
+
+Matrix* intPair(int a, int b) {
+  Matrix* r = newIntMat(2, 1);
+  intData(r)[0] = a;
+  intData(r)[1] = b;
+  return r;
+}
+
+Bfunc* buildScreenBf(int mode, const char* name, BfBody body, BfMaintainerFn self) {
+  if (bfMode(mode) != BF_BUILD) return nullptr;
+  Bfunc* f = make_1i0p_bf(name, "n", theEmptyMat(), body, self);
+  f->is_volatile = 1;  // they act on the terminal: never run at parse time
+  return f;
+}
+
+}  // namespace
+
+#define SCREEN_BF_MAINTAINER(name)                                                  \
+  Bfunc* name##_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {        \
+    return buildScreenBf(mode, #name, name##_bf, name##_bf_maintainer);             \
+  }
+
+// ---- entering and leaving ----
+
+Matrix* screen_init_bf(Matrix* args, Vector*, PcNode*) {
+  if (!noArgument(args)) return status(ST_BAD_ARGS);
+  enterScreenMode();
+  return status(ST_DONE);
+}
+SCREEN_BF_MAINTAINER(screen_init)
+
+Matrix* screen_end_bf(Matrix* args, Vector*, PcNode*) {
+  if (!noArgument(args)) return status(ST_BAD_ARGS);
+  if (!inScreenMode()) return status(ST_NOT_SCREEN);
+  leaveScreenMode();
+  return status(ST_DONE);
+}
+SCREEN_BF_MAINTAINER(screen_end)
+
+// ---- keys ----
+
+Matrix* screen_getch_bf(Matrix* args, Vector*, PcNode*) {
+  if (!noArgument(args)) return status(ST_BAD_ARGS);
+  if (!inScreenMode()) return status(ST_NOT_SCREEN);
+  int key = currentTerminal()->pollKey();
+  // Only the low byte is kept, so special keys come out as control characters.
+  int low = key < 0 ? 0 : key & 0xff;
+  if (low == 0) return newStrMatCopy("");
+  Matrix* s = newStrMat(2);
+  strData(s)[0] = static_cast<char>(low);
+  return s;
+}
+SCREEN_BF_MAINTAINER(screen_getch)
+
+// ---- cells ----
+
+Matrix* screen_erase_bf(Matrix* args, Vector*, PcNode*) {
+  if (!listOf(args, 2)) return status(ST_BAD_ARGS);
+  if (!inScreenMode()) return status(ST_NOT_SCREEN);
+  Coords rows(item(args, 0)), cols(item(args, 1));
+  if (!rows.ok() || !cols.ok()) return status(ST_BAD_ARGS);
+  if (rows.size() != cols.size()) return status(ST_BAD_VALUES);
+  int attr = screenDrawAttr();
+  for (uint64_t k = 0; k < rows.size(); ++k) putCell(k, rows.at(k), cols.at(k), ' ', attr);
+  currentTerminal()->refresh();
+  return status(ST_DRAWN);
+}
+SCREEN_BF_MAINTAINER(screen_erase)
+
+Matrix* screen_paint_bf(Matrix* args, Vector*, PcNode*) {
+  if (!inScreenMode()) return status(ST_NOT_SCREEN);
+  if (!listOf(args, 3)) return status(ST_BAD_ARGS);
+  Coords rows(item(args, 0)), cols(item(args, 1)), colours(item(args, 2));
+  if (!rows.ok() || !cols.ok() || !colours.ok()) return status(ST_BAD_ARGS);
+  uint64_t n = rows.size();
+  if (cols.size() != n || (colours.size() != n && colours.size() != 1)) return status(ST_BAD_VALUES);
+  bool one = colours.size() == 1;
+  for (uint64_t k = 0; k < n; ++k) {
+    int pair = absMod(colours.at(one ? 0 : k), 8);
+    putCell(k, rows.at(k), cols.at(k), ' ', termAttr(pair) | TERM_ATTR_REVERSE);
+  }
+  currentTerminal()->refresh();
+  return status(ST_DRAWN);
+}
+SCREEN_BF_MAINTAINER(screen_paint)
+
+Matrix* screen_putch_bf(Matrix* args, Vector*, PcNode*) {
+  if (!inScreenMode()) return status(ST_NOT_SCREEN);
+  if (!listOf(args, 3)) return status(ST_BAD_ARGS);
+  Matrix* ch = item(args, 2);
+  if (ch->l2type != L2_STRING || ch->len != 1) return status(ST_NOT_CHAR);
+  Coords rows(item(args, 0)), cols(item(args, 1));
+  if (!rows.ok() || !cols.ok()) return status(ST_BAD_ARGS);
+  if (rows.size() != cols.size()) return status(ST_BAD_VALUES);
+  int attr = screenDrawAttr();
+  for (uint64_t k = 0; k < rows.size(); ++k) putCell(k, rows.at(k), cols.at(k), strData(ch)[0], attr);
+  currentTerminal()->refresh();
+  return status(ST_DRAWN);
+}
+SCREEN_BF_MAINTAINER(screen_putch)
+
+// ---- boxes and text ----
+
+Matrix* screen_drawbox_bf(Matrix* args, Vector*, PcNode*) {
+  if (!inScreenMode()) return status(ST_NOT_SCREEN);
+  if (!bfArgIsList(args) || (args->len != 4 && args->len != 5)) return status(ST_BAD_ARGS);
+  int r, c, h, w, colour = kNoColour;
+  if (!readInts(args, {{0, &r}, {1, &c}, {2, &h}, {3, &w}})) return status(ST_BAD_VALUES);
+  if (args->len == 5 && !readInts(args, {{4, &colour}})) return status(ST_BAD_VALUES);
+  // The colour names a pair directly: one that screen mode does not define is refused.
+  if (colour != kNoColour && (colour < 1 || colour > kLastScreenPair)) return status(ST_BAD_VALUES);
+  int pair = colour == kNoColour ? kBoxDefaultPair : colour;
+  setScreenColourPair(pair);
+  int attr = screenDrawAttr();
+  // Wide arithmetic: sizes near the int limits only put cells outside the window.
+  long long top = r, bottom = static_cast<long long>(r) + h;
+  long long left = static_cast<long long>(c) - 1, right = static_cast<long long>(c) + w;
+  glyphLine(top, left, static_cast<long long>(w) + 1, true, TermGlyph::HLINE, attr);
+  glyphLine(bottom, left, static_cast<long long>(w) + 1, true, TermGlyph::HLINE, attr);
+  glyphLine(top, left, h, false, TermGlyph::VLINE, attr);
+  glyphLine(top, right, h, false, TermGlyph::VLINE, attr);
+  putGlyph(top, left, TermGlyph::ULCORNER, attr);
+  putGlyph(bottom, left, TermGlyph::LLCORNER, attr);
+  putGlyph(bottom, right, TermGlyph::LRCORNER, attr);
+  putGlyph(top, right, TermGlyph::URCORNER, attr);
+  currentTerminal()->refresh();
+  return status(ST_DRAWN);
+}
+SCREEN_BF_MAINTAINER(screen_drawbox)
+
+Matrix* screen_drawtext_bf(Matrix* args, Vector*, PcNode*) {
+  if (!inScreenMode()) return status(ST_NOT_SCREEN);
+  if (!bfArgIsList(args) || (args->len != 3 && args->len != 5)) return status(ST_BAD_ARGS);
+  int row, col, colour = kNoColour, extra;
+  Matrix* text = item(args, 2);
+  if (!readInts(args, {{0, &row}, {1, &col}}) || text->l2type != L2_STRING) return status(ST_BAD_VALUES);
+  if (args->len == 5 && !readInts(args, {{3, &colour}, {4, &extra}})) return status(ST_BAD_VALUES);
+  if (colour != kNoColour) setScreenColourPair(absMod(colour, 8));
+  if (!screenCellInWindow(row, col)) return status(ST_OUTSIDE);
+  // Text goes on at the start of the next row past the right edge, and stops at the window's end.
+  Terminal* t = currentTerminal();
+  const char* p = strData(text);
+  uint64_t left = text->len;
+  int width = t->cols();
+  while (left > 0 && row < t->rows()) {
+    int k = static_cast<int>(std::min<uint64_t>(left, static_cast<uint64_t>(width - col)));
+    t->drawText(row, col, p, k, screenDrawAttr());
+    p += k;
+    left -= static_cast<uint64_t>(k);
+    col += k;
+    if (col == width) {
+      col = 0;
+      ++row;
+    }
+  }
+  // The cursor ends after the text, as writing leaves it.
+  if (row < t->rows()) t->moveCursor(row, col);
+  return status(ST_DONE);
+}
+SCREEN_BF_MAINTAINER(screen_drawtext)
+
+// ---- the window and the cursor ----
+
+Matrix* screen_size_bf(Matrix* args, Vector*, PcNode*) {
+  if (!inScreenMode()) return status(ST_NOT_SCREEN);
+  if (!noArgument(args)) return status(ST_BAD_ARGS);
+  Terminal* t = currentTerminal();
+  return intPair(t->rows(), t->cols());
+}
+SCREEN_BF_MAINTAINER(screen_size)
+
+// The window follows the terminal; a script cannot resize it.
+Matrix* screen_resize_bf(Matrix* args, Vector*, PcNode*) {
+  if (!inScreenMode()) return status(ST_NOT_SCREEN);
+  if (!listOf(args, 2)) return status(ST_BAD_ARGS);
+  int rows, cols;
+  if (!readInts(args, {{0, &rows}, {1, &cols}})) return status(ST_BAD_VALUES);
+  return status(ST_DONE);
+}
+SCREEN_BF_MAINTAINER(screen_resize)
+
+Matrix* screen_moveto_bf(Matrix* args, Vector*, PcNode*) {
+  if (!inScreenMode()) return status(ST_NOT_SCREEN);
+  if (!listOf(args, 2)) return status(ST_BAD_ARGS);
+  int row, col;
+  if (!readInts(args, {{0, &row}, {1, &col}})) return status(ST_BAD_VALUES);
+  if (!screenCellInWindow(row, col)) return status(ST_OUTSIDE);
+  currentTerminal()->moveCursor(row, col);
+  return status(ST_DONE);
+}
+SCREEN_BF_MAINTAINER(screen_moveto)
+
+Matrix* screen_getyx_bf(Matrix* args, Vector*, PcNode*) {
+  if (!inScreenMode()) return status(ST_NOT_SCREEN);
+  if (!noArgument(args)) return status(ST_BAD_ARGS);
+  int row, col;
+  currentTerminal()->cursorPosition(&row, &col);
+  return intPair(row, col);
+}
+SCREEN_BF_MAINTAINER(screen_getyx)
+
+Matrix* screen_setcolor_bf(Matrix* args, Vector*, PcNode*) {
+  if (!inScreenMode()) return status(ST_NOT_SCREEN);
+  int colour;
+  if (bfArgIsList(args) || extract_integer(args, &colour) != 1) return status(ST_BAD_ARGS);
+  setScreenColourPair(absMod(colour, 7) + 1);
+  return status(ST_DONE);
+}
+SCREEN_BF_MAINTAINER(screen_setcolor)
+
+Matrix* screen_refresh_bf(Matrix* args, Vector*, PcNode*) {
+  if (!inScreenMode()) return status(ST_NOT_SCREEN);
+  if (!noArgument(args)) return status(ST_BAD_ARGS);
+  currentTerminal()->refresh();
+  return status(ST_DONE);
+}
+SCREEN_BF_MAINTAINER(screen_refresh)

@@ -1,0 +1,124 @@
+// Script builtins (run, with) that push a script as the input source, and objsizes.
+#include <cstring>
+#include <ctime>
+#include <sys/stat.h>
+#include "library/builtins/misc_bf.h"
+#include "core/output.h"
+#include "runtime/executor/errors.h"
+#include "runtime/executor/funcrec.h"
+#include "runtime/executor/variables.h"
+#include "frontend/input.h"
+#include "frontend/scopes.h"
+#include "values/construct.h"
+#include "values/hash.h"
+#include "values/memory.h"
+#include "values/objects.h"
+#include "values/pools.h"
+#include "values/stackqueue.h"
+#include "values/vlfield.h"
+
+namespace {
+// A file that with has run: its path (linked) and its modification time when it last ran.
+struct WithEntry {
+  Matrix* path;
+  time_t mtime;
+};
+
+// Lives from the first with to the end of the run and only grows.
+Vector* withfilevec = nullptr;
+
+WithEntry* findWithEntry(const char* path) {
+  for (uint32_t i = 0; i < withfilevec->count; ++i) {
+    WithEntry* e = static_cast<WithEntry*>(elementAt(withfilevec, i));
+    if (strcmp(strData(e->path), path) == 0) return e;
+  }
+  return nullptr;
+}
+
+// Whether the file at path should run now; records its time when it should. A file whose
+// status cannot be read leaves no record, so it runs once it exists.
+bool dueToRun(const char* path) {
+  struct stat st;
+  if (stat(path, &st) != 0) return true;
+  if (!withfilevec) withfilevec = newVector(8);
+  if (WithEntry* e = findWithEntry(path)) {
+    if (difftime(st.st_mtime, e->mtime) < 0.1) return false;
+    e->mtime = st.st_mtime;
+    return true;
+  }
+  WithEntry* e = newBlockOf<WithEntry>();
+  e->path = linkMat(newStrMatCopy(path));
+  e->mtime = st.st_mtime;
+  addElement(withfilevec, e);
+  return true;
+}
+
+Bfunc* buildScript(int mode, const char* name, const char* input, BfBody body, BfMaintainer self) {
+  if (bfMode(mode) != BF_BUILD) return nullptr;
+  return make_1i0p_bf(name, input, theEmptyMat(), body, self);
+}
+}  // namespace
+
+Matrix* run_bf(Matrix* x, Vector*, PcNode* node) {
+  FILE* f = x->l2type == L2_STRING ? openXFile(strData(x)) : nullptr;
+  if (!f) error_file_open(node, x, nullptr);
+  updateCurrentFile(x, f);
+  return theNullMat();
+}
+
+Matrix* with_bf(Matrix* x, Vector*, PcNode* node) {
+  if (x->l2type != L2_STRING) return theNullMat();
+  Matrix* resolved = getAbsolutePath(strData(x));
+  const char* path = resolved ? strData(resolved) : strData(x);
+  if (!dueToRun(path)) {
+    releaseMat(resolved);
+    return theNullMat();
+  }
+  FILE* f = openGFile(path, "r");
+  releaseMat(resolved);
+  if (!f) error_file_open(node, x, nullptr);
+  updateCurrentFile(x, f);
+  return theNullMat();
+}
+
+Matrix* objsizes_bf(Matrix*, Vector*, PcNode*) {
+  struct RecordSize {
+    const char* format;
+    size_t size;
+  };
+  const RecordSize sizes[] = {
+      {"Matrix size: %d", sizeof(Matrix)},
+      {"Variable size: %d", sizeof(Variable)},
+      {"Xobject size: %d", sizeof(Xobject)},
+      {"Xclass size: %d", sizeof(Xclass)},
+      {"CtVar size: %d", sizeof(CtVar)},
+      {"FuncRec size: %d", sizeof(FuncRec)},
+      {"FuncRecData size: %d", sizeof(FuncCode)},
+      {"Bfunc size: %d", sizeof(Bfunc)},
+      {"Vector size: %d", sizeof(Vector)},
+      {"index Vector size: %d", sizeof(Vector)},
+      {"xfield size: %d", sizeof(VLField)},
+      {"sfield size: %d", sizeof(Sfield)},
+      {"hashnode size: %d", sizeof(HashNode)},
+      {"hashtable size: %d", sizeof(HashTable)},
+      {"xset size: %d", sizeof(Xset)},
+      {"xlistnode size: %d", sizeof(XlistNode)},
+  };
+  xMesg("runtime obj sizes:");
+  for (const RecordSize& r : sizes) xMesg(r.format, static_cast<int>(r.size));
+  return theEmptyMat();
+}
+
+Bfunc* run_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
+  Bfunc* f = buildScript(mode, "run", "x", run_bf, run_bf_maintainer);
+  if (f) f->is_volatile = 1;
+  return f;
+}
+
+Bfunc* with_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
+  return buildScript(mode, "with", "fname", with_bf, with_bf_maintainer);
+}
+
+Bfunc* objsizes_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
+  return buildScript(mode, "objsizes", "x", objsizes_bf, objsizes_bf_maintainer);
+}

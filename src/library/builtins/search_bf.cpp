@@ -1,0 +1,225 @@
+// The searching builtins find, findall and substitute: the kernel is chosen by the kinds of
+// the value searched and the value sought.
+#include "library/support/bfargs.h"
+#include "library/builtins/collection_bf.h"
+#include "kernels/sorting/search_kernels.h"
+#include "values/clone.h"
+#include "values/construct.h"
+#include "values/kinds.h"
+#include "values/convert.h"
+#include "values/payload.h"
+#include "values/pools.h"
+#include "values/setmember.h"
+
+namespace {
+
+const double* rePart(Matrix* m) { return compParts(m)->re->rdata; }
+const double* imPart(Matrix* m) { return compParts(m)->im->rdata; }
+
+// The argument count as the count messages give it: none for no argument.
+int givenCount(Matrix* args) { return ISEMPTY(args) ? 0 : static_cast<int>(bfArgCount(args)); }
+
+// Positions of the non-zero elements.
+Matrix* nonZeros(Matrix* x, PcNode* node) {
+  if (x->len == 0 && x->l2type != L2_NULL && x->l2type <= L2_COMPLEX_MATRIX) return theEmptyMat();
+  switch (x->l2type) {
+    case L2_INT_MATRIX: case L2_INT_SCALAR: return i_seq_search_nz(intData(x), x->len);
+    case L2_RANGE: return r_seq_search_nz(x->rdata[0], x->rdata[1], x->len);
+    case L2_REAL_MATRIX: case L2_REAL_SCALAR: return d_seq_search_nz(x->rdata, x->len);
+    case L2_BYTE_MATRIX: case L2_BINARY_MATRIX: return b_seq_search_nz(byteData(x), x->len);
+    case L2_COMPLEX_SCALAR: case L2_COMPLEX_MATRIX: return c_seq_search_nz(rePart(x), imPart(x), x->len);
+    default: error_bf_arg_domain(node, "find");
+  }
+}
+
+// What the sought value is, for the numeric searched kinds.
+enum Sought { S_INT, S_REAL, S_BYTE, S_ITV, S_SET, S_OTHER };
+
+Sought soughtKind(const Matrix* v) {
+  switch (v->l2type) {
+    case L2_INT_SCALAR: return S_INT;
+    case L2_REAL_SCALAR: return S_REAL;
+    case L2_BYTE_MATRIX: case L2_BINARY_MATRIX: return S_BYTE;
+    case L2_INTERVAL: return S_ITV;
+    case L2_FINITE_SET: return S_SET;
+    default: return S_OTHER;
+  }
+}
+
+// The sought number as a double: an integer, a real, or the first byte.
+double soughtDouble(Matrix* v, Sought s) {
+  return s == S_INT ? intData(v)[0] : s == S_REAL ? v->rdata[0] : byteData(v)[0];
+}
+
+Matrix* searchInts(Matrix* x, Matrix* v, bool all, PcNode* node) {
+  const int32_t* a = intData(x);
+  switch (soughtKind(v)) {
+    case S_INT: return i_seq_search(a, x->len, intData(v)[0], all);
+    case S_REAL: return i_seq_search(a, x->len, dbl_to_int32(v->rdata[0]), all);
+    case S_BYTE: return i_seq_search(a, x->len, byteData(v)[0], all);
+    case S_ITV: return i_search_itv(a, x->len, v, all);
+    case S_SET: return i_search_set(a, x->len, v, all);
+    default: return i_search_gset(a, x->len, v, all, node);
+  }
+}
+
+Matrix* searchRange(Matrix* x, Matrix* v, bool all, PcNode* node) {
+  const double start = x->rdata[0], step = x->rdata[1];
+  switch (Sought s = soughtKind(v)) {
+    case S_INT: case S_REAL: case S_BYTE: return r_seq_search(start, step, x->len, soughtDouble(v, s));
+    case S_ITV: return r_search_itv(start, step, x->len, v, all);
+    case S_SET: return r_search_set(start, step, x->len, v, all);
+    default: return r_search_gset(start, step, x->len, v, all, node);
+  }
+}
+
+Matrix* searchReals(Matrix* x, Matrix* v, bool all, PcNode* node) {
+  switch (Sought s = soughtKind(v)) {
+    case S_INT: case S_REAL: case S_BYTE: return d_seq_search(x->rdata, x->len, soughtDouble(v, s), all);
+    case S_ITV: return d_search_itv(x->rdata, x->len, v, all);
+    case S_SET: return d_search_set(x->rdata, x->len, v, all);
+    default: return d_search_gset(x->rdata, x->len, v, all, node);
+  }
+}
+
+Matrix* searchBytes(Matrix* x, Matrix* v, bool all, PcNode* node) {
+  const uint8_t* a = byteData(x);
+  switch (soughtKind(v)) {
+    case S_INT: return b_seq_search(a, x->len, static_cast<uint8_t>(intData(v)[0]), all);
+    case S_REAL: return b_seq_search(a, x->len, dbl_to_byte(v->rdata[0]), all);
+    case S_BYTE: return b_seq_search(a, x->len, byteData(v)[0], all);
+    case S_ITV: return b_search_itv(a, x->len, v, all);
+    case S_SET: return b_search_set(a, x->len, v, all);
+    default: return b_search_gset(a, x->len, v, all, node);
+  }
+}
+
+Matrix* searchComplex(Matrix* x, Matrix* v, bool all, PcNode* node) {
+  if (v->l2type == L2_COMPLEX_SCALAR)
+    return c_seq_search(rePart(x), imPart(x), x->len, rePart(v)[0], imPart(v)[0], all);
+  if (v->l2type == L2_FINITE_SET) return c_search_set(rePart(x), imPart(x), x->len, v, all);
+  return c_search_gset(rePart(x), imPart(x), x->len, v, all, node);
+}
+
+Matrix* searchList(Matrix* x, Matrix* v, bool all, PcNode* node) {
+  switch (v->l2type) {
+    case L2_FINITE_SET: case L2_INTERVAL: case L2_UFUNC: case L2_BFUNC:
+      return m_search_gset(listData(x), x->len, v, all, node);
+    default:
+      return m_seq_search(listData(x), x->len, v, all);
+  }
+}
+
+using SearchFn = Matrix* (*)(Matrix* x, Matrix* v, bool all, PcNode* node);
+
+// The search of each searched kind; null where there is none.
+SearchFn searchFor(const Matrix* x) {
+  switch (x->l2type) {
+    case L2_INT_MATRIX: case L2_INT_SCALAR: return searchInts;
+    case L2_RANGE: return searchRange;
+    case L2_REAL_MATRIX: case L2_REAL_SCALAR: return searchReals;
+    case L2_BYTE_MATRIX: case L2_BINARY_MATRIX: return searchBytes;
+    case L2_COMPLEX_SCALAR: case L2_COMPLEX_MATRIX: return searchComplex;
+    case L2_LIST: case L2_VLIST: return searchList;
+    default: return nullptr;
+  }
+}
+
+Matrix* search(Matrix* args, bool all, PcNode* node, const char* name) {
+  Matrix* x = listData(args)[0];
+  Matrix* v = listData(args)[1];
+  SearchFn fn = searchFor(x);
+  if (!fn) error_bf_arg_domain(node, name);
+  if (x->len == 0) return theEmptyMat();
+  return fn(x, v, all, node);
+}
+
+// ---- substitution ----
+
+Matrix* substituteInts(Matrix* x, Matrix* key, Matrix* nv, PcNode* node) {
+  int n;
+  if (extract_integer(nv, &n) != 1) error_bf_argk_domain(node, "substitute", 2);
+  Matrix* c = cloneMatrix(x);
+  switch (key->l2type) {
+    case L2_INT_SCALAR: return i_subs_is(c, key, n);
+    case L2_INTERVAL: return i_subs_itv(c, key, n);
+    case L2_INT_MATRIX: return i_subs_im(c, key, n);
+    default: return i_subs_set(c, key, n);
+  }
+}
+
+Matrix* substituteReals(Matrix* x, Matrix* key, Matrix* nv, PcNode* node) {
+  double d;
+  if (!extract_RS(nv, &d)) error_bf_argk_domain(node, "substitute", 2);
+  Matrix* c = cloneRM(x);
+  switch (key->l2type) {
+    case L2_REAL_SCALAR: return d_subs_rs(c, key, d);
+    case L2_INTERVAL: return d_subs_itv(c, key, d);
+    case L2_REAL_MATRIX: return d_subs_rm(c, key, d);
+    default: break;
+  }
+  if (key->l2type > L2_PROCESSED) return d_subs_set(c, key, d);
+  Matrix* keys = convToDb(key);
+  d_subs_rm(c, keys, d);
+  releaseMat(keys);
+  return c;
+}
+
+Matrix* substituteComplex(Matrix* x, Matrix* key, Matrix* nv, PcNode* node) {
+  double re, im;
+  if (!extract_CS(nv, &re, &im)) error_bf_argk_domain(node, "substitute", 2);
+  Matrix* c = cloneMatrix(x);
+  switch (key->l2type) {
+    case L2_REAL_SCALAR: case L2_REAL_MATRIX: return c_subs_rm(c, key, re, im);
+    case L2_COMPLEX_SCALAR: return c_subs_cs(c, key, re, im);
+    case L2_COMPLEX_MATRIX: return c_subs_cm(c, key, re, im);
+    case L2_INTERVAL: return c_subs_itv(c, key, re, im);
+    default: break;
+  }
+  if (key->l2type > L2_PROCESSED) return c_subs_set(c, key, re, im);
+  Matrix* keys = convToCM(key);
+  c_subs_cm(c, keys, re, im);
+  releaseMat(keys);
+  return c;
+}
+
+Bfunc* buildSearch(int mode, const char* name, BfBody body, BfMaintainerFn self) {
+  if (bfMode(mode) != BF_BUILD) return nullptr;
+  return make_1i0p_bf(name, "n", theEmptyMat(), body, self);
+}
+
+}  // namespace
+
+Matrix* find_bf(Matrix* args, Vector*, PcNode* node) {
+  if (isList(args) && args->len == 2) return search(args, false, node, "find");
+  return nonZeros(args, node);
+}
+
+Matrix* findall_bf(Matrix* args, Vector*, PcNode* node) {
+  if (!isList(args) || args->len != 2) error_bf_nargs(node, "findall", givenCount(args), 2);
+  return search(args, true, node, "findall");
+}
+
+Matrix* subs_bf(Matrix* args, Vector*, PcNode* node) {
+  if (!isList(args) || args->len != 3) error_bf_nargs(node, "substitute", givenCount(args), 3);
+  Matrix* x = listData(args)[0];
+  Matrix* key = listData(args)[1];
+  Matrix* nv = listData(args)[2];
+  if (isComplex(x)) return substituteComplex(x, key, nv, node);
+  switch (x->l2type) {
+    case L2_INT_MATRIX: case L2_INT_SCALAR: return substituteInts(x, key, nv, node);
+    case L2_REAL_MATRIX: case L2_REAL_SCALAR: return substituteReals(x, key, nv, node);
+    case L2_LIST: case L2_VLIST: return l_subs(cloneMatrix(x), key, nv);
+    default: error_bf_arg_domain(node, "substitute");
+  }
+}
+
+Bfunc* find_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
+  return buildSearch(mode, "find", find_bf, find_bf_maintainer);
+}
+Bfunc* findall_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
+  return buildSearch(mode, "findall", findall_bf, findall_bf_maintainer);
+}
+Bfunc* subs_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
+  return buildSearch(mode, "substitute", subs_bf, subs_bf_maintainer);
+}

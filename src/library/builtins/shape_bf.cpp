@@ -1,0 +1,393 @@
+// The shape and element builtins: size, length, nrows, ncols, identity, diff, real, imag, conj,
+// trans, convert and reshape, and the Hermitian layout for the eigenvalue solver.
+#include <cmath>
+#include <cstring>
+#include "library/builtins/compact_builtins.h"
+#include "kernels/linalg/sparse_store.h"
+#include "runtime/arith/class_tables.h"
+#include "library/support/bfargs.h"
+#include "runtime/executor/bftable.h"
+#include "library/builtins/elemcount.h"
+#include "library/builtins/matdata_bf.h"
+#include "library/support/plain_bf.h"
+#include "runtime/executor/errors.h"
+#include "values/clone.h"
+#include "values/construct.h"
+#include "values/kinds.h"
+#include "values/convert.h"
+#include "values/hash.h"
+#include "values/memory.h"
+#include "values/payload.h"
+#include "values/pools.h"
+#include "values/vector.h"
+
+namespace {
+
+bool isNumeric(const Matrix* x) { return x->l2type <= L2_COMPLEX_MATRIX; }
+
+Matrix* intColumn(const int32_t* v, uint32_t n) {
+  Matrix* m = newIntMat(n, 1);
+  for (uint32_t i = 0; i < n; ++i) intData(m)[i] = v[i];
+  return m;
+}
+
+// The extents of a multidimensional array from its strides: len / s0, s0 / s1, ...
+Matrix* mdExtents(Matrix* x) {
+  Vector* dims = static_cast<Vector*>(x->xdata);
+  uint32_t nd = dims->count;
+  Matrix* m = newIntMat(nd, 1);
+  uint64_t outer = x->len;
+  for (uint32_t i = 0; i < nd; ++i) {
+    uint64_t s = static_cast<uint64_t>(indexAt(dims, i));
+    intData(m)[i] = s ? static_cast<int32_t>(outer / s) : 0;
+    outer = s;
+  }
+  return m;
+}
+
+}  // namespace
+
+// ---- size, length, nrows, ncols ----
+
+Matrix* size_bf(Matrix* x, Vector*, PcNode* node) {
+  if (isNumeric(x)) {
+    int32_t v[2] = {static_cast<int32_t>(x->nrows), static_cast<int32_t>(x->ncols)};
+    return intColumn(v, 2);
+  }
+  switch (x->l2type) {
+    case L2_LIST: case L2_VLIST: case L2_STRING:
+      return newIntScalarMat(static_cast<int32_t>(x->len));
+    case L2_RMDM: case L2_CMDM:
+      return mdExtents(x);
+    case L2_FINITE_SET: case L2_HASH:
+      return newIntScalarMat(static_cast<int32_t>(hashEntryCount(hashTableOf(x))));
+    default:
+      error_bf_arg_domain(node, "size");
+  }
+}
+
+Matrix* length_bf(Matrix* x, Vector*, PcNode*) {
+  if (isNumeric(x)) return newIntScalarMat(static_cast<int32_t>(x->len));
+  switch (x->l2type) {
+    case L2_LIST: case L2_VLIST: case L2_STRING: case L2_RMDM: case L2_CMDM:
+      return newIntScalarMat(static_cast<int32_t>(x->len));
+    case L2_FINITE_SET: case L2_HASH:
+      return newIntScalarMat(static_cast<int32_t>(hashEntryCount(hashTableOf(x))));
+    case L2_NULL:
+      return theFalseMat();
+    default:
+      return theTrueMat();
+  }
+}
+
+Matrix* nrows_bf(Matrix* x, Vector*, PcNode*) { return newRealScalarMat(x->nrows); }
+Matrix* ncols_bf(Matrix* x, Vector*, PcNode*) { return newRealScalarMat(x->ncols); }
+
+// ---- identity ----
+
+Matrix* identity_bf(Matrix* x, Vector*, PcNode* node) {
+  int n;
+  if (extract_integer(x, &n) != 1 || n <= 0) error_bf_arg_domain(node, "identity");
+  if (n == 1) return theTrueMat();
+  Matrix* m = newBandMat(static_cast<uint32_t>(n), 0, 0);
+  for (int i = 0; i < n; ++i) m->rdata[i] = 1.0;
+  return m;
+}
+
+// ---- diff ----
+
+namespace {
+
+// Differences of consecutive elements: along a vector, or along each row of a matrix. The
+// result shape, or 0 elements when there is nothing to difference.
+struct DiffShape {
+  uint32_t rows, cols;
+  bool vector;
+  uint32_t count() const { return rows * cols; }
+};
+
+DiffShape diffShape(const Matrix* x) {
+  if (x->nrows == 1) return {1, x->ncols ? x->ncols - 1 : 0, true};
+  if (x->ncols == 1) return {x->nrows - 1, 1, true};
+  return {x->nrows, x->ncols ? x->ncols - 1 : 0, false};
+}
+
+// Out[k] = In[k+1] - In[k] along the vector or each row; Sub does the kind's subtraction.
+template <class T, class Sub>
+void diffInto(const T* in, T* out, const Matrix* x, DiffShape s, Sub sub) {
+  if (s.vector) {
+    for (uint32_t k = 0; k + 1 < x->len; ++k) out[k] = sub(in[k + 1], in[k]);
+    return;
+  }
+  for (uint32_t i = 0; i < x->nrows; ++i) {
+    const T* row = in + size_t(i) * x->ncols;
+    T* o = out + size_t(i) * s.cols;
+    for (uint32_t j = 0; j < s.cols; ++j) o[j] = sub(row[j + 1], row[j]);
+  }
+}
+
+double subD(double a, double b) { return a - b; }
+int32_t subI(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b)); }
+uint8_t subB(uint8_t a, uint8_t b) { return static_cast<uint8_t>(a - b); }
+
+Matrix* diffReal(Matrix* x, DiffShape s) {
+  Matrix* r = allocRealMat(s.count(), s.rows, s.cols);
+  diffInto(x->rdata, r->rdata, x, s, subD);
+  return r;
+}
+
+}  // namespace
+
+Matrix* diff_bf(Matrix* x, Vector*, PcNode*) {
+  DiffShape s = diffShape(x);
+  switch (x->l2type) {
+    case L2_INT_MATRIX: {
+      if (s.count() == 0) return theEmptyMat();
+      Matrix* r = newIntMat(s.rows, s.cols);
+      diffInto(intData(x), intData(r), x, s, subI);
+      return r;
+    }
+    case L2_RANGE:
+      if (s.count() == 0) return theEmptyMat();
+      if (x->len == 2) return newRealScalarMat(x->rdata[1]);
+      // Every difference of an even-spaced vector is its step.
+      return newRngMat(s.rows, s.cols, x->rdata[1], 0.0);
+    case L2_REAL_MATRIX: case L2_UPPER: case L2_LOWER: case L2_SYMM: case L2_PROCESSED:
+      if (s.count() == 0) return theEmptyMat();
+      return diffReal(x, s);
+    case L2_BYTE_MATRIX: {
+      if (s.count() == 0) return theEmptyMat();
+      Matrix* r = newByteMat(s.rows, s.cols);
+      diffInto(byteData(x), byteData(r), x, s, subB);
+      return r;
+    }
+    case L2_BAND: case L2_SPARSE: {
+      if (s.count() == 0) return theEmptyMat();
+      Matrix* d = convToDb(x);
+      Matrix* r = diffReal(d, s);
+      releaseMat(d);
+      return r;
+    }
+    case L2_COMPLEX_MATRIX: {
+      if (s.count() == 0) return theEmptyMat();
+      CompParts* p = compParts(x);
+      return newCompMat(diffReal(p->re, s), diffReal(p->im, s));
+    }
+    default:
+      return theEmptyMat();
+  }
+}
+
+// ---- real, imag, conj ----
+
+namespace {
+
+enum class Part { Real, Imag, Conj };
+const char* const kPartNames[] = {"real", "imag", "conj"};
+
+Matrix* negatedCopy(Matrix* part) {
+  Matrix* r = allocRealMat(part->len, part->nrows, part->ncols);
+  for (uint32_t i = 0; i < part->len; ++i) r->rdata[i] = -part->rdata[i];
+  return r;
+}
+
+Matrix* partOf(Matrix* x, Part which, PcNode* node) {
+  switch (x->l2type) {
+    case L2_REAL_SCALAR:
+      return which == Part::Imag ? theFalseMat() : x;
+    case L2_INT_MATRIX: case L2_RANGE: case L2_INT_SCALAR: case L2_REAL_MATRIX: case L2_UPPER:
+    case L2_LOWER: case L2_SYMM: case L2_BAND: case L2_SPARSE: case L2_PROCESSED:
+      return which == Part::Imag ? newZerosMat(x->nrows, x->ncols) : x;
+    case L2_COMPLEX_SCALAR: case L2_COMPLEX_MATRIX: {
+      CompParts* p = compParts(x);
+      if (which == Part::Real) return p->re;
+      if (which == Part::Imag) return p->im;
+      if (x->l2type == L2_COMPLEX_SCALAR) return newCompScalarMat(p->re->rdata[0], -p->im->rdata[0]);
+      return newCompMat(cloneRM(p->re), negatedCopy(p->im));
+    }
+    default:
+      error_bf_arg_domain(node, kPartNames[static_cast<int>(which)]);
+  }
+}
+
+}  // namespace
+
+Matrix* real_bf(Matrix* x, Vector*, PcNode* node) { return partOf(x, Part::Real, node); }
+Matrix* imag_bf(Matrix* x, Vector*, PcNode* node) { return partOf(x, Part::Imag, node); }
+Matrix* conj_bf(Matrix* x, Vector*, PcNode* node) { return partOf(x, Part::Conj, node); }
+
+Matrix* trans_bf(Matrix* x, Vector*, PcNode* node) { return getMatTrs(x, node); }
+
+// ---- convert ----
+
+namespace {
+
+bool isComplexKind(const Matrix* x) { return x->l2type == L2_COMPLEX_SCALAR || x->l2type == L2_COMPLEX_MATRIX; }
+bool isBigInt(const Matrix* x) { return x->l2type == L2_BIGINT; }
+bool isMpf(const Matrix* x) { return x->l2type == L2_MPF; }
+bool isSparse(const Matrix* x) { return x->l2type == L2_SPARSE; }
+
+
+// The conversions convert() offers, by target letter: which kinds already are the target,
+// and the conversion for the others (null: not available yet).
+struct ConvertTarget {
+  char letter;
+  bool (*already)(const Matrix*);
+  Matrix* (*convert)(Matrix*);
+};
+const ConvertTarget kConvertTargets[] = {
+    {'C', isComplexKind, convToCM},   {'D', isDenseReal, convToDb},
+    {'L', isBigInt, convToBigInt},    {'M', isMpf, convToMpf},
+    {'S', isSparse, mat_to_sparse}, {'T', isString, convToString},
+    {'Z', isIntKind, convToIntMat},
+};
+
+char targetLetter(Matrix* type) {
+  if (type->l2type == L2_STRING) return strData(type)[0];
+  if (type->l2type == L2_BFUNC) return get_mat_val_domain_type(bfOf(type));
+  return 'D';
+}
+
+}  // namespace
+
+Matrix* convert_bf(Matrix* args, Vector*, PcNode* node) {
+  if (!bfArgIsList(args) || args->len != 2) error_bf_nargs(node, "convert", static_cast<int>(args->len), 2);
+  Matrix* x = listData(args)[0];
+  char letter = targetLetter(listData(args)[1]);
+  for (const ConvertTarget& t : kConvertTargets) {
+    if (t.letter != letter) continue;
+    if (t.already(x)) return x;
+    Matrix* r = t.convert(x);
+    if (!r) error_bf_arg_domain(node, "convert");
+    return r;
+  }
+  error_convert(node, x, L2_COMPLEX_MATRIX);
+}
+
+// ---- reshape ----
+
+namespace {
+
+// A dimension given as a real (truncated, at least 1) or an integer (above 0). NaN passes the
+// bound and counts as 0; a real past what a count can hold saturates, so that the product is
+// the allocation error.
+bool realDim(double v, uint64_t* out) {
+  *out = 0;
+  if (v < 1) return false;
+  if (v == v) *out = v >= 1.8e19 ? UINT64_MAX : static_cast<uint64_t>(v);
+  return true;
+}
+bool intDim(int32_t v, uint64_t* out) {
+  *out = v > 0 ? static_cast<uint64_t>(v) : 0;
+  return v > 0;
+}
+// Other kinds leave the dimension 0.
+bool readDim(Matrix* d, uint64_t* out) {
+  *out = 0;
+  if (d->l2type == L2_REAL_SCALAR) return realDim(d->rdata[0], out);
+  if (d->l2type == L2_INT_SCALAR) return intDim(intData(d)[0], out);
+  return true;
+}
+
+void readDimPair(Matrix* d, uint64_t* r, uint64_t* c, PcNode* node) {
+  if (d->len != 2) return;
+  bool ok = true;
+  if (d->l2type == L2_REAL_MATRIX) ok = realDim(d->rdata[0], r) && realDim(d->rdata[1], c);
+  else if (d->l2type == L2_INT_MATRIX) ok = intDim(intData(d)[0], r) && intDim(intData(d)[1], c);
+  if (!ok) error_dim_RC_val(node, d);
+}
+
+// The first min(len, r*c) elements in storage order, zeros after.
+template <class T>
+void copyPadded(const T* in, uint32_t len, T* out, uint32_t n) {
+  uint32_t k = len < n ? len : n;
+  memcpy(out, in, size_t(k) * sizeof(T));
+  if (n > k) memset(out + k, 0, size_t(n - k) * sizeof(T));
+}
+
+Matrix* reshapeReal(Matrix* x, uint32_t n, uint32_t r, uint32_t c) {
+  Matrix* m = allocRealMat(n, r, c);
+  copyPadded(x->rdata, x->len, m->rdata, n);
+  return m;
+}
+
+}  // namespace
+
+Matrix* reshape_bf(Matrix* args, Vector*, PcNode* node) {
+  uint32_t count = bfArgCount(args);
+  if (!bfArgIsList(args) || (count != 2 && count != 3))
+    error_bf_nargs(node, "reshape", static_cast<int>(bfArgIsList(args) ? count : args->len), 2);
+  Matrix* x = listData(args)[0];
+  uint64_t r = 0, c = 0;
+  if (count == 2) {
+    Matrix* d = listData(args)[1];
+    if (d->l2type == L2_REAL_SCALAR || d->l2type == L2_INT_SCALAR) {
+      if (!readDim(d, &r)) error_dim_val(node, d);
+      c = 1;
+    } else {
+      readDimPair(d, &r, &c, node);
+    }
+  } else {
+    if (!readDim(listData(args)[1], &r)) error_dim_val(node, listData(args)[1]);
+    if (!readDim(listData(args)[2], &c)) error_dim_val(node, listData(args)[2]);
+  }
+  if (r == 0 || c == 0)
+    error_bf_args_len_nomatch(node, "reshape", static_cast<int>(r * c), static_cast<int>(x->len));
+  uint32_t n = checkedElementCount(r, c);
+  uint32_t rows = static_cast<uint32_t>(r), cols = static_cast<uint32_t>(c);
+  switch (x->l2type) {
+    case L2_INT_MATRIX: case L2_INT_SCALAR: {
+      Matrix* m = newIntMat(rows, cols);
+      copyPadded(intData(x), x->len, intData(m), n);
+      return m;
+    }
+    case L2_RANGE:
+      return newRngMat(rows, cols, x->rdata[0], x->rdata[1]);
+    case L2_REAL_MATRIX: case L2_REAL_SCALAR: case L2_UPPER: case L2_LOWER: case L2_SYMM:
+    case L2_PROCESSED:
+      return reshapeReal(x, n, rows, cols);
+    case L2_BYTE_MATRIX: case L2_BINARY_MATRIX: {
+      Matrix* m = newByteMat(rows, cols);
+      copyPadded(byteData(x), x->len, byteData(m), n);
+      return m;
+    }
+    case L2_BAND: case L2_SPARSE:
+      return compactReshape(x, rows, cols);
+    case L2_COMPLEX_SCALAR: case L2_COMPLEX_MATRIX: {
+      CompParts* p = compParts(x);
+      return newCompMat(reshapeReal(p->re, n, rows, cols), reshapeReal(p->im, n, rows, cols));
+    }
+    default:
+      error_bf_arg_domain(node, "reshape");
+  }
+}
+
+// ---- Hermitian layout ----
+
+double* cm_to_uh(Matrix* x) {
+  CompParts* p = compParts(x);
+  uint32_t m = x->nrows, n = x->ncols;
+  double* z = static_cast<double*>(m_malloc(m_size_mul(x->len, 2 * sizeof(double))));
+  for (uint32_t i = 0; i < m; ++i)
+    for (uint32_t j = i; j < n; ++j) {
+      size_t src = size_t(i) * n + j, dst = 2 * (size_t(j) * m + i);
+      z[dst] = p->re->rdata[src];
+      z[dst + 1] = p->im->rdata[src];
+    }
+  return z;
+}
+
+// ---- maintainers ----
+
+VELMO_PLAIN_MAINTAINER(size, "x")
+VELMO_PLAIN_MAINTAINER(length, "x")
+VELMO_PLAIN_MAINTAINER(nrows, "x")
+VELMO_PLAIN_MAINTAINER(ncols, "x")
+VELMO_PLAIN_MAINTAINER(identity, "n")
+VELMO_PLAIN_MAINTAINER(diff, "n")
+VELMO_PLAIN_MAINTAINER(real, "n")
+VELMO_PLAIN_MAINTAINER(imag, "n")
+VELMO_PLAIN_MAINTAINER(conj, "n")
+VELMO_PLAIN_MAINTAINER(trans, "n")
+VELMO_PLAIN_MAINTAINER(convert, "x")
+VELMO_PLAIN_MAINTAINER(reshape, "x")

@@ -1,0 +1,233 @@
+// Shell commands typed like words of a shell at the console.
+#include "library/builtins/shell.h"
+#include <dirent.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+#include "core/output.h"
+#include "console/modes.h"
+#include "console/screen.h"
+#include "library/builtins/varlist.h"
+#include "runtime/executor/errors.h"
+#include "core/exits.h"
+#include "frontend/input.h"
+#include "frontend/tree.h"
+#include "values/kinds.h"
+#include "values/memory.h"
+#include "values/pools.h"
+
+void exit_bf() {
+  if (exitHooks.finish) exitHooks.finish();
+  std::exit(0);
+}
+
+namespace {
+
+// ---- arguments ----
+
+uint32_t argCount(PcNode* node) { return node->noperands; }
+
+Matrix* evalArg(PcNode* node, uint32_t k) {
+  PcNode* arg = node->operands[k];
+  return arg->fn(arg);
+}
+
+// ---- showing text ----
+
+// One output call takes at most this many characters.
+constexpr size_t kOutputPiece = opbufflen - 1;
+
+// A line of any length goes out whole as plain text; no character is read as a format.
+// Bytes 0 cannot be part of a text line on the screen and are left out.
+void printPlain(const char* p, size_t n) {
+  while (n > 0) {
+    size_t k = n < kOutputPiece ? n : kOutputPiece;
+    size_t z = strnlen(p, k);
+    if (z > 0) xPrint("%.*s", static_cast<int>(z), p);
+    if (z < k) ++z;
+    p += z;
+    n -= z;
+  }
+}
+
+// A stream being shown and its line buffer, closed and freed however the showing ends.
+struct ShownStream {
+  FILE* file;
+  int (*close)(FILE*);
+  char* buf = nullptr;
+  size_t size = 0;
+  ShownStream(FILE* f, int (*closer)(FILE*)) : file(f), close(closer) {}
+  ~ShownStream() {
+    if (buf) m_free(buf, size);
+    close(file);
+  }
+  ShownStream(const ShownStream&) = delete;
+  ShownStream& operator=(const ShownStream&) = delete;
+};
+
+// Every line of the stream on an output line of its own from column 0, between a line
+// break that opens the output and one that ends it.
+void showLines(ShownStream& s) {
+  int lastEnd = 0;
+  xPrintLineBrk(1, VS_OUTPUT_LINE);
+  for (;;) {
+    int n = xgetline(&s.buf, &s.size, s.file, &lastEnd);
+    if (n <= 0) break;
+    printPlain(s.buf, static_cast<size_t>(n));
+    pollInterrupt();
+  }
+  xPrintLineBrk(1, VS_OUTPUT_CONT_LINE);
+}
+
+int closeFile(FILE* f) { return fclose(f); }
+int closePipe(FILE* f) { return pclose(f); }
+
+void showTextFile(FILE* f) {
+  ShownStream s(f, closeFile);
+  showLines(s);
+}
+
+// A message that follows a line break of its own, from column 0.
+void printAfterBreak(const char* text) {
+  xPrintLineBrk(1, VS_OUTPUT_LINE);
+  xPrint("%s", text);
+}
+
+// ---- the commands ----
+
+Matrix* ws_bf(PcNode*) {
+  disp_top_varvec_info();
+  return theNullMat();
+}
+
+Matrix* help_bf(PcNode* node) {
+  if (argCount(node) == 0) {
+    if (FILE* f = openHFile("intro")) showTextFile(f);
+    else printAfterBreak("Help file not found");
+    return theNullMat();
+  }
+  if (argCount(node) > 1) return theNullMat();
+  Matrix* subject = evalArg(node, 0);
+  if (!isString(subject)) xAbort("Error: help subject not a quoated string");
+  if (FILE* f = openHFile(strData(subject))) {
+    showTextFile(f);
+  } else {
+    xPrintLineBrk(1, VS_OUTPUT_LINE);
+    xPrint("Help file \"%s.txt\" not found", strData(subject));
+  }
+  releaseMat(subject);
+  return theNullMat();
+}
+
+Matrix* buffstat_bf(PcNode*) {
+  printMatBuffInfo();
+  return theNullMat();
+}
+
+Matrix* pwd_bf(PcNode*) {
+  Matrix* dir = getCurrDir();
+  xMesg("%s", strData(dir));
+  releaseMat(dir);
+  return theNullMat();
+}
+
+// The path is handed to the system as it stands: no shell reads it.
+Matrix* cd_bf(PcNode* node) {
+  if (argCount(node) != 1) return theNullMat();
+  Matrix* path = evalArg(node, 0);
+  if (!isString(path)) error_cd_path_no_string(node);
+  if (changeDir(strData(path)) != 0) {
+    printAfterBreak("Invalid path");
+    xPrintLineBrk(1, VS_OUTPUT_CONT_LINE);
+  }
+  releaseMat(path);
+  return theNullMat();
+}
+
+Matrix* ls_bf(PcNode* node) {
+  if (argCount(node) > 1) return theEmptyMat();
+  Matrix* path = argCount(node) == 1 ? evalArg(node, 0) : nullptr;
+  if (path && !isString(path)) {
+    releaseMat(path);
+    return theEmptyMat();
+  }
+  DIR* dir = opendir(path ? strData(path) : ".");
+  if (path) releaseMat(path);
+  if (!dir) return theEmptyMat();
+  while (dirent* e = readdir(dir)) {
+    if (!strcmp(e->d_name, ".") || !strcmp(e->d_name, "..")) continue;
+    xMesg("%s", e->d_name);
+  }
+  closedir(dir);
+  return theNullMat();
+}
+
+Matrix* exitCmd(PcNode*) { exit_bf(); }
+
+Matrix* cat_bf(PcNode* node) {
+  if (argCount(node) != 1) return theEmptyMat();
+  Matrix* path = evalArg(node, 0);
+  if (isString(path)) {
+    if (FILE* f = openGFile(strData(path), "r")) showTextFile(f);
+    else xMesg("Cannot open file \"%s\"", strData(path));
+  }
+  releaseMat(path);
+  return theNullMat();
+}
+
+// The user's command line runs in the system's shell; its standard output is shown.
+Matrix* system_bf(PcNode* node) {
+  if (argCount(node) != 1) return theNullMat();
+  Matrix* command = evalArg(node, 0);
+  if (isString(command)) {
+    if (FILE* out = popen(strData(command), "r")) {
+      ShownStream s(out, closePipe);
+      showLines(s);
+    } else {
+      xMesg("Cannot open output");
+    }
+  }
+  releaseMat(command);
+  return theNullMat();
+}
+
+Matrix* clear_bf(PcNode*) {
+  clearWindow();
+  return theNullMat();
+}
+
+Matrix* mem_bf(PcNode*) {
+  xMesg("Total memory allocated: %lld bytes", static_cast<long long>(get_total_mem_allocated()));
+  return theNullMat();
+}
+
+Matrix* chmode_bf(PcNode*) {
+  reset_cwmode(-1);
+  return theNullMat();
+}
+
+struct Syscmd {
+  const char* word;
+  Matrix* (*run)(PcNode* node);
+};
+
+// The commands by index: the parser stores the index, the node's routine runs the entry.
+const Syscmd syscmdfunc[] = {
+    {"ws", ws_bf},       {"help", help_bf},   {"buffstat", buffstat_bf}, {"pwd", pwd_bf},
+    {"cd", cd_bf},       {"ls", ls_bf},       {"exit", exitCmd},         {"cat", cat_bf},
+    {"system", system_bf}, {"clear", clear_bf}, {"mem", mem_bf},         {"chmode", chmode_bf},
+};
+
+}  // namespace
+
+int findSyscmd(const char* word) {
+  for (size_t i = 0; i < std::size(syscmdfunc); ++i)
+    if (!strcmp(word, syscmdfunc[i].word)) return static_cast<int>(i);
+  return 2147483647;
+}
+
+Matrix* execSyscmd(PcNode* node) {
+  if (node->value >= std::size(syscmdfunc)) return theNullMat();
+  return syscmdfunc[node->value].run(node);
+}

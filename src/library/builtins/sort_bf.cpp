@@ -1,0 +1,460 @@
+// The sorting builtins: sort with its order, compare and wise options, rowsort and
+// columnsort, and the index sorts that give the permutations instead of the values.
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+#include <type_traits>
+#include "library/support/bfargs.h"
+#include "library/builtins/collection_bf.h"
+#include "runtime/executor/sort_kernels.h"
+#include "runtime/executor/value_compare.h"
+#include "runtime/executor/funcrec.h"
+#include "runtime/executor/variables.h"
+#include "core/symbols.h"
+#include "values/clone.h"
+#include "values/construct.h"
+#include "values/kinds.h"
+#include "values/memory.h"
+#include "values/payload.h"
+#include "values/pools.h"
+
+namespace {
+
+// Attribute slots of the sort record: the three parameters, then the codes made from them.
+enum : uint32_t { A_ORDER, A_COMPARE, A_WISE, A_ORDER_OPT, A_COMPARE_OPT, A_WISE_OPT, N_SORT_ATTRS };
+constexpr int ORDER_UP = '<', ORDER_DOWN = '>';
+constexpr int WISE_ALL = 0, WISE_ROW = 'r', WISE_COLUMN = 'c';
+constexpr int CMP_UF = -1, CMP_UF_KEY = -2, CMP_BF = -3, CMP_BF_KEY = -4, CMP_NONE = -5;
+
+Matrix* attr(Vector* v, uint32_t k) { return static_cast<Matrix*>(elementAt(v, k)); }
+int attrInt(Vector* v, uint32_t k) { return intData(attr(v, k))[0]; }
+bool isNumberItem(const Matrix* m) {
+  return m->l2type == L2_INT_SCALAR || m->l2type == L2_REAL_SCALAR || (isByteKind(m) && m->len == 1);
+}
+
+// ---- the codes of the options ----
+
+// 60 or 62 for "<" and ">", else 0.
+int orderCode(const Matrix* v) {
+  if (v->l2type != L2_STRING || v->len != 1) return 0;
+  char c = strData(const_cast<Matrix*>(v))[0];
+  return c == ORDER_UP || c == ORDER_DOWN ? c : 0;
+}
+
+// 0, 114 or 99 for "", "row" and "column", else -1.
+int wiseCode(Matrix* v) {
+  if (v->l2type != L2_STRING) return -1;
+  const char* s = strData(v);
+  if (!*s) return WISE_ALL;
+  if (!strcmp(s, "row")) return WISE_ROW;
+  if (!strcmp(s, "column")) return WISE_COLUMN;
+  return -1;
+}
+
+// The compare code of a value, or 1 << 30 when it cannot serve.
+constexpr int CMP_INVALID = 1 << 30;
+int compareCode(Matrix* v) {
+  switch (v->l2type) {
+    case L2_STRING: {
+      if (!*strData(v)) return CMP_NONE;
+      int field = rtFindFieldIndexByStr(strData(v));
+      return field == NO_INDEX || field < 0 ? CMP_INVALID : field;
+    }
+    case L2_UFUNC: {
+      FuncCode* c = static_cast<FuncRec*>(v->xdata)->code;
+      if (outputCount(c) != 1) return CMP_INVALID;
+      return c->nin == 2 ? CMP_UF : c->nin == 1 ? CMP_UF_KEY : CMP_INVALID;
+    }
+    case L2_BFUNC: {
+      uint32_t n = bfOf(v)->ninputs;
+      return n == 2 ? CMP_BF : n == 1 ? CMP_BF_KEY : CMP_INVALID;
+    }
+    default:
+      return CMP_INVALID;
+  }
+}
+
+// ---- the sort cases ----
+
+enum SortCase : int8_t {
+  SC_NONE = 0,
+  SC_RM = 1, SC_IM = 2, SC_BM = 3, SC_RM_ROWS = 4, SC_IM_ROWS = 5, SC_BM_ROWS = 6,
+  SC_RM_COLS = 7, SC_IM_COLS = 8, SC_BM_COLS = 9,
+  SC_ML_UF = 19, SC_ML_STR = 21, SC_ML_NUM = 24, SC_RANGE = 26,
+  SC_ML_UF_KEY = 30, SC_ML_BF = 31, SC_ML_BF_KEY = 32, SC_ML_FIELD = 33,
+  // The decreasing cases of the matrices lie 9 above; those of the lists and ranges:
+  SC_ML_STR_DEC = 23, SC_ML_NUM_DEC = 25, SC_RANGE_DEC = 27, SC_ML_UF_DEC = 35,
+  SC_ML_UF_KEY_DEC = 36, SC_ML_BF_DEC = 37, SC_ML_BF_KEY_DEC = 38, SC_ML_FIELD_DEC = 39,
+};
+
+// The whole-value, row and column cases of a matrix kind; base is its whole-value case.
+int8_t matrixCase(const Matrix* x, int wise, int8_t base, bool up) {
+  int8_t c;
+  if (wise == WISE_ALL || (wise == WISE_ROW && x->nrows == 1) || (wise != WISE_ROW && x->ncols == 1)) c = base;
+  else if (x->nrows == 1 || x->ncols == 1) return SC_NONE;
+  else c = static_cast<int8_t>(base + (wise == WISE_ROW ? 3 : 6));
+  return up ? c : static_cast<int8_t>(c + 9);
+}
+
+int8_t listCase(Matrix* x, int compare, bool up) {
+  if (x->len == 0) return SC_NONE;
+  switch (compare) {
+    case CMP_UF: return up ? SC_ML_UF : SC_ML_UF_DEC;
+    case CMP_UF_KEY: return up ? SC_ML_UF_KEY : SC_ML_UF_KEY_DEC;
+    case CMP_BF: return up ? SC_ML_BF : SC_ML_BF_DEC;
+    case CMP_BF_KEY: return up ? SC_ML_BF_KEY : SC_ML_BF_KEY_DEC;
+    default: break;
+  }
+  if (compare >= 0) return up ? SC_ML_FIELD : SC_ML_FIELD_DEC;
+  Matrix** items = listData(x);
+  bool strings = items[0]->l2type == L2_STRING;
+  if (!strings && !isNumberItem(items[0])) return SC_NONE;
+  for (uint32_t k = 1; k < x->len; ++k)
+    if (strings ? items[k]->l2type != L2_STRING : !isNumberItem(items[k])) return SC_NONE;
+  if (strings) return up ? SC_ML_STR : SC_ML_STR_DEC;
+  return up ? SC_ML_NUM : SC_ML_NUM_DEC;
+}
+
+int8_t decide_arg_type(Matrix* x, int order, int compare, int wise) {
+  const bool up = order == ORDER_UP;
+  switch (x->l2type) {
+    case L2_REAL_MATRIX: return matrixCase(x, wise, SC_RM, up);
+    case L2_INT_MATRIX: return matrixCase(x, wise, SC_IM, up);
+    case L2_BYTE_MATRIX:
+    case L2_BINARY_MATRIX: return x->len == 1 ? static_cast<int8_t>(SC_NONE) : matrixCase(x, wise, SC_BM, up);
+    case L2_RANGE: {
+      bool whole = wise == WISE_ALL || (wise == WISE_ROW && x->nrows == 1) || (wise == WISE_COLUMN && x->ncols == 1);
+      if (!whole) return SC_NONE;
+      return up ? SC_RANGE : SC_RANGE_DEC;
+    }
+    case L2_LIST:
+    case L2_VLIST: return listCase(x, compare, up);
+    default: return SC_NONE;
+  }
+}
+
+// ---- the actions ----
+
+template <class T>
+using RowSort = void (*)(T*, int64_t, int64_t);
+
+template <class T>
+T* elementsOf(Matrix* x) {
+  if constexpr (std::is_same_v<T, double>) return x->rdata;
+  else return static_cast<T*>(x->xdata);
+}
+
+template <class T>
+void sortRows(Matrix* x, RowSort<T> kernel) {
+  T* a = elementsOf<T>(x);
+  for (uint32_t r = 0; r < x->nrows; ++r) kernel(a + static_cast<uint64_t>(r) * x->ncols, 0, static_cast<int64_t>(x->ncols) - 1);
+}
+
+// Each column through a transposed copy, written back in place.
+template <class T>
+void sortColumns(Matrix* x, RowSort<T> kernel) {
+  const uint32_t r = x->nrows, c = x->ncols;
+  T* a = elementsOf<T>(x);
+  T* t = static_cast<T*>(m_malloc(m_size_mul(x->len, sizeof(T))));
+  for (uint32_t i = 0; i < r; ++i)
+    for (uint32_t j = 0; j < c; ++j) t[static_cast<uint64_t>(j) * r + i] = a[static_cast<uint64_t>(i) * c + j];
+  for (uint32_t j = 0; j < c; ++j) kernel(t + static_cast<uint64_t>(j) * r, 0, static_cast<int64_t>(r) - 1);
+  for (uint32_t i = 0; i < r; ++i)
+    for (uint32_t j = 0; j < c; ++j) a[static_cast<uint64_t>(i) * c + j] = t[static_cast<uint64_t>(j) * r + i];
+  m_free(t, static_cast<size_t>(x->len) * sizeof(T));
+}
+
+template <class T>
+void sortAll(Matrix* x, RowSort<T> kernel) {
+  kernel(elementsOf<T>(x), 0, static_cast<int64_t>(x->len) - 1);
+}
+
+// A range runs the requested way already, or is turned round.
+void sortRange(Matrix* x, bool up) {
+  double step = x->rdata[1];
+  if (up ? step >= 0 : step <= 0) return;
+  x->rdata[0] = x->rdata[0] + (x->len - 1.0) * step;
+  x->rdata[1] = -step;
+}
+
+void runCase(int8_t c, Matrix* x, Matrix* compare, int compareOption, PcNode* node) {
+  Matrix** items = isList(x) ? listData(x) : nullptr;
+  const int64_t hi = static_cast<int64_t>(x->len) - 1;
+  switch (c) {
+    case 1: return sortAll<double>(x, quick_i_sort_d);
+    case 10: return sortAll<double>(x, quick_d_sort_d);
+    case 2: return sortAll<int32_t>(x, quick_i_sort_i);
+    case 11: return sortAll<int32_t>(x, quick_d_sort_i);
+    case 3: return sortAll<uint8_t>(x, quick_i_sort_b);
+    case 12: return sortAll<uint8_t>(x, quick_d_sort_b);
+    case 4: return sortRows<double>(x, quick_i_sort_d);
+    case 13: return sortRows<double>(x, quick_d_sort_d);
+    case 5: return sortRows<int32_t>(x, quick_i_sort_i);
+    case 14: return sortRows<int32_t>(x, quick_d_sort_i);
+    case 6: return sortRows<uint8_t>(x, quick_i_sort_b);
+    case 15: return sortRows<uint8_t>(x, quick_d_sort_b);
+    case 7: return sortColumns<double>(x, quick_i_sort_d);
+    case 16: return sortColumns<double>(x, quick_d_sort_d);
+    case 8: return sortColumns<int32_t>(x, quick_i_sort_i);
+    case 17: return sortColumns<int32_t>(x, quick_d_sort_i);
+    case 9: return sortColumns<uint8_t>(x, quick_i_sort_b);
+    case 18: return sortColumns<uint8_t>(x, quick_d_sort_b);
+    case SC_ML_UF: return quick_sort_ml(items, 0, hi, static_cast<FuncRec*>(compare->xdata), node);
+    case SC_ML_UF_DEC: return quick_sort_ml_dec(items, 0, hi, static_cast<FuncRec*>(compare->xdata), node);
+    case SC_ML_UF_KEY: return quick_sort_ml_keyuf(items, 0, hi, static_cast<FuncRec*>(compare->xdata), node);
+    case SC_ML_UF_KEY_DEC: return quick_sort_ml_keyuf_dec(items, 0, hi, static_cast<FuncRec*>(compare->xdata), node);
+    case SC_ML_BF: return quick_sort_ml_cmpbf(items, 0, hi, bfOf(compare), node);
+    case SC_ML_BF_DEC: return quick_sort_ml_cmpbf_dec(items, 0, hi, bfOf(compare), node);
+    case SC_ML_BF_KEY: return quick_sort_ml_keybf(items, 0, hi, bfOf(compare), node);
+    case SC_ML_BF_KEY_DEC: return quick_sort_ml_keybf_dec(items, 0, hi, bfOf(compare), node);
+    case SC_ML_FIELD: return quick_sort_ml_keyfield(items, 0, hi, compareOption, node);
+    case SC_ML_FIELD_DEC: return quick_sort_ml_keyfield_dec(items, 0, hi, compareOption, node);
+    case SC_ML_STR: return qsort(items, x->len, sizeof(Matrix*), mat_str_compare);
+    case SC_ML_STR_DEC: return qsort(items, x->len, sizeof(Matrix*), mat_str_compare_reverse);
+    case SC_ML_NUM: return qsort(items, x->len, sizeof(Matrix*), mat_num_compare);
+    case SC_ML_NUM_DEC: return qsort(items, x->len, sizeof(Matrix*), mat_num_compare_reverse);
+    case SC_RANGE: return sortRange(x, true);
+    case SC_RANGE_DEC: return sortRange(x, false);
+    default: return;
+  }
+}
+
+// The live target of a local-variable address, or null.
+Variable* addressVariable(Matrix* addr) {
+  LocalAddr* a = static_cast<LocalAddr*>(addr->xdata);
+  if (!a || !a->var || (a->frameStatus && !(*a->frameStatus & 1))) return nullptr;
+  return a->var;
+}
+
+// ---- spawning and setting the options ----
+
+Bfunc* buildSort(BfMaintainerFn self) {
+  Bfunc* f = make_1i0p_bf("sort", "x", theEmptyMat(), sort_bf, self);
+  f->nparams = 3;
+  f->attrNames = newVector(N_SORT_ATTRS);
+  for (const char* n : {"order", "compare", "wise", "order_option", "compare_option", "wise_option"})
+    addIndexVectorElement(f->attrNames, findFieldIndexByStr(n));
+  appendMatVecEntry(f->attrValues, newStrMatCopy("<"));
+  appendMatVecEntry(f->attrValues, newStrMatCopy(""));
+  appendMatVecEntry(f->attrValues, newStrMatCopy(""));
+  appendMatVecEntry(f->attrValues, newIntScalarMat(ORDER_UP));
+  appendMatVecEntry(f->attrValues, newIntScalarMat(CMP_NONE));
+  appendMatVecEntry(f->attrValues, newIntScalarMat(WISE_ALL));
+  return f;
+}
+
+Bfunc* spawnSort(Bfunc* bf, Vector* parmvec) {
+  if (!parmvec || parmvec->count != 3) return nullptr;
+  int order = orderCode(attr(parmvec, 0));
+  int compare = compareCode(attr(parmvec, 1));
+  int wise = wiseCode(attr(parmvec, 2));
+  if (!order || compare == CMP_INVALID || wise < 0) return nullptr;
+  Bfunc* f = newBfuncRecord();
+  COPY_BF_COMMON(f, bf);
+  f->attrValues = parmvec;
+  appendMatVecEntry(parmvec, newIntScalarMat(order));
+  appendMatVecEntry(parmvec, newIntScalarMat(compare));
+  appendMatVecEntry(parmvec, newIntScalarMat(wise));
+  return f;
+}
+
+Bfunc* setSortOption(Bfunc* bf, Matrix* value, index_t field) {
+  if (!value || !bf->attrNames || bf->attrValues->count < N_SORT_ATTRS) return nullptr;
+  for (uint32_t k = A_ORDER; k <= A_WISE; ++k) {
+    if (indexAt(bf->attrNames, k) != field) continue;
+    int code = k == A_ORDER ? orderCode(value) : k == A_COMPARE ? compareCode(value) : wiseCode(value);
+    bool ok = k == A_ORDER ? code != 0 : k == A_COMPARE ? code != CMP_INVALID : code >= 0;
+    if (!ok) return nullptr;
+    updateMatVecEntry(bf->attrValues, k, value);
+    updateMatVecEntry(bf->attrValues, k + 3, newIntScalarMat(code));
+    return bf;
+  }
+  return nullptr;
+}
+
+// ---- the fixed sorts ----
+
+// A matrix of the kinds the fixed sorts take, else null.
+bool sortableMatrix(const Matrix* x) {
+  return x->l2type == L2_REAL_MATRIX || x->l2type == L2_INT_MATRIX || isByteKind(x);
+}
+
+// A copy to sort when the argument is held elsewhere, else the argument itself.
+Matrix* ownCopy(Matrix* x) {
+  if (x->status == MAT_TEMP) return x;
+  return x->l2type == L2_REAL_MATRIX ? cloneRM(x) : cloneMatrix(x);
+}
+
+void sortEachRowUp(Matrix* x) {
+  if (x->l2type == L2_REAL_MATRIX) sortRows<double>(x, quick_i_sort_d);
+  else if (x->l2type == L2_INT_MATRIX) sortRows<int32_t>(x, quick_i_sort_i);
+  else sortRows<uint8_t>(x, quick_i_sort_b);
+}
+
+void sortEachColumnUp(Matrix* x) {
+  if (x->l2type == L2_REAL_MATRIX) sortColumns<double>(x, quick_i_sort_d);
+  else if (x->l2type == L2_INT_MATRIX) sortColumns<int32_t>(x, quick_i_sort_i);
+  else sortColumns<uint8_t>(x, quick_i_sort_b);
+}
+
+// Index sorts: positions 0 .. n-1 of the elements at stride `stride` from `first`, ordered
+// by them, into out (1-based).
+void indexSortSlice(Matrix* x, uint64_t first, uint32_t n, int32_t* out) {
+  for (uint32_t k = 0; k < n; ++k) out[k] = static_cast<int32_t>(first + k);
+  const int64_t hi = static_cast<int64_t>(n) - 1;
+  switch (x->l2type) {
+    case L2_REAL_MATRIX: quick_d_indexsort(x->rdata, out, 0, hi); break;
+    case L2_INT_MATRIX: quick_i_indexsort(intData(x), out, 0, hi); break;
+    default: quick_b_indexsort(byteData(x), out, 0, hi); break;
+  }
+  for (uint32_t k = 0; k < n; ++k) out[k] = static_cast<int32_t>(out[k] - first + 1);
+}
+
+// A new integer column of n positions, an integer scalar for one.
+Matrix* newPositions(uint32_t n) { return n == 1 ? newIntScalarMat(0) : newIntMat(n, 1); }
+
+Matrix* rowIndexSort(Matrix* x) {
+  Matrix* r = x->len == 1 ? newIntScalarMat(0) : newIntMat(x->nrows, x->ncols);
+  for (uint32_t i = 0; i < x->nrows; ++i)
+    indexSortSlice(x, static_cast<uint64_t>(i) * x->ncols, x->ncols, intData(r) + static_cast<uint64_t>(i) * x->ncols);
+  return r;
+}
+
+// The transpose of a matrix of the fixed sorts' kinds, as a new value of its kind.
+Matrix* transposed(Matrix* x) {
+  Matrix* t;
+  size_t width;
+  if (x->l2type == L2_REAL_MATRIX) {
+    t = allocRealMat(x->len, x->ncols, x->nrows);
+    width = sizeof(double);
+  } else if (x->l2type == L2_INT_MATRIX) {
+    t = newIntMat(x->ncols, x->nrows);
+    width = sizeof(int32_t);
+  } else {
+    t = x->l2type == L2_BYTE_MATRIX ? newByteMat(x->ncols, x->nrows) : newBinaryMat(x->ncols, x->nrows);
+    width = 1;
+  }
+  const char* src = x->l2type == L2_REAL_MATRIX ? reinterpret_cast<const char*>(x->rdata) : static_cast<const char*>(x->xdata);
+  char* dst = x->l2type == L2_REAL_MATRIX ? reinterpret_cast<char*>(t->rdata) : static_cast<char*>(t->xdata);
+  for (uint32_t i = 0; i < x->nrows; ++i)
+    for (uint32_t j = 0; j < x->ncols; ++j)
+      memcpy(dst + (static_cast<uint64_t>(j) * x->nrows + i) * width, src + (static_cast<uint64_t>(i) * x->ncols + j) * width, width);
+  return t;
+}
+
+bool isNumberScalar(const Matrix* x) { return x->l2type == L2_INT_SCALAR || x->l2type == L2_REAL_SCALAR; }
+
+Bfunc* buildFixed(int mode, const char* name, BfBody body, BfMaintainerFn self) {
+  if (bfMode(mode) != BF_BUILD) return nullptr;
+  return make_1i0p_bf(name, "x", theEmptyMat(), body, self);
+}
+
+}  // namespace
+
+Matrix* sort_bf(Matrix* x, Vector* attrs, PcNode* node) {
+  Matrix* compare = attr(attrs, A_COMPARE);
+  const int order = attrInt(attrs, A_ORDER_OPT);
+  const int cmp = attrInt(attrs, A_COMPARE_OPT);
+  const int wise = attrInt(attrs, A_WISE_OPT);
+  Matrix* target;
+  Matrix* result;
+  if (x->l2type == L2_POINTER) {
+    target = static_cast<Matrix*>(x->xdata);
+    int8_t c = decide_arg_type(target, order, cmp, wise);
+    if (c == SC_NONE) return x;
+    if (target->status > 3) {
+      // The pointer takes a copy of its own; the other holders keep the unsorted value.
+      Matrix* copy = linkMat(cloneMatrix(target));
+      x->xdata = copy;
+      ucReleaseMat(target);
+      target = copy;
+    }
+    runCase(c, target, compare, cmp, node);
+    return target;
+  }
+  if (x->l2type == L2_LOCAL_ADDR) {
+    Variable* v = addressVariable(x);
+    if (!v) return x;
+    target = v->value;
+    int8_t c = decide_arg_type(target, order, cmp, wise);
+    if (c == SC_NONE) return x;
+    if (target->status > 3) target = updateVariable(v, cloneMatrix(target));
+    runCase(c, target, compare, cmp, node);
+    return target;
+  }
+  int8_t c = decide_arg_type(x, order, cmp, wise);
+  if (c == SC_NONE) return x;
+  result = x->status == MAT_TEMP ? x : cloneMatrix(x);
+  runCase(c, result, compare, cmp, node);
+  return result;
+}
+
+Matrix* rowsort_bf(Matrix* x, Vector*, PcNode*) {
+  if (!sortableMatrix(x)) return theEmptyMat();
+  Matrix* r = ownCopy(x);
+  sortEachRowUp(r);
+  return r;
+}
+
+Matrix* columnsort_bf(Matrix* x, Vector*, PcNode*) {
+  if (!sortableMatrix(x)) return theEmptyMat();
+  Matrix* r = ownCopy(x);
+  sortEachColumnUp(r);
+  return r;
+}
+
+Matrix* indexsort_bf(Matrix* x, Vector*, PcNode*) {
+  if (sortableMatrix(x)) {
+    Matrix* r = newPositions(x->len);
+    indexSortSlice(x, 0, x->len, intData(r));
+    return r;
+  }
+  if (isNumberScalar(x)) return theTrueMat();
+  if (!isList(x) || x->len == 0) return theEmptyMat();
+  Matrix** items = listData(x);
+  bool strings = items[0]->l2type == L2_STRING;
+  for (uint32_t k = 0; k < x->len; ++k)
+    if (strings ? items[k]->l2type != L2_STRING : !isNumberItem(items[k])) return theEmptyMat();
+  Matrix* r = newPositions(x->len);
+  int32_t* idx = intData(r);
+  for (uint32_t k = 0; k < x->len; ++k) idx[k] = static_cast<int32_t>(k);
+  if (strings) quick_ms_indexsort(items, idx, 0, static_cast<int64_t>(x->len) - 1);
+  else quick_mn_indexsort(items, idx, 0, static_cast<int64_t>(x->len) - 1);
+  for (uint32_t k = 0; k < x->len; ++k) ++idx[k];
+  return r;
+}
+
+Matrix* rowindexsort_bf(Matrix* x, Vector*, PcNode*) {
+  if (sortableMatrix(x)) return rowIndexSort(x);
+  return isNumberScalar(x) ? theTrueMat() : theEmptyMat();
+}
+
+Matrix* columnindexsort_bf(Matrix* x, Vector*, PcNode*) {
+  if (!sortableMatrix(x)) return isNumberScalar(x) ? theTrueMat() : theEmptyMat();
+  Matrix* t = transposed(x);
+  Matrix* rows = rowIndexSort(t);
+  releaseMat(t);
+  if (rows->l2type != L2_INT_MATRIX) return rows;
+  Matrix* r = transposed(rows);
+  releaseMat(rows);
+  return r;
+}
+
+Bfunc* sort_bf_maintainer(int mode, Bfunc* bf, Vector* parmvec, Matrix* value, index_t field) {
+  switch (bfMode(mode)) {
+    case BF_BUILD: return buildSort(sort_bf_maintainer);
+    case BF_SPAWN: return spawnSort(bf, parmvec);
+    default: return setSortOption(bf, value, field);
+  }
+}
+
+#define VELMO_FIXED_SORT(name)                                                                 \
+  Bfunc* name##_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {                   \
+    return buildFixed(mode, #name, name##_bf, name##_bf_maintainer);                           \
+  }
+VELMO_FIXED_SORT(rowsort)
+VELMO_FIXED_SORT(columnsort)
+VELMO_FIXED_SORT(indexsort)
+VELMO_FIXED_SORT(rowindexsort)
+VELMO_FIXED_SORT(columnindexsort)
+#undef VELMO_FIXED_SORT

@@ -1,0 +1,149 @@
+// The string builtins trim, ltrim, rtrim, split and strcmp.
+#include <cctype>
+#include <cmath>
+#include <cstring>
+#include "library/support/bfargs.h"
+#include "library/builtins/text_bf.h"
+#include "core/symbols.h"
+#include "values/construct.h"
+#include "values/pools.h"
+#include "values/regex.h"
+
+namespace {
+// White space of the C locale; bytes 128 to 255 never are.
+bool isBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+Bfunc* buildPlain(int mode, const char* name, BfBody body, BfMaintainer self) {
+  if (bfMode(mode) != BF_BUILD) return nullptr;
+  return make_1i0p_bf(name, "n", theEmptyMat(), body, self);
+}
+
+Matrix* piece(const char* text, uint32_t from, uint32_t count) {
+  Matrix* s = newStrMat(count + 1);
+  memcpy(strData(s), text + from, count);
+  strData(s)[count] = '\0';
+  return s;
+}
+
+const char* stringOr(Matrix* x, PcNode* node, const char* name) {
+  if (x->l2type != L2_STRING) error_bf_arg_domain(node, name);
+  return strData(x);
+}
+
+// Case-blind order of two texts: upper-cased characters compared as signed bytes, the
+// terminating NUL taking part where one text ends.
+int strcmpIgnoreCase(const char* a, const char* b) {
+  for (; *a && *b; ++a, ++b) {
+    signed char x = static_cast<signed char>(toupper(static_cast<unsigned char>(*a)));
+    signed char y = static_cast<signed char>(toupper(static_cast<unsigned char>(*b)));
+    if (x != y) return x - y;
+  }
+  return static_cast<signed char>(toupper(static_cast<unsigned char>(*a))) -
+         static_cast<signed char>(toupper(static_cast<unsigned char>(*b)));
+}
+
+// A regexp builtin used as a separator: its third attribute value is the compiled pattern.
+RxPattern* separatorPattern(Matrix* sep) {
+  if (sep->l2type != L2_BFUNC) return nullptr;
+  Vector* attrs = bfOf(sep)->attrValues;
+  if (!attrs || attrs->count < 3) return nullptr;
+  Matrix* re = static_cast<Matrix*>(elementAt(attrs, 2));
+  return re->l2type == L2_REGEXP ? regexpOf(re) : nullptr;
+}
+
+// The ignorecase parameter counts when it is at least 1 in size (NaN counts too).
+bool ignoresCase(Vector* attrs) {
+  Matrix* p = attrs && attrs->count ? static_cast<Matrix*>(elementAt(attrs, 0)) : nullptr;
+  return p && p->l2type == L2_REAL_SCALAR && !(std::fabs(p->rdata[0]) < 1.0);
+}
+}  // namespace
+
+Matrix* trim_bf(Matrix* x, Vector*, PcNode* node) {
+  const char* t = stringOr(x, node, "trim");
+  uint32_t n = x->len;
+  if (n == 0) return x;
+  uint32_t i = 0;
+  while (i < n && isBlank(t[i])) ++i;
+  uint32_t j = n - 1;
+  if (i < j) {
+    while (isBlank(t[j])) --j;
+    return piece(t, i, j - i + 1);
+  }
+  if (i > j) return piece(t, 0, 0);
+  return i == 0 ? x : piece(t, i, 1);
+}
+
+Matrix* ltrim_bf(Matrix* x, Vector*, PcNode* node) {
+  const char* t = stringOr(x, node, "ltrim");
+  uint32_t i = 0;
+  while (i < x->len && isBlank(t[i])) ++i;
+  return i == 0 ? x : piece(t, i, x->len - i);
+}
+
+Matrix* rtrim_bf(Matrix* x, Vector*, PcNode* node) {
+  const char* t = stringOr(x, node, "rtrim");
+  uint32_t n = x->len;
+  if (n == 0 || !isBlank(t[n - 1])) return x;
+  while (n > 0 && isBlank(t[n - 1])) --n;
+  return piece(t, 0, n);
+}
+
+Matrix* split_bf(Matrix* x, Vector*, PcNode* node) {
+  if (x->l2type == L2_STRING) return splitXstringByStr(x, " ");
+  if (!bfArgIsList(x) || x->len != 2) error_bf_arg_domain(node, "split");
+  Matrix* text = listData(x)[0];
+  Matrix* sep = listData(x)[1];
+  if (text->l2type != L2_STRING) error_bf_argk_domain(node, "split", 0);
+  // An empty separator occurs nowhere, so the text comes back whole.
+  if (sep->l2type == L2_STRING) return splitXstringByStr(text, strData(sep));
+  RxPattern* re = separatorPattern(sep);
+  if (!re) error_bf_arg_domain(node, "split");
+  return splitXstringByRegexp(text, re);
+}
+
+Matrix* strcmp_bf(Matrix* x, Vector* attrs, PcNode* node) {
+  if (!bfArgIsList(x) || x->len != 2) error_bf_nargs(node, "strcmp", static_cast<int>(bfArgCount(x)), 2);
+  for (uint32_t k = 0; k < 2; ++k)
+    if (listData(x)[k]->l2type != L2_STRING) error_bf_argk_domain(node, "strcmp", static_cast<int>(k));
+  const char* a = strData(listData(x)[0]);
+  const char* b = strData(listData(x)[1]);
+  return newIntScalarMat(ignoresCase(attrs) ? strcmpIgnoreCase(a, b) : strcmp(a, b));
+}
+
+Bfunc* trim_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
+  return buildPlain(mode, "trim", trim_bf, trim_bf_maintainer);
+}
+Bfunc* ltrim_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
+  return buildPlain(mode, "ltrim", ltrim_bf, ltrim_bf_maintainer);
+}
+Bfunc* rtrim_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
+  return buildPlain(mode, "rtrim", rtrim_bf, rtrim_bf_maintainer);
+}
+Bfunc* split_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
+  return buildPlain(mode, "split", split_bf, split_bf_maintainer);
+}
+
+Bfunc* strcmp_bf_maintainer(int mode, Bfunc* bf, Vector* parmvec, Matrix* value, index_t field) {
+  switch (bfMode(mode)) {
+    case BF_BUILD: {
+      Bfunc* f = make_2i0p_bf("strcmp", "str0", theEmptyMat(), "str1", theEmptyMat(), strcmp_bf,
+                              strcmp_bf_maintainer);
+      f->nparams = 1;
+      f->attrNames = newVector(1);
+      addIndexVectorElement(f->attrNames, findFieldIndexByStr("ignorecase"));
+      appendMatVecEntry(f->attrValues, theFalseMat());
+      return f;
+    }
+    case BF_SPAWN: {
+      if (!parmvec || parmvec->count != 1 ||
+          static_cast<Matrix*>(elementAt(parmvec, 0))->l2type != L2_REAL_SCALAR)
+        return nullptr;
+      Bfunc* f = spawnBfWith(bf, parmvec);
+      return f;
+    }
+    default:
+      if (!value || field != findFieldIndexByStr("ignorecase") || value->l2type != L2_REAL_SCALAR) return nullptr;
+      updateMatVecEntry(bf->attrValues, 0, value);
+      return bf;
+  }
+}

@@ -1,0 +1,33 @@
+// The listing of the current frame's variables (the shell command ws).
+#include "library/builtins/varlist.h"
+#include "core/output.h"
+#include "runtime/executor/funcstack.h"
+#include "runtime/executor/variables.h"
+#include "core/symbols.h"
+#include "values/kinds.h"
+
+namespace {
+// Kinds listed with their rows and columns: the numeric kinds, the binary matrix and the
+// cached real matrix excepted.
+bool listedWithSize(unsigned kind) {
+  return kind <= L2_BYTE_MATRIX || (kind >= L2_UPPER && kind <= L2_SPARSE) ||
+         (kind >= L2_BIGINT && kind <= L2_COMPLEX_MATRIX);
+}
+}  // namespace
+
+// Slot 0 holds the result (ans on the command line) and is not listed.
+void disp_top_varvec_info() {
+  const VarList* vars = top->vars;
+  for (uint32_t k = 1; k < vars->count; ++k) {
+    const Variable* v = static_cast<const Variable*>(elementAt(vars, k));
+    const char* name = v->symbol != NO_INDEX ? getSymbolName(v->symbol) : "";
+    const Matrix* m = v->value;
+    const char* kind = getdatatypestr(m->l2type);
+    if (listedWithSize(m->l2type))
+      xMesg("%-12s %-18s %ux%u", name, kind, m->nrows, m->ncols);
+    else if (isList(m))
+      xMesg("%-12s %-18s %u", name, kind, m->len);
+    else
+      xMesg("%-12s %-18s", name, kind);
+  }
+}

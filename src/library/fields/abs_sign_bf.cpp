@@ -1,0 +1,203 @@
+// The builtins abs, sign, arg and atan2: element-wise, but each with its own rule per kind.
+#include <cmath>
+#include <cstdint>
+#include "library/support/bfargs.h"
+#include "library/fields/autofields.h"
+#include "runtime/executor/errors.h"
+#include "frontend/start_tables.h"
+#include "kernels/elements/complex_fn.h"
+#include "kernels/numeric/mpf_elementary.h"
+#include "library/math/elementary_bf.h"
+#include "library/math/spfun_args.h"
+#include "values/bigint.h"
+#include "values/construct.h"
+#include "values/payload.h"
+#include "values/convert.h"
+#include "values/pools.h"
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+
+double fsign(double x) { return x > 0 ? 1.0 : (x < 0 ? -1.0 : 0.0); }
+int32_t isign(int32_t x) { return x > 0 ? 1 : (x < 0 ? -1 : 0); }
+uint8_t bsign(uint8_t x) { return x != 0; }
+// The most negative integer stays itself, as 32-bit negation wraps.
+int32_t iabs(int32_t x) {
+  return x < 0 ? static_cast<int32_t>(0u - static_cast<uint32_t>(x)) : x;
+}
+
+Matrix* intMap(Matrix* x, int32_t (*f)(int32_t)) {
+  Matrix* out = newIntMat(x->nrows, x->ncols);
+  const int32_t* in = intData(x);
+  int32_t* o = intData(out);
+  for (uint32_t k = 0, n = x->len; k < n; ++k) o[k] = f(in[k]);
+  return out;
+}
+
+// f of each element of a real, range, integer, byte, band or sparse value as a plain real
+// value of its shape; null for other kinds.
+template <class F>
+Matrix* realMap(Matrix* x, F f) {
+  switch (x->l2type) {
+    case L2_REAL_SCALAR:
+    case L2_REAL_MATRIX:
+    case L2_UPPER:
+    case L2_LOWER:
+    case L2_SYMM:
+    case L2_PROCESSED: {
+      Matrix* out = allocRealMat(x->len, x->nrows, x->ncols);
+      for (uint32_t k = 0, n = x->len; k < n; ++k) out->rdata[k] = f(x->rdata[k]);
+      return out;
+    }
+    case L2_RANGE:
+    case L2_INT_MATRIX:
+    case L2_INT_SCALAR:
+    case L2_BYTE_MATRIX:
+    case L2_BINARY_MATRIX:
+    case L2_BAND:
+    case L2_SPARSE: {
+      Matrix* r = convToDb(x);
+      for (uint32_t k = 0, n = r->len; k < n; ++k) r->rdata[k] = f(r->rdata[k]);
+      return r;
+    }
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+Matrix* abs_bf(Matrix* x, Vector* attrs, PcNode* node) {
+  if (ISEMPTY(x)) error_bf_arg_domain(node, "abs");
+  switch (x->l2type) {
+    case L2_INT_MATRIX:
+    case L2_INT_SCALAR:
+      return intMap(x, iabs);
+    case L2_BYTE_MATRIX:
+    case L2_BINARY_MATRIX:
+      return x;
+    case L2_RANGE:
+    case L2_REAL_MATRIX:
+    case L2_REAL_SCALAR:
+    case L2_PROCESSED:
+    case L2_UPPER:
+    case L2_LOWER:
+    case L2_SYMM:
+      return realMap(x, [](double v) { return std::fabs(v); });
+    case L2_COMPLEX_SCALAR:
+    case L2_COMPLEX_MATRIX: {
+      Matrix* out = allocRealMat(x->len, x->nrows, x->ncols);
+      const double* re = compParts(x)->re->rdata;
+      const double* im = compParts(x)->im->rdata;
+      for (uint32_t k = 0, n = x->len; k < n; ++k) out->rdata[k] = cmpl_norm(&re[k], &im[k]);
+      return out;
+    }
+    case L2_LIST:
+    case L2_VLIST: {
+      Matrix* out = newListMat(x->len);
+      Matrix** in = listData(x);
+      Matrix** o = listData(out);
+      // Each finished item is linked at once, so an error further on frees it with the list.
+      for (uint32_t k = 0, n = x->len; k < n; ++k) {
+        o[k] = linkMat(abs_bf(in[k], attrs, node));
+        out->len = k + 1;
+      }
+      return out;
+    }
+    case L2_BIGINT: {
+      Matrix* out = allocBigIntMat(x->nrows, x->ncols);
+      BigInt** in = static_cast<BigInt**>(x->xdata);
+      BigInt** o = static_cast<BigInt**>(out->xdata);
+      for (uint32_t k = 0, n = x->len; k < n; ++k) mp_int_abs(in[k], o[k]);
+      return out;
+    }
+    case L2_BAND: case L2_SPARSE:
+      // The kind's own "abs" field: band and sparse values keep their pattern.
+      if (MatFieldFn field = matFieldRoutine(x->l2type, FIELD_INDEX_ABS)) return field(x, node);
+      error_bf_arg_domain(node, "abs");
+    case L2_MPF:
+      return mpfElementwise("abs", x);
+    default:
+      error_bf_arg_domain(node, "abs");
+  }
+}
+
+Matrix* sign_bf(Matrix* x, Vector*, PcNode* node) {
+  if (ISEMPTY(x)) error_bf_arg_domain(node, "sign");
+  switch (x->l2type) {
+    case L2_INT_MATRIX:
+    case L2_INT_SCALAR:
+      return intMap(x, isign);
+    case L2_REAL_SCALAR: {
+      double v = x->rdata[0];
+      return v > 0 ? theTrueMat() : (v < 0 ? theNegOneMat() : theFalseMat());
+    }
+    case L2_RANGE:
+    case L2_REAL_MATRIX:
+      return realMap(x, fsign);
+    case L2_BYTE_MATRIX:
+    case L2_BINARY_MATRIX: {
+      Matrix* out = newBinaryMat(x->nrows, x->ncols);
+      for (uint32_t k = 0, n = x->len; k < n; ++k) byteData(out)[k] = bsign(byteData(x)[k]);
+      return out;
+    }
+    case L2_BIGINT: {
+      // The real copy keeps each integer's sign, which is all that is read.
+      Matrix* r = convToDb(x);
+      for (uint32_t k = 0, n = r->len; k < n; ++k) r->rdata[k] = fsign(r->rdata[k]);
+      return r;
+    }
+    case L2_MPF:
+      return mpfElementwise("sign", x);
+    default:
+      error_bf_arg_domain(node, "sign");
+  }
+}
+
+Matrix* arg_bf(Matrix* x, Vector*, PcNode* node) {
+  if (ISEMPTY(x)) error_bf_arg_domain(node, "arg");
+  if (x->l2type == L2_COMPLEX_SCALAR || x->l2type == L2_COMPLEX_MATRIX) {
+    Matrix* out = allocRealMat(x->len, x->nrows, x->ncols);
+    const double* re = compParts(x)->re->rdata;
+    const double* im = compParts(x)->im->rdata;
+    for (uint32_t k = 0, n = x->len; k < n; ++k) out->rdata[k] = std::atan2(im[k], re[k]);
+    return out;
+  }
+  // The angle of zero is undefined; negative numbers and NaN lie on the negative axis.
+  Matrix* out = realMap(x, [](double v) { return v == 0 ? NAN : (v > 0 ? 0.0 : kPi); });
+  if (!out) error_bf_arg_domain(node, "arg");
+  return out;
+}
+
+Matrix* atan2_bf(Matrix* args, Vector*, PcNode* node) {
+  if (!bfArgIsList(args) || args->len != 2) error_bf_arg_domain(node, "atan2");
+  Matrix* y = listData(args)[0];
+  Matrix* x = listData(args)[1];
+  if (y->l2type == L2_REAL_SCALAR && x->l2type == L2_REAL_SCALAR)
+    return newRealScalarMat(std::atan2(y->rdata[0], x->rdata[0]));
+  if (y->len != x->len)
+    error_bf_args_len_nomatch(node, "atan2", static_cast<int>(y->len), static_cast<int>(x->len));
+  if (y->l2type == L2_REAL_MATRIX && x->l2type == L2_REAL_MATRIX) {
+    Matrix* out = allocRealMat(y->len, y->nrows, y->ncols);
+    for (uint32_t k = 0, n = y->len; k < n; ++k)
+      out->rdata[k] = std::atan2(y->rdata[k], x->rdata[k]);
+    return out;
+  }
+  Matrix* yr = convToDb(y);
+  Matrix* xr = convToDb(x);
+  Matrix* out = allocRealMat(y->len, y->nrows, y->ncols);
+  for (uint32_t k = 0, n = y->len; k < n; ++k) out->rdata[k] = std::atan2(yr->rdata[k], xr->rdata[k]);
+  releaseMat(yr);
+  releaseMat(xr);
+  return out;
+}
+
+#define PLAIN_MAINTAINER(name)                                                \
+  Bfunc* name##_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {  \
+    return spfunRecord(mode, #name, name##_bf, name##_bf_maintainer);         \
+  }
+PLAIN_MAINTAINER(abs)
+PLAIN_MAINTAINER(sign)
+PLAIN_MAINTAINER(arg)
+PLAIN_MAINTAINER(atan2)

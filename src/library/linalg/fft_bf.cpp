@@ -1,0 +1,130 @@
+// The fft and ifft builtins over the multidimensional transform.
+#include "library/linalg/fft_bf.h"
+#include <climits>
+#include <cstring>
+#include <vector>
+#include "runtime/executor/errors.h"
+#include "platform/fftn.h"
+#include "values/clone.h"
+#include "values/construct.h"
+#include "values/convert.h"
+#include "values/payload.h"
+#include "values/pools.h"
+
+namespace {
+
+// A complex matrix holding A's elements as its real parts.
+Matrix* complexOfDenseReal(Matrix* a) {
+  Matrix* c = allocCompMat(a->len, a->nrows, a->ncols);
+  memcpy(compParts(c)->re->rdata, a->rdata, size_t(a->len) * sizeof(double));
+  memset(compParts(c)->im->rdata, 0, size_t(a->len) * sizeof(double));
+  return c;
+}
+
+// The numeric kinds read straight into a new complex matrix: one pass, no real copy between.
+Matrix* complexOfNumeric(Matrix* a) {
+  Matrix* c = allocCompMat(a->len, a->nrows, a->ncols);
+  double* re = compParts(c)->re->rdata;
+  uint32_t n = a->len;
+  switch (a->l2type) {
+    case L2_INT_MATRIX: case L2_INT_SCALAR:
+      for (uint32_t i = 0; i < n; ++i) re[i] = intData(a)[i];
+      break;
+    case L2_RANGE:
+      for (uint32_t i = 0; i < n; ++i) re[i] = static_cast<double>(rangeEntry(a, i));
+      break;
+    default:  // byte and binary
+      for (uint32_t i = 0; i < n; ++i) re[i] = byteData(a)[i];
+      break;
+  }
+  memset(compParts(c)->im->rdata, 0, size_t(n) * sizeof(double));
+  return c;
+}
+
+// A complex value that may be transformed: the argument itself when nobody else holds it.
+Matrix* writableComplex(Matrix* a) {
+  if (a->status == MAT_TEMP) return a;
+  Matrix* c = allocCompMat(a->len, a->nrows, a->ncols);
+  memcpy(compParts(c)->re->rdata, compParts(a)->re->rdata, size_t(a->len) * sizeof(double));
+  memcpy(compParts(c)->im->rdata, compParts(a)->im->rdata, size_t(a->len) * sizeof(double));
+  return c;
+}
+
+// The transform of a complex matrix over its two dimensions, fastest-varying first.
+Matrix* transformMatrix(Matrix* c, int sign, double scaling, PcNode* node, const char* name) {
+  if (c->nrows > INT_MAX || c->ncols > INT_MAX) error_bf_arg_domain(node, name);
+  int dims[2] = {static_cast<int>(c->ncols), static_cast<int>(c->nrows)};
+  fftn(2, dims, compParts(c)->re->rdata, compParts(c)->im->rdata, sign, scaling);
+  return c;
+}
+
+// The transform of a complex multidimensional array over all its dimensions; the sizes
+// follow from the strides and are handed over from the last dimension to the first.
+Matrix* transformArray(Matrix* c, int sign, double scaling, PcNode* node, const char* name) {
+  const Vector* strides = static_cast<const Vector*>(c->xdata);
+  uint32_t k = strides->count;
+  std::vector<int> dims(k);
+  uint64_t outer = c->len;
+  for (uint32_t i = 0; i < k; ++i) {
+    uint64_t s = static_cast<uint64_t>(indexAt(strides, i));
+    uint64_t size = s ? outer / s : 0;
+    if (size < 1 || size > INT_MAX) error_bf_arg_domain(node, name);
+    dims[k - 1 - i] = static_cast<int>(size);
+    outer = s;
+  }
+  fftn(static_cast<int>(k), dims.data(), c->rdata, c->rdata + c->len, sign, scaling);
+  return c;
+}
+
+Bfunc* plainRecord(int mode, const char* name, BfBody body, BfMaintainerFn self) {
+  if (bfMode(mode) != BF_BUILD) return nullptr;
+  return make_1i0p_bf(name, "n", theEmptyMat(), body, self);
+}
+
+}  // namespace
+
+Matrix* do_fft(int sign, double scaling, Matrix* a, PcNode* node, const char* name) {
+  Matrix* result;
+  switch (a->l2type) {
+    case L2_REAL_MATRIX: case L2_REAL_SCALAR: case L2_UPPER: case L2_LOWER: case L2_SYMM:
+    case L2_PROCESSED:
+      result = transformMatrix(complexOfDenseReal(a), sign, scaling, node, name);
+      break;
+    case L2_COMPLEX_SCALAR: case L2_COMPLEX_MATRIX:
+      result = transformMatrix(writableComplex(a), sign, scaling, node, name);
+      break;
+    case L2_INT_MATRIX: case L2_RANGE: case L2_INT_SCALAR: case L2_BYTE_MATRIX:
+    case L2_BINARY_MATRIX:
+      result = transformMatrix(complexOfNumeric(a), sign, scaling, node, name);
+      break;
+    case L2_BAND: case L2_SPARSE:
+      result = transformMatrix(convToCM(a), sign, scaling, node, name);
+      break;
+    case L2_RMDM: {
+      if (a->len == 0) error_bf_arg_domain(node, name);
+      Matrix* c = dupCMDM(a);
+      memcpy(c->rdata, a->rdata, size_t(a->len) * sizeof(double));
+      memset(c->rdata + a->len, 0, size_t(a->len) * sizeof(double));
+      result = transformArray(c, sign, scaling, node, name);
+      break;
+    }
+    case L2_CMDM:
+      if (a->len == 0) error_bf_arg_domain(node, name);
+      result = transformArray(cloneMatrix(a), sign, scaling, node, name);
+      break;
+    default:
+      error_bf_arg_domain(node, name);
+  }
+  fft_free();
+  return result;
+}
+
+Matrix* fft_bf(Matrix* a, Vector*, PcNode* node) { return do_fft(-1, 1, a, node, "fft"); }
+Matrix* ifft_bf(Matrix* a, Vector*, PcNode* node) { return do_fft(1, -1, a, node, "ifft"); }
+
+Bfunc* fft_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
+  return plainRecord(mode, "fft", fft_bf, fft_bf_maintainer);
+}
+Bfunc* ifft_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
+  return plainRecord(mode, "ifft", ifft_bf, ifft_bf_maintainer);
+}

@@ -1,0 +1,211 @@
+// The protocol shared by the distribution builtins: descriptors, spawning, changing a
+// parameter, and the variate and sub-builtin bodies driven by a family's record.
+#include "library/math/distrib.h"
+#include <cmath>
+#include "library/support/bfargs.h"
+#include "library/support/dimargs.h"
+#include "runtime/executor/errors.h"
+#include "core/symbols.h"
+#include "values/construct.h"
+#include "values/convert.h"
+#include "values/extract.h"
+#include "values/pools.h"
+
+namespace {
+// Attribute positions after the k parameters.
+constexpr uint32_t kMean = 0, kVariance = 1, kStddev = 2, kFirstSub = 3;
+constexpr const char* kDerivedNames[] = {"mean", "variance", "stddev", "pdf", "cdf", "prob", "quantile"};
+
+Matrix* attr(Vector* attrs, uint32_t i) { return static_cast<Matrix*>(elementAt(attrs, i)); }
+
+// Appends the mean, variance and standard deviation of the parameters, then the four
+// sub-builtins, each holding links to the parameter values.
+void appendDerived(const DistFamily& F, Bfunc* f, const double* prm) {
+  double mean, variance;
+  F.moments(prm, &mean, &variance);
+  appendMatVecEntry(f->attrValues, distScalar(mean));
+  appendMatVecEntry(f->attrValues, distScalar(variance));
+  appendMatVecEntry(f->attrValues, distScalar(std::sqrt(variance)));
+  for (uint32_t s = 0; s < SUB_COUNT; ++s) {
+    Matrix* sub = s == SUB_PROB ? create_auto_bf2(F.subNames[s], F.subBodies[s], "x1", "x2", f, F.nparams)
+                                : create_auto_bf1(F.subNames[s], F.subBodies[s], "x", f, F.nparams);
+    appendMatVecEntry(f->attrValues, sub);
+  }
+}
+
+Bfunc* build(const DistFamily& F) {
+  Bfunc* f = make_1i0p_bf(F.name, F.input, theEmptyMat(), F.body, F.maintainer);
+  f->is_volatile = 1;
+  f->nparams = F.nparams;
+  f->attrNames = newVector(F.nparams + 7);
+  for (uint32_t k = 0; k < F.nparams; ++k) addIndexVectorElement(f->attrNames, findFieldIndexByStr(F.paramNames[k]));
+  for (const char* n : kDerivedNames) addIndexVectorElement(f->attrNames, findFieldIndexByStr(n));
+  for (uint32_t k = 0; k < F.nparams; ++k) appendMatVecEntry(f->attrValues, distScalar(F.defaults[k]));
+  appendDerived(F, f, F.defaults);
+  return f;
+}
+
+Bfunc* spawn(const DistFamily& F, Bfunc* bf, Vector* parmvec) {
+  if (!parmvec || parmvec->count != F.nparams || !adjustParmvec(parmvec, F.nparams)) return nullptr;
+  double prm[kMaxDistParams];
+  for (uint32_t k = 0; k < F.nparams; ++k) {
+    Matrix* v = attr(parmvec, k);
+    if (v->len != 1) return nullptr;
+    prm[k] = v->rdata[0];
+  }
+  if (!F.spawnOk(prm)) return nullptr;
+  // Every parameter value is a real scalar, whatever one-element value gave it.
+  for (uint32_t k = 0; k < F.nparams; ++k)
+    if (attr(parmvec, k)->l2type != L2_REAL_SCALAR) updateMatVecEntry(parmvec, k, newRealScalarMat(prm[k]));
+  Bfunc* f = spawnBfWith(bf, parmvec);
+  appendDerived(F, f, prm);
+  return f;
+}
+
+Bfunc* change(const DistFamily& F, Bfunc* bf, Matrix* value, index_t field) {
+  if (!value || !bf->attrNames) return nullptr;
+  uint32_t k = 0;
+  while (k < F.nparams && indexAt(bf->attrNames, k) != field) ++k;
+  if (k == F.nparams) return nullptr;
+  double v;
+  if (!extract_RS(value, &v)) return nullptr;
+  double prm[kMaxDistParams];
+  distParams(F, bf->attrValues, prm);
+  if (!F.setOk(k, v, prm)) return nullptr;
+  prm[k] = v;
+  Vector* attrs = bf->attrValues;
+  Matrix* stored = updateMatVecEntry(attrs, k, value->l2type == L2_REAL_SCALAR ? value : newRealScalarMat(v));
+  double mean, variance;
+  F.moments(prm, &mean, &variance);
+  updateMatVecEntry(attrs, F.nparams + kMean, distScalar(mean));
+  updateMatVecEntry(attrs, F.nparams + kVariance, distScalar(variance));
+  updateMatVecEntry(attrs, F.nparams + kStddev, distScalar(std::sqrt(variance)));
+  // A sub-builtin saved elsewhere keeps the old parameters; this one's are the new ones.
+  for (uint32_t s = 0; s < SUB_COUNT; ++s) updateBfParmBf(attrs, F.nparams + kFirstSub + s, k, stored);
+  return bf;
+}
+
+bool isPlainKind(uint8_t kind) {
+  switch (kind) {
+    case L2_INT_SCALAR: case L2_INT_MATRIX: case L2_BYTE_MATRIX: case L2_BINARY_MATRIX: case L2_RANGE:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool convertsForPdf(PdfKinds kinds, uint8_t kind) {
+  switch (kinds) {
+    case PDF_PLAIN_KINDS: return isPlainKind(kind);
+    case PDF_NUMERIC_KINDS: return kind <= L2_PROCESSED;
+    case PDF_ANY_KIND: return true;
+  }
+  return false;
+}
+
+[[noreturn]] void refusePdfPoint(const DistFamily& F, const double* prm, PcNode* node, bool element, uint32_t k) {
+  const char* name = F.errNames[SUB_PDF];
+  if (F.pdfRefusal == PDF_RANGE) error_bf_arg_domain_range(node, name, 0, F.pdfHighest(prm));
+  if (element) error_bf_argk_domain(node, name, static_cast<int>(k));
+  error_bf_arg_domain(node, name);
+}
+}  // namespace
+
+Matrix* distScalar(double x) {
+  if (x == 0.0 && !std::signbit(x)) return theFalseMat();
+  if (x == 1.0) return theTrueMat();
+  if (x == HUGE_VAL) return theInfMat();
+  return newRealScalarMat(x);
+}
+
+bool isWhole32(double x) { return x >= -2147483648.0 && x <= 2147483647.0 && x == std::trunc(x); }
+
+bool allFinite(DistParams prm, uint32_t n) {
+  for (uint32_t k = 0; k < n; ++k)
+    if (!std::isfinite(prm[k])) return false;
+  return true;
+}
+
+void distParams(const DistFamily& F, Vector* attrs, double* prm) {
+  for (uint32_t k = 0; k < F.nparams; ++k) prm[k] = attr(attrs, k)->rdata[0];
+}
+
+Bfunc* distMaintainer(const DistFamily& F, int mode, Bfunc* bf, Vector* parmvec, Matrix* value, index_t field) {
+  switch (bfMode(mode)) {
+    case BF_BUILD: return build(F);
+    case BF_SPAWN: return spawn(F, bf, parmvec);
+    default: return change(F, bf, value, field);
+  }
+}
+
+Matrix* distVariates(const DistFamily& F, Matrix* args, Vector* attrs, PcNode* node) {
+  double prm[kMaxDistParams];
+  distParams(F, attrs, prm);
+  Matrix* m = allocateNumericalMat(args, node);
+  double* d = m->rdata;
+  for (uint32_t k = 0, n = m->len; k < n; ++k) d[k] = F.draw(prm);
+  return m;
+}
+
+Matrix* distPdf(const DistFamily& F, Matrix* x, Vector* attrs, PcNode* node) {
+  double prm[kMaxDistParams];
+  distParams(F, attrs, prm);
+  Matrix* v = x;
+  if (x->l2type != L2_REAL_SCALAR && x->l2type != L2_REAL_MATRIX) {
+    if (!convertsForPdf(F.pdfKinds, x->l2type)) error_bf_arg_domain(node, F.errNames[SUB_PDF]);
+    v = convToDb(x);
+  }
+  // Only real numbers or matrices of them have a density.
+  if ((v->l2type != L2_REAL_SCALAR && v->l2type != L2_REAL_MATRIX) || v->len == 0)
+    error_bf_arg_domain(node, F.errNames[SUB_PDF]);
+  Matrix* r;
+  if (v->l2type == L2_REAL_SCALAR) {
+    double p = v->rdata[0];
+    if (F.pdfPointOk && !F.pdfPointOk(p, prm)) refusePdfPoint(F, prm, node, false, 0);
+    r = newRealScalarMat(F.pdf(p, prm));
+  } else {
+    r = allocRealMat(v->len, v->nrows, v->ncols);
+    for (uint32_t k = 0; k < v->len; ++k) {
+      double p = v->rdata[k];
+      if (F.pdfPointOk && !F.pdfPointOk(p, prm)) refusePdfPoint(F, prm, node, true, k);
+      r->rdata[k] = F.pdf(p, prm);
+    }
+  }
+  if (v != x) releaseMat(v);
+  return r;
+}
+
+Matrix* distCdf(const DistFamily& F, Matrix* args, Vector* attrs, PcNode* node) {
+  double prm[kMaxDistParams];
+  distParams(F, attrs, prm);
+  double x = bfRealArg(args, node, F.errNames[SUB_CDF]);
+  if (F.cdfPointOk && !F.cdfPointOk(x, prm)) error_bf_arg_domain(node, F.errNames[SUB_CDF]);
+  return distScalar(F.cdf(x, prm));
+}
+
+Matrix* distProb(const DistFamily& F, Matrix* args, Vector* attrs, PcNode* node) {
+  double prm[kMaxDistParams];
+  distParams(F, attrs, prm);
+  double lower = 0.0, upper = 0.0;
+  switch (getLowerUpper(args, &lower, &upper)) {
+    case 0: error_bf_arg_domain(node, F.errNames[SUB_PROB]);
+    case 1: return theFalseMat();
+    default: break;
+  }
+  if (!(upper >= lower)) return theFalseMat();
+  switch (F.probCheck ? F.probCheck(lower, upper, prm) : PROB_OK) {
+    case PROB_REFUSED: error_bf_arg_domain(node, F.errNames[SUB_PROB]);
+    case PROB_ZERO: return theFalseMat();
+    case PROB_OK: break;
+  }
+  double p = F.prob ? F.prob(lower, upper, prm) : F.cdf(upper, prm) - F.cdf(lower, prm);
+  return distScalar(p);
+}
+
+Matrix* distQuantile(const DistFamily& F, Matrix* args, Vector* attrs, PcNode* node) {
+  double prm[kMaxDistParams];
+  distParams(F, attrs, prm);
+  double p = bfRealArg(args, node, F.errNames[SUB_QUANTILE]);
+  if (!(p >= 0.0 && p <= 1.0)) error_bf_arg_domain(node, F.errNames[SUB_QUANTILE]);
+  return distScalar(F.quantile(p, prm));
+}

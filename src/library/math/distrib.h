@@ -1,0 +1,93 @@
+// The protocol shared by the distribution builtins: each family is one record of data and
+// kernels, and the routines here build, spawn and change its descriptors and run its
+// variate body and its sub-builtins pdf, cdf, prob and quantile.
+#pragma once
+#include <cstdint>
+#include "runtime/executor/bfunc.h"
+
+constexpr uint32_t kMaxDistParams = 3;
+
+enum DistSub : uint8_t { SUB_PDF, SUB_CDF, SUB_PROB, SUB_QUANTILE, SUB_COUNT };
+
+// The value kinds a pdf converts to real before evaluating; real values are taken as they are.
+enum PdfKinds : uint8_t {
+  PDF_PLAIN_KINDS,    // integer, byte, binary and range values; every other kind refused
+  PDF_NUMERIC_KINDS,  // every kind up to the processed matrices
+  PDF_ANY_KIND        // whatever converts; the conversion's own errors apply
+};
+
+// How a pdf refuses a point its family excludes.
+enum PdfRefusal : uint8_t {
+  PDF_DOMAIN,  // the domain error for a number, the numbered-argument error for an element
+  PDF_RANGE    // the range error naming 0 and the family's largest value
+};
+
+// A family's verdict on an interval lower <= upper for prob.
+enum ProbCheck : uint8_t { PROB_OK, PROB_ZERO, PROB_REFUSED };
+
+// Parameter values in the family's order.
+using DistParams = const double*;
+
+struct DistFamily {
+  const char* name;
+  const char* input;  // the variate body's one input
+  uint32_t nparams;
+  const char* paramNames[kMaxDistParams];
+  double defaults[kMaxDistParams];
+  const char* subNames[SUB_COUNT];  // the sub-builtins' own names, "normal_pdf"
+  const char* errNames[SUB_COUNT];  // the names their errors give, "normal.pdf"
+  BfBody body;
+  BfMaintainerFn maintainer;
+  BfBody subBodies[SUB_COUNT];
+  bool (*spawnOk)(DistParams prm);
+  // Whether parameter k may take the value v, the others keeping their values in prm.
+  bool (*setOk)(uint32_t k, double v, DistParams prm);
+  void (*moments)(DistParams prm, double* mean, double* variance);
+  double (*draw)(DistParams prm);
+  double (*pdf)(double x, DistParams prm);
+  PdfKinds pdfKinds;
+  bool (*pdfPointOk)(double x, DistParams prm);  // null: every point
+  PdfRefusal pdfRefusal;
+  int (*pdfHighest)(DistParams prm);             // the upper end a range error names
+  double (*cdf)(double x, DistParams prm);
+  bool (*cdfPointOk)(double x, DistParams prm);  // null: every number
+  ProbCheck (*probCheck)(double lower, double upper, DistParams prm);  // null: PROB_OK
+  double (*prob)(double lower, double upper, DistParams prm);          // null: cdf difference
+  double (*quantile)(double p, DistParams prm);
+};
+
+// The maintainer of every family (build, spawn, change; the builtin protocol).
+Bfunc* distMaintainer(const DistFamily& F, int mode, Bfunc* bf, Vector* parmvec, Matrix* value,
+                      index_t field);
+// The bodies: variates of the requested size, then the four sub-builtins.
+Matrix* distVariates(const DistFamily& F, Matrix* args, Vector* attrs, PcNode* node);
+Matrix* distPdf(const DistFamily& F, Matrix* args, Vector* attrs, PcNode* node);
+Matrix* distCdf(const DistFamily& F, Matrix* args, Vector* attrs, PcNode* node);
+Matrix* distProb(const DistFamily& F, Matrix* args, Vector* attrs, PcNode* node);
+Matrix* distQuantile(const DistFamily& F, Matrix* args, Vector* attrs, PcNode* node);
+
+// The family's parameters from the leading attribute values.
+void distParams(const DistFamily& F, Vector* attrs, double* prm);
+// A real scalar result: the shared values for 0, 1 and +infinity, else a new one.
+Matrix* distScalar(double x);
+// x is a whole number that a 32-bit integer holds.
+bool isWhole32(double x);
+// Every one of the n values is finite.
+bool allFinite(DistParams prm, uint32_t n);
+
+// The sub-builtins' names ("normal_pdf") and error names ("normal.pdf") of a family, and their
+// bodies, in the order of a family record.
+#define VELMO_DIST_SUB_NAMES(n) \
+  {n "_pdf", n "_cdf", n "_prob", n "_quantile"}, {n ".pdf", n ".cdf", n ".prob", n ".quantile"}
+#define VELMO_DIST_SUB_BODIES(n) {n##_pdf_bf, n##_cdf_bf, n##_prob_bf, n##_quantile_bf}
+
+// The bodies and maintainer of a family named NAME, whose record is FAMILY.
+#define VELMO_DISTRIBUTION_BODIES(NAME, FAMILY)                                                            \
+  Matrix* NAME##_bf(Matrix* a, Vector* v, PcNode* n) { return distVariates(FAMILY, a, v, n); }             \
+  Matrix* NAME##_pdf_bf(Matrix* a, Vector* v, PcNode* n) { return distPdf(FAMILY, a, v, n); }              \
+  Matrix* NAME##_cdf_bf(Matrix* a, Vector* v, PcNode* n) { return distCdf(FAMILY, a, v, n); }              \
+  Matrix* NAME##_prob_bf(Matrix* a, Vector* v, PcNode* n) { return distProb(FAMILY, a, v, n); }            \
+  Matrix* NAME##_quantile_bf(Matrix* a, Vector* v, PcNode* n) { return distQuantile(FAMILY, a, v, n); }    \
+  Bfunc* NAME##_bf_maintainer(int mode, Bfunc* bf, Vector* p, Matrix* value, index_t field) {             \
+    return distMaintainer(FAMILY, mode, bf, p, value, field);                                              \
+  }

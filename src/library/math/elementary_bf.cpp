@@ -1,0 +1,295 @@
+// The elementary-function builtins: one element-wise scheme over every numeric kind, with the
+// table of real functions and complex kernels beside it.
+#include "library/math/elementary_bf.h"
+#include <cmath>
+#include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#include "library/support/bfargs.h"
+#include "core/symbols.h"
+#include "runtime/executor/errors.h"
+#include "kernels/elements/complex_fn.h"
+#include "kernels/numeric/mpf_elementary.h"
+#include "library/math/spfun_args.h"
+#include "platform/cephes.h"
+#include "values/construct.h"
+#include "values/payload.h"
+#include "values/convert.h"
+#include "values/extract.h"
+#include "values/pools.h"
+#include "values/vector.h"
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+constexpr double kHalfPi = 1.5707963267948966;
+
+using RealFn = double (*)(double);
+using CmplFn = void (*)(const double*, const double*, double*, double*);
+using RealToCmplFn = void (*)(const double*, double*, double*);
+
+// How a builtin leaves the real domain: never, below zero (a zero element stays real), or
+// at zero and below (the natural logarithm of zero is complex).
+enum class RealDomain : uint8_t { All, NonNegative, Positive };
+
+struct ElementaryFn {
+  const char* name;
+  RealFn real;           // also the template argument of the body's loop
+  CmplFn cmpl;          // null: complex arguments are refused
+  RealToCmplFn outside; // the complex value of a real outside the real domain
+  RealDomain domain;
+  bool structured;      // takes the triangular, symmetric and processed kinds
+};
+
+double cotReal(double x) { return std::tan(kHalfPi - x); }
+double secReal(double x) { return 1 / std::cos(x); }
+double cscReal(double x) { return 1 / std::sin(x); }
+void cmplSec(const double* x, const double* y, double* re, double* im) {
+  double cr, ci;
+  const double one = 1;
+  cmpl_cos(x, y, &cr, &ci);
+  real_cmpl_div(&one, &cr, &ci, re, im);
+}
+void cmplCsc(const double* x, const double* y, double* re, double* im) {
+  double sr, si;
+  const double one = 1;
+  cmpl_sin(x, y, &sr, &si);
+  real_cmpl_div(&one, &sr, &si, re, im);
+}
+double cephesAsinh(double x) { return cephes::asinh(x); }
+double cephesAcosh(double x) { return cephes::acosh(x); }
+double cephesAtanh(double x) { return cephes::atanh(x); }
+double cephesLog2(double x) { return cephes::log2(x); }
+double cephesCbrt(double x) { return cephes::cbrt(x); }
+double libSin(double x) { return std::sin(x); }
+double libCos(double x) { return std::cos(x); }
+double libTan(double x) { return std::tan(x); }
+double libAsin(double x) { return std::asin(x); }
+double libAcos(double x) { return std::acos(x); }
+double libAtan(double x) { return std::atan(x); }
+double libSinh(double x) { return std::sinh(x); }
+double libCosh(double x) { return std::cosh(x); }
+double libTanh(double x) { return std::tanh(x); }
+double libExp(double x) { return std::exp(x); }
+double libLog(double x) { return std::log(x); }
+double libLog10(double x) { return std::log10(x); }
+double libSqrt(double x) { return std::sqrt(x); }
+
+// Every builtin of the element-wise scheme, by name.
+constexpr ElementaryFn kSin{"sin", libSin, cmpl_sin, nullptr, RealDomain::All, true};
+constexpr ElementaryFn kCos{"cos", libCos, cmpl_cos, nullptr, RealDomain::All, true};
+constexpr ElementaryFn kTan{"tan", libTan, cmpl_tan, nullptr, RealDomain::All, true};
+constexpr ElementaryFn kCot{"cot", cotReal, cmpl_cot, nullptr, RealDomain::All, true};
+constexpr ElementaryFn kSec{"sec", secReal, cmplSec, nullptr, RealDomain::All, true};
+constexpr ElementaryFn kCsc{"csc", cscReal, cmplCsc, nullptr, RealDomain::All, true};
+constexpr ElementaryFn kAsin{"asin", libAsin, cmpl_asin, nullptr, RealDomain::All, true};
+constexpr ElementaryFn kAcos{"acos", libAcos, cmpl_acos, nullptr, RealDomain::All, true};
+constexpr ElementaryFn kAtan{"atan", libAtan, cmpl_atan, nullptr, RealDomain::All, true};
+constexpr ElementaryFn kSinh{"sinh", libSinh, cmpl_sinh, nullptr, RealDomain::All, true};
+constexpr ElementaryFn kCosh{"cosh", libCosh, cmpl_cosh, nullptr, RealDomain::All, true};
+constexpr ElementaryFn kTanh{"tanh", libTanh, cmpl_tanh, nullptr, RealDomain::All, true};
+constexpr ElementaryFn kAsinh{"asinh", cephesAsinh, cmpl_asinh, nullptr, RealDomain::All, true};
+constexpr ElementaryFn kAcosh{"acosh", cephesAcosh, cmpl_acosh, nullptr, RealDomain::All, true};
+constexpr ElementaryFn kAtanh{"atanh", cephesAtanh, cmpl_atanh, nullptr, RealDomain::All, true};
+constexpr ElementaryFn kExp{"exp", libExp, cmpl_exp, nullptr, RealDomain::All, true};
+constexpr ElementaryFn kLn{"ln", libLog, cmpl_log, real_log, RealDomain::Positive, true};
+constexpr ElementaryFn kLog10{"log10", libLog10, cmpl_log10, real_log10, RealDomain::NonNegative, true};
+constexpr ElementaryFn kLog2{"log2", cephesLog2, cmpl_log2, real_log2, RealDomain::NonNegative, false};
+constexpr ElementaryFn kLog{"log", libLog, cmpl_log, real_log, RealDomain::NonNegative, false};
+constexpr ElementaryFn kSqrt{"sqrt", libSqrt, cmpl_sqrt, real_sqrt, RealDomain::NonNegative, true};
+constexpr ElementaryFn kCbrt{"cbrt", cephesCbrt, nullptr, nullptr, RealDomain::All, true};
+
+bool isStructured(uint8_t k) {
+  return k == L2_UPPER || k == L2_LOWER || k == L2_SYMM || k == L2_PROCESSED;
+}
+
+// The kinds read through a real copy: ranges, integers, bytes, band and sparse matrices.
+bool convertsToReal(uint8_t k) {
+  switch (k) {
+    case L2_INT_MATRIX: case L2_INT_SCALAR: case L2_RANGE: case L2_BYTE_MATRIX:
+    case L2_BINARY_MATRIX: case L2_BAND: case L2_SPARSE: case L2_BIGINT:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A real copy released when the body unwinds or returns.
+struct RealCopy {
+  Matrix* m;
+  explicit RealCopy(Matrix* x) : m(convToDb(x)) {}
+  ~RealCopy() { releaseMat(m); }
+  RealCopy(const RealCopy&) = delete;
+  RealCopy& operator=(const RealCopy&) = delete;
+};
+
+template <RealFn Real, RealDomain D, bool Scaled>
+bool mapElements(const double* d, double* o, uint32_t len, double scale) {
+  bool inside = true;
+  for (uint32_t k = 0; k < len; ++k) {
+    const double v = d[k];
+    if constexpr (D == RealDomain::Positive) inside &= v > 0;
+    else if constexpr (D == RealDomain::NonNegative) inside &= v >= 0;
+    o[k] = Scaled ? Real(v) / scale : Real(v);
+  }
+  return inside;
+}
+
+// The square root is one correctly rounded instruction, two elements at a time, with the
+// domain test beside it; the rest go through the element loop.
+uint32_t sqrtPairs(const double* d, double* o, uint32_t len, double scale, bool* inside) {
+  uint32_t k = 0;
+#if defined(__SSE2__)
+  const __m128d zero = _mm_setzero_pd(), s = _mm_set1_pd(scale);
+  __m128d outside = zero;
+  for (; k + 2 <= len; k += 2) {
+    __m128d v = _mm_loadu_pd(d + k);
+    outside = _mm_or_pd(outside, _mm_cmpnge_pd(v, zero));  // NaN too
+    __m128d r = _mm_sqrt_pd(v);
+    _mm_storeu_pd(o + k, scale == 1 ? r : _mm_div_pd(r, s));
+  }
+  *inside = _mm_movemask_pd(outside) == 0;
+#else
+  *inside = true;
+#endif
+  return k;
+}
+
+// f of every element into o; false when an element lies outside the real domain (a NaN
+// element included). One pass: the common real case reads the elements once.
+template <RealFn Real, RealDomain D>
+bool mapInsideDomain(const double* d, double* o, uint32_t len, double scale) {
+  bool inside = true;
+  uint32_t k = 0;
+  if constexpr (Real == libSqrt) k = sqrtPairs(d, o, len, scale, &inside);
+  bool rest = scale == 1 ? mapElements<Real, D, false>(d + k, o + k, len - k, scale)
+                         : mapElements<Real, D, true>(d + k, o + k, len - k, scale);
+  return inside && rest;
+}
+
+// The real-number body: stays real inside the domain, else each element's complex value.
+// scale divides every result part (the base of "log"). The real function and its domain are
+// template arguments so that the loop compiles inline, as a plain C loop would.
+template <RealFn Real, RealDomain D>
+Matrix* realBody(const ElementaryFn& e, const double* d, uint32_t len, uint32_t nrows,
+                 uint32_t ncols, double scale) {
+  Matrix* real = allocRealMat(len, nrows, ncols);
+  if (mapInsideDomain<Real, D>(d, real->rdata, len, scale)) return real;
+  releaseMat(real);
+  Matrix* out = allocCompMat(len, nrows, ncols);
+  double* re = compParts(out)->re->rdata;
+  double* im = compParts(out)->im->rdata;
+  for (uint32_t k = 0; k < len; ++k) {
+    e.outside(&d[k], &re[k], &im[k]);
+    re[k] /= scale;
+    im[k] /= scale;
+  }
+  return out;
+}
+
+Matrix* cmplBody(const ElementaryFn& e, Matrix* x, double scale) {
+  Matrix* out = allocCompMat(x->len, x->nrows, x->ncols);
+  const double* xr = compParts(x)->re->rdata;
+  const double* xi = compParts(x)->im->rdata;
+  double* re = compParts(out)->re->rdata;
+  double* im = compParts(out)->im->rdata;
+  for (uint32_t k = 0, n = x->len; k < n; ++k) {
+    e.cmpl(&xr[k], &xi[k], &re[k], &im[k]);
+    if (scale != 1) {
+      re[k] /= scale;
+      im[k] /= scale;
+    }
+  }
+  return out;
+}
+
+template <RealFn Real, RealDomain D>
+Matrix* elementScheme(const ElementaryFn& e, Matrix* x, PcNode* node, double scale = 1) {
+  if (ISEMPTY(x)) error_bf_arg_domain(node, e.name);
+  const uint8_t k = x->l2type;
+  if (k == L2_REAL_SCALAR || k == L2_REAL_MATRIX || (isStructured(k) && e.structured))
+    return realBody<Real, D>(e, x->rdata, x->len, x->nrows, x->ncols, scale);
+  if (convertsToReal(k)) {
+    RealCopy r(x);
+    return realBody<Real, D>(e, r.m->rdata, r.m->len, r.m->nrows, r.m->ncols, scale);
+  }
+  if ((k == L2_COMPLEX_SCALAR || k == L2_COMPLEX_MATRIX) && e.cmpl) return cmplBody(e, x, scale);
+  if (k == L2_MPF)
+    if (Matrix* r = mpfElementwise(e.name, x)) return r;
+  error_bf_arg_domain(node, e.name);
+}
+
+Bfunc* oneInputRecord(int mode, const char* name, BfBody body, BfMaintainerFn self) {
+  return spfunRecord(mode, name, body, self);
+}
+
+}  // namespace
+
+#define ELEMENT_SCHEME_BF(name, table)                                                        \
+  Matrix* name##_bf(Matrix* x, Vector*, PcNode* node) { return elementScheme<table.real, table.domain>(table, x, node); } \
+  Bfunc* name##_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {                  \
+    return oneInputRecord(mode, #name, name##_bf, name##_bf_maintainer);                      \
+  }
+
+ELEMENT_SCHEME_BF(sin, kSin)
+ELEMENT_SCHEME_BF(cos, kCos)
+ELEMENT_SCHEME_BF(tan, kTan)
+ELEMENT_SCHEME_BF(cot, kCot)
+ELEMENT_SCHEME_BF(sec, kSec)
+ELEMENT_SCHEME_BF(csc, kCsc)
+ELEMENT_SCHEME_BF(asin, kAsin)
+ELEMENT_SCHEME_BF(acos, kAcos)
+ELEMENT_SCHEME_BF(atan, kAtan)
+ELEMENT_SCHEME_BF(sinh, kSinh)
+ELEMENT_SCHEME_BF(cosh, kCosh)
+ELEMENT_SCHEME_BF(tanh, kTanh)
+ELEMENT_SCHEME_BF(asinh, kAsinh)
+ELEMENT_SCHEME_BF(acosh, kAcosh)
+ELEMENT_SCHEME_BF(atanh, kAtanh)
+ELEMENT_SCHEME_BF(exp, kExp)
+ELEMENT_SCHEME_BF(ln, kLn)
+ELEMENT_SCHEME_BF(log10, kLog10)
+ELEMENT_SCHEME_BF(log2, kLog2)
+ELEMENT_SCHEME_BF(sqrt, kSqrt)
+ELEMENT_SCHEME_BF(cbrt, kCbrt)
+
+// "log": the base is attribute 0, a real scalar checked when it is set.
+Matrix* log_bf(Matrix* x, Vector* attrs, PcNode* node) {
+  double b = M_E;
+  if (attrs && attrs->count > 0) extract_RS(static_cast<Matrix*>(elementAt(attrs, 0)), &b);
+  if (x->l2type == L2_MPF && !ISEMPTY(x)) return mpfLogBase(x, b);
+  return elementScheme<libLog, kLog.domain>(kLog, x, node, std::log(b));
+}
+
+Bfunc* log_bf_maintainer(int mode, Bfunc* bf, Vector* parmvec, Matrix* value, index_t fieldindex) {
+  switch (bfMode(mode)) {
+    case BF_BUILD: {
+      Bfunc* f = make_1i0p_bf("log", "x", theEmptyMat(), log_bf, log_bf_maintainer);
+      f->nparams = 1;
+      f->attrNames = newVector(1);
+      addIndexVectorElement(f->attrNames, findFieldIndexByStr("base"));
+      appendMatVecEntry(f->attrValues, newRealScalarMat(M_E));
+      return f;
+    }
+    case BF_SPAWN: {
+      // A base of 1 would make every logarithm infinite or NaN: refused as setting it is.
+      if (!parmvec || parmvec->count != 1 || !adjustParmvec(parmvec, 1)) return nullptr;
+      Matrix* b = static_cast<Matrix*>(elementAt(parmvec, 0));
+      if (b->l2type != L2_REAL_SCALAR || !(b->rdata[0] > 0) || b->rdata[0] == 1) return nullptr;
+      Bfunc* f = newBfuncRecord();
+      COPY_BF_COMMON(f, bf);
+      f->attrValues = parmvec;
+      return f;
+    }
+    default: {
+      double d = 0;
+      if (!value || !bf->attrNames || bf->attrNames->count < 1 || fieldindex != indexAt(bf->attrNames, 0))
+        return nullptr;
+      if (!extract_RS(value, &d) || !(d > 0) || d == 1) return nullptr;
+      Matrix* v = value->l2type == L2_REAL_SCALAR ? value : newRealScalarMat(d);
+      updateMatVecEntry(bf->attrValues, 0, v);
+      return bf;
+    }
+  }
+}

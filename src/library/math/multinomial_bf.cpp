@@ -1,0 +1,116 @@
+// The multinomial builtin: rows of category counts for n items and a probability vector.
+#include <cmath>
+#include <cstdint>
+#include "library/support/bfargs.h"
+#include "core/symbols.h"
+#include "library/math/distrib.h"
+#include "library/math/random_bf.h"
+#include "platform/ranlib.h"
+#include "values/construct.h"
+#include "values/convert.h"
+#include "values/extract.h"
+#include "values/memory.h"
+#include "values/pools.h"
+
+namespace {
+constexpr double kSumTolerance = 1e-7;
+
+// n items: a real scalar of at least 1 that a 32-bit count holds.
+bool countAcceptable(const Matrix* v) {
+  return v->l2type == L2_REAL_SCALAR && v->rdata[0] >= 1.0 && v->rdata[0] <= 2147483647.0;
+}
+
+// Probabilities: real, each in [0, 1], summing to 1 within the tolerance.
+bool probsAcceptable(const Matrix* v) {
+  if ((v->l2type != L2_REAL_SCALAR && v->l2type != L2_REAL_MATRIX) || v->len == 0) return false;
+  double sum = 0.0;
+  for (uint32_t k = 0; k < v->len; ++k) {
+    double p = v->rdata[k];
+    if (!(p >= 0.0 && p <= 1.0)) return false;
+    sum += p;
+  }
+  return std::fabs(sum - 1.0) <= kSumTolerance;
+}
+
+Matrix* defaultProbs() {
+  Matrix* p = allocRealMat(3, 1, 3);
+  p->rdata[0] = 0.25;
+  p->rdata[1] = 0.45;
+  p->rdata[2] = (1.0 - 0.25) - 0.45;
+  return p;
+}
+
+Bfunc* changeCount(Bfunc* bf, Matrix* value) {
+  int k;
+  if (extract_integer(value, &k) != 1 || k <= 0) return nullptr;
+  updateMatVecEntry(bf->attrValues, 0, value->l2type == L2_REAL_SCALAR ? value : newRealScalarMat(k));
+  return bf;
+}
+
+Bfunc* changeProbs(Bfunc* bf, Matrix* value) {
+  Matrix* v = value;
+  switch (value->l2type) {
+    case L2_REAL_SCALAR: case L2_REAL_MATRIX:
+      break;
+    case L2_INT_SCALAR: case L2_INT_MATRIX: case L2_BYTE_MATRIX: case L2_BINARY_MATRIX: case L2_RANGE:
+      v = convToDb(value);
+      break;
+    default:
+      return nullptr;
+  }
+  if (!probsAcceptable(v)) {
+    releaseMat(v);
+    return nullptr;
+  }
+  updateMatVecEntry(bf->attrValues, 1, v);
+  return bf;
+}
+}  // namespace
+
+Matrix* multinomial_bf(Matrix* x, Vector* attrs, PcNode* node) {
+  double rows;
+  if (!extract_RS(x, &rows) || !(rows >= 1.0) || !isWhole32(rows)) error_bf_arg_domain(node, "multinomial");
+  Matrix* count = static_cast<Matrix*>(elementAt(attrs, 0));
+  Matrix* probs = static_cast<Matrix*>(elementAt(attrs, 1));
+  int32_t n = dbl_to_int32(count->rdata[0]);
+  uint32_t k = static_cast<uint32_t>(rows), ncat = probs->len;
+  uint64_t len = uint64_t(k) * ncat;
+  if (len > UINT32_MAX) allocFailed(len * sizeof(double));
+  Matrix* m = allocRealMat(static_cast<uint32_t>(len), k, ncat);
+  int32_t* draw = static_cast<int32_t*>(m_malloc(m_size_mul(ncat, sizeof(int32_t))));
+  for (uint32_t r = 0; r < k; ++r) {
+    genmul(n, probs->rdata, static_cast<int32_t>(ncat), draw);
+    for (uint32_t c = 0; c < ncat; ++c) m->rdata[uint64_t(r) * ncat + c] = draw[c];
+  }
+  m_free(draw, size_t(ncat) * sizeof(int32_t));
+  return m;
+}
+
+Bfunc* multinomial_bf_maintainer(int mode, Bfunc* bf, Vector* parmvec, Matrix* value, index_t field) {
+  switch (bfMode(mode)) {
+    case BF_BUILD: {
+      Bfunc* f = make_1i0p_bf("multinomial", "n", theEmptyMat(), multinomial_bf, multinomial_bf_maintainer);
+      f->is_volatile = 1;
+      f->nparams = 2;
+      f->attrNames = newVector(2);
+      addIndexVectorElement(f->attrNames, findFieldIndexByStr("n"));
+      addIndexVectorElement(f->attrNames, findFieldIndexByStr("p"));
+      appendMatVecEntry(f->attrValues, newRealScalarMat(10.0));
+      appendMatVecEntry(f->attrValues, defaultProbs());
+      return f;
+    }
+    case BF_SPAWN: {
+      if (!parmvec || parmvec->count != 2 || !adjustParmvec(parmvec, 2)) return nullptr;
+      if (!countAcceptable(static_cast<Matrix*>(elementAt(parmvec, 0))) ||
+          !probsAcceptable(static_cast<Matrix*>(elementAt(parmvec, 1))))
+        return nullptr;
+      Bfunc* f = spawnBfWith(bf, parmvec);
+      return f;
+    }
+    default:
+      if (!value || !bf->attrNames) return nullptr;
+      if (field == indexAt(bf->attrNames, 0)) return changeCount(bf, value);
+      if (field == indexAt(bf->attrNames, 1)) return changeProbs(bf, value);
+      return nullptr;
+  }
+}

@@ -1,0 +1,110 @@
+// The solution tables of the initial-value solvers and the call of a script right-hand side.
+#include <cstring>
+#include <initializer_list>
+#include "runtime/eval/funcalg.h"
+#include "runtime/executor/errors.h"
+#include "kernels/numeric/ode.h"
+#include "values/construct.h"
+#include "values/memory.h"
+#include "values/pools.h"
+
+namespace {
+constexpr uint64_t kRowsPerGrowth = 100;
+
+// A rows x cols real value; past what a value can hold, the allocation error.
+Matrix* realTable(uint64_t rows, uint32_t cols) {
+  uint64_t len = rows * cols;
+  if (len > UINT32_MAX) allocFailed(m_size_mul(len, sizeof(double)));
+  return allocRealMat(static_cast<uint32_t>(len), static_cast<uint32_t>(rows), cols);
+}
+}  // namespace
+
+void OdeTable::grow() {
+  room_ = all_ ? room_ + kRowsPerGrowth : 1;
+  if (all_) T_.resize(room_);
+  Y_.resize(room_ * n_);
+}
+
+void OdeTable::add(double t, const double* y) {
+  lastT_ = t;
+  if (!all_) {
+    std::memcpy(Y_.data(), y, n_ * sizeof(double));
+    count_ = 1;
+    return;
+  }
+  if (count_ == room_) grow();
+  T_[count_] = t;
+  std::memcpy(Y_.data() + count_ * n_, y, n_ * sizeof(double));
+  ++count_;
+}
+
+Matrix* OdeTable::toValue() const {
+  if (!all_) return odeColumn(n_, Y_.data());
+  Matrix* T = realTable(count_, 1);
+  std::memcpy(T->rdata, T_.data(), count_ * sizeof(double));
+  Matrix* Y;
+  try {
+    Y = realTable(count_, n_);
+  } catch (...) {
+    releaseMat(T);
+    throw;
+  }
+  std::memcpy(Y->rdata, Y_.data(), count_ * n_ * sizeof(double));
+  Matrix* list = newVListMat(2);
+  for (Matrix* item : {T, Y}) listData(list)[list->len++] = linkMat(item);
+  return list;
+}
+
+Matrix* odeColumn(uint32_t n, const double* y) {
+  Matrix* m = allocRealMat(n, n, 1);
+  std::memcpy(m->rdata, y, n * sizeof(double));
+  return m;
+}
+
+namespace {
+
+// Held by the list alone (and the list by its holder alone): nothing else sees a change.
+bool onlyOurs(const Matrix* m) { return m->status == MAT_TEMP + MAT_LINK; }
+
+Matrix* argumentList(ScriptRhs& s, double t, const double* y) {
+  Matrix* list = s.args;
+  if (list && onlyOurs(list) && onlyOurs(listData(list)[0]) && onlyOurs(listData(list)[1])) {
+    listData(list)[0]->rdata[0] = t;
+    std::memcpy(listData(list)[1]->rdata, y, s.n * sizeof(double));
+    return list;
+  }
+  if (list) {
+    s.args = nullptr;
+    ucReleaseMat(list);
+  }
+  list = newVListMat(2);
+  for (Matrix* item : {newRealScalarMat(t), odeColumn(s.n, y)}) listData(list)[list->len++] = linkMat(item);
+  s.args = linkMat(list);
+  return list;
+}
+
+}  // namespace
+
+ScriptRhs::~ScriptRhs() {
+  if (args) ucReleaseMat(args);
+}
+
+Matrix* evalDyDx(ScriptRhs& s, double t, const double* y) {
+  Matrix* list = argumentList(s, t, y);
+  Matrix* v = applyOperandTo(s.f, list, s.node);
+  if ((v->l2type != L2_REAL_SCALAR && v->l2type != L2_REAL_MATRIX) || v->len != s.n)
+    error_ode_dydx_eval(s.errorNode, v, list, 0);
+  return linkMat(v);
+}
+
+void scriptRhsEval(void* ctx, double t, const double* y, double* dy) {
+  ScriptRhs& s = *static_cast<ScriptRhs*>(ctx);
+  Matrix* v = evalDyDx(s, t, y);
+  std::memcpy(dy, v->rdata, s.n * sizeof(double));
+  dropDyDx(v);
+}
+
+void dropDyDx(Matrix* v) {
+  v->status -= MAT_LINK;
+  releaseMat(v);
+}

@@ -1,0 +1,161 @@
+// The rand builtin (uniform variates of every element kind over a settable range) and gauss.
+#include <cmath>
+#include <cstdint>
+#include <initializer_list>
+#include "library/support/dimargs.h"
+#include "core/exits.h"
+#include "core/symbols.h"
+#include "library/math/random_bf.h"
+#include "kernels/numeric/urand.h"
+#include "platform/ranlib.h"
+#include "values/bigint.h"
+#include "values/construct.h"
+#include "values/convert.h"
+#include "values/memory.h"
+#include "values/mpf.h"
+#include "values/mpfcore.h"
+#include "values/mpfconv.h"
+#include "values/payload.h"
+#include "values/pools.h"
+
+namespace {
+// The base generator's integers 1 .. kBaseSpan - 1 step the multiprecision variates.
+constexpr unsigned long kBaseSpan = 2147483563ul;
+// The widest span of whole numbers the uniform-integer generator draws from in one step.
+constexpr int64_t kMaxIntSpan = 2147483561;
+
+// A stored range: two finite bounds, the first below the second. Infinite bounds would make
+// every variate infinite or NaN.
+bool rangeAcceptable(const Matrix* v) {
+  return v->l2type == L2_REAL_MATRIX && v->len == 2 && v->rdata[0] < v->rdata[1] &&
+         std::isfinite(v->rdata[0]) && std::isfinite(v->rdata[1]);
+}
+
+// The bounds truncated to whole numbers, when both fit 32 bits and their span fits the
+// generator; else the range error. Checked in 64 bits so wide bounds cannot wrap.
+void wholeBounds(double lo, double hi, int32_t* a, int32_t* b) {
+  double tlo = std::trunc(lo), thi = std::trunc(hi);
+  if (!(tlo >= INT32_MIN && thi <= INT32_MAX) || static_cast<int64_t>(thi) - static_cast<int64_t>(tlo) > kMaxIntSpan)
+    xAbort("the range requested in rand is too big");
+  *a = static_cast<int32_t>(tlo);
+  *b = static_cast<int32_t>(thi);
+}
+
+uint32_t elementCount(uint32_t rows, uint32_t cols) {
+  uint64_t n = uint64_t(rows) * cols;
+  if (n > UINT32_MAX) allocFailed(n * sizeof(double));
+  return static_cast<uint32_t>(n);
+}
+
+template <class Draw>
+Matrix* fillReal(Matrix* m, Draw draw) {
+  double* d = m->rdata;
+  for (uint32_t k = 0, n = m->len; k < n; ++k) d[k] = draw();
+  return m;
+}
+
+// lo plus a positive multiple of (hi - lo)/2147483563 in each element.
+Matrix* randMpf(uint32_t rows, uint32_t cols, double lo, double hi) {
+  Matrix* m = allocMpfMat(rows, cols);
+  Mpf** elems = static_cast<Mpf**>(m->xdata);
+  Mpf* low = double_to_mpf(lo, nullptr);
+  Mpf* step = sub_mpf_from(double_to_mpf(hi, nullptr), low);
+  div_mpf_by_int(step, static_cast<int>(kBaseSpan));
+  for (uint32_t k = 0; k < m->len; ++k) {
+    mul_mpf_by_int(copyMpfTo(step, elems[k]), static_cast<int>(ignlgi()));
+    if (lo != 0.0) add_mpf_to(elems[k], low);
+  }
+  freeMpf(low);
+  freeMpf(step);
+  return m;
+}
+}  // namespace
+
+Matrix* rand_bf(Matrix* x, Vector* attrs, PcNode* node) {
+  Matrix* range = static_cast<Matrix*>(elementAt(attrs, 0));
+  double lo = range->rdata[0], hi = range->rdata[1];
+  uint32_t rows = 0, cols = 0;
+  char letter = 0;
+  if (Vector* dims = extractMatDims(x, &rows, &cols, 1, node, &letter))
+    return fillReal(newRMDM_Mat(rows, dims), [=] { return genunf(lo, hi); });
+  uint32_t n = elementCount(rows, cols);
+  int32_t a, b;
+  switch (letter) {
+    case 'D':
+      return fillReal(allocRealMat(n, rows, cols), [=] { return genunf(lo, hi); });
+    case 'Z': {
+      wholeBounds(lo, hi, &a, &b);
+      Matrix* m = newIntMat(rows, cols);
+      for (uint32_t k = 0; k < n; ++k) intData(m)[k] = ignuin(a, b);
+      return m;
+    }
+    case 'B': {
+      wholeBounds(lo, hi, &a, &b);
+      Matrix* m = newByteMat(rows, cols);
+      for (uint32_t k = 0; k < n; ++k) byteData(m)[k] = static_cast<uint8_t>(ignuin(a, b) & 0xff);
+      return m;
+    }
+    case 'L': {
+      wholeBounds(lo, hi, &a, &b);
+      Matrix* m = allocBigIntMat(rows, cols);
+      BigInt** elems = static_cast<BigInt**>(m->xdata);
+      for (uint32_t k = 0; k < n; ++k) mp_int_set_value(elems[k], ignuin(a, b));
+      return m;
+    }
+    case 'M':
+      return randMpf(rows, cols, lo, hi);
+    default:
+      xAbort("calling rand() with invalid arguments");
+  }
+}
+
+Bfunc* rand_bf_maintainer(int mode, Bfunc* bf, Vector* parmvec, Matrix* value, index_t field) {
+  switch (bfMode(mode)) {
+    case BF_BUILD: {
+      Bfunc* f = make_1i0p_bf("rand", "x", theEmptyMat(), rand_bf, rand_bf_maintainer);
+      f->is_volatile = 1;
+      f->nparams = 1;
+      f->attrNames = newVector(1);
+      addIndexVectorElement(f->attrNames, findFieldIndexByStr("range"));
+      Matrix* range = allocRealMat(2, 2, 1);
+      range->rdata[0] = 0.0;
+      range->rdata[1] = 1.0;
+      appendMatVecEntry(f->attrValues, range);
+      return f;
+    }
+    case BF_SPAWN: {
+      if (!parmvec || parmvec->count != 1 || !adjustParmvec(parmvec, 1)) return nullptr;
+      if (!rangeAcceptable(static_cast<Matrix*>(elementAt(parmvec, 0)))) return nullptr;
+      Bfunc* f = spawnBfWith(bf, parmvec);
+      return f;
+    }
+    default: {
+      if (!value || field != indexAt(bf->attrNames, 0) || value->len != 2) return nullptr;
+      Matrix* v = value;
+      switch (value->l2type) {
+        case L2_REAL_MATRIX:
+          break;
+        case L2_INT_MATRIX: case L2_BYTE_MATRIX: case L2_BINARY_MATRIX: case L2_RANGE:
+          v = convToDb(value);
+          break;
+        default:
+          return nullptr;
+      }
+      if (!rangeAcceptable(v)) {
+        releaseMat(v);
+        return nullptr;
+      }
+      updateMatVecEntry(bf->attrValues, 0, v);
+      return bf;
+    }
+  }
+}
+
+Matrix* gauss_bf(Matrix* x, Vector*, PcNode* node) { return fillReal(allocateNumericalMat(x, node), gaussn); }
+
+Bfunc* gauss_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
+  if (bfMode(mode) != BF_BUILD) return nullptr;
+  Bfunc* f = make_1i0p_bf("gauss", "n", theEmptyMat(), gauss_bf, gauss_bf_maintainer);
+  f->is_volatile = 1;
+  return f;
+}

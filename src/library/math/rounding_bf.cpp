@@ -1,0 +1,154 @@
+// The rounding builtins ceil, floor, fix and round, and factorial over the factorial table.
+#include <cmath>
+#include <cstdint>
+#include "runtime/executor/errors.h"
+#include "library/math/elementary_bf.h"
+#include "kernels/numeric/factorial.h"
+#include "kernels/numeric/mpf_elementary.h"
+#include "library/math/spfun_args.h"
+#include "values/bigint.h"
+#include "values/construct.h"
+#include "values/payload.h"
+#include "values/convert.h"
+#include "values/memory.h"
+#include "values/pools.h"
+
+namespace {
+
+// Rounds every stored element of a real copy in place.
+template <double (*Op)(double)>
+Matrix* roundInPlace(Matrix* r) {
+  for (uint32_t k = 0, n = r->len; k < n; ++k) r->rdata[k] = Op(r->rdata[k]);
+  return r;
+}
+
+// Round half to even: the default rounding mode, which nothing here changes.
+double roundEven(double x) { return std::nearbyint(x); }
+double libCeil(double x) { return std::ceil(x); }
+double libFloor(double x) { return std::floor(x); }
+
+template <double (*Op)(double)>
+Matrix* roundScheme(Matrix* x, PcNode* node, const char* name) {
+  if (ISEMPTY(x)) error_bf_arg_domain(node, name);
+  switch (x->l2type) {
+    case L2_INT_MATRIX: case L2_INT_SCALAR: case L2_BYTE_MATRIX: case L2_BINARY_MATRIX:
+    case L2_BIGINT:
+      // Whole numbers already: the value itself, not a copy.
+      return x;
+    case L2_REAL_SCALAR:
+      return newRealScalarMat(Op(x->rdata[0]));
+    case L2_REAL_MATRIX: case L2_UPPER: case L2_LOWER: case L2_SYMM: case L2_PROCESSED: {
+      Matrix* out = allocRealMat(x->len, x->nrows, x->ncols);
+      for (uint32_t k = 0, n = x->len; k < n; ++k) out->rdata[k] = Op(x->rdata[k]);
+      return out;
+    }
+    case L2_RANGE: case L2_BAND: case L2_SPARSE:
+      return roundInPlace<Op>(convToDb(x));
+    case L2_COMPLEX_SCALAR: case L2_COMPLEX_MATRIX: {
+      Matrix* out = allocCompMat(x->len, x->nrows, x->ncols);
+      const double* xr = compParts(x)->re->rdata;
+      const double* xi = compParts(x)->im->rdata;
+      double* re = compParts(out)->re->rdata;
+      double* im = compParts(out)->im->rdata;
+      for (uint32_t k = 0, n = x->len; k < n; ++k) {
+        re[k] = Op(xr[k]);
+        im[k] = Op(xi[k]);
+      }
+      return out;
+    }
+    case L2_MPF:
+      return mpfElementwise(name, x);
+    default:
+      error_bf_arg_domain(node, name);
+  }
+}
+
+// n! from the table; past its end the product overflows.
+double tableFactorial(uint32_t n) {
+  return n < FACTORIAL_ENTRIES ? get_factorial(static_cast<int>(n)) : INFINITY;
+}
+
+// A real element must be a whole number that a 32-bit integer holds, and not negative.
+double realFactorial(double v, PcNode* node) {
+  if (!(v >= 0) || v > 2147483647.0 || v != std::trunc(v)) error_bf_arg_domain(node, "factorial");
+  return tableFactorial(static_cast<uint32_t>(v));
+}
+
+constexpr int kLargestExactFactorial = 1000000;
+
+Matrix* bigFactorial(Matrix* x, PcNode* node) {
+  Matrix* out = allocBigIntMat(x->nrows, x->ncols);
+  BigInt** in = static_cast<BigInt**>(x->xdata);
+  BigInt** o = static_cast<BigInt**>(out->xdata);
+  for (uint32_t k = 0, n = x->len; k < n; ++k) {
+    int v = 0;
+    // Negative numbers have no factorial. The integer library ends the program when memory
+    // runs out, so products past a few megabytes are refused before they are started.
+    if (mp_int_compare_zero(in[k]) < 0 || mp_int_to_int(in[k], &v) != MP_OK ||
+        v > kLargestExactFactorial)
+      error_bf_arg_domain(node, "factorial");
+    mpz_fac_ui(o[k], static_cast<unsigned long>(v));
+  }
+  return out;
+}
+
+}  // namespace
+
+#define ROUNDING_BF(name, op)                                                                 \
+  Matrix* name##_bf(Matrix* x, Vector*, PcNode* node) { return roundScheme<op>(x, node, #name); } \
+  Bfunc* name##_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {                  \
+    return spfunRecord(mode, #name, name##_bf, name##_bf_maintainer);                         \
+  }
+
+ROUNDING_BF(ceil, libCeil)
+ROUNDING_BF(floor, libFloor)
+ROUNDING_BF(fix, ffix)
+ROUNDING_BF(round, roundEven)
+
+Matrix* factorial_bf(Matrix* x, Vector*, PcNode* node) {
+  if (ISEMPTY(x)) error_bf_arg_domain(node, "factorial");
+  switch (x->l2type) {
+    case L2_INT_MATRIX: case L2_INT_SCALAR: {
+      const int32_t* in = intData(x);
+      for (uint32_t k = 0, n = x->len; k < n; ++k)
+        if (in[k] < 0) error_bf_arg_domain(node, "factorial");
+      Matrix* out = allocRealMat(x->len, x->nrows, x->ncols);
+      for (uint32_t k = 0, n = x->len; k < n; ++k) out->rdata[k] = tableFactorial(static_cast<uint32_t>(in[k]));
+      return out;
+    }
+    case L2_BYTE_MATRIX: case L2_BINARY_MATRIX: {
+      Matrix* out = allocRealMat(x->len, x->nrows, x->ncols);
+      for (uint32_t k = 0, n = x->len; k < n; ++k) out->rdata[k] = tableFactorial(byteData(x)[k]);
+      return out;
+    }
+    case L2_REAL_SCALAR:
+      return newRealScalarMat(realFactorial(x->rdata[0], node));
+    case L2_REAL_MATRIX: {
+      Matrix* out = allocRealMat(x->len, x->nrows, x->ncols);
+      for (uint32_t k = 0, n = x->len; k < n; ++k) out->rdata[k] = realFactorial(x->rdata[k], node);
+      return out;
+    }
+    case L2_RANGE: {
+      Matrix* out = allocRealMat(x->len, x->nrows, x->ncols);
+      for (uint32_t k = 0, n = x->len; k < n; ++k)
+        out->rdata[k] = realFactorial(static_cast<double>(rangeEntry(x, k)), node);
+      return out;
+    }
+    case L2_BIGINT:
+      return bigFactorial(x, node);
+    case L2_MPF: {
+      // A whole number only, through a big integer; the result is exact.
+      Matrix* b = x->len == 1 ? convToBigInt_noloss(x) : nullptr;
+      if (!b) error_bf_arg_domain(node, "factorial");
+      Matrix* r = bigFactorial(b, node);
+      releaseMat(b);
+      return r;
+    }
+    default:
+      error_bf_arg_domain(node, "factorial");
+  }
+}
+
+Bfunc* factorial_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
+  return spfunRecord(mode, "factorial", factorial_bf, factorial_bf_maintainer);
+}

@@ -1,0 +1,71 @@
+// The special-function builtins that follow one of the three element-wise argument schemes.
+#include "library/math/spfun_bf.h"
+#include "kernels/numeric/gamma_bessel.h"
+#include "library/math/spfun_args.h"
+#include "platform/cephes.h"
+
+// Each line is one builtin: its name, the routine applied to each element and, for the
+// parameter-list builtins, the count of numbers and how the first one is read.
+
+#define ONE_ARGUMENT_BF(name, fn)                                                              \
+  Matrix* name##_bf(Matrix* x, Vector*, PcNode* node) { return unaryScheme(x, node, #name, fn); } \
+  Bfunc* name##_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {                   \
+    return spfunRecord(mode, #name, name##_bf, name##_bf_maintainer);                       \
+  }
+
+ONE_ARGUMENT_BF(j0, bessel::j0)
+ONE_ARGUMENT_BF(j1, bessel::j1)
+ONE_ARGUMENT_BF(y0, bessel::y0)
+ONE_ARGUMENT_BF(y1, bessel::y1)
+ONE_ARGUMENT_BF(i0, cephes::i0)
+ONE_ARGUMENT_BF(i0e, cephes::i0e)
+ONE_ARGUMENT_BF(i1, cephes::i1)
+ONE_ARGUMENT_BF(i1e, cephes::i1e)
+ONE_ARGUMENT_BF(k0, cephes::k0)
+ONE_ARGUMENT_BF(k0e, cephes::k0e)
+ONE_ARGUMENT_BF(k1, cephes::k1)
+ONE_ARGUMENT_BF(k1e, cephes::k1e)
+ONE_ARGUMENT_BF(ei, cephes::ei)
+ONE_ARGUMENT_BF(ellpe, cephes::ellpe)
+ONE_ARGUMENT_BF(ellpk, cephes::ellpk)
+ONE_ARGUMENT_BF(psi, cephes::psi)
+ONE_ARGUMENT_BF(rgamma, cephes::rgamma)
+ONE_ARGUMENT_BF(spence, cephes::spence)
+ONE_ARGUMENT_BF(zetac, cephes::zetac)
+ONE_ARGUMENT_BF(ndtr, cephes::ndtr)
+ONE_ARGUMENT_BF(ndtri, cephes::ndtri)
+ONE_ARGUMENT_BF(erf, cephes::erf)
+ONE_ARGUMENT_BF(erfc, cephes::erfc)
+
+#define PAIR_BF(name, fn)                                                                      \
+  Matrix* name##_bf(Matrix* x, Vector*, PcNode* node) { return pairScheme(x, node, #name, fn); } \
+  Bfunc* name##_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {                   \
+    return spfunRecord(mode, #name, name##_bf, name##_bf_maintainer);                       \
+  }
+
+// The derivatives of the Airy functions are dropped.
+PAIR_BF(airy, [](double x, double* ai, double* bi) { double aip; double bip; cephes::airy(x, ai, &aip, bi, &bip); })
+PAIR_BF(fresnl, [](double x, double* s, double* c) { cephes::fresnl(x, s, c); })
+PAIR_BF(sici, [](double x, double* si, double* ci) { cephes::sici(x, si, ci); })
+PAIR_BF(shichi, [](double x, double* shi, double* chi) { cephes::shichi(x, shi, chi); })
+
+#define PARAM_LIST_BF(name, n, rule, fn, ...)                                               \
+  Matrix* name##_bf(Matrix* x, Vector*, PcNode* node) {                                        \
+    return paramListScheme(x, node, #name, n, LeadRule::rule, fn);                             \
+  }                                                                                            \
+  Bfunc* name##_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {                   \
+    return spfunRecord(mode, #name, __VA_ARGS__ name##_bf, name##_bf_maintainer);                               \
+  }
+
+PARAM_LIST_BF(jn, 2, Integer, [](const double* p, double x) { return jn_func(x, static_cast<int>(p[0])); })
+PARAM_LIST_BF(jv, 2, Real, [](const double* p, double x) { return cephes::jv(p[0], x); })
+PARAM_LIST_BF(iv, 2, Real, [](const double* p, double x) { return cephes::iv(p[0], x); })
+PARAM_LIST_BF(ellik, 2, Real, [](const double* p, double x) { return cephes::ellik(x, p[0]); })
+PARAM_LIST_BF(ellie, 2, Real, [](const double* p, double x) { return cephes::ellie(x, p[0]); })
+PARAM_LIST_BF(igam, 2, Real, [](const double* p, double x) { return cephes::igam(p[0], x); })
+PARAM_LIST_BF(igamc, 2, Real, [](const double* p, double x) { return cephes::igamc(p[0], x); })
+PARAM_LIST_BF(igami, 2, Real, [](const double* p, double x) { return cephes::igami(p[0], x); })
+PARAM_LIST_BF(incbet, 3, Real, [](const double* p, double x) { return cephes::incbet(p[0], p[1], x); })
+PARAM_LIST_BF(incbi, 3, Real, [](const double* p, double x) { return cephes::incbi(p[0], p[1], x); })
+PARAM_LIST_BF(hyperg, 3, Real, [](const double* p, double x) { return cephes::hyperg(p[0], p[1], x); }, "a", "b", "x",)
+PARAM_LIST_BF(hyp2f1, 4, Real, [](const double* p, double x) { return cephes::hyp2f1(p[0], p[1], p[2], x); }, "a", "b", "x",)

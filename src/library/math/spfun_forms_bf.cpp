@@ -1,0 +1,154 @@
+// The special-function builtins with argument forms of their own: gamma, choose, beta, ellpj,
+// zeta and yn.
+#include <cmath>
+#include "library/support/bfargs.h"
+#include "kernels/numeric/binomial.h"
+#include "kernels/numeric/factorial.h"
+#include "kernels/numeric/gamma_bessel.h"
+#include "library/math/spfun_args.h"
+#include "library/math/spfun_bf.h"
+#include "platform/cephes.h"
+#include "values/construct.h"
+#include "values/convert.h"
+#include "values/extract.h"
+
+namespace {
+
+bool isNumericMatrix(const Matrix* x) {
+  switch (x->l2type) {
+    case L2_INT_MATRIX: case L2_REAL_MATRIX: case L2_BYTE_MATRIX: case L2_BINARY_MATRIX:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Element k of an integer, real, byte or binary matrix.
+double numericEntry(Matrix* x, uint32_t k) {
+  switch (x->l2type) {
+    case L2_INT_MATRIX: return intData(x)[k];
+    case L2_REAL_MATRIX: return x->rdata[k];
+    default: return byteData(x)[k];
+  }
+}
+
+// The builtins that need exactly two numbers count the argument's elements first.
+void requireTwo(Matrix* x, PcNode* node, const char* name) {
+  if (x->len != 2) error_bf_nargs(node, name, static_cast<int>(x->len), 2);
+}
+
+// Two numbers by extract_2_reals: a count other than 2 or kinds it does not read are refused.
+void twoReals(Matrix* x, PcNode* node, const char* name, double* a, double* b) {
+  int got = extract_2_reals(x, a, b);
+  if (got < 0) error_bf_nargs(node, name, static_cast<int>(x->len), 2);
+  if (got != 2) error_bf_arg_domain(node, name);
+}
+
+}  // namespace
+
+// ---- gamma ----
+
+Matrix* gamma_bf(Matrix* x, Vector*, PcNode* node) {
+  if (x->l2type == L2_REAL_MATRIX) return mapReal(x, gamma_zj);
+  if (x->l2type != L2_REAL_SCALAR) error_bf_arg_domain(node, "gamma");
+  double v = x->rdata[0];
+  // Whole numbers are read from the factorial table, whose last entry is +infinity.
+  if (v >= 1 && v == std::floor(v))
+    return newRealScalarMat(v <= 171 ? get_factorial(static_cast<int>(v) - 1) : HUGE_VAL);
+  return newRealScalarMat(gamma_zj(v));
+}
+
+Bfunc* gamma_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
+  return spfunRecord(mode, "gamma", gamma_bf, gamma_bf_maintainer);
+}
+
+// ---- choose ----
+
+Matrix* choose_bf(Matrix* x, Vector*, PcNode* node) {
+  requireTwo(x, node, "choose");
+  double nk[2];
+  if (isNumericMatrix(x)) {
+    nk[0] = numericEntry(x, 0);
+    nk[1] = numericEntry(x, 1);
+  } else if (bfArgIsList(x)) {
+    for (uint32_t k = 0; k < 2; ++k) {
+      Matrix* item = listData(x)[k];
+      switch (item->l2type) {
+        case L2_INT_SCALAR: nk[k] = intData(item)[0]; break;
+        case L2_REAL_SCALAR: nk[k] = item->rdata[0]; break;
+        case L2_BYTE_MATRIX:
+        case L2_BINARY_MATRIX:
+          if (item->len == 1) {
+            nk[k] = byteData(item)[0];
+            break;
+          }
+          [[fallthrough]];
+        default:
+          error_bf_argk_domain(node, "choose", static_cast<int>(k));
+      }
+    }
+  } else {
+    error_bf_arg_domain(node, "choose");
+  }
+  return newRealScalarMat(choose(nk[0], nk[1]));
+}
+
+Bfunc* choose_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
+  return spfunRecord(mode, "choose", "n", "k", choose_bf, choose_bf_maintainer);
+}
+
+// ---- beta and ellpj ----
+
+Matrix* beta_bf(Matrix* x, Vector*, PcNode* node) {
+  double a, b;
+  twoReals(x, node, "beta", &a, &b);
+  return newRealScalarMat(cephes::beta(a, b));
+}
+
+Bfunc* beta_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
+  return spfunRecord(mode, "beta", "a", "b", beta_bf, beta_bf_maintainer);
+}
+
+Matrix* ellpj_bf(Matrix* x, Vector*, PcNode* node) {
+  double u, m, r[4];
+  twoReals(x, node, "ellpj", &u, &m);
+  cephes::ellpj(u, m, &r[0], &r[1], &r[2], &r[3]);
+  Matrix* list = newListMat(4);
+  for (double v : r) listData(list)[list->len++] = linkMat(newRealScalarMat(v));
+  return list;
+}
+
+Bfunc* ellpj_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
+  return spfunRecord(mode, "ellpj", "a", "b", ellpj_bf, ellpj_bf_maintainer);
+}
+
+// ---- zeta and yn: a two-element vector or a parameter list ----
+
+// The vector form takes [x, q], the list form (q, x): both give ζ(x, q).
+Matrix* zeta_bf(Matrix* x, Vector*, PcNode* node) {
+  requireTwo(x, node, "zeta");
+  if (isNumericMatrix(x)) return newRealScalarMat(cephes::zeta(numericEntry(x, 0), numericEntry(x, 1)));
+  if (!bfArgIsList(x)) error_bf_arg_domain(node, "zeta");
+  return paramListScheme(x, node, "zeta", 2, LeadRule::Real,
+                         [](const double* q, double v) { return cephes::zeta(v, q[0]); });
+}
+
+Bfunc* zeta_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
+  return spfunRecord(mode, "zeta", zeta_bf, zeta_bf_maintainer);
+}
+
+Matrix* yn_bf(Matrix* x, Vector*, PcNode* node) {
+  requireTwo(x, node, "yn");
+  if (x->l2type == L2_REAL_MATRIX) {
+    double n = x->rdata[0];
+    if (n != dbl_to_int32(n)) error_bf_argk_domain(node, "yn", 0);
+    return newRealScalarMat(yn_func(x->rdata[1], static_cast<int>(n)));
+  }
+  if (!bfArgIsList(x)) error_bf_arg_domain(node, "yn");
+  return paramListScheme(x, node, "yn", 2, LeadRule::WholeReal,
+                         [](const double* n, double v) { return yn_func(v, static_cast<int>(n[0])); });
+}
+
+Bfunc* yn_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
+  return spfunRecord(mode, "yn", yn_bf, yn_bf_maintainer);
+}

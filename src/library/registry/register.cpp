@@ -1,0 +1,133 @@
+// Start-up registration of every builtin in its fixed order, the settings, constants and Pi.
+#include "library/registry/register.h"
+#include "values/objects.h"
+#include <cmath>
+#include <cstdint>
+#include <iterator>
+#include "library/builtins/builtin_index.h"
+#include "library/builtins/builtin_maintainers.h"
+#include "runtime/executor/bftable.h"
+#include "console/dispsettings.h"
+#include "library/builtins/setting_domains.h"
+#include "frontend/globals.h"
+#include "frontend/parser.h"
+#include "frontend/scopes.h"
+#include "core/symbols.h"
+#include "values/construct.h"
+#include "values/mpf.h"
+#include "values/mpffunc.h"
+#include "values/pools.h"
+#include "values/vector.h"
+
+Matrix* Class_ST = nullptr;
+
+namespace {
+struct BfRegistration {
+  const char* name;
+  BfMaintainer maintainer;
+};
+
+// Every builtin function in the list's order, which fixes each builtin's index.
+constexpr BfRegistration kBuiltinRegistrations[] = {
+#define BUILTIN(name, stem, form) {#name, &stem##_bf_maintainer},
+#define BUILTIN_SHADOWED(name, stem, form, n) {#name, &stem##_bf_maintainer},
+#include "library/builtins/builtin_list.h"
+#undef BUILTIN_SHADOWED
+#undef BUILTIN
+};
+static_assert(std::size(kBuiltinRegistrations) == BF_BUILTIN_COUNT);
+
+// The element-kind names that constructors read from domain builtins.
+struct KindName {
+  int* symbol;
+  const char* name;
+};
+const KindName kKindNames[] = {
+    {&Z_BF_NAME, "_Z"}, {&C_BF_NAME, "_C"}, {&D_BF_NAME, "_D"},      {&B_BF_NAME, "_B"},
+    {&L_BF_NAME, "_L"}, {&M_BF_NAME, "_M"}, {&T_BF_NAME, "_string"}, {&S_BF_NAME, "_sparse"},
+};
+
+// A setting variable: its start value and the domain builtin that checks and applies every
+// later assignment. Domains are values of their own: neither globals nor table entries.
+void addSetting(const char* name, Matrix* value, BfMaintainer domain) {
+  addGvWithDomain(findSymbolIndex(name), value, newBfMat(domain(BF_BUILD, nullptr, nullptr)));
+}
+
+void addConstant(int* index, const char* name, Matrix* value) {
+  *index = addBf(findSymbolIndex(name), value);
+}
+
+Matrix* newPiMat() {
+  Matrix* m = allocMpfMat(1, 1);
+  Mpf* x = static_cast<Mpf**>(m->xdata)[0];
+  mpf_pi(x);
+  return m;
+}
+
+Bfunc* spawnRegexp(const char* pattern, const char* options) {
+  Vector* v = newVector(2);
+  appendMatVecEntry(v, newStrMatCopy(pattern));
+  appendMatVecEntry(v, newStrMatCopy(options));
+  return spawnBfByName("regexp", v);
+}
+
+Bfunc* spawnRegsub(const char* pattern, const char* replacement, const char* options) {
+  Vector* v = newVector(3);
+  appendMatVecEntry(v, newStrMatCopy(pattern));
+  appendMatVecEntry(v, newStrMatCopy(replacement));
+  appendMatVecEntry(v, newStrMatCopy(options));
+  return spawnBfByName("regsub", v);
+}
+}  // namespace
+
+void setBfunc() {
+  Class_ST = classLessClass();
+  resetBfTable();
+
+  for (const KindName& k : kKindNames) *k.symbol = findSymbolIndex(k.name);
+  int dSymbol = findSymbolIndex("_D");
+  for (const BfRegistration& r : kBuiltinRegistrations) {
+    // The list's name is the one registered, whatever the maintainer built its record under;
+    // spawned and changed copies carry it on.
+    Bfunc* record = r.maintainer(BF_BUILD, nullptr, nullptr);
+    record->name = findSymbolIndex(r.name);
+    Matrix* value = newBfMat(record);
+    addGv(record->name, value);
+    addBf(record->name, value);
+    if (record->name == dSymbol && !Class_D) Class_D = value;
+  }
+
+  addSetting("mpf_ndigits", newIntScalarMat(128), _mpf_ndig_domain_bf_maintainer);
+  Matrix* format = newStrMatCopy("g");
+  addSetting("disp_format", format, _disp_format_domain_bf_maintainer);
+  addSetting("disp_format_scalar", format, _disp_format_scalar_domain_bf_maintainer);
+  Matrix* ndigits = newRealScalarMat(6.0);
+  addSetting("disp_ndigits", ndigits, _disp_ndigits_domain_bf_maintainer);
+  addSetting("disp_ndigits_scalar", ndigits, _disp_ndigits_scalar_domain_bf_maintainer);
+
+  addConstant(&bf_index_pi, "pi", newRealScalarMat(3.141592653589793));
+  addConstant(&bf_index_e, "e", newRealScalarMat(2.718281828459045));
+  addConstant(&bf_index_inf, "inf", newRealScalarMat(HUGE_VAL));
+  addConstant(&bf_index_nan, "nan", newRealScalarMat(-NAN));
+  addConstant(&bf_index_eps, "eps", newRealScalarMat(2.220446049250313e-16));
+  addConstant(&bf_index_realmin, "realmin", newRealScalarMat(2.2250738585072014e-308));
+  addConstant(&bf_index_realmax, "realmax", newRealScalarMat(1.7976931348623157e308));
+  addConstant(&bf_index_intmin, "intmin", newIntScalarMat(INT32_MIN));
+  addConstant(&bf_index_intmax, "intmax", newIntScalarMat(INT32_MAX));
+  addConstant(&bf_index_true, "true", theTrueMat());
+  addConstant(&bf_index_false, "false", theFalseMat());
+  addConstant(&bf_index_null, "null", theEmptyMat());
+  addConstant(&bf_index__ALL, "_ALL", theCompleteMat());
+
+  addGv(findSymbolIndex("Pi"), newPiMat());
+
+  Matrix* unit = newCompScalarMat(0.0, 1.0);
+  addConstant(&bf_index_i, "i", unit);
+  addConstant(&bf_index_j, "j", unit);
+  addConstant(&bf_index_I, "I", unit);
+  addConstant(&bf_index_J, "J", unit);
+
+  parseServices.findBuiltin = findBuiltin;
+  parseServices.regexpMaintainer = spawnRegexp;
+  parseServices.regsubMaintainer = spawnRegsub;
+}

@@ -1,8 +1,0 @@
-// The numerical integration builtins: int1d (adaptive quadrature) and dsolve (initial-value
-// problems).
-#pragma once
-#include "builtins/bfunc.h"
-#include "builtins/builtin_maintainers.h"
-
-Matrix* int1d_bf(Matrix* args, Vector* attrs, PcNode* node);
-Matrix* dsolve_bf(Matrix* args, Vector* attrs, PcNode* node);

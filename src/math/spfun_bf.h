@@ -1,5 +1,0 @@
-// The special-function builtins: their maintainers come from the builtin list, and no body has
-// a caller outside its own file.
-#pragma once
-#include "builtins/bfunc.h"
-#include "builtins/builtin_maintainers.h"

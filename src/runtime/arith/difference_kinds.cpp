@@ -1,0 +1,123 @@
+// Binary - with a value of the last class on a side: the grid of kind groups, one rule table.
+//
+// Band, sparse and big-integer values take part where their difference is that of their real
+// copy. Differences built elsewhere (structured, sparse and big-integer kernels,
+// multiprecision values) are reached through their own kernels; the kinds past the numbers
+// take the cells of other_cells.cpp.
+#include "runtime/arith/elementwise.h"
+#include "runtime/arith/kind_grid.h"
+#include "kernels/elements/mp_kernels.h"
+#include "runtime/arith/numeric_kernels.h"
+#include "runtime/arith/other_kinds.h"
+#include "kernels/linalg/compact_ops.h"
+#include "runtime/arith/structured_ops.h"
+
+using namespace arith;
+
+namespace {
+
+// A range on the left is the reversed difference negated; the result is our own new
+// temporary, so it is negated where it stands.
+template <GridKernel K>
+Matrix* rangeFirst(Matrix* r, Matrix* x, PcNode* node) {
+  Matrix* m = K(x, r, node);
+  if (m->l2type == L2_RANGE) {
+    m->rdata[0] = -m->rdata[0];
+    m->rdata[1] = -m->rdata[1];
+  } else {
+    for (uint32_t k = 0; k < m->len; ++k) m->rdata[k] = -m->rdata[k];
+  }
+  return m;
+}
+
+// An integer matrix with a band or sparse value takes the reduced shape test of integer with
+// real matrices.
+Matrix* intMatrixWithCompact(Matrix* a, Matrix* b, PcNode* node) {
+  return realCombine<'-'>(a, b, node, OPR_SUB, false);
+}
+
+Matrix* rangesSubtracted(Matrix* a, Matrix* b, PcNode* node) { return dot_sbm_RNG_RNG(a, b, node, '-'); }
+Matrix* bytesSubtracted(Matrix* a, Matrix* b, PcNode* node) { return dot_sbm_BY_BY(a, b, node, '-'); }
+Matrix* structuredSubtracted(Matrix* a, Matrix* b, PcNode* node) {
+  return structuredSameKind(a, b, node, '-');
+}
+
+Matrix* binarySubtracted(Matrix* a, Matrix* b, PcNode* node) {
+  if (Matrix* r = binaryDigits(a, b, node, OPR_SUB)) return r;
+  return realCombine<'-'>(a, b, node, OPR_SUB);
+}
+
+constexpr GroupSet FULL = groups({G_UP, G_LO, G_SY, G_PR}), TRI_PROC = groups({G_UP, G_LO, G_PR}),
+                   BYTES = groups({G_BY, G_BI}), COMPACT = groups({G_BD, G_SP});
+
+constexpr GridRule kSubRules[] = {
+    // A number on the left.
+    {groups({G_RS}), groups({G_RNG}), subRS_RNG},
+    {groups({G_IS}), groups({G_RNG}), subIS_RNG},
+    {groups({G_RM}), groups({G_RNG}), subRM_RNG},
+    {groups({G_IM}), groups({G_RNG}), subIM_RNG},
+    {groups({G_RS, G_RM}), BYTES | groups({G_BIG}), realsCombined<'-', OPR_SUB>},
+    {groups({G_IS, G_IM}), BYTES, intsCombined<'-', OPR_SUB>},
+    {groups({G_RS}), COMPACT, compactSub},
+    {groups({G_IS}), COMPACT, realsCombined<'-', OPR_SUB>},
+    {groups({G_RM}), COMPACT, realsCombined<'-', OPR_SUB>},
+    {groups({G_IM}), COMPACT, intMatrixWithCompact},
+    {groups({G_RS}), TRI_PROC, subRS_RM},
+    {groups({G_RS}), groups({G_SY}), symmetricResult<subRS_RM>},
+    {groups({G_IS}), TRI_PROC, subIS_RM},
+    {groups({G_IS}), groups({G_SY}), symmetricResult<subIS_RM>},
+    {groups({G_RM}), FULL, subRM_RM},
+    {groups({G_IM}), FULL, subIM_RM},
+    {groups({G_IS, G_IM}), groups({G_BIG}), undefinedPair<OPR_SUB>},
+    {NUMBERS, groups({G_MPF}), undefinedPair<OPR_SUB>},
+    {groups({G_RS}), groups({G_OTHER}), otherKind<SUB_RS_PF>},
+    {groups({G_RM}), groups({G_OTHER}), otherKind<SUB_RM_PF>},
+    {groups({G_IS}), groups({G_OTHER}), otherKind<SUB_IS_PF>},
+    {groups({G_IM}), groups({G_OTHER}), otherKind<SUB_IM_PF>},
+
+    // A number on the right.
+    {groups({G_RNG}), groups({G_RS}), rangeFirst<subRS_RNG>},
+    {groups({G_RNG}), groups({G_IS}), rangeFirst<subIS_RNG>},
+    {groups({G_RNG}), groups({G_RM}), rangeFirst<subRM_RNG>},
+    {groups({G_RNG}), groups({G_IM}), rangeFirst<subIM_RNG>},
+    {BYTES | COMPACT | groups({G_BIG}), groups({G_RS, G_RM}), realsCombined<'-', OPR_SUB>},
+    {BYTES, groups({G_IS, G_IM}), intsCombined<'-', OPR_SUB>},
+    {COMPACT, groups({G_IS}), realsCombined<'-', OPR_SUB>},
+    {COMPACT, groups({G_IM}), intMatrixWithCompact},
+    {TRI_PROC, groups({G_RS}), subRM_RS},
+    {groups({G_SY}), groups({G_RS}), symmetricResult<subRM_RS>},
+    {TRI_PROC, groups({G_IS}), subRM_IS},
+    {groups({G_SY}), groups({G_IS}), symmetricResult<subRM_IS>},
+    {FULL, groups({G_RM}), subRM_RM},
+    {FULL, groups({G_IM}), subRM_IM},
+    {groups({G_BIG}), groups({G_IS, G_IM}), undefinedPair<OPR_SUB>},
+    {groups({G_MPF}), NUMBERS, undefinedPair<OPR_SUB>},
+    {groups({G_OTHER}), groups({G_RS}), otherKind<SUB_PF_RS>},
+    {groups({G_OTHER}), groups({G_RM}), otherKind<SUB_PF_RM>},
+    {groups({G_OTHER}), groups({G_IS}), otherKind<SUB_PF_IS>},
+    {groups({G_OTHER}), groups({G_IM}), otherKind<SUB_PF_IM>},
+};
+
+// Two values of the last class.
+constexpr NumPairKernels kSubPairs = byNumPair({
+    {NumPair::None, subOtherPF_PF},
+    {NumPair::RangeRange, rangesSubtracted},
+    {NumPair::Bytes, bytesSubtracted},
+    {NumPair::Binary, binarySubtracted},
+    {NumPair::BigIntegers, undefinedPair<OPR_SUB>},
+    {NumPair::RealMix, realsCombined<'-', OPR_SUB>},
+    {NumPair::CopyFull, subXXX_RM},
+    {NumPair::FullCopy, subRM_XXX},
+    {NumPair::FullFull, subRM_RM},
+    {NumPair::SameStructured, structuredSubtracted},
+    {NumPair::CompactCompact, compactSub},
+});
+
+constexpr KindGrid kSubGrid = buildKindGrid(kSubRules, kSubPairs);
+
+}  // namespace
+
+Matrix* differenceOfKinds(Matrix* a, Matrix* b, PcNode* node) {
+  if (Matrix* r = mpOperator(MpOp::Sub, a, b, node)) return r;
+  return gridCell(kSubGrid, a, b)(a, b, node);
+}

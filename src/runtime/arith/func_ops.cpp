@@ -1,0 +1,83 @@
+// Operators on functions, objects, sets, hash tables and patterns: function algebra,
+// application, operator members, membership, lookup and matching by *.
+#include "runtime/arith/elementwise.h"
+#include "runtime/arith/other_kernels.h"
+#include "runtime/executor/bfcall.h"
+#include "runtime/executor/bfunc.h"
+#include "runtime/eval/funcalg.h"
+#include "runtime/executor/calls.h"
+#include "runtime/executor/funcrec.h"
+#include "frontend/start_tables.h"
+#include "values/hash.h"
+#include "values/regex.h"
+#include "values/setmember.h"
+
+using namespace arith;
+
+ArithHooks arithHooks = {nullptr};
+
+namespace {
+
+// The object is the receiver whichever side it stood on.
+Matrix* objectOperator(Matrix* obj, int fieldIndex, Matrix* x, PcNode* node, int code) {
+  Matrix* r = arithHooks.callObjOperator ? arithHooks.callObjOperator(obj, fieldIndex, x, node) : nullptr;
+  if (!r) error_undef_opr2(node, obj, x, code);
+  return r;
+}
+
+}  // namespace
+
+Matrix* sumOBJ_XX(Matrix* obj, Matrix* x, PcNode* node) {
+  return objectOperator(obj, FIELD_INDEX__SUM, x, node, OPR_SUM);
+}
+Matrix* subOBJ_XX(Matrix* obj, Matrix* x, PcNode* node) {
+  return objectOperator(obj, FIELD_INDEX__SUB, x, node, OPR_SUB);
+}
+Matrix* mpyOBJ_XX(Matrix* obj, Matrix* x, PcNode* node) {
+  return objectOperator(obj, FIELD_INDEX__MUL, x, node, OPR_MPY);
+}
+
+namespace arith {
+
+// f + y and f - y stand for f·x + y·x and f·x - y·x at the argument x.
+Matrix* sumFN_XX(Matrix* f, Matrix* y, PcNode*) { return newFPlusBfMat(f, y); }
+Matrix* subFN_XX(Matrix* f, Matrix* y, PcNode*) { return newFMinusBfMat(f, y); }
+Matrix* subXX_FN(Matrix* y, Matrix* f, PcNode*) { return newFMinusBfMat(y, f); }
+Matrix* negFN(Matrix* f, PcNode*) { return newFNegBfMat(f); }
+
+// A user function takes a list's items as its arguments, anything else as its one argument;
+// a builtin takes the list as its argument list.
+Matrix* applyFN(Matrix* f, Matrix* y, PcNode* node) {
+  if (f->l2type == L2_BFUNC) return callBf(bfOf(f), y, node);
+  CalleeHold hold(f);
+  FuncRec* rec = static_cast<FuncRec*>(f->xdata);
+  return hold.done(isList(y) ? callUfByList(rec, y, node) : callUfByMat(rec, y, node));
+}
+
+Matrix* memberOf(Matrix* set, Matrix* y, PcNode* node) {
+  return memberOfSet(y, set, node) ? theTrueMat() : theFalseMat();
+}
+Matrix* universalMember(Matrix*, Matrix*, PcNode*) { return theTrueMat(); }
+
+// The stored value itself, still linked, or the table's default.
+Matrix* hashLookup(Matrix* table, Matrix* key, PcNode*) { return findHashData(hashTableOf(table), key); }
+
+// Pairs without a code: the left operand's kind decides.
+Matrix* mpyOther86(Matrix* x, Matrix* y, PcNode* node) {
+  switch (x->l2type) {
+    case L2_INTERVAL:
+    case L2_FINITE_SET:
+    case L2_CLASS:
+    case L2_COND_CLASS:
+    case L2_POINTER_SET: return memberOf(x, y, node);
+    case L2_SET: return theTrueMat();
+    case L2_HASH: return hashLookup(x, y, node);
+    case L2_REGEXP:
+      if (y->l2type == L2_STRING) return regexp_match_one(regexpOf(x), y->len ? strData(y) : "");
+      break;
+    default: break;
+  }
+  error_undef_opr2(node, x, y, OPR_MPY);
+}
+
+}  // namespace arith

@@ -1,0 +1,153 @@
+// The grid of kind groups that +, - and * select a kernel by when a side is of the last class:
+// every operator's cells are one rule table, built at compile time and checked for gaps.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include "runtime/arith/elementwise.h"
+#include "runtime/arith/other_kinds.h"
+#include "runtime/arith/pf_roles.h"
+#include "values/kinds.h"
+#include "values/matrix.h"
+
+struct PcNode;
+
+namespace arith {
+
+using GridKernel = Matrix* (*)(Matrix* left, Matrix* right, PcNode* node);
+
+// The four number classes by class, the numeric kinds of the last class one by one, and the
+// rest: multiprecision floats (their cells are taken before the grid) and every other kind.
+enum KindGroup : uint8_t {
+  G_RS, G_RM, G_IS, G_IM,
+  G_RNG, G_BY, G_BI, G_UP, G_LO, G_SY, G_BD, G_SP, G_PR, G_BIG, G_MPF, G_OTHER,
+  KIND_GROUP_COUNT
+};
+
+constexpr KindGroup kindGroupOf(unsigned kind) {
+  switch (kind) {
+    case L2_REAL_SCALAR: return G_RS;
+    case L2_REAL_MATRIX: return G_RM;
+    case L2_INT_SCALAR: return G_IS;
+    case L2_INT_MATRIX: return G_IM;
+    case L2_RANGE: return G_RNG;
+    case L2_BYTE_MATRIX: return G_BY;
+    case L2_BINARY_MATRIX: return G_BI;
+    case L2_UPPER: return G_UP;
+    case L2_LOWER: return G_LO;
+    case L2_SYMM: return G_SY;
+    case L2_BAND: return G_BD;
+    case L2_SPARSE: return G_SP;
+    case L2_PROCESSED: return G_PR;
+    case L2_BIGINT: return G_BIG;
+    case L2_MPF: return G_MPF;
+    default: return G_OTHER;
+  }
+}
+
+// A kind standing for its group, for the pair rules of pf_roles.h.
+constexpr unsigned groupKind(KindGroup g) {
+  constexpr unsigned kinds[KIND_GROUP_COUNT] = {
+      L2_REAL_SCALAR, L2_REAL_MATRIX, L2_INT_SCALAR, L2_INT_MATRIX, L2_RANGE, L2_BYTE_MATRIX,
+      L2_BINARY_MATRIX, L2_UPPER, L2_LOWER, L2_SYMM, L2_BAND, L2_SPARSE, L2_PROCESSED,
+      L2_BIGINT, L2_MPF, L2_COMPLEX_SCALAR};
+  return kinds[g];
+}
+
+using GroupSet = uint32_t;
+consteval GroupSet groups(std::initializer_list<KindGroup> list) {
+  GroupSet s = 0;
+  for (KindGroup g : list) s |= GroupSet(1) << g;
+  return s;
+}
+constexpr GroupSet NUMBERS = groups({G_RS, G_RM, G_IS, G_IM});
+constexpr GroupSet LAST_CLASS = ((GroupSet(1) << KIND_GROUP_COUNT) - 1) & ~NUMBERS;
+
+constexpr bool isNumberGroup(unsigned g) { return g < G_RNG; }
+
+// One rule: every left group of the set with every right group of the set.
+struct GridRule {
+  GroupSet left, right;
+  GridKernel kernel;
+};
+
+// The kernel of each NumPair case of two numeric last-class kinds (pf_roles.h). Which cells
+// are set is kept beside the kernels: the checked build cannot compare function addresses
+// while it builds a table.
+struct NumPairKernels {
+  std::array<GridKernel, 11> kernel{};
+  std::array<bool, 11> set{};
+};
+struct NumPairRule {
+  NumPair pair;
+  GridKernel kernel;
+};
+consteval NumPairKernels byNumPair(std::initializer_list<NumPairRule> list) {
+  NumPairKernels k{};
+  for (const NumPairRule& r : list) {
+    const unsigned i = static_cast<unsigned>(r.pair);
+    if (k.set[i]) throw "a NumPair case has two kernels";
+    k.kernel[i] = r.kernel;
+    k.set[i] = true;
+  }
+  return k;
+}
+
+using KindGrid = std::array<std::array<GridKernel, KIND_GROUP_COUNT>, KIND_GROUP_COUNT>;
+
+// Rules first; a last-class pair no rule names takes its NumPair case. Every cell with a side
+// of the last class must end up with exactly one kernel (an undefined operation is a kernel
+// too); the cells of two numbers are the class cells' own and stay empty.
+template <size_t N>
+consteval KindGrid buildKindGrid(const GridRule (&rules)[N], const NumPairKernels& pairs) {
+  KindGrid t{};
+  bool set[KIND_GROUP_COUNT][KIND_GROUP_COUNT] = {};
+  for (const GridRule& r : rules)
+    for (unsigned a = 0; a < KIND_GROUP_COUNT; ++a)
+      for (unsigned b = 0; b < KIND_GROUP_COUNT; ++b)
+        if ((r.left >> a & 1) && (r.right >> b & 1)) {
+          if (isNumberGroup(a) && isNumberGroup(b)) throw "a rule covers a cell of two numbers";
+          if (set[a][b]) throw "a cell of the kind grid has two rules";
+          t[a][b] = r.kernel;
+          set[a][b] = true;
+        }
+  for (unsigned a = G_RNG; a < KIND_GROUP_COUNT; ++a)
+    for (unsigned b = G_RNG; b < KIND_GROUP_COUNT; ++b)
+      if (!set[a][b]) {
+        const auto c = static_cast<unsigned>(numPair(groupKind(KindGroup(a)), groupKind(KindGroup(b))));
+        if (!pairs.set[c]) throw "a NumPair case has no kernel";
+        t[a][b] = pairs.kernel[c];
+        set[a][b] = true;
+      }
+  for (unsigned a = 0; a < KIND_GROUP_COUNT; ++a)
+    for (unsigned b = 0; b < KIND_GROUP_COUNT; ++b)
+      if (!(isNumberGroup(a) && isNumberGroup(b)) && !set[a][b]) throw "a cell of the kind grid is empty";
+  return t;
+}
+
+inline GridKernel gridCell(const KindGrid& grid, const Matrix* a, const Matrix* b) {
+  return grid[kindGroupOf(a->l2type)][kindGroupOf(b->l2type)];
+}
+
+// ---- kernel adapters for the rule tables ----
+
+template <GridKernel K>
+Matrix* swapped(Matrix* a, Matrix* b, PcNode* node) { return K(b, a, node); }
+
+// The result of K recast as a symmetric value over the same full storage.
+template <GridKernel K>
+Matrix* symmetricResult(Matrix* a, Matrix* b, PcNode* node) { return asStructured(K(a, b, node), L2_SYMM); }
+
+// The cell of the kind table of other_cells.cpp.
+template <OtherCell C>
+Matrix* otherKind(Matrix* a, Matrix* b, PcNode* node) { return otherKindCell(C, a, b, node); }
+
+template <char C, int Code>
+Matrix* realsCombined(Matrix* a, Matrix* b, PcNode* node) { return realCombine<C>(a, b, node, Code); }
+template <char C, int Code>
+Matrix* intsCombined(Matrix* a, Matrix* b, PcNode* node) { return intCombine<C>(a, b, node, Code); }
+
+template <int Code>
+[[noreturn]] Matrix* undefinedPair(Matrix* a, Matrix* b, PcNode* node) { error_undef_opr2(node, a, b, Code); }
+
+}  // namespace arith

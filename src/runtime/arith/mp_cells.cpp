@@ -1,0 +1,136 @@
+// Which operator pairs go to the multiprecision and big-integer kernels, the conversions they
+// take on the way, and the powers of one-element and square multiprecision values.
+#include <iterator>
+#include "runtime/arith/class_tables.h"
+#include "runtime/arith/mp_elements.h"
+#include "kernels/elements/mp_kernels.h"
+#include "values/kinds.h"
+#include "values/clone.h"
+#include "values/convert.h"
+#include "values/extract.h"
+#include "values/mpffunc.h"
+
+using namespace arith;
+
+namespace {
+
+struct MpCells {
+  OprFunc mpf;     // a multiprecision side and a number
+  OprFunc bigint;  // big integers with big integers or integer kinds; null: read as reals
+};
+
+// By MpOp. Powers are chosen apart (mpPower); \ of big integers is solved in reals.
+constexpr MpCells kMpCells[] = {
+    {sumMPF_MPF, sumBIGINT_BIGINT}, {subMPF_MPF, subBIGINT_BIGINT}, {mpyMPF_MPF, mpyBIGINT_BIGINT},
+    {dvdMPF_MPF, dvdBIGINT_BIGINT}, {bslMPF_MPF, nullptr},          {modMPF_MPF, modBIGINT_BIGINT},
+    {dmuMPF_MPF, dmuBIGINT_BIGINT}, {ddvMPF_MPF, ddvBIGINT_BIGINT}, {nullptr, nullptr},
+    {dpwMPF_MPF, nullptr},
+};
+static_assert(std::size(kMpCells) == size_t(MpOp::Dpw) + 1);
+
+// The kinds convToMpf reads as numbers (strings are not numbers here).
+bool toMpfKind(const Matrix* m) { return readsAsMpf(m->l2type); }
+
+// Integer kinds that join big integers exactly.
+bool toBigIntKind(const Matrix* m) { return joinsBigIntegers(m->l2type); }
+
+// A side in the kernels' kind: the value itself, or a copy released at the end.
+class As : public ConvertedValue {
+ public:
+  As(Matrix* m, L2Type kind) : ConvertedValue(m, m->l2type == kind, kind == L2_MPF ? convToMpf : convToBigInt) {}
+};
+
+Matrix* onMpf(OprFunc kernel, Matrix* a, Matrix* b, PcNode* node) {
+  As x(a, L2_MPF), y(b, L2_MPF);
+  return kernel(x.get(), y.get(), node);
+}
+
+// x^k of a square multiprecision matrix by squaring; k < 0 powers the inverse.
+Matrix* mpfMatrixPower(Matrix* x, int k, PcNode* node) {
+  const uint32_t n = x->nrows;
+  Matrix* base;
+  if (k < 0) {
+    Matrix* id = allocMpfMat(n, n);
+    for (uint32_t i = 0; i < n; ++i) int_to_mpf(1, mpElems<Mpf>(id)[size_t(i) * n + i]);
+    base = bslMPF_MPF(id, x, node);
+    releaseMat(id);
+  } else {
+    base = cloneMpfMat(x);
+  }
+  Matrix* r = allocMpfMat(n, n);
+  for (uint32_t i = 0; i < n; ++i) int_to_mpf(1, mpElems<Mpf>(r)[size_t(i) * n + i]);
+  for (uint64_t e = k < 0 ? 0 - uint64_t(int64_t(k)) : uint64_t(k); e; e >>= 1) {
+    if (e & 1) {
+      Matrix* t = mpyMPF_MPF(r, base, node);
+      releaseMat(r);
+      r = t;
+    }
+    if (e > 1) {
+      Matrix* t = mpyMPF_MPF(base, base, node);
+      releaseMat(base);
+      base = t;
+    }
+  }
+  releaseMat(base);
+  return r;
+}
+
+// x ^ e with a multiprecision or big-integer side. A one-element big integer to a whole
+// power of at least 0 stays exact; other one-element pairs are multiprecision powers (a
+// whole exponent by squaring, so a negative base has its power); a square multiprecision
+// matrix takes whole powers. Null leaves the pair to the cell.
+Matrix* mpPower(Matrix* x, Matrix* e, PcNode* node) {
+  int k;
+  if (x->len == 1 && e->len == 1) {
+    if (x->l2type == L2_BIGINT && e->l2type != L2_MPF && extract_integer(e, &k) && k >= 0) {
+      Matrix* r = allocBigIntMat(1, 1);
+      mp_int_pow(mpElems<BigInt>(x)[0], mpElems<BigInt>(r)[0], k);
+      return r;
+    }
+    As bx(x, L2_MPF), be(e, L2_MPF);
+    Matrix* r = allocEmptyMpfMat(1, 1);
+    mpElems<Mpf>(r)[0] = mpf_pow(mpElems<Mpf>(bx.get())[0], mpElems<Mpf>(be.get())[0]);
+    return r;
+  }
+  if (x->l2type == L2_MPF && x->nrows == x->ncols && e->len == 1 && extract_integer(e, &k))
+    return mpfMatrixPower(x, k, node);
+  return nullptr;
+}
+
+}  // namespace
+
+Matrix* mpOperator(MpOp op, Matrix* a, Matrix* b, PcNode* node) {
+  // A one-element side makes \ and ./ quotients and .* a product, as for the other kinds.
+  if (a->len == 1 || b->len == 1) {
+    if (op == MpOp::Bsl || op == MpOp::Ddv) op = MpOp::Dvd;
+    else if (op == MpOp::Dmu) op = MpOp::Mpy;
+  }
+  const bool mpfA = a->l2type == L2_MPF, mpfB = b->l2type == L2_MPF;
+  if (mpfA || mpfB) {
+    if (!toMpfKind(a) || !toMpfKind(b)) return nullptr;
+    if (op == MpOp::Pow) return mpPower(a, b, node);
+    // A real or integer matrix over a multiprecision divisor that cannot solve it: as for a
+    // processed divisor, the operation is undefined rather than a size mismatch.
+    if (op == MpOp::Dvd && mpfB && (a->l1type == L1_RM || a->l1type == L1_IM) && b->len != 1 &&
+        (b->nrows != b->ncols || a->ncols != b->nrows))
+      error_undef_opr2(node, a, b, OPR_DVD);
+    return onMpf(kMpCells[size_t(op)].mpf, a, b, node);
+  }
+  if (a->l2type != L2_BIGINT && b->l2type != L2_BIGINT) return nullptr;
+  // One-element pairs of .^ are those of ^.
+  if (op == MpOp::Pow || (op == MpOp::Dpw && a->len == 1 && b->len == 1)) {
+    if (!toMpfKind(a) || !toMpfKind(b)) return nullptr;
+    return mpPower(a, b, node);
+  }
+  const OprFunc kernel = kMpCells[size_t(op)].bigint;
+  if (!kernel || !toBigIntKind(a) || !toBigIntKind(b)) return nullptr;
+  As x(a, L2_BIGINT), y(b, L2_BIGINT);
+  Matrix* r = kernel(x.get(), y.get(), node);
+  // A remainder by one machine integer fits one, and is one.
+  if (op == MpOp::Mod && a->l2type == L2_BIGINT && b->l1type == L1_IS) {
+    Matrix* i = convToIntMat(r);
+    releaseMat(r);
+    return i;
+  }
+  return r;
+}

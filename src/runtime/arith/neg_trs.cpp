@@ -1,0 +1,181 @@
+// Unary minus and transpose of the numeric kinds (the kinds past them in other_cells.cpp),
+// and the transpose routines other subsystems call directly.
+#include "kernels/linalg/compact_ops.h"
+#include <cstring>
+#include "runtime/arith/elementwise.h"
+#include "kernels/elements/mp_kernels.h"
+#include "runtime/arith/numeric_kernels.h"
+#include "runtime/arith/other_kinds.h"
+
+using namespace arith;
+
+namespace {
+
+// new(i, j) = f(old(j, i)) over the new shape oldCols × oldRows. A vector keeps its element
+// order, so it is copied straight; larger values go by tiles to stay in cache.
+template <class T, class F>
+void transposeInto(T* out, const T* in, uint32_t oldRows, uint32_t oldCols, F f) {
+  const size_t r = oldCols, c = oldRows;
+  if (r == 1 || c == 1) {
+    for (size_t k = 0, n = r * c; k < n; ++k) out[k] = f(in[k]);
+    return;
+  }
+  constexpr size_t kTile = 32;
+  for (size_t i0 = 0; i0 < r; i0 += kTile)
+    for (size_t j0 = 0; j0 < c; j0 += kTile) {
+      const size_t i1 = i0 + kTile < r ? i0 + kTile : r, j1 = j0 + kTile < c ? j0 + kTile : c;
+      for (size_t i = i0; i < i1; ++i)
+        for (size_t j = j0; j < j1; ++j) out[i * c + j] = f(in[j * r + i]);
+    }
+}
+
+struct Same {
+  template <class T>
+  T operator()(T v) const { return v; }
+};
+struct Negate {
+  double operator()(double v) const { return -v; }
+};
+
+// Byte and binary values share one layout; only the kind of the new record differs.
+Matrix* newBytesLike(const Matrix* x, uint32_t nrows, uint32_t ncols) {
+  return x->l2type == L2_BINARY_MATRIX ? newBinaryMat(nrows, ncols) : newByteMat(nrows, ncols);
+}
+
+}  // namespace
+
+// ---- unary minus ----
+
+Matrix* negRS(Matrix* x, PcNode*) { return newRealScalarMat(-x->rdata[0]); }
+
+Matrix* negRM(Matrix* x, PcNode*) {
+  Matrix* m = allocRealMat(x->len, x->nrows, x->ncols);
+  for (uint32_t k = 0; k < x->len; ++k) m->rdata[k] = -x->rdata[k];
+  return m;
+}
+
+// Integer negation wraps: -(-2147483648) is itself.
+Matrix* negIS(Matrix* x, PcNode*) {
+  return newIntScalarMat(IntOp<'-'>{}(0, intData(x)[0]));
+}
+
+Matrix* negIM(Matrix* x, PcNode*) {
+  Matrix* m = newIntMat(x->nrows, x->ncols);
+  for (uint32_t k = 0; k < x->len; ++k) intData(m)[k] = IntOp<'-'>{}(0, intData(x)[k]);
+  return m;
+}
+
+Matrix* negPF(Matrix* x, PcNode* node) {
+  switch (x->l2type) {
+    case L2_RANGE: return newRngMat(x->nrows, x->ncols, -x->rdata[0], -x->rdata[1]);
+    case L2_BYTE_MATRIX: {
+      Matrix* m = newByteMat(x->nrows, x->ncols);
+      for (uint32_t k = 0; k < x->len; ++k) byteData(m)[k] = static_cast<uint8_t>(0u - byteData(x)[k]);
+      return m;
+    }
+    case L2_BINARY_MATRIX: {  // the logical not of each digit
+      Matrix* m = newBinaryMat(x->nrows, x->ncols);
+      for (uint32_t k = 0; k < x->len; ++k) byteData(m)[k] = static_cast<uint8_t>(1u - byteData(x)[k]);
+      return m;
+    }
+    case L2_UPPER:
+    case L2_LOWER:
+    case L2_SYMM: return asStructured(negRM(x, node), static_cast<L2Type>(x->l2type));
+    case L2_PROCESSED: return negRM(x, node);  // the factor cache is not carried over
+    case L2_MPF: return negMPF(x, node);
+    case L2_BIGINT: return negBINT(x, node);
+    case L2_BAND: case L2_SPARSE: return compactNeg(x, node);
+    default:
+      if (isArithOtherKind(x->l2type)) return negOtherPF(x, node);
+      error_undef_opr(node, x, OPR_NEG);
+  }
+}
+
+// ---- transpose ----
+
+// A scalar held elsewhere is its own transpose.
+Matrix* trsRS(Matrix* x, PcNode*) {
+  return x->status >= MAT_LINK ? x : newRealScalarMat(x->rdata[0]);
+}
+
+Matrix* trsIS(Matrix* x, PcNode*) {
+  return x->status >= MAT_LINK ? x : newIntScalarMat(intData(x)[0]);
+}
+
+Matrix* trsRM(Matrix* x, PcNode*) {
+  Matrix* m = allocRealMat(x->len, x->ncols, x->nrows);
+  transposeInto(m->rdata, x->rdata, x->nrows, x->ncols, Same{});
+  return m;
+}
+
+Matrix* trsIM(Matrix* x, PcNode*) {
+  Matrix* m = newIntMat(x->ncols, x->nrows);
+  transposeInto(intData(m), intData(x), x->nrows, x->ncols, Same{});
+  return m;
+}
+
+Matrix* ntrsRM(Matrix* x) {
+  Matrix* m = allocRealMat(x->len, x->ncols, x->nrows);
+  transposeInto(m->rdata, x->rdata, x->nrows, x->ncols, Negate{});
+  return m;
+}
+
+namespace {
+
+// A range vector, or a constant block, transposed is again a range with the same start and
+// step; a block with a non-zero step is not, so its elements are laid out transposed.
+Matrix* trsRNG(Matrix* x) {
+  const double start = x->rdata[0], step = x->rdata[1];
+  if (x->nrows == 1 || x->ncols == 1 || step == 0.0) return newRngMat(x->ncols, x->nrows, start, step);
+  Matrix* m = RealResult::make(x->ncols, x->nrows);
+  const size_t r = x->ncols, c = x->nrows;
+  for (size_t i = 0; i < r; ++i)
+    for (size_t j = 0; j < c; ++j) m->rdata[i * c + j] = rangeElems(x)[j * r + i];
+  return m;
+}
+
+}  // namespace
+
+Matrix* trsPF(Matrix* x, PcNode* node) {
+  switch (x->l2type) {
+    case L2_RANGE: return trsRNG(x);
+    case L2_BYTE_MATRIX:
+    case L2_BINARY_MATRIX: {
+      Matrix* m = newBytesLike(x, x->ncols, x->nrows);
+      transposeInto(byteData(m), byteData(x), x->nrows, x->ncols, Same{});
+      return m;
+    }
+    case L2_UPPER: return asStructured(trsRM(x, node), L2_LOWER);
+    case L2_LOWER: return asStructured(trsRM(x, node), L2_UPPER);
+    case L2_SYMM: {
+      Matrix* m = allocRealMat(x->len, x->nrows, x->ncols);
+      memcpy(m->rdata, x->rdata, size_t(x->len) * sizeof(double));
+      return asStructured(m, L2_SYMM);
+    }
+    case L2_PROCESSED: return trsRM(x, node);
+    case L2_MPF: return trsMPF(x);
+    case L2_BIGINT: return trsBINT(x);
+    case L2_BAND: case L2_SPARSE: return compactTrs(x, node);
+    default:
+      if (isArithOtherKind(x->l2type)) return trsOtherPF(x, node);
+      error_undef_opr(node, x, OPR_TRS);
+  }
+}
+
+void trsCopyRM(Matrix* x, Matrix* y) {
+  transposeInto(y->rdata, x->rdata, x->nrows, x->ncols, Same{});
+  y->nrows = x->ncols;
+  y->ncols = x->nrows;
+}
+
+void trsCopyIM(Matrix* x, Matrix* y) {
+  transposeInto(intData(y), intData(x), x->nrows, x->ncols, Same{});
+  y->nrows = x->ncols;
+  y->ncols = x->nrows;
+}
+
+void trsCopyBM(Matrix* x, Matrix* y) {
+  transposeInto(byteData(y), byteData(x), x->nrows, x->ncols, Same{});
+  y->nrows = x->ncols;
+  y->ncols = x->nrows;
+}

@@ -1,0 +1,97 @@
+// The element-wise product .* and the remainder % on the storage classes.
+#include "kernels/linalg/compact_ops.h"
+#include <cmath>
+#include "runtime/arith/class_tables.h"
+#include "kernels/elements/mp_kernels.h"
+#include "runtime/arith/numeric_kernels.h"
+#include "runtime/arith/quotient_common.h"
+#include "runtime/arith/quotient_kernels.h"
+#include "runtime/arith/quotient_other.h"
+#include "runtime/arith/structured_ops.h"
+
+using namespace arith;
+
+namespace {
+
+bool anyIntegerClass(const Matrix* a, const Matrix* b) {
+  auto intClass = [](const Matrix* m) { return m->l1type == L1_IS || m->l1type == L1_IM; };
+  return intClass(a) || intClass(b);
+}
+
+// Remainders take the sign of the dividend: C's truncating % and fmod. A zero integer divisor
+// is refused (its remainder is undefined), and INT_MIN % -1 is 0 rather than a trap.
+struct IntRemainder {
+  PcNode* node;
+  int32_t operator()(int32_t a, int32_t b) const {
+    if (b == 0) error_divide_by_zero(node);
+    return b == -1 ? 0 : a % b;
+  }
+};
+struct RealRemainder {
+  double operator()(double a, double b) const { return std::fmod(a, b); }
+};
+
+}  // namespace
+
+// a .* b: the scalar cells are those of *.
+template <L1Type L, L1Type R>
+Matrix* dmuCell(Matrix* a, Matrix* b, PcNode* node) {
+  if constexpr (L == L1_PF || R == L1_PF)
+    if (Matrix* res = mpOperator(MpOp::Dmu, a, b, node)) return res;
+  if constexpr (isScalarClass(L) || isScalarClass(R)) {
+    return getMatProduct(a, b, node);
+  } else if constexpr (L == L1_IM && R == L1_IM) {
+    return dot_sbm_IM_IM(a, b, node, '*');
+  } else {
+    if (a->len == 1 || b->len == 1) {
+      if (isComplexKind(a) || isComplexKind(b) || (readsAsReals(a) && readsAsReals(b)))
+        return getMatProduct(a, b, node);
+    }
+    if constexpr (L == L1_PF || R == L1_PF) {
+      if (Matrix* r = quotientOtherKinds(OPR_DMU, a, b, node)) return r;
+      if (Matrix* r = structuredDmu(a, b, node)) return r;
+    }
+    if (Matrix* r = compactDmu(a, b, node)) return r;
+    if (isComplexKind(a) || isComplexKind(b)) {
+      const auto shapes = isComplexKind(a) && isComplexKind(b) ? ComplexShapes::RulesNoColRow : ComplexShapes::Rules;
+      if (Matrix* r = complexElementwise(a, b, node, OPR_DMU, ComplexProductOp{}, shapes)) return r;
+    }
+    if (!readsAsReals(a) || !readsAsReals(b)) error_undef_opr2(node, a, b, OPR_DMU);
+    if (isIntegerKind(a) && isIntegerKind(b)) {
+      if (!anyIntegerClass(a, b)) return dot_sbm_BY_BY(a, b, node, '*');
+      return intCombine<'*'>(a, b, node, OPR_DMU);
+    }
+    const bool mixed = (L == L1_RM && R == L1_IM) || (L == L1_IM && R == L1_RM);
+    return realCombine<'*'>(a, b, node, OPR_DMU, !mixed);
+  }
+}
+
+// a % b: a scalar spreads over the other side, two matrices need equal shapes; integer
+// kinds on both sides give integer (bytes with bytes byte) remainders, any real side reals.
+template <L1Type L, L1Type R>
+Matrix* modCell(Matrix* a, Matrix* b, PcNode* node) {
+  if constexpr (L == L1_PF || R == L1_PF) {
+    if (Matrix* res = mpOperator(MpOp::Mod, a, b, node)) return res;
+    if (Matrix* r = quotientOtherKinds(OPR_MOD, a, b, node)) return r;
+  }
+  if (!readsAsReals(a) || !readsAsReals(b)) error_undef_opr2(node, a, b, OPR_MOD);
+  if (a->len != 1 && b->len != 1 && (a->nrows != b->nrows || a->ncols != b->ncols)) {
+    if constexpr (L == L1_PF || R == L1_PF) error_undef_opr2(node, a, b, OPR_MOD);
+    else error_size_nomatch(node, a, b, OPR_MOD);
+  }
+  if constexpr (L == L1_IS && R == L1_IS) {
+    return newIntScalarMat(IntRemainder{node}(intData(a)[0], intData(b)[0]));
+  } else if constexpr (isScalarClass(L) && isScalarClass(R)) {
+    return newRealScalarMat(std::fmod(classElems<L>(a)[0], classElems<R>(b)[0]));
+  } else {
+    if (isIntegerKind(a) && isIntegerKind(b)) {
+      if (!anyIntegerClass(a, b))
+        return combineValues<ByteResult>(a, b, IntRemainder{node}, ReadInt32{}, node, OPR_MOD);
+      return combineValues<IntResult>(a, b, IntRemainder{node}, ReadInt32{}, node, OPR_MOD);
+    }
+    return combineValues<RealResult>(a, b, RealRemainder{}, ReadReal{}, node, OPR_MOD);
+  }
+}
+
+ARITH_INSTANTIATE_CELLS(dmuCell)
+ARITH_INSTANTIATE_CELLS(modCell)

@@ -1,0 +1,164 @@
+// Operand readers shared by the division, power, remainder and element-wise product cells.
+#pragma once
+#include "runtime/arith/elementwise.h"
+#include "values/payload.h"
+
+namespace arith {
+
+constexpr bool isScalarClass(L1Type k) { return k == L1_RS || k == L1_IS; }
+
+inline bool isComplexKind(const Matrix* m) {
+  return m->l2type == L2_COMPLEX_SCALAR || m->l2type == L2_COMPLEX_MATRIX;
+}
+
+// Kinds whose elements are doubles in rdata, read in place by the dense kernels.
+inline bool hasRealStorage(const Matrix* m) {
+  switch (m->l2type) {
+    case L2_REAL_SCALAR: case L2_REAL_MATRIX: case L2_UPPER: case L2_LOWER: case L2_SYMM:
+    case L2_PROCESSED:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Kinds that read as reals, in place or through a real copy.
+inline bool readsAsReals(const Matrix* m) {
+  switch (m->l2type) {
+    case L2_INT_SCALAR: case L2_INT_MATRIX: case L2_RANGE: case L2_BYTE_MATRIX:
+    case L2_BINARY_MATRIX: case L2_BAND: case L2_SPARSE: case L2_BIGINT:
+      return true;
+    default:
+      return hasRealStorage(m);
+  }
+}
+
+// Integer-valued kinds read as int32 quotients: integers, bytes and binary digits.
+inline bool isIntegerKind(const Matrix* m) {
+  switch (m->l2type) {
+    case L2_INT_SCALAR: case L2_INT_MATRIX: case L2_BYTE_MATRIX: case L2_BINARY_MATRIX:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A value read as doubles for the span of a kernel: the value itself when its storage is
+// real, else a real copy released at the end unless the kernel returned it.
+class RealView {
+ public:
+  explicit RealView(Matrix* m) : orig_(m), m_(hasRealStorage(m) ? m : convToDb(m)) {}
+  ~RealView() {
+    if (m_ != orig_ && m_ != keep_) releaseMat(m_);
+  }
+  RealView(const RealView&) = delete;
+  RealView& operator=(const RealView&) = delete;
+  Matrix* get() const { return m_; }
+  Matrix* keep(Matrix* result) { keep_ = result; return result; }
+
+ private:
+  Matrix* orig_;
+  Matrix* m_;
+  Matrix* keep_ = nullptr;
+};
+
+// Int32 quotient of two integer-valued views, zero divisors refused.
+struct IntQuotient {
+  PcNode* node;
+  int32_t operator()(int32_t a, int32_t b) const {
+    if (b == 0) error_divide_by_zero(node);
+    return wrapDiv(a, b);
+  }
+};
+
+// Element view of an integer-valued kind as int32.
+template <class F>
+bool withInt32Elems(Matrix* m, F&& f) {
+  if (m->l2type == L2_INT_SCALAR || m->l2type == L2_INT_MATRIX) { f(m, IntElems{intData(m)}); return true; }
+  if (m->l2type == L2_BYTE_MATRIX || m->l2type == L2_BINARY_MATRIX) { f(m, ByteElems{byteData(m)}); return true; }
+  return false;
+}
+struct ReadInt32 {
+  template <class F>
+  bool operator()(Matrix* m, F&& f) const { return withInt32Elems(m, f); }
+};
+
+// The parts of one side of a complex element-wise operation; a real side has no imaginary
+// array (its parts are real, not complex with a zero imaginary part).
+struct ComplexSide {
+  const double* re;
+  const double* im;
+  double imAt(size_t k) const { return im ? im[k] : 0.0; }
+};
+
+// How the shapes of two matrices pair in a complex element-wise operation.
+enum class ComplexShapes : uint8_t {
+  Rules,         // the element-wise shape rules, a column with a row of one length included
+  RulesNoColRow, // the same without the column-with-row rule
+  Same,          // equal shapes only
+};
+
+// Two values, at least one complex, element by element: op(l, kl, r, kr, &re, &im) with the
+// sides' parts and element indices. A side of one element meets every element of the other;
+// two matrices pair by the shape rules asked for, else "sizes don't match". Null when a side
+// is neither complex nor read as reals.
+template <class Op>
+Matrix* complexElementwise(Matrix* a, Matrix* b, PcNode* node, int code, Op op,
+                           ComplexShapes shapes = ComplexShapes::Rules) {
+  if ((!isComplexKind(a) && !readsAsReals(a)) || (!isComplexKind(b) && !readsAsReals(b))) return nullptr;
+  ShapePlan plan{Rule::None, 0, 0};
+  const bool oneA = a->len == 1, oneB = b->len == 1;
+  if (!oneA && !oneB) {
+    if (shapes == ComplexShapes::Same)
+      plan = a->nrows == b->nrows && a->ncols == b->ncols ? samePlan(a) : ShapePlan{Rule::None, 0, 0};
+    else
+      plan = planShape(a, b, shapes == ComplexShapes::Rules);
+    if (plan.rule == Rule::None) error_size_nomatch(node, a, b, code);
+  } else {
+    plan = samePlan(oneA ? b : a);
+  }
+  Matrix* ra = isComplexKind(a) ? a : (hasRealStorage(a) ? a : convToDb(a));
+  Matrix* rb = isComplexKind(b) ? b : (hasRealStorage(b) ? b : convToDb(b));
+  auto parts = [](Matrix* m) {
+    return isComplexKind(m) ? ComplexSide{compParts(m)->re->rdata, compParts(m)->im->rdata} : ComplexSide{m->rdata, nullptr};
+  };
+  const ComplexSide l = parts(ra), r = parts(rb);
+  const uint64_t n = uint64_t(plan.nrows) * plan.ncols;
+  Matrix* res = n ? allocCompMat(static_cast<uint32_t>(n), plan.nrows, plan.ncols) : theEmptyMat();
+  if (n) {
+    double* re = compParts(res)->re->rdata;
+    double* im = compParts(res)->im->rdata;
+    if (oneA || oneB) {
+      for (size_t k = 0; k < n; ++k) op(l, oneA ? 0 : k, r, oneB ? 0 : k, &re[k], &im[k]);
+    } else {
+      forEachPair(plan, [&](size_t k, size_t kl, size_t kr) { op(l, kl, r, kr, &re[k], &im[k]); });
+    }
+  }
+  if (ra != a) releaseMat(ra);
+  if (rb != b) releaseMat(rb);
+  return res;
+}
+
+// Element ops for complexElementwise. A real side scales both parts of the other, so that an
+// infinite or zero real element gives what the real arithmetic of each part gives.
+struct ComplexProductOp {
+  void operator()(const ComplexSide& l, size_t kl, const ComplexSide& r, size_t kr, double* re, double* im) const {
+    const double x = l.re[kl], u = r.re[kr];
+    if (!l.im) {
+      *re = x * u;
+      *im = x * r.im[kr];
+    } else if (!r.im) {
+      *re = x * u;
+      *im = l.im[kl] * u;
+    } else {
+      const double y = l.im[kl], v = r.im[kr];
+      *re = x * u - y * v;
+      *im = x * v + y * u;
+    }
+  }
+};
+struct ComplexQuotientOp {
+  void operator()(const ComplexSide& l, size_t kl, const ComplexSide& r, size_t kr, double* re, double* im) const;
+};
+
+}  // namespace arith

@@ -1,0 +1,166 @@
+// Operators on strings: concatenation, character-code arithmetic, repetition and search.
+#include <cstring>
+#include "runtime/arith/elementwise.h"
+#include "runtime/arith/other_kernels.h"
+#include "values/extract.h"
+
+using namespace arith;
+
+namespace {
+
+// The character codes of s read as unsigned bytes.
+uint8_t codeAt(Matrix* s, uint32_t i) { return static_cast<uint8_t>(strData(s)[i]); }
+
+// A new string of n characters, character i of code(i) modulo 256. Every code is checked
+// before the string is made, so a zero refuses the whole result.
+template <class F>
+Matrix* codesToString(uint32_t n, F code, PcNode* node) {
+  for (uint32_t i = 0; i < n; ++i)
+    if (static_cast<uint8_t>(code(i)) == 0) error_zero_string_character(node);
+  Matrix* r = newStrMat(n + 1);
+  if (n == 0) return r;
+  for (uint32_t i = 0; i < n; ++i) strData(r)[i] = static_cast<char>(static_cast<uint8_t>(code(i)));
+  return r;
+}
+
+// A real count truncated toward zero; NaN and values past int32 give a count below 1.
+int32_t truncatedCount(Matrix* s) { return dbl_to_int32(s->rdata[0]); }
+
+// An integer copy of a number, released with the helper.
+struct IntCopy {
+  Matrix* m;
+  explicit IntCopy(Matrix* v) : m(convToIntMat(v)) {}
+  ~IntCopy() { releaseMat(m); }
+  IntCopy(const IntCopy&) = delete;
+  IntCopy& operator=(const IntCopy&) = delete;
+};
+
+}  // namespace
+
+Matrix* sumTX_TX(Matrix* s, Matrix* t, PcNode*) {
+  const size_t ls = s->len ? strlen(strData(s)) : 0, lt = t->len ? strlen(strData(t)) : 0;
+  if (ls + lt > size_t(INT32_MAX)) allocFailed(uint64_t(ls) + lt + 1);
+  Matrix* r = newStrMat(static_cast<uint32_t>(ls + lt + 1));
+  if (ls + lt == 0) return r;
+  memcpy(strData(r), strData(s), ls);
+  memcpy(strData(r) + ls, strData(t), lt);
+  return r;
+}
+
+// A one-character side pairs with every character of the other.
+Matrix* subTX_TX(Matrix* s, Matrix* t, PcNode* node) {
+  uint32_t n;
+  if (t->len == 1) n = s->len;
+  else if (s->len == 1) n = t->len;
+  else if (s->len == t->len) n = s->len;
+  else error_size_nomatch(node, s, t, OPR_SUB);
+  Matrix* r = newIntMat(n ? 1 : 0, n);
+  for (uint32_t i = 0; i < n; ++i)
+    intData(r)[i] = int32_t(codeAt(s, s->len == 1 ? 0 : i)) - int32_t(codeAt(t, t->len == 1 ? 0 : i));
+  return r;
+}
+
+Matrix* sumIS_TX(int32_t n, Matrix* s, PcNode* node) {
+  return codesToString(s->len, [&](uint32_t i) { return wrapAdd(codeAt(s, i), n); }, node);
+}
+
+Matrix* sumIM_TX(Matrix* m, Matrix* s, PcNode* node) {
+  if (m->len != s->len) error_size_nomatch(node, m, s, OPR_SUM);
+  return codesToString(s->len, [&](uint32_t i) { return wrapAdd(codeAt(s, i), intData(m)[i]); }, node);
+}
+
+Matrix* subIS_TX(int32_t n, Matrix* s, PcNode* node) {
+  return codesToString(s->len, [&](uint32_t i) { return wrapSub(n, codeAt(s, i)); }, node);
+}
+
+Matrix* subIM_TX(Matrix* m, Matrix* s, PcNode* node) {
+  if (m->len == s->len)
+    return codesToString(s->len, [&](uint32_t i) { return wrapSub(intData(m)[i], codeAt(s, i)); }, node);
+  if (s->len == 1)
+    return codesToString(m->len, [&](uint32_t i) { return wrapSub(intData(m)[i], codeAt(s, 0)); }, node);
+  error_undef_opr2(node, m, s, OPR_SUB);
+}
+
+// The size is reckoned in 64 bits: a result past the longest string (its positions are
+// 32-bit signed numbers) is refused as an allocation failure rather than wrapped into a
+// short buffer.
+Matrix* mpyInteger_TX(int32_t n, Matrix* s, PcNode*) {
+  if (n <= 0) return theEmptyMat();
+  const uint64_t len = s->len, total = uint64_t(n) * len;
+  if (total > uint64_t(INT32_MAX)) allocFailed(total + 1);
+  Matrix* r = newStrMat(static_cast<uint32_t>(total + 1));
+  if (total == 0) return r;
+  for (int32_t k = 0; k < n; ++k) memcpy(strData(r) + uint64_t(k) * len, strData(s), len);
+  return r;
+}
+
+Matrix* mpyTX_TX(Matrix* a, Matrix* b, PcNode*) {
+  const char* text = b->len ? strData(b) : "";
+  const char* found = strstr(text, a->len ? strData(a) : "");
+  if (!found) return theFalseMat();
+  return newIntScalarMat(static_cast<int32_t>(found - text) + 1);
+}
+
+namespace arith {
+
+Matrix* sumTX_RS(Matrix* x, Matrix* s, PcNode* node) { return sumIS_TX(truncatedCount(s), x, node); }
+Matrix* sumTX_IS(Matrix* x, Matrix* n, PcNode* node) { return sumIS_TX(intData(n)[0], x, node); }
+Matrix* sumTX_IM(Matrix* x, Matrix* m, PcNode* node) { return sumIM_TX(m, x, node); }
+Matrix* sumTX_RM(Matrix* x, Matrix* m, PcNode* node) {
+  if (m->len != x->len) error_size_nomatch(node, x, m, OPR_SUM);
+  IntCopy k(m);
+  return sumIM_TX(k.m, x, node);
+}
+
+Matrix* subRS_TX(Matrix* s, Matrix* x, PcNode* node) { return subIS_TX(truncatedCount(s), x, node); }
+Matrix* subIScell_TX(Matrix* n, Matrix* x, PcNode* node) { return subIS_TX(intData(n)[0], x, node); }
+Matrix* subRM_TX(Matrix* m, Matrix* x, PcNode* node) {
+  IntCopy k(m);
+  return subIM_TX(k.m, x, node);
+}
+Matrix* subTX_RS(Matrix* x, Matrix* s, PcNode* node) { return sumIS_TX(wrapNeg(truncatedCount(s)), x, node); }
+Matrix* subTX_IS(Matrix* x, Matrix* n, PcNode* node) { return sumIS_TX(wrapNeg(intData(n)[0]), x, node); }
+
+Matrix* mpyTX_RS(Matrix* x, Matrix* s, PcNode* node) { return mpyInteger_TX(truncatedCount(s), x, node); }
+Matrix* mpyTX_IS(Matrix* x, Matrix* n, PcNode* node) { return mpyInteger_TX(intData(n)[0], x, node); }
+
+// A number of the last class (range, byte, binary, big integer, multiprecision) with a string:
+// one element acts as an integer scalar, several pair with the characters.
+Matrix* sumNUM_TX(Matrix* a, Matrix* b, PcNode* node) {
+  IntCopy k(a);
+  if (k.m->len == 1) return sumIS_TX(intData(k.m)[0], b, node);
+  return sumIM_TX(k.m, b, node);
+}
+Matrix* sumTX_NUM(Matrix* a, Matrix* b, PcNode* node) { return sumNUM_TX(b, a, node); }
+
+Matrix* subNUM_TX(Matrix* a, Matrix* b, PcNode* node) {
+  IntCopy k(a);
+  if (k.m->len == 1) return subIS_TX(intData(k.m)[0], b, node);
+  return subIM_TX(k.m, b, node);
+}
+
+// Every code minus the number; several numbers pair as the integer-matrix difference does.
+Matrix* subTX_NUM(Matrix* a, Matrix* b, PcNode* node) {
+  IntCopy k(b);
+  const int32_t* v = intData(k.m);
+  if (k.m->len == 1) return sumIS_TX(wrapNeg(v[0]), a, node);
+  if (k.m->len == a->len)
+    return codesToString(a->len, [&](uint32_t i) { return wrapSub(codeAt(a, i), v[i]); }, node);
+  if (a->len == 1)
+    return codesToString(k.m->len, [&](uint32_t i) { return wrapSub(codeAt(a, 0), v[i]); }, node);
+  error_undef_opr2(node, a, b, OPR_SUB);
+}
+
+// A count given by a number of the last class must be one positive integer.
+Matrix* mpyNUM_TX(Matrix* a, Matrix* b, PcNode* node) {
+  int n = 0;
+  if (a->l2type == L2_RANGE || !extract_integer(a, &n) || n <= 0) error_undef_opr2(node, a, b, OPR_MPY);
+  return mpyInteger_TX(n, b, node);
+}
+Matrix* mpyTX_NUM(Matrix* a, Matrix* b, PcNode* node) {
+  int n = 0;
+  if (b->l2type == L2_RANGE || !extract_integer(b, &n) || n <= 0) error_undef_opr2(node, a, b, OPR_MPY);
+  return mpyInteger_TX(n, a, node);
+}
+
+}  // namespace arith

@@ -1,0 +1,290 @@
+// Compound assignment and increments of local variables, their real-scalar fast forms, and
+// the postfix increment of any other l-value.
+#include <initializer_list>
+#include "runtime/arith/class_tables.h"
+#include "runtime/assign/assign.h"
+#include "runtime/assign/inplace.h"
+#include "runtime/eval/scalar_expr.h"
+#include "runtime/executor/errors.h"
+#include "runtime/executor/variables.h"
+#include "frontend/tree.h"
+#include "values/clone.h"
+#include "values/construct.h"
+#include "values/kinds.h"
+#include "values/pools.h"
+#include "values/setmember.h"
+
+namespace {
+
+inline Matrix* evalNode(PcNode* node) { return node->fn(node); }
+
+bool isSingleton(const Matrix* m) {
+  for (const Matrix* s : {&g_emptyMat, &g_nullMat, &g_dneMat, &g_trueMat, &g_falseMat, &g_negOneMat,
+                          &g_nanMat, &g_infMat, &g_completeMat, &g_rng0Mat, &g_emptyStrMat})
+    if (m == s) return true;
+  return false;
+}
+
+// The variable's value made fit for a change in place: a shared one is replaced by a copy.
+Matrix* ownValue(Variable* var) {
+  Matrix* m = var->value;
+  return isShared(m) ? updateVariable(var, cloneMatrix(m)) : m;
+}
+
+// The value a variable with a domain had before a change, put back when the new value leaves
+// the domain: the old record itself when others hold it too (the variable then works on a
+// copy), else a copy. Restoring a kept record is exact, where undoing the operation is not
+// (x += inf, rounding, strings). The link held here is dropped however the statement ends.
+class KeptValue {
+ public:
+  explicit KeptValue(Variable* var) : value_(nullptr) {
+    if (var->domain) value_ = linkMat(isShared(var->value) ? var->value : cloneMatrix(var->value));
+  }
+  ~KeptValue() {
+    if (value_) ucReleaseMat(value_);
+  }
+  KeptValue(const KeptValue&) = delete;
+  KeptValue& operator=(const KeptValue&) = delete;
+
+  // Checks the variable's new value; a value outside the domain gives way to the kept one.
+  void check(Variable* var, Matrix* result, Matrix* right, bool rightIsTemp, PcNode* node) {
+    if (!value_ || memberOfSet(result, var->domain, node)) return;
+    // The right operand goes first: the restore may free it when it became the value.
+    if (rightIsTemp) releaseMat(right);
+    updateVariable(var, value_);
+    error_asgn_justify(node);
+  }
+
+ private:
+  Matrix* value_;
+};
+
+// x op= e through the kernel table of the operator.
+Matrix* compoundAsgn(PcNode* node, const InplaceFun* table) {
+  Matrix* r = evalNode(node->operands[0]);
+  bool rTemp = r->status == MAT_TEMP;
+  Variable* var = getVar(node->value);
+  KeptValue keep(var);
+  Matrix* m = ownValue(var);
+  Matrix* result = table[inplaceCell(m, r)](m, r, var, node);
+  keep.check(var, result, r, rTemp, node);
+  if (rTemp) releaseMat(r);
+  return result;
+}
+
+// ---- the real-scalar forms: one double changed where it lies ----
+
+enum class Arith { Add, Sub, Mul, Div };
+
+template <Arith A>
+double apply(double a, double b) {
+  if constexpr (A == Arith::Add) return a + b;
+  else if constexpr (A == Arith::Sub) return a - b;
+  else if constexpr (A == Arith::Mul) return a * b;
+  else return a / b;
+}
+
+template <Arith A>
+const InplaceFun* tableOf() {
+  if constexpr (A == Arith::Add) return addfun;
+  else if constexpr (A == Arith::Sub) return dedfun;
+  else if constexpr (A == Arith::Mul) return mulfun;
+  else return divfun;
+}
+
+// Both sides are real scalars whenever the compiler chose these forms; anything else (a value
+// stored before the variable got its domain) takes the general route.
+template <Arith A>
+Matrix* fastAsgn(PcNode* node, Matrix* y) {
+  Variable* var = getVar(node->value);
+  Matrix* m = var->value;
+  if (m->l2type != L2_REAL_SCALAR || y->l2type != L2_REAL_SCALAR)
+    return compoundAsgn(node, tableOf<A>());
+  double x = apply<A>(m->rdata[0], y->rdata[0]);
+  if (isShared(m)) return updateVariable(var, newRealScalarMat(x));
+  m->rdata[0] = x;
+  return m;
+}
+
+// x op= e for any variable: a real scalar that only x holds, without a domain, takes the
+// double of a real-scalar operand where it lies; anything else goes through the table.
+template <Arith A>
+Matrix* compoundAsgnOf(PcNode* node) {
+  Variable* var = getVar(node->value);
+  Matrix* m = var->value;
+  double y;
+  if (!var->domain && m->l2type == L2_REAL_SCALAR && !isShared(m) &&
+      evalScalarOperand(node->operands[0], &y)) {
+    m->rdata[0] = apply<A>(m->rdata[0], y);
+    return m;
+  }
+  return compoundAsgn(node, tableOf<A>());
+}
+
+template <Arith A>
+Matrix* fastAsgnVar(PcNode* node) { return fastAsgn<A>(node, getVarMat(node->operands[0]->value)); }
+
+template <Arith A>
+Matrix* fastAsgnLit(PcNode* node) { return fastAsgn<A>(node, node->operands[0]->literal); }
+
+// ---- increments ----
+
+bool stepsInPlace(const Matrix* m) {
+  switch (m->l2type) {
+    case L2_INT_MATRIX: case L2_INT_SCALAR: case L2_REAL_MATRIX: case L2_REAL_SCALAR:
+    case L2_BYTE_MATRIX: case L2_BINARY_MATRIX:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Every element one up (Step 1) or down (Step -1): integers wrap, bytes modulo 256, and a
+// binary element toggles either way.
+template <int Step>
+void stepElements(Matrix* m) {
+  switch (m->l2type) {
+    case L2_INT_MATRIX:
+    case L2_INT_SCALAR:
+      for (uint32_t k = 0; k < m->len; ++k)
+        intData(m)[k] = wrapAdd(intData(m)[k], Step);
+      break;
+    case L2_REAL_MATRIX:
+    case L2_REAL_SCALAR:
+      for (uint32_t k = 0; k < m->len; ++k) m->rdata[k] += Step;
+      break;
+    case L2_BYTE_MATRIX:
+      for (uint32_t k = 0; k < m->len; ++k)
+        byteData(m)[k] = static_cast<uint8_t>(byteData(m)[k] + Step);
+      break;
+    case L2_BINARY_MATRIX:
+      for (uint32_t k = 0; k < m->len; ++k) byteData(m)[k] ^= 1;
+      break;
+    default:
+      break;
+  }
+}
+
+// m + 1 or m - 1 through the binary operators, for the other numeric kinds; other kinds have
+// no increment.
+template <int Step>
+Matrix* steppedByOperator(Matrix* m, Matrix* one, PcNode* node) {
+  if (m->l2type > L2_COMPLEX_MATRIX) error_undef_opr(node, m, Step > 0 ? OP_PRE_INC : OP_PRE_DEC);
+  if (m->l2type == L2_BIGINT && one->l1type != L1_IS) {
+    // A real one would make the big integer real: it steps by an integer and stays exact.
+    Matrix* k = newIntScalarMat(1);
+    Matrix* r = Step > 0 ? getMatSum(m, k, node) : getMatSub(m, k, node);
+    releaseMat(k);
+    return r;
+  }
+  return Step > 0 ? getMatSum(m, one, node) : getMatSub(m, one, node);
+}
+
+template <int Step>
+Matrix* preIncrement(PcNode* node) {
+  Variable* var = getVar(node->value);
+  Matrix* m = var->value;
+  if (m->l2type == L2_REAL_SCALAR && !var->domain && !isShared(m)) {
+    m->rdata[0] += Step;  // what the general route below does, without its checks
+    return m;
+  }
+  if (!stepsInPlace(m) && m->l2type > L2_COMPLEX_MATRIX)
+    error_undef_opr(node, m, Step > 0 ? OP_PRE_INC : OP_PRE_DEC);
+  KeptValue keep(var);
+  Matrix* n;
+  if (stepsInPlace(m)) {
+    n = ownValue(var);
+    stepElements<Step>(n);
+  } else {
+    Matrix* one = newIntScalarMat(1);
+    n = updateVariable(var, steppedByOperator<Step>(m, one, node));
+    releaseMat(one);
+  }
+  keep.check(var, n, nullptr, false, node);
+  return n;
+}
+
+// A holder handing its value out: the variable's link goes and the value becomes a temporary
+// when nothing else holds it. Immortal singletons keep their status.
+void dropVariableLink(Matrix* m) {
+  if (!isSingleton(m)) unlinkAsResult(m);
+}
+void giveVariableLinkBack(Matrix* m) {
+  if (!isSingleton(m)) m->status += MAT_LINK;
+}
+
+template <int Step>
+Matrix* postIncrement(PcNode* node) {
+  Variable* var = getVar(node->value);
+  Matrix* m = var->value;
+  Matrix* n;
+  if (stepsInPlace(m)) {
+    n = cloneMatrix(m);
+    stepElements<Step>(n);
+  } else {
+    n = steppedByOperator<Step>(m, theTrueMat(), node);
+  }
+  quickUpdVar(node->value, n);
+  dropVariableLink(m);
+  if (var->domain && !memberOfSet(n, var->domain, node)) {
+    giveVariableLinkBack(m);
+    var->value = m;
+    ucReleaseMat(n);
+    error_asgn_justify(node);
+  }
+  return m;
+}
+
+template <int Step>
+Matrix* preIncrement_D(PcNode* node) {
+  Variable* var = getVar(node->value);
+  Matrix* m = var->value;
+  if (m->l2type != L2_REAL_SCALAR) return preIncrement<Step>(node);
+  if (isShared(m)) return updateVariable(var, newRealScalarMat(m->rdata[0] + Step));
+  m->rdata[0] += Step;
+  return m;
+}
+
+template <int Step>
+Matrix* postIncrement_D(PcNode* node) {
+  Matrix* m = getVarMat(node->value);
+  if (m->l2type != L2_REAL_SCALAR) return postIncrement<Step>(node);
+  quickUpdVar(node->value, newRealScalarMat(m->rdata[0] + Step));
+  dropVariableLink(m);
+  return m;
+}
+
+}  // namespace
+
+Matrix* addAsgn(PcNode* node) { return compoundAsgnOf<Arith::Add>(node); }
+Matrix* subAsgn(PcNode* node) { return compoundAsgnOf<Arith::Sub>(node); }
+Matrix* mulAsgn(PcNode* node) { return compoundAsgnOf<Arith::Mul>(node); }
+Matrix* dvdAsgn(PcNode* node) { return compoundAsgnOf<Arith::Div>(node); }
+
+Matrix* addAsgn_DD(PcNode* node) { return fastAsgnVar<Arith::Add>(node); }
+Matrix* subAsgn_DD(PcNode* node) { return fastAsgnVar<Arith::Sub>(node); }
+Matrix* mulAsgn_DD(PcNode* node) { return fastAsgnVar<Arith::Mul>(node); }
+Matrix* dvdAsgn_DD(PcNode* node) { return fastAsgnVar<Arith::Div>(node); }
+Matrix* addAsgn_DS(PcNode* node) { return fastAsgnLit<Arith::Add>(node); }
+Matrix* subAsgn_DS(PcNode* node) { return fastAsgnLit<Arith::Sub>(node); }
+Matrix* mulAsgn_DS(PcNode* node) { return fastAsgnLit<Arith::Mul>(node); }
+Matrix* dvdAsgn_DS(PcNode* node) { return fastAsgnLit<Arith::Div>(node); }
+
+Matrix* doVarPreInc(PcNode* node) { return preIncrement<1>(node); }
+Matrix* doVarPreDec(PcNode* node) { return preIncrement<-1>(node); }
+Matrix* doVarPostInc(PcNode* node) { return postIncrement<1>(node); }
+Matrix* doVarPostDec(PcNode* node) { return postIncrement<-1>(node); }
+Matrix* doVarPreInc_D(PcNode* node) { return preIncrement_D<1>(node); }
+Matrix* doVarPreDec_D(PcNode* node) { return preIncrement_D<-1>(node); }
+Matrix* doVarPostInc_D(PcNode* node) { return postIncrement_D<1>(node); }
+Matrix* doVarPostDec_D(PcNode* node) { return postIncrement_D<-1>(node); }
+
+// lv++ and lv-- on any other l-value: the old value, copied when it is held anywhere, and
+// then the assignment lv = lv + 1 (or - 1) that the compiler built.
+Matrix* doPostIncDec(PcNode* node) {
+  PcNode* asgn = node->operands[0];
+  Matrix* old = evalNode(asgn->operands[0]);
+  if (old->status >= MAT_LINK) old = cloneMatrix(old);
+  asgn->fn(asgn);
+  return old;
+}

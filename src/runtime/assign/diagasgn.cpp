@@ -1,0 +1,129 @@
+// The statement x[\, k] = v: values stored along the diagonals at the offsets k lists.
+#include <cstdlib>
+#include "runtime/assign/growth.h"
+#include "runtime/assign/idxstmt.h"
+#include "runtime/assign/lvalue.h"
+#include "runtime/assign/specmat.h"
+#include "runtime/eval/index_eval.h"
+#include "runtime/eval/opnodes.h"
+#include "runtime/executor/errors.h"
+#include "frontend/tree.h"
+#include "platform/imath.h"
+#include "values/bigint.h"
+#include "values/convert.h"
+#include "values/mpf.h"
+#include "values/mpfconv.h"
+#include "values/payload.h"
+
+namespace {
+
+bool isComplexKind(unsigned k) { return k == L2_COMPLEX_SCALAR || k == L2_COMPLEX_MATRIX; }
+uint32_t diagLength(uint32_t n, int k) { return n - static_cast<uint32_t>(std::abs(k)); }
+
+// Calls f(offset) for each offset of a checked offset index value, in its order.
+template <class F>
+void forEachOffset(Matrix* offsets, int first, F&& f) {
+  if (offsets->len == 1) {
+    f(first);
+    return;
+  }
+  if (offsets->l2type == L2_INT_MATRIX) {
+    for (uint32_t k = 0; k < offsets->len; ++k) f(static_cast<int>(intData(offsets)[k]));
+  } else {  // a range, its ends checked
+    for (uint32_t k = 0; k < offsets->len; ++k) f(static_cast<int>(rangeEntry(offsets, k)));
+  }
+}
+
+// Each selected diagonal takes the one element, or the next n - |k| elements of the value.
+template <class Store>
+void perDiagonal(Matrix* offsets, int first, uint32_t n, Store store) {
+  size_t used = 0;
+  forEachOffset(offsets, first, [&](int k) {
+    store(k, used);
+    used += diagLength(n, k);
+  });
+}
+
+// Multiprecision and big-integer targets receive copies into their own element records.
+template <class E, void (*Copy)(E*, E*)>
+void numberDiagonals(Matrix* t, Matrix* offsets, int first, uint32_t n, Matrix* v) {
+  E** from = static_cast<E**>(v->xdata);
+  E** to = static_cast<E**>(t->xdata);
+  bool one = v->len == 1;
+  perDiagonal(offsets, first, n, [&](int k, size_t used) {
+    size_t p = k >= 0 ? size_t(k) : size_t(-k) * n;
+    uint32_t len = diagLength(n, k);
+    for (uint32_t i = 0; i < len; ++i, p += size_t(n) + 1) Copy(from[one ? 0 : used + i], to[p]);
+  });
+}
+
+void copyBigInt(BigInt* from, BigInt* to) { mp_int_copy(from, to); }
+void copyMpf(Mpf* from, Mpf* to) { copyMpfTo(from, to); }
+
+void assignDiagonals(Matrix** slot, Matrix* t, Matrix* offsets, int first, uint32_t n, Matrix* v,
+                     PcNode* node) {
+  unsigned tk = t->l2type, vk = v->l2type;
+  bool one = v->len == 1;
+  if (tk <= L2_PROCESSED && vk <= L2_MPF) {
+    ConvertedValue x(v, vk == L2_REAL_SCALAR || vk == L2_REAL_MATRIX, convToDb);
+    const double* d = x.get()->rdata;
+    perDiagonal(offsets, first, n, [&](int k, size_t used) {
+      if (one) diag_asgn_specmat_s(slot, k, d[0]);
+      else diag_asgn_specmat(slot, k, d + used);
+    });
+    return;
+  }
+  if ((isComplexKind(tk) && vk <= L2_COMPLEX_MATRIX) || (tk <= L2_PROCESSED && isComplexKind(vk))) {
+    if (!isComplexKind(tk)) replaceInSlot(slot, t, convToCM(t));
+    ConvertedValue z(v, isComplexKind(vk), convToCM);
+    const double* re = compParts(z.get())->re->rdata;
+    const double* im = compParts(z.get())->im->rdata;
+    perDiagonal(offsets, first, n, [&](int k, size_t used) {
+      if (one) diag_asgn_specmat_cplx(slot, k, re[0], nullptr, im[0], nullptr);
+      else diag_asgn_specmat_cplx(slot, k, 0, re + used, 0, im + used);
+    });
+    return;
+  }
+  if (tk == L2_MPF && vk <= L2_MPF) {
+    ConvertedValue x(v, vk == L2_MPF, convToMpf);
+    numberDiagonals<Mpf, copyMpf>(t, offsets, first, n, x.get());
+    return;
+  }
+  if (tk == L2_BIGINT && vk <= L2_MPF) {
+    ConvertedValue x(v, vk == L2_BIGINT, convToBigInt);
+    numberDiagonals<BigInt, copyBigInt>(t, offsets, first, n, x.get());
+    return;
+  }
+  // A value that no path stores is refused rather than left unstored in silence.
+  error_undef_opr2(node, t, v, 0);
+}
+
+}  // namespace
+
+// The value and the offsets are evaluated first and held, as for the other indexed
+// statements; the offsets are checked once the target's order is known.
+Matrix* doDiagMAsgn(PcNode* node) {
+  PcNode* target = node->operands[0];
+  PcNode* offsetNode = target->operands[1]->operands[1];
+  HeldValue value(evalCub(node, 1));
+  HeldValue raw(offsetNode->fn(offsetNode));
+  LvalueChange change(target->operands[0]);
+  Matrix* t = *change.slot;
+  Matrix* v = value.get();
+  if (t->l2type > L2_COMPLEX_MATRIX) error_undef_opr(node, t, OP_DIAGM_ASGN);
+  if (t->nrows != t->ncols) error_mat_no_square(target, t, 0);
+  uint32_t n = t->nrows;
+  int first = 0;
+  uint64_t total = 0;
+  Matrix* offsets = chkDiagIndxMat(raw.get(), static_cast<int>(n) - 1, &first, &total, offsetNode);
+  HeldValue heldOffsets(offsets);
+  // A string, a list and the like are refused as they are on the main diagonal.
+  if (v->l2type > L2_COMPLEX_MATRIX) error_undef_opr2(node, t, v, 0);
+  if (v->len != 1 && v->len != total) error_size_nomatch(node, t, v, 0);
+  if (offsets->len > 0) assignDiagonals(change.slot, t, offsets, first, n, v, node);
+  heldOffsets.drop();
+  raw.drop();
+  value.drop();
+  change.commit(node);
+  return *change.slot;
+}

@@ -1,0 +1,219 @@
+// Field and hash assignment: x.f = v (and x.f = v in S), x::C.f = v, parent.f = v, H@k = v,
+// H@default = v.
+#include "runtime/assign/fieldasgn.h"
+#include "runtime/assign/lvalue.h"
+#include "runtime/executor/bfunc.h"
+#include "core/symbols.h"
+#include "runtime/executor/automaton.h"
+#include "runtime/executor/errors.h"
+#include "runtime/executor/funcrec.h"
+#include "runtime/executor/funcstack.h"
+#include "runtime/executor/objfields.h"
+#include "frontend/literals.h"
+#include "frontend/tree.h"
+#include "values/hash.h"
+#include "values/objects.h"
+#include "values/pools.h"
+#include "values/setmember.h"
+
+namespace {
+inline Matrix* evalNode(PcNode* n) { return n->fn(n); }
+
+bool inDomain(Matrix* v, Matrix* d, PcNode* node) {
+  return d == theCompleteMat() || memberOfSet(v, d, node);
+}
+
+void storeLinked(Matrix** slot, Matrix* value) {
+  Matrix* old = *slot;
+  *slot = linkMat(value);
+  ucReleaseMat(old);
+}
+
+// The static field of a user function that assignment may set: public ones come first.
+Sfield* staticField(FuncRec* f, int field, bool publicOnes) {
+  if (!f->params) return nullptr;
+  uint32_t npublic = f->nparams < f->params->count ? f->nparams : f->params->count;
+  uint32_t from = publicOnes ? 0 : npublic;
+  uint32_t to = publicOnes ? npublic : f->params->count;
+  for (uint32_t i = from; i < to; ++i) {
+    Sfield* s = static_cast<Sfield*>(elementAt(f->params, i));
+    if (s->symbol == field) return s;
+  }
+  return nullptr;
+}
+
+// A field of the value t set from outside; the value the statement shows.
+Matrix* setField(Matrix* t, int field, Matrix* v, PcNode* node, PcNode* baseNode) {
+  switch (t->l2type) {
+    case L2_OBJECT:
+      // A validator that rejects the change leaves the field as it was, and that is shown.
+      if (!resetObjFieldWithValidation(t, field, v, node)) return currentObjFieldValue(t, field);
+      return v;
+    case L2_UFUNC: {
+      Sfield* s = staticField(static_cast<FuncRec*>(t->xdata), field, true);
+      if (!s) error_field_asgn_dne(baseNode, t, field);
+      if (!inDomain(v, s->domain, baseNode)) error_uf_field_domain(baseNode, t, field);
+      storeLinked(&s->value, v);
+      return v;
+    }
+    case L2_BFUNC: {
+      Bfunc* b = bfOf(t);
+      if (!b->maintainer) error_field_asgn_dne(baseNode, t, field);
+      if (!changeBfParm(b, field, v)) error_bf_set(node, b, field);
+      return v;
+    }
+    case L2_AUTOMATON: {
+      // Only public states can be set from outside.
+      Vector* states = procStates(procOf(t));
+      Sfield* s = nullptr;
+      for (uint32_t i = 0; states && i < states->count && !s; ++i) {
+        Sfield* c = static_cast<Sfield*>(elementAt(states, i));
+        if (c->symbol == field && c->access == ACC_PUBLIC) s = c;
+      }
+      if (!s) error_field_asgn_dne(baseNode, t, field);
+      if (!inDomain(v, s->domain, baseNode)) error_proc_field_domain(baseNode, t, field);
+      storeLinked(&s->value, v);
+      return v;
+    }
+    default:
+      error_field_asgn_dne(baseNode, t, field);
+  }
+}
+}  // namespace
+
+// The value (and a domain or key) is evaluated first and held by a link; only then is the
+// target's slot resolved and made unshared. An evaluation that replaces or frees the target (a
+// function that writes a global) has thus run before the target is read, and a value that is
+// the target itself makes it shared, so the target gets a copy instead of holding itself.
+
+Matrix* doFieldAsgn(PcNode* node) {
+  PcNode* fieldNode = node->operands[0];
+  int field = static_cast<int>(fieldNode->value);
+  PcNode* baseNode = fieldNode->operands[0];
+  PcNode* valueNode = node->operands[1];
+  bool declares = valueNode->opcode == OP_IN;
+  Matrix* v = evalNode(declares ? valueNode->operands[0] : valueNode);
+  HeldAcrossCall heldValue(v);
+  if (declares) {
+    Matrix* d = evalNode(valueNode->operands[1]);
+    {
+      HeldAcrossCall heldDomain(d);
+      LvalueChange change(baseNode);
+      Matrix* t = *change.slot;
+      if (!memberOfSet(v, d, node) || t->l2type != L2_OBJECT) error_field_asgn_dne(baseNode, t, field);
+      initObjVLField(xobjectOf(t), field, v, d, node);
+      change.commit(node);
+    }
+    releaseMat(d);
+    return v;
+  }
+  LvalueChange change(baseNode);
+  Matrix* shown = setField(*change.slot, field, v, node, baseNode);
+  change.commit(node);
+  return shown;
+}
+
+Matrix* doForcedFieldAsgn(PcNode* node) {
+  PcNode* fieldNode = node->operands[0];
+  // x::C = v names no field: refused before anything is read.
+  if (fieldNode->opcode != OP_FIELD || !fieldNode->noperands || fieldNode->operands[0]->opcode != OP_DCOLON)
+    error_invalid_lvalue(fieldNode);
+  int field = static_cast<int>(fieldNode->value);
+  PcNode* forcing = fieldNode->operands[0];
+  PcNode* xNode = forcing->operands[0];
+  Matrix* c = evalNode(forcing->operands[1]);
+  HeldAcrossCall heldClass(c);
+  Matrix* v = evalNode(node->operands[1]);
+  HeldAcrossCall heldValue(v);
+  LvalueChange change(xNode);
+  Matrix* t = *change.slot;
+  int code = 117;
+  if (t->l2type == L2_OBJECT && c->l2type == L2_CLASS)
+    code = resetForcedObjField(xobjectOf(t), field, xclassOf(c), v, node);
+  if (code != 115) error_forced_field_asgn(xNode, t, c, nullptr, nullptr, code);
+  change.commit(node);
+  return v;
+}
+
+Matrix* doParFieldAsgn(PcNode* node) {
+  PcNode* fieldNode = node->operands[0];
+  int field = static_cast<int>(fieldNode->value);
+  PcNode* parentNode = fieldNode->noperands ? fieldNode->operands[0] : fieldNode;
+  Matrix* p = getParent(node);
+  PcNode* valueNode = node->operands[1];
+  if (valueNode->opcode == OP_IN) {
+    Matrix* v = evalNode(valueNode->operands[0]);
+    Matrix* d = evalNode(valueNode->operands[1]);
+    if (!memberOfSet(v, d, node) || p->l2type != L2_OBJECT) error_field_asgn_dne(parentNode, p, field);
+    initObjVLField(xobjectOf(p), field, v, d, node);
+    releaseMat(d);
+    return v;
+  }
+  Matrix* v = evalNode(valueNode);
+  switch (p->l2type) {
+    case L2_OBJECT:
+      if (!resetParFieldWithValidation(p, field, v, node)) return currentObjFieldValue(p, field);
+      return v;
+    case L2_UFUNC: {
+      FuncRec* f = static_cast<FuncRec*>(p->xdata);
+      Sfield* s = staticField(f, field, false);
+      if (!s) error_field_asgn(parentNode, p, field);
+      if (s->access != ACC_READONLY || !inDomain(v, s->domain, node)) error_uf_field_domain(node, p, field);
+      storeLinked(&s->value, v);
+      return v;
+    }
+    default:
+      error_field_asgn(parentNode, p, field);
+  }
+}
+
+Matrix* doHashAsgn(PcNode* node) {
+  PcNode* entry = node->operands[0];
+  PcNode* tableNode = entry->operands[0];
+  Matrix* v = evalNode(node->operands[1]);
+  HeldAcrossCall heldValue(v);
+  Matrix* k = evalNode(entry->operands[1]);
+  Matrix* shown = v;
+  {
+    HeldAcrossCall heldKey(k);
+    LvalueChange change(tableNode);
+    Matrix* t = *change.slot;
+    if (t->l2type == L2_HASH) {
+      addHashData(hashTableOf(t), k, v);
+    } else if (t->l2type == L2_OBJECT) {
+      if (k->l2type != L2_STRING) error_obj_asgn_key_not_str(tableNode);
+      int field = rtFindFieldIndexByStr(strData(k));
+      if (field == NO_INDEX) error_obj_asgn_key_dne(node, t, strData(k));
+      if (!resetObjFieldWithValidation(t, field, v, node)) shown = currentObjFieldValue(t, field);
+    } else if (ISEMPTY(t)) {
+      Matrix* h = newHashMat(newHashTable(1));
+      addHashData(hashTableOf(h), k, v);
+      // The empty singleton carries no link to give back.
+      *change.slot = linkMat(h);
+    } else {
+      error_hash_asgn(node);
+    }
+    change.commit(node);
+  }
+  releaseMat(k);
+  return shown;
+}
+
+Matrix* doDfltHashAsgn(PcNode* node) {
+  PcNode* tableNode = node->operands[0]->operands[0];
+  Matrix* v = evalNode(node->operands[1]);
+  HeldAcrossCall heldValue(v);
+  LvalueChange change(tableNode);
+  Matrix* t = *change.slot;
+  if (t->l2type == L2_HASH) {
+    setDfltHashVal(hashTableOf(t), v);
+  } else if (ISEMPTY(t)) {
+    Matrix* h = newHashMat(newHashTable(1));
+    setDfltHashVal(hashTableOf(h), v);
+    *change.slot = linkMat(h);
+  } else {
+    error_hash_asgn(node);
+  }
+  change.commit(node);
+  return v;
+}

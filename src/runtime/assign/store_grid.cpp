@@ -1,0 +1,212 @@
+// Two-index stores x[i, j] = v: the kernel table and each target class's rules of size and kind.
+#include "runtime/assign/store_grid.h"
+#include "runtime/assign/store_family.h"
+#include "runtime/assign/store_multiprecision.h"
+#include "runtime/executor/errors.h"
+#include "values/construct.h"
+#include "values/payload.h"
+
+using namespace idxasgn;
+
+namespace {
+
+template <class E, class V, bool Broadcast>
+Matrix* numeric(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
+                Matrix** slot, PcNode* node) {
+  GridSelection sel(t, rows, cols, R, C);
+  return storeNumeric<E, V, Broadcast>(t, sel, v, slot, node);
+}
+
+// Values of the four numeric classes into targets of the last class; V the value's element kind.
+template <class V, bool Broadcast>
+Matrix* numericIntoPF(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
+                      Matrix** slot, PcNode* node) {
+  if (isMpTarget(t)) return ref2AsgnMP(t, rows, cols, R, C, v, slot, node);
+  GridSelection sel(t, rows, cols, R, C);
+  constexpr bool isReal = std::is_same_v<V, RealElems>;
+  ArraySource<typename V::T> src{V::data(v)};
+  switch (t->l2type) {
+    case L2_RANGE:
+      sel.require(v->len, Broadcast, node);
+      return storeNumeric<RealElems, V, Broadcast>(replaceInSlot(slot, t, convToDb(t)), sel, v, slot, node);
+    case L2_BYTE_MATRIX: case L2_BINARY_MATRIX:
+      sel.require(v->len, Broadcast, node);
+      return grownAndWritten<ByteElems>(t, sel, src, Broadcast, slot);
+    case L2_UPPER: case L2_LOWER: case L2_SYMM: case L2_BAND: case L2_SPARSE:
+      sel.require(v->len, Broadcast, node);
+      return storeStructured(slot, sel, src, Broadcast, node);
+    case L2_PROCESSED:
+      sel.require(v->len, Broadcast, node);
+      strip_pm(t);  // the cache would describe the old elements
+      return storeNumeric<RealElems, V, Broadcast>(t, sel, v, slot, node);
+    case L2_COMPLEX_SCALAR: case L2_COMPLEX_MATRIX:
+      sel.require(v->len, Broadcast, node);
+      return storeComplexParts(t, sel, src, RealSource{&kZeroPart}, Broadcast, true, slot);
+    case L2_NULL:
+      sel.require(v->len, Broadcast, node);
+      if (R == 0 || C == 0) return t;
+      return storeNumeric<V, V, Broadcast>(
+          emptyTargetFor(slot, t, isReal ? L2_REAL_MATRIX : L2_INT_MATRIX, R, C), sel, v, slot, node);
+    default:
+      break;
+  }
+  if (Broadcast && isReal) error_undef_opr2(referenceOf(node), t, v, 0);
+  error_undef_opr2(node, t, v, 0);
+}
+
+}  // namespace
+
+Matrix* ref2AsgnRM_RS(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
+                      Matrix** slot, PcNode* node) {
+  return numeric<RealElems, RealElems, true>(t, rows, cols, R, C, v, slot, node);
+}
+Matrix* ref2AsgnRM_RM(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
+                      Matrix** slot, PcNode* node) {
+  return numeric<RealElems, RealElems, false>(t, rows, cols, R, C, v, slot, node);
+}
+Matrix* ref2AsgnRM_IS(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
+                      Matrix** slot, PcNode* node) {
+  return numeric<RealElems, IntElems, true>(t, rows, cols, R, C, v, slot, node);
+}
+Matrix* ref2AsgnRM_IM(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
+                      Matrix** slot, PcNode* node) {
+  return numeric<RealElems, IntElems, false>(t, rows, cols, R, C, v, slot, node);
+}
+Matrix* ref2AsgnIM_RS(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
+                      Matrix** slot, PcNode* node) {
+  return numeric<IntElems, RealElems, true>(t, rows, cols, R, C, v, slot, node);
+}
+Matrix* ref2AsgnIM_RM(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
+                      Matrix** slot, PcNode* node) {
+  return numeric<IntElems, RealElems, false>(t, rows, cols, R, C, v, slot, node);
+}
+Matrix* ref2AsgnIM_IS(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
+                      Matrix** slot, PcNode* node) {
+  return numeric<IntElems, IntElems, true>(t, rows, cols, R, C, v, slot, node);
+}
+Matrix* ref2AsgnIM_IM(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
+                      Matrix** slot, PcNode* node) {
+  return numeric<IntElems, IntElems, false>(t, rows, cols, R, C, v, slot, node);
+}
+
+Matrix* ref2AsgnRM_PF(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
+                      Matrix** slot, PcNode* node) {
+  GridSelection sel(t, rows, cols, R, C);
+  switch (v->l2type) {
+    case L2_RANGE:
+      sel.require(v->len, false, node);
+      return storeConverted<RealElems>(t, sel, v, slot);
+    case L2_BYTE_MATRIX: case L2_BINARY_MATRIX:
+      return storeBytes<RealElems>(t, sel, v, slot, node);
+    case L2_UPPER: case L2_LOWER: case L2_SYMM: case L2_PROCESSED:
+      sel.require(v->len, false, node);
+      return grownAndWritten<RealElems>(t, sel, RealSource{v->rdata}, false, slot);
+    case L2_BAND: case L2_SPARSE:
+      sel.require(v->len, false, node);
+      return grownAndWritten<RealElems>(t, sel, EntrySource{v}, false, slot);
+    case L2_BIGINT: case L2_MPF:
+      if (v->len != 1 && !sel.holds(v->len)) error_undef_opr2(node, t, v, 0);
+      return storeConverted<RealElems>(t, sel, v, slot);
+    case L2_COMPLEX_SCALAR: case L2_COMPLEX_MATRIX:
+      return storeComplexIntoReal(t, sel, v, slot, node);
+    default:
+      error_undef_opr2(node, t, v, 0);
+  }
+}
+
+Matrix* ref2AsgnIM_PF(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
+                      Matrix** slot, PcNode* node) {
+  GridSelection sel(t, rows, cols, R, C);
+  switch (v->l2type) {
+    case L2_RANGE:
+      sel.require(v->len, false, node);
+      return storeConverted<IntElems>(t, sel, v, slot);
+    case L2_BYTE_MATRIX: case L2_BINARY_MATRIX:
+      return storeBytes<IntElems>(t, sel, v, slot, node);
+    case L2_BAND: case L2_SPARSE:
+      if (!sel.holds(v->len)) error_undef_opr2(node, t, v, 0);
+      return grownAndWritten<IntElems>(t, sel, EntrySource{v}, false, slot);
+    case L2_COMPLEX_SCALAR: case L2_COMPLEX_MATRIX: {
+      if (v->l2type == L2_COMPLEX_MATRIX && !sel.holds(v->len)) error_undef_opr2(node, t, v, 0);
+      // The target turns real first; an integer target never holds complex elements.
+      Matrix* real = replaceInSlot(slot, t, convToDb(t));
+      return ref2AsgnRM_PF(real, sel.rows(), sel.cols(), R, C, v, slot, node);
+    }
+    default:
+      error_undef_opr2(node, t, v, 0);
+  }
+}
+
+Matrix* ref2AsgnPF_RS(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
+                      Matrix** slot, PcNode* node) {
+  return numericIntoPF<RealElems, true>(t, rows, cols, R, C, v, slot, node);
+}
+Matrix* ref2AsgnPF_RM(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
+                      Matrix** slot, PcNode* node) {
+  return numericIntoPF<RealElems, false>(t, rows, cols, R, C, v, slot, node);
+}
+Matrix* ref2AsgnPF_IS(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
+                      Matrix** slot, PcNode* node) {
+  return numericIntoPF<IntElems, true>(t, rows, cols, R, C, v, slot, node);
+}
+Matrix* ref2AsgnPF_IM(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
+                      Matrix** slot, PcNode* node) {
+  return numericIntoPF<IntElems, false>(t, rows, cols, R, C, v, slot, node);
+}
+
+Matrix* ref2AsgnPF_PF(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
+                      Matrix** slot, PcNode* node) {
+  if (isMpTarget(t)) return ref2AsgnMP(t, rows, cols, R, C, v, slot, node);
+  GridSelection sel(t, rows, cols, R, C);
+  Unaliased uv(v, t);
+  v = uv.get();
+  bool one = v->len == 1;
+  bool holds = sel.holds(v->len);
+  unsigned vk = v->l2type;
+  switch (t->l2type) {
+    case L2_RANGE:
+      if ((!one && !holds) || vk > L2_COMPLEX_MATRIX) error_refasgn2_size_nomatch(node);
+      return ref2AsgnRM_PF(replaceInSlot(slot, t, convToDb(t)), sel.rows(), sel.cols(), R, C, v, slot, node);
+    case L2_BYTE_MATRIX: case L2_BINARY_MATRIX:
+      if (isBytesKind(vk)) return storeBytes<ByteElems>(t, sel, v, slot, node);
+      if (isComplexKind(vk)) {
+        sel.require(v->len, one, node);
+        return ref2AsgnPF_PF(replaceInSlot(slot, t, convToCM(t)), sel.rows(), sel.cols(), R, C, v, slot, node);
+      }
+      error_undef_opr2(node, t, v, 0);
+    case L2_UPPER: case L2_LOWER: case L2_SYMM: case L2_BAND: case L2_SPARSE: case L2_PROCESSED:
+      if (!one && !holds) error_refasgn2_size_nomatch(node);
+      if (isComplexKind(vk))
+        return ref2AsgnPF_PF(replaceInSlot(slot, t, convToCM(t)), sel.rows(), sel.cols(), R, C, v, slot, node);
+      if (vk <= L2_PROCESSED)  // ranges, bytes, binaries and the structured kinds
+        return storeStructured(slot, sel, EntrySource{v}, one, node);
+      error_refasgn2_size_nomatch(node);
+    case L2_COMPLEX_SCALAR: case L2_COMPLEX_MATRIX:
+      if (isComplexKind(vk)) {
+        bool broadcast = vk == L2_COMPLEX_SCALAR;
+        sel.require(v->len, broadcast, node);
+        return storeComplexParts(t, sel, RealSource{compParts(v)->re->rdata},
+                                 RealSource{compParts(v)->im->rdata}, broadcast, broadcast, slot);
+      }
+      if (vk > L2_MPF) error_undef_opr2(node, t, v, 0);
+      return storeRealIntoComplex(t, sel, v, slot, node);
+    case L2_NULL: {
+      if (!holds || vk > L2_COMPLEX_MATRIX) error_refasgn2_size_nomatch(node);
+      if (R == 0 || C == 0) return t;
+      Matrix* z = emptyTargetFor(slot, t, vk, R, C);
+      if (!z) error_refasgn2_size_nomatch(node);
+      if (vk == L2_RANGE) return ref2AsgnRM_PF(z, sel.rows(), sel.cols(), R, C, v, slot, node);
+      return ref2AsgnPF_PF(z, sel.rows(), sel.cols(), R, C, v, slot, node);
+    }
+    default:
+      error_undef_opr2(node, t, v, 0);
+  }
+}
+
+const Ref2AsgnFun ref2AsgnFun[25] = {
+    ref2AsgnRM_RS,     ref2AsgnRM_RM,     ref2AsgnRM_IS,     ref2AsgnRM_IM,     ref2AsgnRM_PF,
+    ref2AsgnRM_RS,     ref2AsgnRM_RM,     ref2AsgnRM_IS,     ref2AsgnRM_IM,     ref2AsgnRM_PF,
+    ref2AsgnIM_RS,     ref2AsgnIM_RM,     ref2AsgnIM_IS,     ref2AsgnIM_IM,     ref2AsgnIM_PF,
+    ref2AsgnIM_RS,     ref2AsgnIM_RM,     ref2AsgnIM_IS,     ref2AsgnIM_IM,     ref2AsgnIM_PF,
+    ref2AsgnPF_RS,     ref2AsgnPF_RM,     ref2AsgnPF_IS,     ref2AsgnPF_IM,     ref2AsgnPF_PF,
+};

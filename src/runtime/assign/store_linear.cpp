@@ -1,0 +1,231 @@
+// One-index stores x[i] = v: the kernel table and each target class's rules of size and kind.
+#include "runtime/assign/store_linear.h"
+#include "runtime/assign/store_family.h"
+#include "runtime/assign/store_multiprecision.h"
+#include "runtime/executor/errors.h"
+#include "values/construct.h"
+#include "values/payload.h"
+
+using namespace idxasgn;
+
+namespace {
+
+template <class E, class V, bool Broadcast>
+Matrix* numeric(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node) {
+  LinearSelection sel(t, index, M);
+  return storeNumeric<E, V, Broadcast>(t, sel, v, slot, node);
+}
+
+// A string target takes bytes that are not 0 and grows with blanks to M characters.
+template <class Src>
+Matrix* storeString(Matrix* t, const LinearSelection& sel, uint32_t M, const Src& src, bool broadcast,
+                    Matrix** slot, PcNode* node) {
+  uint32_t n = broadcast ? 1 : sel.index()->len;
+  for (uint32_t k = 0; k < n; ++k)
+    if (ByteElems::from(src[k]) == 0) error_zero_string_character(node);
+  if (t->len < M) t = txmAddLen(slot, t, M);
+  writeSelection<ByteElems>(sel, byteData(t), t->ncols, src, broadcast);
+  return t;
+}
+
+// Values of the four numeric classes into targets of the last class; V the value's element kind.
+template <class V, bool Broadcast>
+Matrix* numericIntoPF(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node) {
+  if (isMpTarget(t)) return refAsgnMP(t, index, M, v, slot, node);
+  LinearSelection sel(t, index, M);
+  sel.require(v->len, Broadcast, node);
+  constexpr bool isReal = std::is_same_v<V, RealElems>;
+  ArraySource<typename V::T> src{V::data(v)};
+  switch (t->l2type) {
+    case L2_RANGE:
+      return storeNumeric<RealElems, V, Broadcast>(replaceInSlot(slot, t, convToDb(t)), sel, v, slot, node);
+    case L2_BYTE_MATRIX:
+      return grownAndWritten<ByteElems>(t, sel, src, Broadcast, slot);
+    case L2_BINARY_MATRIX:
+      if (Broadcast) {
+        // One number stored into a binary matrix keeps only its lowest bit.
+        uint8_t bit = ByteElems::from(src[0]) & 1u;
+        return grownAndWritten<BinaryElems>(t, sel, ArraySource<uint8_t>{&bit}, true, slot);
+      }
+      return grownAndWritten<BinaryElems>(t, sel, src, false, slot);
+    case L2_UPPER: case L2_LOWER: case L2_SYMM: case L2_BAND: case L2_SPARSE:
+      return storeStructured(slot, sel, src, Broadcast, node);
+    case L2_PROCESSED:
+      // The cache would describe the old elements; the result is a plain real matrix.
+      strip_pm(t);
+      return storeNumeric<RealElems, V, Broadcast>(t, sel, v, slot, node);
+    case L2_COMPLEX_SCALAR: case L2_COMPLEX_MATRIX:
+      return storeComplexParts(t, sel, src, RealSource{&kZeroPart}, Broadcast, true, slot);
+    case L2_STRING:
+      return storeString(t, sel, M, src, Broadcast, slot, node);
+    case L2_NULL:
+      return storeNumeric<V, V, Broadcast>(
+          emptyTargetFor(slot, t, isReal ? L2_REAL_MATRIX : L2_INT_MATRIX, M, 1), sel, v, slot, node);
+    case L2_OBJECT:
+      // Objects take no indexed assignment of numbers.
+      if (!Broadcast) error_refasgn_size_nomatch(node);
+      break;
+    default:
+      break;
+  }
+  if (Broadcast && isReal) error_undef_opr2(referenceOf(node), t, v, 0);
+  error_undef_opr2(node, t, v, 0);
+}
+
+}  // namespace
+
+Matrix* refAsgnRM_RS(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node) {
+  return numeric<RealElems, RealElems, true>(t, index, M, v, slot, node);
+}
+Matrix* refAsgnRM_RM(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node) {
+  return numeric<RealElems, RealElems, false>(t, index, M, v, slot, node);
+}
+Matrix* refAsgnRM_IS(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node) {
+  return numeric<RealElems, IntElems, true>(t, index, M, v, slot, node);
+}
+Matrix* refAsgnRM_IM(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node) {
+  return numeric<RealElems, IntElems, false>(t, index, M, v, slot, node);
+}
+Matrix* refAsgnIM_RS(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node) {
+  return numeric<IntElems, RealElems, true>(t, index, M, v, slot, node);
+}
+Matrix* refAsgnIM_RM(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node) {
+  return numeric<IntElems, RealElems, false>(t, index, M, v, slot, node);
+}
+Matrix* refAsgnIM_IS(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node) {
+  return numeric<IntElems, IntElems, true>(t, index, M, v, slot, node);
+}
+Matrix* refAsgnIM_IM(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node) {
+  return numeric<IntElems, IntElems, false>(t, index, M, v, slot, node);
+}
+
+Matrix* refAsgnRM_PF(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node) {
+  LinearSelection sel(t, index, M);
+  switch (v->l2type) {
+    case L2_RANGE:
+      sel.require(v->len, false, node);
+      return storeConverted<RealElems>(t, sel, v, slot);
+    case L2_BYTE_MATRIX: case L2_BINARY_MATRIX: case L2_STRING:
+      return storeBytes<RealElems>(t, sel, v, slot, node);
+    case L2_UPPER: case L2_LOWER: case L2_SYMM: case L2_PROCESSED:
+      sel.require(v->len, false, node);
+      return grownAndWritten<RealElems>(t, sel, RealSource{v->rdata}, false, slot);
+    case L2_BAND: case L2_SPARSE:
+      sel.require(v->len, v->len == 1, node);
+      return grownAndWritten<RealElems>(t, sel, EntrySource{v}, v->len == 1, slot);
+    case L2_BIGINT: case L2_MPF:
+      sel.require(v->len, v->len == 1, node);
+      return storeConverted<RealElems>(t, sel, v, slot);
+    case L2_COMPLEX_SCALAR: case L2_COMPLEX_MATRIX:
+      return storeComplexIntoReal(t, sel, v, slot, node);
+    default:
+      error_undef_opr2(node, t, v, 0);
+  }
+}
+
+Matrix* refAsgnIM_PF(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node) {
+  LinearSelection sel(t, index, M);
+  switch (v->l2type) {
+    case L2_RANGE:
+      sel.require(v->len, false, node);
+      return storeConverted<IntElems>(t, sel, v, slot);
+    case L2_BYTE_MATRIX: case L2_BINARY_MATRIX: case L2_STRING:
+      return storeBytes<IntElems>(t, sel, v, slot, node);
+    case L2_COMPLEX_SCALAR: case L2_COMPLEX_MATRIX: {
+      // The target turns real first; an integer target never holds complex elements.
+      sel.require(v->len, v->l2type == L2_COMPLEX_SCALAR, node);
+      Matrix* real = replaceInSlot(slot, t, convToDb(t));
+      return refAsgnRM_PF(real, sel.index(), M, v, slot, node);
+    }
+    default:
+      error_undef_opr2(node, t, v, 0);
+  }
+}
+
+Matrix* refAsgnPF_RS(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node) {
+  return numericIntoPF<RealElems, true>(t, index, M, v, slot, node);
+}
+Matrix* refAsgnPF_RM(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node) {
+  return numericIntoPF<RealElems, false>(t, index, M, v, slot, node);
+}
+Matrix* refAsgnPF_IS(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node) {
+  return numericIntoPF<IntElems, true>(t, index, M, v, slot, node);
+}
+Matrix* refAsgnPF_IM(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node) {
+  return numericIntoPF<IntElems, false>(t, index, M, v, slot, node);
+}
+
+Matrix* refAsgnPF_PF(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node) {
+  if (isMpTarget(t)) return refAsgnMP(t, index, M, v, slot, node);
+  LinearSelection sel(t, index, M);
+  Unaliased uv(v, t);
+  v = uv.get();
+  bool one = v->len == 1;
+  unsigned vk = v->l2type;
+  switch (t->l2type) {
+    case L2_RANGE:
+      if ((!one && sel.index()->len != v->len) || vk > L2_COMPLEX_MATRIX) error_refasgn_size_nomatch(node);
+      return refAsgnRM_PF(replaceInSlot(slot, t, convToDb(t)), sel.index(), M, v, slot, node);
+    case L2_BYTE_MATRIX: case L2_BINARY_MATRIX: {
+      bool byteTarget = t->l2type == L2_BYTE_MATRIX;
+      if (isBytesKind(vk) || (byteTarget && vk == L2_STRING))
+        return byteTarget ? storeBytes<ByteElems>(t, sel, v, slot, node)
+                          : storeBytes<BinaryElems>(t, sel, v, slot, node);
+      if (isComplexKind(vk)) {
+        sel.require(v->len, one, node);
+        return refAsgnPF_PF(replaceInSlot(slot, t, convToCM(t)), sel.index(), M, v, slot, node);
+      }
+      error_undef_opr2(node, t, v, 0);
+    }
+    case L2_UPPER: case L2_LOWER: case L2_SYMM: case L2_BAND: case L2_SPARSE: case L2_PROCESSED:
+      if (vk <= L2_PROCESSED) {  // ranges, bytes, binaries and the structured kinds
+        sel.require(v->len, one, node);
+        return storeStructured(slot, sel, EntrySource{v}, one, node);
+      }
+      if (isComplexKind(vk)) {
+        sel.require(v->len, one, node);
+        return refAsgnPF_PF(replaceInSlot(slot, t, convToCM(t)), sel.index(), M, v, slot, node);
+      }
+      error_refasgn_size_nomatch(node);
+    case L2_COMPLEX_SCALAR: case L2_COMPLEX_MATRIX:
+      if (isComplexKind(vk)) {
+        bool broadcast = vk == L2_COMPLEX_SCALAR;
+        sel.require(v->len, broadcast, node);
+        return storeComplexParts(t, sel, RealSource{compParts(v)->re->rdata},
+                                 RealSource{compParts(v)->im->rdata}, broadcast, broadcast, slot);
+      }
+      if (vk <= L2_MPF) return storeRealIntoComplex(t, sel, v, slot, node);
+      error_undef_opr2(node, t, v, 0);
+    case L2_STRING: {
+      sel.require(v->len, one, node);
+      if (vk == L2_STRING || vk == L2_BYTE_MATRIX)
+        return storeString(t, sel, M, ByteSource{bytesOf(v), v->len}, one, slot, node);
+      Matrix* b = convToByteMat(v);
+      for (uint32_t k = 0; k < b->len; ++k)
+        if (byteData(b)[k] == 0) {
+          releaseMat(b);
+          error_fail_conv_to_string(node, v);
+        }
+      Matrix* r = storeString(t, sel, M, ByteSource{byteData(b), b->len}, one, slot, node);
+      releaseMat(b);
+      return r;
+    }
+    case L2_NULL: {
+      sel.require(v->len, one, node);
+      Matrix* z = emptyTargetFor(slot, t, vk, M, 1);
+      if (!z) error_undef_opr2(node, t, v, 0);
+      if (vk == L2_RANGE) return refAsgnRM_PF(z, sel.index(), M, v, slot, node);
+      return refAsgnPF_PF(z, sel.index(), M, v, slot, node);
+    }
+    default:
+      error_undef_opr2(node, t, v, 0);
+  }
+}
+
+const RefAsgnFun refAsgnFun[25] = {
+    refAsgnRM_RS,     refAsgnRM_RM,     refAsgnRM_IS,     refAsgnRM_IM,     refAsgnRM_PF,
+    refAsgnRM_RS,     refAsgnRM_RM,     refAsgnRM_IS,     refAsgnRM_IM,     refAsgnRM_PF,
+    refAsgnIM_RS,     refAsgnIM_RM,     refAsgnIM_IS,     refAsgnIM_IM,     refAsgnIM_PF,
+    refAsgnIM_RS,     refAsgnIM_RM,     refAsgnIM_IS,     refAsgnIM_IM,     refAsgnIM_PF,
+    refAsgnPF_RS,     refAsgnPF_RM,     refAsgnPF_IS,     refAsgnPF_IM,     refAsgnPF_PF,
+};

@@ -1,0 +1,175 @@
+// Paired-index stores x[r; c] = v: the kernel table and each target class's rules of size and
+// kind.
+#include "runtime/assign/store_paired.h"
+#include "runtime/assign/store_family.h"
+#include "runtime/assign/store_multiprecision.h"
+#include "runtime/executor/errors.h"
+#include "values/construct.h"
+#include "values/payload.h"
+
+namespace {
+
+using namespace idxasgn;
+
+// Real and integer targets with values of the four numeric classes; the real target with a
+// real value has every pairing.
+template <class E, class V, bool Broadcast>
+Matrix* numeric(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
+                Matrix** slot, PcNode* node) {
+  PairedSelection sel(t, rows, cols, R, C);
+  return storeNumeric<E, V, Broadcast>(t, sel, v, slot, node);
+}
+
+constexpr auto refMAsgnRM_RS = numeric<RealElems, RealElems, true>;
+constexpr auto refMAsgnRM_RM = numeric<RealElems, RealElems, false>;
+constexpr auto refMAsgnRM_IS = numeric<RealElems, IntElems, true>;
+constexpr auto refMAsgnRM_IM = numeric<RealElems, IntElems, false>;
+constexpr auto refMAsgnIM_RS = numeric<IntElems, RealElems, true>;
+constexpr auto refMAsgnIM_RM = numeric<IntElems, RealElems, false>;
+constexpr auto refMAsgnIM_IS = numeric<IntElems, IntElems, true>;
+constexpr auto refMAsgnIM_IM = numeric<IntElems, IntElems, false>;
+
+Matrix* refMAsgnPF_PF(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
+                      Matrix** slot, PcNode* node);
+
+Matrix* refMAsgnRM_PF(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
+                      Matrix** slot, PcNode* node) {
+  PairedSelection sel(t, rows, cols, R, C);
+  switch (v->l2type) {
+    case L2_RANGE: {
+      if (!sel.holds(v->len)) error_refasgnm_size_nomatch(node);
+      Matrix* d = convToDb(v);
+      Matrix* r = refMAsgnRM_RM(t, sel.rows(), sel.cols(), R, C, d, slot, node);
+      releaseMat(d);
+      return r;
+    }
+    case L2_BYTE_MATRIX: case L2_BINARY_MATRIX:
+      return storeBytes<RealElems>(t, sel, v, slot, node);
+    case L2_COMPLEX_SCALAR: case L2_COMPLEX_MATRIX:
+      return storeComplexIntoReal(t, sel, v, slot, node);
+    default:
+      error_undef_opr2(node, t, v, 0);
+  }
+}
+
+Matrix* refMAsgnIM_PF(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
+                      Matrix** slot, PcNode* node) {
+  PairedSelection sel(t, rows, cols, R, C);
+  switch (v->l2type) {
+    case L2_RANGE: {
+      if (!sel.holds(v->len)) error_refasgnm_size_nomatch(node);
+      Matrix* d = convToIntMat(v);
+      Matrix* r = refMAsgnIM_IM(t, sel.rows(), sel.cols(), R, C, d, slot, node);
+      releaseMat(d);
+      return r;
+    }
+    case L2_BYTE_MATRIX: case L2_BINARY_MATRIX:
+      return storeBytes<IntElems>(t, sel, v, slot, node);
+    case L2_COMPLEX_SCALAR: case L2_COMPLEX_MATRIX:
+      sel.require(v->len, v->len == 1, node);
+      return refMAsgnPF_PF(replaceInSlot(slot, t, convToCM(t)), sel.rows(), sel.cols(), R, C, v, slot, node);
+    default:
+      error_undef_opr2(node, t, v, 0);
+  }
+}
+
+// Targets of the last class with values of the four numeric classes; V the value's element kind.
+template <class V, bool Broadcast>
+Matrix* numericIntoPF(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
+                      Matrix** slot, PcNode* node) {
+  if (isMpTarget(t)) return refMAsgnMP(t, rows, cols, R, C, v, slot, node);
+  PairedSelection sel(t, rows, cols, R, C);
+  constexpr bool isReal = std::is_same_v<V, RealElems>;
+  ArraySource<typename V::T> src{V::data(v)};
+  unsigned tk = t->l2type;
+  if (tk == L2_PROCESSED) {
+    // The cache would describe the old elements; the real kernel chooses the pairing.
+    strip_pm(t);
+    return storeNumeric<RealElems, V, Broadcast>(t, sel, v, slot, node);
+  }
+  bool structured = tk == L2_UPPER || tk == L2_LOWER || tk == L2_SYMM || tk == L2_BAND || tk == L2_SPARSE;
+  if (structured && isReal && !Broadcast) {
+    if (!sel.holds(v->len)) error_refasgn2_size_nomatch(node);
+  } else {
+    sel.require(v->len, Broadcast, node);
+  }
+  switch (tk) {
+    case L2_RANGE:
+      return storeNumeric<RealElems, V, Broadcast>(replaceInSlot(slot, t, convToDb(t)), sel, v, slot, node);
+    case L2_BYTE_MATRIX: case L2_BINARY_MATRIX:
+      return grownAndWritten<ByteElems>(t, sel, src, Broadcast, slot);
+    case L2_UPPER: case L2_LOWER: case L2_SYMM: case L2_BAND: case L2_SPARSE:
+      if (isReal) return storeStructured(slot, sel, src, Broadcast, node);
+      break;
+    case L2_COMPLEX_SCALAR: case L2_COMPLEX_MATRIX:
+      return storeComplexParts(t, sel, src, RealSource{&kZeroPart}, Broadcast, true, slot);
+    case L2_NULL:
+      return storeNumeric<V, V, Broadcast>(
+          emptyTargetFor(slot, t, isReal ? L2_REAL_MATRIX : L2_INT_MATRIX, R, C), sel, v, slot, node);
+    default:
+      break;
+  }
+  error_undef_opr2(node, t, v, 0);
+}
+
+constexpr auto refMAsgnPF_RS = numericIntoPF<RealElems, true>;
+constexpr auto refMAsgnPF_RM = numericIntoPF<RealElems, false>;
+constexpr auto refMAsgnPF_IS = numericIntoPF<IntElems, true>;
+constexpr auto refMAsgnPF_IM = numericIntoPF<IntElems, false>;
+
+Matrix* refMAsgnPF_PF(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
+                      Matrix** slot, PcNode* node) {
+  if (isMpTarget(t)) return refMAsgnMP(t, rows, cols, R, C, v, slot, node);
+  PairedSelection sel(t, rows, cols, R, C);
+  Unaliased uv(v, t);
+  v = uv.get();
+  bool one = v->len == 1;
+  unsigned vk = v->l2type;
+  switch (t->l2type) {
+    case L2_RANGE:
+      if (vk > L2_COMPLEX_MATRIX) error_refasgnm_size_nomatch(node);
+      sel.require(v->len, one, node);
+      return refMAsgnRM_PF(replaceInSlot(slot, t, convToDb(t)), sel.rows(), sel.cols(), R, C, v, slot, node);
+    case L2_BYTE_MATRIX: case L2_BINARY_MATRIX:
+      if (isBytesKind(vk)) return storeBytes<ByteElems>(t, sel, v, slot, node);
+      if (isComplexKind(vk)) {
+        sel.require(v->len, one, node);
+        return refMAsgnPF_PF(replaceInSlot(slot, t, convToCM(t)), sel.rows(), sel.cols(), R, C, v, slot, node);
+      }
+      error_undef_opr2(node, t, v, 0);
+    case L2_UPPER: case L2_LOWER: case L2_SYMM: case L2_BAND: case L2_SPARSE: case L2_PROCESSED:
+      sel.require(v->len, one, node);
+      if (isComplexKind(vk))
+        return refMAsgnPF_PF(replaceInSlot(slot, t, convToCM(t)), sel.rows(), sel.cols(), R, C, v, slot, node);
+      if (vk > L2_PROCESSED) error_refasgnm_size_nomatch(node);
+      return storeStructured(slot, sel, EntrySource{v}, one, node);
+    case L2_COMPLEX_SCALAR: case L2_COMPLEX_MATRIX:
+      if (isComplexKind(vk)) {
+        bool broadcast = vk == L2_COMPLEX_SCALAR;
+        sel.require(v->len, broadcast, node);
+        return storeComplexParts(t, sel, RealSource{compParts(v)->re->rdata},
+                                 RealSource{compParts(v)->im->rdata}, broadcast, broadcast, slot);
+      }
+      if (vk > L2_MPF) error_undef_opr2(node, t, v, 0);
+      return storeRealIntoComplex(t, sel, v, slot, node);
+    case L2_NULL: {
+      if (!sel.holds(v->len)) error_refasgnm_size_nomatch(node);
+      Matrix* z = emptyTargetFor(slot, t, vk, R, C);
+      if (!z) error_undef_opr2(node, t, v, 0);
+      if (vk == L2_RANGE) return refMAsgnRM_PF(z, sel.rows(), sel.cols(), R, C, v, slot, node);
+      return refMAsgnPF_PF(z, sel.rows(), sel.cols(), R, C, v, slot, node);
+    }
+    default:
+      error_undef_opr2(node, t, v, 0);
+  }
+}
+
+}  // namespace
+
+const RefMAsgnFun refMAsgnFun[25] = {
+    refMAsgnRM_RS, refMAsgnRM_RM, refMAsgnRM_IS, refMAsgnRM_IM, refMAsgnRM_PF,
+    refMAsgnRM_RS, refMAsgnRM_RM, refMAsgnRM_IS, refMAsgnRM_IM, refMAsgnRM_PF,
+    refMAsgnIM_RS, refMAsgnIM_RM, refMAsgnIM_IS, refMAsgnIM_IM, refMAsgnIM_PF,
+    refMAsgnIM_RS, refMAsgnIM_RM, refMAsgnIM_IS, refMAsgnIM_IM, refMAsgnIM_PF,
+    refMAsgnPF_RS, refMAsgnPF_RM, refMAsgnPF_IS, refMAsgnPF_IM, refMAsgnPF_PF,
+};

@@ -1,0 +1,185 @@
+// Comparison and logical nodes, the truth of a condition node, and the subset tests.
+#include "runtime/eval/conditions.h"
+#include "runtime/eval/compare.h"
+#include "runtime/eval/opnodes.h"
+#include "runtime/eval/scalar_expr.h"
+#include "runtime/eval/scalar_leaf.h"
+#include "runtime/executor/errors.h"
+#include "core/opcodes.h"
+#include "values/clone.h"
+#include "values/equality.h"
+#include "values/hash.h"
+#include "values/objects.h"
+#include "values/setmember.h"
+
+namespace {
+
+Matrix* truth(int t) { return t ? theTrueMat() : theFalseMat(); }
+
+int cell(const Matrix* a, const Matrix* b) { return a->l1type * 5 + b->l1type; }
+
+[[gnu::noinline]] int compareValues(PcNode* node);
+
+// The comparison of a comparison node's operands, evaluated left first; two real scalars
+// compare with no records made, anything else through the kernels, its operands released after.
+inline int compareOperands(PcNode* node) {
+  double x, y;
+  if (evalScalarOperand(node->operands[0], &x) && evalScalarOperand(node->operands[1], &y))
+    return compareScalars(node->opcode, x, y);
+  return compareValues(node);
+}
+
+int compareValues(PcNode* node) {
+  Matrix* a = evalCub(node, 0);
+  Matrix* b = evalCub(node, 1);
+  int t;
+  switch (node->opcode) {
+    case OP_EQ: t = equfun[cell(a, b)](a, b) != 0; break;
+    case OP_NE: t = equfun[cell(a, b)](a, b) == 0; break;
+    case OP_LT: t = lesfun[cell(a, b)](a, b, node) != 0; break;
+    case OP_GT: t = lesfun[cell(b, a)](b, a, node) != 0; break;
+    case OP_LE: t = leqfun[cell(a, b)](a, b, node) != 0; break;
+    default: t = leqfun[cell(b, a)](b, a, node) != 0; break;  // OP_GE
+  }
+  releaseMat(a);
+  releaseMat(b);
+  return t;
+}
+
+// The truth of a value the caller owns, which is released.
+int truthOf(Matrix* v) {
+  int t = getMatLogVal(v);
+  releaseMat(v);
+  return t;
+}
+
+int truthOfOperand(PcNode* node, uint32_t k) { return truthOf(evalCub(node, k)); }
+
+bool isUniversal(const Matrix* m) { return m->l2type == L2_SET; }
+
+Xclass* classOf(Matrix* m) { return static_cast<Xclass*>(m->xdata); }
+
+// Every piece of a lies within one piece of b. The pieces of an interval are sorted and
+// disjoint, so a piece that fits in the union fits in a single piece.
+int intervalWithin(Matrix* a, Matrix* b) {
+  const IntervalPiece* pa = intervalPieces(a);
+  const IntervalPiece* pb = intervalPieces(b);
+  for (uint32_t i = 0; i < a->nrows; ++i) {
+    bool fits = false;
+    for (uint32_t j = 0; j < b->nrows && !fits; ++j) {
+      const IntervalPiece& p = pa[i];
+      const IntervalPiece& q = pb[j];
+      bool low = p.lo > q.lo || (p.lo == q.lo && q.loClosed >= p.loClosed);
+      bool high = q.hi > p.hi || (p.hi == q.hi && q.hiClosed >= p.hiClosed);
+      fits = low && high;
+    }
+    if (!fits) return 0;
+  }
+  return 1;
+}
+
+bool sameIntervals(Matrix* a, Matrix* b) {
+  if (a->nrows != b->nrows) return false;
+  for (uint32_t k = 0; k < a->len; ++k)
+    if (a->rdata[k] != b->rdata[k]) return false;
+  return true;
+}
+
+// Every member of the finite set is a number lying in the interval.
+int setWithinInterval(Matrix* set, Matrix* itv, PcNode* node) {
+  Xset* s = xsetOf(set);
+  for (uint32_t i = 0; i < hashEntryCount(s); ++i)
+    if (!memberOfSet(setMemberAt(s, i), itv, node)) return 0;
+  return 1;
+}
+
+// A finite set against a kind that no rule relates it to: only the empty set is decided.
+int emptyOrUndecided(Matrix* set, PcNode* node) {
+  if (is_empty_set(xsetOf(set))) return 1;
+  error_failure(node);
+}
+
+}  // namespace
+
+Matrix* testPcEqual(PcNode* node) { return truth(compareOperands(node)); }
+Matrix* testPcNotequal(PcNode* node) { return truth(compareOperands(node)); }
+Matrix* testPcLess(PcNode* node) { return truth(compareOperands(node)); }
+Matrix* testPcGreater(PcNode* node) { return truth(compareOperands(node)); }
+Matrix* testPcLequal(PcNode* node) { return truth(compareOperands(node)); }
+Matrix* testPcGequal(PcNode* node) { return truth(compareOperands(node)); }
+
+Matrix* testPcNot(PcNode* node) { return truth(!truthOfOperand(node, 0)); }
+
+Matrix* testPcAnd(PcNode* node) {
+  if (!truthOfOperand(node, 0)) return theFalseMat();
+  return truth(truthOfOperand(node, 1));
+}
+
+Matrix* testPcOr(PcNode* node) {
+  if (truthOfOperand(node, 0)) return theTrueMat();
+  return truth(truthOfOperand(node, 1));
+}
+
+// The operands of the logical operators are conditions themselves, so a comparison inside
+// them never builds a truth value either.
+int getPcLogVal(PcNode* node) { return conditionHolds(node); }
+
+int conditionValue(PcNode* node) {
+  switch (node->opcode) {
+    case OP_NOT: return !getPcLogVal(node->operands[0]);
+    case OP_OR: return getPcLogVal(node->operands[0]) || getPcLogVal(node->operands[1]);
+    case OP_AND: return getPcLogVal(node->operands[0]) && getPcLogVal(node->operands[1]);
+    case OP_EQ: case OP_GT: case OP_LT: case OP_NE: case OP_GE: case OP_LE:
+      return compareOperands(node);
+    case OP_MEMBER: {
+      // In a condition, x (- S asks whether S holds x (the rules of x in S), not whether
+      // the product of S and x is true.
+      Matrix* x = evalCub(node, 0);
+      Matrix* s = evalCub(node, 1);
+      int r = memberOfSet(x, s, node);
+      releaseMat(x);
+      releaseMat(s);
+      return r;
+    }
+    default:
+      return truthOf(node->fn(node));
+  }
+}
+
+int testMatSubset(Matrix* a, Matrix* b, PcNode* node) {
+  if (isUniversal(b) || a == b) return 1;
+  switch (a->l2type) {
+    case L2_FINITE_SET:
+      if (b->l2type == L2_FINITE_SET) return sub_set(xsetOf(a), xsetOf(b));
+      if (b->l2type == L2_INTERVAL) return setWithinInterval(a, b, node);
+      return emptyOrUndecided(a, node);
+    case L2_CLASS:
+      if (b->l2type != L2_CLASS) return 0;
+      return a->xdata == b->xdata || isDerivedType(classOf(a), classOf(b));
+    case L2_INTERVAL:
+      if (b->l2type == L2_INTERVAL) return intervalWithin(a, b);
+      break;
+    default:
+      break;
+  }
+  error_failure(node);
+}
+
+int testMatTsubset(Matrix* a, Matrix* b, PcNode* node) {
+  if (isUniversal(b)) return a != b;
+  switch (a->l2type) {
+    case L2_FINITE_SET:
+      if (b->l2type == L2_FINITE_SET) return true_sub_set(xsetOf(a), xsetOf(b));
+      if (b->l2type == L2_INTERVAL) return setWithinInterval(a, b, node);
+      return emptyOrUndecided(a, node);
+    case L2_CLASS:
+      if (b->l2type != L2_CLASS) return 0;
+      return a->xdata != b->xdata && isDerivedType(classOf(a), classOf(b));
+    case L2_INTERVAL:
+      if (b->l2type == L2_INTERVAL) return !sameIntervals(a, b) && intervalWithin(a, b);
+      break;
+    default:
+      break;
+  }
+  error_failure(node);
+}

@@ -1,0 +1,54 @@
+// Comparison and logical nodes, the truth of a condition node, and the subset tests.
+#pragma once
+#include "core/opcodes.h"
+#include "runtime/eval/scalar_leaf.h"
+#include "values/equality.h"
+#include "values/matrix.h"
+
+struct PcNode;
+
+// a == b, a != b, a < b, a > b, a <= b, a >= b: the truth singletons.
+Matrix* testPcEqual(PcNode* node);
+Matrix* testPcNotequal(PcNode* node);
+Matrix* testPcLess(PcNode* node);
+Matrix* testPcGreater(PcNode* node);
+Matrix* testPcLequal(PcNode* node);
+Matrix* testPcGequal(PcNode* node);
+// !a, a && b, a || b: the truth singletons; the right operand runs only when it decides.
+Matrix* testPcNot(PcNode* node);
+Matrix* testPcAnd(PcNode* node);
+Matrix* testPcOr(PcNode* node);
+
+// The truth of a condition node, without building a truth value where it can; non-zero for
+// true. The conditional jumps call it.
+int getPcLogVal(PcNode* node);
+// getPcLogVal without the first test of conditionHolds below.
+int conditionValue(PcNode* node);
+
+// Two real scalars compared as the kernels compare them: NaN equals NaN and orders nothing;
+// > and >= are < and <= with the operands exchanged.
+inline int compareScalars(uint32_t opcode, double x, double y) {
+  switch (opcode) {
+    case OP_EQ: return realValuesEqual(x, y);
+    case OP_NE: return !realValuesEqual(x, y);
+    case OP_LT: return x < y;
+    case OP_GT: return y < x;
+    case OP_LE: return x <= y;
+    default: return y <= x;  // OP_GE
+  }
+}
+
+// getPcLogVal with its commonest case where the caller stands: a comparison of two variables
+// or literals holding real scalars.
+inline int conditionHolds(PcNode* node) {
+  double x, y;
+  if (isComparison(node->opcode) && readScalarLeaf(node->operands[0], &x) &&
+      readScalarLeaf(node->operands[1], &y))
+    return compareScalars(node->opcode, x, y);
+  return conditionValue(node);
+}
+
+// 1 when a is a subset (a proper subset) of b; pairs that cannot be decided raise "unable to
+// determine if subset relation between the two arguments is true".
+int testMatSubset(Matrix* a, Matrix* b, PcNode* node);
+int testMatTsubset(Matrix* a, Matrix* b, PcNode* node);

@@ -1,0 +1,51 @@
+// The field of any value by field index, as the sorts by field take their keys.
+#include "runtime/eval/field_lookup.h"
+#include "runtime/executor/bfunc.h"
+#include "runtime/executor/calls.h"
+#include "runtime/executor/funcrec.h"
+#include "frontend/literals.h"
+#include "frontend/start_tables.h"
+#include "values/objects.h"
+
+FieldLookupHooks fieldLookupHooks;
+
+namespace {
+// A parameter field of a user function; an auto field runs its function with the function
+// value as receiver.
+Matrix* userFunctionField(Matrix* v, int field, PcNode* node) {
+  FuncRec* f = static_cast<FuncRec*>(v->xdata);
+  if (!f || !f->params) return theDneMat();
+  for (uint32_t i = 0; i < f->params->count; ++i) {
+    Sfield* p = static_cast<Sfield*>(elementAt(f->params, i));
+    if (p->symbol != field) continue;
+    if (i >= f->nparams && p->access == ACC_AUTO && p->value->l2type == L2_UFUNC)
+      return callMbUfByMat(static_cast<FuncRec*>(p->value->xdata), nullptr, v, node);
+    return p->value;
+  }
+  return theDneMat();
+}
+
+Matrix* builtinField(Matrix* v, int field) {
+  Matrix* a = bfAttrValue(bfOf(v), field);
+  return a ? a : theDneMat();
+}
+
+Matrix* hooked(Matrix* (*hook)(Matrix*, int, PcNode*), Matrix* v, int field, PcNode* node) {
+  return hook ? hook(v, field, node) : theDneMat();
+}
+}  // namespace
+
+Matrix* getMatField(Matrix* v, int field, PcNode* node) {
+  Matrix* own = theDneMat();
+  switch (v->l2type) {
+    case L2_UFUNC: own = userFunctionField(v, field, node); break;
+    case L2_BFUNC: own = builtinField(v, field); break;
+    case L2_OBJECT: return hooked(fieldLookupHooks.objectField, v, field, node);
+    case L2_COND_CLASS: own = hooked(fieldLookupHooks.condClassField, v, field, node); break;
+    case L2_AUTOMATON: own = hooked(fieldLookupHooks.automatonField, v, field, node); break;
+    default: break;
+  }
+  // What the kind does not hold itself may be one of the automatic fields of its kind.
+  if (own != theDneMat() || field < 0 || field >= N_AUTO_FIELDS) return own;
+  return hooked(fieldLookupHooks.autoField, v, field, node);
+}

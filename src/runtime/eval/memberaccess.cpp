@@ -1,0 +1,243 @@
+// Reading one member of a container: list entries, object fields as classes see them, the
+// fields of the running method's receiver, and hash entries.
+#include "runtime/eval/memberaccess.h"
+#include "core/symbols.h"
+#include "runtime/executor/calls.h"
+#include "runtime/executor/errors.h"
+#include "runtime/executor/funcrec.h"
+#include "runtime/executor/funcstack.h"
+#include "runtime/executor/objcalls.h"
+#include "runtime/executor/objfields.h"
+#include "runtime/eval/index_eval.h"
+#include "frontend/literals.h"
+#include "frontend/scopes.h"
+#include "frontend/start_tables.h"
+#include "frontend/tree.h"
+#include "values/clone.h"
+#include "values/construct.h"
+#include "values/element.h"
+#include "values/hash.h"
+#include "values/pools.h"
+#include "values/vlfield.h"
+
+namespace {
+inline Matrix* evalNode(PcNode* n) { return n->fn(n); }
+
+bool isListKind(const Matrix* m) { return m->l2type == L2_LIST || m->l2type == L2_VLIST; }
+
+// A member read from a temporary container survives the container's release: an unlinked
+// temporary when the container held its only link, else with its other links.
+Matrix* detach(Matrix* member, Matrix* container) {
+  if (container->status != MAT_TEMP || member->status >= MAT_SINGLETON) {
+    releaseMat(container);
+    return member;
+  }
+  member->status += MAT_LINK;
+  releaseMat(container);
+  member->status -= MAT_LINK;
+  if (member->status == MAT_FREE) member->status = MAT_TEMP;
+  return member;
+}
+
+Matrix* callAuto(Matrix* fn, Matrix* receiver, PcNode* node) {
+  if (fn->l2type != L2_UFUNC) return fn;
+  CalleeHold hold(fn);
+  return hold.done(callMbUfByMat(static_cast<FuncRec*>(fn->xdata), nullptr, receiver, node));
+}
+
+// A user function kept in a field is handed out as a copy of its own.
+Matrix* copiedIfFunction(Matrix* v) { return v->l2type == L2_UFUNC ? cloneUfMat(v) : v; }
+
+// A class field read through a layer, with the access code of its definition; private fields
+// only under the given permission. Null for a private field refused.
+Matrix* layerValue(ObjField* layer, Matrix* receiver, PcNode* node, bool privateAllowed) {
+  switch (layer->def->kind) {
+    case ACC_COMMON: return cloneUfMat(layer->def->dflt);
+    case ACC_AUTO: return callAuto(layer->def->dflt, receiver, node);
+    case ACC_PRIVATE: return privateAllowed ? copiedIfFunction(layer->value) : nullptr;
+    default: return layer->value;
+  }
+}
+
+Matrix* userFunctionParameter(Matrix* fv, int field, PcNode* node) {
+  FuncRec* f = static_cast<FuncRec*>(fv->xdata);
+  if (f && f->params)
+    for (uint32_t i = 0; i < f->params->count; ++i) {
+      Sfield* p = static_cast<Sfield*>(elementAt(f->params, i));
+      if (p->symbol != field) continue;
+      if (i >= f->nparams && p->access == ACC_AUTO) return callAuto(p->value, fv, node);
+      return p->value;
+    }
+  error_dne(node, field);
+}
+}  // namespace
+
+Matrix* getListEntry(PcNode* node) {
+  Matrix* list = evalNode(node->operands[0]);
+  int max;
+  Matrix* index;
+  {
+    // The index expression may replace or release the list where it is held; a list so let
+    // go of is a temporary of this read afterwards.
+    HeldAcrossCall held(list);
+    index = chkEvalIndxMat(node->operands[1], isListKind(list) ? list->len : 1, &max);
+  }
+  if (!isListKind(list)) {
+    releaseMat(index);
+    return list;
+  }
+  if (index->len == 1) {
+    Matrix* item = listData(list)[max - 1];
+    releaseMat(index);
+    return detach(item, list);
+  }
+  uint32_t n = index->len;
+  bool vlist = list->l2type == L2_VLIST;
+  Matrix* r;
+  if (n == 0) {
+    r = vlist ? newVListMat(1) : theEmptyMat();
+  } else {
+    r = vlist ? newVListMat(n + 1) : newListMat(n);
+    auto at = get_index_fun[index->l2type];
+    for (uint32_t k = 0; k < n; ++k) {
+      listData(r)[k] = linkMat(listData(list)[at(index, k)]);
+      r->len = k + 1;
+    }
+  }
+  releaseMat(index);
+  releaseMat(list);
+  return r;
+}
+
+Matrix* objectFieldLookup(Matrix* x, int field, PcNode* node) {
+  Xobject* o = xobjectOf(x);
+  if (ObjField* head = headObjField(o, field)) {
+    Matrix* v = layerValue(head, x, node, false);
+    if (!v) error_field_access(node, field);
+    return v;
+  }
+  if (VLField* d = findDynField(o, field)) return d->value;
+  Matrix* member = findObjField(o, FIELD_INDEX__FIELD);
+  if (!member) member = findObjAcquiredField(x, FIELD_INDEX__FIELD);
+  if (member == theDneMat()) return theDneMat();
+  Matrix* name = newStrMatCopy(getFieldName(field));
+  Matrix* r;
+  {
+    HeldAcrossCall heldMember(member);
+    HeldAcrossCall heldName(name);
+    r = callMemberFunc(member, name, x, node);
+  }
+  // A member that answers with the name it was given hands that string on as the result.
+  if (r != name) releaseMat(name);
+  return r;
+}
+
+Matrix* objectOperatorCall(Matrix* x, int field, Matrix* arg, PcNode* node) {
+  Matrix* member = findObjField(xobjectOf(x), field);
+  if (!member) member = findObjAcquiredField(x, field);
+  if (!member || member == theDneMat()) return nullptr;
+  HeldAcrossCall held(member);
+  return callMemberFunc(member, arg, x, node);
+}
+
+Matrix* condClassFieldLookup(Matrix* cc, int field, PcNode* node) {
+  if (field != FIELD_INDEX_DATABASE) return theDneMat();
+  Matrix* receiver = getParent(nullptr);
+  FuncRec* running = getTopFuncRec();
+  if (!receiver || !running) return theDneMat();
+  Xclass* c = xclassOf(cc);
+  for (uint32_t part = 2; part <= 3; ++part) {
+    Matrix* fn = classHeaderItem(c, part);
+    if (fn && fn->l2type == L2_UFUNC && fn->xdata == running) return classHeaderItem(c, 0);
+  }
+  if (receiver->l2type == L2_OBJECT && validate_membership(receiver, cc, node)) return classHeaderItem(c, 0);
+  return theDneMat();
+}
+
+Matrix* getForcedField(PcNode* node) {
+  int field = static_cast<int>(node->value);
+  PcNode* forcing = node->operands[0];
+  PcNode* xNode = forcing->operands[0];
+  Matrix* x = evalNode(xNode);
+  if (x->l2type != L2_OBJECT) error_forcing_no_obj(node, x);
+  Matrix* c;
+  {
+    HeldAcrossCall held(x);
+    c = evalNode(forcing->operands[1]);
+  }
+  ObjField* layer = c->l2type == L2_CLASS ? findForcedObjField(xobjectOf(x), field, xclassOf(c)) : nullptr;
+  if (!layer) error_dne(node, field);
+  bool allowed = xNode->opcode == OP_PARENT && runningMethodOf(xclassOf(c));
+  Matrix* v = layerValue(layer, x, node, allowed);
+  if (!v) error_dne(node, field);
+  return detach(detach(v, c), x);
+}
+
+Matrix* getParField(PcNode* node) {
+  int field = static_cast<int>(node->value);
+  Matrix* p = getParent(node);
+  switch (p->l2type) {
+    case L2_OBJECT: {
+      Xobject* o = xobjectOf(p);
+      if (ObjField* head = headObjField(o, field)) {
+        int access = head->def->kind;
+        if (access == ACC_READONLY || access == ACC_PRIVATE) {
+          if (!runningMethodOf(head->def->cls)) error_dne(node, field);
+          return copiedIfFunction(head->value);
+        }
+        return layerValue(head, p, node, false);
+      }
+      if (VLField* d = findDynField(o, field)) return d->value;
+      error_dne(node, field);
+    }
+    case L2_CLASS:
+      if (field == FIELD_INDEX_SUPER) {
+        Matrix* base = classHeaderItem(xclassOf(p), 1);
+        return base ? base : theNullMat();
+      }
+      error_dne(node, field);
+    case L2_UFUNC:
+      return userFunctionParameter(p, field, node);
+    default:
+      error_dne(node, field);
+  }
+}
+
+Matrix* getHashEntry(PcNode* node) {
+  Matrix* h = evalNode(node->operands[0]);
+  Matrix* k;
+  {
+    // As for list entries: the key expression may let go of the table where it is held.
+    HeldAcrossCall held(h);
+    k = evalNode(node->operands[1]);
+  }
+  if (h->l2type == L2_HASH) {
+    Matrix* v = findHashData(hashTableOf(h), k);
+    releaseMat(k);
+    return detach(v, h);
+  }
+  if (h->l2type == L2_OBJECT && k->l2type == L2_STRING) {
+    int field = rtFindFieldIndexByStr(strData(k));
+    Xobject* o = xobjectOf(h);
+    Matrix* v = nullptr;
+    if (field != NO_INDEX) {
+      if (ObjField* head = headObjField(o, field)) {
+        v = layerValue(head, h, node, false);
+        if (!v) error_dne(node, field);
+      } else if (VLField* d = findDynField(o, field)) {
+        v = d->value;
+      }
+    }
+    if (v) {
+      releaseMat(k);
+      return detach(v, h);
+    }
+  }
+  error_undef_opr2(node, h, k, static_cast<int>(node->opcode));
+}
+
+Matrix* getDfltHashEntry(PcNode* node) {
+  Matrix* h = evalNode(node->operands[0]);
+  if (h->l2type != L2_HASH) error_undef_opr2(node, h, nullptr, static_cast<int>(node->opcode));
+  return detach(getDfltHashVal(hashTableOf(h)), h);
+}

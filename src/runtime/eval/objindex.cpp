@@ -1,0 +1,51 @@
+// Brackets on objects: o[i] and o[i, j] run the object's "_sqbracket" and "_sqbracket2" members.
+#include "runtime/eval/objindex.h"
+#include "runtime/executor/errors.h"
+#include "runtime/executor/objcalls.h"
+#include "runtime/executor/objfields.h"
+#include "frontend/start_tables.h"
+#include "frontend/tree.h"
+#include "values/objects.h"
+#include "values/pools.h"
+
+namespace {
+inline Matrix* evalNode(PcNode* n) { return n->fn(n); }
+
+// An argument goes with the call unless the member answered with it.
+void releaseArgument(Matrix* arg, Matrix* result) {
+  if (arg != result) releaseMat(arg);
+}
+}  // namespace
+
+Matrix* objectIndexRef(Matrix* object, PcNode* node) {
+  Matrix* member = findObjField(xobjectOf(object), FIELD_INDEX__IND);
+  if (!member) error_dne(node->operands[0], FIELD_INDEX__IND);
+  Matrix* index = evalNode(node->operands[1]);
+  Matrix* r;
+  {
+    HeldAcrossCall heldMember(member);
+    HeldAcrossCall heldIndex(index);
+    r = callMemberFunc(member, index, object, node);
+  }
+  releaseArgument(index, r);
+  return r;
+}
+
+Matrix* objectIndexRef2(Matrix* object, PcNode* node) {
+  Matrix* member = findObjField(xobjectOf(object), FIELD_INDEX__IND2);
+  if (!member) error_undef_opr(node, object, OP_REF2);
+  PcNode* items = node->operands[1];
+  Matrix* row = evalNode(items->operands[0]);
+  Matrix* col;
+  Matrix* r;
+  {
+    HeldAcrossCall heldRow(row);
+    col = evalNode(items->operands[1]);
+    HeldAcrossCall heldMember(member);
+    HeldAcrossCall heldCol(col);
+    r = callMemberFunc2(member, row, col, object, node);
+  }
+  releaseArgument(row, r);
+  releaseArgument(col, r);
+  return r;
+}

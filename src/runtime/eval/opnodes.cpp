@@ -1,0 +1,227 @@
+// Routines of the operator nodes: operands evaluated left first, one table dispatch, the
+// temporaries released after the kernel has run.
+#include "runtime/eval/opnodes.h"
+#include <cstdint>
+#include "runtime/arith/class_tables.h"
+#include "runtime/eval/funcalg.h"
+#include "runtime/executor/errors.h"
+#include "runtime/executor/variables.h"
+#include "runtime/executor/library_hooks.h"
+#include "values/construct.h"
+#include "values/kinds.h"
+#include "values/payload.h"
+
+namespace {
+
+template <const OprFunc (&Table)[25]>
+Matrix* binaryNode(PcNode* node) {
+  Matrix* a = evalCub(node, 0);
+  Matrix* b = evalCub(node, 1);
+  return releaseOperands(Table[oprCell(a, b)](a, b, node), a, b);
+}
+
+// The operator's kernel when the hinted shortcut does not apply: the exponent is evaluated
+// only now, after the base.
+Matrix* generalPower(PcNode* node, Matrix* x) {
+  Matrix* y = evalCub(node, 1);
+  return releaseOperands(powfun[oprCell(x, y)](x, y, node), x, y);
+}
+
+double re0(Matrix* c) { return compParts(c)->re->rdata[0]; }
+double im0(Matrix* c) { return compParts(c)->im->rdata[0]; }
+
+// Kinds whose square is their matrix product with themselves: the numeric matrices of more
+// than one element that are square. Every other value goes through the power kernel, which
+// refuses non-square bases and treats one-element values as numbers.
+bool squaresByProduct(const Matrix* x) {
+  return x->len > 1 && x->nrows == x->ncols && kindSquaresByProduct(x->l2type);
+}
+
+// x ^ 2.
+Matrix* squareNode(PcNode* node) {
+  Matrix* x = evalCub(node, 0);
+  Matrix* r;
+  switch (x->l2type) {
+    case L2_REAL_SCALAR: r = newRealScalarMat(x->rdata[0] * x->rdata[0]); break;
+    case L2_INT_SCALAR: r = newIntScalarMat(wrapMul(intData(x)[0], intData(x)[0])); break;
+    case L2_COMPLEX_SCALAR: {
+      double a = re0(x), b = im0(x);
+      r = newCompScalarMat(a * a - b * b, b * (2 * a));
+      break;
+    }
+    default:
+      if (!squaresByProduct(x)) return generalPower(node, x);
+      r = getMatProduct(x, x, node);
+  }
+  return releaseOperands(r, x, nullptr);
+}
+
+// x ^ 3.
+Matrix* cubeNode(PcNode* node) {
+  Matrix* x = evalCub(node, 0);
+  Matrix* r;
+  switch (x->l2type) {
+    case L2_REAL_SCALAR: r = newRealScalarMat(x->rdata[0] * (x->rdata[0] * x->rdata[0])); break;
+    case L2_INT_SCALAR: {
+      int32_t n = intData(x)[0];
+      r = newIntScalarMat(wrapMul(wrapMul(n, n), n));
+      break;
+    }
+    case L2_COMPLEX_SCALAR: {
+      double a = re0(x), b = im0(x);
+      double a2 = a * a, b2 = b * b;
+      r = newCompScalarMat(a * (a2 - 3 * b2), b * (3 * a2 - b2));
+      break;
+    }
+    default:
+      return generalPower(node, x);
+  }
+  return releaseOperands(r, x, nullptr);
+}
+
+// ---- fast paths over real scalars ----
+
+enum class Side { Var, Lit };
+
+// The double a child stands for: a variable's value when it holds a real scalar (false
+// otherwise), or the real-scalar literal's value.
+template <Side S>
+bool readScalar(PcNode* child, double* x) {
+  if constexpr (S == Side::Lit) {
+    *x = child->literal->rdata[0];
+    return true;
+  } else {
+    Matrix* v = getVarMat(child->value);
+    if (v->l2type != L2_REAL_SCALAR) return false;
+    *x = v->rdata[0];
+    return true;
+  }
+}
+
+enum class Op { Sum, Sub, Div };
+
+template <Op O>
+Matrix* generalRoutine(PcNode* node) {
+  if constexpr (O == Op::Sum) return binaryNode<sumfun>(node);
+  else if constexpr (O == Op::Sub) return binaryNode<subfun>(node);
+  else return binaryNode<dvdfun>(node);
+}
+
+template <Op O, Side L, Side R>
+Matrix* fastPath(PcNode* node) {
+  double x, y;
+  if (!readScalar<L>(node->operands[0], &x) || !readScalar<R>(node->operands[1], &y))
+    return generalRoutine<O>(node);
+  if constexpr (O == Op::Sum) return newRealScalarMat(x + y);
+  else if constexpr (O == Op::Sub) return newRealScalarMat(x - y);
+  else return newRealScalarMat(x / y);
+}
+
+// The numeric kinds that <> multiplies rather than composes.
+bool composesAsProduct(const Matrix* m) {
+  switch (m->l2type) {
+    case L2_INT_MATRIX: case L2_RANGE: case L2_INT_SCALAR: case L2_REAL_MATRIX:
+    case L2_REAL_SCALAR: case L2_BYTE_MATRIX: case L2_BINARY_MATRIX: case L2_UPPER:
+    case L2_LOWER: case L2_SYMM: case L2_BAND: case L2_SPARSE: case L2_COMPLEX_SCALAR:
+    case L2_COMPLEX_MATRIX:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+Matrix* getTreeSum(PcNode* node) { return binaryNode<sumfun>(node); }
+Matrix* getTreeSub(PcNode* node) { return binaryNode<subfun>(node); }
+Matrix* getTreeProduct(PcNode* node) { return binaryNode<mpyfun>(node); }
+Matrix* getTreeMod(PcNode* node) { return binaryNode<modfun>(node); }
+Matrix* getTreeSlash(PcNode* node) { return binaryNode<dvdfun>(node); }
+Matrix* getTreeDmu(PcNode* node) { return binaryNode<dmufun>(node); }
+Matrix* getTreeDdv(PcNode* node) { return binaryNode<ddvfun>(node); }
+Matrix* getTreeDpw(PcNode* node) { return binaryNode<dpwfun>(node); }
+namespace {
+// The operand-reusing operators over a real-scalar temporary on the left and a real scalar on
+// the right (the sum of two call results) write into the left one as the reusing kernel does;
+// the right one goes where releaseOperands would send it.
+template <const OprFunc (&Table)[25], char C>
+Matrix* reusingNode(PcNode* node) {
+  Matrix* a = evalCub(node, 0);
+  Matrix* b = evalCub(node, 1);
+  if (a->status == MAT_TEMP && a->l2type == L2_REAL_SCALAR && b->l2type == L2_REAL_SCALAR && a != b) {
+    double x = a->rdata[0], y = b->rdata[0];
+    a->rdata[0] = C == '+' ? x + y : C == '-' ? x - y : x * y;
+    releaseTemp(b);
+    return a;
+  }
+  return releaseOperands(Table[oprCell(a, b)](a, b, node), a, b);
+}
+}  // namespace
+
+Matrix* getTreeQSum(PcNode* node) { return reusingNode<qsumfun, '+'>(node); }
+Matrix* getTreeQSub(PcNode* node) { return reusingNode<qsubfun, '-'>(node); }
+Matrix* getTreeQProd(PcNode* node) { return reusingNode<qmpyfun, '*'>(node); }
+
+Matrix* getTreeBsl(PcNode* node) {
+  Matrix* a = evalCub(node, 0);
+  Matrix* b = evalCub(node, 1);
+  return releaseOperands(getMatBsl(a, b, node), a, b);
+}
+
+namespace {
+// x^0.5 written so: the builtin square root, element by element; the exponent is not run.
+Matrix* squareRootNode(PcNode* node) {
+  Matrix* x = evalCub(node, 0);
+  Matrix* r = libraryHooks.squareRoot(x, nullptr, node);
+  if (r != x) releaseMat(x);
+  return r;
+}
+}  // namespace
+
+Matrix* getTreePow(PcNode* node) {
+  switch (node->value) {
+    case 2: return squareNode(node);
+    case 3: return cubeNode(node);
+    case 12: return squareRootNode(node);
+    default: return binaryNode<powfun>(node);
+  }
+}
+
+Matrix* getTreeNegative(PcNode* node) {
+  Matrix* x = evalCub(node, 0);
+  return releaseOperands(negfun[x->l1type](x, node), x, nullptr);
+}
+
+Matrix* getTreeTrans(PcNode* node) {
+  Matrix* x = evalCub(node, 0);
+  return releaseOperands(getMatTrs(x, node), x, nullptr);
+}
+
+Matrix* getTreeFuncMul(PcNode* node) {
+  Matrix* a = evalCub(node, 0);
+  Matrix* b = evalCub(node, 1);
+  return releaseOperands(newFAmuBfMat(a, b), a, b);
+}
+
+Matrix* getTreeFuncDiv(PcNode* node) {
+  Matrix* a = evalCub(node, 0);
+  Matrix* b = evalCub(node, 1);
+  return releaseOperands(newFAdvBfMat(a, b), a, b);
+}
+
+Matrix* getTreeCompo(PcNode* node) {
+  Matrix* a = evalCub(node, 0);
+  Matrix* b = evalCub(node, 1);
+  if (!composesAsProduct(a) || !composesAsProduct(b)) return releaseOperands(newFCompBfMat(a, b), a, b);
+  return releaseOperands(getMatProduct(a, b, node), a, b);
+}
+
+Matrix* getTreeSum_VDS_VDS(PcNode* node) { return fastPath<Op::Sum, Side::Var, Side::Var>(node); }
+Matrix* getTreeSum_VDS_MDS(PcNode* node) { return fastPath<Op::Sum, Side::Var, Side::Lit>(node); }
+Matrix* getTreeSum_MDS_VDS(PcNode* node) { return fastPath<Op::Sum, Side::Lit, Side::Var>(node); }
+Matrix* getTreeSub_VDS_VDS(PcNode* node) { return fastPath<Op::Sub, Side::Var, Side::Var>(node); }
+Matrix* getTreeSub_VDS_MDS(PcNode* node) { return fastPath<Op::Sub, Side::Var, Side::Lit>(node); }
+Matrix* getTreeSub_MDS_VDS(PcNode* node) { return fastPath<Op::Sub, Side::Lit, Side::Var>(node); }
+Matrix* getTreeSlash_VDS_VDS(PcNode* node) { return fastPath<Op::Div, Side::Var, Side::Var>(node); }
+Matrix* getTreeSlash_VDS_MDS(PcNode* node) { return fastPath<Op::Div, Side::Var, Side::Lit>(node); }
+Matrix* getTreeSlash_MDS_VDS(PcNode* node) { return fastPath<Op::Div, Side::Lit, Side::Var>(node); }

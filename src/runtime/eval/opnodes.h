@@ -1,0 +1,61 @@
+// Routines of the operator nodes: evaluate the operands, dispatch through the operator tables,
+// release the temporary operands without losing a result that is one of them.
+#pragma once
+#include "runtime/executor/funcstack.h"
+#include "frontend/tree.h"
+#include "values/matrix.h"
+#include "values/pools.h"
+
+// The value of operand k of the node, computed by that operand's own routine.
+inline Matrix* evalCub(PcNode* node, uint32_t k) {
+  PcNode* c = node->operands[k];
+  return c->fn(c);
+}
+
+// Releases the operands that are unlinked temporaries; the result survives even when it is
+// one of them (it is shielded by a temporary link meanwhile). Returns the result.
+// A real-scalar temporary goes to the idle frame above rather than to its pool: most are a
+// call's result (this(n - 1) + this(n - 2)), and the next call there takes it back.
+inline Matrix* releaseOperands(Matrix* result, Matrix* a, Matrix* b) {
+  result->status += MAT_LINK;
+  releaseTemp(a);
+  if (b) releaseTemp(b);
+  result->status -= MAT_LINK;
+  return result;
+}
+
+// Binary operators, each through its table.
+Matrix* getTreeSum(PcNode* node);      // a + b
+Matrix* getTreeSub(PcNode* node);      // a - b
+Matrix* getTreeProduct(PcNode* node);  // a * b, and application of a value to arguments
+Matrix* getTreeBsl(PcNode* node);      // a \ b
+Matrix* getTreeMod(PcNode* node);      // a % b
+Matrix* getTreeSlash(PcNode* node);    // a / b
+Matrix* getTreeDmu(PcNode* node);      // a .* b
+Matrix* getTreeDdv(PcNode* node);      // a ./ b
+Matrix* getTreePow(PcNode* node);      // a ^ b, with the exponent hint in node->value
+Matrix* getTreeDpw(PcNode* node);      // a .^ b
+// Unary operators.
+Matrix* getTreeNegative(PcNode* node);  // -a
+Matrix* getTreeTrans(PcNode* node);     // a'
+// Function algebra: f &* g, f &/ g, f <> g.
+Matrix* getTreeFuncMul(PcNode* node);
+Matrix* getTreeFuncDiv(PcNode* node);
+Matrix* getTreeCompo(PcNode* node);
+
+// Routines the parser installs in + - / nodes whose operands are real-scalar variables (VDS)
+// or real-scalar literals (MDS): the children are read directly, not run. A variable that
+// does not hold a real scalar sends the node to the general routine.
+Matrix* getTreeSum_VDS_VDS(PcNode* node);
+Matrix* getTreeSum_VDS_MDS(PcNode* node);
+Matrix* getTreeSum_MDS_VDS(PcNode* node);
+Matrix* getTreeSub_VDS_VDS(PcNode* node);
+Matrix* getTreeSub_VDS_MDS(PcNode* node);
+Matrix* getTreeSub_MDS_VDS(PcNode* node);
+Matrix* getTreeSlash_VDS_VDS(PcNode* node);
+Matrix* getTreeSlash_VDS_MDS(PcNode* node);
+Matrix* getTreeSlash_MDS_VDS(PcNode* node);
+// + - * through the operand-reusing tables: a temporary operand may carry the result.
+Matrix* getTreeQSum(PcNode* node);
+Matrix* getTreeQSub(PcNode* node);
+Matrix* getTreeQProd(PcNode* node);

@@ -1,0 +1,105 @@
+// Evenly spaced vectors (a:b, a:s:b), interval literals (a to b) and the union and
+// intersection of sets.
+#include "runtime/eval/ranges.h"
+#include <cmath>
+#include <cstring>
+#include "runtime/eval/funcalg.h"
+#include "runtime/eval/opnodes.h"
+#include "runtime/executor/errors.h"
+#include "values/construct.h"
+#include "values/extract.h"
+#include "values/hash.h"
+#include "values/setmember.h"
+
+namespace {
+
+// Element count of a range from its span in steps, truncated toward zero; 0 when it is below
+// 1 or does not fit a 32-bit count (NaN and infinite spans included).
+uint32_t rangeCount(double steps) {
+  double n = std::trunc(steps + 1);
+  if (!(n >= 1 && n <= 2147483647.0)) return 0;
+  return static_cast<uint32_t>(n);
+}
+
+bool bothOf(const Matrix* a, const Matrix* b, uint8_t kind) { return a->l2type == kind && b->l2type == kind; }
+
+// The pieces of both intervals merged into one sorted, disjoint list: T's pieces first, then
+// each of S's inserted.
+Matrix* intervalUnion(Matrix* s, Matrix* t) {
+  Matrix* r = allocItvMat(s->nrows + t->nrows);
+  IntervalPiece* pieces = intervalPieces(r);
+  memcpy(pieces, intervalPieces(t), sizeof(IntervalPiece) * t->nrows);
+  uint32_t n = t->nrows;
+  const IntervalPiece* sp = intervalPieces(s);
+  for (uint32_t k = 0; k < s->nrows; ++k) n = add_interval(n, pieces, sp[k]);
+  r->nrows = n;
+  r->len = 4 * n;
+  return r;
+}
+
+}  // namespace
+
+Matrix* getTreeColon1(PcNode* node) {
+  Matrix* a = evalCub(node, 0);
+  Matrix* b = evalCub(node, 1);
+  double start, end;
+  if (!extract_RS(a, &start) || !extract_RS(b, &end)) error_colon1(node, a, b);
+  releaseMat(b);
+  uint32_t count = start > end ? 0 : rangeCount(end - start);
+  if (count == 1 && a->status >= MAT_LINK) return a;  // x:x is x itself
+  releaseMat(a);
+  if (count == 0) return theEmptyMat();
+  if (count == 1) return newRealScalarMat(start);
+  return newRngMat(1, count, start, 1.0);
+}
+
+Matrix* getTreeColon2(PcNode* node) {
+  Matrix* a = evalCub(node, 0);
+  Matrix* s = evalCub(node, 1);
+  Matrix* b = evalCub(node, 2);
+  double start, end, step;
+  bool ok = extract_RS(a, &start);
+  ok = extract_RS(b, &end) && ok;
+  ok = extract_RS(s, &step) && ok;
+  if (!ok) error_colon2(node, a, b, s);
+  if (step == 0) error_colon_stepsize(node, s, step);
+  releaseMat(a);
+  releaseMat(s);
+  releaseMat(b);
+  uint32_t count = (end - start) * step < 0 ? 0 : rangeCount((end - start) / step);
+  if (count == 0) return theEmptyMat();
+  if (count == 1) return newRealScalarMat(start);
+  return newRngMat(1, count, start, step);
+}
+
+Matrix* makeInterval(PcNode* node) {
+  Matrix* a = evalCub(node, 0);
+  Matrix* b = evalCub(node, 1);
+  double low, high;
+  if (!extract_RS(a, &low) || !extract_RS(b, &high)) error_interval_limit(node, a, 0, b, 0);
+  releaseMat(a);
+  releaseMat(b);
+  if (std::isnan(low) || std::isnan(high) || high < low) error_interval_limit(node, nullptr, low, nullptr, high);
+  double lowClosed = (node->value & ITV_LOW_CLOSED) ? 1.0 : 0.0;
+  double highClosed = (node->value & ITV_HIGH_CLOSED) ? 1.0 : 0.0;
+  return newItvMat(low, high, lowClosed, highClosed);
+}
+
+// Unions and intersections of other pairs are function values that test membership of the
+// argument when called.
+Matrix* buildMatSetUnion(PcNode* node) {
+  Matrix* s = evalCub(node, 0);
+  Matrix* t = evalCub(node, 1);
+  Matrix* r;
+  if (bothOf(s, t, L2_FINITE_SET)) r = newSetMat(makeSetUnion(xsetOf(s), xsetOf(t)));
+  else if (bothOf(s, t, L2_INTERVAL)) r = intervalUnion(s, t);
+  else r = newFUnionBfMat(s, t);
+  return releaseOperands(r, s, t);
+}
+
+Matrix* buildMatSetIntersection(PcNode* node) {
+  Matrix* s = evalCub(node, 0);
+  Matrix* t = evalCub(node, 1);
+  if (!bothOf(s, t, L2_FINITE_SET)) return releaseOperands(newFIntersectBfMat(s, t), s, t);
+  return releaseOperands(newSetMat(makeSetIntersection(xsetOf(s), xsetOf(t))), s, t);
+}

@@ -1,0 +1,181 @@
+// One-index reference A[i] of numeric, string, set, hash, builtin, function and object values.
+#include "runtime/eval/ref1.h"
+#include "runtime/executor/bfunc.h"
+#include "runtime/eval/index_eval.h"
+#include "runtime/eval/objindex.h"
+#include "runtime/eval/ref2.h"
+#include "runtime/executor/funcrec.h"
+#include "runtime/executor/errors.h"
+#include "runtime/executor/variables.h"
+#include "frontend/tree.h"
+#include "values/extract.h"
+#include "values/hash.h"
+#include "values/pools.h"
+#include "values/vector.h"
+
+Matrix* elementValue(Matrix* a, size_t p) {
+  switch (a->l2type) {
+    case L2_INT_MATRIX: case L2_INT_SCALAR:
+      return newIntScalarMat(intData(a)[p]);
+    case L2_RANGE:
+      return newRealScalarMat(static_cast<double>(rangeEntry(a, p)));
+    case L2_REAL_MATRIX: case L2_REAL_SCALAR: case L2_UPPER: case L2_LOWER: case L2_SYMM:
+    case L2_PROCESSED:
+      return newRealScalarMat(a->rdata[p]);
+    case L2_BYTE_MATRIX:
+      return newByteScalarMat(byteData(a)[p]);
+    case L2_BINARY_MATRIX:
+      return newBinaryScalarMat(byteData(a)[p]);
+    case L2_BAND: case L2_SPARSE:
+      return newRealScalarMat(mat_entry_fun[a->l2type](a, static_cast<uint32_t>(p)));
+    case L2_BIGINT: {
+      Matrix* r = allocBigIntMat(1, 1);
+      mp_int_copy(static_cast<BigInt**>(a->xdata)[p], static_cast<BigInt**>(r->xdata)[0]);
+      return r;
+    }
+    case L2_MPF: {
+      Matrix* r = allocMpfMat(1, 1);
+      copyMpfTo(static_cast<Mpf**>(a->xdata)[p], static_cast<Mpf**>(r->xdata)[0]);
+      return r;
+    }
+    case L2_COMPLEX_SCALAR: case L2_COMPLEX_MATRIX:
+      return newCompScalarMat(compParts(a)->re->rdata[p], compParts(a)->im->rdata[p]);
+    default: {  // a string
+      Matrix* r = newStrMat(2);
+      strData(r)[0] = strData(a)[p];
+      return r;
+    }
+  }
+}
+
+namespace {
+
+// Shape of a one-index result of n > 1 elements: the index's shape, except that a vector index
+// follows the indexed value when that is a row or a column.
+void shapeOfResult(Matrix* a, Matrix* index, uint32_t n, uint32_t* rows, uint32_t* cols) {
+  bool vectorIndex = index->nrows == 1 || index->ncols == 1;
+  if (vectorIndex && a->nrows == 1) {
+    *rows = 1;
+    *cols = n;
+  } else if (vectorIndex && a->ncols == 1) {
+    *rows = n;
+    *cols = 1;
+  } else {
+    *rows = index->nrows;
+    *cols = index->ncols;
+  }
+}
+
+Matrix* gatherByIndex(Matrix* a, Matrix* index, int max) {
+  uint32_t n = index->len;
+  if (n == 1) return elementValue(a, static_cast<size_t>(max) - 1);
+  uint32_t rows, cols;
+  // Band and sparse values give a column whatever the shapes.
+  if (a->l2type == L2_BAND || a->l2type == L2_SPARSE) {
+    rows = n;
+    cols = 1;
+  } else {
+    shapeOfResult(a, index, n, &rows, &cols);
+  }
+  return gatherElements(a, rows, cols, n, [&](auto&& put) { forEachPosition(index, put); });
+}
+
+// The position that a set or table index names: an integer scalar, a whole real scalar, or a
+// one-element byte, binary, big-integer or whole multiprecision value, in 1..count.
+uint32_t orderedPosition(Matrix* iv, uint32_t count, PcNode* node) {
+  int p = 0;
+  if (!extract_integer(iv, &p)) error_index(node, iv, 0);
+  if (p < 1 || static_cast<uint32_t>(p) > count) error_index_bound(node, iv, p, static_cast<int>(count));
+  return static_cast<uint32_t>(p - 1);
+}
+
+Matrix* setMember(HeldValue& held, PcNode* node) {
+  Matrix* a = held.get();
+  PcNode* indexNode = node->operands[1];
+  Matrix* iv = indexNode->fn(indexNode);
+  Xset* set = xsetOf(a);
+  Matrix* member = setMemberAt(set, orderedPosition(iv, hashEntryCount(set), node));
+  releaseMat(iv);
+  // Detached from a temporary set before the set goes, then handed on as the set held it.
+  linkMat(member);
+  held.drop();
+  return unlinkAsResult(member);
+}
+
+Matrix* hashEntryPair(HeldValue& held, PcNode* node) {
+  Matrix* a = held.get();
+  PcNode* indexNode = node->operands[1];
+  Matrix* iv = indexNode->fn(indexNode);
+  HashTable* table = hashTableOf(a);
+  HashNode* entry = hashEntryAt(table, orderedPosition(iv, hashEntryCount(table), node));
+  Matrix* pair = makeBiMatVec(entry->key, entry->value);
+  releaseMat(iv);
+  held.drop();
+  return pair;
+}
+
+bool servedByFastRef(unsigned kind) {
+  switch (kind) {
+    case L2_INT_MATRIX: case L2_INT_SCALAR: case L2_REAL_MATRIX: case L2_REAL_SCALAR:
+    case L2_UPPER: case L2_LOWER: case L2_SYMM: case L2_PROCESSED: case L2_BIGINT: case L2_MPF:
+    case L2_STRING:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+Matrix* getMatRef(PcNode* node) {
+  PcNode* valueNode = node->operands[0];
+  Matrix* a = valueNode->fn(valueNode);
+  // The index expression may replace or release the value where it is held.
+  HeldValue held(a);
+  if (isGatherKind(a->l2type)) {
+    int max = 0;
+    Matrix* index = chkEvalIndxMat(node->operands[1], a->len, &max);
+    Matrix* r = max == 0 ? theEmptyMat() : gatherByIndex(a, index, max);
+    held.drop();
+    releaseMat(index);
+    return r;
+  }
+  switch (a->l2type) {
+    case L2_FINITE_SET:
+      return setMember(held, node);
+    case L2_HASH:
+      return hashEntryPair(held, node);
+    case L2_BFUNC:
+      // A builtin of one parameter spawns a copy configured by the index; the builtin value
+      // itself is left to the temporary sweep.
+      if (bfOf(a)->nparams == 1 && bfOf(a)->maintainer) return spawnBuiltin(a, &node->operands[1], 1, node);
+      error_undef_opr(node, a, OP_REF);
+    case L2_UFUNC: {
+      // A function of one parameter is re-made with the index as its value.
+      FuncRec* f = static_cast<FuncRec*>(a->xdata);
+      if (f->nparams != 1 || !f->params) error_undef_opr(node, a, OP_REF);
+      Matrix* r = remakeUf(a, &node->operands[1], 1, node);
+      held.drop();
+      return r;
+    }
+    case L2_OBJECT:
+      // The object is left to the temporary sweep: the member may answer with it.
+      return objectIndexRef(a, node);
+    default:
+      // Lists are read with L#i.
+      error_undef_opr(node, a, OP_REF);
+  }
+}
+
+Matrix* getMatRef_v_vrs(PcNode* node) {
+  Matrix* a = getVarMat(node->operands[0]->value);
+  Matrix* iv = fastIndexValue(node->operands[1]);
+  if (!servedByFastRef(a->l2type) || iv->l2type != L2_REAL_SCALAR) return getMatRef(node);
+  double x = iv->rdata[0];
+  // Positions are truncated toward zero, as on the general path.
+  if (!(x >= 1.0 && x < static_cast<double>(a->len) + 1.0)) {
+    int k = x >= 2147483647.0 ? INT32_MAX : x > -2147483648.0 ? static_cast<int>(x) : INT32_MIN;
+    error_index_bound(node, iv, k, static_cast<int>(a->len));
+  }
+  return elementValue(a, static_cast<size_t>(x) - 1);
+}

@@ -1,0 +1,182 @@
+// Arithmetic trees over real scalars computed in doubles, with no temporary records.
+#include "runtime/eval/scalar_expr.h"
+#include <array>
+#include "runtime/eval/opnodes.h"
+#include "runtime/executor/routine_table.h"
+#include "runtime/executor/variables.h"
+#include "values/construct.h"
+#include "values/memory.h"
+
+bool g_scalarMiss = false;
+
+namespace {
+
+// Each operation's routine is made for its operator and the kinds of its two operands
+// (another operation, a variable, a literal, or a variable with a literal), so that leaves
+// are read in place and every value travels in a register. The operations run in the tree's
+// own order, so every double is the one the general route gives.
+enum Kind { K_STEP, K_VAR, K_CONST, K_VK, K_KV };
+constexpr uint32_t kKinds = 5;
+using Operand = ScalarStep::Operand;
+
+inline double readVar(uint32_t slot) {
+  const Matrix* v = getVarMat(slot);
+  if (v->l2type != L2_REAL_SCALAR) [[unlikely]] {
+    g_scalarMiss = true;
+    return 0;
+  }
+  return v->rdata[0];
+}
+
+template <uint32_t OP>
+inline double apply(double a, double b) {
+  if constexpr (OP == 0) return a + b;
+  else if constexpr (OP == 1) return a - b;
+  else if constexpr (OP == 2) return a * b;
+  else return a / b;
+}
+
+inline double applyOp(uint32_t op, double a, double b) {
+  switch (op) {
+    case 0: return apply<0>(a, b);
+    case 1: return apply<1>(a, b);
+    case 2: return apply<2>(a, b);
+    default: return apply<3>(a, b);
+  }
+}
+
+template <Kind K>
+inline double read(Operand o) {
+  if constexpr (K == K_STEP) {
+    return o.step->run(o.step);
+  } else if constexpr (K == K_CONST) {
+    return o.k;
+  } else if constexpr (K == K_VAR) {
+    return readVar(o.slot);
+  } else if constexpr (K == K_VK) {
+    return applyOp(o.vk.op, readVar(o.vk.slot), o.vk.k);
+  } else {
+    return applyOp(o.vk.op, o.vk.k, readVar(o.vk.slot));
+  }
+}
+
+// Reading has no side effects, so the right operand's step runs first when there is one:
+// the left operand (where a loop's accumulator usually sits) then goes straight into the
+// operation instead of waiting in memory across a call.
+template <uint32_t OP, Kind A, Kind B>
+double runStep(const ScalarStep* n) {
+  double a, b;
+  if constexpr (B == K_STEP) {
+    b = read<B>(n->b);
+    a = read<A>(n->a);
+  } else {
+    a = read<A>(n->a);
+    b = read<B>(n->b);
+  }
+  return apply<OP>(a, b);
+}
+
+// The routine of each operation by operator (+ - * /) and operand kinds.
+using RunRow = std::array<ScalarRun, kKinds>;
+template <uint32_t OP, Kind A>
+constexpr RunRow runsWith() {
+  return {runStep<OP, A, K_STEP>, runStep<OP, A, K_VAR>, runStep<OP, A, K_CONST>,
+          runStep<OP, A, K_VK>, runStep<OP, A, K_KV>};
+}
+template <uint32_t OP>
+constexpr std::array<RunRow, kKinds> runsFor() {
+  return {runsWith<OP, K_STEP>(), runsWith<OP, K_VAR>(), runsWith<OP, K_CONST>(),
+          runsWith<OP, K_VK>(), runsWith<OP, K_KV>()};
+}
+constexpr std::array<std::array<RunRow, kKinds>, 4> kStepRuns = {
+    runsFor<0>(), runsFor<1>(), runsFor<2>(), runsFor<3>()};
+
+uint32_t opIndex(uint32_t opcode) {
+  switch (opcode) {
+    case OP_ADD: return 0;
+    case OP_SUB: return 1;
+    case OP_MUL: return 2;
+    default: return 3;  // a tree holds only the four operations
+  }
+}
+
+// A product puts its right operand in a one-item argument list.
+const PcNode* unwrap(const PcNode* n) {
+  while (n->opcode == OP_LIST) n = n->operands[0];
+  return n;
+}
+
+uint32_t countOperations(const PcNode* n) {
+  n = unwrap(n);
+  if (n->opcode == OP_VAR || n->opcode == OP_LITERAL) return 0;
+  return 1 + countOperations(n->operands[0]) + countOperations(n->operands[1]);
+}
+
+Kind emitOperand(const PcNode* n, Operand* o, ScalarStep** next);
+
+// The operation's step goes to *at; its operands' steps go to *next onwards.
+void emitStep(const PcNode* n, ScalarStep* at, ScalarStep** next) {
+  Operand a, b;
+  Kind ka = emitOperand(n->operands[0], &a, next);
+  Kind kb = emitOperand(n->operands[1], &b, next);
+  *at = ScalarStep{kStepRuns[opIndex(n->opcode)][ka][kb], a, b};
+}
+
+Kind emitOperand(const PcNode* n, Operand* o, ScalarStep** next) {
+  n = unwrap(n);
+  if (n->opcode == OP_VAR) {
+    o->slot = n->value;
+    return K_VAR;
+  }
+  if (n->opcode == OP_LITERAL) {
+    o->k = n->literal->rdata[0];
+    return K_CONST;
+  }
+  const PcNode* l = unwrap(n->operands[0]);
+  const PcNode* r = unwrap(n->operands[1]);
+  if ((l->opcode == OP_VAR && r->opcode == OP_LITERAL) ||
+      (l->opcode == OP_LITERAL && r->opcode == OP_VAR)) {
+    bool varFirst = l->opcode == OP_VAR;
+    o->vk.slot = (varFirst ? l : r)->value;
+    o->vk.op = opIndex(n->opcode);
+    o->vk.k = (varFirst ? r : l)->literal->rdata[0];
+    return varFirst ? K_VK : K_KV;
+  }
+  ScalarStep* at = (*next)++;
+  emitStep(n, at, next);
+  o->step = at;
+  return K_STEP;
+}
+
+}  // namespace
+
+// One block: its size in bytes (the node's owner frees it by that), then the root's step,
+// then the other steps.
+const ScalarStep* compileScalarTree(const PcNode* root) {
+  size_t bytes = sizeof(size_t) + m_size_mul(countOperations(root), sizeof(ScalarStep));
+  char* block = static_cast<char*>(m_malloc(bytes));
+  *reinterpret_cast<size_t*>(block) = bytes;
+  auto* first = reinterpret_cast<ScalarStep*>(block + sizeof(size_t));
+  ScalarStep* next = first + 1;
+  emitStep(root, first, &next);
+  const_cast<PcNode*>(root)->scalarCode = block;
+  return first;
+}
+
+bool evalOtherScalarOperand(const PcNode* node, double* out) {
+  switch (node->opcode) {
+    case OP_LIST: return node->noperands == 1 && evalScalarOperand(node->operands[0], out);
+    default: return isScalarTreeRoutine(node->fn) && evalScalarTree(node, out);
+  }
+}
+
+Matrix* getTreeScalarExpr(PcNode* node) {
+  double x;
+  if (evalScalarTree(node, &x)) return newRealScalarMat(x);
+  switch (node->opcode) {
+    case OP_ADD: return getTreeQSum(node);
+    case OP_SUB: return getTreeQSub(node);
+    case OP_MUL: return getTreeQProd(node);
+    default: return getTreeSlash(node);
+  }
+}

@@ -1,0 +1,59 @@
+// Arithmetic trees over real scalars computed in doubles, with no temporary records.
+#pragma once
+#include "runtime/eval/scalar_leaf.h"
+#include "runtime/executor/variables.h"
+#include "frontend/tree.h"
+#include "values/matrix.h"
+
+// The tree's value when every variable it reads holds a real scalar: +, -, * and / over
+// variables and real-scalar literals, each operation the one its kernel would do, in the
+// same order, so the double is the one the general route gives. False when some variable
+// holds anything else; the caller then takes the general route.
+// The tree runs as small routines, one per operation (scalar_expr.cpp); the root's comes
+// first in the node's compiled block, so that callers reach it without a call of their own.
+struct ScalarStep;
+using ScalarRun = double (*)(const ScalarStep*);
+struct ScalarStep {
+  ScalarRun run;
+  union Operand {
+    const ScalarStep* step;
+    uint32_t slot;
+    double k;
+    // An operation of a variable with a literal (either order), read in its parent's
+    // routine: the commonest leaf of loop arithmetic (i*0.5) costs no call of its own.
+    struct {
+      uint32_t slot;
+      uint32_t op;
+      double k;
+    } vk;
+  } a, b;
+};
+// Raised by a variable that does not hold a real scalar; nothing in a tree has side effects,
+// so the tree runs to its end and its caller looks at the flag once.
+extern bool g_scalarMiss;
+const ScalarStep* compileScalarTree(const PcNode* root);
+
+inline bool evalScalarTree(const PcNode* node, double* out) {
+  const ScalarStep* root = node->scalarCode
+                               ? reinterpret_cast<const ScalarStep*>(
+                                     static_cast<const char*>(node->scalarCode) + sizeof(size_t))
+                               : compileScalarTree(node);
+  g_scalarMiss = false;
+  double x = root->run(root);
+  if (g_scalarMiss) return false;
+  *out = x;
+  return true;
+}
+
+// An operand of any node read as a double without evaluating it: a variable holding a real
+// scalar, a real-scalar literal, or a tree as above. False for anything else.
+bool evalOtherScalarOperand(const PcNode* node, double* out);
+inline bool evalScalarOperand(const PcNode* node, double* out) {
+  if (node->scalarCode) return evalScalarTree(node, out);  // a tree that ran before
+  if (node->opcode == OP_VAR || node->opcode == OP_LITERAL) return readScalarLeaf(node, out);
+  return evalOtherScalarOperand(node, out);
+}
+
+// Routine of the root of such a tree: the double in a new real scalar, else the node's
+// general operator routine.
+Matrix* getTreeScalarExpr(PcNode* node);
