@@ -1,6 +1,5 @@
 // Factors of symmetric matrices held in their cache: Cholesky, else Bunch-Kaufman LDL'.
 #include "kernels/linalg/symm_factor.h"
-#include "runtime/arith/numeric_kernels.h"
 #include "kernels/linalg/blas_threads.h"
 #include "kernels/linalg/dense.h"
 #include "kernels/linalg/factor_cache.h"
@@ -73,6 +72,15 @@ void ldl_symm(Matrix* S) {
   if (!pm->lu) factorLDL(S, pm);
 }
 
+namespace {
+// A new real matrix holding x's transpose.
+Matrix* transposed(Matrix* x) {
+  Matrix* m = allocRealMat(x->len, x->ncols, x->nrows);
+  transpose(x->nrows, x->ncols, x->rdata, m->rdata);
+  return m;
+}
+}  // namespace
+
 Matrix* symm_solve(Matrix* S, Matrix* B) {
   const uint32_t p = B->ncols;
   if (p == 1) {
@@ -80,9 +88,9 @@ Matrix* symm_solve(Matrix* S, Matrix* B) {
     solveColumnMajor(S, X->rdata, 1);
     return X;
   }
-  Matrix* X = trsRM(B);  // B column-major
+  Matrix* X = transposed(B);  // B column-major
   solveColumnMajor(S, X->rdata, p);
-  Matrix* R = trsRM(X);
+  Matrix* R = transposed(X);
   releaseMat(X);
   return R;
 }
