@@ -9,7 +9,7 @@
 #include "runtime/arith/class_tables.h"
 #include "runtime/arith/other_kinds.h"
 #include "runtime/executor/bfcall.h"
-#include "runtime/executor/bfunc.h"
+#include "runtime/executor/builtin_descriptors.h"
 #include "library/builtins/data_bf.h"
 #include "runtime/executor/bftable.h"
 #include "runtime/eval/field_lookup.h"

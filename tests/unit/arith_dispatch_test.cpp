@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 #include "runtime/arith/numeric_kernels.h"
-#include "runtime/arith/kindpair.h"
+#include "runtime/arith/kind_pair_codes.h"
 #include "runtime/arith/class_tables.h"
 #include "core/exits.h"
 #include "support/recent_lines.h"

@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 #include "runtime/arith/class_tables.h"
-#include "runtime/arith/kindpair.h"
+#include "runtime/arith/kind_pair_codes.h"
 #include "runtime/arith/numeric_kernels.h"
 #include "runtime/arith/pf_roles.h"
 #include "core/exits.h"

@@ -6,7 +6,7 @@
 #include <vector>
 #include "runtime/executor/bfcall.h"
 #include "runtime/executor/bftable.h"
-#include "runtime/executor/bfunc.h"
+#include "runtime/executor/builtin_descriptors.h"
 #include "core/exits.h"
 #include "core/symbols.h"
 #include "support/command_fixtures.h"

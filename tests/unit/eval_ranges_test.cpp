@@ -2,8 +2,8 @@
 #include <cmath>
 #include <string>
 #include <vector>
-#include "runtime/executor/bfunc.h"
-#include "runtime/eval/endvals.h"
+#include "runtime/executor/builtin_descriptors.h"
+#include "runtime/eval/index_limits.h"
 #include "eval_test_support.h"
 #include "support/values_builders.h"
 #include "values/hash.h"

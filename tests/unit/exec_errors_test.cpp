@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 #include <vector>
-#include "runtime/executor/bfunc.h"
+#include "runtime/executor/builtin_descriptors.h"
 #include "runtime/executor/errors.h"
 #include "core/exits.h"
 #include "runtime/executor/funcrec.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/opcodes.h"
-#include "runtime/executor/bfunc.h"
+#include "runtime/executor/builtin_descriptors.h"
 #include "runtime/executor/routine_table.h"
 #include "frontend/globals.h"
 #include "frontend/parser.h"

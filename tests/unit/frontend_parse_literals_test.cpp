@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/executor/bfunc.h"
+#include "runtime/executor/builtin_descriptors.h"
 #include "core/exits.h"
 #include "core/opcodes.h"
 #include "frontend/literals.h"

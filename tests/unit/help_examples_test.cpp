@@ -10,7 +10,7 @@
 #include "support/script_files.h"
 #include "support/script_runner.h"
 #include "support/velmo_env.h"
-#include "runtime/executor/bfunc.h"
+#include "runtime/executor/builtin_descriptors.h"
 #include "runtime/executor/bftable.h"
 #include "values/kinds.h"
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#include "runtime/executor/bfunc.h"
+#include "runtime/executor/builtin_descriptors.h"
 #include "runtime/executor/exec.h"
 #include "core/exits.h"
 #include "runtime/executor/routine_table.h"

@@ -6,7 +6,7 @@
 #include <functional>
 #include <limits>
 #include <string>
-#include "runtime/executor/bfunc.h"
+#include "runtime/executor/builtin_descriptors.h"
 #include "core/symbols.h"
 #include "library/math/elementary_bf.h"
 #include "support/recent_lines.h"

@@ -5,7 +5,7 @@
 #include <vector>
 #include "support/console_harness.h"
 #include "runtime/executor/bfcall.h"
-#include "runtime/executor/bfunc.h"
+#include "runtime/executor/builtin_descriptors.h"
 #include "runtime/eval/partial_bf.h"
 #include "core/exits.h"
 #include "support/function_defs_suite.h"

@@ -3,7 +3,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
-#include "runtime/executor/bfunc.h"
+#include "runtime/executor/builtin_descriptors.h"
 #include "core/exits.h"
 #include "runtime/executor/funcrec.h"
 #include "support/recent_lines.h"

@@ -1,6 +1,6 @@
 // The maintainers of the setting variables' domain builtins.
 #include "library/builtins/setting_domains.h"
-#include "runtime/executor/bfunc.h"
+#include "runtime/executor/builtin_descriptors.h"
 #include "console/dispsettings.h"
 
 Bfunc* _disp_format_domain_bf_maintainer(int mode, Bfunc*, Vector*) {

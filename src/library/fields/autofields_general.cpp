@@ -1,6 +1,6 @@
 // The general automatic fields: lengths, heights, shapes, sizes, sparsity, and the names and
 // input counts of functions.
-#include "runtime/executor/bfunc.h"
+#include "runtime/executor/builtin_descriptors.h"
 #include "core/symbols.h"
 #include "library/fields/autofields.h"
 #include "library/fields/autofields_storage.h"

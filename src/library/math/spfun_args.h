@@ -1,7 +1,7 @@
 // Argument schemes of the special-function builtins: real operands, element by element.
 #pragma once
 #include <cstdint>
-#include "runtime/executor/bfunc.h"
+#include "runtime/executor/builtin_descriptors.h"
 #include "runtime/executor/errors.h"
 #include "values/matrix.h"
 #include "values/pools.h"

@@ -1,6 +1,6 @@
 // Maintainers of builtins without parameters: they build their record and refuse every other mode.
 #pragma once
-#include "runtime/executor/bfunc.h"
+#include "runtime/executor/builtin_descriptors.h"
 #include "values/matrix.h"
 
 // The one-input record, its input defaulting to the empty value.

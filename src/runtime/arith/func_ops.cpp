@@ -3,7 +3,7 @@
 #include "runtime/arith/elementwise.h"
 #include "runtime/arith/other_kernels.h"
 #include "runtime/executor/bfcall.h"
-#include "runtime/executor/bfunc.h"
+#include "runtime/executor/builtin_descriptors.h"
 #include "runtime/eval/funcalg.h"
 #include "runtime/executor/calls.h"
 #include "runtime/executor/funcrec.h"

@@ -4,7 +4,7 @@
 #include <array>
 #include <initializer_list>
 #include "runtime/arith/elementwise.h"
-#include "runtime/arith/kindpair.h"
+#include "runtime/arith/kind_pair_codes.h"
 #include "runtime/arith/other_kernels.h"
 
 using namespace arith;

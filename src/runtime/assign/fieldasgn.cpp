@@ -2,7 +2,7 @@
 // H@default = v.
 #include "runtime/assign/fieldasgn.h"
 #include "runtime/assign/lvalue.h"
-#include "runtime/executor/bfunc.h"
+#include "runtime/executor/builtin_descriptors.h"
 #include "core/symbols.h"
 #include "runtime/executor/automaton.h"
 #include "runtime/executor/errors.h"

@@ -1,7 +1,7 @@
 // L-value resolution with copy-on-write, the re-test of domains after a change, and rollback.
 #include "runtime/assign/lvalue.h"
 #include <vector>
-#include "runtime/executor/bfunc.h"
+#include "runtime/executor/builtin_descriptors.h"
 #include "runtime/eval/index_eval.h"
 #include "runtime/executor/errors.h"
 #include "runtime/executor/funcrec.h"

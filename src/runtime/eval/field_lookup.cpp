@@ -1,6 +1,6 @@
 // The field of any value by field index, as the sorts by field take their keys.
 #include "runtime/eval/field_lookup.h"
-#include "runtime/executor/bfunc.h"
+#include "runtime/executor/builtin_descriptors.h"
 #include "runtime/executor/calls.h"
 #include "runtime/executor/funcrec.h"
 #include "frontend/literals.h"

@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include "runtime/arith/class_tables.h"
 #include "runtime/executor/bfcall.h"
-#include "runtime/executor/bfunc.h"
+#include "runtime/executor/builtin_descriptors.h"
 #include "runtime/executor/calls.h"
 #include "runtime/executor/errors.h"
 #include "runtime/executor/funcrec.h"

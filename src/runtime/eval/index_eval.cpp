@@ -2,7 +2,7 @@
 #include "runtime/eval/index_eval.h"
 #include <cmath>
 #include <cstdlib>
-#include "runtime/executor/bfunc.h"
+#include "runtime/executor/builtin_descriptors.h"
 #include "runtime/eval/opnodes.h"
 #include "runtime/executor/errors.h"
 #include "runtime/executor/variables.h"

@@ -1,7 +1,7 @@
 // Matrix entries as functions: the records over a stored matrix and the bodies that read its
 // elements, rows or columns at checked indices, one template per element kind.
 #include <vector>
-#include "runtime/executor/bfunc.h"
+#include "runtime/executor/builtin_descriptors.h"
 #include "runtime/eval/matentry_functions.h"
 #include "runtime/eval/index_eval.h"
 #include "runtime/executor/errors.h"

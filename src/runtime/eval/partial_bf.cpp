@@ -1,7 +1,7 @@
 // Partially applied functions: the "funcpartial" values and the body of a partially applied builtin.
 #include "runtime/eval/partial_bf.h"
 #include <initializer_list>
-#include "runtime/executor/bfunc.h"
+#include "runtime/executor/builtin_descriptors.h"
 #include "runtime/executor/calls.h"
 #include "runtime/executor/errors.h"
 #include "runtime/executor/funcrec.h"

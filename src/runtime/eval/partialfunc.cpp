@@ -1,6 +1,6 @@
 // The partial-application node: f(a, ., c) as a function value.
 #include "runtime/eval/partialfunc.h"
-#include "runtime/executor/bfunc.h"
+#include "runtime/executor/builtin_descriptors.h"
 #include "runtime/eval/partial_bf.h"
 #include "runtime/eval/listlit.h"
 #include "runtime/executor/errors.h"

@@ -1,6 +1,6 @@
 // One-index reference A[i] of numeric, string, set, hash, builtin, function and object values.
 #include "runtime/eval/ref1.h"
-#include "runtime/executor/bfunc.h"
+#include "runtime/executor/builtin_descriptors.h"
 #include "runtime/eval/index_eval.h"
 #include "runtime/eval/objindex.h"
 #include "runtime/eval/ref2.h"

@@ -2,7 +2,7 @@
 // objects through their member.
 #include "runtime/eval/ref2.h"
 #include <vector>
-#include "runtime/executor/bfunc.h"
+#include "runtime/executor/builtin_descriptors.h"
 #include "runtime/eval/index_eval.h"
 #include "runtime/eval/objindex.h"
 #include "runtime/eval/ref1.h"

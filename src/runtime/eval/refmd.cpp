@@ -3,7 +3,7 @@
 #include "runtime/eval/refmd.h"
 #include <cmath>
 #include <vector>
-#include "runtime/executor/bfunc.h"
+#include "runtime/executor/builtin_descriptors.h"
 #include "core/exits.h"
 #include "runtime/eval/index_eval.h"
 #include "runtime/eval/mdindex.h"

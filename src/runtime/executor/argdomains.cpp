@@ -1,6 +1,6 @@
 // Declared domains and defaults of function arguments: the head nodes of bodies and f(*k).
 #include "runtime/executor/argdomains.h"
-#include "runtime/executor/bfunc.h"
+#include "runtime/executor/builtin_descriptors.h"
 #include "runtime/executor/errors.h"
 #include "runtime/executor/funcrec.h"
 #include "runtime/executor/funcstack.h"

@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 #include "runtime/executor/bfcall.h"
-#include "runtime/executor/bfunc.h"
+#include "runtime/executor/builtin_descriptors.h"
 #include "values/matrix.h"
 #include "values/vector.h"
 

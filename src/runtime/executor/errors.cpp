@@ -3,7 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <string>
-#include "runtime/executor/bfunc.h"
+#include "runtime/executor/builtin_descriptors.h"
 #include "core/output.h"
 #include "core/exits.h"
 #include "runtime/executor/funcrec.h"

@@ -4,7 +4,7 @@
 #include "runtime/arith/class_tables.h"
 #include "runtime/executor/bfcall.h"
 #include "runtime/executor/bftable.h"
-#include "runtime/executor/bfunc.h"
+#include "runtime/executor/builtin_descriptors.h"
 #include "core/errors.h"
 #include "core/opcodes.h"
 #include "runtime/executor/errors.h"

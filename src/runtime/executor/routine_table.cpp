@@ -12,7 +12,7 @@
 #include "runtime/eval/conditions.h"
 #include "runtime/eval/diagref.h"
 #include "runtime/eval/connect.h"
-#include "runtime/eval/endvals.h"
+#include "runtime/eval/index_limits.h"
 #include "runtime/eval/ref1.h"
 #include "runtime/eval/ref2.h"
 #include "runtime/eval/refm.h"

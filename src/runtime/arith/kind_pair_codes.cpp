@@ -1,5 +1,5 @@
 // The kind-pair table, built at compile time from the pairs of kinds that each code covers.
-#include "runtime/arith/kindpair.h"
+#include "runtime/arith/kind_pair_codes.h"
 #include <initializer_list>
 
 namespace {

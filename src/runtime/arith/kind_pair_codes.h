@@ -5,7 +5,7 @@
 // MPF multiprecision, CS/CM complex scalar/matrix, LIST (lists and value lists), UF/BF user
 // and builtin functions, OBJ object, RMDM/CMDM real/complex multidimensional arrays, TX
 // string, ITV interval. NUM is the eleven numeric kinds RNG .. MPF (not complex); ANY and
-// FUNC stand for the wider groups of kindpair.cpp.
+// FUNC stand for the wider groups of kind_pair_codes.cpp.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -70,7 +70,7 @@ enum KindPairCode : uint8_t {
 constexpr unsigned NUM_TYPE_MATCH_KINDS = 26;
 
 // Row = the left operand's kind tag, column = the right operand's; built from the pairs of
-// each code in kindpair.cpp, where the build checks that no pair has two codes.
+// each code in kind_pair_codes.cpp, where the build checks that no pair has two codes.
 extern const std::array<uint8_t, NUM_TYPE_MATCH_KINDS * NUM_TYPE_MATCH_KINDS> num_type_match_code;
 
 // Kinds past the table (sets, hash tables, files ...) pair with nothing, unread.

@@ -1,5 +1,5 @@
 // Building, copying, freeing and updating builtin descriptors.
-#include "runtime/executor/bfunc.h"
+#include "runtime/executor/builtin_descriptors.h"
 #include <initializer_list>
 #include "runtime/executor/variables.h"
 #include "core/symbols.h"

@@ -1,5 +1,5 @@
 // Lengths and last indices (# and $), membership and subset operators.
-#include "runtime/eval/endvals.h"
+#include "runtime/eval/index_limits.h"
 #include "runtime/arith/class_tables.h"
 #include "runtime/eval/conditions.h"
 #include "runtime/eval/opnodes.h"
