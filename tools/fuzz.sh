@@ -1,0 +1,122 @@
+#!/usr/bin/env bash
+# Fuzzes the interpreter in process with libFuzzer over the sanitizer build, then minimizes what it
+# found and merges new coverage into the committed corpus.
+#   tools/fuzz.sh [MINUTES]     build, fuzz MINUTES (default 10), minimize findings, merge the corpus
+#   tools/fuzz.sh build         build the fuzz target only
+#   tools/fuzz.sh minimize F..  minimize the given crash inputs only
+# FUZZ_WORKERS (default 2) processes fuzz at once; FUZZ_BUILD_JOBS (default 3) compile at once.
+# Work files are in build-fuzz/run/: findings/ holds each minimized input with its report.
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=$root/build-fuzz
+run=$build/run
+target=$build/velmo_fuzz
+corpus=$root/tests/fuzz/corpus
+workers=${FUZZ_WORKERS:-2}
+
+# Only the fuzz build needs clang and libFuzzer's run-time; the libraries the core links are the
+# ones tools/setup.sh installs.
+install_deps() {
+  local packages=(clang-14 libclang-rt-14-dev llvm-14) missing=() p
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  if ((${#missing[@]})); then
+    local sudo=""
+    [[ $(id -u) -eq 0 ]] || sudo=sudo
+    echo "installing: ${missing[*]}"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  fi
+}
+
+build_target() {
+  install_deps
+  local launcher=()
+  command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DVELMO_SANITIZE=ON -DVELMO_FUZZ=ON -DVELMO_TESTS=OFF "${launcher[@]}" >/dev/null
+  cmake --build "$build" -j "${FUZZ_BUILD_JOBS:-3}" --target velmo_fuzz
+}
+
+# Allocations over the cap fail as they would on a machine without the memory: the interpreter
+# answers "Attempt to allocate ... failed", which is no finding. libFuzzer's malloc limit sits just
+# above, so only an allocation that does not go through that check is reported.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-allocator_may_return_null=1:max_allocation_size_mb=1024:detect_leaks=1:symbolize=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+limits=(-rss_limit_mb=3072 -malloc_limit_mb=1100 -timeout=20 -max_len=1024)
+
+# The command lines of every script test, a few consecutive commands a file, as seeds.
+make_seeds() {
+  rm -rf "$run/seeds" && mkdir -p "$run/seeds"
+  find "$root/tests/scripts" -name '*.vm' | sort | while read -r f; do
+    awk -v out="$run/seeds/$(basename "$f" .vm)" '
+      function flush() { if (chunk != "") { n++; printf "%s", chunk > (out "-" n); close(out "-" n) } chunk = ""; cmds = 0 }
+      /^>> / { if (cmds >= 6 || length(chunk) > 600) flush(); chunk = chunk substr($0, 4) "\n"; cmds++; next }
+      /^\.\. / { chunk = chunk substr($0, 4) "\n"; next }
+      END { flush() }' "$f"
+  done
+}
+
+# Keywords and builtin names as the sources list them, with the operators and literal forms.
+make_dict() {
+  {
+    cat "$root/tools/fuzz/syntax.dict"
+    grep -oE '\{"[a-z]+", KW_' "$root/src/frontend/keywords.cpp" | cut -d'"' -f2
+    grep -oE '^\s*\{"[^"]+", [a-z0-9_]+_maintainer\}' "$root/src/builtins/register.cpp" | cut -d'"' -f2 |
+      grep -vE '^(fopen|readline|pause|sleep|run|with|screen_.*)$'
+  } | awk '/^"/ || /^#/ { print; next } { print "\"" $0 "\"" }' | sort -u > "$run/velmo.dict"
+}
+
+# One minimized input and its report per finding, in $run/findings.
+minimize() {
+  mkdir -p "$run/findings"
+  local f name kind
+  for f in "$@"; do
+    name=$(basename "$f")
+    kind=${name%%-*}
+    local extra=()
+    [[ $kind == timeout ]] && extra=(-timeout=10)
+    "$target" "${limits[@]}" "${extra[@]}" -minimize_crash=1 -max_total_time=120 \
+      -exact_artifact_path="$run/findings/$name" "$f" >/dev/null 2>&1 || true
+    [[ -s $run/findings/$name ]] || cp "$f" "$run/findings/$name"
+    "$target" "${limits[@]}" "$run/findings/$name" > "$run/findings/$name.txt" 2>&1 || true
+    echo "== $name: $(tr '\n' ';' < "$run/findings/$name" | head -c 200)"
+    grep -m1 -E 'ERROR: |runtime error|SUMMARY' "$run/findings/$name.txt" || true
+    grep -m6 -E '^ +#[0-9]+ ' "$run/findings/$name.txt" | sed -n '1,6p' || true
+  done
+}
+
+case ${1:-10} in
+  build) build_target; exit 0 ;;
+  minimize) shift; minimize "$@"; exit 0 ;;
+  *[!0-9]*) echo "usage: tools/fuzz.sh [MINUTES|build|minimize FILE...]" >&2; exit 2 ;;
+esac
+minutes=${1:-10}
+
+build_target
+mkdir -p "$run/corpus" "$run/artifacts"
+make_seeds
+make_dict
+before=$(ls "$run/artifacts" | wc -l)
+# Fork mode goes on after a crash, leak, timeout or out-of-memory and keeps each input in artifacts/.
+(cd "$run" && "$target" "${limits[@]}" -dict="$run/velmo.dict" -fork="$workers" \
+  -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 -max_total_time=$((minutes * 60)) \
+  -artifact_prefix="$run/artifacts/" -print_final_stats=1 \
+  "$run/corpus" "$corpus" "$run/seeds" 2>&1 | tee -a "$run/fuzz.log" | grep -E '^#[0-9]+.*(DONE|INITED)|cov:.*ft:' | tail -n 3) || true
+
+# The committed corpus becomes a small set of inputs that reaches every edge that it and this run
+# reached (edges alone, not hit counts, keep it to a few hundred files the tests replay in seconds).
+rm -rf "$run/merged" && mkdir -p "$run/merged"
+"$target" "${limits[@]}" -use_counters=0 -merge=1 "$run/merged" "$corpus" "$run/corpus" >"$run/merge.log" 2>&1 || true
+if [[ -n $(ls "$run/merged") ]]; then
+  rm -f "$corpus"/* && cp "$run/merged"/* "$corpus"/
+fi
+tail -n 2 "$run/merge.log"
+echo "corpus: $(ls "$corpus" | wc -l) files"
+
+mapfile -t found < <(ls -t "$run/artifacts" | head -n $(( $(ls "$run/artifacts" | wc -l) - before )) | sed "s|^|$run/artifacts/|")
+echo "new findings: ${#found[@]}"
+((${#found[@]})) && minimize "${found[@]}"
+exit 0

@@ -1,0 +1,123 @@
+// The libFuzzer target: each input is typed at the console and run through the command loop.
+#include <dlfcn.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <sys/time.h>
+#include <unistd.h>
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include "core/exits.h"
+#include "frontend/globals.h"
+#include "support/fuzz_input.h"
+#include "support/velmo_env.h"
+#include "values/construct.h"
+#include "values/pools.h"
+#include "values/vlfield.h"
+
+namespace {
+
+// Set while an input runs: the guards below refuse then, and let libFuzzer's own calls through.
+volatile bool inInput = false;
+
+// Processor time an input may take before the interrupt flag is raised, as Ctrl-C raises it; then
+// again every kReinterruptMs, so each command left in the input ends soon too. Slow but legal
+// input is no finding; a loop that never polls the flag meets libFuzzer's -timeout.
+long budgetMs = 1000;
+constexpr long kReinterruptMs = 20;
+
+void onBudgetSpent(int) { g_interruptPending = 1; }
+
+void setBudgetTimer(long firstMs, long thenMs) {
+  itimerval t{};
+  t.it_value.tv_sec = firstMs / 1000;
+  t.it_value.tv_usec = (firstMs % 1000) * 1000;
+  t.it_interval.tv_sec = thenMs / 1000;
+  t.it_interval.tv_usec = (thenMs % 1000) * 1000;
+  setitimer(ITIMER_VIRTUAL, &t, nullptr);
+}
+
+template <typename F>
+F realFunction(const char* name) {
+  return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
+}
+
+char scratchDir[] = "/tmp/velmo-fuzz-XXXXXX";
+void removeScratchDir() { rmdir(scratchDir); }
+
+// Globals an input made go back to the unset state, so that values do not pile up over millions
+// of inputs and each input runs as it would alone.
+int startupGlobals = 0;
+void forgetInputGlobals() {
+  for (int k = startupGlobals; k < globalCount(); ++k) {
+    VLField* rec = getGlobalVariable(k);
+    updGv(k, newGvMat(static_cast<uint32_t>(k)));
+    Matrix* domain = rec->domain;
+    rec->domain = linkMat(theCompleteMat());
+    ucReleaseMat(domain);
+  }
+}
+
+bool writes(const char* mode) { return std::strpbrk(mode, "wa+") != nullptr; }
+
+}  // namespace
+
+// Guards over the C library, in case an input reaches the system by a way the word filter missed:
+// no command runs, the working directory stays the scratch one, and no file is written.
+extern "C" FILE* popen(const char* command, const char* mode) {
+  if (inInput) {
+    errno = EPERM;
+    return nullptr;
+  }
+  return realFunction<FILE* (*)(const char*, const char*)>("popen")(command, mode);
+}
+
+extern "C" int chdir(const char* path) {
+  if (inInput) {
+    errno = EPERM;
+    return -1;
+  }
+  return static_cast<int>(syscall(SYS_chdir, path));
+}
+
+extern "C" FILE* fopen(const char* path, const char* mode) {
+  if (inInput && writes(mode)) {
+    errno = EPERM;
+    return nullptr;
+  }
+  return realFunction<FILE* (*)(const char*, const char*)>("fopen")(path, mode);
+}
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // Whatever is read or left behind is in a fresh directory of its own.
+  if (!mkdtemp(scratchDir) || chdir(scratchDir) != 0) {
+    std::perror("velmo_fuzz: scratch directory");
+    std::exit(1);
+  }
+  std::atexit(removeScratchDir);
+  rlimit fsize{1 << 20, 1 << 20};
+  setrlimit(RLIMIT_FSIZE, &fsize);
+  std::signal(SIGXFSZ, SIG_IGN);
+  if (const char* ms = std::getenv("VELMO_FUZZ_BUDGET_MS")) budgetMs = std::atol(ms) > 0 ? std::atol(ms) : budgetMs;
+  std::signal(SIGVTALRM, onBudgetSpent);
+  initVelmoForTests();
+  startupGlobals = globalCount();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::string text = fuzzConsoleText(data, size);
+  if (text.empty()) return 0;
+  if (text.back() != '\n') text += '\n';
+  inInput = true;
+  setBudgetTimer(budgetMs, kReinterruptMs);
+  typeConsoleText(text);
+  setBudgetTimer(0, 0);
+  forgetInputGlobals();
+  inInput = false;
+  return 0;
+}
