@@ -100,8 +100,9 @@ mkdir -p "$run/corpus" "$run/artifacts"
 make_seeds
 make_dict
 before=$(ls "$run/artifacts" | wc -l)
-# Fork mode goes on after a crash, leak, timeout or out-of-memory and keeps each input in artifacts/.
-(cd "$run" && "$target" "${limits[@]}" -dict="$run/velmo.dict" -fork="$workers" \
+# Fork mode goes on after a crash, timeout or out-of-memory and keeps each input in artifacts/.
+# Looking for leaks after every input would halve the speed: the corpus is checked once at the end.
+(cd "$run" && "$target" "${limits[@]}" -detect_leaks=0 -dict="$run/velmo.dict" -fork="$workers" \
   -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 -max_total_time=$((minutes * 60)) \
   -artifact_prefix="$run/artifacts/" -print_final_stats=1 \
   "$run/corpus" "$corpus" "$run/seeds" 2>&1 | tee -a "$run/fuzz.log" | grep -E '^#[0-9]+.*(DONE|INITED)|cov:.*ft:' | tail -n 3) || true
@@ -115,6 +116,19 @@ if [[ -n $(ls "$run/merged") ]]; then
 fi
 tail -n 2 "$run/merge.log"
 echo "corpus: $(ls "$corpus" | wc -l) files"
+
+# Leaks: the corpus replayed with the check after each input; each leaking input is set aside and
+# the replay goes on from the next (at most 10 a run).
+rm -rf "$run/leakcheck" && mkdir -p "$run/leakcheck" && cp "$corpus"/* "$run/leakcheck"/ 2>/dev/null || true
+for _ in $(seq 10); do
+  "$target" "${limits[@]}" -detect_leaks=1 -runs=0 -artifact_prefix="$run/artifacts/" "$run/leakcheck" \
+    >"$run/leakcheck.log" 2>&1 && break
+  leaked=$(grep -m1 -oE 'Test unit written to .*' "$run/leakcheck.log" | sed 's/Test unit written to //') || true
+  [[ -n $leaked && -f $leaked ]] || break
+  sum=$(sha1sum < "$leaked" | cut -c1-40)
+  rm -f "$run/leakcheck/$sum"
+  [[ -f $run/leakcheck/$sum ]] && break
+done
 
 mapfile -t found < <(ls -t "$run/artifacts" | head -n $(( $(ls "$run/artifacts" | wc -l) - before )) | sed "s|^|$run/artifacts/|")
 echo "new findings: ${#found[@]}"
