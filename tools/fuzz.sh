@@ -4,7 +4,8 @@
 #   tools/fuzz.sh [MINUTES]     build, fuzz MINUTES (default 10), minimize findings, merge the corpus
 #   tools/fuzz.sh build         build the fuzz target only
 #   tools/fuzz.sh minimize F..  minimize the given crash inputs only
-# FUZZ_WORKERS (default 2) processes fuzz at once; FUZZ_BUILD_JOBS (default 3) compile at once.
+# FUZZ_WORKERS (default 2) processes fuzz at once; FUZZ_BUILD_JOBS (default 3) compile at once;
+# FUZZ_CORPUS_MAX (default 500) inputs at most are kept in tests/fuzz/corpus.
 # Work files are in build-fuzz/run/: findings/ holds each minimized input with its report.
 set -euo pipefail
 
@@ -18,7 +19,7 @@ workers=${FUZZ_WORKERS:-2}
 # Only the fuzz build needs clang and libFuzzer's run-time; the libraries the core links are the
 # ones tools/setup.sh installs.
 install_deps() {
-  local packages=(clang-14 libclang-rt-14-dev llvm-14) missing=() p
+  local packages=(clang-14 libclang-rt-14-dev llvm-14 python3) missing=() p
   for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
@@ -107,14 +108,16 @@ before=$(ls "$run/artifacts" | wc -l)
   -artifact_prefix="$run/artifacts/" -print_final_stats=1 \
   "$run/corpus" "$corpus" "$run/seeds" 2>&1 | tee -a "$run/fuzz.log" | grep -E '^#[0-9]+.*(DONE|INITED)|cov:.*ft:' | tail -n 3) || true
 
-# The committed corpus becomes a small set of inputs that reaches every edge that it and this run
-# reached (edges alone, not hit counts, keep it to a few hundred files the tests replay in seconds).
-rm -rf "$run/merged" && mkdir -p "$run/merged"
-"$target" "${limits[@]}" -use_counters=0 -merge=1 "$run/merged" "$corpus" "$run/corpus" >"$run/merge.log" 2>&1 || true
-if [[ -n $(ls "$run/merged") ]]; then
-  rm -f "$corpus"/* && cp "$run/merged"/* "$corpus"/
+# The committed corpus becomes the FUZZ_CORPUS_MAX inputs (500 by default) of this run's and the
+# committed ones that together reach the most edges (edges alone, not hit counts): few enough for
+# the tests to replay in seconds.
+rm -rf "$run/merged" "$run/picked" "$run/merge.ctl" && mkdir -p "$run/merged"
+"$target" "${limits[@]}" -detect_leaks=0 -use_counters=0 -merge=1 -merge_control_file="$run/merge.ctl" \
+  "$run/merged" "$corpus" "$run/corpus" >"$run/merge.log" 2>&1 || true
+if python3 "$root/tools/fuzz/pick_corpus.py" "$run/merge.ctl" "${FUZZ_CORPUS_MAX:-500}" "$run/picked" &&
+  [[ -n $(ls "$run/picked") ]]; then
+  rm -f "$corpus"/* && cp "$run/picked"/* "$corpus"/
 fi
-tail -n 2 "$run/merge.log"
 echo "corpus: $(ls "$corpus" | wc -l) files"
 
 # Leaks: the corpus replayed with the check after each input; each leaking input is set aside and
