@@ -2,6 +2,7 @@
 # Installs what Velmo needs from Debian where it is missing, builds, then starts or tests.
 #   tools/setup.sh start   build and start the console
 #   tools/setup.sh test    build, check the layering of src/, run every test
+#   tools/setup.sh check   build and run every test, without the layering check
 #   tools/setup.sh build   build only
 # BUILD_DIR and CMAKE_ARGS choose another build (the sanitizer run of CI uses them).
 set -euo pipefail
@@ -36,6 +37,7 @@ cmake --build "$build" -j "$jobs"
 case $mode in
   start) exec "$build/velmo" ;;
   test) bash "$root/tools/check_layers.sh" && cd "$build" && ctest -j "$jobs" --output-on-failure --timeout 300 ;;
+  check) cd "$build" && ctest -j "$jobs" --output-on-failure --timeout 300 ;;
   build) ;;
-  *) echo "usage: tools/setup.sh [start|test|build]" >&2; exit 2 ;;
+  *) echo "usage: tools/setup.sh [start|test|check|build]" >&2; exit 2 ;;
 esac

@@ -33,8 +33,9 @@ Matrix* sumPF_RS(Matrix* x, Matrix* s, PcNode* node) {
     case L2_LOWER:
     case L2_PROCESSED: return sumRM_RS(x, s, node);
     case L2_SYMM: return asStructured(sumRM_RS(x, s, node), L2_SYMM);
-    ARITH_OTHER_KINDS: return otherKindCell(SUM_PF_RS, x, s, node);
-    default: error_undef_opr2(node, x, s, OPR_SUM);
+    default:
+      if (isArithOtherKind(x->l2type)) return otherKindCell(SUM_PF_RS, x, s, node);
+      error_undef_opr2(node, x, s, OPR_SUM);
   }
 }
 
@@ -51,8 +52,9 @@ Matrix* sumPF_RM(Matrix* x, Matrix* m, PcNode* node) {
     case L2_LOWER:
     case L2_SYMM:
     case L2_PROCESSED: return sumRM_RM(x, m, node);
-    ARITH_OTHER_KINDS: return otherKindCell(SUM_PF_RM, x, m, node);
-    default: error_undef_opr2(node, x, m, OPR_SUM);
+    default:
+      if (isArithOtherKind(x->l2type)) return otherKindCell(SUM_PF_RM, x, m, node);
+      error_undef_opr2(node, x, m, OPR_SUM);
   }
 }
 
@@ -69,8 +71,9 @@ Matrix* sumPF_IS(Matrix* x, Matrix* k, PcNode* node) {
     case L2_LOWER:
     case L2_SYMM:
     case L2_PROCESSED: return sumRM_IS(x, k, node);
-    ARITH_OTHER_KINDS: return otherKindCell(SUM_PF_IS, x, k, node);
-    default: error_undef_opr2(node, x, k, OPR_SUM);
+    default:
+      if (isArithOtherKind(x->l2type)) return otherKindCell(SUM_PF_IS, x, k, node);
+      error_undef_opr2(node, x, k, OPR_SUM);
   }
 }
 
@@ -85,8 +88,9 @@ Matrix* sumPF_IM(Matrix* x, Matrix* m, PcNode* node) {
     case L2_LOWER:
     case L2_SYMM:
     case L2_PROCESSED: return sumRM_IM(x, m, node);
-    ARITH_OTHER_KINDS: return otherKindCell(SUM_PF_IM, x, m, node);
-    default: error_undef_opr2(node, x, m, OPR_SUM);
+    default:
+      if (isArithOtherKind(x->l2type)) return otherKindCell(SUM_PF_IM, x, m, node);
+      error_undef_opr2(node, x, m, OPR_SUM);
   }
 }
 

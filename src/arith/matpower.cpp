@@ -4,7 +4,9 @@
 #include <utility>
 #include "arith/class_tables.h"
 #include "arith/product.h"
-#include "linalg/kernels.h"
+#include "executor/library_hooks.h"
+#include "linalg/dense.h"
+#include "linalg/gauss.h"
 #include "values/clone.h"
 #include "values/construct.h"
 #include "values/convert.h"
@@ -116,7 +118,7 @@ Matrix* matpow_generic(Matrix* a, int n, PcNode* node) {
   if (n == 1) return cloneMatrix(a);
   Matrix* base = a;
   Matrix* inv = nullptr;
-  if (n < 0) base = inv = inverse_bf(a, nullptr, node);
+  if (n < 0) base = inv = libraryHooks.inverse(a, nullptr, node);
   if (n == -1) return inv;  // the inverse itself is the result
   PcNode* where = node;
   Matrix* p = powerBySquaring(base, magnitude(n), [where](Matrix* x, Matrix* y) { return getMatProduct(x, y, where); },

@@ -4,6 +4,7 @@
 #include "arith/class_tables.h"
 #include "arith/mp_elements.h"
 #include "arith/mp_kernels.h"
+#include "values/kinds.h"
 #include "values/clone.h"
 #include "values/convert.h"
 #include "values/extract.h"
@@ -28,27 +29,10 @@ constexpr MpCells kMpCells[] = {
 static_assert(std::size(kMpCells) == size_t(MpOp::Dpw) + 1);
 
 // The kinds convToMpf reads as numbers (strings are not numbers here).
-bool toMpfKind(const Matrix* m) {
-  switch (m->l2type) {
-    case L2_INT_SCALAR: case L2_INT_MATRIX: case L2_REAL_SCALAR: case L2_REAL_MATRIX:
-    case L2_RANGE: case L2_BYTE_MATRIX: case L2_BINARY_MATRIX: case L2_UPPER: case L2_LOWER:
-    case L2_SYMM: case L2_PROCESSED: case L2_BAND: case L2_SPARSE: case L2_BIGINT: case L2_MPF:
-      return true;
-    default:
-      return false;
-  }
-}
+bool toMpfKind(const Matrix* m) { return readsAsMpf(m->l2type); }
 
 // Integer kinds that join big integers exactly.
-bool toBigIntKind(const Matrix* m) {
-  switch (m->l2type) {
-    case L2_INT_SCALAR: case L2_INT_MATRIX: case L2_BYTE_MATRIX: case L2_BINARY_MATRIX:
-    case L2_BIGINT:
-      return true;
-    default:
-      return false;
-  }
-}
+bool toBigIntKind(const Matrix* m) { return joinsBigIntegers(m->l2type); }
 
 // A side in the kernels' kind: the value itself, or a copy released at the end.
 class As : public ConvertedValue {

@@ -72,10 +72,11 @@ Matrix* mpyPF_RS(Matrix* x, Matrix* s, PcNode* node) {
     case L2_BINARY_MATRIX:
     case L2_BIGINT: return realProduct(x, s, node);
     case L2_PROCESSED: return mpyRM_RS(x, s, node);
-    ARITH_OTHER_KINDS: return otherKindCell(MPY_PF_RS, x, s, node);
     case L2_UPPER: case L2_LOWER: case L2_SYMM: return structuredTimesScalar(x, s->rdata[0]);
     case L2_BAND: case L2_SPARSE: return compactMpy(x, s, node);
-    default: error_undef_opr2(node, x, s, OPR_MPY);
+    default:
+      if (isArithOtherKind(x->l2type)) return otherKindCell(MPY_PF_RS, x, s, node);
+      error_undef_opr2(node, x, s, OPR_MPY);
   }
 }
 
@@ -86,10 +87,11 @@ Matrix* mpyPF_IS(Matrix* x, Matrix* n, PcNode* node) {
     case L2_BYTE_MATRIX:
     case L2_BINARY_MATRIX: return intCombine<'*'>(x, n, node, OPR_MPY);
     case L2_PROCESSED: return mpyRM_IS(x, n, node);
-    ARITH_OTHER_KINDS: return otherKindCell(MPY_PF_IS, x, n, node);
     case L2_UPPER: case L2_LOWER: case L2_SYMM: return structuredTimesScalar(x, intData(n)[0]);
     case L2_BAND: case L2_SPARSE: return compactMpy(x, n, node);
-    default: error_undef_opr2(node, x, n, OPR_MPY);
+    default:
+      if (isArithOtherKind(x->l2type)) return otherKindCell(MPY_PF_IS, x, n, node);
+      error_undef_opr2(node, x, n, OPR_MPY);
   }
 }
 
@@ -102,10 +104,11 @@ Matrix* mpyPF_RM(Matrix* x, Matrix* b, PcNode* node) {
     case L2_BIGINT: return realProduct(x, b, node);
     case L2_SYMM:
     case L2_PROCESSED: return mpyRM_RM(x, b, node);
-    ARITH_OTHER_KINDS: return otherKindCell(MPY_PF_RM, x, b, node);
     case L2_UPPER: case L2_LOWER: return triangleTimesDense(x, b, true, node);
     case L2_BAND: case L2_SPARSE: return compactMpy(x, b, node);
-    default: error_undef_opr2(node, x, b, OPR_MPY);
+    default:
+      if (isArithOtherKind(x->l2type)) return otherKindCell(MPY_PF_RM, x, b, node);
+      error_undef_opr2(node, x, b, OPR_MPY);
   }
 }
 
@@ -119,8 +122,9 @@ Matrix* mpyPF_IM(Matrix* x, Matrix* m, PcNode* node) {
     case L2_LOWER:
     case L2_SYMM:
     case L2_PROCESSED: return mpyRM_IM(x, m, node);
-    ARITH_OTHER_KINDS: return otherKindCell(MPY_PF_IM, x, m, node);
-    default: error_undef_opr2(node, x, m, OPR_MPY);
+    default:
+      if (isArithOtherKind(x->l2type)) return otherKindCell(MPY_PF_IM, x, m, node);
+      error_undef_opr2(node, x, m, OPR_MPY);
   }
 }
 
@@ -145,10 +149,11 @@ Matrix* mpyRM_PF(Matrix* a, Matrix* x, PcNode* node) {
     case L2_BIGINT: return realProduct(a, x, node);
     case L2_SYMM:
     case L2_PROCESSED: return mpyRM_RM(a, x, node);
-    ARITH_OTHER_KINDS: return otherKindCell(MPY_RM_PF, a, x, node);
     case L2_UPPER: case L2_LOWER: return triangleTimesDense(x, a, false, node);
     case L2_BAND: case L2_SPARSE: return compactMpy(a, x, node);
-    default: error_undef_opr2(node, a, x, OPR_MPY);
+    default:
+      if (isArithOtherKind(x->l2type)) return otherKindCell(MPY_RM_PF, a, x, node);
+      error_undef_opr2(node, a, x, OPR_MPY);
   }
 }
 
@@ -162,8 +167,9 @@ Matrix* mpyIM_PF(Matrix* m, Matrix* x, PcNode* node) {
     case L2_LOWER:
     case L2_SYMM:
     case L2_PROCESSED: return mpyIM_RM(m, x, node);
-    ARITH_OTHER_KINDS: return otherKindCell(MPY_IM_PF, m, x, node);
-    default: error_undef_opr2(node, m, x, OPR_MPY);
+    default:
+      if (isArithOtherKind(x->l2type)) return otherKindCell(MPY_IM_PF, m, x, node);
+      error_undef_opr2(node, m, x, OPR_MPY);
   }
 }
 

@@ -84,9 +84,10 @@ Matrix* negPF(Matrix* x, PcNode* node) {
     case L2_PROCESSED: return negRM(x, node);  // the factor cache is not carried over
     case L2_MPF: return negMPF(x, node);
     case L2_BIGINT: return negBINT(x, node);
-    ARITH_OTHER_KINDS: return negOtherPF(x, node);
     case L2_BAND: case L2_SPARSE: return compactNeg(x, node);
-    default: error_undef_opr(node, x, OPR_NEG);
+    default:
+      if (isArithOtherKind(x->l2type)) return negOtherPF(x, node);
+      error_undef_opr(node, x, OPR_NEG);
   }
 }
 
@@ -154,9 +155,10 @@ Matrix* trsPF(Matrix* x, PcNode* node) {
     case L2_PROCESSED: return trsRM(x, node);
     case L2_MPF: return trsMPF(x);
     case L2_BIGINT: return trsBINT(x);
-    ARITH_OTHER_KINDS: return trsOtherPF(x, node);
     case L2_BAND: case L2_SPARSE: return compactTrs(x, node);
-    default: error_undef_opr(node, x, OPR_TRS);
+    default:
+      if (isArithOtherKind(x->l2type)) return trsOtherPF(x, node);
+      error_undef_opr(node, x, OPR_TRS);
   }
 }
 

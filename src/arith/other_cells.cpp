@@ -33,7 +33,7 @@ struct KindCellRule {
 };
 
 // With a number on the other side. The number stands where the cell's name puts it; a list,
-// function, object, set or hash table acts on it as the Parts of each operator tell.
+// function, object, set or hash table acts on it as each operator's rules for that kind tell.
 constexpr KindCellRule kKindCellRules[] = {
     {CX, SUM_PF_RS, sumCX_XX}, {CX, SUM_PF_RM, sumCX_XX}, {CX, SUM_PF_IS, sumCX_XX}, {CX, SUM_PF_IM, sumCX_XX},
     {CX, SUB_RS_PF, subXX_CX}, {CX, SUB_RM_PF, subXX_CX}, {CX, SUB_IS_PF, subXX_CX}, {CX, SUB_IM_PF, subXX_CX},

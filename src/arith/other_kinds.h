@@ -16,17 +16,8 @@ struct ArithHooks {
 };
 extern ArithHooks arithHooks;
 
-// The kinds past the machine numbers, big integers and multiprecision values; the last-class
-// kernels send them here with one case line.
-#define ARITH_OTHER_KINDS                                                                      \
-  case L2_COMPLEX_SCALAR: case L2_COMPLEX_MATRIX: case L2_LIST: case L2_VLIST: case L2_UFUNC: \
-  case L2_BFUNC: case L2_OBJECT: case L2_RMDM: case L2_CMDM: case L2_STRING:                  \
-  case L2_INTERVAL: case L2_POINTER: case L2_FINITE_SET: case L2_RNG0: case L2_NULL:          \
-  case L2_SET: case L2_CLASS: case L2_REGEXP: case L2_AUTOMATON: case L2_STACK:               \
-  case L2_QUEUE: case L2_HASH: case L2_COND_CLASS: case L2_LOCAL_ADDR: case L2_DNE:           \
-  case L2_POINTER_SET: case L2_FILE: case L2_GV: case L2_ODE_IVP
-
-// The cells of one operator with a value of the last class on one side, for the kinds above.
+// The cells of one operator with a value of the last class on one side, for the kinds that
+// isArithOtherKind names (values/kinds.h).
 enum OtherCell : uint8_t {
   SUM_PF_RS, SUM_PF_RM, SUM_PF_IS, SUM_PF_IM,
   SUB_RS_PF, SUB_RM_PF, SUB_IS_PF, SUB_IM_PF,

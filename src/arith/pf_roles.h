@@ -1,74 +1,9 @@
-// How each kind of the last storage class (PF) takes part in arithmetic, and the numeric case
-// of a pair of such kinds that the operator kernels select by.
+// The numeric case of a pair of kinds of the last storage class (PF) that the operator kernels
+// select by, from each kind's role (values/kinds.h).
 #pragma once
 #include <cstdint>
 #include "values/kinds.h"
 #include "values/matrix.h"
-
-enum class PfRole : uint8_t {
-  NotPf,       // the kinds of the classes RS, RM, IS, IM
-  Range,       // start and step: stays a range where the result is evenly spaced
-  Integers,    // byte and binary matrices: read as integers, or as reals beside reals
-  BigInteger,  // read as reals through a real copy; beside integer kinds, exact kernels of its own
-  Compact,     // band and sparse: read as reals through a dense copy; with each other,
-               // kernels of their own
-  Structured,  // triangular and symmetric: full storage read as reals in place; with its own kind,
-               // kernels that keep the structure
-  Processed,   // full storage read as reals in place
-  Elsewhere,   // built by kernels of its own: multiprecision, complex, lists, functions,
-               // objects, arrays, strings, intervals and every later kind
-};
-
-inline constexpr auto kPfRoleByKind = kindTable<PfRole>({
-    {L2_INT_MATRIX, PfRole::NotPf},
-    {L2_RANGE, PfRole::Range},
-    {L2_INT_SCALAR, PfRole::NotPf},
-    {L2_REAL_MATRIX, PfRole::NotPf},
-    {L2_REAL_SCALAR, PfRole::NotPf},
-    {L2_BYTE_MATRIX, PfRole::Integers},
-    {L2_BINARY_MATRIX, PfRole::Integers},
-    {L2_UPPER, PfRole::Structured},
-    {L2_LOWER, PfRole::Structured},
-    {L2_SYMM, PfRole::Structured},
-    {L2_BAND, PfRole::Compact},
-    {L2_SPARSE, PfRole::Compact},
-    {L2_PROCESSED, PfRole::Processed},
-    {L2_BIGINT, PfRole::BigInteger},
-    {L2_MPF, PfRole::Elsewhere},
-    {L2_COMPLEX_SCALAR, PfRole::Elsewhere},
-    {L2_COMPLEX_MATRIX, PfRole::Elsewhere},
-    {L2_LIST, PfRole::Elsewhere},
-    {L2_VLIST, PfRole::Elsewhere},
-    {L2_UFUNC, PfRole::Elsewhere},
-    {L2_BFUNC, PfRole::Elsewhere},
-    {L2_OBJECT, PfRole::Elsewhere},
-    {L2_RMDM, PfRole::Elsewhere},
-    {L2_CMDM, PfRole::Elsewhere},
-    {L2_STRING, PfRole::Elsewhere},
-    {L2_INTERVAL, PfRole::Elsewhere},
-    {L2_POINTER, PfRole::Elsewhere},
-    {L2_FINITE_SET, PfRole::Elsewhere},
-    {L2_RNG0, PfRole::Elsewhere},
-    {L2_NULL, PfRole::Elsewhere},
-    {L2_SET, PfRole::Elsewhere},
-    {L2_CLASS, PfRole::Elsewhere},
-    {L2_REGEXP, PfRole::Elsewhere},
-    {L2_AUTOMATON, PfRole::Elsewhere},
-    {L2_STACK, PfRole::Elsewhere},
-    {L2_QUEUE, PfRole::Elsewhere},
-    {L2_HASH, PfRole::Elsewhere},
-    {L2_COND_CLASS, PfRole::Elsewhere},
-    {L2_LOCAL_ADDR, PfRole::Elsewhere},
-    {L2_DNE, PfRole::Elsewhere},
-    {L2_POINTER_SET, PfRole::Elsewhere},
-    {L2_FILE, PfRole::Elsewhere},
-    {L2_GV, PfRole::Elsewhere},
-    {L2_ODE_IVP, PfRole::Elsewhere},
-});
-
-constexpr PfRole pfRole(unsigned kind) {
-  return kind < L2_KIND_COUNT ? kPfRoleByKind[kind] : PfRole::Elsewhere;
-}
 
 // Full storage: every element in rdata, read as a real matrix in place.
 constexpr bool hasFullStorage(PfRole r) { return r == PfRole::Structured || r == PfRole::Processed; }

@@ -42,8 +42,9 @@ Matrix* subRS_PF(Matrix* s, Matrix* x, PcNode* node) {
     case L2_LOWER:
     case L2_PROCESSED: return subRS_RM(s, x, node);
     case L2_SYMM: return asStructured(subRS_RM(s, x, node), L2_SYMM);
-    ARITH_OTHER_KINDS: return otherKindCell(SUB_RS_PF, s, x, node);
-    default: error_undef_opr2(node, s, x, OPR_SUB);
+    default:
+      if (isArithOtherKind(x->l2type)) return otherKindCell(SUB_RS_PF, s, x, node);
+      error_undef_opr2(node, s, x, OPR_SUB);
   }
 }
 
@@ -59,8 +60,9 @@ Matrix* subIS_PF(Matrix* n, Matrix* x, PcNode* node) {
     case L2_LOWER:
     case L2_PROCESSED: return subIS_RM(n, x, node);
     case L2_SYMM: return asStructured(subIS_RM(n, x, node), L2_SYMM);
-    ARITH_OTHER_KINDS: return otherKindCell(SUB_IS_PF, n, x, node);
-    default: error_undef_opr2(node, n, x, OPR_SUB);
+    default:
+      if (isArithOtherKind(x->l2type)) return otherKindCell(SUB_IS_PF, n, x, node);
+      error_undef_opr2(node, n, x, OPR_SUB);
   }
 }
 
@@ -77,8 +79,9 @@ Matrix* subRM_PF(Matrix* m, Matrix* x, PcNode* node) {
     case L2_LOWER:
     case L2_SYMM:
     case L2_PROCESSED: return subRM_RM(m, x, node);
-    ARITH_OTHER_KINDS: return otherKindCell(SUB_RM_PF, m, x, node);
-    default: error_undef_opr2(node, m, x, OPR_SUB);
+    default:
+      if (isArithOtherKind(x->l2type)) return otherKindCell(SUB_RM_PF, m, x, node);
+      error_undef_opr2(node, m, x, OPR_SUB);
   }
 }
 
@@ -94,8 +97,9 @@ Matrix* subIM_PF(Matrix* k, Matrix* x, PcNode* node) {
     case L2_LOWER:
     case L2_SYMM:
     case L2_PROCESSED: return subIM_RM(k, x, node);
-    ARITH_OTHER_KINDS: return otherKindCell(SUB_IM_PF, k, x, node);
-    default: error_undef_opr2(node, k, x, OPR_SUB);
+    default:
+      if (isArithOtherKind(x->l2type)) return otherKindCell(SUB_IM_PF, k, x, node);
+      error_undef_opr2(node, k, x, OPR_SUB);
   }
 }
 
@@ -112,8 +116,9 @@ Matrix* subPF_RS(Matrix* x, Matrix* s, PcNode* node) {
     case L2_LOWER:
     case L2_PROCESSED: return subRM_RS(x, s, node);
     case L2_SYMM: return asStructured(subRM_RS(x, s, node), L2_SYMM);
-    ARITH_OTHER_KINDS: return otherKindCell(SUB_PF_RS, x, s, node);
-    default: error_undef_opr2(node, x, s, OPR_SUB);
+    default:
+      if (isArithOtherKind(x->l2type)) return otherKindCell(SUB_PF_RS, x, s, node);
+      error_undef_opr2(node, x, s, OPR_SUB);
   }
 }
 
@@ -129,8 +134,9 @@ Matrix* subPF_IS(Matrix* x, Matrix* n, PcNode* node) {
     case L2_LOWER:
     case L2_PROCESSED: return subRM_IS(x, n, node);
     case L2_SYMM: return asStructured(subRM_IS(x, n, node), L2_SYMM);
-    ARITH_OTHER_KINDS: return otherKindCell(SUB_PF_IS, x, n, node);
-    default: error_undef_opr2(node, x, n, OPR_SUB);
+    default:
+      if (isArithOtherKind(x->l2type)) return otherKindCell(SUB_PF_IS, x, n, node);
+      error_undef_opr2(node, x, n, OPR_SUB);
   }
 }
 
@@ -147,8 +153,9 @@ Matrix* subPF_RM(Matrix* x, Matrix* m, PcNode* node) {
     case L2_LOWER:
     case L2_SYMM:
     case L2_PROCESSED: return subRM_RM(x, m, node);
-    ARITH_OTHER_KINDS: return otherKindCell(SUB_PF_RM, x, m, node);
-    default: error_undef_opr2(node, x, m, OPR_SUB);
+    default:
+      if (isArithOtherKind(x->l2type)) return otherKindCell(SUB_PF_RM, x, m, node);
+      error_undef_opr2(node, x, m, OPR_SUB);
   }
 }
 
@@ -164,8 +171,9 @@ Matrix* subPF_IM(Matrix* x, Matrix* k, PcNode* node) {
     case L2_LOWER:
     case L2_SYMM:
     case L2_PROCESSED: return subRM_IM(x, k, node);
-    ARITH_OTHER_KINDS: return otherKindCell(SUB_PF_IM, x, k, node);
-    default: error_undef_opr2(node, x, k, OPR_SUB);
+    default:
+      if (isArithOtherKind(x->l2type)) return otherKindCell(SUB_PF_IM, x, k, node);
+      error_undef_opr2(node, x, k, OPR_SUB);
   }
 }
 

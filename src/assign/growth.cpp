@@ -1,6 +1,9 @@
 // Growth of values past their end, by element family, and the working-buffer routines.
 #include "assign/growth.h"
+#include <unistd.h>
+#include <cstdio>
 #include <cstring>
+#include "core/exits.h"
 #include "platform/imath.h"
 #include "values/bigint.h"
 #include "values/clone.h"
@@ -16,6 +19,36 @@ namespace {
 // Records of the last gmat bucket own their buffers and may be enlarged where they lie.
 bool isBigGmat(const Matrix* m) { return m->libidx >= GMAT_BUCKETS - 1; }
 
+// An index typed by the user may ask for gigabytes: fills and copies go in blocks of this
+// many bytes, and the interrupt is polled between blocks.
+constexpr size_t kPollBytes = size_t{1} << 20;
+// Elements made one by one poll once per this many.
+constexpr uint32_t kPollElems = 4096;
+
+void copyPolled(void* to, const void* from, size_t bytes) {
+  char* d = static_cast<char*>(to);
+  const char* s = static_cast<const char*>(from);
+  for (; bytes > kPollBytes; d += kPollBytes, s += kPollBytes, bytes -= kPollBytes) {
+    memcpy(d, s, kPollBytes);
+    pollInterrupt();
+  }
+  memcpy(d, s, bytes);
+}
+
+// Memory the system could hand out now, by the kernel's estimate; 0 when it is not known.
+uint64_t availableMemory() {
+  if (FILE* f = fopen("/proc/meminfo", "r")) {
+    char line[128];
+    unsigned long long kb = 0;
+    bool found = false;
+    while (!found && fgets(line, sizeof line, f)) found = sscanf(line, "MemAvailable: %llu kB", &kb) == 1;
+    fclose(f);
+    if (found) return uint64_t(kb) * 1024;
+  }
+  long pages = sysconf(_SC_AVPHYS_PAGES), size = sysconf(_SC_PAGESIZE);
+  return pages > 0 && size > 0 ? uint64_t(pages) * uint64_t(size) : 0;
+}
+
 // ---- element families with a flat buffer ----
 
 struct RealFamily {
@@ -23,7 +56,9 @@ struct RealFamily {
   static T* data(Matrix* m) { return m->rdata; }
   static uint64_t room(const Matrix* m) { return m->cap; }
   static Matrix* make(uint32_t rows, uint32_t cols) {
-    return allocRealMat(checkedCount(rows, cols, sizeof(T)), rows, cols);
+    uint32_t n = checkedCount(rows, cols, sizeof(T));
+    refuseBeyondMemory(uint64_t(n) * sizeof(T));
+    return allocRealMat(n, rows, cols);
   }
   static bool big(uint32_t n) { return realBucketFor(n) >= REAL_BUCKETS - 1; }
   static void settle(Matrix* m) {
@@ -36,7 +71,10 @@ struct IntFamily {
   using T = int32_t;
   static T* data(Matrix* m) { return intData(m); }
   static uint64_t room(const Matrix* m) { return m->cap / sizeof(T); }
-  static Matrix* make(uint32_t rows, uint32_t cols) { return newIntMat(rows, cols); }
+  static Matrix* make(uint32_t rows, uint32_t cols) {
+    refuseBeyondMemory(uint64_t(checkedCount(rows, cols, sizeof(T))) * sizeof(T));
+    return newIntMat(rows, cols);
+  }
   static bool big(uint32_t n) { return gmatBucketFor(uint64_t(n) * sizeof(T)) >= GMAT_BUCKETS - 1; }
   // An integer scalar grown where it lies becomes an integer matrix.
   static void settle(Matrix* m) {
@@ -53,7 +91,7 @@ struct ByteFamily {
   static T* data(Matrix* m) { return byteData(m); }
   static uint64_t room(const Matrix* m) { return m->cap; }
   static Matrix* make(uint32_t rows, uint32_t cols) {
-    checkedCount(rows, cols, 1);
+    refuseBeyondMemory(checkedCount(rows, cols, 1));
     return Make(rows, cols);
   }
   static bool big(uint32_t n) { return gmatBucketFor(n) >= GMAT_BUCKETS - 1; }
@@ -83,7 +121,7 @@ Matrix* appendGrow(Matrix** slot, Matrix* m, uint32_t rows, uint32_t cols) {
   using T = typename F::T;
   uint32_t a = checkedCount(rows, cols, sizeof(T));
   if (!isShared(m) && F::room(m) >= a) {
-    memset(F::data(m) + m->len, 0, size_t(a - m->len) * sizeof(T));
+    fillPolled(F::data(m) + m->len, 0, size_t(a - m->len) * sizeof(T));
     m->nrows = rows;
     m->ncols = cols;
     m->len = a;
@@ -91,16 +129,18 @@ Matrix* appendGrow(Matrix** slot, Matrix* m, uint32_t rows, uint32_t cols) {
     return m;
   }
   Matrix* n = F::big(a) ? withSlack<F>(rows, cols, a) : F::make(rows, cols);
-  memcpy(F::data(n), F::data(m), size_t(m->len) * sizeof(T));
-  memset(F::data(n) + m->len, 0, size_t(a - m->len) * sizeof(T));
+  copyPolled(F::data(n), F::data(m), size_t(m->len) * sizeof(T));
+  fillPolled(F::data(n) + m->len, 0, size_t(a - m->len) * sizeof(T));
   return replaceInSlot(slot, m, n);
 }
 
 // Each old row i goes to the start of row i of a zeroed rows x cols block.
 template <class T>
 void copyRowsInto(T* to, uint32_t cols, const T* from, uint32_t nrows, uint32_t ncols) {
-  for (uint32_t i = 0; i < nrows; ++i)
-    memcpy(to + size_t(i) * cols, from + size_t(i) * ncols, size_t(ncols) * sizeof(T));
+  for (uint32_t i = 0; i < nrows; ++i) {
+    if (i % kPollElems == 0) pollInterrupt();
+    copyPolled(to + size_t(i) * cols, from + size_t(i) * ncols, size_t(ncols) * sizeof(T));
+  }
 }
 
 // Columns added (and maybe rows): every row moves, so a new record always serves.
@@ -108,38 +148,39 @@ template <class F>
 Matrix* blockGrow(Matrix** slot, Matrix* m, uint32_t rows, uint32_t cols) {
   using T = typename F::T;
   Matrix* n = F::make(rows, cols);
-  memset(F::data(n), 0, size_t(n->len) * sizeof(T));
+  fillPolled(F::data(n), 0, size_t(n->len) * sizeof(T));
   copyRowsInto(F::data(n), cols, F::data(m), m->nrows, m->ncols);
   return replaceInSlot(slot, m, n);
 }
 
 // ---- complex ----
 
-Matrix* zeroComp(uint32_t rows, uint32_t cols) {
-  uint32_t a = checkedCount(rows, cols, 2 * sizeof(double));
-  Matrix* z = allocCompMat(a, rows, cols);
-  memset(compParts(z)->re->rdata, 0, size_t(a) * sizeof(double));
-  memset(compParts(z)->im->rdata, 0, size_t(a) * sizeof(double));
-  return z;
-}
-
-// A part grown to rows x cols (a elements) inside an unshared complex value. A shared part is
-// replaced by a private grown copy and loses the complex value's link.
-Matrix* growPart(Matrix* part, uint32_t rows, uint32_t cols, uint32_t a) {
+// The grown elements of a part of an unshared complex value: its own tail zeroed, or for a
+// shared part a private grown copy (an unlinked temporary). Nothing else changes yet, so an
+// interrupt leaves the value as it was.
+Matrix* preparePart(Matrix* part, uint32_t rows, uint32_t cols, uint32_t a) {
   if (!isShared(part)) {
-    memset(part->rdata + part->len, 0, size_t(a - part->len) * sizeof(double));
-    part->nrows = rows;
-    part->ncols = cols;
-    part->len = a;
-    RealFamily::settle(part);
+    fillPolled(part->rdata + part->len, 0, size_t(a - part->len) * sizeof(double));
     return part;
   }
   Matrix* q = allocRealMat(a, rows, cols);
-  memcpy(q->rdata, part->rdata, size_t(part->len) * sizeof(double));
-  memset(q->rdata + part->len, 0, size_t(a - part->len) * sizeof(double));
-  linkMat(q);
-  ucReleaseMat(part);
+  copyPolled(q->rdata, part->rdata, size_t(part->len) * sizeof(double));
+  fillPolled(q->rdata + part->len, 0, size_t(a - part->len) * sizeof(double));
   return q;
+}
+
+// The part as grown: a private copy takes the complex value's link from the shared part.
+Matrix* commitPart(Matrix* part, Matrix* grown, uint32_t rows, uint32_t cols, uint32_t a) {
+  if (grown != part) {
+    linkMat(grown);
+    ucReleaseMat(part);
+    return grown;
+  }
+  part->nrows = rows;
+  part->ncols = cols;
+  part->len = a;
+  RealFamily::settle(part);
+  return part;
 }
 
 // A part may stay where it lies only when it has room; a shared part is replaced anyway.
@@ -149,22 +190,24 @@ Matrix* cvAppendGrow(Matrix** slot, Matrix* z, uint32_t rows, uint32_t cols) {
   uint32_t a = checkedCount(rows, cols, 2 * sizeof(double));
   CompParts* p = compParts(z);
   if (!isShared(z) && partFits(p->re, a) && partFits(p->im, a)) {
-    p->re = growPart(p->re, rows, cols, a);
-    p->im = growPart(p->im, rows, cols, a);
+    Matrix* re = preparePart(p->re, rows, cols, a);
+    Matrix* im = preparePart(p->im, rows, cols, a);
+    p->re = commitPart(p->re, re, rows, cols, a);
+    p->im = commitPart(p->im, im, rows, cols, a);
     z->nrows = rows;
     z->ncols = cols;
     z->len = a;
     z->l2type = L2_COMPLEX_MATRIX;
     return z;
   }
-  Matrix* n = zeroComp(rows, cols);
-  memcpy(compParts(n)->re->rdata, p->re->rdata, size_t(z->len) * sizeof(double));
-  memcpy(compParts(n)->im->rdata, p->im->rdata, size_t(z->len) * sizeof(double));
+  Matrix* n = zeroComplexBlock(rows, cols);
+  copyPolled(compParts(n)->re->rdata, p->re->rdata, size_t(z->len) * sizeof(double));
+  copyPolled(compParts(n)->im->rdata, p->im->rdata, size_t(z->len) * sizeof(double));
   return replaceInSlot(slot, z, n);
 }
 
 Matrix* cvBlockGrow(Matrix** slot, Matrix* z, uint32_t rows, uint32_t cols) {
-  Matrix* n = zeroComp(rows, cols);
+  Matrix* n = zeroComplexBlock(rows, cols);
   copyRowsInto(compParts(n)->re->rdata, cols, compParts(z)->re->rdata, z->nrows, z->ncols);
   copyRowsInto(compParts(n)->im->rdata, cols, compParts(z)->im->rdata, z->nrows, z->ncols);
   return replaceInSlot(slot, z, n);
@@ -172,16 +215,24 @@ Matrix* cvBlockGrow(Matrix** slot, Matrix* z, uint32_t rows, uint32_t cols) {
 
 // The real value's rows in the top-left corner of a zero complex value of the new shape.
 Matrix* toComp(Matrix** slot, Matrix* m, uint32_t rows, uint32_t cols) {
-  Matrix* n = zeroComp(rows, cols);
+  Matrix* n = zeroComplexBlock(rows, cols);
   copyRowsInto(compParts(n)->re->rdata, cols, m->rdata, m->nrows, m->ncols);
   return replaceInSlot(slot, m, n);
 }
 
 // ---- numbers held by pointer ----
 
+// Each number is its own record with its own digits; a request is weighed with what the
+// allocator adds to each of the two blocks.
+constexpr uint64_t kBlockOverhead = 16;
+uint64_t numberBytes(uint64_t recordSize) {
+  return sizeof(void*) + recordSize + uint64_t(max_mantissa_nbits + 7) / 8 + 2 * kBlockOverhead;
+}
+
 struct MpfFamily {
   using E = Mpf;
   static E* zero() { return allocMpf(); }
+  static void give(E* x) { freeMpf(x); }
   static void copy(E* from, E* to) { copyMpfTo(from, to); }
   static Matrix* makeEmpty(uint32_t rows, uint32_t cols) { return allocEmptyMpfMat(rows, cols); }
 };
@@ -194,6 +245,7 @@ struct BigIntFamily {
     mp_int_zero(z);
     return z;
   }
+  static void give(E* x) { freeBigInt(x); }
   static void copy(E* from, E* to) { mp_int_copy(from, to); }
   static Matrix* makeEmpty(uint32_t rows, uint32_t cols) { return allocEmptyBigIntMat(rows, cols); }
 };
@@ -203,19 +255,37 @@ typename F::E** elems(Matrix* m) {
   return static_cast<typename F::E**>(m->xdata);
 }
 
+// New zero numbers into slots [from, to); an interrupt gives back the ones made so far and
+// leaves the slots empty, so the record holding them is as it was.
+template <class F>
+void makeZeroNumbers(typename F::E** e, uint32_t from, uint32_t to) {
+  for (uint32_t k = from; k < to; ++k) {
+    if ((k - from) % kPollElems == 0 && g_interruptPending) {
+      for (uint32_t j = from; j < k; ++j) {
+        F::give(e[j]);
+        e[j] = nullptr;
+      }
+      takeInterrupt();
+    }
+    e[k] = F::zero();
+  }
+}
+
 template <class F>
 Matrix* makeZeros(uint32_t rows, uint32_t cols) {
-  checkedCount(rows, cols, sizeof(void*));
-  Matrix* n = F::makeEmpty(rows, cols);
-  for (uint32_t k = 0; k < n->len; ++k) elems<F>(n)[k] = F::zero();
-  return n;
+  uint32_t n = checkedCount(rows, cols, sizeof(void*));
+  refuseBeyondMemory(n * numberBytes(sizeof(typename F::E)));
+  Matrix* z = F::makeEmpty(rows, cols);
+  makeZeroNumbers<F>(elems<F>(z), 0, z->len);
+  return z;
 }
 
 template <class F>
 Matrix* numRowGrow(Matrix** slot, Matrix* m, uint32_t rows) {
   uint32_t a = checkedCount(rows, m->ncols, sizeof(void*));
+  refuseBeyondMemory((a - m->len) * numberBytes(sizeof(typename F::E)));
   if (!isShared(m) && m->cap / sizeof(void*) >= a) {
-    for (uint32_t k = m->len; k < a; ++k) elems<F>(m)[k] = F::zero();
+    makeZeroNumbers<F>(elems<F>(m), m->len, a);
     m->nrows = rows;
     m->len = a;
     return m;
@@ -223,12 +293,16 @@ Matrix* numRowGrow(Matrix** slot, Matrix* m, uint32_t rows) {
   Matrix* n;
   if (isShared(m)) {
     n = makeZeros<F>(rows, m->ncols);
-    for (uint32_t k = 0; k < m->len; ++k) F::copy(elems<F>(m)[k], elems<F>(n)[k]);
+    for (uint32_t k = 0; k < m->len; ++k) {
+      if (k % kPollElems == 0) pollInterrupt();
+      F::copy(elems<F>(m)[k], elems<F>(n)[k]);
+    }
   } else {
-    // The numbers move: the old record keeps none of them, so freeing it frees none.
+    // The numbers move: the old record keeps none of them, so freeing it frees none. The new
+    // ones are made first, while an interrupt can still drop the new record alone.
     n = F::makeEmpty(rows, m->ncols);
+    makeZeroNumbers<F>(elems<F>(n), m->len, a);
     memcpy(elems<F>(n), elems<F>(m), size_t(m->len) * sizeof(void*));
-    for (uint32_t k = m->len; k < a; ++k) elems<F>(n)[k] = F::zero();
     m->len = 0;
   }
   return replaceInSlot(slot, m, n);
@@ -237,9 +311,12 @@ Matrix* numRowGrow(Matrix** slot, Matrix* m, uint32_t rows) {
 template <class F>
 Matrix* numBlockGrow(Matrix** slot, Matrix* m, uint32_t rows, uint32_t cols) {
   Matrix* n = makeZeros<F>(rows, cols);
-  for (uint32_t i = 0; i < m->nrows; ++i)
-    for (uint32_t j = 0; j < m->ncols; ++j)
+  for (uint32_t i = 0; i < m->nrows; ++i) {
+    for (uint32_t j = 0; j < m->ncols; ++j) {
+      if (j % kPollElems == 0) pollInterrupt();
       F::copy(elems<F>(m)[size_t(i) * m->ncols + j], elems<F>(n)[size_t(i) * cols + j]);
+    }
+  }
   return replaceInSlot(slot, m, n);
 }
 
@@ -256,8 +333,9 @@ Matrix* adoptBigRecord(Matrix* r, L2Type kind) {
 // The text and the NUL of s copied into a new string with room for size characters.
 Matrix* stringWithRoom(Matrix* s, uint32_t size) {
   if (size == UINT32_MAX) allocFailed(uint64_t(size) + 1);
+  refuseBeyondMemory(uint64_t(size) + 1);
   Matrix* r = newStrMat(size + 1);
-  memcpy(strData(r), strData(s), s->len);
+  copyPolled(strData(r), strData(s), s->len);
   strData(r)[s->len] = '\0';
   r->len = s->len;
   return r;
@@ -266,13 +344,14 @@ Matrix* stringWithRoom(Matrix* s, uint32_t size) {
 // A big string record given room for size characters and the NUL, where possible in its own
 // block; moved, the new record holds the characters and the NUL, the old one is untouched.
 Matrix* bigStringWithRoom(Matrix* s, uint32_t size) {
+  refuseBeyondMemory(uint64_t(size) + 1);
   Matrix* r = realloc_big_gmat(s, uint64_t(size) + 1);
   if (r == s) return s;
   adoptBigRecord(r, L2_STRING);
   r->nrows = 1;
   r->ncols = size + 1;
   r->len = s->len;
-  memcpy(strData(r), strData(s), s->len);
+  copyPolled(strData(r), strData(s), s->len);
   strData(r)[s->len] = '\0';
   return r;
 }
@@ -283,6 +362,39 @@ uint32_t doubledRoom(uint32_t n) {
 }
 
 }  // namespace
+
+void fillPolled(void* p, int byte, size_t bytes) {
+  char* d = static_cast<char*>(p);
+  for (; bytes > kPollBytes; d += kPollBytes, bytes -= kPollBytes) {
+    memset(d, byte, kPollBytes);
+    pollInterrupt();
+  }
+  memset(d, byte, bytes);
+}
+
+// Small requests are simply tried; a large one that the system could not give now would only
+// end in a long fill and the process killed for memory.
+void refuseBeyondMemory(uint64_t bytes) {
+  constexpr uint64_t kAlwaysTried = uint64_t{1} << 28;
+  if (bytes < kAlwaysTried) return;
+  uint64_t free = availableMemory();
+  if (free && bytes > free) allocFailed(bytes);
+}
+
+Matrix* zeroComplexBlock(uint32_t rows, uint32_t cols) {
+  uint32_t a = checkedCount(rows, cols, 2 * sizeof(double));
+  refuseBeyondMemory(uint64_t(a) * 2 * sizeof(double));
+  Matrix* z = allocCompMat(a, rows, cols);
+  fillPolled(compParts(z)->re->rdata, 0, size_t(a) * sizeof(double));
+  fillPolled(compParts(z)->im->rdata, 0, size_t(a) * sizeof(double));
+  return z;
+}
+
+Matrix* zeroRealBlock(uint32_t rows, uint32_t cols) {
+  Matrix* m = RealFamily::make(rows, cols);
+  fillPolled(m->rdata, 0, size_t(m->len) * sizeof(double));
+  return m;
+}
 
 uint32_t checkedCount(uint64_t rows, uint64_t cols, uint64_t elemSize) {
   uint64_t n = rows * cols;  // both below 2^32: no overflow
@@ -406,7 +518,7 @@ Matrix* txmAddLen(Matrix** slot, Matrix* s, uint32_t n) {
       s = replaceInSlot(slot, s, stringWithRoom(s, n));
     }
   }
-  memset(strData(s) + old, ' ', n - old);
+  fillPolled(strData(s) + old, ' ', n - old);
   strData(s)[n] = '\0';
   s->len = n;
   return s;
@@ -424,6 +536,7 @@ Matrix* strmat_extend_cap(Matrix* s, uint32_t size) {
 
 Matrix* vlGetNewLen(Matrix** slot, Matrix* v, uint32_t n) {
   uint64_t bytes = uint64_t(n) * sizeof(Matrix*);
+  if (isShared(v) || v->cap < bytes) refuseBeyondMemory(2 * bytes);
   Matrix* r = v;
   if (isShared(v)) {
     r = newVListMat(doubledRoom(n));
@@ -440,7 +553,20 @@ Matrix* vlGetNewLen(Matrix** slot, Matrix* v, uint32_t n) {
     }
   }
   uint32_t old = v->len;
-  for (uint32_t k = old; k < n; ++k) listData(r)[k] = linkMat(theEmptyMat());
+  for (uint32_t k = old; k < n; ++k) {
+    if ((k - old) % kPollElems == 0 && g_interruptPending) {
+      // Back to the value as it was: the new entries drop their links, and a new record
+      // keeps nothing (the clones of a shared value are its own).
+      for (uint32_t j = old; j < k; ++j) ucReleaseMat(listData(r)[j]);
+      if (r != v) {
+        if (isShared(v))
+          for (uint32_t j = 0; j < old; ++j) ucReleaseMat(listData(r)[j]);
+        r->len = 0;
+      }
+      takeInterrupt();
+    }
+    listData(r)[k] = linkMat(theEmptyMat());
+  }
   r->len = n;
   if (r == v) return v;
   v->len = isShared(v) ? v->len : 0;

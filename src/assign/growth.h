@@ -1,5 +1,6 @@
 // Growth of values past their end: room for new elements, filled with their type's zero.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include "values/matrix.h"
 
@@ -60,6 +61,15 @@ Matrix* rmGetNewRow(Matrix* m, uint32_t rows, uint32_t keep);
 Matrix* rmGetNewCol(Matrix* m, uint32_t cols);
 // Room for size characters and the NUL; text and len unchanged.
 Matrix* strmat_extend_cap(Matrix* s, uint32_t size);
+
+// An index typed by the user may ask for gigabytes, so the fills of new elements go in
+// blocks and poll the interrupt between them; a request larger than the memory the system
+// could give now is the allocation error before anything is tried.
+void fillPolled(void* p, int byte, size_t bytes);
+void refuseBeyondMemory(uint64_t bytes);
+// New zero values of rows x cols elements, made that way.
+Matrix* zeroRealBlock(uint32_t rows, uint32_t cols);
+Matrix* zeroComplexBlock(uint32_t rows, uint32_t cols);
 
 // Element count rows x cols of a value about to be made; a count that no record can hold is
 // the allocation error (elemSize bytes each, for the message).

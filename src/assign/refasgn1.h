@@ -145,7 +145,7 @@ class Unaliased {
 
 // A new integer, byte or binary record with every element zero, the fill of new targets.
 inline Matrix* zeroFilled(Matrix* m, size_t elemSize) {
-  if (m->len) memset(m->xdata, 0, size_t(m->len) * elemSize);
+  if (m->len) fillPolled(m->xdata, 0, size_t(m->len) * elemSize);
   return m;
 }
 

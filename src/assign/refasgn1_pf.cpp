@@ -54,7 +54,7 @@ Matrix* stringWrite(Matrix* t, Matrix* index, uint32_t M, const Src& src, bool b
 
 // A new zero column of M elements for the empty target, stored into the slot.
 Matrix* newRealColumn(Matrix** slot, Matrix* t, uint32_t M) {
-  return replaceInSlot(slot, t, allocRealMat_ini(M, M, 1));
+  return replaceInSlot(slot, t, zeroRealBlock(M, 1));
 }
 
 // Values of the four numeric classes; V the value's element type, Real and Int the kernels
@@ -198,9 +198,7 @@ Matrix* refAsgnPF_PF(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** s
         case L2_BINARY_MATRIX:
           return refAsgnPF_PF(replaceInSlot(slot, t, zeroFilled(newBinaryMat(M, 1), 1)), index, M, v, slot, node);
         case L2_COMPLEX_SCALAR: case L2_COMPLEX_MATRIX: {
-          Matrix* z = allocCompMat(M, M, 1);
-          for (uint32_t k = 0; k < M; ++k) compParts(z)->re->rdata[k] = compParts(z)->im->rdata[k] = 0.0;
-          return refAsgnPF_PF(replaceInSlot(slot, t, z), index, M, v, slot, node);
+          return refAsgnPF_PF(replaceInSlot(slot, t, zeroComplexBlock(M, 1)), index, M, v, slot, node);
         }
         default:
           error_undef_opr2(node, t, v, 0);

@@ -42,8 +42,7 @@ Matrix* complexWrite(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t
 
 // A new zero matrix of R x C for the empty target, stored into the slot.
 Matrix* newRealBlock(Matrix** slot, Matrix* t, uint32_t R, uint32_t C) {
-  uint32_t n = checkedCount(R, C, sizeof(double));
-  return replaceInSlot(slot, t, allocRealMat_ini(n, R, C));
+  return replaceInSlot(slot, t, zeroRealBlock(R, C));
 }
 
 template <class V, bool Broadcast>
@@ -87,13 +86,6 @@ Matrix* numericIntoPF(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_
 }
 
 bool isComplexKind(unsigned k) { return k == L2_COMPLEX_SCALAR || k == L2_COMPLEX_MATRIX; }
-
-Matrix* zeroComplexBlock(uint32_t R, uint32_t C) {
-  uint32_t n = checkedCount(R, C, 2 * sizeof(double));
-  Matrix* z = allocCompMat(n, R, C);
-  for (uint32_t k = 0; k < n; ++k) compParts(z)->re->rdata[k] = compParts(z)->im->rdata[k] = 0.0;
-  return z;
-}
 
 }  // namespace
 

@@ -228,8 +228,7 @@ Matrix* specmatByPairs(Matrix** slot, Matrix* rows, Matrix* cols, const Src& src
 }
 
 Matrix* newZeroBlock(Matrix** slot, Matrix* t, uint32_t R, uint32_t C, bool integer) {
-  uint32_t n = checkedCount(R, C, sizeof(double));
-  Matrix* m = integer ? zeroFilled(newIntMat(R, C), sizeof(int32_t)) : allocRealMat_ini(n, R, C);
+  Matrix* m = integer ? zeroFilled(newIntMat(R, C), sizeof(int32_t)) : zeroRealBlock(R, C);
   return replaceInSlot(slot, t, m);
 }
 
@@ -273,7 +272,6 @@ Matrix* numericIntoPF(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_
     case L2_NULL:
       if (isReal) return real(newZeroBlock(slot, t, R, C, false), rows, cols, R, C, v, slot, node);
       return intKernel(newZeroBlock(slot, t, R, C, true), rows, cols, R, C, v, slot, node);
-      error_undef_opr2(node, t, v, 0);
     default:
       break;
   }
@@ -295,13 +293,6 @@ Matrix* refMAsgnPF_IS(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_
 Matrix* refMAsgnPF_IM(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
                       Matrix** slot, PcNode* node) {
   return numericIntoPF<IntElems, false>(t, rows, cols, R, C, v, slot, node, refMAsgnRM_IM, refMAsgnIM_IM);
-}
-
-Matrix* zeroComplexBlock(uint32_t R, uint32_t C) {
-  uint32_t n = checkedCount(R, C, 2 * sizeof(double));
-  Matrix* z = allocCompMat(n, R, C);
-  for (uint32_t k = 0; k < n; ++k) compParts(z)->re->rdata[k] = compParts(z)->im->rdata[k] = 0.0;
-  return z;
 }
 
 Matrix* refMAsgnPF_PF(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,

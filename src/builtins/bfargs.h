@@ -13,7 +13,14 @@ struct PcNode;
 // item k (0-based; item 0 of a single argument is the argument).
 inline bool bfArgIsList(const Matrix* args) { return isList(args); }
 inline uint32_t bfArgCount(const Matrix* args) { return bfArgIsList(args) ? args->len : 1; }
-inline Matrix* bfArgItem(Matrix* args, uint32_t k) { return bfArgIsList(args) ? listData(args)[k] : args; }
+// A lone hole, f(~), passes an empty value list: its item 0 is that list itself, so a body
+// that does not count its arguments meets a value outside its domain, never a missing item;
+// an item past the end of a longer list is the empty value.
+inline Matrix* bfArgItem(Matrix* args, uint32_t k) {
+  if (!bfArgIsList(args)) return args;
+  if (k < args->len) return listData(args)[k];
+  return k == 0 ? args : theEmptyMat();
+}
 
 // The count is low..high, else "calling '%s' with %d arguments, ..." (the exact form when equal).
 inline void bfCheckArgCount(Matrix* args, PcNode* node, const char* name, int low, int high) {

@@ -1,4 +1,4 @@
-// Data and text builtins (the extremum kernels they share are in values/extrema.h).
+// Data and text builtins: sscanf and the element readers they share with the value layer.
 #pragma once
 #include <cstdint>
 #include "values/vecelem.h"  // the element kernels the value layer reads

@@ -1,7 +1,6 @@
 // gcd and lcm of two whole numbers, as arbitrary-precision integers.
 #include "builtins/bfargs.h"
 #include "builtins/collection_bf.h"
-#include "executor/variables.h"
 #include "core/symbols.h"
 #include "values/bigint.h"
 #include "values/construct.h"

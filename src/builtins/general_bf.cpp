@@ -1,5 +1,6 @@
 // Small one-input builtins: value information, stacks, queues, pointers and console output.
 #include "builtins/misc_bf.h"
+#include <iterator>
 #include "core/output.h"
 #include "console/display.h"
 #include "console/screen.h"
@@ -30,52 +31,12 @@ Matrix* holding(L2Type kind, Matrix* x, uint32_t len) {
 }
 
 // The family of each kind as type() names it.
-constexpr auto kTypeNames = kindTable<const char*>({
-    {L2_INT_MATRIX, "numeric"},
-    {L2_RANGE, "numeric"},
-    {L2_INT_SCALAR, "numeric"},
-    {L2_REAL_MATRIX, "numeric"},
-    {L2_REAL_SCALAR, "numeric"},
-    {L2_BYTE_MATRIX, "numeric"},
-    {L2_BINARY_MATRIX, "numeric"},
-    {L2_UPPER, "numeric"},
-    {L2_LOWER, "numeric"},
-    {L2_SYMM, "numeric"},
-    {L2_BAND, "numeric"},
-    {L2_SPARSE, "numeric"},
-    {L2_PROCESSED, "numeric"},
-    {L2_BIGINT, "numeric"},
-    {L2_MPF, "numeric"},
-    {L2_COMPLEX_SCALAR, "numeric"},
-    {L2_COMPLEX_MATRIX, "numeric"},
-    {L2_LIST, "list"},
-    {L2_VLIST, "list"},
-    {L2_UFUNC, "uf"},
-    {L2_BFUNC, "bf"},
-    {L2_OBJECT, "object"},
-    {L2_RMDM, "numeric"},
-    {L2_CMDM, "numeric"},
-    {L2_STRING, "string"},
-    {L2_INTERVAL, "bf"},
-    {L2_POINTER, "pointer"},
-    {L2_FINITE_SET, "set"},
-    {L2_RNG0, "unknown"},
-    {L2_NULL, "unknown"},
-    {L2_SET, "unknown"},
-    {L2_CLASS, "class"},
-    {L2_REGEXP, "regexp"},
-    {L2_AUTOMATON, "automaton"},
-    {L2_STACK, "stack"},
-    {L2_QUEUE, "queue"},
-    {L2_HASH, "table"},
-    {L2_COND_CLASS, "conditional"},
-    {L2_LOCAL_ADDR, "pointer"},
-    {L2_DNE, "unknown"},
-    {L2_POINTER_SET, "unknown"},
-    {L2_FILE, "file"},
-    {L2_GV, "unknown"},
-    {L2_ODE_IVP, "unknown"},
-});
+constexpr const char* kTypeNames[] = {
+#define KIND(symbol, number, cls, printed, family, ...) family,
+#include "values/kind_list.h"
+#undef KIND
+};
+static_assert(std::size(kTypeNames) == L2_KIND_COUNT);
 }  // namespace
 
 Matrix* matinfo_bf(Matrix* x, Vector*, PcNode*) {

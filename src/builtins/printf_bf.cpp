@@ -6,6 +6,7 @@
 #include "builtins/printf_format.h"
 #include "builtins/text_bf.h"
 #include "console/display.h"
+#include "core/exits.h"
 #include "executor/errors.h"
 #include "frontend/input.h"
 #include "values/construct.h"
@@ -94,6 +95,7 @@ void formatWalk(Sink& out, const char* format, int nvalues, Matrix** values, PcN
   std::string lit;
   const char* p = format;
   for (int k = 0; k < nvalues; ++k) {
+    pollInterrupt();  // a call may carry any number of values
     lit.clear();
     const char* at = copyLiteral(p, &lit);
     PrintConv c;

@@ -8,6 +8,9 @@
 
 namespace {
 constexpr int kMaxConvChars = 15;  // after the '%', the letter included
+// A field wider or more precise than this is refused before any room is reserved for it: a
+// few digits in a format would otherwise ask for gigabytes of padding.
+constexpr int64_t kMaxField = 1000000;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -120,6 +123,7 @@ bool retrieve_fmt(const char* p, PrintConv* c) {
   if (!ok) return false;
   ++q;
   if (q - p - 1 > kMaxConvChars) return false;
+  if (c->width > kMaxField || c->precision > kMaxField) return false;
   c->end = q;
   return true;
 }

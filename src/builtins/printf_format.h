@@ -35,7 +35,8 @@ int countPercent(const char* format);
 // stands) and returns that conversion's '%', or the format's end.
 const char* copyLiteral(const char* p, std::string* out);
 // Reads the conversion whose '%' is at p; false when it breaks the grammar (at most 15
-// characters after the '%', flags once each, no ".0" followed by digits, a known letter).
+// characters after the '%', flags once each, no ".0" followed by digits, a known letter,
+// width and precision at most a million).
 bool retrieve_fmt(const char* p, PrintConv* c);
 // The datum the value gives the conversion's class; false when it gives none.
 bool retrieve_data(Matrix* value, FmtClass cls, PrintDatum* d);

@@ -2,7 +2,9 @@
 // file method scanf.
 #include <climits>
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
+#include <string>
 #include "builtins/bfargs.h"
 #include "builtins/data_bf.h"
 #include "builtins/scanf_format.h"
@@ -10,20 +12,12 @@
 #include "executor/errors.h"
 #include "frontend/input.h"
 #include "values/construct.h"
+#include "values/memory.h"
 #include "values/pools.h"
 
 namespace {
 // A long read by the scanner as the 32-bit integer the language keeps: its low 32 bits.
 int32_t low32(unsigned long x) { return static_cast<int32_t>(static_cast<uint32_t>(x)); }
-
-// A string of room characters for a scanner to fill; its length is set once it is read.
-Matrix* roomFor(int64_t chars) { return newStrMat(static_cast<uint32_t>(chars + 1)); }
-
-Matrix* finishString(Matrix* s, int64_t fixedLen) {
-  s->len = static_cast<uint32_t>(fixedLen >= 0 ? fixedLen : static_cast<int64_t>(strlen(strData(s))));
-  strData(s)[s->len] = '\0';
-  return s;
-}
 
 // The values read, collected in a value list; one value stands alone.
 struct Collected {
@@ -39,43 +33,96 @@ struct Collected {
   }
 };
 
-// One slot read by a scanner call: the scanner is sscanf on the text or fscanf on the
-// stream, given the piece and its destinations. Returns the value read, or null when the
-// slot assigned nothing; *used is what the "%n" counter saw (-1 when the piece stopped early).
-template <class Scan>
-Matrix* readSlot(const ScanSlot& s, int64_t stringRoom, Scan scan, int* used) {
-  *used = -1;
-  const char* piece = s.piece.c_str();
-  if (!s.assign) {
-    scan(piece, used, nullptr);
-    return nullptr;
+// The scanners a slot is read with: each runs one piece with its destination (none for a
+// piece that assigns nothing) and its "%n" counter, and moves on past what was consumed.
+struct TextScanner {
+  const char* at;
+  int64_t left;  // characters of the text not yet consumed
+  int operator()(const char* piece, int* used, void* dest) const {
+    return dest ? sscanf(at, piece, dest, used) : sscanf(at, piece, used);
   }
-  switch (s.cls) {
-    case ScanClass::Signed: {
-      long x = 0;
-      return scan(piece, used, &x) == 1 ? newIntScalarMat(low32(static_cast<unsigned long>(x))) : nullptr;
-    }
-    case ScanClass::Unsigned: {
-      unsigned long x = 0;
-      return scan(piece, used, &x) == 1 ? newIntScalarMat(low32(x)) : nullptr;
-    }
-    case ScanClass::Real: {
-      double x = 0;
-      return scan(piece, used, &x) == 1 ? newRealScalarMat(x) : nullptr;
-    }
-    default: {
-      int64_t chars = s.cls == ScanClass::Chars && s.width < 0 ? 1 : stringRoom;
-      Matrix* str = roomFor(chars);
-      if (scan(piece, used, strData(str)) != 1) {
-        releaseMat(str);
-        return nullptr;
-      }
-      return finishString(str, s.cls == ScanClass::Chars ? (s.width < 0 ? 1 : s.width) : -1);
-    }
+  void advance(int n) {
+    at += n;
+    left -= n;
   }
+};
+
+struct FileScanner {
+  FILE* stream;
+  static constexpr int64_t left = INT64_MAX;  // a stream's end is not known in advance
+  int operator()(const char* piece, int* used, void* dest) const {
+    return dest ? fscanf(stream, piece, dest, used) : fscanf(stream, piece, used);
+  }
+  void advance(int) {}
+};
+
+// A file's text slot is read this many characters at a time, so that what is reserved
+// follows what the file holds rather than the width the format asks for.
+constexpr int64_t kFileChunk = 4096;
+
+// A text slot of at most width characters: the literal (and for a word the blanks) first,
+// then the characters in pieces of at most chunk. Counting what each piece took gives the
+// exact length, which a character slot that meets the end early needs.
+template <class Scanner>
+Matrix* readText(const ScanSlot& s, int64_t width, int64_t chunk, Scanner& sc, int* used) {
+  std::string lead = s.literal + (s.cls == ScanClass::Word ? " %n" : "%n");
+  int n = -1;
+  sc(lead.c_str(), &n, nullptr);
+  *used = n;
+  if (n < 0) return nullptr;
+  sc.advance(n);
+  std::string got, room;
+  bool matched = false;
+  for (int64_t want = width; want > 0;) {
+    int64_t k = std::min({want, chunk, sc.left});
+    if (k <= 0) break;
+    std::string piece = (s.assign ? "%" : "%*") + std::to_string(k) + s.text + "%n";
+    room.resize(static_cast<size_t>(k) + 1);
+    int took = -1;
+    sc(piece.c_str(), &took, s.assign ? room.data() : nullptr);
+    if (took <= 0) break;
+    matched = true;
+    sc.advance(took);
+    *used += took;
+    if (s.assign) got.append(room.data(), static_cast<size_t>(took));
+    if (took < k) break;
+    want -= took;
+  }
+  if (!matched || !s.assign) return nullptr;
+  if (got.size() >= UINT32_MAX) allocFailed(got.size() + 1);
+  Matrix* str = newStrMat(static_cast<uint32_t>(got.size() + 1));
+  memcpy(strData(str), got.data(), got.size());
+  return str;
 }
 
-int64_t minWidth(int64_t width, int64_t len) { return width >= 0 && width < len ? width : len; }
+// One slot read by a scanner: the value read, or null when the slot assigned nothing; *used
+// is what the slot consumed (-1 when it stopped early). A text slot takes at most width
+// characters: its width, else one for a character slot and as many as there are for the
+// others.
+template <class Scanner>
+Matrix* readSlot(const ScanSlot& s, int64_t chunk, Scanner& sc, int* used) {
+  if (s.cls == ScanClass::Word || s.cls == ScanClass::Chars || s.cls == ScanClass::Set) {
+    int64_t width = s.width >= 0 ? s.width : s.cls == ScanClass::Chars ? 1 : INT64_MAX;
+    return readText(s, width, chunk, sc, used);
+  }
+  *used = -1;
+  const char* piece = s.piece.c_str();
+  Matrix* v = nullptr;
+  if (!s.assign) {
+    sc(piece, used, nullptr);
+  } else if (s.cls == ScanClass::Signed) {
+    long x = 0;
+    if (sc(piece, used, &x) == 1) v = newIntScalarMat(low32(static_cast<unsigned long>(x)));
+  } else if (s.cls == ScanClass::Unsigned) {
+    unsigned long x = 0;
+    if (sc(piece, used, &x) == 1) v = newIntScalarMat(low32(x));
+  } else if (s.cls == ScanClass::Real) {
+    double x = 0;
+    if (sc(piece, used, &x) == 1) v = newRealScalarMat(x);
+  }
+  if (*used > 0) sc.advance(*used);
+  return v;
+}
 }  // namespace
 
 Matrix* sscanf_bf(Matrix* args, Vector*, PcNode* node) {
@@ -88,20 +135,14 @@ Matrix* sscanf_bf(Matrix* args, Vector*, PcNode* node) {
   const char* p = strData(formatMat);
   int n = count_i_Percent(p);
   if (n == 0) return theEmptyMat();
-  const int64_t textLen = static_cast<int64_t>(strlen(text));
-  int64_t pos = 0;
+  TextScanner sc{text, static_cast<int64_t>(strlen(text))};
   Collected out(n);
   ScanSlot s;
   for (int k = 0; k < n; ++k) {
-    const int64_t left = textLen - pos;
-    if (retrieve_i_fmt(p, &s, left + 1) < 0) error_scanf_format(node, p);
-    const char* from = text + pos;
-    auto scan = [from](const char* piece, int* used, void* dest) {
-      return dest ? sscanf(from, piece, dest, used) : sscanf(from, piece, used);
-    };
+    // No slot can take more than the text holds, whatever width it asks for.
+    if (retrieve_i_fmt(p, &s, sc.left + 1) < 0) error_scanf_format(node, p);
     int used;
-    Matrix* v = readSlot(s, minWidth(s.width, left), scan, &used);
-    if (used > 0) pos += used;
+    Matrix* v = readSlot(s, INT64_MAX, sc, &used);
     if (s.assign && !v) break;
     if (v) out.add(v);
     p = s.next;
@@ -115,9 +156,7 @@ Matrix* scanf_from_file(FILE* stream, Matrix* format, PcNode* node) {
   if (n == 0) return theEmptyMat();
   Collected out(n);
   ScanSlot s;
-  auto scan = [stream](const char* piece, int* used, void* dest) {
-    return dest ? fscanf(stream, piece, dest, used) : fscanf(stream, piece, used);
-  };
+  FileScanner sc{stream};
   for (int k = 0; k < n; ++k) {
     if (retrieve_i_fmt(p, &s, INT_MAX) < 0) error_print_format(node, "fscanf", p);
     const char* next = s.next;
@@ -134,7 +173,7 @@ Matrix* scanf_from_file(FILE* stream, Matrix* format, PcNode* node) {
     } else if (s.cls == ScanClass::Set && s.width < 0) {
       error_scanf_format(node, s.piece.c_str());
     } else {
-      v = readSlot(s, s.width, scan, &used);
+      v = readSlot(s, kFileChunk, sc, &used);
     }
     if (v) out.add(v);
     p = next;

@@ -76,6 +76,7 @@ int retrieve_i_fmt(const char* p, ScanSlot* s, int64_t widthCap) {
   } else if (letter == 's' || letter == 'c') {
     if (length) return -1;
     s->cls = letter == 's' ? ScanClass::Word : ScanClass::Chars;
+    s->text = letter == 's' ? "[^ \t\n\v\f\r]" : "c";
     conv += letter;
   } else if (letter == '[') {
     if (length) return -1;
@@ -86,7 +87,8 @@ int retrieve_i_fmt(const char* p, ScanSlot* s, int64_t widthCap) {
     while (*e && *e != ']') ++e;
     if (*e != ']') return -1;
     s->cls = ScanClass::Set;
-    conv.append(set, static_cast<size_t>(e - set) + 1);
+    s->text.assign(set, static_cast<size_t>(e - set) + 1);
+    conv += s->text;
     q = e;
   } else {
     return -1;

@@ -9,6 +9,8 @@ enum class ScanClass : uint8_t { Signed, Unsigned, Real, Word, Chars, Set, Perce
 struct ScanSlot {
   std::string piece;    // literal text ('%' doubled), the conversion, then "%n"
   std::string literal;  // the literal text alone, escaped as in the piece
+  std::string text;     // for the text classes: the scanner's letters ("c", "[...]", or for
+                        // a word the set of non-blank characters), without width
   ScanClass cls = ScanClass::Percent;
   int64_t width = -1;   // -1: none
   bool assign = false;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include "core/exits.h"
 #include "core/output.h"
 #include "console/dispsettings.h"
 #include "console/screen.h"
@@ -55,12 +56,22 @@ void putText(bool open, const char* s, size_t n) {
   else
     xContinueLine("%.*s", static_cast<int>(k), s);
   for (s += k, n -= k; n > 0; s += k, n -= k) {
+    pollInterrupt();
     k = pieceLength(s, n);
     xCloseLine(disp_level, "%.*s", static_cast<int>(k), s);
   }
 }
 
-void openEmptyLine() { xOpenLine(disp_level, "%s", ""); }
+// A value may take millions of lines or entries to show; the user stops it with an interrupt.
+// Every row polls where its line opens, and the entries of one row poll once a block.
+void openEmptyLine() {
+  pollInterrupt();
+  xOpenLine(disp_level, "%s", "");
+}
+constexpr uint32_t kPollBlock = 4096;
+inline void pollAt(uint64_t k) {
+  if (k % kPollBlock == kPollBlock - 1) pollInterrupt();
+}
 
 // Entries of the given width that fit the window; at least one however narrow it is.
 uint32_t entriesPerBlock(int width) {
@@ -111,14 +122,21 @@ void dispBytes(Matrix* m) {
   const uint8_t* x = byteData(m);
   for (uint32_t i = 0; i < m->nrows; ++i) {
     openEmptyLine();
-    for (uint32_t j = 0; j < m->ncols; ++j) xContinueLine(" %d", x[size_t(i) * m->ncols + j]);
+    for (uint32_t j = 0; j < m->ncols; ++j) {
+      pollAt(j);
+      xContinueLine(" %d", x[size_t(i) * m->ncols + j]);
+    }
   }
 }
 
-// Band and sparse values are shown through a dense copy.
+// Band and sparse values are shown through a dense copy, which goes also when the display
+// is interrupted.
 void dispDenseCopy(Matrix* copy) {
+  struct Release {
+    Matrix* m;
+    ~Release() { releaseMat(m); }
+  } hold{copy};
   dispRM(copy->rdata, copy->nrows, copy->ncols);
-  releaseMat(copy);
 }
 void dispBand(Matrix* m) { dispDenseCopy(convToDb(m)); }
 void dispSparse(Matrix* m) { dispDenseCopy(sparse_to_rm(m, 1.0)); }
@@ -130,12 +148,18 @@ void dispRng(Matrix* m) {
   auto elem = [&](uint64_t k) { return static_cast<double>(start + static_cast<long double>(k) * step); };
   if (rows == 1) {
     openEmptyLine();
-    for (uint32_t j = 0; j < cols; ++j) xContinueLine("%-9.3g  ", elem(j));
+    for (uint32_t j = 0; j < cols; ++j) {
+      pollAt(j);
+      xContinueLine("%-9.3g  ", elem(j));
+    }
     return;
   }
   auto printRow = [&](uint32_t i) {
     openEmptyLine();
-    for (uint32_t j = 0; j < cols; ++j) xContinueLine("%-9.3g", elem(uint64_t(i) * cols + j));
+    for (uint32_t j = 0; j < cols; ++j) {
+      pollAt(j);
+      xContinueLine("%-9.3g", elem(uint64_t(i) * cols + j));
+    }
   };
   if (rows > 30) {
     for (uint32_t i = 0; i < 27; ++i) printRow(i);
@@ -168,6 +192,7 @@ void dispBigInt(Matrix* m) {
   for (uint32_t i = 0; i < m->nrows; ++i) {
     openEmptyLine();
     for (uint32_t j = 0; j < m->ncols; ++j) {
+      pollInterrupt();
       bigIntText(bigIntElem(m, i * m->ncols + j), "  ", text);
       putText(false, text.data(), text.size());
     }
@@ -261,7 +286,10 @@ void dispItemsNested(uint32_t count, ItemAt itemAt) {
   xOpenLine(disp_level, "%s", "(");
   {
     NestedLevel deeper;
-    for (uint32_t k = 0; k < count; ++k) dispMat(itemAt(k));
+    for (uint32_t k = 0; k < count; ++k) {
+      pollInterrupt();
+      dispMat(itemAt(k));
+    }
   }
   xCloseLine(disp_level, "%s", ")");
 }
@@ -288,6 +316,7 @@ void dispSet(Matrix* m) {
 
 void dispInterval(Matrix* m) {
   for (uint32_t k = 0; k < m->len / 4; ++k) {
+    pollInterrupt();
     const double* piece = m->rdata + 4 * size_t(k);
     xOpenLine(disp_level, "%c%g, %g%c ", piece[2] == 1.0 ? '[' : '(', piece[0], piece[1],
               piece[3] == 1.0 ? ']' : ')');

@@ -13,6 +13,8 @@
 // No include guard: an includer defines OPCODE, includes the list and undefines OPCODE.
 
 // Assignment
+// ORDER: ASGN .. DVD_ASGN (= and the compound assignments) and ASGN .. PARAM_ASGN (the storing
+// statements) are runs that core/opcodes.h tests by range.
 OPCODE(ASGN,                0, "=", doVarAsgn, 0)
 OPCODE(ADD_ASGN,            1, "+=", addAsgn, 0)
 OPCODE(SUB_ASGN,            2, "-=", subAsgn, 0)
@@ -73,6 +75,7 @@ OPCODE(POST_DEC,           52, "--", doVarPostDec, NONE)
 OPCODE(NOT,                53, "!", testPcNot, 19)
 OPCODE(OR,                 54, "||", testPcOr, 5)
 OPCODE(AND,                55, "&&", testPcAnd, 6)
+// ORDER: the comparisons EQ .. LE and the operators ADD .. DIV are runs (core/opcodes.h).
 OPCODE(EQ,                 56, "==", testPcEqual, 7)
 OPCODE(GT,                 57, ">", testPcGreater, 7)
 OPCODE(LT,                 58, "<", testPcLess, 7)
@@ -127,7 +130,7 @@ OPCODE(NP_CALL,           103, "calling function with named arguments", doNpFCal
 OPCODE(PARTIAL_CALL,      104, "partial function call", makePartialFunc, NONE)
 OPCODE(REGEXP,            105, "regexp", doRegExpCompile, NONE)
 OPCODE(REGSUB,            106, "regsub", doRegExpCompile, NONE)
-OPCODE(SYSCMD,            107, "system command", execSyscmd, NONE)
+OPCODE(SYSCMD,            107, "system command", runShellCommand, NONE)
 OPCODE(REFM,              108, "[;]", getMatRefM, NONE)
 OPCODE(MAT_ENTRY1,        109, "matrix entry 1", makeMatEntryFun1, NONE)
 OPCODE(MAT_ENTRY2,        110, "matrix entry 2", makeMatEntryFun2, NONE)
@@ -148,7 +151,8 @@ OPCODE(GVAR_ASGN,         124, "global", doGVarAsgn, NONE)
 OPCODE(FUNC_CLOSURE,      125, "function closure", setFuncParms, 38)
 OPCODE(PROC_CLOSURE,      126, "automaton closure", setProcStates, NONE)
 OPCODE(LIST_JOIN,         127, ">-<", doListJoin, 9)
-// Index limits that "$" stands for
+// Index limits that "$" stands for. ORDER: every code from MAX_INDEX on stands unwrapped as a
+// statement (core/opcodes.h).
 OPCODE(MAX_INDEX,         128, "index limit", getMaxMIndex, NONE)
 OPCODE(MAX_INDEX_ROW,     129, "index limit", getMaxMIndexRow, NONE)
 OPCODE(MAX_INDEX_COL,     130, "index limit", getMaxMIndexCol, NONE)
@@ -180,7 +184,7 @@ OPCODE(MAKE_OBJECT,       154, "object generation", struct2obj, NONE)
 OPCODE(TRY,               155, "try", execTryBlock, NONE)
 OPCODE(THROW,             156, "throw", throwXex, NONE)
 OPCODE(DFLT_RETURN,       157, "default return value set", setDefaultReturnValue, NONE)
-// Command lists of 1 to 8 statements, and of any length
+// Command lists of 1 to 8 statements, and of any length. ORDER: a run, CMDLIST_1 .. CMDLIST_N.
 OPCODE(CMDLIST_1,         158, "command list", execCmdList_1, NONE)
 OPCODE(CMDLIST_2,         159, "command list", execCmdList_2, NONE)
 OPCODE(CMDLIST_3,         160, "command list", execCmdList_3, NONE)
@@ -202,7 +206,8 @@ OPCODE(FOR_3,             175, "for loop", execFor3Block, NONE)
 OPCODE(SWITCH,            176, "switch block", execSwitchBlock, NONE)
 OPCODE(STOP,              177, "stop", procStop, NONE)
 OPCODE(YIELD,             178, nullptr, procYield, NONE)
-// Parser-only codes: rewritten before a node is finished, or data read by a parent
+// Parser-only codes: rewritten before a node is finished, or data read by a parent. ORDER: every
+// code with a routine comes before this line (hasRoutine in core/opcodes.h).
 OPCODE(DOTMUL_ASGN,       179, nullptr, nullptr, 0)
 OPCODE(MOD_ASGN,          180, nullptr, nullptr, 0)
 OPCODE(BSL_ASGN,          181, nullptr, nullptr, 0)

@@ -52,6 +52,24 @@ constexpr bool inNumberOrder() {
 static_assert(inNumberOrder(), "the opcode list must give each number 0 .. N_OPCODES-1 once, in order");
 }  // namespace opcode_list
 
+// Runs of the list that code tests by range. ORDER: each is a run of consecutive lines of the
+// opcode list, marked there; a line moved out of its run changes what these answer.
+// = += -= *= /=: a plain variable target takes the value in place.
+constexpr bool isPlainOrCompoundAssign(uint32_t op) { return op <= OP_DVD_ASGN; }
+constexpr bool isCompoundAssign(uint32_t op) { return op >= OP_ADD_ASGN && op <= OP_DVD_ASGN; }
+// ASGN .. PARAM_ASGN: statements that store; their value is neither kept in ans nor shown.
+constexpr bool isStoringStatement(uint32_t op) { return op <= OP_PARAM_ASGN; }
+// == > < != >= <=, in that order.
+constexpr uint32_t kComparisonCount = OP_LE - OP_EQ + 1;
+constexpr bool isComparison(uint32_t op) { return op - OP_EQ < kComparisonCount; }
+// + - * and /: the operators whose scalar trees compile to routines.
+constexpr bool isScalarArithmetic(uint32_t op) { return op - OP_ADD <= OP_DIV - OP_ADD; }
+// From the index limits on: codes an expression statement keeps as they are, unwrapped.
+constexpr bool standsUnwrapped(uint32_t op) { return op >= OP_MAX_INDEX; }
+constexpr bool isCommandList(uint32_t op) { return op >= OP_CMDLIST_1 && op <= OP_CMDLIST_N; }
+// Every code up to YIELD labels a node that runs; the parser-only codes follow.
+constexpr bool hasRoutine(uint32_t op) { return op <= OP_YIELD; }
+
 // The priority the parser gives an operator; codes without one bind tightest.
 constexpr int thePriorityOf(uint32_t opcode) {
   return opcode < N_OPCODES ? opcode_list::kFacts[opcode].priority : opcode_list::NONE;

@@ -1,5 +1,5 @@
 // The order tables over pairs of storage classes: less-than and less-or-equal. Equality is in
-// eval/equality.h; > and >= are these tables with the operands exchanged, != the negated
+// values/equality.h; > and >= are these tables with the operands exchanged, != the negated
 // equality.
 #pragma once
 #include "values/equality.h"

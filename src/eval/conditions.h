@@ -39,11 +39,10 @@ inline int compareScalars(uint32_t opcode, double x, double y) {
 }
 
 // getPcLogVal with its commonest case where the caller stands: a comparison of two variables
-// or literals holding real scalars. The comparison opcodes are contiguous.
+// or literals holding real scalars.
 inline int conditionHolds(PcNode* node) {
-  static_assert(OP_LE - OP_EQ == 5 && OP_GT > OP_EQ && OP_NE > OP_EQ && OP_GE > OP_EQ && OP_LT > OP_EQ);
   double x, y;
-  if (node->opcode - OP_EQ <= OP_LE - OP_EQ && readScalarLeaf(node->operands[0], &x) &&
+  if (isComparison(node->opcode) && readScalarLeaf(node->operands[0], &x) &&
       readScalarLeaf(node->operands[1], &y))
     return compareScalars(node->opcode, x, y);
   return conditionValue(node);

@@ -6,7 +6,7 @@
 #include "builtins/funcalg.h"
 #include "executor/errors.h"
 #include "executor/variables.h"
-#include "math/elementary_bf.h"
+#include "executor/library_hooks.h"
 #include "values/construct.h"
 #include "values/kinds.h"
 #include "values/payload.h"
@@ -34,15 +34,7 @@ double im0(Matrix* c) { return compParts(c)->im->rdata[0]; }
 // than one element that are square. Every other value goes through the power kernel, which
 // refuses non-square bases and treats one-element values as numbers.
 bool squaresByProduct(const Matrix* x) {
-  if (x->len <= 1 || x->nrows != x->ncols) return false;
-  switch (x->l2type) {
-    case L2_INT_MATRIX: case L2_RANGE: case L2_REAL_MATRIX: case L2_BYTE_MATRIX:
-    case L2_BINARY_MATRIX: case L2_UPPER: case L2_LOWER: case L2_SYMM: case L2_BAND:
-    case L2_SPARSE: case L2_PROCESSED: case L2_BIGINT: case L2_MPF: case L2_COMPLEX_MATRIX:
-      return true;
-    default:
-      return false;
-  }
+  return x->len > 1 && x->nrows == x->ncols && kindSquaresByProduct(x->l2type);
 }
 
 // x ^ 2.
@@ -180,7 +172,7 @@ namespace {
 // x^0.5 written so: the builtin square root, element by element; the exponent is not run.
 Matrix* squareRootNode(PcNode* node) {
   Matrix* x = evalCub(node, 0);
-  Matrix* r = sqrt_bf(x, nullptr, node);
+  Matrix* r = libraryHooks.squareRoot(x, nullptr, node);
   if (r != x) releaseMat(x);
   return r;
 }

@@ -2,6 +2,9 @@
 // switch, try and throw.
 #include "executor/exec.h"
 #include <cmath>
+#include <cstdint>
+#include <new>
+#include <stdexcept>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -17,6 +20,7 @@
 #include "values/construct.h"
 #include "values/convert.h"
 #include "values/extract.h"
+#include "values/memory.h"
 #include "values/pools.h"
 #include "values/setmember.h"
 
@@ -146,7 +150,7 @@ template <typename More>
 void runPasses(PcNode* node, More more) {
   PcNode* body = node->operands[1];
   PcNode* exit = node->next;
-  if (body->opcode >= OP_CMDLIST_1 && body->opcode <= OP_CMDLIST_N &&
+  if (isCommandList(body->opcode) &&
       body->fn == pcOprn[body->opcode] && body->next == node) {
     // One group of plain statements leading straight back: its statements are called here.
     PcNode** statements = body->operands;
@@ -367,7 +371,13 @@ Matrix* execTryBlock(PcNode* node) {
   uint32_t depth = getStackDepth();
   try {
     TryProtection protect(kind);
-    runTryBody(node->operands[0], node->next);
+    try {
+      runTryBody(node->operands[0], node->next);
+    } catch (const std::bad_alloc&) {
+      allocFailed(UINT64_MAX);  // raised while protected, so a try of any error takes it
+    } catch (const std::length_error&) {
+      allocFailed(UINT64_MAX);
+    }
   } catch (const XexJump& jump) {
     if (jump.id != id) throw;
     // Protection has ended with the body; the catch body runs in the try's own frame.

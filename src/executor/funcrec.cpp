@@ -102,8 +102,7 @@ namespace {
 inline Matrix* evalArgument(PcNode* n, double* x) {
   // A tree that ran before has its compiled form; the first run compiles it. The arithmetic
   // opcodes lie between + and /, and the routine tells the trees among them.
-  static_assert(OP_SUB > OP_ADD && OP_MUL > OP_ADD && OP_DIV > OP_ADD);
-  if (n->scalarCode || (n->opcode - OP_ADD <= OP_DIV - OP_ADD && isScalarTreeRoutine(n->fn))) {
+  if (n->scalarCode || (isScalarArithmetic(n->opcode) && isScalarTreeRoutine(n->fn))) {
     if (evalScalarTree(n, x)) return nullptr;
   }
   return n->fn(n);

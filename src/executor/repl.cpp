@@ -1,4 +1,7 @@
 // The command loop: one command at a time, with the sweep after every command and error.
+#include <cstdint>
+#include <new>
+#include <stdexcept>
 #include "console/editor.h"
 #include "console/screen.h"
 #include "executor/exec.h"
@@ -7,6 +10,7 @@
 #include "executor/funcstack.h"
 #include "frontend/scopes.h"
 #include "frontend/tree.h"
+#include "values/memory.h"
 #include "values/pools.h"
 
 namespace {
@@ -31,8 +35,14 @@ void processCmd() {
 
 void serviceStep() {
   try {
-    pollInterrupt();
-    processCmd();
+    try {
+      pollInterrupt();
+      processCmd();
+    } catch (const std::bad_alloc&) {
+      allocFailed(UINT64_MAX);  // a container's request failed: the ordinary error, not the end
+    } catch (const std::length_error&) {
+      allocFailed(UINT64_MAX);
+    }
   } catch (const CommandLoopJump&) {
     recoverCommandLoop();
   } catch (const XexJump&) {

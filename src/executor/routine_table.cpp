@@ -6,7 +6,7 @@
 #include "assign/idxstmt.h"
 #include "builtins/bftable.h"
 #include "core/output.h"
-#include "builtins/shell.h"
+#include "executor/library_hooks.h"
 #include "eval/classvals.h"
 #include "eval/collections.h"
 #include "eval/conditions.h"
@@ -50,6 +50,8 @@ Matrix* undefinedOprn(PcNode* node) {
   // The operand is never evaluated here, so its kind shows as unknown.
   error_undef_opr(node, nullptr, static_cast<int>(node->opcode));
 }
+
+LibraryHooks libraryHooks = {};
 
 namespace {
 struct VariantEntry {
@@ -108,6 +110,7 @@ void setTreeOprnFunc() {
   // The routine column of the opcode list; only this file expands it.
 #define OPCODE(symbol, number, printed, routine, priority) pcOprn[OP_##symbol] = routine;
 #include "core/opcode_list.h"
+
 #undef OPCODE
   pcStandInOprn = undefinedOprn;
   for (PcOprn& fn : pcVariantOprn) fn = undefinedOprn;

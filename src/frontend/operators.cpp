@@ -82,7 +82,7 @@ bool isRealScalarLiteral(const PcNode* node) {
 void chooseRealScalarVariant(PcNode* node, uint32_t opcode) {
   static const VariantOprn kDD[] = {VR_addAsgn_DD, VR_subAsgn_DD, VR_mulAsgn_DD, VR_dvdAsgn_DD};
   static const VariantOprn kDS[] = {VR_addAsgn_DS, VR_subAsgn_DS, VR_mulAsgn_DS, VR_dvdAsgn_DS};
-  if (opcode >= OP_ADD_ASGN && opcode <= OP_DVD_ASGN) {
+  if (isCompoundAssign(opcode)) {
     if (node->noperands < 1 || !isDsSlot(node->value)) return;
     const PcNode* operand = node->operands[0];
     if (is_ds_var_node(operand)) node->fn = pcVariantOprn[kDD[opcode - OP_ADD_ASGN]];
@@ -119,7 +119,7 @@ bool isBinary(uint32_t opcode) {
 
 void setOpr(PcNode* node, uint32_t opcode) {
   node->opcode = opcode;
-  if (opcode <= OP_YIELD) node->fn = pcOprn[opcode];
+  if (hasRoutine(opcode)) node->fn = pcOprn[opcode];
   chooseRealScalarVariant(node, opcode);
 }
 

@@ -94,7 +94,7 @@ PcNode* arithmeticNode(uint32_t opcode, PcNode* a, PcNode* b, uint32_t line) {
   if (vdsA && vdsB) n->fn = pcVariantOprn[kVariants[row][0]];
   else if (vdsA && isMds(b)) n->fn = pcVariantOprn[kVariants[row][1]];
   else if (isMds(a) && vdsB) n->fn = pcVariantOprn[kVariants[row][2]];
-  else if (opcode != OP_DIV && (a->opcode > OP_PARAM_ASGN || b->opcode > OP_PARAM_ASGN))
+  else if (opcode != OP_DIV && (!isStoringStatement(a->opcode) || !isStoringStatement(b->opcode)))
     n->fn = pcVariantOprn[opcode == OP_ADD ? VR_getTreeQSum : VR_getTreeQSub];
   return n;
 }
@@ -462,7 +462,7 @@ PcNode* assignmentNode(uint32_t opcode, Token* left, Token* right) {
   }
   if (opcode != OP_ASGN) {
     PcNode* value = parseTokenList(right);
-    if (target->opcode == OP_VAR && opcode <= OP_DVD_ASGN) {
+    if (target->opcode == OP_VAR && isPlainOrCompoundAssign(opcode)) {
       addPcCub(target, value);
       setOpr(target, opcode);
       return target;

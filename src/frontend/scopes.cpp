@@ -146,18 +146,18 @@ int cFindVarIndexWithDomain(int symbol, PcNode* inNode) {
   else kind = domain ? CTV_CONST_DOMAIN : CTV_RUN_BOTH;
   // Whether a constant default lies in its domain is decided when the declaration runs,
   // where a failure is an ordinary run-time error.
+  // A domain computed now may fail: it is computed before the variable exists, and the
+  // variable joins the frame before anything else can fail, so neither is left unowned.
+  const bool announce = progstkdepth == 0 && parseServices.addVar;
+  Matrix* computed = announce && !domain ? domainNode->fn(domainNode) : nullptr;
   CtVar* v = newCtVar(symbol, dflt ? dflt : theEmptyMat(), domain ? domain : theCompleteMat());
   v->kind = kind;
-  if (progstkdepth == 0 && parseServices.addVar) {
-    if (domain) {
-      parseServices.addVar(symbol, v->domain);
-    } else {
-      Matrix* computed = domainNode->fn(domainNode);
-      parseServices.addVar(symbol, computed);
-      releaseMat(computed);
-    }
+  int slot = static_cast<int>(addElement(topProgramFrame->variables, v));
+  if (announce) {
+    parseServices.addVar(symbol, domain ? v->domain : computed);
+    if (computed) releaseMat(computed);
   }
-  return static_cast<int>(addElement(topProgramFrame->variables, v));
+  return slot;
 }
 
 int getLoopCounterIndex(int symbol, int line) {

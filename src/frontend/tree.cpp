@@ -84,8 +84,8 @@ PcNode* node2(PcNode* node, uint32_t opcode, uint32_t value, PcNode* a, PcNode* 
 // another variable gets the routine that reads them in place.
 PcNode* conditionalJump(PcNode* node, uint32_t opcode, PcNode* condition, PcNode* target) {
   node2(node, opcode, NO_VALUE, condition, target);
-  static_assert(OP_LE - OP_EQ == kCompareOpcodes - 1);
-  if (condition->opcode - OP_EQ >= static_cast<uint32_t>(kCompareOpcodes) || condition->noperands != 2)
+  static_assert(kComparisonCount == kCompareOpcodes);
+  if (!isComparison(condition->opcode) || condition->noperands != 2)
     return node;
   const PcNode* a = condition->operands[0];
   const PcNode* b = condition->operands[1];
@@ -188,12 +188,12 @@ PcNode* expressionStatement(InstNode* s) {
   PcNode* e = parseTokenList(stop->next);
   if (!e) return newPcNode(OP_OPERAND, NO_VALUE, 0, line);
   bool top = progstkdepth == 0;
-  if (e->opcode >= OP_MAX_INDEX) return e;
+  if (standsUnwrapped(e->opcode)) return e;
   if (stop->kind == TK_SEMICOLON) {
-    if (e->opcode <= OP_PARAM_ASGN) return e;
+    if (isStoringStatement(e->opcode)) return e;
     return wrapStatement(top ? OP_SET_ANS : OP_DISCARD, e, line);
   }
-  if (e->opcode <= OP_PARAM_ASGN) return wrapStatement(OP_DISP_ANS, e, line);
+  if (isStoringStatement(e->opcode)) return wrapStatement(OP_DISP_ANS, e, line);
   return wrapStatement(top ? OP_SET_DISP_ANS : OP_DISP_DISCARD, e, line);
 }
 

@@ -1,4 +1,5 @@
-// Linear-algebra routines that the value layer calls.
+// The inverse builtin and the dense and Gauss routines it brings along, for the operators and
+// builtins that invert.
 #pragma once
 #include <cstdint>
 #include "linalg/dense.h"

@@ -67,17 +67,22 @@ void forEachEntry(const Matrix* s, F f) {
     }
 }
 
-// The elements of the dense kinds mat_to_sparse takes, as doubles.
+// The elements of the dense kinds mat_to_sparse takes; the kind is looked at once, outside
+// the loops over the elements.
+template <class T>
 struct DenseReader {
-  Matrix* m;
-  double operator()(size_t k) const {
-    switch (m->l2type) {
-      case L2_INT_MATRIX: return intData(m)[k];
-      case L2_BYTE_MATRIX: case L2_BINARY_MATRIX: return byteData(m)[k];
-      default: return m->rdata[k];
-    }
-  }
+  const T* p;
+  T operator()(size_t k) const { return p[k]; }
 };
+
+template <class F>
+auto withDenseReader(Matrix* m, F f) {
+  switch (m->l2type) {
+    case L2_INT_MATRIX: return f(DenseReader<int32_t>{intData(m)});
+    case L2_BYTE_MATRIX: case L2_BINARY_MATRIX: return f(DenseReader<uint8_t>{byteData(m)});
+    default: return f(DenseReader<double>{m->rdata});
+  }
+}
 
 bool denseConvertible(uint8_t kind) {
   switch (kind) {
@@ -128,14 +133,49 @@ void setSparseElem(Matrix* m, uint32_t i, uint32_t j, double v) {
   else set_sparse_matrix_entry(m, i, j, v);
 }
 
+namespace {
+// Room for n entries of a line, both arrays or neither.
+void allocLine(SparseMatrix* sp, uint32_t line, uint32_t n) {
+  int32_t* idx = static_cast<int32_t*>(m_malloc(size_t(n) * sizeof(int32_t)));
+  double* val;
+  try {
+    val = static_cast<double*>(m_malloc(size_t(n) * sizeof(double)));
+  } catch (...) {
+    m_free(idx, size_t(n) * sizeof(int32_t));
+    throw;
+  }
+  sp->indices[line] = idx;
+  sp->values[line] = val;
+  sp->counts[line] = n;
+}
+
+// Gives an empty line the elements get(k), first <= k < last, that are not zero. They are
+// counted first, so the line is allocated once at its size and no scratch as wide as the
+// matrix (which may be far wider than memory allows) is needed.
+template <class Get>
+void fillLine(Matrix* s, uint32_t line, uint32_t first, uint32_t last, Get get) {
+  uint32_t n = 0;
+  for (uint32_t k = first; k < last; ++k) n += get(k) != 0;
+  if (!n) return;
+  SparseMatrix* sp = spRec(s);
+  allocLine(sp, line, n);
+  int32_t* idx = sp->indices[line];
+  double* val = sp->values[line];
+  for (uint32_t k = first, p = 0; p < n; ++k) {
+    auto x = get(k);
+    if (x == 0) continue;
+    idx[p] = int32_t(k);
+    val[p++] = double(x);
+  }
+}
+}  // namespace
+
 void spSetLine(Matrix* m, uint32_t line, uint32_t n, const int32_t* idx, const double* val) {
   if (!n) return;
   SparseMatrix* sp = spRec(m);
-  sp->indices[line] = static_cast<int32_t*>(m_malloc(size_t(n) * sizeof(int32_t)));
-  sp->values[line] = static_cast<double*>(m_malloc(size_t(n) * sizeof(double)));
+  allocLine(sp, line, n);
   memcpy(sp->indices[line], idx, size_t(n) * sizeof(int32_t));
   memcpy(sp->values[line], val, size_t(n) * sizeof(double));
-  sp->counts[line] = n;
 }
 
 uint64_t spStoredCount(const Matrix* s) {
@@ -148,22 +188,12 @@ uint64_t spStoredCount(const Matrix* s) {
 // ---- conversions ----
 
 Matrix* mat_to_sparse_columns(Matrix* m) {
-  DenseReader at{m};
   uint32_t r = m->nrows, c = m->ncols;
   Matrix* s = newSparseMat(r, c, 0);
-  std::vector<int32_t> idx(r);
-  std::vector<double> val(r);
-  for (uint32_t j = 0; j < c; ++j) {
-    uint32_t n = 0;
-    for (uint32_t k = 0; k < r; ++k) {
-      double x = at(size_t(k) * c + j);
-      if (x != 0.0) {
-        idx[n] = int32_t(k);
-        val[n++] = x;
-      }
-    }
-    spSetLine(s, j, n, idx.data(), val.data());
-  }
+  withDenseReader(m, [&](auto at) {
+    for (uint32_t j = 0; j < c; ++j) fillLine(s, j, 0, r, [&](uint32_t k) { return at(size_t(k) * c + j); });
+    return 0;
+  });
   return s;
 }
 
@@ -174,8 +204,11 @@ Matrix* mat_to_sparse(Matrix* m) {
     uint64_t n = m->nrows, kl = bandKl(m), ku = bandKu(m);
     count = n * (kl + ku + 1) - ku * (ku + 1) / 2 - kl * (kl + 1) / 2;
   } else if (denseConvertible(m->l2type)) {
-    DenseReader at{m};
-    for (size_t k = 0; k < m->len; ++k) count += !(at(k) == 0.0);
+    count = withDenseReader(m, [&](auto at) {
+      uint64_t n = 0;
+      for (size_t k = 0; k < m->len; ++k) n += at(k) != 0;
+      return n;
+    });
   } else {
     return m;
   }
@@ -184,39 +217,20 @@ Matrix* mat_to_sparse(Matrix* m) {
   uint32_t r = m->nrows, c = m->ncols;
   if (m->l2type == L2_BAND) {
     Matrix* s = newSparseMat(r, c, 0);
-    int32_t kl = bandKl(m), ku = bandKu(m);
-    std::vector<int32_t> idx(size_t(kl) + ku + 1);
-    std::vector<double> val(idx.size());
+    uint32_t kl = uint32_t(bandKl(m)), ku = uint32_t(bandKu(m));
     for (uint32_t i = 0; i < r; ++i) {
-      uint32_t first = i > uint32_t(kl) ? i - kl : 0, last = std::min<uint64_t>(uint64_t(i) + ku, r - 1);
-      uint32_t n = 0;
-      for (uint32_t j = first; j <= last; ++j) {
-        double x = bandAt(m, i, j);
-        if (x != 0.0) {
-          idx[n] = int32_t(j);
-          val[n++] = x;
-        }
-      }
-      spSetLine(s, i, n, idx.data(), val.data());
+      uint32_t first = i > kl ? i - kl : 0, last = uint32_t(std::min<uint64_t>(uint64_t(i) + ku, r - 1));
+      fillLine(s, i, first, last + 1, [&](uint32_t j) { return bandAt(m, i, j); });
     }
     return s;
   }
   bool symm = m->l2type == L2_SYMM;
   Matrix* s = newSparseMat(r, c, symm ? 1 : 0);
-  DenseReader at{m};
-  std::vector<int32_t> idx(c);
-  std::vector<double> val(c);
-  for (uint32_t i = 0; i < r; ++i) {
-    uint32_t n = 0;
-    for (uint32_t j = symm ? i : 0; j < c; ++j) {
-      double x = at(size_t(i) * c + j);
-      if (x != 0.0) {
-        idx[n] = int32_t(j);
-        val[n++] = x;
-      }
-    }
-    spSetLine(s, i, n, idx.data(), val.data());
-  }
+  withDenseReader(m, [&](auto at) {
+    for (uint32_t i = 0; i < r; ++i)
+      fillLine(s, i, symm ? i : 0, c, [&](uint32_t j) { return at(size_t(i) * c + j); });
+    return 0;
+  });
   return s;
 }
 

@@ -94,6 +94,7 @@ Matrix* interpolant(Matrix* table, ScriptRhs& rhs) {
   }
   WorkBuf<double> d(m * n);
   for (uint64_t i = 0; i < m; ++i) {
+    pollInterrupt();  // one evaluation of the right-hand side for each of up to half a million steps
     Matrix* v = evalDyDx(rhs, T->rdata[i], Y->rdata + i * n);
     std::memcpy(d.data() + i * n, v->rdata, n * sizeof(double));
     dropDyDx(v);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include "builtins/norms.h"
+#include "core/exits.h"
 #include "math/workbuf.h"
 #include "platform/finite_test.h"
 
@@ -175,6 +176,7 @@ GkOutcome quadgk_int(const GkIntegrand& f, GkDriver d, double a, double b, doubl
 
   double threshold;
   do {
+    pollInterrupt();  // each subdivision calls the integrand, which may itself be long
     uint32_t j = 0;
     for (uint32_t k = 1; k < tab.count; ++k)
       if (tab.err[k] > tab.err[j]) j = k;

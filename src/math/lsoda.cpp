@@ -192,6 +192,7 @@ Matrix* lsoda_solve(uint32_t n, double t0, double t1, const double* y0, OdeMode 
 
   int jstart = 0;
   while (r->steps < kMxstep && (r->tn - r->tOut) * r->h < 0) {
+    pollInterrupt();  // the span and tolerance the user chose may take up to kMxstep steps
     int k = stoda(r, f, jstart);
     jstart = 0;
     if (k != 1) break;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iterator>
 #include "linalg/lu.h"
+#include "core/exits.h"
 #include "math/lsoda.h"
 #include "values/pools.h"
 
@@ -184,6 +185,7 @@ void prja(OdeIvp* r, const OdeRhs& f) {
     double r0 = 1000 * std::fabs(r->h) * ETA * n * fac;
     if (r0 == 0) r0 = 1;
     for (uint32_t j = 0; j < n; ++j) {
+      pollInterrupt();  // one evaluation of the right-hand side per component
       double yj = y[j];
       double d = std::max(SQRETA * std::fabs(yj), r0 / r->weights[j]);
       y[j] += d;
@@ -500,6 +502,7 @@ int stoda(OdeIvp* r, const OdeRhs& f, int jstart) {
     }
   }
   for (int k = 0;;) {
+    pollInterrupt();  // a step retried with ever smaller sizes
     if (std::fabs(r->rc - 1) > kCcmax || r->steps >= r->stepOfLastJacobian + kMsbp) r->jacobianDue = r->iterKind;
     r->tn += r->h;
     predict(r, 1);

@@ -2,6 +2,7 @@
 #include "math/rk45.h"
 #include <cmath>
 #include <cstring>
+#include "core/exits.h"
 
 namespace {
 
@@ -86,6 +87,7 @@ Matrix* rkf_solve(uint32_t n, double t0, double t1, const double* y0, OdeMode mo
   uint64_t steps = 0;
   bool early = false;
   while ((t1 - t) * dir > 0) {
+    pollInterrupt();  // the span and tolerance the user chose may take millions of steps
     bool last = std::fabs(h) >= std::fabs(t1 - t);
     if (last) h = t1 - t;
     double emax, r;

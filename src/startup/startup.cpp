@@ -52,6 +52,9 @@
 #include "values/memory.h"
 #include "values/objects.h"
 #include "values/pools.h"
+#include "math/elementary_bf.h"
+#include "linalg/kernels.h"
+#include "executor/library_hooks.h"
 #include "values/records.h"
 #include "values/setmember.h"
 #include "values/vector.h"
@@ -79,6 +82,7 @@ void installLayerHooks() {
   fieldLookupHooks.condClassField = condClassFieldLookup;
   memberCallHooks = {objectMemberCall, classNewCall, forcedMemberCall};
   arithHooks.callObjOperator = objectOperatorCall;
+  libraryHooks = {execSyscmd, sqrt_bf, inverse_bf};
   treeTextHooks = {builtinEntryName, getVarName, [](uint32_t k) {
                      Sfield* f = getParameter(k);
                      return f ? f->symbol : -1;

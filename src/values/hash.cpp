@@ -1,9 +1,12 @@
 // Hash tables and finite sets: hash codes, table operations and the set algebra.
 #include "values/hash.h"
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <vector>
 #include "values/equality.h"
+#include "core/exits.h"
 #include "core/symbols.h"
 #include "values/bigint.h"
 #include "values/kinds.h"
@@ -92,9 +95,15 @@ bool oneNumber(Matrix* m, double* x) {
   }
 }
 
+// Values of any size are hashed: the long walks poll the interrupt once a block.
+constexpr uint32_t kPollBlock = 4096;
+
 uint32_t realCode(const double* v, uint32_t n, uint32_t nrows, uint32_t ncols) {
   uint32_t h = 0;
-  for (uint32_t i = 0; i < n; ++i) h = horner(h, truncLow32(v[i]));
+  for (uint32_t i = 0; i < n; ++i) {
+    if (i % kPollBlock == 0) pollInterrupt();
+    h = horner(h, truncLow32(v[i]));
+  }
   return withShape(h, nrows, ncols);
 }
 
@@ -117,10 +126,71 @@ uint32_t numericCode(Matrix* m) {
   uint32_t h = truncLow32(first);
   bool same = true;
   for (uint32_t i = 1; i < m->len; ++i) {
+    if (i % kPollBlock == 0) pollInterrupt();
     double x = numberAt(m, i);
     same = same && x == first;
     h = horner(h, truncLow32(x));
   }
+  return same ? scalarCode(first) : withShape(h, m->nrows, m->ncols);
+}
+
+// h after k more zero elements: h * 31^k, by squaring.
+uint32_t hornerZeros(uint32_t h, uint64_t k) {
+  uint32_t f = 31;
+  for (; k; k >>= 1, f *= f)
+    if (k & 1) h *= f;
+  return h;
+}
+
+// A stored entry of a sparse value at its row-major position.
+struct SparseEntry {
+  uint64_t pos;
+  double x;
+};
+
+// The entries the element reader sees, in row-major order and below len: a symmetric value
+// stores the upper triangle, each entry off the diagonal standing for its mirror as well.
+std::vector<SparseEntry> sparseEntries(Matrix* m) {
+  std::vector<SparseEntry> out;
+  const SparseMatrix* sp = static_cast<const SparseMatrix*>(m->xdata);
+  if (!sp) return out;
+  const bool byColumns = m->ncols < m->nrows;
+  const uint32_t across = byColumns ? m->nrows : m->ncols;
+  for (uint32_t line = 0; line < sp->nlines; ++line) {
+    if (line % kPollBlock == 0) pollInterrupt();
+    for (uint32_t p = 0; p < sp->counts[line]; ++p) {
+      uint32_t at = static_cast<uint32_t>(sp->indices[line][p]);
+      if (at >= across || (sp->symmetric && !byColumns && at < line)) continue;
+      uint64_t i = byColumns ? at : line, j = byColumns ? line : at;
+      double x = sp->values[line][p];
+      out.push_back({i * m->ncols + j, x});
+      if (sp->symmetric && !byColumns && at != line && at < m->nrows) out.push_back({j * m->ncols + i, x});
+    }
+  }
+  // A position stored twice reads as its first entry.
+  auto before = [](const SparseEntry& a, const SparseEntry& b) { return a.pos < b.pos; };
+  if (!std::is_sorted(out.begin(), out.end(), before)) std::stable_sort(out.begin(), out.end(), before);
+  out.erase(std::unique(out.begin(), out.end(), [](const SparseEntry& a, const SparseEntry& b) { return a.pos == b.pos; }),
+            out.end());
+  while (!out.empty() && out.back().pos >= m->len) out.pop_back();
+  return out;
+}
+
+// numericCode of a sparse value from its stored entries: a run of unstored zeros multiplies
+// the sum by a power of 31, so the walk is as long as the entries, not the positions.
+uint32_t sparseCode(Matrix* m) {
+  std::vector<SparseEntry> e = sparseEntries(m);
+  const double first = !e.empty() && e[0].pos == 0 ? e[0].x : 0.0;
+  const uint64_t storedAfterFirst = e.size() - (!e.empty() && e[0].pos == 0);
+  bool same = storedAfterFirst == uint64_t(m->len) - 1 || first == 0.0;
+  uint32_t h = 0;
+  uint64_t next = 0;
+  for (const SparseEntry& s : e) {
+    h = horner(hornerZeros(h, s.pos - next), truncLow32(s.x));
+    next = s.pos + 1;
+    if (s.pos > 0) same = same && s.x == first;
+  }
+  h = hornerZeros(h, m->len - next);
   return same ? scalarCode(first) : withShape(h, m->nrows, m->ncols);
 }
 
@@ -140,11 +210,36 @@ HashNode* chainHead(HashTable* t, uint32_t b) { return static_cast<HashNode*>(t-
 
 uint32_t bucketOf(Matrix* key) { return getMatHashCode(key) % HASH_BUCKETS; }
 
+// A sparse value equals a real or integer scalar when each of its elements does, which its
+// stored entries decide: the unstored ones are zeros. The element walk of the general
+// equality would visit every position of a matrix of billions.
+bool sparseEqualsScalar(Matrix* sparse, Matrix* scalar, bool* decided) {
+  *decided = false;
+  if (sparse->l2type != L2_SPARSE || sparse->len < 2) return false;
+  double x;
+  if (scalar->l2type == L2_REAL_SCALAR) x = scalar->rdata[0];
+  else if (scalar->l2type == L2_INT_SCALAR) x = intData(scalar)[0];
+  else return false;
+  *decided = true;
+  std::vector<SparseEntry> e = sparseEntries(sparse);
+  if (e.size() < sparse->len && !(x == 0.0)) return false;
+  for (const SparseEntry& s : e)
+    if (!(s.x == x)) return false;
+  return true;
+}
+
+bool keysEqual(Matrix* a, Matrix* b) {
+  bool decided;
+  bool eq = sparseEqualsScalar(a, b, &decided);
+  if (!decided) eq = sparseEqualsScalar(b, a, &decided);
+  return decided ? eq : are_equal(a, b) != 0;
+}
+
 // The node whose key equals the probe, or null; prev gets its predecessor in the chain.
 HashNode* findNode(HashTable* t, Matrix* key, HashNode** prev = nullptr) {
   HashNode* before = nullptr;
   for (HashNode* n = chainHead(t, bucketOf(key)); n; before = n, n = n->next) {
-    if (are_equal(n->key, key)) {
+    if (keysEqual(n->key, key)) {
       if (prev) *prev = before;
       return n;
     }
@@ -223,6 +318,7 @@ constexpr auto kCodeByKind = kindTableOr<CodeFn>(kindCode, {
 uint32_t getMatHashCode(Matrix* m) {
   double x;
   if (oneNumber(m, &x)) return scalarCode(x);
+  if (m->l2type == L2_SPARSE) return m->len == 0 ? withShape(0, m->nrows, m->ncols) : sparseCode(m);
   if (numcmp::isNumeric(m)) return numericCode(m);
   return kCodeByKind[m->l2type](m);
 }

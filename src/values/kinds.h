@@ -3,7 +3,68 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include "values/matrix.h"
+
+// ---- facts of each kind, from the kind list ----
+
+// How the operator tables treat a kind as a value of the last storage class (PF).
+enum class PfRole : uint8_t {
+  NotPf,       // the kinds of the classes RS, RM, IS, IM
+  Range,       // start and step: stays a range where the result is evenly spaced
+  Integers,    // byte and binary matrices: read as integers, or as reals beside reals
+  BigInteger,  // read as reals through a real copy; beside integer kinds, exact kernels of its own
+  Compact,     // band and sparse: read as reals through a dense copy; with each other,
+               // kernels of their own
+  Structured,  // triangular and symmetric: full storage read as reals in place; with its own kind,
+               // kernels that keep the structure
+  Processed,   // full storage read as reals in place
+  Elsewhere,   // built by kernels of its own: multiprecision, complex, lists, functions,
+               // objects, arrays, strings, intervals and every later kind
+};
+
+// How multiprecision arithmetic reads a kind.
+enum class MpRead : uint8_t { MP_NO, MP_NUM, MP_JOIN };
+
+struct KindFacts {
+  L1Type storageClass;
+  PfRole role;
+  MpRead mp;
+  bool squaresByProduct;
+};
+
+namespace kind_list_detail {
+using enum MpRead;
+constexpr bool SQ_PRODUCT = true, SQ_POWER = false;
+inline constexpr KindFacts kFacts[] = {
+#define KIND(symbol, number, cls, printed, family, role, mp, square, note) \
+  {L1_##cls, PfRole::role, mp, square},
+#include "values/kind_list.h"
+#undef KIND
+};
+// The list runs in tag order without gaps.
+consteval bool tagsInOrder() {
+  unsigned next = 0;
+#define KIND(symbol, number, ...) if (number != next++) return false;
+#include "values/kind_list.h"
+#undef KIND
+  return true;
+}
+static_assert(tagsInOrder() && std::size(kFacts) == L2_KIND_COUNT, "the kind list runs 0, 1, 2 ...");
+}  // namespace kind_list_detail
+
+constexpr const KindFacts& kindFacts(unsigned k) { return kind_list_detail::kFacts[k]; }
+// Kind tags past the list (unchecked tags read from a record) count as kinds of their own.
+constexpr PfRole pfRole(unsigned k) { return k < L2_KIND_COUNT ? kindFacts(k).role : PfRole::Elsewhere; }
+constexpr L1Type storageClassOf(unsigned k) { return k < L2_KIND_COUNT ? kindFacts(k).storageClass : L1_PF; }
+// Converted to multiprecision floats; joining big integers exactly.
+constexpr bool readsAsMpf(unsigned k) { return k < L2_KIND_COUNT && kindFacts(k).mp != MpRead::MP_NO; }
+constexpr bool joinsBigIntegers(unsigned k) { return k < L2_KIND_COUNT && kindFacts(k).mp == MpRead::MP_JOIN; }
+// A square matrix of the kind squares by its matrix product with itself.
+constexpr bool kindSquaresByProduct(unsigned k) { return k < L2_KIND_COUNT && kindFacts(k).squaresByProduct; }
+// The kinds that the last-class operator kernels hand to the cells of other kinds: every kind
+// built elsewhere but multiprecision, which has an operator table of its own.
+constexpr bool isArithOtherKind(unsigned k) { return pfRole(k) == PfRole::Elsewhere && k != L2_MPF; }
 
 // ---- kind predicates, by kind tag and by value ----
 
@@ -12,17 +73,19 @@ constexpr bool isString(unsigned k) { return k == L2_STRING; }
 constexpr bool isComplex(unsigned k) { return k == L2_COMPLEX_SCALAR || k == L2_COMPLEX_MATRIX; }
 constexpr bool isFunction(unsigned k) { return k == L2_UFUNC || k == L2_BFUNC; }
 // The kinds of the integer classes IS and IM.
-constexpr bool isIntKind(unsigned k) { return k == L2_INT_MATRIX || k == L2_INT_SCALAR; }
+constexpr bool isIntKind(unsigned k) { return storageClassOf(k) == L1_IS || storageClassOf(k) == L1_IM; }
 // The kinds of the real classes RS and RM.
-constexpr bool isRealKind(unsigned k) { return k == L2_REAL_MATRIX || k == L2_REAL_SCALAR; }
-constexpr bool isByteKind(unsigned k) { return k == L2_BYTE_MATRIX || k == L2_BINARY_MATRIX; }
+constexpr bool isRealKind(unsigned k) { return storageClassOf(k) == L1_RS || storageClassOf(k) == L1_RM; }
+constexpr bool isByteKind(unsigned k) { return pfRole(k) == PfRole::Integers; }
 constexpr bool isBigKind(unsigned k) { return k == L2_BIGINT || k == L2_MPF; }
 // Triangular, symmetric and processed matrices keep every element in rdata, as a real matrix.
 constexpr bool isFullStorage(unsigned k) {
-  return k == L2_UPPER || k == L2_LOWER || k == L2_SYMM || k == L2_PROCESSED;
+  return pfRole(k) == PfRole::Structured || pfRole(k) == PfRole::Processed;
 }
 // Numbers held as machine integers, doubles or bytes, structured or not (kinds 0 to 12).
-constexpr bool isMachineNumber(unsigned k) { return k <= L2_PROCESSED; }
+constexpr bool isMachineNumber(unsigned k) {
+  return pfRole(k) != PfRole::Elsewhere && pfRole(k) != PfRole::BigInteger;
+}
 
 inline bool isList(const Matrix* m) { return isList(m->l2type); }
 inline bool isString(const Matrix* m) { return isString(m->l2type); }

@@ -1,4 +1,34 @@
 // The value record shared by every kind of value, its kind tags, status word and link rules.
+//
+// How values are represented
+//
+// Every value the language handles, a number, a matrix, a string, a function, a file, is one
+// Matrix record: two tags, a status word, the shape, and two payload pointers. l2type is the
+// kind (44 of them, one line each in values/kind_list.h, which says what each keeps in rdata
+// and xdata); l1type is the kind's storage class, the row or column it takes in the 5 by 5
+// operator and assignment tables (RS, RM, IS, IM, and PF for every other kind). Numbers sit in
+// place: a real scalar or matrix keeps its doubles in rdata, integers and bytes keep theirs in
+// xdata, column by column. Structured and compound kinds point xdata at a payload record of
+// their own (values/payload.h): a sparse matrix's stored entries, a band's descriptor, the two
+// parts of a complex value (all real parts, then all imaginary parts), a list's items.
+//
+// Links. status counts the places that hold the record: each holder (a variable, a list item,
+// a field) adds MAT_LINK; bit 0 marks a temporary that no holder has taken yet. A value held in
+// more than one place is shared, and an in-place change copies it first (isShared). Releasing
+// drops a link; a record with no links and no temporary mark goes back to its pool. The
+// singletons (the empty matrix, null, true, false, NaN ...) are immortal: operations return
+// them instead of making a new record, and freeing one only restores its status.
+//
+// Pools (values/pools.h). Records come from three pools, never from the system one at a time:
+// real records with a buffer of doubles, in buckets of 1, 4, 16 ... doubles; records with a
+// byte buffer, in buckets of 16, 32, 64 ... bytes; and bare records whose payload lives
+// elsewhere. Each record is stamped with the call depth at which it was handed out, so after a
+// command (or an error) the sweep of temporaries (cleanTempMats) returns every record still
+// marked temporary, and nothing an error left behind leaks. A kind's payload is freed by its
+// row of the release table in values/pools.cpp.
+//
+// Where to look: kind predicates and kind facts in values/kinds.h, constructors in
+// values/construct.h, conversions in values/convert.h, copies in values/clone.h.
 #pragma once
 #include <cstdint>
 #include <cstddef>
@@ -8,18 +38,12 @@
 // names pair them (sumRS_PF). Kind predicates are in values/kinds.h.
 enum L1Type : uint8_t { L1_RS = 0, L1_RM = 1, L1_IS = 2, L1_IM = 3, L1_PF = 4 };
 
-// Kind tags; the numbers are part of the language's printed output and tables.
+// Kind tags, from the kind list (values/kind_list.h, which also says what each kind keeps where).
 enum L2Type : uint8_t {
-  L2_INT_MATRIX = 0, L2_RANGE = 1, L2_INT_SCALAR = 2, L2_REAL_MATRIX = 3, L2_REAL_SCALAR = 4,
-  L2_BYTE_MATRIX = 5, L2_BINARY_MATRIX = 6, L2_UPPER = 7, L2_LOWER = 8, L2_SYMM = 9,
-  L2_BAND = 10, L2_SPARSE = 11, L2_PROCESSED = 12, L2_BIGINT = 13, L2_MPF = 14,
-  L2_COMPLEX_SCALAR = 15, L2_COMPLEX_MATRIX = 16, L2_LIST = 17, L2_VLIST = 18, L2_UFUNC = 19,
-  L2_BFUNC = 20, L2_OBJECT = 21, L2_RMDM = 22, L2_CMDM = 23, L2_STRING = 24,
-  L2_INTERVAL = 25, L2_POINTER = 26, L2_FINITE_SET = 27, L2_RNG0 = 28, L2_NULL = 29,
-  L2_SET = 30, L2_CLASS = 31, L2_REGEXP = 32, L2_AUTOMATON = 33, L2_STACK = 34,
-  L2_QUEUE = 35, L2_HASH = 36, L2_COND_CLASS = 37, L2_LOCAL_ADDR = 38, L2_DNE = 39,
-  L2_POINTER_SET = 40, L2_FILE = 41, L2_GV = 42, L2_ODE_IVP = 43,
-  L2_KIND_COUNT = 44
+#define KIND(symbol, number, ...) L2_##symbol = number,
+#include "values/kind_list.h"
+#undef KIND
+  L2_KIND_COUNT
 };
 
 // status: 0 free, bit 0 handed out, +2 per link; 1 is an unlinked temporary.

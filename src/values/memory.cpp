@@ -1,6 +1,7 @@
 // Counted allocation, the small-block allocator, frame status words and memory pods.
 #include "values/memory.h"
 #include <sys/mman.h>
+#include <sys/sysinfo.h>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -41,8 +42,22 @@ void* i_malloc_filled(size_t size) {
   return p;
 }
 
+namespace {
+// The machine's memory and swap. A request beyond them cannot be met; with overcommit the
+// system may still grant it and end the program later, when the pages are touched.
+uint64_t machineMemory() {
+  static const uint64_t total = [] {
+    struct sysinfo si {};
+    if (sysinfo(&si) != 0) return UINT64_MAX;
+    return (uint64_t(si.totalram) + si.totalswap) * si.mem_unit;
+  }();
+  return total;
+}
+}  // namespace
+
 // malloc(0) may answer null; a zero-byte request still gets a distinct block.
 void* m_malloc(size_t size) {
+  if (size > machineMemory()) allocFailed(size);
   void* p = malloc(size ? size : 1);
   if (!p) allocFailed(size);
   total_mem_allocated += static_cast<int64_t>(size);
@@ -50,6 +65,7 @@ void* m_malloc(size_t size) {
 }
 
 void* m_realloc(void* block, size_t oldsize, size_t newsize) {
+  if (newsize > machineMemory()) allocFailed(newsize);
   void* p = realloc(block, newsize ? newsize : 1);
   if (!p) allocFailed(newsize);  // the old block stays valid and counted
   total_mem_allocated += static_cast<int64_t>(newsize) - static_cast<int64_t>(oldsize);

@@ -97,7 +97,13 @@ void growBucket(MatPool& pool, int bi, uint32_t add, void* (*alloc)(size_t), Mat
     size_t oldBytes = size_t(b.arrCap) * sizeof(Matrix*);
     size_t newBytes = size_t(ntotal) * sizeof(Matrix*);
     Matrix** all = static_cast<Matrix**>(alloc(newBytes));
-    Matrix** stack = static_cast<Matrix**>(alloc(newBytes));
+    Matrix** stack;
+    try {
+      stack = static_cast<Matrix**>(alloc(newBytes));
+    } catch (...) {
+      m_free(all, newBytes);
+      throw;
+    }
     if (b.all) {
       memcpy(all, b.all, size_t(b.total) * sizeof(Matrix*));
       memcpy(stack, b.freeStack, size_t(b.nfree) * sizeof(Matrix*));

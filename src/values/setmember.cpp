@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include "values/equality.h"
+#include "core/exits.h"
 #include "values/clone.h"
 #include "values/construct.h"
 #include "values/convert.h"
@@ -42,10 +43,15 @@ bool asWhole(Matrix* x, double lo, double hi, int32_t* out) {
   return true;
 }
 
+// A domain may hold billions of elements: the scans poll the interrupt once a block.
+constexpr uint32_t kPollBlock = 4096;
+
 template <class T>
 int positionOf(const T* elems, uint32_t n, T v) {
-  for (uint32_t k = 0; k < n; ++k)
+  for (uint32_t k = 0; k < n; ++k) {
+    if (k % kPollBlock == kPollBlock - 1) pollInterrupt();
     if (elems[k] == v) return static_cast<int>(k + 1);
+  }
   return 0;
 }
 
@@ -66,8 +72,10 @@ int inReals(Matrix* x, Matrix* d) {
   double v;
   if (!asNumber(x, &v)) return 0;
   if (std::isnan(v)) {
-    for (uint32_t k = 0; k < d->len; ++k)
+    for (uint32_t k = 0; k < d->len; ++k) {
+      if (k % kPollBlock == kPollBlock - 1) pollInterrupt();
       if (std::isnan(d->rdata[k])) return static_cast<int>(k + 1);
+    }
     return 0;
   }
   return positionOf(d->rdata, d->len, v);
@@ -101,14 +109,18 @@ int inComplex(Matrix* x, Matrix* d) {
   double re = compParts(x)->re->rdata[0], im = compParts(x)->im->rdata[0];
   const double* dr = compParts(d)->re->rdata;
   const double* di = compParts(d)->im->rdata;
-  for (uint32_t k = 0; k < d->len; ++k)
+  for (uint32_t k = 0; k < d->len; ++k) {
+    if (k % kPollBlock == kPollBlock - 1) pollInterrupt();
     if (dr[k] == re && di[k] == im) return static_cast<int>(k + 1);
+  }
   return 0;
 }
 
 int inList(Matrix* x, Matrix* d) {
-  for (uint32_t k = 0; k < d->len; ++k)
+  for (uint32_t k = 0; k < d->len; ++k) {
+    pollInterrupt();
     if (are_equal(listData(d)[k], x)) return static_cast<int>(k + 1);
+  }
   return 0;
 }
 

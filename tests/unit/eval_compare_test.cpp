@@ -20,7 +20,9 @@ using evaltest::poolUse;
 class CompareTest : public EvalTest {
  protected:
   void SetUp() override {
-    setVar("nan", newRealScalarMat(NAN));
+    // Named apart from the constants: the variables outlive the test, and a later one reads the
+    // constants by their names.
+    setVar("nanv", newRealScalarMat(NAN));
     setVar("nanrow", vt::realMat(1, 2, {1, NAN}));
     setVar("b2", newByteScalarMat(2));
     setVar("c0", newCompScalarMat(2, 0));
@@ -53,7 +55,7 @@ TEST_F(CompareTest, NumbersCompareElementByElement) {
       {"[4, 5] > 3Z", true}, {"[1Z, 2Z] < [2, 3]", true}, {"[2Z, 2Z] == 2", true},
       // NaN: equal to itself only as two real scalars; a NaN element never makes an order
       // over many elements fail.
-      {"nan == nan", true}, {"nan < 2", false}, {"nanrow < 2", true}, {"nanrow == nanrow", false},
+      {"nanv == nanv", true}, {"nanv < 2", false}, {"nanrow < 2", true}, {"nanrow == nanrow", false},
       // A one-element byte holding 2.
       {"2 < b2", false}, {"b2 < 2", false}, {"2 <= b2", true}, {"b2 >= 2", true},
       // A range is compared as the real matrix it stands for.

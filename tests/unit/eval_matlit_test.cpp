@@ -18,7 +18,9 @@ class MatLitTest : public EvalTest {
     setVar("a", vt::realMat(2, 2, {1, 2, 3, 4}));
     setVar("s", newRealScalarMat(2.5));
     setVar("bin", vt::byteMat(1, 2, {1, 0}, true));
-    setVar("e", theEmptyMat());
+    // Named apart from the constants: the variables outlive the test, and a later one reads the
+    // constants by their names.
+    setVar("ev", theEmptyMat());
     setVar("t1", newStrMatCopy("ab"));
     setVar("t2", newStrMatCopy("cd"));
   }
@@ -71,9 +73,9 @@ TEST_F(MatLitTest, ElementClassesAndPromotion) {
       {"[a, a]", L2_REAL_MATRIX, 2, 4, {1, 2, 1, 2, 3, 4, 3, 4}},
       {"[a; a]", L2_REAL_MATRIX, 4, 2, {1, 2, 3, 4, 1, 2, 3, 4}},
       {"[a; s, s]", L2_REAL_MATRIX, 3, 2, {1, 2, 3, 4, 2.5, 2.5}},
-      {"[e, 5]", L2_REAL_SCALAR, 1, 1, {5}},
-      {"[5; e]", L2_REAL_SCALAR, 1, 1, {5}},
-      {"[e, 1Z, e, 2Z]", L2_INT_MATRIX, 1, 2, {1, 2}},
+      {"[ev, 5]", L2_REAL_SCALAR, 1, 1, {5}},
+      {"[5; ev]", L2_REAL_SCALAR, 1, 1, {5}},
+      {"[ev, 1Z, ev, 2Z]", L2_INT_MATRIX, 1, 2, {1, 2}},
   };
   for (const Case& c : cases) {
     Matrix* r = eval(c.text);
@@ -117,8 +119,8 @@ TEST_F(MatLitTest, RefusedElementsAndSizeErrors) {
       {"[\"ab\"; \"cd\"]", "string cannot be used to build matrix"},
       {"[\"ab\", 5]", "real scalar cannot be used to build matrix"},
       {"[5, \"ab\"]", "string cannot be used to build matrix"},
-      {"[e, e]", "null cannot be used to build matrix"},
-      {"[e; e; e]", "null cannot be used to build matrix"},
+      {"[ev, ev]", "null cannot be used to build matrix"},
+      {"[ev; ev; ev]", "null cannot be used to build matrix"},
       {"[2B, 3L]", "arbitrary precision integer cannot be used to build matrix"},
       {"[bin, 1.5M]", "multiprecision floating point number cannot be used to build matrix"},
       {"[[1, 2], 3; 4, 5]", "building matrix using block with 2 columns, while 3 expected"},
@@ -130,7 +132,7 @@ TEST_F(MatLitTest, RefusedElementsAndSizeErrors) {
 }
 
 TEST_F(MatLitTest, RunTimeLiteralsReleaseTheirBlocks) {
-  for (const char* text : {"[a, a; a, a]", "[a + 1, a]", "[1:3, s]", "[s, s; a + 0]", "[e, 1:2]",
+  for (const char* text : {"[a, a; a, a]", "[a + 1, a]", "[1:3, s]", "[s, s; a + 0]", "[ev, 1:2]",
                            "[t1, t2]", "[3i, 1:2]"}) {
     expectReleasesTemporaries(parseExpr(text), text);
   }

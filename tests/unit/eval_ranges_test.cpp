@@ -19,8 +19,10 @@ class RangesTest : public EvalTest {
   void SetUp() override {
     setVar("x", newRealScalarMat(4));
     setVar("a", vt::realMat(2, 3, {1, 2, 3, 4, 5, 6}));
-    setVar("inf", newRealScalarMat(INFINITY));
-    setVar("nan", newRealScalarMat(NAN));
+    // Named apart from the constants: the variables outlive the test, and a later one reads the
+    // constants by their names.
+    setVar("infv", newRealScalarMat(INFINITY));
+    setVar("nanv", newRealScalarMat(NAN));
   }
 
   void expectMembers(const std::vector<std::pair<const char*, bool>>& cases) {
@@ -54,10 +56,10 @@ void expectRange(Matrix* r, const RangeCase& c) {
 TEST_F(RangesTest, EvenlySpacedVectors) {
   const RangeCase cases[] = {
       {"1:5", 1, 1, 5},       {"1:3.5", 1, 1, 3},      {"1.5:3", 1.5, 1, 2},
-      {"3:1", 0, 0, 0},       {"2:2", 2, 0, 1},        {"1:inf", 0, 0, 0},
-      {"nan:3", 0, 0, 0},     {"-inf:3", 0, 0, 0},     {"2Z:4Z", 2, 1, 3},
+      {"3:1", 0, 0, 0},       {"2:2", 2, 0, 1},        {"1:infv", 0, 0, 0},
+      {"nanv:3", 0, 0, 0},    {"-infv:3", 0, 0, 0},    {"2Z:4Z", 2, 1, 3},
       {"10:-2:1", 10, -2, 5}, {"1:-1:5", 0, 0, 0},     {"0:0.5:2", 0, 0.5, 5},
-      {"5:2:5", 5, 0, 1},     {"1:2:nan", 0, 0, 0},    {"0:1e-300:1", 0, 0, 0},
+      {"5:2:5", 5, 0, 1},     {"1:2:nanv", 0, 0, 0},   {"0:1e-300:1", 0, 0, 0},
       {"200B:202B", 200, 1, 3},
   };
   for (const RangeCase& c : cases) {
@@ -105,7 +107,7 @@ TEST_F(RangesTest, IntervalsWithOpenAndClosedEnds) {
       {"0 + to 1 -", 0, 1, 0, 0},
       {"2Z to x", 2, 4, 1, 1},
       {"x to x", 4, 4, 1, 1},
-      {"-inf to inf", -INFINITY, INFINITY, 1, 1},
+      {"-infv to infv", -INFINITY, INFINITY, 1, 1},
   };
   for (const Case& c : cases) {
     Matrix* r = eval(c.text);
@@ -114,7 +116,7 @@ TEST_F(RangesTest, IntervalsWithOpenAndClosedEnds) {
     releaseMat(r);
   }
   EXPECT_EQ(evalError("2 to 1"), "interval left limit 2 greater than right limit 1");
-  EXPECT_EQ(evalError("nan to 1"), "interval limit not a number");
+  EXPECT_EQ(evalError("nanv to 1"), "interval limit not a number");
   EXPECT_EQ(evalError("a to 1"), "invalid interval limit value type real matrix");
   EXPECT_EQ(evalError("1 to 'ab'"), "invalid interval limit value type string");
 }
@@ -143,15 +145,15 @@ TEST_F(RangesTest, UnionsAndIntersections) {
     const char* text;
     std::vector<double> pieces;
   };
-  setVar("i1", newItvMat(0, 1, 1, 0));
+  setVar("rg_i1", newItvMat(0, 1, 1, 0));
   setVar("i2", newItvMat(1, 2, 0, 1));
   setVar("i3", newItvMat(1, 2, 1, 1));
   const Case cases[] = {
       {"(0 to 1) \\/ (2 to 3)", {0, 1, 1, 1, 2, 3, 1, 1}},
       {"(2 to 3) \\/ (0 to 1)", {0, 1, 1, 1, 2, 3, 1, 1}},
       {"(0 to 2) \\/ (1 to 3)", {0, 3, 1, 1}},
-      {"i1 \\/ i2", {0, 1, 1, 0, 1, 2, 0, 1}},
-      {"i1 \\/ i3", {0, 2, 1, 1}},
+      {"rg_i1 \\/ i2", {0, 1, 1, 0, 1, 2, 0, 1}},
+      {"rg_i1 \\/ i3", {0, 2, 1, 1}},
   };
   for (const Case& c : cases) {
     Matrix* r = eval(c.text);
@@ -192,7 +194,7 @@ TEST_F(RangesTest, LastIndexValues) {
   setVar("l2", vt::listOf({newRealScalarMat(1), newRealScalarMat(2)}));
   setVar("c", newCompScalarMat(1, 1));
   setVar("big", vt::bigIntsOf(1, 2, {"1", "2"}));
-  setVar("e", theEmptyMat());
+  setVar("ev", theEmptyMat());
   struct Case {
     const char* text;
     uint32_t opcode;
@@ -215,9 +217,9 @@ TEST_F(RangesTest, LastIndexValues) {
     EXPECT_EQ(v, c.value) << c.text;
     releaseMat(r);
   }
-  PcNode* nullEnd = endNode(parseExpr("e[$]"));
+  PcNode* nullEnd = endNode(parseExpr("ev[$]"));
   EXPECT_EQ(nullEnd->fn(nullEnd), theFalseMat());
-  for (const char* text : {"big[$]", "str[1, $]", "a[\\, $]", "l2[$]", "e[\\, $]"}) {
+  for (const char* text : {"big[$]", "str[1, $]", "a[\\, $]", "l2[$]", "ev[\\, $]"}) {
     PcNode* e = endNode(parseExpr(text));
     ASSERT_NE(e, nullptr) << text;
     try {
@@ -237,13 +239,13 @@ TEST_F(RangesTest, Membership) {
   setVar("two", two);
   setVar("s12", setOf({1, 2}));
   setVar("all", theCompleteMat());
-  setVar("iv", vt::intMat(1, 3, {1, 2, 3}));
+  setVar("rg_iv", vt::intMat(1, 3, {1, 2, 3}));
   expectMembers({
       {"0 (- half", false}, {"0.5 (- half", true}, {"1 (- half", true}, {"1Z (- half", true},
       {"2.5 (- two", true}, {"1.5 (- two", false}, {"half -) 0.5", true},
       {"2 (- s12", true}, {"3 (- s12", false}, {"'x' (- all", true},
       {"[1, 2] (- [3, 4]", false}, {"2 (- 3", true}, {"2 (- 0", false}, {"[1; 2] (- [3, 4]", true},
-      {"2 in iv", true}, {"4 in iv", false}, {"2.5 in half", false}, {"0.5 in half", true},
+      {"2 in rg_iv", true}, {"4 in rg_iv", false}, {"2.5 in half", false}, {"0.5 in half", true},
       {"2 in s12", true},
   });
 }

@@ -17,6 +17,7 @@
 #include "frontend/scopes.h"
 #include "core/symbols.h"
 #include "frontend/tree.h"
+#include "support/interrupt_timer.h"
 #include "support/console_harness.h"
 #include "support/recent_lines.h"
 #include "support/tree_text.h"
@@ -270,30 +271,6 @@ TEST_F(ExecControlTest, AnErrorInsideAScriptLoopNamesTheScriptAndLineAndTheScrip
 }
 
 namespace {
-void setInterruptFlag(int) { g_interruptPending = 1; }
-
-// Delivers the interrupt, as the handler records it, a little while after the loop starts.
-class InterruptTimer {
- public:
-  explicit InterruptTimer(long usec) {
-    struct sigaction sa {};
-    sa.sa_handler = setInterruptFlag;
-    sigemptyset(&sa.sa_mask);
-    sigaction(SIGALRM, &sa, &old_);
-    itimerval t{};
-    t.it_value.tv_usec = usec;
-    setitimer(ITIMER_REAL, &t, nullptr);
-  }
-  ~InterruptTimer() {
-    itimerval off{};
-    setitimer(ITIMER_REAL, &off, nullptr);
-    sigaction(SIGALRM, &old_, nullptr);
-    g_interruptPending = 0;
-  }
-
- private:
-  struct sigaction old_ {};
-};
 }  // namespace
 
 TEST_F(ExecControlTest, InterruptStopsALongLoopAndTheNextCommandRuns) {

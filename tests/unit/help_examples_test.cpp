@@ -10,6 +10,9 @@
 #include "support/script_files.h"
 #include "support/script_runner.h"
 #include "support/velmo_env.h"
+#include "builtins/bfunc.h"
+#include "builtins/bftable.h"
+#include "values/kinds.h"
 
 namespace fs = std::filesystem;
 
@@ -62,6 +65,21 @@ std::string testName(const ::testing::TestParamInfo<std::string>& info) {
   std::string n;
   for (char c : info.param.substr(0, info.param.size() - 4)) n += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
   return n;
+}
+
+// Every builtin a user can call by name has a help file with examples; the domain builtins
+// (names beginning with "_") share the subject "domains".
+TEST(HelpFiles, EveryBuiltinHasOneWithExamples) {
+  initVelmoForTests();
+  for (int i = 0; i < bfCount(); ++i) {
+    Matrix* v = getBf(i);
+    if (v->l2type != L2_BFUNC) continue;  // the constants
+    std::string name = bfName(bfOf(v));
+    if (name[0] == '_') name = "domains";
+    bool found = false;
+    examplesAsScript(shareDir() / (name + ".txt"), found);
+    EXPECT_TRUE(found) << "share/" << name << ".txt is missing or has no Examples";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Help, HelpExamples, ::testing::ValuesIn(helpFiles()), testName);

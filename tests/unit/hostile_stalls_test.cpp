@@ -1,0 +1,137 @@
+// Commands whose work the user sized stop on an interrupt, and leave the console and its
+// variables as they were: displays, integrators, and the growth of values by assignment.
+#include <gtest/gtest.h>
+#include <sys/time.h>
+#include <csignal>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+#include "assign/growth.h"
+#include "core/exits.h"
+#include "core/symbols.h"
+#include "executor/funcstack.h"
+#include "executor/variables.h"
+#include "frontend/input.h"
+#include "frontend/scopes.h"
+#include "support/interrupt_timer.h"
+#include "support/console_harness.h"
+#include "support/recent_lines.h"
+#include "support/tree_text.h"
+#include "support/velmo_env.h"
+#include "values/bigint.h"
+#include "values/construct.h"
+#include "values/extract.h"
+#include "values/pools.h"
+
+namespace {
+
+Variable* topVariable(const char* name) {
+  int slot = findVarIndex(findSymbolIndex(name));
+  if (slot == NO_INDEX) return nullptr;
+  return static_cast<Variable*>(funcvec[0]->vars->slots[slot]);
+}
+
+double num(const char* name) {
+  Variable* v = topVariable(name);
+  double x = NAN;
+  if (!v || !extract_RS(v->value, &x)) ADD_FAILURE() << name << " holds no number";
+  return x;
+}
+
+class HostileStallTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    initVelmoForTests();
+    resetParseState();
+    resetConsole();
+  }
+  void TearDown() override {
+    g_interruptPending = 0;
+    resetParseState();
+  }
+  // The command runs until the interrupt a tenth of a second in, far short of its end; the
+  // console then takes the next command with the variables it had. A variable the command
+  // would set only at its end, when named, keeps its value.
+  void expectStoppedAndConsoleIntact(const std::string& command, const char* untouched = nullptr) {
+    runConsole("hs_keep = 17;\n");
+    if (untouched) runConsole(std::string(untouched) + " = -1;\n");
+    {
+      InterruptTimer timer(100000);
+      runConsole(command + "\n");
+    }
+    EXPECT_EQ(getStackDepth(), 0u) << command;
+    if (untouched) {
+      EXPECT_EQ(num(untouched), -1) << command;
+    }
+    runConsole("hs_after = hs_keep + 1;\n");
+    EXPECT_EQ(num("hs_after"), 18) << command;
+  }
+};
+
+}  // namespace
+
+// Each of these would run for minutes (or hours) when not stopped.
+TEST_F(HostileStallTest, InterruptStopsTheDisplayOfALongRow) {
+  expectStoppedAndConsoleIntact("intmin:6:0");  // 358 million entries
+}
+
+TEST_F(HostileStallTest, InterruptStopsTheDisplayOfManyRows) {
+  // The interrupt comes within the first pass of the loop.
+  expectStoppedAndConsoleIntact("for hs_i = 3:0.5:7, H = normal(463410), end");
+  EXPECT_EQ(num("hs_i"), 3);
+}
+
+TEST_F(HostileStallTest, InterruptStopsIntegrators) {
+  expectStoppedAndConsoleIntact("hs_r = dsolve((t, y) -> [y[2]; -y[1]], [0, 1e6], [1, 2]);", "hs_r");
+  expectStoppedAndConsoleIntact(
+      "hs_r = dsolve((t, y) -> [y[2]; -y[1]], [0, 1e6], [1, 2], 1e-5, 1e-5, \"nonstiff\");", "hs_r");
+  expectStoppedAndConsoleIntact(
+      "hs_r = int1d((x) -> dsolve((t, y) -> -y, [0, 1], x, 1e-5, 1e-5, \"nonstiff\", \"final\"), pi, inf, 0.5);",
+      "hs_r");
+}
+
+// Growth fills poll between blocks: with the interrupt already pending, a growth of more than
+// one block stops and the value in the slot is the one it was, whatever its element kind.
+TEST_F(HostileStallTest, AnInterruptedGrowthLeavesTheValueAsItWas) {
+  // Past one block of a megabyte for every element size; the real records stay below the
+  // sizes other tests expect the pool not to hold yet.
+  constexpr uint32_t kBig = (1u << 20) + 4096;
+  struct Case {
+    const char* setup;
+    Matrix* (*grow)(Matrix**, Matrix*, uint32_t);
+  };
+  const Case cases[] = {
+      {"hs_g = \"ab\";", txmAddLen},
+      {"hs_g = [1, 2];", rhvecGetNewCol},
+      {"hs_g = [1; 2];", rvGetNewRow},
+      {"hs_g = [1, 2];", rvGetNewCol},
+      {"hs_g = [1i, 2];", chvecGetNewCol},
+      {"hs_g = [1i; 2];", cvGetNewRow},
+      {"hs_g = [1z, 2z];", ihvecGetNewCol},
+      {"hs_g = [1L, 2L];", bintmGetNewCol},
+      {"hs_g = [1L; 2L];", bintmGetNewRow},
+      {"hs_g = newlist(2);", vlGetNewLen},
+  };
+  for (const Case& c : cases) {
+    for (const std::string& line : runConsole(std::string(c.setup) + "\n"))
+      EXPECT_EQ(line.find("Error"), std::string::npos) << c.setup << ": " << line;
+    const std::vector<std::string> before = runConsole("hs_g\n");
+    Variable* v = topVariable("hs_g");
+    ASSERT_NE(v, nullptr) << c.setup;
+    const uint32_t len = v->value->len, kind = v->value->l2type;
+    g_interruptPending = 1;
+    bool stopped = false;
+    try {
+      c.grow(&v->value, v->value, kBig);
+    } catch (const CommandLoopJump& j) {
+      stopped = j.interrupted;
+    }
+    g_interruptPending = 0;
+    cleanTempMats();
+    EXPECT_TRUE(stopped) << c.setup;
+    EXPECT_EQ(v->value->len, len) << c.setup;
+    EXPECT_EQ(v->value->l2type, kind) << c.setup;
+    EXPECT_EQ(runConsole("hs_g\n"), before) << c.setup;
+  }
+}
