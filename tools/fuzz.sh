@@ -44,6 +44,7 @@ build_target() {
 # Allocations over the cap fail as they would on a machine without the memory: the interpreter
 # answers "Attempt to allocate ... failed", which is no finding. libFuzzer's malloc limit sits just
 # above, so only an allocation that does not go through that check is reported.
+export VELMO_FUZZ_WRITABLE=$run
 export ASAN_OPTIONS=${ASAN_OPTIONS:-allocator_may_return_null=1:max_allocation_size_mb=1024:detect_leaks=1:symbolize=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 limits=(-rss_limit_mb=3072 -malloc_limit_mb=1100 -timeout=20 -max_len=1024)

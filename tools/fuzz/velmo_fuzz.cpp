@@ -1,7 +1,6 @@
 // The libFuzzer target: each input is typed at the console and run through the command loop.
 #include <dlfcn.h>
 #include <sys/resource.h>
-#include <sys/syscall.h>
 #include <sys/time.h>
 #include <unistd.h>
 #include <cerrno>
@@ -46,9 +45,6 @@ F realFunction(const char* name) {
   return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
 }
 
-char scratchDir[] = "/tmp/velmo-fuzz-XXXXXX";
-void removeScratchDir() { rmdir(scratchDir); }
-
 // Globals an input made go back to the unset state, so that values do not pile up over millions
 // of inputs and each input runs as it would alone.
 int startupGlobals = 0;
@@ -64,10 +60,26 @@ void forgetInputGlobals() {
 
 bool writes(const char* mode) { return std::strpbrk(mode, "wa+") != nullptr; }
 
+// libFuzzer writes a crash, timeout or leak input while the input still runs: under
+// VELMO_FUZZ_WRITABLE (tools/fuzz.sh sets its work folder), or as a bare artifact name.
+bool fuzzerMayWrite(const char* path) {
+  std::string p = path;
+  auto under = [&](std::string dir) {
+    if (dir.empty()) return false;
+    if (dir.back() != '/') dir += '/';
+    return p.compare(0, dir.size(), dir) == 0 && p.find("/../") == std::string::npos;
+  };
+  if (const char* w = std::getenv("VELMO_FUZZ_WRITABLE"); w && under(w)) return true;
+  if (p.find('/') != std::string::npos) return false;
+  for (const char* kind : {"crash-", "timeout-", "leak-", "oom-", "slow-unit-", "minimized-from-"})
+    if (p.compare(0, std::strlen(kind), kind) == 0) return true;
+  return false;
+}
+
 }  // namespace
 
 // Guards over the C library, in case an input reaches the system by a way the word filter missed:
-// no command runs, the working directory stays the scratch one, and no file is written.
+// no command runs, the working directory stays, and no file is written but libFuzzer's own.
 extern "C" FILE* popen(const char* command, const char* mode) {
   if (inInput) {
     errno = EPERM;
@@ -81,11 +93,11 @@ extern "C" int chdir(const char* path) {
     errno = EPERM;
     return -1;
   }
-  return static_cast<int>(syscall(SYS_chdir, path));
+  return realFunction<int (*)(const char*)>("chdir")(path);
 }
 
 extern "C" FILE* fopen(const char* path, const char* mode) {
-  if (inInput && writes(mode)) {
+  if (inInput && writes(mode) && !fuzzerMayWrite(path)) {
     errno = EPERM;
     return nullptr;
   }
@@ -93,12 +105,6 @@ extern "C" FILE* fopen(const char* path, const char* mode) {
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // Whatever is read or left behind is in a fresh directory of its own.
-  if (!mkdtemp(scratchDir) || chdir(scratchDir) != 0) {
-    std::perror("velmo_fuzz: scratch directory");
-    std::exit(1);
-  }
-  std::atexit(removeScratchDir);
   rlimit fsize{1 << 20, 1 << 20};
   setrlimit(RLIMIT_FSIZE, &fsize);
   std::signal(SIGXFSZ, SIG_IGN);
