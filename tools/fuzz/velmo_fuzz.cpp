@@ -1,6 +1,5 @@
 // The libFuzzer target: each input is typed at the console and run through the command loop.
 #include <dlfcn.h>
-#include <sys/resource.h>
 #include <sys/time.h>
 #include <unistd.h>
 #include <cerrno>
@@ -105,9 +104,6 @@ extern "C" FILE* fopen(const char* path, const char* mode) {
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  rlimit fsize{1 << 20, 1 << 20};
-  setrlimit(RLIMIT_FSIZE, &fsize);
-  std::signal(SIGXFSZ, SIG_IGN);
   if (const char* ms = std::getenv("VELMO_FUZZ_BUDGET_MS")) budgetMs = std::atol(ms) > 0 ? std::atol(ms) : budgetMs;
   std::signal(SIGVTALRM, onBudgetSpent);
   initVelmoForTests();
