@@ -65,7 +65,9 @@ TEST(FuzzInputTest, BlanksWordsThatReachOutside) {
       {"screen_init(); x.screen_putch", "zz(); x.zz"},
       {"concat = cats + systems + 1 + run_", "concat = cats + systems + 1 + run_"},
       {"2cat + 1e5sleep + 3screen_end", "zz + zz + zz"},
-      {"a\tb\r\x01\x1b" "c\x7f\xc3\xa9", "a b\nc\xc3\xa9"},
+      {"a\tb\r\x01\x1b" "c\x7f\xc3\xa9", "a b\nc"},
+      // Bytes the console drops would join the words around them.
+      {"sy\x8c\x01stem \"x\"", "zz \"x\""},
   };
   for (const Case& c : cases)
     EXPECT_EQ(fuzzConsoleText(reinterpret_cast<const uint8_t*>(c.in.data()), c.in.size()), c.out) << c.in;

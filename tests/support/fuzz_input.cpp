@@ -1,7 +1,10 @@
 // What a fuzz input types at the console, and typing it through the command loop.
 #include "support/fuzz_input.h"
+#include <sys/time.h>
+#include <csignal>
 #include <cstring>
 #include <iterator>
+#include "core/exits.h"
 #include "executor/repl.h"
 #include "support/session_reset.h"
 #include "support/velmo_env.h"
@@ -36,7 +39,8 @@ std::string fuzzConsoleText(const uint8_t* data, size_t size) {
     unsigned char c = data[i];
     if (c == '\n' || c == '\r') plain += '\n';
     else if (c == '\t') plain += ' ';
-    else if (c >= 32 && c != 127) plain += static_cast<char>(c);
+    // The console drops bytes above 127 as keys, which would join the words around them.
+    else if (c >= 32 && c < 127) plain += static_cast<char>(c);
   }
   std::string out;
   for (size_t i = 0; i < plain.size();) {
@@ -53,12 +57,35 @@ std::string fuzzConsoleText(const uint8_t* data, size_t size) {
   return out;
 }
 
-void typeConsoleText(const std::string& text) {
+namespace {
+
+void onBudgetSpent(int) { g_interruptPending = 1; }
+
+// Raises the interrupt flag after firstMs of processor time, then every thenMs; zeros stop it.
+void setBudgetTimer(long firstMs, long thenMs) {
+  itimerval t{};
+  t.it_value.tv_sec = firstMs / 1000;
+  t.it_value.tv_usec = (firstMs % 1000) * 1000;
+  t.it_interval.tv_sec = thenMs / 1000;
+  t.it_interval.tv_usec = (thenMs % 1000) * 1000;
+  setitimer(ITIMER_VIRTUAL, &t, nullptr);
+}
+
+// After the budget each command left in the input is interrupted soon too.
+constexpr long kReinterruptMs = 20;
+
+}  // namespace
+
+void typeConsoleText(const std::string& text, long budgetMs) {
   initVelmoForTests();
   resetToCommandStart();
   testTerminal().type(text);
+  std::signal(SIGVTALRM, onBudgetSpent);
+  setBudgetTimer(budgetMs, kReinterruptMs);
   try {
     for (;;) serviceStep();
   } catch (const KeysExhausted&) {
   }
+  setBudgetTimer(0, 0);
+  g_interruptPending = 0;
 }

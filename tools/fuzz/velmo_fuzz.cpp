@@ -1,6 +1,5 @@
 // The libFuzzer target: each input is typed at the console and run through the command loop.
 #include <dlfcn.h>
-#include <sys/time.h>
 #include <unistd.h>
 #include <cerrno>
 #include <csignal>
@@ -22,22 +21,8 @@ namespace {
 // Set while an input runs: the guards below refuse then, and let libFuzzer's own calls through.
 volatile bool inInput = false;
 
-// Processor time an input may take before the interrupt flag is raised, as Ctrl-C raises it; then
-// again every kReinterruptMs, so each command left in the input ends soon too. Slow but legal
-// input is no finding; a loop that never polls the flag meets libFuzzer's -timeout.
+// Processor time an input may take before it is interrupted (see typeConsoleText).
 long budgetMs = 1000;
-constexpr long kReinterruptMs = 20;
-
-void onBudgetSpent(int) { g_interruptPending = 1; }
-
-void setBudgetTimer(long firstMs, long thenMs) {
-  itimerval t{};
-  t.it_value.tv_sec = firstMs / 1000;
-  t.it_value.tv_usec = (firstMs % 1000) * 1000;
-  t.it_interval.tv_sec = thenMs / 1000;
-  t.it_interval.tv_usec = (thenMs % 1000) * 1000;
-  setitimer(ITIMER_VIRTUAL, &t, nullptr);
-}
 
 template <typename F>
 F realFunction(const char* name) {
@@ -105,7 +90,6 @@ extern "C" FILE* fopen(const char* path, const char* mode) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (const char* ms = std::getenv("VELMO_FUZZ_BUDGET_MS")) budgetMs = std::atol(ms) > 0 ? std::atol(ms) : budgetMs;
-  std::signal(SIGVTALRM, onBudgetSpent);
   initVelmoForTests();
   startupGlobals = globalCount();
   return 0;
@@ -116,9 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (text.empty()) return 0;
   if (text.back() != '\n') text += '\n';
   inInput = true;
-  setBudgetTimer(budgetMs, kReinterruptMs);
-  typeConsoleText(text);
-  setBudgetTimer(0, 0);
+  typeConsoleText(text, budgetMs);
   forgetInputGlobals();
   inInput = false;
   return 0;
