@@ -4,6 +4,7 @@
 #   tools/fuzz.sh [MINUTES]     build, fuzz MINUTES (default 10), minimize findings, merge the corpus
 #   tools/fuzz.sh build         build the fuzz target only
 #   tools/fuzz.sh minimize F..  minimize the given crash inputs only
+#   tools/fuzz.sh merge         only merge build-fuzz/run/corpus into tests/fuzz/corpus, check leaks
 # FUZZ_WORKERS (default 2) processes fuzz at once; FUZZ_BUILD_JOBS (default 3) compile at once;
 # FUZZ_CORPUS_MAX (default 500) inputs at most are kept in tests/fuzz/corpus.
 # Work files are in build-fuzz/run/: findings/ holds each minimized input with its report.
@@ -90,10 +91,40 @@ minimize() {
   done
 }
 
+merge_corpus() {
+  mkdir -p "$run/corpus" "$run/artifacts"
+  # The committed corpus becomes the FUZZ_CORPUS_MAX inputs (500 by default) of this run's and the
+  # committed ones that together reach the most edges (edges alone, not hit counts): few enough for
+  # the tests to replay in seconds.
+  rm -rf "$run/merged" "$run/picked" "$run/merge.ctl" "$run/refused.log" && mkdir -p "$run/merged"
+  VELMO_FUZZ_REFUSED_LOG="$run/refused.log" "$target" "${limits[@]}" -detect_leaks=0 -use_counters=0 -merge=1 -merge_control_file="$run/merge.ctl" \
+    "$run/merged" "$corpus" "$run/corpus" >"$run/merge.log" 2>&1 || true
+  if python3 "$root/tools/fuzz/pick_corpus.py" "$run/merge.ctl" "${FUZZ_CORPUS_MAX:-500}" "$run/picked" \
+    "$run/refused.log" &&
+    [[ -n $(ls "$run/picked") ]]; then
+    rm -f "$corpus"/* && cp "$run/picked"/* "$corpus"/
+  fi
+  echo "corpus: $(ls "$corpus" | wc -l) files"
+
+  # Leaks: the corpus replayed with the check after each input; each leaking input is set aside and
+  # the replay goes on from the next (at most 10 a run).
+  rm -rf "$run/leakcheck" && mkdir -p "$run/leakcheck" && cp "$corpus"/* "$run/leakcheck"/ 2>/dev/null || true
+  for _ in $(seq 10); do
+    "$target" "${limits[@]}" -detect_leaks=1 -runs=0 -artifact_prefix="$run/artifacts/" "$run/leakcheck" \
+      >"$run/leakcheck.log" 2>&1 && break
+    leaked=$(grep -m1 -oE 'Test unit written to .*' "$run/leakcheck.log" | sed 's/Test unit written to //') || true
+    [[ -n $leaked && -f $leaked ]] || break
+    sum=$(sha1sum < "$leaked" | cut -c1-40)
+    rm -f "$run/leakcheck/$sum"
+    [[ -f $run/leakcheck/$sum ]] && break
+  done
+}
+
 case ${1:-10} in
   build) build_target; exit 0 ;;
   minimize) shift; minimize "$@"; exit 0 ;;
-  *[!0-9]*) echo "usage: tools/fuzz.sh [MINUTES|build|minimize FILE...]" >&2; exit 2 ;;
+  merge) build_target; merge_corpus; exit 0 ;;
+  *[!0-9]*|0) echo "usage: tools/fuzz.sh [MINUTES|build|merge|minimize FILE...]" >&2; exit 2 ;;
 esac
 minutes=${1:-10}
 
@@ -109,30 +140,7 @@ before=$(ls "$run/artifacts" | wc -l)
   -artifact_prefix="$run/artifacts/" -print_final_stats=1 \
   "$run/corpus" "$corpus" "$run/seeds" 2>&1 | tee -a "$run/fuzz.log" | grep -E '^#[0-9]+.*(DONE|INITED)|cov:.*ft:' | tail -n 3) || true
 
-# The committed corpus becomes the FUZZ_CORPUS_MAX inputs (500 by default) of this run's and the
-# committed ones that together reach the most edges (edges alone, not hit counts): few enough for
-# the tests to replay in seconds.
-rm -rf "$run/merged" "$run/picked" "$run/merge.ctl" && mkdir -p "$run/merged"
-"$target" "${limits[@]}" -detect_leaks=0 -use_counters=0 -merge=1 -merge_control_file="$run/merge.ctl" \
-  "$run/merged" "$corpus" "$run/corpus" >"$run/merge.log" 2>&1 || true
-if python3 "$root/tools/fuzz/pick_corpus.py" "$run/merge.ctl" "${FUZZ_CORPUS_MAX:-500}" "$run/picked" &&
-  [[ -n $(ls "$run/picked") ]]; then
-  rm -f "$corpus"/* && cp "$run/picked"/* "$corpus"/
-fi
-echo "corpus: $(ls "$corpus" | wc -l) files"
-
-# Leaks: the corpus replayed with the check after each input; each leaking input is set aside and
-# the replay goes on from the next (at most 10 a run).
-rm -rf "$run/leakcheck" && mkdir -p "$run/leakcheck" && cp "$corpus"/* "$run/leakcheck"/ 2>/dev/null || true
-for _ in $(seq 10); do
-  "$target" "${limits[@]}" -detect_leaks=1 -runs=0 -artifact_prefix="$run/artifacts/" "$run/leakcheck" \
-    >"$run/leakcheck.log" 2>&1 && break
-  leaked=$(grep -m1 -oE 'Test unit written to .*' "$run/leakcheck.log" | sed 's/Test unit written to //') || true
-  [[ -n $leaked && -f $leaked ]] || break
-  sum=$(sha1sum < "$leaked" | cut -c1-40)
-  rm -f "$run/leakcheck/$sum"
-  [[ -f $run/leakcheck/$sum ]] && break
-done
+merge_corpus
 
 mapfile -t found < <(ls -t "$run/artifacts" | head -n $(( $(ls "$run/artifacts" | wc -l) - before )) | sed "s|^|$run/artifacts/|")
 echo "new findings: ${#found[@]}"

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include "console/screen.h"
 #include "core/exits.h"
 #include "frontend/globals.h"
 #include "support/fuzz_input.h"
@@ -88,6 +89,28 @@ extern "C" FILE* fopen(const char* path, const char* mode) {
   return realFunction<FILE* (*)(const char*, const char*)>("fopen")(path, mode);
 }
 
+// Whether a line printed from `from` on says an allocation was refused. Such an input asked for more
+// than the fuzz build's allocation cap, which elsewhere (the tests' replay) would be granted and take
+// seconds and gigabytes: it is kept out of the corpus.
+bool refusedAllocation(vsline* from) {
+  static const char kRefused[] = "Attempt to allocate";
+  for (vsline* l = from; l; l = l->next)
+    if (l->length > 0 && memmem(l->text, static_cast<size_t>(l->length), kRefused, sizeof kRefused - 1)) return true;
+  return false;
+}
+
+// Inputs kept out of the corpus, one line of hex each, for tools/fuzz/pick_corpus.py: a merge
+// takes no notice of the target's refusal.
+void logRefused(const uint8_t* data, size_t size) {
+  const char* path = std::getenv("VELMO_FUZZ_REFUSED_LOG");
+  if (!path) return;
+  FILE* f = fopen(path, "a");
+  if (!f) return;
+  for (size_t i = 0; i < size; ++i) std::fprintf(f, "%02x", data[i]);
+  std::fputc('\n', f);
+  std::fclose(f);
+}
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (const char* ms = std::getenv("VELMO_FUZZ_BUDGET_MS")) budgetMs = std::atol(ms) > 0 ? std::atol(ms) : budgetMs;
   initVelmoForTests();
@@ -99,9 +122,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string text = fuzzConsoleText(data, size);
   if (text.empty()) return 0;
   if (text.back() != '\n') text += '\n';
+  vsline* before = vscr.lastLine;
   inInput = true;
   typeConsoleText(text, budgetMs);
   forgetInputGlobals();
   inInput = false;
+  if (refusedAllocation(before)) {
+    logRefused(data, size);
+    return -1;
+  }
   return 0;
 }
