@@ -1,6 +1,8 @@
 // Every input of the fuzz corpus and every past finding, typed at the real console: none may end
 // the program or leave the console unable to take the next command.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -38,9 +40,20 @@ TEST_P(FuzzReplay, ConsoleStillAnswers) {
   ASSERT_TRUE(in) << GetParam();
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::string text = fuzzConsoleText(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-  typeConsoleText(text + "\n");
-  resetToCommandStart();
-  EXPECT_EQ(commandOutput("1+1", true), std::vector<std::string>{"2"}) << GetParam();
+  // In a process of its own: an input may define functions, domains and settings that no reset
+  // takes back, and the tests after it must not see them.
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    alarm(60);  // a hang fails the test instead of the suite
+    typeConsoleText(text + "\n");
+    resetToCommandStart();
+    _exit(commandOutput("1+1", true) == std::vector<std::string>{"2"} ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << GetParam() << (WIFSIGNALED(status) ? ": ended by a signal" : ": the console did not show 1+1 as 2");
 }
 
 std::string testName(const ::testing::TestParamInfo<std::string>& info) {

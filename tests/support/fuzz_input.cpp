@@ -6,8 +6,12 @@
 #include <iterator>
 #include "core/exits.h"
 #include "executor/repl.h"
+#include "frontend/globals.h"
 #include "support/session_reset.h"
 #include "support/velmo_env.h"
+#include "values/construct.h"
+#include "values/pools.h"
+#include "values/vlfield.h"
 
 namespace {
 
@@ -88,4 +92,14 @@ void typeConsoleText(const std::string& text, long budgetMs) {
   }
   setBudgetTimer(0, 0);
   g_interruptPending = 0;
+}
+
+void forgetSessionGlobals() {
+  for (int k = startupGlobalCount(); k < globalCount(); ++k) {
+    VLField* rec = getGlobalVariable(k);
+    updGv(k, newGvMat(static_cast<uint32_t>(k)));
+    Matrix* domain = rec->domain;
+    rec->domain = linkMat(theCompleteMat());
+    ucReleaseMat(domain);
+  }
 }

@@ -10,12 +10,8 @@
 #include <string>
 #include "console/screen.h"
 #include "core/exits.h"
-#include "frontend/globals.h"
 #include "support/fuzz_input.h"
 #include "support/velmo_env.h"
-#include "values/construct.h"
-#include "values/pools.h"
-#include "values/vlfield.h"
 
 namespace {
 
@@ -28,19 +24,6 @@ long budgetMs = 1000;
 template <typename F>
 F realFunction(const char* name) {
   return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
-}
-
-// Globals an input made go back to the unset state, so that values do not pile up over millions
-// of inputs and each input runs as it would alone.
-int startupGlobals = 0;
-void forgetInputGlobals() {
-  for (int k = startupGlobals; k < globalCount(); ++k) {
-    VLField* rec = getGlobalVariable(k);
-    updGv(k, newGvMat(static_cast<uint32_t>(k)));
-    Matrix* domain = rec->domain;
-    rec->domain = linkMat(theCompleteMat());
-    ucReleaseMat(domain);
-  }
 }
 
 bool writes(const char* mode) { return std::strpbrk(mode, "wa+") != nullptr; }
@@ -114,7 +97,6 @@ void logRefused(const uint8_t* data, size_t size) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (const char* ms = std::getenv("VELMO_FUZZ_BUDGET_MS")) budgetMs = std::atol(ms) > 0 ? std::atol(ms) : budgetMs;
   initVelmoForTests();
-  startupGlobals = globalCount();
   return 0;
 }
 
@@ -125,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vsline* before = vscr.lastLine;
   inInput = true;
   typeConsoleText(text, budgetMs);
-  forgetInputGlobals();
+  forgetSessionGlobals();
   inInput = false;
   if (refusedAllocation(before)) {
     logRefused(data, size);
