@@ -222,6 +222,9 @@ void readCompTokens() {
         o.match = j;
         break;
       }
+      // An unclosed opener that closes alike already searched the rest of this path in vain:
+      // without this a line of many open brackets took time cubic in its length to type.
+      if (t.opener == o.opener && t.match < 0 && !t.tail && (o.opener != OPEN_LOOP || t.line == o.line)) break;
       j = t.opener && t.match >= 0 ? t.match + 1 : j + 1;
     }
   }

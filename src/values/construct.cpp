@@ -28,9 +28,10 @@ Matrix* newGBuf(uint64_t bytes, L1Type l1, L2Type l2, uint32_t nrows, uint32_t n
   return m;
 }
 
-template <double Sign>
+// The sign is an int: clang before 18 takes no floating-point template arguments.
+template <int Sign>
 Matrix* scalarToShape(Matrix* scalar, Matrix* shape) {
-  double x = Sign * scalar->rdata[0];
+  double x = static_cast<double>(Sign) * scalar->rdata[0];
   Matrix* m = allocRealMat(shape->len, shape->nrows, shape->ncols);
   for (uint32_t i = 0; i < m->len; ++i) m->rdata[i] = x;
   return m;
@@ -114,8 +115,8 @@ Matrix* newZerosMat(uint32_t nrows, uint32_t ncols) {
   return allocRealMat_ini(countOf(nrows, ncols, sizeof(double)), nrows, ncols);
 }
 
-Matrix* RS_TO_RM(Matrix* scalar, Matrix* shape) { return scalarToShape<1.0>(scalar, shape); }
-Matrix* RS_TO_RM_NEG(Matrix* scalar, Matrix* shape) { return scalarToShape<-1.0>(scalar, shape); }
+Matrix* RS_TO_RM(Matrix* scalar, Matrix* shape) { return scalarToShape<1>(scalar, shape); }
+Matrix* RS_TO_RM_NEG(Matrix* scalar, Matrix* shape) { return scalarToShape<-1>(scalar, shape); }
 
 Matrix* allocCompMat(uint32_t len, uint32_t nrows, uint32_t ncols) {
   Matrix* re = allocRealMat(len, nrows, ncols);

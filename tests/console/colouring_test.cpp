@@ -115,6 +115,13 @@ TEST_F(Colouring, BracketsMatchOrShowWhereTheyDoNot) {
       // "(-" opens a group: the bracket matches and the minus is an operator.
       {"(-x)", "(", 0, SC_MATCHED_PAIR},
       {"(-x)", "-", 0, SC_OPERATOR},
+      // Open brackets of one kind: each is unmatched, and the closer goes to the innermost.
+      {"((( a", "(", 0, SC_ERROR},
+      {"((( a", "(", 2, SC_ERROR},
+      {"{ { a }", "{", 0, SC_ERROR},
+      {"{ { a }", "{", 1, SC_MATCHED_PAIR},
+      {"[ [ ( ] [", "[", 0, SC_ERROR},
+      {"[ [ ( ] [", "[", 1, SC_MATCHED_PAIR},
   };
   for (const TokenCase& c : cases) {
     int row = typed(c.line);

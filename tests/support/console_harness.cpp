@@ -84,29 +84,6 @@ std::vector<std::string> runKeyLoop(const KeySeq& keys) {
   return commandLines();
 }
 
-void resetConsole() {
-  initVelmoForTests();
-  FakeTerminal& t = testTerminal();
-  t.keys.clear();
-  if (t.rows() != 24 || t.cols() != 80) {
-    t.resize(24, 80);
-    resizeWindow();
-  }
-  cwmode = CWMODE_SHELL;
-  cmdbuffstat = 1;
-  charcount = 0;
-  READING_INPUT = 0;
-  vscr.cmdReady = 0;
-  // Whatever was typed or printed stays in the buffer; the new prompt goes after all of it.
-  vscr.cmdFirst = vscr.cmdLast = vscr.readLine = nullptr;
-  vsline* cur = vscr.currentLine = vscr.lastLine;
-  bool emptyPrompt = cur->type == VS_CMD_LINE && cur->length == VS_PREFIX_LEN;
-  if (!emptyPrompt && cur->length > 0) addlnbrk(0, VS_OUTPUT_LINE, 1);
-  initVideoBuf();
-  // Window rows then count from the prompt, whatever earlier tests scrolled.
-  clearWindow();
-}
-
 std::vector<BufferLine> typedBufferLines() {
   std::vector<BufferLine> out;
   for (vsline* l = vscr.firstLine; l; l = l->next) out.push_back({l->type, lineText(l)});

@@ -2,6 +2,7 @@
 #pragma once
 #include <string>
 #include <vector>
+#include "support/session_reset.h"
 
 struct Matrix;
 
@@ -29,9 +30,6 @@ std::vector<std::string> runConsole(const KeySeq& keys);
 // Queues the keys and runs the key loop alone (no command loop) until they are used up;
 // returns the lines of the command being typed. Non-local exits of the loop pass through.
 std::vector<std::string> runKeyLoop(const KeySeq& keys);
-// Puts the console on an empty prompt on row 0 of a 24x80 window with no keys queued,
-// whatever an earlier test in the same process left behind.
-void resetConsole();
 
 struct BufferLine {
   int type;

@@ -2,6 +2,7 @@
 #include "support/velmo_env.h"
 #include "startup/startup.h"
 #include "console/terminal.h"
+#include "frontend/globals.h"
 
 FakeTerminal& testTerminal() {
   static FakeTerminal term(24, 80);
@@ -10,7 +11,10 @@ FakeTerminal& testTerminal() {
 
 namespace {
 bool started = false;
+int globalsAtStart = 0;
 }
+
+int startupGlobalCount() { return globalsAtStart; }
 
 bool velmoStarted() { return started; }
 
@@ -20,4 +24,5 @@ void initVelmoForTests() {
   setTerminal(&testTerminal());
   initialize();
   publishPaths("/opt/velmo-test-rt");
+  globalsAtStart = globalCount();
 }
