@@ -444,6 +444,9 @@ PcNode* assignmentNode(uint32_t opcode, Token* left, Token* right) {
     return plainAssignment(cFindVarIndex(symbol), value, line);
   }
   PcNode* target = cGetLValueNode(left);
+  // A list of targets takes only a plain assignment of several values.
+  if (target->opcode == OP_LVALUE_LIST && opcode != OP_ASGN)
+    parseFail(lineOf(left), "'%s' undefined as binary operator", opr2str(static_cast<int>(opcode)));
   if (opcode == OP_STORE_ADDR) {
     std::string text = tokenListText(right);
     PcNode* var = parseTokenList(right);
