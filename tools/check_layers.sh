@@ -17,7 +17,7 @@ ranks="platform:0 core:1 values:2 frontend:3 console:4 kernels:5 runtime:6 libra
 # needs of the runtime goes through these.
 api="runtime/executor/errors.h runtime/executor/calls.h runtime/executor/builtin_descriptors.h
 runtime/executor/bftable.h runtime/eval/funcalg.h runtime/arith/operator_entries.h
-runtime/executor/builtin_runtime.h"
+runtime/executor/builtin_runtime.h runtime/executor/list_sorts.h"
 
 # Includes still against the tiers, each to be removed; a line is "including-file included-header".
 debts=tools/layer_debts.txt

@@ -6,8 +6,9 @@
 #include <type_traits>
 #include "library/support/bfargs.h"
 #include "library/builtins/collection_bf.h"
-#include "runtime/executor/sort_kernels.h"
-#include "runtime/executor/value_compare.h"
+#include "kernels/sorting/sort_kernels.h"
+#include "kernels/sorting/value_order.h"
+#include "runtime/executor/list_sorts.h"
 #include "runtime/executor/builtin_runtime.h"
 #include "core/symbols.h"
 #include "frontend/funccode.h"
