@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 #include "values/matrix.h"
-#include "values/payload.h"  // the Variable record
+#include "values/payload.h"  // the Variable record, the value layer's, which addresses name
 
 // Links the value, releases the variable's old one, stores and returns the value.
 Matrix* updateVariable(Variable* v, Matrix* value);
