@@ -91,6 +91,16 @@ TEST_F(HostileStallTest, InterruptStopsIntegrators) {
       "hs_r");
 }
 
+// Recursion over real numbers runs with its locals as doubles, outside the frames: it polls
+// all the same, and the interrupted calls leave no frame behind.
+TEST_F(HostileStallTest, InterruptStopsArithmeticRecursion) {
+  runConsole("hs_fib = function (n) -> y, y = n; if n > 1, y = this(n - 1) + this(n - 2); end; end;\n");
+  expectStoppedAndConsoleIntact("hs_r = hs_fib(90);", "hs_r");
+  expectStoppedAndConsoleIntact("hs_r = 1 + hs_fib([90]);", "hs_r");
+  runConsole("hs_r = hs_fib(20);\n");
+  EXPECT_EQ(num("hs_r"), 6765);
+}
+
 // Growth fills poll between blocks: with the interrupt already pending, a growth of more than
 // one block stops and the value in the slot is the one it was, whatever its element kind.
 TEST_F(HostileStallTest, AnInterruptedGrowthLeavesTheValueAsItWas) {

@@ -6,6 +6,7 @@
 #include "runtime/executor/errors.h"
 #include "runtime/executor/exec.h"
 #include "runtime/executor/funcstack.h"
+#include "runtime/executor/scalar_body.h"
 #include "runtime/executor/variables.h"
 #include "runtime/eval/scalar_expr.h"
 #include "frontend/routines.h"
@@ -137,10 +138,26 @@ inline void fillResultSlot(CallFrame* fr) {
   theEmptyMat()->status -= MAT_LINK;
 }
 
+// A call run without its frame: the arguments go as the frame's pop would let them go, and the
+// result takes the real scalar that frame kept, as fillResultSlot would give it.
+template <int K, bool Out>
+[[gnu::always_inline]] inline Matrix* scalarResult(CallFrame* fr, Matrix* const* a, double r) {
+  for (int i = 0; i < K; ++i)
+    if (a[i]) releaseTemp(a[i]);
+  if constexpr (!Out) {
+    return theEmptyMat();
+  } else {
+    Matrix* m = takeKeptScalar(fr);
+    if (!m) return newRealScalarMat(r);
+    m->rdata[0] = r;
+    m->status = MAT_TEMP;
+    return m;
+  }
+}
+
 // The body of one arithmetic expression of the inputs (scalarInline), called with real scalars:
 // nothing in it can raise an error, call, store or poll, so no frame is entered. The slots its
-// variable reads see are stand-ins on this stack holding the arguments; the result goes into
-// the real scalar kept by the frame the call would have taken, as fillResultSlot would do.
+// variable reads see are stand-ins on this stack holding the arguments.
 template <int K, bool Out>
 [[gnu::always_inline]] inline Matrix* runInline(FuncCode* c, CallFrame* fr, Matrix* const* a,
                                                  const double* x) {
@@ -166,17 +183,7 @@ template <int K, bool Out>
   double r = 0;
   evalScalarTree(e, &r);  // every variable it reads holds a real scalar
   topvarvec = caller;
-  for (int i = 0; i < K; ++i)
-    if (a[i]) releaseTemp(a[i]);
-  if constexpr (!Out) {
-    return theEmptyMat();
-  } else {
-    Matrix* m = takeKeptScalar(fr);
-    if (!m) return newRealScalarMat(r);
-    m->rdata[0] = r;
-    m->status = MAT_TEMP;
-    return m;
-  }
+  return scalarResult<K, Out>(fr, a, r);
 }
 
 // K arguments evaluated straight into locals (K = 0..3), or K = 7 for any count up to nin
@@ -194,6 +201,16 @@ Matrix* callUfK(FuncRec* f, PcNode* call, Matrix* parent) {
         bool scalars = true;
         for (int i = 0; i < K; ++i) scalars = scalars && (!a[i] || a[i]->l2type == L2_REAL_SCALAR);
         if (scalars) return runInline<K, Out>(c, fr, a, x);
+      } else if (c->scalarBody) {
+        double in[K];
+        bool scalars = true;
+        for (int i = 0; i < K; ++i) {
+          if (!a[i]) in[i] = x[i];
+          else if (a[i]->l2type == L2_REAL_SCALAR) in[i] = a[i]->rdata[0];
+          else scalars = false;
+        }
+        double r;
+        if (scalars && runScalarBody(c, in, &r)) return scalarResult<K, Out>(fr, a, r);
       }
     }
     for (int i = 0; i < K; ++i) {
@@ -299,6 +316,7 @@ void setFuncExe(FuncCode* c) {
                     s->fn == pcVariantOprn[VR_doVarAsgnScalarExpr] && !readsSlot(s->operands[0], 0);
   c->scalarInline = c->scalarResult && c->nin >= 1 && c->nin <= 3 &&
                     readsOnlyInputs(s->operands[0], static_cast<uint32_t>(c->nin));
+  c->scalarBody = !c->scalarInline && isScalarBody(c);
   int v = variantIndex(c);
   UfCallEntry* e = c->entry;
   switch (c->nin) {
