@@ -88,20 +88,30 @@ inline double readLeaf(Run& r, const Locals& l, const PcNode* n) {
   return n->opcode == OP_VAR ? readLocal(r, l, n->value) : n->literal->rdata[0];
 }
 
+double eval(Run& r, const Locals& l, const PcNode* n);
+
+// A leaf is read where its parent stands: one test of a branch that each parent's site sees
+// go the same way, instead of the shared jump of eval's switch.
+inline double operand(Run& r, const Locals& l, const PcNode* n) {
+  if (n->opcode == OP_VAR) return readLocal(r, l, n->value);
+  if (n->opcode == OP_LITERAL) return n->literal->rdata[0];
+  return eval(r, l, n);
+}
+
 // Each operation is the one its kernel does on two real scalars, so every double is the one
 // the general route gives.
 double eval(Run& r, const Locals& l, const PcNode* n) {
   switch (n->opcode) {
     case OP_VAR: return readLocal(r, l, n->value);
     case OP_LITERAL: return n->literal->rdata[0];
-    case OP_LIST: return eval(r, l, n->operands[0]);
-    case OP_ADD: { double a = eval(r, l, n->operands[0]); return a + eval(r, l, n->operands[1]); }
-    case OP_SUB: { double a = eval(r, l, n->operands[0]); return a - eval(r, l, n->operands[1]); }
-    case OP_MUL: { double a = eval(r, l, n->operands[0]); return a * eval(r, l, n->operands[1]); }
-    case OP_DIV: { double a = eval(r, l, n->operands[0]); return a / eval(r, l, n->operands[1]); }
+    case OP_LIST: return operand(r, l, n->operands[0]);
+    case OP_ADD: { double a = operand(r, l, n->operands[0]); return a + operand(r, l, n->operands[1]); }
+    case OP_SUB: { double a = operand(r, l, n->operands[0]); return a - operand(r, l, n->operands[1]); }
+    case OP_MUL: { double a = operand(r, l, n->operands[0]); return a * operand(r, l, n->operands[1]); }
+    case OP_DIV: { double a = operand(r, l, n->operands[0]); return a / operand(r, l, n->operands[1]); }
     default: {  // a call of `this`
       double in[3];
-      for (uint32_t i = 0; i < n->noperands; ++i) in[i] = eval(r, l, n->operands[i]);
+      for (uint32_t i = 0; i < n->noperands; ++i) in[i] = operand(r, l, n->operands[i]);
       if (r.failed) return 0;
       return runBody(r, in);
     }
@@ -137,7 +147,7 @@ double runBody(Run& r, const double* inputs) {
       default:
         for (uint32_t i = 0; i < p->noperands; ++i) {
           const PcNode* s = p->operands[i];
-          double x = eval(r, l, s->operands[0]);
+          double x = operand(r, l, s->operands[0]);
           if (r.failed) return 0;
           l.v[s->value] = x;
           l.set |= 1u << s->value;
