@@ -316,7 +316,7 @@ void setFuncExe(FuncCode* c) {
                     s->fn == pcVariantOprn[VR_doVarAsgnScalarExpr] && !readsSlot(s->operands[0], 0);
   c->scalarInline = c->scalarResult && c->nin >= 1 && c->nin <= 3 &&
                     readsOnlyInputs(s->operands[0], static_cast<uint32_t>(c->nin));
-  c->scalarBody = !c->scalarInline && isScalarBody(c);
+  c->scalarBody = isScalarBody(c);  // for the loops that call it; calls here prefer the inline form
   int v = variantIndex(c);
   UfCallEntry* e = c->entry;
   switch (c->nin) {

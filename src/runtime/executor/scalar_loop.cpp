@@ -1,9 +1,12 @@
 // Counting loops over real numbers run with their variables held as doubles.
 #include "runtime/executor/scalar_loop.h"
+#include <cmath>
 #include <cstring>
 #include <vector>
 #include "core/exits.h"
+#include "runtime/executor/funcrec.h"
 #include "runtime/executor/funcstack.h"
+#include "runtime/executor/scalar_body.h"
 #include "runtime/executor/variables.h"
 #include "frontend/routines.h"
 #include "values/construct.h"
@@ -14,10 +17,19 @@ namespace {
 // The body compiles to three-address operations over one array of doubles: the variables,
 // then the literals, then the intermediate results. Each operation is the one its kernel does
 // on two real scalars, in the order the nodes run, so every double is the one the nodes give.
-enum OpCode : uint8_t { SL_MOV, SL_ADD, SL_SUB, SL_MUL, SL_DIV };
+enum OpCode : uint8_t { SL_MOV, SL_ADD, SL_SUB, SL_MUL, SL_DIV, SL_CALL };
 struct Op {
   uint8_t code;
   uint8_t dst, a, b;
+  uint8_t c;       // a call's third argument
+  uint8_t callee;  // a call's entry in the plan's calls
+};
+// A call of a user function held in a variable, with as many arguments as it has inputs: the
+// loop calls it in doubles when at its start the variable holds a function whose body runs so.
+struct CallRef {
+  PcNode* node;
+  uint32_t slot;
+  uint32_t nargs;
 };
 struct LocalRef {
   uint32_t slot;
@@ -28,12 +40,14 @@ struct LocalRef {
 // frees it; a plan of no operations marks a loop that runs node by node.
 struct LoopPlan {
   size_t bytes;
-  uint32_t nlocals, nconsts, nregs, nops;
+  uint32_t nlocals, nconsts, nregs, nops, ncalls;
   uint32_t counter;  // register of the loop counter
-  LocalRef* locals() { return reinterpret_cast<LocalRef*>(this + 1); }
+  CallRef* calls() { return reinterpret_cast<CallRef*>(this + 1); }
+  LocalRef* locals() { return reinterpret_cast<LocalRef*>(calls() + ncalls); }
   double* consts() { return reinterpret_cast<double*>(locals() + nlocals); }
   Op* ops() { return reinterpret_cast<Op*>(consts() + nconsts); }
 };
+constexpr uint32_t kMaxCalls = 8;
 constexpr uint32_t kMaxRegs = 64;
 constexpr uint32_t kMaxOps = 256;
 
@@ -49,8 +63,9 @@ OpCode arith(uint32_t opcode) {
 struct Builder {
   std::vector<LocalRef> locals;
   std::vector<double> consts;
-  struct RawOp { OpCode code; uint32_t dst, a, b; };
+  struct RawOp { OpCode code; uint32_t dst, a, b, c, callee; };
   std::vector<RawOp> ops;
+  std::vector<CallRef> calls;
   uint32_t temps = 0, maxTemps = 0;
   bool failed = false;
 
@@ -71,7 +86,9 @@ struct Builder {
     if (temps > maxTemps) maxTemps = temps;
     return kTempTag + t;
   }
-  void emit(OpCode code, uint32_t dst, uint32_t a, uint32_t b) { ops.push_back({code, dst, a, b}); }
+  void emit(OpCode code, uint32_t dst, uint32_t a, uint32_t b, uint32_t c = 0, uint32_t callee = 0) {
+    ops.push_back({code, dst, a, b, c, callee});
+  }
 
   uint32_t expr(const PcNode* n) {
     switch (n->opcode) {
@@ -88,6 +105,16 @@ struct Builder {
         uint32_t b = expr(n->operands[1]);
         uint32_t t = temp();
         emit(arith(n->opcode), t, a, b);
+        return t;
+      }
+      case OP_VAR_CALL_1: case OP_VAR_CALL_2: case OP_VAR_CALL_3: {
+        uint32_t k = n->opcode - OP_VAR_CALL_1 + 1;
+        if (n->noperands != k) break;
+        uint32_t in[3] = {0, 0, 0};
+        for (uint32_t i = 0; i < k; ++i) in[i] = expr(n->operands[i]);
+        uint32_t t = temp();
+        calls.push_back({const_cast<PcNode*>(n), n->value, k});
+        emit(SL_CALL, t, in[0], in[1], in[2], static_cast<uint32_t>(calls.size() - 1));
         return t;
       }
       default: break;
@@ -166,21 +193,26 @@ LoopPlan* layOut(const Builder& b, uint32_t counter, bool usable) {
   uint32_t nl = usable ? static_cast<uint32_t>(b.locals.size()) : 0;
   uint32_t nc = usable ? static_cast<uint32_t>(b.consts.size()) : 0;
   uint32_t no = usable ? static_cast<uint32_t>(b.ops.size()) : 0;
-  size_t bytes = sizeof(LoopPlan) + nl * sizeof(LocalRef) + nc * sizeof(double) + no * sizeof(Op);
+  uint32_t ncalls = usable ? static_cast<uint32_t>(b.calls.size()) : 0;
+  size_t bytes = sizeof(LoopPlan) + ncalls * sizeof(CallRef) + nl * sizeof(LocalRef) +
+                 nc * sizeof(double) + no * sizeof(Op);
   auto* p = static_cast<LoopPlan*>(m_malloc(bytes));
   p->bytes = bytes;
   p->nlocals = nl;
   p->nconsts = nc;
   p->nops = no;
+  p->ncalls = ncalls;
   p->nregs = usable ? nl + nc + b.maxTemps : 0;
   p->counter = counter;
   if (!usable) return p;
+  std::memcpy(p->calls(), b.calls.data(), ncalls * sizeof(CallRef));
   std::memcpy(p->locals(), b.locals.data(), nl * sizeof(LocalRef));
   std::memcpy(p->consts(), b.consts.data(), nc * sizeof(double));
   for (uint32_t i = 0; i < no; ++i) {
     const Builder::RawOp& r = b.ops[i];
     p->ops()[i] = Op{r.code, static_cast<uint8_t>(b.reg(r.dst)), static_cast<uint8_t>(b.reg(r.a)),
-                     static_cast<uint8_t>(b.reg(r.b))};
+                     static_cast<uint8_t>(b.reg(r.b)), static_cast<uint8_t>(b.reg(r.c)),
+                     static_cast<uint8_t>(r.callee)};
   }
   return p;
 }
@@ -199,22 +231,46 @@ LoopPlan* planOf(PcNode* node) {
     usable = !b.failed;
   }
   usable = usable && b.locals.size() + b.consts.size() + b.maxTemps <= kMaxRegs &&
-           b.ops.size() <= kMaxOps && !b.ops.empty();
+           b.ops.size() <= kMaxOps && !b.ops.empty() && b.calls.size() <= kMaxCalls;
   LoopPlan* p = layOut(b, counter, usable);
   node->scalarCode = p;
   return p;
 }
 
-// The doubles go back into the variables' records when the run ends, by an interrupt too.
+// The doubles go back into the variables' records when the run ends, by an interrupt or an
+// error too, and before a call made the general way reads them there.
 struct WriteBack {
   const LoopPlan* plan;
   Matrix** records;
   const double* regs;
-  ~WriteBack() {
+  void now() const {
     for (uint32_t i = 0; i < plan->nlocals; ++i)
       if (records[i]) records[i]->rdata[0] = regs[i];
   }
+  ~WriteBack() { now(); }
 };
+
+// The callee of each call, when every one is a function whose body runs in doubles.
+bool resolveCallees(LoopPlan* plan, FuncCode** codes) {
+  for (uint32_t i = 0; i < plan->ncalls; ++i) {
+    const CallRef& c = plan->calls()[i];
+    const Matrix* f = getVarMat(c.slot);
+    if (f->l2type != L2_UFUNC) return false;
+    FuncCode* code = static_cast<FuncRec*>(f->xdata)->code;
+    if (!code->scalarBody || static_cast<uint32_t>(code->nin) != c.nargs) return false;
+    codes[i] = code;
+  }
+  return true;
+}
+
+// A call the body's run gave up on (the depth limit) is made by its node, from the records.
+double callTheGeneralWay(const WriteBack& back, PcNode* call) {
+  back.now();
+  Matrix* m = call->fn(call);
+  double x = m->l2type == L2_REAL_SCALAR ? m->rdata[0] : NAN;  // such a body gives a real number
+  releaseMat(m);
+  return x;
+}
 
 }  // namespace
 
@@ -226,6 +282,8 @@ bool runScalarLoop(PcNode* node, double end) {
     Variable* v = getVar(locals[i].slot);
     if (v->value->l2type != L2_REAL_SCALAR || (locals[i].checksDomain && v->domain)) return false;
   }
+  FuncCode* codes[kMaxCalls];
+  if (!resolveCallees(plan, codes)) return false;
   // Written in place from here on: a record held elsewhere too is replaced by one of its own,
   // as the first store would have replaced it.
   double regs[kMaxRegs];
@@ -254,7 +312,14 @@ bool runScalarLoop(PcNode* node, double end) {
           case SL_ADD: regs[o->dst] = regs[o->a] + regs[o->b]; break;
           case SL_SUB: regs[o->dst] = regs[o->a] - regs[o->b]; break;
           case SL_MUL: regs[o->dst] = regs[o->a] * regs[o->b]; break;
-          default: regs[o->dst] = regs[o->a] / regs[o->b]; break;
+          case SL_DIV: regs[o->dst] = regs[o->a] / regs[o->b]; break;
+          default: {  // SL_CALL
+            double in[3] = {regs[o->a], regs[o->b], regs[o->c]};
+            double x;
+            if (!runScalarBody(codes[o->callee], in, &x))
+              x = callTheGeneralWay(back, plan->calls()[o->callee].node);
+            regs[o->dst] = x;
+          }
         }
       }
       pollInterrupt();
