@@ -1,6 +1,6 @@
 // Running a function whose body is arithmetic over real numbers with its locals held as doubles.
 #include "runtime/executor/scalar_body.h"
-#include <cstring>
+#include <algorithm>
 #include <vector>
 #include "core/exits.h"
 #include "runtime/eval/conditions.h"
@@ -273,7 +273,7 @@ BodyProgram* layOut(const Compiler& k) {
   p->nconsts = nc;
   p->nregs = k.nslots + nc + k.maxTemps;
   p->nops = no;
-  std::memcpy(p->consts(), k.consts.data(), nc * sizeof(double));
+  std::copy(k.consts.begin(), k.consts.end(), p->consts());
   for (uint32_t i = 0; i < no; ++i) {
     const Compiler::RawOp& r = k.ops[i];
     bool jump = r.code == B_JTRUE || r.code == B_JFALSE;

@@ -1,7 +1,7 @@
 // Counting loops over real numbers run with their variables held as doubles.
 #include "runtime/executor/scalar_loop.h"
 #include <cmath>
-#include <cstring>
+#include <algorithm>
 #include <vector>
 #include "core/exits.h"
 #include "runtime/executor/funcrec.h"
@@ -205,9 +205,9 @@ LoopPlan* layOut(const Builder& b, uint32_t counter, bool usable) {
   p->nregs = usable ? nl + nc + b.maxTemps : 0;
   p->counter = counter;
   if (!usable) return p;
-  std::memcpy(p->calls(), b.calls.data(), ncalls * sizeof(CallRef));
-  std::memcpy(p->locals(), b.locals.data(), nl * sizeof(LocalRef));
-  std::memcpy(p->consts(), b.consts.data(), nc * sizeof(double));
+  std::copy(b.calls.begin(), b.calls.end(), p->calls());
+  std::copy(b.locals.begin(), b.locals.end(), p->locals());
+  std::copy(b.consts.begin(), b.consts.end(), p->consts());
   for (uint32_t i = 0; i < no; ++i) {
     const Builder::RawOp& r = b.ops[i];
     p->ops()[i] = Op{r.code, static_cast<uint8_t>(b.reg(r.dst)), static_cast<uint8_t>(b.reg(r.a)),
@@ -295,7 +295,7 @@ bool runScalarLoop(PcNode* node, double end) {
     regs[i] = v->value->rdata[0];
     records[i] = locals[i].written ? v->value : nullptr;
   }
-  std::memcpy(regs + plan->nlocals, plan->consts(), plan->nconsts * sizeof(double));
+  std::copy(plan->consts(), plan->consts() + plan->nconsts, regs + plan->nlocals);
   PcNode* body = node->operands[1];
   const Op* ops = plan->ops();
   const Op* opsEnd = ops + plan->nops;
