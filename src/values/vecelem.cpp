@@ -134,6 +134,37 @@ double dSum(uint32_t n, const double* x, S s) {
   return r;
 }
 
+// K running sums side by side, chain k over p[k][0..n-1]: each chain adds in its own order,
+// so it gives what it gives alone, while the K chains hide one another's add latency. The
+// compiler may swap the operands of an add, which changes only which NaN a sum of two NaNs
+// keeps, so a chain that ends in NaN is summed again by the plain walk (the first NaN stays).
+template <int K, bool Skip>
+void sumChains(uint32_t n, const double* const* p, double* out) {
+  double r[K];
+  for (int k = 0; k < K; ++k) r[k] = 0.0;
+  for (uint32_t i = 0; i < n; ++i) {
+#pragma GCC unroll 8
+    for (int k = 0; k < K; ++k) {
+      double v = p[k][i];
+      r[k] = Skip && isNan(v) ? r[k] : v + r[k];
+    }
+  }
+  for (int k = 0; k < K; ++k) out[k] = isNan(r[k]) ? dSum<Skip>(n, p[k], Unit{}) : r[k];
+}
+
+// Rows eight at a time, then the rest one by one.
+template <bool Skip>
+void sumRows(uint32_t r, uint32_t c, const double* x, double* out) {
+  constexpr int K = 8;
+  uint32_t i = 0;
+  for (; i + K <= r; i += K) {
+    const double* rows[K];
+    for (int k = 0; k < K; ++k) rows[k] = x + size_t(i + k) * c;
+    sumChains<K, Skip>(c, rows, out + i);
+  }
+  for (; i < r; ++i) out[i] = dSum<Skip>(c, x + size_t(i) * c, Unit{});
+}
+
 // Integer sums wrap in unsigned arithmetic; bytes add as unsigned values.
 template <class T, class S>
 int32_t wrapSum(uint32_t n, const T* p, S s) {
@@ -377,6 +408,13 @@ double dsum(uint32_t n, const double* x, int skipnan) {
 }
 double dsum_inc(uint32_t n, uint32_t stride, const double* x, int skipnan) {
   return skipnan ? dSum<true>(n, x, Strided{stride}) : dSum<false>(n, x, Strided{stride});
+}
+void dsumRows(uint32_t r, uint32_t c, const double* x, double* out, int skipnan) {
+  skipnan ? sumRows<true>(r, c, x, out) : sumRows<false>(r, c, x, out);
+}
+void dsumPair(uint32_t n, const double* a, const double* b, double* out, int skipnan) {
+  const double* p[2] = {a, b};
+  skipnan ? sumChains<2, true>(n, p, out) : sumChains<2, false>(n, p, out);
 }
 int32_t isum(uint32_t n, const int32_t* p) { return wrapSum(n, p, Unit{}); }
 int32_t isum_inc(uint32_t n, uint32_t stride, const int32_t* p) { return wrapSum(n, p, Strided{stride}); }

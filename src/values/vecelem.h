@@ -33,6 +33,10 @@ void bMinMaxInc(uint32_t n, uint32_t stride, const uint8_t* p, uint8_t* min, uin
 // Sums; the integer sum wraps modulo 2^32, the byte sum adds unsigned bytes in 32 bits.
 double dsum(uint32_t n, const double* x, int skipnan);
 double dsum_inc(uint32_t n, uint32_t stride, const double* x, int skipnan);
+// Every row of an r x c row-major matrix into out[0..r-1], each as dsum gives it; and two
+// arrays of n at once into out[0] and out[1] (the parts of a complex value).
+void dsumRows(uint32_t r, uint32_t c, const double* x, double* out, int skipnan);
+void dsumPair(uint32_t n, const double* a, const double* b, double* out, int skipnan);
 int32_t isum(uint32_t n, const int32_t* p);
 int32_t isum_inc(uint32_t n, uint32_t stride, const int32_t* p);
 int32_t bsum(uint32_t n, const uint8_t* p);

@@ -211,7 +211,9 @@ Matrix* rangeRangeLines(Matrix* x, PcNode* node) {
 
 Matrix* complexSum(Matrix* x, PcNode*) {
   CompParts* p = compParts(x);
-  return newCompScalarMat(dsum(x->len, p->re->rdata, 0), dsum(x->len, p->im->rdata, 0));
+  double parts[2];
+  dsumPair(x->len, p->re->rdata, p->im->rdata, parts, 0);
+  return newCompScalarMat(parts[0], parts[1]);
 }
 Matrix* complexMean(Matrix* x, PcNode*) {
   CompParts* p = compParts(x);
