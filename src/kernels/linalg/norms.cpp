@@ -141,16 +141,18 @@ double scaledWalk(uint64_t n, Mag mag, double p) {
   return (Two ? std::sqrt(s) : std::pow(s, 1.0 / p)) * scale;
 }
 
-// Contiguous Euclidean walks find their quotients side by side. A NaN result, whose sign
-// the grouping of the operations may decide, is taken from the element-by-element walk.
+// Contiguous Euclidean walks find their quotients side by side, from a length where that
+// repays its set-up. A NaN result, whose sign the grouping of the operations may decide, is
+// taken from the element-by-element walk.
 template <bool Two, class Mag>
 double scaledNorm(uint64_t n, Mag mag, double p) {
+  constexpr uint64_t kShort = 32;
   double r;
   if constexpr (Two && std::is_same_v<Mag, RealMag>) {
-    if (mag.stride != 1 || n == 0) return scaledWalk<Two>(n, mag, p);
+    if (mag.stride != 1 || n < kShort) return scaledWalk<Two>(n, mag, p);
     r = twoNormOfParts(mag.x, n, nullptr, 0);
   } else if constexpr (Two && std::is_same_v<Mag, PartsMag>) {
-    if (n == 0) return 0.0;
+    if (n < kShort) return scaledWalk<Two>(n, mag, p);
     r = twoNormOfParts(mag.re, mag.n, mag.im, n - mag.n);
   } else {
     return scaledWalk<Two>(n, mag, p);
