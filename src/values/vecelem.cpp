@@ -285,6 +285,49 @@ double variance(uint32_t n, const double* x, S s, int skipnan) {
   return r / static_cast<double>(n - nans - 1);
 }
 
+// The variances of several lines at once, line l from x + l * lineStep with its elements
+// s.step apart, each as variance gives it under the same walk S (which decides the NaN a
+// mean of NaNs keeps). Eight lines' updates run side by side, so that their divisions
+// overlap rather than each waiting on the one before; a group with a NaN mean takes the
+// walk of each line. With every mean a number, the only NaN an update can make is the
+// default one, so the order of operands cannot change which NaN a line ends with.
+template <class S>
+void varianceLines(uint32_t lines, uint32_t n, const double* x, size_t lineStep, S s, double* out, int skipnan) {
+  const size_t step = s.step;
+  constexpr uint32_t K = 8;
+  uint32_t l = 0;
+  if (n >= 2) {
+    for (; l + K <= lines; l += K) {
+      const double* p[K];
+      double m[K], r[K];
+      bool plain = true;
+      for (uint32_t k = 0; k < K; ++k) {
+        p[k] = x + (l + k) * lineStep;
+        m[k] = meanOf<false>(n, p[k], s);
+        plain &= !isNan(m[k]);
+      }
+      if (!plain) {
+        for (uint32_t k = 0; k < K; ++k) out[l + k] = variance(n, p[k], s, skipnan);
+        continue;
+      }
+      for (uint32_t k = 0; k < K; ++k) {
+        double d0 = p[k][0] - m[k], d1 = p[k][step] - m[k];
+        r[k] = d0 * d0 + d1 * d1;
+      }
+      size_t at = 2 * step;
+      for (uint32_t i = 2; i < n; ++i, at += step) {
+        double count = static_cast<double>(i);
+        for (uint32_t k = 0; k < K; ++k) {
+          double d = p[k][at] - m[k];
+          r[k] = r[k] + (d * d - r[k]) / count;
+        }
+      }
+      for (uint32_t k = 0; k < K; ++k) out[l + k] = r[k];
+    }
+  }
+  for (; l < lines; ++l) out[l] = variance(n, x + l * lineStep, s, skipnan);
+}
+
 // The column kernels apply the element-by-element rules of the strided ones to a whole row
 // at a time; the inner loop over a row has no dependence between columns.
 template <bool Max, bool Skip>
@@ -446,6 +489,12 @@ void dmeanColumns(uint32_t r, uint32_t c, const double* x, double* out, int skip
 double dvariance(uint32_t n, const double* x, int skipnan) { return variance(n, x, Unit{}, skipnan); }
 double dvariance_inc(uint32_t n, uint32_t stride, const double* x, int skipnan) {
   return variance(n, x, Strided{stride}, skipnan);
+}
+void dvarianceRows(uint32_t r, uint32_t c, const double* x, double* out, int skipnan) {
+  varianceLines(r, c, x, c, Unit{}, out, skipnan);
+}
+void dvarianceColumns(uint32_t r, uint32_t c, const double* x, double* out, int skipnan) {
+  varianceLines(c, r, x, 1, Strided{c}, out, skipnan);
 }
 
 void rePolyValRe(uint32_t n, const double* c, double* x) {

@@ -61,6 +61,10 @@ void dmeanColumns(uint32_t r, uint32_t c, const double* x, double* out, int skip
 // Sample variance (divisor n - 1; 0 for one element).
 double dvariance(uint32_t n, const double* x, int skipnan);
 double dvariance_inc(uint32_t n, uint32_t stride, const double* x, int skipnan);
+// Every row (column) of an r x c row-major matrix into out, each as dvariance (dvariance_inc)
+// gives it.
+void dvarianceRows(uint32_t r, uint32_t c, const double* x, double* out, int skipnan);
+void dvarianceColumns(uint32_t r, uint32_t c, const double* x, double* out, int skipnan);
 
 // Horner evaluation of c[0] + c[1] x + ... + c[n-1] x^(n-1); the point is replaced by the value.
 void rePolyValRe(uint32_t n, const double* c, double* x);

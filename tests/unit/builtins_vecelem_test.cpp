@@ -160,7 +160,8 @@ TEST(ElementKernelsTest, FastExtremaAndColumnFormsMatchTheElementWalk) {
 
 // Rows summed side by side and the two parts of a complex value summed together give, bit
 // for bit, the running sum of each alone: the same order of additions (fractions make it
-// matter) and, where the sum is NaN, the same NaN of the two signs.
+// matter) and, where the sum is NaN, the same NaN of the two signs. Variances of rows and
+// columns updated side by side give what each line's own walk gives.
 TEST(ElementKernelsTest, SumsSideBySideMatchTheRunningSumOfEach) {
   const double specials[] = {NaN, -NaN, -0.0, Inf, -Inf, 1e300, -1e300};
   uint32_t seed = 777;
@@ -178,6 +179,13 @@ TEST(ElementKernelsTest, SumsSideBySideMatchTheRunningSumOfEach) {
       dsumRows(rows, cols, x.data(), sums.data(), skip);
       for (uint32_t i = 0; i < rows; ++i)
         EXPECT_EQ(bits(dsum(cols, x.data() + size_t(i) * cols, skip)), bits(sums[i])) << what << " row " << i;
+      std::vector<double> rowVars(rows), colVars(cols);
+      dvarianceRows(rows, cols, x.data(), rowVars.data(), skip);
+      dvarianceColumns(rows, cols, x.data(), colVars.data(), skip);
+      for (uint32_t i = 0; i < rows; ++i)
+        EXPECT_EQ(bits(dvariance(cols, x.data() + size_t(i) * cols, skip)), bits(rowVars[i])) << what << " row " << i;
+      for (uint32_t j = 0; j < cols; ++j)
+        EXPECT_EQ(bits(dvariance_inc(rows, cols, x.data() + j, skip)), bits(colVars[j])) << what << " column " << j;
       double pair[2];
       uint32_t half = n / 2;
       dsumPair(half, x.data(), x.data() + half, pair, skip);
