@@ -3,7 +3,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <type_traits>
-#include "runtime/arith/class_tables.h"
+#include "runtime/arith/operator_entries.h"
 #include "library/builtins/reduce_fields.h"
 #include "kernels/elements/reduce_lines.h"
 #include "core/errors.h"
