@@ -91,6 +91,24 @@ TEST_F(HostileStallTest, InterruptStopsIntegrators) {
       "hs_r");
 }
 
+// Sets are built one lookup per member, each walking a chain as long as the input allows.
+// Stopped half-way, the built part goes (the checked build's leak check sees it).
+TEST_F(HostileStallTest, InterruptStopsTheBuildOfASet) {
+  expectStoppedAndConsoleIntact("hs_r = to_set(1:3000000);", "hs_r");
+  runConsole("hs_A = to_set(1:30000); hs_B = to_set(15001:45000); hs_r = -1;\n");
+  for (const char* command : {"hs_r = hs_A \\/ hs_B;", "hs_r = hs_A /\\ hs_B;", "hs_r = hs_A \\ hs_B;"}) {
+    {
+      InterruptTimer timer(2000);
+      runConsole(std::string(command) + "\n");
+    }
+    EXPECT_EQ(num("hs_r"), -1) << command;
+  }
+  // Left alone, each gives its whole answer.
+  runConsole("hs_r = (45000 in hs_A \\/ hs_B) + (20000 in hs_A /\\ hs_B) + (15000 in hs_A \\ hs_B) + "
+             "(15001 in hs_A \\ hs_B);\n");
+  EXPECT_EQ(num("hs_r"), 3);
+}
+
 // Growth fills poll between blocks: with the interrupt already pending, a growth of more than
 // one block stops and the value in the slot is the one it was, whatever its element kind.
 TEST_F(HostileStallTest, AnInterruptedGrowthLeavesTheValueAsItWas) {
