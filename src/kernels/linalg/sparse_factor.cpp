@@ -6,6 +6,7 @@
 #include "core/errors.h"
 #include "core/opcodes.h"
 #include "kernels/linalg/cs_alloc.h"
+#include "kernels/linalg/scratch.h"
 #include "kernels/linalg/sparse_store.h"
 #include "kernels/linalg/supernodal.h"
 #include "values/construct.h"
@@ -67,7 +68,7 @@ Ccs* toCcs(Matrix* s, Keep keep) {
     return c;
   }
   // Row lines: count per column, then fill rows in ascending order.
-  std::vector<csi> next(size_t(n) + 1, 0);
+  std::vector<csi> next(workCount<csi>(uint64_t(n) + 1), 0);
   for (uint32_t i = 0; i < sp->nlines; ++i)
     for (uint32_t p = 0; p < sp->counts[i]; ++p)
       if (keep(i, uint32_t(sp->indices[i][p]))) ++next[size_t(sp->indices[i][p]) + 1];
@@ -168,7 +169,7 @@ void cholSolve(csi n, const SparseFactor* f, double* b, double* x) {
 
 // Least squares, m >= n: the solution lands in b[0 .. n-1].
 void qrSolveOver(csi m, csi n, const SparseFactor* f, double* b, std::vector<double>& x) {
-  x.assign(size_t(f->symbolic->m2), 0.0);
+  x.assign(workCount<double>(uint64_t(f->symbolic->m2)), 0.0);
   cs_dl_ipvec(f->symbolic->pinv, b, x.data(), m);
   for (csi k = 0; k < n; ++k) cs_dl_happly(f->numeric->L, k, f->numeric->B[k], x.data());
   cs_dl_usolve(f->numeric->U, x.data());
@@ -177,7 +178,7 @@ void qrSolveOver(csi m, csi n, const SparseFactor* f, double* b, std::vector<dou
 
 // Minimum norm, m < n, with the QR of the transpose: out gets n entries.
 void qrSolveUnder(csi m, csi n, const SparseFactor* f, const double* b, double* out, std::vector<double>& x) {
-  x.assign(size_t(f->symbolic->m2), 0.0);
+  x.assign(workCount<double>(uint64_t(f->symbolic->m2)), 0.0);
   cs_dl_pvec(f->symbolic->q, b, x.data(), m);
   cs_dl_utsolve(f->numeric->U, x.data());
   for (csi k = m - 1; k >= 0; --k) cs_dl_happly(f->numeric->L, k, f->numeric->B[k], x.data());
@@ -262,7 +263,7 @@ Matrix* ccs_to_sparse(const cs_dl* c, uint32_t symmetric) {
     }
     return s;
   }
-  std::vector<uint32_t> cnt(m, 0);
+  std::vector<uint32_t> cnt(workCount<uint32_t>(m), 0);
   for (csi k = 0; k < nz; ++k)
     if (take(k)) ++cnt[c->i[k]];
   for (uint32_t i = 0; i < m; ++i)
@@ -343,10 +344,10 @@ Matrix* sp_solve(Matrix* rhs, Matrix* s, PcNode* node) {
   }
   const SparseFactor* f = heldFactor(s);
   uint32_t k = rhs->ncols;
-  std::vector<double> col(m), work;
+  std::vector<double> col(workCount<double>(m)), work;
   if (m == n) {
     Matrix* x = newDense(n, k);
-    std::vector<double> tmp(n);
+    std::vector<double> tmp(workCount<double>(n));
     for (uint32_t c = 0; c < k; ++c) {
       for (uint32_t i = 0; i < n; ++i) col[i] = rhs->rdata[size_t(i) * k + c];
       switch (f->kind) {
@@ -361,7 +362,7 @@ Matrix* sp_solve(Matrix* rhs, Matrix* s, PcNode* node) {
   }
   if (f->kind != SPF_QR) return theEmptyMat();
   Matrix* x = newDense(n, k);
-  std::vector<double> out(n);
+  std::vector<double> out(workCount<double>(n));
   for (uint32_t c = 0; c < k; ++c) {
     for (uint32_t i = 0; i < m; ++i) col[i] = rhs->rdata[size_t(i) * k + c];
     if (m > n) {
