@@ -74,6 +74,11 @@ class HostileStallTest : public ::testing::Test {
 // Each of these would run for minutes (or hours) when not stopped.
 TEST_F(HostileStallTest, InterruptStopsTheDisplayOfALongRow) {
   expectStoppedAndConsoleIntact("intmin:6:0");  // 358 million entries
+  // A byte row grown to 2^31 - 1 entries by one store: shown in full as asked, until stopped.
+  runConsole("hs_y = [1B, 2B]; hs_y[1, intmax] = 6B; hs_n = size(hs_y)[2];\n");
+  EXPECT_EQ(num("hs_n"), 2147483647.0);
+  expectStoppedAndConsoleIntact("hs_y");
+  runConsole("hs_y = 0;\n");
 }
 
 TEST_F(HostileStallTest, InterruptStopsTheDisplayOfManyRows) {
