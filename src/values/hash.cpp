@@ -277,7 +277,6 @@ class TableBuild {
   ~TableBuild() { freeHashTable(t_); }
   TableBuild(const TableBuild&) = delete;
   TableBuild& operator=(const TableBuild&) = delete;
-  HashTable* operator->() const { return t_; }
   HashTable* get() const { return t_; }
   HashTable* done() { return std::exchange(t_, nullptr); }
 
