@@ -234,6 +234,8 @@ bool isKeywordClass(int cls) {
   return cls == SC_KEYWORD || (cls >= SC_UNTIL && cls <= SC_END) || cls >= SC_JUMP;
 }
 
+constexpr int kScannedCommandWidth = 1 << 16;
+
 void scanGroup(vsline* first, int start, vsline* last, int lastPos) {
   toks.clear();
   groupLines.clear();
@@ -242,6 +244,12 @@ void scanGroup(vsline* first, int start, vsline* last, int lastPos) {
     groupLines.push_back(l);
     int col = l == first ? start : 0;
     int end = l == last ? std::min(lastPos, l->length - 1) : l->length - 1;
+    // A displayed row can be hundreds of megabytes long and no more than the window's width of
+    // it is drawn: scanning all of it on every redraw stalled the console. Text printed without
+    // a line end joins the command's line, so those are bounded too, more loosely, as a
+    // bracket there may match one past the window.
+    bool output = l->type == VS_OUTPUT_LINE || l->type == VS_OUTPUT_CONT_LINE;
+    end = std::min(end, output ? std::max(vscr.cols, 1) - 1 : kScannedCommandWidth - 1);
     auto push = [&](int cls, int len) { toks.push_back({li, col, len, cls, KW_NONE, NOT_OPENER, false, -1}); };
     if (col == 0 && end >= 2 && std::memcmp(l->text, ">> ", 3) == 0) {
       push(SC_WHITE, 3);
@@ -340,12 +348,7 @@ void displayMLText(int row, vsline* first, int start, vsline* last, int lastPos,
 }
 
 void displayLineGroup(int row, vsline* first, vsline* last, int mode) {
-  int lastPos = last->length - 1;
-  // A displayed row can be hundreds of megabytes long, and no more than the window's width of
-  // it is drawn: scanning all of it on every redraw made the console stall.
-  bool output = first->type == VS_OUTPUT_LINE || first->type == VS_OUTPUT_CONT_LINE;
-  if (first == last && output) lastPos = std::min(lastPos, std::max(vscr.cols, 1) - 1);
-  displayMLText(row, first, 0, last, lastPos, mode);
+  displayMLText(row, first, 0, last, last->length - 1, mode);
 }
 
 void drawCurrentCmdLine() {
