@@ -7,6 +7,8 @@
 //   routine   the node routine the operation table holds for it; nullptr for codes of the
 //             parser that never label a node that runs. Only the file that fills the
 //             operation table expands this column, so nothing here needs its declaration.
+//             The parser may store a faster routine into a node instead: core/variant_list.h
+//             lists each with the opcodes it stands in for, in the order of this list.
 //   priority  how tightly the operator binds (the parser splits an expression at its loosest
 //             operator; 0 is loosest); NONE for codes that never split an expression
 //

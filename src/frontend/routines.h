@@ -2,6 +2,7 @@
 // routines it stores straight into nodes. The node routines fill it at start-up.
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 #include "core/opcodes.h"
 #include "values/matrix.h"
 
@@ -11,49 +12,37 @@ typedef Matrix* (*PcOprn)(PcNode* node);
 // Indexed by opcode; parser-only codes stay empty.
 extern PcOprn pcOprn[N_OPCODES];
 
-// Faster routines that the parser stores straight into a node that keeps its table opcode.
+// Faster routines that the parser stores straight into a node that keeps its table opcode,
+// one per line of core/variant_list.h.
 enum VariantOprn : int {
-  VR_doVarAsgnChkDomain,
-  VR_initVarDomain_CC,
-  VR_initVarDomain_CV,
-  VR_initVarDomain_VC,
-  VR_initVarDomain_VV,
-  VR_addAsgn_DD,
-  VR_subAsgn_DD,
-  VR_mulAsgn_DD,
-  VR_dvdAsgn_DD,
-  VR_addAsgn_DS,
-  VR_subAsgn_DS,
-  VR_mulAsgn_DS,
-  VR_dvdAsgn_DS,
-  VR_doVarPreInc_D,
-  VR_doVarPreDec_D,
-  VR_doVarPostInc_D,
-  VR_doVarPostDec_D,
-  VR_getTreeSum_VDS_VDS,
-  VR_getTreeSum_VDS_MDS,
-  VR_getTreeSum_MDS_VDS,
-  VR_getTreeSub_VDS_VDS,
-  VR_getTreeSub_VDS_MDS,
-  VR_getTreeSub_MDS_VDS,
-  VR_getTreeSlash_VDS_VDS,
-  VR_getTreeSlash_VDS_MDS,
-  VR_getTreeSlash_MDS_VDS,
-  VR_getTreeQSum,
-  VR_getTreeQSub,
-  VR_getTreeQProd,
-  VR_getTreeScalarExpr,
-  VR_doVarAsgnScalarExpr,
-  VR_doVarAsgnScalarExpr_D,
-  VR_getMatRef_v_vrs,
-  VR_getMatRef2_v_vrs,
-  VR_doMultiVarAsgn_rhs_list,
-  VR_doVarAsgnVar,
-  VR_execWhileLoop,
-  VR_execUntilLoop,
+#define VARIANT(routine, ...) VR_##routine,
+#include "core/variant_list.h"
+#undef VARIANT
   N_VARIANT_OPRNS
 };
 extern PcOprn pcVariantOprn[N_VARIANT_OPRNS];
+
+// The opcodes of each variant's line, in variant order.
+struct VariantOpcodes {
+  uint32_t opcode[4];
+  uint32_t count;
+  constexpr VariantOpcodes(std::initializer_list<uint32_t> list) : opcode{}, count(0) {
+    for (uint32_t op : list) opcode[count++] = op;
+  }
+};
+inline constexpr VariantOpcodes kVariantOpcodes[] = {
+#define VARIANT(routine, ...) VariantOpcodes{__VA_ARGS__},
+#include "core/variant_list.h"
+#undef VARIANT
+};
+
+// True when a node of the opcode may hold the variant: its line of the variant list names it.
+constexpr bool variantStandsFor(VariantOprn variant, uint32_t opcode) {
+  const VariantOpcodes& v = kVariantOpcodes[variant];
+  for (uint32_t i = 0; i < v.count; ++i)
+    if (v.opcode[i] == opcode) return true;
+  return false;
+}
 
 // The routines of arithmetic over real scalars: the general tree and the variable-literal
 // pairs of the real-scalar class. A node holding one is evaluated in doubles when it can be.

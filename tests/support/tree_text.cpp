@@ -266,6 +266,11 @@ VariantMarks::~VariantMarks() {
 
 int VariantMarks::of(const PcNode* node) {
   for (int i = 0; i < N_VARIANT_OPRNS; ++i)
-    if (node->fn == kMarks[static_cast<size_t>(i)]) return i;
+    if (node->fn == kMarks[static_cast<size_t>(i)]) {
+      // The variant list names the opcodes of the nodes each routine stands in for.
+      EXPECT_TRUE(variantStandsFor(static_cast<VariantOprn>(i), node->opcode))
+          << "variant " << i << " on a node of opcode " << node->opcode;
+      return i;
+    }
   return -1;
 }

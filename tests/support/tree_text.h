@@ -67,7 +67,8 @@ class VariantMarks {
   ~VariantMarks();
   VariantMarks(const VariantMarks&) = delete;
   VariantMarks& operator=(const VariantMarks&) = delete;
-  // The variant index of a node's routine, or -1 when it is none of them.
+  // The variant index of a node's routine, or -1 when it is none of them; a test failure
+  // when the variant list does not name the node's opcode for that routine.
   static int of(const PcNode* node);
 
  private:

@@ -2,6 +2,7 @@
 // the shell-command form.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -175,6 +176,48 @@ TEST_F(ParseExprTest, RealScalarVariablesGetTheDirectRoutines) {
     ASSERT_EQ(r.error, "") << c.text;
     EXPECT_EQ(VariantMarks::of(commandExpr(r.head)), c.variant) << c.text;
   }
+}
+
+namespace {
+// Every node of a command: operands, and the statements that follow each (loops lead back).
+void collectVariants(const PcNode* n, std::set<const PcNode*>& seen, std::set<int>& found) {
+  if (!n || !seen.insert(n).second) return;
+  if (int v = VariantMarks::of(n); v >= 0) found.insert(v);
+  if (n->opcode != OP_LITERAL)
+    for (uint32_t i = 0; i < n->noperands; ++i) collectVariants(n->operands[i], seen, found);
+  collectVariants(n->next, seen, found);
+}
+}  // namespace
+
+// Each line of the variant list is reached by some command, on a node whose opcode the line
+// names (VariantMarks::of checks the opcode wherever a test meets a variant).
+TEST_F(ParseExprTest, EveryVariantStandsInForAnOpcodeItsLineNames) {
+  VariantMarks marks;
+  RealScalarClass realScalars;
+  // Loop counters are the real-scalar variables; these are this test's own.
+  ASSERT_EQ(parseCommand("for pvI = 1:2, end").error, "");
+  ASSERT_EQ(parseCommand("for pvJ = 1:2, end").error, "");
+  std::set<int> found;
+  auto walk = [&](const char* text, bool inDefinition) {
+    resetParseState();
+    if (inDefinition) pushProgramFrame(20, nullptr, 'F');
+    ParseResult r = parseCommand(text, "t.vm", !inDefinition);
+    ASSERT_EQ(r.error, "") << text;
+    std::set<const PcNode*> seen;
+    collectVariants(r.head, seen, found);
+  };
+  for (const char* text :
+       {"dom3 = 2 in [2]", "pvI + pvJ", "pvI + 2", "2 + pvI", "pvI - pvJ", "pvI - 2", "2 - pvI",
+        "pvI / pvJ", "pvI / 2", "2 / pvI", "pvI += pvJ", "pvI += 2", "pvI -= pvJ", "pvI -= 2",
+        "pvI *= pvJ", "pvI *= 2", "pvI /= pvJ", "pvI /= 2", "++pvI", "--pvI", "pvI++", "pvI--",
+        "x[pvI]", "x[pvI, 2]", "pvI = pvI + 1", "dom3 = a", "a + b[1]", "a - b[1]", "a * [1, 2]",
+        "a * b", "s = s * 2 - a", "x = a", "(a, b) = (1, 2)", "while a < 2, a = a + 1; end",
+        "until a > 2, a = a + 1; end"})
+    walk(text, false);
+  for (const char* text : {"dv1 = 2 in [2]", "dv4 = (1, 2) in [2]", "dv5 = 1 in (1, 2)"})
+    walk(text, true);
+  for (int v = 0; v < N_VARIANT_OPRNS; ++v)
+    EXPECT_TRUE(found.count(v)) << "no command reaches variant " << v;
 }
 
 TEST_F(ParseExprTest, InPlaceAssignmentAndDomainTests) {

@@ -2,13 +2,11 @@
 //
 // Band, sparse and big-integer values take part where their difference is that of their real
 // copy. Differences built elsewhere (structured, sparse and big-integer kernels,
-// multiprecision values) are reached through their own kernels; the kinds past the numbers
-// take the cells of other_cells.cpp.
+// multiprecision values, the kinds past the numbers) are reached through their own kernels.
 #include "runtime/arith/elementwise.h"
 #include "runtime/arith/kind_grid.h"
 #include "kernels/elements/mp_kernels.h"
 #include "runtime/arith/numeric_kernels.h"
-#include "runtime/arith/other_kinds.h"
 #include "kernels/linalg/compact_ops.h"
 #include "runtime/arith/structured_ops.h"
 
@@ -70,10 +68,17 @@ constexpr GridRule kSubRules[] = {
     {groups({G_IM}), FULL, subIM_RM},
     {groups({G_IS, G_IM}), groups({G_BIG}), undefinedPair<OPR_SUB>},
     {NUMBERS, groups({G_MPF}), undefinedPair<OPR_SUB>},
-    {groups({G_RS}), groups({G_OTHER}), otherKind<SUB_RS_PF>},
-    {groups({G_RM}), groups({G_OTHER}), otherKind<SUB_RM_PF>},
-    {groups({G_IS}), groups({G_OTHER}), otherKind<SUB_IS_PF>},
-    {groups({G_IM}), groups({G_OTHER}), otherKind<SUB_IM_PF>},
+    {NUMBERS, groups({G_CS, G_CM}), subXX_CX},
+    {NUMBERS, groups({G_LS}), subXX_LS},
+    {NUMBERS, groups({G_FN}), subXX_FN},
+    {groups({G_RS}), groups({G_TX}), subRS_TX},
+    {groups({G_RM}), groups({G_TX}), subRM_TX},
+    {groups({G_IS}), groups({G_TX}), subIScell_TX},
+    {groups({G_IM}), groups({G_TX}), subIM_TX},
+    {groups({G_RS}), groups({G_ITV}), subRS_ITV},
+    // An object takes "-" on the left only.
+    {NUMBERS, groups({G_OBJ, G_MD, G_SET, G_ALL, G_HASH, G_REST}), undefinedPair<OPR_SUB>},
+    {groups({G_RM, G_IS, G_IM}), groups({G_ITV}), undefinedPair<OPR_SUB>},
 
     // A number on the right.
     {groups({G_RNG}), groups({G_RS}), rangeFirst<subRS_RNG>},
@@ -92,15 +97,39 @@ constexpr GridRule kSubRules[] = {
     {FULL, groups({G_IM}), subRM_IM},
     {groups({G_BIG}), groups({G_IS, G_IM}), undefinedPair<OPR_SUB>},
     {groups({G_MPF}), NUMBERS, undefinedPair<OPR_SUB>},
-    {groups({G_OTHER}), groups({G_RS}), otherKind<SUB_PF_RS>},
-    {groups({G_OTHER}), groups({G_RM}), otherKind<SUB_PF_RM>},
-    {groups({G_OTHER}), groups({G_IS}), otherKind<SUB_PF_IS>},
-    {groups({G_OTHER}), groups({G_IM}), otherKind<SUB_PF_IM>},
+    {groups({G_CS, G_CM}), NUMBERS, subCX_XX},
+    {groups({G_LS}), NUMBERS, subLS_XX},
+    {groups({G_FN}), NUMBERS, subFN_XX},
+    {groups({G_OBJ}), NUMBERS, subOBJ_XX},
+    {groups({G_TX}), groups({G_RS}), subTX_RS},
+    {groups({G_TX}), groups({G_IS}), subTX_IS},
+    {groups({G_ITV}), groups({G_RS}), subITV_RS},
+    {groups({G_MD, G_SET, G_ALL, G_HASH, G_REST}), NUMBERS, undefinedPair<OPR_SUB>},
+    {groups({G_TX}), groups({G_RM, G_IM}), undefinedPair<OPR_SUB>},
+    {groups({G_ITV}), groups({G_RM, G_IS, G_IM}), undefinedPair<OPR_SUB>},
+
+    // The kinds past the numbers with the last class.
+    {CX_WITH, groups({G_CS, G_CM}), subCX_PF},
+    {groups({G_CS, G_CM}), PF_NUMBERS, subCX_PF},
+    {FUNCTION_WITH, groups({G_LS}), subXX_LS},
+    {groups({G_LS}), FUNCTION_WITH | groups({G_OBJ}), subLS_XX},
+    {groups({G_LS}), groups({G_LS}), subLS_LS},
+    {groups({G_FN}), LIST_WITH | groups({G_OBJ}), subFN_XX},
+    {FUNCTION_WITH, groups({G_FN}), subFN_XX},
+    {groups({G_OBJ}), OBJECT_WITH, subOBJ_XX},
+    {groups({G_CS}), groups({G_MD}), subCS_MD},
+    {groups({G_MD}), groups({G_CS}), subMD_CS},
+    {groups({G_MD}), groups({G_MD}), subMD_MD},
+    {TEXT_NUMBERS, groups({G_TX}), subNUM_TX},
+    {groups({G_TX}), TEXT_NUMBERS, subTX_NUM},
+    {groups({G_TX}), groups({G_TX}), subTX_TX},
+    {groups({G_ITV}), groups({G_ITV}), subITV_ITV},
 };
 
-// Two values of the last class.
+// Two values of the last class; a pair with a kind past the numbers that no rule names (and
+// a multiprecision float the multiprecision kernels left) is undefined.
 constexpr NumPairKernels kSubPairs = byNumPair({
-    {NumPair::None, subOtherPF_PF},
+    {NumPair::None, undefinedPair<OPR_SUB>},
     {NumPair::RangeRange, rangesSubtracted},
     {NumPair::Bytes, bytesSubtracted},
     {NumPair::Binary, binarySubtracted},

@@ -1,11 +1,12 @@
 // The grid of kind groups that +, - and * select a kernel by when a side is of the last class:
-// every operator's cells are one rule table, built at compile time and checked for gaps.
+// every operator's cells, the kinds past the numbers included, are one rule table, built at
+// compile time and checked for gaps.
 #pragma once
 #include <array>
 #include <cstdint>
 #include <initializer_list>
 #include "runtime/arith/elementwise.h"
-#include "runtime/arith/other_kinds.h"
+#include "runtime/arith/other_kernels.h"
 #include "runtime/arith/pf_roles.h"
 #include "values/kinds.h"
 #include "values/matrix.h"
@@ -16,11 +17,23 @@ namespace arith {
 
 using GridKernel = Matrix* (*)(Matrix* left, Matrix* right, PcNode* node);
 
-// The four number classes by class, the numeric kinds of the last class one by one, and the
-// rest: multiprecision floats (their cells are taken before the grid) and every other kind.
+// The four number classes by class, then the kinds of the last class: the numeric ones one by
+// one, and the rest in groups whose kinds every operator treats alike. Multiprecision floats
+// take their cells before the grid where they can.
 enum KindGroup : uint8_t {
   G_RS, G_RM, G_IS, G_IM,
-  G_RNG, G_BY, G_BI, G_UP, G_LO, G_SY, G_BD, G_SP, G_PR, G_BIG, G_MPF, G_OTHER,
+  G_RNG, G_BY, G_BI, G_UP, G_LO, G_SY, G_BD, G_SP, G_PR, G_BIG, G_MPF,
+  G_CS, G_CM,
+  G_LS,    // lists and value lists
+  G_FN,    // user and builtin functions
+  G_OBJ,
+  G_MD,    // real and complex multidimensional arrays
+  G_TX,
+  G_ITV,
+  G_SET,   // finite sets, classes and conditional classes: their members
+  G_ALL,   // the universal set
+  G_HASH,
+  G_REST,  // every other kind: pointers, stacks, files, ...
   KIND_GROUP_COUNT
 };
 
@@ -41,16 +54,29 @@ constexpr KindGroup kindGroupOf(unsigned kind) {
     case L2_PROCESSED: return G_PR;
     case L2_BIGINT: return G_BIG;
     case L2_MPF: return G_MPF;
-    default: return G_OTHER;
+    case L2_COMPLEX_SCALAR: return G_CS;
+    case L2_COMPLEX_MATRIX: return G_CM;
+    case L2_LIST: case L2_VLIST: return G_LS;
+    case L2_UFUNC: case L2_BFUNC: return G_FN;
+    case L2_OBJECT: return G_OBJ;
+    case L2_RMDM: case L2_CMDM: return G_MD;
+    case L2_STRING: return G_TX;
+    case L2_INTERVAL: return G_ITV;
+    case L2_FINITE_SET: case L2_CLASS: case L2_COND_CLASS: return G_SET;
+    case L2_SET: return G_ALL;
+    case L2_HASH: return G_HASH;
+    default: return G_REST;
   }
 }
 
-// A kind standing for its group, for the pair rules of pf_roles.h.
+// A kind standing for its group, for the pair rules of pf_roles.h: the groups past the numeric
+// kinds have no numeric case.
 constexpr unsigned groupKind(KindGroup g) {
   constexpr unsigned kinds[KIND_GROUP_COUNT] = {
       L2_REAL_SCALAR, L2_REAL_MATRIX, L2_INT_SCALAR, L2_INT_MATRIX, L2_RANGE, L2_BYTE_MATRIX,
       L2_BINARY_MATRIX, L2_UPPER, L2_LOWER, L2_SYMM, L2_BAND, L2_SPARSE, L2_PROCESSED,
-      L2_BIGINT, L2_MPF, L2_COMPLEX_SCALAR};
+      L2_BIGINT, L2_MPF, L2_COMPLEX_SCALAR, L2_COMPLEX_MATRIX, L2_LIST, L2_UFUNC, L2_OBJECT,
+      L2_RMDM, L2_STRING, L2_INTERVAL, L2_FINITE_SET, L2_SET, L2_HASH, L2_POINTER};
   return kinds[g];
 }
 
@@ -60,8 +86,20 @@ consteval GroupSet groups(std::initializer_list<KindGroup> list) {
   for (KindGroup g : list) s |= GroupSet(1) << g;
   return s;
 }
+static_assert(KIND_GROUP_COUNT <= 32, "a group set has a bit per group");
 constexpr GroupSet NUMBERS = groups({G_RS, G_RM, G_IS, G_IM});
 constexpr GroupSet LAST_CLASS = ((GroupSet(1) << KIND_GROUP_COUNT) - 1) & ~NUMBERS;
+// The numeric kinds of the last class, and the kinds past them.
+constexpr GroupSet PF_NUMBERS = groups({G_RNG, G_BY, G_BI, G_UP, G_LO, G_SY, G_BD, G_SP, G_PR,
+                                        G_BIG, G_MPF});
+constexpr GroupSet PAST_NUMBERS = LAST_CLASS & ~PF_NUMBERS;
+// What the kinds past the numbers pair with in the pair rules of every operator.
+constexpr GroupSet CX_WITH = PF_NUMBERS | groups({G_CS, G_CM});      // beside a complex value
+constexpr GroupSet LIST_WITH = CX_WITH | groups({G_MD, G_TX});       // left of a list
+constexpr GroupSet FUNCTION_WITH = LIST_WITH | groups({G_FN});       // left of a function
+constexpr GroupSet OBJECT_WITH = FUNCTION_WITH | groups({G_LS, G_OBJ});  // right of an object
+constexpr GroupSet ONE_NUMBER = groups({G_BY, G_BI, G_BIG, G_MPF});  // beside an array
+constexpr GroupSet TEXT_NUMBERS = ONE_NUMBER | groups({G_RNG});      // beside a string
 
 constexpr bool isNumberGroup(unsigned g) { return g < G_RNG; }
 
@@ -95,7 +133,8 @@ consteval NumPairKernels byNumPair(std::initializer_list<NumPairRule> list) {
 
 using KindGrid = std::array<std::array<GridKernel, KIND_GROUP_COUNT>, KIND_GROUP_COUNT>;
 
-// Rules first; a last-class pair no rule names takes its NumPair case. Every cell with a side
+// Rules first; a last-class pair no rule names takes its NumPair case (None for a pair with a
+// kind past the numeric ones, or with a multiprecision float). Every cell with a side
 // of the last class must end up with exactly one kernel (an undefined operation is a kernel
 // too); the cells of two numbers are the class cells' own and stay empty.
 template <size_t N>
@@ -137,10 +176,6 @@ Matrix* swapped(Matrix* a, Matrix* b, PcNode* node) { return K(b, a, node); }
 // The result of K recast as a symmetric value over the same full storage.
 template <GridKernel K>
 Matrix* symmetricResult(Matrix* a, Matrix* b, PcNode* node) { return asStructured(K(a, b, node), L2_SYMM); }
-
-// The cell of the kind table of other_cells.cpp.
-template <OtherCell C>
-Matrix* otherKind(Matrix* a, Matrix* b, PcNode* node) { return otherKindCell(C, a, b, node); }
 
 template <char C, int Code>
 Matrix* realsCombined(Matrix* a, Matrix* b, PcNode* node) { return realCombine<C>(a, b, node, Code); }

@@ -1,4 +1,4 @@
-// Kernels of the cells that other_cells.cpp lists for the kinds past the numbers; each takes
+// Kernels of the kind grids' cells (kind_grid.h) for the kinds past the numbers; each takes
 // (left, right, node) in the order of its cell.
 #pragma once
 #include <cstdint>

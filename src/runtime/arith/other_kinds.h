@@ -16,23 +16,8 @@ struct ArithHooks {
 };
 extern ArithHooks arithHooks;
 
-// The cells of one operator with a value of the last class on one side, for the kinds that
-// isArithOtherKind names (values/kinds.h).
-enum OtherCell : uint8_t {
-  SUM_PF_RS, SUM_PF_RM, SUM_PF_IS, SUM_PF_IM,
-  SUB_RS_PF, SUB_RM_PF, SUB_IS_PF, SUB_IM_PF,
-  SUB_PF_RS, SUB_PF_RM, SUB_PF_IS, SUB_PF_IM,
-  MPY_PF_RS, MPY_PF_RM, MPY_PF_IS, MPY_PF_IM,
-  MPY_RM_PF, MPY_IM_PF,
-  OTHER_CELL_COUNT
-};
-
-// The cell's kernel by the kind of the last-class operand (left and right as in the cell).
-Matrix* otherKindCell(OtherCell cell, Matrix* left, Matrix* right, PcNode* node);
-// Two last-class values whose pair the numeric kernels leave, by kind-pair code.
-Matrix* sumOtherPF_PF(Matrix* a, Matrix* b, PcNode* node);
-Matrix* subOtherPF_PF(Matrix* a, Matrix* b, PcNode* node);
-Matrix* mpyOtherPF_PF(Matrix* a, Matrix* b, PcNode* node);
+// Unary minus and transpose of the kinds past the numbers (other_cells.cpp); their binary +, -
+// and * cells are in each operator's kind grid (kind_grid.h).
 Matrix* negOtherPF(Matrix* x, PcNode* node);
 Matrix* trsOtherPF(Matrix* x, PcNode* node);
 

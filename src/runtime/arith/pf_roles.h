@@ -10,7 +10,7 @@ constexpr bool hasFullStorage(PfRole r) { return r == PfRole::Structured || r ==
 
 // The case of two numeric kinds of the last class, from their roles alone.
 enum class NumPair : uint8_t {
-  None,            // a side built elsewhere: the operator's cases by kind-pair code, if any
+  None,            // a side built elsewhere: the operator's own rules, else undefined
   RangeRange,      // two ranges
   Bytes,           // byte with byte or binary, binary with byte
   Binary,          // binary with binary

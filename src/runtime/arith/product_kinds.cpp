@@ -2,13 +2,12 @@
 //
 // Big-integer values, and band and sparse ones beside dense kinds, take part where their
 // product is that of their real copy. Products built elsewhere (triangular, symmetric, band
-// and sparse kernels, big-integer by integer, multiprecision operands) are reached through
-// their own kernels; the kinds past the numbers take the cells of other_cells.cpp.
+// and sparse kernels, big-integer by integer, multiprecision operands, the kinds past the
+// numbers) are reached through their own kernels.
 #include "runtime/arith/elementwise.h"
 #include "runtime/arith/kind_grid.h"
 #include "kernels/elements/mp_kernels.h"
 #include "runtime/arith/numeric_kernels.h"
-#include "runtime/arith/other_kinds.h"
 #include "runtime/arith/product.h"
 #include "runtime/arith/quotient_common.h"
 #include "runtime/arith/structured_ops.h"
@@ -50,19 +49,6 @@ Matrix* bytesTimesIntMatrix(Matrix* x, Matrix* m, PcNode* node) {
   return res;
 }
 
-// Kinds that a number on the left multiplies as if it stood on the right.
-bool scalesFromLeft(uint8_t kind) {
-  switch (kind) {
-    case L2_RANGE: case L2_BYTE_MATRIX: case L2_BINARY_MATRIX: case L2_UPPER: case L2_LOWER:
-    case L2_SYMM: case L2_BAND: case L2_SPARSE: case L2_PROCESSED: case L2_BIGINT: case L2_MPF:
-    case L2_COMPLEX_SCALAR: case L2_COMPLEX_MATRIX: case L2_LIST: case L2_VLIST: case L2_RMDM:
-    case L2_CMDM: case L2_STRING: case L2_INTERVAL:
-      return true;
-    default:
-      return false;
-  }
-}
-
 // A triangular or symmetric matrix scaled keeps its kind.
 Matrix* structuredScaled(Matrix* x, Matrix* s, PcNode*) {
   return structuredTimesScalar(x, s->l1type == L1_IS ? intData(s)[0] : s->rdata[0]);
@@ -91,15 +77,6 @@ Matrix* compactWithIntMatrix(Matrix* a, Matrix* b, PcNode* node) {
   return realProduct(a, b, node);
 }
 
-// A number on the left of another kind multiplies as if it stood on the right, where the
-// kind allows it (an interval not with an integer).
-template <OtherCell C>
-Matrix* numberLeftOfOther(Matrix* s, Matrix* x, PcNode* node) {
-  if (!scalesFromLeft(x->l2type) || (C == MPY_PF_IS && x->l2type == L2_INTERVAL))
-    error_undef_opr2(node, s, x, OPR_MPY);
-  return otherKindCell(C, x, s, node);
-}
-
 Matrix* scalarFirst(Matrix* s, Matrix* x, PcNode* node);
 
 constexpr GroupSet FULL = groups({G_UP, G_LO, G_SY, G_PR}), TRI = groups({G_UP, G_LO}),
@@ -109,9 +86,17 @@ constexpr GroupSet FULL = groups({G_UP, G_LO, G_SY, G_PR}), TRI = groups({G_UP, 
 
 constexpr GridRule kMpyRules[] = {
     // A scalar on the left.
-    {SCALARS, LAST_CLASS & ~groups({G_OTHER}), scalarFirst},
-    {groups({G_RS}), groups({G_OTHER}), numberLeftOfOther<MPY_PF_RS>},
-    {groups({G_IS}), groups({G_OTHER}), numberLeftOfOther<MPY_PF_IS>},
+    {SCALARS, PF_NUMBERS, scalarFirst},
+    // Of the kinds past the numbers, those a scalar scales from the left as from the right.
+    {SCALARS, groups({G_CS, G_CM}), swapped<mpyCX_XX>},
+    {SCALARS, groups({G_LS}), swapped<mpyLS_XX>},
+    {groups({G_RS}), groups({G_MD}), swapped<mpyMD_RS>},
+    {groups({G_IS}), groups({G_MD}), swapped<mpyMD_IS>},
+    {groups({G_RS}), groups({G_TX}), swapped<mpyTX_RS>},
+    {groups({G_IS}), groups({G_TX}), swapped<mpyTX_IS>},
+    {groups({G_RS}), groups({G_ITV}), swapped<mpyITV_RS>},
+    {groups({G_IS}), groups({G_ITV}), undefinedPair<OPR_MPY>},
+    {SCALARS, groups({G_FN, G_OBJ, G_SET, G_ALL, G_HASH, G_REST}), undefinedPair<OPR_MPY>},
 
     // A matrix on the left.
     {groups({G_RM}), groups({G_RNG}), mpyRM_RNG},
@@ -119,14 +104,17 @@ constexpr GridRule kMpyRules[] = {
     {groups({G_RM}), groups({G_SY, G_PR}), mpyRM_RM},
     {groups({G_RM}), TRI, triangleRight},
     {groups({G_RM}), COMPACT, compactMpy},
-    {groups({G_RM}), groups({G_OTHER}), otherKind<MPY_RM_PF>},
+    {groups({G_RM}), groups({G_CS, G_CM}), mpyXX_CX},
+    {groups({G_RM}), groups({G_LS}), mpyXX_LS},
     {groups({G_IM}), groups({G_RNG}), intMatrixTimesRange},
     {groups({G_IM}), BYTES, intMatrixTimesBytes},
     {groups({G_IM}), FULL, mpyIM_RM},
-    {groups({G_IM}), groups({G_OTHER}), otherKind<MPY_IM_PF>},
+    {groups({G_IM}), groups({G_CS, G_CM}), mpyXX_CX},
+    {groups({G_IM}), groups({G_LS}), mpyXX_LS},
     {groups({G_IM}), COMPACT, compactWithIntMatrix<false>},
     {groups({G_IM}), groups({G_BIG}), undefinedPair<OPR_MPY>},
     {groups({G_RM, G_IM}), groups({G_MPF}), undefinedPair<OPR_MPY>},
+    {groups({G_RM, G_IM}), PAST_NUMBERS & ~groups({G_CS, G_CM, G_LS}), undefinedPair<OPR_MPY>},
 
     // A number on the right.
     {groups({G_RNG}), groups({G_RS}), mpyRNG_RS},
@@ -146,10 +134,21 @@ constexpr GridRule kMpyRules[] = {
     {COMPACT, groups({G_IM}), compactWithIntMatrix<true>},
     {groups({G_BIG}), groups({G_IS, G_IM}), undefinedPair<OPR_MPY>},
     {groups({G_MPF}), NUMBERS, undefinedPair<OPR_MPY>},
-    {groups({G_OTHER}), groups({G_RS}), otherKind<MPY_PF_RS>},
-    {groups({G_OTHER}), groups({G_RM}), otherKind<MPY_PF_RM>},
-    {groups({G_OTHER}), groups({G_IS}), otherKind<MPY_PF_IS>},
-    {groups({G_OTHER}), groups({G_IM}), otherKind<MPY_PF_IM>},
+    {groups({G_CS, G_CM}), NUMBERS, mpyCX_XX},
+    {groups({G_LS}), NUMBERS, mpyLS_XX},
+    {groups({G_FN}), NUMBERS, applyFN},
+    {groups({G_OBJ}), NUMBERS, mpyOBJ_XX},
+    {groups({G_MD}), groups({G_RS}), mpyMD_RS},
+    {groups({G_MD}), groups({G_IS}), mpyMD_IS},
+    {groups({G_TX}), groups({G_RS}), mpyTX_RS},
+    {groups({G_TX}), groups({G_IS}), mpyTX_IS},
+    {groups({G_ITV}), groups({G_RS}), mpyITV_RS},
+    {groups({G_SET}), NUMBERS, memberOf},
+    {groups({G_ALL}), NUMBERS, universalMember},
+    {groups({G_HASH}), NUMBERS, hashLookup},
+    {groups({G_MD, G_TX}), groups({G_RM, G_IM}), undefinedPair<OPR_MPY>},
+    {groups({G_ITV}), groups({G_RM, G_IS, G_IM}), undefinedPair<OPR_MPY>},
+    {groups({G_REST}), NUMBERS, undefinedPair<OPR_MPY>},
 
     // A band or sparse value with another numeric kind of the last class; a processed matrix
     // beside one has no product of its own.
@@ -160,11 +159,36 @@ constexpr GridRule kMpyRules[] = {
     {TRI_SYMM, COMPACT, compactFirst<mpyRM_XXX>},
     {COMPACT, groups({G_PR}), compactFirst<undefinedPair<OPR_MPY>>},
     {groups({G_PR}), COMPACT, compactFirst<undefinedPair<OPR_MPY>>},
+
+    // The kinds past the numbers with the last class. A set, an interval, the universal set
+    // and a hash table are asked for the member or the key on the right, whatever its kind.
+    {CX_WITH, groups({G_CS, G_CM}), mpyCX_PF},
+    {groups({G_CS, G_CM}), PF_NUMBERS, mpyCX_PF},
+    {LIST_WITH, groups({G_LS}), mpyXX_LSright},
+    {groups({G_LS}), FUNCTION_WITH | groups({G_OBJ}), mpyLS_XX},
+    {groups({G_LS}), groups({G_LS}), mpyLS_LSswap},
+    {groups({G_FN}), LIST_WITH | groups({G_LS, G_OBJ}), applyFN},
+    {groups({G_OBJ}), OBJECT_WITH, mpyOBJ_XX},
+    {ONE_NUMBER, groups({G_MD}), mpyNUM1_MD},
+    {groups({G_MD}), ONE_NUMBER, mpyMD_NUM1},
+    {groups({G_CS}), groups({G_MD}), mpyCSany_MD},
+    {groups({G_MD}), groups({G_CS}), mpyMD_CS},
+    {TEXT_NUMBERS, groups({G_TX}), mpyNUM_TX},
+    {groups({G_TX}), TEXT_NUMBERS, mpyTX_NUM},
+    {groups({G_TX}), groups({G_TX}), mpyTX_TX},
+    {groups({G_ITV}), groups({G_ITV}), mpyITV_ITV},
+    {groups({G_ITV}), LAST_CLASS & ~(ONE_NUMBER | groups({G_ITV})), memberOf},
+    {groups({G_SET}), LAST_CLASS, memberOf},
+    {groups({G_ALL}), LAST_CLASS, universalMember},
+    {groups({G_HASH}), LAST_CLASS, hashLookup},
+    // A pointer set asks for the member; a regular expression matches a string.
+    {groups({G_REST}), LAST_CLASS, mpyOther86},
 };
 
-// Two values of the last class.
+// Two values of the last class; a pair with a kind past the numbers that no rule names (and
+// a multiprecision float the multiprecision kernels left) is undefined.
 constexpr NumPairKernels kMpyPairs = byNumPair({
-    {NumPair::None, mpyOtherPF_PF},
+    {NumPair::None, undefinedPair<OPR_MPY>},
     {NumPair::RangeRange, mpyRNG_RNG},
     {NumPair::Bytes, mpyBY_BY},
     {NumPair::Binary, mpyBI_BI},

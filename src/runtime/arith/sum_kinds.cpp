@@ -1,14 +1,12 @@
 // + with a value of the last class on a side: the grid of kind groups, one rule table.
 //
 // Band, sparse and big-integer values take part where their sum is that of their real copy.
-// Sums built elsewhere (structured, sparse and big-integer kernels, multiprecision values) are
-// reached through their own kernels; the kinds past the numbers take the cells of
-// other_cells.cpp.
+// Sums built elsewhere (structured, sparse and big-integer kernels, multiprecision values, the
+// kinds past the numbers) are reached through their own kernels.
 #include "runtime/arith/elementwise.h"
 #include "runtime/arith/kind_grid.h"
 #include "kernels/elements/mp_kernels.h"
 #include "runtime/arith/numeric_kernels.h"
-#include "runtime/arith/other_kinds.h"
 #include "runtime/arith/quotient_common.h"
 #include "kernels/linalg/compact_ops.h"
 #include "runtime/arith/structured_ops.h"
@@ -65,15 +63,45 @@ constexpr GridRule kSumRules[] = {
     {groups({G_BIG, G_MPF}), groups({G_IS, G_IM}), undefinedPair<OPR_SUM>},
     {groups({G_MPF}), groups({G_RS, G_RM}), undefinedPair<OPR_SUM>},
 
-    {groups({G_OTHER}), groups({G_RS}), otherKind<SUM_PF_RS>},
-    {groups({G_OTHER}), groups({G_RM}), otherKind<SUM_PF_RM>},
-    {groups({G_OTHER}), groups({G_IS}), otherKind<SUM_PF_IS>},
-    {groups({G_OTHER}), groups({G_IM}), otherKind<SUM_PF_IM>},
+    // The kinds past the numbers with a number; an object is the receiver of its "_sum".
+    {groups({G_CS, G_CM}), NUMBERS, sumCX_XX},
+    {groups({G_LS}), NUMBERS, sumLS_XX},
+    {groups({G_FN}), NUMBERS, sumFN_XX},
+    {groups({G_OBJ}), NUMBERS, sumOBJ_XX},
+    {groups({G_MD}), groups({G_RS}), sumMD_RS},
+    {groups({G_TX}), groups({G_RS}), sumTX_RS},
+    {groups({G_TX}), groups({G_RM}), sumTX_RM},
+    {groups({G_TX}), groups({G_IS}), sumTX_IS},
+    {groups({G_TX}), groups({G_IM}), sumTX_IM},
+    {groups({G_ITV}), groups({G_RS}), sumITV_RS},
+    // An array with a real matrix is left undefined, as it is with an integer matrix.
+    {groups({G_MD, G_ITV}), groups({G_RM, G_IS, G_IM}), undefinedPair<OPR_SUM>},
+    {groups({G_SET, G_ALL, G_HASH, G_REST}), NUMBERS, undefinedPair<OPR_SUM>},
+
+    // The kinds past the numbers with the last class.
+    {CX_WITH, groups({G_CS, G_CM}), sumCX_PF},
+    {groups({G_CS, G_CM}), PF_NUMBERS, sumCX_PF},
+    {FUNCTION_WITH, groups({G_LS}), sumXX_LS},
+    {groups({G_LS}), FUNCTION_WITH | groups({G_OBJ}), sumLS_XX},
+    {groups({G_LS}), groups({G_LS}), sumLS_LS},
+    {groups({G_FN}), LIST_WITH | groups({G_OBJ}), sumFN_XX},
+    {FUNCTION_WITH, groups({G_FN}), sumFN_XX},
+    {groups({G_OBJ}), OBJECT_WITH, sumOBJ_XX},
+    {ONE_NUMBER, groups({G_MD}), sumNUM1_MD},
+    {groups({G_MD}), ONE_NUMBER, sumMD_NUM1},
+    {groups({G_CS}), groups({G_MD}), sumCS_MD},
+    {groups({G_MD}), groups({G_CS}), sumMD_CS},
+    {groups({G_MD}), groups({G_MD}), sumMD_MD},
+    {TEXT_NUMBERS, groups({G_TX}), sumNUM_TX},
+    {groups({G_TX}), TEXT_NUMBERS, sumTX_NUM},
+    {groups({G_TX}), groups({G_TX}), sumTX_TX},
+    {groups({G_ITV}), groups({G_ITV}), sumITV_ITV},
 };
 
-// Two values of the last class.
+// Two values of the last class; a pair with a kind past the numbers that no rule names (and
+// a multiprecision float the multiprecision kernels left) is undefined.
 constexpr NumPairKernels kSumPairs = byNumPair({
-    {NumPair::None, sumOtherPF_PF},
+    {NumPair::None, undefinedPair<OPR_SUM>},
     {NumPair::RangeRange, rangesAdded},
     {NumPair::Bytes, bytesAdded},
     {NumPair::Binary, binaryAdded},

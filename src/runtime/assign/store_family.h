@@ -459,4 +459,21 @@ Matrix* storeStructured(Matrix** slot, const Sel& sel, const Src& src, bool broa
   return *slot;
 }
 
+// ---- the tables by storage class ----
+
+// A value of a numeric class is read by its element kind; a scalar is stored at every
+// selected position. A scalar target is stored as the matrix of its class.
+template <L1Type C>
+using ClassElems = std::conditional_t<C == L1_RS || C == L1_RM, RealElems, IntElems>;
+constexpr bool isScalarClass(L1Type c) { return c == L1_RS || c == L1_IS; }
+constexpr bool isRealClass(L1Type c) { return c == L1_RS || c == L1_RM; }
+
 }  // namespace idxasgn
+
+// The 25 kernels of a store table, rows the target's class and columns the value's, in the
+// order l1type(target) * 5 + l1type(value); pick<T, V>() names the kernel of each pair.
+#define STORE_CLASS_ROW(pick, T) \
+  pick<T, L1_RS>(), pick<T, L1_RM>(), pick<T, L1_IS>(), pick<T, L1_IM>(), pick<T, L1_PF>()
+#define STORE_CLASS_CELLS(pick)                                                    \
+  STORE_CLASS_ROW(pick, L1_RS), STORE_CLASS_ROW(pick, L1_RM), STORE_CLASS_ROW(pick, L1_IS), \
+      STORE_CLASS_ROW(pick, L1_IM), STORE_CLASS_ROW(pick, L1_PF)

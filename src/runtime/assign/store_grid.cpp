@@ -56,39 +56,6 @@ Matrix* numericIntoPF(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_
 
 }  // namespace
 
-Matrix* ref2AsgnRM_RS(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
-                      Matrix** slot, PcNode* node) {
-  return numeric<RealElems, RealElems, true>(t, rows, cols, R, C, v, slot, node);
-}
-Matrix* ref2AsgnRM_RM(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
-                      Matrix** slot, PcNode* node) {
-  return numeric<RealElems, RealElems, false>(t, rows, cols, R, C, v, slot, node);
-}
-Matrix* ref2AsgnRM_IS(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
-                      Matrix** slot, PcNode* node) {
-  return numeric<RealElems, IntElems, true>(t, rows, cols, R, C, v, slot, node);
-}
-Matrix* ref2AsgnRM_IM(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
-                      Matrix** slot, PcNode* node) {
-  return numeric<RealElems, IntElems, false>(t, rows, cols, R, C, v, slot, node);
-}
-Matrix* ref2AsgnIM_RS(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
-                      Matrix** slot, PcNode* node) {
-  return numeric<IntElems, RealElems, true>(t, rows, cols, R, C, v, slot, node);
-}
-Matrix* ref2AsgnIM_RM(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
-                      Matrix** slot, PcNode* node) {
-  return numeric<IntElems, RealElems, false>(t, rows, cols, R, C, v, slot, node);
-}
-Matrix* ref2AsgnIM_IS(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
-                      Matrix** slot, PcNode* node) {
-  return numeric<IntElems, IntElems, true>(t, rows, cols, R, C, v, slot, node);
-}
-Matrix* ref2AsgnIM_IM(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
-                      Matrix** slot, PcNode* node) {
-  return numeric<IntElems, IntElems, false>(t, rows, cols, R, C, v, slot, node);
-}
-
 Matrix* ref2AsgnRM_PF(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
                       Matrix** slot, PcNode* node) {
   GridSelection sel(t, rows, cols, R, C);
@@ -135,23 +102,6 @@ Matrix* ref2AsgnIM_PF(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_
     default:
       error_undef_opr2(node, t, v, 0);
   }
-}
-
-Matrix* ref2AsgnPF_RS(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
-                      Matrix** slot, PcNode* node) {
-  return numericIntoPF<RealElems, true>(t, rows, cols, R, C, v, slot, node);
-}
-Matrix* ref2AsgnPF_RM(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
-                      Matrix** slot, PcNode* node) {
-  return numericIntoPF<RealElems, false>(t, rows, cols, R, C, v, slot, node);
-}
-Matrix* ref2AsgnPF_IS(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
-                      Matrix** slot, PcNode* node) {
-  return numericIntoPF<IntElems, true>(t, rows, cols, R, C, v, slot, node);
-}
-Matrix* ref2AsgnPF_IM(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
-                      Matrix** slot, PcNode* node) {
-  return numericIntoPF<IntElems, false>(t, rows, cols, R, C, v, slot, node);
 }
 
 Matrix* ref2AsgnPF_PF(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
@@ -203,10 +153,17 @@ Matrix* ref2AsgnPF_PF(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_
   }
 }
 
-const Ref2AsgnFun ref2AsgnFun[25] = {
-    ref2AsgnRM_RS,     ref2AsgnRM_RM,     ref2AsgnRM_IS,     ref2AsgnRM_IM,     ref2AsgnRM_PF,
-    ref2AsgnRM_RS,     ref2AsgnRM_RM,     ref2AsgnRM_IS,     ref2AsgnRM_IM,     ref2AsgnRM_PF,
-    ref2AsgnIM_RS,     ref2AsgnIM_RM,     ref2AsgnIM_IS,     ref2AsgnIM_IM,     ref2AsgnIM_PF,
-    ref2AsgnIM_RS,     ref2AsgnIM_RM,     ref2AsgnIM_IS,     ref2AsgnIM_IM,     ref2AsgnIM_PF,
-    ref2AsgnPF_RS,     ref2AsgnPF_RM,     ref2AsgnPF_IS,     ref2AsgnPF_IM,     ref2AsgnPF_PF,
-};
+namespace {
+
+// The kernel of a target of class T and a value of class V.
+template <L1Type T, L1Type V>
+constexpr Ref2AsgnFun ref2AsgnKernel() {
+  if constexpr (T == L1_PF && V == L1_PF) return ref2AsgnPF_PF;
+  else if constexpr (T == L1_PF) return numericIntoPF<ClassElems<V>, isScalarClass(V)>;
+  else if constexpr (V == L1_PF) return isRealClass(T) ? ref2AsgnRM_PF : ref2AsgnIM_PF;
+  else return numeric<ClassElems<T>, ClassElems<V>, isScalarClass(V)>;
+}
+
+}  // namespace
+
+const Ref2AsgnFun ref2AsgnFun[25] = {STORE_CLASS_CELLS(ref2AsgnKernel)};

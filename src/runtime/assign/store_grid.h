@@ -16,33 +16,11 @@ using Ref2AsgnFun = Matrix* (*)(Matrix* target, Matrix* rows, Matrix* cols, uint
 // Indexed by l1type(target) * 5 + l1type(value).
 extern const Ref2AsgnFun ref2AsgnFun[25];
 
-Matrix* ref2AsgnRM_RS(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
-                      Matrix** slot, PcNode* node);
-Matrix* ref2AsgnRM_RM(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
-                      Matrix** slot, PcNode* node);
-Matrix* ref2AsgnRM_IS(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
-                      Matrix** slot, PcNode* node);
-Matrix* ref2AsgnRM_IM(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
-                      Matrix** slot, PcNode* node);
+// The kernels of a value of the last class into a real or integer target, and of the last
+// class into itself; the other cells pick a template instance by the classes' element kinds.
 Matrix* ref2AsgnRM_PF(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
                       Matrix** slot, PcNode* node);
-Matrix* ref2AsgnIM_RS(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
-                      Matrix** slot, PcNode* node);
-Matrix* ref2AsgnIM_RM(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
-                      Matrix** slot, PcNode* node);
-Matrix* ref2AsgnIM_IS(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
-                      Matrix** slot, PcNode* node);
-Matrix* ref2AsgnIM_IM(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
-                      Matrix** slot, PcNode* node);
 Matrix* ref2AsgnIM_PF(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
-                      Matrix** slot, PcNode* node);
-Matrix* ref2AsgnPF_RS(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
-                      Matrix** slot, PcNode* node);
-Matrix* ref2AsgnPF_RM(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
-                      Matrix** slot, PcNode* node);
-Matrix* ref2AsgnPF_IS(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
-                      Matrix** slot, PcNode* node);
-Matrix* ref2AsgnPF_IM(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
                       Matrix** slot, PcNode* node);
 Matrix* ref2AsgnPF_PF(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
                       Matrix** slot, PcNode* node);

@@ -74,31 +74,6 @@ Matrix* numericIntoPF(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** 
 
 }  // namespace
 
-Matrix* refAsgnRM_RS(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node) {
-  return numeric<RealElems, RealElems, true>(t, index, M, v, slot, node);
-}
-Matrix* refAsgnRM_RM(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node) {
-  return numeric<RealElems, RealElems, false>(t, index, M, v, slot, node);
-}
-Matrix* refAsgnRM_IS(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node) {
-  return numeric<RealElems, IntElems, true>(t, index, M, v, slot, node);
-}
-Matrix* refAsgnRM_IM(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node) {
-  return numeric<RealElems, IntElems, false>(t, index, M, v, slot, node);
-}
-Matrix* refAsgnIM_RS(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node) {
-  return numeric<IntElems, RealElems, true>(t, index, M, v, slot, node);
-}
-Matrix* refAsgnIM_RM(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node) {
-  return numeric<IntElems, RealElems, false>(t, index, M, v, slot, node);
-}
-Matrix* refAsgnIM_IS(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node) {
-  return numeric<IntElems, IntElems, true>(t, index, M, v, slot, node);
-}
-Matrix* refAsgnIM_IM(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node) {
-  return numeric<IntElems, IntElems, false>(t, index, M, v, slot, node);
-}
-
 Matrix* refAsgnRM_PF(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node) {
   LinearSelection sel(t, index, M);
   switch (v->l2type) {
@@ -140,19 +115,6 @@ Matrix* refAsgnIM_PF(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** s
     default:
       error_undef_opr2(node, t, v, 0);
   }
-}
-
-Matrix* refAsgnPF_RS(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node) {
-  return numericIntoPF<RealElems, true>(t, index, M, v, slot, node);
-}
-Matrix* refAsgnPF_RM(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node) {
-  return numericIntoPF<RealElems, false>(t, index, M, v, slot, node);
-}
-Matrix* refAsgnPF_IS(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node) {
-  return numericIntoPF<IntElems, true>(t, index, M, v, slot, node);
-}
-Matrix* refAsgnPF_IM(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node) {
-  return numericIntoPF<IntElems, false>(t, index, M, v, slot, node);
 }
 
 Matrix* refAsgnPF_PF(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node) {
@@ -222,10 +184,17 @@ Matrix* refAsgnPF_PF(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** s
   }
 }
 
-const RefAsgnFun refAsgnFun[25] = {
-    refAsgnRM_RS,     refAsgnRM_RM,     refAsgnRM_IS,     refAsgnRM_IM,     refAsgnRM_PF,
-    refAsgnRM_RS,     refAsgnRM_RM,     refAsgnRM_IS,     refAsgnRM_IM,     refAsgnRM_PF,
-    refAsgnIM_RS,     refAsgnIM_RM,     refAsgnIM_IS,     refAsgnIM_IM,     refAsgnIM_PF,
-    refAsgnIM_RS,     refAsgnIM_RM,     refAsgnIM_IS,     refAsgnIM_IM,     refAsgnIM_PF,
-    refAsgnPF_RS,     refAsgnPF_RM,     refAsgnPF_IS,     refAsgnPF_IM,     refAsgnPF_PF,
-};
+namespace {
+
+// The kernel of a target of class T and a value of class V.
+template <L1Type T, L1Type V>
+constexpr RefAsgnFun refAsgnKernel() {
+  if constexpr (T == L1_PF && V == L1_PF) return refAsgnPF_PF;
+  else if constexpr (T == L1_PF) return numericIntoPF<ClassElems<V>, isScalarClass(V)>;
+  else if constexpr (V == L1_PF) return isRealClass(T) ? refAsgnRM_PF : refAsgnIM_PF;
+  else return numeric<ClassElems<T>, ClassElems<V>, isScalarClass(V)>;
+}
+
+}  // namespace
+
+const RefAsgnFun refAsgnFun[25] = {STORE_CLASS_CELLS(refAsgnKernel)};

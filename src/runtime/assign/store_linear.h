@@ -15,20 +15,10 @@ using RefAsgnFun = Matrix* (*)(Matrix* target, Matrix* index, uint32_t M, Matrix
 // Indexed by l1type(target) * 5 + l1type(value).
 extern const RefAsgnFun refAsgnFun[25];
 
-Matrix* refAsgnRM_RS(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node);
-Matrix* refAsgnRM_RM(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node);
-Matrix* refAsgnRM_IS(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node);
-Matrix* refAsgnRM_IM(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node);
+// The kernels of a value of the last class into a real or integer target, and of the last
+// class into itself; the other cells pick a template instance by the classes' element kinds.
 Matrix* refAsgnRM_PF(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node);
-Matrix* refAsgnIM_RS(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node);
-Matrix* refAsgnIM_RM(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node);
-Matrix* refAsgnIM_IS(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node);
-Matrix* refAsgnIM_IM(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node);
 Matrix* refAsgnIM_PF(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node);
 // Targets of the last class: ranges, bytes, binaries, structured, complex, strings, the empty
 // value; the rest refuse.
-Matrix* refAsgnPF_RS(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node);
-Matrix* refAsgnPF_RM(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node);
-Matrix* refAsgnPF_IS(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node);
-Matrix* refAsgnPF_IM(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node);
 Matrix* refAsgnPF_PF(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node);

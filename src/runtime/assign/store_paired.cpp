@@ -20,15 +20,6 @@ Matrix* numeric(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, M
   return storeNumeric<E, V, Broadcast>(t, sel, v, slot, node);
 }
 
-constexpr auto refMAsgnRM_RS = numeric<RealElems, RealElems, true>;
-constexpr auto refMAsgnRM_RM = numeric<RealElems, RealElems, false>;
-constexpr auto refMAsgnRM_IS = numeric<RealElems, IntElems, true>;
-constexpr auto refMAsgnRM_IM = numeric<RealElems, IntElems, false>;
-constexpr auto refMAsgnIM_RS = numeric<IntElems, RealElems, true>;
-constexpr auto refMAsgnIM_RM = numeric<IntElems, RealElems, false>;
-constexpr auto refMAsgnIM_IS = numeric<IntElems, IntElems, true>;
-constexpr auto refMAsgnIM_IM = numeric<IntElems, IntElems, false>;
-
 Matrix* refMAsgnPF_PF(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
                       Matrix** slot, PcNode* node);
 
@@ -39,7 +30,7 @@ Matrix* refMAsgnRM_PF(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_
     case L2_RANGE: {
       if (!sel.holds(v->len)) error_refasgnm_size_nomatch(node);
       Matrix* d = convToDb(v);
-      Matrix* r = refMAsgnRM_RM(t, sel.rows(), sel.cols(), R, C, d, slot, node);
+      Matrix* r = numeric<RealElems, RealElems, false>(t, sel.rows(), sel.cols(), R, C, d, slot, node);
       releaseMat(d);
       return r;
     }
@@ -59,7 +50,7 @@ Matrix* refMAsgnIM_PF(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_
     case L2_RANGE: {
       if (!sel.holds(v->len)) error_refasgnm_size_nomatch(node);
       Matrix* d = convToIntMat(v);
-      Matrix* r = refMAsgnIM_IM(t, sel.rows(), sel.cols(), R, C, d, slot, node);
+      Matrix* r = numeric<IntElems, IntElems, false>(t, sel.rows(), sel.cols(), R, C, d, slot, node);
       releaseMat(d);
       return r;
     }
@@ -112,11 +103,6 @@ Matrix* numericIntoPF(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_
   error_undef_opr2(node, t, v, 0);
 }
 
-constexpr auto refMAsgnPF_RS = numericIntoPF<RealElems, true>;
-constexpr auto refMAsgnPF_RM = numericIntoPF<RealElems, false>;
-constexpr auto refMAsgnPF_IS = numericIntoPF<IntElems, true>;
-constexpr auto refMAsgnPF_IM = numericIntoPF<IntElems, false>;
-
 Matrix* refMAsgnPF_PF(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
                       Matrix** slot, PcNode* node) {
   if (isMpTarget(t)) return refMAsgnMP(t, rows, cols, R, C, v, slot, node);
@@ -164,12 +150,15 @@ Matrix* refMAsgnPF_PF(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_
   }
 }
 
+// The kernel of a target of class T and a value of class V.
+template <L1Type T, L1Type V>
+constexpr RefMAsgnFun refMAsgnKernel() {
+  if constexpr (T == L1_PF && V == L1_PF) return refMAsgnPF_PF;
+  else if constexpr (T == L1_PF) return numericIntoPF<ClassElems<V>, isScalarClass(V)>;
+  else if constexpr (V == L1_PF) return isRealClass(T) ? refMAsgnRM_PF : refMAsgnIM_PF;
+  else return numeric<ClassElems<T>, ClassElems<V>, isScalarClass(V)>;
+}
+
 }  // namespace
 
-const RefMAsgnFun refMAsgnFun[25] = {
-    refMAsgnRM_RS, refMAsgnRM_RM, refMAsgnRM_IS, refMAsgnRM_IM, refMAsgnRM_PF,
-    refMAsgnRM_RS, refMAsgnRM_RM, refMAsgnRM_IS, refMAsgnRM_IM, refMAsgnRM_PF,
-    refMAsgnIM_RS, refMAsgnIM_RM, refMAsgnIM_IS, refMAsgnIM_IM, refMAsgnIM_PF,
-    refMAsgnIM_RS, refMAsgnIM_RM, refMAsgnIM_IS, refMAsgnIM_IM, refMAsgnIM_PF,
-    refMAsgnPF_RS, refMAsgnPF_RM, refMAsgnPF_IS, refMAsgnPF_IM, refMAsgnPF_PF,
-};
+const RefMAsgnFun refMAsgnFun[25] = {STORE_CLASS_CELLS(refMAsgnKernel)};

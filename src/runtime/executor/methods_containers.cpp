@@ -26,6 +26,21 @@ Matrix* takenOut(Matrix* item) {
   return item;
 }
 
+// The item just taken out of the stack or queue in the place, once the change is accepted.
+// The item is this call's meanwhile; a rejected change puts the container back with its own
+// links.
+Matrix* takenAndCommitted(InPlace& p, Matrix* item) {
+  item->status += MAT_LINK;
+  try {
+    p.commit();
+  } catch (...) {
+    takenOut(item);
+    releaseMat(item);
+    throw;
+  }
+  return takenOut(item);
+}
+
 // A positive position from an evaluated argument, as an index expression reads it.
 int positionArg(MethodCall& c, uint32_t k) { return evalIndex(c.argNode(k)); }
 
@@ -44,17 +59,7 @@ Matrix* mat_field_push_stack(MethodCall& c) {
 
 Matrix* mat_field_pop_stack(MethodCall& c) {
   InPlace p(c);
-  Matrix* item = popStack(stackOf(p.value()));
-  // The popped item is this call's; a rejected change puts the stack back with its own links.
-  item->status += MAT_LINK;
-  try {
-    p.commit();
-  } catch (...) {
-    takenOut(item);
-    releaseMat(item);
-    throw;
-  }
-  return takenOut(item);
+  return takenAndCommitted(p, popStack(stackOf(p.value())));
 }
 
 Matrix* mat_field_enque_que(MethodCall& c) {
@@ -68,16 +73,7 @@ Matrix* mat_field_enque_que(MethodCall& c) {
 
 Matrix* mat_field_deque_que(MethodCall& c) {
   InPlace p(c);
-  Matrix* item = queOutput(queueOf(p.value()));
-  item->status += MAT_LINK;
-  try {
-    p.commit();
-  } catch (...) {
-    takenOut(item);
-    releaseMat(item);
-    throw;
-  }
-  return takenOut(item);
+  return takenAndCommitted(p, queOutput(queueOf(p.value())));
 }
 
 // ---- finite sets ----
