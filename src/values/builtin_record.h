@@ -29,22 +29,46 @@ using BfMaintainerFn = Bfunc* (*)(int mode, Bfunc* bf, Vector* parmvec, Matrix* 
 // The shorter form of maintainers that only build and spawn: they never see a change.
 using BfMaintainerBuildOnly = Bfunc* (*)(int mode, Bfunc* bf, Vector* parmvec);
 
-// A maintainer as one step per mode instead of a switch on the mode; a missing step refuses.
+// The inputs a builtin declares, in order; each defaults to the empty value.
+struct BfArgs {
+  uint32_t count = 0;
+  const char* names[7] = {};
+};
+template <class... Names>
+constexpr BfArgs bfArgs(Names... names) {
+  static_assert(sizeof...(Names) <= 7, "a builtin declares at most seven inputs");
+  return BfArgs{sizeof...(Names), {names...}};
+}
+
+struct BfListing;
+
+// A maintainer as one step per mode instead of a switch on the mode; a missing spawn or set
+// step refuses. The build step makes the record of a line of the builtin list.
 struct BfMaintainerSteps {
-  Bfunc* (*build)() = nullptr;
+  Bfunc* (*build)(const BfListing& line) = nullptr;
   Bfunc* (*spawn)(Bfunc* bf, Vector* parmvec) = nullptr;
   Bfunc* (*set)(Bfunc* bf, Matrix* value, index_t fieldindex) = nullptr;
 };
 
+// A line of the builtin list: everything its record is built from. Records built from it,
+// spawned or changed keep a pointer to it, so a step reads the listed name and body there.
+struct BfListing {
+  const char* name;
+  BfBody body;
+  BfArgs args;
+  const BfMaintainerSteps* maintainer;
+};
+
 // The maintainer slot of a descriptor: any form converts into it, and a call with the full
-// argument list reaches each (a build-and-spawn maintainer refuses every change). One pointer
-// and its form, so that the record keeps its size.
+// argument list reaches each (a build-and-spawn maintainer refuses every change). Listed
+// builtins hold their list line; the function forms serve builtins made outside the list.
+// One pointer and its form, so that the record keeps its size.
 struct BfMaintainer {
-  enum Form : uint8_t { NONE, FULL, BUILD_ONLY, STEPS };
+  enum Form : uint8_t { NONE, FULL, BUILD_ONLY, LISTED };
   union {
     BfMaintainerFn full;
     BfMaintainerBuildOnly buildOnly;
-    const BfMaintainerSteps* steps;
+    const BfListing* listed;
   };
   Form form = NONE;
 
@@ -54,16 +78,18 @@ struct BfMaintainer {
   // the constant registration table, so a null pointer is told apart where the slot is used.
   constexpr BfMaintainer(BfMaintainerFn f) : full(f), form(FULL) {}
   constexpr BfMaintainer(BfMaintainerBuildOnly f) : buildOnly(f), form(BUILD_ONLY) {}
-  constexpr BfMaintainer(const BfMaintainerSteps* s) : steps(s), form(STEPS) {}
+  constexpr BfMaintainer(const BfListing* l) : listed(l), form(LISTED) {}
   explicit constexpr operator bool() const {
     switch (form) {
       case FULL: return full != nullptr;
       case BUILD_ONLY: return buildOnly != nullptr;
-      case STEPS: return steps != nullptr;
+      case LISTED: return listed != nullptr;
       case NONE: break;
     }
     return false;
   }
+  // The steps of a listed builtin, or null.
+  const BfMaintainerSteps* steps() const { return form == LISTED && listed ? listed->maintainer : nullptr; }
   Bfunc* operator()(int mode, Bfunc* bf, Vector* parmvec, Matrix* value = nullptr,
                     index_t fieldindex = NO_INDEX) const {
     if (!*this) return nullptr;
@@ -73,10 +99,12 @@ struct BfMaintainer {
       case BUILD_ONLY:
         if ((mode & 0xff) != BF_BUILD && (mode & 0xff) != BF_SPAWN) return nullptr;
         return buildOnly(mode, bf, parmvec);
-      case STEPS:
-        if ((mode & 0xff) == BF_BUILD) return steps->build ? steps->build() : nullptr;
-        if ((mode & 0xff) == BF_SPAWN) return steps->spawn ? steps->spawn(bf, parmvec) : nullptr;
-        return steps->set ? steps->set(bf, value, fieldindex) : nullptr;
+      case LISTED: {
+        const BfMaintainerSteps* s = listed->maintainer;
+        if ((mode & 0xff) == BF_BUILD) return s->build ? s->build(*listed) : nullptr;
+        if ((mode & 0xff) == BF_SPAWN) return s->spawn ? s->spawn(bf, parmvec) : nullptr;
+        return s->set ? s->set(bf, value, fieldindex) : nullptr;
+      }
       case NONE:
         break;
     }
@@ -88,7 +116,7 @@ struct BfMaintainer {
     switch (form) {
       case FULL: return full == o.full;
       case BUILD_ONLY: return buildOnly == o.buildOnly;
-      case STEPS: return steps == o.steps;
+      case LISTED: return listed == o.listed;
       case NONE: break;
     }
     return true;

@@ -56,7 +56,6 @@ PcNode* literal(Matrix* m) { return newMatPcNode(m, 0); }
 // A global holding a builtin of our own, the way a test-only builtin reaches calls by name.
 int addTestBuiltin(const char* name, Bfunc* f) { return addGv(findSymbolIndex(name), newBfMat(f)); }
 
-
 // Bodies that show what a call hands them.
 Matrix* seenArgs = nullptr;
 Matrix* keepArgs(Matrix* args, Vector*, PcNode*) {
@@ -149,8 +148,8 @@ TEST_F(BuiltinRegistryTest, ListedBuiltinsKeepTheirIndices) {
 // its all-matches form.
 TEST_F(BuiltinRegistryTest, EveryListedBuiltinIsRegisteredUnderItsListNameAndItsCopiesKeepIt) {
   const char* const listed[] = {
-#define BUILTIN(name, stem, form) #name,
-#define BUILTIN_SHADOWED(name, stem, form, n) #name,
+#define BUILTIN(name, body, args, maintainer) #name,
+#define BUILTIN_SHADOWED(name, body, args, maintainer, n) #name,
 #include "library/builtins/builtin_list.h"
 #undef BUILTIN_SHADOWED
 #undef BUILTIN

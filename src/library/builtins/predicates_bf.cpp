@@ -149,8 +149,3 @@ Matrix* reptile_bf(Matrix* args, Vector*, PcNode* node) {
       r->rdata[size_t(i) * r->ncols + j] = entry(x, i % x->nrows, j % x->ncols);
   return r;
 }
-
-VELMO_PLAIN_MAINTAINER(isnan, "n")
-VELMO_PLAIN_MAINTAINER(hasnan, "n")
-VELMO_PLAIN_MAINTAINER(isfinite, "n")
-VELMO_PLAIN_MAINTAINER(reptile, "n")

@@ -227,8 +227,3 @@ Matrix* sparsity_bf(Matrix* a, Vector*, PcNode* node) {
       return theFalseMat();
   }
 }
-
-VELMO_PLAIN_MAINTAINER(inverse, "n")
-VELMO_PLAIN_MAINTAINER(det, "n")
-VELMO_PLAIN_MAINTAINER(trace, "n")
-VELMO_PLAIN_MAINTAINER(sparsity, "n")

@@ -149,5 +149,3 @@ Matrix* norm_bf(Matrix* args, Vector*, PcNode* node) {
       error_bf_arg_domain(node, "norm");
   }
 }
-
-VELMO_PLAIN_MAINTAINER(norm, "n")

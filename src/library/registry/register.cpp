@@ -22,20 +22,16 @@
 Matrix* Class_ST = nullptr;
 
 namespace {
-struct BfRegistration {
-  const char* name;
-  BfMaintainer maintainer;
-};
-
-// Every builtin function in the list's order, which fixes each builtin's index.
-constexpr BfRegistration kBuiltinRegistrations[] = {
-#define BUILTIN(name, stem, form) {#name, &stem##_bf_maintainer},
-#define BUILTIN_SHADOWED(name, stem, form, n) {#name, &stem##_bf_maintainer},
+// Every builtin function in the list's order, which fixes each builtin's index. Each record
+// holds its line for good, so the table outlives every record.
+constexpr BfListing kBuiltinListings[] = {
+#define BUILTIN(name, body, args, maintainer) {#name, body, args, &maintainer},
+#define BUILTIN_SHADOWED(name, body, args, maintainer, n) BUILTIN(name, body, args, maintainer)
 #include "library/builtins/builtin_list.h"
 #undef BUILTIN_SHADOWED
 #undef BUILTIN
 };
-static_assert(std::size(kBuiltinRegistrations) == BF_BUILTIN_COUNT);
+static_assert(std::size(kBuiltinListings) == BF_BUILTIN_COUNT);
 
 // The element-kind names that constructors read from domain builtins.
 struct KindName {
@@ -86,11 +82,8 @@ void setBfunc() {
 
   for (const KindName& k : kKindNames) *k.symbol = findSymbolIndex(k.name);
   int dSymbol = findSymbolIndex("_D");
-  for (const BfRegistration& r : kBuiltinRegistrations) {
-    // The list's name is the one registered, whatever the maintainer built its record under;
-    // spawned and changed copies carry it on.
-    Bfunc* record = r.maintainer(BF_BUILD, nullptr, nullptr);
-    record->name = findSymbolIndex(r.name);
+  for (const BfListing& line : kBuiltinListings) {
+    Bfunc* record = BfMaintainer(&line)(BF_BUILD, nullptr, nullptr);
     Matrix* value = newBfMat(record);
     addGv(record->name, value);
     addBf(record->name, value);
