@@ -432,22 +432,29 @@ TEST_F(BuiltinRegistryTest, TrivialIsSpawnedAndChangedThroughItsMaintainer) {
   EXPECT_EQ(seven->status, MAT_TEMP + MAT_LINK);
 }
 
-// The three maintainer forms behind one slot: a mode-switching function (trivial), a build and
-// spawn function (int1d) and a record of steps (size, which has a build step alone).
-TEST_F(BuiltinRegistryTest, EachMaintainerFormBuildsAndRefusesWhatItHasNoStepFor) {
+// Every listed record holds its line, and building again from it gives the same record: a
+// builtin with parameters (trivial), plain ones with one and three inputs (size, int1d) and a
+// volatile one (clock). Plain maintainers refuse every spawn and change.
+TEST_F(BuiltinRegistryTest, EachRecordBuildsAgainFromItsLineAndPlainOnesRefuseTheRest) {
   struct Case {
     const char* name;
     bool spawns;
+    uint32_t ninputs;
+    uint8_t isVolatile;
   };
-  const Case cases[] = {{"trivial", true}, {"int1d", false}, {"size", false}};
+  const Case cases[] = {{"trivial", true, 0, 0}, {"size", false, 1, 0}, {"int1d", false, 3, 0}, {"clock", false, 0, 1}};
   for (const Case& c : cases) {
     Bfunc* f = recordOf(c.name);
     ASSERT_TRUE(static_cast<bool>(f->maintainer)) << c.name;
+    EXPECT_STREQ(f->maintainer.listed->name, c.name);
     Bfunc* built = f->maintainer(BF_BUILD, nullptr, nullptr);
     ASSERT_NE(built, nullptr) << c.name;
     EXPECT_EQ(built->name, f->name) << c.name;
     EXPECT_EQ(built->body, f->body) << c.name;
     EXPECT_EQ(built->maintainer, f->maintainer) << c.name;
+    EXPECT_EQ(built->ninputs, c.ninputs) << c.name;
+    EXPECT_EQ(built->is_volatile, c.isVolatile) << c.name;
+    EXPECT_EQ(built->nparams, f->nparams) << c.name;
     // Built outside start-up, its shared parts belong to it alone.
     built->ownsInputs = 1;
     freeVector(built->attrNames, nullptr);
@@ -461,6 +468,7 @@ TEST_F(BuiltinRegistryTest, EachMaintainerFormBuildsAndRefusesWhatItHasNoStepFor
     }
   }
   EXPECT_FALSE(recordOf("trivial")->maintainer == recordOf("size")->maintainer);
+  EXPECT_EQ(recordOf("size")->maintainer.steps(), recordOf("int1d")->maintainer.steps());
   EXPECT_FALSE(static_cast<bool>(BfMaintainer()));
 }
 

@@ -45,8 +45,8 @@ const KindName kKindNames[] = {
 
 // A setting variable: its start value and the domain builtin that checks and applies every
 // later assignment. Domains are values of their own: neither globals nor table entries.
-void addSetting(const char* name, Matrix* value, BfMaintainer domain) {
-  addGvWithDomain(findSymbolIndex(name), value, newBfMat(domain(BF_BUILD, nullptr, nullptr)));
+void addSetting(const char* name, Matrix* value, const BfListing& domain) {
+  addGvWithDomain(findSymbolIndex(name), value, newBfMat(BfMaintainer(&domain)(BF_BUILD, nullptr, nullptr)));
 }
 
 void addConstant(int* index, const char* name, Matrix* value) {
@@ -90,13 +90,13 @@ void setBfunc() {
     if (record->name == dSymbol && !Class_D) Class_D = value;
   }
 
-  addSetting("mpf_ndigits", newIntScalarMat(128), _mpf_ndig_domain_bf_maintainer);
+  addSetting("mpf_ndigits", newIntScalarMat(128), _mpf_ndig_domain_line);
   Matrix* format = newStrMatCopy("g");
-  addSetting("disp_format", format, _disp_format_domain_bf_maintainer);
-  addSetting("disp_format_scalar", format, _disp_format_scalar_domain_bf_maintainer);
+  addSetting("disp_format", format, _disp_format_domain_line);
+  addSetting("disp_format_scalar", format, _disp_format_scalar_domain_line);
   Matrix* ndigits = newRealScalarMat(6.0);
-  addSetting("disp_ndigits", ndigits, _disp_ndigits_domain_bf_maintainer);
-  addSetting("disp_ndigits_scalar", ndigits, _disp_ndigits_scalar_domain_bf_maintainer);
+  addSetting("disp_ndigits", ndigits, _disp_ndigits_domain_line);
+  addSetting("disp_ndigits_scalar", ndigits, _disp_ndigits_scalar_domain_line);
 
   addConstant(&bf_index_pi, "pi", newRealScalarMat(3.141592653589793));
   addConstant(&bf_index_e, "e", newRealScalarMat(2.718281828459045));
