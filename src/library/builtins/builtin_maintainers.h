@@ -7,13 +7,14 @@ struct PcNode;
 
 // A file that defines a body or a maintainer includes this header, so a definition that does
 // not match its list line fails the build. Lines that share a maintainer declare it again.
-#define BUILTIN(name, body, args, maintainer)                      \
-  Matrix* body(Matrix* args_, Vector* attrs, PcNode* node);        \
+#define BUILTIN(name, body, args, maintainer) \
+  Matrix* body(Matrix*, Vector*, PcNode*);      \
   extern const BfMaintainerSteps maintainer;
 #define BUILTIN_SHADOWED(name, body, args, maintainer, n) BUILTIN(name, body, args, maintainer)
 #include "library/builtins/builtin_list.h"
 #undef BUILTIN_SHADOWED
 #undef BUILTIN
 
-// Declares the body name_bf, for headers of bodies that have callers besides their maintainer.
+// Declares the body name_bf, for the headers of bodies outside the list (sub-builtins, other
+// forms of a listed builtin) and of listed bodies that other files call.
 #define VELMO_BF_BODY(name) Matrix* name##_bf(Matrix* args, Vector* attrs, PcNode* node);

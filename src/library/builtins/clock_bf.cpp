@@ -39,8 +39,7 @@ Bfunc* buildTrivial(const BfListing& line) {
 
 Bfunc* spawnTrivial(Bfunc* bf, Vector* parmvec) {
   if (!parmvec || parmvec->count != bf->nparams) return nullptr;
-  Bfunc* f = spawnBfWith(bf, parmvec);
-  return f;
+  return spawnBfWith(bf, parmvec);
 }
 
 Bfunc* setTrivial(Bfunc* bf, Matrix* value, index_t field) {

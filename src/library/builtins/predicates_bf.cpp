@@ -5,7 +5,6 @@
 #include "library/support/dimargs.h"
 #include "library/builtins/elemcount.h"
 #include "library/builtins/matdata_bf.h"
-#include "library/support/plain_bf.h"
 #include "runtime/executor/errors.h"
 #include "core/exits.h"
 #include "platform/finite_test.h"

@@ -3,7 +3,6 @@
 #include <cmath>
 #include "library/builtins/compact_builtins.h"
 #include "library/builtins/matdata_bf.h"
-#include "library/support/plain_bf.h"
 #include "library/builtins/reduce_fields.h"
 #include "kernels/elements/reduce_lines.h"
 #include "values/vecelem.h"

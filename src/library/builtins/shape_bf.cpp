@@ -375,5 +375,3 @@ double* cm_to_uh(Matrix* x) {
     }
   return z;
 }
-
-// ---- maintainers ----

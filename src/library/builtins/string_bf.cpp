@@ -119,8 +119,7 @@ Bfunc* spawnStrcmp(Bfunc* bf, Vector* parmvec) {
   if (!parmvec || parmvec->count != 1 ||
       static_cast<Matrix*>(elementAt(parmvec, 0))->l2type != L2_REAL_SCALAR)
     return nullptr;
-  Bfunc* f = spawnBfWith(bf, parmvec);
-  return f;
+  return spawnBfWith(bf, parmvec);
 }
 
 Bfunc* setStrcmp(Bfunc* bf, Matrix* value, index_t field) {

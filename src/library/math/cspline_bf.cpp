@@ -85,8 +85,7 @@ Bfunc* spawnCspline(Bfunc* bf, Vector* parmvec) {
     freeVector(parmvec, ucFreeMatrix);
     xAbort("failed to spawn function");
   }
-  Bfunc* f = spawnBfWith(bf, parmvec);
-  return f;
+  return spawnBfWith(bf, parmvec);
 }
 }  // namespace
 

@@ -104,8 +104,7 @@ Bfunc* spawnMultinomial(Bfunc* bf, Vector* parmvec) {
   if (!countAcceptable(static_cast<Matrix*>(elementAt(parmvec, 0))) ||
       !probsAcceptable(static_cast<Matrix*>(elementAt(parmvec, 1))))
     return nullptr;
-  Bfunc* f = spawnBfWith(bf, parmvec);
-  return f;
+  return spawnBfWith(bf, parmvec);
 }
 
 Bfunc* setMultinomial(Bfunc* bf, Matrix* value, index_t field) {
