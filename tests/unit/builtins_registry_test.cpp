@@ -143,9 +143,9 @@ TEST_F(BuiltinRegistryTest, ListedBuiltinsKeepTheirIndices) {
   EXPECT_NE(BF_INDEX__sparse_1, BF_INDEX__sparse);
 }
 
-// Each builtin's record carries the name of its list line, and a copy spawned from it or a
-// parameter changed in it keeps that name; only regsub, whose default options hold "g", spawns
-// its all-matches form.
+// Each builtin's record holds its list line and carries its name, body and inputs, and a copy
+// spawned from it or a parameter changed in it keeps that name; only regsub, whose default
+// options hold "g", spawns its all-matches form.
 TEST_F(BuiltinRegistryTest, EveryListedBuiltinIsRegisteredUnderItsListNameAndItsCopiesKeepIt) {
   const char* const listed[] = {
 #define BUILTIN(name, body, args, maintainer) #name,
@@ -159,6 +159,15 @@ TEST_F(BuiltinRegistryTest, EveryListedBuiltinIsRegisteredUnderItsListNameAndIts
   for (int k = 0; k < BF_BUILTIN_COUNT; ++k) {
     Bfunc* f = bfOf(getBf(k));
     ASSERT_STREQ(bfName(f), listed[k]) << k;
+    // The record holds its line and carries the line's body and inputs.
+    const BfListing* line = f->maintainer.listed;
+    ASSERT_NE(line, nullptr) << k;
+    EXPECT_STREQ(line->name, listed[k]) << k;
+    EXPECT_EQ(f->body, line->body) << k;
+    ASSERT_EQ(f->ninputs, line->args.count) << k;
+    uint32_t i = 0;
+    for (const Variable* in = f->inputs; in; in = in->next, ++i)
+      EXPECT_STREQ(getSymbolName(in->symbol), line->args.names[i]) << k;
     if (!f->nparams || !f->maintainer) continue;
     // A spawn that makes sub-builtins (the distributions) gives them parts shared for good,
     // which a test cannot take back.
@@ -442,7 +451,8 @@ TEST_F(BuiltinRegistryTest, EachRecordBuildsAgainFromItsLineAndPlainOnesRefuseTh
     uint32_t ninputs;
     uint8_t isVolatile;
   };
-  const Case cases[] = {{"trivial", true, 0, 0}, {"size", false, 1, 0}, {"int1d", false, 3, 0}, {"clock", false, 0, 1}};
+  const Case cases[] = {
+      {"trivial", true, 0, 0}, {"size", false, 1, 0}, {"int1d", false, 3, 0}, {"clock", false, 0, 1}};
   for (const Case& c : cases) {
     Bfunc* f = recordOf(c.name);
     ASSERT_TRUE(static_cast<bool>(f->maintainer)) << c.name;
