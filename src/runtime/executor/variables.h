@@ -1,6 +1,7 @@
 // The variable record, the slot lists of frames, slot access and local-variable addresses.
 #pragma once
 #include <cstdint>
+#include "runtime/executor/builtin_runtime.h"  // updateVariable
 #include "values/matrix.h"
 #include "values/payload.h"  // the Variable record
 #include "values/vector.h"
@@ -33,7 +34,6 @@ const char* getVarName(uint32_t k);
 Matrix* updVar(uint32_t k, Matrix* value);
 // Links and stores without releasing the old value (the caller took over its link).
 void quickUpdVar(uint32_t k, Matrix* value);
-Matrix* updateVariable(Variable* v, Matrix* value);
 // As updVar; a slot without a domain gets the real-scalar class (counting-loop heads).
 Matrix* updLoopCounter(uint32_t k, Matrix* value);
 
