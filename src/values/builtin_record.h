@@ -20,79 +20,61 @@ using BfBody = Matrix* (*)(Matrix* args, Vector* attrs, PcNode* node);
 enum BfMode : int { BF_BUILD = 0, BF_SPAWN = 1, BF_CHANGE = 3 };
 inline int bfMode(int mode) { return mode & 0xff; }
 
-// A maintainer: BF_BUILD returns a new descriptor; BF_SPAWN validates the parameter values
-// in parmvec (each linked) and returns a new descriptor that keeps parmvec as its attribute
-// values, or null leaving parmvec to the caller; any other mode changes the attribute named
-// by fieldindex to value in place and returns bf, or null when it refuses.
-using BfMaintainerFn = Bfunc* (*)(int mode, Bfunc* bf, Vector* parmvec, Matrix* value,
-                                  index_t fieldindex);
-// The shorter form of maintainers that only build and spawn: they never see a change.
-using BfMaintainerBuildOnly = Bfunc* (*)(int mode, Bfunc* bf, Vector* parmvec);
+// The inputs a builtin declares, in order; each defaults to the empty value.
+struct BfArgs {
+  uint32_t count = 0;
+  const char* names[7] = {};
+};
+template <class... Names>
+constexpr BfArgs bfArgs(Names... names) {
+  static_assert(sizeof...(Names) <= 7, "a builtin declares at most seven inputs");
+  return BfArgs{sizeof...(Names), {names...}};
+}
 
-// A maintainer as one step per mode instead of a switch on the mode; a missing step refuses.
+struct BfListing;
+
+// A maintainer: one step per mode. The build step makes the record of a line; a missing spawn
+// or set step refuses.
 struct BfMaintainerSteps {
-  Bfunc* (*build)() = nullptr;
+  Bfunc* (*build)(const BfListing& line) = nullptr;
   Bfunc* (*spawn)(Bfunc* bf, Vector* parmvec) = nullptr;
   Bfunc* (*set)(Bfunc* bf, Matrix* value, index_t fieldindex) = nullptr;
 };
 
-// The maintainer slot of a descriptor: any form converts into it, and a call with the full
-// argument list reaches each (a build-and-spawn maintainer refuses every change). One pointer
-// and its form, so that the record keeps its size.
-struct BfMaintainer {
-  enum Form : uint8_t { NONE, FULL, BUILD_ONLY, STEPS };
-  union {
-    BfMaintainerFn full;
-    BfMaintainerBuildOnly buildOnly;
-    const BfMaintainerSteps* steps;
-  };
-  Form form = NONE;
+// A line of the builtin list (or of a builtin made outside it): everything its record is built
+// from. Records built from it, spawned or changed keep a pointer to it, so a step reads the
+// listed name and body there.
+struct BfListing {
+  const char* name;
+  BfBody body;
+  BfArgs args;
+  const BfMaintainerSteps* maintainer;
+};
 
-  constexpr BfMaintainer() : full(nullptr) {}
-  constexpr BfMaintainer(std::nullptr_t) : full(nullptr) {}
-  // The form is set whatever the pointer: some builds refuse to test a function's address in
-  // the constant registration table, so a null pointer is told apart where the slot is used.
-  constexpr BfMaintainer(BfMaintainerFn f) : full(f), form(FULL) {}
-  constexpr BfMaintainer(BfMaintainerBuildOnly f) : buildOnly(f), form(BUILD_ONLY) {}
-  constexpr BfMaintainer(const BfMaintainerSteps* s) : steps(s), form(STEPS) {}
-  explicit constexpr operator bool() const {
-    switch (form) {
-      case FULL: return full != nullptr;
-      case BUILD_ONLY: return buildOnly != nullptr;
-      case STEPS: return steps != nullptr;
-      case NONE: break;
-    }
-    return false;
-  }
+// The maintainer slot of a descriptor: the list line the record was built from, or none (a
+// derived builtin, which cannot be spawned or changed). BF_BUILD gives a new record of the
+// line; BF_SPAWN validates the parameter values in parmvec (each linked) and gives a new record
+// that keeps parmvec as its attribute values, or null leaving parmvec to the caller; any other
+// mode changes the attribute named by fieldindex to value in place and gives bf, or null when
+// it refuses. A missing step refuses.
+struct BfMaintainer {
+  const BfListing* listed = nullptr;
+
+  constexpr BfMaintainer() = default;
+  constexpr BfMaintainer(std::nullptr_t) {}
+  constexpr BfMaintainer(const BfListing* l) : listed(l) {}
+  explicit constexpr operator bool() const { return listed != nullptr; }
+  // The steps of the line, or null.
+  const BfMaintainerSteps* steps() const { return listed ? listed->maintainer : nullptr; }
   Bfunc* operator()(int mode, Bfunc* bf, Vector* parmvec, Matrix* value = nullptr,
                     index_t fieldindex = NO_INDEX) const {
-    if (!*this) return nullptr;
-    switch (form) {
-      case FULL:
-        return full(mode, bf, parmvec, value, fieldindex);
-      case BUILD_ONLY:
-        if ((mode & 0xff) != BF_BUILD && (mode & 0xff) != BF_SPAWN) return nullptr;
-        return buildOnly(mode, bf, parmvec);
-      case STEPS:
-        if ((mode & 0xff) == BF_BUILD) return steps->build ? steps->build() : nullptr;
-        if ((mode & 0xff) == BF_SPAWN) return steps->spawn ? steps->spawn(bf, parmvec) : nullptr;
-        return steps->set ? steps->set(bf, value, fieldindex) : nullptr;
-      case NONE:
-        break;
-    }
-    return nullptr;
+    const BfMaintainerSteps* s = steps();
+    if (!s) return nullptr;
+    if (bfMode(mode) == BF_BUILD) return s->build ? s->build(*listed) : nullptr;
+    if (bfMode(mode) == BF_SPAWN) return s->spawn ? s->spawn(bf, parmvec) : nullptr;
+    return s->set ? s->set(bf, value, fieldindex) : nullptr;
   }
-  bool operator==(const BfMaintainer& o) const {
-    if (!*this || !o) return !*this && !o;
-    if (form != o.form) return false;
-    switch (form) {
-      case FULL: return full == o.full;
-      case BUILD_ONLY: return buildOnly == o.buildOnly;
-      case STEPS: return steps == o.steps;
-      case NONE: break;
-    }
-    return true;
-  }
+  bool operator==(const BfMaintainer& o) const { return listed == o.listed; }
 };
 
 // A small block. The record owns attrValues and one link on each value in it; everything else

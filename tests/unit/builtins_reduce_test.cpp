@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 #include "runtime/executor/bftable.h"
+#include "library/builtins/builtin_index.h"
 #include "library/builtins/matdata_bf.h"
 #include "core/symbols.h"
 #include "support/recent_lines.h"
@@ -214,7 +215,8 @@ TEST_F(ReductionTest, StandardDeviationRootsTemporariesInPlaceOnly) {
 
 // ---- the skipnan maintainer ----
 
-Bfunc* built(BfMaintainerFn m) { return m(BF_BUILD, nullptr, nullptr, nullptr, NO_INDEX); }
+// A new record from the list line of the registered builtin.
+Bfunc* built(int index) { return bfOf(getBf(index))->maintainer(BF_BUILD, nullptr, nullptr); }
 // A record built on its own: its attribute names and inputs, shared by its spawns, go with it.
 void freeBuilt(Bfunc* f) {
   freeVector(f->attrNames, nullptr);
@@ -223,12 +225,19 @@ void freeBuilt(Bfunc* f) {
 }
 Matrix* skipnanValue(Bfunc* f) { return static_cast<Matrix*>(elementAt(f->attrValues, 0)); }
 
-TEST_F(ReductionTest, MaintainerBuildsEveryRecordWithMaxsMaintainer) {
-  Bfunc* max = built(max_bf_maintainer);
-  Bfunc* sum = built(sum_bf_maintainer);
+// One maintainer serves all eighteen; each record keeps its own line, so building again from
+// any of them gives that builtin, not max.
+TEST_F(ReductionTest, SharedMaintainerBuildsEveryRecordUnderItsOwnLine) {
+  Bfunc* max = built(BF_INDEX_max);
+  Bfunc* sum = built(BF_INDEX_sum);
   EXPECT_STREQ("sum", bfName(sum));
   EXPECT_EQ(sum_bf, sum->body);
-  EXPECT_EQ(BfMaintainer(max_bf_maintainer), sum->maintainer);
+  EXPECT_EQ(max->maintainer.steps(), sum->maintainer.steps());
+  EXPECT_FALSE(max->maintainer == sum->maintainer);
+  Bfunc* rebuilt = sum->maintainer(BF_BUILD, nullptr, nullptr);
+  EXPECT_STREQ("sum", bfName(rebuilt));
+  EXPECT_EQ(sum_bf, rebuilt->body);
+  freeBuilt(rebuilt);
   EXPECT_EQ(1u, sum->nparams);
   EXPECT_EQ(findFieldIndexByStr("skipnan"), indexAt(sum->attrNames, 0));
   EXPECT_EQ("integer scalar 1x1: 0", describe(skipnanValue(sum)));
@@ -238,7 +247,7 @@ TEST_F(ReductionTest, MaintainerBuildsEveryRecordWithMaxsMaintainer) {
 }
 
 TEST_F(ReductionTest, SpawnGivesZeroOrOneAndRefusesNonIntegers) {
-  Bfunc* mean = built(mean_bf_maintainer);
+  Bfunc* mean = built(BF_INDEX_mean);
   struct Case {
     Matrix* parm;
     const char* want;  // null: refused
@@ -268,7 +277,7 @@ TEST_F(ReductionTest, SpawnGivesZeroOrOneAndRefusesNonIntegers) {
 }
 
 TEST_F(ReductionTest, SetKeepsIntegersConvertsNumbersAndRefusesTheRest) {
-  Bfunc* max = built(max_bf_maintainer);
+  Bfunc* max = built(BF_INDEX_max);
   index_t skipnan = findFieldIndexByStr("skipnan");
   Matrix* seven = newIntScalarMat(7);
   EXPECT_EQ(max, changeBfParm(max, skipnan, seven));

@@ -56,7 +56,6 @@ PcNode* literal(Matrix* m) { return newMatPcNode(m, 0); }
 // A global holding a builtin of our own, the way a test-only builtin reaches calls by name.
 int addTestBuiltin(const char* name, Bfunc* f) { return addGv(findSymbolIndex(name), newBfMat(f)); }
 
-
 // Bodies that show what a call hands them.
 Matrix* seenArgs = nullptr;
 Matrix* keepArgs(Matrix* args, Vector*, PcNode*) {
@@ -144,13 +143,13 @@ TEST_F(BuiltinRegistryTest, ListedBuiltinsKeepTheirIndices) {
   EXPECT_NE(BF_INDEX__sparse_1, BF_INDEX__sparse);
 }
 
-// Each builtin's record carries the name of its list line, and a copy spawned from it or a
-// parameter changed in it keeps that name; only regsub, whose default options hold "g", spawns
-// its all-matches form.
+// Each builtin's record holds its list line and carries its name, body and inputs, and a copy
+// spawned from it or a parameter changed in it keeps that name; only regsub, whose default
+// options hold "g", spawns its all-matches form.
 TEST_F(BuiltinRegistryTest, EveryListedBuiltinIsRegisteredUnderItsListNameAndItsCopiesKeepIt) {
   const char* const listed[] = {
-#define BUILTIN(name, stem, form) #name,
-#define BUILTIN_SHADOWED(name, stem, form, n) #name,
+#define BUILTIN(name, body, args, maintainer) #name,
+#define BUILTIN_SHADOWED(name, body, args, maintainer, n) #name,
 #include "library/builtins/builtin_list.h"
 #undef BUILTIN_SHADOWED
 #undef BUILTIN
@@ -160,6 +159,15 @@ TEST_F(BuiltinRegistryTest, EveryListedBuiltinIsRegisteredUnderItsListNameAndIts
   for (int k = 0; k < BF_BUILTIN_COUNT; ++k) {
     Bfunc* f = bfOf(getBf(k));
     ASSERT_STREQ(bfName(f), listed[k]) << k;
+    // The record holds its line and carries the line's body and inputs.
+    const BfListing* line = f->maintainer.listed;
+    ASSERT_NE(line, nullptr) << k;
+    EXPECT_STREQ(line->name, listed[k]) << k;
+    EXPECT_EQ(f->body, line->body) << k;
+    ASSERT_EQ(f->ninputs, line->args.count) << k;
+    uint32_t i = 0;
+    for (const Variable* in = f->inputs; in; in = in->next, ++i)
+      EXPECT_STREQ(getSymbolName(in->symbol), line->args.names[i]) << k;
     if (!f->nparams || !f->maintainer) continue;
     // A spawn that makes sub-builtins (the distributions) gives them parts shared for good,
     // which a test cannot take back.
@@ -433,22 +441,30 @@ TEST_F(BuiltinRegistryTest, TrivialIsSpawnedAndChangedThroughItsMaintainer) {
   EXPECT_EQ(seven->status, MAT_TEMP + MAT_LINK);
 }
 
-// The three maintainer forms behind one slot: a mode-switching function (trivial), a build and
-// spawn function (int1d) and a record of steps (size, which has a build step alone).
-TEST_F(BuiltinRegistryTest, EachMaintainerFormBuildsAndRefusesWhatItHasNoStepFor) {
+// Every listed record holds its line, and building again from it gives the same record: a
+// builtin with parameters (trivial), plain ones with one and three inputs (size, int1d) and a
+// volatile one (clock). Plain maintainers refuse every spawn and change.
+TEST_F(BuiltinRegistryTest, EachRecordBuildsAgainFromItsLineAndPlainOnesRefuseTheRest) {
   struct Case {
     const char* name;
     bool spawns;
+    uint32_t ninputs;
+    uint8_t isVolatile;
   };
-  const Case cases[] = {{"trivial", true}, {"int1d", false}, {"size", false}};
+  const Case cases[] = {
+      {"trivial", true, 0, 0}, {"size", false, 1, 0}, {"int1d", false, 3, 0}, {"clock", false, 0, 1}};
   for (const Case& c : cases) {
     Bfunc* f = recordOf(c.name);
     ASSERT_TRUE(static_cast<bool>(f->maintainer)) << c.name;
+    EXPECT_STREQ(f->maintainer.listed->name, c.name);
     Bfunc* built = f->maintainer(BF_BUILD, nullptr, nullptr);
     ASSERT_NE(built, nullptr) << c.name;
     EXPECT_EQ(built->name, f->name) << c.name;
     EXPECT_EQ(built->body, f->body) << c.name;
     EXPECT_EQ(built->maintainer, f->maintainer) << c.name;
+    EXPECT_EQ(built->ninputs, c.ninputs) << c.name;
+    EXPECT_EQ(built->is_volatile, c.isVolatile) << c.name;
+    EXPECT_EQ(built->nparams, f->nparams) << c.name;
     // Built outside start-up, its shared parts belong to it alone.
     built->ownsInputs = 1;
     freeVector(built->attrNames, nullptr);
@@ -462,6 +478,7 @@ TEST_F(BuiltinRegistryTest, EachMaintainerFormBuildsAndRefusesWhatItHasNoStepFor
     }
   }
   EXPECT_FALSE(recordOf("trivial")->maintainer == recordOf("size")->maintainer);
+  EXPECT_EQ(recordOf("size")->maintainer.steps(), recordOf("int1d")->maintainer.steps());
   EXPECT_FALSE(static_cast<bool>(BfMaintainer()));
 }
 

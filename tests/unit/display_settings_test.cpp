@@ -131,32 +131,34 @@ TEST_F(DisplaySettings, MultiprecisionBitsMustBeAMultipleOf32FromSixtyFour) {
   EXPECT_EQ(_mpf_ndig_domain_bf(newStrMatCopy("128"), nullptr, nullptr), theFalseMat());
 }
 
-TEST_F(DisplaySettings, MaintainersMakeTheDomainDescriptors) {
+TEST_F(DisplaySettings, LinesMakeTheDomainDescriptors) {
   struct Case {
-    BfMaintainer maintainer;
+    const BfListing& line;
     BfBody body;
     const char* name;
   };
   const Case cases[] = {
-      {_disp_format_domain_bf_maintainer, _disp_format_domain_bf, "_disp_format_domain"},
-      {_disp_format_scalar_domain_bf_maintainer, _disp_format_scalar_domain_bf, "_disp_format_scalar_domain"},
-      {_disp_ndigits_domain_bf_maintainer, _disp_ndigits_domain_bf, "_disp_ndigits_domain"},
-      {_disp_ndigits_scalar_domain_bf_maintainer, _disp_ndigits_scalar_domain_bf, "_disp_ndigits_scalar_domain"},
-      {_mpf_ndig_domain_bf_maintainer, _mpf_ndig_domain_bf, "_mpf_ndig_domain"},
+      {_disp_format_domain_line, _disp_format_domain_bf, "_disp_format_domain"},
+      {_disp_format_scalar_domain_line, _disp_format_scalar_domain_bf, "_disp_format_scalar_domain"},
+      {_disp_ndigits_domain_line, _disp_ndigits_domain_bf, "_disp_ndigits_domain"},
+      {_disp_ndigits_scalar_domain_line, _disp_ndigits_scalar_domain_bf, "_disp_ndigits_scalar_domain"},
+      {_mpf_ndig_domain_line, _mpf_ndig_domain_bf, "_mpf_ndig_domain"},
   };
   for (const Case& c : cases) {
-    Bfunc* f = c.maintainer(BF_BUILD, nullptr, nullptr);
+    BfMaintainer maintainer(&c.line);
+    Bfunc* f = maintainer(BF_BUILD, nullptr, nullptr);
     ASSERT_NE(f, nullptr) << c.name;
     EXPECT_STREQ(getSymbolName(f->name), c.name);
     EXPECT_EQ(f->body, c.body) << c.name;
-    EXPECT_EQ(f->maintainer, c.maintainer) << c.name;
+    EXPECT_EQ(f->maintainer, maintainer) << c.name;
     EXPECT_EQ(f->is_volatile, 0) << c.name;
     EXPECT_EQ(f->ninputs, 0) << c.name;
     EXPECT_EQ(f->inputs, nullptr) << c.name;
     EXPECT_EQ(f->nparams, 0u) << c.name;
     ASSERT_NE(f->attrValues, nullptr) << c.name;
     EXPECT_EQ(f->attrValues->count, 0u) << c.name;
-    EXPECT_EQ(c.maintainer(BF_SPAWN, f, nullptr), nullptr) << c.name;
+    EXPECT_EQ(maintainer(BF_SPAWN, f, nullptr), nullptr) << c.name;
+    EXPECT_EQ(changeBfParm(f, findFieldIndexByStr("p"), theTrueMat()), nullptr) << c.name;
     freeBfunc(f);
   }
 }

@@ -243,7 +243,7 @@ TEST_F(Display, MultidimensionalArraysShowThreeDimensionsOnly) {
 }
 
 TEST_F(Display, WordsNamesAndValuesWithNothingToShow) {
-  Bfunc* bf = _disp_format_domain_bf_maintainer(BF_BUILD, nullptr, nullptr);
+  Bfunc* bf = BfMaintainer(&_disp_format_domain_line)(BF_BUILD, nullptr, nullptr);
   struct Case {
     const char* name;
     Matrix* value;

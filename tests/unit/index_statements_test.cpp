@@ -72,8 +72,7 @@ uint64_t recordsInUse() {
 
 // A builtin whose parameters must be positive real scalars: spawning keeps them.
 Matrix* noBody(Matrix*, Vector*, PcNode*) { return theEmptyMat(); }
-Bfunc* spawnPositive(int mode, Bfunc* bf, Vector* parms) {
-  if (bfMode(mode) != BF_SPAWN) return nullptr;
+Bfunc* spawnPositive(Bfunc* bf, Vector* parms) {
   for (uint32_t i = 0; i < parms->count; ++i) {
     Matrix* v = static_cast<Matrix*>(elementAt(parms, i));
     if (v->l2type != L2_REAL_SCALAR || !(v->rdata[0] > 0)) return nullptr;
@@ -83,8 +82,10 @@ Bfunc* spawnPositive(int mode, Bfunc* bf, Vector* parms) {
   f->attrValues = parms;
   return f;
 }
+const BfMaintainerSteps kPositiveSteps = {nullptr, spawnPositive};
+const BfListing kPositiveLine = {"positive", noBody, bfArgs(), &kPositiveSteps};
 Matrix* builtinWithParameters(const char* name, uint32_t nparams) {
-  Bfunc* bf = make_0i0p_bf(name, noBody, BfMaintainerBuildOnly{spawnPositive});
+  Bfunc* bf = make_0i0p_bf(name, noBody, &kPositiveLine);
   bf->nparams = nparams;
   return newBfMat(bf);
 }

@@ -6,6 +6,8 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include "library/builtins/builtin_index.h"
+#include "runtime/executor/bftable.h"
 #include "runtime/executor/builtin_descriptors.h"
 #include "core/symbols.h"
 #include "library/math/elementary_bf.h"
@@ -139,7 +141,8 @@ TEST_F(ElementaryTest, BigIntegerFactorialIsExact) {
   EXPECT_EQ("1", vt::bigIntText(f, 1));
 }
 
-Bfunc* built(BfMaintainerFn m) { return m(BF_BUILD, nullptr, nullptr, nullptr, NO_INDEX); }
+// A new record from the list line of the registered builtin.
+Bfunc* built(int index) { return bfOf(getBf(index))->maintainer(BF_BUILD, nullptr, nullptr); }
 Matrix* attr0(Bfunc* f) { return static_cast<Matrix*>(elementAt(f->attrValues, 0)); }
 Vector* parmsOf(Matrix* v) {
   Vector* p = newVector(1);
@@ -148,7 +151,7 @@ Vector* parmsOf(Matrix* v) {
 }
 
 TEST_F(ElementaryTest, LogBaseIsSpawnedAndSetWithinItsDomain) {
-  Bfunc* log = built(log_bf_maintainer);
+  Bfunc* log = built(BF_INDEX_log);
   ASSERT_NE(nullptr, log);
   EXPECT_EQ(1u, log->ninputs);
   EXPECT_EQ(1u, log->nparams);
@@ -179,7 +182,7 @@ TEST_F(ElementaryTest, LogBaseIsSpawnedAndSetWithinItsDomain) {
 }
 
 TEST_F(ElementaryTest, PolyBodyFollowsItsCoefficients) {
-  Bfunc* poly = built(poly_bf_maintainer);
+  Bfunc* poly = built(BF_INDEX_poly);
   ASSERT_NE(nullptr, poly);
   EXPECT_EQ("real scalar 1x1: 1", describe(poly->body(newRealScalarMat(5), poly->attrValues, nullptr)));
   Bfunc* p = poly->maintainer(BF_SPAWN, poly, parmsOf(vt::intMat(1, 3, {1, 2, 3})));

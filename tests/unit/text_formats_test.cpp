@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <string>
 #include <vector>
+#include "library/builtins/builtin_index.h"
+#include "runtime/executor/bftable.h"
 #include "kernels/text/printf_format.h"
 #include "kernels/text/scanf_format.h"
 #include "library/builtins/text_bf.h"
@@ -160,7 +162,7 @@ TEST(ReadlineTest, ShowsThePromptAsItIs) {
 // refuses changes nothing, and the substitute is only stored.
 TEST(RegexpBuiltinTest, AttributeChangesRecompile) {
   initVelmoForTests();
-  Bfunc* f = regsub_bf_maintainer(BF_BUILD, nullptr, nullptr, nullptr, NO_INDEX);
+  Bfunc* f = bfOf(getBf(BF_INDEX_regsub))->maintainer(BF_BUILD, nullptr, nullptr);
   Matrix* value = newBfMat(f);
   Matrix* target = str("Capitalism, capitalism");
   Matrix* r = f->body(target, f->attrValues, nullptr);

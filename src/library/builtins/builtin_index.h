@@ -2,8 +2,8 @@
 #pragma once
 
 enum BfIndex : int {
-#define BUILTIN(name, stem, form) BF_INDEX_##name,
-#define BUILTIN_SHADOWED(name, stem, form, n) BF_INDEX_##name##_##n,
+#define BUILTIN(name, body, args, maintainer) BF_INDEX_##name,
+#define BUILTIN_SHADOWED(name, body, args, maintainer, n) BF_INDEX_##name##_##n,
 #include "library/builtins/builtin_list.h"
 #undef BUILTIN_SHADOWED
 #undef BUILTIN

@@ -21,37 +21,35 @@ double ticksNow() { return static_cast<double>(clock()) * (kTicksPerSecond / CLO
 
 Matrix* seconds(double ticks) { return newRealScalarMat(ticks / kTicksPerSecond); }
 
-Bfunc* volatileRecord(Bfunc* f) {
-  f->is_volatile = 1;
-  return f;
-}
 }  // namespace
 
 // ---- trivial ----
 
 Matrix* trivial_bf(Matrix*, Vector* attrs, PcNode*) { return static_cast<Matrix*>(elementAt(attrs, 0)); }
 
-Bfunc* trivial_bf_maintainer(int mode, Bfunc* bf, Vector* parmvec, Matrix* value, index_t field) {
-  switch (bfMode(mode)) {
-    case BF_BUILD: {
-      Bfunc* f = make_0i0p_bf("trivial", trivial_bf, trivial_bf_maintainer);
-      f->nparams = 1;
-      f->attrNames = newVector(1);
-      addIndexVectorElement(f->attrNames, findFieldIndexByStr("p"));
-      appendMatVecEntry(f->attrValues, theTrueMat());
-      return f;
-    }
-    case BF_SPAWN: {
-      if (!parmvec || parmvec->count != bf->nparams) return nullptr;
-      Bfunc* f = spawnBfWith(bf, parmvec);
-      return f;
-    }
-    default:
-      if (field != indexAt(bf->attrNames, 0)) return nullptr;
-      updateMatVecEntry(bf->attrValues, 0, value);
-      return bf;
-  }
+namespace {
+Bfunc* buildTrivial(const BfListing& line) {
+  Bfunc* f = buildListedBf(line);
+  f->nparams = 1;
+  f->attrNames = newVector(1);
+  addIndexVectorElement(f->attrNames, findFieldIndexByStr("p"));
+  appendMatVecEntry(f->attrValues, theTrueMat());
+  return f;
 }
+
+Bfunc* spawnTrivial(Bfunc* bf, Vector* parmvec) {
+  if (!parmvec || parmvec->count != bf->nparams) return nullptr;
+  return spawnBfWith(bf, parmvec);
+}
+
+Bfunc* setTrivial(Bfunc* bf, Matrix* value, index_t field) {
+  if (field != indexAt(bf->attrNames, 0)) return nullptr;
+  updateMatVecEntry(bf->attrValues, 0, value);
+  return bf;
+}
+}  // namespace
+
+const BfMaintainerSteps trivial_bf_maintainer = {buildTrivial, spawnTrivial, setTrivial};
 
 // ---- clocks ----
 
@@ -59,11 +57,6 @@ Matrix* clock_bf(Matrix* x, Vector*, PcNode*) {
   double s;
   if (x != theEmptyMat() && extract_RS(x, &s)) return newRealScalarMat(s * kTicksPerSecond);
   return newRealScalarMat(ticksNow());
-}
-
-Bfunc* clock_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
-  if (bfMode(mode) != BF_BUILD) return nullptr;
-  return volatileRecord(make_0i0p_bf("clock", clock_bf, clock_bf_maintainer));
 }
 
 Matrix* time_bf(Matrix*, Vector*, PcNode*) {
@@ -74,11 +67,6 @@ Matrix* time_bf(Matrix*, Vector*, PcNode*) {
   size_t n = strlen(text);
   if (n && text[n - 1] == '\n') text[n - 1] = 0;
   return newStrMatCopy(text);
-}
-
-Bfunc* time_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
-  if (bfMode(mode) != BF_BUILD) return nullptr;
-  return volatileRecord(make_0i0p_bf("time", time_bf, time_bf_maintainer));
 }
 
 Matrix* etime_bf(Matrix* x, Vector*, PcNode* node) {
@@ -107,12 +95,6 @@ Matrix* etime_bf(Matrix* x, Vector*, PcNode* node) {
   return seconds(t1 - t0);
 }
 
-Bfunc* etime_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
-  if (bfMode(mode) != BF_BUILD) return nullptr;
-  return volatileRecord(
-      make_2i0p_bf("etime", "t0", theEmptyMat(), "t1", theEmptyMat(), etime_bf, etime_bf_maintainer));
-}
-
 // ---- sleep ----
 
 Matrix* sleep_bf(Matrix* x, Vector*, PcNode* node) {
@@ -130,9 +112,4 @@ Matrix* sleep_bf(Matrix* x, Vector*, PcNode* node) {
   nanosleep(&req, nullptr);
   pollInterrupt();
   return theEmptyMat();
-}
-
-Bfunc* sleep_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
-  if (bfMode(mode) != BF_BUILD) return nullptr;
-  return volatileRecord(make_1i0p_bf("sleep", "n", theEmptyMat(), sleep_bf, sleep_bf_maintainer));
 }

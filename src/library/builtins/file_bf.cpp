@@ -12,10 +12,6 @@
 #include "values/pools.h"
 
 namespace {
-Bfunc* buildPlain(int mode, const char* name, const char* input, BfBody body, BfMaintainer self) {
-  if (bfMode(mode) != BF_BUILD) return nullptr;
-  return make_1i0p_bf(name, input, theEmptyMat(), body, self);
-}
 
 FileRec* fileOf(Matrix* m) { return static_cast<FileRec*>(m->xdata); }
 }  // namespace
@@ -84,29 +80,4 @@ Matrix* mode_bf(Matrix* x, Vector*, PcNode*) {
 Matrix* status_bf(Matrix* x, Vector*, PcNode*) {
   if (x->l2type != L2_FILE) return theEmptyMat();
   return fileOf(x)->open ? theTrueMat() : theFalseMat();
-}
-
-Bfunc* open_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
-  return buildPlain(mode, "fopen", "n", open_bf, open_bf_maintainer);
-}
-Bfunc* close_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
-  return buildPlain(mode, "close", "n", close_bf, close_bf_maintainer);
-}
-Bfunc* getline_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
-  Bfunc* f = buildPlain(mode, "readline", "n", getline_bf, getline_bf_maintainer);
-  // A line typed at the console is never read ahead of the run.
-  if (f) f->is_volatile = 1;
-  return f;
-}
-Bfunc* writeline_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
-  return buildPlain(mode, "writeline", "n", writeline_bf, writeline_bf_maintainer);
-}
-Bfunc* print_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
-  return buildPlain(mode, "print", "x", print_bf, print_bf_maintainer);
-}
-Bfunc* mode_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
-  return buildPlain(mode, "mode", "f", mode_bf, mode_bf_maintainer);
-}
-Bfunc* status_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
-  return buildPlain(mode, "status", "f", status_bf, status_bf_maintainer);
 }

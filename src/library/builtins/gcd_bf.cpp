@@ -55,19 +55,7 @@ Matrix* gcdOrLcm(Matrix* args, PcNode* node, const char* name, MpOp op) {
   return r;
 }
 
-Bfunc* buildTwoInput(int mode, const char* name, BfBody body, BfMaintainerFn self) {
-  if (bfMode(mode) != BF_BUILD) return nullptr;
-  return make_2i0p_bf(name, "n1", theEmptyMat(), "n2", theEmptyMat(), body, self);
-}
-
 }  // namespace
 
 Matrix* gcd_bf(Matrix* args, Vector*, PcNode* node) { return gcdOrLcm(args, node, "gcd", mp_int_gcd); }
 Matrix* lcm_bf(Matrix* args, Vector*, PcNode* node) { return gcdOrLcm(args, node, "lcm", mp_int_lcm); }
-
-Bfunc* gcd_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
-  return buildTwoInput(mode, "gcd", gcd_bf, gcd_bf_maintainer);
-}
-Bfunc* lcm_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
-  return buildTwoInput(mode, "lcm", lcm_bf, lcm_bf_maintainer);
-}

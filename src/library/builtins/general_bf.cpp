@@ -12,12 +12,6 @@
 #include "values/stackqueue.h"
 
 namespace {
-// Every builtin here has one input defaulting to the empty value, no parameters, and a
-// maintainer that only builds.
-Bfunc* buildPlain(int mode, const char* name, const char* input, BfBody body, BfMaintainer self) {
-  if (bfMode(mode) != BF_BUILD) return nullptr;
-  return make_1i0p_bf(name, input, theEmptyMat(), body, self);
-}
 
 void printIfString(Matrix* x) {
   if (x->l2type == L2_STRING) xMesg("%s", strData(x));
@@ -83,41 +77,4 @@ Matrix* pause_bf(Matrix* x, Vector*, PcNode*) {
 Matrix* panic_bf(Matrix* x, Vector*, PcNode*) {
   printIfString(x);
   xAbort("panicked");
-}
-
-Bfunc* pause_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
-  return buildPlain(mode, "pause", "x", pause_bf, pause_bf_maintainer);
-}
-Bfunc* panic_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
-  return buildPlain(mode, "panic", "x", panic_bf, panic_bf_maintainer);
-}
-Bfunc* disp_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
-  return buildPlain(mode, "disp", "x", disp_bf, disp_bf_maintainer);
-}
-Bfunc* type_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
-  return buildPlain(mode, "type", "x", type_bf, type_bf_maintainer);
-}
-Bfunc* matinfo_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
-  return buildPlain(mode, "matinfo", "n", matinfo_bf, matinfo_bf_maintainer);
-}
-Bfunc* exist_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
-  return buildPlain(mode, "exist", "x", exist_bf, exist_bf_maintainer);
-}
-Bfunc* newstack_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
-  return buildPlain(mode, "stack", "n", newstack_bf, newstack_bf_maintainer);
-}
-Bfunc* newqueue_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
-  return buildPlain(mode, "queue", "n", newqueue_bf, newqueue_bf_maintainer);
-}
-Bfunc* newpointer_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
-  return buildPlain(mode, "newpointer", "n", newpointer_bf, newpointer_bf_maintainer);
-}
-Bfunc* newptrset_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
-  return buildPlain(mode, "newptrset", "n", newptrset_bf, newptrset_bf_maintainer);
-}
-Bfunc* newptrnset_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
-  return buildPlain(mode, "newptrnset", "n", newptrnset_bf, newptrnset_bf_maintainer);
-}
-Bfunc* hashcode_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
-  return buildPlain(mode, "hashcode", "n", hashcode_bf, hashcode_bf_maintainer);
 }

@@ -19,15 +19,23 @@ template <L2Type K, bool OneElement>
 Matrix* kindBody(Matrix* x, Vector*, PcNode*) {
   return answer(x->l2type == K && (!OneElement || x->len == 1));
 }
+}  // namespace
 
-Bfunc* kindMaintainer(int mode, const char* name, const char* input, BfBody body, BfMaintainerFn self) {
-  if (bfMode(mode) != BF_BUILD) return nullptr;
-  return make_1i0p_bf(name, input, theEmptyMat(), body, self);
-}
+#define VELMO_KIND_PREDICATE(name, kind, one) \
+  Matrix* name##_bf(Matrix* x, Vector* attrs, PcNode* node) { return kindBody<kind, one>(x, attrs, node); }
+VELMO_KIND_PREDICATE(_hash, L2_HASH, false)
+VELMO_KIND_PREDICATE(_obj, L2_OBJECT, false)
+VELMO_KIND_PREDICATE(_class, L2_CLASS, false)
+VELMO_KIND_PREDICATE(_bf, L2_BFUNC, false)
+VELMO_KIND_PREDICATE(_uf, L2_UFUNC, false)
+VELMO_KIND_PREDICATE(_L, L2_BIGINT, true)
+VELMO_KIND_PREDICATE(_M, L2_MPF, true)
+VELMO_KIND_PREDICATE(_sparse, L2_SPARSE, false)
+#undef VELMO_KIND_PREDICATE
 
 // ---- strings and lists: attributes "length" and "domain" ----
 
-Matrix* string_body(Matrix* x, Vector* attrs, PcNode*) {
+Matrix* _string_bf(Matrix* x, Vector* attrs, PcNode*) {
   if (x->l2type != L2_STRING) return theFalseMat();
   Matrix* length = attr(attrs, 0);
   Matrix* domain = attr(attrs, 1);
@@ -41,11 +49,13 @@ Matrix* string_body(Matrix* x, Vector* attrs, PcNode*) {
   return theTrueMat();
 }
 
+namespace {
 // An end of the length piece truncated toward zero to an integer; ends beyond every count
 // keep their side.
 double truncatedEnd(double e) { return std::isnan(e) ? e : std::trunc(e); }
+}  // namespace
 
-Matrix* list_body(Matrix* x, Vector* attrs, PcNode* node) {
+Matrix* _list_bf(Matrix* x, Vector* attrs, PcNode* node) {
   Matrix* length = attr(attrs, 0);
   Matrix* domain = attr(attrs, 1);
   const bool isList = x->l2type == L2_LIST || x->l2type == L2_VLIST;
@@ -63,55 +73,33 @@ Matrix* list_body(Matrix* x, Vector* attrs, PcNode* node) {
   return theTrueMat();
 }
 
-Bfunc* lengthDomainMaintainer(int mode, const char* name, BfBody body, BfMaintainerFn self,
-                              Bfunc* bf, Vector* parmvec, bool anyDomain) {
-  switch (bfMode(mode)) {
-    case BF_BUILD: {
-      Bfunc* f = make_1i0p_bf(name, "s", theEmptyMat(), body, self);
-      f->nparams = 2;
-      f->attrNames = newVector(2);
-      addIndexVectorElement(f->attrNames, findFieldIndexByStr("length"));
-      addIndexVectorElement(f->attrNames, findFieldIndexByStr("domain"));
-      appendMatVecEntry(f->attrValues, theEmptyMat());
-      appendMatVecEntry(f->attrValues, theEmptyMat());
-      return f;
-    }
-    case BF_SPAWN: {
-      if (!parmvec || parmvec->count != 2) return nullptr;
-      for (uint32_t k = 0; k < 2; ++k) {
-        Matrix* v = attr(parmvec, k);
-        bool ok = isNull(v) || v->l2type == L2_INTERVAL || (k == 1 && anyDomain);
-        if (!ok) return nullptr;
-      }
-      Bfunc* f = newBfuncRecord();
-      COPY_BF_COMMON(f, bf);
-      f->attrValues = parmvec;
-      return f;
-    }
-    default:
-      return nullptr;
-  }
+namespace {
+Bfunc* buildLengthDomain(const BfListing& line) {
+  Bfunc* f = buildListedBf(line);
+  f->nparams = 2;
+  f->attrNames = newVector(2);
+  addIndexVectorElement(f->attrNames, findFieldIndexByStr("length"));
+  addIndexVectorElement(f->attrNames, findFieldIndexByStr("domain"));
+  appendMatVecEntry(f->attrValues, theEmptyMat());
+  appendMatVecEntry(f->attrValues, theEmptyMat());
+  return f;
 }
 
+// A length is an interval; a string's domain too, a list's any domain at all.
+template <bool AnyDomain>
+Bfunc* spawnLengthDomain(Bfunc* bf, Vector* parmvec) {
+  if (!parmvec || parmvec->count != 2) return nullptr;
+  for (uint32_t k = 0; k < 2; ++k) {
+    Matrix* v = attr(parmvec, k);
+    bool ok = isNull(v) || v->l2type == L2_INTERVAL || (k == 1 && AnyDomain);
+    if (!ok) return nullptr;
+  }
+  Bfunc* f = newBfuncRecord();
+  COPY_BF_COMMON(f, bf);
+  f->attrValues = parmvec;
+  return f;
+}
 }  // namespace
 
-Bfunc* _string_bf_maintainer(int mode, Bfunc* bf, Vector* parmvec, Matrix*, index_t) {
-  return lengthDomainMaintainer(mode, "_string", string_body, _string_bf_maintainer, bf, parmvec, false);
-}
-Bfunc* _list_bf_maintainer(int mode, Bfunc* bf, Vector* parmvec, Matrix*, index_t) {
-  return lengthDomainMaintainer(mode, "_list", list_body, _list_bf_maintainer, bf, parmvec, true);
-}
-
-#define VELMO_KIND_MAINTAINER(name, input, kind, one)                                         \
-  Bfunc* name##_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {                   \
-    return kindMaintainer(mode, #name, input, kindBody<kind, one>, name##_bf_maintainer);      \
-  }
-VELMO_KIND_MAINTAINER(_hash, "x", L2_HASH, false)
-VELMO_KIND_MAINTAINER(_obj, "x", L2_OBJECT, false)
-VELMO_KIND_MAINTAINER(_class, "x", L2_CLASS, false)
-VELMO_KIND_MAINTAINER(_bf, "f", L2_BFUNC, false)
-VELMO_KIND_MAINTAINER(_uf, "f", L2_UFUNC, false)
-VELMO_KIND_MAINTAINER(_L, "x", L2_BIGINT, true)
-VELMO_KIND_MAINTAINER(_M, "x", L2_MPF, true)
-VELMO_KIND_MAINTAINER(_sparse, "x", L2_SPARSE, false)
-#undef VELMO_KIND_MAINTAINER
+const BfMaintainerSteps _string_bf_maintainer = {buildLengthDomain, spawnLengthDomain<false>};
+const BfMaintainerSteps _list_bf_maintainer = {buildLengthDomain, spawnLengthDomain<true>};

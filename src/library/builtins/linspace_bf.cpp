@@ -119,12 +119,6 @@ Matrix* linspace_bf(Matrix* args, Vector*, PcNode* node) {
   return vectorLinspace(items[0], items[1], static_cast<uint32_t>(n), static_cast<uint32_t>(m), node);
 }
 
-Bfunc* linspace_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
-  if (bfMode(mode) != BF_BUILD) return nullptr;
-  return make_3i0p_bf("linspace", "x1", theEmptyMat(), "x2", theEmptyMat(), "n", theEmptyMat(), linspace_bf,
-                      linspace_bf_maintainer);
-}
-
 // ---- dot and cross ----
 
 namespace {
@@ -224,14 +218,4 @@ Matrix* cross_bf(Matrix* args, Vector*, PcNode* node) {
   for (int k = 0; k < 2; ++k)
     if (v[k] != items[k]) releaseMat(v[k]);
   return r;
-}
-
-Bfunc* dot_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
-  if (bfMode(mode) != BF_BUILD) return nullptr;
-  return make_2i0p_bf("dot", "x1", theEmptyMat(), "x2", theEmptyMat(), dot_bf, dot_bf_maintainer);
-}
-
-Bfunc* cross_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
-  if (bfMode(mode) != BF_BUILD) return nullptr;
-  return make_2i0p_bf("cross", "x1", theEmptyMat(), "x2", theEmptyMat(), cross_bf, cross_bf_maintainer);
 }

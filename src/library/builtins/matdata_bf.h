@@ -16,8 +16,8 @@ VELMO_BF_BODY(reptile)
 // Norms.
 VELMO_BF_BODY(norm)
 
-// Reductions: the ranges have no parameter; the other eighteen share max's maintainer and
-// its skipnan attribute.
+// Reductions: the ranges have no parameter; the other eighteen share one maintainer
+// (skipnan_bf_maintainer) and its skipnan attribute.
 VELMO_BF_BODY(range)
 VELMO_BF_BODY(rowrange)
 VELMO_BF_BODY(columnrange)

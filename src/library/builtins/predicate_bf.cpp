@@ -291,8 +291,8 @@ bool acceptParams(Vector* parmvec) {
 }
 
 template <PG G, Sh S>
-Bfunc* buildPredicate(const char* name, BfMaintainerFn self) {
-  Bfunc* f = make_1i0p_bf(name, "x", theEmptyMat(), predicateBody<G, S>, self);
+Bfunc* buildPredicate(const BfListing& line) {
+  Bfunc* f = buildListedBf(line);
   const uint32_t np = paramCount(G, S);
   if (np == 0) return f;
   f->nparams = np;
@@ -305,33 +305,33 @@ Bfunc* buildPredicate(const char* name, BfMaintainerFn self) {
 }
 
 template <PG G, Sh S>
-Bfunc* predicateMaintainer(const char* name, BfMaintainerFn self, int mode, Bfunc* bf,
-                           Vector* parmvec, Matrix* value, index_t field) {
-  switch (bfMode(mode)) {
-    case BF_BUILD:
-      return buildPredicate<G, S>(name, self);
-    case BF_SPAWN: {
-      if (paramCount(G, S) == 0 || !acceptParams<G, S>(parmvec)) return nullptr;
-      Bfunc* f = newBfuncRecord();
-      COPY_BF_COMMON(f, bf);
-      f->attrValues = parmvec;
-      return f;
-    }
-    default:
-      // Only the domain of a predicate with no size attribute may be reset.
-      if (!realGroup(G) || sizeParams(S) || !value) return nullptr;
-      if (field != indexAt(bf->attrNames, 0) || !acceptDomain<S>(value)) return nullptr;
-      updateMatVecEntry(bf->attrValues, 0, value);
-      return bf;
-  }
+Bfunc* spawnPredicate(Bfunc* bf, Vector* parmvec) {
+  if (paramCount(G, S) == 0 || !acceptParams<G, S>(parmvec)) return nullptr;
+  Bfunc* f = newBfuncRecord();
+  COPY_BF_COMMON(f, bf);
+  f->attrValues = parmvec;
+  return f;
 }
+
+// Only the domain of a predicate with no size attribute may be reset.
+template <PG G, Sh S>
+Bfunc* setPredicateDomain(Bfunc* bf, Matrix* value, index_t field) {
+  if (!realGroup(G) || sizeParams(S) || !value) return nullptr;
+  if (field != indexAt(bf->attrNames, 0) || !acceptDomain<S>(value)) return nullptr;
+  updateMatVecEntry(bf->attrValues, 0, value);
+  return bf;
+}
+
+template <PG G, Sh S>
+constexpr BfMaintainerSteps kPredicateSteps = {buildPredicate<G, S>, spawnPredicate<G, S>,
+                                               setPredicateDomain<G, S>};
 
 }  // namespace
 
 #define VELMO_DEFINE_PREDICATE(name, group, shape)                                             \
-  Bfunc* name##_bf_maintainer(int mode, Bfunc* bf, Vector* parmvec, Matrix* value, index_t field) { \
-    return predicateMaintainer<PG::group, Sh::shape>(#name, name##_bf_maintainer, mode, bf,   \
-                                                      parmvec, value, field);                  \
-  }
+  Matrix* name##_bf(Matrix* x, Vector* attrs, PcNode* node) {                                  \
+    return predicateBody<PG::group, Sh::shape>(x, attrs, node);                                \
+  }                                                                                            \
+  const BfMaintainerSteps name##_bf_maintainer = kPredicateSteps<PG::group, Sh::shape>;
 VELMO_SHAPE_PREDICATES(VELMO_DEFINE_PREDICATE)
 #undef VELMO_DEFINE_PREDICATE

@@ -1,4 +1,4 @@
-// Maintainers of the type and shape predicates: the builtins named _<group><shape> and the
+// The type and shape predicates: the builtins named _<group><shape> and the
 // single-kind ones (_string, _list, _hash, ...), which serve as ready-made domains.
 #pragma once
 #include "runtime/executor/builtin_descriptors.h"

@@ -5,7 +5,6 @@
 #include "library/support/dimargs.h"
 #include "library/builtins/elemcount.h"
 #include "library/builtins/matdata_bf.h"
-#include "library/support/plain_bf.h"
 #include "runtime/executor/errors.h"
 #include "core/exits.h"
 #include "platform/finite_test.h"
@@ -149,8 +148,3 @@ Matrix* reptile_bf(Matrix* args, Vector*, PcNode* node) {
       r->rdata[size_t(i) * r->ncols + j] = entry(x, i % x->nrows, j % x->ncols);
   return r;
 }
-
-VELMO_PLAIN_MAINTAINER(isnan, "n")
-VELMO_PLAIN_MAINTAINER(hasnan, "n")
-VELMO_PLAIN_MAINTAINER(isfinite, "n")
-VELMO_PLAIN_MAINTAINER(reptile, "n")

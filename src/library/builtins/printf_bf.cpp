@@ -124,10 +124,6 @@ void checkSlots(int slots, int nvalues, PcNode* node, const char* name) {
   if (nvalues != conversions) error_bf_nargs_npercent(node, name, nvalues, conversions);
 }
 
-Bfunc* buildPlain(int mode, const char* name, const char* input, BfBody body, BfMaintainer self) {
-  if (bfMode(mode) != BF_BUILD) return nullptr;
-  return make_1i0p_bf(name, input, theEmptyMat(), body, self);
-}
 }  // namespace
 
 Matrix* sprintf_bf(Matrix* args, Vector*, PcNode* node) {
@@ -186,14 +182,4 @@ Matrix* fprintf_bf(Matrix* args, Vector*, PcNode* node) {
   FileRec* rec = static_cast<FileRec*>(file->xdata);
   if (!rec->open || !(rec->mode & (FILE_MODE_W | FILE_MODE_A))) error_file_write(nullptr, rec);
   return printf_to_file(rec->file, static_cast<int>(args->len) - 1, listData(args) + 1, node);
-}
-
-Bfunc* sprintf_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
-  return buildPlain(mode, "sprintf", "n", sprintf_bf, sprintf_bf_maintainer);
-}
-Bfunc* printf_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
-  return buildPlain(mode, "printf", "n", printf_bf, printf_bf_maintainer);
-}
-Bfunc* fprintf_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
-  return buildPlain(mode, "fprintf", "args", fprintf_bf, fprintf_bf_maintainer);
 }

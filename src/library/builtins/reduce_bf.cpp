@@ -3,7 +3,6 @@
 #include <cmath>
 #include "library/builtins/compact_builtins.h"
 #include "library/builtins/matdata_bf.h"
-#include "library/support/plain_bf.h"
 #include "library/builtins/reduce_fields.h"
 #include "kernels/elements/reduce_lines.h"
 #include "values/vecelem.h"
@@ -200,65 +199,33 @@ Matrix* columnstddev_bf(Matrix* x, Vector* a, PcNode* node) { return rootOf(colu
 
 // ---- maintainers ----
 
-VELMO_PLAIN_MAINTAINER(range, "x")
-VELMO_PLAIN_MAINTAINER(rowrange, "x")
-VELMO_PLAIN_MAINTAINER(columnrange, "x")
-
-Bfunc* max_bf_maintainer(int mode, Bfunc* bf, Vector* parmvec, Matrix* value, index_t field) {
-  int k;
-  switch (bfMode(mode)) {
-    case BF_BUILD: {
-      Bfunc* f = make_1i0p_bf("max", "x", theEmptyMat(), max_bf, max_bf_maintainer);
-      f->nparams = 1;
-      f->attrNames = newVector(1);
-      addIndexVectorElement(f->attrNames, findFieldIndexByStr("skipnan"));
-      appendMatVecEntry(f->attrValues, newIntScalarMat(0));
-      return f;
-    }
-    case BF_SPAWN: {
-      // A skipnan that is not a whole number has no meaning: the spawn is refused.
-      if (!parmvec || parmvec->count != 1) return nullptr;
-      if (extract_integer(static_cast<Matrix*>(elementAt(parmvec, 0)), &k) != 1) return nullptr;
-      updateMatVecEntry(parmvec, 0, newIntScalarMat(k != 0));
-      Bfunc* f = spawnBfWith(bf, parmvec);
-      return f;
-    }
-    default:
-      if (!bf->attrNames || field != indexAt(bf->attrNames, 0)) return nullptr;
-      if (!value || extract_integer(value, &k) != 1) return nullptr;
-      updateMatVecEntry(bf->attrValues, 0, value->l2type == L2_INT_SCALAR ? value : newIntScalarMat(k != 0));
-      return bf;
-  }
+// The eighteen share one maintainer: a skipnan parameter, 0 or 1.
+namespace {
+Bfunc* buildSkipnan(const BfListing& line) {
+  Bfunc* f = buildListedBf(line);
+  f->nparams = 1;
+  f->attrNames = newVector(1);
+  addIndexVectorElement(f->attrNames, findFieldIndexByStr("skipnan"));
+  appendMatVecEntry(f->attrValues, newIntScalarMat(0));
+  return f;
 }
 
-// The other seventeen: max's record under their own name and body, with max's maintainer.
-#define VELMO_SKIPNAN_MAINTAINER(bf_name)                                                       \
-  Bfunc* bf_name##_bf_maintainer(int mode, Bfunc* bf, Vector* parmvec, Matrix* value, index_t field) { \
-    Bfunc* f = max_bf_maintainer(mode, bf, parmvec, value, field);                              \
-    if (f && bfMode(mode) == BF_BUILD) {                                                        \
-      f->name = findSymbolIndex(#bf_name);                                                      \
-      f->body = bf_name##_bf;                                                                   \
-      f->maintainer = max_bf_maintainer;                                                        \
-    }                                                                                           \
-    return f;                                                                                   \
-  }
+Bfunc* spawnSkipnan(Bfunc* bf, Vector* parmvec) {
+  // A skipnan that is not a whole number has no meaning: the spawn is refused.
+  int k;
+  if (!parmvec || parmvec->count != 1) return nullptr;
+  if (extract_integer(static_cast<Matrix*>(elementAt(parmvec, 0)), &k) != 1) return nullptr;
+  updateMatVecEntry(parmvec, 0, newIntScalarMat(k != 0));
+  return spawnBfWith(bf, parmvec);
+}
 
-VELMO_SKIPNAN_MAINTAINER(rowmax)
-VELMO_SKIPNAN_MAINTAINER(columnmax)
-VELMO_SKIPNAN_MAINTAINER(min)
-VELMO_SKIPNAN_MAINTAINER(rowmin)
-VELMO_SKIPNAN_MAINTAINER(columnmin)
-VELMO_SKIPNAN_MAINTAINER(sum)
-VELMO_SKIPNAN_MAINTAINER(rowsum)
-VELMO_SKIPNAN_MAINTAINER(columnsum)
-VELMO_SKIPNAN_MAINTAINER(mean)
-VELMO_SKIPNAN_MAINTAINER(rowmean)
-VELMO_SKIPNAN_MAINTAINER(columnmean)
-VELMO_SKIPNAN_MAINTAINER(var)
-VELMO_SKIPNAN_MAINTAINER(rowvar)
-VELMO_SKIPNAN_MAINTAINER(columnvar)
-VELMO_SKIPNAN_MAINTAINER(stddev)
-VELMO_SKIPNAN_MAINTAINER(rowstddev)
-VELMO_SKIPNAN_MAINTAINER(columnstddev)
+Bfunc* setSkipnan(Bfunc* bf, Matrix* value, index_t field) {
+  int k;
+  if (!bf->attrNames || field != indexAt(bf->attrNames, 0)) return nullptr;
+  if (!value || extract_integer(value, &k) != 1) return nullptr;
+  updateMatVecEntry(bf->attrValues, 0, value->l2type == L2_INT_SCALAR ? value : newIntScalarMat(k != 0));
+  return bf;
+}
+}  // namespace
 
-#undef VELMO_SKIPNAN_MAINTAINER
+const BfMaintainerSteps skipnan_bf_maintainer = {buildSkipnan, spawnSkipnan, setSkipnan};

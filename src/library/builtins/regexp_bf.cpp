@@ -28,27 +28,25 @@ Matrix* compileRe(const char* pattern, const char* options) {
   return re ? newRegexpMat(re) : nullptr;
 }
 
-// What tells the two families apart: their names, bodies, parameters with their defaults,
-// and the attribute slots of the options and of the compiled pattern (after the parameters).
+// What tells the two families apart: the name and body of the all-matches form (the listed
+// ones serve the first-match form), parameters with their defaults, and the attribute slots
+// of the options and of the compiled pattern (after the parameters).
 struct ReFamily {
-  const char* name;
   const char* globalName;
-  BfBody body;
   BfBody globalBody;
   uint32_t nparams;
   const char* attrNames[3];
   const char* defaults[3];
   uint32_t optionsSlot;
   int substituteSlot;  // -1: none
-  BfMaintainerFn maintainer;
 };
 
-const ReFamily kRegexpFamily = {"regexp", "reggexp", regexp_bf, reggexp_bf, 2,
+const ReFamily kRegexpFamily = {"reggexp", reggexp_bf, 2,
                                 {"pattern", "options", "match"}, {"Velmo", "", nullptr},
-                                1, -1, regexp_bf_maintainer};
-const ReFamily kRegsubFamily = {"regsub", "reggsub", regsub_bf, reggsub_bf, 3,
+                                1, -1};
+const ReFamily kRegsubFamily = {"reggsub", reggsub_bf, 3,
                                 {"pattern", "substitute", "options"}, {"Capitalism", "Communism", "ig"},
-                                2, 1, regsub_bf_maintainer};
+                                2, 1};
 
 Matrix* attr(Vector* attrs, uint32_t k) { return static_cast<Matrix*>(elementAt(attrs, k)); }
 const char* attrText(Vector* attrs, uint32_t k) { return strData(attr(attrs, k)); }
@@ -56,12 +54,13 @@ RxPattern* compiledOf(const ReFamily& fam, Vector* attrs) { return regexpOf(attr
 
 void chooseForm(Bfunc* f, const ReFamily& fam, const char* options) {
   bool global = isGlobal(options);
-  f->name = findSymbolIndex(global ? fam.globalName : fam.name);
-  f->body = global ? fam.globalBody : fam.body;
+  const BfListing* line = f->maintainer.listed;
+  f->name = findSymbolIndex(global ? fam.globalName : line->name);
+  f->body = global ? fam.globalBody : line->body;
 }
 
-Bfunc* buildRe(const ReFamily& fam) {
-  Bfunc* f = make_1i0p_bf(fam.name, "target", theEmptyMat(), fam.body, fam.maintainer);
+Bfunc* buildRe(const ReFamily& fam, const BfListing& line) {
+  Bfunc* f = buildListedBf(line);
   f->nparams = fam.nparams;
   f->attrNames = newVector(3);
   for (const char* n : fam.attrNames)
@@ -107,13 +106,11 @@ Bfunc* changeRe(const ReFamily& fam, Bfunc* bf, Matrix* value, index_t field) {
   return bf;
 }
 
-Bfunc* maintainRe(const ReFamily& fam, int mode, Bfunc* bf, Vector* parmvec, Matrix* value, index_t field) {
-  switch (bfMode(mode)) {
-    case BF_BUILD: return buildRe(fam);
-    case BF_SPAWN: return spawnRe(fam, bf, parmvec);
-    default: return value ? changeRe(fam, bf, value, field) : nullptr;
-  }
-}
+template <const ReFamily& fam>
+constexpr BfMaintainerSteps kReSteps = {
+    [](const BfListing& line) { return buildRe(fam, line); },
+    [](Bfunc* bf, Vector* parmvec) { return spawnRe(fam, bf, parmvec); },
+    [](Bfunc* bf, Matrix* value, index_t field) { return value ? changeRe(fam, bf, value, field) : nullptr; }};
 
 Matrix* substituted(Matrix* target, Matrix* result) { return result ? result : target; }
 }  // namespace
@@ -140,10 +137,6 @@ Matrix* reggsub_bf(Matrix* target, Vector* attrs, PcNode*) {
   return substituted(target, regexp_sub_all(compiledOf(kRegsubFamily, attrs), strData(target), attrText(attrs, 1)));
 }
 
-Bfunc* regexp_bf_maintainer(int mode, Bfunc* bf, Vector* parmvec, Matrix* value, index_t field) {
-  return maintainRe(kRegexpFamily, mode, bf, parmvec, value, field);
-}
+const BfMaintainerSteps regexp_bf_maintainer = kReSteps<kRegexpFamily>;
 
-Bfunc* regsub_bf_maintainer(int mode, Bfunc* bf, Vector* parmvec, Matrix* value, index_t field) {
-  return maintainRe(kRegsubFamily, mode, bf, parmvec, value, field);
-}
+const BfMaintainerSteps regsub_bf_maintainer = kReSteps<kRegsubFamily>;

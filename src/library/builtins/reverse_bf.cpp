@@ -89,11 +89,6 @@ void addNew(Xset* set, Matrix* member) {
   releaseMat(member);
 }
 
-Bfunc* buildPlain(int mode, const char* name, BfBody body, BfMaintainerFn self) {
-  if (bfMode(mode) != BF_BUILD) return nullptr;
-  return make_1i0p_bf(name, "x", theEmptyMat(), body, self);
-}
-
 }  // namespace
 
 Matrix* reverse_bf(Matrix* x, Vector*, PcNode* node) { return reversed<Rev::All>(x, node, "reverse"); }
@@ -128,17 +123,4 @@ Matrix* to_set_bf(Matrix* x, Vector*, PcNode*) {
     }
   }
   return result;
-}
-
-Bfunc* reverse_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
-  return buildPlain(mode, "reverse", reverse_bf, reverse_bf_maintainer);
-}
-Bfunc* rowreverse_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
-  return buildPlain(mode, "rowreverse", rowreverse_bf, rowreverse_bf_maintainer);
-}
-Bfunc* columnreverse_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
-  return buildPlain(mode, "columnreverse", columnreverse_bf, columnreverse_bf_maintainer);
-}
-Bfunc* to_set_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
-  return buildPlain(mode, "to_set", to_set_bf, to_set_bf_maintainer);
 }

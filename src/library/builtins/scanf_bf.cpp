@@ -191,13 +191,3 @@ Matrix* fscanf_bf(Matrix* args, Vector*, PcNode* node) {
   if (listData(args)[1]->l2type != L2_STRING) error_bf_arg_domain(node, "fscanf");
   return scanf_from_file(rec->file, listData(args)[1], node);
 }
-
-Bfunc* sscanf_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
-  if (bfMode(mode) != BF_BUILD) return nullptr;
-  return make_1i0p_bf("sscanf", "n", theEmptyMat(), sscanf_bf, sscanf_bf_maintainer);
-}
-
-Bfunc* fscanf_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
-  if (bfMode(mode) != BF_BUILD) return nullptr;
-  return make_1i0p_bf("fscanf", "n", theEmptyMat(), fscanf_bf, fscanf_bf_maintainer);
-}

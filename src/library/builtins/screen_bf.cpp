@@ -119,19 +119,7 @@ Matrix* intPair(int a, int b) {
   return r;
 }
 
-Bfunc* buildScreenBf(int mode, const char* name, BfBody body, BfMaintainerFn self) {
-  if (bfMode(mode) != BF_BUILD) return nullptr;
-  Bfunc* f = make_1i0p_bf(name, "n", theEmptyMat(), body, self);
-  f->is_volatile = 1;  // they act on the terminal: never run at parse time
-  return f;
-}
-
 }  // namespace
-
-#define SCREEN_BF_MAINTAINER(name)                                                  \
-  Bfunc* name##_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {        \
-    return buildScreenBf(mode, #name, name##_bf, name##_bf_maintainer);             \
-  }
 
 // ---- entering and leaving ----
 
@@ -140,7 +128,6 @@ Matrix* screen_init_bf(Matrix* args, Vector*, PcNode*) {
   enterScreenMode();
   return status(ST_DONE);
 }
-SCREEN_BF_MAINTAINER(screen_init)
 
 Matrix* screen_end_bf(Matrix* args, Vector*, PcNode*) {
   if (!noArgument(args)) return status(ST_BAD_ARGS);
@@ -148,7 +135,6 @@ Matrix* screen_end_bf(Matrix* args, Vector*, PcNode*) {
   leaveScreenMode();
   return status(ST_DONE);
 }
-SCREEN_BF_MAINTAINER(screen_end)
 
 // ---- keys ----
 
@@ -163,7 +149,6 @@ Matrix* screen_getch_bf(Matrix* args, Vector*, PcNode*) {
   strData(s)[0] = static_cast<char>(low);
   return s;
 }
-SCREEN_BF_MAINTAINER(screen_getch)
 
 // ---- cells ----
 
@@ -178,7 +163,6 @@ Matrix* screen_erase_bf(Matrix* args, Vector*, PcNode*) {
   currentTerminal()->refresh();
   return status(ST_DRAWN);
 }
-SCREEN_BF_MAINTAINER(screen_erase)
 
 Matrix* screen_paint_bf(Matrix* args, Vector*, PcNode*) {
   if (!inScreenMode()) return status(ST_NOT_SCREEN);
@@ -195,7 +179,6 @@ Matrix* screen_paint_bf(Matrix* args, Vector*, PcNode*) {
   currentTerminal()->refresh();
   return status(ST_DRAWN);
 }
-SCREEN_BF_MAINTAINER(screen_paint)
 
 Matrix* screen_putch_bf(Matrix* args, Vector*, PcNode*) {
   if (!inScreenMode()) return status(ST_NOT_SCREEN);
@@ -210,7 +193,6 @@ Matrix* screen_putch_bf(Matrix* args, Vector*, PcNode*) {
   currentTerminal()->refresh();
   return status(ST_DRAWN);
 }
-SCREEN_BF_MAINTAINER(screen_putch)
 
 // ---- boxes and text ----
 
@@ -239,7 +221,6 @@ Matrix* screen_drawbox_bf(Matrix* args, Vector*, PcNode*) {
   currentTerminal()->refresh();
   return status(ST_DRAWN);
 }
-SCREEN_BF_MAINTAINER(screen_drawbox)
 
 Matrix* screen_drawtext_bf(Matrix* args, Vector*, PcNode*) {
   if (!inScreenMode()) return status(ST_NOT_SCREEN);
@@ -270,7 +251,6 @@ Matrix* screen_drawtext_bf(Matrix* args, Vector*, PcNode*) {
   if (row < t->rows()) t->moveCursor(row, col);
   return status(ST_DONE);
 }
-SCREEN_BF_MAINTAINER(screen_drawtext)
 
 // ---- the window and the cursor ----
 
@@ -280,7 +260,6 @@ Matrix* screen_size_bf(Matrix* args, Vector*, PcNode*) {
   Terminal* t = currentTerminal();
   return intPair(t->rows(), t->cols());
 }
-SCREEN_BF_MAINTAINER(screen_size)
 
 // The window follows the terminal; a script cannot resize it.
 Matrix* screen_resize_bf(Matrix* args, Vector*, PcNode*) {
@@ -290,7 +269,6 @@ Matrix* screen_resize_bf(Matrix* args, Vector*, PcNode*) {
   if (!readInts(args, {{0, &rows}, {1, &cols}})) return status(ST_BAD_VALUES);
   return status(ST_DONE);
 }
-SCREEN_BF_MAINTAINER(screen_resize)
 
 Matrix* screen_moveto_bf(Matrix* args, Vector*, PcNode*) {
   if (!inScreenMode()) return status(ST_NOT_SCREEN);
@@ -301,7 +279,6 @@ Matrix* screen_moveto_bf(Matrix* args, Vector*, PcNode*) {
   currentTerminal()->moveCursor(row, col);
   return status(ST_DONE);
 }
-SCREEN_BF_MAINTAINER(screen_moveto)
 
 Matrix* screen_getyx_bf(Matrix* args, Vector*, PcNode*) {
   if (!inScreenMode()) return status(ST_NOT_SCREEN);
@@ -310,7 +287,6 @@ Matrix* screen_getyx_bf(Matrix* args, Vector*, PcNode*) {
   currentTerminal()->cursorPosition(&row, &col);
   return intPair(row, col);
 }
-SCREEN_BF_MAINTAINER(screen_getyx)
 
 Matrix* screen_setcolor_bf(Matrix* args, Vector*, PcNode*) {
   if (!inScreenMode()) return status(ST_NOT_SCREEN);
@@ -319,7 +295,6 @@ Matrix* screen_setcolor_bf(Matrix* args, Vector*, PcNode*) {
   setScreenColourPair(absMod(colour, 7) + 1);
   return status(ST_DONE);
 }
-SCREEN_BF_MAINTAINER(screen_setcolor)
 
 Matrix* screen_refresh_bf(Matrix* args, Vector*, PcNode*) {
   if (!inScreenMode()) return status(ST_NOT_SCREEN);
@@ -327,4 +302,3 @@ Matrix* screen_refresh_bf(Matrix* args, Vector*, PcNode*) {
   currentTerminal()->refresh();
   return status(ST_DONE);
 }
-SCREEN_BF_MAINTAINER(screen_refresh)

@@ -53,10 +53,6 @@ bool dueToRun(const char* path) {
   return true;
 }
 
-Bfunc* buildScript(int mode, const char* name, const char* input, BfBody body, BfMaintainer self) {
-  if (bfMode(mode) != BF_BUILD) return nullptr;
-  return make_1i0p_bf(name, input, theEmptyMat(), body, self);
-}
 }  // namespace
 
 Matrix* run_bf(Matrix* x, Vector*, PcNode* node) {
@@ -107,18 +103,4 @@ Matrix* objsizes_bf(Matrix*, Vector*, PcNode*) {
   xMesg("runtime obj sizes:");
   for (const RecordSize& r : sizes) xMesg(r.format, static_cast<int>(r.size));
   return theEmptyMat();
-}
-
-Bfunc* run_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
-  Bfunc* f = buildScript(mode, "run", "x", run_bf, run_bf_maintainer);
-  if (f) f->is_volatile = 1;
-  return f;
-}
-
-Bfunc* with_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
-  return buildScript(mode, "with", "fname", with_bf, with_bf_maintainer);
-}
-
-Bfunc* objsizes_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
-  return buildScript(mode, "objsizes", "x", objsizes_bf, objsizes_bf_maintainer);
 }

@@ -183,11 +183,6 @@ Matrix* substituteComplex(Matrix* x, Matrix* key, Matrix* nv, PcNode* node) {
   return c;
 }
 
-Bfunc* buildSearch(int mode, const char* name, BfBody body, BfMaintainerFn self) {
-  if (bfMode(mode) != BF_BUILD) return nullptr;
-  return make_1i0p_bf(name, "n", theEmptyMat(), body, self);
-}
-
 }  // namespace
 
 Matrix* find_bf(Matrix* args, Vector*, PcNode* node) {
@@ -212,14 +207,4 @@ Matrix* subs_bf(Matrix* args, Vector*, PcNode* node) {
     case L2_LIST: case L2_VLIST: return l_subs(cloneMatrix(x), key, nv);
     default: error_bf_arg_domain(node, "substitute");
   }
-}
-
-Bfunc* find_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
-  return buildSearch(mode, "find", find_bf, find_bf_maintainer);
-}
-Bfunc* findall_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
-  return buildSearch(mode, "findall", findall_bf, findall_bf_maintainer);
-}
-Bfunc* subs_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
-  return buildSearch(mode, "substitute", subs_bf, subs_bf_maintainer);
 }

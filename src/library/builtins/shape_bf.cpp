@@ -227,7 +227,6 @@ bool isBigInt(const Matrix* x) { return x->l2type == L2_BIGINT; }
 bool isMpf(const Matrix* x) { return x->l2type == L2_MPF; }
 bool isSparse(const Matrix* x) { return x->l2type == L2_SPARSE; }
 
-
 // The conversions convert() offers, by target letter: which kinds already are the target,
 // and the conversion for the others (null: not available yet).
 struct ConvertTarget {
@@ -376,18 +375,3 @@ double* cm_to_uh(Matrix* x) {
     }
   return z;
 }
-
-// ---- maintainers ----
-
-VELMO_PLAIN_MAINTAINER(size, "x")
-VELMO_PLAIN_MAINTAINER(length, "x")
-VELMO_PLAIN_MAINTAINER(nrows, "x")
-VELMO_PLAIN_MAINTAINER(ncols, "x")
-VELMO_PLAIN_MAINTAINER(identity, "n")
-VELMO_PLAIN_MAINTAINER(diff, "n")
-VELMO_PLAIN_MAINTAINER(real, "n")
-VELMO_PLAIN_MAINTAINER(imag, "n")
-VELMO_PLAIN_MAINTAINER(conj, "n")
-VELMO_PLAIN_MAINTAINER(trans, "n")
-VELMO_PLAIN_MAINTAINER(convert, "x")
-VELMO_PLAIN_MAINTAINER(reshape, "x")

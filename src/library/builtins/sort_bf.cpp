@@ -229,8 +229,8 @@ Variable* addressVariable(Matrix* addr) {
 
 // ---- spawning and setting the options ----
 
-Bfunc* buildSort(BfMaintainerFn self) {
-  Bfunc* f = make_1i0p_bf("sort", "x", theEmptyMat(), sort_bf, self);
+Bfunc* buildSort(const BfListing& line) {
+  Bfunc* f = buildListedBf(line);
   f->nparams = 3;
   f->attrNames = newVector(N_SORT_ATTRS);
   for (const char* n : {"order", "compare", "wise", "order_option", "compare_option", "wise_option"})
@@ -345,11 +345,6 @@ Matrix* transposed(Matrix* x) {
 
 bool isNumberScalar(const Matrix* x) { return x->l2type == L2_INT_SCALAR || x->l2type == L2_REAL_SCALAR; }
 
-Bfunc* buildFixed(int mode, const char* name, BfBody body, BfMaintainerFn self) {
-  if (bfMode(mode) != BF_BUILD) return nullptr;
-  return make_1i0p_bf(name, "x", theEmptyMat(), body, self);
-}
-
 }  // namespace
 
 Matrix* sort_bf(Matrix* x, Vector* attrs, PcNode* node) {
@@ -441,21 +436,4 @@ Matrix* columnindexsort_bf(Matrix* x, Vector*, PcNode*) {
   return r;
 }
 
-Bfunc* sort_bf_maintainer(int mode, Bfunc* bf, Vector* parmvec, Matrix* value, index_t field) {
-  switch (bfMode(mode)) {
-    case BF_BUILD: return buildSort(sort_bf_maintainer);
-    case BF_SPAWN: return spawnSort(bf, parmvec);
-    default: return setSortOption(bf, value, field);
-  }
-}
-
-#define VELMO_FIXED_SORT(name)                                                                 \
-  Bfunc* name##_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {                   \
-    return buildFixed(mode, #name, name##_bf, name##_bf_maintainer);                           \
-  }
-VELMO_FIXED_SORT(rowsort)
-VELMO_FIXED_SORT(columnsort)
-VELMO_FIXED_SORT(indexsort)
-VELMO_FIXED_SORT(rowindexsort)
-VELMO_FIXED_SORT(columnindexsort)
-#undef VELMO_FIXED_SORT
+const BfMaintainerSteps sort_bf_maintainer = {buildSort, spawnSort, setSortOption};

@@ -13,11 +13,6 @@ namespace {
 // White space of the C locale; bytes 128 to 255 never are.
 bool isBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-Bfunc* buildPlain(int mode, const char* name, BfBody body, BfMaintainer self) {
-  if (bfMode(mode) != BF_BUILD) return nullptr;
-  return make_1i0p_bf(name, "n", theEmptyMat(), body, self);
-}
-
 Matrix* piece(const char* text, uint32_t from, uint32_t count) {
   Matrix* s = newStrMat(count + 1);
   memcpy(strData(s), text + from, count);
@@ -110,40 +105,28 @@ Matrix* strcmp_bf(Matrix* x, Vector* attrs, PcNode* node) {
   return newIntScalarMat(ignoresCase(attrs) ? strcmpIgnoreCase(a, b) : strcmp(a, b));
 }
 
-Bfunc* trim_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
-  return buildPlain(mode, "trim", trim_bf, trim_bf_maintainer);
-}
-Bfunc* ltrim_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
-  return buildPlain(mode, "ltrim", ltrim_bf, ltrim_bf_maintainer);
-}
-Bfunc* rtrim_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
-  return buildPlain(mode, "rtrim", rtrim_bf, rtrim_bf_maintainer);
-}
-Bfunc* split_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
-  return buildPlain(mode, "split", split_bf, split_bf_maintainer);
+namespace {
+Bfunc* buildStrcmp(const BfListing& line) {
+  Bfunc* f = buildListedBf(line);
+  f->nparams = 1;
+  f->attrNames = newVector(1);
+  addIndexVectorElement(f->attrNames, findFieldIndexByStr("ignorecase"));
+  appendMatVecEntry(f->attrValues, theFalseMat());
+  return f;
 }
 
-Bfunc* strcmp_bf_maintainer(int mode, Bfunc* bf, Vector* parmvec, Matrix* value, index_t field) {
-  switch (bfMode(mode)) {
-    case BF_BUILD: {
-      Bfunc* f = make_2i0p_bf("strcmp", "str0", theEmptyMat(), "str1", theEmptyMat(), strcmp_bf,
-                              strcmp_bf_maintainer);
-      f->nparams = 1;
-      f->attrNames = newVector(1);
-      addIndexVectorElement(f->attrNames, findFieldIndexByStr("ignorecase"));
-      appendMatVecEntry(f->attrValues, theFalseMat());
-      return f;
-    }
-    case BF_SPAWN: {
-      if (!parmvec || parmvec->count != 1 ||
-          static_cast<Matrix*>(elementAt(parmvec, 0))->l2type != L2_REAL_SCALAR)
-        return nullptr;
-      Bfunc* f = spawnBfWith(bf, parmvec);
-      return f;
-    }
-    default:
-      if (!value || field != findFieldIndexByStr("ignorecase") || value->l2type != L2_REAL_SCALAR) return nullptr;
-      updateMatVecEntry(bf->attrValues, 0, value);
-      return bf;
-  }
+Bfunc* spawnStrcmp(Bfunc* bf, Vector* parmvec) {
+  if (!parmvec || parmvec->count != 1 ||
+      static_cast<Matrix*>(elementAt(parmvec, 0))->l2type != L2_REAL_SCALAR)
+    return nullptr;
+  return spawnBfWith(bf, parmvec);
 }
+
+Bfunc* setStrcmp(Bfunc* bf, Matrix* value, index_t field) {
+  if (!value || field != findFieldIndexByStr("ignorecase") || value->l2type != L2_REAL_SCALAR) return nullptr;
+  updateMatVecEntry(bf->attrValues, 0, value);
+  return bf;
+}
+}  // namespace
+
+const BfMaintainerSteps strcmp_bf_maintainer = {buildStrcmp, spawnStrcmp, setStrcmp};

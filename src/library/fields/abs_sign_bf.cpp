@@ -192,12 +192,3 @@ Matrix* atan2_bf(Matrix* args, Vector*, PcNode* node) {
   releaseMat(xr);
   return out;
 }
-
-#define PLAIN_MAINTAINER(name)                                                \
-  Bfunc* name##_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {  \
-    return spfunRecord(mode, #name, name##_bf, name##_bf_maintainer);         \
-  }
-PLAIN_MAINTAINER(abs)
-PLAIN_MAINTAINER(sign)
-PLAIN_MAINTAINER(arg)
-PLAIN_MAINTAINER(atan2)

@@ -451,19 +451,3 @@ Matrix* cholesky_bf(Matrix* args, Vector*, PcNode* node) {
     }
   }
 }
-
-#define LINALG_MAINTAINER(name)                                                   \
-  Bfunc* name##_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {      \
-    return buildPlainBf(mode, #name, "n", name##_bf, name##_bf_maintainer);        \
-  }
-LINALG_MAINTAINER(lu)
-LINALG_MAINTAINER(LU)
-LINALG_MAINTAINER(qr)
-LINALG_MAINTAINER(QR)
-LINALG_MAINTAINER(svd)
-LINALG_MAINTAINER(SVD)
-LINALG_MAINTAINER(rank)
-LINALG_MAINTAINER(cond)
-LINALG_MAINTAINER(eig)
-LINALG_MAINTAINER(cholesky)
-#undef LINALG_MAINTAINER

@@ -76,11 +76,6 @@ Matrix* transformArray(Matrix* c, int sign, double scaling, PcNode* node, const 
   return c;
 }
 
-Bfunc* plainRecord(int mode, const char* name, BfBody body, BfMaintainerFn self) {
-  if (bfMode(mode) != BF_BUILD) return nullptr;
-  return make_1i0p_bf(name, "n", theEmptyMat(), body, self);
-}
-
 }  // namespace
 
 Matrix* do_fft(int sign, double scaling, Matrix* a, PcNode* node, const char* name) {
@@ -121,10 +116,3 @@ Matrix* do_fft(int sign, double scaling, Matrix* a, PcNode* node, const char* na
 
 Matrix* fft_bf(Matrix* a, Vector*, PcNode* node) { return do_fft(-1, 1, a, node, "fft"); }
 Matrix* ifft_bf(Matrix* a, Vector*, PcNode* node) { return do_fft(1, -1, a, node, "ifft"); }
-
-Bfunc* fft_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
-  return plainRecord(mode, "fft", fft_bf, fft_bf_maintainer);
-}
-Bfunc* ifft_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
-  return plainRecord(mode, "ifft", ifft_bf, ifft_bf_maintainer);
-}

@@ -1,7 +1,6 @@
 // The inverse, det, trace and sparsity builtins.
 #include <cstdint>
 #include "library/support/bfargs.h"
-#include "library/support/plain_bf.h"
 #include "kernels/elements/mp_kernels.h"
 #include "library/builtins/compact_builtins.h"
 #include "kernels/linalg/dense.h"
@@ -227,8 +226,3 @@ Matrix* sparsity_bf(Matrix* a, Vector*, PcNode* node) {
       return theFalseMat();
   }
 }
-
-VELMO_PLAIN_MAINTAINER(inverse, "n")
-VELMO_PLAIN_MAINTAINER(det, "n")
-VELMO_PLAIN_MAINTAINER(trace, "n")
-VELMO_PLAIN_MAINTAINER(sparsity, "n")

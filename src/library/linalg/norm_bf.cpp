@@ -4,7 +4,6 @@
 #include "library/support/bfargs.h"
 #include "library/builtins/matdata_bf.h"
 #include "kernels/linalg/norms.h"
-#include "library/support/plain_bf.h"
 #include "core/output.h"
 #include "runtime/executor/errors.h"
 #include "core/exits.h"
@@ -149,5 +148,3 @@ Matrix* norm_bf(Matrix* args, Vector*, PcNode* node) {
       error_bf_arg_domain(node, "norm");
   }
 }
-
-VELMO_PLAIN_MAINTAINER(norm, "n")

@@ -88,8 +88,3 @@ Matrix* splinefit_bf(Matrix* args, Vector*, PcNode* node) {
   if (!spawned) xAbort("failed to spawn function");
   return newBfMat(spawned);
 }
-
-Bfunc* splinefit_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
-  if (bfMode(mode) != BF_BUILD) return nullptr;
-  return make_1i0p_bf("splinefit", "n", theEmptyMat(), splinefit_bf, splinefit_bf_maintainer);
-}

@@ -160,23 +160,3 @@ Matrix* newstring_bf(Matrix* x, Vector*, PcNode* node) {
   m->len = 0;
   return m;
 }
-
-#define CONSTRUCTOR_MAINTAINER(name, input)                                     \
-  Bfunc* name##_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {    \
-    if (bfMode(mode) != BF_BUILD) return nullptr;                               \
-    return make_1i0p_bf(#name, input, theEmptyMat(), name##_bf, name##_bf_maintainer); \
-  }
-CONSTRUCTOR_MAINTAINER(zeros, "n")
-CONSTRUCTOR_MAINTAINER(ones, "n")
-CONSTRUCTOR_MAINTAINER(binary, "n")
-CONSTRUCTOR_MAINTAINER(symm, "x")
-CONSTRUCTOR_MAINTAINER(upper, "x")
-CONSTRUCTOR_MAINTAINER(lower, "x")
-CONSTRUCTOR_MAINTAINER(newlist, "n")
-CONSTRUCTOR_MAINTAINER(newstring, "n")
-
-Bfunc* band_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
-  if (bfMode(mode) != BF_BUILD) return nullptr;
-  return make_3i0p_bf("band", "n", theEmptyMat(), "l", theEmptyMat(), "u", theEmptyMat(), band_bf,
-                      band_bf_maintainer);
-}

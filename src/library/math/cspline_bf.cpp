@@ -20,8 +20,8 @@ Matrix* realRow(std::initializer_list<double> v, uint32_t rows, uint32_t cols) {
   return m;
 }
 
-Bfunc* buildCspline() {
-  Bfunc* f = make_1i0p_bf("cspline", "x", theEmptyMat(), cspline_bf, cspline_bf_maintainer);
+Bfunc* buildCspline(const BfListing& line) {
+  Bfunc* f = buildListedBf(line);
   f->nparams = 2;
   f->attrNames = newVector(2);
   addIndexVectorElement(f->attrNames, findFieldIndexByStr("xnodes"));
@@ -77,21 +77,16 @@ Matrix* cspline_bf(Matrix* x, Vector* attrs, PcNode* node) {
   return out;
 }
 
-Bfunc* cspline_bf_maintainer(int mode, Bfunc* bf, Vector* parmvec, Matrix*, index_t) {
-  switch (bfMode(mode)) {
-    case BF_BUILD:
-      return buildCspline();
-    case BF_SPAWN: {
-      if (!parmvec || parmvec->count != 2 || !adjustParmvec(parmvec, 2)) return nullptr;
-      if (!fitsSpline(parmvec)) {
-        // The error exit does not come back to the caller, which would free the values.
-        freeVector(parmvec, ucFreeMatrix);
-        xAbort("failed to spawn function");
-      }
-      Bfunc* f = spawnBfWith(bf, parmvec);
-      return f;
-    }
-    default:
-      return nullptr;
+namespace {
+Bfunc* spawnCspline(Bfunc* bf, Vector* parmvec) {
+  if (!parmvec || parmvec->count != 2 || !adjustParmvec(parmvec, 2)) return nullptr;
+  if (!fitsSpline(parmvec)) {
+    // The error exit does not come back to the caller, which would free the values.
+    freeVector(parmvec, ucFreeMatrix);
+    xAbort("failed to spawn function");
   }
+  return spawnBfWith(bf, parmvec);
 }
+}  // namespace
+
+const BfMaintainerSteps cspline_bf_maintainer = {buildCspline, spawnCspline};

@@ -33,8 +33,8 @@ void appendDerived(const DistFamily& F, Bfunc* f, const double* prm) {
   }
 }
 
-Bfunc* build(const DistFamily& F) {
-  Bfunc* f = make_1i0p_bf(F.name, F.input, theEmptyMat(), F.body, F.maintainer);
+Bfunc* build(const DistFamily& F, const BfListing& line) {
+  Bfunc* f = buildListedBf(line);
   f->is_volatile = 1;
   f->nparams = F.nparams;
   f->attrNames = newVector(F.nparams + 7);
@@ -130,13 +130,9 @@ void distParams(const DistFamily& F, Vector* attrs, double* prm) {
   for (uint32_t k = 0; k < F.nparams; ++k) prm[k] = attr(attrs, k)->rdata[0];
 }
 
-Bfunc* distMaintainer(const DistFamily& F, int mode, Bfunc* bf, Vector* parmvec, Matrix* value, index_t field) {
-  switch (bfMode(mode)) {
-    case BF_BUILD: return build(F);
-    case BF_SPAWN: return spawn(F, bf, parmvec);
-    default: return change(F, bf, value, field);
-  }
-}
+Bfunc* distBuild(const DistFamily& F, const BfListing& line) { return build(F, line); }
+Bfunc* distSpawn(const DistFamily& F, Bfunc* bf, Vector* parmvec) { return spawn(F, bf, parmvec); }
+Bfunc* distChange(const DistFamily& F, Bfunc* bf, Matrix* value, index_t field) { return change(F, bf, value, field); }
 
 Matrix* distVariates(const DistFamily& F, Matrix* args, Vector* attrs, PcNode* node) {
   double prm[kMaxDistParams];

@@ -28,16 +28,13 @@ enum ProbCheck : uint8_t { PROB_OK, PROB_ZERO, PROB_REFUSED };
 // Parameter values in the family's order.
 using DistParams = const double*;
 
+// The builtin's name, body and input are its line in the builtin list.
 struct DistFamily {
-  const char* name;
-  const char* input;  // the variate body's one input
   uint32_t nparams;
   const char* paramNames[kMaxDistParams];
   double defaults[kMaxDistParams];
   const char* subNames[SUB_COUNT];  // the sub-builtins' own names, "normal_pdf"
   const char* errNames[SUB_COUNT];  // the names their errors give, "normal.pdf"
-  BfBody body;
-  BfMaintainerFn maintainer;
   BfBody subBodies[SUB_COUNT];
   bool (*spawnOk)(DistParams prm);
   // Whether parameter k may take the value v, the others keeping their values in prm.
@@ -56,9 +53,10 @@ struct DistFamily {
   double (*quantile)(double p, DistParams prm);
 };
 
-// The maintainer of every family (build, spawn, change; the builtin protocol).
-Bfunc* distMaintainer(const DistFamily& F, int mode, Bfunc* bf, Vector* parmvec, Matrix* value,
-                      index_t field);
+// The maintainer steps of every family.
+Bfunc* distBuild(const DistFamily& F, const BfListing& line);
+Bfunc* distSpawn(const DistFamily& F, Bfunc* bf, Vector* parmvec);
+Bfunc* distChange(const DistFamily& F, Bfunc* bf, Matrix* value, index_t field);
 // The bodies: variates of the requested size, then the four sub-builtins.
 Matrix* distVariates(const DistFamily& F, Matrix* args, Vector* attrs, PcNode* node);
 Matrix* distPdf(const DistFamily& F, Matrix* args, Vector* attrs, PcNode* node);
@@ -88,6 +86,7 @@ bool allFinite(DistParams prm, uint32_t n);
   Matrix* NAME##_cdf_bf(Matrix* a, Vector* v, PcNode* n) { return distCdf(FAMILY, a, v, n); }              \
   Matrix* NAME##_prob_bf(Matrix* a, Vector* v, PcNode* n) { return distProb(FAMILY, a, v, n); }            \
   Matrix* NAME##_quantile_bf(Matrix* a, Vector* v, PcNode* n) { return distQuantile(FAMILY, a, v, n); }    \
-  Bfunc* NAME##_bf_maintainer(int mode, Bfunc* bf, Vector* p, Matrix* value, index_t field) {             \
-    return distMaintainer(FAMILY, mode, bf, p, value, field);                                              \
-  }
+  const BfMaintainerSteps NAME##_bf_maintainer = {                                                         \
+      [](const BfListing& line) { return distBuild(FAMILY, line); },                                       \
+      [](Bfunc* bf, Vector* p) { return distSpawn(FAMILY, bf, p); },                                       \
+      [](Bfunc* bf, Matrix* value, index_t field) { return distChange(FAMILY, bf, value, field); }};

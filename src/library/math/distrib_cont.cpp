@@ -143,43 +143,43 @@ double tCdf(double x, DistParams m) { return lowerTail1(cdft, x, m[0]); }
 double tQuantile(double p, DistParams m) { return pointAt1(cdft, p, m[0]); }
 
 const DistFamily kNormal = {
-    "normal", "n", 2, {"mu", "sigma"}, {0.0, 1.0}, VELMO_DIST_SUB_NAMES("normal"),
-    normal_bf, normal_bf_maintainer, VELMO_DIST_SUB_BODIES(normal),
+    2, {"mu", "sigma"}, {0.0, 1.0}, VELMO_DIST_SUB_NAMES("normal"),
+    VELMO_DIST_SUB_BODIES(normal),
     normalSpawnOk, normalSetOk, normalMoments, normalDraw,
     normalPdf, PDF_PLAIN_KINDS, nullptr, PDF_DOMAIN, nullptr,
     normalCdf, nullptr, nullptr, nullptr, normalQuantile};
 
 const DistFamily kGamma = {
-    "gammarv", "x", 3, {"location", "scale", "shape"}, {0.0, 1.0, 1.0}, VELMO_DIST_SUB_NAMES("gammarv"),
-    gammarv_bf, gammarv_bf_maintainer, VELMO_DIST_SUB_BODIES(gammarv),
+    3, {"location", "scale", "shape"}, {0.0, 1.0, 1.0}, VELMO_DIST_SUB_NAMES("gammarv"),
+    VELMO_DIST_SUB_BODIES(gammarv),
     gammaSpawnOk, gammaSetOk, gammaMoments, gammaDraw,
     gammaPdf, PDF_ANY_KIND, nullptr, PDF_DOMAIN, nullptr,
     gammaCdf, nullptr, nullptr, nullptr, gammaQuantile};
 
 const DistFamily kBeta = {
-    "betarv", "n", 2, {"a", "b"}, {1.0, 1.0}, VELMO_DIST_SUB_NAMES("betarv"),
-    betarv_bf, betarv_bf_maintainer, VELMO_DIST_SUB_BODIES(betarv),
+    2, {"a", "b"}, {1.0, 1.0}, VELMO_DIST_SUB_NAMES("betarv"),
+    VELMO_DIST_SUB_BODIES(betarv),
     betaSpawnOk, betaSetOk, betaMoments, betaDraw,
     betaPdf, PDF_NUMERIC_KINDS, nullptr, PDF_DOMAIN, nullptr,
     betaCdf, nullptr, nullptr, nullptr, betaQuantile};
 
 const DistFamily kChi = {
-    "chi", "n", 1, {"df"}, {10.0}, VELMO_DIST_SUB_NAMES("chi"),
-    chi_bf, chi_bf_maintainer, VELMO_DIST_SUB_BODIES(chi),
+    1, {"df"}, {10.0}, VELMO_DIST_SUB_NAMES("chi"),
+    VELMO_DIST_SUB_BODIES(chi),
     chiSpawnOk, chiSetOk, chiMoments, chiDraw,
     chiPdf, PDF_NUMERIC_KINDS, nullptr, PDF_DOMAIN, nullptr,
     chiCdf, nullptr, nullptr, nullptr, chiQuantile};
 
 const DistFamily kF = {
-    "frv", "n", 2, {"dfn", "dfd"}, {10.0, 10.0}, VELMO_DIST_SUB_NAMES("frv"),
-    frv_bf, frv_bf_maintainer, VELMO_DIST_SUB_BODIES(frv),
+    2, {"dfn", "dfd"}, {10.0, 10.0}, VELMO_DIST_SUB_NAMES("frv"),
+    VELMO_DIST_SUB_BODIES(frv),
     fSpawnOk, fSetOk, fMoments, fDraw,
     fPdf, PDF_NUMERIC_KINDS, nullptr, PDF_DOMAIN, nullptr,
     fCdf, fPointOk, fProbCheck, nullptr, fQuantile};
 
 const DistFamily kStudent = {
-    "student", "n", 1, {"df"}, {10.0}, VELMO_DIST_SUB_NAMES("student"),
-    student_bf, student_bf_maintainer, VELMO_DIST_SUB_BODIES(student),
+    1, {"df"}, {10.0}, VELMO_DIST_SUB_NAMES("student"),
+    VELMO_DIST_SUB_BODIES(student),
     tSpawnOk, tSetOk, tMoments, tDraw,
     tPdf, PDF_NUMERIC_KINDS, nullptr, PDF_DOMAIN, nullptr,
     tCdf, nullptr, nullptr, nullptr, tQuantile};

@@ -125,29 +125,29 @@ double hyperQuantile(double p, DistParams m) {
 }
 
 const DistFamily kBinomial = {
-    "binomial", "n", 2, {"n", "p"}, {10.0, 0.5}, VELMO_DIST_SUB_NAMES("binomial"),
-    binomial_bf, binomial_bf_maintainer, VELMO_DIST_SUB_BODIES(binomial),
+    2, {"n", "p"}, {10.0, 0.5}, VELMO_DIST_SUB_NAMES("binomial"),
+    VELMO_DIST_SUB_BODIES(binomial),
     binomialSpawnOk, binomialSetOk, binomialMoments, binomialDraw,
     binomialPdf, PDF_NUMERIC_KINDS, nullptr, PDF_DOMAIN, nullptr,
     binomialCdf, nullptr, nullptr, nullptr, binomialQuantile};
 
 const DistFamily kPoisson = {
-    "poisson", "n", 1, {"mu"}, {1.0}, VELMO_DIST_SUB_NAMES("poisson"),
-    poisson_bf, poisson_bf_maintainer, VELMO_DIST_SUB_BODIES(poisson),
+    1, {"mu"}, {1.0}, VELMO_DIST_SUB_NAMES("poisson"),
+    VELMO_DIST_SUB_BODIES(poisson),
     poissonSpawnOk, poissonSetOk, poissonMoments, poissonDraw,
     poissonPdf, PDF_NUMERIC_KINDS, nullptr, PDF_DOMAIN, nullptr,
     poissonCdf, nullptr, nullptr, nullptr, poissonQuantile};
 
 const DistFamily kGeometric = {
-    "geometric", "n", 1, {"p"}, {0.5}, VELMO_DIST_SUB_NAMES("geometric"),
-    geometric_bf, geometric_bf_maintainer, VELMO_DIST_SUB_BODIES(geometric),
+    1, {"p"}, {0.5}, VELMO_DIST_SUB_NAMES("geometric"),
+    VELMO_DIST_SUB_BODIES(geometric),
     geometricSpawnOk, geometricSetOk, geometricMoments, geometricDraw,
     geometricPdf, PDF_NUMERIC_KINDS, geometricPdfPointOk, PDF_DOMAIN, nullptr,
     geometricCdf, geometricCdfPointOk, geometricProbCheck, geometricProb, geometricQuantile};
 
 const DistFamily kHypergeom = {
-    "hypergeom", "x", 3, {"N", "D", "n"}, {10.0, 5.0, 1.0}, VELMO_DIST_SUB_NAMES("hypergeom"),
-    hypergeom_bf, hypergeom_bf_maintainer, VELMO_DIST_SUB_BODIES(hypergeom),
+    3, {"N", "D", "n"}, {10.0, 5.0, 1.0}, VELMO_DIST_SUB_NAMES("hypergeom"),
+    VELMO_DIST_SUB_BODIES(hypergeom),
     hyperSpawnOk, hyperSetOk, hyperMoments, hyperDraw,
     hyperPdf, PDF_NUMERIC_KINDS, hyperPdfPointOk, PDF_RANGE, hyperHighest,
     hyperCdf, hyperCdfPointOk, hyperProbCheck, nullptr, hyperQuantile};

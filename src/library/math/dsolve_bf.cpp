@@ -146,10 +146,3 @@ Matrix* dsolve_bf(Matrix* args, Vector*, PcNode* node) {
   ScriptRhs atSteps{a.f, node, node, n};
   return interpolant(r, atSteps);
 }
-
-Bfunc* dsolve_bf_maintainer(int mode, Bfunc*, Vector*) {
-  if (bfMode(mode) != BF_BUILD) return nullptr;
-  Matrix* e = theEmptyMat();
-  return make_7i0p_bf("dsolve", "f", e, "tspan", e, "y0", e, "reltol", e, "abstol", e, "type", e, "mode", e,
-                      dsolve_bf, dsolve_bf_maintainer);
-}

@@ -220,17 +220,10 @@ Matrix* elementScheme(const ElementaryFn& e, Matrix* x, PcNode* node, double sca
   error_bf_arg_domain(node, e.name);
 }
 
-Bfunc* oneInputRecord(int mode, const char* name, BfBody body, BfMaintainerFn self) {
-  return spfunRecord(mode, name, body, self);
-}
-
 }  // namespace
 
 #define ELEMENT_SCHEME_BF(name, table)                                                        \
-  Matrix* name##_bf(Matrix* x, Vector*, PcNode* node) { return elementScheme<table.real, table.domain>(table, x, node); } \
-  Bfunc* name##_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {                  \
-    return oneInputRecord(mode, #name, name##_bf, name##_bf_maintainer);                      \
-  }
+  Matrix* name##_bf(Matrix* x, Vector*, PcNode* node) { return elementScheme<table.real, table.domain>(table, x, node); }
 
 ELEMENT_SCHEME_BF(sin, kSin)
 ELEMENT_SCHEME_BF(cos, kCos)
@@ -262,34 +255,36 @@ Matrix* log_bf(Matrix* x, Vector* attrs, PcNode* node) {
   return elementScheme<libLog, kLog.domain>(kLog, x, node, std::log(b));
 }
 
-Bfunc* log_bf_maintainer(int mode, Bfunc* bf, Vector* parmvec, Matrix* value, index_t fieldindex) {
-  switch (bfMode(mode)) {
-    case BF_BUILD: {
-      Bfunc* f = make_1i0p_bf("log", "x", theEmptyMat(), log_bf, log_bf_maintainer);
-      f->nparams = 1;
-      f->attrNames = newVector(1);
-      addIndexVectorElement(f->attrNames, findFieldIndexByStr("base"));
-      appendMatVecEntry(f->attrValues, newRealScalarMat(M_E));
-      return f;
-    }
-    case BF_SPAWN: {
-      // A base of 1 would make every logarithm infinite or NaN: refused as setting it is.
-      if (!parmvec || parmvec->count != 1 || !adjustParmvec(parmvec, 1)) return nullptr;
-      Matrix* b = static_cast<Matrix*>(elementAt(parmvec, 0));
-      if (b->l2type != L2_REAL_SCALAR || !(b->rdata[0] > 0) || b->rdata[0] == 1) return nullptr;
-      Bfunc* f = newBfuncRecord();
-      COPY_BF_COMMON(f, bf);
-      f->attrValues = parmvec;
-      return f;
-    }
-    default: {
-      double d = 0;
-      if (!value || !bf->attrNames || bf->attrNames->count < 1 || fieldindex != indexAt(bf->attrNames, 0))
-        return nullptr;
-      if (!extract_RS(value, &d) || !(d > 0) || d == 1) return nullptr;
-      Matrix* v = value->l2type == L2_REAL_SCALAR ? value : newRealScalarMat(d);
-      updateMatVecEntry(bf->attrValues, 0, v);
-      return bf;
-    }
-  }
+namespace {
+Bfunc* buildLog(const BfListing& line) {
+  Bfunc* f = buildListedBf(line);
+  f->nparams = 1;
+  f->attrNames = newVector(1);
+  addIndexVectorElement(f->attrNames, findFieldIndexByStr("base"));
+  appendMatVecEntry(f->attrValues, newRealScalarMat(M_E));
+  return f;
 }
+
+Bfunc* spawnLog(Bfunc* bf, Vector* parmvec) {
+  // A base of 1 would make every logarithm infinite or NaN: refused as setting it is.
+  if (!parmvec || parmvec->count != 1 || !adjustParmvec(parmvec, 1)) return nullptr;
+  Matrix* b = static_cast<Matrix*>(elementAt(parmvec, 0));
+  if (b->l2type != L2_REAL_SCALAR || !(b->rdata[0] > 0) || b->rdata[0] == 1) return nullptr;
+  Bfunc* f = newBfuncRecord();
+  COPY_BF_COMMON(f, bf);
+  f->attrValues = parmvec;
+  return f;
+}
+
+Bfunc* setLog(Bfunc* bf, Matrix* value, index_t fieldindex) {
+  double d = 0;
+  if (!value || !bf->attrNames || bf->attrNames->count < 1 || fieldindex != indexAt(bf->attrNames, 0))
+    return nullptr;
+  if (!extract_RS(value, &d) || !(d > 0) || d == 1) return nullptr;
+  Matrix* v = value->l2type == L2_REAL_SCALAR ? value : newRealScalarMat(d);
+  updateMatVecEntry(bf->attrValues, 0, v);
+  return bf;
+}
+}  // namespace
+
+const BfMaintainerSteps log_bf_maintainer = {buildLog, spawnLog, setLog};

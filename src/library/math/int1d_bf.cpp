@@ -168,9 +168,3 @@ Matrix* int1d_bf(Matrix* args, Vector*, PcNode* node) {
   if (negate) negateAll(r);
   return r;
 }
-
-Bfunc* int1d_bf_maintainer(int mode, Bfunc*, Vector*) {
-  if (bfMode(mode) != BF_BUILD) return nullptr;
-  return make_3i0p_bf("int1d", "f", theEmptyMat(), "x0", theEmptyMat(), "x1", theEmptyMat(), int1d_bf,
-                      int1d_bf_maintainer);
-}

@@ -86,31 +86,33 @@ Matrix* multinomial_bf(Matrix* x, Vector* attrs, PcNode* node) {
   return m;
 }
 
-Bfunc* multinomial_bf_maintainer(int mode, Bfunc* bf, Vector* parmvec, Matrix* value, index_t field) {
-  switch (bfMode(mode)) {
-    case BF_BUILD: {
-      Bfunc* f = make_1i0p_bf("multinomial", "n", theEmptyMat(), multinomial_bf, multinomial_bf_maintainer);
-      f->is_volatile = 1;
-      f->nparams = 2;
-      f->attrNames = newVector(2);
-      addIndexVectorElement(f->attrNames, findFieldIndexByStr("n"));
-      addIndexVectorElement(f->attrNames, findFieldIndexByStr("p"));
-      appendMatVecEntry(f->attrValues, newRealScalarMat(10.0));
-      appendMatVecEntry(f->attrValues, defaultProbs());
-      return f;
-    }
-    case BF_SPAWN: {
-      if (!parmvec || parmvec->count != 2 || !adjustParmvec(parmvec, 2)) return nullptr;
-      if (!countAcceptable(static_cast<Matrix*>(elementAt(parmvec, 0))) ||
-          !probsAcceptable(static_cast<Matrix*>(elementAt(parmvec, 1))))
-        return nullptr;
-      Bfunc* f = spawnBfWith(bf, parmvec);
-      return f;
-    }
-    default:
-      if (!value || !bf->attrNames) return nullptr;
-      if (field == indexAt(bf->attrNames, 0)) return changeCount(bf, value);
-      if (field == indexAt(bf->attrNames, 1)) return changeProbs(bf, value);
-      return nullptr;
-  }
+namespace {
+Bfunc* buildMultinomial(const BfListing& line) {
+  Bfunc* f = buildListedBf(line);
+  f->is_volatile = 1;
+  f->nparams = 2;
+  f->attrNames = newVector(2);
+  addIndexVectorElement(f->attrNames, findFieldIndexByStr("n"));
+  addIndexVectorElement(f->attrNames, findFieldIndexByStr("p"));
+  appendMatVecEntry(f->attrValues, newRealScalarMat(10.0));
+  appendMatVecEntry(f->attrValues, defaultProbs());
+  return f;
 }
+
+Bfunc* spawnMultinomial(Bfunc* bf, Vector* parmvec) {
+  if (!parmvec || parmvec->count != 2 || !adjustParmvec(parmvec, 2)) return nullptr;
+  if (!countAcceptable(static_cast<Matrix*>(elementAt(parmvec, 0))) ||
+      !probsAcceptable(static_cast<Matrix*>(elementAt(parmvec, 1))))
+    return nullptr;
+  return spawnBfWith(bf, parmvec);
+}
+
+Bfunc* setMultinomial(Bfunc* bf, Matrix* value, index_t field) {
+  if (!value || !bf->attrNames) return nullptr;
+  if (field == indexAt(bf->attrNames, 0)) return changeCount(bf, value);
+  if (field == indexAt(bf->attrNames, 1)) return changeProbs(bf, value);
+  return nullptr;
+}
+}  // namespace
+
+const BfMaintainerSteps multinomial_bf_maintainer = {buildMultinomial, spawnMultinomial, setMultinomial};

@@ -83,44 +83,46 @@ Matrix* imPoly_bf(Matrix* x, Vector* attrs, PcNode* node) {
   return out;
 }
 
-Bfunc* poly_bf_maintainer(int mode, Bfunc* bf, Vector* parmvec, Matrix* value, index_t fieldindex) {
-  switch (bfMode(mode)) {
-    case BF_BUILD: {
-      Bfunc* f = make_0i0p_bf("poly", rePoly_bf, poly_bf_maintainer);
-      f->nparams = 1;
-      f->attrNames = newVector(1);
-      addIndexVectorElement(f->attrNames, findFieldIndexByStr("coeff"));
-      appendMatVecEntry(f->attrValues, theTrueMat());
-      return f;
-    }
-    case BF_SPAWN: {
-      if (!parmvec || parmvec->count != 1) return nullptr;
-      BfBody body = imPoly_bf;
-      if (!isComplex(static_cast<Matrix*>(elementAt(parmvec, 0)))) {
-        if (!adjustParmvec(parmvec, 1)) return nullptr;
-        uint8_t k = static_cast<Matrix*>(elementAt(parmvec, 0))->l2type;
-        if (k != L2_REAL_SCALAR && k != L2_REAL_MATRIX) return nullptr;
-        body = rePoly_bf;
-      }
-      Bfunc* f = newBfuncRecord();
-      COPY_BF_COMMON(f, bf);
-      f->body = body;
-      f->attrValues = parmvec;
-      return f;
-    }
-    default: {
-      if (!value || !bf->attrNames || fieldindex != indexAt(bf->attrNames, 0)) return nullptr;
-      if (isComplex(value)) {
-        updateMatVecEntry(bf->attrValues, 0, value);
-        bf->body = imPoly_bf;
-        return bf;
-      }
-      Matrix* v = value;
-      if (convertsToReal(value->l2type)) v = convToDb(value);
-      else if (value->l2type != L2_REAL_SCALAR && value->l2type != L2_REAL_MATRIX) return nullptr;
-      updateMatVecEntry(bf->attrValues, 0, v);
-      bf->body = rePoly_bf;
-      return bf;
-    }
-  }
+namespace {
+Bfunc* buildPoly(const BfListing& line) {
+  Bfunc* f = buildListedBf(line);
+  f->nparams = 1;
+  f->attrNames = newVector(1);
+  addIndexVectorElement(f->attrNames, findFieldIndexByStr("coeff"));
+  appendMatVecEntry(f->attrValues, theTrueMat());
+  return f;
 }
+
+Bfunc* spawnPoly(Bfunc* bf, Vector* parmvec) {
+  if (!parmvec || parmvec->count != 1) return nullptr;
+  BfBody body = imPoly_bf;
+  if (!isComplex(static_cast<Matrix*>(elementAt(parmvec, 0)))) {
+    if (!adjustParmvec(parmvec, 1)) return nullptr;
+    uint8_t k = static_cast<Matrix*>(elementAt(parmvec, 0))->l2type;
+    if (k != L2_REAL_SCALAR && k != L2_REAL_MATRIX) return nullptr;
+    body = rePoly_bf;
+  }
+  Bfunc* f = newBfuncRecord();
+  COPY_BF_COMMON(f, bf);
+  f->body = body;
+  f->attrValues = parmvec;
+  return f;
+}
+
+Bfunc* setPoly(Bfunc* bf, Matrix* value, index_t fieldindex) {
+  if (!value || !bf->attrNames || fieldindex != indexAt(bf->attrNames, 0)) return nullptr;
+  if (isComplex(value)) {
+    updateMatVecEntry(bf->attrValues, 0, value);
+    bf->body = imPoly_bf;
+    return bf;
+  }
+  Matrix* v = value;
+  if (convertsToReal(value->l2type)) v = convToDb(value);
+  else if (value->l2type != L2_REAL_SCALAR && value->l2type != L2_REAL_MATRIX) return nullptr;
+  updateMatVecEntry(bf->attrValues, 0, v);
+  bf->body = rePoly_bf;
+  return bf;
+}
+}  // namespace
+
+const BfMaintainerSteps poly_bf_maintainer = {buildPoly, spawnPoly, setPoly};

@@ -109,53 +109,47 @@ Matrix* rand_bf(Matrix* x, Vector* attrs, PcNode* node) {
   }
 }
 
-Bfunc* rand_bf_maintainer(int mode, Bfunc* bf, Vector* parmvec, Matrix* value, index_t field) {
-  switch (bfMode(mode)) {
-    case BF_BUILD: {
-      Bfunc* f = make_1i0p_bf("rand", "x", theEmptyMat(), rand_bf, rand_bf_maintainer);
-      f->is_volatile = 1;
-      f->nparams = 1;
-      f->attrNames = newVector(1);
-      addIndexVectorElement(f->attrNames, findFieldIndexByStr("range"));
-      Matrix* range = allocRealMat(2, 2, 1);
-      range->rdata[0] = 0.0;
-      range->rdata[1] = 1.0;
-      appendMatVecEntry(f->attrValues, range);
-      return f;
-    }
-    case BF_SPAWN: {
-      if (!parmvec || parmvec->count != 1 || !adjustParmvec(parmvec, 1)) return nullptr;
-      if (!rangeAcceptable(static_cast<Matrix*>(elementAt(parmvec, 0)))) return nullptr;
-      Bfunc* f = spawnBfWith(bf, parmvec);
-      return f;
-    }
-    default: {
-      if (!value || field != indexAt(bf->attrNames, 0) || value->len != 2) return nullptr;
-      Matrix* v = value;
-      switch (value->l2type) {
-        case L2_REAL_MATRIX:
-          break;
-        case L2_INT_MATRIX: case L2_BYTE_MATRIX: case L2_BINARY_MATRIX: case L2_RANGE:
-          v = convToDb(value);
-          break;
-        default:
-          return nullptr;
-      }
-      if (!rangeAcceptable(v)) {
-        releaseMat(v);
-        return nullptr;
-      }
-      updateMatVecEntry(bf->attrValues, 0, v);
-      return bf;
-    }
-  }
-}
-
-Matrix* gauss_bf(Matrix* x, Vector*, PcNode* node) { return fillReal(allocateNumericalMat(x, node), gaussn); }
-
-Bfunc* gauss_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
-  if (bfMode(mode) != BF_BUILD) return nullptr;
-  Bfunc* f = make_1i0p_bf("gauss", "n", theEmptyMat(), gauss_bf, gauss_bf_maintainer);
+namespace {
+Bfunc* buildRand(const BfListing& line) {
+  Bfunc* f = buildListedBf(line);
   f->is_volatile = 1;
+  f->nparams = 1;
+  f->attrNames = newVector(1);
+  addIndexVectorElement(f->attrNames, findFieldIndexByStr("range"));
+  Matrix* range = allocRealMat(2, 2, 1);
+  range->rdata[0] = 0.0;
+  range->rdata[1] = 1.0;
+  appendMatVecEntry(f->attrValues, range);
   return f;
 }
+
+Bfunc* spawnRand(Bfunc* bf, Vector* parmvec) {
+  if (!parmvec || parmvec->count != 1 || !adjustParmvec(parmvec, 1)) return nullptr;
+  if (!rangeAcceptable(static_cast<Matrix*>(elementAt(parmvec, 0)))) return nullptr;
+  return spawnBfWith(bf, parmvec);
+}
+
+Bfunc* setRange(Bfunc* bf, Matrix* value, index_t field) {
+  if (!value || field != indexAt(bf->attrNames, 0) || value->len != 2) return nullptr;
+  Matrix* v = value;
+  switch (value->l2type) {
+    case L2_REAL_MATRIX:
+      break;
+    case L2_INT_MATRIX: case L2_BYTE_MATRIX: case L2_BINARY_MATRIX: case L2_RANGE:
+      v = convToDb(value);
+      break;
+    default:
+      return nullptr;
+  }
+  if (!rangeAcceptable(v)) {
+    releaseMat(v);
+    return nullptr;
+  }
+  updateMatVecEntry(bf->attrValues, 0, v);
+  return bf;
+}
+}  // namespace
+
+const BfMaintainerSteps rand_bf_maintainer = {buildRand, spawnRand, setRange};
+
+Matrix* gauss_bf(Matrix* x, Vector*, PcNode* node) { return fillReal(allocateNumericalMat(x, node), gaussn); }

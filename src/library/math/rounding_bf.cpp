@@ -95,10 +95,7 @@ Matrix* bigFactorial(Matrix* x, PcNode* node) {
 }  // namespace
 
 #define ROUNDING_BF(name, op)                                                                 \
-  Matrix* name##_bf(Matrix* x, Vector*, PcNode* node) { return roundScheme<op>(x, node, #name); } \
-  Bfunc* name##_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {                  \
-    return spfunRecord(mode, #name, name##_bf, name##_bf_maintainer);                         \
-  }
+  Matrix* name##_bf(Matrix* x, Vector*, PcNode* node) { return roundScheme<op>(x, node, #name); }
 
 ROUNDING_BF(ceil, libCeil)
 ROUNDING_BF(floor, libFloor)
@@ -147,8 +144,4 @@ Matrix* factorial_bf(Matrix* x, Vector*, PcNode* node) {
     default:
       error_bf_arg_domain(node, "factorial");
   }
-}
-
-Bfunc* factorial_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
-  return spfunRecord(mode, "factorial", factorial_bf, factorial_bf_maintainer);
 }

@@ -53,20 +53,3 @@ Matrix* paramListItems(Matrix* args, PcNode* node, const char* name, int n, Lead
     lead[k] = leadNumber(items[k], node, name, k == 0 ? rule : LeadRule::Real, k);
   return items[n - 1];
 }
-
-Bfunc* spfunRecord(int mode, const char* name, BfBody body, BfMaintainerFn self) {
-  if (bfMode(mode) != BF_BUILD) return nullptr;
-  return make_1i0p_bf(name, "x", theEmptyMat(), body, self);
-}
-
-Bfunc* spfunRecord(int mode, const char* name, const char* in1, const char* in2, BfBody body,
-                   BfMaintainerFn self) {
-  if (bfMode(mode) != BF_BUILD) return nullptr;
-  return make_2i0p_bf(name, in1, theEmptyMat(), in2, theEmptyMat(), body, self);
-}
-
-Bfunc* spfunRecord(int mode, const char* name, const char* in1, const char* in2, const char* in3,
-                   BfBody body, BfMaintainerFn self) {
-  if (bfMode(mode) != BF_BUILD) return nullptr;
-  return make_3i0p_bf(name, in1, theEmptyMat(), in2, theEmptyMat(), in3, theEmptyMat(), body, self);
-}

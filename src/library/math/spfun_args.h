@@ -78,11 +78,3 @@ Matrix* paramListScheme(Matrix* args, PcNode* node, const char* name, int n, Lea
   if (!x.value()) error_bf_argk_domain(node, name, n - 1);
   return mapReal(x.value(), [&](double v) { return f(lead, v); });
 }
-
-// Start-up records of the special-function builtins, with the given inputs each defaulting to
-// the empty value; every other maintainer mode gives nothing.
-Bfunc* spfunRecord(int mode, const char* name, BfBody body, BfMaintainerFn self);
-Bfunc* spfunRecord(int mode, const char* name, const char* in1, const char* in2, BfBody body,
-                   BfMaintainerFn self);
-Bfunc* spfunRecord(int mode, const char* name, const char* in1, const char* in2, const char* in3,
-                   BfBody body, BfMaintainerFn self);

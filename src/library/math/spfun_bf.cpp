@@ -8,10 +8,7 @@
 // parameter-list builtins, the count of numbers and how the first one is read.
 
 #define ONE_ARGUMENT_BF(name, fn)                                                              \
-  Matrix* name##_bf(Matrix* x, Vector*, PcNode* node) { return unaryScheme(x, node, #name, fn); } \
-  Bfunc* name##_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {                   \
-    return spfunRecord(mode, #name, name##_bf, name##_bf_maintainer);                       \
-  }
+  Matrix* name##_bf(Matrix* x, Vector*, PcNode* node) { return unaryScheme(x, node, #name, fn); }
 
 ONE_ARGUMENT_BF(j0, bessel::j0)
 ONE_ARGUMENT_BF(j1, bessel::j1)
@@ -38,10 +35,7 @@ ONE_ARGUMENT_BF(erf, cephes::erf)
 ONE_ARGUMENT_BF(erfc, cephes::erfc)
 
 #define PAIR_BF(name, fn)                                                                      \
-  Matrix* name##_bf(Matrix* x, Vector*, PcNode* node) { return pairScheme(x, node, #name, fn); } \
-  Bfunc* name##_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {                   \
-    return spfunRecord(mode, #name, name##_bf, name##_bf_maintainer);                       \
-  }
+  Matrix* name##_bf(Matrix* x, Vector*, PcNode* node) { return pairScheme(x, node, #name, fn); }
 
 // The derivatives of the Airy functions are dropped.
 PAIR_BF(airy, [](double x, double* ai, double* bi) { double aip; double bip; cephes::airy(x, ai, &aip, bi, &bip); })
@@ -49,12 +43,9 @@ PAIR_BF(fresnl, [](double x, double* s, double* c) { cephes::fresnl(x, s, c); })
 PAIR_BF(sici, [](double x, double* si, double* ci) { cephes::sici(x, si, ci); })
 PAIR_BF(shichi, [](double x, double* shi, double* chi) { cephes::shichi(x, shi, chi); })
 
-#define PARAM_LIST_BF(name, n, rule, fn, ...)                                               \
+#define PARAM_LIST_BF(name, n, rule, fn)                                               \
   Matrix* name##_bf(Matrix* x, Vector*, PcNode* node) {                                        \
     return paramListScheme(x, node, #name, n, LeadRule::rule, fn);                             \
-  }                                                                                            \
-  Bfunc* name##_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {                   \
-    return spfunRecord(mode, #name, __VA_ARGS__ name##_bf, name##_bf_maintainer);                               \
   }
 
 PARAM_LIST_BF(jn, 2, Integer, [](const double* p, double x) { return jn_func(x, static_cast<int>(p[0])); })
@@ -67,5 +58,5 @@ PARAM_LIST_BF(igamc, 2, Real, [](const double* p, double x) { return cephes::iga
 PARAM_LIST_BF(igami, 2, Real, [](const double* p, double x) { return cephes::igami(p[0], x); })
 PARAM_LIST_BF(incbet, 3, Real, [](const double* p, double x) { return cephes::incbet(p[0], p[1], x); })
 PARAM_LIST_BF(incbi, 3, Real, [](const double* p, double x) { return cephes::incbi(p[0], p[1], x); })
-PARAM_LIST_BF(hyperg, 3, Real, [](const double* p, double x) { return cephes::hyperg(p[0], p[1], x); }, "a", "b", "x",)
-PARAM_LIST_BF(hyp2f1, 4, Real, [](const double* p, double x) { return cephes::hyp2f1(p[0], p[1], p[2], x); }, "a", "b", "x",)
+PARAM_LIST_BF(hyperg, 3, Real, [](const double* p, double x) { return cephes::hyperg(p[0], p[1], x); })
+PARAM_LIST_BF(hyp2f1, 4, Real, [](const double* p, double x) { return cephes::hyp2f1(p[0], p[1], p[2], x); })

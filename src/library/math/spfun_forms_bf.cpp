@@ -58,10 +58,6 @@ Matrix* gamma_bf(Matrix* x, Vector*, PcNode* node) {
   return newRealScalarMat(gamma_zj(v));
 }
 
-Bfunc* gamma_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
-  return spfunRecord(mode, "gamma", gamma_bf, gamma_bf_maintainer);
-}
-
 // ---- choose ----
 
 Matrix* choose_bf(Matrix* x, Vector*, PcNode* node) {
@@ -93,20 +89,12 @@ Matrix* choose_bf(Matrix* x, Vector*, PcNode* node) {
   return newRealScalarMat(choose(nk[0], nk[1]));
 }
 
-Bfunc* choose_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
-  return spfunRecord(mode, "choose", "n", "k", choose_bf, choose_bf_maintainer);
-}
-
 // ---- beta and ellpj ----
 
 Matrix* beta_bf(Matrix* x, Vector*, PcNode* node) {
   double a, b;
   twoReals(x, node, "beta", &a, &b);
   return newRealScalarMat(cephes::beta(a, b));
-}
-
-Bfunc* beta_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
-  return spfunRecord(mode, "beta", "a", "b", beta_bf, beta_bf_maintainer);
 }
 
 Matrix* ellpj_bf(Matrix* x, Vector*, PcNode* node) {
@@ -116,10 +104,6 @@ Matrix* ellpj_bf(Matrix* x, Vector*, PcNode* node) {
   Matrix* list = newListMat(4);
   for (double v : r) listData(list)[list->len++] = linkMat(newRealScalarMat(v));
   return list;
-}
-
-Bfunc* ellpj_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
-  return spfunRecord(mode, "ellpj", "a", "b", ellpj_bf, ellpj_bf_maintainer);
 }
 
 // ---- zeta and yn: a two-element vector or a parameter list ----
@@ -133,10 +117,6 @@ Matrix* zeta_bf(Matrix* x, Vector*, PcNode* node) {
                          [](const double* q, double v) { return cephes::zeta(v, q[0]); });
 }
 
-Bfunc* zeta_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
-  return spfunRecord(mode, "zeta", zeta_bf, zeta_bf_maintainer);
-}
-
 Matrix* yn_bf(Matrix* x, Vector*, PcNode* node) {
   requireTwo(x, node, "yn");
   if (x->l2type == L2_REAL_MATRIX) {
@@ -147,8 +127,4 @@ Matrix* yn_bf(Matrix* x, Vector*, PcNode* node) {
   if (!bfArgIsList(x)) error_bf_arg_domain(node, "yn");
   return paramListScheme(x, node, "yn", 2, LeadRule::WholeReal,
                          [](const double* n, double v) { return yn_func(v, static_cast<int>(n[0])); });
-}
-
-Bfunc* yn_bf_maintainer(int mode, Bfunc*, Vector*, Matrix*, index_t) {
-  return spfunRecord(mode, "yn", yn_bf, yn_bf_maintainer);
 }

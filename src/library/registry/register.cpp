@@ -22,20 +22,16 @@
 Matrix* Class_ST = nullptr;
 
 namespace {
-struct BfRegistration {
-  const char* name;
-  BfMaintainer maintainer;
-};
-
-// Every builtin function in the list's order, which fixes each builtin's index.
-constexpr BfRegistration kBuiltinRegistrations[] = {
-#define BUILTIN(name, stem, form) {#name, &stem##_bf_maintainer},
-#define BUILTIN_SHADOWED(name, stem, form, n) {#name, &stem##_bf_maintainer},
+// Every builtin function in the list's order, which fixes each builtin's index. Each record
+// holds its line for good, so the table outlives every record.
+constexpr BfListing kBuiltinListings[] = {
+#define BUILTIN(name, body, args, maintainer) {#name, body, args, &maintainer},
+#define BUILTIN_SHADOWED(name, body, args, maintainer, n) BUILTIN(name, body, args, maintainer)
 #include "library/builtins/builtin_list.h"
 #undef BUILTIN_SHADOWED
 #undef BUILTIN
 };
-static_assert(std::size(kBuiltinRegistrations) == BF_BUILTIN_COUNT);
+static_assert(std::size(kBuiltinListings) == BF_BUILTIN_COUNT);
 
 // The element-kind names that constructors read from domain builtins.
 struct KindName {
@@ -49,8 +45,8 @@ const KindName kKindNames[] = {
 
 // A setting variable: its start value and the domain builtin that checks and applies every
 // later assignment. Domains are values of their own: neither globals nor table entries.
-void addSetting(const char* name, Matrix* value, BfMaintainer domain) {
-  addGvWithDomain(findSymbolIndex(name), value, newBfMat(domain(BF_BUILD, nullptr, nullptr)));
+void addSetting(const char* name, Matrix* value, const BfListing& domain) {
+  addGvWithDomain(findSymbolIndex(name), value, newBfMat(BfMaintainer(&domain)(BF_BUILD, nullptr, nullptr)));
 }
 
 void addConstant(int* index, const char* name, Matrix* value) {
@@ -86,24 +82,21 @@ void setBfunc() {
 
   for (const KindName& k : kKindNames) *k.symbol = findSymbolIndex(k.name);
   int dSymbol = findSymbolIndex("_D");
-  for (const BfRegistration& r : kBuiltinRegistrations) {
-    // The list's name is the one registered, whatever the maintainer built its record under;
-    // spawned and changed copies carry it on.
-    Bfunc* record = r.maintainer(BF_BUILD, nullptr, nullptr);
-    record->name = findSymbolIndex(r.name);
+  for (const BfListing& line : kBuiltinListings) {
+    Bfunc* record = BfMaintainer(&line)(BF_BUILD, nullptr, nullptr);
     Matrix* value = newBfMat(record);
     addGv(record->name, value);
     addBf(record->name, value);
     if (record->name == dSymbol && !Class_D) Class_D = value;
   }
 
-  addSetting("mpf_ndigits", newIntScalarMat(128), _mpf_ndig_domain_bf_maintainer);
+  addSetting("mpf_ndigits", newIntScalarMat(128), _mpf_ndig_domain_line);
   Matrix* format = newStrMatCopy("g");
-  addSetting("disp_format", format, _disp_format_domain_bf_maintainer);
-  addSetting("disp_format_scalar", format, _disp_format_scalar_domain_bf_maintainer);
+  addSetting("disp_format", format, _disp_format_domain_line);
+  addSetting("disp_format_scalar", format, _disp_format_scalar_domain_line);
   Matrix* ndigits = newRealScalarMat(6.0);
-  addSetting("disp_ndigits", ndigits, _disp_ndigits_domain_bf_maintainer);
-  addSetting("disp_ndigits_scalar", ndigits, _disp_ndigits_scalar_domain_bf_maintainer);
+  addSetting("disp_ndigits", ndigits, _disp_ndigits_domain_line);
+  addSetting("disp_ndigits_scalar", ndigits, _disp_ndigits_scalar_domain_line);
 
   addConstant(&bf_index_pi, "pi", newRealScalarMat(3.141592653589793));
   addConstant(&bf_index_e, "e", newRealScalarMat(2.718281828459045));

@@ -1,16 +1,9 @@
-// Maintainers of builtins without parameters: they build their record and refuse every other mode.
+// The maintainers of builtins without parameters: they build the record of their list line and
+// refuse every spawn and change.
 #pragma once
-#include "runtime/executor/builtin_descriptors.h"
-#include "values/matrix.h"
+#include "values/builtin_record.h"
 
-// The one-input record, its input defaulting to the empty value.
-inline Bfunc* buildPlainBf(int mode, const char* name, const char* input, BfBody body, BfMaintainer self) {
-  if (bfMode(mode) != BF_BUILD) return nullptr;
-  return make_1i0p_bf(name, input, theEmptyMat(), body, self);
-}
-
-// Defines name_bf_maintainer for the one-input builtin name with that input name: a build
-// step alone, so it refuses every spawn and change.
-#define VELMO_PLAIN_MAINTAINER(name, input)                                                 \
-  const BfMaintainerSteps name##_bf_maintainer = {                                          \
-      []() { return make_1i0p_bf(#name, input, theEmptyMat(), name##_bf, &name##_bf_maintainer); }};
+extern const BfMaintainerSteps plain_bf_maintainer;
+// The same, for builtins that act on the world (clocks, files, the screen, random numbers):
+// their records are volatile, so the parser never runs them on constant arguments.
+extern const BfMaintainerSteps volatile_bf_maintainer;

@@ -75,6 +75,17 @@ Bfunc* make_7i0p_bf(const char* name, const char* in1, Matrix* d1, const char* i
                 {{in1, d1}, {in2, d2}, {in3, d3}, {in4, d4}, {in5, d5}, {in6, d6}, {in7, d7}});
 }
 
+Bfunc* buildListedBf(const BfListing& line) {
+  Bfunc* f = makeBf(line.name, line.body, &line, {});
+  Variable** tail = &f->inputs;
+  for (uint32_t k = 0; k < line.args.count; ++k) {
+    *tail = newVar(findSymbolIndex(line.args.names[k]), theEmptyMat());
+    tail = &(*tail)->next;
+    ++f->ninputs;
+  }
+  return f;
+}
+
 namespace {
 Variable* copyInputs(const Variable* in) {
   Variable* first = nullptr;

@@ -3,6 +3,10 @@
 #include "values/builtin_record.h"
 #include "values/vector.h"
 
+// The record of a line of the builtin list: its name, body and inputs (each defaulting to the
+// empty value), no attributes, and the line as its maintainer.
+Bfunc* buildListedBf(const BfListing& line);
+
 // Descriptors of builtins with N inputs and no parameters; each default is linked by its
 // input. The name and input names are interned.
 Bfunc* make_1i0p_bf(const char* name, const char* in1, Matrix* d1, BfBody body, BfMaintainer m);
