@@ -5,13 +5,12 @@
 #include <bitset>
 #include <cstring>
 #include <vector>
+#include "console/console_state.h"
 #include "console/screen.h"
 #include "console/terminal.h"
 #include "frontend/keywords.h"
 #include "frontend/lexer.h"
 #include "values/vector.h"
-
-int syntax_highlight = 1;
 
 const int syntax_attrs[N_SYNTAX_CLASSES] = {
     termAttr(0),        termAttr(1, true),  termAttr(2, true),  termAttr(3, true),
@@ -272,19 +271,19 @@ void scanGroup(vsline* first, int start, vsline* last, int lastPos) {
 
 // ---- drawing ----
 
-void pushBlock(int code) { addIndexVectorElement(block_type_vec, code); }
+void pushBlock(int code) { addIndexVectorElement(consoleState().block_type_vec, code); }
 void popBlock() {
-  if (block_type_vec->count) --block_type_vec->count;
+  if (consoleState().block_type_vec->count) --consoleState().block_type_vec->count;
 }
 int innermostBlock() {
-  uint32_t n = block_type_vec->count;
-  return n ? indexAt(block_type_vec, n - 1) : KW_NONE;
+  uint32_t n = consoleState().block_type_vec->count;
+  return n ? indexAt(consoleState().block_type_vec, n - 1) : KW_NONE;
 }
 // A jump keyword is in place inside an open loop of the same body; "return" also directly
 // inside a function or automaton body.
 bool jumpInPlace(int kw) {
-  for (uint32_t k = block_type_vec->count; k-- > 0;) {
-    int code = indexAt(block_type_vec, k);
+  for (uint32_t k = consoleState().block_type_vec->count; k-- > 0;) {
+    int code = indexAt(consoleState().block_type_vec, k);
     if (among(kLoopBlocks, code)) return true;
     if (among(kDefinitionBlocks, code)) return kw == KW_RETURN && (code == KW_FUNCTION || code == KW_AUTOMATON);
   }
@@ -299,12 +298,12 @@ void displayMLText(int row, vsline* first, int start, vsline* last, int lastPos,
   if (!first || !last) return;
   scanGroup(first, start, last, lastPos);
   Terminal* t = currentTerminal();
-  block_type_vec->count = 0;
+  consoleState().block_type_vec->count = 0;
   static std::vector<int> pending;  // closers of the compounds open at the token drawn
   pending.clear();
   if (mode == REDRAW_CURRENT_LINE) {
     for (size_t k = 0; k < groupLines.size(); ++k)
-      if (groupLines[k] == vscr.currentLine) t->clearLine(row + static_cast<int>(k));
+      if (groupLines[k] == consoleState().vscr.currentLine) t->clearLine(row + static_cast<int>(k));
   }
   for (int i = 0; i < static_cast<int>(toks.size()); ++i) {
     const ColToken& tk = toks[i];
@@ -331,12 +330,12 @@ void displayMLText(int row, vsline* first, int start, vsline* last, int lastPos,
       if (innermostBlock() != KW_IF) cls = SC_ERROR;
     }
     int r = row + tk.line;
-    if (r < 0 || r >= vscr.rows) continue;
+    if (r < 0 || r >= consoleState().vscr.rows) continue;
     vsline* l = groupLines[static_cast<size_t>(tk.line)];
-    if (mode == REDRAW_CURRENT_LINE && l != vscr.currentLine) continue;
+    if (mode == REDRAW_CURRENT_LINE && l != consoleState().vscr.currentLine) continue;
     t->drawText(r, tk.col, l->text + tk.col, tk.len, syntax_attrs[cls]);
   }
-  block_type_vec->count = 0;
+  consoleState().block_type_vec->count = 0;
 }
 
 void displayLineGroup(int row, vsline* first, vsline* last, int mode) {
@@ -344,19 +343,19 @@ void displayLineGroup(int row, vsline* first, vsline* last, int mode) {
 }
 
 void drawCurrentCmdLine() {
-  if (cwmode == CWMODE_SCREEN) return;
+  if (consoleState().cwmode == CWMODE_SCREEN) return;
   Terminal* t = currentTerminal();
-  vsline* cur = vscr.currentLine;
+  vsline* cur = consoleState().vscr.currentLine;
   // The whole command is scanned so that its brackets and blocks match across its lines.
   int above = 0;
-  vsline* l = vscr.cmdFirst;
-  for (; l && l != cur && l != vscr.cmdLast; l = l->next) ++above;
-  if (l == cur && vscr.cmdLast) {
-    vsline* last = vscr.cmdLast;
-    displayMLText(vscr.cursorRow - above, vscr.cmdFirst, 0, last, last->length - 1, REDRAW_CURRENT_LINE);
+  vsline* l = consoleState().vscr.cmdFirst;
+  for (; l && l != cur && l != consoleState().vscr.cmdLast; l = l->next) ++above;
+  if (l == cur && consoleState().vscr.cmdLast) {
+    vsline* last = consoleState().vscr.cmdLast;
+    displayMLText(consoleState().vscr.cursorRow - above, consoleState().vscr.cmdFirst, 0, last, last->length - 1, REDRAW_CURRENT_LINE);
   } else {
-    displayMLText(vscr.cursorRow, cur, 0, cur, cur->length - 1, REDRAW_CURRENT_LINE);
+    displayMLText(consoleState().vscr.cursorRow, cur, 0, cur, cur->length - 1, REDRAW_CURRENT_LINE);
   }
-  t->moveCursor(vscr.cursorRow, vscr.cursorCol);
+  t->moveCursor(consoleState().vscr.cursorRow, consoleState().vscr.cursorCol);
   t->refresh();
 }

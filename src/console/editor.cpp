@@ -1,6 +1,7 @@
 // The line editor: editing steps on the buffer lines, the key table and loop, and the character source.
 #include "console/editor.h"
 #include <cstring>
+#include "console/console_state.h"
 #include "console/modes.h"
 #include "core/output.h"
 #include "console/screen.h"
@@ -8,9 +9,6 @@
 #include "core/exits.h"
 #include "frontend/input.h"
 #include "frontend/lexer.h"
-
-int cmdbuffstat = 1;
-int READING_INPUT = 0;
 
 namespace {
 
@@ -32,29 +30,29 @@ void joinLineText(vsline* to, const vsline* from) {
 
 // One row down, or the window scrolls when the cursor is on its last row; true when it scrolled.
 bool rowDown() {
-  if (vscr.cursorRow < vscr.rows - 1) {
-    ++vscr.cursorRow;
+  if (consoleState().vscr.cursorRow < consoleState().vscr.rows - 1) {
+    ++consoleState().vscr.cursorRow;
     return false;
   }
-  if (vscr.topLine->next) vscr.topLine = vscr.topLine->next;
+  if (consoleState().vscr.topLine->next) consoleState().vscr.topLine = consoleState().vscr.topLine->next;
   return true;
 }
 
 // Drops the blank last line of a command when the cursor leaves it upwards.
 bool releaseBlankLastLine(vsline* l) {
-  if (l != vscr.cmdLast || l->length > VS_PREFIX_LEN) return false;
+  if (l != consoleState().vscr.cmdLast || l->length > VS_PREFIX_LEN) return false;
   vsline* prev = l->prev;
-  if (vscr.topLine == l) vscr.topLine = prev;
+  if (consoleState().vscr.topLine == l) consoleState().vscr.topLine = prev;
   saveVsLine(l, l);
-  vscr.cmdLast = prev;
-  vscr.readLine = prev;
-  vscr.readCol = prev->length;
-  vscr.edited = 1;
+  consoleState().vscr.cmdLast = prev;
+  consoleState().vscr.readLine = prev;
+  consoleState().vscr.readCol = prev->length;
+  consoleState().vscr.edited = 1;
   return true;
 }
 
 [[noreturn]] void abandonParse() {
-  cmdbuffstat = 0;
+  consoleState().cmdbuffstat = 0;
   prevCR = 0;
   parseError(nullptr);
 }
@@ -89,11 +87,11 @@ int keyEnter(const KeyEvent&) { return cmd_enter(); }
 int keyLineFeed(const KeyEvent& e) { return e.afterCR ? 0 : cmd_enter(); }
 
 int keyResubmit(const KeyEvent&) {
-  if (!vscr.cmdFirst) return 0;
+  if (!consoleState().vscr.cmdFirst) return 0;
   cmd_end();
-  vscr.cmdReady = 1;
-  vscr.readLine = vscr.cmdFirst;
-  vscr.readCol = VS_PREFIX_LEN;
+  consoleState().vscr.cmdReady = 1;
+  consoleState().vscr.readLine = consoleState().vscr.cmdFirst;
+  consoleState().vscr.readCol = VS_PREFIX_LEN;
   if (parsingInProgress()) abandonParse();
   currentTerminal()->ungetKey(13);  // the next key completes the command
   return 0;
@@ -102,19 +100,19 @@ int keyResubmit(const KeyEvent&) {
 // The arrows do nothing while the readline builtin reads a line.
 template <void (*Move)()>
 int keyArrow(const KeyEvent&) {
-  if (!READING_INPUT) Move();
+  if (!consoleState().READING_INPUT) Move();
   return 0;
 }
 
 // While reading an input line only what was typed in this call can be erased, never the prompt.
 int keyBackspace(const KeyEvent&) {
-  if (READING_INPUT && typedCount <= 0) return 0;
+  if (consoleState().READING_INPUT && typedCount <= 0) return 0;
   rmPrevVc();
   --typedCount;
   return 0;
 }
 int keyDelete(const KeyEvent&) {
-  if (READING_INPUT && typedCount <= 0) return 0;
+  if (consoleState().READING_INPUT && typedCount <= 0) return 0;
   rmThisVc();
   return 0;
 }
@@ -156,8 +154,8 @@ bool unreadIsSeparators(const vsline* l, int from) {
 
 // Clears the readline flag however the key loop is left.
 struct ReadingInputScope {
-  ReadingInputScope() { READING_INPUT = 1; }
-  ~ReadingInputScope() { READING_INPUT = 0; }
+  ReadingInputScope() { consoleState().READING_INPUT = 1; }
+  ~ReadingInputScope() { consoleState().READING_INPUT = 0; }
 };
 
 }  // namespace
@@ -165,27 +163,27 @@ struct ReadingInputScope {
 // ---- Editing steps ----
 
 void insertVc(int c) {
-  if (!vscr.windowCurrent) reDrawWindow(REDRAW_FULL);
-  vsline* l = vscr.currentLine;
+  if (!consoleState().vscr.windowCurrent) reDrawWindow(REDRAW_FULL);
+  vsline* l = consoleState().vscr.currentLine;
   if (!editable(l)) return;
   if (l->length >= l->capacity) growVsline(l, static_cast<size_t>(l->capacity) + 16);
-  int col = vscr.cursorCol;
+  int col = consoleState().vscr.cursorCol;
   if (l->length > col) {
     std::memmove(l->text + col + 1, l->text + col, static_cast<size_t>(l->length - col));
-    vscr.edited = 1;
+    consoleState().vscr.edited = 1;
   }
   l->text[col] = static_cast<char>(c == 9 ? ' ' : c);
   ++l->length;
-  ++vscr.cursorCol;
-  if (cwmode == CWMODE_WORKSHEET) reDrawWindow(REDRAW_CURRENT_LINE);
+  ++consoleState().vscr.cursorCol;
+  if (consoleState().cwmode == CWMODE_WORKSHEET) reDrawWindow(REDRAW_CURRENT_LINE);
   else drawCurrentCmdLine();
 }
 
 void brkVbLine() {
-  vsline* l = vscr.currentLine;
-  if (!(l == vscr.cmdLast && vscr.cursorCol >= l->length)) vscr.edited = 1;
+  vsline* l = consoleState().vscr.currentLine;
+  if (!(l == consoleState().vscr.cmdLast && consoleState().vscr.cursorCol >= l->length)) consoleState().vscr.edited = 1;
   vsline* n = insert_vsline();
-  int col = vscr.cursorCol;
+  int col = consoleState().vscr.cursorCol;
   size_t moved = l->length > col ? static_cast<size_t>(l->length - col) : 0;
   size_t need = VS_PREFIX_LEN + moved;
   if (need > static_cast<size_t>(n->capacity)) growVsline(n, need + 16);
@@ -194,156 +192,156 @@ void brkVbLine() {
   n->length = static_cast<int>(need);
   std::memset(l->text + col, ' ', moved);
   if (moved) l->length = col;
-  if (vscr.cursorRow < vscr.rows - 1) ++vscr.cursorRow;
-  vscr.cursorCol = n->length;
+  if (consoleState().vscr.cursorRow < consoleState().vscr.rows - 1) ++consoleState().vscr.cursorRow;
+  consoleState().vscr.cursorCol = n->length;
   n->type = VS_CONT_LINE;
-  if (l == vscr.cmdLast) vscr.cmdLast = n;
-  vscr.currentLine = n;
+  if (l == consoleState().vscr.cmdLast) consoleState().vscr.cmdLast = n;
+  consoleState().vscr.currentLine = n;
   reDrawWindow(REDRAW_FULL);
 }
 
 int cmd_enter() {
-  vsline* l = vscr.currentLine;
+  vsline* l = consoleState().vscr.currentLine;
   if (!editable(l)) return 0;
-  if (l != vscr.cmdLast) {
-    vscr.cmdReady = 0;
-    vscr.edited = 1;
+  if (l != consoleState().vscr.cmdLast) {
+    consoleState().vscr.cmdReady = 0;
+    consoleState().vscr.edited = 1;
     brkVbLine();
     return 0;
   }
-  vscr.cursorCol = l->length;
+  consoleState().vscr.cursorCol = l->length;
   brkVbLine();
-  vscr.cmdReady = 1;
-  if (cwmode == CWMODE_WORKSHEET) worksheetDropOldOutput();
-  if (cmdbuffstat == 1 && vscr.edited && l->type != VS_INPUT_LINE) {
+  consoleState().vscr.cmdReady = 1;
+  if (consoleState().cwmode == CWMODE_WORKSHEET) worksheetDropOldOutput();
+  if (consoleState().cmdbuffstat == 1 && consoleState().vscr.edited && l->type != VS_INPUT_LINE) {
     // Lines the parser has already read may have changed: parse the command again from its start.
-    cmdbuffstat = 0;
-    vscr.readLine = vscr.cmdFirst;
-    vscr.readCol = VS_PREFIX_LEN;
+    consoleState().cmdbuffstat = 0;
+    consoleState().vscr.readLine = consoleState().vscr.cmdFirst;
+    consoleState().vscr.readCol = VS_PREFIX_LEN;
     parseRestart();
   }
   return 1;
 }
 
 void rmPrevVc() {
-  vsline* l = vscr.currentLine;
+  vsline* l = consoleState().vscr.currentLine;
   if (!editable(l)) return;
-  if (vscr.cursorCol > VS_PREFIX_LEN) {
-    int col = vscr.cursorCol;
+  if (consoleState().vscr.cursorCol > VS_PREFIX_LEN) {
+    int col = consoleState().vscr.cursorCol;
     std::memmove(l->text + col - 1, l->text + col, static_cast<size_t>(l->length - col));
     l->text[l->length - 1] = ' ';
     --l->length;
-    --vscr.cursorCol;
-    vscr.edited = 1;
-  } else if (l != vscr.cmdFirst && l->prev) {
+    --consoleState().vscr.cursorCol;
+    consoleState().vscr.edited = 1;
+  } else if (l != consoleState().vscr.cmdFirst && l->prev) {
     vsline* prev = l->prev;
     joinLineText(prev, l);
-    vscr.currentLine = prev;
-    vscr.readLine = prev;
-    if (l == vscr.cmdLast) vscr.cmdLast = prev;
-    vscr.cursorCol = prev->length;
-    if (l == vscr.topLine) vscr.topLine = prev;
-    else --vscr.cursorRow;
+    consoleState().vscr.currentLine = prev;
+    consoleState().vscr.readLine = prev;
+    if (l == consoleState().vscr.cmdLast) consoleState().vscr.cmdLast = prev;
+    consoleState().vscr.cursorCol = prev->length;
+    if (l == consoleState().vscr.topLine) consoleState().vscr.topLine = prev;
+    else --consoleState().vscr.cursorRow;
     saveVsLine(l, l);
-    vscr.edited = 1;
+    consoleState().vscr.edited = 1;
   }
   reDrawWindow(REDRAW_FULL);
 }
 
 void rmThisVc() {
-  vsline* l = vscr.currentLine;
+  vsline* l = consoleState().vscr.currentLine;
   if (!editable(l)) return;
-  int col = vscr.cursorCol;
+  int col = consoleState().vscr.cursorCol;
   if (col < l->length) {
     std::memmove(l->text + col, l->text + col + 1, static_cast<size_t>(l->length - col - 1));
     l->text[l->length - 1] = ' ';
     --l->length;
-  } else if (l != vscr.cmdLast && l->next) {
+  } else if (l != consoleState().vscr.cmdLast && l->next) {
     vsline* next = l->next;
     joinLineText(l, next);
-    if (next == vscr.cmdLast) vscr.cmdLast = l;
+    if (next == consoleState().vscr.cmdLast) consoleState().vscr.cmdLast = l;
     saveVsLine(next, next);
   } else {
     return;
   }
-  vscr.edited = 1;
+  consoleState().vscr.edited = 1;
   reDrawWindow(REDRAW_FULL);
 }
 
 // ---- Cursor moves ----
 
 void vbBackward() {
-  vsline* l = vscr.currentLine;
-  if (vscr.cursorCol > VS_PREFIX_LEN) {
-    --vscr.cursorCol;
-  } else if (l != vscr.cmdFirst && l->prev) {
+  vsline* l = consoleState().vscr.currentLine;
+  if (consoleState().vscr.cursorCol > VS_PREFIX_LEN) {
+    --consoleState().vscr.cursorCol;
+  } else if (l != consoleState().vscr.cmdFirst && l->prev) {
     vsline* prev = l->prev;
     bool redraw = false;
-    if (vscr.cursorRow > 0) --vscr.cursorRow;
+    if (consoleState().vscr.cursorRow > 0) --consoleState().vscr.cursorRow;
     else {
-      vscr.topLine = prev;
+      consoleState().vscr.topLine = prev;
       redraw = true;
     }
     redraw |= releaseBlankLastLine(l);
-    vscr.currentLine = prev;
-    vscr.cursorCol = prev->length;
+    consoleState().vscr.currentLine = prev;
+    consoleState().vscr.cursorCol = prev->length;
     if (redraw) reDrawWindow(REDRAW_FULL);
   }
   placeCursor();
 }
 
 void vbForward() {
-  vsline* l = vscr.currentLine;
-  if (vscr.cursorCol < l->length) {
-    ++vscr.cursorCol;
-  } else if (l != vscr.cmdLast && l->next) {
-    vscr.currentLine = l->next;
-    vscr.cursorCol = VS_PREFIX_LEN;
+  vsline* l = consoleState().vscr.currentLine;
+  if (consoleState().vscr.cursorCol < l->length) {
+    ++consoleState().vscr.cursorCol;
+  } else if (l != consoleState().vscr.cmdLast && l->next) {
+    consoleState().vscr.currentLine = l->next;
+    consoleState().vscr.cursorCol = VS_PREFIX_LEN;
     if (rowDown()) reDrawWindow(REDRAW_FULL);
   }
   placeCursor();
 }
 
 void vbUpward() {
-  vsline* l = vscr.currentLine;
+  vsline* l = consoleState().vscr.currentLine;
   vsline* prev = l->prev;
   if (!prev) return;
   bool redraw = false;
-  if (vscr.cursorRow > 0) --vscr.cursorRow;
-  else if (vscr.topLine->prev) {
-    vscr.topLine = vscr.topLine->prev;
+  if (consoleState().vscr.cursorRow > 0) --consoleState().vscr.cursorRow;
+  else if (consoleState().vscr.topLine->prev) {
+    consoleState().vscr.topLine = consoleState().vscr.topLine->prev;
     redraw = true;
   }
   redraw |= releaseBlankLastLine(l);
-  vscr.currentLine = prev;
-  vscr.cursorCol = prev->length;
+  consoleState().vscr.currentLine = prev;
+  consoleState().vscr.cursorCol = prev->length;
   if (redraw) reDrawWindow(REDRAW_FULL);
   placeCursor();
 }
 
 void vbDownward() {
-  vsline* next = vscr.currentLine->next;
+  vsline* next = consoleState().vscr.currentLine->next;
   if (!next) return;
-  vscr.currentLine = next;
-  vscr.cursorCol = next->length;
+  consoleState().vscr.currentLine = next;
+  consoleState().vscr.cursorCol = next->length;
   if (rowDown()) reDrawWindow(REDRAW_FULL);
   placeCursor();
 }
 
 void cmd_end() {
-  if (!vscr.cmdLast) return;
-  while (vscr.currentLine != vscr.cmdLast && vscr.currentLine->next) {
-    vscr.currentLine = vscr.currentLine->next;
+  if (!consoleState().vscr.cmdLast) return;
+  while (consoleState().vscr.currentLine != consoleState().vscr.cmdLast && consoleState().vscr.currentLine->next) {
+    consoleState().vscr.currentLine = consoleState().vscr.currentLine->next;
     rowDown();
   }
-  vscr.cursorCol = vscr.currentLine->length;
+  consoleState().vscr.cursorCol = consoleState().vscr.currentLine->length;
 }
 
 // ---- The key loop and the character source ----
 
 int grabLine() {
   typedCount = 0;
-  if (vscr.currentLine != vscr.cmdLast) initVideoBuf();
+  if (consoleState().vscr.currentLine != consoleState().vscr.cmdLast) initVideoBuf();
   Terminal* t = currentTerminal();
   for (;;) {
     int key = t->getKey();
@@ -360,20 +358,20 @@ int grabLine() {
 
 int getChar() {
   for (;;) {
-    vsline* r = vscr.readLine;
-    if (vscr.cmdReady && r) {
-      if (vscr.readCol < r->length) return static_cast<unsigned char>(r->text[vscr.readCol++]);
-      if (r == vscr.cmdLast && r->length <= VS_PREFIX_LEN) {
+    vsline* r = consoleState().vscr.readLine;
+    if (consoleState().vscr.cmdReady && r) {
+      if (consoleState().vscr.readCol < r->length) return static_cast<unsigned char>(r->text[consoleState().vscr.readCol++]);
+      if (r == consoleState().vscr.cmdLast && r->length <= VS_PREFIX_LEN) {
         // Only line ends so far: the empty line becomes a fresh prompt rather than a continuation.
         if (parsingInProgress() && getCurrentTokenCount() == 0) initVideoBuf();
         grabLine();
         continue;
       }
-      if (r != vscr.cmdLast) {
-        vscr.readLine = r->next;
-        vscr.readCol = VS_PREFIX_LEN;
+      if (r != consoleState().vscr.cmdLast) {
+        consoleState().vscr.readLine = r->next;
+        consoleState().vscr.readCol = VS_PREFIX_LEN;
       } else {
-        vscr.cmdReady = 0;
+        consoleState().vscr.cmdReady = 0;
       }
       return 10;
     }
@@ -382,17 +380,17 @@ int getChar() {
 }
 
 void setCmdBuffStat() {
-  if (cmdbuffstat == 0) {
-    cmdbuffstat = 1;
+  if (consoleState().cmdbuffstat == 0) {
+    consoleState().cmdbuffstat = 1;
     return;
   }
-  vsline* r = vscr.readLine;
+  vsline* r = consoleState().vscr.readLine;
   if (r) {
-    if (r != vscr.cmdLast &&
-        !(r->next == vscr.cmdLast && vscr.cmdLast && vscr.cmdLast->length <= VS_PREFIX_LEN))
+    if (r != consoleState().vscr.cmdLast &&
+        !(r->next == consoleState().vscr.cmdLast && consoleState().vscr.cmdLast && consoleState().vscr.cmdLast->length <= VS_PREFIX_LEN))
       return;
     // More statements wait on the same line: they run before a new prompt is shown.
-    if (r->length > VS_PREFIX_LEN && vscr.readCol < r->length && !unreadIsSeparators(r, vscr.readCol)) return;
+    if (r->length > VS_PREFIX_LEN && consoleState().vscr.readCol < r->length && !unreadIsSeparators(r, consoleState().vscr.readCol)) return;
   }
   initVideoBuf();
 }
@@ -401,23 +399,23 @@ char* getLine(const char* prompt, int* start, int* last) {
   int startCol;
   if (prompt) {
     xOpenLine(0, "%s", prompt);
-    vscr.currentLine->type = VS_INPUT_LINE;
-    startCol = vscr.currentLine->length;
+    consoleState().vscr.currentLine->type = VS_INPUT_LINE;
+    startCol = consoleState().vscr.currentLine->length;
   } else {
     addlnbrk(0, VS_INPUT_LINE, 0);
     startCol = VS_PREFIX_LEN;
   }
-  vsline* l = vscr.currentLine;
+  vsline* l = consoleState().vscr.currentLine;
   l->length = startCol;
-  vscr.cursorCol = startCol;
-  vscr.cmdFirst = vscr.cmdLast = vscr.readLine = l;
-  vscr.readCol = startCol;
+  consoleState().vscr.cursorCol = startCol;
+  consoleState().vscr.cmdFirst = consoleState().vscr.cmdLast = consoleState().vscr.readLine = l;
+  consoleState().vscr.readCol = startCol;
   {
     ReadingInputScope reading;
     grabLine();
   }
   if (start) *start = startCol;
   if (last) *last = l->length - 1;
-  vscr.readCol = l->length;
+  consoleState().vscr.readCol = l->length;
   return l->text;
 }

@@ -17,7 +17,7 @@ bool listedWithSize(unsigned kind) {
 
 // Slot 0 holds the result (ans on the command line) and is not listed.
 void disp_top_varvec_info() {
-  const VarList* vars = top->vars;
+  const VarList* vars = frameState().top->vars;
   for (uint32_t k = 1; k < vars->count; ++k) {
     const Variable* v = static_cast<const Variable*>(elementAt(vars, k));
     const char* name = v->symbol != NO_INDEX ? getSymbolName(v->symbol) : "";

@@ -67,7 +67,7 @@ namespace {
   if (PcNode* s = c->single) {
     pollInterrupt();
     s->fn(s);
-    top->pc = nullptr;
+    frameState().top->pc = nullptr;
   } else {
     runDispatchLoop();  // here rather than behind a call of its own
   }

@@ -8,24 +8,17 @@
 #include "values/pools.h"
 #include "values/vector.h"
 
-CallFrame** funcvec = nullptr;
-uint32_t fvcap = 0;
-CallFrame* top = nullptr;
-Vector* savedfuncs = nullptr;
-
-uint32_t g_stackDepth = 0;
-
 namespace {
-uint32_t& depth = g_stackDepth;
+uint32_t& depth = frameState().g_stackDepth;
 constexpr uint32_t kInitialFrames = 16;
 
 void fillFrames(uint32_t from, uint32_t to) {
-  for (uint32_t i = from; i < to; ++i) funcvec[i] = newFunction(0);
+  for (uint32_t i = from; i < to; ++i) frameState().funcvec[i] = newFunction(0);
 }
 
 void setTop(uint32_t d) {
   depth = d;
-  top = funcvec[d];
+  frameState().top = frameState().funcvec[d];
   refreshTopVarVec();
 }
 
@@ -64,7 +57,7 @@ void emptySlot(Variable* v) {
 // Empties the frames from `from` down to `to` (both included); automaton frames keep their state.
 void emptyFramesDown(uint32_t from, uint32_t to) {
   for (uint32_t d = from + 1; d-- > to;) {
-    CallFrame* f = funcvec[d];
+    CallFrame* f = frameState().funcvec[d];
     if (!f->xproc) emptyFrame(f, frameSlotCount(f));
   }
 }
@@ -73,7 +66,7 @@ void emptyFramesDown(uint32_t from, uint32_t to) {
 // the latest run's spare first.
 void unparkAbove(uint32_t from, uint32_t to) {
   for (uint32_t d = from + 1; d-- > to;)
-    if (funcvec[d]->xproc) unparkSpareFrame(d);
+    if (frameState().funcvec[d]->xproc) unparkSpareFrame(d);
 }
 
 void unwindTo(uint32_t d, bool toCommandLine) {
@@ -89,14 +82,14 @@ void unwindTo(uint32_t d, bool toCommandLine) {
 }
 }  // namespace
 
-void refreshTopVarVec() { topvarvec = top->vars->slots; }
+void refreshTopVarVec() { frameState().topvarvec = frameState().top->vars->slots; }
 
 void initFuncStack() {
   depth = 0;
-  fvcap = kInitialFrames;
-  funcvec = static_cast<CallFrame**>(i_malloc(fvcap * sizeof(CallFrame*)));
-  savedfuncs = newVector(8);
-  fillFrames(0, fvcap);
+  frameState().fvcap = kInitialFrames;
+  frameState().funcvec = static_cast<CallFrame**>(i_malloc(frameState().fvcap * sizeof(CallFrame*)));
+  frameState().savedfuncs = newVector(8);
+  fillFrames(0, frameState().fvcap);
   setTop(0);
   // Top-level names get their slots in frame 0 as the front end first meets them.
   parseServices.addVar = addVar;
@@ -105,15 +98,15 @@ void initFuncStack() {
 const uint32_t* stackDepthCounter() { return &depth; }
 
 CallFrame* growAndGetNextFunc() {
-  if (depth + 1 >= fvcap) {
-    uint32_t ncap = fvcap * 2;
+  if (depth + 1 >= frameState().fvcap) {
+    uint32_t ncap = frameState().fvcap * 2;
     if (ncap > MAX_FUNC_DEPTH) error_recursion_too_deep();
-    funcvec = static_cast<CallFrame**>(
-        m_realloc(funcvec, fvcap * sizeof(CallFrame*), ncap * sizeof(CallFrame*)));
+    frameState().funcvec = static_cast<CallFrame**>(
+        m_realloc(frameState().funcvec, frameState().fvcap * sizeof(CallFrame*), ncap * sizeof(CallFrame*)));
     // Each new frame is counted in as soon as it exists, so a failure leaves a usable stack.
-    for (; fvcap < ncap; ++fvcap) funcvec[fvcap] = newFunction(0);
+    for (; frameState().fvcap < ncap; ++frameState().fvcap) frameState().funcvec[frameState().fvcap] = newFunction(0);
   }
-  return funcvec[depth + 1];
+  return frameState().funcvec[depth + 1];
 }
 
 CallFrame* newFunction(int n) {
@@ -157,31 +150,31 @@ void emptyFrame(CallFrame* f, uint32_t nslots) {
 }
 
 void releaseKeptScalars() {
-  for (uint32_t i = 0; i < fvcap; ++i) releaseKeptScalar(funcvec[i]);
+  for (uint32_t i = 0; i < frameState().fvcap; ++i) releaseKeptScalar(frameState().funcvec[i]);
 }
 
 void dumpFuncStack() {
   unwindTo(0, true);
   releaseKeptScalars();
-  if (fvcap > FUNCVEC_TRIM) {
-    for (uint32_t i = FUNCVEC_TRIM; i < fvcap; ++i) destroyFunction(funcvec[i]);
-    funcvec = static_cast<CallFrame**>(
-        m_realloc(funcvec, fvcap * sizeof(CallFrame*), FUNCVEC_TRIM * sizeof(CallFrame*)));
-    fvcap = FUNCVEC_TRIM;
+  if (frameState().fvcap > FUNCVEC_TRIM) {
+    for (uint32_t i = FUNCVEC_TRIM; i < frameState().fvcap; ++i) destroyFunction(frameState().funcvec[i]);
+    frameState().funcvec = static_cast<CallFrame**>(
+        m_realloc(frameState().funcvec, frameState().fvcap * sizeof(CallFrame*), FUNCVEC_TRIM * sizeof(CallFrame*)));
+    frameState().fvcap = FUNCVEC_TRIM;
   }
 }
 
 void dumpFuncStackTo(uint32_t d) { unwindTo(d, false); }
 
 Matrix* getParent(PcNode* node) {
-  if (top->parent) return top->parent;
+  if (frameState().top->parent) return frameState().top->parent;
   if (!node) return nullptr;
   error_par_dne(node);
 }
 
 Matrix** getParentP(PcNode* node) {
-  if (!top->parent) error_par_dne(node);
-  return &top->parent;
+  if (!frameState().top->parent) error_par_dne(node);
+  return &frameState().top->parent;
 }
 
 void dropSlotDomain(Variable* v) {
@@ -193,13 +186,13 @@ void dropSlotDomain(Variable* v) {
 void killFrameAddresses(CallFrame* f) { killAddresses(f); }
 
 void parkSpareFrame(CallFrame* automatonFrame) {
-  addElement(savedfuncs, getNextFunc());
-  funcvec[depth + 1] = automatonFrame;
+  addElement(frameState().savedfuncs, getNextFunc());
+  frameState().funcvec[depth + 1] = automatonFrame;
 }
 
 void unparkSpareFrame(uint32_t d) {
-  if (savedfuncs->count == 0) return;
-  funcvec[d] = static_cast<CallFrame*>(getTail(savedfuncs));
+  if (frameState().savedfuncs->count == 0) return;
+  frameState().funcvec[d] = static_cast<CallFrame*>(getTail(frameState().savedfuncs));
 }
 
 void leaveAutomatonRun() {

@@ -285,8 +285,8 @@ Matrix* findObjVlField(Matrix* object, PcNode* args, int field) {
   }
   Xclass* c = xclassOf(cc);
   Matrix* answer = theDneMat();
-  int part = field == FIELD_INDEX_APPLY ? 2 : field == FIELD_INDEX_VALIDATE ? 3
-           : field == FIELD_INDEX_WITHDRAW ? 4 : -1;
+  int part = field == startTables().FIELD_INDEX_APPLY ? 2 : field == startTables().FIELD_INDEX_VALIDATE ? 3
+           : field == startTables().FIELD_INDEX_WITHDRAW ? 4 : -1;
   if (part > 0) {
     if (validate_membership(object, cc, args)) answer = classHeaderItem(c, static_cast<uint32_t>(part));
   } else {
