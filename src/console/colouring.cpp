@@ -295,15 +295,16 @@ bool isBlockOpener(OpenerKind k) { return k == OPEN_BLOCK || k == OPEN_DO || k =
 }  // namespace
 
 void displayMLText(int row, vsline* first, int start, vsline* last, int lastPos, int mode) {
+  auto& cs = consoleState();
   if (!first || !last) return;
   scanGroup(first, start, last, lastPos);
   Terminal* t = currentTerminal();
-  consoleState().block_type_vec->count = 0;
+  cs.block_type_vec->count = 0;
   static std::vector<int> pending;  // closers of the compounds open at the token drawn
   pending.clear();
   if (mode == REDRAW_CURRENT_LINE) {
     for (size_t k = 0; k < groupLines.size(); ++k)
-      if (groupLines[k] == consoleState().vscr.currentLine) t->clearLine(row + static_cast<int>(k));
+      if (groupLines[k] == cs.vscr.currentLine) t->clearLine(row + static_cast<int>(k));
   }
   for (int i = 0; i < static_cast<int>(toks.size()); ++i) {
     const ColToken& tk = toks[i];
@@ -330,12 +331,12 @@ void displayMLText(int row, vsline* first, int start, vsline* last, int lastPos,
       if (innermostBlock() != KW_IF) cls = SC_ERROR;
     }
     int r = row + tk.line;
-    if (r < 0 || r >= consoleState().vscr.rows) continue;
+    if (r < 0 || r >= cs.vscr.rows) continue;
     vsline* l = groupLines[static_cast<size_t>(tk.line)];
-    if (mode == REDRAW_CURRENT_LINE && l != consoleState().vscr.currentLine) continue;
+    if (mode == REDRAW_CURRENT_LINE && l != cs.vscr.currentLine) continue;
     t->drawText(r, tk.col, l->text + tk.col, tk.len, syntax_attrs[cls]);
   }
-  consoleState().block_type_vec->count = 0;
+  cs.block_type_vec->count = 0;
 }
 
 void displayLineGroup(int row, vsline* first, vsline* last, int mode) {
@@ -343,19 +344,20 @@ void displayLineGroup(int row, vsline* first, vsline* last, int mode) {
 }
 
 void drawCurrentCmdLine() {
-  if (consoleState().cwmode == CWMODE_SCREEN) return;
+  auto& cs = consoleState();
+  if (cs.cwmode == CWMODE_SCREEN) return;
   Terminal* t = currentTerminal();
-  vsline* cur = consoleState().vscr.currentLine;
+  vsline* cur = cs.vscr.currentLine;
   // The whole command is scanned so that its brackets and blocks match across its lines.
   int above = 0;
-  vsline* l = consoleState().vscr.cmdFirst;
-  for (; l && l != cur && l != consoleState().vscr.cmdLast; l = l->next) ++above;
-  if (l == cur && consoleState().vscr.cmdLast) {
-    vsline* last = consoleState().vscr.cmdLast;
-    displayMLText(consoleState().vscr.cursorRow - above, consoleState().vscr.cmdFirst, 0, last, last->length - 1, REDRAW_CURRENT_LINE);
+  vsline* l = cs.vscr.cmdFirst;
+  for (; l && l != cur && l != cs.vscr.cmdLast; l = l->next) ++above;
+  if (l == cur && cs.vscr.cmdLast) {
+    vsline* last = cs.vscr.cmdLast;
+    displayMLText(cs.vscr.cursorRow - above, cs.vscr.cmdFirst, 0, last, last->length - 1, REDRAW_CURRENT_LINE);
   } else {
-    displayMLText(consoleState().vscr.cursorRow, cur, 0, cur, cur->length - 1, REDRAW_CURRENT_LINE);
+    displayMLText(cs.vscr.cursorRow, cur, 0, cur, cur->length - 1, REDRAW_CURRENT_LINE);
   }
-  t->moveCursor(consoleState().vscr.cursorRow, consoleState().vscr.cursorCol);
+  t->moveCursor(cs.vscr.cursorRow, cs.vscr.cursorCol);
   t->refresh();
 }

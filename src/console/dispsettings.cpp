@@ -85,13 +85,14 @@ void recomputePi() {
 }  // namespace
 
 void initDisplayFormat() {
+  auto& cs = consoleState();
   rebuildEntryFormat();
   rebuildScalarFormat();
   // The complex formats are fixed. An entry's printed width is counted by the caller from
   // what the format wrote, and the entry padded up to disp_uw_c from there.
-  snprintf(consoleState().cm_disp_format, sizeof consoleState().cm_disp_format, "%s", "% 12.6g%-+0.6gi");
-  consoleState().disp_uw_c = 27;
-  snprintf(consoleState().cs_disp_format, sizeof consoleState().cs_disp_format, "%s", "%0.10g % c %0.10gi");
+  snprintf(cs.cm_disp_format, sizeof cs.cm_disp_format, "%s", "% 12.6g%-+0.6gi");
+  cs.disp_uw_c = 27;
+  snprintf(cs.cs_disp_format, sizeof cs.cs_disp_format, "%s", "%0.10g % c %0.10gi");
 }
 
 void setDispFormat(char letter) {

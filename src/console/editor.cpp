@@ -163,27 +163,29 @@ struct ReadingInputScope {
 // ---- Editing steps ----
 
 void insertVc(int c) {
-  if (!consoleState().vscr.windowCurrent) reDrawWindow(REDRAW_FULL);
-  vsline* l = consoleState().vscr.currentLine;
+  auto& cs = consoleState();
+  if (!cs.vscr.windowCurrent) reDrawWindow(REDRAW_FULL);
+  vsline* l = cs.vscr.currentLine;
   if (!editable(l)) return;
   if (l->length >= l->capacity) growVsline(l, static_cast<size_t>(l->capacity) + 16);
-  int col = consoleState().vscr.cursorCol;
+  int col = cs.vscr.cursorCol;
   if (l->length > col) {
     std::memmove(l->text + col + 1, l->text + col, static_cast<size_t>(l->length - col));
-    consoleState().vscr.edited = 1;
+    cs.vscr.edited = 1;
   }
   l->text[col] = static_cast<char>(c == 9 ? ' ' : c);
   ++l->length;
-  ++consoleState().vscr.cursorCol;
-  if (consoleState().cwmode == CWMODE_WORKSHEET) reDrawWindow(REDRAW_CURRENT_LINE);
+  ++cs.vscr.cursorCol;
+  if (cs.cwmode == CWMODE_WORKSHEET) reDrawWindow(REDRAW_CURRENT_LINE);
   else drawCurrentCmdLine();
 }
 
 void brkVbLine() {
-  vsline* l = consoleState().vscr.currentLine;
-  if (!(l == consoleState().vscr.cmdLast && consoleState().vscr.cursorCol >= l->length)) consoleState().vscr.edited = 1;
+  auto& cs = consoleState();
+  vsline* l = cs.vscr.currentLine;
+  if (!(l == cs.vscr.cmdLast && cs.vscr.cursorCol >= l->length)) cs.vscr.edited = 1;
   vsline* n = insert_vsline();
-  int col = consoleState().vscr.cursorCol;
+  int col = cs.vscr.cursorCol;
   size_t moved = l->length > col ? static_cast<size_t>(l->length - col) : 0;
   size_t need = VS_PREFIX_LEN + moved;
   if (need > static_cast<size_t>(n->capacity)) growVsline(n, need + 16);
@@ -192,149 +194,157 @@ void brkVbLine() {
   n->length = static_cast<int>(need);
   std::memset(l->text + col, ' ', moved);
   if (moved) l->length = col;
-  if (consoleState().vscr.cursorRow < consoleState().vscr.rows - 1) ++consoleState().vscr.cursorRow;
-  consoleState().vscr.cursorCol = n->length;
+  if (cs.vscr.cursorRow < cs.vscr.rows - 1) ++cs.vscr.cursorRow;
+  cs.vscr.cursorCol = n->length;
   n->type = VS_CONT_LINE;
-  if (l == consoleState().vscr.cmdLast) consoleState().vscr.cmdLast = n;
-  consoleState().vscr.currentLine = n;
+  if (l == cs.vscr.cmdLast) cs.vscr.cmdLast = n;
+  cs.vscr.currentLine = n;
   reDrawWindow(REDRAW_FULL);
 }
 
 int cmd_enter() {
-  vsline* l = consoleState().vscr.currentLine;
+  auto& cs = consoleState();
+  vsline* l = cs.vscr.currentLine;
   if (!editable(l)) return 0;
-  if (l != consoleState().vscr.cmdLast) {
-    consoleState().vscr.cmdReady = 0;
-    consoleState().vscr.edited = 1;
+  if (l != cs.vscr.cmdLast) {
+    cs.vscr.cmdReady = 0;
+    cs.vscr.edited = 1;
     brkVbLine();
     return 0;
   }
-  consoleState().vscr.cursorCol = l->length;
+  cs.vscr.cursorCol = l->length;
   brkVbLine();
-  consoleState().vscr.cmdReady = 1;
-  if (consoleState().cwmode == CWMODE_WORKSHEET) worksheetDropOldOutput();
-  if (consoleState().cmdbuffstat == 1 && consoleState().vscr.edited && l->type != VS_INPUT_LINE) {
+  cs.vscr.cmdReady = 1;
+  if (cs.cwmode == CWMODE_WORKSHEET) worksheetDropOldOutput();
+  if (cs.cmdbuffstat == 1 && cs.vscr.edited && l->type != VS_INPUT_LINE) {
     // Lines the parser has already read may have changed: parse the command again from its start.
-    consoleState().cmdbuffstat = 0;
-    consoleState().vscr.readLine = consoleState().vscr.cmdFirst;
-    consoleState().vscr.readCol = VS_PREFIX_LEN;
+    cs.cmdbuffstat = 0;
+    cs.vscr.readLine = cs.vscr.cmdFirst;
+    cs.vscr.readCol = VS_PREFIX_LEN;
     parseRestart();
   }
   return 1;
 }
 
 void rmPrevVc() {
-  vsline* l = consoleState().vscr.currentLine;
+  auto& cs = consoleState();
+  vsline* l = cs.vscr.currentLine;
   if (!editable(l)) return;
-  if (consoleState().vscr.cursorCol > VS_PREFIX_LEN) {
-    int col = consoleState().vscr.cursorCol;
+  if (cs.vscr.cursorCol > VS_PREFIX_LEN) {
+    int col = cs.vscr.cursorCol;
     std::memmove(l->text + col - 1, l->text + col, static_cast<size_t>(l->length - col));
     l->text[l->length - 1] = ' ';
     --l->length;
-    --consoleState().vscr.cursorCol;
-    consoleState().vscr.edited = 1;
-  } else if (l != consoleState().vscr.cmdFirst && l->prev) {
+    --cs.vscr.cursorCol;
+    cs.vscr.edited = 1;
+  } else if (l != cs.vscr.cmdFirst && l->prev) {
     vsline* prev = l->prev;
     joinLineText(prev, l);
-    consoleState().vscr.currentLine = prev;
-    consoleState().vscr.readLine = prev;
-    if (l == consoleState().vscr.cmdLast) consoleState().vscr.cmdLast = prev;
-    consoleState().vscr.cursorCol = prev->length;
-    if (l == consoleState().vscr.topLine) consoleState().vscr.topLine = prev;
-    else --consoleState().vscr.cursorRow;
+    cs.vscr.currentLine = prev;
+    cs.vscr.readLine = prev;
+    if (l == cs.vscr.cmdLast) cs.vscr.cmdLast = prev;
+    cs.vscr.cursorCol = prev->length;
+    if (l == cs.vscr.topLine) cs.vscr.topLine = prev;
+    else --cs.vscr.cursorRow;
     saveVsLine(l, l);
-    consoleState().vscr.edited = 1;
+    cs.vscr.edited = 1;
   }
   reDrawWindow(REDRAW_FULL);
 }
 
 void rmThisVc() {
-  vsline* l = consoleState().vscr.currentLine;
+  auto& cs = consoleState();
+  vsline* l = cs.vscr.currentLine;
   if (!editable(l)) return;
-  int col = consoleState().vscr.cursorCol;
+  int col = cs.vscr.cursorCol;
   if (col < l->length) {
     std::memmove(l->text + col, l->text + col + 1, static_cast<size_t>(l->length - col - 1));
     l->text[l->length - 1] = ' ';
     --l->length;
-  } else if (l != consoleState().vscr.cmdLast && l->next) {
+  } else if (l != cs.vscr.cmdLast && l->next) {
     vsline* next = l->next;
     joinLineText(l, next);
-    if (next == consoleState().vscr.cmdLast) consoleState().vscr.cmdLast = l;
+    if (next == cs.vscr.cmdLast) cs.vscr.cmdLast = l;
     saveVsLine(next, next);
   } else {
     return;
   }
-  consoleState().vscr.edited = 1;
+  cs.vscr.edited = 1;
   reDrawWindow(REDRAW_FULL);
 }
 
 // ---- Cursor moves ----
 
 void vbBackward() {
-  vsline* l = consoleState().vscr.currentLine;
-  if (consoleState().vscr.cursorCol > VS_PREFIX_LEN) {
-    --consoleState().vscr.cursorCol;
-  } else if (l != consoleState().vscr.cmdFirst && l->prev) {
+  auto& cs = consoleState();
+  vsline* l = cs.vscr.currentLine;
+  if (cs.vscr.cursorCol > VS_PREFIX_LEN) {
+    --cs.vscr.cursorCol;
+  } else if (l != cs.vscr.cmdFirst && l->prev) {
     vsline* prev = l->prev;
     bool redraw = false;
-    if (consoleState().vscr.cursorRow > 0) --consoleState().vscr.cursorRow;
+    if (cs.vscr.cursorRow > 0) --cs.vscr.cursorRow;
     else {
-      consoleState().vscr.topLine = prev;
+      cs.vscr.topLine = prev;
       redraw = true;
     }
     redraw |= releaseBlankLastLine(l);
-    consoleState().vscr.currentLine = prev;
-    consoleState().vscr.cursorCol = prev->length;
+    cs.vscr.currentLine = prev;
+    cs.vscr.cursorCol = prev->length;
     if (redraw) reDrawWindow(REDRAW_FULL);
   }
   placeCursor();
 }
 
 void vbForward() {
-  vsline* l = consoleState().vscr.currentLine;
-  if (consoleState().vscr.cursorCol < l->length) {
-    ++consoleState().vscr.cursorCol;
-  } else if (l != consoleState().vscr.cmdLast && l->next) {
-    consoleState().vscr.currentLine = l->next;
-    consoleState().vscr.cursorCol = VS_PREFIX_LEN;
+  auto& cs = consoleState();
+  vsline* l = cs.vscr.currentLine;
+  if (cs.vscr.cursorCol < l->length) {
+    ++cs.vscr.cursorCol;
+  } else if (l != cs.vscr.cmdLast && l->next) {
+    cs.vscr.currentLine = l->next;
+    cs.vscr.cursorCol = VS_PREFIX_LEN;
     if (rowDown()) reDrawWindow(REDRAW_FULL);
   }
   placeCursor();
 }
 
 void vbUpward() {
-  vsline* l = consoleState().vscr.currentLine;
+  auto& cs = consoleState();
+  vsline* l = cs.vscr.currentLine;
   vsline* prev = l->prev;
   if (!prev) return;
   bool redraw = false;
-  if (consoleState().vscr.cursorRow > 0) --consoleState().vscr.cursorRow;
-  else if (consoleState().vscr.topLine->prev) {
-    consoleState().vscr.topLine = consoleState().vscr.topLine->prev;
+  if (cs.vscr.cursorRow > 0) --cs.vscr.cursorRow;
+  else if (cs.vscr.topLine->prev) {
+    cs.vscr.topLine = cs.vscr.topLine->prev;
     redraw = true;
   }
   redraw |= releaseBlankLastLine(l);
-  consoleState().vscr.currentLine = prev;
-  consoleState().vscr.cursorCol = prev->length;
+  cs.vscr.currentLine = prev;
+  cs.vscr.cursorCol = prev->length;
   if (redraw) reDrawWindow(REDRAW_FULL);
   placeCursor();
 }
 
 void vbDownward() {
-  vsline* next = consoleState().vscr.currentLine->next;
+  auto& cs = consoleState();
+  vsline* next = cs.vscr.currentLine->next;
   if (!next) return;
-  consoleState().vscr.currentLine = next;
-  consoleState().vscr.cursorCol = next->length;
+  cs.vscr.currentLine = next;
+  cs.vscr.cursorCol = next->length;
   if (rowDown()) reDrawWindow(REDRAW_FULL);
   placeCursor();
 }
 
 void cmd_end() {
-  if (!consoleState().vscr.cmdLast) return;
-  while (consoleState().vscr.currentLine != consoleState().vscr.cmdLast && consoleState().vscr.currentLine->next) {
-    consoleState().vscr.currentLine = consoleState().vscr.currentLine->next;
+  auto& cs = consoleState();
+  if (!cs.vscr.cmdLast) return;
+  while (cs.vscr.currentLine != cs.vscr.cmdLast && cs.vscr.currentLine->next) {
+    cs.vscr.currentLine = cs.vscr.currentLine->next;
     rowDown();
   }
-  consoleState().vscr.cursorCol = consoleState().vscr.currentLine->length;
+  cs.vscr.cursorCol = cs.vscr.currentLine->length;
 }
 
 // ---- The key loop and the character source ----
@@ -357,21 +367,22 @@ int grabLine() {
 }
 
 int getChar() {
+  auto& cs = consoleState();
   for (;;) {
-    vsline* r = consoleState().vscr.readLine;
-    if (consoleState().vscr.cmdReady && r) {
-      if (consoleState().vscr.readCol < r->length) return static_cast<unsigned char>(r->text[consoleState().vscr.readCol++]);
-      if (r == consoleState().vscr.cmdLast && r->length <= VS_PREFIX_LEN) {
+    vsline* r = cs.vscr.readLine;
+    if (cs.vscr.cmdReady && r) {
+      if (cs.vscr.readCol < r->length) return static_cast<unsigned char>(r->text[cs.vscr.readCol++]);
+      if (r == cs.vscr.cmdLast && r->length <= VS_PREFIX_LEN) {
         // Only line ends so far: the empty line becomes a fresh prompt rather than a continuation.
         if (parsingInProgress() && getCurrentTokenCount() == 0) initVideoBuf();
         grabLine();
         continue;
       }
-      if (r != consoleState().vscr.cmdLast) {
-        consoleState().vscr.readLine = r->next;
-        consoleState().vscr.readCol = VS_PREFIX_LEN;
+      if (r != cs.vscr.cmdLast) {
+        cs.vscr.readLine = r->next;
+        cs.vscr.readCol = VS_PREFIX_LEN;
       } else {
-        consoleState().vscr.cmdReady = 0;
+        cs.vscr.cmdReady = 0;
       }
       return 10;
     }
@@ -380,42 +391,44 @@ int getChar() {
 }
 
 void setCmdBuffStat() {
-  if (consoleState().cmdbuffstat == 0) {
-    consoleState().cmdbuffstat = 1;
+  auto& cs = consoleState();
+  if (cs.cmdbuffstat == 0) {
+    cs.cmdbuffstat = 1;
     return;
   }
-  vsline* r = consoleState().vscr.readLine;
+  vsline* r = cs.vscr.readLine;
   if (r) {
-    if (r != consoleState().vscr.cmdLast &&
-        !(r->next == consoleState().vscr.cmdLast && consoleState().vscr.cmdLast && consoleState().vscr.cmdLast->length <= VS_PREFIX_LEN))
+    if (r != cs.vscr.cmdLast &&
+        !(r->next == cs.vscr.cmdLast && cs.vscr.cmdLast && cs.vscr.cmdLast->length <= VS_PREFIX_LEN))
       return;
     // More statements wait on the same line: they run before a new prompt is shown.
-    if (r->length > VS_PREFIX_LEN && consoleState().vscr.readCol < r->length && !unreadIsSeparators(r, consoleState().vscr.readCol)) return;
+    if (r->length > VS_PREFIX_LEN && cs.vscr.readCol < r->length && !unreadIsSeparators(r, cs.vscr.readCol)) return;
   }
   initVideoBuf();
 }
 
 char* getLine(const char* prompt, int* start, int* last) {
+  auto& cs = consoleState();
   int startCol;
   if (prompt) {
     xOpenLine(0, "%s", prompt);
-    consoleState().vscr.currentLine->type = VS_INPUT_LINE;
-    startCol = consoleState().vscr.currentLine->length;
+    cs.vscr.currentLine->type = VS_INPUT_LINE;
+    startCol = cs.vscr.currentLine->length;
   } else {
     addlnbrk(0, VS_INPUT_LINE, 0);
     startCol = VS_PREFIX_LEN;
   }
-  vsline* l = consoleState().vscr.currentLine;
+  vsline* l = cs.vscr.currentLine;
   l->length = startCol;
-  consoleState().vscr.cursorCol = startCol;
-  consoleState().vscr.cmdFirst = consoleState().vscr.cmdLast = consoleState().vscr.readLine = l;
-  consoleState().vscr.readCol = startCol;
+  cs.vscr.cursorCol = startCol;
+  cs.vscr.cmdFirst = cs.vscr.cmdLast = cs.vscr.readLine = l;
+  cs.vscr.readCol = startCol;
   {
     ReadingInputScope reading;
     grabLine();
   }
   if (start) *start = startCol;
   if (last) *last = l->length - 1;
-  consoleState().vscr.readCol = l->length;
+  cs.vscr.readCol = l->length;
   return l->text;
 }

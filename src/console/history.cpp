@@ -54,47 +54,50 @@ void finishRecall() {
 }  // namespace
 
 void writeCmdHist() {
-  if (consoleState().cwmode == CWMODE_WORKSHEET || consoleState().vscr.historyWritten || !consoleState().vscr.cmdFirst) return;
+  auto& cs = consoleState();
+  if (cs.cwmode == CWMODE_WORKSHEET || cs.vscr.historyWritten || !cs.vscr.cmdFirst) return;
   uint32_t n = 0;
-  for (vsline* l = consoleState().vscr.cmdFirst; l; l = l->next) {
+  for (vsline* l = cs.vscr.cmdFirst; l; l = l->next) {
     if (l->length > VS_PREFIX_LEN) ++n;
-    if (l == consoleState().vscr.cmdLast) break;
+    if (l == cs.vscr.cmdLast) break;
   }
   if (n == 0) return;
-  if (!consoleState().cmdhist.head) makeSentinels();
-  CmdHistEntry* e = consoleState().cmdhist.count <= consoleState().cmdhist.limit ? newHistEntry(n) : recycleOldestEntry(n);
-  for (vsline* l = consoleState().vscr.cmdFirst; l; l = l->next) {
+  if (!cs.cmdhist.head) makeSentinels();
+  CmdHistEntry* e = cs.cmdhist.count <= cs.cmdhist.limit ? newHistEntry(n) : recycleOldestEntry(n);
+  for (vsline* l = cs.vscr.cmdFirst; l; l = l->next) {
     if (l->length > VS_PREFIX_LEN) {
       size_t len = static_cast<size_t>(l->length - VS_PREFIX_LEN);
-      char* s = static_cast<char*>(newMem(static_cast<uint32_t>(len + 1), nullptr, &consoleState().free_cmdhist_mempod, &e->pods));
+      char* s = static_cast<char*>(newMem(static_cast<uint32_t>(len + 1), nullptr, &cs.free_cmdhist_mempod, &e->pods));
       std::memcpy(s, l->text + VS_PREFIX_LEN, len);
       s[len] = 0;
       addElement(e->lines, s);
     }
-    if (l == consoleState().vscr.cmdLast) break;
+    if (l == cs.vscr.cmdLast) break;
   }
-  e->next = consoleState().cmdhist.tail;
-  e->prev = consoleState().cmdhist.tail->prev;
+  e->next = cs.cmdhist.tail;
+  e->prev = cs.cmdhist.tail->prev;
   e->prev->next = e;
-  consoleState().cmdhist.tail->prev = e;
-  ++consoleState().cmdhist.count;
-  consoleState().cmdhist.current = e;
-  consoleState().vscr.historyWritten = 1;
+  cs.cmdhist.tail->prev = e;
+  ++cs.cmdhist.count;
+  cs.cmdhist.current = e;
+  cs.vscr.historyWritten = 1;
 }
 
 int find_etop_offset() {
-  if (!consoleState().vscr.topLine || !consoleState().vscr.cmdFirst) return -1;
+  auto& cs = consoleState();
+  if (!cs.vscr.topLine || !cs.vscr.cmdFirst) return -1;
   int k = 0;
-  for (vsline* l = consoleState().vscr.topLine; l; l = l->next, ++k)
-    if (l == consoleState().vscr.cmdFirst) return k;
+  for (vsline* l = cs.vscr.topLine; l; l = l->next, ++k)
+    if (l == cs.vscr.cmdFirst) return k;
   k = 0;
-  for (vsline* l = consoleState().vscr.topLine; l; l = l->prev, ++k)
-    if (l == consoleState().vscr.cmdFirst) return -k;
+  for (vsline* l = cs.vscr.topLine; l; l = l->prev, ++k)
+    if (l == cs.vscr.cmdFirst) return -k;
   return -1;
 }
 
 void updateVB(CmdHistEntry* entry) {
-  vsline* first = consoleState().vscr.cmdFirst;
+  auto& cs = consoleState();
+  vsline* first = cs.vscr.cmdFirst;
   int count = 0;
   bool topInRest = false;
   for (vsline* l = first;; l = l->next) {
@@ -103,22 +106,22 @@ void updateVB(CmdHistEntry* entry) {
       std::memset(l->text + VS_PREFIX_LEN, ' ', static_cast<size_t>(l->length - VS_PREFIX_LEN));
     l->length = VS_PREFIX_LEN;
     l->type = VS_FREE_LINE;
-    if (l != first && l == consoleState().vscr.topLine) topInRest = true;
+    if (l != first && l == cs.vscr.topLine) topInRest = true;
     ++count;
-    if (l == consoleState().vscr.cmdLast) break;
+    if (l == cs.vscr.cmdLast) break;
   }
   if (count > 1) {
-    bool cursorOnLast = consoleState().vscr.currentLine == consoleState().vscr.cmdLast;
-    saveVsLine(first->next, consoleState().vscr.cmdLast);
-    consoleState().vscr.cmdLast = consoleState().vscr.currentLine = first;
-    if (cursorOnLast) consoleState().vscr.cursorRow -= count - 1;
+    bool cursorOnLast = cs.vscr.currentLine == cs.vscr.cmdLast;
+    saveVsLine(first->next, cs.vscr.cmdLast);
+    cs.vscr.cmdLast = cs.vscr.currentLine = first;
+    if (cursorOnLast) cs.vscr.cursorRow -= count - 1;
     if (topInRest || find_etop_offset() < 0) {
-      consoleState().vscr.topLine = first;
-      consoleState().vscr.cursorRow = 0;
+      cs.vscr.topLine = first;
+      cs.vscr.cursorRow = 0;
     }
   }
-  consoleState().vscr.currentLine = consoleState().vscr.readLine = first;
-  consoleState().vscr.cursorCol = consoleState().vscr.readCol = VS_PREFIX_LEN;
+  cs.vscr.currentLine = cs.vscr.readLine = first;
+  cs.vscr.cursorCol = cs.vscr.readCol = VS_PREFIX_LEN;
   first->type = VS_CMD_LINE;
   Vector* lines = entry->lines;
   printStr(static_cast<const char*>(elementAt(lines, 0)), 1);
@@ -127,38 +130,40 @@ void updateVB(CmdHistEntry* entry) {
     printStr("   ", 0);
     printStr(static_cast<const char*>(elementAt(lines, i)), 0);
   }
-  consoleState().vscr.cmdLast = consoleState().vscr.currentLine;
+  cs.vscr.cmdLast = cs.vscr.currentLine;
 }
 
 void cmd_up() {
-  if (consoleState().cwmode == CWMODE_WORKSHEET) return worksheetUp();
-  if (!consoleState().vscr.cmdFirst) return;
-  if (consoleState().vscr.currentLine != consoleState().vscr.cmdFirst) {
+  auto& cs = consoleState();
+  if (cs.cwmode == CWMODE_WORKSHEET) return worksheetUp();
+  if (!cs.vscr.cmdFirst) return;
+  if (cs.vscr.currentLine != cs.vscr.cmdFirst) {
     vbUpward();
     return;
   }
-  CmdHistEntry* e = consoleState().cmdhist.current;
-  if (!e || e == consoleState().cmdhist.head || entryLineCount(e) < 1) return;
+  CmdHistEntry* e = cs.cmdhist.current;
+  if (!e || e == cs.cmdhist.head || entryLineCount(e) < 1) return;
   updateVB(e);
-  consoleState().cmdhist.current = e->prev;
+  cs.cmdhist.current = e->prev;
   finishRecall();
 }
 
 void cmd_down() {
-  if (consoleState().cwmode == CWMODE_WORKSHEET) return worksheetDown();
-  if (!consoleState().vscr.cmdLast) return;
-  if (consoleState().vscr.currentLine != consoleState().vscr.cmdLast) {
+  auto& cs = consoleState();
+  if (cs.cwmode == CWMODE_WORKSHEET) return worksheetDown();
+  if (!cs.vscr.cmdLast) return;
+  if (cs.vscr.currentLine != cs.vscr.cmdLast) {
     vbDownward();
     return;
   }
   // The entry shown is the one after the current entry; Down shows the one after that.
-  CmdHistEntry* e = consoleState().cmdhist.current;
-  if (!e || e == consoleState().cmdhist.tail) return;
+  CmdHistEntry* e = cs.cmdhist.current;
+  if (!e || e == cs.cmdhist.tail) return;
   CmdHistEntry* shown = e->next;
-  if (!shown || shown == consoleState().cmdhist.tail) return;
+  if (!shown || shown == cs.cmdhist.tail) return;
   CmdHistEntry* show = shown->next;
-  if (!show || show == consoleState().cmdhist.tail || entryLineCount(show) < 1) return;
+  if (!show || show == cs.cmdhist.tail || entryLineCount(show) < 1) return;
   updateVB(show);
-  consoleState().cmdhist.current = shown;
+  cs.cmdhist.current = shown;
   finishRecall();
 }

@@ -96,36 +96,38 @@ void clearCommandState() { consoleState().vscr.cmdReady = consoleState().vscr.ed
 bool cwmode_nodisplay() { return consoleState().cwmode == CWMODE_SCREEN; }
 
 void reset_cwmode(int mode) {
-  if (mode == -1) mode = consoleState().cwmode == CWMODE_SHELL ? CWMODE_WORKSHEET : CWMODE_SHELL;
-  if (mode == consoleState().cwmode) return;
+  auto& cs = consoleState();
+  if (mode == -1) mode = cs.cwmode == CWMODE_SHELL ? CWMODE_WORKSHEET : CWMODE_SHELL;
+  if (mode == cs.cwmode) return;
   if (mode != CWMODE_SHELL) {
-    consoleState().cwmode = mode;
+    cs.cwmode = mode;
     return;
   }
   // The shell's prompt goes below every line that follows the current command.
-  vsline* after = consoleState().vscr.cmdLast ? consoleState().vscr.cmdLast->next : nullptr;
+  vsline* after = cs.vscr.cmdLast ? cs.vscr.cmdLast->next : nullptr;
   if (!after || after->type != VS_FREE_LINE) {
-    while (consoleState().vscr.currentLine->next && consoleState().vscr.currentLine->next->type != VS_FREE_LINE) {
-      consoleState().vscr.currentLine = consoleState().vscr.currentLine->next;
+    while (cs.vscr.currentLine->next && cs.vscr.currentLine->next->type != VS_FREE_LINE) {
+      cs.vscr.currentLine = cs.vscr.currentLine->next;
       rowDown();
     }
   }
   // Screen mode leaves nothing drawn, but the console gets its colours and cursor back.
-  if (consoleState().cwmode == CWMODE_SCREEN) restoreConsoleTerminal();
+  if (cs.cwmode == CWMODE_SCREEN) restoreConsoleTerminal();
   initVideoBuf();  // by the rules of the mode being left
-  consoleState().cwmode = CWMODE_SHELL;
+  cs.cwmode = CWMODE_SHELL;
 }
 
 bool worksheetNewPrompt() {
-  vsline* cur = consoleState().vscr.currentLine;
+  auto& cs = consoleState();
+  vsline* cur = cs.vscr.currentLine;
   vsline* next = cur->next;
   bool startsCommand = next && next->type == VS_CMD_LINE;
   if (isCommandLine(cur) && cur->length <= VS_PREFIX_LEN) {
     if (startsCommand) {
       // The empty line goes and the cursor moves on to the next command of the sheet.
-      if (consoleState().vscr.topLine == cur) consoleState().vscr.topLine = next;
+      if (cs.vscr.topLine == cur) cs.vscr.topLine = next;
       saveVsLine(cur, cur);
-      consoleState().vscr.currentLine = next;
+      cs.vscr.currentLine = next;
       makeCurrentCommand(next, commandEnd(next));
       clearCommandState();
       moveToCommandEnd(true);

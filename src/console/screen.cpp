@@ -124,40 +124,43 @@ void growVsline(vsline* line, size_t need) {
 }
 
 vsline* createVsline() {
+  auto& cs = consoleState();
   // Free lines are only on hand below the bound; after the window shrank the bound wins.
-  if (consoleState().vscr.freeLines && static_cast<size_t>(consoleState().vscr.lineCount) < maxLines()) {
-    vsline* l = consoleState().vscr.freeLines;
-    consoleState().vscr.freeLines = l->next;
-    if (consoleState().vscr.freeLines) consoleState().vscr.freeLines->prev = nullptr;
+  if (cs.vscr.freeLines && static_cast<size_t>(cs.vscr.lineCount) < maxLines()) {
+    vsline* l = cs.vscr.freeLines;
+    cs.vscr.freeLines = l->next;
+    if (cs.vscr.freeLines) cs.vscr.freeLines->prev = nullptr;
     l->prev = l->next = nullptr;
     return l;
   }
-  if (static_cast<size_t>(consoleState().vscr.lineCount) < maxLines()) return newVsline();
+  if (static_cast<size_t>(cs.vscr.lineCount) < maxLines()) return newVsline();
   if (vsline* l = recycleOldestLine()) return l;
   return newVsline();
 }
 
 vsline* insert_vsline() {
-  vsline* cur = consoleState().vscr.currentLine;
+  auto& cs = consoleState();
+  vsline* cur = cs.vscr.currentLine;
   vsline* l;
-  if (cur != consoleState().vscr.lastLine && cur->next->type == VS_FREE_LINE) {
+  if (cur != cs.vscr.lastLine && cur->next->type == VS_FREE_LINE) {
     l = cur->next;
   } else {
     l = createVsline();
     l->prev = cur;
     l->next = cur->next;
     if (cur->next) cur->next->prev = l;
-    else consoleState().vscr.lastLine = l;
+    else cs.vscr.lastLine = l;
     cur->next = l;
-    ++consoleState().vscr.lineCount;
+    ++cs.vscr.lineCount;
   }
-  if (consoleState().vscr.cursorRow == consoleState().vscr.rows - 1 && consoleState().vscr.topLine && consoleState().vscr.topLine->next) consoleState().vscr.topLine = consoleState().vscr.topLine->next;
+  if (cs.vscr.cursorRow == cs.vscr.rows - 1 && cs.vscr.topLine && cs.vscr.topLine->next) cs.vscr.topLine = cs.vscr.topLine->next;
   l->type = VS_CONT_LINE;
   return l;
 }
 
 int addlnbrk(int redraw, int lineType, int keepRow) {
-  vsline* cur = consoleState().vscr.currentLine;
+  auto& cs = consoleState();
+  vsline* cur = cs.vscr.currentLine;
   int result = 0;
   if (cur->type == VS_CMD_LINE && cur->length == VS_PREFIX_LEN) {
     // An empty prompt takes the new line's place; a continuation below inherits the command.
@@ -165,43 +168,43 @@ int addlnbrk(int redraw, int lineType, int keepRow) {
     vsline* next = cur->next;
     if (next && next->type == VS_CONT_LINE) {
       next->type = VS_CMD_LINE;
-      if (consoleState().vscr.cmdFirst == cur) consoleState().vscr.cmdFirst = next;
-      if (consoleState().vscr.cmdLast == cur) consoleState().vscr.cmdLast = next;
-      if (consoleState().vscr.readLine == cur) {
-        consoleState().vscr.readLine = next;
-        consoleState().vscr.readCol = next->length;
+      if (cs.vscr.cmdFirst == cur) cs.vscr.cmdFirst = next;
+      if (cs.vscr.cmdLast == cur) cs.vscr.cmdLast = next;
+      if (cs.vscr.readLine == cur) {
+        cs.vscr.readLine = next;
+        cs.vscr.readCol = next->length;
       }
     } else {
-      consoleState().vscr.cmdFirst = consoleState().vscr.cmdLast = consoleState().vscr.readLine = nullptr;
+      cs.vscr.cmdFirst = cs.vscr.cmdLast = cs.vscr.readLine = nullptr;
     }
     cur->type = lineType;
   } else if (cur->type == VS_CONT_LINE && cur->length == VS_PREFIX_LEN) {
     // The empty line Enter left below a command is taken over by what follows.
     eraseVsline(cur);
-    if (consoleState().vscr.cmdLast == cur) consoleState().vscr.cmdLast = cur->prev;
-    if (consoleState().vscr.readLine == cur) {
-      consoleState().vscr.readLine = cur->prev;
-      consoleState().vscr.readCol = cur->prev ? cur->prev->length : 0;
+    if (cs.vscr.cmdLast == cur) cs.vscr.cmdLast = cur->prev;
+    if (cs.vscr.readLine == cur) {
+      cs.vscr.readLine = cur->prev;
+      cs.vscr.readCol = cur->prev ? cur->prev->length : 0;
     }
     cur->type = lineType;
   } else {
     // Output made while a command is typed goes above it.
     if (!keepRow && cur->type == VS_CMD_LINE && cur->length > VS_PREFIX_LEN && cur->prev &&
-        consoleState().vscr.cursorRow > 0) {
-      consoleState().vscr.currentLine = cur->prev;
-      --consoleState().vscr.cursorRow;
+        cs.vscr.cursorRow > 0) {
+      cs.vscr.currentLine = cur->prev;
+      --cs.vscr.cursorRow;
     }
-    bool reused = consoleState().vscr.currentLine != consoleState().vscr.lastLine && consoleState().vscr.currentLine->next->type == VS_FREE_LINE;
-    bool scrolls = consoleState().vscr.cursorRow == consoleState().vscr.rows - 1;
+    bool reused = cs.vscr.currentLine != cs.vscr.lastLine && cs.vscr.currentLine->next->type == VS_FREE_LINE;
+    bool scrolls = cs.vscr.cursorRow == cs.vscr.rows - 1;
     vsline* l = insert_vsline();
-    if (!scrolls) ++consoleState().vscr.cursorRow;
-    consoleState().vscr.currentLine = l;
+    if (!scrolls) ++cs.vscr.cursorRow;
+    cs.vscr.currentLine = l;
     l->type = lineType;
     result = scrolls ? 1 : reused ? 3 : 2;
   }
-  consoleState().vscr.cursorCol = 0;
+  cs.vscr.cursorCol = 0;
   if (redraw) reDrawWindow(REDRAW_LAZY);
-  else consoleState().vscr.windowCurrent = 0;
+  else cs.vscr.windowCurrent = 0;
   return result;
 }
 
@@ -219,13 +222,14 @@ void printStrN(const char* text, size_t n, int redraw) {
 void printStr(const char* text, int redraw) { printStrN(text, std::strlen(text), redraw); }
 
 void saveVsLine(vsline* a, vsline* b) {
-  if (a == consoleState().vscr.firstLine && b == consoleState().vscr.lastLine) return;
+  auto& cs = consoleState();
+  if (a == cs.vscr.firstLine && b == cs.vscr.lastLine) return;
   vsline* before = a->prev;
   vsline* after = b->next;
   if (before) before->next = after;
-  else consoleState().vscr.firstLine = after;
+  else cs.vscr.firstLine = after;
   if (after) after->prev = before;
-  else consoleState().vscr.lastLine = before;
+  else cs.vscr.lastLine = before;
   int n = 0;
   for (vsline* l = a;; l = l->next) {
     eraseVsline(l);
@@ -234,41 +238,43 @@ void saveVsLine(vsline* a, vsline* b) {
     if (l == b) break;
   }
   pushFreeLines(a, b);
-  consoleState().vscr.lineCount -= n;
+  cs.vscr.lineCount -= n;
 }
 
 void initVideoBuf() {
-  if (consoleState().cwmode == CWMODE_SCREEN) return;
+  auto& cs = consoleState();
+  if (cs.cwmode == CWMODE_SCREEN) return;
   // Worksheet mode moves on to the next command of the sheet when there is one.
-  if (consoleState().cwmode == CWMODE_WORKSHEET && worksheetNewPrompt()) return;
+  if (cs.cwmode == CWMODE_WORKSHEET && worksheetNewPrompt()) return;
   addlnbrk(0, VS_CMD_LINE, 0);
   printStr(">> ", 0);
-  consoleState().vscr.cmdFirst = consoleState().vscr.cmdLast = consoleState().vscr.readLine = consoleState().vscr.currentLine;
-  consoleState().vscr.readCol = VS_PREFIX_LEN;
-  consoleState().vscr.currentLine->type = VS_CMD_LINE;
-  consoleState().vscr.edited = consoleState().vscr.cmdReady = consoleState().vscr.historyWritten = 0;
+  cs.vscr.cmdFirst = cs.vscr.cmdLast = cs.vscr.readLine = cs.vscr.currentLine;
+  cs.vscr.readCol = VS_PREFIX_LEN;
+  cs.vscr.currentLine->type = VS_CMD_LINE;
+  cs.vscr.edited = cs.vscr.cmdReady = cs.vscr.historyWritten = 0;
   reDrawWindow(REDRAW_FULL);
 }
 
 void reDrawWindow(int mode) {
-  if (consoleState().cwmode == CWMODE_SCREEN) return;
+  auto& cs = consoleState();
+  if (cs.cwmode == CWMODE_SCREEN) return;
   if (mode == REDRAW_LAZY) {
-    double elapsed = static_cast<double>(clock() - consoleState().vscr.lastRedraw) / 1000000.0;
+    double elapsed = static_cast<double>(clock() - cs.vscr.lastRedraw) / 1000000.0;
     if (elapsed < VS_LAZY_REDRAW_SECONDS) {
-      consoleState().vscr.windowCurrent = 0;
+      cs.vscr.windowCurrent = 0;
       return;
     }
   }
-  if (!consoleState().vscr.topLine) return;
+  if (!cs.vscr.topLine) return;
   Terminal* t = currentTerminal();
   if (mode != REDRAW_CURRENT_LINE) t->erase();
   int row = 0;
-  vsline* l = consoleState().vscr.topLine;
-  for (; l && row < consoleState().vscr.rows && l->type == VS_FREE_LINE; l = l->next) ++row;
-  while (l && row < consoleState().vscr.rows && l->type != VS_FREE_LINE) {
+  vsline* l = cs.vscr.topLine;
+  for (; l && row < cs.vscr.rows && l->type == VS_FREE_LINE; l = l->next) ++row;
+  while (l && row < cs.vscr.rows && l->type != VS_FREE_LINE) {
     vsline* last = l;
     int n = 1;
-    while (last->next && last->next->type == VS_CONT_LINE && row + n < consoleState().vscr.rows) {
+    while (last->next && last->next->type == VS_CONT_LINE && row + n < cs.vscr.rows) {
       last = last->next;
       ++n;
     }
@@ -276,40 +282,43 @@ void reDrawWindow(int mode) {
     row += n;
     l = last->next;
   }
-  t->moveCursor(consoleState().vscr.cursorRow, consoleState().vscr.cursorCol);
-  consoleState().vscr.lastRedraw = clock();
+  t->moveCursor(cs.vscr.cursorRow, cs.vscr.cursorCol);
+  cs.vscr.lastRedraw = clock();
   t->refresh();
-  consoleState().vscr.windowCurrent = 1;
+  cs.vscr.windowCurrent = 1;
 }
 
 void placeCursor() {
-  if (consoleState().cwmode == CWMODE_SCREEN) return;
+  auto& cs = consoleState();
+  if (cs.cwmode == CWMODE_SCREEN) return;
   Terminal* t = currentTerminal();
-  t->moveCursor(consoleState().vscr.cursorRow, consoleState().vscr.cursorCol);
+  t->moveCursor(cs.vscr.cursorRow, cs.vscr.cursorCol);
   t->refresh();
 }
 
 void freshScr() { reDrawWindow(REDRAW_FULL); }
 
 void clearWindow() {
-  consoleState().vscr.topLine = consoleState().vscr.currentLine = consoleState().vscr.lastLine;
-  consoleState().vscr.cursorRow = 0;
+  auto& cs = consoleState();
+  cs.vscr.topLine = cs.vscr.currentLine = cs.vscr.lastLine;
+  cs.vscr.cursorRow = 0;
   reDrawWindow(REDRAW_FULL);
 }
 
 void resizeWindow() {
+  auto& cs = consoleState();
   Terminal* t = currentTerminal();
-  consoleState().vscr.rows = t->rows();
-  consoleState().vscr.cols = t->cols();
+  cs.vscr.rows = t->rows();
+  cs.vscr.cols = t->cols();
   // Fewer rows lower the bound on the buffer: the oldest lines not in use go to the free list.
-  while (static_cast<size_t>(consoleState().vscr.lineCount) > maxLines()) {
+  while (static_cast<size_t>(cs.vscr.lineCount) > maxLines()) {
     vsline* l = recycleOldestLine();
     if (!l) break;
     pushFreeLines(l, l);
   }
-  while (consoleState().vscr.cursorRow >= consoleState().vscr.rows && consoleState().vscr.cursorRow > 0 && consoleState().vscr.topLine && consoleState().vscr.topLine->next) {
-    consoleState().vscr.topLine = consoleState().vscr.topLine->next;
-    --consoleState().vscr.cursorRow;
+  while (cs.vscr.cursorRow >= cs.vscr.rows && cs.vscr.cursorRow > 0 && cs.vscr.topLine && cs.vscr.topLine->next) {
+    cs.vscr.topLine = cs.vscr.topLine->next;
+    --cs.vscr.cursorRow;
   }
   reDrawWindow(REDRAW_FULL);
 }
@@ -324,12 +333,13 @@ int read_ch() { return currentTerminal()->getKey(); }
 void clearscr() { currentTerminal()->erase(); }
 
 void setScreenAttr() {
+  auto& cs = consoleState();
   vsline* l = createVsline();
   l->type = VS_OUTPUT_LINE;
-  consoleState().vscr.firstLine = consoleState().vscr.lastLine = consoleState().vscr.topLine = consoleState().vscr.currentLine = l;
-  consoleState().vscr.lineCount = 1;
-  consoleState().vscr.cursorRow = consoleState().vscr.cursorCol = 0;
-  consoleState().block_type_vec = newVector(5);
+  cs.vscr.firstLine = cs.vscr.lastLine = cs.vscr.topLine = cs.vscr.currentLine = l;
+  cs.vscr.lineCount = 1;
+  cs.vscr.cursorRow = cs.vscr.cursorCol = 0;
+  cs.block_type_vec = newVector(5);
 }
 
 void initScreen() {

@@ -701,17 +701,18 @@ Token* getCompToken(uint32_t opener) {
 }
 
 Token* getToken(int state) {
+  auto& ps = parserState();
   while (!isFinal(state)) updateState(&state);
   if (state == TK_WORD) {
     ++tokencount;
-    int code = isKeyword(parserState().tokbuff);
+    int code = isKeyword(ps.tokbuff);
     if (code == KW_FUNCTION || code == KW_CLASS || code == KW_CONDITIONAL || code == KW_AUTOMATON) {
       if (getLoopDepth() != 0) {
         lexError(code == KW_FUNCTION ? "function defined inside block"
                  : code == KW_AUTOMATON ? "automaton definition inside block"
                                         : "class defined inside block");
       }
-      ++parserState().token_reading_depth;
+      ++ps.token_reading_depth;
       Token* t = newToken();
       switch (code) {
         case KW_FUNCTION: t->kind = TK_FUNCDEF; t->value.inst = getInstBlock(KW_FUNCTION); break;
@@ -719,20 +720,20 @@ Token* getToken(int state) {
         case KW_CONDITIONAL: t->kind = TK_CLUBDEF; t->value.inst = getClubBlock(); break;
         default: t->kind = TK_PROCDEF; t->value.inst = getProcBlock(KW_AUTOMATON); break;
       }
-      --parserState().token_reading_depth;
+      --ps.token_reading_depth;
       t->line = getCurrLineNum();
       return t;
     }
   } else if (state == TK_LPAR || state == TK_LPAR_MINUS || state == TK_LBRACKET || state == TK_LBRACE) {
     ++tokencount;
-    if (parserState().token_reading_depth >= MAX_NESTING_DEPTH) nestingError();
-    ++parserState().token_reading_depth;
+    if (ps.token_reading_depth >= MAX_NESTING_DEPTH) nestingError();
+    ++ps.token_reading_depth;
     Token* t = getCompToken(static_cast<uint32_t>(state));
-    --parserState().token_reading_depth;
+    --ps.token_reading_depth;
     t->line = getCurrLineNum();
     return t;
   }
-  Token* t = makeToken(state, parserState().tokbuff);
+  Token* t = makeToken(state, ps.tokbuff);
   if (t->kind != TK_COMMA && t->kind != TK_SEMICOLON && t->kind != TK_NEWLINE) ++tokencount;
   t->line = getCurrLineNum();
   return t;

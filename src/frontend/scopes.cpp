@@ -85,21 +85,23 @@ void initProgramFrames() {
 }
 
 ProgramFrame* pushProgramFrame(uint32_t variableRoom, Vector* parameters, char kind) {
-  ProgramFrame* f = parserState().topProgramFrame->child;
-  if (!f) f = parserState().topProgramFrame->child = allocFrame(parserState().topProgramFrame, 5);
+  auto& ps = parserState();
+  ProgramFrame* f = ps.topProgramFrame->child;
+  if (!f) f = ps.topProgramFrame->child = allocFrame(ps.topProgramFrame, 5);
   f->variables = newVector(variableRoom);
   f->protectedSlots->count = 0;
   f->parameters = parameters;
   f->kind = kind;
   clearCode(f);
-  parserState().topProgramFrame = f;
-  ++parserState().progstkdepth;
+  ps.topProgramFrame = f;
+  ++ps.progstkdepth;
   return f;
 }
 
 void popProgramFrame() {
-  parserState().topProgramFrame = parserState().topProgramFrame->parent;
-  --parserState().progstkdepth;
+  auto& ps = parserState();
+  ps.topProgramFrame = ps.topProgramFrame->parent;
+  --ps.progstkdepth;
 }
 
 int findVarIndex(int symbol) {
@@ -269,31 +271,32 @@ bool isprotected(int slot) {
 }
 
 void throwVars() {
+  auto& ps = parserState();
   recycleInstLib();
   recycleTokLib();
-  while (parserState().progstkdepth > 0) {
-    ProgramFrame* f = parserState().topProgramFrame;
+  while (ps.progstkdepth > 0) {
+    ProgramFrame* f = ps.topProgramFrame;
     freeVector(f->variables, freeCtVarEntry);
     f->variables = nullptr;
     recyclePcLib(f->nodes);
     recycleSMPcLib(f->literals);
     freeVector(f->parameters, freeSfieldEntry);
     f->parameters = nullptr;
-    parserState().free_mem_pod = releaseMemPods(parserState().free_mem_pod, f->pods);
+    ps.free_mem_pod = releaseMemPods(ps.free_mem_pod, f->pods);
     clearCode(f);
     f->protectedSlots->count = 0;
     popProgramFrame();
   }
   resetRefStackPtr();
   resetTokenReadingDepth();
-  ProgramFrame* b = parserState().topProgramFrame;
+  ProgramFrame* b = ps.topProgramFrame;
   recyclePcLib(b->nodes);
   recycleSMPcLib(b->literals);
   b->nodes = b->literals = nullptr;
   b->loopDepth = b->blockDepth = 0;
   b->protectedSlots->count = 0;
-  parserState().free_mem_pod = releaseMemPods(parserState().free_mem_pod, mergeMemPods(parserState().busy_tl_mem_pod, b->pods));
-  parserState().busy_tl_mem_pod = nullptr;
+  ps.free_mem_pod = releaseMemPods(ps.free_mem_pod, mergeMemPods(ps.busy_tl_mem_pod, b->pods));
+  ps.busy_tl_mem_pod = nullptr;
   b->pods = nullptr;
 }
 

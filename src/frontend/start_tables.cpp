@@ -149,10 +149,11 @@ const NamedIndex kMemberSymbols[] = {
 }  // namespace
 
 void setTopVarList() {
+  auto& ps = parserState();
   initGlobalTable();
-  parserState().tokbuff = static_cast<char*>(i_malloc(kTokBuffInitialSize));
-  parserState().tokbuff[0] = 0;
-  parserState().tokbuffsize = kTokBuffInitialSize;
+  ps.tokbuff = static_cast<char*>(i_malloc(kTokBuffInitialSize));
+  ps.tokbuff[0] = 0;
+  ps.tokbuffsize = kTokBuffInitialSize;
   initInputSources();
   initProgramFrames();
   initSymbolTables();

@@ -87,11 +87,12 @@ void recycleInstLib() {
 }
 
 void addInstCub(InstNode* node, InstNode* part) {
+  auto& ps = parserState();
   if (node->nparts == 0) {
     node->parts = newParts(1);
   } else {
     uint32_t oldSize = static_cast<uint32_t>(sizeof(InstNode*) * static_cast<size_t>(node->nparts));
-    MemPod** link = &parserState().busy_tl_mem_pod;
+    MemPod** link = &ps.busy_tl_mem_pod;
     while (*link && !((*link)->buffer == node->parts && (*link)->size == oldSize)) link = &(*link)->next;
     if (!*link) {
       xMesg("Bug in addInstCub");
@@ -99,9 +100,9 @@ void addInstCub(InstNode* node, InstNode* part) {
     }
     MemPod* pod = *link;
     *link = pod->next;
-    parserState().free_mem_pod = addPodToList(pod, parserState().free_mem_pod);
+    ps.free_mem_pod = addPodToList(pod, ps.free_mem_pod);
     node->parts = static_cast<InstNode**>(newMem(oldSize + static_cast<uint32_t>(sizeof(InstNode*)), pod,
-                                                 &parserState().free_mem_pod, &parserState().busy_tl_mem_pod));
+                                                 &ps.free_mem_pod, &ps.busy_tl_mem_pod));
   }
   node->parts[node->nparts++] = part;
 }

@@ -259,7 +259,8 @@ PcNode* newMatPcNode(Matrix* value, uint32_t line) {
 }
 
 void addPcCub(PcNode* node, PcNode* child) {
-  ProgramFrame* f = parserState().topProgramFrame;
+  auto& ps = parserState();
+  ProgramFrame* f = ps.topProgramFrame;
   uint32_t n = node->noperands;
   if (n == 0) {
     node->operands = newOperands(1);
@@ -275,9 +276,9 @@ void addPcCub(PcNode* node, PcNode* child) {
     parseError(nullptr);
   }
   *link = pod->next;
-  parserState().free_mem_pod = addPodToList(pod, parserState().free_mem_pod);
+  ps.free_mem_pod = addPodToList(pod, ps.free_mem_pod);
   node->operands = static_cast<PcNode**>(
-      newMem(static_cast<uint32_t>((n + 1) * sizeof(PcNode*)), pod, &parserState().free_mem_pod, &f->pods));
+      newMem(static_cast<uint32_t>((n + 1) * sizeof(PcNode*)), pod, &ps.free_mem_pod, &f->pods));
   node->operands[n] = child;
   node->noperands = n + 1;
 }

@@ -20,6 +20,7 @@
 #include "values/pools.h"
 
 void resetConsole() {
+  auto& cs = consoleState();
   initVelmoForTests();
   FakeTerminal& t = testTerminal();
   t.keys.clear();
@@ -27,14 +28,14 @@ void resetConsole() {
     t.resize(24, 80);
     resizeWindow();
   }
-  consoleState().cwmode = CWMODE_SHELL;
-  consoleState().cmdbuffstat = 1;
+  cs.cwmode = CWMODE_SHELL;
+  cs.cmdbuffstat = 1;
   parserState().charcount = 0;
-  consoleState().READING_INPUT = 0;
-  consoleState().vscr.cmdReady = 0;
+  cs.READING_INPUT = 0;
+  cs.vscr.cmdReady = 0;
   // Whatever was typed or printed stays in the buffer; the new prompt goes after all of it.
-  consoleState().vscr.cmdFirst = consoleState().vscr.cmdLast = consoleState().vscr.readLine = nullptr;
-  vsline* cur = consoleState().vscr.currentLine = consoleState().vscr.lastLine;
+  cs.vscr.cmdFirst = cs.vscr.cmdLast = cs.vscr.readLine = nullptr;
+  vsline* cur = cs.vscr.currentLine = cs.vscr.lastLine;
   bool emptyPrompt = cur->type == VS_CMD_LINE && cur->length == VS_PREFIX_LEN;
   if (!emptyPrompt && cur->length > 0) addlnbrk(0, VS_OUTPUT_LINE, 1);
   initVideoBuf();

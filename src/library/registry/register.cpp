@@ -80,7 +80,8 @@ Bfunc* spawnRegsub(const char* pattern, const char* replacement, const char* opt
 }  // namespace
 
 void setBfunc() {
-  builtinIndexes().Class_ST = classLessClass();
+  auto& bi = builtinIndexes();
+  bi.Class_ST = classLessClass();
   resetBfTable();
 
   for (const KindName& k : kKindNames) *k.symbol = findSymbolIndex(k.name);
@@ -104,27 +105,27 @@ void setBfunc() {
   addSetting("disp_ndigits", ndigits, _disp_ndigits_domain_bf_maintainer);
   addSetting("disp_ndigits_scalar", ndigits, _disp_ndigits_scalar_domain_bf_maintainer);
 
-  addConstant(&builtinIndexes().bf_index_pi, "pi", newRealScalarMat(3.141592653589793));
-  addConstant(&builtinIndexes().bf_index_e, "e", newRealScalarMat(2.718281828459045));
-  addConstant(&builtinIndexes().bf_index_inf, "inf", newRealScalarMat(HUGE_VAL));
-  addConstant(&builtinIndexes().bf_index_nan, "nan", newRealScalarMat(-NAN));
-  addConstant(&builtinIndexes().bf_index_eps, "eps", newRealScalarMat(2.220446049250313e-16));
-  addConstant(&builtinIndexes().bf_index_realmin, "realmin", newRealScalarMat(2.2250738585072014e-308));
-  addConstant(&builtinIndexes().bf_index_realmax, "realmax", newRealScalarMat(1.7976931348623157e308));
-  addConstant(&builtinIndexes().bf_index_intmin, "intmin", newIntScalarMat(INT32_MIN));
-  addConstant(&builtinIndexes().bf_index_intmax, "intmax", newIntScalarMat(INT32_MAX));
-  addConstant(&builtinIndexes().bf_index_true, "true", theTrueMat());
-  addConstant(&builtinIndexes().bf_index_false, "false", theFalseMat());
-  addConstant(&builtinIndexes().bf_index_null, "null", theEmptyMat());
-  addConstant(&builtinIndexes().bf_index__ALL, "_ALL", theCompleteMat());
+  addConstant(&bi.bf_index_pi, "pi", newRealScalarMat(3.141592653589793));
+  addConstant(&bi.bf_index_e, "e", newRealScalarMat(2.718281828459045));
+  addConstant(&bi.bf_index_inf, "inf", newRealScalarMat(HUGE_VAL));
+  addConstant(&bi.bf_index_nan, "nan", newRealScalarMat(-NAN));
+  addConstant(&bi.bf_index_eps, "eps", newRealScalarMat(2.220446049250313e-16));
+  addConstant(&bi.bf_index_realmin, "realmin", newRealScalarMat(2.2250738585072014e-308));
+  addConstant(&bi.bf_index_realmax, "realmax", newRealScalarMat(1.7976931348623157e308));
+  addConstant(&bi.bf_index_intmin, "intmin", newIntScalarMat(INT32_MIN));
+  addConstant(&bi.bf_index_intmax, "intmax", newIntScalarMat(INT32_MAX));
+  addConstant(&bi.bf_index_true, "true", theTrueMat());
+  addConstant(&bi.bf_index_false, "false", theFalseMat());
+  addConstant(&bi.bf_index_null, "null", theEmptyMat());
+  addConstant(&bi.bf_index__ALL, "_ALL", theCompleteMat());
 
   addGv(findSymbolIndex("Pi"), newPiMat());
 
   Matrix* unit = newCompScalarMat(0.0, 1.0);
-  addConstant(&builtinIndexes().bf_index_i, "i", unit);
-  addConstant(&builtinIndexes().bf_index_j, "j", unit);
-  addConstant(&builtinIndexes().bf_index_I, "I", unit);
-  addConstant(&builtinIndexes().bf_index_J, "J", unit);
+  addConstant(&bi.bf_index_i, "i", unit);
+  addConstant(&bi.bf_index_j, "j", unit);
+  addConstant(&bi.bf_index_I, "I", unit);
+  addConstant(&bi.bf_index_J, "J", unit);
 
   parseServices.findBuiltin = findBuiltin;
   parseServices.regexpMaintainer = spawnRegexp;

@@ -107,6 +107,7 @@ Matrix* procStop(PcNode* node) {
 }
 
 Matrix* procYield(PcNode* node) {
+  auto& fs = frameState();
   Xproc* xp = runningProc();
   if (!xp) error_undef_opr(node, nullptr, static_cast<int>(node->opcode));
   PcNode* target = node->operands[0];
@@ -114,12 +115,12 @@ Matrix* procYield(PcNode* node) {
   if (other->l2type != L2_AUTOMATON) error_undef_opr(node, other, static_cast<int>(node->opcode));
   runHolds.push_back(linkMat(other));
   xp->resume = node->operands[1];
-  frameState().top->pc = nullptr;
+  fs.top->pc = nullptr;
   CallFrame* of = procFrameOf(other);
   // The other takes this one's place on the stack too: a call it makes returns to the frame
   // at this depth, which must be its own, not the one that yielded.
-  frameState().funcvec[getStackDepth()] = of;
-  frameState().top = of;
+  fs.funcvec[getStackDepth()] = of;
+  fs.top = of;
   refreshTopVarVec();
   Xproc* oxp = of->xproc;
   if (oxp->resume) {

@@ -85,11 +85,12 @@ void unwindTo(uint32_t d, bool toCommandLine) {
 void refreshTopVarVec() { frameState().topvarvec = frameState().top->vars->slots; }
 
 void initFuncStack() {
+  auto& fs = frameState();
   depth = 0;
-  frameState().fvcap = kInitialFrames;
-  frameState().funcvec = static_cast<CallFrame**>(i_malloc(frameState().fvcap * sizeof(CallFrame*)));
-  frameState().savedfuncs = newVector(8);
-  fillFrames(0, frameState().fvcap);
+  fs.fvcap = kInitialFrames;
+  fs.funcvec = static_cast<CallFrame**>(i_malloc(fs.fvcap * sizeof(CallFrame*)));
+  fs.savedfuncs = newVector(8);
+  fillFrames(0, fs.fvcap);
   setTop(0);
   // Top-level names get their slots in frame 0 as the front end first meets them.
   parseServices.addVar = addVar;
@@ -98,15 +99,16 @@ void initFuncStack() {
 const uint32_t* stackDepthCounter() { return &depth; }
 
 CallFrame* growAndGetNextFunc() {
-  if (depth + 1 >= frameState().fvcap) {
-    uint32_t ncap = frameState().fvcap * 2;
+  auto& fs = frameState();
+  if (depth + 1 >= fs.fvcap) {
+    uint32_t ncap = fs.fvcap * 2;
     if (ncap > MAX_FUNC_DEPTH) error_recursion_too_deep();
-    frameState().funcvec = static_cast<CallFrame**>(
-        m_realloc(frameState().funcvec, frameState().fvcap * sizeof(CallFrame*), ncap * sizeof(CallFrame*)));
+    fs.funcvec = static_cast<CallFrame**>(
+        m_realloc(fs.funcvec, fs.fvcap * sizeof(CallFrame*), ncap * sizeof(CallFrame*)));
     // Each new frame is counted in as soon as it exists, so a failure leaves a usable stack.
-    for (; frameState().fvcap < ncap; ++frameState().fvcap) frameState().funcvec[frameState().fvcap] = newFunction(0);
+    for (; fs.fvcap < ncap; ++fs.fvcap) fs.funcvec[fs.fvcap] = newFunction(0);
   }
-  return frameState().funcvec[depth + 1];
+  return fs.funcvec[depth + 1];
 }
 
 CallFrame* newFunction(int n) {
@@ -154,13 +156,14 @@ void releaseKeptScalars() {
 }
 
 void dumpFuncStack() {
+  auto& fs = frameState();
   unwindTo(0, true);
   releaseKeptScalars();
-  if (frameState().fvcap > FUNCVEC_TRIM) {
-    for (uint32_t i = FUNCVEC_TRIM; i < frameState().fvcap; ++i) destroyFunction(frameState().funcvec[i]);
-    frameState().funcvec = static_cast<CallFrame**>(
-        m_realloc(frameState().funcvec, frameState().fvcap * sizeof(CallFrame*), FUNCVEC_TRIM * sizeof(CallFrame*)));
-    frameState().fvcap = FUNCVEC_TRIM;
+  if (fs.fvcap > FUNCVEC_TRIM) {
+    for (uint32_t i = FUNCVEC_TRIM; i < fs.fvcap; ++i) destroyFunction(fs.funcvec[i]);
+    fs.funcvec = static_cast<CallFrame**>(
+        m_realloc(fs.funcvec, fs.fvcap * sizeof(CallFrame*), FUNCVEC_TRIM * sizeof(CallFrame*)));
+    fs.fvcap = FUNCVEC_TRIM;
   }
 }
 
@@ -191,8 +194,9 @@ void parkSpareFrame(CallFrame* automatonFrame) {
 }
 
 void unparkSpareFrame(uint32_t d) {
-  if (frameState().savedfuncs->count == 0) return;
-  frameState().funcvec[d] = static_cast<CallFrame*>(getTail(frameState().savedfuncs));
+  auto& fs = frameState();
+  if (fs.savedfuncs->count == 0) return;
+  fs.funcvec[d] = static_cast<CallFrame*>(getTail(fs.savedfuncs));
 }
 
 void leaveAutomatonRun() {

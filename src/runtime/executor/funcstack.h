@@ -34,7 +34,8 @@ const uint32_t* stackDepthCounter();
 // The frame for depth+1, growing the array when needed; depth is unchanged.
 CallFrame* growAndGetNextFunc();
 inline CallFrame* getNextFunc() {
-  return frameState().g_stackDepth + 1 < frameState().fvcap ? frameState().funcvec[frameState().g_stackDepth + 1] : growAndGetNextFunc();
+  auto& fs = frameState();
+  return fs.g_stackDepth + 1 < fs.fvcap ? fs.funcvec[fs.g_stackDepth + 1] : growAndGetNextFunc();
 }
 // A new frame of n slots (16 when n is 0).
 CallFrame* newFunction(int n);
@@ -55,10 +56,11 @@ Matrix** getParentP(PcNode* node);
 // into the temporary mark, clears slot 0's domain, goes back one level and kills the
 // addresses taken in the call.
 inline void pushFrame(CallFrame* f) {
-  uint32_t d = ++frameState().g_stackDepth;
-  frameState().funcvec[d] = f;
-  frameState().top = f;
-  frameState().topvarvec = f->vars->slots;
+  auto& fs = frameState();
+  uint32_t d = ++fs.g_stackDepth;
+  fs.funcvec[d] = f;
+  fs.top = f;
+  fs.topvarvec = f->vars->slots;
 }
 // Out-of-line parts of popFrame.
 void dropSlotDomain(Variable* v);
@@ -76,7 +78,8 @@ inline void leaveSlot(CallFrame* f, Variable* v) {
   if (v->domain) dropSlotDomain(v);
 }
 inline Matrix* popFrame(uint32_t nslots) {
-  CallFrame* f = frameState().top;
+  auto& fs = frameState();
+  CallFrame* f = fs.top;
   VarList* vars = f->vars;
   void** slots = vars->slots;
   uint32_t n = nslots < vars->capacity ? nslots : vars->capacity;
@@ -90,9 +93,9 @@ inline Matrix* popFrame(uint32_t nslots) {
   f->parent = nullptr;
   f->func = nullptr;
   f->pc = nullptr;
-  uint32_t d = --frameState().g_stackDepth;
-  frameState().top = frameState().funcvec[d];
-  frameState().topvarvec = frameState().top->vars->slots;
+  uint32_t d = --fs.g_stackDepth;
+  fs.top = fs.funcvec[d];
+  fs.topvarvec = fs.top->vars->slots;
   if (f->addrstatus) killFrameAddresses(f);
   return value;
 }
@@ -106,8 +109,9 @@ inline Matrix* takeKeptScalar(CallFrame* f) {
 // above when that frame has none (never an automaton's own frame); status is the one it then
 // holds there. False when the frame cannot take it.
 inline bool keepAbove(Matrix* m, uint32_t status) {
-  if (m->l2type != L2_REAL_SCALAR || frameState().g_stackDepth + 1 >= frameState().fvcap) return false;
-  CallFrame* f = frameState().funcvec[frameState().g_stackDepth + 1];
+  auto& fs = frameState();
+  if (m->l2type != L2_REAL_SCALAR || fs.g_stackDepth + 1 >= fs.fvcap) return false;
+  CallFrame* f = fs.funcvec[fs.g_stackDepth + 1];
   if (f->keptScalar || f->xproc) return false;
   m->status = status;
   f->keptScalar = m;

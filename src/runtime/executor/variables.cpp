@@ -70,9 +70,10 @@ Matrix* copyTreeVariable(PcNode* node) {
 }
 
 Sfield* getParameter(uint32_t k) {
+  auto& fs = frameState();
   Vector* params = nullptr;
-  if (frameState().top->xproc && xprocStates) params = xprocStates(frameState().top->xproc);
-  else if (frameState().top->func) params = frameState().top->func->params;
+  if (fs.top->xproc && xprocStates) params = xprocStates(fs.top->xproc);
+  else if (fs.top->func) params = fs.top->func->params;
   if (!params || k >= params->count) return nullptr;
   return static_cast<Sfield*>(elementAt(params, k));
 }
@@ -84,14 +85,15 @@ Matrix* getTreeParameter(PcNode* node) {
 }
 
 Matrix* takeVarAddr(PcNode* node) {
+  auto& fs = frameState();
   LocalAddr* a = newVarAddr(getVar(node->value));
-  if (!frameState().top->addrstatus) {
-    frameState().top->addrstatus = newStatus_p();
-    *frameState().top->addrstatus = 3;
+  if (!fs.top->addrstatus) {
+    fs.top->addrstatus = newStatus_p();
+    *fs.top->addrstatus = 3;
   } else {
-    *frameState().top->addrstatus += 2;
+    *fs.top->addrstatus += 2;
   }
-  a->frameStatus = frameState().top->addrstatus;
+  a->frameStatus = fs.top->addrstatus;
   return newBareOf(L2_LOCAL_ADDR, a);
 }
 
