@@ -340,7 +340,12 @@ void displayMLText(int row, vsline* first, int start, vsline* last, int lastPos,
 }
 
 void displayLineGroup(int row, vsline* first, vsline* last, int mode) {
-  displayMLText(row, first, 0, last, last->length - 1, mode);
+  int lastPos = last->length - 1;
+  // A displayed row can be hundreds of megabytes long, and no more than the window's width of
+  // it is drawn: scanning all of it on every redraw made the console stall.
+  bool output = first->type == VS_OUTPUT_LINE || first->type == VS_OUTPUT_CONT_LINE;
+  if (first == last && output) lastPos = std::min(lastPos, std::max(vscr.cols, 1) - 1);
+  displayMLText(row, first, 0, last, lastPos, mode);
 }
 
 void drawCurrentCmdLine() {

@@ -1,5 +1,6 @@
 // The screen buffer: its lines, line breaks, redrawing, and the sink of the output functions.
 #include "console/screen.h"
+#include <algorithm>
 #include <climits>
 #include <cstdarg>
 #include <cstdio>
@@ -212,7 +213,9 @@ void printStrN(const char* text, size_t n, int redraw) {
   vsline* l = consoleState().vscr.currentLine;
   size_t len = static_cast<size_t>(l->length);
   if (len + n > static_cast<size_t>(INT_MAX) - 16) n = 0;  // a line never outgrows an int
-  if (len + n >= static_cast<size_t>(l->capacity)) growVsline(l, static_cast<size_t>(l->capacity) + n + 16);
+  // Grown by half again, so a long row shown piece by piece costs linear, not quadratic, copying.
+  const size_t cap = static_cast<size_t>(l->capacity);
+  if (len + n >= cap) growVsline(l, std::max(len + n + 16, cap + cap / 2));
   std::memcpy(l->text + len, text, n);
   l->length = static_cast<int>(len + n);
   consoleState().vscr.cursorCol = l->length;
