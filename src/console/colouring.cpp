@@ -344,7 +344,7 @@ void displayLineGroup(int row, vsline* first, vsline* last, int mode) {
   // A displayed row can be hundreds of megabytes long, and no more than the window's width of
   // it is drawn: scanning all of it on every redraw made the console stall.
   bool output = first->type == VS_OUTPUT_LINE || first->type == VS_OUTPUT_CONT_LINE;
-  if (first == last && output) lastPos = std::min(lastPos, std::max(vscr.cols, 1) - 1);
+  if (first == last && output) lastPos = std::min(lastPos, std::max(consoleState().vscr.cols, 1) - 1);
   displayMLText(row, first, 0, last, lastPos, mode);
 }
 
