@@ -1,4 +1,4 @@
 // The one instance of the console's state.
 #include "console/console_state.h"
 
-ConsoleState g_consoleState;
+constinit ConsoleState g_consoleState{};

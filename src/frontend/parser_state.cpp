@@ -1,4 +1,4 @@
 // The one instance of the front end's reading state.
 #include "frontend/parser_state.h"
 
-ParserState g_parserState;
+constinit ParserState g_parserState{};

@@ -9,7 +9,7 @@
 #include "values/memory.h"
 #include "core/symbols.h"
 
-StartTables g_startTables;
+constinit StartTables g_startTables{};
 
 namespace {
 struct NamedIndex {

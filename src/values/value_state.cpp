@@ -1,4 +1,4 @@
 // The one instance of the value layer's state.
 #include "values/value_state.h"
 
-ValueState g_valueState;
+constinit ValueState g_valueState{};

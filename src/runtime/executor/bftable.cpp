@@ -9,7 +9,7 @@
 #include "values/memory.h"
 #include "values/pools.h"
 
-BuiltinIndexes g_builtinIndexes;
+constinit BuiltinIndexes g_builtinIndexes{};
 
 namespace {
 struct BfTabNode {

@@ -1,4 +1,4 @@
 // The one instance of the running program's frame state.
 #include "runtime/executor/frame_state.h"
 
-FrameState g_frameState;
+constinit FrameState g_frameState{};
