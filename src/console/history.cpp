@@ -1,7 +1,7 @@
 // The command history: recording commands, and recalling them with Up and Down in place of the command.
 #include <cstring>
-#include "console/editor.h"
 #include "console/console_state.h"
+#include "console/editor.h"
 #include "console/modes.h"
 #include "console/screen.h"
 #include "core/exits.h"

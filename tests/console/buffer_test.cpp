@@ -3,8 +3,8 @@
 #include <cstring>
 #include <ctime>
 #include <string>
-#include "core/output.h"
 #include "console/console_state.h"
+#include "core/output.h"
 #include "console/editor.h"
 #include "console/screen.h"
 #include "console/terminal.h"

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <string>
 #include <vector>
-#include "console/editor.h"
 #include "console/console_state.h"
+#include "console/editor.h"
 #include "console/screen.h"
 #include "console/terminal.h"
 #include "core/exits.h"

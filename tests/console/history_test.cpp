@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "console/editor.h"
 #include "console/console_state.h"
+#include "console/editor.h"
 #include "console/screen.h"
 #include "console/terminal.h"
 #include "core/exits.h"

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "core/output.h"
 #include "console/console_state.h"
+#include "core/output.h"
 #include "console/editor.h"
 #include "console/screen.h"
 #include "support/console_harness.h"

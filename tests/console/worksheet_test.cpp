@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "console/editor.h"
 #include "console/console_state.h"
+#include "console/editor.h"
 #include "console/modes.h"
 #include "console/screen.h"
 #include "console/terminal.h"

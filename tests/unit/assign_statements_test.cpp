@@ -5,8 +5,8 @@
 #include <cmath>
 #include <string>
 #include <vector>
-#include "runtime/assign/assign.h"
 #include "frontend/start_tables.h"
+#include "runtime/assign/assign.h"
 #include "runtime/executor/exec.h"
 #include "core/exits.h"
 #include "runtime/executor/routine_table.h"

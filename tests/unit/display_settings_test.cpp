@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "runtime/executor/builtin_descriptors.h"
 #include "console/console_state.h"
+#include "runtime/executor/builtin_descriptors.h"
 #include "core/output.h"
 #include "console/display.h"
 #include "console/dispsettings.h"

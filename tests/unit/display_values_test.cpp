@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string>
 #include <vector>
-#include "runtime/executor/builtin_descriptors.h"
 #include "console/console_state.h"
+#include "runtime/executor/builtin_descriptors.h"
 #include "core/output.h"
 #include "console/display.h"
 #include "console/dispsettings.h"

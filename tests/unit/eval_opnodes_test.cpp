@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 #include <vector>
+#include "frontend/start_tables.h"
 #include "runtime/eval/opnodes.h"
 #include "eval_test_support.h"
-#include "frontend/start_tables.h"
 #include "support/values_builders.h"
 #include "values/extract.h"
 #include "values/payload.h"

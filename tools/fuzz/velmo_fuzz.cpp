@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include "console/screen.h"
 #include "console/console_state.h"
+#include "console/screen.h"
 #include "core/exits.h"
 #include "support/fuzz_input.h"
 #include "support/velmo_env.h"

@@ -1,6 +1,6 @@
 // The reader of automaton definitions: the state block, the body's code and the automaton's frame.
-#include "runtime/eval/field_lookup.h"
 #include "frontend/parser_state.h"
+#include "runtime/eval/field_lookup.h"
 #include "runtime/executor/automaton.h"
 #include "runtime/executor/funcstack.h"
 #include "runtime/executor/variables.h"

@@ -1,8 +1,8 @@
 // The variable record, the slot lists of frames, slot access and local-variable addresses.
 #pragma once
 #include <cstdint>
-#include "values/matrix.h"
 #include "runtime/executor/frame_state.h"
+#include "values/matrix.h"
 #include "values/payload.h"  // the Variable record
 #include "values/vector.h"
 
