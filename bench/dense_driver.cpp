@@ -7,7 +7,7 @@
 #include <vector>
 #include "runtime/arith/product.h"
 #include "kernels/linalg/dense.h"
-#include "runtime/arith/dense_divide.h"
+#include "kernels/linalg/dense_divide.h"
 #include "kernels/linalg/lapack.h"
 #include "values/memory.h"
 #include "values/pools.h"

@@ -8,7 +8,7 @@
 #include "kernels/linalg/dense.h"
 #include "kernels/linalg/lapack.h"
 #include "library/linalg/linalg_bf.h"
-#include "runtime/arith/structured_ops.h"
+#include "kernels/linalg/structured_solve.h"
 #include "values/clone.h"
 #include "values/memory.h"
 #include "values/payload.h"

@@ -16,13 +16,11 @@ ranks="platform:0 core:1 values:2 frontend:3 console:4 kernels:5 runtime:6 libra
 # The builtin API: the runtime headers a library file may include. Everything else a builtin
 # needs of the runtime goes through these.
 api="runtime/executor/errors.h runtime/executor/calls.h runtime/executor/builtin_descriptors.h
-runtime/executor/bftable.h runtime/eval/funcalg.h"
-
-# Includes still against the tiers, each to be removed; a line is "including-file included-header".
-debts=tools/layer_debts.txt
+runtime/executor/bftable.h runtime/eval/funcalg.h runtime/arith/operator_entries.h
+runtime/executor/builtin_runtime.h runtime/executor/list_sorts.h"
 
 grep -rHoE '^[[:space:]]*#[[:space:]]*include[[:space:]]+"[a-z_]+/[A-Za-z0-9_/]+\.h"' src --include='*.h' --include='*.cpp' |
-  awk -v ranks="$ranks" -v api="$api" -v debtfile="$debts" '
+  awk -v ranks="$ranks" -v api="$api" '
     function folder(path,   p, n) {                  # path below src/
       n = split(path, p, "/")
       if (p[1] == "kernels" || p[1] == "runtime" || p[1] == "library") return n > 2 ? p[1] "/" p[2] : p[1]
@@ -34,7 +32,6 @@ grep -rHoE '^[[:space:]]*#[[:space:]]*include[[:space:]]+"[a-z_]+/[A-Za-z0-9_/]+
       for (i = 1; i <= n; i++) { split(pairs[i], p, ":"); rank[p[1]] = p[2] }
       n = split(api, a, /[[:space:]]+/)
       for (i = 1; i <= n; i++) isApi[a[i]] = 1
-      while ((getline line < debtfile) > 0) if (line !~ /^#/ && line != "") debt[line] = 1
     }
     {
       file = $0; sub(/:.*/, "", file); sub(/^src\//, "", file)
@@ -48,15 +45,11 @@ grep -rHoE '^[[:space:]]*#[[:space:]]*include[[:space:]]+"[a-z_]+/[A-Za-z0-9_/]+
       if (rank[tt] > rank[tf]) bad = "goes up"
       else if (tf == "library" && tt == "runtime" && !(inc in isApi)) bad = "passes the builtin API"
       if (bad == "") { edge[from SUBSEP to] = 1; next }
-      if ((file " " inc) in debt) { owed[file " " inc] = 1; next }
       wrong[file " -> " inc] = bad
     }
     END {
       for (k in count) print k, count[k] | "sort"
       close("sort")
-      for (k in debt) if (!(k in owed)) { print "layer_debts.txt names an include that is gone: " k; stale = 1 }
-      nd = 0; for (k in owed) nd++
-      if (nd) printf "%d includes still owed to the tiers (tools/layer_debts.txt)\n", nd
       status = 0
       for (f in unranked) { print "folder without a rank: " f; status = 1 }
       for (k in wrong) { print "include that " wrong[k] ": " k; status = 1 }
@@ -67,7 +60,6 @@ grep -rHoE '^[[:space:]]*#[[:space:]]*include[[:space:]]+"[a-z_]+/[A-Za-z0-9_/]+
           print "folders that include each other: " e[1] " and " e[2]; status = 1
         }
       }
-      if (stale) status = 1
       if (status) exit 1
       print "layering ok"
     }'

@@ -35,6 +35,11 @@ std::string errorOperandText(PcNode* node, unsigned k) {
   return errorHooks.operandText(node, k);
 }
 
+int errorNodeOpcode(PcNode* node, int fallback) {
+  if (!node || !errorHooks.opcode) return fallback;
+  return errorHooks.opcode(node);
+}
+
 // The one prefix builder; the whole text is kept, however long.
 std::string errorPrefix(PcNode* node) {
   if (!node) return "Error: ";

@@ -1,7 +1,7 @@
 // Raising run-time errors: the prefix that locates a failure, the one raise that formats a
 // message into the error buffer and leaves through xAbort, and the raisers whose messages need
 // only the node, numbers and names. Raisers that describe a value or a record live above,
-// with what they describe (executor/errors.h gathers them all).
+// with what they describe (values/value_errors.h; runtime/executor/errors.h gathers them all).
 #pragma once
 #include <string>
 
@@ -16,6 +16,7 @@ struct ErrorHooks {
   std::string (*operandText)(PcNode* node, unsigned k);  // operand k's text; empty when none
   // The script file (empty at the console) and line of a node.
   void (*locate)(PcNode* node, std::string* file, long* line);
+  int (*opcode)(PcNode* node);  // the operation the node runs (OP_...)
 };
 extern ErrorHooks errorHooks;
 
@@ -25,6 +26,8 @@ std::string errorPrefix(PcNode* node);
 std::string errorNodeText(PcNode* node);
 // Empty for a literal node or a missing operand.
 std::string errorOperandText(PcNode* node, unsigned k);
+// The node's operation; the fallback without a node.
+int errorNodeOpcode(PcNode* node, int fallback);
 
 // The message is the prefix followed by the formatted text.
 [[noreturn]] void raiseAt(PcNode* node, const char* fmt, ...) __attribute__((format(printf, 2, 3)));

@@ -1,4 +1,4 @@
-// What the error raisers of the base layer quote of a node: its text, operands and place.
+// What the error raisers of the base layers quote of a node: its text, operands, place and operation.
 #include "frontend/error_sites.h"
 #include "core/errors.h"
 #include "core/opcodes.h"
@@ -24,6 +24,8 @@ void locate(PcNode* node, std::string* file, long* line) {
   if (node->file && node->file->l2type == L2_STRING) *file = strData(node->file);
   *line = static_cast<long>(node->line);
 }
+
+int opcodeOf(PcNode* node) { return static_cast<int>(node->opcode); }
 }  // namespace
 
-void installErrorSites() { errorHooks = {nodeText, operandText, locate}; }
+void installErrorSites() { errorHooks = {nodeText, operandText, locate, opcodeOf}; }

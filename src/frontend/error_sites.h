@@ -1,4 +1,4 @@
-// What the error raisers of the base layer quote of a node: its text, operands and place.
+// What the error raisers of the base layers quote of a node: its text, operands, place and operation.
 #pragma once
 
 // Sets errorHooks (core/errors.h) to read the node records; called at start-up.

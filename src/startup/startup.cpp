@@ -81,6 +81,7 @@ void installLayerHooks() {
   objectHooks = {freeCtVarList, callMbUfByMat};
   fieldLookupHooks.objectField = objectFieldLookup;
   fieldLookupHooks.condClassField = condClassFieldLookup;
+  fieldLookupHooks.autoField = lookupAutoField;
   memberCallHooks = {objectMemberCall, classNewCall, forcedMemberCall};
   arithHooks.callObjOperator = objectOperatorCall;
   libraryHooks = {execSyscmd, sqrt_bf, inverse_bf, printf_to_file, scanf_from_file};

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 #include "kernels/linalg/dense.h"
-#include "runtime/arith/dense_divide.h"
+#include "kernels/linalg/dense_divide.h"
 #include "kernels/linalg/factor_cache.h"
 #include "kernels/linalg/lstsq.h"
 #include "support/values_builders.h"

@@ -7,7 +7,7 @@
 #include <vector>
 #include "core/exits.h"
 #include "kernels/linalg/dense.h"
-#include "runtime/arith/dense_divide.h"
+#include "kernels/linalg/dense_divide.h"
 #include "kernels/linalg/factor_cache.h"
 #include "kernels/linalg/gauss.h"
 #include "kernels/linalg/lu.h"

@@ -86,3 +86,11 @@ void quickSortRange(E* a, int64_t lo, int64_t hi, Ord& ord) {
     a[j] = x;
   }
 }
+
+// The range [lo, hi] when it holds two elements or more; any other range, or a negative
+// end, is left as it is.
+template <class E, class Ord>
+void quickSortGuarded(E* a, int64_t lo, int64_t hi, Ord ord) {
+  if (lo < 0 || hi < 0 || hi <= lo) return;
+  quickSortRange(a, lo, hi, ord);
+}

@@ -4,7 +4,7 @@
 #include <cstring>
 #include "library/builtins/compact_builtins.h"
 #include "kernels/linalg/sparse_store.h"
-#include "runtime/arith/class_tables.h"
+#include "runtime/arith/operator_entries.h"
 #include "library/support/bfargs.h"
 #include "runtime/executor/bftable.h"
 #include "library/builtins/elemcount.h"

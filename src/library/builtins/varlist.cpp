@@ -1,10 +1,10 @@
 // The listing of the current frame's variables (the shell command ws).
 #include "library/builtins/varlist.h"
 #include "core/output.h"
-#include "runtime/executor/funcstack.h"
-#include "runtime/executor/variables.h"
+#include "runtime/executor/builtin_runtime.h"
 #include "core/symbols.h"
 #include "values/kinds.h"
+#include "values/vector.h"
 
 namespace {
 // Kinds listed with their rows and columns: the numeric kinds, the binary matrix and the
@@ -17,9 +17,9 @@ bool listedWithSize(unsigned kind) {
 
 // Slot 0 holds the result (ans on the command line) and is not listed.
 void disp_top_varvec_info() {
-  const VarList* vars = frameState().top->vars;
-  for (uint32_t k = 1; k < vars->count; ++k) {
-    const Variable* v = static_cast<const Variable*>(elementAt(vars, k));
+  const uint32_t n = currentFrameSlotCount();
+  for (uint32_t k = 1; k < n; ++k) {
+    const Variable* v = currentFrameSlot(k);
     const char* name = v->symbol != NO_INDEX ? getSymbolName(v->symbol) : "";
     const Matrix* m = v->value;
     const char* kind = getdatatypestr(m->l2type);

@@ -17,8 +17,11 @@ constexpr int kAutoFieldCount = 45;      // field indices 0 to N_AUTO_FIELDS - 1
 // once by setMatFieldFunc, read-only afterwards.
 extern MatFieldFn matfieldfunc[kMatFieldKinds][kAutoFieldCount];
 
-// Fills the table and makes field access consult it (start-up, after the field names).
+// Fills the table (start-up, after the field names).
 void setMatFieldFunc();
+// Field `field` of v by the table: the DNE value where v's kind has no such field. Field
+// access consults it (the hook set at start-up) for what a kind does not hold itself.
+Matrix* lookupAutoField(Matrix* v, int field, PcNode* node);
 
 // The routine of v's kind (or the kind given) for field f; null when there is none.
 MatFieldFn matFieldRoutine(unsigned kind, int field);
@@ -50,6 +53,12 @@ Matrix* mat_field_sparsity_sparse(Matrix* v, PcNode* node);
 Matrix* mat_field_fname_bf(Matrix* v, PcNode* node);
 Matrix* mat_field_nargs_bf(Matrix* v, PcNode* node);
 Matrix* mat_field_nargs_uf(Matrix* v, PcNode* node);
+// Files: the name (empty once closed), end-of-file and error flags, mode and open status.
+Matrix* mat_field_fname_file(Matrix* v, PcNode* node);
+Matrix* mat_field_feof_file(Matrix* v, PcNode* node);
+Matrix* mat_field_ferror_file(Matrix* v, PcNode* node);
+Matrix* mat_field_fmode_file(Matrix* v, PcNode* node);
+Matrix* mat_field_fstatus_file(Matrix* v, PcNode* node);
 
 // The value itself (scalars' sums, means and extrema; abs of byte and binary values), and
 // zero (every variance of a scalar).

@@ -2,9 +2,9 @@
 // input counts of functions.
 #include "runtime/executor/builtin_descriptors.h"
 #include "core/symbols.h"
+#include "frontend/funccode.h"
 #include "library/fields/autofields.h"
 #include "library/fields/autofields_storage.h"
-#include "runtime/executor/funcrec.h"
 #include "values/construct.h"
 #include "values/hash.h"
 #include "values/stackqueue.h"

@@ -2,7 +2,7 @@
 // band, sparse, big-integer, multiprecision and list values.
 #include <cmath>
 #include <initializer_list>
-#include "runtime/arith/class_tables.h"
+#include "runtime/arith/operator_entries.h"
 #include "library/builtins/reduce_fields.h"
 #include "kernels/elements/reduce_lines.h"
 #include "core/errors.h"

@@ -2,11 +2,9 @@
 // start-up from the rows below and the statistics rows; the lookup that field access and the
 // reduction builtins share.
 #include <initializer_list>
-#include "runtime/eval/field_lookup.h"
 #include "library/builtins/reduce_fields.h"
 #include "core/errors.h"
 #include "library/fields/autofields.h"
-#include "runtime/executor/file_methods.h"
 #include "frontend/start_tables.h"
 
 MatFieldFn matfieldfunc[kMatFieldKinds][kAutoFieldCount];
@@ -68,14 +66,6 @@ bool readsElements(int f) {
 }
 bool isDenseKind(unsigned k) { return k <= L2_PROCESSED || k == L2_COMPLEX_SCALAR || k == L2_COMPLEX_MATRIX; }
 
-Matrix* autoField(Matrix* v, int field, PcNode* node) {
-  MatFieldFn fn = matFieldRoutine(v->l2type, field);
-  if (!fn) return theDneMat();
-  if (v->len == 0 && isDenseKind(v->l2type) && (readsElements(field) || field == startTables().FIELD_INDEX_NORM))
-    return theEmptyMat();
-  return fn(v, node);
-}
-
 int reductionFieldIndex(ReductionField f) {
   switch (f) {
     case ReductionField::Range: return startTables().FIELD_INDEX_RANGE;
@@ -112,7 +102,14 @@ void setMatFieldFunc() {
     for (MatFieldFn& fn : row) fn = nullptr;
   fillRows(kGeneralRows, sizeof kGeneralRows / sizeof kGeneralRows[0]);
   for (MatFieldRows rows : {sumFieldRows(), spreadFieldRows()}) fillRows(rows.rows, rows.count);
-  fieldLookupHooks.autoField = autoField;
+}
+
+Matrix* lookupAutoField(Matrix* v, int field, PcNode* node) {
+  MatFieldFn fn = matFieldRoutine(v->l2type, field);
+  if (!fn) return theDneMat();
+  if (v->len == 0 && isDenseKind(v->l2type) && (readsElements(field) || field == startTables().FIELD_INDEX_NORM))
+    return theEmptyMat();
+  return fn(v, node);
 }
 
 // The reduction builtins hand over the kinds they do not reduce themselves.

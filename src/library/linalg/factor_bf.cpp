@@ -1,7 +1,6 @@
 // The factorization builtins: lu, LU, qr, QR, svd, SVD, rank, cond, eig and cholesky.
 #include <cmath>
 #include <cstring>
-#include "runtime/arith/numeric_kernels.h"
 #include "library/support/bfargs.h"
 #include "library/builtins/matdata_bf.h"
 #include "kernels/linalg/norms.h"
@@ -11,7 +10,8 @@
 #include "kernels/linalg/blas_threads.h"
 #include "library/builtins/compact_builtins.h"
 #include "kernels/linalg/dense.h"
-#include "runtime/arith/dense_divide.h"
+#include "kernels/linalg/transpose.h"
+#include "kernels/linalg/dense_divide.h"
 #include "kernels/linalg/factor_cache.h"
 #include "kernels/linalg/lapack.h"
 #include "library/linalg/linalg_bf.h"

@@ -1,5 +1,6 @@
 // The operator tables, indexed by the storage classes of the operands, and their entries.
 #pragma once
+#include "runtime/arith/operator_entries.h"  // the entries of these tables
 #include "values/matrix.h"
 
 struct PcNode;
@@ -25,17 +26,3 @@ extern const OprFunc qsubfun[25];
 extern const OprFunc qmpyfun[25];
 extern const UnaryOprFunc negfun[5];
 extern const UnaryOprFunc trsfun[5];
-
-// The entries release nothing and link nothing: the caller owns operands and result.
-Matrix* getMatSum(Matrix* a, Matrix* b, PcNode* node);
-Matrix* getMatSub(Matrix* a, Matrix* b, PcNode* node);
-Matrix* getMatProduct(Matrix* a, Matrix* b, PcNode* node);
-Matrix* getMatSlash(Matrix* a, Matrix* b, PcNode* node);
-Matrix* getMatBsl(Matrix* a, Matrix* b, PcNode* node);  // a \ b
-Matrix* getMatPow(Matrix* a, Matrix* b, PcNode* node);
-Matrix* getMatMod(Matrix* a, Matrix* b, PcNode* node);
-Matrix* getMatDmu(Matrix* a, Matrix* b, PcNode* node);
-Matrix* getMatDdv(Matrix* a, Matrix* b, PcNode* node);
-Matrix* getMatDpw(Matrix* a, Matrix* b, PcNode* node);
-Matrix* getMatNeg(Matrix* x, PcNode* node);
-Matrix* getMatTrs(Matrix* x, PcNode* node);

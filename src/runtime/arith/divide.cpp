@@ -5,7 +5,7 @@
 #include "runtime/arith/quotient_kernels.h"
 #include "runtime/arith/quotient_other.h"
 #include "kernels/linalg/compact_ops.h"
-#include "runtime/arith/dense_divide.h"
+#include "kernels/linalg/dense_divide.h"
 #include "kernels/elements/complex_fn.h"
 
 using namespace arith;

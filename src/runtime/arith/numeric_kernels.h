@@ -5,6 +5,7 @@
 // operand and return it. The node only words error messages and may be null.
 #pragma once
 #include <cstdint>
+#include "kernels/linalg/transpose.h"  // trsRM, trsIM and the other dense transposes
 #include "runtime/arith/sum_product_cells.h"
 #include "values/matrix.h"
 
@@ -162,13 +163,5 @@ Matrix* negIS(Matrix* x, PcNode* node);
 Matrix* negIM(Matrix* x, PcNode* node);
 Matrix* negPF(Matrix* x, PcNode* node);
 Matrix* trsRS(Matrix* x, PcNode* node);
-Matrix* trsRM(Matrix* x, PcNode* node = nullptr);
 Matrix* trsIS(Matrix* x, PcNode* node);
-Matrix* trsIM(Matrix* x, PcNode* node);
 Matrix* trsPF(Matrix* x, PcNode* node);
-// Negated transpose of a real-element value (conjugates), as a new real matrix.
-Matrix* ntrsRM(Matrix* x);
-// Transpose of x written into y (as many elements, not x itself); y takes the new shape.
-void trsCopyRM(Matrix* x, Matrix* y);
-void trsCopyIM(Matrix* x, Matrix* y);
-void trsCopyBM(Matrix* x, Matrix* y);

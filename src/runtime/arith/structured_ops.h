@@ -1,12 +1,10 @@
 // Operator kernels of the upper, lower and symmetric kinds: the structure is kept where the
-// operation preserves it, exploited in products and solved with in divisions.
+// operation preserves it and exploited in products; the divisions are linear-algebra kernels.
 #pragma once
+#include "kernels/linalg/structured_solve.h"  // the divisions
 #include "values/matrix.h"
 
 struct PcNode;
-
-// True for L2_UPPER, L2_LOWER and L2_SYMM.
-bool isTriSymm(const Matrix* m);
 
 // Two values of the same structured kind: +, -, .* keep the kind; * keeps a triangle and
 // makes a symmetric product dense. op is one of '+', '-', '.', '*' ('.' for .*).
@@ -23,11 +21,6 @@ Matrix* triangleTimesDense(Matrix* t, Matrix* d, bool triangleLeft, PcNode* node
 // the triangle's kind, zeros outside it. Null when neither side is a triangle beside a real
 // matrix, so the caller goes on with its own cases.
 Matrix* structuredDmu(Matrix* a, Matrix* b, PcNode* node);
-
-// A \ B and B / A for a structured divisor A and a real-element B: substitution for the
-// triangles, the held factor for a symmetric A (made on first use and kept on A).
-Matrix* bslStructured(Matrix* B, Matrix* A, PcNode* node);
-Matrix* dvdStructured(Matrix* B, Matrix* A, PcNode* node);
 
 // The named kernels of the kind pairs.
 Matrix* sumUPPER_UPPER(Matrix* a, Matrix* b, PcNode* node);
@@ -52,9 +45,3 @@ Matrix* mpyRS_LOWER(Matrix* s, Matrix* l, PcNode* node);
 Matrix* mpyRS_SYMM(Matrix* s, Matrix* x, PcNode* node);
 Matrix* dmuRM_UPPER(Matrix* d, Matrix* u, PcNode* node);
 Matrix* dmuRM_LOWER(Matrix* d, Matrix* l, PcNode* node);
-Matrix* bslRM_UPPER(Matrix* b, Matrix* u, PcNode* node);
-Matrix* bslRM_LOWER(Matrix* b, Matrix* l, PcNode* node);
-Matrix* bslRM_SYMM(Matrix* b, Matrix* s, PcNode* node);
-Matrix* dvdRM_UPPER(Matrix* b, Matrix* u, PcNode* node);
-Matrix* dvdRM_LOWER(Matrix* b, Matrix* l, PcNode* node);
-Matrix* dvdRM_SYMM(Matrix* b, Matrix* s, PcNode* node);

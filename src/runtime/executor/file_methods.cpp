@@ -1,4 +1,4 @@
-// Methods and automatic fields of file values: reading, writing, positioning and reopening.
+// Methods of file values: reading, writing, positioning and reopening.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -274,27 +274,3 @@ Matrix* mat_field_open_file2(PcNode* node, Matrix* recv, PcNode* args) {
   Matrix* mode = evalArg(args, 1);
   return reopen(node, recv, name, mode);
 }
-
-// ---- automatic fields ----
-
-Matrix* mat_field_fname_file(Matrix* v, PcNode*) {
-  FileRec* f = fileOf(v);
-  return f->open ? f->name : theEmptyMat();
-}
-
-Matrix* mat_field_feof_file(Matrix* v, PcNode* node) {
-  FileRec* f = openFile(node, v);
-  return newIntScalarMat(feof(f->file));
-}
-
-Matrix* mat_field_ferror_file(Matrix* v, PcNode* node) {
-  FileRec* f = openFile(node, v);
-  return newIntScalarMat(ferror(f->file));
-}
-
-Matrix* mat_field_fmode_file(Matrix* v, PcNode* node) {
-  FileRec* f = openFile(node, v);
-  return getFileMode(f->mode);
-}
-
-Matrix* mat_field_fstatus_file(Matrix* v, PcNode*) { return fileOf(v)->open ? theTrueMat() : theFalseMat(); }

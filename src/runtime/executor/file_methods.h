@@ -1,4 +1,4 @@
-// Methods and automatic fields of file values.
+// Methods of file values.
 #pragma once
 #include "values/matrix.h"
 
@@ -24,9 +24,3 @@ Matrix* mat_field_seek_file(PcNode* node, Matrix* recv, PcNode* args);
 Matrix* mat_field_open_file1(PcNode* node, Matrix* recv, PcNode* args);
 Matrix* mat_field_open_file2(PcNode* node, Matrix* recv, PcNode* args);
 
-// Automatic fields of files: (value, field-access node).
-Matrix* mat_field_fname_file(Matrix* v, PcNode* node);
-Matrix* mat_field_feof_file(Matrix* v, PcNode* node);
-Matrix* mat_field_ferror_file(Matrix* v, PcNode* node);
-Matrix* mat_field_fmode_file(Matrix* v, PcNode* node);
-Matrix* mat_field_fstatus_file(Matrix* v, PcNode* node);

@@ -2,8 +2,8 @@
 // ranges, sort and reverse of lists, unique of value lists.
 #include <cstdlib>
 #include <vector>
-#include "runtime/executor/sort_kernels.h"
-#include "runtime/executor/value_compare.h"
+#include "kernels/sorting/sort_kernels.h"
+#include "kernels/sorting/value_order.h"
 #include "runtime/executor/methods.h"
 #include "values/construct.h"
 #include "values/convert.h"

@@ -1,6 +1,7 @@
 // The variable record, the slot lists of frames, slot access and local-variable addresses.
 #pragma once
 #include <cstdint>
+#include "runtime/executor/builtin_runtime.h"  // updateVariable
 #include "runtime/executor/frame_state.h"
 #include "values/matrix.h"
 #include "values/payload.h"  // the Variable record
@@ -17,7 +18,6 @@ struct Xproc;
 // count is the number of named slots in use (it matters in frame 0 only).
 typedef Vector VarList;
 
-
 inline Variable* getVar(uint32_t k) { return static_cast<Variable*>(frameState().topvarvec[k]); }
 inline Matrix* getVarMat(uint32_t k) { return static_cast<Variable*>(frameState().topvarvec[k])->value; }
 
@@ -31,7 +31,6 @@ const char* getVarName(uint32_t k);
 Matrix* updVar(uint32_t k, Matrix* value);
 // Links and stores without releasing the old value (the caller took over its link).
 void quickUpdVar(uint32_t k, Matrix* value);
-Matrix* updateVariable(Variable* v, Matrix* value);
 // As updVar; a slot without a domain gets the real-scalar class (counting-loop heads).
 Matrix* updLoopCounter(uint32_t k, Matrix* value);
 

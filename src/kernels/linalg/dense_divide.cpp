@@ -1,15 +1,16 @@
 // The dense real solvers of the division operators: method choice, caching and shapes.
-#include "runtime/arith/dense_divide.h"
+#include "kernels/linalg/dense_divide.h"
 #include <utility>
-#include "runtime/executor/errors.h"
+#include "core/errors.h"
 #include "kernels/linalg/dense.h"
 #include "kernels/linalg/factor_cache.h"
 #include "kernels/linalg/gauss.h"
 #include "kernels/linalg/lstsq.h"
 #include "kernels/linalg/lu.h"
-#include "runtime/arith/structured_ops.h"
+#include "kernels/linalg/structured_solve.h"
 #include "kernels/linalg/scratch.h"
 #include "values/construct.h"
+#include "values/value_errors.h"
 #include "values/pools.h"
 
 namespace {

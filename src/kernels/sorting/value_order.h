@@ -1,12 +1,7 @@
-// Orderings of values: the general order of two values, the qsort comparators over arrays
-// of value pointers, and the callbacks that compare two items through a user function, a
-// builtin or a field.
+// Orderings of values: the general order of two values and the qsort comparators over
+// arrays of value pointers.
 #pragma once
 #include "values/matrix.h"
-
-struct Bfunc;
-struct FuncRec;
-struct PcNode;
 
 // The general order, a total one: numbers ascending, NaN after every number, then strings by
 // their bytes, then every other value by its kind (values of one such kind are equal).
@@ -26,12 +21,3 @@ int mat_str_compare_ic(const void* a, const void* b);
 int mat_str_compare_ic_reverse(const void* a, const void* b);
 // The case-blind order of two texts behind mat_str_compare_ic.
 int str_compare_ic(const char* a, const char* b);
-
-// Comparison callbacks. A comparison builtin's result is truncated toward zero to an int (an
-// integer as is, a one-element byte value as its byte); any other result raises the domain
-// error with argument number 0. Key callbacks order the two keys with mat_compare; keys live
-// for the one comparison.
-int compare_mats_by_uf_val(FuncRec* f, Matrix* a, Matrix* b, PcNode* node);
-int compare_mats_by_bf(Bfunc* g, Matrix* a, Matrix* b, PcNode* node);
-int compare_mats_by_bf_val(Bfunc* g, Matrix* a, Matrix* b, PcNode* node);
-int compare_mats_by_keyfield(int field, Matrix* a, Matrix* b, PcNode* node);

@@ -1,10 +1,9 @@
 // The in-place sort kernels: each family is the common quicksort with its four tests.
-#include "runtime/executor/sort_kernels.h"
+#include "kernels/sorting/sort_kernels.h"
 #include "kernels/sorting/quicksort.h"
 #include <algorithm>
 #include <cstring>
-#include "runtime/executor/value_compare.h"
-#include "runtime/executor/calls.h"
+#include "kernels/sorting/value_order.h"
 
 namespace {
 // Keys are the elements themselves, or the values an index names.
@@ -57,16 +56,6 @@ struct Descending : K {
   static bool movesBefore(T x, T y) { return x > y; }
 };
 
-// A comparison c(x, y) over list items; the descending twin exchanges the operands.
-template <class Cmp, bool Dec>
-struct ByComparison : SelfKey<Matrix*> {
-  Cmp c;
-  int cmp(Matrix* x, Matrix* y) { return Dec ? c(y, x) : c(x, y); }
-  bool goesAfter(Matrix* x, Matrix* y) { return cmp(x, y) > 0; }
-  bool before(Matrix* x, Matrix* p) { return cmp(x, p) < 0; }
-  bool after(Matrix* x, Matrix* p) { return cmp(x, p) > 0; }
-  bool movesBefore(Matrix* x, Matrix* y) { return cmp(x, y) < 0; }
-};
 template <class Cmp>
 struct IndexByComparison {
   Matrix** v;
@@ -77,12 +66,6 @@ struct IndexByComparison {
   bool after(Matrix* x, Matrix* p) { return c(x, p) > 0; }
   bool movesBefore(Matrix* x, Matrix* y) { return c(x, y) < 0; }
 };
-
-template <class E, class Ord>
-void sortRange(E* a, int64_t lo, int64_t hi, Ord ord) {
-  if (lo < 0 || hi < 0 || hi <= lo) return;
-  quickSortRange(a, lo, hi, ord);
-}
 
 template <class T>
 bool sameBits(T x, T y) {
@@ -131,13 +114,6 @@ void sortIndices(const T* v, int32_t* idx, int64_t lo, int64_t hi, Ord ord) {
   quickSortRange(idx, lo, hi, ord);
 }
 
-// A list sort by a callback of (function or field, a, b, node).
-template <bool Dec, class F, class Fn>
-void sortList(Matrix** a, int64_t lo, int64_t hi, F f, PcNode* node, Fn fn) {
-  auto c = [f, node, fn](Matrix* x, Matrix* y) { return fn(f, x, y, node); };
-  sortRange(a, lo, hi, ByComparison<decltype(c), Dec>{{}, c});
-}
-
 int numCompare(Matrix* x, Matrix* y) { return mat_num_compare(&x, &y); }
 int strCompare(Matrix* x, Matrix* y) { return mat_str_compare(&x, &y); }
 }  // namespace
@@ -149,37 +125,6 @@ void quick_d_sort_i(int32_t* a, int64_t lo, int64_t hi) { sortValues<false>(a, l
 void quick_i_sort_b(uint8_t* a, int64_t lo, int64_t hi) { sortValues<true>(a, lo, hi, Ascending<uint8_t, SelfKey<uint8_t>>{}); }
 void quick_d_sort_b(uint8_t* a, int64_t lo, int64_t hi) { sortValues<false>(a, lo, hi, Descending<uint8_t, SelfKey<uint8_t>>{}); }
 
-void quick_sort_ml(Matrix** a, int64_t lo, int64_t hi, FuncRec* cmp, PcNode* node) {
-  sortList<false>(a, lo, hi, cmp, node, compare_mats_by_uf);
-}
-void quick_sort_ml_keyuf(Matrix** a, int64_t lo, int64_t hi, FuncRec* key, PcNode* node) {
-  sortList<false>(a, lo, hi, key, node, compare_mats_by_uf_val);
-}
-void quick_sort_ml_cmpbf(Matrix** a, int64_t lo, int64_t hi, Bfunc* cmp, PcNode* node) {
-  sortList<false>(a, lo, hi, cmp, node, compare_mats_by_bf);
-}
-void quick_sort_ml_keybf(Matrix** a, int64_t lo, int64_t hi, Bfunc* key, PcNode* node) {
-  sortList<false>(a, lo, hi, key, node, compare_mats_by_bf_val);
-}
-void quick_sort_ml_keyfield(Matrix** a, int64_t lo, int64_t hi, int field, PcNode* node) {
-  sortList<false>(a, lo, hi, field, node, compare_mats_by_keyfield);
-}
-void quick_sort_ml_dec(Matrix** a, int64_t lo, int64_t hi, FuncRec* cmp, PcNode* node) {
-  sortList<true>(a, lo, hi, cmp, node, compare_mats_by_uf);
-}
-void quick_sort_ml_keyuf_dec(Matrix** a, int64_t lo, int64_t hi, FuncRec* key, PcNode* node) {
-  sortList<true>(a, lo, hi, key, node, compare_mats_by_uf_val);
-}
-void quick_sort_ml_cmpbf_dec(Matrix** a, int64_t lo, int64_t hi, Bfunc* cmp, PcNode* node) {
-  sortList<true>(a, lo, hi, cmp, node, compare_mats_by_bf);
-}
-void quick_sort_ml_keybf_dec(Matrix** a, int64_t lo, int64_t hi, Bfunc* key, PcNode* node) {
-  sortList<true>(a, lo, hi, key, node, compare_mats_by_bf_val);
-}
-void quick_sort_ml_keyfield_dec(Matrix** a, int64_t lo, int64_t hi, int field, PcNode* node) {
-  sortList<true>(a, lo, hi, field, node, compare_mats_by_keyfield);
-}
-
 void quick_d_indexsort(const double* v, int32_t* idx, int64_t lo, int64_t hi) {
   sortIndices(v, idx, lo, hi, DoublesByIndex{{v}});
 }
@@ -190,8 +135,8 @@ void quick_b_indexsort(const uint8_t* v, int32_t* idx, int64_t lo, int64_t hi) {
   sortIndices(v, idx, lo, hi, Ascending<uint8_t, IndexKey<uint8_t>>{{v}});
 }
 void quick_mn_indexsort(Matrix** v, int32_t* idx, int64_t lo, int64_t hi) {
-  sortRange(idx, lo, hi, IndexByComparison<int (*)(Matrix*, Matrix*)>{v, numCompare});
+  quickSortGuarded(idx, lo, hi, IndexByComparison<int (*)(Matrix*, Matrix*)>{v, numCompare});
 }
 void quick_ms_indexsort(Matrix** v, int32_t* idx, int64_t lo, int64_t hi) {
-  sortRange(idx, lo, hi, IndexByComparison<int (*)(Matrix*, Matrix*)>{v, strCompare});
+  quickSortGuarded(idx, lo, hi, IndexByComparison<int (*)(Matrix*, Matrix*)>{v, strCompare});
 }

@@ -1,0 +1,81 @@
+// Transposes of dense values: real, integer, byte and binary matrices, into a new value or
+// into a given one, and the negated transpose of a real matrix.
+#include "kernels/linalg/transpose.h"
+#include <cstddef>
+#include "values/construct.h"
+#include "values/pools.h"
+
+namespace {
+// new(i, j) = f(old(j, i)) over the new shape oldCols × oldRows. A vector keeps its element
+// order, so it is copied straight; larger values go by tiles to stay in cache.
+template <class T, class F>
+void transposeInto(T* out, const T* in, uint32_t oldRows, uint32_t oldCols, F f) {
+  const size_t r = oldCols, c = oldRows;
+  if (r == 1 || c == 1) {
+    for (size_t k = 0, n = r * c; k < n; ++k) out[k] = f(in[k]);
+    return;
+  }
+  constexpr size_t kTile = 32;
+  for (size_t i0 = 0; i0 < r; i0 += kTile)
+    for (size_t j0 = 0; j0 < c; j0 += kTile) {
+      const size_t i1 = i0 + kTile < r ? i0 + kTile : r, j1 = j0 + kTile < c ? j0 + kTile : c;
+      for (size_t i = i0; i < i1; ++i)
+        for (size_t j = j0; j < j1; ++j) out[i * c + j] = f(in[j * r + i]);
+    }
+}
+
+struct Same {
+  template <class T>
+  T operator()(T v) const { return v; }
+};
+struct Negate {
+  double operator()(double v) const { return -v; }
+};
+
+// Byte and binary values share one layout; only the kind of the new record differs.
+Matrix* newBytesLike(const Matrix* x, uint32_t nrows, uint32_t ncols) {
+  return x->l2type == L2_BINARY_MATRIX ? newBinaryMat(nrows, ncols) : newByteMat(nrows, ncols);
+}
+}  // namespace
+
+Matrix* trsRM(Matrix* x, PcNode*) {
+  Matrix* m = allocRealMat(x->len, x->ncols, x->nrows);
+  transposeInto(m->rdata, x->rdata, x->nrows, x->ncols, Same{});
+  return m;
+}
+
+Matrix* trsIM(Matrix* x, PcNode*) {
+  Matrix* m = newIntMat(x->ncols, x->nrows);
+  transposeInto(intData(m), intData(x), x->nrows, x->ncols, Same{});
+  return m;
+}
+
+Matrix* trsBM(Matrix* x) {
+  Matrix* m = newBytesLike(x, x->ncols, x->nrows);
+  transposeInto(byteData(m), byteData(x), x->nrows, x->ncols, Same{});
+  return m;
+}
+
+Matrix* ntrsRM(Matrix* x) {
+  Matrix* m = allocRealMat(x->len, x->ncols, x->nrows);
+  transposeInto(m->rdata, x->rdata, x->nrows, x->ncols, Negate{});
+  return m;
+}
+
+void trsCopyRM(Matrix* x, Matrix* y) {
+  transposeInto(y->rdata, x->rdata, x->nrows, x->ncols, Same{});
+  y->nrows = x->ncols;
+  y->ncols = x->nrows;
+}
+
+void trsCopyIM(Matrix* x, Matrix* y) {
+  transposeInto(intData(y), intData(x), x->nrows, x->ncols, Same{});
+  y->nrows = x->ncols;
+  y->ncols = x->nrows;
+}
+
+void trsCopyBM(Matrix* x, Matrix* y) {
+  transposeInto(byteData(y), byteData(x), x->nrows, x->ncols, Same{});
+  y->nrows = x->ncols;
+  y->ncols = x->nrows;
+}

@@ -1,0 +1,22 @@
+// The in-place sort kernels: doubles, 32-bit integers and bytes either way, and index arrays
+// over each kind and over lists of numbers or of strings. Every kernel sorts the inclusive
+// range [lo, hi]; a range with hi < lo, or a negative end, is left as it is.
+#pragma once
+#include <cstdint>
+#include "values/matrix.h"
+
+void quick_i_sort_d(double* a, int64_t lo, int64_t hi);
+void quick_d_sort_d(double* a, int64_t lo, int64_t hi);
+void quick_i_sort_i(int32_t* a, int64_t lo, int64_t hi);
+void quick_d_sort_i(int32_t* a, int64_t lo, int64_t hi);
+void quick_i_sort_b(uint8_t* a, int64_t lo, int64_t hi);
+void quick_d_sort_b(uint8_t* a, int64_t lo, int64_t hi);
+
+// Index arrays: 0-based positions into the values, permuted so the values they name ascend;
+// the values themselves never move.
+void quick_d_indexsort(const double* v, int32_t* idx, int64_t lo, int64_t hi);
+void quick_i_indexsort(const int32_t* v, int32_t* idx, int64_t lo, int64_t hi);
+void quick_b_indexsort(const uint8_t* v, int32_t* idx, int64_t lo, int64_t hi);
+// List items that all read as one number, and list items that are all strings.
+void quick_mn_indexsort(Matrix** v, int32_t* idx, int64_t lo, int64_t hi);
+void quick_ms_indexsort(Matrix** v, int32_t* idx, int64_t lo, int64_t hi);

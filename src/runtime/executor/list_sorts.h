@@ -1,0 +1,27 @@
+// The sorts of list items by a comparison that calls back into the language: a user
+// function or a builtin comparing two items, one taking a key of each item, or a field of
+// each item as its key. Every sort orders the inclusive range [lo, hi]; a range with hi < lo,
+// or a negative end, is left as it is.
+#pragma once
+#include <cstdint>
+#include "values/matrix.h"
+
+struct Bfunc;
+struct FuncRec;
+struct PcNode;
+
+// Items are permuted without any link added or dropped; a comparison that fails leaves each
+// item in the range exactly once. A comparison builtin's result is truncated toward zero to
+// an int (an integer as is, a one-element byte value as its byte); any other result raises the
+// domain error with argument number 0. Keys are ordered by the general order of values and
+// live for the one comparison.
+void quick_sort_ml(Matrix** a, int64_t lo, int64_t hi, FuncRec* cmp, PcNode* node);
+void quick_sort_ml_keyuf(Matrix** a, int64_t lo, int64_t hi, FuncRec* key, PcNode* node);
+void quick_sort_ml_cmpbf(Matrix** a, int64_t lo, int64_t hi, Bfunc* cmp, PcNode* node);
+void quick_sort_ml_keybf(Matrix** a, int64_t lo, int64_t hi, Bfunc* key, PcNode* node);
+void quick_sort_ml_keyfield(Matrix** a, int64_t lo, int64_t hi, int field, PcNode* node);
+void quick_sort_ml_dec(Matrix** a, int64_t lo, int64_t hi, FuncRec* cmp, PcNode* node);
+void quick_sort_ml_keyuf_dec(Matrix** a, int64_t lo, int64_t hi, FuncRec* key, PcNode* node);
+void quick_sort_ml_cmpbf_dec(Matrix** a, int64_t lo, int64_t hi, Bfunc* cmp, PcNode* node);
+void quick_sort_ml_keybf_dec(Matrix** a, int64_t lo, int64_t hi, Bfunc* key, PcNode* node);
+void quick_sort_ml_keyfield_dec(Matrix** a, int64_t lo, int64_t hi, int field, PcNode* node);
