@@ -24,6 +24,12 @@ struct FuncCode {
   // That statement stores a double into the result slot and reads nothing from it, so the
   // slot may hold a real scalar for it to write into.
   bool scalarResult = false;
+  // That statement computes the result from the inputs alone, in doubles: a call with real
+  // scalars for every input may run it without entering a frame.
+  bool scalarInline = false;
+  // The body is arithmetic over real numbers that may run with its locals as doubles; cleared
+  // once such a run meets what only the general route does.
+  bool scalarBody = false;
   // What the body is made of, freed with the code.
   PcNode* nodes = nullptr;
   PcNode* literals = nullptr;

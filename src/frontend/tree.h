@@ -20,8 +20,9 @@ struct PcNode {
   };
   PcNode* next;        // the statement run after this one
   PcNode* plink;       // owner list or free list
-  // Arithmetic over real scalars keeps the tree's compiled form here, made at its first run;
-  // one block whose first word is its size in bytes, freed with the node.
+  // Arithmetic over real scalars keeps the tree's compiled form here, made at its first run,
+  // and so do a counting loop and the first node of a function body run in doubles; one
+  // block whose first word is its size in bytes, freed with the node.
   void* scalarCode;
 };
 

@@ -134,6 +134,37 @@ double dSum(uint32_t n, const double* x, S s) {
   return r;
 }
 
+// K running sums side by side, chain k over p[k][0..n-1]: each chain adds in its own order,
+// so it gives what it gives alone, while the K chains hide one another's add latency. The
+// compiler may swap the operands of an add, which changes only which NaN a sum of two NaNs
+// keeps, so a chain that ends in NaN is summed again by the plain walk (the first NaN stays).
+template <int K, bool Skip>
+void sumChains(uint32_t n, const double* const* p, double* out) {
+  double r[K];
+  for (int k = 0; k < K; ++k) r[k] = 0.0;
+  for (uint32_t i = 0; i < n; ++i) {
+#pragma GCC unroll 8
+    for (int k = 0; k < K; ++k) {
+      double v = p[k][i];
+      r[k] = Skip && isNan(v) ? r[k] : v + r[k];
+    }
+  }
+  for (int k = 0; k < K; ++k) out[k] = isNan(r[k]) ? dSum<Skip>(n, p[k], Unit{}) : r[k];
+}
+
+// Rows eight at a time, then the rest one by one.
+template <bool Skip>
+void sumRows(uint32_t r, uint32_t c, const double* x, double* out) {
+  constexpr int K = 8;
+  uint32_t i = 0;
+  for (; i + K <= r; i += K) {
+    const double* rows[K];
+    for (int k = 0; k < K; ++k) rows[k] = x + size_t(i + k) * c;
+    sumChains<K, Skip>(c, rows, out + i);
+  }
+  for (; i < r; ++i) out[i] = dSum<Skip>(c, x + size_t(i) * c, Unit{});
+}
+
 // Integer sums wrap in unsigned arithmetic; bytes add as unsigned values.
 template <class T, class S>
 int32_t wrapSum(uint32_t n, const T* p, S s) {
@@ -252,6 +283,49 @@ double variance(uint32_t n, const double* x, S s, int skipnan) {
     r += (v - m2) * (v - m2);
   }
   return r / static_cast<double>(n - nans - 1);
+}
+
+// The variances of several lines at once, line l from x + l * lineStep with its elements
+// s.step apart, each as variance gives it under the same walk S (which decides the NaN a
+// mean of NaNs keeps). Eight lines' updates run side by side, so that their divisions
+// overlap rather than each waiting on the one before; a group with a NaN mean takes the
+// walk of each line. With every mean a number, the only NaN an update can make is the
+// default one, so the order of operands cannot change which NaN a line ends with.
+template <class S>
+void varianceLines(uint32_t lines, uint32_t n, const double* x, size_t lineStep, S s, double* out, int skipnan) {
+  const size_t step = s.step;
+  constexpr uint32_t K = 8;
+  uint32_t l = 0;
+  if (n >= 2) {
+    for (; l + K <= lines; l += K) {
+      const double* p[K];
+      double m[K], r[K];
+      bool plain = true;
+      for (uint32_t k = 0; k < K; ++k) {
+        p[k] = x + (l + k) * lineStep;
+        m[k] = meanOf<false>(n, p[k], s);
+        plain &= !isNan(m[k]);
+      }
+      if (!plain) {
+        for (uint32_t k = 0; k < K; ++k) out[l + k] = variance(n, p[k], s, skipnan);
+        continue;
+      }
+      for (uint32_t k = 0; k < K; ++k) {
+        double d0 = p[k][0] - m[k], d1 = p[k][step] - m[k];
+        r[k] = d0 * d0 + d1 * d1;
+      }
+      size_t at = 2 * step;
+      for (uint32_t i = 2; i < n; ++i, at += step) {
+        double count = static_cast<double>(i);
+        for (uint32_t k = 0; k < K; ++k) {
+          double d = p[k][at] - m[k];
+          r[k] = r[k] + (d * d - r[k]) / count;
+        }
+      }
+      for (uint32_t k = 0; k < K; ++k) out[l + k] = r[k];
+    }
+  }
+  for (; l < lines; ++l) out[l] = variance(n, x + l * lineStep, s, skipnan);
 }
 
 // The column kernels apply the element-by-element rules of the strided ones to a whole row
@@ -378,6 +452,13 @@ double dsum(uint32_t n, const double* x, int skipnan) {
 double dsum_inc(uint32_t n, uint32_t stride, const double* x, int skipnan) {
   return skipnan ? dSum<true>(n, x, Strided{stride}) : dSum<false>(n, x, Strided{stride});
 }
+void dsumRows(uint32_t r, uint32_t c, const double* x, double* out, int skipnan) {
+  skipnan ? sumRows<true>(r, c, x, out) : sumRows<false>(r, c, x, out);
+}
+void dsumPair(uint32_t n, const double* a, const double* b, double* out, int skipnan) {
+  const double* p[2] = {a, b};
+  skipnan ? sumChains<2, true>(n, p, out) : sumChains<2, false>(n, p, out);
+}
 int32_t isum(uint32_t n, const int32_t* p) { return wrapSum(n, p, Unit{}); }
 int32_t isum_inc(uint32_t n, uint32_t stride, const int32_t* p) { return wrapSum(n, p, Strided{stride}); }
 int32_t bsum(uint32_t n, const uint8_t* p) { return wrapSum(n, p, Unit{}); }
@@ -408,6 +489,12 @@ void dmeanColumns(uint32_t r, uint32_t c, const double* x, double* out, int skip
 double dvariance(uint32_t n, const double* x, int skipnan) { return variance(n, x, Unit{}, skipnan); }
 double dvariance_inc(uint32_t n, uint32_t stride, const double* x, int skipnan) {
   return variance(n, x, Strided{stride}, skipnan);
+}
+void dvarianceRows(uint32_t r, uint32_t c, const double* x, double* out, int skipnan) {
+  varianceLines(r, c, x, c, Unit{}, out, skipnan);
+}
+void dvarianceColumns(uint32_t r, uint32_t c, const double* x, double* out, int skipnan) {
+  varianceLines(c, r, x, 1, Strided{c}, out, skipnan);
 }
 
 void rePolyValRe(uint32_t n, const double* c, double* x) {

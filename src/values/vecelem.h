@@ -33,6 +33,10 @@ void bMinMaxInc(uint32_t n, uint32_t stride, const uint8_t* p, uint8_t* min, uin
 // Sums; the integer sum wraps modulo 2^32, the byte sum adds unsigned bytes in 32 bits.
 double dsum(uint32_t n, const double* x, int skipnan);
 double dsum_inc(uint32_t n, uint32_t stride, const double* x, int skipnan);
+// Every row of an r x c row-major matrix into out[0..r-1], each as dsum gives it; and two
+// arrays of n at once into out[0] and out[1] (the parts of a complex value).
+void dsumRows(uint32_t r, uint32_t c, const double* x, double* out, int skipnan);
+void dsumPair(uint32_t n, const double* a, const double* b, double* out, int skipnan);
 int32_t isum(uint32_t n, const int32_t* p);
 int32_t isum_inc(uint32_t n, uint32_t stride, const int32_t* p);
 int32_t bsum(uint32_t n, const uint8_t* p);
@@ -57,6 +61,10 @@ void dmeanColumns(uint32_t r, uint32_t c, const double* x, double* out, int skip
 // Sample variance (divisor n - 1; 0 for one element).
 double dvariance(uint32_t n, const double* x, int skipnan);
 double dvariance_inc(uint32_t n, uint32_t stride, const double* x, int skipnan);
+// Every row (column) of an r x c row-major matrix into out, each as dvariance (dvariance_inc)
+// gives it.
+void dvarianceRows(uint32_t r, uint32_t c, const double* x, double* out, int skipnan);
+void dvarianceColumns(uint32_t r, uint32_t c, const double* x, double* out, int skipnan);
 
 // Horner evaluation of c[0] + c[1] x + ... + c[n-1] x^(n-1); the point is replaced by the value.
 void rePolyValRe(uint32_t n, const double* c, double* x);

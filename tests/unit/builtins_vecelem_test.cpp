@@ -158,6 +158,43 @@ TEST(ElementKernelsTest, FastExtremaAndColumnFormsMatchTheElementWalk) {
   }
 }
 
+// Rows summed side by side and the two parts of a complex value summed together give, bit
+// for bit, the running sum of each alone: the same order of additions (fractions make it
+// matter) and, where the sum is NaN, the same NaN of the two signs. Variances of rows and
+// columns updated side by side give what each line's own walk gives.
+TEST(ElementKernelsTest, SumsSideBySideMatchTheRunningSumOfEach) {
+  const double specials[] = {NaN, -NaN, -0.0, Inf, -Inf, 1e300, -1e300};
+  uint32_t seed = 777;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+  auto bits = [](double v) { uint64_t b; std::memcpy(&b, &v, 8); return b; };
+  for (int trial = 0; trial < 300; ++trial) {
+    const uint32_t rows = 1 + next() % 40, cols = next() % 20, n = rows * cols;
+    const uint32_t density = next() % 5;  // from none to half the elements special
+    std::vector<double> x(n);
+    for (uint32_t i = 0; i < n; ++i)
+      x[i] = next() % 8 < density ? specials[next() % 7] : (static_cast<double>(next() % 20001) - 1e4) / 7;
+    for (int skip : {0, 1}) {
+      std::string what = "trial " + std::to_string(trial) + " skipnan " + std::to_string(skip);
+      std::vector<double> sums(rows);
+      dsumRows(rows, cols, x.data(), sums.data(), skip);
+      for (uint32_t i = 0; i < rows; ++i)
+        EXPECT_EQ(bits(dsum(cols, x.data() + size_t(i) * cols, skip)), bits(sums[i])) << what << " row " << i;
+      std::vector<double> rowVars(rows), colVars(cols);
+      dvarianceRows(rows, cols, x.data(), rowVars.data(), skip);
+      dvarianceColumns(rows, cols, x.data(), colVars.data(), skip);
+      for (uint32_t i = 0; i < rows; ++i)
+        EXPECT_EQ(bits(dvariance(cols, x.data() + size_t(i) * cols, skip)), bits(rowVars[i])) << what << " row " << i;
+      for (uint32_t j = 0; j < cols; ++j)
+        EXPECT_EQ(bits(dvariance_inc(rows, cols, x.data() + j, skip)), bits(colVars[j])) << what << " column " << j;
+      double pair[2];
+      uint32_t half = n / 2;
+      dsumPair(half, x.data(), x.data() + half, pair, skip);
+      EXPECT_EQ(bits(dsum(half, x.data(), skip)), bits(pair[0])) << what;
+      EXPECT_EQ(bits(dsum(half, x.data() + half, skip)), bits(pair[1])) << what;
+    }
+  }
+}
+
 TEST(ElementKernelsTest, MinMaxTogetherAnyNanGivesNan) {
   struct Case {
     std::vector<double> x;

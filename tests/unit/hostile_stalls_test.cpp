@@ -91,6 +91,28 @@ TEST_F(HostileStallTest, InterruptStopsIntegrators) {
       "hs_r");
 }
 
+// Recursion over real numbers runs with its locals as doubles, outside the frames: it polls
+// all the same, and the interrupted calls leave no frame behind.
+TEST_F(HostileStallTest, InterruptStopsArithmeticRecursion) {
+  runConsole("hs_fib = function (n) -> y, y = n; if n > 1, y = this(n - 1) + this(n - 2); end; end;\n");
+  expectStoppedAndConsoleIntact("hs_r = hs_fib(90);", "hs_r");
+  expectStoppedAndConsoleIntact("hs_r = 1 + hs_fib([90]);", "hs_r");
+  runConsole("hs_r = hs_fib(20);\n");
+  EXPECT_EQ(num("hs_r"), 6765);
+}
+
+// A counting loop over real numbers keeps its variables in doubles while it runs: stopped, it
+// leaves them as the passes it finished left them.
+TEST_F(HostileStallTest, InterruptedArithmeticLoopLeavesItsVariablesConsistent) {
+  runConsole("hs_s = 0; hs_t = 0.5; hs_u = hs_t;\n");
+  expectStoppedAndConsoleIntact("for hs_i = 1:1e15, hs_s = hs_s + 1; hs_t += 2; end");
+  double passes = num("hs_s");
+  EXPECT_GT(passes, 0);
+  EXPECT_EQ(num("hs_i"), passes);
+  EXPECT_EQ(num("hs_t"), 0.5 + 2 * passes);
+  EXPECT_EQ(num("hs_u"), 0.5);
+}
+
 // Growth fills poll between blocks: with the interrupt already pending, a growth of more than
 // one block stops and the value in the slot is the one it was, whatever its element kind.
 TEST_F(HostileStallTest, AnInterruptedGrowthLeavesTheValueAsItWas) {

@@ -1,8 +1,13 @@
 // Norm kernels: sums and extremes of absolute values, and scaled Euclidean and p-norm walks.
 #include "kernels/linalg/norms.h"
 #include <cmath>
+#include <limits>
+#include <type_traits>
 #include "values/memory.h"
 #include "values/payload.h"
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -54,10 +59,73 @@ double absMax(uint64_t n, Mag mag) {
   return r;
 }
 
+// One step of the scaled Euclidean walk: scale is the largest magnitude so far and s the sum
+// of (a/scale)^2. An element equal to the scale adds exactly 1, which keeps two infinities
+// infinite.
+inline void scaledStep(double a, double& scale, double& s) {
+  if (a > scale) {
+    double r = scale / a;
+    s = r * r * s + 1.0;
+    scale = a;
+  } else if (scale > 0) {
+    double r = a / scale;
+    s = s + (a == scale ? 1.0 : r * r);
+  }
+}
+
+// The steps over x[0..n-1] of contiguous reals. While no element of a group of eight exceeds
+// a finite scale, their quotients are the ones the steps would take (an element equal to the
+// scale gives 1 either way), found two to a division, and they are added in the same order:
+// only the divisions, off the chain of additions, run side by side.
+void scaledSteps(uint64_t n, const double* x, double& scaleInOut, double& sInOut) {
+  double scale = scaleInOut, s = sInOut;  // locals, which no store to x could change
+  uint64_t i = 0;
+#if defined(__SSE2__)
+  constexpr uint64_t G = 8;
+  const __m128d sign = _mm_set1_pd(-0.0);
+  while (i + G <= n) {
+    if (scale > 0 && scale < std::numeric_limits<double>::infinity()) {
+      const __m128d sc = _mm_set1_pd(scale);
+      for (; i + G <= n; i += G) {
+        __m128d q[G / 2], above = _mm_setzero_pd();
+        for (uint64_t k = 0; k < G / 2; ++k) {
+          q[k] = _mm_andnot_pd(sign, _mm_loadu_pd(x + i + 2 * k));
+          above = _mm_or_pd(above, _mm_cmpgt_pd(q[k], sc));
+        }
+        if (_mm_movemask_pd(above)) break;
+        for (uint64_t k = 0; k < G / 2; ++k) {
+          q[k] = _mm_div_pd(q[k], sc);
+          q[k] = _mm_mul_pd(q[k], q[k]);
+        }
+        for (uint64_t k = 0; k < G / 2; ++k) {
+          s = s + _mm_cvtsd_f64(q[k]);
+          s = s + _mm_cvtsd_f64(_mm_unpackhi_pd(q[k], q[k]));
+        }
+      }
+      if (i + G > n) break;
+    }
+    for (uint64_t k = i; k < i + G; ++k) scaledStep(std::fabs(x[k]), scale, s);
+    i += G;
+  }
+#endif
+  for (; i < n; ++i) scaledStep(std::fabs(x[i]), scale, s);
+  scaleInOut = scale;
+  sInOut = s;
+}
+
+// The Euclidean walk over contiguous parts, one after another, with the quotients found side
+// by side.
+double twoNormOfParts(const double* a, uint64_t na, const double* b, uint64_t nb) {
+  double scale = std::fabs(na ? a[0] : b[0]), s = 1.0;
+  if (na) scaledSteps(na - 1, a + 1, scale, s);
+  scaledSteps(na ? nb : nb - 1, na ? b : b + 1, scale, s);
+  return std::sqrt(s) * scale;
+}
+
 // The scaled walk: scale is the largest magnitude so far and s the sum of (a/scale)^p. An
 // element equal to the scale adds exactly 1, which keeps two infinities infinite.
 template <bool Two, class Mag>
-double scaledNorm(uint64_t n, Mag mag, double p) {
+double scaledWalk(uint64_t n, Mag mag, double p) {
   if (n == 0) return 0.0;
   auto power = [p](double r) { return Two ? r * r : std::pow(r, p); };
   double scale = mag(0), s = 1.0;
@@ -71,6 +139,25 @@ double scaledNorm(uint64_t n, Mag mag, double p) {
     }
   }
   return (Two ? std::sqrt(s) : std::pow(s, 1.0 / p)) * scale;
+}
+
+// Contiguous Euclidean walks find their quotients side by side, from a length where that
+// repays its set-up. A NaN result, whose sign the grouping of the operations may decide, is
+// taken from the element-by-element walk.
+template <bool Two, class Mag>
+double scaledNorm(uint64_t n, Mag mag, double p) {
+  constexpr uint64_t kShort = 32;
+  double r;
+  if constexpr (Two && std::is_same_v<Mag, RealMag>) {
+    if (mag.stride != 1 || n < kShort) return scaledWalk<Two>(n, mag, p);
+    r = twoNormOfParts(mag.x, n, nullptr, 0);
+  } else if constexpr (Two && std::is_same_v<Mag, PartsMag>) {
+    if (n < kShort) return scaledWalk<Two>(n, mag, p);
+    r = twoNormOfParts(mag.re, mag.n, mag.im, n - mag.n);
+  } else {
+    return scaledWalk<Two>(n, mag, p);
+  }
+  return r == r ? r : scaledWalk<Two>(n, mag, p);
 }
 
 template <class Mag>

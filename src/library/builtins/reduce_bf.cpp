@@ -74,7 +74,9 @@ Matrix* sumOf(Matrix* x, int skip, PcNode* node) {
       return newRealScalarMat(compactElementSum(x, skip));
     case L2_COMPLEX_SCALAR: case L2_COMPLEX_MATRIX: {
       CompParts* p = compParts(x);
-      return newCompScalarMat(dsum(x->len, p->re->rdata, skip), dsum(x->len, p->im->rdata, skip));
+      double parts[2];
+      dsumPair(x->len, p->re->rdata, p->im->rdata, parts, skip);
+      return newCompScalarMat(parts[0], parts[1]);
     }
     case L2_LIST: case L2_VLIST:
       return mat_field_sum_ls(x, node);

@@ -2,6 +2,7 @@
 // band, sparse, big-integer, multiprecision and list values.
 #include <cmath>
 #include <initializer_list>
+#include <type_traits>
 #include "runtime/arith/operator_entries.h"
 #include "library/builtins/reduce_fields.h"
 #include "kernels/elements/reduce_lines.h"
@@ -126,6 +127,8 @@ Matrix* denseWhole(Matrix* x, PcNode*) {
 template <class T, Stat S, bool Rows>
 Matrix* denseLines(Matrix* x, PcNode*) {
   using F = StatOf<T, S>;
+  // Real sums take the builtin's kernels, which walk several rows or every column at once.
+  if constexpr (std::is_same_v<T, double> && S == Stat::Sum) return sumLinesRM<Rows>(x, 0);
   return reduceLines<typename F::R, Rows>(x, el<T>(x), F::whole, F::inc);
 }
 
@@ -211,7 +214,9 @@ Matrix* rangeRangeLines(Matrix* x, PcNode* node) {
 
 Matrix* complexSum(Matrix* x, PcNode*) {
   CompParts* p = compParts(x);
-  return newCompScalarMat(dsum(x->len, p->re->rdata, 0), dsum(x->len, p->im->rdata, 0));
+  double parts[2];
+  dsumPair(x->len, p->re->rdata, p->im->rdata, parts, 0);
+  return newCompScalarMat(parts[0], parts[1]);
 }
 Matrix* complexMean(Matrix* x, PcNode*) {
   CompParts* p = compParts(x);

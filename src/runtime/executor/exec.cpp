@@ -13,6 +13,7 @@
 #include "runtime/executor/errors.h"
 #include "core/exits.h"
 #include "runtime/executor/funcstack.h"
+#include "runtime/executor/scalar_loop.h"
 #include "runtime/executor/variables.h"
 #include "frontend/keywords.h"
 #include "frontend/tree.h"
@@ -179,6 +180,7 @@ void runPasses(PcNode* node, More more) {
 
 Matrix* execFor1aBlock(PcNode* node) {
   double end = getVarMat(node->operands[0]->value)->rdata[0];
+  if (runScalarLoop(node, end)) return theEmptyMat();
   runPasses(node, [&] { return stepCounter(node->value, 1) <= end; });
   return theEmptyMat();
 }

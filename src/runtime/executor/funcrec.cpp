@@ -6,6 +6,7 @@
 #include "runtime/executor/errors.h"
 #include "runtime/executor/exec.h"
 #include "runtime/executor/funcstack.h"
+#include "runtime/executor/scalar_body.h"
 #include "runtime/executor/variables.h"
 #include "runtime/eval/scalar_expr.h"
 #include "frontend/routines.h"
@@ -137,6 +138,54 @@ inline void fillResultSlot(CallFrame* fr) {
   theEmptyMat()->status -= MAT_LINK;
 }
 
+// A call run without its frame: the arguments go as the frame's pop would let them go, and the
+// result takes the real scalar that frame kept, as fillResultSlot would give it.
+template <int K, bool Out>
+[[gnu::always_inline]] inline Matrix* scalarResult(CallFrame* fr, Matrix* const* a, double r) {
+  for (int i = 0; i < K; ++i)
+    if (a[i]) releaseTemp(a[i]);
+  if constexpr (!Out) {
+    return theEmptyMat();
+  } else {
+    Matrix* m = takeKeptScalar(fr);
+    if (!m) return newRealScalarMat(r);
+    m->rdata[0] = r;
+    m->status = MAT_TEMP;
+    return m;
+  }
+}
+
+// The body of one arithmetic expression of the inputs (scalarInline), called with real scalars:
+// nothing in it can raise an error, call, store or poll, so no frame is entered. The slots its
+// variable reads see are stand-ins on this stack holding the arguments.
+template <int K, bool Out>
+[[gnu::always_inline]] inline Matrix* runInline(FuncCode* c, CallFrame* fr, Matrix* const* a,
+                                                 const double* x) {
+  Matrix boxes[K];
+  Variable vars[K];
+  void* slots[K + 1];
+  slots[0] = nullptr;  // the result slot is never read
+  for (int i = 0; i < K; ++i) {
+    Matrix* m = a[i];
+    if (!m) {
+      m = &boxes[i];
+      m->l2type = L2_REAL_SCALAR;
+      m->rdata = const_cast<double*>(&x[i]);
+    }
+    vars[i].value = m;
+    slots[i + 1] = &vars[i];
+  }
+  PcNode* e = c->single->operands[0];
+  if (!e->scalarCode) compileScalarTree(e);  // may fail to allocate: not with the stand-ins in
+  pollInterrupt();
+  void** caller = topvarvec;
+  topvarvec = slots;
+  double r = 0;
+  evalScalarTree(e, &r);  // every variable it reads holds a real scalar
+  topvarvec = caller;
+  return scalarResult<K, Out>(fr, a, r);
+}
+
 // K arguments evaluated straight into locals (K = 0..3), or K = 7 for any count up to nin
 // with the missing inputs taking their defaults.
 template <int K, bool Out, bool Big>
@@ -147,6 +196,23 @@ Matrix* callUfK(FuncRec* f, PcNode* call, Matrix* parent) {
     double x[K > 0 ? K : 1] = {};
     for (int i = 0; i < K; ++i) a[i] = evalArgument(call->operands[i], &x[i]);
     CallFrame* fr = takeCallFrame(c, Big);
+    if constexpr (K > 0) {
+      if (c->scalarInline) {
+        bool scalars = true;
+        for (int i = 0; i < K; ++i) scalars = scalars && (!a[i] || a[i]->l2type == L2_REAL_SCALAR);
+        if (scalars) return runInline<K, Out>(c, fr, a, x);
+      } else if (c->scalarBody) {
+        double in[K];
+        bool scalars = true;
+        for (int i = 0; i < K; ++i) {
+          if (!a[i]) in[i] = x[i];
+          else if (a[i]->l2type == L2_REAL_SCALAR) in[i] = a[i]->rdata[0];
+          else scalars = false;
+        }
+        double r;
+        if (scalars && runScalarBody(c, in, &r)) return scalarResult<K, Out>(fr, a, r);
+      }
+    }
     for (int i = 0; i < K; ++i) {
       if (a[i]) linkSlot(fr, static_cast<uint32_t>(i + 1), a[i]);
       else bindScalar(fr, static_cast<uint32_t>(i + 1), x[i]);
@@ -222,6 +288,19 @@ bool readsSlot(const PcNode* n, uint32_t k) {
     default: return true;
   }
 }
+
+// Whether an arithmetic tree over real scalars reads nothing but inputs 1 to nin.
+bool readsOnlyInputs(const PcNode* n, uint32_t nin) {
+  switch (n->opcode) {
+    case OP_VAR: return n->value >= 1 && n->value <= nin;
+    case OP_LITERAL: return true;
+    case OP_LIST: return n->noperands == 1 && readsOnlyInputs(n->operands[0], nin);
+    case OP_ADD: case OP_SUB: case OP_MUL: case OP_DIV:
+      return n->noperands == 2 && readsOnlyInputs(n->operands[0], nin) &&
+             readsOnlyInputs(n->operands[1], nin);
+    default: return false;
+  }
+}
 }  // namespace
 
 Matrix* callUfError(FuncRec* f, PcNode* call, Matrix*) {
@@ -235,6 +314,9 @@ void setFuncExe(FuncCode* c) {
   PcNode* s = c->single;
   c->scalarResult = s && s->opcode == OP_ASGN && s->value == 0 && outputCount(c) == 1 &&
                     s->fn == pcVariantOprn[VR_doVarAsgnScalarExpr] && !readsSlot(s->operands[0], 0);
+  c->scalarInline = c->scalarResult && c->nin >= 1 && c->nin <= 3 &&
+                    readsOnlyInputs(s->operands[0], static_cast<uint32_t>(c->nin));
+  c->scalarBody = isScalarBody(c);  // for the loops that call it; calls here prefer the inline form
   int v = variantIndex(c);
   UfCallEntry* e = c->entry;
   switch (c->nin) {
