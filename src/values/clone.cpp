@@ -115,12 +115,13 @@ Matrix* cloneStrMat(Matrix* v) {
 Matrix* cloneListMat(Matrix* v) { return cloneItems<L2_LIST>(v); }
 Matrix* cloneVListMat(Matrix* v) { return cloneItems<L2_VLIST>(v); }
 
+// The copy is a temporary from the start, so a copy that stops half-way goes with the others.
 Matrix* cloneSetMat(Matrix* v) {
   Xset* src = xsetOf(v);
-  Xset* set = newXSet();
+  Matrix* copy = newSetMat(newXSet());
   uint32_t n = hashEntryCount(src);
-  for (uint32_t i = 0; i < n; ++i) qAddSetMember(set, setMemberAt(src, i));  // no duplicates
-  return newSetMat(set);
+  for (uint32_t i = 0; i < n; ++i) qAddSetMember(xsetOf(copy), setMemberAt(src, i));  // no duplicates
+  return copy;
 }
 
 Matrix* cloneUfMat(Matrix* v) { return recordHooks.copyFunction(static_cast<FuncRec*>(v->xdata)); }

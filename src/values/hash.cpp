@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 #include "values/equality.h"
 #include "core/exits.h"
@@ -236,7 +237,10 @@ bool keysEqual(Matrix* a, Matrix* b) {
 }
 
 // The node whose key equals the probe, or null; prev gets its predecessor in the chain.
+// Tables are built one lookup per member, and a chain is as long as the input allows: each
+// lookup polls, so a build of any size stops on an interrupt.
 HashNode* findNode(HashTable* t, Matrix* key, HashNode** prev = nullptr) {
+  pollInterrupt();
   HashNode* before = nullptr;
   for (HashNode* n = chainHead(t, bucketOf(key)); n; before = n, n = n->next) {
     if (keysEqual(n->key, key)) {
@@ -247,14 +251,38 @@ HashNode* findNode(HashTable* t, Matrix* key, HashNode** prev = nullptr) {
   return nullptr;
 }
 
-// Appends a node without looking for an equal key; returns its index.
+// Appends a node without looking for an equal key; returns its index. The node joins its
+// chain only once the entries hold it, so a failure to grow them leaves the table whole.
 uint32_t appendNode(HashTable* t, Matrix* key, Matrix* value) {
+  pollInterrupt();
   uint32_t b = bucketOf(key);
   HashNode* n = newHashNode(t->entries->count, key, value);
+  uint32_t at;
+  try {
+    at = addElement(t->entries, n);
+  } catch (...) {
+    freeHashNode(n);
+    throw;
+  }
   n->next = chainHead(t, b);
   t->buckets->slots[b] = n;
-  return addElement(t->entries, n);
+  return at;
 }
+
+// A table being built: freed with what it holds if the build stops on an error or an
+// interrupt, handed on when done.
+class TableBuild {
+ public:
+  explicit TableBuild(HashTable* t) : t_(t) {}
+  ~TableBuild() { freeHashTable(t_); }
+  TableBuild(const TableBuild&) = delete;
+  TableBuild& operator=(const TableBuild&) = delete;
+  HashTable* get() const { return t_; }
+  HashTable* done() { return std::exchange(t_, nullptr); }
+
+ private:
+  HashTable* t_;
+};
 
 // Every member of a found in b.
 bool allMembersIn(Xset* a, Xset* b) {
@@ -341,11 +369,24 @@ void freeHashNode(HashNode* node) {
 }
 
 HashTable* newHashTable(uint32_t n) {
-  HashTable* t = newBlockOf<HashTable>();
-  t->buckets = newVector(HASH_BUCKETS);
+  // The entries, sized by the caller, are the request that may fail: they come first.
+  Vector* entries = newVector(n > 8 ? n : 8);
+  HashTable* t;
+  try {
+    t = newBlockOf<HashTable>();
+    try {
+      t->buckets = newVector(HASH_BUCKETS);
+    } catch (...) {
+      recycleBlockOf(t);
+      throw;
+    }
+  } catch (...) {
+    freeVector(entries, nullptr);
+    throw;
+  }
   memset(t->buckets->slots, 0, HASH_BUCKETS * sizeof(void*));
   t->buckets->count = HASH_BUCKETS;
-  t->entries = newVector(n > 8 ? n : 8);
+  t->entries = entries;
   // The default holds a link like every other stored value, so replacing or freeing it
   // balances even on the singletons.
   t->dflt = linkMat(theEmptyMat());
@@ -364,13 +405,13 @@ void freeHashTable(HashTable* table) {
 // A copy stands in for the original when a shared table is changed in place, so it keeps
 // the default as well as the entries.
 HashTable* copyHashTable(HashTable* table) {
-  HashTable* t = newHashTable(hashEntryCount(table));
+  TableBuild t(newHashTable(hashEntryCount(table)));
   for (uint32_t i = 0; i < hashEntryCount(table); ++i) {
     HashNode* n = hashEntryAt(table, i);
-    appendNode(t, n->key, n->value);
+    appendNode(t.get(), n->key, n->value);
   }
-  setDfltHashVal(t, table->dflt);
-  return t;
+  setDfltHashVal(t.get(), table->dflt);
+  return t.done();
 }
 
 void addHashData(HashTable* table, Matrix* key, Matrix* value) {
@@ -435,26 +476,28 @@ void removeSetMember(Xset* set, Matrix* member) {
 }
 
 Xset* makeSetUnion(Xset* a, Xset* b) {
-  Xset* s = newHashTable(hashEntryCount(a) + hashEntryCount(b));
-  for (uint32_t i = 0; i < hashEntryCount(a); ++i) qAddSetMember(s, setMemberAt(a, i));
-  for (uint32_t i = 0; i < hashEntryCount(b); ++i) addSetMember(s, setMemberAt(b, i));
-  return s;
+  // The sum of the counts may not fit: the entries grow as they must beyond the first guess.
+  uint64_t both = uint64_t(hashEntryCount(a)) + hashEntryCount(b);
+  TableBuild s(newHashTable(uint32_t(std::min<uint64_t>(both, UINT32_MAX))));
+  for (uint32_t i = 0; i < hashEntryCount(a); ++i) qAddSetMember(s.get(), setMemberAt(a, i));
+  for (uint32_t i = 0; i < hashEntryCount(b); ++i) addSetMember(s.get(), setMemberAt(b, i));
+  return s.done();
 }
 
 Xset* makeSetIntersection(Xset* a, Xset* b) {
-  Xset* s = newXSet();
+  TableBuild s(newXSet());
   for (uint32_t i = 0; i < hashEntryCount(a); ++i)
-    if (HashNode* n = findNode(b, setMemberAt(a, i))) addSetMember(s, n->key);
-  return s;
+    if (HashNode* n = findNode(b, setMemberAt(a, i))) addSetMember(s.get(), n->key);
+  return s.done();
 }
 
 Xset* makeSetDiff(Xset* a, Xset* b) {
-  Xset* s = newXSet();
+  TableBuild s(newXSet());
   for (uint32_t i = 0; i < hashEntryCount(a); ++i) {
     Matrix* m = setMemberAt(a, i);
-    if (!findNode(b, m)) qAddSetMember(s, m);
+    if (!findNode(b, m)) qAddSetMember(s.get(), m);
   }
-  return s;
+  return s.done();
 }
 
 int set_equal(Xset* a, Xset* b) {

@@ -66,6 +66,8 @@ uint64_t machineMemory() {
 }
 }  // namespace
 
+bool m_request_possible(uint64_t size) { return size <= machineMemory(); }
+
 // malloc(0) may answer null; a zero-byte request still gets a distinct block.
 void* m_malloc(size_t size) {
   if (size > machineMemory()) allocFailed(size);

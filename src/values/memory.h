@@ -20,6 +20,9 @@ void m_free(void* block, size_t size);
 size_t m_size_mul(size_t a, size_t b);
 // The allocation error itself, for requests that cannot be represented at all.
 [[noreturn]] void allocFailed(uint64_t size);
+// False for a request beyond the machine's memory and swap, which m_malloc refuses; for
+// allocators that must report failure rather than raise it.
+bool m_request_possible(uint64_t size);
 
 // Small blocks: four size classes widened for 64-bit records.
 constexpr size_t MEMBLOCK_CLASS_SIZES[4] = {16, 32, 72, 128};

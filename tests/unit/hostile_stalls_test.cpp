@@ -74,6 +74,11 @@ class HostileStallTest : public ::testing::Test {
 // Each of these would run for minutes (or hours) when not stopped.
 TEST_F(HostileStallTest, InterruptStopsTheDisplayOfALongRow) {
   expectStoppedAndConsoleIntact("intmin:6:0");  // 358 million entries
+  // A byte row grown to 2^31 - 1 entries by one store: shown in full as asked, until stopped.
+  runConsole("hs_y = [1B, 2B]; hs_y[1, intmax] = 6B; hs_n = size(hs_y)[2];\n");
+  EXPECT_EQ(num("hs_n"), 2147483647.0);
+  expectStoppedAndConsoleIntact("hs_y");
+  runConsole("hs_y = 0;\n");
 }
 
 TEST_F(HostileStallTest, InterruptStopsTheDisplayOfManyRows) {
@@ -89,6 +94,24 @@ TEST_F(HostileStallTest, InterruptStopsIntegrators) {
   expectStoppedAndConsoleIntact(
       "hs_r = int1d((x) -> dsolve((t, y) -> -y, [0, 1], x, 1e-5, 1e-5, \"nonstiff\", \"final\"), pi, inf, 0.5);",
       "hs_r");
+}
+
+// Sets are built one lookup per member, each walking a chain as long as the input allows.
+// Stopped half-way, the built part goes (the checked build's leak check sees it).
+TEST_F(HostileStallTest, InterruptStopsTheBuildOfASet) {
+  expectStoppedAndConsoleIntact("hs_r = to_set(1:3000000);", "hs_r");
+  runConsole("hs_A = to_set(1:30000); hs_B = to_set(15001:45000); hs_r = -1;\n");
+  for (const char* command : {"hs_r = hs_A \\/ hs_B;", "hs_r = hs_A /\\ hs_B;", "hs_r = hs_A \\ hs_B;"}) {
+    {
+      InterruptTimer timer(2000);
+      runConsole(std::string(command) + "\n");
+    }
+    EXPECT_EQ(num("hs_r"), -1) << command;
+  }
+  // Left alone, each gives its whole answer.
+  runConsole("hs_r = (45000 in hs_A \\/ hs_B) + (20000 in hs_A /\\ hs_B) + (15000 in hs_A \\ hs_B) + "
+             "(15001 in hs_A \\ hs_B);\n");
+  EXPECT_EQ(num("hs_r"), 3);
 }
 
 // Recursion over real numbers runs with its locals as doubles, outside the frames: it polls

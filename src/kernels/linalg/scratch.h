@@ -12,6 +12,16 @@ inline uint32_t checkedLen(uint64_t rows, uint64_t cols) {
   return static_cast<uint32_t>(n);
 }
 
+// The element count of a container's work array sized by a dimension the user chose, once
+// its bytes pass the checked arithmetic and the machine's limit: a dimension beyond memory
+// is the allocation error at once, with the bytes it would take.
+template <class T>
+size_t workCount(uint64_t n) {
+  uint64_t bytes = m_size_mul(n, sizeof(T));
+  if (!m_request_possible(bytes)) allocFailed(bytes);
+  return static_cast<size_t>(n);
+}
+
 // Pool records, so that an allocation failure is the ordinary run-time error; an error
 // raised while one is held unwinds through the destructor, which gives it back.
 class Scratch {

@@ -5,6 +5,8 @@
 #include <vector>
 #include "core/errors.h"
 #include "core/opcodes.h"
+#include "kernels/linalg/cs_alloc.h"
+#include "kernels/linalg/scratch.h"
 #include "kernels/linalg/sparse_store.h"
 #include "kernels/linalg/supernodal.h"
 #include "values/construct.h"
@@ -51,8 +53,7 @@ Ccs* toCcs(Matrix* s, Keep keep) {
   csi nz = 0;
   for (uint32_t line = 0; line < sp->nlines; ++line)
     for (uint32_t p = 0; p < sp->counts[line]; ++p) nz += keep(line, uint32_t(sp->indices[line][p]));
-  Ccs* c = cs_dl_spalloc(m, n, nz, 1, 0);
-  if (!c) allocFailed(uint64_t(nz) * 16);
+  Ccs* c = csMust(cs_dl_spalloc(m, n, nz, 1, 0));
   if (cols) {
     csi k = 0;
     for (uint32_t j = 0; j < sp->nlines; ++j) {
@@ -67,7 +68,7 @@ Ccs* toCcs(Matrix* s, Keep keep) {
     return c;
   }
   // Row lines: count per column, then fill rows in ascending order.
-  std::vector<csi> next(size_t(n) + 1, 0);
+  std::vector<csi> next(workCount<csi>(uint64_t(n) + 1), 0);
   for (uint32_t i = 0; i < sp->nlines; ++i)
     for (uint32_t p = 0; p < sp->counts[i]; ++p)
       if (keep(i, uint32_t(sp->indices[i][p]))) ++next[size_t(sp->indices[i][p]) + 1];
@@ -89,8 +90,7 @@ csi dropDiagonal(csi i, csi j, double, void*) { return i != j; }
 // Exactly equal to its transpose (entries sorted in both, as our copies are).
 bool ccsSymmetric(const Ccs* c) {
   if (c->m != c->n) return false;
-  Ccs* t = cs_dl_transpose(c, 1);
-  if (!t) allocFailed(uint64_t(c->nzmax) * 16);
+  Ccs* t = csMust(cs_dl_transpose(c, 1));
   csi nz = c->p[c->n];
   bool same = t->p[t->n] == nz && memcmp(t->p, c->p, size_t(c->n + 1) * sizeof(csi)) == 0 &&
               memcmp(t->i, c->i, size_t(nz) * sizeof(csi)) == 0 &&
@@ -102,9 +102,8 @@ bool ccsSymmetric(const Ccs* c) {
 // Cholesky of the upper triangle; null on failure (not positive definite).
 SparseFactor* tryChol(const Ccs* c, int order, uint32_t own) {
   CsOwner o;
-  o.s = cs_dl_schol(order, c);
-  if (!o.s) return nullptr;
-  o.n = cs_dl_chol(c, o.s);
+  o.s = csMust(cs_dl_schol(order, c));
+  o.n = csChecked(cs_dl_chol(c, o.s));
   if (!o.n) return nullptr;
   SparseFactor* f = newFactor(SPF_CHOL, own ? uint32_t(order) : 0, own, o.s, o.n);
   o.s = nullptr;
@@ -114,9 +113,8 @@ SparseFactor* tryChol(const Ccs* c, int order, uint32_t own) {
 
 SparseFactor* tryLu(const Ccs* c, int code, double tol, uint32_t own) {
   CsOwner o;
-  o.s = cs_dl_sqr(code, c, 0);
-  if (!o.s) return nullptr;
-  o.n = cs_dl_lu(c, o.s, tol);
+  o.s = csMust(cs_dl_sqr(code, c, 0));
+  o.n = csChecked(cs_dl_lu(c, o.s, tol));
   if (!o.n) return nullptr;
   SparseFactor* f = newFactor(SPF_LU, uint32_t(code), own, o.s, o.n);
   o.s = nullptr;
@@ -137,7 +135,13 @@ SparseFactor* solveFactor(Matrix* s) {
   }
   if (symmStored || ccsSymmetric(o.c))
     if (SupernodalFactor* sn = snCholesky(o.c)) {
-      SparseFactor* f = newFactor(SPF_SUPERNODAL, 1, 1, nullptr, nullptr);
+      SparseFactor* f;
+      try {
+        f = newFactor(SPF_SUPERNODAL, 1, 1, nullptr, nullptr);
+      } catch (...) {
+        snFree(sn);
+        throw;
+      }
       f->supernodal = sn;
       return f;
     }
@@ -165,7 +169,7 @@ void cholSolve(csi n, const SparseFactor* f, double* b, double* x) {
 
 // Least squares, m >= n: the solution lands in b[0 .. n-1].
 void qrSolveOver(csi m, csi n, const SparseFactor* f, double* b, std::vector<double>& x) {
-  x.assign(size_t(f->symbolic->m2), 0.0);
+  x.assign(workCount<double>(uint64_t(f->symbolic->m2)), 0.0);
   cs_dl_ipvec(f->symbolic->pinv, b, x.data(), m);
   for (csi k = 0; k < n; ++k) cs_dl_happly(f->numeric->L, k, f->numeric->B[k], x.data());
   cs_dl_usolve(f->numeric->U, x.data());
@@ -174,7 +178,7 @@ void qrSolveOver(csi m, csi n, const SparseFactor* f, double* b, std::vector<dou
 
 // Minimum norm, m < n, with the QR of the transpose: out gets n entries.
 void qrSolveUnder(csi m, csi n, const SparseFactor* f, const double* b, double* out, std::vector<double>& x) {
-  x.assign(size_t(f->symbolic->m2), 0.0);
+  x.assign(workCount<double>(uint64_t(f->symbolic->m2)), 0.0);
   cs_dl_pvec(f->symbolic->q, b, x.data(), m);
   cs_dl_utsolve(f->numeric->U, x.data());
   for (csi k = m - 1; k >= 0; --k) cs_dl_happly(f->numeric->L, k, f->numeric->B[k], x.data());
@@ -203,11 +207,9 @@ void dropOwnFactor(Matrix* s) {
 
 // The upper factor R = L' as a sparse value.
 Matrix* upperFromL(const Ccs* L) {
-  Ccs* r = cs_dl_transpose(L, 1);
-  if (!r) allocFailed(uint64_t(L->nzmax) * 16);
-  Matrix* m = ccs_to_sparse(r, 0);
-  cs_dl_spfree(r);
-  return m;
+  CsOwner o;
+  o.c = csMust(cs_dl_transpose(L, 1));
+  return ccs_to_sparse(o.c, 0);
 }
 
 }  // namespace
@@ -261,7 +263,7 @@ Matrix* ccs_to_sparse(const cs_dl* c, uint32_t symmetric) {
     }
     return s;
   }
-  std::vector<uint32_t> cnt(m, 0);
+  std::vector<uint32_t> cnt(workCount<uint32_t>(m), 0);
   for (csi k = 0; k < nz; ++k)
     if (take(k)) ++cnt[c->i[k]];
   for (uint32_t i = 0; i < m; ++i)
@@ -282,13 +284,10 @@ Matrix* ccs_to_sparse(const cs_dl* c, uint32_t symmetric) {
 }
 
 cs_dl* make_sym(const cs_dl* upper) {
-  Ccs* t = cs_dl_transpose(upper, 1);
-  if (!t) allocFailed(uint64_t(upper->nzmax) * 16);
-  cs_dl_fkeep(t, dropDiagonal, nullptr);
-  Ccs* full = cs_dl_add(upper, t, 1.0, 1.0);
-  cs_dl_spfree(t);
-  if (!full) allocFailed(uint64_t(upper->nzmax) * 32);
-  return full;
+  CsOwner o;
+  o.c = csMust(cs_dl_transpose(upper, 1));
+  cs_dl_fkeep(o.c, dropDiagonal, nullptr);
+  return csMust(cs_dl_add(upper, o.c, 1.0, 1.0));
 }
 
 SparseFactor* cs_qr_fact(int order, const cs_dl* c) {
@@ -296,14 +295,11 @@ SparseFactor* cs_qr_fact(int order, const cs_dl* c) {
   CsOwner o;
   const Ccs* a = c;
   if (c->m < c->n) {
-    o.c = cs_dl_transpose(c, 1);
-    if (!o.c) return nullptr;
+    o.c = csMust(cs_dl_transpose(c, 1));
     a = o.c;
   }
-  o.s = cs_dl_sqr(code, a, 1);
-  if (!o.s) return nullptr;
-  o.n = cs_dl_qr(a, o.s);
-  if (!o.n) return nullptr;
+  o.s = csMust(cs_dl_sqr(code, a, 1));
+  o.n = csMust(cs_dl_qr(a, o.s));
   SparseFactor* f = newFactor(SPF_QR, uint32_t(code), 0, o.s, o.n);
   o.s = nullptr;
   o.n = nullptr;
@@ -348,10 +344,10 @@ Matrix* sp_solve(Matrix* rhs, Matrix* s, PcNode* node) {
   }
   const SparseFactor* f = heldFactor(s);
   uint32_t k = rhs->ncols;
-  std::vector<double> col(m), work;
+  std::vector<double> col(workCount<double>(m)), work;
   if (m == n) {
     Matrix* x = newDense(n, k);
-    std::vector<double> tmp(n);
+    std::vector<double> tmp(workCount<double>(n));
     for (uint32_t c = 0; c < k; ++c) {
       for (uint32_t i = 0; i < n; ++i) col[i] = rhs->rdata[size_t(i) * k + c];
       switch (f->kind) {
@@ -366,7 +362,7 @@ Matrix* sp_solve(Matrix* rhs, Matrix* s, PcNode* node) {
   }
   if (f->kind != SPF_QR) return theEmptyMat();
   Matrix* x = newDense(n, k);
-  std::vector<double> out(n);
+  std::vector<double> out(workCount<double>(n));
   for (uint32_t c = 0; c < k; ++c) {
     for (uint32_t i = 0; i < m; ++i) col[i] = rhs->rdata[size_t(i) * k + c];
     if (m > n) {
@@ -413,9 +409,8 @@ Matrix* get_sparse_chol(Matrix* s, int order) {
   if (held && held->kind == SPF_CHOL) return upperFromL(held->numeric->L);
   CsOwner o;
   o.c = sparse_upper_to_ccs(s);
-  o.s = cs_dl_schol(order, o.c);
-  if (!o.s) return theEmptyMat();
-  o.n = cs_dl_chol(o.c, o.s);
+  o.s = csMust(cs_dl_schol(order, o.c));
+  o.n = csChecked(cs_dl_chol(o.c, o.s));
   if (!o.n) return theEmptyMat();
   return upperFromL(o.n->L);
 }

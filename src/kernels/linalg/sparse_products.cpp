@@ -23,7 +23,7 @@ Matrix* newDense(uint32_t r, uint32_t c) {
 SpRows::SpRows(Matrix* s) : s_(s), direct_(!spByCols(s) && !spRec(s)->symmetric) {
   if (direct_) return;
   uint32_t m = s->nrows;
-  std::vector<size_t> cnt(size_t(m) + 1, 0);
+  std::vector<size_t> cnt(workCount<size_t>(uint64_t(m) + 1), 0);
   const SparseMatrix* sp = spRec(s);
   bool cols = spByCols(s), sym = sp->symmetric != 0;
   auto each = [&](auto f) {
@@ -90,8 +90,8 @@ void SpAccumulator::take(std::vector<int32_t>& idx, std::vector<double>& val) {
 SpRowBuilder::SpRowBuilder(uint32_t nrows, uint32_t ncols)
     : m_(newSparseMat(nrows, ncols, 0)), cols_(nrows > ncols) {
   if (cols_) {
-    ci_.resize(ncols);
-    cv_.resize(ncols);
+    ci_.resize(workCount<std::vector<int32_t>>(ncols));
+    cv_.resize(workCount<std::vector<double>>(ncols));
   }
 }
 

@@ -36,7 +36,7 @@ class SpRows {
 // Accumulates one sparse row in a dense work array, remembering the touched positions.
 class SpAccumulator {
  public:
-  explicit SpAccumulator(uint32_t width) : w_(width, 0.0), mark_(width, 0) {}
+  explicit SpAccumulator(uint32_t width) : w_(workCount<double>(width), 0.0), mark_(workCount<uint8_t>(width), 0) {}
   void add(uint32_t j, double v) {
     if (!mark_[j]) {
       mark_[j] = 1;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include "kernels/linalg/band.h"
 #include "kernels/linalg/sparse_factor.h"
+#include "kernels/linalg/scratch.h"
 #include "values/construct.h"
 #include "values/memory.h"
 #include "values/pools.h"
@@ -237,7 +238,7 @@ Matrix* mat_to_sparse(Matrix* m) {
 Matrix* symmsparse_to_sparse(Matrix* s, double scale) {
   uint32_t n = s->nrows;
   // Count first so that each line is allocated once.
-  std::vector<uint32_t> cnt(n, 0);
+  std::vector<uint32_t> cnt(workCount<uint32_t>(n), 0);
   forEachEntry(s, [&](uint32_t i, uint32_t j, double v) {
     if (v * scale == 0.0) return;
     ++cnt[i];
@@ -351,7 +352,7 @@ Matrix* spm_transpose(Matrix* s) {
   }
   uint32_t n = s->nrows;
   // One counting pass over the lines instead of a column gather per line.
-  std::vector<uint32_t> cnt(n, 0);
+  std::vector<uint32_t> cnt(workCount<uint32_t>(n), 0);
   for (uint32_t i = 0; i < n; ++i)
     for (uint32_t p = 0; p < sp->counts[i]; ++p)
       if (sp->values[i][p] != 0.0) ++cnt[sp->indices[i][p]];

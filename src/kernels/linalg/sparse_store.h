@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <vector>
+#include "kernels/linalg/scratch.h"
 #include "values/matrix.h"
 #include "values/payload.h"
 
@@ -25,7 +26,7 @@ inline SpVec spLine(const Matrix* m, uint32_t line) {
 struct SpScratch {
   std::vector<int32_t> idx;
   std::vector<double> val;
-  explicit SpScratch(size_t n = 0) : idx(n), val(n) {}
+  explicit SpScratch(size_t n = 0) : idx(workCount<int32_t>(n)), val(workCount<double>(n)) {}
   SpVec view(uint32_t n) const { return {n, idx.data(), val.data()}; }
 };
 

@@ -5,9 +5,11 @@
 // left-looking, each supernode gathers the updates of the earlier ones that touch it.
 #include "kernels/linalg/supernodal.h"
 #include <algorithm>
+#include <memory>
 #include <new>
 #include <vector>
 #include "kernels/linalg/blas_threads.h"
+#include "kernels/linalg/cs_alloc.h"
 #include "kernels/linalg/lapack.h"
 #include "values/memory.h"
 
@@ -50,30 +52,26 @@ struct CsTemps {
 
 constexpr csi kMaxWidth = 256;  // widest supernode: keeps the update blocks cache-sized
 
-bool analyse(const cs_dl* a, SupernodalFactor& f, std::vector<csi>& parent, CsTemps& t) {
+// Every CXSparse call here fails only for want of memory, which is the allocation error.
+void analyse(const cs_dl* a, SupernodalFactor& f, std::vector<csi>& parent, CsTemps& t) {
   csi n = a->n;
   // A fill-reducing order, then its elimination tree's postorder, so that every supernode
   // is a run of consecutive columns.
-  t.p = cs_dl_amd(1, a);
-  if (!t.p) return false;
-  t.pinv = cs_dl_pinv(t.p, n);
-  t.c = cs_dl_symperm(a, t.pinv, 0);
-  if (!t.c) return false;
-  t.parent = cs_dl_etree(t.c, 0);
-  t.post = t.parent ? cs_dl_post(t.parent, n) : nullptr;
-  if (!t.post) return false;
+  t.p = csMust(cs_dl_amd(1, a));
+  t.pinv = csMust(cs_dl_pinv(t.p, n));
+  t.c = csMust(cs_dl_symperm(a, t.pinv, 0));
+  t.parent = csMust(cs_dl_etree(t.c, 0));
+  t.post = csMust(cs_dl_post(t.parent, n));
   f.perm.resize(size_t(n));
   for (csi k = 0; k < n; ++k) f.perm[size_t(k)] = t.p[t.post[k]];
   t.clear();
   std::vector<csi> pinv(static_cast<size_t>(n));
   for (csi k = 0; k < n; ++k) pinv[size_t(f.perm[size_t(k)])] = k;
-  t.c = cs_dl_symperm(a, pinv.data(), 1);
-  if (!t.c) return false;
-  t.parent = cs_dl_etree(t.c, 0);
-  t.post = t.parent ? cs_dl_post(t.parent, n) : nullptr;
-  t.counts = t.post ? cs_dl_counts(t.c, t.parent, t.post, 0) : nullptr;
-  t.lower = cs_dl_transpose(t.c, 1);
-  if (!t.counts || !t.lower) return false;
+  t.c = csMust(cs_dl_symperm(a, pinv.data(), 1));
+  t.parent = csMust(cs_dl_etree(t.c, 0));
+  t.post = csMust(cs_dl_post(t.parent, n));
+  t.counts = csMust(cs_dl_counts(t.c, t.parent, t.post, 0));
+  t.lower = csMust(cs_dl_transpose(t.c, 1));
   parent.assign(t.parent, t.parent + n);
   // Relaxed supernodes: a column joins the run before it when it is the parent of the run's
   // last column and the block gains few explicit zeros (always while the run is narrow).
@@ -95,7 +93,6 @@ bool analyse(const cs_dl* a, SupernodalFactor& f, std::vector<csi>& parent, CsTe
     trueEntries += double(t.counts[j]);
   }
   f.first.push_back(n);
-  return true;
 }
 
 void symbolic(SupernodalFactor& f, const std::vector<csi>& parent, const cs_dl* lower) {
@@ -202,24 +199,16 @@ bool numeric(SupernodalFactor& f, const cs_dl* lower) {
 
 SupernodalFactor* snCholesky(const cs_dl* a) {
   SingleBlasThread oneThread;
-  SupernodalFactor* f = nullptr;
   try {
-    f = new SupernodalFactor;
+    auto f = std::make_unique<SupernodalFactor>();
     f->n = a->n;
     std::vector<csi> parent;
     CsTemps t;
-    if (!analyse(a, *f, parent, t)) {
-      delete f;
-      return nullptr;
-    }
+    analyse(a, *f, parent, t);
     symbolic(*f, parent, t.lower);
-    if (!numeric(*f, t.lower)) {
-      delete f;
-      return nullptr;
-    }
-    return f;
+    if (!numeric(*f, t.lower)) return nullptr;
+    return f.release();
   } catch (const std::bad_alloc&) {
-    delete f;
     allocFailed(UINT64_MAX);
   }
 }
