@@ -5,13 +5,12 @@
 #include <bitset>
 #include <cstring>
 #include <vector>
+#include "console/console_state.h"
 #include "console/screen.h"
 #include "console/terminal.h"
 #include "frontend/keywords.h"
 #include "frontend/lexer.h"
 #include "values/vector.h"
-
-int syntax_highlight = 1;
 
 const int syntax_attrs[N_SYNTAX_CLASSES] = {
     termAttr(0),        termAttr(1, true),  termAttr(2, true),  termAttr(3, true),
@@ -249,7 +248,7 @@ void scanGroup(vsline* first, int start, vsline* last, int lastPos) {
     // a line end joins the command's line, so those are bounded too, more loosely, as a
     // bracket there may match one past the window.
     bool output = l->type == VS_OUTPUT_LINE || l->type == VS_OUTPUT_CONT_LINE;
-    end = std::min(end, output ? std::max(vscr.cols, 1) - 1 : kScannedCommandWidth - 1);
+    end = std::min(end, output ? std::max(consoleState().vscr.cols, 1) - 1 : kScannedCommandWidth - 1);
     auto push = [&](int cls, int len) { toks.push_back({li, col, len, cls, KW_NONE, NOT_OPENER, false, -1}); };
     if (col == 0 && end >= 2 && std::memcmp(l->text, ">> ", 3) == 0) {
       push(SC_WHITE, 3);
@@ -280,19 +279,19 @@ void scanGroup(vsline* first, int start, vsline* last, int lastPos) {
 
 // ---- drawing ----
 
-void pushBlock(int code) { addIndexVectorElement(block_type_vec, code); }
+void pushBlock(int code) { addIndexVectorElement(consoleState().block_type_vec, code); }
 void popBlock() {
-  if (block_type_vec->count) --block_type_vec->count;
+  if (consoleState().block_type_vec->count) --consoleState().block_type_vec->count;
 }
 int innermostBlock() {
-  uint32_t n = block_type_vec->count;
-  return n ? indexAt(block_type_vec, n - 1) : KW_NONE;
+  uint32_t n = consoleState().block_type_vec->count;
+  return n ? indexAt(consoleState().block_type_vec, n - 1) : KW_NONE;
 }
 // A jump keyword is in place inside an open loop of the same body; "return" also directly
 // inside a function or automaton body.
 bool jumpInPlace(int kw) {
-  for (uint32_t k = block_type_vec->count; k-- > 0;) {
-    int code = indexAt(block_type_vec, k);
+  for (uint32_t k = consoleState().block_type_vec->count; k-- > 0;) {
+    int code = indexAt(consoleState().block_type_vec, k);
     if (among(kLoopBlocks, code)) return true;
     if (among(kDefinitionBlocks, code)) return kw == KW_RETURN && (code == KW_FUNCTION || code == KW_AUTOMATON);
   }
@@ -304,15 +303,16 @@ bool isBlockOpener(OpenerKind k) { return k == OPEN_BLOCK || k == OPEN_DO || k =
 }  // namespace
 
 void displayMLText(int row, vsline* first, int start, vsline* last, int lastPos, int mode) {
+  auto& cs = consoleState();
   if (!first || !last) return;
   scanGroup(first, start, last, lastPos);
   Terminal* t = currentTerminal();
-  block_type_vec->count = 0;
+  cs.block_type_vec->count = 0;
   static std::vector<int> pending;  // closers of the compounds open at the token drawn
   pending.clear();
   if (mode == REDRAW_CURRENT_LINE) {
     for (size_t k = 0; k < groupLines.size(); ++k)
-      if (groupLines[k] == vscr.currentLine) t->clearLine(row + static_cast<int>(k));
+      if (groupLines[k] == cs.vscr.currentLine) t->clearLine(row + static_cast<int>(k));
   }
   for (int i = 0; i < static_cast<int>(toks.size()); ++i) {
     const ColToken& tk = toks[i];
@@ -339,12 +339,12 @@ void displayMLText(int row, vsline* first, int start, vsline* last, int lastPos,
       if (innermostBlock() != KW_IF) cls = SC_ERROR;
     }
     int r = row + tk.line;
-    if (r < 0 || r >= vscr.rows) continue;
+    if (r < 0 || r >= cs.vscr.rows) continue;
     vsline* l = groupLines[static_cast<size_t>(tk.line)];
-    if (mode == REDRAW_CURRENT_LINE && l != vscr.currentLine) continue;
+    if (mode == REDRAW_CURRENT_LINE && l != cs.vscr.currentLine) continue;
     t->drawText(r, tk.col, l->text + tk.col, tk.len, syntax_attrs[cls]);
   }
-  block_type_vec->count = 0;
+  cs.block_type_vec->count = 0;
 }
 
 void displayLineGroup(int row, vsline* first, vsline* last, int mode) {
@@ -352,19 +352,20 @@ void displayLineGroup(int row, vsline* first, vsline* last, int mode) {
 }
 
 void drawCurrentCmdLine() {
-  if (cwmode == CWMODE_SCREEN) return;
+  auto& cs = consoleState();
+  if (cs.cwmode == CWMODE_SCREEN) return;
   Terminal* t = currentTerminal();
-  vsline* cur = vscr.currentLine;
+  vsline* cur = cs.vscr.currentLine;
   // The whole command is scanned so that its brackets and blocks match across its lines.
   int above = 0;
-  vsline* l = vscr.cmdFirst;
-  for (; l && l != cur && l != vscr.cmdLast; l = l->next) ++above;
-  if (l == cur && vscr.cmdLast) {
-    vsline* last = vscr.cmdLast;
-    displayMLText(vscr.cursorRow - above, vscr.cmdFirst, 0, last, last->length - 1, REDRAW_CURRENT_LINE);
+  vsline* l = cs.vscr.cmdFirst;
+  for (; l && l != cur && l != cs.vscr.cmdLast; l = l->next) ++above;
+  if (l == cur && cs.vscr.cmdLast) {
+    vsline* last = cs.vscr.cmdLast;
+    displayMLText(cs.vscr.cursorRow - above, cs.vscr.cmdFirst, 0, last, last->length - 1, REDRAW_CURRENT_LINE);
   } else {
-    displayMLText(vscr.cursorRow, cur, 0, cur, cur->length - 1, REDRAW_CURRENT_LINE);
+    displayMLText(cs.vscr.cursorRow, cur, 0, cur, cur->length - 1, REDRAW_CURRENT_LINE);
   }
-  t->moveCursor(vscr.cursorRow, vscr.cursorCol);
+  t->moveCursor(cs.vscr.cursorRow, cs.vscr.cursorCol);
   t->refresh();
 }

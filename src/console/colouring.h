@@ -34,8 +34,6 @@ enum SyntaxClass : int {
   N_SYNTAX_CLASSES = 26
 };
 
-// Colouring is always on.
-extern int syntax_highlight;
 // The terminal attribute of each token class.
 extern const int syntax_attrs[N_SYNTAX_CLASSES];
 

@@ -1,5 +1,6 @@
 // Screen mode on the terminal: entering and leaving it and the drawing attribute scripts set.
 #include "console/direct_screen.h"
+#include "console/console_state.h"
 #include "console/screen.h"
 #include "console/terminal.h"
 
@@ -22,7 +23,7 @@ int drawAttr = termAttr(TERM_PAIR_PLAIN);
 void enterScreenMode() {
   Terminal* t = currentTerminal();
   t->setCursorVisible(false);
-  cwmode = CWMODE_SCREEN;
+  consoleState().cwmode = CWMODE_SCREEN;
   t->erase();
   for (const ScreenPair& p : kScreenPairs) t->definePair(p.pair, p.fg);
   drawAttr = termAttr(TERM_PAIR_PLAIN);
@@ -42,7 +43,7 @@ void restoreConsoleTerminal() {
 // Called in screen mode, so that nothing is drawn before the command ends.
 void leaveScreenMode() {
   restoreConsoleTerminal();
-  cwmode = CWMODE_WORKSHEET;
+  consoleState().cwmode = CWMODE_WORKSHEET;
 }
 
 int screenDrawAttr() { return drawAttr; }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include "console/console_state.h"
 #include "core/exits.h"
 #include "core/output.h"
 #include "console/dispsettings.h"
@@ -116,7 +117,7 @@ void dispInt(Matrix* m) {
 
 void dispDenseReal(Matrix* m) { dispRM(m->rdata, m->nrows, m->ncols); }
 
-void dispRealScalar(Matrix* m) { xOpenLine(disp_level, rs_disp_format, m->rdata[0]); }
+void dispRealScalar(Matrix* m) { xOpenLine(disp_level, consoleState().rs_disp_format, m->rdata[0]); }
 
 void dispBytes(Matrix* m) {
   const uint8_t* x = byteData(m);
@@ -224,7 +225,7 @@ void dispCompScalar(Matrix* m) {
   double re = compParts(m)->re->rdata[0];
   double im = compParts(m)->im->rdata[0];
   int sign = im >= 0 ? '+' : '-';  // a NaN imaginary part takes the minus sign
-  xOpenLine(disp_level, cs_disp_format, re, sign, std::fabs(im));
+  xOpenLine(disp_level, consoleState().cs_disp_format, re, sign, std::fabs(im));
 }
 
 // Each entry is padded to the complex entry width from what its two parts took, with at
@@ -233,13 +234,13 @@ void dispCM(Matrix* m) {
   const double* re = compParts(m)->re->rdata;
   const double* im = compParts(m)->im->rdata;
   const uint32_t cols = m->ncols;
-  printColumnBlocks(m->nrows, cols, entriesPerBlock(disp_uw_c), [&](uint32_t i, uint32_t j0, uint32_t j1, bool) {
+  printColumnBlocks(m->nrows, cols, entriesPerBlock(consoleState().disp_uw_c), [&](uint32_t i, uint32_t j0, uint32_t j1, bool) {
     char entry[96];
     for (uint32_t j = j0; j < j1; ++j) {
       size_t k = size_t(i) * cols + j;
-      int n = snprintf(entry, sizeof entry, cm_disp_format, re[k], im[k]);
+      int n = snprintf(entry, sizeof entry, consoleState().cm_disp_format, re[k], im[k]);
       if (n < 0) n = 0;
-      xContinueLine("%s %*c", entry, std::max(1, disp_uw_c - n), ' ');
+      xContinueLine("%s %*c", entry, std::max(1, consoleState().disp_uw_c - n), ' ');
     }
   });
 }
@@ -432,8 +433,8 @@ constexpr auto kDisplayByKind = kindTable<KindPrinter>({
 }  // namespace
 
 void dispRM(const double* elems, uint32_t rows, uint32_t cols) {
-  printColumnBlocks(rows, cols, entriesPerBlock(disp_uw_r), [&](uint32_t i, uint32_t j0, uint32_t j1, bool) {
-    for (uint32_t j = j0; j < j1; ++j) xContinueLine(rm_disp_format, elems[size_t(i) * cols + j]);
+  printColumnBlocks(rows, cols, entriesPerBlock(consoleState().disp_uw_r), [&](uint32_t i, uint32_t j0, uint32_t j1, bool) {
+    for (uint32_t j = j0; j < j1; ++j) xContinueLine(consoleState().rm_disp_format, elems[size_t(i) * cols + j]);
   });
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include "console/console_state.h"
 #include "frontend/globals.h"
 #include "values/construct.h"
 #include "values/extract.h"
@@ -11,13 +12,6 @@
 #include "values/mpfcore.h"
 #include "values/mpffunc.h"
 #include "values/vector.h"
-
-char rm_disp_format[16];
-char rs_disp_format[16];
-char cm_disp_format[20];
-char cs_disp_format[20];
-int disp_uw_r = 0;
-int disp_uw_c = 0;
 
 namespace {
 char disp_format = 'g';
@@ -39,12 +33,12 @@ void buildRealFormat(char* out, size_t size, char letter, int digits) {
 }
 
 void rebuildEntryFormat() {
-  buildRealFormat(rm_disp_format, sizeof rm_disp_format, disp_format, disp_ndigits);
-  disp_uw_r = disp_ndigits + (disp_format == 'e' ? 8 : 7);
+  buildRealFormat(consoleState().rm_disp_format, sizeof consoleState().rm_disp_format, disp_format, disp_ndigits);
+  consoleState().disp_uw_r = disp_ndigits + (disp_format == 'e' ? 8 : 7);
 }
 
 void rebuildScalarFormat() {
-  buildRealFormat(rs_disp_format, sizeof rs_disp_format, disp_format_scalar, disp_ndigits_scalar);
+  buildRealFormat(consoleState().rs_disp_format, sizeof consoleState().rs_disp_format, disp_format_scalar, disp_ndigits_scalar);
 }
 
 // "g" and "G" name 'g', "e" and "E" name 'e'; 0 for anything else.
@@ -91,13 +85,14 @@ void recomputePi() {
 }  // namespace
 
 void initDisplayFormat() {
+  auto& cs = consoleState();
   rebuildEntryFormat();
   rebuildScalarFormat();
   // The complex formats are fixed. An entry's printed width is counted by the caller from
   // what the format wrote, and the entry padded up to disp_uw_c from there.
-  snprintf(cm_disp_format, sizeof cm_disp_format, "%s", "% 12.6g%-+0.6gi");
-  disp_uw_c = 27;
-  snprintf(cs_disp_format, sizeof cs_disp_format, "%s", "%0.10g % c %0.10gi");
+  snprintf(cs.cm_disp_format, sizeof cs.cm_disp_format, "%s", "% 12.6g%-+0.6gi");
+  cs.disp_uw_c = 27;
+  snprintf(cs.cs_disp_format, sizeof cs.cs_disp_format, "%s", "%0.10g % c %0.10gi");
 }
 
 void setDispFormat(char letter) {

@@ -6,14 +6,6 @@
 struct PcNode;
 struct Vector;
 
-// The printf formats the value display applies, and the widths of one matrix entry.
-extern char rm_disp_format[16];  // one real matrix entry
-extern char rs_disp_format[16];  // a real scalar
-extern char cm_disp_format[20];  // the two parts and "i" of one complex matrix entry
-extern char cs_disp_format[20];  // a complex scalar: real part, sign letter, |imaginary part|
-extern int disp_uw_r;            // characters one real matrix entry takes
-extern int disp_uw_c;            // characters one complex matrix entry is padded to
-
 // Makes the formats match the start-up settings ('g', 6 digits, for entries and scalars).
 void initDisplayFormat();
 

@@ -1,6 +1,7 @@
 // The line editor: editing steps on the buffer lines, the key table and loop, and the character source.
 #include "console/editor.h"
 #include <cstring>
+#include "console/console_state.h"
 #include "console/modes.h"
 #include "core/output.h"
 #include "console/screen.h"
@@ -8,9 +9,6 @@
 #include "core/exits.h"
 #include "frontend/input.h"
 #include "frontend/lexer.h"
-
-int cmdbuffstat = 1;
-int READING_INPUT = 0;
 
 namespace {
 
@@ -32,29 +30,29 @@ void joinLineText(vsline* to, const vsline* from) {
 
 // One row down, or the window scrolls when the cursor is on its last row; true when it scrolled.
 bool rowDown() {
-  if (vscr.cursorRow < vscr.rows - 1) {
-    ++vscr.cursorRow;
+  if (consoleState().vscr.cursorRow < consoleState().vscr.rows - 1) {
+    ++consoleState().vscr.cursorRow;
     return false;
   }
-  if (vscr.topLine->next) vscr.topLine = vscr.topLine->next;
+  if (consoleState().vscr.topLine->next) consoleState().vscr.topLine = consoleState().vscr.topLine->next;
   return true;
 }
 
 // Drops the blank last line of a command when the cursor leaves it upwards.
 bool releaseBlankLastLine(vsline* l) {
-  if (l != vscr.cmdLast || l->length > VS_PREFIX_LEN) return false;
+  if (l != consoleState().vscr.cmdLast || l->length > VS_PREFIX_LEN) return false;
   vsline* prev = l->prev;
-  if (vscr.topLine == l) vscr.topLine = prev;
+  if (consoleState().vscr.topLine == l) consoleState().vscr.topLine = prev;
   saveVsLine(l, l);
-  vscr.cmdLast = prev;
-  vscr.readLine = prev;
-  vscr.readCol = prev->length;
-  vscr.edited = 1;
+  consoleState().vscr.cmdLast = prev;
+  consoleState().vscr.readLine = prev;
+  consoleState().vscr.readCol = prev->length;
+  consoleState().vscr.edited = 1;
   return true;
 }
 
 [[noreturn]] void abandonParse() {
-  cmdbuffstat = 0;
+  consoleState().cmdbuffstat = 0;
   prevCR = 0;
   parseError(nullptr);
 }
@@ -89,11 +87,11 @@ int keyEnter(const KeyEvent&) { return cmd_enter(); }
 int keyLineFeed(const KeyEvent& e) { return e.afterCR ? 0 : cmd_enter(); }
 
 int keyResubmit(const KeyEvent&) {
-  if (!vscr.cmdFirst) return 0;
+  if (!consoleState().vscr.cmdFirst) return 0;
   cmd_end();
-  vscr.cmdReady = 1;
-  vscr.readLine = vscr.cmdFirst;
-  vscr.readCol = VS_PREFIX_LEN;
+  consoleState().vscr.cmdReady = 1;
+  consoleState().vscr.readLine = consoleState().vscr.cmdFirst;
+  consoleState().vscr.readCol = VS_PREFIX_LEN;
   if (parsingInProgress()) abandonParse();
   currentTerminal()->ungetKey(13);  // the next key completes the command
   return 0;
@@ -102,19 +100,19 @@ int keyResubmit(const KeyEvent&) {
 // The arrows do nothing while the readline builtin reads a line.
 template <void (*Move)()>
 int keyArrow(const KeyEvent&) {
-  if (!READING_INPUT) Move();
+  if (!consoleState().READING_INPUT) Move();
   return 0;
 }
 
 // While reading an input line only what was typed in this call can be erased, never the prompt.
 int keyBackspace(const KeyEvent&) {
-  if (READING_INPUT && typedCount <= 0) return 0;
+  if (consoleState().READING_INPUT && typedCount <= 0) return 0;
   rmPrevVc();
   --typedCount;
   return 0;
 }
 int keyDelete(const KeyEvent&) {
-  if (READING_INPUT && typedCount <= 0) return 0;
+  if (consoleState().READING_INPUT && typedCount <= 0) return 0;
   rmThisVc();
   return 0;
 }
@@ -156,8 +154,8 @@ bool unreadIsSeparators(const vsline* l, int from) {
 
 // Clears the readline flag however the key loop is left.
 struct ReadingInputScope {
-  ReadingInputScope() { READING_INPUT = 1; }
-  ~ReadingInputScope() { READING_INPUT = 0; }
+  ReadingInputScope() { consoleState().READING_INPUT = 1; }
+  ~ReadingInputScope() { consoleState().READING_INPUT = 0; }
 };
 
 }  // namespace
@@ -165,27 +163,29 @@ struct ReadingInputScope {
 // ---- Editing steps ----
 
 void insertVc(int c) {
-  if (!vscr.windowCurrent) reDrawWindow(REDRAW_FULL);
-  vsline* l = vscr.currentLine;
+  auto& cs = consoleState();
+  if (!cs.vscr.windowCurrent) reDrawWindow(REDRAW_FULL);
+  vsline* l = cs.vscr.currentLine;
   if (!editable(l)) return;
   if (l->length >= l->capacity) growVsline(l, static_cast<size_t>(l->capacity) + 16);
-  int col = vscr.cursorCol;
+  int col = cs.vscr.cursorCol;
   if (l->length > col) {
     std::memmove(l->text + col + 1, l->text + col, static_cast<size_t>(l->length - col));
-    vscr.edited = 1;
+    cs.vscr.edited = 1;
   }
   l->text[col] = static_cast<char>(c == 9 ? ' ' : c);
   ++l->length;
-  ++vscr.cursorCol;
-  if (cwmode == CWMODE_WORKSHEET) reDrawWindow(REDRAW_CURRENT_LINE);
+  ++cs.vscr.cursorCol;
+  if (cs.cwmode == CWMODE_WORKSHEET) reDrawWindow(REDRAW_CURRENT_LINE);
   else drawCurrentCmdLine();
 }
 
 void brkVbLine() {
-  vsline* l = vscr.currentLine;
-  if (!(l == vscr.cmdLast && vscr.cursorCol >= l->length)) vscr.edited = 1;
+  auto& cs = consoleState();
+  vsline* l = cs.vscr.currentLine;
+  if (!(l == cs.vscr.cmdLast && cs.vscr.cursorCol >= l->length)) cs.vscr.edited = 1;
   vsline* n = insert_vsline();
-  int col = vscr.cursorCol;
+  int col = cs.vscr.cursorCol;
   size_t moved = l->length > col ? static_cast<size_t>(l->length - col) : 0;
   size_t need = VS_PREFIX_LEN + moved;
   if (need > static_cast<size_t>(n->capacity)) growVsline(n, need + 16);
@@ -194,156 +194,164 @@ void brkVbLine() {
   n->length = static_cast<int>(need);
   std::memset(l->text + col, ' ', moved);
   if (moved) l->length = col;
-  if (vscr.cursorRow < vscr.rows - 1) ++vscr.cursorRow;
-  vscr.cursorCol = n->length;
+  if (cs.vscr.cursorRow < cs.vscr.rows - 1) ++cs.vscr.cursorRow;
+  cs.vscr.cursorCol = n->length;
   n->type = VS_CONT_LINE;
-  if (l == vscr.cmdLast) vscr.cmdLast = n;
-  vscr.currentLine = n;
+  if (l == cs.vscr.cmdLast) cs.vscr.cmdLast = n;
+  cs.vscr.currentLine = n;
   reDrawWindow(REDRAW_FULL);
 }
 
 int cmd_enter() {
-  vsline* l = vscr.currentLine;
+  auto& cs = consoleState();
+  vsline* l = cs.vscr.currentLine;
   if (!editable(l)) return 0;
-  if (l != vscr.cmdLast) {
-    vscr.cmdReady = 0;
-    vscr.edited = 1;
+  if (l != cs.vscr.cmdLast) {
+    cs.vscr.cmdReady = 0;
+    cs.vscr.edited = 1;
     brkVbLine();
     return 0;
   }
-  vscr.cursorCol = l->length;
+  cs.vscr.cursorCol = l->length;
   brkVbLine();
-  vscr.cmdReady = 1;
-  if (cwmode == CWMODE_WORKSHEET) worksheetDropOldOutput();
-  if (cmdbuffstat == 1 && vscr.edited && l->type != VS_INPUT_LINE) {
+  cs.vscr.cmdReady = 1;
+  if (cs.cwmode == CWMODE_WORKSHEET) worksheetDropOldOutput();
+  if (cs.cmdbuffstat == 1 && cs.vscr.edited && l->type != VS_INPUT_LINE) {
     // Lines the parser has already read may have changed: parse the command again from its start.
-    cmdbuffstat = 0;
-    vscr.readLine = vscr.cmdFirst;
-    vscr.readCol = VS_PREFIX_LEN;
+    cs.cmdbuffstat = 0;
+    cs.vscr.readLine = cs.vscr.cmdFirst;
+    cs.vscr.readCol = VS_PREFIX_LEN;
     parseRestart();
   }
   return 1;
 }
 
 void rmPrevVc() {
-  vsline* l = vscr.currentLine;
+  auto& cs = consoleState();
+  vsline* l = cs.vscr.currentLine;
   if (!editable(l)) return;
-  if (vscr.cursorCol > VS_PREFIX_LEN) {
-    int col = vscr.cursorCol;
+  if (cs.vscr.cursorCol > VS_PREFIX_LEN) {
+    int col = cs.vscr.cursorCol;
     std::memmove(l->text + col - 1, l->text + col, static_cast<size_t>(l->length - col));
     l->text[l->length - 1] = ' ';
     --l->length;
-    --vscr.cursorCol;
-    vscr.edited = 1;
-  } else if (l != vscr.cmdFirst && l->prev) {
+    --cs.vscr.cursorCol;
+    cs.vscr.edited = 1;
+  } else if (l != cs.vscr.cmdFirst && l->prev) {
     vsline* prev = l->prev;
     joinLineText(prev, l);
-    vscr.currentLine = prev;
-    vscr.readLine = prev;
-    if (l == vscr.cmdLast) vscr.cmdLast = prev;
-    vscr.cursorCol = prev->length;
-    if (l == vscr.topLine) vscr.topLine = prev;
-    else --vscr.cursorRow;
+    cs.vscr.currentLine = prev;
+    cs.vscr.readLine = prev;
+    if (l == cs.vscr.cmdLast) cs.vscr.cmdLast = prev;
+    cs.vscr.cursorCol = prev->length;
+    if (l == cs.vscr.topLine) cs.vscr.topLine = prev;
+    else --cs.vscr.cursorRow;
     saveVsLine(l, l);
-    vscr.edited = 1;
+    cs.vscr.edited = 1;
   }
   reDrawWindow(REDRAW_FULL);
 }
 
 void rmThisVc() {
-  vsline* l = vscr.currentLine;
+  auto& cs = consoleState();
+  vsline* l = cs.vscr.currentLine;
   if (!editable(l)) return;
-  int col = vscr.cursorCol;
+  int col = cs.vscr.cursorCol;
   if (col < l->length) {
     std::memmove(l->text + col, l->text + col + 1, static_cast<size_t>(l->length - col - 1));
     l->text[l->length - 1] = ' ';
     --l->length;
-  } else if (l != vscr.cmdLast && l->next) {
+  } else if (l != cs.vscr.cmdLast && l->next) {
     vsline* next = l->next;
     joinLineText(l, next);
-    if (next == vscr.cmdLast) vscr.cmdLast = l;
+    if (next == cs.vscr.cmdLast) cs.vscr.cmdLast = l;
     saveVsLine(next, next);
   } else {
     return;
   }
-  vscr.edited = 1;
+  cs.vscr.edited = 1;
   reDrawWindow(REDRAW_FULL);
 }
 
 // ---- Cursor moves ----
 
 void vbBackward() {
-  vsline* l = vscr.currentLine;
-  if (vscr.cursorCol > VS_PREFIX_LEN) {
-    --vscr.cursorCol;
-  } else if (l != vscr.cmdFirst && l->prev) {
+  auto& cs = consoleState();
+  vsline* l = cs.vscr.currentLine;
+  if (cs.vscr.cursorCol > VS_PREFIX_LEN) {
+    --cs.vscr.cursorCol;
+  } else if (l != cs.vscr.cmdFirst && l->prev) {
     vsline* prev = l->prev;
     bool redraw = false;
-    if (vscr.cursorRow > 0) --vscr.cursorRow;
+    if (cs.vscr.cursorRow > 0) --cs.vscr.cursorRow;
     else {
-      vscr.topLine = prev;
+      cs.vscr.topLine = prev;
       redraw = true;
     }
     redraw |= releaseBlankLastLine(l);
-    vscr.currentLine = prev;
-    vscr.cursorCol = prev->length;
+    cs.vscr.currentLine = prev;
+    cs.vscr.cursorCol = prev->length;
     if (redraw) reDrawWindow(REDRAW_FULL);
   }
   placeCursor();
 }
 
 void vbForward() {
-  vsline* l = vscr.currentLine;
-  if (vscr.cursorCol < l->length) {
-    ++vscr.cursorCol;
-  } else if (l != vscr.cmdLast && l->next) {
-    vscr.currentLine = l->next;
-    vscr.cursorCol = VS_PREFIX_LEN;
+  auto& cs = consoleState();
+  vsline* l = cs.vscr.currentLine;
+  if (cs.vscr.cursorCol < l->length) {
+    ++cs.vscr.cursorCol;
+  } else if (l != cs.vscr.cmdLast && l->next) {
+    cs.vscr.currentLine = l->next;
+    cs.vscr.cursorCol = VS_PREFIX_LEN;
     if (rowDown()) reDrawWindow(REDRAW_FULL);
   }
   placeCursor();
 }
 
 void vbUpward() {
-  vsline* l = vscr.currentLine;
+  auto& cs = consoleState();
+  vsline* l = cs.vscr.currentLine;
   vsline* prev = l->prev;
   if (!prev) return;
   bool redraw = false;
-  if (vscr.cursorRow > 0) --vscr.cursorRow;
-  else if (vscr.topLine->prev) {
-    vscr.topLine = vscr.topLine->prev;
+  if (cs.vscr.cursorRow > 0) --cs.vscr.cursorRow;
+  else if (cs.vscr.topLine->prev) {
+    cs.vscr.topLine = cs.vscr.topLine->prev;
     redraw = true;
   }
   redraw |= releaseBlankLastLine(l);
-  vscr.currentLine = prev;
-  vscr.cursorCol = prev->length;
+  cs.vscr.currentLine = prev;
+  cs.vscr.cursorCol = prev->length;
   if (redraw) reDrawWindow(REDRAW_FULL);
   placeCursor();
 }
 
 void vbDownward() {
-  vsline* next = vscr.currentLine->next;
+  auto& cs = consoleState();
+  vsline* next = cs.vscr.currentLine->next;
   if (!next) return;
-  vscr.currentLine = next;
-  vscr.cursorCol = next->length;
+  cs.vscr.currentLine = next;
+  cs.vscr.cursorCol = next->length;
   if (rowDown()) reDrawWindow(REDRAW_FULL);
   placeCursor();
 }
 
 void cmd_end() {
-  if (!vscr.cmdLast) return;
-  while (vscr.currentLine != vscr.cmdLast && vscr.currentLine->next) {
-    vscr.currentLine = vscr.currentLine->next;
+  auto& cs = consoleState();
+  if (!cs.vscr.cmdLast) return;
+  while (cs.vscr.currentLine != cs.vscr.cmdLast && cs.vscr.currentLine->next) {
+    cs.vscr.currentLine = cs.vscr.currentLine->next;
     rowDown();
   }
-  vscr.cursorCol = vscr.currentLine->length;
+  cs.vscr.cursorCol = cs.vscr.currentLine->length;
 }
 
 // ---- The key loop and the character source ----
 
 int grabLine() {
   typedCount = 0;
-  if (vscr.currentLine != vscr.cmdLast) initVideoBuf();
+  if (consoleState().vscr.currentLine != consoleState().vscr.cmdLast) initVideoBuf();
   Terminal* t = currentTerminal();
   for (;;) {
     int key = t->getKey();
@@ -359,21 +367,22 @@ int grabLine() {
 }
 
 int getChar() {
+  auto& cs = consoleState();
   for (;;) {
-    vsline* r = vscr.readLine;
-    if (vscr.cmdReady && r) {
-      if (vscr.readCol < r->length) return static_cast<unsigned char>(r->text[vscr.readCol++]);
-      if (r == vscr.cmdLast && r->length <= VS_PREFIX_LEN) {
+    vsline* r = cs.vscr.readLine;
+    if (cs.vscr.cmdReady && r) {
+      if (cs.vscr.readCol < r->length) return static_cast<unsigned char>(r->text[cs.vscr.readCol++]);
+      if (r == cs.vscr.cmdLast && r->length <= VS_PREFIX_LEN) {
         // Only line ends so far: the empty line becomes a fresh prompt rather than a continuation.
         if (parsingInProgress() && getCurrentTokenCount() == 0) initVideoBuf();
         grabLine();
         continue;
       }
-      if (r != vscr.cmdLast) {
-        vscr.readLine = r->next;
-        vscr.readCol = VS_PREFIX_LEN;
+      if (r != cs.vscr.cmdLast) {
+        cs.vscr.readLine = r->next;
+        cs.vscr.readCol = VS_PREFIX_LEN;
       } else {
-        vscr.cmdReady = 0;
+        cs.vscr.cmdReady = 0;
       }
       return 10;
     }
@@ -382,42 +391,44 @@ int getChar() {
 }
 
 void setCmdBuffStat() {
-  if (cmdbuffstat == 0) {
-    cmdbuffstat = 1;
+  auto& cs = consoleState();
+  if (cs.cmdbuffstat == 0) {
+    cs.cmdbuffstat = 1;
     return;
   }
-  vsline* r = vscr.readLine;
+  vsline* r = cs.vscr.readLine;
   if (r) {
-    if (r != vscr.cmdLast &&
-        !(r->next == vscr.cmdLast && vscr.cmdLast && vscr.cmdLast->length <= VS_PREFIX_LEN))
+    if (r != cs.vscr.cmdLast &&
+        !(r->next == cs.vscr.cmdLast && cs.vscr.cmdLast && cs.vscr.cmdLast->length <= VS_PREFIX_LEN))
       return;
     // More statements wait on the same line: they run before a new prompt is shown.
-    if (r->length > VS_PREFIX_LEN && vscr.readCol < r->length && !unreadIsSeparators(r, vscr.readCol)) return;
+    if (r->length > VS_PREFIX_LEN && cs.vscr.readCol < r->length && !unreadIsSeparators(r, cs.vscr.readCol)) return;
   }
   initVideoBuf();
 }
 
 char* getLine(const char* prompt, int* start, int* last) {
+  auto& cs = consoleState();
   int startCol;
   if (prompt) {
     xOpenLine(0, "%s", prompt);
-    vscr.currentLine->type = VS_INPUT_LINE;
-    startCol = vscr.currentLine->length;
+    cs.vscr.currentLine->type = VS_INPUT_LINE;
+    startCol = cs.vscr.currentLine->length;
   } else {
     addlnbrk(0, VS_INPUT_LINE, 0);
     startCol = VS_PREFIX_LEN;
   }
-  vsline* l = vscr.currentLine;
+  vsline* l = cs.vscr.currentLine;
   l->length = startCol;
-  vscr.cursorCol = startCol;
-  vscr.cmdFirst = vscr.cmdLast = vscr.readLine = l;
-  vscr.readCol = startCol;
+  cs.vscr.cursorCol = startCol;
+  cs.vscr.cmdFirst = cs.vscr.cmdLast = cs.vscr.readLine = l;
+  cs.vscr.readCol = startCol;
   {
     ReadingInputScope reading;
     grabLine();
   }
   if (start) *start = startCol;
   if (last) *last = l->length - 1;
-  vscr.readCol = l->length;
+  cs.vscr.readCol = l->length;
   return l->text;
 }

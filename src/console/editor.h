@@ -23,11 +23,6 @@ struct CmdHistory {
 
 constexpr int CMD_HIST_LIMIT = 100;
 
-extern CmdHistory cmdhist;
-extern MemPod* free_cmdhist_mempod;
-extern int cmdbuffstat;
-extern int READING_INPUT;
-
 // The console's character source for the lexer; never returns end of input.
 int getChar();
 // The key loop; returns 0 when a command or input line was completed with Enter.

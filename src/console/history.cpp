@@ -1,5 +1,6 @@
 // The command history: recording commands, and recalling them with Up and Down in place of the command.
 #include <cstring>
+#include "console/console_state.h"
 #include "console/editor.h"
 #include "console/modes.h"
 #include "console/screen.h"
@@ -7,9 +8,6 @@
 #include "frontend/input.h"
 #include "values/memory.h"
 #include "values/vector.h"
-
-CmdHistory cmdhist{nullptr, nullptr, nullptr, 0, CMD_HIST_LIMIT};
-MemPod* free_cmdhist_mempod = nullptr;
 
 namespace {
 
@@ -22,19 +20,19 @@ CmdHistEntry* newHistEntry(uint32_t nlines) {
 }
 
 void makeSentinels() {
-  cmdhist.head = newHistEntry(0);
-  cmdhist.tail = newHistEntry(0);
-  cmdhist.head->next = cmdhist.tail;
-  cmdhist.tail->prev = cmdhist.head;
+  consoleState().cmdhist.head = newHistEntry(0);
+  consoleState().cmdhist.tail = newHistEntry(0);
+  consoleState().cmdhist.head->next = consoleState().cmdhist.tail;
+  consoleState().cmdhist.tail->prev = consoleState().cmdhist.head;
 }
 
 // The oldest entry, unlinked and emptied: its strings' pods go back to the shared free list.
 CmdHistEntry* recycleOldestEntry(uint32_t nlines) {
-  CmdHistEntry* e = cmdhist.head->next;
+  CmdHistEntry* e = consoleState().cmdhist.head->next;
   e->prev->next = e->next;
   e->next->prev = e->prev;
   e->prev = e->next = nullptr;
-  free_cmdhist_mempod = mergeMemPods(free_cmdhist_mempod, e->pods);
+  consoleState().free_cmdhist_mempod = mergeMemPods(consoleState().free_cmdhist_mempod, e->pods);
   e->pods = nullptr;
   freeVector(e->lines, nullptr);
   e->lines = newVector(nlines);
@@ -46,8 +44,8 @@ uint32_t entryLineCount(const CmdHistEntry* e) { return e->lines->count; }
 // After a recall the parse of the old command text is void; otherwise just show the new text.
 void finishRecall() {
   if (parsingInProgress()) {
-    cmdbuffstat = 0;
-    vscr.cmdReady = 0;
+    consoleState().cmdbuffstat = 0;
+    consoleState().vscr.cmdReady = 0;
     parseError(nullptr);
   }
   reDrawWindow(REDRAW_FULL);
@@ -56,47 +54,50 @@ void finishRecall() {
 }  // namespace
 
 void writeCmdHist() {
-  if (cwmode == CWMODE_WORKSHEET || vscr.historyWritten || !vscr.cmdFirst) return;
+  auto& cs = consoleState();
+  if (cs.cwmode == CWMODE_WORKSHEET || cs.vscr.historyWritten || !cs.vscr.cmdFirst) return;
   uint32_t n = 0;
-  for (vsline* l = vscr.cmdFirst; l; l = l->next) {
+  for (vsline* l = cs.vscr.cmdFirst; l; l = l->next) {
     if (l->length > VS_PREFIX_LEN) ++n;
-    if (l == vscr.cmdLast) break;
+    if (l == cs.vscr.cmdLast) break;
   }
   if (n == 0) return;
-  if (!cmdhist.head) makeSentinels();
-  CmdHistEntry* e = cmdhist.count <= cmdhist.limit ? newHistEntry(n) : recycleOldestEntry(n);
-  for (vsline* l = vscr.cmdFirst; l; l = l->next) {
+  if (!cs.cmdhist.head) makeSentinels();
+  CmdHistEntry* e = cs.cmdhist.count <= cs.cmdhist.limit ? newHistEntry(n) : recycleOldestEntry(n);
+  for (vsline* l = cs.vscr.cmdFirst; l; l = l->next) {
     if (l->length > VS_PREFIX_LEN) {
       size_t len = static_cast<size_t>(l->length - VS_PREFIX_LEN);
-      char* s = static_cast<char*>(newMem(static_cast<uint32_t>(len + 1), nullptr, &free_cmdhist_mempod, &e->pods));
+      char* s = static_cast<char*>(newMem(static_cast<uint32_t>(len + 1), nullptr, &cs.free_cmdhist_mempod, &e->pods));
       std::memcpy(s, l->text + VS_PREFIX_LEN, len);
       s[len] = 0;
       addElement(e->lines, s);
     }
-    if (l == vscr.cmdLast) break;
+    if (l == cs.vscr.cmdLast) break;
   }
-  e->next = cmdhist.tail;
-  e->prev = cmdhist.tail->prev;
+  e->next = cs.cmdhist.tail;
+  e->prev = cs.cmdhist.tail->prev;
   e->prev->next = e;
-  cmdhist.tail->prev = e;
-  ++cmdhist.count;
-  cmdhist.current = e;
-  vscr.historyWritten = 1;
+  cs.cmdhist.tail->prev = e;
+  ++cs.cmdhist.count;
+  cs.cmdhist.current = e;
+  cs.vscr.historyWritten = 1;
 }
 
 int find_etop_offset() {
-  if (!vscr.topLine || !vscr.cmdFirst) return -1;
+  auto& cs = consoleState();
+  if (!cs.vscr.topLine || !cs.vscr.cmdFirst) return -1;
   int k = 0;
-  for (vsline* l = vscr.topLine; l; l = l->next, ++k)
-    if (l == vscr.cmdFirst) return k;
+  for (vsline* l = cs.vscr.topLine; l; l = l->next, ++k)
+    if (l == cs.vscr.cmdFirst) return k;
   k = 0;
-  for (vsline* l = vscr.topLine; l; l = l->prev, ++k)
-    if (l == vscr.cmdFirst) return -k;
+  for (vsline* l = cs.vscr.topLine; l; l = l->prev, ++k)
+    if (l == cs.vscr.cmdFirst) return -k;
   return -1;
 }
 
 void updateVB(CmdHistEntry* entry) {
-  vsline* first = vscr.cmdFirst;
+  auto& cs = consoleState();
+  vsline* first = cs.vscr.cmdFirst;
   int count = 0;
   bool topInRest = false;
   for (vsline* l = first;; l = l->next) {
@@ -105,22 +106,22 @@ void updateVB(CmdHistEntry* entry) {
       std::memset(l->text + VS_PREFIX_LEN, ' ', static_cast<size_t>(l->length - VS_PREFIX_LEN));
     l->length = VS_PREFIX_LEN;
     l->type = VS_FREE_LINE;
-    if (l != first && l == vscr.topLine) topInRest = true;
+    if (l != first && l == cs.vscr.topLine) topInRest = true;
     ++count;
-    if (l == vscr.cmdLast) break;
+    if (l == cs.vscr.cmdLast) break;
   }
   if (count > 1) {
-    bool cursorOnLast = vscr.currentLine == vscr.cmdLast;
-    saveVsLine(first->next, vscr.cmdLast);
-    vscr.cmdLast = vscr.currentLine = first;
-    if (cursorOnLast) vscr.cursorRow -= count - 1;
+    bool cursorOnLast = cs.vscr.currentLine == cs.vscr.cmdLast;
+    saveVsLine(first->next, cs.vscr.cmdLast);
+    cs.vscr.cmdLast = cs.vscr.currentLine = first;
+    if (cursorOnLast) cs.vscr.cursorRow -= count - 1;
     if (topInRest || find_etop_offset() < 0) {
-      vscr.topLine = first;
-      vscr.cursorRow = 0;
+      cs.vscr.topLine = first;
+      cs.vscr.cursorRow = 0;
     }
   }
-  vscr.currentLine = vscr.readLine = first;
-  vscr.cursorCol = vscr.readCol = VS_PREFIX_LEN;
+  cs.vscr.currentLine = cs.vscr.readLine = first;
+  cs.vscr.cursorCol = cs.vscr.readCol = VS_PREFIX_LEN;
   first->type = VS_CMD_LINE;
   Vector* lines = entry->lines;
   printStr(static_cast<const char*>(elementAt(lines, 0)), 1);
@@ -129,38 +130,40 @@ void updateVB(CmdHistEntry* entry) {
     printStr("   ", 0);
     printStr(static_cast<const char*>(elementAt(lines, i)), 0);
   }
-  vscr.cmdLast = vscr.currentLine;
+  cs.vscr.cmdLast = cs.vscr.currentLine;
 }
 
 void cmd_up() {
-  if (cwmode == CWMODE_WORKSHEET) return worksheetUp();
-  if (!vscr.cmdFirst) return;
-  if (vscr.currentLine != vscr.cmdFirst) {
+  auto& cs = consoleState();
+  if (cs.cwmode == CWMODE_WORKSHEET) return worksheetUp();
+  if (!cs.vscr.cmdFirst) return;
+  if (cs.vscr.currentLine != cs.vscr.cmdFirst) {
     vbUpward();
     return;
   }
-  CmdHistEntry* e = cmdhist.current;
-  if (!e || e == cmdhist.head || entryLineCount(e) < 1) return;
+  CmdHistEntry* e = cs.cmdhist.current;
+  if (!e || e == cs.cmdhist.head || entryLineCount(e) < 1) return;
   updateVB(e);
-  cmdhist.current = e->prev;
+  cs.cmdhist.current = e->prev;
   finishRecall();
 }
 
 void cmd_down() {
-  if (cwmode == CWMODE_WORKSHEET) return worksheetDown();
-  if (!vscr.cmdLast) return;
-  if (vscr.currentLine != vscr.cmdLast) {
+  auto& cs = consoleState();
+  if (cs.cwmode == CWMODE_WORKSHEET) return worksheetDown();
+  if (!cs.vscr.cmdLast) return;
+  if (cs.vscr.currentLine != cs.vscr.cmdLast) {
     vbDownward();
     return;
   }
   // The entry shown is the one after the current entry; Down shows the one after that.
-  CmdHistEntry* e = cmdhist.current;
-  if (!e || e == cmdhist.tail) return;
+  CmdHistEntry* e = cs.cmdhist.current;
+  if (!e || e == cs.cmdhist.tail) return;
   CmdHistEntry* shown = e->next;
-  if (!shown || shown == cmdhist.tail) return;
+  if (!shown || shown == cs.cmdhist.tail) return;
   CmdHistEntry* show = shown->next;
-  if (!show || show == cmdhist.tail || entryLineCount(show) < 1) return;
+  if (!show || show == cs.cmdhist.tail || entryLineCount(show) < 1) return;
   updateVB(show);
-  cmdhist.current = shown;
+  cs.cmdhist.current = shown;
   finishRecall();
 }

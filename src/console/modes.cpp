@@ -2,6 +2,7 @@
 // re-runs the command under the cursor in place of its old output, and the cursor goes on to
 // the next command below.
 #include "console/modes.h"
+#include "console/console_state.h"
 #include "console/direct_screen.h"
 #include "console/editor.h"
 #include "console/screen.h"
@@ -27,49 +28,49 @@ vsline* commandEnd(vsline* first) {
 }
 
 void makeCurrentCommand(vsline* first, vsline* last) {
-  vscr.cmdFirst = first;
-  vscr.cmdLast = last;
-  vscr.readLine = first;
-  vscr.readCol = VS_PREFIX_LEN;
+  consoleState().vscr.cmdFirst = first;
+  consoleState().vscr.cmdLast = last;
+  consoleState().vscr.readLine = first;
+  consoleState().vscr.readCol = VS_PREFIX_LEN;
 }
 
-void clearCommandMarkers() { vscr.cmdFirst = vscr.cmdLast = vscr.readLine = nullptr; }
+void clearCommandMarkers() { consoleState().vscr.cmdFirst = consoleState().vscr.cmdLast = consoleState().vscr.readLine = nullptr; }
 
 // Text the parser has taken from the old command is void once another command is current.
 void abandonParseIfStarted() {
   if (!parsingInProgress()) return;
-  cmdbuffstat = 0;
-  vscr.cmdReady = 0;
+  consoleState().cmdbuffstat = 0;
+  consoleState().vscr.cmdReady = 0;
   parseError(nullptr);
 }
 
 // One row down, or the window scrolls on its last row; true when it scrolled.
 bool rowDown() {
-  if (vscr.cursorRow < vscr.rows - 1) {
-    ++vscr.cursorRow;
+  if (consoleState().vscr.cursorRow < consoleState().vscr.rows - 1) {
+    ++consoleState().vscr.cursorRow;
     return false;
   }
-  if (vscr.topLine && vscr.topLine->next) vscr.topLine = vscr.topLine->next;
+  if (consoleState().vscr.topLine && consoleState().vscr.topLine->next) consoleState().vscr.topLine = consoleState().vscr.topLine->next;
   return true;
 }
 
 void moveUpLine() {
-  vsline* prev = vscr.currentLine->prev;
-  vscr.currentLine = prev;
-  vscr.cursorCol = prev->length;
-  if (vscr.cursorRow > 0) {
-    --vscr.cursorRow;
+  vsline* prev = consoleState().vscr.currentLine->prev;
+  consoleState().vscr.currentLine = prev;
+  consoleState().vscr.cursorCol = prev->length;
+  if (consoleState().vscr.cursorRow > 0) {
+    --consoleState().vscr.cursorRow;
     reDrawWindow(REDRAW_CURRENT_LINE);
   } else {
-    vscr.topLine = prev;
+    consoleState().vscr.topLine = prev;
     reDrawWindow(REDRAW_FULL);
   }
 }
 
 void moveDownLine() {
-  vsline* next = vscr.currentLine->next;
-  vscr.currentLine = next;
-  vscr.cursorCol = next->length;
+  vsline* next = consoleState().vscr.currentLine->next;
+  consoleState().vscr.currentLine = next;
+  consoleState().vscr.cursorCol = next->length;
   bool scrolled = rowDown();
   reDrawWindow(scrolled ? REDRAW_FULL : REDRAW_CURRENT_LINE);
 }
@@ -78,53 +79,55 @@ void moveDownLine() {
 // when asked, when it scrolled or when the cursor is on its last row, else the current line.
 void moveToCommandEnd(bool full) {
   bool scrolled = false;
-  vsline* l = vscr.currentLine;
-  while (l != vscr.cmdLast && l->next) {
+  vsline* l = consoleState().vscr.currentLine;
+  while (l != consoleState().vscr.cmdLast && l->next) {
     l = l->next;
     scrolled |= rowDown();
   }
-  vscr.currentLine = l;
-  vscr.cursorCol = l->length;
-  reDrawWindow(full || scrolled || vscr.cursorRow == vscr.rows - 1 ? REDRAW_FULL : REDRAW_CURRENT_LINE);
+  consoleState().vscr.currentLine = l;
+  consoleState().vscr.cursorCol = l->length;
+  reDrawWindow(full || scrolled || consoleState().vscr.cursorRow == consoleState().vscr.rows - 1 ? REDRAW_FULL : REDRAW_CURRENT_LINE);
 }
 
-void clearCommandState() { vscr.cmdReady = vscr.edited = vscr.historyWritten = 0; }
+void clearCommandState() { consoleState().vscr.cmdReady = consoleState().vscr.edited = consoleState().vscr.historyWritten = 0; }
 
 }  // namespace
 
-bool cwmode_nodisplay() { return cwmode == CWMODE_SCREEN; }
+bool cwmode_nodisplay() { return consoleState().cwmode == CWMODE_SCREEN; }
 
 void reset_cwmode(int mode) {
-  if (mode == -1) mode = cwmode == CWMODE_SHELL ? CWMODE_WORKSHEET : CWMODE_SHELL;
-  if (mode == cwmode) return;
+  auto& cs = consoleState();
+  if (mode == -1) mode = cs.cwmode == CWMODE_SHELL ? CWMODE_WORKSHEET : CWMODE_SHELL;
+  if (mode == cs.cwmode) return;
   if (mode != CWMODE_SHELL) {
-    cwmode = mode;
+    cs.cwmode = mode;
     return;
   }
   // The shell's prompt goes below every line that follows the current command.
-  vsline* after = vscr.cmdLast ? vscr.cmdLast->next : nullptr;
+  vsline* after = cs.vscr.cmdLast ? cs.vscr.cmdLast->next : nullptr;
   if (!after || after->type != VS_FREE_LINE) {
-    while (vscr.currentLine->next && vscr.currentLine->next->type != VS_FREE_LINE) {
-      vscr.currentLine = vscr.currentLine->next;
+    while (cs.vscr.currentLine->next && cs.vscr.currentLine->next->type != VS_FREE_LINE) {
+      cs.vscr.currentLine = cs.vscr.currentLine->next;
       rowDown();
     }
   }
   // Screen mode leaves nothing drawn, but the console gets its colours and cursor back.
-  if (cwmode == CWMODE_SCREEN) restoreConsoleTerminal();
+  if (cs.cwmode == CWMODE_SCREEN) restoreConsoleTerminal();
   initVideoBuf();  // by the rules of the mode being left
-  cwmode = CWMODE_SHELL;
+  cs.cwmode = CWMODE_SHELL;
 }
 
 bool worksheetNewPrompt() {
-  vsline* cur = vscr.currentLine;
+  auto& cs = consoleState();
+  vsline* cur = cs.vscr.currentLine;
   vsline* next = cur->next;
   bool startsCommand = next && next->type == VS_CMD_LINE;
   if (isCommandLine(cur) && cur->length <= VS_PREFIX_LEN) {
     if (startsCommand) {
       // The empty line goes and the cursor moves on to the next command of the sheet.
-      if (vscr.topLine == cur) vscr.topLine = next;
+      if (cs.vscr.topLine == cur) cs.vscr.topLine = next;
       saveVsLine(cur, cur);
-      vscr.currentLine = next;
+      cs.vscr.currentLine = next;
       makeCurrentCommand(next, commandEnd(next));
       clearCommandState();
       moveToCommandEnd(true);
@@ -147,7 +150,7 @@ bool worksheetNewPrompt() {
 }
 
 void worksheetDropOldOutput() {
-  vsline* first = vscr.cmdLast ? vscr.cmdLast->next : nullptr;
+  vsline* first = consoleState().vscr.cmdLast ? consoleState().vscr.cmdLast->next : nullptr;
   if (!first || first->type != VS_OUTPUT_LINE) return;
   vsline* last = first;
   while (last->next && (last->next->type == VS_OUTPUT_LINE || last->next->type == VS_OUTPUT_CONT_LINE))
@@ -156,9 +159,9 @@ void worksheetDropOldOutput() {
 }
 
 void worksheetUp() {
-  vsline* cur = vscr.currentLine;
+  vsline* cur = consoleState().vscr.currentLine;
   vsline* prev = cur->prev;
-  if (cur == vscr.firstLine || !prev || prev->type == VS_FREE_LINE) return;
+  if (cur == consoleState().vscr.firstLine || !prev || prev->type == VS_FREE_LINE) return;
   if (isCommandLine(prev) && cur->type != VS_CONT_LINE) {
     makeCurrentCommand(commandStart(prev), prev);
     abandonParseIfStarted();
@@ -169,9 +172,9 @@ void worksheetUp() {
 }
 
 void worksheetDown() {
-  vsline* cur = vscr.currentLine;
+  vsline* cur = consoleState().vscr.currentLine;
   vsline* next = cur->next;
-  if (cur == vscr.lastLine || !next || next->type == VS_FREE_LINE) return;
+  if (cur == consoleState().vscr.lastLine || !next || next->type == VS_FREE_LINE) return;
   if (next->type == VS_CMD_LINE) {
     makeCurrentCommand(next, commandEnd(next));
     abandonParseIfStarted();

@@ -5,26 +5,21 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include "console/console_state.h"
 #include "console/modes.h"
 #include "core/output.h"
 #include "console/terminal.h"
 #include "values/memory.h"
 #include "values/vector.h"
 
-VScreen vscr{};
-int cwmode = CWMODE_SHELL;
-Vector* block_type_vec = nullptr;
-char opbuff[OPBUFF_SIZE];
-unsigned char has_error_msg = 0;
-
-int getcwmode() { return cwmode; }
+int getcwmode() { return consoleState().cwmode; }
 
 namespace {
 
 const char BLANKS[] = "   ";
 
 size_t maxLines() {
-  return static_cast<size_t>(vscr.rows > 0 ? vscr.rows : 0) + VS_SCROLLBACK_LINES;
+  return static_cast<size_t>(consoleState().vscr.rows > 0 ? consoleState().vscr.rows : 0) + VS_SCROLLBACK_LINES;
 }
 
 vsline* newVsline() {
@@ -39,9 +34,9 @@ vsline* newVsline() {
 }
 
 bool inCurrentCommand(const vsline* l, bool* inside) {
-  if (l == vscr.cmdFirst) *inside = true;
+  if (l == consoleState().vscr.cmdFirst) *inside = true;
   bool r = *inside;
-  if (l == vscr.cmdLast) *inside = false;
+  if (l == consoleState().vscr.cmdLast) *inside = false;
   return r;
 }
 
@@ -66,17 +61,17 @@ void repairGroupStart(const vsline* taken, vsline* next) {
 // The oldest line that nothing points at, unlinked and erased; null when every line is in use.
 vsline* recycleOldestLine() {
   bool inside = false;
-  vsline* l = vscr.firstLine;
+  vsline* l = consoleState().vscr.firstLine;
   for (; l; l = l->next) {
     bool cmd = inCurrentCommand(l, &inside);
-    if (!cmd && l != vscr.lastLine && l != vscr.topLine && l != vscr.currentLine) break;
+    if (!cmd && l != consoleState().vscr.lastLine && l != consoleState().vscr.topLine && l != consoleState().vscr.currentLine) break;
   }
   if (!l) return nullptr;
   vsline* next = l->next;  // never null: the last line is skipped
   if (l->prev) l->prev->next = next;
-  else vscr.firstLine = next;
+  else consoleState().vscr.firstLine = next;
   next->prev = l->prev;
-  --vscr.lineCount;
+  --consoleState().vscr.lineCount;
   repairGroupStart(l, next);
   eraseVsline(l);
   l->type = VS_FREE_LINE;
@@ -89,7 +84,7 @@ void formatInto(const char* fmt, va_list ap, int* reported) {
   char tmp[OPBUFF_SIZE];
   int r = vsnprintf(tmp, opbufflen, fmt, ap);
   if (r < 0) tmp[0] = 0;
-  std::memcpy(opbuff, tmp, OPBUFF_SIZE);
+  std::memcpy(consoleState().opbuff, tmp, OPBUFF_SIZE);
   if (reported) *reported = r;
 }
 
@@ -101,16 +96,16 @@ void appendIndent(int level) {
 void printMessageLine(int redraw) {
   addlnbrk(redraw, VS_OUTPUT_LINE, 0);
   printStr(BLANKS, redraw);
-  printStr(opbuff, redraw);
-  has_error_msg = 0;
+  printStr(consoleState().opbuff, redraw);
+  consoleState().has_error_msg = 0;
 }
 
 // The unlinked chain of lines first..last put in front of the free list.
 void pushFreeLines(vsline* first, vsline* last) {
   first->prev = nullptr;
-  last->next = vscr.freeLines;
-  if (vscr.freeLines) vscr.freeLines->prev = last;
-  vscr.freeLines = first;
+  last->next = consoleState().vscr.freeLines;
+  if (consoleState().vscr.freeLines) consoleState().vscr.freeLines->prev = last;
+  consoleState().vscr.freeLines = first;
 }
 
 }  // namespace
@@ -130,40 +125,43 @@ void growVsline(vsline* line, size_t need) {
 }
 
 vsline* createVsline() {
+  auto& cs = consoleState();
   // Free lines are only on hand below the bound; after the window shrank the bound wins.
-  if (vscr.freeLines && static_cast<size_t>(vscr.lineCount) < maxLines()) {
-    vsline* l = vscr.freeLines;
-    vscr.freeLines = l->next;
-    if (vscr.freeLines) vscr.freeLines->prev = nullptr;
+  if (cs.vscr.freeLines && static_cast<size_t>(cs.vscr.lineCount) < maxLines()) {
+    vsline* l = cs.vscr.freeLines;
+    cs.vscr.freeLines = l->next;
+    if (cs.vscr.freeLines) cs.vscr.freeLines->prev = nullptr;
     l->prev = l->next = nullptr;
     return l;
   }
-  if (static_cast<size_t>(vscr.lineCount) < maxLines()) return newVsline();
+  if (static_cast<size_t>(cs.vscr.lineCount) < maxLines()) return newVsline();
   if (vsline* l = recycleOldestLine()) return l;
   return newVsline();
 }
 
 vsline* insert_vsline() {
-  vsline* cur = vscr.currentLine;
+  auto& cs = consoleState();
+  vsline* cur = cs.vscr.currentLine;
   vsline* l;
-  if (cur != vscr.lastLine && cur->next->type == VS_FREE_LINE) {
+  if (cur != cs.vscr.lastLine && cur->next->type == VS_FREE_LINE) {
     l = cur->next;
   } else {
     l = createVsline();
     l->prev = cur;
     l->next = cur->next;
     if (cur->next) cur->next->prev = l;
-    else vscr.lastLine = l;
+    else cs.vscr.lastLine = l;
     cur->next = l;
-    ++vscr.lineCount;
+    ++cs.vscr.lineCount;
   }
-  if (vscr.cursorRow == vscr.rows - 1 && vscr.topLine && vscr.topLine->next) vscr.topLine = vscr.topLine->next;
+  if (cs.vscr.cursorRow == cs.vscr.rows - 1 && cs.vscr.topLine && cs.vscr.topLine->next) cs.vscr.topLine = cs.vscr.topLine->next;
   l->type = VS_CONT_LINE;
   return l;
 }
 
 int addlnbrk(int redraw, int lineType, int keepRow) {
-  vsline* cur = vscr.currentLine;
+  auto& cs = consoleState();
+  vsline* cur = cs.vscr.currentLine;
   int result = 0;
   if (cur->type == VS_CMD_LINE && cur->length == VS_PREFIX_LEN) {
     // An empty prompt takes the new line's place; a continuation below inherits the command.
@@ -171,48 +169,48 @@ int addlnbrk(int redraw, int lineType, int keepRow) {
     vsline* next = cur->next;
     if (next && next->type == VS_CONT_LINE) {
       next->type = VS_CMD_LINE;
-      if (vscr.cmdFirst == cur) vscr.cmdFirst = next;
-      if (vscr.cmdLast == cur) vscr.cmdLast = next;
-      if (vscr.readLine == cur) {
-        vscr.readLine = next;
-        vscr.readCol = next->length;
+      if (cs.vscr.cmdFirst == cur) cs.vscr.cmdFirst = next;
+      if (cs.vscr.cmdLast == cur) cs.vscr.cmdLast = next;
+      if (cs.vscr.readLine == cur) {
+        cs.vscr.readLine = next;
+        cs.vscr.readCol = next->length;
       }
     } else {
-      vscr.cmdFirst = vscr.cmdLast = vscr.readLine = nullptr;
+      cs.vscr.cmdFirst = cs.vscr.cmdLast = cs.vscr.readLine = nullptr;
     }
     cur->type = lineType;
   } else if (cur->type == VS_CONT_LINE && cur->length == VS_PREFIX_LEN) {
     // The empty line Enter left below a command is taken over by what follows.
     eraseVsline(cur);
-    if (vscr.cmdLast == cur) vscr.cmdLast = cur->prev;
-    if (vscr.readLine == cur) {
-      vscr.readLine = cur->prev;
-      vscr.readCol = cur->prev ? cur->prev->length : 0;
+    if (cs.vscr.cmdLast == cur) cs.vscr.cmdLast = cur->prev;
+    if (cs.vscr.readLine == cur) {
+      cs.vscr.readLine = cur->prev;
+      cs.vscr.readCol = cur->prev ? cur->prev->length : 0;
     }
     cur->type = lineType;
   } else {
     // Output made while a command is typed goes above it.
     if (!keepRow && cur->type == VS_CMD_LINE && cur->length > VS_PREFIX_LEN && cur->prev &&
-        vscr.cursorRow > 0) {
-      vscr.currentLine = cur->prev;
-      --vscr.cursorRow;
+        cs.vscr.cursorRow > 0) {
+      cs.vscr.currentLine = cur->prev;
+      --cs.vscr.cursorRow;
     }
-    bool reused = vscr.currentLine != vscr.lastLine && vscr.currentLine->next->type == VS_FREE_LINE;
-    bool scrolls = vscr.cursorRow == vscr.rows - 1;
+    bool reused = cs.vscr.currentLine != cs.vscr.lastLine && cs.vscr.currentLine->next->type == VS_FREE_LINE;
+    bool scrolls = cs.vscr.cursorRow == cs.vscr.rows - 1;
     vsline* l = insert_vsline();
-    if (!scrolls) ++vscr.cursorRow;
-    vscr.currentLine = l;
+    if (!scrolls) ++cs.vscr.cursorRow;
+    cs.vscr.currentLine = l;
     l->type = lineType;
     result = scrolls ? 1 : reused ? 3 : 2;
   }
-  vscr.cursorCol = 0;
+  cs.vscr.cursorCol = 0;
   if (redraw) reDrawWindow(REDRAW_LAZY);
-  else vscr.windowCurrent = 0;
+  else cs.vscr.windowCurrent = 0;
   return result;
 }
 
 void printStrN(const char* text, size_t n, int redraw) {
-  vsline* l = vscr.currentLine;
+  vsline* l = consoleState().vscr.currentLine;
   size_t len = static_cast<size_t>(l->length);
   if (len + n > static_cast<size_t>(INT_MAX) - 16) n = 0;  // a line never outgrows an int
   // Grown by half again, so a long row shown piece by piece costs linear, not quadratic, copying.
@@ -220,20 +218,21 @@ void printStrN(const char* text, size_t n, int redraw) {
   if (len + n >= cap) growVsline(l, std::max(len + n + 16, cap + cap / 2));
   std::memcpy(l->text + len, text, n);
   l->length = static_cast<int>(len + n);
-  vscr.cursorCol = l->length;
+  consoleState().vscr.cursorCol = l->length;
   if (redraw) reDrawWindow(REDRAW_FULL);
 }
 
 void printStr(const char* text, int redraw) { printStrN(text, std::strlen(text), redraw); }
 
 void saveVsLine(vsline* a, vsline* b) {
-  if (a == vscr.firstLine && b == vscr.lastLine) return;
+  auto& cs = consoleState();
+  if (a == cs.vscr.firstLine && b == cs.vscr.lastLine) return;
   vsline* before = a->prev;
   vsline* after = b->next;
   if (before) before->next = after;
-  else vscr.firstLine = after;
+  else cs.vscr.firstLine = after;
   if (after) after->prev = before;
-  else vscr.lastLine = before;
+  else cs.vscr.lastLine = before;
   int n = 0;
   for (vsline* l = a;; l = l->next) {
     eraseVsline(l);
@@ -242,41 +241,43 @@ void saveVsLine(vsline* a, vsline* b) {
     if (l == b) break;
   }
   pushFreeLines(a, b);
-  vscr.lineCount -= n;
+  cs.vscr.lineCount -= n;
 }
 
 void initVideoBuf() {
-  if (cwmode == CWMODE_SCREEN) return;
+  auto& cs = consoleState();
+  if (cs.cwmode == CWMODE_SCREEN) return;
   // Worksheet mode moves on to the next command of the sheet when there is one.
-  if (cwmode == CWMODE_WORKSHEET && worksheetNewPrompt()) return;
+  if (cs.cwmode == CWMODE_WORKSHEET && worksheetNewPrompt()) return;
   addlnbrk(0, VS_CMD_LINE, 0);
   printStr(">> ", 0);
-  vscr.cmdFirst = vscr.cmdLast = vscr.readLine = vscr.currentLine;
-  vscr.readCol = VS_PREFIX_LEN;
-  vscr.currentLine->type = VS_CMD_LINE;
-  vscr.edited = vscr.cmdReady = vscr.historyWritten = 0;
+  cs.vscr.cmdFirst = cs.vscr.cmdLast = cs.vscr.readLine = cs.vscr.currentLine;
+  cs.vscr.readCol = VS_PREFIX_LEN;
+  cs.vscr.currentLine->type = VS_CMD_LINE;
+  cs.vscr.edited = cs.vscr.cmdReady = cs.vscr.historyWritten = 0;
   reDrawWindow(REDRAW_FULL);
 }
 
 void reDrawWindow(int mode) {
-  if (cwmode == CWMODE_SCREEN) return;
+  auto& cs = consoleState();
+  if (cs.cwmode == CWMODE_SCREEN) return;
   if (mode == REDRAW_LAZY) {
-    double elapsed = static_cast<double>(clock() - vscr.lastRedraw) / 1000000.0;
+    double elapsed = static_cast<double>(clock() - cs.vscr.lastRedraw) / 1000000.0;
     if (elapsed < VS_LAZY_REDRAW_SECONDS) {
-      vscr.windowCurrent = 0;
+      cs.vscr.windowCurrent = 0;
       return;
     }
   }
-  if (!vscr.topLine) return;
+  if (!cs.vscr.topLine) return;
   Terminal* t = currentTerminal();
   if (mode != REDRAW_CURRENT_LINE) t->erase();
   int row = 0;
-  vsline* l = vscr.topLine;
-  for (; l && row < vscr.rows && l->type == VS_FREE_LINE; l = l->next) ++row;
-  while (l && row < vscr.rows && l->type != VS_FREE_LINE) {
+  vsline* l = cs.vscr.topLine;
+  for (; l && row < cs.vscr.rows && l->type == VS_FREE_LINE; l = l->next) ++row;
+  while (l && row < cs.vscr.rows && l->type != VS_FREE_LINE) {
     vsline* last = l;
     int n = 1;
-    while (last->next && last->next->type == VS_CONT_LINE && row + n < vscr.rows) {
+    while (last->next && last->next->type == VS_CONT_LINE && row + n < cs.vscr.rows) {
       last = last->next;
       ++n;
     }
@@ -284,40 +285,43 @@ void reDrawWindow(int mode) {
     row += n;
     l = last->next;
   }
-  t->moveCursor(vscr.cursorRow, vscr.cursorCol);
-  vscr.lastRedraw = clock();
+  t->moveCursor(cs.vscr.cursorRow, cs.vscr.cursorCol);
+  cs.vscr.lastRedraw = clock();
   t->refresh();
-  vscr.windowCurrent = 1;
+  cs.vscr.windowCurrent = 1;
 }
 
 void placeCursor() {
-  if (cwmode == CWMODE_SCREEN) return;
+  auto& cs = consoleState();
+  if (cs.cwmode == CWMODE_SCREEN) return;
   Terminal* t = currentTerminal();
-  t->moveCursor(vscr.cursorRow, vscr.cursorCol);
+  t->moveCursor(cs.vscr.cursorRow, cs.vscr.cursorCol);
   t->refresh();
 }
 
 void freshScr() { reDrawWindow(REDRAW_FULL); }
 
 void clearWindow() {
-  vscr.topLine = vscr.currentLine = vscr.lastLine;
-  vscr.cursorRow = 0;
+  auto& cs = consoleState();
+  cs.vscr.topLine = cs.vscr.currentLine = cs.vscr.lastLine;
+  cs.vscr.cursorRow = 0;
   reDrawWindow(REDRAW_FULL);
 }
 
 void resizeWindow() {
+  auto& cs = consoleState();
   Terminal* t = currentTerminal();
-  vscr.rows = t->rows();
-  vscr.cols = t->cols();
+  cs.vscr.rows = t->rows();
+  cs.vscr.cols = t->cols();
   // Fewer rows lower the bound on the buffer: the oldest lines not in use go to the free list.
-  while (static_cast<size_t>(vscr.lineCount) > maxLines()) {
+  while (static_cast<size_t>(cs.vscr.lineCount) > maxLines()) {
     vsline* l = recycleOldestLine();
     if (!l) break;
     pushFreeLines(l, l);
   }
-  while (vscr.cursorRow >= vscr.rows && vscr.cursorRow > 0 && vscr.topLine && vscr.topLine->next) {
-    vscr.topLine = vscr.topLine->next;
-    --vscr.cursorRow;
+  while (cs.vscr.cursorRow >= cs.vscr.rows && cs.vscr.cursorRow > 0 && cs.vscr.topLine && cs.vscr.topLine->next) {
+    cs.vscr.topLine = cs.vscr.topLine->next;
+    --cs.vscr.cursorRow;
   }
   reDrawWindow(REDRAW_FULL);
 }
@@ -332,19 +336,20 @@ int read_ch() { return currentTerminal()->getKey(); }
 void clearscr() { currentTerminal()->erase(); }
 
 void setScreenAttr() {
+  auto& cs = consoleState();
   vsline* l = createVsline();
   l->type = VS_OUTPUT_LINE;
-  vscr.firstLine = vscr.lastLine = vscr.topLine = vscr.currentLine = l;
-  vscr.lineCount = 1;
-  vscr.cursorRow = vscr.cursorCol = 0;
-  block_type_vec = newVector(5);
+  cs.vscr.firstLine = cs.vscr.lastLine = cs.vscr.topLine = cs.vscr.currentLine = l;
+  cs.vscr.lineCount = 1;
+  cs.vscr.cursorRow = cs.vscr.cursorCol = 0;
+  cs.block_type_vec = newVector(5);
 }
 
 void initScreen() {
   Terminal* t = currentTerminal();
   t->start();
-  vscr.cols = t->cols();
-  vscr.rows = t->rows();
+  consoleState().vscr.cols = t->cols();
+  consoleState().vscr.rows = t->rows();
 }
 
 void finishScreen() {
@@ -352,7 +357,7 @@ void finishScreen() {
   currentTerminal()->end();
 }
 
-int getScreenWidth() { return vscr.cols - VS_PREFIX_LEN; }
+int getScreenWidth() { return consoleState().vscr.cols - VS_PREFIX_LEN; }
 
 // ---- Output sink ----
 // The console is where the output functions of every layer write; it installs itself at
@@ -361,11 +366,11 @@ int getScreenWidth() { return vscr.cols - VS_PREFIX_LEN; }
 namespace {
 int sinkPrint(const char* fmt, va_list ap) {
   formatInto(fmt, ap, nullptr);
-  has_error_msg = 0;
+  consoleState().has_error_msg = 0;
   // Each line end inside the text starts an output continuation line.
-  size_t len = std::strlen(opbuff);
-  const char* p = opbuff;
-  const char* end = opbuff + len;
+  size_t len = std::strlen(consoleState().opbuff);
+  const char* p = consoleState().opbuff;
+  const char* end = consoleState().opbuff + len;
   for (;;) {
     const char* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
     if (!nl) {
@@ -386,49 +391,49 @@ void sinkMesg(const char* fmt, va_list ap) {
 }
 
 void sinkOpenLine(int level, const char* fmt, va_list ap) {
-  has_error_msg = 0;
+  consoleState().has_error_msg = 0;
   formatInto(fmt, ap, nullptr);
   addlnbrk(0, VS_OUTPUT_LINE, 0);
   appendIndent(level);
-  printStr(opbuff, 1);
+  printStr(consoleState().opbuff, 1);
 }
 
 void sinkContinueLine(const char* fmt, va_list ap) {
   formatInto(fmt, ap, nullptr);
-  printStr(opbuff, 0);
-  has_error_msg = 0;
+  printStr(consoleState().opbuff, 0);
+  consoleState().has_error_msg = 0;
 }
 
 void sinkFinishLine(int level, const char* fmt, va_list ap) {
-  has_error_msg = 0;
+  consoleState().has_error_msg = 0;
   formatInto(fmt, ap, nullptr);
-  printStr(opbuff, 0);
+  printStr(consoleState().opbuff, 0);
   addlnbrk(level == 0, VS_OUTPUT_CONT_LINE, 0);
 }
 
 void sinkCloseLine(int level, const char* fmt, va_list ap) {
-  has_error_msg = 0;
+  consoleState().has_error_msg = 0;
   formatInto(fmt, ap, nullptr);
   addlnbrk(level == 0, VS_OUTPUT_CONT_LINE, 0);
   appendIndent(level);
-  printStr(opbuff, 0);
+  printStr(consoleState().opbuff, 0);
 }
 
 int sinkLineBreak(int redraw, int lineType) {
   int r = addlnbrk(redraw, lineType, 0);
-  has_error_msg = 0;
+  consoleState().has_error_msg = 0;
   return r;
 }
 
 int sinkSaveError(const char* fmt, va_list ap) {
   int r = 0;
   formatInto(fmt, ap, &r);
-  has_error_msg = 1;
+  consoleState().has_error_msg = 1;
   return r;
 }
 
 void sinkPrintError() {
-  if (!has_error_msg) return;
+  if (!consoleState().has_error_msg) return;
   printMessageLine(0);
 }
 }  // namespace

@@ -57,13 +57,7 @@ struct VScreen {
   clock_t lastRedraw;
 };
 
-extern VScreen vscr;
-
-// The console mode; the mode switches and worksheet rules build on this.
-extern int cwmode;
 int getcwmode();
-// Stack of block keyword codes used while colouring a group of lines.
-extern Vector* block_type_vec;
 
 // Lines.
 vsline* createVsline();
@@ -102,8 +96,6 @@ int getScreenWidth();
 // Makes the screen buffer the sink of the output functions of every layer.
 void installConsoleSink();
 
-// The shared output buffer and the pending error message.
+// The size of the shared output buffer.
 constexpr size_t OPBUFF_SIZE = 512;
 constexpr size_t opbufflen = 510;  // any one output call contributes at most 509 characters
-extern char opbuff[OPBUFF_SIZE];
-extern unsigned char has_error_msg;

@@ -7,6 +7,7 @@
 #include "frontend/keywords.h"
 #include "frontend/literals.h"
 #include "frontend/parser.h"
+#include "frontend/parser_state.h"
 #include "frontend/routines.h"
 #include "frontend/scopes.h"
 #include "frontend/statements.h"
@@ -77,7 +78,7 @@ Matrix* sourceNameValue() {
 
 // Moves what the frame compiled into a new code record and wraps it in a function record.
 FuncRec* makeFuncRec(PcNode* code, int nin, int nout, Vector* params, uint32_t npublic) {
-  ProgramFrame* f = topProgramFrame;
+  ProgramFrame* f = parserState().topProgramFrame;
   FuncCode* c = new (m_malloc(sizeof(FuncCode))) FuncCode{};
   c->refs = 1;
   c->file = linkMat(sourceNameValue());
@@ -101,7 +102,7 @@ FuncRec* makeFuncRec(PcNode* code, int nin, int nout, Vector* params, uint32_t n
 }
 
 int lookupParameter(Token* name, bool (*accept)(int access), bool firstOnly) {
-  Vector* table = topProgramFrame->parameters;
+  Vector* table = parserState().topProgramFrame->parameters;
   if (!table || !name || name->kind != TK_IDENT) return NO_INDEX;
   int field = findFieldIndex(name->value.symbol);
   for (uint32_t i = 0; i < table->count; ++i) {
@@ -344,7 +345,7 @@ void freeFuncRec(FuncRec* f) {
   if (c->ctvars) freeVector(c->ctvars, freeCtVarEntry);
   recyclePcLib(c->nodes);
   recycleSMPcLib(c->literals);
-  free_mem_pod = releaseMemPods(free_mem_pod, c->pods);
+  parserState().free_mem_pod = releaseMemPods(parserState().free_mem_pod, c->pods);
   if (c->file) ucReleaseMat(c->file);
   c->~FuncCode();
   m_free(c, sizeof(FuncCode));

@@ -7,12 +7,12 @@
 #include "core/output.h"
 #include "core/exits.h"
 #include "frontend/globals.h"
+#include "frontend/parser_state.h"
 #include "values/construct.h"
 #include "values/memory.h"
 #include "values/pools.h"
 #include "values/vector.h"
 
-int charcount = 0;
 InputHooks inputHooks;
 
 namespace {
@@ -81,7 +81,7 @@ int readch() {
     }
   } else {
     c = inputHooks.consoleChar ? inputHooks.consoleChar() : -1;
-    ++charcount;
+    ++parserState().charcount;
     lastWasCR = false;
   }
   if (c == 10) ++filelist->line;
@@ -107,7 +107,7 @@ void setExtraCh(int c) {
   pb[3] = 0;
 }
 
-int parsingInProgress() { return charcount; }
+int parsingInProgress() { return parserState().charcount; }
 
 FILE* openGFile(const char* path, const char* mode) { return fopen(path, mode); }
 

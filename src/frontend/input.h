@@ -13,7 +13,6 @@ struct VSFileList {
   VSFileList* next;
 };
 
-extern int charcount;  // characters taken from the console for the command being read
 
 // The console's character source (the line editor), set at start-up; until then the console
 // reads as an ended file.

@@ -9,13 +9,10 @@
 #include "core/exits.h"
 #include "frontend/input.h"
 #include "frontend/keywords.h"
+#include "frontend/parser_state.h"
 #include "frontend/statements.h"
 #include "core/symbols.h"
 #include "values/memory.h"
-
-int token_reading_depth = 0;
-char* tokbuff = nullptr;
-uint32_t tokbuffsize = 0;
 
 namespace {
 int tokencount = 0;
@@ -369,12 +366,12 @@ uint32_t tokbufflen = 0;
 
 void appendTokChar(int c) {
   uint32_t len = tokbufflen;
-  if (len + 2 > tokbuffsize) {
-    tokbuff = static_cast<char*>(m_realloc(tokbuff, tokbuffsize, size_t{tokbuffsize} * 2));
-    tokbuffsize *= 2;
+  if (len + 2 > parserState().tokbuffsize) {
+    parserState().tokbuff = static_cast<char*>(m_realloc(parserState().tokbuff, parserState().tokbuffsize, size_t{parserState().tokbuffsize} * 2));
+    parserState().tokbuffsize *= 2;
   }
-  tokbuff[len] = static_cast<char>(c);
-  tokbuff[len + 1] = 0;
+  parserState().tokbuff[len] = static_cast<char>(c);
+  parserState().tokbuff[len + 1] = 0;
   tokbufflen = len + 1;
 }
 
@@ -395,7 +392,7 @@ void appendTokChar(int c) {
 
 // End of input in the middle of something: every script goes, and the message names the console.
 [[noreturn]] void eofError(const char* what) {
-  charcount = 0;
+  parserState().charcount = 0;
   resetFileList();
   lexError(what);
 }
@@ -437,7 +434,7 @@ int lexRecordsChar(int state) { return state >= 0 && state < LEX_NSTATES ? need_
 void updateState(int* state) {
   int s = *state;
   if (isStartState(s)) {
-    tokbuff[0] = 0;
+    parserState().tokbuff[0] = 0;
     tokbufflen = 0;
   }
   int c = getExtraCh();
@@ -445,7 +442,7 @@ void updateState(int* state) {
   if (!c) {
     c = readch();
     if (c == -1) {
-      if (token_reading_depth > 0) {
+      if (parserState().token_reading_depth > 0) {
         // A word that the end of a script completes (the "end" of a definition on a last line
         // without a line end) is still read; the source stays, and its next read meets the
         // end again, which is then the error.
@@ -704,17 +701,18 @@ Token* getCompToken(uint32_t opener) {
 }
 
 Token* getToken(int state) {
+  auto& ps = parserState();
   while (!isFinal(state)) updateState(&state);
   if (state == TK_WORD) {
     ++tokencount;
-    int code = isKeyword(tokbuff);
+    int code = isKeyword(ps.tokbuff);
     if (code == KW_FUNCTION || code == KW_CLASS || code == KW_CONDITIONAL || code == KW_AUTOMATON) {
       if (getLoopDepth() != 0) {
         lexError(code == KW_FUNCTION ? "function defined inside block"
                  : code == KW_AUTOMATON ? "automaton definition inside block"
                                         : "class defined inside block");
       }
-      ++token_reading_depth;
+      ++ps.token_reading_depth;
       Token* t = newToken();
       switch (code) {
         case KW_FUNCTION: t->kind = TK_FUNCDEF; t->value.inst = getInstBlock(KW_FUNCTION); break;
@@ -722,20 +720,20 @@ Token* getToken(int state) {
         case KW_CONDITIONAL: t->kind = TK_CLUBDEF; t->value.inst = getClubBlock(); break;
         default: t->kind = TK_PROCDEF; t->value.inst = getProcBlock(KW_AUTOMATON); break;
       }
-      --token_reading_depth;
+      --ps.token_reading_depth;
       t->line = getCurrLineNum();
       return t;
     }
   } else if (state == TK_LPAR || state == TK_LPAR_MINUS || state == TK_LBRACKET || state == TK_LBRACE) {
     ++tokencount;
-    if (token_reading_depth >= MAX_NESTING_DEPTH) nestingError();
-    ++token_reading_depth;
+    if (ps.token_reading_depth >= MAX_NESTING_DEPTH) nestingError();
+    ++ps.token_reading_depth;
     Token* t = getCompToken(static_cast<uint32_t>(state));
-    --token_reading_depth;
+    --ps.token_reading_depth;
     t->line = getCurrLineNum();
     return t;
   }
-  Token* t = makeToken(state, tokbuff);
+  Token* t = makeToken(state, ps.tokbuff);
   if (t->kind != TK_COMMA && t->kind != TK_SEMICOLON && t->kind != TK_NEWLINE) ++tokencount;
   t->line = getCurrLineNum();
   return t;

@@ -1,5 +1,6 @@
 // Operators of the parser: the operator of each token kind, and re-coding of nodes.
 #include "frontend/operators.h"
+#include "frontend/parser_state.h"
 #include "frontend/routines.h"
 #include "frontend/input.h"
 #include "frontend/keywords.h"
@@ -132,7 +133,7 @@ PcNode* setAsgnOpr(PcNode* node) {
     assignment = objectOp == OP_PARENT   ? OP_PAR_FIELD_ASGN
                  : objectOp == OP_DCOLON ? OP_FORCED_FIELD_ASGN
                                          : OP_FIELD_ASGN;
-    if (objectOp == OP_PARENT) topProgramFrame->writesParent = 1;
+    if (objectOp == OP_PARENT) parserState().topProgramFrame->writesParent = 1;
   } else {
     for (const KindOpr& k : kAssignmentOf)
       if (k.kind == node->opcode) assignment = k.opcode;
@@ -142,7 +143,7 @@ PcNode* setAsgnOpr(PcNode* node) {
               opr2str(static_cast<int>(node->opcode)));
   node->opcode = assignment;
   node->fn = pcOprn[assignment];
-  if (node->noperands && lv_has_par(node)) topProgramFrame->writesParent = 1;
+  if (node->noperands && lv_has_par(node)) parserState().topProgramFrame->writesParent = 1;
   return node;
 }
 

@@ -2,6 +2,7 @@
 #include "frontend/parser.h"
 #include <string>
 #include <vector>
+#include "frontend/parser_state.h"
 #include "values/builtin_record.h"
 #include "frontend/routines.h"
 #include "frontend/atoms.h"
@@ -224,10 +225,10 @@ bool isPortCall(const Token* left, int symbol) {
 }
 
 PcNode* selfCall(PcNode* self, Token* inner, uint32_t line) {
-  if (progstkdepth == 0) parseFail(static_cast<int>(line), "using keyword 'this' outside function");
+  if (parserState().progstkdepth == 0) parseFail(static_cast<int>(line), "using keyword 'this' outside function");
   PcNode* args = parseArgList(self, inner, line);
   uint32_t n = args->noperands;
-  int nin = topProgramFrame->nin;
+  int nin = parserState().topProgramFrame->nin;
   bool fits = n == 0   ? nin == 0
               : n == 1 ? nin != 0
               : n == 2 ? (nin == 2 || nin == 1)
@@ -290,7 +291,7 @@ PcNode* namedCall(Token* name, Token* group) {
 PcNode* callNode(Token* left, Token* group) {
   Token* inner = group->value.first;
   uint32_t line = uline(left);
-  bool get = isPortCall(left, SYMBOL_INDEX_GET), put = isPortCall(left, SYMBOL_INDEX_PUT);
+  bool get = isPortCall(left, startTables().SYMBOL_INDEX_GET), put = isPortCall(left, startTables().SYMBOL_INDEX_PUT);
   if (get || put) {
     int n = countParts(inner, TK_COMMA);
     if ((get && n < 2) || (put && (n == 1 || n == 2))) {
@@ -389,7 +390,7 @@ PcNode* declaration(int symbol, PcNode* inNode, uint32_t line) {
   n->operands[0] = inNode;
   CtVar* v = getCtVar(slot);
   VariantOprn routine = VR_initVarDomain_VV;
-  if (progstkdepth > 0 && topProgramFrame->kind != 'P') {
+  if (parserState().progstkdepth > 0 && parserState().topProgramFrame->kind != 'P') {
     switch (v->kind) {
       case CTV_CONST_BOTH:
         // The form without a test is only for a default already known to lie in the domain.
@@ -863,7 +864,7 @@ int countParts(Token* tokens, uint32_t separator) {
   return n;
 }
 
-void resetTokenReadingDepth() { token_reading_depth = 0; }
+void resetTokenReadingDepth() { parserState().token_reading_depth = 0; }
 
 // ---- helpers ----
 

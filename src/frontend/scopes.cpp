@@ -3,22 +3,18 @@
 #include <string>
 #include "core/output.h"
 #include "core/exits.h"
+#include "frontend/parser_state.h"
 #include "frontend/routines.h"
 #include "frontend/index.h"
 #include "frontend/input.h"
 #include "frontend/parser.h"
+#include "frontend/start_tables.h"
 #include "frontend/statements.h"
 #include "core/symbols.h"
 #include "frontend/token.h"
 #include "frontend/tree.h"
 #include "values/objects.h"
 #include "values/pools.h"
-
-ProgramFrame* topProgramFrame = nullptr;
-int progstkdepth = 0;
-MemPod* free_mem_pod = nullptr;
-MemPod* busy_tl_mem_pod = nullptr;
-Matrix* Class_D = nullptr;
 
 namespace {
 ProgramFrame* bottomFrame = nullptr;
@@ -55,7 +51,7 @@ Matrix* constantOf(PcNode* node) {
 }
 
 void addCommandLineVar(int symbol, Matrix* domain) {
-  if (progstkdepth == 0 && parseServices.addVar) parseServices.addVar(symbol, domain);
+  if (parserState().progstkdepth == 0 && parseServices.addVar) parseServices.addVar(symbol, domain);
 }
 
 // The run-time error of a declared default outside its declared domain.
@@ -77,49 +73,51 @@ void fillDeclared(Vector* variables, uint32_t slot, PcNode* list, PcNode* declar
 }
 }  // namespace
 
-Matrix* loopCounterDomain() { return Class_D ? Class_D : theCompleteMat(); }
+Matrix* loopCounterDomain() { return startTables().Class_D ? startTables().Class_D : theCompleteMat(); }
 
 void initProgramFrames() {
   bottomFrame = allocFrame(nullptr, 5);
   bottomFrame->variables = newVector(15);
   bottomFrame->kind = 'F';
   clearCode(bottomFrame);
-  topProgramFrame = bottomFrame;
-  progstkdepth = 0;
+  parserState().topProgramFrame = bottomFrame;
+  parserState().progstkdepth = 0;
 }
 
 ProgramFrame* pushProgramFrame(uint32_t variableRoom, Vector* parameters, char kind) {
-  ProgramFrame* f = topProgramFrame->child;
-  if (!f) f = topProgramFrame->child = allocFrame(topProgramFrame, 5);
+  auto& ps = parserState();
+  ProgramFrame* f = ps.topProgramFrame->child;
+  if (!f) f = ps.topProgramFrame->child = allocFrame(ps.topProgramFrame, 5);
   f->variables = newVector(variableRoom);
   f->protectedSlots->count = 0;
   f->parameters = parameters;
   f->kind = kind;
   clearCode(f);
-  topProgramFrame = f;
-  ++progstkdepth;
+  ps.topProgramFrame = f;
+  ++ps.progstkdepth;
   return f;
 }
 
 void popProgramFrame() {
-  topProgramFrame = topProgramFrame->parent;
-  --progstkdepth;
+  auto& ps = parserState();
+  ps.topProgramFrame = ps.topProgramFrame->parent;
+  --ps.progstkdepth;
 }
 
 int findVarIndex(int symbol) {
-  Vector* vars = topProgramFrame->variables;
+  Vector* vars = parserState().topProgramFrame->variables;
   for (uint32_t i = 0; i < vars->count; ++i)
     if (static_cast<CtVar*>(elementAt(vars, i))->symbol == symbol) return static_cast<int>(i);
   return NO_INDEX;
 }
 
-CtVar* getCtVar(int slot) { return static_cast<CtVar*>(elementAt(topProgramFrame->variables, slot)); }
+CtVar* getCtVar(int slot) { return static_cast<CtVar*>(elementAt(parserState().topProgramFrame->variables, slot)); }
 
-int ctVarCount() { return static_cast<int>(topProgramFrame->variables->count); }
+int ctVarCount() { return static_cast<int>(parserState().topProgramFrame->variables->count); }
 
 bool isDsSlot(uint32_t slot) {
-  return Class_D && slot < topProgramFrame->variables->count &&
-         getCtVar(static_cast<int>(slot))->domain == Class_D;
+  return startTables().Class_D && slot < parserState().topProgramFrame->variables->count &&
+         getCtVar(static_cast<int>(slot))->domain == startTables().Class_D;
 }
 
 bool is_ds_var_node(const PcNode* node) { return node->opcode == OP_VAR && isDsSlot(node->value); }
@@ -129,7 +127,7 @@ int cFindVarIndex(int symbol) {
   if (slot != NO_INDEX) return slot;
   CtVar* v = newCtVar(symbol, theEmptyMat(), theCompleteMat());
   v->kind = CTV_RUN_NO_DOMAIN;
-  slot = static_cast<int>(addElement(topProgramFrame->variables, v));
+  slot = static_cast<int>(addElement(parserState().topProgramFrame->variables, v));
   addCommandLineVar(symbol, nullptr);
   return slot;
 }
@@ -148,11 +146,11 @@ int cFindVarIndexWithDomain(int symbol, PcNode* inNode) {
   // where a failure is an ordinary run-time error.
   // A domain computed now may fail: it is computed before the variable exists, and the
   // variable joins the frame before anything else can fail, so neither is left unowned.
-  const bool announce = progstkdepth == 0 && parseServices.addVar;
+  const bool announce = parserState().progstkdepth == 0 && parseServices.addVar;
   Matrix* computed = announce && !domain ? domainNode->fn(domainNode) : nullptr;
   CtVar* v = newCtVar(symbol, dflt ? dflt : theEmptyMat(), domain ? domain : theCompleteMat());
   v->kind = kind;
-  int slot = static_cast<int>(addElement(topProgramFrame->variables, v));
+  int slot = static_cast<int>(addElement(parserState().topProgramFrame->variables, v));
   if (announce) {
     parseServices.addVar(symbol, domain ? v->domain : computed);
     if (computed) releaseMat(computed);
@@ -165,7 +163,7 @@ int getLoopCounterIndex(int symbol, int line) {
   if (slot == NO_INDEX) {
     CtVar* v = newCtVar(symbol, theEmptyMat(), loopCounterDomain());
     v->kind = CTV_CONST_DOMAIN;
-    slot = static_cast<int>(addElement(topProgramFrame->variables, v));
+    slot = static_cast<int>(addElement(parserState().topProgramFrame->variables, v));
     addCommandLineVar(symbol, loopCounterDomain());
     return slot;
   }
@@ -184,7 +182,7 @@ int getLoopCounterIndex(int symbol, int line) {
 }
 
 int newVarIndex() {
-  std::string name(static_cast<size_t>(topProgramFrame->loopDepth), '*');
+  std::string name(static_cast<size_t>(parserState().topProgramFrame->loopDepth), '*');
   return cFindVarIndex(findSymbolIndex(name.c_str()));
 }
 
@@ -203,7 +201,7 @@ int registerVar(int symbol, PcNode* declaration) {
   }
   CtVar* v = newCtVar(symbol, theEmptyMat(), theCompleteMat());
   v->kind = kind;
-  return static_cast<int>(addElement(topProgramFrame->variables, v));
+  return static_cast<int>(addElement(parserState().topProgramFrame->variables, v));
 }
 
 CtVar* newCtVar(int symbol, Matrix* dflt, Matrix* domain) {
@@ -251,11 +249,11 @@ void setCtVarVector(Vector* variables, PcNode* outputs, PcNode* inputs) {
 
 void protectvar(int slot) {
   if (isprotected(slot)) parseFail(getCurrLineNum(), "loop counter reused");
-  addIndexVectorElement(topProgramFrame->protectedSlots, slot);
+  addIndexVectorElement(parserState().topProgramFrame->protectedSlots, slot);
 }
 
 void unprotectvar(int slot) {
-  Vector* p = topProgramFrame->protectedSlots;
+  Vector* p = parserState().topProgramFrame->protectedSlots;
   for (uint32_t i = 0; i < p->count; ++i) {
     if (indexAt(p, i) != slot) continue;
     setIndexAt(p, i, indexAt(p, p->count - 1));
@@ -266,38 +264,39 @@ void unprotectvar(int slot) {
 }
 
 bool isprotected(int slot) {
-  const Vector* p = topProgramFrame->protectedSlots;
+  const Vector* p = parserState().topProgramFrame->protectedSlots;
   for (uint32_t i = 0; i < p->count; ++i)
     if (indexAt(p, i) == slot) return true;
   return false;
 }
 
 void throwVars() {
+  auto& ps = parserState();
   recycleInstLib();
   recycleTokLib();
-  while (progstkdepth > 0) {
-    ProgramFrame* f = topProgramFrame;
+  while (ps.progstkdepth > 0) {
+    ProgramFrame* f = ps.topProgramFrame;
     freeVector(f->variables, freeCtVarEntry);
     f->variables = nullptr;
     recyclePcLib(f->nodes);
     recycleSMPcLib(f->literals);
     freeVector(f->parameters, freeSfieldEntry);
     f->parameters = nullptr;
-    free_mem_pod = releaseMemPods(free_mem_pod, f->pods);
+    ps.free_mem_pod = releaseMemPods(ps.free_mem_pod, f->pods);
     clearCode(f);
     f->protectedSlots->count = 0;
     popProgramFrame();
   }
   resetRefStackPtr();
   resetTokenReadingDepth();
-  ProgramFrame* b = topProgramFrame;
+  ProgramFrame* b = ps.topProgramFrame;
   recyclePcLib(b->nodes);
   recycleSMPcLib(b->literals);
   b->nodes = b->literals = nullptr;
   b->loopDepth = b->blockDepth = 0;
   b->protectedSlots->count = 0;
-  free_mem_pod = releaseMemPods(free_mem_pod, mergeMemPods(busy_tl_mem_pod, b->pods));
-  busy_tl_mem_pod = nullptr;
+  ps.free_mem_pod = releaseMemPods(ps.free_mem_pod, mergeMemPods(ps.busy_tl_mem_pod, b->pods));
+  ps.busy_tl_mem_pod = nullptr;
   b->pods = nullptr;
 }
 

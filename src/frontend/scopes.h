@@ -46,17 +46,6 @@ struct ProgramFrame {
   ProgramFrame* child;   // a frame above, kept for reuse
 };
 
-// The frame being compiled into, and the number of open definitions above the command line.
-extern ProgramFrame* topProgramFrame;
-extern int progstkdepth;
-
-// The front end's pod family: the shared free list, and the busy list of the command being
-// read (token texts and statement parts).
-extern MemPod* free_mem_pod;
-extern MemPod* busy_tl_mem_pod;
-
-// The real-scalar class "_D", kept by the builtin registry; none until the registry exists.
-extern Matrix* Class_D;
 // The domain given to loop counters: Class_D, or the complete set while there is none.
 Matrix* loopCounterDomain();
 

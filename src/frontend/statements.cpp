@@ -7,6 +7,7 @@
 #include "core/exits.h"
 #include "frontend/input.h"
 #include "frontend/lexer.h"
+#include "frontend/parser_state.h"
 #include "frontend/scopes.h"
 #include "frontend/tree.h"
 #include "values/memory.h"
@@ -86,11 +87,12 @@ void recycleInstLib() {
 }
 
 void addInstCub(InstNode* node, InstNode* part) {
+  auto& ps = parserState();
   if (node->nparts == 0) {
     node->parts = newParts(1);
   } else {
     uint32_t oldSize = static_cast<uint32_t>(sizeof(InstNode*) * static_cast<size_t>(node->nparts));
-    MemPod** link = &busy_tl_mem_pod;
+    MemPod** link = &ps.busy_tl_mem_pod;
     while (*link && !((*link)->buffer == node->parts && (*link)->size == oldSize)) link = &(*link)->next;
     if (!*link) {
       xMesg("Bug in addInstCub");
@@ -98,9 +100,9 @@ void addInstCub(InstNode* node, InstNode* part) {
     }
     MemPod* pod = *link;
     *link = pod->next;
-    free_mem_pod = addPodToList(pod, free_mem_pod);
+    ps.free_mem_pod = addPodToList(pod, ps.free_mem_pod);
     node->parts = static_cast<InstNode**>(newMem(oldSize + static_cast<uint32_t>(sizeof(InstNode*)), pod,
-                                                 &free_mem_pod, &busy_tl_mem_pod));
+                                                 &ps.free_mem_pod, &ps.busy_tl_mem_pod));
   }
   node->parts[node->nparts++] = part;
 }
@@ -110,10 +112,10 @@ void setInstCub(InstNode* node, int index, InstNode* part) { node->parts[index] 
 
 // ---- counters ----
 
-void incLoopDepth() { ++topProgramFrame->loopDepth; }
-void decLoopDepth() { --topProgramFrame->loopDepth; }
-int getLoopDepth() { return topProgramFrame->loopDepth; }
-int getFuncTextLevel() { return progstkdepth; }
+void incLoopDepth() { ++parserState().topProgramFrame->loopDepth; }
+void decLoopDepth() { --parserState().topProgramFrame->loopDepth; }
+int getLoopDepth() { return parserState().topProgramFrame->loopDepth; }
+int getFuncTextLevel() { return parserState().progstkdepth; }
 
 int isEmptyInst(const InstNode* node) {
   return !node || node->id == ST_ELSEIF || node->id == ST_ELSE || node->id == ST_END;

@@ -2,10 +2,11 @@
 #include "frontend/token.h"
 
 #include "frontend/input.h"
+#include "frontend/parser_state.h"
 #include "frontend/scopes.h"
 #include "values/memory.h"
 
-void* newTlMem(uint32_t size) { return newMem(size, nullptr, &free_mem_pod, &busy_tl_mem_pod); }
+void* newTlMem(uint32_t size) { return newMem(size, nullptr, &parserState().free_mem_pod, &parserState().busy_tl_mem_pod); }
 
 namespace {
 Token* tokInUse = nullptr;

@@ -165,16 +165,11 @@ char* xstringCopy(const char* text);
 char* xstringScan(const char* text);
 char* xstringSQScan(const char* text);
 
-// Raised while a bracket group or definition is being read; end of input is an error then.
-extern int token_reading_depth;
 // Deepest nesting a command may have (groups while reading, subexpressions while parsing):
 // past it the command is refused instead of running the stack out.
 constexpr int MAX_NESTING_DEPTH = 1000;
 // The refusal for a command nested past MAX_NESTING_DEPTH.
 constexpr const char* NESTED_TOO_DEEPLY = "expression nested too deeply";
-// The token text buffer (made by setTopVarList, grown as needed).
-extern char* tokbuff;
-extern uint32_t tokbuffsize;
 
 // A buffer from the busy pods of the command being read (busy_tl_mem_pod); it lives until
 // throwVars gives those pods back.

@@ -10,6 +10,7 @@
 #include "frontend/keywords.h"
 #include "frontend/lexer.h"
 #include "frontend/parser.h"
+#include "frontend/parser_state.h"
 #include "frontend/scopes.h"
 #include "frontend/statements.h"
 #include "values/construct.h"
@@ -59,7 +60,7 @@ PcNode* takeNode() {
 PcNode** newOperands(uint32_t n) {
   if (!n) return nullptr;
   return static_cast<PcNode**>(newMem(static_cast<uint32_t>(m_size_mul(n, sizeof(PcNode*))),
-                                      nullptr, &free_mem_pod, &topProgramFrame->pods));
+                                      nullptr, &parserState().free_mem_pod, &parserState().topProgramFrame->pods));
 }
 
 uint32_t currLine() { return static_cast<uint32_t>(getCurrLineNum()); }
@@ -142,7 +143,7 @@ void buildDoLoop(InstNode* s, PcNode* node, PcNode* next, uint32_t testOpcode) {
 void buildForLoop(InstNode* s, PcNode* node, PcNode* next) {
   Token* headTokens = exprTokens(s->parts[0]);
   if (!headTokens) parseFail(static_cast<int>(stmtLine(s)), "expression expected after 'for'");
-  ++topProgramFrame->loopDepth;
+  ++parserState().topProgramFrame->loopDepth;
   PcNode* head = parseForLoopHead(headTokens);
   uint32_t line = head->line;
   if (head->opcode != OP_ASGN) {
@@ -171,7 +172,7 @@ void buildForLoop(InstNode* s, PcNode* node, PcNode* next) {
     unprotectvar(static_cast<int>(counter));
     test->next = next;
   }
-  --topProgramFrame->loopDepth;
+  --parserState().topProgramFrame->loopDepth;
 }
 
 PcNode* wrapStatement(uint32_t opcode, PcNode* expr, uint32_t line) {
@@ -187,7 +188,7 @@ PcNode* expressionStatement(InstNode* s) {
   uint32_t line = static_cast<uint32_t>(stop->line);
   PcNode* e = parseTokenList(stop->next);
   if (!e) return newPcNode(OP_OPERAND, NO_VALUE, 0, line);
-  bool top = progstkdepth == 0;
+  bool top = parserState().progstkdepth == 0;
   if (standsUnwrapped(e->opcode)) return e;
   if (stop->kind == TK_SEMICOLON) {
     if (isStoringStatement(e->opcode)) return e;
@@ -203,7 +204,7 @@ uint32_t countedOpcode(uint32_t base, int n) {
 
 // slot 0 = the list of the outputs, which follow the inputs.
 PcNode* assembleOutputs() {
-  ProgramFrame* f = topProgramFrame;
+  ProgramFrame* f = parserState().topProgramFrame;
   uint32_t line = currLine();
   PcNode* list = newPcNode(OP_LIST, static_cast<uint32_t>(f->nout), static_cast<uint32_t>(f->nout), line);
   for (int k = 0; k < f->nout; ++k)
@@ -258,7 +259,8 @@ PcNode* newMatPcNode(Matrix* value, uint32_t line) {
 }
 
 void addPcCub(PcNode* node, PcNode* child) {
-  ProgramFrame* f = topProgramFrame;
+  auto& ps = parserState();
+  ProgramFrame* f = ps.topProgramFrame;
   uint32_t n = node->noperands;
   if (n == 0) {
     node->operands = newOperands(1);
@@ -274,21 +276,21 @@ void addPcCub(PcNode* node, PcNode* child) {
     parseError(nullptr);
   }
   *link = pod->next;
-  free_mem_pod = addPodToList(pod, free_mem_pod);
+  ps.free_mem_pod = addPodToList(pod, ps.free_mem_pod);
   node->operands = static_cast<PcNode**>(
-      newMem(static_cast<uint32_t>((n + 1) * sizeof(PcNode*)), pod, &free_mem_pod, &f->pods));
+      newMem(static_cast<uint32_t>((n + 1) * sizeof(PcNode*)), pod, &ps.free_mem_pod, &f->pods));
   node->operands[n] = child;
   node->noperands = n + 1;
 }
 
 void putPcToLib(PcNode* node) {
-  node->plink = topProgramFrame->nodes;
-  topProgramFrame->nodes = node;
+  node->plink = parserState().topProgramFrame->nodes;
+  parserState().topProgramFrame->nodes = node;
 }
 
 void putPcToSMPLib(PcNode* node) {
-  node->plink = topProgramFrame->literals;
-  topProgramFrame->literals = node;
+  node->plink = parserState().topProgramFrame->literals;
+  parserState().topProgramFrame->literals = node;
 }
 
 void recyclePcLib(PcNode* list) {
@@ -329,7 +331,7 @@ uint32_t pcNodeFreeCount() {
 // ---- statement code ----
 
 PcNode* buildPcTree() {
-  charcount = 0;
+  parserState().charcount = 0;
   resetTokenCount();
   InstNode* statement = getInstNode();
   PcNode* head = newPcNode(OP_ASGN, NO_VALUE, 0, currLine());
@@ -416,9 +418,9 @@ void buildPcNode(InstNode* s, PcNode* node, PcNode* next, PcNode* cont, PcNode* 
       node->next = cont;
       return;
     case ST_RETURN:
-      if (progstkdepth == 0) parseFail(static_cast<int>(stmtLine(s)), "keyword 'return' unexpected");
+      if (parserState().progstkdepth == 0) parseFail(static_cast<int>(stmtLine(s)), "keyword 'return' unexpected");
       setPcNode(node, OP_UGOTO, NO_VALUE, 0);
-      node->next = topProgramFrame->returnNode;
+      node->next = parserState().topProgramFrame->returnNode;
       return;
     case ST_TRY:
       node2(node, OP_TRY, static_cast<uint32_t>(exceptionId(exprTokens(s->parts[0]))),
@@ -459,7 +461,7 @@ void buildPcNode(InstNode* s, PcNode* node, PcNode* next, PcNode* cont, PcNode* 
 }
 
 PcNode* makeTopPcNode(InstNode* s) {
-  ProgramFrame* f = topProgramFrame;
+  ProgramFrame* f = parserState().topProgramFrame;
   switch (s->id) {
     case ST_EXPR:
       return expressionStatement(s);

@@ -3,6 +3,7 @@
 #include "values/memory.h"
 #include "values/mpf.h"
 #include "values/recstack.h"
+#include "values/value_state.h"
 
 namespace {
 RecordStack<BigInt> longint_lib;
@@ -18,7 +19,7 @@ BigInt* makeBigInt(unsigned long bits) {
 
 BigInt* allocBigInt() {
   // The first batch is sized before any precision is set; refills follow the precision.
-  unsigned long bits = longint_lib.items ? static_cast<unsigned long>(max_mantissa_nbits) : kFirstBits;
+  unsigned long bits = longint_lib.items ? static_cast<unsigned long>(valueState().max_mantissa_nbits) : kFirstBits;
   return longint_lib.take(kFirstBatch, [bits] { return makeBigInt(bits); });
 }
 

@@ -11,10 +11,9 @@
 #include <utility>
 #include "core/output.h"
 #include "core/exits.h"
+#include "values/value_state.h"
 
-int64_t total_mem_allocated = 0;
-
-int64_t get_total_mem_allocated() { return total_mem_allocated; }
+int64_t get_total_mem_allocated() { return valueState().total_mem_allocated; }
 
 void allocFailed(uint64_t size) {
   xMesg("Attempt to allocate %lld bytes memory failed",
@@ -29,7 +28,7 @@ void* i_malloc(size_t size) {
     fflush(stdout);
     exit(-1);
   }
-  total_mem_allocated += static_cast<int64_t>(size);
+  valueState().total_mem_allocated += static_cast<int64_t>(size);
   return p;
 }
 
@@ -39,7 +38,7 @@ void* i_malloc_filled(size_t size) {
   void* p = bytes ? aligned_alloc(kHugePage, bytes) : nullptr;
   if (!p) return i_malloc(size);
   madvise(p, bytes, MADV_HUGEPAGE);
-  total_mem_allocated += static_cast<int64_t>(size);
+  valueState().total_mem_allocated += static_cast<int64_t>(size);
   return p;
 }
 
@@ -74,7 +73,7 @@ void* m_malloc(size_t size) {
   if (size > machineMemory()) allocFailed(size);
   void* p = malloc(size ? size : 1);
   if (!p) allocFailed(size);
-  total_mem_allocated += static_cast<int64_t>(size);
+  valueState().total_mem_allocated += static_cast<int64_t>(size);
   adviseHugePages(p, size);
   return p;
 }
@@ -83,14 +82,14 @@ void* m_realloc(void* block, size_t oldsize, size_t newsize) {
   if (newsize > machineMemory()) allocFailed(newsize);
   void* p = realloc(block, newsize ? newsize : 1);
   if (!p) allocFailed(newsize);  // the old block stays valid and counted
-  total_mem_allocated += static_cast<int64_t>(newsize) - static_cast<int64_t>(oldsize);
+  valueState().total_mem_allocated += static_cast<int64_t>(newsize) - static_cast<int64_t>(oldsize);
   if (newsize > oldsize) adviseHugePages(p, newsize);
   return p;
 }
 
 void m_free(void* block, size_t size) {
   free(block);
-  total_mem_allocated -= static_cast<int64_t>(size);
+  valueState().total_mem_allocated -= static_cast<int64_t>(size);
 }
 
 size_t m_size_mul(size_t a, size_t b) {

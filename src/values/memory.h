@@ -3,8 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 
-// Running byte count of counted allocations (the shell command mem prints it).
-extern int64_t total_mem_allocated;
 int64_t get_total_mem_allocated();
 
 // Start-up allocation: ends the program when memory is exhausted.

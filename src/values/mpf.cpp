@@ -2,10 +2,9 @@
 #include "values/mpf.h"
 #include "values/memory.h"
 #include "values/recstack.h"
+#include "values/value_state.h"
 
-int max_mantissa_nbits = 128;
-
-int get_mpf_ndigits() { return max_mantissa_nbits; }
+int get_mpf_ndigits() { return valueState().max_mantissa_nbits; }
 
 namespace {
 RecordStack<Mpf> mpf_lib;
@@ -13,7 +12,7 @@ constexpr uint32_t kFirstBatch = 8;
 
 Mpf* makeMpf() {
   Mpf* x = static_cast<Mpf*>(m_malloc(sizeof(Mpf)));
-  mp_int_init_size(x->mantissa, static_cast<unsigned long>(max_mantissa_nbits));
+  mp_int_init_size(x->mantissa, static_cast<unsigned long>(valueState().max_mantissa_nbits));
   x->kind = MPF_FINITE;
   x->exponent = 0;
   return x;

@@ -12,8 +12,6 @@ struct Mpf {
   int32_t exponent;
 };
 
-// The precision in bits of every later operation.
-extern int max_mantissa_nbits;
 int get_mpf_ndigits();
 
 // A finite zero from the pool, whatever the record held before.

@@ -5,6 +5,7 @@
 #include "values/mpfconv.h"
 #include "values/mpfcore.h"
 #include "values/mpffunc.h"
+#include "values/value_state.h"
 
 namespace {
 
@@ -37,9 +38,9 @@ void normalizeWide(Mpf* x, int64_t e) {
     e += tz;
     b -= tz;
   }
-  if (b > max_mantissa_nbits) {
-    mp_int_div_pow2(x->mantissa, b - max_mantissa_nbits, x->mantissa, nullptr);
-    e += b - max_mantissa_nbits;
+  if (b > valueState().max_mantissa_nbits) {
+    mp_int_div_pow2(x->mantissa, b - valueState().max_mantissa_nbits, x->mantissa, nullptr);
+    e += b - valueState().max_mantissa_nbits;
     // The truncation may leave zeros at the bottom; shifting them out too keeps one form
     // per value, in which a value is whole exactly when its exponent is not negative.
     tz = mp_int_trailing_zeros(x->mantissa);
@@ -111,7 +112,7 @@ Mpf* addSigned(Mpf* a, Mpf* b, bool negB, Mpf* dst) {
   int64_t bL = bitsOf(big->mantissa);
   // Exact when the aligned sum fits the precision; else the smaller operand loses the bits
   // below the result's last place.
-  int64_t e = eL + bL - eS <= max_mantissa_nbits ? eS : eL + bL - max_mantissa_nbits;
+  int64_t e = eL + bL - eS <= valueState().max_mantissa_nbits ? eS : eL + bL - valueState().max_mantissa_nbits;
   BigInt* ta = allocBigInt();
   BigInt* tb = allocBigInt();
   shiftInto(a->mantissa, ea - e, ta);
@@ -127,7 +128,7 @@ Mpf* addSigned(Mpf* a, Mpf* b, bool negB, Mpf* dst) {
 // num / den for finite num and non-zero den (mantissas and exponents apart), truncated to
 // the precision: one division of num widened enough to give the precision's bits.
 void divideInto(mp_int num, int64_t eNum, mp_int den, int64_t eDen, Mpf* r) {
-  int64_t s = std::max<int64_t>(0, max_mantissa_nbits + 1 - (bitsOf(num) - bitsOf(den)));
+  int64_t s = std::max<int64_t>(0, valueState().max_mantissa_nbits + 1 - (bitsOf(num) - bitsOf(den)));
   BigInt* t = allocBigInt();
   mp_int_mul_pow2(num, s, t);
   mp_int_div(t, den, t, nullptr);
@@ -144,8 +145,8 @@ void mpf_normalize(Mpf* x) {
 
 void set_mpf_ndigits(int n) {
   n = std::clamp(n, 32, kMpfMaxNdigits);
-  bool grows = n > max_mantissa_nbits;
-  max_mantissa_nbits = n;
+  bool grows = n > valueState().max_mantissa_nbits;
+  valueState().max_mantissa_nbits = n;
   if (grows) re_calculate_pi();
 }
 

@@ -31,7 +31,7 @@ Mpf* mantissaPart(Mpf* x) {
 // sum over k >= 1 of 1 / (k 2^k), with guard bits so that the sum of the truncated terms is
 // still right to the precision.
 void computeLog2() {
-  int bits = max_mantissa_nbits;
+  int bits = valueState().max_mantissa_nbits;
   Mpf* sum = allocMpf();
   {
     mpfseries::GuardBits guard;
@@ -75,7 +75,7 @@ Mpf* powerOfTwo(Mpf* n) {
 
 Mpf* get_mpf_log2_cached() {
   // Terms added at a lower precision were truncated there, so a larger precision starts over.
-  if (!mpf_log2_cached || mpf_log2_ndigits < max_mantissa_nbits) computeLog2();
+  if (!mpf_log2_cached || mpf_log2_ndigits < valueState().max_mantissa_nbits) computeLog2();
   return mpf_log2_cached;
 }
 

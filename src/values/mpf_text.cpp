@@ -10,6 +10,7 @@
 #include "values/mpfconv.h"
 #include "values/mpfcore.h"
 #include "values/mpffunc.h"
+#include "values/value_state.h"
 
 namespace {
 
@@ -56,9 +57,9 @@ void scaleByTen(Mpf* x, int64_t p) {
 
 // The precision raised for the duration of one text conversion, restored however it ends.
 struct WorkingPrecision {
-  int saved = max_mantissa_nbits;
-  explicit WorkingPrecision(int bits) { max_mantissa_nbits = bits; }
-  ~WorkingPrecision() { max_mantissa_nbits = saved; }
+  int saved = valueState().max_mantissa_nbits;
+  explicit WorkingPrecision(int bits) { valueState().max_mantissa_nbits = bits; }
+  ~WorkingPrecision() { valueState().max_mantissa_nbits = saved; }
 };
 
 // trunc(|x| * 10^k) as decimal digits. |x| * 10^k is |mantissa| * 5^k * 2^(exponent + k),
@@ -66,7 +67,7 @@ struct WorkingPrecision {
 // working precision keeps the product exact for the exponents of ordinary numbers.
 std::string scaledDigits(Mpf* x, int64_t k) {
   int64_t extra = std::min<int64_t>(k < 0 ? -k : k, 4000) * 7 / 3 + 72;
-  WorkingPrecision wp(static_cast<int>(max_mantissa_nbits + extra));
+  WorkingPrecision wp(static_cast<int>(valueState().max_mantissa_nbits + extra));
   Mpf* a = mpf_abs(x, nullptr);
   a->exponent = static_cast<int32_t>(int64_t(a->exponent) + k);
   Mpf* five = int_to_mpf(5, allocMpf());

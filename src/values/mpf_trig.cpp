@@ -204,7 +204,7 @@ Mpf* halfPiMinus(Mpf* v) {
 }  // namespace
 
 void re_calculate_pi() {
-  int bits = max_mantissa_nbits;
+  int bits = valueState().max_mantissa_nbits;
   Mpf* pi;
   {
     mpfseries::GuardBits guard;
@@ -246,7 +246,7 @@ void re_calculate_pi() {
 }
 
 Mpf* mpf_pi(Mpf* dst) {
-  if (!mpf_pi_val || mpf_pi_ndigits < max_mantissa_nbits) re_calculate_pi();
+  if (!mpf_pi_val || mpf_pi_ndigits < valueState().max_mantissa_nbits) re_calculate_pi();
   return dst ? copyMpfTo(mpf_pi_val, dst) : copyMpf(mpf_pi_val);
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include "values/mpf.h"
+#include "values/value_state.h"
 
 namespace mpfseries {
 
@@ -9,14 +10,14 @@ namespace mpfseries {
 inline bool belowPrecision(Mpf* t) {
   if (t->kind != MPF_FINITE) return false;
   if (mp_int_compare_zero(t->mantissa) == 0) return true;
-  return int64_t(mp_int_count_bits(t->mantissa)) + t->exponent + max_mantissa_nbits <= 0;
+  return int64_t(mp_int_count_bits(t->mantissa)) + t->exponent + valueState().max_mantissa_nbits <= 0;
 }
 
 // Newton rounds from a double start: each doubles the good bits, so precisions beyond what
 // a dozen rounds reach get more.
 inline int newtonRounds() {
   int rounds = 12;
-  for (int64_t good = int64_t(50) << 12; good < max_mantissa_nbits; good *= 2) ++rounds;
+  for (int64_t good = int64_t(50) << 12; good < valueState().max_mantissa_nbits; good *= 2) ++rounds;
   return rounds;
 }
 
@@ -24,10 +25,10 @@ inline int newtonRounds() {
 // holds for the scope of the computation and is dropped however it ends.
 struct GuardBits {
   static constexpr int kGuard = 32;
-  int saved = max_mantissa_nbits;
-  GuardBits() { max_mantissa_nbits = saved + kGuard; }
-  ~GuardBits() { max_mantissa_nbits = saved; }
-  int bits() const { return max_mantissa_nbits; }
+  int saved = valueState().max_mantissa_nbits;
+  GuardBits() { valueState().max_mantissa_nbits = saved + kGuard; }
+  ~GuardBits() { valueState().max_mantissa_nbits = saved; }
+  int bits() const { return valueState().max_mantissa_nbits; }
 };
 
 }  // namespace mpfseries

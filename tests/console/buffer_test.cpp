@@ -3,6 +3,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include "console/console_state.h"
 #include "core/output.h"
 #include "console/editor.h"
 #include "console/screen.h"
@@ -16,7 +17,7 @@ std::string text(const vsline* l) { return std::string(l->text, l->length); }
 
 int walkCount() {
   int n = 0;
-  for (vsline* l = vscr.firstLine; l; l = l->next) ++n;
+  for (vsline* l = consoleState().vscr.firstLine; l; l = l->next) ++n;
   return n;
 }
 
@@ -29,14 +30,14 @@ TEST_F(Buffer, ThousandsOfCommandsStayWithinRowsPlus2048Lines) {
   KeySeq keys;
   for (int i = 0; i < 1100; ++i) keys.text("c" + std::to_string(i) + "\n");
   runConsole(keys);
-  EXPECT_EQ(vscr.lineCount, 24 + 2048);
-  EXPECT_EQ(walkCount(), vscr.lineCount);
-  EXPECT_EQ(vscr.firstLine->prev, nullptr);
-  EXPECT_EQ(text(vscr.lastLine), ">> ");
-  EXPECT_EQ(vscr.currentLine, vscr.lastLine);
+  EXPECT_EQ(consoleState().vscr.lineCount, 24 + 2048);
+  EXPECT_EQ(walkCount(), consoleState().vscr.lineCount);
+  EXPECT_EQ(consoleState().vscr.firstLine->prev, nullptr);
+  EXPECT_EQ(text(consoleState().vscr.lastLine), ">> ");
+  EXPECT_EQ(consoleState().vscr.currentLine, consoleState().vscr.lastLine);
   // Each command is a name that is not defined: its error line is the last output.
-  EXPECT_EQ(text(vscr.lastLine->prev), undefinedSymbolLine("c1099"));
-  EXPECT_EQ(text(vscr.lastLine->prev->prev), ">> c1099");
+  EXPECT_EQ(text(consoleState().vscr.lastLine->prev), undefinedSymbolLine("c1099"));
+  EXPECT_EQ(text(consoleState().vscr.lastLine->prev->prev), ">> c1099");
   EXPECT_EQ(testTerminal().rowText(23), ">>");
   EXPECT_EQ(testTerminal().rowText(22), undefinedSymbolLine("c1099"));
 }
@@ -46,8 +47,8 @@ TEST_F(Buffer, ThousandsOfCommandsStayWithinRowsPlus2048Lines) {
 TEST_F(Buffer, RecyclingRepairsTheLineThatBecomesFirst) {
   bool sawCmdRepair = false, sawOutputRepair = false;
   auto check = [&] {
-    ASSERT_LE(vscr.lineCount, 24 + 2048);
-    vsline* f = vscr.firstLine;
+    ASSERT_LE(consoleState().vscr.lineCount, 24 + 2048);
+    vsline* f = consoleState().vscr.firstLine;
     ASSERT_NE(f->type, VS_CONT_LINE);
     ASSERT_NE(f->type, VS_OUTPUT_CONT_LINE);
     if (f->type == VS_CMD_LINE) {
@@ -71,7 +72,7 @@ TEST_F(Buffer, RecyclingRepairsTheLineThatBecomesFirst) {
   }
   EXPECT_TRUE(sawCmdRepair);
   EXPECT_TRUE(sawOutputRepair);
-  EXPECT_EQ(walkCount(), vscr.lineCount);
+  EXPECT_EQ(walkCount(), consoleState().vscr.lineCount);
 }
 
 // Each group of lines is made below a buffer already full of the test's own messages, then pushed
@@ -105,7 +106,7 @@ TEST_F(Buffer, RecyclingRepairsAContinuationWhateverItFollowed) {
     SCOPED_TRACE(g.what);
     for (int i = 0; i < bound; ++i) xMesg("filler %d", i);
     resetConsole();
-    vsline* cmd = vscr.currentLine;
+    vsline* cmd = consoleState().vscr.currentLine;
     g.make();
     ASSERT_EQ(text(cmd).substr(0, 3), ">> ");
     vsline* key = cmd;
@@ -114,7 +115,7 @@ TEST_F(Buffer, RecyclingRepairsAContinuationWhateverItFollowed) {
     int continuationsFirst = 0;
     for (int i = 0; i < bound && !keyFirst; ++i) {
       xMesg("more %d", i);
-      const vsline* f = vscr.firstLine;
+      const vsline* f = consoleState().vscr.firstLine;
       continuationsFirst += f->type == VS_CONT_LINE || f->type == VS_OUTPUT_CONT_LINE;
       keyFirst = f == key;
     }
@@ -122,7 +123,7 @@ TEST_F(Buffer, RecyclingRepairsAContinuationWhateverItFollowed) {
     EXPECT_TRUE(keyFirst);
     EXPECT_EQ(key->type, g.type);
     EXPECT_EQ(text(key), g.text);
-    EXPECT_EQ(walkCount(), vscr.lineCount);
+    EXPECT_EQ(walkCount(), consoleState().vscr.lineCount);
     resetConsole();
   }
 }
@@ -131,50 +132,50 @@ TEST_F(Buffer, ShrinkingTheWindowLowersTheBound) {
   KeySeq keys;
   for (int i = 0; i < 1100; ++i) keys.text("c\n");
   runConsole(keys);
-  ASSERT_EQ(vscr.lineCount, 24 + 2048);
+  ASSERT_EQ(consoleState().vscr.lineCount, 24 + 2048);
   testTerminal().resize(10, 80);
   runKeyLoop(KeySeq().key(KEY_CODE_RESIZE));
-  EXPECT_EQ(vscr.lineCount, 10 + 2048);
+  EXPECT_EQ(consoleState().vscr.lineCount, 10 + 2048);
   runConsole(keys);
-  EXPECT_EQ(vscr.lineCount, 10 + 2048);
-  EXPECT_EQ(walkCount(), vscr.lineCount);
+  EXPECT_EQ(consoleState().vscr.lineCount, 10 + 2048);
+  EXPECT_EQ(walkCount(), consoleState().vscr.lineCount);
   EXPECT_EQ(testTerminal().rowText(9), ">>");
   resetConsole();
-  EXPECT_LE(vscr.lineCount, 24 + 2048);
+  EXPECT_LE(consoleState().vscr.lineCount, 24 + 2048);
 }
 
 TEST_F(Buffer, ACommandBeingEditedIsNeverRecycled) {
   KeySeq keys;
   for (int i = 0; i < 1100; ++i) keys.text("c\n");
   runConsole(keys);
-  ASSERT_EQ(vscr.lineCount, 24 + 2048);
+  ASSERT_EQ(consoleState().vscr.lineCount, 24 + 2048);
   xMesg("off the prompt");
   // A command being edited high up in the buffer (as on a worksheet) keeps its lines.
-  vsline* a = vscr.firstLine;
+  vsline* a = consoleState().vscr.firstLine;
   vsline* b = a->next;
-  vscr.cmdFirst = a;
-  vscr.cmdLast = b;
+  consoleState().vscr.cmdFirst = a;
+  consoleState().vscr.cmdLast = b;
   std::string ta = text(a), tb = text(b);
   for (int i = 0; i < 10; ++i) xMesg("more %d", i);
-  EXPECT_EQ(vscr.firstLine, a);
+  EXPECT_EQ(consoleState().vscr.firstLine, a);
   EXPECT_EQ(a->next, b);
   EXPECT_EQ(text(a), ta);
   EXPECT_EQ(text(b), tb);
-  EXPECT_EQ(vscr.lineCount, 24 + 2048);
-  vscr.cmdFirst = vscr.cmdLast = nullptr;
+  EXPECT_EQ(consoleState().vscr.lineCount, 24 + 2048);
+  consoleState().vscr.cmdFirst = consoleState().vscr.cmdLast = nullptr;
   resetConsole();
 }
 
 TEST_F(Buffer, ClearWindowEmptiesTheWindowButKeepsTheLines) {
   runConsole("a\nb\n");
-  int count = vscr.lineCount;
+  int count = consoleState().vscr.lineCount;
   clearWindow();
   FakeTerminal& t = testTerminal();
-  EXPECT_EQ(vscr.cursorRow, 0);
-  EXPECT_EQ(vscr.topLine, vscr.lastLine);
+  EXPECT_EQ(consoleState().vscr.cursorRow, 0);
+  EXPECT_EQ(consoleState().vscr.topLine, consoleState().vscr.lastLine);
   EXPECT_EQ(t.rowText(0), ">>");
   for (int r = 1; r < 24; ++r) EXPECT_EQ(t.rowText(r), "") << r;
-  EXPECT_EQ(vscr.lineCount, count);
+  EXPECT_EQ(consoleState().vscr.lineCount, count);
   std::vector<std::string> after = runConsole("buf_nodef\n");  // a name no test defines
   EXPECT_EQ(after, (std::vector<std::string>{">> buf_nodef", undefinedSymbolLine("buf_nodef"), ">> "}));
   EXPECT_EQ(t.rowText(1), undefinedSymbolLine("buf_nodef"));
@@ -183,33 +184,33 @@ TEST_F(Buffer, ClearWindowEmptiesTheWindowButKeepsTheLines) {
 TEST_F(Buffer, LineBreaksRedrawLazilyMessagesAtOnce) {
   FakeTerminal& t = testTerminal();
   freshScr();
-  int row = vscr.cursorRow;
+  int row = consoleState().vscr.cursorRow;
   xPrintLineBrk(1, VS_OUTPUT_LINE);
   xPrint("quiet\n");  // line breaks within 200 s of processor time of the last redraw wait
-  EXPECT_EQ(vscr.windowCurrent, 0);
+  EXPECT_EQ(consoleState().vscr.windowCurrent, 0);
   EXPECT_EQ(t.rowText(row), ">>");
   int refreshes = t.refreshes;
   xMesg("loud");
-  EXPECT_EQ(vscr.windowCurrent, 1);
+  EXPECT_EQ(consoleState().vscr.windowCurrent, 1);
   EXPECT_GT(t.refreshes, refreshes);
   EXPECT_EQ(t.rowText(row), "quiet");
   EXPECT_EQ(t.rowText(row + 1), "");  // the line the line end of "quiet" started
   EXPECT_EQ(t.rowText(row + 2), "   loud");
   xPrintLineBrk(1, VS_OUTPUT_LINE);
-  vscr.lastRedraw = clock() - static_cast<clock_t>(201) * 1000000;  // long enough ago
+  consoleState().vscr.lastRedraw = clock() - static_cast<clock_t>(201) * 1000000;  // long enough ago
   xPrint("late\n");
-  EXPECT_EQ(vscr.windowCurrent, 1);
+  EXPECT_EQ(consoleState().vscr.windowCurrent, 1);
   EXPECT_EQ(t.rowText(row + 3), "late");
 }
 
 TEST_F(Buffer, TypingIntoAStaleWindowRedrawsItFirst) {
   FakeTerminal& t = testTerminal();
-  int row = vscr.cursorRow;
+  int row = consoleState().vscr.cursorRow;
   xPrintLineBrk(0, VS_OUTPUT_LINE);  // the empty prompt becomes the output line
   xPrint("out\n");
   initVideoBuf();
   t.erase();
-  vscr.windowCurrent = 0;
+  consoleState().vscr.windowCurrent = 0;
   runKeyLoop(KeySeq().text("k"));
   EXPECT_EQ(t.rowText(row), "out");
   EXPECT_EQ(t.rowText(row + 2), ">> k");
@@ -219,23 +220,23 @@ TEST_F(Buffer, ScreenModeDrawsNothing) {
   FakeTerminal& t = testTerminal();
   freshScr();
   int refreshes = t.refreshes;
-  cwmode = CWMODE_SCREEN;
+  consoleState().cwmode = CWMODE_SCREEN;
   xMesg("hidden");
   freshScr();
   initVideoBuf();  // no prompt either
-  cwmode = CWMODE_SHELL;
+  consoleState().cwmode = CWMODE_SHELL;
   EXPECT_EQ(t.refreshes, refreshes);
-  EXPECT_EQ(text(vscr.currentLine), "   hidden");
+  EXPECT_EQ(text(consoleState().vscr.currentLine), "   hidden");
   resetConsole();
 }
 
 TEST_F(Buffer, FinishScreenEndsTheTerminalAfterALineBreak) {
   FakeTerminal& t = testTerminal();
   runConsole("a\n");
-  vsline* prompt = vscr.currentLine;
+  vsline* prompt = consoleState().vscr.currentLine;
   finishScreen();
   EXPECT_TRUE(t.ended);
-  EXPECT_EQ(vscr.currentLine, prompt);  // the empty prompt itself takes the break
+  EXPECT_EQ(consoleState().vscr.currentLine, prompt);  // the empty prompt itself takes the break
   EXPECT_EQ(prompt->length, 0);
   EXPECT_EQ(prompt->type, VS_CMD_LINE);
   t.ended = false;

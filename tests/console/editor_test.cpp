@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <string>
 #include <vector>
+#include "console/console_state.h"
 #include "console/editor.h"
 #include "console/screen.h"
 #include "console/terminal.h"
 #include "core/exits.h"
 #include "frontend/input.h"
+#include "frontend/parser_state.h"
 #include "support/console_harness.h"
 #include "support/velmo_env.h"
 
@@ -68,19 +70,19 @@ TEST_F(Editor, TypedCommandsAreReadAndShown) {
 }
 
 TEST_F(Editor, CtrlAStartsAFreshPromptAndKeepsTheAbandonedText) {
-  vsline* abandoned = vscr.currentLine;
+  vsline* abandoned = consoleState().vscr.currentLine;
   ReadCommands got = readCommands(KeySeq().text("old").key(KEY_CTRL_A).text("new\n"));
   EXPECT_EQ(text(abandoned), ">> old");  // left in the buffer, never read
   EXPECT_EQ(got.received, (Lines{"new"}));
   EXPECT_EQ(std::count(got.lines.begin(), got.lines.end(), ">> new"), 1);
-  EXPECT_EQ(text(vscr.currentLine), ">> ");
-  EXPECT_EQ(vscr.cmdFirst, vscr.currentLine);
+  EXPECT_EQ(text(consoleState().vscr.currentLine), ">> ");
+  EXPECT_EQ(consoleState().vscr.cmdFirst, consoleState().vscr.currentLine);
 }
 
 TEST_F(Editor, ScreenShowsTheBufferAndTheCursor) {
   runConsole("ed_nodef\n");  // a name no test defines: one error line below the command
   FakeTerminal& t = testTerminal();
-  int row = vscr.cursorRow;
+  int row = consoleState().vscr.cursorRow;
   ASSERT_GE(row, 2);
   EXPECT_EQ(t.rowText(row), ">>");
   EXPECT_EQ(t.rowText(row - 1), undefinedSymbolLine("ed_nodef"));
@@ -90,36 +92,36 @@ TEST_F(Editor, ScreenShowsTheBufferAndTheCursor) {
   runKeyLoop(KeySeq().text("ab").key(KEY_CODE_LEFT));
   EXPECT_EQ(t.rowText(row), ">> ab");
   EXPECT_EQ(t.cursorCol, 4);
-  EXPECT_EQ(vscr.cursorCol, 4);
+  EXPECT_EQ(consoleState().vscr.cursorCol, 4);
 }
 
 TEST_F(Editor, WindowFollowsTheCursorOnceTheBufferIsTallerThanIt) {
   for (int i = 0; i < 20; ++i) runConsole("cmd" + std::to_string(i) + "\n");
   FakeTerminal& t = testTerminal();
-  EXPECT_EQ(vscr.cursorRow, 23);
+  EXPECT_EQ(consoleState().vscr.cursorRow, 23);
   EXPECT_EQ(t.rowText(23), ">>");
   EXPECT_EQ(t.rowText(22), undefinedSymbolLine("cmd19"));
   EXPECT_EQ(t.rowText(21), ">> cmd19");
   // Row 0 shows the top line, and every row the line after the one above it.
-  vsline* l = vscr.topLine;
+  vsline* l = consoleState().vscr.topLine;
   for (int r = 0; r < 24; ++r, l = l->next) EXPECT_EQ(t.rowText(r), text(l).substr(0, text(l).find_last_not_of(' ') + 1));
 }
 
 TEST_F(Editor, ResizeKeepsTheCursorInTheWindow) {
   for (int i = 0; i < 20; ++i) runConsole("c" + std::to_string(i) + "\n");
-  ASSERT_EQ(vscr.cursorRow, 23);
+  ASSERT_EQ(consoleState().vscr.cursorRow, 23);
   FakeTerminal& t = testTerminal();
   t.resize(10, 40);
   runKeyLoop(KeySeq().key(KEY_CODE_RESIZE).text("z"));
-  EXPECT_EQ(vscr.rows, 10);
-  EXPECT_EQ(vscr.cols, 40);
-  EXPECT_EQ(vscr.cursorRow, 9);
+  EXPECT_EQ(consoleState().vscr.rows, 10);
+  EXPECT_EQ(consoleState().vscr.cols, 40);
+  EXPECT_EQ(consoleState().vscr.cursorRow, 9);
   EXPECT_EQ(t.rowText(9), ">> z");
   EXPECT_EQ(t.rowText(8), undefinedSymbolLine("c19").substr(0, 40));
   EXPECT_EQ(getScreenWidth(), 37);
   t.resize(24, 80);  // a taller window keeps the rows where they are
   runKeyLoop(KeySeq().key(KEY_CODE_RESIZE));
-  EXPECT_EQ(vscr.cursorRow, 9);
+  EXPECT_EQ(consoleState().vscr.cursorRow, 9);
   EXPECT_EQ(t.rowText(9), ">> z");
 }
 
@@ -138,21 +140,21 @@ class MultiLine : public Editor {
 };
 
 TEST_F(MultiLine, UpOnTheEmptyLastLineRemovesIt) {
-  int count = vscr.lineCount;
-  int row = vscr.cursorRow;
+  int count = consoleState().vscr.lineCount;
+  int row = consoleState().vscr.cursorRow;
   EXPECT_EQ(runKeyLoop(KeySeq().key(KEY_CODE_UP)), (Lines{">> abc", "   def"}));
-  EXPECT_EQ(vscr.lineCount, count - 1);
-  EXPECT_EQ(text(vscr.currentLine), "   def");
-  EXPECT_EQ(vscr.cursorCol, 6);
-  EXPECT_EQ(vscr.cursorRow, row - 1);
-  EXPECT_EQ(vscr.readLine, vscr.cmdLast);
-  EXPECT_EQ(vscr.readCol, 6);
+  EXPECT_EQ(consoleState().vscr.lineCount, count - 1);
+  EXPECT_EQ(text(consoleState().vscr.currentLine), "   def");
+  EXPECT_EQ(consoleState().vscr.cursorCol, 6);
+  EXPECT_EQ(consoleState().vscr.cursorRow, row - 1);
+  EXPECT_EQ(consoleState().vscr.readLine, consoleState().vscr.cmdLast);
+  EXPECT_EQ(consoleState().vscr.readCol, 6);
 }
 
 // Each case is one run of the key loop: entering the loop anywhere but on the command's last
 // line starts a new prompt, so a sequence of moves is checked where it ends.
 TEST_F(MultiLine, LeftAndRightCrossLines) {
-  const int lastRow = vscr.cursorRow;  // the empty line; "def" above it, "abc" above that
+  const int lastRow = consoleState().vscr.cursorRow;  // the empty line; "def" above it, "abc" above that
   struct Case {
     const char* name;
     KeySeq keys;
@@ -174,31 +176,31 @@ TEST_F(MultiLine, LeftAndRightCrossLines) {
   for (const Case& c : cases) {
     SetUp();
     runKeyLoop(c.keys);
-    EXPECT_EQ(text(vscr.currentLine), c.line) << c.name;
-    EXPECT_EQ(vscr.cursorCol, c.col) << c.name;
-    EXPECT_EQ(vscr.cursorRow, c.row) << c.name;
+    EXPECT_EQ(text(consoleState().vscr.currentLine), c.line) << c.name;
+    EXPECT_EQ(consoleState().vscr.cursorCol, c.col) << c.name;
+    EXPECT_EQ(consoleState().vscr.cursorRow, c.row) << c.name;
     EXPECT_EQ(commandLines(), (Lines{">> abc", "   def"})) << c.name;
   }
 }
 
 TEST_F(MultiLine, EnterOnAnEarlierLineSplitsIt) {
-  vscr.edited = 0;
+  consoleState().vscr.edited = 0;
   Lines got = runKeyLoop(KeySeq().key(KEY_CODE_UP, 2).key(KEY_CODE_LEFT).text("\n"));
   EXPECT_EQ(got, (Lines{">> ab", "   c", "   def"}));
-  EXPECT_EQ(vscr.cmdReady, 0);
-  EXPECT_EQ(vscr.edited, 1);
-  EXPECT_EQ(text(vscr.currentLine), "   c");
-  EXPECT_EQ(vscr.cursorCol, 4);
+  EXPECT_EQ(consoleState().vscr.cmdReady, 0);
+  EXPECT_EQ(consoleState().vscr.edited, 1);
+  EXPECT_EQ(text(consoleState().vscr.currentLine), "   c");
+  EXPECT_EQ(consoleState().vscr.cursorCol, 4);
 }
 
 TEST_F(MultiLine, EnterOnTheLastLineAfterAnEditRestartsTheParse) {
   // Up twice, "Y" into "abc", Enter splits that line, Down to the last line, Enter completes.
   KeySeq keys = KeySeq().key(KEY_CODE_UP, 2).key(KEY_CODE_LEFT).text("Y\n").key(KEY_CODE_DOWN).text("\n");
   EXPECT_THROW(runKeyLoop(keys), CommandLoopJump);
-  EXPECT_EQ(cmdbuffstat, 0);
-  EXPECT_EQ(vscr.readLine, vscr.cmdFirst);
-  EXPECT_EQ(vscr.readCol, 3);
-  EXPECT_EQ(vscr.cmdReady, 1);
+  EXPECT_EQ(consoleState().cmdbuffstat, 0);
+  EXPECT_EQ(consoleState().vscr.readLine, consoleState().vscr.cmdFirst);
+  EXPECT_EQ(consoleState().vscr.readCol, 3);
+  EXPECT_EQ(consoleState().vscr.cmdReady, 1);
   EXPECT_EQ(commandLines(), (Lines{">> abY", "   c", "   def", "   "}));
 }
 
@@ -217,7 +219,7 @@ TEST_F(Editor, OnlyChangesBeforeTheEndCountAsEdits) {
   for (const Case& c : cases) {
     resetConsole();
     runKeyLoop(c.keys);
-    EXPECT_EQ(vscr.edited, c.edited) << commandLines()[0];
+    EXPECT_EQ(consoleState().vscr.edited, c.edited) << commandLines()[0];
   }
 }
 
@@ -225,9 +227,9 @@ TEST_F(MultiLine, BackspaceAtColumnThreeJoinsLines) {
   // On the continuation line: joins it to the line above, cursor at the end of the joined line.
   runKeyLoop(KeySeq().key(KEY_CODE_UP).key(KEY_CODE_LEFT, 3).key(KEY_CODE_BACKSPACE));
   EXPECT_EQ(commandLines(), (Lines{">> abcdef"}));
-  EXPECT_EQ(vscr.currentLine, vscr.cmdFirst);
-  EXPECT_EQ(vscr.cmdLast, vscr.cmdFirst);
-  EXPECT_EQ(vscr.cursorCol, 9);
+  EXPECT_EQ(consoleState().vscr.currentLine, consoleState().vscr.cmdFirst);
+  EXPECT_EQ(consoleState().vscr.cmdLast, consoleState().vscr.cmdFirst);
+  EXPECT_EQ(consoleState().vscr.cursorCol, 9);
   // On the first line: nothing.
   runKeyLoop(KeySeq().key(KEY_CODE_LEFT, 10).key(KEY_CODE_BACKSPACE));
   EXPECT_EQ(commandLines(), (Lines{">> abcdef"}));
@@ -236,17 +238,17 @@ TEST_F(MultiLine, BackspaceAtColumnThreeJoinsLines) {
 TEST_F(MultiLine, DeleteAtTheEndOfALineJoinsTheNext) {
   runKeyLoop(KeySeq().key(KEY_CODE_UP, 2).key(KEY_CODE_DELETE));
   EXPECT_EQ(commandLines(), (Lines{">> abcdef"}));
-  EXPECT_EQ(vscr.cursorCol, 6);
-  EXPECT_EQ(vscr.edited, 1);
+  EXPECT_EQ(consoleState().vscr.cursorCol, 6);
+  EXPECT_EQ(consoleState().vscr.edited, 1);
 }
 
 TEST_F(MultiLine, CtrlAWhileTheParserReadsAbandonsTheParse) {
-  charcount = 4;  // the parser has taken characters of this command
+  parserState().charcount = 4;  // the parser has taken characters of this command
   EXPECT_THROW(runKeyLoop(KeySeq().key(KEY_CODE_UP, 2).key(KEY_CTRL_A)), CommandLoopJump);
-  EXPECT_EQ(cmdbuffstat, 0);
-  EXPECT_EQ(vscr.currentLine, vscr.cmdLast);  // the cursor went to the end of the command first
-  EXPECT_EQ(vscr.historyWritten, 1);          // the abandoned command enters the history
-  charcount = 0;
+  EXPECT_EQ(consoleState().cmdbuffstat, 0);
+  EXPECT_EQ(consoleState().vscr.currentLine, consoleState().vscr.cmdLast);  // the cursor went to the end of the command first
+  EXPECT_EQ(consoleState().vscr.historyWritten, 1);          // the abandoned command enters the history
+  parserState().charcount = 0;
 }
 
 TEST_F(Editor, FailedKeyReadActsAsCtrlA) {
@@ -269,26 +271,26 @@ TEST_F(Editor, InterruptDuringAKeyReadUnwindsToTheCommandLoop) {
 }
 
 TEST_F(Editor, StatementsLeftOnTheLineRunBeforeANewPrompt) {
-  vsline* prompt = vscr.currentLine;
+  vsline* prompt = consoleState().vscr.currentLine;
   testTerminal().type("a; b\n");
   EXPECT_EQ(getChar(), 'a');
   EXPECT_EQ(getChar(), ';');
   setCmdBuffStat();  // " b" is unread: no new prompt
-  EXPECT_EQ(vscr.cmdFirst, prompt);
+  EXPECT_EQ(consoleState().vscr.cmdFirst, prompt);
   EXPECT_EQ(getChar(), ' ');
   EXPECT_EQ(getChar(), 'b');
   EXPECT_EQ(getChar(), '\n');
   setCmdBuffStat();  // the line is used up
-  EXPECT_NE(vscr.cmdFirst, prompt);
-  EXPECT_EQ(text(vscr.currentLine), ">> ");
+  EXPECT_NE(consoleState().vscr.cmdFirst, prompt);
+  EXPECT_EQ(text(consoleState().vscr.currentLine), ">> ");
 }
 
 TEST_F(Editor, OnlySeparatorsLeftMeanTheLineIsUsedUp) {
-  vsline* prompt = vscr.currentLine;
+  vsline* prompt = consoleState().vscr.currentLine;
   testTerminal().type("a ;, \n");
   EXPECT_EQ(getChar(), 'a');
   setCmdBuffStat();
-  EXPECT_NE(vscr.cmdFirst, prompt);
+  EXPECT_NE(consoleState().vscr.cmdFirst, prompt);
 }
 
 TEST_F(Editor, CharacterSourceHandsOutEachLineWithALineEnd) {
@@ -296,7 +298,7 @@ TEST_F(Editor, CharacterSourceHandsOutEachLineWithALineEnd) {
   EXPECT_EQ(getChar(), 'a');
   EXPECT_EQ(getChar(), 'b');
   EXPECT_EQ(getChar(), '\n');
-  EXPECT_EQ(vscr.cmdReady, 1);  // the empty line below waits as the command's last line
+  EXPECT_EQ(consoleState().vscr.cmdReady, 1);  // the empty line below waits as the command's last line
   testTerminal().type("c\n");  // the parser asks for more: typed on that line
   EXPECT_EQ(getChar(), 'c');
   EXPECT_EQ(getChar(), '\n');
@@ -304,14 +306,14 @@ TEST_F(Editor, CharacterSourceHandsOutEachLineWithALineEnd) {
 }
 
 TEST_F(Editor, EmptyLinesAloneGiveAFreshPromptNotAContinuation) {
-  charcount = 0;
+  parserState().charcount = 0;
   testTerminal().type("\n");
   EXPECT_EQ(getChar(), '\n');
-  charcount = 1;  // a line end taken, no token made
+  parserState().charcount = 1;  // a line end taken, no token made
   testTerminal().type("x\n");
   EXPECT_EQ(getChar(), 'x');
   EXPECT_EQ(commandLines(), (Lines{">> x", "   "}));
-  charcount = 0;
+  parserState().charcount = 0;
 }
 
 class ReadLine : public Editor {};
@@ -329,10 +331,10 @@ TEST_F(ReadLine, PromptIsTextAndCannotBeErased) {
   EXPECT_EQ(start, 3 + 7);
   EXPECT_EQ(std::string(t, last + 1), "   100%s? c");
   EXPECT_EQ(std::string(t + start, last - start + 1), "c");
-  EXPECT_EQ(READING_INPUT, 0);
-  EXPECT_EQ(vscr.currentLine->type, VS_CONT_LINE);
-  EXPECT_EQ(vscr.currentLine->prev->type, VS_INPUT_LINE);
-  EXPECT_EQ(vscr.readCol, last + 1);
+  EXPECT_EQ(consoleState().READING_INPUT, 0);
+  EXPECT_EQ(consoleState().vscr.currentLine->type, VS_CONT_LINE);
+  EXPECT_EQ(consoleState().vscr.currentLine->prev->type, VS_INPUT_LINE);
+  EXPECT_EQ(consoleState().vscr.readCol, last + 1);
 }
 
 TEST_F(ReadLine, WithoutPromptTextStartsAtColumnThree) {
@@ -347,7 +349,7 @@ TEST_F(ReadLine, FlagIsClearedWhenTheKeysRunOut) {
   testTerminal().type("x");
   int start, last;
   EXPECT_THROW(getLine("? ", &start, &last), KeysExhausted);
-  EXPECT_EQ(READING_INPUT, 0);
+  EXPECT_EQ(consoleState().READING_INPUT, 0);
 }
 
 }  // namespace

@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
+#include "console/console_state.h"
 #include "console/editor.h"
 #include "console/screen.h"
 #include "console/terminal.h"
 #include "core/exits.h"
 #include "frontend/input.h"
+#include "frontend/parser_state.h"
 #include "support/console_harness.h"
 #include "support/velmo_env.h"
 #include "values/vector.h"
@@ -17,8 +19,8 @@ using Lines = std::vector<std::string>;
 
 std::vector<Lines> historyEntries() {
   std::vector<Lines> out;
-  if (!cmdhist.head) return out;
-  for (CmdHistEntry* e = cmdhist.head->next; e != cmdhist.tail; e = e->next) {
+  if (!consoleState().cmdhist.head) return out;
+  for (CmdHistEntry* e = consoleState().cmdhist.head->next; e != consoleState().cmdhist.tail; e = e->next) {
     Lines l;
     for (uint32_t i = 0; i < e->lines->count; ++i) l.push_back(static_cast<const char*>(elementAt(e->lines, i)));
     out.push_back(l);
@@ -42,7 +44,7 @@ TEST_F(History, UpAndDownWalkOverEarlierCommands) {
       {KEY_CODE_DOWN, {">> two"}}, {KEY_CODE_DOWN, {">> three"}}, {KEY_CODE_DOWN, {">> three"}},  // newest: stays
   };
   for (const Step& s : steps) EXPECT_EQ(runKeyLoop(KeySeq().key(s.key)), s.shown);
-  EXPECT_EQ(vscr.cursorCol, 8);
+  EXPECT_EQ(consoleState().vscr.cursorCol, 8);
   // Enter runs the recalled command: the parser receives its text.
   size_t n = historyEntries().size();
   ReadCommands after = readCommands("\n");
@@ -105,7 +107,7 @@ class MultiLineHistory : public History {
     writeCmdHist();
     ASSERT_EQ(historyEntries().back(), (Lines{"for i", "x", "end"}));
     initVideoBuf();
-    promptRow_ = vscr.cursorRow;
+    promptRow_ = consoleState().vscr.cursorRow;
   }
   int promptRow_ = 0;
 };
@@ -113,10 +115,10 @@ class MultiLineHistory : public History {
 // Each check is one run of the key loop (re-entering it off the last line starts a new prompt).
 TEST_F(MultiLineHistory, RecallShowsEveryLine) {
   EXPECT_EQ(runKeyLoop(KeySeq().key(KEY_CODE_UP)), (Lines{">> for i", "   x", "   end"}));
-  EXPECT_EQ(vscr.currentLine, vscr.cmdLast);
-  EXPECT_EQ(vscr.cursorRow, promptRow_ + 2);
-  EXPECT_EQ(vscr.cursorCol, 6);
-  EXPECT_EQ(vscr.lastLine, vscr.cmdLast);
+  EXPECT_EQ(consoleState().vscr.currentLine, consoleState().vscr.cmdLast);
+  EXPECT_EQ(consoleState().vscr.cursorRow, promptRow_ + 2);
+  EXPECT_EQ(consoleState().vscr.cursorCol, 6);
+  EXPECT_EQ(consoleState().vscr.lastLine, consoleState().vscr.cmdLast);
   FakeTerminal& t = testTerminal();
   EXPECT_EQ(t.rowText(promptRow_), ">> for i");
   EXPECT_EQ(t.rowText(promptRow_ + 1), "   x");
@@ -126,11 +128,11 @@ TEST_F(MultiLineHistory, RecallShowsEveryLine) {
 TEST_F(MultiLineHistory, UpOnTheFirstLineOfABlockRecallsTheOlderEntryOnOneLine) {
   // Up recalls the block, two more Ups climb its lines, the fourth recalls "solo".
   EXPECT_EQ(runKeyLoop(KeySeq().key(KEY_CODE_UP, 4)), (Lines{">> solo"}));
-  EXPECT_EQ(vscr.lastLine, vscr.cmdFirst);  // the block's other lines left the buffer
-  EXPECT_EQ(vscr.cursorRow, promptRow_);
-  EXPECT_EQ(vscr.cursorCol, 7);
-  EXPECT_EQ(vscr.readLine, vscr.cmdFirst);
-  EXPECT_EQ(vscr.readCol, 3);
+  EXPECT_EQ(consoleState().vscr.lastLine, consoleState().vscr.cmdFirst);  // the block's other lines left the buffer
+  EXPECT_EQ(consoleState().vscr.cursorRow, promptRow_);
+  EXPECT_EQ(consoleState().vscr.cursorCol, 7);
+  EXPECT_EQ(consoleState().vscr.readLine, consoleState().vscr.cmdFirst);
+  EXPECT_EQ(consoleState().vscr.readCol, 3);
   FakeTerminal& t = testTerminal();
   EXPECT_EQ(t.rowText(promptRow_), ">> solo");
   EXPECT_EQ(t.rowText(promptRow_ + 1), "");
@@ -138,38 +140,38 @@ TEST_F(MultiLineHistory, UpOnTheFirstLineOfABlockRecallsTheOlderEntryOnOneLine) 
 
 TEST_F(MultiLineHistory, DownBringsTheBlockBackAndStopsAtTheNewest) {
   EXPECT_EQ(runKeyLoop(KeySeq().key(KEY_CODE_UP, 4).key(KEY_CODE_DOWN)), (Lines{">> for i", "   x", "   end"}));
-  EXPECT_EQ(vscr.cursorRow, promptRow_ + 2);
+  EXPECT_EQ(consoleState().vscr.cursorRow, promptRow_ + 2);
   SetUp();
   EXPECT_EQ(runKeyLoop(KeySeq().key(KEY_CODE_UP).key(KEY_CODE_DOWN)), (Lines{">> for i", "   x", "   end"}));
-  EXPECT_EQ(vscr.currentLine, vscr.cmdLast);
+  EXPECT_EQ(consoleState().vscr.currentLine, consoleState().vscr.cmdLast);
 }
 
 TEST_F(MultiLineHistory, DownFromTheLastLineOfABlockCollapsesIt) {
   runConsole("after\n");
-  int row = vscr.cursorRow;
+  int row = consoleState().vscr.cursorRow;
   // Up shows "after", Up the block with the cursor on its last line, Down "after" again.
   EXPECT_EQ(runKeyLoop(KeySeq().key(KEY_CODE_UP, 2).key(KEY_CODE_DOWN)), (Lines{">> after"}));
-  EXPECT_EQ(vscr.cursorRow, row);
-  EXPECT_EQ(vscr.lastLine, vscr.cmdFirst);
+  EXPECT_EQ(consoleState().vscr.cursorRow, row);
+  EXPECT_EQ(consoleState().vscr.lastLine, consoleState().vscr.cmdFirst);
   EXPECT_EQ(testTerminal().rowText(row), ">> after");
   EXPECT_EQ(testTerminal().rowText(row + 1), "");
 }
 
 TEST_F(MultiLineHistory, RecallDuringAParseAbandonsIt) {
-  charcount = 2;
+  parserState().charcount = 2;
   EXPECT_THROW(runKeyLoop(KeySeq().key(KEY_CODE_UP)), CommandLoopJump);
-  EXPECT_EQ(cmdbuffstat, 0);
-  EXPECT_EQ(vscr.cmdReady, 0);
+  EXPECT_EQ(consoleState().cmdbuffstat, 0);
+  EXPECT_EQ(consoleState().vscr.cmdReady, 0);
   EXPECT_EQ(commandLines(), (Lines{">> for i", "   x", "   end"}));
-  charcount = 0;
+  parserState().charcount = 0;
 }
 
 TEST_F(MultiLineHistory, RecallAtTheBottomOfTheWindowKeepsTheCursorOnScreen) {
   for (int i = 0; i < 14; ++i) runConsole("f" + std::to_string(i) + "\n");
-  ASSERT_EQ(vscr.cursorRow, 23);
+  ASSERT_EQ(consoleState().vscr.cursorRow, 23);
   runKeyLoop(KeySeq().key(KEY_CODE_UP, 15));  // back over the 14 to the block
   EXPECT_EQ(commandLines(), (Lines{">> for i", "   x", "   end"}));
-  EXPECT_EQ(vscr.cursorRow, 23);
+  EXPECT_EQ(consoleState().vscr.cursorRow, 23);
   EXPECT_EQ(testTerminal().rowText(23), "   end");
   EXPECT_EQ(testTerminal().rowText(21), ">> for i");
   EXPECT_EQ(find_etop_offset(), 21);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
+#include "console/console_state.h"
 #include "core/output.h"
 #include "console/editor.h"
 #include "console/screen.h"
@@ -16,7 +17,7 @@ class Output : public testing::Test {
   void SetUp() override {
     resetConsole();
     xPrintLineBrk(0, VS_OUTPUT_LINE);
-    start_ = vscr.currentLine;
+    start_ = consoleState().vscr.currentLine;
   }
   std::vector<BufferLine> printed() const {
     std::vector<BufferLine> out;
@@ -86,7 +87,7 @@ TEST_F(Output, PendingErrorMessage) {
   printErrorMesg();  // printed once only
   EXPECT_EQ(printed().size(), n);
   EXPECT_EQ(saveErrorMesg(nullptr), 0);
-  EXPECT_EQ(has_error_msg, 0);
+  EXPECT_EQ(consoleState().has_error_msg, 0);
 }
 
 TEST_F(Output, OtherOutputDiscardsThePendingError) {
@@ -118,31 +119,31 @@ TEST_F(Output, ErrorLineAfterTextOnTheLineStartsItsOwnLine) {
 // Command and message flow around a completed command, driven through the key loop alone.
 TEST(OutputAfterCommand, FirstMessageTakesTheEmptyLineBelowTheCommand) {
   resetConsole();
-  vsline* prompt = vscr.currentLine;
+  vsline* prompt = consoleState().vscr.currentLine;
   testTerminal().type("abc\n");
   EXPECT_EQ(grabLine(), 0);
-  ASSERT_EQ(prompt->next, vscr.currentLine);
-  EXPECT_EQ(vscr.currentLine->type, VS_CONT_LINE);  // the empty line Enter leaves
+  ASSERT_EQ(prompt->next, consoleState().vscr.currentLine);
+  EXPECT_EQ(consoleState().vscr.currentLine->type, VS_CONT_LINE);  // the empty line Enter leaves
   xMesg("one");
   xMesg("two");
   std::vector<BufferLine> lines;
   for (vsline* l = prompt; l; l = l->next) lines.push_back({l->type, std::string(l->text, l->length)});
   EXPECT_EQ(lines, (std::vector<BufferLine>{{0, ">> abc"}, {3, "   one"}, {3, "   two"}}));
-  EXPECT_EQ(vscr.cmdFirst, prompt);
-  EXPECT_EQ(vscr.cmdLast, prompt);  // the command shrank back to its one line
+  EXPECT_EQ(consoleState().vscr.cmdFirst, prompt);
+  EXPECT_EQ(consoleState().vscr.cmdLast, prompt);  // the command shrank back to its one line
 }
 
 TEST(OutputAfterCommand, NewPromptsOnAnEmptyPromptReuseIt) {
   resetConsole();
-  int lines = vscr.lineCount;
-  vsline* prompt = vscr.currentLine;
+  int lines = consoleState().vscr.lineCount;
+  vsline* prompt = consoleState().vscr.currentLine;
   initVideoBuf();
   initVideoBuf();
-  EXPECT_EQ(vscr.lineCount, lines);
-  EXPECT_EQ(vscr.currentLine, prompt);
+  EXPECT_EQ(consoleState().vscr.lineCount, lines);
+  EXPECT_EQ(consoleState().vscr.currentLine, prompt);
   EXPECT_EQ(std::string(prompt->text, prompt->length), ">> ");
-  EXPECT_EQ(vscr.cmdFirst, prompt);
-  EXPECT_EQ(vscr.readCol, 3);
+  EXPECT_EQ(consoleState().vscr.cmdFirst, prompt);
+  EXPECT_EQ(consoleState().vscr.readCol, 3);
 }
 
 TEST(OutputAfterCommand, OutputWhileTypingGoesAboveTheCommand) {
@@ -153,10 +154,10 @@ TEST(OutputAfterCommand, OutputWhileTypingGoesAboveTheCommand) {
     grabLine();
   } catch (const KeysExhausted&) {
   }
-  vsline* cmd = vscr.cmdFirst;
+  vsline* cmd = consoleState().vscr.cmdFirst;
   xMesg("note");
-  EXPECT_EQ(cmd->prev, vscr.currentLine);
-  EXPECT_EQ(std::string(vscr.currentLine->text, vscr.currentLine->length), "   note");
+  EXPECT_EQ(cmd->prev, consoleState().vscr.currentLine);
+  EXPECT_EQ(std::string(consoleState().vscr.currentLine->text, consoleState().vscr.currentLine->length), "   note");
   EXPECT_EQ(std::string(cmd->text, cmd->length), ">> typed");
   resetConsole();  // the unfinished command would keep later messages above it
 }

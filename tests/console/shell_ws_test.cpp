@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
+#include "console/console_state.h"
 #include "core/output.h"
 #include "console/screen.h"
 #include "library/builtins/varlist.h"
@@ -18,11 +19,11 @@ namespace {
 // variables are left alone.
 std::vector<std::string> listing(CallFrame* frame) {
   xPrintLineBrk(0, VS_OUTPUT_LINE);
-  vsline* start = vscr.currentLine;
-  CallFrame* saved = top;
-  top = frame;
+  vsline* start = consoleState().vscr.currentLine;
+  CallFrame* saved = frameState().top;
+  frameState().top = frame;
   disp_top_varvec_info();
-  top = saved;
+  frameState().top = saved;
   std::vector<std::string> out;
   for (vsline* l = start->next; l; l = l->next) out.emplace_back(l->text, static_cast<size_t>(l->length));
   return out;

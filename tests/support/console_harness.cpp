@@ -1,12 +1,14 @@
 // Drives the real command loop with typed keys and reads back the screen buffer.
 #include "support/console_harness.h"
 #include <gtest/gtest.h>
+#include "console/console_state.h"
 #include "core/output.h"
 #include "console/display.h"
 #include "console/editor.h"
 #include "console/screen.h"
 #include "frontend/input.h"
 #include "core/exits.h"
+#include "frontend/parser_state.h"
 #include "runtime/executor/repl.h"
 #include "support/velmo_env.h"
 
@@ -17,7 +19,7 @@ std::string lineText(const vsline* l) { return std::string(l->text, static_cast<
 std::vector<std::string> linesFrom(const vsline* start) {
   std::vector<std::string> out;
   bool seen = false;
-  for (vsline* l = vscr.firstLine; l; l = l->next) {
+  for (vsline* l = consoleState().vscr.firstLine; l; l = l->next) {
     if (l == start) seen = true;
     if (seen) out.push_back(lineText(l));
   }
@@ -27,7 +29,7 @@ std::vector<std::string> linesFrom(const vsline* start) {
 
 std::vector<std::string> bufferLines() {
   std::vector<std::string> out;
-  for (vsline* l = vscr.firstLine; l; l = l->next) out.push_back(lineText(l));
+  for (vsline* l = consoleState().vscr.firstLine; l; l = l->next) out.push_back(lineText(l));
   return out;
 }
 
@@ -41,7 +43,7 @@ void runQueuedKeys() {
 
 std::vector<std::string> runConsole(const std::string& keys) {
   initVelmoForTests();
-  vsline* start = vscr.currentLine;
+  vsline* start = consoleState().vscr.currentLine;
   testTerminal().type(keys);
   runQueuedKeys();
   return linesFrom(start);
@@ -59,7 +61,7 @@ KeySeq& KeySeq::key(int code, int times) {
 
 std::vector<std::string> runConsole(const KeySeq& keys) {
   initVelmoForTests();
-  vsline* start = vscr.currentLine;
+  vsline* start = consoleState().vscr.currentLine;
   for (int k : keys.keys) testTerminal().press(k);
   runQueuedKeys();
   return linesFrom(start);
@@ -67,9 +69,9 @@ std::vector<std::string> runConsole(const KeySeq& keys) {
 
 std::vector<std::string> commandLines() {
   std::vector<std::string> out;
-  for (vsline* l = vscr.cmdFirst; l; l = l->next) {
+  for (vsline* l = consoleState().vscr.cmdFirst; l; l = l->next) {
     out.push_back(lineText(l));
-    if (l == vscr.cmdLast) break;
+    if (l == consoleState().vscr.cmdLast) break;
   }
   return out;
 }
@@ -86,7 +88,7 @@ std::vector<std::string> runKeyLoop(const KeySeq& keys) {
 
 std::vector<BufferLine> typedBufferLines() {
   std::vector<BufferLine> out;
-  for (vsline* l = vscr.firstLine; l; l = l->next) out.push_back({l->type, lineText(l)});
+  for (vsline* l = consoleState().vscr.firstLine; l; l = l->next) out.push_back({l->type, lineText(l)});
   return out;
 }
 
@@ -96,7 +98,7 @@ namespace {
 template <typename NextChar>
 std::string readOneCommand(NextChar next) {
   setCmdBuffStat();
-  charcount = 0;  // a new parse starts with none taken
+  parserState().charcount = 0;  // a new parse starts with none taken
   std::string text;
   for (;;) {
     int c = next();
@@ -111,7 +113,7 @@ std::string readOneCommand(NextChar next) {
 std::string readCommandText() {
   return readOneCommand([] {
     int c = getChar();
-    ++charcount;
+    ++parserState().charcount;
     return c;
   });
 }
@@ -128,7 +130,7 @@ std::string readSourceCommandText() {
 
 ReadCommands readCommands(const KeySeq& keys) {
   initVelmoForTests();
-  vsline* start = vscr.currentLine;
+  vsline* start = consoleState().vscr.currentLine;
   for (int k : keys.keys) testTerminal().press(k);
   ReadCommands out;
   try {
@@ -176,7 +178,7 @@ std::vector<std::string> printedLines(const std::string& command) {
 
 std::vector<std::string> displayedLines(Matrix* v) {
   xPrintLineBrk(0, VS_OUTPUT_LINE);
-  vsline* start = vscr.currentLine;
+  vsline* start = consoleState().vscr.currentLine;
   dispMat(v);
   std::vector<std::string> out;
   for (vsline* l = start->next; l; l = l->next) out.emplace_back(l->text, static_cast<size_t>(l->length));

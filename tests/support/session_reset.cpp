@@ -1,6 +1,8 @@
 // Puts the session back where the command loop starts a command, whatever the last test or input left.
 #include "support/session_reset.h"
 #include <cstdlib>
+#include "console/console_state.h"
+#include "frontend/parser_state.h"
 #include "runtime/executor/bftable.h"
 #include "console/dispsettings.h"
 #include "console/editor.h"
@@ -18,6 +20,7 @@
 #include "values/pools.h"
 
 void resetConsole() {
+  auto& cs = consoleState();
   initVelmoForTests();
   FakeTerminal& t = testTerminal();
   t.keys.clear();
@@ -25,14 +28,14 @@ void resetConsole() {
     t.resize(24, 80);
     resizeWindow();
   }
-  cwmode = CWMODE_SHELL;
-  cmdbuffstat = 1;
-  charcount = 0;
-  READING_INPUT = 0;
-  vscr.cmdReady = 0;
+  cs.cwmode = CWMODE_SHELL;
+  cs.cmdbuffstat = 1;
+  parserState().charcount = 0;
+  cs.READING_INPUT = 0;
+  cs.vscr.cmdReady = 0;
   // Whatever was typed or printed stays in the buffer; the new prompt goes after all of it.
-  vscr.cmdFirst = vscr.cmdLast = vscr.readLine = nullptr;
-  vsline* cur = vscr.currentLine = vscr.lastLine;
+  cs.vscr.cmdFirst = cs.vscr.cmdLast = cs.vscr.readLine = nullptr;
+  vsline* cur = cs.vscr.currentLine = cs.vscr.lastLine;
   bool emptyPrompt = cur->type == VS_CMD_LINE && cur->length == VS_PREFIX_LEN;
   if (!emptyPrompt && cur->length > 0) addlnbrk(0, VS_OUTPUT_LINE, 1);
   initVideoBuf();
@@ -45,7 +48,7 @@ namespace {
 // A script that sets a builtin's parameter by name (global.max.skipnan = 1) leaves a changed copy
 // in the global; the next test calls the builtin as registered.
 void restoreRegisteredBuiltins() {
-  for (int k = 0; k < bf_index_pi; ++k)
+  for (int k = 0; k < builtinIndexes().bf_index_pi; ++k)
     if (getGv(k) != getBf(k)) updGv(k, getBf(k));
 }
 

@@ -91,9 +91,9 @@ TEST_F(ArithOtherKinds, ObjectsCallTheirOperatorMemberWithTheOtherOperand) {
   objectAnswer = newIntScalarMat(42);
   struct Case { OprFunc f; Matrix* l; Matrix* r; int* field; };
   const Case cases[] = {
-      {getMatSum, obj, five, &FIELD_INDEX__SUM},  {getMatSum, five, obj, &FIELD_INDEX__SUM},
-      {getMatSub, obj, five, &FIELD_INDEX__SUB},  {getMatProduct, obj, five, &FIELD_INDEX__MUL},
-      {getMatSum, obj, obj, &FIELD_INDEX__SUM},   {getMatProduct, obj, obj, &FIELD_INDEX__MUL},
+      {getMatSum, obj, five, &startTables().FIELD_INDEX__SUM},  {getMatSum, five, obj, &startTables().FIELD_INDEX__SUM},
+      {getMatSub, obj, five, &startTables().FIELD_INDEX__SUB},  {getMatProduct, obj, five, &startTables().FIELD_INDEX__MUL},
+      {getMatSum, obj, obj, &startTables().FIELD_INDEX__SUM},   {getMatProduct, obj, obj, &startTables().FIELD_INDEX__MUL},
   };
   for (const Case& c : cases) {
     lastCall = {};

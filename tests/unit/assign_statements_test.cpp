@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 #include <vector>
+#include "frontend/start_tables.h"
 #include "runtime/assign/assign.h"
 #include "runtime/executor/exec.h"
 #include "core/exits.h"
@@ -332,7 +333,7 @@ TEST_F(AssignTest, RealScalarFormsChangeOneDoubleAndFallBackOtherwise) {
 TEST_F(AssignTest, RealScalarDomainSelectsTheFastFormsInLoops) {
   // UNBUILT: the real-scalar class, which comes with the class records (values/); this test
   // runs once it is registered.
-  if (!Class_D) GTEST_SKIP() << "the real-scalar class is not registered in this build";
+  if (!startTables().Class_D) GTEST_SKIP() << "the real-scalar class is not registered in this build";
   ASSERT_EQ(run("fs = 0 in _D;"), "");
   PcNode* literal = statement("fs += 0.5;");
   EXPECT_EQ(literal->fn, addAsgn_DS);
@@ -350,8 +351,8 @@ TEST_F(AssignTest, ParameterAssignmentStoresOnlyMembersOfItsDomain) {
   f.params = newVector(1);
   addElement(f.params, newSfield(field, 4, vt::realMat(1, 3, {1, 2, 3}), newRealScalarMat(1)));
   f.nparams = 1;
-  FuncRec* saved = top->func;
-  top->func = &f;
+  FuncRec* saved = frameState().top->func;
+  frameState().top->func = &f;
   PcNode* node = newPcNode(OP_PARAM_ASGN, 0, 2, 1);
   node->operands[0] = newPcNode(OP_PARAM, 0, 0, 1);
   Sfield* p = static_cast<Sfield*>(elementAt(f.params, 0));
@@ -368,7 +369,7 @@ TEST_F(AssignTest, ParameterAssignmentStoresOnlyMembersOfItsDomain) {
   } catch (const CommandLoopJump&) {
     message = lastErrorMessage();
   }
-  top->func = saved;
+  frameState().top->func = saved;
   EXPECT_EQ(message, "value assigned to field 'pp' out of domain");
   EXPECT_EQ(vt::doubles(p->value), (Reals{3}));
   freeVector(f.params, [](void* s) { freeSfield(static_cast<Sfield*>(s)); });

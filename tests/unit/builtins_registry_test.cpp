@@ -78,7 +78,7 @@ PcNode* routineNode(PcOprn fn) {
 }
 
 TEST_F(BuiltinRegistryTest, BuiltinsHoldTheSamePositionInBothTablesAndTheSettingsFollowThem) {
-  const int n = bf_index_pi;  // builtin functions come first, then the constants
+  const int n = builtinIndexes().bf_index_pi;  // builtin functions come first, then the constants
   ASSERT_GT(n, 0);
   for (int k = 0; k < n; ++k) {
     Matrix* v = getBf(k);
@@ -94,7 +94,7 @@ TEST_F(BuiltinRegistryTest, BuiltinsHoldTheSamePositionInBothTablesAndTheSetting
   // the same name further on, and the name then finds the newest.
   for (int k = 0; k < 8; ++k)
     EXPECT_EQ(getGlobalVariable(n + k)->field, findSymbolIndex(after[k])) << after[k];
-  EXPECT_EQ(bf_index_J, n + 16);
+  EXPECT_EQ(builtinIndexes().bf_index_J, n + 16);
   EXPECT_EQ(bfCount(), n + 17);
   EXPECT_EQ(findBf(findSymbolIndex("trivial")), 0);
   EXPECT_EQ(findBuiltin(findSymbolIndex("trivial")), 0);
@@ -136,7 +136,7 @@ TEST_F(BuiltinRegistryTest, ListedBuiltinsKeepTheirIndices) {
     EXPECT_STREQ(bfName(bfOf(getBf(pins[k].index))), pins[k].name) << fixed[k];
   }
   EXPECT_EQ(BF_BUILTIN_COUNT, 369);
-  EXPECT_EQ(bf_index_pi, BF_BUILTIN_COUNT);  // the constants follow the builtin functions
+  EXPECT_EQ(builtinIndexes().bf_index_pi, BF_BUILTIN_COUNT);  // the constants follow the builtin functions
   // A name listed again is found at its last line; the shadowed line keeps its index.
   EXPECT_EQ(findBuiltin(findSymbolIndex("jn")), BF_INDEX_jn);
   EXPECT_EQ(findBuiltin(findSymbolIndex("_sparse")), BF_INDEX__sparse);
@@ -354,7 +354,7 @@ TEST_F(BuiltinRegistryTest, ParsedCallsRunOrFoldAndConstantsReadThroughTheirNode
 
   p = parseCommand("eps");
   ASSERT_EQ(p.error, "");
-  EXPECT_EQ(p.text(), "BUILTIN:" + std::to_string(bf_index_eps));
+  EXPECT_EQ(p.text(), "BUILTIN:" + std::to_string(builtinIndexes().bf_index_eps));
 }
 
 TEST_F(BuiltinRegistryTest, NamedArgumentsFillTheDeclaredInputsInOrderWithDefaults) {

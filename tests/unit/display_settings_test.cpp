@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
+#include "console/console_state.h"
 #include "runtime/executor/builtin_descriptors.h"
 #include "core/output.h"
 #include "console/display.h"
@@ -12,6 +13,7 @@
 #include "support/console_harness.h"
 #include "support/values_builders.h"
 #include "values/mpf.h"
+#include "values/value_state.h"
 #include "values/vector.h"
 
 namespace {
@@ -28,18 +30,18 @@ class DisplaySettings : public vt::ValuesTest {
     setDispNdigits(6);
     setDispFormatScalar('g');
     setDispNdigitsScalar(6);
-    max_mantissa_nbits = 128;
+    valueState().max_mantissa_nbits = 128;
     vt::ValuesTest::TearDown();
   }
   static std::vector<std::string> shown(Matrix* v) { return displayedLines(v); }
 };
 
 TEST_F(DisplaySettings, StartUpFormats) {
-  EXPECT_STREQ(rm_disp_format, "% -12.6g ");
-  EXPECT_STREQ(rs_disp_format, "% -12.6g ");
-  EXPECT_EQ(disp_uw_r, 13);
-  EXPECT_EQ(disp_uw_c, 27);
-  EXPECT_STREQ(cs_disp_format, "%0.10g % c %0.10gi");
+  EXPECT_STREQ(consoleState().rm_disp_format, "% -12.6g ");
+  EXPECT_STREQ(consoleState().rs_disp_format, "% -12.6g ");
+  EXPECT_EQ(consoleState().disp_uw_r, 13);
+  EXPECT_EQ(consoleState().disp_uw_c, 27);
+  EXPECT_STREQ(consoleState().cs_disp_format, "%0.10g % c %0.10gi");
   EXPECT_EQ(getDispFormat(), 'g');
   EXPECT_EQ(getDispFormatScalar(), 'g');
   EXPECT_EQ(getDispNdigits(), 6);
@@ -69,8 +71,8 @@ TEST_F(DisplaySettings, FormatLetterDomain) {
 
 TEST_F(DisplaySettings, ExponentFormatWidensMatrixEntriesOnly) {
   ASSERT_EQ(_disp_format_domain_bf(newStrMatCopy("E"), nullptr, nullptr), theTrueMat());
-  EXPECT_STREQ(rm_disp_format, "% 7.6e ");
-  EXPECT_EQ(disp_uw_r, 14);
+  EXPECT_STREQ(consoleState().rm_disp_format, "% 7.6e ");
+  EXPECT_EQ(consoleState().disp_uw_r, 14);
   // Five entries of 14 still fit 77 columns; six do not.
   Matrix* m = vt::realMat(1, 6, {1, 2, 3, 4, 5, 6});
   std::vector<std::string> lines = shown(m);
@@ -97,17 +99,17 @@ TEST_F(DisplaySettings, DigitCountDomain) {
     EXPECT_EQ(getDispNdigits(), c.digits);
   }
   ASSERT_EQ(_disp_ndigits_domain_bf(newRealScalarMat(17), nullptr, nullptr), theTrueMat());
-  EXPECT_STREQ(rm_disp_format, "% -23.17g ");
-  EXPECT_EQ(disp_uw_r, 24);
+  EXPECT_STREQ(consoleState().rm_disp_format, "% -23.17g ");
+  EXPECT_EQ(consoleState().disp_uw_r, 24);
   ASSERT_EQ(_disp_format_domain_bf(newStrMatCopy("e"), nullptr, nullptr), theTrueMat());
-  EXPECT_STREQ(rm_disp_format, "% 18.17e ");
-  EXPECT_EQ(disp_uw_r, 25);
+  EXPECT_STREQ(consoleState().rm_disp_format, "% 18.17e ");
+  EXPECT_EQ(consoleState().disp_uw_r, 25);
 }
 
 TEST_F(DisplaySettings, ScalarDigitsShapeTheScalarLine) {
   ASSERT_EQ(_disp_ndigits_scalar_domain_bf(newRealScalarMat(10), nullptr, nullptr), theTrueMat());
-  EXPECT_STREQ(rs_disp_format, "% -16.10g ");
-  EXPECT_STREQ(rm_disp_format, "% -12.6g ");
+  EXPECT_STREQ(consoleState().rs_disp_format, "% -16.10g ");
+  EXPECT_STREQ(consoleState().rm_disp_format, "% -12.6g ");
   EXPECT_EQ(shown(newRealScalarMat(1.0 / 3)), std::vector<std::string>{"    0.3333333333    "});
   EXPECT_EQ(_disp_ndigits_scalar_domain_bf(newRealScalarMat(20), nullptr, nullptr), theFalseMat());
   EXPECT_EQ(getDispNdigitsScalar(), 10);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
+#include "console/console_state.h"
 #include "core/output.h"
 #include "console/screen.h"
 #include "runtime/eval/stmtval.h"
@@ -36,7 +37,7 @@ class StatementValues : public vt::ValuesTest {
     PcNode* node = newPcNode(opcode, 0, 1, 1);
     node->operands[0] = expr;
     xPrintLineBrk(0, VS_OUTPUT_LINE);
-    vsline* start = vscr.currentLine;
+    vsline* start = consoleState().vscr.currentLine;
     *result = node->fn(node);
     std::vector<std::string> out;
     for (vsline* l = start->next; l; l = l->next) out.emplace_back(l->text, static_cast<size_t>(l->length));
@@ -99,11 +100,11 @@ TEST_F(StatementValues, HeldValuesAreNeverFreedByTheWrappers) {
 }
 
 TEST_F(StatementValues, ScreenModeStillSetsAnsButShowsNothing) {
-  int saved = cwmode;
-  cwmode = CWMODE_SCREEN;
+  int saved = consoleState().cwmode;
+  consoleState().cwmode = CWMODE_SCREEN;
   Matrix* result = nullptr;
   std::vector<std::string> lines = run(OP_SET_DISP_ANS, temporaryExpr(), &result);
-  cwmode = saved;
+  consoleState().cwmode = saved;
   EXPECT_TRUE(lines.empty());
   EXPECT_EQ(result, theNullMat());
   EXPECT_EQ(getVarMat(0), made);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+#include "console/console_state.h"
 #include "runtime/executor/builtin_descriptors.h"
 #include "core/output.h"
 #include "console/display.h"
@@ -266,11 +267,11 @@ TEST_F(Display, WordsNamesAndValuesWithNothingToShow) {
 TEST_F(Display, ReturnsTheValueAndShowsNothingInScreenMode) {
   Matrix* x = newRealScalarMat(2);
   EXPECT_EQ(dispMat(x), x);
-  int saved = cwmode;
-  cwmode = CWMODE_SCREEN;
+  int saved = consoleState().cwmode;
+  consoleState().cwmode = CWMODE_SCREEN;
   std::vector<std::string> lines = shown(x);
   EXPECT_EQ(dispMat(x), theNullMat());
-  cwmode = saved;
+  consoleState().cwmode = saved;
   EXPECT_TRUE(lines.empty());
 }
 

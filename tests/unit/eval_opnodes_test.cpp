@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 #include <vector>
+#include "frontend/start_tables.h"
 #include "runtime/eval/opnodes.h"
 #include "eval_test_support.h"
 #include "support/values_builders.h"
@@ -127,12 +128,12 @@ TEST_F(OpNodesTest, KernelErrorsNameTheOperator) {
 // The real-scalar class of the builtin layer, stood in for by one record of our own for the
 // whole process, so counters declared by one test keep their domain in the next.
 struct RealScalarClass {
-  Matrix* previous = Class_D;
+  Matrix* previous = startTables().Class_D;
   RealScalarClass() {
     static Matrix* const record = linkMat(newStrMatCopy("_D"));
-    Class_D = record;
+    startTables().Class_D = record;
   }
-  ~RealScalarClass() { Class_D = previous; }
+  ~RealScalarClass() { startTables().Class_D = previous; }
 };
 
 // Loop counters are the variables whose domain is the real scalars.

@@ -32,7 +32,7 @@ namespace {
 Variable* topVariable(const char* name) {
   int slot = findVarIndex(findSymbolIndex(name));
   if (slot == NO_INDEX) return nullptr;
-  return static_cast<Variable*>(funcvec[0]->vars->slots[slot]);
+  return static_cast<Variable*>(frameState().funcvec[0]->vars->slots[slot]);
 }
 
 double num(const char* name) {
@@ -190,9 +190,9 @@ TEST_F(ExecControlTest, TheStepNeverChangesAValueTheCounterShares) {
     EXPECT_EQ(x->rdata[0], 10) << loop;
     EXPECT_EQ(getVarMat(head->value)->rdata[0], 12) << loop;
     EXPECT_EQ(num("x"), 1) << loop;
-    EXPECT_EQ(top->pc, test->next) << loop;
+    EXPECT_EQ(frameState().top->pc, test->next) << loop;
     ucReleaseMat(x);
-    top->pc = nullptr;
+    frameState().top->pc = nullptr;
   }
 }
 

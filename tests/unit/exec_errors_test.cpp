@@ -171,7 +171,7 @@ TEST_F(ExecErrorsTest, BinaryOperationErrorsAreWordedByTheNodesOwnOpcode) {
   const std::vector<Case> cases = {
       {kit.node(OP_REF, {m, x}), "Error 12 \"m[1+2]\": \"m\" not a matrix"},
       {kit.node(OP_REF2, {m, kit.node(OP_SEQ, {x, x})}), "Error 12 \"m[1+2,1+2]\": \"m\" not a matrix"},
-      {kit.node(OP_FIELD, {m}, static_cast<uint32_t>(FIELD_INDEX_LENGTH)), "Error 12 \"m.length\": \"m\" not a structure"},
+      {kit.node(OP_FIELD, {m}, static_cast<uint32_t>(startTables().FIELD_INDEX_LENGTH)), "Error 12 \"m.length\": \"m\" not a structure"},
       {kit.node(OP_HASH_ENTRY, {m, x}), "Error 12 \"m@1+2\": \"m\" not a hash table"},
       {kit.node(OP_DOTPOW, {m, x}), "Error 12 \"m.^1+2\": '.^' cannot be evaluated"},
       {kit.node(OP_ADD_ASGN, {x}, 0), "Error 12 \"ans+=1+2\": '+=' cannot be evaluated"},
@@ -219,7 +219,7 @@ TEST_F(ExecErrorsTest, EveryRaiserFormatsItsMessage) {
   PcNode* hashAsgn = kit.node(OP_HASH_ASGN, {hashTarget, at});
   PcNode* square = kit.node(OP_POW, {kit.literal(newStrMatCopy("A")), at});
   PcNode* spawn = kit.node(OP_REF, {kit.literal(newStrMatCopy("f")), at});
-  const int len = FIELD_INDEX_LENGTH;
+  const int len = startTables().FIELD_INDEX_LENGTH;
   const std::string pre = P;
 
   struct Case { std::function<void()> raise; std::string want; };

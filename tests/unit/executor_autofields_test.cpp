@@ -60,13 +60,13 @@ TEST_F(AutoFieldsTest, TableHasEveryEntryAndItsHolesStayEmpty) {
   EXPECT_EQ(set, 419);
   for (MatFieldFn fn : matfieldfunc[L2_VLIST]) EXPECT_EQ(fn, nullptr);
   for (int f = 0; f < kAutoFieldCount; ++f)
-    EXPECT_EQ(matfieldfunc[L2_STRING][f] != nullptr, f == FIELD_INDEX_LENGTH) << f;
-  EXPECT_EQ(matfieldfunc[L2_COMPLEX_SCALAR][FIELD_INDEX_DIMS], nullptr);
-  EXPECT_EQ(matfieldfunc[L2_BINARY_MATRIX][FIELD_INDEX_SUM], nullptr);
-  EXPECT_NE(matfieldfunc[L2_BINARY_MATRIX][FIELD_INDEX_MAX], nullptr);
-  EXPECT_EQ(matfieldfunc[L2_BIGINT][FIELD_INDEX_NORM], nullptr);
-  EXPECT_EQ(matfieldfunc[L2_REAL_SCALAR][FIELD_INDEX_ROWMAX], nullptr);
-  for (int f : {FIELD_INDEX_STATE, FIELD_INDEX_ARG, FIELD_INDEX_CEIL, FIELD_INDEX_DET})
+    EXPECT_EQ(matfieldfunc[L2_STRING][f] != nullptr, f == startTables().FIELD_INDEX_LENGTH) << f;
+  EXPECT_EQ(matfieldfunc[L2_COMPLEX_SCALAR][startTables().FIELD_INDEX_DIMS], nullptr);
+  EXPECT_EQ(matfieldfunc[L2_BINARY_MATRIX][startTables().FIELD_INDEX_SUM], nullptr);
+  EXPECT_NE(matfieldfunc[L2_BINARY_MATRIX][startTables().FIELD_INDEX_MAX], nullptr);
+  EXPECT_EQ(matfieldfunc[L2_BIGINT][startTables().FIELD_INDEX_NORM], nullptr);
+  EXPECT_EQ(matfieldfunc[L2_REAL_SCALAR][startTables().FIELD_INDEX_ROWMAX], nullptr);
+  for (int f : {startTables().FIELD_INDEX_STATE, startTables().FIELD_INDEX_ARG, startTables().FIELD_INDEX_CEIL, startTables().FIELD_INDEX_DET})
     for (auto& row : matfieldfunc) EXPECT_EQ(row[f], nullptr) << f;
 }
 
@@ -77,10 +77,10 @@ TEST_F(AutoFieldsTest, SparseFieldsCountUnstoredElementsAsZeros) {
     int field;
     std::vector<double> want;
   } cases[] = {
-      {FIELD_INDEX_VAR, {4}},          {FIELD_INDEX_ROWVAR, {8, 0}}, {FIELD_INDEX_SUM, {4}},
-      {FIELD_INDEX_MEAN, {1}},         {FIELD_INDEX_MAX, {4}},       {FIELD_INDEX_MIN, {0}},
-      {FIELD_INDEX_COLUMNSUM, {4, 0}}, {FIELD_INDEX_NORM, {4}},      {FIELD_INDEX_SPARSITY, {0.75}},
-      {FIELD_INDEX_RANGE, {0, 4}},     {FIELD_INDEX_ROWMAX, {4, 0}}, {FIELD_INDEX_COLUMNRANGE, {0, 0, 4, 0}},
+      {startTables().FIELD_INDEX_VAR, {4}},          {startTables().FIELD_INDEX_ROWVAR, {8, 0}}, {startTables().FIELD_INDEX_SUM, {4}},
+      {startTables().FIELD_INDEX_MEAN, {1}},         {startTables().FIELD_INDEX_MAX, {4}},       {startTables().FIELD_INDEX_MIN, {0}},
+      {startTables().FIELD_INDEX_COLUMNSUM, {4, 0}}, {startTables().FIELD_INDEX_NORM, {4}},      {startTables().FIELD_INDEX_SPARSITY, {0.75}},
+      {startTables().FIELD_INDEX_RANGE, {0, 4}},     {startTables().FIELD_INDEX_ROWMAX, {4, 0}}, {startTables().FIELD_INDEX_COLUMNRANGE, {0, 0, 4, 0}},
   };
   for (const Case& c : cases) {
     Matrix* r = field(a, c.field);
@@ -91,20 +91,20 @@ TEST_F(AutoFieldsTest, SparseFieldsCountUnstoredElementsAsZeros) {
 
   // Only negative values stored: the largest element is an unstored zero.
   Matrix* b = sparse(3, 3, {{0, 1, -1}, {2, 0, -2}});
-  Matrix* mx = field(b, FIELD_INDEX_MAX);
-  Matrix* mn = field(b, FIELD_INDEX_MIN);
+  Matrix* mx = field(b, startTables().FIELD_INDEX_MAX);
+  Matrix* mn = field(b, startTables().FIELD_INDEX_MIN);
   EXPECT_EQ(mx->rdata[0], 0);
   EXPECT_EQ(mn->rdata[0], -2);
   releaseMat(mx);
   releaseMat(mn);
   // abs is a new sparse value; the receiver keeps its signs.
-  Matrix* ab = field(b, FIELD_INDEX_ABS);
+  Matrix* ab = field(b, startTables().FIELD_INDEX_ABS);
   ASSERT_EQ(ab->l2type, L2_SPARSE);
-  Matrix* s = field(ab, FIELD_INDEX_SUM);
+  Matrix* s = field(ab, startTables().FIELD_INDEX_SUM);
   EXPECT_EQ(s->rdata[0], 3);
   releaseMat(s);
   releaseMat(ab);
-  Matrix* sb = field(b, FIELD_INDEX_SUM);
+  Matrix* sb = field(b, startTables().FIELD_INDEX_SUM);
   EXPECT_EQ(sb->rdata[0], -3);
   releaseMat(sb);
   releaseMat(b);
@@ -114,19 +114,19 @@ TEST_F(AutoFieldsTest, BandFieldsReadTheBandAndZerosOutsideIt) {
   // A full band of -1: no zero outside it.
   Matrix* full = newBandMat(3, 2, 2);
   for (uint32_t i = 0; i < 5 * 3; ++i) full->rdata[i] = -1;
-  Matrix* mx = field(full, FIELD_INDEX_MAX);
+  Matrix* mx = field(full, startTables().FIELD_INDEX_MAX);
   EXPECT_EQ(mx->rdata[0], -1);
   releaseMat(mx);
   releaseMat(full);
   // A diagonal of -1 in order 3: the rows also hold zeros.
   Matrix* diag = newBandMat(3, 0, 0);
   for (uint32_t i = 0; i < 3; ++i) diag->rdata[i] = -1;
-  Matrix* rowmax = field(diag, FIELD_INDEX_ROWMAX);
+  Matrix* rowmax = field(diag, startTables().FIELD_INDEX_ROWMAX);
   EXPECT_EQ(reals(rowmax), (std::vector<double>{0, 0, 0}));
-  Matrix* colsum = field(diag, FIELD_INDEX_COLUMNSUM);
+  Matrix* colsum = field(diag, startTables().FIELD_INDEX_COLUMNSUM);
   EXPECT_EQ(colsum->nrows, 3u);
   EXPECT_EQ(reals(colsum), (std::vector<double>{-1, -1, -1}));
-  Matrix* ab = field(diag, FIELD_INDEX_ABS);
+  Matrix* ab = field(diag, startTables().FIELD_INDEX_ABS);
   ASSERT_EQ(ab->l2type, L2_BAND);
   EXPECT_EQ(ab->rdata[1], 1);
   for (Matrix* m : {rowmax, colsum, ab, diag}) releaseMat(m);
@@ -140,7 +140,7 @@ TEST_F(AutoFieldsTest, SizeOfAnArrayWithAnEmptyDimensionDoesNotDivideByZero) {
   setIndexAt(dims, 1, 3);
   setIndexAt(dims, 2, 1);
   Matrix* a = newRMDM_Mat(0, dims);
-  Matrix* size = field(a, FIELD_INDEX_DIMS);
+  Matrix* size = field(a, startTables().FIELD_INDEX_DIMS);
   ASSERT_EQ(size->len, 3u);
   EXPECT_EQ(intData(size)[1], 0);
   EXPECT_EQ(intData(size)[2], 3);

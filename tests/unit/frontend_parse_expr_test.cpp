@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/opcodes.h"
+#include "frontend/start_tables.h"
 #include "runtime/executor/builtin_descriptors.h"
 #include "runtime/executor/routine_table.h"
 #include "frontend/globals.h"
@@ -29,9 +30,9 @@ void define(std::initializer_list<const char*> names) {
 
 // The real-scalar class of the builtin layer, stood in for by a record of our own.
 struct RealScalarClass {
-  Matrix* previous = Class_D;
-  RealScalarClass() { Class_D = linkMat(newStrMatCopy("_D")); }
-  ~RealScalarClass() { Class_D = previous; }
+  Matrix* previous = startTables().Class_D;
+  RealScalarClass() { startTables().Class_D = linkMat(newStrMatCopy("_D")); }
+  ~RealScalarClass() { startTables().Class_D = previous; }
 };
 
 class ParseExprTest : public ::testing::Test {

@@ -7,6 +7,7 @@
 #include "core/exits.h"
 #include "core/opcodes.h"
 #include "frontend/parser.h"
+#include "frontend/parser_state.h"
 #include "frontend/scopes.h"
 #include "core/symbols.h"
 #include "frontend/tree.h"
@@ -80,7 +81,7 @@ TEST_F(ParseScopesTest, DeclaredDefaultsAreFilledWhenTheFunctionValueIsMade) {
   pushProgramFrame(20, nullptr, 'F');
   registerVar(sym("out1"), nullptr);
   registerVar(sym("in1"), nullptr);
-  Vector* vars = topProgramFrame->variables;
+  Vector* vars = parserState().topProgramFrame->variables;
   PcNode* outputs = newPcNode(OP_LIST, NO_VALUE, 1, 0);
   outputs->operands[0] = declared("out1", lit(theTrueMat()), lit(theCompleteMat()));
   PcNode* inputs = newPcNode(OP_LIST, NO_VALUE, 1, 4);
@@ -130,14 +131,14 @@ TEST_F(ParseScopesTest, FramesAreReusedAndUnwoundAfterErrors) {
   ProgramFrame* f = pushProgramFrame(20, nullptr, 'F');
   cFindVarIndex(sym("local1"));
   ProgramFrame* g = pushProgramFrame(5, nullptr, 'P');
-  EXPECT_EQ(progstkdepth, 2);
+  EXPECT_EQ(parserState().progstkdepth, 2);
   resetParseState();
-  EXPECT_EQ(progstkdepth, 0);
+  EXPECT_EQ(parserState().progstkdepth, 0);
   EXPECT_EQ(findVarIndex(sym("local1")), NO_INDEX);
   // The cached frames come back for the next definitions.
   EXPECT_EQ(pushProgramFrame(20, nullptr, 'F'), f);
   EXPECT_EQ(pushProgramFrame(20, nullptr, 'F'), g);
-  EXPECT_EQ(topProgramFrame->kind, 'F');
+  EXPECT_EQ(parserState().topProgramFrame->kind, 'F');
   EXPECT_EQ(findVarIndex(sym("local1")), NO_INDEX);
 }
 

@@ -8,6 +8,7 @@
 
 #include "core/exits.h"
 #include "core/opcodes.h"
+#include "frontend/parser_state.h"
 #include "frontend/scopes.h"
 #include "frontend/statements.h"
 #include "core/symbols.h"
@@ -265,7 +266,7 @@ TEST_F(ParseStatementsTest, GeneratedStatementsOfDefinitions) {
   EXPECT_EQ(generated(ST_GEN_66), ret);
   EXPECT_EQ(ret->operands[0]->operands[0]->opcode, OP_LIST);
   resetParseState();
-  EXPECT_EQ(progstkdepth, 0);
+  EXPECT_EQ(parserState().progstkdepth, 0);
 }
 
 TEST_F(ParseStatementsTest, AddingOperandsMovesTheArrayToALargerPod) {
@@ -318,12 +319,12 @@ TEST_F(ParseStatementsTest, NodesAreRecycledWithEveryCommand) {
   resetParseState();
   uint32_t made = pcNodePoolSize();
   uint32_t freeNodes = pcNodeFreeCount();
-  uint32_t freePods = podListLength(free_mem_pod);
+  uint32_t freePods = podListLength(parserState().free_mem_pod);
   for (int i = 0; i < 10000; ++i) parseCommand(commands[i % 6]);
   resetParseState();
   EXPECT_EQ(pcNodePoolSize(), made);
   EXPECT_EQ(pcNodeFreeCount(), freeNodes);
-  EXPECT_EQ(podListLength(free_mem_pod), freePods);
+  EXPECT_EQ(podListLength(parserState().free_mem_pod), freePods);
 }
 
 // One huge command must not leave its thousands of pods on the free list, where every later
@@ -335,13 +336,13 @@ TEST_F(ParseStatementsTest, AHugeCommandLeavesABoundedFreeList) {
   ASSERT_EQ(parseCommand(sum.c_str()).error, "");
   resetParseState();
   uint32_t most = 0, run = 0, size = 0;
-  for (MemPod* p = free_mem_pod; p; p = p->next) {
+  for (MemPod* p = parserState().free_mem_pod; p; p = p->next) {
     run = p->size == size ? run + 1 : 1;
     size = p->size;
     most = std::max(most, run);
   }
   EXPECT_LE(most, 64u);
-  EXPECT_LE(podListLength(free_mem_pod), 64u * 64u);
+  EXPECT_LE(podListLength(parserState().free_mem_pod), 64u * 64u);
 }
 
 TEST_F(ParseStatementsTest, AnErrorInsideADefinitionLeavesTheCommandLineIntact) {
@@ -349,9 +350,9 @@ TEST_F(ParseStatementsTest, AnErrorInsideADefinitionLeavesTheCommandLineIntact) 
   resetParseState();
   pushProgramFrame(20, nullptr, 'F');
   cFindVarIndex(findSymbolIndex("insideOnly"));
-  EXPECT_EQ(progstkdepth, 1);
+  EXPECT_EQ(parserState().progstkdepth, 1);
   resetParseState();
-  EXPECT_EQ(progstkdepth, 0);
+  EXPECT_EQ(parserState().progstkdepth, 0);
   EXPECT_EQ(ctVarCount(), before);
   EXPECT_EQ(findVarIndex(findSymbolIndex("insideOnly")), NO_INDEX);
   EXPECT_NE(findVarIndex(findSymbolIndex("a")), NO_INDEX);

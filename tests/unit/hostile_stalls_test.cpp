@@ -29,7 +29,7 @@ namespace {
 Variable* topVariable(const char* name) {
   int slot = findVarIndex(findSymbolIndex(name));
   if (slot == NO_INDEX) return nullptr;
-  return static_cast<Variable*>(funcvec[0]->vars->slots[slot]);
+  return static_cast<Variable*>(frameState().funcvec[0]->vars->slots[slot]);
 }
 
 double num(const char* name) {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include "console/console_state.h"
 #include "console/screen.h"
 #include "core/exits.h"
 #include "support/fuzz_input.h"
@@ -104,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string text = fuzzConsoleText(data, size);
   if (text.empty()) return 0;
   if (text.back() != '\n') text += '\n';
-  vsline* before = vscr.lastLine;
+  vsline* before = consoleState().vscr.lastLine;
   inInput = true;
   typeConsoleText(text, budgetMs);
   forgetSessionGlobals();

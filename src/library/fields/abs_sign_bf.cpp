@@ -114,7 +114,7 @@ Matrix* abs_bf(Matrix* x, Vector* attrs, PcNode* node) {
     }
     case L2_BAND: case L2_SPARSE:
       // The kind's own "abs" field: band and sparse values keep their pattern.
-      if (MatFieldFn field = matFieldRoutine(x->l2type, FIELD_INDEX_ABS)) return field(x, node);
+      if (MatFieldFn field = matFieldRoutine(x->l2type, startTables().FIELD_INDEX_ABS)) return field(x, node);
       error_bf_arg_domain(node, "abs");
     case L2_MPF:
       return mpfElementwise("abs", x);

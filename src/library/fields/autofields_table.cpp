@@ -25,28 +25,28 @@ constexpr uint64_t kindSpan(unsigned lo, unsigned hi) {
 // The general fields. File fields ("name", "eof", "error", "mode", "status" of kind 41) come
 // as rows of this same form with the file values.
 const MatFieldRow kGeneralRows[] = {
-    {&FIELD_INDEX_LENGTH, kindSpan(0, 17) | kinds({L2_RMDM, L2_CMDM, L2_STRING, L2_NULL}), mat_field_length},
-    {&FIELD_INDEX_LENGTH, kinds({L2_FINITE_SET, L2_HASH}), mat_field_length_set},
-    {&FIELD_INDEX_LENGTH, kinds({L2_QUEUE}), mat_field_length_que},
-    {&FIELD_INDEX_HEIGHT, kinds({L2_STACK}), mat_field_height_stack},
-    {&FIELD_INDEX_FNAME, kinds({L2_BFUNC}), mat_field_fname_bf},
-    {&FIELD_INDEX_FNAME, kinds({L2_FILE}), mat_field_fname_file},
-    {&FIELD_INDEX_FEOF, kinds({L2_FILE}), mat_field_feof_file},
-    {&FIELD_INDEX_FERROR, kinds({L2_FILE}), mat_field_ferror_file},
-    {&FIELD_INDEX_FMODE, kinds({L2_FILE}), mat_field_fmode_file},
-    {&FIELD_INDEX_FSTATUS, kinds({L2_FILE}), mat_field_fstatus_file},
-    {&FIELD_INDEX_NROWS, kindSpan(0, 12) | kinds({L2_COMPLEX_SCALAR, L2_COMPLEX_MATRIX, L2_NULL}), mat_field_nrows},
-    {&FIELD_INDEX_NCOLUMNS, kindSpan(0, 12) | kinds({L2_COMPLEX_SCALAR, L2_COMPLEX_MATRIX, L2_NULL}),
+    {&startTables().FIELD_INDEX_LENGTH, kindSpan(0, 17) | kinds({L2_RMDM, L2_CMDM, L2_STRING, L2_NULL}), mat_field_length},
+    {&startTables().FIELD_INDEX_LENGTH, kinds({L2_FINITE_SET, L2_HASH}), mat_field_length_set},
+    {&startTables().FIELD_INDEX_LENGTH, kinds({L2_QUEUE}), mat_field_length_que},
+    {&startTables().FIELD_INDEX_HEIGHT, kinds({L2_STACK}), mat_field_height_stack},
+    {&startTables().FIELD_INDEX_FNAME, kinds({L2_BFUNC}), mat_field_fname_bf},
+    {&startTables().FIELD_INDEX_FNAME, kinds({L2_FILE}), mat_field_fname_file},
+    {&startTables().FIELD_INDEX_FEOF, kinds({L2_FILE}), mat_field_feof_file},
+    {&startTables().FIELD_INDEX_FERROR, kinds({L2_FILE}), mat_field_ferror_file},
+    {&startTables().FIELD_INDEX_FMODE, kinds({L2_FILE}), mat_field_fmode_file},
+    {&startTables().FIELD_INDEX_FSTATUS, kinds({L2_FILE}), mat_field_fstatus_file},
+    {&startTables().FIELD_INDEX_NROWS, kindSpan(0, 12) | kinds({L2_COMPLEX_SCALAR, L2_COMPLEX_MATRIX, L2_NULL}), mat_field_nrows},
+    {&startTables().FIELD_INDEX_NCOLUMNS, kindSpan(0, 12) | kinds({L2_COMPLEX_SCALAR, L2_COMPLEX_MATRIX, L2_NULL}),
      mat_field_ncolumns},
-    {&FIELD_INDEX_DIMS, kindSpan(0, 14) | kinds({L2_COMPLEX_MATRIX}), mat_field_size_2d},
-    {&FIELD_INDEX_DIMS, kinds({L2_LIST}), mat_field_size_ls},
-    {&FIELD_INDEX_DIMS, kinds({L2_RMDM, L2_CMDM}), mat_field_size_md},
-    {&FIELD_INDEX_DIMS, kinds({L2_FINITE_SET, L2_HASH}), mat_field_length_set},
-    {&FIELD_INDEX_NARGS, kinds({L2_UFUNC}), mat_field_nargs_uf},
-    {&FIELD_INDEX_NARGS, kinds({L2_BFUNC}), mat_field_nargs_bf},
-    {&FIELD_INDEX_SPARSITY, kindSpan(0, 9) | kindSpan(12, 16) | kinds({L2_RMDM, L2_CMDM}), mat_field_sparsity_dense},
-    {&FIELD_INDEX_SPARSITY, kinds({L2_BAND}), mat_field_sparsity_band},
-    {&FIELD_INDEX_SPARSITY, kinds({L2_SPARSE}), mat_field_sparsity_sparse},
+    {&startTables().FIELD_INDEX_DIMS, kindSpan(0, 14) | kinds({L2_COMPLEX_MATRIX}), mat_field_size_2d},
+    {&startTables().FIELD_INDEX_DIMS, kinds({L2_LIST}), mat_field_size_ls},
+    {&startTables().FIELD_INDEX_DIMS, kinds({L2_RMDM, L2_CMDM}), mat_field_size_md},
+    {&startTables().FIELD_INDEX_DIMS, kinds({L2_FINITE_SET, L2_HASH}), mat_field_length_set},
+    {&startTables().FIELD_INDEX_NARGS, kinds({L2_UFUNC}), mat_field_nargs_uf},
+    {&startTables().FIELD_INDEX_NARGS, kinds({L2_BFUNC}), mat_field_nargs_bf},
+    {&startTables().FIELD_INDEX_SPARSITY, kindSpan(0, 9) | kindSpan(12, 16) | kinds({L2_RMDM, L2_CMDM}), mat_field_sparsity_dense},
+    {&startTables().FIELD_INDEX_SPARSITY, kinds({L2_BAND}), mat_field_sparsity_band},
+    {&startTables().FIELD_INDEX_SPARSITY, kinds({L2_SPARSE}), mat_field_sparsity_sparse},
 };
 
 void fillRows(const MatFieldRow* rows, uint32_t count) {
@@ -62,30 +62,30 @@ void fillRows(const MatFieldRow* rows, uint32_t count) {
 // Statistics of a dense value without elements have nothing to read; they answer the empty
 // value instead of reading past the end.
 bool readsElements(int f) {
-  return f >= FIELD_INDEX_MAX && f <= FIELD_INDEX_COLUMNRANGE;
+  return f >= startTables().FIELD_INDEX_MAX && f <= startTables().FIELD_INDEX_COLUMNRANGE;
 }
 bool isDenseKind(unsigned k) { return k <= L2_PROCESSED || k == L2_COMPLEX_SCALAR || k == L2_COMPLEX_MATRIX; }
 
 int reductionFieldIndex(ReductionField f) {
   switch (f) {
-    case ReductionField::Range: return FIELD_INDEX_RANGE;
-    case ReductionField::RowRange: return FIELD_INDEX_ROWRANGE;
-    case ReductionField::ColumnRange: return FIELD_INDEX_COLUMNRANGE;
-    case ReductionField::Max: return FIELD_INDEX_MAX;
-    case ReductionField::RowMax: return FIELD_INDEX_ROWMAX;
-    case ReductionField::ColumnMax: return FIELD_INDEX_COLUMNMAX;
-    case ReductionField::Min: return FIELD_INDEX_MIN;
-    case ReductionField::RowMin: return FIELD_INDEX_ROWMIN;
-    case ReductionField::ColumnMin: return FIELD_INDEX_COLUMNMIN;
-    case ReductionField::Sum: return FIELD_INDEX_SUM;
-    case ReductionField::RowSum: return FIELD_INDEX_ROWSUM;
-    case ReductionField::ColumnSum: return FIELD_INDEX_COLUMNSUM;
-    case ReductionField::Mean: return FIELD_INDEX_MEAN;
-    case ReductionField::RowMean: return FIELD_INDEX_ROWMEAN;
-    case ReductionField::ColumnMean: return FIELD_INDEX_COLUMNMEAN;
-    case ReductionField::Var: return FIELD_INDEX_VAR;
-    case ReductionField::RowVar: return FIELD_INDEX_ROWVAR;
-    case ReductionField::ColumnVar: return FIELD_INDEX_COLUMNVAR;
+    case ReductionField::Range: return startTables().FIELD_INDEX_RANGE;
+    case ReductionField::RowRange: return startTables().FIELD_INDEX_ROWRANGE;
+    case ReductionField::ColumnRange: return startTables().FIELD_INDEX_COLUMNRANGE;
+    case ReductionField::Max: return startTables().FIELD_INDEX_MAX;
+    case ReductionField::RowMax: return startTables().FIELD_INDEX_ROWMAX;
+    case ReductionField::ColumnMax: return startTables().FIELD_INDEX_COLUMNMAX;
+    case ReductionField::Min: return startTables().FIELD_INDEX_MIN;
+    case ReductionField::RowMin: return startTables().FIELD_INDEX_ROWMIN;
+    case ReductionField::ColumnMin: return startTables().FIELD_INDEX_COLUMNMIN;
+    case ReductionField::Sum: return startTables().FIELD_INDEX_SUM;
+    case ReductionField::RowSum: return startTables().FIELD_INDEX_ROWSUM;
+    case ReductionField::ColumnSum: return startTables().FIELD_INDEX_COLUMNSUM;
+    case ReductionField::Mean: return startTables().FIELD_INDEX_MEAN;
+    case ReductionField::RowMean: return startTables().FIELD_INDEX_ROWMEAN;
+    case ReductionField::ColumnMean: return startTables().FIELD_INDEX_COLUMNMEAN;
+    case ReductionField::Var: return startTables().FIELD_INDEX_VAR;
+    case ReductionField::RowVar: return startTables().FIELD_INDEX_ROWVAR;
+    case ReductionField::ColumnVar: return startTables().FIELD_INDEX_COLUMNVAR;
   }
   return -1;
 }
@@ -107,7 +107,7 @@ void setMatFieldFunc() {
 Matrix* lookupAutoField(Matrix* v, int field, PcNode* node) {
   MatFieldFn fn = matFieldRoutine(v->l2type, field);
   if (!fn) return theDneMat();
-  if (v->len == 0 && isDenseKind(v->l2type) && (readsElements(field) || field == FIELD_INDEX_NORM))
+  if (v->len == 0 && isDenseKind(v->l2type) && (readsElements(field) || field == startTables().FIELD_INDEX_NORM))
     return theEmptyMat();
   return fn(v, node);
 }

@@ -1,5 +1,6 @@
 // Start-up registration of every builtin in its fixed order, the settings, constants and Pi.
 #include "library/registry/register.h"
+#include "frontend/start_tables.h"
 #include "values/objects.h"
 #include <cmath>
 #include <cstdint>
@@ -19,8 +20,6 @@
 #include "values/pools.h"
 #include "values/vector.h"
 
-Matrix* Class_ST = nullptr;
-
 namespace {
 // Every builtin function in the list's order, which fixes each builtin's index. Each record
 // holds its line for good, so the table outlives every record.
@@ -39,8 +38,8 @@ struct KindName {
   const char* name;
 };
 const KindName kKindNames[] = {
-    {&Z_BF_NAME, "_Z"}, {&C_BF_NAME, "_C"}, {&D_BF_NAME, "_D"},      {&B_BF_NAME, "_B"},
-    {&L_BF_NAME, "_L"}, {&M_BF_NAME, "_M"}, {&T_BF_NAME, "_string"}, {&S_BF_NAME, "_sparse"},
+    {&builtinIndexes().Z_BF_NAME, "_Z"}, {&builtinIndexes().C_BF_NAME, "_C"}, {&builtinIndexes().D_BF_NAME, "_D"},      {&builtinIndexes().B_BF_NAME, "_B"},
+    {&builtinIndexes().L_BF_NAME, "_L"}, {&builtinIndexes().M_BF_NAME, "_M"}, {&builtinIndexes().T_BF_NAME, "_string"}, {&builtinIndexes().S_BF_NAME, "_sparse"},
 };
 
 // A setting variable: its start value and the domain builtin that checks and applies every
@@ -77,7 +76,8 @@ Bfunc* spawnRegsub(const char* pattern, const char* replacement, const char* opt
 }  // namespace
 
 void setBfunc() {
-  Class_ST = classLessClass();
+  auto& bi = builtinIndexes();
+  bi.Class_ST = classLessClass();
   resetBfTable();
 
   for (const KindName& k : kKindNames) *k.symbol = findSymbolIndex(k.name);
@@ -87,7 +87,7 @@ void setBfunc() {
     Matrix* value = newBfMat(record);
     addGv(record->name, value);
     addBf(record->name, value);
-    if (record->name == dSymbol && !Class_D) Class_D = value;
+    if (record->name == dSymbol && !startTables().Class_D) startTables().Class_D = value;
   }
 
   addSetting("mpf_ndigits", newIntScalarMat(128), _mpf_ndig_domain_line);
@@ -98,27 +98,27 @@ void setBfunc() {
   addSetting("disp_ndigits", ndigits, _disp_ndigits_domain_line);
   addSetting("disp_ndigits_scalar", ndigits, _disp_ndigits_scalar_domain_line);
 
-  addConstant(&bf_index_pi, "pi", newRealScalarMat(3.141592653589793));
-  addConstant(&bf_index_e, "e", newRealScalarMat(2.718281828459045));
-  addConstant(&bf_index_inf, "inf", newRealScalarMat(HUGE_VAL));
-  addConstant(&bf_index_nan, "nan", newRealScalarMat(-NAN));
-  addConstant(&bf_index_eps, "eps", newRealScalarMat(2.220446049250313e-16));
-  addConstant(&bf_index_realmin, "realmin", newRealScalarMat(2.2250738585072014e-308));
-  addConstant(&bf_index_realmax, "realmax", newRealScalarMat(1.7976931348623157e308));
-  addConstant(&bf_index_intmin, "intmin", newIntScalarMat(INT32_MIN));
-  addConstant(&bf_index_intmax, "intmax", newIntScalarMat(INT32_MAX));
-  addConstant(&bf_index_true, "true", theTrueMat());
-  addConstant(&bf_index_false, "false", theFalseMat());
-  addConstant(&bf_index_null, "null", theEmptyMat());
-  addConstant(&bf_index__ALL, "_ALL", theCompleteMat());
+  addConstant(&bi.bf_index_pi, "pi", newRealScalarMat(3.141592653589793));
+  addConstant(&bi.bf_index_e, "e", newRealScalarMat(2.718281828459045));
+  addConstant(&bi.bf_index_inf, "inf", newRealScalarMat(HUGE_VAL));
+  addConstant(&bi.bf_index_nan, "nan", newRealScalarMat(-NAN));
+  addConstant(&bi.bf_index_eps, "eps", newRealScalarMat(2.220446049250313e-16));
+  addConstant(&bi.bf_index_realmin, "realmin", newRealScalarMat(2.2250738585072014e-308));
+  addConstant(&bi.bf_index_realmax, "realmax", newRealScalarMat(1.7976931348623157e308));
+  addConstant(&bi.bf_index_intmin, "intmin", newIntScalarMat(INT32_MIN));
+  addConstant(&bi.bf_index_intmax, "intmax", newIntScalarMat(INT32_MAX));
+  addConstant(&bi.bf_index_true, "true", theTrueMat());
+  addConstant(&bi.bf_index_false, "false", theFalseMat());
+  addConstant(&bi.bf_index_null, "null", theEmptyMat());
+  addConstant(&bi.bf_index__ALL, "_ALL", theCompleteMat());
 
   addGv(findSymbolIndex("Pi"), newPiMat());
 
   Matrix* unit = newCompScalarMat(0.0, 1.0);
-  addConstant(&bf_index_i, "i", unit);
-  addConstant(&bf_index_j, "j", unit);
-  addConstant(&bf_index_I, "I", unit);
-  addConstant(&bf_index_J, "J", unit);
+  addConstant(&bi.bf_index_i, "i", unit);
+  addConstant(&bi.bf_index_j, "j", unit);
+  addConstant(&bi.bf_index_I, "I", unit);
+  addConstant(&bi.bf_index_J, "J", unit);
 
   parseServices.findBuiltin = findBuiltin;
   parseServices.regexpMaintainer = spawnRegexp;

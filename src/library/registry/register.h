@@ -6,5 +6,3 @@
 // display formats; the global table must be empty when it starts.
 void setBfunc();
 
-// The class of the objects that structure literals make.
-extern Matrix* Class_ST;

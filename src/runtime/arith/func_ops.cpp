@@ -28,13 +28,13 @@ Matrix* objectOperator(Matrix* obj, int fieldIndex, Matrix* x, PcNode* node, int
 }  // namespace
 
 Matrix* sumOBJ_XX(Matrix* obj, Matrix* x, PcNode* node) {
-  return objectOperator(obj, FIELD_INDEX__SUM, x, node, OPR_SUM);
+  return objectOperator(obj, startTables().FIELD_INDEX__SUM, x, node, OPR_SUM);
 }
 Matrix* subOBJ_XX(Matrix* obj, Matrix* x, PcNode* node) {
-  return objectOperator(obj, FIELD_INDEX__SUB, x, node, OPR_SUB);
+  return objectOperator(obj, startTables().FIELD_INDEX__SUB, x, node, OPR_SUB);
 }
 Matrix* mpyOBJ_XX(Matrix* obj, Matrix* x, PcNode* node) {
-  return objectOperator(obj, FIELD_INDEX__MUL, x, node, OPR_MPY);
+  return objectOperator(obj, startTables().FIELD_INDEX__MUL, x, node, OPR_MPY);
 }
 
 namespace arith {

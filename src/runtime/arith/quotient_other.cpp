@@ -76,7 +76,7 @@ Matrix* objectMember(Matrix* obj, Matrix* x, PcNode* node) {
 
 // A \ B with the divisor A an object: its "_backdivide" gets B. Called (B, A).
 Matrix* backdivideObject(Matrix* b, Matrix* obj, PcNode* node) {
-  Matrix* r = arithHooks.callObjOperator ? arithHooks.callObjOperator(obj, FIELD_INDEX__BSL, b, node) : nullptr;
+  Matrix* r = arithHooks.callObjOperator ? arithHooks.callObjOperator(obj, startTables().FIELD_INDEX__BSL, b, node) : nullptr;
   if (!r) error_undef_opr2(node, b, obj, OPR_BSL);
   return r;
 }
@@ -169,10 +169,10 @@ struct QuotientRule {
 // First match wins. For \ the left group is the dividend B (the right operand of the
 // operator) and the right group the divisor A, as the cells take them.
 constexpr QuotientRule kQuotientOtherRules[] = {
-    {OPR_DVD, G_OBJ, G_ANY, objectMember<&FIELD_INDEX__DVD, OPR_DVD>},
-    {OPR_DDV, G_OBJ, G_ANY, objectMember<&FIELD_INDEX__DDV, OPR_DDV>},
-    {OPR_DMU, G_OBJ, G_ANY, objectMember<&FIELD_INDEX__DMU, OPR_DMU>},
-    {OPR_POW, G_OBJ, G_ANY, objectMember<&FIELD_INDEX__POW, OPR_POW>},
+    {OPR_DVD, G_OBJ, G_ANY, objectMember<&startTables().FIELD_INDEX__DVD, OPR_DVD>},
+    {OPR_DDV, G_OBJ, G_ANY, objectMember<&startTables().FIELD_INDEX__DDV, OPR_DDV>},
+    {OPR_DMU, G_OBJ, G_ANY, objectMember<&startTables().FIELD_INDEX__DMU, OPR_DMU>},
+    {OPR_POW, G_OBJ, G_ANY, objectMember<&startTables().FIELD_INDEX__POW, OPR_POW>},
     {OPR_BSL, G_ANY, G_OBJ, backdivideObject},
 
     {OPR_DVD, G_ITV, G_ITV, dvdITV_ITV},

@@ -13,6 +13,7 @@
 #include "values/mpfconv.h"
 #include "values/payload.h"
 #include "values/pools.h"
+#include "values/value_state.h"
 
 namespace {
 
@@ -242,7 +243,7 @@ Matrix* toComp(Matrix** slot, Matrix* m, uint32_t rows, uint32_t cols) {
 // allocator adds to each of the two blocks.
 constexpr uint64_t kBlockOverhead = 16;
 uint64_t numberBytes(uint64_t recordSize) {
-  return sizeof(void*) + recordSize + uint64_t(max_mantissa_nbits + 7) / 8 + 2 * kBlockOverhead;
+  return sizeof(void*) + recordSize + uint64_t(valueState().max_mantissa_nbits + 7) / 8 + 2 * kBlockOverhead;
 }
 
 struct MpfFamily {

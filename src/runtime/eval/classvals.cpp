@@ -100,7 +100,7 @@ Matrix* buildClass(PcNode* node) {
     releaseMat(v);
     releaseMat(domain);
   }
-  c->validator = findClassFieldIndex(FIELD_INDEX_VALIDATE, c);
+  c->validator = findClassFieldIndex(startTables().FIELD_INDEX_VALIDATE, c);
   return cls;
 }
 

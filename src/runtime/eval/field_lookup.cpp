@@ -46,6 +46,6 @@ Matrix* getMatField(Matrix* v, int field, PcNode* node) {
     default: break;
   }
   // What the kind does not hold itself may be one of the automatic fields of its kind.
-  if (own != theDneMat() || field < 0 || field >= N_AUTO_FIELDS) return own;
+  if (own != theDneMat() || field < 0 || field >= startTables().N_AUTO_FIELDS) return own;
   return hooked(fieldLookupHooks.autoField, v, field, node);
 }

@@ -117,8 +117,8 @@ Matrix* objectFieldLookup(Matrix* x, int field, PcNode* node) {
     return v;
   }
   if (VLField* d = findDynField(o, field)) return d->value;
-  Matrix* member = findObjField(o, FIELD_INDEX__FIELD);
-  if (!member) member = findObjAcquiredField(x, FIELD_INDEX__FIELD);
+  Matrix* member = findObjField(o, startTables().FIELD_INDEX__FIELD);
+  if (!member) member = findObjAcquiredField(x, startTables().FIELD_INDEX__FIELD);
   if (member == theDneMat()) return theDneMat();
   Matrix* name = newStrMatCopy(getFieldName(field));
   Matrix* r;
@@ -141,7 +141,7 @@ Matrix* objectOperatorCall(Matrix* x, int field, Matrix* arg, PcNode* node) {
 }
 
 Matrix* condClassFieldLookup(Matrix* cc, int field, PcNode* node) {
-  if (field != FIELD_INDEX_DATABASE) return theDneMat();
+  if (field != startTables().FIELD_INDEX_DATABASE) return theDneMat();
   Matrix* receiver = getParent(nullptr);
   FuncRec* running = getTopFuncRec();
   if (!receiver || !running) return theDneMat();
@@ -191,7 +191,7 @@ Matrix* getParField(PcNode* node) {
       error_dne(node, field);
     }
     case L2_CLASS:
-      if (field == FIELD_INDEX_SUPER) {
+      if (field == startTables().FIELD_INDEX_SUPER) {
         Matrix* base = classHeaderItem(xclassOf(p), 1);
         return base ? base : theNullMat();
       }

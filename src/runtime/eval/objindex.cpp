@@ -18,8 +18,8 @@ void releaseArgument(Matrix* arg, Matrix* result) {
 }  // namespace
 
 Matrix* objectIndexRef(Matrix* object, PcNode* node) {
-  Matrix* member = findObjField(xobjectOf(object), FIELD_INDEX__IND);
-  if (!member) error_dne(node->operands[0], FIELD_INDEX__IND);
+  Matrix* member = findObjField(xobjectOf(object), startTables().FIELD_INDEX__IND);
+  if (!member) error_dne(node->operands[0], startTables().FIELD_INDEX__IND);
   Matrix* index = evalNode(node->operands[1]);
   Matrix* r;
   {
@@ -32,7 +32,7 @@ Matrix* objectIndexRef(Matrix* object, PcNode* node) {
 }
 
 Matrix* objectIndexRef2(Matrix* object, PcNode* node) {
-  Matrix* member = findObjField(xobjectOf(object), FIELD_INDEX__IND2);
+  Matrix* member = findObjField(xobjectOf(object), startTables().FIELD_INDEX__IND2);
   if (!member) error_undef_opr(node, object, OP_REF2);
   PcNode* items = node->operands[1];
   Matrix* row = evalNode(items->operands[0]);

@@ -7,8 +7,6 @@
 #include "values/construct.h"
 #include "values/memory.h"
 
-bool g_scalarMiss = false;
-
 namespace {
 
 // Each operation's routine is made for its operator and the kinds of its two operands
@@ -22,7 +20,7 @@ using Operand = ScalarStep::Operand;
 inline double readVar(uint32_t slot) {
   const Matrix* v = getVarMat(slot);
   if (v->l2type != L2_REAL_SCALAR) [[unlikely]] {
-    g_scalarMiss = true;
+    frameState().g_scalarMiss = true;
     return 0;
   }
   return v->rdata[0];

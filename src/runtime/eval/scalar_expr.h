@@ -28,9 +28,6 @@ struct ScalarStep {
     } vk;
   } a, b;
 };
-// Raised by a variable that does not hold a real scalar; nothing in a tree has side effects,
-// so the tree runs to its end and its caller looks at the flag once.
-extern bool g_scalarMiss;
 const ScalarStep* compileScalarTree(const PcNode* root);
 
 inline bool evalScalarTree(const PcNode* node, double* out) {
@@ -38,9 +35,9 @@ inline bool evalScalarTree(const PcNode* node, double* out) {
                                ? reinterpret_cast<const ScalarStep*>(
                                      static_cast<const char*>(node->scalarCode) + sizeof(size_t))
                                : compileScalarTree(node);
-  g_scalarMiss = false;
+  frameState().g_scalarMiss = false;
   double x = root->run(root);
-  if (g_scalarMiss) return false;
+  if (frameState().g_scalarMiss) return false;
   *out = x;
   return true;
 }

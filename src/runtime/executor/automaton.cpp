@@ -4,6 +4,7 @@
 #include "core/errors.h"
 #include "core/opcodes.h"
 #include "core/output.h"
+#include "frontend/parser_state.h"
 #include "runtime/eval/index_eval.h"
 #include "runtime/executor/errors.h"
 #include "runtime/executor/exec.h"
@@ -35,12 +36,12 @@ void freeXproc(Xproc* xp) {
   freeVector(xp->ports, freeXportEntry);
   recyclePcLib(xp->nodes);
   recycleSMPcLib(xp->literals);
-  free_mem_pod = mergeMemPods(free_mem_pod, xp->pods);
+  parserState().free_mem_pod = mergeMemPods(parserState().free_mem_pod, xp->pods);
   recycleBlockOf(xp);
 }
 
 // The frame of the running automaton, or none.
-Xproc* runningProc() { return top->xproc; }
+Xproc* runningProc() { return frameState().top->xproc; }
 
 void letGoAbove(size_t mark, bool failed) {
   while (runHolds.size() > mark) {
@@ -100,12 +101,13 @@ void runAutoMaton(Matrix* automaton) {
 }
 
 Matrix* procStop(PcNode* node) {
-  top->pc = node->next;
+  frameState().top->pc = node->next;
   if (Xproc* xp = runningProc()) xp->resume = node->operands[0];
   return theNullMat();
 }
 
 Matrix* procYield(PcNode* node) {
+  auto& fs = frameState();
   Xproc* xp = runningProc();
   if (!xp) error_undef_opr(node, nullptr, static_cast<int>(node->opcode));
   PcNode* target = node->operands[0];
@@ -113,12 +115,12 @@ Matrix* procYield(PcNode* node) {
   if (other->l2type != L2_AUTOMATON) error_undef_opr(node, other, static_cast<int>(node->opcode));
   runHolds.push_back(linkMat(other));
   xp->resume = node->operands[1];
-  top->pc = nullptr;
+  fs.top->pc = nullptr;
   CallFrame* of = procFrameOf(other);
   // The other takes this one's place on the stack too: a call it makes returns to the frame
   // at this depth, which must be its own, not the one that yielded.
-  funcvec[getStackDepth()] = of;
-  top = of;
+  fs.funcvec[getStackDepth()] = of;
+  fs.top = of;
   refreshTopVarVec();
   Xproc* oxp = of->xproc;
   if (oxp->resume) {

@@ -9,13 +9,7 @@
 #include "values/memory.h"
 #include "values/pools.h"
 
-int bf_index_pi = NO_INDEX, bf_index_e = NO_INDEX, bf_index_inf = NO_INDEX, bf_index_nan = NO_INDEX,
-    bf_index_eps = NO_INDEX, bf_index_realmin = NO_INDEX, bf_index_realmax = NO_INDEX,
-    bf_index_intmin = NO_INDEX, bf_index_intmax = NO_INDEX, bf_index_true = NO_INDEX,
-    bf_index_false = NO_INDEX, bf_index_null = NO_INDEX, bf_index__ALL = NO_INDEX,
-    bf_index_i = NO_INDEX, bf_index_j = NO_INDEX, bf_index_I = NO_INDEX, bf_index_J = NO_INDEX;
-int Z_BF_NAME = NO_INDEX, B_BF_NAME = NO_INDEX, M_BF_NAME = NO_INDEX, D_BF_NAME = NO_INDEX,
-    L_BF_NAME = NO_INDEX, S_BF_NAME = NO_INDEX, C_BF_NAME = NO_INDEX, T_BF_NAME = NO_INDEX;
+constinit BuiltinIndexes g_builtinIndexes{};
 
 namespace {
 struct BfTabNode {
@@ -53,12 +47,12 @@ struct ConstantName {
   const char* name;
 };
 const ConstantName kConstantNames[] = {
-    {&bf_index_pi, "pi"},           {&bf_index_e, "e"},           {&bf_index_inf, "inf"},
-    {&bf_index_nan, "nan"},         {&bf_index_eps, "eps"},       {&bf_index_realmin, "realmin"},
-    {&bf_index_realmax, "realmax"}, {&bf_index_intmin, "intmin"}, {&bf_index_intmax, "intmax"},
-    {&bf_index_true, "true"},       {&bf_index_false, "false"},   {&bf_index_null, "null"},
-    {&bf_index__ALL, "_ALL"},       {&bf_index_i, "i"},           {&bf_index_j, "j"},
-    {&bf_index_I, "I"},             {&bf_index_J, "J"},
+    {&builtinIndexes().bf_index_pi, "pi"},           {&builtinIndexes().bf_index_e, "e"},           {&builtinIndexes().bf_index_inf, "inf"},
+    {&builtinIndexes().bf_index_nan, "nan"},         {&builtinIndexes().bf_index_eps, "eps"},       {&builtinIndexes().bf_index_realmin, "realmin"},
+    {&builtinIndexes().bf_index_realmax, "realmax"}, {&builtinIndexes().bf_index_intmin, "intmin"}, {&builtinIndexes().bf_index_intmax, "intmax"},
+    {&builtinIndexes().bf_index_true, "true"},       {&builtinIndexes().bf_index_false, "false"},   {&builtinIndexes().bf_index_null, "null"},
+    {&builtinIndexes().bf_index__ALL, "_ALL"},       {&builtinIndexes().bf_index_i, "i"},           {&builtinIndexes().bf_index_j, "j"},
+    {&builtinIndexes().bf_index_I, "I"},             {&builtinIndexes().bf_index_J, "J"},
 };
 
 struct DomainLetter {
@@ -66,8 +60,8 @@ struct DomainLetter {
   char letter;
 };
 const DomainLetter kDomainLetters[] = {
-    {&Z_BF_NAME, 'Z'}, {&B_BF_NAME, 'B'}, {&M_BF_NAME, 'M'}, {&D_BF_NAME, 'D'},
-    {&L_BF_NAME, 'L'}, {&S_BF_NAME, 'S'}, {&C_BF_NAME, 'C'}, {&T_BF_NAME, 'T'},
+    {&builtinIndexes().Z_BF_NAME, 'Z'}, {&builtinIndexes().B_BF_NAME, 'B'}, {&builtinIndexes().M_BF_NAME, 'M'}, {&builtinIndexes().D_BF_NAME, 'D'},
+    {&builtinIndexes().L_BF_NAME, 'L'}, {&builtinIndexes().S_BF_NAME, 'S'}, {&builtinIndexes().C_BF_NAME, 'C'}, {&builtinIndexes().T_BF_NAME, 'T'},
 };
 }  // namespace
 

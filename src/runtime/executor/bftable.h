@@ -50,12 +50,25 @@ const char* get_num_bf_name(int index);
 // 'T', or '0' for any other builtin.
 char get_mat_val_domain_type(const Bfunc* f);
 
-// Table indices of the constants, set when each is registered.
-extern int bf_index_pi, bf_index_e, bf_index_inf, bf_index_nan, bf_index_eps, bf_index_realmin,
-    bf_index_realmax, bf_index_intmin, bf_index_intmax, bf_index_true, bf_index_false,
-    bf_index_null, bf_index__ALL, bf_index_i, bf_index_j, bf_index_I, bf_index_J;
-// Name symbols of the domain builtins that name element kinds.
-extern int Z_BF_NAME, B_BF_NAME, M_BF_NAME, D_BF_NAME, L_BF_NAME, S_BF_NAME, C_BF_NAME, T_BF_NAME;
+// What the registry sets while it enters the builtins; read everywhere after.
+struct BuiltinIndexes {
+  // Table indices of the constants, set when each is registered.
+  int bf_index_pi = NO_INDEX, bf_index_e = NO_INDEX, bf_index_inf = NO_INDEX,
+      bf_index_nan = NO_INDEX, bf_index_eps = NO_INDEX, bf_index_realmin = NO_INDEX,
+      bf_index_realmax = NO_INDEX, bf_index_intmin = NO_INDEX, bf_index_intmax = NO_INDEX,
+      bf_index_true = NO_INDEX, bf_index_false = NO_INDEX, bf_index_null = NO_INDEX,
+      bf_index__ALL = NO_INDEX, bf_index_i = NO_INDEX, bf_index_j = NO_INDEX,
+      bf_index_I = NO_INDEX, bf_index_J = NO_INDEX;
+  // Name symbols of the domain builtins that name element kinds.
+  int Z_BF_NAME = NO_INDEX, B_BF_NAME = NO_INDEX, M_BF_NAME = NO_INDEX, D_BF_NAME = NO_INDEX,
+      L_BF_NAME = NO_INDEX, S_BF_NAME = NO_INDEX, C_BF_NAME = NO_INDEX, T_BF_NAME = NO_INDEX;
+  // The class of the objects that structure literals make.
+  Matrix* Class_ST = nullptr;
+};
+
+extern BuiltinIndexes g_builtinIndexes;
+// constexpr so that a member's address stays a constant in static tables.
+constexpr BuiltinIndexes& builtinIndexes() { return g_builtinIndexes; }
 
 // Empties the table (start-up registration begins with it).
 void resetBfTable();

@@ -2,6 +2,6 @@
 #include "runtime/executor/builtin_runtime.h"
 #include "runtime/executor/funcstack.h"
 
-uint32_t currentFrameSlotCount() { return top->vars->count; }
+uint32_t currentFrameSlotCount() { return frameState().top->vars->count; }
 
-const Variable* currentFrameSlot(uint32_t k) { return static_cast<const Variable*>(elementAt(top->vars, k)); }
+const Variable* currentFrameSlot(uint32_t k) { return static_cast<const Variable*>(elementAt(frameState().top->vars, k)); }

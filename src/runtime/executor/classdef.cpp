@@ -2,6 +2,7 @@
 #include "runtime/executor/classdef.h"
 #include <new>
 #include "core/symbols.h"
+#include "frontend/parser_state.h"
 #include "runtime/executor/funcrec.h"
 #include "runtime/executor/objfields.h"
 #include "frontend/atoms.h"
@@ -63,7 +64,7 @@ void checkFieldFunction(PcNode* value, int field, int access, int line) {
     if (value->operands[0]->noperands) parseFail(line, "common and auto functions cannot have parameters");
     if (access == ACC_AUTO && closureInputs(value)) parseFail(line, "auto function must have no input arg");
   }
-  if (closure && field == FIELD_INDEX_VALIDATE && closureInputs(value))
+  if (closure && field == startTables().FIELD_INDEX_VALIDATE && closureInputs(value))
     parseFail(line, "class field 'validate' cannot have input argument");
   if (closure && (shared || access == ACC_PRIVATE)) closureRecord(value)->flag |= UF_METHOD;
 }
@@ -76,10 +77,10 @@ PcNode* fieldDeclaration(Token* name, int access) {
   bool shared = access == ACC_COMMON || access == ACC_AUTO;
   if (!rest) {
     if (shared) parseFail(line, "class field '%s' has no value given", fname);
-    if (field == FIELD_INDEX_VALIDATE) parseFail(line, "class field 'validate' access type is not 'common'");
+    if (field == startTables().FIELD_INDEX_VALIDATE) parseFail(line, "class field 'validate' access type is not 'common'");
     return fieldDeclNode(field, access, nullptr, nullptr, uline(line));
   }
-  if (field == FIELD_INDEX_VALIDATE && access != ACC_COMMON)
+  if (field == startTables().FIELD_INDEX_VALIDATE && access != ACC_COMMON)
     parseFail(line, "class field 'validate' access type is not 'common'");
   if (!rest->next) parseFail(line, "class field '%s' declaration unfinished", fname);
   if (rest->kind == TK_IN) parseFail(line, "default value not specified for field '%s'", fname);
@@ -135,7 +136,7 @@ Matrix* sourceNameValue() {
 
 // Moves what the constructor's frame compiled into a new function record.
 FuncRec* constructorRecord(PcNode* code, int nin) {
-  ProgramFrame* f = topProgramFrame;
+  ProgramFrame* f = parserState().topProgramFrame;
   FuncCode* c = new (m_malloc(sizeof(FuncCode))) FuncCode{};
   c->refs = 1;
   c->file = linkMat(sourceNameValue());
@@ -197,6 +198,7 @@ uint32_t classNodeValue(uint32_t lines, PcNode* fields, uint32_t n) {
 }  // namespace
 
 PcNode* parseClassItem(Token* first, int* role) {
+  auto& st = startTables();
   *role = ROLE_FIELD;
   if (!first) parseFail(getCurrLineNum(), "token expected");
   if (first->kind == TK_KEYWORD) {
@@ -210,22 +212,23 @@ PcNode* parseClassItem(Token* first, int* role) {
   }
   if (first->kind != TK_IDENT) parseFail(first->line, "unexpected token '%s' in class definition", tok2str(first));
   int field = roleOf(first);
-  if (field == FIELD_INDEX_NEW) {
-    *role = FIELD_INDEX_NEW;
+  if (field == st.FIELD_INDEX_NEW) {
+    *role = st.FIELD_INDEX_NEW;
     return constructorDeclaration(first);
   }
-  if (field == FIELD_INDEX_SUPER) {
-    *role = FIELD_INDEX_SUPER;
+  if (field == st.FIELD_INDEX_SUPER) {
+    *role = st.FIELD_INDEX_SUPER;
     return specialValue(first, "'base' should be assigned a value, or a list of values");
   }
-  if (field == FIELD_INDEX_TITLE) {
-    *role = FIELD_INDEX_TITLE;
+  if (field == st.FIELD_INDEX_TITLE) {
+    *role = st.FIELD_INDEX_TITLE;
     return specialValue(first, "title should be assigned a string");
   }
   return fieldDeclaration(first, ACC_PUBLIC);
 }
 
 PcNode* readClass(InstNode* body) {
+  auto& st = startTables();
   uint32_t line = uline(getCurrLineNum());
   uint32_t lines = countLines(body);
   PcNode* node = newPcNode(OP_CLASS_DEF, 0, 4, line);
@@ -237,13 +240,13 @@ PcNode* readClass(InstNode* body) {
     int role;
     PcNode* item = parseClassItem(s->tokens ? s->tokens->next : nullptr, &role);
     int l = lineOfStatement(s);
-    if (role == FIELD_INDEX_SUPER) {
+    if (role == st.FIELD_INDEX_SUPER) {
       if (node->operands[0]) parseFail(l, "class has two base lists");
       node->operands[0] = item;
-    } else if (role == FIELD_INDEX_NEW) {
+    } else if (role == st.FIELD_INDEX_NEW) {
       if (node->operands[2]) parseFail(l, "class has two constructors");
       node->operands[2] = item;
-    } else if (role == FIELD_INDEX_TITLE) {
+    } else if (role == st.FIELD_INDEX_TITLE) {
       if (node->operands[3]) parseFail(l, "class has two titles");
       node->operands[3] = item;
     } else {
@@ -260,16 +263,17 @@ PcNode* readClass(InstNode* body) {
 }
 
 PcNode* parseCondItem(Token* first, int* role) {
+  auto& st = startTables();
   *role = ROLE_FIELD;
   if (!first) parseFail(getCurrLineNum(), "token expected");
   if (first->kind == TK_IDENT) {
     int field = findFieldIndex(first->value.symbol);
-    if (field == FIELD_INDEX_DATABASE) {
-      *role = FIELD_INDEX_DATABASE;
+    if (field == st.FIELD_INDEX_DATABASE) {
+      *role = st.FIELD_INDEX_DATABASE;
       return specialValue(first, "'database' should be assigned a value, or a list of values");
     }
-    if (field == FIELD_INDEX_TITLE) {
-      *role = FIELD_INDEX_TITLE;
+    if (field == st.FIELD_INDEX_TITLE) {
+      *role = st.FIELD_INDEX_TITLE;
       return specialValue(first, "title should be assigned a string");
     }
     parseFail(first->line, "class attribute name not allowed");
@@ -302,6 +306,7 @@ PcNode* parseCondItem(Token* first, int* role) {
 }
 
 PcNode* readConditional(InstNode* body) {
+  auto& st = startTables();
   uint32_t line = uline(getCurrLineNum());
   uint32_t lines = countLines(body);
   PcNode* node = newPcNode(OP_COND_CLASS_DEF, 0, 6, line);
@@ -313,11 +318,11 @@ PcNode* readConditional(InstNode* body) {
     int role;
     PcNode* item = parseCondItem(s->tokens ? s->tokens->next : nullptr, &role);
     int l = lineOfStatement(s);
-    int slot = role == FIELD_INDEX_DATABASE ? 0 : role == FIELD_INDEX_TITLE ? 1 : -1;
+    int slot = role == st.FIELD_INDEX_DATABASE ? 0 : role == st.FIELD_INDEX_TITLE ? 1 : -1;
     if (role == ROLE_FIELD) {
       int field = static_cast<int>(item->value);
-      slot = field == FIELD_INDEX_APPLY ? 2 : field == FIELD_INDEX_VALIDATE ? 3
-           : field == FIELD_INDEX_WITHDRAW ? 4 : -1;
+      slot = field == st.FIELD_INDEX_APPLY ? 2 : field == st.FIELD_INDEX_VALIDATE ? 3
+           : field == st.FIELD_INDEX_WITHDRAW ? 4 : -1;
     }
     static const char* const kTwice[5] = {"class has two databases", "class has two titles",
                                           "class has two join attributes",

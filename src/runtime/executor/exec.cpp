@@ -28,7 +28,7 @@
 void exec_func() { runDispatchLoop(); }
 
 Matrix* getTreeVal(PcNode* node) {
-  top->pc = node;
+  frameState().top->pc = node;
   exec_func();
   return theNullMat();
 }
@@ -38,7 +38,7 @@ Matrix* getTreeVal(PcNode* node) {
 template <uint32_t N>
 Matrix* execCmdList(PcNode* node) {
   for (uint32_t i = 0; i < N; ++i) node->operands[i]->fn(node->operands[i]);
-  top->pc = node->next;
+  frameState().top->pc = node->next;
   return theEmptyMat();
 }
 
@@ -53,19 +53,19 @@ Matrix* execCmdList_8(PcNode* node) { return execCmdList<8>(node); }
 
 Matrix* execCmdList_9(PcNode* node) {
   for (uint32_t i = 0; i < node->noperands; ++i) node->operands[i]->fn(node->operands[i]);
-  top->pc = node->next;
+  frameState().top->pc = node->next;
   return theEmptyMat();
 }
 
 Matrix* execTGoto(PcNode* node) {
   bool holds = conditionHolds(node->operands[0]);
-  top->pc = holds ? node->operands[1] : node->next;
+  frameState().top->pc = holds ? node->operands[1] : node->next;
   return theEmptyMat();
 }
 
 Matrix* execFGoto(PcNode* node) {
   bool holds = conditionHolds(node->operands[0]);
-  top->pc = holds ? node->next : node->operands[1];
+  frameState().top->pc = holds ? node->next : node->operands[1];
   return theEmptyMat();
 }
 
@@ -80,7 +80,7 @@ Matrix* execCompareJump(PcNode* node) {
   bool holds = a->l2type == L2_REAL_SCALAR && b->l2type == L2_REAL_SCALAR
                    ? compareScalars(Op, a->rdata[0], b->rdata[0]) != 0
                    : conditionValue(c) != 0;
-  top->pc = holds == OnTrue ? node->operands[1] : node->next;
+  frameState().top->pc = holds == OnTrue ? node->operands[1] : node->next;
   return theEmptyMat();
 }
 
@@ -99,7 +99,7 @@ void fillCompareJumps(PcOprn (&table)[2][2][kCompareOpcodes]) {
 }
 
 Matrix* execUGoto(PcNode* node) {
-  top->pc = node->next;
+  frameState().top->pc = node->next;
   return theEmptyMat();
 }
 
@@ -138,7 +138,7 @@ Matrix* prepFor1aBlock(PcNode* node) {
   releaseMat(b);
   updLoopCounter(node->value, newRealScalarMat(start - 1));
   updVar(node->operands[0]->value, newRealScalarMat(end));
-  top->pc = node->next;
+  frameState().top->pc = node->next;
   return theEmptyMat();
 }
 
@@ -157,24 +157,24 @@ void runPasses(PcNode* node, More more) {
     PcNode** statements = body->operands;
     uint32_t n = body->noperands;
     while (more()) {
-      top->pc = body;
+      frameState().top->pc = body;
       for (uint32_t i = 0; i < n; ++i) statements[i]->fn(statements[i]);
       pollInterrupt();
     }
-    top->pc = exit;
+    frameState().top->pc = exit;
     return;
   }
   while (more()) {
-    top->pc = body;
+    frameState().top->pc = body;
     for (;;) {
-      PcNode* p = top->pc;
+      PcNode* p = frameState().top->pc;
       if (p == node) break;
       if (p == exit || !p) return;
       dispatchNode(p);
       pollInterrupt();
     }
   }
-  top->pc = exit;
+  frameState().top->pc = exit;
 }
 }  // namespace
 
@@ -211,7 +211,7 @@ Matrix* prepFor1bBlock(PcNode* node) {
   limits->rdata[0] = step;
   limits->rdata[1] = end;
   updVar(node->operands[0]->value, limits);
-  top->pc = node->next;
+  frameState().top->pc = node->next;
   return theEmptyMat();
 }
 
@@ -254,7 +254,7 @@ Matrix* prepFor3Block(PcNode* node) {
   intData(state)[0] = -1;
   intData(state)[1] = n;
   updVar(node->value, state);
-  top->pc = node->next;
+  frameState().top->pc = node->next;
   return theEmptyMat();
 }
 
@@ -262,9 +262,9 @@ Matrix* execFor3Block(PcNode* node) {
   int32_t* state = intData(getVarMat(node->value));
   if (++state[0] >= state[1]) {
     updVar(node->value, theTrueMat());  // the counter record goes
-    top->pc = node->next;
+    frameState().top->pc = node->next;
   } else {
-    top->pc = node->operands[0];
+    frameState().top->pc = node->operands[0];
   }
   return theEmptyMat();
 }
@@ -282,12 +282,12 @@ Matrix* execSwitchBlock(PcNode* node) {
     if (value != subject) releaseMat(value);
     if (match) {
       releaseMat(subject);
-      top->pc = c->operands[1];
+      frameState().top->pc = c->operands[1];
       return theEmptyMat();
     }
   }
   releaseMat(subject);
-  top->pc = node->next;
+  frameState().top->pc = node->next;
   return theEmptyMat();
 }
 
@@ -352,14 +352,14 @@ void collectBody(PcNode* start, PcNode* after, std::unordered_set<PcNode*>* body
 // a jump; the frame's next node is then where execution goes on.
 void runTryBody(PcNode* start, PcNode* after) {
   std::unordered_set<PcNode*> body;  // filled on the first jump that may leave
-  top->pc = start;
+  frameState().top->pc = start;
   for (;;) {
     pollInterrupt();
-    PcNode* p = top->pc;
+    PcNode* p = frameState().top->pc;
     if (!p || p == after) return;
     p->fn(p);
     if (p->opcode != OP_UGOTO && p->opcode != OP_TRY) continue;
-    PcNode* to = top->pc;
+    PcNode* to = frameState().top->pc;
     if (!to || to == after) return;
     if (body.empty()) collectBody(start, after, &body);
     if (!body.count(to)) return;
@@ -384,7 +384,7 @@ Matrix* execTryBlock(PcNode* node) {
     if (jump.id != id) throw;
     // Protection has ended with the body; the catch body runs in the try's own frame.
     dumpFuncStackTo(depth);
-    top->pc = node->operands[1];
+    frameState().top->pc = node->operands[1];
   }
   return theEmptyMat();
 }

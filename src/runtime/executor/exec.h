@@ -13,7 +13,7 @@ inline void dispatchNode(PcNode* p) {
   if (p->fn == pcOprn[OP_CMDLIST_1]) {
     PcNode* s = p->operands[0];
     s->fn(s);
-    top->pc = p->next;
+    frameState().top->pc = p->next;
   } else {
     p->fn(p);
   }
@@ -23,7 +23,7 @@ inline void dispatchNode(PcNode* p) {
 inline void runDispatchLoop() {
   for (;;) {
     pollInterrupt();
-    PcNode* p = top->pc;
+    PcNode* p = frameState().top->pc;
     if (!p) return;
     dispatchNode(p);
   }

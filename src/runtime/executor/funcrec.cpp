@@ -68,7 +68,7 @@ namespace {
   if (PcNode* s = c->single) {
     pollInterrupt();
     s->fn(s);
-    top->pc = nullptr;
+    frameState().top->pc = nullptr;
   } else {
     runDispatchLoop();  // here rather than behind a call of its own
   }
@@ -178,11 +178,11 @@ template <int K, bool Out>
   PcNode* e = c->single->operands[0];
   if (!e->scalarCode) compileScalarTree(e);  // may fail to allocate: not with the stand-ins in
   pollInterrupt();
-  void** caller = topvarvec;
-  topvarvec = slots;
+  void** caller = frameState().topvarvec;
+  frameState().topvarvec = slots;
   double r = 0;
   evalScalarTree(e, &r);  // every variable it reads holds a real scalar
-  topvarvec = caller;
+  frameState().topvarvec = caller;
   return scalarResult<K, Out>(fr, a, r);
 }
 

@@ -8,24 +8,17 @@
 #include "values/pools.h"
 #include "values/vector.h"
 
-CallFrame** funcvec = nullptr;
-uint32_t fvcap = 0;
-CallFrame* top = nullptr;
-Vector* savedfuncs = nullptr;
-
-uint32_t g_stackDepth = 0;
-
 namespace {
-uint32_t& depth = g_stackDepth;
+uint32_t& depth = frameState().g_stackDepth;
 constexpr uint32_t kInitialFrames = 16;
 
 void fillFrames(uint32_t from, uint32_t to) {
-  for (uint32_t i = from; i < to; ++i) funcvec[i] = newFunction(0);
+  for (uint32_t i = from; i < to; ++i) frameState().funcvec[i] = newFunction(0);
 }
 
 void setTop(uint32_t d) {
   depth = d;
-  top = funcvec[d];
+  frameState().top = frameState().funcvec[d];
   refreshTopVarVec();
 }
 
@@ -64,7 +57,7 @@ void emptySlot(Variable* v) {
 // Empties the frames from `from` down to `to` (both included); automaton frames keep their state.
 void emptyFramesDown(uint32_t from, uint32_t to) {
   for (uint32_t d = from + 1; d-- > to;) {
-    CallFrame* f = funcvec[d];
+    CallFrame* f = frameState().funcvec[d];
     if (!f->xproc) emptyFrame(f, frameSlotCount(f));
   }
 }
@@ -73,7 +66,7 @@ void emptyFramesDown(uint32_t from, uint32_t to) {
 // the latest run's spare first.
 void unparkAbove(uint32_t from, uint32_t to) {
   for (uint32_t d = from + 1; d-- > to;)
-    if (funcvec[d]->xproc) unparkSpareFrame(d);
+    if (frameState().funcvec[d]->xproc) unparkSpareFrame(d);
 }
 
 void unwindTo(uint32_t d, bool toCommandLine) {
@@ -89,14 +82,15 @@ void unwindTo(uint32_t d, bool toCommandLine) {
 }
 }  // namespace
 
-void refreshTopVarVec() { topvarvec = top->vars->slots; }
+void refreshTopVarVec() { frameState().topvarvec = frameState().top->vars->slots; }
 
 void initFuncStack() {
+  auto& fs = frameState();
   depth = 0;
-  fvcap = kInitialFrames;
-  funcvec = static_cast<CallFrame**>(i_malloc(fvcap * sizeof(CallFrame*)));
-  savedfuncs = newVector(8);
-  fillFrames(0, fvcap);
+  fs.fvcap = kInitialFrames;
+  fs.funcvec = static_cast<CallFrame**>(i_malloc(fs.fvcap * sizeof(CallFrame*)));
+  fs.savedfuncs = newVector(8);
+  fillFrames(0, fs.fvcap);
   setTop(0);
   // Top-level names get their slots in frame 0 as the front end first meets them.
   parseServices.addVar = addVar;
@@ -105,15 +99,16 @@ void initFuncStack() {
 const uint32_t* stackDepthCounter() { return &depth; }
 
 CallFrame* growAndGetNextFunc() {
-  if (depth + 1 >= fvcap) {
-    uint32_t ncap = fvcap * 2;
+  auto& fs = frameState();
+  if (depth + 1 >= fs.fvcap) {
+    uint32_t ncap = fs.fvcap * 2;
     if (ncap > MAX_FUNC_DEPTH) error_recursion_too_deep();
-    funcvec = static_cast<CallFrame**>(
-        m_realloc(funcvec, fvcap * sizeof(CallFrame*), ncap * sizeof(CallFrame*)));
+    fs.funcvec = static_cast<CallFrame**>(
+        m_realloc(fs.funcvec, fs.fvcap * sizeof(CallFrame*), ncap * sizeof(CallFrame*)));
     // Each new frame is counted in as soon as it exists, so a failure leaves a usable stack.
-    for (; fvcap < ncap; ++fvcap) funcvec[fvcap] = newFunction(0);
+    for (; fs.fvcap < ncap; ++fs.fvcap) fs.funcvec[fs.fvcap] = newFunction(0);
   }
-  return funcvec[depth + 1];
+  return fs.funcvec[depth + 1];
 }
 
 CallFrame* newFunction(int n) {
@@ -157,31 +152,32 @@ void emptyFrame(CallFrame* f, uint32_t nslots) {
 }
 
 void releaseKeptScalars() {
-  for (uint32_t i = 0; i < fvcap; ++i) releaseKeptScalar(funcvec[i]);
+  for (uint32_t i = 0; i < frameState().fvcap; ++i) releaseKeptScalar(frameState().funcvec[i]);
 }
 
 void dumpFuncStack() {
+  auto& fs = frameState();
   unwindTo(0, true);
   releaseKeptScalars();
-  if (fvcap > FUNCVEC_TRIM) {
-    for (uint32_t i = FUNCVEC_TRIM; i < fvcap; ++i) destroyFunction(funcvec[i]);
-    funcvec = static_cast<CallFrame**>(
-        m_realloc(funcvec, fvcap * sizeof(CallFrame*), FUNCVEC_TRIM * sizeof(CallFrame*)));
-    fvcap = FUNCVEC_TRIM;
+  if (fs.fvcap > FUNCVEC_TRIM) {
+    for (uint32_t i = FUNCVEC_TRIM; i < fs.fvcap; ++i) destroyFunction(fs.funcvec[i]);
+    fs.funcvec = static_cast<CallFrame**>(
+        m_realloc(fs.funcvec, fs.fvcap * sizeof(CallFrame*), FUNCVEC_TRIM * sizeof(CallFrame*)));
+    fs.fvcap = FUNCVEC_TRIM;
   }
 }
 
 void dumpFuncStackTo(uint32_t d) { unwindTo(d, false); }
 
 Matrix* getParent(PcNode* node) {
-  if (top->parent) return top->parent;
+  if (frameState().top->parent) return frameState().top->parent;
   if (!node) return nullptr;
   error_par_dne(node);
 }
 
 Matrix** getParentP(PcNode* node) {
-  if (!top->parent) error_par_dne(node);
-  return &top->parent;
+  if (!frameState().top->parent) error_par_dne(node);
+  return &frameState().top->parent;
 }
 
 void dropSlotDomain(Variable* v) {
@@ -193,13 +189,14 @@ void dropSlotDomain(Variable* v) {
 void killFrameAddresses(CallFrame* f) { killAddresses(f); }
 
 void parkSpareFrame(CallFrame* automatonFrame) {
-  addElement(savedfuncs, getNextFunc());
-  funcvec[depth + 1] = automatonFrame;
+  addElement(frameState().savedfuncs, getNextFunc());
+  frameState().funcvec[depth + 1] = automatonFrame;
 }
 
 void unparkSpareFrame(uint32_t d) {
-  if (savedfuncs->count == 0) return;
-  funcvec[d] = static_cast<CallFrame*>(getTail(savedfuncs));
+  auto& fs = frameState();
+  if (fs.savedfuncs->count == 0) return;
+  fs.funcvec[d] = static_cast<CallFrame*>(getTail(fs.savedfuncs));
 }
 
 void leaveAutomatonRun() {

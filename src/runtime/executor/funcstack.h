@@ -27,24 +27,15 @@ constexpr uint32_t MAX_FUNC_DEPTH = 2048;
 // After a command, a grown stack is cut back to this many frames.
 constexpr uint32_t FUNCVEC_TRIM = 512;
 
-extern CallFrame** funcvec;
-extern uint32_t fvcap;
-// The current frame; funcvec[getStackDepth()] except while a yielded-to automaton runs.
-extern CallFrame* top;
-// Spare frames parked while automata run in their place.
-extern Vector* savedfuncs;
-
-// The depth of the current frame; read through getStackDepth, written only by the stack.
-extern uint32_t g_stackDepth;
-
 void initFuncStack();
-inline uint32_t getStackDepth() { return g_stackDepth; }
+inline uint32_t getStackDepth() { return frameState().g_stackDepth; }
 // The counter getStackDepth reads, for the pools to stamp records without a call.
 const uint32_t* stackDepthCounter();
 // The frame for depth+1, growing the array when needed; depth is unchanged.
 CallFrame* growAndGetNextFunc();
 inline CallFrame* getNextFunc() {
-  return g_stackDepth + 1 < fvcap ? funcvec[g_stackDepth + 1] : growAndGetNextFunc();
+  auto& fs = frameState();
+  return fs.g_stackDepth + 1 < fs.fvcap ? fs.funcvec[fs.g_stackDepth + 1] : growAndGetNextFunc();
 }
 // A new frame of n slots (16 when n is 0).
 CallFrame* newFunction(int n);
@@ -54,7 +45,7 @@ void dumpFuncStack();
 // Unwinds to depth d (a try statement catching); nothing happens when depth <= d.
 void dumpFuncStackTo(uint32_t d);
 
-inline FuncRec* getTopFuncRec() { return top->func; }
+inline FuncRec* getTopFuncRec() { return frameState().top->func; }
 // The receiver of the running member call; without one, null for no node, else the error.
 Matrix* getParent(PcNode* node);
 Matrix** getParentP(PcNode* node);
@@ -65,10 +56,11 @@ Matrix** getParentP(PcNode* node);
 // into the temporary mark, clears slot 0's domain, goes back one level and kills the
 // addresses taken in the call.
 inline void pushFrame(CallFrame* f) {
-  uint32_t d = ++g_stackDepth;
-  funcvec[d] = f;
-  top = f;
-  topvarvec = f->vars->slots;
+  auto& fs = frameState();
+  uint32_t d = ++fs.g_stackDepth;
+  fs.funcvec[d] = f;
+  fs.top = f;
+  fs.topvarvec = f->vars->slots;
 }
 // Out-of-line parts of popFrame.
 void dropSlotDomain(Variable* v);
@@ -86,7 +78,8 @@ inline void leaveSlot(CallFrame* f, Variable* v) {
   if (v->domain) dropSlotDomain(v);
 }
 inline Matrix* popFrame(uint32_t nslots) {
-  CallFrame* f = top;
+  auto& fs = frameState();
+  CallFrame* f = fs.top;
   VarList* vars = f->vars;
   void** slots = vars->slots;
   uint32_t n = nslots < vars->capacity ? nslots : vars->capacity;
@@ -100,9 +93,9 @@ inline Matrix* popFrame(uint32_t nslots) {
   f->parent = nullptr;
   f->func = nullptr;
   f->pc = nullptr;
-  uint32_t d = --g_stackDepth;
-  top = funcvec[d];
-  topvarvec = top->vars->slots;
+  uint32_t d = --fs.g_stackDepth;
+  fs.top = fs.funcvec[d];
+  fs.topvarvec = fs.top->vars->slots;
   if (f->addrstatus) killFrameAddresses(f);
   return value;
 }
@@ -116,8 +109,9 @@ inline Matrix* takeKeptScalar(CallFrame* f) {
 // above when that frame has none (never an automaton's own frame); status is the one it then
 // holds there. False when the frame cannot take it.
 inline bool keepAbove(Matrix* m, uint32_t status) {
-  if (m->l2type != L2_REAL_SCALAR || g_stackDepth + 1 >= fvcap) return false;
-  CallFrame* f = funcvec[g_stackDepth + 1];
+  auto& fs = frameState();
+  if (m->l2type != L2_REAL_SCALAR || fs.g_stackDepth + 1 >= fs.fvcap) return false;
+  CallFrame* f = fs.funcvec[fs.g_stackDepth + 1];
   if (f->keptScalar || f->xproc) return false;
   m->status = status;
   f->keptScalar = m;

@@ -78,7 +78,7 @@ Matrix* memberCall(PcNode* node) {
       result = viaHook(memberCallHooks.objectCall, node, recv, recv, field, args, K);
       break;
     case L2_CLASS:
-      if (field != FIELD_INDEX_NEW) error_dne(node, field);
+      if (field != startTables().FIELD_INDEX_NEW) error_dne(node, field);
       result = viaHook(memberCallHooks.classNew, node, recv, recv, args, K);
       break;
     case L2_UFUNC:

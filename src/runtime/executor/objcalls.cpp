@@ -166,7 +166,7 @@ Matrix* objectMemberCall(PcNode* node, Matrix* recv, int field, PcNode* args, in
 
 Matrix* classNewCall(PcNode* node, Matrix* cls, PcNode* args, int) {
   Matrix* ctor = classHeaderItem(xclassOf(cls), 0);
-  if (!ctor || ctor->l2type != L2_UFUNC) error_dne(node, FIELD_INDEX_NEW);
+  if (!ctor || ctor->l2type != L2_UFUNC) error_dne(node, startTables().FIELD_INDEX_NEW);
   CalleeHold hold(ctor);
   return hold.done(callUfEntry(static_cast<FuncRec*>(ctor->xdata), args, cls));
 }
@@ -201,7 +201,7 @@ Matrix* doMBFcall_Np(PcNode* node) {
   Matrix* recv = evalNode(recvNode);
   Matrix* r;
   if (recv->l2type == L2_CLASS) {
-    if (field != FIELD_INDEX_NEW) error_dne(node, field);
+    if (field != startTables().FIELD_INDEX_NEW) error_dne(node, field);
     Matrix* ctor = classHeaderItem(xclassOf(recv), 0);
     CalleeHold hold(ctor);
     r = hold.done(callUfByNp(static_cast<FuncRec*>(ctor->xdata), np, recv));

@@ -277,6 +277,7 @@ int initObjVLField(Xobject* o, int field, Matrix* value, Matrix* domain, PcNode*
 }
 
 Matrix* findObjVlField(Matrix* object, PcNode* args, int field) {
+  auto& st = startTables();
   if (VLField* d = findDynField(xobjectOf(object), field)) return d->value;
   Matrix* cc = args->fn(args);
   if (cc->l2type != L2_COND_CLASS) {
@@ -285,8 +286,8 @@ Matrix* findObjVlField(Matrix* object, PcNode* args, int field) {
   }
   Xclass* c = xclassOf(cc);
   Matrix* answer = theDneMat();
-  int part = field == FIELD_INDEX_APPLY ? 2 : field == FIELD_INDEX_VALIDATE ? 3
-           : field == FIELD_INDEX_WITHDRAW ? 4 : -1;
+  int part = field == st.FIELD_INDEX_APPLY ? 2 : field == st.FIELD_INDEX_VALIDATE ? 3
+           : field == st.FIELD_INDEX_WITHDRAW ? 4 : -1;
   if (part > 0) {
     if (validate_membership(object, cc, args)) answer = classHeaderItem(c, static_cast<uint32_t>(part));
   } else {

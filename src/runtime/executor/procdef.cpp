@@ -1,4 +1,5 @@
 // The reader of automaton definitions: the state block, the body's code and the automaton's frame.
+#include "frontend/parser_state.h"
 #include "runtime/eval/field_lookup.h"
 #include "runtime/executor/automaton.h"
 #include "runtime/executor/funcstack.h"
@@ -53,7 +54,7 @@ PcNode* readStateBlock(InstNode* head, Vector** table) {
 
 // The automaton's own frame: one slot per variable of its code, each named and empty.
 CallFrame* makeProcFrame(PcNode* code, Vector* table) {
-  ProgramFrame* pf = topProgramFrame;
+  ProgramFrame* pf = parserState().topProgramFrame;
   uint32_t n = pf->variables->count;
   CallFrame* frame = newFunction(static_cast<int>(n));
   for (uint32_t i = 0; i < n; ++i)
@@ -85,8 +86,8 @@ Matrix* readproc(InstNode* definition, PcNode** parameters) {
   PcNode* code = body ? buildFuncCodeTree(transformInstructList(body)) : nullptr;
   CallFrame* frame = makeProcFrame(code, table);
   // The frame keeps the names of its slots; the compile-time records are no longer needed.
-  freeVector(topProgramFrame->variables, freeCtVarEntry);
-  topProgramFrame->variables = nullptr;
+  freeVector(parserState().topProgramFrame->variables, freeCtVarEntry);
+  parserState().topProgramFrame->variables = nullptr;
   popProgramFrame();
   return newProcMat(frame);
 }

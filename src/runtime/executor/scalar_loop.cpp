@@ -302,7 +302,7 @@ bool runScalarLoop(PcNode* node, double end) {
   double* counter = regs + plan->counter;
   {
     WriteBack back{plan, records, regs};
-    top->pc = body;
+    frameState().top->pc = body;
     for (;;) {
       *counter += 1;
       if (!(*counter <= end)) break;
@@ -325,6 +325,6 @@ bool runScalarLoop(PcNode* node, double end) {
       pollInterrupt();
     }
   }
-  top->pc = node->next;
+  frameState().top->pc = node->next;
   return true;
 }

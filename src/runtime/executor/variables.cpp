@@ -13,7 +13,6 @@
 #include "values/payload.h"
 #include "values/pools.h"
 
-void** topvarvec = nullptr;
 Vector* (*xprocStates)(Xproc* proc) = nullptr;
 
 namespace {
@@ -35,15 +34,15 @@ void fillSlots(VarList* list, uint32_t from) {
 }  // namespace
 
 CtVar* getCtVar_ct(uint32_t k) {
-  FuncRec* f = top->func;
+  FuncRec* f = frameState().top->func;
   if (!f || !f->code || !f->code->ctvars || k >= f->code->ctvars->count) return nullptr;
   return static_cast<CtVar*>(elementAt(f->code->ctvars, k));
 }
 
 const char* getVarName(uint32_t k) {
   if (CtVar* v = getCtVar_ct(k)) return getSymbolName(v->symbol);
-  if (top->func) return "";
-  if (k >= top->vars->capacity) return "";
+  if (frameState().top->func) return "";
+  if (k >= frameState().top->vars->capacity) return "";
   int symbol = getVar(k)->symbol;
   return symbol == kAnonymous ? "" : getSymbolName(symbol);
 }
@@ -71,9 +70,10 @@ Matrix* copyTreeVariable(PcNode* node) {
 }
 
 Sfield* getParameter(uint32_t k) {
+  auto& fs = frameState();
   Vector* params = nullptr;
-  if (top->xproc && xprocStates) params = xprocStates(top->xproc);
-  else if (top->func) params = top->func->params;
+  if (fs.top->xproc && xprocStates) params = xprocStates(fs.top->xproc);
+  else if (fs.top->func) params = fs.top->func->params;
   if (!params || k >= params->count) return nullptr;
   return static_cast<Sfield*>(elementAt(params, k));
 }
@@ -85,14 +85,15 @@ Matrix* getTreeParameter(PcNode* node) {
 }
 
 Matrix* takeVarAddr(PcNode* node) {
+  auto& fs = frameState();
   LocalAddr* a = newVarAddr(getVar(node->value));
-  if (!top->addrstatus) {
-    top->addrstatus = newStatus_p();
-    *top->addrstatus = 3;
+  if (!fs.top->addrstatus) {
+    fs.top->addrstatus = newStatus_p();
+    *fs.top->addrstatus = 3;
   } else {
-    *top->addrstatus += 2;
+    *fs.top->addrstatus += 2;
   }
-  a->frameStatus = top->addrstatus;
+  a->frameStatus = fs.top->addrstatus;
   return newBareOf(L2_LOCAL_ADDR, a);
 }
 
@@ -129,11 +130,11 @@ void growVarList(VarList* list, uint32_t n) {
   if (n <= old) return;
   extendVectorBuffer(list, n, old);
   fillSlots(list, old);
-  if (top && list == top->vars) refreshTopVarVec();
+  if (frameState().top && list == frameState().top->vars) refreshTopVarVec();
 }
 
 void addVar(int symbol, Matrix* domain) {
-  addToVarList(top->vars, symbol, theEmptyMat(), domain);
+  addToVarList(frameState().top->vars, symbol, theEmptyMat(), domain);
   refreshTopVarVec();
 }
 

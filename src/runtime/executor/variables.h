@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include "runtime/executor/builtin_runtime.h"  // updateVariable
+#include "runtime/executor/frame_state.h"
 #include "values/matrix.h"
 #include "values/payload.h"  // the Variable record
 #include "values/vector.h"
@@ -17,12 +18,8 @@ struct Xproc;
 // count is the number of named slots in use (it matters in frame 0 only).
 typedef Vector VarList;
 
-// The slot array of the current frame: slot k is entry k. Refreshed whenever the current
-// frame changes or its list grows.
-extern void** topvarvec;
-
-inline Variable* getVar(uint32_t k) { return static_cast<Variable*>(topvarvec[k]); }
-inline Matrix* getVarMat(uint32_t k) { return static_cast<Variable*>(topvarvec[k])->value; }
+inline Variable* getVar(uint32_t k) { return static_cast<Variable*>(frameState().topvarvec[k]); }
+inline Matrix* getVarMat(uint32_t k) { return static_cast<Variable*>(frameState().topvarvec[k])->value; }
 
 // The compile-time variable of slot k in the running function's code (null in frame 0 and
 // automata, whose slots carry their own names).

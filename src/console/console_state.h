@@ -1,0 +1,40 @@
+// The console's state: the screen buffer and mode, the line editor and its history, the
+// colouring switch and the display formats of numbers.
+#pragma once
+#include "console/editor.h"
+#include "console/screen.h"
+
+struct Vector;
+struct MemPod;
+
+struct ConsoleState {
+  VScreen vscr{};
+  // The console mode; the mode switches and worksheet rules build on this.
+  int cwmode = CWMODE_SHELL;
+  // Stack of block keyword codes used while colouring a group of lines.
+  Vector* block_type_vec = nullptr;
+  // The shared output buffer and the pending error message.
+  char opbuff[OPBUFF_SIZE] = {};
+  unsigned char has_error_msg = 0;
+
+  // The command history and the pods its entries' lines come from.
+  CmdHistory cmdhist{nullptr, nullptr, nullptr, 0, CMD_HIST_LIMIT};
+  MemPod* free_cmdhist_mempod = nullptr;
+  int cmdbuffstat = 1;
+  int READING_INPUT = 0;
+
+  // Colouring is always on.
+  int syntax_highlight = 1;
+
+  // The printf formats the value display applies, and the widths of one matrix entry.
+  char rm_disp_format[16] = {};  // one real matrix entry
+  char rs_disp_format[16] = {};  // a real scalar
+  char cm_disp_format[20] = {};  // the two parts and "i" of one complex matrix entry
+  char cs_disp_format[20] = {};  // a complex scalar: real part, sign letter, |imaginary part|
+  int disp_uw_r = 0;             // characters one real matrix entry takes
+  int disp_uw_c = 0;             // characters one complex matrix entry is padded to
+};
+
+extern ConsoleState g_consoleState;
+// constexpr so that a member's address stays a constant in static tables.
+constexpr ConsoleState& consoleState() { return g_consoleState; }

@@ -1,0 +1,28 @@
+// The running program's state: the function stack, the current frame and its slots.
+#pragma once
+#include <cstdint>
+
+struct CallFrame;
+struct Vector;
+
+struct FrameState {
+  // The frames by depth, funcvec[0] the command line's; fvcap entries allocated.
+  CallFrame** funcvec = nullptr;
+  uint32_t fvcap = 0;
+  // The current frame; funcvec[getStackDepth()] except while a yielded-to automaton runs.
+  CallFrame* top = nullptr;
+  // Spare frames parked while automata run in their place.
+  Vector* savedfuncs = nullptr;
+  // The depth of the current frame; read through getStackDepth, written only by the stack.
+  uint32_t g_stackDepth = 0;
+  // The slot array of the current frame: slot k is entry k. Refreshed whenever the current
+  // frame changes or its list grows.
+  void** topvarvec = nullptr;
+  // Raised by a variable that does not hold a real scalar while a scalar tree runs; nothing in
+  // a tree has side effects, so the tree runs to its end and its caller looks at the flag once.
+  bool g_scalarMiss = false;
+};
+
+extern FrameState g_frameState;
+// constexpr so that a member's address stays a constant in static tables.
+constexpr FrameState& frameState() { return g_frameState; }

@@ -1,0 +1,14 @@
+// The value layer's state: the allocation count and the multiprecision precision.
+#pragma once
+#include <cstdint>
+
+struct ValueState {
+  // Running byte count of counted allocations (the shell command mem prints it).
+  int64_t total_mem_allocated = 0;
+  // The precision in bits of every later multiprecision operation.
+  int max_mantissa_nbits = 128;
+};
+
+extern ValueState g_valueState;
+// constexpr so that a member's address stays a constant in static tables.
+constexpr ValueState& valueState() { return g_valueState; }
