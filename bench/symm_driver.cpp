@@ -7,6 +7,7 @@
 #include <vector>
 #include "kernels/linalg/dense.h"
 #include "kernels/linalg/lapack.h"
+#include "library/builtins/builtin_maintainers.h"
 #include "library/linalg/linalg_bf.h"
 #include "kernels/linalg/structured_solve.h"
 #include "values/clone.h"
