@@ -6,6 +6,7 @@
 #include "runtime/eval/conditions.h"
 #include "runtime/executor/funcrec.h"
 #include "runtime/executor/funcstack.h"
+#include "runtime/executor/scalar_operands.h"
 #include "frontend/routines.h"
 #include "frontend/tree.h"
 #include "values/memory.h"
@@ -99,48 +100,13 @@ struct BodyProgram {
 constexpr uint32_t kMaxRegs = 32;
 constexpr uint32_t kMaxOps = 250;
 
-OpCode arith(uint32_t opcode) {
-  switch (opcode) {
-    case OP_ADD: return B_ADD;
-    case OP_SUB: return B_SUB;
-    case OP_MUL: return B_MUL;
-    default: return B_DIV;
-  }
-}
-
-struct Compiler {
+struct Compiler : ScalarOperands<OpCode> {
   uint32_t nin, nslots;
-  struct RawOp {
-    OpCode code;
-    uint32_t dst, a, b, c, target;
-  };
-  std::vector<RawOp> ops;
-  std::vector<double> consts;
   std::vector<std::pair<const PcNode*, uint32_t>> labels;   // statement -> its first operation
   std::vector<std::pair<const PcNode*, uint32_t>> pending;  // jump target -> the jump
-  uint32_t temps = 0, maxTemps = 0;
-  // Literals and intermediate results are numbered past the slots when the program is laid out.
-  static constexpr uint32_t kConstTag = 0x10000, kTempTag = 0x20000;
 
-  uint32_t constant(double k) {
-    consts.push_back(k);
-    return kConstTag + static_cast<uint32_t>(consts.size() - 1);
-  }
-  uint32_t temp() {
-    uint32_t t = temps++;
-    if (temps > maxTemps) maxTemps = temps;
-    return kTempTag + t;
-  }
-  uint32_t emit(OpCode code, uint32_t dst = 0, uint32_t a = 0, uint32_t b = 0, uint32_t c = 0) {
-    ops.push_back({code, dst, a, b, c, 0});
-    return static_cast<uint32_t>(ops.size() - 1);
-  }
-  uint32_t reg(uint32_t r) const {
-    uint32_t nc = static_cast<uint32_t>(consts.size());
-    if (r >= kTempTag) return nslots + nc + (r - kTempTag);
-    if (r >= kConstTag) return nslots + (r - kConstTag);
-    return r;
-  }
+  Compiler(uint32_t nin, uint32_t nslots) : nin(nin), nslots(nslots) {}
+  uint32_t reg(uint32_t r) const { return ScalarOperands::reg(r, nslots); }
 
   uint32_t leaf(const PcNode* n) {
     return n->opcode == OP_VAR ? n->value : constant(n->literal->rdata[0]);
@@ -153,7 +119,7 @@ struct Compiler {
         uint32_t a = expr(n->operands[0]);
         uint32_t b = expr(n->operands[1]);
         uint32_t t = temp();
-        emit(arith(n->opcode), t, a, b);
+        emit(arithmeticCode(n->opcode, B_ADD), t, a, b);
         return t;
       }
       default: {  // a call of `this`
@@ -168,9 +134,7 @@ struct Compiler {
   // x = e: the last operation writes x itself when e is an operation.
   void store(const PcNode* s) {
     temps = 0;
-    uint32_t r = expr(s->operands[0]);
-    if (r >= kTempTag) ops.back().dst = s->value;
-    else emit(B_MOV, s->value, r);
+    storeResult(s->value, expr(s->operands[0]), B_MOV);
   }
 
   int labelOf(const PcNode* p) const {
@@ -184,7 +148,7 @@ struct Compiler {
     for (; p; p = p->next) {
       int at = labelOf(p);
       if (at >= 0) {
-        ops[emit(B_JUMP)].target = static_cast<uint32_t>(at);
+        ops[emit(B_JUMP)].aux = static_cast<uint32_t>(at);
         return;
       }
       labels.push_back({p, static_cast<uint32_t>(ops.size())});
@@ -207,7 +171,7 @@ struct Compiler {
       auto [to, j] = pending.back();
       pending.pop_back();
       if (labelOf(to) < 0) chain(to);
-      ops[j].target = static_cast<uint32_t>(labelOf(to));
+      ops[j].aux = static_cast<uint32_t>(labelOf(to));
     }
   }
 
@@ -237,8 +201,8 @@ struct Compiler {
           }
         };
         if (o.code == B_RET) continue;
-        if (o.code == B_JUMP) { flow(o.target); continue; }
-        if (o.code == B_JTRUE || o.code == B_JFALSE) flow(o.target);
+        if (o.code == B_JUMP) { flow(o.aux); continue; }
+        if (o.code == B_JTRUE || o.code == B_JFALSE) flow(o.aux);
         flow(i + 1);
       }
     }
@@ -279,7 +243,7 @@ BodyProgram* layOut(const Compiler& k) {
     bool jump = r.code == B_JTRUE || r.code == B_JFALSE;
     p->ops()[i] = Op{r.code, static_cast<uint8_t>(jump ? r.dst : k.reg(r.dst)),
                      static_cast<uint8_t>(k.reg(r.a)), static_cast<uint8_t>(k.reg(r.b)),
-                     static_cast<uint8_t>(k.reg(r.c)), static_cast<uint8_t>(r.target)};
+                     static_cast<uint8_t>(k.reg(r.c)), static_cast<uint8_t>(r.aux)};
   }
   return p;
 }
@@ -350,7 +314,7 @@ ret:
 }
 
 BodyProgram* compileBody(const FuncCode* c, uint32_t nslots) {
-  Compiler k{static_cast<uint32_t>(c->nin), nslots, {}, {}, {}, {}};
+  Compiler k(static_cast<uint32_t>(c->nin), nslots);
   k.compile(c->code);
   if (k.ops.size() > kMaxOps || nslots + k.consts.size() + k.maxTemps > kMaxRegs ||
       !k.readsOnlySetSlots())

@@ -7,6 +7,7 @@
 #include "runtime/executor/funcrec.h"
 #include "runtime/executor/funcstack.h"
 #include "runtime/executor/scalar_body.h"
+#include "runtime/executor/scalar_operands.h"
 #include "runtime/executor/variables.h"
 #include "frontend/routines.h"
 #include "values/construct.h"
@@ -51,22 +52,9 @@ constexpr uint32_t kMaxCalls = 8;
 constexpr uint32_t kMaxRegs = 64;
 constexpr uint32_t kMaxOps = 256;
 
-OpCode arith(uint32_t opcode) {
-  switch (opcode) {
-    case OP_ADD: return SL_ADD;
-    case OP_SUB: return SL_SUB;
-    case OP_MUL: return SL_MUL;
-    default: return SL_DIV;
-  }
-}
-
-struct Builder {
+struct Builder : ScalarOperands<OpCode> {
   std::vector<LocalRef> locals;
-  std::vector<double> consts;
-  struct RawOp { OpCode code; uint32_t dst, a, b, c, callee; };
-  std::vector<RawOp> ops;
   std::vector<CallRef> calls;
-  uint32_t temps = 0, maxTemps = 0;
   bool failed = false;
 
   uint32_t local(uint32_t slot) {
@@ -74,20 +62,6 @@ struct Builder {
       if (locals[i].slot == slot) return i;
     locals.push_back({slot, 0, 0});
     return static_cast<uint32_t>(locals.size() - 1);
-  }
-  // Literals and intermediate results are numbered past the locals when the plan is laid out.
-  static constexpr uint32_t kConstTag = 0x10000, kTempTag = 0x20000;
-  uint32_t constant(double k) {
-    consts.push_back(k);
-    return kConstTag + static_cast<uint32_t>(consts.size() - 1);
-  }
-  uint32_t temp() {
-    uint32_t t = temps++;
-    if (temps > maxTemps) maxTemps = temps;
-    return kTempTag + t;
-  }
-  void emit(OpCode code, uint32_t dst, uint32_t a, uint32_t b, uint32_t c = 0, uint32_t callee = 0) {
-    ops.push_back({code, dst, a, b, c, callee});
   }
 
   uint32_t expr(const PcNode* n) {
@@ -104,7 +78,7 @@ struct Builder {
         uint32_t a = expr(n->operands[0]);
         uint32_t b = expr(n->operands[1]);
         uint32_t t = temp();
-        emit(arith(n->opcode), t, a, b);
+        emit(arithmeticCode(n->opcode, SL_ADD), t, a, b);
         return t;
       }
       case OP_VAR_CALL_1: case OP_VAR_CALL_2: case OP_VAR_CALL_3: {
@@ -132,9 +106,7 @@ struct Builder {
   void store(const PcNode* s) {
     uint32_t x = local(s->value);
     written(x, false);
-    uint32_t r = expr(s->operands[0]);
-    if (r >= kTempTag) ops.back().dst = x;  // the expression's last operation made r
-    else emit(SL_MOV, x, r, r);
+    storeResult(x, expr(s->operands[0]), SL_MOV);
   }
   void compound(const PcNode* s, OpCode code, bool checksDomain) {
     uint32_t x = local(s->value);
@@ -181,12 +153,7 @@ struct Builder {
     failed = true;
   }
 
-  uint32_t reg(uint32_t r) const {
-    uint32_t nl = static_cast<uint32_t>(locals.size()), nc = static_cast<uint32_t>(consts.size());
-    if (r >= kTempTag) return nl + nc + (r - kTempTag);
-    if (r >= kConstTag) return nl + (r - kConstTag);
-    return r;
-  }
+  uint32_t reg(uint32_t r) const { return ScalarOperands::reg(r, static_cast<uint32_t>(locals.size())); }
 };
 
 LoopPlan* layOut(const Builder& b, uint32_t counter, bool usable) {
@@ -212,7 +179,7 @@ LoopPlan* layOut(const Builder& b, uint32_t counter, bool usable) {
     const Builder::RawOp& r = b.ops[i];
     p->ops()[i] = Op{r.code, static_cast<uint8_t>(b.reg(r.dst)), static_cast<uint8_t>(b.reg(r.a)),
                      static_cast<uint8_t>(b.reg(r.b)), static_cast<uint8_t>(b.reg(r.c)),
-                     static_cast<uint8_t>(r.callee)};
+                     static_cast<uint8_t>(r.aux)};
   }
   return p;
 }
