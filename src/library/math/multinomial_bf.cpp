@@ -2,12 +2,11 @@
 #include <cmath>
 #include <cstdint>
 #include "library/support/bfargs.h"
-#include "core/symbols.h"
+#include "library/support/param_bf.h"
 #include "library/math/distrib.h"
 #include "library/math/random_bf.h"
 #include "platform/ranlib.h"
 #include "values/construct.h"
-#include "values/convert.h"
 #include "values/extract.h"
 #include "values/memory.h"
 #include "values/pools.h"
@@ -47,24 +46,6 @@ Bfunc* changeCount(Bfunc* bf, Matrix* value) {
   return bf;
 }
 
-Bfunc* changeProbs(Bfunc* bf, Matrix* value) {
-  Matrix* v = value;
-  switch (value->l2type) {
-    case L2_REAL_SCALAR: case L2_REAL_MATRIX:
-      break;
-    case L2_INT_SCALAR: case L2_INT_MATRIX: case L2_BYTE_MATRIX: case L2_BINARY_MATRIX: case L2_RANGE:
-      v = convToDb(value);
-      break;
-    default:
-      return nullptr;
-  }
-  if (!probsAcceptable(v)) {
-    releaseMat(v);
-    return nullptr;
-  }
-  updateMatVecEntry(bf->attrValues, 1, v);
-  return bf;
-}
 }  // namespace
 
 Matrix* multinomial_bf(Matrix* x, Vector* attrs, PcNode* node) {
@@ -88,15 +69,7 @@ Matrix* multinomial_bf(Matrix* x, Vector* attrs, PcNode* node) {
 
 namespace {
 Bfunc* buildMultinomial(const BfListing& line) {
-  Bfunc* f = buildListedBf(line);
-  f->is_volatile = 1;
-  f->nparams = 2;
-  f->attrNames = newVector(2);
-  addIndexVectorElement(f->attrNames, findFieldIndexByStr("n"));
-  addIndexVectorElement(f->attrNames, findFieldIndexByStr("p"));
-  appendMatVecEntry(f->attrValues, newRealScalarMat(10.0));
-  appendMatVecEntry(f->attrValues, defaultProbs());
-  return f;
+  return buildParamBf(line, {{"n", newRealScalarMat(10.0)}, {"p", defaultProbs()}});
 }
 
 Bfunc* spawnMultinomial(Bfunc* bf, Vector* parmvec) {
@@ -110,7 +83,7 @@ Bfunc* spawnMultinomial(Bfunc* bf, Vector* parmvec) {
 Bfunc* setMultinomial(Bfunc* bf, Matrix* value, index_t field) {
   if (!value || !bf->attrNames) return nullptr;
   if (field == indexAt(bf->attrNames, 0)) return changeCount(bf, value);
-  if (field == indexAt(bf->attrNames, 1)) return changeProbs(bf, value);
+  if (field == indexAt(bf->attrNames, 1)) return setRealParam(bf, 1, value, probsAcceptable);
   return nullptr;
 }
 }  // namespace

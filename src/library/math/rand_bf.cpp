@@ -3,14 +3,13 @@
 #include <cstdint>
 #include <initializer_list>
 #include "library/support/dimargs.h"
+#include "library/support/param_bf.h"
 #include "core/exits.h"
-#include "core/symbols.h"
 #include "library/math/random_bf.h"
 #include "kernels/numeric/urand.h"
 #include "platform/ranlib.h"
 #include "values/bigint.h"
 #include "values/construct.h"
-#include "values/convert.h"
 #include "values/memory.h"
 #include "values/mpf.h"
 #include "values/mpfcore.h"
@@ -111,16 +110,10 @@ Matrix* rand_bf(Matrix* x, Vector* attrs, PcNode* node) {
 
 namespace {
 Bfunc* buildRand(const BfListing& line) {
-  Bfunc* f = buildListedBf(line);
-  f->is_volatile = 1;
-  f->nparams = 1;
-  f->attrNames = newVector(1);
-  addIndexVectorElement(f->attrNames, findFieldIndexByStr("range"));
   Matrix* range = allocRealMat(2, 2, 1);
   range->rdata[0] = 0.0;
   range->rdata[1] = 1.0;
-  appendMatVecEntry(f->attrValues, range);
-  return f;
+  return buildParamBf(line, {{"range", range}});
 }
 
 Bfunc* spawnRand(Bfunc* bf, Vector* parmvec) {
@@ -131,22 +124,7 @@ Bfunc* spawnRand(Bfunc* bf, Vector* parmvec) {
 
 Bfunc* setRange(Bfunc* bf, Matrix* value, index_t field) {
   if (!value || field != indexAt(bf->attrNames, 0) || value->len != 2) return nullptr;
-  Matrix* v = value;
-  switch (value->l2type) {
-    case L2_REAL_MATRIX:
-      break;
-    case L2_INT_MATRIX: case L2_BYTE_MATRIX: case L2_BINARY_MATRIX: case L2_RANGE:
-      v = convToDb(value);
-      break;
-    default:
-      return nullptr;
-  }
-  if (!rangeAcceptable(v)) {
-    releaseMat(v);
-    return nullptr;
-  }
-  updateMatVecEntry(bf->attrValues, 0, v);
-  return bf;
+  return setRealParam(bf, 0, value, rangeAcceptable);
 }
 }  // namespace
 
