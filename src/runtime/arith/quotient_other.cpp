@@ -67,9 +67,9 @@ bool inGroup(Group g, Matrix* m) {
 }
 
 // The member of the object's class, called with the other operand; undefined without it.
-template <const int* Field, int Code>
+template <int StartTables::*Field, int Code>
 Matrix* objectMember(Matrix* obj, Matrix* x, PcNode* node) {
-  Matrix* r = arithHooks.callObjOperator ? arithHooks.callObjOperator(obj, *Field, x, node) : nullptr;
+  Matrix* r = arithHooks.callObjOperator ? arithHooks.callObjOperator(obj, startTables().*Field, x, node) : nullptr;
   if (!r) error_undef_opr2(node, obj, x, Code);
   return r;
 }
@@ -169,10 +169,10 @@ struct QuotientRule {
 // First match wins. For \ the left group is the dividend B (the right operand of the
 // operator) and the right group the divisor A, as the cells take them.
 constexpr QuotientRule kQuotientOtherRules[] = {
-    {OPR_DVD, G_OBJ, G_ANY, objectMember<&startTables().FIELD_INDEX__DVD, OPR_DVD>},
-    {OPR_DDV, G_OBJ, G_ANY, objectMember<&startTables().FIELD_INDEX__DDV, OPR_DDV>},
-    {OPR_DMU, G_OBJ, G_ANY, objectMember<&startTables().FIELD_INDEX__DMU, OPR_DMU>},
-    {OPR_POW, G_OBJ, G_ANY, objectMember<&startTables().FIELD_INDEX__POW, OPR_POW>},
+    {OPR_DVD, G_OBJ, G_ANY, objectMember<&StartTables::FIELD_INDEX__DVD, OPR_DVD>},
+    {OPR_DDV, G_OBJ, G_ANY, objectMember<&StartTables::FIELD_INDEX__DDV, OPR_DDV>},
+    {OPR_DMU, G_OBJ, G_ANY, objectMember<&StartTables::FIELD_INDEX__DMU, OPR_DMU>},
+    {OPR_POW, G_OBJ, G_ANY, objectMember<&StartTables::FIELD_INDEX__POW, OPR_POW>},
     {OPR_BSL, G_ANY, G_OBJ, backdivideObject},
 
     {OPR_DVD, G_ITV, G_ITV, dvdITV_ITV},
