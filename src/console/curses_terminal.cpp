@@ -4,6 +4,10 @@
 #include <vector>
 #include "console/terminal.h"
 
+// The editor's key codes are the curses values, so keys pass through unchanged.
+static_assert(KEY_CODE_PAGE_UP == KEY_PPAGE && KEY_CODE_PAGE_DOWN == KEY_NPAGE);
+static_assert(KEY_CODE_SCROLL_BACK == KEY_SR && KEY_CODE_SCROLL_FORWARD == KEY_SF);
+
 namespace {
 
 // Foreground of the console's colour pairs 1 to 25, all on black (pair 0 is the terminal's own).

@@ -3,6 +3,7 @@
 #include <cstring>
 #include "console/console_state.h"
 #include "console/modes.h"
+#include "console/scrollback.h"
 #include "core/output.h"
 #include "console/screen.h"
 #include "console/terminal.h"
@@ -67,6 +68,7 @@ using KeyHandler = int (*)(const KeyEvent&);  // returns 1 when the key complete
 struct KeyBinding {
   int first, last;  // key codes handled, inclusive
   KeyHandler handler;
+  bool movesView = false;  // reads the scroll-back; every other key brings the window back first
 };
 
 int keyAbandon(const KeyEvent&) {
@@ -122,6 +124,14 @@ int keyResize(const KeyEvent&) {
   return 0;
 }
 
+// The window over the scroll-back: Direction 1 goes back to earlier lines, -1 forward; a page
+// or one line at a time. The command being typed and the cursor's place in it stay as they are.
+template <int Direction, bool Page>
+int keyScroll(const KeyEvent&) {
+  scrollView(Direction * (Page ? scrollPage() : 1));
+  return 0;
+}
+
 const KeyBinding KEY_TABLE[] = {
     {1, 1, keyAbandon},                                  // Ctrl-A
     {9, 9, keyInsert},                                   // Tab, inserted as a blank
@@ -136,11 +146,15 @@ const KeyBinding KEY_TABLE[] = {
     {KEY_CODE_BACKSPACE, KEY_CODE_BACKSPACE, keyBackspace},
     {KEY_CODE_DELETE, KEY_CODE_DELETE, keyDelete},
     {KEY_CODE_RESIZE, KEY_CODE_RESIZE, keyResize},
+    {KEY_CODE_PAGE_UP, KEY_CODE_PAGE_UP, keyScroll<1, true>, true},
+    {KEY_CODE_PAGE_DOWN, KEY_CODE_PAGE_DOWN, keyScroll<-1, true>, true},
+    {KEY_CODE_SCROLL_BACK, KEY_CODE_SCROLL_BACK, keyScroll<1, false>, true},      // Shift+Up
+    {KEY_CODE_SCROLL_FORWARD, KEY_CODE_SCROLL_FORWARD, keyScroll<-1, false>, true},  // Shift+Down
 };
 
-KeyHandler findKeyHandler(int key) {
+const KeyBinding* findKeyBinding(int key) {
   for (const KeyBinding& b : KEY_TABLE)
-    if (key >= b.first && key <= b.last) return b.handler;
+    if (key >= b.first && key <= b.last) return &b;
   return nullptr;
 }
 
@@ -355,14 +369,16 @@ int grabLine() {
   Terminal* t = currentTerminal();
   for (;;) {
     int key = t->getKey();
+    if (key < 0) key = -key;  // a failed read (-1) acts as Ctrl-A
+    const KeyBinding* b = findKeyBinding(key);
+    // Every other key acts at the window's own place, where the command is.
+    if (!b || !b->movesView) returnViewToBottom();
     // A Ctrl-C makes the read fail; the interrupt wins over the failed key.
     if (g_interruptPending) takeInterrupt();
     if (key == 0) continue;
-    if (key < 0) key = -key;  // a failed read (-1) acts as Ctrl-A
     KeyEvent e{key, prevCR};
     prevCR = key == 13;
-    KeyHandler h = findKeyHandler(key);
-    if (h && h(e)) return 0;
+    if (b && b->handler(e)) return 0;
   }
 }
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include "console/console_state.h"
 #include "console/modes.h"
+#include "console/scrollback.h"
 #include "core/output.h"
 #include "console/terminal.h"
 #include "values/memory.h"
@@ -272,7 +273,7 @@ void reDrawWindow(int mode) {
   Terminal* t = currentTerminal();
   if (mode != REDRAW_CURRENT_LINE) t->erase();
   int row = 0;
-  vsline* l = cs.vscr.topLine;
+  vsline* l = viewTopLine();
   for (; l && row < cs.vscr.rows && l->type == VS_FREE_LINE; l = l->next) ++row;
   while (l && row < cs.vscr.rows && l->type != VS_FREE_LINE) {
     vsline* last = l;
@@ -285,7 +286,7 @@ void reDrawWindow(int mode) {
     row += n;
     l = last->next;
   }
-  t->moveCursor(cs.vscr.cursorRow, cs.vscr.cursorCol);
+  t->moveCursor(cs.vscr.cursorRow + cs.vscr.viewBack, cs.vscr.cursorCol);
   cs.vscr.lastRedraw = clock();
   t->refresh();
   cs.vscr.windowCurrent = 1;
@@ -295,7 +296,7 @@ void placeCursor() {
   auto& cs = consoleState();
   if (cs.cwmode == CWMODE_SCREEN) return;
   Terminal* t = currentTerminal();
-  t->moveCursor(cs.vscr.cursorRow, cs.vscr.cursorCol);
+  t->moveCursor(cs.vscr.cursorRow + cs.vscr.viewBack, cs.vscr.cursorCol);
   t->refresh();
 }
 

@@ -54,6 +54,7 @@ struct VScreen {
   int lineCount;       // lines in the buffer list, free lines in place included
   int windowCurrent;   // the window shows the buffer as it is
   int historyWritten;  // the current command is already in the history
+  int viewBack;        // lines the window is moved up over the scroll-back (0: at its place)
   clock_t lastRedraw;
 };
 

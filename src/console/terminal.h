@@ -8,6 +8,10 @@ constexpr int KEY_CODE_LEFT = 260;
 constexpr int KEY_CODE_RIGHT = 261;
 constexpr int KEY_CODE_BACKSPACE = 263;
 constexpr int KEY_CODE_DELETE = 330;
+constexpr int KEY_CODE_SCROLL_FORWARD = 336;  // Shift+Down where the terminal sends it
+constexpr int KEY_CODE_SCROLL_BACK = 337;     // Shift+Up
+constexpr int KEY_CODE_PAGE_DOWN = 338;
+constexpr int KEY_CODE_PAGE_UP = 339;
 constexpr int KEY_CODE_RESIZE = 410;
 
 // Drawing attributes, independent of curses: a colour pair in the low byte, bold as a flag.

@@ -33,6 +33,9 @@ void resetConsole() {
   parserState().charcount = 0;
   cs.READING_INPUT = 0;
   cs.vscr.cmdReady = 0;
+  // A key loop a test left while the window read the scroll-back: the window back in place.
+  cs.vscr.viewBack = 0;
+  t.setCursorVisible(true);
   // Whatever was typed or printed stays in the buffer; the new prompt goes after all of it.
   cs.vscr.cmdFirst = cs.vscr.cmdLast = cs.vscr.readLine = nullptr;
   vsline* cur = cs.vscr.currentLine = cs.vscr.lastLine;
