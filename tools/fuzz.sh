@@ -16,6 +16,9 @@ run=$build/run
 target=$build/velmo_fuzz
 corpus=$root/tests/fuzz/corpus
 workers=${FUZZ_WORKERS:-2}
+# libFuzzer's fork and merge modes keep their work files under TMPDIR: in the run folder, not /tmp.
+export TMPDIR=$run/tmp
+mkdir -p "$TMPDIR"
 
 # Only the fuzz build needs clang and libFuzzer's run-time; the libraries the core links are the
 # ones tools/setup.sh installs.

@@ -13,6 +13,7 @@
 #include "support/console_harness.h"
 #include "support/fake_terminal.h"
 #include "support/recent_lines.h"
+#include "support/script_files.h"
 #include "support/velmo_env.h"
 #include "values/construct.h"
 #include "values/pools.h"
@@ -21,26 +22,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Each case runs in a directory of its own and leaves the working directory as it found it.
+// Each case works in a fresh directory inside the test's own, which goes, and the working
+// directory is put back, when the test ends.
 class ShellCommands : public testing::Test {
  protected:
   void SetUp() override {
     resetConsole();
-    saved_ = fs::current_path();
-    char templ[] = "/tmp/velmo-shell-XXXXXX";
-    ASSERT_NE(mkdtemp(templ), nullptr);
-    dir_ = fs::canonical(templ);
-  }
-  void TearDown() override {
-    fs::current_path(saved_);
-    fs::remove_all(dir_);
+    dir_ = fs::canonical(makeTempDir("shell"));
   }
   // The lines a command printed: those after its command line, before the next prompt.
   static std::vector<std::string> run(const std::string& command) { return printedLines(command); }
   static std::string quoted(const fs::path& p) { return "\"" + p.string() + "\""; }
   void write(const fs::path& p, const std::string& text) const { std::ofstream(p, std::ios::binary) << text; }
 
-  fs::path saved_, dir_;
+  fs::path dir_;
 };
 
 TEST_F(ShellCommands, CdAndPwdFollowTheWorkingDirectory) {

@@ -5,16 +5,20 @@ E2E_BIN=${1:-}
 [ -n "$E2E_BIN" ] && E2E_BIN=$(realpath -- "$E2E_BIN" 2>/dev/null || echo "$E2E_BIN")
 E2E_NAME=$(basename "$0" .sh)
 E2E_SOCK="velmo-e2e-$E2E_NAME-$$"   # a server of our own: never touches the user's tmux
-E2E_DIR=$(mktemp -d)
+E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/velmo-e2e-XXXXXX")  # the run's files and tmux's socket
 E2E_TIMEOUT=${E2E_TIMEOUT:-8}        # seconds any one wait may take
 
-e2e_tmux() { tmux -L "$E2E_SOCK" -f /dev/null "$@"; }
+e2e_tmux() { TMUX_TMPDIR="$E2E_DIR" tmux -L "$E2E_SOCK" -f /dev/null "$@"; }
 
 e2e_cleanup() {
   e2e_tmux kill-server >/dev/null 2>&1
   rm -rf "$E2E_DIR"
 }
 trap e2e_cleanup EXIT
+# Stopped from outside (a ctest timeout, Ctrl-C), the script still ends through its EXIT trap.
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 screen_text() { e2e_tmux capture-pane -p -t velmo 2>/dev/null; }
 

@@ -1,16 +1,18 @@
-// Script files for tests: fresh temporary directories, files written whole, and libpaths set for a test.
+// Script files for tests: fresh directories inside the test's own, files written whole, and libpaths set for a test.
 #pragma once
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
 #include <string>
 #include "frontend/globals.h"
+#include "support/test_directory.h"
 #include "values/construct.h"
 #include "values/pools.h"
 
-// A fresh directory "/tmp/<prefix>-XXXXXX" (the X's made unique); its path.
+// A fresh directory "<prefix>-XXXXXX" (the X's made unique) in the running test's own
+// directory, so it goes when the test ends; its path.
 inline std::string makeTempDir(const std::string& prefix) {
-  std::string tmpl = "/tmp/" + prefix + "-XXXXXX";
+  std::string tmpl = testDir() + "/" + prefix + "-XXXXXX";
   return mkdtemp(tmpl.data());
 }
 

@@ -1,34 +1,17 @@
 // Reading and running script tests through the real command loop and screen buffer.
 #include "support/script_runner.h"
-#include <stdlib.h>
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include "support/console_harness.h"
+#include "support/test_directory.h"
 
 namespace {
-// "%TMP%" in a script stands for a directory of this test process's own, so that test
-// processes running at once never share a file.
-char scratchName[] = "/tmp/velmo-test-XXXXXX";  // outlives every static destructor
-
-void removeScratchDir() {
-  std::error_code ec;
-  std::filesystem::remove_all(scratchName, ec);
-}
-
-const std::string& scratchDir() {
-  static const std::string dir = [] {
-    if (!mkdtemp(scratchName)) return std::string("/tmp");
-    std::atexit(removeScratchDir);
-    return std::string(scratchName);
-  }();
-  return dir;
-}
-
+// "%TMP%" in a script stands for the test's own directory, so that tests running at once never
+// share a file and none is left behind.
 std::string withScratchDir(std::string line) {
   for (size_t at = line.find("%TMP%"); at != std::string::npos; at = line.find("%TMP%", at))
-    line.replace(at, 5, scratchDir());
+    line.replace(at, 5, testDir());
   return line;
 }
 

@@ -17,6 +17,8 @@ struct ScriptStep {
 //   a blank line is ignored when no command is open, else it is an expected empty line
 //   (trailing empty expected lines are dropped);
 //   any other line: an expected output line, "*" in it standing for any run of characters.
+// "%TMP%" anywhere stands for the test's own directory, which is also its working directory:
+// files written there, by either name, go when the test ends.
 std::vector<ScriptStep> readScriptTest(const std::string& path);
 // "*" in the pattern matches any run of characters; everything else matches itself.
 bool scriptLineMatches(const std::string& pattern, const std::string& line);

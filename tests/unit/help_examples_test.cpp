@@ -55,8 +55,8 @@ TEST_P(HelpExamples, ShowWhatTheHelpSays) {
   bool found = false;
   std::string script = examplesAsScript(shareDir() / GetParam(), found);
   if (!found) GTEST_SKIP() << GetParam() << " has no examples";
-  static const std::string dir = makeTempDir("velmo-help");
-  std::string path = dir + "/" + GetParam();
+  // In a folder below the working directory, so no file an example writes meets it.
+  std::string path = makeTempDir("examples") + "/" + GetParam();
   writeFile(path, script);
   for (const std::string& failure : runScriptTest(path)) ADD_FAILURE() << "share/" << GetParam() << ": " << failure;
 }
