@@ -54,8 +54,6 @@ Vector* parameterTable(PcNode* block, uint32_t* npublic) {
   return table;
 }
 
-void freeSfieldEntry(void* s);
-
 // Until a frame takes the table, a failed definition must free it itself.
 void freeParameterTable(Vector* table) {
   if (table) freeVector(table, freeSfieldEntry);
@@ -114,7 +112,6 @@ int lookupParameter(Token* name, bool (*accept)(int access), bool firstOnly) {
   return NO_INDEX;
 }
 
-void freeSfieldEntry(void* s) { freeSfield(static_cast<Sfield*>(s)); }
 void freeCtVarEntry(void* v) { freeCtVar(static_cast<CtVar*>(v)); }
 }  // namespace
 

@@ -37,8 +37,6 @@ void clearCode(ProgramFrame* f) {
 
 void freeCtVarEntry(void* v) { freeCtVar(static_cast<CtVar*>(v)); }
 
-void freeSfieldEntry(void* f) { freeSfield(static_cast<Sfield*>(f)); }
-
 const char* symbolName(int symbol) { return getSymbolName(symbol); }
 
 // A node whose value can be taken now: a literal, or a read of a global or builtin whose

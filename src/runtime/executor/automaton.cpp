@@ -28,7 +28,6 @@ namespace {
 // in mid-run can free the frame being run.
 std::vector<Matrix*> runHolds;
 
-void freeSfieldEntry(void* s) { freeSfield(static_cast<Sfield*>(s)); }
 void freeXportEntry(void* p) { freeXport(static_cast<Xport*>(p)); }
 
 void freeXproc(Xproc* xp) {
