@@ -613,7 +613,7 @@ PcNode* binaryOperatorNode(uint32_t opcode, Token* left, Token* right) {
 
 // Counts the parser's own nesting while a subexpression is read; refuses past the limit,
 // so that no command can run the stack out here or later, in the routines of its tree.
-int parseDepth = 0;
+constexpr int& parseDepth = parserState().parseDepth;
 struct DepthGuard {
   explicit DepthGuard(const Token* t, int extra = 1) : extra(extra) {
     if (parseDepth + extra > MAX_NESTING_DEPTH) parseFail(lineOf(t), "%s", NESTED_TOO_DEEPLY);

@@ -17,7 +17,7 @@
 #include "values/pools.h"
 
 namespace {
-ProgramFrame* bottomFrame = nullptr;
+constexpr ProgramFrame*& bottomFrame = parserState().bottomFrame;
 
 ProgramFrame* allocFrame(ProgramFrame* parent, uint32_t protectedRoom) {
   ProgramFrame* f = static_cast<ProgramFrame*>(m_malloc(sizeof(ProgramFrame)));
