@@ -33,6 +33,14 @@ struct ConsoleState {
   char cs_disp_format[20] = {};  // a complex scalar: real part, sign letter, |imaginary part|
   int disp_uw_r = 0;             // characters one real matrix entry takes
   int disp_uw_c = 0;             // characters one complex matrix entry is padded to
+  // The settings they are built from: the letter ('g' or 'e') and the digits of matrix
+  // entries and of scalars (console/dispsettings.cpp).
+  char disp_format = 'g';
+  char disp_format_scalar = 'g';
+  int disp_ndigits = 6;
+  int disp_ndigits_scalar = 6;
+  // The nesting of the value being displayed: an item of a list is indented by it.
+  int disp_level = 0;
 };
 
 extern ConsoleState g_consoleState;

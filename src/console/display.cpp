@@ -26,7 +26,7 @@
 namespace {
 
 // Nesting level of the value being shown: each level indents its lines three more blanks.
-int disp_level = 0;
+constexpr int& disp_level = consoleState().disp_level;
 
 // Items of a list or set are shown one level deeper; an error raised on the way out of a
 // nested item must not leave the level raised.

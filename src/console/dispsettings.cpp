@@ -14,10 +14,10 @@
 #include "values/vector.h"
 
 namespace {
-char disp_format = 'g';
-char disp_format_scalar = 'g';
-int disp_ndigits = 6;
-int disp_ndigits_scalar = 6;
+constexpr char& disp_format = consoleState().disp_format;
+constexpr char& disp_format_scalar = consoleState().disp_format_scalar;
+constexpr int& disp_ndigits = consoleState().disp_ndigits;
+constexpr int& disp_ndigits_scalar = consoleState().disp_ndigits_scalar;
 
 // The digit counts the domains accept; a setter called directly is held to them too.
 constexpr int kMinDigits = 3, kMaxDigits = 17;

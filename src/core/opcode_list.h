@@ -7,8 +7,12 @@
 //   routine   the node routine the operation table holds for it; nullptr for codes of the
 //             parser that never label a node that runs. Only the file that fills the
 //             operation table expands this column, so nothing here needs its declaration.
-//             The parser may store a faster routine into a node instead: core/variant_list.h
-//             lists each with the opcodes it stands in for, in the order of this list.
+//             The parser may store a faster routine into a node instead: a comment beside the
+//             line ("// or ..." after it, or "// OPCODE or ..." above it) names every such
+//             routine a node of the opcode can run (a test holds it to the variant list), and
+//             core/variant_list.h, the table the parser reads, lists each with the opcodes it
+//             stands in for, in the order of this list (the compare-and-jump routines of
+//             TGOTO and FGOTO are the table pcCompareJumps, frontend/routines.h).
 //   priority  how tightly the operator binds (the parser splits an expression at its loosest
 //             operator; 0 is loosest); NONE for codes that never split an expression
 //
@@ -17,18 +21,20 @@
 // Assignment
 // ORDER: ASGN .. DVD_ASGN (= and the compound assignments) and ASGN .. PARAM_ASGN (the storing
 // statements) are runs that core/opcodes.h tests by range.
+// ASGN or doVarAsgnChkDomain, doVarAsgnScalarExpr, doVarAsgnScalarExpr_D, doVarAsgnVar,
+//   initVarDomain_CC, initVarDomain_CV, initVarDomain_VC, initVarDomain_VV
 OPCODE(ASGN,                0, "=", doVarAsgn, 0)
-OPCODE(ADD_ASGN,            1, "+=", addAsgn, 0)
-OPCODE(SUB_ASGN,            2, "-=", subAsgn, 0)
-OPCODE(MUL_ASGN,            3, "*=", mulAsgn, 0)
-OPCODE(DVD_ASGN,            4, "/=", dvdAsgn, 0)
+OPCODE(ADD_ASGN,            1, "+=", addAsgn, 0)  // or addAsgn_DD, addAsgn_DS
+OPCODE(SUB_ASGN,            2, "-=", subAsgn, 0)  // or subAsgn_DD, subAsgn_DS
+OPCODE(MUL_ASGN,            3, "*=", mulAsgn, 0)  // or mulAsgn_DD, mulAsgn_DS
+OPCODE(DVD_ASGN,            4, "/=", dvdAsgn, 0)  // or dvdAsgn_DD, dvdAsgn_DS
 OPCODE(REF_ASGN,            5, "[]=", doRefAsgn, NONE)
 OPCODE(REF2_ASGN,           6, "[,]=", doRef2Asgn, NONE)
 OPCODE(REFM_ASGN,           7, "[;]=", doRefMAsgn, NONE)
 OPCODE(REF3_ASGN,           8, "[,,]=", ref3Asgn, NONE)
 OPCODE(REFMD_ASGN,          9, "[,...]=", asgnMatRefMd, NONE)
-OPCODE(PRE_INC,            10, "++", doVarPreInc, 19)
-OPCODE(PRE_DEC,            11, "--", doVarPreDec, 19)
+OPCODE(PRE_INC,            10, "++", doVarPreInc, 19)  // or doVarPreInc_D
+OPCODE(PRE_DEC,            11, "--", doVarPreDec, 19)  // or doVarPreDec_D
 OPCODE(VAR,                12, "variable", getTreeVariable, NONE)
 OPCODE(PTR_ASGN,           13, ">>=", doPtrAsgn, NONE)
 OPCODE(DEREF,              14, ">>", derefVarAddr, 19)
@@ -42,7 +48,7 @@ OPCODE(FORCED_FIELD_ASGN,  21, "forced field assignment", doForcedFieldAsgn, NON
 OPCODE(PAR_FIELD_ASGN,     22, "parent.?=", doParFieldAsgn, NONE)
 OPCODE(HASH_ASGN,          23, "hash assignment", doHashAsgn, NONE)
 OPCODE(DFLT_HASH_ASGN,     24, "default=>", doDfltHashAsgn, NONE)
-OPCODE(MULTI_ASGN,         25, "multi-variable assignment", doMultiVarAsgn, NONE)
+OPCODE(MULTI_ASGN,         25, "multi-variable assignment", doMultiVarAsgn, NONE)  // or doMultiVarAsgn_rhs_list
 OPCODE(PARAM,              26, "parameter", getTreeParameter, NONE)
 OPCODE(PARAM_ASGN,         27, "this.?=", doParmAsgn, NONE)
 OPCODE(TAKE_ADDR,          28, "link", takeVarAddr, 45)
@@ -61,8 +67,8 @@ OPCODE(GV_CALL_2,          38, "calling user function", doUFCall_2, NONE)
 OPCODE(GV_CALL_3,          39, "calling user function", doUFCall_3, NONE)
 OPCODE(GV_CALL_N,          40, "calling user function", doUFCall_7, NONE)
 // Element and member access
-OPCODE(REF,                41, "[]", getMatRef, NONE)
-OPCODE(REF2,               42, "[,]", getMatRef2, NONE)
+OPCODE(REF,                41, "[]", getMatRef, NONE)  // or getMatRef_v_vrs
+OPCODE(REF2,               42, "[,]", getMatRef2, NONE)  // or getMatRef2_v_vrs
 OPCODE(REF3,               43, "[,,]", getMatRef3, NONE)
 OPCODE(REFMD,              44, "[,...]", getMatRefMd, NONE)
 OPCODE(LIST_ENTRY,         45, "#", getListEntry, 25)
@@ -71,8 +77,8 @@ OPCODE(FORCED_FIELD,       47, "forced field", getForcedField, 39)
 OPCODE(PAR_FIELD,          48, "parent field", getParField, NONE)
 OPCODE(HASH_ENTRY,         49, "@", getHashEntry, 25)
 OPCODE(DFLT_HASH_ENTRY,    50, "@ default", getDfltHashEntry, NONE)
-OPCODE(POST_INC,           51, "++", doVarPostInc, NONE)
-OPCODE(POST_DEC,           52, "--", doVarPostDec, NONE)
+OPCODE(POST_INC,           51, "++", doVarPostInc, NONE)  // or doVarPostInc_D
+OPCODE(POST_DEC,           52, "--", doVarPostDec, NONE)  // or doVarPostDec_D
 // Operators
 OPCODE(NOT,                53, "!", testPcNot, 19)
 OPCODE(OR,                 54, "||", testPcOr, 5)
@@ -84,11 +90,14 @@ OPCODE(LT,                 58, "<", testPcLess, 7)
 OPCODE(NE,                 59, "!=", testPcNotequal, 7)
 OPCODE(GE,                 60, ">=", testPcGequal, 7)
 OPCODE(LE,                 61, "<=", testPcLequal, 7)
+// ADD or getTreeScalarExpr, getTreeSum_VDS_VDS, getTreeSum_VDS_MDS, getTreeSum_MDS_VDS, getTreeQSum
 OPCODE(ADD,                62, "+", getTreeSum, 13)
+// SUB or getTreeScalarExpr, getTreeSub_VDS_VDS, getTreeSub_VDS_MDS, getTreeSub_MDS_VDS, getTreeQSub
 OPCODE(SUB,                63, "-", getTreeSub, 13)
-OPCODE(MUL,                64, "*", getTreeProduct, 15)
+OPCODE(MUL,                64, "*", getTreeProduct, 15)  // or getTreeScalarExpr, getTreeQProd
 OPCODE(BSL,                65, "\\", getTreeBsl, 15)
 OPCODE(MOD,                66, "%", getTreeMod, 15)
+// DIV or getTreeScalarExpr, getTreeSlash_VDS_VDS, getTreeSlash_VDS_MDS, getTreeSlash_MDS_VDS
 OPCODE(DIV,                67, "/", getTreeSlash, 15)
 OPCODE(DOTMUL,             68, ".*", getTreeDmu, 15)
 OPCODE(DOTDIV,             69, "./", getTreeDdv, 15)
@@ -196,8 +205,8 @@ OPCODE(CMDLIST_6,         163, "command list", execCmdList_6, NONE)
 OPCODE(CMDLIST_7,         164, "command list", execCmdList_7, NONE)
 OPCODE(CMDLIST_8,         165, "command list", execCmdList_8, NONE)
 OPCODE(CMDLIST_N,         166, "command list", execCmdList_9, NONE)
-OPCODE(TGOTO,             167, "goto", execTGoto, NONE)
-OPCODE(FGOTO,             168, "goto", execFGoto, NONE)
+OPCODE(TGOTO,             167, "goto", execTGoto, NONE)  // or execWhileLoop, execCompareJump<...> (pcCompareJumps)
+OPCODE(FGOTO,             168, "goto", execFGoto, NONE)  // or execUntilLoop, execCompareJump<...> (pcCompareJumps)
 OPCODE(UGOTO,             169, "goto", execUGoto, NONE)
 OPCODE(PREP_FOR_1A,       170, "loop preparing", prepFor1aBlock, NONE)
 OPCODE(PREP_FOR_1B,       171, "loop preparing", prepFor1bBlock, NONE)

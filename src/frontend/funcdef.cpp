@@ -20,6 +20,37 @@
 #include "values/vector.h"
 
 namespace {
+Matrix* sourceNameValue() {
+  const char* name = getCurrentFileName();
+  return *name ? newStrMatCopy(name) : theEmptyMat();
+}
+}  // namespace
+
+FuncRec* takeCompiledFunction(PcNode* code, int nin, int nout, Vector* params, uint32_t npublic) {
+  ProgramFrame* f = parserState().topProgramFrame;
+  FuncCode* c = new (m_malloc(sizeof(FuncCode))) FuncCode{};
+  c->refs = 1;
+  c->file = linkMat(sourceNameValue());
+  c->nin = nin;
+  c->nout = nout;
+  c->ctvars = f->variables;
+  c->code = code;
+  c->nodes = f->nodes;
+  c->literals = f->literals;
+  c->pods = f->pods;
+  f->variables = nullptr;
+  f->nodes = f->literals = nullptr;
+  f->pods = nullptr;
+  f->parameters = nullptr;
+  FuncRec* r = newBlockOf<FuncRec>();
+  r->code = c;
+  r->params = params;
+  r->nparams = npublic;
+  r->flag = 0;
+  return r;
+}
+
+namespace {
 constexpr uint32_t kFormalListValue = 2147483647;
 
 [[noreturn]] void notIdentifier(int line) { parseFail(line, "function formal argument not an identifier"); }
@@ -54,8 +85,6 @@ Vector* parameterTable(PcNode* block, uint32_t* npublic) {
   return table;
 }
 
-void freeSfieldEntry(void* s);
-
 // Until a frame takes the table, a failed definition must free it itself.
 void freeParameterTable(Vector* table) {
   if (table) freeVector(table, freeSfieldEntry);
@@ -71,34 +100,10 @@ PcNode* readParameterBlock(Token* tokens, bool present, Vector** table, uint32_t
   return block;
 }
 
-Matrix* sourceNameValue() {
-  const char* name = getCurrentFileName();
-  return *name ? newStrMatCopy(name) : theEmptyMat();
-}
-
-// Moves what the frame compiled into a new code record and wraps it in a function record.
+// A function's record, marked when its code writes the parent's fields.
 FuncRec* makeFuncRec(PcNode* code, int nin, int nout, Vector* params, uint32_t npublic) {
-  ProgramFrame* f = parserState().topProgramFrame;
-  FuncCode* c = new (m_malloc(sizeof(FuncCode))) FuncCode{};
-  c->refs = 1;
-  c->file = linkMat(sourceNameValue());
-  c->nin = nin;
-  c->nout = nout + (f->writesParent ? NOUT_WRITES_PARENT : 0);
-  c->ctvars = f->variables;
-  c->code = code;
-  c->nodes = f->nodes;
-  c->literals = f->literals;
-  c->pods = f->pods;
-  f->variables = nullptr;
-  f->nodes = f->literals = nullptr;
-  f->pods = nullptr;
-  f->parameters = nullptr;
-  FuncRec* r = newBlockOf<FuncRec>();
-  r->code = c;
-  r->params = params;
-  r->nparams = npublic;
-  r->flag = 0;
-  return r;
+  const bool writesParent = parserState().topProgramFrame->writesParent;
+  return takeCompiledFunction(code, nin, nout + (writesParent ? NOUT_WRITES_PARENT : 0), params, npublic);
 }
 
 int lookupParameter(Token* name, bool (*accept)(int access), bool firstOnly) {
@@ -114,7 +119,6 @@ int lookupParameter(Token* name, bool (*accept)(int access), bool firstOnly) {
   return NO_INDEX;
 }
 
-void freeSfieldEntry(void* s) { freeSfield(static_cast<Sfield*>(s)); }
 void freeCtVarEntry(void* v) { freeCtVar(static_cast<CtVar*>(v)); }
 }  // namespace
 

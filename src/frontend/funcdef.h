@@ -5,6 +5,7 @@
 struct PcNode;
 struct InstNode;
 struct FuncRec;
+struct Vector;
 
 FuncRec* readmap(InstNode* definition, PcNode** parameters, PcNode** outputs, PcNode** inputs);
 FuncRec* readOneLineMap(Token* arguments, Token* body, PcNode** parameters, PcNode** outputs,
@@ -19,6 +20,11 @@ PcNode* procFormalArgList(Token* tokens, int* domainFlag, int* defaultFlag);
 PcNode* parseFormalArg(Token* tokens, int* domainFlag, int* defaultFlag);
 // Gives the frame slots to the outputs and inputs; 1 when there are two or more outputs.
 int procIOArgs(PcNode* outputs, PcNode* inputs, int* nout, int* nin);
+
+// Moves what the frame being compiled holds (variables, nodes, literals, pods) into a new code
+// record of the file being read and wraps it in a function record: the one builder of the
+// records of functions and of class constructors. nout is stored as given.
+FuncRec* takeCompiledFunction(PcNode* code, int nin, int nout, Vector* params, uint32_t npublic);
 
 // Parameters of the definition being read, by name; NO_INDEX when none matches.
 int findParameter(Token* name);

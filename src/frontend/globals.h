@@ -16,8 +16,8 @@ unsigned getHashCode(const char* name);
 int globalCount();
 
 struct PcNode;
-// Opcode 15: the value of the global whose index is node.value, not copied.
+// OP_GVAR: the value of the global whose index is node.value, not copied.
 Matrix* getGvar(PcNode* node);
-// Opcode 124: assignment to a global (operand 0 its read node, operand 1 the value or an
+// OP_GVAR_ASGN: assignment to a global (operand 0 its read node, operand 1 the value or an
 // "in" node declaring a domain), with the global's domain rules.
 Matrix* doGVarAsgn(PcNode* node);

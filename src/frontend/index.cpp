@@ -9,6 +9,7 @@
 #include "frontend/keywords.h"
 #include "frontend/operators.h"
 #include "frontend/parser.h"
+#include "frontend/parser_state.h"
 #include "frontend/scopes.h"
 #include "core/symbols.h"
 #include "frontend/tree.h"
@@ -16,8 +17,8 @@
 #include "values/vector.h"
 
 namespace {
-PcNode* refstack[REFSTACK_DEPTH];
-int refstackptr = -1;
+constexpr auto& refstack = parserState().refstack;
+constexpr int& refstackptr = parserState().refstackptr;
 
 void pushRef(PcNode* limit, uint32_t line) {
   if (refstackptr + 1 >= REFSTACK_DEPTH)

@@ -16,8 +16,8 @@
 InputHooks inputHooks;
 
 namespace {
-VSFileList* filelist = nullptr;
-bool lastWasCR = false;  // shared by all sources, so CR LF counts once
+constexpr VSFileList*& filelist = parserState().filelist;
+constexpr bool& lastWasCR = parserState().lastWasCR;
 }  // namespace
 
 VSFileList* newVSFileList(Matrix* name, FILE* file) {
@@ -200,8 +200,8 @@ int close_file(FileRec* rec) {
 }
 
 namespace {
-char* lineBuff = nullptr;
-size_t lineBuffSize = 0;
+constexpr char*& lineBuff = parserState().lineBuff;
+constexpr size_t& lineBuffSize = parserState().lineBuffSize;
 
 // Keeps room for one more character and the terminator.
 void lineBuffPut(size_t pos, int c) {

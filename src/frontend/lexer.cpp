@@ -15,7 +15,7 @@
 #include "values/memory.h"
 
 namespace {
-int tokencount = 0;
+constexpr int& tokencount = parserState().tokencount;
 
 // Intermediate states, numbered from 98 up. Only their count is visible outside.
 enum : int {
@@ -362,7 +362,7 @@ void buildRecording() {
   for (int s : recording) need_record_ch[s] = 1;
 }
 
-uint32_t tokbufflen = 0;
+constexpr uint32_t& tokbufflen = parserState().tokbufflen;
 
 void appendTokChar(int c) {
   uint32_t len = tokbufflen;

@@ -613,7 +613,7 @@ PcNode* binaryOperatorNode(uint32_t opcode, Token* left, Token* right) {
 
 // Counts the parser's own nesting while a subexpression is read; refuses past the limit,
 // so that no command can run the stack out here or later, in the routines of its tree.
-int parseDepth = 0;
+constexpr int& parseDepth = parserState().parseDepth;
 struct DepthGuard {
   explicit DepthGuard(const Token* t, int extra = 1) : extra(extra) {
     if (parseDepth + extra > MAX_NESTING_DEPTH) parseFail(lineOf(t), "%s", NESTED_TOO_DEEPLY);
@@ -702,6 +702,30 @@ PcNode* parseTokenList(Token* tokens) {
 }
 
 namespace {
+// The operator token t stands for in the list that starts at tokens, and its priority against
+// the loosest one so far: the first token's signs and # are prefix operators, a leading group
+// is an operand, and a sign after an operator belongs to the operand that follows (skip).
+struct ScannedOperator {
+  uint32_t code;
+  int priority;
+  bool skip;
+};
+ScannedOperator scanOperator(Token* tokens, Token* t, Token* prev, uint32_t best, int bestPriority) {
+  uint32_t c = getTokOpr(t->kind);
+  if (t == tokens && t->kind == TK_PAREN_GROUP) c = OP_OPERAND;
+  if (c == OP_NO_OPR) return {c, 0, true};
+  if (t == tokens) {
+    if (c == OP_ADD) c = OP_UNARY_PLUS;
+    else if (c == OP_SUB) c = OP_NEG;
+    else if (c == OP_LIST_ENTRY) c = OP_LIST_LENGTH;
+  } else if ((c == OP_ADD || c == OP_SUB) && !endsOperand(prev)) {
+    return {c, 0, true};
+  }
+  int p = thePriorityOf(c);
+  if (best == OP_FIELD && t->kind == TK_PAREN_GROUP && prev && prev->kind == TK_DOT) p = bestPriority + 1;
+  return {c, p, false};
+}
+
 bool findChain(Token* tokens, std::vector<ChainLink>* links) {
   const int bangPriority = thePriorityOf(OP_NOT);
   uint32_t best = OP_OPERAND;
@@ -710,18 +734,11 @@ bool findChain(Token* tokens, std::vector<ChainLink>* links) {
   links->clear();
   Token* prev = nullptr;
   for (Token* t = tokens; t; prev = t, t = t->next) {
-    uint32_t c = getTokOpr(t->kind);
-    if (t == tokens && t->kind == TK_PAREN_GROUP) c = OP_OPERAND;
-    if (c == OP_NO_OPR) return false;  // the splitter warns about it
-    if (t == tokens) {
-      if (c == OP_ADD) c = OP_UNARY_PLUS;
-      else if (c == OP_SUB) c = OP_NEG;
-      else if (c == OP_LIST_ENTRY) c = OP_LIST_LENGTH;
-    } else if ((c == OP_ADD || c == OP_SUB) && !endsOperand(prev)) {
-      continue;
-    }
-    int p = thePriorityOf(c);
-    if (best == OP_FIELD && t->kind == TK_PAREN_GROUP && prev && prev->kind == TK_DOT) p = bestPriority + 1;
+    const ScannedOperator s = scanOperator(tokens, t, prev, best, bestPriority);
+    if (s.code == OP_NO_OPR) return false;  // the splitter warns about it
+    if (s.skip) continue;
+    const uint32_t c = s.code;
+    const int p = s.priority;
     if (p > bestPriority) continue;
     if (p < bestPriority) {
       if (p == 0 || p == bangPriority) return false;
@@ -754,21 +771,14 @@ uint32_t splitTokenList(Token* tokens, Token** left, Token** right) {
   bool bangRecorded = false;
   Token* prev = nullptr;
   for (Token* t = tokens; t; prev = t, t = t->next) {
-    uint32_t c = getTokOpr(t->kind);
-    if (t == tokens && t->kind == TK_PAREN_GROUP) c = OP_OPERAND;
-    if (c == OP_NO_OPR) {
+    const ScannedOperator s = scanOperator(tokens, t, prev, best, bestPriority);
+    if (s.code == OP_NO_OPR) {
       parseWarn(tokens->line, "token '%s' cannot be processed", tok2str(t));
       continue;
     }
-    if (t == tokens) {
-      if (c == OP_ADD) c = OP_UNARY_PLUS;
-      else if (c == OP_SUB) c = OP_NEG;
-      else if (c == OP_LIST_ENTRY) c = OP_LIST_LENGTH;
-    } else if ((c == OP_ADD || c == OP_SUB) && !endsOperand(prev)) {
-      continue;
-    }
-    int p = thePriorityOf(c);
-    if (best == OP_FIELD && t->kind == TK_PAREN_GROUP && prev && prev->kind == TK_DOT) p = bestPriority + 1;
+    if (s.skip) continue;
+    const uint32_t c = s.code;
+    const int p = s.priority;
     if (p < bestPriority) {
       best = c;
       bestPriority = p;

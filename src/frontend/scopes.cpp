@@ -17,7 +17,7 @@
 #include "values/pools.h"
 
 namespace {
-ProgramFrame* bottomFrame = nullptr;
+constexpr ProgramFrame*& bottomFrame = parserState().bottomFrame;
 
 ProgramFrame* allocFrame(ProgramFrame* parent, uint32_t protectedRoom) {
   ProgramFrame* f = static_cast<ProgramFrame*>(m_malloc(sizeof(ProgramFrame)));
@@ -36,8 +36,6 @@ void clearCode(ProgramFrame* f) {
 }
 
 void freeCtVarEntry(void* v) { freeCtVar(static_cast<CtVar*>(v)); }
-
-void freeSfieldEntry(void* f) { freeSfield(static_cast<Sfield*>(f)); }
 
 const char* symbolName(int symbol) { return getSymbolName(symbol); }
 

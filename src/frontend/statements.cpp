@@ -13,10 +13,10 @@
 #include "values/memory.h"
 
 namespace {
-InstNode* instInUse = nullptr;
-InstNode* instInUseTail = nullptr;
-InstNode* instFree = nullptr;
-InstNode* instFreeTail = nullptr;
+constexpr InstNode*& instInUse = parserState().instInUse;
+constexpr InstNode*& instInUseTail = parserState().instInUseTail;
+constexpr InstNode*& instFree = parserState().instFree;
+constexpr InstNode*& instFreeTail = parserState().instFreeTail;
 
 [[noreturn]] void readerError(int line, const char* fmt, const char* arg = nullptr) {
   char text[256];

@@ -9,10 +9,10 @@
 void* newTlMem(uint32_t size) { return newMem(size, nullptr, &parserState().free_mem_pod, &parserState().busy_tl_mem_pod); }
 
 namespace {
-Token* tokInUse = nullptr;
-Token* tokInUseTail = nullptr;
-Token* tokFree = nullptr;
-Token* tokFreeTail = nullptr;
+constexpr Token*& tokInUse = parserState().tokInUse;
+constexpr Token*& tokInUseTail = parserState().tokInUseTail;
+constexpr Token*& tokFree = parserState().tokFree;
+constexpr Token*& tokFreeTail = parserState().tokFreeTail;
 }  // namespace
 
 Token* newToken() {

@@ -18,8 +18,8 @@
 #include "values/pools.h"
 
 namespace {
-PcNode* freepclibhead = nullptr;
-uint32_t nodesMade = 0;
+constexpr PcNode*& freepclibhead = parserState().freepclibhead;
+constexpr uint32_t& nodesMade = parserState().nodesMade;
 
 std::string vformat(const char* fmt, va_list ap) {
   va_list copy;

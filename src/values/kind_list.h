@@ -18,12 +18,12 @@
 //
 // No include guard: an includer defines KIND, includes the list and undefines KIND.
 
-KIND(INT_MATRIX,      0, IM, "integer matrix",        "numeric",   NotPf,      MP_JOIN, SQ_PRODUCT, "xdata: len int32, column by column")
+KIND(INT_MATRIX,      0, IM, "integer matrix",        "numeric",   NotPf,      MP_JOIN, SQ_PRODUCT, "xdata: len int32, row by row")
 KIND(RANGE,           1, PF, "even spaced vector",    "numeric",   Range,      MP_NUM,  SQ_PRODUCT, "rdata: start and step; len elements")
 KIND(INT_SCALAR,      2, IS, "integer scalar",        "numeric",   NotPf,      MP_JOIN, SQ_POWER,   "xdata: one int32")
-KIND(REAL_MATRIX,     3, RM, "real matrix",           "numeric",   NotPf,      MP_NUM,  SQ_PRODUCT, "rdata: len doubles, column by column")
+KIND(REAL_MATRIX,     3, RM, "real matrix",           "numeric",   NotPf,      MP_NUM,  SQ_PRODUCT, "rdata: len doubles, row by row")
 KIND(REAL_SCALAR,     4, RS, "real scalar",           "numeric",   NotPf,      MP_NUM,  SQ_POWER,   "rdata: one double")
-KIND(BYTE_MATRIX,     5, PF, "byte matrix",           "numeric",   Integers,   MP_JOIN, SQ_PRODUCT, "xdata: len bytes, column by column")
+KIND(BYTE_MATRIX,     5, PF, "byte matrix",           "numeric",   Integers,   MP_JOIN, SQ_PRODUCT, "xdata: len bytes, row by row")
 KIND(BINARY_MATRIX,   6, PF, "binary matrix",         "numeric",   Integers,   MP_JOIN, SQ_PRODUCT, "xdata: len bytes, each 0 or 1")
 KIND(UPPER,           7, PF, nullptr,                 "numeric",   Structured, MP_NUM,  SQ_PRODUCT, "rdata: every element, as a real matrix; xdata: a factor cache or null")
 KIND(LOWER,           8, PF, nullptr,                 "numeric",   Structured, MP_NUM,  SQ_PRODUCT, "as UPPER")
@@ -40,7 +40,7 @@ KIND(VLIST,          18, PF, nullptr,                 "list",      Elsewhere,  M
 KIND(UFUNC,          19, PF, "user-defined function", "uf",        Elsewhere,  MP_NO,   SQ_POWER,   "xdata: FuncRec")
 KIND(BFUNC,          20, PF, "built-in or system generated function", "bf", Elsewhere, MP_NO, SQ_POWER, "xdata: the builtin record")
 KIND(OBJECT,         21, PF, "object of user-defined class", "object", Elsewhere, MP_NO,   SQ_POWER,   "xdata: the object's fields and class")
-KIND(RMDM,           22, PF, "real multidimensional matrix", "numeric", Elsewhere, MP_NO, SQ_POWER,  "rdata: the elements, first index fastest; xdata: the strides")
+KIND(RMDM,           22, PF, "real multidimensional matrix", "numeric", Elsewhere, MP_NO, SQ_POWER,  "rdata: the elements, last index fastest; xdata: the strides")
 KIND(CMDM,           23, PF, "complex multidimensional matrix", "numeric", Elsewhere, MP_NO, SQ_POWER, "as RMDM, all real parts, then all imaginary parts")
 KIND(STRING,         24, PF, "string",                "string",    Elsewhere,  MP_NO,   SQ_POWER,   "xdata: len bytes and a terminating zero")
 KIND(INTERVAL,       25, PF, "interval",              "bf",        Elsewhere,  MP_NO,   SQ_POWER,   "xdata: four doubles per interval")

@@ -8,9 +8,12 @@
 // and xdata); l1type is the kind's storage class, the row or column it takes in the 5 by 5
 // operator and assignment tables (RS, RM, IS, IM, and PF for every other kind). Numbers sit in
 // place: a real scalar or matrix keeps its doubles in rdata, integers and bytes keep theirs in
-// xdata, column by column. Structured and compound kinds point xdata at a payload record of
-// their own (values/payload.h): a sparse matrix's stored entries, a band's descriptor, the two
-// parts of a complex value (all real parts, then all imaginary parts), a list's items.
+// xdata, row by row (row-major: element (i, j) of an m by n matrix, counting from 0, is at
+// i * n + j, and linear indexing counts the same way). Structured and compound kinds point
+// xdata at a payload record of their own (values/payload.h): a sparse matrix's stored entries,
+// a band's descriptor, the two parts of a complex value (a real value of the real parts and one
+// of the imaginary parts, each row-major), a list's items. Only the buffers handed to LAPACK
+// are column-major, and the kernels that build them say so.
 //
 // Links. status counts the places that hold the record: each holder (a variable, a list item,
 // a field) adds MAT_LINK; bit 0 marks a temporary that no holder has taken yet. A value held in

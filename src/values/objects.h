@@ -19,6 +19,8 @@ struct Sfield {
 
 Sfield* newSfield(int symbol, int access, Matrix* domain, Matrix* value);
 void freeSfield(Sfield* field);
+// freeSfield as the element destructor of a vector of fields (freeVector).
+inline void freeSfieldEntry(void* field) { freeSfield(static_cast<Sfield*>(field)); }
 
 // Payload of a class or conditional-class value, fields in this order.
 struct Xclass {

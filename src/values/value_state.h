@@ -1,4 +1,5 @@
-// The value layer's state: the allocation count and the multiprecision precision.
+// The value layer's state: the allocation count, the multiprecision precision and the cached
+// second normal deviate.
 #pragma once
 #include <cstdint>
 
@@ -7,6 +8,10 @@ struct ValueState {
   int64_t total_mem_allocated = 0;
   // The precision in bits of every later multiprecision operation.
   int max_mantissa_nbits = 128;
+  // The second standard normal deviate of the C library generator's last polar pair, waiting
+  // for the next draw (kernels/numeric/urand.cpp).
+  int gaussCached = 0;
+  double gaussSecond = 0.0;
 };
 
 extern ValueState g_valueState;

@@ -135,7 +135,8 @@ TEST_F(BuiltinRegistryTest, ListedBuiltinsKeepTheirIndices) {
     EXPECT_EQ(pins[k].index, fixed[k]) << pins[k].name;
     EXPECT_STREQ(bfName(bfOf(getBf(pins[k].index))), pins[k].name) << fixed[k];
   }
-  EXPECT_EQ(BF_BUILTIN_COUNT, 369);
+  // The count itself comes from the list, so a builtin added at its end needs no edit here.
+  EXPECT_GT(BF_BUILTIN_COUNT, fixed[std::size(fixed) - 1]);
   EXPECT_EQ(builtinIndexes().bf_index_pi, BF_BUILTIN_COUNT);  // the constants follow the builtin functions
   // A name listed again is found at its last line; the shadowed line keeps its index.
   EXPECT_EQ(findBuiltin(findSymbolIndex("jn")), BF_INDEX_jn);

@@ -36,7 +36,7 @@ std::string shown(const std::vector<double>& v) {
   return s;
 }
 
-// The moves of the Part's quicksort decide where NaNs land, in and past the insertion range.
+// The quicksort's own order of moves decides where NaNs land, in and past the insertion range.
 TEST(SortKernelTest, DoublesKeepTheMoveOrder) {
   EXPECT_EQ(shown(sortedD({3, NaN, 1})), "1 nan 3 ");
   EXPECT_EQ(shown(sortedD({2, 1, NaN})), "nan 1 2 ");

@@ -2,10 +2,11 @@
 #include "kernels/numeric/urand.h"
 #include <cmath>
 #include <cstdlib>
+#include "values/value_state.h"
 
 namespace {
-int gaussCached = 0;
-double gaussSecond = 0.0;
+constexpr int& gaussCached = valueState().gaussCached;
+constexpr double& gaussSecond = valueState().gaussSecond;
 }  // namespace
 
 double urandn() { return static_cast<double>(rand()) / static_cast<double>(RAND_MAX); }

@@ -7,6 +7,7 @@
 #include "runtime/executor/errors.h"
 #include "frontend/funccode.h"
 #include "frontend/input.h"
+#include "frontend/parser_state.h"
 #include "frontend/scopes.h"
 #include "values/construct.h"
 #include "values/hash.h"
@@ -25,7 +26,7 @@ struct WithEntry {
 };
 
 // Lives from the first with to the end of the run and only grows.
-Vector* withfilevec = nullptr;
+constexpr Vector*& withfilevec = parserState().withfilevec;
 
 WithEntry* findWithEntry(const char* path) {
   for (uint32_t i = 0; i < withfilevec->count; ++i) {

@@ -18,21 +18,6 @@
 namespace {
 
 bool isComplexKind(unsigned k) { return k == L2_COMPLEX_SCALAR || k == L2_COMPLEX_MATRIX; }
-uint32_t diagLength(uint32_t n, int k) { return n - static_cast<uint32_t>(std::abs(k)); }
-
-// Calls f(offset) for each offset of a checked offset index value, in its order.
-template <class F>
-void forEachOffset(Matrix* offsets, int first, F&& f) {
-  if (offsets->len == 1) {
-    f(first);
-    return;
-  }
-  if (offsets->l2type == L2_INT_MATRIX) {
-    for (uint32_t k = 0; k < offsets->len; ++k) f(static_cast<int>(intData(offsets)[k]));
-  } else {  // a range, its ends checked
-    for (uint32_t k = 0; k < offsets->len; ++k) f(static_cast<int>(rangeEntry(offsets, k)));
-  }
-}
 
 // Each selected diagonal takes the one element, or the next n - |k| elements of the value.
 template <class Store>

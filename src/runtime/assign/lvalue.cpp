@@ -1,6 +1,7 @@
 // L-value resolution with copy-on-write, the re-test of domains after a change, and rollback.
 #include "runtime/assign/lvalue.h"
 #include <vector>
+#include "runtime/executor/frame_state.h"
 #include "runtime/executor/builtin_descriptors.h"
 #include "runtime/eval/index_eval.h"
 #include "runtime/executor/errors.h"
@@ -35,7 +36,7 @@ Variable* liveAddressTarget(Matrix* addr) {
 }
 
 // Receivers held by running methods that change them, innermost last; nested calls are few.
-std::vector<Matrix*> heldReceivers;
+constexpr std::vector<Matrix*>& heldReceivers = frameState().heldReceivers;
 
 // Shared beyond the holds of running methods on it.
 bool sharedBeyondHolds(const Matrix* m) {

@@ -7,6 +7,7 @@
 #include <type_traits>
 #include "runtime/assign/growth.h"
 #include "runtime/assign/specmat.h"
+#include "runtime/assign/store_multiprecision.h"
 #include "core/errors.h"
 #include "runtime/eval/index_eval.h"
 #include "values/clone.h"
@@ -14,6 +15,7 @@
 #include "values/matrix.h"
 #include "values/payload.h"
 #include "values/pools.h"
+#include "values/value_errors.h"
 
 struct PcNode;
 
@@ -208,8 +210,9 @@ class GridSelection {
   Matrix* cols() const { return cols_.get(); }
   bool holds(uint64_t count) const { return uint64_t(rows()->len) * cols()->len == count; }
   void require(uint64_t count, bool broadcast, PcNode* node) const {
-    if (!broadcast && !holds(count)) error_refasgn2_size_nomatch(node);
+    if (!broadcast && !holds(count)) sizeError(node);
   }
+  [[noreturn]] static void sizeError(PcNode* node) { error_refasgn2_size_nomatch(node); }
   template <class E, class V>
   void admitNumeric(Matrix* v, bool broadcast, PcNode* node) { require(v->len, broadcast, node); }
   bool single() const { return rows()->len == 1 && cols()->len == 1; }
@@ -283,8 +286,9 @@ class PairedSelection {
   bool holds(uint64_t count) const { return equalLengths() && count == rows()->len; }
   // Pairwise: equal index lengths, and one element broadcast or one per pair.
   void require(uint64_t count, bool broadcast, PcNode* node) const {
-    if (!equalLengths() || (!broadcast && count != rows()->len)) error_refasgnm_size_nomatch(node);
+    if (!equalLengths() || (!broadcast && count != rows()->len)) sizeError(node);
   }
+  [[noreturn]] static void sizeError(PcNode* node) { error_refasgnm_size_nomatch(node); }
   template <class E, class V>
   void admitNumeric(Matrix* v, bool broadcast, PcNode* node) {
     if constexpr (std::is_same_v<E, RealElems> && std::is_same_v<V, RealElems>) {
@@ -468,12 +472,88 @@ using ClassElems = std::conditional_t<C == L1_RS || C == L1_RM, RealElems, IntEl
 constexpr bool isScalarClass(L1Type c) { return c == L1_RS || c == L1_IS; }
 constexpr bool isRealClass(L1Type c) { return c == L1_RS || c == L1_RM; }
 
+// The kernel of a target of class T and a value of class V. Stores names a statement form's
+// kernels: Fun their type, numericKernel<E, V, Broadcast> a numeric class into a numeric
+// class, numericIntoPFKernel<V, Broadcast> a numeric class into the last class, RM_PF and
+// IM_PF the last class into a real or an integer target, PF_PF the last class into itself.
+template <class Stores, L1Type T, L1Type V>
+constexpr typename Stores::Fun storeKernel() {
+  if constexpr (T == L1_PF && V == L1_PF) return Stores::PF_PF;
+  else if constexpr (T == L1_PF) return Stores::template numericIntoPFKernel<ClassElems<V>, isScalarClass(V)>;
+  else if constexpr (V == L1_PF) return isRealClass(T) ? Stores::RM_PF : Stores::IM_PF;
+  else return Stores::template numericKernel<ClassElems<T>, ClassElems<V>, isScalarClass(V)>;
+}
+
+// ---- the last class into itself with two indices ----
+
+// x[i, j] = v and x[r; c] = v with target and value both of the last class: one kind switch
+// for the grid and the paired selection. Stores also names the selection (Sel), the
+// multiprecision kernel (MP), and whether an empty target refuses a value that is no number,
+// or that it cannot take, with the selection's size message (kEmptyRefusesBySize) rather than
+// as an undefined operation; each selection raises its own size message.
+template <class Stores>
+Matrix* storeLastClassByTwo(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
+                            Matrix** slot, PcNode* node) {
+  if (isMpTarget(t)) return Stores::MP(t, rows, cols, R, C, v, slot, node);
+  typename Stores::Sel sel(t, rows, cols, R, C);
+  Unaliased uv(v, t);
+  v = uv.get();
+  const bool one = v->len == 1;
+  const unsigned vk = v->l2type;
+  switch (t->l2type) {
+    case L2_RANGE:
+      if (vk > L2_COMPLEX_MATRIX) sel.sizeError(node);
+      sel.require(v->len, one, node);
+      return Stores::RM_PF(replaceInSlot(slot, t, convToDb(t)), sel.rows(), sel.cols(), R, C, v, slot, node);
+    case L2_BYTE_MATRIX: case L2_BINARY_MATRIX:
+      if (isBytesKind(vk)) return storeBytes<ByteElems>(t, sel, v, slot, node);
+      if (isComplexKind(vk)) {
+        sel.require(v->len, one, node);
+        return Stores::PF_PF(replaceInSlot(slot, t, convToCM(t)), sel.rows(), sel.cols(), R, C, v, slot, node);
+      }
+      error_undef_opr2(node, t, v, 0);
+    case L2_UPPER: case L2_LOWER: case L2_SYMM: case L2_BAND: case L2_SPARSE: case L2_PROCESSED:
+      sel.require(v->len, one, node);
+      if (isComplexKind(vk))
+        return Stores::PF_PF(replaceInSlot(slot, t, convToCM(t)), sel.rows(), sel.cols(), R, C, v, slot, node);
+      if (vk > L2_PROCESSED) sel.sizeError(node);  // ranges, bytes, binaries and the structured kinds pass
+      return storeStructured(slot, sel, EntrySource{v}, one, node);
+    case L2_COMPLEX_SCALAR: case L2_COMPLEX_MATRIX:
+      if (isComplexKind(vk)) {
+        bool broadcast = vk == L2_COMPLEX_SCALAR;
+        sel.require(v->len, broadcast, node);
+        return storeComplexParts(t, sel, RealSource{compParts(v)->re->rdata},
+                                 RealSource{compParts(v)->im->rdata}, broadcast, broadcast, slot);
+      }
+      if (vk > L2_MPF) error_undef_opr2(node, t, v, 0);
+      return storeRealIntoComplex(t, sel, v, slot, node);
+    case L2_NULL: {
+      if (!sel.holds(v->len)) sel.sizeError(node);
+      if constexpr (Stores::kEmptyRefusesBySize) {
+        if (vk > L2_COMPLEX_MATRIX) sel.sizeError(node);
+        if (R == 0 || C == 0) return t;
+      }
+      Matrix* z = emptyTargetFor(slot, t, vk, R, C);
+      if (!z) {
+        if constexpr (Stores::kEmptyRefusesBySize) sel.sizeError(node);
+        else error_undef_opr2(node, t, v, 0);
+      }
+      if (vk == L2_RANGE) return Stores::RM_PF(z, sel.rows(), sel.cols(), R, C, v, slot, node);
+      return Stores::PF_PF(z, sel.rows(), sel.cols(), R, C, v, slot, node);
+    }
+    default:
+      error_undef_opr2(node, t, v, 0);
+  }
+}
+
 }  // namespace idxasgn
 
 // The 25 kernels of a store table, rows the target's class and columns the value's, in the
-// order l1type(target) * 5 + l1type(value); pick<T, V>() names the kernel of each pair.
-#define STORE_CLASS_ROW(pick, T) \
-  pick<T, L1_RS>(), pick<T, L1_RM>(), pick<T, L1_IS>(), pick<T, L1_IM>(), pick<T, L1_PF>()
-#define STORE_CLASS_CELLS(pick)                                                    \
-  STORE_CLASS_ROW(pick, L1_RS), STORE_CLASS_ROW(pick, L1_RM), STORE_CLASS_ROW(pick, L1_IS), \
-      STORE_CLASS_ROW(pick, L1_IM), STORE_CLASS_ROW(pick, L1_PF)
+// order l1type(target) * 5 + l1type(value), from the form's kernels (idxasgn::storeKernel).
+#define STORE_CLASS_ROW(Stores, T)                                                   \
+  idxasgn::storeKernel<Stores, T, L1_RS>(), idxasgn::storeKernel<Stores, T, L1_RM>(), \
+      idxasgn::storeKernel<Stores, T, L1_IS>(), idxasgn::storeKernel<Stores, T, L1_IM>(), \
+      idxasgn::storeKernel<Stores, T, L1_PF>()
+#define STORE_CLASS_CELLS(Stores)                                                        \
+  STORE_CLASS_ROW(Stores, L1_RS), STORE_CLASS_ROW(Stores, L1_RM), STORE_CLASS_ROW(Stores, L1_IS), \
+      STORE_CLASS_ROW(Stores, L1_IM), STORE_CLASS_ROW(Stores, L1_PF)

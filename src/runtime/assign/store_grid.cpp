@@ -104,66 +104,28 @@ Matrix* ref2AsgnIM_PF(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_
   }
 }
 
-Matrix* ref2AsgnPF_PF(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
-                      Matrix** slot, PcNode* node) {
-  if (isMpTarget(t)) return ref2AsgnMP(t, rows, cols, R, C, v, slot, node);
-  GridSelection sel(t, rows, cols, R, C);
-  Unaliased uv(v, t);
-  v = uv.get();
-  bool one = v->len == 1;
-  bool holds = sel.holds(v->len);
-  unsigned vk = v->l2type;
-  switch (t->l2type) {
-    case L2_RANGE:
-      if ((!one && !holds) || vk > L2_COMPLEX_MATRIX) error_refasgn2_size_nomatch(node);
-      return ref2AsgnRM_PF(replaceInSlot(slot, t, convToDb(t)), sel.rows(), sel.cols(), R, C, v, slot, node);
-    case L2_BYTE_MATRIX: case L2_BINARY_MATRIX:
-      if (isBytesKind(vk)) return storeBytes<ByteElems>(t, sel, v, slot, node);
-      if (isComplexKind(vk)) {
-        sel.require(v->len, one, node);
-        return ref2AsgnPF_PF(replaceInSlot(slot, t, convToCM(t)), sel.rows(), sel.cols(), R, C, v, slot, node);
-      }
-      error_undef_opr2(node, t, v, 0);
-    case L2_UPPER: case L2_LOWER: case L2_SYMM: case L2_BAND: case L2_SPARSE: case L2_PROCESSED:
-      if (!one && !holds) error_refasgn2_size_nomatch(node);
-      if (isComplexKind(vk))
-        return ref2AsgnPF_PF(replaceInSlot(slot, t, convToCM(t)), sel.rows(), sel.cols(), R, C, v, slot, node);
-      if (vk <= L2_PROCESSED)  // ranges, bytes, binaries and the structured kinds
-        return storeStructured(slot, sel, EntrySource{v}, one, node);
-      error_refasgn2_size_nomatch(node);
-    case L2_COMPLEX_SCALAR: case L2_COMPLEX_MATRIX:
-      if (isComplexKind(vk)) {
-        bool broadcast = vk == L2_COMPLEX_SCALAR;
-        sel.require(v->len, broadcast, node);
-        return storeComplexParts(t, sel, RealSource{compParts(v)->re->rdata},
-                                 RealSource{compParts(v)->im->rdata}, broadcast, broadcast, slot);
-      }
-      if (vk > L2_MPF) error_undef_opr2(node, t, v, 0);
-      return storeRealIntoComplex(t, sel, v, slot, node);
-    case L2_NULL: {
-      if (!holds || vk > L2_COMPLEX_MATRIX) error_refasgn2_size_nomatch(node);
-      if (R == 0 || C == 0) return t;
-      Matrix* z = emptyTargetFor(slot, t, vk, R, C);
-      if (!z) error_refasgn2_size_nomatch(node);
-      if (vk == L2_RANGE) return ref2AsgnRM_PF(z, sel.rows(), sel.cols(), R, C, v, slot, node);
-      return ref2AsgnPF_PF(z, sel.rows(), sel.cols(), R, C, v, slot, node);
-    }
-    default:
-      error_undef_opr2(node, t, v, 0);
-  }
-}
-
 namespace {
 
-// The kernel of a target of class T and a value of class V.
-template <L1Type T, L1Type V>
-constexpr Ref2AsgnFun ref2AsgnKernel() {
-  if constexpr (T == L1_PF && V == L1_PF) return ref2AsgnPF_PF;
-  else if constexpr (T == L1_PF) return numericIntoPF<ClassElems<V>, isScalarClass(V)>;
-  else if constexpr (V == L1_PF) return isRealClass(T) ? ref2AsgnRM_PF : ref2AsgnIM_PF;
-  else return numeric<ClassElems<T>, ClassElems<V>, isScalarClass(V)>;
-}
+// The two-index form's kernels, for the table and the shared switch of the last class.
+struct GridStores {
+  using Fun = Ref2AsgnFun;
+  using Sel = GridSelection;
+  template <class E, class V, bool Broadcast>
+  static constexpr Fun numericKernel = numeric<E, V, Broadcast>;
+  template <class V, bool Broadcast>
+  static constexpr Fun numericIntoPFKernel = numericIntoPF<V, Broadcast>;
+  static constexpr Fun RM_PF = ref2AsgnRM_PF;
+  static constexpr Fun IM_PF = ref2AsgnIM_PF;
+  static constexpr Fun PF_PF = ref2AsgnPF_PF;
+  static constexpr Fun MP = ref2AsgnMP;
+  static constexpr bool kEmptyRefusesBySize = true;
+};
 
 }  // namespace
 
-const Ref2AsgnFun ref2AsgnFun[25] = {STORE_CLASS_CELLS(ref2AsgnKernel)};
+Matrix* ref2AsgnPF_PF(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
+                      Matrix** slot, PcNode* node) {
+  return storeLastClassByTwo<GridStores>(t, rows, cols, R, C, v, slot, node);
+}
+
+const Ref2AsgnFun ref2AsgnFun[25] = {STORE_CLASS_CELLS(GridStores)};

@@ -186,15 +186,18 @@ Matrix* refAsgnPF_PF(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** s
 
 namespace {
 
-// The kernel of a target of class T and a value of class V.
-template <L1Type T, L1Type V>
-constexpr RefAsgnFun refAsgnKernel() {
-  if constexpr (T == L1_PF && V == L1_PF) return refAsgnPF_PF;
-  else if constexpr (T == L1_PF) return numericIntoPF<ClassElems<V>, isScalarClass(V)>;
-  else if constexpr (V == L1_PF) return isRealClass(T) ? refAsgnRM_PF : refAsgnIM_PF;
-  else return numeric<ClassElems<T>, ClassElems<V>, isScalarClass(V)>;
-}
+// The one-index form's kernels, for the table.
+struct LinearStores {
+  using Fun = RefAsgnFun;
+  template <class E, class V, bool Broadcast>
+  static constexpr Fun numericKernel = numeric<E, V, Broadcast>;
+  template <class V, bool Broadcast>
+  static constexpr Fun numericIntoPFKernel = numericIntoPF<V, Broadcast>;
+  static constexpr Fun RM_PF = refAsgnRM_PF;
+  static constexpr Fun IM_PF = refAsgnIM_PF;
+  static constexpr Fun PF_PF = refAsgnPF_PF;
+};
 
 }  // namespace
 
-const RefAsgnFun refAsgnFun[25] = {STORE_CLASS_CELLS(refAsgnKernel)};
+const RefAsgnFun refAsgnFun[25] = {STORE_CLASS_CELLS(LinearStores)};

@@ -103,62 +103,26 @@ Matrix* numericIntoPF(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_
   error_undef_opr2(node, t, v, 0);
 }
 
+// The paired form's kernels, for the table and the shared switch of the last class.
+struct PairedStores {
+  using Fun = RefMAsgnFun;
+  using Sel = PairedSelection;
+  template <class E, class V, bool Broadcast>
+  static constexpr Fun numericKernel = numeric<E, V, Broadcast>;
+  template <class V, bool Broadcast>
+  static constexpr Fun numericIntoPFKernel = numericIntoPF<V, Broadcast>;
+  static constexpr Fun RM_PF = refMAsgnRM_PF;
+  static constexpr Fun IM_PF = refMAsgnIM_PF;
+  static constexpr Fun PF_PF = refMAsgnPF_PF;
+  static constexpr Fun MP = refMAsgnMP;
+  static constexpr bool kEmptyRefusesBySize = false;
+};
+
 Matrix* refMAsgnPF_PF(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
                       Matrix** slot, PcNode* node) {
-  if (isMpTarget(t)) return refMAsgnMP(t, rows, cols, R, C, v, slot, node);
-  PairedSelection sel(t, rows, cols, R, C);
-  Unaliased uv(v, t);
-  v = uv.get();
-  bool one = v->len == 1;
-  unsigned vk = v->l2type;
-  switch (t->l2type) {
-    case L2_RANGE:
-      if (vk > L2_COMPLEX_MATRIX) error_refasgnm_size_nomatch(node);
-      sel.require(v->len, one, node);
-      return refMAsgnRM_PF(replaceInSlot(slot, t, convToDb(t)), sel.rows(), sel.cols(), R, C, v, slot, node);
-    case L2_BYTE_MATRIX: case L2_BINARY_MATRIX:
-      if (isBytesKind(vk)) return storeBytes<ByteElems>(t, sel, v, slot, node);
-      if (isComplexKind(vk)) {
-        sel.require(v->len, one, node);
-        return refMAsgnPF_PF(replaceInSlot(slot, t, convToCM(t)), sel.rows(), sel.cols(), R, C, v, slot, node);
-      }
-      error_undef_opr2(node, t, v, 0);
-    case L2_UPPER: case L2_LOWER: case L2_SYMM: case L2_BAND: case L2_SPARSE: case L2_PROCESSED:
-      sel.require(v->len, one, node);
-      if (isComplexKind(vk))
-        return refMAsgnPF_PF(replaceInSlot(slot, t, convToCM(t)), sel.rows(), sel.cols(), R, C, v, slot, node);
-      if (vk > L2_PROCESSED) error_refasgnm_size_nomatch(node);
-      return storeStructured(slot, sel, EntrySource{v}, one, node);
-    case L2_COMPLEX_SCALAR: case L2_COMPLEX_MATRIX:
-      if (isComplexKind(vk)) {
-        bool broadcast = vk == L2_COMPLEX_SCALAR;
-        sel.require(v->len, broadcast, node);
-        return storeComplexParts(t, sel, RealSource{compParts(v)->re->rdata},
-                                 RealSource{compParts(v)->im->rdata}, broadcast, broadcast, slot);
-      }
-      if (vk > L2_MPF) error_undef_opr2(node, t, v, 0);
-      return storeRealIntoComplex(t, sel, v, slot, node);
-    case L2_NULL: {
-      if (!sel.holds(v->len)) error_refasgnm_size_nomatch(node);
-      Matrix* z = emptyTargetFor(slot, t, vk, R, C);
-      if (!z) error_undef_opr2(node, t, v, 0);
-      if (vk == L2_RANGE) return refMAsgnRM_PF(z, sel.rows(), sel.cols(), R, C, v, slot, node);
-      return refMAsgnPF_PF(z, sel.rows(), sel.cols(), R, C, v, slot, node);
-    }
-    default:
-      error_undef_opr2(node, t, v, 0);
-  }
-}
-
-// The kernel of a target of class T and a value of class V.
-template <L1Type T, L1Type V>
-constexpr RefMAsgnFun refMAsgnKernel() {
-  if constexpr (T == L1_PF && V == L1_PF) return refMAsgnPF_PF;
-  else if constexpr (T == L1_PF) return numericIntoPF<ClassElems<V>, isScalarClass(V)>;
-  else if constexpr (V == L1_PF) return isRealClass(T) ? refMAsgnRM_PF : refMAsgnIM_PF;
-  else return numeric<ClassElems<T>, ClassElems<V>, isScalarClass(V)>;
+  return storeLastClassByTwo<PairedStores>(t, rows, cols, R, C, v, slot, node);
 }
 
 }  // namespace
 
-const RefMAsgnFun refMAsgnFun[25] = {STORE_CLASS_CELLS(refMAsgnKernel)};
+const RefMAsgnFun refMAsgnFun[25] = {STORE_CLASS_CELLS(PairedStores)};

@@ -10,24 +10,9 @@ namespace {
 
 // Element i of diagonal k of an n x n value lies at row-major position start + i * (n + 1).
 size_t diagStart(uint32_t n, int k) { return k >= 0 ? size_t(k) : size_t(-k) * n; }
-uint32_t diagLength(uint32_t n, int k) { return n - static_cast<uint32_t>(std::abs(k)); }
 
 // Kinds whose diagonals are read: the numeric kinds up to complex, ranges excepted.
 bool hasDiagonals(unsigned kind) { return kind <= L2_COMPLEX_MATRIX && kind != L2_RANGE; }
-
-// Calls f(offset) for each offset of a checked offset index value, in its order.
-template <class F>
-void forEachOffset(Matrix* offsets, int first, F&& f) {
-  if (offsets->len == 1) {
-    f(first);
-    return;
-  }
-  if (offsets->l2type == L2_INT_MATRIX) {
-    for (uint32_t k = 0; k < offsets->len; ++k) f(static_cast<int>(intData(offsets)[k]));
-  } else {  // a range, its ends checked
-    for (uint32_t k = 0; k < offsets->len; ++k) f(static_cast<int>(rangeEntry(offsets, k)));
-  }
-}
 
 }  // namespace
 

@@ -4,7 +4,7 @@
 
 struct PcNode;
 
-// Opcode 120: the main diagonal as a column.
+// OP_DIAG (x[\]): the main diagonal as a column.
 Matrix* getMatDiag(PcNode* node);
-// Opcode 121: the diagonals at the offsets k lists, one after the other in a column.
+// OP_DIAGM (x[\, k]): the diagonals at the offsets k lists, one after the other in a column.
 Matrix* getMatDiagM(PcNode* node);

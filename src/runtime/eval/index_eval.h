@@ -2,6 +2,7 @@
 #pragma once
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include "values/convert.h"
 #include "values/matrix.h"
 #include "values/pools.h"
@@ -36,6 +37,22 @@ int chkEvalIndex(PcNode* indexNode, uint32_t bound);
 Matrix* chkEvalDiagIndxMat(PcNode* indexNode, int maxOffset, int* first, uint64_t* total);
 // The same checks on an evaluated value, which is not released; errors are raised with node.
 Matrix* chkDiagIndxMat(Matrix* offsets, int maxOffset, int* first, uint64_t* total, PcNode* node);
+// The length of diagonal k of an n x n matrix, for a checked offset.
+inline uint32_t diagLength(uint32_t n, int k) { return n - static_cast<uint32_t>(std::abs(k)); }
+// Calls f(offset) for each offset of a checked offset index value (first: its one offset),
+// in its order; reads and stores along diagonals share it.
+template <class F>
+inline void forEachOffset(Matrix* offsets, int first, F&& f) {
+  if (offsets->len == 1) {
+    f(first);
+    return;
+  }
+  if (offsets->l2type == L2_INT_MATRIX) {
+    for (uint32_t k = 0; k < offsets->len; ++k) f(static_cast<int>(intData(offsets)[k]));
+  } else {  // a range, its ends checked
+    for (uint32_t k = 0; k < offsets->len; ++k) f(static_cast<int>(rangeEntry(offsets, k)));
+  }
+}
 
 // The index of a fast reference routine: a literal's number or the value of a local variable
 // of the real-scalar domain, read where it is held without running the node.

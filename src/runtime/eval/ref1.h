@@ -16,9 +16,9 @@
 
 struct PcNode;
 
-// Opcode 41: A[i] by linear positions in storage order.
+// OP_REF: A[i] by linear positions in storage order.
 Matrix* getMatRef(PcNode* node);
-// Opcode 41 on a local variable indexed by a real-scalar variable or literal: the value and the
+// OP_REF on a local variable indexed by a real-scalar variable or literal: the value and the
 // index are read from their slots; cases it does not serve go to getMatRef.
 Matrix* getMatRef_v_vrs(PcNode* node);
 

@@ -4,5 +4,5 @@
 
 struct PcNode;
 
-// Opcode 108: operand 1 is the list of the row and the column index.
+// OP_REFM: operand 1 is the list of the row and the column index.
 Matrix* getMatRefM(PcNode* node);

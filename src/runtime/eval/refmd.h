@@ -4,6 +4,6 @@
 
 struct PcNode;
 
-// Opcode 43: three indices; opcode 44: four or more. Operand 1 is the index list.
+// OP_REF3: three indices; OP_REFMD: four or more. Operand 1 is the index list.
 Matrix* getMatRef3(PcNode* node);
 Matrix* getMatRefMd(PcNode* node);

@@ -1,6 +1,7 @@
 // Automata: their state record, runs as coroutines on the function stack, stop, yield and ports.
 #include "runtime/executor/automaton.h"
 #include <vector>
+#include "runtime/executor/frame_state.h"
 #include "core/errors.h"
 #include "core/opcodes.h"
 #include "core/output.h"
@@ -26,9 +27,8 @@ namespace {
 // Links held on the automata whose frames are running: the one each run started and those it
 // yielded to. A run lets go of what it added when it ends, so no holder dropping an automaton
 // in mid-run can free the frame being run.
-std::vector<Matrix*> runHolds;
+constexpr std::vector<Matrix*>& runHolds = frameState().runHolds;
 
-void freeSfieldEntry(void* s) { freeSfield(static_cast<Sfield*>(s)); }
 void freeXportEntry(void* p) { freeXport(static_cast<Xport*>(p)); }
 
 void freeXproc(Xproc* xp) {

@@ -23,9 +23,9 @@ Matrix* getBf(int index);
 // Entries in the table.
 int bfCount();
 
-// Opcode 16: the table value at the node's index, not linked.
+// OP_BUILTIN (a builtin named as a value): the table value at the node's index, not linked.
 Matrix* getBuiltinF(PcNode* node);
-// Opcode 35: calls the builtin that the global at the node's index holds now, with the
+// OP_BF_CALL: calls the builtin that the global at the node's index holds now, with the
 // node's arguments; the result is a temporary that outlives the released arguments.
 Matrix* doBFCall(PcNode* node);
 // The argument value of a call by position: the empty value for none, the one value, an

@@ -129,35 +129,8 @@ PcNode* constructorDeclaration(Token* name) {
   return makeOneLineConstructor(left);
 }
 
-Matrix* sourceNameValue() {
-  const char* name = getCurrentFileName();
-  return *name ? newStrMatCopy(name) : theEmptyMat();
-}
-
-// Moves what the constructor's frame compiled into a new function record.
-FuncRec* constructorRecord(PcNode* code, int nin) {
-  ProgramFrame* f = parserState().topProgramFrame;
-  FuncCode* c = new (m_malloc(sizeof(FuncCode))) FuncCode{};
-  c->refs = 1;
-  c->file = linkMat(sourceNameValue());
-  c->nin = nin;
-  c->nout = 1;
-  c->ctvars = f->variables;
-  c->code = code;
-  c->nodes = f->nodes;
-  c->literals = f->literals;
-  c->pods = f->pods;
-  f->variables = nullptr;
-  f->nodes = f->literals = nullptr;
-  f->pods = nullptr;
-  f->parameters = nullptr;
-  FuncRec* r = newBlockOf<FuncRec>();
-  r->code = c;
-  r->params = nullptr;
-  r->nparams = 0;
-  r->flag = 0;
-  return r;
-}
+// A constructor's record: one output, no parameters.
+FuncRec* constructorRecord(PcNode* code, int nin) { return takeCompiledFunction(code, nin, 1, nullptr, 0); }
 
 PcNode* inputCheckNode(int nin, uint32_t line) {
   uint32_t n = static_cast<uint32_t>(nin);

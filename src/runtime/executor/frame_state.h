@@ -1,8 +1,10 @@
 // The running program's state: the function stack, the current frame and its slots.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 struct CallFrame;
+struct Matrix;
 struct Vector;
 
 struct FrameState {
@@ -21,6 +23,11 @@ struct FrameState {
   // Raised by a variable that does not hold a real scalar while a scalar tree runs; nothing in
   // a tree has side effects, so the tree runs to its end and its caller looks at the flag once.
   bool g_scalarMiss = false;
+  // Links held on the automata whose frames are running: the one each run started and those
+  // it yielded to (executor/automaton.cpp).
+  std::vector<Matrix*> runHolds;
+  // Receivers held by running methods that change them, innermost last (assign/lvalue.cpp).
+  std::vector<Matrix*> heldReceivers;
 };
 
 extern FrameState g_frameState;

@@ -11,11 +11,12 @@ struct PcNode;
 // (args is the argument-list node) and leaves the receiver to the member call, which releases
 // it afterwards when it is a temporary that the result is not.
 struct MemberCallHooks {
-  // obj.f(args) on an object: steps 5 to 7 (member lookup with access codes, run)
+  // obj.f(args) on an object: the member found by its access code and run with the object
+  // as parent (objectMemberCall)
   Matrix* (*objectCall)(PcNode* node, Matrix* receiver, int field, PcNode* args, int k) = nullptr;
   // C.new(args) on a class
   Matrix* (*classNew)(PcNode* node, Matrix* cls, PcNode* args, int k) = nullptr;
-  // receiver::Class.f(args): the forcing node is the receiver node (opcode 190)
+  // receiver::Class.f(args): the forcing node is the receiver node, an OP_DCOLON node
   Matrix* (*forcedCall)(PcNode* node, PcNode* forcing, int field, PcNode* args, int k) = nullptr;
 };
 extern MemberCallHooks memberCallHooks;
