@@ -1,0 +1,89 @@
+// The loop every instruction set's vector kernels share, and the entry points of each set's
+// file. Each of those files is compiled for its own instruction set and includes this header
+// alone with the vector math library's, so no code of another set's width leaks into the rest.
+#pragma once
+#include <cstddef>
+#include "kernels/elements/vector_math.h"
+
+using VecScalarFn = double (*)(double);
+using VecScalarFn2 = double (*)(double, double);
+
+// One instruction set's kernels: f over n elements; the lanes with |x| outside [small, big]
+// or a NaN result go through libm.
+struct VecPathKernels {
+  void (*map)(VecFn f, const double* x, double* out, size_t n, VecScalarFn libm, double small, double big);
+  void (*atan2)(const double* y, const double* x, double* out, size_t n, VecScalarFn2 libm);
+};
+extern const VecPathKernels kVecSse2Kernels;
+extern const VecPathKernels kVecAvx2Kernels;
+extern const VecPathKernels kVecAvx512Kernels;
+
+#ifdef VEC_MATH_ISA_FILE
+namespace {
+
+// T supplies the vector type V, its lane count, unaligned load and store, and
+// special(x, r, small, big): the bit mask of lanes whose argument is NaN or below small or
+// beyond big in magnitude (zeros and infinities among them) or whose result is NaN; those lanes take the C library's value,
+// which fixes every edge result to what it always was.
+template <class T>
+void patchLanes(unsigned mask, const double* x, double* out, VecScalarFn libm) {
+  for (unsigned j = 0; j < T::lanes; ++j)
+    if (mask & (1u << j)) out[j] = libm(x[j]);
+}
+
+template <class T>
+void mapLoop(typename T::Fn1 f, const double* x, double* out, size_t n, VecScalarFn libm, double small, double big) {
+  constexpr size_t L = T::lanes;
+  double bx[L], br[L];
+  size_t k = 0;
+  for (; k + L <= n; k += L) {
+    typename T::V v = T::load(x + k);
+    typename T::V r = f(v);
+    unsigned m = T::special(v, r, small, big);
+    if (m) {
+      T::store(bx, v);  // out may be x
+      T::store(out + k, r);
+      patchLanes<T>(m, bx, out + k, libm);
+    } else {
+      T::store(out + k, r);
+    }
+  }
+  if (k == n) return;
+  // The last few elements, a single one among them, go through the same kernel in a padded
+  // vector (padded with a copy of an element, so no lane takes a slow or special path).
+  for (size_t j = 0; j < L; ++j) bx[j] = x[k + (k + j < n ? j : 0)];
+  typename T::V v = T::load(bx);
+  typename T::V r = f(v);
+  T::store(br, r);
+  patchLanes<T>(T::special(v, r, small, big), bx, br, libm);
+  for (size_t j = 0; k + j < n; ++j) out[k + j] = br[j];
+}
+
+template <class T>
+void atan2Loop(typename T::Fn2 f, const double* y, const double* x, double* out, size_t n, VecScalarFn2 libm) {
+  constexpr size_t L = T::lanes;
+  double by[L], bx[L], br[L];
+  size_t k = 0;
+  for (; k < n; k += L) {
+    const bool full = k + L <= n;
+    for (size_t j = 0; !full && j < L; ++j) {
+      const size_t at = k + (k + j < n ? j : 0);
+      by[j] = y[at];
+      bx[j] = x[at];
+    }
+    typename T::V vy = T::load(full ? y + k : by), vx = T::load(full ? x + k : bx);
+    typename T::V r = f(vy, vx);
+    const double small = __DBL_MIN__, big = __DBL_MAX__;
+    // A result below the normal range, which the kernel rounds less well, is taken again too.
+    unsigned m = T::special(vy, r, small, big) | T::special(vx, r, small, big) | T::special(r, r, small, big);
+    T::store(by, vy);
+    T::store(bx, vx);
+    T::store(br, r);
+    for (unsigned j = 0; j < L; ++j)
+      if (m & (1u << j)) br[j] = libm(by[j], bx[j]);
+    for (size_t j = 0; j < L && k + j < n; ++j) out[k + j] = br[j];
+  }
+}
+
+}  // namespace
+#endif
