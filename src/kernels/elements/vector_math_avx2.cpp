@@ -13,13 +13,13 @@ struct Avx2 {
   static constexpr unsigned lanes = 4;
   static V load(const double* p) { return _mm256_loadu_pd(p); }
   static void store(double* p, V v) { _mm256_storeu_pd(p, v); }
-  static unsigned special(V x, V r, double small, double big) {
+  static unsigned outside(V x, double small, double big) {
     const V a = _mm256_andnot_pd(_mm256_set1_pd(-0.0), x);
-    const V m = _mm256_or_pd(_mm256_or_pd(_mm256_cmp_pd(a, _mm256_set1_pd(small), _CMP_NGE_UQ),
-                                          _mm256_cmp_pd(a, _mm256_set1_pd(big), _CMP_NLE_UQ)),
-                             _mm256_cmp_pd(r, r, _CMP_UNORD_Q));
+    const V m = _mm256_or_pd(_mm256_cmp_pd(a, _mm256_set1_pd(small), _CMP_NGE_UQ),
+                             _mm256_cmp_pd(a, _mm256_set1_pd(big), _CMP_NLE_UQ));
     return static_cast<unsigned>(_mm256_movemask_pd(m));
   }
+  static unsigned nan(V r) { return static_cast<unsigned>(_mm256_movemask_pd(_mm256_cmp_pd(r, r, _CMP_UNORD_Q))); }
 };
 
 // In the order of VecFn.

@@ -13,12 +13,12 @@ struct Avx512 {
   static constexpr unsigned lanes = 8;
   static V load(const double* p) { return _mm512_loadu_pd(p); }
   static void store(double* p, V v) { _mm512_storeu_pd(p, v); }
-  static unsigned special(V x, V r, double small, double big) {
+  static unsigned outside(V x, double small, double big) {
     const V a = _mm512_abs_pd(x);
     return _mm512_cmp_pd_mask(a, _mm512_set1_pd(small), _CMP_NGE_UQ) |
-           _mm512_cmp_pd_mask(a, _mm512_set1_pd(big), _CMP_NLE_UQ) |
-           _mm512_cmp_pd_mask(r, r, _CMP_UNORD_Q);
+           _mm512_cmp_pd_mask(a, _mm512_set1_pd(big), _CMP_NLE_UQ);
   }
+  static unsigned nan(V r) { return _mm512_cmp_pd_mask(r, r, _CMP_UNORD_Q); }
 };
 
 // In the order of VecFn.

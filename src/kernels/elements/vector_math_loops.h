@@ -21,10 +21,11 @@ extern const VecPathKernels kVecAvx512Kernels;
 #ifdef VEC_MATH_ISA_FILE
 namespace {
 
-// T supplies the vector type V, its lane count, unaligned load and store, and
-// special(x, r, small, big): the bit mask of lanes whose argument is NaN or below small or
-// beyond big in magnitude (zeros and infinities among them) or whose result is NaN; those lanes take the C library's value,
-// which fixes every edge result to what it always was.
+// T supplies the vector type V, its lane count, unaligned load and store, outside(x, small,
+// big): the bit mask of lanes whose argument is NaN or below small or beyond big in magnitude
+// (zeros and infinities among them), and nan(r): the lanes whose result is NaN. Those lanes
+// take the C library's value, which fixes every edge result to what it always was. The
+// argument's mask is found before the kernel's call, so that only an integer lives across it.
 template <class T>
 void patchLanes(unsigned mask, const double* x, double* out, VecScalarFn libm) {
   for (unsigned j = 0; j < T::lanes; ++j)
@@ -38,10 +39,11 @@ void mapLoop(typename T::Fn1 f, const double* x, double* out, size_t n, VecScala
   size_t k = 0;
   for (; k + L <= n; k += L) {
     typename T::V v = T::load(x + k);
+    unsigned m = T::outside(v, small, big);
     typename T::V r = f(v);
-    unsigned m = T::special(v, r, small, big);
+    m |= T::nan(r);
     if (m) {
-      T::store(bx, v);  // out may be x
+      T::store(bx, T::load(x + k));  // out may be x
       T::store(out + k, r);
       patchLanes<T>(m, bx, out + k, libm);
     } else {
@@ -55,7 +57,7 @@ void mapLoop(typename T::Fn1 f, const double* x, double* out, size_t n, VecScala
   typename T::V v = T::load(bx);
   typename T::V r = f(v);
   T::store(br, r);
-  patchLanes<T>(T::special(v, r, small, big), bx, br, libm);
+  patchLanes<T>(T::outside(v, small, big) | T::nan(r), bx, br, libm);
   for (size_t j = 0; k + j < n; ++j) out[k + j] = br[j];
 }
 
@@ -75,7 +77,7 @@ void atan2Loop(typename T::Fn2 f, const double* y, const double* x, double* out,
     typename T::V r = f(vy, vx);
     const double small = __DBL_MIN__, big = __DBL_MAX__;
     // A result below the normal range, which the kernel rounds less well, is taken again too.
-    unsigned m = T::special(vy, r, small, big) | T::special(vx, r, small, big) | T::special(r, r, small, big);
+    unsigned m = T::outside(vy, small, big) | T::outside(vx, small, big) | T::outside(r, small, big);
     T::store(by, vy);
     T::store(bx, vx);
     T::store(br, r);

@@ -13,12 +13,11 @@ struct Sse2 {
   static constexpr unsigned lanes = 2;
   static V load(const double* p) { return _mm_loadu_pd(p); }
   static void store(double* p, V v) { _mm_storeu_pd(p, v); }
-  static unsigned special(V x, V r, double small, double big) {
+  static unsigned outside(V x, double small, double big) {
     const V a = _mm_andnot_pd(_mm_set1_pd(-0.0), x);
-    const V m = _mm_or_pd(_mm_or_pd(_mm_cmpnge_pd(a, _mm_set1_pd(small)), _mm_cmpnle_pd(a, _mm_set1_pd(big))),
-                          _mm_cmpunord_pd(r, r));
-    return static_cast<unsigned>(_mm_movemask_pd(m));
+    return static_cast<unsigned>(_mm_movemask_pd(_mm_or_pd(_mm_cmpnge_pd(a, _mm_set1_pd(small)), _mm_cmpnle_pd(a, _mm_set1_pd(big)))));
   }
+  static unsigned nan(V r) { return static_cast<unsigned>(_mm_movemask_pd(_mm_cmpunord_pd(r, r))); }
 };
 
 // In the order of VecFn.
