@@ -83,9 +83,9 @@ const VecPathKernels& kernels() { return *kPaths[static_cast<size_t>(currentPath
 
 }  // namespace
 
-void vecMap(VecFn f, const double* x, double* out, size_t n) {
+double vecMap(VecFn f, const double* x, double* out, size_t n) {
   const EdgeEntry& e = kEdges[static_cast<size_t>(f)];
-  kernels().map(f, x, out, n, e.edge, e.small, e.big);
+  return kernels().map(f, x, out, n, e.edge, e.small, e.big);
 }
 
 double vecMap1(VecFn f, double x) {

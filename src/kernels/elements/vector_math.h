@@ -19,7 +19,9 @@ enum class VecPath : uint8_t { Sse2, Avx2, Avx512, Count };
 // (NaN, infinities, zeros and subnormals, the few ranges where a kernel falls short of one ulp,
 // and NaN results) take the function this system has always used, so that those results stay
 // exactly what they were.
-void vecMap(VecFn f, const double* x, double* out, size_t n);
+// Returns the least element of x (NaN when one is NaN, +inf for none), which tells the caller
+// whether all lie inside a domain without reading them again.
+double vecMap(VecFn f, const double* x, double* out, size_t n);
 double vecMap1(VecFn f, double x);
 // out[k] = atan2(y[k], x[k]); one pair alone through the same kernel.
 void vecAtan2(const double* y, const double* x, double* out, size_t n);

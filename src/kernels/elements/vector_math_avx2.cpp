@@ -12,6 +12,7 @@ struct Avx2 {
   using Fn2 = decltype(&Sleef_atan2d4_u10avx2);
   static constexpr unsigned lanes = 4;
   static V load(const double* p) { return _mm256_loadu_pd(p); }
+  static V min(V a, V b) { return _mm256_min_pd(a, b); }
   static void store(double* p, V v) { _mm256_storeu_pd(p, v); }
   static unsigned outside(V x, double small, double big) {
     const V a = _mm256_andnot_pd(_mm256_set1_pd(-0.0), x);
@@ -31,8 +32,8 @@ const Avx2::Fn1 kFns[] = {
     Sleef_cbrtd4_u10avx2};
 static_assert(sizeof kFns / sizeof kFns[0] == static_cast<size_t>(VecFn::Count));
 
-void map(VecFn f, const double* x, double* out, size_t n, VecScalarFn libm, double small, double big) {
-  mapLoop<Avx2>(kFns[static_cast<size_t>(f)], x, out, n, libm, small, big);
+double map(VecFn f, const double* x, double* out, size_t n, VecScalarFn libm, double small, double big) {
+  return mapLoop<Avx2>(kFns[static_cast<size_t>(f)], x, out, n, libm, small, big);
 }
 void atan2(const double* y, const double* x, double* out, size_t n, VecScalarFn2 libm) {
   atan2Loop<Avx2>(Sleef_atan2d4_u10avx2, y, x, out, n, libm);

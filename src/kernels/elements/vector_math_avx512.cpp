@@ -12,6 +12,8 @@ struct Avx512 {
   using Fn2 = decltype(&Sleef_atan2d8_u10avx512f);
   static constexpr unsigned lanes = 8;
   static V load(const double* p) { return _mm512_loadu_pd(p); }
+  // The zero-masked form: the plain one reads an undefined register GCC warns of.
+  static V min(V a, V b) { return _mm512_maskz_min_pd(0xff, a, b); }
   static void store(double* p, V v) { _mm512_storeu_pd(p, v); }
   static unsigned outside(V x, double small, double big) {
     const V a = _mm512_abs_pd(x);
@@ -30,8 +32,8 @@ const Avx512::Fn1 kFns[] = {
     Sleef_cbrtd8_u10avx512f};
 static_assert(sizeof kFns / sizeof kFns[0] == static_cast<size_t>(VecFn::Count));
 
-void map(VecFn f, const double* x, double* out, size_t n, VecScalarFn libm, double small, double big) {
-  mapLoop<Avx512>(kFns[static_cast<size_t>(f)], x, out, n, libm, small, big);
+double map(VecFn f, const double* x, double* out, size_t n, VecScalarFn libm, double small, double big) {
+  return mapLoop<Avx512>(kFns[static_cast<size_t>(f)], x, out, n, libm, small, big);
 }
 void atan2(const double* y, const double* x, double* out, size_t n, VecScalarFn2 libm) {
   atan2Loop<Avx512>(Sleef_atan2d8_u10avx512f, y, x, out, n, libm);

@@ -12,6 +12,7 @@ struct Sse2 {
   using Fn2 = decltype(&Sleef_atan2d2_u10sse2);
   static constexpr unsigned lanes = 2;
   static V load(const double* p) { return _mm_loadu_pd(p); }
+  static V min(V a, V b) { return _mm_min_pd(a, b); }
   static void store(double* p, V v) { _mm_storeu_pd(p, v); }
   static unsigned outside(V x, double small, double big) {
     const V a = _mm_andnot_pd(_mm_set1_pd(-0.0), x);
@@ -29,8 +30,8 @@ const Sse2::Fn1 kFns[] = {
     Sleef_cbrtd2_u10sse2};
 static_assert(sizeof kFns / sizeof kFns[0] == static_cast<size_t>(VecFn::Count));
 
-void map(VecFn f, const double* x, double* out, size_t n, VecScalarFn libm, double small, double big) {
-  mapLoop<Sse2>(kFns[static_cast<size_t>(f)], x, out, n, libm, small, big);
+double map(VecFn f, const double* x, double* out, size_t n, VecScalarFn libm, double small, double big) {
+  return mapLoop<Sse2>(kFns[static_cast<size_t>(f)], x, out, n, libm, small, big);
 }
 void atan2(const double* y, const double* x, double* out, size_t n, VecScalarFn2 libm) {
   atan2Loop<Sse2>(Sleef_atan2d2_u10sse2, y, x, out, n, libm);

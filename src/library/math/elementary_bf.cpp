@@ -147,27 +147,18 @@ uint32_t sqrtPairs(const double* d, double* o, uint32_t len, double scale, bool*
   return k;
 }
 
-// Whether every element lies inside the real domain (a NaN element does not).
-template <RealDomain D>
-bool insideDomain(const double* d, uint32_t len) {
-  bool inside = true;
-  for (uint32_t k = 0; k < len; ++k) {
-    if constexpr (D == RealDomain::Positive) inside &= d[k] > 0;
-    else if constexpr (D == RealDomain::NonNegative) inside &= d[k] >= 0;
-  }
-  return inside;
-}
-
 // f of every element into o; false when an element lies outside the real domain (a NaN
-// element included). The element loop reads the elements once; a vector kernel maps the
-// whole array and the domain test reads it again.
+// element included). Either way the elements are read once: a vector kernel returns the least
+// of them.
 template <RealFn Real, RealDomain D, VecFn V>
 bool mapInsideDomain(const double* d, double* o, uint32_t len, double scale) {
   if constexpr (V != kNoVec) {
-    vecMap(V, d, o, len);
+    const double least = vecMap(V, d, o, len);
     if (scale != 1)
       for (uint32_t k = 0; k < len; ++k) o[k] /= scale;
-    return insideDomain<D>(d, len);
+    if constexpr (D == RealDomain::Positive) return least > 0;
+    else if constexpr (D == RealDomain::NonNegative) return least >= 0;
+    else return true;
   }
   bool inside = true;
   uint32_t k = 0;
