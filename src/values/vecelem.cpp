@@ -391,8 +391,8 @@ ALWAYS_INLINE void sumColumns(uint32_t r, uint32_t c, const double* x, double* o
 
 // The pairwise sums of a block of up to kBlock neighbouring columns, walking rows: the same
 // tree and the same operations per column as pairwiseLanes, so each column's sum is the one it
-// has alone; the eight partial-sum lines of a block stay in the first level of cache.
-constexpr uint32_t kBlock = 256;
+// has alone. The block bounds the buffers each level of the tree keeps on the stack.
+constexpr uint32_t kBlock = 1024;
 
 template <bool Skip>
 ALWAYS_INLINE double skipped(double v) {
@@ -400,21 +400,40 @@ ALWAYS_INLINE double skipped(double v) {
 }
 
 // A run of up to 128 rows: eight interleaved partial-sum lines joined as a tree, then the rest.
+// Eight columns at a time keep their 64 partial sums in registers down the whole run; the
+// columns left over keep theirs in lines in the first level of cache.
 template <bool Skip, bool Scaled>
 ALWAYS_INLINE void pairwiseLeaf(uint32_t n, const double* p, size_t step, uint32_t width, double* out) {
   const double scale = Scaled ? 0x1p-32 : 1.0;
-  double r[8][kBlock];
-  for (int k = 0; k < 8; ++k)
-    for (uint32_t w = 0; w < width; ++w) r[k][w] = 0.0;
-  uint32_t i = 0;
-  for (; i + 8 <= n; i += 8)
-    for (int k = 0; k < 8; ++k) {
-      const double* row = p + (i + k) * step;
-      for (uint32_t w = 0; w < width; ++w) r[k][w] += skipped<Skip>(Scaled ? row[w] * scale : row[w]);
-    }
-  for (uint32_t w = 0; w < width; ++w)
-    out[w] = ((r[0][w] + r[4][w]) + (r[2][w] + r[6][w])) + ((r[1][w] + r[5][w]) + (r[3][w] + r[7][w]));
-  for (; i < n; ++i) {
+  const uint32_t whole = n - n % 8;
+  uint32_t w0 = 0;
+  for (; w0 + 8 <= width; w0 += 8) {
+    double a[8][8] = {};
+#pragma GCC unroll 8
+    for (uint32_t i = 0; i < whole; i += 8)
+#pragma GCC unroll 8
+      for (int k = 0; k < 8; ++k) {
+        const double* row = p + (i + k) * step + w0;
+#pragma GCC unroll 8
+        for (int l = 0; l < 8; ++l) a[k][l] += skipped<Skip>(Scaled ? row[l] * scale : row[l]);
+      }
+    for (int l = 0; l < 8; ++l)
+      out[w0 + l] = ((a[0][l] + a[4][l]) + (a[2][l] + a[6][l])) + ((a[1][l] + a[5][l]) + (a[3][l] + a[7][l]));
+  }
+  if (w0 < width) {
+    double r[8][8];
+    const uint32_t rest = width - w0;
+    for (int k = 0; k < 8; ++k)
+      for (uint32_t w = 0; w < rest; ++w) r[k][w] = 0.0;
+    for (uint32_t i = 0; i < whole; i += 8)
+      for (int k = 0; k < 8; ++k) {
+        const double* row = p + (i + k) * step + w0;
+        for (uint32_t w = 0; w < rest; ++w) r[k][w] += skipped<Skip>(Scaled ? row[w] * scale : row[w]);
+      }
+    for (uint32_t w = 0; w < rest; ++w)
+      out[w0 + w] = ((r[0][w] + r[4][w]) + (r[2][w] + r[6][w])) + ((r[1][w] + r[5][w]) + (r[3][w] + r[7][w]));
+  }
+  for (uint32_t i = whole; i < n; ++i) {
     const double* row = p + i * step;
     for (uint32_t w = 0; w < width; ++w) out[w] += skipped<Skip>(Scaled ? row[w] * scale : row[w]);
   }
