@@ -2,6 +2,13 @@
 """Times the library's array builtins against the same work in NumPy, one processor, and prints
 the ratio of each (target: at most 1.2).
 
+sum, var and norm keep a defined left-to-right order: a chain of dependent steps that no
+program keeping it can overlap. They are marked "order" and printed beside that chain's own
+floor (bench/order_floor.c, compiled here), instead of counting against the target.
+
+The header names the processor and the vector instructions each side used: Velmo's vector math
+path (the widest the processor has, capped by VELMO_SIMD) and the BLAS core of each side.
+
 Velmo runs every workload inside one console, timed by its own processor clock (clock()) in
 a script that bench/library.py writes and runs; NumPy runs the same workloads in a Python of
 its own, timed by time.process_time. Each side takes the best of 3 runs of each workload
@@ -161,11 +168,70 @@ def time_numpy():
                          env=env, check=True, capture_output=True, text=True).stdout
     return {k: float(v) for k, v in (l.split() for l in out.splitlines())}
 
+# Bound by their defined order of operations: the chain's floor is printed beside them.
+ORDER_BOUND = ("sum", "var", "norm")
+
+def order_floors(tmp):
+    exe = os.path.join(tmp, "order_floor")
+    try:
+        subprocess.run(["cc", "-O2", "-ffp-contract=off", os.path.join(here, "order_floor.c"), "-o", exe],
+                       check=True, capture_output=True)
+        out = subprocess.run(["taskset", "-c", str(cpu), exe], check=True, capture_output=True, text=True).stdout
+    except (OSError, subprocess.CalledProcessError):
+        return {}
+    return {k: float(v) for k, v in (l.split() for l in out.splitlines())}
+
+def processor():
+    model, flags = "unknown", set()
+    for line in open("/proc/cpuinfo"):
+        key, _, value = line.partition(":")
+        if key.strip() == "model name":
+            model = value.strip()
+        elif key.strip() == "flags":
+            flags = set(value.split())
+    return model, flags
+
+def velmo_vector_path(flags):
+    paths = ["sse2"] + (["avx2"] if {"avx2", "fma"} <= flags else [])
+    paths += ["avx512"] if "avx2" in paths and "avx512f" in flags else []
+    cap = os.environ.get("VELMO_SIMD")
+    return paths[min(len(paths), paths.index(cap) + 1 if cap in paths else len(paths)) - 1]
+
+def numpy_extensions():
+    code = ("import numpy as np, ctypes\n"
+            "from numpy.core._multiarray_umath import __cpu_features__ as f, __cpu_baseline__ as b, __cpu_dispatch__ as d\n"
+            "print('simd', ','.join(x for x in b + d if f.get(x)))\n"
+            "for l in sorted({p.split()[-1] for p in open('/proc/self/maps') if 'blas' in p}):\n"
+            "    try:\n"
+            "        g = ctypes.CDLL(l).openblas_get_corename; g.restype = ctypes.c_char_p; print('blas', g().decode()); break\n"
+            "    except (OSError, AttributeError): pass\n")
+    env = dict(os.environ)
+    env.pop("OPENBLAS_CORETYPE", None)
+    env.pop("OPENBLAS_L2_SIZE", None)
+    try:
+        out = subprocess.run([python, "-c", code], env=env, capture_output=True, text=True).stdout
+    except OSError:
+        return "-", "-"
+    got = dict(l.split(" ", 1) for l in out.splitlines() if " " in l)
+    return got.get("simd", "-"), got.get("blas", "-")
+
 with tempfile.TemporaryDirectory() as tmp:
     tv = time_velmo(tmp)
+    floors = order_floors(tmp)
 tn = time_numpy()
+model, flags = processor()
+np_simd, np_blas = numpy_extensions()
+print("processor: %s" % model)
+print("velmo: vector math %s; BLAS core %s" % (velmo_vector_path(flags),
+      os.environ.get("OPENBLAS_CORETYPE", "as OpenBLAS detects it") +
+      (" (OPENBLAS_CORETYPE)" if "OPENBLAS_CORETYPE" in os.environ else "")))
+print("numpy: %s; BLAS core %s" % (np_simd, np_blas))
 print("%-11s %12s %12s %7s" % ("workload", "velmo ms", "numpy ms", "ratio"))
 for name, _, _, _ in workloads():
     v, n = tv.get(name), tn.get(name)
     ratio = "%.2f" % (v / n) if v is not None and n else "-"
-    print("%-11s %12.4f %12.4f %7s" % (name, v if v is not None else float("nan"), n or float("nan"), ratio))
+    note = ""
+    if name in ORDER_BOUND:
+        f = floors.get(name)
+        note = "  order-bound; chain floor %s ms" % ("%.4f" % f if f is not None else "-")
+    print("%-11s %12.4f %12.4f %7s%s" % (name, v if v is not None else float("nan"), n or float("nan"), ratio, note))

@@ -16,7 +16,7 @@ build=${BUILD_DIR:-$root/build}
 # lua5.4 is the peer bench/run.py times the scalar workloads against.
 packages=(g++ cmake make pkg-config libgfortran-12-dev libopenblas-dev liblapack-dev libblas-dev
   libsuitesparse-dev libpcre3-dev libncurses-dev libgmp-dev libboost-math-dev libfftw3-dev
-  libgtest-dev tmux lua5.4)
+  libgtest-dev libsleef-dev tmux lua5.4)
 
 # NumPy is for the bench alone; the build never uses it.
 [[ $mode = bench ]] && packages+=(python3-numpy)

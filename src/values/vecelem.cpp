@@ -328,44 +328,183 @@ void varianceLines(uint32_t lines, uint32_t n, const double* x, size_t lineStep,
   for (; l < lines; ++l) out[l] = variance(n, x + l * lineStep, s, skipnan);
 }
 
-// The column kernels apply the element-by-element rules of the strided ones to a whole row
-// at a time; the inner loop over a row has no dependence between columns.
+// The column kernels walk the rows as the matrix lies in memory and keep a line of
+// accumulators, one per column: each column sees the element-by-element rule of the strided
+// kernel in the same order, while the inner loop over a row has no dependence between columns.
+// Four rows at a time halve the traffic of the accumulator line; the compiler vectorizes the
+// loops for the width of whichever clone runs.
+#define ALWAYS_INLINE [[gnu::always_inline]] inline
+// The column kernels and the contiguous extrema are compiled for each vector width the
+// processor may have, one chosen when the program loads; every clone gives the same bits.
+#define WIDE_CLONES __attribute__((target_clones("avx512f", "avx2", "default")))
+
 template <bool Max, bool Skip>
-void extremeColumns(uint32_t r, uint32_t c, const double* x, double* out) {
+ALWAYS_INLINE double extremeStep(double o, double v) {
+  bool better = Max ? v > o : o > v;
+  return (Skip ? (better || isNan(o)) : (better || isNan(v))) ? v : o;
+}
+
+template <bool Max, bool Skip>
+ALWAYS_INLINE void extremeColumns(uint32_t r, uint32_t c, const double* x, double* out) {
   if (r == 0) {
     for (uint32_t j = 0; j < c; ++j) out[j] = std::numeric_limits<double>::quiet_NaN();
     return;
   }
   for (uint32_t j = 0; j < c; ++j) out[j] = x[j];
-  for (uint32_t i = 1; i < r; ++i) {
-    const double* row = x + size_t(i) * c;
+  uint32_t i = 1;
+  for (; i + 4 <= r; i += 4) {
+    const double* r0 = x + size_t(i) * c;
+    const double *r1 = r0 + c, *r2 = r1 + c, *r3 = r2 + c;
     for (uint32_t j = 0; j < c; ++j) {
-      double v = row[j], o = out[j];
-      bool better = Max ? v > o : o > v;
-      out[j] = (Skip ? (better || isNan(o)) : (better || isNan(v))) ? v : o;
+      double o = extremeStep<Max, Skip>(out[j], r0[j]);
+      o = extremeStep<Max, Skip>(o, r1[j]);
+      o = extremeStep<Max, Skip>(o, r2[j]);
+      out[j] = extremeStep<Max, Skip>(o, r3[j]);
     }
+  }
+  for (; i < r; ++i) {
+    const double* row = x + size_t(i) * c;
+    for (uint32_t j = 0; j < c; ++j) out[j] = extremeStep<Max, Skip>(out[j], row[j]);
   }
 }
 
 template <bool Skip>
-void sumColumns(uint32_t r, uint32_t c, const double* x, double* out) {
+ALWAYS_INLINE double sumStep(double acc, double v) {
+  return Skip && isNan(v) ? acc : v + acc;
+}
+
+template <bool Skip>
+ALWAYS_INLINE void sumColumns(uint32_t r, uint32_t c, const double* x, double* out) {
   for (uint32_t j = 0; j < c; ++j) out[j] = 0.0;
-  for (uint32_t i = 0; i < r; ++i) {
+  uint32_t i = 0;
+  for (; i + 4 <= r; i += 4) {
+    const double* r0 = x + size_t(i) * c;
+    const double *r1 = r0 + c, *r2 = r1 + c, *r3 = r2 + c;
+    for (uint32_t j = 0; j < c; ++j)
+      out[j] = sumStep<Skip>(sumStep<Skip>(sumStep<Skip>(sumStep<Skip>(out[j], r0[j]), r1[j]), r2[j]), r3[j]);
+  }
+  for (; i < r; ++i) {
     const double* row = x + size_t(i) * c;
-    for (uint32_t j = 0; j < c; ++j) {
-      double v = row[j];
-      out[j] = Skip && isNan(v) ? out[j] : v + out[j];
-    }
+    for (uint32_t j = 0; j < c; ++j) out[j] = sumStep<Skip>(out[j], row[j]);
   }
 }
 
-// Four neighbouring columns share one pass of the pairwise tree (their partial sums stay in
-// registers); the rest go one by one.
+// The pairwise sums of a block of up to kBlock neighbouring columns, walking rows: the same
+// tree and the same operations per column as pairwiseLanes, so each column's sum is the one it
+// has alone. The block bounds the buffers each level of the tree keeps on the stack.
+constexpr uint32_t kBlock = 1024;
+
 template <bool Skip>
-void meanColumns(uint32_t r, uint32_t c, const double* x, double* out) {
-  uint32_t j = 0;
-  for (; j + 4 <= c; j += 4) pairwiseMeans<4, Skip>(r, x + j, c, out + j);
-  for (; j < c; ++j) pairwiseMeans<1, Skip>(r, x + j, c, out + j);
+ALWAYS_INLINE double skipped(double v) {
+  return Skip && isNan(v) ? 0.0 : v;
+}
+
+// A run of up to 128 rows: eight interleaved partial-sum lines joined as a tree, then the rest.
+// Eight columns at a time keep their 64 partial sums in registers down the whole run; the
+// columns left over keep theirs in lines in the first level of cache.
+template <bool Skip, bool Scaled>
+ALWAYS_INLINE void pairwiseLeaf(uint32_t n, const double* p, size_t step, uint32_t width, double* out) {
+  const double scale = Scaled ? 0x1p-32 : 1.0;
+  const uint32_t whole = n - n % 8;
+  uint32_t w0 = 0;
+  for (; w0 + 8 <= width; w0 += 8) {
+    double a[8][8] = {};
+#pragma GCC unroll 8
+    for (uint32_t i = 0; i < whole; i += 8)
+#pragma GCC unroll 8
+      for (int k = 0; k < 8; ++k) {
+        const double* row = p + (i + k) * step + w0;
+#pragma GCC unroll 8
+        for (int l = 0; l < 8; ++l) a[k][l] += skipped<Skip>(Scaled ? row[l] * scale : row[l]);
+      }
+    for (int l = 0; l < 8; ++l)
+      out[w0 + l] = ((a[0][l] + a[4][l]) + (a[2][l] + a[6][l])) + ((a[1][l] + a[5][l]) + (a[3][l] + a[7][l]));
+  }
+  if (w0 < width) {
+    double r[8][8];
+    const uint32_t rest = width - w0;
+    for (int k = 0; k < 8; ++k)
+      for (uint32_t w = 0; w < rest; ++w) r[k][w] = 0.0;
+    for (uint32_t i = 0; i < whole; i += 8)
+      for (int k = 0; k < 8; ++k) {
+        const double* row = p + (i + k) * step + w0;
+        for (uint32_t w = 0; w < rest; ++w) r[k][w] += skipped<Skip>(Scaled ? row[w] * scale : row[w]);
+      }
+    for (uint32_t w = 0; w < rest; ++w)
+      out[w0 + w] = ((r[0][w] + r[4][w]) + (r[2][w] + r[6][w])) + ((r[1][w] + r[5][w]) + (r[3][w] + r[7][w]));
+  }
+  for (uint32_t i = whole; i < n; ++i) {
+    const double* row = p + i * step;
+    for (uint32_t w = 0; w < width; ++w) out[w] += skipped<Skip>(Scaled ? row[w] * scale : row[w]);
+  }
+}
+
+// The tree above the runs: halves split at a multiple of eight, as pairwiseLanes splits.
+WIDE_CLONES void pairwiseBlock(bool skip, bool scaled, uint32_t n, const double* p, size_t step, uint32_t width,
+                               double* out) {
+  if (n > 128) {
+    uint32_t h = n / 2;
+    h -= h % 8;
+    double b[kBlock];
+    pairwiseBlock(skip, scaled, h, p, step, width, out);
+    pairwiseBlock(skip, scaled, n - h, p + h * step, step, width, b);
+    for (uint32_t w = 0; w < width; ++w) out[w] = out[w] + b[w];
+  } else if (skip) {
+    scaled ? pairwiseLeaf<true, true>(n, p, step, width, out) : pairwiseLeaf<true, false>(n, p, step, width, out);
+  } else {
+    scaled ? pairwiseLeaf<false, true>(n, p, step, width, out) : pairwiseLeaf<false, false>(n, p, step, width, out);
+  }
+}
+
+// The means of a block, as pairwiseMeans gives each column's.
+template <bool Skip>
+ALWAYS_INLINE void meanBlock(uint32_t n, const double* p, size_t step, uint32_t width, double* out) {
+  pairwiseBlock(Skip, false, n, p, step, width, out);
+  bool overflow = false;
+  for (uint32_t w = 0; w < width; ++w) overflow |= !std::isfinite(out[w]);
+  double scaled[kBlock];
+  if (overflow) pairwiseBlock(Skip, true, n, p, step, width, scaled);
+  for (uint32_t w = 0; w < width; ++w) {
+    uint32_t count = n;
+    if (Skip)
+      for (uint32_t i = 0; i < n; ++i) count -= isNan(p[i * step + w]);
+    if (count == 0)
+      out[w] = 0.0;
+    else if (std::isfinite(out[w]))
+      out[w] = out[w] / static_cast<double>(count);
+    else
+      out[w] = scaled[w] / static_cast<double>(count) * 0x1p32;
+  }
+}
+
+template <bool Skip>
+ALWAYS_INLINE void meanColumns(uint32_t r, uint32_t c, const double* x, double* out) {
+  for (uint32_t j = 0; j < c; j += kBlock) meanBlock<Skip>(r, x + j, c, c - j < kBlock ? c - j : kBlock, out + j);
+}
+
+// The variances of a block of columns, each as variance gives it when its mean is a number;
+// a block with a NaN mean takes each column's strided walk.
+ALWAYS_INLINE void varianceBlock(uint32_t n, const double* x, size_t step, uint32_t width, double* out, int skipnan) {
+  double m[kBlock];
+  meanBlock<false>(n, x, step, width, m);
+  bool plain = n >= 2;
+  for (uint32_t w = 0; w < width; ++w) plain &= !isNan(m[w]);
+  if (!plain) {
+    for (uint32_t w = 0; w < width; ++w) out[w] = variance(n, x + w, Strided{step}, skipnan);
+    return;
+  }
+  for (uint32_t w = 0; w < width; ++w) {
+    double d0 = x[w] - m[w], d1 = x[step + w] - m[w];
+    out[w] = d0 * d0 + d1 * d1;
+  }
+  for (uint32_t i = 2; i < n; ++i) {
+    const double* row = x + i * step;
+    const double count = static_cast<double>(i);
+    for (uint32_t w = 0; w < width; ++w) {
+      double d = row[w] - m[w];
+      out[w] = out[w] + (d * d - out[w]) / count;
+    }
+  }
 }
 
 template <class T>
@@ -473,16 +612,16 @@ double imean_inc(uint32_t n, uint32_t stride, const int32_t* p) { return meanOf<
 double bmean(uint32_t n, const uint8_t* p) { return byteMean(n, p, Unit{}); }
 double bmean_inc(uint32_t n, uint32_t stride, const uint8_t* p) { return byteMean(n, p, Strided{stride}); }
 
-void dMaxColumns(uint32_t r, uint32_t c, const double* x, double* out, int skipnan) {
+WIDE_CLONES void dMaxColumns(uint32_t r, uint32_t c, const double* x, double* out, int skipnan) {
   skipnan ? extremeColumns<true, true>(r, c, x, out) : extremeColumns<true, false>(r, c, x, out);
 }
-void dMinColumns(uint32_t r, uint32_t c, const double* x, double* out, int skipnan) {
+WIDE_CLONES void dMinColumns(uint32_t r, uint32_t c, const double* x, double* out, int skipnan) {
   skipnan ? extremeColumns<false, true>(r, c, x, out) : extremeColumns<false, false>(r, c, x, out);
 }
-void dsumColumns(uint32_t r, uint32_t c, const double* x, double* out, int skipnan) {
+WIDE_CLONES void dsumColumns(uint32_t r, uint32_t c, const double* x, double* out, int skipnan) {
   skipnan ? sumColumns<true>(r, c, x, out) : sumColumns<false>(r, c, x, out);
 }
-void dmeanColumns(uint32_t r, uint32_t c, const double* x, double* out, int skipnan) {
+WIDE_CLONES void dmeanColumns(uint32_t r, uint32_t c, const double* x, double* out, int skipnan) {
   skipnan ? meanColumns<true>(r, c, x, out) : meanColumns<false>(r, c, x, out);
 }
 
@@ -493,8 +632,12 @@ double dvariance_inc(uint32_t n, uint32_t stride, const double* x, int skipnan) 
 void dvarianceRows(uint32_t r, uint32_t c, const double* x, double* out, int skipnan) {
   varianceLines(r, c, x, c, Unit{}, out, skipnan);
 }
-void dvarianceColumns(uint32_t r, uint32_t c, const double* x, double* out, int skipnan) {
-  varianceLines(c, r, x, 1, Strided{c}, out, skipnan);
+WIDE_CLONES void dvarianceColumns(uint32_t r, uint32_t c, const double* x, double* out, int skipnan) {
+  if (r < 2) {
+    varianceLines(c, r, x, 1, Strided{c}, out, skipnan);
+    return;
+  }
+  for (uint32_t j = 0; j < c; j += kBlock) varianceBlock(r, x + j, c, c - j < kBlock ? c - j : kBlock, out + j, skipnan);
 }
 
 void rePolyValRe(uint32_t n, const double* c, double* x) {

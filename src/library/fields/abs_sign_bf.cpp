@@ -6,6 +6,7 @@
 #include "runtime/executor/errors.h"
 #include "frontend/start_tables.h"
 #include "kernels/elements/complex_fn.h"
+#include "kernels/elements/vector_math.h"
 #include "kernels/numeric/mpf_elementary.h"
 #include "library/math/elementary_bf.h"
 #include "library/math/spfun_args.h"
@@ -175,19 +176,18 @@ Matrix* atan2_bf(Matrix* args, Vector*, PcNode* node) {
   Matrix* y = listData(args)[0];
   Matrix* x = listData(args)[1];
   if (y->l2type == L2_REAL_SCALAR && x->l2type == L2_REAL_SCALAR)
-    return newRealScalarMat(std::atan2(y->rdata[0], x->rdata[0]));
+    return newRealScalarMat(vecAtan21(y->rdata[0], x->rdata[0]));
   if (y->len != x->len)
     error_bf_args_len_nomatch(node, "atan2", static_cast<int>(y->len), static_cast<int>(x->len));
   if (y->l2type == L2_REAL_MATRIX && x->l2type == L2_REAL_MATRIX) {
     Matrix* out = allocRealMat(y->len, y->nrows, y->ncols);
-    for (uint32_t k = 0, n = y->len; k < n; ++k)
-      out->rdata[k] = std::atan2(y->rdata[k], x->rdata[k]);
+    vecAtan2(y->rdata, x->rdata, out->rdata, y->len);
     return out;
   }
   Matrix* yr = convToDb(y);
   Matrix* xr = convToDb(x);
   Matrix* out = allocRealMat(y->len, y->nrows, y->ncols);
-  for (uint32_t k = 0, n = y->len; k < n; ++k) out->rdata[k] = std::atan2(yr->rdata[k], xr->rdata[k]);
+  vecAtan2(yr->rdata, xr->rdata, out->rdata, y->len);
   releaseMat(yr);
   releaseMat(xr);
   return out;

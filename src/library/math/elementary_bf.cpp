@@ -10,6 +10,7 @@
 #include "core/symbols.h"
 #include "runtime/executor/errors.h"
 #include "kernels/elements/complex_fn.h"
+#include "kernels/elements/vector_math.h"
 #include "kernels/numeric/mpf_elementary.h"
 #include "library/math/spfun_args.h"
 #include "platform/cephes.h"
@@ -33,9 +34,13 @@ using RealToCmplFn = void (*)(const double*, double*, double*);
 // at zero and below (the natural logarithm of zero is complex).
 enum class RealDomain : uint8_t { All, NonNegative, Positive };
 
+// No vector kernel: the real function runs element by element.
+constexpr VecFn kNoVec = VecFn::Count;
+
 struct ElementaryFn {
   const char* name;
   RealFn real;           // also the template argument of the body's loop
+  VecFn vec;            // the vector kernel that takes the place of real, or kNoVec
   CmplFn cmpl;          // null: complex arguments are refused
   RealToCmplFn outside; // the complex value of a real outside the real domain
   RealDomain domain;
@@ -57,48 +62,34 @@ void cmplCsc(const double* x, const double* y, double* re, double* im) {
   cmpl_sin(x, y, &sr, &si);
   real_cmpl_div(&one, &sr, &si, re, im);
 }
-double cephesAsinh(double x) { return cephes::asinh(x); }
-double cephesAcosh(double x) { return cephes::acosh(x); }
-double cephesAtanh(double x) { return cephes::atanh(x); }
-double cephesLog2(double x) { return cephes::log2(x); }
-double cephesCbrt(double x) { return cephes::cbrt(x); }
-double libSin(double x) { return std::sin(x); }
-double libCos(double x) { return std::cos(x); }
-double libTan(double x) { return std::tan(x); }
-double libAsin(double x) { return std::asin(x); }
-double libAcos(double x) { return std::acos(x); }
-double libAtan(double x) { return std::atan(x); }
-double libSinh(double x) { return std::sinh(x); }
-double libCosh(double x) { return std::cosh(x); }
-double libTanh(double x) { return std::tanh(x); }
-double libExp(double x) { return std::exp(x); }
-double libLog(double x) { return std::log(x); }
-double libLog10(double x) { return std::log10(x); }
 double libSqrt(double x) { return std::sqrt(x); }
+// The functions with a vector kernel read their elements through it; this one stands for them
+// in the element loop's template, which they never enter.
+double viaVectorKernel(double x) { return x; }
 
 // Every builtin of the element-wise scheme, by name.
-constexpr ElementaryFn kSin{"sin", libSin, cmpl_sin, nullptr, RealDomain::All, true};
-constexpr ElementaryFn kCos{"cos", libCos, cmpl_cos, nullptr, RealDomain::All, true};
-constexpr ElementaryFn kTan{"tan", libTan, cmpl_tan, nullptr, RealDomain::All, true};
-constexpr ElementaryFn kCot{"cot", cotReal, cmpl_cot, nullptr, RealDomain::All, true};
-constexpr ElementaryFn kSec{"sec", secReal, cmplSec, nullptr, RealDomain::All, true};
-constexpr ElementaryFn kCsc{"csc", cscReal, cmplCsc, nullptr, RealDomain::All, true};
-constexpr ElementaryFn kAsin{"asin", libAsin, cmpl_asin, nullptr, RealDomain::All, true};
-constexpr ElementaryFn kAcos{"acos", libAcos, cmpl_acos, nullptr, RealDomain::All, true};
-constexpr ElementaryFn kAtan{"atan", libAtan, cmpl_atan, nullptr, RealDomain::All, true};
-constexpr ElementaryFn kSinh{"sinh", libSinh, cmpl_sinh, nullptr, RealDomain::All, true};
-constexpr ElementaryFn kCosh{"cosh", libCosh, cmpl_cosh, nullptr, RealDomain::All, true};
-constexpr ElementaryFn kTanh{"tanh", libTanh, cmpl_tanh, nullptr, RealDomain::All, true};
-constexpr ElementaryFn kAsinh{"asinh", cephesAsinh, cmpl_asinh, nullptr, RealDomain::All, true};
-constexpr ElementaryFn kAcosh{"acosh", cephesAcosh, cmpl_acosh, nullptr, RealDomain::All, true};
-constexpr ElementaryFn kAtanh{"atanh", cephesAtanh, cmpl_atanh, nullptr, RealDomain::All, true};
-constexpr ElementaryFn kExp{"exp", libExp, cmpl_exp, nullptr, RealDomain::All, true};
-constexpr ElementaryFn kLn{"ln", libLog, cmpl_log, real_log, RealDomain::Positive, true};
-constexpr ElementaryFn kLog10{"log10", libLog10, cmpl_log10, real_log10, RealDomain::NonNegative, true};
-constexpr ElementaryFn kLog2{"log2", cephesLog2, cmpl_log2, real_log2, RealDomain::NonNegative, false};
-constexpr ElementaryFn kLog{"log", libLog, cmpl_log, real_log, RealDomain::NonNegative, false};
-constexpr ElementaryFn kSqrt{"sqrt", libSqrt, cmpl_sqrt, real_sqrt, RealDomain::NonNegative, true};
-constexpr ElementaryFn kCbrt{"cbrt", cephesCbrt, nullptr, nullptr, RealDomain::All, true};
+constexpr ElementaryFn kSin{"sin", viaVectorKernel, VecFn::Sin, cmpl_sin, nullptr, RealDomain::All, true};
+constexpr ElementaryFn kCos{"cos", viaVectorKernel, VecFn::Cos, cmpl_cos, nullptr, RealDomain::All, true};
+constexpr ElementaryFn kTan{"tan", viaVectorKernel, VecFn::Tan, cmpl_tan, nullptr, RealDomain::All, true};
+constexpr ElementaryFn kCot{"cot", cotReal, kNoVec, cmpl_cot, nullptr, RealDomain::All, true};
+constexpr ElementaryFn kSec{"sec", secReal, kNoVec, cmplSec, nullptr, RealDomain::All, true};
+constexpr ElementaryFn kCsc{"csc", cscReal, kNoVec, cmplCsc, nullptr, RealDomain::All, true};
+constexpr ElementaryFn kAsin{"asin", viaVectorKernel, VecFn::Asin, cmpl_asin, nullptr, RealDomain::All, true};
+constexpr ElementaryFn kAcos{"acos", viaVectorKernel, VecFn::Acos, cmpl_acos, nullptr, RealDomain::All, true};
+constexpr ElementaryFn kAtan{"atan", viaVectorKernel, VecFn::Atan, cmpl_atan, nullptr, RealDomain::All, true};
+constexpr ElementaryFn kSinh{"sinh", viaVectorKernel, VecFn::Sinh, cmpl_sinh, nullptr, RealDomain::All, true};
+constexpr ElementaryFn kCosh{"cosh", viaVectorKernel, VecFn::Cosh, cmpl_cosh, nullptr, RealDomain::All, true};
+constexpr ElementaryFn kTanh{"tanh", viaVectorKernel, VecFn::Tanh, cmpl_tanh, nullptr, RealDomain::All, true};
+constexpr ElementaryFn kAsinh{"asinh", viaVectorKernel, VecFn::Asinh, cmpl_asinh, nullptr, RealDomain::All, true};
+constexpr ElementaryFn kAcosh{"acosh", viaVectorKernel, VecFn::Acosh, cmpl_acosh, nullptr, RealDomain::All, true};
+constexpr ElementaryFn kAtanh{"atanh", viaVectorKernel, VecFn::Atanh, cmpl_atanh, nullptr, RealDomain::All, true};
+constexpr ElementaryFn kExp{"exp", viaVectorKernel, VecFn::Exp, cmpl_exp, nullptr, RealDomain::All, true};
+constexpr ElementaryFn kLn{"ln", viaVectorKernel, VecFn::Log, cmpl_log, real_log, RealDomain::Positive, true};
+constexpr ElementaryFn kLog10{"log10", viaVectorKernel, VecFn::Log10, cmpl_log10, real_log10, RealDomain::NonNegative, true};
+constexpr ElementaryFn kLog2{"log2", viaVectorKernel, VecFn::Log2, cmpl_log2, real_log2, RealDomain::NonNegative, false};
+constexpr ElementaryFn kLog{"log", viaVectorKernel, VecFn::Log, cmpl_log, real_log, RealDomain::NonNegative, false};
+constexpr ElementaryFn kSqrt{"sqrt", libSqrt, kNoVec, cmpl_sqrt, real_sqrt, RealDomain::NonNegative, true};
+constexpr ElementaryFn kCbrt{"cbrt", viaVectorKernel, VecFn::Cbrt, nullptr, nullptr, RealDomain::All, true};
 
 bool isStructured(uint8_t k) {
   return k == L2_UPPER || k == L2_LOWER || k == L2_SYMM || k == L2_PROCESSED;
@@ -157,9 +148,18 @@ uint32_t sqrtPairs(const double* d, double* o, uint32_t len, double scale, bool*
 }
 
 // f of every element into o; false when an element lies outside the real domain (a NaN
-// element included). One pass: the common real case reads the elements once.
-template <RealFn Real, RealDomain D>
+// element included). Either way the elements are read once: a vector kernel returns the least
+// of them.
+template <RealFn Real, RealDomain D, VecFn V>
 bool mapInsideDomain(const double* d, double* o, uint32_t len, double scale) {
+  if constexpr (V != kNoVec) {
+    const double least = vecMap(V, d, o, len);
+    if (scale != 1)
+      for (uint32_t k = 0; k < len; ++k) o[k] /= scale;
+    if constexpr (D == RealDomain::Positive) return least > 0;
+    else if constexpr (D == RealDomain::NonNegative) return least >= 0;
+    else return true;
+  }
   bool inside = true;
   uint32_t k = 0;
   if constexpr (Real == libSqrt) k = sqrtPairs(d, o, len, scale, &inside);
@@ -168,20 +168,31 @@ bool mapInsideDomain(const double* d, double* o, uint32_t len, double scale) {
   return inside && rest;
 }
 
+// The complex values of a logarithm with a vector kernel: the kernel's logarithm of the
+// modulus, and the angle pi for a negative (or NaN) element, as the scalar rule gives them.
+template <VecFn V>
+void vectorLogOutside(const double* d, double* re, double* im, uint32_t len) {
+  for (uint32_t k = 0; k < len; ++k) re[k] = std::fabs(d[k]);
+  vecMap(V, re, re, len);
+  for (uint32_t k = 0; k < len; ++k) im[k] = d[k] >= 0.0 ? 0.0 : kPi;
+}
+
 // The real-number body: stays real inside the domain, else each element's complex value.
 // scale divides every result part (the base of "log"). The real function and its domain are
 // template arguments so that the loop compiles inline, as a plain C loop would.
-template <RealFn Real, RealDomain D>
+template <RealFn Real, RealDomain D, VecFn V>
 Matrix* realBody(const ElementaryFn& e, const double* d, uint32_t len, uint32_t nrows,
                  uint32_t ncols, double scale) {
   Matrix* real = allocRealMat(len, nrows, ncols);
-  if (mapInsideDomain<Real, D>(d, real->rdata, len, scale)) return real;
+  if (mapInsideDomain<Real, D, V>(d, real->rdata, len, scale)) return real;
   releaseMat(real);
   Matrix* out = allocCompMat(len, nrows, ncols);
   double* re = compParts(out)->re->rdata;
   double* im = compParts(out)->im->rdata;
+  if constexpr (V != kNoVec) vectorLogOutside<V>(d, re, im, len);
+  else
+    for (uint32_t k = 0; k < len; ++k) e.outside(&d[k], &re[k], &im[k]);
   for (uint32_t k = 0; k < len; ++k) {
-    e.outside(&d[k], &re[k], &im[k]);
     re[k] /= scale;
     im[k] /= scale;
   }
@@ -204,15 +215,15 @@ Matrix* cmplBody(const ElementaryFn& e, Matrix* x, double scale) {
   return out;
 }
 
-template <RealFn Real, RealDomain D>
+template <RealFn Real, RealDomain D, VecFn V>
 Matrix* elementScheme(const ElementaryFn& e, Matrix* x, PcNode* node, double scale = 1) {
   if (ISEMPTY(x)) error_bf_arg_domain(node, e.name);
   const uint8_t k = x->l2type;
   if (k == L2_REAL_SCALAR || k == L2_REAL_MATRIX || (isStructured(k) && e.structured))
-    return realBody<Real, D>(e, x->rdata, x->len, x->nrows, x->ncols, scale);
+    return realBody<Real, D, V>(e, x->rdata, x->len, x->nrows, x->ncols, scale);
   if (convertsToReal(k)) {
     RealCopy r(x);
-    return realBody<Real, D>(e, r.m->rdata, r.m->len, r.m->nrows, r.m->ncols, scale);
+    return realBody<Real, D, V>(e, r.m->rdata, r.m->len, r.m->nrows, r.m->ncols, scale);
   }
   if ((k == L2_COMPLEX_SCALAR || k == L2_COMPLEX_MATRIX) && e.cmpl) return cmplBody(e, x, scale);
   if (k == L2_MPF)
@@ -223,7 +234,7 @@ Matrix* elementScheme(const ElementaryFn& e, Matrix* x, PcNode* node, double sca
 }  // namespace
 
 #define ELEMENT_SCHEME_BF(name, table)                                                        \
-  Matrix* name##_bf(Matrix* x, Vector*, PcNode* node) { return elementScheme<table.real, table.domain>(table, x, node); }
+  Matrix* name##_bf(Matrix* x, Vector*, PcNode* node) { return elementScheme<table.real, table.domain, table.vec>(table, x, node); }
 
 ELEMENT_SCHEME_BF(sin, kSin)
 ELEMENT_SCHEME_BF(cos, kCos)
@@ -252,7 +263,7 @@ Matrix* log_bf(Matrix* x, Vector* attrs, PcNode* node) {
   double b = M_E;
   if (attrs && attrs->count > 0) extract_RS(static_cast<Matrix*>(elementAt(attrs, 0)), &b);
   if (x->l2type == L2_MPF && !ISEMPTY(x)) return mpfLogBase(x, b);
-  return elementScheme<libLog, kLog.domain>(kLog, x, node, std::log(b));
+  return elementScheme<kLog.real, kLog.domain, kLog.vec>(kLog, x, node, std::log(b));
 }
 
 namespace {

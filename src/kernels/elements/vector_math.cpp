@@ -1,0 +1,113 @@
+// The choice of instruction set for the vector math kernels, and the C library functions that
+// give the results at the edges (zeros, infinities, NaN).
+#include "kernels/elements/vector_math.h"
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include "kernels/elements/vector_math_loops.h"
+#include "platform/cephes.h"
+
+namespace {
+
+double libSin(double x) { return std::sin(x); }
+double libCos(double x) { return std::cos(x); }
+double libTan(double x) { return std::tan(x); }
+double libAsin(double x) { return std::asin(x); }
+double libAcos(double x) { return std::acos(x); }
+double libAtan(double x) { return std::atan(x); }
+// Between the kernels' early overflow and the true one the C library misses by up to an ulp
+// and a half; the wider type rounds once, to the double (or to infinity) nearest the value.
+double libSinh(double x) { return std::isfinite(x) && std::fabs(x) > 709 ? static_cast<double>(sinhl(x)) : std::sinh(x); }
+double libCosh(double x) { return std::isfinite(x) && std::fabs(x) > 709 ? static_cast<double>(coshl(x)) : std::cosh(x); }
+double libTanh(double x) { return std::tanh(x); }
+double libAsinh(double x) { return cephes::asinh(x); }
+double libAcosh(double x) { return cephes::acosh(x); }
+double libAtanh(double x) { return cephes::atanh(x); }
+double libExp(double x) { return std::exp(x); }
+double libLog(double x) { return std::log(x); }
+double libLog10(double x) { return std::log10(x); }
+double libLog2(double x) { return cephes::log2(x); }
+double libCbrt(double x) { return cephes::cbrt(x); }
+double libAtan2(double y, double x) { return std::atan2(y, x); }
+
+// What each function gave before the vector kernels, kept for the edges, and the magnitudes
+// between which the kernel's result is taken: subnormal arguments keep the C library's value
+// (its odd functions return them nearly unchanged), except for the cube root, whose old
+// function missed by more than an ulp there; the library's hyperbolic functions and
+// exponential overflow a little early, its inverse hyperbolic ones from about 1e154.
+struct EdgeEntry {
+  VecScalarFn edge;
+  double small, big;
+};
+constexpr double kAll = __DBL_MAX__;
+constexpr double kNormal = __DBL_MIN__;
+// In the order of VecFn.
+constexpr EdgeEntry kEdges[] = {
+    {libSin, kNormal, kAll},    {libCos, kNormal, kAll},    {libTan, kNormal, kAll},
+    {libAsin, kNormal, kAll},   {libAcos, kNormal, kAll},   {libAtan, kNormal, kAll},
+    {libSinh, kNormal, 709},    {libCosh, kNormal, 709},    {libTanh, kNormal, kAll},
+    {libAsinh, kNormal, 1e150}, {libAcosh, kNormal, 1e150}, {libAtanh, kNormal, kAll},
+    {libExp, kNormal, 709},     {libLog, kNormal, kAll},    {libLog10, kNormal, kAll},
+    {libLog2, kNormal, kAll},   {libCbrt, 0x1p-1074, kAll}};
+static_assert(sizeof kEdges / sizeof kEdges[0] == static_cast<size_t>(VecFn::Count));
+
+struct PathEntry {
+  const char* name;
+  const VecPathKernels* kernels;
+};
+constexpr PathEntry kPaths[] = {{"sse2", &kVecSse2Kernels}, {"avx2", &kVecAvx2Kernels}, {"avx512", &kVecAvx512Kernels}};
+static_assert(sizeof kPaths / sizeof kPaths[0] == static_cast<size_t>(VecPath::Count));
+
+VecPath widestPath() {
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx512f")) return VecPath::Avx512;
+  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) return VecPath::Avx2;
+  return VecPath::Sse2;
+}
+
+// The widest path, capped by VELMO_SIMD; an unknown name caps nothing.
+VecPath startPath() {
+  VecPath p = widestPath();
+  if (const char* cap = std::getenv("VELMO_SIMD"))
+    for (size_t k = 0; k < static_cast<size_t>(VecPath::Count); ++k)
+      if (std::strcmp(cap, kPaths[k].name) == 0 && k < static_cast<size_t>(p)) p = static_cast<VecPath>(k);
+  return p;
+}
+
+VecPath& currentPath() {
+  static VecPath p = startPath();
+  return p;
+}
+
+const VecPathKernels& kernels() { return *kPaths[static_cast<size_t>(currentPath())].kernels; }
+
+}  // namespace
+
+double vecMap(VecFn f, const double* x, double* out, size_t n) {
+  const EdgeEntry& e = kEdges[static_cast<size_t>(f)];
+  return kernels().map(f, x, out, n, e.edge, e.small, e.big);
+}
+
+double vecMap1(VecFn f, double x) {
+  double r;
+  vecMap(f, &x, &r, 1);
+  return r;
+}
+
+void vecAtan2(const double* y, const double* x, double* out, size_t n) { kernels().atan2(y, x, out, n, libAtan2); }
+
+double vecAtan21(double y, double x) {
+  double r;
+  vecAtan2(&y, &x, &r, 1);
+  return r;
+}
+
+VecPath vecPath() { return currentPath(); }
+const char* vecPathName(VecPath p) { return kPaths[static_cast<size_t>(p)].name; }
+bool vecPathAvailable(VecPath p) { return p < VecPath::Count && p <= widestPath(); }
+
+bool setVecPath(VecPath p) {
+  if (!vecPathAvailable(p)) return false;
+  currentPath() = p;
+  return true;
+}

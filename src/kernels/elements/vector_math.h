@@ -1,0 +1,36 @@
+// Elementary functions over arrays of doubles through the vector math library, on the widest
+// instruction set the processor has (or the one VELMO_SIMD caps it at): one kernel per function,
+// so a scalar gives what the same element of an array gives.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+// The functions of one argument, in the order of the kernel tables.
+enum class VecFn : uint8_t {
+  Sin, Cos, Tan, Asin, Acos, Atan, Sinh, Cosh, Tanh, Asinh, Acosh, Atanh,
+  Exp, Log, Log10, Log2, Cbrt,
+  Count
+};
+
+// The instruction sets a kernel runs on, narrowest first.
+enum class VecPath : uint8_t { Sse2, Avx2, Avx512, Count };
+
+// out[k] = f(x[k]) for k < n; out may be x. Elements the kernels leave to the C library
+// (NaN, infinities, zeros and subnormals, the few ranges where a kernel falls short of one ulp,
+// and NaN results) take the function this system has always used, so that those results stay
+// exactly what they were.
+// Returns the least element of x (NaN when one is NaN, +inf for none), which tells the caller
+// whether all lie inside a domain without reading them again.
+double vecMap(VecFn f, const double* x, double* out, size_t n);
+double vecMap1(VecFn f, double x);
+// out[k] = atan2(y[k], x[k]); one pair alone through the same kernel.
+void vecAtan2(const double* y, const double* x, double* out, size_t n);
+double vecAtan21(double y, double x);
+
+// The path in use: the widest the processor has, capped by VELMO_SIMD (sse2, avx2 or
+// avx512) when it is set at start-up.
+VecPath vecPath();
+const char* vecPathName(VecPath p);
+bool vecPathAvailable(VecPath p);
+// Selects a path the processor has (false, and nothing changes, for one it lacks).
+bool setVecPath(VecPath p);

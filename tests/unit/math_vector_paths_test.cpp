@@ -1,0 +1,200 @@
+// The vector math kernels on every instruction set the processor has: within one ulp of a long
+// double reference and of each other on a fixed sample with the hard arguments, the edge
+// results bit for bit those of the C library, and a scalar equal to its element in any array.
+#include <gtest/gtest.h>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+#include "kernels/elements/vector_math.h"
+#include "platform/cephes.h"
+
+namespace {
+
+const double kInf = INFINITY;
+
+struct FnCase {
+  VecFn fn;
+  const char* name;
+  long double (*ref)(long double);
+  double (*edge)(double);  // what the function gave at the edges before the vector kernels
+  double lo, hi;           // the range of the uniform sample (the spread sample covers the rest)
+};
+
+const FnCase kCases[] = {
+    {VecFn::Sin, "sin", sinl, [](double x) { return std::sin(x); }, -10, 10},
+    {VecFn::Cos, "cos", cosl, [](double x) { return std::cos(x); }, -10, 10},
+    {VecFn::Tan, "tan", tanl, [](double x) { return std::tan(x); }, -10, 10},
+    {VecFn::Asin, "asin", asinl, [](double x) { return std::asin(x); }, -1, 1},
+    {VecFn::Acos, "acos", acosl, [](double x) { return std::acos(x); }, -1, 1},
+    {VecFn::Atan, "atan", atanl, [](double x) { return std::atan(x); }, -10, 10},
+    {VecFn::Sinh, "sinh", sinhl, [](double x) { return std::sinh(x); }, -20, 20},
+    {VecFn::Cosh, "cosh", coshl, [](double x) { return std::cosh(x); }, -20, 20},
+    {VecFn::Tanh, "tanh", tanhl, [](double x) { return std::tanh(x); }, -20, 20},
+    {VecFn::Asinh, "asinh", asinhl, [](double x) { return cephes::asinh(x); }, -10, 10},
+    {VecFn::Acosh, "acosh", acoshl, [](double x) { return cephes::acosh(x); }, 1, 10},
+    {VecFn::Atanh, "atanh", atanhl, [](double x) { return cephes::atanh(x); }, -1, 1},
+    {VecFn::Exp, "exp", expl, [](double x) { return std::exp(x); }, -746, 710},
+    {VecFn::Log, "log", logl, [](double x) { return std::log(x); }, 0, 4},
+    {VecFn::Log10, "log10", log10l, [](double x) { return std::log10(x); }, 0, 4},
+    {VecFn::Log2, "log2", log2l, [](double x) { return cephes::log2(x); }, 0, 4},
+    {VecFn::Cbrt, "cbrt", cbrtl, [](double x) { return cephes::cbrt(x); }, -10, 10},
+};
+
+const double kEdges[] = {0.0, -0.0, kInf, -kInf, NAN, -NAN};
+
+// Arguments where kernels go wrong: subnormal, tiny and huge ones, the ends of the domains,
+// the neighbours of multiples of pi/2 (one with a famously small remainder), and the
+// overflow and underflow edges of the exponentials.
+std::vector<double> hardArguments() {
+  std::vector<double> v = {5e-324, -5e-324, 1e-310, 2.2250738585072014e-308, 1e-300, -1e-300, 1e-20, 1e-8, 0.5,
+                           1.0, -1.0, 2.0, 10.0, 1e15, 9007199254740992.0, 1e22, 1e300, -1e300,
+                           1.7976931348623157e308, 6381956970095103.0 * 0x1p797, 709.782712893384,
+                           709.7827128933841, -708.3964185322641, -745.1332191019411, -745.1332191019412,
+                           -744.44007192138, 710.4758600739439, -710.4758600739439, 19.06, 1e-16, -1e-16};
+  for (double k : {1.0, 2.0, 3.0, 4.0, 7.0, 100.0, 1e5, 1e7}) {
+    const double a = k * 1.5707963267948966;
+    for (double b : {a, -a}) {
+      v.push_back(b);
+      v.push_back(std::nextafter(b, kInf));
+      v.push_back(std::nextafter(b, -kInf));
+    }
+  }
+  for (double e : {1.0, -1.0}) {
+    double a = e;
+    for (int k = 0; k < 4; ++k) v.push_back(a = std::nextafter(a, 0.0));
+  }
+  return v;
+}
+
+// A fixed sample: the hard arguments, uniform ones in the function's range and ones spread
+// over every exponent, from a fixed generator.
+std::vector<double> sample(const FnCase& c) {
+  std::vector<double> v = hardArguments();
+  uint64_t s = 0x9E3779B97F4A7C15ull;
+  auto next = [&s] {
+    s ^= s << 13;
+    s ^= s >> 7;
+    s ^= s << 17;
+    return static_cast<double>(s >> 11) * 0x1p-53;
+  };
+  for (int k = 0; k < 400; ++k) v.push_back(c.lo + (c.hi - c.lo) * next());
+  for (int k = 0; k < 400; ++k) {
+    double m = std::ldexp(next(), static_cast<int>(next() * 2098) - 1074);
+    v.push_back(next() < 0.5 ? -m : m);
+  }
+  return v;
+}
+
+// The distance from r to the reference in units of the spacing of doubles at the reference.
+double ulps(double r, long double ref) {
+  if (std::isnan(r) || std::isnan(static_cast<double>(ref))) return std::isnan(r) == std::isnan(static_cast<double>(ref)) ? 0 : 1e9;
+  const double d = static_cast<double>(ref);
+  if (std::isinf(d) || std::isinf(r)) return r == d ? 0 : 1e9;
+  const int e = d == 0 ? -1074 : std::max(std::ilogb(d) - 52, -1074);
+  return static_cast<double>(std::fabs(static_cast<long double>(r) - ref) / std::ldexp(1.0L, e));
+}
+
+bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+std::vector<VecPath> availablePaths() {
+  std::vector<VecPath> p;
+  for (int k = 0; k < static_cast<int>(VecPath::Count); ++k)
+    if (vecPathAvailable(static_cast<VecPath>(k))) p.push_back(static_cast<VecPath>(k));
+  return p;
+}
+
+// Runs body on every path the processor has, then restores the path in use.
+template <class Body>
+void onEveryPath(Body body) {
+  const VecPath before = vecPath();
+  for (VecPath p : availablePaths()) {
+    ASSERT_TRUE(setVecPath(p));
+    body(p);
+  }
+  setVecPath(before);
+}
+
+// Each function on each path within one ulp of the long double value, with its edge results
+// those of the C library; and the paths within one ulp of each other.
+TEST(VectorMathPaths, WithinOneUlpOnEveryPathAndEdgesUnchanged) {
+  ASSERT_TRUE(vecPathAvailable(VecPath::Sse2));
+  for (const FnCase& c : kCases) {
+    const std::vector<double> x = sample(c);
+    std::vector<std::vector<double>> results;
+    onEveryPath([&](VecPath p) {
+      std::vector<double> r(x.size());
+      vecMap(c.fn, x.data(), r.data(), x.size());
+      for (size_t k = 0; k < x.size(); ++k) {
+        const double e = ulps(r[k], c.ref(x[k]));
+        EXPECT_LE(e, 1.001) << c.name << "(" << x[k] << ") on " << vecPathName(p) << " = " << r[k];
+      }
+      for (double v : kEdges)
+        EXPECT_TRUE(sameBits(vecMap1(c.fn, v), c.edge(v))) << c.name << "(" << v << ") on " << vecPathName(p);
+      results.push_back(r);
+    });
+    for (size_t p = 1; p < results.size(); ++p)
+      for (size_t k = 0; k < x.size(); ++k) {
+        const double a = results[0][k], b = results[p][k];
+        if (std::isnan(a) || std::isnan(b) || std::isinf(a) || std::isinf(b)) {
+          EXPECT_TRUE(a == b || (std::isnan(a) && std::isnan(b))) << c.name << "(" << x[k] << ") paths " << a << " " << b;
+          continue;
+        }
+        EXPECT_LE(std::fabs(a - b), std::fabs(std::nextafter(a, b) - a)) << c.name << "(" << x[k] << ") paths " << a << " " << b;
+      }
+  }
+}
+
+TEST(VectorMathPaths, Atan2WithinOneUlpAndEdgesUnchanged) {
+  std::vector<double> ys, xs;
+  for (double y : hardArguments())
+    for (double x : {1.0, -1.0, 1e-300, -3.5, 1e300, 0.7}) {
+      ys.push_back(y);
+      xs.push_back(x);
+      ys.push_back(x);
+      xs.push_back(y);
+    }
+  onEveryPath([&](VecPath p) {
+    std::vector<double> r(ys.size());
+    vecAtan2(ys.data(), xs.data(), r.data(), ys.size());
+    for (size_t k = 0; k < ys.size(); ++k)
+      EXPECT_LE(ulps(r[k], atan2l(ys[k], xs[k])), 1.001) << "atan2(" << ys[k] << ", " << xs[k] << ") on " << vecPathName(p);
+    for (double y : kEdges)
+      for (double x : {0.0, -0.0, kInf, -kInf, 1.0, -1.0, double(NAN)})
+        EXPECT_TRUE(sameBits(vecAtan21(y, x), std::atan2(y, x))) << "atan2(" << y << ", " << x << ")";
+  });
+}
+
+// A value alone, and at every place of arrays of every length up to three vectors and one,
+// gives the same bits: the short arrays and the tails take the kernel of the long ones.
+TEST(VectorMathPaths, ScalarEqualsItsElementAtEveryLengthAndPlace) {
+  const double probe[] = {0.7, -2.5, 1e-310, 33.3, 0.0, -kInf};
+  onEveryPath([&](VecPath p) {
+    for (const FnCase& c : kCases)
+      for (double v : probe) {
+        const double alone = vecMap1(c.fn, v);
+        for (size_t n = 1; n <= 25; ++n)
+          for (size_t at = 0; at < n; ++at) {
+            std::vector<double> x(n, 1.25), r(n);
+            x[at] = v;
+            vecMap(c.fn, x.data(), r.data(), n);
+            ASSERT_TRUE(sameBits(r[at], alone)) << c.name << "(" << v << ") at " << at << " of " << n << " on " << vecPathName(p);
+          }
+        // In place, as a builtin may map a temporary into itself.
+        double inplace = v;
+        vecMap(c.fn, &inplace, &inplace, 1);
+        EXPECT_TRUE(sameBits(inplace, alone));
+      }
+  });
+}
+
+TEST(VectorMathPaths, OnlyPathsTheProcessorHasCanBeChosen) {
+  const VecPath before = vecPath();
+  EXPECT_TRUE(vecPathAvailable(before));
+  EXPECT_FALSE(setVecPath(VecPath::Count));
+  EXPECT_EQ(vecPath(), before);
+  EXPECT_EQ(std::string(vecPathName(VecPath::Avx512)), "avx512");
+}
+
+}  // namespace
