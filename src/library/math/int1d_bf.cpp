@@ -5,7 +5,7 @@
 #include "runtime/eval/funcalg.h"
 #include "core/exits.h"
 #include "core/output.h"
-#include "runtime/executor/errors.h"
+#include "runtime/frames/errors.h"
 #include "library/math/callhold.h"
 #include "kernels/numeric/gauss_kronrod.h"
 #include "library/math/integrate_bf.h"

@@ -2,7 +2,7 @@
 #include <cstring>
 #include <initializer_list>
 #include "runtime/eval/funcalg.h"
-#include "runtime/executor/errors.h"
+#include "runtime/frames/errors.h"
 #include "kernels/numeric/ode.h"
 #include "values/construct.h"
 #include "values/memory.h"

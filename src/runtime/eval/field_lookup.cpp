@@ -1,8 +1,8 @@
 // The field of any value by field index, as the sorts by field take their keys.
 #include "runtime/eval/field_lookup.h"
-#include "runtime/executor/builtin_descriptors.h"
-#include "runtime/executor/calls.h"
-#include "runtime/executor/funcrec.h"
+#include "runtime/frames/builtin_descriptors.h"
+#include "runtime/frames/calls.h"
+#include "runtime/frames/funcrec.h"
 #include "frontend/literals.h"
 #include "frontend/start_tables.h"
 #include "values/objects.h"

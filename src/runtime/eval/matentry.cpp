@@ -3,7 +3,7 @@
 #include "runtime/eval/matentry_functions.h"
 #include "runtime/eval/opnodes.h"
 #include "runtime/eval/ref2.h"
-#include "runtime/executor/errors.h"
+#include "runtime/frames/errors.h"
 #include "core/opcodes.h"
 
 namespace {

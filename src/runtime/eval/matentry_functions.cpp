@@ -1,11 +1,11 @@
 // Matrix entries as functions: the records over a stored matrix and the bodies that read its
 // elements, rows or columns at checked indices, one template per element kind.
 #include <vector>
-#include "runtime/executor/builtin_descriptors.h"
+#include "runtime/frames/builtin_descriptors.h"
 #include "runtime/eval/matentry_functions.h"
 #include "runtime/eval/index_eval.h"
-#include "runtime/executor/errors.h"
-#include "runtime/executor/variables.h"
+#include "runtime/frames/errors.h"
+#include "runtime/frames/variables.h"
 #include "core/symbols.h"
 #include "values/construct.h"
 #include "values/convert.h"

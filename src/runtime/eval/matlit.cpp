@@ -3,7 +3,7 @@
 #include "runtime/eval/matlit.h"
 #include "runtime/eval/funcalg.h"
 #include "runtime/eval/opnodes.h"
-#include "runtime/executor/errors.h"
+#include "runtime/frames/errors.h"
 #include "values/concat.h"
 #include "values/construct.h"
 #include "values/kinds.h"

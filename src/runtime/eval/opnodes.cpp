@@ -4,9 +4,9 @@
 #include <cstdint>
 #include "runtime/arith/class_tables.h"
 #include "runtime/eval/funcalg.h"
-#include "runtime/executor/errors.h"
-#include "runtime/executor/variables.h"
-#include "runtime/executor/library_hooks.h"
+#include "runtime/frames/errors.h"
+#include "runtime/frames/variables.h"
+#include "runtime/frames/library_hooks.h"
 #include "values/construct.h"
 #include "values/kinds.h"
 #include "values/payload.h"

@@ -1,11 +1,11 @@
 // Partially applied functions: the "funcpartial" values and the body of a partially applied builtin.
 #include "runtime/eval/partial_bf.h"
 #include <initializer_list>
-#include "runtime/executor/builtin_descriptors.h"
-#include "runtime/executor/calls.h"
-#include "runtime/executor/errors.h"
-#include "runtime/executor/funcrec.h"
-#include "runtime/executor/variables.h"
+#include "runtime/frames/builtin_descriptors.h"
+#include "runtime/frames/calls.h"
+#include "runtime/frames/errors.h"
+#include "runtime/frames/funcrec.h"
+#include "runtime/frames/variables.h"
 #include "frontend/scopes.h"
 #include "core/symbols.h"
 #include "values/construct.h"

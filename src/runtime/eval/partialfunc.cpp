@@ -1,10 +1,10 @@
 // The partial-application node: f(a, ., c) as a function value.
 #include "runtime/eval/partialfunc.h"
-#include "runtime/executor/builtin_descriptors.h"
+#include "runtime/frames/builtin_descriptors.h"
 #include "runtime/eval/partial_bf.h"
 #include "runtime/eval/listlit.h"
-#include "runtime/executor/errors.h"
-#include "runtime/executor/funcrec.h"
+#include "runtime/frames/errors.h"
+#include "runtime/frames/funcrec.h"
 #include "core/opcodes.h"
 #include "frontend/tree.h"
 

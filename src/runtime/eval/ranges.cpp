@@ -5,7 +5,7 @@
 #include <cstring>
 #include "runtime/eval/funcalg.h"
 #include "runtime/eval/opnodes.h"
-#include "runtime/executor/errors.h"
+#include "runtime/frames/errors.h"
 #include "values/construct.h"
 #include "values/extract.h"
 #include "values/hash.h"

@@ -2,8 +2,8 @@
 #include "runtime/eval/scalar_expr.h"
 #include <array>
 #include "runtime/eval/opnodes.h"
-#include "runtime/executor/routine_table.h"
-#include "runtime/executor/variables.h"
+#include "runtime/exec/routine_table.h"
+#include "runtime/frames/variables.h"
 #include "values/construct.h"
 #include "values/memory.h"
 

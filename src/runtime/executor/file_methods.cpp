@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include "runtime/executor/library_hooks.h"
+#include "runtime/frames/library_hooks.h"
 #include "core/errors.h"
 #include "core/output.h"
-#include "runtime/executor/errors.h"
+#include "runtime/frames/errors.h"
 #include "runtime/executor/file_methods.h"
 #include "frontend/input.h"
 #include "frontend/tree.h"
