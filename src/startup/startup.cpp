@@ -79,10 +79,7 @@ void installLayerHooks() {
   poolHooks.freeSparseFactor = free_cs_fact;
   memberHooks = {callUfByMat, callUfByList, callBf, getMatProduct, getGv};
   objectHooks = {freeCtVarList, callMbUfByMat};
-  fieldLookupHooks.objectField = objectFieldLookup;
-  fieldLookupHooks.condClassField = condClassFieldLookup;
   fieldLookupHooks.autoField = lookupAutoField;
-  memberCallHooks = {objectMemberCall, classNewCall, forcedMemberCall};
   arithHooks.callObjOperator = objectOperatorCall;
   libraryHooks = {execSyscmd, sqrt_bf, inverse_bf, printf_to_file, scanf_from_file};
   treeTextHooks = {builtinEntryName, getVarName, [](uint32_t k) {

@@ -7,7 +7,7 @@
 #include "frontend/parser_state.h"
 #include "runtime/eval/index_eval.h"
 #include "runtime/frames/errors.h"
-#include "runtime/exec/exec.h"
+#include "runtime/frames/dispatch.h"
 #include "runtime/frames/funcrec.h"
 #include "runtime/frames/funcstack.h"
 #include "runtime/frames/variables.h"

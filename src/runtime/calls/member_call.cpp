@@ -2,12 +2,15 @@
 // forced form x::C.f(args), and every other value through its built-in methods.
 #include "runtime/calls/member_call.h"
 #include "runtime/arith/class_tables.h"
+#include "runtime/calls/objcalls.h"
 #include "runtime/frames/bfcall.h"
+#include "runtime/frames/calls.h"
 #include "runtime/frames/bftable.h"
 #include "runtime/frames/builtin_descriptors.h"
 #include "core/errors.h"
 #include "core/opcodes.h"
 #include "runtime/frames/errors.h"
+#include "runtime/compile/call_entries.h"
 #include "runtime/frames/funcrec.h"
 #include "runtime/executor/methods.h"
 #include "frontend/literals.h"
@@ -16,8 +19,6 @@
 #include "values/objects.h"
 #include "values/pools.h"
 #include "values/vector.h"
-
-MemberCallHooks memberCallHooks;
 
 namespace {
 
@@ -57,12 +58,6 @@ Matrix* builtinMember(PcNode* node, Matrix* bv, int field, PcNode* args) {
   return doPseudoFuncCall(a, args, node);
 }
 
-template <class Hook, class... A>
-Matrix* viaHook(Hook hook, PcNode* node, Matrix* recv, A... a) {
-  if (!hook) error_undef_opr(node, recv, static_cast<int>(node->opcode));
-  return hook(node, a...);
-}
-
 template <int K>
 Matrix* memberCall(PcNode* node) {
   PcNode* fieldNode = node->operands[0];
@@ -70,16 +65,16 @@ Matrix* memberCall(PcNode* node) {
   int field = static_cast<int>(fieldNode->value);
   PcNode* recvNode = fieldNode->operands[0];
   if (recvNode->opcode == OP_DCOLON)
-    return viaHook(memberCallHooks.forcedCall, node, nullptr, recvNode, field, args, K);
+    return forcedMemberCall(node, recvNode, field, args, K);
   Matrix* recv = evalNode(recvNode);
   Matrix* result;
   switch (recv->l2type) {
     case L2_OBJECT:
-      result = viaHook(memberCallHooks.objectCall, node, recv, recv, field, args, K);
+      result = objectMemberCall(node, recv, field, args, K);
       break;
     case L2_CLASS:
       if (field != startTables().FIELD_INDEX_NEW) error_dne(node, field);
-      result = viaHook(memberCallHooks.classNew, node, recv, recv, args, K);
+      result = classNewCall(node, recv, args, K);
       break;
     case L2_UFUNC:
       result = userFunctionMember(node, recv, field, args);
@@ -114,19 +109,6 @@ Matrix* doPseudoFuncCall(Matrix* value, PcNode* args, PcNode* node) {
   Matrix* r = getMatProduct(value, a, node);
   if (r != a) releaseMat(a);
   return r;
-}
-
-Matrix* keepPastRelease(Matrix* result, Matrix* container) {
-  if (result == container || container->status != MAT_TEMP) return result;
-  if (result->status >= MAT_SINGLETON) {
-    releaseMat(container);
-    return result;
-  }
-  result->status += MAT_LINK;
-  releaseMat(container);
-  result->status -= MAT_LINK;
-  if (result->status == MAT_FREE) result->status = MAT_TEMP;
-  return result;
 }
 
 Matrix* doMBFcall_0(PcNode* node) { return memberCall<0>(node); }

@@ -1,10 +1,11 @@
-// Member calls whose receiver is an object or a class, the forced form x::C.f(args), calls
-// with named arguments, and the operator and accessor members that operators call.
+// Member calls whose receiver is an object or a class, the forced form x::C.f(args), and calls
+// with named arguments.
 #include "runtime/calls/objcalls.h"
 #include "runtime/arith/class_tables.h"
 #include "runtime/assign/lvalue.h"
 #include "runtime/frames/calls.h"
 #include "runtime/frames/errors.h"
+#include "runtime/compile/call_entries.h"
 #include "runtime/frames/funcrec.h"
 #include "runtime/frames/funcstack.h"
 #include "runtime/objects/objfields.h"
@@ -218,24 +219,4 @@ Matrix* doMBFcall_Np(PcNode* node) {
     error_undef_opr(node, recv, static_cast<int>(node->opcode));
   }
   return keepAcross(r, recv, theNullMat());
-}
-
-Matrix* callMemberFunc(Matrix* fn, Matrix* arg, Matrix* parent, PcNode* node) {
-  if (fn->l2type != L2_UFUNC) return getMatProduct(fn, arg, node);
-  CalleeHold hold(fn);
-  FuncRec* f = static_cast<FuncRec*>(fn->xdata);
-  CallFrame* fr = takeCallFrame(f->code, true);
-  if (slotCount(f->code) > 1) linkSlot(fr, 1, arg);
-  return hold.done(runCallFrame(f, fr, parent, true));
-}
-
-Matrix* callMemberFunc2(Matrix* fn, Matrix* a, Matrix* b, Matrix* parent, PcNode*) {
-  if (fn->l2type != L2_UFUNC) return theEmptyMat();
-  CalleeHold hold(fn);
-  FuncRec* f = static_cast<FuncRec*>(fn->xdata);
-  CallFrame* fr = takeCallFrame(f->code, true);
-  uint32_t n = slotCount(f->code);
-  if (n > 1) linkSlot(fr, 1, a);
-  if (n > 2) linkSlot(fr, 2, b);
-  return hold.done(runCallFrame(f, fr, parent, true));
 }

@@ -1,5 +1,5 @@
-// Member calls whose receiver is an object or a class, the forced form x::C.f(args), calls
-// with named arguments, and the operator and accessor members that operators call.
+// Member calls whose receiver is an object or a class, the forced form x::C.f(args), and calls
+// with named arguments.
 #pragma once
 #include "values/matrix.h"
 
@@ -14,8 +14,3 @@ Matrix* classNewCall(PcNode* node, Matrix* cls, PcNode* args, int k);
 Matrix* forcedMemberCall(PcNode* node, PcNode* forcing, int field, PcNode* args, int k);
 // x.f{name = value, ...} on objects and classes.
 Matrix* doMBFcall_Np(PcNode* node);
-
-// An object's operator or accessor member with one argument (a value that is no user function
-// multiplies the argument), and with two (a non-function gives the empty value).
-Matrix* callMemberFunc(Matrix* fn, Matrix* arg, Matrix* parent, PcNode* node);
-Matrix* callMemberFunc2(Matrix* fn, Matrix* a, Matrix* b, Matrix* parent, PcNode* node);

@@ -6,7 +6,7 @@
 #include "runtime/frames/errors.h"
 #include "runtime/frames/funcrec.h"
 #include "runtime/frames/funcstack.h"
-#include "runtime/calls/objcalls.h"
+#include "runtime/objects/member_funcs.h"
 #include "runtime/objects/objfields.h"
 #include "runtime/eval/index_eval.h"
 #include "frontend/literals.h"

@@ -1,7 +1,7 @@
 // Brackets on objects: o[i] and o[i, j] run the object's "_sqbracket" and "_sqbracket2" members.
 #include "runtime/eval/objindex.h"
 #include "runtime/frames/errors.h"
-#include "runtime/calls/objcalls.h"
+#include "runtime/objects/member_funcs.h"
 #include "runtime/objects/objfields.h"
 #include "frontend/start_tables.h"
 #include "frontend/tree.h"

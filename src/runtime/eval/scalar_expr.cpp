@@ -2,7 +2,6 @@
 #include "runtime/eval/scalar_expr.h"
 #include <array>
 #include "runtime/eval/opnodes.h"
-#include "runtime/exec/routine_table.h"
 #include "runtime/frames/variables.h"
 #include "values/construct.h"
 #include "values/memory.h"

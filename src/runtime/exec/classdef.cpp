@@ -3,6 +3,7 @@
 #include <new>
 #include "core/symbols.h"
 #include "frontend/parser_state.h"
+#include "runtime/compile/call_entries.h"
 #include "runtime/frames/funcrec.h"
 #include "runtime/objects/objfields.h"
 #include "frontend/atoms.h"

@@ -1,5 +1,4 @@
-// The threaded-code loop and the statement-level node operations: groups, jumps, loops,
-// switch, try and throw.
+// The statement-level node operations: groups, jumps, loops, switch, try and throw.
 #include "runtime/exec/exec.h"
 #include <cmath>
 #include <cstdint>
@@ -24,14 +23,6 @@
 #include "values/memory.h"
 #include "values/pools.h"
 #include "values/setmember.h"
-
-void exec_func() { runDispatchLoop(); }
-
-Matrix* getTreeVal(PcNode* node) {
-  frameState().top->pc = node;
-  exec_func();
-  return theNullMat();
-}
 
 // ---- statement groups and jumps ----
 

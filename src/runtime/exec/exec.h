@@ -1,36 +1,9 @@
-// Running a built tree: the threaded-code loop of the current frame.
+// The statement-level node operations: groups, jumps, loops, switch, try and throw.
 #pragma once
-#include "core/exits.h"
-#include "runtime/frames/funcstack.h"
+#include "runtime/frames/dispatch.h"
 #include "frontend/routines.h"
 #include "frontend/tree.h"
 #include "values/matrix.h"
-
-// One step of a dispatch loop. A group of one plain statement, the commonest node there, runs
-// its statement directly: the call through the group would be an indirect call whose target
-// changes with every statement, which the processor mispredicts.
-inline void dispatchNode(PcNode* p) {
-  if (p->fn == pcOprn[OP_CMDLIST_1]) {
-    PcNode* s = p->operands[0];
-    s->fn(s);
-    frameState().top->pc = p->next;
-  } else {
-    p->fn(p);
-  }
-}
-// Runs the current frame until its next node is none; the frame is read again before every
-// step, since a node may switch it. Inline for the call path, which runs it in place.
-inline void runDispatchLoop() {
-  for (;;) {
-    pollInterrupt();
-    PcNode* p = frameState().top->pc;
-    if (!p) return;
-    dispatchNode(p);
-  }
-}
-void exec_func();
-// Makes node the current frame's next node and runs the frame; returns the null value.
-Matrix* getTreeVal(PcNode* node);
 
 // Statement-level node operations: each sets the current frame's next node.
 Matrix* execCmdList_1(PcNode* node);

@@ -35,6 +35,7 @@
 #include "runtime/exec/exec.h"
 #include "core/exits.h"
 #include "frontend/globals.h"
+#include "runtime/compile/call_entries.h"
 #include "runtime/frames/funcrec.h"
 #include "runtime/frames/funcstack.h"
 #include "runtime/objects/makeobject.h"

@@ -20,3 +20,8 @@ Matrix* callUfByNp(FuncRec* f, PcNode* npArgs, Matrix* parent);
 // Body of a partial application of a user function: attributes "op1" (the function), "op2"
 // (the stored arguments, one per input) and "op3" (the 0-based hole positions), in that order.
 Matrix* partial_uf_bf(Matrix* arg, Vector* attrs, PcNode* node);
+
+// Releases a temporary container (releaseMat) while its part, the result, lives on: held
+// across the release, then left with its other links, or as an unlinked temporary when the
+// container held it alone. Returns the result.
+Matrix* keepPastRelease(Matrix* result, Matrix* container);

@@ -1,8 +1,9 @@
-// User-function records: their call entries, running and copying them.
+// User-function records: the call protocol, running and copying them.
 #pragma once
 #include <cstdint>
 #include "frontend/funccode.h"
 #include "values/matrix.h"
+#include "values/pools.h"
 #include "values/vector.h"
 
 struct Vector;
@@ -11,16 +12,9 @@ struct Sfield;
 
 inline uint32_t slotCount(const FuncCode* c) { return c->ctvars ? c->ctvars->count : 1; }
 
-// Chooses the five call entries of the code from its input count and shape.
-void setFuncExe(FuncCode* code);
-// Raises the argument-count error for the node's argument count.
-Matrix* callUfError(FuncRec* f, PcNode* call, Matrix* parent);
-// Runs entry min(k, 4) of the function for the node's k arguments.
-Matrix* callUfEntry(FuncRec* f, PcNode* call, Matrix* parent);
 
 // Node operations.
 Matrix* copyThisFunc(PcNode* node);   // `this` as a value
-Matrix* setFuncParms(PcNode* node);   // a function literal: parameters and declared defaults
 
 // One item of a parameter block (functions) or state block (automata): its value and its
 // domain (the complete set when none) evaluated, the rules of auto and common items checked.
@@ -64,6 +58,14 @@ struct CalleeHold {
 struct CallFrame;
 // The next frame, grown to the code's slot count when grow is set.
 CallFrame* takeCallFrame(const FuncCode* c, bool grow);
+// The link a slot held on the value an argument replaces. The shared empty value counts its
+// links too: every pop adds one, so every bind must take one, or the count creeps up with
+// each call until it wraps.
+inline void dropSlotLink(Matrix* old) {
+  if (old == theEmptyMat()) old->status -= MAT_LINK;
+  else ucReleaseMat(old);
+}
+
 // Links the value into slot k of a frame not yet running.
 void linkSlot(CallFrame* fr, uint32_t k, Matrix* value);
 // The declared default of slot k.

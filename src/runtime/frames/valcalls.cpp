@@ -145,3 +145,16 @@ Matrix* partial_uf_bf(Matrix* arg, Vector* attrs, PcNode* node) {
   }
   return runCallFrame(f, fr, nullptr, true);
 }
+
+Matrix* keepPastRelease(Matrix* result, Matrix* container) {
+  if (result == container || container->status != MAT_TEMP) return result;
+  if (result->status >= MAT_SINGLETON) {
+    releaseMat(container);
+    return result;
+  }
+  result->status += MAT_LINK;
+  releaseMat(container);
+  result->status -= MAT_LINK;
+  if (result->status == MAT_FREE) result->status = MAT_TEMP;
+  return result;
+}
