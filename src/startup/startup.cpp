@@ -56,6 +56,10 @@
 #include "library/linalg/kernels.h"
 #include "runtime/frames/library_hooks.h"
 #include "library/builtins/text_bf.h"
+#include "runtime/eval/funcalg.h"
+#include "runtime/eval/matentry_functions.h"
+#include "runtime/eval/partial_bf.h"
+#include "runtime/executor/methods.h"
 #include "values/records.h"
 #include "values/setmember.h"
 #include "values/vector.h"
@@ -81,7 +85,11 @@ void installLayerHooks() {
   objectHooks = {freeCtVarList, callMbUfByMat};
   fieldLookupHooks.autoField = lookupAutoField;
   arithHooks.callObjOperator = objectOperatorCall;
-  libraryHooks = {execSyscmd, sqrt_bf, inverse_bf, printf_to_file, scanf_from_file};
+  libraryHooks = {execSyscmd, sqrt_bf, inverse_bf, callBuiltinMethod};
+  functionValueHooks = {newFPlusBfMat, newFMinusBfMat, newFNegBfMat, newFCompBfMat, newFAmuBfMat,
+                        newFAdvBfMat, newFIntersectBfMat, newFUnionBfMat, newFVecBfMat, newFMatBfMat,
+                        newUfPartialMat, newBfPartialMat, newMatEntry1BfMat, newMatEntry2BfMat,
+                        newMatEntryRowsBfMat, newMatEntryColsBfMat};
   treeTextHooks = {builtinEntryName, getVarName, [](uint32_t k) {
                      Sfield* f = getParameter(k);
                      return f ? f->symbol : -1;

@@ -42,14 +42,6 @@ Matrix* procYield(PcNode* node);      // yield a
 Matrix* procRecv(PcNode* node);       // this.get, this.get(k)
 Matrix* procSend(PcNode* node);       // this.put(v), this.put(v, k)
 
-// Methods of automata. Like the file methods each takes the member-call node, the receiver
-// (shared by every holder, never copied) and the argument-list node.
-Matrix* mat_field_run_proc(PcNode* node, Matrix* recv, PcNode* args);
-Matrix* mat_field_output_proc(PcNode* node, Matrix* recv, PcNode* args);   // port 1
-Matrix* mat_field_output1_proc(PcNode* node, Matrix* recv, PcNode* args);  // port k
-Matrix* mat_field_input_proc(PcNode* node, Matrix* recv, PcNode* args);    // value to port 1
-Matrix* mat_field_input2_proc(PcNode* node, Matrix* recv, PcNode* args);   // value, port k
-
 // The state named by the field index, as field access reads it; the DNE value when none.
 Matrix* procStateField(Matrix* automaton, int field, PcNode* node);
 

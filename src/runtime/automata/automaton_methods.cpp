@@ -3,6 +3,7 @@
 #include "runtime/eval/field_lookup.h"
 #include "runtime/eval/index_eval.h"
 #include "runtime/automata/automaton.h"
+#include "runtime/automata/automaton_methods.h"
 #include "frontend/tree.h"
 #include "values/pools.h"
 #include "values/objects.h"

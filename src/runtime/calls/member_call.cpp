@@ -12,7 +12,8 @@
 #include "runtime/frames/errors.h"
 #include "runtime/compile/call_entries.h"
 #include "runtime/frames/funcrec.h"
-#include "runtime/executor/methods.h"
+#include "runtime/calls/method_call.h"
+#include "runtime/frames/library_hooks.h"
 #include "frontend/literals.h"
 #include "frontend/start_tables.h"
 #include "frontend/tree.h"
@@ -84,7 +85,7 @@ Matrix* memberCall(PcNode* node) {
       break;
     default: {
       MethodCall c{node, recvNode, recv, args, field};
-      result = callBuiltinMethod(c);
+      result = libraryHooks.builtinMethod(c);
       break;
     }
   }

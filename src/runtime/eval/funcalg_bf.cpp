@@ -2,13 +2,12 @@
 // argument and combine the results with the ordinary operators.
 #include "runtime/eval/funcalg.h"
 #include <initializer_list>
-#include "runtime/arith/class_tables.h"
+#include "runtime/arith/operator_entries.h"
 #include "runtime/frames/bfcall.h"
 #include "runtime/frames/builtin_descriptors.h"
 #include "runtime/frames/calls.h"
 #include "runtime/frames/errors.h"
-#include "runtime/frames/funcrec.h"
-#include "runtime/frames/variables.h"
+#include "runtime/frames/builtin_runtime.h"
 #include "core/symbols.h"
 #include "values/concat.h"
 #include "values/construct.h"
@@ -241,11 +240,7 @@ bool isSetKind(const Matrix* m) {
 
 Matrix* applyOperandTo(Matrix* op, Matrix* x, PcNode* node) {
   if (op->l2type == L2_BFUNC) return callBf(bfOf(op), x, node);
-  if (op->l2type == L2_UFUNC) {
-    FuncRec* f = static_cast<FuncRec*>(op->xdata);
-    CalleeHold hold(op);
-    return hold.done(x->l2type == L2_VLIST ? callUfByList(f, x, node) : callUfByMat(f, x, node));
-  }
+  if (op->l2type == L2_UFUNC) return callUfValue(op, x, node);
   if (isSetKind(op)) return memberOfSet(x, op, node) ? theTrueMat() : theFalseMat();
   return getMatProduct(op, x, node);
 }

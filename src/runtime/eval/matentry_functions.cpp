@@ -5,7 +5,7 @@
 #include "runtime/eval/matentry_functions.h"
 #include "runtime/eval/index_eval.h"
 #include "runtime/frames/errors.h"
-#include "runtime/frames/variables.h"
+#include "runtime/frames/builtin_runtime.h"
 #include "core/symbols.h"
 #include "values/construct.h"
 #include "values/convert.h"

@@ -55,6 +55,7 @@ Matrix* undefinedOprn(PcNode* node) {
 }
 
 LibraryHooks libraryHooks = {};
+FunctionValueHooks functionValueHooks = {};
 
 namespace {
 // The routine column of the variant list, in the order of its enum.

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include "runtime/frames/library_hooks.h"
+#include "library/builtins/text_bf.h"
 #include "core/errors.h"
 #include "core/output.h"
 #include "runtime/frames/errors.h"
@@ -176,9 +176,9 @@ Matrix* mat_field_printf_file(PcNode* node, Matrix* recv, PcNode* args) {
   PcNode* argNode = n == 1 ? args->operands[0] : args;
   Matrix* result;
   if (isList(v)) {
-    result = libraryHooks.printfToFile(f->file, static_cast<int>(v->len), listData(v), argNode);
+    result = printf_to_file(f->file, static_cast<int>(v->len), listData(v), argNode);
   } else if (v->l2type == L2_STRING) {
-    result = libraryHooks.printfToFile(f->file, 1, &v, argNode);
+    result = printf_to_file(f->file, 1, &v, argNode);
   } else {
     error_fprintf(node, v);  // the sweep after the error takes the value
   }
@@ -193,7 +193,7 @@ Matrix* mat_field_scanf_file(PcNode* node, Matrix* recv, PcNode* args) {
     releaseMat(format);
     error_scanf_format_mat(node);
   }
-  Matrix* result = libraryHooks.scanfFromFile(f->file, format, node);
+  Matrix* result = scanf_from_file(f->file, format, node);
   releaseMat(format);
   return result;
 }

@@ -1,6 +1,6 @@
 // The method-table form of the file and automaton methods, which never copy their receiver.
 #pragma once
-#include "runtime/automata/automaton.h"
+#include "runtime/automata/automaton_methods.h"
 #include "runtime/executor/file_methods.h"
 #include "runtime/executor/methods.h"
 

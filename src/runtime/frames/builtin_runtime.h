@@ -11,3 +11,6 @@ Matrix* updateVariable(Variable* v, Matrix* value);
 // The named slots of the current frame, slot 0 (the result, ans on the command line) first.
 uint32_t currentFrameSlotCount();
 const Variable* currentFrameSlot(uint32_t k);
+
+// A new variable record holding the value, linked (the input list of a builtin descriptor).
+Variable* newVar(int symbol, Matrix* value);

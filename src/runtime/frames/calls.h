@@ -25,3 +25,7 @@ Matrix* partial_uf_bf(Matrix* arg, Vector* attrs, PcNode* node);
 // across the release, then left with its other links, or as an unlinked temporary when the
 // container held it alone. Returns the result.
 Matrix* keepPastRelease(Matrix* result, Matrix* container);
+
+// A user function value called with x, held while it runs: a value list spreads over the
+// inputs, any other value is the one input.
+Matrix* callUfValue(Matrix* function, Matrix* x, PcNode* node);

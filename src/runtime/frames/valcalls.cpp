@@ -158,3 +158,9 @@ Matrix* keepPastRelease(Matrix* result, Matrix* container) {
   if (result->status == MAT_FREE) result->status = MAT_TEMP;
   return result;
 }
+
+Matrix* callUfValue(Matrix* function, Matrix* x, PcNode* node) {
+  FuncRec* f = static_cast<FuncRec*>(function->xdata);
+  CalleeHold hold(function);
+  return hold.done(x->l2type == L2_VLIST ? callUfByList(f, x, node) : callUfByMat(f, x, node));
+}

@@ -51,7 +51,6 @@ void addToVarList(VarList* list, int symbol, Matrix* value, Matrix* domain);
 void growVarList(VarList* list, uint32_t n);
 // Appends a named slot holding the empty value to the current frame (top-level names).
 void addVar(int symbol, Matrix* domain);
-Variable* newVar(int symbol, Matrix* value);
 Variable* newLocalVar(Matrix* value);
 void freeVar(Variable* v);
 // A new address block of the variable; its status word is filled in by takeVarAddr.
