@@ -2,7 +2,7 @@
 #include <cmath>
 #include <cstring>
 #include "library/support/bfargs.h"
-#include "runtime/eval/funcalg.h"
+#include "library/builtins/funcalg.h"
 #include "core/exits.h"
 #include "core/output.h"
 #include "runtime/frames/errors.h"

@@ -1,8 +1,8 @@
 // The built-in method table (kind, name and argument count to routine) and its dispatch.
 #include <initializer_list>
 #include "core/errors.h"
-#include "runtime/executor/methods.h"
-#include "runtime/executor/shared_methods.h"
+#include "library/methods/methods.h"
+#include "library/methods/shared_methods.h"
 #include "frontend/start_tables.h"
 #include "frontend/tree.h"
 #include "values/pools.h"

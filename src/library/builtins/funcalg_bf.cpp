@@ -1,6 +1,6 @@
 // Function algebra values: their records and the bodies that evaluate the operands at the
 // argument and combine the results with the ordinary operators.
-#include "runtime/eval/funcalg.h"
+#include "library/builtins/funcalg.h"
 #include <initializer_list>
 #include "runtime/arith/operator_entries.h"
 #include "runtime/frames/bfcall.h"

@@ -1,5 +1,5 @@
 // Partially applied functions: the "funcpartial" values and the body of a partially applied builtin.
-#include "runtime/eval/partial_bf.h"
+#include "library/builtins/partial_bf.h"
 #include <initializer_list>
 #include "runtime/frames/builtin_descriptors.h"
 #include "runtime/frames/calls.h"

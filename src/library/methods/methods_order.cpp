@@ -4,7 +4,7 @@
 #include <vector>
 #include "kernels/sorting/sort_kernels.h"
 #include "kernels/sorting/value_order.h"
-#include "runtime/executor/methods.h"
+#include "library/methods/methods.h"
 #include "values/construct.h"
 #include "values/convert.h"
 #include "values/equality.h"

@@ -7,7 +7,7 @@
 #include "core/errors.h"
 #include "core/output.h"
 #include "runtime/frames/errors.h"
-#include "runtime/executor/file_methods.h"
+#include "library/methods/file_methods.h"
 #include "frontend/input.h"
 #include "frontend/tree.h"
 #include "values/construct.h"

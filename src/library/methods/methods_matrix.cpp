@@ -3,7 +3,7 @@
 #include <utility>
 #include "core/errors.h"
 #include "runtime/eval/index_eval.h"
-#include "runtime/executor/methods.h"
+#include "library/methods/methods.h"
 #include "frontend/tree.h"
 #include "values/convert.h"
 #include "values/extract.h"

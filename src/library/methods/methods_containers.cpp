@@ -5,7 +5,7 @@
 #include "runtime/assign/growth.h"
 #include "core/errors.h"
 #include "runtime/eval/index_eval.h"
-#include "runtime/executor/methods.h"
+#include "library/methods/methods.h"
 #include "frontend/tree.h"
 #include "values/clone.h"
 #include "values/hash.h"

@@ -2,7 +2,7 @@
 // elements, rows or columns at checked indices, one template per element kind.
 #include <vector>
 #include "runtime/frames/builtin_descriptors.h"
-#include "runtime/eval/matentry_functions.h"
+#include "library/builtins/matentry_functions.h"
 #include "runtime/eval/index_eval.h"
 #include "runtime/frames/errors.h"
 #include "runtime/frames/builtin_runtime.h"
