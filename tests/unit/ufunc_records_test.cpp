@@ -2,6 +2,7 @@
 // sharing of compiled code between copies of a function value.
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include "runtime/compile/call_entries.h"
 #include "runtime/frames/argdomains.h"
 #include "runtime/frames/funcrec.h"
 #include "runtime/exec/routine_table.h"
