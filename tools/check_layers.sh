@@ -4,9 +4,9 @@
 # builtin API, and on a folder without a rank. Layers and tiers are explained in src/README.md.
 #
 # A folder is a top folder of src/, or an area inside one of the three tiers (kernels/linalg,
-# runtime/eval, library/builtins). Areas of one tier may include each other, but only the
-# runtime's both ways; every other include goes down. A call that must go up is a hook set at
-# start-up.
+# runtime/eval, library/builtins). Areas of one tier may include each other; every other
+# include goes down. No folders may include each other in a circle, of any length, counting
+# every include. A call that must go up is a hook set at start-up.
 #
 # It also prints the size of the largest circle of modules (a header and its source are one
 # module; a circle is a strongly connected component of the include graph) and fails when that
@@ -14,7 +14,7 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
-max_module_circle=50
+max_module_circle=15
 
 # Top folder or tier: rank, lowest first.
 ranks="platform:0 core:1 values:2 frontend:3 console:4 kernels:5 runtime:6 library:7 startup:8 programs:9"
@@ -22,8 +22,9 @@ ranks="platform:0 core:1 values:2 frontend:3 console:4 kernels:5 runtime:6 libra
 # The builtin API: the runtime headers a library file may include. Everything else a builtin
 # needs of the runtime goes through these.
 api="runtime/frames/errors.h runtime/frames/calls.h runtime/frames/builtin_descriptors.h
-runtime/frames/bftable.h runtime/eval/funcalg.h runtime/arith/operator_entries.h
-runtime/frames/builtin_runtime.h runtime/calls/list_sorts.h"
+runtime/frames/bftable.h runtime/frames/bfcall.h runtime/arith/operator_entries.h
+runtime/frames/builtin_runtime.h runtime/calls/list_sorts.h runtime/calls/method_call.h
+runtime/automata/automaton_methods.h runtime/eval/index_eval.h runtime/assign/growth.h"
 
 grep -rHoE '^[[:space:]]*#[[:space:]]*include[[:space:]]+"[a-z_]+/[A-Za-z0-9_/]+\.h"' src --include='*.h' --include='*.cpp' |
   awk -v ranks="$ranks" -v api="$api" -v maxCircle="$max_module_circle" '
@@ -83,12 +84,13 @@ grep -rHoE '^[[:space:]]*#[[:space:]]*include[[:space:]]+"[a-z_]+/[A-Za-z0-9_/]+
       from = folder(file); to = folder(inc)
       if (from == to) next
       count[from " -> " to]++
+      addEdge("f", from, to)
       tf = tier(from); tt = tier(to)
       if (!(tf in rank) || !(tt in rank)) { unranked[(tf in rank) ? to : from] = 1; next }
       bad = ""
       if (rank[tt] > rank[tf]) bad = "goes up"
       else if (tf == "library" && tt == "runtime" && !(inc in isApi)) bad = "passes the builtin API"
-      if (bad == "") { edge[from SUBSEP to] = 1; next }
+      if (bad == "") next
       wrong[file " -> " inc] = bad
     }
     END {
@@ -97,12 +99,13 @@ grep -rHoE '^[[:space:]]*#[[:space:]]*include[[:space:]]+"[a-z_]+/[A-Za-z0-9_/]+
       status = 0
       for (f in unranked) { print "folder without a rank: " f; status = 1 }
       for (k in wrong) { print "include that " wrong[k] ": " k; status = 1 }
-      # Only the areas of the runtime may include each other both ways.
-      for (k in edge) {
-        split(k, e, SUBSEP)
-        if ((e[2] SUBSEP e[1]) in edge && e[1] < e[2] && !(tier(e[1]) == "runtime" && tier(e[2]) == "runtime")) {
-          print "folders that include each other: " e[1] " and " e[2]; status = 1
-        }
+      # A circle of folders, of any length: a component of the folder graph with more than one.
+      nc = components("f")
+      for (c = 1; c <= nc; c++) {
+        if (compSize["f", c] < 2) continue
+        members = ""
+        for (i = 1; i <= nnodes["f"]; i++) if (comp["f", nodes["f", i]] == c) members = members " " nodes["f", i]
+        print "folders that include each other in a circle:" members; status = 1
       }
       nc = components("m"); largest = 0
       for (c = 1; c <= nc; c++) if (compSize["m", c] > largest) largest = compSize["m", c]
