@@ -21,7 +21,6 @@
 #include "values/setmember.h"
 #include "values/vector.h"
 
-
 namespace {
 
 // An argument that is arithmetic over real scalars is computed as a double (null returned),

@@ -1,4 +1,4 @@
-// Running the current frame from a given node.
+// Running the current frame from a given node, and a call's filled frame.
 #include "runtime/frames/dispatch.h"
 #include "values/construct.h"
 
@@ -8,4 +8,8 @@ Matrix* getTreeVal(PcNode* node) {
   frameState().top->pc = node;
   exec_func();
   return theNullMat();
+}
+
+Matrix* runCallFrame(FuncRec* f, CallFrame* fr, Matrix* parent, bool result) {
+  return runFrame(f, fr, parent, result);
 }

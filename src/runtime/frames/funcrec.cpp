@@ -5,7 +5,6 @@
 #include "core/exits.h"
 #include "core/output.h"
 #include "runtime/frames/errors.h"
-#include "runtime/frames/dispatch.h"
 #include "runtime/frames/funcstack.h"
 #include "runtime/frames/variables.h"
 #include "frontend/routines.h"
@@ -45,10 +44,6 @@ Matrix* ctDefault(const FuncCode* c, uint32_t k) {
 
 void fillDefaults(CallFrame* fr, const FuncCode* c, uint32_t from) {
   for (uint32_t k = from; k <= static_cast<uint32_t>(c->nin); ++k) linkSlot(fr, k, ctDefault(c, k));
-}
-
-Matrix* runCallFrame(FuncRec* f, CallFrame* fr, Matrix* parent, bool result) {
-  return runFrame(f, fr, parent, result);
 }
 
 Matrix* packArgList(PcNode* call) {

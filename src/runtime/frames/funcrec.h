@@ -12,7 +12,6 @@ struct Sfield;
 
 inline uint32_t slotCount(const FuncCode* c) { return c->ctvars ? c->ctvars->count : 1; }
 
-
 // Node operations.
 Matrix* copyThisFunc(PcNode* node);   // `this` as a value
 
