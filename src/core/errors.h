@@ -1,7 +1,7 @@
 // Raising run-time errors: the prefix that locates a failure, the one raise that formats a
 // message into the error buffer and leaves through xAbort, and the raisers whose messages need
 // only the node, numbers and names. Raisers that describe a value or a record live above,
-// with what they describe (values/value_errors.h; runtime/executor/errors.h gathers them all).
+// with what they describe (values/value_errors.h; runtime/frames/errors.h gathers them all).
 #pragma once
 #include <string>
 

@@ -47,7 +47,7 @@ struct ParseServices {
                       PcNode** inputs);
   FuncRec* (*readOneLineMap)(Token* arguments, Token* body, PcNode** parameters,
                              PcNode** outputs, PcNode** inputs);
-  // The readers of class, conditional-class and automaton definitions, which executor/ sets.
+  // The readers of class, conditional-class and automaton definitions, which the runtime sets.
   PcNode* (*readClass)(InstNode* body);
   PcNode* (*readConditional)(InstNode* body);
   Matrix* (*readproc)(InstNode* definition, PcNode** parameters);  // the automaton value

@@ -8,10 +8,10 @@
 #include <unistd.h>
 #include "runtime/arith/class_tables.h"
 #include "runtime/arith/other_kinds.h"
-#include "runtime/executor/bfcall.h"
-#include "runtime/executor/builtin_descriptors.h"
+#include "runtime/frames/bfcall.h"
+#include "runtime/frames/builtin_descriptors.h"
 #include "library/builtins/data_bf.h"
-#include "runtime/executor/bftable.h"
+#include "runtime/frames/bftable.h"
 #include "runtime/eval/field_lookup.h"
 #include "library/registry/register.h"
 #include "core/output.h"
@@ -19,19 +19,19 @@
 #include "console/editor.h"
 #include "console/screen.h"
 #include "core/exits.h"
-#include "runtime/executor/repl.h"
+#include "runtime/exec/repl.h"
 #include "library/builtins/shell.h"
 #include "runtime/eval/memberaccess.h"
-#include "runtime/executor/automaton.h"
-#include "runtime/executor/calls.h"
-#include "runtime/executor/classdef.h"
-#include "runtime/executor/member_call.h"
-#include "runtime/executor/objcalls.h"
-#include "runtime/executor/funcrec.h"
+#include "runtime/automata/automaton.h"
+#include "runtime/frames/calls.h"
+#include "runtime/exec/classdef.h"
+#include "runtime/calls/member_call.h"
+#include "runtime/calls/objcalls.h"
+#include "runtime/frames/funcrec.h"
 #include "library/fields/autofields.h"
-#include "runtime/executor/funcstack.h"
-#include "runtime/executor/routine_table.h"
-#include "runtime/executor/variables.h"
+#include "runtime/frames/funcstack.h"
+#include "runtime/exec/routine_table.h"
+#include "runtime/frames/variables.h"
 #include "frontend/error_sites.h"
 #include "frontend/funcdef.h"
 #include "frontend/globals.h"
@@ -54,8 +54,12 @@
 #include "values/pools.h"
 #include "library/math/elementary_bf.h"
 #include "library/linalg/kernels.h"
-#include "runtime/executor/library_hooks.h"
+#include "runtime/frames/library_hooks.h"
 #include "library/builtins/text_bf.h"
+#include "library/builtins/funcalg.h"
+#include "library/builtins/matentry_functions.h"
+#include "library/builtins/partial_bf.h"
+#include "library/methods/methods.h"
 #include "values/records.h"
 #include "values/setmember.h"
 #include "values/vector.h"
@@ -79,12 +83,13 @@ void installLayerHooks() {
   poolHooks.freeSparseFactor = free_cs_fact;
   memberHooks = {callUfByMat, callUfByList, callBf, getMatProduct, getGv};
   objectHooks = {freeCtVarList, callMbUfByMat};
-  fieldLookupHooks.objectField = objectFieldLookup;
-  fieldLookupHooks.condClassField = condClassFieldLookup;
   fieldLookupHooks.autoField = lookupAutoField;
-  memberCallHooks = {objectMemberCall, classNewCall, forcedMemberCall};
   arithHooks.callObjOperator = objectOperatorCall;
-  libraryHooks = {execSyscmd, sqrt_bf, inverse_bf, printf_to_file, scanf_from_file};
+  libraryHooks = {execSyscmd, sqrt_bf, inverse_bf, callBuiltinMethod};
+  functionValueHooks = {newFPlusBfMat, newFMinusBfMat, newFNegBfMat, newFCompBfMat, newFAmuBfMat,
+                        newFAdvBfMat, newFIntersectBfMat, newFUnionBfMat, newFVecBfMat, newFMatBfMat,
+                        newUfPartialMat, newBfPartialMat, newMatEntry1BfMat, newMatEntry2BfMat,
+                        newMatEntryRowsBfMat, newMatEntryColsBfMat};
   treeTextHooks = {builtinEntryName, getVarName, [](uint32_t k) {
                      Sfield* f = getParameter(k);
                      return f ? f->symbol : -1;

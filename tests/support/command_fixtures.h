@@ -2,9 +2,9 @@
 #pragma once
 #include <gtest/gtest.h>
 #include <string>
-#include "runtime/executor/exec.h"
+#include "runtime/exec/exec.h"
 #include "core/exits.h"
-#include "runtime/executor/routine_table.h"
+#include "runtime/exec/routine_table.h"
 #include "frontend/tree.h"
 #include "support/recent_lines.h"
 #include "support/tree_text.h"

@@ -9,7 +9,7 @@
 #include "frontend/input.h"
 #include "core/exits.h"
 #include "frontend/parser_state.h"
-#include "runtime/executor/repl.h"
+#include "runtime/exec/repl.h"
 #include "support/velmo_env.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <iterator>
 #include "core/exits.h"
-#include "runtime/executor/repl.h"
+#include "runtime/exec/repl.h"
 #include "frontend/globals.h"
 #include "support/session_reset.h"
 #include "support/velmo_env.h"

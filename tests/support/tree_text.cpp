@@ -7,7 +7,7 @@
 #include <vector>
 #include "core/exits.h"
 #include "core/opcodes.h"
-#include "runtime/executor/routine_table.h"
+#include "runtime/exec/routine_table.h"
 #include "frontend/globals.h"
 #include "frontend/index.h"
 #include "frontend/input.h"

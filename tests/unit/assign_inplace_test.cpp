@@ -7,7 +7,7 @@
 #include <vector>
 #include "runtime/assign/inplace.h"
 #include "core/exits.h"
-#include "runtime/executor/variables.h"
+#include "runtime/frames/variables.h"
 #include "support/recent_lines.h"
 #include "support/values_builders.h"
 #include "values/clone.h"

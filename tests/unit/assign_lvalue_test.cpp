@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 #include "runtime/assign/lvalue.h"
-#include "runtime/executor/exec.h"
+#include "runtime/exec/exec.h"
 #include "core/exits.h"
-#include "runtime/executor/routine_table.h"
-#include "runtime/executor/variables.h"
+#include "runtime/exec/routine_table.h"
+#include "runtime/frames/variables.h"
 #include "frontend/globals.h"
 #include "frontend/scopes.h"
 #include "core/symbols.h"

@@ -6,9 +6,9 @@
 #include <vector>
 #include "core/exits.h"
 #include "core/symbols.h"
-#include "runtime/executor/automaton.h"
-#include "runtime/executor/funcstack.h"
-#include "runtime/executor/variables.h"
+#include "runtime/automata/automaton.h"
+#include "runtime/frames/funcstack.h"
+#include "runtime/frames/variables.h"
 #include "support/console_harness.h"
 #include "support/velmo_env.h"
 #include "values/construct.h"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 #include <vector>
-#include "runtime/executor/bftable.h"
+#include "runtime/frames/bftable.h"
 #include "library/support/dimargs.h"
 #include "core/exits.h"
 #include "core/symbols.h"

@@ -11,9 +11,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utime.h>
-#include "runtime/executor/bftable.h"
+#include "runtime/frames/bftable.h"
 #include "core/exits.h"
-#include "runtime/executor/variables.h"
+#include "runtime/frames/variables.h"
 #include "frontend/globals.h"
 #include "frontend/input.h"
 #include "core/symbols.h"

@@ -6,7 +6,7 @@
 #include <functional>
 #include <limits>
 #include <string>
-#include "runtime/executor/bftable.h"
+#include "runtime/frames/bftable.h"
 #include "library/builtins/builtin_index.h"
 #include "library/builtins/matdata_bf.h"
 #include "core/symbols.h"

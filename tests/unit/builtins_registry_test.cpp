@@ -4,12 +4,12 @@
 #include <cmath>
 #include <functional>
 #include <string>
-#include "runtime/executor/bftable.h"
+#include "runtime/frames/bftable.h"
 #include "library/builtins/builtin_index.h"
 #include "library/builtins/misc_bf.h"
 #include "console/dispsettings.h"
 #include "core/exits.h"
-#include "runtime/executor/variables.h"
+#include "runtime/frames/variables.h"
 #include "frontend/globals.h"
 #include "frontend/scopes.h"
 #include "core/symbols.h"

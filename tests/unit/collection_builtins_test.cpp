@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string>
 #include <vector>
-#include "runtime/executor/bfcall.h"
-#include "runtime/executor/bftable.h"
-#include "runtime/executor/builtin_descriptors.h"
+#include "runtime/frames/bfcall.h"
+#include "runtime/frames/bftable.h"
+#include "runtime/frames/builtin_descriptors.h"
 #include "core/exits.h"
 #include "core/symbols.h"
 #include "support/command_fixtures.h"

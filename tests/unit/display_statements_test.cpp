@@ -7,7 +7,7 @@
 #include "console/screen.h"
 #include "runtime/eval/stmtval.h"
 #include "core/opcodes.h"
-#include "runtime/executor/variables.h"
+#include "runtime/frames/variables.h"
 #include "frontend/scopes.h"
 #include "frontend/tree.h"
 #include "support/console_harness.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 #include "console/console_state.h"
-#include "runtime/executor/builtin_descriptors.h"
+#include "runtime/frames/builtin_descriptors.h"
 #include "core/output.h"
 #include "console/display.h"
 #include "console/dispsettings.h"

@@ -4,7 +4,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
-#include "runtime/executor/routine_table.h"
+#include "runtime/exec/routine_table.h"
 #include "frontend/tree.h"
 #include "support/command_fixtures.h"
 #include "support/console_harness.h"

@@ -2,7 +2,7 @@
 #include <cmath>
 #include <string>
 #include <vector>
-#include "runtime/executor/builtin_descriptors.h"
+#include "runtime/frames/builtin_descriptors.h"
 #include "runtime/eval/index_limits.h"
 #include "eval_test_support.h"
 #include "support/values_builders.h"

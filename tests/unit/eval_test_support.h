@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 #include "core/exits.h"
-#include "runtime/executor/routine_table.h"
-#include "runtime/executor/variables.h"
+#include "runtime/exec/routine_table.h"
+#include "runtime/frames/variables.h"
 #include "frontend/scopes.h"
 #include "core/symbols.h"
 #include "frontend/tree.h"

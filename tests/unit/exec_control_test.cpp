@@ -8,11 +8,11 @@
 #include <string>
 #include <utility>
 #include <vector>
-#include "runtime/executor/exec.h"
+#include "runtime/exec/exec.h"
 #include "core/exits.h"
-#include "runtime/executor/funcstack.h"
-#include "runtime/executor/routine_table.h"
-#include "runtime/executor/variables.h"
+#include "runtime/frames/funcstack.h"
+#include "runtime/exec/routine_table.h"
+#include "runtime/frames/variables.h"
 #include "frontend/input.h"
 #include "frontend/scopes.h"
 #include "core/symbols.h"

@@ -5,10 +5,10 @@
 #include <functional>
 #include <string>
 #include <vector>
-#include "runtime/executor/builtin_descriptors.h"
-#include "runtime/executor/errors.h"
+#include "runtime/frames/builtin_descriptors.h"
+#include "runtime/frames/errors.h"
 #include "core/exits.h"
-#include "runtime/executor/funcrec.h"
+#include "runtime/frames/funcrec.h"
 #include "frontend/input.h"
 #include "frontend/start_tables.h"
 #include "core/symbols.h"

@@ -4,8 +4,8 @@
 #include <vector>
 #include "core/output.h"
 #include "core/exits.h"
-#include "runtime/executor/funcstack.h"
-#include "runtime/executor/variables.h"
+#include "runtime/frames/funcstack.h"
+#include "runtime/frames/variables.h"
 #include "frontend/printtree.h"
 #include "frontend/tree.h"
 #include "support/console_harness.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 #include "core/exits.h"
-#include "runtime/executor/funcstack.h"
-#include "runtime/executor/variables.h"
+#include "runtime/frames/funcstack.h"
+#include "runtime/frames/variables.h"
 #include "frontend/input.h"
 #include "frontend/scopes.h"
 #include "core/symbols.h"

@@ -8,8 +8,8 @@
 
 #include "core/opcodes.h"
 #include "frontend/start_tables.h"
-#include "runtime/executor/builtin_descriptors.h"
-#include "runtime/executor/routine_table.h"
+#include "runtime/frames/builtin_descriptors.h"
+#include "runtime/exec/routine_table.h"
 #include "frontend/globals.h"
 #include "frontend/parser.h"
 #include "frontend/scopes.h"

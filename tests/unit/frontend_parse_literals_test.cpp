@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/executor/builtin_descriptors.h"
+#include "runtime/frames/builtin_descriptors.h"
 #include "core/exits.h"
 #include "core/opcodes.h"
 #include "frontend/literals.h"
@@ -19,7 +19,7 @@
 #include "support/velmo_env.h"
 #include "values/construct.h"
 #include "values/pools.h"
-#include "runtime/executor/funcrec.h"
+#include "runtime/frames/funcrec.h"
 #include "values/memory.h"
 
 namespace {

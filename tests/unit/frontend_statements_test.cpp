@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/exits.h"
-#include "runtime/executor/repl.h"
+#include "runtime/exec/repl.h"
 #include "frontend/input.h"
 #include "frontend/keywords.h"
 #include "frontend/lexer.h"

@@ -10,8 +10,8 @@
 #include "support/script_files.h"
 #include "support/script_runner.h"
 #include "support/velmo_env.h"
-#include "runtime/executor/builtin_descriptors.h"
-#include "runtime/executor/bftable.h"
+#include "runtime/frames/builtin_descriptors.h"
+#include "runtime/frames/bftable.h"
 #include "values/kinds.h"
 
 namespace fs = std::filesystem;

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "runtime/executor/routine_table.h"
+#include "runtime/exec/routine_table.h"
 #include "frontend/funcdef.h"
 #include "frontend/parser.h"
 #include "frontend/tree.h"

@@ -3,11 +3,11 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#include "runtime/executor/builtin_descriptors.h"
-#include "runtime/executor/exec.h"
+#include "runtime/frames/builtin_descriptors.h"
+#include "runtime/exec/exec.h"
 #include "core/exits.h"
-#include "runtime/executor/routine_table.h"
-#include "runtime/executor/variables.h"
+#include "runtime/exec/routine_table.h"
+#include "runtime/frames/variables.h"
 #include "frontend/scopes.h"
 #include "core/symbols.h"
 #include "frontend/tree.h"

@@ -7,7 +7,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
-#include "runtime/executor/bftable.h"
+#include "runtime/frames/bftable.h"
 #include "core/symbols.h"
 #include "library/math/random_bf.h"
 #include "kernels/numeric/urand.h"

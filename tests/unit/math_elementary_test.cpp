@@ -7,8 +7,8 @@
 #include <limits>
 #include <string>
 #include "library/builtins/builtin_index.h"
-#include "runtime/executor/bftable.h"
-#include "runtime/executor/builtin_descriptors.h"
+#include "runtime/frames/bftable.h"
+#include "runtime/frames/builtin_descriptors.h"
 #include "core/symbols.h"
 #include "library/math/elementary_bf.h"
 #include "support/recent_lines.h"

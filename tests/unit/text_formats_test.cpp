@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 #include "library/builtins/builtin_index.h"
-#include "runtime/executor/bftable.h"
+#include "runtime/frames/bftable.h"
 #include "kernels/text/printf_format.h"
 #include "kernels/text/scanf_format.h"
 #include "library/builtins/text_bf.h"

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 #include "support/console_harness.h"
-#include "runtime/executor/bfcall.h"
-#include "runtime/executor/builtin_descriptors.h"
-#include "runtime/eval/partial_bf.h"
+#include "runtime/frames/bfcall.h"
+#include "runtime/frames/builtin_descriptors.h"
+#include "library/builtins/partial_bf.h"
 #include "core/exits.h"
 #include "support/function_defs_suite.h"
 #include "values/construct.h"

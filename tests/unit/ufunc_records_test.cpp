@@ -2,9 +2,10 @@
 // sharing of compiled code between copies of a function value.
 #include <gtest/gtest.h>
 #include <stdexcept>
-#include "runtime/executor/argdomains.h"
-#include "runtime/executor/funcrec.h"
-#include "runtime/executor/routine_table.h"
+#include "runtime/compile/call_entries.h"
+#include "runtime/frames/argdomains.h"
+#include "runtime/frames/funcrec.h"
+#include "runtime/exec/routine_table.h"
 #include "frontend/scopes.h"
 #include "core/symbols.h"
 #include "frontend/tree.h"

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "runtime/executor/calls.h"
-#include "runtime/executor/funcrec.h"
-#include "runtime/executor/funcstack.h"
-#include "runtime/executor/variables.h"
+#include "runtime/frames/calls.h"
+#include "runtime/frames/funcrec.h"
+#include "runtime/frames/funcstack.h"
+#include "runtime/frames/variables.h"
 #include "frontend/funcdef.h"
 #include "frontend/scopes.h"
 #include "core/symbols.h"

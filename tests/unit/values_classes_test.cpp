@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <string>
 #include "core/symbols.h"
-#include "runtime/executor/objfields.h"
-#include "runtime/executor/variables.h"
+#include "runtime/objects/objfields.h"
+#include "runtime/frames/variables.h"
 #include "frontend/scopes.h"
 #include "support/command_fixtures.h"
 #include "values/clone.h"

@@ -3,9 +3,9 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
-#include "runtime/executor/builtin_descriptors.h"
+#include "runtime/frames/builtin_descriptors.h"
 #include "core/exits.h"
-#include "runtime/executor/funcrec.h"
+#include "runtime/frames/funcrec.h"
 #include "support/recent_lines.h"
 #include "support/values_builders.h"
 #include "support/velmo_env.h"

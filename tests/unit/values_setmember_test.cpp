@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <vector>
-#include "runtime/executor/builtin_descriptors.h"
-#include "runtime/executor/variables.h"
+#include "runtime/frames/builtin_descriptors.h"
+#include "runtime/frames/variables.h"
 #include "frontend/globals.h"
 #include "core/symbols.h"
 #include "support/value_makers.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <ctime>
 #include "library/builtins/misc_bf.h"
-#include "runtime/executor/errors.h"
+#include "runtime/frames/errors.h"
 #include "core/exits.h"
 #include "core/symbols.h"
 #include "values/construct.h"

@@ -6,7 +6,7 @@
 #include "library/builtins/text_bf.h"
 #include "console/display.h"
 #include "console/editor.h"
-#include "runtime/executor/errors.h"
+#include "runtime/frames/errors.h"
 #include "frontend/input.h"
 #include "values/construct.h"
 #include "values/pools.h"

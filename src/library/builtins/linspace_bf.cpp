@@ -2,7 +2,7 @@
 #include "library/support/bfargs.h"
 #include "library/builtins/elemcount.h"
 #include "library/builtins/matdata_bf.h"
-#include "runtime/executor/errors.h"
+#include "runtime/frames/errors.h"
 #include "platform/finite_test.h"
 #include "values/clone.h"
 #include "values/construct.h"

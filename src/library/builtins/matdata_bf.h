@@ -1,6 +1,6 @@
 // Bodies of the shape, conversion, vector, predicate, reduction and norm builtins.
 #pragma once
-#include "runtime/executor/builtin_descriptors.h"
+#include "runtime/frames/builtin_descriptors.h"
 #include "library/builtins/builtin_maintainers.h"
 
 // Shape and evenly spaced points.

@@ -1,5 +1,5 @@
 // The general builtins (clocks, small builtins and scripts): their maintainers come from the
 // builtin list, and no body has a caller outside its own file.
 #pragma once
-#include "runtime/executor/builtin_descriptors.h"
+#include "runtime/frames/builtin_descriptors.h"
 #include "library/builtins/builtin_maintainers.h"

@@ -1,7 +1,7 @@
 // The type and shape predicates: the builtins named _<group><shape> and the
 // single-kind ones (_string, _list, _hash, ...), which serve as ready-made domains.
 #pragma once
-#include "runtime/executor/builtin_descriptors.h"
+#include "runtime/frames/builtin_descriptors.h"
 #include "library/builtins/builtin_maintainers.h"
 
 // Every group-and-shape predicate: X(name, group, shape). Groups: R real numbers, Z whole

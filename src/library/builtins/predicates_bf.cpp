@@ -5,7 +5,7 @@
 #include "library/support/dimargs.h"
 #include "library/builtins/elemcount.h"
 #include "library/builtins/matdata_bf.h"
-#include "runtime/executor/errors.h"
+#include "runtime/frames/errors.h"
 #include "core/exits.h"
 #include "platform/finite_test.h"
 #include "values/construct.h"

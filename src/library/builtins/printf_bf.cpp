@@ -7,7 +7,7 @@
 #include "library/builtins/text_bf.h"
 #include "console/display.h"
 #include "core/exits.h"
-#include "runtime/executor/errors.h"
+#include "runtime/frames/errors.h"
 #include "frontend/input.h"
 #include "values/construct.h"
 #include "values/memory.h"

@@ -6,7 +6,7 @@
 #include "library/builtins/reduce_fields.h"
 #include "kernels/elements/reduce_lines.h"
 #include "values/vecelem.h"
-#include "runtime/executor/errors.h"
+#include "runtime/frames/errors.h"
 #include "core/symbols.h"
 #include "values/extract.h"
 #include "values/vector.h"

@@ -9,7 +9,7 @@
 #include "library/builtins/data_bf.h"
 #include "kernels/text/scanf_format.h"
 #include "library/builtins/text_bf.h"
-#include "runtime/executor/errors.h"
+#include "runtime/frames/errors.h"
 #include "frontend/input.h"
 #include "values/construct.h"
 #include "values/memory.h"

@@ -1,6 +1,6 @@
 // Bodies of the direct-screen builtins, through which scripts draw on the terminal.
 #pragma once
-#include "runtime/executor/builtin_descriptors.h"
+#include "runtime/frames/builtin_descriptors.h"
 #include "library/builtins/builtin_maintainers.h"
 
 VELMO_BF_BODY(screen_init)

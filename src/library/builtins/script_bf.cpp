@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 #include "library/builtins/misc_bf.h"
 #include "core/output.h"
-#include "runtime/executor/errors.h"
+#include "runtime/frames/errors.h"
 #include "frontend/funccode.h"
 #include "frontend/input.h"
 #include "frontend/parser_state.h"

@@ -9,7 +9,7 @@
 #include "console/modes.h"
 #include "console/screen.h"
 #include "library/builtins/varlist.h"
-#include "runtime/executor/errors.h"
+#include "runtime/frames/errors.h"
 #include "core/exits.h"
 #include "frontend/input.h"
 #include "frontend/tree.h"

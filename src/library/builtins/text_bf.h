@@ -2,7 +2,7 @@
 // that the file methods share with them.
 #pragma once
 #include <cstdio>
-#include "runtime/executor/builtin_descriptors.h"
+#include "runtime/frames/builtin_descriptors.h"
 #include "library/builtins/builtin_maintainers.h"
 
 struct PcNode;

@@ -1,7 +1,7 @@
 // The listing of the current frame's variables (the shell command ws).
 #include "library/builtins/varlist.h"
 #include "core/output.h"
-#include "runtime/executor/builtin_runtime.h"
+#include "runtime/frames/builtin_runtime.h"
 #include "core/symbols.h"
 #include "values/kinds.h"
 #include "values/vector.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include "library/support/bfargs.h"
 #include "library/fields/autofields.h"
-#include "runtime/executor/errors.h"
+#include "runtime/frames/errors.h"
 #include "frontend/start_tables.h"
 #include "kernels/elements/complex_fn.h"
 #include "kernels/elements/vector_math.h"

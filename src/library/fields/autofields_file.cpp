@@ -2,7 +2,7 @@
 #include <cstdio>
 #include "frontend/input.h"
 #include "library/fields/autofields.h"
-#include "runtime/executor/errors.h"
+#include "runtime/frames/errors.h"
 #include "values/construct.h"
 #include "values/payload.h"
 

@@ -1,6 +1,6 @@
 // The general automatic fields: lengths, heights, shapes, sizes, sparsity, and the names and
 // input counts of functions.
-#include "runtime/executor/builtin_descriptors.h"
+#include "runtime/frames/builtin_descriptors.h"
 #include "core/symbols.h"
 #include "frontend/funccode.h"
 #include "library/fields/autofields.h"

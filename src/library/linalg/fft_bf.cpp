@@ -3,7 +3,7 @@
 #include <climits>
 #include <cstring>
 #include <vector>
-#include "runtime/executor/errors.h"
+#include "runtime/frames/errors.h"
 #include "platform/fftn.h"
 #include "values/clone.h"
 #include "values/construct.h"

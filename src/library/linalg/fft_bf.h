@@ -1,6 +1,6 @@
 // The fft, ifft and splinefit builtins.
 #pragma once
-#include "runtime/executor/builtin_descriptors.h"
+#include "runtime/frames/builtin_descriptors.h"
 #include "library/builtins/builtin_maintainers.h"
 
 VELMO_BF_BODY(fft)

@@ -1,6 +1,6 @@
 // The linear-algebra builtins: factorizations, spectra, inverse, det, trace and sparsity.
 #pragma once
-#include "runtime/executor/builtin_descriptors.h"
+#include "runtime/frames/builtin_descriptors.h"
 #include "library/builtins/builtin_maintainers.h"
 
 VELMO_BF_BODY(lu)

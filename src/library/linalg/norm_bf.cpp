@@ -5,7 +5,7 @@
 #include "library/builtins/matdata_bf.h"
 #include "kernels/linalg/norms.h"
 #include "core/output.h"
-#include "runtime/executor/errors.h"
+#include "runtime/frames/errors.h"
 #include "core/exits.h"
 #include "kernels/linalg/factor_cache.h"
 #include "library/linalg/kernels.h"

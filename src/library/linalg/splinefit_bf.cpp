@@ -2,7 +2,7 @@
 #include <cmath>
 #include <cstring>
 #include "library/support/bfargs.h"
-#include "runtime/executor/bftable.h"
+#include "runtime/frames/bftable.h"
 #include "core/exits.h"
 #include "library/linalg/fft_bf.h"
 #include "kernels/linalg/spline.h"

@@ -5,7 +5,7 @@
 #include "library/support/bfargs.h"
 #include "library/support/dimargs.h"
 #include "core/exits.h"
-#include "runtime/executor/errors.h"
+#include "runtime/frames/errors.h"
 #include "library/math/elementary_bf.h"
 #include "library/math/spfun_args.h"
 #include "values/bigint.h"

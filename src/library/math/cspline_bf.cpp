@@ -2,7 +2,7 @@
 #include "library/math/cspline_bf.h"
 #include <cstdint>
 #include <initializer_list>
-#include "runtime/executor/errors.h"
+#include "runtime/frames/errors.h"
 #include "core/exits.h"
 #include "core/symbols.h"
 #include "kernels/linalg/spline.h"

@@ -1,6 +1,6 @@
 // The cspline builtin: a piecewise cubic function with knots and coefficients as parameters.
 #pragma once
-#include "runtime/executor/builtin_descriptors.h"
+#include "runtime/frames/builtin_descriptors.h"
 #include "library/builtins/builtin_maintainers.h"
 
 Matrix* cspline_bf(Matrix* x, Vector* attrs, PcNode* node);

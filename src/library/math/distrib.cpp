@@ -4,7 +4,7 @@
 #include <cmath>
 #include "library/support/bfargs.h"
 #include "library/support/dimargs.h"
-#include "runtime/executor/errors.h"
+#include "runtime/frames/errors.h"
 #include "core/symbols.h"
 #include "values/construct.h"
 #include "values/convert.h"

@@ -3,7 +3,7 @@
 // variate body and its sub-builtins pdf, cdf, prob and quantile.
 #pragma once
 #include <cstdint>
-#include "runtime/executor/builtin_descriptors.h"
+#include "runtime/frames/builtin_descriptors.h"
 
 constexpr uint32_t kMaxDistParams = 3;
 

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <cstring>
 #include "library/support/bfargs.h"
-#include "runtime/executor/bftable.h"
+#include "runtime/frames/bftable.h"
 #include "core/exits.h"
 #include "core/output.h"
-#include "runtime/executor/errors.h"
+#include "runtime/frames/errors.h"
 #include "library/math/callhold.h"
 #include "library/math/integrate_bf.h"
 #include "kernels/numeric/lsoda.h"

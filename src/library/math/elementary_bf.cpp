@@ -8,7 +8,7 @@
 #endif
 #include "library/support/bfargs.h"
 #include "core/symbols.h"
-#include "runtime/executor/errors.h"
+#include "runtime/frames/errors.h"
 #include "kernels/elements/complex_fn.h"
 #include "kernels/elements/vector_math.h"
 #include "kernels/numeric/mpf_elementary.h"

@@ -1,7 +1,7 @@
 // Bodies of the elementary-function, rounding and constructor builtins with callers outside
 // their own files; the maintainers come from the builtin list.
 #pragma once
-#include "runtime/executor/builtin_descriptors.h"
+#include "runtime/frames/builtin_descriptors.h"
 #include "library/builtins/builtin_maintainers.h"
 
 // Bodies with callers outside the builtin table: the "abs" field and the power x^0.5.

@@ -2,10 +2,10 @@
 #include <cmath>
 #include <cstring>
 #include "library/support/bfargs.h"
-#include "runtime/eval/funcalg.h"
+#include "library/builtins/funcalg.h"
 #include "core/exits.h"
 #include "core/output.h"
-#include "runtime/executor/errors.h"
+#include "runtime/frames/errors.h"
 #include "library/math/callhold.h"
 #include "kernels/numeric/gauss_kronrod.h"
 #include "library/math/integrate_bf.h"

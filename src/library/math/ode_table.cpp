@@ -1,8 +1,8 @@
 // The solution tables of the initial-value solvers and the call of a script right-hand side.
 #include <cstring>
 #include <initializer_list>
-#include "runtime/eval/funcalg.h"
-#include "runtime/executor/errors.h"
+#include "library/builtins/funcalg.h"
+#include "runtime/frames/errors.h"
 #include "kernels/numeric/ode.h"
 #include "values/construct.h"
 #include "values/memory.h"

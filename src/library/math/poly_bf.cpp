@@ -1,7 +1,7 @@
 // The poly builtin: a polynomial whose ascending coefficients are its parameter "coeff".
 #include <cstdint>
 #include "core/symbols.h"
-#include "runtime/executor/errors.h"
+#include "runtime/frames/errors.h"
 #include "library/math/elementary_bf.h"
 #include "values/construct.h"
 #include "values/payload.h"

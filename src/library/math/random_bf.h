@@ -1,6 +1,6 @@
 // Bodies of the random-number and distribution builtins.
 #pragma once
-#include "runtime/executor/builtin_descriptors.h"
+#include "runtime/frames/builtin_descriptors.h"
 #include "library/builtins/builtin_maintainers.h"
 
 // A distribution builtin: its variate body and the bodies of its sub-builtins pdf, cdf, prob

@@ -1,7 +1,7 @@
 // The rounding builtins ceil, floor, fix and round, and factorial over the factorial table.
 #include <cmath>
 #include <cstdint>
-#include "runtime/executor/errors.h"
+#include "runtime/frames/errors.h"
 #include "library/math/elementary_bf.h"
 #include "kernels/numeric/factorial.h"
 #include "kernels/numeric/mpf_elementary.h"

@@ -1,8 +1,8 @@
 // Argument schemes of the special-function builtins: real operands, element by element.
 #pragma once
 #include <cstdint>
-#include "runtime/executor/builtin_descriptors.h"
-#include "runtime/executor/errors.h"
+#include "runtime/frames/builtin_descriptors.h"
+#include "runtime/frames/errors.h"
 #include "values/matrix.h"
 #include "values/pools.h"
 #include "values/vector.h"

@@ -7,7 +7,7 @@
 #include <iterator>
 #include "library/builtins/builtin_index.h"
 #include "library/builtins/builtin_maintainers.h"
-#include "runtime/executor/bftable.h"
+#include "runtime/frames/bftable.h"
 #include "console/dispsettings.h"
 #include "library/builtins/setting_domains.h"
 #include "frontend/globals.h"

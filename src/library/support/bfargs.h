@@ -2,7 +2,7 @@
 // argument error, so bodies need not repeat the test-then-raise pattern.
 #pragma once
 #include <cstdint>
-#include "runtime/executor/errors.h"
+#include "runtime/frames/errors.h"
 #include "values/extract.h"
 #include "values/kinds.h"
 #include "values/matrix.h"

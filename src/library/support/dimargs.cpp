@@ -2,8 +2,8 @@
 #include "library/support/dimargs.h"
 #include <cmath>
 #include <cstdint>
-#include "runtime/executor/bftable.h"
-#include "runtime/executor/errors.h"
+#include "runtime/frames/bftable.h"
+#include "runtime/frames/errors.h"
 #include "values/construct.h"
 #include "values/convert.h"
 #include "values/extract.h"

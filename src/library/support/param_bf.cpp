@@ -1,7 +1,7 @@
 // Building and changing the parameters of builtins whose records hold settable values.
 #include "library/support/param_bf.h"
 #include "core/symbols.h"
-#include "runtime/executor/builtin_descriptors.h"
+#include "runtime/frames/builtin_descriptors.h"
 #include "values/convert.h"
 #include "values/pools.h"
 #include "values/vector.h"

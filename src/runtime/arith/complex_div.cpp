@@ -1,6 +1,6 @@
 // Complex division: element-wise quotients by Smith's method and complex elimination solves.
 #include "runtime/arith/complex_div.h"
-#include "runtime/executor/errors.h"
+#include "runtime/frames/errors.h"
 #include "kernels/linalg/dense.h"
 #include "kernels/linalg/gauss.h"
 #include "kernels/linalg/scratch.h"

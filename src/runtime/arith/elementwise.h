@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include "runtime/arith/numeric_kernels.h"
-#include "runtime/executor/errors.h"
+#include "runtime/frames/errors.h"
 #include "values/construct.h"
 #include "values/convert.h"
 #include "values/kinds.h"

@@ -2,11 +2,11 @@
 // application, operator members, membership, lookup and matching by *.
 #include "runtime/arith/elementwise.h"
 #include "runtime/arith/other_kernels.h"
-#include "runtime/executor/bfcall.h"
-#include "runtime/executor/builtin_descriptors.h"
-#include "runtime/eval/funcalg.h"
-#include "runtime/executor/calls.h"
-#include "runtime/executor/funcrec.h"
+#include "runtime/frames/bfcall.h"
+#include "runtime/frames/builtin_descriptors.h"
+#include "runtime/frames/library_hooks.h"
+#include "runtime/frames/calls.h"
+#include "runtime/frames/funcrec.h"
 #include "frontend/start_tables.h"
 #include "values/hash.h"
 #include "values/regex.h"
@@ -40,10 +40,10 @@ Matrix* mpyOBJ_XX(Matrix* obj, Matrix* x, PcNode* node) {
 namespace arith {
 
 // f + y and f - y stand for f·x + y·x and f·x - y·x at the argument x.
-Matrix* sumFN_XX(Matrix* f, Matrix* y, PcNode*) { return newFPlusBfMat(f, y); }
-Matrix* subFN_XX(Matrix* f, Matrix* y, PcNode*) { return newFMinusBfMat(f, y); }
-Matrix* subXX_FN(Matrix* y, Matrix* f, PcNode*) { return newFMinusBfMat(y, f); }
-Matrix* negFN(Matrix* f, PcNode*) { return newFNegBfMat(f); }
+Matrix* sumFN_XX(Matrix* f, Matrix* y, PcNode*) { return functionValueHooks.sum(f, y); }
+Matrix* subFN_XX(Matrix* f, Matrix* y, PcNode*) { return functionValueHooks.difference(f, y); }
+Matrix* subXX_FN(Matrix* y, Matrix* f, PcNode*) { return functionValueHooks.difference(y, f); }
+Matrix* negFN(Matrix* f, PcNode*) { return functionValueHooks.negation(f); }
 
 // A user function takes a list's items as its arguments, anything else as its one argument;
 // a builtin takes the list as its argument list.

@@ -4,7 +4,7 @@
 #include <utility>
 #include "runtime/arith/class_tables.h"
 #include "runtime/arith/product.h"
-#include "runtime/executor/library_hooks.h"
+#include "runtime/frames/library_hooks.h"
 #include "kernels/linalg/dense.h"
 #include "kernels/linalg/gauss.h"
 #include "values/clone.h"

@@ -2,7 +2,7 @@
 // broadcasting, equal shapes, transposes and the matrix product.
 #pragma once
 #include <cstdint>
-#include "runtime/executor/errors.h"
+#include "runtime/frames/errors.h"
 #include "values/bigint.h"
 #include "values/construct.h"
 #include "values/mpf.h"

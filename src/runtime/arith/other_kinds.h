@@ -8,7 +8,7 @@
 
 struct PcNode;
 
-// Operator members of objects are called by the executor, which lies above this layer; start-up
+// Operator members of objects are read by eval/, which lies above this layer; start-up
 // sets the hook. It returns the member's result, or null when the object's class has no member
 // of that field index. Unset, every object operand is an undefined operation.
 struct ArithHooks {

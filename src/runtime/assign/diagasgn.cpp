@@ -6,7 +6,7 @@
 #include "runtime/assign/specmat.h"
 #include "runtime/eval/index_eval.h"
 #include "runtime/eval/opnodes.h"
-#include "runtime/executor/errors.h"
+#include "runtime/frames/errors.h"
 #include "frontend/tree.h"
 #include "platform/imath.h"
 #include "values/bigint.h"

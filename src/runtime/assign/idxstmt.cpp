@@ -8,7 +8,7 @@
 #include "runtime/assign/store_paired.h"
 #include "runtime/eval/index_eval.h"
 #include "runtime/eval/opnodes.h"
-#include "runtime/executor/errors.h"
+#include "runtime/frames/errors.h"
 #include "frontend/tree.h"
 #include "kernels/linalg/band.h"
 #include "kernels/linalg/sparse_store.h"

@@ -5,8 +5,8 @@
 #include <type_traits>
 #include "runtime/arith/class_tables.h"
 #include "runtime/assign/growth.h"
-#include "runtime/executor/errors.h"
-#include "runtime/executor/variables.h"
+#include "runtime/frames/errors.h"
+#include "runtime/frames/variables.h"
 #include "frontend/tree.h"
 #include "values/clone.h"
 #include "values/construct.h"

@@ -7,7 +7,7 @@
 #include "runtime/eval/index_eval.h"
 #include "runtime/eval/mdindex.h"
 #include "runtime/eval/opnodes.h"
-#include "runtime/executor/errors.h"
+#include "runtime/frames/errors.h"
 #include "frontend/tree.h"
 #include "values/extract.h"
 #include "values/payload.h"

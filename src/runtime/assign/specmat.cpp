@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include "runtime/assign/growth.h"
-#include "runtime/executor/errors.h"
+#include "runtime/frames/errors.h"
 #include "kernels/linalg/band.h"
 #include "kernels/linalg/sparse_store.h"
 #include "values/convert.h"

@@ -3,7 +3,7 @@
 #include "runtime/assign/store_paired.h"
 #include "runtime/assign/store_family.h"
 #include "runtime/assign/store_multiprecision.h"
-#include "runtime/executor/errors.h"
+#include "runtime/frames/errors.h"
 #include "values/construct.h"
 #include "values/payload.h"
 

@@ -1,8 +1,8 @@
 // Class and conditional-class values: running a definition builds the class record.
 #include "runtime/eval/classvals.h"
-#include "runtime/executor/errors.h"
-#include "runtime/executor/funcrec.h"
-#include "runtime/executor/objfields.h"
+#include "runtime/frames/errors.h"
+#include "runtime/frames/funcrec.h"
+#include "runtime/objects/objfields.h"
 #include "frontend/literals.h"
 #include "frontend/scopes.h"
 #include "frontend/start_tables.h"

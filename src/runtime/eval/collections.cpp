@@ -1,7 +1,7 @@
 // Literals of value lists, finite sets, structures and hash tables.
 #include "runtime/eval/collections.h"
 #include "core/exits.h"
-#include "runtime/executor/errors.h"
+#include "runtime/frames/errors.h"
 #include "frontend/tree.h"
 #include "values/construct.h"
 #include "values/hash.h"

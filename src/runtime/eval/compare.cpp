@@ -2,7 +2,7 @@
 // every storage by the all-elements rule, strings by their text.
 #include "runtime/eval/compare.h"
 #include <cstring>
-#include "runtime/executor/errors.h"
+#include "runtime/frames/errors.h"
 #include "values/numcompare.h"
 #include "values/kinds.h"
 

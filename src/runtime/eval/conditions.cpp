@@ -4,7 +4,7 @@
 #include "runtime/eval/opnodes.h"
 #include "runtime/eval/scalar_expr.h"
 #include "runtime/eval/scalar_leaf.h"
-#include "runtime/executor/errors.h"
+#include "runtime/frames/errors.h"
 #include "core/opcodes.h"
 #include "values/clone.h"
 #include "values/equality.h"

@@ -1,8 +1,9 @@
 // The field of any value by field index, as the sorts by field take their keys.
 #include "runtime/eval/field_lookup.h"
-#include "runtime/executor/builtin_descriptors.h"
-#include "runtime/executor/calls.h"
-#include "runtime/executor/funcrec.h"
+#include "runtime/eval/memberaccess.h"
+#include "runtime/frames/builtin_descriptors.h"
+#include "runtime/frames/calls.h"
+#include "runtime/frames/funcrec.h"
 #include "frontend/literals.h"
 #include "frontend/start_tables.h"
 #include "values/objects.h"
@@ -40,8 +41,8 @@ Matrix* getMatField(Matrix* v, int field, PcNode* node) {
   switch (v->l2type) {
     case L2_UFUNC: own = userFunctionField(v, field, node); break;
     case L2_BFUNC: own = builtinField(v, field); break;
-    case L2_OBJECT: return hooked(fieldLookupHooks.objectField, v, field, node);
-    case L2_COND_CLASS: own = hooked(fieldLookupHooks.condClassField, v, field, node); break;
+    case L2_OBJECT: return objectFieldLookup(v, field, node);
+    case L2_COND_CLASS: own = condClassFieldLookup(v, field, node); break;
     case L2_AUTOMATON: own = hooked(fieldLookupHooks.automatonField, v, field, node); break;
     default: break;
   }

@@ -2,10 +2,10 @@
 #include "runtime/eval/index_eval.h"
 #include <cmath>
 #include <cstdlib>
-#include "runtime/executor/builtin_descriptors.h"
+#include "runtime/frames/builtin_descriptors.h"
 #include "runtime/eval/opnodes.h"
-#include "runtime/executor/errors.h"
-#include "runtime/executor/variables.h"
+#include "runtime/frames/errors.h"
+#include "runtime/frames/variables.h"
 #include "frontend/tree.h"
 #include "platform/imath.h"
 #include "values/bigint.h"

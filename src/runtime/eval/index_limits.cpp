@@ -3,7 +3,7 @@
 #include "runtime/arith/class_tables.h"
 #include "runtime/eval/conditions.h"
 #include "runtime/eval/opnodes.h"
-#include "runtime/executor/errors.h"
+#include "runtime/frames/errors.h"
 #include "values/clone.h"
 #include "values/construct.h"
 #include "values/kinds.h"

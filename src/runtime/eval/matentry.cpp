@@ -1,9 +1,9 @@
 // Indexing with the placeholder makes a function of the indices over the matrix.
 #include "runtime/eval/matentry.h"
-#include "runtime/eval/matentry_functions.h"
+#include "runtime/frames/library_hooks.h"
 #include "runtime/eval/opnodes.h"
 #include "runtime/eval/ref2.h"
-#include "runtime/executor/errors.h"
+#include "runtime/frames/errors.h"
 #include "core/opcodes.h"
 
 namespace {
@@ -17,7 +17,7 @@ Matrix* entryFunction(Constructor make, Matrix* m, PcNode* node) {
 }
 }  // namespace
 
-Matrix* makeMatEntryFun1(PcNode* node) { return entryFunction(newMatEntry1BfMat, evalCub(node, 0), node); }
-Matrix* makeMatEntryFun2(PcNode* node) { return entryFunction(newMatEntry2BfMat, evalCub(node, 0), node); }
-Matrix* makeMatEntryFunRows(PcNode* node) { return entryFunction(newMatEntryRowsBfMat, getMatRef2(node), node); }
-Matrix* makeMatEntryFunCols(PcNode* node) { return entryFunction(newMatEntryColsBfMat, getMatRef2(node), node); }
+Matrix* makeMatEntryFun1(PcNode* node) { return entryFunction(functionValueHooks.entries1, evalCub(node, 0), node); }
+Matrix* makeMatEntryFun2(PcNode* node) { return entryFunction(functionValueHooks.entries2, evalCub(node, 0), node); }
+Matrix* makeMatEntryFunRows(PcNode* node) { return entryFunction(functionValueHooks.entryRows, getMatRef2(node), node); }
+Matrix* makeMatEntryFunCols(PcNode* node) { return entryFunction(functionValueHooks.entryCols, getMatRef2(node), node); }

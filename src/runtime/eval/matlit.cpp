@@ -1,9 +1,9 @@
 // Matrix literals: blocks side by side ([a, b]) and stacked ([a; b]), with the element class
 // promoted block by block and the sizes checked.
 #include "runtime/eval/matlit.h"
-#include "runtime/eval/funcalg.h"
+#include "runtime/frames/library_hooks.h"
 #include "runtime/eval/opnodes.h"
-#include "runtime/executor/errors.h"
+#include "runtime/frames/errors.h"
 #include "values/concat.h"
 #include "values/construct.h"
 #include "values/kinds.h"
@@ -142,7 +142,7 @@ Matrix* buildLiteral(PcNode* node, bool vertical) {
     if (!isNull(v)) lit.add(v);
   }
   // A literal with a function among its blocks is a function of the results at its argument.
-  Matrix* r = lit.cls == Cls::Func ? (vertical ? newFMatBfMat(lit.list) : newFVecBfMat(lit.list))
+  Matrix* r = lit.cls == Cls::Func ? (vertical ? functionValueHooks.column(lit.list) : functionValueHooks.row(lit.list))
               : vertical          ? lit.stacked()
                                   : lit.sideBySide();
   releaseMat(lit.list);

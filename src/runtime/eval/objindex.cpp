@@ -1,8 +1,8 @@
 // Brackets on objects: o[i] and o[i, j] run the object's "_sqbracket" and "_sqbracket2" members.
 #include "runtime/eval/objindex.h"
-#include "runtime/executor/errors.h"
-#include "runtime/executor/objcalls.h"
-#include "runtime/executor/objfields.h"
+#include "runtime/frames/errors.h"
+#include "runtime/objects/member_funcs.h"
+#include "runtime/objects/objfields.h"
 #include "frontend/start_tables.h"
 #include "frontend/tree.h"
 #include "values/objects.h"

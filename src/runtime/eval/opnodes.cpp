@@ -3,10 +3,10 @@
 #include "runtime/eval/opnodes.h"
 #include <cstdint>
 #include "runtime/arith/class_tables.h"
-#include "runtime/eval/funcalg.h"
-#include "runtime/executor/errors.h"
-#include "runtime/executor/variables.h"
-#include "runtime/executor/library_hooks.h"
+#include "runtime/frames/library_hooks.h"
+#include "runtime/frames/errors.h"
+#include "runtime/frames/variables.h"
+#include "runtime/frames/library_hooks.h"
 #include "values/construct.h"
 #include "values/kinds.h"
 #include "values/payload.h"
@@ -200,19 +200,19 @@ Matrix* getTreeTrans(PcNode* node) {
 Matrix* getTreeFuncMul(PcNode* node) {
   Matrix* a = evalCub(node, 0);
   Matrix* b = evalCub(node, 1);
-  return releaseOperands(newFAmuBfMat(a, b), a, b);
+  return releaseOperands(functionValueHooks.product(a, b), a, b);
 }
 
 Matrix* getTreeFuncDiv(PcNode* node) {
   Matrix* a = evalCub(node, 0);
   Matrix* b = evalCub(node, 1);
-  return releaseOperands(newFAdvBfMat(a, b), a, b);
+  return releaseOperands(functionValueHooks.quotient(a, b), a, b);
 }
 
 Matrix* getTreeCompo(PcNode* node) {
   Matrix* a = evalCub(node, 0);
   Matrix* b = evalCub(node, 1);
-  if (!composesAsProduct(a) || !composesAsProduct(b)) return releaseOperands(newFCompBfMat(a, b), a, b);
+  if (!composesAsProduct(a) || !composesAsProduct(b)) return releaseOperands(functionValueHooks.composition(a, b), a, b);
   return releaseOperands(getMatProduct(a, b, node), a, b);
 }
 

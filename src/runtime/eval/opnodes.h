@@ -1,7 +1,7 @@
 // Routines of the operator nodes: evaluate the operands, dispatch through the operator tables,
 // release the temporary operands without losing a result that is one of them.
 #pragma once
-#include "runtime/executor/funcstack.h"
+#include "runtime/frames/funcstack.h"
 #include "frontend/tree.h"
 #include "values/matrix.h"
 #include "values/pools.h"

@@ -1,10 +1,10 @@
 // The partial-application node: f(a, ., c) as a function value.
 #include "runtime/eval/partialfunc.h"
-#include "runtime/executor/builtin_descriptors.h"
-#include "runtime/eval/partial_bf.h"
+#include "runtime/frames/builtin_descriptors.h"
+#include "runtime/frames/library_hooks.h"
 #include "runtime/eval/listlit.h"
-#include "runtime/executor/errors.h"
-#include "runtime/executor/funcrec.h"
+#include "runtime/frames/errors.h"
+#include "runtime/frames/funcrec.h"
 #include "core/opcodes.h"
 #include "frontend/tree.h"
 
@@ -22,6 +22,6 @@ Matrix* makePartialFunc(PcNode* node) {
   Matrix* list = buildMatList(args);
   PcNode* holes = node->operands[2];
   Matrix* positions = holes->opcode == OP_LITERAL ? holes->literal : holes->fn(holes);
-  return f->l2type == L2_UFUNC ? newUfPartialMat(f, list, positions)
-                               : newBfPartialMat(f, list, positions);
+  return f->l2type == L2_UFUNC ? functionValueHooks.ufPartial(f, list, positions)
+                               : functionValueHooks.bfPartial(f, list, positions);
 }

@@ -3,9 +3,9 @@
 #include "runtime/eval/ranges.h"
 #include <cmath>
 #include <cstring>
-#include "runtime/eval/funcalg.h"
+#include "runtime/frames/library_hooks.h"
 #include "runtime/eval/opnodes.h"
-#include "runtime/executor/errors.h"
+#include "runtime/frames/errors.h"
 #include "values/construct.h"
 #include "values/extract.h"
 #include "values/hash.h"
@@ -93,13 +93,13 @@ Matrix* buildMatSetUnion(PcNode* node) {
   Matrix* r;
   if (bothOf(s, t, L2_FINITE_SET)) r = newSetMat(makeSetUnion(xsetOf(s), xsetOf(t)));
   else if (bothOf(s, t, L2_INTERVAL)) r = intervalUnion(s, t);
-  else r = newFUnionBfMat(s, t);
+  else r = functionValueHooks.setUnion(s, t);
   return releaseOperands(r, s, t);
 }
 
 Matrix* buildMatSetIntersection(PcNode* node) {
   Matrix* s = evalCub(node, 0);
   Matrix* t = evalCub(node, 1);
-  if (!bothOf(s, t, L2_FINITE_SET)) return releaseOperands(newFIntersectBfMat(s, t), s, t);
+  if (!bothOf(s, t, L2_FINITE_SET)) return releaseOperands(functionValueHooks.intersection(s, t), s, t);
   return releaseOperands(newSetMat(makeSetIntersection(xsetOf(s), xsetOf(t))), s, t);
 }

@@ -2,13 +2,13 @@
 // objects through their member.
 #include "runtime/eval/ref2.h"
 #include <vector>
-#include "runtime/executor/builtin_descriptors.h"
+#include "runtime/frames/builtin_descriptors.h"
 #include "runtime/eval/index_eval.h"
 #include "runtime/eval/objindex.h"
 #include "runtime/eval/ref1.h"
-#include "runtime/executor/errors.h"
-#include "runtime/executor/funcrec.h"
-#include "runtime/executor/variables.h"
+#include "runtime/frames/errors.h"
+#include "runtime/frames/funcrec.h"
+#include "runtime/frames/variables.h"
 #include "frontend/tree.h"
 #include "values/construct.h"
 #include "values/memory.h"

@@ -2,7 +2,7 @@
 #include "runtime/eval/refm.h"
 #include "runtime/eval/index_eval.h"
 #include "runtime/eval/ref1.h"
-#include "runtime/executor/errors.h"
+#include "runtime/frames/errors.h"
 #include "frontend/tree.h"
 
 namespace {

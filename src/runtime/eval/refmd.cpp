@@ -3,12 +3,12 @@
 #include "runtime/eval/refmd.h"
 #include <cmath>
 #include <vector>
-#include "runtime/executor/builtin_descriptors.h"
+#include "runtime/frames/builtin_descriptors.h"
 #include "core/exits.h"
 #include "runtime/eval/index_eval.h"
 #include "runtime/eval/mdindex.h"
 #include "runtime/eval/ref2.h"
-#include "runtime/executor/errors.h"
+#include "runtime/frames/errors.h"
 #include "frontend/tree.h"
 #include "values/construct.h"
 #include "values/element.h"

@@ -2,8 +2,7 @@
 #include "runtime/eval/scalar_expr.h"
 #include <array>
 #include "runtime/eval/opnodes.h"
-#include "runtime/executor/routine_table.h"
-#include "runtime/executor/variables.h"
+#include "runtime/frames/variables.h"
 #include "values/construct.h"
 #include "values/memory.h"
 

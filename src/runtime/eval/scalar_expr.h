@@ -1,7 +1,7 @@
 // Arithmetic trees over real scalars computed in doubles, with no temporary records.
 #pragma once
 #include "runtime/eval/scalar_leaf.h"
-#include "runtime/executor/variables.h"
+#include "runtime/frames/variables.h"
 #include "frontend/tree.h"
 #include "values/matrix.h"
 

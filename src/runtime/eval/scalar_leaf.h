@@ -1,6 +1,6 @@
 // A variable or literal operand read as a double where it stands, without a call.
 #pragma once
-#include "runtime/executor/variables.h"
+#include "runtime/frames/variables.h"
 #include "frontend/tree.h"
 #include "values/matrix.h"
 

@@ -3,7 +3,7 @@
 // with them the literal node and the node of the marker opcodes.
 #include "runtime/eval/stmtval.h"
 #include "console/display.h"
-#include "runtime/executor/variables.h"
+#include "runtime/frames/variables.h"
 #include "frontend/tree.h"
 #include "values/pools.h"
 

@@ -3,7 +3,7 @@
 #include "runtime/eval/structfield.h"
 #include "runtime/eval/field_lookup.h"
 #include "core/errors.h"
-#include "runtime/executor/member_call.h"
+#include "runtime/frames/calls.h"
 #include "frontend/tree.h"
 #include "values/pools.h"
 

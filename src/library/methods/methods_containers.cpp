@@ -1,0 +1,253 @@
+// Methods of stacks, queues, finite sets, value lists and strings: push, pop, enqueue,
+// dequeue, add, remove, append, prepend, insert, delete, left_pop.
+#include <cstring>
+#include <string>
+#include "runtime/assign/growth.h"
+#include "core/errors.h"
+#include "runtime/eval/index_eval.h"
+#include "library/methods/methods.h"
+#include "frontend/tree.h"
+#include "values/clone.h"
+#include "values/hash.h"
+#include "values/pools.h"
+#include "values/stackqueue.h"
+
+namespace {
+
+// An item about to be stored into the container it was read from would make the container
+// hold itself; the container then receives a copy.
+Matrix* storable(Matrix* item, Matrix* container) { return item == container ? cloneMatrix(item) : item; }
+
+// The list's link on an item taken out of it; an item it alone held becomes a temporary.
+Matrix* takenOut(Matrix* item) {
+  if (item->status >= MAT_SINGLETON) return item;
+  item->status -= MAT_LINK;
+  if (item->status == MAT_FREE) item->status = MAT_TEMP;
+  return item;
+}
+
+// The item just taken out of the stack or queue in the place, once the change is accepted.
+// The item is this call's meanwhile; a rejected change puts the container back with its own
+// links.
+Matrix* takenAndCommitted(InPlace& p, Matrix* item) {
+  item->status += MAT_LINK;
+  try {
+    p.commit();
+  } catch (...) {
+    takenOut(item);
+    releaseMat(item);
+    throw;
+  }
+  return takenOut(item);
+}
+
+// A positive position from an evaluated argument, as an index expression reads it.
+int positionArg(MethodCall& c, uint32_t k) { return evalIndex(c.argNode(k)); }
+
+}  // namespace
+
+// ---- stacks and queues ----
+
+Matrix* mat_field_push_stack(MethodCall& c) {
+  Matrix* item = c.arg(0);
+  InPlace p(c);
+  Matrix* s = p.value();
+  pushStack(stackOf(s), storable(item, s));
+  p.commit();
+  return theTrueMat();
+}
+
+Matrix* mat_field_pop_stack(MethodCall& c) {
+  InPlace p(c);
+  return takenAndCommitted(p, popStack(stackOf(p.value())));
+}
+
+Matrix* mat_field_enque_que(MethodCall& c) {
+  Matrix* item = c.arg(0);
+  InPlace p(c);
+  Matrix* q = p.value();
+  queInput(queueOf(q), storable(item, q));
+  p.commit();
+  return theTrueMat();
+}
+
+Matrix* mat_field_deque_que(MethodCall& c) {
+  InPlace p(c);
+  return takenAndCommitted(p, queOutput(queueOf(p.value())));
+}
+
+// ---- finite sets ----
+
+namespace {
+template <bool Add>
+Matrix* changeSet(MethodCall& c) {
+  Matrix* member = c.arg(0);
+  Matrix* result;
+  {
+    InPlace p(c);
+    Matrix* s = p.value();
+    if (Add) addSetMember(xsetOf(s), storable(member, s));
+    else removeSetMember(xsetOf(s), member);
+    result = p.commit();
+  }
+  releaseMat(member);
+  return result;
+}
+}  // namespace
+
+Matrix* mat_field_add_set(MethodCall& c) { return changeSet<true>(c); }
+Matrix* mat_field_remove_set(MethodCall& c) { return changeSet<false>(c); }
+
+// ---- value lists ----
+
+namespace {
+// The last (Left false) or first item taken out of a value list.
+template <bool Left>
+Matrix* popList(MethodCall& c) {
+  if (c.recv->len == 0) return theEmptyMat();
+  InPlace p(c);
+  Matrix* v = p.value();
+  if (v->len == 0) return theEmptyMat();
+  Matrix** items = listData(v);
+  Matrix* item = Left ? items[0] : items[v->len - 1];
+  if (Left) memmove(items, items + 1, size_t(v->len - 1) * sizeof(Matrix*));
+  --v->len;
+  item->status += MAT_LINK;  // ours until the change is accepted
+  try {
+    p.commit();
+  } catch (...) {
+    // The restored list holds its own links; the rejected one's link and ours go.
+    ucReleaseMat(item);
+    ucReleaseMat(item);
+    throw;
+  }
+  // The list's link goes; ours becomes the result's temporary mark when it was the last.
+  ucReleaseMat(item);
+  return takenOut(item);
+}
+
+// A new item linked at 0-based position k of the list in the place; the later items move one
+// towards the end.
+Matrix* insertItem(MethodCall& c, Matrix* item, uint32_t k) {
+  InPlace p(c);
+  Matrix* v = p.value();
+  uint32_t n = v->len;
+  if (k > n) k = n;
+  Matrix* stored = storable(item, v);
+  vlGetNewLen(p.slot(), v, n + 1);
+  Matrix** items = listData(p.value());
+  ucReleaseMat(items[n]);  // the empty value the growth put there
+  memmove(items + k + 1, items + k, size_t(n - k) * sizeof(Matrix*));
+  items[k] = linkMat(stored);
+  return p.commit();
+}
+}  // namespace
+
+Matrix* mat_field_pop_vl(MethodCall& c) { return popList<false>(c); }
+Matrix* mat_field_leftpop_vl(MethodCall& c) { return popList<true>(c); }
+
+Matrix* mat_field_append_vl(MethodCall& c) {
+  Matrix* item = c.arg(0);
+  Matrix* r = insertItem(c, item, UINT32_MAX);
+  releaseMat(item);
+  return r;
+}
+
+Matrix* mat_field_prepend_vl(MethodCall& c) {
+  Matrix* item = c.arg(0);
+  Matrix* r = insertItem(c, item, 0);
+  releaseMat(item);
+  return r;
+}
+
+Matrix* mat_field_delete_vl(MethodCall& c) {
+  int k = positionArg(c, 0);
+  c.argsDone();
+  if (static_cast<uint32_t>(k) > c.recv->len) return c.recv;
+  InPlace p(c);
+  Matrix* v = p.value();
+  if (static_cast<uint32_t>(k) > v->len) return p.commit();
+  Matrix** items = listData(v);
+  Matrix* gone = items[k - 1];
+  memmove(items + k - 1, items + k, size_t(v->len - k) * sizeof(Matrix*));
+  --v->len;
+  // Held until the change is accepted: a rejected one gets the list back with the item.
+  Matrix* r;
+  try {
+    r = p.commit();
+  } catch (...) {
+    ucReleaseMat(gone);
+    throw;
+  }
+  ucReleaseMat(gone);
+  return r;
+}
+
+Matrix* mat_field_insert_vl(MethodCall& c) {
+  int k = positionArg(c, 0);
+  if (static_cast<uint32_t>(k) > c.recv->len) error_list_insert_bound(c.recvNode, k);
+  Matrix* item = c.arg(1);
+  Matrix* r = insertItem(c, item, static_cast<uint32_t>(k - 1));
+  releaseMat(item);
+  return r;
+}
+
+// ---- strings ----
+
+Matrix* mat_field_delete_tx(MethodCall& c) {
+  int max = 0;
+  Matrix* index = chkEvalIndxMat(c.argNode(0), c.recv->len, &max);
+  Matrix* r;
+  try {
+    InPlace p(c);
+    Matrix* s = p.value();
+    uint32_t n = s->len;
+    // Marks first, so that repeated positions and any order delete each character once.
+    std::string keep(n, 1);
+    forEachPosition(index, [&](uint32_t, uint32_t pos) {
+      if (pos < n) keep[pos] = 0;
+    });
+    char* t = strData(s);
+    uint32_t out = 0;
+    for (uint32_t i = 0; i < n; ++i)
+      if (keep[i]) t[out++] = t[i];
+    t[out] = '\0';
+    s->len = out;
+    r = p.commit();
+  } catch (...) {
+    releaseMat(index);
+    throw;
+  }
+  releaseMat(index);
+  return r;
+}
+
+Matrix* mat_field_insert_tx(MethodCall& c) {
+  int k = positionArg(c, 0);
+  if (static_cast<uint32_t>(k) > c.recv->len) error_list_insert_bound(c.recvNode, k);
+  Matrix* text = c.arg(1);
+  if (text->l2type != L2_STRING || text->len == 0) {
+    releaseMat(text);
+    return theEmptyMat();
+  }
+  Matrix* r;
+  try {
+    InPlace p(c);
+    Matrix* s = p.value();
+    uint32_t n = s->len, add = text->len;
+    if (static_cast<uint32_t>(k) > n) k = static_cast<int>(n);
+    // The text may be the string itself: its characters are read before the string grows.
+    std::string piece(strData(text), add);
+    txmAddLen(p.slot(), s, n + add);
+    char* t = strData(p.value());
+    memmove(t + k + add, t + k, n - static_cast<uint32_t>(k));
+    memcpy(t + k, piece.data(), add);
+    t[n + add] = '\0';
+    r = p.commit();
+  } catch (...) {
+    releaseMat(text);
+    throw;
+  }
+  releaseMat(text);
+  return r;
+}

@@ -1,0 +1,163 @@
+// The ordering methods: sort, reverse and their row and column forms for dense values and
+// ranges, sort and reverse of lists, unique of value lists.
+#include <cstdlib>
+#include <vector>
+#include "kernels/sorting/sort_kernels.h"
+#include "kernels/sorting/value_order.h"
+#include "library/methods/methods.h"
+#include "values/construct.h"
+#include "values/convert.h"
+#include "values/equality.h"
+#include "values/pools.h"
+#include "values/vecelem.h"
+
+namespace {
+
+// Element storage and kernels by element type.
+double* elemsOf(Matrix* m, double*) { return m->rdata; }
+int32_t* elemsOf(Matrix* m, int32_t*) { return intData(m); }
+uint8_t* elemsOf(Matrix* m, uint8_t*) { return byteData(m); }
+void sortRun(double* a, uint32_t n) { quick_i_sort_d(a, 0, int64_t(n) - 1); }
+void sortRun(int32_t* a, uint32_t n) { quick_i_sort_i(a, 0, int64_t(n) - 1); }
+void sortRun(uint8_t* a, uint32_t n) { quick_i_sort_b(a, 0, int64_t(n) - 1); }
+void reverseRun(double* a, uint32_t n) { dreverse(a, n); }
+void reverseRun(int32_t* a, uint32_t n) { ireverse(a, n); }
+void reverseRun(uint8_t* a, uint32_t n) { breverse(a, n); }
+
+enum class Order { Sort, RowSort, ColumnSort, Reverse, RowReverse, ColumnReverse };
+
+// The change of one ordering method on row-major storage of r rows and c columns.
+template <class T>
+void reorder(Order o, T* a, uint32_t r, uint32_t c, uint32_t len) {
+  switch (o) {
+    case Order::Sort: sortRun(a, len); break;
+    case Order::Reverse: reverseRun(a, len); break;
+    case Order::RowSort:
+      for (uint32_t i = 0; i < r; ++i) sortRun(a + size_t(i) * c, c);
+      break;
+    case Order::RowReverse:
+      for (uint32_t i = 0; i < r; ++i) reverseRun(a + size_t(i) * c, c);
+      break;
+    case Order::ColumnSort: {
+      std::vector<T> col(r);
+      for (uint32_t j = 0; j < c; ++j) {
+        for (uint32_t i = 0; i < r; ++i) col[i] = a[size_t(i) * c + j];
+        sortRun(col.data(), r);
+        for (uint32_t i = 0; i < r; ++i) a[size_t(i) * c + j] = col[i];
+      }
+      break;
+    }
+    case Order::ColumnReverse:
+      for (uint32_t top = 0, bottom = r ? r - 1 : 0; top < bottom; ++top, --bottom)
+        for (uint32_t j = 0; j < c; ++j) std::swap(a[size_t(top) * c + j], a[size_t(bottom) * c + j]);
+      break;
+  }
+}
+
+template <class T, Order O>
+Matrix* denseOrder(MethodCall& c) {
+  InPlace p(c);
+  Matrix* v = p.value();
+  reorder(O, elemsOf(v, static_cast<T*>(nullptr)), v->nrows, v->ncols, v->len);
+  return p.commit();
+}
+
+// A range turned around: it starts at its last element and steps back.
+Matrix* turnRange(MethodCall& c) {
+  InPlace p(c);
+  Matrix* v = p.value();
+  long double s = v->rdata[0], d = v->rdata[1];
+  v->rdata[0] = static_cast<double>(s + static_cast<long double>(v->len - 1.0L) * d);
+  v->rdata[1] = static_cast<double>(-d);
+  return p.commit();
+}
+
+Matrix* sortRange(MethodCall& c) {
+  if (c.recv->rdata[1] > 0) return c.recv;
+  return turnRange(c);
+}
+
+// The place takes the range's elements, which then change as those of a real matrix.
+template <Order O>
+Matrix* rangeElementsOrdered(MethodCall& c) {
+  InPlace p(c);
+  p.put(convToDb(p.value()));
+  Matrix* v = p.value();
+  reorder(O, v->rdata, v->nrows, v->ncols, v->len);
+  return p.commit();
+}
+
+// Row forms act on the rows, column forms on the columns. Lines of one element stay as they
+// are, a range of one line stays a range, and a range of several rows and columns becomes
+// its elements unless its lines are in order already (sorted, with a positive step).
+template <bool Rows, bool Sort>
+Matrix* rangeLine(MethodCall& c) {
+  const uint32_t span = Rows ? c.recv->ncols : c.recv->nrows;
+  const uint32_t lines = Rows ? c.recv->nrows : c.recv->ncols;
+  if (span <= 1) return c.recv;
+  if (lines == 1) return Sort ? sortRange(c) : turnRange(c);
+  if (Sort && c.recv->rdata[1] > 0) return c.recv;
+  constexpr Order O = Rows ? (Sort ? Order::RowSort : Order::RowReverse)
+                           : (Sort ? Order::ColumnSort : Order::ColumnReverse);
+  return rangeElementsOrdered<O>(c);
+}
+
+}  // namespace
+
+Matrix* mat_field_sort_rm(MethodCall& c) { return denseOrder<double, Order::Sort>(c); }
+Matrix* mat_field_sort_im(MethodCall& c) { return denseOrder<int32_t, Order::Sort>(c); }
+Matrix* mat_field_sort_bm(MethodCall& c) { return denseOrder<uint8_t, Order::Sort>(c); }
+Matrix* mat_field_rowsort_rm(MethodCall& c) { return denseOrder<double, Order::RowSort>(c); }
+Matrix* mat_field_rowsort_im(MethodCall& c) { return denseOrder<int32_t, Order::RowSort>(c); }
+Matrix* mat_field_rowsort_bm(MethodCall& c) { return denseOrder<uint8_t, Order::RowSort>(c); }
+Matrix* mat_field_columnsort_rm(MethodCall& c) { return denseOrder<double, Order::ColumnSort>(c); }
+Matrix* mat_field_columnsort_im(MethodCall& c) { return denseOrder<int32_t, Order::ColumnSort>(c); }
+Matrix* mat_field_columnsort_bm(MethodCall& c) { return denseOrder<uint8_t, Order::ColumnSort>(c); }
+// Strings reverse their characters as bytes; the NUL after them stays where it is.
+Matrix* mat_field_reverse_bm(MethodCall& c) { return denseOrder<uint8_t, Order::Reverse>(c); }
+Matrix* mat_field_reverse_rm(MethodCall& c) { return denseOrder<double, Order::Reverse>(c); }
+Matrix* mat_field_reverse_im(MethodCall& c) { return denseOrder<int32_t, Order::Reverse>(c); }
+Matrix* mat_field_rowreverse_rm(MethodCall& c) { return denseOrder<double, Order::RowReverse>(c); }
+Matrix* mat_field_rowreverse_im(MethodCall& c) { return denseOrder<int32_t, Order::RowReverse>(c); }
+Matrix* mat_field_columnreverse_rm(MethodCall& c) { return denseOrder<double, Order::ColumnReverse>(c); }
+Matrix* mat_field_columnreverse_im(MethodCall& c) { return denseOrder<int32_t, Order::ColumnReverse>(c); }
+
+Matrix* mat_field_sort_rng(MethodCall& c) { return sortRange(c); }
+Matrix* mat_field_reverse_rng(MethodCall& c) { return turnRange(c); }
+Matrix* mat_field_rowsort_rng(MethodCall& c) { return rangeLine<true, true>(c); }
+Matrix* mat_field_columnsort_rng(MethodCall& c) { return rangeLine<false, true>(c); }
+Matrix* mat_field_rowreverse_rng(MethodCall& c) { return rangeLine<true, false>(c); }
+Matrix* mat_field_columnreverse_rng(MethodCall& c) { return rangeLine<false, false>(c); }
+
+// Items move as pointers; their links stay as they are.
+Matrix* mat_field_sort_ls(MethodCall& c) {
+  InPlace p(c);
+  Matrix* v = p.value();
+  if (v->len > 1) qsort(listData(v), v->len, sizeof(Matrix*), mat_compare_str_num);
+  return p.commit();
+}
+
+Matrix* mat_field_reverse_ls(MethodCall& c) {
+  InPlace p(c);
+  Matrix* v = p.value();
+  mreverse(listData(v), v->len);
+  return p.commit();
+}
+
+Matrix* mat_field_unique_vl(MethodCall& c) {
+  if (c.recv->len == 0) return c.recv;
+  InPlace p(c);
+  Matrix* v = p.value();
+  Matrix* u = newVListMat(v->len);
+  uint32_t kept = 0;
+  for (uint32_t i = 0; i < v->len; ++i) {
+    Matrix* item = listData(v)[i];
+    bool seen = false;
+    for (uint32_t j = 0; j < kept && !seen; ++j) seen = are_equal(listData(u)[j], item) != 0;
+    if (seen) continue;
+    listData(u)[kept++] = linkMat(item);
+    u->len = kept;
+  }
+  p.put(u);
+  return p.commit();
+}

@@ -1,0 +1,166 @@
+// Automata: their state record, runs as coroutines on the function stack, stop, yield and ports.
+#include "runtime/automata/automaton.h"
+#include <vector>
+#include "runtime/frames/frame_state.h"
+#include "core/errors.h"
+#include "core/opcodes.h"
+#include "core/output.h"
+#include "frontend/parser_state.h"
+#include "runtime/eval/index_eval.h"
+#include "runtime/frames/errors.h"
+#include "runtime/frames/dispatch.h"
+#include "runtime/frames/funcrec.h"
+#include "runtime/frames/funcstack.h"
+#include "runtime/frames/variables.h"
+#include "frontend/literals.h"
+#include "frontend/scopes.h"
+#include "frontend/tree.h"
+#include "values/construct.h"
+#include "values/memory.h"
+#include "values/objects.h"
+#include "values/pools.h"
+#include "values/setmember.h"
+#include "values/stackqueue.h"
+#include "values/vector.h"
+
+namespace {
+// Links held on the automata whose frames are running: the one each run started and those it
+// yielded to. A run lets go of what it added when it ends, so no holder dropping an automaton
+// in mid-run can free the frame being run.
+constexpr std::vector<Matrix*>& runHolds = frameState().runHolds;
+
+void freeXportEntry(void* p) { freeXport(static_cast<Xport*>(p)); }
+
+void freeXproc(Xproc* xp) {
+  if (xp->params) freeVector(xp->params, freeSfieldEntry);
+  freeVector(xp->ports, freeXportEntry);
+  recyclePcLib(xp->nodes);
+  recycleSMPcLib(xp->literals);
+  parserState().free_mem_pod = mergeMemPods(parserState().free_mem_pod, xp->pods);
+  recycleBlockOf(xp);
+}
+
+// The frame of the running automaton, or none.
+Xproc* runningProc() { return frameState().top->xproc; }
+
+void letGoAbove(size_t mark, bool failed) {
+  while (runHolds.size() > mark) {
+    Matrix* held = runHolds.back();
+    runHolds.pop_back();
+    // After a failure the frame may still stand on the stack until the catching site unwinds
+    // it, so the link becomes the temporary mark and the sweep after that frees it.
+    if (failed) unlinkAsResult(held);
+    else ucReleaseMat(held);
+  }
+}
+
+// The port number of a get or put: an index of 1 or more; port 1 without one.
+uint32_t portNumber(PcNode* indexNode) { return indexNode ? static_cast<uint32_t>(evalIndex(indexNode)) : 1; }
+}  // namespace
+
+Xproc* procOf(Matrix* automaton) { return procFrameOf(automaton)->xproc; }
+
+Vector* procStates(Xproc* proc) { return proc->params; }
+
+Matrix* newProcMat(CallFrame* frame) { return newBareOf(L2_AUTOMATON, frame); }
+
+void freeProcMat(Matrix* automaton) {
+  CallFrame* f = procFrameOf(automaton);
+  if (!f) return;
+  Xproc* xp = f->xproc;
+  destroyFunction(f);
+  if (xp) freeXproc(xp);
+  automaton->xdata = nullptr;
+}
+
+Xport* getProcPort(Xproc* proc, uint32_t k) {
+  while (proc->ports->count < k) addElement(proc->ports, newXport());
+  return static_cast<Xport*>(elementAt(proc->ports, k - 1));
+}
+
+void runAutoMaton(Matrix* automaton) {
+  CallFrame* af = procFrameOf(automaton);
+  Xproc* xp = af->xproc;
+  size_t mark = runHolds.size();
+  getNextFunc();  // the recursion error comes before anything changes
+  runHolds.push_back(linkMat(automaton));
+  parkSpareFrame(af);
+  pushFrame(af);
+  if (xp->resume) {
+    af->pc = xp->resume;
+    xp->resume = nullptr;
+  }
+  try {
+    exec_func();
+  } catch (...) {
+    letGoAbove(mark, true);
+    throw;
+  }
+  leaveAutomatonRun();
+  letGoAbove(mark, false);
+}
+
+Matrix* procStop(PcNode* node) {
+  frameState().top->pc = node->next;
+  if (Xproc* xp = runningProc()) xp->resume = node->operands[0];
+  return theNullMat();
+}
+
+Matrix* procYield(PcNode* node) {
+  auto& fs = frameState();
+  Xproc* xp = runningProc();
+  if (!xp) error_undef_opr(node, nullptr, static_cast<int>(node->opcode));
+  PcNode* target = node->operands[0];
+  Matrix* other = target->fn(target);
+  if (other->l2type != L2_AUTOMATON) error_undef_opr(node, other, static_cast<int>(node->opcode));
+  runHolds.push_back(linkMat(other));
+  xp->resume = node->operands[1];
+  fs.top->pc = nullptr;
+  CallFrame* of = procFrameOf(other);
+  // The other takes this one's place on the stack too: a call it makes returns to the frame
+  // at this depth, which must be its own, not the one that yielded.
+  fs.funcvec[getStackDepth()] = of;
+  fs.top = of;
+  refreshTopVarVec();
+  Xproc* oxp = of->xproc;
+  if (oxp->resume) {
+    of->pc = oxp->resume;
+    oxp->resume = nullptr;
+  }
+  return theNullMat();
+}
+
+Matrix* procRecv(PcNode* node) {
+  Xproc* xp = runningProc();
+  if (!xp) error_undef_opr(node, nullptr, OP_PROC_RECV);
+  PcNode* args = node->operands[1];
+  uint32_t k = portNumber(args->noperands ? args->operands[0] : nullptr);
+  return queOutput(getProcPort(xp, k)->input);
+}
+
+Matrix* procSend(PcNode* node) {
+  Xproc* xp = runningProc();
+  if (!xp) error_undef_opr(node, nullptr, OP_PROC_SEND);
+  PcNode* args = node->operands[1];
+  PcNode* item = args->operands[0];
+  Matrix* value = item->fn(item);
+  uint32_t k = portNumber(args->noperands > 1 ? args->operands[1] : nullptr);
+  queInput(getProcPort(xp, k)->output, value);
+  return theEmptyMat();
+}
+
+Matrix* setProcStates(PcNode* node) {
+  Matrix* automaton = node->operands[1]->literal;
+  if (isShared(automaton)) xMesg("fmat multi-linked");
+  Xproc* xp = procOf(automaton);
+  PcNode* block = node->operands[0];
+  if (!xp->params || !block) return automaton;
+  for (uint32_t i = 0; i < block->noperands && i < xp->params->count; ++i) {
+    PcNode* item = block->operands[i];
+    BlockItem b = evalBlockItem(item);
+    // A state outside its domain would be silently kept at its old value; it is an error.
+    if (!memberOfSet(b.value, b.domain, node)) error_proc_field_domain(item, automaton, b.field);
+    storeBlockItem(static_cast<Sfield*>(elementAt(xp->params, i)), b);
+  }
+  return automaton;
+}

@@ -1,0 +1,49 @@
+// Automata: their state record, runs as coroutines on the function stack, stop, yield and ports.
+#pragma once
+#include <cstdint>
+#include "values/matrix.h"
+
+struct PcNode;
+struct Vector;
+struct MemPod;
+struct CallFrame;
+struct Xport;
+
+// The state of an automaton, kept in its own frame.
+struct Xproc {
+  PcNode* code;      // first node of its code (the frame's initial next node)
+  PcNode* resume;    // where the next run starts; none to go on from the frame's next node
+  Vector* params;    // its states (Sfield*), in the order written; none without a state block
+  Vector* ports;     // Xport*, port k at position k-1; port 1 exists from the start
+  PcNode* nodes;     // the code's node list, literal list and pods, freed with the record
+  PcNode* literals;
+  MemPod* pods;
+};
+
+inline CallFrame* procFrameOf(Matrix* automaton) { return static_cast<CallFrame*>(automaton->xdata); }
+Xproc* procOf(Matrix* automaton);
+
+// A new automaton value over the frame, which owns the state record.
+Matrix* newProcMat(CallFrame* frame);
+// Frees the frame and the state record of an automaton value (the value layer's hook).
+void freeProcMat(Matrix* automaton);
+Vector* procStates(Xproc* proc);
+
+// Port k (1-based) of the automaton, made with the ports before it when missing.
+Xport* getProcPort(Xproc* proc, uint32_t k);
+
+// Runs the automaton once: until its code ends, or it stops, or what it yielded to stops.
+void runAutoMaton(Matrix* automaton);
+
+// Node operations.
+Matrix* setProcStates(PcNode* node);  // an automaton literal with its state block
+Matrix* procStop(PcNode* node);       // stop
+Matrix* procYield(PcNode* node);      // yield a
+Matrix* procRecv(PcNode* node);       // this.get, this.get(k)
+Matrix* procSend(PcNode* node);       // this.put(v), this.put(v, k)
+
+// The state named by the field index, as field access reads it; the DNE value when none.
+Matrix* procStateField(Matrix* automaton, int field, PcNode* node);
+
+// Makes the automaton reader and the state lookups known to the layers below (start-up).
+void registerAutomata();

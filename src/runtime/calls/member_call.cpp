@@ -1,0 +1,119 @@
+// Member calls x.f(args): receivers that are user functions, builtins, objects, classes, the
+// forced form x::C.f(args), and every other value through its built-in methods.
+#include "runtime/calls/member_call.h"
+#include "runtime/arith/class_tables.h"
+#include "runtime/calls/objcalls.h"
+#include "runtime/frames/bfcall.h"
+#include "runtime/frames/calls.h"
+#include "runtime/frames/bftable.h"
+#include "runtime/frames/builtin_descriptors.h"
+#include "core/errors.h"
+#include "core/opcodes.h"
+#include "runtime/frames/errors.h"
+#include "runtime/compile/call_entries.h"
+#include "runtime/frames/funcrec.h"
+#include "runtime/calls/method_call.h"
+#include "runtime/frames/library_hooks.h"
+#include "frontend/literals.h"
+#include "frontend/start_tables.h"
+#include "frontend/tree.h"
+#include "values/objects.h"
+#include "values/pools.h"
+#include "values/vector.h"
+
+namespace {
+
+Matrix* evalNode(PcNode* n) { return n->fn(n); }
+
+// The arguments as one value: none the empty value, one itself, several a value list.
+Matrix* argumentValue(PcNode* args) {
+  if (args->noperands == 0) return theEmptyMat();
+  if (args->noperands == 1) return evalNode(args->operands[0]);
+  return packArgList(args);
+}
+
+// A parameter of a user function, as a member call sees it: a private one is never found,
+// and an auto one only without arguments.
+Matrix* userFunctionMember(PcNode* node, Matrix* fv, int field, PcNode* args) {
+  FuncRec* f = static_cast<FuncRec*>(fv->xdata);
+  Sfield* found = nullptr;
+  if (f->params)
+    for (uint32_t i = 0; i < f->params->count && !found; ++i) {
+      Sfield* p = static_cast<Sfield*>(elementAt(f->params, i));
+      if (p->symbol == field && p->access != ACC_PRIVATE) found = p;
+    }
+  bool withArgs = args->noperands > 0;
+  if (!found || (withArgs && found->access == ACC_AUTO)) error_dne(node, field);
+  bool runs = found->access == ACC_COMMON || found->access == ACC_AUTO;
+  if (runs && found->value->l2type == L2_UFUNC) {
+    Matrix* member = found->value;
+    CalleeHold hold(member);
+    return hold.done(callUfEntry(static_cast<FuncRec*>(member->xdata), args, fv));
+  }
+  return doPseudoFuncCall(found->value, args, node);
+}
+
+Matrix* builtinMember(PcNode* node, Matrix* bv, int field, PcNode* args) {
+  Matrix* a = bfAttrValue(bfOf(bv), field);
+  if (!a) error_dne(node, field);
+  return doPseudoFuncCall(a, args, node);
+}
+
+template <int K>
+Matrix* memberCall(PcNode* node) {
+  PcNode* fieldNode = node->operands[0];
+  PcNode* args = node->operands[1];
+  int field = static_cast<int>(fieldNode->value);
+  PcNode* recvNode = fieldNode->operands[0];
+  if (recvNode->opcode == OP_DCOLON)
+    return forcedMemberCall(node, recvNode, field, args, K);
+  Matrix* recv = evalNode(recvNode);
+  Matrix* result;
+  switch (recv->l2type) {
+    case L2_OBJECT:
+      result = objectMemberCall(node, recv, field, args, K);
+      break;
+    case L2_CLASS:
+      if (field != startTables().FIELD_INDEX_NEW) error_dne(node, field);
+      result = classNewCall(node, recv, args, K);
+      break;
+    case L2_UFUNC:
+      result = userFunctionMember(node, recv, field, args);
+      break;
+    case L2_BFUNC:
+      result = builtinMember(node, recv, field, args);
+      break;
+    default: {
+      MethodCall c{node, recvNode, recv, args, field};
+      result = libraryHooks.builtinMethod(c);
+      break;
+    }
+  }
+  return keepPastRelease(result, recv);
+}
+
+}  // namespace
+
+Matrix* doPseudoFuncCall(Matrix* value, PcNode* args, PcNode* node) {
+  // A function on the left of a product is applied to the right operand.
+  if (value->l2type == L2_UFUNC) {
+    CalleeHold hold(value);
+    return hold.done(callUfEntry(static_cast<FuncRec*>(value->xdata), args, nullptr));
+  }
+  if (value->l2type == L2_BFUNC) {
+    CalleeHold hold(value);
+    Matrix* a = bfArgValue(args);
+    // The result may be an item of the argument list: it outlives the list.
+    return hold.done(keepPastRelease(callBf(bfOf(value), a, node), a));
+  }
+  Matrix* a = argumentValue(args);
+  Matrix* r = getMatProduct(value, a, node);
+  if (r != a) releaseMat(a);
+  return r;
+}
+
+Matrix* doMBFcall_0(PcNode* node) { return memberCall<0>(node); }
+Matrix* doMBFcall_1(PcNode* node) { return memberCall<1>(node); }
+Matrix* doMBFcall_2(PcNode* node) { return memberCall<2>(node); }
+Matrix* doMBFcall_3(PcNode* node) { return memberCall<3>(node); }
+Matrix* doMBFcall_7(PcNode* node) { return memberCall<7>(node); }

@@ -1,0 +1,53 @@
+// The call record a built-in method receives and the protocol by which a method changes its
+// receiver in the place that holds it (the methods themselves are the library's).
+#pragma once
+#include <cstdint>
+#include "values/matrix.h"
+
+struct PcNode;
+
+// One method call. The receiver was evaluated by the member call, which holds a link on it
+// while the arguments are evaluated, so that an argument that changes or replaces the
+// receiver's place (L.append(L.pop())) cannot free it under the method. A method evaluates
+// its arguments first (arg), then lets the hold go (argsDone) before it resolves the place.
+struct MethodCall {
+  PcNode* node;      // the member-call node: the message of a method the kind lacks
+  PcNode* recvNode;  // the receiver's expression: the place an in-place method changes, and
+                     // what the method's own messages name
+  Matrix* recv;      // the receiver as evaluated
+  PcNode* args;      // the argument-list node; its operands are the argument expressions
+  int field;         // the method's field index
+  bool held = false;
+
+  uint32_t nargs() const;
+  PcNode* argNode(uint32_t k) const;
+  // Argument k evaluated; the caller releases it (releaseMat) when it does not keep it.
+  Matrix* arg(uint32_t k) const;
+  // Takes back the receiver's hold; a receiver that lost every holder meanwhile becomes an
+  // unlinked temporary. Idempotent.
+  void argsDone();
+};
+
+// The place of the receiver, made unshared, around one in-place change. The value in the
+// slot must still be of the receiver's kind family (an argument may have replaced it); the
+// domain of the place is re-tested by commit, which restores the old value on failure.
+// Usage: InPlace p(c); Matrix* v = p.value(); ...change v or p.put(new)...; return p.commit();
+class InPlace {
+ public:
+  explicit InPlace(MethodCall& c);
+  ~InPlace();
+  InPlace(const InPlace&) = delete;
+  InPlace& operator=(const InPlace&) = delete;
+
+  Matrix* value() const;
+  // The slot itself, for the growth routines that may put a larger record there.
+  Matrix** slot() const;
+  // A new value into the slot (linked there); the old one loses the slot's link.
+  void put(Matrix* replacement);
+  // Re-tests the domains and returns the value as it now stands in the slot.
+  Matrix* commit();
+
+ private:
+  struct Impl;
+  Impl* impl_;
+};

@@ -1,0 +1,222 @@
+// Member calls whose receiver is an object or a class, the forced form x::C.f(args), and calls
+// with named arguments.
+#include "runtime/calls/objcalls.h"
+#include "runtime/arith/class_tables.h"
+#include "runtime/assign/lvalue.h"
+#include "runtime/frames/calls.h"
+#include "runtime/frames/errors.h"
+#include "runtime/compile/call_entries.h"
+#include "runtime/frames/funcrec.h"
+#include "runtime/frames/funcstack.h"
+#include "runtime/objects/objfields.h"
+#include "frontend/literals.h"
+#include "frontend/scopes.h"
+#include "frontend/start_tables.h"
+#include "frontend/tree.h"
+#include "values/construct.h"
+#include "values/pools.h"
+
+namespace {
+inline Matrix* evalNode(PcNode* n) { return n->fn(n); }
+
+// The arguments as one value: none the empty value, one itself, several a value list.
+Matrix* argumentValue(PcNode* args) {
+  if (args->noperands == 0) return theEmptyMat();
+  if (args->noperands == 1) return evalNode(args->operands[0]);
+  return packArgList(args);
+}
+
+// A member that holds no function, "called": its product with the arguments.
+Matrix* productCall(Matrix* value, Matrix* args, PcNode* node) {
+  Matrix* r = getMatProduct(value, args, node);
+  if (r != args) releaseMat(args);
+  return r;
+}
+
+Matrix* pseudoCall(Matrix* value, PcNode* args, PcNode* node) {
+  return productCall(value, argumentValue(args), node);
+}
+
+// The named items' values, in item order.
+Matrix* namedArgumentValues(PcNode* np) {
+  if (np->noperands == 0) return theEmptyMat();
+  Matrix* list = newListMat(np->noperands);
+  for (uint32_t k = 0; k < np->noperands; ++k) {
+    PcNode* item = np->operands[k];
+    PcNode* v = item->noperands ? item->operands[0] : item;
+    listData(list)[k] = linkMat(evalNode(v));
+    list->len = k + 1;
+  }
+  return list;
+}
+
+// Receivers that name a place: a method that changes its receiver works on that place.
+bool namesPlace(const PcNode* n) {
+  switch (n->opcode) {
+    case OP_VAR: case OP_GVAR: case OP_PARAM: case OP_DEREF: case OP_PARENT: case OP_FIELD:
+    case OP_PAR_FIELD: case OP_LIST_ENTRY: case OP_HASH_ENTRY: case OP_DFLT_HASH_ENTRY:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool writesParent(const FuncRec* f) { return f->code->nout >= NOUT_WRITES_PARENT; }
+
+// Runs a member function with the receiver as parent; one that writes its parent runs on the
+// unshared value of the place holding the receiver, whose domains are re-tested afterwards.
+template <class Run>
+Matrix* runMember(Matrix* fn, Matrix* recv, PcNode* recvNode, PcNode* node, Run run) {
+  FuncRec* f = static_cast<FuncRec*>(fn->xdata);
+  CalleeHold hold(fn);
+  if (!writesParent(f) || !recvNode || !namesPlace(recvNode)) {
+    // The arguments may let go of the receiver where it is held.
+    HeldAcrossCall heldReceiver(recv);
+    return hold.done(run(f, recv));
+  }
+  Matrix* r;
+  {
+    LvalueChange change(recvNode);
+    // The method may replace the receiver where it is held; it goes on with its own record.
+    ChangedReceiverHold heldReceiver(*change.slot);
+    r = run(f, *change.slot);
+    r->status += MAT_LINK;
+    try {
+      change.commit(node);
+    } catch (...) {
+      r->status -= MAT_LINK;
+      throw;
+    }
+  }
+  r->status -= MAT_LINK;
+  if (r->status == MAT_FREE) r->status = MAT_TEMP;
+  return hold.done(r);
+}
+
+Matrix* runWithArgs(Matrix* fn, Matrix* recv, PcNode* recvNode, PcNode* node, PcNode* args, int k) {
+  FuncRec* f = static_cast<FuncRec*>(fn->xdata);
+  if (k > 0 && f->code->nin == 0) error_nargs(node, f, static_cast<int>(args->noperands));
+  return runMember(fn, recv, recvNode, node,
+                   [args](FuncRec* r, Matrix* parent) { return callUfEntry(r, args, parent); });
+}
+
+PcNode* receiverNode(PcNode* node) {
+  PcNode* fieldNode = node->noperands ? node->operands[0] : nullptr;
+  return fieldNode && fieldNode->noperands ? fieldNode->operands[0] : nullptr;
+}
+
+// The member an object answers for field: a function to run, or a value to be "called"
+// (*plain set). Steps of the lookup shared by every argument count.
+Matrix* objectMember(PcNode* node, Matrix* recv, int field, PcNode* args, int k, bool* plain) {
+  Xobject* o = xobjectOf(recv);
+  index_t slot = findClassFieldIndex(field, xclassOf(o->xclass));
+  *plain = false;
+  if (slot == NO_INDEX) {
+    Matrix* m = k == 0 || !args ? findObjAcquiredField(recv, field) : findObjVlField(recv, args, field);
+    if (m == theDneMat()) error_dne(node, field);
+    *plain = m->l2type != L2_UFUNC;
+    return m;
+  }
+  ObjField* head = static_cast<ObjField*>(elementAt(o->slots, static_cast<uint32_t>(slot)));
+  switch (head->def->kind) {
+    case ACC_COMMON:
+      return head->def->dflt;
+    case ACC_AUTO:
+      if (k != 0) error_mbuf_misuse(node, field);
+      return head->def->dflt;
+    case ACC_PRIVATE: {
+      PcNode* r = receiverNode(node);
+      if (!r || r->opcode != OP_PARENT) error_mbuf_misuse(node, field);
+      break;
+    }
+    default:
+      break;
+  }
+  *plain = head->value->l2type != L2_UFUNC;
+  return head->value;
+}
+
+bool validCountCode(int k) { return (k >= 0 && k <= 3) || k == 7; }
+
+// The value outlives the release of temporaries it may belong to.
+Matrix* keepAcross(Matrix* value, Matrix* a, Matrix* b) {
+  if (value->status >= MAT_SINGLETON) {
+    releaseMat(a);
+    releaseMat(b);
+    return value;
+  }
+  value->status += MAT_LINK;
+  releaseMat(a);
+  releaseMat(b);
+  value->status -= MAT_LINK;
+  if (value->status == MAT_FREE) value->status = MAT_TEMP;
+  return value;
+}
+}  // namespace
+
+Matrix* objectMemberCall(PcNode* node, Matrix* recv, int field, PcNode* args, int k) {
+  bool plain;
+  Matrix* m = objectMember(node, recv, field, args, k, &plain);
+  if (plain) {
+    HeldAcrossCall heldReceiver(recv);
+    HeldAcrossCall heldMember(m);
+    return pseudoCall(m, args, node);
+  }
+  return runWithArgs(m, recv, receiverNode(node), node, args, k);
+}
+
+Matrix* classNewCall(PcNode* node, Matrix* cls, PcNode* args, int) {
+  Matrix* ctor = classHeaderItem(xclassOf(cls), 0);
+  if (!ctor || ctor->l2type != L2_UFUNC) error_dne(node, startTables().FIELD_INDEX_NEW);
+  CalleeHold hold(ctor);
+  return hold.done(callUfEntry(static_cast<FuncRec*>(ctor->xdata), args, cls));
+}
+
+Matrix* forcedMemberCall(PcNode* node, PcNode* forcing, int field, PcNode* args, int k) {
+  PcNode* objNode = forcing->operands[0];
+  Matrix* x = evalNode(objNode);
+  if (x->l2type != L2_OBJECT) error_forcing_no_obj(node, x);
+  Matrix* c = evalNode(forcing->operands[1]);
+  if (c->l2type != L2_CLASS || !validCountCode(k)) error_dne(node, field);
+  ObjField* layer = findForcedObjField(xobjectOf(x), field, xclassOf(c));
+  if (!layer) error_dne(node, field);
+  Matrix* fn;
+  switch (layer->def->kind) {
+    case ACC_COMMON: fn = layer->def->dflt; break;
+    case ACC_AUTO:
+      if (k != 0) error_mbuf_misuse(node, field);
+      fn = layer->def->dflt;
+      break;
+    case ACC_PRIVATE: error_mbuf_misuse(node, field);
+    default: fn = layer->value; break;
+  }
+  Matrix* r = fn->l2type == L2_UFUNC ? runWithArgs(fn, x, objNode, node, args, k) : pseudoCall(fn, args, node);
+  return keepAcross(r, x, c);
+}
+
+Matrix* doMBFcall_Np(PcNode* node) {
+  PcNode* fieldNode = node->operands[0];
+  PcNode* np = node->operands[1];
+  int field = static_cast<int>(fieldNode->value);
+  PcNode* recvNode = fieldNode->operands[0];
+  Matrix* recv = evalNode(recvNode);
+  Matrix* r;
+  if (recv->l2type == L2_CLASS) {
+    if (field != startTables().FIELD_INDEX_NEW) error_dne(node, field);
+    Matrix* ctor = classHeaderItem(xclassOf(recv), 0);
+    CalleeHold hold(ctor);
+    r = hold.done(callUfByNp(static_cast<FuncRec*>(ctor->xdata), np, recv));
+  } else if (recv->l2type == L2_OBJECT) {
+    bool plain;
+    Matrix* m = objectMember(node, recv, field, nullptr, 0, &plain);
+    if (plain) {
+      r = productCall(m, namedArgumentValues(np), node);
+    } else {
+      r = runMember(m, recv, recvNode, node,
+                    [np](FuncRec* f, Matrix* parent) { return callUfByNp(f, np, parent); });
+    }
+  } else {
+    error_undef_opr(node, recv, static_cast<int>(node->opcode));
+  }
+  return keepAcross(r, recv, theNullMat());
+}

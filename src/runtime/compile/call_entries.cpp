@@ -1,0 +1,334 @@
+// The call entries of user functions, chosen by input count and shape: they bind the arguments
+// and take the fast paths of real-scalar arguments and bodies; the function-literal node.
+#include "runtime/compile/call_entries.h"
+#include <vector>
+#include "core/exits.h"
+#include "runtime/compile/scalar_body.h"
+#include "runtime/eval/scalar_expr.h"
+#include "runtime/frames/dispatch.h"
+#include "runtime/frames/errors.h"
+#include "runtime/frames/funcrec.h"
+#include "runtime/frames/funcstack.h"
+#include "runtime/frames/variables.h"
+#include "frontend/routines.h"
+#include "frontend/literals.h"
+#include "frontend/parser.h"
+#include "frontend/scopes.h"
+#include "frontend/tree.h"
+#include "values/construct.h"
+#include "values/kinds.h"
+#include "values/pools.h"
+#include "values/setmember.h"
+#include "values/vector.h"
+
+namespace {
+
+// An argument that is arithmetic over real scalars is computed as a double (null returned),
+// to be written into a record only once the frame is known; any other is evaluated.
+inline Matrix* evalArgument(PcNode* n, double* x) {
+  // A tree that ran before has its compiled form; the first run compiles it. The arithmetic
+  // opcodes lie between + and /, and the routine tells the trees among them.
+  if (n->scalarCode || (isScalarArithmetic(n->opcode) && isScalarTreeRoutine(n->fn))) {
+    if (evalScalarTree(n, x)) return nullptr;
+  }
+  // A variable holding a real scalar is its own value (a counter's copy included), read
+  // without calling its node.
+  if (n->fn == getTreeVariable || n->fn == copyTreeVariable) {
+    Matrix* v = getVarMat(n->value);
+    if (v->l2type == L2_REAL_SCALAR) return v;
+  }
+  return n->fn(n);
+}
+
+// A computed argument goes into slot k in the real scalar the frame kept from its last call,
+// else in a new one; either holds the slot's link and the temporary mark, as an evaluated
+// argument linked there would.
+inline void bindScalar(CallFrame* fr, uint32_t k, double x) {
+  Matrix* m = takeKeptScalar(fr);
+  if (m) m->rdata[0] = x;
+  else m = newRealScalarMat(x);
+  m->status = MAT_LINK | MAT_TEMP;
+  Variable* v = static_cast<Variable*>(fr->vars->slots[k]);
+  Matrix* old = v->value;
+  v->value = m;
+  dropSlotLink(old);
+}
+
+// The frame's kept real scalar becomes the result slot's value, for the body to store its
+// double into; the slot's link on the empty value goes, as storing any value would drop it.
+inline void fillResultSlot(CallFrame* fr) {
+  Variable* v = static_cast<Variable*>(fr->vars->slots[0]);
+  if (v->value != theEmptyMat()) return;
+  v->value = takeKeptScalar(fr);
+  theEmptyMat()->status -= MAT_LINK;
+}
+
+// A call run without its frame: the arguments go as the frame's pop would let them go, and the
+// result takes the real scalar that frame kept, as fillResultSlot would give it.
+template <int K, bool Out>
+[[gnu::always_inline]] inline Matrix* scalarResult(CallFrame* fr, Matrix* const* a, double r) {
+  for (int i = 0; i < K; ++i)
+    if (a[i]) releaseTemp(a[i]);
+  if constexpr (!Out) {
+    return theEmptyMat();
+  } else {
+    Matrix* m = takeKeptScalar(fr);
+    if (!m) return newRealScalarMat(r);
+    m->rdata[0] = r;
+    m->status = MAT_TEMP;
+    return m;
+  }
+}
+
+// The body of one arithmetic expression of the inputs (scalarInline), called with real scalars:
+// nothing in it can raise an error, call, store or poll, so no frame is entered. The slots its
+// variable reads see are stand-ins on this stack holding the arguments.
+template <int K, bool Out>
+[[gnu::always_inline]] inline Matrix* runInline(FuncCode* c, CallFrame* fr, Matrix* const* a,
+                                                 const double* x) {
+  Matrix boxes[K];
+  Variable vars[K];
+  void* slots[K + 1];
+  slots[0] = nullptr;  // the result slot is never read
+  for (int i = 0; i < K; ++i) {
+    Matrix* m = a[i];
+    if (!m) {
+      m = &boxes[i];
+      m->l2type = L2_REAL_SCALAR;
+      m->rdata = const_cast<double*>(&x[i]);
+    }
+    vars[i].value = m;
+    slots[i + 1] = &vars[i];
+  }
+  PcNode* e = c->single->operands[0];
+  if (!e->scalarCode) compileScalarTree(e);  // may fail to allocate: not with the stand-ins in
+  pollInterrupt();
+  void** caller = frameState().topvarvec;
+  frameState().topvarvec = slots;
+  double r = 0;
+  evalScalarTree(e, &r);  // every variable it reads holds a real scalar
+  frameState().topvarvec = caller;
+  return scalarResult<K, Out>(fr, a, r);
+}
+
+// K arguments evaluated straight into locals (K = 0..3), or K = 7 for any count up to nin
+// with the missing inputs taking their defaults.
+template <int K, bool Out, bool Big>
+Matrix* callUfK(FuncRec* f, PcNode* call, Matrix* parent) {
+  FuncCode* c = f->code;
+  if constexpr (K <= 3) {
+    Matrix* a[K > 0 ? K : 1];
+    double x[K > 0 ? K : 1] = {};
+    for (int i = 0; i < K; ++i) a[i] = evalArgument(call->operands[i], &x[i]);
+    CallFrame* fr = takeCallFrame(c, Big);
+    if constexpr (K > 0) {
+      if (c->scalarInline) {
+        bool scalars = true;
+        for (int i = 0; i < K; ++i) scalars = scalars && (!a[i] || a[i]->l2type == L2_REAL_SCALAR);
+        if (scalars) return runInline<K, Out>(c, fr, a, x);
+      } else if (c->scalarBody) {
+        double in[K];
+        bool scalars = true;
+        for (int i = 0; i < K; ++i) {
+          if (!a[i]) in[i] = x[i];
+          else if (a[i]->l2type == L2_REAL_SCALAR) in[i] = a[i]->rdata[0];
+          else scalars = false;
+        }
+        double r;
+        if (scalars && runScalarBody(c, in, &r)) return scalarResult<K, Out>(fr, a, r);
+      }
+    }
+    for (int i = 0; i < K; ++i) {
+      if (a[i]) linkSlot(fr, static_cast<uint32_t>(i + 1), a[i]);
+      else bindScalar(fr, static_cast<uint32_t>(i + 1), x[i]);
+    }
+    if (c->scalarResult && fr->keptScalar) fillResultSlot(fr);
+    return runFrame(f, fr, parent, Out);
+  } else {
+    uint32_t k = call->noperands;
+    if (k > static_cast<uint32_t>(c->nin)) error_nargs(call, f, static_cast<int>(k));
+    Matrix* small[8];
+    std::vector<Matrix*> big;
+    Matrix** a = small;
+    if (k > 8) { big.resize(k); a = big.data(); }
+    for (uint32_t i = 0; i < k; ++i) a[i] = call->operands[i]->fn(call->operands[i]);
+    CallFrame* fr = takeCallFrame(c, Big);
+    for (uint32_t i = 0; i < k; ++i) linkSlot(fr, i + 1, a[i]);
+    fillDefaults(fr, c, k + 1);
+    return runCallFrame(f, fr, parent, Out);
+  }
+}
+
+// One argument for several inputs: a list spreads over them.
+Matrix* callUf_1_xxx(FuncRec* f, PcNode* call, Matrix* parent) {
+  FuncCode* c = f->code;
+  Matrix* a = call->operands[0]->fn(call->operands[0]);
+  if (isList(a)) {
+    if (a->len > static_cast<uint32_t>(c->nin)) error_nargs(call, f, static_cast<int>(a->len));
+    CallFrame* fr = takeCallFrame(c, true);
+    for (uint32_t i = 0; i < a->len; ++i) linkSlot(fr, i + 1, listData(a)[i]);
+    fillDefaults(fr, c, a->len + 1);
+    releaseMat(a);
+    return runCallFrame(f, fr, parent, true);
+  }
+  CallFrame* fr = takeCallFrame(c, true);
+  linkSlot(fr, 1, a);
+  fillDefaults(fr, c, 2);
+  return runCallFrame(f, fr, parent, true);
+}
+
+// Several arguments for one input: they become one value list.
+Matrix* callUf_7_1xx(FuncRec* f, PcNode* call, Matrix* parent) {
+  Matrix* list = packArgList(call);
+  CallFrame* fr = takeCallFrame(f->code, true);
+  linkSlot(fr, 1, list);
+  return runCallFrame(f, fr, parent, true);
+}
+
+template <int K>
+struct EntryFamily {
+  static constexpr UfCallEntry table[4] = {callUfK<K, false, false>, callUfK<K, false, true>,
+                                           callUfK<K, true, false>, callUfK<K, true, true>};
+};
+
+const UfCallEntry* const callUf_0_0 = EntryFamily<0>::table;
+const UfCallEntry* const callUf_1_1 = EntryFamily<1>::table;
+const UfCallEntry* const callUf_2_2 = EntryFamily<2>::table;
+const UfCallEntry* const callUf_3_3 = EntryFamily<3>::table;
+const UfCallEntry* const callUf_7_7 = EntryFamily<7>::table;
+
+int variantIndex(const FuncCode* c) {
+  int out = outputCount(c);
+  return (slotCount(c) > 16 ? 1 : 0) + (out != 0 ? 2 : 0);
+}
+
+// Whether an arithmetic tree over real scalars reads slot k; anything else counts as reading.
+bool readsSlot(const PcNode* n, uint32_t k) {
+  switch (n->opcode) {
+    case OP_VAR: return n->value == k;
+    case OP_LITERAL: return false;
+    case OP_LIST: return n->noperands != 1 || readsSlot(n->operands[0], k);
+    case OP_ADD: case OP_SUB: case OP_MUL: case OP_DIV:
+      return n->noperands != 2 || readsSlot(n->operands[0], k) || readsSlot(n->operands[1], k);
+    default: return true;
+  }
+}
+
+// Whether an arithmetic tree over real scalars reads nothing but inputs 1 to nin.
+bool readsOnlyInputs(const PcNode* n, uint32_t nin) {
+  switch (n->opcode) {
+    case OP_VAR: return n->value >= 1 && n->value <= nin;
+    case OP_LITERAL: return true;
+    case OP_LIST: return n->noperands == 1 && readsOnlyInputs(n->operands[0], nin);
+    case OP_ADD: case OP_SUB: case OP_MUL: case OP_DIV:
+      return n->noperands == 2 && readsOnlyInputs(n->operands[0], nin) &&
+             readsOnlyInputs(n->operands[1], nin);
+    default: return false;
+  }
+}
+}  // namespace
+
+Matrix* callUfError(FuncRec* f, PcNode* call, Matrix*) {
+  error_nargs(call, f, static_cast<int>(call->noperands));
+}
+
+void setFuncExe(FuncCode* c) {
+  PcNode* code = c->code;
+  c->single = code && code->fn == pcOprn[OP_CMDLIST_1] && !code->next && code->noperands == 1
+                  ? code->operands[0] : nullptr;
+  PcNode* s = c->single;
+  c->scalarResult = s && s->opcode == OP_ASGN && s->value == 0 && outputCount(c) == 1 &&
+                    s->fn == pcVariantOprn[VR_doVarAsgnScalarExpr] && !readsSlot(s->operands[0], 0);
+  c->scalarInline = c->scalarResult && c->nin >= 1 && c->nin <= 3 &&
+                    readsOnlyInputs(s->operands[0], static_cast<uint32_t>(c->nin));
+  c->scalarBody = isScalarBody(c);  // for the loops that call it; calls here prefer the inline form
+  int v = variantIndex(c);
+  UfCallEntry* e = c->entry;
+  switch (c->nin) {
+    case 0:
+      e[0] = callUf_0_0[v];
+      e[1] = e[2] = e[3] = e[4] = callUfError;
+      break;
+    case 1:
+      e[0] = callUf_7_7[v];
+      e[1] = callUf_1_1[v];
+      e[2] = e[3] = e[4] = callUf_7_1xx;
+      break;
+    case 2:
+      e[0] = callUf_7_7[v];
+      e[1] = callUf_1_xxx;
+      e[2] = callUf_2_2[v];
+      e[3] = e[4] = callUfError;
+      break;
+    case 3:
+      e[0] = callUf_7_7[v];
+      e[1] = callUf_1_xxx;
+      e[2] = callUf_7_7[v];
+      e[3] = callUf_3_3[v];
+      e[4] = callUfError;
+      break;
+    default:
+      e[0] = callUf_7_7[v];
+      e[1] = callUf_1_xxx;
+      e[2] = e[3] = e[4] = callUf_7_7[v];
+  }
+}
+
+Matrix* callUfEntry(FuncRec* f, PcNode* call, Matrix* parent) {
+  uint32_t k = call->noperands < 4 ? call->noperands : 4;
+  return f->code->entry[k](f, call, parent);
+}
+
+// ---- the function literal ----
+
+namespace {
+// Declared defaults and domains of outputs after the first: slots nin+1 on.
+void fillOutputDeclarations(FuncCode* c, PcNode* outputs) {
+  if (!outputs || outputs->noperands < 2) return;
+  for (uint32_t k = 0; k < outputs->noperands; ++k) {
+    PcNode* d = outputs->operands[k];
+    Matrix* dflt = d->operands[0]->fn(d->operands[0]);
+    Matrix* domain = d->operands[1]->fn(d->operands[1]);
+    if (!ISEMPTY(dflt) && !memberNow(dflt, domain, d)) error_domain_check(d, dflt, 0);
+    updateCtVar(static_cast<CtVar*>(elementAt(c->ctvars, static_cast<uint32_t>(c->nin) + 1 + k)),
+                dflt, domain);
+    releaseMat(dflt);
+    releaseMat(domain);
+  }
+}
+
+void setOneParameter(PcNode* node, FuncRec* f, Sfield* s, PcNode* item) {
+  BlockItem b = evalBlockItem(item);
+  if (b.domain != theCompleteMat() && !memberOfSet(b.value, b.domain, node)) error_uf_parm_domain(node, f);
+  storeBlockItem(s, b);
+}
+}  // namespace
+
+Matrix* setFuncParms(PcNode* node) {
+  PcNode* lit = node->operands[3];
+  Matrix* fv = lit->literal;
+  if (isShared(fv)) {
+    // An earlier value of this literal is still held: it keeps its own parameters.
+    Matrix* c = copyUf(static_cast<FuncRec*>(fv->xdata));
+    lit->literal = linkMat(c);
+    ucReleaseMat(fv);
+    fv = c;
+  }
+  FuncRec* f = static_cast<FuncRec*>(fv->xdata);
+  FuncCode* c = f->code;
+  setCtVarVector(c->ctvars, node->operands[1], node->operands[2]);
+  fillOutputDeclarations(c, node->operands[1]);
+  setFuncExe(c);
+  PcNode* block = node->operands[0];
+  if (f->params && block && block->opcode == OP_STRUCT) {
+    uint32_t k = 0;
+    for (int pass = 0; pass < 2; ++pass)
+      for (uint32_t i = 0; i < block->noperands; ++i) {
+        PcNode* item = block->operands[i];
+        bool isPublic = item->value % 5 == ACC_PUBLIC;
+        if (isPublic != (pass == 0) || k >= f->params->count) continue;
+        setOneParameter(node, f, static_cast<Sfield*>(elementAt(f->params, k++)), item);
+      }
+  }
+  return fv;
+}

@@ -1,0 +1,18 @@
+// The call entries of user functions, chosen by input count and shape: they bind the arguments
+// and take the fast paths of real-scalar arguments and bodies; the function-literal node that
+// chooses them.
+#pragma once
+#include "frontend/funccode.h"
+#include "values/matrix.h"
+
+struct PcNode;
+
+// Chooses the five call entries of the code from its input count and shape.
+void setFuncExe(FuncCode* code);
+// Raises the argument-count error for the node's argument count.
+Matrix* callUfError(FuncRec* f, PcNode* call, Matrix* parent);
+// Runs entry min(k, 4) of the function for the node's k arguments.
+Matrix* callUfEntry(FuncRec* f, PcNode* call, Matrix* parent);
+
+// Node operation of a function literal: parameters and declared defaults, then the entries.
+Matrix* setFuncParms(PcNode* node);

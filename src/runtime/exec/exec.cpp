@@ -1,0 +1,389 @@
+// The statement-level node operations: groups, jumps, loops, switch, try and throw.
+#include "runtime/exec/exec.h"
+#include <cmath>
+#include <cstdint>
+#include <new>
+#include <stdexcept>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+#include "runtime/eval/conditions.h"
+#include "values/equality.h"
+#include "runtime/frames/errors.h"
+#include "core/exits.h"
+#include "runtime/frames/funcstack.h"
+#include "runtime/compile/scalar_loop.h"
+#include "runtime/frames/variables.h"
+#include "frontend/keywords.h"
+#include "frontend/tree.h"
+#include "platform/finite_test.h"
+#include "values/construct.h"
+#include "values/convert.h"
+#include "values/extract.h"
+#include "values/memory.h"
+#include "values/pools.h"
+#include "values/setmember.h"
+
+// ---- statement groups and jumps ----
+
+template <uint32_t N>
+Matrix* execCmdList(PcNode* node) {
+  for (uint32_t i = 0; i < N; ++i) node->operands[i]->fn(node->operands[i]);
+  frameState().top->pc = node->next;
+  return theEmptyMat();
+}
+
+Matrix* execCmdList_1(PcNode* node) { return execCmdList<1>(node); }
+Matrix* execCmdList_2(PcNode* node) { return execCmdList<2>(node); }
+Matrix* execCmdList_3(PcNode* node) { return execCmdList<3>(node); }
+Matrix* execCmdList_4(PcNode* node) { return execCmdList<4>(node); }
+Matrix* execCmdList_5(PcNode* node) { return execCmdList<5>(node); }
+Matrix* execCmdList_6(PcNode* node) { return execCmdList<6>(node); }
+Matrix* execCmdList_7(PcNode* node) { return execCmdList<7>(node); }
+Matrix* execCmdList_8(PcNode* node) { return execCmdList<8>(node); }
+
+Matrix* execCmdList_9(PcNode* node) {
+  for (uint32_t i = 0; i < node->noperands; ++i) node->operands[i]->fn(node->operands[i]);
+  frameState().top->pc = node->next;
+  return theEmptyMat();
+}
+
+Matrix* execTGoto(PcNode* node) {
+  bool holds = conditionHolds(node->operands[0]);
+  frameState().top->pc = holds ? node->operands[1] : node->next;
+  return theEmptyMat();
+}
+
+Matrix* execFGoto(PcNode* node) {
+  bool holds = conditionHolds(node->operands[0]);
+  frameState().top->pc = holds ? node->next : node->operands[1];
+  return theEmptyMat();
+}
+
+namespace {
+// The comparison is read and decided here when both sides hold real scalars (the common
+// n > 1); anything else takes the general route of the condition.
+template <bool OnTrue, bool VarRight, uint32_t Op>
+Matrix* execCompareJump(PcNode* node) {
+  PcNode* c = node->operands[0];
+  const Matrix* a = getVarMat(c->operands[0]->value);
+  const Matrix* b = VarRight ? getVarMat(c->operands[1]->value) : c->operands[1]->literal;
+  bool holds = a->l2type == L2_REAL_SCALAR && b->l2type == L2_REAL_SCALAR
+                   ? compareScalars(Op, a->rdata[0], b->rdata[0]) != 0
+                   : conditionValue(c) != 0;
+  frameState().top->pc = holds == OnTrue ? node->operands[1] : node->next;
+  return theEmptyMat();
+}
+
+template <bool OnTrue, bool VarRight, size_t... K>
+void fillCompareRow(PcOprn (&row)[kCompareOpcodes], std::index_sequence<K...>) {
+  ((row[K] = execCompareJump<OnTrue, VarRight, OP_EQ + static_cast<uint32_t>(K)>), ...);
+}
+}  // namespace
+
+void fillCompareJumps(PcOprn (&table)[2][2][kCompareOpcodes]) {
+  auto ops = std::make_index_sequence<kCompareOpcodes>{};
+  fillCompareRow<false, false>(table[0][0], ops);
+  fillCompareRow<false, true>(table[0][1], ops);
+  fillCompareRow<true, false>(table[1][0], ops);
+  fillCompareRow<true, true>(table[1][1], ops);
+}
+
+Matrix* execUGoto(PcNode* node) {
+  frameState().top->pc = node->next;
+  return theEmptyMat();
+}
+
+// ---- counting loops ----
+
+namespace {
+// A loop bound: a real number that is finite.
+bool readBound(Matrix* v, double* x) { return extract_RS(v, x) && !vIsInf(*x); }
+
+Matrix* evalChild(PcNode* node, uint32_t k) { return node->operands[k]->fn(node->operands[k]); }
+
+// The counter steps in place while its slot holds it alone. A body that stored a value
+// held elsewhere (or not a real number) in the counter gets a fresh counter instead, so
+// the step never changes a value another place holds.
+double stepCounter(uint32_t slot, double step) {
+  Matrix* v = getVarMat(slot);
+  if (v->l2type == L2_REAL_SCALAR && !isShared(v)) {
+    v->rdata[0] += step;
+    return v->rdata[0];
+  }
+  double x;
+  if (!extract_RS(v, &x)) x = NAN;
+  x += step;
+  updVar(slot, newRealScalarMat(x));
+  return x;
+}
+}  // namespace
+
+Matrix* prepFor1aBlock(PcNode* node) {
+  PcNode* range = node->operands[1];
+  Matrix* a = evalChild(range, 0);
+  Matrix* b = evalChild(range, 1);
+  double start, end;
+  if (!readBound(a, &start) || !readBound(b, &end)) error_colon1(range, a, b);
+  releaseMat(a);
+  releaseMat(b);
+  updLoopCounter(node->value, newRealScalarMat(start - 1));
+  updVar(node->operands[0]->value, newRealScalarMat(end));
+  frameState().top->pc = node->next;
+  return theEmptyMat();
+}
+
+namespace {
+// A loop runs its passes here rather than one node at a time through the dispatch loop: the
+// same nodes in the same order with the same interrupt polls, the test taken in place. A
+// jump past the loop (its end, a break) hands back to the dispatch loop; a jump elsewhere (a
+// return) is followed here as the dispatch loop would follow it.
+template <typename More>
+void runPasses(PcNode* node, More more) {
+  PcNode* body = node->operands[1];
+  PcNode* exit = node->next;
+  if (isCommandList(body->opcode) &&
+      body->fn == pcOprn[body->opcode] && body->next == node) {
+    // One group of plain statements leading straight back: its statements are called here.
+    PcNode** statements = body->operands;
+    uint32_t n = body->noperands;
+    while (more()) {
+      frameState().top->pc = body;
+      for (uint32_t i = 0; i < n; ++i) statements[i]->fn(statements[i]);
+      pollInterrupt();
+    }
+    frameState().top->pc = exit;
+    return;
+  }
+  while (more()) {
+    frameState().top->pc = body;
+    for (;;) {
+      PcNode* p = frameState().top->pc;
+      if (p == node) break;
+      if (p == exit || !p) return;
+      dispatchNode(p);
+      pollInterrupt();
+    }
+  }
+  frameState().top->pc = exit;
+}
+}  // namespace
+
+Matrix* execFor1aBlock(PcNode* node) {
+  double end = getVarMat(node->operands[0]->value)->rdata[0];
+  if (runScalarLoop(node, end)) return theEmptyMat();
+  runPasses(node, [&] { return stepCounter(node->value, 1) <= end; });
+  return theEmptyMat();
+}
+
+// The while and until loops: their head is the jump of the condition, the body leads back.
+template <bool While>
+Matrix* execConditionLoop(PcNode* node) {
+  PcNode* condition = node->operands[0];
+  runPasses(node, [&] { return (conditionHolds(condition) != 0) == While; });
+  return theEmptyMat();
+}
+Matrix* execWhileLoop(PcNode* node) { return execConditionLoop<true>(node); }
+Matrix* execUntilLoop(PcNode* node) { return execConditionLoop<false>(node); }
+
+Matrix* prepFor1bBlock(PcNode* node) {
+  PcNode* range = node->operands[1];
+  Matrix* a = evalChild(range, 0);
+  Matrix* b = evalChild(range, 2);
+  Matrix* s = evalChild(range, 1);
+  double start, end, step;
+  if (!readBound(a, &start) || !readBound(b, &end) || !readBound(s, &step) || step == 0)
+    error_colon2(range, a, b, s);
+  releaseMat(a);
+  releaseMat(b);
+  releaseMat(s);
+  updLoopCounter(node->value, newRealScalarMat(start - step));
+  Matrix* limits = allocRealMat(2, 1, 2);
+  limits->rdata[0] = step;
+  limits->rdata[1] = end;
+  updVar(node->operands[0]->value, limits);
+  frameState().top->pc = node->next;
+  return theEmptyMat();
+}
+
+Matrix* execFor1bBlock(PcNode* node) {
+  const double* limits = getVarMat(node->operands[0]->value)->rdata;
+  double step = limits[0], end = limits[1];
+  runPasses(node, [&] {
+    double v = stepCounter(node->value, step);
+    return step > 0 ? v <= end : step < 0 && v >= end;
+  });
+  return theEmptyMat();
+}
+
+// ---- the repeat loop ----
+
+namespace {
+// The count of a repeat loop: a real scalar truncated toward zero, or the element of an
+// integer scalar or a one-element integer, byte or binary matrix.
+bool readCount(Matrix* v, int32_t* n) {
+  switch (v->l2type) {
+    case L2_REAL_SCALAR: *n = dbl_to_int32(v->rdata[0]); return true;
+    case L2_INT_SCALAR: *n = intData(v)[0]; return true;
+    case L2_INT_MATRIX: if (v->len != 1) return false; *n = intData(v)[0]; return true;
+    case L2_BYTE_MATRIX: case L2_BINARY_MATRIX:
+      if (v->len != 1) return false;
+      *n = byteData(v)[0];
+      return true;
+    default: return false;
+  }
+}
+}  // namespace
+
+Matrix* prepFor3Block(PcNode* node) {
+  PcNode* countNode = node->operands[0];
+  Matrix* c = countNode->fn(countNode);
+  int32_t n;
+  if (!readCount(c, &n) || n < 1) error_for_loop_counter(countNode, c);
+  releaseMat(c);
+  Matrix* state = newIntMat(1, 2);
+  intData(state)[0] = -1;
+  intData(state)[1] = n;
+  updVar(node->value, state);
+  frameState().top->pc = node->next;
+  return theEmptyMat();
+}
+
+Matrix* execFor3Block(PcNode* node) {
+  int32_t* state = intData(getVarMat(node->value));
+  if (++state[0] >= state[1]) {
+    updVar(node->value, theTrueMat());  // the counter record goes
+    frameState().top->pc = node->next;
+  } else {
+    frameState().top->pc = node->operands[0];
+  }
+  return theEmptyMat();
+}
+
+// ---- switch ----
+
+Matrix* execSwitchBlock(PcNode* node) {
+  Matrix* subject = evalChild(node, 0);
+  PcNode* cases = node->operands[1];
+  for (uint32_t i = 0; i < cases->noperands; ++i) {
+    PcNode* c = cases->operands[i];
+    Matrix* value = evalChild(c, 0);
+    bool match = c->value == static_cast<uint32_t>(KW_CASES) ? memberOfSet(subject, value, c)
+                                                             : are_equal(subject, value);
+    if (value != subject) releaseMat(value);
+    if (match) {
+      releaseMat(subject);
+      frameState().top->pc = c->operands[1];
+      return theEmptyMat();
+    }
+  }
+  releaseMat(subject);
+  frameState().top->pc = node->next;
+  return theEmptyMat();
+}
+
+// ---- try and throw ----
+
+namespace {
+// A try statement protects its body while the body runs; leaving by any path ends it.
+struct TryProtection {
+  Xex* kind;
+  explicit TryProtection(Xex* x) : kind(x) { ++kind->trydepth; }
+  ~TryProtection() { --kind->trydepth; }
+  TryProtection(const TryProtection&) = delete;
+  TryProtection& operator=(const TryProtection&) = delete;
+};
+
+// The nodes of a try body: everything reachable from its first node without passing the
+// statement after the try, and without following the jumps of break, continue and return,
+// which are the only ways out other than that statement.
+void collectBody(PcNode* start, PcNode* after, std::unordered_set<PcNode*>* body) {
+  std::vector<PcNode*> todo{start};
+  auto visit = [&](PcNode* n) {
+    if (n && n != after && !body->count(n)) todo.push_back(n);
+  };
+  while (!todo.empty()) {
+    PcNode* n = todo.back();
+    todo.pop_back();
+    if (!n || n == after || !body->insert(n).second) continue;
+    switch (n->opcode) {
+      case OP_UGOTO:
+        break;
+      case OP_TGOTO: case OP_FGOTO: case OP_FOR_1A: case OP_FOR_1B:
+        visit(n->operands[1]);
+        visit(n->next);
+        break;
+      case OP_FOR_3:
+        visit(n->operands[0]);
+        visit(n->next);
+        break;
+      case OP_SWITCH:
+        for (uint32_t i = 0; i < n->operands[1]->noperands; ++i) visit(n->operands[1]->operands[i]->operands[1]);
+        visit(n->next);
+        break;
+      case OP_TRY:
+        visit(n->operands[0]);
+        visit(n->operands[1]);
+        visit(n->next);
+        break;
+      case OP_YIELD:
+        visit(n->operands[1]);
+        break;
+      case OP_STOP:
+        visit(n->operands[0]);
+        break;
+      default:
+        visit(n->next);
+        break;
+    }
+  }
+}
+
+// Runs a try body until control reaches the statement after the try or leaves the body by
+// a jump; the frame's next node is then where execution goes on.
+void runTryBody(PcNode* start, PcNode* after) {
+  std::unordered_set<PcNode*> body;  // filled on the first jump that may leave
+  frameState().top->pc = start;
+  for (;;) {
+    pollInterrupt();
+    PcNode* p = frameState().top->pc;
+    if (!p || p == after) return;
+    p->fn(p);
+    if (p->opcode != OP_UGOTO && p->opcode != OP_TRY) continue;
+    PcNode* to = frameState().top->pc;
+    if (!to || to == after) return;
+    if (body.empty()) collectBody(start, after, &body);
+    if (!body.count(to)) return;
+  }
+}
+}  // namespace
+
+Matrix* execTryBlock(PcNode* node) {
+  int id = static_cast<int>(node->value);
+  Xex* kind = getXex(id);
+  uint32_t depth = getStackDepth();
+  try {
+    TryProtection protect(kind);
+    try {
+      runTryBody(node->operands[0], node->next);
+    } catch (const std::bad_alloc&) {
+      allocFailed(UINT64_MAX);  // raised while protected, so a try of any error takes it
+    } catch (const std::length_error&) {
+      allocFailed(UINT64_MAX);
+    }
+  } catch (const XexJump& jump) {
+    if (jump.id != id) throw;
+    // Protection has ended with the body; the catch body runs in the try's own frame.
+    dumpFuncStackTo(depth);
+    frameState().top->pc = node->operands[1];
+  }
+  return theEmptyMat();
+}
+
+Matrix* throwXex(PcNode* node) {
+  PcNode* operand = node->operands[0];
+  releaseMat(operand->fn(operand));
+  int id = static_cast<int>(node->value);
+  if (getXex(id)->trydepth > 0) throw XexJump{id};
+  throw CommandLoopJump{};
+}

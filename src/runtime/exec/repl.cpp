@@ -1,0 +1,57 @@
+// The command loop: one command at a time, with the sweep after every command and error.
+#include <cstdint>
+#include <new>
+#include <stdexcept>
+#include "console/editor.h"
+#include "console/screen.h"
+#include "runtime/exec/exec.h"
+#include "core/exits.h"
+#include "runtime/exec/repl.h"
+#include "runtime/frames/funcstack.h"
+#include "frontend/scopes.h"
+#include "frontend/tree.h"
+#include "values/memory.h"
+#include "values/pools.h"
+
+namespace {
+// What a failed or interrupted command leaves behind is swept here.
+void recoverCommandLoop() {
+  throwVars();
+  dumpFuncStack();
+  cleanTempMats();
+  endAllTryProtection();
+}
+}  // namespace
+
+void processCmd() {
+  throwVars();
+  dumpFuncStack();
+  cleanTempMats();
+  setCmdBuffStat();
+  PcNode* head = buildPcTree();
+  writeCmdHist();
+  getTreeVal(head);
+}
+
+void serviceStep() {
+  try {
+    try {
+      pollInterrupt();
+      processCmd();
+    } catch (const std::bad_alloc&) {
+      allocFailed(UINT64_MAX);  // a container's request failed: the ordinary error, not the end
+    } catch (const std::length_error&) {
+      allocFailed(UINT64_MAX);
+    }
+  } catch (const CommandLoopJump&) {
+    recoverCommandLoop();
+  } catch (const XexJump&) {
+    recoverCommandLoop();
+  }
+  freshScr();
+}
+
+void service() {
+  installInterruptHandler();
+  for (;;) serviceStep();
+}

@@ -1,7 +1,0 @@
-// The current frame's variables as builtins see them.
-#include "runtime/executor/builtin_runtime.h"
-#include "runtime/executor/funcstack.h"
-
-uint32_t currentFrameSlotCount() { return frameState().top->vars->count; }
-
-const Variable* currentFrameSlot(uint32_t k) { return static_cast<const Variable*>(elementAt(frameState().top->vars, k)); }

@@ -1,4 +1,0 @@
-// The one instance of the running program's frame state.
-#include "runtime/executor/frame_state.h"
-
-constinit FrameState g_frameState{};

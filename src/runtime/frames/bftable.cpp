@@ -1,0 +1,195 @@
+// The builtin table, its name index, and the calls of builtins.
+#include "runtime/frames/bftable.h"
+#include "runtime/frames/errors.h"
+#include "runtime/frames/variables.h"
+#include "frontend/globals.h"
+#include "core/symbols.h"
+#include "frontend/tree.h"
+#include "values/construct.h"
+#include "values/memory.h"
+#include "values/pools.h"
+
+constinit BuiltinIndexes g_builtinIndexes{};
+
+namespace {
+struct BfTabNode {
+  int symbol;
+  int index;
+  BfTabNode* next;
+};
+
+// The table's entries in registration order; they live for the whole run.
+struct BfEntry {
+  int symbol;
+  Matrix* value;  // linked
+};
+BfEntry* bfvec = nullptr;
+uint32_t bfvecCount = 0;
+uint32_t bfvecCapacity = 0;
+BfTabNode* BfTable[BF_BUCKETS];
+
+unsigned bucketOf(int symbol) { return getHashCode(getSymbolName(symbol)) % BF_BUCKETS; }
+
+// Literal arguments, the usual ones of calls folded while parsing, are read in place.
+Matrix* evalOperand(PcNode* op) { return op->opcode == OP_LITERAL ? op->literal : op->fn(op); }
+
+// The result is linked across the release of the arguments, which may hold it.
+Matrix* keepAcrossRelease(Matrix* result, Matrix* args) {
+  result->status += MAT_LINK;
+  releaseMat(args);
+  result->status -= MAT_LINK;
+  result->status |= MAT_TEMP;
+  return result;
+}
+
+struct ConstantName {
+  const int* index;
+  const char* name;
+};
+const ConstantName kConstantNames[] = {
+    {&builtinIndexes().bf_index_pi, "pi"},           {&builtinIndexes().bf_index_e, "e"},           {&builtinIndexes().bf_index_inf, "inf"},
+    {&builtinIndexes().bf_index_nan, "nan"},         {&builtinIndexes().bf_index_eps, "eps"},       {&builtinIndexes().bf_index_realmin, "realmin"},
+    {&builtinIndexes().bf_index_realmax, "realmax"}, {&builtinIndexes().bf_index_intmin, "intmin"}, {&builtinIndexes().bf_index_intmax, "intmax"},
+    {&builtinIndexes().bf_index_true, "true"},       {&builtinIndexes().bf_index_false, "false"},   {&builtinIndexes().bf_index_null, "null"},
+    {&builtinIndexes().bf_index__ALL, "_ALL"},       {&builtinIndexes().bf_index_i, "i"},           {&builtinIndexes().bf_index_j, "j"},
+    {&builtinIndexes().bf_index_I, "I"},             {&builtinIndexes().bf_index_J, "J"},
+};
+
+struct DomainLetter {
+  const int* name;
+  char letter;
+};
+const DomainLetter kDomainLetters[] = {
+    {&builtinIndexes().Z_BF_NAME, 'Z'}, {&builtinIndexes().B_BF_NAME, 'B'}, {&builtinIndexes().M_BF_NAME, 'M'}, {&builtinIndexes().D_BF_NAME, 'D'},
+    {&builtinIndexes().L_BF_NAME, 'L'}, {&builtinIndexes().S_BF_NAME, 'S'}, {&builtinIndexes().C_BF_NAME, 'C'}, {&builtinIndexes().T_BF_NAME, 'T'},
+};
+}  // namespace
+
+void resetBfTable() {
+  for (BfTabNode*& head : BfTable) head = nullptr;
+  if (!bfvec) {
+    bfvecCapacity = 512;
+    bfvec = static_cast<BfEntry*>(i_malloc(bfvecCapacity * sizeof(BfEntry)));
+  }
+  bfvecCount = 0;
+}
+
+int addBf(int symbol, Matrix* value) {
+  if (bfvecCount == bfvecCapacity) {
+    bfvec = static_cast<BfEntry*>(m_realloc(bfvec, bfvecCapacity * sizeof(BfEntry),
+                                            2 * bfvecCapacity * sizeof(BfEntry)));
+    bfvecCapacity *= 2;
+  }
+  int index = static_cast<int>(bfvecCount);
+  bfvec[bfvecCount++] = BfEntry{symbol, linkMat(value)};
+  unsigned b = bucketOf(symbol);
+  BfTabNode* node = static_cast<BfTabNode*>(i_malloc(sizeof(BfTabNode)));
+  *node = BfTabNode{symbol, index, BfTable[b]};
+  BfTable[b] = node;
+  return index;
+}
+
+int findBuiltin(int symbol) {
+  if (!bfvec) return NO_INDEX;
+  for (BfTabNode* n = BfTable[bucketOf(symbol)]; n; n = n->next)
+    if (n->symbol == symbol) return n->index;
+  return NO_INDEX;
+}
+
+int findBf(int symbol) {
+  int g = findGv(symbol);
+  if (g == NO_INDEX) return NO_INDEX;
+  Matrix* v = getGv(g);
+  return v->l2type == L2_BFUNC && bfOf(v)->name == symbol ? g : NO_INDEX;
+}
+
+Matrix* getBf(int index) { return bfvec[index].value; }
+
+int bfCount() { return static_cast<int>(bfvecCount); }
+
+Matrix* getBuiltinF(PcNode* node) { return getBf(static_cast<int>(node->value)); }
+
+Matrix* callBf(Bfunc* f, Matrix* arg, PcNode* node) { return f->body(arg, f->attrValues, node); }
+
+Matrix* bfArgValue(PcNode* call) {
+  uint32_t n = call->noperands;
+  if (n == 0) return theEmptyMat();
+  if (n == 1) {
+    PcNode* op = call->operands[0];
+    return op->opcode == OP_OPERAND ? newVListMat(0) : evalOperand(op);
+  }
+  Matrix* list = newVListMat(n);
+  for (uint32_t i = 0; i < n; ++i) {
+    listData(list)[i] = linkMat(evalOperand(call->operands[i]));
+    list->len = i + 1;
+  }
+  return list;
+}
+
+Matrix* doBFCall(PcNode* node) {
+  // The global is read now: a global given another builtin since the call was compiled
+  // calls that one, and one that holds no builtin any more cannot be called.
+  Matrix* held = getGv(static_cast<int>(node->value));
+  if (held->l2type != L2_BFUNC) error_undef_opr(node, held, static_cast<int>(OP_PARTIAL_CALL));
+  Matrix* args = bfArgValue(node);
+  return keepAcrossRelease(callBf(bfOf(held), args, node), args);
+}
+
+Matrix* callBfbyNp(Matrix* bf, PcNode* npArgs, PcNode* node) {
+  if (!node) node = npArgs;
+  Bfunc* f = bfOf(bf);
+  uint32_t given = npArgs->noperands;
+  if (given > f->ninputs)
+    error_bf_nargs(node, bfName(f), static_cast<int>(given), static_cast<int>(f->ninputs));
+  Matrix* list = newListMat(f->ninputs);
+  uint32_t matched = 0, k = 0;
+  for (Variable* in = f->inputs; in && k < f->ninputs; in = in->next, ++k) {
+    Matrix* value = in->value;
+    for (uint32_t i = 0; i < given; ++i) {
+      PcNode* item = npArgs->operands[i];
+      if (static_cast<int>(item->value) != in->symbol) continue;
+      value = evalOperand(item->operands[0]);
+      ++matched;
+      break;
+    }
+    listData(list)[k] = linkMat(value);
+    list->len = k + 1;
+  }
+  if (matched < given)
+    error_bf_nargs(node, bfName(f), static_cast<int>(given), static_cast<int>(matched));
+  return keepAcrossRelease(callBf(f, list, node), list);
+}
+
+Bfunc* spawnBfByName(const char* name, Vector* parmvec) {
+  int index = findBuiltin(findSymbolIndex(name));
+  Bfunc* spawned = nullptr;
+  if (index != NO_INDEX) {
+    Bfunc* f = bfOf(getBf(index));
+    if (f->maintainer) spawned = f->maintainer(BF_SPAWN, f, parmvec);
+  }
+  if (!spawned) freeVector(parmvec, ucFreeMatrix);
+  return spawned;
+}
+
+const char* builtinEntryName(uint32_t index) {
+  if (index >= static_cast<uint32_t>(bfCount())) return "";
+  Matrix* v = getBf(static_cast<int>(index));
+  if (v && v->l2type == L2_BFUNC && v->xdata) {
+    int name = bfOf(v)->name;
+    return name >= 0 && name < symbolCount() ? getSymbolName(name) : "";
+  }
+  return get_num_bf_name(static_cast<int>(index));
+}
+
+const char* get_num_bf_name(int index) {
+  if (index == NO_INDEX) return "?";
+  for (const ConstantName& c : kConstantNames)
+    if (*c.index == index) return c.name;
+  return "?";
+}
+
+char get_mat_val_domain_type(const Bfunc* f) {
+  for (const DomainLetter& d : kDomainLetters)
+    if (*d.name == f->name) return d.letter;
+  return '0';
+}

@@ -1,0 +1,31 @@
+// Calls of user functions with values already computed (predicates, operators, comparators).
+#pragma once
+#include "values/matrix.h"
+#include "values/vector.h"
+
+struct FuncRec;
+struct PcNode;
+
+// The function must have exactly one input; the result is the caller's temporary.
+Matrix* callUfByMat(FuncRec* f, Matrix* arg, PcNode* node);
+// A list's items spread over the inputs (one input takes the list itself).
+Matrix* callUfByList(FuncRec* f, Matrix* list, PcNode* node);
+// A function of one input takes the argument, one of no input must be given none; the
+// receiver becomes the frame's parent (member validators and domain predicates).
+Matrix* callMbUfByMat(FuncRec* f, Matrix* arg, Matrix* parent, PcNode* node);
+// A user comparator: the ordering of a and b as an int (negative, zero, positive).
+int compare_mats_by_uf(FuncRec* f, Matrix* a, Matrix* b, PcNode* node);
+// f{name = value, ...}: named arguments fill the inputs of those names, the rest default.
+Matrix* callUfByNp(FuncRec* f, PcNode* npArgs, Matrix* parent);
+// Body of a partial application of a user function: attributes "op1" (the function), "op2"
+// (the stored arguments, one per input) and "op3" (the 0-based hole positions), in that order.
+Matrix* partial_uf_bf(Matrix* arg, Vector* attrs, PcNode* node);
+
+// Releases a temporary container (releaseMat) while its part, the result, lives on: held
+// across the release, then left with its other links, or as an unlinked temporary when the
+// container held it alone. Returns the result.
+Matrix* keepPastRelease(Matrix* result, Matrix* container);
+
+// A user function value called with x, held while it runs: a value list spreads over the
+// inputs, any other value is the one input.
+Matrix* callUfValue(Matrix* function, Matrix* x, PcNode* node);

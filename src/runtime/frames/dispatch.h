@@ -1,0 +1,54 @@
+// Running frames: the threaded-code loop of the current frame, and a call's frame run in place.
+#pragma once
+#include "core/exits.h"
+#include "runtime/frames/frame_state.h"
+#include "runtime/frames/funcrec.h"
+#include "runtime/frames/funcstack.h"
+#include "frontend/routines.h"
+#include "frontend/tree.h"
+#include "values/matrix.h"
+
+// One step of a dispatch loop. A group of one plain statement, the commonest node there, runs
+// its statement directly: the call through the group would be an indirect call whose target
+// changes with every statement, which the processor mispredicts.
+inline void dispatchNode(PcNode* p) {
+  if (p->fn == pcOprn[OP_CMDLIST_1]) {
+    PcNode* s = p->operands[0];
+    s->fn(s);
+    frameState().top->pc = p->next;
+  } else {
+    p->fn(p);
+  }
+}
+// Runs the current frame until its next node is none; the frame is read again before every
+// step, since a node may switch it. Inline for the call path, which runs it in place.
+inline void runDispatchLoop() {
+  for (;;) {
+    pollInterrupt();
+    PcNode* p = frameState().top->pc;
+    if (!p) return;
+    dispatchNode(p);
+  }
+}
+void exec_func();
+// Makes node the current frame's next node and runs the frame; returns the null value.
+Matrix* getTreeVal(PcNode* node);
+
+// A body of one statement runs it without entering the loop; the statement list it stands in
+// would leave no next node.
+[[gnu::always_inline]] inline Matrix* runFrame(FuncRec* f, CallFrame* fr, Matrix* parent, bool result) {
+  FuncCode* c = f->code;
+  fr->func = f;
+  fr->pc = c->code;
+  fr->parent = parent;
+  pushFrame(fr);
+  if (PcNode* s = c->single) {
+    pollInterrupt();
+    s->fn(s);
+    frameState().top->pc = nullptr;
+  } else {
+    runDispatchLoop();  // here rather than behind a call of its own
+  }
+  Matrix* r = popFrame(slotCount(c));
+  return result ? r : theEmptyMat();
+}

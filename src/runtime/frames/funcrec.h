@@ -1,0 +1,77 @@
+// User-function records: the call protocol, running and copying them.
+#pragma once
+#include <cstdint>
+#include "frontend/funccode.h"
+#include "values/matrix.h"
+#include "values/pools.h"
+#include "values/vector.h"
+
+struct Vector;
+struct PcNode;
+struct Sfield;
+
+inline uint32_t slotCount(const FuncCode* c) { return c->ctvars ? c->ctvars->count : 1; }
+
+// Node operations.
+Matrix* copyThisFunc(PcNode* node);   // `this` as a value
+
+// One item of a parameter block (functions) or state block (automata): its value and its
+// domain (the complete set when none) evaluated, the rules of auto and common items checked.
+struct BlockItem {
+  int field;
+  Matrix* value;
+  Matrix* domain;
+};
+BlockItem evalBlockItem(PcNode* item);
+// The item's value and domain take the place of the field's, whose old ones are released.
+void storeBlockItem(Sfield* s, const BlockItem& item);
+
+// A new function value with its own copy of the parameters, sharing the code.
+Matrix* copyUf(FuncRec* f);
+
+// While a call runs it holds a link on the function value it runs, so that a body that
+// overwrites the variable holding it cannot free the code being executed. An error that
+// leaves the call turns the link into the temporary mark: the value then lives until the
+// sweep after the command, when no frame refers to it any more. A call that returns hands
+// its result through done(), which drops the link; a hold never done was left by an error
+// (asking the runtime whether an exception is in flight costs more than the call itself).
+struct CalleeHold {
+  Matrix* value;
+  explicit CalleeHold(Matrix* v) : value(linkMat(v)) {}
+  Matrix* done(Matrix* result) {
+    // The function value is nearly always still held by its variable.
+    if (value->status >= 2 * MAT_LINK) value->status -= MAT_LINK;
+    else releaseHeld(value);
+    value = nullptr;
+    return result;
+  }
+  ~CalleeHold() {
+    if (value) unlinkAsResult(value);
+  }
+  static void releaseHeld(Matrix* v);
+  CalleeHold(const CalleeHold&) = delete;
+  CalleeHold& operator=(const CalleeHold&) = delete;
+};
+
+// The call protocol, step by step, for the routines that call with values already computed.
+struct CallFrame;
+// The next frame, grown to the code's slot count when grow is set.
+CallFrame* takeCallFrame(const FuncCode* c, bool grow);
+// The link a slot held on the value an argument replaces. The shared empty value counts its
+// links too: every pop adds one, so every bind must take one, or the count creeps up with
+// each call until it wraps.
+inline void dropSlotLink(Matrix* old) {
+  if (old == theEmptyMat()) old->status -= MAT_LINK;
+  else ucReleaseMat(old);
+}
+
+// Links the value into slot k of a frame not yet running.
+void linkSlot(CallFrame* fr, uint32_t k, Matrix* value);
+// The declared default of slot k.
+Matrix* ctDefault(const FuncCode* c, uint32_t k);
+// Slots from..nin take their defaults.
+void fillDefaults(CallFrame* fr, const FuncCode* c, uint32_t from);
+// Runs the filled frame one level up; the result is slot 0 (a temporary) or the empty value.
+Matrix* runCallFrame(FuncRec* f, CallFrame* fr, Matrix* parent, bool result);
+// The call's arguments evaluated into one value list.
+Matrix* packArgList(PcNode* call);

@@ -1,0 +1,205 @@
+// The function stack: frames of running calls, with the command-line frame at depth 0.
+#include "runtime/frames/funcstack.h"
+#include "core/output.h"
+#include "runtime/frames/errors.h"
+#include "runtime/frames/funcrec.h"
+#include "frontend/parser.h"
+#include "values/memory.h"
+#include "values/pools.h"
+#include "values/vector.h"
+
+namespace {
+uint32_t& depth = frameState().g_stackDepth;
+constexpr uint32_t kInitialFrames = 16;
+
+void fillFrames(uint32_t from, uint32_t to) {
+  for (uint32_t i = from; i < to; ++i) frameState().funcvec[i] = newFunction(0);
+}
+
+void setTop(uint32_t d) {
+  depth = d;
+  frameState().top = frameState().funcvec[d];
+  refreshTopVarVec();
+}
+
+// Every address of a local of this activation dies.
+void killAddresses(CallFrame* f) {
+  if (!f->addrstatus) return;
+  *f->addrstatus -= 1;
+  f->addrstatus = nullptr;
+}
+
+// Dropping a slot's link: most values leaving a frame are still held elsewhere, which needs
+// no call; the last link frees the value as ucReleaseMat does.
+inline void dropLink(Matrix* m) {
+  if (m->status >= 2 * MAT_LINK) m->status -= MAT_LINK;
+  else ucReleaseMat(m);
+}
+
+void releaseKeptScalar(CallFrame* f) {
+  if (Matrix* m = takeKeptScalar(f)) ucReleaseMat(m);
+}
+
+// The slot holds a link on the empty value like on any other.
+void emptySlot(Variable* v) {
+  Matrix* old = v->value;
+  if (old != theEmptyMat()) {
+    v->value = linkMat(theEmptyMat());
+    dropLink(old);
+  }
+  if (v->domain) {
+    Matrix* d = v->domain;
+    v->domain = nullptr;
+    ucReleaseMat(d);
+  }
+}
+
+// Empties the frames from `from` down to `to` (both included); automaton frames keep their state.
+void emptyFramesDown(uint32_t from, uint32_t to) {
+  for (uint32_t d = from + 1; d-- > to;) {
+    CallFrame* f = frameState().funcvec[d];
+    if (!f->xproc) emptyFrame(f, frameSlotCount(f));
+  }
+}
+
+// Puts back the spare frames parked by automaton runs that stood between `from` and `to`,
+// the latest run's spare first.
+void unparkAbove(uint32_t from, uint32_t to) {
+  for (uint32_t d = from + 1; d-- > to;)
+    if (frameState().funcvec[d]->xproc) unparkSpareFrame(d);
+}
+
+void unwindTo(uint32_t d, bool toCommandLine) {
+  if (depth <= d) return;
+  emptyFramesDown(depth, depth);
+  xMesg("Call stack:");
+  if (depth > d + 1) emptyFramesDown(depth - 1, d + 1);
+  if (toCommandLine) xMesg("   depth 0: user command");
+  else xMesg("   depth %d", static_cast<int>(d));
+  xPrintLineBrk(0, 1);
+  unparkAbove(depth, d + 1);
+  setTop(d);
+}
+}  // namespace
+
+void refreshTopVarVec() { frameState().topvarvec = frameState().top->vars->slots; }
+
+void initFuncStack() {
+  auto& fs = frameState();
+  depth = 0;
+  fs.fvcap = kInitialFrames;
+  fs.funcvec = static_cast<CallFrame**>(i_malloc(fs.fvcap * sizeof(CallFrame*)));
+  fs.savedfuncs = newVector(8);
+  fillFrames(0, fs.fvcap);
+  setTop(0);
+  // Top-level names get their slots in frame 0 as the front end first meets them.
+  parseServices.addVar = addVar;
+}
+
+const uint32_t* stackDepthCounter() { return &depth; }
+
+CallFrame* growAndGetNextFunc() {
+  auto& fs = frameState();
+  if (depth + 1 >= fs.fvcap) {
+    uint32_t ncap = fs.fvcap * 2;
+    if (ncap > MAX_FUNC_DEPTH) error_recursion_too_deep();
+    fs.funcvec = static_cast<CallFrame**>(
+        m_realloc(fs.funcvec, fs.fvcap * sizeof(CallFrame*), ncap * sizeof(CallFrame*)));
+    // Each new frame is counted in as soon as it exists, so a failure leaves a usable stack.
+    for (; fs.fvcap < ncap; ++fs.fvcap) fs.funcvec[fs.fvcap] = newFunction(0);
+  }
+  return fs.funcvec[depth + 1];
+}
+
+CallFrame* newFunction(int n) {
+  CallFrame* f = newBlockOf<CallFrame>();
+  f->func = nullptr;
+  f->xproc = nullptr;
+  f->pc = nullptr;
+  f->vars = newVarList(n > 0 ? static_cast<uint32_t>(n) : 16);
+  f->parent = nullptr;
+  f->addrstatus = nullptr;
+  f->keptScalar = nullptr;
+  return f;
+}
+
+void destroyFunction(CallFrame* f) {
+  for (uint32_t i = 0; i < f->vars->capacity; ++i) freeVar(static_cast<Variable*>(f->vars->slots[i]));
+  f->vars->count = 0;
+  freeVector(f->vars, nullptr);
+  releaseKeptScalar(f);
+  killAddresses(f);
+  recycleBlockOf(f);
+}
+
+uint32_t frameSlotCount(const CallFrame* f) {
+  if (f->func && f->func->code && f->func->code->ctvars) {
+    uint32_t n = f->func->code->ctvars->count;
+    return n < f->vars->capacity ? n : f->vars->capacity;
+  }
+  // Frame 0 and automata name their slots one by one; spare frames hold nothing past count.
+  return f->vars->capacity;
+}
+
+void emptyFrame(CallFrame* f, uint32_t nslots) {
+  for (uint32_t i = 0; i < nslots && i < f->vars->capacity; ++i)
+    emptySlot(static_cast<Variable*>(f->vars->slots[i]));
+  f->vars->count = 0;
+  f->parent = nullptr;
+  f->func = nullptr;
+  f->pc = nullptr;
+  killAddresses(f);
+}
+
+void releaseKeptScalars() {
+  for (uint32_t i = 0; i < frameState().fvcap; ++i) releaseKeptScalar(frameState().funcvec[i]);
+}
+
+void dumpFuncStack() {
+  auto& fs = frameState();
+  unwindTo(0, true);
+  releaseKeptScalars();
+  if (fs.fvcap > FUNCVEC_TRIM) {
+    for (uint32_t i = FUNCVEC_TRIM; i < fs.fvcap; ++i) destroyFunction(fs.funcvec[i]);
+    fs.funcvec = static_cast<CallFrame**>(
+        m_realloc(fs.funcvec, fs.fvcap * sizeof(CallFrame*), FUNCVEC_TRIM * sizeof(CallFrame*)));
+    fs.fvcap = FUNCVEC_TRIM;
+  }
+}
+
+void dumpFuncStackTo(uint32_t d) { unwindTo(d, false); }
+
+Matrix* getParent(PcNode* node) {
+  if (frameState().top->parent) return frameState().top->parent;
+  if (!node) return nullptr;
+  error_par_dne(node);
+}
+
+Matrix** getParentP(PcNode* node) {
+  if (!frameState().top->parent) error_par_dne(node);
+  return &frameState().top->parent;
+}
+
+void dropSlotDomain(Variable* v) {
+  Matrix* d = v->domain;
+  v->domain = nullptr;
+  ucReleaseMat(d);
+}
+
+void killFrameAddresses(CallFrame* f) { killAddresses(f); }
+
+void parkSpareFrame(CallFrame* automatonFrame) {
+  addElement(frameState().savedfuncs, getNextFunc());
+  frameState().funcvec[depth + 1] = automatonFrame;
+}
+
+void unparkSpareFrame(uint32_t d) {
+  auto& fs = frameState();
+  if (fs.savedfuncs->count == 0) return;
+  fs.funcvec[d] = static_cast<CallFrame*>(getTail(fs.savedfuncs));
+}
+
+void leaveAutomatonRun() {
+  unparkSpareFrame(depth);
+  setTop(depth - 1);
+}

@@ -1,0 +1,158 @@
+// The function stack: frames of running calls, with the command-line frame at depth 0.
+#pragma once
+#include <cstdint>
+#include "runtime/frames/variables.h"
+#include "values/matrix.h"
+#include "values/pools.h"
+
+struct FuncRec;
+struct Xproc;
+struct PcNode;
+
+struct CallFrame {
+  FuncRec* func;    // the running user function; null in frame 0 and automaton frames
+  Xproc* xproc;     // set only in an automaton's own frame
+  PcNode* pc;       // the node run next; null when the frame has finished
+  VarList* vars;    // the slots
+  Matrix* parent;   // receiver of a member call, not linked; null when none
+  int* addrstatus;  // status word shared by the addresses taken in this activation, or null
+  // A real scalar the frame holds one link on while idle, left by its last call or let go of
+  // just below: the next call writes a computed argument or a one-line result into it
+  // instead of taking a record from the pool.
+  Matrix* keptScalar;
+};
+
+// The deepest frame that may run; asking for the frame past it is the recursion error.
+constexpr uint32_t MAX_FUNC_DEPTH = 2048;
+// After a command, a grown stack is cut back to this many frames.
+constexpr uint32_t FUNCVEC_TRIM = 512;
+
+void initFuncStack();
+inline uint32_t getStackDepth() { return frameState().g_stackDepth; }
+// The counter getStackDepth reads, for the pools to stamp records without a call.
+const uint32_t* stackDepthCounter();
+// The frame for depth+1, growing the array when needed; depth is unchanged.
+CallFrame* growAndGetNextFunc();
+inline CallFrame* getNextFunc() {
+  auto& fs = frameState();
+  return fs.g_stackDepth + 1 < fs.fvcap ? fs.funcvec[fs.g_stackDepth + 1] : growAndGetNextFunc();
+}
+// A new frame of n slots (16 when n is 0).
+CallFrame* newFunction(int n);
+void destroyFunction(CallFrame* f);
+// Unwinds to the command line (printing the call-stack lines when deeper) and trims the array.
+void dumpFuncStack();
+// Unwinds to depth d (a try statement catching); nothing happens when depth <= d.
+void dumpFuncStackTo(uint32_t d);
+
+inline FuncRec* getTopFuncRec() { return frameState().top->func; }
+// The receiver of the running member call; without one, null for no node, else the error.
+Matrix* getParent(PcNode* node);
+Matrix** getParentP(PcNode* node);
+
+// The call protocol. pushFrame makes f (from getNextFunc, filled by the caller) the current
+// frame one level up. popFrame empties slots 1 to nslots-1 (keeping one real scalar that no
+// other place holds for the frame's next call), takes slot 0's value out with its link turned
+// into the temporary mark, clears slot 0's domain, goes back one level and kills the
+// addresses taken in the call.
+inline void pushFrame(CallFrame* f) {
+  auto& fs = frameState();
+  uint32_t d = ++fs.g_stackDepth;
+  fs.funcvec[d] = f;
+  fs.top = f;
+  fs.topvarvec = f->vars->slots;
+}
+// Out-of-line parts of popFrame.
+void dropSlotDomain(Variable* v);
+void killFrameAddresses(CallFrame* f);
+// A value leaving a popped frame's slot: a real scalar that only the slot held becomes the
+// frame's kept scalar when it has none; other values lose the slot's link.
+inline void leaveSlot(CallFrame* f, Variable* v) {
+  Matrix* old = v->value;
+  if (old != theEmptyMat()) {
+    v->value = linkMat(theEmptyMat());
+    if (old->status >= 2 * MAT_LINK) old->status -= MAT_LINK;
+    else if (!f->keptScalar && old->status >= MAT_LINK && old->l2type == L2_REAL_SCALAR) f->keptScalar = old;
+    else ucReleaseMat(old);
+  }
+  if (v->domain) dropSlotDomain(v);
+}
+inline Matrix* popFrame(uint32_t nslots) {
+  auto& fs = frameState();
+  CallFrame* f = fs.top;
+  VarList* vars = f->vars;
+  void** slots = vars->slots;
+  uint32_t n = nslots < vars->capacity ? nslots : vars->capacity;
+  for (uint32_t i = 1; i < n; ++i) leaveSlot(f, static_cast<Variable*>(slots[i]));
+  Variable* result = static_cast<Variable*>(slots[0]);
+  Matrix* value = result->value;
+  result->value = linkMat(theEmptyMat());
+  if (result->domain) dropSlotDomain(result);
+  // Slot 0's link becomes the temporary mark of the result.
+  unlinkAsResult(value);
+  f->parent = nullptr;
+  f->func = nullptr;
+  f->pc = nullptr;
+  uint32_t d = --fs.g_stackDepth;
+  fs.top = fs.funcvec[d];
+  fs.topvarvec = fs.top->vars->slots;
+  if (f->addrstatus) killFrameAddresses(f);
+  return value;
+}
+// The frame's kept real scalar, taken out (null when it has none).
+inline Matrix* takeKeptScalar(CallFrame* f) {
+  Matrix* m = f->keptScalar;
+  f->keptScalar = nullptr;
+  return m;
+}
+// A real scalar nothing else holds, let go of at the current depth, is kept by the idle frame
+// above when that frame has none (never an automaton's own frame); status is the one it then
+// holds there. False when the frame cannot take it.
+inline bool keepAbove(Matrix* m, uint32_t status) {
+  auto& fs = frameState();
+  if (m->l2type != L2_REAL_SCALAR || fs.g_stackDepth + 1 >= fs.fvcap) return false;
+  CallFrame* f = fs.funcvec[fs.g_stackDepth + 1];
+  if (f->keptScalar || f->xproc) return false;
+  m->status = status;
+  f->keptScalar = m;
+  return true;
+}
+// Releases as releaseMat does, except that a real-scalar temporary is kept above: most are a
+// call's result, let go of right after the call, and the next call there takes it back.
+inline void releaseTemp(Matrix* m) {
+  if (!m || m->status != MAT_TEMP) return;
+  if (!keepAbove(m, MAT_LINK | MAT_TEMP)) releaseMat(m);
+}
+// Drops a link as ucReleaseMat does, except that a real scalar losing its last link is kept
+// above (s = f(i) gives the old s to the next call of f).
+inline void dropLinkKeepScalar(Matrix* m) {
+  if (m->status >= 2 * MAT_LINK) {
+    m->status -= MAT_LINK;
+    return;
+  }
+  if (m->status < MAT_LINK || !keepAbove(m, m->status)) ucReleaseMat(m);
+}
+// updateVariable where the caller stands, for the assignments that run most.
+inline Matrix* storeInVariable(Variable* v, Matrix* value) {
+  linkMat(value);  // before the old value goes, so storing the value a slot holds is safe
+  Matrix* old = v->value;
+  v->value = value;
+  dropLinkKeepScalar(old);
+  return value;
+}
+// Gives the kept scalars of every frame back to the pool (between commands, so that the pools
+// account for every record a command leaves).
+void releaseKeptScalars();
+// Empties slots 0 to nslots-1 of a frame as unwinding does (never an automaton's own frame).
+void emptyFrame(CallFrame* f, uint32_t nslots);
+// Refreshes topvarvec after the current frame's list has grown.
+void refreshTopVarVec();
+// Slot count of a frame: its function's compile-time variable count, else its list's capacity.
+uint32_t frameSlotCount(const CallFrame* f);
+
+// Automaton runs: the automaton's own frame takes the place at depth+1 and the spare frame it
+// displaces is parked; unparking puts the spare back (unwinding does it for abandoned runs).
+void parkSpareFrame(CallFrame* automatonFrame);
+void unparkSpareFrame(uint32_t d);
+// Ends the automaton run at the current depth: its spare goes back and the caller is current.
+void leaveAutomatonRun();

@@ -1,0 +1,166 @@
+// Calls of user functions with values already computed, and calls with named arguments.
+#include <cmath>
+#include <vector>
+#include "runtime/frames/calls.h"
+#include "runtime/frames/errors.h"
+#include "runtime/frames/funcrec.h"
+#include "runtime/frames/funcstack.h"
+#include "runtime/frames/variables.h"
+#include "frontend/scopes.h"
+#include "frontend/tree.h"
+#include "values/kinds.h"
+#include "values/pools.h"
+#include "values/vector.h"
+
+Matrix* callUfByMat(FuncRec* f, Matrix* arg, PcNode* node) {
+  FuncCode* c = f->code;
+  if (c->nin != 1) error_nargs(node, f, 1);
+  CallFrame* fr = takeCallFrame(c, true);
+  linkSlot(fr, 1, arg);
+  return runCallFrame(f, fr, nullptr, true);
+}
+
+Matrix* callUfByList(FuncRec* f, Matrix* list, PcNode* node) {
+  FuncCode* c = f->code;
+  if (c->nin == 1) return callUfByMat(f, list, node);
+  if (c->nin == 0) {
+    if (!ISEMPTY(list)) error_nargs(node, f, static_cast<int>(list->len));
+    return runCallFrame(f, takeCallFrame(c, true), nullptr, true);
+  }
+  uint32_t n = ISEMPTY(list) ? 0 : list->len;
+  if (n > static_cast<uint32_t>(c->nin)) error_nargs(node, f, static_cast<int>(n));
+  CallFrame* fr = takeCallFrame(c, true);
+  for (uint32_t i = 0; i < n; ++i) linkSlot(fr, i + 1, listData(list)[i]);
+  fillDefaults(fr, c, n + 1);
+  return runCallFrame(f, fr, nullptr, true);
+}
+
+Matrix* callMbUfByMat(FuncRec* f, Matrix* arg, Matrix* parent, PcNode* node) {
+  FuncCode* c = f->code;
+  bool fits = (c->nin == 1 && arg) || (c->nin == 0 && !arg);
+  if (!fits) error_nargs(node, f, 1);
+  CallFrame* fr = takeCallFrame(c, true);
+  if (arg) linkSlot(fr, 1, arg);
+  return runCallFrame(f, fr, parent, true);
+}
+
+namespace {
+// Truncation toward zero; NaN and values beyond the int range give INT32_MIN.
+int truncToInt(double x) {
+  if (!(x > -2147483649.0 && x < 2147483648.0)) return INT32_MIN;
+  return static_cast<int>(x);
+}
+}  // namespace
+
+int compare_mats_by_uf(FuncRec* f, Matrix* a, Matrix* b, PcNode* node) {
+  FuncCode* c = f->code;
+  CallFrame* fr = takeCallFrame(c, true);
+  linkSlot(fr, 1, a);
+  linkSlot(fr, 2, b);
+  Matrix* r = runCallFrame(f, fr, nullptr, true);
+  int order;
+  switch (r->l2type) {
+    case L2_REAL_SCALAR: order = truncToInt(r->rdata[0]); break;
+    case L2_INT_SCALAR: order = intData(r)[0]; break;
+    case L2_BYTE_MATRIX: case L2_BINARY_MATRIX:
+      if (r->len != 1) error_domain_check(node, r, 0);
+      order = byteData(r)[0];
+      break;
+    default: error_domain_check(node, r, 0);
+  }
+  releaseMat(r);
+  return order;
+}
+
+Matrix* callUfByNp(FuncRec* f, PcNode* np, Matrix* parent) {
+  FuncCode* c = f->code;
+  uint32_t k = np->noperands;
+  if (k > static_cast<uint32_t>(c->nin)) error_nargs(np, f, static_cast<int>(k));
+  std::vector<Matrix*> args(k);
+  for (uint32_t i = 0; i < k; ++i) {
+    PcNode* e = np->operands[i]->operands[0];
+    args[i] = e->fn(e);
+  }
+  CallFrame* fr = takeCallFrame(c, true);
+  linkSlot(fr, 0, ctDefault(c, 0));
+  uint32_t matched = 0;
+  for (uint32_t s = 1; s <= static_cast<uint32_t>(c->nin); ++s) {
+    int symbol = static_cast<CtVar*>(elementAt(c->ctvars, s))->symbol;
+    uint32_t i = 0;
+    while (i < k && static_cast<int>(np->operands[i]->value) != symbol) ++i;
+    if (i < k) {
+      linkSlot(fr, s, args[i]);
+      ++matched;
+    } else {
+      linkSlot(fr, s, ctDefault(c, s));
+    }
+  }
+  for (Matrix* a : args) releaseMat(a);
+  if (matched != k) {
+    // The frame never ran: it goes back spare, so no later call finds these values in it.
+    emptyFrame(fr, slotCount(c));
+    error_np_ufcall_extra_args(np, nullptr, static_cast<int>(matched), static_cast<int>(k));
+  }
+  return runCallFrame(f, fr, parent, true);
+}
+
+namespace {
+// Hole j of a partial application as a 0-based input index; -1 when it is not one.
+int64_t holeAt(Matrix* holes, uint32_t j) {
+  switch (holes->l2type) {
+    case L2_INT_SCALAR: case L2_INT_MATRIX: return intData(holes)[j];
+    case L2_REAL_SCALAR: case L2_REAL_MATRIX: {
+      double x = holes->rdata[j];
+      return x >= 0 && x < 2147483648.0 ? static_cast<int64_t>(x) : -1;
+    }
+    default: return -1;
+  }
+}
+}  // namespace
+
+Matrix* partial_uf_bf(Matrix* arg, Vector* attrs, PcNode* node) {
+  Matrix* fv = static_cast<Matrix*>(elementAt(attrs, 0));
+  Matrix* stored = static_cast<Matrix*>(elementAt(attrs, 1));
+  Matrix* holes = static_cast<Matrix*>(elementAt(attrs, 2));
+  FuncRec* f = static_cast<FuncRec*>(fv->xdata);
+  FuncCode* c = f->code;
+  uint32_t h = ISEMPTY(holes) ? 0 : holes->len;
+  if (h != 1) {
+    uint32_t given = ISEMPTY(arg) ? 0 : arg->len;
+    if (!isList(arg) || arg->len != h) error_partial_uf_nargs(node, fv, static_cast<int>(h), static_cast<int>(given));
+  }
+  uint32_t nin = static_cast<uint32_t>(c->nin);
+  // A hole that names no input is refused before anything is stored.
+  for (uint32_t j = 0; j < h; ++j) {
+    int64_t pos = holeAt(holes, j);
+    if (pos < 0 || pos >= nin) error_partial_uf_nargs(node, fv, static_cast<int>(h), static_cast<int>(h));
+  }
+  uint32_t nstored = ISEMPTY(stored) || !isList(stored) ? 0 : stored->len;
+  CallFrame* fr = takeCallFrame(c, true);
+  for (uint32_t i = 0; i < nin; ++i) linkSlot(fr, i + 1, i < nstored ? listData(stored)[i] : ctDefault(c, i + 1));
+  if (h == 1) {
+    linkSlot(fr, static_cast<uint32_t>(holeAt(holes, 0)) + 1, arg);
+  } else {
+    for (uint32_t j = 0; j < h; ++j) linkSlot(fr, static_cast<uint32_t>(holeAt(holes, j)) + 1, listData(arg)[j]);
+  }
+  return runCallFrame(f, fr, nullptr, true);
+}
+
+Matrix* keepPastRelease(Matrix* result, Matrix* container) {
+  if (result == container || container->status != MAT_TEMP) return result;
+  if (result->status >= MAT_SINGLETON) {
+    releaseMat(container);
+    return result;
+  }
+  result->status += MAT_LINK;
+  releaseMat(container);
+  result->status -= MAT_LINK;
+  if (result->status == MAT_FREE) result->status = MAT_TEMP;
+  return result;
+}
+
+Matrix* callUfValue(Matrix* function, Matrix* x, PcNode* node) {
+  FuncRec* f = static_cast<FuncRec*>(function->xdata);
+  CalleeHold hold(function);
+  return hold.done(x->l2type == L2_VLIST ? callUfByList(f, x, node) : callUfByMat(f, x, node));
+}

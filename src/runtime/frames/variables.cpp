@@ -1,0 +1,156 @@
+// Variables: slot lists of frames, slot reads and stores, parameters and local addresses.
+#include "runtime/frames/variables.h"
+#include "runtime/frames/errors.h"
+#include "runtime/frames/funcrec.h"
+#include "runtime/frames/funcstack.h"
+#include "frontend/scopes.h"
+#include "core/symbols.h"
+#include "frontend/tree.h"
+#include "values/clone.h"
+#include "values/construct.h"
+#include "values/memory.h"
+#include "values/objects.h"
+#include "values/payload.h"
+#include "values/pools.h"
+
+Vector* (*xprocStates)(Xproc* proc) = nullptr;
+
+namespace {
+constexpr int kAnonymous = 0x7fffffff;
+
+Variable* makeVariable(int symbol, Matrix* value) {
+  Variable* v = newBlockOf<Variable>();
+  v->symbol = symbol;
+  v->value = linkMat(value);
+  v->domain = nullptr;
+  v->next = nullptr;
+  return v;
+}
+
+// Every slot from `from` up to the capacity gets an anonymous variable holding the empty value.
+void fillSlots(VarList* list, uint32_t from) {
+  for (uint32_t i = from; i < list->capacity; ++i) list->slots[i] = makeVariable(kAnonymous, theEmptyMat());
+}
+}  // namespace
+
+CtVar* getCtVar_ct(uint32_t k) {
+  FuncRec* f = frameState().top->func;
+  if (!f || !f->code || !f->code->ctvars || k >= f->code->ctvars->count) return nullptr;
+  return static_cast<CtVar*>(elementAt(f->code->ctvars, k));
+}
+
+const char* getVarName(uint32_t k) {
+  if (CtVar* v = getCtVar_ct(k)) return getSymbolName(v->symbol);
+  if (frameState().top->func) return "";
+  if (k >= frameState().top->vars->capacity) return "";
+  int symbol = getVar(k)->symbol;
+  return symbol == kAnonymous ? "" : getSymbolName(symbol);
+}
+
+Matrix* updVar(uint32_t k, Matrix* value) { return updateVariable(getVar(k), value); }
+
+void quickUpdVar(uint32_t k, Matrix* value) { getVar(k)->value = linkMat(value); }
+
+Matrix* updateVariable(Variable* v, Matrix* value) { return storeInVariable(v, value); }
+
+Matrix* updLoopCounter(uint32_t k, Matrix* value) {
+  Variable* v = getVar(k);
+  if (!v->domain) v->domain = linkMat(loopCounterDomain());
+  return updateVariable(v, value);
+}
+
+Matrix* getTreeVariable(PcNode* node) { return getVarMat(node->value); }
+
+Matrix* copyTreeVariable(PcNode* node) {
+  Matrix* v = getVarMat(node->value);
+  // The loop steps a real-scalar counter in place only while nothing else links it, and
+  // every other in-place writer checks the same, so the value itself serves as the copy.
+  if (v->l2type == L2_REAL_SCALAR) return v;
+  return cloneMatrix(v);
+}
+
+Sfield* getParameter(uint32_t k) {
+  auto& fs = frameState();
+  Vector* params = nullptr;
+  if (fs.top->xproc && xprocStates) params = xprocStates(fs.top->xproc);
+  else if (fs.top->func) params = fs.top->func->params;
+  if (!params || k >= params->count) return nullptr;
+  return static_cast<Sfield*>(elementAt(params, k));
+}
+
+Matrix* getTreeParameter(PcNode* node) {
+  Sfield* f = getParameter(node->value);
+  // A body reads only parameters that its definition declared, so none is missing at run time.
+  return f ? f->value : theEmptyMat();
+}
+
+Matrix* takeVarAddr(PcNode* node) {
+  auto& fs = frameState();
+  LocalAddr* a = newVarAddr(getVar(node->value));
+  if (!fs.top->addrstatus) {
+    fs.top->addrstatus = newStatus_p();
+    *fs.top->addrstatus = 3;
+  } else {
+    *fs.top->addrstatus += 2;
+  }
+  a->frameStatus = fs.top->addrstatus;
+  return newBareOf(L2_LOCAL_ADDR, a);
+}
+
+Matrix* derefVarAddr(PcNode* node) {
+  PcNode* operand = node->operands[0];
+  Matrix* p = operand->fn(operand);
+  if (p->l2type == L2_POINTER) return static_cast<Matrix*>(p->xdata);
+  if (p->l2type == L2_LOCAL_ADDR) {
+    LocalAddr* a = static_cast<LocalAddr*>(p->xdata);
+    if (a && a->var && (!a->frameStatus || (*a->frameStatus & 1))) return a->var->value;
+  }
+  error_undef_opr(node, p, static_cast<int>(node->opcode));
+}
+
+VarList* newVarList(uint32_t n) {
+  VarList* list = newVector(n);
+  fillSlots(list, 0);
+  list->count = 0;
+  return list;
+}
+
+void addToVarList(VarList* list, int symbol, Matrix* value, Matrix* domain) {
+  if (list->count == list->capacity) growVarList(list, list->capacity ? list->capacity * 2 : 16);
+  Variable* v = static_cast<Variable*>(list->slots[list->count]);
+  v->symbol = symbol;
+  // The slot held the empty value, which needs no release.
+  v->value = linkMat(value);
+  if (domain) v->domain = linkMat(domain);
+  ++list->count;
+}
+
+void growVarList(VarList* list, uint32_t n) {
+  uint32_t old = list->capacity;
+  if (n <= old) return;
+  extendVectorBuffer(list, n, old);
+  fillSlots(list, old);
+  if (frameState().top && list == frameState().top->vars) refreshTopVarVec();
+}
+
+void addVar(int symbol, Matrix* domain) {
+  addToVarList(frameState().top->vars, symbol, theEmptyMat(), domain);
+  refreshTopVarVec();
+}
+
+Variable* newVar(int symbol, Matrix* value) { return makeVariable(symbol, value); }
+
+Variable* newLocalVar(Matrix* value) { return makeVariable(kAnonymous, value); }
+
+void freeVar(Variable* v) {
+  ucReleaseMat(v->value);
+  if (v->domain) ucReleaseMat(v->domain);
+  recycleBlockOf(v);
+}
+
+LocalAddr* newVarAddr(Variable* v) {
+  LocalAddr* a = newBlockOf<LocalAddr>();
+  a->var = v;
+  a->frameStatus = nullptr;
+  return a;
+}

@@ -1,0 +1,57 @@
+// The variable record, the slot lists of frames, slot access and local-variable addresses.
+#pragma once
+#include <cstdint>
+#include "runtime/frames/builtin_runtime.h"  // updateVariable
+#include "runtime/frames/frame_state.h"
+#include "values/matrix.h"
+#include "values/payload.h"  // the Variable record
+#include "values/vector.h"
+
+struct PcNode;
+struct CtVar;
+struct Sfield;
+struct LocalAddr;
+struct Xproc;
+
+
+// A frame's slots: a Vector of Variable*, every slot up to the capacity filled in advance;
+// count is the number of named slots in use (it matters in frame 0 only).
+typedef Vector VarList;
+
+inline Variable* getVar(uint32_t k) { return static_cast<Variable*>(frameState().topvarvec[k]); }
+inline Matrix* getVarMat(uint32_t k) { return static_cast<Variable*>(frameState().topvarvec[k])->value; }
+
+// The compile-time variable of slot k in the running function's code (null in frame 0 and
+// automata, whose slots carry their own names).
+CtVar* getCtVar_ct(uint32_t k);
+// The name of slot k: the running function's compile-time variable, else the slot's symbol.
+const char* getVarName(uint32_t k);
+
+// Links the value, releases the slot's old one, stores and returns the value.
+Matrix* updVar(uint32_t k, Matrix* value);
+// Links and stores without releasing the old value (the caller took over its link).
+void quickUpdVar(uint32_t k, Matrix* value);
+// As updVar; a slot without a domain gets the real-scalar class (counting-loop heads).
+Matrix* updLoopCounter(uint32_t k, Matrix* value);
+
+// Node operations.
+Matrix* getTreeVariable(PcNode* node);   // OP_VAR
+Matrix* copyTreeVariable(PcNode* node);  // OP_COPY_VAR
+Matrix* getTreeParameter(PcNode* node);  // OP_PARAM
+Matrix* takeVarAddr(PcNode* node);       // OP_TAKE_ADDR
+Matrix* derefVarAddr(PcNode* node);      // OP_DEREF
+// Parameter k of the running automaton (its states) or function.
+Sfield* getParameter(uint32_t k);
+// The states (Sfield records) of an automaton, supplied by the automaton layer at start-up.
+extern Vector* (*xprocStates)(Xproc* proc);
+
+// Lists and records.
+VarList* newVarList(uint32_t n);
+void addToVarList(VarList* list, int symbol, Matrix* value, Matrix* domain);
+void growVarList(VarList* list, uint32_t n);
+// Appends a named slot holding the empty value to the current frame (top-level names).
+void addVar(int symbol, Matrix* domain);
+Variable* newLocalVar(Matrix* value);
+void freeVar(Variable* v);
+// A new address block of the variable; its status word is filled in by takeVarAddr.
+LocalAddr* newVarAddr(Variable* v);

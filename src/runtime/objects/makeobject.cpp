@@ -1,0 +1,38 @@
+// The last statement of a class constructor: the new object from the constructor's locals.
+#include "runtime/objects/makeobject.h"
+#include "core/symbols.h"
+#include "runtime/frames/errors.h"
+#include "runtime/frames/funcrec.h"
+#include "runtime/frames/funcstack.h"
+#include "runtime/objects/objfields.h"
+#include "runtime/frames/variables.h"
+#include "frontend/scopes.h"
+#include "frontend/tree.h"
+#include "values/pools.h"
+#include "values/setmember.h"
+
+Matrix* struct2obj(PcNode* node) {
+  Matrix* cls = getParent(node);
+  if (cls->l2type != L2_CLASS) error_par_dne(node);
+  Matrix* object = newObjectMat(newObject(cls));
+  updVar(0, object);
+  Xobject* o = xobjectOf(object);
+  FuncRec* f = getTopFuncRec();
+  uint32_t n = f ? slotCount(f->code) : 0;
+  // A local that shares its name with a field gives the field its value.
+  for (uint32_t k = 1; k < n; ++k) {
+    CtVar* v = getCtVar_ct(k);
+    if (!v) continue;
+    int field = findFieldIndex(v->symbol);
+    ObjField* layer = headObjField(o, field);
+    Matrix* value = getVarMat(k);
+    if (!layer || ISEMPTY(value)) continue;
+    if (layer->def->domain != theCompleteMat() && !memberOfSet(value, layer->def->domain, node))
+      error_obj_field_domain(node, field);
+    Matrix* old = layer->value;
+    layer->value = linkMat(value);
+    ucReleaseMat(old);
+  }
+  if (!validate_class_member(object, node)) error_obj_create(node);
+  return theEmptyMat();
+}

@@ -1,0 +1,314 @@
+// Class fields with their access rules: definitions, inheritance, object layers, validators,
+// and every assignment to an object's field.
+#include "runtime/objects/objfields.h"
+#include <unordered_map>
+#include "runtime/frames/calls.h"
+#include "runtime/frames/errors.h"
+#include "runtime/frames/funcrec.h"
+#include "runtime/frames/funcstack.h"
+#include "frontend/literals.h"
+#include "frontend/scopes.h"
+#include "frontend/start_tables.h"
+#include "frontend/tree.h"
+#include "values/clone.h"
+#include "values/memory.h"
+#include "values/pools.h"
+#include "values/setmember.h"
+#include "values/vlfield.h"
+
+namespace {
+// The class of each function record marked as a method. A record is consulted here only
+// while its method mark is set, and every maker of function records clears the mark, so an
+// entry left by a freed record whose block is reused is never read.
+std::unordered_map<const FuncRec*, Xclass*>& methodOwners() {
+  static std::unordered_map<const FuncRec*, Xclass*> owners;
+  return owners;
+}
+
+// The new value is linked before the old one lets go.
+void storeLinked(Matrix** slot, Matrix* value) {
+  Matrix* old = *slot;
+  *slot = linkMat(value);
+  ucReleaseMat(old);
+}
+
+// Stores, then asks the class's validator; a rejection puts the old value back silently. A
+// validator that fails puts it back too: an assignment that raises an error changes nothing.
+bool storeValidated(Matrix** slot, Matrix* object, Matrix* value, PcNode* node) {
+  Matrix* old = *slot;
+  *slot = linkMat(value);
+  bool accepted;
+  try {
+    accepted = xclassOf(xobjectOf(object)->xclass)->validator == NO_INDEX ||
+               validate_class_member(object, node);
+  } catch (...) {
+    *slot = old;
+    value->status -= MAT_LINK;
+    throw;
+  }
+  if (!accepted) {
+    *slot = old;
+    value->status -= MAT_LINK;
+    return false;
+  }
+  ucReleaseMat(old);
+  return true;
+}
+
+bool inDomain(Matrix* value, Matrix* domain, PcNode* node) {
+  return domain == theCompleteMat() || memberOfSet(value, domain, node);
+}
+
+CtVar* slotChain(const Xclass* c, index_t slot) {
+  return static_cast<CtVar*>(elementAt(c->fields, static_cast<uint32_t>(slot)));
+}
+
+CtVar* copyFieldDef(int field, const CtVar* def) {
+  CtVar* v = newCtVar(field, def->dflt, def->domain);
+  v->kind = def->kind;
+  v->cls = def->cls;
+  return v;
+}
+
+// Where a field assignment stores: the head layer of a class field, else a dynamic field
+// (null when there is none yet).
+Matrix** dynamicSlot(Xobject* o, int field, Matrix* object, Matrix* value, PcNode* node) {
+  VLField* d = findDynField(o, field);
+  if (!d) return nullptr;
+  if (!inDomain(value, d->domain, node)) error_obj_field_reset(node, object, field);
+  return &d->value;
+}
+
+// The slot a method stores into, checking the inside-a-method rules; null for a new dynamic
+// field.
+Matrix** parFieldSlot(Matrix* object, int field, Matrix* value, PcNode* node) {
+  Xobject* o = xobjectOf(object);
+  if (ObjField* head = headObjField(o, field)) {
+    switch (head->def->kind) {
+      case ACC_PUBLIC:
+        // Out of its domain is refused as from outside, never hidden in a dynamic field.
+        if (!inDomain(value, head->def->domain, node)) error_obj_field_reset(node, object, field);
+        return &head->value;
+      case ACC_READONLY:
+      case ACC_PRIVATE:
+        if (!runningMethodOf(head->def->cls)) error_dne(node, field);
+        return &head->value;
+      default:
+        break;
+    }
+  }
+  return dynamicSlot(o, field, object, value, node);
+}
+
+Matrix** outsideFieldSlot(Matrix* object, int field, Matrix* value, PcNode* node) {
+  Xobject* o = xobjectOf(object);
+  if (ObjField* head = headObjField(o, field)) {
+    if (head->def->kind != ACC_PUBLIC || !inDomain(value, head->def->domain, node))
+      error_obj_field_reset(node, object, field);
+    return &head->value;
+  }
+  return dynamicSlot(o, field, object, value, node);
+}
+
+void appendDynamic(Matrix* object, int field, Matrix* value) {
+  addElement(xobjectOf(object)->dynfields, createVLField(field, value));
+}
+}  // namespace
+
+void markMethod(FuncRec* f, Xclass* owner) {
+  f->flag |= UF_METHOD;
+  methodOwners()[f] = owner;
+}
+
+Xclass* methodClass(const FuncRec* f) {
+  if (!f || !(f->flag & UF_METHOD)) return nullptr;
+  auto it = methodOwners().find(f);
+  return it == methodOwners().end() ? nullptr : it->second;
+}
+
+bool runningMethodOf(const Xclass* c) {
+  Xclass* owner = methodClass(getTopFuncRec());
+  return owner && owner == c;
+}
+
+CtVar* makeClassField(int field, int access, Xclass* c, Matrix* dflt, Matrix* domain) {
+  CtVar* v = newCtVar(field, dflt, domain);
+  v->kind = static_cast<uint8_t>(access);
+  v->cls = c;
+  return v;
+}
+
+index_t addClassField(int field, Xclass* c, CtVar* def) {
+  index_t slot = findClassFieldIndex(field, c);
+  if (slot != NO_INDEX) {
+    def->next = slotChain(c, slot);
+    c->fields->slots[slot] = def;
+    return slot;
+  }
+  slot = static_cast<index_t>(addElement(c->fields, def));
+  setIndexTable(c->index, field, slot);
+  return slot;
+}
+
+void inheritClassField(int field, Xclass* c, CtVar* def) {
+  index_t slot = findClassFieldIndex(field, c);
+  if (slot == NO_INDEX) {
+    slot = static_cast<index_t>(addElement(c->fields, copyFieldDef(field, def)));
+    setIndexTable(c->index, field, slot);
+    return;
+  }
+  // A field reached twice through a shared ancestor stands in the chain once.
+  for (CtVar* v = slotChain(c, slot); v; v = v->next)
+    if (v->cls == def->cls) return;
+  CtVar* copy = copyFieldDef(field, def);
+  copy->next = slotChain(c, slot);
+  c->fields->slots[slot] = copy;
+}
+
+void inherit(Xclass* c, Xclass* parent, PcNode* node) {
+  for (uint32_t i = 0; i < parent->fields->count; ++i) {
+    int field = -1;
+    for (uint32_t f = 0; f < parent->index->count; ++f)
+      if (indexAt(parent->index, f) == static_cast<index_t>(i)) {
+        field = static_cast<int>(f);
+        break;
+      }
+    if (field < 0) raiseAt(node, "error in inherit --- possible bug");
+    inheritClassField(field, c, slotChain(parent, static_cast<index_t>(i)));
+  }
+}
+
+ObjField* newObjField(CtVar* def) {
+  ObjField* f = newBlockOf<ObjField>();
+  f->def = def;
+  f->value = linkMat(def->dflt);
+  f->next = nullptr;
+  return f;
+}
+
+Xobject* newObject(Matrix* cls) {
+  Xclass* c = xclassOf(cls);
+  Xobject* o = newBlockOf<Xobject>();
+  o->xclass = linkMat(cls);
+  o->slots = newVector(c->fields->count ? c->fields->count : 1);
+  for (uint32_t i = 0; i < c->fields->count; ++i) {
+    ObjField* head = nullptr;
+    ObjField** tail = &head;
+    for (CtVar* v = slotChain(c, static_cast<index_t>(i)); v; v = v->next) {
+      *tail = newObjField(v);
+      tail = &(*tail)->next;
+    }
+    addElement(o->slots, head);
+  }
+  o->dynfields = newVector(1);
+  return o;
+}
+
+Matrix* findObjField(Xobject* o, int field) {
+  ObjField* head = headObjField(o, field);
+  return head ? head->value : nullptr;
+}
+
+ObjField* findForcedObjField(Xobject* o, int field, Xclass* declaring) {
+  for (ObjField* f = headObjField(o, field); f; f = f->next)
+    if (f->def->cls == declaring) return f;
+  return nullptr;
+}
+
+int classFieldAccess(Xobject* o, int field) {
+  ObjField* head = headObjField(o, field);
+  return head ? head->def->kind : -1;
+}
+
+int validate_class_member(Matrix* object, PcNode* node) {
+  Xobject* o = xobjectOf(object);
+  Xclass* c = xclassOf(o->xclass);
+  if (c->validator == NO_INDEX) return 1;
+  ObjField* f = static_cast<ObjField*>(elementAt(o->slots, static_cast<uint32_t>(c->validator)));
+  if (!f || f->value->l2type != L2_UFUNC) return 1;
+  Matrix* r = callMbUfByMat(static_cast<FuncRec*>(f->value->xdata), nullptr, object, node);
+  int truth = getMatLogVal(r);
+  releaseMat(r);
+  return truth;
+}
+
+void resetObjField(Matrix* object, int field, Matrix* value, PcNode* node) {
+  Matrix** slot = outsideFieldSlot(object, field, value, node);
+  if (slot) storeLinked(slot, value);
+  else appendDynamic(object, field, value);
+}
+
+bool resetObjFieldWithValidation(Matrix* object, int field, Matrix* value, PcNode* node) {
+  Matrix** slot = outsideFieldSlot(object, field, value, node);
+  if (!slot) {
+    appendDynamic(object, field, value);
+    return true;
+  }
+  return storeValidated(slot, object, value, node);
+}
+
+void resetParField(Matrix* object, int field, Matrix* value, PcNode* node) {
+  Matrix** slot = parFieldSlot(object, field, value, node);
+  if (slot) storeLinked(slot, value);
+  else appendDynamic(object, field, value);
+}
+
+bool resetParFieldWithValidation(Matrix* object, int field, Matrix* value, PcNode* node) {
+  Matrix** slot = parFieldSlot(object, field, value, node);
+  if (!slot) {
+    appendDynamic(object, field, value);
+    return true;
+  }
+  return storeValidated(slot, object, value, node);
+}
+
+int resetForcedObjField(Xobject* o, int field, Xclass* declaring, Matrix* value, PcNode* node) {
+  ObjField* f = findForcedObjField(o, field, declaring);
+  if (!f) return 101;
+  if (f->def->kind != ACC_PUBLIC || !inDomain(value, f->def->domain, node)) return 102;
+  storeLinked(&f->value, value);
+  return 115;
+}
+
+int initObjVLField(Xobject* o, int field, Matrix* value, Matrix* domain, PcNode* node) {
+  if (headObjField(o, field) || findDynField(o, field)) error_obj_vlfield_init(node, field);
+  addStructField(o->dynfields, field, value, domain);
+  return static_cast<int>(o->dynfields->count) - 1;
+}
+
+Matrix* findObjVlField(Matrix* object, PcNode* args, int field) {
+  auto& st = startTables();
+  if (VLField* d = findDynField(xobjectOf(object), field)) return d->value;
+  Matrix* cc = args->fn(args);
+  if (cc->l2type != L2_COND_CLASS) {
+    releaseMat(cc);
+    return theDneMat();
+  }
+  Xclass* c = xclassOf(cc);
+  Matrix* answer = theDneMat();
+  int part = field == st.FIELD_INDEX_APPLY ? 2 : field == st.FIELD_INDEX_VALIDATE ? 3
+           : field == st.FIELD_INDEX_WITHDRAW ? 4 : -1;
+  if (part > 0) {
+    if (validate_membership(object, cc, args)) answer = classHeaderItem(c, static_cast<uint32_t>(part));
+  } else {
+    for (uint32_t i = 0; i < c->fields->count; ++i) {
+      CtVar* v = slotChain(c, static_cast<index_t>(i));
+      if (v->symbol == field) {
+        if (validate_membership(object, cc, args)) answer = v->dflt;
+        break;
+      }
+    }
+  }
+  if (!answer) answer = theDneMat();
+  // The answer must outlive a temporary class.
+  answer->status += MAT_LINK;
+  releaseMat(cc);
+  answer->status -= MAT_LINK;
+  return answer;
+}
+
+Matrix* currentObjFieldValue(Matrix* object, int field) {
+  Xobject* o = xobjectOf(object);
+  if (Matrix* v = findObjField(o, field)) return v;
+  return findObjAcquiredField(object, field);
+}
