@@ -24,7 +24,7 @@ struct FrameState {
   // a tree has side effects, so the tree runs to its end and its caller looks at the flag once.
   bool g_scalarMiss = false;
   // Links held on the automata whose frames are running: the one each run started and those
-  // it yielded to (executor/automaton.cpp).
+  // it yielded to (automata/automaton.cpp).
   std::vector<Matrix*> runHolds;
   // Receivers held by running methods that change them, innermost last (assign/lvalue.cpp).
   std::vector<Matrix*> heldReceivers;
