@@ -1,12 +1,11 @@
 // Index lists, list and hash entries, assignment and increment targets, argument lists.
 #pragma once
 #include <cstdint>
+#include "frontend/parser_state.h"  // REFSTACK_DEPTH
 #include "frontend/token.h"
 
 struct PcNode;
 
-// Depth of the reference stack that "$" reads; index lists nest at most this deep.
-constexpr int REFSTACK_DEPTH = 128;
 void resetRefStackPtr();
 // The innermost index limit, or NULL outside any index list.
 PcNode* topRefStack();

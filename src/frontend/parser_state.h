@@ -3,7 +3,9 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include "frontend/index.h"  // REFSTACK_DEPTH
+
+// Depth of the reference stack that "$" reads; index lists nest at most this deep.
+constexpr int REFSTACK_DEPTH = 128;
 
 struct ProgramFrame;
 struct MemPod;
