@@ -10,6 +10,7 @@
 #include "support/console_harness.h"
 #include "support/interrupt_timer.h"
 #include "support/recent_lines.h"
+#include "support/tree_text.h"
 #include "support/velmo_env.h"
 
 namespace {
@@ -20,14 +21,14 @@ class AutomatonPortLimits : public ::testing::Test {
     initVelmoForTests();
     resetParseState();
     resetConsole();
-    runConsole("ap_keep = 17;\nap_A = automaton\nthis.put(this.get + 1)\nend;\n");
+    runConsole("ap_keep = 17;\nap_A = automaton\nwhile 1\nthis.put(this.get() + 1)\nstop\nend\nend;\n");
   }
   void TearDown() override {
     g_interruptPending = 0;
     runConsole("ap_A = 0;\n");
     resetParseState();
   }
-  // The automaton still takes input on port 1, runs, and answers on it.
+  // The automaton still takes input on port 1, runs a round, and answers on it.
   void expectAutomatonAndConsoleIntact(const std::string& after) {
     EXPECT_EQ(getStackDepth(), 0u) << after;
     EXPECT_EQ(commandOutput("ap_A.input(41); ap_A.run(); ap_A.output()", true), std::vector<std::string>{"42"})
@@ -42,7 +43,7 @@ TEST_F(AutomatonPortLimits, APortBeyondMemoryIsRefusedAtOnce) {
   for (const char* command : {"ap_A.input(intmin:-2, 1e9);", "ap_A.input(1, intmax);", "ap_A.output(2147483647)",
                               "ap_B = automaton\nthis.put(1, 2000000000)\nend; ap_B.run();"}) {
     runConsole(std::string(command) + "\n");
-    EXPECT_NE(lastErrorMessage().find("Attempt to allocate"), std::string::npos) << command;
+    EXPECT_TRUE(recentLinesContain("Attempt to allocate", 8)) << command;
     expectAutomatonAndConsoleIntact(command);
   }
 }

@@ -9,6 +9,7 @@
 #include "frontend/input.h"
 #include "support/console_harness.h"
 #include "support/recent_lines.h"
+#include "support/tree_text.h"
 #include "support/velmo_env.h"
 
 namespace {
