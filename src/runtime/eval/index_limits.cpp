@@ -13,10 +13,9 @@ namespace {
 
 Matrix* truth(int t) { return t ? theTrueMat() : theFalseMat(); }
 
-// Every kind whose elements the matrix references read by position: the plain numbers, the
-// structured, band, sparse and factor-holding forms of a real matrix (the user sees only
-// the real matrix), big integers, multiprecision and complex values.
-bool isIndexedByPosition(const Matrix* m) { return m->l2type <= L2_COMPLEX_MATRIX; }
+// The plain numbers, the structured, band, sparse and factor-holding forms of a real matrix
+// (the user sees only the real matrix), and complex values.
+bool isIndexedByPosition(const Matrix* m) { return m->l2type <= L2_PROCESSED || isComplex(m); }
 
 Matrix* countOf(double n, Matrix* v) {
   Matrix* r = newRealScalarMat(n);
