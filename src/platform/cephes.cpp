@@ -111,6 +111,31 @@ double carlsonRD(double x, double y, double z) {
   return guarded([&] { return boost::math::ellint_rd(x, y, z, kQuiet); });
 }
 
+// Boost's Bessel routines step a recurrence once per unit of the order (and take no order past
+// 2^31 at all): beyond this order the functions are decided by the bound below, or are NaN.
+constexpr double kLargestOrder = 1e7;
+
+// ln of (|x|/2)^v e^(x^2/(4(v+1))) / Γ(v+1), which bounds |J_v(x)| and I_v(|x|) for v >= 0.
+double logOrderBound(double v, double x) {
+  double a = std::fabs(x);
+  return v * std::log(a / 2) + a / 4 * (a / (v + 1)) - std::lgamma(v + 1);
+}
+
+// J_v(x) (modified: I_v(x)) of an order of size beyond kLargestOrder, or infinite. A whole
+// order reflects to |v| with at most a sign, so where the bound is below the least double the
+// answer is 0; a negative fractional order gives the other solution's overflow, signed by
+// sin(πv). Whatever the bound cannot decide is NaN.
+double besselOfHugeOrder(double v, double x) {
+  if (std::isinf(x) || (x < 0 && !isWhole(v))) return kNaN;  // complex for negative x
+  double a = std::fabs(v);
+  bool tiny = std::isinf(a) ? v > 0 : logOrderBound(a, x) < -760;
+  if (!tiny) return kNaN;
+  if (v > 0 || isWhole(v)) return 0.0;
+  if (std::isinf(v)) return kNaN;
+  double r = std::fmod(-v, 2.0);  // exact; sin(π|v|) is positive while r < 1
+  return r < 1 ? kInf : -kInf;
+}
+
 // Incomplete elliptic integrals by Carlson's forms: the amplitude is reduced to [-π/2, π/2]
 // and whole half-turns add complete integrals.
 struct Reduced {
@@ -206,9 +231,13 @@ int ellpj(double u, double m, double* sn, double* cn, double* dn, double* ph) {
 }
 
 double jv(double v, double x) {
+  if (std::isnan(v) || std::isnan(x)) return kNaN;
+  if (!(std::fabs(v) <= kLargestOrder)) return besselOfHugeOrder(v, x);
   return guarded([&] { return boost::math::cyl_bessel_j(v, x, kQuiet); });
 }
 double iv(double v, double x) {
+  if (std::isnan(v) || std::isnan(x)) return kNaN;
+  if (!(std::fabs(v) <= kLargestOrder)) return besselOfHugeOrder(v, x);
   return guarded([&] { return boost::math::cyl_bessel_i(v, x, kQuiet); });
 }
 double i0(double x) { return guarded([&] { return boost::math::cyl_bessel_i(0, std::fabs(x), kQuiet); }); }
@@ -256,6 +285,7 @@ double ellik(double phi, double m) {
 double ellie(double phi, double m) {
   if (std::isnan(phi) || std::isnan(m)) return kNaN;
   if (m == 0) return phi;
+  if (m == -kInf) return phi == 0 ? phi : std::copysign(kInf, phi);  // the integrand is unbounded
   if (std::isinf(phi)) return m <= 1 ? phi : kNaN;
   Reduced r = reduceAmplitude(phi, m);
   if (r.d2 < 0) return kNaN;
@@ -348,6 +378,9 @@ double spence(double x) {
   return dilog(1 - x);
 }
 
+// Past this many terms of the direct sum a negative q is reflected onto positive ones.
+constexpr double kLongestZetaWalk = 1e6;
+
 // Euler-Maclaurin: the first terms summed until the base reaches a size where the tail's
 // derivative series falls fast.
 double zeta(double x, double q) {
@@ -360,6 +393,13 @@ double zeta(double x, double q) {
   }
   if (std::isinf(q)) return 0.0;
   if (std::isinf(x)) return q > 1 ? 0.0 : q == 1 ? 1.0 : kNaN;
+  if (q < -kLongestZetaWalk) {
+    // The walk up to the base would take -q steps: the negative bases of a whole power are
+    // the positive ones from 1 - r to -q with the sign (-1)^x, r = q mod 1.
+    double r = q - std::floor(q);
+    double negative = zeta(x, 1 - r) - zeta(x, 1 - q);
+    return zeta(x, r) + (std::fmod(x, 2.0) == 0 ? negative : -negative);
+  }
   double base = std::fmax(10.0, std::fmin(x, 1e7));
   double sum = 0.0, a = q;
   while (a < base) {
@@ -398,6 +438,16 @@ double erf(double x) { return guarded([&] { return boost::math::erf(x, kQuiet); 
 double erfc(double x) { return guarded([&] { return boost::math::erfc(x, kQuiet); }); }
 
 int airy(double x, double* ai, double* aip, double* bi, double* bip) {
+  // The limits at the ends, where Boost's series would run long; the derivatives oscillate
+  // without bound towards -infinity.
+  if (std::isnan(x) || std::isinf(x)) {
+    bool up = x == kInf;
+    *ai = std::isnan(x) ? kNaN : 0.0;
+    *aip = up ? 0.0 : kNaN;
+    *bi = std::isnan(x) ? kNaN : up ? kInf : 0.0;
+    *bip = up ? kInf : kNaN;
+    return 0;
+  }
   *ai = guarded([&] { return boost::math::airy_ai(x, kQuiet); });
   *aip = guarded([&] { return boost::math::airy_ai_prime(x, kQuiet); });
   *bi = guarded([&] { return boost::math::airy_bi(x, kQuiet); });

@@ -110,7 +110,7 @@ Matrix* convToIntMat(Matrix* v) {
       return newIntScalarMat(dbl_to_int32(v->rdata[0]));
     case L2_STRING:
       return scanString(v, "%d");
-    case L2_RANGE: case L2_REAL_MATRIX: case L2_BYTE_MATRIX: case L2_BINARY_MATRIX:
+    case L2_RANGE: case L2_REAL_MATRIX: case L2_PROCESSED: case L2_BYTE_MATRIX: case L2_BINARY_MATRIX:
     case L2_BIGINT: case L2_MPF:
       break;
     default:
@@ -121,7 +121,7 @@ Matrix* convToIntMat(Matrix* v) {
   for (uint32_t k = 0; k < v->len; ++k) {
     switch (v->l2type) {
       case L2_RANGE: out[k] = dbl_to_int32(rangeEntry(v, k)); break;
-      case L2_REAL_MATRIX: out[k] = dbl_to_int32(v->rdata[k]); break;
+      case L2_REAL_MATRIX: case L2_PROCESSED: out[k] = dbl_to_int32(v->rdata[k]); break;
       case L2_BIGINT: out[k] = bigIntToInt(bigIntAt(v, k)); break;
       case L2_MPF: out[k] = dbl_to_int32(mpf_to_double(mpfAt(v, k))); break;
       default: out[k] = byteData(v)[k]; break;  // byte and binary
@@ -204,7 +204,7 @@ Matrix* toBigInts(Matrix* v, bool noloss) {
       case L2_INT_MATRIX: case L2_INT_SCALAR: mp_int_set_value(z, intData(v)[k]); break;
       case L2_BYTE_MATRIX: case L2_BINARY_MATRIX: mp_int_set_value(z, byteData(v)[k]); break;
       case L2_RANGE: double_to_bigint(static_cast<double>(rangeEntry(v, k)), z); break;
-      case L2_REAL_MATRIX:
+      case L2_REAL_MATRIX: case L2_PROCESSED:
       case L2_REAL_SCALAR: {
         double ip;
         if (noloss && modf(v->rdata[k], &ip) != 0.0) {  // a NaN fails too
@@ -230,7 +230,7 @@ Matrix* toBigInts(Matrix* v, bool noloss) {
 
 bool bigIntConvertible(const Matrix* v) {
   switch (v->l2type) {
-    case L2_INT_MATRIX: case L2_INT_SCALAR: case L2_RANGE: case L2_REAL_MATRIX:
+    case L2_INT_MATRIX: case L2_INT_SCALAR: case L2_RANGE: case L2_REAL_MATRIX: case L2_PROCESSED:
     case L2_REAL_SCALAR: case L2_BYTE_MATRIX: case L2_BINARY_MATRIX: case L2_MPF:
       return true;
     default:

@@ -85,4 +85,15 @@ TEST(WorkspaceCommand, ListsTheCommandLineVariables) {
   EXPECT_TRUE(found);
 }
 
+// A library call keeps a factor on its argument; the user still sees the real matrix made.
+TEST(WorkspaceCommand, AFactoredMatrixIsListedAsTheRealMatrixItIs) {
+  resetConsole();
+  runConsole("wsfac = [4, 1, 2; 1, 5, 3]; wsfac2 = [4, 1; 1, 3]; det(wsfac2); svd(wsfac);\n");
+  std::vector<std::string> lines = runConsole("ws\n");
+  int found = 0;
+  for (const std::string& l : lines)
+    found += l == "   wsfac        real matrix        2x3" || l == "   wsfac2       real matrix        2x2";
+  EXPECT_EQ(found, 2);
+}
+
 }  // namespace

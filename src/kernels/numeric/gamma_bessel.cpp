@@ -237,6 +237,19 @@ double y1(double x) {
 
 }  // namespace bessel
 
+namespace {
+// The recurrences below take a step per unit of the order: past this order the answer is
+// decided by the bound, or is NaN.
+constexpr long long kLongestRecurrence = 10000000;
+
+// True where (|x|/2)^n / n!, which bounds |J_n(x)|, is below the least double: J_n is 0 there,
+// and Y_n (whose product with J_{n+1} is about 2/(πx)) has overflowed.
+bool jnUnderflows(long long n, double x) {
+  double a = std::fabs(x), nd = static_cast<double>(n);
+  return nd * std::log(a / 2) - std::lgamma(nd + 1) < -760;
+}
+}  // namespace
+
 int msta1(double x, int mp) {
   double a = std::fabs(x);
   return secantOrder(truncOrder(1.1 * a + 1), a, mp);
@@ -275,6 +288,7 @@ double jn_func(double x, int order) {
     x = -x;
     if (n & 1) sigma = -sigma;
   }
+  if (n > kLongestRecurrence) return jnUnderflows(n, x) ? 0.0 : NAN;
   if (0.9 * x > static_cast<double>(n)) {
     double jm = bessel::j0(x), j = bessel::j1(x), t = 2 / x;
     for (long long i = 1; i < n; ++i) {
@@ -306,10 +320,11 @@ double yn_func(double x, int order) {
   double ym = bessel::y0(x);
   if (target == 0) return ym;
   double y = bessel::y1(x), t = 2 / x;
+  if (target > kLongestRecurrence && std::isfinite(y)) y = jnUnderflows(target, x) ? -HUGE_VAL : NAN;
   for (long long i = 1; i < target; ++i) {
     // Once Y has overflowed the recurrence would turn inf - inf into NaN; the higher orders
-    // only grow in size, so the infinity stands.
-    if (std::isinf(y)) break;
+    // only grow in size, so the infinity stands (and a NaN stays NaN).
+    if (!std::isfinite(y)) break;
     double next = static_cast<double>(i) * t * y - ym;
     ym = y;
     y = next;

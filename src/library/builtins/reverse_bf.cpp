@@ -36,7 +36,7 @@ template <Rev R>
 Matrix* reversed(Matrix* x, PcNode* node, const char* name) {
   switch (x->l2type) {
     case L2_INT_SCALAR: case L2_REAL_SCALAR: case L2_COMPLEX_SCALAR: return x;
-    case L2_INT_MATRIX: case L2_REAL_MATRIX: case L2_COMPLEX_MATRIX: case L2_RANGE:
+    case L2_INT_MATRIX: case L2_REAL_MATRIX: case L2_PROCESSED: case L2_COMPLEX_MATRIX: case L2_RANGE:
       if (spanOf<R>(x) <= 1) return x;
       break;
     case L2_LIST: case L2_VLIST:
@@ -50,7 +50,7 @@ Matrix* reversed(Matrix* x, PcNode* node, const char* name) {
       permute<R>(x, intData(x), intData(r));
       return r;
     }
-    case L2_REAL_MATRIX: {
+    case L2_REAL_MATRIX: case L2_PROCESSED: {
       Matrix* r = allocRealMat(x->len, x->nrows, x->ncols);
       permute<R>(x, x->rdata, r->rdata);
       return r;
@@ -97,7 +97,7 @@ Matrix* columnreverse_bf(Matrix* x, Vector*, PcNode* node) { return reversed<Rev
 
 Matrix* to_set_bf(Matrix* x, Vector*, PcNode*) {
   switch (x->l2type) {
-    case L2_INT_MATRIX: case L2_INT_SCALAR: case L2_RANGE: case L2_REAL_MATRIX:
+    case L2_INT_MATRIX: case L2_INT_SCALAR: case L2_RANGE: case L2_REAL_MATRIX: case L2_PROCESSED:
     case L2_REAL_SCALAR: case L2_COMPLEX_SCALAR: case L2_COMPLEX_MATRIX: case L2_LIST:
     case L2_VLIST: case L2_STRING:
       break;
@@ -110,7 +110,7 @@ Matrix* to_set_bf(Matrix* x, Vector*, PcNode*) {
     switch (x->l2type) {
       case L2_INT_MATRIX: case L2_INT_SCALAR: addNew(set, newIntScalarMat(intData(x)[k])); break;
       case L2_RANGE: addNew(set, newRealScalarMat(x->rdata[0] + k * x->rdata[1])); break;
-      case L2_REAL_MATRIX: case L2_REAL_SCALAR: addNew(set, newRealScalarMat(x->rdata[k])); break;
+      case L2_REAL_MATRIX: case L2_PROCESSED: case L2_REAL_SCALAR: addNew(set, newRealScalarMat(x->rdata[k])); break;
       case L2_COMPLEX_SCALAR: case L2_COMPLEX_MATRIX:
         addNew(set, newCompScalarMat(compParts(x)->re->rdata[k], compParts(x)->im->rdata[k]));
         break;

@@ -25,7 +25,7 @@ Matrix* nonZeros(Matrix* x, PcNode* node) {
   switch (x->l2type) {
     case L2_INT_MATRIX: case L2_INT_SCALAR: return i_seq_search_nz(intData(x), x->len);
     case L2_RANGE: return r_seq_search_nz(x->rdata[0], x->rdata[1], x->len);
-    case L2_REAL_MATRIX: case L2_REAL_SCALAR: return d_seq_search_nz(x->rdata, x->len);
+    case L2_REAL_MATRIX: case L2_PROCESSED: case L2_REAL_SCALAR: return d_seq_search_nz(x->rdata, x->len);
     case L2_BYTE_MATRIX: case L2_BINARY_MATRIX: return b_seq_search_nz(byteData(x), x->len);
     case L2_COMPLEX_SCALAR: case L2_COMPLEX_MATRIX: return c_seq_search_nz(rePart(x), imPart(x), x->len);
     default: error_bf_arg_domain(node, "find");
@@ -117,7 +117,7 @@ SearchFn searchFor(const Matrix* x) {
   switch (x->l2type) {
     case L2_INT_MATRIX: case L2_INT_SCALAR: return searchInts;
     case L2_RANGE: return searchRange;
-    case L2_REAL_MATRIX: case L2_REAL_SCALAR: return searchReals;
+    case L2_REAL_MATRIX: case L2_PROCESSED: case L2_REAL_SCALAR: return searchReals;
     case L2_BYTE_MATRIX: case L2_BINARY_MATRIX: return searchBytes;
     case L2_COMPLEX_SCALAR: case L2_COMPLEX_MATRIX: return searchComplex;
     case L2_LIST: case L2_VLIST: return searchList;
@@ -203,7 +203,7 @@ Matrix* subs_bf(Matrix* args, Vector*, PcNode* node) {
   if (isComplex(x)) return substituteComplex(x, key, nv, node);
   switch (x->l2type) {
     case L2_INT_MATRIX: case L2_INT_SCALAR: return substituteInts(x, key, nv, node);
-    case L2_REAL_MATRIX: case L2_REAL_SCALAR: return substituteReals(x, key, nv, node);
+    case L2_REAL_MATRIX: case L2_PROCESSED: case L2_REAL_SCALAR: return substituteReals(x, key, nv, node);
     case L2_LIST: case L2_VLIST: return l_subs(cloneMatrix(x), key, nv);
     default: error_bf_arg_domain(node, "substitute");
   }

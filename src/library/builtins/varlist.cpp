@@ -7,12 +7,9 @@
 #include "values/vector.h"
 
 namespace {
-// Kinds listed with their rows and columns: the numeric kinds, the binary matrix and the
-// cached real matrix excepted.
-bool listedWithSize(unsigned kind) {
-  return kind <= L2_BYTE_MATRIX || (kind >= L2_UPPER && kind <= L2_SPARSE) ||
-         (kind >= L2_BIGINT && kind <= L2_COMPLEX_MATRIX);
-}
+// Kinds listed with their rows and columns: the numeric kinds, the binary matrix excepted; a
+// real matrix holding its factors is listed as the real matrix it is.
+bool listedWithSize(unsigned kind) { return kind <= L2_COMPLEX_MATRIX && kind != L2_BINARY_MATRIX; }
 }  // namespace
 
 // Slot 0 holds the result (ans on the command line) and is not listed.
@@ -22,7 +19,7 @@ void disp_top_varvec_info() {
     const Variable* v = currentFrameSlot(k);
     const char* name = v->symbol != NO_INDEX ? getSymbolName(v->symbol) : "";
     const Matrix* m = v->value;
-    const char* kind = getdatatypestr(m->l2type);
+    const char* kind = getdatatypestr(m->l2type == L2_PROCESSED ? unsigned{L2_REAL_MATRIX} : m->l2type);
     if (listedWithSize(m->l2type))
       xMesg("%-12s %-18s %ux%u", name, kind, m->nrows, m->ncols);
     else if (isList(m))

@@ -1,6 +1,7 @@
 // Argument schemes of the special-function builtins: real operands, element by element.
 #pragma once
 #include <cstdint>
+#include "core/exits.h"
 #include "runtime/frames/builtin_descriptors.h"
 #include "runtime/frames/errors.h"
 #include "values/matrix.h"
@@ -31,7 +32,10 @@ Matrix* mapReal(Matrix* r, F f) {
   Matrix* out = allocRealMat(r->len, r->nrows, r->ncols);
   const double* in = r->rdata;
   double* o = out->rdata;
-  for (uint32_t i = 0, n = r->len; i < n; ++i) o[i] = f(in[i]);
+  for (uint32_t i = 0, n = r->len; i < n; ++i) {
+    pollInterrupt();  // one element may take thousands of steps
+    o[i] = f(in[i]);
+  }
   return out;
 }
 
@@ -41,7 +45,10 @@ template <class F>
 Matrix* mapRealPair(Matrix* r, F f) {
   Matrix* a = allocRealMat(r->len, r->nrows, r->ncols);
   Matrix* b = allocRealMat(r->len, r->nrows, r->ncols);
-  for (uint32_t i = 0, n = r->len; i < n; ++i) f(r->rdata[i], &a->rdata[i], &b->rdata[i]);
+  for (uint32_t i = 0, n = r->len; i < n; ++i) {
+    pollInterrupt();
+    f(r->rdata[i], &a->rdata[i], &b->rdata[i]);
+  }
   return makeBiMatVec(a, b);
 }
 

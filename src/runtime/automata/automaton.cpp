@@ -3,6 +3,7 @@
 #include <vector>
 #include "runtime/frames/frame_state.h"
 #include "core/errors.h"
+#include "core/exits.h"
 #include "core/opcodes.h"
 #include "core/output.h"
 #include "frontend/parser_state.h"
@@ -73,9 +74,21 @@ void freeProcMat(Matrix* automaton) {
   automaton->xdata = nullptr;
 }
 
+// Ports come into being with every port before them: a port number the machine cannot hold
+// ports for up to is the allocation error at once, and a large but possible one polls the
+// interrupt while the ports are made.
 Xport* getProcPort(Xproc* proc, uint32_t k) {
-  while (proc->ports->count < k) addElement(proc->ports, newXport());
-  return static_cast<Xport*>(elementAt(proc->ports, k - 1));
+  Vector* ports = proc->ports;
+  if (ports->count < k) {
+    constexpr uint64_t kPortBytes = sizeof(Xport) + 2 * sizeof(Queue) + sizeof(void*);
+    uint64_t bytes = uint64_t{k - ports->count} * kPortBytes;
+    if (!m_request_possible(bytes)) allocFailed(bytes);
+    while (ports->count < k) {
+      if ((ports->count & 0xffff) == 0) pollInterrupt();
+      addElement(ports, newXport());
+    }
+  }
+  return static_cast<Xport*>(elementAt(ports, k - 1));
 }
 
 void runAutoMaton(Matrix* automaton) {

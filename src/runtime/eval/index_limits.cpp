@@ -13,8 +13,9 @@ namespace {
 
 Matrix* truth(int t) { return t ? theTrueMat() : theFalseMat(); }
 
-// Integer, range, real and their scalars, byte and binary values.
-bool isPlainNumeric(const Matrix* m) { return m->l2type <= L2_BINARY_MATRIX; }
+// The plain numbers, the structured, band, sparse and factor-holding forms of a real matrix
+// (the user sees only the real matrix), and complex values.
+bool isIndexedByPosition(const Matrix* m) { return m->l2type <= L2_PROCESSED || isComplex(m); }
 
 Matrix* countOf(double n, Matrix* v) {
   Matrix* r = newRealScalarMat(n);
@@ -38,19 +39,14 @@ enum class Measure { Len, Rows, Cols };
 Matrix* lastIndex(PcNode* node, Measure m) {
   Matrix* v = evalCub(node, 0);
   if (v->l2type == L2_NULL) return theFalseMat();
-  bool measured = isPlainNumeric(v) || isComplex(v) || (m == Measure::Len && v->l2type == L2_STRING);
+  bool measured = isIndexedByPosition(v) || (m == Measure::Len && v->l2type == L2_STRING);
   if (!measured) error_index(node, v, 0);
   return countOf(m == Measure::Len ? v->len : m == Measure::Rows ? v->nrows : v->ncols, v);
 }
 
+// As the diagonal references themselves: square values of the kinds above, ranges excepted.
 bool hasDiagonalOffsets(const Matrix* v) {
-  switch (v->l2type) {
-    case L2_INT_MATRIX: case L2_INT_SCALAR: case L2_REAL_MATRIX: case L2_REAL_SCALAR:
-    case L2_BYTE_MATRIX: case L2_BINARY_MATRIX: case L2_COMPLEX_SCALAR: case L2_COMPLEX_MATRIX:
-      return v->nrows == v->ncols;
-    default:
-      return false;
-  }
+  return isIndexedByPosition(v) && v->l2type != L2_RANGE && v->nrows == v->ncols;
 }
 
 // The numeric kinds whose product with x is tried only when the sizes fit.

@@ -1,0 +1,135 @@
+// Every special-function builtin answers every argument, at once: infinities, NaN, huge and
+// extreme whole numbers, signed zeros and subnormals, in each argument position.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/time.h>
+#include <string>
+#include <vector>
+#include "core/exits.h"
+#include "frontend/input.h"
+#include "support/console_harness.h"
+#include "support/recent_lines.h"
+#include "support/tree_text.h"
+#include "support/velmo_env.h"
+
+namespace {
+
+// The builtins and the arguments they take; "#" marks each argument position. The ordinary
+// values around the hostile one keep each call inside its domain.
+struct SpecialCall {
+  const char* name;
+  std::vector<const char*> args;
+};
+
+const std::vector<SpecialCall>& specialCalls() {
+  static const std::vector<SpecialCall> calls = {
+      {"j0", {"2.5"}},   {"j1", {"2.5"}},      {"y0", {"2.5"}},       {"y1", {"2.5"}},
+      {"i0", {"2.5"}},   {"i0e", {"2.5"}},     {"i1", {"2.5"}},       {"i1e", {"2.5"}},
+      {"k0", {"2.5"}},   {"k0e", {"2.5"}},     {"k1", {"2.5"}},       {"k1e", {"2.5"}},
+      {"ei", {"2.5"}},   {"ellpe", {"0.5"}},   {"ellpk", {"0.5"}},    {"psi", {"2.5"}},
+      {"rgamma", {"2.5"}}, {"spence", {"0.5"}}, {"zetac", {"2.5"}},   {"ndtr", {"0.5"}},
+      {"ndtri", {"0.5"}}, {"erf", {"0.5"}},    {"erfc", {"0.5"}},     {"airy", {"2.5"}},
+      {"fresnl", {"2.5"}}, {"sici", {"2.5"}},  {"shichi", {"2.5"}},   {"asinh", {"2.5"}},
+      {"acosh", {"2.5"}}, {"atanh", {"0.5"}},  {"log2", {"2.5"}},     {"cbrt", {"2.5"}},
+      {"gamma", {"2.5"}}, {"factorial", {"5"}},
+      {"jn", {"3", "2.5"}},   {"yn", {"3", "2.5"}},     {"jv", {"2.5", "3.5"}},
+      {"iv", {"2.5", "3.5"}}, {"ellik", {"0.5", "1.2"}}, {"ellie", {"0.5", "1.2"}},
+      {"igam", {"2.5", "1.5"}}, {"igamc", {"2.5", "1.5"}}, {"igami", {"2.5", "0.3"}},
+      {"zeta", {"2.5", "1.5"}}, {"beta", {"2.5", "1.5"}}, {"choose", {"7", "3"}},
+      {"ellpj", {"0.5", "0.3"}},
+      {"incbet", {"2.5", "1.5", "0.3"}}, {"incbi", {"2.5", "1.5", "0.3"}},
+      {"hyperg", {"2.5", "1.5", "0.3"}}, {"hyp2f1", {"2.5", "1.5", "3.5", "0.3"}},
+  };
+  return calls;
+}
+
+const char* const kHostile[] = {"inf",          "-inf",          "nan",  "1e300",    "-1e300",
+                                "-2147483648",  "2147483647",    "0",    "-0",       "4.9e-324",
+                                "-4.9e-324",    "2147483647.5",  "-1e7 - 0.5"};
+
+// Sets the interrupt flag as Ctrl-C would, long after any answer is due, and remembers that it
+// did: no call may need it, and none may spin without polling past it (the suite's time limit
+// shows that).
+volatile sig_atomic_t g_timerFired = 0;
+void onTimer(int) {
+  g_timerFired = 1;
+  g_interruptPending = 1;
+}
+
+class SpecialHostileArgs : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    initVelmoForTests();
+    resetParseState();
+    resetConsole();
+    struct sigaction sa {};
+    sa.sa_handler = onTimer;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGALRM, &sa, &old_);
+    g_timerFired = 0;
+    itimerval t{};
+    t.it_value.tv_sec = 120;
+    setitimer(ITIMER_REAL, &t, nullptr);
+  }
+  void TearDown() override {
+    itimerval off{};
+    setitimer(ITIMER_REAL, &off, nullptr);
+    sigaction(SIGALRM, &old_, nullptr);
+    g_interruptPending = 0;
+    resetParseState();
+  }
+  struct sigaction old_ {};
+};
+
+std::string callText(const SpecialCall& c, size_t position, const char* hostile) {
+  std::string text = std::string("sh_r = ") + c.name + "(";
+  for (size_t k = 0; k < c.args.size(); ++k) {
+    if (k) text += ", ";
+    text += k == position ? hostile : c.args[k];
+  }
+  return text + ");";
+}
+
+}  // namespace
+
+TEST_F(SpecialHostileArgs, EveryBuiltinAnswersEveryArgument) {
+  for (const SpecialCall& c : specialCalls()) {
+    std::string commands;
+    for (size_t position = 0; position < c.args.size(); ++position)
+      for (const char* h : kHostile) commands += callText(c, position, h) + "\n";
+    // Each element of a matrix argument too, and the function value over a sparse matrix.
+    if (c.args.size() == 1) {
+      commands += std::string("sh_r = ") + c.name + "([inf, -inf, nan, 1e300, -1e300, 0, -0]);\n";
+    } else {
+      commands += std::string("sh_r = (") + c.name + ")(";
+      for (size_t k = 0; k + 1 < c.args.size(); ++k) commands += "-inf, ";
+      commands += "convert([4, 1, 0; 1, 3, 0; 0, 0, 2], \"S\"));\n";
+    }
+    runConsole(commands);
+    runConsole("1+1\n");
+    ASSERT_TRUE(recentLinesContain("    2", 2)) << c.name << ": the console no longer answers";
+    ASSERT_FALSE(g_timerFired) << c.name << ": a call ran until the interrupt";
+  }
+}
+
+// The values the domain rules give where the order is beyond what the recurrences can take.
+TEST_F(SpecialHostileArgs, HugeOrdersAnswerByTheirLimits) {
+  struct Case {
+    const char* command;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"jv(-2147483648, 8)", "0"},      {"jv(1e300, 3)", "0"},           {"jv(inf, 3)", "0"},
+      {"iv(inf, 3)", "0"},              {"iv(-1e300, 3)", "0"},          {"iv(-inf, 3)", "nan"},
+      {"jv(-inf, 3)", "nan"},           {"jv(nan, 3)", "nan"},           {"iv(2.5, nan)", "nan"},
+      {"jv(2e7, 2e7)", "nan"},          {"iv(-10000000.5, 3)", "inf"},   {"iv(-10000001.5, 3)", "-inf"},
+      {"jn(2147483647, 1e300)", "nan"}, {"jn(-2147483648, 8)", "0"},     {"yn(2147483647, 8)", "-inf"},
+      {"yn(-2147483647, 8)", "inf"},    {"airy(inf)", "(0, inf)"},      {"ellie(-inf, 1.2)", "inf"},
+      // The negative bases of a whole power taken from their positive mirror images: the sum
+      // over every half-integer, π².
+      {"zeta(-1e15 - 0.5, 2)", "9.8696"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(commandOutput(c.command, true), std::vector<std::string>{c.shown}) << c.command;
+  EXPECT_FALSE(g_timerFired);
+}
