@@ -175,12 +175,8 @@ BigInt* bigIntElem(Matrix* m, uint32_t k) { return static_cast<BigInt**>(m->xdat
 
 // Full decimal text of a big integer into buf, after the given lead.
 void bigIntText(BigInt* z, const char* lead, std::string& buf) {
-  size_t lead_len = std::strlen(lead);
-  size_t size = static_cast<size_t>(mp_int_string_len(z, 10));
-  buf.assign(lead_len + size, '\0');
-  std::memcpy(&buf[0], lead, lead_len);
-  mp_int_to_string(z, 10, &buf[lead_len], static_cast<int>(size));
-  buf.resize(lead_len + std::strlen(&buf[lead_len]));
+  buf.assign(lead);
+  buf += bigIntDecimal(z);
 }
 
 void dispBigInt(Matrix* m) {

@@ -171,6 +171,3 @@ inline mp_result mp_int_to_string(mp_int z, mp_size radix, char* str, int limit)
   mpz_get_str(str, static_cast<int>(radix), z);
   return MP_OK;
 }
-// Reads an optional sign and the digits of the radix after leading blanks, stopping at the
-// first character that is not a digit of the radix; no digit at all leaves 0 and MP_TRUNC.
-mp_result mp_int_read_string(mp_int z, mp_size radix, const char* str);

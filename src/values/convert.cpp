@@ -278,11 +278,7 @@ Matrix* oneElementToString(Matrix* v) {
       return stringOf(buf);
     }
     case L2_BIGINT: {
-      BigInt* z = bigIntAt(v, 0);
-      int n = mp_int_string_len(z, 10);
-      std::string s(static_cast<size_t>(n), '\0');
-      mp_int_to_string(z, 10, s.data(), n);
-      return newStrMatCopy(s.c_str());
+      return newStrMatCopy(bigIntDecimal(bigIntAt(v, 0)).c_str());
     }
     case L2_MPF: {
       int digits = static_cast<int>(get_mpf_ndigits() / 3.2);

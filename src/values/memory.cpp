@@ -2,6 +2,7 @@
 #include "values/memory.h"
 #include <sys/mman.h>
 #include <sys/sysinfo.h>
+#include <unistd.h>
 #include <cstdint>
 #include <climits>
 #include <cmath>
@@ -67,6 +68,26 @@ uint64_t machineMemory() {
 }  // namespace
 
 bool m_request_possible(uint64_t size) { return size <= machineMemory(); }
+
+uint64_t availableMemory() {
+  if (FILE* f = fopen("/proc/meminfo", "r")) {
+    char line[128];
+    unsigned long long kb = 0;
+    bool found = false;
+    while (!found && fgets(line, sizeof line, f)) found = sscanf(line, "MemAvailable: %llu kB", &kb) == 1;
+    fclose(f);
+    if (found) return uint64_t(kb) * 1024;
+  }
+  long pages = sysconf(_SC_AVPHYS_PAGES), size = sysconf(_SC_PAGESIZE);
+  return pages > 0 && size > 0 ? uint64_t(pages) * uint64_t(size) : 0;
+}
+
+void refuseBeyondMemory(uint64_t bytes) {
+  constexpr uint64_t kAlwaysTried = uint64_t{1} << 28;
+  if (bytes < kAlwaysTried) return;
+  uint64_t free = availableMemory();
+  if (free && bytes > free) allocFailed(bytes);
+}
 
 // malloc(0) may answer null; a zero-byte request still gets a distinct block.
 void* m_malloc(size_t size) {

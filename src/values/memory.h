@@ -23,6 +23,12 @@ size_t m_size_mul(size_t a, size_t b);
 // False for a request beyond the machine's memory and swap, which m_malloc refuses; for
 // allocators that must report failure rather than raise it.
 bool m_request_possible(uint64_t size);
+// Memory the system could hand out now, by the kernel's estimate; 0 when it is not known.
+uint64_t availableMemory();
+// The allocation error for a large request beyond the memory available now: a result sized
+// before it is built is refused at once rather than filled for minutes until the system
+// ends the process. Small requests are simply tried.
+void refuseBeyondMemory(uint64_t bytes);
 
 // Small blocks: four size classes widened for 64-bit records.
 constexpr size_t MEMBLOCK_CLASS_SIZES[4] = {16, 32, 72, 128};

@@ -248,21 +248,6 @@ Mpf* mpf_pow_signed_int(Mpf* x, int k) {
   return r;
 }
 
-BigInt* mp_int_pow(BigInt* b, BigInt* dst, int k) {
-  if (!dst) dst = allocBigInt();
-  unsigned n = k < 0 ? 0u - static_cast<unsigned>(k) : static_cast<unsigned>(k);
-  BigInt* base = allocBigInt();
-  mp_int_copy(b, base);  // dst may be b itself
-  mp_int_set_value(dst, 1);
-  while (n > 0) {
-    if (n & 1) mp_int_mul(dst, base, dst);
-    n >>= 1;
-    if (n > 0) mp_int_mul(base, base, base);
-  }
-  freeBigInt(base);
-  return dst;
-}
-
 Mpf* mpf_pow(Mpf* x, Mpf* y) {
   if (y->kind == MPF_NAN) return newSpecialMpf(nullptr, MPF_NAN);
   int k = 0;

@@ -21,24 +21,15 @@ int digitIn(char c, int base) {
 }
 
 // Digits of the base, then optionally a point and fraction digits, into the mantissa; the
-// count of fraction digits is returned through *fraction.
+// count of fraction digits is returned through *fraction. The digits are read as one big
+// integer, so a long text takes the big integers' limit and is read in pieces.
 const char* readDigits(const char* p, int base, Mpf* dst, int64_t* fraction) {
-  int d;
-  while ((d = digitIn(*p, base)) >= 0) {
-    mp_int_mul_value(dst->mantissa, base, dst->mantissa);
-    mp_int_add_value(dst->mantissa, d, dst->mantissa);
-    ++p;
-  }
+  std::string digits;
+  for (; digitIn(*p, base) >= 0; ++p) digits += *p;
   *fraction = 0;
-  if (*p == '.') {
-    ++p;
-    while ((d = digitIn(*p, base)) >= 0) {
-      mp_int_mul_value(dst->mantissa, base, dst->mantissa);
-      mp_int_add_value(dst->mantissa, d, dst->mantissa);
-      ++*fraction;
-      ++p;
-    }
-  }
+  if (*p == '.')
+    for (++p; digitIn(*p, base) >= 0; ++p, ++*fraction) digits += *p;
+  bigIntReadText(dst->mantissa, static_cast<mp_size>(base), digits.c_str());
   return p;
 }
 
@@ -125,10 +116,10 @@ Mpf* string_to_mpf(const char* text, Mpf* dst) {
 BigInt* string_to_long_int(const char* text, BigInt* z) {
   bool negative = *text == '-';
   const char* p = (*text == '-' || *text == '+') ? text + 1 : text;
-  if (p[0] == '0' && (p[1] == 'b' || p[1] == 'B')) mp_int_read_string(z, 2, p + 2);
-  else if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) mp_int_read_string(z, 16, p + 2);
-  else if (p[0] == '0') mp_int_read_string(z, 8, p + 1);
-  else return mp_int_read_string(z, 10, text), z;
+  if (p[0] == '0' && (p[1] == 'b' || p[1] == 'B')) bigIntReadText(z, 2, p + 2);
+  else if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) bigIntReadText(z, 16, p + 2);
+  else if (p[0] == '0') bigIntReadText(z, 8, p + 1);
+  else return bigIntReadText(z, 10, text), z;
   if (negative) mp_int_neg(z, z);
   return z;
 }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include "values/mpfconv.h"
+#include "values/bigint.h"
 #include "values/mpfcore.h"
 
 namespace {
@@ -95,6 +96,7 @@ int mpf_to_big_int(Mpf* x, BigInt* z) {
     return 0;
   }
   if (x->exponent >= 0) {
+    refuseBigIntBits(uint64_t(bitsOf(x->mantissa)) + uint64_t(x->exponent));
     mp_int_mul_pow2(x->mantissa, x->exponent, z);
   } else {
     int64_t right = std::min<int64_t>(-int64_t(x->exponent), bitsOf(x->mantissa) + 1);

@@ -25,8 +25,6 @@ Mpf* mpf_pow(Mpf* x, Mpf* y);
 Mpf* mpf_pow_int(Mpf* x, Mpf* dst, int k);
 // x^k for any k: the reciprocal of x^|k| for k < 0, 1 for k = 0; NaN for a special x and 0^0.
 Mpf* mpf_pow_signed_int(Mpf* x, int k);
-// b^|k| exactly into dst (a new integer when null); b^0 is 1, also for b = 0.
-BigInt* mp_int_pow(BigInt* b, BigInt* dst, int k);
 
 Mpf* mpf_sqrt(Mpf* x);
 

@@ -18,6 +18,9 @@ T* zeroedArray(size_t n) {
   return p;
 }
 
+// Bytes of the three per-line arrays of a sparse matrix.
+constexpr size_t kSparseLineBytes = sizeof(uint32_t) + sizeof(int32_t*) + sizeof(double*);
+
 void dropLink(Matrix*& m) {
   if (m) ucReleaseMat(m);
   m = nullptr;
@@ -59,7 +62,10 @@ Matrix* dupMd(Matrix* src) {
 
 // ---- sparse ----
 
+// A result's lines are sized before they are made: beyond the memory the system could give
+// now they are the allocation error at once.
 SparseMatrix* createSparseMatrix(uint32_t nlines, uint32_t linelen, uint32_t symmetric) {
+  refuseBeyondMemory(uint64_t(nlines) * kSparseLineBytes);
   uint32_t* counts = zeroedArray<uint32_t>(nlines);
   int32_t** indices = zeroedArray<int32_t*>(nlines);
   double** values = zeroedArray<double*>(nlines);

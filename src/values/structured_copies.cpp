@@ -1,6 +1,7 @@
 // Dense and sparse copies of band and sparse values, each element times a factor.
 #include "values/structured_copies.h"
 #include <cstring>
+#include "core/exits.h"
 #include "values/construct.h"
 #include "values/memory.h"
 #include "values/payload.h"
@@ -15,19 +16,34 @@ uint32_t denseLen(const Matrix* m) {
   return uint32_t(len);
 }
 
+// A zero dense array of the shape: refused at once past the memory the system could give
+// now, and cleared in blocks that poll the interrupt.
+Matrix* zeroDense(const Matrix* m) {
+  const uint32_t len = denseLen(m);
+  refuseBeyondMemory(uint64_t(len) * sizeof(double));
+  Matrix* r = allocRealMat(len, m->nrows, m->ncols);
+  constexpr size_t kBlock = (size_t{1} << 20) / sizeof(double);
+  for (size_t k = 0; k < len; k += kBlock) {
+    pollInterrupt();
+    memset(r->rdata + k, 0, (len - k < kBlock ? len - k : kBlock) * sizeof(double));
+  }
+  return r;
+}
+
 }  // namespace
 
 Matrix* band_to_rm(Matrix* band, double factor) {
   uint32_t n = band->nrows;
-  denseLen(band);
   const BandDescriptor* d = static_cast<const BandDescriptor*>(band->xdata);
-  Matrix* r = allocRealMat_ini(band->len, n, n);
-  for (uint32_t i = 0; i < n; ++i)
+  Matrix* r = zeroDense(band);
+  for (uint32_t i = 0; i < n; ++i) {
+    pollInterrupt();
     for (uint32_t j = 0; j < n; ++j) {
       int64_t diag = int64_t(j) - int64_t(i);
       if (diag > d->upper || diag < d->lower) continue;
       r->rdata[size_t(i) * n + j] = band->rdata[size_t(d->upper - diag) * n + j] * factor;
     }
+  }
   return r;
 }
 
@@ -35,8 +51,9 @@ Matrix* sparse_to_rm(Matrix* sparse, double factor) {
   const SparseMatrix* sp = static_cast<const SparseMatrix*>(sparse->xdata);
   uint32_t ncols = sparse->ncols;
   bool byRows = sparse->nrows <= sparse->ncols;
-  Matrix* r = allocRealMat_ini(denseLen(sparse), sparse->nrows, ncols);
-  for (uint32_t line = 0; line < sp->nlines; ++line)
+  Matrix* r = zeroDense(sparse);
+  for (uint32_t line = 0; line < sp->nlines; ++line) {
+    pollInterrupt();
     for (uint32_t p = 0; p < sp->counts[line]; ++p) {
       uint32_t idx = static_cast<uint32_t>(sp->indices[line][p]);
       double x = factor == 1.0 ? sp->values[line][p] : sp->values[line][p] * factor;
@@ -44,6 +61,7 @@ Matrix* sparse_to_rm(Matrix* sparse, double factor) {
       r->rdata[size_t(i) * ncols + j] = x;
       if (sp->symmetric) r->rdata[size_t(j) * ncols + i] = x;
     }
+  }
   if (sp->symmetric && r->len >= 2) {
     r->l1type = L1_PF;
     r->l2type = L2_SYMM;
@@ -56,6 +74,7 @@ Matrix* copySparseMat(Matrix* sparse, double factor) {
   Matrix* c = newSparseMat(sparse->nrows, sparse->ncols, sp->symmetric);
   SparseMatrix* cp = static_cast<SparseMatrix*>(c->xdata);
   for (uint32_t line = 0; line < sp->nlines; ++line) {
+    pollInterrupt();
     uint32_t n = sp->counts[line];
     if (!n) continue;
     cp->indices[line] = static_cast<int32_t*>(m_malloc(n * sizeof(int32_t)));

@@ -6,7 +6,7 @@
 #include <vector>
 #include "core/exits.h"
 #include "frontend/input.h"
-#include "runtime/executor/funcstack.h"
+#include "runtime/frames/funcstack.h"
 #include "support/console_harness.h"
 #include "support/interrupt_timer.h"
 #include "support/recent_lines.h"

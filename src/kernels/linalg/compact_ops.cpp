@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 #include "core/errors.h"
+#include "core/exits.h"
 #include "core/opcodes.h"
 #include "kernels/linalg/band.h"
 #include "kernels/linalg/sparse_factor.h"
@@ -226,6 +227,7 @@ Matrix* mpyBAND_SPARSE(Matrix* b, Matrix* s, PcNode* node) {
   std::vector<int32_t> idx;
   std::vector<double> val;
   for (uint32_t i = 0; i < b->nrows; ++i) {
+    pollInterrupt();
     for (uint32_t c = bandRowFirst(b, i), last = bandRowLast(b, i); c <= last; ++c) {
       double v = bandAt(b, i, c);
       SpVec rc = rows.row(c);
@@ -244,7 +246,8 @@ Matrix* mpySPARSE_BAND(Matrix* s, Matrix* b, PcNode* node) {
   SpRowBuilder out(s->nrows, b->ncols);
   std::vector<int32_t> idx;
   std::vector<double> val;
-  for (uint32_t i = 0; i < s->nrows; ++i) {
+  for (uint32_t i = rows.nextRow(0); i < s->nrows; i = rows.nextRow(i + 1)) {
+    pollInterrupt();
     SpVec ri = rows.row(i);
     for (uint32_t e = 0; e < ri.n; ++e) {
       uint32_t k = uint32_t(ri.idx[e]);
@@ -276,6 +279,7 @@ Matrix* dmuSPARSE_RM(Matrix* s, Matrix* d, PcNode* node) {
   std::vector<int32_t> idx;
   std::vector<double> val;
   for (uint32_t line = 0; line < sp->nlines; ++line) {
+    pollInterrupt();
     idx.clear();
     val.clear();
     for (uint32_t e = 0; e < sp->counts[line]; ++e) {

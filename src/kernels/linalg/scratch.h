@@ -13,12 +13,14 @@ inline uint32_t checkedLen(uint64_t rows, uint64_t cols) {
 }
 
 // The element count of a container's work array sized by a dimension the user chose, once
-// its bytes pass the checked arithmetic and the machine's limit: a dimension beyond memory
-// is the allocation error at once, with the bytes it would take.
+// its bytes pass the checked arithmetic and the memory the system could give now: a
+// dimension beyond memory is the allocation error at once, with the bytes it would take,
+// rather than a fill the interrupt cannot stop and the process killed for memory.
 template <class T>
 size_t workCount(uint64_t n) {
   uint64_t bytes = m_size_mul(n, sizeof(T));
   if (!m_request_possible(bytes)) allocFailed(bytes);
+  refuseBeyondMemory(bytes);
   return static_cast<size_t>(n);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include "core/errors.h"
+#include "core/exits.h"
 #include "core/opcodes.h"
 #include "values/construct.h"
 #include "values/memory.h"
@@ -10,11 +11,29 @@
 
 namespace {
 
+// Bytes filled between two polls of the interrupt.
+constexpr size_t kPollBytes = size_t{1} << 20;
+
+// A zero dense result, refused when the system could not give it now and cleared in blocks
+// that poll the interrupt.
 Matrix* newDense(uint32_t r, uint32_t c) {
   uint64_t len = uint64_t(r) * c;
   if (len > UINT32_MAX) allocFailed(len * sizeof(double));
-  return allocRealMat_ini(uint32_t(len), r, c);
+  refuseBeyondMemory(len * sizeof(double));
+  Matrix* m = allocRealMat(uint32_t(len), r, c);
+  char* d = reinterpret_cast<char*>(m->rdata);
+  for (size_t left = size_t(len) * sizeof(double); left; pollInterrupt()) {
+    size_t n = std::min(left, kPollBytes);
+    memset(d, 0, n);
+    d += n;
+    left -= n;
+  }
+  return m;
 }
+
+// Result rows wider than this keep their sums in a list: a dense work array as wide as a row
+// of billions of columns would take longer to clear than the products take to form.
+constexpr uint32_t kDenseAccumulatorWidth = uint32_t{1} << 22;
 
 }  // namespace
 
@@ -22,12 +41,11 @@ Matrix* newDense(uint32_t r, uint32_t c) {
 
 SpRows::SpRows(Matrix* s) : s_(s), direct_(!spByCols(s) && !spRec(s)->symmetric) {
   if (direct_) return;
-  uint32_t m = s->nrows;
-  std::vector<size_t> cnt(workCount<size_t>(uint64_t(m) + 1), 0);
   const SparseMatrix* sp = spRec(s);
   bool cols = spByCols(s), sym = sp->symmetric != 0;
   auto each = [&](auto f) {
-    for (uint32_t line = 0; line < sp->nlines; ++line)
+    for (uint32_t line = 0; line < sp->nlines; ++line) {
+      pollInterrupt();
       for (uint32_t p = 0; p < sp->counts[line]; ++p) {
         uint32_t k = uint32_t(sp->indices[line][p]);
         double v = sp->values[line][p];
@@ -35,47 +53,72 @@ SpRows::SpRows(Matrix* s) : s_(s), direct_(!spByCols(s) && !spRec(s)->symmetric)
         f(i, j, v);
         if (sym && i != j) f(j, i, v);
       }
-  };
-  each([&](uint32_t i, uint32_t, double) { ++cnt[size_t(i) + 1]; });
-  for (uint32_t i = 0; i < m; ++i) cnt[size_t(i) + 1] += cnt[i];
-  start_ = cnt;
-  idx_.resize(cnt[m]);
-  val_.resize(cnt[m]);
-  std::vector<size_t> next(cnt.begin(), cnt.end() - 1);
-  // Lines come in ascending order, so column lines fill each row in ascending columns; the
-  // mirrored entries of symmetric storage need a sort per row.
-  each([&](uint32_t i, uint32_t j, double v) {
-    size_t q = next[i]++;
-    idx_[q] = int32_t(j);
-    val_[q] = v;
-  });
-  if (sym)
-    for (uint32_t i = 0; i < m; ++i) {
-      size_t a = start_[i], b = start_[size_t(i) + 1];
-      std::vector<size_t> ord(b - a);
-      for (size_t q = 0; q < ord.size(); ++q) ord[q] = a + q;
-      std::sort(ord.begin(), ord.end(), [&](size_t x, size_t y) { return idx_[x] < idx_[y]; });
-      std::vector<int32_t> ti(ord.size());
-      std::vector<double> tv(ord.size());
-      for (size_t q = 0; q < ord.size(); ++q) {
-        ti[q] = idx_[ord[q]];
-        tv[q] = val_[ord[q]];
-      }
-      std::copy(ti.begin(), ti.end(), idx_.begin() + ptrdiff_t(a));
-      std::copy(tv.begin(), tv.end(), val_.begin() + ptrdiff_t(a));
     }
+  };
+  uint64_t total = 0;
+  each([&](uint32_t, uint32_t, double) { ++total; });
+  struct Entry {
+    uint32_t i, j;
+    double v;
+  };
+  std::vector<Entry> e;
+  e.reserve(workCount<Entry>(total));
+  each([&](uint32_t i, uint32_t j, double v) { e.push_back({i, j, v}); });
+  // Positions are unique within a row, so the order by row, then column, is the one order.
+  std::sort(e.begin(), e.end(), [](const Entry& x, const Entry& y) { return x.i != y.i ? x.i < y.i : x.j < y.j; });
+  pollInterrupt();
+  idx_.resize(e.size());
+  val_.resize(e.size());
+  for (size_t q = 0; q < e.size(); ++q) {
+    if (q == 0 || e[q].i != e[q - 1].i) {
+      rows_.push_back(e[q].i);
+      start_.push_back(q);
+    }
+    idx_[q] = int32_t(e[q].j);
+    val_[q] = e[q].v;
+  }
+  start_.push_back(e.size());
 }
 
 SpVec SpRows::row(uint32_t i) const {
   if (direct_) return spLine(s_, i);
-  size_t a = start_[i];
-  return {uint32_t(start_[size_t(i) + 1] - a), idx_.data() + a, val_.data() + a};
+  auto at = std::lower_bound(rows_.begin(), rows_.end(), i);
+  if (at == rows_.end() || *at != i) return {};
+  size_t r = size_t(at - rows_.begin()), a = start_[r];
+  return {uint32_t(start_[r + 1] - a), idx_.data() + a, val_.data() + a};
+}
+
+uint32_t SpRows::nextRow(uint32_t i) const {
+  if (direct_) return i;
+  auto at = std::lower_bound(rows_.begin(), rows_.end(), i);
+  return at == rows_.end() ? s_->nrows : *at;
+}
+
+SpAccumulator::SpAccumulator(uint32_t width) : dense_(width <= kDenseAccumulatorWidth) {
+  if (!dense_) return;
+  w_.assign(workCount<double>(width), 0.0);
+  mark_.assign(workCount<uint8_t>(width), 0);
 }
 
 void SpAccumulator::take(std::vector<int32_t>& idx, std::vector<double>& val) {
-  std::sort(touched_.begin(), touched_.end());
   idx.clear();
   val.clear();
+  if (!dense_) {
+    // Stable: the contributions to one position keep their order, and so their sum.
+    std::stable_sort(pairs_.begin(), pairs_.end(), [](const Contribution& x, const Contribution& y) { return x.j < y.j; });
+    for (size_t q = 0; q < pairs_.size();) {
+      uint32_t j = pairs_[q].j;
+      double sum = pairs_[q++].v;
+      for (; q < pairs_.size() && pairs_[q].j == j; ++q) sum += pairs_[q].v;
+      if (sum != 0.0) {
+        idx.push_back(int32_t(j));
+        val.push_back(sum);
+      }
+    }
+    pairs_.clear();
+    return;
+  }
+  std::sort(touched_.begin(), touched_.end());
   for (int32_t j : touched_) {
     if (w_[j] != 0.0) {
       idx.push_back(j);
@@ -108,7 +151,10 @@ void SpRowBuilder::setRow(uint32_t i, const std::vector<int32_t>& idx, const std
 
 Matrix* SpRowBuilder::finish() {
   if (cols_)
-    for (size_t j = 0; j < ci_.size(); ++j) spSetLine(m_, uint32_t(j), uint32_t(ci_[j].size()), ci_[j].data(), cv_[j].data());
+    for (size_t j = 0; j < ci_.size(); ++j) {
+      pollInterrupt();
+      spSetLine(m_, uint32_t(j), uint32_t(ci_[j].size()), ci_[j].data(), cv_[j].data());
+    }
   return m_;
 }
 
@@ -190,18 +236,22 @@ Matrix* spm_dm_mul(Matrix* a, Matrix* b, PcNode* node) {
   if (spByCols(a)) {
     // Each column line scatters into the rows it touches; per row the columns still come
     // in ascending order, as a gathered row would give them.
-    for (uint32_t c = 0; c < sp->nlines; ++c)
+    for (uint32_t c = 0; c < sp->nlines; ++c) {
+      pollInterrupt();
       for (uint32_t e = 0; e < sp->counts[c]; ++e)
         if (sp->values[c][e] != 0.0) addRow(uint32_t(sp->indices[c][e]), sp->values[c][e], c);
+    }
     return r;
   }
-  for (uint32_t i = 0; i < sp->nlines; ++i)
+  for (uint32_t i = 0; i < sp->nlines; ++i) {
+    pollInterrupt();
     for (uint32_t e = 0; e < sp->counts[i]; ++e) {
       uint32_t c = uint32_t(sp->indices[i][e]);
       double v = sp->values[i][e];
       addRow(i, v, c);
       if (sp->symmetric && c > i) addRow(c, v, i);
     }
+  }
   return r;
 }
 
@@ -211,6 +261,7 @@ Matrix* dm_spm_mul(Matrix* a, Matrix* b, PcNode* node) {
   Matrix* r = newDense(m, p);
   SpScratch sc(b->nrows);
   for (uint32_t j = 0; j < p; ++j) {
+    pollInterrupt();
     SpVec col = spCol(b, j, sc);
     for (uint32_t i = 0; i < m; ++i) {
       const double* ai = a->rdata + size_t(i) * k;
@@ -225,13 +276,23 @@ Matrix* dm_spm_mul(Matrix* a, Matrix* b, PcNode* node) {
 Matrix* spm_spm_mul(Matrix* a, Matrix* b, PcNode* node) {
   if (a->ncols != b->nrows) error_size_nomatch(node, a, b, OPR_MPY);
   SpRows ar(a), br(b);
+  // The result holds at most one entry per product formed: sized so before it is built, a
+  // result past the memory the system could give now is refused at once.
+  uint64_t formed = 0;
+  for (uint32_t i = ar.nextRow(0); i < a->nrows; i = ar.nextRow(i + 1)) {
+    pollInterrupt();
+    SpVec ai = ar.row(i);
+    for (uint32_t e = 0; e < ai.n; ++e) formed += br.row(uint32_t(ai.idx[e])).n;
+  }
+  refuseBeyondMemory(std::min(formed, uint64_t(a->nrows) * b->ncols) * (sizeof(int32_t) + sizeof(double)));
   SpAccumulator acc(b->ncols);
   SpRowBuilder out(a->nrows, b->ncols);
   std::vector<int32_t> idx;
   std::vector<double> val;
   // Row by row: each sum runs over the shared positions in ascending order, as a merge of
-  // row i of A with column j of B would.
-  for (uint32_t i = 0; i < a->nrows; ++i) {
+  // row i of A with column j of B would. Empty rows of A give empty rows.
+  for (uint32_t i = ar.nextRow(0); i < a->nrows; i = ar.nextRow(i + 1)) {
+    pollInterrupt();
     SpVec ai = ar.row(i);
     for (uint32_t e = 0; e < ai.n; ++e) {
       SpVec bk = br.row(uint32_t(ai.idx[e]));
@@ -248,10 +309,14 @@ Matrix* spm_dense_add(Matrix* s, Matrix* d, uint8_t, PcNode* node) {
   if (s->nrows != d->nrows || s->ncols != d->ncols) error_size_nomatch(node, s, d, OPR_SUM);
   uint32_t c = s->ncols;
   Matrix* r = allocRealMat(d->len, d->nrows, d->ncols);
-  memcpy(r->rdata, d->rdata, size_t(d->len) * sizeof(double));
+  for (size_t k = 0, n = d->len, block = kPollBytes / sizeof(double); k < n; k += block) {
+    pollInterrupt();
+    memcpy(r->rdata + k, d->rdata + k, std::min(block, n - k) * sizeof(double));
+  }
   const SparseMatrix* sp = spRec(s);
   bool cols = spByCols(s);
-  for (uint32_t line = 0; line < sp->nlines; ++line)
+  for (uint32_t line = 0; line < sp->nlines; ++line) {
+    pollInterrupt();
     for (uint32_t e = 0; e < sp->counts[line]; ++e) {
       uint32_t k = uint32_t(sp->indices[line][e]);
       uint32_t i = cols ? k : line, j = cols ? line : k;
@@ -259,6 +324,7 @@ Matrix* spm_dense_add(Matrix* s, Matrix* d, uint8_t, PcNode* node) {
       r->rdata[size_t(i) * c + j] += v;
       if (sp->symmetric && i < j) r->rdata[size_t(j) * c + i] += v;
     }
+  }
   return r;
 }
 
@@ -276,6 +342,7 @@ Matrix* combineLines(Matrix* a, Matrix* b, int code, PcNode* node, Merge merge) 
   std::vector<int32_t> idx;
   std::vector<double> val;
   for (uint32_t line = 0; line < spRec(r)->nlines; ++line) {
+    pollInterrupt();
     SpVec x = sa && !both ? spRow(a, line, sca) : spLine(a, line);
     SpVec y = sb && !both ? spRow(b, line, scb) : spLine(b, line);
     merge(x, y, idx, val);

@@ -19,25 +19,36 @@ void add_spm_vecs(uint8_t flag, SpVec a, SpVec b, std::vector<int32_t>& idx, std
 void dmu_spm_vecs(SpVec a, SpVec b, std::vector<int32_t>& idx, std::vector<double>& val);
 
 // Every row of a sparse matrix as a sorted vector, gathered once: row lines are used in
-// place, column lines and symmetric storage are expanded into owned arrays.
+// place, column lines and symmetric storage are expanded into owned arrays. Work and memory
+// follow the stored entries, not the number of rows, which may be billions.
 class SpRows {
  public:
   explicit SpRows(Matrix* s);
   SpVec row(uint32_t i) const;
+  // The first row from i on that holds entries; the row count when none does. Rows before it
+  // are empty, so products skip them.
+  uint32_t nextRow(uint32_t i) const;
 
  private:
   Matrix* s_;
   bool direct_;
-  std::vector<size_t> start_;
+  std::vector<uint32_t> rows_;  // the rows holding entries, ascending
+  std::vector<size_t> start_;   // their first entries, and one past the last
   std::vector<int32_t> idx_;
   std::vector<double> val_;
 };
 
-// Accumulates one sparse row in a dense work array, remembering the touched positions.
+// Accumulates one sparse row, remembering the touched positions: in a dense work array when
+// the row is narrow enough for one, else as a list of contributions summed per position in
+// the order they came, which gives the same sums.
 class SpAccumulator {
  public:
-  explicit SpAccumulator(uint32_t width) : w_(workCount<double>(width), 0.0), mark_(workCount<uint8_t>(width), 0) {}
+  explicit SpAccumulator(uint32_t width);
   void add(uint32_t j, double v) {
+    if (!dense_) {
+      pairs_.push_back({j, v});
+      return;
+    }
     if (!mark_[j]) {
       mark_[j] = 1;
       w_[j] = v;
@@ -50,9 +61,15 @@ class SpAccumulator {
   void take(std::vector<int32_t>& idx, std::vector<double>& val);
 
  private:
+  struct Contribution {
+    uint32_t j;
+    double v;
+  };
+  bool dense_;
   std::vector<double> w_;
   std::vector<uint8_t> mark_;
   std::vector<int32_t> touched_;
+  std::vector<Contribution> pairs_;
 };
 
 // Builds a general sparse result row by row, whatever its orientation.

@@ -2,6 +2,7 @@
 #include "kernels/linalg/sparse_store.h"
 #include <cmath>
 #include <cstring>
+#include "core/exits.h"
 #include "kernels/linalg/band.h"
 #include "kernels/linalg/sparse_factor.h"
 #include "kernels/linalg/scratch.h"
@@ -61,11 +62,13 @@ template <class F>
 void forEachEntry(const Matrix* s, F f) {
   const SparseMatrix* sp = spRec(s);
   bool cols = spByCols(s);
-  for (uint32_t line = 0; line < sp->nlines; ++line)
+  for (uint32_t line = 0; line < sp->nlines; ++line) {
+    pollInterrupt();
     for (uint32_t p = 0; p < sp->counts[line]; ++p) {
       uint32_t k = uint32_t(sp->indices[line][p]);
       f(cols ? k : line, cols ? line : k, sp->values[line][p]);
     }
+  }
 }
 
 // The elements of the dense kinds mat_to_sparse takes; the kind is looked at once, outside
@@ -192,7 +195,10 @@ Matrix* mat_to_sparse_columns(Matrix* m) {
   uint32_t r = m->nrows, c = m->ncols;
   Matrix* s = newSparseMat(r, c, 0);
   withDenseReader(m, [&](auto at) {
-    for (uint32_t j = 0; j < c; ++j) fillLine(s, j, 0, r, [&](uint32_t k) { return at(size_t(k) * c + j); });
+    for (uint32_t j = 0; j < c; ++j) {
+      pollInterrupt();
+      fillLine(s, j, 0, r, [&](uint32_t k) { return at(size_t(k) * c + j); });
+    }
     return 0;
   });
   return s;
@@ -220,6 +226,7 @@ Matrix* mat_to_sparse(Matrix* m) {
     Matrix* s = newSparseMat(r, c, 0);
     uint32_t kl = uint32_t(bandKl(m)), ku = uint32_t(bandKu(m));
     for (uint32_t i = 0; i < r; ++i) {
+      pollInterrupt();
       uint32_t first = i > kl ? i - kl : 0, last = uint32_t(std::min<uint64_t>(uint64_t(i) + ku, r - 1));
       fillLine(s, i, first, last + 1, [&](uint32_t j) { return bandAt(m, i, j); });
     }
@@ -228,8 +235,10 @@ Matrix* mat_to_sparse(Matrix* m) {
   bool symm = m->l2type == L2_SYMM;
   Matrix* s = newSparseMat(r, c, symm ? 1 : 0);
   withDenseReader(m, [&](auto at) {
-    for (uint32_t i = 0; i < r; ++i)
+    for (uint32_t i = 0; i < r; ++i) {
+      pollInterrupt();
       fillLine(s, i, symm ? i : 0, c, [&](uint32_t j) { return at(size_t(i) * c + j); });
+    }
     return 0;
   });
   return s;
@@ -347,15 +356,20 @@ Matrix* spm_transpose(Matrix* s) {
   if (sp->symmetric) return copySparseMat(s, 1.0);
   if (s->nrows != s->ncols) {
     Matrix* t = newSparseMat(s->ncols, s->nrows, 0);
-    for (uint32_t i = 0; i < sp->nlines; ++i) spSetLine(t, i, sp->counts[i], sp->indices[i], sp->values[i]);
+    for (uint32_t i = 0; i < sp->nlines; ++i) {
+      pollInterrupt();
+      spSetLine(t, i, sp->counts[i], sp->indices[i], sp->values[i]);
+    }
     return t;
   }
   uint32_t n = s->nrows;
   // One counting pass over the lines instead of a column gather per line.
   std::vector<uint32_t> cnt(workCount<uint32_t>(n), 0);
-  for (uint32_t i = 0; i < n; ++i)
+  for (uint32_t i = 0; i < n; ++i) {
+    pollInterrupt();
     for (uint32_t p = 0; p < sp->counts[i]; ++p)
       if (sp->values[i][p] != 0.0) ++cnt[sp->indices[i][p]];
+  }
   Matrix* t = newSparseMat(n, n, 0);
   SparseMatrix* tp = spRec(t);
   for (uint32_t j = 0; j < n; ++j)
@@ -363,7 +377,8 @@ Matrix* spm_transpose(Matrix* s) {
       tp->indices[j] = static_cast<int32_t*>(m_malloc(size_t(cnt[j]) * sizeof(int32_t)));
       tp->values[j] = static_cast<double*>(m_malloc(size_t(cnt[j]) * sizeof(double)));
     }
-  for (uint32_t i = 0; i < n; ++i)
+  for (uint32_t i = 0; i < n; ++i) {
+    pollInterrupt();
     for (uint32_t p = 0; p < sp->counts[i]; ++p) {
       double v = sp->values[i][p];
       if (v == 0.0) continue;
@@ -372,6 +387,7 @@ Matrix* spm_transpose(Matrix* s) {
       tp->indices[j][q] = int32_t(i);
       tp->values[j][q] = v;
     }
+  }
   return t;
 }
 

@@ -13,8 +13,14 @@ using MpOp = mp_result (*)(mp_int, mp_int, mp_int);
 
 BigInt* bigAt(Matrix* m, uint32_t k) { return static_cast<BigInt**>(m->xdata)[k]; }
 
+// The library's gcd of numbers of a million bits takes most of a second and cannot be
+// interrupted; longer numbers are outside the builtins' domain.
+constexpr int kLongestOperandBits = 1 << 19;
+
 // A 1x1 big integer of op(a, b); both zero has no divisor or multiple, and gives 0.
-Matrix* combine(MpOp op, BigInt* a, BigInt* b) {
+Matrix* combine(MpOp op, BigInt* a, BigInt* b, PcNode* node, const char* name) {
+  if (mp_int_count_bits(a) > kLongestOperandBits || mp_int_count_bits(b) > kLongestOperandBits)
+    error_bf_arg_domain(node, name);
   Matrix* r = allocBigIntMat(1, 1);
   if (op(a, b, bigAt(r, 0)) != MP_OK) mp_int_zero(bigAt(r, 0));
   return r;
@@ -35,7 +41,7 @@ Matrix* gcdOrLcm(Matrix* args, PcNode* node, const char* name, MpOp op) {
   if (!list) {
     Matrix* b = asBigInt(args);
     if (!b) return theEmptyMat();
-    Matrix* r = combine(op, bigAt(b, 0), bigAt(b, 1));
+    Matrix* r = combine(op, bigAt(b, 0), bigAt(b, 1), node, name);
     dropConverted(b, args);
     return r;
   }
@@ -49,7 +55,7 @@ Matrix* gcdOrLcm(Matrix* args, PcNode* node, const char* name, MpOp op) {
     dropConverted(a, x);
     return theEmptyMat();
   }
-  Matrix* r = combine(op, bigAt(a, 0), bigAt(b, 0));
+  Matrix* r = combine(op, bigAt(a, 0), bigAt(b, 0), node, name);
   dropConverted(a, x);
   dropConverted(b, y);
   return r;

@@ -1,6 +1,7 @@
 // The rounding builtins ceil, floor, fix and round, and factorial over the factorial table.
 #include <cmath>
 #include <cstdint>
+#include "core/exits.h"
 #include "runtime/frames/errors.h"
 #include "library/math/elementary_bf.h"
 #include "kernels/numeric/factorial.h"
@@ -87,6 +88,7 @@ Matrix* bigFactorial(Matrix* x, PcNode* node) {
     if (mp_int_compare_zero(in[k]) < 0 || mp_int_to_int(in[k], &v) != MP_OK ||
         v > kLargestExactFactorial)
       error_bf_arg_domain(node, "factorial");
+    pollInterrupt();  // each may take a fifth of a second
     mpz_fac_ui(o[k], static_cast<unsigned long>(v));
   }
   return out;

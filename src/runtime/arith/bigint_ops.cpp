@@ -13,8 +13,12 @@ struct Add {
 struct Sub {
   void operator()(BigInt* x, BigInt* y, BigInt* dst) const { mp_int_sub(x, y, dst); }
 };
+// The product's size is known before it is formed: past the largest big integer it is refused.
 struct Mul {
-  void operator()(BigInt* x, BigInt* y, BigInt* dst) const { mp_int_mul(x, y, dst); }
+  void operator()(BigInt* x, BigInt* y, BigInt* dst) const {
+    refuseBigIntBits(uint64_t(mp_int_count_bits(x)) + uint64_t(mp_int_count_bits(y)));
+    mp_int_mul(x, y, dst);
+  }
 };
 // A zero divisor is refused rather than leaving the pool record's old value as the result.
 struct Quotient {

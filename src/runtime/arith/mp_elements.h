@@ -2,6 +2,7 @@
 // broadcasting, equal shapes, transposes and the matrix product.
 #pragma once
 #include <cstdint>
+#include "core/exits.h"
 #include "runtime/frames/errors.h"
 #include "values/bigint.h"
 #include "values/construct.h"
@@ -45,7 +46,10 @@ Matrix* mpBroadcast(Matrix* a, Matrix* b, PcNode* node, int code, Op op) {
   T** x = mpElems<T>(a);
   T** y = mpElems<T>(b);
   T** out = mpElems<T>(r);
-  for (uint32_t k = 0; k < r->len; ++k) op(x[aOne ? 0 : k], y[bOne ? 0 : k], out[k]);
+  for (uint32_t k = 0; k < r->len; ++k) {
+    pollInterrupt();  // one element of big operands may take a good part of a second
+    op(x[aOne ? 0 : k], y[bOne ? 0 : k], out[k]);
+  }
   return r;
 }
 
@@ -57,7 +61,10 @@ Matrix* mpSameShape(Matrix* a, Matrix* b, PcNode* node, int code, Op op) {
   T** x = mpElems<T>(a);
   T** y = mpElems<T>(b);
   T** out = mpElems<T>(r);
-  for (uint32_t k = 0; k < r->len; ++k) op(x[k], y[k], out[k]);
+  for (uint32_t k = 0; k < r->len; ++k) {
+    pollInterrupt();
+    op(x[k], y[k], out[k]);
+  }
   return r;
 }
 
@@ -90,6 +97,7 @@ Matrix* mpMatProduct(Matrix* a, Matrix* b, PcNode* node, int code, T* scratch, M
       }
       mul(x[size_t(i) * n], y[j], dst);
       for (uint32_t k = 1; k < n; ++k) {
+        pollInterrupt();
         mul(x[size_t(i) * n + k], y[size_t(k) * cols + j], scratch);
         addTo(dst, scratch);
       }

@@ -1,6 +1,5 @@
 // Growth of values past their end, by element family, and the working-buffer routines.
 #include "runtime/assign/growth.h"
-#include <unistd.h>
 #include <cstdio>
 #include <cstring>
 #include "core/exits.h"
@@ -50,20 +49,6 @@ void movePointersPolled(void* to, const void* from, uint32_t n, Undo undo) {
     const uint32_t block = n - k < kPollElems ? n - k : kPollElems;
     memcpy(d + size_t(k) * sizeof(void*), s + size_t(k) * sizeof(void*), size_t(block) * sizeof(void*));
   }
-}
-
-// Memory the system could hand out now, by the kernel's estimate; 0 when it is not known.
-uint64_t availableMemory() {
-  if (FILE* f = fopen("/proc/meminfo", "r")) {
-    char line[128];
-    unsigned long long kb = 0;
-    bool found = false;
-    while (!found && fgets(line, sizeof line, f)) found = sscanf(line, "MemAvailable: %llu kB", &kb) == 1;
-    fclose(f);
-    if (found) return uint64_t(kb) * 1024;
-  }
-  long pages = sysconf(_SC_AVPHYS_PAGES), size = sysconf(_SC_PAGESIZE);
-  return pages > 0 && size > 0 ? uint64_t(pages) * uint64_t(size) : 0;
 }
 
 // ---- element families with a flat buffer ----
@@ -389,15 +374,6 @@ void fillPolled(void* p, int byte, size_t bytes) {
     pollInterrupt();
   }
   memset(d, byte, bytes);
-}
-
-// Small requests are simply tried; a large one that the system could not give now would only
-// end in a long fill and the process killed for memory.
-void refuseBeyondMemory(uint64_t bytes) {
-  constexpr uint64_t kAlwaysTried = uint64_t{1} << 28;
-  if (bytes < kAlwaysTried) return;
-  uint64_t free = availableMemory();
-  if (free && bytes > free) allocFailed(bytes);
 }
 
 Matrix* zeroComplexBlock(uint32_t rows, uint32_t cols) {

@@ -64,9 +64,8 @@ Matrix* strmat_extend_cap(Matrix* s, uint32_t size);
 
 // An index typed by the user may ask for gigabytes, so the fills of new elements go in
 // blocks and poll the interrupt between them; a request larger than the memory the system
-// could give now is the allocation error before anything is tried.
+// could give now is the allocation error before anything is tried (refuseBeyondMemory).
 void fillPolled(void* p, int byte, size_t bytes);
-void refuseBeyondMemory(uint64_t bytes);
 // New zero values of rows x cols elements, made that way.
 Matrix* zeroRealBlock(uint32_t rows, uint32_t cols);
 Matrix* zeroComplexBlock(uint32_t rows, uint32_t cols);
