@@ -21,6 +21,9 @@ struct FrameState {
   // Raised by a variable that does not hold a real scalar while a scalar tree runs; nothing in
   // a tree has side effects, so the tree runs to its end and its caller looks at the flag once.
   bool g_scalarMiss = false;
+  // Set by tests only: every tree, element and loop then takes the general route, so that the
+  // text the two routes print can be compared.
+  bool g_doublesOff = false;
 };
 
 extern FrameState g_frameState;

@@ -283,7 +283,7 @@ bool readsSlot(const PcNode* n, uint32_t k) {
     case OP_VAR: return n->value == k;
     case OP_LITERAL: return false;
     case OP_LIST: return n->noperands != 1 || readsSlot(n->operands[0], k);
-    case OP_ADD: case OP_SUB: case OP_MUL: case OP_DIV:
+    case OP_ADD: case OP_SUB: case OP_MUL: case OP_MOD: case OP_DIV:
       return n->noperands != 2 || readsSlot(n->operands[0], k) || readsSlot(n->operands[1], k);
     default: return true;
   }
@@ -295,7 +295,7 @@ bool readsOnlyInputs(const PcNode* n, uint32_t nin) {
     case OP_VAR: return n->value >= 1 && n->value <= nin;
     case OP_LITERAL: return true;
     case OP_LIST: return n->noperands == 1 && readsOnlyInputs(n->operands[0], nin);
-    case OP_ADD: case OP_SUB: case OP_MUL: case OP_DIV:
+    case OP_ADD: case OP_SUB: case OP_MUL: case OP_MOD: case OP_DIV:
       return n->noperands == 2 && readsOnlyInputs(n->operands[0], nin) &&
              readsOnlyInputs(n->operands[1], nin);
     default: return false;

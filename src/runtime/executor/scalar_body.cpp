@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 #include "core/exits.h"
+#include "kernels/elements/real_remainder.h"
 #include "runtime/eval/conditions.h"
 #include "runtime/executor/funcrec.h"
 #include "runtime/executor/funcstack.h"
@@ -26,7 +27,7 @@ bool isScalarExpr(const PcNode* n, const FuncCode* c, uint32_t nslots) {
   switch (n->opcode) {
     case OP_VAR: case OP_LITERAL: return isScalarLeaf(n, nslots);
     case OP_LIST: return n->noperands == 1 && isScalarExpr(n->operands[0], c, nslots);
-    case OP_ADD: case OP_SUB: case OP_MUL: case OP_DIV:
+    case OP_ADD: case OP_SUB: case OP_MUL: case OP_DIV: case OP_MOD:
       return n->noperands == 2 && isScalarExpr(n->operands[0], c, nslots) &&
              isScalarExpr(n->operands[1], c, nslots);
     default:
@@ -46,6 +47,27 @@ bool isPlainStore(const PcNode* s, const FuncCode* c, uint32_t nslots) {
   return isScalarExpr(s->operands[0], c, nslots);
 }
 
+bool hasSelfCall(const PcNode* n) {
+  if (isSelfCall(n->opcode)) return true;
+  if (n->opcode == OP_VAR || n->opcode == OP_LITERAL) return false;
+  for (uint32_t i = 0; i < n->noperands; ++i)
+    if (hasSelfCall(n->operands[i])) return true;
+  return false;
+}
+
+// A comparison of such expressions, or comparisons and numbers combined by &&, || and !. The
+// operands of &&, || and ! are all computed, so they hold no call, which would run on both sides.
+bool isScalarCondition(const PcNode* n, const FuncCode* c, uint32_t nslots, bool top) {
+  if (isComparison(n->opcode))
+    return n->noperands == 2 && isScalarExpr(n->operands[0], c, nslots) &&
+           isScalarExpr(n->operands[1], c, nslots) && (top || !hasSelfCall(n));
+  if ((n->opcode == OP_AND || n->opcode == OP_OR) && n->noperands == 2)
+    return isScalarCondition(n->operands[0], c, nslots, false) &&
+           isScalarCondition(n->operands[1], c, nslots, false);
+  if (n->opcode == OP_NOT && n->noperands == 1) return isScalarCondition(n->operands[0], c, nslots, false);
+  return !top && isScalarExpr(n, c, nslots) && !hasSelfCall(n);
+}
+
 bool isScalarStatement(const PcNode* p, const FuncCode* c, uint32_t nslots) {
   if (isCommandList(p->opcode)) {
     if (p->fn != pcOprn[p->opcode]) return false;
@@ -55,9 +77,7 @@ bool isScalarStatement(const PcNode* p, const FuncCode* c, uint32_t nslots) {
   }
   if (p->opcode == OP_UGOTO) return true;
   if (p->opcode != OP_TGOTO && p->opcode != OP_FGOTO) return false;
-  const PcNode* cond = p->operands[0];
-  return isComparison(cond->opcode) && cond->noperands == 2 &&
-         isScalarLeaf(cond->operands[0], nslots) && isScalarLeaf(cond->operands[1], nslots);
+  return isScalarCondition(p->operands[0], c, nslots, true);
 }
 
 bool isScalarBodyShape(const FuncCode* c, uint32_t nslots) {
@@ -82,12 +102,17 @@ bool isScalarBodyShape(const FuncCode* c, uint32_t nslots) {
 // Operations over one array of doubles per call: the frame's slots, then the literals, then
 // the intermediate results. Each arithmetic operation is the one its kernel does on two real
 // scalars, in the order the nodes run, so every double is the one the nodes give.
-enum OpCode : uint8_t { B_MOV, B_ADD, B_SUB, B_MUL, B_DIV, B_CALL, B_JUMP, B_JTRUE, B_JFALSE, B_RET };
+// A condition other than one comparison computes its truth (1 or 0) with B_CMP, B_AND, B_OR and
+// B_NOT (a number other than 0, NaN included, is true), then jumps on it.
+enum OpCode : uint8_t {
+  B_MOV, B_ADD, B_SUB, B_MUL, B_DIV, B_MOD, B_CALL, B_JUMP, B_JTRUE, B_JFALSE, B_RET,
+  B_CMP, B_AND, B_OR, B_NOT
+};
 struct Op {
   uint8_t code;
   uint8_t dst;     // B_CALL: the result; B_JTRUE/B_JFALSE: the comparison's opcode less OP_EQ
   uint8_t a, b, c; // operands; a call's arguments
-  uint8_t target;  // jumps: the operation jumped to
+  uint8_t target;  // jumps: the operation jumped to; B_CMP: the comparison's opcode less OP_EQ
 };
 // Kept in the scalarCode slot of the body's first node: first word its size in bytes, as the
 // node's owner frees it.
@@ -115,7 +140,7 @@ struct Compiler : ScalarOperands<OpCode> {
     switch (n->opcode) {
       case OP_VAR: case OP_LITERAL: return leaf(n);
       case OP_LIST: return expr(n->operands[0]);
-      case OP_ADD: case OP_SUB: case OP_MUL: case OP_DIV: {
+      case OP_ADD: case OP_SUB: case OP_MUL: case OP_DIV: case OP_MOD: {
         uint32_t a = expr(n->operands[0]);
         uint32_t b = expr(n->operands[1]);
         uint32_t t = temp();
@@ -135,6 +160,32 @@ struct Compiler : ScalarOperands<OpCode> {
   void store(const PcNode* s) {
     temps = 0;
     storeResult(s->value, expr(s->operands[0]), B_MOV);
+  }
+
+  uint32_t truth(const PcNode* n) {
+    uint32_t t;
+    if (isComparison(n->opcode)) {
+      uint32_t a = expr(n->operands[0]);
+      uint32_t b = expr(n->operands[1]);
+      t = temp();
+      emit(B_CMP, t, a, b, 0, n->opcode - OP_EQ);
+    } else if (n->opcode == OP_AND || n->opcode == OP_OR) {
+      uint32_t a = truth(n->operands[0]);
+      uint32_t b = truth(n->operands[1]);
+      t = temp();
+      emit(n->opcode == OP_AND ? B_AND : B_OR, t, a, b);
+    } else if (n->opcode == OP_NOT) {
+      uint32_t a = truth(n->operands[0]);
+      t = temp();
+      emit(B_NOT, t, a);
+    } else {  // a number's truth: two negations
+      uint32_t a = expr(n);
+      uint32_t m = temp();
+      emit(B_NOT, m, a);
+      t = temp();
+      emit(B_NOT, t, m);
+    }
+    return t;
   }
 
   int labelOf(const PcNode* p) const {
@@ -157,9 +208,16 @@ struct Compiler : ScalarOperands<OpCode> {
       } else if (p->opcode != OP_UGOTO) {
         const PcNode* cond = p->operands[0];
         temps = 0;
-        uint32_t a = leaf(cond->operands[0]);
-        uint32_t b = leaf(cond->operands[1]);
-        uint32_t j = emit(p->opcode == OP_TGOTO ? B_JTRUE : B_JFALSE, cond->opcode - OP_EQ, a, b);
+        uint32_t test = OP_NE - OP_EQ, a, b;
+        if (isComparison(cond->opcode)) {
+          test = cond->opcode - OP_EQ;
+          a = expr(cond->operands[0]);
+          b = expr(cond->operands[1]);
+        } else {
+          a = truth(cond);
+          b = constant(0);
+        }
+        uint32_t j = emit(p->opcode == OP_TGOTO ? B_JTRUE : B_JFALSE, test, a, b);
         pending.push_back({p->operands[1], j});
       }
     }
@@ -212,9 +270,11 @@ struct Compiler : ScalarOperands<OpCode> {
       uint32_t set = in[i];
       switch (o.code) {
         case B_MOV: if (!reads(o.a, set)) return false; break;
-        case B_ADD: case B_SUB: case B_MUL: case B_DIV: case B_JTRUE: case B_JFALSE:
+        case B_ADD: case B_SUB: case B_MUL: case B_DIV: case B_MOD: case B_JTRUE: case B_JFALSE:
+        case B_CMP: case B_AND: case B_OR:
           if (!reads(o.a, set) || !reads(o.b, set)) return false;
           break;
+        case B_NOT: if (!reads(o.a, set)) return false; break;
         case B_CALL:
           if (!reads(o.a, set) || (nin > 1 && !reads(o.b, set)) || (nin > 2 && !reads(o.c, set)))
             return false;
@@ -271,7 +331,8 @@ double runBody(Run& r, const double* inputs) {
   pollInterrupt();
   // Each operation jumps to the next one's code from its own end: a jump the processor learns
   // per operation, where one shared jump would be guessed wrong at nearly every step.
-  static void* const kCode[] = {&&mov, &&add, &&sub, &&mul, &&div, &&call, &&jump, &&jtrue, &&jfalse, &&ret};
+  static void* const kCode[] = {&&mov, &&add,  &&sub,    &&mul, &&div, &&mod, &&call, &&jump,
+                                &&jtrue, &&jfalse, &&ret, &&cmp, &&land, &&lor, &&lnot};
   const Op* o = ops;
 #define NEXT_OP() goto* kCode[(++o)->code]
   goto* kCode[o->code];
@@ -289,6 +350,21 @@ mul:
   NEXT_OP();
 div:
   regs[o->dst] = regs[o->a] / regs[o->b];
+  NEXT_OP();
+mod:
+  regs[o->dst] = realRemainder(regs[o->a], regs[o->b]);
+  NEXT_OP();
+cmp:
+  regs[o->dst] = compareScalars(OP_EQ + o->target, regs[o->a], regs[o->b]) ? 1 : 0;
+  NEXT_OP();
+land:
+  regs[o->dst] = regs[o->a] != 0 && regs[o->b] != 0 ? 1 : 0;
+  NEXT_OP();
+lor:
+  regs[o->dst] = regs[o->a] != 0 || regs[o->b] != 0 ? 1 : 0;
+  NEXT_OP();
+lnot:
+  regs[o->dst] = regs[o->a] != 0 ? 0 : 1;
   NEXT_OP();
 call: {
   double in[3];
@@ -336,6 +412,7 @@ bool isScalarBody(const FuncCode* c) {
 }
 
 bool runScalarBody(FuncCode* c, const double* inputs, double* result) {
+  if (frameState().g_doublesOff) [[unlikely]] return false;
   Run r{static_cast<const BodyProgram*>(c->code->scalarCode), getStackDepth(), false};
   double x = runBody(r, inputs);
   if (r.atDepthLimit) return false;
