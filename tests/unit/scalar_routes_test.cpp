@@ -3,6 +3,7 @@
 // command runs both ways and the texts are compared.
 #include <gtest/gtest.h>
 #include <cmath>
+#include <cstdio>
 #include <regex>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "support/interrupt_timer.h"
 #include "support/velmo_env.h"
 #include "values/extract.h"
+#include "values/matrix.h"
 
 namespace {
 
@@ -49,6 +51,46 @@ double topNumber(const char* name) {
       !extract_RS(static_cast<Variable*>(frameState().funcvec[0]->vars->slots[slot])->value, &x))
     ADD_FAILURE() << name << " holds no number";
   return x;
+}
+
+const Matrix* topValue(const char* name) {
+  int slot = findVarIndex(findSymbolIndex(name));
+  if (slot == NO_INDEX) return nullptr;
+  return static_cast<Variable*>(frameState().funcvec[0]->vars->slots[slot])->value;
+}
+
+// Whole numbers take a quicker division than fmod's; the remainders are fmod's to the bit,
+// the sign of a zero included, for matrices, scalars and loops run in doubles.
+TEST_F(ScalarRoutesTest, RemaindersAreFmodsToTheBit) {
+  const double a[] = {7, -7, 7, -7, 6, -6, 3e9, -3e9, 1099511627779.0, -4503599627370497.0,
+                      9007199254740994.0, 5.5, -5.5, 2147483647, -2147483647, -2147483648.0, 0, -0.0,
+                      1e300, 12, 2147483648.0, 9007199254740991.0};
+  const double b[] = {3, 3, -3, -3, 3, 3, 7, 7, 8589934592.0, 34359738368.0, 3, 2, 2, -2147483647,
+                      2147483646, -1, 5, 5, 7, 2147483648.0, -2147483647, -9007199254740991.0};
+  constexpr size_t n = sizeof(a) / sizeof(a[0]);
+  static_assert(sizeof(b) / sizeof(b[0]) == n);
+  std::string as = "sr_ra = [", bs = "sr_rb = [";
+  for (size_t i = 0; i < n; ++i) {
+    char buf[64];
+    snprintf(buf, sizeof buf, "%s%.17g", i ? ", " : "", a[i]);
+    as += buf;
+    snprintf(buf, sizeof buf, "%s%.17g", i ? ", " : "", b[i]);
+    bs += buf;
+  }
+  runConsole(as + "]; " + bs + "]; sr_ra[18] = -0;\n");
+  runConsole("sr_rm = sr_ra % sr_rb; sr_rs = zeros(1, " + std::to_string(n) + "); sr_rl = sr_rs;\n");
+  runConsole("for sr_i = 1:" + std::to_string(n) + ", sr_x = sr_ra[sr_i]; sr_y = sr_rb[sr_i]; "
+             "sr_z = sr_x % sr_y; sr_rs[sr_i] = sr_z; end\n");
+  runConsole("for sr_i = 1:" + std::to_string(n) + ", sr_rl[sr_i] = sr_ra[sr_i] % sr_rb[sr_i]; end\n");
+  for (const char* name : {"sr_rm", "sr_rs", "sr_rl"}) {
+    const Matrix* r = topValue(name);
+    ASSERT_TRUE(r && r->len == n) << name;
+    for (size_t i = 0; i < n; ++i) {
+      double want = std::fmod(a[i], b[i]);
+      EXPECT_EQ(std::signbit(r->rdata[i]), std::signbit(want)) << name << " " << a[i] << " % " << b[i];
+      EXPECT_EQ(r->rdata[i], want) << name << " " << a[i] << " % " << b[i];
+    }
+  }
 }
 
 // Each case sets its variables first, so that both runs start alike.
