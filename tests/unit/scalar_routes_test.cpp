@@ -137,7 +137,12 @@ TEST_F(ScalarRoutesTest, BothRoutesPrintTheSame) {
        "sr_c(3Z)", "sr_c([1, 2])",
        "global.sr_tak = function (x, y, z) -> r, if y < x && !(x < -100), r = this(this(x - 1, y, z), "
        "this(y - 1, z, x), this(z - 1, x, y)); else r = z; end; end;",
-       "sr_tak(12, 8, 4)", "sr_tak(1e5, 0, 1)"},
+       "sr_tak(12, 8, 4)", "sr_tak(1e5, 0, 1)",
+       // Recursion through the global's name, and the global changed or gone afterwards.
+       "global.sr_tg = 0; global.sr_tg = function (x, y, z) -> r, if y < x, r = sr_tg(sr_tg(x - 1, y, z), "
+       "sr_tg(y - 1, z, x), sr_tg(z - 1, x, y)); else r = z; end; end;",
+       "sr_tg(12, 8, 4)", "sr_tk = sr_tg; global.sr_tg = function (x, y, z) -> r, r = x * y - z; end;",
+       "sr_tk(12, 8, 4)", "global.sr_tg = 3; sr_tk(2, 1, 1)", "sr_tk(1, 2, 3)"},
       // Loops of element reads and stores: growth, a condition reading past the end, kinds
       // that differ from one call to the next, a matrix held twice, insertion sort.
       {"sr_v = zeros(1, 3); sr_n = 0; for sr_i = 1:6, sr_v[sr_i] = sr_i * 2; sr_n = sr_i; end; [sr_v, sr_n, sr_i]",

@@ -197,7 +197,7 @@ Matrix* callUfK(FuncRec* f, PcNode* call, Matrix* parent) {
     for (int i = 0; i < K; ++i) a[i] = evalArgument(call->operands[i], &x[i]);
     CallFrame* fr = takeCallFrame(c, Big);
     if constexpr (K > 0) {
-      if (c->scalarInline) {
+      if (c->scalarInline && !frameState().g_doublesOff) {
         bool scalars = true;
         for (int i = 0; i < K; ++i) scalars = scalars && (!a[i] || a[i]->l2type == L2_REAL_SCALAR);
         if (scalars) return runInline<K, Out>(c, fr, a, x);

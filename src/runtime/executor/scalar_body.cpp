@@ -8,6 +8,7 @@
 #include "runtime/executor/funcrec.h"
 #include "runtime/executor/funcstack.h"
 #include "runtime/executor/scalar_operands.h"
+#include "frontend/globals.h"
 #include "frontend/routines.h"
 #include "frontend/tree.h"
 #include "values/memory.h"
@@ -16,7 +17,11 @@ namespace {
 
 // ---- what a body may hold ----
 
-bool isSelfCall(uint32_t op) { return op >= OP_SELF_CALL_1 && op <= OP_SELF_CALL_3; }
+// A call of `this`, or of a global by name (global.f = function ... f(n - 1) ...), which is one
+// when, as the run starts, the global holds the running function.
+bool isSelfCall(uint32_t op) {
+  return (op >= OP_SELF_CALL_1 && op <= OP_SELF_CALL_3) || (op >= OP_GV_CALL_1 && op <= OP_GV_CALL_3);
+}
 
 bool isScalarLeaf(const PcNode* n, uint32_t nslots) {
   if (n->opcode == OP_VAR) return n->value < nslots;
@@ -119,6 +124,7 @@ struct Op {
 struct BodyProgram {
   size_t bytes;
   uint32_t nin, nslots, nconsts, nregs, nops;
+  int32_t global;  // the global its calls name, else -1
   double* consts() { return reinterpret_cast<double*>(this + 1); }
   Op* ops() { return reinterpret_cast<Op*>(consts() + nconsts); }
 };
@@ -127,6 +133,8 @@ constexpr uint32_t kMaxOps = 250;
 
 struct Compiler : ScalarOperands<OpCode> {
   uint32_t nin, nslots;
+  int32_t global = -1;
+  bool severalGlobals = false;
   std::vector<std::pair<const PcNode*, uint32_t>> labels;   // statement -> its first operation
   std::vector<std::pair<const PcNode*, uint32_t>> pending;  // jump target -> the jump
 
@@ -147,7 +155,11 @@ struct Compiler : ScalarOperands<OpCode> {
         emit(arithmeticCode(n->opcode, B_ADD), t, a, b);
         return t;
       }
-      default: {  // a call of `this`
+      default: {  // a call of `this` or of a global
+        if (n->opcode >= OP_GV_CALL_1 && n->opcode <= OP_GV_CALL_3) {
+          severalGlobals = severalGlobals || (global >= 0 && global != static_cast<int32_t>(n->value));
+          global = static_cast<int32_t>(n->value);
+        }
         uint32_t in[3] = {0, 0, 0};
         for (uint32_t i = 0; i < n->noperands; ++i) in[i] = expr(n->operands[i]);
         uint32_t t = temp();
@@ -297,6 +309,7 @@ BodyProgram* layOut(const Compiler& k) {
   p->nconsts = nc;
   p->nregs = k.nslots + nc + k.maxTemps;
   p->nops = no;
+  p->global = k.global;
   std::copy(k.consts.begin(), k.consts.end(), p->consts());
   for (uint32_t i = 0; i < no; ++i) {
     const Compiler::RawOp& r = k.ops[i];
@@ -392,7 +405,7 @@ ret:
 BodyProgram* compileBody(const FuncCode* c, uint32_t nslots) {
   Compiler k(static_cast<uint32_t>(c->nin), nslots);
   k.compile(c->code);
-  if (k.ops.size() > kMaxOps || nslots + k.consts.size() + k.maxTemps > kMaxRegs ||
+  if (k.ops.size() > kMaxOps || nslots + k.consts.size() + k.maxTemps > kMaxRegs || k.severalGlobals ||
       !k.readsOnlySetSlots())
     return nullptr;
   return layOut(k);
@@ -413,7 +426,13 @@ bool isScalarBody(const FuncCode* c) {
 
 bool runScalarBody(FuncCode* c, const double* inputs, double* result) {
   if (frameState().g_doublesOff) [[unlikely]] return false;
-  Run r{static_cast<const BodyProgram*>(c->code->scalarCode), getStackDepth(), false};
+  const auto* p = static_cast<const BodyProgram*>(c->code->scalarCode);
+  // Nothing in the body changes a global, so the callee checked here is the one of every call.
+  if (p->global >= 0) {
+    const Matrix* g = getGv(p->global);
+    if (g->l2type != L2_UFUNC || static_cast<FuncRec*>(g->xdata)->code != c) return false;
+  }
+  Run r{p, getStackDepth(), false};
   double x = runBody(r, inputs);
   if (r.atDepthLimit) return false;
   *result = x;
