@@ -395,6 +395,43 @@ inline bool position(const MatrixView& m, const double* regs, const Op* o, bool 
   return true;
 }
 
+// Runs the operations from o to end: null, or the one that met a position outside its matrix.
+[[gnu::always_inline]] inline const Op* runOps(const Op* o, const Op* end, double* regs,
+                                               const MatrixView* views, FuncCode* const* codes,
+                                               LoopPlan* plan, const WriteBack& back) {
+  for (; o != end; ++o) {
+    size_t k;
+    switch (o->code) {
+      case SL_MOV: regs[o->dst] = regs[o->a]; break;
+      case SL_ADD: regs[o->dst] = regs[o->a] + regs[o->b]; break;
+      case SL_SUB: regs[o->dst] = regs[o->a] - regs[o->b]; break;
+      case SL_MUL: regs[o->dst] = regs[o->a] * regs[o->b]; break;
+      case SL_DIV: regs[o->dst] = regs[o->a] / regs[o->b]; break;
+      case SL_MOD: regs[o->dst] = realRemainder(regs[o->a], regs[o->b]); break;
+      case SL_CMP: regs[o->dst] = compareScalars(OP_EQ + o->c, regs[o->a], regs[o->b]) ? 1 : 0; break;
+      case SL_AND: regs[o->dst] = regs[o->a] != 0 && regs[o->b] != 0 ? 1 : 0; break;
+      case SL_OR: regs[o->dst] = regs[o->a] != 0 || regs[o->b] != 0 ? 1 : 0; break;
+      case SL_NOT: regs[o->dst] = regs[o->a] != 0 ? 0 : 1; break;
+      case SL_LOAD1: case SL_LOAD2:
+        if (!position(views[o->callee], regs, o, o->code == SL_LOAD2, &k)) return o;
+        regs[o->dst] = views[o->callee].data[k];
+        break;
+      case SL_STORE1: case SL_STORE2:
+        if (!position(views[o->callee], regs, o, o->code == SL_STORE2, &k)) return o;
+        views[o->callee].data[k] = regs[o->c];
+        break;
+      default: {  // SL_CALL
+        double in[3] = {regs[o->a], regs[o->b], regs[o->c]};
+        double x;
+        if (!runScalarBody(codes[o->callee], in, &x))
+          x = callTheGeneralWay(back, plan->calls()[o->callee].node);
+        regs[o->dst] = x;
+      }
+    }
+  }
+  return nullptr;
+}
+
 // The passes of a loop whose plan has operations, while more(regs) holds before each.
 template <class More>
 int runPlan(PcNode* node, bool counting, More more) {
@@ -434,51 +471,17 @@ int runPlan(PcNode* node, bool counting, More more) {
   const Op* ops = plan->ops();
   const Op* bodyOps = ops + plan->ncondOps;
   const Op* opsEnd = ops + plan->nops;
-  // The operation that met a position outside its matrix, else null.
-  auto run = [&](const WriteBack& back, const Op* o, const Op* end) -> const Op* {
-    for (; o != end; ++o) {
-      size_t k;
-      switch (o->code) {
-        case SL_MOV: regs[o->dst] = regs[o->a]; break;
-        case SL_ADD: regs[o->dst] = regs[o->a] + regs[o->b]; break;
-        case SL_SUB: regs[o->dst] = regs[o->a] - regs[o->b]; break;
-        case SL_MUL: regs[o->dst] = regs[o->a] * regs[o->b]; break;
-        case SL_DIV: regs[o->dst] = regs[o->a] / regs[o->b]; break;
-        case SL_MOD: regs[o->dst] = realRemainder(regs[o->a], regs[o->b]); break;
-        case SL_CMP: regs[o->dst] = compareScalars(OP_EQ + o->c, regs[o->a], regs[o->b]) ? 1 : 0; break;
-        case SL_AND: regs[o->dst] = regs[o->a] != 0 && regs[o->b] != 0 ? 1 : 0; break;
-        case SL_OR: regs[o->dst] = regs[o->a] != 0 || regs[o->b] != 0 ? 1 : 0; break;
-        case SL_NOT: regs[o->dst] = regs[o->a] != 0 ? 0 : 1; break;
-        case SL_LOAD1: case SL_LOAD2:
-          if (!position(views[o->callee], regs, o, o->code == SL_LOAD2, &k)) return o;
-          regs[o->dst] = views[o->callee].data[k];
-          break;
-        case SL_STORE1: case SL_STORE2:
-          if (!position(views[o->callee], regs, o, o->code == SL_STORE2, &k)) return o;
-          views[o->callee].data[k] = regs[o->c];
-          break;
-        default: {  // SL_CALL
-          double in[3] = {regs[o->a], regs[o->b], regs[o->c]};
-          double x;
-          if (!runScalarBody(codes[o->callee], in, &x))
-            x = callTheGeneralWay(back, plan->calls()[o->callee].node);
-          regs[o->dst] = x;
-        }
-      }
-    }
-    return nullptr;
-  };
   int result = kLoopDone;
   {
     WriteBack back{plan, records, regs};
     frameState().top->pc = body;
     for (;;) {
-      if (run(back, ops, bodyOps)) {
+      if (ops != bodyOps && runOps(ops, bodyOps, regs, views, codes, plan, back)) {
         result = kLoopAtCondition;
         break;
       }
       if (!more(regs, plan)) break;
-      if (const Op* o = run(back, bodyOps, opsEnd)) {
+      if (const Op* o = runOps(bodyOps, opsEnd, regs, views, codes, plan, back)) {
         result = o->statement;
         break;
       }
