@@ -7,6 +7,8 @@ program of its own (start-up included). Prints one line per workload and the rat
 
 usage: bench/run.py [--cpu] [--runs N] [path/to/velmo] [workload-name ...]
        (default build/velmo, every workload, 5 runs)
+       bench/run.py --programs [--runs N] [path/to/velmo] [program-name ...]
+       (the programs of bench/programs/, 3 runs)
 
 Each workload runs N times on both sides and the fastest run counts. The driver and both
 programs are held to one processor: on a virtual machine some processors run at half speed
@@ -14,15 +16,23 @@ while a neighbour is busy, and a comparison is only fair on the same one.
 
 --cpu counts processor seconds (user + system) instead of wall time: steadier on a machine
 that is busy with other work, though caches shared with that work still slow both sides.
+
+--programs runs the programs of bench/programs/ instead: NAME.vm and NAME.lua do the same work
+the plain way, each leaving a text `check` of its result. Velmo runs the script with run(...)
+at the console; each side times its work with its own processor clock (clock() and os.clock()),
+so Lua's start-up is left out. A check that differs between the two sides stops the driver.
 """
-import os, pty, select, shutil, subprocess, sys, time
+import os, pty, re, select, shutil, subprocess, sys, time
 
 here = os.path.dirname(os.path.abspath(__file__))
 args = sys.argv[1:]
 cpu = "--cpu" in args
 if cpu:
     args.remove("--cpu")
-runs = 5
+programs = "--programs" in args
+if programs:
+    args.remove("--programs")
+runs = 3 if programs else 5
 if "--runs" in args:
     i = args.index("--runs")
     runs = max(1, int(args[i + 1]))
@@ -70,8 +80,49 @@ def children_cpu():
 
 lua = shutil.which("lua5.4")
 serial = 0
-print("%-10s %10s %10s %7s" % ("workload", "velmo s", "lua5.4 s", "ratio"))
-for name, cmd, luacode in workloads():
+
+def run_programs():
+    global serial
+    folder = os.path.join(here, "programs")
+    result = "/tmp/velmo-bench-%d.txt" % os.getpid()
+    names = sorted(f[:-3] for f in os.listdir(folder) if f.endswith(".vm"))
+    print("%-10s %10s %10s %7s  %s" % ("program", "velmo s", "lua5.4 s", "ratio", "check"))
+    for name in names:
+        if wanted and name not in wanted:
+            continue
+        vm, lf = os.path.join(folder, name + ".vm"), os.path.join(folder, name + ".lua")
+        tv = tl = None
+        for _ in range(runs):
+            serial += 1
+            # The console redraws only the cells that change, so the result goes through a file.
+            cmd = ('check = "unset"; bench_t0 = clock(); run("%s"); bench_t = etime(bench_t0); '
+                   'bench_f = fopen("%s", "w"); writeline(bench_f, sprintf("%%s|%%.6f", check, bench_t)); '
+                   'close(bench_f); 424200 + %d' % (vm, result, serial))
+            os.write(fd, cmd.encode())
+            drain(fd)
+            os.write(fd, b"\r")
+            read_until(fd, b"%d" % (424200 + serial), 600)
+            cv, t = open(result).read().strip().rsplit("|", 1)
+            t = float(t)
+            tv = t if tv is None else min(tv, t)
+            drain(fd)
+            if lua:
+                r = subprocess.run([lua, lf], check=True, capture_output=True, text=True).stdout
+                m = re.search(r"@@(.*?)\|([0-9.]+)@@", r)
+                if m.group(1) != cv:
+                    sys.exit("%s: velmo's check %r, lua's %r" % (name, cv, m.group(1)))
+                t = float(m.group(2))
+                tl = t if tl is None else min(tl, t)
+        print("%-10s %10.3f %10s %7s  %s" % (name, tv, "%.3f" % tl if tl else "-",
+                                             "%.2f" % (tv / tl) if tl else "-", cv), flush=True)
+    if os.path.exists(result):
+        os.remove(result)
+
+if programs:
+    run_programs()
+if not programs:
+    print("%-10s %10s %10s %7s" % ("workload", "velmo s", "lua5.4 s", "ratio"))
+for name, cmd, luacode in ([] if programs else workloads()):
     tv = tl = None
     for _ in range(runs):
         # Each run closes with a number of its own, typed as a sum: neither the echo of the

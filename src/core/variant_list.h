@@ -43,7 +43,7 @@ VARIANT(doVarPostInc_D, OP_POST_INC)
 VARIANT(doVarPostDec_D, OP_POST_DEC)
 // Arithmetic: a whole tree over real scalars done in doubles, the variable-literal pairs of
 // real scalars, and the operand-reusing tables, where a temporary operand carries the result.
-VARIANT(getTreeScalarExpr, OP_ADD, OP_SUB, OP_MUL, OP_DIV)
+VARIANT(getTreeScalarExpr, OP_ADD, OP_SUB, OP_MUL, OP_MOD, OP_DIV)
 VARIANT(getTreeSum_VDS_VDS, OP_ADD)
 VARIANT(getTreeSum_VDS_MDS, OP_ADD)
 VARIANT(getTreeSum_MDS_VDS, OP_ADD)

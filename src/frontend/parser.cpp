@@ -103,9 +103,17 @@ PcNode* arithmeticNode(uint32_t opcode, PcNode* a, PcNode* b, uint32_t line) {
 bool isScalarTreeRoot(const PcNode* n) { return isScalarTreeRoutine(n->fn); }
 
 // An operand a tree over real scalars may hold: a variable, a real-scalar literal, such a
-// tree, or the one-item argument list a product puts around its right operand.
+// tree, an element of a variable read by such operands (x[i], x[i, j]), or the one-item
+// argument list a product puts around its right operand.
 bool scalarTreeOperand(const PcNode* n) {
   if (n->opcode == OP_LIST) return n->noperands == 1 && scalarTreeOperand(n->operands[0]);
+  if ((n->opcode == OP_REF || n->opcode == OP_REF2) && n->noperands == 2 &&
+      n->operands[0]->opcode == OP_VAR) {
+    const PcNode* index = n->operands[1];
+    if (n->opcode == OP_REF) return scalarTreeOperand(index);
+    return index->noperands == 2 && scalarTreeOperand(index->operands[0]) &&
+           scalarTreeOperand(index->operands[1]);
+  }
   return n->opcode == OP_VAR || isMds(n) || isScalarTreeRoot(n);
 }
 
@@ -121,7 +129,7 @@ PcNode* scalarArithmeticNode(uint32_t opcode, PcNode* a, PcNode* b, uint32_t lin
 }
 
 PcNode* operatorOnNodes(uint32_t opcode, PcNode* a, PcNode* b, uint32_t line) {
-  if (opcode == OP_ADD || opcode == OP_SUB || opcode == OP_DIV || opcode == OP_MUL)
+  if (opcode == OP_ADD || opcode == OP_SUB || opcode == OP_DIV || opcode == OP_MUL || opcode == OP_MOD)
     return scalarArithmeticNode(opcode, a, b, line);
   PcNode* n = binaryNode(opcode, a, b, line);
   setOpr(n, opcode);

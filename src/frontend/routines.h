@@ -24,7 +24,7 @@ extern PcOprn pcVariantOprn[N_VARIANT_OPRNS];
 
 // The opcodes of each variant's line, in variant order.
 struct VariantOpcodes {
-  uint32_t opcode[4];
+  uint32_t opcode[5];
   uint32_t count;
   constexpr VariantOpcodes(std::initializer_list<uint32_t> list) : opcode{}, count(0) {
     for (uint32_t op : list) opcode[count++] = op;

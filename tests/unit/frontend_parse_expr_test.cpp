@@ -163,9 +163,12 @@ TEST_F(ParseExprTest, RealScalarVariablesGetTheDirectRoutines) {
       {"--prI", VR_doVarPreDec_D},            {"prI++", VR_doVarPostInc_D},
       {"prI--", VR_doVarPostDec_D},           {"x[prI]", VR_getMatRef_v_vrs},
       {"x[2]", VR_getMatRef_v_vrs},           {"x[prI, 2]", VR_getMatRef2_v_vrs},
-      {"prI = prI + 1", VR_doVarAsgnScalarExpr_D}, {"prI = prI + b[1]", VR_doVarAsgnChkDomain},
-      {"a + b[1] * c", VR_getTreeQSum},
-      {"a - b[1]", VR_getTreeQSub},           {"a * [1, 2]", VR_getTreeQProd},
+      {"prI = prI + 1", VR_doVarAsgnScalarExpr_D}, {"prI = prI + b[1:2]", VR_doVarAsgnChkDomain},
+      {"a + b[1:2] * c", VR_getTreeQSum},
+      {"a - b[$]", VR_getTreeQSub},           {"a * [1, 2]", VR_getTreeQProd},
+      // Elements of variables and remainders are operands of such trees too.
+      {"prI = prI + b[1]", VR_doVarAsgnScalarExpr_D}, {"a + b[1] * c", VR_getTreeScalarExpr},
+      {"a - b[prI - 1, 2]", VR_getTreeScalarExpr}, {"a % 3", VR_getTreeScalarExpr},
       // Arithmetic over variables and real literals is tried in doubles first.
       {"a + b * c", VR_getTreeScalarExpr},    {"a - 1", VR_getTreeScalarExpr},
       {"a * b", VR_getTreeScalarExpr},        {"prI * 2 + prJ", VR_getTreeScalarExpr},
@@ -211,7 +214,7 @@ TEST_F(ParseExprTest, EveryVariantStandsInForAnOpcodeItsLineNames) {
        {"dom3 = 2 in [2]", "pvI + pvJ", "pvI + 2", "2 + pvI", "pvI - pvJ", "pvI - 2", "2 - pvI",
         "pvI / pvJ", "pvI / 2", "2 / pvI", "pvI += pvJ", "pvI += 2", "pvI -= pvJ", "pvI -= 2",
         "pvI *= pvJ", "pvI *= 2", "pvI /= pvJ", "pvI /= 2", "++pvI", "--pvI", "pvI++", "pvI--",
-        "x[pvI]", "x[pvI, 2]", "pvI = pvI + 1", "dom3 = a", "a + b[1]", "a - b[1]", "a * [1, 2]",
+        "x[pvI]", "x[pvI, 2]", "pvI = pvI + 1", "dom3 = a", "a + b[1:2]", "a - b[1:2]", "a * [1, 2]",
         "a * b", "s = s * 2 - a", "x = a", "(a, b) = (1, 2)", "while a < 2, a = a + 1; end",
         "until a > 2, a = a + 1; end"})
     walk(text, false);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include "runtime/arith/class_tables.h"
 #include "kernels/elements/mp_kernels.h"
+#include "kernels/elements/real_remainder.h"
 #include "runtime/arith/numeric_kernels.h"
 #include "runtime/arith/quotient_common.h"
 #include "runtime/arith/quotient_kernels.h"
@@ -28,7 +29,7 @@ struct IntRemainder {
   }
 };
 struct RealRemainder {
-  double operator()(double a, double b) const { return std::fmod(a, b); }
+  double operator()(double a, double b) const { return realRemainder(a, b); }
 };
 
 }  // namespace
@@ -82,7 +83,7 @@ Matrix* modCell(Matrix* a, Matrix* b, PcNode* node) {
   if constexpr (L == L1_IS && R == L1_IS) {
     return newIntScalarMat(IntRemainder{node}(intData(a)[0], intData(b)[0]));
   } else if constexpr (isScalarClass(L) && isScalarClass(R)) {
-    return newRealScalarMat(std::fmod(classElems<L>(a)[0], classElems<R>(b)[0]));
+    return newRealScalarMat(realRemainder(classElems<L>(a)[0], classElems<R>(b)[0]));
   } else {
     if (isIntegerKind(a) && isIntegerKind(b)) {
       if (!anyIntegerClass(a, b))

@@ -8,6 +8,7 @@
 #include "runtime/assign/store_paired.h"
 #include "runtime/eval/index_eval.h"
 #include "runtime/eval/opnodes.h"
+#include "runtime/eval/scalar_expr.h"
 #include "runtime/frames/errors.h"
 #include "frontend/tree.h"
 #include "kernels/linalg/band.h"
@@ -200,7 +201,30 @@ void assignEntries(Matrix* list, Matrix* index, int max, Matrix* v, PcNode* list
 // is read, and a value or index that is the target record itself makes it shared, so the change
 // goes to a private copy while the kernel reads the old record.
 
+namespace {
+// x[i] = e and x[i, j] = e, where x is a variable without a domain holding a real matrix of its
+// own, e reads as a double and the indices name a position inside: the element is written in
+// place. Growth, other kinds, a shared matrix or a domain take the general route, which then
+// evaluates everything itself (reading as doubles has no effects, and raises nothing).
+Matrix* storedRealElement(PcNode* node, bool twoIndices) {
+  PcNode* target = node->operands[0];
+  PcNode* object = target->operands[0];
+  if (object->opcode != OP_VAR) return nullptr;
+  Variable* var = getVar(object->value);
+  Matrix* t = var->value;
+  double x;
+  size_t k;
+  if (t->l2type != L2_REAL_MATRIX || var->domain || isShared(t) ||
+      !evalScalarOperand(node->operands[1], &x) ||
+      !realElementPosition(target->operands[1], twoIndices, t, &k))
+    return nullptr;
+  t->rdata[k] = x;
+  return t;
+}
+}  // namespace
+
 Matrix* doRefAsgn(PcNode* node) {
+  if (Matrix* t = storedRealElement(node, false)) return t;
   PcNode* target = node->operands[0];
   HeldValue value(evalCub(node, 1));
   TargetIndex idx(target->operands[1]);
@@ -240,7 +264,10 @@ Matrix* rowColumnAssignment(PcNode* node, const Kernel* table) {
 
 }  // namespace
 
-Matrix* doRef2Asgn(PcNode* node) { return rowColumnAssignment(node, ref2AsgnFun); }
+Matrix* doRef2Asgn(PcNode* node) {
+  if (Matrix* t = storedRealElement(node, true)) return t;
+  return rowColumnAssignment(node, ref2AsgnFun);
+}
 
 Matrix* doRefMAsgn(PcNode* node) { return rowColumnAssignment(node, refMAsgnFun); }
 

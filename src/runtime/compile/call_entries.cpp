@@ -122,7 +122,7 @@ Matrix* callUfK(FuncRec* f, PcNode* call, Matrix* parent) {
     for (int i = 0; i < K; ++i) a[i] = evalArgument(call->operands[i], &x[i]);
     CallFrame* fr = takeCallFrame(c, Big);
     if constexpr (K > 0) {
-      if (c->scalarInline) {
+      if (c->scalarInline && !frameState().g_doublesOff) {
         bool scalars = true;
         for (int i = 0; i < K; ++i) scalars = scalars && (!a[i] || a[i]->l2type == L2_REAL_SCALAR);
         if (scalars) return runInline<K, Out>(c, fr, a, x);
@@ -208,7 +208,7 @@ bool readsSlot(const PcNode* n, uint32_t k) {
     case OP_VAR: return n->value == k;
     case OP_LITERAL: return false;
     case OP_LIST: return n->noperands != 1 || readsSlot(n->operands[0], k);
-    case OP_ADD: case OP_SUB: case OP_MUL: case OP_DIV:
+    case OP_ADD: case OP_SUB: case OP_MUL: case OP_MOD: case OP_DIV:
       return n->noperands != 2 || readsSlot(n->operands[0], k) || readsSlot(n->operands[1], k);
     default: return true;
   }
@@ -220,7 +220,7 @@ bool readsOnlyInputs(const PcNode* n, uint32_t nin) {
     case OP_VAR: return n->value >= 1 && n->value <= nin;
     case OP_LITERAL: return true;
     case OP_LIST: return n->noperands == 1 && readsOnlyInputs(n->operands[0], nin);
-    case OP_ADD: case OP_SUB: case OP_MUL: case OP_DIV:
+    case OP_ADD: case OP_SUB: case OP_MUL: case OP_MOD: case OP_DIV:
       return n->noperands == 2 && readsOnlyInputs(n->operands[0], nin) &&
              readsOnlyInputs(n->operands[1], nin);
     default: return false;

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <vector>
 #include "core/exits.h"
+#include "kernels/elements/real_remainder.h"
 #include "runtime/eval/conditions.h"
 #include "runtime/frames/funcrec.h"
 #include "runtime/frames/funcstack.h"
 #include "runtime/compile/scalar_operands.h"
+#include "frontend/globals.h"
 #include "frontend/routines.h"
 #include "frontend/tree.h"
 #include "values/memory.h"
@@ -15,7 +17,11 @@ namespace {
 
 // ---- what a body may hold ----
 
-bool isSelfCall(uint32_t op) { return op >= OP_SELF_CALL_1 && op <= OP_SELF_CALL_3; }
+// A call of `this`, or of a global by name (global.f = function ... f(n - 1) ...), which is one
+// when, as the run starts, the global holds the running function.
+bool isSelfCall(uint32_t op) {
+  return (op >= OP_SELF_CALL_1 && op <= OP_SELF_CALL_3) || (op >= OP_GV_CALL_1 && op <= OP_GV_CALL_3);
+}
 
 bool isScalarLeaf(const PcNode* n, uint32_t nslots) {
   if (n->opcode == OP_VAR) return n->value < nslots;
@@ -26,7 +32,7 @@ bool isScalarExpr(const PcNode* n, const FuncCode* c, uint32_t nslots) {
   switch (n->opcode) {
     case OP_VAR: case OP_LITERAL: return isScalarLeaf(n, nslots);
     case OP_LIST: return n->noperands == 1 && isScalarExpr(n->operands[0], c, nslots);
-    case OP_ADD: case OP_SUB: case OP_MUL: case OP_DIV:
+    case OP_ADD: case OP_SUB: case OP_MUL: case OP_DIV: case OP_MOD:
       return n->noperands == 2 && isScalarExpr(n->operands[0], c, nslots) &&
              isScalarExpr(n->operands[1], c, nslots);
     default:
@@ -46,6 +52,27 @@ bool isPlainStore(const PcNode* s, const FuncCode* c, uint32_t nslots) {
   return isScalarExpr(s->operands[0], c, nslots);
 }
 
+bool hasSelfCall(const PcNode* n) {
+  if (isSelfCall(n->opcode)) return true;
+  if (n->opcode == OP_VAR || n->opcode == OP_LITERAL) return false;
+  for (uint32_t i = 0; i < n->noperands; ++i)
+    if (hasSelfCall(n->operands[i])) return true;
+  return false;
+}
+
+// A comparison of such expressions, or comparisons and numbers combined by &&, || and !. The
+// operands of &&, || and ! are all computed, so they hold no call, which would run on both sides.
+bool isScalarCondition(const PcNode* n, const FuncCode* c, uint32_t nslots, bool top) {
+  if (isComparison(n->opcode))
+    return n->noperands == 2 && isScalarExpr(n->operands[0], c, nslots) &&
+           isScalarExpr(n->operands[1], c, nslots) && (top || !hasSelfCall(n));
+  if ((n->opcode == OP_AND || n->opcode == OP_OR) && n->noperands == 2)
+    return isScalarCondition(n->operands[0], c, nslots, false) &&
+           isScalarCondition(n->operands[1], c, nslots, false);
+  if (n->opcode == OP_NOT && n->noperands == 1) return isScalarCondition(n->operands[0], c, nslots, false);
+  return !top && isScalarExpr(n, c, nslots) && !hasSelfCall(n);
+}
+
 bool isScalarStatement(const PcNode* p, const FuncCode* c, uint32_t nslots) {
   if (isCommandList(p->opcode)) {
     if (p->fn != pcOprn[p->opcode]) return false;
@@ -55,9 +82,7 @@ bool isScalarStatement(const PcNode* p, const FuncCode* c, uint32_t nslots) {
   }
   if (p->opcode == OP_UGOTO) return true;
   if (p->opcode != OP_TGOTO && p->opcode != OP_FGOTO) return false;
-  const PcNode* cond = p->operands[0];
-  return isComparison(cond->opcode) && cond->noperands == 2 &&
-         isScalarLeaf(cond->operands[0], nslots) && isScalarLeaf(cond->operands[1], nslots);
+  return isScalarCondition(p->operands[0], c, nslots, true);
 }
 
 bool isScalarBodyShape(const FuncCode* c, uint32_t nslots) {
@@ -82,18 +107,24 @@ bool isScalarBodyShape(const FuncCode* c, uint32_t nslots) {
 // Operations over one array of doubles per call: the frame's slots, then the literals, then
 // the intermediate results. Each arithmetic operation is the one its kernel does on two real
 // scalars, in the order the nodes run, so every double is the one the nodes give.
-enum OpCode : uint8_t { B_MOV, B_ADD, B_SUB, B_MUL, B_DIV, B_CALL, B_JUMP, B_JTRUE, B_JFALSE, B_RET };
+// A condition other than one comparison computes its truth (1 or 0) with B_CMP, B_AND, B_OR and
+// B_NOT (a number other than 0, NaN included, is true), then jumps on it.
+enum OpCode : uint8_t {
+  B_MOV, B_ADD, B_SUB, B_MUL, B_DIV, B_MOD, B_CALL, B_JUMP, B_JTRUE, B_JFALSE, B_RET,
+  B_CMP, B_AND, B_OR, B_NOT
+};
 struct Op {
   uint8_t code;
   uint8_t dst;     // B_CALL: the result; B_JTRUE/B_JFALSE: the comparison's opcode less OP_EQ
   uint8_t a, b, c; // operands; a call's arguments
-  uint8_t target;  // jumps: the operation jumped to
+  uint8_t target;  // jumps: the operation jumped to; B_CMP: the comparison's opcode less OP_EQ
 };
 // Kept in the scalarCode slot of the body's first node: first word its size in bytes, as the
 // node's owner frees it.
 struct BodyProgram {
   size_t bytes;
   uint32_t nin, nslots, nconsts, nregs, nops;
+  int32_t global;  // the global its calls name, else -1
   double* consts() { return reinterpret_cast<double*>(this + 1); }
   Op* ops() { return reinterpret_cast<Op*>(consts() + nconsts); }
 };
@@ -102,6 +133,8 @@ constexpr uint32_t kMaxOps = 250;
 
 struct Compiler : ScalarOperands<OpCode> {
   uint32_t nin, nslots;
+  int32_t global = -1;
+  bool severalGlobals = false;
   std::vector<std::pair<const PcNode*, uint32_t>> labels;   // statement -> its first operation
   std::vector<std::pair<const PcNode*, uint32_t>> pending;  // jump target -> the jump
 
@@ -115,14 +148,18 @@ struct Compiler : ScalarOperands<OpCode> {
     switch (n->opcode) {
       case OP_VAR: case OP_LITERAL: return leaf(n);
       case OP_LIST: return expr(n->operands[0]);
-      case OP_ADD: case OP_SUB: case OP_MUL: case OP_DIV: {
+      case OP_ADD: case OP_SUB: case OP_MUL: case OP_DIV: case OP_MOD: {
         uint32_t a = expr(n->operands[0]);
         uint32_t b = expr(n->operands[1]);
         uint32_t t = temp();
         emit(arithmeticCode(n->opcode, B_ADD), t, a, b);
         return t;
       }
-      default: {  // a call of `this`
+      default: {  // a call of `this` or of a global
+        if (n->opcode >= OP_GV_CALL_1 && n->opcode <= OP_GV_CALL_3) {
+          severalGlobals = severalGlobals || (global >= 0 && global != static_cast<int32_t>(n->value));
+          global = static_cast<int32_t>(n->value);
+        }
         uint32_t in[3] = {0, 0, 0};
         for (uint32_t i = 0; i < n->noperands; ++i) in[i] = expr(n->operands[i]);
         uint32_t t = temp();
@@ -135,6 +172,32 @@ struct Compiler : ScalarOperands<OpCode> {
   void store(const PcNode* s) {
     temps = 0;
     storeResult(s->value, expr(s->operands[0]), B_MOV);
+  }
+
+  uint32_t truth(const PcNode* n) {
+    uint32_t t;
+    if (isComparison(n->opcode)) {
+      uint32_t a = expr(n->operands[0]);
+      uint32_t b = expr(n->operands[1]);
+      t = temp();
+      emit(B_CMP, t, a, b, 0, n->opcode - OP_EQ);
+    } else if (n->opcode == OP_AND || n->opcode == OP_OR) {
+      uint32_t a = truth(n->operands[0]);
+      uint32_t b = truth(n->operands[1]);
+      t = temp();
+      emit(n->opcode == OP_AND ? B_AND : B_OR, t, a, b);
+    } else if (n->opcode == OP_NOT) {
+      uint32_t a = truth(n->operands[0]);
+      t = temp();
+      emit(B_NOT, t, a);
+    } else {  // a number's truth: two negations
+      uint32_t a = expr(n);
+      uint32_t m = temp();
+      emit(B_NOT, m, a);
+      t = temp();
+      emit(B_NOT, t, m);
+    }
+    return t;
   }
 
   int labelOf(const PcNode* p) const {
@@ -157,9 +220,16 @@ struct Compiler : ScalarOperands<OpCode> {
       } else if (p->opcode != OP_UGOTO) {
         const PcNode* cond = p->operands[0];
         temps = 0;
-        uint32_t a = leaf(cond->operands[0]);
-        uint32_t b = leaf(cond->operands[1]);
-        uint32_t j = emit(p->opcode == OP_TGOTO ? B_JTRUE : B_JFALSE, cond->opcode - OP_EQ, a, b);
+        uint32_t test = OP_NE - OP_EQ, a, b;
+        if (isComparison(cond->opcode)) {
+          test = cond->opcode - OP_EQ;
+          a = expr(cond->operands[0]);
+          b = expr(cond->operands[1]);
+        } else {
+          a = truth(cond);
+          b = constant(0);
+        }
+        uint32_t j = emit(p->opcode == OP_TGOTO ? B_JTRUE : B_JFALSE, test, a, b);
         pending.push_back({p->operands[1], j});
       }
     }
@@ -212,9 +282,11 @@ struct Compiler : ScalarOperands<OpCode> {
       uint32_t set = in[i];
       switch (o.code) {
         case B_MOV: if (!reads(o.a, set)) return false; break;
-        case B_ADD: case B_SUB: case B_MUL: case B_DIV: case B_JTRUE: case B_JFALSE:
+        case B_ADD: case B_SUB: case B_MUL: case B_DIV: case B_MOD: case B_JTRUE: case B_JFALSE:
+        case B_CMP: case B_AND: case B_OR:
           if (!reads(o.a, set) || !reads(o.b, set)) return false;
           break;
+        case B_NOT: if (!reads(o.a, set)) return false; break;
         case B_CALL:
           if (!reads(o.a, set) || (nin > 1 && !reads(o.b, set)) || (nin > 2 && !reads(o.c, set)))
             return false;
@@ -237,6 +309,7 @@ BodyProgram* layOut(const Compiler& k) {
   p->nconsts = nc;
   p->nregs = k.nslots + nc + k.maxTemps;
   p->nops = no;
+  p->global = k.global;
   std::copy(k.consts.begin(), k.consts.end(), p->consts());
   for (uint32_t i = 0; i < no; ++i) {
     const Compiler::RawOp& r = k.ops[i];
@@ -271,7 +344,8 @@ double runBody(Run& r, const double* inputs) {
   pollInterrupt();
   // Each operation jumps to the next one's code from its own end: a jump the processor learns
   // per operation, where one shared jump would be guessed wrong at nearly every step.
-  static void* const kCode[] = {&&mov, &&add, &&sub, &&mul, &&div, &&call, &&jump, &&jtrue, &&jfalse, &&ret};
+  static void* const kCode[] = {&&mov, &&add,  &&sub,    &&mul, &&div, &&mod, &&call, &&jump,
+                                &&jtrue, &&jfalse, &&ret, &&cmp, &&land, &&lor, &&lnot};
   const Op* o = ops;
 #define NEXT_OP() goto* kCode[(++o)->code]
   goto* kCode[o->code];
@@ -289,6 +363,21 @@ mul:
   NEXT_OP();
 div:
   regs[o->dst] = regs[o->a] / regs[o->b];
+  NEXT_OP();
+mod:
+  regs[o->dst] = realRemainder(regs[o->a], regs[o->b]);
+  NEXT_OP();
+cmp:
+  regs[o->dst] = compareScalars(OP_EQ + o->target, regs[o->a], regs[o->b]) ? 1 : 0;
+  NEXT_OP();
+land:
+  regs[o->dst] = regs[o->a] != 0 && regs[o->b] != 0 ? 1 : 0;
+  NEXT_OP();
+lor:
+  regs[o->dst] = regs[o->a] != 0 || regs[o->b] != 0 ? 1 : 0;
+  NEXT_OP();
+lnot:
+  regs[o->dst] = regs[o->a] != 0 ? 0 : 1;
   NEXT_OP();
 call: {
   double in[3];
@@ -316,7 +405,7 @@ ret:
 BodyProgram* compileBody(const FuncCode* c, uint32_t nslots) {
   Compiler k(static_cast<uint32_t>(c->nin), nslots);
   k.compile(c->code);
-  if (k.ops.size() > kMaxOps || nslots + k.consts.size() + k.maxTemps > kMaxRegs ||
+  if (k.ops.size() > kMaxOps || nslots + k.consts.size() + k.maxTemps > kMaxRegs || k.severalGlobals ||
       !k.readsOnlySetSlots())
     return nullptr;
   return layOut(k);
@@ -336,7 +425,14 @@ bool isScalarBody(const FuncCode* c) {
 }
 
 bool runScalarBody(FuncCode* c, const double* inputs, double* result) {
-  Run r{static_cast<const BodyProgram*>(c->code->scalarCode), getStackDepth(), false};
+  if (frameState().g_doublesOff) [[unlikely]] return false;
+  const auto* p = static_cast<const BodyProgram*>(c->code->scalarCode);
+  // Nothing in the body changes a global, so the callee checked here is the one of every call.
+  if (p->global >= 0) {
+    const Matrix* g = getGv(p->global);
+    if (g->l2type != L2_UFUNC || static_cast<FuncRec*>(g->xdata)->code != c) return false;
+  }
+  Run r{p, getStackDepth(), false};
   double x = runBody(r, inputs);
   if (r.atDepthLimit) return false;
   *result = x;

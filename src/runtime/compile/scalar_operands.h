@@ -47,13 +47,14 @@ struct ScalarOperands {
 };
 
 // The operation of an arithmetic node, in a compiler whose codes follow `add` with subtract,
-// multiply and divide.
+// multiply, divide and remainder.
 template <class Code>
 Code arithmeticCode(uint32_t opcode, Code add) {
   switch (opcode) {
     case OP_ADD: return add;
     case OP_SUB: return static_cast<Code>(add + 1);
     case OP_MUL: return static_cast<Code>(add + 2);
+    case OP_MOD: return static_cast<Code>(add + 4);
     default: return static_cast<Code>(add + 3);
   }
 }

@@ -4,6 +4,7 @@
 #include "runtime/eval/index_eval.h"
 #include "runtime/eval/objindex.h"
 #include "runtime/eval/ref2.h"
+#include "runtime/eval/scalar_expr.h"
 #include "runtime/frames/funcrec.h"
 #include "runtime/frames/errors.h"
 #include "runtime/frames/variables.h"
@@ -128,6 +129,8 @@ bool servedByFastRef(unsigned kind) {
 }  // namespace
 
 Matrix* getMatRef(PcNode* node) {
+  double x;
+  if (readRealElement(node, &x)) return newRealScalarMat(x);
   PcNode* valueNode = node->operands[0];
   Matrix* a = valueNode->fn(valueNode);
   // The index expression may replace or release the value where it is held.

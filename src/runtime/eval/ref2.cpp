@@ -6,6 +6,7 @@
 #include "runtime/eval/index_eval.h"
 #include "runtime/eval/objindex.h"
 #include "runtime/eval/ref1.h"
+#include "runtime/eval/scalar_expr.h"
 #include "runtime/frames/errors.h"
 #include "runtime/frames/funcrec.h"
 #include "runtime/frames/variables.h"
@@ -124,6 +125,8 @@ Matrix* doUfRemake(Matrix* function, PcNode* indexList, PcNode* node) {
 }
 
 Matrix* getMatRef2(PcNode* node) {
+  double x;
+  if (readRealElement(node, &x)) return newRealScalarMat(x);
   PcNode* valueNode = node->operands[0];
   Matrix* a = valueNode->fn(valueNode);
   if (a->l2type == L2_BFUNC) {

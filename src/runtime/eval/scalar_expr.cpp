@@ -1,6 +1,7 @@
 // Arithmetic trees over real scalars computed in doubles, with no temporary records.
 #include "runtime/eval/scalar_expr.h"
 #include <array>
+#include "kernels/elements/real_remainder.h"
 #include "runtime/eval/opnodes.h"
 #include "runtime/frames/variables.h"
 #include "values/construct.h"
@@ -12,8 +13,8 @@ namespace {
 // (another operation, a variable, a literal, or a variable with a literal), so that leaves
 // are read in place and every value travels in a register. The operations run in the tree's
 // own order, so every double is the one the general route gives.
-enum Kind { K_STEP, K_VAR, K_CONST, K_VK, K_KV };
-constexpr uint32_t kKinds = 5;
+enum Kind { K_STEP, K_VAR, K_CONST, K_VK, K_KV, K_ELEM };
+constexpr uint32_t kKinds = 6;
 using Operand = ScalarStep::Operand;
 
 inline double readVar(uint32_t slot) {
@@ -30,7 +31,8 @@ inline double apply(double a, double b) {
   if constexpr (OP == 0) return a + b;
   else if constexpr (OP == 1) return a - b;
   else if constexpr (OP == 2) return a * b;
-  else return a / b;
+  else if constexpr (OP == 3) return a / b;
+  else return realRemainder(a, b);
 }
 
 inline double applyOp(uint32_t op, double a, double b) {
@@ -38,8 +40,19 @@ inline double applyOp(uint32_t op, double a, double b) {
     case 0: return apply<0>(a, b);
     case 1: return apply<1>(a, b);
     case 2: return apply<2>(a, b);
-    default: return apply<3>(a, b);
+    case 3: return apply<3>(a, b);
+    default: return apply<4>(a, b);
   }
+}
+
+// An element read inside a tree: its indices are trees of their own, which clear the miss
+// flag as they start, so the flag of the enclosing tree is kept across the read.
+[[gnu::noinline]] double readElement(const PcNode* ref) {
+  bool missed = frameState().g_scalarMiss;
+  double x = 0;
+  bool ok = readRealElement(ref, &x);
+  frameState().g_scalarMiss = missed || !ok;
+  return x;
 }
 
 template <Kind K>
@@ -50,6 +63,8 @@ inline double read(Operand o) {
     return o.k;
   } else if constexpr (K == K_VAR) {
     return readVar(o.slot);
+  } else if constexpr (K == K_ELEM) {
+    return readElement(o.node);
   } else if constexpr (K == K_VK) {
     return applyOp(o.vk.op, readVar(o.vk.slot), o.vk.k);
   } else {
@@ -73,27 +88,28 @@ double runStep(const ScalarStep* n) {
   return apply<OP>(a, b);
 }
 
-// The routine of each operation by operator (+ - * /) and operand kinds.
+// The routine of each operation by operator (+ - * / %) and operand kinds.
 using RunRow = std::array<ScalarRun, kKinds>;
 template <uint32_t OP, Kind A>
 constexpr RunRow runsWith() {
   return {runStep<OP, A, K_STEP>, runStep<OP, A, K_VAR>, runStep<OP, A, K_CONST>,
-          runStep<OP, A, K_VK>, runStep<OP, A, K_KV>};
+          runStep<OP, A, K_VK>, runStep<OP, A, K_KV>, runStep<OP, A, K_ELEM>};
 }
 template <uint32_t OP>
 constexpr std::array<RunRow, kKinds> runsFor() {
   return {runsWith<OP, K_STEP>(), runsWith<OP, K_VAR>(), runsWith<OP, K_CONST>(),
-          runsWith<OP, K_VK>(), runsWith<OP, K_KV>()};
+          runsWith<OP, K_VK>(), runsWith<OP, K_KV>(), runsWith<OP, K_ELEM>()};
 }
-constexpr std::array<std::array<RunRow, kKinds>, 4> kStepRuns = {
-    runsFor<0>(), runsFor<1>(), runsFor<2>(), runsFor<3>()};
+constexpr std::array<std::array<RunRow, kKinds>, 5> kStepRuns = {
+    runsFor<0>(), runsFor<1>(), runsFor<2>(), runsFor<3>(), runsFor<4>()};
 
 uint32_t opIndex(uint32_t opcode) {
   switch (opcode) {
     case OP_ADD: return 0;
     case OP_SUB: return 1;
     case OP_MUL: return 2;
-    default: return 3;  // a tree holds only the four operations
+    case OP_MOD: return 4;
+    default: return 3;  // a tree holds only the five operations
   }
 }
 
@@ -103,9 +119,11 @@ const PcNode* unwrap(const PcNode* n) {
   return n;
 }
 
+bool isElementRead(uint32_t opcode) { return opcode == OP_REF || opcode == OP_REF2; }
+
 uint32_t countOperations(const PcNode* n) {
   n = unwrap(n);
-  if (n->opcode == OP_VAR || n->opcode == OP_LITERAL) return 0;
+  if (n->opcode == OP_VAR || n->opcode == OP_LITERAL || isElementRead(n->opcode)) return 0;
   return 1 + countOperations(n->operands[0]) + countOperations(n->operands[1]);
 }
 
@@ -128,6 +146,10 @@ Kind emitOperand(const PcNode* n, Operand* o, ScalarStep** next) {
   if (n->opcode == OP_LITERAL) {
     o->k = n->literal->rdata[0];
     return K_CONST;
+  }
+  if (isElementRead(n->opcode)) {
+    o->node = n;
+    return K_ELEM;
   }
   const PcNode* l = unwrap(n->operands[0]);
   const PcNode* r = unwrap(n->operands[1]);
@@ -160,9 +182,46 @@ const ScalarStep* compileScalarTree(const PcNode* root) {
   return first;
 }
 
+namespace {
+// A position 1..bound, as the general route reads it: truncated toward zero.
+bool positionIn(double x, uint32_t bound, size_t* k) {
+  if (!(x >= 1.0 && x < static_cast<double>(bound) + 1.0)) return false;
+  *k = static_cast<size_t>(x) - 1;
+  return true;
+}
+}  // namespace
+
+bool realElementPosition(const PcNode* index, bool twoIndices, const Matrix* a, size_t* k) {
+  if (!twoIndices) {
+    double x;
+    return evalScalarOperand(index, &x) && positionIn(x, a->len, k);
+  }
+  double i, j;
+  size_t r, c;
+  if (index->noperands != 2 || !evalScalarOperand(index->operands[0], &i) ||
+      !evalScalarOperand(index->operands[1], &j) || !positionIn(i, a->nrows, &r) ||
+      !positionIn(j, a->ncols, &c))
+    return false;
+  *k = r * a->ncols + c;
+  return true;
+}
+
+bool readRealElement(const PcNode* ref, double* out) {
+  const PcNode* object = ref->operands[0];
+  if ((ref->opcode != OP_REF && ref->opcode != OP_REF2) || object->opcode != OP_VAR) return false;
+  const Matrix* a = getVarMat(object->value);
+  size_t k;
+  if ((a->l2type != L2_REAL_MATRIX && a->l2type != L2_REAL_SCALAR) ||
+      !realElementPosition(ref->operands[1], ref->opcode == OP_REF2, a, &k))
+    return false;
+  *out = a->rdata[k];
+  return true;
+}
+
 bool evalOtherScalarOperand(const PcNode* node, double* out) {
   switch (node->opcode) {
     case OP_LIST: return node->noperands == 1 && evalScalarOperand(node->operands[0], out);
+    case OP_REF: case OP_REF2: return readRealElement(node, out);
     default: return isScalarTreeRoutine(node->fn) && evalScalarTree(node, out);
   }
 }
@@ -174,6 +233,7 @@ Matrix* getTreeScalarExpr(PcNode* node) {
     case OP_ADD: return getTreeQSum(node);
     case OP_SUB: return getTreeQSub(node);
     case OP_MUL: return getTreeQProd(node);
+    case OP_MOD: return getTreeMod(node);
     default: return getTreeSlash(node);
   }
 }

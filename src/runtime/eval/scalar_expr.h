@@ -5,7 +5,7 @@
 #include "frontend/tree.h"
 #include "values/matrix.h"
 
-// The tree's value when every variable it reads holds a real scalar: +, -, * and / over
+// The tree's value when every variable it reads holds a real scalar: +, -, *, / and % over
 // variables and real-scalar literals, each operation the one its kernel would do, in the
 // same order, so the double is the one the general route gives. False when some variable
 // holds anything else; the caller then takes the general route.
@@ -19,6 +19,7 @@ struct ScalarStep {
     const ScalarStep* step;
     uint32_t slot;
     double k;
+    const PcNode* node;  // an element read: x[i] or x[i, j]
     // An operation of a variable with a literal (either order), read in its parent's
     // routine: the commonest leaf of loop arithmetic (i*0.5) costs no call of its own.
     struct {
@@ -31,6 +32,7 @@ struct ScalarStep {
 const ScalarStep* compileScalarTree(const PcNode* root);
 
 inline bool evalScalarTree(const PcNode* node, double* out) {
+  if (frameState().g_doublesOff) [[unlikely]] return false;
   const ScalarStep* root = node->scalarCode
                                ? reinterpret_cast<const ScalarStep*>(
                                      static_cast<const char*>(node->scalarCode) + sizeof(size_t))
@@ -42,10 +44,20 @@ inline bool evalScalarTree(const PcNode* node, double* out) {
   return true;
 }
 
+// An element of a real matrix held in a variable, x[i] or x[i, j], whose indices are read as
+// doubles (as below) and name a position inside it: the element, read in place. False for
+// anything else (another kind, an index outside, a "$"): the general route then reads it, and
+// raises what it raises. Indices are truncated toward zero, as the general route does.
+bool readRealElement(const PcNode* ref, double* out);
+// The 0-based position in a that the index node of x[i] (or the index list of x[i, j]) names,
+// its indices read as doubles; false as above.
+bool realElementPosition(const PcNode* index, bool twoIndices, const Matrix* a, size_t* k);
+
 // An operand of any node read as a double without evaluating it: a variable holding a real
-// scalar, a real-scalar literal, or a tree as above. False for anything else.
+// scalar, a real-scalar literal, an element as above, or a tree as above. False for anything else.
 bool evalOtherScalarOperand(const PcNode* node, double* out);
 inline bool evalScalarOperand(const PcNode* node, double* out) {
+  if (frameState().g_doublesOff) [[unlikely]] return false;
   if (node->scalarCode) return evalScalarTree(node, out);  // a tree that ran before
   if (node->opcode == OP_VAR || node->opcode == OP_LITERAL) return readScalarLeaf(node, out);
   return evalOtherScalarOperand(node, out);

@@ -169,9 +169,22 @@ void runPasses(PcNode* node, More more) {
 }
 }  // namespace
 
+namespace {
+// A pass that a run in doubles stopped before body statement `from` ends node by node.
+void finishPass(PcNode* node, int from) {
+  if (from < 0) return;
+  PcNode* body = node->operands[1];
+  for (uint32_t i = static_cast<uint32_t>(from); i < body->noperands; ++i)
+    body->operands[i]->fn(body->operands[i]);
+  pollInterrupt();
+}
+}  // namespace
+
 Matrix* execFor1aBlock(PcNode* node) {
   double end = getVarMat(node->operands[0]->value)->rdata[0];
-  if (runScalarLoop(node, end)) return theEmptyMat();
+  int run = runScalarLoop(node, end);
+  if (run == kLoopDone) return theEmptyMat();
+  finishPass(node, run);
   runPasses(node, [&] { return stepCounter(node->value, 1) <= end; });
   return theEmptyMat();
 }
@@ -179,6 +192,9 @@ Matrix* execFor1aBlock(PcNode* node) {
 // The while and until loops: their head is the jump of the condition, the body leads back.
 template <bool While>
 Matrix* execConditionLoop(PcNode* node) {
+  int run = runScalarConditionLoop(node, While);
+  if (run == kLoopDone) return theEmptyMat();
+  finishPass(node, run);
   PcNode* condition = node->operands[0];
   runPasses(node, [&] { return (conditionHolds(condition) != 0) == While; });
   return theEmptyMat();

@@ -28,6 +28,9 @@ struct FrameState {
   std::vector<Matrix*> runHolds;
   // Receivers held by running methods that change them, innermost last (assign/lvalue.cpp).
   std::vector<Matrix*> heldReceivers;
+  // Set by tests only: every tree, element and loop then takes the general route, so that the
+  // text the two routes print can be compared.
+  bool g_doublesOff = false;
 };
 
 extern FrameState g_frameState;
