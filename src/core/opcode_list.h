@@ -96,7 +96,7 @@ OPCODE(ADD,                62, "+", getTreeSum, 13)
 OPCODE(SUB,                63, "-", getTreeSub, 13)
 OPCODE(MUL,                64, "*", getTreeProduct, 15)  // or getTreeScalarExpr, getTreeQProd
 OPCODE(BSL,                65, "\\", getTreeBsl, 15)
-OPCODE(MOD,                66, "%", getTreeMod, 15)
+OPCODE(MOD,                66, "%", getTreeMod, 15)  // or getTreeScalarExpr
 // DIV or getTreeScalarExpr, getTreeSlash_VDS_VDS, getTreeSlash_VDS_MDS, getTreeSlash_MDS_VDS
 OPCODE(DIV,                67, "/", getTreeSlash, 15)
 OPCODE(DOTMUL,             68, ".*", getTreeDmu, 15)
