@@ -119,7 +119,7 @@ int8_t listCase(Matrix* x, int compare, bool up) {
 int8_t decide_arg_type(Matrix* x, int order, int compare, int wise) {
   const bool up = order == ORDER_UP;
   switch (x->l2type) {
-    case L2_REAL_MATRIX: return matrixCase(x, wise, SC_RM, up);
+    case L2_REAL_MATRIX: case L2_PROCESSED: return matrixCase(x, wise, SC_RM, up);
     case L2_INT_MATRIX: return matrixCase(x, wise, SC_IM, up);
     case L2_BYTE_MATRIX:
     case L2_BINARY_MATRIX: return x->len == 1 ? static_cast<int8_t>(SC_NONE) : matrixCase(x, wise, SC_BM, up);
@@ -277,13 +277,20 @@ Bfunc* setSortOption(Bfunc* bf, Matrix* value, index_t field) {
 
 // A matrix of the kinds the fixed sorts take, else null.
 bool sortableMatrix(const Matrix* x) {
-  return x->l2type == L2_REAL_MATRIX || x->l2type == L2_INT_MATRIX || isByteKind(x);
+  return x->l2type == L2_REAL_MATRIX || x->l2type == L2_PROCESSED || x->l2type == L2_INT_MATRIX || isByteKind(x);
+}
+
+// A matrix holding its factors sorts as the real matrix it is; once its elements move the
+// factors are stale, so the value sorted in place drops them.
+Matrix* dropFactors(Matrix* x) {
+  if (x->l2type == L2_PROCESSED) strip_pm(x);
+  return x;
 }
 
 // A copy to sort when the argument is held elsewhere, else the argument itself.
 Matrix* ownCopy(Matrix* x) {
-  if (x->status == MAT_TEMP) return x;
-  return x->l2type == L2_REAL_MATRIX ? cloneRM(x) : cloneMatrix(x);
+  if (x->status == MAT_TEMP) return dropFactors(x);
+  return x->l2type == L2_REAL_MATRIX || x->l2type == L2_PROCESSED ? cloneRM(x) : cloneMatrix(x);
 }
 
 void sortEachRowUp(Matrix* x) {
@@ -304,7 +311,7 @@ void indexSortSlice(Matrix* x, uint64_t first, uint32_t n, int32_t* out) {
   for (uint32_t k = 0; k < n; ++k) out[k] = static_cast<int32_t>(first + k);
   const int64_t hi = static_cast<int64_t>(n) - 1;
   switch (x->l2type) {
-    case L2_REAL_MATRIX: quick_d_indexsort(x->rdata, out, 0, hi); break;
+    case L2_REAL_MATRIX: case L2_PROCESSED: quick_d_indexsort(x->rdata, out, 0, hi); break;
     case L2_INT_MATRIX: quick_i_indexsort(intData(x), out, 0, hi); break;
     default: quick_b_indexsort(byteData(x), out, 0, hi); break;
   }
@@ -365,7 +372,7 @@ Matrix* sort_bf(Matrix* x, Vector* attrs, PcNode* node) {
       ucReleaseMat(target);
       target = copy;
     }
-    runCase(c, target, compare, cmp, node);
+    runCase(c, dropFactors(target), compare, cmp, node);
     return target;
   }
   if (x->l2type == L2_LOCAL_ADDR) {
@@ -375,13 +382,13 @@ Matrix* sort_bf(Matrix* x, Vector* attrs, PcNode* node) {
     int8_t c = decide_arg_type(target, order, cmp, wise);
     if (c == SC_NONE) return x;
     if (target->status > 3) target = updateVariable(v, cloneMatrix(target));
-    runCase(c, target, compare, cmp, node);
+    runCase(c, dropFactors(target), compare, cmp, node);
     return target;
   }
   int8_t c = decide_arg_type(x, order, cmp, wise);
   if (c == SC_NONE) return x;
   result = x->status == MAT_TEMP ? x : cloneMatrix(x);
-  runCase(c, result, compare, cmp, node);
+  runCase(c, dropFactors(result), compare, cmp, node);
   return result;
 }
 
