@@ -424,6 +424,9 @@ double zetac(double x) {
   if (std::isnan(x)) return kNaN;
   if (x == 1) return kInf;
   if (x > 1) return zeta(x, 2);  // ζ(x) - 1 without the cancellation
+  // The negative even integers are zeros of ζ; the library's integer path would negate
+  // INT_MIN for the lowest of them.
+  if (x < 0 && std::fmod(x, 2.0) == 0) return -1;
   return guarded([&] { return boost::math::zeta(x, kQuiet); }) - 1;
 }
 
