@@ -44,15 +44,15 @@ int extract_index_RM(Matrix* x, uint32_t k) { return dbl_to_int32(x->rdata[k] - 
 int extract_index_RS(Matrix* x, uint32_t) { return dbl_to_int32(x->rdata[0] - 1.0); }
 int extract_index_BY(Matrix* x, uint32_t k) { return int(byteData(x)[k]) - 1; }
 
-double INT_entry(Matrix* v, uint32_t k) { return intData(v)[k]; }
-double RANGE_entry(Matrix* v, uint32_t k) { return static_cast<double>(rangeEntry(v, k)); }
-double IS_entry(Matrix* v, uint32_t) { return intData(v)[0]; }
-double RM_entry(Matrix* v, uint32_t k) { return v->rdata[k]; }
-double RS_entry(Matrix* v, uint32_t) { return v->rdata[0]; }
-double BYTE_entry(Matrix* v, uint32_t k) { return byteData(v)[k]; }
-double BINARY_entry(Matrix* v, uint32_t k) { return byteData(v)[k]; }
-double BAND_entry(Matrix* v, uint32_t k) { return bandAt(v, k / v->ncols, k % v->ncols); }
-double SPARSE_entry(Matrix* v, uint32_t k) { return sparseAt(v, k / v->ncols, k % v->ncols); }
+double INT_entry(Matrix* v, size_t k) { return intData(v)[k]; }
+double RANGE_entry(Matrix* v, size_t k) { return static_cast<double>(rangeEntry(v, k)); }
+double IS_entry(Matrix* v, size_t) { return intData(v)[0]; }
+double RM_entry(Matrix* v, size_t k) { return v->rdata[k]; }
+double RS_entry(Matrix* v, size_t) { return v->rdata[0]; }
+double BYTE_entry(Matrix* v, size_t k) { return byteData(v)[k]; }
+double BINARY_entry(Matrix* v, size_t k) { return byteData(v)[k]; }
+double BAND_entry(Matrix* v, size_t k) { return bandAt(v, static_cast<uint32_t>(k / v->ncols), static_cast<uint32_t>(k % v->ncols)); }
+double SPARSE_entry(Matrix* v, size_t k) { return sparseAt(v, static_cast<uint32_t>(k / v->ncols), static_cast<uint32_t>(k % v->ncols)); }
 
 double INT_entry2(Matrix* v, uint32_t i, uint32_t j) { return intData(v)[size_t(i) * v->ncols + j]; }
 double RANGE_entry2(Matrix* v, uint32_t i, uint32_t j) {

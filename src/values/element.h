@@ -3,13 +3,14 @@
 // return 0-based positions and check no bounds.
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include "values/matrix.h"
 
 // Element k (0-based) of an index value, minus 1.
 using IndexFun = int (*)(Matrix* index, uint32_t k);
 // Element at linear (row-major) position k, as a double.
-using EntryFun = double (*)(Matrix* value, uint32_t k);
+using EntryFun = double (*)(Matrix* value, size_t k);
 // Element at 0-based row i and column j, as a double.
 using Entry2Fun = double (*)(Matrix* value, uint32_t i, uint32_t j);
 
@@ -26,15 +27,15 @@ int extract_index_RM(Matrix* index, uint32_t k);
 int extract_index_RS(Matrix* index, uint32_t k);
 int extract_index_BY(Matrix* index, uint32_t k);
 
-double INT_entry(Matrix* value, uint32_t k);
-double RANGE_entry(Matrix* value, uint32_t k);
-double IS_entry(Matrix* value, uint32_t k);
-double RM_entry(Matrix* value, uint32_t k);
-double RS_entry(Matrix* value, uint32_t k);
-double BYTE_entry(Matrix* value, uint32_t k);
-double BINARY_entry(Matrix* value, uint32_t k);
-double BAND_entry(Matrix* value, uint32_t k);
-double SPARSE_entry(Matrix* value, uint32_t k);
+double INT_entry(Matrix* value, size_t k);
+double RANGE_entry(Matrix* value, size_t k);
+double IS_entry(Matrix* value, size_t k);
+double RM_entry(Matrix* value, size_t k);
+double RS_entry(Matrix* value, size_t k);
+double BYTE_entry(Matrix* value, size_t k);
+double BINARY_entry(Matrix* value, size_t k);
+double BAND_entry(Matrix* value, size_t k);
+double SPARSE_entry(Matrix* value, size_t k);
 
 double INT_entry2(Matrix* value, uint32_t i, uint32_t j);
 double RANGE_entry2(Matrix* value, uint32_t i, uint32_t j);

@@ -28,7 +28,7 @@ Matrix* elementValue(Matrix* a, size_t p) {
     case L2_BINARY_MATRIX:
       return newBinaryScalarMat(byteData(a)[p]);
     case L2_BAND: case L2_SPARSE:
-      return newRealScalarMat(mat_entry_fun[a->l2type](a, static_cast<uint32_t>(p)));
+      return newRealScalarMat(mat_entry_fun[a->l2type](a, p));
     case L2_BIGINT: {
       Matrix* r = allocBigIntMat(1, 1);
       mp_int_copy(static_cast<BigInt**>(a->xdata)[p], static_cast<BigInt**>(r->xdata)[0]);
