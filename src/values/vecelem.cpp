@@ -336,7 +336,13 @@ void varianceLines(uint32_t lines, uint32_t n, const double* x, size_t lineStep,
 #define ALWAYS_INLINE [[gnu::always_inline]] inline
 // The column kernels and the contiguous extrema are compiled for each vector width the
 // processor may have, one chosen when the program loads; every clone gives the same bits.
+// Clang emits clones only under a declaration that carries the attribute too, which the header's
+// does not; its one build here (the fuzzer's) runs the baseline kernel.
+#if defined(__clang__)
+#define WIDE_CLONES
+#else
 #define WIDE_CLONES __attribute__((target_clones("avx512f", "avx2", "default")))
+#endif
 
 template <bool Max, bool Skip>
 ALWAYS_INLINE double extremeStep(double o, double v) {
