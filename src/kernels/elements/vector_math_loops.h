@@ -1,4 +1,4 @@
-// The loop every instruction set's vector kernels share, and the entry points of each set's
+// The loops every instruction set's vector kernels share, and the entry points of each set's
 // file. Each of those files is compiled for its own instruction set and includes this header
 // alone with the vector math library's, so no code of another set's width leaks into the rest.
 #pragma once
@@ -18,6 +18,12 @@ struct VecPathKernels {
 extern const VecPathKernels kVecSse2Kernels;
 extern const VecPathKernels kVecAvx2Kernels;
 extern const VecPathKernels kVecAvx512Kernels;
+
+// The library's kernels in the order of VecFn, each named by S(name): a set's file defines S
+// to paste the name into that set's symbol.
+#define VEC_MATH_KERNELS(S)                                                                      \
+  {S(sin),   S(cos),   S(tan),  S(asin),  S(acos), S(atan),  S(sinh), S(cosh), S(tanh),        \
+   S(asinh), S(acosh), S(atanh), S(exp),  S(log),  S(log10), S(log2), S(cbrt)}
 
 #ifdef VEC_MATH_ISA_FILE
 namespace {
@@ -111,6 +117,22 @@ void atan2Loop(typename T::Fn2 f, const double* y, const double* x, double* out,
       if (m & (1u << j)) br[j] = libm(by[j], bx[j]);
     for (size_t j = 0; j < L && k + j < n; ++j) out[k + j] = br[j];
   }
+}
+
+// One set's entry points over its T, whose fns hold the library's kernels in the order of
+// VecFn and atan2 the one of two arguments.
+template <class T>
+double mapOn(VecFn f, const double* x, double* out, size_t n, VecScalarFn libm, double small, double big) {
+  return mapLoop<T>(T::fns[static_cast<size_t>(f)], x, out, n, libm, small, big);
+}
+template <class T>
+void atan2On(const double* y, const double* x, double* out, size_t n, VecScalarFn2 libm) {
+  atan2Loop<T>(T::atan2, y, x, out, n, libm);
+}
+template <class T>
+constexpr VecPathKernels kernelsOn() {
+  static_assert(sizeof T::fns / sizeof T::fns[0] == static_cast<size_t>(VecFn::Count));
+  return {mapOn<T>, atan2On<T>};
 }
 
 }  // namespace
