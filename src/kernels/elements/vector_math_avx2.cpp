@@ -14,14 +14,16 @@ struct Avx2 {
   using Fn2 = decltype(&Sleef_atan2d4_u10avx2);
   static constexpr unsigned lanes = 4;
   static constexpr Fn1 fns[] = VEC_MATH_KERNELS(SLEEF_AVX2);
-  static constexpr Fn2 atan2 = SLEEF_AVX2(atan2);
+  static constexpr Fn2 atan2 = SLEEF_AVX2(atan2), pow = SLEEF_AVX2(pow);
   static V load(const double* p) { return _mm256_loadu_pd(p); }
+  static V broadcast(double v) { return _mm256_set1_pd(v); }
   static V min(V a, V b) { return _mm256_min_pd(a, b); }
+  static V abs(V v) { return _mm256_andnot_pd(_mm256_set1_pd(-0.0), v); }
+  static V sqrt(V v) { return _mm256_sqrt_pd(v); }
   static void store(double* p, V v) { _mm256_storeu_pd(p, v); }
-  static unsigned outside(V x, double small, double big) {
-    const V a = _mm256_andnot_pd(_mm256_set1_pd(-0.0), x);
-    const V m = _mm256_or_pd(_mm256_cmp_pd(a, _mm256_set1_pd(small), _CMP_NGE_UQ),
-                             _mm256_cmp_pd(a, _mm256_set1_pd(big), _CMP_NLE_UQ));
+  static unsigned outside(V v, double lo, double hi) {
+    const V m = _mm256_or_pd(_mm256_cmp_pd(v, _mm256_set1_pd(lo), _CMP_NGE_UQ),
+                             _mm256_cmp_pd(v, _mm256_set1_pd(hi), _CMP_NLE_UQ));
     return static_cast<unsigned>(_mm256_movemask_pd(m));
   }
   static unsigned nan(V r) { return static_cast<unsigned>(_mm256_movemask_pd(_mm256_cmp_pd(r, r, _CMP_UNORD_Q))); }
