@@ -8,10 +8,10 @@
 using VecScalarFn = double (*)(double);
 using VecScalarFn2 = double (*)(double, double);
 
-// One instruction set's kernels: f over n elements; the lanes with |x| outside [small, big]
-// or a NaN result go through libm.
+// One instruction set's kernels.
 struct VecPathKernels {
-  // Returns the least argument, NaN when any is NaN.
+  // f over n elements; the lanes with |x| outside [small, big] or a NaN result go through
+  // libm. Returns the least argument, NaN when any is NaN.
   double (*map)(VecFn f, const double* x, double* out, size_t n, VecScalarFn libm, double small, double big);
   void (*atan2)(const double* y, const double* x, double* out, size_t n, VecScalarFn2 libm);
   // x^e for a fractional exponent (the square root for one half); the lanes whose base is not
@@ -32,11 +32,11 @@ extern const VecPathKernels kVecAvx512Kernels;
 #ifdef VEC_MATH_ISA_FILE
 namespace {
 
-// T supplies the vector type V, its lane count, unaligned load and store, abs, min, sqrt and
-// outside(v, lo, hi): the bit mask of lanes that are NaN or below lo or beyond hi, and nan(v). The lanes
-// an element loop marks take the C library's value, which fixes every edge result to what it
-// always was. The argument's mask is found before the kernel's call, so that only an integer
-// lives across it.
+// T supplies the vector type V, its lane count, unaligned load and store, broadcast, abs, min,
+// sqrt, outside(v, lo, hi): the bit mask of lanes that are NaN or below lo or beyond hi, and
+// nan(v). The lanes an element loop marks take the C library's value, which fixes every edge
+// result to what it always was. The argument's mask is found before the kernel's call, so
+// that only an integer lives across it.
 
 // The least element that is not NaN, and whether one is NaN.
 struct Least {
