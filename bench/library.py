@@ -56,6 +56,7 @@ norm       | 20 | norm(x)                | np.linalg.norm(x)
 sin        |  5 | sin(x)                 | np.sin(x)
 exp        |  5 | exp(x)                 | np.exp(x)
 log        |  5 | ln(x)                  | np.log(x)
+power      |  5 | x .^ 2.5               | x ** 2.5
 sqrt       | 10 | sqrt(x)                | np.sqrt(x)
 mul-add    | 10 | x .* y + x             | x * y + x
 stride     | 10 | x[1:2:1000000]         | x[0:1000000:2].copy()

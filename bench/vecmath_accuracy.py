@@ -5,6 +5,8 @@ processor has, on random and hard arguments, in units in the last place of the e
 usage: bench/vecmath_accuracy.py [--points N] [--jobs J] [build-dir]
        (default: about 1.1 million points in all, spread over the functions; build/)
 
+The power by a scalar is checked on runs of one exponent each, as arrays are mapped.
+
 It links bench/vecmath_driver.cpp against the build's core library, runs it once per path and
 function, and reports per function the largest error over all paths, how many results are
 neither the correctly rounded value nor one of its two neighbours, and whether the paths agree
@@ -88,6 +90,19 @@ def draw(name, rng, n):
         xs = list(reversed(HARD_COMMON)) + spread(rng, -1074, 1024, n // 2) + uniform(rng, -1, 1, n // 2)
         hard = [(a, b) for a in HARD_COMMON for b in HARD_COMMON]
         return hard + list(zip(ys, xs))
+    if name == "pow":
+        # Runs of one exponent each, as the power by a scalar maps them; the bases over every
+        # exponent, near one and near the results' overflow and underflow edges.
+        exps = [2.5, 0.5, 1 / 3, -2.5, -0.5, 0.1, 1e-3, -1e-5, 7.25, 150.5, -300.7, 1023.5, -1074.5, 1e15 + 0.5]
+        exps += [rng.uniform(-40, 40) for _ in range(10)] + [rng.uniform(-1, 1) for _ in range(6)]
+        per, out = max(1, n // len(exps)), []
+        for e in exps:
+            bs = HARD_COMMON + near(1.0, 4) + near(2.0, 2) + [abs(v) for v in spread(rng, -1074, 1024, per // 2)] + \
+                uniform(rng, 0, 4, per // 4) + [1 + rng.uniform(-1e-3, 1e-3) for _ in range(per // 8)]
+            if e > 1:
+                bs += [2.0 ** (1024 / e) * rng.uniform(0.97, 1.03) for _ in range(per // 8)]
+            out += [(b, e) for b in bs]
+        return out
     # atan, asinh, cbrt: the whole line
     return HARD_COMMON + uniform(rng, -10, 10, q) + spread(rng, -1074, 1024, q) + spread(rng, -30, 30, q)
 
@@ -95,7 +110,7 @@ MPF = {"sin": mpmath.sin, "cos": mpmath.cos, "tan": mpmath.tan, "asin": mpmath.a
        "atan": mpmath.atan, "sinh": mpmath.sinh, "cosh": mpmath.cosh, "tanh": mpmath.tanh,
        "asinh": mpmath.asinh, "acosh": mpmath.acosh, "atanh": mpmath.atanh, "exp": mpmath.exp,
        "log": mpmath.ln, "log10": mpmath.log10, "log2": lambda v: mpmath.log(v, 2), "cbrt": mpmath.cbrt,
-       "atan2": mpmath.atan2}
+       "atan2": mpmath.atan2, "pow": mpmath.power}
 
 def ulp_of(v):
     """The spacing of doubles at the exact value v (an mpf), the subnormal spacing below."""
@@ -108,7 +123,12 @@ def exact(name, arg):
     """The exact value as an mpf, or None where the result is not a finite real number."""
     mp.prec = 256
     try:
-        if name == "atan2":
+        if name == "pow":
+            b, e = arg
+            if not all(math.isfinite(t) for t in arg) or b <= 0:
+                return None
+            v = mpmath.power(mpf(b), mpf(e))
+        elif name == "atan2":
             y, x = arg
             # Zero arguments take the C library's atan2 (mpmath has no signed zero).
             if not all(math.isfinite(t) for t in arg) or y == 0 or x == 0:
@@ -166,7 +186,7 @@ def main():
         work, report = [], {}
         for name in names:
             pts = draw(name, rng, per)
-            flat = [t for p in pts for t in p] if name == "atan2" else pts
+            flat = [t for p in pts for t in p] if name in ("atan2", "pow") else pts
             fin = os.path.join(tmp, "in")
             with open(fin, "wb") as fh:
                 fh.write(struct.pack("%dd" % len(flat), *flat))

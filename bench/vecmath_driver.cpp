@@ -1,5 +1,6 @@
 // Maps the doubles of a file through one vector math kernel on one path, for
-// bench/vecmath_accuracy.py: vecmath_driver PATH FUNCTION IN OUT (atan2 reads pairs y, x).
+// bench/vecmath_accuracy.py: vecmath_driver PATH FUNCTION IN OUT (atan2 reads pairs y, x;
+// pow pairs of base and exponent, each run of one exponent mapped as one array).
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -25,6 +26,19 @@ int main(int argc, char** argv) {
     for (size_t k = 0; k < y.size(); ++k) y[k] = x[2 * k], xs[k] = x[2 * k + 1];
     r.resize(y.size());
     vecAtan2(y.data(), xs.data(), r.data(), y.size());
+  } else if (std::strcmp(argv[2], "pow") == 0) {
+    r.resize(x.size() / 2);
+    std::vector<double> b(r.size());
+    for (size_t k = 0; k < b.size(); ++k) b[k] = x[2 * k];
+    for (size_t k = 0, end; k < b.size(); k = end) {
+      const double e = x[2 * k + 1];
+      for (end = k; end < b.size() && x[2 * end + 1] == e; ++end) {
+      }
+      // The last three of each run alone, the rest as one array.
+      const size_t n = end - k > 3 ? end - k - 3 : 0;
+      vecPow(b.data() + k, e, r.data() + k, n);
+      for (size_t j = k + n; j < end; ++j) r[j] = vecPow1(b[j], e);
+    }
   } else {
     int f = -1;
     for (int k = 0; k < static_cast<int>(VecFn::Count); ++k)

@@ -1,6 +1,7 @@
 // The vector math kernels on every instruction set the processor has: within one ulp of a long
 // double reference and of each other on a fixed sample with the hard arguments, the edge
-// results bit for bit those of the C library, and a scalar equal to its element in any array.
+// results bit for bit those of the C library, and a scalar equal to its element in any array;
+// the same for the power by one exponent.
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstdint>
@@ -186,9 +187,83 @@ TEST(VectorMathPaths, ScalarEqualsItsElementAtEveryLengthAndPlace) {
         vecMap(c.fn, &inplace, &inplace, 1);
         EXPECT_TRUE(sameBits(inplace, alone));
       }
+    for (double e : {2.5, 0.5, -1.0 / 3})
+      for (double v : {0.7, 2.5, 1e-310, 33.3, 0.0, kInf}) {
+        const double alone = vecPow1(v, e);
+        for (size_t n = 1; n <= 25; ++n)
+          for (size_t at = 0; at < n; ++at) {
+            std::vector<double> x(n, 1.25), r(n);
+            x[at] = v;
+            vecPow(x.data(), e, r.data(), n);
+            ASSERT_TRUE(sameBits(r[at], alone)) << v << " .^ " << e << " at " << at << " of " << n << " on " << vecPathName(p);
+          }
+        double inplace = v;
+        vecPow(&inplace, e, &inplace, 1);
+        EXPECT_TRUE(sameBits(inplace, alone));
+      }
   });
 }
 
+// What the power gave before the kernel: the C library's, a NaN base staying itself.
+double oldPow(double b, double e) { return std::isnan(b) ? b : std::pow(b, e); }
+
+// Fractional exponents through the kernel (one half the square root), the ones that keep the
+// C library's power (whole, zero, infinite, NaN, subnormal), and bases over every exponent
+// with the edges, negative ones among them.
+const double kFractionalExponents[] = {2.5, 0.5, 1.0 / 3, -2.5, -0.5, 0.1, 1e-3, -1e-5, 7.25, 150.5, -300.7, 1e15 + 0.5};
+const double kWholeExponents[] = {2, 3, -1, -2, 0, -0.0, 1e300, kInf, -kInf, NAN, 1e-310};
+
+std::vector<double> powerBases() {
+  std::vector<double> v = hardArguments();
+  for (double e : kEdges) v.push_back(e);
+  const FnCase uniform{VecFn::Exp, "pow", nullptr, nullptr, 0, 4};
+  for (double b : sample(uniform)) v.push_back(std::fabs(b));
+  return v;
+}
+
+// The power by one exponent on every path: within one ulp of the long double power, the edges
+// and the exponents kept from the C library bit for bit its results, the paths within one ulp
+// of each other, and the least base returned (NaN and negative bases among them).
+TEST(VectorMathPaths, PowerByOneExponentWithinOneUlpAndEdgesUnchanged) {
+  const std::vector<double> x = powerBases();
+  for (double e : kFractionalExponents) {
+    std::vector<std::vector<double>> results;
+    onEveryPath([&](VecPath p) {
+      std::vector<double> r(x.size());
+      EXPECT_EQ(vecPow(x.data(), e, r.data(), x.size()), -kInf);
+      for (size_t k = 0; k < x.size(); ++k) {
+        if (!(x[k] >= 0x1p-1022 && x[k] <= __DBL_MAX__)) {
+          EXPECT_TRUE(sameBits(r[k], oldPow(x[k], e))) << x[k] << " .^ " << e << " on " << vecPathName(p);
+          continue;
+        }
+        EXPECT_LE(ulps(r[k], powl(x[k], e)), 1.001) << x[k] << " .^ " << e << " on " << vecPathName(p) << " = " << r[k];
+      }
+      results.push_back(r);
+    });
+    for (size_t p = 1; p < results.size(); ++p)
+      for (size_t k = 0; k < x.size(); ++k) {
+        const double a = results[0][k], b = results[p][k];
+        if (!std::isfinite(a) || !std::isfinite(b)) {
+          EXPECT_TRUE(sameBits(a, b)) << x[k] << " .^ " << e << " paths " << a << " " << b;
+          continue;
+        }
+        EXPECT_LE(std::fabs(a - b), std::fabs(std::nextafter(a, b) - a)) << x[k] << " .^ " << e << " paths " << a << " " << b;
+      }
+  }
+  onEveryPath([&](VecPath p) {
+    std::vector<double> r(x.size());
+    for (double e : kWholeExponents) {
+      vecPow(x.data(), e, r.data(), x.size());
+      for (size_t k = 0; k < x.size(); ++k)
+        EXPECT_TRUE(sameBits(r[k], oldPow(x[k], e))) << x[k] << " .^ " << e << " on " << vecPathName(p);
+    }
+    const double noNegative[] = {NAN, 3.0, 0.0, kInf};
+    EXPECT_EQ(vecPow(noNegative, 2.5, r.data(), 4), 0.0);
+    EXPECT_EQ(vecPow(noNegative, 2.0, r.data(), 4), 0.0);
+    EXPECT_EQ(vecPow(noNegative, 2.5, r.data(), 1), kInf);
+    EXPECT_EQ(vecPow(noNegative, 2.5, r.data(), 0), kInf);
+  });
+}
 TEST(VectorMathPaths, OnlyPathsTheProcessorHasCanBeChosen) {
   const VecPath before = vecPath();
   EXPECT_TRUE(vecPathAvailable(before));

@@ -29,6 +29,8 @@ double libLog10(double x) { return std::log10(x); }
 double libLog2(double x) { return cephes::log2(x); }
 double libCbrt(double x) { return cephes::cbrt(x); }
 double libAtan2(double y, double x) { return std::atan2(y, x); }
+// A NaN base stays NaN whatever the exponent (pow would make NaN^0 one).
+double libPow(double b, double e) { return std::isnan(b) ? b : std::pow(b, e); }
 
 // What each function gave before the vector kernels, kept for the edges, and the magnitudes
 // between which the kernel's result is taken: subnormal arguments keep the C library's value
@@ -99,6 +101,23 @@ void vecAtan2(const double* y, const double* x, double* out, size_t n) { kernels
 double vecAtan21(double y, double x) {
   double r;
   vecAtan2(&y, &x, &r, 1);
+  return r;
+}
+
+double vecPow(const double* x, double e, double* out, size_t n) {
+  if (std::rint(e) != e && std::isnormal(e)) return kernels().pow(x, e, out, n, libPow);
+  double least = __builtin_inf();
+  for (size_t k = 0; k < n; ++k) {
+    const double b = x[k];
+    least = b < least ? b : least;
+    out[k] = libPow(b, e);
+  }
+  return least;
+}
+
+double vecPow1(double x, double e) {
+  double r;
+  vecPow(&x, e, &r, 1);
   return r;
 }
 

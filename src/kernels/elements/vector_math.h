@@ -26,6 +26,15 @@ double vecMap1(VecFn f, double x);
 // out[k] = atan2(y[k], x[k]); one pair alone through the same kernel.
 void vecAtan2(const double* y, const double* x, double* out, size_t n);
 double vecAtan21(double y, double x);
+// out[k] = x[k]^e, a NaN base giving itself; out may be x. A whole exponent (and a NaN or
+// subnormal one) keeps the C library's power, exact where the power is; one half is the
+// square root; other exponents go through the kernel, except where the C library gives the
+// result: bases that are not positive normal doubles (zeros, negatives, infinities, NaN)
+// and results that are not normal or lie beyond 2^1023.
+// Returns the least base that is not NaN (+inf for none), which tells the caller whether a
+// negative base needs the complex power without reading them again.
+double vecPow(const double* x, double e, double* out, size_t n);
+double vecPow1(double x, double e);
 
 // The path in use: the widest the processor has, capped by VELMO_SIMD (sse2, avx2 or
 // avx512) when it is set at start-up.

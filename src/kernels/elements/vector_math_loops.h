@@ -1,4 +1,4 @@
-// The loop every instruction set's vector kernels share, and the entry points of each set's
+// The loops every instruction set's vector kernels share, and the entry points of each set's
 // file. Each of those files is compiled for its own instruction set and includes this header
 // alone with the vector math library's, so no code of another set's width leaks into the rest.
 #pragma once
@@ -8,32 +8,49 @@
 using VecScalarFn = double (*)(double);
 using VecScalarFn2 = double (*)(double, double);
 
-// One instruction set's kernels: f over n elements; the lanes with |x| outside [small, big]
-// or a NaN result go through libm.
+// One instruction set's kernels.
 struct VecPathKernels {
-  // Returns the least argument, NaN when any is NaN.
+  // f over n elements; the lanes with |x| outside [small, big] or a NaN result go through
+  // libm. Returns the least argument, NaN when any is NaN.
   double (*map)(VecFn f, const double* x, double* out, size_t n, VecScalarFn libm, double small, double big);
   void (*atan2)(const double* y, const double* x, double* out, size_t n, VecScalarFn2 libm);
+  // x^e for a fractional exponent (the square root for one half); the lanes whose base is not
+  // a positive normal double or whose result is not a normal one below 2^1023 go through
+  // libm(x, e). Returns the least base that is not NaN (+inf for none).
+  double (*pow)(const double* x, double e, double* out, size_t n, VecScalarFn2 libm);
 };
 extern const VecPathKernels kVecSse2Kernels;
 extern const VecPathKernels kVecAvx2Kernels;
 extern const VecPathKernels kVecAvx512Kernels;
 
+// The library's kernels in the order of VecFn, each named by S(name): a set's file defines S
+// to paste the name into that set's symbol.
+#define VEC_MATH_KERNELS(S)                                                                      \
+  {S(sin),   S(cos),   S(tan),  S(asin),  S(acos), S(atan),  S(sinh), S(cosh), S(tanh),        \
+   S(asinh), S(acosh), S(atanh), S(exp),  S(log),  S(log10), S(log2), S(cbrt)}
+
 #ifdef VEC_MATH_ISA_FILE
 namespace {
 
-// T supplies the vector type V, its lane count, unaligned load and store, outside(x, small,
-// big): the bit mask of lanes whose argument is NaN or below small or beyond big in magnitude
-// (zeros and infinities among them), and nan(r): the lanes whose result is NaN. Those lanes
-// take the C library's value, which fixes every edge result to what it always was. The
-// argument's mask is found before the kernel's call, so that only an integer lives across it.
+// T supplies the vector type V, its lane count, unaligned load and store, broadcast, abs, min,
+// sqrt, outside(v, lo, hi): the bit mask of lanes that are NaN or below lo or beyond hi, and
+// nan(v). The lanes an element loop marks take the C library's value, which fixes every edge
+// result to what it always was. The argument's mask is found before the kernel's call, so
+// that only an integer lives across it.
+
+// The least element that is not NaN, and whether one is NaN.
+struct Least {
+  double value;
+  bool nan;
+};
+
 // Returns whether one of the lanes taken is NaN.
-template <class T>
-bool patchLanes(unsigned mask, const double* x, double* out, VecScalarFn libm) {
+template <class T, class Edge>
+bool patchLanes(unsigned mask, const double* x, double* out, Edge edge) {
   bool nan = false;
   for (unsigned j = 0; j < T::lanes; ++j)
     if (mask & (1u << j)) {
-      out[j] = libm(x[j]);
+      out[j] = edge(x[j]);
       nan |= x[j] != x[j];
     }
   return nan;
@@ -49,42 +66,66 @@ double leastLane(typename T::V lo) {
   return r;
 }
 
-// f of every element into out; returns the least argument (NaN when one is NaN), from which
-// the caller reads whether all lie inside a domain without a second pass.
-template <class T>
-double mapLoop(typename T::Fn1 f, const double* x, double* out, size_t n, VecScalarFn libm, double small, double big) {
+// op of every element into out (out may be x), the lanes args(v) | results(op(v)) marks
+// replaced by edge(x). Returns the least element, from which a caller reads whether all lie
+// inside a domain without a second pass.
+template <class T, class Op, class Args, class Results, class Edge>
+Least mapLanes(Op op, Args args, Results results, Edge edge, const double* x, double* out, size_t n) {
   constexpr size_t L = T::lanes;
   double bx[L], br[L];
   size_t k = 0;
   bool nan = false;
-  if (n == 0) return __builtin_inf();
-  for (size_t j = 0; j < L; ++j) bx[j] = x[0];
+  for (size_t j = 0; j < L; ++j) bx[j] = __builtin_inf();
   typename T::V lo = T::load(bx);
   for (; k + L <= n; k += L) {
     typename T::V v = T::load(x + k);
     lo = T::min(v, lo);
-    unsigned m = T::outside(v, small, big);
-    typename T::V r = f(v);
-    m |= T::nan(r);
+    unsigned m = args(v);
+    typename T::V r = op(v);
+    m |= results(r);
     if (m) {
       T::store(bx, T::load(x + k));  // out may be x
       T::store(out + k, r);
-      nan |= patchLanes<T>(m, bx, out + k, libm);
+      nan |= patchLanes<T>(m, bx, out + k, edge);
     } else {
       T::store(out + k, r);
     }
   }
-  if (k == n) return nan ? __builtin_nan("") : leastLane<T>(lo);
+  if (k == n) return {leastLane<T>(lo), nan};
   // The last few elements, a single one among them, go through the same kernel in a padded
   // vector (padded with a copy of an element, so no lane takes a slow or special path).
   for (size_t j = 0; j < L; ++j) bx[j] = x[k + (k + j < n ? j : 0)];
   typename T::V v = T::load(bx);
-  typename T::V r = f(v);
+  typename T::V r = op(v);
   T::store(br, r);
   lo = T::min(v, lo);
-  nan |= patchLanes<T>(T::outside(v, small, big) | T::nan(r), bx, br, libm);
+  nan |= patchLanes<T>(args(v) | results(r), bx, br, edge);
   for (size_t j = 0; k + j < n; ++j) out[k + j] = br[j];
-  return nan ? __builtin_nan("") : leastLane<T>(lo);
+  return {leastLane<T>(lo), nan};
+}
+
+// f of every element; the lanes with |x| outside [small, big] or a NaN result take libm.
+// Returns the least element, NaN when one is NaN.
+template <class T>
+double mapLoop(typename T::Fn1 f, const double* x, double* out, size_t n, VecScalarFn libm, double small, double big) {
+  using V = typename T::V;
+  const Least l = mapLanes<T>([f](V v) { return f(v); }, [=](V v) { return T::outside(T::abs(v), small, big); },
+                              [](V r) { return T::nan(r); }, libm, x, out, n);
+  return l.nan ? __builtin_nan("") : l.value;
+}
+
+// x^e through the library's power (the square root for one half).
+template <class T>
+double powLoop(typename T::Fn2 f, const double* x, double e, double* out, size_t n, VecScalarFn2 libm) {
+  using V = typename T::V;
+  auto args = [](V v) { return T::outside(v, __DBL_MIN__, __DBL_MAX__); };
+  // Results near the ends of the range, where the kernel may round differently into
+  // subnormals or infinity, are the C library's.
+  auto results = [](V r) { return T::outside(r, __DBL_MIN__, 0x1p1023); };
+  auto edge = [libm, e](double b) { return libm(b, e); };
+  if (e == 0.5) return mapLanes<T>([](V v) { return T::sqrt(v); }, args, results, edge, x, out, n).value;
+  const V ve = T::broadcast(e);
+  return mapLanes<T>([f, ve](V v) { return f(v, ve); }, args, results, edge, x, out, n).value;
 }
 
 template <class T>
@@ -103,7 +144,8 @@ void atan2Loop(typename T::Fn2 f, const double* y, const double* x, double* out,
     typename T::V r = f(vy, vx);
     const double small = __DBL_MIN__, big = __DBL_MAX__;
     // A result below the normal range, which the kernel rounds less well, is taken again too.
-    unsigned m = T::outside(vy, small, big) | T::outside(vx, small, big) | T::outside(r, small, big);
+    unsigned m = T::outside(T::abs(vy), small, big) | T::outside(T::abs(vx), small, big) |
+                 T::outside(T::abs(r), small, big);
     T::store(by, vy);
     T::store(bx, vx);
     T::store(br, r);
@@ -111,6 +153,26 @@ void atan2Loop(typename T::Fn2 f, const double* y, const double* x, double* out,
       if (m & (1u << j)) br[j] = libm(by[j], bx[j]);
     for (size_t j = 0; j < L && k + j < n; ++j) out[k + j] = br[j];
   }
+}
+
+// One set's entry points over its T, whose fns hold the library's kernels in the order of
+// VecFn, atan2 and pow those of two arguments.
+template <class T>
+double mapOn(VecFn f, const double* x, double* out, size_t n, VecScalarFn libm, double small, double big) {
+  return mapLoop<T>(T::fns[static_cast<size_t>(f)], x, out, n, libm, small, big);
+}
+template <class T>
+void atan2On(const double* y, const double* x, double* out, size_t n, VecScalarFn2 libm) {
+  atan2Loop<T>(T::atan2, y, x, out, n, libm);
+}
+template <class T>
+double powOn(const double* x, double e, double* out, size_t n, VecScalarFn2 libm) {
+  return powLoop<T>(T::pow, x, e, out, n, libm);
+}
+template <class T>
+constexpr VecPathKernels kernelsOn() {
+  static_assert(sizeof T::fns / sizeof T::fns[0] == static_cast<size_t>(VecFn::Count));
+  return {mapOn<T>, atan2On<T>, powOn<T>};
 }
 
 }  // namespace

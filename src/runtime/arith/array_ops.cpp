@@ -7,6 +7,7 @@
 #include <cstring>
 #include "runtime/arith/elementwise.h"
 #include "kernels/elements/complex_fn.h"
+#include "kernels/elements/vector_math.h"
 #include "runtime/arith/other_kernels.h"
 #include "values/payload.h"
 #include "values/vector.h"
@@ -291,7 +292,11 @@ Matrix* modMD_RS(Matrix* x, Matrix* s, PcNode*) {
 // is NaN.
 Matrix* dpwMD_RS(Matrix* x, Matrix* s, PcNode*) {
   double e = s->rdata[0];
-  if (!isComplexArray(x)) return mapArray(x, [e](double v) { return realPow(v, e); }, [](double v) { return v; });
+  if (!isComplexArray(x)) {
+    Matrix* r = dupRMDM(x);
+    vecPow(x->rdata, e, r->rdata, x->len);
+    return r;
+  }
   return complexArray(x, [&](size_t k, double* re, double* im) { cmpl_real_pow(&x->rdata[k], &x->rdata[x->len + k], &e, re, im); });
 }
 

@@ -7,6 +7,7 @@
 #include "runtime/arith/quotient_kernels.h"
 #include "runtime/arith/quotient_other.h"
 #include "kernels/elements/complex_fn.h"
+#include "kernels/elements/vector_math.h"
 #include "values/extract.h"
 
 using namespace arith;
@@ -15,7 +16,8 @@ namespace {
 
 // Two reals: complex only where a negative (or NaN) base meets a fractional exponent.
 Matrix* realPower(double b, double e) {
-  if (b >= 0 || std::rint(e) == e) return newRealScalarMat(std::pow(b, e));
+  if (std::rint(e) == e) return newRealScalarMat(std::pow(b, e));
+  if (b >= 0) return newRealScalarMat(vecPow1(b, e));  // as the element of an array
   if (e == 0.5) return newCompScalarMat(0.0, std::exp(0.5 * std::log(-b)));
   const double r = std::exp(e * std::log(-b));
   return newCompScalarMat(r * std::cos(3.141592653589793 * e), r * std::sin(3.141592653589793 * e));
@@ -108,18 +110,26 @@ Matrix* realElementPower(Matrix* x, Matrix* e, PcNode* node) {
   const Matrix* shape = x->len == 1 ? e : x;
   const uint32_t n = shape->len;
   const size_t sb = x->len == 1 ? 0 : 1, sp = e->len == 1 ? 0 : 1;
-  bool nonNegative = true, whole = true;
-  for (uint32_t k = 0; k < x->len; ++k)
-    if (b[k] < 0) nonNegative = false;
-  for (uint32_t k = 0; k < e->len && whole; ++k) whole = isIntegral(p[k]);
   if (n == 0) return theEmptyMat();
-  if (nonNegative || whole) {
+  if (sp == 0) {
+    // One exponent: the vector kernel, which reads the bases once and tells whether one is
+    // negative.
     Matrix* r = RealResult::make(shape->nrows, shape->ncols);
-    for (size_t k = 0; k < n; ++k) {
-      const double base = b[k * sb];
-      r->rdata[k] = std::isnan(base) ? base : std::pow(base, p[k * sp]);
+    if (vecPow(b, p[0], r->rdata, n) >= 0 || isIntegral(p[0])) return r;
+    releaseMat(r);
+  } else {
+    bool nonNegative = true, whole = true;
+    for (uint32_t k = 0; k < x->len; ++k)
+      if (b[k] < 0) nonNegative = false;
+    for (uint32_t k = 0; k < e->len && whole; ++k) whole = isIntegral(p[k]);
+    if (nonNegative || whole) {
+      Matrix* r = RealResult::make(shape->nrows, shape->ncols);
+      for (size_t k = 0; k < n; ++k) {
+        const double base = b[k * sb];
+        r->rdata[k] = std::isnan(base) ? base : std::pow(base, p[k * sp]);
+      }
+      return r;
     }
-    return r;
   }
   Matrix* r = allocCompMat(n, shape->nrows, shape->ncols);
   double* re = compParts(r)->re->rdata;
