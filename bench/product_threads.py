@@ -4,7 +4,8 @@ clock, with the same number of BLAS threads on both sides, and prints the ratio 
 1.1).
 
 Rows: twenty n x n products typed as one line (a loop) and as twenty lines, each waiting for
-the prompt, with T threads; the same on one thread for comparison. NumPy runs the same products
+the prompt, with T threads; the fastest single product of 3 x 20 typed lines, which a machine
+shared with other work disturbs least; the same on one thread for comparison. NumPy runs the same products
 in a Python of its own (/usr/bin/python3's NumPy, a peer to measure against only). Both sides get
 the same environment without OPENBLAS_CORETYPE and OPENBLAS_L2_SIZE, as bench/library.py gives
 them, so both run the core OpenBLAS picks; each side takes the best of the runs.
@@ -83,8 +84,9 @@ def time_velmo(nthreads):
     empty = min(con.typed("0") for _ in range(20))
     loop = min(con.typed("for k = 1:%d, C = A * B; end" % reps) for _ in range(runs)) - empty
     lines = min(sum(con.typed("C = A * B") - empty for _ in range(reps)) for _ in range(runs))
+    single = min(con.typed("C = A * B") for _ in range(3 * reps)) - empty
     con.close()
-    return loop, lines
+    return loop, lines, single
 
 def time_numpy(nthreads):
     code = """
@@ -97,18 +99,22 @@ def loop():
     t0 = time.perf_counter()
     for _ in range(%d): C = A @ B
     return time.perf_counter() - t0
-print(best(loop))
-""" % (n, n, n, n, runs, reps)
+def single():
+    t0 = time.perf_counter()
+    C = A @ B
+    return time.perf_counter() - t0
+print(best(loop), min(single() for _ in range(%d)))
+""" % (n, n, n, n, runs, reps, 3 * reps)
     out = subprocess.run([python, "-c", code], env=environment(nthreads), check=True,
                          capture_output=True, text=True).stdout
-    return float(out.split()[0])
+    return [float(v) for v in out.split()]
 
 print("%d x %d products, %d per row, best of %d; BLAS core as OpenBLAS detects it" % (
     n, n, reps, runs))
 print("%-22s %10s %10s %7s" % ("row", "velmo s", "numpy s", "ratio"))
 for t in sorted({threads, 1}, reverse=True):
-    npy = time_numpy(t)
-    loop, lines = time_velmo(t)
-    for name, v in (("loop", loop), ("lines", lines)):
+    npy, npy_single = time_numpy(t)
+    loop, lines, single = time_velmo(t)
+    for name, v, w in (("loop", loop, npy), ("lines", lines, npy), ("one product", single, npy_single)):
         print("%-22s %10.4f %10.4f %7.2f" % ("%s, %d thread%s" % (name, t, "s" if t > 1 else ""),
-                                          v, npy, v / npy))
+                                          v, w, v / w))
