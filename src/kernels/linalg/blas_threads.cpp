@@ -38,6 +38,8 @@ void blasThreadsFor(uint64_t) {
   setTimeoutVar = false;
 }
 
+bool blasHasThreads() { return openblas_get_num_threads && openblas_get_num_threads() > 1; }
+
 SingleBlasThread::SingleBlasThread() {
   if (!openblas_set_num_threads || !openblas_get_num_threads) return;
   saved = openblas_get_num_threads();

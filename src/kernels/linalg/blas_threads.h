@@ -15,6 +15,9 @@
 // gives programs started from the console back the environment that the user set.
 void blasThreadsFor(uint64_t flops);
 
+// True when the BLAS library shares a large job among more than one thread.
+bool blasHasThreads();
+
 // While alive, BLAS calls run on the calling thread alone: for runs of many small calls (the
 // blocks of a sparse factor), where waking the workers for each costs more than they save,
 // and far more when other programs keep the processors busy.
