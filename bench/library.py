@@ -137,6 +137,9 @@ def time_velmo(tmp):
     if pid == 0:
         os.sched_setaffinity(0, {cpu})
         os.environ.update(TERM="xterm", HOME="/nonexistent-velmo-bench", OPENBLAS_NUM_THREADS="1")
+        # The same BLAS settings as NumPy's side below, so both run the core OpenBLAS picks.
+        os.environ.pop("OPENBLAS_CORETYPE", None)
+        os.environ.pop("OPENBLAS_L2_SIZE", None)
         os.execv(velmo, [velmo])
     read_until(fd, b">> ", 10)
     os.write(fd, ('run("%s")\r' % script).encode())
@@ -162,7 +165,7 @@ def time_numpy():
             "    best = d if best is None else min(best, d)\n"
             "if best is not None: print(%r, best * 1000)" % (runs, name, reps, expr, reps, name))
     env = dict(os.environ, OPENBLAS_NUM_THREADS="1", OMP_NUM_THREADS="1")
-    # Some processors set these for the system's own BLAS; NumPy's is told nothing of them.
+    # Some machines set these for the system's own BLAS; neither side is told of them.
     env.pop("OPENBLAS_CORETYPE", None)
     env.pop("OPENBLAS_L2_SIZE", None)
     out = subprocess.run(["taskset", "-c", str(cpu), python, "-c", "\n".join(body)],
@@ -223,9 +226,7 @@ tn = time_numpy()
 model, flags = processor()
 np_simd, np_blas = numpy_extensions()
 print("processor: %s" % model)
-print("velmo: vector math %s; BLAS core %s" % (velmo_vector_path(flags),
-      os.environ.get("OPENBLAS_CORETYPE", "as OpenBLAS detects it") +
-      (" (OPENBLAS_CORETYPE)" if "OPENBLAS_CORETYPE" in os.environ else "")))
+print("velmo: vector math %s; BLAS core as OpenBLAS detects it" % velmo_vector_path(flags))
 print("numpy: %s; BLAS core %s" % (np_simd, np_blas))
 print("%-11s %12s %12s %7s" % ("workload", "velmo ms", "numpy ms", "ratio"))
 for name, _, _, _ in workloads():

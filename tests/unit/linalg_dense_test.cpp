@@ -1,11 +1,15 @@
 // Dense kernels over bare arrays: products against plain loops (the library path included),
 // wrapping integer and byte products, in-place products, transpose, dot products and fills.
 #include <gtest/gtest.h>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <vector>
+#include "kernels/linalg/blas_threads.h"
 #include "kernels/linalg/dense.h"
+#include "kernels/linalg/finite_scan.h"
 
 namespace {
 
@@ -75,6 +79,35 @@ TEST(LinalgDense, ProductsAccumulateAndKeepIeeeSpecialValues) {
   EXPECT_TRUE(std::isnan(Z[0]));
   EXPECT_EQ(Z[1], INFINITY);
   EXPECT_EQ(Z[n], 0.0);
+}
+
+// The scan before a library product: one bad element anywhere (a block's first or last, the
+// tail after the blocks) is found, and no finite extreme is taken for one, whose magnitudes
+// may sum past the largest double. Long arrays are scanned by the library's threads when it
+// has them; the second pass holds it to one.
+TEST(LinalgDense, FiniteScanFindsEveryNonFiniteElement) {
+  const double extremes[] = {DBL_MAX, -DBL_MAX, DBL_MIN, 4.9e-324, -0.0, 1e300};
+  const double bad[] = {NAN, -NAN, INFINITY, -INFINITY};
+  const size_t lens[] = {0, 1, 7, 511, 512, 513, 3 * 512 + 9, (size_t(1) << 18) + 3};
+  for (bool oneThread : {false, true}) {
+    std::optional<SingleBlasThread> single;
+    if (oneThread) single.emplace();
+    for (size_t len : lens)
+      for (bool extreme : {true, false}) {
+        std::vector<double> v(len);
+        for (size_t k = 0; k < len; ++k) v[k] = extreme ? extremes[k % 6] : double(k % 1000) - 500;
+        EXPECT_TRUE(allFiniteArray(v.data(), len)) << len;
+        for (size_t at : {size_t(0), size_t(511), size_t(512), len / 2, len - 1}) {
+          if (at >= len) continue;
+          for (double b : bad) {
+            double keep = v[at];
+            v[at] = b;
+            EXPECT_FALSE(allFiniteArray(v.data(), len)) << len << " at " << at << " " << b;
+            v[at] = keep;
+          }
+        }
+      }
+  }
 }
 
 TEST(LinalgDense, MixedIntegerByteAndBinaryProducts) {

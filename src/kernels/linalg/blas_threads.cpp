@@ -13,10 +13,11 @@ namespace {
 bool setTimeoutVar = false;
 
 // The statically linked library reads its settings in an initialiser of default priority,
-// which runs after this one.
+// which runs after this one. The value is the base-2 logarithm of the spin in processor
+// cycles: 2^21 is a millisecond or less.
 __attribute__((constructor(101))) void shortBlasSpinAtStart() {
   if (!getenv("OPENBLAS_THREAD_TIMEOUT"))
-    setTimeoutVar = setenv("OPENBLAS_THREAD_TIMEOUT", "4", 0) == 0;
+    setTimeoutVar = setenv("OPENBLAS_THREAD_TIMEOUT", "21", 0) == 0;
 }
 
 // A library loaded as a shared object initialised itself before any initialiser of ours, read
@@ -36,6 +37,8 @@ void blasThreadsFor(uint64_t) {
   unsetenv("OPENBLAS_THREAD_TIMEOUT");
   setTimeoutVar = false;
 }
+
+bool blasHasThreads() { return openblas_get_num_threads && openblas_get_num_threads() > 1; }
 
 SingleBlasThread::SingleBlasThread() {
   if (!openblas_set_num_threads || !openblas_get_num_threads) return;

@@ -4,14 +4,19 @@
 
 // OpenBLAS workers spin for about 2^28 cycles after start-up and after every job before they
 // sleep, which a console waiting for a key pays in processor time (close to a second on a
-// many-core machine). A statically linked library is told at start-up to let them sleep at
-// once; the cost is a wake-up of the sleeping workers per job, negligible beside any job large
-// enough to be split among threads. A shared library has started its workers before the
-// program runs: they are stopped at start-up and come back with the first shared-out job.
+// many-core machine). A statically linked library is told at start-up to spin for 2^21
+// cycles instead: long enough to carry the workers awake from one job to the next of a loop
+// over the serial work between them (the finite scans of a product), so a loop pays no
+// wake-ups, and short enough that a command costs its workers a millisecond of spin or less.
+// A shared library has started its workers before the program runs: they are stopped at
+// start-up and come back with the first shared-out job.
 
 // Called before a library job of the given size (floating-point operations): the first call
 // gives programs started from the console back the environment that the user set.
 void blasThreadsFor(uint64_t flops);
+
+// True when the BLAS library shares a large job among more than one thread.
+bool blasHasThreads();
 
 // While alive, BLAS calls run on the calling thread alone: for runs of many small calls (the
 // blocks of a sparse factor), where waking the workers for each costs more than they save,

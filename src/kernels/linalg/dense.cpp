@@ -1,21 +1,15 @@
 // Dense kernels: the system's own loops, and the BLAS for large real products.
 #include "kernels/linalg/dense.h"
 #include <climits>
-#include <cmath>
 #include <cstring>
 #include "kernels/linalg/blas_threads.h"
+#include "kernels/linalg/finite_scan.h"
 #include "kernels/linalg/lapack.h"
 
 namespace {
 
 // From about 40^3 multiply-adds the library's blocked kernels beat the plain loops.
 constexpr uint64_t kBlasProductWork = uint64_t(1) << 16;
-
-bool allFinite(const double* x, size_t len) {
-  for (size_t k = 0; k < len; ++k)
-    if (!std::isfinite(x[k])) return false;
-  return true;
-}
 
 // Infinities and NaN keep the plain loops, whose IEEE products (0 times inf is NaN) a BLAS
 // need not reproduce.
@@ -24,7 +18,7 @@ bool byLibrary(const double* A, const double* B, uint32_t m, uint32_t n, uint32_
   if (m == 1 || p == 1) return false;
   if (uint64_t(m) * n * p < kBlasProductWork || m > INT_MAX || n > INT_MAX || p > INT_MAX)
     return false;
-  return allFinite(A, size_t(m) * n) && allFinite(B, size_t(n) * p);
+  return allFiniteArray(A, size_t(m) * n) && allFiniteArray(B, size_t(n) * p);
 }
 
 // Row-major C += sign A B is, read column-major, C' += sign B' A'.

@@ -9,6 +9,9 @@ using fstrlen = size_t;
 
 extern "C" {
 
+// ---- BLAS level 1 ----
+double dasum_(const lapack_int* n, const double* x, const lapack_int* incx);
+
 // ---- BLAS level 2 ----
 void dtrsv_(const char* uplo, const char* trans, const char* diag, const lapack_int* n,
             const double* a, const lapack_int* lda, double* x, const lapack_int* incx, fstrlen,

@@ -1,0 +1,120 @@
+#!/usr/bin/env python3
+"""Times dense products typed at Velmo's console against the same products in NumPy, by the wall
+clock, with the same number of BLAS threads on both sides, and prints the ratio (target: at most
+1.1).
+
+Rows: twenty n x n products typed as one line (a loop) and as twenty lines, each waiting for
+the prompt, with T threads; the fastest single product of 3 x 20 typed lines, which a machine
+shared with other work disturbs least; the same on one thread for comparison. NumPy runs the same products
+in a Python of its own (/usr/bin/python3's NumPy, a peer to measure against only). Both sides get
+the same environment without OPENBLAS_CORETYPE and OPENBLAS_L2_SIZE, as bench/library.py gives
+them, so both run the core OpenBLAS picks; each side takes the best of the runs.
+
+usage: bench/product_threads.py [--runs N] [--threads T] [--n N] [path/to/velmo]
+       (default build/velmo, 5 runs, 8 threads, n = 1000)
+"""
+import os, pty, select, subprocess, sys, time
+
+here = os.path.dirname(os.path.abspath(__file__))
+args = sys.argv[1:]
+
+def option(name, default):
+    if name in args:
+        i = args.index(name)
+        value = args[i + 1]
+        del args[i:i + 2]
+        return value
+    return default
+
+runs = max(1, int(option("--runs", 5)))
+threads = max(1, int(option("--threads", min(8, os.cpu_count() or 1))))
+n = int(option("--n", 1000))
+reps = 20
+velmo = args.pop(0) if args else os.path.join(here, "..", "build", "velmo")
+python = "/usr/bin/python3" if os.path.exists("/usr/bin/python3") else sys.executable
+
+def environment(nthreads):
+    env = dict(os.environ, TERM="xterm", HOME="/nonexistent-velmo-bench",
+               OPENBLAS_NUM_THREADS=str(nthreads), OMP_NUM_THREADS=str(nthreads))
+    env.pop("OPENBLAS_CORETYPE", None)
+    env.pop("OPENBLAS_L2_SIZE", None)
+    return env
+
+def read_until(fd, marker, limit, buf=b""):
+    end = time.perf_counter() + limit
+    while marker not in buf:
+        r, _, _ = select.select([fd], [], [], max(0.0, end - time.perf_counter()))
+        if not r:
+            raise TimeoutError("no %r within %g s" % (marker, limit))
+        buf += os.read(fd, 65536)
+    return buf
+
+class Console:
+    def __init__(self, nthreads):
+        self.pid, self.fd = pty.fork()
+        if self.pid == 0:
+            os.execve(velmo, [velmo], environment(nthreads))
+        read_until(self.fd, b">> ", 10)
+        self.marker = 0
+
+    # Seconds from sending the line until its output and the next prompt are on the screen.
+    def typed(self, line):
+        self.marker += 1
+        # The echo of the typed line colours each character apart: only the result is whole.
+        tag = "zq%05d" % self.marker
+        os.write(self.fd, ('%s; "%s"\r' % (line, tag)).encode())
+        t0 = time.perf_counter()
+        buf = read_until(self.fd, tag.encode(), 600)
+        read_until(self.fd, b">> ", 60, buf[buf.index(tag.encode()):])
+        return time.perf_counter() - t0
+
+    def close(self):
+        os.write(self.fd, b"exit\r")
+        try:
+            while os.read(self.fd, 65536):
+                pass
+        except OSError:
+            pass
+        os.waitpid(self.pid, 0)
+
+def time_velmo(nthreads):
+    con = Console(nthreads)
+    con.typed("A = rand(%d, %d); B = rand(%d, %d); C = A * B" % (n, n, n, n))
+    # The empty command is the console's own cost of a line, taken off both rows.
+    empty = min(con.typed("0") for _ in range(20))
+    loop = min(con.typed("for k = 1:%d, C = A * B; end" % reps) for _ in range(runs)) - empty
+    lines = min(sum(con.typed("C = A * B") - empty for _ in range(reps)) for _ in range(runs))
+    single = min(con.typed("C = A * B") for _ in range(3 * reps)) - empty
+    con.close()
+    return loop, lines, single
+
+def time_numpy(nthreads):
+    code = """
+import numpy as np, time
+rng = np.random.default_rng(1)
+A = rng.random((%d, %d)); B = rng.random((%d, %d)); C = A @ B
+def best(f):
+    return min(f() for _ in range(%d))
+def loop():
+    t0 = time.perf_counter()
+    for _ in range(%d): C = A @ B
+    return time.perf_counter() - t0
+def single():
+    t0 = time.perf_counter()
+    C = A @ B
+    return time.perf_counter() - t0
+print(best(loop), min(single() for _ in range(%d)))
+""" % (n, n, n, n, runs, reps, 3 * reps)
+    out = subprocess.run([python, "-c", code], env=environment(nthreads), check=True,
+                         capture_output=True, text=True).stdout
+    return [float(v) for v in out.split()]
+
+print("%d x %d products, %d per row, best of %d; BLAS core as OpenBLAS detects it" % (
+    n, n, reps, runs))
+print("%-22s %10s %10s %7s" % ("row", "velmo s", "numpy s", "ratio"))
+for t in sorted({threads, 1}, reverse=True):
+    npy, npy_single = time_numpy(t)
+    loop, lines, single = time_velmo(t)
+    for name, v, w in (("loop", loop, npy), ("lines", lines, npy), ("one product", single, npy_single)):
+        print("%-22s %10.4f %10.4f %7.2f" % ("%s, %d thread%s" % (name, t, "s" if t > 1 else ""),
+                                          v, w, v / w))
