@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <type_traits>
+#include "kernels/linalg/finite_scan.h"
 #include "runtime/arith/elementwise.h"
 #include "runtime/arith/numeric_kernels.h"
 #include "runtime/arith/product.h"
@@ -42,11 +43,7 @@ Matrix* matmulRows(uint32_t m, uint32_t inner, uint32_t n, AV a, BV b, MulAdd mu
   return res;
 }
 
-bool allFinite(const Matrix* m) {
-  for (uint32_t k = 0; k < m->len; ++k)
-    if (!std::isfinite(m->rdata[k])) return false;
-  return true;
-}
+bool allFinite(const Matrix* m) { return allFiniteArray(m->rdata, m->len); }
 
 // Integer one times a value held elsewhere is that value itself, uncopied.
 inline bool isLinkedUnder(int32_t n, const Matrix* m) { return n == 1 && m->status >= MAT_LINK; }

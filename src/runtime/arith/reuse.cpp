@@ -143,8 +143,9 @@ Matrix* qsubRM_RM(Matrix* a, Matrix* b, PcNode* n) { return realMatricesInto<'-'
 Matrix* qmpyRM_RM(Matrix* a, Matrix* b, PcNode* node) {
   const uint32_t r1 = a->nrows, c1 = a->ncols, r2 = b->nrows, c2 = b->ncols;
   if (c1 != r2) error_size_nomatch(node, a, b, OPR_MPY);
-  if (a == b || productUsesBlas(a, b)) return mpyRM_RM(a, b, node);
-  if (isTemp(a) && r2 == c2) {
+  const bool intoA = isTemp(a) && r2 == c2, intoB = isTemp(b) && r1 == c1;
+  if (a == b || !(intoA || intoB) || productUsesBlas(a, b)) return mpyRM_RM(a, b, node);
+  if (intoA) {
     Matrix* work = allocRealMat(c1, 1, c1);
     double* w = work->rdata;
     const double* B = b->rdata;
@@ -158,7 +159,6 @@ Matrix* qmpyRM_RM(Matrix* a, Matrix* b, PcNode* node) {
     releaseMat(work);
     return a;
   }
-  if (!isTemp(b) || r1 != c1) return mpyRM_RM(a, b, node);
   Matrix* work = allocRealMat(r2, r2, 1);
   double* w = work->rdata;
   const double* A = a->rdata;
