@@ -77,6 +77,16 @@ inline void linkSlot(CallFrame* fr, uint32_t k, Matrix* value) {
   v->value = linkMat(value);
   dropSlotLink(old);
 }
+// A function whose body stores one real scalar into its result finds there the real scalar
+// the frame kept from its last call, rather than taking a record from the pool; the slot's
+// link on the empty value goes, as storing any value would drop it.
+inline void keptScalarAsResult(CallFrame* fr, const FuncCode* c) {
+  if (!c->scalarResult || !fr->keptScalar) return;
+  Variable* v = static_cast<Variable*>(fr->vars->slots[0]);
+  if (v->value != theEmptyMat()) return;
+  v->value = takeKeptScalar(fr);
+  theEmptyMat()->status -= MAT_LINK;
+}
 // The declared default of slot k.
 Matrix* ctDefault(const FuncCode* c, uint32_t k);
 // Slots from..nin take their defaults.
