@@ -110,4 +110,3 @@ Matrix* findObjAcquiredField(Matrix* object, int field) {
   VLField* f = findDynField(xobjectOf(object), field);
   return f ? f->value : theDneMat();
 }
-

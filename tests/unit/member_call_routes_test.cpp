@@ -1,7 +1,8 @@
 // A method that changes its receiver prints the same and leaves the same fields whether the
 // receiver is a local held alone (changed where it stands) or goes through the protocol that
 // copies a shared receiver and re-tests a domain afterwards: errors inside the method, fields
-// changing kind, recursion, the recursion limit and an interrupt included.
+// changing kind, recursion, the recursion limit, a method that replaces its receiver's place
+// and an interrupt included.
 #include <gtest/gtest.h>
 #include <cmath>
 #include <regex>
@@ -48,6 +49,11 @@ const char* const kClass =
     "  common deep = function () -> r\n"
     "    parent.n = parent.n + 1;\n"
     "    r = parent.deep();\n"
+    "  end\n"
+    "  common swap = function (a) -> r\n"
+    "    a>> = 0;\n"
+    "    parent.x = 5;\n"
+    "    r = parent.x;\n"
     "  end\n"
     "  common spin = function () -> r\n"
     "    while 1\n"
@@ -131,6 +137,10 @@ TEST_F(MemberCallRoutesTest, EveryWayOfHoldingTheReceiverPrintsTheSame) {
       "P.deep()",
       "P.n > 100",
       "P.x",
+      // The method replaces the receiver's place through an address, and goes on with the
+      // record it was called on.
+      "mc_ad =>> P; P.swap(mc_ad)",
+      "P",
       "(Q.x, Q.n)",
   };
   std::vector<std::string> reference;
@@ -141,14 +151,14 @@ TEST_F(MemberCallRoutesTest, EveryWayOfHoldingTheReceiverPrintsTheSame) {
     if (reference.empty()) reference = got;
     EXPECT_EQ(got, reference) << r.declare;
   }
-  // The reference itself: the change before the error stayed, the recursion limit was met, and
-  // a second holder of the receiver shares nothing the method changed.
+  // The reference itself: the change before the error stayed, the recursion limit was met, the
+  // method went on with its record after its place was replaced, and a second holder of the
+  // receiver shares nothing the method changed.
   std::string text;
   for (const std::string& line : reference) text += line + "\n";
   EXPECT_NE(text.find("(3.5, 2)"), std::string::npos) << text;
   EXPECT_NE(text.find("recursion"), std::string::npos) << text;
-  ASSERT_FALSE(reference.empty());
-  EXPECT_EQ(reference.back(), "(0, 0)") << text;
+  EXPECT_NE(text.find("\n5\n0\n(0, 0)\n"), std::string::npos) << text;
 }
 
 // Stopped by the interrupt inside the method, the receiver keeps the changes made so far and
