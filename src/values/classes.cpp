@@ -48,11 +48,6 @@ void freeClassMat(Matrix* m) {
   m->xdata = nullptr;
 }
 
-index_t findClassFieldIndex(int field, const Xclass* c) {
-  if (!c->index || field < 0 || static_cast<uint32_t>(field) >= c->index->count) return NO_INDEX;
-  return indexAt(c->index, static_cast<uint32_t>(field));
-}
-
 void setIndexTable(Vector* table, int field, index_t slot) {
   uint32_t f = static_cast<uint32_t>(field);
   if (f >= table->capacity) extendVectorBuffer(table, f + 1, table->count);

@@ -110,9 +110,3 @@ Matrix* findObjAcquiredField(Matrix* object, int field) {
   VLField* f = findDynField(xobjectOf(object), field);
   return f ? f->value : theDneMat();
 }
-
-ObjField* headObjField(Xobject* o, int field) {
-  index_t slot = findClassFieldIndex(field, xclassOf(o->xclass));
-  if (slot == NO_INDEX || static_cast<uint32_t>(slot) >= o->slots->count) return nullptr;
-  return static_cast<ObjField*>(elementAt(o->slots, static_cast<uint32_t>(slot)));
-}

@@ -86,8 +86,12 @@ Matrix* makeXclassMat();
 // The shared class of objects made by structure literals.
 Matrix* classLessClass();
 void freeXclass(Xclass* c);
-// Slot of a field, or NO_INDEX.
-index_t findClassFieldIndex(int field, const Xclass* c);
+// Slot of a field, or NO_INDEX. Inline: every field read and member call asks it.
+inline index_t findClassFieldIndex(int field, const Xclass* c) {
+  const Vector* index = c->index;
+  if (!index || static_cast<uint32_t>(field) >= index->count) return NO_INDEX;  // negative too
+  return indexAt(index, static_cast<uint32_t>(field));
+}
 void setIndexTable(Vector* table, int field, index_t slot);
 // 1 when other is one of the class's ancestors.
 int isDerivedType(Xclass* xclass, Xclass* other);
@@ -105,7 +109,11 @@ Matrix* findObjAcquiredField(Matrix* object, int field);
 // The dynamic field record, or null.
 VLField* findDynField(Xobject* object, int field);
 // The head layer of the field's slot, or null when the class has no such field.
-ObjField* headObjField(Xobject* object, int field);
+inline ObjField* headObjField(Xobject* o, int field) {
+  index_t slot = findClassFieldIndex(field, xclassOf(o->xclass));
+  if (slot == NO_INDEX || static_cast<uint32_t>(slot) >= o->slots->count) return nullptr;
+  return static_cast<ObjField*>(elementAt(o->slots, static_cast<uint32_t>(slot)));
+}
 
 // Payload release for the value pools.
 void freeObjectMat(Matrix* m);

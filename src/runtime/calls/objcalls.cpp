@@ -8,6 +8,7 @@
 #include "runtime/compile/call_entries.h"
 #include "runtime/frames/funcrec.h"
 #include "runtime/frames/funcstack.h"
+#include "runtime/frames/variables.h"
 #include "runtime/objects/objfields.h"
 #include "frontend/literals.h"
 #include "frontend/scopes.h"
@@ -63,6 +64,16 @@ bool namesPlace(const PcNode* n) {
 
 bool writesParent(const FuncRec* f) { return f->code->nout >= NOUT_WRITES_PARENT; }
 
+// The slot of a receiver held by a local variable without a domain and by nothing else: its
+// own place, which needs no copy before the change and no domain test after it. Null for any
+// other receiver.
+Matrix** ownedLocalPlace(const PcNode* recvNode) {
+  if (recvNode->opcode != OP_VAR) return nullptr;
+  Variable* v = getVar(recvNode->value);
+  if ((v->domain && v->domain != theCompleteMat()) || isShared(v->value)) return nullptr;
+  return &v->value;
+}
+
 // Runs a member function with the receiver as parent; one that writes its parent runs on the
 // unshared value of the place holding the receiver, whose domains are re-tested afterwards.
 template <class Run>
@@ -73,6 +84,11 @@ Matrix* runMember(Matrix* fn, Matrix* recv, PcNode* recvNode, PcNode* node, Run 
     // The arguments may let go of the receiver where it is held.
     HeldAcrossCall heldReceiver(recv);
     return hold.done(run(f, recv));
+  }
+  if (Matrix** own = ownedLocalPlace(recvNode)) {
+    // The method may replace the receiver where it is held; it goes on with its own record.
+    ChangedReceiverHold heldReceiver(*own);
+    return hold.done(run(f, *own));
   }
   Matrix* r;
   {

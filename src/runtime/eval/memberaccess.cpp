@@ -175,17 +175,23 @@ Matrix* getForcedField(PcNode* node) {
 
 Matrix* getParField(PcNode* node) {
   int field = static_cast<int>(node->value);
-  Matrix* p = getParent(node);
+  Matrix* p = runningParent();
+  if (!p) p = getParent(node);  // raises
   switch (p->l2type) {
     case L2_OBJECT: {
       Xobject* o = xobjectOf(p);
       if (ObjField* head = headObjField(o, field)) {
-        int access = head->def->kind;
-        if (access == ACC_READONLY || access == ACC_PRIVATE) {
-          if (!runningMethodOf(head->def->cls)) error_dne(node, field);
-          return copiedIfFunction(head->value);
+        switch (head->def->kind) {
+          case ACC_READONLY:
+          case ACC_PRIVATE:
+            if (!runningMethodOf(head->def->cls)) error_dne(node, field);
+            return copiedIfFunction(head->value);
+          case ACC_COMMON:
+          case ACC_AUTO:
+            return layerValue(head, p, node, false);
+          default:
+            return head->value;
         }
-        return layerValue(head, p, node, false);
       }
       if (VLField* d = findDynField(o, field)) return d->value;
       error_dne(node, field);

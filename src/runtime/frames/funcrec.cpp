@@ -24,20 +24,6 @@ void CalleeHold::releaseHeld(Matrix* v) { ucReleaseMat(v); }
 
 // ---- the call protocol shared by every way of calling ----
 
-CallFrame* takeCallFrame(const FuncCode* c, bool grow) {
-  CallFrame* fr = getNextFunc();
-  uint32_t n = slotCount(c);
-  if (grow && fr->vars->capacity < n) growVarList(fr->vars, n);
-  return fr;
-}
-
-void linkSlot(CallFrame* fr, uint32_t k, Matrix* value) {
-  Variable* v = static_cast<Variable*>(fr->vars->slots[k]);
-  Matrix* old = v->value;
-  v->value = linkMat(value);
-  dropSlotLink(old);
-}
-
 Matrix* ctDefault(const FuncCode* c, uint32_t k) {
   return static_cast<CtVar*>(elementAt(c->ctvars, k))->dflt;
 }

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include "frontend/funccode.h"
+#include "runtime/frames/funcstack.h"
 #include "values/matrix.h"
 #include "values/pools.h"
 #include "values/vector.h"
@@ -54,9 +55,13 @@ struct CalleeHold {
 };
 
 // The call protocol, step by step, for the routines that call with values already computed.
-struct CallFrame;
 // The next frame, grown to the code's slot count when grow is set.
-CallFrame* takeCallFrame(const FuncCode* c, bool grow);
+inline CallFrame* takeCallFrame(const FuncCode* c, bool grow) {
+  CallFrame* fr = getNextFunc();
+  uint32_t n = slotCount(c);
+  if (grow && fr->vars->capacity < n) growVarList(fr->vars, n);
+  return fr;
+}
 // The link a slot held on the value an argument replaces. The shared empty value counts its
 // links too: every pop adds one, so every bind must take one, or the count creeps up with
 // each call until it wraps.
@@ -66,7 +71,22 @@ inline void dropSlotLink(Matrix* old) {
 }
 
 // Links the value into slot k of a frame not yet running.
-void linkSlot(CallFrame* fr, uint32_t k, Matrix* value);
+inline void linkSlot(CallFrame* fr, uint32_t k, Matrix* value) {
+  Variable* v = static_cast<Variable*>(fr->vars->slots[k]);
+  Matrix* old = v->value;
+  v->value = linkMat(value);
+  dropSlotLink(old);
+}
+// A function whose body stores one real scalar into its result finds there the real scalar
+// the frame kept from its last call, rather than taking a record from the pool; the slot's
+// link on the empty value goes, as storing any value would drop it.
+inline void keptScalarAsResult(CallFrame* fr, const FuncCode* c) {
+  if (!c->scalarResult || !fr->keptScalar) return;
+  Variable* v = static_cast<Variable*>(fr->vars->slots[0]);
+  if (v->value != theEmptyMat()) return;
+  v->value = takeKeptScalar(fr);
+  theEmptyMat()->status -= MAT_LINK;
+}
 // The declared default of slot k.
 Matrix* ctDefault(const FuncCode* c, uint32_t k);
 // Slots from..nin take their defaults.

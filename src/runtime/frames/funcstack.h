@@ -48,6 +48,8 @@ void dumpFuncStackTo(uint32_t d);
 inline FuncRec* getTopFuncRec() { return frameState().top->func; }
 // The receiver of the running member call; without one, null for no node, else the error.
 Matrix* getParent(PcNode* node);
+// The receiver of the running member call, or null.
+inline Matrix* runningParent() { return frameState().top->parent; }
 Matrix** getParentP(PcNode* node);
 
 // The call protocol. pushFrame makes f (from getNextFunc, filled by the caller) the current

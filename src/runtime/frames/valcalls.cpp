@@ -17,6 +17,7 @@ Matrix* callUfByMat(FuncRec* f, Matrix* arg, PcNode* node) {
   if (c->nin != 1) error_nargs(node, f, 1);
   CallFrame* fr = takeCallFrame(c, true);
   linkSlot(fr, 1, arg);
+  keptScalarAsResult(fr, c);
   return runCallFrame(f, fr, nullptr, true);
 }
 
@@ -137,12 +138,16 @@ Matrix* partial_uf_bf(Matrix* arg, Vector* attrs, PcNode* node) {
   }
   uint32_t nstored = ISEMPTY(stored) || !isList(stored) ? 0 : stored->len;
   CallFrame* fr = takeCallFrame(c, true);
-  for (uint32_t i = 0; i < nin; ++i) linkSlot(fr, i + 1, i < nstored ? listData(stored)[i] : ctDefault(c, i + 1));
   if (h == 1) {
-    linkSlot(fr, static_cast<uint32_t>(holeAt(holes, 0)) + 1, arg);
+    // One pass: the hole's slot takes the argument instead of its stored value.
+    uint32_t hole = static_cast<uint32_t>(holeAt(holes, 0));
+    for (uint32_t i = 0; i < nin; ++i)
+      linkSlot(fr, i + 1, i == hole ? arg : i < nstored ? listData(stored)[i] : ctDefault(c, i + 1));
   } else {
+    for (uint32_t i = 0; i < nin; ++i) linkSlot(fr, i + 1, i < nstored ? listData(stored)[i] : ctDefault(c, i + 1));
     for (uint32_t j = 0; j < h; ++j) linkSlot(fr, static_cast<uint32_t>(holeAt(holes, j)) + 1, listData(arg)[j]);
   }
+  keptScalarAsResult(fr, c);
   return runCallFrame(f, fr, nullptr, true);
 }
 
