@@ -165,6 +165,92 @@ TEST_F(ScalarRoutesTest, BothRoutesPrintTheSame) {
   }
 }
 
+// Whole loops and bodies of statements run in doubles: nested loops with break and continue,
+// if chains, do and until loops, mutual recursion; and where a run stops part way (an index
+// outside, an infinite bound, the depth limit) or a variable held another kind as it started.
+TEST_F(ScalarRoutesTest, LoopsAndBodiesOfStatementsPrintWhatTheGeneralRoutePrints) {
+  const std::vector<std::vector<std::string>> cases = {
+      // Nested counting loops with break and continue, an inner while and a do loop.
+      {"sr_n = 0; sr_p = 0; for sr_a = 1:30, for sr_b = sr_a:30, if (sr_a + sr_b) % 2 == 0 && sr_a % 2 == 0, "
+       "continue; end; for sr_c = sr_b:45, if sr_a * sr_a + sr_b * sr_b < sr_c * sr_c, break; end; "
+       "if sr_a * sr_a + sr_b * sr_b == sr_c * sr_c, sr_n = sr_n + 1; sr_p += sr_a + sr_b + sr_c; end; end; end; end; "
+       "[sr_n, sr_p, sr_a, sr_b, sr_c]",
+       "sr_s = 0; for sr_i = 1:20, sr_k = sr_i; while sr_k != 1 && !(sr_k < 1), if sr_k % 2 == 0, sr_k = sr_k / 2; "
+       "else sr_k = 3 * sr_k + 1; end; ++sr_s; if sr_s > 150, break; end; end; "
+       "do sr_k = sr_k - 3; until sr_k < 0 || sr_s > 1e9; unless sr_i < 10, sr_s -= 1; end; end; [sr_s, sr_k, sr_i]",
+       "sr_q = 0; sr_r = 1; until sr_q >= 500 && !(sr_r == 0), sr_q = sr_q + sr_r; sr_r = sr_r + 1; end; [sr_q, sr_r]",
+       "sr_x = nan; sr_t = 0; for sr_i = 0:3, if sr_x == sr_x, sr_t += 1; end; if sr_x, sr_t += 10; end; "
+       "if !(sr_i < sr_x) && sr_i, sr_t += 100; elseif sr_i, sr_t -= 1000; else sr_t *= 2; end; end; sr_t",
+       "sr_t = 0; for sr_i = 1:0, sr_t = 1; end; for sr_i = nan:3, sr_t = 2; end; [sr_t, sr_i]"},
+      // Variables that hold another kind, or nothing, as the loop starts, and are set inside it.
+      {"sr_t = \"text\"; sr_u = 1Z; for sr_i = 1:3, sr_t = sr_i * 2; for sr_w = 1:sr_i, sr_u = sr_w; end; end; "
+       "[sr_t, sr_u, sr_w]",
+       "sr_t = \"text\"; sr_v = zeros(1, 2); for sr_i = 1:4, if sr_i > 2, sr_t = sr_i; end; sr_v[sr_i] = sr_i; end; "
+       "[sr_t, sr_v]",
+       "sr_t = \"text\"; sr_v = [1, 2]; for sr_i = 1:4, sr_v[sr_i + 1] = sr_v[sr_i]; sr_t = sr_i; end; sr_t", "sr_v"},
+      // Stops part way: an index outside in a nested loop, an infinite bound, a value of
+      // another kind met by a call; each time the variables as the passes left them.
+      {"sr_v = [1, 2, 3]; sr_s = 0; for sr_i = 1:3, for sr_j = 1:3, sr_s = sr_s + sr_v[sr_i + sr_j - 1]; end; end",
+       "[sr_s, sr_i, sr_j]",
+       "sr_s = 0; for sr_i = 1:3, for sr_j = 1:1 / (sr_i - 2), sr_s = sr_s + sr_j; if sr_j > 4, break; end; end; end",
+       "[sr_s, sr_i, sr_j]",
+       "global.sr_g = function (x) -> y, y = x * 2; end; sr_s = 0; for sr_i = 1:4, sr_s = sr_s + sr_g(sr_i); "
+       "if sr_i == 2, sr_s = sr_s + 0; end; end; sr_s",
+       "sr_f = function (x) -> y, y = x + 1; end; sr_s = 0; for sr_i = 1:3, sr_s = sr_f(sr_s) * 2; end; sr_s",
+       "global.sr_g = 5; sr_s = 0; for sr_i = 1:3, sr_s = sr_s + sr_g(sr_i); end", "[sr_s, sr_i]"},
+      // Global functions that call each other, in a loop, with several arguments.
+      {"global.sr_hf = 0; global.sr_hm = 0; "
+       "global.sr_hf = function (n) -> r, if n == 0, r = 1; else r = n - sr_hm(sr_hf(n - 1)); end; end; "
+       "global.sr_hm = function (n) -> r, if n == 0, r = 0; else r = n - sr_hf(sr_hm(n - 1)); end; end;",
+       "sr_s = 0; for sr_i = 0:25, sr_s = sr_s + sr_hf(sr_i) * 3 + sr_hm(sr_i); end; sr_s",
+       "[sr_hf(20), sr_hm(20), sr_hf(-1)]",
+       "global.sr_w3 = function (a, b, c) -> r, r = 0; k = a; while k < b, if k % c == 0, k = k + 1; continue; end; "
+       "r = r + k; k = k + 1; end; end;",
+       "sr_s = 0; for sr_i = 1:5, sr_s = sr_s + sr_w3(sr_i, sr_i * 4, 3); end; [sr_s, sr_w3(1, 10, 0)]",
+       "global.sr_r2 = function (n) -> r, r = 0; for k = 1:n, if k > 5, return; end; r = r + k; end; end; sr_r2(9)"},
+      // The depth limit, reached in a body run in doubles and from a loop.
+      {"global.sr_d = function (n) -> r, if n == 0, r = 0; else r = sr_d(n - 1) + 1; end; end;",
+       "sr_d(100)", "sr_d(5000)", "sr_s = 0; for sr_i = 1:3, sr_s = sr_s + sr_d(sr_i * 1500); end", "[sr_s, sr_i]"},
+  };
+  for (const auto& commands : cases) {
+    std::vector<std::string> doubles = printed(commands, true);
+    std::vector<std::string> general = printed(commands, false);
+    EXPECT_EQ(doubles, general) << commands.front();
+    EXPECT_FALSE(doubles.empty()) << commands.front();
+  }
+}
+
+// The interrupt stops nested loops and recursion run in doubles as it stops the general route:
+// no frame left behind, the variables as the finished passes left them.
+TEST_F(ScalarRoutesTest, AnInterruptStopsNestedLoopsAndRecursion) {
+  for (bool doubles : {true, false}) {
+    frameState().g_doublesOff = !doubles;
+    runConsole("sr_n = 0; sr_m = 0;\n");
+    {
+      InterruptTimer timer(100000);
+      runConsole("for sr_i = 1:1e15, for sr_j = 1:3, if sr_j == 2, continue; end; sr_n = sr_n + 1; end; "
+                 "sr_m = sr_m + 2; end\n");
+    }
+    EXPECT_EQ(getStackDepth(), 0u);
+    double i = topNumber("sr_i"), n = topNumber("sr_n"), m = topNumber("sr_m");
+    EXPECT_GT(i, 1) << doubles;
+    // Stopped in pass i or at its end: the passes before it added 2 to each, pass i some of its own.
+    EXPECT_TRUE((m == 2 * (i - 1) || m == 2 * i) && n >= m && n <= m + 2)
+        << doubles << " " << i << " " << n << " " << m;
+    std::vector<std::string> lines;
+    {
+      InterruptTimer timer(100000);
+      lines = commandOutput("global.sr_fib = function (n) -> r, if n < 2, r = n; else r = sr_fib(n - 1) + sr_fib(n - 2); end; end; "
+                            "sr_fib(60)");
+    }
+    EXPECT_EQ(getStackDepth(), 0u);
+    for (const std::string& l : lines) EXPECT_EQ(l.find("1548008755920"), std::string::npos) << doubles;
+    runConsole("sr_f10 = sr_fib(10);\n");
+    frameState().g_doublesOff = false;
+    EXPECT_EQ(topNumber("sr_f10"), 55) << doubles;
+  }
+}
+
 // Stopped by the interrupt, a counting or while loop of element stores leaves its variables as
 // the passes it finished left them, whichever route it took.
 TEST_F(ScalarRoutesTest, AnInterruptedLoopOfElementStoresLeavesItsVariablesConsistent) {
