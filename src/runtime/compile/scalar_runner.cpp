@@ -1,6 +1,6 @@
 // Running programs of statements over doubles: their operations, and the calls between them.
 #include "runtime/compile/scalar_runner.h"
-#include <algorithm>
+#include <cstring>
 #include "core/exits.h"
 #include "kernels/elements/real_remainder.h"
 #include "runtime/eval/conditions.h"
@@ -166,10 +166,18 @@ bool runScalarBodyProgram(ScalarProgram* p, const double* inputs, double* result
   if (run.depth + 1 >= MAX_FUNC_DEPTH) [[unlikely]] return false;
   ++run.depth;
   double regs[kScalarBodyRegs];
+  // One to three inputs and few literals: moved one by one, where a loop would call memmove.
   uint32_t nin = p->nin;
-  for (uint32_t i = 0; i < nin; ++i) regs[i + 1] = inputs[i];
+  regs[1] = inputs[0];
+  if (nin > 1) regs[2] = inputs[1];
+  if (nin > 2) regs[3] = inputs[2];
   const double* consts = p->consts();
-  std::copy(consts, consts + p->nconsts, regs + p->nvars);
+  double* to = regs + p->nvars;
+  uint32_t n = p->nconsts;
+  if (n > 0) to[0] = consts[0];
+  if (n > 1) to[1] = consts[1];
+  if (n > 2) to[2] = consts[2];
+  if (n > 3) std::memcpy(to + 3, consts + 3, (n - 3) * sizeof(double));
   pollInterrupt();
   const ScalarOp* e = runScalarOps(p, regs, run);
   --run.depth;
