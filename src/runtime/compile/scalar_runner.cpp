@@ -58,6 +58,34 @@ ScalarProgram* scalarBodyOf(const FuncCode* c, uint32_t nargs) {
   return p && p->kind == kProgramBody && !p->gaveUp ? p : nullptr;
 }
 
+namespace {
+// A call's frame in doubles: the callee's registers on the caller's stack, its inputs and
+// literals moved in one by one (one to three, and few: a loop would call memmove).
+[[gnu::always_inline]] inline bool enterBody(ScalarProgram* p, double x, double y, double z, double* result,
+                                             ScalarRun& run) {
+  if (run.depth + 1 >= MAX_FUNC_DEPTH) [[unlikely]] return false;
+  ++run.depth;
+  double regs[kScalarBodyRegs];
+  uint32_t nin = p->nin;
+  regs[1] = x;
+  if (nin > 1) regs[2] = y;
+  if (nin > 2) regs[3] = z;
+  const double* consts = p->consts();
+  double* to = regs + p->nvars;
+  uint32_t n = p->nconsts;
+  if (n > 0) to[0] = consts[0];
+  if (n > 1) to[1] = consts[1];
+  if (n > 2) to[2] = consts[2];
+  if (n > 3) std::memcpy(to + 3, consts + 3, (n - 3) * sizeof(double));
+  pollInterrupt();
+  const ScalarOp* e = runScalarOps(p, regs, run);
+  --run.depth;
+  if (e->code != SC_RET) return false;
+  *result = regs[0];
+  return true;
+}
+}  // namespace
+
 // Each operation jumps to the next one's code from its own end: a jump the processor learns
 // per operation, where one shared jump would be guessed wrong at nearly every step.
 const ScalarOp* runScalarOps(ScalarProgram* p, double* regs, ScalarRun& run) {
@@ -146,9 +174,8 @@ call: {
     if (p->kind == kProgramBody) p->gaveUp = 1;  // not to be tried again, nor redone in part
     return o;
   }
-  double in[3] = {regs[o->a], regs[o->b], regs[o->c]};
   double r;
-  if (!runScalarBodyProgram(q, in, &r, run)) [[unlikely]] return o;
+  if (!enterBody(q, regs[o->a], regs[o->b], regs[o->c], &r, run)) [[unlikely]] return o;
   regs[o->dst] = r;
   NEXT();
 }
@@ -163,25 +190,6 @@ end:
 }
 
 bool runScalarBodyProgram(ScalarProgram* p, const double* inputs, double* result, ScalarRun& run) {
-  if (run.depth + 1 >= MAX_FUNC_DEPTH) [[unlikely]] return false;
-  ++run.depth;
-  double regs[kScalarBodyRegs];
-  // One to three inputs and few literals: moved one by one, where a loop would call memmove.
   uint32_t nin = p->nin;
-  regs[1] = inputs[0];
-  if (nin > 1) regs[2] = inputs[1];
-  if (nin > 2) regs[3] = inputs[2];
-  const double* consts = p->consts();
-  double* to = regs + p->nvars;
-  uint32_t n = p->nconsts;
-  if (n > 0) to[0] = consts[0];
-  if (n > 1) to[1] = consts[1];
-  if (n > 2) to[2] = consts[2];
-  if (n > 3) std::memcpy(to + 3, consts + 3, (n - 3) * sizeof(double));
-  pollInterrupt();
-  const ScalarOp* e = runScalarOps(p, regs, run);
-  --run.depth;
-  if (e->code != SC_RET) return false;
-  *result = regs[0];
-  return true;
+  return enterBody(p, inputs[0], nin > 1 ? inputs[1] : 0, nin > 2 ? inputs[2] : 0, result, run);
 }
