@@ -9,7 +9,7 @@
 
 namespace {
 
-bool isJump(uint8_t code) { return (code >= SC_JT_EQ && code <= SC_JUMP) || code == SC_FOR; }
+bool isJump(uint8_t code) { return code >= SC_JT_EQ && code <= SC_NEXT; }
 
 // Statements are laid out in the order a run meets them, each followed by the one after it,
 // until one already laid out (a jump back to it) or the region's end. A jump to a statement
@@ -320,7 +320,10 @@ struct Compiler : ScalarOperands<ScalarCode> {
     while (!failed) {
       int32_t l = findLabel(p);
       if (l >= 0 && labelPos[l] >= 0) {
-        emit(SC_JUMP, 0, 0, 0, 0, static_cast<uint32_t>(l));
+        // Back to a counting loop's head: the step and test run here, one jump fewer a pass.
+        const RawOp& to = ops[static_cast<size_t>(labelPos[l])];
+        if (to.code == SC_FOR) emit(SC_NEXT, to.dst, to.a, 0, 0, static_cast<uint32_t>(l));
+        else emit(SC_JUMP, 0, 0, 0, 0, static_cast<uint32_t>(l));
         return;
       }
       if (l < 0) {
@@ -363,7 +366,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
   uint32_t reads(const RawOp& o, uint32_t* r) const {
     switch (o.code) {
       case SC_MOV: case SC_JT_NZ: case SC_JF_NZ: case SC_LOAD1: r[0] = o.a; return 1;
-      case SC_FOR: r[0] = o.dst; r[1] = o.a; return 2;
+      case SC_FOR: case SC_NEXT: r[0] = o.dst; r[1] = o.a; return 2;
       case SC_STORE1: r[0] = o.a; r[1] = o.c; return 2;
       case SC_STORE2: r[0] = o.a; r[1] = o.b; r[2] = o.c; return 3;
       case SC_CALL: {
@@ -377,7 +380,8 @@ struct Compiler : ScalarOperands<ScalarCode> {
     }
   }
   static bool writes(const RawOp& o) {
-    return o.code <= SC_MOD || o.code == SC_LOAD1 || o.code == SC_LOAD2 || o.code == SC_CALL || o.code == SC_FOR;
+    return o.code <= SC_MOD || o.code == SC_LOAD1 || o.code == SC_LOAD2 || o.code == SC_CALL ||
+           o.code == SC_FOR || o.code == SC_NEXT;
   }
 
   // Which variables are set on every path to each operation. A body reads only those (its
@@ -410,7 +414,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
           }
         };
         if (o.code == SC_RET || o.code == SC_EXIT) continue;
-        if (o.code == SC_JUMP) {
+        if (o.code == SC_JUMP || o.code == SC_NEXT) {  // SC_NEXT: as its SC_FOR, which it leads to
           flow(o.aux);
           continue;
         }

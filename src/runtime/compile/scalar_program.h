@@ -18,6 +18,7 @@ enum ScalarCode : uint8_t {
   SC_JT_NZ, SC_JF_NZ,
   SC_JUMP,
   SC_FOR,     // a counting loop's head: dst (the counter) += 1, then to aux unless dst <= a
+  SC_NEXT,    // a pass's end that leads back to the SC_FOR at aux: that step and test, here
   SC_BOUNDS,  // a counting loop's bounds a and b: stop unless both are finite or NaN
   SC_LOAD1, SC_LOAD2, SC_STORE1, SC_STORE2,  // x[a] / x[a, b] of matrix x; a store's value is c
   SC_CALL,    // dst = call x of the program's calls, with arguments a, b, c

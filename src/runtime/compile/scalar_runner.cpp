@@ -93,7 +93,7 @@ const ScalarOp* runScalarOps(ScalarProgram* p, double* regs, ScalarRun& run) {
       &&mov, &&add, &&sub, &&mul, &&div, &&mod,
       &&jt_eq, &&jt_gt, &&jt_lt, &&jt_ne, &&jt_ge, &&jt_le,
       &&jf_eq, &&jf_gt, &&jf_lt, &&jf_ne, &&jf_ge, &&jf_le,
-      &&jt_nz, &&jf_nz, &&jump, &&for_, &&bounds, &&load1, &&load2, &&store1, &&store2,
+      &&jt_nz, &&jf_nz, &&jump, &&for_, &&next, &&bounds, &&load1, &&load2, &&store1, &&store2,
       &&call, &&mark, &&end, &&end};
   const ScalarOp* const ops = p->ops();
   const ScalarOp* o = ops;
@@ -149,6 +149,11 @@ for_:
   regs[o->dst] += 1;
   if (!(regs[o->dst] <= regs[o->a])) TAKE();
   NEXT();
+next:
+  pollInterrupt();  // a pass's end
+  regs[o->dst] += 1;
+  o = regs[o->dst] <= regs[o->a] ? ops + o->aux + 1 : ops + ops[o->aux].aux;
+  goto* kCode[o->code];
 bounds:
   if (!bound(regs[o->a]) || !bound(regs[o->b])) return o;
   NEXT();
