@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <random>
 #include <regex>
 #include <string>
 #include <vector>
@@ -210,7 +212,8 @@ TEST_F(ScalarRoutesTest, LoopsAndBodiesOfStatementsPrintWhatTheGeneralRoutePrint
        "global.sr_r2 = function (n) -> r, r = 0; for k = 1:n, if k > 5, return; end; r = r + k; end; end; sr_r2(9)"},
       // The depth limit, reached in a body run in doubles and from a loop.
       {"global.sr_d = function (n) -> r, if n == 0, r = 0; else r = sr_d(n - 1) + 1; end; end;",
-       "sr_d(100)", "sr_d(5000)", "sr_s = 0; for sr_i = 1:3, sr_s = sr_s + sr_d(sr_i * 1500); end", "[sr_s, sr_i]"},
+       "sr_d(100)", "sr_d(5000)", "[sr_d(2043), sr_d(2044)]", "sr_d(2045)", "sr_d(2046)", "sr_d(2047)",
+       "sr_s = 0; for sr_i = 1:3, sr_s = sr_s + sr_d(sr_i * 1500); end", "[sr_s, sr_i]"},
   };
   for (const auto& commands : cases) {
     std::vector<std::string> doubles = printed(commands, true);
@@ -218,6 +221,114 @@ TEST_F(ScalarRoutesTest, LoopsAndBodiesOfStatementsPrintWhatTheGeneralRoutePrint
     EXPECT_EQ(doubles, general) << commands.front();
     EXPECT_FALSE(doubles.empty()) << commands.front();
   }
+}
+
+// Random loops nests (fixed seed) over a few numbers and a vector: branches on &&, || and !,
+// break and continue, while and do loops, element stores by computed positions (some outside,
+// which stop the run part way) and calls of global functions; each printed both ways.
+class RandomProgram {
+ public:
+  explicit RandomProgram(uint32_t seed) : rng_(seed) {}
+  std::string make() {
+    std::string s = "sr_v1 = 1; sr_v2 = 2; sr_v3 = 0.5; sr_v4 = -3; sr_g = 0; sr_a = zeros(1, 8); ";
+    if (pick(8) == 0) s += "sr_v4 = 5Z; ";
+    counters_ = 0;
+    s += block(0, false, 4);
+    return s;
+  }
+
+ private:
+  std::mt19937 rng_;
+  int counters_ = 0;  // counting loops around the statement: sr_c1 .. sr_c<counters_>
+  uint32_t pick(uint32_t n) { return static_cast<uint32_t>(rng_() % n); }
+  std::string var() { return "sr_v" + std::to_string(1 + pick(4)); }
+  std::string read() {
+    if (counters_ > 0 && pick(3) == 0) return "sr_c" + std::to_string(1 + pick(static_cast<uint32_t>(counters_)));
+    return var();
+  }
+  std::string expr(int depth) {
+    switch (depth > 2 ? pick(3) : pick(9)) {
+      case 0: return read();
+      case 1: { static const char* k[] = {"0", "1", "2", "0.5", "3", "7"}; return k[pick(6)]; }
+      case 2: return "sr_a[" + index() + "]";
+      case 3: return "sr_f1(" + expr(depth + 1) + ")";
+      case 4: return "sr_f2(" + expr(depth + 1) + ", " + expr(depth + 1) + ")";
+      default: {
+        static const char* op[] = {" + ", " - ", " * ", " / ", " % "};
+        return "(" + expr(depth + 1) + op[pick(5)] + expr(depth + 1) + ")";
+      }
+    }
+  }
+  // Mostly a position inside (fractions are truncated), now and then one outside or NaN.
+  std::string index() {
+    std::string inside = "(" + read() + " % 8 + 8) % 8";
+    return pick(6) ? inside + " + 1" : inside + " - " + std::to_string(pick(3)) + " + " + std::to_string(pick(12));
+  }
+  std::string cond(int depth) {
+    switch (depth > 1 ? 0 : pick(6)) {
+      case 0: case 1: {
+        static const char* op[] = {" < ", " > ", " <= ", " >= ", " == ", " != "};
+        return expr(2) + op[pick(6)] + expr(2);
+      }
+      case 2: return cond(depth + 1) + " && " + cond(depth + 1);
+      case 3: return cond(depth + 1) + " || " + cond(depth + 1);
+      case 4: return "!(" + cond(depth + 1) + ")";
+      default: return expr(2);
+    }
+  }
+  std::string block(int depth, bool inLoop, int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += statement(depth, inLoop);
+    return s;
+  }
+  std::string statement(int depth, bool inLoop) {
+    uint32_t k = depth > 2 ? pick(3) : pick(10);
+    switch (k) {
+      case 0: return var() + " = " + expr(0) + "; ";
+      case 1: return var() + " += " + expr(1) + "; ";
+      case 2: return "sr_a[" + index() + "] = " + expr(1) + "; ";
+      case 3: return "if " + cond(0) + ", " + block(depth + 1, inLoop, 2) +
+                     (pick(2) ? "elseif " + cond(0) + ", " + block(depth + 1, inLoop, 1) : "") + "else " +
+                     block(depth + 1, inLoop, 1) + "end; ";
+      case 4: return inLoop ? "if " + cond(0) + ", break; end; " : "++sr_g; ";
+      case 5: return inLoop ? "if " + cond(0) + ", continue; end; " : "sr_g = sr_g + 1; ";
+      case 6: case 7: {
+        std::string c = "sr_c" + std::to_string(++counters_);
+        std::string s = "for " + c + " = " + std::to_string(pick(3)) + ":" + std::to_string(1 + pick(6)) + ", " +
+                        block(depth + 1, true, 2) + "end; ";
+        --counters_;
+        return s;
+      }
+      case 8: return "while (" + cond(0) + ") && sr_g < 40, sr_g = sr_g + 1; " + block(depth + 1, true, 2) + "end; ";
+      default: return "do sr_g = sr_g + 1; " + block(depth + 1, true, 2) + "until " + cond(0) + " || sr_g > 40; ";
+    }
+  }
+};
+
+TEST_F(ScalarRoutesTest, RandomLoopNestsPrintWhatTheGeneralRoutePrints) {
+  const std::vector<std::string> setup = {
+      "global.sr_f1 = function (x) -> y, if x > 2 || x < -2, y = x / 3; else y = x * 2 - 1; end; end;",
+      "global.sr_f2 = function (x, z) -> y, y = 0; k = 0; while k < 3 && !(x > z + 10), y = y + x % 5; "
+      "k = k + 1; x = x + 1; end; end;"};
+  for (const std::string& c : setup) runConsole(c + "\n");
+  // Each program is run from a file: typed at the console, a long line costs more than it runs.
+  char dir[] = "/tmp/velmo_scalar_XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  std::string path = std::string(dir) + "/program.vm";
+  RandomProgram gen(20261213);
+  for (int i = 0; i < 200; ++i) {
+    std::string program = gen.make();
+    FILE* f = fopen(path.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    fputs(program.c_str(), f);
+    fclose(f);
+    std::vector<std::string> commands = {"run(\"" + path + "\")", "[sr_v1, sr_v2, sr_v3, sr_g]", "sr_v4", "sr_a"};
+    std::vector<std::string> doubles = printed(commands, true);
+    std::vector<std::string> general = printed(commands, false);
+    EXPECT_EQ(doubles, general) << program;
+    if (doubles != general) break;
+  }
+  std::filesystem::remove_all(dir);
 }
 
 // The interrupt stops nested loops and recursion run in doubles as it stops the general route:
