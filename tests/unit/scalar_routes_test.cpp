@@ -173,10 +173,10 @@ TEST_F(ScalarRoutesTest, BothRoutesPrintTheSame) {
 TEST_F(ScalarRoutesTest, LoopsAndBodiesOfStatementsPrintWhatTheGeneralRoutePrints) {
   const std::vector<std::vector<std::string>> cases = {
       // Nested counting loops with break and continue, an inner while and a do loop.
-      {"sr_n = 0; sr_p = 0; for sr_a = 1:30, for sr_b = sr_a:30, if (sr_a + sr_b) % 2 == 0 && sr_a % 2 == 0, "
-       "continue; end; for sr_c = sr_b:45, if sr_a * sr_a + sr_b * sr_b < sr_c * sr_c, break; end; "
-       "if sr_a * sr_a + sr_b * sr_b == sr_c * sr_c, sr_n = sr_n + 1; sr_p += sr_a + sr_b + sr_c; end; end; end; end; "
-       "[sr_n, sr_p, sr_a, sr_b, sr_c]",
+      {"sr_n = 0; sr_p = 0; for sr_ta = 1:30, for sr_tb = sr_ta:30, if (sr_ta + sr_tb) % 2 == 0 && sr_ta % 2 == 0, "
+       "continue; end; for sr_tc = sr_tb:45, if sr_ta * sr_ta + sr_tb * sr_tb < sr_tc * sr_tc, break; end; "
+       "if sr_ta * sr_ta + sr_tb * sr_tb == sr_tc * sr_tc, sr_n = sr_n + 1; sr_p += sr_ta + sr_tb + sr_tc; end; end; end; end; "
+       "[sr_n, sr_p, sr_ta, sr_tb, sr_tc]",
        "sr_s = 0; for sr_i = 1:20, sr_k = sr_i; while sr_k != 1 && !(sr_k < 1), if sr_k % 2 == 0, sr_k = sr_k / 2; "
        "else sr_k = 3 * sr_k + 1; end; ++sr_s; if sr_s > 150, break; end; end; "
        "do sr_k = sr_k - 3; until sr_k < 0 || sr_s > 1e9; unless sr_i < 10, sr_s -= 1; end; end; [sr_s, sr_k, sr_i]",
@@ -185,8 +185,8 @@ TEST_F(ScalarRoutesTest, LoopsAndBodiesOfStatementsPrintWhatTheGeneralRoutePrint
        "if !(sr_i < sr_x) && sr_i, sr_t += 100; elseif sr_i, sr_t -= 1000; else sr_t *= 2; end; end; sr_t",
        "sr_t = 0; for sr_i = 1:0, sr_t = 1; end; for sr_i = nan:3, sr_t = 2; end; [sr_t, sr_i]"},
       // Variables that hold another kind, or nothing, as the loop starts, and are set inside it.
-      {"sr_t = \"text\"; sr_u = 1Z; for sr_i = 1:3, sr_t = sr_i * 2; for sr_w = 1:sr_i, sr_u = sr_w; end; end; "
-       "[sr_t, sr_u, sr_w]",
+      {"sr_t = \"text\"; sr_u = 1Z; for sr_i = 1:3, sr_t = sr_i * 2; for sr_tw = 1:sr_i, sr_u = sr_tw; end; end; "
+       "[sr_t, sr_u, sr_tw]",
        "sr_t = \"text\"; sr_v = zeros(1, 2); for sr_i = 1:4, if sr_i > 2, sr_t = sr_i; end; sr_v[sr_i] = sr_i; end; "
        "[sr_t, sr_v]",
        "sr_t = \"text\"; sr_v = [1, 2]; for sr_i = 1:4, sr_v[sr_i + 1] = sr_v[sr_i]; sr_t = sr_i; end; sr_t", "sr_v"},
@@ -223,15 +223,15 @@ TEST_F(ScalarRoutesTest, LoopsAndBodiesOfStatementsPrintWhatTheGeneralRoutePrint
   }
 }
 
-// Random loops nests (fixed seed) over a few numbers and a vector: branches on &&, || and !,
+// Random loop nests (fixed seed) over a few numbers and a vector of names their own: branches on &&, || and !,
 // break and continue, while and do loops, element stores by computed positions (some outside,
 // which stop the run part way) and calls of global functions; each printed both ways.
 class RandomProgram {
  public:
   explicit RandomProgram(uint32_t seed) : rng_(seed) {}
   std::string make() {
-    std::string s = "sr_v1 = 1; sr_v2 = 2; sr_v3 = 0.5; sr_v4 = -3; sr_g = 0; sr_a = zeros(1, 8); ";
-    if (pick(8) == 0) s += "sr_v4 = 5Z; ";
+    std::string s = "sr_qv1 = 1; sr_qv2 = 2; sr_qv3 = 0.5; sr_qv4 = -3; sr_qg = 0; sr_qa = zeros(1, 8); ";
+    if (pick(8) == 0) s += "sr_qv4 = 5Z; ";
     counters_ = 0;
     s += block(0, false, 4);
     return s;
@@ -239,20 +239,20 @@ class RandomProgram {
 
  private:
   std::mt19937 rng_;
-  int counters_ = 0;  // counting loops around the statement: sr_c1 .. sr_c<counters_>
+  int counters_ = 0;  // counting loops around the statement: sr_qc1 .. sr_c<counters_>
   uint32_t pick(uint32_t n) { return static_cast<uint32_t>(rng_() % n); }
-  std::string var() { return "sr_v" + std::to_string(1 + pick(4)); }
+  std::string var() { return "sr_qv" + std::to_string(1 + pick(4)); }
   std::string read() {
-    if (counters_ > 0 && pick(3) == 0) return "sr_c" + std::to_string(1 + pick(static_cast<uint32_t>(counters_)));
+    if (counters_ > 0 && pick(3) == 0) return "sr_qc" + std::to_string(1 + pick(static_cast<uint32_t>(counters_)));
     return var();
   }
   std::string expr(int depth) {
     switch (depth > 2 ? pick(3) : pick(9)) {
       case 0: return read();
       case 1: { static const char* k[] = {"0", "1", "2", "0.5", "3", "7"}; return k[pick(6)]; }
-      case 2: return "sr_a[" + index() + "]";
-      case 3: return "sr_f1(" + expr(depth + 1) + ")";
-      case 4: return "sr_f2(" + expr(depth + 1) + ", " + expr(depth + 1) + ")";
+      case 2: return "sr_qa[" + index() + "]";
+      case 3: return "sr_qf1(" + expr(depth + 1) + ")";
+      case 4: return "sr_qf2(" + expr(depth + 1) + ", " + expr(depth + 1) + ")";
       default: {
         static const char* op[] = {" + ", " - ", " * ", " / ", " % "};
         return "(" + expr(depth + 1) + op[pick(5)] + expr(depth + 1) + ")";
@@ -286,29 +286,29 @@ class RandomProgram {
     switch (k) {
       case 0: return var() + " = " + expr(0) + "; ";
       case 1: return var() + " += " + expr(1) + "; ";
-      case 2: return "sr_a[" + index() + "] = " + expr(1) + "; ";
+      case 2: return "sr_qa[" + index() + "] = " + expr(1) + "; ";
       case 3: return "if " + cond(0) + ", " + block(depth + 1, inLoop, 2) +
                      (pick(2) ? "elseif " + cond(0) + ", " + block(depth + 1, inLoop, 1) : "") + "else " +
                      block(depth + 1, inLoop, 1) + "end; ";
-      case 4: return inLoop ? "if " + cond(0) + ", break; end; " : "++sr_g; ";
-      case 5: return inLoop ? "if " + cond(0) + ", continue; end; " : "sr_g = sr_g + 1; ";
+      case 4: return inLoop ? "if " + cond(0) + ", break; end; " : "++sr_qg; ";
+      case 5: return inLoop ? "if " + cond(0) + ", continue; end; " : "sr_qg = sr_qg + 1; ";
       case 6: case 7: {
-        std::string c = "sr_c" + std::to_string(++counters_);
+        std::string c = "sr_qc" + std::to_string(++counters_);
         std::string s = "for " + c + " = " + std::to_string(pick(3)) + ":" + std::to_string(1 + pick(6)) + ", " +
                         block(depth + 1, true, 2) + "end; ";
         --counters_;
         return s;
       }
-      case 8: return "while (" + cond(0) + ") && sr_g < 40, sr_g = sr_g + 1; " + block(depth + 1, true, 2) + "end; ";
-      default: return "do sr_g = sr_g + 1; " + block(depth + 1, true, 2) + "until " + cond(0) + " || sr_g > 40; ";
+      case 8: return "while (" + cond(0) + ") && sr_qg < 40, sr_qg = sr_qg + 1; " + block(depth + 1, true, 2) + "end; ";
+      default: return "do sr_qg = sr_qg + 1; " + block(depth + 1, true, 2) + "until " + cond(0) + " || sr_qg > 40; ";
     }
   }
 };
 
 TEST_F(ScalarRoutesTest, RandomLoopNestsPrintWhatTheGeneralRoutePrints) {
   const std::vector<std::string> setup = {
-      "global.sr_f1 = function (x) -> y, if x > 2 || x < -2, y = x / 3; else y = x * 2 - 1; end; end;",
-      "global.sr_f2 = function (x, z) -> y, y = 0; k = 0; while k < 3 && !(x > z + 10), y = y + x % 5; "
+      "global.sr_qf1 = function (x) -> y, if x > 2 || x < -2, y = x / 3; else y = x * 2 - 1; end; end;",
+      "global.sr_qf2 = function (x, z) -> y, y = 0; k = 0; while k < 3 && !(x > z + 10), y = y + x % 5; "
       "k = k + 1; x = x + 1; end; end;"};
   for (const std::string& c : setup) runConsole(c + "\n");
   // Each program is run from a file: typed at the console, a long line costs more than it runs.
@@ -322,7 +322,7 @@ TEST_F(ScalarRoutesTest, RandomLoopNestsPrintWhatTheGeneralRoutePrints) {
     ASSERT_NE(f, nullptr);
     fputs(program.c_str(), f);
     fclose(f);
-    std::vector<std::string> commands = {"run(\"" + path + "\")", "[sr_v1, sr_v2, sr_v3, sr_g]", "sr_v4", "sr_a"};
+    std::vector<std::string> commands = {"run(\"" + path + "\")", "[sr_qv1, sr_qv2, sr_qv3, sr_qg]", "sr_qv4", "sr_qa"};
     std::vector<std::string> doubles = printed(commands, true);
     std::vector<std::string> general = printed(commands, false);
     EXPECT_EQ(doubles, general) << program;
