@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <random>
 #include <regex>
 #include <string>
 #include <vector>
@@ -162,6 +164,201 @@ TEST_F(ScalarRoutesTest, BothRoutesPrintTheSame) {
     std::vector<std::string> general = printed(commands, false);
     EXPECT_EQ(doubles, general) << commands.front();
     EXPECT_FALSE(doubles.empty()) << commands.front();
+  }
+}
+
+// Whole loops and bodies of statements run in doubles: nested loops with break and continue,
+// if chains, do and until loops, mutual recursion; and where a run stops part way (an index
+// outside, an infinite bound, the depth limit) or a variable held another kind as it started.
+TEST_F(ScalarRoutesTest, LoopsAndBodiesOfStatementsPrintWhatTheGeneralRoutePrints) {
+  const std::vector<std::vector<std::string>> cases = {
+      // Nested counting loops with break and continue, an inner while and a do loop.
+      {"sr_n = 0; sr_p = 0; for sr_ta = 1:30, for sr_tb = sr_ta:30, if (sr_ta + sr_tb) % 2 == 0 && sr_ta % 2 == 0, "
+       "continue; end; for sr_tc = sr_tb:45, if sr_ta * sr_ta + sr_tb * sr_tb < sr_tc * sr_tc, break; end; "
+       "if sr_ta * sr_ta + sr_tb * sr_tb == sr_tc * sr_tc, sr_n = sr_n + 1; sr_p += sr_ta + sr_tb + sr_tc; end; end; end; end; "
+       "[sr_n, sr_p, sr_ta, sr_tb, sr_tc]",
+       "sr_s = 0; for sr_i = 1:20, sr_k = sr_i; while sr_k != 1 && !(sr_k < 1), if sr_k % 2 == 0, sr_k = sr_k / 2; "
+       "else sr_k = 3 * sr_k + 1; end; ++sr_s; if sr_s > 150, break; end; end; "
+       "do sr_k = sr_k - 3; until sr_k < 0 || sr_s > 1e9; unless sr_i < 10, sr_s -= 1; end; end; [sr_s, sr_k, sr_i]",
+       "sr_q = 0; sr_r = 1; until sr_q >= 500 && !(sr_r == 0), sr_q = sr_q + sr_r; sr_r = sr_r + 1; end; [sr_q, sr_r]",
+       "sr_x = nan; sr_t = 0; for sr_i = 0:3, if sr_x == sr_x, sr_t += 1; end; if sr_x, sr_t += 10; end; "
+       "if !(sr_i < sr_x) && sr_i, sr_t += 100; elseif sr_i, sr_t -= 1000; else sr_t *= 2; end; end; sr_t",
+       "sr_t = 0; for sr_i = 1:0, sr_t = 1; end; for sr_i = nan:3, sr_t = 2; end; [sr_t, sr_i]"},
+      // Variables that hold another kind, or nothing, as the loop starts, and are set inside it.
+      {"sr_t = \"text\"; sr_u = 1Z; for sr_i = 1:3, sr_t = sr_i * 2; for sr_tw = 1:sr_i, sr_u = sr_tw; end; end; "
+       "[sr_t, sr_u, sr_tw]",
+       "sr_t = \"text\"; sr_v = zeros(1, 2); for sr_i = 1:4, if sr_i > 2, sr_t = sr_i; end; sr_v[sr_i] = sr_i; end; "
+       "[sr_t, sr_v]",
+       "sr_t = \"text\"; sr_v = [1, 2]; for sr_i = 1:4, sr_v[sr_i + 1] = sr_v[sr_i]; sr_t = sr_i; end; sr_t", "sr_v"},
+      // Stops part way: an index outside in a nested loop, an infinite bound, a value of
+      // another kind met by a call; each time the variables as the passes left them.
+      {"sr_v = [1, 2, 3]; sr_s = 0; for sr_i = 1:3, for sr_j = 1:3, sr_s = sr_s + sr_v[sr_i + sr_j - 1]; end; end",
+       "[sr_s, sr_i, sr_j]",
+       "sr_s = 0; for sr_i = 1:3, for sr_j = 1:1 / (sr_i - 2), sr_s = sr_s + sr_j; if sr_j > 4, break; end; end; end",
+       "[sr_s, sr_i, sr_j]",
+       "global.sr_g = function (x) -> y, y = x * 2; end; sr_s = 0; for sr_i = 1:4, sr_s = sr_s + sr_g(sr_i); "
+       "if sr_i == 2, sr_s = sr_s + 0; end; end; sr_s",
+       "sr_f = function (x) -> y, y = x + 1; end; sr_s = 0; for sr_i = 1:3, sr_s = sr_f(sr_s) * 2; end; sr_s",
+       "global.sr_g = 5; sr_s = 0; for sr_i = 1:3, sr_s = sr_s + sr_g(sr_i); end", "[sr_s, sr_i]"},
+      // Global functions that call each other, in a loop, with several arguments.
+      {"global.sr_hf = 0; global.sr_hm = 0; "
+       "global.sr_hf = function (n) -> r, if n == 0, r = 1; else r = n - sr_hm(sr_hf(n - 1)); end; end; "
+       "global.sr_hm = function (n) -> r, if n == 0, r = 0; else r = n - sr_hf(sr_hm(n - 1)); end; end;",
+       "sr_s = 0; for sr_i = 0:25, sr_s = sr_s + sr_hf(sr_i) * 3 + sr_hm(sr_i); end; sr_s",
+       "[sr_hf(20), sr_hm(20), sr_hf(-1)]",
+       "global.sr_w3 = function (a, b, c) -> r, r = 0; k = a; while k < b, if k % c == 0, k = k + 1; continue; end; "
+       "r = r + k; k = k + 1; end; end;",
+       "sr_s = 0; for sr_i = 1:5, sr_s = sr_s + sr_w3(sr_i, sr_i * 4, 3); end; [sr_s, sr_w3(1, 10, 0)]",
+       "global.sr_r2 = function (n) -> r, r = 0; for k = 1:n, if k > 5, return; end; r = r + k; end; end; sr_r2(9)"},
+      // The depth limit, reached in a body run in doubles and from a loop.
+      {"global.sr_d = function (n) -> r, if n == 0, r = 0; else r = sr_d(n - 1) + 1; end; end;",
+       "sr_d(100)", "sr_d(5000)", "[sr_d(2043), sr_d(2044)]", "sr_d(2045)", "sr_d(2046)", "sr_d(2047)",
+       "sr_s = 0; for sr_i = 1:3, sr_s = sr_s + sr_d(sr_i * 1500); end", "[sr_s, sr_i]"},
+  };
+  for (const auto& commands : cases) {
+    std::vector<std::string> doubles = printed(commands, true);
+    std::vector<std::string> general = printed(commands, false);
+    EXPECT_EQ(doubles, general) << commands.front();
+    EXPECT_FALSE(doubles.empty()) << commands.front();
+  }
+}
+
+// Random loop nests (fixed seed) over a few numbers and a vector of names their own: branches on &&, || and !,
+// break and continue, while and do loops, element stores by computed positions (some outside,
+// which stop the run part way) and calls of global functions; each printed both ways.
+class RandomProgram {
+ public:
+  explicit RandomProgram(uint32_t seed) : rng_(seed) {}
+  std::string make() {
+    std::string s = "sr_qv1 = 1; sr_qv2 = 2; sr_qv3 = 0.5; sr_qv4 = -3; sr_qg = 0; sr_qa = zeros(1, 8); ";
+    if (pick(8) == 0) s += "sr_qv4 = 5Z; ";
+    counters_ = 0;
+    s += block(0, false, 4);
+    return s;
+  }
+
+ private:
+  std::mt19937 rng_;
+  int counters_ = 0;  // counting loops around the statement: sr_qc1 .. sr_c<counters_>
+  uint32_t pick(uint32_t n) { return static_cast<uint32_t>(rng_() % n); }
+  std::string var() { return "sr_qv" + std::to_string(1 + pick(4)); }
+  std::string read() {
+    if (counters_ > 0 && pick(3) == 0) return "sr_qc" + std::to_string(1 + pick(static_cast<uint32_t>(counters_)));
+    return var();
+  }
+  std::string expr(int depth) {
+    switch (depth > 2 ? pick(3) : pick(9)) {
+      case 0: return read();
+      case 1: { static const char* k[] = {"0", "1", "2", "0.5", "3", "7"}; return k[pick(6)]; }
+      case 2: return "sr_qa[" + index() + "]";
+      case 3: return "sr_qf1(" + expr(depth + 1) + ")";
+      case 4: return "sr_qf2(" + expr(depth + 1) + ", " + expr(depth + 1) + ")";
+      default: {
+        static const char* op[] = {" + ", " - ", " * ", " / ", " % "};
+        return "(" + expr(depth + 1) + op[pick(5)] + expr(depth + 1) + ")";
+      }
+    }
+  }
+  // Mostly a position inside (fractions are truncated), now and then one outside or NaN.
+  std::string index() {
+    std::string inside = "(" + read() + " % 8 + 8) % 8";
+    return pick(6) ? inside + " + 1" : inside + " - " + std::to_string(pick(3)) + " + " + std::to_string(pick(12));
+  }
+  std::string cond(int depth) {
+    switch (depth > 1 ? 0 : pick(6)) {
+      case 0: case 1: {
+        static const char* op[] = {" < ", " > ", " <= ", " >= ", " == ", " != "};
+        return expr(2) + op[pick(6)] + expr(2);
+      }
+      case 2: return cond(depth + 1) + " && " + cond(depth + 1);
+      case 3: return cond(depth + 1) + " || " + cond(depth + 1);
+      case 4: return "!(" + cond(depth + 1) + ")";
+      default: return expr(2);
+    }
+  }
+  std::string block(int depth, bool inLoop, int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += statement(depth, inLoop);
+    return s;
+  }
+  std::string statement(int depth, bool inLoop) {
+    uint32_t k = depth > 2 ? pick(3) : pick(10);
+    switch (k) {
+      case 0: return var() + " = " + expr(0) + "; ";
+      case 1: return var() + " += " + expr(1) + "; ";
+      case 2: return "sr_qa[" + index() + "] = " + expr(1) + "; ";
+      case 3: return "if " + cond(0) + ", " + block(depth + 1, inLoop, 2) +
+                     (pick(2) ? "elseif " + cond(0) + ", " + block(depth + 1, inLoop, 1) : "") + "else " +
+                     block(depth + 1, inLoop, 1) + "end; ";
+      case 4: return inLoop ? "if " + cond(0) + ", break; end; " : "++sr_qg; ";
+      case 5: return inLoop ? "if " + cond(0) + ", continue; end; " : "sr_qg = sr_qg + 1; ";
+      case 6: case 7: {
+        std::string c = "sr_qc" + std::to_string(++counters_);
+        std::string s = "for " + c + " = " + std::to_string(pick(3)) + ":" + std::to_string(1 + pick(6)) + ", " +
+                        block(depth + 1, true, 2) + "end; ";
+        --counters_;
+        return s;
+      }
+      case 8: return "while (" + cond(0) + ") && sr_qg < 40, sr_qg = sr_qg + 1; " + block(depth + 1, true, 2) + "end; ";
+      default: return "do sr_qg = sr_qg + 1; " + block(depth + 1, true, 2) + "until " + cond(0) + " || sr_qg > 40; ";
+    }
+  }
+};
+
+TEST_F(ScalarRoutesTest, RandomLoopNestsPrintWhatTheGeneralRoutePrints) {
+  const std::vector<std::string> setup = {
+      "global.sr_qf1 = function (x) -> y, if x > 2 || x < -2, y = x / 3; else y = x * 2 - 1; end; end;",
+      "global.sr_qf2 = function (x, z) -> y, y = 0; k = 0; while k < 3 && !(x > z + 10), y = y + x % 5; "
+      "k = k + 1; x = x + 1; end; end;"};
+  for (const std::string& c : setup) runConsole(c + "\n");
+  // Each program is run from a file: typed at the console, a long line costs more than it runs.
+  char dir[] = "/tmp/velmo_scalar_XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  std::string path = std::string(dir) + "/program.vm";
+  RandomProgram gen(20261213);
+  for (int i = 0; i < 200; ++i) {
+    std::string program = gen.make();
+    FILE* f = fopen(path.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    fputs(program.c_str(), f);
+    fclose(f);
+    std::vector<std::string> commands = {"run(\"" + path + "\")", "[sr_qv1, sr_qv2, sr_qv3, sr_qg]", "sr_qv4", "sr_qa"};
+    std::vector<std::string> doubles = printed(commands, true);
+    std::vector<std::string> general = printed(commands, false);
+    EXPECT_EQ(doubles, general) << program;
+    if (doubles != general) break;
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// The interrupt stops nested loops and recursion run in doubles as it stops the general route:
+// no frame left behind, the variables as the finished passes left them.
+TEST_F(ScalarRoutesTest, AnInterruptStopsNestedLoopsAndRecursion) {
+  for (bool doubles : {true, false}) {
+    frameState().g_doublesOff = !doubles;
+    runConsole("sr_n = 0; sr_m = 0;\n");
+    {
+      InterruptTimer timer(100000);
+      runConsole("for sr_i = 1:1e15, for sr_j = 1:3, if sr_j == 2, continue; end; sr_n = sr_n + 1; end; "
+                 "sr_m = sr_m + 2; end\n");
+    }
+    EXPECT_EQ(getStackDepth(), 0u);
+    double i = topNumber("sr_i"), n = topNumber("sr_n"), m = topNumber("sr_m");
+    EXPECT_GT(i, 1) << doubles;
+    // Stopped in pass i or at its end: the passes before it added 2 to each, pass i some of its own.
+    EXPECT_TRUE((m == 2 * (i - 1) || m == 2 * i) && n >= m && n <= m + 2)
+        << doubles << " " << i << " " << n << " " << m;
+    std::vector<std::string> lines;
+    {
+      InterruptTimer timer(100000);
+      lines = commandOutput("global.sr_fib = function (n) -> r, if n < 2, r = n; else r = sr_fib(n - 1) + sr_fib(n - 2); end; end; "
+                            "sr_fib(60)");
+    }
+    EXPECT_EQ(getStackDepth(), 0u);
+    for (const std::string& l : lines) EXPECT_EQ(l.find("1548008755920"), std::string::npos) << doubles;
+    runConsole("sr_f10 = sr_fib(10);\n");
+    frameState().g_doublesOff = false;
+    EXPECT_EQ(topNumber("sr_f10"), 55) << doubles;
   }
 }
 

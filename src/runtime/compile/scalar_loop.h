@@ -1,20 +1,17 @@
-// Counting loops over real numbers run with their variables held as doubles.
+// Loops run as programs over doubles, with their variables held as doubles for the run.
 #pragma once
 #include "frontend/tree.h"
+#include "runtime/compile/scalar_program.h"
 
 // What a loop run in doubles did: nothing (the loop runs node by node, nothing changed), all
-// its passes, or a part of one: a position outside a matrix stopped it before the condition
-// (kLoopAtCondition) or before body statement k (k >= 0), with every variable as the passes so
-// far left it; the loop then goes on node by node from there.
-constexpr int kLoopNotRun = -1, kLoopDone = -2, kLoopAtCondition = -3;
+// its passes (the loop is done), or a part: it stopped before a statement that it could not do
+// in doubles (a position outside a matrix, an infinite bound, a call that runs the general way),
+// with every variable as the passes so far left it, and the general route goes on from there.
+enum ScalarLoopRun { kLoopNotRun, kLoopDone, kLoopStopped };
 
-// Runs the passes of the counting loop `node` (step 1, up to end) when its body is one group
-// of stores of +, -, *, /, % over variables, elements of real matrices and real-number literals,
-// element stores, compound assignments and increments, and every variable it touches holds a
-// real scalar (or a real matrix, for its elements): the variables live in doubles for the run
-// and go back into their records after each pass that an interrupt stops, and at the end.
-int runScalarLoop(PcNode* node, double end);
-
-// The same for a while loop (whileTrue) or an until loop whose condition compares such values
-// (==, !=, <, >, <=, >=) and combines comparisons with &&, || and !.
-int runScalarConditionLoop(PcNode* node, bool whileTrue);
+// Runs the loop whose head is `node` (a counting loop's, a while or until loop's) from its
+// head, when its program (scalar_compiler.h) has operations and every variable it reads first
+// holds a real scalar, every matrix whose elements it reads or writes a real matrix (its own,
+// for writes) and every function it calls through a variable a body that runs in doubles. The
+// doubles go back into the variables' records at the end, by an interrupt or an error too.
+ScalarLoopRun runScalarLoop(PcNode* node, ScalarStop* stop);

@@ -1,6 +1,7 @@
 // The operations, literals and intermediate results a compiler of scalar code numbers.
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <vector>
 #include "core/opcodes.h"
 
@@ -12,6 +13,7 @@ struct ScalarOperands {
     Code code;
     uint32_t dst, a, b, c;
     uint32_t aux;  // what the compiler's operation needs besides: a jump's target, a callee
+    uint32_t x;
   };
   static constexpr uint32_t kConstTag = 0x10000, kTempTag = 0x20000;
   std::vector<RawOp> ops;
@@ -19,6 +21,8 @@ struct ScalarOperands {
   uint32_t temps = 0, maxTemps = 0;
 
   uint32_t constant(double k) {
+    for (size_t i = 0; i < consts.size(); ++i)
+      if (std::memcmp(&consts[i], &k, sizeof k) == 0) return kConstTag + static_cast<uint32_t>(i);
     consts.push_back(k);
     return kConstTag + static_cast<uint32_t>(consts.size() - 1);
   }
@@ -28,8 +32,8 @@ struct ScalarOperands {
     return kTempTag + t;
   }
   uint32_t emit(Code code, uint32_t dst = 0, uint32_t a = 0, uint32_t b = 0, uint32_t c = 0,
-                uint32_t aux = 0) {
-    ops.push_back({code, dst, a, b, c, aux});
+                uint32_t aux = 0, uint32_t x = 0) {
+    ops.push_back({code, dst, a, b, c, aux, x});
     return static_cast<uint32_t>(ops.size() - 1);
   }
   // The register of an operand once the first nvars registers hold the variables.

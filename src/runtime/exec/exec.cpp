@@ -170,21 +170,41 @@ void runPasses(PcNode* node, More more) {
 }  // namespace
 
 namespace {
-// A pass that a run in doubles stopped before body statement `from` ends node by node.
-void finishPass(PcNode* node, int from) {
-  if (from < 0) return;
-  PcNode* body = node->operands[1];
-  for (uint32_t i = static_cast<uint32_t>(from); i < body->noperands; ++i)
-    body->operands[i]->fn(body->operands[i]);
-  pollInterrupt();
+// A run in doubles that stopped before a statement of the loop goes on node by node from there
+// to the loop's head; false when the pass left the loop instead (a break, a return).
+bool finishPass(PcNode* node, const ScalarStop& stop) {
+  PcNode* p = stop.node;
+  if (stop.statement > 0) {
+    for (uint32_t i = stop.statement; i < p->noperands; ++i) p->operands[i]->fn(p->operands[i]);
+    frameState().top->pc = p->next;
+    pollInterrupt();
+  } else {
+    frameState().top->pc = p;
+  }
+  PcNode* exit = node->next;
+  for (;;) {
+    p = frameState().top->pc;
+    if (p == node) return true;
+    if (p == exit || !p) return false;
+    dispatchNode(p);
+    pollInterrupt();
+  }
+}
+
+// The loop's passes in doubles as far as they go; false when the loop is done.
+bool runInDoubles(PcNode* node) {
+  ScalarStop stop;
+  switch (runScalarLoop(node, &stop)) {
+    case kLoopDone: return false;
+    case kLoopStopped: return finishPass(node, stop);
+    default: return true;
+  }
 }
 }  // namespace
 
 Matrix* execFor1aBlock(PcNode* node) {
+  if (!runInDoubles(node)) return theEmptyMat();
   double end = getVarMat(node->operands[0]->value)->rdata[0];
-  int run = runScalarLoop(node, end);
-  if (run == kLoopDone) return theEmptyMat();
-  finishPass(node, run);
   runPasses(node, [&] { return stepCounter(node->value, 1) <= end; });
   return theEmptyMat();
 }
@@ -192,9 +212,7 @@ Matrix* execFor1aBlock(PcNode* node) {
 // The while and until loops: their head is the jump of the condition, the body leads back.
 template <bool While>
 Matrix* execConditionLoop(PcNode* node) {
-  int run = runScalarConditionLoop(node, While);
-  if (run == kLoopDone) return theEmptyMat();
-  finishPass(node, run);
+  if (!runInDoubles(node)) return theEmptyMat();
   PcNode* condition = node->operands[0];
   runPasses(node, [&] { return (conditionHolds(condition) != 0) == While; });
   return theEmptyMat();

@@ -1,0 +1,535 @@
+// The one compiler of statements over doubles: loops at any level and function bodies.
+#include "runtime/compile/scalar_compiler.h"
+#include <algorithm>
+#include <vector>
+#include "runtime/compile/scalar_operands.h"
+#include "runtime/frames/funcrec.h"
+#include "frontend/routines.h"
+#include "values/memory.h"
+
+namespace {
+
+bool isJump(uint8_t code) { return code >= SC_JT_EQ && code <= SC_NEXT; }
+
+// Statements are laid out in the order a run meets them, each followed by the one after it,
+// until one already laid out (a jump back to it) or the region's end. A jump to a statement
+// not yet laid out names its label, and that statement's chain is laid out later.
+struct Compiler : ScalarOperands<ScalarCode> {
+  bool body;
+  uint32_t nin = 0;
+  PcNode* exitNode = nullptr;  // a loop region's end: the statement after the loop
+  bool failed = false;
+  std::vector<ScalarVar> vars;
+  std::vector<ScalarMatrix> mats;
+  std::vector<ScalarCall> calls;
+  std::vector<ScalarStop> stops;
+  std::vector<std::pair<const PcNode*, uint32_t>> nodeLabels;
+  std::vector<int32_t> labelPos;
+  std::vector<const PcNode*> pending;
+  PcNode* stmtNode = nullptr;  // the statement being compiled, where its operations stop
+  uint32_t stmtIndex = 0;
+  int32_t stmtStop = -1;
+
+  explicit Compiler(bool body) : body(body) {}
+
+  // ---- registers ----
+
+  uint32_t var(uint32_t slot) {
+    if (body) {
+      if (slot >= vars.size()) failed = true;
+      return slot < vars.size() ? slot : 0;
+    }
+    for (uint32_t i = 0; i < vars.size(); ++i)
+      if (vars[i].slot == slot) return i;
+    vars.push_back({slot, 0, 0, 0, 0});
+    return static_cast<uint32_t>(vars.size() - 1);
+  }
+  void written(uint32_t r, bool checksDomain) {
+    if (body && checksDomain) failed = true;
+    if (r >= vars.size()) return;
+    vars[r].written = 1;
+    if (checksDomain) vars[r].checksDomain = 1;
+  }
+  // A plain store: a loop region notes that the variable was set, for a run that met it unset.
+  void mark(uint32_t r) {
+    if (!body) emit(SC_MARK, 0, r);
+  }
+  uint32_t matrix(const PcNode* object, bool stored) {
+    if (body || object->opcode != OP_VAR) {
+      failed = true;
+      return 0;
+    }
+    for (uint32_t i = 0; i < mats.size(); ++i)
+      if (mats[i].slot == object->value) {
+        mats[i].stored |= stored;
+        return i;
+      }
+    mats.push_back({object->value, stored});
+    return static_cast<uint32_t>(mats.size() - 1);
+  }
+  uint32_t stop() {
+    if (body) return 0;
+    if (stmtStop < 0) {
+      stops.push_back({stmtNode, stmtIndex});
+      stmtStop = static_cast<int32_t>(stops.size() - 1);
+    }
+    return static_cast<uint32_t>(stmtStop);
+  }
+  void statementAt(PcNode* p, uint32_t k) {
+    stmtNode = p;
+    stmtIndex = k;
+    stmtStop = -1;
+    temps = 0;
+  }
+
+  // ---- labels ----
+
+  uint32_t newLabel() {
+    labelPos.push_back(-1);
+    return static_cast<uint32_t>(labelPos.size() - 1);
+  }
+  void place(uint32_t label) { labelPos[label] = static_cast<int32_t>(ops.size()); }
+  int32_t findLabel(const PcNode* p) const {
+    for (const auto& l : nodeLabels)
+      if (l.first == p) return static_cast<int32_t>(l.second);
+    return -1;
+  }
+  uint32_t labelOf(const PcNode* p) {
+    int32_t l = findLabel(p);
+    if (l >= 0) return static_cast<uint32_t>(l);
+    uint32_t n = newLabel();
+    nodeLabels.push_back({p, n});
+    pending.push_back(p);
+    return n;
+  }
+
+  // ---- expressions ----
+
+  // The registers of x[i]'s index, or of x[i, j]'s two.
+  void indices(const PcNode* ref, bool two, uint32_t* i, uint32_t* j) {
+    const PcNode* index = ref->operands[1];
+    if (!two) {
+      *i = expr(index);
+      return;
+    }
+    if (index->noperands != 2) {
+      failed = true;
+      return;
+    }
+    *i = expr(index->operands[0]);
+    *j = expr(index->operands[1]);
+  }
+
+  uint32_t call(const PcNode* n, uint8_t kind, uint32_t k) {
+    if (n->noperands != k || (kind == kCallSelf && k != nin) || calls.size() >= kScalarMaxCalls) {
+      failed = true;
+      return 0;
+    }
+    uint32_t in[3] = {0, 0, 0};
+    for (uint32_t i = 0; i < k; ++i) in[i] = expr(n->operands[i]);
+    uint32_t t = temp();
+    calls.push_back({const_cast<PcNode*>(n), n->value, kind, static_cast<uint8_t>(k), nullptr, 0});
+    emit(SC_CALL, t, in[0], in[1], in[2], stop(), static_cast<uint32_t>(calls.size() - 1));
+    return t;
+  }
+
+  uint32_t expr(const PcNode* n) {
+    if (failed) return 0;
+    switch (n->opcode) {
+      case OP_VAR: case OP_COPY_VAR: return var(n->value);
+      case OP_LITERAL:
+        if (n->literal->l2type != L2_REAL_SCALAR) break;
+        return constant(n->literal->rdata[0]);
+      case OP_LIST:
+        if (n->noperands != 1) break;
+        return expr(n->operands[0]);
+      case OP_REF: case OP_REF2: {
+        if (n->noperands != 2) break;
+        bool two = n->opcode == OP_REF2;
+        uint32_t i = 0, j = 0;
+        indices(n, two, &i, &j);
+        uint32_t m = matrix(n->operands[0], false);
+        uint32_t t = temp();
+        emit(two ? SC_LOAD2 : SC_LOAD1, t, i, j, 0, stop(), m);
+        return t;
+      }
+      case OP_ADD: case OP_SUB: case OP_MUL: case OP_DIV: case OP_MOD: {
+        if (n->noperands != 2) break;
+        uint32_t a = expr(n->operands[0]);
+        uint32_t b = expr(n->operands[1]);
+        uint32_t t = temp();
+        emit(arithmeticCode(n->opcode, SC_ADD), t, a, b);
+        return t;
+      }
+      case OP_VAR_CALL_1: case OP_VAR_CALL_2: case OP_VAR_CALL_3:
+        if (body) break;
+        return call(n, kCallVariable, n->opcode - OP_VAR_CALL_1 + 1);
+      case OP_GV_CALL_1: case OP_GV_CALL_2: case OP_GV_CALL_3:
+        return call(n, kCallGlobal, n->opcode - OP_GV_CALL_1 + 1);
+      case OP_SELF_CALL_1: case OP_SELF_CALL_2: case OP_SELF_CALL_3:
+        if (!body) break;
+        return call(n, kCallSelf, n->opcode - OP_SELF_CALL_1 + 1);
+      default: break;
+    }
+    failed = true;
+    return 0;
+  }
+
+  // Jumps to `label` when the condition's truth is onTrue, deciding as the general route does
+  // and stopping where it stops: the right side of && and || runs only when it decides.
+  void branch(const PcNode* n, bool onTrue, uint32_t label) {
+    if (failed) return;
+    if (isComparison(n->opcode) && n->noperands == 2) {
+      temps = 0;
+      uint32_t a = expr(n->operands[0]);
+      uint32_t b = expr(n->operands[1]);
+      emit(static_cast<ScalarCode>((onTrue ? SC_JT_EQ : SC_JF_EQ) + (n->opcode - OP_EQ)), 0, a, b, 0, label);
+    } else if ((n->opcode == OP_AND || n->opcode == OP_OR) && n->noperands == 2) {
+      bool isAnd = n->opcode == OP_AND;
+      if (onTrue == isAnd) {  // both sides must agree: the first one that does not skips
+        uint32_t skip = newLabel();
+        branch(n->operands[0], !onTrue, skip);
+        branch(n->operands[1], onTrue, label);
+        place(skip);
+      } else {  // either side decides
+        branch(n->operands[0], onTrue, label);
+        branch(n->operands[1], onTrue, label);
+      }
+    } else if (n->opcode == OP_NOT && n->noperands == 1) {
+      branch(n->operands[0], !onTrue, label);
+    } else {  // a number: true unless 0 (NaN is true)
+      temps = 0;
+      uint32_t a = expr(n);
+      emit(onTrue ? SC_JT_NZ : SC_JF_NZ, 0, a, 0, 0, label);
+    }
+  }
+
+  // ---- statements ----
+
+  void elementStore(const PcNode* s) {
+    bool two = s->opcode == OP_REF2_ASGN;
+    const PcNode* target = s->operands[0];
+    uint32_t v = expr(s->operands[1]);
+    uint32_t i = 0, j = 0;
+    indices(target, two, &i, &j);
+    uint32_t m = matrix(target->operands[0], true);
+    emit(two ? SC_STORE2 : SC_STORE1, 0, i, j, v, stop(), m);
+  }
+
+  void statement(const PcNode* s) {
+    PcOprn fn = s->fn;
+    switch (s->opcode) {
+      case OP_OPERAND:
+        if (s->noperands == 0) return;
+        break;
+      case OP_ASGN:
+        if (s->noperands == 1 &&
+            (fn == pcOprn[OP_ASGN] || fn == pcVariantOprn[VR_doVarAsgnVar] ||
+             fn == pcVariantOprn[VR_doVarAsgnScalarExpr] || fn == pcVariantOprn[VR_doVarAsgnScalarExpr_D])) {
+          uint32_t x = var(s->value);
+          written(x, false);
+          storeResult(x, expr(s->operands[0]), SC_MOV);
+          mark(x);
+          return;
+        }
+        break;
+      case OP_ADD_ASGN: case OP_SUB_ASGN: case OP_MUL_ASGN: case OP_DVD_ASGN: {
+        uint32_t k = s->opcode - OP_ADD_ASGN;
+        static const VariantOprn kDD[] = {VR_addAsgn_DD, VR_subAsgn_DD, VR_mulAsgn_DD, VR_dvdAsgn_DD};
+        static const VariantOprn kDS[] = {VR_addAsgn_DS, VR_subAsgn_DS, VR_mulAsgn_DS, VR_dvdAsgn_DS};
+        bool general = fn == pcOprn[s->opcode];
+        if (s->noperands == 1 && (general || fn == pcVariantOprn[kDD[k]] || fn == pcVariantOprn[kDS[k]])) {
+          uint32_t x = var(s->value);
+          written(x, general);
+          uint32_t r = expr(s->operands[0]);
+          emit(static_cast<ScalarCode>(SC_ADD + k), x, x, r);
+          return;
+        }
+        break;
+      }
+      case OP_PRE_INC: case OP_PRE_DEC: {
+        bool general = fn == pcOprn[s->opcode];
+        VariantOprn d = s->opcode == OP_PRE_INC ? VR_doVarPreInc_D : VR_doVarPreDec_D;
+        if (general || fn == pcVariantOprn[d]) {
+          uint32_t x = var(s->value);
+          written(x, general);
+          // The general route adds the step in place.
+          emit(SC_ADD, x, x, constant(s->opcode == OP_PRE_INC ? 1 : -1));
+          return;
+        }
+        break;
+      }
+      case OP_REF_ASGN: case OP_REF2_ASGN:
+        if (s->noperands == 2 && fn == pcOprn[s->opcode] && s->operands[0]->noperands == 2)
+          return elementStore(s);
+        break;
+      default: break;
+    }
+    failed = true;
+  }
+
+  // Compiles node p; returns the node that runs next.
+  const PcNode* node(PcNode* p) {
+    uint32_t op = p->opcode;
+    if (isCommandList(op) && p->fn == pcOprn[op]) {
+      for (uint32_t i = 0; i < p->noperands && !failed; ++i) {
+        statementAt(p, i);
+        statement(p->operands[i]);
+      }
+      return p->next;
+    }
+    switch (op) {
+      case OP_UGOTO: return p->next;
+      case OP_TGOTO: case OP_FGOTO:
+        // if and elseif arms, unless, while and until heads and do loops' tests alike
+        if (p->value != NO_VALUE || p->noperands != 2) break;
+        statementAt(p, 0);
+        branch(p->operands[0], op == OP_TGOTO, labelOf(p->operands[1]));
+        return p->next;
+      case OP_PREP_FOR_1A: {
+        const PcNode* range = p->operands[1];
+        if (p->fn != pcOprn[op] || range->opcode != OP_RANGE || range->noperands != 2) break;
+        statementAt(p, 0);
+        uint32_t a = expr(range->operands[0]);
+        uint32_t b = expr(range->operands[1]);
+        emit(SC_BOUNDS, 0, a, b, 0, stop());
+        uint32_t counter = var(p->value), end = var(p->operands[0]->value);
+        written(counter, false);
+        written(end, false);
+        if (!body) vars[counter].counter = 1;
+        emit(SC_SUB, counter, a, constant(1));
+        mark(counter);
+        emit(SC_MOV, end, b);
+        mark(end);
+        return p->next;
+      }
+      case OP_FOR_1A: {
+        if (p->fn != pcOprn[op] || p->noperands != 2) break;
+        uint32_t counter = var(p->value);
+        written(counter, false);
+        emit(SC_FOR, counter, var(p->operands[0]->value), 0, 0, labelOf(p->next));
+        return p->operands[1];
+      }
+      default: break;
+    }
+    failed = true;
+    return nullptr;
+  }
+
+  void chain(const PcNode* p) {
+    while (!failed) {
+      int32_t l = findLabel(p);
+      if (l >= 0 && labelPos[l] >= 0) {
+        // Back to a counting loop's head: the step and test run here, one jump fewer a pass.
+        const RawOp& to = ops[static_cast<size_t>(labelPos[l])];
+        if (to.code == SC_FOR) emit(SC_NEXT, to.dst, to.a, 0, 0, static_cast<uint32_t>(l));
+        else emit(SC_JUMP, 0, 0, 0, 0, static_cast<uint32_t>(l));
+        return;
+      }
+      if (l < 0) {
+        l = static_cast<int32_t>(newLabel());
+        nodeLabels.push_back({p, static_cast<uint32_t>(l)});
+      }
+      place(static_cast<uint32_t>(l));
+      if (!body && p == exitNode) {
+        emit(SC_EXIT);
+        return;
+      }
+      if (!p) {  // a body's end; a loop region never reaches one
+        if (body) emit(SC_RET);
+        else failed = true;
+        return;
+      }
+      if (ops.size() > kScalarMaxOps) failed = true;
+      p = node(const_cast<PcNode*>(p));
+    }
+  }
+
+  void compile(const PcNode* entry) {
+    chain(entry);
+    while (!failed && !pending.empty()) {
+      const PcNode* p = pending.back();
+      pending.pop_back();
+      if (labelPos[findLabel(p)] < 0) chain(p);
+    }
+    for (RawOp& o : ops)
+      if (!failed && isJump(o.code)) {
+        if (labelPos[o.aux] < 0) failed = true;
+        else o.aux = static_cast<uint32_t>(labelPos[o.aux]);
+      }
+  }
+
+  // ---- what is set where ----
+
+  // The variables an operation reads, as register numbers (a literal's or a temporary's
+  // too); n is their count.
+  uint32_t reads(const RawOp& o, uint32_t* r) const {
+    switch (o.code) {
+      case SC_MOV: case SC_JT_NZ: case SC_JF_NZ: case SC_LOAD1: r[0] = o.a; return 1;
+      case SC_FOR: case SC_NEXT: r[0] = o.dst; r[1] = o.a; return 2;
+      case SC_STORE1: r[0] = o.a; r[1] = o.c; return 2;
+      case SC_STORE2: r[0] = o.a; r[1] = o.b; r[2] = o.c; return 3;
+      case SC_CALL: {
+        uint32_t k = calls[o.x].nargs;
+        r[0] = o.a; r[1] = o.b; r[2] = o.c;
+        return k;
+      }
+      case SC_MARK: case SC_JUMP: case SC_EXIT: return 0;
+      case SC_RET: r[0] = 0; return 1;
+      default: r[0] = o.a; r[1] = o.b; return 2;  // arithmetic, comparisons, bounds, LOAD2
+    }
+  }
+  static bool writes(const RawOp& o) {
+    return o.code <= SC_MOD || o.code == SC_LOAD1 || o.code == SC_LOAD2 || o.code == SC_CALL ||
+           o.code == SC_FOR || o.code == SC_NEXT;
+  }
+
+  // Which variables are set on every path to each operation. A body reads only those (its
+  // inputs are set by the call); a region marks the rest as read on entry, and keeps the
+  // marks only of stores that may set a variable first.
+  void settle() {
+    size_t n = ops.size();
+    uint32_t nv = static_cast<uint32_t>(vars.size());
+    if (failed || nv > kScalarMaxVars) {
+      failed = true;
+      return;
+    }
+    std::vector<uint64_t> in(n, ~0ull);
+    std::vector<bool> reached(n, false);
+    in[0] = body ? ((1ull << nin) - 1) << 1 : 0;
+    reached[0] = true;
+    for (bool changed = true; changed;) {
+      changed = false;
+      for (size_t i = 0; i < n; ++i) {
+        if (!reached[i]) continue;
+        const RawOp& o = ops[i];
+        uint64_t out = in[i];
+        if (writes(o) && o.dst < nv) out |= 1ull << o.dst;
+        auto flow = [&](size_t to) {
+          uint64_t v = reached[to] ? (in[to] & out) : out;
+          if (!reached[to] || v != in[to]) {
+            in[to] = v;
+            reached[to] = true;
+            changed = true;
+          }
+        };
+        if (o.code == SC_RET || o.code == SC_EXIT) continue;
+        if (o.code == SC_JUMP || o.code == SC_NEXT) {  // SC_NEXT: as its SC_FOR, which it leads to
+          flow(o.aux);
+          continue;
+        }
+        if (isJump(o.code)) flow(o.aux);
+        flow(i + 1);
+      }
+    }
+    std::vector<bool> keep(n, true);
+    for (size_t i = 0; i < n; ++i) {
+      if (!reached[i]) continue;
+      const RawOp& o = ops[i];
+      uint32_t r[3];
+      uint32_t k = reads(o, r);
+      for (uint32_t j = 0; j < k; ++j)
+        if (r[j] < nv && !(in[i] >> r[j] & 1)) {
+          if (body) failed = true;
+          else vars[r[j]].liveIn = 1;
+        }
+      if (o.code == SC_MARK && i > 0 && (in[i - 1] >> o.a & 1) && !vars[o.a].counter) keep[i] = false;
+    }
+    // Drop the marks not needed; a jump to one goes to the operation after it.
+    std::vector<uint32_t> at(n + 1);
+    uint32_t m = 0;
+    for (size_t i = 0; i < n; ++i) {
+      at[i] = m;
+      if (keep[i]) ops[m++] = ops[i];
+    }
+    at[n] = m;
+    ops.resize(m);
+    for (RawOp& o : ops)
+      if (isJump(o.code)) o.aux = at[o.aux];
+  }
+
+  bool conflicts() const {
+    if (body) return false;
+    for (const ScalarMatrix& m : mats)
+      for (const ScalarVar& v : vars)
+        if (v.slot == m.slot) return true;
+    for (const ScalarCall& c : calls)
+      if (c.kind == kCallVariable) {
+        for (const ScalarVar& v : vars)
+          if (v.slot == c.index) return true;
+        for (const ScalarMatrix& m : mats)
+          if (m.slot == c.index) return true;
+      }
+    return false;
+  }
+};
+
+ScalarProgram* layOut(const Compiler& k, uint32_t kind, bool usable) {
+  uint32_t nv = usable ? static_cast<uint32_t>(k.vars.size()) : 0;
+  uint32_t nc = usable ? static_cast<uint32_t>(k.consts.size()) : 0;
+  uint32_t ncalls = usable ? static_cast<uint32_t>(k.calls.size()) : 0;
+  uint32_t nm = usable ? static_cast<uint32_t>(k.mats.size()) : 0;
+  uint32_t ns = usable ? static_cast<uint32_t>(k.stops.size()) : 0;
+  uint32_t no = usable ? static_cast<uint32_t>(k.ops.size()) : 0;
+  size_t bytes = sizeof(ScalarProgram) + nv * sizeof(ScalarVar) + ncalls * sizeof(ScalarCall) +
+                 nm * sizeof(ScalarMatrix) + ns * sizeof(ScalarStop) + nc * sizeof(double) +
+                 no * sizeof(ScalarOp);
+  auto* p = static_cast<ScalarProgram*>(m_malloc(bytes));
+  p->bytes = bytes;
+  p->kind = kind;
+  p->nvars = nv;
+  p->nconsts = nc;
+  p->nregs = usable ? nv + nc + k.maxTemps : 0;
+  p->nops = no;
+  p->ncalls = ncalls;
+  p->nmats = nm;
+  p->nstops = ns;
+  p->nin = k.nin;
+  p->gaveUp = 0;
+  if (!usable) return p;
+  std::copy(k.vars.begin(), k.vars.end(), p->vars());
+  std::copy(k.calls.begin(), k.calls.end(), p->calls());
+  std::copy(k.mats.begin(), k.mats.end(), p->mats());
+  std::copy(k.stops.begin(), k.stops.end(), p->stops());
+  std::copy(k.consts.begin(), k.consts.end(), p->consts());
+  for (uint32_t i = 0; i < no; ++i) {
+    const Compiler::RawOp& r = k.ops[i];
+    ScalarOp& o = p->ops()[i];
+    auto reg = [&](uint32_t x) { return static_cast<uint8_t>(k.reg(x, nv)); };
+    o = ScalarOp{r.code, reg(r.dst), reg(r.a), reg(r.b), reg(r.c), static_cast<uint8_t>(r.x),
+                 static_cast<uint16_t>(r.aux)};
+    if (r.code == SC_MARK) o.a = static_cast<uint8_t>(r.a);
+    if (isJump(r.code)) o.x = r.aux <= i ? 1 : 0;  // a jump back polls
+  }
+  return p;
+}
+
+bool fits(const Compiler& k, uint32_t maxRegs) {
+  return !k.failed && k.vars.size() + k.consts.size() + k.maxTemps <= maxRegs &&
+         k.mats.size() <= kScalarMaxMats && k.ops.size() <= kScalarMaxOps && !k.ops.empty();
+}
+
+}  // namespace
+
+ScalarProgram* compileLoopProgram(PcNode* head) {
+  Compiler k(false);
+  k.exitNode = head->next;
+  k.compile(head);
+  k.settle();
+  bool usable = fits(k, kScalarMaxRegs) && !k.conflicts();
+  return layOut(k, kProgramLoop, usable);
+}
+
+ScalarProgram* compileBodyProgram(const FuncCode* c) {
+  uint32_t nslots = slotCount(c);
+  if (c->nin < 1 || c->nin > 3 || outputCount(c) != 1 || c->nout != 1 || nslots > kScalarBodyRegs || !c->code)
+    return nullptr;
+  Compiler k(true);
+  k.nin = static_cast<uint32_t>(c->nin);
+  k.vars.resize(nslots, ScalarVar{0, 0, 0, 0, 0});
+  for (uint32_t i = 0; i < nslots; ++i) k.vars[i].slot = i;
+  k.compile(c->code);
+  k.settle();
+  if (!fits(k, kScalarBodyRegs)) return nullptr;
+  return layOut(k, kProgramBody, true);
+}

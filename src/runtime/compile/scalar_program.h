@@ -1,0 +1,98 @@
+// The compiled form of statements over doubles: operations with jumps over one array of doubles.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include "core/opcodes.h"
+#include "frontend/tree.h"
+
+// The array holds the variables, then the literals, then the intermediate results. Each
+// arithmetic operation is the one its kernel does on two real scalars, in the order the nodes
+// run, so every double is the one the general route gives. Conditions compile to jumps that
+// stop as early as the general route stops, so an operand it would not compute is not computed.
+enum ScalarCode : uint8_t {
+  SC_MOV, SC_ADD, SC_SUB, SC_MUL, SC_DIV, SC_MOD,
+  // Jumps to aux when the comparison of a and b holds (SC_JT_*) or fails (SC_JF_*), in the
+  // order of the comparison opcodes from OP_EQ; SC_JT_NZ / SC_JF_NZ on a's truth (not 0).
+  SC_JT_EQ, SC_JT_GT, SC_JT_LT, SC_JT_NE, SC_JT_GE, SC_JT_LE,
+  SC_JF_EQ, SC_JF_GT, SC_JF_LT, SC_JF_NE, SC_JF_GE, SC_JF_LE,
+  SC_JT_NZ, SC_JF_NZ,
+  SC_JUMP,
+  SC_FOR,     // a counting loop's head: dst (the counter) += 1, then to aux unless dst <= a
+  SC_NEXT,    // a pass's end that leads back to the SC_FOR at aux: that step and test, here
+  SC_BOUNDS,  // a counting loop's bounds a and b: stop unless both are finite or NaN
+  SC_LOAD1, SC_LOAD2, SC_STORE1, SC_STORE2,  // x[a] / x[a, b] of matrix x; a store's value is c
+  SC_CALL,    // dst = call x of the program's calls, with arguments a, b, c
+  SC_MARK,    // variable a was set: it goes back into its variable when the run ends
+  SC_RET,     // a function body's end: the result is register 0
+  SC_EXIT,    // a loop region's end: the loop is done
+  SC_NCODES
+};
+static_assert(SC_JT_LE - SC_JT_EQ == OP_LE - OP_EQ && OP_NE - OP_EQ == 3,
+              "the jump codes follow the comparison opcodes");
+
+// A jump's aux is its target and x is 1 when it leads back (the run polls for an interrupt
+// there); an operation that may stop (bounds, element, call) has its stop's index in aux.
+struct ScalarOp {
+  uint8_t code;
+  uint8_t dst, a, b, c;
+  uint8_t x;  // an element's matrix, a call's entry, a jump's poll
+  uint16_t aux;
+};
+
+// A variable of a loop region held in a register.
+struct ScalarVar {
+  uint32_t slot;
+  uint8_t written;       // the region writes it: its record takes the double back at the end
+  uint8_t liveIn;        // read before it is set on some path: it must hold a real scalar
+  uint8_t checksDomain;  // written by a routine that tests a domain: refused when it has one
+  uint8_t counter;       // a counting loop's counter: it gets the counters' domain when set
+};
+// A variable of a loop region holding a real matrix whose elements are read or written.
+struct ScalarMatrix {
+  uint32_t slot;
+  uint8_t stored;
+};
+// A call of a user function: held in a variable (kind 0, resolved as the run starts), a global
+// by name (kind 1, resolved at each call) or the running body itself (kind 2).
+struct ScalarCall {
+  PcNode* node;
+  uint32_t index;  // the variable's slot or the global's index
+  uint8_t kind, nargs;
+  // The callee's program as the run numbered `run` found it: nothing a run does changes a
+  // global or a variable holding a function, so one look per run serves every call.
+  struct ScalarProgram* callee;
+  uint64_t run;
+};
+enum : uint8_t { kCallVariable, kCallGlobal, kCallSelf };
+// Where a run that met something it cannot do in doubles stops: before statement `statement`
+// of a statement group, or before the node itself.
+struct ScalarStop {
+  PcNode* node;
+  uint32_t statement;
+};
+
+enum : uint32_t { kProgramLoop = 1, kProgramBody = 2 };
+// Kept in a node's scalarCode slot (a loop's head, a function body's first node); the first
+// word is the size in bytes, by which the node's owner frees it. No operations: refused.
+struct ScalarProgram {
+  size_t bytes;
+  uint32_t kind;
+  uint32_t nvars, nconsts, nregs, nops, ncalls, nmats, nstops;
+  uint32_t nin;           // a body's inputs, in registers 1..nin
+  uint32_t gaveUp;        // a body whose call could not run in doubles: it runs the general way
+  ScalarVar* vars() { return reinterpret_cast<ScalarVar*>(this + 1); }
+  ScalarCall* calls() { return reinterpret_cast<ScalarCall*>(vars() + nvars); }
+  ScalarMatrix* mats() { return reinterpret_cast<ScalarMatrix*>(calls() + ncalls); }
+  ScalarStop* stops() { return reinterpret_cast<ScalarStop*>(mats() + nmats); }
+  double* consts() { return reinterpret_cast<double*>(stops() + nstops); }
+  ScalarOp* ops() { return reinterpret_cast<ScalarOp*>(consts() + nconsts); }
+};
+static_assert(sizeof(ScalarProgram) % 8 == 0 && sizeof(ScalarCall) % 8 == 0 && sizeof(ScalarStop) % 8 == 0,
+              "the parts of a program stay aligned");
+
+constexpr uint32_t kScalarMaxVars = 64;   // a run's set variables are a 64-bit mask
+constexpr uint32_t kScalarMaxRegs = 255;  // registers are bytes
+constexpr uint32_t kScalarBodyRegs = 64;  // a body's array lives on the stack of each call
+constexpr uint32_t kScalarMaxMats = 16;
+constexpr uint32_t kScalarMaxCalls = 255;
+constexpr uint32_t kScalarMaxOps = 60000;

@@ -1,0 +1,200 @@
+// Running programs of statements over doubles: their operations, and the calls between them.
+#include "runtime/compile/scalar_runner.h"
+#include <cstring>
+#include "core/exits.h"
+#include "kernels/elements/real_remainder.h"
+#include "runtime/eval/conditions.h"
+#include "runtime/frames/funcrec.h"
+#include "runtime/frames/funcstack.h"
+#include "frontend/globals.h"
+
+namespace {
+
+// A position 1..bound, truncated toward zero as the general route reads it.
+inline bool positionIn(double x, uint32_t bound, size_t* k) {
+  if (!(x >= 1.0 && x < static_cast<double>(bound) + 1.0)) return false;
+  *k = static_cast<size_t>(x) - 1;
+  return true;
+}
+inline bool position(const ScalarMatrixView& m, const double* regs, const ScalarOp* o, bool two, size_t* k) {
+  if (!two) return positionIn(regs[o->a], m.len, k);
+  size_t r, c;
+  if (!positionIn(regs[o->a], m.nrows, &r) || !positionIn(regs[o->b], m.ncols, &c)) return false;
+  *k = r * m.ncols + c;
+  return true;
+}
+
+// A bound the general route takes: a real number that is not infinite.
+inline bool bound(double x) { return !(x == HUGE_VAL || x == -HUGE_VAL); }
+
+uint64_t runsMade = 0;
+
+[[gnu::noinline]] ScalarProgram* lookUpCallee(ScalarProgram* p, const ScalarCall& c, const ScalarRun& run, uint32_t k) {
+  switch (c.kind) {
+    case kCallSelf: return p;
+    case kCallVariable: return scalarBodyOf(run.callees[k], c.nargs);
+    default: {
+      const Matrix* g = getGv(static_cast<int>(c.index));
+      if (g->l2type != L2_UFUNC) return nullptr;
+      return scalarBodyOf(static_cast<FuncRec*>(g->xdata)->code, c.nargs);
+    }
+  }
+}
+
+inline ScalarProgram* calleeOf(ScalarProgram* p, ScalarCall& c, const ScalarRun& run, uint32_t k) {
+  if (c.run == run.number) return c.callee;
+  c.callee = lookUpCallee(p, c, run, k);
+  c.run = run.number;
+  return c.callee;
+}
+
+}  // namespace
+
+ScalarRun::ScalarRun() : number(++runsMade) {}
+
+ScalarProgram* scalarBodyOf(const FuncCode* c, uint32_t nargs) {
+  if (!c || !c->scalarBody || static_cast<uint32_t>(c->nin) != nargs) return nullptr;
+  auto* p = static_cast<ScalarProgram*>(c->code->scalarCode);
+  return p && p->kind == kProgramBody && !p->gaveUp ? p : nullptr;
+}
+
+namespace {
+// A call's frame in doubles: the callee's registers on the caller's stack, its inputs and
+// literals moved in one by one (one to three, and few: a loop would call memmove).
+[[gnu::always_inline]] inline bool enterBody(ScalarProgram* p, double x, double y, double z, double* result,
+                                             ScalarRun& run) {
+  if (run.depth + 1 >= MAX_FUNC_DEPTH) [[unlikely]] return false;
+  ++run.depth;
+  double regs[kScalarBodyRegs];
+  uint32_t nin = p->nin;
+  regs[1] = x;
+  if (nin > 1) regs[2] = y;
+  if (nin > 2) regs[3] = z;
+  const double* consts = p->consts();
+  double* to = regs + p->nvars;
+  uint32_t n = p->nconsts;
+  if (n > 0) to[0] = consts[0];
+  if (n > 1) to[1] = consts[1];
+  if (n > 2) to[2] = consts[2];
+  if (n > 3) std::memcpy(to + 3, consts + 3, (n - 3) * sizeof(double));
+  pollInterrupt();
+  const ScalarOp* e = runScalarOps(p, regs, run);
+  --run.depth;
+  if (e->code != SC_RET) return false;
+  *result = regs[0];
+  return true;
+}
+}  // namespace
+
+// Each operation jumps to the next one's code from its own end: a jump the processor learns
+// per operation, where one shared jump would be guessed wrong at nearly every step.
+const ScalarOp* runScalarOps(ScalarProgram* p, double* regs, ScalarRun& run) {
+  static void* const kCode[SC_NCODES] = {
+      &&mov, &&add, &&sub, &&mul, &&div, &&mod,
+      &&jt_eq, &&jt_gt, &&jt_lt, &&jt_ne, &&jt_ge, &&jt_le,
+      &&jf_eq, &&jf_gt, &&jf_lt, &&jf_ne, &&jf_ge, &&jf_le,
+      &&jt_nz, &&jf_nz, &&jump, &&for_, &&next, &&bounds, &&load1, &&load2, &&store1, &&store2,
+      &&call, &&mark, &&end, &&end};
+  const ScalarOp* const ops = p->ops();
+  const ScalarOp* o = ops;
+  size_t k;
+#define NEXT() goto* kCode[(++o)->code]
+#define TAKE()                                    \
+  do {                                            \
+    if (o->x) pollInterrupt(); /* a jump back */  \
+    o = ops + o->aux;                             \
+    goto* kCode[o->code];                         \
+  } while (0)
+#define JUMP_IF(label, test) \
+  label:                     \
+  if (test) TAKE();          \
+  NEXT();
+  goto* kCode[o->code];
+mov:
+  regs[o->dst] = regs[o->a];
+  NEXT();
+add:
+  regs[o->dst] = regs[o->a] + regs[o->b];
+  NEXT();
+sub:
+  regs[o->dst] = regs[o->a] - regs[o->b];
+  NEXT();
+mul:
+  regs[o->dst] = regs[o->a] * regs[o->b];
+  NEXT();
+div:
+  regs[o->dst] = regs[o->a] / regs[o->b];
+  NEXT();
+mod:
+  regs[o->dst] = realRemainder(regs[o->a], regs[o->b]);
+  NEXT();
+  JUMP_IF(jt_eq, compareScalars(OP_EQ, regs[o->a], regs[o->b]))
+  JUMP_IF(jt_gt, compareScalars(OP_GT, regs[o->a], regs[o->b]))
+  JUMP_IF(jt_lt, compareScalars(OP_LT, regs[o->a], regs[o->b]))
+  JUMP_IF(jt_ne, compareScalars(OP_NE, regs[o->a], regs[o->b]))
+  JUMP_IF(jt_ge, compareScalars(OP_GE, regs[o->a], regs[o->b]))
+  JUMP_IF(jt_le, compareScalars(OP_LE, regs[o->a], regs[o->b]))
+  JUMP_IF(jf_eq, !compareScalars(OP_EQ, regs[o->a], regs[o->b]))
+  JUMP_IF(jf_gt, !compareScalars(OP_GT, regs[o->a], regs[o->b]))
+  JUMP_IF(jf_lt, !compareScalars(OP_LT, regs[o->a], regs[o->b]))
+  JUMP_IF(jf_ne, !compareScalars(OP_NE, regs[o->a], regs[o->b]))
+  JUMP_IF(jf_ge, !compareScalars(OP_GE, regs[o->a], regs[o->b]))
+  JUMP_IF(jf_le, !compareScalars(OP_LE, regs[o->a], regs[o->b]))
+  JUMP_IF(jt_nz, regs[o->a] != 0)
+  JUMP_IF(jf_nz, !(regs[o->a] != 0))
+jump:
+  TAKE();
+for_:
+  // The counter steps in place, as the general route steps it.
+  regs[o->dst] += 1;
+  if (!(regs[o->dst] <= regs[o->a])) TAKE();
+  NEXT();
+next:
+  pollInterrupt();  // a pass's end
+  regs[o->dst] += 1;
+  o = regs[o->dst] <= regs[o->a] ? ops + o->aux + 1 : ops + ops[o->aux].aux;
+  goto* kCode[o->code];
+bounds:
+  if (!bound(regs[o->a]) || !bound(regs[o->b])) return o;
+  NEXT();
+load1:
+  if (!position(run.views[o->x], regs, o, false, &k)) return o;
+  regs[o->dst] = run.views[o->x].data[k];
+  NEXT();
+load2:
+  if (!position(run.views[o->x], regs, o, true, &k)) return o;
+  regs[o->dst] = run.views[o->x].data[k];
+  NEXT();
+store1:
+  if (!position(run.views[o->x], regs, o, false, &k)) return o;
+  run.views[o->x].data[k] = regs[o->c];
+  NEXT();
+store2:
+  if (!position(run.views[o->x], regs, o, true, &k)) return o;
+  run.views[o->x].data[k] = regs[o->c];
+  NEXT();
+call: {
+  ScalarProgram* q = calleeOf(p, p->calls()[o->x], run, o->x);
+  if (!q) [[unlikely]] {
+    if (p->kind == kProgramBody) p->gaveUp = 1;  // not to be tried again, nor redone in part
+    return o;
+  }
+  double r;
+  if (!enterBody(q, regs[o->a], regs[o->b], regs[o->c], &r, run)) [[unlikely]] return o;
+  regs[o->dst] = r;
+  NEXT();
+}
+mark:
+  run.marks |= uint64_t{1} << o->a;
+  NEXT();
+end:
+  return o;
+#undef NEXT
+#undef TAKE
+#undef JUMP_IF
+}
+
+bool runScalarBodyProgram(ScalarProgram* p, const double* inputs, double* result, ScalarRun& run) {
+  uint32_t nin = p->nin;
+  return enterBody(p, inputs[0], nin > 1 ? inputs[1] : 0, nin > 2 ? inputs[2] : 0, result, run);
+}

@@ -1,0 +1,34 @@
+// Running programs of statements over doubles: their operations, and the calls between them.
+#pragma once
+#include <cstdint>
+#include "frontend/funccode.h"
+#include "runtime/compile/scalar_program.h"
+
+// A matrix as a loop region reads and writes it: neither its kind nor its size changes in a run.
+struct ScalarMatrixView {
+  double* data;
+  uint32_t len, nrows, ncols;
+};
+
+// What one run shares with the calls it makes.
+struct ScalarRun {
+  const ScalarMatrixView* views = nullptr;  // a region's matrices
+  FuncCode* const* callees = nullptr;       // a region's calls of functions held in variables
+  uint64_t marks = 0;                       // the variables set so far (SC_MARK)
+  uint32_t depth = 0;                       // of the frame the running call would have
+  uint64_t number;                          // the run's own, for the callees it looked up
+  ScalarRun();
+};
+
+// Runs the operations of p from the first, over regs; returns the one the run ended at: SC_RET,
+// SC_EXIT, or one that could not go on in doubles (a position outside a matrix, an infinite
+// bound, a call that cannot run in doubles or would pass the depth limit): a region stops
+// there, before the statement it belongs to; a body gives up.
+const ScalarOp* runScalarOps(ScalarProgram* p, double* regs, ScalarRun& run);
+
+// The body program of the code, when a call with `nargs` arguments may run it in doubles.
+ScalarProgram* scalarBodyOf(const FuncCode* c, uint32_t nargs);
+
+// Runs a body program for the inputs, as the frame would run it, its calls included; false
+// when it gave up (nothing else has changed: a body has no effect but its result).
+bool runScalarBodyProgram(ScalarProgram* p, const double* inputs, double* result, ScalarRun& run);
