@@ -270,6 +270,8 @@ bool sparseEqualsScalar(Matrix* sparse, Matrix* scalar, bool* decided) {
 }
 
 bool keysEqual(Matrix* a, Matrix* b) {
+  // Text keys are the common case; two texts are equal by their characters alone.
+  if (a->l2type == L2_STRING && b->l2type == L2_STRING) return a == b || strcmp(strData(a), strData(b)) == 0;
   bool decided;
   bool eq = sparseEqualsScalar(a, b, &decided);
   if (!decided) eq = sparseEqualsScalar(b, a, &decided);
@@ -387,6 +389,8 @@ constexpr auto kCodeByKind = kindTableOr<CodeFn>(kindCode, {
 }  // namespace
 
 uint32_t getMatHashCode(Matrix* m) {
+  // A text of one character is a number; any other goes by its characters.
+  if (m->l2type == L2_STRING && m->len != 1) return textCode(m);
   double x;
   if (oneNumber(m, &x)) return scalarCode(x);
   if (m->l2type == L2_SPARSE) return m->len == 0 ? withShape(0, m->nrows, m->ncols) : sparseCode(m);
