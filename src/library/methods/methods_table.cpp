@@ -140,29 +140,30 @@ const MethodEntry kMethods[] = {
     {3, 4, kReal | kComplex, &startTables().FIELD_INDEX_ADDCOLUMNS, mat_field_addcolumns_rcm},
 };
 
-// The rows of each kind, in the table's order, so that a call reads only its kind's rows.
+// The rows of each kind, in the table's order, so that a call reads only its kind's rows; room
+// for every row under every kind.
 struct RowsByKind {
-  uint8_t start[65] = {};
-  uint8_t rows[std::size(kMethods) * 2] = {};
+  uint16_t start[65] = {};
+  uint8_t rows[std::size(kMethods) * 64] = {};
 };
-static_assert(std::size(kMethods) < 128, "row numbers fit a byte");
+static_assert(std::size(kMethods) < 256 && std::size(kMethods) * 64 < 65536, "row numbers fit");
 
-constexpr RowsByKind rowsByKind() {
+RowsByKind rowsByKind() {
   RowsByKind r;
   uint32_t at = 0;
   for (unsigned kind = 0; kind < 64; ++kind) {
-    r.start[kind] = static_cast<uint8_t>(at);
+    r.start[kind] = static_cast<uint16_t>(at);
     for (uint32_t i = 0; i < std::size(kMethods); ++i)
       if (kMethods[i].kinds >> kind & 1) r.rows[at++] = static_cast<uint8_t>(i);
   }
-  r.start[64] = static_cast<uint8_t>(at);
+  r.start[64] = static_cast<uint16_t>(at);
   return r;
 }
 
 }  // namespace
 
 Matrix* callBuiltinMethod(MethodCall& c) {
-  static constexpr RowsByKind kRows = rowsByKind();
+  static const RowsByKind kRows = rowsByKind();
   ReceiverHold hold(c);
   unsigned kind = c.recv->l2type;
   uint32_t n = c.nargs();
