@@ -207,9 +207,49 @@ uint32_t stringCode(const char* s, uint32_t h) {
   return h;
 }
 
-HashNode* chainHead(HashTable* t, uint32_t b) { return static_cast<HashNode*>(t->buckets->slots[b]); }
+uint32_t bucketCount(const HashTable* t) { return t->buckets->count; }
+HashNode*& chainHead(HashTable* t, uint32_t code) {
+  return reinterpret_cast<HashNode*&>(t->buckets->slots[code % bucketCount(t)]);
+}
 
-uint32_t bucketOf(Matrix* key) { return getMatHashCode(key) % HASH_BUCKETS; }
+// Bucket counts, each about twice the one before; primes, so that every bit of a code counts.
+constexpr uint32_t kBucketCounts[] = {
+    HASH_BUCKETS, 131,      263,      521,       1031,      2053,      4099,      8209,
+    16411,        32771,    65537,    131101,    262147,    524309,    1048583,   2097169,
+    4194319,      8388617,  16777259, 33554467,  67108879,  134217757, 268435459, 536870923,
+};
+
+// The bucket count for n entries: one at least per entry, as far as the counts go.
+uint32_t bucketsFor(uint32_t n) {
+  for (uint32_t b : kBucketCounts)
+    if (b >= n) return b;
+  return kBucketCounts[std::size(kBucketCounts) - 1];
+}
+
+Vector* newBuckets(uint32_t n) {
+  Vector* b = newVector(n);
+  memset(b->slots, 0, size_t(n) * sizeof(void*));
+  b->count = n;
+  return b;
+}
+
+// Once the entries outnumber the buckets, the chains move to about twice as many; the
+// order of the entries, which is the table's order, stays as it is.
+void growBuckets(HashTable* t) {
+  uint32_t n = hashEntryCount(t);
+  if (n < bucketCount(t)) return;
+  uint32_t want = bucketsFor(n + 1);
+  if (want <= bucketCount(t)) return;
+  Vector* old = t->buckets;
+  t->buckets = newBuckets(want);
+  freeVector(old, nullptr);
+  for (uint32_t i = 0; i < n; ++i) {
+    HashNode* node = hashEntryAt(t, i);
+    HashNode*& head = chainHead(t, node->code);
+    node->next = head;
+    head = node;
+  }
+}
 
 // A sparse value equals a real or integer scalar when each of its elements does, which its
 // stored entries decide: the unstored ones are zeros. The element walk of the general
@@ -230,6 +270,8 @@ bool sparseEqualsScalar(Matrix* sparse, Matrix* scalar, bool* decided) {
 }
 
 bool keysEqual(Matrix* a, Matrix* b) {
+  // Text keys are the common case; two texts are equal by their characters alone.
+  if (a->l2type == L2_STRING && b->l2type == L2_STRING) return a == b || strcmp(strData(a), strData(b)) == 0;
   bool decided;
   bool eq = sparseEqualsScalar(a, b, &decided);
   if (!decided) eq = sparseEqualsScalar(b, a, &decided);
@@ -241,9 +283,10 @@ bool keysEqual(Matrix* a, Matrix* b) {
 // lookup polls, so a build of any size stops on an interrupt.
 HashNode* findNode(HashTable* t, Matrix* key, HashNode** prev = nullptr) {
   pollInterrupt();
+  uint32_t code = getMatHashCode(key);
   HashNode* before = nullptr;
-  for (HashNode* n = chainHead(t, bucketOf(key)); n; before = n, n = n->next) {
-    if (keysEqual(n->key, key)) {
+  for (HashNode* n = chainHead(t, code); n; before = n, n = n->next) {
+    if (n->code == code && keysEqual(n->key, key)) {
       if (prev) *prev = before;
       return n;
     }
@@ -255,8 +298,9 @@ HashNode* findNode(HashTable* t, Matrix* key, HashNode** prev = nullptr) {
 // chain only once the entries hold it, so a failure to grow them leaves the table whole.
 uint32_t appendNode(HashTable* t, Matrix* key, Matrix* value) {
   pollInterrupt();
-  uint32_t b = bucketOf(key);
+  growBuckets(t);
   HashNode* n = newHashNode(t->entries->count, key, value);
+  n->code = getMatHashCode(key);
   uint32_t at;
   try {
     at = addElement(t->entries, n);
@@ -264,8 +308,9 @@ uint32_t appendNode(HashTable* t, Matrix* key, Matrix* value) {
     freeHashNode(n);
     throw;
   }
-  n->next = chainHead(t, b);
-  t->buckets->slots[b] = n;
+  HashNode*& head = chainHead(t, n->code);
+  n->next = head;
+  head = n;
   return at;
 }
 
@@ -344,6 +389,8 @@ constexpr auto kCodeByKind = kindTableOr<CodeFn>(kindCode, {
 }  // namespace
 
 uint32_t getMatHashCode(Matrix* m) {
+  // A text of one character is a number; any other goes by its characters.
+  if (m->l2type == L2_STRING && m->len != 1) return textCode(m);
   double x;
   if (oneNumber(m, &x)) return scalarCode(x);
   if (m->l2type == L2_SPARSE) return m->len == 0 ? withShape(0, m->nrows, m->ncols) : sparseCode(m);
@@ -356,6 +403,7 @@ uint32_t getMatHashCode(Matrix* m) {
 HashNode* newHashNode(uint32_t index, Matrix* key, Matrix* value) {
   HashNode* n = newBlockOf<HashNode>();
   n->index = index;
+  n->code = 0;
   n->key = linkMat(key);
   n->value = linkMat(value);
   n->next = nullptr;
@@ -375,7 +423,7 @@ HashTable* newHashTable(uint32_t n) {
   try {
     t = newBlockOf<HashTable>();
     try {
-      t->buckets = newVector(HASH_BUCKETS);
+      t->buckets = newBuckets(bucketsFor(n));
     } catch (...) {
       recycleBlockOf(t);
       throw;
@@ -384,8 +432,6 @@ HashTable* newHashTable(uint32_t n) {
     freeVector(entries, nullptr);
     throw;
   }
-  memset(t->buckets->slots, 0, HASH_BUCKETS * sizeof(void*));
-  t->buckets->count = HASH_BUCKETS;
   t->entries = entries;
   // The default holds a link like every other stored value, so replacing or freeing it
   // balances even on the singletons.
@@ -465,7 +511,7 @@ void removeSetMember(Xset* set, Matrix* member) {
   HashNode* n = findNode(set, member, &prev);
   if (!n) return;
   if (prev) prev->next = n->next;
-  else set->buckets->slots[bucketOf(member)] = n->next;
+  else chainHead(set, n->code) = n->next;
   Vector* entries = set->entries;
   HashNode* last = static_cast<HashNode*>(getTail(entries));
   if (last != n) {

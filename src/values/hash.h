@@ -1,20 +1,24 @@
-// Hash tables and finite sets: 67 fixed buckets over an insertion-ordered entry vector.
+// Hash tables and finite sets: chains of buckets over an insertion-ordered entry vector; the
+// buckets grow with the entries, so a chain stays short whatever the table's size.
 #pragma once
 #include <cstdint>
 #include "values/matrix.h"
 #include "values/vector.h"
 
+// The buckets of a new table; a table grows past it.
 constexpr uint32_t HASH_BUCKETS = 67;
 
 struct HashNode {
   uint32_t index;   // position in the entries vector
+  uint32_t code;    // the key's hash code: equal keys have equal codes
   Matrix* key;      // linked
   Matrix* value;    // linked; the true singleton in a set
   HashNode* next;   // same bucket chain
 };
 
 struct HashTable {
-  Vector* buckets;  // HASH_BUCKETS chain heads
+  Vector* buckets;  // chain heads, one per bucket (count of them); a key's bucket is its code
+                    // modulo the count
   Vector* entries;  // HashNodes in insertion order
   Matrix* dflt;     // answer for an absent key; linked
 };

@@ -1,10 +1,13 @@
 // Statement wrappers: a statement's value kept in ans, shown, both, or dropped.
 #include <gtest/gtest.h>
+#include <stdexcept>
 #include <string>
 #include <vector>
 #include "console/console_state.h"
 #include "core/output.h"
 #include "console/screen.h"
+#include "core/symbols.h"
+#include "runtime/frames/funcstack.h"
 #include "runtime/eval/stmtval.h"
 #include "core/opcodes.h"
 #include "runtime/frames/variables.h"
@@ -15,6 +18,13 @@
 #include "support/values_builders.h"
 
 namespace {
+
+// The command-line variable of that name.
+Variable* topVariable(const char* name) {
+  int slot = findVarIndex(findSymbolIndex(name));
+  EXPECT_NE(slot, NO_INDEX) << name;
+  return static_cast<Variable*>(frameState().funcvec[0]->vars->slots[slot]);
+}
 
 // The expression under a wrapper: a new temporary each run, kept here to be looked at.
 Matrix* made = nullptr;
@@ -134,6 +144,61 @@ TEST_F(StatementValues, TypedStatementsShowAndKeepTheirValues) {
     ASSERT_EQ(ans->l2type, L2_REAL_SCALAR) << c.typed;
     EXPECT_EQ(ans->rdata[0], c.ans) << c.typed;
   }
+}
+
+// A list that ans shares after each append is changed where it lies: a copy would be a new
+// record. Only an append that outgrows the room moves the list.
+TEST_F(StatementValues, AppendsTypedOneByOneChangeTheListWhereItLies) {
+  runConsole("stL = newlist(0); stL.append(1);\n");
+  Variable* list = topVariable("stL");
+  int fitted = 0;
+  for (int k = 0; k < 40; ++k) {
+    Matrix* before = list->value;
+    bool fits = before->cap >= (before->len + 1) * sizeof(Matrix*);
+    runConsole(k % 2 ? "stL.append(2);\n" : "stL.append(2)\n");
+    EXPECT_EQ(getVarMat(0), list->value) << k;
+    EXPECT_EQ(list->value->status >> 1, 2u) << k;  // the variable and ans
+    if (fits) {
+      EXPECT_EQ(list->value, before) << k;
+      ++fitted;
+    }
+  }
+  EXPECT_GT(fitted, 30);
+  EXPECT_EQ(list->value->len, 41u);
+  // A statement that does not store into ans leaves ans its own link: the change copies.
+  Matrix* before = list->value;
+  runConsole("sty = stL.append(0);\n");
+  EXPECT_NE(list->value, before);
+  EXPECT_EQ(getVarMat(0), before);
+  EXPECT_EQ(before->len, 41u);
+}
+
+// The change that ans made way for fails: ans holds the receiver again.
+PcNode* failingCall = nullptr;
+PcNode* failingReceiver = nullptr;
+Matrix* releaseThenFail(PcNode* node) {
+  releaseAnsHoldOnReceiver(node, failingReceiver, getVarMat(failingReceiver->value));
+  EXPECT_EQ(getVarMat(0), theEmptyMat());
+  throw std::runtime_error("the change failed");
+}
+
+TEST_F(StatementValues, AnErrorAfterAnsLetGoGivesItTheReceiverBack) {
+  runConsole("stE = newlist(0); stE.append(1);\n");
+  Variable* list = topVariable("stE");
+  Matrix* held = list->value;
+  ASSERT_EQ(getVarMat(0), held);
+  failingReceiver = newPcNode(OP_VAR, static_cast<uint32_t>(findVarIndex(findSymbolIndex("stE"))), 0, 1);
+  failingCall = newPcNode(OP_ADD, NO_VALUE, 0, 1);
+  failingCall->fn = releaseThenFail;
+  for (uint32_t opcode : {OP_SET_ANS, OP_SET_DISP_ANS}) {
+    Matrix* result = nullptr;
+    EXPECT_THROW(run(opcode, failingCall, &result), std::runtime_error) << opcode;
+    EXPECT_EQ(getVarMat(0), held) << opcode;
+    EXPECT_EQ(held->status >> 1, 2u) << opcode;
+  }
+  // Only the statement's own call may make ans let go.
+  releaseAnsHoldOnReceiver(failingCall, failingReceiver, held);
+  EXPECT_EQ(getVarMat(0), held);
 }
 
 }  // namespace

@@ -96,11 +96,12 @@ TEST_F(HostileStallTest, InterruptStopsIntegrators) {
       "hs_r");
 }
 
-// Sets are built one lookup per member, each walking a chain as long as the input allows.
-// Stopped half-way, the built part goes (the checked build's leak check sees it).
+// Sets are built one lookup per member, and the lookups poll. Stopped half-way, the built part
+// goes (the checked build's leak check sees it). The operands are large enough for each
+// operation to outlast the timer, also in the release build.
 TEST_F(HostileStallTest, InterruptStopsTheBuildOfASet) {
   expectStoppedAndConsoleIntact("hs_r = to_set(1:3000000);", "hs_r");
-  runConsole("hs_A = to_set(1:30000); hs_B = to_set(15001:45000); hs_r = -1;\n");
+  runConsole("hs_A = to_set(1:100000); hs_B = to_set(50001:150000); hs_r = -1;\n");
   for (const char* command : {"hs_r = hs_A \\/ hs_B;", "hs_r = hs_A /\\ hs_B;", "hs_r = hs_A \\ hs_B;"}) {
     {
       InterruptTimer timer(2000);
@@ -109,8 +110,8 @@ TEST_F(HostileStallTest, InterruptStopsTheBuildOfASet) {
     EXPECT_EQ(num("hs_r"), -1) << command;
   }
   // Left alone, each gives its whole answer.
-  runConsole("hs_r = (45000 in hs_A \\/ hs_B) + (20000 in hs_A /\\ hs_B) + (15000 in hs_A \\ hs_B) + "
-             "(15001 in hs_A \\ hs_B);\n");
+  runConsole("hs_r = (150000 in hs_A \\/ hs_B) + (60000 in hs_A /\\ hs_B) + (50000 in hs_A \\ hs_B) + "
+             "(50001 in hs_A \\ hs_B);\n");
   EXPECT_EQ(num("hs_r"), 3);
 }
 

@@ -104,7 +104,7 @@ TEST_F(HashTest, AbsentKeysAnswerTheDefault) {
 
 TEST_F(HashTest, AddingKeepsInsertionOrderAndReplacesInPlace) {
   HashTable* t = tableValue();
-  // Enough keys to grow the entry vector and to share buckets (67 of them).
+  // Enough keys to grow the entry vector and the buckets, and to share buckets meanwhile.
   for (int i = 0; i < 300; ++i) addHashData(t, newIntScalarMat(i), newRealScalarMat(i * 10));
   Matrix* key7 = hashEntryAt(t, 7)->key;
   Matrix* v = newRealScalarMat(-1);
@@ -179,6 +179,27 @@ TEST_F(HashTest, RemovingMembersMovesTheLastIntoTheGap) {
   EXPECT_TRUE(is_empty_set(t));
   addSetMember(t, newRealScalarMat(4));
   EXPECT_EQ(members(t), (std::vector<double>{4}));
+}
+
+// The buckets grow with the members, so chains stay short; a member removed after the growth
+// leaves its chain, and a copy of a large table finds every key.
+TEST_F(HashTest, GrownTablesKeepShortChainsAndFindEveryKey) {
+  Xset* s = setValue();
+  const int n = 3000;
+  for (int i = 0; i < n; ++i) addSetMember(s, i % 2 ? str(("m" + std::to_string(i)).c_str()) : newIntScalarMat(i));
+  ASSERT_EQ(hashEntryCount(s), static_cast<uint32_t>(n));
+  EXPECT_GE(s->buckets->count, static_cast<uint32_t>(n));
+  for (int i = 0; i < n; i += 3) removeSetMember(s, i % 2 ? str(("m" + std::to_string(i)).c_str()) : newRealScalarMat(i));
+  EXPECT_EQ(hashEntryCount(s), static_cast<uint32_t>(n - n / 3));
+  for (int i = 0; i < n; ++i) {
+    Matrix* probe = i % 2 ? str(("m" + std::to_string(i)).c_str()) : newRealScalarMat(i);
+    EXPECT_EQ(findSetMemberShip(s, probe), i % 3 ? theTrueMat() : theFalseMat()) << i;
+  }
+  for (uint32_t i = 0; i < hashEntryCount(s); ++i) EXPECT_EQ(hashEntryAt(s, i)->index, i);
+  HashTable* c = hashTableOf(newHashMat(copyHashTable(s)));
+  EXPECT_GE(c->buckets->count, hashEntryCount(c));
+  for (uint32_t i = 0; i < hashEntryCount(s); ++i)
+    EXPECT_EQ(findHashData(c, hashEntryAt(s, i)->key), theTrueMat()) << i;
 }
 
 TEST_F(HashTest, AddingAMemberTwiceKeepsOne) {

@@ -1,5 +1,7 @@
 // The formatted output builtins sprintf, printf and fprintf, and the file writer they share
 // with the file method printf.
+#include <charconv>
+#include <climits>
 #include <cstring>
 #include <string>
 #include "library/support/bfargs.h"
@@ -14,27 +16,32 @@
 #include "values/pools.h"
 
 namespace {
-// The text sprintf builds, in memory from the counted allocator so that a growth that fails
-// is the system's own allocation error; released on every exit, errors included.
+// The text sprintf builds: in a buffer of its own while short, then in memory from the
+// counted allocator, so that a growth that fails is the system's own allocation error;
+// released on every exit, errors included.
 class TextBuffer {
  public:
-  TextBuffer() : p_(static_cast<char*>(m_malloc(kStart))), cap_(kStart) { p_[0] = '\0'; }
-  ~TextBuffer() { m_free(p_, cap_); }
+  TextBuffer() { p_[0] = '\0'; }
+  ~TextBuffer() {
+    if (p_ != local_) m_free(p_, cap_);
+  }
   TextBuffer(const TextBuffer&) = delete;
   TextBuffer& operator=(const TextBuffer&) = delete;
 
   const char* text() const { return p_; }
   size_t size() const { return len_; }
   void clear() { len_ = 0; }
-  void append(const std::string& s) {
-    reserve(s.size());
-    memcpy(p_ + len_, s.data(), s.size());
-    len_ += s.size();
+  void append(const char* s, size_t n) {
+    reserve(n);
+    memcpy(p_ + len_, s, n);
+    len_ += n;
     p_[len_] = '\0';
   }
+  void append(const std::string& s) { append(s.data(), s.size()); }
   // Formats the conversion into the room left; when the formatter needed more, the room
   // grows to what it reported and the piece is formatted again.
   void conversion(const PrintConv& c, const PrintDatum& d, PcNode* node) {
+    if (plainConversion(c, d)) return;
     for (;;) {
       size_t room = cap_ - len_;
       int n = formatConv(p_ + len_, room, c, d);
@@ -49,17 +56,43 @@ class TextBuffer {
 
  private:
   static constexpr size_t kStart = 64;
+  // A %d, %i or %s with nothing between the '%' and the letter is the integer's digits or the
+  // text itself, written here without the C formatter's parse of the conversion.
+  bool plainConversion(const PrintConv& c, const PrintDatum& d) {
+    if (c.flags[0] || c.zero || c.width >= 0 || c.precision >= 0 || c.length) return false;
+    if (c.cls == FmtClass::String && c.letter == 's') {
+      // The formatter's count is an int: a longer text takes its path and its error.
+      size_t n = strlen(d.s);
+      if (n > INT_MAX) return false;
+      append(d.s, n);
+      return true;
+    }
+    if (c.cls == FmtClass::Integer && (c.letter == 'd' || c.letter == 'i')) {
+      char digits[16];
+      std::to_chars_result r = std::to_chars(digits, digits + sizeof digits, d.i);
+      append(digits, static_cast<size_t>(r.ptr - digits));
+      return true;
+    }
+    return false;
+  }
   void reserve(size_t more) {
     if (cap_ - len_ > more) return;
     size_t want = len_ + more + 1;
     if (want < len_) allocFailed(UINT64_MAX);
     size_t cap = cap_ * 2 > want ? cap_ * 2 : want;
-    p_ = static_cast<char*>(m_realloc(p_, cap_, cap));
+    if (p_ == local_) {
+      char* p = static_cast<char*>(m_malloc(cap));
+      memcpy(p, p_, len_ + 1);
+      p_ = p;
+    } else {
+      p_ = static_cast<char*>(m_realloc(p_, cap_, cap));
+    }
     cap_ = cap;
   }
-  char* p_;
+  char local_[kStart];
+  char* p_ = local_;
   size_t len_ = 0;
-  size_t cap_;
+  size_t cap_ = kStart;
 };
 
 // sprintf's destination: the growing text.

@@ -1,5 +1,6 @@
 // The built-in method table (kind, name and argument count to routine) and its dispatch.
 #include <initializer_list>
+#include <iterator>
 #include "core/errors.h"
 #include "library/methods/methods.h"
 #include "library/methods/shared_methods.h"
@@ -139,14 +140,37 @@ const MethodEntry kMethods[] = {
     {3, 4, kReal | kComplex, &startTables().FIELD_INDEX_ADDCOLUMNS, mat_field_addcolumns_rcm},
 };
 
+// The rows of each kind, in the table's order, so that a call reads only its kind's rows; room
+// for every row under every kind.
+struct RowsByKind {
+  uint16_t start[65] = {};
+  uint8_t rows[std::size(kMethods) * 64] = {};
+};
+static_assert(std::size(kMethods) < 256 && std::size(kMethods) * 64 < 65536, "row numbers fit");
+
+RowsByKind rowsByKind() {
+  RowsByKind r;
+  uint32_t at = 0;
+  for (unsigned kind = 0; kind < 64; ++kind) {
+    r.start[kind] = static_cast<uint16_t>(at);
+    for (uint32_t i = 0; i < std::size(kMethods); ++i)
+      if (kMethods[i].kinds >> kind & 1) r.rows[at++] = static_cast<uint8_t>(i);
+  }
+  r.start[64] = static_cast<uint16_t>(at);
+  return r;
+}
+
 }  // namespace
 
 Matrix* callBuiltinMethod(MethodCall& c) {
+  static const RowsByKind kRows = rowsByKind();
   ReceiverHold hold(c);
   unsigned kind = c.recv->l2type;
   uint32_t n = c.nargs();
   if (kind < 64)
-    for (const MethodEntry& e : kMethods)
-      if ((e.kinds >> kind & 1) && *e.field == c.field && n >= e.minArgs && n <= e.maxArgs) return e.fn(c);
+    for (uint32_t k = kRows.start[kind]; k < kRows.start[kind + 1]; ++k) {
+      const MethodEntry& e = kMethods[kRows.rows[k]];
+      if (*e.field == c.field && n >= e.minArgs && n <= e.maxArgs) return e.fn(c);
+    }
   error_dne(c.node, c.field);
 }

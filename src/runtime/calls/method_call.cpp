@@ -2,6 +2,7 @@
 // receiver.
 #include "runtime/calls/method_call.h"
 #include "runtime/assign/lvalue.h"
+#include "runtime/eval/stmtval.h"
 #include "core/errors.h"
 #include "frontend/tree.h"
 #include "values/pools.h"
@@ -47,6 +48,7 @@ struct InPlace::Impl {
 
 InPlace::InPlace(MethodCall& c) {
   c.argsDone();
+  releaseAnsHoldOnReceiver(c.node, c.recvNode, c.recv);
   impl_ = new Impl(c);
   Matrix* v = *impl_->change.slot;
   if (family(v->l2type) != family(c.recv->l2type)) {

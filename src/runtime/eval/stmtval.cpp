@@ -3,8 +3,10 @@
 // with them the literal node and the node of the marker opcodes.
 #include "runtime/eval/stmtval.h"
 #include "console/display.h"
+#include "core/opcodes.h"
 #include "runtime/frames/variables.h"
 #include "frontend/tree.h"
+#include "values/payload.h"
 #include "values/pools.h"
 
 namespace {
@@ -15,16 +17,56 @@ Matrix* statementValue(PcNode* node) {
   PcNode* expr = node->operands[0];
   return expr->fn(expr);
 }
+
+// The statement whose value goes to ans, while its expression runs; once ans has let go of a
+// receiver, the variable that still holds it.
+struct ResultStatement {
+  PcNode* expr = nullptr;
+  Variable* ans = nullptr;
+  Variable* place = nullptr;
+};
+ResultStatement running;
+
+// A statement inside the expression (a script run from an argument) has its own record; the
+// outer one is back when it ends.
+Matrix* valueForAns(PcNode* node) {
+  ResultStatement outer = running;
+  running = {node->operands[0], nullptr, nullptr};
+  Matrix* value;
+  try {
+    value = statementValue(node);
+  } catch (...) {
+    // The change that ans made way for failed: ans holds the receiver again, as it now stands
+    // (the methods fail before they change anything).
+    if (running.place) updateVariable(running.ans, running.place->value);
+    running = outer;
+    throw;
+  }
+  running = outer;
+  return value;
+}
 }  // namespace
 
+void releaseAnsHoldOnReceiver(PcNode* call, PcNode* recvNode, Matrix* recv) {
+  if (call != running.expr || recvNode->opcode != OP_VAR || recvNode->value == kResultSlot) return;
+  Variable* ans = getVar(kResultSlot);
+  Variable* place = getVar(recvNode->value);
+  if (ans->value != recv || place->value != recv || place->domain || recv->status >= MAT_SINGLETON) return;
+  // The variable's link keeps the receiver alive; ans holds the empty value until the
+  // statement stores its result.
+  ans->value = linkMat(theEmptyMat());
+  ucReleaseMat(recv);
+  running = {nullptr, ans, place};
+}
+
 // The slot takes a link on the value; a temporary so stored outlives the command.
-Matrix* setCubToAns(PcNode* node) { return updVar(kResultSlot, statementValue(node)); }
+Matrix* setCubToAns(PcNode* node) { return updVar(kResultSlot, valueForAns(node)); }
 
 // Only assignments and names reach here: their values are held elsewhere already.
 Matrix* dispAnsValue(PcNode* node) { return dispMat(statementValue(node)); }
 
 Matrix* setAnsDispCubValue(PcNode* node) {
-  return dispMat(updVar(kResultSlot, statementValue(node)));
+  return dispMat(updVar(kResultSlot, valueForAns(node)));
 }
 
 // Inside definitions nothing is kept: a temporary is freed at once, a held value left alone.

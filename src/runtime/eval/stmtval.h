@@ -17,6 +17,14 @@ Matrix* throwAnsDispCubValue(PcNode* node);
 // Releases the value unseen (inside definitions); returns the empty value.
 Matrix* throwCubValue(PcNode* node);
 
+// Called by a member call `call` whose arguments are evaluated and which is about to change
+// its receiver in place. When the call is the whole expression of the running statement that
+// stores into ans, the receiver is held by the variable recvNode names (with no domain) and by
+// ans too, ans lets go of it: the statement overwrites ans right after the change, so its
+// old value can no longer be seen, and its link would only make the change copy the receiver.
+// A statement that ends in an error gives ans the variable's value back.
+void releaseAnsHoldOnReceiver(PcNode* call, PcNode* recvNode, Matrix* recv);
+
 // A literal: the constant the node holds, linked by the node for its whole life.
 Matrix* pickupMat(PcNode* node);
 // Marker nodes ("::", "=>", formal arguments, empty positions) that are run: the null value.
