@@ -6,18 +6,11 @@ about 1.5.
 usage: bench/integrate.py [path/to/velmo]   (default build/velmo)
 """
 import os, pty, re, select, sys, time
+from benchlib import read_until
 
 here = os.path.dirname(os.path.abspath(__file__))
 velmo = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "build", "velmo")
 
-def read_until(fd, marker, limit):
-    buf, end = b"", time.perf_counter() + limit
-    while marker not in buf:
-        r, _, _ = select.select([fd], [], [], max(0.0, end - time.perf_counter()))
-        if not r:
-            raise TimeoutError("no %r within %g s" % (marker, limit))
-        buf += os.read(fd, 65536)
-    return buf
 
 pid, fd = pty.fork()
 if pid == 0:

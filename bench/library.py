@@ -19,17 +19,13 @@ usage: bench/library.py [--runs N] [--cpu K] [path/to/velmo] [workload-name ...]
        (default build/velmo, every workload, 3 runs, the lowest processor this may use)
 """
 import os, pty, re, select, subprocess, sys, tempfile, time
+from benchlib import read_until, take_option
 
 here = os.path.dirname(os.path.abspath(__file__))
 args = sys.argv[1:]
 
 def option(name, default):
-    if name in args:
-        i = args.index(name)
-        value = args[i + 1]
-        del args[i:i + 2]
-        return value
-    return default
+    return take_option(args, name, default)
 
 runs = max(1, int(option("--runs", 3)))
 cpu = int(option("--cpu", min(os.sched_getaffinity(0))))
@@ -120,14 +116,6 @@ def velmo_script(out):
     lines += ["close(lb_f);", "4242"]
     return "\n".join(lines) + "\n"
 
-def read_until(fd, marker, limit):
-    buf, end = b"", time.perf_counter() + limit
-    while marker not in buf:
-        r, _, _ = select.select([fd], [], [], max(0.0, end - time.perf_counter()))
-        if not r:
-            raise TimeoutError("no %r within %g s" % (marker, limit))
-        buf += os.read(fd, 65536)
-    return buf
 
 def time_velmo(tmp):
     script, out = os.path.join(tmp, "library.vm"), os.path.join(tmp, "velmo.txt")

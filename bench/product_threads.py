@@ -14,17 +14,13 @@ usage: bench/product_threads.py [--runs N] [--threads T] [--n N] [path/to/velmo]
        (default build/velmo, 5 runs, 8 threads, n = 1000)
 """
 import os, pty, select, subprocess, sys, time
+from benchlib import read_until, take_option
 
 here = os.path.dirname(os.path.abspath(__file__))
 args = sys.argv[1:]
 
 def option(name, default):
-    if name in args:
-        i = args.index(name)
-        value = args[i + 1]
-        del args[i:i + 2]
-        return value
-    return default
+    return take_option(args, name, default)
 
 runs = max(1, int(option("--runs", 5)))
 threads = max(1, int(option("--threads", min(8, os.cpu_count() or 1))))
@@ -40,14 +36,6 @@ def environment(nthreads):
     env.pop("OPENBLAS_L2_SIZE", None)
     return env
 
-def read_until(fd, marker, limit, buf=b""):
-    end = time.perf_counter() + limit
-    while marker not in buf:
-        r, _, _ = select.select([fd], [], [], max(0.0, end - time.perf_counter()))
-        if not r:
-            raise TimeoutError("no %r within %g s" % (marker, limit))
-        buf += os.read(fd, 65536)
-    return buf
 
 class Console:
     def __init__(self, nthreads):

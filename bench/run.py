@@ -23,6 +23,7 @@ at the console; each side times its work with its own processor clock (clock() a
 so Lua's start-up is left out. A check that differs between the two sides stops the driver.
 """
 import os, pty, re, select, shutil, subprocess, sys, time
+from benchlib import read_until
 
 here = os.path.dirname(os.path.abspath(__file__))
 args = sys.argv[1:]
@@ -49,14 +50,6 @@ def workloads():
         if not wanted or parts[0] in wanted:
             yield parts[0], parts[1], parts[2] if len(parts) > 2 else ""
 
-def read_until(fd, marker, limit):
-    buf, end = b"", time.perf_counter() + limit
-    while marker not in buf:
-        r, _, _ = select.select([fd], [], [], max(0.0, end - time.perf_counter()))
-        if not r:
-            raise TimeoutError("no %r within %g s" % (marker, limit))
-        buf += os.read(fd, 65536)
-    return buf
 
 def drain(fd, quiet=0.05):
     while select.select([fd], [], [], quiet)[0]:

@@ -13,6 +13,7 @@ neither the correctly rounded value nor one of its two neighbours, and whether t
 within one ulp of each other. Python's mpmath (Debian python3-mpmath) gives the references.
 """
 import math, multiprocessing, os, random, struct, subprocess, sys, tempfile
+from benchlib import take_option
 
 import mpmath
 from mpmath import mp, mpf
@@ -21,12 +22,7 @@ here = os.path.dirname(os.path.abspath(__file__))
 args = sys.argv[1:]
 
 def option(name, default):
-    if name in args:
-        i = args.index(name)
-        v = args[i + 1]
-        del args[i:i + 2]
-        return v
-    return default
+    return take_option(args, name, default)
 
 total = int(option("--points", 1100000))
 jobs = int(option("--jobs", 3))

@@ -11,6 +11,14 @@
 #include "frontend/parser_state.h"
 #include "runtime/exec/repl.h"
 #include "support/velmo_env.h"
+#include <cmath>
+#include <regex>
+#include "core/symbols.h"
+#include "frontend/scopes.h"
+#include "runtime/frames/frame_state.h"
+#include "runtime/frames/funcstack.h"
+#include "runtime/frames/variables.h"
+#include "values/extract.h"
 
 namespace {
 std::string lineText(const vsline* l) { return std::string(l->text, static_cast<size_t>(l->length)); }
@@ -183,4 +191,25 @@ std::vector<std::string> displayedLines(Matrix* v) {
   std::vector<std::string> out;
   for (vsline* l = start->next; l; l = l->next) out.emplace_back(l->text, static_cast<size_t>(l->length));
   return out;
+}
+
+std::vector<std::string> outputsWithoutLineNumbers(const std::vector<std::string>& commands, bool dropEmpty) {
+  std::vector<std::string> all;
+  static const std::regex number("Error [0-9]+");
+  for (const std::string& c : commands)
+    for (const std::string& line : commandOutput(c, dropEmpty)) all.push_back(std::regex_replace(line, number, "Error N"));
+  return all;
+}
+
+const Matrix* topValue(const char* name) {
+  int slot = findVarIndex(findSymbolIndex(name));
+  if (slot == NO_INDEX) return nullptr;
+  return static_cast<Variable*>(frameState().funcvec[0]->vars->slots[slot])->value;
+}
+
+double topNumber(const char* name) {
+  const Matrix* v = topValue(name);
+  double x = NAN;
+  if (!v || !extract_RS(const_cast<Matrix*>(v), &x)) ADD_FAILURE() << name << " holds no number";
+  return x;
 }

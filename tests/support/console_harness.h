@@ -67,6 +67,13 @@ std::string undefinedSymbolLine(const std::string& name);
 // each with its runs of blanks made single and its leading and trailing blanks dropped. Lines
 // left empty are kept unless `dropEmpty`.
 std::vector<std::string> commandOutput(const std::string& command, bool dropEmpty = false);
+// The output lines of commands typed one after another, with the console's line numbers in error
+// messages made "Error N", so that runs of the same commands at different lines compare equal.
+std::vector<std::string> outputsWithoutLineNumbers(const std::vector<std::string>& commands, bool dropEmpty = false);
+// The value of a command-line variable, or null when the name has no slot there.
+const Matrix* topValue(const char* name);
+// The number a command-line variable holds; the test fails when it holds none.
+double topNumber(const char* name);
 // The lines a typed command printed, as they stand: those after its command line, before the
 // next prompt. The test fails (and gets no lines) unless both of those lines are there.
 std::vector<std::string> printedLines(const std::string& command);

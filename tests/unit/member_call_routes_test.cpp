@@ -98,23 +98,11 @@ class MemberCallRoutesTest : public ::testing::Test {
 
   // The lines the commands print, with the console's line numbers in error messages left out.
   static std::vector<std::string> printed(const std::vector<std::string>& commands, const Receivers& r) {
-    std::vector<std::string> all;
-    static const std::regex number("Error [0-9]+");
-    for (const std::string& c : commands)
-      for (const std::string& line : commandOutput(named(c, r), true))
-        all.push_back(std::regex_replace(line, number, "Error N"));
-    return all;
+    std::vector<std::string> typed;
+    for (const std::string& c : commands) typed.push_back(named(c, r));
+    return outputsWithoutLineNumbers(typed, true);
   }
 };
-
-double topNumber(const char* name) {
-  int slot = findVarIndex(findSymbolIndex(name));
-  double x = NAN;
-  if (slot == NO_INDEX ||
-      !extract_RS(static_cast<Variable*>(frameState().funcvec[0]->vars->slots[slot])->value, &x))
-    ADD_FAILURE() << name << " holds no number";
-  return x;
-}
 
 TEST_F(MemberCallRoutesTest, EveryWayOfHoldingTheReceiverPrintsTheSame) {
   const std::vector<std::string> commands = {

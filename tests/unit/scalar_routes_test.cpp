@@ -37,29 +37,11 @@ class ScalarRoutesTest : public ::testing::Test {
   // The lines the commands print, with the console's line numbers in error messages left out.
   static std::vector<std::string> printed(const std::vector<std::string>& commands, bool doubles) {
     frameState().g_doublesOff = !doubles;
-    std::vector<std::string> all;
-    static const std::regex number("Error [0-9]+");
-    for (const std::string& c : commands)
-      for (const std::string& line : commandOutput(c)) all.push_back(std::regex_replace(line, number, "Error N"));
+    std::vector<std::string> all = outputsWithoutLineNumbers(commands);
     frameState().g_doublesOff = false;
     return all;
   }
 };
-
-double topNumber(const char* name) {
-  int slot = findVarIndex(findSymbolIndex(name));
-  double x = NAN;
-  if (slot == NO_INDEX ||
-      !extract_RS(static_cast<Variable*>(frameState().funcvec[0]->vars->slots[slot])->value, &x))
-    ADD_FAILURE() << name << " holds no number";
-  return x;
-}
-
-const Matrix* topValue(const char* name) {
-  int slot = findVarIndex(findSymbolIndex(name));
-  if (slot == NO_INDEX) return nullptr;
-  return static_cast<Variable*>(frameState().funcvec[0]->vars->slots[slot])->value;
-}
 
 // Whole numbers take a quicker division than fmod's; the remainders are fmod's to the bit,
 // the sign of a zero included, for matrices, scalars and loops run in doubles.
