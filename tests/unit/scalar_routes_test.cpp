@@ -248,7 +248,9 @@ TEST_F(ScalarRoutesTest, PartialApplicationsInLoopsPrintWhatTheGeneralRoutePrint
        "sr_pdm = function (a in _Z, x) -> y, y = a * x; end; sr_pd1 = sr_pdm(., 2); sr_s = 0; "
        "for sr_i = 1:3, sr_s = sr_s + sr_pd1(sr_i / 2); end", "[sr_s, sr_i]",
        "sr_pl = sr_pa(1, 2, .); sr_s = 0; for sr_i = 1:3, sr_s = sr_s + sr_pl(sr_i, 1); end", "[sr_s, sr_i]",
-       "sr_p2 = sr_pa(., 2, .); sr_s = 0; for sr_i = 1:3, sr_s = sr_s + sr_p2(sr_i); end", "[sr_s, sr_i]"},
+       "sr_p2 = sr_pa(., 2, .); sr_s = 0; for sr_i = 1:3, sr_s = sr_s + sr_p2(sr_i); end", "[sr_s, sr_i]",
+       "sr_pg = function (a, x = 4) -> y, y = a * x; end; sr_s = 0; for sr_i = 1:3, sr_s = sr_s + sr_pg(sr_i); end; "
+       "[sr_s, sr_i]"},
       // A callee that stops part way: the depth limit, and a call in its body that cannot run in
       // doubles; a callee that writes its bound input leaves the bound value as it was.
       {"global.sr_pr = function (a, n) -> r, if n == 0, r = a; else r = sr_pr(a, n - 1) + 1; end; end; "

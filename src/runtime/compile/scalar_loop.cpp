@@ -58,6 +58,7 @@ bool findCallee(Matrix* f, uint32_t nargs, ScalarCallee* e) {
   }
   e->code = static_cast<FuncRec*>(f->xdata)->code;
   e->nin = static_cast<uint32_t>(e->code->nin);
+  if (!e->partial && e->nin != nargs) return false;
   return scalarBodyOf(e->code, e->nin) != nullptr;
 }
 
