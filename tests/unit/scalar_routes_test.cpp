@@ -205,6 +205,59 @@ TEST_F(ScalarRoutesTest, LoopsAndBodiesOfStatementsPrintWhatTheGeneralRoutePrint
   }
 }
 
+// Partial applications held in variables and called in loops: the bound inputs and the
+// arguments land in the inputs the general route binds, whatever the holes; whatever the call
+// cannot bind as real scalars, and whatever the callee cannot do in doubles, goes the general way.
+TEST_F(ScalarRoutesTest, PartialApplicationsInLoopsPrintWhatTheGeneralRoutePrints) {
+  const std::string defs =
+      "global.sr_pa = function (a, b, x) -> y, y = a * x + b; end; "
+      "global.sr_pw = function (a, b, c) -> y, y = a - b / c + a * c % 7; end; ";
+  const std::vector<std::vector<std::string>> cases = {
+      // The shape of the benchmark: two partial applications of one function in one loop.
+      {defs + "sr_p3 = sr_pa(1, 3, .); sr_ph = sr_pa(0.5, 0.1, .); sr_s = 0; "
+              "for sr_i = 1:2000, sr_s = sr_s + sr_p3(sr_i / 3) - sr_ph(sr_i); end; sprintf(\"%.17g\", sr_s)",
+       "[sr_i, sr_p3(2), sr_ph(0.3)]"},
+      // A hole first, in the middle, last; two holes; three; bound values read as they were bound.
+      {defs + "sr_b = 0.3; sr_pf = sr_pw(., sr_b, 3); sr_pm = sr_pw(1.5, ., 3); sr_pl = sr_pw(1.5, sr_b, .); "
+              "sr_p2 = sr_pw(., 0.25, .); sr_pt = sr_pw(., ., .); sr_b = 9; sr_s = 0; "
+              "for sr_i = 1:50, sr_s = sr_s + sr_pf(sr_i) * 3 + sr_pm(sr_i) / 7 - sr_pl(sr_i + 0.5) "
+              "+ sr_p2(sr_i, sr_i / 4) + sr_pt(sr_i, 2, sr_i - 0.5); end; sprintf(\"%.17g\", sr_s)"},
+      // Bound inputs of other kinds, a hole on an input with a domain, a wrong argument count:
+      // refused, and whatever the general route makes of them, errors included.
+      {defs + "sr_pv = sr_pa([1, 2], 3, .); sr_s = 0; for sr_i = 1:3, sr_s = sr_s + sr_pv(sr_i); end; sr_s",
+       "sr_pz = sr_pa(2Z, 3, .); sr_s = 0; for sr_i = 1:3, sr_s = sr_s + sr_pz(sr_i); end; sr_s",
+       "sr_pk = sr_pa(\"ab\", 3, .); sr_s = 0; for sr_i = 1:3, sr_s = sr_s + sr_pk(sr_i); end",
+       "sr_pdm = function (a in _Z, x) -> y, y = a * x; end; sr_pd1 = sr_pdm(., 2); sr_s = 0; "
+       "for sr_i = 1:3, sr_s = sr_s + sr_pd1(sr_i / 2); end", "[sr_s, sr_i]",
+       "sr_pl = sr_pa(1, 2, .); sr_s = 0; for sr_i = 1:3, sr_s = sr_s + sr_pl(sr_i, 1); end", "[sr_s, sr_i]",
+       "sr_p2 = sr_pa(., 2, .); sr_s = 0; for sr_i = 1:3, sr_s = sr_s + sr_p2(sr_i); end", "[sr_s, sr_i]",
+       "sr_pg = function (a, x = 4) -> y, y = a * x; end; sr_s = 0; for sr_i = 1:3, sr_s = sr_s + sr_pg(sr_i); end; "
+       "[sr_s, sr_i]"},
+      // A callee that stops part way: the depth limit, and a call in its body that cannot run in
+      // doubles; a callee that writes its bound input leaves the bound value as it was.
+      {"global.sr_pr = function (a, n) -> r, if n == 0, r = a; else r = sr_pr(a, n - 1) + 1; end; end; "
+       "sr_prh = sr_pr(0.5, .); sr_s = 0; for sr_i = 1:3, sr_s = sr_s + sr_prh(sr_i * 1500); end",
+       "[sr_s, sr_i]",
+       "global.sr_pn = function () -> y, y = 1; end; global.sr_pe = function (a, x) -> y, if x > 3, y = sr_pn(x); else y = a * x; end; end; "
+       "sr_peh = sr_pe(2, .); sr_s = 0; for sr_i = 1:6, sr_s = sr_s + sr_peh(sr_i); end", "[sr_s, sr_i]",
+       "sr_pin = function (a, x) -> y, a = a + x; y = a * 2; end; sr_pq = sr_pin(10, .); sr_s = 0; "
+       "for sr_i = 1:4, sr_s = sr_s + sr_pq(sr_i); end; [sr_s, sr_pq(0)]"},
+      // The variable takes other values between runs of the same loop, and inside one.
+      {defs + "sr_pu = function (x) -> y, y = x - 1; end; sr_pp = sr_pa(1, 3, .); sr_s = 0; "
+              "for sr_o = 1:4, for sr_i = 1:3, sr_s = sr_s * 2 + sr_pp(sr_i); end; "
+              "if sr_o == 1, sr_pp = sr_pa(2, 0.5, .); elseif sr_o == 2, sr_pp = sr_pu; "
+              "else sr_pp = 7; end; end; [sr_s, sr_o, sr_i]",
+       "sr_pp = sr_pa(1, 3, .); sr_s = 0; for sr_i = 1:4, sr_s = sr_s + sr_pp(sr_i); "
+       "if sr_i == 2, sr_pp = [1, 2, 3, 4]; end; end; [sr_s, sr_i]"},
+  };
+  for (const auto& commands : cases) {
+    std::vector<std::string> doubles = printed(commands, true);
+    std::vector<std::string> general = printed(commands, false);
+    EXPECT_EQ(doubles, general) << commands.front();
+    EXPECT_FALSE(doubles.empty()) << commands.front();
+  }
+}
+
 // Random loop nests (fixed seed) over a few numbers and a vector of names their own: branches on &&, || and !,
 // break and continue, while and do loops, element stores by computed positions (some outside,
 // which stop the run part way) and calls of global functions; each printed both ways.

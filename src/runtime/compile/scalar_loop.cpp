@@ -3,6 +3,7 @@
 #include <algorithm>
 #include "runtime/compile/scalar_compiler.h"
 #include "runtime/compile/scalar_runner.h"
+#include "runtime/frames/calls.h"
 #include "runtime/frames/funcrec.h"
 #include "runtime/frames/funcstack.h"
 #include "runtime/frames/variables.h"
@@ -38,6 +39,29 @@ struct WriteBack {
   }
 };
 
+// The function a variable holds for a call of `nargs` arguments, when its body runs in doubles:
+// a function of as many inputs, or a partial application of one with as many holes.
+bool findCallee(Matrix* f, uint32_t nargs, ScalarCallee* e) {
+  e->partial = false;
+  e->hole[0] = 0;
+  e->hole[1] = 1;
+  e->hole[2] = 2;
+  if (f->l2type != L2_UFUNC) {
+    PartialScalarCall pc;
+    if (!readPartialScalarCall(f, nargs, &pc)) return false;
+    f = pc.function;
+    e->partial = true;
+    for (uint32_t j = 0; j < 3; ++j) {
+      e->hole[j] = j < nargs ? pc.hole[j] : 3;
+      e->inputs[j] = pc.inputs[j];
+    }
+  }
+  e->code = static_cast<FuncRec*>(f->xdata)->code;
+  e->nin = static_cast<uint32_t>(e->code->nin);
+  if (!e->partial && e->nin != nargs) return false;
+  return scalarBodyOf(e->code, e->nin) != nullptr;
+}
+
 }  // namespace
 
 ScalarLoopRun runScalarLoop(PcNode* node, ScalarStop* stop) {
@@ -61,14 +85,10 @@ ScalarLoopRun runScalarLoop(PcNode* node, ScalarStop* stop) {
     if (!real || (r.stored && (isShared(m) || v->domain))) return kLoopNotRun;
     views[i] = ScalarMatrixView{m->rdata, m->len, m->nrows, m->ncols};
   }
-  FuncCode* callees[kScalarMaxCalls];
+  ScalarCallee callees[kScalarMaxCalls];
   for (uint32_t i = 0; i < plan->ncalls; ++i) {
     const ScalarCall& c = plan->calls()[i];
-    if (c.kind != kCallVariable) continue;
-    const Matrix* f = getVarMat(c.index);
-    if (f->l2type != L2_UFUNC) return kLoopNotRun;
-    callees[i] = static_cast<FuncRec*>(f->xdata)->code;
-    if (!scalarBodyOf(callees[i], c.nargs)) return kLoopNotRun;
+    if (c.kind == kCallVariable && !findCallee(getVarMat(c.index), c.nargs, &callees[i])) return kLoopNotRun;
   }
   // Written in place from here on: a record held elsewhere too is replaced by one of its own,
   // as the first store would have replaced it.

@@ -12,6 +12,7 @@ enum ScalarLoopRun { kLoopNotRun, kLoopDone, kLoopStopped };
 // Runs the loop whose head is `node` (a counting loop's, a while or until loop's) from its
 // head, when its program (scalar_compiler.h) has operations and every variable it reads first
 // holds a real scalar, every matrix whose elements it reads or writes a real matrix (its own,
-// for writes) and every function it calls through a variable a body that runs in doubles. The
-// doubles go back into the variables' records at the end, by an interrupt or an error too.
+// for writes) and every function it calls through a variable a body that runs in doubles
+// (or a partial application of one, whose bound inputs are real scalars). The doubles go
+// back into the variables' records at the end, by an interrupt or an error too.
 ScalarLoopRun runScalarLoop(PcNode* node, ScalarStop* stop);

@@ -32,7 +32,7 @@ uint64_t runsMade = 0;
 [[gnu::noinline]] ScalarProgram* lookUpCallee(ScalarProgram* p, const ScalarCall& c, const ScalarRun& run, uint32_t k) {
   switch (c.kind) {
     case kCallSelf: return p;
-    case kCallVariable: return scalarBodyOf(run.callees[k], c.nargs);
+    case kCallVariable: return scalarBodyOf(run.callees[k].code, run.callees[k].nin);
     default: {
       const Matrix* g = getGv(static_cast<int>(c.index));
       if (g->l2type != L2_UFUNC) return nullptr;
@@ -83,6 +83,16 @@ namespace {
   if (e->code != SC_RET) return false;
   *result = regs[0];
   return true;
+}
+
+// A partial application's inputs: the bound ones, and the arguments in its holes.
+inline void placeArguments(const ScalarCallee& e, double* in) {
+  double x[3] = {e.inputs[0], e.inputs[1], e.inputs[2]};
+  for (uint32_t j = 0; j < 3; ++j)
+    if (e.hole[j] < 3) x[e.hole[j]] = in[j];
+  in[0] = x[0];
+  in[1] = x[1];
+  in[2] = x[2];
 }
 }  // namespace
 
@@ -174,13 +184,16 @@ store2:
   run.views[o->x].data[k] = regs[o->c];
   NEXT();
 call: {
-  ScalarProgram* q = calleeOf(p, p->calls()[o->x], run, o->x);
+  ScalarCall& c = p->calls()[o->x];
+  ScalarProgram* q = calleeOf(p, c, run, o->x);
   if (!q) [[unlikely]] {
     if (p->kind == kProgramBody) p->gaveUp = 1;  // not to be tried again, nor redone in part
     return o;
   }
+  double in[3] = {regs[o->a], regs[o->b], regs[o->c]};
+  if (c.kind == kCallVariable && run.callees[o->x].partial) placeArguments(run.callees[o->x], in);
   double r;
-  if (!enterBody(q, regs[o->a], regs[o->b], regs[o->c], &r, run)) [[unlikely]] return o;
+  if (!enterBody(q, in[0], in[1], in[2], &r, run)) [[unlikely]] return o;
   regs[o->dst] = r;
   NEXT();
 }

@@ -10,10 +10,21 @@ struct ScalarMatrixView {
   uint32_t len, nrows, ncols;
 };
 
+// A function a region calls through a variable, as the run found it: a function called with
+// the arguments in order, or a partial application of one, whose bound inputs are read once
+// as the run starts and whose holes the arguments fill.
+struct ScalarCallee {
+  FuncCode* code;
+  uint32_t nin;
+  bool partial;
+  uint8_t hole[3];   // the input argument j fills; 3 past the arguments
+  double inputs[3];  // a partial application's bound inputs
+};
+
 // What one run shares with the calls it makes.
 struct ScalarRun {
   const ScalarMatrixView* views = nullptr;  // a region's matrices
-  FuncCode* const* callees = nullptr;       // a region's calls of functions held in variables
+  const ScalarCallee* callees = nullptr;    // a region's calls of functions held in variables
   uint64_t marks = 0;                       // the variables set so far (SC_MARK)
   uint32_t depth = 0;                       // of the frame the running call would have
   uint64_t number;                          // the run's own, for the callees it looked up

@@ -20,6 +20,17 @@ Matrix* callUfByNp(FuncRec* f, PcNode* npArgs, Matrix* parent);
 // Body of a partial application of a user function: attributes "op1" (the function), "op2"
 // (the stored arguments, one per input) and "op3" (the 0-based hole positions), in that order.
 Matrix* partial_uf_bf(Matrix* arg, Vector* attrs, PcNode* node);
+// A call with `nargs` real scalars of a partial application of a user function of at most
+// three inputs, as code over doubles makes it: the function, its bound inputs read now, and
+// the input each argument fills. False for any other value, or when the call would not bind
+// one real scalar to each input: a bound input of another kind, a hole that repeats or names
+// no input, or an argument count other than the holes'.
+struct PartialScalarCall {
+  Matrix* function;
+  double inputs[3];  // the bound inputs; the holes' are filled by the arguments
+  uint8_t hole[3];   // the input that argument j fills
+};
+bool readPartialScalarCall(Matrix* value, uint32_t nargs, PartialScalarCall* call);
 
 // Releases a temporary container (releaseMat) while its part, the result, lives on: held
 // across the release, then left with its other links, or as an unlinked temporary when the

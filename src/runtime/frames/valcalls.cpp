@@ -8,6 +8,7 @@
 #include "runtime/frames/variables.h"
 #include "frontend/scopes.h"
 #include "frontend/tree.h"
+#include "values/builtin_record.h"
 #include "values/kinds.h"
 #include "values/pools.h"
 #include "values/vector.h"
@@ -149,6 +150,43 @@ Matrix* partial_uf_bf(Matrix* arg, Vector* attrs, PcNode* node) {
   }
   keptScalarAsResult(fr, c);
   return runCallFrame(f, fr, nullptr, true);
+}
+
+bool readPartialScalarCall(Matrix* value, uint32_t nargs, PartialScalarCall* call) {
+  if (value->l2type != L2_BFUNC) return false;
+  const Bfunc* b = bfOf(value);
+  if (b->body != partial_uf_bf || !b->attrValues || b->attrValues->count != 3) return false;
+  Matrix* fv = static_cast<Matrix*>(elementAt(b->attrValues, 0));
+  Matrix* stored = static_cast<Matrix*>(elementAt(b->attrValues, 1));
+  Matrix* holes = static_cast<Matrix*>(elementAt(b->attrValues, 2));
+  if (fv->l2type != L2_UFUNC) return false;
+  const FuncCode* c = static_cast<FuncRec*>(fv->xdata)->code;
+  uint32_t nin = static_cast<uint32_t>(c->nin);
+  // One hole takes the one argument as it is; several take a list of as many arguments.
+  uint32_t h = ISEMPTY(holes) ? 0 : holes->len;
+  if (!c->ctvars || nin < 1 || nin > 3 || h < 1 || h != nargs) return false;
+  if (ISEMPTY(stored) || !isList(stored) || stored->len != nin) return false;
+  // An input with a domain of its own is left to the general route.
+  for (uint32_t i = 1; i <= nin; ++i) {
+    const CtVar* v = static_cast<const CtVar*>(elementAt(c->ctvars, i));
+    if (v->domain && v->domain != theCompleteMat()) return false;
+  }
+  bool filled[3] = {false, false, false};
+  call->inputs[0] = call->inputs[1] = call->inputs[2] = 0;
+  for (uint32_t j = 0; j < h; ++j) {
+    int64_t pos = holeAt(holes, j);
+    if (pos < 0 || pos >= nin || filled[pos]) return false;
+    filled[pos] = true;
+    call->hole[j] = static_cast<uint8_t>(pos);
+  }
+  for (uint32_t i = 0; i < nin; ++i) {
+    if (filled[i]) continue;
+    const Matrix* v = listData(stored)[i];
+    if (v->l2type != L2_REAL_SCALAR) return false;
+    call->inputs[i] = v->rdata[0];
+  }
+  call->function = fv;
+  return true;
 }
 
 Matrix* keepPastRelease(Matrix* result, Matrix* container) {
