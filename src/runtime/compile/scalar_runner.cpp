@@ -185,7 +185,7 @@ store2:
   NEXT();
 call: {
   ScalarCall& c = p->calls()[o->x];
-  ScalarProgram* q = calleeOf(p, c, run, o->x);
+  ScalarProgram* q = c.kind == kCallSelf ? p : calleeOf(p, c, run, o->x);
   if (!q) [[unlikely]] {
     if (p->kind == kProgramBody) p->gaveUp = 1;  // not to be tried again, nor redone in part
     return o;
