@@ -7,6 +7,7 @@
 #include <utility>
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace {
@@ -72,6 +73,51 @@ double extremeValue(uint32_t n, const double* x, bool* sawNan) {
   return r;
 }
 
+#if defined(__x86_64__)
+// The same on eight lanes a vector, for processors that have them: the reading is what it
+// costs, and a wider read costs less. The value is the same whatever the width.
+// GCC 12 reads its own intrinsics' undefined vectors as uninitialized under a target attribute.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+template <bool Max>
+__attribute__((target("avx512f"))) double extremeValue512(uint32_t n, const double* x, bool* sawNan) {
+  const double start = Max ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+  uint32_t i = 0;
+  __m512d m0 = _mm512_set1_pd(start), m1 = m0, m2 = m0, m3 = m0;
+  __mmask8 bad = 0;
+  for (; i + 32 <= n; i += 32) {
+    __m512d a = _mm512_loadu_pd(x + i), b = _mm512_loadu_pd(x + i + 8);
+    __m512d c = _mm512_loadu_pd(x + i + 16), d = _mm512_loadu_pd(x + i + 24);
+    m0 = Max ? _mm512_max_pd(a, m0) : _mm512_min_pd(a, m0);
+    m1 = Max ? _mm512_max_pd(b, m1) : _mm512_min_pd(b, m1);
+    m2 = Max ? _mm512_max_pd(c, m2) : _mm512_min_pd(c, m2);
+    m3 = Max ? _mm512_max_pd(d, m3) : _mm512_min_pd(d, m3);
+    bad |= static_cast<__mmask8>(_mm512_cmp_pd_mask(a, b, _CMP_UNORD_Q) | _mm512_cmp_pd_mask(c, d, _CMP_UNORD_Q));
+  }
+  m0 = Max ? _mm512_max_pd(_mm512_max_pd(m0, m1), _mm512_max_pd(m2, m3))
+           : _mm512_min_pd(_mm512_min_pd(m0, m1), _mm512_min_pd(m2, m3));
+  double lanes[8];
+  _mm512_storeu_pd(lanes, m0);
+  double r = start;
+  for (double v : lanes)
+    if (Max ? v > r : v < r) r = v;
+  bool nan = bad != 0;
+  for (; i < n; ++i) {
+    double v = x[i];
+    if (Max ? v > r : v < r) r = v;
+    nan |= isNan(v);
+  }
+  *sawNan = nan;
+  return r;
+}
+#pragma GCC diagnostic pop
+bool haveAvx512() {
+  static const bool have = (__builtin_cpu_init(), __builtin_cpu_supports("avx512f"));
+  return have;
+}
+#endif
+
 // The contiguous case reads the value branch-free first; the element-by-element rule above
 // decides only what the value alone cannot: which NaN, which signed zero, or an array
 // without a number.
@@ -79,7 +125,11 @@ template <bool Max, bool Skip>
 double dExtremum(uint32_t n, const double* x, Unit) {
   if (n == 0) return std::numeric_limits<double>::quiet_NaN();
   bool nan;
+#if defined(__x86_64__)
+  double r = haveAvx512() ? extremeValue512<Max>(n, x, &nan) : extremeValue<Max>(n, x, &nan);
+#else
   double r = extremeValue<Max>(n, x, &nan);
+#endif
   if (!Skip && nan) {
     for (uint32_t i = n; i-- > 0;)
       if (isNan(x[i])) return x[i];  // the last NaN is the one the rule keeps
