@@ -38,6 +38,26 @@ double dExtremum(uint32_t n, const double* x, S s) {
   return r;
 }
 
+// The best of a vector's lanes, none of them NaN, and of r.
+template <bool Max>
+inline double bestLane(const double* lanes, int k, double r) {
+  for (int j = 0; j < k; ++j)
+    if (Max ? lanes[j] > r : lanes[j] < r) r = lanes[j];
+  return r;
+}
+
+// The elements from i on, one by one, after the vectors' best r.
+template <bool Max>
+inline double extremeTail(uint32_t i, uint32_t n, const double* x, double r, bool nan, bool* sawNan) {
+  for (; i < n; ++i) {
+    double v = x[i];
+    if (Max ? v > r : v < r) r = v;
+    nan |= isNan(v);
+  }
+  *sawNan = nan;
+  return r;
+}
+
 // The largest (smallest) of the elements that are not NaN, from a start of -inf (+inf), and
 // whether any element is NaN: branch-free, so that it runs at the speed of reading.
 template <bool Max>
@@ -61,16 +81,10 @@ double extremeValue(uint32_t n, const double* x, bool* sawNan) {
   m0 = Max ? _mm_max_pd(_mm_max_pd(m0, m1), _mm_max_pd(m2, m3)) : _mm_min_pd(_mm_min_pd(m0, m1), _mm_min_pd(m2, m3));
   double lanes[2];
   _mm_storeu_pd(lanes, m0);
-  r = Max ? (lanes[1] > lanes[0] ? lanes[1] : lanes[0]) : (lanes[1] < lanes[0] ? lanes[1] : lanes[0]);
+  r = bestLane<Max>(lanes, 2, r);
   nan = _mm_movemask_pd(bad) != 0;
 #endif
-  for (; i < n; ++i) {
-    double v = x[i];
-    if (Max ? v > r : v < r) r = v;
-    nan |= isNan(v);
-  }
-  *sawNan = nan;
-  return r;
+  return extremeTail<Max>(i, n, x, r, nan, sawNan);
 }
 
 #if defined(__x86_64__)
@@ -99,17 +113,7 @@ __attribute__((target("avx512f"))) double extremeValue512(uint32_t n, const doub
            : _mm512_min_pd(_mm512_min_pd(m0, m1), _mm512_min_pd(m2, m3));
   double lanes[8];
   _mm512_storeu_pd(lanes, m0);
-  double r = start;
-  for (double v : lanes)
-    if (Max ? v > r : v < r) r = v;
-  bool nan = bad != 0;
-  for (; i < n; ++i) {
-    double v = x[i];
-    if (Max ? v > r : v < r) r = v;
-    nan |= isNan(v);
-  }
-  *sawNan = nan;
-  return r;
+  return extremeTail<Max>(i, n, x, bestLane<Max>(lanes, 8, start), bad != 0, sawNan);
 }
 #pragma GCC diagnostic pop
 bool haveAvx512() {
