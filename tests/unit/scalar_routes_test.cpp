@@ -165,7 +165,11 @@ TEST_F(ScalarRoutesTest, LoopsAndBodiesOfStatementsPrintWhatTheGeneralRoutePrint
        "sr_q = 0; sr_r = 1; until sr_q >= 500 && !(sr_r == 0), sr_q = sr_q + sr_r; sr_r = sr_r + 1; end; [sr_q, sr_r]",
        "sr_x = nan; sr_t = 0; for sr_i = 0:3, if sr_x == sr_x, sr_t += 1; end; if sr_x, sr_t += 10; end; "
        "if !(sr_i < sr_x) && sr_i, sr_t += 100; elseif sr_i, sr_t -= 1000; else sr_t *= 2; end; end; sr_t",
-       "sr_t = 0; for sr_i = 1:0, sr_t = 1; end; for sr_i = nan:3, sr_t = 2; end; [sr_t, sr_i]"},
+       "sr_t = 0; for sr_i = 1:0, sr_t = 1; end; for sr_i = nan:3, sr_t = 2; end; [sr_t, sr_i]",
+       // Negation, the sign of a zero and a NaN included.
+       "sr_t = 0; sr_z = 0; sr_w = nan; for sr_i = 1:4, sr_t = sr_t + -sr_i * 0.5 - -(sr_i - 2); sr_z = -sr_z; "
+       "sr_w = -sr_w; end; [sr_t, 1 / sr_z, sr_w]",
+       "sr_p = \"ab\"; sr_t = 0; for sr_i = 1:3, sr_t = sr_t - -sr_p; end; sr_t"},
       // Variables that hold another kind, or nothing, as the loop starts, and are set inside it.
       {"sr_t = \"text\"; sr_u = 1Z; for sr_i = 1:3, sr_t = sr_i * 2; for sr_tw = 1:sr_i, sr_u = sr_tw; end; end; "
        "[sr_t, sr_u, sr_tw]",

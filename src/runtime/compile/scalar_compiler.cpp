@@ -161,6 +161,13 @@ struct Compiler : ScalarOperands<ScalarCode> {
         emit(arithmeticCode(n->opcode, SC_ADD), t, a, b);
         return t;
       }
+      case OP_NEG: {
+        if (n->noperands != 1) break;
+        uint32_t a = expr(n->operands[0]);
+        uint32_t t = temp();
+        emit(SC_NEG, t, a, 0);
+        return t;
+      }
       case OP_VAR_CALL_1: case OP_VAR_CALL_2: case OP_VAR_CALL_3:
         if (body) break;
         return call(n, kCallVariable, n->opcode - OP_VAR_CALL_1 + 1);
@@ -365,7 +372,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
   // too); n is their count.
   uint32_t reads(const RawOp& o, uint32_t* r) const {
     switch (o.code) {
-      case SC_MOV: case SC_JT_NZ: case SC_JF_NZ: case SC_LOAD1: r[0] = o.a; return 1;
+      case SC_MOV: case SC_NEG: case SC_JT_NZ: case SC_JF_NZ: case SC_LOAD1: r[0] = o.a; return 1;
       case SC_FOR: case SC_NEXT: r[0] = o.dst; r[1] = o.a; return 2;
       case SC_STORE1: r[0] = o.a; r[1] = o.c; return 2;
       case SC_STORE2: r[0] = o.a; r[1] = o.b; r[2] = o.c; return 3;
@@ -380,7 +387,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
     }
   }
   static bool writes(const RawOp& o) {
-    return o.code <= SC_MOD || o.code == SC_LOAD1 || o.code == SC_LOAD2 || o.code == SC_CALL ||
+    return o.code <= SC_NEG || o.code == SC_LOAD1 || o.code == SC_LOAD2 || o.code == SC_CALL ||
            o.code == SC_FOR || o.code == SC_NEXT;
   }
 

@@ -11,6 +11,7 @@
 // stop as early as the general route stops, so an operand it would not compute is not computed.
 enum ScalarCode : uint8_t {
   SC_MOV, SC_ADD, SC_SUB, SC_MUL, SC_DIV, SC_MOD,
+  SC_NEG,  // dst = -a, as the negation of a real scalar
   // Jumps to aux when the comparison of a and b holds (SC_JT_*) or fails (SC_JF_*), in the
   // order of the comparison opcodes from OP_EQ; SC_JT_NZ / SC_JF_NZ on a's truth (not 0).
   SC_JT_EQ, SC_JT_GT, SC_JT_LT, SC_JT_NE, SC_JT_GE, SC_JT_LE,

@@ -100,7 +100,7 @@ inline void placeArguments(const ScalarCallee& e, double* in) {
 // per operation, where one shared jump would be guessed wrong at nearly every step.
 const ScalarOp* runScalarOps(ScalarProgram* p, double* regs, ScalarRun& run) {
   static void* const kCode[SC_NCODES] = {
-      &&mov, &&add, &&sub, &&mul, &&div, &&mod,
+      &&mov, &&add, &&sub, &&mul, &&div, &&mod, &&neg,
       &&jt_eq, &&jt_gt, &&jt_lt, &&jt_ne, &&jt_ge, &&jt_le,
       &&jf_eq, &&jf_gt, &&jf_lt, &&jf_ne, &&jf_ge, &&jf_le,
       &&jt_nz, &&jf_nz, &&jump, &&for_, &&next, &&bounds, &&load1, &&load2, &&store1, &&store2,
@@ -137,6 +137,9 @@ div:
   NEXT();
 mod:
   regs[o->dst] = realRemainder(regs[o->a], regs[o->b]);
+  NEXT();
+neg:
+  regs[o->dst] = -regs[o->a];
   NEXT();
   JUMP_IF(jt_eq, compareScalars(OP_EQ, regs[o->a], regs[o->b]))
   JUMP_IF(jt_gt, compareScalars(OP_GT, regs[o->a], regs[o->b]))
