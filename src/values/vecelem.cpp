@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <limits>
 #include <utility>
+#include "platform/cpu_features.h"
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #include <immintrin.h>
@@ -116,10 +117,6 @@ __attribute__((target("avx512f"))) double extremeValue512(uint32_t n, const doub
   return extremeTail<Max>(i, n, x, bestLane<Max>(lanes, 8, start), bad != 0, sawNan);
 }
 #pragma GCC diagnostic pop
-bool haveAvx512() {
-  static const bool have = (__builtin_cpu_init(), __builtin_cpu_supports("avx512f"));
-  return have;
-}
 #endif
 
 // The contiguous case reads the value branch-free first; the element-by-element rule above
@@ -130,7 +127,7 @@ double dExtremum(uint32_t n, const double* x, Unit) {
   if (n == 0) return std::numeric_limits<double>::quiet_NaN();
   bool nan;
 #if defined(__x86_64__)
-  double r = haveAvx512() ? extremeValue512<Max>(n, x, &nan) : extremeValue<Max>(n, x, &nan);
+  double r = cpuHasAvx512() ? extremeValue512<Max>(n, x, &nan) : extremeValue<Max>(n, x, &nan);
 #else
   double r = extremeValue<Max>(n, x, &nan);
 #endif

@@ -6,6 +6,7 @@
 #include <cstring>
 #include "kernels/elements/vector_math_loops.h"
 #include "platform/cephes.h"
+#include "platform/cpu_features.h"
 
 namespace {
 
@@ -61,9 +62,8 @@ constexpr PathEntry kPaths[] = {{"sse2", &kVecSse2Kernels}, {"avx2", &kVecAvx2Ke
 static_assert(sizeof kPaths / sizeof kPaths[0] == static_cast<size_t>(VecPath::Count));
 
 VecPath widestPath() {
-  __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx512f")) return VecPath::Avx512;
-  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) return VecPath::Avx2;
+  if (cpuHasAvx512()) return VecPath::Avx512;
+  if (cpuHasAvx2Fma()) return VecPath::Avx2;
   return VecPath::Sse2;
 }
 
