@@ -2,6 +2,7 @@
 #define VEC_MATH_ISA_FILE
 #include <immintrin.h>
 #include <sleef.h>
+#include "kernels/elements/powlog_vectors.h"
 #include "kernels/elements/vector_math_loops.h"
 
 namespace {
@@ -13,8 +14,9 @@ struct Avx2 {
   using Fn1 = decltype(&Sleef_sind4_u10avx2);  // the library declares its results const
   using Fn2 = decltype(&Sleef_atan2d4_u10avx2);
   static constexpr unsigned lanes = 4;
-  static constexpr Fn1 fns[] = VEC_MATH_KERNELS(SLEEF_AVX2);
-  static constexpr Fn2 atan2 = SLEEF_AVX2(atan2), pow = SLEEF_AVX2(pow);
+  // The log and the power are our own table-driven kernels, faster than the library's.
+  static constexpr auto fns = withOwnKernel(std::to_array<Fn1>(VEC_MATH_KERNELS(SLEEF_AVX2)), VecFn::Log, powlogLogAvx2);
+  static constexpr Fn2 atan2 = SLEEF_AVX2(atan2), pow = powlogPowAvx2;
   static V load(const double* p) { return _mm256_loadu_pd(p); }
   static V broadcast(double v) { return _mm256_set1_pd(v); }
   static V min(V a, V b) { return _mm256_min_pd(a, b); }

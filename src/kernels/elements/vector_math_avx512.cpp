@@ -2,6 +2,7 @@
 #define VEC_MATH_ISA_FILE
 #include <immintrin.h>
 #include <sleef.h>
+#include "kernels/elements/powlog_vectors.h"
 #include "kernels/elements/vector_math_loops.h"
 
 namespace {
@@ -13,8 +14,9 @@ struct Avx512 {
   using Fn1 = decltype(&Sleef_sind8_u10avx512f);  // the library declares its results const
   using Fn2 = decltype(&Sleef_atan2d8_u10avx512f);
   static constexpr unsigned lanes = 8;
-  static constexpr Fn1 fns[] = VEC_MATH_KERNELS(SLEEF_AVX512);
-  static constexpr Fn2 atan2 = SLEEF_AVX512(atan2), pow = SLEEF_AVX512(pow);
+  // The log and the power are our own table-driven kernels, faster than the library's.
+  static constexpr auto fns = withOwnKernel(std::to_array<Fn1>(VEC_MATH_KERNELS(SLEEF_AVX512)), VecFn::Log, powlogLogAvx512);
+  static constexpr Fn2 atan2 = SLEEF_AVX512(atan2), pow = powlogPowAvx512;
   static V load(const double* p) { return _mm512_loadu_pd(p); }
   static V broadcast(double v) { return _mm512_set1_pd(v); }
   // The zero-masked forms: the plain ones read an undefined register GCC warns of.

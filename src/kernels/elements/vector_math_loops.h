@@ -2,6 +2,7 @@
 // file. Each of those files is compiled for its own instruction set and includes this header
 // alone with the vector math library's, so no code of another set's width leaks into the rest.
 #pragma once
+#include <array>
 #include <cstddef>
 #include "kernels/elements/vector_math.h"
 
@@ -28,6 +29,13 @@ extern const VecPathKernels kVecAvx512Kernels;
 #define VEC_MATH_KERNELS(S)                                                                      \
   {S(sin),   S(cos),   S(tan),  S(asin),  S(acos), S(atan),  S(sinh), S(cosh), S(tanh),        \
    S(asinh), S(acosh), S(atanh), S(exp),  S(log),  S(log10), S(log2), S(cbrt)}
+
+// A set's list of kernels with the one of f replaced by a kernel of our own.
+template <class Fn, size_t n>
+constexpr std::array<Fn, n> withOwnKernel(std::array<Fn, n> fns, VecFn f, Fn own) {
+  fns[static_cast<size_t>(f)] = own;
+  return fns;
+}
 
 #ifdef VEC_MATH_ISA_FILE
 namespace {

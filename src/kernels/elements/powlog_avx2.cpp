@@ -1,0 +1,36 @@
+// The table-driven log and power kernels on AVX2 with fused multiply-adds (four lanes); this
+// file alone is compiled for it.
+#include "kernels/elements/powlog_kernels.h"
+#include "kernels/elements/powlog_vectors.h"
+
+namespace {
+
+struct Avx2Ops {
+  using V = __m256d;
+  using I = __m256i;
+  static V set(double v) { return _mm256_set1_pd(v); }
+  static I seti(uint64_t v) { return _mm256_set1_epi64x(static_cast<long long>(v)); }
+  static V add(V a, V b) { return _mm256_add_pd(a, b); }
+  static V sub(V a, V b) { return _mm256_sub_pd(a, b); }
+  static V mul(V a, V b) { return _mm256_mul_pd(a, b); }
+  static V fma(V a, V b, V c) { return _mm256_fmadd_pd(a, b, c); }
+  static V abs(V v) { return _mm256_andnot_pd(_mm256_set1_pd(-0.0), v); }
+  static I bits(V v) { return _mm256_castpd_si256(v); }
+  static V fromBits(I v) { return _mm256_castsi256_pd(v); }
+  static I iadd(I a, I b) { return _mm256_add_epi64(a, b); }
+  static I isub(I a, I b) { return _mm256_sub_epi64(a, b); }
+  static I iand(I a, I b) { return _mm256_and_si256(a, b); }
+  static I ior(I a, I b) { return _mm256_or_si256(a, b); }
+  template <int n>
+  static I srl(I v) { return _mm256_srli_epi64(v, n); }
+  template <int n>
+  static I sll(I v) { return _mm256_slli_epi64(v, n); }
+  static V lookup(const double* table, I index) { return _mm256_i64gather_pd(table, index, 8); }
+  // All ones, a NaN, where a < b fails.
+  static V nanUnlessLess(V v, V a, V b) { return _mm256_or_pd(v, _mm256_cmp_pd(a, b, _CMP_NLT_UQ)); }
+};
+
+}  // namespace
+
+const __m256d powlogLogAvx2(__m256d x) { return powlog::log<Avx2Ops>(x); }
+const __m256d powlogPowAvx2(__m256d x, __m256d e) { return powlog::pow<Avx2Ops>(x, e); }

@@ -1,0 +1,41 @@
+// The table-driven log and power kernels on AVX-512 (eight lanes); this file alone is compiled
+// for it.
+#include "kernels/elements/powlog_kernels.h"
+#include "kernels/elements/powlog_vectors.h"
+
+namespace {
+
+struct Avx512Ops {
+  using V = __m512d;
+  using I = __m512i;
+  static V set(double v) { return _mm512_set1_pd(v); }
+  static I seti(uint64_t v) { return _mm512_set1_epi64(static_cast<long long>(v)); }
+  static V add(V a, V b) { return _mm512_add_pd(a, b); }
+  static V sub(V a, V b) { return _mm512_sub_pd(a, b); }
+  static V mul(V a, V b) { return _mm512_mul_pd(a, b); }
+  static V fma(V a, V b, V c) { return _mm512_fmadd_pd(a, b, c); }
+  static V abs(V v) { return _mm512_abs_pd(v); }
+  static I bits(V v) { return _mm512_castpd_si512(v); }
+  static V fromBits(I v) { return _mm512_castsi512_pd(v); }
+  static I iadd(I a, I b) { return _mm512_add_epi64(a, b); }
+  static I isub(I a, I b) { return _mm512_sub_epi64(a, b); }
+  static I iand(I a, I b) { return _mm512_and_si512(a, b); }
+  static I ior(I a, I b) { return _mm512_or_si512(a, b); }
+  // The masked forms: the plain ones read an undefined register GCC warns of.
+  template <int n>
+  static I srl(I v) { return _mm512_maskz_srli_epi64(0xff, v, n); }
+  template <int n>
+  static I sll(I v) { return _mm512_maskz_slli_epi64(0xff, v, n); }
+  // Sixteen entries in two registers, one permutation.
+  static V lookup(const double* table, I index) {
+    return _mm512_permutex2var_pd(_mm512_load_pd(table), index, _mm512_load_pd(table + 8));
+  }
+  static V nanUnlessLess(V v, V a, V b) {
+    return _mm512_mask_mov_pd(v, _mm512_cmp_pd_mask(a, b, _CMP_NLT_UQ), _mm512_set1_pd(__builtin_nan("")));
+  }
+};
+
+}  // namespace
+
+const __m512d powlogLogAvx512(__m512d x) { return powlog::log<Avx512Ops>(x); }
+const __m512d powlogPowAvx512(__m512d x, __m512d e) { return powlog::pow<Avx512Ops>(x, e); }

@@ -1,0 +1,15 @@
+// The entry points of the table-driven log and power kernels (powlog_kernels.h), one pair per
+// instruction set; a file includes this under the flags of the sets whose entries it calls.
+// The results are const, as the vector math library declares its own, so that both kinds of
+// kernel share one pointer type.
+#pragma once
+#include <immintrin.h>
+
+#ifdef __AVX2__
+const __m256d powlogLogAvx2(__m256d x);
+const __m256d powlogPowAvx2(__m256d x, __m256d e);
+#endif
+#ifdef __AVX512F__
+const __m512d powlogLogAvx512(__m512d x);
+const __m512d powlogPowAvx512(__m512d x, __m512d e);
+#endif
