@@ -151,9 +151,10 @@ void atan2Loop(typename T::Fn2 f, const double* y, const double* x, double* out,
     typename T::V vy = T::load(full ? y + k : by), vx = T::load(full ? x + k : bx);
     typename T::V r = f(vy, vx);
     const double small = __DBL_MIN__, big = __DBL_MAX__;
-    // A result below the normal range, which the kernel rounds less well, is taken again too.
+    // A result below the normal range or near its bottom, which the kernels round less well
+    // (the SSE2 one misses by up to 1.6 ulp below 2^-1020), is taken again too.
     unsigned m = T::outside(T::abs(vy), small, big) | T::outside(T::abs(vx), small, big) |
-                 T::outside(T::abs(r), small, big);
+                 T::outside(T::abs(r), 0x1p-1019, big);
     T::store(by, vy);
     T::store(bx, vx);
     T::store(br, r);
