@@ -65,7 +65,23 @@ std::vector<double> hardArguments() {
   for (double e : {1.0, -1.0}) {
     double a = e;
     for (int k = 0; k < 4; ++k) v.push_back(a = std::nextafter(a, 0.0));
+    a = e;
+    for (int k = 0; k < 4; ++k) v.push_back(a = std::nextafter(a, 2 * e));
   }
+  // Where table-driven kernels change entries: each sixteenth of a binade and its neighbours,
+  // in the binades of the normal range's ends and around one, and the steps near one.
+  for (int k : {-1022, -2, -1, 0, 1, 1023})
+    for (int j = 0; j < 16; ++j) {
+      const double b = std::ldexp(1 + j / 16.0, k);
+      v.push_back(b);
+      v.push_back(std::nextafter(b, kInf));
+      v.push_back(std::nextafter(b, 0.0));
+    }
+  for (double d : {0x1p-5, 0x1p-6, 0x1p-7, 0x1p-8, 0x1p-9})
+    for (double b : {1 + d, 1 - d}) {
+      v.push_back(std::nextafter(b, kInf));
+      v.push_back(std::nextafter(b, 0.0));
+    }
   return v;
 }
 
@@ -225,8 +241,15 @@ std::vector<double> powerBases() {
 // and the exponents kept from the C library bit for bit its results, the paths within one ulp
 // of each other, and the least base returned (NaN and negative bases among them).
 TEST(VectorMathPaths, PowerByOneExponentWithinOneUlpAndEdgesUnchanged) {
-  const std::vector<double> x = powerBases();
   for (double e : kFractionalExponents) {
+    // And the bases whose powers lie near the ends of the normal range, where the kernels
+    // hand over to the C library, and near the steps of an exponential's table.
+    std::vector<double> x = powerBases();
+    for (double y : {-745.2, -708.5, -708.0, -707.9, -1.0, -0.0433, 0.0433, 0.5, 707.9, 708.0, 708.5, 709.7, 709.79}) {
+      const double b = std::exp(y / e);
+      if (std::isfinite(b) && b > 0)
+        for (double c : {b, std::nextafter(b, kInf), std::nextafter(b, 0.0)}) x.push_back(c);
+    }
     std::vector<std::vector<double>> results;
     onEveryPath([&](VecPath p) {
       std::vector<double> r(x.size());
@@ -250,6 +273,7 @@ TEST(VectorMathPaths, PowerByOneExponentWithinOneUlpAndEdgesUnchanged) {
         EXPECT_LE(std::fabs(a - b), std::fabs(std::nextafter(a, b) - a)) << x[k] << " .^ " << e << " paths " << a << " " << b;
       }
   }
+  const std::vector<double> x = powerBases();
   onEveryPath([&](VecPath p) {
     std::vector<double> r(x.size());
     for (double e : kWholeExponents) {
