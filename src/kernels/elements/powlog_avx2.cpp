@@ -25,7 +25,18 @@ struct Avx2Ops {
   static I srl(I v) { return _mm256_srli_epi64(v, n); }
   template <int n>
   static I sll(I v) { return _mm256_slli_epi64(v, n); }
-  static V lookup(const double* table, I index) { return _mm256_i64gather_pd(table, index, 8); }
+  // Sixteen entries in four registers: a permutation of each by the low two bits of the
+  // index, then two rounds of choice by its next bits, moved to the sign bits blendv reads;
+  // a gather is slower on some processors (several times so on the one measured).
+  static V lookup(const double* table, I index) {
+    const I twice = _mm256_slli_epi64(index, 1);
+    const I pairs = _mm256_add_epi64(_mm256_or_si256(twice, _mm256_slli_epi64(twice, 32)), _mm256_set1_epi64x(1ll << 32));
+    auto part = [&](int k) {
+      return _mm256_castps_pd(_mm256_permutevar8x32_ps(_mm256_castpd_ps(_mm256_load_pd(table + 4 * k)), pairs));
+    };
+    const V bit2 = _mm256_castsi256_pd(_mm256_slli_epi64(index, 61)), bit3 = _mm256_castsi256_pd(_mm256_slli_epi64(index, 60));
+    return _mm256_blendv_pd(_mm256_blendv_pd(part(0), part(1), bit2), _mm256_blendv_pd(part(2), part(3), bit2), bit3);
+  }
   // All ones, a NaN, where a < b fails.
   static V nanUnlessLess(V v, V a, V b) { return _mm256_or_pd(v, _mm256_cmp_pd(a, b, _CMP_NLT_UQ)); }
 };
