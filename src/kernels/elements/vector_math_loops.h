@@ -122,7 +122,7 @@ double mapLoop(typename T::Fn1 f, const double* x, double* out, size_t n, VecSca
   return l.nan ? __builtin_nan("") : l.value;
 }
 
-// x^e through the library's power (the square root for one half).
+// x^e through the set's power kernel (the square root for one half).
 template <class T>
 double powLoop(typename T::Fn2 f, const double* x, double e, double* out, size_t n, VecScalarFn2 libm) {
   using V = typename T::V;
@@ -164,7 +164,7 @@ void atan2Loop(typename T::Fn2 f, const double* y, const double* x, double* out,
   }
 }
 
-// One set's entry points over its T, whose fns hold the library's kernels in the order of
+// One set's entry points over its T, whose fns hold its kernels in the order of
 // VecFn, atan2 and pow those of two arguments.
 template <class T>
 double mapOn(VecFn f, const double* x, double* out, size_t n, VecScalarFn libm, double small, double big) {
