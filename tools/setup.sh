@@ -4,7 +4,7 @@
 #   tools/setup.sh test    build, check the layering of src/, run every test
 #   tools/setup.sh check   build and run every test, without the layering check
 #   tools/setup.sh build   build only
-#   tools/setup.sh bench   build, and install NumPy, the peer bench/library.py times against
+#   tools/setup.sh bench   build, and install NumPy, the peer bench/library.py times against, and mpmath
 # BUILD_DIR and CMAKE_ARGS choose another build (the sanitizer run of CI uses them).
 set -euo pipefail
 
@@ -18,8 +18,9 @@ packages=(g++ cmake make pkg-config libgfortran-12-dev libopenblas-dev liblapack
   libsuitesparse-dev libpcre3-dev libncurses-dev libgmp-dev libboost-math-dev libfftw3-dev
   libgtest-dev libsleef-dev tmux lua5.4)
 
-# NumPy is for the bench alone; the build never uses it.
-[[ $mode = bench ]] && packages+=(python3-numpy)
+# NumPy is for the bench alone, mpmath for the accuracy check (bench/vecmath_accuracy.py) and
+# for writing the log and power kernels' tables (tools/powlog_tables.py); the build uses neither.
+[[ $mode = bench ]] && packages+=(python3-numpy python3-mpmath)
 
 missing=()
 for p in "${packages[@]}"; do
