@@ -18,7 +18,6 @@ struct Avx2Ops {
   static I bits(V v) { return _mm256_castpd_si256(v); }
   static V fromBits(I v) { return _mm256_castsi256_pd(v); }
   static I iadd(I a, I b) { return _mm256_add_epi64(a, b); }
-  static I isub(I a, I b) { return _mm256_sub_epi64(a, b); }
   static I iand(I a, I b) { return _mm256_and_si256(a, b); }
   static I ior(I a, I b) { return _mm256_or_si256(a, b); }
   template <int n>
@@ -26,11 +25,12 @@ struct Avx2Ops {
   template <int n>
   static I sll(I v) { return _mm256_slli_epi64(v, n); }
   // Sixteen entries in four registers: a permutation of each by the low two bits of the
-  // index, then two rounds of choice by its next bits, moved to the sign bits blendv reads;
+  // index, then two rounds of choice by its next two, moved to the sign bits blendv reads;
   // a gather is slower on some processors (several times so on the one measured).
   static V lookup(const double* table, I index) {
-    const I twice = _mm256_slli_epi64(index, 1);
-    const I pairs = _mm256_add_epi64(_mm256_or_si256(twice, _mm256_slli_epi64(twice, 32)), _mm256_set1_epi64x(1ll << 32));
+    // The 32-bit halves of entry i are 2i and 2i + 1, modulo the four entries.
+    const I twice = _mm256_shuffle_epi32(_mm256_slli_epi64(index, 1), 0xa0);
+    const I pairs = _mm256_add_epi32(twice, _mm256_set1_epi64x(1ll << 32));
     auto part = [&](int k) {
       return _mm256_castps_pd(_mm256_permutevar8x32_ps(_mm256_castpd_ps(_mm256_load_pd(table + 4 * k)), pairs));
     };

@@ -18,7 +18,6 @@ struct Avx512Ops {
   static I bits(V v) { return _mm512_castpd_si512(v); }
   static V fromBits(I v) { return _mm512_castsi512_pd(v); }
   static I iadd(I a, I b) { return _mm512_add_epi64(a, b); }
-  static I isub(I a, I b) { return _mm512_sub_epi64(a, b); }
   static I iand(I a, I b) { return _mm512_and_si512(a, b); }
   static I ior(I a, I b) { return _mm512_or_si512(a, b); }
   // The masked forms: the plain ones read an undefined register GCC warns of.
@@ -26,7 +25,7 @@ struct Avx512Ops {
   static I srl(I v) { return _mm512_maskz_srli_epi64(0xff, v, n); }
   template <int n>
   static I sll(I v) { return _mm512_maskz_slli_epi64(0xff, v, n); }
-  // Sixteen entries in two registers, one permutation.
+  // Sixteen entries in two registers, one permutation, which reads the low four bits alone.
   static V lookup(const double* table, I index) {
     return _mm512_permutex2var_pd(_mm512_load_pd(table), index, _mm512_load_pd(table + 8));
   }

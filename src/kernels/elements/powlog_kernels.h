@@ -11,9 +11,9 @@ namespace powlog {
 
 // S supplies V (doubles) and I (64-bit integers) of one width, and: set, seti, add, sub, mul,
 // fma(a, b, c) = a * b + c rounded once, abs, bits and fromBits (the same bits as the other
-// type), iadd, isub, iand, ior, srl<n> and sll<n> (logical shifts), lookup(table, I): the
-// entries of a table of 16 at the lanes' indices (below 16), and nanUnlessLess(v, a, b): v in
-// the lanes where a < b, NaN in the rest (a NaN among them).
+// type), iadd, iand, ior, srl<n> and sll<n> (logical shifts), lookup(table, I): the entries
+// of a table of 16 at the indices in the lanes' low four bits (the rest ignored), and
+// nanUnlessLess(v, a, b): v in the lanes where a < b, NaN in the rest (a NaN among them).
 // The kernels take positive normal arguments and leave their other lanes NaN or garbage for
 // the caller's fall-back.
 
@@ -61,13 +61,12 @@ inline LogStart<S> logStart(typename S::V x) {
   using V = typename S::V;
   using I = typename S::I;
   // The bits of x plus kDelta carry k + 1023 in the exponent field and the interval of z next.
-  const I ix = S::bits(x);
-  const I tb = S::iadd(ix, S::seti(kDelta));
-  const I kField = S::iand(tb, S::seti(0xfff0000000000000ull));
-  const V z = S::fromBits(S::iadd(S::isub(ix, kField), S::seti(0x3ff0000000000000ull)));
+  const I tb = S::iadd(S::bits(x), S::seti(kDelta));
+  // z: the bits of x less those of 2^k, which are tb's exponent field less 1023's.
+  const V z = S::fromBits(S::iadd(S::iand(tb, S::seti(0x000fffffffffffffull)), S::seti(0x3ff0000000000000ull - kDelta)));
   // k + 1023 in the low bits of 2^52 gives k by one exact subtraction.
   const V k = S::sub(S::fromBits(S::ior(S::template srl<52>(tb), S::seti(0x4330000000000000ull))), S::set(0x1p52 + 1023));
-  const I index = S::iand(S::template srl<52 - kLogBits>(tb), S::seti(kLogN - 1));
+  const I index = S::template srl<52 - kLogBits>(tb);  // the lookups read its low bits alone
   const V r = S::fma(z, S::lookup(kPowLogTables.invc, index), S::set(-1.0));
   // Both terms are multiples of 2^-42 below 2^10: the sum is exact.
   const V w = S::fma(k, S::set(kLn2Hi), S::lookup(kPowLogTables.logcHi, index));
@@ -132,9 +131,8 @@ inline typename S::V expParts(typename S::V hi, typename S::V lo) {
   const I n = S::bits(shifted);
   const V nd = S::sub(shifted, S::set(kRoundShift));
   const V r = S::add(S::fma(nd, S::set(-kLn2NHi), hi), S::fma(nd, S::set(-kLn2NLo), lo));
-  const I j = S::iand(n, S::seti(kExpN - 1));
-  const V tHi = S::lookup(kPowLogTables.expHi, j);
-  const V tLo = S::lookup(kPowLogTables.expLo, j);
+  const V tHi = S::lookup(kPowLogTables.expHi, n);
+  const V tLo = S::lookup(kPowLogTables.expLo, n);
   // e^r - 1 = r + r^2 (1/2 + r/6 + ...) to r^7: |r| < 2^-5.5 leaves 2^-59.5 of the result.
   static constexpr double kExpSeries[] = {1.0 / 2, 1.0 / 6, 1.0 / 24, 1.0 / 120, 1.0 / 720, 1.0 / 5040};
   const V r2 = S::mul(r, r);
