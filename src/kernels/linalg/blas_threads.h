@@ -6,8 +6,8 @@
 // sleep, which a console waiting for a key pays in processor time (close to a second on a
 // many-core machine). A statically linked library is told at start-up to spin for 2^21
 // cycles instead: long enough to carry the workers awake from one job to the next of a loop
-// over the serial work between them (the finite scans of a product), so a loop pays no
-// wake-ups, and short enough that a command costs its workers a millisecond of spin or less.
+// over the serial work between them, so a loop pays no wake-ups, and short enough that a
+// command costs its workers a millisecond of spin or less.
 // A shared library has started its workers before the program runs: they are stopped at
 // start-up and come back with the first shared-out job.
 

@@ -7,7 +7,7 @@
 #include "kernels/linalg/lapack.h"
 
 // Present only when the BLAS library is OpenBLAS, whose product kernels have no branch on the
-// values (the reference library's skip a zero factor).
+// values; another library may skip the terms of a zero factor.
 extern "C" int openblas_get_num_threads() __attribute__((weak));
 
 namespace {

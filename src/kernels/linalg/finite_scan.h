@@ -3,9 +3,8 @@
 #pragma once
 #include <cstddef>
 
-// False when any element is an infinity or NaN. Large products call this on both factors
-// before every library call, and on one thread it is the serial part of a threaded product:
-// long arrays are scanned by the library's threads, the rest at memory speed on this one.
+// False when any element is an infinity or NaN. Long arrays are scanned by the library's
+// threads, the rest at memory speed on this one.
 bool allFiniteArray(const double* x, size_t len);
 
 // An infinity or NaN at A[i, k] makes every term A[i, k]·B[k, j] of row i of A·B an infinity
