@@ -4,11 +4,13 @@ clock, with the same number of BLAS threads on both sides, and prints the ratio 
 1.1).
 
 Rows: twenty n x n products typed as one line (a loop) and as twenty lines, each waiting for
-the prompt, with T threads; the fastest single product of 3 x 20 typed lines, which a machine
+the prompt, with T threads; the fastest single product of 20 typed lines a run, which a machine
 shared with other work disturbs least; the same on one thread for comparison. NumPy runs the same products
 in a Python of its own (/usr/bin/python3's NumPy, a peer to measure against only). Both sides get
 the same environment without OPENBLAS_CORETYPE and OPENBLAS_L2_SIZE, as bench/library.py gives
-them, so both run the core OpenBLAS picks; each side takes the best of the runs.
+them, so both run the core OpenBLAS picks. The two sides take turns, one run each per round, so
+a load that comes and goes on a shared machine falls on both; each side takes the best of its
+runs, and the spread of the runs is printed beside the ratio.
 
 usage: bench/product_threads.py [--runs N] [--threads T] [--n N] [path/to/velmo]
        (default build/velmo, 5 runs, 8 threads, n = 1000)
@@ -65,14 +67,15 @@ class Console:
             pass
         os.waitpid(self.pid, 0)
 
+# One run of each row: a loop, twenty lines and the fastest of twenty single lines.
 def time_velmo(nthreads):
     con = Console(nthreads)
     con.typed("A = rand(%d, %d); B = rand(%d, %d); C = A * B" % (n, n, n, n))
     # The empty command is the console's own cost of a line, taken off both rows.
     empty = min(con.typed("0") for _ in range(20))
-    loop = min(con.typed("for k = 1:%d, C = A * B; end" % reps) for _ in range(runs)) - empty
-    lines = min(sum(con.typed("C = A * B") - empty for _ in range(reps)) for _ in range(runs))
-    single = min(con.typed("C = A * B") for _ in range(3 * reps)) - empty
+    loop = con.typed("for k = 1:%d, C = A * B; end" % reps) - empty
+    lines = sum(con.typed("C = A * B") - empty for _ in range(reps))
+    single = min(con.typed("C = A * B") for _ in range(reps)) - empty
     con.close()
     return loop, lines, single
 
@@ -81,8 +84,6 @@ def time_numpy(nthreads):
 import numpy as np, time
 rng = np.random.default_rng(1)
 A = rng.random((%d, %d)); B = rng.random((%d, %d)); C = A @ B
-def best(f):
-    return min(f() for _ in range(%d))
 def loop():
     t0 = time.perf_counter()
     for _ in range(%d): C = A @ B
@@ -91,18 +92,25 @@ def single():
     t0 = time.perf_counter()
     C = A @ B
     return time.perf_counter() - t0
-print(best(loop), min(single() for _ in range(%d)))
-""" % (n, n, n, n, runs, reps, 3 * reps)
+print(loop(), min(single() for _ in range(%d)))
+""" % (n, n, n, n, reps, reps)
     out = subprocess.run([python, "-c", code], env=environment(nthreads), check=True,
                          capture_output=True, text=True).stdout
     return [float(v) for v in out.split()]
 
 print("%d x %d products, %d per row, best of %d; BLAS core as OpenBLAS detects it" % (
     n, n, reps, runs))
-print("%-22s %10s %10s %7s" % ("row", "velmo s", "numpy s", "ratio"))
+print("%-22s %10s %10s %7s   %s" % ("row", "velmo s", "numpy s", "ratio", "runs' spread velmo / numpy"))
+def spread(xs):
+    return "+%.0f%%" % (100 * (max(xs) / min(xs) - 1)) if min(xs) > 0 else "-"
 for t in sorted({threads, 1}, reverse=True):
-    npy, npy_single = time_numpy(t)
-    loop, lines, single = time_velmo(t)
+    npy_runs, velmo_runs = [], []
+    for _ in range(runs):
+        npy_runs.append(time_numpy(t))
+        velmo_runs.append(time_velmo(t))
+    npy, npy_single = ([r[i] for r in npy_runs] for i in range(2))
+    loop, lines, single = ([r[i] for r in velmo_runs] for i in range(3))
     for name, v, w in (("loop", loop, npy), ("lines", lines, npy), ("one product", single, npy_single)):
-        print("%-22s %10.4f %10.4f %7.2f" % ("%s, %d thread%s" % (name, t, "s" if t > 1 else ""),
-                                          v, w, v / w))
+        print("%-22s %10.4f %10.4f %7.2f   %s / %s" % (
+            "%s, %d thread%s" % (name, t, "s" if t > 1 else ""), min(v), min(w), min(v) / min(w),
+            spread(v), spread(w)))

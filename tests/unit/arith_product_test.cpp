@@ -1,8 +1,10 @@
 // Matrix products: the dense real product and its special values, integer and byte products,
 // ranges multiplied without being expanded, and the library path for large products.
 #include <gtest/gtest.h>
+#include <cblas.h>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -198,22 +200,71 @@ TEST_F(ArithProductTest, ByteAndBinaryProductsWrapAndMayReturnAnOperand) {
   EXPECT_EQ(mpyIM_PF(heldInts, byteMat(1, 1, {1}), nullptr), heldInts);
 }
 
-// Large finite products go to the library; values agree with the plain loop up to rounding,
-// and a non-finite element keeps the plain loop and its NaN.
+// Large finite products go to the library; values agree with the plain loop up to rounding.
 TEST_F(ArithProductTest, LargeProductsAgreeWithThePlainLoop) {
   std::mt19937 gen(7);
   Matrix* a = randomReal(70, 80, gen);
   Matrix* b = randomReal(80, 90, gen);
-  ASSERT_TRUE(arith::productUsesBlas(a, b));
+  ASSERT_TRUE(arith::productFitsBlas(a, b));
   Matrix* c = mpyRM_RM(a, b, nullptr);
   std::vector<long double> ref = referenceProduct(a, b);
   for (uint32_t k = 0; k < c->len; ++k) EXPECT_NEAR(c->rdata[k], static_cast<double>(ref[k]), 1e-12) << k;
   Matrix* small = randomReal(3, 4, gen);
-  EXPECT_FALSE(arith::productUsesBlas(small, randomReal(4, 5, gen)));
+  EXPECT_FALSE(arith::productFitsBlas(small, randomReal(4, 5, gen)));
+}
 
-  a->rdata[5] = 0.0;         // row 0, column 5
-  b->rdata[5 * 90 + 7] = INFINITY;
-  EXPECT_FALSE(arith::productUsesBlas(a, b));
-  Matrix* withInf = mpyRM_RM(a, b, nullptr);
-  EXPECT_TRUE(std::isnan(withInf->rdata[7]));
+// A large product is the library's, bit for bit, when both factors are finite (an overflow
+// included), and the plain loop's, NaN for 0·Inf included, when either holds an infinity or
+// NaN, wherever it stands: both for a new result and for one written into a temporary factor.
+TEST_F(ArithProductTest, LargeProductsWithNonFiniteFactorsKeepThePlainLoop) {
+  constexpr uint32_t m = 70, n = 80, p = 80;
+  const double inf = INFINITY, nan = NAN;
+  struct Case { const char* name; char side; uint32_t i, k; double v; bool zeroLine; };
+  const Case cases[] = {
+      {"finite", 'A', 0, 0, 0.5, false},
+      {"inf at A's last corner", 'A', m - 1, n - 1, inf, false},
+      {"-inf at B's last corner", 'B', n - 1, p - 1, -inf, false},
+      {"NaN inside A", 'A', 33, 41, nan, false},
+      {"inf in A times a zero row of B", 'A', 5, 30, inf, true},
+      {"inf in B times a zero column of A", 'B', 30, 6, inf, true},
+      {"overflow at the first element", 'A', 0, 0, 1e300, false},
+  };
+  for (const Case& t : cases) {
+    for (bool intoTemp : {false, true}) {
+      std::mt19937 gen(11);
+      Matrix* a = randomReal(m, n, gen);
+      Matrix* b = randomReal(n, p, gen);
+      if (t.side == 'A') {
+        a->rdata[t.i * n + t.k] = t.v;
+        if (t.zeroLine)
+          for (uint32_t j = 0; j < p; ++j) b->rdata[t.k * p + j] = 0.0;
+      } else {
+        b->rdata[t.i * p + t.k] = t.v;
+        if (t.zeroLine)
+          for (uint32_t r = 0; r < m; ++r) a->rdata[r * n + t.i] = 0.0;
+      }
+      if (std::string(t.name).rfind("overflow", 0) == 0) b->rdata[0] = 1e300;
+      bool finite = true;
+      for (Matrix* f : {a, b})
+        for (uint32_t k = 0; k < f->len; ++k) finite = finite && std::isfinite(f->rdata[k]);
+      std::vector<double> want(size_t(m) * p, 0.0);
+      if (finite) {
+        cblas_dgemm(CblasRowMajor, CblasNoTrans, CblasNoTrans, m, p, n, 1.0, a->rdata, n, b->rdata, p,
+                    0.0, want.data(), p);
+      } else {
+        for (uint32_t i = 0; i < m; ++i)
+          for (uint32_t k = 0; k < n; ++k)
+            for (uint32_t j = 0; j < p; ++j)
+              want[i * p + j] = want[i * p + j] + b->rdata[k * p + j] * a->rdata[i * n + k];
+      }
+      Matrix* got = intoTemp ? qmpyRM_RM(a, b, nullptr) : mpyRM_RM(a, b, nullptr);
+      ASSERT_EQ(got->len, m * p) << t.name;
+      size_t differ = 0;
+      for (uint32_t k = 0; k < got->len; ++k) {
+        const double g = got->rdata[k], w = want[k];
+        if (!(std::isnan(g) ? std::isnan(w) : std::memcmp(&g, &w, sizeof g) == 0)) ++differ;
+      }
+      EXPECT_EQ(differ, 0u) << t.name << (intoTemp ? ", into a temporary" : "");
+    }
+  }
 }

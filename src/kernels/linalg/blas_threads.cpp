@@ -13,11 +13,11 @@ namespace {
 bool setTimeoutVar = false;
 
 // The statically linked library reads its settings in an initialiser of default priority,
-// which runs after this one. The value is the base-2 logarithm of the spin in processor
-// cycles: 2^21 is a millisecond or less.
+// which runs after this one. The value is the base-2 logarithm of the spin in cycles of the
+// processor's time-stamp counter: 2^23 is 4 ms at 2 GHz, less on a faster counter.
 __attribute__((constructor(101))) void shortBlasSpinAtStart() {
   if (!getenv("OPENBLAS_THREAD_TIMEOUT"))
-    setTimeoutVar = setenv("OPENBLAS_THREAD_TIMEOUT", "21", 0) == 0;
+    setTimeoutVar = setenv("OPENBLAS_THREAD_TIMEOUT", "23", 0) == 0;
 }
 
 // A library loaded as a shared object initialised itself before any initialiser of ours, read

@@ -4,10 +4,12 @@
 
 // OpenBLAS workers spin for about 2^28 cycles after start-up and after every job before they
 // sleep, which a console waiting for a key pays in processor time (close to a second on a
-// many-core machine). A statically linked library is told at start-up to spin for 2^21
-// cycles instead: long enough to carry the workers awake from one job to the next of a loop
-// over the serial work between them (the finite scans of a product), so a loop pays no
-// wake-ups, and short enough that a command costs its workers a millisecond of spin or less.
+// many-core machine). A statically linked library is told at start-up to spin for 2^23
+// cycles instead, a few milliseconds: long enough to carry the workers awake from one job to
+// the next of a loop, and from one command to the next of lines that come in a burst (the
+// console's round trip of a line is about a millisecond; waking the workers costs a tenth of
+// a millisecond or more, a few per cent of a threaded 1000 x 1000 product), and short enough
+// that the console at rest costs nothing a few milliseconds after a command.
 // A shared library has started its workers before the program runs: they are stopped at
 // start-up and come back with the first shared-out job.
 

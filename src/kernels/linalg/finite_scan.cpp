@@ -1,10 +1,14 @@
-// The test that every element of a real array is finite: the BLAS's threads or branch-free
-// blocks.
+// The tests that every element of a real array is finite (the BLAS's threads or branch-free
+// blocks) and that a library product's factors were.
 #include "kernels/linalg/finite_scan.h"
 #include <climits>
 #include <cmath>
 #include "kernels/linalg/blas_threads.h"
 #include "kernels/linalg/lapack.h"
+
+// Present only when the BLAS library is OpenBLAS, whose product kernels have no branch on the
+// values; another library may skip the terms of a zero factor.
+extern "C" int openblas_get_num_threads() __attribute__((weak));
 
 namespace {
 
@@ -54,4 +58,14 @@ bool allFiniteArray(const double* x, size_t len) {
     if (magnitudesFinite(x, len)) return true;
   }
   return scanFinite(x, len);
+}
+
+bool blasFormsEveryTerm() { return openblas_get_num_threads != nullptr; }
+
+bool productEdgesFinite(const double* c, size_t m, size_t p) {
+  for (size_t j = 0; j < p; ++j)
+    if (!std::isfinite(c[j])) return false;
+  for (size_t i = 1; i < m; ++i)
+    if (!std::isfinite(c[i * p])) return false;
+  return true;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <type_traits>
+#include "kernels/linalg/blas_threads.h"
 #include "kernels/linalg/finite_scan.h"
 #include "runtime/arith/elementwise.h"
 #include "runtime/arith/numeric_kernels.h"
@@ -52,12 +53,29 @@ inline bool isLinkedUnder(int32_t n, const Matrix* m) { return n == 1 && m->stat
 
 namespace arith {
 
-// Non-finite elements keep the plain loop, so 0·Inf is NaN whatever the library would skip.
-bool productUsesBlas(const Matrix* a, const Matrix* b) {
+bool productFitsBlas(const Matrix* a, const Matrix* b) {
   const uint64_t work = uint64_t(a->nrows) * a->ncols * b->ncols;
   if (work < kBlasMinWork || b->ncols < 2) return false;
-  if (a->nrows > INT_MAX || a->ncols > INT_MAX || b->ncols > INT_MAX) return false;
-  return allFinite(a) && allFinite(b);
+  return a->nrows <= INT_MAX && a->ncols <= INT_MAX && b->ncols <= INT_MAX;
+}
+
+// Non-finite elements keep the plain loop, so 0·Inf is NaN whatever the library would skip.
+// A library that forms every term is checked by its result's edges afterwards, the factors
+// only when an edge is not finite; any other has its factors scanned first.
+Matrix* libraryProduct(Matrix* a, Matrix* b) {
+  const uint32_t m = a->nrows, inner = a->ncols, n = b->ncols;
+  const bool checkAfter = blasFormsEveryTerm();
+  if (!checkAfter && !(allFinite(a) && allFinite(b))) return nullptr;
+  Matrix* res = RealResult::make(m, n);
+  blasThreadsFor(2 * uint64_t(m) * inner * n);
+  cblas_dgemm(CblasRowMajor, CblasNoTrans, CblasNoTrans, static_cast<int>(m),
+              static_cast<int>(n), static_cast<int>(inner), 1.0, a->rdata, static_cast<int>(inner),
+              b->rdata, static_cast<int>(n), 0.0, res->rdata, static_cast<int>(n));
+  if (!checkAfter || productEdgesFinite(res->rdata, m, n)) return res;
+  // Finite factors whose product overflows keep the library's result.
+  if (allFinite(a) && allFinite(b)) return res;
+  releaseMat(res);
+  return nullptr;
 }
 
 Matrix* realMatmul(Matrix* a, Matrix* b) {
@@ -75,13 +93,8 @@ Matrix* realMatmul(Matrix* a, Matrix* b) {
     }
     return res;
   }
-  if (productUsesBlas(a, b)) {
-    Matrix* res = RealResult::make(m, n);
-    cblas_dgemm(CblasRowMajor, CblasNoTrans, CblasNoTrans, static_cast<int>(m),
-                static_cast<int>(n), static_cast<int>(inner), 1.0, A, static_cast<int>(inner),
-                B, static_cast<int>(n), 0.0, res->rdata, static_cast<int>(n));
-    return res;
-  }
+  if (productFitsBlas(a, b))
+    if (Matrix* res = libraryProduct(a, b)) return res;
   return matmulRows<RealResult>(m, inner, n, RealElems{A}, RealElems{B}, RealMulAdd{});
 }
 

@@ -9,7 +9,11 @@ namespace arith {
 
 // Products of at least this many multiply-adds go to BLAS when every element is finite.
 constexpr uint64_t kBlasMinWork = 64ull * 64 * 64;
-bool productUsesBlas(const Matrix* a, const Matrix* b);
+bool productFitsBlas(const Matrix* a, const Matrix* b);
+
+// a·b of two real matrices that fit the library, by the library, as a new real value; null
+// when a factor holds an infinity or NaN, which the plain loops take.
+Matrix* libraryProduct(Matrix* a, Matrix* b);
 
 // a·b of two real-element values whose inner sizes agree, as a new real value.
 Matrix* realMatmul(Matrix* a, Matrix* b);

@@ -138,13 +138,15 @@ Matrix* qsumRM_RM(Matrix* a, Matrix* b, PcNode* n) { return realMatricesInto<'+'
 Matrix* qsubRM_RM(Matrix* a, Matrix* b, PcNode* n) { return realMatricesInto<'-'>(a, b, n, subRM_RM); }
 
 // The product written back into a square-compatible factor through one row (or column) of
-// workspace. A factor passed as both operands, and products large enough for BLAS, take the
-// plain kernel instead.
+// workspace. A factor passed as both operands takes the plain kernel instead, and finite
+// products large enough for BLAS a new result.
 Matrix* qmpyRM_RM(Matrix* a, Matrix* b, PcNode* node) {
   const uint32_t r1 = a->nrows, c1 = a->ncols, r2 = b->nrows, c2 = b->ncols;
   if (c1 != r2) error_size_nomatch(node, a, b, OPR_MPY);
   const bool intoA = isTemp(a) && r2 == c2, intoB = isTemp(b) && r1 == c1;
-  if (a == b || !(intoA || intoB) || productUsesBlas(a, b)) return mpyRM_RM(a, b, node);
+  if (a == b || !(intoA || intoB)) return mpyRM_RM(a, b, node);
+  if (productFitsBlas(a, b))
+    if (Matrix* res = libraryProduct(a, b)) return res;
   if (intoA) {
     Matrix* work = allocRealMat(c1, 1, c1);
     double* w = work->rdata;
