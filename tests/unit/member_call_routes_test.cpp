@@ -200,6 +200,13 @@ const char* const kLoopClasses =
     "  common extra = function () -> y\n"
     "    y = parent.more + 1;\n"
     "  end\n"
+    "  common rec = function (n) -> y\n"
+    "    if n > 0\n"
+    "      y = this(n - 1) + parent.v;\n"
+    "    else\n"
+    "      y = parent.v;\n"
+    "    end\n"
+    "  end\n"
     "  common tag = function (k) -> y\n"
     "    if k == 3\n"
     "      parent.x = \"text\";\n"
@@ -239,13 +246,19 @@ const char* const kLoopClasses =
 TEST_F(MemberCallRoutesTest, MethodsCalledInLoopsPrintWhatTheGeneralRoutePrints) {
   runConsole(kLoopClasses);
   const std::vector<std::vector<std::string>> cases = {
-      // The particle: fields read and written, a bounce, a call of no arguments; the class's
-      // defaults and a literal stored in a field stay as they were.
+      // The particle: fields read and written, a bounce, a call of no arguments, private and
+      // readonly fields; the class's defaults and a literal stored in a field stay as they were.
       {"mc_set = function (o) -> r, r = o; r.v = 0.7; end; mc_p = mc_set(McL.new()); mc_acc = 0; "
        "for mc_i = 1:300, mc_acc = mc_acc + mc_p.step(0.1) + mc_p.energy(); end; [mc_acc, mc_p.x, mc_p.v, mc_p.hits, mc_i]",
        "mc_q = mc_set(McL.new()); mc_z = McL.new(); (mc_q.x, mc_q.v, mc_q.hits, mc_z.x, mc_z.v)",
        "mc_s = 0; for mc_i = 1:5, mc_s = mc_s + mc_p.hidden(mc_i) + mc_p.both(mc_i, 2, 0.5); end; [mc_s, mc_p.hidden(1)]",
-       "mc_p.p", "mc_p.r"},
+       "mc_p.p", "mc_p.r",
+       // Methods called for what they change: the value goes to ans at the command line and
+       // nowhere inside a function; a receiver held by ans too.
+       "mc_p = McL.new(); for mc_i = 1:25, mc_p.step(1); end; (mc_p.x, mc_p.hits, ans)",
+       "mc_mv = function (o, n) -> r, for k = 1:n, o.step(1); end; r = o.x; end; mc_mv(McL.new(), 25)",
+       "mc_p = McL.new(); [mc_mv(mc_p, 25), mc_p.x]",
+       "mc_p; for mc_i = 1:3, mc_p.step(1); end; (mc_p.x, ans)"},
       // Receivers held twice: the method that writes goes the general way and the second
       // holder keeps its value; a field's record held elsewhere keeps its value too.
       {"mc_p = McL.new(); mc_p2 = mc_p; mc_y = mc_p.x; for mc_i = 1:50, mc_s = mc_p.step(0.5); end; (mc_p.x, mc_p2.x, mc_y, mc_s)",
@@ -253,13 +266,18 @@ TEST_F(MemberCallRoutesTest, MethodsCalledInLoopsPrintWhatTheGeneralRoutePrints)
        "mc_s = mc_p.step(0.5) + mc_p3.step(0.25); end; (mc_p.x, mc_p3.x, mc_y, mc_p.hits, mc_p3.hits)", "mc_z = McL.new(); mc_z.x",
        "mc_p2 = mc_p; mc_s = 0; for mc_i = 1:4, mc_s = mc_s + mc_p.energy() + mc_p2.energy(); end; mc_s",
        "mc_dl.x = 0; mc_dl.v = 1; mc_dl.hits = 0; for mc_i = 1:3, mc_s = mc_dl.step(4); end; (mc_dl.x, mc_dl.hits)",
-       "mc_s = 0; for mc_i = 1:3, mc_s = mc_s + mc_p.energy(); mc_p = 5; end", "[mc_s, mc_i]"},
+       "mc_s = 0; for mc_i = 1:3, mc_s = mc_s + mc_p.energy(); mc_p = 5; end", "[mc_s, mc_i]",
+       // Shared or replaced part way through the loop.
+       "mc_p = McL.new(); for mc_i = 1:5, mc_s = mc_p.step(1); if mc_i == 3, mc_q = mc_p; end; end; (mc_p.x, mc_q.x)",
+       "for mc_i = 1:4, mc_s = mc_p.step(1); if mc_i == 2, mc_p = McS.new(); end; end; (mc_p.x, mc_s)"},
       // Fields and receivers of other kinds, a field the class does not have, a method that
-      // sets a field to text part way, arguments the method does not take.
+      // sets a field to text part way, arguments the method does not take, a method that calls
+      // `this`, which runs without the receiver.
       {"mc_p = McL.new(); mc_p.x = 1Z; for mc_i = 1:3, mc_s = mc_p.step(1); end; (mc_p.x, mc_s)",
        "mc_p.x = 0; for mc_i = 1:5, mc_s = mc_p.step(1); mc_t = mc_p.tag(mc_i); end", "(mc_p.x, mc_i, mc_s)",
        "mc_p = McL.new(); for mc_i = 1:2, mc_s = mc_p.extra(); end", "mc_p.more = 4; for mc_i = 1:2, mc_s = mc_p.extra(); end; mc_s",
        "for mc_i = 1:2, mc_s = mc_p.energy(1); end", "for mc_i = 1:2, mc_s = mc_p.step(); end",
+       "for mc_i = 1:2, mc_s = mc_p.rec(mc_i - 1); end; mc_s", "mc_i",
        "mc_n = 3; for mc_i = 1:2, mc_s = mc_n.step(1); end", "mc_l = (1, 2); for mc_i = 1:2, mc_s = mc_l.step(1); end"},
       // A subclass: its own energy, a private field of its own that the inherited method may not
       // reach, inherited fields; a domain and a validator met part way.
@@ -311,7 +329,10 @@ TEST_F(MemberCallRoutesTest, AnInterruptedLoopOfMethodCallsLeavesItsReceiverCons
     runConsole("mc_ax = mc_a.x; mc_an = mc_a.n;\n");
     double s = topNumber("mc_s"), i = topNumber("mc_i"), x = topNumber("mc_ax"), n = topNumber("mc_an");
     EXPECT_GT(i, 1) << doubles;
-    EXPECT_TRUE(s == x && x == n && (i == n || i == n + 1)) << doubles << " " << i << " " << s << " " << x << " " << n;
+    // Each pass adds 1 to both fields; the interrupt may come after the last call, before its
+    // value is stored.
+    EXPECT_TRUE(x == n && (s == x || s == x - 1) && (i == n || i == n + 1))
+        << doubles << " " << i << " " << s << " " << x << " " << n;
     {
       InterruptTimer timer(100000);
       runConsole("for mc_i = 1:1e15, mc_s = mc_b.spin(); end\n");

@@ -308,6 +308,19 @@ struct Compiler : ScalarOperands<ScalarCode> {
         if (s->noperands == 2 && fn == pcOprn[s->opcode] && s->operands[0]->noperands == 2)
           return elementStore(s);
         break;
+      case OP_SET_ANS: case OP_DISCARD:
+        // A method called for what it changes: its value goes to ans, or nowhere.
+        if (s->noperands == 1 && fn == pcOprn[s->opcode] && s->operands[0]->opcode >= OP_MBF_CALL_0 &&
+            s->operands[0]->opcode <= OP_MBF_CALL_3) {
+          uint32_t r = expr(s->operands[0]);
+          if (s->opcode == OP_DISCARD) return;
+          uint32_t x = var(0);
+          written(x, false);
+          storeResult(x, r, SC_MOV);
+          mark(x);
+          return;
+        }
+        break;
       case OP_PAR_FIELD_ASGN:
         // The target is the field node the parser read, its operand the parent.
         if (body && s->noperands == 2 && fn == pcOprn[OP_PAR_FIELD_ASGN] && s->operands[0]->noperands == 1 &&
@@ -520,8 +533,11 @@ struct Compiler : ScalarOperands<ScalarCode> {
     return false;
   }
 
-  // A body that wrote a field cannot give up after it: one that writes has no calls.
-  bool writesAndCalls() const {
+  // A body that wrote a field cannot give up after it: one that writes has no calls. A call of
+  // `this` runs without the receiver, whose fields it would not reach.
+  bool fieldsRefuseCalls() const {
+    for (const ScalarCall& c : calls)
+      if (c.kind == kCallSelf && !fields.empty()) return true;
     if (calls.empty()) return false;
     for (const ScalarField& f : fields)
       if (f.written) return true;
@@ -599,6 +615,6 @@ ScalarProgram* compileBodyProgram(const FuncCode* c) {
   for (uint32_t i = 0; i < nslots; ++i) k.vars[i].slot = i;
   k.compile(c->code);
   k.settle();
-  if (!fits(k, kScalarBodyRegs) || k.writesAndCalls()) return nullptr;
+  if (!fits(k, kScalarBodyRegs) || k.fieldsRefuseCalls()) return nullptr;
   return layOut(k, kProgramBody, true);
 }

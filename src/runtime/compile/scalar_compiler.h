@@ -8,10 +8,11 @@
 // Statement groups of assignments, compound assignments, increments and element stores; if,
 // elseif, else and unless; counting, while, until and do loops nested inside; break and
 // continue; calls of user functions with one to three arguments, and member calls x.f(...) with
-// none to three of an object x held in a variable. Operands are variables holding real scalars,
-// real-scalar literals, elements x[i] and x[i, j] of real matrices held in variables, calls, and
-// + - * / % of those; conditions compare them and combine comparisons with &&, || and !.
-// Anything else anywhere in the region refuses it: a program of no operations.
+// none to three of an object x held in a variable, statements of their own too (their value
+// going to ans or nowhere). Operands are variables holding real scalars, real-scalar literals,
+// elements x[i] and x[i, j] of real matrices held in variables, calls, and + - * / % of those;
+// conditions compare them and combine comparisons with &&, || and !. Anything else anywhere in
+// the region refuses it: a program of no operations.
 ScalarProgram* compileLoopProgram(PcNode* head);
 
 // The program of a function body of one output and one to three inputs made of the same
