@@ -2,7 +2,8 @@
 // receiver is a local held alone (changed where it stands) or goes through the protocol that
 // copies a shared receiver and re-tests a domain afterwards: errors inside the method, fields
 // changing kind, recursion, the recursion limit, a method that replaces its receiver's place
-// and an interrupt included.
+// and an interrupt included; and methods called in loops print the same whether the loop runs
+// in doubles or node by node.
 #include <gtest/gtest.h>
 #include <cmath>
 #include <regex>
