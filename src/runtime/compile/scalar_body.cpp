@@ -9,12 +9,13 @@ bool isScalarBody(const FuncCode* c) {
   if (!c->code) return false;
   if (const auto* p = static_cast<const ScalarProgram*>(c->code->scalarCode)) {
     // compiled for an earlier value of the same code; a loop heading the body keeps its own
-    return p->kind == kProgramBody;
+    return p->kind == kProgramBody && p->nfields == 0;
   }
   ScalarProgram* p = compileBodyProgram(c);
   if (!p) return false;
   c->code->scalarCode = p;
-  return true;
+  // A body that reaches its receiver's fields runs only as a method (scalarMethodOf).
+  return p->nfields == 0;
 }
 
 bool runScalarBody(FuncCode* c, const double* inputs, double* result) {

@@ -23,6 +23,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
   std::vector<ScalarMatrix> mats;
   std::vector<ScalarCall> calls;
   std::vector<ScalarStop> stops;
+  std::vector<ScalarField> fields;  // a body's: of its receiver, as a method reaches them
   std::vector<std::pair<const PcNode*, uint32_t>> nodeLabels;
   std::vector<int32_t> labelPos;
   std::vector<const PcNode*> pending;
@@ -74,6 +75,16 @@ struct Compiler : ScalarOperands<ScalarCode> {
       stmtStop = static_cast<int32_t>(stops.size() - 1);
     }
     return static_cast<uint32_t>(stmtStop);
+  }
+  uint32_t field(uint32_t symbol, bool written) {
+    for (uint32_t i = 0; i < fields.size(); ++i)
+      if (fields[i].symbol == static_cast<int32_t>(symbol)) {
+        fields[i].written |= written;
+        return i;
+      }
+    if (fields.size() >= kScalarMaxFields) failed = true;
+    fields.push_back({static_cast<int32_t>(symbol), static_cast<uint8_t>(written), {0, 0, 0}});
+    return static_cast<uint32_t>(fields.size() - 1);
   }
   void statementAt(PcNode* p, uint32_t k) {
     stmtNode = p;
@@ -133,6 +144,24 @@ struct Compiler : ScalarOperands<ScalarCode> {
     return t;
   }
 
+  // x.f(args) of an object x held in a variable: the method and the fields it reaches are
+  // looked up as the run starts.
+  uint32_t memberCall(const PcNode* n, uint32_t k) {
+    const PcNode* f = n->noperands == 2 ? n->operands[0] : nullptr;
+    const PcNode* args = f ? n->operands[1] : nullptr;
+    if (!f || f->opcode != OP_FIELD || f->noperands != 1 || f->operands[0]->opcode != OP_VAR ||
+        args->noperands != k || n->fn != pcOprn[n->opcode] || calls.size() >= kScalarMaxCalls) {
+      failed = true;
+      return 0;
+    }
+    uint32_t in[3] = {0, 0, 0};
+    for (uint32_t i = 0; i < k; ++i) in[i] = expr(args->operands[i]);
+    uint32_t t = temp();
+    calls.push_back({const_cast<PcNode*>(n), f->operands[0]->value, kCallMember, static_cast<uint8_t>(k), nullptr, 0});
+    emit(SC_CALL, t, in[0], in[1], in[2], stop(), static_cast<uint32_t>(calls.size() - 1));
+    return t;
+  }
+
   uint32_t expr(const PcNode* n) {
     if (failed) return 0;
     switch (n->opcode) {
@@ -176,6 +205,15 @@ struct Compiler : ScalarOperands<ScalarCode> {
       case OP_SELF_CALL_1: case OP_SELF_CALL_2: case OP_SELF_CALL_3:
         if (!body) break;
         return call(n, kCallSelf, n->opcode - OP_SELF_CALL_1 + 1);
+      case OP_MBF_CALL_0: case OP_MBF_CALL_1: case OP_MBF_CALL_2: case OP_MBF_CALL_3:
+        if (body) break;
+        return memberCall(n, n->opcode - OP_MBF_CALL_0);
+      case OP_PAR_FIELD: {
+        if (!body || n->fn != pcOprn[OP_PAR_FIELD]) break;
+        uint32_t t = temp();
+        emit(SC_FLOAD, t, 0, 0, 0, 0, field(n->value, false));
+        return t;
+      }
       default: break;
     }
     failed = true;
@@ -269,6 +307,28 @@ struct Compiler : ScalarOperands<ScalarCode> {
       case OP_REF_ASGN: case OP_REF2_ASGN:
         if (s->noperands == 2 && fn == pcOprn[s->opcode] && s->operands[0]->noperands == 2)
           return elementStore(s);
+        break;
+      case OP_SET_ANS: case OP_DISCARD:
+        // A method called for what it changes: its value goes to ans, or nowhere.
+        if (s->noperands == 1 && fn == pcOprn[s->opcode] && s->operands[0]->opcode >= OP_MBF_CALL_0 &&
+            s->operands[0]->opcode <= OP_MBF_CALL_3) {
+          uint32_t r = expr(s->operands[0]);
+          if (s->opcode == OP_DISCARD) return;
+          uint32_t x = var(0);
+          written(x, false);
+          storeResult(x, r, SC_MOV);
+          mark(x);
+          return;
+        }
+        break;
+      case OP_PAR_FIELD_ASGN:
+        // The target is the field node the parser read, its operand the parent.
+        if (body && s->noperands == 2 && fn == pcOprn[OP_PAR_FIELD_ASGN] && s->operands[0]->noperands == 1 &&
+            s->operands[0]->operands[0]->opcode == OP_PARENT && s->operands[1]->opcode != OP_IN) {
+          uint32_t v = expr(s->operands[1]);
+          emit(SC_FSTORE, 0, v, 0, 0, 0, field(s->operands[0]->value, true));
+          return;
+        }
         break;
       default: break;
     }
@@ -372,7 +432,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
   // too); n is their count.
   uint32_t reads(const RawOp& o, uint32_t* r) const {
     switch (o.code) {
-      case SC_MOV: case SC_NEG: case SC_JT_NZ: case SC_JF_NZ: case SC_LOAD1: r[0] = o.a; return 1;
+      case SC_MOV: case SC_NEG: case SC_JT_NZ: case SC_JF_NZ: case SC_LOAD1: case SC_FSTORE: r[0] = o.a; return 1;
       case SC_FOR: case SC_NEXT: r[0] = o.dst; r[1] = o.a; return 2;
       case SC_STORE1: r[0] = o.a; r[1] = o.c; return 2;
       case SC_STORE2: r[0] = o.a; r[1] = o.b; r[2] = o.c; return 3;
@@ -381,13 +441,13 @@ struct Compiler : ScalarOperands<ScalarCode> {
         r[0] = o.a; r[1] = o.b; r[2] = o.c;
         return k;
       }
-      case SC_MARK: case SC_JUMP: case SC_EXIT: return 0;
+      case SC_MARK: case SC_JUMP: case SC_EXIT: case SC_FLOAD: return 0;
       case SC_RET: r[0] = 0; return 1;
       default: r[0] = o.a; r[1] = o.b; return 2;  // arithmetic, comparisons, bounds, LOAD2
     }
   }
   static bool writes(const RawOp& o) {
-    return o.code <= SC_NEG || o.code == SC_LOAD1 || o.code == SC_LOAD2 || o.code == SC_CALL ||
+    return o.code <= SC_NEG || o.code == SC_LOAD1 || o.code == SC_LOAD2 || o.code == SC_CALL || o.code == SC_FLOAD ||
            o.code == SC_FOR || o.code == SC_NEXT;
   }
 
@@ -455,18 +515,32 @@ struct Compiler : ScalarOperands<ScalarCode> {
       if (isJump(o.code)) o.aux = at[o.aux];
   }
 
+  // A variable a region holds as a double, a matrix, a function or a receiver is that alone.
   bool conflicts() const {
     if (body) return false;
     for (const ScalarMatrix& m : mats)
       for (const ScalarVar& v : vars)
         if (v.slot == m.slot) return true;
     for (const ScalarCall& c : calls)
-      if (c.kind == kCallVariable) {
+      if (c.kind == kCallVariable || c.kind == kCallMember) {
         for (const ScalarVar& v : vars)
           if (v.slot == c.index) return true;
         for (const ScalarMatrix& m : mats)
           if (m.slot == c.index) return true;
+        for (const ScalarCall& d : calls)
+          if (d.kind != c.kind && (d.kind == kCallVariable || d.kind == kCallMember) && d.index == c.index) return true;
       }
+    return false;
+  }
+
+  // A body that wrote a field cannot give up after it: one that writes has no calls. A call of
+  // `this` runs without the receiver, whose fields it would not reach.
+  bool fieldsRefuseCalls() const {
+    for (const ScalarCall& c : calls)
+      if (c.kind == kCallSelf && !fields.empty()) return true;
+    if (calls.empty()) return false;
+    for (const ScalarField& f : fields)
+      if (f.written) return true;
     return false;
   }
 };
@@ -477,9 +551,10 @@ ScalarProgram* layOut(const Compiler& k, uint32_t kind, bool usable) {
   uint32_t ncalls = usable ? static_cast<uint32_t>(k.calls.size()) : 0;
   uint32_t nm = usable ? static_cast<uint32_t>(k.mats.size()) : 0;
   uint32_t ns = usable ? static_cast<uint32_t>(k.stops.size()) : 0;
+  uint32_t nf = usable ? static_cast<uint32_t>(k.fields.size()) : 0;
   uint32_t no = usable ? static_cast<uint32_t>(k.ops.size()) : 0;
   size_t bytes = sizeof(ScalarProgram) + nv * sizeof(ScalarVar) + ncalls * sizeof(ScalarCall) +
-                 nm * sizeof(ScalarMatrix) + ns * sizeof(ScalarStop) + nc * sizeof(double) +
+                 nm * sizeof(ScalarMatrix) + ns * sizeof(ScalarStop) + nf * sizeof(ScalarField) + nc * sizeof(double) +
                  no * sizeof(ScalarOp);
   auto* p = static_cast<ScalarProgram*>(m_malloc(bytes));
   p->bytes = bytes;
@@ -491,6 +566,7 @@ ScalarProgram* layOut(const Compiler& k, uint32_t kind, bool usable) {
   p->ncalls = ncalls;
   p->nmats = nm;
   p->nstops = ns;
+  p->nfields = nf;
   p->nin = k.nin;
   p->gaveUp = 0;
   if (!usable) return p;
@@ -498,6 +574,7 @@ ScalarProgram* layOut(const Compiler& k, uint32_t kind, bool usable) {
   std::copy(k.calls.begin(), k.calls.end(), p->calls());
   std::copy(k.mats.begin(), k.mats.end(), p->mats());
   std::copy(k.stops.begin(), k.stops.end(), p->stops());
+  std::copy(k.fields.begin(), k.fields.end(), p->fields());
   std::copy(k.consts.begin(), k.consts.end(), p->consts());
   for (uint32_t i = 0; i < no; ++i) {
     const Compiler::RawOp& r = k.ops[i];
@@ -529,14 +606,15 @@ ScalarProgram* compileLoopProgram(PcNode* head) {
 
 ScalarProgram* compileBodyProgram(const FuncCode* c) {
   uint32_t nslots = slotCount(c);
-  if (c->nin < 1 || c->nin > 3 || outputCount(c) != 1 || c->nout != 1 || nslots > kScalarBodyRegs || !c->code)
-    return nullptr;
+  // No inputs only for a method (a plain call of none has no entry here); a method that writes
+  // its receiver is counted an output apart.
+  if (c->nin < 0 || c->nin > 3 || outputCount(c) != 1 || nslots > kScalarBodyRegs || !c->code) return nullptr;
   Compiler k(true);
   k.nin = static_cast<uint32_t>(c->nin);
   k.vars.resize(nslots, ScalarVar{0, 0, 0, 0, 0});
   for (uint32_t i = 0; i < nslots; ++i) k.vars[i].slot = i;
   k.compile(c->code);
   k.settle();
-  if (!fits(k, kScalarBodyRegs)) return nullptr;
+  if (!fits(k, kScalarBodyRegs) || k.fieldsRefuseCalls()) return nullptr;
   return layOut(k, kProgramBody, true);
 }

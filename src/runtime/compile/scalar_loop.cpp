@@ -2,6 +2,7 @@
 #include "runtime/compile/scalar_loop.h"
 #include <algorithm>
 #include "runtime/compile/scalar_compiler.h"
+#include "runtime/compile/scalar_members.h"
 #include "runtime/compile/scalar_runner.h"
 #include "runtime/frames/calls.h"
 #include "runtime/frames/funcrec.h"
@@ -86,9 +87,23 @@ ScalarLoopRun runScalarLoop(PcNode* node, ScalarStop* stop) {
     views[i] = ScalarMatrixView{m->rdata, m->len, m->nrows, m->ncols};
   }
   ScalarCallee callees[kScalarMaxCalls];
+  bool members = false;
   for (uint32_t i = 0; i < plan->ncalls; ++i) {
     const ScalarCall& c = plan->calls()[i];
     if (c.kind == kCallVariable && !findCallee(getVarMat(c.index), c.nargs, &callees[i])) return kLoopNotRun;
+    if (c.kind == kCallMember && !prepareMemberCall(c, &callees[i])) return kLoopNotRun;
+    members = members || c.kind == kCallMember;
+  }
+  // The addresses of the receivers' fields, once every record a method writes is the object's own.
+  double* fields[kScalarMaxFields];
+  if (members) {
+    for (uint32_t i = 0, used = 0, n = 0; i < plan->ncalls; ++i, used += n) {
+      n = 0;
+      const ScalarCall& c = plan->calls()[i];
+      if (c.kind == kCallMember && !placeMemberFields(c, &callees[i], fields + used, kScalarMaxFields - used, &n))
+        return kLoopNotRun;
+    }
+    if (!memberWritesNeverRepeat(plan, callees)) return kLoopNotRun;
   }
   // Written in place from here on: a record held elsewhere too is replaced by one of its own,
   // as the first store would have replaced it.

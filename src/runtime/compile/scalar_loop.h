@@ -13,6 +13,8 @@ enum ScalarLoopRun { kLoopNotRun, kLoopDone, kLoopStopped };
 // head, when its program (scalar_compiler.h) has operations and every variable it reads first
 // holds a real scalar, every matrix whose elements it reads or writes a real matrix (its own,
 // for writes) and every function it calls through a variable a body that runs in doubles
-// (or a partial application of one, whose bound inputs are real scalars). The doubles go
-// back into the variables' records at the end, by an interrupt or an error too.
+// (or a partial application of one, whose bound inputs are real scalars), and every member call
+// a method whose fields are real scalars (scalar_members.h). The doubles go back into the
+// variables' records at the end, by an interrupt or an error too; methods write their
+// receivers' fields in place.
 ScalarLoopRun runScalarLoop(PcNode* node, ScalarStop* stop);

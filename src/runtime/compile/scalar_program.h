@@ -23,6 +23,7 @@ enum ScalarCode : uint8_t {
   SC_BOUNDS,  // a counting loop's bounds a and b: stop unless both are finite or NaN
   SC_LOAD1, SC_LOAD2, SC_STORE1, SC_STORE2,  // x[a] / x[a, b] of matrix x; a store's value is c
   SC_CALL,    // dst = call x of the program's calls, with arguments a, b, c
+  SC_FLOAD, SC_FSTORE,  // dst = field x of the running method's receiver / that field = a
   SC_MARK,    // variable a was set: it goes back into its variable when the run ends
   SC_RET,     // a function body's end: the result is register 0
   SC_EXIT,    // a loop region's end: the loop is done
@@ -54,22 +55,30 @@ struct ScalarMatrix {
   uint8_t stored;
 };
 // A call of a user function: held in a variable (kind 0, resolved as the run starts), a global
-// by name (kind 1, resolved at each call) or the running body itself (kind 2).
+// by name (kind 1, resolved at each call), the running body itself (kind 2), or a method of
+// the object a variable holds (kind 3, resolved with the fields it reaches as the run starts).
 struct ScalarCall {
   PcNode* node;
-  uint32_t index;  // the variable's slot or the global's index
+  uint32_t index;  // the variable's slot (the receiver's for a method) or the global's index
   uint8_t kind, nargs;
   // The callee's program as the run numbered `run` found it: nothing a run does changes a
   // global or a variable holding a function, so one look per run serves every call.
   struct ScalarProgram* callee;
   uint64_t run;
 };
-enum : uint8_t { kCallVariable, kCallGlobal, kCallSelf };
+enum : uint8_t { kCallVariable, kCallGlobal, kCallSelf, kCallMember };
 // Where a run that met something it cannot do in doubles stops: before statement `statement`
 // of a statement group, or before the node itself.
 struct ScalarStop {
   PcNode* node;
   uint32_t statement;
+};
+
+// A field of its receiver a method's body reads (parent.f) or writes (parent.f = e).
+struct ScalarField {
+  int32_t symbol;
+  uint8_t written;
+  uint8_t pad[3];
 };
 
 enum : uint32_t { kProgramLoop = 1, kProgramBody = 2 };
@@ -79,16 +88,19 @@ struct ScalarProgram {
   size_t bytes;
   uint32_t kind;
   uint32_t nvars, nconsts, nregs, nops, ncalls, nmats, nstops;
+  uint32_t nfields;       // a body that reaches its receiver's fields runs only as a method
   uint32_t nin;           // a body's inputs, in registers 1..nin
   uint32_t gaveUp;        // a body whose call could not run in doubles: it runs the general way
   ScalarVar* vars() { return reinterpret_cast<ScalarVar*>(this + 1); }
   ScalarCall* calls() { return reinterpret_cast<ScalarCall*>(vars() + nvars); }
   ScalarMatrix* mats() { return reinterpret_cast<ScalarMatrix*>(calls() + ncalls); }
   ScalarStop* stops() { return reinterpret_cast<ScalarStop*>(mats() + nmats); }
-  double* consts() { return reinterpret_cast<double*>(stops() + nstops); }
+  ScalarField* fields() { return reinterpret_cast<ScalarField*>(stops() + nstops); }
+  double* consts() { return reinterpret_cast<double*>(fields() + nfields); }
   ScalarOp* ops() { return reinterpret_cast<ScalarOp*>(consts() + nconsts); }
 };
-static_assert(sizeof(ScalarProgram) % 8 == 0 && sizeof(ScalarCall) % 8 == 0 && sizeof(ScalarStop) % 8 == 0,
+static_assert(sizeof(ScalarProgram) % 8 == 0 && sizeof(ScalarCall) % 8 == 0 && sizeof(ScalarStop) % 8 == 0 &&
+                  sizeof(ScalarField) % 8 == 0,
               "the parts of a program stay aligned");
 
 constexpr uint32_t kScalarMaxVars = 64;   // a run's set variables are a 64-bit mask
@@ -97,3 +109,4 @@ constexpr uint32_t kScalarBodyRegs = 64;  // a body's array lives on the stack o
 constexpr uint32_t kScalarMaxMats = 16;
 constexpr uint32_t kScalarMaxCalls = 255;
 constexpr uint32_t kScalarMaxOps = 60000;
+constexpr uint32_t kScalarMaxFields = 32;  // of one method; a loop's methods reach as many

@@ -33,6 +33,7 @@ uint64_t runsMade = 0;
   switch (c.kind) {
     case kCallSelf: return p;
     case kCallVariable: return scalarBodyOf(run.callees[k].code, run.callees[k].nin);
+    case kCallMember: return scalarMethodOf(run.callees[k].code, c.nargs);
     default: {
       const Matrix* g = getGv(static_cast<int>(c.index));
       if (g->l2type != L2_UFUNC) return nullptr;
@@ -54,6 +55,12 @@ ScalarRun::ScalarRun() : number(++runsMade) {}
 
 ScalarProgram* scalarBodyOf(const FuncCode* c, uint32_t nargs) {
   if (!c || !c->scalarBody || static_cast<uint32_t>(c->nin) != nargs) return nullptr;
+  auto* p = static_cast<ScalarProgram*>(c->code->scalarCode);
+  return p && p->kind == kProgramBody && !p->gaveUp && p->nfields == 0 ? p : nullptr;
+}
+
+ScalarProgram* scalarMethodOf(const FuncCode* c, uint32_t nargs) {
+  if (!c || !c->code || static_cast<uint32_t>(c->nin) != nargs) return nullptr;
   auto* p = static_cast<ScalarProgram*>(c->code->scalarCode);
   return p && p->kind == kProgramBody && !p->gaveUp ? p : nullptr;
 }
@@ -104,7 +111,7 @@ const ScalarOp* runScalarOps(ScalarProgram* p, double* regs, ScalarRun& run) {
       &&jt_eq, &&jt_gt, &&jt_lt, &&jt_ne, &&jt_ge, &&jt_le,
       &&jf_eq, &&jf_gt, &&jf_lt, &&jf_ne, &&jf_ge, &&jf_le,
       &&jt_nz, &&jf_nz, &&jump, &&for_, &&next, &&bounds, &&load1, &&load2, &&store1, &&store2,
-      &&call, &&mark, &&end, &&end};
+      &&call, &&fload, &&fstore, &&mark, &&end, &&end};
   const ScalarOp* const ops = p->ops();
   const ScalarOp* o = ops;
   size_t k;
@@ -196,10 +203,20 @@ call: {
   double in[3] = {regs[o->a], regs[o->b], regs[o->c]};
   if (c.kind == kCallVariable && run.callees[o->x].partial) placeArguments(run.callees[o->x], in);
   double r;
-  if (!enterBody(q, in[0], in[1], in[2], &r, run)) [[unlikely]] return o;
+  double* const* caller = run.fields;
+  if (c.kind == kCallMember) run.fields = run.callees[o->x].fields;
+  bool done = enterBody(q, in[0], in[1], in[2], &r, run);
+  run.fields = caller;
+  if (!done) [[unlikely]] return o;
   regs[o->dst] = r;
   NEXT();
 }
+fload:
+  regs[o->dst] = *run.fields[o->x];
+  NEXT();
+fstore:
+  *run.fields[o->x] = regs[o->a];
+  NEXT();
 mark:
   run.marks |= uint64_t{1} << o->a;
   NEXT();

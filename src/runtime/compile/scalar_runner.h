@@ -12,13 +12,15 @@ struct ScalarMatrixView {
 
 // A function a region calls through a variable, as the run found it: a function called with
 // the arguments in order, or a partial application of one, whose bound inputs are read once
-// as the run starts and whose holes the arguments fill.
+// as the run starts and whose holes the arguments fill; or the method a member call runs,
+// with the doubles of the receiver's fields it reaches, in the order of its program's fields.
 struct ScalarCallee {
   FuncCode* code;
   uint32_t nin;
   bool partial;
   uint8_t hole[3];   // the input argument j fills; 3 past the arguments
   double inputs[3];  // a partial application's bound inputs
+  double* const* fields;
 };
 
 // What one run shares with the calls it makes.
@@ -27,6 +29,7 @@ struct ScalarRun {
   const ScalarCallee* callees = nullptr;    // a region's calls of functions held in variables
   uint64_t marks = 0;                       // the variables set so far (SC_MARK)
   uint32_t depth = 0;                       // of the frame the running call would have
+  double* const* fields = nullptr;          // the running method's receiver's (SC_FLOAD)
   uint64_t number;                          // the run's own, for the callees it looked up
   ScalarRun();
 };
@@ -39,6 +42,8 @@ const ScalarOp* runScalarOps(ScalarProgram* p, double* regs, ScalarRun& run);
 
 // The body program of the code, when a call with `nargs` arguments may run it in doubles.
 ScalarProgram* scalarBodyOf(const FuncCode* c, uint32_t nargs);
+// The same for a method called with `nargs` arguments: its body may reach its receiver's fields.
+ScalarProgram* scalarMethodOf(const FuncCode* c, uint32_t nargs);
 
 // Runs a body program for the inputs, as the frame would run it, its calls included; false
 // when it gave up (nothing else has changed: a body has no effect but its result).

@@ -1,0 +1,108 @@
+// Member calls of a loop run in doubles: the method and the receiver's fields, looked up as the
+// run starts.
+#include "runtime/compile/scalar_members.h"
+#include <vector>
+#include "runtime/frames/funcrec.h"
+#include "runtime/frames/variables.h"
+#include "runtime/objects/objfields.h"
+#include "frontend/literals.h"
+#include "frontend/scopes.h"
+#include "frontend/tree.h"
+#include "values/construct.h"
+#include "values/objects.h"
+#include "values/pools.h"
+
+namespace {
+
+// The object the receiver variable holds, or null.
+Matrix* receiverOf(const ScalarCall& c) {
+  Matrix* m = getVar(c.index)->value;
+  return m->l2type == L2_OBJECT ? m : nullptr;
+}
+
+// The common member function the call names, as objectMember finds it; null for any other.
+FuncRec* methodOf(const ScalarCall& c, Matrix* object) {
+  int name = static_cast<int>(c.node->operands[0]->value);
+  ObjField* head = headObjField(xobjectOf(object), name);
+  if (!head || head->def->kind != ACC_COMMON || head->def->dflt->l2type != L2_UFUNC) return nullptr;
+  return static_cast<FuncRec*>(head->def->dflt->xdata);
+}
+
+// The layer a method reads or writes for parent.f, as getParField and parFieldSlot find it,
+// when it holds a real scalar; null otherwise.
+ObjField* fieldLayer(Xobject* o, const ScalarField& f, const FuncRec* method) {
+  ObjField* head = headObjField(o, f.symbol);
+  if (!head || head->value->l2type != L2_REAL_SCALAR) return nullptr;
+  switch (head->def->kind) {
+    case ACC_PUBLIC:
+      return !f.written || head->def->domain == theCompleteMat() ? head : nullptr;
+    case ACC_READONLY:
+    case ACC_PRIVATE:
+      return methodClass(method) == head->def->cls ? head : nullptr;
+    default:
+      return nullptr;
+  }
+}
+
+bool writesReceiver(ScalarProgram* p, const FuncCode* code) {
+  if (code->nout >= NOUT_WRITES_PARENT) return true;
+  for (uint32_t i = 0; i < p->nfields; ++i)
+    if (p->fields()[i].written) return true;
+  return false;
+}
+
+}  // namespace
+
+bool prepareMemberCall(const ScalarCall& c, ScalarCallee* e) {
+  Matrix* object = receiverOf(c);
+  FuncRec* method = object ? methodOf(c, object) : nullptr;
+  ScalarProgram* p = method ? scalarMethodOf(method->code, c.nargs) : nullptr;
+  if (!p) return false;
+  Xobject* o = xobjectOf(object);
+  for (uint32_t i = 0; i < p->nfields; ++i)
+    if (!fieldLayer(o, p->fields()[i], method)) return false;
+  if (writesReceiver(p, method->code)) {
+    Variable* v = getVar(c.index);
+    if ((v->domain && v->domain != theCompleteMat()) || isShared(object)) return false;
+    if (xclassOf(o->xclass)->validator != NO_INDEX) return false;
+    for (uint32_t i = 0; i < p->nfields; ++i) {
+      ObjField* layer = fieldLayer(o, p->fields()[i], method);
+      if (!p->fields()[i].written || !isShared(layer->value)) continue;
+      Matrix* own = newRealScalarMat(layer->value->rdata[0]);
+      Matrix* old = layer->value;
+      layer->value = linkMat(own);
+      ucReleaseMat(old);
+    }
+  }
+  e->code = method->code;
+  e->nin = c.nargs;
+  e->partial = false;
+  e->fields = nullptr;
+  return true;
+}
+
+bool placeMemberFields(const ScalarCall& c, ScalarCallee* e, double** at, uint32_t room, uint32_t* used) {
+  ScalarProgram* p = scalarMethodOf(e->code, c.nargs);
+  if (p->nfields > room) return false;
+  Matrix* object = receiverOf(c);
+  for (uint32_t i = 0; i < p->nfields; ++i)
+    at[i] = headObjField(xobjectOf(object), p->fields()[i].symbol)->value->rdata;
+  e->fields = at;
+  *used = p->nfields;
+  return true;
+}
+
+bool memberWritesNeverRepeat(ScalarProgram* plan, const ScalarCallee* callees) {
+  // A statement's operations lie together, in the order they run; a stop's index names it.
+  std::vector<uint8_t> written(plan->nstops, 0);
+  for (uint32_t i = 0; i < plan->nops; ++i) {
+    const ScalarOp& o = plan->ops()[i];
+    bool member = o.code == SC_CALL && plan->calls()[o.x].kind == kCallMember;
+    bool mayStop = o.code == SC_CALL || o.code == SC_BOUNDS || (o.code >= SC_LOAD1 && o.code <= SC_STORE2);
+    if (!mayStop) continue;
+    ScalarProgram* method = member ? scalarMethodOf(callees[o.x].code, plan->calls()[o.x].nargs) : nullptr;
+    if (written[o.aux] && (!member || method->ncalls > 0)) return false;
+    if (member && writesReceiver(method, callees[o.x].code)) written[o.aux] = 1;
+  }
+  return true;
+}

@@ -1,0 +1,25 @@
+// Member calls of a loop run in doubles: the method and the receiver's fields, looked up as the
+// run starts.
+#pragma once
+#include "runtime/compile/scalar_program.h"
+#include "runtime/compile/scalar_runner.h"
+
+// The method the member call c runs, as the general route finds it in the class of the object
+// its receiver variable holds: a common member whose body runs in doubles with c's argument
+// count, and every field that body reaches a real scalar of the class the method may read (and
+// write, without a domain or a validator to test). A method that writes its receiver needs the
+// receiver alone in a variable without a domain, as the general route changes it in place then;
+// the fields it writes are made the object's own, as the first store would make them. False,
+// with nothing but such records changed, when the call cannot run in doubles.
+bool prepareMemberCall(const ScalarCall& c, ScalarCallee* e);
+
+// The addresses of the doubles of the fields that method reaches, in its program's order, into
+// `at`; `room` is what is left there. False when there is no room. After prepareMemberCall for
+// every call of the run, so that no record changes after its address is taken.
+bool placeMemberFields(const ScalarCall& c, ScalarCallee* e, double** at, uint32_t room, uint32_t* used);
+
+// A run that cannot finish a statement stops before it, and the general route runs that
+// statement again: a method that wrote its receiver must then be the last thing in its statement
+// that may stop. Whether the plan, with its methods as prepared, keeps to that; a method without
+// calls stops only at the depth limit, which an earlier call in the statement would have met.
+bool memberWritesNeverRepeat(ScalarProgram* plan, const ScalarCallee* callees);
