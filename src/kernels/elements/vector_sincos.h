@@ -3,6 +3,7 @@
 // quadrant's choice among them. Included by the files compiled for those sets alone.
 #pragma once
 #include <immintrin.h>
+#include <cstdint>
 
 namespace {
 
@@ -38,8 +39,9 @@ struct TrigLanes<8> {
   // The lanes whose quadrant number in the low bits of q is odd, and the sign its second bit gives.
   static M odd(V q) { return _mm512_test_epi64_mask(_mm512_castpd_si512(q), _mm512_set1_epi64(1)); }
   static V flip(V r, V q) {
-    const __m512i s = _mm512_maskz_slli_epi64(0xff, _mm512_and_si512(_mm512_castpd_si512(q), _mm512_set1_epi64(2)), 62);
-    return _mm512_castsi512_pd(_mm512_xor_si512(_mm512_castpd_si512(r), s));
+    const __m512i bits = _mm512_castpd_si512(r);
+    const __mmask8 m = _mm512_test_epi64_mask(_mm512_castpd_si512(q), _mm512_set1_epi64(2));
+    return _mm512_castsi512_pd(_mm512_mask_xor_epi64(bits, m, bits, _mm512_set1_epi64(INT64_MIN)));
   }
   static V plusOne(V q) { return _mm512_castsi512_pd(_mm512_add_epi64(_mm512_castpd_si512(q), _mm512_set1_epi64(1))); }
 };
@@ -102,19 +104,17 @@ template <class L, class V>
   ps = L::fma(s, ps, L::set(-0x1.a01a019bf773bp-13));
   ps = L::fma(s, ps, L::set(0x1.111111110f79ep-7));
   ps = L::fma(s, ps, L::set(-0x1.5555555555548p-3));
-  const V sinr = L::add(rh, L::fma(L::mul(s, rh), ps, L::fnma(L::mul(L::set(0.5), s), rl, rl)));
-  // cos r = w + tail, w = 1 - rh^2/2 rounded: the tail gathers the rounding errors of rh^2/2
+  const V hs = L::mul(L::set(0.5), s);
+  const V sinr = L::add(rh, L::fma(L::mul(s, rh), ps, L::fnma(hs, rl, rl)));
+  // cos r = w + tail, w = 1 - s/2 rounded: the tail gathers the rounding errors of s = rh^2
   // and of w, -rh rl and s^2 C(s); C is a minimax fit of (cos r - 1 + r^2/2) / r^4.
   V pc = L::fma(s, L::set(-0x1.8fa30aa5e42adp-37), L::set(0x1.1ee9d4c2af4d6p-29));
   pc = L::fma(s, pc, L::set(-0x1.27e4f7e689456p-22));
   pc = L::fma(s, pc, L::set(0x1.a01a019c7e991p-16));
   pc = L::fma(s, pc, L::set(-0x1.6c16c16c14f58p-10));
   pc = L::fma(s, pc, L::set(0x1.555555555554bp-5));
-  const V hr = L::mul(L::set(0.5), rh);
-  const V hh = L::mul(hr, rh);
-  const V hl = L::fms(hr, rh, hh);
-  const V w = L::sub(L::set(1.0), hh);
-  const V corr = L::sub(L::sub(L::sub(L::set(1.0), w), hh), hl);
+  const V w = L::sub(L::set(1.0), hs);
+  const V corr = L::fnma(L::set(0.5), L::fms(rh, rh, s), L::sub(L::sub(L::set(1.0), w), hs));
   const V cosr = L::add(w, L::fma(L::mul(s, s), pc, L::fnma(rh, rl, corr)));
   return L::flip(L::select(L::odd(q), sinr, cosr), q);
 }
