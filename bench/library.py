@@ -50,6 +50,7 @@ rowmax     | 20 | rowmax(M)              | np.max(M, axis=1)
 columnmax  | 20 | columnmax(M)           | np.max(M, axis=0)
 norm       | 20 | norm(x)                | np.linalg.norm(x)
 sin        |  5 | sin(x)                 | np.sin(x)
+cos        |  5 | cos(x)                 | np.cos(x)
 exp        |  5 | exp(x)                 | np.exp(x)
 log        |  5 | ln(x)                  | np.log(x)
 power      |  5 | x .^ 2.5               | x ** 2.5

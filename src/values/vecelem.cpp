@@ -460,7 +460,7 @@ ALWAYS_INLINE double skipped(double v) {
 // Eight columns at a time keep their 64 partial sums in registers down the whole run; the
 // columns left over keep theirs in lines in the first level of cache.
 template <bool Skip, bool Scaled>
-ALWAYS_INLINE void pairwiseLeaf(uint32_t n, const double* p, size_t step, uint32_t width, double* out) {
+ALWAYS_INLINE void pairwiseStrips(uint32_t n, const double* p, size_t step, uint32_t width, double* out) {
   const double scale = Scaled ? 0x1p-32 : 1.0;
   const uint32_t whole = n - n % 8;
   uint32_t w0 = 0;
@@ -494,6 +494,17 @@ ALWAYS_INLINE void pairwiseLeaf(uint32_t n, const double* p, size_t step, uint32
     const double* row = p + i * step;
     for (uint32_t w = 0; w < width; ++w) out[w] += skipped<Skip>(Scaled ? row[w] * scale : row[w]);
   }
+}
+
+// The columns before the first that starts a cache line go on their own, so that each strip of
+// eight reads whole lines (every row alike when a row is a whole number of lines long); each
+// column's sums are the same whichever group it falls in.
+template <bool Skip, bool Scaled>
+ALWAYS_INLINE void pairwiseLeaf(uint32_t n, const double* p, size_t step, uint32_t width, double* out) {
+  uint32_t head = static_cast<uint32_t>((64 - reinterpret_cast<uintptr_t>(p) % 64) % 64 / sizeof(double));
+  if (head > width) head = width;
+  if (head) pairwiseStrips<Skip, Scaled>(n, p, step, head, out);
+  pairwiseStrips<Skip, Scaled>(n, p + head, step, width - head, out + head);
 }
 
 // The tree above the runs: halves split at a multiple of eight, as pairwiseLanes splits.

@@ -158,6 +158,28 @@ TEST(ElementKernelsTest, FastExtremaAndColumnFormsMatchTheElementWalk) {
   }
 }
 
+// The column means group the columns by where the matrix starts in a cache line, and sum each
+// column as a tree over runs of rows: at every start within a line, with fractions (whose sums
+// depend on the order) over several levels of the tree, each column's mean is, bit for bit,
+// the one its own strided walk gives.
+TEST(ElementKernelsTest, ColumnMeansMatchEachColumnsWalkAtEveryAlignment) {
+  uint32_t seed = 4242;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+  auto bits = [](double v) { uint64_t b; std::memcpy(&b, &v, 8); return b; };
+  for (uint32_t rows : {7u, 129u, 300u})
+    for (uint32_t cols : {3u, 8u, 21u})
+      for (uint32_t start = 0; start < 8; ++start) {
+        alignas(64) static double store[300 * 21 + 8];
+        double* x = store + start;
+        for (uint32_t i = 0; i < rows * cols; ++i) x[i] = (static_cast<double>(next() % 20001) - 1e4) / 7;
+        std::vector<double> me(cols);
+        dmeanColumns(rows, cols, x, me.data(), 0);
+        for (uint32_t j = 0; j < cols; ++j)
+          EXPECT_EQ(bits(dmean_inc(rows, cols, x + j, 0)), bits(me[j]))
+              << rows << " x " << cols << " from " << start << " column " << j;
+      }
+}
+
 // Rows summed side by side and the two parts of a complex value summed together give, bit
 // for bit, the running sum of each alone: the same order of additions (fractions make it
 // matter) and, where the sum is NaN, the same NaN of the two signs. Variances of rows and

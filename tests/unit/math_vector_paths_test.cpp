@@ -220,6 +220,33 @@ TEST(VectorMathPaths, ScalarEqualsItsElementAtEveryLengthAndPlace) {
   });
 }
 
+// Sine and cosine take a second reduction where x lies within 2^-29 of a multiple of pi/2,
+// and the library's kernel beyond 2^24: each lane keeps its own route whatever its neighbours
+// take, within one ulp, alone or among the others in any place of a vector.
+TEST(VectorMathPaths, SineAndCosineLanesKeepTheirRouteAmongNeighbours) {
+  std::vector<double> seams = {0.5, 0.785, 0.7854, 3.0, -1e3, 0x1p24, -0x1p24, 0x1.0000000000001p24, 1e9, -3e15};
+  for (double k : {1.0, 2.0, 3.0, 5.0, 1e3, 123457.0, 1e7}) {
+    const double a = k * 1.5707963267948966;  // the double nearest k pi/2, which is within 2^-29 of it
+    for (double b : {a, std::nextafter(a, kInf), -std::nextafter(a, -kInf)}) seams.push_back(b);
+  }
+  const FnCase& sinCase = kCases[0];
+  const FnCase& cosCase = kCases[1];
+  onEveryPath([&](VecPath p) {
+    for (const FnCase* c : {&sinCase, &cosCase})
+      for (size_t i = 0; i < seams.size(); ++i) {
+        const double alone = vecMap1(c->fn, seams[i]);
+        EXPECT_LE(ulps(alone, c->ref(seams[i])), 1.001) << c->name << "(" << seams[i] << ") on " << vecPathName(p);
+        // The other seams around it, rotated so that it takes every place of an eight-lane vector.
+        for (size_t at = 0; at < 8; ++at) {
+          std::vector<double> x(11), r(11);
+          for (size_t j = 0; j < x.size(); ++j) x[j] = seams[(i + j + seams.size() - at) % seams.size()];
+          vecMap(c->fn, x.data(), r.data(), x.size());
+          ASSERT_TRUE(sameBits(r[at], alone)) << c->name << "(" << seams[i] << ") at " << at << " on " << vecPathName(p);
+        }
+      }
+  });
+}
+
 // What the power gave before the kernel: the C library's, a NaN base staying itself.
 double oldPow(double b, double e) { return std::isnan(b) ? b : std::pow(b, e); }
 

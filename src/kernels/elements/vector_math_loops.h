@@ -38,6 +38,7 @@ constexpr std::array<Fn, n> withOwnKernel(std::array<Fn, n> fns, VecFn f, Fn own
 }
 
 #ifdef VEC_MATH_ISA_FILE
+#include "kernels/elements/vector_sincos.h"
 namespace {
 
 // T supplies the vector type V, its lane count, unaligned load and store, broadcast, abs, min,
@@ -166,9 +167,26 @@ void atan2Loop(typename T::Fn2 f, const double* y, const double* x, double* out,
 
 // One set's entry points over its T, whose fns hold its kernels in the order of
 // VecFn, atan2 and pow those of two arguments.
+// Sine and cosine through their own kernels (vector_sincos.h), which hand the lanes beyond their
+// range to the library's. Finite arguments give finite values, so only the arguments are checked.
+template <class T, bool Cos>
+double sinCosMap(typename T::Fn1 lib, const double* x, double* out, size_t n, VecScalarFn libm, double small,
+                 double big) {
+  using V = typename T::V;
+  const Least l = mapLanes<T>([lib](V v) { return sinCosLanes<Cos, T::lanes>(v, lib); },
+                              [=](V v) { return T::outside(T::abs(v), small, big); }, [](V) { return 0u; }, libm,
+                              x, out, n);
+  return l.nan ? __builtin_nan("") : l.value;
+}
+
 template <class T>
 double mapOn(VecFn f, const double* x, double* out, size_t n, VecScalarFn libm, double small, double big) {
-  return mapLoop<T>(T::fns[static_cast<size_t>(f)], x, out, n, libm, small, big);
+  const typename T::Fn1 lib = T::fns[static_cast<size_t>(f)];
+  if constexpr (TrigLanes<T::lanes>::defined) {
+    if (f == VecFn::Sin) return sinCosMap<T, false>(lib, x, out, n, libm, small, big);
+    if (f == VecFn::Cos) return sinCosMap<T, true>(lib, x, out, n, libm, small, big);
+  }
+  return mapLoop<T>(lib, x, out, n, libm, small, big);
 }
 template <class T>
 void atan2On(const double* y, const double* x, double* out, size_t n, VecScalarFn2 libm) {
