@@ -196,6 +196,33 @@ TEST_F(ScalarRoutesTest, LoopsAndBodiesOfStatementsPrintWhatTheGeneralRoutePrint
        "r = r + k; k = k + 1; end; end;",
        "sr_s = 0; for sr_i = 1:5, sr_s = sr_s + sr_w3(sr_i, sr_i * 4, 3); end; [sr_s, sr_w3(1, 10, 0)]",
        "global.sr_r2 = function (n) -> r, r = 0; for k = 1:n, if k > 5, return; end; r = r + k; end; end; sr_r2(9)"},
+      // Stepped loops: up, down and fractional steps (the counter summed as the general route
+      // sums it), empty ranges, NaN bounds, a bound that reads the counter, a counter changed in
+      // the body; a zero step or infinite bound met part way; growth part way, after which the
+      // general route goes on with the loop's step and end; stepped loops in function bodies.
+      {"sr_s = 0; for sr_i = 1:2:10, sr_s = sr_s * 2 + sr_i; end; for sr_k = 10:-3:-2, sr_s = sr_s - sr_k; end; "
+       "[sr_s, sr_i, sr_k]",
+       "sr_s = 0; for sr_x = 0:0.1:1, sr_s = sr_s + sr_x; end; for sr_y = 1:-0.3:-1, sr_s = sr_s * sr_y; end; "
+       "sprintf(\"%.17g %.17g %.17g\", sr_s, sr_x, sr_y)",
+       "sr_t = 0; for sr_i = 1:-1:5, sr_t = 1; end; for sr_k = 5:1:1, sr_t = 2; end; for sr_x = nan:1:3, sr_t = 3; end; "
+       "for sr_y = 1:nan:3, sr_t = 4; end; for sr_z = 1:1:nan, sr_t = 5; end; [sr_t, sr_i, sr_k, sr_x, sr_y, sr_z]",
+       "sr_i = 3; sr_s = 0; for sr_j = 1:3, for sr_i = 1:sr_i, sr_s = sr_s * 2 + sr_i; end; sr_i = sr_s % 5 + 2; end; "
+       "[sr_s, sr_i]",
+       "sr_k = 2; sr_s = 0; for sr_j = 1:3, for sr_k = 1:sr_k:9, sr_s = sr_s * 2 + sr_k; end; "
+       "for sr_i = sr_k:-sr_j:1, sr_s = sr_s * 2 + sr_i; end; sr_k = sr_s % 3 + 1; end; [sr_s, sr_i, sr_k]",
+       "sr_i = 3; sr_k = 2; sr_s = 0; for sr_j = 1:2, for sr_i = 1:sr_i, sr_s = sr_s * 2 + sr_i; end; "
+       "for sr_k = 1:sr_k:9, sr_s = sr_s + sr_k; end; for sr_i = sr_i:-2:1, sr_s = sr_s * 2 + sr_i; end; "
+       "sr_i = sr_s % 5 + 2; end; [sr_s, sr_i, sr_k]",
+       "sr_s = 0; for sr_j = 1:3, for sr_i = 1:2:20, sr_i = sr_i + sr_j; sr_s = sr_s + sr_i; end; end; [sr_s, sr_i]",
+       "sr_s = 0; for sr_j = 1:3, for sr_i = 1:sr_j - 2:9, sr_s = sr_s + sr_i; end; end", "[sr_s, sr_i, sr_j]",
+       "sr_s = 0; for sr_j = 1:3, for sr_i = 1:2:1 / (sr_j - 2), sr_s = sr_s + sr_i; if sr_i > 7, break; end; end; end",
+       "[sr_s, sr_i, sr_j]",
+       "sr_v = zeros(1, 4); for sr_i = 1:1.5:9, sr_v[sr_i] = sr_i; end; [sr_v, sr_i]",
+       "sr_v = zeros(1, 3); sr_s = 0; for sr_j = 3:-1:1, for sr_i = sr_j:0.5:4, sr_v[sr_i] = sr_v[sr_i] + sr_j; "
+       "sr_s = sr_s + sr_i; end; end; [sr_v, sr_s, sr_i, sr_j]",
+       "sr_f = function (n, d) -> s, s = 0; for k = n:-d:1, s = s * 2 + k; end; for k = 0:0.25:1, s = s + k; end; end;",
+       "sr_s = 0; for sr_i = 1:10, sr_s = sr_s + sr_f(sr_i, 3); end; [sr_s, sr_f(5, 0.5), sr_f(3, -1)]",
+       "sr_f(3, 0)", "sr_f(inf, 1)"},
       // The depth limit, reached in a body run in doubles and from a loop.
       {"global.sr_d = function (n) -> r, if n == 0, r = 0; else r = sr_d(n - 1) + 1; end; end;",
        "sr_d(100)", "sr_d(5000)", "[sr_d(2043), sr_d(2044)]", "sr_d(2045)", "sr_d(2046)", "sr_d(2047)",
@@ -333,8 +360,12 @@ class RandomProgram {
       case 5: return inLoop ? "if " + cond(0) + ", continue; end; " : "sr_qg = sr_qg + 1; ";
       case 6: case 7: {
         std::string c = "sr_qc" + std::to_string(++counters_);
-        std::string s = "for " + c + " = " + std::to_string(pick(3)) + ":" + std::to_string(1 + pick(6)) + ", " +
-                        block(depth + 1, true, 2) + "end; ";
+        static const char* steps[] = {"", "2:", "-1:", "0.5:", "-0.75:", "0.3:"};
+        uint32_t step = pick(9);
+        std::string range = step < 6 && step > 0 && steps[step][0] == '-'
+                                ? std::to_string(1 + pick(6)) + ":" + steps[step] + std::to_string(pick(3))
+                                : std::to_string(pick(3)) + ":" + (step < 6 ? steps[step] : "") + std::to_string(1 + pick(6));
+        std::string s = "for " + c + " = " + range + ", " + block(depth + 1, true, 2) + "end; ";
         --counters_;
         return s;
       }
@@ -407,6 +438,8 @@ TEST_F(ScalarRoutesTest, AnInterruptedLoopOfElementStoresLeavesItsVariablesConsi
   const char* loops[] = {
       "for sr_i = 1:1e15, sr_v[sr_i % 5 + 1] = sr_v[sr_i % 5 + 1] + 1; sr_n = sr_n + 1; end\n",
       "sr_i = 0; while sr_i < 1e15 && !(sr_n < 0), sr_i = sr_i + 1; sr_v[sr_i % 5 + 1] = sr_v[sr_i % 5 + 1] + 1; "
+      "sr_n = sr_n + 1; end\n",
+      "sr_i = 0; for sr_k = 1e15:-0.5:1, sr_i = sr_i + 1; sr_v[sr_i % 5 + 1] = sr_v[sr_i % 5 + 1] + 1; "
       "sr_n = sr_n + 1; end\n"};
   for (const char* loop : loops)
     for (bool doubles : {true, false}) {

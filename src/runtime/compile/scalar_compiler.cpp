@@ -9,7 +9,14 @@
 
 namespace {
 
-bool isJump(uint8_t code) { return code >= SC_JT_EQ && code <= SC_NEXT; }
+bool isJump(uint8_t code) { return code >= SC_JT_EQ && code <= SC_NEXTS; }
+
+ScalarVar newVar(uint32_t slot, uint8_t limits = kLimitsNone) {
+  ScalarVar v{};
+  v.slot = slot;
+  v.limits = limits;
+  return v;
+}
 
 // Statements are laid out in the order a run meets them, each followed by the one after it,
 // until one already laid out (a jump back to it) or the region's end. A jump to a statement
@@ -40,9 +47,41 @@ struct Compiler : ScalarOperands<ScalarCode> {
       return slot < vars.size() ? slot : 0;
     }
     for (uint32_t i = 0; i < vars.size(); ++i)
-      if (vars[i].slot == slot) return i;
-    vars.push_back({slot, 0, 0, 0, 0});
+      if (vars[i].slot == slot) {
+        // Sibling loops share a hidden slot; a stepped one's holds two numbers, not one.
+        if (vars[i].limits) failed = true;
+        return i;
+      }
+    vars.push_back(newVar(slot));
     return static_cast<uint32_t>(vars.size() - 1);
+  }
+  // The registers of a stepped loop's end and step, both kept in its hidden variable. A body's
+  // step gets a register past its slots.
+  std::vector<std::pair<uint32_t, uint32_t>> bodySteps;
+  void limits(uint32_t slot, uint32_t* end, uint32_t* step) {
+    if (body) {
+      *end = var(slot);
+      for (const auto& s : bodySteps)
+        if (s.first == slot) {
+          *step = s.second;
+          return;
+        }
+      vars.push_back(newVar(UINT32_MAX));
+      *step = static_cast<uint32_t>(vars.size() - 1);
+      bodySteps.push_back({slot, *step});
+      return;
+    }
+    for (uint32_t i = 0; i < vars.size(); ++i)
+      if (vars[i].slot == slot) {
+        if (vars[i].limits != kLimitsEnd) failed = true;
+        *end = i;
+        *step = i + 1;
+        return;
+      }
+    vars.push_back(newVar(slot, kLimitsEnd));
+    vars.push_back(newVar(slot, kLimitsStep));
+    *end = static_cast<uint32_t>(vars.size() - 2);
+    *step = *end + 1;
   }
   void written(uint32_t r, bool checksDomain) {
     if (body && checksDomain) failed = true;
@@ -304,11 +343,42 @@ struct Compiler : ScalarOperands<ScalarCode> {
         written(counter, false);
         written(end, false);
         if (!body) vars[counter].counter = 1;
-        emit(SC_SUB, counter, a, constant(1));
-        mark(counter);
+        // The end first: a bound may read the counter (for i = 1:i).
         emit(SC_MOV, end, b);
         mark(end);
+        emit(SC_SUB, counter, a, constant(1));
+        mark(counter);
         return p->next;
+      }
+      case OP_PREP_FOR_1B: {
+        const PcNode* range = p->operands[1];
+        if (p->fn != pcOprn[op] || range->opcode != OP_RANGE_STEP || range->noperands != 3) break;
+        statementAt(p, 0);
+        // start, end, step: the order the general route reads them in
+        uint32_t a = expr(range->operands[0]);
+        uint32_t b = expr(range->operands[2]);
+        uint32_t s = expr(range->operands[1]);
+        emit(SC_STEPS, 0, a, b, s, stop());
+        uint32_t counter = var(p->value), end = 0, step = 0;
+        limits(p->operands[0]->value, &end, &step);
+        written(counter, false);
+        written(end, false);
+        written(step, false);
+        if (!body) vars[counter].counter = 1;
+        emit(SC_MOV, end, b);
+        emit(SC_MOV, step, s);
+        mark(end);
+        emit(SC_SUB, counter, a, step);
+        mark(counter);
+        return p->next;
+      }
+      case OP_FOR_1B: {
+        if (p->fn != pcOprn[op] || p->noperands != 2) break;
+        uint32_t counter = var(p->value), end = 0, step = 0;
+        limits(p->operands[0]->value, &end, &step);
+        written(counter, false);
+        emit(SC_FORS, counter, end, step, 0, labelOf(p->next));
+        return p->operands[1];
       }
       case OP_FOR_1A: {
         if (p->fn != pcOprn[op] || p->noperands != 2) break;
@@ -330,6 +400,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
         // Back to a counting loop's head: the step and test run here, one jump fewer a pass.
         const RawOp& to = ops[static_cast<size_t>(labelPos[l])];
         if (to.code == SC_FOR) emit(SC_NEXT, to.dst, to.a, 0, 0, static_cast<uint32_t>(l));
+        else if (to.code == SC_FORS) emit(SC_NEXTS, to.dst, to.a, to.b, 0, static_cast<uint32_t>(l));
         else emit(SC_JUMP, 0, 0, 0, 0, static_cast<uint32_t>(l));
         return;
       }
@@ -374,6 +445,8 @@ struct Compiler : ScalarOperands<ScalarCode> {
     switch (o.code) {
       case SC_MOV: case SC_NEG: case SC_JT_NZ: case SC_JF_NZ: case SC_LOAD1: r[0] = o.a; return 1;
       case SC_FOR: case SC_NEXT: r[0] = o.dst; r[1] = o.a; return 2;
+      case SC_FORS: case SC_NEXTS: r[0] = o.dst; r[1] = o.a; r[2] = o.b; return 3;
+      case SC_STEPS: r[0] = o.a; r[1] = o.b; r[2] = o.c; return 3;
       case SC_STORE1: r[0] = o.a; r[1] = o.c; return 2;
       case SC_STORE2: r[0] = o.a; r[1] = o.b; r[2] = o.c; return 3;
       case SC_CALL: {
@@ -388,7 +461,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
   }
   static bool writes(const RawOp& o) {
     return o.code <= SC_NEG || o.code == SC_LOAD1 || o.code == SC_LOAD2 || o.code == SC_CALL ||
-           o.code == SC_FOR || o.code == SC_NEXT;
+           o.code == SC_FOR || o.code == SC_NEXT || o.code == SC_FORS || o.code == SC_NEXTS;
   }
 
   // Which variables are set on every path to each operation. A body reads only those (its
@@ -421,7 +494,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
           }
         };
         if (o.code == SC_RET || o.code == SC_EXIT) continue;
-        if (o.code == SC_JUMP || o.code == SC_NEXT) {  // SC_NEXT: as its SC_FOR, which it leads to
+        if (o.code == SC_JUMP || o.code == SC_NEXT || o.code == SC_NEXTS) {  // as the head it leads to
           flow(o.aux);
           continue;
         }
@@ -533,7 +606,7 @@ ScalarProgram* compileBodyProgram(const FuncCode* c) {
     return nullptr;
   Compiler k(true);
   k.nin = static_cast<uint32_t>(c->nin);
-  k.vars.resize(nslots, ScalarVar{0, 0, 0, 0, 0});
+  k.vars.resize(nslots, newVar(0));
   for (uint32_t i = 0; i < nslots; ++i) k.vars[i].slot = i;
   k.compile(c->code);
   k.settle();

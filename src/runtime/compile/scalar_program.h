@@ -20,7 +20,10 @@ enum ScalarCode : uint8_t {
   SC_JUMP,
   SC_FOR,     // a counting loop's head: dst (the counter) += 1, then to aux unless dst <= a
   SC_NEXT,    // a pass's end that leads back to the SC_FOR at aux: that step and test, here
+  SC_FORS,    // a stepped loop's head: dst += b (the step), then to aux unless dst is past a
+  SC_NEXTS,   // a pass's end that leads back to the SC_FORS at aux: that step and test, here
   SC_BOUNDS,  // a counting loop's bounds a and b: stop unless both are finite or NaN
+  SC_STEPS,   // a stepped loop's bounds a, b and step c: as SC_BOUNDS, and a step that is not 0
   SC_LOAD1, SC_LOAD2, SC_STORE1, SC_STORE2,  // x[a] / x[a, b] of matrix x; a store's value is c
   SC_CALL,    // dst = call x of the program's calls, with arguments a, b, c
   SC_MARK,    // variable a was set: it goes back into its variable when the run ends
@@ -47,7 +50,12 @@ struct ScalarVar {
   uint8_t liveIn;        // read before it is set on some path: it must hold a real scalar
   uint8_t checksDomain;  // written by a routine that tests a domain: refused when it has one
   uint8_t counter;       // a counting loop's counter: it gets the counters' domain when set
+  // A stepped loop's hidden variable holds its step and end as one record of two elements:
+  // kLimitsEnd's register holds the end, the kLimitsStep entry after it the step.
+  uint8_t limits;
+  uint8_t pad[7];
 };
+enum : uint8_t { kLimitsNone, kLimitsEnd, kLimitsStep };
 // A variable of a loop region holding a real matrix whose elements are read or written.
 struct ScalarMatrix {
   uint32_t slot;
@@ -88,7 +96,7 @@ struct ScalarProgram {
   double* consts() { return reinterpret_cast<double*>(stops() + nstops); }
   ScalarOp* ops() { return reinterpret_cast<ScalarOp*>(consts() + nconsts); }
 };
-static_assert(sizeof(ScalarProgram) % 8 == 0 && sizeof(ScalarCall) % 8 == 0 && sizeof(ScalarStop) % 8 == 0,
+static_assert(sizeof(ScalarProgram) % 8 == 0 && sizeof(ScalarVar) % 8 == 0 && sizeof(ScalarCall) % 8 == 0 && sizeof(ScalarStop) % 8 == 0,
               "the parts of a program stay aligned");
 
 constexpr uint32_t kScalarMaxVars = 64;   // a run's set variables are a 64-bit mask

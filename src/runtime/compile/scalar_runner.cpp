@@ -27,6 +27,9 @@ inline bool position(const ScalarMatrixView& m, const double* regs, const Scalar
 // A bound the general route takes: a real number that is not infinite.
 inline bool bound(double x) { return !(x == HUGE_VAL || x == -HUGE_VAL); }
 
+// Whether a stepped loop's counter is still within its end, as the general route tests it.
+inline bool within(double x, double end, double step) { return step > 0 ? x <= end : step < 0 && x >= end; }
+
 uint64_t runsMade = 0;
 
 [[gnu::noinline]] ScalarProgram* lookUpCallee(ScalarProgram* p, const ScalarCall& c, const ScalarRun& run, uint32_t k) {
@@ -103,7 +106,8 @@ const ScalarOp* runScalarOps(ScalarProgram* p, double* regs, ScalarRun& run) {
       &&mov, &&add, &&sub, &&mul, &&div, &&mod, &&neg,
       &&jt_eq, &&jt_gt, &&jt_lt, &&jt_ne, &&jt_ge, &&jt_le,
       &&jf_eq, &&jf_gt, &&jf_lt, &&jf_ne, &&jf_ge, &&jf_le,
-      &&jt_nz, &&jf_nz, &&jump, &&for_, &&next, &&bounds, &&load1, &&load2, &&store1, &&store2,
+      &&jt_nz, &&jf_nz, &&jump, &&for_, &&next, &&fors, &&nexts, &&bounds, &&steps,
+      &&load1, &&load2, &&store1, &&store2,
       &&call, &&mark, &&end, &&end};
   const ScalarOp* const ops = p->ops();
   const ScalarOp* o = ops;
@@ -167,8 +171,20 @@ next:
   regs[o->dst] += 1;
   o = regs[o->dst] <= regs[o->a] ? ops + o->aux + 1 : ops + ops[o->aux].aux;
   goto* kCode[o->code];
+fors:
+  regs[o->dst] += regs[o->b];
+  if (!within(regs[o->dst], regs[o->a], regs[o->b])) TAKE();
+  NEXT();
+nexts:
+  pollInterrupt();
+  regs[o->dst] += regs[o->b];
+  o = within(regs[o->dst], regs[o->a], regs[o->b]) ? ops + o->aux + 1 : ops + ops[o->aux].aux;
+  goto* kCode[o->code];
 bounds:
   if (!bound(regs[o->a]) || !bound(regs[o->b])) return o;
+  NEXT();
+steps:
+  if (!bound(regs[o->a]) || !bound(regs[o->b]) || !bound(regs[o->c]) || regs[o->c] == 0) return o;
   NEXT();
 load1:
   if (!position(run.views[o->x], regs, o, false, &k)) return o;

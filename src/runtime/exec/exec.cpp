@@ -241,6 +241,7 @@ Matrix* prepFor1bBlock(PcNode* node) {
 }
 
 Matrix* execFor1bBlock(PcNode* node) {
+  if (!runInDoubles(node)) return theEmptyMat();
   const double* limits = getVarMat(node->operands[0]->value)->rdata;
   double step = limits[0], end = limits[1];
   runPasses(node, [&] {
