@@ -223,6 +223,21 @@ TEST_F(ScalarRoutesTest, LoopsAndBodiesOfStatementsPrintWhatTheGeneralRoutePrint
        "sr_f = function (n, d) -> s, s = 0; for k = n:-d:1, s = s * 2 + k; end; for k = 0:0.25:1, s = s + k; end; end;",
        "sr_s = 0; for sr_i = 1:10, sr_s = sr_s + sr_f(sr_i, 3); end; [sr_s, sr_f(5, 0.5), sr_f(3, -1)]",
        "sr_f(3, 0)", "sr_f(inf, 1)"},
+      // Calls of four arguments and more: recursion by name and through `this`, from loops and
+      // from the general route, arguments of other kinds, missing ones, nine of them, the depth limit.
+      {"global.sr_w4 = function (a, b, c, d) -> r, if a <= 1, r = b + c * d; else "
+       "r = sr_w4(a - 1, b + 1, c, d) + this(a - 2, b, c + 1, d * 0.5); end; end;",
+       "global.sr_c5 = function (x, lo, hi, w, v) -> y, y = x * w + v; if y < lo, y = lo; elseif y > hi, y = hi; end; end;",
+       "sr_s = 0; for sr_i = 1:40, sr_s = sr_s + sr_c5(sr_i % 9, 2, 11, 1.5, -2) + sr_w4(sr_i % 7, sr_i, 0.5, -1); end; sr_s",
+       "[sr_w4(12, 0, 1, 2), sr_c5(3, 1, 2, 3, 4), sr_c5(nan, 0, 1, 1, 0)]", "sr_w4(3, [1, 2], 1, 1)",
+       "sr_c5(1, 2, 3, 4)", "sr_w4(3, 1, 1, 2Z)", "sr_s = 0; for sr_i = 1:3, sr_s = sr_s + sr_c5(sr_i, 1, 2, 3); end",
+       "[sr_s, sr_i]",
+       "global.sr_a8 = function (a, b, c, d, e, f, g, h) -> r, r = a - b * c + d / e - f % g + h; end; "
+       "global.sr_a9 = function (a, b, c, d, e, f, g, h, k) -> r, r = a - b * c + d / e - f % g + h * k; end;",
+       "sr_s = 0; for sr_i = 1:20, sr_s = sr_s + sr_a8(sr_i, 2, 3, sr_i * 4, 5, 6, sr_i % 4 + 1, 8) "
+       "- sr_a9(1, 2, 3, 4, 5, 6, 7, 8, sr_i); end; sr_s",
+       "global.sr_d4 = function (n, a, b, c) -> r, if n == 0, r = a + b + c; else r = sr_d4(n - 1, a, b, c) + 1; end; end;",
+       "sr_s = 0; for sr_i = 1:3, sr_s = sr_s + sr_d4(sr_i * 1500, 1, 2, 3); end", "[sr_s, sr_i]"},
       // The depth limit, reached in a body run in doubles and from a loop.
       {"global.sr_d = function (n) -> r, if n == 0, r = 0; else r = sr_d(n - 1) + 1; end; end;",
        "sr_d(100)", "sr_d(5000)", "[sr_d(2043), sr_d(2044)]", "sr_d(2045)", "sr_d(2046)", "sr_d(2047)",

@@ -164,11 +164,24 @@ struct Compiler : ScalarOperands<ScalarCode> {
       failed = true;
       return 0;
     }
+    if (k > kScalarMaxArgs || (kind == kCallVariable && k > 3)) {
+      failed = true;
+      return 0;
+    }
     uint32_t in[3] = {0, 0, 0};
-    for (uint32_t i = 0; i < k; ++i) in[i] = expr(n->operands[i]);
+    uint32_t first = 0;
+    if (k <= 3) {
+      for (uint32_t i = 0; i < k; ++i) in[i] = expr(n->operands[i]);
+    } else {  // the arguments in a row of registers, as the callee's inputs lie
+      for (uint32_t i = 0; i < k; ++i) in[0] = temp();
+      first = in[0] - (k - 1);
+      for (uint32_t i = 0; i < k && !failed; ++i) storeResult(first + i, expr(n->operands[i]), SC_MOV);
+    }
     uint32_t t = temp();
     calls.push_back({const_cast<PcNode*>(n), n->value, kind, static_cast<uint8_t>(k), nullptr, 0});
-    emit(SC_CALL, t, in[0], in[1], in[2], stop(), static_cast<uint32_t>(calls.size() - 1));
+    uint32_t x = static_cast<uint32_t>(calls.size() - 1);
+    if (k <= 3) emit(SC_CALL, t, in[0], in[1], in[2], stop(), x);
+    else emit(SC_CALLN, t, first, 0, 0, stop(), x);
     return t;
   }
 
@@ -212,9 +225,14 @@ struct Compiler : ScalarOperands<ScalarCode> {
         return call(n, kCallVariable, n->opcode - OP_VAR_CALL_1 + 1);
       case OP_GV_CALL_1: case OP_GV_CALL_2: case OP_GV_CALL_3:
         return call(n, kCallGlobal, n->opcode - OP_GV_CALL_1 + 1);
+      case OP_GV_CALL_N:
+        return call(n, kCallGlobal, n->noperands);
       case OP_SELF_CALL_1: case OP_SELF_CALL_2: case OP_SELF_CALL_3:
         if (!body) break;
         return call(n, kCallSelf, n->opcode - OP_SELF_CALL_1 + 1);
+      case OP_SELF_CALL_N:
+        if (!body) break;
+        return call(n, kCallSelf, n->noperands);
       default: break;
     }
     failed = true;
@@ -455,13 +473,14 @@ struct Compiler : ScalarOperands<ScalarCode> {
         return k;
       }
       case SC_MARK: case SC_JUMP: case SC_EXIT: return 0;
+      case SC_CALLN: return 0;  // its arguments are intermediate results, moved there
       case SC_RET: r[0] = 0; return 1;
       default: r[0] = o.a; r[1] = o.b; return 2;  // arithmetic, comparisons, bounds, LOAD2
     }
   }
   static bool writes(const RawOp& o) {
     return o.code <= SC_NEG || o.code == SC_LOAD1 || o.code == SC_LOAD2 || o.code == SC_CALL ||
-           o.code == SC_FOR || o.code == SC_NEXT || o.code == SC_FORS || o.code == SC_NEXTS;
+           o.code == SC_CALLN || o.code == SC_FOR || o.code == SC_NEXT || o.code == SC_FORS || o.code == SC_NEXTS;
   }
 
   // Which variables are set on every path to each operation. A body reads only those (its
@@ -602,7 +621,8 @@ ScalarProgram* compileLoopProgram(PcNode* head) {
 
 ScalarProgram* compileBodyProgram(const FuncCode* c) {
   uint32_t nslots = slotCount(c);
-  if (c->nin < 1 || c->nin > 3 || outputCount(c) != 1 || c->nout != 1 || nslots > kScalarBodyRegs || !c->code)
+  if (c->nin < 1 || c->nin > static_cast<int>(kScalarMaxArgs) || outputCount(c) != 1 || c->nout != 1 ||
+      nslots > kScalarBodyRegs || !c->code)
     return nullptr;
   Compiler k(true);
   k.nin = static_cast<uint32_t>(c->nin);

@@ -26,6 +26,7 @@ enum ScalarCode : uint8_t {
   SC_STEPS,   // a stepped loop's bounds a, b and step c: as SC_BOUNDS, and a step that is not 0
   SC_LOAD1, SC_LOAD2, SC_STORE1, SC_STORE2,  // x[a] / x[a, b] of matrix x; a store's value is c
   SC_CALL,    // dst = call x of the program's calls, with arguments a, b, c
+  SC_CALLN,   // dst = call x, with its four or more arguments in the registers from a on
   SC_MARK,    // variable a was set: it goes back into its variable when the run ends
   SC_RET,     // a function body's end: the result is register 0
   SC_EXIT,    // a loop region's end: the loop is done
@@ -104,4 +105,5 @@ constexpr uint32_t kScalarMaxRegs = 255;  // registers are bytes
 constexpr uint32_t kScalarBodyRegs = 64;  // a body's array lives on the stack of each call
 constexpr uint32_t kScalarMaxMats = 16;
 constexpr uint32_t kScalarMaxCalls = 255;
+constexpr uint32_t kScalarMaxArgs = 8;  // of a call, and inputs of a body
 constexpr uint32_t kScalarMaxOps = 60000;

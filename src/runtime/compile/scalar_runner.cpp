@@ -88,6 +88,21 @@ namespace {
   return true;
 }
 
+// The same for four or more inputs, moved in from the caller's row of registers.
+[[gnu::noinline]] bool enterBodyN(ScalarProgram* p, const double* in, double* result, ScalarRun& run) {
+  if (run.depth + 1 >= MAX_FUNC_DEPTH) [[unlikely]] return false;
+  ++run.depth;
+  double regs[kScalarBodyRegs];
+  std::memcpy(regs + 1, in, p->nin * sizeof(double));
+  std::memcpy(regs + p->nvars, p->consts(), p->nconsts * sizeof(double));
+  pollInterrupt();
+  const ScalarOp* e = runScalarOps(p, regs, run);
+  --run.depth;
+  if (e->code != SC_RET) return false;
+  *result = regs[0];
+  return true;
+}
+
 // A partial application's inputs: the bound ones, and the arguments in its holes.
 inline void placeArguments(const ScalarCallee& e, double* in) {
   double x[3] = {e.inputs[0], e.inputs[1], e.inputs[2]};
@@ -108,7 +123,7 @@ const ScalarOp* runScalarOps(ScalarProgram* p, double* regs, ScalarRun& run) {
       &&jf_eq, &&jf_gt, &&jf_lt, &&jf_ne, &&jf_ge, &&jf_le,
       &&jt_nz, &&jf_nz, &&jump, &&for_, &&next, &&fors, &&nexts, &&bounds, &&steps,
       &&load1, &&load2, &&store1, &&store2,
-      &&call, &&mark, &&end, &&end};
+      &&call, &&calln, &&mark, &&end, &&end};
   const ScalarOp* const ops = p->ops();
   const ScalarOp* o = ops;
   size_t k;
@@ -216,6 +231,18 @@ call: {
   regs[o->dst] = r;
   NEXT();
 }
+calln: {
+  ScalarCall& c = p->calls()[o->x];
+  ScalarProgram* q = c.kind == kCallSelf ? p : calleeOf(p, c, run, o->x);
+  if (!q) [[unlikely]] {
+    if (p->kind == kProgramBody) p->gaveUp = 1;
+    return o;
+  }
+  double r;
+  if (!enterBodyN(q, regs + o->a, &r, run)) [[unlikely]] return o;
+  regs[o->dst] = r;
+  NEXT();
+}
 mark:
   run.marks |= uint64_t{1} << o->a;
   NEXT();
@@ -228,5 +255,6 @@ end:
 
 bool runScalarBodyProgram(ScalarProgram* p, const double* inputs, double* result, ScalarRun& run) {
   uint32_t nin = p->nin;
+  if (nin > 3) return enterBodyN(p, inputs, result, run);
   return enterBody(p, inputs[0], nin > 1 ? inputs[1] : 0, nin > 2 ? inputs[2] : 0, result, run);
 }
