@@ -238,6 +238,22 @@ TEST_F(ScalarRoutesTest, LoopsAndBodiesOfStatementsPrintWhatTheGeneralRoutePrint
        "- sr_a9(1, 2, 3, 4, 5, 6, 7, 8, sr_i); end; sr_s",
        "global.sr_d4 = function (n, a, b, c) -> r, if n == 0, r = a + b + c; else r = sr_d4(n - 1, a, b, c) + 1; end; end;",
        "sr_s = 0; for sr_i = 1:3, sr_s = sr_s + sr_d4(sr_i * 1500, 1, 2, 3); end", "[sr_s, sr_i]"},
+      // Functions passed as inputs and called inside: functions of one to four inputs, a
+      // partial application, a builtin, a number, a function that does not run in doubles, a
+      // wrong count, an input both called and read, the depth limit through the input.
+      {"global.sr_ap = function (f, n, y) -> r, r = y; for k = 1:n, r = f(r); end; end; "
+       "global.sr_f2 = function (g, a, b) -> r, r = g(a, b) - g(b, a); end; "
+       "global.sr_f4 = function (a, b, h, c) -> r, r = h(a, b, c, a * b) + a; end;",
+       "sr_h = x -> x * 0.5 + 1; sr_m = (u, v) -> u * 2 - v % 3; sr_q = (a, b, c, d) -> a - b * c + d;",
+       "sr_s = 0; for sr_i = 1:30, sr_s = sr_s + sr_ap(sr_h, sr_i % 6, sr_i) + sr_f2(sr_m, sr_i, 3) "
+       "+ sr_f4(sr_i, 2, sr_q, -1); end; sprintf(\"%.17g\", sr_s)",
+       "[sr_ap(sr_m, 0, 4), sr_ap(sr_h, 3, nan), sr_f2(sr_m, 1, 2)]",
+       "sr_pa = sr_m(., 1); [sr_ap(sr_pa, 3, 2), sr_ap(sqrt, 2, 16)]", "sr_ap(5, 2, 1)", "sr_ap(sr_m, 2, 1)",
+       "sr_ap(sr_h, 2, [1, 2])", "sr_ap(x -> [x, x], 2, 1)", "sr_f2(sr_h, 1, 2)",
+       "global.sr_g2 = function (f, x) -> r, r = f(x) + f; end; sr_g2(sr_h, 1)",
+       "global.sr_dd = function (f, n) -> r, if n == 0, r = f(1); else r = sr_dd(f, n - 1) + 1; end; end; "
+       "[sr_dd(sr_h, 10), sr_ap(sr_h, 1, 2)]",
+       "global.sr_dn = function (n) -> r, if n == 0, r = 0; else r = sr_dn(n - 1) + 1; end; end; sr_ap(sr_dn, 2, 2500)"},
       // The depth limit, reached in a body run in doubles and from a loop.
       {"global.sr_d = function (n) -> r, if n == 0, r = 0; else r = sr_d(n - 1) + 1; end; end;",
        "sr_d(100)", "sr_d(5000)", "[sr_d(2043), sr_d(2044)]", "sr_d(2045)", "sr_d(2046)", "sr_d(2047)",

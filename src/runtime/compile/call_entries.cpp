@@ -64,6 +64,25 @@ inline void fillResultSlot(CallFrame* fr) {
   theEmptyMat()->status -= MAT_LINK;
 }
 
+// The inputs of a body run in doubles: the computed doubles, real scalars, and functions (their
+// inputs marked in `functions`, bit k for input k); false for an argument of any other kind.
+[[gnu::always_inline]] inline bool scalarInputs(Matrix* const* a, const double* x, uint32_t k, double* in,
+                                                uint32_t* functions) {
+  for (uint32_t i = 0; i < k; ++i) {
+    if (!a[i]) {
+      in[i] = x[i];
+    } else if (a[i]->l2type == L2_REAL_SCALAR) {
+      in[i] = a[i]->rdata[0];
+    } else if (a[i]->l2type == L2_UFUNC) {
+      in[i] = functionInput(static_cast<FuncRec*>(a[i]->xdata)->code);
+      *functions |= 2u << i;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
 // A call run without its frame: the arguments go as the frame's pop would let them go, and the
 // result takes the real scalar that frame kept, as fillResultSlot would give it.
 template <bool Out>
@@ -129,14 +148,9 @@ Matrix* callUfK(FuncRec* f, PcNode* call, Matrix* parent) {
         if (scalars) return runInline<K, Out>(c, fr, a, x);
       } else if (c->scalarBody) {
         double in[K];
-        bool scalars = true;
-        for (int i = 0; i < K; ++i) {
-          if (!a[i]) in[i] = x[i];
-          else if (a[i]->l2type == L2_REAL_SCALAR) in[i] = a[i]->rdata[0];
-          else scalars = false;
-        }
-        double r;
-        if (scalars && runScalarBody(c, in, &r)) return scalarResult<Out>(fr, a, K, r);
+        uint32_t functions = 0;
+        if (scalarInputs(a, x, K, in, &functions) && runScalarBody(c, in, functions, &in[0]))
+          return scalarResult<Out>(fr, a, K, in[0]);
       }
     }
     for (int i = 0; i < K; ++i) {
@@ -161,14 +175,9 @@ Matrix* callUfK(FuncRec* f, PcNode* call, Matrix* parent) {
     CallFrame* fr = takeCallFrame(c, Big);
     if (doubles) {
       double in[kScalarMaxArgs];
-      bool scalars = true;
-      for (uint32_t i = 0; i < k; ++i) {
-        if (!a[i]) in[i] = x[i];
-        else if (a[i]->l2type == L2_REAL_SCALAR) in[i] = a[i]->rdata[0];
-        else scalars = false;
-      }
-      double r;
-      if (scalars && runScalarBody(c, in, &r)) return scalarResult<Out>(fr, a, k, r);
+      uint32_t functions = 0;
+      if (scalarInputs(a, x, k, in, &functions) && runScalarBody(c, in, functions, &in[0]))
+        return scalarResult<Out>(fr, a, k, in[0]);
     }
     for (uint32_t i = 0; i < k; ++i) {
       if (a[i]) linkSlot(fr, i + 1, a[i]);

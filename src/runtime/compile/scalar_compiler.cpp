@@ -24,6 +24,7 @@ ScalarVar newVar(uint32_t slot, uint8_t limits = kLimitsNone) {
 struct Compiler : ScalarOperands<ScalarCode> {
   bool body;
   uint32_t nin = 0;
+  uint32_t funcInputs = 0;
   PcNode* exitNode = nullptr;  // a loop region's end: the statement after the loop
   bool failed = false;
   std::vector<ScalarVar> vars;
@@ -220,9 +221,14 @@ struct Compiler : ScalarOperands<ScalarCode> {
         emit(SC_NEG, t, a, 0);
         return t;
       }
-      case OP_VAR_CALL_1: case OP_VAR_CALL_2: case OP_VAR_CALL_3:
-        if (body) break;
-        return call(n, kCallVariable, n->opcode - OP_VAR_CALL_1 + 1);
+      case OP_VAR_CALL_1: case OP_VAR_CALL_2: case OP_VAR_CALL_3: case OP_VAR_CALL_N: {
+        uint32_t k = n->opcode == OP_VAR_CALL_N ? n->noperands : n->opcode - OP_VAR_CALL_1 + 1;
+        if (!body) return call(n, kCallVariable, k);
+        // A body calls only its inputs, which then hold functions and nothing else.
+        if (n->value < 1 || n->value > nin) break;
+        funcInputs |= 1u << n->value;
+        return call(n, kCallInput, k);
+      }
       case OP_GV_CALL_1: case OP_GV_CALL_2: case OP_GV_CALL_3:
         return call(n, kCallGlobal, n->opcode - OP_GV_CALL_1 + 1);
       case OP_GV_CALL_N:
@@ -528,6 +534,9 @@ struct Compiler : ScalarOperands<ScalarCode> {
       uint32_t r[3];
       uint32_t k = reads(o, r);
       for (uint32_t j = 0; j < k; ++j)
+        if (r[j] < nv && (funcInputs >> r[j] & 1)) failed = true;
+      if (writes(o) && o.dst < nv && (funcInputs >> o.dst & 1)) failed = true;
+      for (uint32_t j = 0; j < k; ++j)
         if (r[j] < nv && !(in[i] >> r[j] & 1)) {
           if (body) failed = true;
           else vars[r[j]].liveIn = 1;
@@ -585,6 +594,7 @@ ScalarProgram* layOut(const Compiler& k, uint32_t kind, bool usable) {
   p->nstops = ns;
   p->nin = k.nin;
   p->gaveUp = 0;
+  p->funcInputs = k.funcInputs;
   if (!usable) return p;
   std::copy(k.vars.begin(), k.vars.end(), p->vars());
   std::copy(k.calls.begin(), k.calls.end(), p->calls());

@@ -2,7 +2,9 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include "core/opcodes.h"
+#include "frontend/funccode.h"
 #include "frontend/tree.h"
 
 // The array holds the variables, then the literals, then the intermediate results. Each
@@ -73,7 +75,8 @@ struct ScalarCall {
   struct ScalarProgram* callee;
   uint64_t run;
 };
-enum : uint8_t { kCallVariable, kCallGlobal, kCallSelf };
+// Kind 3: a body's input that holds a function, called with the code kept in its register.
+enum : uint8_t { kCallVariable, kCallGlobal, kCallSelf, kCallInput };
 // Where a run that met something it cannot do in doubles stops: before statement `statement`
 // of a statement group, or before the node itself.
 struct ScalarStop {
@@ -90,6 +93,7 @@ struct ScalarProgram {
   uint32_t nvars, nconsts, nregs, nops, ncalls, nmats, nstops;
   uint32_t nin;           // a body's inputs, in registers 1..nin
   uint32_t gaveUp;        // a body whose call could not run in doubles: it runs the general way
+  uint32_t funcInputs;    // a body's inputs (bit k for input k) that it only calls: functions
   ScalarVar* vars() { return reinterpret_cast<ScalarVar*>(this + 1); }
   ScalarCall* calls() { return reinterpret_cast<ScalarCall*>(vars() + nvars); }
   ScalarMatrix* mats() { return reinterpret_cast<ScalarMatrix*>(calls() + ncalls); }
@@ -99,6 +103,19 @@ struct ScalarProgram {
 };
 static_assert(sizeof(ScalarProgram) % 8 == 0 && sizeof(ScalarVar) % 8 == 0 && sizeof(ScalarCall) % 8 == 0 && sizeof(ScalarStop) % 8 == 0,
               "the parts of a program stay aligned");
+
+// A function input's register holds the function's code in the bits of its double.
+inline double functionInput(const FuncCode* c) {
+  uint64_t u = reinterpret_cast<uintptr_t>(c);
+  double d;
+  std::memcpy(&d, &u, sizeof d);
+  return d;
+}
+inline FuncCode* inputFunction(double d) {
+  uint64_t u;
+  std::memcpy(&u, &d, sizeof u);
+  return reinterpret_cast<FuncCode*>(static_cast<uintptr_t>(u));
+}
 
 constexpr uint32_t kScalarMaxVars = 64;   // a run's set variables are a 64-bit mask
 constexpr uint32_t kScalarMaxRegs = 255;  // registers are bytes

@@ -44,7 +44,9 @@ uint64_t runsMade = 0;
   }
 }
 
-inline ScalarProgram* calleeOf(ScalarProgram* p, ScalarCall& c, const ScalarRun& run, uint32_t k) {
+inline ScalarProgram* calleeOf(ScalarProgram* p, ScalarCall& c, const ScalarRun& run, uint32_t k,
+                               const double* regs) {
+  if (c.kind == kCallInput) return scalarBodyOf(inputFunction(regs[c.index]), c.nargs);
   if (c.run == run.number) return c.callee;
   c.callee = lookUpCallee(p, c, run, k);
   c.run = run.number;
@@ -58,7 +60,7 @@ ScalarRun::ScalarRun() : number(++runsMade) {}
 ScalarProgram* scalarBodyOf(const FuncCode* c, uint32_t nargs) {
   if (!c || !c->scalarBody || static_cast<uint32_t>(c->nin) != nargs) return nullptr;
   auto* p = static_cast<ScalarProgram*>(c->code->scalarCode);
-  return p && p->kind == kProgramBody && !p->gaveUp ? p : nullptr;
+  return p && p->kind == kProgramBody && !p->gaveUp && !p->funcInputs ? p : nullptr;
 }
 
 namespace {
@@ -219,9 +221,10 @@ store2:
   NEXT();
 call: {
   ScalarCall& c = p->calls()[o->x];
-  ScalarProgram* q = c.kind == kCallSelf ? p : calleeOf(p, c, run, o->x);
+  ScalarProgram* q = c.kind == kCallSelf ? p : calleeOf(p, c, run, o->x, regs);
   if (!q) [[unlikely]] {
-    if (p->kind == kProgramBody) p->gaveUp = 1;  // not to be tried again, nor redone in part
+    // not to be tried again, nor redone in part; an input's function differs from call to call
+    if (p->kind == kProgramBody && c.kind != kCallInput) p->gaveUp = 1;
     return o;
   }
   double in[3] = {regs[o->a], regs[o->b], regs[o->c]};
@@ -233,9 +236,9 @@ call: {
 }
 calln: {
   ScalarCall& c = p->calls()[o->x];
-  ScalarProgram* q = c.kind == kCallSelf ? p : calleeOf(p, c, run, o->x);
+  ScalarProgram* q = c.kind == kCallSelf ? p : calleeOf(p, c, run, o->x, regs);
   if (!q) [[unlikely]] {
-    if (p->kind == kProgramBody) p->gaveUp = 1;
+    if (p->kind == kProgramBody && c.kind != kCallInput) p->gaveUp = 1;
     return o;
   }
   double r;
