@@ -248,12 +248,22 @@ TEST_F(ScalarRoutesTest, LoopsAndBodiesOfStatementsPrintWhatTheGeneralRoutePrint
        "sr_s = 0; for sr_i = 1:30, sr_s = sr_s + sr_ap(sr_h, sr_i % 6, sr_i) + sr_f2(sr_m, sr_i, 3) "
        "+ sr_f4(sr_i, 2, sr_q, -1); end; sprintf(\"%.17g\", sr_s)",
        "[sr_ap(sr_m, 0, 4), sr_ap(sr_h, 3, nan), sr_f2(sr_m, 1, 2)]",
-       "sr_pa = sr_m(., 1); [sr_ap(sr_pa, 3, 2), sr_ap(sqrt, 2, 16)]", "sr_ap(5, 2, 1)", "sr_ap(sr_m, 2, 1)",
+       "sr_hp = sr_m(., 1); [sr_ap(sr_hp, 3, 2), sr_ap(sqrt, 2, 16)]", "sr_ap(5, 2, 1)", "sr_ap(sr_m, 2, 1)",
        "sr_ap(sr_h, 2, [1, 2])", "sr_ap(x -> [x, x], 2, 1)", "sr_f2(sr_h, 1, 2)",
        "global.sr_g2 = function (f, x) -> r, r = f(x) + f; end; sr_g2(sr_h, 1)",
        "global.sr_dd = function (f, n) -> r, if n == 0, r = f(1); else r = sr_dd(f, n - 1) + 1; end; end; "
        "[sr_dd(sr_h, 10), sr_ap(sr_h, 1, 2)]",
        "global.sr_dn = function (n) -> r, if n == 0, r = 0; else r = sr_dn(n - 1) + 1; end; end; sr_ap(sr_dn, 2, 2500)"},
+      // Do loops at the top of a command: while and until tests with && and ||, break and
+      // continue, growth and an index outside part way, a statement that cannot run in doubles.
+      {"sr_k = 0; sr_z = 0; do sr_k = sr_k + 1; if sr_k % 3 == 0 || sr_k % 5 == 0, sr_z += sr_k; end; "
+       "until sr_k >= 100 && !(sr_z < 0); [sr_k, sr_z]",
+       "sr_k = 0; do sr_k = sr_k + 2; if sr_k == 6, continue; end; if sr_k > 30, break; end; sr_z -= sr_k; "
+       "while sr_k < 50 || sr_z > 0; [sr_k, sr_z]",
+       "sr_v = zeros(1, 3); sr_k = 0; do sr_k = sr_k + 1; sr_v[sr_k] = sr_k * 2; until sr_k >= 5; [sr_v, sr_k]",
+       "sr_k = 0; do sr_k = sr_k + 1; while sr_v[sr_k] > 0;", "sr_k",
+       "sr_k = 0; sr_t = \"\"; do sr_k = sr_k + 1; if sr_k == 3, sr_t = \"three\"; end; until sr_k > 4; [sr_t]",
+       "sr_k = 0; do sr_k = sr_k + 0.5; until sr_k * sr_k > 20 || sr_k == 1e300 / 0; sr_k"},
       // The depth limit, reached in a body run in doubles and from a loop.
       {"global.sr_d = function (n) -> r, if n == 0, r = 0; else r = sr_d(n - 1) + 1; end; end;",
        "sr_d(100)", "sr_d(5000)", "[sr_d(2043), sr_d(2044)]", "sr_d(2045)", "sr_d(2046)", "sr_d(2047)",
@@ -471,7 +481,9 @@ TEST_F(ScalarRoutesTest, AnInterruptedLoopOfElementStoresLeavesItsVariablesConsi
       "sr_i = 0; while sr_i < 1e15 && !(sr_n < 0), sr_i = sr_i + 1; sr_v[sr_i % 5 + 1] = sr_v[sr_i % 5 + 1] + 1; "
       "sr_n = sr_n + 1; end\n",
       "sr_i = 0; for sr_k = 1e15:-0.5:1, sr_i = sr_i + 1; sr_v[sr_i % 5 + 1] = sr_v[sr_i % 5 + 1] + 1; "
-      "sr_n = sr_n + 1; end\n"};
+      "sr_n = sr_n + 1; end\n",
+      "sr_i = 0; do sr_i = sr_i + 1; sr_v[sr_i % 5 + 1] = sr_v[sr_i % 5 + 1] + 1; sr_n = sr_n + 1; "
+      "until sr_i >= 1e15 || sr_n < 0;\n"};
   for (const char* loop : loops)
     for (bool doubles : {true, false}) {
       frameState().g_doublesOff = !doubles;
