@@ -59,3 +59,6 @@ VARIANT(getTreeSlash_MDS_VDS, OP_DIV)
 // A conditional jump that heads a loop runs the loop's passes itself.
 VARIANT(execWhileLoop, OP_TGOTO)
 VARIANT(execUntilLoop, OP_FGOTO)
+// The test that ends a do loop's body runs the passes after it in doubles when it can.
+VARIANT(execDoWhileTest, OP_TGOTO)
+VARIANT(execDoUntilTest, OP_FGOTO)

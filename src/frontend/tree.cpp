@@ -136,6 +136,7 @@ void buildDoLoop(InstNode* s, PcNode* node, PcNode* next, uint32_t testOpcode) {
   PcNode* test = newPcNode(testOpcode, NO_VALUE, 2, cond ? static_cast<uint32_t>(cond->line) : currLine());
   test->operands[0] = parseTokenList(cond);
   test->operands[1] = node;
+  test->fn = pcVariantOprn[testOpcode == OP_TGOTO ? VR_execDoWhileTest : VR_execDoUntilTest];
   buildPcList(s->parts[0], node, test, test, next);
   test->next = next;
 }

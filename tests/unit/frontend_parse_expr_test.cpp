@@ -216,7 +216,7 @@ TEST_F(ParseExprTest, EveryVariantStandsInForAnOpcodeItsLineNames) {
         "pvI *= pvJ", "pvI *= 2", "pvI /= pvJ", "pvI /= 2", "++pvI", "--pvI", "pvI++", "pvI--",
         "x[pvI]", "x[pvI, 2]", "pvI = pvI + 1", "dom3 = a", "a + b[1:2]", "a - b[1:2]", "a * [1, 2]",
         "a * b", "s = s * 2 - a", "x = a", "(a, b) = (1, 2)", "while a < 2, a = a + 1; end",
-        "until a > 2, a = a + 1; end"})
+        "until a > 2, a = a + 1; end", "do a = a + 1; while a < 2;", "do a = a + 1; until a > 2;"})
     walk(text, false);
   for (const char* text : {"dv1 = 2 in [2]", "dv4 = (1, 2) in [2]", "dv5 = 1 in (1, 2)"})
     walk(text, true);

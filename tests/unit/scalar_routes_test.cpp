@@ -196,6 +196,74 @@ TEST_F(ScalarRoutesTest, LoopsAndBodiesOfStatementsPrintWhatTheGeneralRoutePrint
        "r = r + k; k = k + 1; end; end;",
        "sr_s = 0; for sr_i = 1:5, sr_s = sr_s + sr_w3(sr_i, sr_i * 4, 3); end; [sr_s, sr_w3(1, 10, 0)]",
        "global.sr_r2 = function (n) -> r, r = 0; for k = 1:n, if k > 5, return; end; r = r + k; end; end; sr_r2(9)"},
+      // Stepped loops: up, down and fractional steps (the counter summed as the general route
+      // sums it), empty ranges, NaN bounds, a bound that reads the counter, a counter changed in
+      // the body; a zero step or infinite bound met part way; growth part way, after which the
+      // general route goes on with the loop's step and end; stepped loops in function bodies.
+      {"sr_s = 0; for sr_i = 1:2:10, sr_s = sr_s * 2 + sr_i; end; for sr_k = 10:-3:-2, sr_s = sr_s - sr_k; end; "
+       "[sr_s, sr_i, sr_k]",
+       "sr_s = 0; for sr_x = 0:0.1:1, sr_s = sr_s + sr_x; end; for sr_y = 1:-0.3:-1, sr_s = sr_s * sr_y; end; "
+       "sprintf(\"%.17g %.17g %.17g\", sr_s, sr_x, sr_y)",
+       "sr_t = 0; for sr_i = 1:-1:5, sr_t = 1; end; for sr_k = 5:1:1, sr_t = 2; end; for sr_x = nan:1:3, sr_t = 3; end; "
+       "for sr_y = 1:nan:3, sr_t = 4; end; for sr_z = 1:1:nan, sr_t = 5; end; [sr_t, sr_i, sr_k, sr_x, sr_y, sr_z]",
+       "sr_i = 3; sr_s = 0; for sr_j = 1:3, for sr_i = 1:sr_i, sr_s = sr_s * 2 + sr_i; end; sr_i = sr_s % 5 + 2; end; "
+       "[sr_s, sr_i]",
+       "sr_k = 2; sr_s = 0; for sr_j = 1:3, for sr_k = 1:sr_k:9, sr_s = sr_s * 2 + sr_k; end; "
+       "for sr_i = sr_k:-sr_j:1, sr_s = sr_s * 2 + sr_i; end; sr_k = sr_s % 3 + 1; end; [sr_s, sr_i, sr_k]",
+       "sr_i = 3; sr_k = 2; sr_s = 0; for sr_j = 1:2, for sr_i = 1:sr_i, sr_s = sr_s * 2 + sr_i; end; "
+       "for sr_k = 1:sr_k:9, sr_s = sr_s + sr_k; end; for sr_i = sr_i:-2:1, sr_s = sr_s * 2 + sr_i; end; "
+       "sr_i = sr_s % 5 + 2; end; [sr_s, sr_i, sr_k]",
+       "sr_s = 0; for sr_j = 1:3, for sr_i = 1:2:20, sr_i = sr_i + sr_j; sr_s = sr_s + sr_i; end; end; [sr_s, sr_i]",
+       "sr_s = 0; for sr_j = 1:3, for sr_i = 1:sr_j - 2:9, sr_s = sr_s + sr_i; end; end", "[sr_s, sr_i, sr_j]",
+       "sr_s = 0; for sr_j = 1:3, for sr_i = 1:2:1 / (sr_j - 2), sr_s = sr_s + sr_i; if sr_i > 7, break; end; end; end",
+       "[sr_s, sr_i, sr_j]",
+       "sr_v = zeros(1, 4); for sr_i = 1:1.5:9, sr_v[sr_i] = sr_i; end; [sr_v, sr_i]",
+       "sr_v = zeros(1, 3); sr_s = 0; for sr_j = 3:-1:1, for sr_i = sr_j:0.5:4, sr_v[sr_i] = sr_v[sr_i] + sr_j; "
+       "sr_s = sr_s + sr_i; end; end; [sr_v, sr_s, sr_i, sr_j]",
+       "sr_f = function (n, d) -> s, s = 0; for k = n:-d:1, s = s * 2 + k; end; for k = 0:0.25:1, s = s + k; end; end;",
+       "sr_s = 0; for sr_i = 1:10, sr_s = sr_s + sr_f(sr_i, 3); end; [sr_s, sr_f(5, 0.5), sr_f(3, -1)]",
+       "sr_f(3, 0)", "sr_f(inf, 1)"},
+      // Calls of four arguments and more: recursion by name and through `this`, from loops and
+      // from the general route, arguments of other kinds, missing ones, nine of them, the depth limit.
+      {"global.sr_w4 = function (a, b, c, d) -> r, if a <= 1, r = b + c * d; else "
+       "r = sr_w4(a - 1, b + 1, c, d) + this(a - 2, b, c + 1, d * 0.5); end; end;",
+       "global.sr_c5 = function (x, lo, hi, w, v) -> y, y = x * w + v; if y < lo, y = lo; elseif y > hi, y = hi; end; end;",
+       "sr_s = 0; for sr_i = 1:40, sr_s = sr_s + sr_c5(sr_i % 9, 2, 11, 1.5, -2) + sr_w4(sr_i % 7, sr_i, 0.5, -1); end; sr_s",
+       "[sr_w4(12, 0, 1, 2), sr_c5(3, 1, 2, 3, 4), sr_c5(nan, 0, 1, 1, 0)]", "sr_w4(3, [1, 2], 1, 1)",
+       "sr_c5(1, 2, 3, 4)", "sr_w4(3, 1, 1, 2Z)", "sr_s = 0; for sr_i = 1:3, sr_s = sr_s + sr_c5(sr_i, 1, 2, 3); end",
+       "[sr_s, sr_i]",
+       "global.sr_a8 = function (a, b, c, d, e, f, g, h) -> r, r = a - b * c + d / e - f % g + h; end; "
+       "global.sr_a9 = function (a, b, c, d, e, f, g, h, k) -> r, r = a - b * c + d / e - f % g + h * k; end;",
+       "sr_s = 0; for sr_i = 1:20, sr_s = sr_s + sr_a8(sr_i, 2, 3, sr_i * 4, 5, 6, sr_i % 4 + 1, 8) "
+       "- sr_a9(1, 2, 3, 4, 5, 6, 7, 8, sr_i); end; sr_s",
+       "global.sr_d4 = function (n, a, b, c) -> r, if n == 0, r = a + b + c; else r = sr_d4(n - 1, a, b, c) + 1; end; end;",
+       "sr_s = 0; for sr_i = 1:3, sr_s = sr_s + sr_d4(sr_i * 1500, 1, 2, 3); end", "[sr_s, sr_i]"},
+      // Functions passed as inputs and called inside: functions of one to four inputs, a
+      // partial application, a builtin, a number, a function that does not run in doubles, a
+      // wrong count, an input both called and read, the depth limit through the input.
+      {"global.sr_ap = function (f, n, y) -> r, r = y; for k = 1:n, r = f(r); end; end; "
+       "global.sr_f2 = function (g, a, b) -> r, r = g(a, b) - g(b, a); end; "
+       "global.sr_f4 = function (a, b, h, c) -> r, r = h(a, b, c, a * b) + a; end;",
+       "sr_h = x -> x * 0.5 + 1; sr_m = (u, v) -> u * 2 - v % 3; sr_q = (a, b, c, d) -> a - b * c + d;",
+       "sr_s = 0; for sr_i = 1:30, sr_s = sr_s + sr_ap(sr_h, sr_i % 6, sr_i) + sr_f2(sr_m, sr_i, 3) "
+       "+ sr_f4(sr_i, 2, sr_q, -1); end; sprintf(\"%.17g\", sr_s)",
+       "[sr_ap(sr_m, 0, 4), sr_ap(sr_h, 3, nan), sr_f2(sr_m, 1, 2)]",
+       "sr_hp = sr_m(., 1); [sr_ap(sr_hp, 3, 2), sr_ap(sqrt, 2, 16)]", "sr_ap(5, 2, 1)", "sr_ap(sr_m, 2, 1)",
+       "sr_ap(sr_h, 2, [1, 2])", "sr_ap(x -> [x, x], 2, 1)", "sr_f2(sr_h, 1, 2)",
+       "global.sr_g2 = function (f, x) -> r, r = f(x) + f; end; sr_g2(sr_h, 1)",
+       "global.sr_dd = function (f, n) -> r, if n == 0, r = f(1); else r = sr_dd(f, n - 1) + 1; end; end; "
+       "[sr_dd(sr_h, 10), sr_ap(sr_h, 1, 2)]",
+       "global.sr_dn = function (n) -> r, if n == 0, r = 0; else r = sr_dn(n - 1) + 1; end; end; sr_ap(sr_dn, 2, 2500)"},
+      // Do loops at the top of a command: while and until tests with && and ||, break and
+      // continue, growth and an index outside part way, a statement that cannot run in doubles.
+      {"sr_k = 0; sr_z = 0; do sr_k = sr_k + 1; if sr_k % 3 == 0 || sr_k % 5 == 0, sr_z += sr_k; end; "
+       "until sr_k >= 100 && !(sr_z < 0); [sr_k, sr_z]",
+       "sr_k = 0; do sr_k = sr_k + 2; if sr_k == 6, continue; end; if sr_k > 30, break; end; sr_z -= sr_k; "
+       "while sr_k < 50 || sr_z > 0; [sr_k, sr_z]",
+       "sr_v = zeros(1, 3); sr_k = 0; do sr_k = sr_k + 1; sr_v[sr_k] = sr_k * 2; until sr_k >= 5; [sr_v, sr_k]",
+       "sr_k = 0; do sr_k = sr_k + 1; while sr_v[sr_k] > 0;", "sr_k",
+       "sr_k = 0; sr_t = \"\"; do sr_k = sr_k + 1; if sr_k == 3, sr_t = \"three\"; end; until sr_k > 4; [sr_t]",
+       "sr_k = 0; do sr_k = sr_k + 0.5; until sr_k * sr_k > 20 || sr_k == 1e300 / 0; sr_k"},
       // The depth limit, reached in a body run in doubles and from a loop.
       {"global.sr_d = function (n) -> r, if n == 0, r = 0; else r = sr_d(n - 1) + 1; end; end;",
        "sr_d(100)", "sr_d(5000)", "[sr_d(2043), sr_d(2044)]", "sr_d(2045)", "sr_d(2046)", "sr_d(2047)",
@@ -333,8 +401,12 @@ class RandomProgram {
       case 5: return inLoop ? "if " + cond(0) + ", continue; end; " : "sr_qg = sr_qg + 1; ";
       case 6: case 7: {
         std::string c = "sr_qc" + std::to_string(++counters_);
-        std::string s = "for " + c + " = " + std::to_string(pick(3)) + ":" + std::to_string(1 + pick(6)) + ", " +
-                        block(depth + 1, true, 2) + "end; ";
+        static const char* steps[] = {"", "2:", "-1:", "0.5:", "-0.75:", "0.3:"};
+        uint32_t step = pick(9);
+        std::string range = step < 6 && step > 0 && steps[step][0] == '-'
+                                ? std::to_string(1 + pick(6)) + ":" + steps[step] + std::to_string(pick(3))
+                                : std::to_string(pick(3)) + ":" + (step < 6 ? steps[step] : "") + std::to_string(1 + pick(6));
+        std::string s = "for " + c + " = " + range + ", " + block(depth + 1, true, 2) + "end; ";
         --counters_;
         return s;
       }
@@ -407,7 +479,11 @@ TEST_F(ScalarRoutesTest, AnInterruptedLoopOfElementStoresLeavesItsVariablesConsi
   const char* loops[] = {
       "for sr_i = 1:1e15, sr_v[sr_i % 5 + 1] = sr_v[sr_i % 5 + 1] + 1; sr_n = sr_n + 1; end\n",
       "sr_i = 0; while sr_i < 1e15 && !(sr_n < 0), sr_i = sr_i + 1; sr_v[sr_i % 5 + 1] = sr_v[sr_i % 5 + 1] + 1; "
-      "sr_n = sr_n + 1; end\n"};
+      "sr_n = sr_n + 1; end\n",
+      "sr_i = 0; for sr_k = 1e15:-0.5:1, sr_i = sr_i + 1; sr_v[sr_i % 5 + 1] = sr_v[sr_i % 5 + 1] + 1; "
+      "sr_n = sr_n + 1; end\n",
+      "sr_i = 0; do sr_i = sr_i + 1; sr_v[sr_i % 5 + 1] = sr_v[sr_i % 5 + 1] + 1; sr_n = sr_n + 1; "
+      "until sr_i >= 1e15 || sr_n < 0;\n"};
   for (const char* loop : loops)
     for (bool doubles : {true, false}) {
       frameState().g_doublesOff = !doubles;

@@ -4,6 +4,7 @@
 #include <vector>
 #include "core/exits.h"
 #include "runtime/compile/scalar_body.h"
+#include "runtime/compile/scalar_program.h"
 #include "runtime/eval/scalar_expr.h"
 #include "runtime/frames/dispatch.h"
 #include "runtime/frames/errors.h"
@@ -63,11 +64,30 @@ inline void fillResultSlot(CallFrame* fr) {
   theEmptyMat()->status -= MAT_LINK;
 }
 
+// The inputs of a body run in doubles: the computed doubles, real scalars, and functions (their
+// inputs marked in `functions`, bit k for input k); false for an argument of any other kind.
+[[gnu::always_inline]] inline bool scalarInputs(Matrix* const* a, const double* x, uint32_t k, double* in,
+                                                uint32_t* functions) {
+  for (uint32_t i = 0; i < k; ++i) {
+    if (!a[i]) {
+      in[i] = x[i];
+    } else if (a[i]->l2type == L2_REAL_SCALAR) {
+      in[i] = a[i]->rdata[0];
+    } else if (a[i]->l2type == L2_UFUNC) {
+      in[i] = functionInput(static_cast<FuncRec*>(a[i]->xdata)->code);
+      *functions |= 2u << i;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
 // A call run without its frame: the arguments go as the frame's pop would let them go, and the
 // result takes the real scalar that frame kept, as fillResultSlot would give it.
-template <int K, bool Out>
-[[gnu::always_inline]] inline Matrix* scalarResult(CallFrame* fr, Matrix* const* a, double r) {
-  for (int i = 0; i < K; ++i)
+template <bool Out>
+[[gnu::always_inline]] inline Matrix* scalarResult(CallFrame* fr, Matrix* const* a, uint32_t k, double r) {
+  for (uint32_t i = 0; i < k; ++i)
     if (a[i]) releaseTemp(a[i]);
   if constexpr (!Out) {
     return theEmptyMat();
@@ -108,7 +128,7 @@ template <int K, bool Out>
   double r = 0;
   evalScalarTree(e, &r);  // every variable it reads holds a real scalar
   frameState().topvarvec = caller;
-  return scalarResult<K, Out>(fr, a, r);
+  return scalarResult<Out>(fr, a, K, r);
 }
 
 // K arguments evaluated straight into locals (K = 0..3), or K = 7 for any count up to nin
@@ -128,14 +148,9 @@ Matrix* callUfK(FuncRec* f, PcNode* call, Matrix* parent) {
         if (scalars) return runInline<K, Out>(c, fr, a, x);
       } else if (c->scalarBody) {
         double in[K];
-        bool scalars = true;
-        for (int i = 0; i < K; ++i) {
-          if (!a[i]) in[i] = x[i];
-          else if (a[i]->l2type == L2_REAL_SCALAR) in[i] = a[i]->rdata[0];
-          else scalars = false;
-        }
-        double r;
-        if (scalars && runScalarBody(c, in, &r)) return scalarResult<K, Out>(fr, a, r);
+        uint32_t functions = 0;
+        if (scalarInputs(a, x, K, in, &functions) && runScalarBody(c, in, functions, &in[0]))
+          return scalarResult<Out>(fr, a, K, in[0]);
       }
     }
     for (int i = 0; i < K; ++i) {
@@ -147,13 +162,27 @@ Matrix* callUfK(FuncRec* f, PcNode* call, Matrix* parent) {
   } else {
     uint32_t k = call->noperands;
     if (k > static_cast<uint32_t>(c->nin)) error_nargs(call, f, static_cast<int>(k));
-    Matrix* small[8];
+    Matrix* small[kScalarMaxArgs];
+    double x[kScalarMaxArgs];
     std::vector<Matrix*> big;
     Matrix** a = small;
-    if (k > 8) { big.resize(k); a = big.data(); }
-    for (uint32_t i = 0; i < k; ++i) a[i] = call->operands[i]->fn(call->operands[i]);
+    if (k > kScalarMaxArgs) { big.resize(k); a = big.data(); }
+    // Every input given, a body that runs in doubles: the arguments are read as doubles where
+    // they are arithmetic, as for fewer inputs.
+    bool doubles = c->scalarBody && k == static_cast<uint32_t>(c->nin) && k <= kScalarMaxArgs;
+    for (uint32_t i = 0; i < k; ++i)
+      a[i] = doubles ? evalArgument(call->operands[i], &x[i]) : call->operands[i]->fn(call->operands[i]);
     CallFrame* fr = takeCallFrame(c, Big);
-    for (uint32_t i = 0; i < k; ++i) linkSlot(fr, i + 1, a[i]);
+    if (doubles) {
+      double in[kScalarMaxArgs];
+      uint32_t functions = 0;
+      if (scalarInputs(a, x, k, in, &functions) && runScalarBody(c, in, functions, &in[0]))
+        return scalarResult<Out>(fr, a, k, in[0]);
+    }
+    for (uint32_t i = 0; i < k; ++i) {
+      if (a[i]) linkSlot(fr, i + 1, a[i]);
+      else bindScalar(fr, i + 1, x[i]);
+    }
     fillDefaults(fr, c, k + 1);
     return runCallFrame(f, fr, parent, Out);
   }

@@ -18,10 +18,16 @@ bool isScalarBody(const FuncCode* c) {
   return p->nfields == 0;
 }
 
-bool runScalarBody(FuncCode* c, const double* inputs, double* result) {
+bool runScalarBody(FuncCode* c, const double* inputs, uint32_t functions, double* result) {
   if (frameState().g_doublesOff) [[unlikely]] return false;
   auto* p = static_cast<ScalarProgram*>(c->code->scalarCode);
-  if (p->gaveUp) return false;
+  if (p->gaveUp || functions != p->funcInputs) return false;
+  if (functions)
+    for (uint32_t k = 1; k <= p->nin; ++k)
+      if (functions >> k & 1) {
+        FuncCode* f = inputFunction(inputs[k - 1]);
+        if (!scalarBodyOf(f, static_cast<uint32_t>(f->nin))) return false;
+      }
   ScalarRun run;
   run.depth = getStackDepth();
   return runScalarBodyProgram(p, inputs, result, run);

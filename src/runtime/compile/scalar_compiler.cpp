@@ -9,7 +9,14 @@
 
 namespace {
 
-bool isJump(uint8_t code) { return code >= SC_JT_EQ && code <= SC_NEXT; }
+bool isJump(uint8_t code) { return code >= SC_JT_EQ && code <= SC_NEXTS; }
+
+ScalarVar newVar(uint32_t slot, uint8_t limits = kLimitsNone) {
+  ScalarVar v{};
+  v.slot = slot;
+  v.limits = limits;
+  return v;
+}
 
 // Statements are laid out in the order a run meets them, each followed by the one after it,
 // until one already laid out (a jump back to it) or the region's end. A jump to a statement
@@ -17,6 +24,7 @@ bool isJump(uint8_t code) { return code >= SC_JT_EQ && code <= SC_NEXT; }
 struct Compiler : ScalarOperands<ScalarCode> {
   bool body;
   uint32_t nin = 0;
+  uint32_t funcInputs = 0;
   PcNode* exitNode = nullptr;  // a loop region's end: the statement after the loop
   bool failed = false;
   std::vector<ScalarVar> vars;
@@ -41,9 +49,41 @@ struct Compiler : ScalarOperands<ScalarCode> {
       return slot < vars.size() ? slot : 0;
     }
     for (uint32_t i = 0; i < vars.size(); ++i)
-      if (vars[i].slot == slot) return i;
-    vars.push_back({slot, 0, 0, 0, 0});
+      if (vars[i].slot == slot) {
+        // Sibling loops share a hidden slot; a stepped one's holds two numbers, not one.
+        if (vars[i].limits) failed = true;
+        return i;
+      }
+    vars.push_back(newVar(slot));
     return static_cast<uint32_t>(vars.size() - 1);
+  }
+  // The registers of a stepped loop's end and step, both kept in its hidden variable. A body's
+  // step gets a register past its slots.
+  std::vector<std::pair<uint32_t, uint32_t>> bodySteps;
+  void limits(uint32_t slot, uint32_t* end, uint32_t* step) {
+    if (body) {
+      *end = var(slot);
+      for (const auto& s : bodySteps)
+        if (s.first == slot) {
+          *step = s.second;
+          return;
+        }
+      vars.push_back(newVar(UINT32_MAX));
+      *step = static_cast<uint32_t>(vars.size() - 1);
+      bodySteps.push_back({slot, *step});
+      return;
+    }
+    for (uint32_t i = 0; i < vars.size(); ++i)
+      if (vars[i].slot == slot) {
+        if (vars[i].limits != kLimitsEnd) failed = true;
+        *end = i;
+        *step = i + 1;
+        return;
+      }
+    vars.push_back(newVar(slot, kLimitsEnd));
+    vars.push_back(newVar(slot, kLimitsStep));
+    *end = static_cast<uint32_t>(vars.size() - 2);
+    *step = *end + 1;
   }
   void written(uint32_t r, bool checksDomain) {
     if (body && checksDomain) failed = true;
@@ -136,11 +176,24 @@ struct Compiler : ScalarOperands<ScalarCode> {
       failed = true;
       return 0;
     }
+    if (k > kScalarMaxArgs || (kind == kCallVariable && k > 3)) {
+      failed = true;
+      return 0;
+    }
     uint32_t in[3] = {0, 0, 0};
-    for (uint32_t i = 0; i < k; ++i) in[i] = expr(n->operands[i]);
+    uint32_t first = 0;
+    if (k <= 3) {
+      for (uint32_t i = 0; i < k; ++i) in[i] = expr(n->operands[i]);
+    } else {  // the arguments in a row of registers, as the callee's inputs lie
+      for (uint32_t i = 0; i < k; ++i) in[0] = temp();
+      first = in[0] - (k - 1);
+      for (uint32_t i = 0; i < k && !failed; ++i) storeResult(first + i, expr(n->operands[i]), SC_MOV);
+    }
     uint32_t t = temp();
     calls.push_back({const_cast<PcNode*>(n), n->value, kind, static_cast<uint8_t>(k), nullptr, 0});
-    emit(SC_CALL, t, in[0], in[1], in[2], stop(), static_cast<uint32_t>(calls.size() - 1));
+    uint32_t x = static_cast<uint32_t>(calls.size() - 1);
+    if (k <= 3) emit(SC_CALL, t, in[0], in[1], in[2], stop(), x);
+    else emit(SC_CALLN, t, first, 0, 0, stop(), x);
     return t;
   }
 
@@ -197,11 +250,18 @@ struct Compiler : ScalarOperands<ScalarCode> {
         emit(SC_NEG, t, a, 0);
         return t;
       }
-      case OP_VAR_CALL_1: case OP_VAR_CALL_2: case OP_VAR_CALL_3:
-        if (body) break;
-        return call(n, kCallVariable, n->opcode - OP_VAR_CALL_1 + 1);
+      case OP_VAR_CALL_1: case OP_VAR_CALL_2: case OP_VAR_CALL_3: case OP_VAR_CALL_N: {
+        uint32_t k = n->opcode == OP_VAR_CALL_N ? n->noperands : n->opcode - OP_VAR_CALL_1 + 1;
+        if (!body) return call(n, kCallVariable, k);
+        // A body calls only its inputs, which then hold functions and nothing else.
+        if (n->value < 1 || n->value > nin) break;
+        funcInputs |= 1u << n->value;
+        return call(n, kCallInput, k);
+      }
       case OP_GV_CALL_1: case OP_GV_CALL_2: case OP_GV_CALL_3:
         return call(n, kCallGlobal, n->opcode - OP_GV_CALL_1 + 1);
+      case OP_GV_CALL_N:
+        return call(n, kCallGlobal, n->noperands);
       case OP_SELF_CALL_1: case OP_SELF_CALL_2: case OP_SELF_CALL_3:
         if (!body) break;
         return call(n, kCallSelf, n->opcode - OP_SELF_CALL_1 + 1);
@@ -214,6 +274,9 @@ struct Compiler : ScalarOperands<ScalarCode> {
         emit(SC_FLOAD, t, 0, 0, 0, 0, field(n->value, false));
         return t;
       }
+      case OP_SELF_CALL_N:
+        if (!body) break;
+        return call(n, kCallSelf, n->noperands);
       default: break;
     }
     failed = true;
@@ -364,11 +427,42 @@ struct Compiler : ScalarOperands<ScalarCode> {
         written(counter, false);
         written(end, false);
         if (!body) vars[counter].counter = 1;
-        emit(SC_SUB, counter, a, constant(1));
-        mark(counter);
+        // The end first: a bound may read the counter (for i = 1:i).
         emit(SC_MOV, end, b);
         mark(end);
+        emit(SC_SUB, counter, a, constant(1));
+        mark(counter);
         return p->next;
+      }
+      case OP_PREP_FOR_1B: {
+        const PcNode* range = p->operands[1];
+        if (p->fn != pcOprn[op] || range->opcode != OP_RANGE_STEP || range->noperands != 3) break;
+        statementAt(p, 0);
+        // start, end, step: the order the general route reads them in
+        uint32_t a = expr(range->operands[0]);
+        uint32_t b = expr(range->operands[2]);
+        uint32_t s = expr(range->operands[1]);
+        emit(SC_STEPS, 0, a, b, s, stop());
+        uint32_t counter = var(p->value), end = 0, step = 0;
+        limits(p->operands[0]->value, &end, &step);
+        written(counter, false);
+        written(end, false);
+        written(step, false);
+        if (!body) vars[counter].counter = 1;
+        emit(SC_MOV, end, b);
+        emit(SC_MOV, step, s);
+        mark(end);
+        emit(SC_SUB, counter, a, step);
+        mark(counter);
+        return p->next;
+      }
+      case OP_FOR_1B: {
+        if (p->fn != pcOprn[op] || p->noperands != 2) break;
+        uint32_t counter = var(p->value), end = 0, step = 0;
+        limits(p->operands[0]->value, &end, &step);
+        written(counter, false);
+        emit(SC_FORS, counter, end, step, 0, labelOf(p->next));
+        return p->operands[1];
       }
       case OP_FOR_1A: {
         if (p->fn != pcOprn[op] || p->noperands != 2) break;
@@ -390,6 +484,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
         // Back to a counting loop's head: the step and test run here, one jump fewer a pass.
         const RawOp& to = ops[static_cast<size_t>(labelPos[l])];
         if (to.code == SC_FOR) emit(SC_NEXT, to.dst, to.a, 0, 0, static_cast<uint32_t>(l));
+        else if (to.code == SC_FORS) emit(SC_NEXTS, to.dst, to.a, to.b, 0, static_cast<uint32_t>(l));
         else emit(SC_JUMP, 0, 0, 0, 0, static_cast<uint32_t>(l));
         return;
       }
@@ -434,6 +529,8 @@ struct Compiler : ScalarOperands<ScalarCode> {
     switch (o.code) {
       case SC_MOV: case SC_NEG: case SC_JT_NZ: case SC_JF_NZ: case SC_LOAD1: case SC_FSTORE: r[0] = o.a; return 1;
       case SC_FOR: case SC_NEXT: r[0] = o.dst; r[1] = o.a; return 2;
+      case SC_FORS: case SC_NEXTS: r[0] = o.dst; r[1] = o.a; r[2] = o.b; return 3;
+      case SC_STEPS: r[0] = o.a; r[1] = o.b; r[2] = o.c; return 3;
       case SC_STORE1: r[0] = o.a; r[1] = o.c; return 2;
       case SC_STORE2: r[0] = o.a; r[1] = o.b; r[2] = o.c; return 3;
       case SC_CALL: {
@@ -442,13 +539,15 @@ struct Compiler : ScalarOperands<ScalarCode> {
         return k;
       }
       case SC_MARK: case SC_JUMP: case SC_EXIT: case SC_FLOAD: return 0;
+      case SC_CALLN: return 0;  // its arguments are intermediate results, moved there
       case SC_RET: r[0] = 0; return 1;
       default: r[0] = o.a; r[1] = o.b; return 2;  // arithmetic, comparisons, bounds, LOAD2
     }
   }
   static bool writes(const RawOp& o) {
-    return o.code <= SC_NEG || o.code == SC_LOAD1 || o.code == SC_LOAD2 || o.code == SC_CALL || o.code == SC_FLOAD ||
-           o.code == SC_FOR || o.code == SC_NEXT;
+    return o.code <= SC_NEG || o.code == SC_LOAD1 || o.code == SC_LOAD2 || o.code == SC_CALL ||
+           o.code == SC_CALLN || o.code == SC_FLOAD || o.code == SC_FOR || o.code == SC_NEXT ||
+           o.code == SC_FORS || o.code == SC_NEXTS;
   }
 
   // Which variables are set on every path to each operation. A body reads only those (its
@@ -481,7 +580,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
           }
         };
         if (o.code == SC_RET || o.code == SC_EXIT) continue;
-        if (o.code == SC_JUMP || o.code == SC_NEXT) {  // SC_NEXT: as its SC_FOR, which it leads to
+        if (o.code == SC_JUMP || o.code == SC_NEXT || o.code == SC_NEXTS) {  // as the head it leads to
           flow(o.aux);
           continue;
         }
@@ -495,6 +594,9 @@ struct Compiler : ScalarOperands<ScalarCode> {
       const RawOp& o = ops[i];
       uint32_t r[3];
       uint32_t k = reads(o, r);
+      for (uint32_t j = 0; j < k; ++j)
+        if (r[j] < nv && (funcInputs >> r[j] & 1)) failed = true;
+      if (writes(o) && o.dst < nv && (funcInputs >> o.dst & 1)) failed = true;
       for (uint32_t j = 0; j < k; ++j)
         if (r[j] < nv && !(in[i] >> r[j] & 1)) {
           if (body) failed = true;
@@ -569,6 +671,7 @@ ScalarProgram* layOut(const Compiler& k, uint32_t kind, bool usable) {
   p->nfields = nf;
   p->nin = k.nin;
   p->gaveUp = 0;
+  p->funcInputs = k.funcInputs;
   if (!usable) return p;
   std::copy(k.vars.begin(), k.vars.end(), p->vars());
   std::copy(k.calls.begin(), k.calls.end(), p->calls());
@@ -608,10 +711,12 @@ ScalarProgram* compileBodyProgram(const FuncCode* c) {
   uint32_t nslots = slotCount(c);
   // No inputs only for a method (a plain call of none has no entry here); a method that writes
   // its receiver is counted an output apart.
-  if (c->nin < 0 || c->nin > 3 || outputCount(c) != 1 || nslots > kScalarBodyRegs || !c->code) return nullptr;
+  if (c->nin < 0 || c->nin > static_cast<int>(kScalarMaxArgs) || outputCount(c) != 1 ||
+      nslots > kScalarBodyRegs || !c->code)
+    return nullptr;
   Compiler k(true);
   k.nin = static_cast<uint32_t>(c->nin);
-  k.vars.resize(nslots, ScalarVar{0, 0, 0, 0, 0});
+  k.vars.resize(nslots, newVar(0));
   for (uint32_t i = 0; i < nslots; ++i) k.vars[i].slot = i;
   k.compile(c->code);
   k.settle();

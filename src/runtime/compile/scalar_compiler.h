@@ -3,20 +3,22 @@
 #include "frontend/funccode.h"
 #include "runtime/compile/scalar_program.h"
 
-// The program of the loop whose head is `head` (a counting loop's, a while or until loop's):
+// The program of the loop whose head is `head` (a counting loop's, a while or until loop's, a
+// do loop's test):
 // the head and every statement its passes can reach, up to the statement after the loop.
 // Statement groups of assignments, compound assignments, increments and element stores; if,
-// elseif, else and unless; counting, while, until and do loops nested inside; break and
-// continue; calls of user functions with one to three arguments, and member calls x.f(...) with
-// none to three of an object x held in a variable, statements of their own too (their value
-// going to ans or nowhere). Operands are variables holding real scalars, real-scalar literals,
-// elements x[i] and x[i, j] of real matrices held in variables, calls, and + - * / % of those;
-// conditions compare them and combine comparisons with &&, || and !. Anything else anywhere in
-// the region refuses it: a program of no operations.
+// elseif, else and unless; counting loops of any step, while, until and do loops nested inside;
+// break and continue; calls of user functions with one to eight arguments, and member calls
+// x.f(...) with none to three of an object x held in a variable, statements of their own too
+// (their value going to ans or nowhere). Operands are variables holding real scalars,
+// real-scalar literals, elements x[i] and x[i, j] of real matrices held in variables, calls, and
+// + - * / % of those; conditions compare them and combine comparisons with &&, || and !.
+// Anything else anywhere in the region refuses it: a program of no operations.
 ScalarProgram* compileLoopProgram(PcNode* head);
 
-// The program of a function body of one output and one to three inputs made of the same
-// statements over its locals (no elements), its calls of `this` or of globals by name, every
+// The program of a function body of one output and one to eight inputs made of the same
+// statements over its locals (no elements), its calls of `this`, of globals by name and of
+// inputs that hold functions (called and nothing else), every
 // local set on every path before it is read and the result set at the end; null otherwise.
 // A method's body (none to three inputs) may also read and write its receiver's fields,
 // parent.f and parent.f = e; one that writes them has no calls, so it never gives up once it

@@ -9,15 +9,18 @@
 #include "runtime/frames/funcstack.h"
 #include "runtime/frames/variables.h"
 #include "frontend/scopes.h"
+#include "values/clone.h"
 #include "values/construct.h"
 #include "values/memory.h"
+#include "values/pools.h"
 
 namespace {
 
 // The doubles go back into the variables when the run ends, by an interrupt or an error too:
 // into the record each one held (made its own as the run started), or, for one that held
 // anything else, into a new record once the run set it. A counter that a loop inside set gets
-// the counters' domain, as the loop's preparation gives it.
+// the counters' domain, as the loop's preparation gives it. A stepped loop's step and end go
+// back as the record of two its preparation makes.
 struct WriteBack {
   ScalarProgram* plan;
   Matrix** records;
@@ -26,6 +29,19 @@ struct WriteBack {
   ~WriteBack() {
     const ScalarVar* vars = plan->vars();
     for (uint32_t i = 0; i < plan->nvars; ++i) {
+      if (vars[i].limits == kLimitsStep) continue;
+      if (vars[i].limits == kLimitsEnd) {
+        Matrix* m = records[i];
+        if (!m && (run.marks >> i & 1)) {
+          m = allocRealMat(2, 1, 2);
+          storeInVariable(getVar(vars[i].slot), m);
+        }
+        if (m) {
+          m->rdata[0] = regs[i + 1];
+          m->rdata[1] = regs[i];
+        }
+        continue;
+      }
       if (records[i]) {
         records[i]->rdata[0] = regs[i];
       } else if (run.marks >> i & 1) {
@@ -63,6 +79,9 @@ bool findCallee(Matrix* f, uint32_t nargs, ScalarCallee* e) {
   return scalarBodyOf(e->code, e->nin) != nullptr;
 }
 
+// The record of a stepped loop's step and end.
+bool holdsLimits(const Matrix* m) { return m->l2type == L2_REAL_MATRIX && m->len == 2; }
+
 }  // namespace
 
 ScalarLoopRun runScalarLoop(PcNode* node, ScalarStop* stop) {
@@ -73,6 +92,10 @@ ScalarLoopRun runScalarLoop(PcNode* node, ScalarStop* stop) {
   ScalarVar* vars = plan->vars();
   for (uint32_t i = 0; i < plan->nvars; ++i) {
     Variable* v = getVar(vars[i].slot);
+    if (vars[i].limits) {
+      if (vars[i].liveIn && !holdsLimits(v->value)) return kLoopNotRun;
+      continue;
+    }
     bool real = v->value->l2type == L2_REAL_SCALAR;
     if ((vars[i].liveIn && !real) || (vars[i].checksDomain && v->domain)) return kLoopNotRun;
   }
@@ -113,6 +136,15 @@ ScalarLoopRun runScalarLoop(PcNode* node, ScalarStop* stop) {
     Variable* v = getVar(vars[i].slot);
     records[i] = nullptr;
     regs[i] = 0;
+    if (vars[i].limits) {
+      if (!holdsLimits(v->value)) continue;
+      if (vars[i].limits == kLimitsEnd && vars[i].written) {
+        if (isShared(v->value)) storeInVariable(v, cloneMatrix(v->value));
+        records[i] = v->value;
+      }
+      regs[i] = v->value->rdata[vars[i].limits == kLimitsEnd ? 1 : 0];
+      continue;
+    }
     if (v->value->l2type != L2_REAL_SCALAR) continue;
     if (vars[i].written && isShared(v->value)) storeInVariable(v, newRealScalarMat(v->value->rdata[0]));
     regs[i] = v->value->rdata[0];

@@ -9,7 +9,8 @@
 // with every variable as the passes so far left it, and the general route goes on from there.
 enum ScalarLoopRun { kLoopNotRun, kLoopDone, kLoopStopped };
 
-// Runs the loop whose head is `node` (a counting loop's, a while or until loop's) from its
+// Runs the loop whose head is `node` (a counting loop's, a while or until loop's, a do loop's
+// test) from its
 // head, when its program (scalar_compiler.h) has operations and every variable it reads first
 // holds a real scalar, every matrix whose elements it reads or writes a real matrix (its own,
 // for writes) and every function it calls through a variable a body that runs in doubles

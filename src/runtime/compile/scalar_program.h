@@ -2,7 +2,9 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include "core/opcodes.h"
+#include "frontend/funccode.h"
 #include "frontend/tree.h"
 
 // The array holds the variables, then the literals, then the intermediate results. Each
@@ -20,9 +22,13 @@ enum ScalarCode : uint8_t {
   SC_JUMP,
   SC_FOR,     // a counting loop's head: dst (the counter) += 1, then to aux unless dst <= a
   SC_NEXT,    // a pass's end that leads back to the SC_FOR at aux: that step and test, here
+  SC_FORS,    // a stepped loop's head: dst += b (the step), then to aux unless dst is past a
+  SC_NEXTS,   // a pass's end that leads back to the SC_FORS at aux: that step and test, here
   SC_BOUNDS,  // a counting loop's bounds a and b: stop unless both are finite or NaN
+  SC_STEPS,   // a stepped loop's bounds a, b and step c: as SC_BOUNDS, and a step that is not 0
   SC_LOAD1, SC_LOAD2, SC_STORE1, SC_STORE2,  // x[a] / x[a, b] of matrix x; a store's value is c
   SC_CALL,    // dst = call x of the program's calls, with arguments a, b, c
+  SC_CALLN,   // dst = call x, with its four or more arguments in the registers from a on
   SC_FLOAD, SC_FSTORE,  // dst = field x of the running method's receiver / that field = a
   SC_MARK,    // variable a was set: it goes back into its variable when the run ends
   SC_RET,     // a function body's end: the result is register 0
@@ -48,7 +54,12 @@ struct ScalarVar {
   uint8_t liveIn;        // read before it is set on some path: it must hold a real scalar
   uint8_t checksDomain;  // written by a routine that tests a domain: refused when it has one
   uint8_t counter;       // a counting loop's counter: it gets the counters' domain when set
+  // A stepped loop's hidden variable holds its step and end as one record of two elements:
+  // kLimitsEnd's register holds the end, the kLimitsStep entry after it the step.
+  uint8_t limits;
+  uint8_t pad[7];
 };
+enum : uint8_t { kLimitsNone, kLimitsEnd, kLimitsStep };
 // A variable of a loop region holding a real matrix whose elements are read or written.
 struct ScalarMatrix {
   uint32_t slot;
@@ -66,7 +77,8 @@ struct ScalarCall {
   struct ScalarProgram* callee;
   uint64_t run;
 };
-enum : uint8_t { kCallVariable, kCallGlobal, kCallSelf, kCallMember };
+// Kind 4: a body's input that holds a function, called with the code kept in its register.
+enum : uint8_t { kCallVariable, kCallGlobal, kCallSelf, kCallMember, kCallInput };
 // Where a run that met something it cannot do in doubles stops: before statement `statement`
 // of a statement group, or before the node itself.
 struct ScalarStop {
@@ -91,6 +103,7 @@ struct ScalarProgram {
   uint32_t nfields;       // a body that reaches its receiver's fields runs only as a method
   uint32_t nin;           // a body's inputs, in registers 1..nin
   uint32_t gaveUp;        // a body whose call could not run in doubles: it runs the general way
+  uint32_t funcInputs;    // a body's inputs (bit k for input k) that it only calls: functions
   ScalarVar* vars() { return reinterpret_cast<ScalarVar*>(this + 1); }
   ScalarCall* calls() { return reinterpret_cast<ScalarCall*>(vars() + nvars); }
   ScalarMatrix* mats() { return reinterpret_cast<ScalarMatrix*>(calls() + ncalls); }
@@ -99,14 +112,28 @@ struct ScalarProgram {
   double* consts() { return reinterpret_cast<double*>(fields() + nfields); }
   ScalarOp* ops() { return reinterpret_cast<ScalarOp*>(consts() + nconsts); }
 };
-static_assert(sizeof(ScalarProgram) % 8 == 0 && sizeof(ScalarCall) % 8 == 0 && sizeof(ScalarStop) % 8 == 0 &&
-                  sizeof(ScalarField) % 8 == 0,
+static_assert(sizeof(ScalarProgram) % 8 == 0 && sizeof(ScalarVar) % 8 == 0 && sizeof(ScalarCall) % 8 == 0 &&
+                  sizeof(ScalarStop) % 8 == 0 && sizeof(ScalarField) % 8 == 0,
               "the parts of a program stay aligned");
+
+// A function input's register holds the function's code in the bits of its double.
+inline double functionInput(const FuncCode* c) {
+  uint64_t u = reinterpret_cast<uintptr_t>(c);
+  double d;
+  std::memcpy(&d, &u, sizeof d);
+  return d;
+}
+inline FuncCode* inputFunction(double d) {
+  uint64_t u;
+  std::memcpy(&u, &d, sizeof u);
+  return reinterpret_cast<FuncCode*>(static_cast<uintptr_t>(u));
+}
 
 constexpr uint32_t kScalarMaxVars = 64;   // a run's set variables are a 64-bit mask
 constexpr uint32_t kScalarMaxRegs = 255;  // registers are bytes
 constexpr uint32_t kScalarBodyRegs = 64;  // a body's array lives on the stack of each call
 constexpr uint32_t kScalarMaxMats = 16;
 constexpr uint32_t kScalarMaxCalls = 255;
+constexpr uint32_t kScalarMaxArgs = 8;  // of a call, and inputs of a body
 constexpr uint32_t kScalarMaxOps = 60000;
 constexpr uint32_t kScalarMaxFields = 32;  // of one method; a loop's methods reach as many

@@ -27,6 +27,9 @@ inline bool position(const ScalarMatrixView& m, const double* regs, const Scalar
 // A bound the general route takes: a real number that is not infinite.
 inline bool bound(double x) { return !(x == HUGE_VAL || x == -HUGE_VAL); }
 
+// Whether a stepped loop's counter is still within its end, as the general route tests it.
+inline bool within(double x, double end, double step) { return step > 0 ? x <= end : step < 0 && x >= end; }
+
 uint64_t runsMade = 0;
 
 [[gnu::noinline]] ScalarProgram* lookUpCallee(ScalarProgram* p, const ScalarCall& c, const ScalarRun& run, uint32_t k) {
@@ -42,7 +45,9 @@ uint64_t runsMade = 0;
   }
 }
 
-inline ScalarProgram* calleeOf(ScalarProgram* p, ScalarCall& c, const ScalarRun& run, uint32_t k) {
+inline ScalarProgram* calleeOf(ScalarProgram* p, ScalarCall& c, const ScalarRun& run, uint32_t k,
+                               const double* regs) {
+  if (c.kind == kCallInput) return scalarBodyOf(inputFunction(regs[c.index]), c.nargs);
   if (c.run == run.number) return c.callee;
   c.callee = lookUpCallee(p, c, run, k);
   c.run = run.number;
@@ -56,13 +61,13 @@ ScalarRun::ScalarRun() : number(++runsMade) {}
 ScalarProgram* scalarBodyOf(const FuncCode* c, uint32_t nargs) {
   if (!c || !c->scalarBody || static_cast<uint32_t>(c->nin) != nargs) return nullptr;
   auto* p = static_cast<ScalarProgram*>(c->code->scalarCode);
-  return p && p->kind == kProgramBody && !p->gaveUp && p->nfields == 0 ? p : nullptr;
+  return p && p->kind == kProgramBody && !p->gaveUp && p->nfields == 0 && !p->funcInputs ? p : nullptr;
 }
 
 ScalarProgram* scalarMethodOf(const FuncCode* c, uint32_t nargs) {
   if (!c || !c->code || static_cast<uint32_t>(c->nin) != nargs) return nullptr;
   auto* p = static_cast<ScalarProgram*>(c->code->scalarCode);
-  return p && p->kind == kProgramBody && !p->gaveUp ? p : nullptr;
+  return p && p->kind == kProgramBody && !p->gaveUp && !p->funcInputs ? p : nullptr;
 }
 
 namespace {
@@ -92,6 +97,21 @@ namespace {
   return true;
 }
 
+// The same for four or more inputs, moved in from the caller's row of registers.
+[[gnu::noinline]] bool enterBodyN(ScalarProgram* p, const double* in, double* result, ScalarRun& run) {
+  if (run.depth + 1 >= MAX_FUNC_DEPTH) [[unlikely]] return false;
+  ++run.depth;
+  double regs[kScalarBodyRegs];
+  std::memcpy(regs + 1, in, p->nin * sizeof(double));
+  std::memcpy(regs + p->nvars, p->consts(), p->nconsts * sizeof(double));
+  pollInterrupt();
+  const ScalarOp* e = runScalarOps(p, regs, run);
+  --run.depth;
+  if (e->code != SC_RET) return false;
+  *result = regs[0];
+  return true;
+}
+
 // A partial application's inputs: the bound ones, and the arguments in its holes.
 inline void placeArguments(const ScalarCallee& e, double* in) {
   double x[3] = {e.inputs[0], e.inputs[1], e.inputs[2]};
@@ -110,8 +130,9 @@ const ScalarOp* runScalarOps(ScalarProgram* p, double* regs, ScalarRun& run) {
       &&mov, &&add, &&sub, &&mul, &&div, &&mod, &&neg,
       &&jt_eq, &&jt_gt, &&jt_lt, &&jt_ne, &&jt_ge, &&jt_le,
       &&jf_eq, &&jf_gt, &&jf_lt, &&jf_ne, &&jf_ge, &&jf_le,
-      &&jt_nz, &&jf_nz, &&jump, &&for_, &&next, &&bounds, &&load1, &&load2, &&store1, &&store2,
-      &&call, &&fload, &&fstore, &&mark, &&end, &&end};
+      &&jt_nz, &&jf_nz, &&jump, &&for_, &&next, &&fors, &&nexts, &&bounds, &&steps,
+      &&load1, &&load2, &&store1, &&store2,
+      &&call, &&calln, &&fload, &&fstore, &&mark, &&end, &&end};
   const ScalarOp* const ops = p->ops();
   const ScalarOp* o = ops;
   size_t k;
@@ -174,8 +195,20 @@ next:
   regs[o->dst] += 1;
   o = regs[o->dst] <= regs[o->a] ? ops + o->aux + 1 : ops + ops[o->aux].aux;
   goto* kCode[o->code];
+fors:
+  regs[o->dst] += regs[o->b];
+  if (!within(regs[o->dst], regs[o->a], regs[o->b])) TAKE();
+  NEXT();
+nexts:
+  pollInterrupt();
+  regs[o->dst] += regs[o->b];
+  o = within(regs[o->dst], regs[o->a], regs[o->b]) ? ops + o->aux + 1 : ops + ops[o->aux].aux;
+  goto* kCode[o->code];
 bounds:
   if (!bound(regs[o->a]) || !bound(regs[o->b])) return o;
+  NEXT();
+steps:
+  if (!bound(regs[o->a]) || !bound(regs[o->b]) || !bound(regs[o->c]) || regs[o->c] == 0) return o;
   NEXT();
 load1:
   if (!position(run.views[o->x], regs, o, false, &k)) return o;
@@ -195,9 +228,10 @@ store2:
   NEXT();
 call: {
   ScalarCall& c = p->calls()[o->x];
-  ScalarProgram* q = c.kind == kCallSelf ? p : calleeOf(p, c, run, o->x);
+  ScalarProgram* q = c.kind == kCallSelf ? p : calleeOf(p, c, run, o->x, regs);
   if (!q) [[unlikely]] {
-    if (p->kind == kProgramBody) p->gaveUp = 1;  // not to be tried again, nor redone in part
+    // not to be tried again, nor redone in part; an input's function differs from call to call
+    if (p->kind == kProgramBody && c.kind != kCallInput) p->gaveUp = 1;
     return o;
   }
   double in[3] = {regs[o->a], regs[o->b], regs[o->c]};
@@ -217,6 +251,18 @@ fload:
 fstore:
   *run.fields[o->x] = regs[o->a];
   NEXT();
+calln: {
+  ScalarCall& c = p->calls()[o->x];
+  ScalarProgram* q = c.kind == kCallSelf ? p : calleeOf(p, c, run, o->x, regs);
+  if (!q) [[unlikely]] {
+    if (p->kind == kProgramBody && c.kind != kCallInput) p->gaveUp = 1;
+    return o;
+  }
+  double r;
+  if (!enterBodyN(q, regs + o->a, &r, run)) [[unlikely]] return o;
+  regs[o->dst] = r;
+  NEXT();
+}
 mark:
   run.marks |= uint64_t{1} << o->a;
   NEXT();
@@ -229,5 +275,6 @@ end:
 
 bool runScalarBodyProgram(ScalarProgram* p, const double* inputs, double* result, ScalarRun& run) {
   uint32_t nin = p->nin;
+  if (nin > 3) return enterBodyN(p, inputs, result, run);
   return enterBody(p, inputs[0], nin > 1 ? inputs[1] : 0, nin > 2 ? inputs[2] : 0, result, run);
 }

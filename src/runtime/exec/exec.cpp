@@ -220,6 +220,18 @@ Matrix* execConditionLoop(PcNode* node) {
 Matrix* execWhileLoop(PcNode* node) { return execConditionLoop<true>(node); }
 Matrix* execUntilLoop(PcNode* node) { return execConditionLoop<false>(node); }
 
+// A do loop's test, reached after a pass: the test and the passes after it run in doubles from
+// here, as a loop headed by the test; what they cannot do, the test does node by node.
+template <bool While>
+Matrix* execDoTest(PcNode* node) {
+  if (!runInDoubles(node)) return theEmptyMat();
+  bool holds = conditionHolds(node->operands[0]);
+  frameState().top->pc = holds == While ? node->operands[1] : node->next;
+  return theEmptyMat();
+}
+Matrix* execDoWhileTest(PcNode* node) { return execDoTest<true>(node); }
+Matrix* execDoUntilTest(PcNode* node) { return execDoTest<false>(node); }
+
 Matrix* prepFor1bBlock(PcNode* node) {
   PcNode* range = node->operands[1];
   Matrix* a = evalChild(range, 0);
@@ -241,6 +253,7 @@ Matrix* prepFor1bBlock(PcNode* node) {
 }
 
 Matrix* execFor1bBlock(PcNode* node) {
+  if (!runInDoubles(node)) return theEmptyMat();
   const double* limits = getVarMat(node->operands[0]->value)->rdata;
   double step = limits[0], end = limits[1];
   runPasses(node, [&] {

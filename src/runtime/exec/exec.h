@@ -24,6 +24,8 @@ Matrix* prepFor3Block(PcNode* node);
 Matrix* execFor1aBlock(PcNode* node);
 Matrix* execWhileLoop(PcNode* node);
 Matrix* execUntilLoop(PcNode* node);
+Matrix* execDoWhileTest(PcNode* node);
+Matrix* execDoUntilTest(PcNode* node);
 // The conditional jumps over a comparison of a variable with a literal or a variable.
 void fillCompareJumps(PcOprn (&table)[2][2][kCompareOpcodes]);
 Matrix* execFor1bBlock(PcNode* node);
