@@ -2,19 +2,13 @@
 // file alone is compiled for it.
 #include "kernels/elements/powlog_kernels.h"
 #include "kernels/elements/powlog_vectors.h"
+#include "kernels/elements/vector_lanes.h"
 
 namespace {
 
-struct Avx2Ops {
-  using V = __m256d;
+struct Avx2Ops : lanes::Avx2 {
   using I = __m256i;
-  static V set(double v) { return _mm256_set1_pd(v); }
   static I seti(uint64_t v) { return _mm256_set1_epi64x(static_cast<long long>(v)); }
-  static V add(V a, V b) { return _mm256_add_pd(a, b); }
-  static V sub(V a, V b) { return _mm256_sub_pd(a, b); }
-  static V mul(V a, V b) { return _mm256_mul_pd(a, b); }
-  static V fma(V a, V b, V c) { return _mm256_fmadd_pd(a, b, c); }
-  static V abs(V v) { return _mm256_andnot_pd(_mm256_set1_pd(-0.0), v); }
   static I bits(V v) { return _mm256_castpd_si256(v); }
   static V fromBits(I v) { return _mm256_castsi256_pd(v); }
   static I iadd(I a, I b) { return _mm256_add_epi64(a, b); }

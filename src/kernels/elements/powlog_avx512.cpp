@@ -2,19 +2,13 @@
 // for it.
 #include "kernels/elements/powlog_kernels.h"
 #include "kernels/elements/powlog_vectors.h"
+#include "kernels/elements/vector_lanes.h"
 
 namespace {
 
-struct Avx512Ops {
-  using V = __m512d;
+struct Avx512Ops : lanes::Avx512 {
   using I = __m512i;
-  static V set(double v) { return _mm512_set1_pd(v); }
   static I seti(uint64_t v) { return _mm512_set1_epi64(static_cast<long long>(v)); }
-  static V add(V a, V b) { return _mm512_add_pd(a, b); }
-  static V sub(V a, V b) { return _mm512_sub_pd(a, b); }
-  static V mul(V a, V b) { return _mm512_mul_pd(a, b); }
-  static V fma(V a, V b, V c) { return _mm512_fmadd_pd(a, b, c); }
-  static V abs(V v) { return _mm512_abs_pd(v); }
   static I bits(V v) { return _mm512_castpd_si512(v); }
   static V fromBits(I v) { return _mm512_castsi512_pd(v); }
   static I iadd(I a, I b) { return _mm512_add_epi64(a, b); }

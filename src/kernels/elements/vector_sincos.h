@@ -4,6 +4,7 @@
 #pragma once
 #include <immintrin.h>
 #include <cstdint>
+#include "kernels/elements/vector_lanes.h"
 
 namespace {
 
@@ -16,17 +17,9 @@ struct TrigLanes {
 
 #ifdef __AVX512F__
 template <>
-struct TrigLanes<8> {
+struct TrigLanes<8> : lanes::Avx512 {
   static constexpr bool defined = true;
-  using V = __m512d;
   using M = __mmask8;
-  static V set(double v) { return _mm512_set1_pd(v); }
-  static V add(V a, V b) { return _mm512_add_pd(a, b); }
-  static V sub(V a, V b) { return _mm512_sub_pd(a, b); }
-  static V mul(V a, V b) { return _mm512_mul_pd(a, b); }
-  static V fma(V a, V b, V c) { return _mm512_fmadd_pd(a, b, c); }    // a b + c
-  static V fms(V a, V b, V c) { return _mm512_fmsub_pd(a, b, c); }    // a b - c
-  static V fnma(V a, V b, V c) { return _mm512_fnmadd_pd(a, b, c); }  // c - a b
   static M above(V x, double b) { return _mm512_cmp_pd_mask(_mm512_abs_pd(x), _mm512_set1_pd(b), _CMP_GT_OQ); }
   static bool any(M m) { return m != 0; }
   static M either(M a, M b) { return a | b; }
@@ -49,17 +42,9 @@ struct TrigLanes<8> {
 
 #if defined(__AVX2__) && defined(__FMA__)
 template <>
-struct TrigLanes<4> {
+struct TrigLanes<4> : lanes::Avx2 {
   static constexpr bool defined = true;
-  using V = __m256d;
   using M = __m256d;
-  static V set(double v) { return _mm256_set1_pd(v); }
-  static V add(V a, V b) { return _mm256_add_pd(a, b); }
-  static V sub(V a, V b) { return _mm256_sub_pd(a, b); }
-  static V mul(V a, V b) { return _mm256_mul_pd(a, b); }
-  static V fma(V a, V b, V c) { return _mm256_fmadd_pd(a, b, c); }
-  static V fms(V a, V b, V c) { return _mm256_fmsub_pd(a, b, c); }
-  static V fnma(V a, V b, V c) { return _mm256_fnmadd_pd(a, b, c); }
   static M above(V x, double b) {
     return _mm256_cmp_pd(_mm256_andnot_pd(_mm256_set1_pd(-0.0), x), _mm256_set1_pd(b), _CMP_GT_OQ);
   }
