@@ -54,6 +54,15 @@ inline ScalarProgram* calleeOf(ScalarProgram* p, ScalarCall& c, const ScalarRun&
   return c.callee;
 }
 
+// The program a call runs, else null; a body that meets a call it cannot run is not tried again
+// (nor redone in part), unless the call is of an input, whose function differs from call to call.
+inline ScalarProgram* calleeOrGiveUp(ScalarProgram* p, ScalarCall& c, const ScalarRun& run, uint32_t k,
+                                     const double* regs) {
+  ScalarProgram* q = c.kind == kCallSelf ? p : calleeOf(p, c, run, k, regs);
+  if (!q && p->kind == kProgramBody && c.kind != kCallInput) p->gaveUp = 1;
+  return q;
+}
+
 }  // namespace
 
 ScalarRun::ScalarRun() : number(++runsMade) {}
@@ -228,12 +237,8 @@ store2:
   NEXT();
 call: {
   ScalarCall& c = p->calls()[o->x];
-  ScalarProgram* q = c.kind == kCallSelf ? p : calleeOf(p, c, run, o->x, regs);
-  if (!q) [[unlikely]] {
-    // not to be tried again, nor redone in part; an input's function differs from call to call
-    if (p->kind == kProgramBody && c.kind != kCallInput) p->gaveUp = 1;
-    return o;
-  }
+  ScalarProgram* q = calleeOrGiveUp(p, c, run, o->x, regs);
+  if (!q) [[unlikely]] return o;
   double in[3] = {regs[o->a], regs[o->b], regs[o->c]};
   if (c.kind == kCallVariable && run.callees[o->x].partial) placeArguments(run.callees[o->x], in);
   double r;
@@ -253,11 +258,8 @@ fstore:
   NEXT();
 calln: {
   ScalarCall& c = p->calls()[o->x];
-  ScalarProgram* q = c.kind == kCallSelf ? p : calleeOf(p, c, run, o->x, regs);
-  if (!q) [[unlikely]] {
-    if (p->kind == kProgramBody && c.kind != kCallInput) p->gaveUp = 1;
-    return o;
-  }
+  ScalarProgram* q = calleeOrGiveUp(p, c, run, o->x, regs);
+  if (!q) [[unlikely]] return o;
   double r;
   if (!enterBodyN(q, regs + o->a, &r, run)) [[unlikely]] return o;
   regs[o->dst] = r;
