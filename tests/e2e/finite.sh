@@ -4,8 +4,12 @@
 source "$(dirname "$0")/common.bash"
 
 VELMO_BIN=$E2E_BIN
+SOCK_BASE=$E2E_SOCK
 for program in velmo velmo-syslapack; do
   E2E_BIN=$(dirname "$VELMO_BIN")/$program
+  # A server of its own per program: a new session on a socket whose server is still
+  # shutting down after kill-server fails with "server exited unexpectedly".
+  E2E_SOCK="$SOCK_BASE-$program"
   start_velmo
   keys "isfinite([1, inf, -inf, nan])" Enter
   wait_for_line '^ +1 +0 +0 +[01]$' "the mask of $program"
