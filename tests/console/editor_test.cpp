@@ -18,7 +18,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-std::string text(const vsline* l) { return std::string(l->text, l->length); }
+std::string editorLineText(const vsline* l) { return std::string(l->text, l->length); }
 
 class Editor : public testing::Test {
  protected:
@@ -72,10 +72,10 @@ TEST_F(Editor, TypedCommandsAreReadAndShown) {
 TEST_F(Editor, CtrlAStartsAFreshPromptAndKeepsTheAbandonedText) {
   vsline* abandoned = consoleState().vscr.currentLine;
   ReadCommands got = readCommands(KeySeq().text("old").key(KEY_CTRL_A).text("new\n"));
-  EXPECT_EQ(text(abandoned), ">> old");  // left in the buffer, never read
+  EXPECT_EQ(editorLineText(abandoned), ">> old");  // left in the buffer, never read
   EXPECT_EQ(got.received, (Lines{"new"}));
   EXPECT_EQ(std::count(got.lines.begin(), got.lines.end(), ">> new"), 1);
-  EXPECT_EQ(text(consoleState().vscr.currentLine), ">> ");
+  EXPECT_EQ(editorLineText(consoleState().vscr.currentLine), ">> ");
   EXPECT_EQ(consoleState().vscr.cmdFirst, consoleState().vscr.currentLine);
 }
 
@@ -104,7 +104,7 @@ TEST_F(Editor, WindowFollowsTheCursorOnceTheBufferIsTallerThanIt) {
   EXPECT_EQ(t.rowText(21), ">> cmd19");
   // Row 0 shows the top line, and every row the line after the one above it.
   vsline* l = consoleState().vscr.topLine;
-  for (int r = 0; r < 24; ++r, l = l->next) EXPECT_EQ(t.rowText(r), text(l).substr(0, text(l).find_last_not_of(' ') + 1));
+  for (int r = 0; r < 24; ++r, l = l->next) EXPECT_EQ(t.rowText(r), editorLineText(l).substr(0, editorLineText(l).find_last_not_of(' ') + 1));
 }
 
 TEST_F(Editor, ResizeKeepsTheCursorInTheWindow) {
@@ -144,7 +144,7 @@ TEST_F(MultiLine, UpOnTheEmptyLastLineRemovesIt) {
   int row = consoleState().vscr.cursorRow;
   EXPECT_EQ(runKeyLoop(KeySeq().key(KEY_CODE_UP)), (Lines{">> abc", "   def"}));
   EXPECT_EQ(consoleState().vscr.lineCount, count - 1);
-  EXPECT_EQ(text(consoleState().vscr.currentLine), "   def");
+  EXPECT_EQ(editorLineText(consoleState().vscr.currentLine), "   def");
   EXPECT_EQ(consoleState().vscr.cursorCol, 6);
   EXPECT_EQ(consoleState().vscr.cursorRow, row - 1);
   EXPECT_EQ(consoleState().vscr.readLine, consoleState().vscr.cmdLast);
@@ -176,7 +176,7 @@ TEST_F(MultiLine, LeftAndRightCrossLines) {
   for (const Case& c : cases) {
     SetUp();
     runKeyLoop(c.keys);
-    EXPECT_EQ(text(consoleState().vscr.currentLine), c.line) << c.name;
+    EXPECT_EQ(editorLineText(consoleState().vscr.currentLine), c.line) << c.name;
     EXPECT_EQ(consoleState().vscr.cursorCol, c.col) << c.name;
     EXPECT_EQ(consoleState().vscr.cursorRow, c.row) << c.name;
     EXPECT_EQ(commandLines(), (Lines{">> abc", "   def"})) << c.name;
@@ -189,7 +189,7 @@ TEST_F(MultiLine, EnterOnAnEarlierLineSplitsIt) {
   EXPECT_EQ(got, (Lines{">> ab", "   c", "   def"}));
   EXPECT_EQ(consoleState().vscr.cmdReady, 0);
   EXPECT_EQ(consoleState().vscr.edited, 1);
-  EXPECT_EQ(text(consoleState().vscr.currentLine), "   c");
+  EXPECT_EQ(editorLineText(consoleState().vscr.currentLine), "   c");
   EXPECT_EQ(consoleState().vscr.cursorCol, 4);
 }
 
@@ -282,7 +282,7 @@ TEST_F(Editor, StatementsLeftOnTheLineRunBeforeANewPrompt) {
   EXPECT_EQ(getChar(), '\n');
   setCmdBuffStat();  // the line is used up
   EXPECT_NE(consoleState().vscr.cmdFirst, prompt);
-  EXPECT_EQ(text(consoleState().vscr.currentLine), ">> ");
+  EXPECT_EQ(editorLineText(consoleState().vscr.currentLine), ">> ");
 }
 
 TEST_F(Editor, OnlySeparatorsLeftMeanTheLineIsUsedUp) {

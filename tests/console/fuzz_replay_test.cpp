@@ -56,13 +56,13 @@ TEST_P(FuzzReplay, ConsoleStillAnswers) {
       << GetParam() << (WIFSIGNALED(status) ? ": ended by a signal" : ": the console did not show 1+1 as 2");
 }
 
-std::string testName(const ::testing::TestParamInfo<std::string>& info) {
+std::string fuzzTestName(const ::testing::TestParamInfo<std::string>& info) {
   std::string n;
   for (char c : info.param) n += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
   return n;
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, FuzzReplay, ::testing::ValuesIn(replayedInputs()), testName);
+INSTANTIATE_TEST_SUITE_P(Inputs, FuzzReplay, ::testing::ValuesIn(replayedInputs()), fuzzTestName);
 
 // The filter is what keeps a fuzz input from reaching the system; words that only contain a
 // blanked one stay, except after a number, where the lexer may split them off.

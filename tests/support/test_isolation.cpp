@@ -9,7 +9,7 @@ class CommandStartForEachTest : public ::testing::EmptyTestEventListener {
   void OnTestStart(const ::testing::TestInfo&) override { resetToCommandStart(); }
 };
 
-const bool installed = [] {
+const bool isolationInstalled = [] {
   ::testing::UnitTest::GetInstance()->listeners().Append(new CommandStartForEachTest);
   return true;
 }();

@@ -32,12 +32,23 @@ inline Matrix* byteRow(std::initializer_list<uint8_t> xs) {
 
 inline Matrix* str(const char* s) { return newStrMatCopy(s); }
 
+// The list and integer readers are the value-layer tests' own (namespace vt): one entity under
+// both names, so a test file that uses that namespace can be compiled together with these.
+namespace vt {
+
 // A list holding the items, each linked.
 inline Matrix* listOf(std::initializer_list<Matrix*> items) {
   Matrix* l = newListMat(static_cast<uint32_t>(items.size()));
   for (Matrix* it : items) listData(l)[l->len++] = linkMat(it);
   return l;
 }
+
+inline std::vector<int32_t> ints(Matrix* m) { return {intData(m), intData(m) + m->len}; }
+
+}  // namespace vt
+
+using vt::ints;
+using vt::listOf;
 
 // A value list (as the arguments of a call) holding the items, each linked.
 inline Matrix* vlist(std::initializer_list<Matrix*> items) {
@@ -47,5 +58,4 @@ inline Matrix* vlist(std::initializer_list<Matrix*> items) {
 }
 
 inline std::vector<double> reals(const Matrix* m) { return {m->rdata, m->rdata + m->len}; }
-inline std::vector<int32_t> ints(Matrix* m) { return {intData(m), intData(m) + m->len}; }
 inline std::string text(Matrix* m) { return strData(m); }

@@ -11,6 +11,7 @@
 #include "values/mpf.h"
 #include "values/payload.h"
 #include "values/pools.h"
+#include "support/value_makers.h"  // listOf and ints
 #include "support/velmo_env.h"
 
 namespace vt {
@@ -43,13 +44,6 @@ inline Matrix* byteMat(uint32_t rows, uint32_t cols, std::initializer_list<int> 
   return m;
 }
 
-// A list value of the given items, each linked.
-inline Matrix* listOf(std::initializer_list<Matrix*> items) {
-  Matrix* l = newListMat(static_cast<uint32_t>(items.size()));
-  for (Matrix* item : items) listData(l)[l->len++] = linkMat(item);
-  return l;
-}
-
 inline Matrix* bigIntsOf(uint32_t rows, uint32_t cols, std::initializer_list<const char*> texts) {
   Matrix* m = allocBigIntMat(rows, cols);
   uint32_t k = 0;
@@ -78,7 +72,6 @@ inline Mpf* setMpf(Mpf* x, long mantissa, int32_t exponent) {
 }
 
 inline std::vector<double> doubles(const Matrix* m) { return {m->rdata, m->rdata + m->len}; }
-inline std::vector<int32_t> ints(Matrix* m) { return {intData(m), intData(m) + m->len}; }
 inline std::vector<int> bytes(Matrix* m) { return {byteData(m), byteData(m) + m->len}; }
 inline std::vector<double> reParts(Matrix* c) { return doubles(compParts(c)->re); }
 inline std::vector<double> imParts(Matrix* c) { return doubles(compParts(c)->im); }

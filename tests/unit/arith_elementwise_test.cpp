@@ -28,7 +28,7 @@ Matrix* seq(uint32_t r, uint32_t c, double first) {  // first, first + 1, ... ro
   return m;
 }
 
-Matrix* rng(uint32_t r, uint32_t c, double start, double step) { return newRngMat(r, c, start, step); }
+Matrix* rangeMat(uint32_t r, uint32_t c, double start, double step) { return newRngMat(r, c, start, step); }
 
 void expectShape(Matrix* m, uint32_t r, uint32_t c, const std::string& where) {
   EXPECT_EQ(m->nrows, r) << where;
@@ -178,8 +178,8 @@ TEST_F(ArithElementwiseTest, BinaryDigitsAddAsExclusiveOrOrFallBackToRealSums) {
 
 TEST_F(ArithElementwiseTest, RangesStayRangesWhereTheResultIsEvenlySpaced) {
   struct Case { Matrix* r; double start, step; uint32_t nr, nc; };
-  Matrix* r15 = rng(1, 5, 1, 1);
-  Matrix* r34 = rng(3, 4, 1, 2);
+  Matrix* r15 = rangeMat(1, 5, 1, 1);
+  Matrix* r34 = rangeMat(3, 4, 1, 2);
   const Case cases[] = {
       {sumPF_RS(r15, realMat(1, 1, {2.5}), nullptr), 3.5, 1, 1, 5},
       {sumRS_PF(realMat(1, 1, {2.5}), r15, nullptr), 3.5, 1, 1, 5},
@@ -191,9 +191,9 @@ TEST_F(ArithElementwiseTest, RangesStayRangesWhereTheResultIsEvenlySpaced) {
       {mpyPF_RS(r15, realMat(1, 1, {0}), nullptr), 0, 0, 1, 5},
       {mpyRS_PF(realMat(1, 1, {-2}), r15, nullptr), -2, -2, 1, 5},
       {mpyPF_IS(r15, newIntScalarMat(3), nullptr), 3, 3, 1, 5},
-      {sumPF_PF(r34, rng(3, 4, 10, 1), nullptr), 11, 3, 3, 4},
-      {subPF_PF(r34, rng(3, 4, 10, 1), nullptr), -9, 1, 3, 4},
-      {sumPF_PF(rng(3, 1, 1, 1), rng(1, 3, 5, 5), nullptr), 6, 6, 3, 1},  // element k with element k
+      {sumPF_PF(r34, rangeMat(3, 4, 10, 1), nullptr), 11, 3, 3, 4},
+      {subPF_PF(r34, rangeMat(3, 4, 10, 1), nullptr), -9, 1, 3, 4},
+      {sumPF_PF(rangeMat(3, 1, 1, 1), rangeMat(1, 3, 5, 5), nullptr), 6, 6, 3, 1},  // element k with element k
       {getMatNeg(r15, nullptr), -1, -1, 1, 5},
       {getMatTrs(r15, nullptr), 1, 1, 5, 1},
   };
@@ -211,13 +211,13 @@ TEST_F(ArithElementwiseTest, RangesStayRangesWhereTheResultIsEvenlySpaced) {
 }
 
 TEST_F(ArithElementwiseTest, RangesMeetMatricesElementByElementWithoutExpanding) {
-  Matrix* r13 = rng(1, 3, 1, 1);
+  Matrix* r13 = rangeMat(1, 3, 1, 1);
   EXPECT_EQ(doubles(sumPF_IM(r13, intMat(1, 3, {10, 20, 30}), nullptr)), (std::vector<double>{11, 22, 33}));
   expectSizeError(sumPF_IM, r13, intMat(3, 1, {10, 20, 30}), "range + integer column");
 
   Matrix* m = seq(2, 3, 1);
-  Matrix* col = rng(2, 1, 10, 10);   // 10, 20
-  Matrix* row = rng(1, 3, 1, 1);     // 1, 2, 3
+  Matrix* col = rangeMat(2, 1, 10, 10);   // 10, 20
+  Matrix* row = rangeMat(1, 3, 1, 1);     // 1, 2, 3
   EXPECT_EQ(doubles(subRM_PF(m, col, nullptr)), (std::vector<double>{-9, -8, -7, -16, -15, -14}));
   EXPECT_EQ(doubles(subRM_PF(m, row, nullptr)), (std::vector<double>{0, 0, 0, 3, 3, 3}));
   EXPECT_EQ(doubles(sumPF_RM(row, m, nullptr)), (std::vector<double>{2, 4, 6, 5, 7, 9}));
@@ -231,8 +231,8 @@ TEST_F(ArithElementwiseTest, RangesMeetMatricesElementByElementWithoutExpanding)
 }
 
 TEST_F(ArithElementwiseTest, TwoRangesOfDifferentShapesSpreadTheNarrowerOne) {
-  Matrix* l = rng(3, 1, 1, 1);    // 1, 2, 3
-  Matrix* r = rng(3, 4, 0, 10);   // 0, 10, 20, ... row by row
+  Matrix* l = rangeMat(3, 1, 1, 1);    // 1, 2, 3
+  Matrix* r = rangeMat(3, 4, 0, 10);   // 0, 10, 20, ... row by row
   Matrix* d = subPF_PF(l, r, nullptr);
   EXPECT_EQ(d->l2type, L2_REAL_MATRIX);
   expectShape(d, 3, 4, "column - matrix");
@@ -243,7 +243,7 @@ TEST_F(ArithElementwiseTest, TwoRangesOfDifferentShapesSpreadTheNarrowerOne) {
   Matrix* e = subPF_PF(r, l, nullptr);
   for (double& x : want) x = -x;
   EXPECT_EQ(doubles(e), want);
-  expectSizeError(sumPF_PF, rng(2, 3, 1, 1), rng(3, 2, 1, 1), "2x3 + 3x2 ranges");
+  expectSizeError(sumPF_PF, rangeMat(2, 3, 1, 1), rangeMat(3, 2, 1, 1), "2x3 + 3x2 ranges");
 }
 
 TEST_F(ArithElementwiseTest, StructuredKindsAddThroughTheirFullStorage) {

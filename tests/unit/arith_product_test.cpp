@@ -24,7 +24,7 @@ class ArithProductTest : public vt::ValuesTest {};
 
 using namespace vt;
 
-Matrix* rng(uint32_t r, uint32_t c, double start, double step) { return newRngMat(r, c, start, step); }
+Matrix* rangeOfShape(uint32_t r, uint32_t c, double start, double step) { return newRngMat(r, c, start, step); }
 
 Matrix* expanded(Matrix* r) {
   Matrix* m = allocRealMat(r->len, r->nrows, r->ncols);
@@ -72,9 +72,9 @@ TEST_F(ArithProductTest, DenseRealProductsTakeTheirShapeFromBothFactors) {
       {mpyRM_IM, realMat(2, 3, {1, 2, 3, 4, 5, 6}), intMat(2, 2, {1, 2, 3, 4})},
       {mpyIM_RM, intMat(2, 3, {1, 2, 3, 4, 5, 6}), realMat(2, 2, {1, 2, 3, 4})},
       {mpyIM_IM, intMat(2, 3, {1, 2, 3, 4, 5, 6}), intMat(2, 2, {1, 2, 3, 4})},
-      {mpyRM_PF, realMat(2, 3, {1, 2, 3, 4, 5, 6}), rng(2, 2, 1, 1)},
-      {mpyPF_RM, rng(2, 3, 1, 1), realMat(2, 2, {1, 2, 3, 4})},
-      {mpyPF_PF, rng(2, 3, 1, 1), rng(2, 2, 1, 1)},
+      {mpyRM_PF, realMat(2, 3, {1, 2, 3, 4, 5, 6}), rangeOfShape(2, 2, 1, 1)},
+      {mpyPF_RM, rangeOfShape(2, 3, 1, 1), realMat(2, 2, {1, 2, 3, 4})},
+      {mpyPF_PF, rangeOfShape(2, 3, 1, 1), rangeOfShape(2, 2, 1, 1)},
   };
   for (const Mismatch& m : bad) {
     EXPECT_THROW(m.f(m.a, m.b, nullptr), CommandLoopJump);
@@ -132,21 +132,21 @@ TEST_F(ArithProductTest, IntegerOneTimesALinkedMatrixIsThatMatrix) {
 }
 
 TEST_F(ArithProductTest, RangesMultiplyWithoutBeingExpanded) {
-  Matrix* row = rng(1, 3, 1, 1);
-  Matrix* col = rng(3, 1, 1, 1);
+  Matrix* row = rangeOfShape(1, 3, 1, 1);
+  Matrix* col = rangeOfShape(3, 1, 1, 1);
   Matrix* dot = mpyPF_PF(row, col, nullptr);
   EXPECT_EQ(dot->l2type, L2_REAL_SCALAR);
   EXPECT_EQ(dot->rdata[0], 14);
   // Against the expanded product for each shape pairing.
   struct Case { Matrix* a; Matrix* b; };
   const Case cases[] = {
-      {rng(2, 3, 0.5, 0.25), rng(3, 2, -1, 0.5)},   // range x range, general form
-      {rng(2, 3, 1, 2), realMat(3, 2, {1, 2, 3, 4, 5, 6})},
-      {realMat(2, 3, {1, 2, 3, 4, 5, 6}), rng(3, 2, 1, 2)},
-      {realMat(2, 3, {1, 2, 3, 4, 5, 6}), rng(3, 1, 1, 2)},
-      {realMat(2, 1, {1, 2}), rng(1, 3, 1, 2)},
-      {rng(2, 2, 1, 1), intMat(2, 2, {1, 2, 3, 4})},
-      {intMat(2, 2, {1, 2, 3, 4}), rng(2, 2, 1, 1)},
+      {rangeOfShape(2, 3, 0.5, 0.25), rangeOfShape(3, 2, -1, 0.5)},   // range x range, general form
+      {rangeOfShape(2, 3, 1, 2), realMat(3, 2, {1, 2, 3, 4, 5, 6})},
+      {realMat(2, 3, {1, 2, 3, 4, 5, 6}), rangeOfShape(3, 2, 1, 2)},
+      {realMat(2, 3, {1, 2, 3, 4, 5, 6}), rangeOfShape(3, 1, 1, 2)},
+      {realMat(2, 1, {1, 2}), rangeOfShape(1, 3, 1, 2)},
+      {rangeOfShape(2, 2, 1, 1), intMat(2, 2, {1, 2, 3, 4})},
+      {intMat(2, 2, {1, 2, 3, 4}), rangeOfShape(2, 2, 1, 1)},
   };
   for (const Case& c : cases) {
     Matrix* got = getMatProduct(c.a, c.b, nullptr);

@@ -19,7 +19,7 @@ class ArithUnaryTest : public vt::ValuesTest {};
 
 using namespace vt;
 
-Matrix* structured(L2Type kind, uint32_t n, std::initializer_list<double> xs) {
+Matrix* structuredMat(L2Type kind, uint32_t n, std::initializer_list<double> xs) {
   Matrix* m = realMat(n, n, xs);
   m->l1type = L1_PF;
   m->l2type = kind;
@@ -52,7 +52,7 @@ TEST_F(ArithUnaryTest, StructuredKindsKeepTheirKindUnderNegationButNotTheCache) 
       {L2_SYMM, L2_SYMM, L2_SYMM},      {L2_PROCESSED, L2_REAL_MATRIX, L2_REAL_MATRIX},
   };
   for (const Case& c : cases) {
-    Matrix* x = structured(c.kind, 2, {1, 2, 3, 4});
+    Matrix* x = structuredMat(c.kind, 2, {1, 2, 3, 4});
     Matrix* n = getMatNeg(x, nullptr);
     EXPECT_EQ(n->l2type, c.negKind) << getdatatypestr(c.kind);
     EXPECT_EQ(n->l1type, c.negKind == L2_REAL_MATRIX ? L1_RM : L1_PF);

@@ -43,7 +43,7 @@ Bfunc* recordOf(const char* name) { return bfOf(getBf(findBuiltin(findSymbolInde
 Matrix* call(const char* name, Matrix* arg) { return callBf(recordOf(name), arg, nullptr); }
 
 // The newest screen line after f ended the command with an error.
-std::string raised(const std::function<void()>& f) {
+std::string lastErrorLine(const std::function<void()>& f) {
   return endsWithError(f) ? recentLines(1).back() : "no error";
 }
 
@@ -86,7 +86,7 @@ TEST_F(GeneralBuiltinsTest, ClockAndElapsedTime) {
       {"a bad second argument", vlist({realRow({1}), str("x")}), "calling 'etime', invalid value for argument No. 1 "},
       {"a bad first argument", vlist({str("x"), realRow({1})}), "calling 'etime', invalid value for argument No. 0 "},
   };
-  for (const Bad& b : bad) EXPECT_TRUE(contains(raised([&] { call("etime", b.x); }), b.message)) << b.name;
+  for (const Bad& b : bad) EXPECT_TRUE(contains(lastErrorLine([&] { call("etime", b.x); }), b.message)) << b.name;
 }
 
 TEST_F(GeneralBuiltinsTest, TimeSleepAndTheirDescriptors) {
@@ -102,7 +102,7 @@ TEST_F(GeneralBuiltinsTest, TimeSleepAndTheirDescriptors) {
   EXPECT_LT(slept, 2.0);
   EXPECT_EQ(call("sleep", realRow({-1})), theEmptyMat());
   for (Matrix* x : {intRow({1}), realRow({NAN}), realRow({HUGE_VAL}), str("1")})
-    EXPECT_TRUE(contains(raised([&] { call("sleep", x); }), "while calling 'sleep' argument not in domain"));
+    EXPECT_TRUE(contains(lastErrorLine([&] { call("sleep", x); }), "while calling 'sleep' argument not in domain"));
 
   // None of these may run while code is parsed.
   for (const char* name : {"clock", "time", "etime", "sleep", "run"}) EXPECT_EQ(recordOf(name)->is_volatile, 1) << name;
@@ -169,7 +169,7 @@ TEST_F(GeneralBuiltinsTest, ConsoleOutputOfScripts) {
   EXPECT_EQ(call("disp", realRow({3})), theEmptyMat());
   EXPECT_EQ(recentLines(1).back(), before);
 
-  std::string last = raised([] { call("panic", str("stop")); });
+  std::string last = lastErrorLine([] { call("panic", str("stop")); });
   EXPECT_EQ(last, "   panicked");
   EXPECT_TRUE(recentLinesContain("   stop", 2));
 
@@ -187,7 +187,7 @@ TEST_F(GeneralBuiltinsTest, ConsoleOutputOfScripts) {
 
 // ---- scripts ----
 
-std::string tempDir() { return makeTempDir("velmo-bf"); }
+std::string builtinsTempDir() { return makeTempDir("velmo-bf"); }
 
 void setMtime(const std::string& path, time_t t) {
   struct utimbuf times {t, t};
@@ -202,7 +202,7 @@ std::string popSource() {
 }
 
 TEST_F(GeneralBuiltinsTest, RunOpensScriptsAlongLibpaths) {
-  std::string a = tempDir(), b = tempDir();
+  std::string a = builtinsTempDir(), b = builtinsTempDir();
   writeFile(b + "/both.vm", "1");
   writeFile(b + "/only_b.vm", "1");
   writeFile(a + "/both.vm", "1");
@@ -215,13 +215,13 @@ TEST_F(GeneralBuiltinsTest, RunOpensScriptsAlongLibpaths) {
   EXPECT_EQ(popSource(), b + "/both.vm");
 
   std::string top = getCurrentFileName();
-  EXPECT_TRUE(contains(raised([] { call("run", str("none.vm")); }), "opening file 'none.vm' failed"));
-  EXPECT_TRUE(contains(raised([] { call("run", realRow({3})); }), "file name 'real scalar' not a string"));
+  EXPECT_TRUE(contains(lastErrorLine([] { call("run", str("none.vm")); }), "opening file 'none.vm' failed"));
+  EXPECT_TRUE(contains(lastErrorLine([] { call("run", realRow({3})); }), "file name 'real scalar' not a string"));
   EXPECT_EQ(getCurrentFileName(), top);
 }
 
 TEST_F(GeneralBuiltinsTest, WithRunsAFileAgainOnlyAfterItChanged) {
-  std::string dir = tempDir();
+  std::string dir = builtinsTempDir();
   std::string path = dir + "/w.vm";
   writeFile(path, "1");
   setMtime(path, 1000000000);
@@ -245,7 +245,7 @@ TEST_F(GeneralBuiltinsTest, WithRunsAFileAgainOnlyAfterItChanged) {
   EXPECT_EQ(getCurrentFileName(), top);
 
   // A file that does not exist yet leaves no record, so it runs once it is there.
-  EXPECT_TRUE(contains(raised([] { call("with", str("later.vm")); }), "opening file 'later.vm' failed"));
+  EXPECT_TRUE(contains(lastErrorLine([] { call("with", str("later.vm")); }), "opening file 'later.vm' failed"));
   writeFile(dir + "/later.vm", "1");
   EXPECT_EQ(call("with", str("later.vm")), theNullMat());
   EXPECT_EQ(popSource(), "later.vm");

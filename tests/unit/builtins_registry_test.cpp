@@ -32,7 +32,7 @@ namespace {
 class BuiltinRegistryTest : public ParsedCommandTest {};
 
 // Runs f, which must end the command with an error, and gives the newest screen lines.
-std::string raised(const std::function<void()>& f) {
+std::string errorLines(const std::function<void()>& f) {
   if (!endsWithError(f)) return "no error";
   std::string all;
   for (const std::string& line : recentLines(3)) all += line + "\n";
@@ -40,7 +40,7 @@ std::string raised(const std::function<void()>& f) {
 }
 
 Matrix* valueOf(const char* name) { return getBf(findBuiltin(findSymbolIndex(name))); }
-Bfunc* recordOf(const char* name) { return bfOf(valueOf(name)); }
+Bfunc* recordNamed(const char* name) { return bfOf(valueOf(name)); }
 int fieldOf(const char* name) { return findFieldIndexByStr(name); }
 
 // A call node of OP_BF_CALL for the global at index g, with the given argument nodes.
@@ -281,7 +281,7 @@ TEST_F(BuiltinRegistryTest, AssigningASettingVariableRunsItsDomain) {
   EXPECT_EQ(assignGlobal("disp_ndigits", nine), nine);
   EXPECT_EQ(getGv(findGvByStr("disp_ndigits")), nine);
   EXPECT_EQ(getDispNdigits(), 9);
-  EXPECT_NE(raised([] { assignGlobal("disp_ndigits", realRow({2})); })
+  EXPECT_NE(errorLines([] { assignGlobal("disp_ndigits", realRow({2})); })
                 .find("assignment to global variable \"disp_ndigits\": value out of domain"),
             std::string::npos);
   EXPECT_EQ(getGv(findGvByStr("disp_ndigits")), nine);
@@ -292,9 +292,9 @@ TEST_F(BuiltinRegistryTest, AssigningASettingVariableRunsItsDomain) {
   EXPECT_EQ(getDispFormat(), 'e');
   EXPECT_EQ(getDispFormatScalar(), 'g');
   EXPECT_EQ(getGv(findGvByStr("disp_format_scalar")), sharedFormat);
-  EXPECT_NE(raised([] { assignGlobal("disp_format_scalar", str("x")); }).find("value out of domain"),
+  EXPECT_NE(errorLines([] { assignGlobal("disp_format_scalar", str("x")); }).find("value out of domain"),
             std::string::npos);
-  EXPECT_NE(raised([] { assignGlobal("mpf_ndigits", intRow({100})); }).find("value out of domain"),
+  EXPECT_NE(errorLines([] { assignGlobal("mpf_ndigits", intRow({100})); }).find("value out of domain"),
             std::string::npos);
 
   assignGlobal("disp_format", str("g"));
@@ -330,7 +330,7 @@ TEST_F(BuiltinRegistryTest, CallsByNameTakeTheBuiltinTheGlobalHoldsNow) {
   // A global that holds no builtin any more cannot be called.
   updGv(g, newRealScalarMat(3));
   PcNode* call = callNode(g, {});
-  EXPECT_NE(raised([&] { doBFCall(call); }).find("(real scalar)() undefined"), std::string::npos);
+  EXPECT_NE(errorLines([&] { doBFCall(call); }).find("(real scalar)() undefined"), std::string::npos);
 }
 
 TEST_F(BuiltinRegistryTest, ParsedCallsRunOrFoldAndConstantsReadThroughTheirNode) {
@@ -400,17 +400,17 @@ TEST_F(BuiltinRegistryTest, NamedArgumentsFillTheDeclaredInputsInOrderWithDefaul
   // A name that is no input is an error, and its expression is never evaluated.
   evaluated = 0;
   PcNode* wrong = named({{"a", literal(seven)}, {"z", routineNode(countedFive)}});
-  EXPECT_NE(raised([&] { callBfbyNp(value, wrong); }).find("calling 'bftest_np' with 2 argument(s), expected 1"),
+  EXPECT_NE(errorLines([&] { callBfbyNp(value, wrong); }).find("calling 'bftest_np' with 2 argument(s), expected 1"),
             std::string::npos);
   EXPECT_EQ(evaluated, 0);
   PcNode* many = named({{"a", literal(seven)}, {"b", literal(seven)}, {"c", literal(seven)}, {"a", literal(seven)}});
-  EXPECT_NE(raised([&] { callBfbyNp(value, many); }).find("calling 'bftest_np' with 4 argument(s), expected 3"),
+  EXPECT_NE(errorLines([&] { callBfbyNp(value, many); }).find("calling 'bftest_np' with 4 argument(s), expected 3"),
             std::string::npos);
   ucReleaseMat(value);
 }
 
 TEST_F(BuiltinRegistryTest, TrivialIsSpawnedAndChangedThroughItsMaintainer) {
-  Bfunc* trivial = recordOf("trivial");
+  Bfunc* trivial = recordNamed("trivial");
   EXPECT_EQ(trivial->nparams, 1u);
   EXPECT_EQ(callBf(trivial, theEmptyMat(), nullptr), theTrueMat());
   EXPECT_EQ(callBf(trivial, realRow({7}), nullptr), theTrueMat());
@@ -432,7 +432,7 @@ TEST_F(BuiltinRegistryTest, TrivialIsSpawnedAndChangedThroughItsMaintainer) {
   EXPECT_EQ(callBf(spawned, theEmptyMat(), nullptr), seven);
   EXPECT_EQ(five->status, MAT_TEMP + MAT_LINK);
   EXPECT_EQ(changeBfParm(spawned, fieldOf("q"), seven), nullptr);
-  EXPECT_EQ(changeBfParm(recordOf("clock"), fieldOf("p"), seven), nullptr);
+  EXPECT_EQ(changeBfParm(recordNamed("clock"), fieldOf("p"), seven), nullptr);
   EXPECT_EQ(bfAttrValue(spawned, fieldOf("p")), seven);
   EXPECT_EQ(bfAttrValue(spawned, fieldOf("q")), nullptr);
 
@@ -455,7 +455,7 @@ TEST_F(BuiltinRegistryTest, EachRecordBuildsAgainFromItsLineAndPlainOnesRefuseTh
   const Case cases[] = {
       {"trivial", true, 0, 0}, {"size", false, 1, 0}, {"int1d", false, 3, 0}, {"clock", false, 0, 1}};
   for (const Case& c : cases) {
-    Bfunc* f = recordOf(c.name);
+    Bfunc* f = recordNamed(c.name);
     ASSERT_TRUE(static_cast<bool>(f->maintainer)) << c.name;
     EXPECT_STREQ(f->maintainer.listed->name, c.name);
     Bfunc* built = f->maintainer(BF_BUILD, nullptr, nullptr);
@@ -478,8 +478,8 @@ TEST_F(BuiltinRegistryTest, EachRecordBuildsAgainFromItsLineAndPlainOnesRefuseTh
       EXPECT_EQ(changeBfParm(f, fieldOf("p"), realRow({5})), nullptr) << c.name;
     }
   }
-  EXPECT_FALSE(recordOf("trivial")->maintainer == recordOf("size")->maintainer);
-  EXPECT_EQ(recordOf("size")->maintainer.steps(), recordOf("int1d")->maintainer.steps());
+  EXPECT_FALSE(recordNamed("trivial")->maintainer == recordNamed("size")->maintainer);
+  EXPECT_EQ(recordNamed("size")->maintainer.steps(), recordNamed("int1d")->maintainer.steps());
   EXPECT_FALSE(static_cast<bool>(BfMaintainer()));
 }
 

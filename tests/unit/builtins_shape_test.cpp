@@ -17,8 +17,8 @@
 
 namespace {
 
-const double NaN = std::numeric_limits<double>::quiet_NaN();
-const double Inf = std::numeric_limits<double>::infinity();
+const double kShapeNaN = std::numeric_limits<double>::quiet_NaN();
+const double kShapeInf = std::numeric_limits<double>::infinity();
 
 using vt::ValuesTest;
 using ShapeBuiltinsTest = ValuesTest;
@@ -35,9 +35,9 @@ TEST_F(ShapeBuiltinsTest, ScaledWalksNeitherOverflowNorLoseZero) {
   EXPECT_NEAR(std::cbrt(91.0), rm_norm_vec_p(vt::realMat(1, 2, {3, 4}), 3), 1e-15);
   EXPECT_DOUBLE_EQ(std::cbrt(2.0) * 1e200, rm_norm_vec_p(vt::realMat(1, 2, {1e200, 1e200}), 3));
   // Two infinities stay infinite; a NaN anywhere gives NaN.
-  EXPECT_EQ(Inf, rm_norm_vec_2(vt::realMat(1, 3, {Inf, 1, -Inf})));
-  EXPECT_TRUE(std::isnan(rm_norm_vec_2(vt::realMat(1, 2, {1, NaN}))));
-  EXPECT_TRUE(std::isnan(rm_norm_vec_2(vt::realMat(1, 2, {NaN, 1}))));
+  EXPECT_EQ(kShapeInf, rm_norm_vec_2(vt::realMat(1, 3, {kShapeInf, 1, -kShapeInf})));
+  EXPECT_TRUE(std::isnan(rm_norm_vec_2(vt::realMat(1, 2, {1, kShapeNaN}))));
+  EXPECT_TRUE(std::isnan(rm_norm_vec_2(vt::realMat(1, 2, {kShapeNaN, 1}))));
   // Complex moduli: 3+4i and 1e300(1+i).
   EXPECT_EQ(5.0, cm_norm_vec_2(complexOf(1, 2, {3, 0}, {4, 0})));
   EXPECT_DOUBLE_EQ(std::sqrt(2.0) * 1e300, cm_norm_vec_inf(complexOf(1, 2, {1e300, 1}, {1e300, 0})));
@@ -50,7 +50,7 @@ TEST_F(ShapeBuiltinsTest, MatrixNorms) {
   EXPECT_DOUBLE_EQ(std::sqrt(30.0), rm_norm_fro(a));
   EXPECT_EQ(6.0, rmatnorm(a->rdata, 2, 2, 1));
   EXPECT_EQ(7.0, rvecnorm(2, vt::realMat(1, 2, {3, -4})->rdata, 1));
-  EXPECT_EQ(4.0, rvecnorm(2, vt::realMat(1, 2, {3, -4})->rdata, Inf));
+  EXPECT_EQ(4.0, rvecnorm(2, vt::realMat(1, 2, {3, -4})->rdata, kShapeInf));
   Matrix* c = complexOf(2, 2, {3, 0, 0, 1}, {4, 1, 0, 0});
   EXPECT_EQ(5.0, cm_norm_1(c));
   EXPECT_EQ(6.0, cm_norm_inf(c));
@@ -72,7 +72,7 @@ TEST_F(ShapeBuiltinsTest, NormBuiltinByKindAndOrder) {
   Matrix* seven = newIntScalarMat(7);
   EXPECT_EQ(seven, norm(seven, nullptr));
   EXPECT_EQ(INT32_MIN, intData(norm(newIntScalarMat(INT32_MIN), nullptr))[0]);
-  for (Matrix* p : {newRealScalarMat(0), newRealScalarMat(-1), newRealScalarMat(NaN), newStrMatCopy("frob")}) {
+  for (Matrix* p : {newRealScalarMat(0), newRealScalarMat(-1), newRealScalarMat(kShapeNaN), newStrMatCopy("frob")}) {
     EXPECT_TRUE(endsWithError([&] { norm(vt::realMat(1, 2, {3, 4}), p); }));
     EXPECT_EQ("   Error: calling 'norm', invalid value for argument No. 1 ", lastErrorMessage());
   }
@@ -93,15 +93,15 @@ TEST_F(ShapeBuiltinsTest, PredicatesByKind) {
     L2Type kind;
     std::vector<double> want;
   } cases[] = {
-      {isnan_bf, vt::realMat(1, 2, {1, NaN}), L2_INT_MATRIX, {0, 1}},
-      {isnan_bf, newRealScalarMat(NaN), L2_INT_SCALAR, {1}},
+      {isnan_bf, vt::realMat(1, 2, {1, kShapeNaN}), L2_INT_MATRIX, {0, 1}},
+      {isnan_bf, newRealScalarMat(kShapeNaN), L2_INT_SCALAR, {1}},
       {isnan_bf, vt::intMat(1, 2, {1, 2}), L2_REAL_MATRIX, {0, 0}},
-      {isfinite_bf, vt::realMat(1, 4, {1, Inf, -Inf, NaN}), L2_INT_MATRIX, {1, 0, 0, 0}},
+      {isfinite_bf, vt::realMat(1, 4, {1, kShapeInf, -kShapeInf, kShapeNaN}), L2_INT_MATRIX, {1, 0, 0, 0}},
       {isfinite_bf, vt::intMat(1, 2, {1, 2}), L2_REAL_MATRIX, {1, 1}},
       {isfinite_bf, vt::byteMat(1, 1, {7}), L2_REAL_SCALAR, {1}},
-      {isnan_bf, complexOf(1, 2, {1, 2}, {NaN, 0}), L2_INT_MATRIX, {1, 0}},
-      {isfinite_bf, complexOf(1, 2, {1, 2}, {Inf, 0}), L2_INT_MATRIX, {0, 1}},
-      {hasnan_bf, complexOf(1, 2, {1, 2}, {0, NaN}), L2_INT_SCALAR, {1}},
+      {isnan_bf, complexOf(1, 2, {1, 2}, {kShapeNaN, 0}), L2_INT_MATRIX, {1, 0}},
+      {isfinite_bf, complexOf(1, 2, {1, 2}, {kShapeInf, 0}), L2_INT_MATRIX, {0, 1}},
+      {hasnan_bf, complexOf(1, 2, {1, 2}, {0, kShapeNaN}), L2_INT_SCALAR, {1}},
       {hasnan_bf, vt::realMat(1, 2, {1, 2}), L2_INT_SCALAR, {0}},
       {hasnan_bf, vt::intMat(1, 2, {1, 2}), L2_REAL_SCALAR, {0}},
       {isnan_bf, newStrMatCopy("x"), L2_REAL_SCALAR, {0}},

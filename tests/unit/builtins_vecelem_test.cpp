@@ -11,8 +11,8 @@
 
 namespace {
 
-const double NaN = std::numeric_limits<double>::quiet_NaN();
-const double Inf = std::numeric_limits<double>::infinity();
+const double kElemNaN = std::numeric_limits<double>::quiet_NaN();
+const double kElemInf = std::numeric_limits<double>::infinity();
 
 // Same value, NaN matching NaN and the sign of zero counting.
 void expectSame(double want, double got, const std::string& what) {
@@ -55,29 +55,29 @@ double runKernel(const std::string& k, const std::vector<double>& x, int skip, b
 
 TEST(ElementKernelsTest, NanRulesContiguousAndStrided) {
   const NanCase cases[] = {
-      {"dMax", {NaN, 1, 2}, NaN, 2},
-      {"dMax", {1, NaN, 3}, NaN, 3},
-      {"dMax", {NaN, NaN}, NaN, NaN},
+      {"dMax", {kElemNaN, 1, 2}, kElemNaN, 2},
+      {"dMax", {1, kElemNaN, 3}, kElemNaN, 3},
+      {"dMax", {kElemNaN, kElemNaN}, kElemNaN, kElemNaN},
       {"dMax", {1, 3, 2}, 3, 3},
-      {"dMin", {3, NaN, 1}, NaN, 1},
+      {"dMin", {3, kElemNaN, 1}, kElemNaN, 1},
       {"dMin", {-0.0, 0.0}, -0.0, -0.0},
       {"dMin", {0.0, -0.0}, 0.0, 0.0},
       {"dMax", {0.0, -0.0}, 0.0, 0.0},
-      {"dsum", {1, NaN, 3}, NaN, 4},
-      {"dsum", {NaN, NaN}, NaN, 0},
+      {"dsum", {1, kElemNaN, 3}, kElemNaN, 4},
+      {"dsum", {kElemNaN, kElemNaN}, kElemNaN, 0},
       {"dsum", {}, 0, 0},
-      {"dmean", {1, NaN, 3}, NaN, 2},
-      {"dmean", {NaN, NaN}, NaN, 0},
+      {"dmean", {1, kElemNaN, 3}, kElemNaN, 2},
+      {"dmean", {kElemNaN, kElemNaN}, kElemNaN, 0},
       {"dmean", {1, 2, 3, 4}, 2.5, 2.5},
-      {"dmean", {Inf, 5}, Inf, Inf},
-      {"dmean", {-Inf, -Inf}, -Inf, -Inf},
-      {"dmean", {Inf, -Inf}, NaN, NaN},
+      {"dmean", {kElemInf, 5}, kElemInf, kElemInf},
+      {"dmean", {-kElemInf, -kElemInf}, -kElemInf, -kElemInf},
+      {"dmean", {kElemInf, -kElemInf}, kElemNaN, kElemNaN},
       {"dmean", {}, 0, 0},
       {"dvariance", {7}, 0, 0},
       {"dvariance", {1, 2, 3, 4}, 1.6666666666666667, 1.6666666666666667},
-      {"dvariance", {1, NaN, 3}, NaN, 2},
-      {"dvariance", {NaN, 5}, NaN, 0},
-      {"dvariance", {NaN, NaN}, NaN, NaN},
+      {"dvariance", {1, kElemNaN, 3}, kElemNaN, 2},
+      {"dvariance", {kElemNaN, 5}, kElemNaN, 0},
+      {"dvariance", {kElemNaN, kElemNaN}, kElemNaN, kElemNaN},
       {"dvariance", {2, 4, 4, 4, 5, 5, 7, 9}, 32.0 / 7, 32.0 / 7},
   };
   for (const NanCase& c : cases)
@@ -94,11 +94,11 @@ TEST(ElementKernelsTest, MeanStaysFiniteWherePlainSumOverflows) {
   EXPECT_EQ(1.5e308, dmean(4, big.data(), 0));
   EXPECT_TRUE(std::isinf(dsum(4, big.data(), 0)));
   std::vector<double> mixed(300, 1.5e308);
-  mixed[7] = NaN;
+  mixed[7] = kElemNaN;
   EXPECT_DOUBLE_EQ(1.5e308, dmean(300, mixed.data(), 1));
   EXPECT_TRUE(std::isnan(dmean(300, mixed.data(), 0)));
-  mixed[7] = -Inf;
-  EXPECT_EQ(-Inf, dmean(300, mixed.data(), 0));
+  mixed[7] = -kElemInf;
+  EXPECT_EQ(-kElemInf, dmean(300, mixed.data(), 0));
   // The variance takes the mean and a running quotient of squared deviations.
   std::vector<double> x = {1e9 + 1, 1e9 + 2, 1e9 + 3};
   EXPECT_DOUBLE_EQ(1.0, dvariance(3, x.data(), 0));
@@ -116,7 +116,7 @@ TEST(ElementKernelsTest, MeanOfWholeNumbersIsExactAtEveryCount) {
     want /= n;
     EXPECT_EQ(want, dmean(n, x.data(), 0)) << n;
     EXPECT_EQ(want, imean(n, k.data())) << n;
-    x.push_back(NaN);
+    x.push_back(kElemNaN);
     std::rotate(x.begin(), x.end() - 1, x.end());
     EXPECT_EQ(want, dmean(n + 1, x.data(), 1)) << n << " after a NaN";
   }
@@ -126,7 +126,7 @@ TEST(ElementKernelsTest, MeanOfWholeNumbersIsExactAtEveryCount) {
 // every kind of place: the contiguous extrema and the all-columns-at-once kernels give, bit
 // for bit, what the element-by-element walk of the strided kernels gives.
 TEST(ElementKernelsTest, FastExtremaAndColumnFormsMatchTheElementWalk) {
-  const double specials[] = {NaN, -NaN, 0.0, -0.0, Inf, -Inf, 1.0, -1.0};
+  const double specials[] = {kElemNaN, -kElemNaN, 0.0, -0.0, kElemInf, -kElemInf, 1.0, -1.0};
   uint32_t seed = 12345;
   auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
   auto bits = [](double v) { uint64_t b; std::memcpy(&b, &v, 8); return b; };
@@ -136,8 +136,8 @@ TEST(ElementKernelsTest, FastExtremaAndColumnFormsMatchTheElementWalk) {
     std::vector<double> x(n);
     for (uint32_t i = 0; i < n; ++i)
       x[i] = next() % 16 < density * density ? specials[next() % 8] : static_cast<double>(next() % 2001) - 1000;
-    if (trial % 5 == 0) std::fill(x.begin(), x.end(), trial % 10 ? -0.0 : -Inf);
-    if (trial % 7 == 0) x[next() % n] = NaN;
+    if (trial % 5 == 0) std::fill(x.begin(), x.end(), trial % 10 ? -0.0 : -kElemInf);
+    if (trial % 7 == 0) x[next() % n] = kElemNaN;
     for (int skip : {0, 1}) {
       std::string what = "trial " + std::to_string(trial) + " skipnan " + std::to_string(skip);
       EXPECT_EQ(bits(dMaxInc(n, x.data(), 1, skip)), bits(dMax(n, x.data(), skip))) << what;
@@ -185,7 +185,7 @@ TEST(ElementKernelsTest, ColumnMeansMatchEachColumnsWalkAtEveryAlignment) {
 // matter) and, where the sum is NaN, the same NaN of the two signs. Variances of rows and
 // columns updated side by side give what each line's own walk gives.
 TEST(ElementKernelsTest, SumsSideBySideMatchTheRunningSumOfEach) {
-  const double specials[] = {NaN, -NaN, -0.0, Inf, -Inf, 1e300, -1e300};
+  const double specials[] = {kElemNaN, -kElemNaN, -0.0, kElemInf, -kElemInf, 1e300, -1e300};
   uint32_t seed = 777;
   auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
   auto bits = [](double v) { uint64_t b; std::memcpy(&b, &v, 8); return b; };
@@ -221,7 +221,7 @@ TEST(ElementKernelsTest, MinMaxTogetherAnyNanGivesNan) {
   struct Case {
     std::vector<double> x;
     double lo, hi;
-  } cases[] = {{{3, NaN, 1}, NaN, NaN}, {{3, -1, 2}, -1, 3}, {{NaN, 1}, NaN, NaN}, {{1, 2, NaN}, NaN, NaN}};
+  } cases[] = {{{3, kElemNaN, 1}, kElemNaN, kElemNaN}, {{3, -1, 2}, -1, 3}, {{kElemNaN, 1}, kElemNaN, kElemNaN}, {{1, 2, kElemNaN}, kElemNaN, kElemNaN}};
   for (const Case& c : cases) {
     uint32_t n = static_cast<uint32_t>(c.x.size());
     double lo = 0, hi = 0;

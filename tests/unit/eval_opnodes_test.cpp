@@ -27,7 +27,7 @@ class OpNodesTest : public EvalTest {
   }
 };
 
-std::vector<double> realsOf(Matrix* m) { return vt::doubles(m); }
+std::vector<double> realsOfResult(Matrix* m) { return vt::doubles(m); }
 
 TEST_F(OpNodesTest, OperatorsComputeThroughTheirTables) {
   struct Case {
@@ -50,19 +50,19 @@ TEST_F(OpNodesTest, OperatorsComputeThroughTheirTables) {
   };
   for (const Case& c : cases) {
     Matrix* r = eval(c.text);
-    EXPECT_EQ(realsOf(r), c.elements) << c.text;
+    EXPECT_EQ(realsOfResult(r), c.elements) << c.text;
     EXPECT_EQ(r->nrows, c.rows) << c.text;
     EXPECT_EQ(r->status, MAT_TEMP) << c.text;
     releaseMat(r);
   }
   // The operands keep their values and their single link.
-  EXPECT_EQ(realsOf(varValue("a")), (std::vector<double>{1, 2, 3, 4}));
+  EXPECT_EQ(realsOfResult(varValue("a")), (std::vector<double>{1, 2, 3, 4}));
   EXPECT_EQ(varValue("a")->status, MAT_TEMP + MAT_LINK);
 }
 
 TEST_F(OpNodesTest, PowerHintsForSquaresAndCubes) {
   Matrix* sq = eval("a ^ 2");
-  EXPECT_EQ(realsOf(sq), (std::vector<double>{7, 10, 15, 22}));
+  EXPECT_EQ(realsOfResult(sq), (std::vector<double>{7, 10, 15, 22}));
   Matrix* cube = eval("s ^ 3");
   EXPECT_EQ(cube->rdata[0], 15.625);
   Matrix* n2 = eval("n ^ 2");
@@ -175,7 +175,7 @@ TEST_F(OpNodesTest, FastPathsReadRealScalarsDirectly) {
   // A counter holding something else is handed to the general routine.
   setVar("dsI", vt::realMat(1, 2, {1, 2}));
   Matrix* r = eval("dsI + 2");
-  EXPECT_EQ(realsOf(r), (std::vector<double>{3, 4}));
+  EXPECT_EQ(realsOfResult(r), (std::vector<double>{3, 4}));
   setVar("dsI", newIntScalarMat(3));
   double d = 0;
   ASSERT_TRUE(extract_RS(eval("dsI - 2"), &d));
@@ -196,7 +196,7 @@ TEST_F(OpNodesTest, TemporariesAreReleasedAndOperandsKept) {
   for (const char* text : texts) {
     expectReleasesTemporaries(parseExpr(text), text);
   }
-  EXPECT_EQ(realsOf(varValue("a")), (std::vector<double>{1, 2, 3, 4}));
+  EXPECT_EQ(realsOfResult(varValue("a")), (std::vector<double>{1, 2, 3, 4}));
   for (const char* name : {"a", "s", "n", "z", "dsI"})
     EXPECT_EQ(varValue(name)->status, MAT_TEMP + MAT_LINK) << name;
 }

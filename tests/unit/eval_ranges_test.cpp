@@ -121,7 +121,7 @@ TEST_F(RangesTest, IntervalsWithOpenAndClosedEnds) {
   EXPECT_EQ(evalError("1 to 'ab'"), "invalid interval limit value type string");
 }
 
-Matrix* setOf(std::initializer_list<double> xs) {
+Matrix* rangeSetOf(std::initializer_list<double> xs) {
   Matrix* s = newSetMat(newXSet());
   for (double x : xs) addSetMember(xsetOf(s), newRealScalarMat(x));
   return s;
@@ -134,8 +134,8 @@ std::vector<double> members(Matrix* s) {
 }
 
 TEST_F(RangesTest, UnionsAndIntersections) {
-  setVar("s12", setOf({1, 2}));
-  setVar("s23", setOf({2, 3}));
+  setVar("s12", rangeSetOf({1, 2}));
+  setVar("s23", rangeSetOf({2, 3}));
   Matrix* u = eval("s12 \\/ s23");
   ASSERT_EQ(u->l2type, L2_FINITE_SET);
   EXPECT_EQ(members(u), (std::vector<double>{1, 2, 3}));
@@ -237,7 +237,7 @@ TEST_F(RangesTest, Membership) {
   double pieces[8] = {0, 1, 1, 1, 2, 3, 1, 1};
   std::copy(pieces, pieces + 8, two->rdata);
   setVar("two", two);
-  setVar("s12", setOf({1, 2}));
+  setVar("s12", rangeSetOf({1, 2}));
   setVar("all", theCompleteMat());
   setVar("rg_iv", vt::intMat(1, 3, {1, 2, 3}));
   expectMembers({

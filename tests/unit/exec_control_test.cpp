@@ -29,14 +29,14 @@
 namespace {
 
 // The command-line variable of that name, or null when the front end never met it.
-Variable* topVariable(const char* name) {
+Variable* loopVariable(const char* name) {
   int slot = findVarIndex(findSymbolIndex(name));
   if (slot == NO_INDEX) return nullptr;
   return static_cast<Variable*>(frameState().funcvec[0]->vars->slots[slot]);
 }
 
-double num(const char* name) {
-  Variable* v = topVariable(name);
+double loopNumber(const char* name) {
+  Variable* v = loopVariable(name);
   double x = NAN;
   if (!v || !extract_RS(v->value, &x)) ADD_FAILURE() << name << " holds no number";
   return x;
@@ -92,30 +92,30 @@ TEST_F(ExecControlTest, IfElseifElseAndUnlessPickOneArm) {
   for (Case c : {Case{1, 10}, Case{2, 20}, Case{3, 30}, Case{-4, 30}}) {
     runConsole("x = " + std::to_string(c.x) + "; y = 0\n");
     runConsole("if x == 1, y = 10, elseif x == 2, y = 20, else, y = 30, end\n");
-    EXPECT_EQ(num("y"), c.y) << "x = " << c.x;
+    EXPECT_EQ(loopNumber("y"), c.y) << "x = " << c.x;
   }
   runConsole("y = 0; if 0, y = 1, end\n");
-  EXPECT_EQ(num("y"), 0);
+  EXPECT_EQ(loopNumber("y"), 0);
   runConsole("y = 0; if 0, y = 1, elseif 0, y = 2, end\n");
-  EXPECT_EQ(num("y"), 0);
+  EXPECT_EQ(loopNumber("y"), 0);
   runConsole("y = 0; unless 0, y = 5, end\n");
-  EXPECT_EQ(num("y"), 5);
+  EXPECT_EQ(loopNumber("y"), 5);
   runConsole("y = 0; unless 1, y = 5, end\n");
-  EXPECT_EQ(num("y"), 0);
+  EXPECT_EQ(loopNumber("y"), 0);
 }
 
 TEST_F(ExecControlTest, WhileUntilAndDoLoops) {
   runConsole("k = 0; while k < 5, k = k + 1, end\n");
-  EXPECT_EQ(num("k"), 5);
+  EXPECT_EQ(loopNumber("k"), 5);
   runConsole("k = 7; while k < 5, k = k + 1, end\n");
-  EXPECT_EQ(num("k"), 7);
+  EXPECT_EQ(loopNumber("k"), 7);
   runConsole("k = 0; until k >= 3, k = k + 1, end\n");
-  EXPECT_EQ(num("k"), 3);
+  EXPECT_EQ(loopNumber("k"), 3);
   // The body of a do loop runs once before the first test.
   runConsole("k = 10\ndo\n k = k + 1\nuntil k > 5;\n");
-  EXPECT_EQ(num("k"), 11);
+  EXPECT_EQ(loopNumber("k"), 11);
   runConsole("k = 0\ndo\n k = k + 1\nwhile k < 4;\n");
-  EXPECT_EQ(num("k"), 4);
+  EXPECT_EQ(loopNumber("k"), 4);
 }
 
 TEST_F(ExecControlTest, CountingLoopsVisitTheirRangeAndLeaveTheCounterPastIt) {
@@ -126,23 +126,23 @@ TEST_F(ExecControlTest, CountingLoopsVisitTheirRangeAndLeaveTheCounterPastIt) {
   };
   for (const Case& c : cases) {
     runConsole(std::string("s = 0; n = 0; for ") + c.head + ", s = s + lc; n = n + 1; end\n");
-    EXPECT_EQ(num("s"), c.sum) << c.head;
-    EXPECT_EQ(num("n"), c.count) << c.head;
-    EXPECT_EQ(num("lc"), c.counterAfter) << c.head;
+    EXPECT_EQ(loopNumber("s"), c.sum) << c.head;
+    EXPECT_EQ(loopNumber("n"), c.count) << c.head;
+    EXPECT_EQ(loopNumber("lc"), c.counterAfter) << c.head;
   }
   // The order of the visits.
   runConsole("s = 0; for lc = 3:-1:1, s = s .* 10 + lc, end\n");
-  EXPECT_EQ(num("s"), 321);
+  EXPECT_EQ(loopNumber("s"), 321);
 }
 
 TEST_F(ExecControlTest, RepeatLoopsRunTheTruncatedCount) {
   struct Case { const char* count; double runs; };
   for (Case c : {Case{"3", 3}, Case{"2.9", 2}, Case{"1", 1}, Case{"4Z", 4}}) {
     runConsole(std::string("n = 0; for ") + c.count + ", n = n + 1, end\n");
-    EXPECT_EQ(num("n"), c.runs) << c.count;
+    EXPECT_EQ(loopNumber("n"), c.runs) << c.count;
   }
   runConsole("n = 0; for 2, for 3, n = n + 1, end, end\n");
-  EXPECT_EQ(num("n"), 6);
+  EXPECT_EQ(loopNumber("n"), 6);
 }
 
 TEST_F(ExecControlTest, BadLoopHeadsRaiseBeforeAnythingRuns) {
@@ -160,16 +160,16 @@ TEST_F(ExecControlTest, BadLoopHeadsRaiseBeforeAnythingRuns) {
     runConsole("n = 0; lc = 42\n");
     std::vector<std::string> out = runConsole(std::string(c.command) + "\n");
     EXPECT_TRUE(anyLineContains(out, c.message)) << c.command;
-    EXPECT_EQ(num("n"), 0) << c.command;
-    EXPECT_EQ(num("lc"), 42) << c.command;
+    EXPECT_EQ(loopNumber("n"), 0) << c.command;
+    EXPECT_EQ(loopNumber("lc"), 42) << c.command;
   }
 }
 
 TEST_F(ExecControlTest, LoopCounterKeepsItsDomainAndCopiesDoNotFollowIt) {
   runConsole("for lc = 1:3, c = lc, end\n");
-  EXPECT_EQ(num("c"), 3);
-  EXPECT_EQ(num("lc"), 4);
-  EXPECT_EQ(topVariable("lc")->domain, loopCounterDomain());
+  EXPECT_EQ(loopNumber("c"), 3);
+  EXPECT_EQ(loopNumber("lc"), 4);
+  EXPECT_EQ(loopVariable("lc")->domain, loopCounterDomain());
 }
 
 TEST_F(ExecControlTest, TheStepNeverChangesAValueTheCounterShares) {
@@ -189,7 +189,7 @@ TEST_F(ExecControlTest, TheStepNeverChangesAValueTheCounterShares) {
     test->fn(test);  // every pass
     EXPECT_EQ(x->rdata[0], 10) << loop;
     EXPECT_EQ(getVarMat(head->value)->rdata[0], 12) << loop;
-    EXPECT_EQ(num("x"), 1) << loop;
+    EXPECT_EQ(loopNumber("x"), 1) << loop;
     EXPECT_EQ(frameState().top->pc, test->next) << loop;
     ucReleaseMat(x);
     frameState().top->pc = nullptr;
@@ -198,14 +198,14 @@ TEST_F(ExecControlTest, TheStepNeverChangesAValueTheCounterShares) {
 
 TEST_F(ExecControlTest, BreakAndContinueLeaveTheInnermostLoop) {
   runConsole("s = 0; for lc = 1:10, if lc > 4, break, end, if lc == 2, continue, end, s = s + lc, end\n");
-  EXPECT_EQ(num("s"), 8);
-  EXPECT_EQ(num("lc"), 5);
+  EXPECT_EQ(loopNumber("s"), 8);
+  EXPECT_EQ(loopNumber("lc"), 5);
   runConsole("s = 0; for lc = 1:3, for jc = 1:5, if jc > 2, break, end, s = s + 1, end, end\n");
-  EXPECT_EQ(num("s"), 6);
+  EXPECT_EQ(loopNumber("s"), 6);
   runConsole("k = 0; s = 0; while 1, k = k + 1, if k > 6, break, end, if k == 3, continue, end, s = s + k, end\n");
-  EXPECT_EQ(num("s"), 18);
+  EXPECT_EQ(loopNumber("s"), 18);
   runConsole("n = 0; for 5, n = n + 1, break, end\n");
-  EXPECT_EQ(num("n"), 1);
+  EXPECT_EQ(loopNumber("n"), 1);
 }
 
 // A counting loop runs its passes inside its own node; every way out of the body must still
@@ -213,28 +213,28 @@ TEST_F(ExecControlTest, BreakAndContinueLeaveTheInnermostLoop) {
 TEST_F(ExecControlTest, EveryWayOutOfACountingLoopLandsWhereItShould) {
   runConsole("lf = function (n) -> y, y = 0; for lk = 1:n, y = y + lk; if y > 10, return; end; end; "
              "y = -1; end; lr = lf(3)\n");
-  EXPECT_EQ(num("lr"), -1);
+  EXPECT_EQ(loopNumber("lr"), -1);
   runConsole("lr = lf(10)\n");
-  EXPECT_EQ(num("lr"), 15);
+  EXPECT_EQ(loopNumber("lr"), 15);
   runConsole("lg = function (n) -> y, y = 0; for lk = 1:10, if lk > n, break; end; "
              "y = y + this(lk - 1) + 1; end; end; lr = lg(4)\n");
-  EXPECT_EQ(num("lr"), 15);
+  EXPECT_EQ(loopNumber("lr"), 15);
   runConsole("lt = 0\ntry\n for lk = 1:5, lt = lt + lk; if lk == 3, lk + [1,2] + [1;2;3]; end; end\n"
              "catch anything\n lt = -lt\nend\n");
-  EXPECT_EQ(num("lt"), -6);
+  EXPECT_EQ(loopNumber("lt"), -6);
   EXPECT_EQ(getXex(0)->trydepth, 0);
   runConsole("lt = 0\nfor lk = 1:4\n try\n  if lk == 2, lk + [1,2] + [1;2;3]; end; lt = lt + lk\n"
              " catch anything\n  lt = lt * 10\n end\nend\n");
-  EXPECT_EQ(num("lt"), 17);  // 1, then 10, 13, 17
+  EXPECT_EQ(loopNumber("lt"), 17);  // 1, then 10, 13, 17
   runConsole("lt = 0; lk2 = 1; while lk2 < 5, for lk = 1:lk2, lt = lt + 1; end; lk2 = lk2 + 1; end\n");
-  EXPECT_EQ(num("lt"), 10);
+  EXPECT_EQ(loopNumber("lt"), 10);
   runConsole("lt = 0; lk2 = 0; until lk2 >= 6, lk2 = lk2 + 1; if lk2 == 2, continue; end; "
              "if lk2 == 5, break; end; lt = lt + lk2; end\n");
-  EXPECT_EQ(num("lt"), 8);
-  EXPECT_EQ(num("lk2"), 5);
+  EXPECT_EQ(loopNumber("lt"), 8);
+  EXPECT_EQ(loopNumber("lk2"), 5);
   runConsole("lw = function (n) -> y, y = 0; while 1, y = y + 1; if y >= n, return; end; end; end; "
              "lr = lw(3) + lw(1)\n");
-  EXPECT_EQ(num("lr"), 4);
+  EXPECT_EQ(loopNumber("lr"), 4);
   EXPECT_EQ(getStackDepth(), 0u);
 }
 
@@ -245,28 +245,28 @@ TEST_F(ExecControlTest, SwitchRunsTheFirstMatchingCaseOrTheDefault) {
   for (Case c : {Case{1, 10}, Case{2, 20}, Case{3, 20}, Case{9, 40}}) {
     runConsole("x = " + std::to_string(c.x) + "; y = 0\n");
     runConsole(sw);
-    EXPECT_EQ(num("y"), c.y) << "x = " << c.x;
+    EXPECT_EQ(loopNumber("y"), c.y) << "x = " << c.x;
   }
   runConsole("x = 5; y = 0\n");
   runConsole("switch x\ncase 1\n y = 10\nend\ny = y + 1\n");
-  EXPECT_EQ(num("y"), 1);
+  EXPECT_EQ(loopNumber("y"), 1);
 }
 
 TEST_F(ExecControlTest, AGroupOfNineStatementsRunsInOrder) {
   runConsole("s = 0; s = s .* 10 + 1; s = s .* 10 + 2; s = s .* 10 + 3; s = s .* 10 + 4; "
              "s = s .* 10 + 5; s = s .* 10 + 6; s = s .* 10 + 7; s = s .* 10 + 8\n");
-  EXPECT_EQ(num("s"), 12345678);
+  EXPECT_EQ(loopNumber("s"), 12345678);
   runConsole("if 1, s = 1; s = s + 1; s = s + 1; s = s + 1; s = s + 1; s = s + 1; s = s + 1; "
              "s = s + 1; s = s + 1; s = s + 1, end\n");
-  EXPECT_EQ(num("s"), 10);
+  EXPECT_EQ(loopNumber("s"), 10);
 }
 
 TEST_F(ExecControlTest, AnErrorInsideAScriptLoopNamesTheScriptAndLineAndTheScriptGoesOn) {
   // A line's number is the count of line feeds read before it: the fourth line is 3.
   runScript("s = 0\nfor lc = 1:3\n  s = s + lc\n  for jc = 1:1e999\n  end\nend\nt = 7\n", "dir/loops.vm");
   EXPECT_TRUE(recentLinesContain("Error dir/loops.vm 3 \"1:inf\": invalid range ending value inf"));
-  EXPECT_EQ(num("s"), 1);
-  EXPECT_EQ(num("t"), 7);
+  EXPECT_EQ(loopNumber("s"), 1);
+  EXPECT_EQ(loopNumber("t"), 7);
   EXPECT_EQ(getStackDepth(), 0u);
 }
 
@@ -279,17 +279,17 @@ TEST_F(ExecControlTest, InterruptStopsALongLoopAndTheNextCommandRuns) {
     InterruptTimer timer(300000);
     runConsole("k = 0; while 1, k = k + 1, end\n");
   }
-  EXPECT_GT(num("k"), 0);
+  EXPECT_GT(loopNumber("k"), 0);
   EXPECT_EQ(getStackDepth(), 0u);
   runConsole("k = 5\n");
-  EXPECT_EQ(num("k"), 5);
+  EXPECT_EQ(loopNumber("k"), 5);
   // Counting loops whose body is plain statements run their passes without the dispatch loop.
   for (const char* loop : {"for lc = 1:1e15, k = k + 1, end\n", "for lc = 1:2:1e15, k = k + 1, end\n"}) {
     {
       InterruptTimer timer(100000);
       runConsole(loop);
     }
-    EXPECT_GT(num("k"), 5) << loop;
+    EXPECT_GT(loopNumber("k"), 5) << loop;
     EXPECT_EQ(getStackDepth(), 0u);
   }
   // Inside a try body the interrupt ends the command; the catch body does not run.
@@ -297,6 +297,6 @@ TEST_F(ExecControlTest, InterruptStopsALongLoopAndTheNextCommandRuns) {
     InterruptTimer timer(50000);
     runConsole("c = 0\ntry\n for 2000000000, c = c, end\ncatch anything\n c = 1\nend\n");
   }
-  EXPECT_EQ(num("c"), 0);
+  EXPECT_EQ(loopNumber("c"), 0);
   EXPECT_EQ(getXex(0)->trydepth, 0);
 }

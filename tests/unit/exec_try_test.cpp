@@ -19,7 +19,7 @@
 
 namespace {
 
-double num(const char* name) {
+double tryNumber(const char* name) {
   int slot = findVarIndex(findSymbolIndex(name));
   double x = NAN;
   if (slot == NO_INDEX || !extract_RS(static_cast<Variable*>(frameState().funcvec[0]->vars->slots[slot])->value, &x))
@@ -27,7 +27,7 @@ double num(const char* name) {
   return x;
 }
 
-void runScript(const std::string& text, const char* name = "try.vm") {
+void runTryScript(const std::string& text, const char* name = "try.vm") {
   FILE* f = tmpfile();
   fwrite(text.data(), 1, text.size(), f);
   rewind(f);
@@ -63,42 +63,42 @@ class ExecTryTest : public ::testing::Test {
 
 TEST_F(ExecTryTest, ARunTimeErrorInTheBodyRunsTheCatchBodySilently) {
   std::vector<std::string> out = runConsole("try\n r = 1\n " + kFail + "\n r = 5\ncatch anything\n q = 2\nend\n");
-  EXPECT_EQ(num("r"), 1);
-  EXPECT_EQ(num("q"), 2);
+  EXPECT_EQ(tryNumber("r"), 1);
+  EXPECT_EQ(tryNumber("q"), 2);
   EXPECT_EQ(errorLines(out), 0u);
   // A body that completes skips the catch body.
   runConsole("q = 0\ntry\n r = 3\ncatch anything\n q = 9\nend\n");
-  EXPECT_EQ(num("r"), 3);
-  EXPECT_EQ(num("q"), 0);
+  EXPECT_EQ(tryNumber("r"), 3);
+  EXPECT_EQ(tryNumber("q"), 0);
 }
 
 TEST_F(ExecTryTest, ThrowReachesATryOfItsKindOnly) {
   runConsole("try\n throw oops\n r = 1\ncatch oops\n q = 1\nend\n");
-  EXPECT_EQ(num("r"), 0);
-  EXPECT_EQ(num("q"), 1);
+  EXPECT_EQ(tryNumber("r"), 0);
+  EXPECT_EQ(tryNumber("q"), 1);
   runConsole("q = 0\ntry\n throw anything\ncatch anything\n q = 2\nend\n");
-  EXPECT_EQ(num("q"), 2);
+  EXPECT_EQ(tryNumber("q"), 2);
   // A run-time error is of kind anything: a try of another kind lets it through.
   std::vector<std::string> out = runConsole("q = 0\ntry\n " + kFail + "\ncatch oops\n q = 3\nend\n");
-  EXPECT_EQ(num("q"), 0);
+  EXPECT_EQ(tryNumber("q"), 0);
   EXPECT_EQ(errorLines(out), 1u);
   // A throw that no try catches ends the command with no output at all.
   out = runConsole("r = 0\nif 1, throw nobody, r = 4, end\n");
-  EXPECT_EQ(num("r"), 0);
+  EXPECT_EQ(tryNumber("r"), 0);
   EXPECT_EQ(errorLines(out), 0u);
   // An inner try of another kind passes a throw on to the outer one.
   runConsole("q = 0\ntry\n try\n  throw outer\n catch inner\n  q = 1\n end\ncatch outer\n q = q + 10\nend\n");
-  EXPECT_EQ(num("q"), 10);
+  EXPECT_EQ(tryNumber("q"), 10);
 }
 
 TEST_F(ExecTryTest, AnErrorInTheCatchBodyGoesToTheEnclosingTry) {
   runConsole("try\n try\n  " + kFail + "\n catch anything\n  r = r + 1\n  " + kFail +
              "\n end\ncatch anything\n q = q + 1\nend\n");
-  EXPECT_EQ(num("r"), 1);  // the inner catch body ran once
-  EXPECT_EQ(num("q"), 1);
+  EXPECT_EQ(tryNumber("r"), 1);  // the inner catch body ran once
+  EXPECT_EQ(tryNumber("q"), 1);
   // With no enclosing try the catch body's error reaches the command loop.
   std::vector<std::string> out = runConsole("r = 0\ntry\n " + kFail + "\ncatch anything\n r = 1\n " + kFail + "\nend\n");
-  EXPECT_EQ(num("r"), 1);
+  EXPECT_EQ(tryNumber("r"), 1);
   EXPECT_EQ(errorLines(out), 1u);
 }
 
@@ -106,28 +106,28 @@ TEST_F(ExecTryTest, ProtectionEndsWithTheBodyInTheSameCommand) {
   // Statements after a completed try are not protected by it.
   std::vector<std::string> out =
       runConsole("if 1\n try\n  r = 1\n catch anything\n  q = 1\n end\n " + kFail + "\n r = 2\nend\n");
-  EXPECT_EQ(num("q"), 0);
-  EXPECT_EQ(num("r"), 1);
+  EXPECT_EQ(tryNumber("q"), 0);
+  EXPECT_EQ(tryNumber("r"), 1);
   EXPECT_EQ(errorLines(out), 1u);
   // Leaving the body by break ends its protection too.
   out = runConsole("q = 0\nif 1\n for ti = 1:2\n  try\n   break\n  catch anything\n   q = 1\n  end\n end\n " +
                    kFail + "\nend\n");
-  EXPECT_EQ(num("q"), 0);
+  EXPECT_EQ(tryNumber("q"), 0);
   EXPECT_EQ(errorLines(out), 1u);
   // Continue inside a loop inside the body stays in the body: the body's error is caught.
   runConsole("q = 0; r = 0\ntry\n for ti = 1:3\n  if ti < 3, continue, end\n  r = ti\n  " + kFail +
              "\n end\ncatch anything\n q = 1\nend\n");
-  EXPECT_EQ(num("r"), 3);
-  EXPECT_EQ(num("q"), 1);
+  EXPECT_EQ(tryNumber("r"), 3);
+  EXPECT_EQ(tryNumber("q"), 1);
   // A try in a loop body protects every round afresh.
   runConsole("q = 0\nfor ti = 1:3\n try\n  " + kFail + "\n catch anything\n  q = q + 1\n end\nend\n");
-  EXPECT_EQ(num("q"), 3);
+  EXPECT_EQ(tryNumber("q"), 3);
 }
 
 TEST_F(ExecTryTest, InAScriptAnErrorAfterACompletedTryIsReportedAndTheScriptGoesOn) {
-  runScript("try\n r = 1\ncatch anything\n r = 2\nend\nfor 0, end\nq = 5\n", "after.vm");
-  EXPECT_EQ(num("r"), 1);
-  EXPECT_EQ(num("q"), 5);
+  runTryScript("try\n r = 1\ncatch anything\n r = 2\nend\nfor 0, end\nq = 5\n", "after.vm");
+  EXPECT_EQ(tryNumber("r"), 1);
+  EXPECT_EQ(tryNumber("q"), 5);
   EXPECT_TRUE(recentLinesContain("Error after.vm 5 \"0\": loop counter is not a positive number"));
 }
 

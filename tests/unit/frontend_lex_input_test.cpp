@@ -21,7 +21,7 @@
 
 namespace {
 
-std::string tempDir() { return makeTempDir("velmo-input"); }
+std::string inputTempDir() { return makeTempDir("velmo-input"); }
 
 FILE* memStream(const std::string& bytes) {
   FILE* f = tmpfile();
@@ -61,7 +61,7 @@ class InputTest : public ::testing::Test {
 };
 
 TEST_F(InputTest, FileValuesOpenAndClose) {
-  std::string dir = tempDir();
+  std::string dir = inputTempDir();
   writeFile(dir + "/data.txt", "x");
   Matrix* name = newStrMatCopy((dir + "/data.txt").c_str());
   uint32_t status = name->status;
@@ -100,7 +100,7 @@ TEST_F(InputTest, ModeStrings) {
   }
   for (unsigned bits : {0u, 3u, 8u, 16u, 31u}) EXPECT_EQ(getFileMode(bits), theEmptyMat()) << bits;
   // The letters of the mode string give the bits wherever they stand.
-  std::string dir = tempDir();
+  std::string dir = inputTempDir();
   FileRec* rec = open_file(nullptr, newStrMatCopy((dir + "/w.txt").c_str()), "w+");
   ASSERT_NE(rec, nullptr);
   EXPECT_EQ(rec->mode, 10);
@@ -109,7 +109,7 @@ TEST_F(InputTest, ModeStrings) {
 }
 
 TEST_F(InputTest, LinesOfFileValues) {
-  std::string dir = tempDir();
+  std::string dir = inputTempDir();
   struct Case { std::string bytes; std::vector<std::string> lines; };
   const Case cases[] = {
       {"a\rb\n", {"a\rb"}},
@@ -170,7 +170,7 @@ TEST_F(InputTest, LinesOfPlainStreams) {
 }
 
 TEST_F(InputTest, ScriptSearchAlongLibpaths) {
-  std::string a = tempDir(), b = tempDir();
+  std::string a = inputTempDir(), b = inputTempDir();
   writeFile(b + "/s.vm", "x");
   writeFile(a + "/t.vm", "y");
   GlobalOverride paths("libpaths", pathList({newIntScalarMat(3), newStrMatCopy(a.c_str()),
@@ -195,14 +195,14 @@ TEST_F(InputTest, ScriptSearchAlongLibpaths) {
 }
 
 TEST_F(InputTest, ScriptSearchNeedsAList) {
-  std::string a = tempDir();
+  std::string a = inputTempDir();
   writeFile(a + "/s.vm", "x");
   GlobalOverride paths("libpaths", newStrMatCopy(a.c_str()));
   EXPECT_EQ(openXFile("s.vm"), nullptr);
 }
 
 TEST_F(InputTest, HelpFiles) {
-  std::string dir = tempDir();
+  std::string dir = inputTempDir();
   writeFile(dir + "/topic.txt", "help");
   {
     GlobalOverride help("help_file_path", newStrMatCopy(dir.c_str()));
@@ -217,7 +217,7 @@ TEST_F(InputTest, HelpFiles) {
 }
 
 TEST_F(InputTest, CurrentDirectory) {
-  std::string dir = tempDir();
+  std::string dir = inputTempDir();
   // A path longer than the first buffer makes the reader grow it.
   std::string deep = dir;
   for (int i = 0; i < 6; ++i) {

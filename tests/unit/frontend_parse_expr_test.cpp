@@ -29,10 +29,10 @@ void define(std::initializer_list<const char*> names) {
 }
 
 // The real-scalar class of the builtin layer, stood in for by a record of our own.
-struct RealScalarClass {
+struct ParsedRealScalarClass {
   Matrix* previous = startTables().Class_D;
-  RealScalarClass() { startTables().Class_D = linkMat(newStrMatCopy("_D")); }
-  ~RealScalarClass() { startTables().Class_D = previous; }
+  ParsedRealScalarClass() { startTables().Class_D = linkMat(newStrMatCopy("_D")); }
+  ~ParsedRealScalarClass() { startTables().Class_D = previous; }
 };
 
 class ParseExprTest : public ::testing::Test {
@@ -144,7 +144,7 @@ TEST_F(ParseExprTest, ConstantsFoldAtParseTime) {
 
 TEST_F(ParseExprTest, RealScalarVariablesGetTheDirectRoutines) {
   VariantMarks marks;
-  RealScalarClass realScalars;
+  ParsedRealScalarClass realScalars;
   // Loop counters are the real-scalar variables.
   ASSERT_EQ(parseCommand("for prI = 1:2, end").error, "");
   ASSERT_EQ(parseCommand("for prJ = 1:2, end").error, "");
@@ -197,7 +197,7 @@ void collectVariants(const PcNode* n, std::set<const PcNode*>& seen, std::set<in
 // names (VariantMarks::of checks the opcode wherever a test meets a variant).
 TEST_F(ParseExprTest, EveryVariantStandsInForAnOpcodeItsLineNames) {
   VariantMarks marks;
-  RealScalarClass realScalars;
+  ParsedRealScalarClass realScalars;
   // Loop counters are the real-scalar variables; these are this test's own.
   ASSERT_EQ(parseCommand("for pvI = 1:2, end").error, "");
   ASSERT_EQ(parseCommand("for pvJ = 1:2, end").error, "");

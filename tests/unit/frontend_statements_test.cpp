@@ -22,7 +22,7 @@
 namespace {
 
 // Pushes the text as a script source named `name`.
-void pushSource(const std::string& text, const char* name = "st.vm") { pushScript(text, name); }
+void pushStatementSource(const std::string& text, const char* name = "st.vm") { pushScript(text, name); }
 
 // The tokens of an expression statement or head, as text.
 std::string exprText(const InstNode* n) {
@@ -110,7 +110,7 @@ class StatementTest : public ::testing::Test {
   // back to the console at their end is dropped).
   InstNode* first(const std::string& text) {
     resetFileList();
-    pushSource(text);
+    pushStatementSource(text);
     return getInstNode();
   }
   std::string read(const std::string& text) { return shape(first(text)); }
@@ -248,7 +248,7 @@ TEST_F(StatementTest, BlockHeadAndTerminatorErrors) {
 }
 
 TEST_F(StatementTest, DefinitionsAreReadWhole) {
-  pushSource("function y = f(x)\n if x, y = 1, end\n y = 2\nend\nz");
+  pushStatementSource("function y = f(x)\n if x, y = 1, end\n y = 2\nend\nz");
   Token* t = getToken(LEX_START_STMT);
   ASSERT_EQ(t->kind, TK_FUNCDEF);
   InstNode* def = t->value.inst;
@@ -269,20 +269,20 @@ TEST_F(StatementTest, DefinitionsAreReadWhole) {
   throwVars();
   resetFileList();
 
-  pushSource("conditional\n C\nend");
+  pushStatementSource("conditional\n C\nend");
   t = getToken(LEX_START_STMT);
   EXPECT_EQ(t->kind, TK_CLUBDEF);
   throwVars();
   resetFileList();
 
-  pushSource("automaton\n s = 1\nend");
+  pushStatementSource("automaton\n s = 1\nend");
   t = getToken(LEX_START_STMT);
   ASSERT_EQ(t->kind, TK_PROCDEF);
   EXPECT_EQ(shape(t->value.inst), "55(- | s = 1)");
   throwVars();
   resetFileList();
 
-  pushSource("automaton a(x)\n stop\nend");
+  pushStatementSource("automaton a(x)\n stop\nend");
   t = getToken(LEX_START_STMT);
   EXPECT_EQ(shape(t->value.inst), "55(a () | stopNEWLINE)");
   throwVars();
@@ -303,7 +303,7 @@ TEST_F(StatementTest, DefinitionErrors) {
   EXPECT_EQ(error("function f\n x\nelse\n"), "Error st.vm 3: 'end' expected");
   // A definition that its script leaves open empties the stack; the message names the console.
   pushSource("y = 1\n", "outer.vm");
-  pushSource("function f\n x = 1\n");
+  pushStatementSource("function f\n x = 1\n");
   EXPECT_THROW(getInstNode(), CommandLoopJump);
   std::string m = recentLines(1).back().substr(3);
   EXPECT_EQ(m.rfind("Error  ", 0), 0u) << m;
@@ -311,7 +311,7 @@ TEST_F(StatementTest, DefinitionErrors) {
   EXPECT_TRUE(readingConsole());
   throwVars();
   resetFileList();
-  pushSource("function f\n x = 1\nend");
+  pushStatementSource("function f\n x = 1\nend");
   // Ended by its last word: the definition is one statement.
   InstNode* n = getInstNode();
   EXPECT_EQ(n->id, ST_EXPR);
@@ -321,7 +321,7 @@ TEST_F(StatementTest, DefinitionErrors) {
 // After an error the script stays current and the next statement is read from where
 // reading stopped.
 TEST_F(StatementTest, AScriptGoesOnAfterAnError) {
-  pushSource("break\nx = 1\nthrow 5\ny = ? z\nw\n");
+  pushStatementSource("break\nx = 1\nthrow 5\ny = ? z\nw\n");
   std::vector<std::string> seen;
   for (int i = 0; i < 6 && !readingConsole(); ++i) {
     try {
@@ -338,7 +338,7 @@ TEST_F(StatementTest, AScriptGoesOnAfterAnError) {
 
 // The command loop takes a failing script statement by statement.
 TEST_F(StatementTest, CommandLoopGoesOnAfterAnErrorInAScript) {
-  pushSource("break\nbreak", "loop.vm");
+  pushStatementSource("break\nbreak", "loop.vm");
   for (int i = 0; i < 4 && !readingConsole(); ++i) serviceStep();
   EXPECT_TRUE(readingConsole());
   std::vector<std::string> lines = recentLines(2);
@@ -350,8 +350,8 @@ TEST_F(StatementTest, CommandLoopGoesOnAfterAnErrorInAScript) {
 
 // A block left open at the end of a script goes on in the source below it.
 TEST_F(StatementTest, OpenBlockContinuesInTheSourceBelow) {
-  pushSource("  b\nend\nafter\n", "outer.vm");
-  pushSource("if x\n a\n");
+  pushStatementSource("  b\nend\nafter\n", "outer.vm");
+  pushStatementSource("if x\n a\n");
   EXPECT_EQ(shape(getInstNode()), "0(x | a; b)");
   EXPECT_EQ(std::string(getCurrentFileName()), "outer.vm");
   EXPECT_EQ(shape(getInstNode()), "after");

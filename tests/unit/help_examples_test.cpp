@@ -61,7 +61,7 @@ TEST_P(HelpExamples, ShowWhatTheHelpSays) {
   for (const std::string& failure : runScriptTest(path)) ADD_FAILURE() << "share/" << GetParam() << ": " << failure;
 }
 
-std::string testName(const ::testing::TestParamInfo<std::string>& info) {
+std::string helpTestName(const ::testing::TestParamInfo<std::string>& info) {
   std::string n;
   for (char c : info.param.substr(0, info.param.size() - 4)) n += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
   return n;
@@ -82,6 +82,6 @@ TEST(HelpFiles, EveryBuiltinHasOneWithExamples) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Help, HelpExamples, ::testing::ValuesIn(helpFiles()), testName);
+INSTANTIATE_TEST_SUITE_P(Help, HelpExamples, ::testing::ValuesIn(helpFiles()), helpTestName);
 
 }  // namespace

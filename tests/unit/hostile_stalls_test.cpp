@@ -26,14 +26,14 @@
 
 namespace {
 
-Variable* topVariable(const char* name) {
+Variable* stallVariable(const char* name) {
   int slot = findVarIndex(findSymbolIndex(name));
   if (slot == NO_INDEX) return nullptr;
   return static_cast<Variable*>(frameState().funcvec[0]->vars->slots[slot]);
 }
 
-double num(const char* name) {
-  Variable* v = topVariable(name);
+double stallNumber(const char* name) {
+  Variable* v = stallVariable(name);
   double x = NAN;
   if (!v || !extract_RS(v->value, &x)) ADD_FAILURE() << name << " holds no number";
   return x;
@@ -62,10 +62,10 @@ class HostileStallTest : public ::testing::Test {
     }
     EXPECT_EQ(getStackDepth(), 0u) << command;
     if (untouched) {
-      EXPECT_EQ(num(untouched), -1) << command;
+      EXPECT_EQ(stallNumber(untouched), -1) << command;
     }
     runConsole("hs_after = hs_keep + 1;\n");
-    EXPECT_EQ(num("hs_after"), 18) << command;
+    EXPECT_EQ(stallNumber("hs_after"), 18) << command;
   }
 };
 
@@ -76,7 +76,7 @@ TEST_F(HostileStallTest, InterruptStopsTheDisplayOfALongRow) {
   expectStoppedAndConsoleIntact("intmin:6:0");  // 358 million entries
   // A byte row grown to 2^31 - 1 entries by one store: shown in full as asked, until stopped.
   runConsole("hs_y = [1B, 2B]; hs_y[1, intmax] = 6B; hs_n = size(hs_y)[2];\n");
-  EXPECT_EQ(num("hs_n"), 2147483647.0);
+  EXPECT_EQ(stallNumber("hs_n"), 2147483647.0);
   expectStoppedAndConsoleIntact("hs_y");
   runConsole("hs_y = 0;\n");
 }
@@ -84,7 +84,7 @@ TEST_F(HostileStallTest, InterruptStopsTheDisplayOfALongRow) {
 TEST_F(HostileStallTest, InterruptStopsTheDisplayOfManyRows) {
   // The interrupt comes within the first pass of the loop.
   expectStoppedAndConsoleIntact("for hs_i = 3:0.5:7, H = normal(463410), end");
-  EXPECT_EQ(num("hs_i"), 3);
+  EXPECT_EQ(stallNumber("hs_i"), 3);
 }
 
 TEST_F(HostileStallTest, InterruptStopsIntegrators) {
@@ -107,12 +107,12 @@ TEST_F(HostileStallTest, InterruptStopsTheBuildOfASet) {
       InterruptTimer timer(2000);
       runConsole(std::string(command) + "\n");
     }
-    EXPECT_EQ(num("hs_r"), -1) << command;
+    EXPECT_EQ(stallNumber("hs_r"), -1) << command;
   }
   // Left alone, each gives its whole answer.
   runConsole("hs_r = (150000 in hs_A \\/ hs_B) + (60000 in hs_A /\\ hs_B) + (50000 in hs_A \\ hs_B) + "
              "(50001 in hs_A \\ hs_B);\n");
-  EXPECT_EQ(num("hs_r"), 3);
+  EXPECT_EQ(stallNumber("hs_r"), 3);
 }
 
 // Recursion over real numbers runs with its locals as doubles, outside the frames: it polls
@@ -122,7 +122,7 @@ TEST_F(HostileStallTest, InterruptStopsArithmeticRecursion) {
   expectStoppedAndConsoleIntact("hs_r = hs_fib(90);", "hs_r");
   expectStoppedAndConsoleIntact("hs_r = 1 + hs_fib([90]);", "hs_r");
   runConsole("hs_r = hs_fib(20);\n");
-  EXPECT_EQ(num("hs_r"), 6765);
+  EXPECT_EQ(stallNumber("hs_r"), 6765);
 }
 
 // A counting loop over real numbers keeps its variables in doubles while it runs: stopped, it
@@ -130,11 +130,11 @@ TEST_F(HostileStallTest, InterruptStopsArithmeticRecursion) {
 TEST_F(HostileStallTest, InterruptedArithmeticLoopLeavesItsVariablesConsistent) {
   runConsole("hs_s = 0; hs_t = 0.5; hs_u = hs_t;\n");
   expectStoppedAndConsoleIntact("for hs_i = 1:1e15, hs_s = hs_s + 1; hs_t += 2; end");
-  double passes = num("hs_s");
+  double passes = stallNumber("hs_s");
   EXPECT_GT(passes, 0);
-  EXPECT_EQ(num("hs_i"), passes);
-  EXPECT_EQ(num("hs_t"), 0.5 + 2 * passes);
-  EXPECT_EQ(num("hs_u"), 0.5);
+  EXPECT_EQ(stallNumber("hs_i"), passes);
+  EXPECT_EQ(stallNumber("hs_t"), 0.5 + 2 * passes);
+  EXPECT_EQ(stallNumber("hs_u"), 0.5);
 }
 
 // Growth fills poll between blocks: with the interrupt already pending, a growth of more than
@@ -165,7 +165,7 @@ TEST_F(HostileStallTest, AnInterruptedGrowthLeavesTheValueAsItWas) {
     for (const std::string& line : runConsole(std::string(c.setup) + "\n"))
       EXPECT_EQ(line.find("Error"), std::string::npos) << c.setup << ": " << line;
     const std::vector<std::string> before = runConsole("hs_g\n");
-    Variable* v = topVariable("hs_g");
+    Variable* v = stallVariable("hs_g");
     ASSERT_NE(v, nullptr) << c.setup;
     const uint32_t len = v->value->len, kind = v->value->l2type;
     g_interruptPending = 1;

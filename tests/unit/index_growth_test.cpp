@@ -19,24 +19,24 @@ using vt::doubles;
 using vt::ints;
 
 // A slot holding its value with one link, as a variable does; a second holder can be added.
-class Slot {
+class GrowthSlot {
  public:
-  explicit Slot(Matrix* m) : value(linkMat(m)) {}
-  ~Slot() { ucReleaseMat(value); }
-  Slot(const Slot&) = delete;
-  Slot& operator=(const Slot&) = delete;
+  explicit GrowthSlot(Matrix* m) : value(linkMat(m)) {}
+  ~GrowthSlot() { ucReleaseMat(value); }
+  GrowthSlot(const GrowthSlot&) = delete;
+  GrowthSlot& operator=(const GrowthSlot&) = delete;
   Matrix* value;
 };
 
 class GrowthTest : public vt::ValuesTest {};
 
 TEST_F(GrowthTest, RealRowsColumnsAndBoth) {
-  Slot a(vt::realMat(1, 3, {1, 2, 3}));
+  GrowthSlot a(vt::realMat(1, 3, {1, 2, 3}));
   rhvecGetNewCol(&a.value, a.value, 5);
   EXPECT_EQ(doubles(a.value), (std::vector<double>{1, 2, 3, 0, 0}));
   EXPECT_EQ(a.value->ncols, 5u);
 
-  Slot s(newRealScalarMat(7));
+  GrowthSlot s(newRealScalarMat(7));
   Matrix* old = s.value;
   Matrix* grown = rhvecGetNewCol(&s.value, s.value, 3);
   EXPECT_NE(grown, old);
@@ -57,7 +57,7 @@ TEST_F(GrowthTest, RealRowsColumnsAndBoth) {
       {rvGetNewRC, 3, 3, {1, 2, 0, 3, 4, 0, 0, 0, 0}},
   };
   for (const Case& c : cases) {
-    Slot m(vt::realMat(2, 2, {1, 2, 3, 4}));
+    GrowthSlot m(vt::realMat(2, 2, {1, 2, 3, 4}));
     Matrix* r = c.grow(&m.value, m.value, c.rows, c.cols);
     EXPECT_EQ(r, m.value);
     EXPECT_EQ(r->nrows, c.rows);
@@ -71,12 +71,12 @@ TEST_F(GrowthTest, InPlaceWhenUnsharedWithRoomElseANewRecordLeavesOtherHoldersAl
   m->len = 4;
   m->ncols = 2;
   for (int k = 0; k < 6; ++k) m->rdata[k] = k < 4 ? k + 1 : 99;  // 99: what it held before
-  Slot a(m);
+  GrowthSlot a(m);
   EXPECT_EQ(rvGetNewRow(&a.value, m, 3), m);
   EXPECT_EQ(a.value, m);
   EXPECT_EQ(doubles(m), (std::vector<double>{1, 2, 3, 4, 0, 0}));
 
-  Slot b(vt::realMat(1, 2, {5, 6}));
+  GrowthSlot b(vt::realMat(1, 2, {5, 6}));
   Matrix* shared = linkMat(b.value);  // a second holder
   Matrix* grown = rhvecGetNewCol(&b.value, b.value, 3);
   EXPECT_NE(grown, shared);
@@ -87,7 +87,7 @@ TEST_F(GrowthTest, InPlaceWhenUnsharedWithRoomElseANewRecordLeavesOtherHoldersAl
 }
 
 TEST_F(GrowthTest, ValuesPastTheFixedBucketsKeepRoomForLaterAppends) {
-  Slot a(vt::realMat(1, 2, {1, 2}));
+  GrowthSlot a(vt::realMat(1, 2, {1, 2}));
   Matrix* big = rhvecGetNewCol(&a.value, a.value, 300000);
   EXPECT_GT(big->cap, 300000u);
   EXPECT_EQ(big->len, 300000u);
@@ -95,7 +95,7 @@ TEST_F(GrowthTest, ValuesPastTheFixedBucketsKeepRoomForLaterAppends) {
   EXPECT_EQ(big->rdata[0], 1);
   EXPECT_EQ(big->rdata[299999], 0);
   EXPECT_EQ(rhvecGetNewCol(&a.value, big, 300001), big);  // appended where it lies
-  Slot b(vt::intMat(2, 1, {1, 2}));
+  GrowthSlot b(vt::intMat(2, 1, {1, 2}));
   Matrix* ints = imGetNewRow(&b.value, b.value, 5000);
   EXPECT_EQ(imGetNewRow(&b.value, ints, 5001), ints);
   EXPECT_EQ(ints->nrows, 5001u);
@@ -103,14 +103,14 @@ TEST_F(GrowthTest, ValuesPastTheFixedBucketsKeepRoomForLaterAppends) {
 }
 
 TEST_F(GrowthTest, IntegerScalarBecomesAnIntegerMatrixOnBothPaths) {
-  Slot s(newIntScalarMat(5));
+  GrowthSlot s(newIntScalarMat(5));
   Matrix* before = s.value;
   Matrix* r = ihvecGetNewCol(&s.value, s.value, 3);  // 16 bytes hold 4 integers
   EXPECT_EQ(r, before);
   EXPECT_EQ(r->l1type, L1_IM);
   EXPECT_EQ(r->l2type, L2_INT_MATRIX);
   EXPECT_EQ(ints(r), (std::vector<int32_t>{5, 0, 0}));
-  Slot t(newIntScalarMat(5));
+  GrowthSlot t(newIntScalarMat(5));
   r = ihvecGetNewCol(&t.value, t.value, 9);
   EXPECT_EQ(r->l2type, L2_INT_MATRIX);
   EXPECT_EQ(ints(r), (std::vector<int32_t>{5, 0, 0, 0, 0, 0, 0, 0, 0}));
@@ -119,24 +119,24 @@ TEST_F(GrowthTest, IntegerScalarBecomesAnIntegerMatrixOnBothPaths) {
   im->len = 4;
   im->ncols = 2;
   for (int k = 0; k < 6; ++k) intData(im)[k] = k < 4 ? k + 1 : -1;
-  Slot u(im);
+  GrowthSlot u(im);
   EXPECT_EQ(imGetNewRow(&u.value, im, 3), im);
   EXPECT_EQ(ints(im), (std::vector<int32_t>{1, 2, 3, 4, 0, 0}));
-  Slot w(vt::intMat(2, 2, {1, 2, 3, 4}));
+  GrowthSlot w(vt::intMat(2, 2, {1, 2, 3, 4}));
   EXPECT_EQ(ints(imGetNewRC(&w.value, w.value, 3, 3)), (std::vector<int32_t>{1, 2, 0, 3, 4, 0, 0, 0, 0}));
 }
 
 TEST_F(GrowthTest, BinaryStaysBinaryInPlaceAndComesBackAsBytesInANewRecord) {
-  Slot a(vt::byteMat(1, 2, {1, 0}, true));
+  GrowthSlot a(vt::byteMat(1, 2, {1, 0}, true));
   Matrix* r = bhvecGetNewCol(&a.value, a.value, 4);
   EXPECT_EQ(r->l2type, L2_BINARY_MATRIX);
   EXPECT_EQ(bytes(r), (std::vector<int>{1, 0, 0, 0}));
-  Slot b(vt::byteMat(1, 2, {1, 0}, true));
+  GrowthSlot b(vt::byteMat(1, 2, {1, 0}, true));
   r = bhvecGetNewCol(&b.value, b.value, 40);
   EXPECT_EQ(r->l2type, L2_BYTE_MATRIX);
   EXPECT_EQ(bytes(r)[0], 1);
   EXPECT_EQ(r->len, 40u);
-  Slot c(vt::byteMat(2, 1, {1, 1}, true));
+  GrowthSlot c(vt::byteMat(2, 1, {1, 1}, true));
   r = bitmGetNewRow(&c.value, c.value, 40);
   EXPECT_EQ(r->l2type, L2_BINARY_MATRIX);
   r = bymGetNewCol(&c.value, c.value, 2);
@@ -149,7 +149,7 @@ TEST_F(GrowthTest, BinaryStaysBinaryInPlaceAndComesBackAsBytesInANewRecord) {
 
 TEST_F(GrowthTest, ComplexRowGrowsBothPartsAndReplacesASharedPart) {
   Matrix* z = newCompMat(vt::realMat(1, 2, {1, 3}), vt::realMat(1, 2, {2, 0}));
-  Slot s(z);
+  GrowthSlot s(z);
   Matrix* im = linkMat(compParts(z)->im);  // the imaginary part held elsewhere too
   Matrix* r = chvecGetNewCol(&s.value, z, 4);
   EXPECT_EQ(r, z);
@@ -165,7 +165,7 @@ TEST_F(GrowthTest, ComplexRowGrowsBothPartsAndReplacesASharedPart) {
   re->rdata[0] = 1;
   re->rdata[1] = 2;
   Matrix* w = newCompMat(re, vt::realMat(1, 2, {3, 4}));  // room for 4
-  Slot t(w);
+  GrowthSlot t(w);
   r = chvecGetNewCol(&t.value, w, 5);
   EXPECT_NE(r, w);
   EXPECT_EQ(vt::reParts(r), (std::vector<double>{1, 2, 0, 0, 0}));
@@ -173,23 +173,23 @@ TEST_F(GrowthTest, ComplexRowGrowsBothPartsAndReplacesASharedPart) {
 }
 
 TEST_F(GrowthTest, RealMadeComplex) {
-  Slot a(vt::realMat(2, 2, {1, 2, 3, 4}));
+  GrowthSlot a(vt::realMat(2, 2, {1, 2, 3, 4}));
   Matrix* r = toCompWithNewCol(&a.value, a.value, 3);
   EXPECT_EQ(r->l2type, L2_COMPLEX_MATRIX);
   EXPECT_EQ(vt::reParts(r), (std::vector<double>{1, 2, 0, 3, 4, 0}));
   EXPECT_EQ(vt::imParts(r), std::vector<double>(6, 0));
-  Slot b(vt::realMat(2, 2, {1, 2, 3, 4}));
+  GrowthSlot b(vt::realMat(2, 2, {1, 2, 3, 4}));
   r = toCompWithNewRC(&b.value, b.value, 3, 3);
   EXPECT_EQ(r->len, 9u);
   EXPECT_EQ(compParts(r)->im->len, 9u);
-  Slot c(newRealScalarMat(5));
+  GrowthSlot c(newRealScalarMat(5));
   r = toCompVar(&c.value, c.value);
   EXPECT_EQ(r->l2type, L2_COMPLEX_SCALAR);
   EXPECT_EQ(vt::reParts(r), (std::vector<double>{5}));
 }
 
 TEST_F(GrowthTest, StringsAndValueLists) {
-  Slot s(newStrMatCopy("ab"));
+  GrowthSlot s(newStrMatCopy("ab"));
   Matrix* r = txmAddLen(&s.value, s.value, 5);
   EXPECT_EQ(r->len, 5u);
   EXPECT_EQ(std::string(strData(r)), "ab   ");
@@ -205,7 +205,7 @@ TEST_F(GrowthTest, StringsAndValueLists) {
   Matrix* vl = newVListMat(2);
   listData(vl)[vl->len++] = linkMat(newRealScalarMat(1));
   listData(vl)[vl->len++] = linkMat(newRealScalarMat(2));
-  Slot v(vl);
+  GrowthSlot v(vl);
   Matrix* other = linkMat(vl);
   r = vlGetNewLen(&v.value, vl, 5);
   EXPECT_NE(r, vl);
@@ -226,13 +226,13 @@ TEST_F(GrowthTest, MultiprecisionAndBigIntegerNumbersMoveOrAreCopied) {
   Matrix* m = allocMpfMat(2, 1);
   Mpf* a = static_cast<Mpf**>(m->xdata)[0];
   vt::setMpf(a, 3, 0);
-  Slot s(m);
+  GrowthSlot s(m);
   Matrix* r = mpfmGetNewRow(&s.value, m, 4);  // room for 2 pointers only: a new record
   EXPECT_EQ(static_cast<Mpf**>(r->xdata)[0], a);
   EXPECT_EQ(r->len, 4u);
   EXPECT_EQ(mpf_to_double(static_cast<Mpf**>(r->xdata)[3]), 0);
 
-  Slot b(vt::bigIntsOf(1, 2, {"7", "8"}));
+  GrowthSlot b(vt::bigIntsOf(1, 2, {"7", "8"}));
   Matrix* other = linkMat(b.value);
   r = bintmGetNewCol(&b.value, b.value, 3);
   EXPECT_EQ(vt::bigIntText(r, 0), "7");
@@ -243,13 +243,13 @@ TEST_F(GrowthTest, MultiprecisionAndBigIntegerNumbersMoveOrAreCopied) {
 }
 
 TEST_F(GrowthTest, SizesPastARecordAreTheAllocationError) {
-  Slot a(vt::intMat(1, 2, {1, 2}));
+  GrowthSlot a(vt::intMat(1, 2, {1, 2}));
   Matrix* before = a.value;
   EXPECT_THROW(ihvecGetNewCol(&a.value, a.value, 1073741825u), CommandLoopJump);
   EXPECT_TRUE(recentLinesContain("Attempt to allocate"));
   EXPECT_EQ(a.value, before);
   EXPECT_EQ(ints(before), (std::vector<int32_t>{1, 2}));
-  Slot b(vt::realMat(2, 2, {1, 2, 3, 4}));
+  GrowthSlot b(vt::realMat(2, 2, {1, 2, 3, 4}));
   EXPECT_THROW(rvGetNewRC(&b.value, b.value, 70000, 70000), CommandLoopJump);
   EXPECT_EQ(b.value->len, 4u);
 }

@@ -21,7 +21,7 @@ namespace {
 
 class LinalgStructured : public vt::ValuesTest {};
 
-Matrix* kindOf(L2Type kind, uint32_t n, std::initializer_list<double> xs) {
+Matrix* structuredKindOf(L2Type kind, uint32_t n, std::initializer_list<double> xs) {
   Matrix* m = realMat(n, n, xs);
   m->l1type = L1_PF;
   m->l2type = kind;
@@ -105,8 +105,8 @@ TEST_F(LinalgStructured, SymmetryTestsAreExact) {
 
 // The factor cache of a symmetric value, step by step: what each operation finds and leaves.
 TEST_F(LinalgStructured, SymmetricFactorCacheProtocol) {
-  Matrix* spd = linkMat(kindOf(L2_SYMM, 2, {4, 2, 2, 3}));
-  Matrix* indefinite = linkMat(kindOf(L2_SYMM, 2, {1, 2, 2, 1}));
+  Matrix* spd = linkMat(structuredKindOf(L2_SYMM, 2, {4, 2, 2, 3}));
+  Matrix* indefinite = linkMat(structuredKindOf(L2_SYMM, 2, {1, 2, 2, 1}));
   Matrix* b = realMat(2, 1, {6, 5});
   Matrix* row = realMat(1, 2, {6, 5});
   struct Step {
@@ -142,7 +142,7 @@ TEST_F(LinalgStructured, SymmetricFactorCacheProtocol) {
     if (x) expectNear(x->ncols == 1 ? denseProduct(st.s, x) : denseProduct(x, st.s), st.want, 1e-12, st.what);
   }
   // / by a symmetric value without a factor makes LDL' without trying Cholesky.
-  Matrix* fresh = linkMat(kindOf(L2_SYMM, 2, {4, 2, 2, 3}));
+  Matrix* fresh = linkMat(structuredKindOf(L2_SYMM, 2, {4, 2, 2, 3}));
   Matrix* y = dvdRM_SYMM(row, fresh, nullptr);
   EXPECT_EQ(cacheOf(fresh)->spd, 0u);
   expectNear(denseProduct(y, fresh), {6, 5}, 1e-12, "LDL' right division");
@@ -151,7 +151,7 @@ TEST_F(LinalgStructured, SymmetricFactorCacheProtocol) {
   EXPECT_EQ(spd->xdata, nullptr);
   EXPECT_EQ(spd->l2type, L2_SYMM);
   // Triangles and symmetric values keep their kind when an SVD is held on them.
-  Matrix* u = linkMat(kindOf(L2_UPPER, 2, {3, 1, 0, 4}));
+  Matrix* u = linkMat(structuredKindOf(L2_UPPER, 2, {3, 1, 0, 4}));
   EXPECT_EQ(svd_rm(u), u);
   EXPECT_EQ(u->l2type, L2_UPPER);
   ASSERT_NE(cacheOf(u), nullptr);
@@ -161,7 +161,7 @@ TEST_F(LinalgStructured, SymmetricFactorCacheProtocol) {
 
 // Several right-hand sides go to the library column-major and come back row-major.
 TEST_F(LinalgStructured, SymmetricSolvesConvertBetweenRowAndColumnMajor) {
-  Matrix* s = linkMat(kindOf(L2_SYMM, 3, {4, 1, 0, 1, 3, 1, 0, 1, 2}));
+  Matrix* s = linkMat(structuredKindOf(L2_SYMM, 3, {4, 1, 0, 1, 3, 1, 0, 1, 2}));
   Matrix* B = realMat(3, 2, {1, 2, 3, 4, 5, 6});
   Matrix* X = bslRM_SYMM(B, s, nullptr);
   EXPECT_EQ(X->nrows, 3u);
@@ -189,11 +189,11 @@ TEST_F(LinalgStructured, PermutationsAreOneBased) {
 }
 
 TEST_F(LinalgStructured, OperatorsKeepTheStructureWhereItSurvives) {
-  Matrix* u = kindOf(L2_UPPER, 3, {1, 2, 3, 0, 4, 5, 0, 0, 6});
-  Matrix* u2 = kindOf(L2_UPPER, 3, {2, 0, 1, 0, 1, 3, 0, 0, 2});
-  Matrix* l = kindOf(L2_LOWER, 3, {1, 0, 0, 2, 3, 0, 4, 5, 6});
-  Matrix* s1 = kindOf(L2_SYMM, 2, {1, 2, 2, 3});
-  Matrix* s2 = kindOf(L2_SYMM, 2, {0, 1, 1, 0});
+  Matrix* u = structuredKindOf(L2_UPPER, 3, {1, 2, 3, 0, 4, 5, 0, 0, 6});
+  Matrix* u2 = structuredKindOf(L2_UPPER, 3, {2, 0, 1, 0, 1, 3, 0, 0, 2});
+  Matrix* l = structuredKindOf(L2_LOWER, 3, {1, 0, 0, 2, 3, 0, 4, 5, 6});
+  Matrix* s1 = structuredKindOf(L2_SYMM, 2, {1, 2, 2, 3});
+  Matrix* s2 = structuredKindOf(L2_SYMM, 2, {0, 1, 1, 0});
   Matrix* d = realMat(3, 3, {1, 2, 3, 4, 5, 6, 7, 8, 9});
   // Scalars: zero gives dense zeros; an infinite factor leaves zeros outside the triangle.
   Matrix* zero = structuredTimesScalar(u, 0.0);
@@ -233,15 +233,15 @@ TEST_F(LinalgStructured, OperatorsKeepTheStructureWhereItSurvives) {
            [&] { triangleTimesDense(u, realMat(2, 2, {1, 2, 3, 4}), true, nullptr); },
            [&] { bslStructured(realMat(2, 1, {1, 2}), u, nullptr); },
            [&] { dvdStructured(realMat(1, 2, {1, 2}), l, nullptr); },
-           [&] { structuredSameKind(u, kindOf(L2_UPPER, 2, {1, 1, 0, 1}), nullptr, '+'); }}) {
+           [&] { structuredSameKind(u, structuredKindOf(L2_UPPER, 2, {1, 1, 0, 1}), nullptr, '+'); }}) {
     EXPECT_TRUE(endsWithError(f));
     EXPECT_TRUE(recentLinesContain("sizes don't match", 2));
   }
 }
 
 TEST_F(LinalgStructured, TriangularDivisionsSolveBySubstitution) {
-  Matrix* u = kindOf(L2_UPPER, 2, {2, 1, 0, 1});
-  Matrix* l = kindOf(L2_LOWER, 2, {2, 0, 1, 1});
+  Matrix* u = structuredKindOf(L2_UPPER, 2, {2, 1, 0, 1});
+  Matrix* l = structuredKindOf(L2_LOWER, 2, {2, 0, 1, 1});
   EXPECT_EQ(doubles(bslStructured(realMat(2, 1, {4, 2}), u, nullptr)), (std::vector<double>{1, 2}));
   EXPECT_EQ(doubles(bslStructured(realMat(2, 1, {2, 3}), l, nullptr)), (std::vector<double>{1, 2}));
   Matrix* x = dvdStructured(realMat(1, 2, {2, 3}), u, nullptr);

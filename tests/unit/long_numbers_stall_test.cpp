@@ -18,7 +18,7 @@
 
 namespace {
 
-double num(const char* name) {
+double longNumber(const char* name) {
   int slot = findVarIndex(findSymbolIndex(name));
   if (slot == NO_INDEX) return NAN;
   auto* v = static_cast<Variable*>(frameState().funcvec[0]->vars->slots[slot]);
@@ -65,9 +65,9 @@ class LongNumbersStallTest : public ::testing::Test {
   }
   void expectConsoleIntact(const std::string& command) {
     EXPECT_EQ(getStackDepth(), 0u) << command;
-    EXPECT_EQ(num("ln_r"), -1) << command;
+    EXPECT_EQ(longNumber("ln_r"), -1) << command;
     runConsole("ln_after = ln_keep + 1;\n");
-    EXPECT_EQ(num("ln_after"), 18) << command;
+    EXPECT_EQ(longNumber("ln_after"), 18) << command;
   }
 };
 
@@ -92,7 +92,7 @@ TEST_F(LongNumbersStallTest, BigIntegerWorkStopsOnAnInterrupt) {
   std::vector<std::string> lines = runConsole(
       "ln_x = 7L^500000; ln_s = convert(ln_x, \"T\"); ln_c = (length(ln_s) == 422550) + (convert(ln_s, \"L\") == ln_x);\n");
   EXPECT_FALSE(anyLineHas(lines, "Error"));
-  EXPECT_EQ(num("ln_c"), 2);
+  EXPECT_EQ(longNumber("ln_c"), 2);
 }
 
 // Results sized past the largest big integer, whatever would make them, are refused at once.
@@ -116,12 +116,12 @@ TEST_F(LongNumbersStallTest, HugeBigIntegersAreRefusedBeforeTheyAreComputed) {
 TEST_F(LongNumbersStallTest, SparseProductsOfHugeDimensionsAreSizedByTheirEntries) {
   runConsole("ln_a = zeros(4, 2, _sparse); ln_b = zeros(2, intmax, _sparse); ln_c = ln_a * ln_b; "
              "ln_s = size(ln_c); ln_n = ln_s[2];\n");
-  EXPECT_EQ(num("ln_n"), 2147483647.0);
+  EXPECT_EQ(longNumber("ln_n"), 2147483647.0);
   runConsole("ln_c = ln_b' * ln_a'; ln_s = size(ln_c); ln_n = ln_s[1];\n");
-  EXPECT_EQ(num("ln_n"), 2147483647.0);
+  EXPECT_EQ(longNumber("ln_n"), 2147483647.0);
   runConsole("ln_b = zeros(2, 1e9, _sparse); ln_a[3, 2] = 5; ln_a[3, 1] = 2; ln_b[2, 1e9] = 7; "
              "ln_b[1, 1e9] = 3; ln_c = ln_a * ln_b; ln_n = ln_c[3, 1e9];\n");
-  EXPECT_EQ(num("ln_n"), 41);
+  EXPECT_EQ(longNumber("ln_n"), 41);
   runConsole("ln_a = 0; ln_b = 0;\n");
 }
 

@@ -34,7 +34,7 @@ double attrOf(Bfunc* f, const char* field) {
 }
 
 Matrix* num(double x) { return newRealScalarMat(x); }
-Matrix* row(std::initializer_list<double> xs) {
+Matrix* realRowOf(std::initializer_list<double> xs) {
   Matrix* m = allocRealMat(static_cast<uint32_t>(xs.size()), 1, static_cast<uint32_t>(xs.size()));
   uint32_t k = 0;
   for (double x : xs) m->rdata[k++] = x;
@@ -112,7 +112,7 @@ TEST_F(RandomBuiltinsTest, SpawnRulesRefuseWhatTheFamiliesCannotTake) {
   const Spawn spawns[] = {
       {"normal sigma 0", [] { return spawn("normal", {num(5), num(0)}); }, false},
       {"normal string", [] { return spawn("normal", {newStrMatCopy("a"), num(1)}); }, false},
-      {"normal 2 elements", [] { return spawn("normal", {row({1, 2}), num(1)}); }, false},
+      {"normal 2 elements", [] { return spawn("normal", {realRowOf({1, 2}), num(1)}); }, false},
       {"normal int", [] { return spawn("normal", {newIntScalarMat(5), num(2)}); }, true},
       {"gammarv shape 0", [] { return spawn("gammarv", {num(0), num(1), num(0)}); }, false},
       {"betarv a -1", [] { return spawn("betarv", {num(-1), num(1)}); }, false},
@@ -126,12 +126,12 @@ TEST_F(RandomBuiltinsTest, SpawnRulesRefuseWhatTheFamiliesCannotTake) {
       {"hypergeom D > N", [] { return spawn("hypergeom", {num(10), num(11), num(1)}); }, false},
       {"hypergeom n > N", [] { return spawn("hypergeom", {num(10), num(5), num(11)}); }, false},
       {"hypergeom D 0", [] { return spawn("hypergeom", {num(10), num(0), num(3)}); }, true},
-      {"multinomial sum 1.1", [] { return spawn("multinomial", {num(10), row({0.5, 0.6})}); }, false},
-      {"multinomial n .5", [] { return spawn("multinomial", {num(0.5), row({0.5, 0.5})}); }, false},
-      {"rand [5, 1]", [] { return spawn("rand", {row({5, 1})}); }, false},
-      {"rand [1, 1]", [] { return spawn("rand", {row({1, 1})}); }, false},
-      {"rand 3 elements", [] { return spawn("rand", {row({1, 2, 3})}); }, false},
-      {"rand [0, inf]", [] { return spawn("rand", {row({0, HUGE_VAL})}); }, false},
+      {"multinomial sum 1.1", [] { return spawn("multinomial", {num(10), realRowOf({0.5, 0.6})}); }, false},
+      {"multinomial n .5", [] { return spawn("multinomial", {num(0.5), realRowOf({0.5, 0.5})}); }, false},
+      {"rand [5, 1]", [] { return spawn("rand", {realRowOf({5, 1})}); }, false},
+      {"rand [1, 1]", [] { return spawn("rand", {realRowOf({1, 1})}); }, false},
+      {"rand 3 elements", [] { return spawn("rand", {realRowOf({1, 2, 3})}); }, false},
+      {"rand [0, inf]", [] { return spawn("rand", {realRowOf({0, HUGE_VAL})}); }, false},
   };
   for (const Spawn& s : spawns) {
     Bfunc* f = s.make();
@@ -282,7 +282,7 @@ TEST_F(RandomBuiltinsTest, SubBuiltinEdgesAndMessages) {
   expectNear(0.5, callNum(h, "cdf", num(0)), "hypergeom.cdf(0)");
   EXPECT_EQ(callNum(h, "cdf", num(1)), 1.0);
   expectNear(0.5, callNum(h, "pdf", num(0)), "hypergeom.pdf(0)");
-  Matrix* both = call(subOf(h, "pdf"), row({0, 1}));
+  Matrix* both = call(subOf(h, "pdf"), realRowOf({0, 1}));
   ASSERT_EQ(both->l2type, L2_REAL_MATRIX);
   EXPECT_EQ(both->ncols, 2u);
   EXPECT_NEAR(both->rdata[0] + both->rdata[1], 1.0, 1e-15);
@@ -310,7 +310,7 @@ TEST_F(RandomBuiltinsTest, SubBuiltinEdgesAndMessages) {
       {[&] { call(subOf(fr, "prob"), pair(-1, 2)); }, "'frv.prob' argument not in domain"},
       {[&] { call(subOf(g, "cdf"), num(0)); }, "'geometric.cdf' argument not in domain"},
       {[&] { call(subOf(g, "cdf"), num(1.5)); }, "'geometric.cdf' argument not in domain"},
-      {[&] { call(subOf(g, "pdf"), row({1, 2, 0.5})); }, "calling 'geometric.pdf', invalid value for argument No. 2"},
+      {[&] { call(subOf(g, "pdf"), realRowOf({1, 2, 0.5})); }, "calling 'geometric.pdf', invalid value for argument No. 2"},
       {[&] { call(subOf(h, "pdf"), num(11)); }, "calling 'hypergeom.pdf', argument value should be in between 0 and 10"},
       {[&] { call(subOf(h, "cdf"), num(1.5)); }, "'hypergeom.cdf' argument not in domain"},
       {[&] { call(subOf(h, "prob"), pair(-1, 2)); }, "'hypergeom.prob' argument not in domain"},
@@ -384,8 +384,8 @@ TEST_F(RandomBuiltinsTest, MultinomialRowsAndParameters) {
   EXPECT_EQ(all->rdata[1], 7.0);
   EXPECT_TRUE(set(one, "n", newIntScalarMat(3)));
   EXPECT_FALSE(set(one, "n", num(2.5)));
-  EXPECT_TRUE(set(one, "p", row({0.5, 0.5})));
-  EXPECT_FALSE(set(one, "p", row({0.5, 0.6})));
+  EXPECT_TRUE(set(one, "p", realRowOf({0.5, 0.5})));
+  EXPECT_FALSE(set(one, "p", realRowOf({0.5, 0.6})));
   EXPECT_FALSE(set(one, "q", num(1)));
   Matrix* split = one->body(num(1), one->attrValues, nullptr);
   EXPECT_EQ(split->rdata[0] + split->rdata[1], 3.0);
@@ -417,7 +417,7 @@ TEST_F(RandomBuiltinsTest, RandGivesEveryElementKindInItsRange) {
   EXPECT_LE(mpz_cmpabs_ui(static_cast<BigInt**>(l->xdata)[0], 1), 0);
 
   // A spawned range reaches every path; multiprecision values lie strictly above lo.
-  Bfunc* wide = spawn("rand", {row({-3, 5})});
+  Bfunc* wide = spawn("rand", {realRowOf({-3, 5})});
   ASSERT_TRUE(wide);
   Matrix* mp = wide->body(sizeAndKind(2, 2, "_M"), wide->attrValues, nullptr);
   ASSERT_EQ(mp->l2type, L2_MPF);
@@ -427,7 +427,7 @@ TEST_F(RandomBuiltinsTest, RandGivesEveryElementKindInItsRange) {
   }
   Matrix* zs = wide->body(sizeAndKind(50, 1, "_Z"), wide->attrValues, nullptr);
   for (uint32_t k = 0; k < 50; ++k) EXPECT_TRUE(intData(zs)[k] >= -3 && intData(zs)[k] <= 5);
-  Matrix* md = wide->body(row({2, 2, 2}), wide->attrValues, nullptr);
+  Matrix* md = wide->body(realRowOf({2, 2, 2}), wide->attrValues, nullptr);
   EXPECT_EQ(md->l2type, L2_RMDM);
   EXPECT_EQ(md->len, 8u);
   freeBfunc(wide);
@@ -435,8 +435,8 @@ TEST_F(RandomBuiltinsTest, RandGivesEveryElementKindInItsRange) {
 
 TEST_F(RandomBuiltinsTest, RandRefusesKindsAndSpansItCannotDraw) {
   Bfunc* r = registered("rand");
-  Bfunc* huge = spawn("rand", {row({-2e9, 2e9})});
-  Bfunc* beyond = spawn("rand", {row({0, 1e10})});
+  Bfunc* huge = spawn("rand", {realRowOf({-2e9, 2e9})});
+  Bfunc* beyond = spawn("rand", {realRowOf({0, 1e10})});
   ASSERT_TRUE(huge && beyond);
   struct Refusal {
     std::function<void()> run;
@@ -460,7 +460,7 @@ TEST_F(RandomBuiltinsTest, RandRefusesKindsAndSpansItCannotDraw) {
 }
 
 TEST_F(RandomBuiltinsTest, RandRangeIsSetInPlaceAndGaussCannotBeSpawned) {
-  Bfunc* r = spawn("rand", {row({0, 1})});
+  Bfunc* r = spawn("rand", {realRowOf({0, 1})});
   ASSERT_TRUE(r);
   Matrix* ints = newIntMat(1, 2);
   intData(ints)[0] = 1;
@@ -468,10 +468,10 @@ TEST_F(RandomBuiltinsTest, RandRangeIsSetInPlaceAndGaussCannotBeSpawned) {
   EXPECT_TRUE(set(r, "range", ints));
   Matrix* x = r->body(num(100), r->attrValues, nullptr);
   for (uint32_t k = 0; k < 100; ++k) EXPECT_TRUE(x->rdata[k] >= 1 && x->rdata[k] <= 5);
-  EXPECT_FALSE(set(r, "range", row({5, 1})));
-  EXPECT_FALSE(set(r, "range", row({1, 2, 3})));
+  EXPECT_FALSE(set(r, "range", realRowOf({5, 1})));
+  EXPECT_FALSE(set(r, "range", realRowOf({1, 2, 3})));
   EXPECT_FALSE(set(r, "range", newStrMatCopy("ab")));
-  EXPECT_FALSE(set(r, "other", row({1, 2})));
+  EXPECT_FALSE(set(r, "other", realRowOf({1, 2})));
   freeBfunc(r);
   Bfunc* g = registered("gauss");
   Vector* v = newVector(1);

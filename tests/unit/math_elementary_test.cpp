@@ -25,7 +25,7 @@ const double kInf = std::numeric_limits<double>::infinity();
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // "kind rxc: elements" (complex: real parts | imaginary parts); -0 and NaN spelled out.
-std::string describe(Matrix* m) {
+std::string describeElements(Matrix* m) {
   std::string s = std::string(getdatatypestr(m->l2type)) + " " + std::to_string(m->nrows) + "x" +
                   std::to_string(m->ncols) + ":";
   auto num = [&s](double v) {
@@ -99,7 +99,7 @@ TEST_F(ElementaryTest, SchemeByKindAndFamily) {
        "real matrix 1x3: 1 7.257415615e+306 inf"},
       {"factorial", factorial_bf, [] { return vt::intMat(1, 2, {1, 2147483647}); }, "real matrix 1x2: 1 inf"},
   };
-  for (const Case& c : cases) EXPECT_EQ(c.want, describe(c.body(c.make(), nullptr, nullptr))) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(c.want, describeElements(c.body(c.make(), nullptr, nullptr))) << c.name;
 }
 
 TEST_F(ElementaryTest, RefusedKindsNameTheBuiltin) {
@@ -142,7 +142,7 @@ TEST_F(ElementaryTest, BigIntegerFactorialIsExact) {
 }
 
 // A new record from the list line of the registered builtin.
-Bfunc* built(int index) { return bfOf(getBf(index))->maintainer(BF_BUILD, nullptr, nullptr); }
+Bfunc* builtRecord(int index) { return bfOf(getBf(index))->maintainer(BF_BUILD, nullptr, nullptr); }
 Matrix* attr0(Bfunc* f) { return static_cast<Matrix*>(elementAt(f->attrValues, 0)); }
 Vector* parmsOf(Matrix* v) {
   Vector* p = newVector(1);
@@ -151,7 +151,7 @@ Vector* parmsOf(Matrix* v) {
 }
 
 TEST_F(ElementaryTest, LogBaseIsSpawnedAndSetWithinItsDomain) {
-  Bfunc* log = built(BF_INDEX_log);
+  Bfunc* log = builtRecord(BF_INDEX_log);
   ASSERT_NE(nullptr, log);
   EXPECT_EQ(1u, log->ninputs);
   EXPECT_EQ(1u, log->nparams);
@@ -160,20 +160,20 @@ TEST_F(ElementaryTest, LogBaseIsSpawnedAndSetWithinItsDomain) {
   for (Matrix* bad : {newRealScalarMat(1), newRealScalarMat(0), newRealScalarMat(kNaN),
                       newStrMatCopy("a"), vt::realMat(1, 2, {2, 3})}) {
     Vector* p = parmsOf(bad);
-    EXPECT_EQ(nullptr, log->maintainer(BF_SPAWN, log, p)) << describe(bad);
+    EXPECT_EQ(nullptr, log->maintainer(BF_SPAWN, log, p)) << describeElements(bad);
     freeVector(p, ucFreeMatrix);
   }
   Bfunc* lg = log->maintainer(BF_SPAWN, log, parmsOf(newIntScalarMat(2)));
   ASSERT_NE(nullptr, lg);
   EXPECT_EQ("complex scalar 1x1: 3 | 4.532360142",
-            describe(lg->body(newRealScalarMat(-8), lg->attrValues, nullptr)));
+            describeElements(lg->body(newRealScalarMat(-8), lg->attrValues, nullptr)));
   // Setting by name.
   index_t base = findFieldIndexByStr("base");
   EXPECT_EQ(nullptr, log->maintainer(BF_CHANGE, log, nullptr, newRealScalarMat(1), base));
   EXPECT_EQ(nullptr, log->maintainer(BF_CHANGE, log, nullptr, newStrMatCopy("a"), base));
   EXPECT_EQ(nullptr, log->maintainer(BF_CHANGE, log, nullptr, newRealScalarMat(10), base + 1));
   EXPECT_EQ(log, log->maintainer(BF_CHANGE, log, nullptr, newIntScalarMat(10), base));
-  EXPECT_EQ("real scalar 1x1: 2", describe(log_bf(newRealScalarMat(100), log->attrValues, nullptr)));
+  EXPECT_EQ("real scalar 1x1: 2", describeElements(log_bf(newRealScalarMat(100), log->attrValues, nullptr)));
   freeBfunc(lg);
   freeVector(log->attrNames, nullptr);
   // Built outside the registry, which would keep it for the session: its input goes with it.
@@ -182,18 +182,18 @@ TEST_F(ElementaryTest, LogBaseIsSpawnedAndSetWithinItsDomain) {
 }
 
 TEST_F(ElementaryTest, PolyBodyFollowsItsCoefficients) {
-  Bfunc* poly = built(BF_INDEX_poly);
+  Bfunc* poly = builtRecord(BF_INDEX_poly);
   ASSERT_NE(nullptr, poly);
-  EXPECT_EQ("real scalar 1x1: 1", describe(poly->body(newRealScalarMat(5), poly->attrValues, nullptr)));
+  EXPECT_EQ("real scalar 1x1: 1", describeElements(poly->body(newRealScalarMat(5), poly->attrValues, nullptr)));
   Bfunc* p = poly->maintainer(BF_SPAWN, poly, parmsOf(vt::intMat(1, 3, {1, 2, 3})));
   ASSERT_NE(nullptr, p);
   EXPECT_EQ(rePoly_bf, p->body);
-  EXPECT_EQ("real matrix 1x2: 17 6", describe(p->body(vt::realMat(1, 2, {2, 1}), p->attrValues, nullptr)));
+  EXPECT_EQ("real matrix 1x2: 17 6", describeElements(p->body(vt::realMat(1, 2, {2, 1}), p->attrValues, nullptr)));
   index_t coeff = findFieldIndexByStr("coeff");
   // Complex coefficients switch the body, real ones switch it back.
   EXPECT_EQ(p, p->maintainer(BF_CHANGE, p, nullptr, cmpl(0, 1), coeff));
   EXPECT_EQ(imPoly_bf, p->body);
-  EXPECT_EQ("complex scalar 1x1: 0 | 1", describe(p->body(newRealScalarMat(7), p->attrValues, nullptr)));
+  EXPECT_EQ("complex scalar 1x1: 0 | 1", describeElements(p->body(newRealScalarMat(7), p->attrValues, nullptr)));
   EXPECT_EQ(p, p->maintainer(BF_CHANGE, p, nullptr, newRngMat(1, 2, 1, 1), coeff));
   EXPECT_EQ(rePoly_bf, p->body);
   EXPECT_EQ(nullptr, p->maintainer(BF_CHANGE, p, nullptr, newStrMatCopy("a"), coeff));

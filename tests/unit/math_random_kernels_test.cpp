@@ -12,7 +12,7 @@
 
 namespace {
 
-const double kInf = HUGE_VAL;
+const double kRandomInf = HUGE_VAL;
 
 // Equal within a relative tolerance, infinities and NaN by kind.
 void expectClose(double want, double got, double rel, const char* what) {
@@ -25,14 +25,14 @@ void expectClose(double want, double got, double rel, const char* what) {
   }
 }
 
-struct Case {
+struct DensityCase {
   const char* what;
   double got;
   double want;
 };
 
 TEST(Densities, TextbookValuesEdgesAndOutsideTheSupport) {
-  const Case cases[] = {
+  const DensityCase cases[] = {
       {"stirlerr(0)", stirlerr(0.0), 0.0},
       {"stirlerr(0.5)", stirlerr(0.5), 0.15342640972002736},
       {"stirlerr(0.7)", stirlerr(0.7), 0.11326370211474025},
@@ -54,7 +54,7 @@ TEST(Densities, TextbookValuesEdgesAndOutsideTheSupport) {
       {"dpois(-1, 2)", dpois(-1, 2), 0.0},
       {"dpois(2, 4)", dpois(2, 4), 0.14652511110987343},
       {"dbeta(0, 1, 3)", dbeta(0, 1, 3), 3.0},
-      {"dbeta(0, .5, 3)", dbeta(0, 0.5, 3), kInf},
+      {"dbeta(0, .5, 3)", dbeta(0, 0.5, 3), kRandomInf},
       {"dbeta(1, 2, 1)", dbeta(1, 2, 1), 2.0},
       {"dbeta(1.5, 2, 2)", dbeta(1.5, 2, 2), 0.0},
       {"dbeta(.5, 2, 3)", dbeta(0.5, 2, 3), 1.5},
@@ -63,7 +63,7 @@ TEST(Densities, TextbookValuesEdgesAndOutsideTheSupport) {
       {"dbeta(.3, 2.5, .5)", dbeta(0.3, 2.5, 0.5), 0.16670618833028558},
       {"dchisq(0, 2)", dchisq(0, 2), 0.5},
       {"dchisq(0, 4)", dchisq(0, 4), 0.0},
-      {"dchisq(0, 1)", dchisq(0, 1), kInf},
+      {"dchisq(0, 1)", dchisq(0, 1), kRandomInf},
       {"dchisq(2, 2)", dchisq(2, 2), 0.5 * std::exp(-1.0)},
       {"dchisq(-1, 2)", dchisq(-1, 2), 0.0},
       {"dgamma(0, 1, 2)", dgamma(0, 1, 2), 0.5},
@@ -71,17 +71,17 @@ TEST(Densities, TextbookValuesEdgesAndOutsideTheSupport) {
       {"dfrv(1, 0, 5)", dfrv(1, 0, 5), NAN},
       {"dfrv(-1, 3, 5)", dfrv(-1, 3, 5), 0.0},
       {"dfrv(0, 2, 5)", dfrv(0, 2, 5), 1.0},
-      {"dfrv(0, 1, 5)", dfrv(0, 1, 5), kInf},
+      {"dfrv(0, 1, 5)", dfrv(0, 1, 5), kRandomInf},
       {"dfrv(1, 10, 10)", dfrv(1, 10, 10), 0.615234375},
       {"dfrv(2, 5, 3)", dfrv(2, 5, 3), 0.1465036979991716},
       {"dfrv(.5, 1, 4)", dfrv(0.5, 1, 4), 0.3950617283950617},
       {"dstudent(0, 10)", dstudent(0, 10), 0.38910838396603104},
       {"dstudent(1, 1)", dstudent(1, 1), 0.15915494309189535},
       {"dstudent(1.5, 3.5)", dstudent(1.5, 3.5), 0.1216683248245423},
-      {"dstudent(inf, 3)", dstudent(kInf, 3), 0.0},
+      {"dstudent(inf, 3)", dstudent(kRandomInf, 3), 0.0},
       {"dbinom(nan)", dbinom(NAN, 10, 0.5), NAN},
   };
-  for (const Case& c : cases) expectClose(c.want, c.got, 1e-13, c.what);
+  for (const DensityCase& c : cases) expectClose(c.want, c.got, 1e-13, c.what);
   double between = dbinom(2.5, 10, 0.5);
   EXPECT_TRUE(between > 0.0 && std::isfinite(between));
 }
@@ -159,19 +159,19 @@ double pBin(double s, double n, double pr, int which = 1) {
 }
 
 TEST(CdfLayer, TextbookProbabilitiesAndPoints) {
-  const Case cases[] = {
+  const DensityCase cases[] = {
       {"normal cdf 1.96", p2(cdfnor, 1.96, 0, 1), 0.9750021048517795},
       {"normal cdf mean", p2(cdfnor, 5, 5, 2), 0.5},
       {"normal quantile .975", x2(cdfnor, 0.975, 0, 1), 1.9599639845400543},
       {"normal quantile .5", x2(cdfnor, 0.5, 5, 2), 5.0},
-      {"normal quantile 0", x2(cdfnor, 0, 0, 1), -kInf},
-      {"normal quantile 1", x2(cdfnor, 1, 0, 1), kInf},
-      {"normal cdf -inf", p2(cdfnor, -kInf, 0, 1), 0.0},
+      {"normal quantile 0", x2(cdfnor, 0, 0, 1), -kRandomInf},
+      {"normal quantile 1", x2(cdfnor, 1, 0, 1), kRandomInf},
+      {"normal cdf -inf", p2(cdfnor, -kRandomInf, 0, 1), 0.0},
       {"gamma P(2, 1)", p2(cdfgam, 1, 2, 1), 1 - 2 * std::exp(-1.0)},
       {"gamma rate 2", p2(cdfgam, 1, 3, 2), 0.32332358381693654},
       {"gamma below 0", p2(cdfgam, -1, 3, 2), 0.0},
       {"gamma quantile", x2(cdfgam, 0.5, 1, 1), std::log(2.0)},
-      {"gamma quantile 1", x2(cdfgam, 1, 3, 1), kInf},
+      {"gamma quantile 1", x2(cdfgam, 1, 3, 1), kRandomInf},
       {"gamma quantile 0", x2(cdfgam, 0, 3, 1), 0.0},
       {"beta I(.5; 2, 3)", pBeta(0.5, 2, 3), 0.6875},
       {"beta below", pBeta(-1, 2, 3), 0.0},
@@ -184,10 +184,10 @@ TEST(CdfLayer, TextbookProbabilitiesAndPoints) {
       {"F cdf", p2(cdff, 1, 1, 1), 0.5},
       {"F quantile .95", x2(cdff, 0.95, 10, 10), 2.978237016082322},
       {"F quantile .5", x2(cdff, 0.5, 7, 7), 1.0},
-      {"F quantile 1", x2(cdff, 1, 7, 7), kInf},
+      {"F quantile 1", x2(cdff, 1, 7, 7), kRandomInf},
       {"t cdf", p1(cdft, 1, 1), 0.75},
       {"t quantile", x1(cdft, 0.975, 10), 2.2281388519649385},
-      {"t quantile 0", x1(cdft, 0, 10), -kInf},
+      {"t quantile 0", x1(cdft, 0, 10), -kRandomInf},
       {"binomial cdf 5", pBin(5, 10, 0.5), 0.623046875},
       {"binomial below", pBin(-1, 10, 0.5), 0.0},
       {"binomial above", pBin(11, 10, 0.5), 1.0},
@@ -197,9 +197,9 @@ TEST(CdfLayer, TextbookProbabilitiesAndPoints) {
       {"Poisson cdf", p1(cdfpoi, 2, 2), 0.6766764161830635},
       {"Poisson below", p1(cdfpoi, -0.5, 2), 0.0},
       {"Poisson quantile", x1(cdfpoi, 0.23810330555354434, 4), 2.0},
-      {"Poisson quantile 1", x1(cdfpoi, 1, 4), kInf},
+      {"Poisson quantile 1", x1(cdfpoi, 1, 4), kRandomInf},
   };
-  for (const Case& c : cases) expectClose(c.want, c.got, 1e-9, c.what);
+  for (const DensityCase& c : cases) expectClose(c.want, c.got, 1e-9, c.what);
 }
 
 TEST(CdfLayer, ContinuousInThePointAndQuietOnBadParameters) {
@@ -256,20 +256,20 @@ TEST(Generators, SampleMomentsOverAFixedSeed) {
   const GeneratorCase cases[] = {
       {"genunf(2, 5)", [] { return genunf(2, 5); }, 3.5, 0.75, 2, 5},
       {"ignuin(-3, 3)", [] { return double(ignuin(-3, 3)); }, 0, 4, -3, 3},
-      {"sexpo", sexpo, 1, 1, 0, kInf},
-      {"snorm", snorm, 0, 1, -kInf, kInf},
-      {"sgamma(0.5)", [] { return sgamma(0.5); }, 0.5, 0.5, 0, kInf},
-      {"sgamma(3.5)", [] { return sgamma(3.5); }, 3.5, 3.5, 0, kInf},
-      {"gengam(2, 3)", [] { return gengam(2, 3); }, 1.5, 0.75, 0, kInf},
+      {"sexpo", sexpo, 1, 1, 0, kRandomInf},
+      {"snorm", snorm, 0, 1, -kRandomInf, kRandomInf},
+      {"sgamma(0.5)", [] { return sgamma(0.5); }, 0.5, 0.5, 0, kRandomInf},
+      {"sgamma(3.5)", [] { return sgamma(3.5); }, 3.5, 3.5, 0, kRandomInf},
+      {"gengam(2, 3)", [] { return gengam(2, 3); }, 1.5, 0.75, 0, kRandomInf},
       {"genbet(2, 3)", [] { return genbet(2, 3); }, 0.4, 0.04, 0, 1},
       {"genbet(.2, .3)", [] { return genbet(0.2, 0.3); }, 0.4, 0.16, 0, 1},
-      {"genchi(4)", [] { return genchi(4); }, 4, 8, 0, kInf},
-      {"genf(5, 20)", [] { return genf(5, 20); }, 20.0 / 18.0, 2 * 400.0 * 23 / (5 * 18 * 18 * 16.0), 0, kInf},
+      {"genchi(4)", [] { return genchi(4); }, 4, 8, 0, kRandomInf},
+      {"genf(5, 20)", [] { return genf(5, 20); }, 20.0 / 18.0, 2 * 400.0 * 23 / (5 * 18 * 18 * 16.0), 0, kRandomInf},
       {"ignbin(10, .3)", [] { return double(ignbin(10, 0.3)); }, 3, 2.1, 0, 10},
       {"ignbin(100, .99)", [] { return double(ignbin(100, 0.99)); }, 99, 0.99, 0, 100},
       {"ignbin(10^6, .4)", [] { return double(ignbin(1000000, 0.4)); }, 400000, 240000, 0, 1000000},
-      {"ignpoi(4)", [] { return ignpoi(4); }, 4, 4, 0, kInf},
-      {"ignpoi(1000)", [] { return ignpoi(1000); }, 1000, 1000, 0, kInf},
+      {"ignpoi(4)", [] { return ignpoi(4); }, 4, 4, 0, kRandomInf},
+      {"ignpoi(1000)", [] { return ignpoi(1000); }, 1000, 1000, 0, kRandomInf},
   };
   for (const GeneratorCase& c : cases) {
     setall(12345, 54321);

@@ -13,7 +13,7 @@
 
 namespace {
 
-const double kInf = INFINITY;
+const double kVecInf = INFINITY;
 
 struct FnCase {
   VecFn fn;
@@ -43,7 +43,7 @@ const FnCase kCases[] = {
     {VecFn::Cbrt, "cbrt", cbrtl, [](double x) { return cephes::cbrt(x); }, -10, 10},
 };
 
-const double kEdges[] = {0.0, -0.0, kInf, -kInf, NAN, -NAN};
+const double kEdges[] = {0.0, -0.0, kVecInf, -kVecInf, NAN, -NAN};
 
 // Arguments where kernels go wrong: subnormal, tiny and huge ones, the ends of the domains,
 // the neighbours of multiples of pi/2 (one with a famously small remainder), and the
@@ -58,8 +58,8 @@ std::vector<double> hardArguments() {
     const double a = k * 1.5707963267948966;
     for (double b : {a, -a}) {
       v.push_back(b);
-      v.push_back(std::nextafter(b, kInf));
-      v.push_back(std::nextafter(b, -kInf));
+      v.push_back(std::nextafter(b, kVecInf));
+      v.push_back(std::nextafter(b, -kVecInf));
     }
   }
   for (double e : {1.0, -1.0}) {
@@ -74,12 +74,12 @@ std::vector<double> hardArguments() {
     for (int j = 0; j < 16; ++j) {
       const double b = std::ldexp(1 + j / 16.0, k);
       v.push_back(b);
-      v.push_back(std::nextafter(b, kInf));
+      v.push_back(std::nextafter(b, kVecInf));
       v.push_back(std::nextafter(b, 0.0));
     }
   for (double d : {0x1p-5, 0x1p-6, 0x1p-7, 0x1p-8, 0x1p-9})
     for (double b : {1 + d, 1 - d}) {
-      v.push_back(std::nextafter(b, kInf));
+      v.push_back(std::nextafter(b, kVecInf));
       v.push_back(std::nextafter(b, 0.0));
     }
   return v;
@@ -178,7 +178,7 @@ TEST(VectorMathPaths, Atan2WithinOneUlpAndEdgesUnchanged) {
     for (size_t k = 0; k < ys.size(); ++k)
       EXPECT_LE(ulps(r[k], atan2l(ys[k], xs[k])), 1.001) << "atan2(" << ys[k] << ", " << xs[k] << ") on " << vecPathName(p);
     for (double y : kEdges)
-      for (double x : {0.0, -0.0, kInf, -kInf, 1.0, -1.0, double(NAN)})
+      for (double x : {0.0, -0.0, kVecInf, -kVecInf, 1.0, -1.0, double(NAN)})
         EXPECT_TRUE(sameBits(vecAtan21(y, x), std::atan2(y, x))) << "atan2(" << y << ", " << x << ")";
   });
 }
@@ -186,7 +186,7 @@ TEST(VectorMathPaths, Atan2WithinOneUlpAndEdgesUnchanged) {
 // A value alone, and at every place of arrays of every length up to three vectors and one,
 // gives the same bits: the short arrays and the tails take the kernel of the long ones.
 TEST(VectorMathPaths, ScalarEqualsItsElementAtEveryLengthAndPlace) {
-  const double probe[] = {0.7, -2.5, 1e-310, 33.3, 0.0, -kInf};
+  const double probe[] = {0.7, -2.5, 1e-310, 33.3, 0.0, -kVecInf};
   onEveryPath([&](VecPath p) {
     for (const FnCase& c : kCases)
       for (double v : probe) {
@@ -204,7 +204,7 @@ TEST(VectorMathPaths, ScalarEqualsItsElementAtEveryLengthAndPlace) {
         EXPECT_TRUE(sameBits(inplace, alone));
       }
     for (double e : {2.5, 0.5, -1.0 / 3})
-      for (double v : {0.7, 2.5, 1e-310, 33.3, 0.0, kInf}) {
+      for (double v : {0.7, 2.5, 1e-310, 33.3, 0.0, kVecInf}) {
         const double alone = vecPow1(v, e);
         for (size_t n = 1; n <= 25; ++n)
           for (size_t at = 0; at < n; ++at) {
@@ -227,7 +227,7 @@ TEST(VectorMathPaths, SineAndCosineLanesKeepTheirRouteAmongNeighbours) {
   std::vector<double> seams = {0.5, 0.785, 0.7854, 3.0, -1e3, 0x1p24, -0x1p24, 0x1.0000000000001p24, 1e9, -3e15};
   for (double k : {1.0, 2.0, 3.0, 5.0, 1e3, 123457.0, 1e7}) {
     const double a = k * 1.5707963267948966;  // the double nearest k pi/2, which is within 2^-29 of it
-    for (double b : {a, std::nextafter(a, kInf), -std::nextafter(a, -kInf)}) seams.push_back(b);
+    for (double b : {a, std::nextafter(a, kVecInf), -std::nextafter(a, -kVecInf)}) seams.push_back(b);
   }
   const FnCase& sinCase = kCases[0];
   const FnCase& cosCase = kCases[1];
@@ -254,7 +254,7 @@ double oldPow(double b, double e) { return std::isnan(b) ? b : std::pow(b, e); }
 // C library's power (whole, zero, infinite, NaN, subnormal), and bases over every exponent
 // with the edges, negative ones among them.
 const double kFractionalExponents[] = {2.5, 0.5, 1.0 / 3, -2.5, -0.5, 0.1, 1e-3, -1e-5, 7.25, 150.5, -300.7, 1e15 + 0.5};
-const double kWholeExponents[] = {2, 3, -1, -2, 0, -0.0, 1e300, kInf, -kInf, NAN, 1e-310};
+const double kWholeExponents[] = {2, 3, -1, -2, 0, -0.0, 1e300, kVecInf, -kVecInf, NAN, 1e-310};
 
 std::vector<double> powerBases() {
   std::vector<double> v = hardArguments();
@@ -275,12 +275,12 @@ TEST(VectorMathPaths, PowerByOneExponentWithinOneUlpAndEdgesUnchanged) {
     for (double y : {-745.2, -708.5, -708.0, -707.9, -1.0, -0.0433, 0.0433, 0.5, 707.9, 708.0, 708.5, 709.7, 709.79}) {
       const double b = std::exp(y / e);
       if (std::isfinite(b) && b > 0)
-        for (double c : {b, std::nextafter(b, kInf), std::nextafter(b, 0.0)}) x.push_back(c);
+        for (double c : {b, std::nextafter(b, kVecInf), std::nextafter(b, 0.0)}) x.push_back(c);
     }
     std::vector<std::vector<double>> results;
     onEveryPath([&](VecPath p) {
       std::vector<double> r(x.size());
-      EXPECT_EQ(vecPow(x.data(), e, r.data(), x.size()), -kInf);
+      EXPECT_EQ(vecPow(x.data(), e, r.data(), x.size()), -kVecInf);
       for (size_t k = 0; k < x.size(); ++k) {
         if (!(x[k] >= 0x1p-1022 && x[k] <= __DBL_MAX__)) {
           EXPECT_TRUE(sameBits(r[k], oldPow(x[k], e))) << x[k] << " .^ " << e << " on " << vecPathName(p);
@@ -308,11 +308,11 @@ TEST(VectorMathPaths, PowerByOneExponentWithinOneUlpAndEdgesUnchanged) {
       for (size_t k = 0; k < x.size(); ++k)
         EXPECT_TRUE(sameBits(r[k], oldPow(x[k], e))) << x[k] << " .^ " << e << " on " << vecPathName(p);
     }
-    const double noNegative[] = {NAN, 3.0, 0.0, kInf};
+    const double noNegative[] = {NAN, 3.0, 0.0, kVecInf};
     EXPECT_EQ(vecPow(noNegative, 2.5, r.data(), 4), 0.0);
     EXPECT_EQ(vecPow(noNegative, 2.0, r.data(), 4), 0.0);
-    EXPECT_EQ(vecPow(noNegative, 2.5, r.data(), 1), kInf);
-    EXPECT_EQ(vecPow(noNegative, 2.5, r.data(), 0), kInf);
+    EXPECT_EQ(vecPow(noNegative, 2.5, r.data(), 1), kVecInf);
+    EXPECT_EQ(vecPow(noNegative, 2.5, r.data(), 0), kVecInf);
   });
 }
 TEST(VectorMathPaths, OnlyPathsTheProcessorHasCanBeChosen) {

@@ -20,13 +20,13 @@ TEST_P(ScriptTest, PrintsWhatItShould) {
     ADD_FAILURE() << failure;
 }
 
-std::string testName(const ::testing::TestParamInfo<std::string>& info) {
+std::string scriptTestName(const ::testing::TestParamInfo<std::string>& info) {
   std::string n;
   for (char c : info.param.substr(0, info.param.size() - 3)) n += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
   return n;
 }
 
-INSTANTIATE_TEST_SUITE_P(Scripts, ScriptTest, ::testing::ValuesIn(listScriptTests(VELMO_SCRIPT_TEST_DIR)), testName);
+INSTANTIATE_TEST_SUITE_P(Scripts, ScriptTest, ::testing::ValuesIn(listScriptTests(VELMO_SCRIPT_TEST_DIR)), scriptTestName);
 
 TEST(ScriptRunnerTest, ReadsCommandsAndMatchesStars) {
   EXPECT_TRUE(scriptLineMatches("Error * \"1+a\": *", "Error 12 \"1+a\": undefined"));

@@ -23,7 +23,7 @@
 #include "values/pools.h"
 
 namespace {
-const double NaN = std::nan("");
+const double kSortNaN = std::nan("");
 
 std::vector<double> sortedD(std::vector<double> v, bool up = true) {
   (up ? quick_i_sort_d : quick_d_sort_d)(v.data(), 0, static_cast<int64_t>(v.size()) - 1);
@@ -38,9 +38,9 @@ std::string shown(const std::vector<double>& v) {
 
 // The quicksort's own order of moves decides where NaNs land, in and past the insertion range.
 TEST(SortKernelTest, DoublesKeepTheMoveOrder) {
-  EXPECT_EQ(shown(sortedD({3, NaN, 1})), "1 nan 3 ");
-  EXPECT_EQ(shown(sortedD({2, 1, NaN})), "nan 1 2 ");
-  EXPECT_EQ(shown(sortedD({NaN, 2, 1})), "1 2 nan ");
+  EXPECT_EQ(shown(sortedD({3, kSortNaN, 1})), "1 nan 3 ");
+  EXPECT_EQ(shown(sortedD({2, 1, kSortNaN})), "nan 1 2 ");
+  EXPECT_EQ(shown(sortedD({kSortNaN, 2, 1})), "1 2 nan ");
   EXPECT_EQ(shown(sortedD({1, 3, 2}, false)), "3 2 1 ");
   EXPECT_EQ(shown(sortedD({5})), "5 ");
   std::vector<double> none;
@@ -80,9 +80,9 @@ TEST(SortKernelTest, IntegersBytesAndIndexes) {
 // mat_compare is a total order: numbers, NaN, strings by bytes, then other kinds by kind.
 TEST(ValueCompareTest, GeneralOrderIsTotal) {
   initVelmoForTests();
-  std::vector<Matrix*> vals = {newRealScalarMat(NaN), str("b"), newIntScalarMat(3), realRow({1, 2}),
+  std::vector<Matrix*> vals = {newRealScalarMat(kSortNaN), str("b"), newIntScalarMat(3), realRow({1, 2}),
                                newRealScalarMat(-1), str("\xc3"), str("a"), theEmptyMat(),
-                               newRealScalarMat(HUGE_VAL), byteRow({7}), newRealScalarMat(NaN)};
+                               newRealScalarMat(HUGE_VAL), byteRow({7}), newRealScalarMat(kSortNaN)};
   for (Matrix* a : vals)
     for (Matrix* b : vals) {
       EXPECT_EQ(mat_compare(a, b) > 0, mat_compare(b, a) < 0);
@@ -157,18 +157,18 @@ TEST(SearchKernelTest, SequentialAndNonZero) {
   EXPECT_EQ(positions(d_seq_search_nz(x, 4)), (std::vector<int32_t>{2, 4}));
   const double z[] = {0, 0};
   EXPECT_TRUE(ISEMPTY(d_seq_search_nz(z, 2)));
-  const double y[] = {1, 2, 1, NaN};
+  const double y[] = {1, 2, 1, kSortNaN};
   EXPECT_EQ(positions(d_seq_search(y, 4, 1, true)), (std::vector<int32_t>{1, 3}));
   EXPECT_EQ(positions(d_seq_search(y, 4, 1, false)), (std::vector<int32_t>{1}));
-  EXPECT_TRUE(ISEMPTY(d_seq_search(y, 4, NaN, true)));
-  const double nz[] = {NaN, -0.0};
+  EXPECT_TRUE(ISEMPTY(d_seq_search(y, 4, kSortNaN, true)));
+  const double nz[] = {kSortNaN, -0.0};
   EXPECT_EQ(positions(d_seq_search_nz(nz, 2)), (std::vector<int32_t>{1}));
   EXPECT_EQ(positions(d_seq_search(nz, 2, 0.0, true)), (std::vector<int32_t>{2}));
   // Ranges: the position worked out, and the running sum for non-zero elements.
   EXPECT_EQ(positions(r_seq_search(0, 0.5, 7, 1.5)), (std::vector<int32_t>{4}));
   EXPECT_TRUE(ISEMPTY(r_seq_search(0, 0.5, 7, 1.4)));
   EXPECT_TRUE(ISEMPTY(r_seq_search(0, 0.5, 7, 3.5)));
-  EXPECT_TRUE(ISEMPTY(r_seq_search(0, 0.5, 7, NaN)));
+  EXPECT_TRUE(ISEMPTY(r_seq_search(0, 0.5, 7, kSortNaN)));
   EXPECT_TRUE(ISEMPTY(r_seq_search(0, 0.5, 7, 1e300)));
   EXPECT_EQ(r_seq_search(2, 0, 3, 2), theTrueMat());
   EXPECT_EQ(positions(r_seq_search_nz(-1, 0.1, 21)).size(), 21u);

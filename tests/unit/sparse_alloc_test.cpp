@@ -22,7 +22,7 @@ bool refuseCounted(size_t) {
   return true;
 }
 
-size_t linesWith(const std::vector<std::string>& lines, const std::string& text) {
+size_t countLinesWith(const std::vector<std::string>& lines, const std::string& text) {
   size_t n = 0;
   for (const std::string& l : lines) n += l.find(text) != std::string::npos;
   return n;
@@ -73,7 +73,7 @@ TEST_F(SparseAllocTest, EachRefusedRequestIsTheAllocationErrorAndTheVariablesSta
   for (const Case& c : cases) {
     runConsole(std::string(c.fresh) + "; sa_r = -1;\n");
     const std::vector<std::string> want = runConsole(std::string(c.command) + "; sa_r\n");
-    ASSERT_EQ(linesWith(want, "Error"), 0u) << c.command << ": " << (want.empty() ? "" : want.back());
+    ASSERT_EQ(countLinesWith(want, "Error"), 0u) << c.command << ": " << (want.empty() ? "" : want.back());
     requests = 0;
     csAllocHooks.refuse = refuseCounted;
     refuseAt = -1;
@@ -91,13 +91,13 @@ TEST_F(SparseAllocTest, EachRefusedRequestIsTheAllocationErrorAndTheVariablesSta
       std::vector<std::string> out = runConsole(std::string(c.command) + ";\n");
       csAllocHooks = {};
       EXPECT_EQ(refusals, 1) << c.command << ", request " << k;
-      EXPECT_EQ(linesWith(out, "singular"), 0u) << c.command << ", request " << k;
-      if (linesWith(out, "Attempt to allocate") == 1) {
+      EXPECT_EQ(countLinesWith(out, "singular"), 0u) << c.command << ", request " << k;
+      if (countLinesWith(out, "Attempt to allocate") == 1) {
         ++raised;
-        EXPECT_EQ(linesWith(runConsole("sa_r\n"), "-1"), 1u) << c.command << ", request " << k;
+        EXPECT_EQ(countLinesWith(runConsole("sa_r\n"), "-1"), 1u) << c.command << ", request " << k;
       } else {
         // The library does without a block it only meant to shrink: the result is the same.
-        EXPECT_EQ(linesWith(out, "Error"), 0u) << c.command << ", request " << k;
+        EXPECT_EQ(countLinesWith(out, "Error"), 0u) << c.command << ", request " << k;
         std::vector<std::string> now = runConsole("sa_r\n");
         EXPECT_EQ(std::vector<std::string>(now.begin() + 1, now.end()), std::vector<std::string>(want.begin() + 1, want.end()))
             << c.command << ", request " << k;

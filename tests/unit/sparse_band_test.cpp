@@ -151,12 +151,12 @@ void expectWellFormed(Matrix* s, const std::string& where) {
       EXPECT_LT(sp->indices[line][p - 1], sp->indices[line][p]) << where << " line " << line;
 }
 
-struct Shape {
+struct BandShape {
   const char* name;
   uint32_t r, c;
   bool symmetric;
 };
-const Shape kShapes[] = {{"wide", 3, 6, false}, {"square", 5, 5, false}, {"tall", 7, 3, false}, {"symmetric", 5, 5, true}};
+const BandShape kShapes[] = {{"wide", 3, 6, false}, {"square", 5, 5, false}, {"tall", 7, 3, false}, {"symmetric", 5, 5, true}};
 
 }  // namespace
 
@@ -244,7 +244,7 @@ TEST_F(SparseBandTest, ShapesPastFourBillionElementsStaySparse) {
 // ---- sparse products and sums over every shape ----
 
 TEST_F(SparseBandTest, SparseKernelsMatchTheDenseComputationOnEveryShape) {
-  for (const Shape& sh : kShapes) {
+  for (const BandShape& sh : kShapes) {
     Dense a = randomPattern(sh.r, sh.c, sh.symmetric), b = randomPattern(sh.r, sh.c, sh.symmetric);
     Dense right = randomPattern(sh.c, 4), left = randomPattern(2, sh.r);
     Matrix* A = sparseOf(a, sh.symmetric);
@@ -437,7 +437,7 @@ TEST_F(SparseBandTest, BandCholeskyAndLuFactorsRebuildTheMatrix) {
 // ---- sparse factors and solves ----
 
 TEST_F(SparseBandTest, SparseSolvesMatchTheDenseSolveOnEveryShape) {
-  for (const Shape& sh : kShapes) {
+  for (const BandShape& sh : kShapes) {
     Dense a = randomPattern(sh.r, sh.c, sh.symmetric);
     for (uint32_t i = 0; i < std::min(sh.r, sh.c); ++i) a[i][i] = sh.symmetric ? 40 : 20 + i;
     Matrix* A = linkMat(sparseOf(a, sh.symmetric));

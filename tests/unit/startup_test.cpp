@@ -13,7 +13,7 @@
 #include "values/matrix.h"
 
 namespace {
-std::string tempDir() { return makeTempDir("velmo-startup"); }
+std::string startupTempDir() { return makeTempDir("velmo-startup"); }
 
 std::string cwd() {
   char buf[4096];
@@ -53,7 +53,7 @@ TEST(StartupCommandLine, Verdicts) {
 }
 
 TEST(StartupRuntimeDir, ConfigFileFirstLineLosesOneLineEnd) {
-  std::string dir = tempDir();
+  std::string dir = startupTempDir();
   struct Case { std::string bytes; std::string want; };
   const Case cases[] = {
       {"/opt/rt\r\n/other\n", "/opt/rt"},
@@ -88,7 +88,7 @@ TEST(StartupRuntimeDir, FallsBackToTheProgramsOwnPath) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "cannot open configuration file\n");
     EXPECT_EQ(got, c.want) << c.prog;
   }
-  std::string dir = tempDir();
+  std::string dir = startupTempDir();
   writeFile(dir + "/empty", "");
   char prog[] = "/usr/bin/velmo";
   char* argv[] = {prog};
@@ -125,7 +125,7 @@ TEST(StartupScript, HomeUnsetIsSaidAndVelmorcRunsFirst) {
   for (const std::string& l : lines) said |= l == "   Home directory not found.";
   EXPECT_TRUE(said);
 
-  std::string home = tempDir();
+  std::string home = startupTempDir();
   writeFile(home + "/.velmorc", "from the start-up script\r\nsecond line");
   setenv("HOME", home.c_str(), 1);
   queueStartupScript();

@@ -17,7 +17,7 @@ namespace {
 
 class ConstructTest : public vt::ValuesTest {};
 
-std::vector<double> doubles(const Matrix* m) { return std::vector<double>(m->rdata, m->rdata + m->len); }
+std::vector<double> realsIn(const Matrix* m) { return std::vector<double>(m->rdata, m->rdata + m->len); }
 
 }  // namespace
 
@@ -69,8 +69,8 @@ TEST_F(ConstructTest, EachConstructorSetsKindShapeAndBuffer) {
 }
 
 TEST_F(ConstructTest, ZeroFilledAndValueHoldingConstructors) {
-  EXPECT_EQ(doubles(newUpperMat(3)), std::vector<double>(9, 0.0));
-  EXPECT_EQ(doubles(allocRealMat_ini(5, 1, 5)), std::vector<double>(5, 0.0));
+  EXPECT_EQ(realsIn(newUpperMat(3)), std::vector<double>(9, 0.0));
+  EXPECT_EQ(realsIn(allocRealMat_ini(5, 1, 5)), std::vector<double>(5, 0.0));
   EXPECT_EQ(newRealScalarMat(2.5)->rdata[0], 2.5);
   EXPECT_EQ(intData(newIntScalarMat(-7))[0], -7);
   EXPECT_EQ(byteData(newByteScalarMat(200))[0], 200);
@@ -85,7 +85,7 @@ TEST_F(ConstructTest, ZeroFilledAndValueHoldingConstructors) {
 
   Matrix* itv = newItvMat(-1.0, 4.0, 1.0, 0.0);
   EXPECT_EQ(itv->rdata, itv->xdata);
-  EXPECT_EQ(doubles(itv), (std::vector<double>{-1.0, 4.0, 1.0, 0.0}));
+  EXPECT_EQ(realsIn(itv), (std::vector<double>{-1.0, 4.0, 1.0, 0.0}));
 
   Matrix* s = newStrMatCopy("hello");
   EXPECT_STREQ(strData(s), "hello");
@@ -97,11 +97,11 @@ TEST_F(ConstructTest, ZeroFilledAndValueHoldingConstructors) {
 
   Matrix* scalar = newRealScalarMat(3.0);
   Matrix* shape = newZerosMat(2, 3);
-  EXPECT_EQ(doubles(RS_TO_RM(scalar, shape)), std::vector<double>(6, 3.0));
+  EXPECT_EQ(realsIn(RS_TO_RM(scalar, shape)), std::vector<double>(6, 3.0));
   Matrix* neg = RS_TO_RM_NEG(scalar, shape);
   EXPECT_EQ(neg->nrows, 2u);
   EXPECT_EQ(neg->ncols, 3u);
-  EXPECT_EQ(doubles(neg), std::vector<double>(6, -3.0));
+  EXPECT_EQ(realsIn(neg), std::vector<double>(6, -3.0));
 }
 
 TEST_F(ConstructTest, NoElementsGivesTheEmptyValueOrAnError) {
@@ -160,13 +160,13 @@ TEST_F(ConstructTest, ComplexFromAScalarAndAMatrixRepeatsTheScalar) {
   EXPECT_EQ(c->nrows, 2u);
   EXPECT_EQ(c->ncols, 3u);
   EXPECT_EQ(c->len, 6u);
-  EXPECT_EQ(doubles(compParts(c)->re), std::vector<double>(6, 4.0));
+  EXPECT_EQ(realsIn(compParts(c)->re), std::vector<double>(6, 4.0));
   EXPECT_EQ(compParts(c)->im, im);
 
   Matrix* re = newZerosMat(1, 4);
   Matrix* c2 = newCompMat(re, newRealScalarMat(-1.0));
   EXPECT_EQ(compParts(c2)->re, re);
-  EXPECT_EQ(doubles(compParts(c2)->im), std::vector<double>(4, -1.0));
+  EXPECT_EQ(realsIn(compParts(c2)->im), std::vector<double>(4, -1.0));
   for (Matrix* part : {compParts(c2)->re, compParts(c2)->im}) EXPECT_EQ(part->status, 3u);
 }
 
@@ -212,7 +212,7 @@ TEST_F(ConstructTest, CloneRMGivesAPlainCopy) {
   EXPECT_NE(c, u);
   EXPECT_EQ(c->l1type, L1_RM);
   EXPECT_EQ(c->l2type, L2_REAL_MATRIX);
-  EXPECT_EQ(doubles(c), (std::vector<double>{0.0, 5.0, 0.0, 0.0}));
+  EXPECT_EQ(realsIn(c), (std::vector<double>{0.0, 5.0, 0.0, 0.0}));
   Matrix* one = cloneRM(theNegOneMat());
   EXPECT_EQ(one->l2type, L2_REAL_SCALAR);
   EXPECT_EQ(one->rdata[0], -1.0);

@@ -21,7 +21,7 @@ class HashTest : public vt::ValuesTest {};
 HashTable* tableValue() { return hashTableOf(newHashMat(newHashTable(0))); }
 Xset* setValue() { return xsetOf(newSetMat(newXSet())); }
 
-Xset* setOf(std::initializer_list<double> xs) {
+Xset* hashSetOf(std::initializer_list<double> xs) {
   Xset* s = setValue();
   for (double x : xs) addSetMember(s, newRealScalarMat(x));
   return s;
@@ -160,7 +160,7 @@ TEST_F(HashTest, FreeingATableDropsEveryLink) {
 
 TEST_F(HashTest, RemovingMembersMovesTheLastIntoTheGap) {
   // 1, 61 and 116 share a bucket (their codes differ by multiples of 67).
-  Xset* s = setOf({1, 61, 116});
+  Xset* s = hashSetOf({1, 61, 116});
   ASSERT_EQ(getMatHashCode(newRealScalarMat(1)) % 67, getMatHashCode(newRealScalarMat(61)) % 67);
   ASSERT_EQ(getMatHashCode(newRealScalarMat(1)) % 67, getMatHashCode(newRealScalarMat(116)) % 67);
   removeSetMember(s, newRealScalarMat(61));  // the middle of its chain
@@ -170,7 +170,7 @@ TEST_F(HashTest, RemovingMembersMovesTheLastIntoTheGap) {
   removeSetMember(s, newRealScalarMat(99));  // absent: nothing happens
   EXPECT_EQ(hashEntryCount(s), 2u);
 
-  Xset* t = setOf({1, 2, 3});
+  Xset* t = hashSetOf({1, 2, 3});
   removeSetMember(t, newIntScalarMat(1));
   EXPECT_EQ(members(t), (std::vector<double>{3, 2}));
   EXPECT_EQ(hashEntryAt(t, 0)->index, 0u);
@@ -213,8 +213,8 @@ TEST_F(HashTest, AddingAMemberTwiceKeepsOne) {
 }
 
 TEST_F(HashTest, SetAlgebraKeepsOrder) {
-  Xset* a = setOf({1, 2});
-  Xset* b = setOf({2, 3});
+  Xset* a = hashSetOf({1, 2});
+  Xset* b = hashSetOf({2, 3});
   EXPECT_EQ(members(xsetOf(newSetMat(makeSetUnion(a, b)))), (std::vector<double>{1, 2, 3}));
   Xset* both = xsetOf(newSetMat(makeSetIntersection(a, b)));
   EXPECT_EQ(members(both), (std::vector<double>{2}));
@@ -222,8 +222,8 @@ TEST_F(HashTest, SetAlgebraKeepsOrder) {
   EXPECT_EQ(members(xsetOf(newSetMat(makeSetDiff(a, b)))), (std::vector<double>{1}));
 
   struct Case { Xset* x; Xset* y; int eq, sub, tsub; };
-  Xset* ab = setOf({2, 1});
-  Xset* abc = setOf({1, 2, 3});
+  Xset* ab = hashSetOf({2, 1});
+  Xset* abc = hashSetOf({1, 2, 3});
   Xset* none = setValue();
   const Case cases[] = {
       {a, ab, 1, 1, 0}, {a, abc, 0, 1, 1}, {abc, a, 0, 0, 0}, {a, b, 0, 0, 0},
@@ -243,13 +243,13 @@ TEST_F(HashTest, SetsInIntervals) {
   addSetMember(ints, byteRow({4}));
   Xset* wide = setValue();
   addSetMember(wide, realRow({2, 3}));
-  Xset* nan = setOf({NAN});
+  Xset* nan = hashSetOf({NAN});
   const Case cases[] = {
-      {"both ends closed", setOf({1, 5}), 1, 5, 1, 1, 1},
-      {"lower end open", setOf({1, 5}), 1, 5, 0, 1, 0},
-      {"upper end open", setOf({1, 5}), 1, 5, 1, 0, 0},
+      {"both ends closed", hashSetOf({1, 5}), 1, 5, 1, 1, 1},
+      {"lower end open", hashSetOf({1, 5}), 1, 5, 0, 1, 0},
+      {"upper end open", hashSetOf({1, 5}), 1, 5, 1, 0, 0},
       {"inside an open interval", ints, 1, 5, 0, 0, 1},
-      {"outside", setOf({0.5}), 1, 5, 1, 1, 0},
+      {"outside", hashSetOf({0.5}), 1, 5, 1, 1, 0},
       {"a member of two elements", wide, 1, 5, 1, 1, 0},
       {"NaN is never outside", nan, 1, 5, 0, 0, 1},
       {"the empty set", setValue(), 1, 5, 0, 0, 1},

@@ -17,7 +17,7 @@ using mpft::Owned;
 using mpft::own;
 using mpft::special;
 
-constexpr const char* kPi =
+constexpr const char* kPiDigits =
     "3.1415926535897932384626433832795028841971693993751058209749445923078164062862089986280348";
 constexpr const char* kE =
     "2.7182818284590452353602874713526624977572470936999595749669676277240766303535475945713821";
@@ -57,7 +57,7 @@ TEST_F(MpfFuncTest, ConstantsAndFunctionsMatchKnownDigitsAtEveryPrecision) {
     int slack;  // bits the method may lose below the precision
   };
   const Case cases[] = {
-      {"pi", [] { return mpf_pi(nullptr); }, kPi, 2},
+      {"pi", [] { return mpf_pi(nullptr); }, kPiDigits, 2},
       {"e", [] { return mpf_exp(num("1").get()); }, kE, 12},
       {"ln 2", [] { return copyMpf(get_mpf_log2_cached()); }, kLn2, 2},
       {"log 2", [] { return mpf_log(num("2").get()); }, kLn2, 6},
@@ -73,7 +73,7 @@ TEST_F(MpfFuncTest, ConstantsAndFunctionsMatchKnownDigitsAtEveryPrecision) {
   for (int bits : {128, 256, 512}) {
     mpft::Precision p(bits);
     for (const Case& c : cases) {
-      if (bits == 512 && c.reference != kPi && c.reference != kE) continue;  // references end there
+      if (bits == 512 && c.reference != kPiDigits && c.reference != kE) continue;  // references end there
       Owned r = own(c.f());
       int wanted = std::min(bits, 270) - c.slack;
       EXPECT_GE(agreeingBits(r.get(), c.reference), wanted) << c.what << " at " << bits << " bits";
@@ -86,7 +86,7 @@ TEST_F(MpfFuncTest, PiFollowsThePrecisionUpAndKeepsItsBitsDown) {
   {
     mpft::Precision wide(320);
     Owned at320 = own(mpf_pi(nullptr));
-    EXPECT_GE(agreeingBits(at320.get(), kPi), 270);
+    EXPECT_GE(agreeingBits(at320.get(), kPiDigits), 270);
     EXPECT_GT(mp_int_count_bits(at320->mantissa), 200);
   }
   // Lowered again: the cache keeps the longer value.
@@ -98,7 +98,7 @@ TEST_F(MpfFuncTest, PiFollowsThePrecisionUpAndKeepsItsBitsDown) {
   Owned s = own(mpf_sine(big.get()));
   EXPECT_EQ(exact(s.get()), "0*2^0");
   // Agreement with the cached value read at 128 bits is all a text reference can show here.
-  EXPECT_GE(agreeingBits(big.get(), kPi), 270);
+  EXPECT_GE(agreeingBits(big.get(), kPiDigits), 270);
 }
 
 // The setting refuses precisions no session can afford, and a new one recomputes "Pi".
@@ -110,7 +110,7 @@ TEST_F(MpfFuncTest, PrecisionSettingBoundsTheBitsAndRefreshesPi) {
   EXPECT_EQ(get_mpf_ndigits(), 384);
   Matrix* pi = getGv(findGvByStr("Pi"));
   ASSERT_EQ(pi->l2type, L2_MPF);
-  EXPECT_GE(agreeingBits(vt::mpfAt(pi, 0), kPi), 270);
+  EXPECT_GE(agreeingBits(vt::mpfAt(pi, 0), kPiDigits), 270);
   ASSERT_EQ(_mpf_ndig_domain_bf(newIntScalarMat(128), nullptr, nullptr), theTrueMat());
 }
 

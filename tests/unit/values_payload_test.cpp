@@ -17,7 +17,7 @@ namespace {
 
 class PayloadTest : public vt::ValuesTest {};
 
-Vector* strides(std::initializer_list<index_t> entries) {
+Vector* stridesOf(std::initializer_list<index_t> entries) {
   Vector* v = newVector(static_cast<uint32_t>(entries.size()));
   for (index_t e : entries) addIndexVectorElement(v, e);
   return v;
@@ -116,7 +116,7 @@ TEST_F(PayloadTest, CacheMembersAreReleasedByGroup) {
 }
 
 TEST_F(PayloadTest, MultidimensionalArraysAdoptOrCopyTheirStrides) {
-  Vector* dims = strides({12, 4, 1});
+  Vector* dims = stridesOf({12, 4, 1});
   Matrix* a = newRMDM_Mat(24, dims);
   EXPECT_EQ(a->l2type, L2_RMDM);
   EXPECT_EQ(a->l1type, L1_PF);
@@ -135,7 +135,7 @@ TEST_F(PayloadTest, MultidimensionalArraysAdoptOrCopyTheirStrides) {
   EXPECT_EQ(indexAt(dd, 2), 1);
   EXPECT_EQ(d->len, 24u);
 
-  Matrix* c = newCMDM_Mat(6, strides({3, 1}));
+  Matrix* c = newCMDM_Mat(6, stridesOf({3, 1}));
   EXPECT_EQ(mdBufferBytes(c), 6 * 2 * sizeof(double));
   c->rdata[11] = 2.0;
   Matrix* cd = dupCMDM(c);

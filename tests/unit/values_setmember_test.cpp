@@ -44,8 +44,8 @@ Matrix* complexRow(std::initializer_list<double> re, std::initializer_list<doubl
   return newCompMat(realRow(re), realRow(im));
 }
 
-std::vector<double> reParts(Matrix* c) { return reals(compParts(c)->re); }
-std::vector<double> imParts(Matrix* c) { return reals(compParts(c)->im); }
+std::vector<double> realParts(Matrix* c) { return reals(compParts(c)->re); }
+std::vector<double> imagParts(Matrix* c) { return reals(compParts(c)->im); }
 
 // A builtin predicate "x > 2" that keeps a link to every argument it is given, as a predicate
 // that stores its argument somewhere would.
@@ -204,17 +204,17 @@ TEST_F(SetMemberTest, IntegerSubstitution) {
 TEST_F(SetMemberTest, ComplexSubstitution) {
   Matrix* c = complexRow({2, 2, 1, 3}, {0, 1, 0, 0});
   c_subs_rm(c, realRow({1, 2}), 9, 9);  // 2+0i and 1+0i, not 2+1i
-  EXPECT_EQ(reParts(c), (std::vector<double>{9, 2, 9, 3}));
-  EXPECT_EQ(imParts(c), (std::vector<double>{9, 1, 9, 0}));
+  EXPECT_EQ(realParts(c), (std::vector<double>{9, 2, 9, 3}));
+  EXPECT_EQ(imagParts(c), (std::vector<double>{9, 1, 9, 0}));
   c_subs_cs(c, newCompScalarMat(2, 1), 0, 0);
-  EXPECT_EQ(reParts(c), (std::vector<double>{9, 0, 9, 3}));
+  EXPECT_EQ(realParts(c), (std::vector<double>{9, 0, 9, 3}));
   c_subs_cm(c, complexRow({9, 7}, {9, 7}), 1, 1);
-  EXPECT_EQ(reParts(c), (std::vector<double>{1, 0, 1, 3}));
+  EXPECT_EQ(realParts(c), (std::vector<double>{1, 0, 1, 3}));
   c_subs_itv(c, itv({{0, 3, 1, 0}}), 5, 0);  // 0+0i lies in [0, 3), 1+1i has a part
-  EXPECT_EQ(reParts(c), (std::vector<double>{1, 5, 1, 3}));
-  EXPECT_EQ(imParts(c), (std::vector<double>{1, 0, 1, 0}));
+  EXPECT_EQ(realParts(c), (std::vector<double>{1, 5, 1, 3}));
+  EXPECT_EQ(imagParts(c), (std::vector<double>{1, 0, 1, 0}));
   c_subs_set(c, complexRow({3, 4}, {0, 0}), 6, 6);
-  EXPECT_EQ(reParts(c), (std::vector<double>{1, 5, 1, 6}));
+  EXPECT_EQ(realParts(c), (std::vector<double>{1, 5, 1, 6}));
 }
 
 // A domain that keeps its argument must keep the value it was given.
