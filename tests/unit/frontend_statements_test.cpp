@@ -262,7 +262,7 @@ TEST_F(StatementTest, DefinitionsAreReadWhole) {
   resetFileList();
 
   // The "end" of a definition on a last line without a line end still ends it.
-  pushSource("class\n A\n x = 1\nend");
+  pushStatementSource("class\n A\n x = 1\nend");
   t = getToken(LEX_START_STMT);
   ASSERT_EQ(t->kind, TK_CLASSDEF);
   EXPECT_EQ(bodyShape(t->value.inst), "A; x = 1");
@@ -302,7 +302,7 @@ TEST_F(StatementTest, DefinitionErrors) {
   EXPECT_EQ(error("automaton ;"), "Error st.vm 0: unexpected token ';' reading block header");
   EXPECT_EQ(error("function f\n x\nelse\n"), "Error st.vm 3: 'end' expected");
   // A definition that its script leaves open empties the stack; the message names the console.
-  pushSource("y = 1\n", "outer.vm");
+  pushStatementSource("y = 1\n", "outer.vm");
   pushStatementSource("function f\n x = 1\n");
   EXPECT_THROW(getInstNode(), CommandLoopJump);
   std::string m = recentLines(1).back().substr(3);
