@@ -6,13 +6,13 @@ prints the ratio (target: at most 1.1).
 Rows: twenty n x n products typed as one line (a loop) and as twenty lines, each waiting for
 the prompt, with T threads; the fastest single product of 20 typed lines a run, which a machine
 shared with other work disturbs least; the same on one thread for comparison. Each side counts
-the same work: a line's time from sending it to the next prompt, less the fastest of twenty
-empty lines at the same console (the console's own cost of a line). Timing NumPy inside its
-process instead would leave out what the typed lines of Velmo carry and the empty line cannot
-take off: the console's own time varies from line to line, and the fastest product line
-holds more of it than the fastest empty line, a few tenths of a millisecond on a quiet machine
-and milliseconds on a busy one, next to a threaded product of a few milliseconds. That timing
-is printed below the table for reference ("in-process").
+the same work at its own console: a line's time from sending it to the next prompt, less the
+time of its twin, a line of the same text whose product is of two scalars. The console's own
+cost of a line grows with the line's length (Velmo's colours the echo character by
+character) and varies from line to line: the loop and the single product take off their twin's
+best time, twenty lines the sum of twenty twins. Timing NumPy inside its process instead leaves
+out what the console adds to the products and its twins cannot take off; that timing is printed
+below the table for reference, with the ratio of Velmo's row to it.
 
 NumPy runs in /usr/bin/python3 (its NumPy, a peer to measure against only). Both sides get
 the same environment without OPENBLAS_CORETYPE and OPENBLAS_L2_SIZE, as bench/library.py gives
@@ -48,20 +48,22 @@ def environment(nthreads):
     return env
 
 # What differs between the two consoles: the program, its prompt, how a line shows a marker
-# whose text is not in the line's echo, and the lines of the products.
+# whose text is not in the line's echo, and the lines of the products, each with its twin.
 VELMO = dict(
     argv=[velmo], prompt=b">> ", exit=b"exit\r",
     # Velmo's echo colours each character apart: only the result holds the marker whole.
     tagged=lambda line, tag: '%s; "%s"' % (line, tag),
-    setup="A = rand(%d, %d); B = rand(%d, %d); C = A * B" % (n, n, n, n),
-    empty="0", product="C = A * B", loop="for k = 1:%d, C = A * B; end" % reps)
+    setup="A = rand(%d, %d); B = rand(%d, %d); C = A * B; a = 2; b = 3" % (n, n, n, n),
+    product=("C = A * B", "c = a * b"),
+    loop=("for k = 1:%d, C = A * B; end" % reps, "for k = 1:%d, c = a * b; end" % reps))
 PYTHON = dict(
     argv=[python, "-q"], prompt=b">>> ", exit=b"exit()\r",
     # Python's echo holds the line as typed: the marker is whole only in the sum's result.
     tagged=lambda line, tag: '%s; "%s" + "%s"' % (line, tag[:2], tag[2:]),
     setup="import numpy as np; rng = np.random.default_rng(1); A = rng.random((%d, %d)); "
-          "B = rng.random((%d, %d)); C = A @ B" % (n, n, n, n),
-    empty="0", product="C = A @ B", loop='exec("for _ in range(%d): C = A @ B")' % reps)
+          "B = rng.random((%d, %d)); C = A @ B; a = 2.0; b = 3.0" % (n, n, n, n),
+    product=("C = A @ B", "c = a * b"),
+    loop=('exec("for _ in range(%d): C = A @ B")' % reps, 'exec("for _ in range(%d): c = a * b")' % reps))
 
 
 class Console:
@@ -96,11 +98,13 @@ class Console:
 def time_console(side, nthreads):
     con = Console(side, nthreads)
     con.typed(side["setup"])
-    # The empty command is the console's own cost of a line, taken off every row.
-    empty = min(con.typed(side["empty"]) for _ in range(20))
-    loop = con.typed(side["loop"]) - empty
-    lines = sum(con.typed(side["product"]) - empty for _ in range(reps))
-    single = min(con.typed(side["product"]) for _ in range(reps)) - empty
+    product, twin = side["product"]
+    twins = [con.typed(twin) for _ in range(reps)]
+    loop = con.typed(side["loop"][0]) - min(con.typed(side["loop"][1]) for _ in range(5))
+    # Twenty lines less twenty twins: the console's time of a line varies from one to the next,
+    # and the mean of that time is what twenty lines hold of it, not the best.
+    lines = sum(con.typed(product) for _ in range(reps)) - sum(twins)
+    single = min(con.typed(product) for _ in range(reps)) - min(twins)
     con.close()
     return loop, lines, single
 
@@ -149,8 +153,10 @@ for t in sorted({threads, 1}, reverse=True):
         print("%-22s %9.4f %9.4f %6.2f %9.4f %9.4f %6.2f   %s / %s" % (
             "%s, %d thread%s" % (name, t, "s" if t > 1 else ""), min(v), min(w), min(v) / min(w),
             median(v), median(w), median(v) / median(w), spread(v), spread(w)))
-    loop, single = [r[0] for r in inproc_runs], [r[1] for r in inproc_runs]
-    reference.append("in-process NumPy, %d thread%s: loop best %.4f s median %.4f s, one product "
-                     "best %.4f s median %.4f s" % (t, "s" if t > 1 else "", min(loop),
-                                                    median(loop), min(single), median(single)))
+    for i, name in enumerate(("loop", "one product")):
+        v, w = [r[2 * i] for r in velmo_runs], [r[i] for r in inproc_runs]
+        reference.append("%-22s %9s %9.4f %6.2f %9s %9.4f %6.2f   - / %s" % (
+            "%s, %d thread%s" % (name, t, "s" if t > 1 else ""), "", min(w), min(v) / min(w), "",
+            median(w), median(v) / median(w), spread(w)))
+print("NumPy in its own process, no console (ratio: Velmo's row above to this)")
 print("\n".join(reference))
