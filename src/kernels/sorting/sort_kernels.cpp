@@ -24,6 +24,7 @@ struct IndexKey {
 // stops both partition scans.
 template <class K>
 struct DoublesAscending : K {
+  static constexpr bool kPlainTests = true;
   static bool goesAfter(double x, double y) { return !(x - y <= 0); }
   // x - p < 0 is x < p for every pair of doubles (a difference of two unequal numbers is
   // never zero, and one of two equal infinities is NaN): the scans compare directly.
@@ -33,6 +34,7 @@ struct DoublesAscending : K {
 };
 template <class K>
 struct DoublesDescending : K {
+  static constexpr bool kPlainTests = true;
   static bool goesAfter(double x, double y) { return !(y - x <= 0); }
   static bool before(double x, double p) { return p < x; }
   static bool after(double x, double p) { return p > x; }
@@ -52,6 +54,7 @@ struct PairKey {
 
 template <class K>
 struct DoublesByIndex : K {
+  static constexpr bool kPlainTests = true;
   static bool goesAfter(double x, double y) { return !(y >= x); }
   static bool before(double x, double p) { return p > x; }
   static bool after(double x, double p) { return x > p; }
@@ -59,6 +62,7 @@ struct DoublesByIndex : K {
 };
 template <class T, class K>
 struct Ascending : K {
+  static constexpr bool kPlainTests = true;
   static bool goesAfter(T x, T y) { return x > y; }
   static bool before(T x, T p) { return x < p; }
   static bool after(T x, T p) { return x > p; }
@@ -66,6 +70,7 @@ struct Ascending : K {
 };
 template <class T, class K>
 struct Descending : K {
+  static constexpr bool kPlainTests = true;
   static bool goesAfter(T x, T y) { return x < y; }
   static bool before(T x, T p) { return x > p; }
   static bool after(T x, T p) { return x < p; }
