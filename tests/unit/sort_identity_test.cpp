@@ -1,7 +1,7 @@
 // The sort kernels give exactly what the plain quicksort gives, bit for bit, on the arrays
 // where a faster route could differ: ties, NaN, zeros of both signs, infinities, ordered and
-// reversed runs, all-equal arrays, and lengths on both sides of the sizes where the radix
-// sort (512) and the index sort's pairs (4096) take over.
+// reversed runs, all-equal arrays, and lengths on both sides of the sizes where the
+// partition's blocks (130), the radix sort (512) and the index sort's pairs (4096) take over.
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstdint>
@@ -160,7 +160,7 @@ std::vector<double> doubles(const std::string& pattern, size_t n, std::mt19937_6
 
 const char* const kPatterns[] = {"distinct", "ties", "nan", "zeros", "minus zeros", "infinities",
                                  "sorted", "reversed", "strictly reversed", "equal", "all nan", "mixed"};
-const size_t kLengths[] = {0, 1, 2, 3, 11, 12, 13, 511, 512, 513, 4095, 4096, 4097, 20000};
+const size_t kLengths[] = {0, 1, 2, 3, 11, 12, 13, 129, 130, 131, 511, 512, 513, 4095, 4096, 4097, 20000};
 
 TEST(SortIdentityTest, DoublesMatchThePlainQuicksort) {
   std::mt19937_64 gen(7);
