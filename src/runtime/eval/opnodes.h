@@ -44,7 +44,7 @@ inline Matrix* releaseOperands(Matrix* result, Matrix* a, Matrix* b) {
   result->status += MAT_LINK;
   releaseTemp(a);
   if (b) releaseTemp(b);
-  result->status -= MAT_LINK;
+  dropHold(result);
   return result;
 }
 
