@@ -112,9 +112,11 @@ inline void dropHold(Matrix* m) {
 }
 // A held value handed on: the link goes, and a value nothing else holds lives on as a
 // temporary instead of going free.
+// One store: GCC 12's dead-store pass drops the decrement of "status -= 2; if (status == 0)
+// status = 1" on an unwinding path, which leaves the value linked for ever.
 inline Matrix* dropHoldKeepTemp(Matrix* m) {
-  m->status -= MAT_LINK;
-  if (m->status == MAT_FREE) m->status = MAT_TEMP;
+  uint32_t s = m->status - MAT_LINK;
+  m->status = s == MAT_FREE ? MAT_TEMP : s;
   noteIfTemp(m);
   return m;
 }

@@ -20,12 +20,7 @@ inline Matrix* evalCub(PcNode* node, uint32_t k) {
 struct LeftOperandHold {
   Matrix* a;
   explicit LeftOperandHold(Matrix* m) : a(m) { a->status += MAT_LINK; }
-  // One store: GCC 12's dead-store pass drops the decrement of "status -= 2; if (status == 0)
-  // status = 1" on the unwinding path, which left the operand linked for ever after an error.
-  ~LeftOperandHold() {
-    uint32_t s = a->status - MAT_LINK;
-    a->status = s == MAT_FREE ? MAT_TEMP : s;
-  }
+  ~LeftOperandHold() { dropHoldKeepTemp(a); }
   LeftOperandHold(const LeftOperandHold&) = delete;
   LeftOperandHold& operator=(const LeftOperandHold&) = delete;
 };
