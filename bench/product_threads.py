@@ -1,21 +1,29 @@
 #!/usr/bin/env python3
-"""Times dense products typed at Velmo's console against the same products in NumPy, by the wall
-clock, with the same number of BLAS threads on both sides, and prints the ratio (target: at most
-1.1).
+"""Times dense products typed at Velmo's console against the same products typed at Python's
+console with NumPy, by the wall clock, with the same number of BLAS threads on both sides, and
+prints the ratio (target: at most 1.1).
 
 Rows: twenty n x n products typed as one line (a loop) and as twenty lines, each waiting for
 the prompt, with T threads; the fastest single product of 20 typed lines a run, which a machine
-shared with other work disturbs least; the same on one thread for comparison. NumPy runs the same products
-in a Python of its own (/usr/bin/python3's NumPy, a peer to measure against only). Both sides get
+shared with other work disturbs least; the same on one thread for comparison. Each side counts
+the same work at its own console: a line's time from sending it to the next prompt, less the
+time of its twin, a line of the same text whose product is of two scalars. The console's own
+cost of a line grows with the line's length (Velmo's colours the echo character by
+character) and varies from line to line: the loop and the single product take off their twin's
+best time, twenty lines the sum of twenty twins. Timing NumPy inside its process instead leaves
+out what the console adds to the products and its twins cannot take off; that timing is printed
+below the table for reference, with the ratio of Velmo's row to it.
+
+NumPy runs in /usr/bin/python3 (its NumPy, a peer to measure against only). Both sides get
 the same environment without OPENBLAS_CORETYPE and OPENBLAS_L2_SIZE, as bench/library.py gives
 them, so both run the core OpenBLAS picks. The two sides take turns, one run each per round, so
-a load that comes and goes on a shared machine falls on both; each side takes the best of its
-runs, and the spread of the runs is printed beside the ratio.
+a load that comes and goes on a shared machine falls on both; each side's best and median run
+are printed, with the ratio of each and the spread of the runs.
 
 usage: bench/product_threads.py [--runs N] [--threads T] [--n N] [path/to/velmo]
        (default build/velmo, 5 runs, 8 threads, n = 1000)
 """
-import os, pty, select, subprocess, sys, time
+import os, pty, subprocess, sys, time
 from benchlib import read_until, take_option
 
 here = os.path.dirname(os.path.abspath(__file__))
@@ -36,30 +44,49 @@ def environment(nthreads):
                OPENBLAS_NUM_THREADS=str(nthreads), OMP_NUM_THREADS=str(nthreads))
     env.pop("OPENBLAS_CORETYPE", None)
     env.pop("OPENBLAS_L2_SIZE", None)
+    env.pop("PYTHONSTARTUP", None)
     return env
+
+# What differs between the two consoles: the program, its prompt, how a line shows a marker
+# whose text is not in the line's echo, and the lines of the products, each with its twin.
+VELMO = dict(
+    argv=[velmo], prompt=b">> ", exit=b"exit\r",
+    # Velmo's echo colours each character apart: only the result holds the marker whole.
+    tagged=lambda line, tag: '%s; "%s"' % (line, tag),
+    setup="A = rand(%d, %d); B = rand(%d, %d); C = A * B; a = 2; b = 3" % (n, n, n, n),
+    product=("C = A * B", "c = a * b"),
+    loop=("for k = 1:%d, C = A * B; end" % reps, "for k = 1:%d, c = a * b; end" % reps))
+PYTHON = dict(
+    argv=[python, "-q"], prompt=b">>> ", exit=b"exit()\r",
+    # Python's echo holds the line as typed: the marker is whole only in the sum's result.
+    tagged=lambda line, tag: '%s; "%s" + "%s"' % (line, tag[:2], tag[2:]),
+    setup="import numpy as np; rng = np.random.default_rng(1); A = rng.random((%d, %d)); "
+          "B = rng.random((%d, %d)); C = A @ B; a = 2.0; b = 3.0" % (n, n, n, n),
+    product=("C = A @ B", "c = a * b"),
+    loop=('exec("for _ in range(%d): C = A @ B")' % reps, 'exec("for _ in range(%d): c = a * b")' % reps))
 
 
 class Console:
-    def __init__(self, nthreads):
+    def __init__(self, side, nthreads):
+        self.side = side
         self.pid, self.fd = pty.fork()
         if self.pid == 0:
-            os.execve(velmo, [velmo], environment(nthreads))
-        read_until(self.fd, b">> ", 10)
+            os.execve(side["argv"][0], side["argv"], environment(nthreads))
+        read_until(self.fd, side["prompt"], 10)
         self.marker = 0
 
     # Seconds from sending the line until its output and the next prompt are on the screen.
     def typed(self, line):
         self.marker += 1
-        # The echo of the typed line colours each character apart: only the result is whole.
         tag = "zq%05d" % self.marker
-        os.write(self.fd, ('%s; "%s"\r' % (line, tag)).encode())
+        os.write(self.fd, (self.side["tagged"](line, tag) + "\r").encode())
         t0 = time.perf_counter()
         buf = read_until(self.fd, tag.encode(), 600)
-        read_until(self.fd, b">> ", 60, buf[buf.index(tag.encode()):])
+        read_until(self.fd, self.side["prompt"], 60, buf[buf.index(tag.encode()):])
         return time.perf_counter() - t0
 
     def close(self):
-        os.write(self.fd, b"exit\r")
+        os.write(self.fd, self.side["exit"])
         try:
             while os.read(self.fd, 65536):
                 pass
@@ -67,19 +94,23 @@ class Console:
             pass
         os.waitpid(self.pid, 0)
 
-# One run of each row: a loop, twenty lines and the fastest of twenty single lines.
-def time_velmo(nthreads):
-    con = Console(nthreads)
-    con.typed("A = rand(%d, %d); B = rand(%d, %d); C = A * B" % (n, n, n, n))
-    # The empty command is the console's own cost of a line, taken off both rows.
-    empty = min(con.typed("0") for _ in range(20))
-    loop = con.typed("for k = 1:%d, C = A * B; end" % reps) - empty
-    lines = sum(con.typed("C = A * B") - empty for _ in range(reps))
-    single = min(con.typed("C = A * B") for _ in range(reps)) - empty
+# One run of each row at one console: a loop, twenty lines and the fastest of twenty single lines.
+def time_console(side, nthreads):
+    con = Console(side, nthreads)
+    con.typed(side["setup"])
+    product, twin = side["product"]
+    twins = [con.typed(twin) for _ in range(reps)]
+    loop = con.typed(side["loop"][0]) - min(con.typed(side["loop"][1]) for _ in range(5))
+    # Twenty lines less twenty twins: the console's time of a line varies from one to the next,
+    # and the mean of that time is what twenty lines hold of it, not the best.
+    lines = sum(con.typed(product) for _ in range(reps)) - sum(twins)
+    single = min(con.typed(product) for _ in range(reps)) - min(twins)
     con.close()
     return loop, lines, single
 
-def time_numpy(nthreads):
+# NumPy in a process of its own with no console: the loop, and the fastest of products run back
+# to back.
+def time_numpy_inprocess(nthreads):
     code = """
 import numpy as np, time
 rng = np.random.default_rng(1)
@@ -98,19 +129,34 @@ print(loop(), min(single() for _ in range(%d)))
                          capture_output=True, text=True).stdout
     return [float(v) for v in out.split()]
 
-print("%d x %d products, %d per row, best of %d; BLAS core as OpenBLAS detects it" % (
-    n, n, reps, runs))
-print("%-22s %10s %10s %7s   %s" % ("row", "velmo s", "numpy s", "ratio", "runs' spread velmo / numpy"))
+def median(xs):
+    s = sorted(xs)
+    return (s[(len(s) - 1) // 2] + s[len(s) // 2]) / 2
+
 def spread(xs):
     return "+%.0f%%" % (100 * (max(xs) / min(xs) - 1)) if min(xs) > 0 else "-"
+
+print("%d x %d products, %d per row, %d runs a side; BLAS core as OpenBLAS detects it" % (
+    n, n, reps, runs))
+print("%-22s %9s %9s %6s %9s %9s %6s   %s" % ("row", "velmo", "numpy", "ratio", "velmo", "numpy",
+                                              "ratio", "runs' spread velmo / numpy"))
+print("%-22s %9s %9s %6s %9s %9s %6s" % ("", "best s", "best s", "", "median s", "median s", ""))
+reference = []
 for t in sorted({threads, 1}, reverse=True):
-    npy_runs, velmo_runs = [], []
+    velmo_runs, npy_runs, inproc_runs = [], [], []
     for _ in range(runs):
-        npy_runs.append(time_numpy(t))
-        velmo_runs.append(time_velmo(t))
-    npy, npy_single = ([r[i] for r in npy_runs] for i in range(2))
-    loop, lines, single = ([r[i] for r in velmo_runs] for i in range(3))
-    for name, v, w in (("loop", loop, npy), ("lines", lines, npy), ("one product", single, npy_single)):
-        print("%-22s %10.4f %10.4f %7.2f   %s / %s" % (
+        npy_runs.append(time_console(PYTHON, t))
+        velmo_runs.append(time_console(VELMO, t))
+        inproc_runs.append(time_numpy_inprocess(t))
+    for i, name in enumerate(("loop", "lines", "one product")):
+        v, w = [r[i] for r in velmo_runs], [r[i] for r in npy_runs]
+        print("%-22s %9.4f %9.4f %6.2f %9.4f %9.4f %6.2f   %s / %s" % (
             "%s, %d thread%s" % (name, t, "s" if t > 1 else ""), min(v), min(w), min(v) / min(w),
-            spread(v), spread(w)))
+            median(v), median(w), median(v) / median(w), spread(v), spread(w)))
+    for i, name in enumerate(("loop", "one product")):
+        v, w = [r[2 * i] for r in velmo_runs], [r[i] for r in inproc_runs]
+        reference.append("%-22s %9s %9.4f %6.2f %9s %9.4f %6.2f   - / %s" % (
+            "%s, %d thread%s" % (name, t, "s" if t > 1 else ""), "", min(w), min(v) / min(w), "",
+            median(w), median(v) / median(w), spread(w)))
+print("NumPy in its own process, no console (ratio: Velmo's row above to this)")
+print("\n".join(reference))

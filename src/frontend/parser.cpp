@@ -146,7 +146,7 @@ void negateLiteral(PcNode* literal, PcNode* node) {
     linkMat(negated);
     ucReleaseMat(v);
   } else {
-    v->status -= MAT_LINK;  // held by this node only: negateMat may work in place
+    dropHold(v);  // held by this node only: negateMat may work in place
     try {
       negated = negateMat(v, node);
     } catch (...) {

@@ -49,6 +49,20 @@ Matrix* scanString(Matrix* str, const char* format) {
   return r;
 }
 
+// Text of decimal digits alone, as a reader of text meets them one by one: the number sscanf
+// reads from it, exact below 10^15, without the copies and the scan.
+bool wholeDigits(Matrix* s, double* d) {
+  if (s->len == 0 || s->len > 15) return false;
+  const char* c = strData(s);
+  double x = 0;
+  for (uint32_t k = 0; k < s->len; ++k) {
+    if (c[k] < '0' || c[k] > '9') return false;
+    x = x * 10 + (c[k] - '0');
+  }
+  *d = x;
+  return true;
+}
+
 Matrix* newRealLike(const Matrix* v) { return allocRealMat(v->len, v->nrows, v->ncols); }
 
 // Elements of a bigint or Mpf result are set one by one; the records are new and unfilled.
@@ -94,8 +108,11 @@ Matrix* convToDb(Matrix* v) {
       for (uint32_t k = 0; k < v->len; ++k) r->rdata[k] = mpf_to_double(mpfAt(v, k));
       return r;
     }
-    case L2_STRING:
+    case L2_STRING: {
+      double d;
+      if (wholeDigits(v, &d)) return newRealScalarMat(d);
       return scanString(v, "%lf");
+    }
     default:
       error_convert(nullptr, v, L2_REAL_MATRIX);
   }

@@ -60,6 +60,7 @@ struct Matrix {
   uint8_t l1type;
   uint8_t l2type;
   uint8_t libidx;    // pool bucket of real and byte-buffer records
+  uint8_t noted;     // on the list of temporaries the next sweep visits
   uint32_t status;
   uint32_t depth;    // function-stack depth when handed out
   uint32_t nrows;
@@ -70,10 +71,55 @@ struct Matrix {
   void* xdata;
 };
 
+// The temporaries the next sweep visits (values/pools.cpp): every pooled record that has become
+// an unlinked temporary since the last sweep, each once. The sweep frees those still unlinked
+// temporaries, which are all the pools hold, so it never walks the pools: whatever leaves a
+// record at MAT_TEMP notes it, through the functions below and the pools' own hand-out. The
+// list has room for every pooled record; past it (a record from outside the pools), the next
+// sweep walks the pools instead.
+struct TempNotes {
+  Matrix** items;
+  uint32_t count, cap;
+  bool overflowed;
+};
+extern TempNotes g_tempNotes;
+inline void noteTemp(Matrix* m) {
+  if (m->noted) return;
+  TempNotes& t = g_tempNotes;
+  if (t.count == t.cap) {
+    t.overflowed = true;
+    return;
+  }
+  t.items[t.count++] = m;
+  m->noted = 1;
+}
+inline void noteIfTemp(Matrix* m) {
+  if (m->status == MAT_TEMP) noteTemp(m);
+}
+
 // A place that stores a value takes a link; storing happens everywhere, so it is inline.
 inline Matrix* linkMat(Matrix* m) { m->status += MAT_LINK; return m; }
 // A holder handing its value out as a result turns its link into the temporary mark.
-inline Matrix* unlinkAsResult(Matrix* m) { m->status = (m->status - MAT_LINK) | 1u; return m; }
+inline Matrix* unlinkAsResult(Matrix* m) {
+  m->status = (m->status - MAT_LINK) | 1u;
+  noteIfTemp(m);
+  return m;
+}
+// A link held for a while (across a call or a release) goes back.
+inline void dropHold(Matrix* m) {
+  m->status -= MAT_LINK;
+  noteIfTemp(m);
+}
+// A held value handed on: the link goes, and a value nothing else holds lives on as a
+// temporary instead of going free.
+// One store: GCC 12's dead-store pass drops the decrement of "status -= 2; if (status == 0)
+// status = 1" on an unwinding path, which leaves the value linked for ever.
+inline Matrix* dropHoldKeepTemp(Matrix* m) {
+  uint32_t s = m->status - MAT_LINK;
+  m->status = s == MAT_FREE ? MAT_TEMP : s;
+  noteIfTemp(m);
+  return m;
+}
 // Held in more than one place: an in-place change must copy first.
 inline bool isShared(const Matrix* m) { return m->status > 3; }
 

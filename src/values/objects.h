@@ -61,7 +61,7 @@ extern ObjectHooks objectHooks;
 struct HeldAcrossCall {
   Matrix* value;
   explicit HeldAcrossCall(Matrix* v) : value(v) { value->status += MAT_LINK; }
-  ~HeldAcrossCall() { value->status -= MAT_LINK; }
+  ~HeldAcrossCall() { dropHold(value); }
   HeldAcrossCall(const HeldAcrossCall&) = delete;
   HeldAcrossCall& operator=(const HeldAcrossCall&) = delete;
 };

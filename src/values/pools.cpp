@@ -1,7 +1,10 @@
 // Value-record pools, the singletons, release of values by kind and the sweep of temporaries.
 #include "values/pools.h"
 #include <pcre.h>
+#include <algorithm>
 #include <bit>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <limits>
@@ -22,6 +25,7 @@ Matrix g_emptyMat, g_nullMat, g_dneMat, g_trueMat, g_falseMat, g_negOneMat, g_na
     g_completeMat, g_rng0Mat, g_emptyStrMat;
 
 PoolHooks poolHooks = {};
+TempNotes g_tempNotes = {};
 
 namespace {
 uint32_t callDepth() { return poolHooks.stackDepth ? *poolHooks.stackDepth : 0; }
@@ -59,6 +63,21 @@ MatPool realPool{REAL_POOL, REAL_BUCKETS, {}};
 MatPool gmatPool{GMAT_POOL, GMAT_BUCKETS, {}};
 MatPool barePool{BARE_POOL, 1, {}};
 bool poolsReady = false;
+size_t recordsMade = 0;  // in all three pools: the notes have room for as many
+
+// Room on the notes of temporaries for `records` pooled records, made before the records.
+void reserveNotes(size_t records, void* (*alloc)(size_t)) {
+  TempNotes& t = g_tempNotes;
+  if (records <= t.cap || records > UINT32_MAX) return;
+  size_t cap = std::max<size_t>(records, std::min<size_t>(size_t(t.cap) * 3 / 2, UINT32_MAX));
+  Matrix** items = static_cast<Matrix**>(alloc(cap * sizeof(Matrix*)));
+  if (t.items) {
+    memcpy(items, t.items, size_t(t.count) * sizeof(Matrix*));
+    m_free(t.items, size_t(t.cap) * sizeof(Matrix*));
+  }
+  t.items = items;
+  t.cap = static_cast<uint32_t>(cap);
+}
 
 size_t bufferBytes(const MatPool& pool, int bi) {
   size_t n = pool.b[bi].bufSize;
@@ -93,6 +112,7 @@ void presetRecord(const MatPool& pool, int bi, Matrix* m, void* buffer) {
 void growBucket(MatPool& pool, int bi, uint32_t add, void* (*alloc)(size_t), Matrix* recs = nullptr) {
   PoolBucket& b = pool.b[bi];
   uint32_t ntotal = b.total + add;
+  reserveNotes(recordsMade + add, alloc);
   if (ntotal > b.arrCap) {
     size_t oldBytes = size_t(b.arrCap) * sizeof(Matrix*);
     size_t newBytes = size_t(ntotal) * sizeof(Matrix*);
@@ -130,6 +150,7 @@ void growBucket(MatPool& pool, int bi, uint32_t add, void* (*alloc)(size_t), Mat
   }
   b.total = ntotal;
   b.nfree += add;
+  recordsMade += add;
 }
 
 uint32_t growthFor(const MatPool& pool, int bi) {
@@ -154,6 +175,7 @@ Matrix* popRecord(MatPool& pool, int bi) {
 void handOut(Matrix* m) {
   m->status = MAT_TEMP;
   m->depth = callDepth();
+  noteTemp(m);
 }
 
 void pushRecord(MatPool& pool, int bi, Matrix* m) {
@@ -522,13 +544,43 @@ void freeListMat(uint32_t count, Matrix** items) {
   for (uint32_t i = 0; i < count; ++i) ucReleaseMat(items[i]);
 }
 
-void cleanTempMats() {
+namespace {
+// Calls f on every pooled record.
+template <class F>
+void forEachRecord(F f) {
   for (MatPool* pool : {&realPool, &gmatPool, &barePool})
     for (int bi = 0; bi < pool->nbuckets; ++bi) {
       PoolBucket& b = pool->b[bi];
-      for (uint32_t i = 0; i < b.total; ++i)
-        if (b.all[i]->status == MAT_TEMP) releaseMat(b.all[i]);
+      for (uint32_t i = 0; i < b.total; ++i) f(b.all[i]);
     }
+}
+}  // namespace
+
+void cleanTempMats() {
+  TempNotes& t = g_tempNotes;
+  // Freeing a value may note more (its items); they are visited in turn.
+  for (uint32_t i = 0; i < t.count; ++i) {
+    Matrix* m = t.items[i];
+    m->noted = 0;
+    if (m->status == MAT_TEMP) releaseMat(m);
+  }
+  t.count = 0;
+  if (t.overflowed) {
+    t.overflowed = false;
+    forEachRecord([](Matrix* m) {
+      m->noted = 0;
+      if (m->status == MAT_TEMP) releaseMat(m);
+    });
+  }
+#ifdef VELMO_CHECKED_BLOCKS
+  // A temporary left unnoted would stay out of its pool for good: the checked build looks for one.
+  forEachRecord([](Matrix* m) {
+    if (m->status == MAT_TEMP) {
+      fprintf(stderr, "a temporary escaped the notes of the sweep: l2type=%d\n", m->l2type);
+      abort();
+    }
+  });
+#endif
 }
 
 void printMatBuffInfo() {

@@ -75,7 +75,7 @@ const Receivers kReceivers[] = {
     {"mc_a = McC.new(); mc_a2 = McC.new();\n", "mc_a", "mc_a2"},
     {"mc_any = function (o) -> r, r = 1; end; mc_d = McC.new() in mc_any; mc_d2 = McC.new();\n", "mc_d",
      "mc_d2"},
-    {"mc_s = McC.new(); mc_s2 = mc_s;\n", "mc_s", "mc_s2"},
+    {"mcr_s = McC.new(); mc_s2 = mcr_s;\n", "mcr_s", "mc_s2"},
 };
 
 // The command with P and Q replaced by the receiver's names.
@@ -251,8 +251,8 @@ TEST_F(MemberCallRoutesTest, MethodsCalledInLoopsPrintWhatTheGeneralRoutePrints)
       // readonly fields; the class's defaults and a literal stored in a field stay as they were.
       {"mc_set = function (o) -> r, r = o; r.v = 0.7; end; mc_p = mc_set(McL.new()); mc_acc = 0; "
        "for mc_i = 1:300, mc_acc = mc_acc + mc_p.step(0.1) + mc_p.energy(); end; [mc_acc, mc_p.x, mc_p.v, mc_p.hits, mc_i]",
-       "mc_q = mc_set(McL.new()); mc_z = McL.new(); (mc_q.x, mc_q.v, mc_q.hits, mc_z.x, mc_z.v)",
-       "mc_s = 0; for mc_i = 1:5, mc_s = mc_s + mc_p.hidden(mc_i) + mc_p.both(mc_i, 2, 0.5); end; [mc_s, mc_p.hidden(1)]",
+       "mcr_q = mc_set(McL.new()); mc_z = McL.new(); (mcr_q.x, mcr_q.v, mcr_q.hits, mc_z.x, mc_z.v)",
+       "mcr_s = 0; for mc_i = 1:5, mcr_s = mcr_s + mc_p.hidden(mc_i) + mc_p.both(mc_i, 2, 0.5); end; [mcr_s, mc_p.hidden(1)]",
        "mc_p.p", "mc_p.r",
        // Methods called for what they change: the value goes to ans at the command line and
        // nowhere inside a function; a receiver held by ans too.
@@ -262,40 +262,40 @@ TEST_F(MemberCallRoutesTest, MethodsCalledInLoopsPrintWhatTheGeneralRoutePrints)
        "mc_p; for mc_i = 1:3, mc_p.step(1); end; (mc_p.x, ans)"},
       // Receivers held twice: the method that writes goes the general way and the second
       // holder keeps its value; a field's record held elsewhere keeps its value too.
-      {"mc_p = McL.new(); mc_p2 = mc_p; mc_y = mc_p.x; for mc_i = 1:50, mc_s = mc_p.step(0.5); end; (mc_p.x, mc_p2.x, mc_y, mc_s)",
+      {"mc_p = McL.new(); mc_p2 = mc_p; mc_y = mc_p.x; for mc_i = 1:50, mcr_s = mc_p.step(0.5); end; (mc_p.x, mc_p2.x, mc_y, mcr_s)",
        "mc_p = McL.new(); mc_y = mc_p.x; mc_p3 = mc_p; mc_p3.v = 2; for mc_i = 1:50, "
-       "mc_s = mc_p.step(0.5) + mc_p3.step(0.25); end; (mc_p.x, mc_p3.x, mc_y, mc_p.hits, mc_p3.hits)", "mc_z = McL.new(); mc_z.x",
-       "mc_p2 = mc_p; mc_s = 0; for mc_i = 1:4, mc_s = mc_s + mc_p.energy() + mc_p2.energy(); end; mc_s",
-       "mc_dl.x = 0; mc_dl.v = 1; mc_dl.hits = 0; for mc_i = 1:3, mc_s = mc_dl.step(4); end; (mc_dl.x, mc_dl.hits)",
-       "mc_s = 0; for mc_i = 1:3, mc_s = mc_s + mc_p.energy(); mc_p = 5; end", "[mc_s, mc_i]",
+       "mcr_s = mc_p.step(0.5) + mc_p3.step(0.25); end; (mc_p.x, mc_p3.x, mc_y, mc_p.hits, mc_p3.hits)", "mc_z = McL.new(); mc_z.x",
+       "mc_p2 = mc_p; mcr_s = 0; for mc_i = 1:4, mcr_s = mcr_s + mc_p.energy() + mc_p2.energy(); end; mcr_s",
+       "mc_dl.x = 0; mc_dl.v = 1; mc_dl.hits = 0; for mc_i = 1:3, mcr_s = mc_dl.step(4); end; (mc_dl.x, mc_dl.hits)",
+       "mcr_s = 0; for mc_i = 1:3, mcr_s = mcr_s + mc_p.energy(); mc_p = 5; end", "[mcr_s, mc_i]",
        // Shared or replaced part way through the loop.
-       "mc_p = McL.new(); for mc_i = 1:5, mc_s = mc_p.step(1); if mc_i == 3, mc_q = mc_p; end; end; (mc_p.x, mc_q.x)",
-       "for mc_i = 1:4, mc_s = mc_p.step(1); if mc_i == 2, mc_p = McS.new(); end; end; (mc_p.x, mc_s)"},
+       "mc_p = McL.new(); for mc_i = 1:5, mcr_s = mc_p.step(1); if mc_i == 3, mcr_q = mc_p; end; end; (mc_p.x, mcr_q.x)",
+       "for mc_i = 1:4, mcr_s = mc_p.step(1); if mc_i == 2, mc_p = McS.new(); end; end; (mc_p.x, mcr_s)"},
       // Fields and receivers of other kinds, a field the class does not have, a method that
       // sets a field to text part way, arguments the method does not take, a method that calls
       // `this`, which runs without the receiver.
-      {"mc_p = McL.new(); mc_p.x = 1Z; for mc_i = 1:3, mc_s = mc_p.step(1); end; (mc_p.x, mc_s)",
-       "mc_p.x = 0; for mc_i = 1:5, mc_s = mc_p.step(1); mc_t = mc_p.tag(mc_i); end", "(mc_p.x, mc_i, mc_s)",
-       "mc_p = McL.new(); for mc_i = 1:2, mc_s = mc_p.extra(); end", "mc_p.more = 4; for mc_i = 1:2, mc_s = mc_p.extra(); end; mc_s",
-       "for mc_i = 1:2, mc_s = mc_p.energy(1); end", "for mc_i = 1:2, mc_s = mc_p.step(); end",
-       "for mc_i = 1:2, mc_s = mc_p.rec(mc_i - 1); end; mc_s", "mc_i",
-       "mc_n = 3; for mc_i = 1:2, mc_s = mc_n.step(1); end", "mc_l = (1, 2); for mc_i = 1:2, mc_s = mc_l.step(1); end"},
+      {"mc_p = McL.new(); mc_p.x = 1Z; for mc_i = 1:3, mcr_s = mc_p.step(1); end; (mc_p.x, mcr_s)",
+       "mc_p.x = 0; for mc_i = 1:5, mcr_s = mc_p.step(1); mcr_t = mc_p.tag(mc_i); end", "(mc_p.x, mc_i, mcr_s)",
+       "mc_p = McL.new(); for mc_i = 1:2, mcr_s = mc_p.extra(); end", "mc_p.more = 4; for mc_i = 1:2, mcr_s = mc_p.extra(); end; mcr_s",
+       "for mc_i = 1:2, mcr_s = mc_p.energy(1); end", "for mc_i = 1:2, mcr_s = mc_p.step(); end",
+       "for mc_i = 1:2, mcr_s = mc_p.rec(mc_i - 1); end; mcr_s", "mc_i",
+       "mc_n = 3; for mc_i = 1:2, mcr_s = mc_n.step(1); end", "mc_l = (1, 2); for mc_i = 1:2, mcr_s = mc_l.step(1); end"},
       // A subclass: its own energy, a private field of its own that the inherited method may not
       // reach, inherited fields; a domain and a validator met part way.
-      {"mc_b = McS.new(); mc_s = 0; for mc_i = 1:20, mc_s = mc_s + mc_b.step(1) + mc_b.energy(); end; [mc_s, mc_b.x, mc_b.hits]",
-       "for mc_i = 1:2, mc_s = mc_b.hidden(2); end", "mc_i",
-       "mc_e = McD.new(); for mc_i = 1:5, mc_s = mc_e.push(3); end", "(mc_e.d, mc_i)",
-       "mc_w = McV.new(); for mc_i = 1:5, mc_s = mc_w.grow(2); end; (mc_w.x, mc_s, mc_i)"},
+      {"mc_b = McS.new(); mcr_s = 0; for mc_i = 1:20, mcr_s = mcr_s + mc_b.step(1) + mc_b.energy(); end; [mcr_s, mc_b.x, mc_b.hits]",
+       "for mc_i = 1:2, mcr_s = mc_b.hidden(2); end", "mc_i",
+       "mc_e = McD.new(); for mc_i = 1:5, mcr_s = mc_e.push(3); end", "(mc_e.d, mc_i)",
+       "mc_w = McV.new(); for mc_i = 1:5, mcr_s = mc_w.grow(2); end; (mc_w.x, mcr_s, mc_i)"},
       // A stop after a method wrote its receiver runs that statement once, not twice; a stop
       // before it, and a method that calls a global that no longer runs in doubles.
-      {"mc_p = McL.new(); mc_u = [1, 2, 3]; mc_s = 0; for mc_i = 1:5, mc_s = mc_s + mc_p.step(1) + mc_u[mc_i]; end",
-       "[mc_s, mc_i, mc_p.x]",
-       "mc_s = 0; for mc_i = 1:5, mc_s = mc_s + mc_u[mc_i] + mc_p.step(1); end", "[mc_s, mc_i, mc_p.x]",
-       "mc_s = 0; for mc_i = 1:4, mc_s = mc_s + mc_p.step(1) + mc_p.viaGlobal(mc_i); end; [mc_s, mc_p.x]",
-       "global.mc_gf = function (a) -> y, y = [a, a]; end; mc_s = 0; for mc_i = 1:4, mc_s = mc_p.step(1) + mc_p.viaGlobal(mc_i); end",
+      {"mc_p = McL.new(); mc_u = [1, 2, 3]; mcr_s = 0; for mc_i = 1:5, mcr_s = mcr_s + mc_p.step(1) + mc_u[mc_i]; end",
+       "[mcr_s, mc_i, mc_p.x]",
+       "mcr_s = 0; for mc_i = 1:5, mcr_s = mcr_s + mc_u[mc_i] + mc_p.step(1); end", "[mcr_s, mc_i, mc_p.x]",
+       "mcr_s = 0; for mc_i = 1:4, mcr_s = mcr_s + mc_p.step(1) + mc_p.viaGlobal(mc_i); end; [mcr_s, mc_p.x]",
+       "global.mc_gf = function (a) -> y, y = [a, a]; end; mcr_s = 0; for mc_i = 1:4, mcr_s = mc_p.step(1) + mc_p.viaGlobal(mc_i); end",
        "[mc_i, mc_p.x]",
-       "global.mc_gf = function (a) -> y, y = a * 2; end; for mc_i = 1:4, mc_s = mc_p.viaGlobal(mc_i) + mc_p.step(1); end; "
-       "[mc_s, mc_i, mc_p.x]"},
+       "global.mc_gf = function (a) -> y, y = a * 2; end; for mc_i = 1:4, mcr_s = mc_p.viaGlobal(mc_i) + mc_p.step(1); end; "
+       "[mcr_s, mc_i, mc_p.x]"},
       // One loop, compiled once, run with receivers of other classes and kinds; the depth limit
       // met in a loop of member calls.
       {"mc_run = function (o, n) -> s, s = 0; for k = 1:n, s = s + o.energy() + o.both(k, 2, 1); end; end;",
@@ -321,14 +321,14 @@ TEST_F(MemberCallRoutesTest, MethodsCalledInLoopsPrintWhatTheGeneralRoutePrints)
 TEST_F(MemberCallRoutesTest, AnInterruptedLoopOfMethodCallsLeavesItsReceiverConsistent) {
   for (bool doubles : {true, false}) {
     frameState().g_doublesOff = !doubles;
-    runConsole("mc_a = McC.new(); mc_b = McC.new(); mc_s = 0;\n");
+    runConsole("mc_a = McC.new(); mc_b = McC.new(); mcr_s = 0;\n");
     {
       InterruptTimer timer(100000);
-      runConsole("for mc_i = 1:1e15, mc_s = mc_a.bump(1); end\n");
+      runConsole("for mc_i = 1:1e15, mcr_s = mc_a.bump(1); end\n");
     }
     EXPECT_EQ(getStackDepth(), 0u);
     runConsole("mc_ax = mc_a.x; mc_an = mc_a.n;\n");
-    double s = topNumber("mc_s"), i = topNumber("mc_i"), x = topNumber("mc_ax"), n = topNumber("mc_an");
+    double s = topNumber("mcr_s"), i = topNumber("mc_i"), x = topNumber("mc_ax"), n = topNumber("mc_an");
     EXPECT_GT(i, 1) << doubles;
     // Each pass adds 1 to both fields; the interrupt may come after the last call, before its
     // value is stored.
@@ -336,7 +336,7 @@ TEST_F(MemberCallRoutesTest, AnInterruptedLoopOfMethodCallsLeavesItsReceiverCons
         << doubles << " " << i << " " << s << " " << x << " " << n;
     {
       InterruptTimer timer(100000);
-      runConsole("for mc_i = 1:1e15, mc_s = mc_b.spin(); end\n");
+      runConsole("for mc_i = 1:1e15, mcr_s = mc_b.spin(); end\n");
     }
     frameState().g_doublesOff = false;
     EXPECT_EQ(getStackDepth(), 0u);
@@ -344,7 +344,7 @@ TEST_F(MemberCallRoutesTest, AnInterruptedLoopOfMethodCallsLeavesItsReceiverCons
     EXPECT_GT(topNumber("mc_bn"), 0) << doubles;
     EXPECT_EQ(topNumber("mc_bx"), 0) << doubles;
     EXPECT_EQ(topNumber("mc_an2"), n) << doubles;
-    EXPECT_EQ(topNumber("mc_s"), s) << doubles;
+    EXPECT_EQ(topNumber("mcr_s"), s) << doubles;
   }
 }
 

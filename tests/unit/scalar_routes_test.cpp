@@ -442,6 +442,53 @@ TEST_F(ScalarRoutesTest, RandomLoopNestsPrintWhatTheGeneralRoutePrints) {
   std::filesystem::remove_all(dir);
 }
 
+// Loops that measure their matrices ($, length, nrows, ncols) and append to vectors: the
+// measures' integers where the general route keeps them integers, measures of other kinds,
+// stores a little or far past the end, a matrix that is not a vector, a vector held twice,
+// a kind changed mid-loop, a read past the end after growth.
+TEST_F(ScalarRoutesTest, MeasuresAndGrowingStoresPrintWhatTheGeneralRoutePrints) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"sr_c = [3, -2, 0.5, 1]; sr_t = 0; for sr_k = 1:5, sr_p = 0; for sr_i = 1:length(sr_c), "
+       "sr_p = sr_p * sr_k + sr_c[sr_i]; end; sr_t = sr_t + sr_p; end; [sr_t, sr_p, sr_i]",
+       "sr_m = zeros(3, 4); for sr_i = 1:nrows(sr_m), for sr_j = 1:ncols(sr_m), "
+       "sr_m[sr_i, sr_j] = sr_i * 10 + sr_j + sr_m[sr_i, $] + nrows(sr_m) * 0.5; end; end; sr_m",
+       "sr_s = 0; for sr_i = 1:3, sr_s = sr_s + sr_m[$, sr_i] - sr_m[sr_i, $] + sr_c[$ - sr_i]; end; sr_s",
+       "for sr_i = 1:5, sr_s = sr_c[$ - sr_i]; end", "[sr_s, sr_i]",
+       "sr_t = 0; for sr_i = 1:3, sr_n = length(sr_c); sr_t = sr_t + length(sr_c) - nrows(sr_c) * ncols(sr_c) + sr_n; end",
+       "[sr_t, sr_n]", "sr_n",
+       "sr_t = 0; for sr_i = 1:6, if length(sr_c) > sr_i && !(ncols(sr_c) == 0), sr_t = sr_t + (length(sr_c)) / 2; end; "
+       "if nrows(sr_c), sr_t += 1; end; end; sr_t",
+       "sr_t = 0; for sr_i = 1:3, sr_t = sr_t + -length(sr_c) + sr_c[length(sr_c)]; end; sr_t",
+       "sr_t = 0; for sr_i = length(sr_c):-1:1, sr_t = sr_t * 2 + sr_c[sr_i] + sr_i; end; [sr_t, sr_i]",
+       "sr_c = \"text\"; sr_t = 0; for sr_i = 1:length(sr_c), sr_t = sr_t + length(sr_c) * 0.5 + ncols(sr_c); end; sr_t",
+       "sr_c = (1, 2, 3); sr_t = 0; for sr_i = 1:3, sr_t = sr_t + length(sr_c) * 0.5; end; sr_t",
+       "sr_c = []; sr_t = 0; for sr_i = 1:3, sr_t = sr_t + length(sr_c) * 0.5 + sr_i; end; sr_t",
+       "sr_c = 7; sr_t = 0; for sr_i = 1:3, sr_t = sr_t + length(sr_c) + sr_c[$] + nrows(sr_c); end; sr_t"},
+      {"sr_v = [1, 1]; for sr_k = 3:20, sr_v[sr_k] = sr_v[sr_k - 1] + sr_v[sr_k - 2]; end; sr_v",
+       "sr_v = [1; 2]; for sr_k = 1:4, sr_v[$ + 1] = sr_k * 3; end; sr_v",
+       "sr_v = [1, 2]; for sr_k = 1:3, sr_v[length(sr_v) + 2.5] = sr_k; end; sr_v",
+       "sr_v = [1, 2]; for sr_k = 1:3, sr_v[$ + 5000] = sr_k; end; [length(sr_v), sr_v[$], sr_v[5002]]",
+       "sr_m = [1, 2; 3, 4]; for sr_k = 1:2, sr_m[$ + 1] = sr_k; end; sr_m",
+       "sr_v = [1, 2]; sr_w = sr_v; for sr_k = 1:3, sr_v[$ + 1] = sr_k; end; [sr_w, length(sr_v)]",
+       "sr_v = [1, 2]; for sr_k = 1:4, sr_v[$ + 1] = sr_v[$] * 2; if sr_k == 2, sr_v = sr_v * 1Z; end; end; sr_v",
+       "sr_v = [1, 2]; for sr_k = 1:4, sr_v[sr_k + 2] = sr_v[sr_k + 3]; end", "[sr_v, sr_k]",
+       "sr_v = zeros(1, 0); for sr_k = 1:3, sr_v[sr_k] = sr_k; end; sr_v",
+       "sr_v = [5]; sr_k = 0; while sr_v[$] > 0.01, sr_v[$ + 1] = sr_v[$] / 3; ++sr_k; end; [length(sr_v), sr_k]",
+       "sr_g = function (n) -> v, v = [0]; for k = 1:n, v[$ + 1] = v[$] + k; end; end; sr_g(5)",
+       "sr_v = [1, 2]; for sr_k = 1:3, sr_v[$ + 1] = sr_v[$ + 1]; end", "sr_v"},
+      // The global of a measuring builtin given another one between two runs of a loop.
+      {"sr_keep = length; sr_c = [1, 2, 3]; sr_t = 0; for sr_k = 1:2, for sr_i = 1:3, sr_t = sr_t + length(sr_c) * 1.5; "
+       "end; global.length = nrows; end; global.length = sr_keep; sr_t",
+       "length(sr_c)"},
+  };
+  for (const auto& commands : cases) {
+    std::vector<std::string> doubles = printed(commands, true);
+    std::vector<std::string> general = printed(commands, false);
+    EXPECT_EQ(doubles, general) << commands.front();
+    EXPECT_FALSE(doubles.empty()) << commands.front();
+  }
+}
+
 // The interrupt stops nested loops and recursion run in doubles as it stops the general route:
 // no frame left behind, the variables as the finished passes left them.
 TEST_F(ScalarRoutesTest, AnInterruptStopsNestedLoopsAndRecursion) {
@@ -500,6 +547,27 @@ TEST_F(ScalarRoutesTest, AnInterruptedLoopOfElementStoresLeavesItsVariablesConsi
       EXPECT_EQ(topNumber("sr_total"), n) << doubles << loop;
       EXPECT_EQ(topNumber("sr_i"), n) << doubles << loop;
     }
+}
+
+// A loop that grows a vector by every pass, stopped by the interrupt: the vector holds what the
+// finished passes stored (the general route may stop inside a growth, after the counter stepped).
+TEST_F(ScalarRoutesTest, AnInterruptedLoopThatGrowsAVectorLeavesItWhole) {
+  for (bool doubles : {true, false}) {
+    frameState().g_doublesOff = !doubles;
+    runConsole("sr_v = zeros(1, 5); sr_n = 0;\n");
+    {
+      InterruptTimer timer(100000);
+      runConsole("for sr_i = 1:1e15, sr_v[$ + 1] = sr_i; sr_n = sr_n + 1; end\n");
+    }
+    frameState().g_doublesOff = false;
+    EXPECT_EQ(getStackDepth(), 0u);
+    runConsole("sr_len = length(sr_v); sr_last = sr_v[$];\n");
+    double n = topNumber("sr_n"), i = topNumber("sr_i");
+    EXPECT_GT(n, 0) << doubles;
+    EXPECT_EQ(topNumber("sr_len"), n + 5) << doubles;
+    EXPECT_EQ(topNumber("sr_last"), n) << doubles;
+    EXPECT_TRUE(i == n || i == n + 1) << doubles << " " << i << " " << n;
+  }
 }
 
 }  // namespace

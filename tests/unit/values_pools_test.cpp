@@ -402,6 +402,44 @@ TEST_F(PoolsTest, SweepFreesEveryTemporaryAndKeepsLinkedValues) {
   ucReleaseMat(var);
 }
 
+// The sweep visits only what was noted since the last one: a value linked through a sweep and
+// made a temporary afterwards, by any of the ways a holder lets go, is freed by the next sweep.
+TEST_F(PoolsTest, TemporariesMadeAfterASweepFromLinkedValuesAreFreedByTheNext) {
+  struct Case {
+    const char* route;
+    void (*letGo)(Matrix*);  // from one link and the temporary mark (status 3)
+  };
+  const Case cases[] = {
+      {"holder hands it out", [](Matrix* m) { unlinkAsResult(m); }},
+      {"a held link goes back after the holder's", [](Matrix* m) {
+         linkMat(m);
+         ucReleaseMat(m);
+         dropHold(m);
+       }},
+      {"a hold handed on", [](Matrix* m) { dropHoldKeepTemp(m); }},
+  };
+  for (const Case& c : cases) {
+    Matrix* m = newRealScalarMat(1.0);
+    linkMat(m);  // a variable
+    cleanTempMats();
+    ASSERT_EQ(m->status, MAT_LINK | MAT_TEMP) << c.route;
+    c.letGo(m);
+    ASSERT_EQ(m->status, MAT_TEMP) << c.route;
+    cleanTempMats();
+    EXPECT_EQ(m->status, MAT_FREE) << c.route;
+  }
+  // A record freed and handed out again before the sweep is visited once and freed once.
+  uint32_t onStack = realPoolStat(0).onStack;
+  Matrix* a = newRealScalarMat(2.0);
+  releaseMat(a);
+  Matrix* again = newRealScalarMat(3.0);
+  ASSERT_EQ(again, a);
+  cleanTempMats();
+  EXPECT_EQ(again->status, MAT_FREE);
+  EXPECT_EQ(realPoolStat(0).onStack, onStack);
+  EXPECT_EQ(realPoolStat(0).nonFreeOnStack, 0u);
+}
+
 TEST_F(PoolsTest, BigByteRecordsGrowByFindingOrEnlarging) {
   // A size no other test asks for, so only this test's records can be large enough.
   const uint64_t want = 3000001;

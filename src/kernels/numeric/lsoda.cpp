@@ -49,7 +49,7 @@ struct HolderHold {
   Matrix* m;
   explicit HolderHold(OdeIvp* r) : m(linkMat(newBareOf(L2_ODE_IVP, r))) {}
   ~HolderHold() {
-    m->status -= MAT_LINK;
+    dropHold(m);
     releaseMat(m);
   }
   HolderHold(const HolderHold&) = delete;

@@ -1,7 +1,9 @@
 // The one quicksort behind every sort kernel: insertion below 12 elements, a median-of-three
 // pivot and a two-sided partition, each step asking the family's four tests.
 #pragma once
+#include <algorithm>
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 
 // Ord supplies, for the keys of two elements (Ord::key of an element):
@@ -11,6 +13,63 @@
 //   movesBefore(x, y)  the insertion step moves x left past y
 // A test may throw (a comparison calling back into the language): every element of the
 // range is then still in it exactly once.
+// An Ord whose tests are plain comparisons of keys, free of effects, says so with
+//   static constexpr bool kPlainTests = true;
+// and its partitions then ask their scan tests a block at a time (below).
+
+template <class Ord, class = void>
+struct HasPlainTests : std::false_type {};
+template <class Ord>
+struct HasPlainTests<Ord, std::void_t<decltype(Ord::kPlainTests)>> : std::bool_constant<Ord::kPlainTests> {};
+
+// The partition's exchanges with the scan tests asked a block at a time, without a branch
+// on their answers: on random keys the scans mispredict nearly every stop. The k-th element
+// of [lo+1, hi-1] that stops the left scan is exchanged with the k-th that stops the right
+// scan, as the scans themselves pair them, as long as the blocks still being tested lie
+// apart; the pairs exchanged here are the scans' first ones. Returns the last pair exchanged
+// (lo and hi for none), from which the scans go on as if they had made these exchanges.
+template <class E, class Ord, class P>
+std::pair<int64_t, int64_t> blockExchanges(E* a, int64_t lo, int64_t hi, Ord& ord, const P& p) {
+  constexpr int kBlock = 64;
+  uint8_t leftStops[kBlock], rightStops[kBlock];
+  int leftCount = 0, leftNext = 0, rightCount = 0, rightNext = 0;
+  int64_t leftBase = 0, rightBase = 0;
+  int64_t i = lo + 1, j = hi - 1;  // the positions no test has seen
+  int64_t lastLeft = lo, lastRight = hi;
+  for (;;) {
+    const int64_t unseen = j - i + 1;
+    const bool needLeft = leftNext == leftCount, needRight = rightNext == rightCount;
+    if (unseen < (needLeft + needRight) * kBlock) break;
+    if (needLeft) {
+      leftCount = leftNext = 0;
+      leftBase = i;
+      for (int k = 0; k < kBlock; ++k) {
+        leftStops[leftCount] = static_cast<uint8_t>(k);
+        leftCount += !ord.before(ord.key(a[i + k]), p);
+      }
+      i += kBlock;
+    }
+    if (needRight) {
+      rightCount = rightNext = 0;
+      rightBase = j;
+      for (int k = 0; k < kBlock; ++k) {
+        rightStops[rightCount] = static_cast<uint8_t>(k);
+        rightCount += !ord.after(ord.key(a[j - k]), p);
+      }
+      j -= kBlock;
+    }
+    const int pairs = std::min(leftCount - leftNext, rightCount - rightNext);
+    for (int k = 0; k < pairs; ++k) {
+      lastLeft = leftBase + leftStops[leftNext + k];
+      lastRight = rightBase - rightStops[rightNext + k];
+      std::swap(a[lastLeft], a[lastRight]);
+    }
+    leftNext += pairs;
+    rightNext += pairs;
+  }
+  return {lastLeft, lastRight};
+}
+
 template <class E, class Ord>
 void quickSortRange(E* a, int64_t lo, int64_t hi, Ord& ord) {
   while (hi - lo > 10) {
@@ -47,6 +106,11 @@ void quickSortRange(E* a, int64_t lo, int64_t hi, Ord& ord) {
     }
     const auto p = ord.key(pivot);
     int64_t i = lo + 1, j = hi - 1;
+    if constexpr (HasPlainTests<Ord>::value) {
+      const auto [left, right] = blockExchanges(a, lo, hi, ord, p);
+      i = left + 1;
+      j = right - 1;
+    }
     for (;;) {
       while (i < hi && ord.before(ord.key(a[i]), p)) ++i;
       while (j > lo && ord.after(ord.key(a[j]), p)) --j;

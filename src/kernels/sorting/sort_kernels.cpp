@@ -1,9 +1,12 @@
-// The in-place sort kernels: each family is the common quicksort with its four tests.
+// The in-place sort kernels: each family is the common quicksort with its four tests, or a
+// faster sort where the result is bound to be the same.
 #include "kernels/sorting/sort_kernels.h"
 #include "kernels/sorting/quicksort.h"
 #include <algorithm>
 #include <cstring>
+#include "kernels/sorting/radix_sort.h"
 #include "kernels/sorting/value_order.h"
+#include "values/memory.h"
 
 namespace {
 // Keys are the elements themselves, or the values an index names.
@@ -21,6 +24,7 @@ struct IndexKey {
 // stops both partition scans.
 template <class K>
 struct DoublesAscending : K {
+  static constexpr bool kPlainTests = true;
   static bool goesAfter(double x, double y) { return !(x - y <= 0); }
   // x - p < 0 is x < p for every pair of doubles (a difference of two unequal numbers is
   // never zero, and one of two equal infinities is NaN): the scans compare directly.
@@ -30,12 +34,27 @@ struct DoublesAscending : K {
 };
 template <class K>
 struct DoublesDescending : K {
+  static constexpr bool kPlainTests = true;
   static bool goesAfter(double x, double y) { return !(y - x <= 0); }
   static bool before(double x, double p) { return p < x; }
   static bool after(double x, double p) { return p > x; }
   static bool movesBefore(double x, double y) { return !(y - x >= 0); }
 };
-struct DoublesByIndex : IndexKey<double> {
+// A value carried beside its position, so that an index sort compares without reaching
+// back into the values (on a large array, a cache miss for nearly every test).
+template <class T>
+struct Keyed {
+  T v;
+  int32_t i;
+};
+template <class T>
+struct PairKey {
+  T key(const Keyed<T>& e) const { return e.v; }
+};
+
+template <class K>
+struct DoublesByIndex : K {
+  static constexpr bool kPlainTests = true;
   static bool goesAfter(double x, double y) { return !(y >= x); }
   static bool before(double x, double p) { return p > x; }
   static bool after(double x, double p) { return x > p; }
@@ -43,6 +62,7 @@ struct DoublesByIndex : IndexKey<double> {
 };
 template <class T, class K>
 struct Ascending : K {
+  static constexpr bool kPlainTests = true;
   static bool goesAfter(T x, T y) { return x > y; }
   static bool before(T x, T p) { return x < p; }
   static bool after(T x, T p) { return x > p; }
@@ -50,6 +70,7 @@ struct Ascending : K {
 };
 template <class T, class K>
 struct Descending : K {
+  static constexpr bool kPlainTests = true;
   static bool goesAfter(T x, T y) { return x < y; }
   static bool before(T x, T p) { return x > p; }
   static bool after(T x, T p) { return x < p; }
@@ -89,16 +110,49 @@ bool inOrderAlready(T* a, int64_t lo, int64_t hi) {
   return forward || backward;
 }
 
+// Below this many elements the quicksort is as fast as anything.
+constexpr int64_t kRadixMin = 512;
+
+// Whether every two elements that compare equal are alike, so that any correct order is
+// the one the quicksort leaves. Doubles: not when a NaN is there (its place follows from the
+// quicksort's moves) or zeros of both signs (which it does not order).
+template <class T>
+bool equalsAlike(const T*, int64_t, int64_t) {
+  return true;
+}
+template <>
+bool equalsAlike(const double* a, int64_t lo, int64_t hi) {
+  constexpr uint64_t kSign = uint64_t{1} << 63, kInf = uint64_t{0x7ff} << 52;
+  bool nan = false, plusZero = false, minusZero = false;
+  for (int64_t k = lo; k <= hi; ++k) {
+    uint64_t b;
+    std::memcpy(&b, a + k, sizeof b);
+    nan |= (b & ~kSign) > kInf;
+    plusZero |= b == 0;
+    minusZero |= b == kSign;
+  }
+  return !nan && !(plusZero && minusZero);
+}
+
 template <bool Up, class T, class Ord>
 void sortValues(T* a, int64_t lo, int64_t hi, Ord ord) {
   if (lo < 0 || hi < 0 || hi <= lo || inOrderAlready<Up>(a, lo, hi)) return;
+  const int64_t n = hi - lo + 1;
+  if (n >= kRadixMin && n <= int64_t{UINT32_MAX} && equalsAlike(a, lo, hi) &&
+      radixSort<Up>(a + lo, static_cast<uint32_t>(n)))
+    return;
   quickSortRange(a, lo, hi, ord);
 }
 
+// Large index sorts run the same quicksort over (value, position) pairs: the same tests on
+// the same keys at the same places make the same moves, so the positions come out as they
+// would in place.
+constexpr int64_t kPairsMin = 4096;
+
 // Index sorts keep the sort's own order among equal values, so only strictly monotone
 // values, whose order is the one possible, are answered by the pass.
-template <class T, class Ord>
-void sortIndices(const T* v, int32_t* idx, int64_t lo, int64_t hi, Ord ord) {
+template <class T, class Ord, class PairOrd>
+void sortIndices(const T* v, int32_t* idx, int64_t lo, int64_t hi, Ord ord, PairOrd pairOrd) {
   if (lo < 0 || hi < 0 || hi <= lo) return;
   bool forward = true, backward = true;
   for (int64_t k = lo; k < hi && (forward || backward); ++k) {
@@ -111,7 +165,17 @@ void sortIndices(const T* v, int32_t* idx, int64_t lo, int64_t hi, Ord ord) {
     std::reverse(idx + lo, idx + hi + 1);
     return;
   }
-  quickSortRange(idx, lo, hi, ord);
+  const int64_t n = hi - lo + 1;
+  const size_t bytes = static_cast<size_t>(n) * sizeof(Keyed<T>);
+  if (n < kPairsMin || !m_request_possible(bytes)) {
+    quickSortRange(idx, lo, hi, ord);
+    return;
+  }
+  auto* pairs = static_cast<Keyed<T>*>(m_malloc(bytes));
+  for (int64_t k = 0; k < n; ++k) pairs[k] = {v[idx[lo + k]], idx[lo + k]};
+  quickSortRange(pairs, 0, n - 1, pairOrd);
+  for (int64_t k = 0; k < n; ++k) idx[lo + k] = pairs[k].i;
+  m_free(pairs, bytes);
 }
 
 int numCompare(Matrix* x, Matrix* y) { return mat_num_compare(&x, &y); }
@@ -126,13 +190,13 @@ void quick_i_sort_b(uint8_t* a, int64_t lo, int64_t hi) { sortValues<true>(a, lo
 void quick_d_sort_b(uint8_t* a, int64_t lo, int64_t hi) { sortValues<false>(a, lo, hi, Descending<uint8_t, SelfKey<uint8_t>>{}); }
 
 void quick_d_indexsort(const double* v, int32_t* idx, int64_t lo, int64_t hi) {
-  sortIndices(v, idx, lo, hi, DoublesByIndex{{v}});
+  sortIndices(v, idx, lo, hi, DoublesByIndex<IndexKey<double>>{{v}}, DoublesByIndex<PairKey<double>>{});
 }
 void quick_i_indexsort(const int32_t* v, int32_t* idx, int64_t lo, int64_t hi) {
-  sortIndices(v, idx, lo, hi, Ascending<int32_t, IndexKey<int32_t>>{{v}});
+  sortIndices(v, idx, lo, hi, Ascending<int32_t, IndexKey<int32_t>>{{v}}, Ascending<int32_t, PairKey<int32_t>>{});
 }
 void quick_b_indexsort(const uint8_t* v, int32_t* idx, int64_t lo, int64_t hi) {
-  sortIndices(v, idx, lo, hi, Ascending<uint8_t, IndexKey<uint8_t>>{{v}});
+  sortIndices(v, idx, lo, hi, Ascending<uint8_t, IndexKey<uint8_t>>{{v}}, Ascending<uint8_t, PairKey<uint8_t>>{});
 }
 void quick_mn_indexsort(Matrix** v, int32_t* idx, int64_t lo, int64_t hi) {
   quickSortGuarded(idx, lo, hi, IndexByComparison<int (*)(Matrix*, Matrix*)>{v, numCompare});

@@ -1,6 +1,9 @@
 // The in-place sort kernels: doubles, 32-bit integers and bytes either way, and index arrays
 // over each kind and over lists of numbers or of strings. Every kernel sorts the inclusive
-// range [lo, hi]; a range with hi < lo, or a negative end, is left as it is.
+// range [lo, hi]; a range with hi < lo, or a negative end, is left as it is. Each result is
+// the quicksort's (quicksort.h), also where that order is its own (NaN, zeros of both signs,
+// the positions of equal values); large ranges get there faster through a buffer of their
+// size, and go without it, the slower way, when memory is short.
 #pragma once
 #include <cstdint>
 #include "values/matrix.h"

@@ -62,7 +62,7 @@ Matrix* operand(Vector* attrs, uint32_t k) { return static_cast<Matrix*>(element
 struct Shield {
   Matrix* m;
   explicit Shield(Matrix* v) : m(v) { m->status += MAT_LINK; }
-  ~Shield() { m->status -= MAT_LINK; }
+  ~Shield() { dropHold(m); }
   Shield(const Shield&) = delete;
   Shield& operator=(const Shield&) = delete;
 };
@@ -72,7 +72,7 @@ Matrix* done(Matrix* r, Matrix* u, Matrix* v) {
   r->status += MAT_LINK;
   releaseMat(u);
   if (v) releaseMat(v);
-  r->status -= MAT_LINK;
+  dropHold(r);
   return r;
 }
 
@@ -87,11 +87,11 @@ Matrix* pairBody(Matrix* x, Vector* attrs, PcNode* node) {
   try {
     v = applyOperandTo(operand(attrs, 1), x, node);
   } catch (...) {
-    u->status -= MAT_LINK;
+    dropHold(u);
     releaseMat(u);
     throw;
   }
-  u->status -= MAT_LINK;
+  dropHold(u);
   Matrix* r;
   try {
     r = C(u, v, node);

@@ -112,7 +112,6 @@ Matrix* partial_bf_bf(Matrix* x, Vector* attrs, PcNode* node) {
   Matrix* r = target->body(list, target->attrValues, node);
   r->status += MAT_LINK;
   releaseMat(list);
-  r->status -= MAT_LINK;
-  r->status |= MAT_TEMP;
+  unlinkAsResult(r);
   return r;
 }

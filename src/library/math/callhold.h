@@ -10,7 +10,7 @@ struct ArgHold {
   Matrix* m;
   explicit ArgHold(Matrix* v) : m(linkMat(v)) {}
   ~ArgHold() {
-    m->status -= MAT_LINK;
+    dropHold(m);
     releaseMat(m);
   }
   ArgHold(const ArgHold&) = delete;

@@ -105,6 +105,6 @@ void scriptRhsEval(void* ctx, double t, const double* y, double* dy) {
 }
 
 void dropDyDx(Matrix* v) {
-  v->status -= MAT_LINK;
+  dropHold(v);
   releaseMat(v);
 }

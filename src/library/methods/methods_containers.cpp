@@ -21,9 +21,7 @@ Matrix* storable(Matrix* item, Matrix* container) { return item == container ? c
 // The list's link on an item taken out of it; an item it alone held becomes a temporary.
 Matrix* takenOut(Matrix* item) {
   if (item->status >= MAT_SINGLETON) return item;
-  item->status -= MAT_LINK;
-  if (item->status == MAT_FREE) item->status = MAT_TEMP;
-  return item;
+  return dropHoldKeepTemp(item);
 }
 
 // The item just taken out of the stack or queue in the place, once the change is accepted.

@@ -49,7 +49,7 @@ class RawIndices {
     for (Matrix* m : checked) releaseMat(m);
     checked.clear();
     for (Matrix* m : raw_) {
-      m->status -= MAT_LINK;
+      dropHold(m);
       releaseMat(m);
     }
     raw_.clear();

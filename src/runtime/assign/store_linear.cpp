@@ -201,3 +201,7 @@ struct LinearStores {
 }  // namespace
 
 const RefAsgnFun refAsgnFun[25] = {STORE_CLASS_CELLS(LinearStores)};
+
+Matrix* growRealForOneIndex(Matrix** slot, Matrix* t, uint32_t M) {
+  return idxasgn::growForOneIndex<idxasgn::RealElems>(slot, t, M);
+}

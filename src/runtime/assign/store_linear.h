@@ -12,6 +12,10 @@ struct PcNode;
 using RefAsgnFun = Matrix* (*)(Matrix* target, Matrix* index, uint32_t M, Matrix* value,
                                Matrix** slot, PcNode* node);
 
+// A real matrix in the slot grown for a store at position M past its end, as these kernels
+// grow it (a row by its columns, anything else by rows).
+Matrix* growRealForOneIndex(Matrix** slot, Matrix* t, uint32_t M);
+
 // Indexed by l1type(target) * 5 + l1type(value).
 extern const RefAsgnFun refAsgnFun[25];
 

@@ -19,9 +19,8 @@ Matrix* MethodCall::arg(uint32_t k) const {
 void MethodCall::argsDone() {
   if (!held) return;
   held = false;
-  recv->status -= MAT_LINK;
   // Its place let it go while the arguments ran: it lives on as this call's temporary.
-  if (recv->status == MAT_FREE) recv->status = MAT_TEMP;
+  dropHoldKeepTemp(recv);
 }
 
 namespace {

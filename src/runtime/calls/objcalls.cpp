@@ -100,13 +100,11 @@ Matrix* runMember(Matrix* fn, Matrix* recv, PcNode* recvNode, PcNode* node, Run 
     try {
       change.commit(node);
     } catch (...) {
-      r->status -= MAT_LINK;
+      dropHold(r);
       throw;
     }
   }
-  r->status -= MAT_LINK;
-  if (r->status == MAT_FREE) r->status = MAT_TEMP;
-  return hold.done(r);
+  return hold.done(dropHoldKeepTemp(r));
 }
 
 Matrix* runWithArgs(Matrix* fn, Matrix* recv, PcNode* recvNode, PcNode* node, PcNode* args, int k) {
@@ -164,9 +162,7 @@ Matrix* keepAcross(Matrix* value, Matrix* a, Matrix* b) {
   value->status += MAT_LINK;
   releaseMat(a);
   releaseMat(b);
-  value->status -= MAT_LINK;
-  if (value->status == MAT_FREE) value->status = MAT_TEMP;
-  return value;
+  return dropHoldKeepTemp(value);
 }
 }  // namespace
 

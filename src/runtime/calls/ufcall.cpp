@@ -42,8 +42,7 @@ Matrix* callBfValue(Matrix* callee, PcNode* call) {
   Matrix* r = callBf(bfOf(callee), args, call);
   r->status += MAT_LINK;
   releaseMat(args);
-  r->status -= MAT_LINK;
-  r->status |= MAT_TEMP;
+  unlinkAsResult(r);
   return hold.done(r);
 }
 

@@ -1,15 +1,40 @@
 // The one compiler of statements over doubles: loops at any level and function bodies.
 #include "runtime/compile/scalar_compiler.h"
 #include <algorithm>
+#include <cstring>
 #include <vector>
 #include "runtime/compile/scalar_operands.h"
 #include "runtime/frames/funcrec.h"
+#include "core/symbols.h"
+#include "frontend/globals.h"
 #include "frontend/routines.h"
+#include "values/builtin_record.h"
 #include "values/memory.h"
 
 namespace {
 
 bool isJump(uint8_t code) { return code >= SC_JT_EQ && code <= SC_NEXTS; }
+
+// The measures of a matrix a region reads as it is: `$` in each place of an index, and the
+// builtins length, nrows and ncols.
+enum : uint32_t { kMeasureLength, kMeasureRows, kMeasureColumns };
+constexpr const char* kMeasureBuiltins[] = {"length", "nrows", "ncols"};
+
+// A call of length, nrows or ncols of one variable: its measure, else -1. Their value is an
+// integer, which a region holds only where the general route makes a real number of it or
+// reads it as a number (see Compiler::operand).
+int measureCall(const PcNode* n) {
+  while (n->opcode == OP_LIST && n->noperands == 1) n = n->operands[0];
+  if (n->opcode != OP_BF_CALL || n->fn != pcOprn[OP_BF_CALL] || n->noperands != 1 ||
+      n->operands[0]->opcode != OP_VAR)
+    return -1;
+  const Matrix* g = getGv(static_cast<int>(n->value));
+  if (g->l2type != L2_BFUNC) return -1;
+  const char* name = getSymbolName(static_cast<const Bfunc*>(g->xdata)->name);
+  for (uint32_t m = 0; m < 3; ++m)
+    if (std::strcmp(name, kMeasureBuiltins[m]) == 0) return static_cast<int>(m);
+  return -1;
+}
 
 ScalarVar newVar(uint32_t slot, uint8_t limits = kLimitsNone) {
   ScalarVar v{};
@@ -32,6 +57,8 @@ struct Compiler : ScalarOperands<ScalarCode> {
   std::vector<ScalarCall> calls;
   std::vector<ScalarStop> stops;
   std::vector<ScalarField> fields;  // a body's: of its receiver, as a method reaches them
+  std::vector<ScalarBuiltin> builtins;
+  bool integerHere = false;  // the next expression may be a measuring builtin's integer
   std::vector<std::pair<const PcNode*, uint32_t>> nodeLabels;
   std::vector<int32_t> labelPos;
   std::vector<const PcNode*> pending;
@@ -160,15 +187,15 @@ struct Compiler : ScalarOperands<ScalarCode> {
   void indices(const PcNode* ref, bool two, uint32_t* i, uint32_t* j) {
     const PcNode* index = ref->operands[1];
     if (!two) {
-      *i = expr(index);
+      *i = operand(index);
       return;
     }
     if (index->noperands != 2) {
       failed = true;
       return;
     }
-    *i = expr(index->operands[0]);
-    *j = expr(index->operands[1]);
+    *i = operand(index->operands[0]);
+    *j = operand(index->operands[1]);
   }
 
   uint32_t call(const PcNode* n, uint8_t kind, uint32_t k) {
@@ -215,7 +242,24 @@ struct Compiler : ScalarOperands<ScalarCode> {
     return t;
   }
 
+  // The measure of the matrix a variable holds.
+  uint32_t measure(const PcNode* object, uint32_t which) {
+    uint32_t m = matrix(object, false);
+    uint32_t t = temp();
+    emit(SC_DIM, t, 0, which, 0, 0, m);
+    return t;
+  }
+
+  // An operand the general route reads as a number, or turns into a real number by combining
+  // it with one: it may be a measuring builtin's integer.
+  uint32_t operand(const PcNode* n) {
+    integerHere = true;
+    return expr(n);
+  }
+
   uint32_t expr(const PcNode* n) {
+    bool integerOk = integerHere;
+    integerHere = false;
     if (failed) return 0;
     switch (n->opcode) {
       case OP_VAR: case OP_COPY_VAR: return var(n->value);
@@ -224,7 +268,18 @@ struct Compiler : ScalarOperands<ScalarCode> {
         return constant(n->literal->rdata[0]);
       case OP_LIST:
         if (n->noperands != 1) break;
+        integerHere = integerOk;
         return expr(n->operands[0]);
+      case OP_MAX_INDEX: case OP_MAX_INDEX_ROW: case OP_MAX_INDEX_COL:
+        if (n->noperands != 1 || n->fn != pcOprn[n->opcode]) break;
+        return measure(n->operands[0], n->opcode - OP_MAX_INDEX);
+      case OP_BF_CALL: {
+        int m = measureCall(n);
+        if (m < 0 || !integerOk) break;
+        const Matrix* g = getGv(static_cast<int>(n->value));
+        builtins.push_back({n->value, 0, static_cast<const Bfunc*>(g->xdata)->body});
+        return measure(n->operands[0], static_cast<uint32_t>(m));
+      }
       case OP_REF: case OP_REF2: {
         if (n->noperands != 2) break;
         bool two = n->opcode == OP_REF2;
@@ -237,8 +292,11 @@ struct Compiler : ScalarOperands<ScalarCode> {
       }
       case OP_ADD: case OP_SUB: case OP_MUL: case OP_DIV: case OP_MOD: {
         if (n->noperands != 2) break;
-        uint32_t a = expr(n->operands[0]);
-        uint32_t b = expr(n->operands[1]);
+        // An integer with a real number gives a real number; two integers stay integers.
+        bool intA = measureCall(n->operands[0]) >= 0, intB = measureCall(n->operands[1]) >= 0;
+        if (intA && intB) break;
+        uint32_t a = intA ? operand(n->operands[0]) : expr(n->operands[0]);
+        uint32_t b = intB ? operand(n->operands[1]) : expr(n->operands[1]);
         uint32_t t = temp();
         emit(arithmeticCode(n->opcode, SC_ADD), t, a, b);
         return t;
@@ -289,8 +347,8 @@ struct Compiler : ScalarOperands<ScalarCode> {
     if (failed) return;
     if (isComparison(n->opcode) && n->noperands == 2) {
       temps = 0;
-      uint32_t a = expr(n->operands[0]);
-      uint32_t b = expr(n->operands[1]);
+      uint32_t a = operand(n->operands[0]);
+      uint32_t b = operand(n->operands[1]);
       emit(static_cast<ScalarCode>((onTrue ? SC_JT_EQ : SC_JF_EQ) + (n->opcode - OP_EQ)), 0, a, b, 0, label);
     } else if ((n->opcode == OP_AND || n->opcode == OP_OR) && n->noperands == 2) {
       bool isAnd = n->opcode == OP_AND;
@@ -307,7 +365,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
       branch(n->operands[0], !onTrue, label);
     } else {  // a number: true unless 0 (NaN is true)
       temps = 0;
-      uint32_t a = expr(n);
+      uint32_t a = operand(n);
       emit(onTrue ? SC_JT_NZ : SC_JF_NZ, 0, a, 0, 0, label);
     }
   }
@@ -420,8 +478,9 @@ struct Compiler : ScalarOperands<ScalarCode> {
         const PcNode* range = p->operands[1];
         if (p->fn != pcOprn[op] || range->opcode != OP_RANGE || range->noperands != 2) break;
         statementAt(p, 0);
-        uint32_t a = expr(range->operands[0]);
-        uint32_t b = expr(range->operands[1]);
+        // The bounds are read as numbers.
+        uint32_t a = operand(range->operands[0]);
+        uint32_t b = operand(range->operands[1]);
         emit(SC_BOUNDS, 0, a, b, 0, stop());
         uint32_t counter = var(p->value), end = var(p->operands[0]->value);
         written(counter, false);
@@ -439,9 +498,9 @@ struct Compiler : ScalarOperands<ScalarCode> {
         if (p->fn != pcOprn[op] || range->opcode != OP_RANGE_STEP || range->noperands != 3) break;
         statementAt(p, 0);
         // start, end, step: the order the general route reads them in
-        uint32_t a = expr(range->operands[0]);
-        uint32_t b = expr(range->operands[2]);
-        uint32_t s = expr(range->operands[1]);
+        uint32_t a = operand(range->operands[0]);
+        uint32_t b = operand(range->operands[2]);
+        uint32_t s = operand(range->operands[1]);
         emit(SC_STEPS, 0, a, b, s, stop());
         uint32_t counter = var(p->value), end = 0, step = 0;
         limits(p->operands[0]->value, &end, &step);
@@ -538,7 +597,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
         r[0] = o.a; r[1] = o.b; r[2] = o.c;
         return k;
       }
-      case SC_MARK: case SC_JUMP: case SC_EXIT: case SC_FLOAD: return 0;
+      case SC_MARK: case SC_JUMP: case SC_EXIT: case SC_FLOAD: case SC_DIM: return 0;
       case SC_CALLN: return 0;  // its arguments are intermediate results, moved there
       case SC_RET: r[0] = 0; return 1;
       default: r[0] = o.a; r[1] = o.b; return 2;  // arithmetic, comparisons, bounds, LOAD2
@@ -546,7 +605,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
   }
   static bool writes(const RawOp& o) {
     return o.code <= SC_NEG || o.code == SC_LOAD1 || o.code == SC_LOAD2 || o.code == SC_CALL ||
-           o.code == SC_CALLN || o.code == SC_FLOAD || o.code == SC_FOR || o.code == SC_NEXT ||
+           o.code == SC_CALLN || o.code == SC_FLOAD || o.code == SC_DIM || o.code == SC_FOR || o.code == SC_NEXT ||
            o.code == SC_FORS || o.code == SC_NEXTS;
   }
 
@@ -654,9 +713,11 @@ ScalarProgram* layOut(const Compiler& k, uint32_t kind, bool usable) {
   uint32_t nm = usable ? static_cast<uint32_t>(k.mats.size()) : 0;
   uint32_t ns = usable ? static_cast<uint32_t>(k.stops.size()) : 0;
   uint32_t nf = usable ? static_cast<uint32_t>(k.fields.size()) : 0;
+  uint32_t nb = usable ? static_cast<uint32_t>(k.builtins.size()) : 0;
   uint32_t no = usable ? static_cast<uint32_t>(k.ops.size()) : 0;
   size_t bytes = sizeof(ScalarProgram) + nv * sizeof(ScalarVar) + ncalls * sizeof(ScalarCall) +
-                 nm * sizeof(ScalarMatrix) + ns * sizeof(ScalarStop) + nf * sizeof(ScalarField) + nc * sizeof(double) +
+                 nm * sizeof(ScalarMatrix) + ns * sizeof(ScalarStop) + nf * sizeof(ScalarField) +
+                 nb * sizeof(ScalarBuiltin) + nc * sizeof(double) +
                  no * sizeof(ScalarOp);
   auto* p = static_cast<ScalarProgram*>(m_malloc(bytes));
   p->bytes = bytes;
@@ -669,6 +730,8 @@ ScalarProgram* layOut(const Compiler& k, uint32_t kind, bool usable) {
   p->nmats = nm;
   p->nstops = ns;
   p->nfields = nf;
+  p->nbuiltins = nb;
+  p->reserved = 0;
   p->nin = k.nin;
   p->gaveUp = 0;
   p->funcInputs = k.funcInputs;
@@ -678,6 +741,7 @@ ScalarProgram* layOut(const Compiler& k, uint32_t kind, bool usable) {
   std::copy(k.mats.begin(), k.mats.end(), p->mats());
   std::copy(k.stops.begin(), k.stops.end(), p->stops());
   std::copy(k.fields.begin(), k.fields.end(), p->fields());
+  std::copy(k.builtins.begin(), k.builtins.end(), p->builtins());
   std::copy(k.consts.begin(), k.consts.end(), p->consts());
   for (uint32_t i = 0; i < no; ++i) {
     const Compiler::RawOp& r = k.ops[i];
@@ -686,6 +750,7 @@ ScalarProgram* layOut(const Compiler& k, uint32_t kind, bool usable) {
     o = ScalarOp{r.code, reg(r.dst), reg(r.a), reg(r.b), reg(r.c), static_cast<uint8_t>(r.x),
                  static_cast<uint16_t>(r.aux)};
     if (r.code == SC_MARK) o.a = static_cast<uint8_t>(r.a);
+    if (r.code == SC_DIM) o.b = static_cast<uint8_t>(r.b);
     if (isJump(r.code)) o.x = r.aux <= i ? 1 : 0;  // a jump back polls
   }
   return p;

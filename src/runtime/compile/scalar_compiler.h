@@ -11,8 +11,9 @@
 // break and continue; calls of user functions with one to eight arguments, and member calls
 // x.f(...) with none to three of an object x held in a variable, statements of their own too
 // (their value going to ans or nowhere). Operands are variables holding real scalars,
-// real-scalar literals, elements x[i] and x[i, j] of real matrices held in variables, calls, and
-// + - * / % of those; conditions compare them and combine comparisons with &&, || and !.
+// real-scalar literals, elements x[i] and x[i, j] of real matrices held in variables, `$` of
+// such a matrix and length, nrows and ncols of it where their integer is read as a number, calls,
+// and + - * / % of those; conditions compare them and combine comparisons with &&, || and !.
 // Anything else anywhere in the region refuses it: a program of no operations.
 ScalarProgram* compileLoopProgram(PcNode* head);
 

@@ -8,6 +8,7 @@
 #include "runtime/frames/funcrec.h"
 #include "runtime/frames/funcstack.h"
 #include "runtime/frames/variables.h"
+#include "frontend/globals.h"
 #include "frontend/scopes.h"
 #include "values/clone.h"
 #include "values/construct.h"
@@ -79,12 +80,32 @@ bool findCallee(Matrix* f, uint32_t nargs, ScalarCallee* e) {
   return scalarBodyOf(e->code, e->nin) != nullptr;
 }
 
+// What a run's growth of its matrices needs: where they are, and how the general route grows them.
+struct RegionMatrices {
+  ScalarProgram* plan;
+  RealGrowth grow;
+};
+
+// Only a vector, by a position a little past its end, as a loop that appends does: farther
+// ones (and the errors or the memory they may cost) are the general route's.
+bool growMatrix(ScalarRun& run, uint32_t i, double x) {
+  const auto* r = static_cast<const RegionMatrices*>(run.region);
+  ScalarMatrixView& w = run.views[i];
+  double len = w.len;
+  if (w.len == 0 || (w.nrows != 1 && w.ncols != 1) || !(x >= len + 1 && x < 2 * len + 1025 && x < 2147483648.0))
+    return false;
+  Variable* v = getVar(r->plan->mats()[i].slot);
+  Matrix* m = r->grow(&v->value, v->value, static_cast<uint32_t>(x));
+  w = ScalarMatrixView{m->rdata, m->len, m->nrows, m->ncols};
+  return true;
+}
+
 // The record of a stepped loop's step and end.
 bool holdsLimits(const Matrix* m) { return m->l2type == L2_REAL_MATRIX && m->len == 2; }
 
 }  // namespace
 
-ScalarLoopRun runScalarLoop(PcNode* node, ScalarStop* stop) {
+ScalarLoopRun runScalarLoop(PcNode* node, ScalarStop* stop, RealGrowth grow) {
   if (frameState().g_doublesOff) [[unlikely]] return kLoopNotRun;
   if (!node->scalarCode) node->scalarCode = compileLoopProgram(node);
   auto* plan = static_cast<ScalarProgram*>(node->scalarCode);
@@ -99,15 +120,20 @@ ScalarLoopRun runScalarLoop(PcNode* node, ScalarStop* stop) {
     bool real = v->value->l2type == L2_REAL_SCALAR;
     if ((vars[i].liveIn && !real) || (vars[i].checksDomain && v->domain)) return kLoopNotRun;
   }
-  // A matrix written here is the variable's own and has no domain to test.
+  // A builtin that measures runs in the region only while its global still holds it.
+  for (uint32_t i = 0; i < plan->nbuiltins; ++i) {
+    const ScalarBuiltin& b = plan->builtins()[i];
+    const Matrix* g = getGv(static_cast<int>(b.index));
+    if (g->l2type != L2_BFUNC || bfOf(const_cast<Matrix*>(g))->body != b.body) return kLoopNotRun;
+  }
+  // A matrix written here has no domain to test; it is made the variable's own below.
   ScalarMatrixView views[kScalarMaxMats];
   for (uint32_t i = 0; i < plan->nmats; ++i) {
     const ScalarMatrix& r = plan->mats()[i];
     Variable* v = getVar(r.slot);
     Matrix* m = v->value;
     bool real = m->l2type == L2_REAL_MATRIX || (!r.stored && m->l2type == L2_REAL_SCALAR);
-    if (!real || (r.stored && (isShared(m) || v->domain))) return kLoopNotRun;
-    views[i] = ScalarMatrixView{m->rdata, m->len, m->nrows, m->ncols};
+    if (!real || (r.stored && v->domain)) return kLoopNotRun;
   }
   ScalarCallee callees[kScalarMaxCalls];
   bool members = false;
@@ -150,9 +176,19 @@ ScalarLoopRun runScalarLoop(PcNode* node, ScalarStop* stop) {
     regs[i] = v->value->rdata[0];
     if (vars[i].written) records[i] = v->value;
   }
+  for (uint32_t i = 0; i < plan->nmats; ++i) {
+    const ScalarMatrix& r = plan->mats()[i];
+    Variable* v = getVar(r.slot);
+    if (r.stored && isShared(v->value)) storeInVariable(v, cloneMatrix(v->value));
+    Matrix* m = v->value;
+    views[i] = ScalarMatrixView{m->rdata, m->len, m->nrows, m->ncols};
+  }
   std::copy(plan->consts(), plan->consts() + plan->nconsts, regs + plan->nvars);
   ScalarRun run;
   run.views = views;
+  RegionMatrices region{plan, grow};
+  run.grow = grow ? growMatrix : nullptr;
+  run.region = &region;
   run.callees = callees;
   run.depth = getStackDepth();
   const ScalarOp* end;

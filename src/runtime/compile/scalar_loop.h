@@ -12,10 +12,14 @@ enum ScalarLoopRun { kLoopNotRun, kLoopDone, kLoopStopped };
 // Runs the loop whose head is `node` (a counting loop's, a while or until loop's, a do loop's
 // test) from its
 // head, when its program (scalar_compiler.h) has operations and every variable it reads first
-// holds a real scalar, every matrix whose elements it reads or writes a real matrix (its own,
-// for writes) and every function it calls through a variable a body that runs in doubles
+// holds a real scalar, every matrix whose elements it reads or writes a real matrix (for writes
+// its own: a copy is made of one held elsewhere too) and every function it calls through a
+// variable a body that runs in doubles
 // (or a partial application of one, whose bound inputs are real scalars), and every member call
 // a method whose fields are real scalars (scalar_members.h). The doubles go back into the
 // variables' records at the end, by an interrupt or an error too; methods write their
 // receivers' fields in place.
-ScalarLoopRun runScalarLoop(PcNode* node, ScalarStop* stop);
+// A store one position or a few past the end of a real vector grows it by `grow` (the general
+// route's growth of a real value for one index, which the caller passes down) and goes on.
+using RealGrowth = Matrix* (*)(Matrix** slot, Matrix* m, uint32_t positions);
+ScalarLoopRun runScalarLoop(PcNode* node, ScalarStop* stop, RealGrowth grow);

@@ -6,6 +6,7 @@
 #include "core/opcodes.h"
 #include "frontend/funccode.h"
 #include "frontend/tree.h"
+#include "values/builtin_record.h"
 
 // The array holds the variables, then the literals, then the intermediate results. Each
 // arithmetic operation is the one its kernel does on two real scalars, in the order the nodes
@@ -27,6 +28,7 @@ enum ScalarCode : uint8_t {
   SC_BOUNDS,  // a counting loop's bounds a and b: stop unless both are finite or NaN
   SC_STEPS,   // a stepped loop's bounds a, b and step c: as SC_BOUNDS, and a step that is not 0
   SC_LOAD1, SC_LOAD2, SC_STORE1, SC_STORE2,  // x[a] / x[a, b] of matrix x; a store's value is c
+  SC_DIM,     // dst = the length (b 0), rows (1) or columns (2) of matrix x, as it is now
   SC_CALL,    // dst = call x of the program's calls, with arguments a, b, c
   SC_CALLN,   // dst = call x, with its four or more arguments in the registers from a on
   SC_FLOAD, SC_FSTORE,  // dst = field x of the running method's receiver / that field = a
@@ -79,6 +81,13 @@ struct ScalarCall {
 };
 // Kind 4: a body's input that holds a function, called with the code kept in its register.
 enum : uint8_t { kCallVariable, kCallGlobal, kCallSelf, kCallMember, kCallInput };
+// A builtin that measures a matrix (length, nrows, ncols), called by the global `index`: the run
+// starts only while that global still holds the builtin of this body.
+struct ScalarBuiltin {
+  uint32_t index;
+  uint32_t pad;
+  BfBody body;
+};
 // Where a run that met something it cannot do in doubles stops: before statement `statement`
 // of a statement group, or before the node itself.
 struct ScalarStop {
@@ -100,6 +109,8 @@ struct ScalarProgram {
   size_t bytes;
   uint32_t kind;
   uint32_t nvars, nconsts, nregs, nops, ncalls, nmats, nstops;
+  uint32_t nbuiltins;     // a loop's measuring builtins, checked as the run starts
+  uint32_t reserved;
   uint32_t nfields;       // a body that reaches its receiver's fields runs only as a method
   uint32_t nin;           // a body's inputs, in registers 1..nin
   uint32_t gaveUp;        // a body whose call could not run in doubles: it runs the general way
@@ -109,11 +120,12 @@ struct ScalarProgram {
   ScalarMatrix* mats() { return reinterpret_cast<ScalarMatrix*>(calls() + ncalls); }
   ScalarStop* stops() { return reinterpret_cast<ScalarStop*>(mats() + nmats); }
   ScalarField* fields() { return reinterpret_cast<ScalarField*>(stops() + nstops); }
-  double* consts() { return reinterpret_cast<double*>(fields() + nfields); }
+  ScalarBuiltin* builtins() { return reinterpret_cast<ScalarBuiltin*>(fields() + nfields); }
+  double* consts() { return reinterpret_cast<double*>(builtins() + nbuiltins); }
   ScalarOp* ops() { return reinterpret_cast<ScalarOp*>(consts() + nconsts); }
 };
 static_assert(sizeof(ScalarProgram) % 8 == 0 && sizeof(ScalarVar) % 8 == 0 && sizeof(ScalarCall) % 8 == 0 &&
-                  sizeof(ScalarStop) % 8 == 0 && sizeof(ScalarField) % 8 == 0,
+                  sizeof(ScalarStop) % 8 == 0 && sizeof(ScalarField) % 8 == 0 && sizeof(ScalarBuiltin) % 8 == 0,
               "the parts of a program stay aligned");
 
 // A function input's register holds the function's code in the bits of its double.

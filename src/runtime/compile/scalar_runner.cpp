@@ -140,7 +140,7 @@ const ScalarOp* runScalarOps(ScalarProgram* p, double* regs, ScalarRun& run) {
       &&jt_eq, &&jt_gt, &&jt_lt, &&jt_ne, &&jt_ge, &&jt_le,
       &&jf_eq, &&jf_gt, &&jf_lt, &&jf_ne, &&jf_ge, &&jf_le,
       &&jt_nz, &&jf_nz, &&jump, &&for_, &&next, &&fors, &&nexts, &&bounds, &&steps,
-      &&load1, &&load2, &&store1, &&store2,
+      &&load1, &&load2, &&store1, &&store2, &&dim,
       &&call, &&calln, &&fload, &&fstore, &&mark, &&end, &&end};
   const ScalarOp* const ops = p->ops();
   const ScalarOp* o = ops;
@@ -228,13 +228,21 @@ load2:
   regs[o->dst] = run.views[o->x].data[k];
   NEXT();
 store1:
-  if (!position(run.views[o->x], regs, o, false, &k)) return o;
+  if (!position(run.views[o->x], regs, o, false, &k)) [[unlikely]] {
+    if (!run.grow || !run.grow(run, o->x, regs[o->a])) return o;
+    k = static_cast<size_t>(regs[o->a]) - 1;
+  }
   run.views[o->x].data[k] = regs[o->c];
   NEXT();
 store2:
   if (!position(run.views[o->x], regs, o, true, &k)) return o;
   run.views[o->x].data[k] = regs[o->c];
   NEXT();
+dim: {
+  const ScalarMatrixView& m = run.views[o->x];
+  regs[o->dst] = o->b == 0 ? m.len : o->b == 1 ? m.nrows : m.ncols;
+  NEXT();
+}
 call: {
   ScalarCall& c = p->calls()[o->x];
   ScalarProgram* q = calleeOrGiveUp(p, c, run, o->x, regs);

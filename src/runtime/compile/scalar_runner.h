@@ -23,9 +23,17 @@ struct ScalarCallee {
   double* const* fields;
 };
 
+struct ScalarRun;
+// Grows matrix `mat` of a region for a store at the position x past its end, as the general
+// route's store would grow it, and sets its view again; false, with nothing changed, when the
+// run should stop there and leave the store to the general route.
+using ScalarGrowth = bool (*)(ScalarRun& run, uint32_t mat, double x);
+
 // What one run shares with the calls it makes.
 struct ScalarRun {
-  const ScalarMatrixView* views = nullptr;  // a region's matrices
+  ScalarMatrixView* views = nullptr;        // a region's matrices
+  ScalarGrowth grow = nullptr;              // a region's stores past the end of a matrix
+  const void* region = nullptr;             // what grow needs of the region's matrices
   const ScalarCallee* callees = nullptr;    // a region's calls of functions held in variables
   uint64_t marks = 0;                       // the variables set so far (SC_MARK)
   uint32_t depth = 0;                       // of the frame the running call would have

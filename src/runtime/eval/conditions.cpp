@@ -31,7 +31,7 @@ inline int compareOperands(PcNode* node) {
 
 int compareValues(PcNode* node) {
   Matrix* a = evalCub(node, 0);
-  Matrix* b = evalCub(node, 1);
+  Matrix* b = evalRightOperand(node, a);
   int t;
   switch (node->opcode) {
     case OP_EQ: t = equfun[cell(a, b)](a, b) != 0; break;

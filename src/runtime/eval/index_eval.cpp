@@ -120,7 +120,7 @@ Matrix* spawnBuiltin(Matrix* builtin, PcNode** items, uint32_t count, PcNode* no
   try {
     for (uint32_t i = 0; i < count; ++i) addElement(parms, linkMat(items[i]->fn(items[i])));
   } catch (...) {
-    for (uint32_t i = 0; i < parms->count; ++i) static_cast<Matrix*>(elementAt(parms, i))->status -= MAT_LINK;
+    for (uint32_t i = 0; i < parms->count; ++i) dropHold(static_cast<Matrix*>(elementAt(parms, i)));
     freeVector(parms, nullptr);
     throw;
   }

@@ -71,7 +71,7 @@ class HeldValue {
  public:
   explicit HeldValue(Matrix* m) : m_(m) { m_->status += MAT_LINK; }
   ~HeldValue() {
-    if (m_) m_->status -= MAT_LINK;
+    if (m_) dropHold(m_);
   }
   HeldValue(const HeldValue&) = delete;
   HeldValue& operator=(const HeldValue&) = delete;
@@ -79,7 +79,7 @@ class HeldValue {
   void drop() {
     Matrix* m = m_;
     m_ = nullptr;
-    m->status -= MAT_LINK;
+    dropHold(m);
     releaseMat(m);
   }
 

@@ -34,9 +34,7 @@ Matrix* detach(Matrix* member, Matrix* container) {
   }
   member->status += MAT_LINK;
   releaseMat(container);
-  member->status -= MAT_LINK;
-  if (member->status == MAT_FREE) member->status = MAT_TEMP;
-  return member;
+  return dropHoldKeepTemp(member);
 }
 
 Matrix* callAuto(Matrix* fn, Matrix* receiver, PcNode* node) {

@@ -16,14 +16,14 @@ namespace {
 template <const OprFunc (&Table)[25]>
 Matrix* binaryNode(PcNode* node) {
   Matrix* a = evalCub(node, 0);
-  Matrix* b = evalCub(node, 1);
+  Matrix* b = evalRightOperand(node, a);
   return releaseOperands(Table[oprCell(a, b)](a, b, node), a, b);
 }
 
 // The operator's kernel when the hinted shortcut does not apply: the exponent is evaluated
 // only now, after the base.
 Matrix* generalPower(PcNode* node, Matrix* x) {
-  Matrix* y = evalCub(node, 1);
+  Matrix* y = evalRightOperand(node, x);
   return releaseOperands(powfun[oprCell(x, y)](x, y, node), x, y);
 }
 
@@ -147,7 +147,7 @@ namespace {
 template <const OprFunc (&Table)[25], char C>
 Matrix* reusingNode(PcNode* node) {
   Matrix* a = evalCub(node, 0);
-  Matrix* b = evalCub(node, 1);
+  Matrix* b = evalRightOperand(node, a);
   if (a->status == MAT_TEMP && a->l2type == L2_REAL_SCALAR && b->l2type == L2_REAL_SCALAR && a != b) {
     double x = a->rdata[0], y = b->rdata[0];
     a->rdata[0] = C == '+' ? x + y : C == '-' ? x - y : x * y;

@@ -1,6 +1,7 @@
 // Routines of the operator nodes: evaluate the operands, dispatch through the operator tables,
 // release the temporary operands without losing a result that is one of them.
 #pragma once
+#include "core/opcodes.h"
 #include "runtime/frames/funcstack.h"
 #include "frontend/tree.h"
 #include "values/matrix.h"
@@ -12,6 +13,24 @@ inline Matrix* evalCub(PcNode* node, uint32_t k) {
   return c->fn(c);
 }
 
+// The right operand runs with the left one held by a link of ours: a call there may drop the
+// last other link of a value that a function handed back (a field or global it read), which
+// would free the left operand under us, or change it in place. Left with no link but ours, the
+// left operand becomes a temporary, released with the operands (or by the sweep after an error).
+struct LeftOperandHold {
+  Matrix* a;
+  explicit LeftOperandHold(Matrix* m) : a(m) { a->status += MAT_LINK; }
+  ~LeftOperandHold() { dropHoldKeepTemp(a); }
+  LeftOperandHold(const LeftOperandHold&) = delete;
+  LeftOperandHold& operator=(const LeftOperandHold&) = delete;
+};
+inline Matrix* evalRightOperand(PcNode* node, Matrix* a) {
+  PcNode* c = node->operands[1];
+  if (c->opcode == OP_VAR || c->opcode == OP_LITERAL) return c->fn(c);  // runs no code
+  LeftOperandHold hold(a);
+  return c->fn(c);
+}
+
 // Releases the operands that are unlinked temporaries; the result survives even when it is
 // one of them (it is shielded by a temporary link meanwhile). Returns the result.
 // A real-scalar temporary goes to the idle frame above rather than to its pool: most are a
@@ -20,7 +39,7 @@ inline Matrix* releaseOperands(Matrix* result, Matrix* a, Matrix* b) {
   result->status += MAT_LINK;
   releaseTemp(a);
   if (b) releaseTemp(b);
-  result->status -= MAT_LINK;
+  dropHold(result);
   return result;
 }
 

@@ -98,7 +98,7 @@ Matrix* remakeUf(Matrix* function, PcNode** items, uint32_t k, PcNode* node) {
       if (p->domain && !memberOfSet(v, p->domain, node)) error_uf_parm_domain(node, f);
     }
   } catch (...) {
-    for (Matrix* v : values) v->status -= MAT_LINK;
+    for (Matrix* v : values) dropHold(v);
     throw;
   }
   FuncRec* r = newBlockOf<FuncRec>();
@@ -112,7 +112,7 @@ Matrix* remakeUf(Matrix* function, PcNode** items, uint32_t k, PcNode* node) {
     addElement(r->params, newSfield(p->symbol, p->access, p->domain, i < k ? values[i] : p->value));
   }
   for (Matrix* v : values) {
-    v->status -= MAT_LINK;
+    dropHold(v);
     releaseMat(v);
   }
   return newUfMat(r);

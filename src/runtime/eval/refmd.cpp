@@ -27,12 +27,12 @@ class DimIndices {
   DimIndices(const DimIndices&) = delete;
   DimIndices& operator=(const DimIndices&) = delete;
   ~DimIndices() {
-    for (Matrix* m : held_) m->status -= MAT_LINK;
+    for (Matrix* m : held_) dropHold(m);
   }
   void add(Matrix* index) { held_.push_back(linkMat(index)); }
   void release() {
     for (Matrix* m : held_) {
-      m->status -= MAT_LINK;
+      dropHold(m);
       releaseMat(m);
     }
     held_.clear();

@@ -12,6 +12,7 @@
 #include "runtime/frames/errors.h"
 #include "core/exits.h"
 #include "runtime/frames/funcstack.h"
+#include "runtime/assign/store_linear.h"
 #include "runtime/compile/scalar_loop.h"
 #include "runtime/frames/variables.h"
 #include "frontend/keywords.h"
@@ -194,7 +195,7 @@ bool finishPass(PcNode* node, const ScalarStop& stop) {
 // The loop's passes in doubles as far as they go; false when the loop is done.
 bool runInDoubles(PcNode* node) {
   ScalarStop stop;
-  switch (runScalarLoop(node, &stop)) {
+  switch (runScalarLoop(node, &stop, growRealForOneIndex)) {
     case kLoopDone: return false;
     case kLoopStopped: return finishPass(node, stop);
     default: return true;

@@ -37,8 +37,7 @@ Matrix* evalOperand(PcNode* op) { return op->opcode == OP_LITERAL ? op->literal 
 Matrix* keepAcrossRelease(Matrix* result, Matrix* args) {
   result->status += MAT_LINK;
   releaseMat(args);
-  result->status -= MAT_LINK;
-  result->status |= MAT_TEMP;
+  unlinkAsResult(result);
   return result;
 }
 

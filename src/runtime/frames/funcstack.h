@@ -101,10 +101,12 @@ inline Matrix* popFrame(uint32_t nslots) {
   if (f->addrstatus) killFrameAddresses(f);
   return value;
 }
-// The frame's kept real scalar, taken out (null when it has none).
+// The frame's kept real scalar, taken out (null when it has none). Handed out again, it is
+// noted for the sweep as the pools note what they hand out: its taker may mark it a temporary.
 inline Matrix* takeKeptScalar(CallFrame* f) {
   Matrix* m = f->keptScalar;
   f->keptScalar = nullptr;
+  if (m) noteTemp(m);
   return m;
 }
 // A real scalar nothing else holds, let go of at the current depth, is kept by the idle frame

@@ -197,9 +197,7 @@ Matrix* keepPastRelease(Matrix* result, Matrix* container) {
   }
   result->status += MAT_LINK;
   releaseMat(container);
-  result->status -= MAT_LINK;
-  if (result->status == MAT_FREE) result->status = MAT_TEMP;
-  return result;
+  return dropHoldKeepTemp(result);
 }
 
 Matrix* callUfValue(Matrix* function, Matrix* x, PcNode* node) {

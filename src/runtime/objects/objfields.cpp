@@ -43,12 +43,12 @@ bool storeValidated(Matrix** slot, Matrix* object, Matrix* value, PcNode* node) 
                validate_class_member(object, node);
   } catch (...) {
     *slot = old;
-    value->status -= MAT_LINK;
+    dropHold(value);
     throw;
   }
   if (!accepted) {
     *slot = old;
-    value->status -= MAT_LINK;
+    dropHold(value);
     return false;
   }
   ucReleaseMat(old);
@@ -303,7 +303,7 @@ Matrix* findObjVlField(Matrix* object, PcNode* args, int field) {
   // The answer must outlive a temporary class.
   answer->status += MAT_LINK;
   releaseMat(cc);
-  answer->status -= MAT_LINK;
+  dropHold(answer);
   return answer;
 }
 
