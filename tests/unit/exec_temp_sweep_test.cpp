@@ -12,7 +12,7 @@ namespace {
 
 // Records in use, bucket by bucket over the three pools. A temporary the sweep missed stays in
 // use for good, so a command run again leaves one more each time.
-std::vector<uint32_t> recordsInUse() {
+std::vector<uint32_t> recordCountsInUse() {
   std::vector<uint32_t> u;
   auto add = [&u](PoolBucketStat s) { u.push_back(s.total - s.freeInAll); };
   for (int b = 0; b < REAL_BUCKETS; ++b) add(realPoolStat(b));
@@ -33,7 +33,7 @@ bool printsError(const std::vector<std::string>& lines) {
   return false;
 }
 
-struct Case {
+struct SweepCase {
   const char* route;
   const char* setup;    // typed once
   const char* command;  // typed twice: the first run interns its names and sizes the pools
@@ -42,7 +42,7 @@ struct Case {
 
 // Each command leaves temporaries behind by one route: most fail after making them, when
 // nothing downstream releases them.
-const Case kCases[] = {
+const SweepCase kSweepCases[] = {
     {"operator results, error mid-statement", "tswA = [1, 2]", "tswB = (tswA + 1) * (tswA * 2) + [1, 2, 3]", true},
     {"builtin result", "", "tswB = sum([1, 2, 3] * 2) + [1, 2] * [3, 4]", true},
     {"string builder", "", "tswB = sprintf(\"k%d\", 3) + [1, 2] * [1, 2]", true},
@@ -73,7 +73,7 @@ const Case kCases[] = {
 
 TEST(TempSweepTest, EveryTemporaryACommandLeavesIsFreedByTheNextAndNoMore) {
   initVelmoForTests();
-  for (const Case& c : kCases) {
+  for (const SweepCase& c : kSweepCases) {
     resetConsole();
     if (*c.setup) runConsole(std::string(c.setup) + "\n");
     auto run = [&c] {
@@ -82,10 +82,10 @@ TEST(TempSweepTest, EveryTemporaryACommandLeavesIsFreedByTheNextAndNoMore) {
       sweepAsTheCommandLoopDoes();
     };
     run();
-    std::vector<uint32_t> before = recordsInUse();
+    std::vector<uint32_t> before = recordCountsInUse();
     run();
     run();
-    EXPECT_EQ(recordsInUse(), before) << c.route;
+    EXPECT_EQ(recordCountsInUse(), before) << c.route;
   }
 }
 

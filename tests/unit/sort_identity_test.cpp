@@ -130,7 +130,7 @@ std::vector<int32_t> identity(const std::vector<T>& v) {
 
 int64_t last(size_t n) { return static_cast<int64_t>(n) - 1; }
 
-const double kNaN = std::nan(""), kInf = INFINITY;
+const double kIdentityNaN = std::nan(""), kIdentityInf = INFINITY;
 
 // An array of n doubles of one pattern; gen draws the random ones.
 std::vector<double> doubles(const std::string& pattern, size_t n, std::mt19937_64& gen) {
@@ -141,17 +141,17 @@ std::vector<double> doubles(const std::string& pattern, size_t n, std::mt19937_6
     double& x = v[k];
     if (pattern == "distinct") x = u(gen);
     else if (pattern == "ties") x = static_cast<double>(r % 7);
-    else if (pattern == "nan") x = r % 13 == 0 ? kNaN : static_cast<double>(r % 50);
+    else if (pattern == "nan") x = r % 13 == 0 ? kIdentityNaN : static_cast<double>(r % 50);
     else if (pattern == "zeros") x = r % 3 == 0 ? 0.0 : r % 3 == 1 ? -0.0 : u(gen);
     else if (pattern == "minus zeros") x = r % 3 == 0 ? -0.0 : u(gen);
-    else if (pattern == "infinities") x = r % 4 == 0 ? kInf : r % 4 == 1 ? -kInf : static_cast<double>(r % 5);
+    else if (pattern == "infinities") x = r % 4 == 0 ? kIdentityInf : r % 4 == 1 ? -kIdentityInf : static_cast<double>(r % 5);
     else if (pattern == "sorted") x = static_cast<double>(k / 3);
     else if (pattern == "reversed") x = -static_cast<double>(k / 3);
     else if (pattern == "strictly reversed") x = -static_cast<double>(k);
     else if (pattern == "equal") x = 2.5;
-    else if (pattern == "all nan") x = kNaN;
+    else if (pattern == "all nan") x = kIdentityNaN;
     else if (pattern == "mixed") {
-      const double pick[] = {kNaN, -kNaN, kInf, -kInf, 0.0, -0.0, 1.0, -1.0, 5e-324, -1e308};
+      const double pick[] = {kIdentityNaN, -kIdentityNaN, kIdentityInf, -kIdentityInf, 0.0, -0.0, 1.0, -1.0, 5e-324, -1e308};
       x = r % 2 ? pick[r / 2 % 10] : u(gen);
     }
   }
