@@ -237,7 +237,12 @@ TEST_F(ScalarRoutesTest, LoopsAndBodiesOfStatementsPrintWhatTheGeneralRoutePrint
        "sr_s = 0; for sr_i = 1:20, sr_s = sr_s + sr_a8(sr_i, 2, 3, sr_i * 4, 5, 6, sr_i % 4 + 1, 8) "
        "- sr_a9(1, 2, 3, 4, 5, 6, 7, 8, sr_i); end; sr_s",
        "global.sr_d4 = function (n, a, b, c) -> r, if n == 0, r = a + b + c; else r = sr_d4(n - 1, a, b, c) + 1; end; end;",
-       "sr_s = 0; for sr_i = 1:3, sr_s = sr_s + sr_d4(sr_i * 1500, 1, 2, 3); end", "[sr_s, sr_i]"},
+       "sr_s = 0; for sr_i = 1:3, sr_s = sr_s + sr_d4(sr_i * 1500, 1, 2, 3); end", "[sr_s, sr_i]",
+       // Bodies of few and of many literals, each moved into the callee's registers.
+       "global.sr_l5 = function (x, y, z, w) -> r, r = x * 1.5 - y / 2.5 + z * 3.5 - w % 4.5 + 5.5; end; "
+       "global.sr_l12 = function (x, y) -> r, r = x * 1.5 + y * 2.5 - 3.5 + x / 4.5 + 5.5 * y - 6.5 + 7.5 * x "
+       "- 8.5 + 9.5 - y * 10.5 + 11.5 + x % 12.5; end;",
+       "sr_s = 0; for sr_i = 1:30, sr_s = sr_s + sr_l5(sr_i, 2, sr_i % 4, 7) - sr_l12(sr_i / 3, sr_i % 5); end; sr_s"},
       // Functions passed as inputs and called inside: functions of one to four inputs, a
       // partial application, a builtin, a number, a function that does not run in doubles, a
       // wrong count, an input both called and read, the depth limit through the input.

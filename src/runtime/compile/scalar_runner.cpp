@@ -80,8 +80,28 @@ ScalarProgram* scalarMethodOf(const FuncCode* c, uint32_t nargs) {
 }
 
 namespace {
+// Moves the few doubles of a call's inputs or literals: a copy of a size known only at run time
+// would go through the library's memmove, whose entry costs more than a short call's whole run.
+[[gnu::always_inline]] inline void moveFew(double* to, const double* from, uint32_t n) {
+  if (n > 8) [[unlikely]] {
+    std::memcpy(to, from, n * sizeof(double));
+    return;
+  }
+  switch (n) {
+    case 8: to[7] = from[7]; [[fallthrough]];
+    case 7: to[6] = from[6]; [[fallthrough]];
+    case 6: to[5] = from[5]; [[fallthrough]];
+    case 5: to[4] = from[4]; [[fallthrough]];
+    case 4: to[3] = from[3]; [[fallthrough]];
+    case 3: to[2] = from[2]; [[fallthrough]];
+    case 2: to[1] = from[1]; [[fallthrough]];
+    case 1: to[0] = from[0]; [[fallthrough]];
+    default: break;
+  }
+}
+
 // A call's frame in doubles: the callee's registers on the caller's stack, its inputs and
-// literals moved in one by one (one to three, and few: a loop would call memmove).
+// literals moved in one by one.
 [[gnu::always_inline]] inline bool enterBody(ScalarProgram* p, double x, double y, double z, double* result,
                                              ScalarRun& run) {
   if (run.depth + 1 >= MAX_FUNC_DEPTH) [[unlikely]] return false;
@@ -91,13 +111,7 @@ namespace {
   regs[1] = x;
   if (nin > 1) regs[2] = y;
   if (nin > 2) regs[3] = z;
-  const double* consts = p->consts();
-  double* to = regs + p->nvars;
-  uint32_t n = p->nconsts;
-  if (n > 0) to[0] = consts[0];
-  if (n > 1) to[1] = consts[1];
-  if (n > 2) to[2] = consts[2];
-  if (n > 3) std::memcpy(to + 3, consts + 3, (n - 3) * sizeof(double));
+  moveFew(regs + p->nvars, p->consts(), p->nconsts);
   pollInterrupt();
   const ScalarOp* e = runScalarOps(p, regs, run);
   --run.depth;
@@ -111,8 +125,8 @@ namespace {
   if (run.depth + 1 >= MAX_FUNC_DEPTH) [[unlikely]] return false;
   ++run.depth;
   double regs[kScalarBodyRegs];
-  std::memcpy(regs + 1, in, p->nin * sizeof(double));
-  std::memcpy(regs + p->nvars, p->consts(), p->nconsts * sizeof(double));
+  moveFew(regs + 1, in, p->nin);
+  moveFew(regs + p->nvars, p->consts(), p->nconsts);
   pollInterrupt();
   const ScalarOp* e = runScalarOps(p, regs, run);
   --run.depth;
