@@ -115,6 +115,34 @@ TEST_F(LinalgSolve, SolversAgreeOnWellConditionedSystems) {
   }
 }
 
+// A one-column solve or product keeps its sums in the order of a many-column one, where every
+// column gets what a one-column solve would give: each column of the wide result, bit for bit.
+TEST_F(LinalgSolve, OneColumnIsEachColumnOfMany) {
+  for (uint32_t n : {1u, 3u, 40u, 128u, 180u}) {  // the wide product too stays in the loops
+    Matrix* A = dominant(n, n + 7);
+    Matrix* B = ramp(n, 2);
+    for (uint32_t i = 0; i < n; ++i) B->rdata[2 * i + 1] = std::sin(double(i));
+    Matrix* lu = allocRealMat(A->len, n, n);
+    dcopy(A->len, A->rdata, lu->rdata);
+    Matrix* piv = newIntMat(n, 1);
+    ludcmp(n, lu->rdata, intData(piv));
+    Matrix* wide = alusolve(A, lu, piv, B);
+    std::vector<double> wideProduct(size_t(n) * 2, 0.0);
+    matmul_dd(A->rdata, B->rdata, wideProduct.data(), n, n, 2);
+    for (uint32_t c = 0; c < 2; ++c) {
+      Matrix* b = allocRealMat(n, n, 1);
+      for (uint32_t i = 0; i < n; ++i) b->rdata[i] = B->rdata[2 * i + c];
+      Matrix* x = alusolve(A, lu, piv, b);
+      std::vector<double> product(n, 0.0);
+      matmul_dd(A->rdata, b->rdata, product.data(), n, n, 1);
+      for (uint32_t i = 0; i < n; ++i) {
+        EXPECT_EQ(x->rdata[i], wide->rdata[2 * i + c]) << n << " row " << i;
+        EXPECT_EQ(product[i], wideProduct[2 * i + c]) << n << " row " << i;
+      }
+    }
+  }
+}
+
 TEST_F(LinalgSolve, CroutFactorExamples) {
   double a[] = {0, 1, 1, 0};
   int32_t p[2];

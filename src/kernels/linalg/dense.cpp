@@ -35,6 +35,15 @@ void blasProduct(double sign, const double* A, const double* B, double* C, uint3
 // Mul turns the two elements into C's type and multiplies them as that type wraps.
 template <class TA, class TB, class TC, class Step>
 void productLoops(const TA* A, const TB* B, TC* C, uint32_t m, uint32_t n, uint32_t p, Step step) {
+  if (p == 1) {  // one column: the same chain of sums, in a register rather than through memory
+    for (uint32_t i = 0; i < m; ++i) {
+      TC c = C[i];
+      const TA* a = A + size_t(i) * n;
+      for (uint32_t j = 0; j < n; ++j) c = step(c, a[j], B[j]);
+      C[i] = c;
+    }
+    return;
+  }
   for (uint32_t i = 0; i < m; ++i) {
     TC* c = C + size_t(i) * p;
     for (uint32_t j = 0; j < n; ++j) {

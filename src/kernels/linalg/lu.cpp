@@ -94,6 +94,21 @@ uint32_t croutFromLibrary(uint32_t n, const double* src, double* dst, int32_t* p
 // In place on Y (n x m, row-major): L U Y' = Y. Sums are formed before they are subtracted,
 // so every column gets what a one-column solve would give.
 void substituteLeftLoops(uint32_t n, uint32_t m, const double* F, double* Y) {
+  if (m == 1) {  // the same sums, in a register rather than through memory
+    for (uint32_t i = 0; i < n; ++i) {
+      const double* row = F + size_t(i) * n;
+      double w = 0.0;
+      for (uint32_t j = 0; j < i; ++j) w += row[j] * Y[j];
+      Y[i] = (Y[i] - w) / row[i];
+    }
+    for (uint32_t i = n; i-- > 0;) {
+      const double* row = F + size_t(i) * n;
+      double w = 0.0;
+      for (uint32_t j = i + 1; j < n; ++j) w += row[j] * Y[j];
+      Y[i] -= w;
+    }
+    return;
+  }
   Scratch w(m);
   for (uint32_t i = 0; i < n; ++i) {
     resetd(w.data(), m);
