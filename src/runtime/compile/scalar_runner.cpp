@@ -100,17 +100,10 @@ namespace {
   }
 }
 
-// A call's frame in doubles: the callee's registers on the caller's stack, its inputs and
-// literals moved in one by one.
-[[gnu::always_inline]] inline bool enterBody(ScalarProgram* p, double x, double y, double z, double* result,
-                                             ScalarRun& run) {
+// A call's frame in doubles, its inputs already in: the literals moved in, the body run.
+[[gnu::always_inline]] inline bool runBody(ScalarProgram* p, double* regs, double* result, ScalarRun& run) {
   if (run.depth + 1 >= MAX_FUNC_DEPTH) [[unlikely]] return false;
   ++run.depth;
-  double regs[kScalarBodyRegs];
-  uint32_t nin = p->nin;
-  regs[1] = x;
-  if (nin > 1) regs[2] = y;
-  if (nin > 2) regs[3] = z;
   moveFew(regs + p->nvars, p->consts(), p->nconsts);
   pollInterrupt();
   const ScalarOp* e = runScalarOps(p, regs, run);
@@ -120,19 +113,22 @@ namespace {
   return true;
 }
 
-// The same for four or more inputs, moved in from the caller's row of registers.
+// Up to three inputs: the callee's registers on the caller's stack, its inputs moved in one by one.
+[[gnu::always_inline]] inline bool enterBody(ScalarProgram* p, double x, double y, double z, double* result,
+                                             ScalarRun& run) {
+  double regs[kScalarBodyRegs];
+  uint32_t nin = p->nin;
+  regs[1] = x;
+  if (nin > 1) regs[2] = y;
+  if (nin > 2) regs[3] = z;
+  return runBody(p, regs, result, run);
+}
+
+// Four or more inputs, moved in from the caller's row of registers.
 [[gnu::noinline]] bool enterBodyN(ScalarProgram* p, const double* in, double* result, ScalarRun& run) {
-  if (run.depth + 1 >= MAX_FUNC_DEPTH) [[unlikely]] return false;
-  ++run.depth;
   double regs[kScalarBodyRegs];
   moveFew(regs + 1, in, p->nin);
-  moveFew(regs + p->nvars, p->consts(), p->nconsts);
-  pollInterrupt();
-  const ScalarOp* e = runScalarOps(p, regs, run);
-  --run.depth;
-  if (e->code != SC_RET) return false;
-  *result = regs[0];
-  return true;
+  return runBody(p, regs, result, run);
 }
 
 // A partial application's inputs: the bound ones, and the arguments in its holes.
