@@ -480,7 +480,12 @@ TEST_F(ScalarRoutesTest, MeasuresAndGrowingStoresPrintWhatTheGeneralRoutePrints)
        "sr_v = zeros(1, 0); for sr_k = 1:3, sr_v[sr_k] = sr_k; end; sr_v",
        "sr_v = [5]; sr_k = 0; while sr_v[$] > 0.01, sr_v[$ + 1] = sr_v[$] / 3; ++sr_k; end; [length(sr_v), sr_k]",
        "sr_g = function (n) -> v, v = [0]; for k = 1:n, v[$ + 1] = v[$] + k; end; end; sr_g(5)",
-       "sr_v = [1, 2]; for sr_k = 1:3, sr_v[$ + 1] = sr_v[$ + 1]; end", "sr_v"},
+       "sr_v = [1, 2]; for sr_k = 1:3, sr_v[$ + 1] = sr_v[$ + 1]; end", "sr_v",
+       // Appends in the records' room and past it, for a row and a column, then the grown
+       // vectors shared and changed.
+       "sr_v = 1:3; sr_w = [1; 2; 3]; for sr_k = 1:700, sr_v[sr_k + 3] = sr_k; sr_w[$ + 1] = -sr_v[$]; end; "
+       "[size(sr_v), size(sr_w), sum(sr_v), sum(sr_w), sr_w[$]]",
+       "sr_u = sr_v; sr_u[2] = 99; sr_w[704] = 5; [sr_v[2], sr_u[2], length(sr_w), sr_w[$]]"},
       // The global of a measuring builtin given another one between two runs of a loop.
       {"sr_keep = length; sr_c = [1, 2, 3]; sr_t = 0; for sr_k = 1:2, for sr_i = 1:3, sr_t = sr_t + length(sr_c) * 1.5; "
        "end; global.length = nrows; end; global.length = sr_keep; sr_t",

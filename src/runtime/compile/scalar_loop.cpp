@@ -80,11 +80,22 @@ bool findCallee(Matrix* f, uint32_t nargs, ScalarCallee* e) {
   return scalarBodyOf(e->code, e->nin) != nullptr;
 }
 
+// The farthest position growMatrix takes a vector to.
+constexpr uint32_t kMaxGrowth = 2147483647;
+
 // What a run's growth of its matrices needs: where they are, and how the general route grows them.
 struct RegionMatrices {
   ScalarProgram* plan;
   RealGrowth grow;
 };
+
+// The view of a matrix of a region; a vector it stores into and may grow gets its record's room,
+// below the positions growMatrix takes.
+ScalarMatrixView viewOf(Matrix* m, bool growable) {
+  uint32_t room = m->len;
+  if (growable && m->len > 0 && (m->nrows == 1 || m->ncols == 1)) room = std::max(room, std::min(m->cap, kMaxGrowth));
+  return ScalarMatrixView{m->rdata, m->len, m->nrows, m->ncols, room, m};
+}
 
 // Only a vector, by a position a little past its end, as a loop that appends does: farther
 // ones (and the errors or the memory they may cost) are the general route's.
@@ -95,8 +106,7 @@ bool growMatrix(ScalarRun& run, uint32_t i, double x) {
   if (w.len == 0 || (w.nrows != 1 && w.ncols != 1) || !(x >= len + 1 && x < 2 * len + 1025 && x < 2147483648.0))
     return false;
   Variable* v = getVar(r->plan->mats()[i].slot);
-  Matrix* m = r->grow(&v->value, v->value, static_cast<uint32_t>(x));
-  w = ScalarMatrixView{m->rdata, m->len, m->nrows, m->ncols};
+  w = viewOf(r->grow(&v->value, v->value, static_cast<uint32_t>(x)), true);
   return true;
 }
 
@@ -181,7 +191,7 @@ ScalarLoopRun runScalarLoop(PcNode* node, ScalarStop* stop, RealGrowth grow) {
     Variable* v = getVar(r.slot);
     if (r.stored && isShared(v->value)) storeInVariable(v, cloneMatrix(v->value));
     Matrix* m = v->value;
-    views[i] = ScalarMatrixView{m->rdata, m->len, m->nrows, m->ncols};
+    views[i] = viewOf(m, r.stored && grow);
   }
   std::copy(plan->consts(), plan->consts() + plan->nconsts, regs + plan->nvars);
   ScalarRun run;

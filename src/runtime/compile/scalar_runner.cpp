@@ -7,6 +7,7 @@
 #include "runtime/frames/funcrec.h"
 #include "runtime/frames/funcstack.h"
 #include "frontend/globals.h"
+#include "values/matrix.h"
 
 namespace {
 
@@ -21,6 +22,20 @@ inline bool position(const ScalarMatrixView& m, const double* regs, const Scalar
   size_t r, c;
   if (!positionIn(regs[o->a], m.nrows, &r) || !positionIn(regs[o->b], m.ncols, &c)) return false;
   *k = r * m.ncols + c;
+  return true;
+}
+
+// A store one past the end of a vector whose record has room: the element and the new size go
+// straight into the record, as the general route's growth in place leaves it.
+inline bool appendInPlace(ScalarMatrixView& m, double x, double value) {
+  if (!(x == static_cast<double>(m.len) + 1.0) || m.len >= m.room) return false;
+  m.data[m.len] = value;
+  ++m.len;
+  if (m.nrows == 1) ++m.ncols;
+  else ++m.nrows;
+  m.record->len = m.len;
+  m.record->nrows = m.nrows;
+  m.record->ncols = m.ncols;
   return true;
 }
 
@@ -239,6 +254,7 @@ load2:
   NEXT();
 store1:
   if (!position(run.views[o->x], regs, o, false, &k)) [[unlikely]] {
+    if (appendInPlace(run.views[o->x], regs[o->a], regs[o->c])) NEXT();
     if (!run.grow || !run.grow(run, o->x, regs[o->a])) return o;
     k = static_cast<size_t>(regs[o->a]) - 1;
   }

@@ -4,10 +4,15 @@
 #include "frontend/funccode.h"
 #include "runtime/compile/scalar_program.h"
 
-// A matrix as a loop region reads and writes it: neither its kind nor its size changes in a run.
+struct Matrix;
+// A matrix as a loop region reads and writes it: its kind never changes in a run; a vector the
+// region may grow takes a store one past its end in place while its record has room (`room`
+// elements; len where the run grows nothing there), as the general route would grow it.
 struct ScalarMatrixView {
   double* data;
   uint32_t len, nrows, ncols;
+  uint32_t room;
+  Matrix* record;
 };
 
 // A function a region calls through a variable, as the run found it: a function called with
