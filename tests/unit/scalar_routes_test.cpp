@@ -447,6 +447,36 @@ TEST_F(ScalarRoutesTest, RandomLoopNestsPrintWhatTheGeneralRoutePrints) {
   std::filesystem::remove_all(dir);
 }
 
+// The runner hands the last result straight to the operation after it: where paths meet with
+// different last results (if / else, break, continue, a loop's end), comparisons turned round
+// to read it first (NaN included), element positions and stored values taken from it.
+TEST_F(ScalarRoutesTest, OperandsTakenFromTheLastResultPrintWhatTheGeneralRoutePrints) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"sr_la = 0; sr_lb = 0; sr_lc = 0; for sr_i = 1:6, if sr_i % 2, sr_la = sr_i * 3; else sr_lb = sr_i + 100; end; "
+       "sr_lc = sr_lc + sr_la - sr_lb; end; [sr_la, sr_lb, sr_lc]",
+       "sr_lu = 0; for sr_i = 1:3, for sr_j = 1:5, sr_lt = sr_j * 2 + sr_i; if sr_lt > 6, break; end; end; "
+       "sr_lu = sr_lu * 10 + sr_j; end; [sr_lu, sr_lt, sr_j]",
+       "sr_lu = 0; for sr_i = 1:7, sr_lt = sr_i * 5; if sr_lt % 3 == 0, continue; end; sr_lu = sr_lu + sr_i; end; "
+       "[sr_lu, sr_lt]",
+       "sr_lu = 0; sr_i = 0; while sr_i < 9, sr_i = sr_i + 1; sr_lt = sr_i * 0.5; sr_lu = sr_lu + (sr_lt > 2) + "
+       "(sr_i < sr_lt); end; [sr_lu, sr_i]"},
+      {"sr_lt = 0; for sr_i = 1:8, sr_x = sr_i / (sr_i - 4) * 0 + sr_i % 3; if 1 < sr_x, sr_lt += 1; end; "
+       "if 1 >= sr_x, sr_lt += 10; end; sr_x = sr_x * 1; if 2 != sr_x, sr_lt += 100; end; sr_x = sr_x + 0; "
+       "if 0 <= sr_x, sr_lt += 1000; end; sr_x = -sr_x; if sr_x, sr_lt += 10000; end; end; sr_lt",
+       "sr_lm = [1, 2; 3, 4; 5, 6]; sr_lv = zeros(1, 4) + 1; sr_lt = 0; for sr_i = 1:9, "
+       "sr_lt = sr_lt + sr_lm[sr_i % 3 + 1, sr_i % 2 + 1] * sr_lm[(sr_i + 1) % 3 + 1, 1]; "
+       "sr_lv[sr_i % 4 + 1] = sr_lv[(sr_i + 2) % 4 + 1] * 2 - sr_i; sr_lm[sr_i % 3 + 1, 2] = sr_lt / 7; end; "
+       "[sr_lt, sr_lv]",
+       "sr_lm", "sr_lt = 5; for sr_i = 1:4, sr_lt = sr_lt - sr_i; sr_lt = 100 / sr_lt; sr_lt = 7 % sr_lt; end; sr_lt"},
+  };
+  for (const auto& commands : cases) {
+    std::vector<std::string> doubles = printed(commands, true);
+    std::vector<std::string> general = printed(commands, false);
+    EXPECT_EQ(doubles, general) << commands.front();
+    EXPECT_FALSE(doubles.empty()) << commands.front();
+  }
+}
+
 // Loops that measure their matrices ($, length, nrows, ncols) and append to vectors: the
 // measures' integers where the general route keeps them integers, measures of other kinds,
 // stores a little or far past the end, a matrix that is not a vector, a vector held twice,

@@ -706,6 +706,74 @@ struct Compiler : ScalarOperands<ScalarCode> {
   }
 };
 
+// Where each operation's flow goes on: up to two places, -1 for none.
+void successors(const ScalarOp* ops, uint32_t i, int32_t* to) {
+  const ScalarOp& o = ops[i];
+  to[0] = static_cast<int32_t>(i + 1);
+  to[1] = -1;
+  switch (o.code) {
+    case SC_RET: case SC_EXIT: to[0] = -1; break;
+    case SC_JUMP: to[0] = o.aux; break;
+    case SC_NEXT: case SC_NEXTS: to[0] = o.aux + 1; to[1] = ops[o.aux].aux; break;
+    default: if (isJump(o.code)) to[1] = o.aux;
+  }
+}
+
+bool setsRegister(uint8_t code) {
+  return code <= SC_NEG || code == SC_LOAD1 || code == SC_LOAD2 || code == SC_CALL || code == SC_CALLN ||
+         code == SC_FLOAD || code == SC_DIM || code == SC_FOR || code == SC_NEXT || code == SC_FORS ||
+         code == SC_NEXTS;
+}
+
+// The operations that read the register the last operation on every path to them set, given
+// it from the runner's own register (see SC_ADD_A). An operation sets that register's double
+// there, any other leaves it as it was.
+void readLastResults(ScalarOp* ops, uint32_t n) {
+  constexpr int32_t kNone = -1, kUnseen = -2;
+  std::vector<int32_t> in(n, kUnseen);
+  in[0] = kNone;
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (uint32_t i = 0; i < n; ++i) {
+      if (in[i] == kUnseen) continue;
+      int32_t out = setsRegister(ops[i].code) ? ops[i].dst : in[i];
+      int32_t to[2];
+      successors(ops, i, to);
+      for (int32_t t : to) {
+        if (t < 0) continue;
+        int32_t v = in[t] == kUnseen || in[t] == out ? out : kNone;
+        if (v != in[t]) {
+          in[t] = v;
+          changed = true;
+        }
+      }
+    }
+  }
+  for (uint32_t i = 0; i < n; ++i) {
+    ScalarOp& o = ops[i];
+    if (in[i] < 0) continue;
+    auto r = static_cast<uint8_t>(in[i]);
+    uint8_t c = o.code;
+    if (c >= SC_ADD && c <= SC_MOD) o.code = static_cast<uint8_t>(o.a == r ? c - SC_ADD + SC_ADD_A : o.b == r ? c - SC_ADD + SC_ADD_B : c);
+    else if (c == SC_NEG && o.a == r) o.code = SC_NEG_A;
+    else if (c == SC_MOV && o.a == r) o.code = SC_MOV_A;
+    else if (c >= SC_JT_EQ && c <= SC_JF_LE && (o.a == r || o.b == r)) {
+      // x op y as y op' x: the comparisons are exact, so a mirror holds where they hold.
+      if (o.a != r) {
+        static constexpr uint8_t kMirror[] = {0, 2, 1, 3, 5, 4};  // EQ GT LT NE GE LE
+        uint32_t j = (c - SC_JT_EQ) % 6, side = (c - SC_JT_EQ) / 6;
+        c = static_cast<uint8_t>(SC_JT_EQ + side * 6 + kMirror[j]);
+        std::swap(o.a, o.b);
+      }
+      o.code = static_cast<uint8_t>(c - SC_JT_EQ + SC_JT_EQ_A);
+    } else if ((c == SC_JT_NZ || c == SC_JF_NZ) && o.a == r) o.code = static_cast<uint8_t>(c - SC_JT_EQ + SC_JT_EQ_A);
+    else if (c == SC_LOAD1 && o.a == r) o.code = SC_LOAD1_A;
+    else if (c == SC_LOAD2 && (o.a == r || o.b == r)) o.code = o.a == r ? SC_LOAD2_A : SC_LOAD2_B;
+    else if (c == SC_STORE1 && (o.c == r || o.a == r)) o.code = o.c == r ? SC_STORE1_C : SC_STORE1_A;
+    else if (c == SC_STORE2 && o.c == r) o.code = SC_STORE2_C;
+  }
+}
+
 ScalarProgram* layOut(const Compiler& k, uint32_t kind, bool usable) {
   uint32_t nv = usable ? static_cast<uint32_t>(k.vars.size()) : 0;
   uint32_t nc = usable ? static_cast<uint32_t>(k.consts.size()) : 0;
@@ -753,6 +821,7 @@ ScalarProgram* layOut(const Compiler& k, uint32_t kind, bool usable) {
     if (r.code == SC_DIM) o.b = static_cast<uint8_t>(r.b);
     if (isJump(r.code)) o.x = r.aux <= i ? 1 : 0;  // a jump back polls
   }
+  readLastResults(p->ops(), no);
   return p;
 }
 

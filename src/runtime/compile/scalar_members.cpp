@@ -97,8 +97,9 @@ bool memberWritesNeverRepeat(ScalarProgram* plan, const ScalarCallee* callees) {
   std::vector<uint8_t> written(plan->nstops, 0);
   for (uint32_t i = 0; i < plan->nops; ++i) {
     const ScalarOp& o = plan->ops()[i];
-    bool member = o.code == SC_CALL && plan->calls()[o.x].kind == kCallMember;
-    bool mayStop = o.code == SC_CALL || o.code == SC_BOUNDS || (o.code >= SC_LOAD1 && o.code <= SC_STORE2);
+    uint8_t code = scalarBaseCode(o.code);
+    bool member = code == SC_CALL && plan->calls()[o.x].kind == kCallMember;
+    bool mayStop = code == SC_CALL || code == SC_BOUNDS || (code >= SC_LOAD1 && code <= SC_STORE2);
     if (!mayStop) continue;
     ScalarProgram* method = member ? scalarMethodOf(callees[o.x].code, plan->calls()[o.x].nargs) : nullptr;
     if (written[o.aux] && (!member || method->ncalls > 0)) return false;

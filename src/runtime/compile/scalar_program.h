@@ -35,8 +35,34 @@ enum ScalarCode : uint8_t {
   SC_MARK,    // variable a was set: it goes back into its variable when the run ends
   SC_RET,     // a function body's end: the result is register 0
   SC_EXIT,    // a loop region's end: the loop is done
+  // The runner keeps the last double an operation set in a processor register as well; an
+  // operation that reads it right after, on every path there, takes it from that register
+  // (the code's _A: operand a, _B: b, _C: a store's value) instead of from memory, where it
+  // would wait for the store to reach the load.
+  SC_ADD_A, SC_SUB_A, SC_MUL_A, SC_DIV_A, SC_MOD_A,
+  SC_ADD_B, SC_SUB_B, SC_MUL_B, SC_DIV_B, SC_MOD_B,
+  SC_NEG_A, SC_MOV_A,
+  SC_JT_EQ_A, SC_JT_GT_A, SC_JT_LT_A, SC_JT_NE_A, SC_JT_GE_A, SC_JT_LE_A,
+  SC_JF_EQ_A, SC_JF_GT_A, SC_JF_LT_A, SC_JF_NE_A, SC_JF_GE_A, SC_JF_LE_A,
+  SC_JT_NZ_A, SC_JF_NZ_A,
+  SC_LOAD1_A, SC_LOAD2_A, SC_LOAD2_B, SC_STORE1_A, SC_STORE1_C, SC_STORE2_C,
   SC_NCODES
 };
+// The operation a code stands for, whichever register its operands come from.
+constexpr uint8_t scalarBaseCode(uint8_t c) {
+  if (c < SC_ADD_A) return c;
+  if (c <= SC_MOD_A) return static_cast<uint8_t>(c - SC_ADD_A + SC_ADD);
+  if (c <= SC_MOD_B) return static_cast<uint8_t>(c - SC_ADD_B + SC_ADD);
+  if (c == SC_NEG_A) return SC_NEG;
+  if (c == SC_MOV_A) return SC_MOV;
+  if (c <= SC_JF_NZ_A) return static_cast<uint8_t>(c - SC_JT_EQ_A + SC_JT_EQ);
+  if (c == SC_LOAD1_A) return SC_LOAD1;
+  if (c <= SC_LOAD2_B) return SC_LOAD2;
+  return c == SC_STORE2_C ? SC_STORE2 : SC_STORE1;
+}
+static_assert(SC_JF_NZ - SC_JT_EQ == SC_JF_NZ_A - SC_JT_EQ_A && scalarBaseCode(SC_JF_LE_A) == SC_JF_LE &&
+                  scalarBaseCode(SC_STORE1_C) == SC_STORE1 && scalarBaseCode(SC_MOD_B) == SC_MOD,
+              "each code with an operand in the register follows its operation's");
 static_assert(SC_JT_LE - SC_JT_EQ == OP_LE - OP_EQ && OP_NE - OP_EQ == 3,
               "the jump codes follow the comparison opcodes");
 

@@ -17,13 +17,19 @@ inline bool positionIn(double x, uint32_t bound, size_t* k) {
   *k = static_cast<size_t>(x) - 1;
   return true;
 }
-inline bool position(const ScalarMatrixView& m, const double* regs, const ScalarOp* o, bool two, size_t* k) {
-  if (!two) return positionIn(regs[o->a], m.len, k);
+inline bool position(const ScalarMatrixView& m, double x, size_t* k) { return positionIn(x, m.len, k); }
+inline bool position(const ScalarMatrixView& m, double x, double y, size_t* k) {
   size_t r, c;
-  if (!positionIn(regs[o->a], m.nrows, &r) || !positionIn(regs[o->b], m.ncols, &c)) return false;
+  if (!positionIn(x, m.nrows, &r) || !positionIn(y, m.ncols, &c)) return false;
   *k = r * m.ncols + c;
   return true;
 }
+
+// The arithmetic of the operations, each as its kernel does it on two real scalars.
+inline double plus(double x, double y) { return x + y; }
+inline double minus(double x, double y) { return x - y; }
+inline double times(double x, double y) { return x * y; }
+inline double over(double x, double y) { return x / y; }
 
 // A store one past the end of a vector whose record has room: the element and the new size go
 // straight into the record, as the general route's growth in place leaves it.
@@ -158,7 +164,8 @@ inline void placeArguments(const ScalarCallee& e, double* in) {
 }  // namespace
 
 // Each operation jumps to the next one's code from its own end: a jump the processor learns
-// per operation, where one shared jump would be guessed wrong at nearly every step.
+// per operation, where one shared jump would be guessed wrong at nearly every step. `last`
+// holds the double the last operation set (see SC_ADD_A).
 const ScalarOp* runScalarOps(ScalarProgram* p, double* regs, ScalarRun& run) {
   static void* const kCode[SC_NCODES] = {
       &&mov, &&add, &&sub, &&mul, &&div, &&mod, &&neg,
@@ -166,10 +173,18 @@ const ScalarOp* runScalarOps(ScalarProgram* p, double* regs, ScalarRun& run) {
       &&jf_eq, &&jf_gt, &&jf_lt, &&jf_ne, &&jf_ge, &&jf_le,
       &&jt_nz, &&jf_nz, &&jump, &&for_, &&next, &&fors, &&nexts, &&bounds, &&steps,
       &&load1, &&load2, &&store1, &&store2, &&dim,
-      &&call, &&calln, &&fload, &&fstore, &&mark, &&end, &&end};
+      &&call, &&calln, &&fload, &&fstore, &&mark, &&end, &&end,
+      &&add_a, &&sub_a, &&mul_a, &&div_a, &&mod_a,
+      &&add_b, &&sub_b, &&mul_b, &&div_b, &&mod_b,
+      &&neg_a, &&mov_a,
+      &&jt_eq_a, &&jt_gt_a, &&jt_lt_a, &&jt_ne_a, &&jt_ge_a, &&jt_le_a,
+      &&jf_eq_a, &&jf_gt_a, &&jf_lt_a, &&jf_ne_a, &&jf_ge_a, &&jf_le_a,
+      &&jt_nz_a, &&jf_nz_a,
+      &&load1_a, &&load2_a, &&load2_b, &&store1_a, &&store1_c, &&store2_c};
   const ScalarOp* const ops = p->ops();
   const ScalarOp* o = ops;
   size_t k;
+  double last = 0;
 #define NEXT() goto* kCode[(++o)->code]
 #define TAKE()                                    \
   do {                                            \
@@ -177,66 +192,99 @@ const ScalarOp* runScalarOps(ScalarProgram* p, double* regs, ScalarRun& run) {
     o = ops + o->aux;                             \
     goto* kCode[o->code];                         \
   } while (0)
+#define SET(value)                 \
+  do {                             \
+    last = (value);                \
+    regs[o->dst] = last;           \
+    NEXT();                        \
+  } while (0)
+#define BINARY(name, f)                   \
+  name:                                   \
+  SET(f(regs[o->a], regs[o->b]));         \
+  name##_a:                               \
+  SET(f(last, regs[o->b]));               \
+  name##_b:                               \
+  SET(f(regs[o->a], last));
 #define JUMP_IF(label, test) \
   label:                     \
   if (test) TAKE();          \
   NEXT();
+#define COMPARE(name, op, holds)                                     \
+  JUMP_IF(jt_##name, holds == compareScalars(op, regs[o->a], regs[o->b])) \
+  JUMP_IF(jf_##name, holds != compareScalars(op, regs[o->a], regs[o->b])) \
+  JUMP_IF(jt_##name##_a, holds == compareScalars(op, last, regs[o->b]))   \
+  JUMP_IF(jf_##name##_a, holds != compareScalars(op, last, regs[o->b]))
+#define LOAD1(label, X)                                    \
+  label:                                                   \
+  if (!position(run.views[o->x], X, &k)) return o;         \
+  SET(run.views[o->x].data[k]);
+#define LOAD2(label, X, Y)                                 \
+  label:                                                   \
+  if (!position(run.views[o->x], X, Y, &k)) return o;      \
+  SET(run.views[o->x].data[k]);
+// A store just past the end of a vector grows it first, where the region may.
+#define STORE1(label, X, V)                                                 \
+  label:                                                                    \
+  if (!position(run.views[o->x], X, &k)) [[unlikely]] {                     \
+    if (appendInPlace(run.views[o->x], X, V)) NEXT();                       \
+    if (!run.grow || !run.grow(run, o->x, X)) return o;                     \
+    k = static_cast<size_t>(X) - 1;                                         \
+  }                                                                         \
+  run.views[o->x].data[k] = V;                                              \
+  NEXT();
+#define STORE2(label, V)                                                    \
+  label:                                                                    \
+  if (!position(run.views[o->x], regs[o->a], regs[o->b], &k)) return o;    \
+  run.views[o->x].data[k] = V;                                              \
+  NEXT();
   goto* kCode[o->code];
 mov:
-  regs[o->dst] = regs[o->a];
-  NEXT();
-add:
-  regs[o->dst] = regs[o->a] + regs[o->b];
-  NEXT();
-sub:
-  regs[o->dst] = regs[o->a] - regs[o->b];
-  NEXT();
-mul:
-  regs[o->dst] = regs[o->a] * regs[o->b];
-  NEXT();
-div:
-  regs[o->dst] = regs[o->a] / regs[o->b];
-  NEXT();
-mod:
-  regs[o->dst] = realRemainder(regs[o->a], regs[o->b]);
-  NEXT();
+  SET(regs[o->a]);
+mov_a:
+  SET(last);
+  BINARY(add, plus)
+  BINARY(sub, minus)
+  BINARY(mul, times)
+  BINARY(div, over)
+  BINARY(mod, realRemainder)
 neg:
-  regs[o->dst] = -regs[o->a];
-  NEXT();
-  JUMP_IF(jt_eq, compareScalars(OP_EQ, regs[o->a], regs[o->b]))
-  JUMP_IF(jt_gt, compareScalars(OP_GT, regs[o->a], regs[o->b]))
-  JUMP_IF(jt_lt, compareScalars(OP_LT, regs[o->a], regs[o->b]))
-  JUMP_IF(jt_ne, compareScalars(OP_NE, regs[o->a], regs[o->b]))
-  JUMP_IF(jt_ge, compareScalars(OP_GE, regs[o->a], regs[o->b]))
-  JUMP_IF(jt_le, compareScalars(OP_LE, regs[o->a], regs[o->b]))
-  JUMP_IF(jf_eq, !compareScalars(OP_EQ, regs[o->a], regs[o->b]))
-  JUMP_IF(jf_gt, !compareScalars(OP_GT, regs[o->a], regs[o->b]))
-  JUMP_IF(jf_lt, !compareScalars(OP_LT, regs[o->a], regs[o->b]))
-  JUMP_IF(jf_ne, !compareScalars(OP_NE, regs[o->a], regs[o->b]))
-  JUMP_IF(jf_ge, !compareScalars(OP_GE, regs[o->a], regs[o->b]))
-  JUMP_IF(jf_le, !compareScalars(OP_LE, regs[o->a], regs[o->b]))
+  SET(-regs[o->a]);
+neg_a:
+  SET(-last);
+  COMPARE(eq, OP_EQ, 1)
+  COMPARE(gt, OP_GT, 1)
+  COMPARE(lt, OP_LT, 1)
+  COMPARE(ne, OP_NE, 1)
+  COMPARE(ge, OP_GE, 1)
+  COMPARE(le, OP_LE, 1)
   JUMP_IF(jt_nz, regs[o->a] != 0)
   JUMP_IF(jf_nz, !(regs[o->a] != 0))
+  JUMP_IF(jt_nz_a, last != 0)
+  JUMP_IF(jf_nz_a, !(last != 0))
 jump:
   TAKE();
 for_:
   // The counter steps in place, as the general route steps it.
-  regs[o->dst] += 1;
-  if (!(regs[o->dst] <= regs[o->a])) TAKE();
+  last = regs[o->dst] + 1;
+  regs[o->dst] = last;
+  if (!(last <= regs[o->a])) TAKE();
   NEXT();
 next:
   pollInterrupt();  // a pass's end
-  regs[o->dst] += 1;
-  o = regs[o->dst] <= regs[o->a] ? ops + o->aux + 1 : ops + ops[o->aux].aux;
+  last = regs[o->dst] + 1;
+  regs[o->dst] = last;
+  o = last <= regs[o->a] ? ops + o->aux + 1 : ops + ops[o->aux].aux;
   goto* kCode[o->code];
 fors:
-  regs[o->dst] += regs[o->b];
-  if (!within(regs[o->dst], regs[o->a], regs[o->b])) TAKE();
+  last = regs[o->dst] + regs[o->b];
+  regs[o->dst] = last;
+  if (!within(last, regs[o->a], regs[o->b])) TAKE();
   NEXT();
 nexts:
   pollInterrupt();
-  regs[o->dst] += regs[o->b];
-  o = within(regs[o->dst], regs[o->a], regs[o->b]) ? ops + o->aux + 1 : ops + ops[o->aux].aux;
+  last = regs[o->dst] + regs[o->b];
+  regs[o->dst] = last;
+  o = within(last, regs[o->a], regs[o->b]) ? ops + o->aux + 1 : ops + ops[o->aux].aux;
   goto* kCode[o->code];
 bounds:
   if (!bound(regs[o->a]) || !bound(regs[o->b])) return o;
@@ -244,30 +292,19 @@ bounds:
 steps:
   if (!bound(regs[o->a]) || !bound(regs[o->b]) || !bound(regs[o->c]) || regs[o->c] == 0) return o;
   NEXT();
-load1:
-  if (!position(run.views[o->x], regs, o, false, &k)) return o;
-  regs[o->dst] = run.views[o->x].data[k];
-  NEXT();
-load2:
-  if (!position(run.views[o->x], regs, o, true, &k)) return o;
-  regs[o->dst] = run.views[o->x].data[k];
-  NEXT();
-store1:
-  if (!position(run.views[o->x], regs, o, false, &k)) [[unlikely]] {
-    if (appendInPlace(run.views[o->x], regs[o->a], regs[o->c])) NEXT();
-    if (!run.grow || !run.grow(run, o->x, regs[o->a])) return o;
-    k = static_cast<size_t>(regs[o->a]) - 1;
-  }
-  run.views[o->x].data[k] = regs[o->c];
-  NEXT();
-store2:
-  if (!position(run.views[o->x], regs, o, true, &k)) return o;
-  run.views[o->x].data[k] = regs[o->c];
-  NEXT();
+  LOAD1(load1, regs[o->a])
+  LOAD1(load1_a, last)
+  LOAD2(load2, regs[o->a], regs[o->b])
+  LOAD2(load2_a, last, regs[o->b])
+  LOAD2(load2_b, regs[o->a], last)
+  STORE1(store1, regs[o->a], regs[o->c])
+  STORE1(store1_a, last, regs[o->c])
+  STORE1(store1_c, regs[o->a], last)
+  STORE2(store2, regs[o->c])
+  STORE2(store2_c, last)
 dim: {
   const ScalarMatrixView& m = run.views[o->x];
-  regs[o->dst] = o->b == 0 ? m.len : o->b == 1 ? m.nrows : m.ncols;
-  NEXT();
+  SET(o->b == 0 ? m.len : o->b == 1 ? m.nrows : m.ncols);
 }
 call: {
   ScalarCall& c = p->calls()[o->x];
@@ -281,12 +318,10 @@ call: {
   bool done = enterBody(q, in[0], in[1], in[2], &r, run);
   run.fields = caller;
   if (!done) [[unlikely]] return o;
-  regs[o->dst] = r;
-  NEXT();
+  SET(r);
 }
 fload:
-  regs[o->dst] = *run.fields[o->x];
-  NEXT();
+  SET(*run.fields[o->x]);
 fstore:
   *run.fields[o->x] = regs[o->a];
   NEXT();
@@ -296,8 +331,7 @@ calln: {
   if (!q) [[unlikely]] return o;
   double r;
   if (!enterBodyN(q, regs + o->a, &r, run)) [[unlikely]] return o;
-  regs[o->dst] = r;
-  NEXT();
+  SET(r);
 }
 mark:
   run.marks |= uint64_t{1} << o->a;
@@ -306,7 +340,14 @@ end:
   return o;
 #undef NEXT
 #undef TAKE
+#undef SET
+#undef BINARY
 #undef JUMP_IF
+#undef COMPARE
+#undef LOAD1
+#undef LOAD2
+#undef STORE1
+#undef STORE2
 }
 
 bool runScalarBodyProgram(ScalarProgram* p, const double* inputs, double* result, ScalarRun& run) {
