@@ -468,6 +468,11 @@ TEST_F(ScalarRoutesTest, OperandsTakenFromTheLastResultPrintWhatTheGeneralRouteP
        "sr_lv[sr_i % 4 + 1] = sr_lv[(sr_i + 2) % 4 + 1] * 2 - sr_i; sr_lm[sr_i % 3 + 1, 2] = sr_lt / 7; end; "
        "[sr_lt, sr_lv]",
        "sr_lm", "sr_lt = 5; for sr_i = 1:4, sr_lt = sr_lt - sr_i; sr_lt = 100 / sr_lt; sr_lt = 7 % sr_lt; end; sr_lt"},
+      // A stepped loop first met inside a run, which stops in its first pass at a call the run
+      // cannot make: its step and end go back for the general route to go on with.
+      {"global.sr_ls = function (x) -> y, y = x * 2; z = \"a\"; end; sr_lt = 0; for sr_i = 1:2, "
+       "for sr_j = 1:0.5:3, sr_lt = sr_lt + sr_ls(sr_j); end; end; [sr_lt, sr_i, sr_j]",
+       "sr_lt = 0; for sr_i = 1:2, for sr_j = 4:-1.5:0, sr_lt = sr_lt * 2 + sr_ls(sr_j); end; end; [sr_lt, sr_i, sr_j]"},
   };
   for (const auto& commands : cases) {
     std::vector<std::string> doubles = printed(commands, true);
@@ -516,6 +521,16 @@ TEST_F(ScalarRoutesTest, MeasuresAndGrowingStoresPrintWhatTheGeneralRoutePrints)
        "sr_v = 1:3; sr_w = [1; 2; 3]; for sr_k = 1:700, sr_v[sr_k + 3] = sr_k; sr_w[$ + 1] = -sr_v[$]; end; "
        "[size(sr_v), size(sr_w), sum(sr_v), sum(sr_w), sr_w[$]]",
        "sr_u = sr_v; sr_u[2] = 99; sr_w[704] = 5; [sr_v[2], sr_u[2], length(sr_w), sr_w[$]]"},
+      // Ranges (zeros and ones give them) read and stored into: filled, grown, held twice, never
+      // stored into, stopped before the first store, read only.
+      {"sr_rz = zeros(1, 5); for sr_i = 1:5, sr_rz[sr_i] = sr_i * 2 + sr_rz[6 - sr_i]; end; sr_rz",
+       "sr_rz = ones(2, 3); for sr_i = 1:2, for sr_j = 1:3, sr_rz[sr_i, sr_j] = sr_rz[sr_i, $] + sr_i * sr_j; end; end; sr_rz",
+       "sr_rz = zeros(1, 2); sr_rw = sr_rz; for sr_i = 1:5, sr_rz[sr_i] = sr_i; end; [sr_rz, sr_rw]", "sr_rw",
+       "sr_rz = 0.5:0.125:1.25; for sr_i = 1:3, if sr_i > 5, sr_rz[sr_i] = 1; end; end; sr_rz",
+       "sr_rz = ones(1, 3); for sr_i = 0:2, sr_rz[sr_i] = 5; end", "sr_rz",
+       "sr_rz = ones(1, 3); for sr_i = 1:3, sr_rz[sr_i] = sr_rz[sr_i + 1]; end", "sr_rz",
+       "sr_rr = 1:0.1:4; sr_t = 0; for sr_i = 1:length(sr_rr), sr_t = sr_t + sr_rr[sr_i] * sr_i; end; [sr_t, sr_rr[$]]",
+       "sr_rr"},
       // The global of a measuring builtin given another one between two runs of a loop.
       {"sr_keep = length; sr_c = [1, 2, 3]; sr_t = 0; for sr_k = 1:2, for sr_i = 1:3, sr_t = sr_t + length(sr_c) * 1.5; "
        "end; global.length = nrows; end; global.length = sr_keep; sr_t",

@@ -119,6 +119,8 @@ struct Compiler : ScalarOperands<ScalarCode> {
     if (checksDomain) vars[r].checksDomain = 1;
   }
   // A plain store: a loop region notes that the variable was set, for a run that met it unset.
+  // Right after the operation that sets it: settle keeps the mark only where the variable may
+  // be unset before that operation.
   void mark(uint32_t r) {
     if (!body) emit(SC_MARK, 0, r);
   }
@@ -509,8 +511,8 @@ struct Compiler : ScalarOperands<ScalarCode> {
         written(step, false);
         if (!body) vars[counter].counter = 1;
         emit(SC_MOV, end, b);
-        emit(SC_MOV, step, s);
         mark(end);
+        emit(SC_MOV, step, s);
         emit(SC_SUB, counter, a, step);
         mark(counter);
         return p->next;
