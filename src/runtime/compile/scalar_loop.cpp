@@ -12,6 +12,7 @@
 #include "frontend/scopes.h"
 #include "values/clone.h"
 #include "values/construct.h"
+#include "values/convert.h"
 #include "values/memory.h"
 #include "values/pools.h"
 
@@ -94,7 +95,7 @@ struct RegionMatrices {
 ScalarMatrixView viewOf(Matrix* m, bool growable) {
   uint32_t room = m->len;
   if (growable && m->len > 0 && (m->nrows == 1 || m->ncols == 1)) room = std::max(room, std::min(m->cap, kMaxGrowth));
-  return ScalarMatrixView{m->rdata, m->len, m->nrows, m->ncols, room, m};
+  return ScalarMatrixView{m->rdata, m->len, m->nrows, m->ncols, room, m, false};
 }
 
 // Only a vector, by a position a little past its end, as a loop that appends does: farther
@@ -109,6 +110,25 @@ bool growMatrix(ScalarRun& run, uint32_t i, double x) {
   w = viewOf(r->grow(&v->value, v->value, static_cast<uint32_t>(x)), true);
   return true;
 }
+
+// A range (zeros and ones give them) runs as the real matrix of its elements, below a size whose
+// memory the general route might never take: a range the region only reads, as a matrix made
+// for the run; one it stores into, as its variable's value, as the first store would make it,
+// given back if no store came (the run stopped first, or ran none), as the general route would
+// have left it.
+constexpr uint32_t kRangeRunMax = 1u << 22;
+struct RangesBack {
+  ScalarProgram* plan;
+  const ScalarMatrixView* views;
+  Matrix* held[kScalarMaxMats] = {};  // the stored one's range, the read one's matrix
+  ~RangesBack() {
+    for (uint32_t i = 0; i < plan->nmats; ++i) {
+      if (!held[i]) continue;
+      if (plan->mats()[i].stored && !views[i].written) storeInVariable(getVar(plan->mats()[i].slot), held[i]);
+      ucReleaseMat(held[i]);
+    }
+  }
+};
 
 // The record of a stepped loop's step and end.
 bool holdsLimits(const Matrix* m) { return m->l2type == L2_REAL_MATRIX && m->len == 2; }
@@ -137,12 +157,13 @@ ScalarLoopRun runScalarLoop(PcNode* node, ScalarStop* stop, RealGrowth grow) {
     if (g->l2type != L2_BFUNC || bfOf(const_cast<Matrix*>(g))->body != b.body) return kLoopNotRun;
   }
   // A matrix written here has no domain to test; it is made the variable's own below.
-  ScalarMatrixView views[kScalarMaxMats];
+  ScalarMatrixView views[kScalarMaxMats] = {};
   for (uint32_t i = 0; i < plan->nmats; ++i) {
     const ScalarMatrix& r = plan->mats()[i];
     Variable* v = getVar(r.slot);
     Matrix* m = v->value;
-    bool real = m->l2type == L2_REAL_MATRIX || (!r.stored && m->l2type == L2_REAL_SCALAR);
+    bool real = m->l2type == L2_REAL_MATRIX || (!r.stored && m->l2type == L2_REAL_SCALAR) ||
+                (m->l2type == L2_RANGE && m->len <= kRangeRunMax);
     if (!real || (r.stored && v->domain)) return kLoopNotRun;
   }
   ScalarCallee callees[kScalarMaxCalls];
@@ -186,12 +207,18 @@ ScalarLoopRun runScalarLoop(PcNode* node, ScalarStop* stop, RealGrowth grow) {
     regs[i] = v->value->rdata[0];
     if (vars[i].written) records[i] = v->value;
   }
+  RangesBack ranges{plan, views};
   for (uint32_t i = 0; i < plan->nmats; ++i) {
     const ScalarMatrix& r = plan->mats()[i];
     Variable* v = getVar(r.slot);
-    if (r.stored && isShared(v->value)) storeInVariable(v, cloneMatrix(v->value));
     Matrix* m = v->value;
-    views[i] = viewOf(m, r.stored && grow);
+    if (m->l2type == L2_RANGE) {
+      ranges.held[i] = linkMat(r.stored ? m : convToDb(m));
+      if (r.stored) storeInVariable(v, convToDb(m));
+    } else if (r.stored && isShared(m)) {
+      storeInVariable(v, cloneMatrix(m));
+    }
+    views[i] = viewOf(r.stored || !ranges.held[i] ? v->value : ranges.held[i], r.stored && grow);
   }
   std::copy(plan->consts(), plan->consts() + plan->nconsts, regs + plan->nvars);
   ScalarRun run;

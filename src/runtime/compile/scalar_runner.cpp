@@ -42,6 +42,7 @@ inline bool appendInPlace(ScalarMatrixView& m, double x, double value) {
   m.record->len = m.len;
   m.record->nrows = m.nrows;
   m.record->ncols = m.ncols;
+  m.written = true;
   return true;
 }
 
@@ -231,11 +232,13 @@ const ScalarOp* runScalarOps(ScalarProgram* p, double* regs, ScalarRun& run) {
     k = static_cast<size_t>(X) - 1;                                         \
   }                                                                         \
   run.views[o->x].data[k] = V;                                              \
+  run.views[o->x].written = true;                                           \
   NEXT();
 #define STORE2(label, V)                                                    \
   label:                                                                    \
   if (!position(run.views[o->x], regs[o->a], regs[o->b], &k)) return o;    \
   run.views[o->x].data[k] = V;                                              \
+  run.views[o->x].written = true;                                           \
   NEXT();
   goto* kCode[o->code];
 mov:

@@ -13,6 +13,7 @@ struct ScalarMatrixView {
   uint32_t len, nrows, ncols;
   uint32_t room;
   Matrix* record;
+  bool written;  // by a store of the run
 };
 
 // A function a region calls through a variable, as the run found it: a function called with
