@@ -482,6 +482,34 @@ TEST_F(ScalarRoutesTest, OperandsTakenFromTheLastResultPrintWhatTheGeneralRouteP
   }
 }
 
+// The builtins of one real number that run in doubles (floor, ceil, fix, round, abs, sqrt): their
+// values at halves, signed zeros, NaN and infinities; a square root that is complex part way,
+// in a loop and in a body; a global rebound to another builtin between two runs.
+TEST_F(ScalarRoutesTest, BuiltinsOfOneNumberPrintWhatTheGeneralRoutePrints) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"sr_fx = [2.5, -2.5, 3.5, -0.5, 0.49999999999999994, -0, 1e300, -7.25, nan, inf, -inf]; sr_fy = zeros(6, 11); "
+       "for sr_i = 1:11, sr_fv = sr_fx[sr_i]; sr_fy[1, sr_i] = 1 / floor(sr_fv); sr_fy[2, sr_i] = 1 / ceil(sr_fv); "
+       "sr_fy[3, sr_i] = 1 / fix(sr_fv); sr_fy[4, sr_i] = 1 / round(sr_fv); sr_fy[5, sr_i] = 1 / abs(sr_fv); "
+       "sr_fy[6, sr_i] = floor(sr_fv / 2) + round(abs(sr_fv) * 3); end; sr_fy",
+       "sr_ft = 0; for sr_i = -3:3, sr_ft = sr_ft + sqrt(sr_i + 1.5) * 2; end; sr_ft",
+       "sr_ft = 0; for sr_i = 1:6, sr_ft = sr_ft * 1.5 + sqrt(sr_ft - 3 + floor(length(sr_fx) / 4)); end; sr_ft"},
+      {"sr_fg = function (x) -> y, y = floor(x / 2) + sqrt(x) - ceil(-abs(x) * 0.3); end;",
+       "sr_ft = 0; for sr_i = 1:5, sr_ft = sr_ft + sr_fg(sr_i * 1.7); end; [sr_ft, sr_fg(9)]",
+       "sr_ft = 0; for sr_i = 3:-1:-2, sr_ft = sr_ft + sr_fg(sr_i); end; sr_ft",
+       "sr_fk = floor; sr_ft = 0; for sr_r = 1:2, for sr_i = 1:3, sr_ft = sr_ft * 10 + floor(sr_i * 0.6) + sr_fg(sr_i); "
+       "end; global.floor = ceil; end; global.floor = sr_fk; [sr_ft, floor(2.5)]",
+       "sr_lo = 1; sr_hi = 1000; sr_fn = 0; while sr_lo <= sr_hi, sr_fm = floor((sr_lo + sr_hi) / 2); ++sr_fn; "
+       "if sr_fm * sr_fm == 361, break; elseif sr_fm * sr_fm < 361, sr_lo = sr_fm + 1; else sr_hi = sr_fm - 1; end; end; "
+       "[sr_fm, sr_fn, sr_lo, sr_hi]"},
+  };
+  for (const auto& commands : cases) {
+    std::vector<std::string> doubles = printed(commands, true);
+    std::vector<std::string> general = printed(commands, false);
+    EXPECT_EQ(doubles, general) << commands.front();
+    EXPECT_FALSE(doubles.empty()) << commands.front();
+  }
+}
+
 // Loops that measure their matrices ($, length, nrows, ncols) and append to vectors: the
 // measures' integers where the general route keeps them integers, measures of other kinds,
 // stores a little or far past the end, a matrix that is not a vector, a vector held twice,

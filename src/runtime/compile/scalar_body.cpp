@@ -21,7 +21,7 @@ bool isScalarBody(const FuncCode* c) {
 bool runScalarBody(FuncCode* c, const double* inputs, uint32_t functions, double* result) {
   if (frameState().g_doublesOff) [[unlikely]] return false;
   auto* p = static_cast<ScalarProgram*>(c->code->scalarCode);
-  if (p->gaveUp || functions != p->funcInputs) return false;
+  if (p->gaveUp || functions != p->funcInputs || !builtinsHeld(p)) return false;
   if (functions)
     for (uint32_t k = 1; k <= p->nin; ++k)
       if (functions >> k & 1) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <vector>
+#include "runtime/compile/scalar_functions.h"
 #include "runtime/compile/scalar_operands.h"
 #include "runtime/frames/funcrec.h"
 #include "core/symbols.h"
@@ -33,6 +34,17 @@ int measureCall(const PcNode* n) {
   const char* name = getSymbolName(static_cast<const Bfunc*>(g->xdata)->name);
   for (uint32_t m = 0; m < 3; ++m)
     if (std::strcmp(name, kMeasureBuiltins[m]) == 0) return static_cast<int>(m);
+  return -1;
+}
+
+// A call of one of the builtins of scalar_functions.h with one argument: its index, else -1.
+int functionCall(const PcNode* n) {
+  if (n->opcode != OP_BF_CALL || n->fn != pcOprn[OP_BF_CALL] || n->noperands != 1) return -1;
+  const Matrix* g = getGv(static_cast<int>(n->value));
+  if (g->l2type != L2_BFUNC) return -1;
+  const char* name = getSymbolName(static_cast<const Bfunc*>(g->xdata)->name);
+  for (uint32_t f = 0; f < kScalarFunctions; ++f)
+    if (std::strcmp(name, kScalarFunctionNames[f]) == 0) return static_cast<int>(f);
   return -1;
 }
 
@@ -276,11 +288,15 @@ struct Compiler : ScalarOperands<ScalarCode> {
         if (n->noperands != 1 || n->fn != pcOprn[n->opcode]) break;
         return measure(n->operands[0], n->opcode - OP_MAX_INDEX);
       case OP_BF_CALL: {
-        int m = measureCall(n);
-        if (m < 0 || !integerOk) break;
+        int m = measureCall(n), f = functionCall(n);
+        if ((m < 0 || !integerOk) && f < 0) break;
         const Matrix* g = getGv(static_cast<int>(n->value));
         builtins.push_back({n->value, 0, static_cast<const Bfunc*>(g->xdata)->body});
-        return measure(n->operands[0], static_cast<uint32_t>(m));
+        if (m >= 0) return measure(n->operands[0], static_cast<uint32_t>(m));
+        uint32_t a = expr(n->operands[0]);
+        uint32_t t = temp();
+        emit(SC_FN, t, a, 0, 0, stop(), static_cast<uint32_t>(f));
+        return t;
       }
       case OP_REF: case OP_REF2: {
         if (n->noperands != 2) break;
@@ -588,7 +604,9 @@ struct Compiler : ScalarOperands<ScalarCode> {
   // too); n is their count.
   uint32_t reads(const RawOp& o, uint32_t* r) const {
     switch (o.code) {
-      case SC_MOV: case SC_NEG: case SC_JT_NZ: case SC_JF_NZ: case SC_LOAD1: case SC_FSTORE: r[0] = o.a; return 1;
+      case SC_MOV: case SC_NEG: case SC_JT_NZ: case SC_JF_NZ: case SC_LOAD1: case SC_FSTORE: case SC_FN:
+        r[0] = o.a;
+        return 1;
       case SC_FOR: case SC_NEXT: r[0] = o.dst; r[1] = o.a; return 2;
       case SC_FORS: case SC_NEXTS: r[0] = o.dst; r[1] = o.a; r[2] = o.b; return 3;
       case SC_STEPS: r[0] = o.a; r[1] = o.b; r[2] = o.c; return 3;
@@ -607,7 +625,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
   }
   static bool writes(const RawOp& o) {
     return o.code <= SC_NEG || o.code == SC_LOAD1 || o.code == SC_LOAD2 || o.code == SC_CALL ||
-           o.code == SC_CALLN || o.code == SC_FLOAD || o.code == SC_DIM || o.code == SC_FOR || o.code == SC_NEXT ||
+           o.code == SC_CALLN || o.code == SC_FN || o.code == SC_FLOAD || o.code == SC_DIM || o.code == SC_FOR || o.code == SC_NEXT ||
            o.code == SC_FORS || o.code == SC_NEXTS;
   }
 
@@ -722,7 +740,7 @@ void successors(const ScalarOp* ops, uint32_t i, int32_t* to) {
 }
 
 bool setsRegister(uint8_t code) {
-  return code <= SC_NEG || code == SC_LOAD1 || code == SC_LOAD2 || code == SC_CALL || code == SC_CALLN ||
+  return code <= SC_NEG || code == SC_LOAD1 || code == SC_LOAD2 || code == SC_CALL || code == SC_CALLN || code == SC_FN ||
          code == SC_FLOAD || code == SC_DIM || code == SC_FOR || code == SC_NEXT || code == SC_FORS ||
          code == SC_NEXTS;
 }

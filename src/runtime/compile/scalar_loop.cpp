@@ -150,12 +150,8 @@ ScalarLoopRun runScalarLoop(PcNode* node, ScalarStop* stop, RealGrowth grow) {
     bool real = v->value->l2type == L2_REAL_SCALAR;
     if ((vars[i].liveIn && !real) || (vars[i].checksDomain && v->domain)) return kLoopNotRun;
   }
-  // A builtin that measures runs in the region only while its global still holds it.
-  for (uint32_t i = 0; i < plan->nbuiltins; ++i) {
-    const ScalarBuiltin& b = plan->builtins()[i];
-    const Matrix* g = getGv(static_cast<int>(b.index));
-    if (g->l2type != L2_BFUNC || bfOf(const_cast<Matrix*>(g))->body != b.body) return kLoopNotRun;
-  }
+  // A builtin runs in the region only while its global still holds it.
+  if (!builtinsHeld(plan)) return kLoopNotRun;
   // A matrix written here has no domain to test; it is made the variable's own below.
   ScalarMatrixView views[kScalarMaxMats] = {};
   for (uint32_t i = 0; i < plan->nmats; ++i) {

@@ -31,6 +31,7 @@ enum ScalarCode : uint8_t {
   SC_DIM,     // dst = the length (b 0), rows (1) or columns (2) of matrix x, as it is now
   SC_CALL,    // dst = call x of the program's calls, with arguments a, b, c
   SC_CALLN,   // dst = call x, with its four or more arguments in the registers from a on
+  SC_FN,      // dst = builtin x of scalar_functions.h of a
   SC_FLOAD, SC_FSTORE,  // dst = field x of the running method's receiver / that field = a
   SC_MARK,    // variable a was set: it goes back into its variable when the run ends
   SC_RET,     // a function body's end: the result is register 0

@@ -3,6 +3,7 @@
 #include <cstring>
 #include "core/exits.h"
 #include "kernels/elements/real_remainder.h"
+#include "runtime/compile/scalar_functions.h"
 #include "runtime/eval/conditions.h"
 #include "runtime/frames/funcrec.h"
 #include "runtime/frames/funcstack.h"
@@ -25,10 +26,27 @@ inline bool position(const ScalarMatrixView& m, double x, double y, size_t* k) {
   return true;
 }
 
-// The arithmetic of the operations, each as its kernel does it on two real scalars.
-inline double plus(double x, double y) { return x + y; }
+// The arithmetic of the operations, each as its kernel does it on two real scalars. Of two NaNs
+// a sum or product keeps the first one's sign and payload, as the kernels' code has it; the
+// compiler, which takes both operations to commute, would otherwise pick either operand to
+// add into, as an operand taken from a register invites it to.
+inline double plus(double x, double y) {
+#if defined(__x86_64__)
+  asm("addsd %1, %0" : "+x"(x) : "x"(y));
+  return x;
+#else
+  return x + y;
+#endif
+}
 inline double minus(double x, double y) { return x - y; }
-inline double times(double x, double y) { return x * y; }
+inline double times(double x, double y) {
+#if defined(__x86_64__)
+  asm("mulsd %1, %0" : "+x"(x) : "x"(y));
+  return x;
+#else
+  return x * y;
+#endif
+}
 inline double over(double x, double y) { return x / y; }
 
 // A store one past the end of a vector whose record has room: the element and the new size go
@@ -89,16 +107,26 @@ inline ScalarProgram* calleeOrGiveUp(ScalarProgram* p, ScalarCall& c, const Scal
 
 ScalarRun::ScalarRun() : number(++runsMade) {}
 
+bool builtinsHeld(ScalarProgram* p) {
+  for (uint32_t i = 0; i < p->nbuiltins; ++i) {
+    const ScalarBuiltin& b = p->builtins()[i];
+    const Matrix* g = getGv(static_cast<int>(b.index));
+    if (g->l2type != L2_BFUNC || static_cast<const Bfunc*>(g->xdata)->body != b.body) return false;
+  }
+  return true;
+}
+
 ScalarProgram* scalarBodyOf(const FuncCode* c, uint32_t nargs) {
   if (!c || !c->scalarBody || static_cast<uint32_t>(c->nin) != nargs) return nullptr;
   auto* p = static_cast<ScalarProgram*>(c->code->scalarCode);
-  return p && p->kind == kProgramBody && !p->gaveUp && p->nfields == 0 && !p->funcInputs ? p : nullptr;
+  return p && p->kind == kProgramBody && !p->gaveUp && p->nfields == 0 && !p->funcInputs && builtinsHeld(p) ? p
+                                                                                                         : nullptr;
 }
 
 ScalarProgram* scalarMethodOf(const FuncCode* c, uint32_t nargs) {
   if (!c || !c->code || static_cast<uint32_t>(c->nin) != nargs) return nullptr;
   auto* p = static_cast<ScalarProgram*>(c->code->scalarCode);
-  return p && p->kind == kProgramBody && !p->gaveUp && !p->funcInputs ? p : nullptr;
+  return p && p->kind == kProgramBody && !p->gaveUp && !p->funcInputs && builtinsHeld(p) ? p : nullptr;
 }
 
 namespace {
@@ -174,7 +202,7 @@ const ScalarOp* runScalarOps(ScalarProgram* p, double* regs, ScalarRun& run) {
       &&jf_eq, &&jf_gt, &&jf_lt, &&jf_ne, &&jf_ge, &&jf_le,
       &&jt_nz, &&jf_nz, &&jump, &&for_, &&next, &&fors, &&nexts, &&bounds, &&steps,
       &&load1, &&load2, &&store1, &&store2, &&dim,
-      &&call, &&calln, &&fload, &&fstore, &&mark, &&end, &&end,
+      &&call, &&calln, &&fn, &&fload, &&fstore, &&mark, &&end, &&end,
       &&add_a, &&sub_a, &&mul_a, &&div_a, &&mod_a,
       &&add_b, &&sub_b, &&mul_b, &&div_b, &&mod_b,
       &&neg_a, &&mov_a,
@@ -321,6 +349,11 @@ call: {
   bool done = enterBody(q, in[0], in[1], in[2], &r, run);
   run.fields = caller;
   if (!done) [[unlikely]] return o;
+  SET(r);
+}
+fn: {
+  double r;
+  if (!applyScalarFunction(o->x, regs[o->a], &r)) return o;
   SET(r);
 }
 fload:

@@ -54,6 +54,8 @@ struct ScalarRun {
 // there, before the statement it belongs to; a body gives up.
 const ScalarOp* runScalarOps(ScalarProgram* p, double* regs, ScalarRun& run);
 
+// Whether the globals of the builtins p calls (or measures with) still hold them.
+bool builtinsHeld(ScalarProgram* p);
 // The body program of the code, when a call with `nargs` arguments may run it in doubles.
 ScalarProgram* scalarBodyOf(const FuncCode* c, uint32_t nargs);
 // The same for a method called with `nargs` arguments: its body may reach its receiver's fields.

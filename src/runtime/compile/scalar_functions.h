@@ -1,0 +1,26 @@
+// The builtins of one real number that programs over doubles call, each with the kernel its body
+// applies to a real scalar, and the numbers for which its value is a real scalar.
+#pragma once
+#include <cmath>
+#include <cstdint>
+#include "values/memory.h"
+
+// In the order of their index in SC_FN operations.
+inline constexpr const char* kScalarFunctionNames[] = {"floor", "ceil", "fix", "round", "abs", "sqrt"};
+inline constexpr uint32_t kScalarFunctions = sizeof(kScalarFunctionNames) / sizeof(kScalarFunctionNames[0]);
+
+// The builtin's value of x into *r; false where that value is not a real scalar (the square root
+// of a negative number or NaN is complex), which the general route then computes.
+inline bool applyScalarFunction(uint32_t which, double x, double* r) {
+  switch (which) {
+    case 0: *r = std::floor(x); return true;
+    case 1: *r = std::ceil(x); return true;
+    case 2: *r = ffix(x); return true;
+    case 3: *r = std::nearbyint(x); return true;  // half to even, the rounding mode nothing changes
+    case 4: *r = std::fabs(x); return true;
+    default:
+      if (!(x >= 0)) return false;
+      *r = std::sqrt(x);
+      return true;
+  }
+}
