@@ -137,6 +137,10 @@ inline Matrix* theInfMat() { return &g_infMat; }
 inline Matrix* theCompleteMat() { return &g_completeMat; }
 inline Matrix* theRng0Mat() { return &g_rng0Mat; }
 inline Matrix* theEmptyStrMat() { return &g_emptyStrMat; }
+// The strings of one character, one immortal record per byte: a character read out of a string
+// is handed out as one of these instead of a record made and freed per read.
+extern Matrix g_charMats[256];
+inline Matrix* theCharMat(char c) { return &g_charMats[static_cast<unsigned char>(c)]; }
 
 inline int ISEMPTY(const Matrix* m) { return m == &g_emptyMat || m == &g_nullMat; }
 

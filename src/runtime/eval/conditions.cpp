@@ -9,8 +9,10 @@
 #include "values/clone.h"
 #include "values/equality.h"
 #include "values/hash.h"
+#include "values/kinds.h"
 #include "values/objects.h"
 #include "values/setmember.h"
+#include "values/text_order.h"
 
 namespace {
 
@@ -29,10 +31,33 @@ inline int compareOperands(PcNode* node) {
   return compareValues(node);
 }
 
+// A variable or literal operand holding a string, read where it stands; null for anything else.
+inline Matrix* textLeaf(const PcNode* n) {
+  Matrix* v = n->opcode == OP_VAR ? getVarMat(n->value) : n->opcode == OP_LITERAL ? n->literal : nullptr;
+  return v && v->l2type == L2_STRING ? v : nullptr;
+}
+
+// Two strings in the order of the tables' string cells, the sign read by the operator as it
+// reads a comparison of numbers with zero.
+inline int compareTexts(uint32_t opcode, Matrix* a, Matrix* b) {
+  return compareScalars(opcode, textOrderSign(strData(a), strData(b)), 0);
+}
+
 int compareValues(PcNode* node) {
-  Matrix* a = evalCub(node, 0);
-  Matrix* b = evalRightOperand(node, a);
+  bool shortcuts = !frameState().g_doublesOff;
+  // Strings held in variables or written as literals are compared where they lie.
+  Matrix* a = shortcuts ? textLeaf(node->operands[0]) : nullptr;
+  Matrix* b = a ? textLeaf(node->operands[1]) : nullptr;
+  if (b) return compareTexts(node->opcode, a, b);
+  a = evalCub(node, 0);
+  b = evalRightOperand(node, a);
   int t;
+  if (shortcuts && isString(a) && isString(b)) {
+    t = compareTexts(node->opcode, a, b);
+    releaseMat(a);
+    releaseMat(b);
+    return t;
+  }
   switch (node->opcode) {
     case OP_EQ: t = equfun[cell(a, b)](a, b) != 0; break;
     case OP_NE: t = equfun[cell(a, b)](a, b) == 0; break;

@@ -42,6 +42,7 @@ Matrix* elementValue(Matrix* a, size_t p) {
     case L2_COMPLEX_SCALAR: case L2_COMPLEX_MATRIX:
       return newCompScalarMat(compParts(a)->re->rdata[p], compParts(a)->im->rdata[p]);
     default: {  // a string
+      if (!frameState().g_doublesOff) return theCharMat(strData(a)[p]);
       Matrix* r = newStrMat(2);
       strData(r)[0] = strData(a)[p];
       return r;
