@@ -43,16 +43,20 @@ inline int compareTexts(uint32_t opcode, Matrix* a, Matrix* b) {
   return compareScalars(opcode, textOrderSign(strData(a), strData(b)), 0);
 }
 
-int compareValues(PcNode* node) {
-  bool shortcuts = !frameState().g_doublesOff;
-  // Strings held in variables or written as literals are compared where they lie.
-  Matrix* a = shortcuts ? textLeaf(node->operands[0]) : nullptr;
+// Strings held in variables or written as literals are compared where they lie: 0 or 1, or -1
+// when the operands are anything else.
+inline int compareTextLeaves(PcNode* node) {
+  Matrix* a = textLeaf(node->operands[0]);
   Matrix* b = a ? textLeaf(node->operands[1]) : nullptr;
-  if (b) return compareTexts(node->opcode, a, b);
-  a = evalCub(node, 0);
-  b = evalRightOperand(node, a);
+  if (!b || frameState().g_doublesOff) return -1;
+  return compareTexts(node->opcode, a, b);
+}
+
+int compareValues(PcNode* node) {
+  Matrix* a = evalCub(node, 0);
+  Matrix* b = evalRightOperand(node, a);
   int t;
-  if (shortcuts && isString(a) && isString(b)) {
+  if (isString(a) && isString(b) && !frameState().g_doublesOff) {
     t = compareTexts(node->opcode, a, b);
     releaseMat(a);
     releaseMat(b);
@@ -154,8 +158,11 @@ int conditionValue(PcNode* node) {
     case OP_NOT: return !getPcLogVal(node->operands[0]);
     case OP_OR: return getPcLogVal(node->operands[0]) || getPcLogVal(node->operands[1]);
     case OP_AND: return getPcLogVal(node->operands[0]) && getPcLogVal(node->operands[1]);
-    case OP_EQ: case OP_GT: case OP_LT: case OP_NE: case OP_GE: case OP_LE:
-      return compareOperands(node);
+    case OP_EQ: case OP_GT: case OP_LT: case OP_NE: case OP_GE: case OP_LE: {
+      // Two leaves holding real scalars were read before this, by conditionHolds.
+      int t = compareTextLeaves(node);
+      return t >= 0 ? t : compareOperands(node);
+    }
     case OP_MEMBER: {
       // In a condition, x (- S asks whether S holds x (the rules of x in S), not whether
       // the product of S and x is true.

@@ -181,5 +181,8 @@ Matrix* getMatRef_v_vrs(PcNode* node) {
     int k = x >= 2147483647.0 ? INT32_MAX : x > -2147483648.0 ? static_cast<int>(x) : INT32_MIN;
     error_index_bound(node, iv, k, static_cast<int>(a->len));
   }
-  return elementValue(a, static_cast<size_t>(x) - 1);
+  size_t p = static_cast<size_t>(x) - 1;
+  // A character of a string, the commonest read of a text loop, is its singleton.
+  if (a->l2type == L2_STRING && !frameState().g_doublesOff) return theCharMat(strData(a)[p]);
+  return elementValue(a, p);
 }
