@@ -22,8 +22,8 @@ bool isCharacter(const Matrix* m) { return isString(m) && m->len == 1; }
 
 int compareNumbers(double x, double y) { return x < y ? -1 : x > y ? 1 : x == y ? 0 : numcmp::kUnordered; }
 
-// Texts order by their bytes (textOrderSign); a lone character meets a lone byte by the two unsigned bytes and a
-// scalar by its code as a signed char, on either side.
+// Texts order by their bytes (textOrderSign); a lone character meets a lone byte by the two
+// unsigned bytes and a scalar by its code as a signed char, on either side.
 int textOrder(Rel r, Matrix* a, Matrix* b) {
   if (isString(a) && isString(b)) return numcmp::relHolds(r, textOrderSign(strData(a), strData(b)));
   auto byteOf = [](Matrix* m) -> double {

@@ -159,7 +159,8 @@ int conditionValue(PcNode* node) {
     case OP_OR: return getPcLogVal(node->operands[0]) || getPcLogVal(node->operands[1]);
     case OP_AND: return getPcLogVal(node->operands[0]) && getPcLogVal(node->operands[1]);
     case OP_EQ: case OP_GT: case OP_LT: case OP_NE: case OP_GE: case OP_LE: {
-      // Two leaves holding real scalars were read before this, by conditionHolds.
+      // Strings first: the callers (conditionHolds, the compare jumps) have tried two
+      // leaves holding real scalars already.
       int t = compareTextLeaves(node);
       return t >= 0 ? t : compareOperands(node);
     }
