@@ -6,6 +6,7 @@
 #include "values/hash.h"
 #include "values/kinds.h"
 #include "values/payload.h"
+#include "values/text_order.h"
 
 namespace {
 
@@ -111,7 +112,7 @@ int bytePF(Matrix* a, Matrix* b) {
 }
 
 int stringPF(Matrix* a, Matrix* b) {
-  if (b->l2type == L2_STRING) return strcmp(strData(a), strData(b)) == 0;
+  if (b->l2type == L2_STRING) return textOrderSign(strData(a), strData(b)) == 0;
   if (b->l2type == L2_BYTE_MATRIX) return a->len == 1 && b->len == 1 && charCode(a) == byteData(b)[0];
   return 0;
 }

@@ -19,8 +19,9 @@
 // a field) adds MAT_LINK; bit 0 marks a temporary that no holder has taken yet. A value held in
 // more than one place is shared, and an in-place change copies it first (isShared). Releasing
 // drops a link; a record with no links and no temporary mark goes back to its pool. The
-// singletons (the empty matrix, null, true, false, NaN ...) are immortal: operations return
-// them instead of making a new record, and freeing one only restores its status.
+// singletons (the empty matrix, null, true, false, NaN ..., the strings of one character) are
+// immortal: operations return them instead of making a new record, and freeing one only
+// restores its status; being held from the start, they are never changed in place.
 //
 // Pools (values/pools.h). Records come from three pools, never from the system one at a time:
 // real records with a buffer of doubles, in buckets of 1, 4, 16 ... doubles; records with a
@@ -137,6 +138,10 @@ inline Matrix* theInfMat() { return &g_infMat; }
 inline Matrix* theCompleteMat() { return &g_completeMat; }
 inline Matrix* theRng0Mat() { return &g_rng0Mat; }
 inline Matrix* theEmptyStrMat() { return &g_emptyStrMat; }
+// The strings of one character, one immortal record per byte: a character read out of a string
+// is handed out as one of these instead of a record made and freed per read.
+extern Matrix g_charMats[256];
+inline Matrix* theCharMat(char c) { return &g_charMats[static_cast<unsigned char>(c)]; }
 
 inline int ISEMPTY(const Matrix* m) { return m == &g_emptyMat || m == &g_nullMat; }
 

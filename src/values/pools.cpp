@@ -23,6 +23,7 @@
 
 Matrix g_emptyMat, g_nullMat, g_dneMat, g_trueMat, g_falseMat, g_negOneMat, g_nanMat, g_infMat,
     g_completeMat, g_rng0Mat, g_emptyStrMat;
+Matrix g_charMats[256];
 
 PoolHooks poolHooks = {};
 TempNotes g_tempNotes = {};
@@ -438,6 +439,14 @@ void initMatLib() {
   g_emptyStrMat.xdata = i_malloc(1);
   strData(&g_emptyStrMat)[0] = '\0';
   g_emptyStrMat.cap = 1;
+  // Static text: the singletons add nothing to the count of allocated bytes.
+  static char charText[256][2];
+  for (int c = 0; c < 256; ++c) {
+    makeSingleton(g_charMats[c], L1_PF, L2_STRING, 1, 2, 1);
+    charText[c][0] = static_cast<char>(c);
+    g_charMats[c].xdata = charText[c];
+    g_charMats[c].cap = 2;
+  }
 }
 
 Matrix* allocRealMat(uint32_t len, uint32_t nrows, uint32_t ncols) {

@@ -1,10 +1,10 @@
 // The order tables over pairs of storage classes: less-than and less-or-equal over numbers of
 // every storage by the all-elements rule, strings by their text.
 #include "runtime/eval/compare.h"
-#include <cstring>
 #include "runtime/frames/errors.h"
 #include "values/numcompare.h"
 #include "values/kinds.h"
+#include "values/text_order.h"
 
 namespace {
 
@@ -22,13 +22,10 @@ bool isCharacter(const Matrix* m) { return isString(m) && m->len == 1; }
 
 int compareNumbers(double x, double y) { return x < y ? -1 : x > y ? 1 : x == y ? 0 : numcmp::kUnordered; }
 
-// Texts order by strcmp; a lone character meets a lone byte by the two unsigned bytes and a
-// scalar by its code as a signed char, on either side.
+// Texts order by their bytes (textOrderSign); a lone character meets a lone byte by the two
+// unsigned bytes and a scalar by its code as a signed char, on either side.
 int textOrder(Rel r, Matrix* a, Matrix* b) {
-  if (isString(a) && isString(b)) {
-    int c = strcmp(strData(a), strData(b));
-    return numcmp::relHolds(r, (c > 0) - (c < 0));
-  }
+  if (isString(a) && isString(b)) return numcmp::relHolds(r, textOrderSign(strData(a), strData(b)));
   auto byteOf = [](Matrix* m) -> double {
     return isString(m) ? static_cast<unsigned char>(strData(m)[0]) : byteData(m)[0];
   };

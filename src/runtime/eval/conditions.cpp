@@ -9,8 +9,10 @@
 #include "values/clone.h"
 #include "values/equality.h"
 #include "values/hash.h"
+#include "values/kinds.h"
 #include "values/objects.h"
 #include "values/setmember.h"
+#include "values/text_order.h"
 
 namespace {
 
@@ -29,10 +31,37 @@ inline int compareOperands(PcNode* node) {
   return compareValues(node);
 }
 
+// A variable or literal operand holding a string, read where it stands; null for anything else.
+inline Matrix* textLeaf(const PcNode* n) {
+  Matrix* v = n->opcode == OP_VAR ? getVarMat(n->value) : n->opcode == OP_LITERAL ? n->literal : nullptr;
+  return v && v->l2type == L2_STRING ? v : nullptr;
+}
+
+// Two strings in the order of the tables' string cells, the sign read by the operator as it
+// reads a comparison of numbers with zero.
+inline int compareTexts(uint32_t opcode, Matrix* a, Matrix* b) {
+  return compareScalars(opcode, textOrderSign(strData(a), strData(b)), 0);
+}
+
+// Strings held in variables or written as literals are compared where they lie: 0 or 1, or -1
+// when the operands are anything else.
+inline int compareTextLeaves(PcNode* node) {
+  Matrix* a = textLeaf(node->operands[0]);
+  Matrix* b = a ? textLeaf(node->operands[1]) : nullptr;
+  if (!b || frameState().g_doublesOff) return -1;
+  return compareTexts(node->opcode, a, b);
+}
+
 int compareValues(PcNode* node) {
   Matrix* a = evalCub(node, 0);
   Matrix* b = evalRightOperand(node, a);
   int t;
+  if (isString(a) && isString(b) && !frameState().g_doublesOff) {
+    t = compareTexts(node->opcode, a, b);
+    releaseMat(a);
+    releaseMat(b);
+    return t;
+  }
   switch (node->opcode) {
     case OP_EQ: t = equfun[cell(a, b)](a, b) != 0; break;
     case OP_NE: t = equfun[cell(a, b)](a, b) == 0; break;
@@ -129,8 +158,12 @@ int conditionValue(PcNode* node) {
     case OP_NOT: return !getPcLogVal(node->operands[0]);
     case OP_OR: return getPcLogVal(node->operands[0]) || getPcLogVal(node->operands[1]);
     case OP_AND: return getPcLogVal(node->operands[0]) && getPcLogVal(node->operands[1]);
-    case OP_EQ: case OP_GT: case OP_LT: case OP_NE: case OP_GE: case OP_LE:
-      return compareOperands(node);
+    case OP_EQ: case OP_GT: case OP_LT: case OP_NE: case OP_GE: case OP_LE: {
+      // Strings first: the callers (conditionHolds, the compare jumps) have tried two
+      // leaves holding real scalars already.
+      int t = compareTextLeaves(node);
+      return t >= 0 ? t : compareOperands(node);
+    }
     case OP_MEMBER: {
       // In a condition, x (- S asks whether S holds x (the rules of x in S), not whether
       // the product of S and x is true.

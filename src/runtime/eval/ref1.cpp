@@ -42,6 +42,7 @@ Matrix* elementValue(Matrix* a, size_t p) {
     case L2_COMPLEX_SCALAR: case L2_COMPLEX_MATRIX:
       return newCompScalarMat(compParts(a)->re->rdata[p], compParts(a)->im->rdata[p]);
     default: {  // a string
+      if (!frameState().g_doublesOff) return theCharMat(strData(a)[p]);
       Matrix* r = newStrMat(2);
       strData(r)[0] = strData(a)[p];
       return r;
@@ -180,5 +181,8 @@ Matrix* getMatRef_v_vrs(PcNode* node) {
     int k = x >= 2147483647.0 ? INT32_MAX : x > -2147483648.0 ? static_cast<int>(x) : INT32_MIN;
     error_index_bound(node, iv, k, static_cast<int>(a->len));
   }
-  return elementValue(a, static_cast<size_t>(x) - 1);
+  size_t p = static_cast<size_t>(x) - 1;
+  // A character of a string, the commonest read of a text loop, is its singleton.
+  if (a->l2type == L2_STRING && !frameState().g_doublesOff) return theCharMat(strData(a)[p]);
+  return elementValue(a, p);
 }

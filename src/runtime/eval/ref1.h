@@ -27,7 +27,7 @@ inline bool isGatherKind(unsigned l2type) { return l2type <= L2_COMPLEX_MATRIX |
 
 // The element at linear position p (0-based) in the one-element form of the value's kind: an
 // integer scalar, a real scalar, a 1 x 1 byte, binary, big-integer or multiprecision value, a
-// complex scalar or a one-character string.
+// complex scalar or a one-character string (the character's immortal record, theCharMat).
 Matrix* elementValue(Matrix* a, size_t p);
 
 // A new value of a's element kind and the given shape (n = rows x cols, at least 2; a string

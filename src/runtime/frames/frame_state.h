@@ -28,7 +28,8 @@ struct FrameState {
   std::vector<Matrix*> runHolds;
   // Receivers held by running methods that change them, innermost last (assign/lvalue.cpp).
   std::vector<Matrix*> heldReceivers;
-  // Set by tests only: every tree, element and loop then takes the general route, so that the
+  // Set by tests only: every tree, element and loop then takes the general route, and so do the
+  // shortcuts of strings (characters read as singletons, comparisons in place), so that the
   // text the two routes print can be compared.
   bool g_doublesOff = false;
 };
