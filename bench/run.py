@@ -22,7 +22,7 @@ the plain way, each leaving a text `check` of its result. Velmo runs the script 
 at the console; each side times its work with its own processor clock (clock() and os.clock()),
 so Lua's start-up is left out. A check that differs between the two sides stops the driver.
 """
-import os, pty, re, select, shutil, subprocess, sys, time
+import os, pty, re, select, shutil, signal, subprocess, sys, time
 from benchlib import read_until
 
 here = os.path.dirname(os.path.abspath(__file__))
@@ -55,13 +55,22 @@ def drain(fd, quiet=0.05):
     while select.select([fd], [], [], quiet)[0]:
         os.read(fd, 65536)
 
-pid, fd = pty.fork()
-if pid == 0:
-    os.environ["TERM"] = "xterm"
-    os.environ["HOME"] = "/nonexistent-velmo-bench"
-    os.execv(velmo, [velmo])
-read_until(fd, b">> ", 10)
-drain(fd)
+def start_console():
+    pid, fd = pty.fork()
+    if pid == 0:
+        os.environ["TERM"] = "xterm"
+        os.environ["HOME"] = "/nonexistent-velmo-bench"
+        os.execv(velmo, [velmo])
+    read_until(fd, b">> ", 10)
+    drain(fd)
+    return pid, fd
+
+def stop_console(pid, fd):
+    os.kill(pid, signal.SIGKILL)
+    os.waitpid(pid, 0)
+    os.close(fd)
+
+pid, fd = None, None
 
 def cpu_seconds(p):
     fields = open("/proc/%d/stat" % p).read().rsplit(")", 1)[1].split()
@@ -75,7 +84,7 @@ lua = shutil.which("lua5.4")
 serial = 0
 
 def run_programs():
-    global serial
+    global serial, pid, fd
     folder = os.path.join(here, "programs")
     result = "/tmp/velmo-bench-%d.txt" % os.getpid()
     names = sorted(f[:-3] for f in os.listdir(folder) if f.endswith(".vm"))
@@ -85,6 +94,9 @@ def run_programs():
             continue
         vm, lf = os.path.join(folder, name + ".vm"), os.path.join(folder, name + ".lua")
         tv = tl = None
+        # A console of its own: variables one program leaves (a loop counter keeps its domain)
+        # would change what the next one does.
+        pid, fd = start_console()
         for _ in range(runs):
             serial += 1
             # The console redraws only the cells that change, so the result goes through a file.
@@ -106,6 +118,7 @@ def run_programs():
                     sys.exit("%s: velmo's check %r, lua's %r" % (name, cv, m.group(1)))
                 t = float(m.group(2))
                 tl = t if tl is None else min(tl, t)
+        stop_console(pid, fd)
         print("%-10s %10.3f %10s %7s  %s" % (name, tv, "%.3f" % tl if tl else "-",
                                              "%.2f" % (tv / tl) if tl else "-", cv), flush=True)
     if os.path.exists(result):
@@ -113,6 +126,8 @@ def run_programs():
 
 if programs:
     run_programs()
+else:
+    pid, fd = start_console()
 if not programs:
     print("%-10s %10s %10s %7s" % ("workload", "velmo s", "lua5.4 s", "ratio"))
 for name, cmd, luacode in ([] if programs else workloads()):
@@ -139,10 +154,11 @@ for name, cmd, luacode in ([] if programs else workloads()):
     print("%-10s %10.3f %10s %7s" % (name, tv, "%.3f" % tl if tl else "-", "%.2f" % (tv / tl) if tl else "-"),
           flush=True)
 
-os.write(fd, b"exit\r")
-try:
-    while os.read(fd, 65536):
+if not programs:
+    os.write(fd, b"exit\r")
+    try:
+        while os.read(fd, 65536):
+            pass
+    except OSError:
         pass
-except OSError:
-    pass
-os.waitpid(pid, 0)
+    os.waitpid(pid, 0)
