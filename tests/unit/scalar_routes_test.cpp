@@ -449,8 +449,10 @@ TEST_F(ScalarRoutesTest, RandomLoopNestsPrintWhatTheGeneralRoutePrints) {
 
 // The runner hands the last result straight to the operation after it: where paths meet with
 // different last results (if / else, break, continue, a loop's end), comparisons turned round
-// to read it first (NaN included), element positions and stored values taken from it.
+// to read it first (NaN included), element positions and stored values taken from it. Also
+// variables with domains, and a stepped loop's limits when a run stops in its first pass.
 TEST_F(ScalarRoutesTest, OperandsTakenFromTheLastResultPrintWhatTheGeneralRoutePrints) {
+  runConsole("sr_du = 2 in 0:100;\n");  // once: declaring it again would be an error of its own
   const std::vector<std::vector<std::string>> cases = {
       {"sr_la = 0; sr_lb = 0; sr_lc = 0; for sr_i = 1:6, if sr_i % 2, sr_la = sr_i * 3; else sr_lb = sr_i + 100; end; "
        "sr_lc = sr_lc + sr_la - sr_lb; end; [sr_la, sr_lb, sr_lc]",
@@ -468,6 +470,12 @@ TEST_F(ScalarRoutesTest, OperandsTakenFromTheLastResultPrintWhatTheGeneralRouteP
        "sr_lv[sr_i % 4 + 1] = sr_lv[(sr_i + 2) % 4 + 1] * 2 - sr_i; sr_lm[sr_i % 3 + 1, 2] = sr_lt / 7; end; "
        "[sr_lt, sr_lv]",
        "sr_lm", "sr_lt = 5; for sr_i = 1:4, sr_lt = sr_lt - sr_i; sr_lt = 100 / sr_lt; sr_lt = 7 % sr_lt; end; sr_lt"},
+      // Variables with a domain: a loop's counter kept as a plain variable afterwards (every
+      // double is a real scalar), and a range of whole numbers, which refuses part way.
+      {"for sr_dk = 1:2, end; sr_dt = 0; for sr_i = 1:5, sr_dk = floor(sr_i * 1.5) + 1; sr_dt = sr_dt + sr_dk; "
+       "sr_dk += 0.5; end; [sr_dt, sr_dk]",
+       "sr_du = 2", "for sr_i = 1:5, sr_du = sr_i * 30; end", "[sr_du, sr_i]",
+       "for sr_i = 1:5, sr_du += 0.5; end", "[sr_du, sr_i]"},
       // A stepped loop first met inside a run, which stops in its first pass at a call the run
       // cannot make: its step and end go back for the general route to go on with.
       {"global.sr_ls = function (x) -> y, y = x * 2; z = \"a\"; end; sr_lt = 0; for sr_i = 1:2, "

@@ -409,9 +409,10 @@ struct Compiler : ScalarOperands<ScalarCode> {
       case OP_ASGN:
         if (s->noperands == 1 &&
             (fn == pcOprn[OP_ASGN] || fn == pcVariantOprn[VR_doVarAsgnVar] ||
-             fn == pcVariantOprn[VR_doVarAsgnScalarExpr] || fn == pcVariantOprn[VR_doVarAsgnScalarExpr_D])) {
+             fn == pcVariantOprn[VR_doVarAsgnScalarExpr] || fn == pcVariantOprn[VR_doVarAsgnScalarExpr_D] ||
+             fn == pcVariantOprn[VR_doVarAsgnChkDomain])) {
           uint32_t x = var(s->value);
-          written(x, false);
+          written(x, fn == pcVariantOprn[VR_doVarAsgnChkDomain]);
           storeResult(x, expr(s->operands[0]), SC_MOV);
           mark(x);
           return;

@@ -147,8 +147,10 @@ ScalarLoopRun runScalarLoop(PcNode* node, ScalarStop* stop, RealGrowth grow) {
       if (vars[i].liveIn && !holdsLimits(v->value)) return kLoopNotRun;
       continue;
     }
+    // Every double belongs to the real scalars' class, the domain loops give their counters.
     bool real = v->value->l2type == L2_REAL_SCALAR;
-    if ((vars[i].liveIn && !real) || (vars[i].checksDomain && v->domain)) return kLoopNotRun;
+    bool refuses = v->domain && v->domain != loopCounterDomain();
+    if ((vars[i].liveIn && !real) || (vars[i].checksDomain && refuses)) return kLoopNotRun;
   }
   // A builtin runs in the region only while its global still holds it.
   if (!builtinsHeld(plan)) return kLoopNotRun;
