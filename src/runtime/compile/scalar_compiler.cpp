@@ -16,6 +16,23 @@ namespace {
 
 bool isJump(uint8_t code) { return code >= SC_JT_EQ && code <= SC_NEXTS; }
 
+// Where an operation's flow goes on: up to two places, -1 for none.
+template <class Op>
+void successors(const Op* ops, uint32_t i, int32_t* to) {
+  const Op& o = ops[i];
+  to[0] = static_cast<int32_t>(i + 1);
+  to[1] = -1;
+  switch (o.code) {
+    case SC_RET: case SC_EXIT: to[0] = -1; break;
+    case SC_JUMP: to[0] = static_cast<int32_t>(o.aux); break;
+    case SC_NEXT: case SC_NEXTS:
+      to[0] = static_cast<int32_t>(o.aux + 1);
+      to[1] = static_cast<int32_t>(ops[o.aux].aux);
+      break;
+    default: if (isJump(o.code)) to[1] = static_cast<int32_t>(o.aux);
+  }
+}
+
 // The measures of a matrix a region reads as it is: `$` in each place of an index, and the
 // builtins length, nrows and ncols.
 enum : uint32_t { kMeasureLength, kMeasureRows, kMeasureColumns };
@@ -697,6 +714,62 @@ struct Compiler : ScalarOperands<ScalarCode> {
       if (isJump(o.code)) o.aux = at[o.aux];
   }
 
+  // Whether the flow from `from` may come to `to` without passing `past`.
+  bool reaches(uint32_t from, uint32_t to, uint32_t past) const {
+    std::vector<bool> seen(ops.size(), false);
+    std::vector<uint32_t> todo{from};
+    while (!todo.empty()) {
+      uint32_t k = todo.back();
+      todo.pop_back();
+      if (k == to) return true;
+      if (k == past || k >= ops.size() || seen[k]) continue;
+      seen[k] = true;
+      int32_t next[2];
+      successors(ops.data(), k, next);
+      for (int32_t t : next)
+        if (t >= 0) todo.push_back(static_cast<uint32_t>(t));
+    }
+    return false;
+  }
+
+  // A jump back to a loop's test (a while loop's end, a continue) runs a copy of the test
+  // instead, its way back into the loop taken by the copy and the other way by a jump after
+  // it: one operation per pass where the jump and the test were two. The test compares
+  // registers and never stops, so running it at either place is the same.
+  void testsAtLoopEnds() {
+    static_assert(SC_JF_EQ - SC_JT_EQ == 6 && SC_JF_LE - SC_JT_LE == 6, "a jump on false is its jump on true's sixth after");
+    size_t n = ops.size();
+    if (failed) return;
+    std::vector<RawOp> out;
+    std::vector<uint32_t> at(n + 1);
+    for (size_t i = 0; i < n; ++i) {
+      at[i] = static_cast<uint32_t>(out.size());
+      const RawOp& o = ops[i];
+      if (o.code != SC_JUMP || o.aux >= i || ops[o.aux].code < SC_JT_EQ || ops[o.aux].code > SC_JF_NZ) {
+        out.push_back(o);
+        continue;
+      }
+      RawOp test = ops[o.aux];
+      uint32_t other = o.aux + 1;  // where the test goes when it does not jump
+      if (!reaches(test.aux, static_cast<uint32_t>(i), o.aux)) {
+        // The test's jump leaves the loop: the copy jumps back when the test would not jump.
+        std::swap(test.aux, other);
+        bool nz = test.code == SC_JT_NZ || test.code == SC_JF_NZ;
+        bool onTrue = nz ? test.code == SC_JT_NZ : test.code < SC_JF_EQ;
+        test.code = static_cast<ScalarCode>(nz ? (onTrue ? SC_JF_NZ : SC_JT_NZ) : onTrue ? test.code + 6 : test.code - 6);
+      }
+      out.push_back(test);
+      RawOp leave = o;
+      leave.aux = other;
+      out.push_back(leave);
+    }
+    at[n] = static_cast<uint32_t>(out.size());
+    if (out.size() > kScalarMaxOps) failed = true;
+    ops = std::move(out);
+    for (RawOp& o : ops)
+      if (isJump(o.code)) o.aux = at[o.aux];
+  }
+
   // A variable a region holds as a double, a matrix, a function or a receiver is that alone.
   bool conflicts() const {
     if (body) return false;
@@ -726,19 +799,6 @@ struct Compiler : ScalarOperands<ScalarCode> {
     return false;
   }
 };
-
-// Where each operation's flow goes on: up to two places, -1 for none.
-void successors(const ScalarOp* ops, uint32_t i, int32_t* to) {
-  const ScalarOp& o = ops[i];
-  to[0] = static_cast<int32_t>(i + 1);
-  to[1] = -1;
-  switch (o.code) {
-    case SC_RET: case SC_EXIT: to[0] = -1; break;
-    case SC_JUMP: to[0] = o.aux; break;
-    case SC_NEXT: case SC_NEXTS: to[0] = o.aux + 1; to[1] = ops[o.aux].aux; break;
-    default: if (isJump(o.code)) to[1] = o.aux;
-  }
-}
 
 bool setsRegister(uint8_t code) {
   return code <= SC_NEG || code == SC_LOAD1 || code == SC_LOAD2 || code == SC_CALL || code == SC_CALLN || code == SC_FN ||
@@ -858,6 +918,7 @@ ScalarProgram* compileLoopProgram(PcNode* head) {
   k.exitNode = head->next;
   k.compile(head);
   k.settle();
+  k.testsAtLoopEnds();
   bool usable = fits(k, kScalarMaxRegs) && !k.conflicts();
   return layOut(k, kProgramLoop, usable);
 }
@@ -875,6 +936,7 @@ ScalarProgram* compileBodyProgram(const FuncCode* c) {
   for (uint32_t i = 0; i < nslots; ++i) k.vars[i].slot = i;
   k.compile(c->code);
   k.settle();
+  k.testsAtLoopEnds();
   if (!fits(k, kScalarBodyRegs) || k.fieldsRefuseCalls()) return nullptr;
   return layOut(k, kProgramBody, true);
 }
