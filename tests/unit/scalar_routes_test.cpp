@@ -500,7 +500,14 @@ TEST_F(ScalarRoutesTest, BuiltinsOfOneNumberPrintWhatTheGeneralRoutePrints) {
        "sr_fy[3, sr_i] = 1 / fix(sr_fv); sr_fy[4, sr_i] = 1 / round(sr_fv); sr_fy[5, sr_i] = 1 / abs(sr_fv); "
        "sr_fy[6, sr_i] = floor(sr_fv / 2) + round(abs(sr_fv) * 3); end; sr_fy",
        "sr_ft = 0; for sr_i = -3:3, sr_ft = sr_ft + sqrt(sr_i + 1.5) * 2; end; sr_ft",
-       "sr_ft = 0; for sr_i = 1:6, sr_ft = sr_ft * 1.5 + sqrt(sr_ft - 3 + floor(length(sr_fx) / 4)); end; sr_ft"},
+       "sr_ft = 0; for sr_i = 1:6, sr_ft = sr_ft * 1.5 + sqrt(sr_ft - 3 + floor(length(sr_fx) / 4)); end; sr_ft",
+       // Near 2^52, where the whole numbers begin, and quotients by powers of two (taken as
+       // products), down to the smallest numbers; every bit printed.
+       "sr_fx = [4503599627370495.5, -4503599627370495.5, 9007199254740993, -1.5, 5e-324, -2.5e-310, 1e308, -0]; "
+       "sr_fy = zeros(7, 8); for sr_i = 1:8, sr_fv = sr_fx[sr_i]; sr_fy[1, sr_i] = floor(sr_fv); "
+       "sr_fy[2, sr_i] = ceil(sr_fv); sr_fy[3, sr_i] = fix(sr_fv); sr_fy[4, sr_i] = sr_fv / 2; "
+       "sr_fy[5, sr_i] = sr_fv / -0.5; sr_fy[6, sr_i] = sr_fv / 1024; sr_fy[7, sr_i] = sr_fv / 0.125; end; "
+       "sr_fs = \"\"; for sr_k = 1:56, sr_fs = sr_fs + sprintf(\"%.17g \", sr_fy[sr_k]); end; sr_fs"},
       {"sr_fg = function (x) -> y, y = floor(x / 2) + sqrt(x) - ceil(-abs(x) * 0.3); end;",
        "sr_ft = 0; for sr_i = 1:5, sr_ft = sr_ft + sr_fg(sr_i * 1.7); end; [sr_ft, sr_fg(9)]",
        "sr_ft = 0; for sr_i = 3:-1:-2, sr_ft = sr_ft + sr_fg(sr_i); end; sr_ft",

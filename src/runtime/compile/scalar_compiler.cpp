@@ -1,6 +1,7 @@
 // The one compiler of statements over doubles: loops at any level and function bodies.
 #include "runtime/compile/scalar_compiler.h"
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 #include "runtime/compile/scalar_functions.h"
@@ -52,6 +53,17 @@ int measureCall(const PcNode* n) {
   for (uint32_t m = 0; m < 3; ++m)
     if (std::strcmp(name, kMeasureBuiltins[m]) == 0) return static_cast<int>(m);
   return -1;
+}
+
+// A literal 2^k (or -2^k) far from the ends of the doubles' range, and its inverse.
+bool inverseOfPowerOfTwo(const PcNode* n, double* inverse) {
+  if (n->opcode != OP_LITERAL || n->literal->l2type != L2_REAL_SCALAR) return false;
+  double c = n->literal->rdata[0];
+  int e = 0;
+  double m = std::frexp(c, &e);
+  if (std::fabs(m) != 0.5 || e < -1000 || e > 1000) return false;
+  *inverse = 1 / c;
+  return true;
 }
 
 // A call of one of the builtins of scalar_functions.h with one argument: its index, else -1.
@@ -331,6 +343,13 @@ struct Compiler : ScalarOperands<ScalarCode> {
         bool intA = measureCall(n->operands[0]) >= 0, intB = measureCall(n->operands[1]) >= 0;
         if (intA && intB) break;
         uint32_t a = intA ? operand(n->operands[0]) : expr(n->operands[0]);
+        double inverse;
+        if (n->opcode == OP_DIV && inverseOfPowerOfTwo(n->operands[1], &inverse)) {
+          // x / 2^k and x * 2^-k are the same number, rounded the same way: a product is quicker.
+          uint32_t t = temp();
+          emit(SC_MUL, t, a, constant(inverse));
+          return t;
+        }
         uint32_t b = intB ? operand(n->operands[1]) : expr(n->operands[1]);
         uint32_t t = temp();
         emit(arithmeticCode(n->opcode, SC_ADD), t, a, b);

@@ -3,19 +3,33 @@
 #pragma once
 #include <cmath>
 #include <cstdint>
-#include "values/memory.h"
 
 // In the order of their index in SC_FN operations.
 inline constexpr const char* kScalarFunctionNames[] = {"floor", "ceil", "fix", "round", "abs", "sqrt"};
 inline constexpr uint32_t kScalarFunctions = sizeof(kScalarFunctionNames) / sizeof(kScalarFunctionNames[0]);
 
+// The whole part of x, its sign kept (-0.5 gives -0), as modf gives it; without a library call,
+// which a processor without rounding instructions would otherwise make for floor and ceil.
+inline double wholePart(double x) {
+  if (!(std::fabs(x) < 4503599627370496.0)) return x;  // whole already, infinite or NaN
+  return std::copysign(static_cast<double>(static_cast<int64_t>(x)), x);
+}
+inline double floorOf(double x) {
+  double t = wholePart(x);
+  return t > x ? t - 1 : t;
+}
+inline double ceilOf(double x) {
+  double t = wholePart(x);
+  return t < x ? t + 1 : t;
+}
+
 // The builtin's value of x into *r; false where that value is not a real scalar (the square root
 // of a negative number or NaN is complex), which the general route then computes.
 inline bool applyScalarFunction(uint32_t which, double x, double* r) {
   switch (which) {
-    case 0: *r = std::floor(x); return true;
-    case 1: *r = std::ceil(x); return true;
-    case 2: *r = ffix(x); return true;
+    case 0: *r = floorOf(x); return true;
+    case 1: *r = ceilOf(x); return true;
+    case 2: *r = wholePart(x); return true;
     case 3: *r = std::nearbyint(x); return true;  // half to even, the rounding mode nothing changes
     case 4: *r = std::fabs(x); return true;
     default:
