@@ -6,6 +6,7 @@
 #include "core/errors.h"
 #include "frontend/tree.h"
 #include "values/pools.h"
+#include <new>
 
 // ---- the call record ----
 
@@ -41,23 +42,39 @@ unsigned family(unsigned kind) {
 
 struct InPlace::Impl {
   MethodCall& call;
+  // Ans, when it let go of the receiver for this change and takes it back after.
+  Variable* ans;
   LvalueChange change;
-  Impl(MethodCall& c) : call(c), change(c.recvNode) {}
+  Impl(MethodCall& c, Variable* a) : call(c), ans(a), change(c.recvNode) {}
 };
-
 InPlace::InPlace(MethodCall& c) {
+  static_assert(sizeof(Impl) <= sizeof(storage_) && alignof(Impl) <= alignof(std::max_align_t),
+                "the change fits in the call's own record");
   c.argsDone();
-  releaseAnsHoldOnReceiver(c.node, c.recvNode, c.recv);
-  impl_ = new Impl(c);
+  Variable* ans = releaseAnsHoldOnReceiver(c.node, c.recvNode, c.recv);
+  try {
+    impl_ = new (storage_) Impl(c, ans);
+  } catch (...) {
+    if (ans) restoreAnsHold(ans, c.recv);
+    throw;
+  }
   Matrix* v = *impl_->change.slot;
   if (family(v->l2type) != family(c.recv->l2type)) {
-    delete impl_;
-    impl_ = nullptr;
+    end();
     error_dne(c.node, c.field);
   }
 }
 
-InPlace::~InPlace() { delete impl_; }
+void InPlace::end() {
+  if (!impl_) return;
+  Variable* ans = impl_->ans;
+  Matrix** slot = impl_->change.slot;
+  impl_->~Impl();
+  impl_ = nullptr;
+  if (ans) restoreAnsHold(ans, *slot);
+}
+
+InPlace::~InPlace() { end(); }
 
 Matrix* InPlace::value() const { return *impl_->change.slot; }
 Matrix** InPlace::slot() const { return impl_->change.slot; }

@@ -1,6 +1,7 @@
 // The call record a built-in method receives and the protocol by which a method changes its
 // receiver in the place that holds it (the methods themselves are the library's).
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include "values/matrix.h"
 
@@ -49,5 +50,8 @@ class InPlace {
 
  private:
   struct Impl;
-  Impl* impl_;
+  void end();
+  Impl* impl_ = nullptr;
+  // The change lives in the call's own record: a method call allocates nothing of its own.
+  alignas(std::max_align_t) unsigned char storage_[64];
 };
