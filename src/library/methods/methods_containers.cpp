@@ -132,9 +132,16 @@ Matrix* insertItem(MethodCall& c, Matrix* item, uint32_t k) {
   uint32_t n = v->len;
   if (k > n) k = n;
   Matrix* stored = storable(item, v);
-  vlGetNewLen(p.slot(), v, n + 1);
-  Matrix** items = listData(p.value());
-  ucReleaseMat(items[n]);  // the empty value the growth put there
+  Matrix** items;
+  if (v->cap >= (uint64_t(n) + 1) * sizeof(Matrix*) && !isShared(v)) {
+    // Room for one more: the list takes it where it lies.
+    items = listData(v);
+    ++v->len;
+  } else {
+    vlGetNewLen(p.slot(), v, n + 1);
+    items = listData(p.value());
+    ucReleaseMat(items[n]);  // the empty value the growth put there
+  }
   memmove(items + k + 1, items + k, size_t(n - k) * sizeof(Matrix*));
   items[k] = linkMat(stored);
   return p.commit();
