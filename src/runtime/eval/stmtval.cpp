@@ -53,8 +53,8 @@ Variable* releaseAnsHoldOnReceiver(PcNode* call, PcNode* recvNode, Matrix* recv)
   if (recvNode->opcode != OP_VAR || recvNode->value == kResultSlot) return nullptr;
   if (recv->status >= MAT_SINGLETON) return nullptr;
   bool ansStatement = call == running.expr;
-  // Another statement leaves ans as it is; ans lets go only when it alone shares the
-  // receiver with the variable, on the command line, where slot 0 is ans.
+  // In any other statement ans lets go only when it alone shares the receiver with the
+  // variable, on the command line, where slot 0 is ans.
   if (!ansStatement && (recv->status >> 1 != 2 || getStackDepth() != 0 ||
                         frameState().top != frameState().funcvec[0]))
     return nullptr;
