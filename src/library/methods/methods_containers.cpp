@@ -110,6 +110,8 @@ Matrix* popList(MethodCall& c) {
   Matrix* item = Left ? items[0] : items[v->len - 1];
   if (Left) memmove(items, items + 1, size_t(v->len - 1) * sizeof(Matrix*));
   --v->len;
+  // Nothing can undo the change: the list's link on the item is the result's.
+  if (!p.mayRefuse()) return takenOut(item);
   item->status += MAT_LINK;  // ours until the change is accepted
   try {
     p.commit();

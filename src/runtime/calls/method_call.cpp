@@ -77,4 +77,6 @@ void InPlace::put(Matrix* replacement) {
   ucReleaseMat(old);
 }
 
+bool InPlace::mayRefuse() const { return change_ && change_->change.checked(); }
+
 void InPlace::commitChange() { change_->change.commit(change_->call.recvNode); }

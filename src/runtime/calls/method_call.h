@@ -53,6 +53,8 @@ class InPlace {
   Matrix** slot() const { return slot_; }
   // A new value into the slot (linked there); the old one loses the slot's link.
   void put(Matrix* replacement);
+  // Whether commit may refuse the change: a domain lies on the receiver's path.
+  bool mayRefuse() const;
   // Re-tests the domains and returns the value as it now stands in the slot.
   Matrix* commit() {
     if (change_) commitChange();

@@ -61,6 +61,8 @@ Variable* releaseAnsHoldOnReceiver(PcNode* call, PcNode* recvNode, Matrix* recv)
   Variable* ans = getVar(kResultSlot);
   Variable* place = getVar(recvNode->value);
   if (ans->value != recv || place->value != recv || place->domain) return nullptr;
+  // Ans follows the change only with no domain of its own to re-test.
+  if (!ansStatement && ans->domain) return nullptr;
   // The variable's link keeps the receiver alive; ans holds the empty value until the
   // statement stores its result, or until the change is done and ans takes the list back.
   ans->value = linkMat(theEmptyMat());
@@ -70,7 +72,12 @@ Variable* releaseAnsHoldOnReceiver(PcNode* call, PcNode* recvNode, Matrix* recv)
   return nullptr;
 }
 
-void restoreAnsHold(Variable* ans, Matrix* value) { updateVariable(ans, value); }
+// Ans has no domain and holds the empty value meanwhile: a plain store.
+void restoreAnsHold(Variable* ans, Matrix* value) {
+  Matrix* meanwhile = ans->value;
+  ans->value = linkMat(value);
+  ucReleaseMat(meanwhile);
+}
 
 // The slot takes a link on the value; a temporary so stored outlives the command.
 Matrix* setCubToAns(PcNode* node) { return updVar(kResultSlot, valueForAns(node)); }
