@@ -140,6 +140,13 @@ TEST_F(ScalarRoutesTest, BothRoutesPrintTheSame) {
        "sr_a = [5, 2, 9, 1, 7]; for sr_i = 2:5, sr_k = sr_a[sr_i]; sr_j = sr_i - 1; "
        "while sr_j >= 1 && sr_a[sr_j] > sr_k, sr_a[sr_j + 1] = sr_a[sr_j]; sr_j = sr_j - 1; end; "
        "sr_a[sr_j + 1] = sr_k; end; [sr_a, sr_j]"},
+      // The length of a list as an operand; of values that are no lists, the general answer.
+      {"sr_l = newlist(0); sr_l.append(3); sr_l.append(4); sr_n = 0; "
+       "while #sr_l > 0, sr_k = sr_l.pop(); sr_n = sr_n + 1; end; [sr_k, sr_n, #sr_l]",
+       "sr_l = (1, 2, 3); [#sr_l > 2, #sr_l == 3, 1 < #sr_l, #sr_l <= 0]",
+       "sr_x = 1; sr_x += #sr_l; sr_x", "sr_v = [5, 6, 7]; sr_v[#sr_l]", "sr_v[#sr_l] = 1; sr_v",
+       "sr_l = [1, 2, 3]; #sr_l > 0", "sr_l = \"ab\"; [#sr_l >= 1, #sr_l < 1]", "sr_l = 1:4; #sr_l == 1",
+       "sr_l = newlist(0); if #sr_l > 0, 1, else 2, end", "#sr_undefined_l > 0"},
   };
   for (const auto& commands : cases) {
     std::vector<std::string> doubles = printed(commands, true);

@@ -110,6 +110,8 @@ Matrix* popList(MethodCall& c) {
   Matrix* item = Left ? items[0] : items[v->len - 1];
   if (Left) memmove(items, items + 1, size_t(v->len - 1) * sizeof(Matrix*));
   --v->len;
+  // Nothing can undo the change: the list's link on the item is the result's.
+  if (!p.mayRefuse()) return takenOut(item);
   item->status += MAT_LINK;  // ours until the change is accepted
   try {
     p.commit();
@@ -132,9 +134,16 @@ Matrix* insertItem(MethodCall& c, Matrix* item, uint32_t k) {
   uint32_t n = v->len;
   if (k > n) k = n;
   Matrix* stored = storable(item, v);
-  vlGetNewLen(p.slot(), v, n + 1);
-  Matrix** items = listData(p.value());
-  ucReleaseMat(items[n]);  // the empty value the growth put there
+  Matrix** items;
+  if (v->cap >= (uint64_t(n) + 1) * sizeof(Matrix*) && !isShared(v)) {
+    // Room for one more: the list takes it where it lies.
+    items = listData(v);
+    ++v->len;
+  } else {
+    vlGetNewLen(p.slot(), v, n + 1);
+    items = listData(p.value());
+    ucReleaseMat(items[n]);  // the empty value the growth put there
+  }
   memmove(items + k + 1, items + k, size_t(n - k) * sizeof(Matrix*));
   items[k] = linkMat(stored);
   return p.commit();

@@ -160,17 +160,36 @@ RowsByKind rowsByKind() {
   return r;
 }
 
+// The row that answers a kind, name and argument count, found once by the search above and
+// kept in a small table that a call site repeating its call reads at once. The method table
+// and the names' field indices are fixed once started, so an entry never goes stale.
+struct FoundMethod {
+  uint64_t key = 0;  // 0: empty
+  MethodFn fn = nullptr;
+};
+FoundMethod g_found[256];
+
+MethodFn findMethod(unsigned kind, int field, uint32_t n) {
+  static const RowsByKind kRows = rowsByKind();
+  if (kind >= 64) return nullptr;
+  for (uint32_t k = kRows.start[kind]; k < kRows.start[kind + 1]; ++k) {
+    const MethodEntry& e = kMethods[kRows.rows[k]];
+    if (*e.field == field && n >= e.minArgs && n <= e.maxArgs) return e.fn;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 Matrix* callBuiltinMethod(MethodCall& c) {
-  static const RowsByKind kRows = rowsByKind();
   ReceiverHold hold(c);
   unsigned kind = c.recv->l2type;
   uint32_t n = c.nargs();
-  if (kind < 64)
-    for (uint32_t k = kRows.start[kind]; k < kRows.start[kind + 1]; ++k) {
-      const MethodEntry& e = kMethods[kRows.rows[k]];
-      if (*e.field == c.field && n >= e.minArgs && n <= e.maxArgs) return e.fn(c);
-    }
-  error_dne(c.node, c.field);
+  uint64_t key = (uint64_t(static_cast<uint32_t>(c.field)) << 32 | uint64_t(n) << 8 | kind) + 1;
+  FoundMethod& slot = g_found[(kind * 8u + n + static_cast<uint32_t>(c.field) * 37u) & 255u];
+  if (slot.key == key) return slot.fn(c);
+  MethodFn fn = findMethod(kind, c.field, n);
+  if (!fn) error_dne(c.node, c.field);
+  slot = {key, fn};
+  return fn(c);
 }

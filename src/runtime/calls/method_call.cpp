@@ -5,19 +5,14 @@
 #include "runtime/eval/stmtval.h"
 #include "core/errors.h"
 #include "frontend/tree.h"
+#include "runtime/frames/variables.h"
+#include "core/opcodes.h"
 #include "values/pools.h"
+#include <new>
 
 // ---- the call record ----
 
-uint32_t MethodCall::nargs() const { return args ? args->noperands : 0; }
-PcNode* MethodCall::argNode(uint32_t k) const { return args->operands[k]; }
-Matrix* MethodCall::arg(uint32_t k) const {
-  PcNode* n = args->operands[k];
-  return n->fn(n);
-}
-
-void MethodCall::argsDone() {
-  if (!held) return;
+void MethodCall::dropHold() {
   held = false;
   // Its place let it go while the arguments ran: it lives on as this call's temporary.
   dropHoldKeepTemp(recv);
@@ -39,37 +34,49 @@ unsigned family(unsigned kind) {
 
 // ---- in place ----
 
-struct InPlace::Impl {
+struct InPlace::Change {
   MethodCall& call;
   LvalueChange change;
-  Impl(MethodCall& c) : call(c), change(c.recvNode) {}
+  explicit Change(MethodCall& c) : call(c), change(c.recvNode) {}
 };
 
 InPlace::InPlace(MethodCall& c) {
+  static_assert(sizeof(Change) <= sizeof(storage_) && alignof(Change) <= alignof(std::max_align_t),
+                "the change fits in the call's own record");
   c.argsDone();
-  releaseAnsHoldOnReceiver(c.node, c.recvNode, c.recv);
-  impl_ = new Impl(c);
-  Matrix* v = *impl_->change.slot;
-  if (family(v->l2type) != family(c.recv->l2type)) {
-    delete impl_;
-    impl_ = nullptr;
+  ans_ = releaseAnsHoldOnReceiver(c.node, c.recvNode, c.recv);
+  Variable* v = c.recvNode->opcode == OP_VAR ? getVar(c.recvNode->value) : nullptr;
+  if (v && !v->domain && !isShared(v->value)) {
+    slot_ = &v->value;
+  } else {
+    try {
+      change_ = new (storage_) Change(c);
+    } catch (...) {
+      end();
+      throw;
+    }
+    slot_ = change_->change.slot;
+  }
+  if (family((*slot_)->l2type) != family(c.recv->l2type)) {
+    end();
     error_dne(c.node, c.field);
   }
 }
 
-InPlace::~InPlace() { delete impl_; }
-
-Matrix* InPlace::value() const { return *impl_->change.slot; }
-Matrix** InPlace::slot() const { return impl_->change.slot; }
+void InPlace::end() {
+  if (change_) change_->~Change();
+  change_ = nullptr;
+  Variable* ans = ans_;
+  ans_ = nullptr;
+  if (ans) restoreAnsHold(ans, slot_ ? *slot_ : theEmptyMat());
+}
 
 void InPlace::put(Matrix* replacement) {
-  Matrix** slot = impl_->change.slot;
-  Matrix* old = *slot;
-  *slot = linkMat(replacement);
+  Matrix* old = *slot_;
+  *slot_ = linkMat(replacement);
   ucReleaseMat(old);
 }
 
-Matrix* InPlace::commit() {
-  impl_->change.commit(impl_->call.recvNode);
-  return *impl_->change.slot;
-}
+bool InPlace::mayRefuse() const { return change_ && change_->change.checked(); }
+
+void InPlace::commitChange() { change_->change.commit(change_->call.recvNode); }

@@ -1,10 +1,12 @@
 // The call record a built-in method receives and the protocol by which a method changes its
 // receiver in the place that holds it (the methods themselves are the library's).
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include "frontend/tree.h"
 #include "values/matrix.h"
 
-struct PcNode;
+struct Variable;
 
 // One method call. The receiver was evaluated by the member call, which holds a link on it
 // while the arguments are evaluated, so that an argument that changes or replaces the
@@ -19,13 +21,18 @@ struct MethodCall {
   int field;         // the method's field index
   bool held = false;
 
-  uint32_t nargs() const;
-  PcNode* argNode(uint32_t k) const;
+  uint32_t nargs() const { return args ? args->noperands : 0; }
+  PcNode* argNode(uint32_t k) const { return args->operands[k]; }
   // Argument k evaluated; the caller releases it (releaseMat) when it does not keep it.
-  Matrix* arg(uint32_t k) const;
+  Matrix* arg(uint32_t k) const { return args->operands[k]->fn(args->operands[k]); }
   // Takes back the receiver's hold; a receiver that lost every holder meanwhile becomes an
   // unlinked temporary. Idempotent.
-  void argsDone();
+  void argsDone() {
+    if (held) dropHold();
+  }
+
+ private:
+  void dropHold();
 };
 
 // The place of the receiver, made unshared, around one in-place change. The value in the
@@ -35,19 +42,35 @@ struct MethodCall {
 class InPlace {
  public:
   explicit InPlace(MethodCall& c);
-  ~InPlace();
+  ~InPlace() {
+    if (change_ || ans_) end();
+  }
   InPlace(const InPlace&) = delete;
   InPlace& operator=(const InPlace&) = delete;
 
-  Matrix* value() const;
+  Matrix* value() const { return *slot_; }
   // The slot itself, for the growth routines that may put a larger record there.
-  Matrix** slot() const;
+  Matrix** slot() const { return slot_; }
   // A new value into the slot (linked there); the old one loses the slot's link.
   void put(Matrix* replacement);
+  // Whether commit may refuse the change: a domain lies on the receiver's path.
+  bool mayRefuse() const;
   // Re-tests the domains and returns the value as it now stands in the slot.
-  Matrix* commit();
+  Matrix* commit() {
+    if (change_) commitChange();
+    return *slot_;
+  }
 
  private:
-  struct Impl;
-  Impl* impl_;
+  struct Change;
+  void end();
+  void commitChange();
+  Matrix** slot_ = nullptr;
+  // Ans, when it let go of the receiver for this change and takes it back after.
+  Variable* ans_ = nullptr;
+  // The general protocol along the receiver's path; none for a variable of no domain that
+  // holds the receiver alone, whose slot is the place itself.
+  Change* change_ = nullptr;
+  // The change lives in the call's own record: a method call allocates nothing of its own.
+  alignas(std::max_align_t) unsigned char storage_[48];
 };

@@ -5,6 +5,7 @@
 #include "runtime/eval/opnodes.h"
 #include "runtime/frames/variables.h"
 #include "values/construct.h"
+#include "values/kinds.h"
 #include "values/memory.h"
 
 namespace {
@@ -222,6 +223,16 @@ bool evalOtherScalarOperand(const PcNode* node, double* out) {
   switch (node->opcode) {
     case OP_LIST: return node->noperands == 1 && evalScalarOperand(node->operands[0], out);
     case OP_REF: case OP_REF2: return readRealElement(node, out);
+    case OP_LIST_LENGTH: {
+      // The length of a list held in a variable: the count the general route makes a record of
+      // (#L > 0 in a loop's condition).
+      const PcNode* x = node->operands[0];
+      if (x->opcode != OP_VAR) return false;
+      const Matrix* v = getVarMat(x->value);
+      if (!isList(v)) return false;
+      *out = static_cast<double>(v->len);
+      return true;
+    }
     default: return isScalarTreeRoutine(node->fn) && evalScalarTree(node, out);
   }
 }

@@ -54,7 +54,8 @@ bool readRealElement(const PcNode* ref, double* out);
 bool realElementPosition(const PcNode* index, bool twoIndices, const Matrix* a, size_t* k);
 
 // An operand of any node read as a double without evaluating it: a variable holding a real
-// scalar, a real-scalar literal, an element as above, or a tree as above. False for anything else.
+// scalar, a real-scalar literal, an element as above, the length #L of a list held in a
+// variable, or a tree as above. False for anything else.
 bool evalOtherScalarOperand(const PcNode* node, double* out);
 inline bool evalScalarOperand(const PcNode* node, double* out) {
   if (frameState().g_doublesOff) [[unlikely]] return false;
