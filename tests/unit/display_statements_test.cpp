@@ -165,24 +165,12 @@ TEST_F(StatementValues, AppendsTypedOneByOneChangeTheListWhereItLies) {
   }
   EXPECT_GT(fitted, 30);
   EXPECT_EQ(list->value->len, 41u);
-  // A statement that leaves ans alone changes the list where it lies too, ans following it,
-  // while ans and the variable alone hold it: a stack pushed by statements and popped in
-  // assignments.
-  for (int k = 0; k < 40; ++k) {
-    Matrix* before = list->value;
-    runConsole("stL.append(2); stx = stL.pop();\n");
-    EXPECT_EQ(list->value, before) << k;
-    EXPECT_EQ(getVarMat(0), before) << k;
-    EXPECT_EQ(before->len, 41u) << k;
-    EXPECT_EQ(before->status >> 1, 2u) << k;
-  }
-  // A third holder keeps ans's value: the change copies.
+  // A statement that does not store into ans leaves ans its own link: the change copies.
   Matrix* before = list->value;
-  runConsole("sty = stL.append(0); stx = stL.pop();\n");
+  runConsole("sty = stL.append(0);\n");
   EXPECT_NE(list->value, before);
   EXPECT_EQ(getVarMat(0), before);
-  EXPECT_EQ(before->len, 42u);
-  EXPECT_EQ(list->value->len, 41u);
+  EXPECT_EQ(before->len, 41u);
 }
 
 // The change that ans made way for fails: ans holds the receiver again.
@@ -208,17 +196,8 @@ TEST_F(StatementValues, AnErrorAfterAnsLetGoGivesItTheReceiverBack) {
     EXPECT_EQ(getVarMat(0), held) << opcode;
     EXPECT_EQ(held->status >> 1, 2u) << opcode;
   }
-  // Another call lets ans go only for a change whose other holder is the variable alone, and
-  // ans takes the value back from the variable once the change is done.
-  Variable* ans = releaseAnsHoldOnReceiver(failingCall, failingReceiver, held);
-  ASSERT_NE(ans, nullptr);
-  EXPECT_EQ(getVarMat(0), theEmptyMat());
-  EXPECT_EQ(held->status >> 1, 1u);
-  restoreAnsHold(ans, held);
-  EXPECT_EQ(getVarMat(0), held);
-  EXPECT_EQ(held->status >> 1, 2u);
-  runConsole("stEy = stE;\n");
-  EXPECT_EQ(releaseAnsHoldOnReceiver(failingCall, failingReceiver, held), nullptr);
+  // Only the statement's own call may make ans let go.
+  releaseAnsHoldOnReceiver(failingCall, failingReceiver, held);
   EXPECT_EQ(getVarMat(0), held);
 }
 

@@ -44,7 +44,7 @@ InPlace::InPlace(MethodCall& c) {
   static_assert(sizeof(Change) <= sizeof(storage_) && alignof(Change) <= alignof(std::max_align_t),
                 "the change fits in the call's own record");
   c.argsDone();
-  ans_ = releaseAnsHoldOnReceiver(c.node, c.recvNode, c.recv);
+  releaseAnsHoldOnReceiver(c.node, c.recvNode, c.recv);
   Variable* v = c.recvNode->opcode == OP_VAR ? getVar(c.recvNode->value) : nullptr;
   if (v && !v->domain && !isShared(v->value)) {
     slot_ = &v->value;
@@ -66,9 +66,6 @@ InPlace::InPlace(MethodCall& c) {
 void InPlace::end() {
   if (change_) change_->~Change();
   change_ = nullptr;
-  Variable* ans = ans_;
-  ans_ = nullptr;
-  if (ans) restoreAnsHold(ans, slot_ ? *slot_ : theEmptyMat());
 }
 
 void InPlace::put(Matrix* replacement) {

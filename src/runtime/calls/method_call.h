@@ -6,7 +6,6 @@
 #include "frontend/tree.h"
 #include "values/matrix.h"
 
-struct Variable;
 
 // One method call. The receiver was evaluated by the member call, which holds a link on it
 // while the arguments are evaluated, so that an argument that changes or replaces the
@@ -43,7 +42,7 @@ class InPlace {
  public:
   explicit InPlace(MethodCall& c);
   ~InPlace() {
-    if (change_ || ans_) end();
+    if (change_) end();
   }
   InPlace(const InPlace&) = delete;
   InPlace& operator=(const InPlace&) = delete;
@@ -66,8 +65,6 @@ class InPlace {
   void end();
   void commitChange();
   Matrix** slot_ = nullptr;
-  // Ans, when it let go of the receiver for this change and takes it back after.
-  Variable* ans_ = nullptr;
   // The general protocol along the receiver's path; none for a variable of no domain that
   // holds the receiver alone, whose slot is the place itself.
   Change* change_ = nullptr;

@@ -4,8 +4,6 @@
 #include "runtime/eval/stmtval.h"
 #include "console/display.h"
 #include "core/opcodes.h"
-#include "runtime/frames/funcstack.h"
-#include "runtime/frames/frame_state.h"
 #include "runtime/frames/variables.h"
 #include "frontend/tree.h"
 #include "values/payload.h"
@@ -49,34 +47,16 @@ Matrix* valueForAns(PcNode* node) {
 }
 }  // namespace
 
-Variable* releaseAnsHoldOnReceiver(PcNode* call, PcNode* recvNode, Matrix* recv) {
-  if (recvNode->opcode != OP_VAR || recvNode->value == kResultSlot) return nullptr;
-  if (recv->status >= MAT_SINGLETON) return nullptr;
-  bool ansStatement = call == running.expr;
-  // In any other statement ans lets go only when it alone shares the receiver with the
-  // variable, on the command line, where slot 0 is ans.
-  if (!ansStatement && (recv->status >> 1 != 2 || getStackDepth() != 0 ||
-                        frameState().top != frameState().funcvec[0]))
-    return nullptr;
+void releaseAnsHoldOnReceiver(PcNode* call, PcNode* recvNode, Matrix* recv) {
+  if (call != running.expr || recvNode->opcode != OP_VAR || recvNode->value == kResultSlot) return;
   Variable* ans = getVar(kResultSlot);
   Variable* place = getVar(recvNode->value);
-  if (ans->value != recv || place->value != recv || place->domain) return nullptr;
-  // Ans follows the change only with no domain of its own to re-test.
-  if (!ansStatement && ans->domain) return nullptr;
+  if (ans->value != recv || place->value != recv || place->domain || recv->status >= MAT_SINGLETON) return;
   // The variable's link keeps the receiver alive; ans holds the empty value until the
-  // statement stores its result, or until the change is done and ans takes the list back.
+  // statement stores its result.
   ans->value = linkMat(theEmptyMat());
   ucReleaseMat(recv);
-  if (!ansStatement) return ans;
   running = {nullptr, ans, place};
-  return nullptr;
-}
-
-// Ans has no domain and holds the empty value meanwhile: a plain store.
-void restoreAnsHold(Variable* ans, Matrix* value) {
-  Matrix* meanwhile = ans->value;
-  ans->value = linkMat(value);
-  ucReleaseMat(meanwhile);
 }
 
 // The slot takes a link on the value; a temporary so stored outlives the command.

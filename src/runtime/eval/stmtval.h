@@ -5,7 +5,6 @@
 #include "values/matrix.h"
 
 struct PcNode;
-struct Variable;
 
 // Stores the value in slot 0 (ans at the top level); returns it.
 Matrix* setCubToAns(PcNode* node);
@@ -19,20 +18,12 @@ Matrix* throwAnsDispCubValue(PcNode* node);
 Matrix* throwCubValue(PcNode* node);
 
 // Called by a member call `call` whose arguments are evaluated and which is about to change
-// its receiver in place, held by the variable recvNode names (with no domain) and by ans too.
-// When the call is the whole expression of the running statement that stores into ans, ans
-// lets go of it: the statement overwrites ans right after the change, so its old value can no
-// longer be seen, and its link would only make the change copy the receiver. A statement that
-// ends in an error gives ans the variable's value back.
-// On the command line another statement lets ans go too when ans and the variable are the
-// receiver's only holders, and returns ans, which then takes the changed value back from the
-// variable (restoreAnsHold): ans holds the receiver a statement returned, the same list the
-// variable holds, so an in-place method changes it for both instead of copying the whole of it
-// on every change (a stack that is pushed by statements and popped in assignments). Anything
-// else that changes the variable leaves ans its value as it was. Returns null otherwise.
-Variable* releaseAnsHoldOnReceiver(PcNode* call, PcNode* recvNode, Matrix* recv);
-// Ans links the value its variable holds after the change, also after a failed one.
-void restoreAnsHold(Variable* ans, Matrix* value);
+// its receiver in place. When the call is the whole expression of the running statement that
+// stores into ans, the receiver is held by the variable recvNode names (with no domain) and by
+// ans too, ans lets go of it: the statement overwrites ans right after the change, so its
+// old value can no longer be seen, and its link would only make the change copy the receiver.
+// A statement that ends in an error gives ans the variable's value back.
+void releaseAnsHoldOnReceiver(PcNode* call, PcNode* recvNode, Matrix* recv);
 
 // A literal: the constant the node holds, linked by the node for its whole life.
 Matrix* pickupMat(PcNode* node);
