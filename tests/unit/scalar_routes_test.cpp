@@ -15,6 +15,7 @@
 #include "runtime/frames/funcstack.h"
 #include "runtime/frames/variables.h"
 #include "support/console_harness.h"
+#include "support/route_comparison.h"
 #include "support/interrupt_timer.h"
 #include "support/velmo_env.h"
 #include "values/extract.h"
@@ -22,26 +23,7 @@
 
 namespace {
 
-class ScalarRoutesTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    initVelmoForTests();
-    resetToCommandStart();
-    resetConsole();
-  }
-  void TearDown() override {
-    frameState().g_doublesOff = false;
-    resetToCommandStart();
-  }
-
-  // The lines the commands print, with the console's line numbers in error messages left out.
-  static std::vector<std::string> printed(const std::vector<std::string>& commands, bool doubles) {
-    frameState().g_doublesOff = !doubles;
-    std::vector<std::string> all = outputsWithoutLineNumbers(commands);
-    frameState().g_doublesOff = false;
-    return all;
-  }
-};
+class ScalarRoutesTest : public RouteComparisonTest {};
 
 // Whole numbers take a quicker division than fmod's; the remainders are fmod's to the bit,
 // the sign of a zero included, for matrices, scalars and loops run in doubles.
@@ -148,12 +130,7 @@ TEST_F(ScalarRoutesTest, BothRoutesPrintTheSame) {
        "sr_l = [1, 2, 3]; #sr_l > 0", "sr_l = \"ab\"; [#sr_l >= 1, #sr_l < 1]", "sr_l = 1:4; #sr_l == 1",
        "sr_l = newlist(0); if #sr_l > 0, 1, else 2, end", "#sr_undefined_l > 0"},
   };
-  for (const auto& commands : cases) {
-    std::vector<std::string> doubles = printed(commands, true);
-    std::vector<std::string> general = printed(commands, false);
-    EXPECT_EQ(doubles, general) << commands.front();
-    EXPECT_FALSE(doubles.empty()) << commands.front();
-  }
+  expectBothRoutesAlike(cases);
 }
 
 // Whole loops and bodies of statements run in doubles: nested loops with break and continue,
@@ -281,12 +258,7 @@ TEST_F(ScalarRoutesTest, LoopsAndBodiesOfStatementsPrintWhatTheGeneralRoutePrint
        "sr_d(100)", "sr_d(5000)", "[sr_d(2043), sr_d(2044)]", "sr_d(2045)", "sr_d(2046)", "sr_d(2047)",
        "sr_s = 0; for sr_i = 1:3, sr_s = sr_s + sr_d(sr_i * 1500); end", "[sr_s, sr_i]"},
   };
-  for (const auto& commands : cases) {
-    std::vector<std::string> doubles = printed(commands, true);
-    std::vector<std::string> general = printed(commands, false);
-    EXPECT_EQ(doubles, general) << commands.front();
-    EXPECT_FALSE(doubles.empty()) << commands.front();
-  }
+  expectBothRoutesAlike(cases);
 }
 
 // Partial applications held in variables and called in loops: the bound inputs and the
@@ -334,12 +306,7 @@ TEST_F(ScalarRoutesTest, PartialApplicationsInLoopsPrintWhatTheGeneralRoutePrint
        "sr_pp = sr_pa(1, 3, .); sr_s = 0; for sr_i = 1:4, sr_s = sr_s + sr_pp(sr_i); "
        "if sr_i == 2, sr_pp = [1, 2, 3, 4]; end; end; [sr_s, sr_i]"},
   };
-  for (const auto& commands : cases) {
-    std::vector<std::string> doubles = printed(commands, true);
-    std::vector<std::string> general = printed(commands, false);
-    EXPECT_EQ(doubles, general) << commands.front();
-    EXPECT_FALSE(doubles.empty()) << commands.front();
-  }
+  expectBothRoutesAlike(cases);
 }
 
 // Random loop nests (fixed seed) over a few numbers and a vector of names their own: branches on &&, || and !,
@@ -489,12 +456,7 @@ TEST_F(ScalarRoutesTest, OperandsTakenFromTheLastResultPrintWhatTheGeneralRouteP
        "for sr_j = 1:0.5:3, sr_lt = sr_lt + sr_ls(sr_j); end; end; [sr_lt, sr_i, sr_j]",
        "sr_lt = 0; for sr_i = 1:2, for sr_j = 4:-1.5:0, sr_lt = sr_lt * 2 + sr_ls(sr_j); end; end; [sr_lt, sr_i, sr_j]"},
   };
-  for (const auto& commands : cases) {
-    std::vector<std::string> doubles = printed(commands, true);
-    std::vector<std::string> general = printed(commands, false);
-    EXPECT_EQ(doubles, general) << commands.front();
-    EXPECT_FALSE(doubles.empty()) << commands.front();
-  }
+  expectBothRoutesAlike(cases);
 }
 
 // The builtins of one real number that run in doubles (floor, ceil, fix, round, abs, sqrt): their
@@ -524,12 +486,7 @@ TEST_F(ScalarRoutesTest, BuiltinsOfOneNumberPrintWhatTheGeneralRoutePrints) {
        "if sr_fm * sr_fm == 361, break; elseif sr_fm * sr_fm < 361, sr_lo = sr_fm + 1; else sr_hi = sr_fm - 1; end; end; "
        "[sr_fm, sr_fn, sr_lo, sr_hi]"},
   };
-  for (const auto& commands : cases) {
-    std::vector<std::string> doubles = printed(commands, true);
-    std::vector<std::string> general = printed(commands, false);
-    EXPECT_EQ(doubles, general) << commands.front();
-    EXPECT_FALSE(doubles.empty()) << commands.front();
-  }
+  expectBothRoutesAlike(cases);
 }
 
 // Loops that measure their matrices ($, length, nrows, ncols) and append to vectors: the
@@ -586,12 +543,7 @@ TEST_F(ScalarRoutesTest, MeasuresAndGrowingStoresPrintWhatTheGeneralRoutePrints)
        "end; global.length = nrows; end; global.length = sr_keep; sr_t",
        "length(sr_c)"},
   };
-  for (const auto& commands : cases) {
-    std::vector<std::string> doubles = printed(commands, true);
-    std::vector<std::string> general = printed(commands, false);
-    EXPECT_EQ(doubles, general) << commands.front();
-    EXPECT_FALSE(doubles.empty()) << commands.front();
-  }
+  expectBothRoutesAlike(cases);
 }
 
 // The interrupt stops nested loops and recursion run in doubles as it stops the general route:

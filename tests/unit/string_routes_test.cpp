@@ -6,38 +6,12 @@
 #include <vector>
 #include "runtime/frames/frame_state.h"
 #include "support/console_harness.h"
+#include "support/route_comparison.h"
 #include "support/velmo_env.h"
 
 namespace {
 
-class StringRoutesTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    initVelmoForTests();
-    resetToCommandStart();
-    resetConsole();
-  }
-  void TearDown() override {
-    frameState().g_doublesOff = false;
-    resetToCommandStart();
-  }
-
-  static std::vector<std::string> printed(const std::vector<std::string>& commands, bool shortcuts) {
-    frameState().g_doublesOff = !shortcuts;
-    std::vector<std::string> all = outputsWithoutLineNumbers(commands);
-    frameState().g_doublesOff = false;
-    return all;
-  }
-
-  static void expectBothRoutesAlike(const std::vector<std::vector<std::string>>& cases) {
-    for (const auto& commands : cases) {
-      std::vector<std::string> fast = printed(commands, true);
-      std::vector<std::string> general = printed(commands, false);
-      EXPECT_EQ(fast, general) << commands.front();
-      EXPECT_FALSE(fast.empty()) << commands.front();
-    }
-  }
-};
+class StringRoutesTest : public RouteComparisonTest {};
 
 // Every pair of a table of strings (empty, one and two characters, equal prefixes, long ones,
 // characters above 127 and the last one below) is ordered by the six operators as strcmp orders
