@@ -1,6 +1,16 @@
-"""What the bench drivers share: reading a console's output up to a marker, and taking an option
-with its value out of the argument list."""
-import os, select, time
+"""What the bench drivers share: a console of velmo's of their own, reading its output up to a
+marker, and taking an option with its value out of the argument list."""
+import os, pty, select, time
+
+def start_console(velmo):
+    """Starts velmo at a console of its own in a pseudo-terminal; returns (pid, fd) at its prompt."""
+    pid, fd = pty.fork()
+    if pid == 0:
+        os.environ["TERM"] = "xterm"
+        os.environ["HOME"] = "/nonexistent-velmo-bench"
+        os.execv(velmo, [velmo])
+    read_until(fd, b">> ", 10)
+    return pid, fd
 
 def read_until(fd, marker, limit, buf=b""):
     end = time.perf_counter() + limit

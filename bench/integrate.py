@@ -5,19 +5,14 @@ about 1.5.
 
 usage: bench/integrate.py [path/to/velmo]   (default build/velmo)
 """
-import os, pty, re, select, sys, time
-from benchlib import read_until
+import os, re, select, sys, time
+from benchlib import read_until, start_console
 
 here = os.path.dirname(os.path.abspath(__file__))
 velmo = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "build", "velmo")
 
 
-pid, fd = pty.fork()
-if pid == 0:
-    os.environ["TERM"] = "xterm"
-    os.environ["HOME"] = "/nonexistent-velmo-bench"
-    os.execv(velmo, [velmo])
-read_until(fd, b">> ", 10)
+pid, fd = start_console(velmo)
 os.write(fd, ('run("%s")\r' % os.path.join(here, "integrate.vm")).encode())
 out = read_until(fd, b"4242", 600).decode(errors="replace")
 # The console draws its text between escape sequences, a word at a time.

@@ -22,7 +22,8 @@ the plain way, each leaving a text `check` of its result. Velmo runs the script 
 at the console; each side times its work with its own processor clock (clock() and os.clock()),
 so Lua's start-up is left out. A check that differs between the two sides stops the driver.
 """
-import os, pty, re, select, shutil, signal, subprocess, sys, time
+import os, re, select, shutil, signal, subprocess, sys, time
+import benchlib
 from benchlib import read_until
 
 here = os.path.dirname(os.path.abspath(__file__))
@@ -56,12 +57,7 @@ def drain(fd, quiet=0.05):
         os.read(fd, 65536)
 
 def start_console():
-    pid, fd = pty.fork()
-    if pid == 0:
-        os.environ["TERM"] = "xterm"
-        os.environ["HOME"] = "/nonexistent-velmo-bench"
-        os.execv(velmo, [velmo])
-    read_until(fd, b">> ", 10)
+    pid, fd = benchlib.start_console(velmo)
     drain(fd)
     return pid, fd
 
