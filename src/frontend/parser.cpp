@@ -103,8 +103,8 @@ PcNode* arithmeticNode(uint32_t opcode, PcNode* a, PcNode* b, uint32_t line) {
 bool isScalarTreeRoot(const PcNode* n) { return isScalarTreeRoutine(n->fn); }
 
 // An operand a tree over real scalars may hold: a variable, a real-scalar literal, such a
-// tree, an element of a variable read by such operands (x[i], x[i, j]), or the one-item
-// argument list a product puts around its right operand.
+// tree, an element of a variable read by such operands (x[i], x[i, j]), a field of a variable
+// (x.f), or the one-item argument list a product puts around its right operand.
 bool scalarTreeOperand(const PcNode* n) {
   if (n->opcode == OP_LIST) return n->noperands == 1 && scalarTreeOperand(n->operands[0]);
   if ((n->opcode == OP_REF || n->opcode == OP_REF2) && n->noperands == 2 &&
@@ -114,6 +114,7 @@ bool scalarTreeOperand(const PcNode* n) {
     return index->noperands == 2 && scalarTreeOperand(index->operands[0]) &&
            scalarTreeOperand(index->operands[1]);
   }
+  if (n->opcode == OP_FIELD) return n->noperands == 1 && n->operands[0]->opcode == OP_VAR;
   return n->opcode == OP_VAR || isMds(n) || isScalarTreeRoot(n);
 }
 
@@ -505,7 +506,11 @@ PcNode* assignmentNode(uint32_t opcode, Token* left, Token* right) {
   PcNode* n = newPcNode(target->opcode, target->value, 2, line);
   n->operands[0] = target;
   n->operands[1] = value;
-  return setAsgnOpr(n);
+  setAsgnOpr(n);
+  if (n->opcode == OP_FIELD_ASGN && isScalarTreeRoot(value) && target->noperands == 1 &&
+      target->operands[0]->opcode == OP_VAR)
+    n->fn = pcVariantOprn[VR_doFieldAsgnScalarExpr];
+  return n;
 }
 
 // ---- postfix and prefix operators ----

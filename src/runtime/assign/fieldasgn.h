@@ -6,6 +6,8 @@
 struct PcNode;
 
 Matrix* doFieldAsgn(PcNode* node);
+// x.f = e for a variable x and arithmetic e over real scalars (a tree the parser marked).
+Matrix* doFieldAsgnScalarExpr(PcNode* node);
 Matrix* doForcedFieldAsgn(PcNode* node);
 Matrix* doParFieldAsgn(PcNode* node);
 Matrix* doHashAsgn(PcNode* node);
