@@ -17,6 +17,7 @@
 #include "values/objects.h"
 #include "values/pools.h"
 #include "values/setmember.h"
+#include "values/vlfield.h"
 
 namespace {
 inline Matrix* evalNode(PcNode* n) { return n->fn(n); }
@@ -91,21 +92,26 @@ Matrix* storeFieldValue(PcNode* node, PcNode* baseNode, int field, Matrix* v) {
   return shown;
 }
 
-// The real scalar field f of the object in variable slot `slot` that a new double may
+// The real scalar in field f of the object in variable slot `slot` that a new double may
 // overwrite where it lies: what the general store leaves is then the same value in a record
 // of its own. That needs nothing to test (no domain on the variable or the field, no class
-// validator), a public class field, and neither the object nor the field's record held
-// anywhere else. Null otherwise.
+// validator), a public class field or a dynamic field, and neither the object nor the field's
+// record held anywhere else. Null otherwise.
 Matrix* overwritableField(uint32_t slot, int field) {
   Variable* var = getVar(slot);
   Matrix* x = var->value;
   if ((var->domain && var->domain != theCompleteMat()) || x->l2type != L2_OBJECT || isShared(x)) return nullptr;
   Xobject* o = xobjectOf(x);
-  ObjField* head = headObjField(o, field);
-  if (!head || head->def->kind != ACC_PUBLIC || head->def->domain != theCompleteMat() ||
-      xclassOf(o->xclass)->validator != NO_INDEX)
-    return nullptr;
-  Matrix* m = head->value;
+  if (xclassOf(o->xclass)->validator != NO_INDEX) return nullptr;
+  Matrix* m;
+  if (ObjField* head = headObjField(o, field)) {
+    if (head->def->kind != ACC_PUBLIC || head->def->domain != theCompleteMat()) return nullptr;
+    m = head->value;
+  } else {
+    VLField* d = findDynField(o, field);
+    if (!d || d->domain != theCompleteMat()) return nullptr;
+    m = d->value;
+  }
   return m->l2type == L2_REAL_SCALAR && !isShared(m) ? m : nullptr;
 }
 }  // namespace

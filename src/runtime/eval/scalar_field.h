@@ -4,23 +4,25 @@
 #include "frontend/literals.h"
 #include "frontend/scopes.h"
 #include "values/objects.h"
+#include "values/vlfield.h"
 
-// The head layer of field `field` of the object in variable slot `slot` when the general
-// route reads that layer's value as it stands (a public or readonly class field) and it holds
-// a real scalar; null for anything else (another kind, a common, auto or private field, a
-// dynamic field, no such field), which the general route then reads and raises on.
-inline ObjField* plainRealField(uint32_t slot, int field) {
-  Matrix* x = getVarMat(slot);
-  if (x->l2type != L2_OBJECT) return nullptr;
-  ObjField* head = headObjField(xobjectOf(x), field);
-  if (!head || head->def->kind > ACC_READONLY || head->value->l2type != L2_REAL_SCALAR) return nullptr;
-  return head;
+// The value the general route reads as x.f where it lies, for a public or readonly class
+// field or a dynamic field of the object; null for a common, auto or private field or none
+// (the general route calls, refuses or asks the object's "_field" member then).
+inline Matrix* plainFieldValue(Xobject* o, int field) {
+  if (ObjField* head = headObjField(o, field)) return head->def->kind <= ACC_READONLY ? head->value : nullptr;
+  VLField* d = findDynField(o, field);
+  return d ? d->value : nullptr;
 }
 
+// Field `field` of the object in variable slot `slot`, when it holds a real scalar read as
+// above; false for anything else, which the general route then reads and raises on.
 inline bool readScalarField(uint32_t slot, int field, double* out) {
-  const ObjField* f = plainRealField(slot, field);
-  if (!f) return false;
-  *out = f->value->rdata[0];
+  Matrix* x = getVarMat(slot);
+  if (x->l2type != L2_OBJECT) return false;
+  const Matrix* v = plainFieldValue(xobjectOf(x), field);
+  if (!v || v->l2type != L2_REAL_SCALAR) return false;
+  *out = v->rdata[0];
   return true;
 }
 
