@@ -9,15 +9,14 @@
 #include "runtime/frames/errors.h"
 #include "runtime/frames/funcrec.h"
 #include "runtime/frames/funcstack.h"
+#include "runtime/objects/field_places.h"
 #include "runtime/objects/objfields.h"
 #include "frontend/literals.h"
-#include "frontend/scopes.h"
 #include "frontend/tree.h"
 #include "values/hash.h"
 #include "values/objects.h"
 #include "values/pools.h"
 #include "values/setmember.h"
-#include "values/vlfield.h"
 
 namespace {
 inline Matrix* evalNode(PcNode* n) { return n->fn(n); }
@@ -101,17 +100,9 @@ Matrix* overwritableField(uint32_t slot, int field) {
   Variable* var = getVar(slot);
   Matrix* x = var->value;
   if ((var->domain && var->domain != theCompleteMat()) || x->l2type != L2_OBJECT || isShared(x)) return nullptr;
-  Xobject* o = xobjectOf(x);
-  if (xclassOf(o->xclass)->validator != NO_INDEX) return nullptr;
-  Matrix* m;
-  if (ObjField* head = headObjField(o, field)) {
-    if (head->def->kind != ACC_PUBLIC || head->def->domain != theCompleteMat()) return nullptr;
-    m = head->value;
-  } else {
-    VLField* d = findDynField(o, field);
-    if (!d || d->domain != theCompleteMat()) return nullptr;
-    m = d->value;
-  }
+  const FieldPlace* p = fieldPlaceOf(xobjectOf(x), field);
+  if (!p || !p->untested) return nullptr;
+  Matrix* m = *p->place;
   return m->l2type == L2_REAL_SCALAR && !isShared(m) ? m : nullptr;
 }
 }  // namespace

@@ -189,6 +189,7 @@ ObjField* newObjField(CtVar* def) {
 Xobject* newObject(Matrix* cls) {
   Xclass* c = xclassOf(cls);
   Xobject* o = newBlockOf<Xobject>();
+  o->serial = nextObjectSerial();
   o->xclass = linkMat(cls);
   o->slots = newVector(c->fields->count ? c->fields->count : 1);
   for (uint32_t i = 0; i < c->fields->count; ++i) {
