@@ -178,7 +178,8 @@ TEST_F(ParseExprTest, RealScalarVariablesGetTheDirectRoutines) {
       // written by its own routine, any other field target or value by the general one.
       {"a.f * 2 - b.g", VR_getTreeScalarExpr}, {"a.f = a.f - 9.81 * prI", VR_doFieldAsgnScalarExpr},
       {"a.f.g + 1", VR_getTreeQSum},          {"a.f = b", -1},
-      {"a.f.g = a.f.g + 1", -1},
+      {"a.f.g = a.f.g + 1", -1},              {"a.f += prI", VR_doFieldAsgnScalarExpr},
+      {"++a.f", VR_doFieldAsgnScalarExpr},    {"a.f.g *= 2", -1},
   };
   for (const VariantCase& c : cases) {
     ParseResult r = parseCommand(c.text);

@@ -254,7 +254,9 @@ Matrix* getTreeScalarExpr(PcNode* node) {
   switch (node->opcode) {
     case OP_ADD: return getTreeQSum(node);
     case OP_SUB: return getTreeQSub(node);
-    case OP_MUL: return getTreeQProd(node);
+    // The operand-reusing product takes its right operand in a list; an update x.f *= e keeps
+    // the operand as written.
+    case OP_MUL: return node->operands[1]->opcode == OP_LIST ? getTreeQProd(node) : getTreeProduct(node);
     case OP_MOD: return getTreeMod(node);
     default: return getTreeSlash(node);
   }
