@@ -434,11 +434,14 @@ PcNode* updatedValue(uint32_t opcode, PcNode* target, PcNode* operand, uint32_t 
   return op;
 }
 
-// A target's assignment node once its operands are in: x.f = e of a variable x and a tree
-// over real scalars e writes in place when it can.
+// A target's assignment node once its operands are in: x.f = e of a variable x and e an
+// operand a tree over real scalars may hold (a variable, a literal, an element, a field, such
+// a tree) writes in place when it can.
 PcNode* assignmentRoutine(PcNode* n) {
   setAsgnOpr(n);
-  if (n->opcode == OP_FIELD_ASGN && isScalarTreeRoot(n->operands[1]) && isVariableField(n->operands[0]))
+  const PcNode* value = n->operands[1];
+  if (n->opcode == OP_FIELD_ASGN && value->opcode != OP_LIST && scalarTreeOperand(value) &&
+      isVariableField(n->operands[0]))
     n->fn = pcVariantOprn[VR_doFieldAsgnScalarExpr];
   return n;
 }

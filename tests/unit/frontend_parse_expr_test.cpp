@@ -177,7 +177,10 @@ TEST_F(ParseExprTest, RealScalarVariablesGetTheDirectRoutines) {
       // Fields of variables are operands too; a field of a variable given such a tree is
       // written by its own routine, any other field target or value by the general one.
       {"a.f * 2 - b.g", VR_getTreeScalarExpr}, {"a.f = a.f - 9.81 * prI", VR_doFieldAsgnScalarExpr},
-      {"a.f.g + 1", VR_getTreeQSum},          {"a.f = b", -1},
+      {"a.f.g + 1", VR_getTreeQSum},          {"a.f = b", VR_doFieldAsgnScalarExpr},
+      {"a.f = 2", VR_doFieldAsgnScalarExpr},  {"a.f = b.g", VR_doFieldAsgnScalarExpr},
+      {"a.f = b[2]", VR_doFieldAsgnScalarExpr}, {"a.f = \"s\"", -1},
+      {"a.f = (b, 1)", -1},                   {"a.f = b.g.h", -1},
       {"a.f.g = a.f.g + 1", -1},              {"a.f += prI", VR_doFieldAsgnScalarExpr},
       {"++a.f", VR_doFieldAsgnScalarExpr},    {"a.f.g *= 2", -1},
   };

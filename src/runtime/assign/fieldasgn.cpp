@@ -135,7 +135,7 @@ Matrix* doFieldAsgn(PcNode* node) {
 
 Matrix* doFieldAsgnScalarExpr(PcNode* node) {
   double x;
-  if (!evalScalarTree(node->operands[1], &x)) return doFieldAsgn(node);
+  if (!evalScalarOperand(node->operands[1], &x)) return doFieldAsgn(node);
   PcNode* fieldNode = node->operands[0];
   PcNode* baseNode = fieldNode->operands[0];
   int field = static_cast<int>(fieldNode->value);

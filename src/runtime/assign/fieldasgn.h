@@ -6,7 +6,8 @@
 struct PcNode;
 
 Matrix* doFieldAsgn(PcNode* node);
-// x.f = e for a variable x and arithmetic e over real scalars (a tree the parser marked).
+// x.f = e for a variable x and e arithmetic over real scalars or one of its operands (the
+// parser marks the node).
 Matrix* doFieldAsgnScalarExpr(PcNode* node);
 Matrix* doForcedFieldAsgn(PcNode* node);
 Matrix* doParFieldAsgn(PcNode* node);
