@@ -429,7 +429,7 @@ PcNode* updatedValue(uint32_t opcode, PcNode* target, PcNode* operand, uint32_t 
   PcNode* op = binaryNode(opcode, target, operand, line);
   setOpr(op, opcode);
   bool arithmetic = opcode == OP_ADD || opcode == OP_SUB || opcode == OP_MUL || opcode == OP_DIV;
-  if (arithmetic && isVariableField(target) && scalarTreeOperand(operand))
+  if (arithmetic && isVariableField(target) && operand->opcode != OP_LIST && scalarTreeOperand(operand))
     op->fn = pcVariantOprn[VR_getTreeScalarExpr];
   return op;
 }

@@ -255,7 +255,7 @@ Matrix* getTreeScalarExpr(PcNode* node) {
     case OP_ADD: return getTreeQSum(node);
     case OP_SUB: return getTreeQSub(node);
     // The operand-reusing product takes its right operand in a list; an update x.f *= e keeps
-    // the operand as written.
+    // the operand as written, and the plain product as its routine.
     case OP_MUL: return node->operands[1]->opcode == OP_LIST ? getTreeQProd(node) : getTreeProduct(node);
     case OP_MOD: return getTreeMod(node);
     default: return getTreeSlash(node);
