@@ -34,6 +34,8 @@ VARIANT(dvdAsgn_DS, OP_DVD_ASGN)
 // Increments of a real-scalar variable.
 VARIANT(doVarPreInc_D, OP_PRE_INC)
 VARIANT(doVarPreDec_D, OP_PRE_DEC)
+// A field of a variable given arithmetic over real scalars.
+VARIANT(doFieldAsgnScalarExpr, OP_FIELD_ASGN)
 // Several targets given a list of values, item by item.
 VARIANT(doMultiVarAsgn_rhs_list, OP_MULTI_ASGN)
 // Indexing a variable by real-scalar variables or literals.

@@ -61,6 +61,11 @@ PcNode* unaryNode(uint32_t opcode, PcNode* a, uint32_t line) {
 
 bool isVarOn(const PcNode* n, uint32_t slot) { return n->opcode == OP_VAR && n->value == slot; }
 bool isMds(const PcNode* n) { return n->opcode == OP_LITERAL && n->literal->l2type == L2_REAL_SCALAR; }
+// x.f of a variable x.
+bool isVariableField(const PcNode* n) {
+  return n->opcode == OP_FIELD && n->noperands == 1 && n->operands[0]->opcode == OP_VAR;
+}
+
 bool isFieldAccess(const PcNode* n) {
   return n->opcode == OP_FIELD || n->opcode == OP_FORCED_FIELD || n->opcode == OP_PAR_FIELD;
 }
@@ -103,8 +108,8 @@ PcNode* arithmeticNode(uint32_t opcode, PcNode* a, PcNode* b, uint32_t line) {
 bool isScalarTreeRoot(const PcNode* n) { return isScalarTreeRoutine(n->fn); }
 
 // An operand a tree over real scalars may hold: a variable, a real-scalar literal, such a
-// tree, an element of a variable read by such operands (x[i], x[i, j]), or the one-item
-// argument list a product puts around its right operand.
+// tree, an element of a variable read by such operands (x[i], x[i, j]), a field of a variable
+// (x.f), or the one-item argument list a product puts around its right operand.
 bool scalarTreeOperand(const PcNode* n) {
   if (n->opcode == OP_LIST) return n->noperands == 1 && scalarTreeOperand(n->operands[0]);
   if ((n->opcode == OP_REF || n->opcode == OP_REF2) && n->noperands == 2 &&
@@ -114,7 +119,7 @@ bool scalarTreeOperand(const PcNode* n) {
     return index->noperands == 2 && scalarTreeOperand(index->operands[0]) &&
            scalarTreeOperand(index->operands[1]);
   }
-  return n->opcode == OP_VAR || isMds(n) || isScalarTreeRoot(n);
+  return n->opcode == OP_VAR || isMds(n) || isScalarTreeRoot(n) || isVariableField(n);
 }
 
 // Arithmetic whose operands all stand for real scalars at run time is done in doubles by one
@@ -417,14 +422,37 @@ PcNode* declaration(int symbol, PcNode* inNode, uint32_t line) {
   parseFail(line, "attempt to change protected variable '%s'", getSymbolName(symbol));
 }
 
+// The value of an increment or compound assignment of target: the operator on the target's
+// value and the operand as written, done in doubles when the target is a field of a variable
+// and the operand stands for a real scalar.
+PcNode* updatedValue(uint32_t opcode, PcNode* target, PcNode* operand, uint32_t line) {
+  PcNode* op = binaryNode(opcode, target, operand, line);
+  setOpr(op, opcode);
+  bool arithmetic = opcode == OP_ADD || opcode == OP_SUB || opcode == OP_MUL || opcode == OP_DIV;
+  if (arithmetic && isVariableField(target) && operand->opcode != OP_LIST && scalarTreeOperand(operand))
+    op->fn = pcVariantOprn[VR_getTreeScalarExpr];
+  return op;
+}
+
+// A target's assignment node once its operands are in: x.f = e of a variable x and e an
+// operand a tree over real scalars may hold (a variable, a literal, an element, a field, such
+// a tree) writes in place when it can.
+PcNode* assignmentRoutine(PcNode* n) {
+  setAsgnOpr(n);
+  const PcNode* value = n->operands[1];
+  if (n->opcode == OP_FIELD_ASGN && value->opcode != OP_LIST && scalarTreeOperand(value) &&
+      isVariableField(n->operands[0]))
+    n->fn = pcVariantOprn[VR_doFieldAsgnScalarExpr];
+  return n;
+}
+
 PcNode* incrementOf(PcNode* target, uint32_t opcode, uint32_t line) {
   PcNode* one = newNumNode(1, line);
-  PcNode* sum = binaryNode(opcode == OP_PRE_INC ? OP_ADD : OP_SUB, target, one, line);
-  setOpr(sum, sum->opcode);
+  PcNode* sum = updatedValue(opcode == OP_PRE_INC ? OP_ADD : OP_SUB, target, one, line);
   PcNode* asgn = newPcNode(target->opcode, target->value, 2, line);
   asgn->operands[0] = target;
   asgn->operands[1] = sum;
-  return setAsgnOpr(asgn);
+  return assignmentRoutine(asgn);
 }
 
 PcNode* multiAssignment(PcNode* targets, PcNode* value, uint32_t line) {
@@ -492,12 +520,10 @@ PcNode* assignmentNode(uint32_t opcode, Token* left, Token* right) {
         n->fn = pcVariantOprn[VR_doVarAsgnChkDomain];
       return n;
     }
-    PcNode* op = binaryNode(binary, target, value, line);
-    setOpr(op, binary);
     PcNode* n = newPcNode(target->opcode, NO_VALUE, 2, line);
     n->operands[0] = target;
-    n->operands[1] = op;
-    return setAsgnOpr(n);
+    n->operands[1] = updatedValue(binary, target, value, line);
+    return assignmentRoutine(n);
   }
   PcNode* value = copyIfCounter(parseTokenList(right));
   if (target->opcode == OP_LVALUE_LIST) return multiAssignment(target, value, line);
@@ -505,7 +531,7 @@ PcNode* assignmentNode(uint32_t opcode, Token* left, Token* right) {
   PcNode* n = newPcNode(target->opcode, target->value, 2, line);
   n->operands[0] = target;
   n->operands[1] = value;
-  return setAsgnOpr(n);
+  return assignmentRoutine(n);
 }
 
 // ---- postfix and prefix operators ----

@@ -3,6 +3,7 @@
 #include "values/construct.h"
 #include "values/memory.h"
 #include "values/pools.h"
+#include "values/value_state.h"
 #include "values/vlfield.h"
 
 Sfield* newSfield(int symbol, int access, Matrix* domain, Matrix* value) {
@@ -51,8 +52,11 @@ void freeXfieldList(ObjField* f) {
   }
 }
 
+uint64_t nextObjectSerial() { return ++valueState().objectSerial; }
+
 Xobject* newClassLessObject(uint32_t n) {
   Xobject* o = newBlockOf<Xobject>();
+  o->serial = nextObjectSerial();
   o->slots = newVector(1);
   o->xclass = classLessClass();
   o->dynfields = newVector(n ? n : 1);
@@ -61,6 +65,7 @@ Xobject* newClassLessObject(uint32_t n) {
 
 Xobject* cloneObject(Xobject* src) {
   Xobject* o = newBlockOf<Xobject>();
+  o->serial = nextObjectSerial();
   o->xclass = src->xclass == classLessClass() ? src->xclass : linkMat(src->xclass);
   o->slots = newVector(src->slots->count ? src->slots->count : 1);
   for (uint32_t i = 0; i < src->slots->count; ++i) {

@@ -46,7 +46,12 @@ struct Xobject {
   Vector* slots;      // one ObjField chain per slot of the class
   Matrix* xclass;     // the class value, linked (the shared class of structures is not)
   Vector* dynfields;  // VLFields added after creation, in order of addition
+  // Unique among the objects of the run, copies included: a record that outlives the object
+  // (a cache of where its fields lie) tells a later object in the same block by it.
+  uint64_t serial;
 };
+// The serial of a new object.
+uint64_t nextObjectSerial();
 
 // Calls of the layers above that the records need: freeing field definitions, and running a
 // member function of an object (validators, membership of conditional classes).

@@ -1,5 +1,5 @@
-// The value layer's state: the allocation count, the multiprecision precision and the cached
-// second normal deviate.
+// The value layer's state: the allocation count, the multiprecision precision, the cached
+// second normal deviate and the count of objects made.
 #pragma once
 #include <cstdint>
 
@@ -12,6 +12,8 @@ struct ValueState {
   // for the next draw (kernels/numeric/urand.cpp).
   int gaussCached = 0;
   double gaussSecond = 0.0;
+  // The serial of the last object made (values/objects.h); none is ever 0.
+  uint64_t objectSerial = 0;
 };
 
 extern ValueState g_valueState;

@@ -174,6 +174,15 @@ TEST_F(ParseExprTest, RealScalarVariablesGetTheDirectRoutines) {
       {"a * b", VR_getTreeScalarExpr},        {"prI * 2 + prJ", VR_getTreeScalarExpr},
       {"s = s * 2 - prI", VR_doVarAsgnScalarExpr}, {"x[a]", -1},
       {"a += 1", -1},                         {"++a", -1},
+      // Fields of variables are operands too; a field of a variable given such a tree is
+      // written by its own routine, any other field target or value by the general one.
+      {"a.f * 2 - b.g", VR_getTreeScalarExpr}, {"a.f = a.f - 9.81 * prI", VR_doFieldAsgnScalarExpr},
+      {"a.f.g + 1", VR_getTreeQSum},          {"a.f = b", VR_doFieldAsgnScalarExpr},
+      {"a.f = 2", VR_doFieldAsgnScalarExpr},  {"a.f = b.g", VR_doFieldAsgnScalarExpr},
+      {"a.f = b[2]", VR_doFieldAsgnScalarExpr}, {"a.f = \"s\"", -1},
+      {"a.f = (b, 1)", -1},                   {"a.f = b.g.h", -1},
+      {"a.f.g = a.f.g + 1", -1},              {"a.f += prI", VR_doFieldAsgnScalarExpr},
+      {"++a.f", VR_doFieldAsgnScalarExpr},    {"a.f.g *= 2", -1},
   };
   for (const VariantCase& c : cases) {
     ParseResult r = parseCommand(c.text);
@@ -216,7 +225,8 @@ TEST_F(ParseExprTest, EveryVariantStandsInForAnOpcodeItsLineNames) {
         "pvI *= pvJ", "pvI *= 2", "pvI /= pvJ", "pvI /= 2", "++pvI", "--pvI", "pvI++", "pvI--",
         "x[pvI]", "x[pvI, 2]", "pvI = pvI + 1", "dom3 = a", "a + b[1:2]", "a - b[1:2]", "a * [1, 2]",
         "a * b", "s = s * 2 - a", "x = a", "(a, b) = (1, 2)", "while a < 2, a = a + 1; end",
-        "until a > 2, a = a + 1; end", "do a = a + 1; while a < 2;", "do a = a + 1; until a > 2;"})
+        "until a > 2, a = a + 1; end", "do a = a + 1; while a < 2;", "do a = a + 1; until a > 2;",
+        "x.f = x.f * 2 - a"})
     walk(text, false);
   for (const char* text : {"dv1 = 2 in [2]", "dv4 = (1, 2) in [2]", "dv5 = 1 in (1, 2)"})
     walk(text, true);

@@ -161,7 +161,7 @@ TEST_F(SetMemberTest, ClassesAndPredicates) {
   // Two unrelated classes without fields or base.
   Matrix* a = linkMat(bare(L2_CLASS, newXclass(1, 1, 1)));
   Matrix* b = linkMat(bare(L2_CLASS, newXclass(1, 1, 1)));
-  static Xobject obj{nullptr, nullptr, nullptr};
+  static Xobject obj{nullptr, nullptr, nullptr, nextObjectSerial()};
   obj.xclass = a;
   Matrix* object = linkMat(bare(L2_OBJECT, &obj));
   EXPECT_EQ(memberOfSet(object, a, nullptr), 1);

@@ -5,9 +5,11 @@
 #include "runtime/frames/builtin_descriptors.h"
 #include "core/symbols.h"
 #include "runtime/automata/automaton.h"
+#include "runtime/eval/scalar_expr.h"
 #include "runtime/frames/errors.h"
 #include "runtime/frames/funcrec.h"
 #include "runtime/frames/funcstack.h"
+#include "runtime/objects/field_places.h"
 #include "runtime/objects/objfields.h"
 #include "frontend/literals.h"
 #include "frontend/tree.h"
@@ -79,6 +81,30 @@ Matrix* setField(Matrix* t, int field, Matrix* v, PcNode* node, PcNode* baseNode
       error_field_asgn_dne(baseNode, t, field);
   }
 }
+
+// x.f = v with v evaluated; v is held while the target is resolved and made unshared.
+Matrix* storeFieldValue(PcNode* node, PcNode* baseNode, int field, Matrix* v) {
+  HeldAcrossCall heldValue(v);
+  LvalueChange change(baseNode);
+  Matrix* shown = setField(*change.slot, field, v, node, baseNode);
+  change.commit(node);
+  return shown;
+}
+
+// The real scalar in field f of the object in variable slot `slot` that a new double may
+// overwrite where it lies: what the general store leaves is then the same value in a record
+// of its own. That needs nothing to test (no domain on the variable or the field, no class
+// validator), a public class field or a dynamic field, and neither the object nor the field's
+// record held anywhere else. Null otherwise.
+Matrix* overwritableField(uint32_t slot, int field) {
+  Variable* var = getVar(slot);
+  Matrix* x = var->value;
+  if ((var->domain && var->domain != theCompleteMat()) || x->l2type != L2_OBJECT || isShared(x)) return nullptr;
+  const FieldPlace* p = fieldPlaceOf(xobjectOf(x), field);
+  if (!p || !p->untested) return nullptr;
+  Matrix* m = *p->place;
+  return m->l2type == L2_REAL_SCALAR && !isShared(m) ? m : nullptr;
+}
 }  // namespace
 
 // The value (and a domain or key) is evaluated first and held by a link; only then is the
@@ -91,26 +117,33 @@ Matrix* doFieldAsgn(PcNode* node) {
   int field = static_cast<int>(fieldNode->value);
   PcNode* baseNode = fieldNode->operands[0];
   PcNode* valueNode = node->operands[1];
-  bool declares = valueNode->opcode == OP_IN;
-  Matrix* v = evalNode(declares ? valueNode->operands[0] : valueNode);
+  if (valueNode->opcode != OP_IN) return storeFieldValue(node, baseNode, field, evalNode(valueNode));
+  Matrix* v = evalNode(valueNode->operands[0]);
   HeldAcrossCall heldValue(v);
-  if (declares) {
-    Matrix* d = evalNode(valueNode->operands[1]);
-    {
-      HeldAcrossCall heldDomain(d);
-      LvalueChange change(baseNode);
-      Matrix* t = *change.slot;
-      if (!memberOfSet(v, d, node) || t->l2type != L2_OBJECT) error_field_asgn_dne(baseNode, t, field);
-      initObjVLField(xobjectOf(t), field, v, d, node);
-      change.commit(node);
-    }
-    releaseMat(d);
-    return v;
+  Matrix* d = evalNode(valueNode->operands[1]);
+  {
+    HeldAcrossCall heldDomain(d);
+    LvalueChange change(baseNode);
+    Matrix* t = *change.slot;
+    if (!memberOfSet(v, d, node) || t->l2type != L2_OBJECT) error_field_asgn_dne(baseNode, t, field);
+    initObjVLField(xobjectOf(t), field, v, d, node);
+    change.commit(node);
   }
-  LvalueChange change(baseNode);
-  Matrix* shown = setField(*change.slot, field, v, node, baseNode);
-  change.commit(node);
-  return shown;
+  releaseMat(d);
+  return v;
+}
+
+Matrix* doFieldAsgnScalarExpr(PcNode* node) {
+  double x;
+  if (!evalScalarOperand(node->operands[1], &x)) return doFieldAsgn(node);
+  PcNode* fieldNode = node->operands[0];
+  PcNode* baseNode = fieldNode->operands[0];
+  int field = static_cast<int>(fieldNode->value);
+  if (Matrix* m = overwritableField(baseNode->value, field)) {
+    m->rdata[0] = x;
+    return m;
+  }
+  return storeFieldValue(node, baseNode, field, newRealScalarMat(x));
 }
 
 Matrix* doForcedFieldAsgn(PcNode* node) {

@@ -6,6 +6,9 @@
 struct PcNode;
 
 Matrix* doFieldAsgn(PcNode* node);
+// x.f = e for a variable x and e arithmetic over real scalars or one of its operands (the
+// parser marks the node).
+Matrix* doFieldAsgnScalarExpr(PcNode* node);
 Matrix* doForcedFieldAsgn(PcNode* node);
 Matrix* doParFieldAsgn(PcNode* node);
 Matrix* doHashAsgn(PcNode* node);

@@ -6,6 +6,7 @@
 #include "runtime/frames/errors.h"
 #include "runtime/frames/funcrec.h"
 #include "runtime/frames/funcstack.h"
+#include "runtime/objects/field_places.h"
 #include "runtime/objects/member_funcs.h"
 #include "runtime/objects/objfields.h"
 #include "runtime/eval/index_eval.h"
@@ -109,6 +110,7 @@ Matrix* getListEntry(PcNode* node) {
 
 Matrix* objectFieldLookup(Matrix* x, int field, PcNode* node) {
   Xobject* o = xobjectOf(x);
+  if (const FieldPlace* p = fieldPlaceOf(o, field); p && p->plain) return *p->place;
   if (ObjField* head = headObjField(o, field)) {
     Matrix* v = layerValue(head, x, node, false);
     if (!v) error_field_access(node, field);

@@ -3,6 +3,7 @@
 #include <array>
 #include "kernels/elements/real_remainder.h"
 #include "runtime/eval/opnodes.h"
+#include "runtime/eval/scalar_field.h"
 #include "runtime/frames/variables.h"
 #include "values/construct.h"
 #include "values/kinds.h"
@@ -14,8 +15,8 @@ namespace {
 // (another operation, a variable, a literal, or a variable with a literal), so that leaves
 // are read in place and every value travels in a register. The operations run in the tree's
 // own order, so every double is the one the general route gives.
-enum Kind { K_STEP, K_VAR, K_CONST, K_VK, K_KV, K_ELEM };
-constexpr uint32_t kKinds = 6;
+enum Kind { K_STEP, K_VAR, K_CONST, K_VK, K_KV, K_ELEM, K_FIELD };
+constexpr uint32_t kKinds = 7;
 using Operand = ScalarStep::Operand;
 
 inline double readVar(uint32_t slot) {
@@ -56,6 +57,15 @@ inline double applyOp(uint32_t op, double a, double b) {
   return x;
 }
 
+inline double readField(uint32_t slot, int field) {
+  double x;
+  if (!readScalarField(slot, field, &x)) [[unlikely]] {
+    frameState().g_scalarMiss = true;
+    return 0;
+  }
+  return x;
+}
+
 template <Kind K>
 inline double read(Operand o) {
   if constexpr (K == K_STEP) {
@@ -66,6 +76,8 @@ inline double read(Operand o) {
     return readVar(o.slot);
   } else if constexpr (K == K_ELEM) {
     return readElement(o.node);
+  } else if constexpr (K == K_FIELD) {
+    return readField(o.f.slot, o.f.field);
   } else if constexpr (K == K_VK) {
     return applyOp(o.vk.op, readVar(o.vk.slot), o.vk.k);
   } else {
@@ -94,12 +106,14 @@ using RunRow = std::array<ScalarRun, kKinds>;
 template <uint32_t OP, Kind A>
 constexpr RunRow runsWith() {
   return {runStep<OP, A, K_STEP>, runStep<OP, A, K_VAR>, runStep<OP, A, K_CONST>,
-          runStep<OP, A, K_VK>, runStep<OP, A, K_KV>, runStep<OP, A, K_ELEM>};
+          runStep<OP, A, K_VK>, runStep<OP, A, K_KV>, runStep<OP, A, K_ELEM>,
+          runStep<OP, A, K_FIELD>};
 }
 template <uint32_t OP>
 constexpr std::array<RunRow, kKinds> runsFor() {
   return {runsWith<OP, K_STEP>(), runsWith<OP, K_VAR>(), runsWith<OP, K_CONST>(),
-          runsWith<OP, K_VK>(), runsWith<OP, K_KV>(), runsWith<OP, K_ELEM>()};
+          runsWith<OP, K_VK>(), runsWith<OP, K_KV>(), runsWith<OP, K_ELEM>(),
+          runsWith<OP, K_FIELD>()};
 }
 constexpr std::array<std::array<RunRow, kKinds>, 5> kStepRuns = {
     runsFor<0>(), runsFor<1>(), runsFor<2>(), runsFor<3>(), runsFor<4>()};
@@ -124,7 +138,8 @@ bool isElementRead(uint32_t opcode) { return opcode == OP_REF || opcode == OP_RE
 
 uint32_t countOperations(const PcNode* n) {
   n = unwrap(n);
-  if (n->opcode == OP_VAR || n->opcode == OP_LITERAL || isElementRead(n->opcode)) return 0;
+  if (n->opcode == OP_VAR || n->opcode == OP_LITERAL || isElementRead(n->opcode) || isVariableField(n))
+    return 0;
   return 1 + countOperations(n->operands[0]) + countOperations(n->operands[1]);
 }
 
@@ -151,6 +166,11 @@ Kind emitOperand(const PcNode* n, Operand* o, ScalarStep** next) {
   if (isElementRead(n->opcode)) {
     o->node = n;
     return K_ELEM;
+  }
+  if (isVariableField(n)) {
+    o->f.slot = n->operands[0]->value;
+    o->f.field = static_cast<int32_t>(n->value);
+    return K_FIELD;
   }
   const PcNode* l = unwrap(n->operands[0]);
   const PcNode* r = unwrap(n->operands[1]);
@@ -233,6 +253,8 @@ bool evalOtherScalarOperand(const PcNode* node, double* out) {
       *out = static_cast<double>(v->len);
       return true;
     }
+    case OP_FIELD:
+      return isVariableField(node) && readScalarField(node->operands[0]->value, static_cast<int>(node->value), out);
     default: return isScalarTreeRoutine(node->fn) && evalScalarTree(node, out);
   }
 }
@@ -243,7 +265,9 @@ Matrix* getTreeScalarExpr(PcNode* node) {
   switch (node->opcode) {
     case OP_ADD: return getTreeQSum(node);
     case OP_SUB: return getTreeQSub(node);
-    case OP_MUL: return getTreeQProd(node);
+    // The operand-reusing product takes its right operand in a list; an update x.f *= e keeps
+    // the operand as written, and the plain product as its routine.
+    case OP_MUL: return node->operands[1]->opcode == OP_LIST ? getTreeQProd(node) : getTreeProduct(node);
     case OP_MOD: return getTreeMod(node);
     default: return getTreeSlash(node);
   }

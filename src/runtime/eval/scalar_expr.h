@@ -6,7 +6,7 @@
 #include "values/matrix.h"
 
 // The tree's value when every variable it reads holds a real scalar: +, -, *, / and % over
-// variables and real-scalar literals, each operation the one its kernel would do, in the
+// variables, real-scalar literals, elements and fields holding real scalars (x[i], x.f), each operation the one its kernel would do, in the
 // same order, so the double is the one the general route gives. False when some variable
 // holds anything else; the caller then takes the general route.
 // The tree runs as small routines, one per operation (scalar_expr.cpp); the root's comes
@@ -27,6 +27,11 @@ struct ScalarStep {
       uint32_t op;
       double k;
     } vk;
+    // A field x.f of an object held in a variable.
+    struct {
+      uint32_t slot;
+      int32_t field;
+    } f;
   } a, b;
 };
 const ScalarStep* compileScalarTree(const PcNode* root);
@@ -54,8 +59,8 @@ bool readRealElement(const PcNode* ref, double* out);
 bool realElementPosition(const PcNode* index, bool twoIndices, const Matrix* a, size_t* k);
 
 // An operand of any node read as a double without evaluating it: a variable holding a real
-// scalar, a real-scalar literal, an element as above, the length #L of a list held in a
-// variable, or a tree as above. False for anything else.
+// scalar, a real-scalar literal, an element or field as above, the length #L of a list held in
+// a variable, or a tree as above. False for anything else.
 bool evalOtherScalarOperand(const PcNode* node, double* out);
 inline bool evalScalarOperand(const PcNode* node, double* out) {
   if (frameState().g_doublesOff) [[unlikely]] return false;

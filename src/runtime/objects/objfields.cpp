@@ -1,6 +1,7 @@
 // Class fields with their access rules: definitions, inheritance, object layers, validators,
 // and every assignment to an object's field.
 #include "runtime/objects/objfields.h"
+#include "runtime/objects/field_places.h"
 #include <unordered_map>
 #include "runtime/frames/calls.h"
 #include "runtime/frames/errors.h"
@@ -102,6 +103,7 @@ Matrix** parFieldSlot(Matrix* object, int field, Matrix* value, PcNode* node) {
 
 Matrix** outsideFieldSlot(Matrix* object, int field, Matrix* value, PcNode* node) {
   Xobject* o = xobjectOf(object);
+  if (const FieldPlace* p = fieldPlaceOf(o, field); p && p->untested) return p->place;
   if (ObjField* head = headObjField(o, field)) {
     if (head->def->kind != ACC_PUBLIC || !inDomain(value, head->def->domain, node))
       error_obj_field_reset(node, object, field);
@@ -189,6 +191,7 @@ ObjField* newObjField(CtVar* def) {
 Xobject* newObject(Matrix* cls) {
   Xclass* c = xclassOf(cls);
   Xobject* o = newBlockOf<Xobject>();
+  o->serial = nextObjectSerial();
   o->xclass = linkMat(cls);
   o->slots = newVector(c->fields->count ? c->fields->count : 1);
   for (uint32_t i = 0; i < c->fields->count; ++i) {

@@ -1,0 +1,38 @@
+// Where the fields of objects lie, remembered by object and field so that a field read or
+// written again skips the class's index and the checks of its definition.
+#pragma once
+#include <cstdint>
+#include "values/objects.h"
+
+// The place of one field of one object: the slot of its head layer or of its dynamic field,
+// which lasts as long as the object. Everything that decides how the general route treats the
+// field (its access, its domain, the class's validator) is fixed when the object is made, so
+// an entry never goes stale; a later object in the same memory has another serial.
+struct FieldPlace {
+  uint64_t serial;  // of the object; 0 marks an empty entry
+  Matrix** place;
+  int32_t field;
+  // The general route reads the place's value as it stands: a public or readonly class
+  // field, or a dynamic field.
+  bool plain;
+  // ... and a store from outside the class tests nothing: a public class field or a dynamic
+  // field without a domain, and no validator.
+  bool untested;
+};
+
+constexpr uint32_t kFieldPlaces = 256;
+struct FieldPlaces {
+  FieldPlace entries[kFieldPlaces];
+};
+extern FieldPlaces g_fieldPlaces;
+
+// Looks the field up and fills the entry; null when the object has no such field.
+FieldPlace* findFieldPlace(Xobject* o, int field, FieldPlace* entry);
+
+// Several objects share the table: the entry depends on the object and the field.
+inline FieldPlace* fieldPlaceOf(Xobject* o, int field) {
+  uint64_t key = o->serial * 8 + static_cast<uint32_t>(field);
+  FieldPlace* e = &g_fieldPlaces.entries[key & (kFieldPlaces - 1)];
+  if (e->serial == o->serial && e->field == field) [[likely]] return e;
+  return findFieldPlace(o, field, e);
+}
