@@ -129,6 +129,9 @@ TEST_F(ScalarRoutesTest, BothRoutesPrintTheSame) {
        "sr_x = 1; sr_x += #sr_l; sr_x", "sr_v = [5, 6, 7]; sr_v[#sr_l]", "sr_v[#sr_l] = 1; sr_v",
        "sr_l = [1, 2, 3]; #sr_l > 0", "sr_l = \"ab\"; [#sr_l >= 1, #sr_l < 1]", "sr_l = 1:4; #sr_l == 1",
        "sr_l = newlist(0); if #sr_l > 0, 1, else 2, end", "#sr_undefined_l > 0"},
+      // Arguments read before a later one that assigns to the variable they came from.
+      {"sr_af = function (a, b) -> r, r = a * 100 + b; end;", "sr_aq = 5; sr_af(sr_aq, sr_aq = sr_aq + 1)",
+       "sr_am = [1, 2]; sr_af(sr_am, sr_am = sr_am + 1)", "[sr_aq, sr_am]"},
   };
   expectBothRoutesAlike(cases);
 }

@@ -3,6 +3,7 @@
 #include "runtime/compile/call_entries.h"
 #include <vector>
 #include "core/exits.h"
+#include "core/opcodes.h"
 #include "runtime/compile/scalar_body.h"
 #include "runtime/compile/scalar_program.h"
 #include "runtime/eval/scalar_expr.h"
@@ -40,6 +41,34 @@ inline Matrix* evalArgument(PcNode* n, double* x) {
   }
   return n->fn(n);
 }
+
+// Arguments read before a later one that runs code (an assignment, a call) are held by a link
+// of ours meanwhile: that code may replace, free or change in place the value an earlier one
+// read, and f(x, x = x + 1) passes the old x. The holds go once every argument is read; a value
+// left with no other link lives on as a temporary for the frame to take.
+class ArgumentHolds {
+ public:
+  ArgumentHolds(PcNode* call, uint32_t k, Matrix** storage) : held_(storage) {
+    for (uint32_t i = 0; i < k; ++i)
+      if (call->operands[i]->opcode != OP_VAR && call->operands[i]->opcode != OP_LITERAL) codeAt_ = i;
+  }
+  ~ArgumentHolds() {
+    for (uint32_t i = 0; i < n_; ++i) dropHoldKeepTemp(held_[i]);
+  }
+  ArgumentHolds(const ArgumentHolds&) = delete;
+  ArgumentHolds& operator=(const ArgumentHolds&) = delete;
+  // Argument i has been read as m (null: read as a double, which nothing can change).
+  void read(uint32_t i, Matrix* m) {
+    if (!m || i >= codeAt_) return;
+    m->status += MAT_LINK;
+    held_[n_++] = m;
+  }
+
+ private:
+  Matrix** held_;
+  uint32_t n_ = 0;
+  uint32_t codeAt_ = 0;  // the last argument that runs code
+};
 
 // A computed argument goes into slot k in the real scalar the frame kept from its last call,
 // else in a new one; either holds the slot's link and the temporary mark, as an evaluated
@@ -139,7 +168,11 @@ Matrix* callUfK(FuncRec* f, PcNode* call, Matrix* parent) {
   if constexpr (K <= 3) {
     Matrix* a[K > 0 ? K : 1];
     double x[K > 0 ? K : 1] = {};
-    for (int i = 0; i < K; ++i) a[i] = evalArgument(call->operands[i], &x[i]);
+    {
+      Matrix* held[K > 0 ? K : 1];
+      ArgumentHolds holds(call, K, held);
+      for (int i = 0; i < K; ++i) holds.read(static_cast<uint32_t>(i), a[i] = evalArgument(call->operands[i], &x[i]));
+    }
     CallFrame* fr = takeCallFrame(c, Big);
     if constexpr (K > 0) {
       if (c->scalarInline && !frameState().g_doublesOff) {
@@ -163,15 +196,25 @@ Matrix* callUfK(FuncRec* f, PcNode* call, Matrix* parent) {
     uint32_t k = call->noperands;
     if (k > static_cast<uint32_t>(c->nin)) error_nargs(call, f, static_cast<int>(k));
     Matrix* small[kScalarMaxArgs];
+    Matrix* smallHeld[kScalarMaxArgs];
     double x[kScalarMaxArgs];
-    std::vector<Matrix*> big;
+    std::vector<Matrix*> big, bigHeld;
     Matrix** a = small;
-    if (k > kScalarMaxArgs) { big.resize(k); a = big.data(); }
+    Matrix** held = smallHeld;
+    if (k > kScalarMaxArgs) {
+      big.resize(k);
+      bigHeld.resize(k);
+      a = big.data();
+      held = bigHeld.data();
+    }
     // Every input given, a body that runs in doubles: the arguments are read as doubles where
     // they are arithmetic, as for fewer inputs.
     bool doubles = c->scalarBody && k == static_cast<uint32_t>(c->nin) && k <= kScalarMaxArgs;
-    for (uint32_t i = 0; i < k; ++i)
-      a[i] = doubles ? evalArgument(call->operands[i], &x[i]) : call->operands[i]->fn(call->operands[i]);
+    {
+      ArgumentHolds holds(call, k, held);
+      for (uint32_t i = 0; i < k; ++i)
+        holds.read(i, a[i] = doubles ? evalArgument(call->operands[i], &x[i]) : call->operands[i]->fn(call->operands[i]));
+    }
     CallFrame* fr = takeCallFrame(c, Big);
     if (doubles) {
       double in[kScalarMaxArgs];
