@@ -132,6 +132,19 @@ TEST_F(ScalarRoutesTest, BothRoutesPrintTheSame) {
       // Arguments read before a later one that assigns to the variable they came from.
       {"sr_af = function (a, b) -> r, r = a * 100 + b; end;", "sr_aq = 5; sr_af(sr_aq, sr_aq = sr_aq + 1)",
        "sr_am = [1, 2]; sr_af(sr_am, sr_am = sr_am + 1)", "[sr_aq, sr_am]"},
+      // Fields x.f of objects in variables read and written by a loop: the class's default
+      // left alone, an object held twice, readonly and private fields, a method reading a
+      // field the loop writes, a run stopped part way after writing fields.
+      {"sr_oB = class\n x = 0\n y = 10\n readonly r = 2\n private p = 3\n s = \"t\"\n "
+       "common getx = function () -> v, v = parent.x; end\nend;",
+       "sr_ob = sr_oB.new(); for sr_i = 1:5, sr_ob.y = sr_ob.y - sr_i * 0.5; sr_ob.x = sr_ob.x + sr_ob.y * sr_ob.r; end; "
+       "sr_od = sr_oB.new(); [sr_ob.x, sr_ob.y, sr_od.y]",
+       "sr_oc = sr_ob; for sr_i = 1:3, sr_ob.x = sr_ob.x + 1; end; [sr_ob.x, sr_oc.x]",
+       "sr_t = 0; for sr_i = 1:3, sr_t = sr_t + sr_oc.x * sr_ob.r; end; sr_t",
+       "sr_t = 0; for sr_i = 1:3, sr_t = sr_t + sr_ob.p; end", "sr_t",
+       "sr_t = 0; for sr_i = 1:3, sr_ob.x = sr_ob.x * 2; sr_t = sr_t + sr_ob.getx(); end; [sr_t, sr_ob.x]",
+       "sr_v = [1, 2]; for sr_i = 1:4, sr_ob.y = sr_ob.y + sr_v[sr_i]; end", "sr_ob.y",
+       "for sr_i = 1:2, sr_ob.s = sr_i; end; sr_ob.s"},
   };
   expectBothRoutesAlike(cases);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 #include "runtime/compile/scalar_functions.h"
 #include "runtime/compile/scalar_operands.h"
+#include "runtime/eval/scalar_field.h"
 #include "runtime/frames/funcrec.h"
 #include "core/symbols.h"
 #include "frontend/globals.h"
@@ -193,7 +194,20 @@ struct Compiler : ScalarOperands<ScalarCode> {
         return i;
       }
     if (fields.size() >= kScalarMaxFields) failed = true;
-    fields.push_back({static_cast<int32_t>(symbol), static_cast<uint8_t>(written), {0, 0, 0}});
+    fields.push_back({static_cast<int32_t>(symbol), static_cast<uint8_t>(written), {0, 0, 0}, 0, 0});
+    return static_cast<uint32_t>(fields.size() - 1);
+  }
+  // A field x.f of the object a region's variable x holds, found with its place as the run starts.
+  uint32_t objectField(const PcNode* target, bool written) {
+    uint32_t slot = target->operands[0]->value;
+    auto symbol = static_cast<int32_t>(target->value);
+    for (uint32_t i = 0; i < fields.size(); ++i)
+      if (fields[i].symbol == symbol && fields[i].slot == slot) {
+        fields[i].written |= written;
+        return i;
+      }
+    if (fields.size() >= kScalarMaxFields) failed = true;
+    fields.push_back({symbol, static_cast<uint8_t>(written), {0, 0, 0}, slot, 0});
     return static_cast<uint32_t>(fields.size() - 1);
   }
   void statementAt(PcNode* p, uint32_t k) {
@@ -380,6 +394,12 @@ struct Compiler : ScalarOperands<ScalarCode> {
       case OP_MBF_CALL_0: case OP_MBF_CALL_1: case OP_MBF_CALL_2: case OP_MBF_CALL_3:
         if (body) break;
         return memberCall(n, n->opcode - OP_MBF_CALL_0);
+      case OP_FIELD: {
+        if (body || n->fn != pcOprn[OP_FIELD] || !isVariableField(n)) break;
+        uint32_t t = temp();
+        emit(SC_FLOAD, t, 0, 0, 0, 0, objectField(n, false));
+        return t;
+      }
       case OP_PAR_FIELD: {
         if (!body || n->fn != pcOprn[OP_PAR_FIELD]) break;
         uint32_t t = temp();
@@ -494,6 +514,15 @@ struct Compiler : ScalarOperands<ScalarCode> {
           written(x, false);
           storeResult(x, r, SC_MOV);
           mark(x);
+          return;
+        }
+        break;
+      case OP_FIELD_ASGN:
+        // x.f = e of an object variable x; the value runs first, as the general route runs it.
+        if (!body && s->noperands == 2 && isVariableField(s->operands[0]) && s->operands[1]->opcode != OP_IN &&
+            (fn == pcOprn[OP_FIELD_ASGN] || fn == pcVariantOprn[VR_doFieldAsgnScalarExpr])) {
+          uint32_t v = expr(s->operands[1]);
+          emit(SC_FSTORE, 0, v, 0, 0, 0, objectField(s->operands[0], true));
           return;
         }
         break;
@@ -795,6 +824,14 @@ struct Compiler : ScalarOperands<ScalarCode> {
     for (const ScalarMatrix& m : mats)
       for (const ScalarVar& v : vars)
         if (v.slot == m.slot) return true;
+    for (const ScalarField& f : fields) {
+      for (const ScalarVar& v : vars)
+        if (v.slot == f.slot) return true;
+      for (const ScalarMatrix& m : mats)
+        if (m.slot == f.slot) return true;
+      for (const ScalarCall& c : calls)
+        if (c.kind == kCallVariable && c.index == f.slot) return true;
+    }
     for (const ScalarCall& c : calls)
       if (c.kind == kCallVariable || c.kind == kCallMember) {
         for (const ScalarVar& v : vars)

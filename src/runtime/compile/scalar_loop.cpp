@@ -8,6 +8,7 @@
 #include "runtime/frames/funcrec.h"
 #include "runtime/frames/funcstack.h"
 #include "runtime/frames/variables.h"
+#include "runtime/objects/field_places.h"
 #include "frontend/globals.h"
 #include "frontend/scopes.h"
 #include "values/clone.h"
@@ -130,6 +131,30 @@ struct RangesBack {
   }
 };
 
+// Where a field x.f a region reads or writes lies: a field whose value the general route reads
+// as it stands, holding a real scalar. One it writes needs the object alone in a variable of no
+// domain and the field public or dynamic with nothing to test; its record, made the field's own
+// (a class's default is shared) as the first store would make it, then changes in place, as the
+// general route's store of a double changes it.
+bool placeObjectField(const ScalarField& f, double** at) {
+  Variable* v = getVar(f.slot);
+  Matrix* x = v->value;
+  if (x->l2type != L2_OBJECT) return false;
+  if (f.written && (isShared(x) || (v->domain && v->domain != theCompleteMat()))) return false;
+  const FieldPlace* p = fieldPlaceOf(xobjectOf(x), f.symbol);
+  if (!p || !p->plain || (f.written && !p->untested)) return false;
+  Matrix* m = *p->place;
+  if (m->l2type != L2_REAL_SCALAR) return false;
+  if (f.written && isShared(m)) {
+    Matrix* own = newRealScalarMat(m->rdata[0]);
+    *p->place = linkMat(own);
+    ucReleaseMat(m);
+    m = own;
+  }
+  *at = m->rdata;
+  return true;
+}
+
 // The record of a stepped loop's step and end.
 bool holdsLimits(const Matrix* m) { return m->l2type == L2_REAL_MATRIX && m->len == 2; }
 
@@ -183,6 +208,9 @@ ScalarLoopRun runScalarLoop(PcNode* node, ScalarStop* stop, RealGrowth grow) {
     }
     if (!memberWritesNeverRepeat(plan, callees)) return kLoopNotRun;
   }
+  double* objectFields[kScalarMaxFields];
+  for (uint32_t i = 0; i < plan->nfields; ++i)
+    if (!placeObjectField(plan->fields()[i], &objectFields[i])) return kLoopNotRun;
   // Written in place from here on: a record held elsewhere too is replaced by one of its own,
   // as the first store would have replaced it.
   double regs[kScalarMaxRegs];
@@ -225,6 +253,7 @@ ScalarLoopRun runScalarLoop(PcNode* node, ScalarStop* stop, RealGrowth grow) {
   run.grow = grow ? growMatrix : nullptr;
   run.region = &region;
   run.callees = callees;
+  if (plan->nfields) run.fields = objectFields;
   run.depth = getStackDepth();
   const ScalarOp* end;
   {

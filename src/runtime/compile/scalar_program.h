@@ -122,11 +122,14 @@ struct ScalarStop {
   uint32_t statement;
 };
 
-// A field of its receiver a method's body reads (parent.f) or writes (parent.f = e).
+// A field of its receiver a method's body reads (parent.f) or writes (parent.f = e); in a loop
+// region, a field of the object variable `slot` holds (x.f, x.f = e).
 struct ScalarField {
   int32_t symbol;
   uint8_t written;
   uint8_t pad[3];
+  uint32_t slot;
+  uint32_t pad2;
 };
 
 enum : uint32_t { kProgramLoop = 1, kProgramBody = 2 };
