@@ -143,6 +143,8 @@ TEST_F(ScalarRoutesTest, BothRoutesPrintTheSame) {
        "sr_t = 0; for sr_i = 1:3, sr_t = sr_t + sr_oc.x * sr_ob.r; end; sr_t",
        "sr_t = 0; for sr_i = 1:3, sr_t = sr_t + sr_ob.p; end", "sr_t",
        "sr_t = 0; for sr_i = 1:3, sr_ob.x = sr_ob.x * 2; sr_t = sr_t + sr_ob.getx(); end; [sr_t, sr_ob.x]",
+       "sr_oe = sr_oB.new(); sr_t = 0; for sr_i = 1:3, sr_oe.x = sr_oe.x + 5; sr_t = sr_t * 10 + sr_oe.getx(); end; "
+       "[sr_t, sr_oe.x, sr_od.x]",
        "sr_v = [1, 2]; for sr_i = 1:4, sr_ob.y = sr_ob.y + sr_v[sr_i]; end", "sr_ob.y",
        "for sr_i = 1:2, sr_ob.s = sr_i; end; sr_ob.s"},
   };

@@ -197,6 +197,10 @@ ScalarLoopRun runScalarLoop(PcNode* node, ScalarStop* stop, RealGrowth grow) {
     if (c.kind == kCallMember && !prepareMemberCall(c, &callees[i])) return kLoopNotRun;
     members = members || c.kind == kCallMember;
   }
+  // The region's own fields first: a record it makes a field's own is the one a method reads.
+  double* objectFields[kScalarMaxFields];
+  for (uint32_t i = 0; i < plan->nfields; ++i)
+    if (!placeObjectField(plan->fields()[i], &objectFields[i])) return kLoopNotRun;
   // The addresses of the receivers' fields, once every record a method writes is the object's own.
   double* fields[kScalarMaxFields];
   if (members) {
@@ -208,9 +212,6 @@ ScalarLoopRun runScalarLoop(PcNode* node, ScalarStop* stop, RealGrowth grow) {
     }
     if (!memberWritesNeverRepeat(plan, callees)) return kLoopNotRun;
   }
-  double* objectFields[kScalarMaxFields];
-  for (uint32_t i = 0; i < plan->nfields; ++i)
-    if (!placeObjectField(plan->fields()[i], &objectFields[i])) return kLoopNotRun;
   // Written in place from here on: a record held elsewhere too is replaced by one of its own,
   // as the first store would have replaced it.
   double regs[kScalarMaxRegs];
