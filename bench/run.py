@@ -111,6 +111,8 @@ def run_programs():
                 r = subprocess.run([lua, lf], check=True, capture_output=True, text=True).stdout
                 m = re.search(r"@@(.*?)\|([0-9.]+)@@", r)
                 if m.group(1) != cv:
+                    os.remove(result)
+                    stop_console(pid, fd)
                     sys.exit("%s: velmo's check %r, lua's %r" % (name, cv, m.group(1)))
                 t = float(m.group(2))
                 tl = t if tl is None else min(tl, t)
