@@ -187,28 +187,20 @@ struct Compiler : ScalarOperands<ScalarCode> {
     }
     return static_cast<uint32_t>(stmtStop);
   }
-  uint32_t field(uint32_t symbol, bool written) {
+  // A field a body reaches of its receiver (parent.f, slot 0), or a field x.f of the object a
+  // region's variable x holds (found with its place as the run starts).
+  uint32_t field(uint32_t symbol, bool written, uint32_t slot = 0) {
     for (uint32_t i = 0; i < fields.size(); ++i)
-      if (fields[i].symbol == static_cast<int32_t>(symbol)) {
+      if (fields[i].symbol == static_cast<int32_t>(symbol) && fields[i].slot == slot) {
         fields[i].written |= written;
         return i;
       }
     if (fields.size() >= kScalarMaxFields) failed = true;
-    fields.push_back({static_cast<int32_t>(symbol), static_cast<uint8_t>(written), {0, 0, 0}, 0, 0});
+    fields.push_back({static_cast<int32_t>(symbol), static_cast<uint8_t>(written), {0, 0, 0}, slot, 0});
     return static_cast<uint32_t>(fields.size() - 1);
   }
-  // A field x.f of the object a region's variable x holds, found with its place as the run starts.
   uint32_t objectField(const PcNode* target, bool written) {
-    uint32_t slot = target->operands[0]->value;
-    auto symbol = static_cast<int32_t>(target->value);
-    for (uint32_t i = 0; i < fields.size(); ++i)
-      if (fields[i].symbol == symbol && fields[i].slot == slot) {
-        fields[i].written |= written;
-        return i;
-      }
-    if (fields.size() >= kScalarMaxFields) failed = true;
-    fields.push_back({symbol, static_cast<uint8_t>(written), {0, 0, 0}, slot, 0});
-    return static_cast<uint32_t>(fields.size() - 1);
+    return field(target->value, written, target->operands[0]->value);
   }
   void statementAt(PcNode* p, uint32_t k) {
     stmtNode = p;

@@ -105,7 +105,7 @@ bool growMatrix(ScalarRun& run, uint32_t i, double x) {
   const auto* r = static_cast<const RegionMatrices*>(run.region);
   ScalarMatrixView& w = run.views[i];
   double len = w.len;
-  if (w.len == 0 || (w.nrows != 1 && w.ncols != 1) || !(x >= len + 1 && x < 2 * len + 1025 && x < 2147483648.0))
+  if (w.len == 0 || (w.nrows != 1 && w.ncols != 1) || !(x >= len + 1 && x < 2 * len + 1025 && x < kMaxGrowth + 1.0))
     return false;
   Variable* v = getVar(r->plan->mats()[i].slot);
   w = viewOf(r->grow(&v->value, v->value, static_cast<uint32_t>(x)), true);
@@ -143,15 +143,8 @@ bool placeObjectField(const ScalarField& f, double** at) {
   if (f.written && (isShared(x) || (v->domain && v->domain != theCompleteMat()))) return false;
   const FieldPlace* p = fieldPlaceOf(xobjectOf(x), f.symbol);
   if (!p || !p->plain || (f.written && !p->untested)) return false;
-  Matrix* m = *p->place;
-  if (m->l2type != L2_REAL_SCALAR) return false;
-  if (f.written && isShared(m)) {
-    Matrix* own = newRealScalarMat(m->rdata[0]);
-    *p->place = linkMat(own);
-    ucReleaseMat(m);
-    m = own;
-  }
-  *at = m->rdata;
+  if ((*p->place)->l2type != L2_REAL_SCALAR) return false;
+  *at = (f.written ? ownFieldScalar(p->place) : *p->place)->rdata;
   return true;
 }
 

@@ -53,6 +53,15 @@ bool writesReceiver(ScalarProgram* p, const FuncCode* code) {
 
 }  // namespace
 
+Matrix* ownFieldScalar(Matrix** place) {
+  Matrix* m = *place;
+  if (!isShared(m)) return m;
+  Matrix* own = newRealScalarMat(m->rdata[0]);
+  *place = linkMat(own);
+  ucReleaseMat(m);
+  return own;
+}
+
 bool prepareMemberCall(const ScalarCall& c, ScalarCallee* e) {
   Matrix* object = receiverOf(c);
   FuncRec* method = object ? methodOf(c, object) : nullptr;
@@ -67,11 +76,7 @@ bool prepareMemberCall(const ScalarCall& c, ScalarCallee* e) {
     if (xclassOf(o->xclass)->validator != NO_INDEX) return false;
     for (uint32_t i = 0; i < p->nfields; ++i) {
       ObjField* layer = fieldLayer(o, p->fields()[i], method);
-      if (!p->fields()[i].written || !isShared(layer->value)) continue;
-      Matrix* own = newRealScalarMat(layer->value->rdata[0]);
-      Matrix* old = layer->value;
-      layer->value = linkMat(own);
-      ucReleaseMat(old);
+      if (p->fields()[i].written) ownFieldScalar(&layer->value);
     }
   }
   e->code = method->code;

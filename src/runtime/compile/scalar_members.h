@@ -4,6 +4,10 @@
 #include "runtime/compile/scalar_program.h"
 #include "runtime/compile/scalar_runner.h"
 
+// The real scalar a field's place holds, made the field's own first when it is held elsewhere
+// too (a class's default is), as the first store into the field would make it.
+Matrix* ownFieldScalar(Matrix** place);
+
 // The method the member call c runs, as the general route finds it in the class of the object
 // its receiver variable holds: a common member whose body runs in doubles with c's argument
 // count, and every field that body reaches a real scalar of the class the method may read (and
