@@ -238,11 +238,11 @@ const ScalarOp* runScalarOps(ScalarProgram* p, double* regs, ScalarRun& run) {
   label:                     \
   if (test) TAKE();          \
   NEXT();
-#define COMPARE(name, op, holds)                                     \
-  JUMP_IF(jt_##name, holds == compareScalars(op, regs[o->a], regs[o->b])) \
-  JUMP_IF(jf_##name, holds != compareScalars(op, regs[o->a], regs[o->b])) \
-  JUMP_IF(jt_##name##_a, holds == compareScalars(op, last, regs[o->b]))   \
-  JUMP_IF(jf_##name##_a, holds != compareScalars(op, last, regs[o->b]))
+#define COMPARE(name, op)                                        \
+  JUMP_IF(jt_##name, compareScalars(op, regs[o->a], regs[o->b]))  \
+  JUMP_IF(jf_##name, !compareScalars(op, regs[o->a], regs[o->b])) \
+  JUMP_IF(jt_##name##_a, compareScalars(op, last, regs[o->b]))    \
+  JUMP_IF(jf_##name##_a, !compareScalars(op, last, regs[o->b]))
 #define LOAD1(label, X)                                    \
   label:                                                   \
   if (!position(run.views[o->x], X, &k)) return o;         \
@@ -282,12 +282,12 @@ neg:
   SET(-regs[o->a]);
 neg_a:
   SET(-last);
-  COMPARE(eq, OP_EQ, 1)
-  COMPARE(gt, OP_GT, 1)
-  COMPARE(lt, OP_LT, 1)
-  COMPARE(ne, OP_NE, 1)
-  COMPARE(ge, OP_GE, 1)
-  COMPARE(le, OP_LE, 1)
+  COMPARE(eq, OP_EQ)
+  COMPARE(gt, OP_GT)
+  COMPARE(lt, OP_LT)
+  COMPARE(ne, OP_NE)
+  COMPARE(ge, OP_GE)
+  COMPARE(le, OP_LE)
   JUMP_IF(jt_nz, regs[o->a] != 0)
   JUMP_IF(jf_nz, !(regs[o->a] != 0))
   JUMP_IF(jt_nz_a, last != 0)
