@@ -43,17 +43,22 @@ constexpr const char* kMeasureBuiltins[] = {"length", "nrows", "ncols"};
 // A call of length, nrows or ncols of one variable: its measure, else -1. Their value is an
 // integer, which a region holds only where the general route makes a real number of it or
 // reads it as a number (see Compiler::operand).
-int measureCall(const PcNode* n) {
-  while (n->opcode == OP_LIST && n->noperands == 1) n = n->operands[0];
-  if (n->opcode != OP_BF_CALL || n->fn != pcOprn[OP_BF_CALL] || n->noperands != 1 ||
-      n->operands[0]->opcode != OP_VAR)
-    return -1;
+// Where the builtin a call of one argument names (by the record its global holds) stands in a
+// list of names; -1 for any other call.
+int builtinNamed(const PcNode* n, const char* const* names, uint32_t count) {
+  if (n->opcode != OP_BF_CALL || n->fn != pcOprn[OP_BF_CALL] || n->noperands != 1) return -1;
   const Matrix* g = getGv(static_cast<int>(n->value));
   if (g->l2type != L2_BFUNC) return -1;
   const char* name = getSymbolName(static_cast<const Bfunc*>(g->xdata)->name);
-  for (uint32_t m = 0; m < 3; ++m)
-    if (std::strcmp(name, kMeasureBuiltins[m]) == 0) return static_cast<int>(m);
+  for (uint32_t k = 0; k < count; ++k)
+    if (std::strcmp(name, names[k]) == 0) return static_cast<int>(k);
   return -1;
+}
+
+int measureCall(const PcNode* n) {
+  while (n->opcode == OP_LIST && n->noperands == 1) n = n->operands[0];
+  if (n->opcode != OP_BF_CALL || n->noperands != 1 || n->operands[0]->opcode != OP_VAR) return -1;
+  return builtinNamed(n, kMeasureBuiltins, 3);
 }
 
 // A literal 2^k (or -2^k) far from the ends of the doubles' range, and its inverse.
@@ -68,15 +73,7 @@ bool inverseOfPowerOfTwo(const PcNode* n, double* inverse) {
 }
 
 // A call of one of the builtins of scalar_functions.h with one argument: its index, else -1.
-int functionCall(const PcNode* n) {
-  if (n->opcode != OP_BF_CALL || n->fn != pcOprn[OP_BF_CALL] || n->noperands != 1) return -1;
-  const Matrix* g = getGv(static_cast<int>(n->value));
-  if (g->l2type != L2_BFUNC) return -1;
-  const char* name = getSymbolName(static_cast<const Bfunc*>(g->xdata)->name);
-  for (uint32_t f = 0; f < kScalarFunctions; ++f)
-    if (std::strcmp(name, kScalarFunctionNames[f]) == 0) return static_cast<int>(f);
-  return -1;
-}
+int functionCall(const PcNode* n) { return builtinNamed(n, kScalarFunctionNames, kScalarFunctions); }
 
 ScalarVar newVar(uint32_t slot, uint8_t limits = kLimitsNone) {
   ScalarVar v{};
