@@ -48,25 +48,26 @@ inline Matrix* evalArgument(PcNode* n, double* x) {
 // left with no other link lives on as a temporary for the frame to take.
 class ArgumentHolds {
  public:
-  ArgumentHolds(PcNode* call, uint32_t k, Matrix** storage) : held_(storage) {
+  ArgumentHolds(PcNode* call, uint32_t k, Matrix** args) : args_(args) {
     for (uint32_t i = 0; i < k; ++i)
       if (call->operands[i]->opcode != OP_VAR && call->operands[i]->opcode != OP_LITERAL) codeAt_ = i;
   }
   ~ArgumentHolds() {
-    for (uint32_t i = 0; i < n_; ++i) dropHoldKeepTemp(held_[i]);
+    for (uint32_t i = 0; i < held_; ++i)
+      if (args_[i]) dropHoldKeepTemp(args_[i]);
   }
   ArgumentHolds(const ArgumentHolds&) = delete;
   ArgumentHolds& operator=(const ArgumentHolds&) = delete;
-  // Argument i has been read as m (null: read as a double, which nothing can change).
-  void read(uint32_t i, Matrix* m) {
-    if (!m || i >= codeAt_) return;
-    m->status += MAT_LINK;
-    held_[n_++] = m;
+  // Argument i has been read into args[i] (null: read as a double, which nothing can change).
+  void read(uint32_t i) {
+    if (i >= codeAt_) return;
+    if (args_[i]) args_[i]->status += MAT_LINK;
+    held_ = i + 1;
   }
 
  private:
-  Matrix** held_;
-  uint32_t n_ = 0;
+  Matrix** args_;
+  uint32_t held_ = 0;    // the arguments before it are held, those read as records
   uint32_t codeAt_ = 0;  // the last argument that runs code
 };
 
@@ -169,9 +170,11 @@ Matrix* callUfK(FuncRec* f, PcNode* call, Matrix* parent) {
     Matrix* a[K > 0 ? K : 1];
     double x[K > 0 ? K : 1] = {};
     {
-      Matrix* held[K > 0 ? K : 1];
-      ArgumentHolds holds(call, K, held);
-      for (int i = 0; i < K; ++i) holds.read(static_cast<uint32_t>(i), a[i] = evalArgument(call->operands[i], &x[i]));
+      ArgumentHolds holds(call, K, a);
+      for (int i = 0; i < K; ++i) {
+        a[i] = evalArgument(call->operands[i], &x[i]);
+        holds.read(static_cast<uint32_t>(i));
+      }
     }
     CallFrame* fr = takeCallFrame(c, Big);
     if constexpr (K > 0) {
@@ -196,24 +199,19 @@ Matrix* callUfK(FuncRec* f, PcNode* call, Matrix* parent) {
     uint32_t k = call->noperands;
     if (k > static_cast<uint32_t>(c->nin)) error_nargs(call, f, static_cast<int>(k));
     Matrix* small[kScalarMaxArgs];
-    Matrix* smallHeld[kScalarMaxArgs];
     double x[kScalarMaxArgs];
-    std::vector<Matrix*> big, bigHeld;
+    std::vector<Matrix*> big;
     Matrix** a = small;
-    Matrix** held = smallHeld;
-    if (k > kScalarMaxArgs) {
-      big.resize(k);
-      bigHeld.resize(k);
-      a = big.data();
-      held = bigHeld.data();
-    }
+    if (k > kScalarMaxArgs) { big.resize(k); a = big.data(); }
     // Every input given, a body that runs in doubles: the arguments are read as doubles where
     // they are arithmetic, as for fewer inputs.
     bool doubles = c->scalarBody && k == static_cast<uint32_t>(c->nin) && k <= kScalarMaxArgs;
     {
-      ArgumentHolds holds(call, k, held);
-      for (uint32_t i = 0; i < k; ++i)
-        holds.read(i, a[i] = doubles ? evalArgument(call->operands[i], &x[i]) : call->operands[i]->fn(call->operands[i]));
+      ArgumentHolds holds(call, k, a);
+      for (uint32_t i = 0; i < k; ++i) {
+        a[i] = doubles ? evalArgument(call->operands[i], &x[i]) : call->operands[i]->fn(call->operands[i]);
+        holds.read(i);
+      }
     }
     CallFrame* fr = takeCallFrame(c, Big);
     if (doubles) {
