@@ -564,6 +564,68 @@ TEST_F(ScalarRoutesTest, MeasuresAndGrowingStoresPrintWhatTheGeneralRoutePrints)
   expectBothRoutesAlike(cases);
 }
 
+// Value lists whose items loops take and put (pop, left_pop, append, prepend, #): what ans keeps
+// at the command line, a list held twice, items that are no real numbers, an empty list, growth
+// past a record's room, a domain, a statement that would stop after its change, ans itself the
+// list, and the same in a function's body.
+TEST_F(ScalarRoutesTest, ListsInLoopsPrintWhatTheGeneralRoutePrints) {
+  // Declared once: declaring the domain again would be an error of its own.
+  runConsole("lr_any = function (o) -> r, r = 1; end; lr_dl = newlist(0) in lr_any;\n");
+  const std::vector<std::vector<std::string>> cases = {
+      {"lr_s = newlist(0); lr_s.append(6); lr_n = 0; lr_d = 0; while #lr_s > 0, lr_k = lr_s.pop(); lr_n = lr_n + lr_k; "
+       "if lr_k > 1, lr_s.append(lr_k - 1); lr_s.append(lr_k - 2); if #lr_s > lr_d, lr_d = #lr_s; end; end; end; "
+       "[lr_n, lr_d, #lr_s]",
+       "ans", "lr_s",
+       "lr_s = newlist(0); for lr_i = 1:5, lr_s.append(lr_i); lr_k = lr_s.pop(); lr_s.append(lr_k * 2); "
+       "lr_k = lr_s.pop(); end", "ans", "[lr_k, #lr_s]",
+       "for lr_i = 1:3, lr_s.pop(); end", "ans", "lr_s"},
+      {"lr_q = newlist(0); for lr_i = 1:6, lr_q.append(lr_i * 1.5); end; lr_t = 0; while #lr_q > 1, "
+       "lr_a = lr_q.left_pop(); lr_b = lr_q.left_pop(); lr_q.append(lr_a + lr_b); lr_q.prepend(-lr_t); lr_t += 1; "
+       "if lr_t > 4, lr_q.left_pop(); end; end; lr_t",
+       "lr_q", "ans",
+       "for lr_i = 1:6, lr_q.append(lr_i * 1.5); end; lr_t = 0; while #lr_q > 1, lr_a = lr_q.left_pop(); "
+       "lr_b = lr_q.left_pop(); lr_q.append(lr_a + lr_b); lr_q.prepend(-lr_t); lr_t += 1; if lr_t > 4, "
+       "lr_z = lr_q.left_pop(); end; end; [lr_t, lr_z]",
+       "lr_q", "ans"},
+      // Items of other kinds, and none: the general route takes those.
+      {"lr_s = newlist(0); lr_s.append(1); lr_s.append(\"ab\"); lr_s.append(2); lr_s.append(3 + 1i); lr_t = 0; "
+       "while #lr_s > 0, lr_k = lr_s.pop(); lr_t = lr_t + length(lr_k) * 2; end; lr_t",
+       "lr_k", "lr_s = newlist(0); lr_s.append(1); lr_s.append(\"ab\"); lr_s.append(2 - 1i); lr_s.append(3); "
+       "lr_r = newlist(0); while #lr_s > 0, lr_r.prepend(lr_s.pop()); end; lr_r",
+       "lr_s = newlist(0); lr_k = 5; for lr_i = 1:3, lr_k = lr_s.pop(); end", "[lr_i, #lr_s]", "lr_k",
+       "lr_s = newlist(2); lr_s.append(4); for lr_i = 1:3, lr_k = lr_s.pop(); end; lr_k",
+       "lr_s = newlist(0); lr_s.append(4); lr_t = 0; for lr_i = 1:4, lr_s.append(lr_s.pop() + lr_i); end; lr_s"},
+      // Held twice, with a domain, grown far past its record's room.
+      {"lr_s = newlist(0); lr_s.append(1); lr_s.append(2); lr_w = lr_s; for lr_i = 1:3, lr_s.append(lr_i); "
+       "lr_k = lr_s.pop(); lr_k = lr_k + lr_s.pop(); end; [#lr_s, #lr_w, lr_k]",
+       "lr_w", "lr_s",
+       "for lr_i = 1:5, lr_s.append(lr_i); end; lr_k = lr_s.pop(); lr_w = lr_s; for lr_i = 1:2, lr_s.append(-lr_i); end; "
+       "lr_u = lr_s; for lr_i = 1:2, lr_k = lr_s.pop(); end", "lr_w", "lr_u", "lr_s",
+       "lr_dl = newlist(0); for lr_i = 1:4, lr_dl.append(lr_i); end; lr_dl",
+       "lr_s = newlist(0); for lr_i = 1:3000, lr_s.append(lr_i / 8); if lr_i % 7 == 0, lr_s.prepend(-lr_i); end; end; "
+       "lr_t = 0; while #lr_s > 2, lr_t = lr_t + lr_s.pop() * 0.5 - lr_s.left_pop(); end; [lr_t, #lr_s]",
+       "lr_s"},
+      // A statement that could stop after its change runs the general way; an error part way.
+      {"lr_s = newlist(0); lr_v = [10, 20]; for lr_i = 1:4, lr_s.append(lr_i); end; lr_t = 0; "
+       "for lr_i = 1:3, lr_t = lr_t + lr_s.pop() + lr_v[lr_i]; end", "[lr_t, #lr_s, lr_i]",
+       "lr_s = newlist(0); for lr_i = 1:4, lr_s.append(lr_v[lr_i]); end", "[#lr_s, lr_i]", "ans",
+       "lr_s = newlist(0); for lr_i = 1:3, lr_s.append(lr_i); lr_s.append([1, 2] * lr_i); end", "ans"},
+      // ans as the list itself, and a list kept in ans part way through.
+      {"newlist(0);", "for lr_i = 1:3, ans.append(lr_i); end", "ans",
+       "lr_s = newlist(0); lr_s.append(7); for lr_i = 1:2, lr_x = ans; lr_s.append(lr_i); end; lr_x"},
+      // In a function's body, where nothing is kept in ans.
+      {"lr_f = function (n) -> r, s = newlist(0); for i = 1:n, s.append(i); s.prepend(i / 2); end; r = 0; "
+       "while #s > 0, r = r * 0.5 + s.pop(); r = r - s.left_pop(); end; end; lr_f(10)",
+       // Two items taken in one statement: a stop at the second would take the first again.
+       "lr_h = function (n) -> r, s = newlist(0); for i = 1:n, s.append(i); end; r = 0; "
+       "while #s > 0, r = r * 0.5 + s.pop() - s.left_pop(); end; end; [lr_h(10), lr_h(5)]",
+       "lr_g = function (s) -> r, r = 0; while #s > 0, r = r + s.pop(); end; end; lr_s = newlist(0); "
+       "lr_s.append(1); lr_s.append(2.5); [lr_g(lr_s), #lr_s]",
+       "lr_s.append(\"x\"); lr_g(lr_s)"},
+  };
+  expectBothRoutesAlike(cases);
+}
+
 // The interrupt stops nested loops and recursion run in doubles as it stops the general route:
 // no frame left behind, the variables as the finished passes left them.
 TEST_F(ScalarRoutesTest, AnInterruptStopsNestedLoopsAndRecursion) {

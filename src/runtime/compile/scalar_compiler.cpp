@@ -8,10 +8,13 @@
 #include "runtime/compile/scalar_operands.h"
 #include "runtime/eval/scalar_field.h"
 #include "runtime/frames/funcrec.h"
+#include "runtime/frames/variables.h"
 #include "core/symbols.h"
 #include "frontend/globals.h"
 #include "frontend/routines.h"
+#include "frontend/start_tables.h"
 #include "values/builtin_record.h"
+#include "values/kinds.h"
 #include "values/memory.h"
 
 namespace {
@@ -97,6 +100,9 @@ struct Compiler : ScalarOperands<ScalarCode> {
   std::vector<ScalarStop> stops;
   std::vector<ScalarField> fields;  // a body's: of its receiver, as a method reaches them
   std::vector<ScalarBuiltin> builtins;
+  std::vector<ScalarList> lists;
+  bool ansList = false;      // a statement keeps a list in ans
+  bool stmtChanged = false;  // the statement has taken or put a list's item: nothing after may stop
   bool integerHere = false;  // the next expression may be a measuring builtin's integer
   std::vector<std::pair<const PcNode*, uint32_t>> nodeLabels;
   std::vector<int32_t> labelPos;
@@ -178,6 +184,8 @@ struct Compiler : ScalarOperands<ScalarCode> {
   }
   uint32_t stop() {
     if (body) return 0;
+    // A stop reruns its statement on the general route, which would take or put that item again.
+    if (stmtChanged) failed = true;
     if (stmtStop < 0) {
       stops.push_back({stmtNode, stmtIndex});
       stmtStop = static_cast<int32_t>(stops.size() - 1);
@@ -199,10 +207,20 @@ struct Compiler : ScalarOperands<ScalarCode> {
   uint32_t objectField(const PcNode* target, bool written) {
     return field(target->value, written, target->operands[0]->value);
   }
+  uint32_t list(uint32_t slot, bool changed) {
+    for (uint32_t i = 0; i < lists.size(); ++i)
+      if (lists[i].slot == slot) {
+        lists[i].changed |= changed;
+        return i;
+      }
+    lists.push_back({slot, static_cast<uint8_t>(changed), {0, 0, 0}});
+    return static_cast<uint32_t>(lists.size() - 1);
+  }
   void statementAt(PcNode* p, uint32_t k) {
     stmtNode = p;
     stmtIndex = k;
     stmtStop = -1;
+    stmtChanged = false;
     temps = 0;
   }
 
@@ -286,6 +304,37 @@ struct Compiler : ScalarOperands<ScalarCode> {
     calls.push_back({const_cast<PcNode*>(n), f->operands[0]->value, kCallMember, static_cast<uint8_t>(k), nullptr, 0});
     emit(SC_CALL, t, in[0], in[1], in[2], stop(), static_cast<uint32_t>(calls.size() - 1));
     return t;
+  }
+
+  // x.pop() and x.left_pop() (k 0), x.append(e) and x.prepend(e) (k 1) of a variable x that holds a
+  // value list as the loop is compiled: 0 for the last place, 1 for the first; -1 for any other call.
+  int listMethod(const PcNode* n, uint32_t k) const {
+    if (body || n->opcode != OP_MBF_CALL_0 + k || n->fn != pcOprn[n->opcode] || n->noperands != 2) return -1;
+    const PcNode* f = n->operands[0];
+    if (f->opcode != OP_FIELD || f->noperands != 1 || f->operands[0]->opcode != OP_VAR ||
+        n->operands[1]->noperands != k || getVarMat(f->operands[0]->value)->l2type != L2_VLIST)
+      return -1;
+    const StartTables& t = startTables();
+    int name = static_cast<int>(f->value);
+    if (k == 0) return name == t.FIELD_INDEX_POP ? 0 : name == t.FIELD_INDEX_LEFT_POP ? 1 : -1;
+    return name == t.FIELD_INDEX_APPEND ? 0 : name == t.FIELD_INDEX_PREPEND ? 1 : -1;
+  }
+  // The item taken, as a double: the run stops first when the list is empty or the item is no
+  // real scalar.
+  uint32_t listTake(const PcNode* n, int place) {
+    uint32_t l = list(n->operands[0]->operands[0]->value, true);
+    uint32_t t = temp();
+    emit(SC_LTAKE, t, 0, static_cast<uint32_t>(place), 0, stop(), l);
+    stmtChanged = true;
+    return t;
+  }
+  // x.append(e) as a statement, its value (the list) kept in ans or dropped.
+  void listPut(const PcNode* n, int place, bool toAns) {
+    uint32_t v = expr(n->operands[1]->operands[0]);
+    uint32_t l = list(n->operands[0]->operands[0]->value, true);
+    emit(SC_LPUT, 0, v, static_cast<uint32_t>(place), toAns ? 1 : 0, 0, l);
+    stmtChanged = true;
+    ansList |= toAns;
   }
 
   // The measure of the matrix a variable holds.
@@ -380,9 +429,21 @@ struct Compiler : ScalarOperands<ScalarCode> {
       case OP_SELF_CALL_1: case OP_SELF_CALL_2: case OP_SELF_CALL_3:
         if (!body) break;
         return call(n, kCallSelf, n->opcode - OP_SELF_CALL_1 + 1);
-      case OP_MBF_CALL_0: case OP_MBF_CALL_1: case OP_MBF_CALL_2: case OP_MBF_CALL_3:
+      case OP_MBF_CALL_0: case OP_MBF_CALL_1: case OP_MBF_CALL_2: case OP_MBF_CALL_3: {
         if (body) break;
+        int place = listMethod(n, 0);
+        if (place >= 0) return listTake(n, place);
         return memberCall(n, n->opcode - OP_MBF_CALL_0);
+      }
+      case OP_LIST_LENGTH: {
+        // #x of a list x: its item count, a real number.
+        if (body || n->noperands != 1 || n->fn != pcOprn[OP_LIST_LENGTH] || n->operands[0]->opcode != OP_VAR ||
+            !isList(getVarMat(n->operands[0]->value)))
+          break;
+        uint32_t t = temp();
+        emit(SC_LLEN, t, 0, 0, 0, 0, list(n->operands[0]->value, false));
+        return t;
+      }
       case OP_FIELD: {
         if (body || n->fn != pcOprn[OP_FIELD] || !isVariableField(n)) break;
         uint32_t t = temp();
@@ -497,6 +558,8 @@ struct Compiler : ScalarOperands<ScalarCode> {
         // A method called for what it changes: its value goes to ans, or nowhere.
         if (s->noperands == 1 && fn == pcOprn[s->opcode] && s->operands[0]->opcode >= OP_MBF_CALL_0 &&
             s->operands[0]->opcode <= OP_MBF_CALL_3) {
+          int place = listMethod(s->operands[0], 1);
+          if (place >= 0) return listPut(s->operands[0], place, s->opcode == OP_SET_ANS);
           uint32_t r = expr(s->operands[0]);
           if (s->opcode == OP_DISCARD) return;
           uint32_t x = var(0);
@@ -672,7 +735,8 @@ struct Compiler : ScalarOperands<ScalarCode> {
         r[0] = o.a; r[1] = o.b; r[2] = o.c;
         return k;
       }
-      case SC_MARK: case SC_JUMP: case SC_EXIT: case SC_FLOAD: case SC_DIM: return 0;
+      case SC_MARK: case SC_JUMP: case SC_EXIT: case SC_FLOAD: case SC_DIM: case SC_LLEN: case SC_LTAKE: return 0;
+      case SC_LPUT: r[0] = o.a; return 1;
       case SC_CALLN: return 0;  // its arguments are intermediate results, moved there
       case SC_RET: r[0] = 0; return 1;
       default: r[0] = o.a; r[1] = o.b; return 2;  // arithmetic, comparisons, bounds, LOAD2
@@ -681,7 +745,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
   static bool writes(const RawOp& o) {
     return o.code <= SC_NEG || o.code == SC_LOAD1 || o.code == SC_LOAD2 || o.code == SC_CALL ||
            o.code == SC_CALLN || o.code == SC_FN || o.code == SC_FLOAD || o.code == SC_DIM || o.code == SC_FOR || o.code == SC_NEXT ||
-           o.code == SC_FORS || o.code == SC_NEXTS;
+           o.code == SC_FORS || o.code == SC_NEXTS || o.code == SC_LLEN || o.code == SC_LTAKE;
   }
 
   // Which variables are set on every path to each operation. A body reads only those (its
@@ -807,9 +871,24 @@ struct Compiler : ScalarOperands<ScalarCode> {
       if (isJump(o.code)) o.aux = at[o.aux];
   }
 
-  // A variable a region holds as a double, a matrix, a function or a receiver is that alone.
+  // A variable a region holds as a double, a matrix, a list, a function or a receiver is that
+  // alone; ans holding a list holds nothing else.
   bool conflicts() const {
     if (body) return false;
+    for (const ScalarList& l : lists) {
+      if (ansList && l.slot == 0) return true;
+      for (const ScalarVar& v : vars)
+        if (v.slot == l.slot) return true;
+      for (const ScalarMatrix& m : mats)
+        if (m.slot == l.slot) return true;
+      for (const ScalarField& f : fields)
+        if (f.slot == l.slot) return true;
+      for (const ScalarCall& c : calls)
+        if ((c.kind == kCallVariable || c.kind == kCallMember) && c.index == l.slot) return true;
+    }
+    if (ansList)
+      for (const ScalarVar& v : vars)
+        if (v.slot == 0) return true;
     for (const ScalarMatrix& m : mats)
       for (const ScalarVar& v : vars)
         if (v.slot == m.slot) return true;
@@ -848,7 +927,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
 bool setsRegister(uint8_t code) {
   return code <= SC_NEG || code == SC_LOAD1 || code == SC_LOAD2 || code == SC_CALL || code == SC_CALLN || code == SC_FN ||
          code == SC_FLOAD || code == SC_DIM || code == SC_FOR || code == SC_NEXT || code == SC_FORS ||
-         code == SC_NEXTS;
+         code == SC_NEXTS || code == SC_LLEN || code == SC_LTAKE;
 }
 
 // The operations that read the register the last operation on every path to them set, given
@@ -908,10 +987,11 @@ ScalarProgram* layOut(const Compiler& k, uint32_t kind, bool usable) {
   uint32_t ns = usable ? static_cast<uint32_t>(k.stops.size()) : 0;
   uint32_t nf = usable ? static_cast<uint32_t>(k.fields.size()) : 0;
   uint32_t nb = usable ? static_cast<uint32_t>(k.builtins.size()) : 0;
+  uint32_t nl = usable ? static_cast<uint32_t>(k.lists.size()) : 0;
   uint32_t no = usable ? static_cast<uint32_t>(k.ops.size()) : 0;
   size_t bytes = sizeof(ScalarProgram) + nv * sizeof(ScalarVar) + ncalls * sizeof(ScalarCall) +
                  nm * sizeof(ScalarMatrix) + ns * sizeof(ScalarStop) + nf * sizeof(ScalarField) +
-                 nb * sizeof(ScalarBuiltin) + nc * sizeof(double) +
+                 nb * sizeof(ScalarBuiltin) + nl * sizeof(ScalarList) + nc * sizeof(double) +
                  no * sizeof(ScalarOp);
   auto* p = static_cast<ScalarProgram*>(m_malloc(bytes));
   p->bytes = bytes;
@@ -925,7 +1005,7 @@ ScalarProgram* layOut(const Compiler& k, uint32_t kind, bool usable) {
   p->nstops = ns;
   p->nfields = nf;
   p->nbuiltins = nb;
-  p->reserved = 0;
+  p->nlists = nl;
   p->nin = k.nin;
   p->gaveUp = 0;
   p->funcInputs = k.funcInputs;
@@ -936,6 +1016,7 @@ ScalarProgram* layOut(const Compiler& k, uint32_t kind, bool usable) {
   std::copy(k.stops.begin(), k.stops.end(), p->stops());
   std::copy(k.fields.begin(), k.fields.end(), p->fields());
   std::copy(k.builtins.begin(), k.builtins.end(), p->builtins());
+  std::copy(k.lists.begin(), k.lists.end(), p->lists());
   std::copy(k.consts.begin(), k.consts.end(), p->consts());
   for (uint32_t i = 0; i < no; ++i) {
     const Compiler::RawOp& r = k.ops[i];
@@ -953,7 +1034,7 @@ ScalarProgram* layOut(const Compiler& k, uint32_t kind, bool usable) {
 
 bool fits(const Compiler& k, uint32_t maxRegs) {
   return !k.failed && k.vars.size() + k.consts.size() + k.maxTemps <= maxRegs &&
-         k.mats.size() <= kScalarMaxMats && k.ops.size() <= kScalarMaxOps && !k.ops.empty();
+         k.mats.size() <= kScalarMaxMats && k.lists.size() <= kScalarMaxLists && k.ops.size() <= kScalarMaxOps && !k.ops.empty();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "core/exits.h"
 #include "kernels/elements/real_remainder.h"
 #include "runtime/compile/scalar_functions.h"
+#include "runtime/compile/scalar_lists.h"
 #include "runtime/eval/conditions.h"
 #include "runtime/frames/funcrec.h"
 #include "runtime/frames/funcstack.h"
@@ -202,7 +203,7 @@ const ScalarOp* runScalarOps(ScalarProgram* p, double* regs, ScalarRun& run) {
       &&jf_eq, &&jf_gt, &&jf_lt, &&jf_ne, &&jf_ge, &&jf_le,
       &&jt_nz, &&jf_nz, &&jump, &&for_, &&next, &&fors, &&nexts, &&bounds, &&steps,
       &&load1, &&load2, &&store1, &&store2, &&dim,
-      &&call, &&calln, &&fn, &&fload, &&fstore, &&mark, &&end, &&end,
+      &&call, &&calln, &&fn, &&fload, &&fstore, &&llen, &&ltake, &&lput, &&mark, &&end, &&end,
       &&add_a, &&sub_a, &&mul_a, &&div_a, &&mod_a,
       &&add_b, &&sub_b, &&mul_b, &&div_b, &&mod_b,
       &&neg_a, &&mov_a,
@@ -369,6 +370,16 @@ calln: {
   if (!enterBodyN(q, regs + o->a, &r, run)) [[unlikely]] return o;
   SET(r);
 }
+llen:
+  SET(static_cast<double>(run.lists[o->x]->value->len));
+ltake: {
+  double d;
+  if (!takeFromList(run.lists[o->x], o->b != 0, &d)) return o;
+  SET(d);
+}
+lput:
+  putInList(run.lists[o->x], regs[o->a], o->b != 0, o->c ? run.ans : nullptr);
+  NEXT();
 mark:
   run.marks |= uint64_t{1} << o->a;
   NEXT();

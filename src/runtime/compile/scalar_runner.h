@@ -5,6 +5,7 @@
 #include "runtime/compile/scalar_program.h"
 
 struct Matrix;
+struct Variable;
 // A matrix as a loop region reads and writes it: its kind never changes in a run; a vector the
 // region may grow takes a store one past its end in place while its record has room (`room`
 // elements; len where the run grows nothing there), as the general route would grow it.
@@ -44,6 +45,8 @@ struct ScalarRun {
   uint64_t marks = 0;                       // the variables set so far (SC_MARK)
   uint32_t depth = 0;                       // of the frame the running call would have
   double* const* fields = nullptr;          // the running method's receiver's (SC_FLOAD)
+  Variable* const* lists = nullptr;         // a region's lists' variables
+  Variable* ans = nullptr;                  // where a region's statements keep a list
   uint64_t number;                          // the run's own, for the callees it looked up
   ScalarRun();
 };
