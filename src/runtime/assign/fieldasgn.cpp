@@ -200,6 +200,20 @@ Matrix* doParFieldAsgn(PcNode* node) {
   }
 }
 
+namespace {
+// A table alone in a variable of no domain takes the entry where it lies: the protocol of the
+// general store would find that same place, copy nothing and test nothing.
+bool storedInPlainTable(PcNode* tableNode, Matrix* k, Matrix* v) {
+  if (tableNode->opcode != OP_VAR) return false;
+  Variable* var = getVar(tableNode->value);
+  Matrix* t = var->value;
+  if (var->domain || t->l2type != L2_HASH || isShared(t)) return false;
+  HeldAcrossCall heldKey(k);
+  addHashData(hashTableOf(t), k, v);
+  return true;
+}
+}  // namespace
+
 Matrix* doHashAsgn(PcNode* node) {
   PcNode* entry = node->operands[0];
   PcNode* tableNode = entry->operands[0];
@@ -207,7 +221,7 @@ Matrix* doHashAsgn(PcNode* node) {
   HeldAcrossCall heldValue(v);
   Matrix* k = evalNode(entry->operands[1]);
   Matrix* shown = v;
-  {
+  if (!storedInPlainTable(tableNode, k, v)) {
     HeldAcrossCall heldKey(k);
     LvalueChange change(tableNode);
     Matrix* t = *change.slot;

@@ -10,6 +10,7 @@
 #include "runtime/objects/member_funcs.h"
 #include "runtime/objects/objfields.h"
 #include "runtime/eval/index_eval.h"
+#include "runtime/eval/scalar_expr.h"
 #include "frontend/literals.h"
 #include "frontend/scopes.h"
 #include "frontend/start_tables.h"
@@ -73,6 +74,12 @@ Matrix* userFunctionParameter(Matrix* fv, int field, PcNode* node) {
 
 Matrix* getListEntry(PcNode* node) {
   Matrix* list = evalNode(node->operands[0]);
+  // A position read as a double, whole and inside the list, names its item without an index
+  // record; the reading runs no code, so anything else is then read the general way.
+  double x;
+  if (isListKind(list) && evalScalarOperand(node->operands[1], &x) && x >= 1 && x <= list->len &&
+      x == static_cast<double>(static_cast<uint32_t>(x)))
+    return detach(listData(list)[static_cast<uint32_t>(x) - 1], list);
   int max;
   Matrix* index;
   {
