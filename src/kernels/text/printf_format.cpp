@@ -16,13 +16,16 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 FmtClass classOf(char letter, bool* ok) {
   *ok = true;
-  if (letter && strchr("diouxX", letter)) return FmtClass::Integer;
-  if (letter && strchr("fegEG", letter)) return FmtClass::Floating;
-  if (letter == 's') return FmtClass::String;
-  if (letter == 'c') return FmtClass::Char;
-  *ok = false;
-  return FmtClass::Integer;
+  switch (letter) {
+    case 'd': case 'i': case 'o': case 'u': case 'x': case 'X': return FmtClass::Integer;
+    case 'f': case 'e': case 'g': case 'E': case 'G': return FmtClass::Floating;
+    case 's': return FmtClass::String;
+    case 'c': return FmtClass::Char;
+    default: *ok = false; return FmtClass::Integer;
+  }
 }
+
+bool isFlag(char c) { return c == '-' || c == '+' || c == ' ' || c == '#'; }
 
 // A one-element big integer or multiprecision value as a double or an int, through the
 // value layer's conversions so both kinds round the way the rest of the system does.
@@ -89,11 +92,20 @@ const char* copyLiteral(const char* p, std::string* out) {
 }
 
 bool retrieve_fmt(const char* p, PrintConv* c) {
-  *c = PrintConv{};
+  // Field by field: a whole default record built on the stack and copied over is read back
+  // across the halves it was written in, a stall longer than the rest of a short conversion.
   c->begin = p;
+  c->end = nullptr;
+  std::memset(c->flags, 0, sizeof c->flags);
+  c->zero = false;
+  c->width = -1;
+  c->precision = -1;
+  c->length = 0;
+  c->letter = 0;
+  c->cls = FmtClass::Integer;
   const char* q = p + 1;
   int nflags = 0;
-  while (*q && strchr("-+ #", *q)) {
+  while (isFlag(*q)) {
     if (memchr(c->flags, *q, static_cast<size_t>(nflags))) return false;
     c->flags[nflags++] = *q++;
   }
