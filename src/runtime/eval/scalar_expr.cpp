@@ -15,8 +15,10 @@ namespace {
 // (another operation, a variable, a literal, or a variable with a literal), so that leaves
 // are read in place and every value travels in a register. The operations run in the tree's
 // own order, so every double is the one the general route gives.
-enum Kind { K_STEP, K_VAR, K_CONST, K_VK, K_KV, K_ELEM, K_FIELD };
-constexpr uint32_t kKinds = 7;
+// x[c] and x[i] of one index, a literal or a variable, are read in the step itself (K_ELEMK,
+// K_ELEMV); any other element read goes through the general reader (K_ELEM).
+enum Kind { K_STEP, K_VAR, K_CONST, K_VK, K_KV, K_ELEM, K_FIELD, K_ELEMK, K_ELEMV };
+constexpr uint32_t kKinds = 9;
 using Operand = ScalarStep::Operand;
 
 inline double readVar(uint32_t slot) {
@@ -57,6 +59,24 @@ inline double applyOp(uint32_t op, double a, double b) {
   return x;
 }
 
+// A position 1..bound, as the general route reads it: truncated toward zero.
+inline bool positionIn(double x, uint32_t bound, size_t* k) {
+  if (!(x >= 1.0 && x < static_cast<double>(bound) + 1.0)) return false;
+  *k = static_cast<size_t>(x) - 1;
+  return true;
+}
+
+// Element x of the real matrix a variable holds, as readRealElement reads it.
+inline double readElementAt(uint32_t slot, double x) {
+  const Matrix* a = getVarMat(slot);
+  size_t k;
+  if ((a->l2type != L2_REAL_MATRIX && a->l2type != L2_REAL_SCALAR) || !positionIn(x, a->len, &k)) [[unlikely]] {
+    frameState().g_scalarMiss = true;
+    return 0;
+  }
+  return a->rdata[k];
+}
+
 inline double readField(uint32_t slot, int field) {
   double x;
   if (!readScalarField(slot, field, &x)) [[unlikely]] {
@@ -78,6 +98,10 @@ inline double read(Operand o) {
     return readElement(o.node);
   } else if constexpr (K == K_FIELD) {
     return readField(o.f.slot, o.f.field);
+  } else if constexpr (K == K_ELEMK) {
+    return readElementAt(o.el.slot, o.el.k);
+  } else if constexpr (K == K_ELEMV) {
+    return readElementAt(o.el.slot, readVar(o.el.index));
   } else if constexpr (K == K_VK) {
     return applyOp(o.vk.op, readVar(o.vk.slot), o.vk.k);
   } else {
@@ -107,13 +131,13 @@ template <uint32_t OP, Kind A>
 constexpr RunRow runsWith() {
   return {runStep<OP, A, K_STEP>, runStep<OP, A, K_VAR>, runStep<OP, A, K_CONST>,
           runStep<OP, A, K_VK>, runStep<OP, A, K_KV>, runStep<OP, A, K_ELEM>,
-          runStep<OP, A, K_FIELD>};
+          runStep<OP, A, K_FIELD>, runStep<OP, A, K_ELEMK>, runStep<OP, A, K_ELEMV>};
 }
 template <uint32_t OP>
 constexpr std::array<RunRow, kKinds> runsFor() {
   return {runsWith<OP, K_STEP>(), runsWith<OP, K_VAR>(), runsWith<OP, K_CONST>(),
           runsWith<OP, K_VK>(), runsWith<OP, K_KV>(), runsWith<OP, K_ELEM>(),
-          runsWith<OP, K_FIELD>()};
+          runsWith<OP, K_FIELD>(), runsWith<OP, K_ELEMK>(), runsWith<OP, K_ELEMV>()};
 }
 constexpr std::array<std::array<RunRow, kKinds>, 5> kStepRuns = {
     runsFor<0>(), runsFor<1>(), runsFor<2>(), runsFor<3>(), runsFor<4>()};
@@ -164,6 +188,17 @@ Kind emitOperand(const PcNode* n, Operand* o, ScalarStep** next) {
     return K_CONST;
   }
   if (isElementRead(n->opcode)) {
+    const PcNode* index = n->opcode == OP_REF && n->noperands == 2 ? unwrap(n->operands[1]) : nullptr;
+    if (index && n->operands[0]->opcode == OP_VAR &&
+        ((index->opcode == OP_LITERAL && index->literal->l2type == L2_REAL_SCALAR) || index->opcode == OP_VAR)) {
+      o->el.slot = n->operands[0]->value;
+      if (index->opcode == OP_VAR) {
+        o->el.index = index->value;
+        return K_ELEMV;
+      }
+      o->el.k = index->literal->rdata[0];
+      return K_ELEMK;
+    }
     o->node = n;
     return K_ELEM;
   }
@@ -203,14 +238,6 @@ const ScalarStep* compileScalarTree(const PcNode* root) {
   return first;
 }
 
-namespace {
-// A position 1..bound, as the general route reads it: truncated toward zero.
-bool positionIn(double x, uint32_t bound, size_t* k) {
-  if (!(x >= 1.0 && x < static_cast<double>(bound) + 1.0)) return false;
-  *k = static_cast<size_t>(x) - 1;
-  return true;
-}
-}  // namespace
 
 bool realElementPosition(const PcNode* index, bool twoIndices, const Matrix* a, size_t* k) {
   if (!twoIndices) {

@@ -32,6 +32,12 @@ struct ScalarStep {
       uint32_t slot;
       int32_t field;
     } f;
+    // An element x[c] of a literal position, or x[i] of a variable's.
+    struct {
+      uint32_t slot;
+      uint32_t index;
+      double k;
+    } el;
   } a, b;
 };
 const ScalarStep* compileScalarTree(const PcNode* root);
