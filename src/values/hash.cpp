@@ -270,8 +270,10 @@ bool sparseEqualsScalar(Matrix* sparse, Matrix* scalar, bool* decided) {
 }
 
 bool keysEqual(Matrix* a, Matrix* b) {
-  // Text keys are the common case; two texts are equal by their characters alone.
+  // Texts and numbers are the common keys: two texts are equal by their characters alone, two
+  // numbers by their values, as their comparison has it.
   if (a->l2type == L2_STRING && b->l2type == L2_STRING) return a == b || strcmp(strData(a), strData(b)) == 0;
+  if (a->l2type == L2_REAL_SCALAR && b->l2type == L2_REAL_SCALAR) return realValuesEqual(a->rdata[0], b->rdata[0]);
   bool decided;
   bool eq = sparseEqualsScalar(a, b, &decided);
   if (!decided) eq = sparseEqualsScalar(b, a, &decided);
@@ -290,6 +292,25 @@ HashNode* findNode(HashTable* t, Matrix* key, HashNode** prev = nullptr) {
       if (prev) *prev = before;
       return n;
     }
+  }
+  return nullptr;
+}
+
+// The node of a key equal to the real scalar x, found as findNode finds that scalar's: another
+// key of its code is compared with a record of x, which few tables ever need.
+HashNode* findNumberNode(HashTable* t, double x) {
+  pollInterrupt();
+  uint32_t code = scalarCode(x);
+  for (HashNode* n = chainHead(t, code); n; n = n->next) {
+    if (n->code != code) continue;
+    if (n->key->l2type == L2_REAL_SCALAR) {
+      if (realValuesEqual(n->key->rdata[0], x)) return n;
+      continue;
+    }
+    Matrix* probe = newRealScalarMat(x);
+    bool equal = keysEqual(n->key, probe);
+    releaseMat(probe);
+    if (equal) return n;
   }
   return nullptr;
 }
@@ -482,6 +503,26 @@ Matrix** findHashDataAddr(HashTable* table, Matrix* key) {
 }
 
 Matrix** findDfltHashDataAddr(HashTable* table) { return &table->dflt; }
+
+Matrix* findHashNumber(HashTable* table, double key) {
+  HashNode* n = findNumberNode(table, key);
+  return n ? n->value : table->dflt;
+}
+
+void putHashNumber(HashTable* table, double key, double value) {
+  HashNode* n = findNumberNode(table, key);
+  if (!n) {
+    appendNode(table, newRealScalarMat(key), newRealScalarMat(value));
+    return;
+  }
+  Matrix* old = n->value;
+  if (old->l2type == L2_REAL_SCALAR && !isShared(old)) {
+    old->rdata[0] = value;
+    return;
+  }
+  n->value = linkMat(newRealScalarMat(value));
+  ucReleaseMat(old);
+}
 
 void setDfltHashVal(HashTable* table, Matrix* value) {
   linkMat(value);

@@ -35,6 +35,11 @@ void addHashData(HashTable* table, Matrix* key, Matrix* value);
 Matrix* findHashData(HashTable* table, Matrix* key);
 Matrix** findHashDataAddr(HashTable* table, Matrix* key);
 Matrix** findDfltHashDataAddr(HashTable* table);
+// The value under a key that is the real scalar `key` (the default when none), and the store of
+// a real scalar there, as findHashData and addHashData do with records of those numbers; a value
+// of the table's own that is a real scalar takes the number where it lies.
+Matrix* findHashNumber(HashTable* table, double key);
+void putHashNumber(HashTable* table, double key, double value);
 void setDfltHashVal(HashTable* table, Matrix* value);
 Matrix* getDfltHashVal(HashTable* table);
 HashNode* newHashNode(uint32_t index, Matrix* key, Matrix* value);

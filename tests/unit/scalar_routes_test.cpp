@@ -626,6 +626,31 @@ TEST_F(ScalarRoutesTest, ListsInLoopsPrintWhatTheGeneralRoutePrints) {
   expectBothRoutesAlike(cases);
 }
 
+// Hash tables whose entries under numbers loops read and write (T@k, T@k = e): absent keys and
+// the default, keys of other kinds that equal a number, entries that are no real numbers, a table
+// held twice or with a domain, a table replaced part way, NaN and signed zero keys.
+TEST_F(ScalarRoutesTest, TableEntriesInLoopsPrintWhatTheGeneralRoutePrints) {
+  runConsole("tr_any = function (o) -> r, r = 1; end; tr_d = {1 => 1} in tr_any;\n");
+  const std::vector<std::vector<std::string>> cases = {
+      {"tr_m = {1 => 1}; tr_m@default = 0; tr_b = 0; for tr_n = 2:300, tr_k = tr_n; tr_s = 0; "
+       "while tr_m@tr_k == 0, if tr_k % 2 == 0, tr_k = tr_k / 2; else tr_k = 3 * tr_k + 1; end; tr_s += 1; end; "
+       "tr_m@tr_n = tr_s + tr_m@tr_k; if tr_m@tr_n > tr_b, tr_b = tr_m@tr_n; end; end; [tr_b, tr_m@27, tr_m@299]",
+       "tr_t = {1 => 5}; tr_x = 0; for tr_i = 1:4, tr_x = tr_x + tr_t@tr_i; end", "tr_x",
+       "tr_t@default = 2; for tr_i = 1:4, tr_x = tr_x + tr_t@tr_i; end; tr_x"},
+      {"tr_t = {2 => 10, 3Z => 20, \"a\" => 30, 5 => \"text\"}; tr_t@default = -1; tr_x = 0; "
+       "for tr_i = 1:6, tr_x = tr_x * 10 + tr_t@tr_i; end", "tr_x", "tr_i",
+       "tr_t = {2 => 10, 3Z => 20}; for tr_i = 1:3, tr_t@tr_i = tr_i * 1.5; end; [tr_t@1, tr_t@2, tr_t@3, tr_t@3Z]",
+       "tr_t = {0 => 1}; tr_t@default = 0; for tr_i = 1:2, tr_t@(-0 * tr_i) = tr_t@0 + 1; tr_t@(0 / 0) = tr_i; end; "
+       "[tr_t@0, tr_t@(0 / 0), tr_t@(-0)]"},
+      {"tr_t = {1 => 1}; tr_t@default = 0; tr_u = tr_t; for tr_i = 1:5, tr_t@tr_i = tr_t@(tr_i - 1) + tr_i; end; "
+       "[tr_t@5, tr_u@5]",
+       "[tr_u@1, tr_u@2]", "tr_t@3 = [1, 2]; tr_s = 0; for tr_i = 1:5, tr_s = tr_s + tr_t@tr_i; end", "[tr_s, tr_i]",
+       "tr_d = {1 => 1}; for tr_i = 2:4, tr_d@tr_i = tr_d@(tr_i - 1) * 2; end; [tr_d@4, tr_d@3]",
+       "tr_t = {1 => 1}; for tr_i = 2:4, tr_t@tr_i = tr_i; if tr_i == 3, tr_t = 7; end; end", "[tr_t, tr_i]"},
+  };
+  expectBothRoutesAlike(cases);
+}
+
 // The interrupt stops nested loops and recursion run in doubles as it stops the general route:
 // no frame left behind, the variables as the finished passes left them.
 TEST_F(ScalarRoutesTest, AnInterruptStopsNestedLoopsAndRecursion) {

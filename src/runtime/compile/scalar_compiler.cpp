@@ -100,9 +100,9 @@ struct Compiler : ScalarOperands<ScalarCode> {
   std::vector<ScalarStop> stops;
   std::vector<ScalarField> fields;  // a body's: of its receiver, as a method reaches them
   std::vector<ScalarBuiltin> builtins;
-  std::vector<ScalarList> lists;
+  std::vector<ScalarContainer> containers;
   bool ansList = false;      // a statement keeps a list in ans
-  bool stmtChanged = false;  // the statement has taken or put a list's item: nothing after may stop
+  bool stmtChanged = false;  // the statement has changed a container: nothing after may stop
   bool integerHere = false;  // the next expression may be a measuring builtin's integer
   std::vector<std::pair<const PcNode*, uint32_t>> nodeLabels;
   std::vector<int32_t> labelPos;
@@ -184,7 +184,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
   }
   uint32_t stop() {
     if (body) return 0;
-    // A stop reruns its statement on the general route, which would take or put that item again.
+    // A stop reruns its statement on the general route, which would make that change again.
     if (stmtChanged) failed = true;
     if (stmtStop < 0) {
       stops.push_back({stmtNode, stmtIndex});
@@ -207,15 +207,17 @@ struct Compiler : ScalarOperands<ScalarCode> {
   uint32_t objectField(const PcNode* target, bool written) {
     return field(target->value, written, target->operands[0]->value);
   }
-  uint32_t list(uint32_t slot, bool changed) {
-    for (uint32_t i = 0; i < lists.size(); ++i)
-      if (lists[i].slot == slot) {
-        lists[i].changed |= changed;
+  uint32_t container(uint32_t slot, bool table, bool changed) {
+    for (uint32_t i = 0; i < containers.size(); ++i)
+      if (containers[i].slot == slot) {
+        if (containers[i].table != table) failed = true;
+        containers[i].changed |= changed;
         return i;
       }
-    lists.push_back({slot, static_cast<uint8_t>(changed), {0, 0, 0}});
-    return static_cast<uint32_t>(lists.size() - 1);
+    containers.push_back({slot, static_cast<uint8_t>(table), static_cast<uint8_t>(changed), {0, 0}});
+    return static_cast<uint32_t>(containers.size() - 1);
   }
+  uint32_t list(uint32_t slot, bool changed) { return container(slot, false, changed); }
   void statementAt(PcNode* p, uint32_t k) {
     stmtNode = p;
     stmtIndex = k;
@@ -435,6 +437,15 @@ struct Compiler : ScalarOperands<ScalarCode> {
         if (place >= 0) return listTake(n, place);
         return memberCall(n, n->opcode - OP_MBF_CALL_0);
       }
+      case OP_HASH_ENTRY: {
+        // T@k of a table T under a number k: the run stops where the entry is no real scalar.
+        const PcNode* t = n->operands[0];
+        if (body || n->noperands != 2 || n->fn != pcOprn[OP_HASH_ENTRY] || t->opcode != OP_VAR) break;
+        uint32_t key = expr(n->operands[1]);
+        uint32_t r = temp();
+        emit(SC_HGET, r, key, 0, 0, stop(), container(t->value, true, false));
+        return r;
+      }
       case OP_LIST_LENGTH: {
         // #x of a list x: its item count, a real number.
         if (body || n->noperands != 1 || n->fn != pcOprn[OP_LIST_LENGTH] || n->operands[0]->opcode != OP_VAR ||
@@ -569,6 +580,18 @@ struct Compiler : ScalarOperands<ScalarCode> {
           return;
         }
         break;
+      case OP_HASH_ASGN: {
+        // T@k = e: the value first, then the key, as the general route takes them.
+        const PcNode* entry = s->operands[0];
+        if (body || s->noperands != 2 || fn != pcOprn[OP_HASH_ASGN] || entry->opcode != OP_HASH_ENTRY ||
+            entry->noperands != 2 || entry->operands[0]->opcode != OP_VAR)
+          break;
+        uint32_t v = expr(s->operands[1]);
+        uint32_t key = expr(entry->operands[1]);
+        emit(SC_HPUT, 0, key, 0, v, 0, container(entry->operands[0]->value, true, true));
+        stmtChanged = true;
+        return;
+      }
       case OP_FIELD_ASGN:
         // x.f = e of an object variable x; the value runs first, as the general route runs it.
         if (!body && s->noperands == 2 && isVariableField(s->operands[0]) && s->operands[1]->opcode != OP_IN &&
@@ -736,7 +759,8 @@ struct Compiler : ScalarOperands<ScalarCode> {
         return k;
       }
       case SC_MARK: case SC_JUMP: case SC_EXIT: case SC_FLOAD: case SC_DIM: case SC_LLEN: case SC_LTAKE: return 0;
-      case SC_LPUT: r[0] = o.a; return 1;
+      case SC_LPUT: case SC_HGET: r[0] = o.a; return 1;
+      case SC_HPUT: r[0] = o.a; r[1] = o.c; return 2;
       case SC_CALLN: return 0;  // its arguments are intermediate results, moved there
       case SC_RET: r[0] = 0; return 1;
       default: r[0] = o.a; r[1] = o.b; return 2;  // arithmetic, comparisons, bounds, LOAD2
@@ -745,7 +769,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
   static bool writes(const RawOp& o) {
     return o.code <= SC_NEG || o.code == SC_LOAD1 || o.code == SC_LOAD2 || o.code == SC_CALL ||
            o.code == SC_CALLN || o.code == SC_FN || o.code == SC_FLOAD || o.code == SC_DIM || o.code == SC_FOR || o.code == SC_NEXT ||
-           o.code == SC_FORS || o.code == SC_NEXTS || o.code == SC_LLEN || o.code == SC_LTAKE;
+           o.code == SC_FORS || o.code == SC_NEXTS || o.code == SC_LLEN || o.code == SC_LTAKE || o.code == SC_HGET;
   }
 
   // Which variables are set on every path to each operation. A body reads only those (its
@@ -875,7 +899,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
   // alone; ans holding a list holds nothing else.
   bool conflicts() const {
     if (body) return false;
-    for (const ScalarList& l : lists) {
+    for (const ScalarContainer& l : containers) {
       if (ansList && l.slot == 0) return true;
       for (const ScalarVar& v : vars)
         if (v.slot == l.slot) return true;
@@ -927,7 +951,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
 bool setsRegister(uint8_t code) {
   return code <= SC_NEG || code == SC_LOAD1 || code == SC_LOAD2 || code == SC_CALL || code == SC_CALLN || code == SC_FN ||
          code == SC_FLOAD || code == SC_DIM || code == SC_FOR || code == SC_NEXT || code == SC_FORS ||
-         code == SC_NEXTS || code == SC_LLEN || code == SC_LTAKE;
+         code == SC_NEXTS || code == SC_LLEN || code == SC_LTAKE || code == SC_HGET;
 }
 
 // The operations that read the register the last operation on every path to them set, given
@@ -987,11 +1011,11 @@ ScalarProgram* layOut(const Compiler& k, uint32_t kind, bool usable) {
   uint32_t ns = usable ? static_cast<uint32_t>(k.stops.size()) : 0;
   uint32_t nf = usable ? static_cast<uint32_t>(k.fields.size()) : 0;
   uint32_t nb = usable ? static_cast<uint32_t>(k.builtins.size()) : 0;
-  uint32_t nl = usable ? static_cast<uint32_t>(k.lists.size()) : 0;
+  uint32_t nl = usable ? static_cast<uint32_t>(k.containers.size()) : 0;
   uint32_t no = usable ? static_cast<uint32_t>(k.ops.size()) : 0;
   size_t bytes = sizeof(ScalarProgram) + nv * sizeof(ScalarVar) + ncalls * sizeof(ScalarCall) +
                  nm * sizeof(ScalarMatrix) + ns * sizeof(ScalarStop) + nf * sizeof(ScalarField) +
-                 nb * sizeof(ScalarBuiltin) + nl * sizeof(ScalarList) + nc * sizeof(double) +
+                 nb * sizeof(ScalarBuiltin) + nl * sizeof(ScalarContainer) + nc * sizeof(double) +
                  no * sizeof(ScalarOp);
   auto* p = static_cast<ScalarProgram*>(m_malloc(bytes));
   p->bytes = bytes;
@@ -1005,7 +1029,7 @@ ScalarProgram* layOut(const Compiler& k, uint32_t kind, bool usable) {
   p->nstops = ns;
   p->nfields = nf;
   p->nbuiltins = nb;
-  p->nlists = nl;
+  p->ncontainers = nl;
   p->nin = k.nin;
   p->gaveUp = 0;
   p->funcInputs = k.funcInputs;
@@ -1016,7 +1040,7 @@ ScalarProgram* layOut(const Compiler& k, uint32_t kind, bool usable) {
   std::copy(k.stops.begin(), k.stops.end(), p->stops());
   std::copy(k.fields.begin(), k.fields.end(), p->fields());
   std::copy(k.builtins.begin(), k.builtins.end(), p->builtins());
-  std::copy(k.lists.begin(), k.lists.end(), p->lists());
+  std::copy(k.containers.begin(), k.containers.end(), p->containers());
   std::copy(k.consts.begin(), k.consts.end(), p->consts());
   for (uint32_t i = 0; i < no; ++i) {
     const Compiler::RawOp& r = k.ops[i];
@@ -1034,7 +1058,7 @@ ScalarProgram* layOut(const Compiler& k, uint32_t kind, bool usable) {
 
 bool fits(const Compiler& k, uint32_t maxRegs) {
   return !k.failed && k.vars.size() + k.consts.size() + k.maxTemps <= maxRegs &&
-         k.mats.size() <= kScalarMaxMats && k.lists.size() <= kScalarMaxLists && k.ops.size() <= kScalarMaxOps && !k.ops.empty();
+         k.mats.size() <= kScalarMaxMats && k.containers.size() <= kScalarMaxContainers && k.ops.size() <= kScalarMaxOps && !k.ops.empty();
 }
 
 }  // namespace

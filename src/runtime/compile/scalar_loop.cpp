@@ -2,7 +2,7 @@
 #include "runtime/compile/scalar_loop.h"
 #include <algorithm>
 #include "runtime/compile/scalar_compiler.h"
-#include "runtime/compile/scalar_lists.h"
+#include "runtime/compile/scalar_containers.h"
 #include "runtime/compile/scalar_members.h"
 #include "runtime/compile/scalar_runner.h"
 #include "runtime/frames/calls.h"
@@ -173,9 +173,9 @@ ScalarLoopRun runScalarLoop(PcNode* node, ScalarStop* stop, RealGrowth grow) {
   }
   // A builtin runs in the region only while its global still holds it.
   if (!builtinsHeld(plan)) return kLoopNotRun;
-  Variable* lists[kScalarMaxLists];
+  Variable* containers[kScalarMaxContainers];
   Variable* ans = nullptr;
-  if (!placeLists(plan, lists, &ans)) return kLoopNotRun;
+  if (!placeContainers(plan, containers, &ans)) return kLoopNotRun;
   // A matrix written here has no domain to test; it is made the variable's own below.
   ScalarMatrixView views[kScalarMaxMats] = {};
   for (uint32_t i = 0; i < plan->nmats; ++i) {
@@ -252,7 +252,7 @@ ScalarLoopRun runScalarLoop(PcNode* node, ScalarStop* stop, RealGrowth grow) {
   run.region = &region;
   run.callees = callees;
   if (plan->nfields) run.fields = objectFields;
-  run.lists = lists;
+  run.containers = containers;
   run.ans = ans;
   run.depth = getStackDepth();
   const ScalarOp* end;

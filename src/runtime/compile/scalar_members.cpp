@@ -104,7 +104,7 @@ bool memberWritesNeverRepeat(ScalarProgram* plan, const ScalarCallee* callees) {
     const ScalarOp& o = plan->ops()[i];
     uint8_t code = scalarBaseCode(o.code);
     bool member = code == SC_CALL && plan->calls()[o.x].kind == kCallMember;
-    bool mayStop = code == SC_CALL || code == SC_FN || code == SC_BOUNDS || code == SC_LTAKE ||
+    bool mayStop = code == SC_CALL || code == SC_FN || code == SC_BOUNDS || code == SC_LTAKE || code == SC_HGET ||
                    (code >= SC_LOAD1 && code <= SC_STORE2);
     if (!mayStop) continue;
     ScalarProgram* method = member ? scalarMethodOf(callees[o.x].code, plan->calls()[o.x].nargs) : nullptr;

@@ -36,6 +36,8 @@ enum ScalarCode : uint8_t {
   SC_LLEN,    // dst = the item count of list x
   SC_LTAKE,   // dst = the last (b 0) or first (b 1) item of list x, taken out of it
   SC_LPUT,    // a put into list x at its end (b 0) or front (b 1); c 1: the list goes to ans
+  SC_HGET,    // dst = the entry of table x under the number a
+  SC_HPUT,    // the entry of table x under the number a = c
   SC_MARK,    // variable a was set: it goes back into its variable when the run ends
   SC_RET,     // a function body's end: the result is register 0
   SC_EXIT,    // a loop region's end: the loop is done
@@ -126,12 +128,14 @@ struct ScalarStop {
 };
 
 // A variable of a loop region holding a value list whose length it reads (#x) or whose items it
-// takes and puts (x.pop(), x.append(e) ...): such member calls compile for the list the variable
-// holds as the loop is compiled, and run while it holds one.
-struct ScalarList {
+// takes and puts (x.pop(), x.append(e) ...; such member calls compile for the list the variable
+// holds as the loop is compiled, and run while it holds one), or a hash table whose entries under
+// numbers it reads and writes (T@k, T@k = e).
+struct ScalarContainer {
   uint32_t slot;
-  uint8_t changed;  // items are taken or put: a value list of the variable's own, no domain
-  uint8_t pad[3];
+  uint8_t table;    // a hash table, else a list
+  uint8_t changed;  // items taken or put, entries written: the variable has no domain
+  uint8_t pad[2];
 };
 
 // A field of its receiver a method's body reads (parent.f) or writes (parent.f = e); in a loop
@@ -152,7 +156,7 @@ struct ScalarProgram {
   uint32_t kind;
   uint32_t nvars, nconsts, nregs, nops, ncalls, nmats, nstops;
   uint32_t nbuiltins;     // a loop's measuring builtins, checked as the run starts
-  uint32_t nlists;
+  uint32_t ncontainers;
   uint32_t nfields;       // a body that reaches its receiver's fields runs only as a method
   uint32_t nin;           // a body's inputs, in registers 1..nin
   uint32_t gaveUp;        // a body whose call could not run in doubles: it runs the general way
@@ -163,13 +167,13 @@ struct ScalarProgram {
   ScalarStop* stops() { return reinterpret_cast<ScalarStop*>(mats() + nmats); }
   ScalarField* fields() { return reinterpret_cast<ScalarField*>(stops() + nstops); }
   ScalarBuiltin* builtins() { return reinterpret_cast<ScalarBuiltin*>(fields() + nfields); }
-  ScalarList* lists() { return reinterpret_cast<ScalarList*>(builtins() + nbuiltins); }
-  double* consts() { return reinterpret_cast<double*>(lists() + nlists); }
+  ScalarContainer* containers() { return reinterpret_cast<ScalarContainer*>(builtins() + nbuiltins); }
+  double* consts() { return reinterpret_cast<double*>(containers() + ncontainers); }
   ScalarOp* ops() { return reinterpret_cast<ScalarOp*>(consts() + nconsts); }
 };
 static_assert(sizeof(ScalarProgram) % 8 == 0 && sizeof(ScalarVar) % 8 == 0 && sizeof(ScalarCall) % 8 == 0 &&
                   sizeof(ScalarStop) % 8 == 0 && sizeof(ScalarField) % 8 == 0 && sizeof(ScalarBuiltin) % 8 == 0 &&
-                  sizeof(ScalarList) % 8 == 0,
+                  sizeof(ScalarContainer) % 8 == 0,
               "the parts of a program stay aligned");
 
 // A function input's register holds the function's code in the bits of its double.
@@ -189,7 +193,7 @@ constexpr uint32_t kScalarMaxVars = 64;   // a run's set variables are a 64-bit 
 constexpr uint32_t kScalarMaxRegs = 255;  // registers are bytes
 constexpr uint32_t kScalarBodyRegs = 64;  // a body's array lives on the stack of each call
 constexpr uint32_t kScalarMaxMats = 16;
-constexpr uint32_t kScalarMaxLists = 16;
+constexpr uint32_t kScalarMaxContainers = 16;
 constexpr uint32_t kScalarMaxCalls = 255;
 constexpr uint32_t kScalarMaxArgs = 8;  // of a call, and inputs of a body
 constexpr uint32_t kScalarMaxOps = 60000;

@@ -4,7 +4,7 @@
 #include "core/exits.h"
 #include "kernels/elements/real_remainder.h"
 #include "runtime/compile/scalar_functions.h"
-#include "runtime/compile/scalar_lists.h"
+#include "runtime/compile/scalar_containers.h"
 #include "runtime/eval/conditions.h"
 #include "runtime/frames/funcrec.h"
 #include "runtime/frames/funcstack.h"
@@ -203,7 +203,7 @@ const ScalarOp* runScalarOps(ScalarProgram* p, double* regs, ScalarRun& run) {
       &&jf_eq, &&jf_gt, &&jf_lt, &&jf_ne, &&jf_ge, &&jf_le,
       &&jt_nz, &&jf_nz, &&jump, &&for_, &&next, &&fors, &&nexts, &&bounds, &&steps,
       &&load1, &&load2, &&store1, &&store2, &&dim,
-      &&call, &&calln, &&fn, &&fload, &&fstore, &&llen, &&ltake, &&lput, &&mark, &&end, &&end,
+      &&call, &&calln, &&fn, &&fload, &&fstore, &&llen, &&ltake, &&lput, &&hget, &&hput, &&mark, &&end, &&end,
       &&add_a, &&sub_a, &&mul_a, &&div_a, &&mod_a,
       &&add_b, &&sub_b, &&mul_b, &&div_b, &&mod_b,
       &&neg_a, &&mov_a,
@@ -371,14 +371,22 @@ calln: {
   SET(r);
 }
 llen:
-  SET(static_cast<double>(run.lists[o->x]->value->len));
+  SET(static_cast<double>(run.containers[o->x]->value->len));
 ltake: {
   double d;
-  if (!takeFromList(run.lists[o->x], o->b != 0, &d)) return o;
+  if (!takeFromList(run.containers[o->x], o->b != 0, &d)) return o;
   SET(d);
 }
 lput:
-  putInList(run.lists[o->x], regs[o->a], o->b != 0, o->c ? run.ans : nullptr);
+  putInList(run.containers[o->x], regs[o->a], o->b != 0, o->c ? run.ans : nullptr);
+  NEXT();
+hget: {
+  double d;
+  if (!readTableEntry(run.containers[o->x], regs[o->a], &d)) return o;
+  SET(d);
+}
+hput:
+  writeTableEntry(run.containers[o->x], regs[o->a], regs[o->c]);
   NEXT();
 mark:
   run.marks |= uint64_t{1} << o->a;

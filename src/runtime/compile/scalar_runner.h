@@ -45,7 +45,7 @@ struct ScalarRun {
   uint64_t marks = 0;                       // the variables set so far (SC_MARK)
   uint32_t depth = 0;                       // of the frame the running call would have
   double* const* fields = nullptr;          // the running method's receiver's (SC_FLOAD)
-  Variable* const* lists = nullptr;         // a region's lists' variables
+  Variable* const* containers = nullptr;    // the variables of a region's lists and tables
   Variable* ans = nullptr;                  // where a region's statements keep a list
   uint64_t number;                          // the run's own, for the callees it looked up
   ScalarRun();

@@ -1,5 +1,6 @@
-// Value lists of loops run in doubles: finding their variables, and the rarer half of a put.
-#include "runtime/compile/scalar_lists.h"
+// Value lists and hash tables of loops run in doubles: finding their variables, the rarer half
+// of a put, and an entry's store.
+#include "runtime/compile/scalar_containers.h"
 #include "runtime/assign/growth.h"
 #include "runtime/frames/funcstack.h"
 #include "runtime/frames/variables.h"
@@ -7,13 +8,15 @@
 #include "values/construct.h"
 #include "values/kinds.h"
 
-bool placeLists(ScalarProgram* p, Variable** lists, Variable** ans) {
+bool placeContainers(ScalarProgram* p, Variable** containers, Variable** ans) {
   *ans = nullptr;
-  for (uint32_t i = 0; i < p->nlists; ++i) {
-    const ScalarList& l = p->lists()[i];
-    Variable* v = getVar(l.slot);
-    if (l.changed ? v->value->l2type != L2_VLIST || v->domain : !isList(v->value)) return false;
-    lists[i] = v;
+  for (uint32_t i = 0; i < p->ncontainers; ++i) {
+    const ScalarContainer& c = p->containers()[i];
+    Variable* v = getVar(c.slot);
+    unsigned kind = v->value->l2type;
+    bool fit = c.table ? kind == L2_HASH : c.changed ? kind == L2_VLIST : isList(kind);
+    if (!fit || (c.changed && v->domain)) return false;
+    containers[i] = v;
   }
   const ScalarOp* ops = p->ops();
   for (uint32_t i = 0; i < p->nops && !*ans; ++i)
@@ -21,7 +24,7 @@ bool placeLists(ScalarProgram* p, Variable** lists, Variable** ans) {
   return true;
 }
 
-Matrix* ownList(Variable* v) {
+Matrix* ownContainer(Variable* v) {
   Matrix* own = cloneMatrix(v->value);
   storeInVariable(v, own);
   return own;
@@ -36,7 +39,7 @@ void putInList(Variable* v, double d, bool front, Variable* ans) {
     ucReleaseMat(l);
   }
   try {
-    if (isShared(l)) l = ownList(v);
+    if (isShared(l)) l = ownContainer(v);
     uint32_t n = l->len;
     if (l->cap >= (uint64_t(n) + 1) * sizeof(Matrix*)) {
       ++l->len;
@@ -53,4 +56,10 @@ void putInList(Variable* v, double d, bool front, Variable* ans) {
     throw;
   }
   if (ans) storeInVariable(ans, l);
+}
+
+void writeTableEntry(Variable* v, double key, double d) {
+  Matrix* t = v->value;
+  if (isShared(t)) t = ownContainer(v);
+  putHashNumber(hashTableOf(t), key, d);
 }

@@ -1,0 +1,55 @@
+// Value lists and hash tables of loops run in doubles: their variables found as a run starts,
+// list items taken and put and table entries under numbers read and written as the general
+// route's methods and operators do it.
+#pragma once
+#include <cstring>
+#include "runtime/compile/scalar_program.h"
+#include "values/hash.h"
+#include "values/matrix.h"
+#include "values/payload.h"
+#include "values/pools.h"
+
+// The variables of p's containers, when each holds what its code was compiled for: a list (a
+// value list of no domain where items are taken or put) or a hash table (of no domain where
+// entries are written); `ans` gets ans's variable when a statement keeps a list there. False,
+// with nothing changed, otherwise.
+bool placeContainers(ScalarProgram* p, Variable** containers, Variable** ans);
+
+// The container of the variable made its own, as the in-place change of a method or an entry's
+// store makes a shared one.
+Matrix* ownContainer(Variable* v);
+
+// x.append(d) (front: x.prepend(d)) of the value list v holds, as the method does it; with `ans`,
+// the statement's value, the list, then goes there.
+void putInList(Variable* v, double d, bool front, Variable* ans);
+
+// x.pop() (front: x.left_pop()) of the value list v holds, when the item is a real scalar: its
+// double; false, with nothing changed, for an empty list or another item, which the general
+// route takes.
+inline bool takeFromList(Variable* v, bool front, double* d) {
+  Matrix* l = v->value;
+  uint32_t n = l->len;
+  if (n == 0) return false;
+  Matrix* item = listData(l)[front ? 0 : n - 1];
+  if (item->l2type != L2_REAL_SCALAR) return false;
+  *d = item->rdata[0];
+  if (isShared(l)) [[unlikely]] l = ownContainer(v);
+  Matrix** items = listData(l);
+  if (front) std::memmove(items, items + 1, size_t(n - 1) * sizeof(Matrix*));
+  l->len = n - 1;
+  // The list's link was the item's; the general route hands it on to the variable assigned.
+  if (item->status < MAT_SINGLETON) ucReleaseMat(item);
+  return true;
+}
+
+// T@k of the table v holds, when the entry (or the default) is a real scalar: its double; false
+// otherwise, for the general route.
+inline bool readTableEntry(Variable* v, double key, double* d) {
+  const Matrix* e = findHashNumber(hashTableOf(v->value), key);
+  if (e->l2type != L2_REAL_SCALAR) return false;
+  *d = e->rdata[0];
+  return true;
+}
+
+// T@k = d of the table v holds.
+void writeTableEntry(Variable* v, double key, double d);
