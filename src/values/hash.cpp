@@ -42,13 +42,16 @@ uint32_t truncLow32(double x) {
 // Numbers that compare equal must land in the same bucket whatever their kind, so every
 // one-element number hashes as the real scalar of its value does: NaN by its own constant,
 // the rest by the bytes of the double. Zero is read as +0, which equals -0.
+// The Horner sum of the bytes is taken as the sum of each byte times its power of 31, the same
+// number modulo 2^32, whose products do not wait on one another.
+constexpr uint32_t power31(unsigned k) { return k == 0 ? 1u : 31u * power31(k - 1); }
 uint32_t scalarCode(double x) {
   if (std::isnan(x)) return kNanCode;
   if (x == 0.0) x = 0.0;
   unsigned char bytes[sizeof(double)];
   memcpy(bytes, &x, sizeof bytes);
   uint32_t h = 0;
-  for (unsigned i = 0; i < sizeof bytes; ++i) h = horner(h, bytes[i]);
+  for (unsigned i = 0; i < sizeof bytes; ++i) h += bytes[i] * power31(sizeof bytes - 1 - i);
   return h;
 }
 
