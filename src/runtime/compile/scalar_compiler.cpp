@@ -214,7 +214,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
         containers[i].changed |= changed;
         return i;
       }
-    containers.push_back({slot, static_cast<uint8_t>(table), static_cast<uint8_t>(changed), {0, 0}});
+    containers.push_back({slot, static_cast<uint8_t>(table), static_cast<uint8_t>(changed), 0, 0});
     return static_cast<uint32_t>(containers.size() - 1);
   }
   uint32_t list(uint32_t slot, bool changed) { return container(slot, false, changed); }
@@ -337,6 +337,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
     emit(SC_LPUT, 0, v, static_cast<uint32_t>(place), toAns ? 1 : 0, 0, l);
     stmtChanged = true;
     ansList |= toAns;
+    containers[l].toAns |= toAns;
   }
 
   // The measure of the matrix a variable holds.

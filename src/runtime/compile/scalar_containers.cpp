@@ -17,10 +17,8 @@ bool placeContainers(ScalarProgram* p, Variable** containers, Variable** ans) {
     bool fit = c.table ? kind == L2_HASH : c.changed ? kind == L2_VLIST : isList(kind);
     if (!fit || (c.changed && v->domain)) return false;
     containers[i] = v;
+    if (c.toAns) *ans = getVar(0);
   }
-  const ScalarOp* ops = p->ops();
-  for (uint32_t i = 0; i < p->nops && !*ans; ++i)
-    if (ops[i].code == SC_LPUT && ops[i].c) *ans = getVar(0);
   return true;
 }
 

@@ -135,7 +135,8 @@ struct ScalarContainer {
   uint32_t slot;
   uint8_t table;    // a hash table, else a list
   uint8_t changed;  // items taken or put, entries written: the variable has no domain
-  uint8_t pad[2];
+  uint8_t toAns;    // a put whose statement keeps the list in ans
+  uint8_t pad;
 };
 
 // A field of its receiver a method's body reads (parent.f) or writes (parent.f = e); in a loop
