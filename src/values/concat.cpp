@@ -69,6 +69,7 @@ struct Source {
 
 std::vector<Source> sourcesOf(Matrix* list, bool scalars, bool complex) {
   std::vector<Source> out;
+  out.reserve(list->len);  // one allocation, not one per doubling
   Matrix** items = listData(list);
   for (uint32_t i = 0; i < list->len; ++i) {
     Matrix* b = items[i];

@@ -3,6 +3,7 @@
 #include "runtime/eval/matlit.h"
 #include "runtime/frames/library_hooks.h"
 #include "runtime/eval/opnodes.h"
+#include "runtime/eval/scalar_expr.h"
 #include "runtime/frames/errors.h"
 #include "values/concat.h"
 #include "values/construct.h"
@@ -131,7 +132,23 @@ struct Literal {
 
 bool isNull(const Matrix* m) { return m->l2type == L2_NULL; }
 
+// A few blocks that are all real numbers read as doubles where they stand give the row or column
+// at once, with no record per block and no list of them; the readers run no code, so a literal
+// not read whole this way is built the general way. Null if not.
+constexpr uint32_t kQuickBlocks = 8;
+Matrix* realsAtOnce(PcNode* node, bool vertical) {
+  uint32_t n = node->noperands;
+  if (n < 2 || n > kQuickBlocks) return nullptr;
+  double x[kQuickBlocks];
+  for (uint32_t k = 0; k < n; ++k)
+    if (!evalScalarOperand(node->operands[k], &x[k])) return nullptr;
+  Matrix* r = vertical ? allocRealMat(n, n, 1) : allocRealMat(n, 1, n);
+  for (uint32_t k = 0; k < n; ++k) r->rdata[k] = x[k];
+  return r;
+}
+
 Matrix* buildLiteral(PcNode* node, bool vertical) {
+  if (Matrix* r = realsAtOnce(node, vertical)) return r;
   Literal lit{node, vertical, newListMat(node->noperands)};
   uint32_t k = 0;
   Matrix* first = evalCub(node, k);
