@@ -103,6 +103,7 @@ bool retrieve_fmt(const char* p, PrintConv* c) {
   c->length = 0;
   c->letter = 0;
   c->cls = FmtClass::Integer;
+  c->plain = PrintConv::kNotPlain;
   const char* q = p + 1;
   int nflags = 0;
   while (isFlag(*q)) {
@@ -137,6 +138,12 @@ bool retrieve_fmt(const char* p, PrintConv* c) {
   if (q - p - 1 > kMaxConvChars) return false;
   if (c->width > kMaxField || c->precision > kMaxField) return false;
   c->end = q;
+  // Decided here, one byte written once: a later test of the fields written one by one would
+  // read several of them in one load and wait for each store.
+  if (q == p + 2) {
+    if (c->letter == 'd' || c->letter == 'i') c->plain = PrintConv::kPlainInteger;
+    else if (c->letter == 's') c->plain = PrintConv::kPlainText;
+  }
   return true;
 }
 

@@ -59,15 +59,14 @@ class TextBuffer {
   // A %d, %i or %s with nothing between the '%' and the letter is the integer's digits or the
   // text itself, written here without the C formatter's parse of the conversion.
   bool plainConversion(const PrintConv& c, const PrintDatum& d) {
-    if (c.flags[0] || c.zero || c.width >= 0 || c.precision >= 0 || c.length) return false;
-    if (c.cls == FmtClass::String && c.letter == 's') {
+    if (c.plain == PrintConv::kPlainText) {
       // The formatter's count is an int: a longer text takes its path and its error.
       size_t n = strlen(d.s);
       if (n > INT_MAX) return false;
       append(d.s, n);
       return true;
     }
-    if (c.cls == FmtClass::Integer && (c.letter == 'd' || c.letter == 'i')) {
+    if (c.plain == PrintConv::kPlainInteger) {
       char digits[16];
       std::to_chars_result r = std::to_chars(digits, digits + sizeof digits, d.i);
       append(digits, static_cast<size_t>(r.ptr - digits));
