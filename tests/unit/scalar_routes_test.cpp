@@ -611,6 +611,10 @@ TEST_F(ScalarRoutesTest, ListsInLoopsPrintWhatTheGeneralRoutePrints) {
        "lr_s = newlist(0); for lr_i = 1:4, lr_s.append(lr_v[lr_i]); end", "[#lr_s, lr_i]", "ans",
        "lr_s = newlist(0); for lr_i = 1:3, lr_s.append(lr_i); lr_s.append([1, 2] * lr_i); end", "ans"},
       // ans as the list itself, and a list kept in ans part way through.
+      // ans read as a matrix or an object by a loop whose statements keep a list there: the
+      // second pass reads the list.
+      {"[10, 20, 30]", "lr_s = newlist(0); for lr_i = 1:3, lr_t = ans[2]; lr_s.append(lr_i); end", "[lr_t, lr_i]",
+       "{ax = 4}", "lr_s = newlist(0); for lr_i = 1:3, lr_t = ans.ax + 1; lr_s.append(lr_i); end", "[lr_t, lr_i]"},
       {"newlist(0);", "for lr_i = 1:3, ans.append(lr_i); end", "ans",
        "lr_s = newlist(0); lr_s.append(7); for lr_i = 1:2, lr_x = ans; lr_s.append(lr_i); end; lr_x"},
       // In a function's body, where nothing is kept in ans.

@@ -1,6 +1,7 @@
 // The one compiler of statements over doubles: loops at any level and function bodies.
 #include "runtime/compile/scalar_compiler.h"
 #include <algorithm>
+#include <utility>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -896,44 +897,25 @@ struct Compiler : ScalarOperands<ScalarCode> {
       if (isJump(o.code)) o.aux = at[o.aux];
   }
 
-  // A variable a region holds as a double, a matrix, a list, a function or a receiver is that
-  // alone; ans holding a list holds nothing else.
+  // A variable a region holds is one thing alone for the whole run: a double, a matrix, an object
+  // (whose fields it reaches and whose methods it calls), a function it calls, or a list or table;
+  // ans, where statements keep a list, is nothing else besides, since each such statement
+  // replaces what ans held.
   bool conflicts() const {
     if (body) return false;
-    for (const ScalarContainer& l : containers) {
-      if (ansList && l.slot == 0) return true;
-      for (const ScalarVar& v : vars)
-        if (v.slot == l.slot) return true;
-      for (const ScalarMatrix& m : mats)
-        if (m.slot == l.slot) return true;
-      for (const ScalarField& f : fields)
-        if (f.slot == l.slot) return true;
-      for (const ScalarCall& c : calls)
-        if ((c.kind == kCallVariable || c.kind == kCallMember) && c.index == l.slot) return true;
-    }
-    if (ansList)
-      for (const ScalarVar& v : vars)
-        if (v.slot == 0) return true;
-    for (const ScalarMatrix& m : mats)
-      for (const ScalarVar& v : vars)
-        if (v.slot == m.slot) return true;
-    for (const ScalarField& f : fields) {
-      for (const ScalarVar& v : vars)
-        if (v.slot == f.slot) return true;
-      for (const ScalarMatrix& m : mats)
-        if (m.slot == f.slot) return true;
-      for (const ScalarCall& c : calls)
-        if (c.kind == kCallVariable && c.index == f.slot) return true;
-    }
+    enum Role : uint8_t { kDouble, kMatrix, kObject, kFunction, kContainer, kKeptList };
+    std::vector<std::pair<uint32_t, uint8_t>> held;
+    for (const ScalarVar& v : vars) held.push_back({v.slot, kDouble});
+    for (const ScalarMatrix& m : mats) held.push_back({m.slot, kMatrix});
+    for (const ScalarField& f : fields) held.push_back({f.slot, kObject});
     for (const ScalarCall& c : calls)
-      if (c.kind == kCallVariable || c.kind == kCallMember) {
-        for (const ScalarVar& v : vars)
-          if (v.slot == c.index) return true;
-        for (const ScalarMatrix& m : mats)
-          if (m.slot == c.index) return true;
-        for (const ScalarCall& d : calls)
-          if (d.kind != c.kind && (d.kind == kCallVariable || d.kind == kCallMember) && d.index == c.index) return true;
-      }
+      if (c.kind == kCallVariable || c.kind == kCallMember)
+        held.push_back({c.index, c.kind == kCallMember ? kObject : kFunction});
+    for (const ScalarContainer& l : containers) held.push_back({l.slot, kContainer});
+    if (ansList) held.push_back({0, kKeptList});
+    std::sort(held.begin(), held.end());
+    for (size_t i = 1; i < held.size(); ++i)
+      if (held[i].first == held[i - 1].first && held[i].second != held[i - 1].second) return true;
     return false;
   }
 
