@@ -295,7 +295,10 @@ TEST_F(MemberCallRoutesTest, MethodsCalledInLoopsPrintWhatTheGeneralRoutePrints)
        "global.mc_gf = function (a) -> y, y = [a, a]; end; mcr_s = 0; for mc_i = 1:4, mcr_s = mc_p.step(1) + mc_p.viaGlobal(mc_i); end",
        "[mc_i, mc_p.x]",
        "global.mc_gf = function (a) -> y, y = a * 2; end; for mc_i = 1:4, mcr_s = mc_p.viaGlobal(mc_i) + mc_p.step(1); end; "
-       "[mcr_s, mc_i, mc_p.x]"},
+       "[mcr_s, mc_i, mc_p.x]",
+       // A call of four arguments whose body gives up, after the method wrote its receiver.
+       "global.mc_g4 = function (a, b, c, d) -> r, r = a + b + c + d; z = \"s\"; end; mc_p = McL.new(); mcr_s = 0; "
+       "for mc_i = 1:3, mcr_s = mcr_s + mc_p.step(1) + mc_g4(1, 2, 3, mc_i); end; [mcr_s, mc_i, mc_p.x, mc_p.hits]"},
       // One loop, compiled once, run with receivers of other classes and kinds; the depth limit
       // met in a loop of member calls.
       {"mc_run = function (o, n) -> s, s = 0; for k = 1:n, s = s + o.energy() + o.both(k, 2, 1); end; end;",

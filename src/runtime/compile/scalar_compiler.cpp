@@ -768,11 +768,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
       default: r[0] = o.a; r[1] = o.b; return 2;  // arithmetic, comparisons, bounds, LOAD2
     }
   }
-  static bool writes(const RawOp& o) {
-    return o.code <= SC_NEG || o.code == SC_LOAD1 || o.code == SC_LOAD2 || o.code == SC_CALL ||
-           o.code == SC_CALLN || o.code == SC_FN || o.code == SC_FLOAD || o.code == SC_DIM || o.code == SC_FOR || o.code == SC_NEXT ||
-           o.code == SC_FORS || o.code == SC_NEXTS || o.code == SC_LLEN || o.code == SC_LTAKE || o.code == SC_HGET;
-  }
+  static bool writes(const RawOp& o) { return scalarSetsRegister(o.code); }
 
   // Which variables are set on every path to each operation. A body reads only those (its
   // inputs are set by the call); a region marks the rest as read on entry, and keeps the
@@ -931,12 +927,6 @@ struct Compiler : ScalarOperands<ScalarCode> {
   }
 };
 
-bool setsRegister(uint8_t code) {
-  return code <= SC_NEG || code == SC_LOAD1 || code == SC_LOAD2 || code == SC_CALL || code == SC_CALLN || code == SC_FN ||
-         code == SC_FLOAD || code == SC_DIM || code == SC_FOR || code == SC_NEXT || code == SC_FORS ||
-         code == SC_NEXTS || code == SC_LLEN || code == SC_LTAKE || code == SC_HGET;
-}
-
 // The operations that read the register the last operation on every path to them set, given
 // it from the runner's own register (see SC_ADD_A). An operation sets that register's double
 // there, any other leaves it as it was.
@@ -948,7 +938,7 @@ void readLastResults(ScalarOp* ops, uint32_t n) {
     changed = false;
     for (uint32_t i = 0; i < n; ++i) {
       if (in[i] == kUnseen) continue;
-      int32_t out = setsRegister(ops[i].code) ? ops[i].dst : in[i];
+      int32_t out = scalarSetsRegister(ops[i].code) ? ops[i].dst : in[i];
       int32_t to[2];
       successors(ops, i, to);
       for (int32_t t : to) {

@@ -104,9 +104,7 @@ bool memberWritesNeverRepeat(ScalarProgram* plan, const ScalarCallee* callees) {
     const ScalarOp& o = plan->ops()[i];
     uint8_t code = scalarBaseCode(o.code);
     bool member = code == SC_CALL && plan->calls()[o.x].kind == kCallMember;
-    bool mayStop = code == SC_CALL || code == SC_FN || code == SC_BOUNDS || code == SC_LTAKE || code == SC_HGET ||
-                   (code >= SC_LOAD1 && code <= SC_STORE2);
-    if (!mayStop) continue;
+    if (!scalarMayStop(code)) continue;
     ScalarProgram* method = member ? scalarMethodOf(callees[o.x].code, plan->calls()[o.x].nargs) : nullptr;
     if (written[o.aux] && (!member || method->ncalls > 0)) return false;
     if (member && writesReceiver(method, callees[o.x].code)) written[o.aux] = 1;

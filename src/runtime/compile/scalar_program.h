@@ -69,6 +69,17 @@ constexpr uint8_t scalarBaseCode(uint8_t c) {
 static_assert(SC_JF_NZ - SC_JT_EQ == SC_JF_NZ_A - SC_JT_EQ_A && scalarBaseCode(SC_JF_LE_A) == SC_JF_LE &&
                   scalarBaseCode(SC_STORE1_C) == SC_STORE1 && scalarBaseCode(SC_MOD_B) == SC_MOD,
               "each code with an operand in the register follows its operation's");
+// Whether an operation (by its base code) sets its dst register.
+constexpr bool scalarSetsRegister(uint8_t c) {
+  return c <= SC_NEG || c == SC_LOAD1 || c == SC_LOAD2 || c == SC_CALL || c == SC_CALLN || c == SC_FN ||
+         c == SC_FLOAD || c == SC_DIM || c == SC_FOR || c == SC_NEXT || c == SC_FORS || c == SC_NEXTS ||
+         c == SC_LLEN || c == SC_LTAKE || c == SC_HGET;
+}
+// Whether an operation (by its base code) may stop a run, its aux then the stop's index.
+constexpr bool scalarMayStop(uint8_t c) {
+  return c == SC_CALL || c == SC_CALLN || c == SC_FN || c == SC_BOUNDS || c == SC_STEPS || c == SC_LTAKE ||
+         c == SC_HGET || (c >= SC_LOAD1 && c <= SC_STORE2);
+}
 static_assert(SC_JT_LE - SC_JT_EQ == OP_LE - OP_EQ && OP_NE - OP_EQ == 3,
               "the jump codes follow the comparison opcodes");
 
