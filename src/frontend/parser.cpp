@@ -61,11 +61,6 @@ PcNode* unaryNode(uint32_t opcode, PcNode* a, uint32_t line) {
 
 bool isVarOn(const PcNode* n, uint32_t slot) { return n->opcode == OP_VAR && n->value == slot; }
 bool isMds(const PcNode* n) { return n->opcode == OP_LITERAL && n->literal->l2type == L2_REAL_SCALAR; }
-// x.f of a variable x.
-bool isVariableField(const PcNode* n) {
-  return n->opcode == OP_FIELD && n->noperands == 1 && n->operands[0]->opcode == OP_VAR;
-}
-
 bool isFieldAccess(const PcNode* n) {
   return n->opcode == OP_FIELD || n->opcode == OP_FORCED_FIELD || n->opcode == OP_PAR_FIELD;
 }

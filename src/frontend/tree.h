@@ -31,6 +31,10 @@ PcNode* newPcNode(uint32_t opcode, uint32_t value, uint32_t noperands, uint32_t 
 void setPcNode(PcNode* node, uint32_t opcode, uint32_t value, uint32_t noperands);
 PcNode* newMatPcNode(Matrix* value, uint32_t line);
 inline void setPcCub(PcNode* node, uint32_t k, PcNode* child) { node->operands[k] = child; }
+// x.f of a variable x.
+inline bool isVariableField(const PcNode* n) {
+  return n->opcode == OP_FIELD && n->noperands == 1 && n->operands[0]->opcode == OP_VAR;
+}
 void addPcCub(PcNode* node, PcNode* child);
 void putPcToLib(PcNode* node);
 void putPcToSMPLib(PcNode* node);

@@ -6,6 +6,7 @@
 #include "runtime/compile/scalar_functions.h"
 #include "runtime/compile/scalar_containers.h"
 #include "runtime/eval/conditions.h"
+#include "runtime/eval/scalar_leaf.h"
 #include "runtime/frames/funcrec.h"
 #include "runtime/frames/funcstack.h"
 #include "frontend/globals.h"
@@ -13,12 +14,6 @@
 
 namespace {
 
-// A position 1..bound, truncated toward zero as the general route reads it.
-inline bool positionIn(double x, uint32_t bound, size_t* k) {
-  if (!(x >= 1.0 && x < static_cast<double>(bound) + 1.0)) return false;
-  *k = static_cast<size_t>(x) - 1;
-  return true;
-}
 inline bool position(const ScalarMatrixView& m, double x, size_t* k) { return positionIn(x, m.len, k); }
 inline bool position(const ScalarMatrixView& m, double x, double y, size_t* k) {
   size_t r, c;

@@ -59,13 +59,6 @@ inline double applyOp(uint32_t op, double a, double b) {
   return x;
 }
 
-// A position 1..bound, as the general route reads it: truncated toward zero.
-inline bool positionIn(double x, uint32_t bound, size_t* k) {
-  if (!(x >= 1.0 && x < static_cast<double>(bound) + 1.0)) return false;
-  *k = static_cast<size_t>(x) - 1;
-  return true;
-}
-
 // Element x of the real matrix a variable holds, as readRealElement reads it.
 inline double readElementAt(uint32_t slot, double x) {
   const Matrix* a = getVarMat(slot);

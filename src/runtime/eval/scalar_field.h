@@ -17,8 +17,3 @@ inline bool readScalarField(uint32_t slot, int field, double* out) {
   *out = v->rdata[0];
   return true;
 }
-
-// x.f of a variable x: the node shape the reader above serves.
-inline bool isVariableField(const PcNode* n) {
-  return n->opcode == OP_FIELD && n->noperands == 1 && n->operands[0]->opcode == OP_VAR;
-}

@@ -1,8 +1,16 @@
-// A variable or literal operand read as a double where it stands, without a call.
+// A variable or literal operand read as a double where it stands, without a call, and a position
+// read from a double.
 #pragma once
 #include "runtime/frames/variables.h"
 #include "frontend/tree.h"
 #include "values/matrix.h"
+
+// A position 1..bound as the general route reads it, truncated toward zero: its 0-based index.
+inline bool positionIn(double x, uint32_t bound, size_t* k) {
+  if (!(x >= 1.0 && x < static_cast<double>(bound) + 1.0)) return false;
+  *k = static_cast<size_t>(x) - 1;
+  return true;
+}
 
 // False when the node is neither, or holds anything but a real scalar.
 inline bool readScalarLeaf(const PcNode* n, double* x) {
