@@ -6,10 +6,10 @@
 #include "core/symbols.h"
 #include "runtime/automata/automaton.h"
 #include "runtime/eval/scalar_expr.h"
+#include "runtime/eval/scalar_field.h"
 #include "runtime/frames/errors.h"
 #include "runtime/frames/funcrec.h"
 #include "runtime/frames/funcstack.h"
-#include "runtime/objects/field_places.h"
 #include "runtime/objects/objfields.h"
 #include "frontend/literals.h"
 #include "frontend/tree.h"
@@ -97,13 +97,8 @@ Matrix* storeFieldValue(PcNode* node, PcNode* baseNode, int field, Matrix* v) {
 // validator), a public class field or a dynamic field, and neither the object nor the field's
 // record held anywhere else. Null otherwise.
 Matrix* overwritableField(uint32_t slot, int field) {
-  Variable* var = getVar(slot);
-  Matrix* x = var->value;
-  if ((var->domain && var->domain != theCompleteMat()) || x->l2type != L2_OBJECT || isShared(x)) return nullptr;
-  const FieldPlace* p = fieldPlaceOf(xobjectOf(x), field);
-  if (!p || !p->untested) return nullptr;
-  Matrix* m = *p->place;
-  return m->l2type == L2_REAL_SCALAR && !isShared(m) ? m : nullptr;
+  Matrix** at = scalarFieldPlace(slot, field, true);
+  return at && !isShared(*at) ? *at : nullptr;
 }
 }  // namespace
 

@@ -9,7 +9,7 @@
 #include "runtime/frames/funcrec.h"
 #include "runtime/frames/funcstack.h"
 #include "runtime/frames/variables.h"
-#include "runtime/objects/field_places.h"
+#include "runtime/eval/scalar_field.h"
 #include "frontend/globals.h"
 #include "frontend/scopes.h"
 #include "values/clone.h"
@@ -138,14 +138,9 @@ struct RangesBack {
 // (a class's default is shared) as the first store would make it, then changes in place, as the
 // general route's store of a double changes it.
 bool placeObjectField(const ScalarField& f, double** at) {
-  Variable* v = getVar(f.slot);
-  Matrix* x = v->value;
-  if (x->l2type != L2_OBJECT) return false;
-  if (f.written && (isShared(x) || (v->domain && v->domain != theCompleteMat()))) return false;
-  const FieldPlace* p = fieldPlaceOf(xobjectOf(x), f.symbol);
-  if (!p || !p->plain || (f.written && !p->untested)) return false;
-  if ((*p->place)->l2type != L2_REAL_SCALAR) return false;
-  *at = (f.written ? ownFieldScalar(p->place) : *p->place)->rdata;
+  Matrix** place = scalarFieldPlace(f.slot, f.symbol, f.written);
+  if (!place) return false;
+  *at = (f.written ? ownFieldScalar(place) : *place)->rdata;
   return true;
 }
 

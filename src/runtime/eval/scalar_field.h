@@ -1,19 +1,28 @@
-// A field x.f of an object held in a variable, read as a double where it lies.
+// A field x.f of an object held in a variable, read or written as a double where it lies.
 #pragma once
 #include "runtime/frames/variables.h"
 #include "runtime/objects/field_places.h"
 
-// Field `field` of the object in variable slot `slot`, when the general route reads its value
-// as it stands (a public or readonly class field, or a dynamic field) and that is a real
-// scalar; false for anything else (another kind, a common, auto or private field, no such
-// field), which the general route then reads, calls or raises on.
-inline bool readScalarField(uint32_t slot, int field, double* out) {
-  Matrix* x = getVarMat(slot);
-  if (x->l2type != L2_OBJECT) return false;
+// The place of field `field` of the object in variable slot `slot`, when it holds a real scalar
+// and the general route reads the value there as it stands (a public or readonly class field, or
+// a dynamic field); with `stored`, when a store from outside the class changes it there and tests
+// nothing: the object alone in a variable of no domain, a public class field or a dynamic field
+// without a domain, no validator. Null for anything else (another kind, a common, auto or private
+// field, no such field), which the general route then reads, calls or raises on.
+inline Matrix** scalarFieldPlace(uint32_t slot, int field, bool stored) {
+  Variable* v = getVar(slot);
+  Matrix* x = v->value;
+  if (x->l2type != L2_OBJECT) return nullptr;
+  if (stored && (isShared(x) || (v->domain && v->domain != theCompleteMat()))) return nullptr;
   const FieldPlace* p = fieldPlaceOf(xobjectOf(x), field);
-  if (!p || !p->plain) return false;
-  const Matrix* v = *p->place;
-  if (v->l2type != L2_REAL_SCALAR) return false;
-  *out = v->rdata[0];
+  if (!p || !(stored ? p->untested : p->plain)) return nullptr;
+  return (*p->place)->l2type == L2_REAL_SCALAR ? p->place : nullptr;
+}
+
+// The double of such a field read where it lies; false as above.
+inline bool readScalarField(uint32_t slot, int field, double* out) {
+  Matrix** at = scalarFieldPlace(slot, field, false);
+  if (!at) return false;
+  *out = (*at)->rdata[0];
   return true;
 }
