@@ -283,15 +283,15 @@ bool keysEqual(Matrix* a, Matrix* b) {
   return decided ? eq : are_equal(a, b) != 0;
 }
 
-// The node whose key equals the probe, or null; prev gets its predecessor in the chain.
-// Tables are built one lookup per member, and a chain is as long as the input allows: each
-// lookup polls, so a build of any size stops on an interrupt.
-HashNode* findNode(HashTable* t, Matrix* key, HashNode** prev = nullptr) {
+// The node of the chain of `code` whose key `equal` accepts, or null; prev gets its predecessor
+// in the chain. Tables are built one lookup per member, and a chain is as long as the input
+// allows: each lookup polls, so a build of any size stops on an interrupt.
+template <class Equal>
+HashNode* findInChain(HashTable* t, uint32_t code, Equal equal, HashNode** prev = nullptr) {
   pollInterrupt();
-  uint32_t code = getMatHashCode(key);
   HashNode* before = nullptr;
   for (HashNode* n = chainHead(t, code); n; before = n, n = n->next) {
-    if (n->code == code && keysEqual(n->key, key)) {
+    if (n->code == code && equal(n->key)) {
       if (prev) *prev = before;
       return n;
     }
@@ -299,23 +299,21 @@ HashNode* findNode(HashTable* t, Matrix* key, HashNode** prev = nullptr) {
   return nullptr;
 }
 
+// The node whose key equals the probe.
+HashNode* findNode(HashTable* t, Matrix* key, HashNode** prev = nullptr) {
+  return findInChain(t, getMatHashCode(key), [key](Matrix* k) { return keysEqual(k, key); }, prev);
+}
+
 // The node of a key equal to the real scalar x, found as findNode finds that scalar's: another
 // key of its code is compared with a record of x, which few tables ever need.
 HashNode* findNumberNode(HashTable* t, double x) {
-  pollInterrupt();
-  uint32_t code = scalarCode(x);
-  for (HashNode* n = chainHead(t, code); n; n = n->next) {
-    if (n->code != code) continue;
-    if (n->key->l2type == L2_REAL_SCALAR) {
-      if (realValuesEqual(n->key->rdata[0], x)) return n;
-      continue;
-    }
+  return findInChain(t, scalarCode(x), [x](Matrix* k) {
+    if (k->l2type == L2_REAL_SCALAR) return realValuesEqual(k->rdata[0], x);
     Matrix* probe = newRealScalarMat(x);
-    bool equal = keysEqual(n->key, probe);
+    bool equal = keysEqual(k, probe);
     releaseMat(probe);
-    if (equal) return n;
-  }
-  return nullptr;
+    return equal;
+  });
 }
 
 // Appends a node without looking for an equal key; returns its index. The node joins its
