@@ -102,7 +102,6 @@ struct Compiler : ScalarOperands<ScalarCode> {
   std::vector<ScalarField> fields;  // a body's: of its receiver, as a method reaches them
   std::vector<ScalarBuiltin> builtins;
   std::vector<ScalarContainer> containers;
-  bool ansList = false;      // a statement keeps a list in ans
   bool stmtChanged = false;  // the statement has changed a container: nothing after may stop
   bool integerHere = false;  // the next expression may be a measuring builtin's integer
   std::vector<std::pair<const PcNode*, uint32_t>> nodeLabels;
@@ -337,7 +336,6 @@ struct Compiler : ScalarOperands<ScalarCode> {
     uint32_t l = list(n->operands[0]->operands[0]->value, true);
     emit(SC_LPUT, 0, v, static_cast<uint32_t>(place), toAns ? 1 : 0, 0, l);
     stmtChanged = true;
-    ansList |= toAns;
     containers[l].toAns |= toAns;
   }
 
@@ -907,8 +905,10 @@ struct Compiler : ScalarOperands<ScalarCode> {
     for (const ScalarCall& c : calls)
       if (c.kind == kCallVariable || c.kind == kCallMember)
         held.push_back({c.index, c.kind == kCallMember ? kObject : kFunction});
-    for (const ScalarContainer& l : containers) held.push_back({l.slot, kContainer});
-    if (ansList) held.push_back({0, kKeptList});
+    for (const ScalarContainer& l : containers) {
+      held.push_back({l.slot, kContainer});
+      if (l.toAns) held.push_back({0, kKeptList});
+    }
     std::sort(held.begin(), held.end());
     for (size_t i = 1; i < held.size(); ++i)
       if (held[i].first == held[i - 1].first && held[i].second != held[i - 1].second) return true;
