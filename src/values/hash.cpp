@@ -2,8 +2,10 @@
 #include "values/hash.h"
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <utility>
 #include <vector>
 #include "values/equality.h"
@@ -291,7 +293,7 @@ HashNode* findInChain(HashTable* t, uint32_t code, Equal equal, HashNode** prev 
   pollInterrupt();
   HashNode* before = nullptr;
   for (HashNode* n = chainHead(t, code); n; before = n, n = n->next) {
-    if (n->code == code && equal(n->key)) {
+    if (n->code == code && equal(n)) {
       if (prev) *prev = before;
       return n;
     }
@@ -299,21 +301,110 @@ HashNode* findInChain(HashTable* t, uint32_t code, Equal equal, HashNode** prev 
   return nullptr;
 }
 
-// The node whose key equals the probe.
-HashNode* findNode(HashTable* t, Matrix* key, HashNode** prev = nullptr) {
-  return findInChain(t, getMatHashCode(key), [key](Matrix* k) { return keysEqual(k, key); }, prev);
+// A chain test for keys equal to the number x: a real key by its value in the node; a key of
+// another kind that shares x's code by the general equality, through `other`.
+template <class Other>
+auto equalsNumber(double x, Other other) {
+  return [x, other](const HashNode* n) {
+    if (n->number != kKeyNotNumber) return realValuesEqual(std::bit_cast<double>(n->number), x);
+    return other(n->key);
+  };
 }
 
-// The node of a key equal to the real scalar x, found as findNode finds that scalar's: another
-// key of its code is compared with a record of x, which few tables ever need.
+HashNode* findNumberNode(HashTable* t, double x);
+
+// The node whose key equals the probe.
+HashNode* findNode(HashTable* t, Matrix* key, HashNode** prev = nullptr) {
+  uint32_t code = getMatHashCode(key);
+  auto general = [key](Matrix* k) { return keysEqual(k, key); };
+  if (key->l2type == L2_REAL_SCALAR) {
+    if (!prev) return findNumberNode(t, key->rdata[0]);
+    return findInChain(t, code, equalsNumber(key->rdata[0], general), prev);
+  }
+  return findInChain(t, code, [general](const HashNode* n) { return general(n->key); }, prev);
+}
+
+// ---- the number part ----
+
+uint32_t numberSlots(const HashTable* t) { return t->numbers ? t->numbers->count : 0; }
+
+// Whether x is a whole number 1..cap, and which.
+bool wholeIn(double x, uint32_t cap, uint32_t* k) {
+  if (!(x >= 1.0 && x <= static_cast<double>(cap))) return false;
+  *k = static_cast<uint32_t>(x);
+  return static_cast<double>(*k) == x;
+}
+
+void dropNumbers(HashTable* t) {
+  if (t->numbers) freeVector(t->numbers, nullptr);
+  t->numbers = nullptr;
+  t->numbersLive = false;
+}
+
+// Puts a real key's node in the part when it is in range; counts it outside otherwise.
+void placeNumber(HashTable* t, HashNode* n) {
+  uint32_t k;
+  if (wholeIn(std::bit_cast<double>(n->number), numberSlots(t), &k)) {
+    t->numbers->slots[k - 1] = n;
+    ++t->numbersUsed;
+  } else {
+    ++t->outside;
+  }
+}
+
+// The part doubles when a key appended is the one past its end and it is half full at least,
+// as an array filled in order is; the keys outside that now fall in range move in. It grows
+// before the key's node is appended, so a failure to grow leaves the table as it was.
+void growNumbersFor(HashTable* t, Matrix* key) {
+  if (!t->numbersLive) return;
+  if (key->l2type != L2_REAL_SCALAR) {
+    if (key->l2type != L2_STRING) dropNumbers(t);
+    return;
+  }
+  uint32_t cap = numberSlots(t);
+  if (key->rdata[0] != static_cast<double>(cap) + 1.0 || t->numbersUsed < cap / 2 || cap > (1u << 30)) return;
+  Vector* grown = newBuckets(cap < 8 ? 8 : cap * 2);
+  if (cap) memcpy(grown->slots, t->numbers->slots, size_t(cap) * sizeof(void*));
+  if (t->numbers) freeVector(t->numbers, nullptr);
+  t->numbers = grown;
+  if (t->outside == 0) return;
+  t->outside = 0;
+  for (uint32_t i = 0; i < hashEntryCount(t); ++i) {
+    HashNode* n = hashEntryAt(t, i);
+    uint32_t k;
+    if (n->number == kKeyNotNumber) continue;
+    if (wholeIn(std::bit_cast<double>(n->number), cap, &k)) continue;
+    placeNumber(t, n);
+  }
+}
+
+// Takes a real key's node out of the part, or out of the count outside.
+void unplaceNumber(HashTable* t, HashNode* n) {
+  if (!t->numbersLive || n->number == kKeyNotNumber) return;
+  uint32_t k;
+  if (wholeIn(std::bit_cast<double>(n->number), numberSlots(t), &k)) {
+    t->numbers->slots[k - 1] = nullptr;
+    --t->numbersUsed;
+  } else {
+    --t->outside;
+  }
+}
+
+// The node of a key equal to the real scalar x, found as findNode finds that scalar's: a key of
+// another kind is compared with a record of x, which few tables ever need.
 HashNode* findNumberNode(HashTable* t, double x) {
-  return findInChain(t, scalarCode(x), [x](Matrix* k) {
-    if (k->l2type == L2_REAL_SCALAR) return realValuesEqual(k->rdata[0], x);
+  if (t->numbersLive) {
+    pollInterrupt();
+    uint32_t k;
+    if (wholeIn(x, numberSlots(t), &k)) return static_cast<HashNode*>(t->numbers->slots[k - 1]);
+    if (t->outside == 0) return nullptr;
+  }
+  return findInChain(t, scalarCode(x), equalsNumber(x, [x](Matrix* k) {
     Matrix* probe = newRealScalarMat(x);
     bool equal = keysEqual(k, probe);
     releaseMat(probe);
     return equal;
-  });
+  }));
 }
 
 // Appends a node without looking for an equal key; returns its index. The node joins its
@@ -321,6 +412,7 @@ HashNode* findNumberNode(HashTable* t, double x) {
 uint32_t appendNode(HashTable* t, Matrix* key, Matrix* value) {
   pollInterrupt();
   growBuckets(t);
+  growNumbersFor(t, key);
   HashNode* n = newHashNode(t->entries->count, key, value);
   n->code = getMatHashCode(key);
   uint32_t at;
@@ -333,6 +425,7 @@ uint32_t appendNode(HashTable* t, Matrix* key, Matrix* value) {
   HashNode*& head = chainHead(t, n->code);
   n->next = head;
   head = n;
+  if (t->numbersLive && n->number != kKeyNotNumber) placeNumber(t, n);
   return at;
 }
 
@@ -429,6 +522,11 @@ HashNode* newHashNode(uint32_t index, Matrix* key, Matrix* value) {
   n->key = linkMat(key);
   n->value = linkMat(value);
   n->next = nullptr;
+  n->number = kKeyNotNumber;
+  if (key->l2type == L2_REAL_SCALAR) {
+    double x = key->rdata[0];
+    n->number = std::bit_cast<uint64_t>(x != x ? std::numeric_limits<double>::quiet_NaN() : x);
+  }
   return n;
 }
 
@@ -455,6 +553,9 @@ HashTable* newHashTable(uint32_t n) {
     throw;
   }
   t->entries = entries;
+  t->numbers = nullptr;
+  t->numbersUsed = t->outside = 0;
+  t->numbersLive = true;
   // The default holds a link like every other stored value, so replacing or freeing it
   // balances even on the singletons.
   t->dflt = linkMat(theEmptyMat());
@@ -466,6 +567,7 @@ void freeHashTable(HashTable* table) {
   for (uint32_t i = 0; i < hashEntryCount(table); ++i) freeHashNode(hashEntryAt(table, i));
   freeVector(table->buckets, nullptr);
   freeVector(table->entries, nullptr);
+  dropNumbers(table);
   ucReleaseMat(table->dflt);
   recycleBlockOf(table);
 }
@@ -554,6 +656,7 @@ void removeSetMember(Xset* set, Matrix* member) {
   if (!n) return;
   if (prev) prev->next = n->next;
   else chainHead(set, n->code) = n->next;
+  unplaceNumber(set, n);
   Vector* entries = set->entries;
   HashNode* last = static_cast<HashNode*>(getTail(entries));
   if (last != n) {

@@ -14,13 +14,26 @@ struct HashNode {
   Matrix* key;      // linked
   Matrix* value;    // linked; the true singleton in a set
   HashNode* next;   // same bucket chain
+  uint64_t number;  // the key's bits when it is a real scalar, else kKeyNotNumber: a chain walk
+                    // for a number then reads no key record, which lies elsewhere in memory
 };
+
+// A NaN no real key is stored as (a NaN key is stored as the one quiet NaN).
+constexpr uint64_t kKeyNotNumber = 0x7ff4'0000'0000'0001ull;
 
 struct HashTable {
   Vector* buckets;  // chain heads, one per bucket (count of them); a key's bucket is its code
                     // modulo the count
   Vector* entries;  // HashNodes in insertion order
   Matrix* dflt;     // answer for an absent key; linked
+  // The number part, which finds a real key without a chain walk while every key is a real
+  // scalar or a text (no other kind equals a real number): the node of each real key that is
+  // a whole number 1..count sits at slot key-1 (null: no such key); `outside` counts the real
+  // keys elsewhere, so a number the part lacks is absent when it is 0. Null when unused.
+  Vector* numbers;
+  uint32_t numbersUsed;
+  uint32_t outside;
+  bool numbersLive;
 };
 
 // A finite set: a table whose members are its keys, in entry order.
