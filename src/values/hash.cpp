@@ -214,7 +214,16 @@ uint32_t stringCode(const char* s, uint32_t h) {
 
 uint32_t bucketCount(const HashTable* t) { return t->buckets->count; }
 HashNode*& chainHead(HashTable* t, uint32_t code) {
-  return reinterpret_cast<HashNode*&>(t->buckets->slots[code % bucketCount(t)]);
+  // code % count, exact for every 32-bit code and count: the division sat on the path of
+  // every lookup.
+  uint64_t low = t->bucketMagic * code;
+  auto at = static_cast<uint32_t>((static_cast<unsigned __int128>(low) * bucketCount(t)) >> 64);
+  return reinterpret_cast<HashNode*&>(t->buckets->slots[at]);
+}
+
+void setBuckets(HashTable* t, Vector* buckets) {
+  t->buckets = buckets;
+  t->bucketMagic = UINT64_MAX / buckets->count + 1;
 }
 
 // Bucket counts, each about twice the one before; primes, so that every bit of a code counts.
@@ -246,7 +255,7 @@ void growBuckets(HashTable* t) {
   uint32_t want = bucketsFor(n + 1);
   if (want <= bucketCount(t)) return;
   Vector* old = t->buckets;
-  t->buckets = newBuckets(want);
+  setBuckets(t, newBuckets(want));
   freeVector(old, nullptr);
   for (uint32_t i = 0; i < n; ++i) {
     HashNode* node = hashEntryAt(t, i);
@@ -315,13 +324,17 @@ HashNode* findNumberNode(HashTable* t, double x);
 
 // The node whose key equals the probe.
 HashNode* findNode(HashTable* t, Matrix* key, HashNode** prev = nullptr) {
+  if (key->l2type == L2_REAL_SCALAR && !prev) return findNumberNode(t, key->rdata[0]);
+  bool text = key->l2type == L2_STRING;
+  // A text is mostly looked up twice in a row (h@w = h@w + 1): the second finds the node by
+  // one comparison, without hashing the text again.
+  if (text && !prev && t->lastText && keysEqual(t->lastText->key, key)) return t->lastText;
   uint32_t code = getMatHashCode(key);
   auto general = [key](Matrix* k) { return keysEqual(k, key); };
-  if (key->l2type == L2_REAL_SCALAR) {
-    if (!prev) return findNumberNode(t, key->rdata[0]);
-    return findInChain(t, code, equalsNumber(key->rdata[0], general), prev);
-  }
-  return findInChain(t, code, [general](const HashNode* n) { return general(n->key); }, prev);
+  if (key->l2type == L2_REAL_SCALAR) return findInChain(t, code, equalsNumber(key->rdata[0], general), prev);
+  HashNode* n = findInChain(t, code, [general](const HashNode* n) { return general(n->key); }, prev);
+  if (text && n) t->lastText = n;
+  return n;
 }
 
 // ---- the number part ----
@@ -358,7 +371,7 @@ void placeNumber(HashTable* t, HashNode* n) {
 void growNumbersFor(HashTable* t, Matrix* key) {
   if (!t->numbersLive) return;
   if (key->l2type != L2_REAL_SCALAR) {
-    if (key->l2type != L2_STRING) dropNumbers(t);
+    if (key->l2type != L2_STRING || key->len == 1) dropNumbers(t);  // "a" is the number 97
     return;
   }
   uint32_t cap = numberSlots(t);
@@ -543,7 +556,7 @@ HashTable* newHashTable(uint32_t n) {
   try {
     t = newBlockOf<HashTable>();
     try {
-      t->buckets = newBuckets(bucketsFor(n));
+      setBuckets(t, newBuckets(bucketsFor(n)));
     } catch (...) {
       recycleBlockOf(t);
       throw;
@@ -556,6 +569,7 @@ HashTable* newHashTable(uint32_t n) {
   t->numbers = nullptr;
   t->numbersUsed = t->outside = 0;
   t->numbersLive = true;
+  t->lastText = nullptr;
   // The default holds a link like every other stored value, so replacing or freeing it
   // balances even on the singletons.
   t->dflt = linkMat(theEmptyMat());
@@ -657,6 +671,7 @@ void removeSetMember(Xset* set, Matrix* member) {
   if (prev) prev->next = n->next;
   else chainHead(set, n->code) = n->next;
   unplaceNumber(set, n);
+  if (set->lastText == n) set->lastText = nullptr;
   Vector* entries = set->entries;
   HashNode* last = static_cast<HashNode*>(getTail(entries));
   if (last != n) {

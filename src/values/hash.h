@@ -24,16 +24,18 @@ constexpr uint64_t kKeyNotNumber = 0x7ff4'0000'0000'0001ull;
 struct HashTable {
   Vector* buckets;  // chain heads, one per bucket (count of them); a key's bucket is its code
                     // modulo the count
+  uint64_t bucketMagic;  // 2^64 / count rounded up: the modulo by a multiply, not a division
   Vector* entries;  // HashNodes in insertion order
   Matrix* dflt;     // answer for an absent key; linked
   // The number part, which finds a real key without a chain walk while every key is a real
-  // scalar or a text (no other kind equals a real number): the node of each real key that is
+  // scalar or a text of other than one character (nothing else equals a real number): the node of each real key that is
   // a whole number 1..count sits at slot key-1 (null: no such key); `outside` counts the real
   // keys elsewhere, so a number the part lacks is absent when it is 0. Null when unused.
   Vector* numbers;
   uint32_t numbersUsed;
   uint32_t outside;
   bool numbersLive;
+  HashNode* lastText;  // the node a text key last found, compared first by the next text
 };
 
 // A finite set: a table whose members are its keys, in entry order.
