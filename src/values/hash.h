@@ -18,7 +18,8 @@ struct HashNode {
                     // for a number then reads no key record, which lies elsewhere in memory
 };
 
-// A NaN no real key is stored as (a NaN key is stored as the one quiet NaN).
+// The number of a node whose key is not a real scalar: a NaN no real key has, since a NaN key
+// is kept as the one quiet NaN.
 constexpr uint64_t kKeyNotNumber = 0x7ff4'0000'0000'0001ull;
 
 struct HashTable {
@@ -28,9 +29,10 @@ struct HashTable {
   Vector* entries;  // HashNodes in insertion order
   Matrix* dflt;     // answer for an absent key; linked
   // The number part, which finds a real key without a chain walk while every key is a real
-  // scalar or a text of other than one character (nothing else equals a real number): the node of each real key that is
-  // a whole number 1..count sits at slot key-1 (null: no such key); `outside` counts the real
-  // keys elsewhere, so a number the part lacks is absent when it is 0. Null when unused.
+  // scalar or a text of other than one character (nothing else equals a real number): the
+  // node of each real key that is a whole number 1..count sits at slot key-1 (null: no such
+  // key); `outside` counts the real keys elsewhere, so a number the part lacks is absent when
+  // it is 0. Null when unused.
   Vector* numbers;
   uint32_t numbersUsed;
   uint32_t outside;
