@@ -1,9 +1,13 @@
 // Global variables: one namespace for commands, scripts and functions, hashed by name.
 #include "frontend/globals.h"
+#include <cstring>
 #include "core/errors.h"
 #include "core/opcodes.h"
 #include "core/symbols.h"
+#include "frontend/routines.h"
+#include "frontend/start_tables.h"
 #include "frontend/tree.h"
+#include "values/builtin_record.h"
 #include "values/construct.h"
 #include "values/memory.h"
 #include "values/pools.h"
@@ -121,4 +125,28 @@ Matrix* doGVarAsgn(PcNode* node) {
   if (!inDomain(value, rec->domain, node)) error_gvar_assign(node, name, 0);
   storeGlobal(rec, value);
   return value;
+}
+
+int builtinNamed(const PcNode* n, const char* const* names, uint32_t count) {
+  if (n->opcode != OP_BF_CALL || n->fn != pcOprn[OP_BF_CALL] || n->noperands != 1) return -1;
+  const Matrix* g = getGv(static_cast<int>(n->value));
+  if (g->l2type != L2_BFUNC) return -1;
+  const char* name = getSymbolName(static_cast<const Bfunc*>(g->xdata)->name);
+  for (uint32_t k = 0; k < count; ++k)
+    if (std::strcmp(name, names[k]) == 0) return static_cast<int>(k);
+  return -1;
+}
+
+int measureCall(const PcNode* n) {
+  while (n->opcode == OP_LIST && n->noperands == 1) n = n->operands[0];
+  if (n->opcode != OP_BF_CALL || n->fn != pcOprn[OP_BF_CALL] || n->noperands != 1 ||
+      n->operands[0]->opcode != OP_VAR)
+    return -1;
+  // By the names' symbols: reads in doubles ask at every run, where comparing texts would cost
+  // more than the read.
+  const Matrix* g = getGv(static_cast<int>(n->value));
+  if (g->l2type != L2_BFUNC) return -1;
+  int name = static_cast<const Bfunc*>(g->xdata)->name;
+  const StartTables& t = startTables();
+  return name == t.SYMBOL_INDEX_LENGTH ? 0 : name == t.SYMBOL_INDEX_NROWS ? 1 : name == t.SYMBOL_INDEX_NCOLS ? 2 : -1;
 }

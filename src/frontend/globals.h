@@ -21,3 +21,10 @@ Matrix* getGvar(PcNode* node);
 // OP_GVAR_ASGN: assignment to a global (operand 0 its read node, operand 1 the value or an
 // "in" node declaring a domain), with the global's domain rules.
 Matrix* doGVarAsgn(PcNode* node);
+
+// Where the builtin a call of one argument names (by the record its global holds now) stands
+// in a list of names; -1 for any other call.
+int builtinNamed(const PcNode* n, const char* const* names, uint32_t count);
+// A call of length (0), nrows (1) or ncols (2) of one variable, in parentheses or not; -1 for
+// anything else.
+int measureCall(const PcNode* n);

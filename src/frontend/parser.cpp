@@ -119,11 +119,15 @@ bool scalarTreeOperand(const PcNode* n) {
 
 // Arithmetic whose operands all stand for real scalars at run time is done in doubles by one
 // routine; the inner nodes keep theirs (that one or a pair routine of the real-scalar class),
-// so a part taken out of the tree still runs that way.
+// so a part taken out of the tree still runs that way. One operand may be a call of length,
+// nrows or ncols of a variable: its integer with a real number gives a real number (two
+// integers stay integers).
 PcNode* scalarArithmeticNode(uint32_t opcode, PcNode* a, PcNode* b, uint32_t line) {
   PcNode* n = arithmeticNode(opcode, a, b, line);
-  if (n->opcode == opcode && n->noperands == 2 && !isScalarTreeRoot(n) &&
-      scalarTreeOperand(n->operands[0]) && scalarTreeOperand(n->operands[1]))
+  if (n->opcode != opcode || n->noperands != 2 || isScalarTreeRoot(n)) return n;
+  bool measureA = measureCall(n->operands[0]) >= 0, measureB = measureCall(n->operands[1]) >= 0;
+  if ((measureA || scalarTreeOperand(n->operands[0])) && (measureB || scalarTreeOperand(n->operands[1])) &&
+      !(measureA && measureB))
     n->fn = pcVariantOprn[VR_getTreeScalarExpr];
   return n;
 }

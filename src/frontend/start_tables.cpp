@@ -144,6 +144,8 @@ const NamedIndex kMemberSymbols[] = {
     {"auto_reapply", &startTables().SYMBOL_INDEX_AUTO_REAPPLY}, {"get", &startTables().SYMBOL_INDEX_GET},
     {"put", &startTables().SYMBOL_INDEX_PUT},            {"states", &startTables().SYMBOL_INDEX_STATES},
     {"nports", &startTables().SYMBOL_INDEX_NPORTS},
+    {"length", &startTables().SYMBOL_INDEX_LENGTH},      {"nrows", &startTables().SYMBOL_INDEX_NROWS},
+    {"ncols", &startTables().SYMBOL_INDEX_NCOLS},
 };
 
 }  // namespace

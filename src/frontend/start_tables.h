@@ -126,6 +126,8 @@ struct StartTables {
   int SYMBOL_INDEX_APPLY, SYMBOL_INDEX_APPROVE, SYMBOL_INDEX_VALIDATE, SYMBOL_INDEX_WITHDRAW,
       SYMBOL_INDEX_AUTO_REAPPLY, SYMBOL_INDEX_GET, SYMBOL_INDEX_PUT, SYMBOL_INDEX_STATES,
       SYMBOL_INDEX_NPORTS;
+  // The names of the builtins that measure a value, which reads in doubles ask after.
+  int SYMBOL_INDEX_LENGTH, SYMBOL_INDEX_NROWS, SYMBOL_INDEX_NCOLS;
   // The real-scalar class "_D", kept by the builtin registry; none until the registry exists.
   Matrix* Class_D = nullptr;
 };

@@ -556,6 +556,23 @@ TEST_F(ScalarRoutesTest, MeasuresAndGrowingStoresPrintWhatTheGeneralRoutePrints)
        "sr_rz = ones(1, 3); for sr_i = 1:3, sr_rz[sr_i] = sr_rz[sr_i + 1]; end", "sr_rz",
        "sr_rr = 1:0.1:4; sr_t = 0; for sr_i = 1:length(sr_rr), sr_t = sr_t + sr_rr[sr_i] * sr_i; end; [sr_t, sr_rr[$]]",
        "sr_rr"},
+      // Measures inside arithmetic with real numbers on the general route (a loop that holds a
+      // text, a command, a compound assignment): values of every kind, two measures together,
+      // the result divided afterwards, the builtin's global given another value.
+      {"sr_s = \"abcd\"; sr_t = 0.5; for sr_i = 1:3, sr_w = \"x\"; sr_t = sr_t + length(sr_s); "
+       "sr_t = sr_t * 1 - nrows(sr_s) / 4 + ncols(sr_s) % 3; sr_t += length(sr_w); end; sr_t",
+       "sr_y = length(sr_s) + 1; [sr_y / 8, (length(sr_s) + length(sr_s)) / 3, (length(sr_s) * 1) / 3]",
+       "length(sr_s) + length(sr_s)", "sr_y = nrows(sr_s) * length(sr_s); sr_y", "(length(sr_s) - ncols(sr_s)) + 0.5",
+       "sr_z = [1Z, 2Z, 3Z]; sr_l = (1, 2); sr_h = {\"a\" => 1}; sr_e = []; sr_c = [1 + 2i, 3];",
+       "(1.5 + length(sr_z), 1.5 + length(sr_l), 1.5 + length(sr_h), 1.5 + length(sr_e), 1.5 + length(sr_c), "
+       "nrows(sr_z) * 0.5, ncols(sr_l) - 0.5, ncols(sr_h) - 0.5, ncols(sr_e) - 0.5)",
+       "sr_t = 2; sr_t += length(sr_s); sr_t -= nrows(sr_s); sr_t *= ncols(sr_s); sr_t /= length(sr_s); sr_t",
+       "sr_t = 2Z; sr_t += length(sr_s); sr_t", "sr_t = 2; sr_u = sr_t; sr_t += length(sr_z); [sr_t, sr_u]",
+       "sr_t = 2; sr_t += length(sr_l); sr_t += length(sr_e); sr_t",
+       "sr_f = function (s) -> r, r = 0.5 + length(s); r += ncols(s); end;", "sr_f(\"abc\")",
+       "sr_keep = length; global.length = nrows;", "sr_f(\"abc\")", "0.5 + length(sr_s)",
+       "global.length = function (x) -> r, r = 100; end;", "sr_f(\"abc\")", "sr_t = 1; sr_t += length(sr_s); sr_t",
+       "global.length = sr_keep;", "sr_f(\"abc\")"},
       // The global of a measuring builtin given another one between two runs of a loop.
       {"sr_keep = length; sr_c = [1, 2, 3]; sr_t = 0; for sr_k = 1:2, for sr_i = 1:3, sr_t = sr_t + length(sr_c) * 1.5; "
        "end; global.length = nrows; end; global.length = sr_keep; sr_t",

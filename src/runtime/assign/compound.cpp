@@ -107,14 +107,15 @@ Matrix* fastAsgn(PcNode* node, Matrix* y) {
 }
 
 // x op= e for any variable: a real scalar that only x holds, without a domain, takes the
-// double of a real-scalar operand where it lies; anything else goes through the table.
+// double of a real-scalar operand where it lies (or of a measure, whose integer the real
+// number's kernel makes a real number); anything else goes through the table.
 template <Arith A>
 Matrix* compoundAsgnOf(PcNode* node) {
   Variable* var = getVar(node->value);
   Matrix* m = var->value;
   double y;
   if (!var->domain && m->l2type == L2_REAL_SCALAR && !isShared(m) &&
-      evalScalarOperand(node->operands[0], &y)) {
+      (evalScalarOperand(node->operands[0], &y) || readMeasureCall(node->operands[0], &y))) {
     m->rdata[0] = apply<A>(m->rdata[0], y);
     return m;
   }

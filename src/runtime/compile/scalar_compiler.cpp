@@ -40,30 +40,9 @@ void successors(const Op* ops, uint32_t i, int32_t* to) {
 }
 
 // The measures of a matrix a region reads as it is: `$` in each place of an index, and the
-// builtins length, nrows and ncols.
-enum : uint32_t { kMeasureLength, kMeasureRows, kMeasureColumns };
-constexpr const char* kMeasureBuiltins[] = {"length", "nrows", "ncols"};
-
-// A call of length, nrows or ncols of one variable: its measure, else -1. Their value is an
-// integer, which a region holds only where the general route makes a real number of it or
-// reads it as a number (see Compiler::operand).
-// Where the builtin a call of one argument names (by the record its global holds) stands in a
-// list of names; -1 for any other call.
-int builtinNamed(const PcNode* n, const char* const* names, uint32_t count) {
-  if (n->opcode != OP_BF_CALL || n->fn != pcOprn[OP_BF_CALL] || n->noperands != 1) return -1;
-  const Matrix* g = getGv(static_cast<int>(n->value));
-  if (g->l2type != L2_BFUNC) return -1;
-  const char* name = getSymbolName(static_cast<const Bfunc*>(g->xdata)->name);
-  for (uint32_t k = 0; k < count; ++k)
-    if (std::strcmp(name, names[k]) == 0) return static_cast<int>(k);
-  return -1;
-}
-
-int measureCall(const PcNode* n) {
-  while (n->opcode == OP_LIST && n->noperands == 1) n = n->operands[0];
-  if (n->opcode != OP_BF_CALL || n->noperands != 1 || n->operands[0]->opcode != OP_VAR) return -1;
-  return builtinNamed(n, kMeasureBuiltins, 3);
-}
+// builtins length, nrows and ncols (measureCall). Their value is an integer, which a region
+// holds only where the general route makes a real number of it or reads it as a number (see
+// Compiler::operand).
 
 // A literal 2^k (or -2^k) far from the ends of the doubles' range, and its inverse.
 bool inverseOfPowerOfTwo(const PcNode* n, double* inverse) {

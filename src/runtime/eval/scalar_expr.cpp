@@ -5,6 +5,8 @@
 #include "runtime/eval/opnodes.h"
 #include "runtime/eval/scalar_field.h"
 #include "runtime/frames/variables.h"
+#include "frontend/globals.h"
+#include "values/builtin_record.h"
 #include "values/construct.h"
 #include "values/kinds.h"
 #include "values/memory.h"
@@ -157,8 +159,45 @@ uint32_t countOperations(const PcNode* n) {
   n = unwrap(n);
   if (n->opcode == OP_VAR || n->opcode == OP_LITERAL || isElementRead(n->opcode) || isVariableField(n))
     return 0;
+  if (n->opcode == OP_BF_CALL) return 1;  // a measure, read by a step of its own
   return 1 + countOperations(n->operands[0]) + countOperations(n->operands[1]);
 }
+
+// A measure of a value held in a variable (length, nrows, ncols), while the call's global
+// still holds the builtin the tree was made for; the kinds are those whose record the builtin
+// reads as it stands. The length is the builtin's 32-bit integer, made a real number as the
+// arithmetic with a real number makes it.
+bool measuredKind(const Matrix* v) {
+  switch (v->l2type) {
+    case L2_REAL_SCALAR: case L2_REAL_MATRIX: case L2_INT_SCALAR: case L2_INT_MATRIX: case L2_STRING:
+      return true;
+    default: return false;
+  }
+}
+
+double measureOf(int m, const Matrix* v) {
+  if (m == 0) return static_cast<double>(static_cast<int32_t>(v->len));
+  return static_cast<double>(m == 1 ? v->nrows : v->ncols);
+}
+
+template <int M>
+double readMeasure(const ScalarStep* s) {
+  if constexpr (M < 0) {
+    frameState().g_scalarMiss = true;
+    return 0;
+  }
+  const Matrix* g = getGv(static_cast<int>(s->a.el.index));
+  const Matrix* v = getVarMat(s->a.el.slot);
+  if (g->l2type != L2_BFUNC || static_cast<const Bfunc*>(g->xdata)->name != s->b.f.field || !measuredKind(v))
+      [[unlikely]] {
+    frameState().g_scalarMiss = true;
+    return 0;
+  }
+  return measureOf(M, v);
+}
+
+// By measureCall's answer, -1 (the global holds something else now) first.
+constexpr ScalarRun kMeasureRuns[] = {readMeasure<-1>, readMeasure<0>, readMeasure<1>, readMeasure<2>};
 
 Kind emitOperand(const PcNode* n, Operand* o, ScalarStep** next);
 
@@ -199,6 +238,18 @@ Kind emitOperand(const PcNode* n, Operand* o, ScalarStep** next) {
     o->f.slot = n->operands[0]->value;
     o->f.field = static_cast<int32_t>(n->value);
     return K_FIELD;
+  }
+  if (n->opcode == OP_BF_CALL) {
+    int m = n->operands[0]->opcode == OP_VAR ? measureCall(n) : -1;
+    Operand a{}, b{};
+    a.el.slot = n->operands[0]->value;
+    a.el.index = n->value;
+    const Matrix* g = getGv(static_cast<int>(n->value));
+    b.f.field = m >= 0 ? static_cast<const Bfunc*>(g->xdata)->name : -1;
+    ScalarStep* at = (*next)++;
+    *at = ScalarStep{kMeasureRuns[m + 1], a, b};
+    o->step = at;
+    return K_STEP;
   }
   const PcNode* l = unwrap(n->operands[0]);
   const PcNode* r = unwrap(n->operands[1]);
@@ -277,6 +328,17 @@ bool evalOtherScalarOperand(const PcNode* node, double* out) {
       return isVariableField(node) && readScalarField(node->operands[0]->value, static_cast<int>(node->value), out);
     default: return isScalarTreeRoutine(node->fn) && evalScalarTree(node, out);
   }
+}
+
+bool readMeasureCall(const PcNode* node, double* out) {
+  if (frameState().g_doublesOff) [[unlikely]] return false;
+  int m = measureCall(node);
+  if (m < 0) return false;
+  node = unwrap(node);
+  const Matrix* v = getVarMat(node->operands[0]->value);
+  if (!measuredKind(v)) return false;
+  *out = measureOf(m, v);
+  return true;
 }
 
 Matrix* getTreeScalarExpr(PcNode* node) {

@@ -75,6 +75,12 @@ inline bool evalScalarOperand(const PcNode* node, double* out) {
   return evalOtherScalarOperand(node, out);
 }
 
+// A call of length, nrows or ncols of a variable (measureCall) read as the double that
+// arithmetic with a real number makes of its value: only where that is how the general route
+// reads it. False when the global holds another builtin now or the variable a kind whose
+// record the builtin does not read as it stands.
+bool readMeasureCall(const PcNode* node, double* out);
+
 // Routine of the root of such a tree: the double in a new real scalar, else the node's
 // general operator routine.
 Matrix* getTreeScalarExpr(PcNode* node);
