@@ -127,11 +127,20 @@ Matrix* doGVarAsgn(PcNode* node) {
   return value;
 }
 
-int builtinNamed(const PcNode* n, const char* const* names, uint32_t count) {
-  if (n->opcode != OP_BF_CALL || n->fn != pcOprn[OP_BF_CALL] || n->noperands != 1) return -1;
+namespace {
+// The builtin a call of one argument names, by the record its global holds now; null for any
+// other call.
+const Bfunc* calledBuiltin(const PcNode* n) {
+  if (n->opcode != OP_BF_CALL || n->fn != pcOprn[OP_BF_CALL] || n->noperands != 1) return nullptr;
   const Matrix* g = getGv(static_cast<int>(n->value));
-  if (g->l2type != L2_BFUNC) return -1;
-  const char* name = getSymbolName(static_cast<const Bfunc*>(g->xdata)->name);
+  return g->l2type == L2_BFUNC ? static_cast<const Bfunc*>(g->xdata) : nullptr;
+}
+}  // namespace
+
+int builtinNamed(const PcNode* n, const char* const* names, uint32_t count) {
+  const Bfunc* b = calledBuiltin(n);
+  if (!b) return -1;
+  const char* name = getSymbolName(b->name);
   for (uint32_t k = 0; k < count; ++k)
     if (std::strcmp(name, names[k]) == 0) return static_cast<int>(k);
   return -1;
@@ -139,14 +148,10 @@ int builtinNamed(const PcNode* n, const char* const* names, uint32_t count) {
 
 int measureCall(const PcNode* n) {
   while (n->opcode == OP_LIST && n->noperands == 1) n = n->operands[0];
-  if (n->opcode != OP_BF_CALL || n->fn != pcOprn[OP_BF_CALL] || n->noperands != 1 ||
-      n->operands[0]->opcode != OP_VAR)
-    return -1;
+  const Bfunc* b = calledBuiltin(n);
+  if (!b || n->operands[0]->opcode != OP_VAR) return -1;
   // By the names' symbols: reads in doubles ask at every run, where comparing texts would cost
   // more than the read.
-  const Matrix* g = getGv(static_cast<int>(n->value));
-  if (g->l2type != L2_BFUNC) return -1;
-  int name = static_cast<const Bfunc*>(g->xdata)->name;
   const StartTables& t = startTables();
-  return name == t.SYMBOL_INDEX_LENGTH ? 0 : name == t.SYMBOL_INDEX_NROWS ? 1 : name == t.SYMBOL_INDEX_NCOLS ? 2 : -1;
+  return b->name == t.SYMBOL_INDEX_LENGTH ? 0 : b->name == t.SYMBOL_INDEX_NROWS ? 1 : b->name == t.SYMBOL_INDEX_NCOLS ? 2 : -1;
 }
