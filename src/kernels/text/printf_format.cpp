@@ -72,23 +72,7 @@ int countPercent(const char* format) {
 }
 
 const char* copyLiteral(const char* p, std::string* out) {
-  const char* run = p;
-  for (;;) {
-    if (p[0] == '\0' || (p[0] == '%' && p[1] != '%')) break;
-    if (p[0] == '\\' && p[1] == '%') {
-      p += 2;
-      continue;
-    }
-    if (p[0] == '%') {  // "%%": the text so far and one '%'
-      out->append(run, static_cast<size_t>(p - run) + 1);
-      p += 2;
-      run = p;
-      continue;
-    }
-    ++p;
-  }
-  out->append(run, static_cast<size_t>(p - run));
-  return p;
+  return walkLiteral(p, [out](const char* s, size_t n) { out->append(s, n); });
 }
 
 bool retrieve_fmt(const char* p, PrintConv* c) {

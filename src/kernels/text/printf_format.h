@@ -33,8 +33,29 @@ struct PrintDatum {
 // Conversions in the format; -1 when there is none but a "%%" is there. A '%' right after
 // a backslash is literal text, as the walk treats it.
 int countPercent(const char* format);
-// Appends the literal text from p to the next conversion ("%%" as one '%', "\%" as it
-// stands) and returns that conversion's '%', or the format's end.
+// Hands the literal text from p to the next conversion to out(text, length), run by run
+// ("%%" as one '%', "\%" as it stands), and returns that conversion's '%', or the format's end.
+template <class Out>
+const char* walkLiteral(const char* p, Out&& out) {
+  const char* run = p;
+  for (;;) {
+    if (p[0] == '\0' || (p[0] == '%' && p[1] != '%')) break;
+    if (p[0] == '\\' && p[1] == '%') {
+      p += 2;
+      continue;
+    }
+    if (p[0] == '%') {  // "%%": the text so far and one '%'
+      out(run, static_cast<size_t>(p - run) + 1);
+      p += 2;
+      run = p;
+      continue;
+    }
+    ++p;
+  }
+  if (p != run) out(run, static_cast<size_t>(p - run));
+  return p;
+}
+// The same, appended to a string.
 const char* copyLiteral(const char* p, std::string* out);
 // Reads the conversion whose '%' is at p; false when it breaks the grammar (at most 15
 // characters after the '%', flags once each, no ".0" followed by digits, a known letter,

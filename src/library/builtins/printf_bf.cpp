@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include "library/support/bfargs.h"
 #include "kernels/text/printf_format.h"
 #include "library/builtins/text_bf.h"
@@ -97,7 +98,7 @@ class TextBuffer {
 // sprintf's destination: the growing text.
 struct StringSink {
   TextBuffer text;
-  void literal(const std::string& s, PcNode*) { text.append(s); }
+  void literal(std::string_view s, PcNode*) { text.append(s.data(), s.size()); }
   void conversion(const PrintConv& c, const PrintDatum& d, PcNode* node) { text.conversion(c, d, node); }
 };
 
@@ -112,7 +113,7 @@ struct FileSink {
     if (n && fwrite(p, 1, n, stream) != n) error_printf(node, -1);
     count += static_cast<int64_t>(n);
   }
-  void literal(const std::string& s, PcNode* node) { write(s.data(), s.size(), node); }
+  void literal(std::string_view s, PcNode* node) { write(s.data(), s.size(), node); }
   void conversion(const PrintConv& c, const PrintDatum& d, PcNode* node) {
     scratch.clear();
     scratch.conversion(c, d, node);
@@ -124,23 +125,23 @@ struct FileSink {
 // formatted alone with the datum of its value. The caller has checked the count.
 template <class Sink>
 void formatWalk(Sink& out, const char* format, int nvalues, Matrix** values, PcNode* node, const char* name) {
+  // A conversion's errors come before its literal text is written (fprintf writes as it goes),
+  // so the text is found first and written once the conversion has been read.
   std::string lit;
   const char* p = format;
   for (int k = 0; k < nvalues; ++k) {
     pollInterrupt();  // a call may carry any number of values
     lit.clear();
-    const char* at = copyLiteral(p, &lit);
+    const char* at = walkLiteral(p, [&lit](const char* s, size_t n) { lit.append(s, n); });
     PrintConv c;
     if (*at != '%' || !retrieve_fmt(at, &c)) error_print_format(node, name, p);
     PrintDatum d;
     if (!retrieve_data(values[k], c.cls, &d)) error_print_data(node);
-    out.literal(lit, node);
+    if (!lit.empty()) out.literal(lit, node);
     out.conversion(c, d, node);
     p = c.end;
   }
-  lit.clear();
-  copyLiteral(p, &lit);
-  out.literal(lit, node);
+  walkLiteral(p, [&out, node](const char* s, size_t n) { out.literal(std::string_view(s, n), node); });
 }
 
 // The literal text alone: "%%" as one '%'.
