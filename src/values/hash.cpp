@@ -324,15 +324,16 @@ HashNode* findNumberNode(HashTable* t, double x);
 
 // The node whose key equals the probe.
 HashNode* findNode(HashTable* t, Matrix* key, HashNode** prev = nullptr) {
-  if (key->l2type == L2_REAL_SCALAR && !prev) return findNumberNode(t, key->rdata[0]);
+  auto general = [key](Matrix* k) { return keysEqual(k, key); };
+  if (key->l2type == L2_REAL_SCALAR) {
+    if (!prev) return findNumberNode(t, key->rdata[0]);
+    return findInChain(t, getMatHashCode(key), equalsNumber(key->rdata[0], general), prev);
+  }
   bool text = key->l2type == L2_STRING;
   // A text is mostly looked up twice in a row (h@w = h@w + 1): the second finds the node by
   // one comparison, without hashing the text again.
   if (text && !prev && t->lastText && keysEqual(t->lastText->key, key)) return t->lastText;
-  uint32_t code = getMatHashCode(key);
-  auto general = [key](Matrix* k) { return keysEqual(k, key); };
-  if (key->l2type == L2_REAL_SCALAR) return findInChain(t, code, equalsNumber(key->rdata[0], general), prev);
-  HashNode* n = findInChain(t, code, [general](const HashNode* n) { return general(n->key); }, prev);
+  HashNode* n = findInChain(t, getMatHashCode(key), [general](const HashNode* n) { return general(n->key); }, prev);
   if (text && n) t->lastText = n;
   return n;
 }

@@ -6,7 +6,6 @@
 #include "runtime/eval/scalar_field.h"
 #include "runtime/frames/variables.h"
 #include "frontend/globals.h"
-#include "values/builtin_record.h"
 #include "values/construct.h"
 #include "values/kinds.h"
 #include "values/memory.h"
@@ -163,10 +162,8 @@ uint32_t countOperations(const PcNode* n) {
   return 1 + countOperations(n->operands[0]) + countOperations(n->operands[1]);
 }
 
-// A measure of a value held in a variable (length, nrows, ncols), while the call's global
-// still holds the builtin the tree was made for; the kinds are those whose record the builtin
-// reads as it stands. The length is the builtin's 32-bit integer, made a real number as the
-// arithmetic with a real number makes it.
+// The kinds whose record length, nrows and ncols read as it stands. The length is the
+// builtin's 32-bit integer, made a real number as arithmetic with a real number makes it.
 bool measuredKind(const Matrix* v) {
   switch (v->l2type) {
     case L2_REAL_SCALAR: case L2_REAL_MATRIX: case L2_INT_SCALAR: case L2_INT_MATRIX: case L2_STRING:
@@ -180,24 +177,16 @@ double measureOf(int m, const Matrix* v) {
   return static_cast<double>(m == 1 ? v->nrows : v->ncols);
 }
 
-template <int M>
+// A measure inside a tree, asked after at each read, as the general route calls whatever the
+// global holds then.
 double readMeasure(const ScalarStep* s) {
-  if constexpr (M < 0) {
+  double x;
+  if (!readMeasureCall(s->a.node, &x)) [[unlikely]] {
     frameState().g_scalarMiss = true;
     return 0;
   }
-  const Matrix* g = getGv(static_cast<int>(s->a.el.index));
-  const Matrix* v = getVarMat(s->a.el.slot);
-  if (g->l2type != L2_BFUNC || static_cast<const Bfunc*>(g->xdata)->name != s->b.f.field || !measuredKind(v))
-      [[unlikely]] {
-    frameState().g_scalarMiss = true;
-    return 0;
-  }
-  return measureOf(M, v);
+  return x;
 }
-
-// By measureCall's answer, -1 (the global holds something else now) first.
-constexpr ScalarRun kMeasureRuns[] = {readMeasure<-1>, readMeasure<0>, readMeasure<1>, readMeasure<2>};
 
 Kind emitOperand(const PcNode* n, Operand* o, ScalarStep** next);
 
@@ -240,14 +229,10 @@ Kind emitOperand(const PcNode* n, Operand* o, ScalarStep** next) {
     return K_FIELD;
   }
   if (n->opcode == OP_BF_CALL) {
-    int m = n->operands[0]->opcode == OP_VAR ? measureCall(n) : -1;
     Operand a{}, b{};
-    a.el.slot = n->operands[0]->value;
-    a.el.index = n->value;
-    const Matrix* g = getGv(static_cast<int>(n->value));
-    b.f.field = m >= 0 ? static_cast<const Bfunc*>(g->xdata)->name : -1;
+    a.node = n;
     ScalarStep* at = (*next)++;
-    *at = ScalarStep{kMeasureRuns[m + 1], a, b};
+    *at = ScalarStep{readMeasure, a, b};
     o->step = at;
     return K_STEP;
   }
