@@ -294,6 +294,19 @@ bool keysEqual(Matrix* a, Matrix* b) {
   return decided ? eq : are_equal(a, b) != 0;
 }
 
+// A text's first 8 bytes, zeros from its end on: two texts of up to 7 characters are equal
+// when these are, and longer ones when these and the rest are.
+uint64_t textHead(const char* s) {
+  uint64_t h = 0;
+  for (unsigned i = 0; i < 8 && s[i]; ++i) h |= uint64_t(static_cast<unsigned char>(s[i])) << (8 * i);
+  return h;
+}
+
+// Whether a node's text key equals the text s whose head is given.
+bool textMatches(const HashNode* n, uint64_t head, const char* s) {
+  return n->text == head && ((head >> 56) == 0 || strcmp(strData(n->key) + 8, s + 8) == 0);
+}
+
 // The node of the chain of `code` whose key `equal` accepts, or null; prev gets its predecessor
 // in the chain. Tables are built one lookup per member, and a chain is as long as the input
 // allows: each lookup polls, so a build of any size stops on an interrupt.
@@ -329,12 +342,17 @@ HashNode* findNode(HashTable* t, Matrix* key, HashNode** prev = nullptr) {
     if (!prev) return findNumberNode(t, key->rdata[0]);
     return findInChain(t, getMatHashCode(key), equalsNumber(key->rdata[0], general), prev);
   }
-  bool text = key->l2type == L2_STRING;
+  if (key->l2type != L2_STRING)
+    return findInChain(t, getMatHashCode(key), [general](const HashNode* n) { return general(n->key); }, prev);
+  const char* s = strData(key);
+  const uint64_t head = textHead(s);
   // A text is mostly looked up twice in a row (h@w = h@w + 1): the second finds the node by
   // one comparison, without hashing the text again.
-  if (text && !prev && t->lastText && keysEqual(t->lastText->key, key)) return t->lastText;
-  HashNode* n = findInChain(t, getMatHashCode(key), [general](const HashNode* n) { return general(n->key); }, prev);
-  if (text && n) t->lastText = n;
+  if (!prev && t->lastText && textMatches(t->lastText, head, s)) return t->lastText;
+  HashNode* n = findInChain(t, getMatHashCode(key), [&](const HashNode* n) {
+    return n->text != kKeyNotText ? textMatches(n, head, s) : general(n->key);
+  }, prev);
+  if (n) t->lastText = n;
   return n;
 }
 
@@ -537,6 +555,7 @@ HashNode* newHashNode(uint32_t index, Matrix* key, Matrix* value) {
   n->value = linkMat(value);
   n->next = nullptr;
   n->number = kKeyNotNumber;
+  n->text = key->l2type == L2_STRING ? textHead(strData(key)) : kKeyNotText;
   if (key->l2type == L2_REAL_SCALAR) {
     double x = key->rdata[0];
     n->number = std::bit_cast<uint64_t>(x != x ? std::numeric_limits<double>::quiet_NaN() : x);

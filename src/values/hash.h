@@ -16,11 +16,15 @@ struct HashNode {
   HashNode* next;   // same bucket chain
   uint64_t number;  // the key's bits when it is a real scalar, else kKeyNotNumber: a chain walk
                     // for a number then reads no key record, which lies elsewhere in memory
+  uint64_t text;    // a text key's first 8 bytes, zeros past its end, else kKeyNotText: a text
+                    // of up to 7 characters is told by this alone, with no load of its record
 };
 
 // The number of a node whose key is not a real scalar: a NaN no real key has, since a NaN key
 // is kept as the one quiet NaN.
 constexpr uint64_t kKeyNotNumber = 0x7ff4'0000'0000'0001ull;
+// The text of a node whose key is not a text: no text's first bytes have a zero then a one.
+constexpr uint64_t kKeyNotText = 1ull << 56;
 
 struct HashTable {
   Vector* buckets;  // chain heads, one per bucket (count of them); a key's bucket is its code
