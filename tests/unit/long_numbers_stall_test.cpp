@@ -46,12 +46,13 @@ class LongNumbersStallTest : public ::testing::Test {
     runConsole("ln_x = 0; ln_v = 0; ln_c = 0; ln_s = 0;\n");  // the big values go
     resetParseState();
   }
-  // The command, which would run for seconds, meets the interrupt a tenth of a second in: it
-  // ends without an error, ln_r keeps -1 and the console takes the next command.
+  // The command, which would run for a tenth of a second or more, meets the interrupt 30 ms in
+  // (a fast processor computes the largest power in under 0.2 s): it ends without an error,
+  // ln_r keeps -1 and the console takes the next command.
   void expectInterrupted(const std::string& command) {
     std::vector<std::string> lines;
     {
-      InterruptTimer timer(100000);
+      InterruptTimer timer(30000);
       lines = runConsole(command + "\n");
     }
     EXPECT_FALSE(anyLineHas(lines, "Error")) << command;
