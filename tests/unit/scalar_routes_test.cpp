@@ -546,6 +546,25 @@ TEST_F(ScalarRoutesTest, MeasuresAndGrowingStoresPrintWhatTheGeneralRoutePrints)
        "sr_v = 1:3; sr_w = [1; 2; 3]; for sr_k = 1:700, sr_v[sr_k + 3] = sr_k; sr_w[$ + 1] = -sr_v[$]; end; "
        "[size(sr_v), size(sr_w), sum(sr_v), sum(sr_w), sr_w[$]]",
        "sr_u = sr_v; sr_u[2] = 99; sr_w[704] = 5; [sr_v[2], sr_u[2], length(sr_w), sr_w[$]]"},
+      // The empty value and a real scalar grown by a loop's stores: the first store's shape (a
+      // row from position 1, a column from further on), far stores, reads of the empty value,
+      // no store at all, a second holder, two indices, measures of the empty value.
+      {"sr_v = []; for sr_k = 1:5, sr_v[sr_k] = sr_k * 2; end; [size(sr_v), sr_v]",
+       "sr_v = []; for sr_k = 1:3, sr_v[$ + 2] = sr_k; end; [size(sr_v), sr_v']",
+       "sr_v = []; for sr_k = 1:2, sr_v[2000] = sr_k; end; [size(sr_v), sr_v[$]]",
+       "sr_v = []; for sr_k = 1:3, sr_t = sr_v[1]; end", "[sr_k, size(sr_v)]",
+       "sr_v = []; for sr_k = 1:3, if sr_k > 5, sr_v[sr_k] = 1; end; end; sr_v",
+       "sr_v = []; sr_w = sr_v; for sr_k = 1:3, sr_v[sr_k] = sr_k; end; sr_w", "sr_v",
+       "sr_v = []; for sr_k = 1:3, sr_v[sr_k, 1] = sr_k; end; sr_v",
+       "sr_v = []; sr_t = 0; for sr_k = 1:3, sr_t = sr_t + nrows(sr_v) * 10 + ncols(sr_v) + length(sr_v); "
+       "sr_v[$ + 1] = sr_k + 0.5; end; [sr_t, size(sr_v), sr_v]",
+       "sr_w = []; for sr_k = 1:9, if sr_k % 2, sr_w[$ + 1] = sr_k - sr_w[max([1, length(sr_w)])]; end; end; sr_w",
+       "sr_p = 3; for sr_k = 2:4, sr_p[sr_k] = sr_p[1] * sr_k; end; sr_p",
+       "sr_p = 3; for sr_k = 1:3, sr_p[1] = sr_p[1] + sr_k; end; sr_p",
+       "sr_p = 3; sr_q = sr_p; for sr_k = 1:2, sr_p[sr_k + 1] = sr_k; end; [sr_q, sr_p]",
+       "sr_p = 3; for sr_k = 1:2, sr_p[1, sr_k + 1] = sr_k; end; sr_p",
+       "sr_p = 2; for sr_k = 1:3, sr_p[sr_k + 3] = sr_k; end; sr_p",
+       "sr_p = -1; sr_q = nan; for sr_k = 1:2, sr_p[sr_k] = sr_k; sr_q[1] = sr_k; end; [sr_p, sr_q, -1, nan]"},
       // Ranges (zeros and ones give them) read and stored into: filled, grown, held twice, never
       // stored into, stopped before the first store, read only.
       {"sr_rz = zeros(1, 5); for sr_i = 1:5, sr_rz[sr_i] = sr_i * 2 + sr_rz[6 - sr_i]; end; sr_rz",

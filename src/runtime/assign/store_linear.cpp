@@ -203,5 +203,6 @@ struct LinearStores {
 const RefAsgnFun refAsgnFun[25] = {STORE_CLASS_CELLS(LinearStores)};
 
 Matrix* growRealForOneIndex(Matrix** slot, Matrix* t, uint32_t M) {
+  if (t->l2type == L2_NULL) return emptyTargetFor(slot, t, L2_REAL_MATRIX, M, 1);
   return idxasgn::growForOneIndex<idxasgn::RealElems>(slot, t, M);
 }

@@ -13,7 +13,8 @@ using RefAsgnFun = Matrix* (*)(Matrix* target, Matrix* index, uint32_t M, Matrix
                                Matrix** slot, PcNode* node);
 
 // A real matrix in the slot grown for a store at position M past its end, as these kernels
-// grow it (a row by its columns, anything else by rows).
+// grow it (a row by its columns, anything else by rows); the empty value becomes the column of
+// M zeros a real number's store makes of it.
 Matrix* growRealForOneIndex(Matrix** slot, Matrix* t, uint32_t M);
 
 // Indexed by l1type(target) * 5 + l1type(value).

@@ -93,20 +93,23 @@ struct RegionMatrices {
 };
 
 // The view of a matrix of a region; a vector it stores into and may grow gets its record's room,
-// below the positions growMatrix takes.
+// below the positions growMatrix takes. A real scalar grows by growMatrix alone, which makes it
+// a matrix.
 ScalarMatrixView viewOf(Matrix* m, bool growable) {
   uint32_t room = m->len;
-  if (growable && m->len > 0 && (m->nrows == 1 || m->ncols == 1)) room = std::max(room, std::min(m->cap, kMaxGrowth));
+  if (growable && m->l2type == L2_REAL_MATRIX && m->len > 0 && (m->nrows == 1 || m->ncols == 1))
+    room = std::max(room, std::min(m->cap, kMaxGrowth));
   return ScalarMatrixView{m->rdata, m->len, m->nrows, m->ncols, room, m, false};
 }
 
-// Only a vector, by a position a little past its end, as a loop that appends does: farther
-// ones (and the errors or the memory they may cost) are the general route's.
+// Only a vector (or the empty value), by a position a little past its end, as a loop that
+// appends does: farther ones (and the errors or the memory they may cost) are the general route's.
 bool growMatrix(ScalarRun& run, uint32_t i, double x) {
   const auto* r = static_cast<const RegionMatrices*>(run.region);
   ScalarMatrixView& w = run.views[i];
   double len = w.len;
-  if (w.len == 0 || (w.nrows != 1 && w.ncols != 1) || !(x >= len + 1 && x < 2 * len + 1025 && x < kMaxGrowth + 1.0))
+  bool empty = w.record->l2type == L2_NULL;
+  if ((w.len == 0 && !empty) || (w.nrows != 1 && w.ncols != 1) || !(x >= len + 1 && x < 2 * len + 1025 && x < kMaxGrowth + 1.0))
     return false;
   Variable* v = getVar(r->plan->mats()[i].slot);
   w = viewOf(r->grow(&v->value, v->value, static_cast<uint32_t>(x)), true);
@@ -177,8 +180,10 @@ ScalarLoopRun runScalarLoop(PcNode* node, ScalarStop* stop, RealGrowth grow) {
     const ScalarMatrix& r = plan->mats()[i];
     Variable* v = getVar(r.slot);
     Matrix* m = v->value;
-    bool real = m->l2type == L2_REAL_MATRIX || (!r.stored && m->l2type == L2_REAL_SCALAR) ||
-                (m->l2type == L2_RANGE && m->len <= kRangeRunMax);
+    // The empty value has no element to read; the first store makes it a real matrix, as a
+    // store past a real scalar does.
+    bool real = m->l2type == L2_REAL_MATRIX || m->l2type == L2_REAL_SCALAR ||
+                (m->l2type == L2_RANGE && m->len <= kRangeRunMax) || m->l2type == L2_NULL;
     if (!real || (r.stored && v->domain)) return kLoopNotRun;
   }
   ScalarCallee callees[kScalarMaxCalls];
@@ -234,7 +239,7 @@ ScalarLoopRun runScalarLoop(PcNode* node, ScalarStop* stop, RealGrowth grow) {
     if (m->l2type == L2_RANGE) {
       ranges.held[i] = linkMat(r.stored ? m : convToDb(m));
       if (r.stored) storeInVariable(v, convToDb(m));
-    } else if (r.stored && isShared(m)) {
+    } else if (r.stored && isShared(m) && m->l2type != L2_NULL) {
       storeInVariable(v, cloneMatrix(m));
     }
     views[i] = viewOf(r.stored || !ranges.held[i] ? v->value : ranges.held[i], r.stored && grow);
