@@ -104,7 +104,8 @@ bool isScalarTreeRoot(const PcNode* n) { return isScalarTreeRoutine(n->fn); }
 
 // An operand a tree over real scalars may hold: a variable, a real-scalar literal, such a
 // tree, an element of a variable read by such operands (x[i], x[i, j]), a field of a variable
-// (x.f), or the one-item argument list a product puts around its right operand.
+// (x.f), an entry of a variable under a variable or a literal (T@k), or the one-item argument
+// list a product puts around its right operand.
 bool scalarTreeOperand(const PcNode* n) {
   if (n->opcode == OP_LIST) return n->noperands == 1 && scalarTreeOperand(n->operands[0]);
   if ((n->opcode == OP_REF || n->opcode == OP_REF2) && n->noperands == 2 &&
@@ -114,7 +115,7 @@ bool scalarTreeOperand(const PcNode* n) {
     return index->noperands == 2 && scalarTreeOperand(index->operands[0]) &&
            scalarTreeOperand(index->operands[1]);
   }
-  return n->opcode == OP_VAR || isMds(n) || isScalarTreeRoot(n) || isVariableField(n);
+  return n->opcode == OP_VAR || isMds(n) || isScalarTreeRoot(n) || isVariableField(n) || isVariableEntry(n);
 }
 
 // Arithmetic whose operands all stand for real scalars at run time is done in doubles by one
@@ -422,26 +423,29 @@ PcNode* declaration(int symbol, PcNode* inNode, uint32_t line) {
 }
 
 // The value of an increment or compound assignment of target: the operator on the target's
-// value and the operand as written, done in doubles when the target is a field of a variable
-// and the operand stands for a real scalar.
+// value and the operand as written, done in doubles when the target is a field or an entry of
+// a variable and the operand stands for a real scalar.
 PcNode* updatedValue(uint32_t opcode, PcNode* target, PcNode* operand, uint32_t line) {
   PcNode* op = binaryNode(opcode, target, operand, line);
   setOpr(op, opcode);
   bool arithmetic = opcode == OP_ADD || opcode == OP_SUB || opcode == OP_MUL || opcode == OP_DIV;
-  if (arithmetic && isVariableField(target) && operand->opcode != OP_LIST && scalarTreeOperand(operand))
+  if (arithmetic && (isVariableField(target) || isVariableEntry(target)) && operand->opcode != OP_LIST &&
+      scalarTreeOperand(operand))
     op->fn = pcVariantOprn[VR_getTreeScalarExpr];
   return op;
 }
 
-// A target's assignment node once its operands are in: x.f = e of a variable x and e an
-// operand a tree over real scalars may hold (a variable, a literal, an element, a field, such
-// a tree) writes in place when it can.
+// A target's assignment node once its operands are in: x.f = e and T@k = e of a variable x or
+// T and e an operand a tree over real scalars may hold (a variable, a literal, an element, a
+// field, an entry, such a tree) write in place when they can.
 PcNode* assignmentRoutine(PcNode* n) {
   setAsgnOpr(n);
   const PcNode* value = n->operands[1];
-  if (n->opcode == OP_FIELD_ASGN && value->opcode != OP_LIST && scalarTreeOperand(value) &&
-      isVariableField(n->operands[0]))
-    n->fn = pcVariantOprn[VR_doFieldAsgnScalarExpr];
+  if (value->opcode == OP_LIST || !scalarTreeOperand(value)) return n;
+  if (n->opcode == OP_FIELD_ASGN && isVariableField(n->operands[0])) n->fn = pcVariantOprn[VR_doFieldAsgnScalarExpr];
+  if (n->opcode == OP_HASH_ASGN && n->operands[0]->opcode == OP_HASH_ENTRY && n->operands[0]->noperands == 2 &&
+      n->operands[0]->operands[0]->opcode == OP_VAR)
+    n->fn = pcVariantOprn[VR_doHashAsgnScalarExpr];
   return n;
 }
 

@@ -691,6 +691,37 @@ TEST_F(ScalarRoutesTest, TableEntriesInLoopsPrintWhatTheGeneralRoutePrints) {
   expectBothRoutesAlike(cases);
 }
 
+// Entries read inside arithmetic and conditions, and stored, outside loops in doubles (commands,
+// a loop that holds texts): the entry changed where it lies, or not when its record is held
+// elsewhere too, the table is held twice or has a domain, the entry or the key is of another
+// kind, the key is absent, undefined, a one-character text equal to a number, or computed.
+TEST_F(ScalarRoutesTest, TableEntriesOnTheGeneralRoutePrintWhatItPrints) {
+  runConsole("te_small = function (o) -> r, r = o@\"a\" < 3; end; te_d = {\"a\" => 1} in te_small;\n");
+  const std::vector<std::vector<std::string>> cases = {
+      {"te_h = {\"a\" => 1}; te_h@default = 0; te_w = \"a\"; te_h@te_w = te_h@te_w + 1; te_h@te_w += 2.5; "
+       "te_h@\"b\" = te_h@\"b\" * 3 + 1; ++te_h@te_w; te_h@te_w++; te_h@te_w -= 0.25; te_h@te_w /= 2; "
+       "[te_h@\"a\", te_h@\"b\", te_h@\"q\" + 1]",
+       "te_h@te_w = te_h@te_w * 2", "te_h@\"b\" = 7", "te_x = 0.5; te_h@te_w = te_x; te_x = 3; [te_h@te_w, te_x]",
+       "te_c = te_h@\"a\"; te_h@\"a\" = te_h@\"a\" - 1; [te_c, te_h@\"a\"]",
+       "te_g = te_h; te_h@\"a\" = te_h@\"a\" + 100; [te_g@\"a\", te_h@\"a\"]",
+       "if te_h@\"a\" > 3 && te_h@\"b\" < 8, te_r = 1; else te_r = 2; end; te_r"},
+      {"te_h = {\"s\" => \"text\", \"z\" => 2Z, \"m\" => [1, 2]}; te_h@\"s\" = te_h@\"s\" + 1; te_h@\"s\"",
+       "te_h@\"z\" = te_h@\"z\" + 1; te_h@\"z\"", "te_h@\"m\" = te_h@\"m\" * 2; te_h@\"m\"",
+       "te_h@\"q\" = te_h@\"q\" + 1", "te_h@\"q\" = 5; te_h@te_undefined = 1", "te_h@\"q\" = te_h@te_undefined + 1",
+       "te_h@(\"a\" + \"b\") = 3; te_h@(\"a\" + \"b\") = te_h@(\"a\" + \"b\") + 1; te_h@\"ab\"",
+       "te_n = {97 => 1}; te_k = \"a\"; te_n@te_k = te_n@te_k + 1; te_n@97",
+       "te_nan = 0 / 0; te_n@te_nan = 1; te_n@te_nan = te_n@te_nan + 1; te_i = 2Z; te_n@te_i = 4; "
+       "te_n@te_i = te_n@te_i + 1; [te_n@te_nan, te_n@2]"},
+      {"te_d@\"a\" = 1;", "te_y = 1; te_d@\"a\" = te_y + 0.5;", "te_d@\"a\" = te_d@\"a\" + 5", "te_d@\"a\"",
+       "te_y = 0.5; te_u = {\"a\" => 1}; te_u@default = te_y * 2; te_u@\"new\" = te_u@\"new\" + 1; "
+       "[te_u@\"new\", te_u@\"other\"]",
+       "te_x = 5; te_x@\"a\" = te_x@\"a\" + 1", "te_e = []; te_e@\"a\" = 2; te_e@\"a\" = te_e@\"a\" * 3; te_e@\"a\"",
+       "te_c = {\"x\" => 0}; te_c@default = 0; te_s = \"xyzzy\"; for te_i = 1:length(te_s), te_ch = te_s[te_i]; "
+       "te_c@te_ch = te_c@te_ch + 1; te_c@te_ch *= 1; end; [te_c@\"x\", te_c@\"z\", te_c@\"q\", length(te_c)]"},
+  };
+  expectBothRoutesAlike(cases);
+}
+
 // The interrupt stops nested loops and recursion run in doubles as it stops the general route:
 // no frame left behind, the variables as the finished passes left them.
 TEST_F(ScalarRoutesTest, AnInterruptStopsNestedLoopsAndRecursion) {

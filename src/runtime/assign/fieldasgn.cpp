@@ -207,14 +207,22 @@ bool storedInPlainTable(PcNode* tableNode, Matrix* k, Matrix* v) {
   addHashData(hashTableOf(t), k, v);
   return true;
 }
-}  // namespace
 
-Matrix* doHashAsgn(PcNode* node) {
-  PcNode* entry = node->operands[0];
-  PcNode* tableNode = entry->operands[0];
-  Matrix* v = evalNode(node->operands[1]);
-  HeldAcrossCall heldValue(v);
-  Matrix* k = evalNode(entry->operands[1]);
+// The entry of such a table under k when it holds a real scalar that only the table holds:
+// the store of a real number may change it where it lies.
+Matrix* overwritableEntry(PcNode* tableNode, Matrix* k) {
+  Variable* var = getVar(tableNode->value);
+  Matrix* t = var->value;
+  if (var->domain || t->l2type != L2_HASH || isShared(t)) return nullptr;
+  HashTable* table = hashTableOf(t);
+  Matrix** at = findHashDataAddr(table, k);
+  if (at == findDfltHashDataAddr(table) || (*at)->l2type != L2_REAL_SCALAR || isShared(*at)) return nullptr;
+  return *at;
+}
+
+// T@k = v once the value and the key are in; the caller holds v.
+Matrix* storeEntry(PcNode* node, Matrix* v, Matrix* k) {
+  PcNode* tableNode = node->operands[0]->operands[0];
   Matrix* shown = v;
   if (!storedInPlainTable(tableNode, k, v)) {
     HeldAcrossCall heldKey(k);
@@ -239,6 +247,28 @@ Matrix* doHashAsgn(PcNode* node) {
   }
   releaseMat(k);
   return shown;
+}
+}  // namespace
+
+Matrix* doHashAsgn(PcNode* node) {
+  Matrix* v = evalNode(node->operands[1]);
+  HeldAcrossCall heldValue(v);
+  return storeEntry(node, v, evalNode(node->operands[0]->operands[1]));
+}
+
+// The value is read before the key, as the general route reads them.
+Matrix* doHashAsgnScalarExpr(PcNode* node) {
+  double x;
+  if (!evalScalarOperand(node->operands[1], &x)) return doHashAsgn(node);
+  Matrix* k = evalNode(node->operands[0]->operands[1]);
+  if (Matrix* m = overwritableEntry(node->operands[0]->operands[0], k)) {
+    m->rdata[0] = x;
+    releaseMat(k);
+    return m;
+  }
+  Matrix* v = newRealScalarMat(x);
+  HeldAcrossCall heldValue(v);
+  return storeEntry(node, v, k);
 }
 
 Matrix* doDfltHashAsgn(PcNode* node) {

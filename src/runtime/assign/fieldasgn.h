@@ -12,4 +12,6 @@ Matrix* doFieldAsgnScalarExpr(PcNode* node);
 Matrix* doForcedFieldAsgn(PcNode* node);
 Matrix* doParFieldAsgn(PcNode* node);
 Matrix* doHashAsgn(PcNode* node);
+// T@k = e for a variable T and e as above.
+Matrix* doHashAsgnScalarExpr(PcNode* node);
 Matrix* doDfltHashAsgn(PcNode* node);

@@ -562,7 +562,8 @@ struct Compiler : ScalarOperands<ScalarCode> {
       case OP_HASH_ASGN: {
         // T@k = e: the value first, then the key, as the general route takes them.
         const PcNode* entry = s->operands[0];
-        if (body || s->noperands != 2 || fn != pcOprn[OP_HASH_ASGN] || entry->opcode != OP_HASH_ENTRY ||
+        if (body || s->noperands != 2 || (fn != pcOprn[OP_HASH_ASGN] && fn != pcVariantOprn[VR_doHashAsgnScalarExpr]) ||
+            entry->opcode != OP_HASH_ENTRY ||
             entry->noperands != 2 || entry->operands[0]->opcode != OP_VAR)
           break;
         uint32_t v = expr(s->operands[1]);

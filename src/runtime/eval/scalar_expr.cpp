@@ -7,6 +7,7 @@
 #include "runtime/frames/variables.h"
 #include "frontend/globals.h"
 #include "values/construct.h"
+#include "values/hash.h"
 #include "values/kinds.h"
 #include "values/memory.h"
 
@@ -17,7 +18,7 @@ namespace {
 // are read in place and every value travels in a register. The operations run in the tree's
 // own order, so every double is the one the general route gives.
 // x[c] and x[i] of one index, a literal or a variable, are read in the step itself (K_ELEMK,
-// K_ELEMV); any other element read goes through the general reader (K_ELEM).
+// K_ELEMV); any other element read, and an entry T@k, goes through the general reader (K_ELEM).
 enum Kind { K_STEP, K_VAR, K_CONST, K_VK, K_KV, K_ELEM, K_FIELD, K_ELEMK, K_ELEMV };
 constexpr uint32_t kKinds = 9;
 using Operand = ScalarStep::Operand;
@@ -50,12 +51,12 @@ inline double applyOp(uint32_t op, double a, double b) {
   }
 }
 
-// An element read inside a tree: its indices are trees of their own, which clear the miss
-// flag as they start, so the flag of the enclosing tree is kept across the read.
+// An element or entry read inside a tree: an element's indices are trees of their own, which
+// clear the miss flag as they start, so the flag of the enclosing tree is kept across the read.
 [[gnu::noinline]] double readElement(const PcNode* ref) {
   bool missed = frameState().g_scalarMiss;
   double x = 0;
-  bool ok = readRealElement(ref, &x);
+  bool ok = ref->opcode == OP_HASH_ENTRY ? readTableEntry(ref, &x) : readRealElement(ref, &x);
   frameState().g_scalarMiss = missed || !ok;
   return x;
 }
@@ -156,7 +157,8 @@ bool isElementRead(uint32_t opcode) { return opcode == OP_REF || opcode == OP_RE
 
 uint32_t countOperations(const PcNode* n) {
   n = unwrap(n);
-  if (n->opcode == OP_VAR || n->opcode == OP_LITERAL || isElementRead(n->opcode) || isVariableField(n))
+  if (n->opcode == OP_VAR || n->opcode == OP_LITERAL || isElementRead(n->opcode) || isVariableField(n) ||
+      isVariableEntry(n))
     return 0;
   if (n->opcode == OP_BF_CALL) return 1;  // a measure, read by a step of its own
   return 1 + countOperations(n->operands[0]) + countOperations(n->operands[1]);
@@ -220,6 +222,10 @@ Kind emitOperand(const PcNode* n, Operand* o, ScalarStep** next) {
       o->el.k = index->literal->rdata[0];
       return K_ELEMK;
     }
+    o->node = n;
+    return K_ELEM;
+  }
+  if (isVariableEntry(n)) {
     o->node = n;
     return K_ELEM;
   }
@@ -295,8 +301,20 @@ bool readRealElement(const PcNode* ref, double* out) {
   return true;
 }
 
+bool readTableEntry(const PcNode* entry, double* out) {
+  Matrix* t = getVarMat(entry->operands[0]->value);
+  const PcNode* keyNode = entry->operands[1];
+  Matrix* k = keyNode->opcode == OP_VAR ? getVarMat(keyNode->value) : keyNode->literal;
+  if (t->l2type != L2_HASH || (k->l2type != L2_STRING && k->l2type != L2_REAL_SCALAR)) return false;
+  const Matrix* v = findHashData(hashTableOf(t), k);
+  if (v->l2type != L2_REAL_SCALAR) return false;
+  *out = v->rdata[0];
+  return true;
+}
+
 bool evalOtherScalarOperand(const PcNode* node, double* out) {
   switch (node->opcode) {
+    case OP_HASH_ENTRY: return isVariableEntry(node) && readTableEntry(node, out);
     case OP_LIST: return node->noperands == 1 && evalScalarOperand(node->operands[0], out);
     case OP_REF: case OP_REF2: return readRealElement(node, out);
     case OP_LIST_LENGTH: {
