@@ -247,21 +247,39 @@ Vector* newBuckets(uint32_t n) {
   return b;
 }
 
-// Once the entries outnumber the buckets, the chains move to about twice as many; the
-// order of the entries, which is the table's order, stays as it is.
-void growBuckets(HashTable* t) {
-  uint32_t n = hashEntryCount(t);
-  if (n < bucketCount(t)) return;
-  uint32_t want = bucketsFor(n + 1);
+// Once the chains would hold more nodes than there are buckets (n), they move to about twice
+// as many; the order of the entries, which is the table's order, stays as it is.
+void growBuckets(HashTable* t, uint32_t n) {
+  if (n <= bucketCount(t)) return;
+  uint32_t want = bucketsFor(n);
   if (want <= bucketCount(t)) return;
   Vector* old = t->buckets;
   setBuckets(t, newBuckets(want));
   freeVector(old, nullptr);
-  for (uint32_t i = 0; i < n; ++i) {
+  for (uint32_t i = 0; i < hashEntryCount(t); ++i) {
     HashNode* node = hashEntryAt(t, i);
+    if (node->next == kUnchained) continue;
     HashNode*& head = chainHead(t, node->code);
     node->next = head;
     head = node;
+  }
+}
+
+void chainNode(HashTable* t, HashNode* n) {
+  HashNode*& head = chainHead(t, n->code);
+  n->next = head;
+  head = n;
+  ++t->chained;
+}
+
+// Every node into its chain: the buckets grow first, so a failure leaves the table as it was.
+void chainEveryNode(HashTable* t) {
+  uint32_t n = hashEntryCount(t);
+  if (t->chained == n) return;
+  growBuckets(t, n);
+  for (uint32_t i = 0; i < n; ++i) {
+    HashNode* node = hashEntryAt(t, i);
+    if (node->next == kUnchained) chainNode(t, node);
   }
 }
 
@@ -340,7 +358,14 @@ HashNode* findNode(HashTable* t, Matrix* key, HashNode** prev = nullptr) {
   auto general = [key](Matrix* k) { return keysEqual(k, key); };
   if (key->l2type == L2_REAL_SCALAR) {
     if (!prev) return findNumberNode(t, key->rdata[0]);
-    return findInChain(t, getMatHashCode(key), equalsNumber(key->rdata[0], general), prev);
+    // A node in no chain is the part's: it has no predecessor.
+    HashNode* n = findInChain(t, getMatHashCode(key), equalsNumber(key->rdata[0], general), prev);
+    return n || !t->numbersLive ? n : findNumberNode(t, key->rdata[0]);
+  }
+  // Any other key but a text of other than one character may equal a number the part holds.
+  if (t->chained != hashEntryCount(t) && (key->l2type != L2_STRING || key->len == 1)) {
+    chainEveryNode(t);
+    t->chainsWhole = true;
   }
   if (key->l2type != L2_STRING)
     return findInChain(t, getMatHashCode(key), [general](const HashNode* n) { return general(n->key); }, prev);
@@ -367,10 +392,16 @@ bool wholeIn(double x, uint32_t cap, uint32_t* k) {
   return static_cast<double>(*k) == x;
 }
 
-void dropNumbers(HashTable* t) {
+void releaseNumbers(HashTable* t) {
   if (t->numbers) freeVector(t->numbers, nullptr);
   t->numbers = nullptr;
   t->numbersLive = false;
+}
+
+// For good: the nodes the part held are found by their chains from now on.
+void dropNumbers(HashTable* t) {
+  chainEveryNode(t);
+  releaseNumbers(t);
 }
 
 // Puts a real key's node in the part when it is in range; counts it outside otherwise.
@@ -443,8 +474,12 @@ HashNode* findNumberNode(HashTable* t, double x) {
 // chain only once the entries hold it, so a failure to grow them leaves the table whole.
 uint32_t appendNode(HashTable* t, Matrix* key, Matrix* value) {
   pollInterrupt();
-  growBuckets(t);
   growNumbersFor(t, key);
+  uint32_t k;
+  // A key the part takes needs no chain: a table filled with the numbers 1..n touches no bucket.
+  bool inPart = t->numbersLive && !t->chainsWhole && key->l2type == L2_REAL_SCALAR &&
+                wholeIn(key->rdata[0], numberSlots(t), &k);
+  if (!inPart) growBuckets(t, t->chained + 1);
   HashNode* n = newHashNode(t->entries->count, key, value);
   n->code = getMatHashCode(key);
   uint32_t at;
@@ -454,9 +489,8 @@ uint32_t appendNode(HashTable* t, Matrix* key, Matrix* value) {
     freeHashNode(n);
     throw;
   }
-  HashNode*& head = chainHead(t, n->code);
-  n->next = head;
-  head = n;
+  if (inPart) n->next = kUnchained;
+  else chainNode(t, n);
   if (t->numbersLive && n->number != kKeyNotNumber) placeNumber(t, n);
   return at;
 }
@@ -589,6 +623,8 @@ HashTable* newHashTable(uint32_t n) {
   t->numbers = nullptr;
   t->numbersUsed = t->outside = 0;
   t->numbersLive = true;
+  t->chainsWhole = false;
+  t->chained = 0;
   t->lastText = nullptr;
   // The default holds a link like every other stored value, so replacing or freeing it
   // balances even on the singletons.
@@ -598,10 +634,22 @@ HashTable* newHashTable(uint32_t n) {
 
 void freeHashTable(HashTable* table) {
   if (!table) return;
-  for (uint32_t i = 0; i < hashEntryCount(table); ++i) freeHashNode(hashEntryAt(table, i));
+  // The nodes and records lie apart in memory: those a few entries ahead are fetched while
+  // this one is freed, or the walk waits on every one of them.
+  constexpr uint32_t kAhead = 8;
+  const uint32_t n = hashEntryCount(table);
+  for (uint32_t i = 0; i < n; ++i) {
+    if (i + 2 * kAhead < n) __builtin_prefetch(hashEntryAt(table, i + 2 * kAhead));
+    if (i + kAhead < n) {
+      const HashNode* ahead = hashEntryAt(table, i + kAhead);
+      __builtin_prefetch(ahead->key);
+      __builtin_prefetch(ahead->value);
+    }
+    freeHashNode(hashEntryAt(table, i));
+  }
   freeVector(table->buckets, nullptr);
   freeVector(table->entries, nullptr);
-  dropNumbers(table);
+  releaseNumbers(table);
   ucReleaseMat(table->dflt);
   recycleBlockOf(table);
 }
@@ -688,8 +736,11 @@ void removeSetMember(Xset* set, Matrix* member) {
   HashNode* prev = nullptr;
   HashNode* n = findNode(set, member, &prev);
   if (!n) return;
-  if (prev) prev->next = n->next;
-  else chainHead(set, n->code) = n->next;
+  if (n->next != kUnchained) {
+    if (prev) prev->next = n->next;
+    else chainHead(set, n->code) = n->next;
+    --set->chained;
+  }
   unplaceNumber(set, n);
   if (set->lastText == n) set->lastText = nullptr;
   Vector* entries = set->entries;

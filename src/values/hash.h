@@ -37,12 +37,20 @@ struct HashTable {
   // node of each real key that is a whole number 1..count sits at slot key-1 (null: no such
   // key); `outside` counts the real keys elsewhere, so a number the part lacks is absent when
   // it is 0. Null when unused.
+  // A node the part holds is in no chain (next is kUnchained) until a key of another kind that
+  // may equal a number is looked up, or the part is dropped: then every node is chained, and
+  // chainsWhole keeps the nodes appended after that chained too.
   Vector* numbers;
   uint32_t numbersUsed;
   uint32_t outside;
   bool numbersLive;
+  bool chainsWhole;
+  uint32_t chained;    // the nodes in chains, which the bucket count follows
   HashNode* lastText;  // the node a text key last found, compared first by the next text
 };
+
+// The next of a node in no chain.
+inline HashNode* const kUnchained = reinterpret_cast<HashNode*>(uintptr_t{1});
 
 // A finite set: a table whose members are its keys, in entry order.
 using Xset = HashTable;

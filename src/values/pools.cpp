@@ -107,6 +107,11 @@ void presetRecord(const MatPool& pool, int bi, Matrix* m, void* buffer) {
   }
 }
 
+// The real scalars' records: each with its double after it, on a line of its own.
+constexpr size_t kScalarStride = 64;
+static_assert(sizeof(Matrix) + sizeof(double) <= kScalarStride);
+bool holdsOwnDouble(const MatPool& pool, int bi) { return pool.id == REAL_POOL && bi == 0; }
+
 // Adds records to a bucket. The arrays grow first and the records with their buffers come
 // in one allocation, so a failure at any step leaves counts and arrays describing exactly
 // the records that exist. Start-up passes the records, from one block for every pool.
@@ -137,6 +142,21 @@ void growBucket(MatPool& pool, int bi, uint32_t add, void* (*alloc)(size_t), Mat
   }
   size_t bufBytes = bufferBytes(pool, bi);
   char* bufs;
+  if (holdsOwnDouble(pool, bi)) {
+    // Each real scalar's double sits in the line of its record: reading one loads one line.
+    char* slab = static_cast<char*>(alloc(m_size_mul(add, kScalarStride) + kScalarStride));
+    slab += (kScalarStride - reinterpret_cast<uintptr_t>(slab) % kScalarStride) % kScalarStride;
+    for (uint32_t i = 0; i < add; ++i) {
+      auto* m = reinterpret_cast<Matrix*>(slab + size_t(i) * kScalarStride);
+      presetRecord(pool, bi, m, m + 1);
+      b.all[b.total + i] = m;
+      b.freeStack[b.nfree + i] = m;
+    }
+    b.total = ntotal;
+    b.nfree += add;
+    recordsMade += add;
+    return;
+  }
   if (recs) {
     bufs = bufBytes ? static_cast<char*>(alloc(m_size_mul(add, bufBytes))) : nullptr;
   } else {
@@ -384,7 +404,7 @@ void initPool(MatPool& pool, const uint32_t* bufSizes, const uint32_t* counts, M
     pool.b[bi] = PoolBucket{};
     pool.b[bi].bufSize = bufSizes ? bufSizes[bi] : 0;
     growBucket(pool, bi, counts[bi], i_malloc, *records);
-    *records += counts[bi];
+    if (!holdsOwnDouble(pool, bi)) *records += counts[bi];
   }
 }
 
@@ -419,6 +439,7 @@ void initMatLib() {
   // Every record made now is written now: one block for all of them (about 2 MB).
   size_t n = kBareStart;
   for (uint32_t c : kRealStart) n += c;
+  n -= kRealStart[0];  // the real scalars come in a block of their own
   for (uint32_t c : kGmatStart) n += c;
   Matrix* records = static_cast<Matrix*>(i_malloc_filled(n * sizeof(Matrix)));
   initPool(realPool, mplen, kRealStart, &records);
