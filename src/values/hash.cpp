@@ -689,7 +689,7 @@ Matrix** findHashDataAddr(HashTable* table, Matrix* key) {
 
 Matrix** findDfltHashDataAddr(HashTable* table) { return &table->dflt; }
 
-Matrix* findHashNumber(HashTable* table, double key) {
+Matrix* findHashNumberInChains(HashTable* table, double key) {
   HashNode* n = findNumberNode(table, key);
   return n ? n->value : table->dflt;
 }

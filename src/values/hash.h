@@ -67,7 +67,22 @@ Matrix** findDfltHashDataAddr(HashTable* table);
 // The value under a key that is the real scalar `key` (the default when none), and the store of
 // a real scalar there, as findHashData and addHashData do with records of those numbers; a value
 // of the table's own that is a real scalar takes the number where it lies.
-Matrix* findHashNumber(HashTable* table, double key);
+Matrix* findHashNumberInChains(HashTable* table, double key);
+inline Matrix* findHashNumber(HashTable* table, double key) {
+  // A key the number part answers for takes no call: loops look numbers up by the million.
+  if (table->numbersLive) {
+    const Vector* part = table->numbers;
+    if (part && key >= 1.0 && key <= static_cast<double>(part->count)) {
+      auto k = static_cast<uint32_t>(key);
+      if (static_cast<double>(k) == key) {
+        const auto* n = static_cast<const HashNode*>(part->slots[k - 1]);
+        return n ? n->value : table->dflt;
+      }
+    }
+    if (table->outside == 0) return table->dflt;
+  }
+  return findHashNumberInChains(table, key);
+}
 void putHashNumber(HashTable* table, double key, double value);
 void setDfltHashVal(HashTable* table, Matrix* value);
 Matrix* getDfltHashVal(HashTable* table);
