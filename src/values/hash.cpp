@@ -279,7 +279,9 @@ void chainEveryNode(HashTable* t) {
   growBuckets(t, n);
   for (uint32_t i = 0; i < n; ++i) {
     HashNode* node = hashEntryAt(t, i);
-    if (node->next == kUnchained) chainNode(t, node);
+    if (node->next != kUnchained) continue;
+    node->code = scalarCode(std::bit_cast<double>(node->number));
+    chainNode(t, node);
   }
 }
 
@@ -368,14 +370,14 @@ HashNode* findNode(HashTable* t, Matrix* key, HashNode** prev = nullptr) {
     t->chainsWhole = true;
   }
   if (key->l2type != L2_STRING)
-    return findInChain(t, getMatHashCode(key), [general](const HashNode* n) { return general(n->key); }, prev);
+    return findInChain(t, getMatHashCode(key), [general](HashNode* n) { return general(nodeKey(n)); }, prev);
   const char* s = strData(key);
   const uint64_t head = textHead(s);
   // A text is mostly looked up twice in a row (h@w = h@w + 1): the second finds the node by
   // one comparison, without hashing the text again.
   if (!prev && t->lastText && textMatches(t->lastText, head, s)) return t->lastText;
-  HashNode* n = findInChain(t, getMatHashCode(key), [&](const HashNode* n) {
-    return n->text != kKeyNotText ? textMatches(n, head, s) : general(n->key);
+  HashNode* n = findInChain(t, getMatHashCode(key), [&](HashNode* n) {
+    return n->text != kKeyNotText ? textMatches(n, head, s) : general(nodeKey(n));
   }, prev);
   if (n) t->lastText = n;
   return n;
@@ -415,17 +417,12 @@ void placeNumber(HashTable* t, HashNode* n) {
   }
 }
 
-// The part doubles when a key appended is the one past its end and it is half full at least,
+// The part doubles when a key x appended is the one past its end and it is half full at least,
 // as an array filled in order is; the keys outside that now fall in range move in. It grows
 // before the key's node is appended, so a failure to grow leaves the table as it was.
-void growNumbersFor(HashTable* t, Matrix* key) {
-  if (!t->numbersLive) return;
-  if (key->l2type != L2_REAL_SCALAR) {
-    if (key->l2type != L2_STRING || key->len == 1) dropNumbers(t);  // "a" is the number 97
-    return;
-  }
+void growPartFor(HashTable* t, double x) {
   uint32_t cap = numberSlots(t);
-  if (key->rdata[0] != static_cast<double>(cap) + 1.0 || t->numbersUsed < cap / 2 || cap > (1u << 30)) return;
+  if (x != static_cast<double>(cap) + 1.0 || t->numbersUsed < cap / 2 || cap > (1u << 30)) return;
   Vector* grown = newBuckets(cap < 8 ? 8 : cap * 2);
   if (cap) memcpy(grown->slots, t->numbers->slots, size_t(cap) * sizeof(void*));
   if (t->numbers) freeVector(t->numbers, nullptr);
@@ -439,6 +436,17 @@ void growNumbersFor(HashTable* t, Matrix* key) {
     if (wholeIn(std::bit_cast<double>(n->number), cap, &k)) continue;
     placeNumber(t, n);
   }
+}
+
+// The part made ready for a key appended: grown for a number, dropped for a key of another kind
+// that may equal one.
+void growNumbersFor(HashTable* t, Matrix* key) {
+  if (!t->numbersLive) return;
+  if (key->l2type != L2_REAL_SCALAR) {
+    if (key->l2type != L2_STRING || key->len == 1) dropNumbers(t);  // "a" is the number 97
+    return;
+  }
+  growPartFor(t, key->rdata[0]);
 }
 
 // Takes a real key's node out of the part, or out of the count outside.
@@ -481,7 +489,7 @@ uint32_t appendNode(HashTable* t, Matrix* key, Matrix* value) {
                 wholeIn(key->rdata[0], numberSlots(t), &k);
   if (!inPart) growBuckets(t, t->chained + 1);
   HashNode* n = newHashNode(t->entries->count, key, value);
-  n->code = getMatHashCode(key);
+  if (!inPart) n->code = getMatHashCode(key);
   uint32_t at;
   try {
     at = addElement(t->entries, n);
@@ -493,6 +501,32 @@ uint32_t appendNode(HashTable* t, Matrix* key, Matrix* value) {
   else chainNode(t, n);
   if (t->numbersLive && n->number != kKeyNotNumber) placeNumber(t, n);
   return at;
+}
+
+// A number the part takes, appended with no record of its key (nodeKey makes it when asked);
+// false, with nothing changed but the part's growth, for any other.
+bool appendPartNumber(HashTable* t, double x, double value) {
+  pollInterrupt();
+  if (!t->numbersLive || t->chainsWhole) return false;
+  growPartFor(t, x);
+  uint32_t k;
+  if (!wholeIn(x, numberSlots(t), &k)) return false;
+  HashNode* n = newBlockOf<HashNode>();
+  n->index = t->entries->count;
+  n->code = 0;
+  n->key = nullptr;
+  n->value = linkMat(newRealScalarMat(value));
+  n->next = kUnchained;
+  n->number = std::bit_cast<uint64_t>(x);
+  n->text = kKeyNotText;
+  try {
+    addElement(t->entries, n);
+  } catch (...) {
+    freeHashNode(n);
+    throw;
+  }
+  placeNumber(t, n);
+  return true;
 }
 
 // A table being built: freed with what it holds if the build stops on an error or an
@@ -513,7 +547,7 @@ class TableBuild {
 // Every member of a found in b.
 bool allMembersIn(Xset* a, Xset* b) {
   for (uint32_t i = 0; i < hashEntryCount(a); ++i)
-    if (!findNode(b, hashEntryAt(a, i)->key)) return false;
+    if (!findNode(b, nodeKey(hashEntryAt(a, i)))) return false;
   return true;
 }
 
@@ -597,6 +631,11 @@ HashNode* newHashNode(uint32_t index, Matrix* key, Matrix* value) {
   return n;
 }
 
+Matrix* nodeKey(HashNode* n) {
+  if (!n->key) n->key = linkMat(newRealScalarMat(std::bit_cast<double>(n->number)));
+  return n->key;
+}
+
 void freeHashNode(HashNode* node) {
   ucReleaseMat(node->key);
   ucReleaseMat(node->value);
@@ -660,7 +699,7 @@ HashTable* copyHashTable(HashTable* table) {
   TableBuild t(newHashTable(hashEntryCount(table)));
   for (uint32_t i = 0; i < hashEntryCount(table); ++i) {
     HashNode* n = hashEntryAt(table, i);
-    appendNode(t.get(), n->key, n->value);
+    appendNode(t.get(), nodeKey(n), n->value);
   }
   setDfltHashVal(t.get(), table->dflt);
   return t.done();
@@ -697,7 +736,7 @@ Matrix* findHashNumberInChains(HashTable* table, double key) {
 void putHashNumber(HashTable* table, double key, double value) {
   HashNode* n = findNumberNode(table, key);
   if (!n) {
-    appendNode(table, newRealScalarMat(key), newRealScalarMat(value));
+    if (!appendPartNumber(table, key, value)) appendNode(table, newRealScalarMat(key), newRealScalarMat(value));
     return;
   }
   Matrix* old = n->value;
@@ -724,7 +763,7 @@ Xset* newXSet() { return newHashTable(1); }
 
 int is_empty_set(Xset* set) { return hashEntryCount(set) == 0; }
 
-Matrix* setMemberAt(Xset* set, uint32_t i) { return hashEntryAt(set, i)->key; }
+Matrix* setMemberAt(Xset* set, uint32_t i) { return nodeKey(hashEntryAt(set, i)); }
 
 void addSetMember(Xset* set, Matrix* member) {
   if (!findNode(set, member)) qAddSetMember(set, member);
@@ -764,7 +803,7 @@ Xset* makeSetUnion(Xset* a, Xset* b) {
 Xset* makeSetIntersection(Xset* a, Xset* b) {
   TableBuild s(newXSet());
   for (uint32_t i = 0; i < hashEntryCount(a); ++i)
-    if (HashNode* n = findNode(b, setMemberAt(a, i))) addSetMember(s.get(), n->key);
+    if (HashNode* n = findNode(b, setMemberAt(a, i))) addSetMember(s.get(), nodeKey(n));
   return s.done();
 }
 

@@ -11,7 +11,7 @@ constexpr uint32_t HASH_BUCKETS = 67;
 struct HashNode {
   uint32_t index;   // position in the entries vector
   uint32_t code;    // the key's hash code: equal keys have equal codes
-  Matrix* key;      // linked
+  Matrix* key;      // linked; null for a number the part holds until it is asked for (nodeKey)
   Matrix* value;    // linked; the true singleton in a set
   HashNode* next;   // same bucket chain
   uint64_t number;  // the key's bits when it is a real scalar, else kKeyNotNumber: a chain walk
@@ -88,6 +88,9 @@ void setDfltHashVal(HashTable* table, Matrix* value);
 Matrix* getDfltHashVal(HashTable* table);
 HashNode* newHashNode(uint32_t index, Matrix* key, Matrix* value);
 void freeHashNode(HashNode* node);
+
+// The key of a node, its record made when it is first asked for.
+Matrix* nodeKey(HashNode* n);
 
 inline uint32_t hashEntryCount(const HashTable* t) { return t->entries->count; }
 inline HashNode* hashEntryAt(const HashTable* t, uint32_t i) {

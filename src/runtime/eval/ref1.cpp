@@ -110,7 +110,7 @@ Matrix* hashEntryPair(HeldValue& held, PcNode* node) {
   Matrix* iv = indexNode->fn(indexNode);
   HashTable* table = hashTableOf(a);
   HashNode* entry = hashEntryAt(table, orderedPosition(iv, hashEntryCount(table), node));
-  Matrix* pair = makeBiMatVec(entry->key, entry->value);
+  Matrix* pair = makeBiMatVec(nodeKey(entry), entry->value);
   releaseMat(iv);
   held.drop();
   return pair;
