@@ -623,6 +623,18 @@ TEST_F(ScalarRoutesTest, ListsInLoopsPrintWhatTheGeneralRoutePrints) {
        "lr_b = lr_q.left_pop(); lr_q.append(lr_a + lr_b); lr_q.prepend(-lr_t); lr_t += 1; if lr_t > 4, "
        "lr_z = lr_q.left_pop(); end; end; [lr_t, lr_z]",
        "lr_q", "ans"},
+      // ans keeps a list as the last put left it, whatever is taken from it after: from the
+      // front and the back, of two lists, up to a stop for an item of another kind or an index
+      // outside.
+      {"lr_q = newlist(0); lr_q.append(9); lr_q.append(8); for lr_i = 1:3, lr_q.append(lr_i); lr_q.append(lr_i + 10); "
+       "lr_x = lr_q.left_pop(); lr_q.prepend(lr_x * 2); lr_y = lr_q.pop(); lr_z = lr_q.left_pop(); end",
+       "ans", "lr_q",
+       "lr_a = newlist(0); lr_b = newlist(0); for lr_i = 1:3, lr_a.append(lr_i); lr_b.append(-lr_i); "
+       "lr_x = lr_b.left_pop(); lr_y = lr_a.pop(); end", "ans", "[#lr_a, #lr_b]",
+       "lr_q = newlist(0); lr_q.append(\"s\"); lr_q.append(1); for lr_i = 1:3, lr_q.append(lr_i); lr_x = lr_q.pop(); "
+       "lr_y = lr_q.left_pop(); end", "ans", "lr_q", "lr_y",
+       "lr_v = [1, 2]; lr_q = newlist(0); for lr_i = 1:3, lr_q.append(lr_i); lr_q.prepend(-lr_i); "
+       "lr_x = lr_q.left_pop(); lr_t = lr_v[lr_i]; end", "ans", "lr_q"},
       // Items of other kinds, and none: the general route takes those.
       {"lr_s = newlist(0); lr_s.append(1); lr_s.append(\"ab\"); lr_s.append(2); lr_s.append(3 + 1i); lr_t = 0; "
        "while #lr_s > 0, lr_k = lr_s.pop(); lr_t = lr_t + length(lr_k) * 2; end; lr_t",

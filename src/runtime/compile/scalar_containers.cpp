@@ -28,8 +28,41 @@ Matrix* ownContainer(Variable* v) {
   return own;
 }
 
-void putInList(Variable* v, double d, bool front, Variable* ans) {
+void KeptAns::dropTaken() {
+  for (auto& [item, front] : taken)
+    if (item->status < MAT_SINGLETON) ucReleaseMat(item);
+  taken.clear();
+}
+
+KeptAns::~KeptAns() {
+  if (!list) return;
+  Matrix* l = list->value;
+  if (taken.empty()) {
+    storeInVariable(ans, l);
+    return;
+  }
+  // The list as the put left it: the items taken from the front before it, in the order taken,
+  // and those taken from the back after it, the last taken first.
+  try {
+    Matrix* kept = newVListMat(static_cast<uint32_t>(l->len + taken.size()));
+    Matrix** items = listData(kept);
+    uint32_t k = 0;
+    for (auto& [item, front] : taken)
+      if (front) items[k++] = linkMat(item);
+    for (uint32_t i = 0; i < l->len; ++i) items[k++] = linkMat(listData(l)[i]);
+    for (size_t i = taken.size(); i-- > 0;)
+      if (!taken[i].second) items[k++] = linkMat(taken[i].first);
+    kept->len = k;
+    storeInVariable(ans, kept);
+  } catch (...) {
+    storeInVariable(ans, l);  // no memory for the copy: ans gets the list as it stands
+  }
+  dropTaken();
+}
+
+void putInList(Variable* v, double d, bool front, KeptAns* kept) {
   Matrix* l = v->value;
+  Variable* ans = kept ? kept->ans : nullptr;
   // ans, about to hold the list as changed, lets go of it first, so that the change needs no copy.
   bool letGo = ans && ans->value == l;
   if (letGo) {
@@ -53,7 +86,10 @@ void putInList(Variable* v, double d, bool front, Variable* ans) {
     if (letGo) storeInVariable(ans, v->value);
     throw;
   }
-  if (ans) storeInVariable(ans, l);
+  if (kept) {
+    kept->list = v;
+    kept->dropTaken();
+  }
 }
 
 void writeTableEntry(Variable* v, double key, double d) {

@@ -3,6 +3,8 @@
 // route's methods and operators do it.
 #pragma once
 #include <cstring>
+#include <utility>
+#include <vector>
 #include "runtime/compile/scalar_program.h"
 #include "values/hash.h"
 #include "values/matrix.h"
@@ -19,14 +21,29 @@ bool placeContainers(ScalarProgram* p, Variable** containers, Variable** ans);
 // store makes a shared one.
 Matrix* ownContainer(Variable* v);
 
+// ans of a run whose statements keep a list there. Nothing in the run reads ans, so it gets its
+// value once, as the run ends: the list as the last such put left it. Holding the list all along
+// would make each take after a put copy the list, which ans shares. The items taken from that
+// list since the put are kept, to be put back into ans's copy.
+struct KeptAns {
+  Variable* ans = nullptr;     // ans's variable
+  Variable* list = nullptr;    // the list of the last put, null before the first
+  std::vector<std::pair<Matrix*, bool>> taken;  // items taken since (and whether from the front), held
+  explicit KeptAns(Variable* a) : ans(a) {}
+  ~KeptAns();
+  KeptAns(const KeptAns&) = delete;
+  KeptAns& operator=(const KeptAns&) = delete;
+  void dropTaken();
+};
+
 // x.append(d) (front: x.prepend(d)) of the value list v holds, as the method does it; with `ans`,
-// the statement's value, the list, then goes there.
-void putInList(Variable* v, double d, bool front, Variable* ans);
+// the statement's value, the list, then goes there (as the run ends).
+void putInList(Variable* v, double d, bool front, KeptAns* ans);
 
 // x.pop() (front: x.left_pop()) of the value list v holds, when the item is a real scalar: its
 // double; false, with nothing changed, for an empty list or another item, which the general
 // route takes.
-inline bool takeFromList(Variable* v, bool front, double* d) {
+inline bool takeFromList(Variable* v, bool front, double* d, KeptAns* ans) {
   Matrix* l = v->value;
   uint32_t n = l->len;
   if (n == 0) return false;
@@ -37,6 +54,10 @@ inline bool takeFromList(Variable* v, bool front, double* d) {
   Matrix** items = listData(l);
   if (front) std::memmove(items, items + 1, size_t(n - 1) * sizeof(Matrix*));
   l->len = n - 1;
+  if (ans && ans->list == v) [[unlikely]] {
+    ans->taken.emplace_back(item, front);
+    return true;
+  }
   // The list's link was the item's; the general route hands it on to the variable assigned.
   if (item->status < MAT_SINGLETON) ucReleaseMat(item);
   return true;

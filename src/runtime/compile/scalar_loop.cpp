@@ -253,7 +253,8 @@ ScalarLoopRun runScalarLoop(PcNode* node, ScalarStop* stop, RealGrowth grow) {
   run.callees = callees;
   if (plan->nfields) run.fields = objectFields;
   run.containers = containers;
-  run.ans = ans;
+  KeptAns kept(ans);
+  if (ans) run.ans = &kept;
   run.depth = getStackDepth();
   const ScalarOp* end;
   {

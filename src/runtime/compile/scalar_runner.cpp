@@ -369,7 +369,7 @@ llen:
   SET(static_cast<double>(run.containers[o->x]->value->len));
 ltake: {
   double d;
-  if (!takeFromList(run.containers[o->x], o->b != 0, &d)) return o;
+  if (!takeFromList(run.containers[o->x], o->b != 0, &d, run.ans)) return o;
   SET(d);
 }
 lput:

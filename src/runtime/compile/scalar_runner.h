@@ -31,6 +31,7 @@ struct ScalarCallee {
 };
 
 struct ScalarRun;
+struct KeptAns;
 // Grows matrix `mat` of a region for a store at the position x past its end, as the general
 // route's store would grow it, and sets its view again; false, with nothing changed, when the
 // run should stop there and leave the store to the general route.
@@ -46,7 +47,7 @@ struct ScalarRun {
   uint32_t depth = 0;                       // of the frame the running call would have
   double* const* fields = nullptr;          // the running method's receiver's (SC_FLOAD)
   Variable* const* containers = nullptr;    // the variables of a region's lists and tables
-  Variable* ans = nullptr;                  // where a region's statements keep a list
+  KeptAns* ans = nullptr;                   // where a region's statements keep a list
   uint64_t number;                          // the run's own, for the callees it looked up
   ScalarRun();
 };
