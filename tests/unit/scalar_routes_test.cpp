@@ -635,6 +635,18 @@ TEST_F(ScalarRoutesTest, ListsInLoopsPrintWhatTheGeneralRoutePrints) {
        "lr_y = lr_q.left_pop(); end", "ans", "lr_q", "lr_y",
        "lr_v = [1, 2]; lr_q = newlist(0); for lr_i = 1:3, lr_q.append(lr_i); lr_q.prepend(-lr_i); "
        "lr_x = lr_q.left_pop(); lr_t = lr_v[lr_i]; end", "ans", "lr_q"},
+      // Items read by position: in and out of range, at positions that are no whole numbers, of
+      // other kinds, of a list the loop puts into, of a list of lists.
+      {"lr_L = newlist(0); for lr_i = 1:10, lr_L.append(lr_i * 1.5); end; lr_s = 0; "
+       "for lr_i = 1:#lr_L, lr_s = lr_s + lr_L#lr_i * (lr_i % 3); end; lr_s",
+       "lr_P = (1, 2.5, \"x\", 4); lr_s = 0; for lr_i = 1:4, lr_s = lr_s + lr_P#lr_i; end", "[lr_s, lr_i]",
+       "lr_s = 0; for lr_i = 0:3, lr_s = lr_s + lr_P#lr_i; end", "[lr_s, lr_i]",
+       "lr_s = 0; for lr_i = 1:3, lr_s = lr_s + lr_P#(lr_i + 0.5); end", "[lr_s, lr_i]",
+       "lr_s = 0; for lr_i = 1:6, lr_s = lr_s + lr_L#(lr_i * 2); end", "[lr_s, lr_i]",
+       "lr_M = newlist(0); lr_M.append(1); for lr_i = 1:5, lr_M.append(lr_M#lr_i + lr_M#(#lr_M)); end; lr_M",
+       "lr_N = ((1, 2), 3); lr_s = 0; for lr_i = 1:2, lr_s = lr_s + length(lr_N#lr_i); end; lr_s",
+       "lr_R = newlist(0); for lr_i = 1:4, lr_R.append(lr_i); end; lr_R.pop(); lr_s = 0; "
+       "for lr_i = 1:2, lr_s = lr_s + lr_R#(2 + lr_i); end", "[lr_s, lr_i]"},
       // Items of other kinds, and none: the general route takes those.
       {"lr_s = newlist(0); lr_s.append(1); lr_s.append(\"ab\"); lr_s.append(2); lr_s.append(3 + 1i); lr_t = 0; "
        "while #lr_s > 0, lr_k = lr_s.pop(); lr_t = lr_t + length(lr_k) * 2; end; lr_t",

@@ -425,6 +425,17 @@ struct Compiler : ScalarOperands<ScalarCode> {
         emit(SC_HGET, r, key, 0, 0, stop(), container(t->value, true, false));
         return r;
       }
+      case OP_LIST_ENTRY: {
+        // x#i of a list x: the run stops where i names no item or the item is no real scalar.
+        const PcNode* l = n->operands[0];
+        if (body || n->noperands != 2 || n->fn != pcOprn[OP_LIST_ENTRY] || l->opcode != OP_VAR ||
+            !isList(getVarMat(l->value)))
+          break;
+        uint32_t i = expr(n->operands[1]);
+        uint32_t t = temp();
+        emit(SC_LGET, t, i, 0, 0, stop(), list(l->value, false));
+        return t;
+      }
       case OP_LIST_LENGTH: {
         // #x of a list x: its item count, a real number.
         if (body || n->noperands != 1 || n->fn != pcOprn[OP_LIST_LENGTH] || n->operands[0]->opcode != OP_VAR ||
@@ -739,7 +750,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
         return k;
       }
       case SC_MARK: case SC_JUMP: case SC_EXIT: case SC_FLOAD: case SC_DIM: case SC_LLEN: case SC_LTAKE: return 0;
-      case SC_LPUT: case SC_HGET: r[0] = o.a; return 1;
+      case SC_LPUT: case SC_LGET: case SC_HGET: r[0] = o.a; return 1;
       case SC_HPUT: r[0] = o.a; r[1] = o.c; return 2;
       case SC_CALLN: return 0;  // its arguments are intermediate results, moved there
       case SC_RET: r[0] = 0; return 1;

@@ -63,6 +63,18 @@ inline bool takeFromList(Variable* v, bool front, double* d, KeptAns* ans) {
   return true;
 }
 
+// x#i of the list v holds, when i is a whole position inside it and the item a real scalar, as
+// the general route reads it: its double; false otherwise, for the general route.
+inline bool readListItem(Variable* v, double i, double* d) {
+  const Matrix* l = v->value;
+  if (!(i >= 1 && i <= l->len)) return false;
+  auto k = static_cast<uint32_t>(i);
+  const Matrix* item = listData(const_cast<Matrix*>(l))[k - 1];
+  if (static_cast<double>(k) != i || item->l2type != L2_REAL_SCALAR) return false;
+  *d = item->rdata[0];
+  return true;
+}
+
 // T@k of the table v holds, when the entry (or the default) is a real scalar: its double; false
 // otherwise, for the general route.
 inline bool readTableEntry(Variable* v, double key, double* d) {

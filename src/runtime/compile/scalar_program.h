@@ -35,6 +35,7 @@ enum ScalarCode : uint8_t {
   SC_FLOAD, SC_FSTORE,  // dst = field x of the running method's receiver / that field = a
   SC_LLEN,    // dst = the item count of list x
   SC_LTAKE,   // dst = the last (b 0) or first (b 1) item of list x, taken out of it
+  SC_LGET,    // dst = item a of list x
   SC_LPUT,    // a put into list x at its end (b 0) or front (b 1); c 1: the list goes to ans
   SC_HGET,    // dst = the entry of table x under the number a
   SC_HPUT,    // the entry of table x under the number a = c
@@ -73,12 +74,12 @@ static_assert(SC_JF_NZ - SC_JT_EQ == SC_JF_NZ_A - SC_JT_EQ_A && scalarBaseCode(S
 constexpr bool scalarSetsRegister(uint8_t c) {
   return c <= SC_NEG || c == SC_LOAD1 || c == SC_LOAD2 || c == SC_CALL || c == SC_CALLN || c == SC_FN ||
          c == SC_FLOAD || c == SC_DIM || c == SC_FOR || c == SC_NEXT || c == SC_FORS || c == SC_NEXTS ||
-         c == SC_LLEN || c == SC_LTAKE || c == SC_HGET;
+         c == SC_LLEN || c == SC_LTAKE || c == SC_LGET || c == SC_HGET;
 }
 // Whether an operation (by its base code) may stop a run, its aux then the stop's index.
 constexpr bool scalarMayStop(uint8_t c) {
   return c == SC_CALL || c == SC_CALLN || c == SC_FN || c == SC_BOUNDS || c == SC_STEPS || c == SC_LTAKE ||
-         c == SC_HGET || (c >= SC_LOAD1 && c <= SC_STORE2);
+         c == SC_LGET || c == SC_HGET || (c >= SC_LOAD1 && c <= SC_STORE2);
 }
 static_assert(SC_JT_LE - SC_JT_EQ == OP_LE - OP_EQ && OP_NE - OP_EQ == 3,
               "the jump codes follow the comparison opcodes");

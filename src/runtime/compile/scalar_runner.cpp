@@ -198,7 +198,7 @@ const ScalarOp* runScalarOps(ScalarProgram* p, double* regs, ScalarRun& run) {
       &&jf_eq, &&jf_gt, &&jf_lt, &&jf_ne, &&jf_ge, &&jf_le,
       &&jt_nz, &&jf_nz, &&jump, &&for_, &&next, &&fors, &&nexts, &&bounds, &&steps,
       &&load1, &&load2, &&store1, &&store2, &&dim,
-      &&call, &&calln, &&fn, &&fload, &&fstore, &&llen, &&ltake, &&lput, &&hget, &&hput, &&mark, &&end, &&end,
+      &&call, &&calln, &&fn, &&fload, &&fstore, &&llen, &&ltake, &&lget, &&lput, &&hget, &&hput, &&mark, &&end, &&end,
       &&add_a, &&sub_a, &&mul_a, &&div_a, &&mod_a,
       &&add_b, &&sub_b, &&mul_b, &&div_b, &&mod_b,
       &&neg_a, &&mov_a,
@@ -370,6 +370,11 @@ llen:
 ltake: {
   double d;
   if (!takeFromList(run.containers[o->x], o->b != 0, &d, run.ans)) return o;
+  SET(d);
+}
+lget: {
+  double d;
+  if (!readListItem(run.containers[o->x], regs[o->a], &d)) return o;
   SET(d);
 }
 lput:
