@@ -165,11 +165,13 @@ Matrix* newStrMat(uint32_t size) {
   return m;
 }
 
-Matrix* newStrMatCopy(const char* s) {
-  size_t n = strlen(s);
+Matrix* newStrMatCopy(const char* s) { return newStrMatOf(s, strlen(s)); }
+
+Matrix* newStrMatOf(const char* p, size_t n) {
   if (n >= UINT32_MAX) allocFailed(n + 1);
   Matrix* m = newStrMat(static_cast<uint32_t>(n + 1));
-  memcpy(strData(m), s, n + 1);
+  memcpy(strData(m), p, n);
+  strData(m)[n] = '\0';
   return m;
 }
 

@@ -15,6 +15,8 @@ Matrix* newCompMat(Matrix* re, Matrix* im);
 Matrix* newCompScalarMat(double re, double im);
 Matrix* newStrMat(uint32_t size);
 Matrix* newStrMatCopy(const char* s);
+// A string of the n characters at p; a NUL among them ends its text, as it ends any.
+Matrix* newStrMatOf(const char* p, size_t n);
 Matrix* newListMat(uint32_t n);
 Matrix* newVListMat(uint32_t n);
 Matrix* newIntMat(uint32_t nrows, uint32_t ncols);

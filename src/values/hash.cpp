@@ -365,7 +365,7 @@ HashNode* findNode(HashTable* t, Matrix* key, HashNode** prev = nullptr) {
     return n || !t->numbersLive ? n : findNumberNode(t, key->rdata[0]);
   }
   // Any other key but a text of other than one character may equal a number the part holds.
-  if (t->chained != hashEntryCount(t) && (key->l2type != L2_STRING || key->len == 1)) {
+  if ((key->l2type != L2_STRING || key->len == 1) && t->chained != hashEntryCount(t)) {
     chainEveryNode(t);
     t->chainsWhole = true;
   }

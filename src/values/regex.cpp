@@ -10,15 +10,6 @@
 
 namespace {
 
-// A new string value holding n characters from p.
-Matrix* makeStr(const char* p, size_t n) {
-  if (n >= UINT32_MAX) allocFailed(n + 1);
-  Matrix* s = newStrMat(static_cast<uint32_t>(n + 1));
-  memcpy(strData(s), p, n);
-  strData(s)[n] = '\0';
-  return s;
-}
-
 // The engine's offset vector for one pattern (3 ints per pair) and the row of match
 // positions made from it, on the stack for the usual handful of groups.
 class OffsetVector {
@@ -169,7 +160,7 @@ Matrix* str_backref_plugin(const int32_t* positions, int columns, const char* su
   std::string out;
   if (!expandReplacement(out, positions, columns, subject, strlen(subject), replacement))
     return nullptr;
-  return makeStr(out.data(), out.size());
+  return newStrMatOf(out.data(), out.size());
 }
 
 Matrix* regexp_sub_one(RxPattern* pattern, const char* string, int* position,
@@ -188,7 +179,7 @@ Matrix* regexp_sub_one(RxPattern* pattern, const char* string, int* position,
   out.append(string + ov.end());
   int64_t next = int64_t(ov.start()) + int64_t(inserted) + (ov.start() == ov.end() ? 1 : 0);
   *position = next > INT_MAX ? INT_MAX : static_cast<int>(next);
-  return makeStr(out.data(), out.size());
+  return newStrMatOf(out.data(), out.size());
 }
 
 // One pass over the original text, stepping from match to match as the search for all
@@ -212,7 +203,7 @@ Matrix* regexp_sub_all(RxPattern* pattern, const char* string, const char* repla
   }
   if (!matched) return nullptr;
   out.append(string + copied, static_cast<size_t>(len - copied));
-  return makeStr(out.data(), out.size());
+  return newStrMatOf(out.data(), out.size());
 }
 
 int chrOccurCount(const char* text, char c) {
@@ -242,10 +233,10 @@ Matrix* splitXstringByStr(Matrix* string, const char* separator) {
   const char* from = text;
   for (int k = 0; k < count; ++k) {
     const char* at = w == 1 ? strchr(from, separator[0]) : strstr(from, separator);
-    items[list->len++] = linkMat(makeStr(from, static_cast<size_t>(at - from)));
+    items[list->len++] = linkMat(newStrMatOf(from, static_cast<size_t>(at - from)));
     from = at + w;
   }
-  items[list->len++] = linkMat(makeStr(from, strlen(from)));
+  items[list->len++] = linkMat(newStrMatOf(from, strlen(from)));
   return list;
 }
 
@@ -260,10 +251,10 @@ Matrix* splitXstringByRegexp(Matrix* string, RxPattern* pattern) {
   size_t from = 0;
   for (uint32_t r = 0; r < rows; ++r) {
     size_t start = static_cast<size_t>(p[size_t(r) * cols] - 1);  // 0-based first character
-    items[list->len++] = linkMat(makeStr(text + from, start - from));
+    items[list->len++] = linkMat(newStrMatOf(text + from, start - from));
     from = static_cast<size_t>(p[size_t(r) * cols + 1]);  // just behind the match
   }
-  items[list->len++] = linkMat(makeStr(text + from, strlen(text + from)));
+  items[list->len++] = linkMat(newStrMatOf(text + from, strlen(text + from)));
   releaseMat(pos);
   return list;
 }
@@ -272,8 +263,8 @@ Matrix* xstringCut(const char* text, int a, int b) {
   int len = static_cast<int>(strnlen(text, INT_MAX));
   if (a < 0) a = 0;
   if (b >= len) b = len - 1;
-  if (b < a) return makeStr(text, 0);
-  return makeStr(text + a, static_cast<size_t>(b - a + 1));
+  if (b < a) return newStrMatOf(text, 0);
+  return newStrMatOf(text + a, static_cast<size_t>(b - a + 1));
 }
 
 // An escaped slash of a literal becomes a plain slash; a backslash at b stays, since the
@@ -287,7 +278,7 @@ Matrix* xstringCut_rexsub_substr(const char* text, int a, int b) {
     if (text[i] == '\\' && i != b && text[i + 1] == '/') continue;
     out += text[i];
   }
-  return makeStr(out.data(), out.size());
+  return newStrMatOf(out.data(), out.size());
 }
 
 int blocateSlash(const char* text) {

@@ -31,6 +31,8 @@ class TextBuffer {
 
   const char* text() const { return p_; }
   size_t size() const { return len_; }
+  // Only the C formatter can write a NUL (a %c of 0); literal text and plain conversions cannot.
+  bool mayHoldNul() const { return formatted_; }
   void clear() { len_ = 0; }
   void append(const char* s, size_t n) {
     reserve(n);
@@ -43,6 +45,7 @@ class TextBuffer {
   // grows to what it reported and the piece is formatted again.
   void conversion(const PrintConv& c, const PrintDatum& d, PcNode* node) {
     if (plainConversion(c, d)) return;
+    formatted_ = true;
     for (;;) {
       size_t room = cap_ - len_;
       int n = formatConv(p_ + len_, room, c, d);
@@ -93,6 +96,7 @@ class TextBuffer {
   char* p_ = local_;
   size_t len_ = 0;
   size_t cap_ = kStart;
+  bool formatted_ = false;
 };
 
 // sprintf's destination: the growing text.
@@ -181,7 +185,8 @@ Matrix* sprintf_bf(Matrix* args, Vector*, PcNode* node) {
   StringSink out;
   formatWalk(out, fmt, n, values, node, "sprintf");
   // The text ends at its first NUL, as a %c of 0 makes one.
-  return newStrMatCopy(out.text.text());
+  if (out.text.mayHoldNul()) return newStrMatCopy(out.text.text());
+  return newStrMatOf(out.text.text(), out.text.size());
 }
 
 Matrix* printf_bf(Matrix* args, Vector* attrs, PcNode* node) {
