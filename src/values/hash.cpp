@@ -511,11 +511,12 @@ bool appendPartNumber(HashTable* t, double x, double value) {
   growPartFor(t, x);
   uint32_t k;
   if (!wholeIn(x, numberSlots(t), &k)) return false;
+  Matrix* v = newRealScalarMat(value);
   HashNode* n = newBlockOf<HashNode>();
   n->index = t->entries->count;
   n->code = 0;
   n->key = nullptr;
-  n->value = linkMat(newRealScalarMat(value));
+  n->value = linkMat(v);
   n->next = kUnchained;
   n->number = std::bit_cast<uint64_t>(x);
   n->text = kKeyNotText;
