@@ -24,7 +24,8 @@ Matrix* ownContainer(Variable* v);
 // ans of a run whose statements keep a list there. Nothing in the run reads ans, so it gets its
 // value once, as the run ends: the list as the last such put left it. Holding the list all along
 // would make each take after a put copy the list, which ans shares. The items taken from that
-// list since the put are kept, to be put back into ans's copy.
+// list since the put are kept, to be put back into ans's copy. The puts of a loop either all
+// keep their list in ans or none do: its statements are all at one level.
 struct KeptAns {
   Variable* ans = nullptr;     // ans's variable
   Variable* list = nullptr;    // the list of the last put, null before the first
