@@ -141,33 +141,27 @@ void growBucket(MatPool& pool, int bi, uint32_t add, void* (*alloc)(size_t), Mat
     b.arrCap = ntotal;
   }
   size_t bufBytes = bufferBytes(pool, bi);
-  char* bufs;
+  char* first;  // the first record
+  char* bufs;   // its buffer
+  size_t recStride = sizeof(Matrix), bufStride = bufBytes;
   if (holdsOwnDouble(pool, bi)) {
     // Each real scalar's double sits in the line of its record: reading one loads one line.
     char* slab = static_cast<char*>(alloc(m_size_mul(add, kScalarStride) + kScalarStride));
-    slab += (kScalarStride - reinterpret_cast<uintptr_t>(slab) % kScalarStride) % kScalarStride;
-    for (uint32_t i = 0; i < add; ++i) {
-      auto* m = reinterpret_cast<Matrix*>(slab + size_t(i) * kScalarStride);
-      presetRecord(pool, bi, m, m + 1);
-      b.all[b.total + i] = m;
-      b.freeStack[b.nfree + i] = m;
-    }
-    b.total = ntotal;
-    b.nfree += add;
-    recordsMade += add;
-    return;
-  }
-  if (recs) {
+    first = slab + (kScalarStride - reinterpret_cast<uintptr_t>(slab) % kScalarStride) % kScalarStride;
+    bufs = first + sizeof(Matrix);
+    recStride = bufStride = kScalarStride;
+  } else if (recs) {
+    first = reinterpret_cast<char*>(recs);
     bufs = bufBytes ? static_cast<char*>(alloc(m_size_mul(add, bufBytes))) : nullptr;
   } else {
-    char* slab = static_cast<char*>(alloc(m_size_mul(add, sizeof(Matrix) + bufBytes)));
-    recs = reinterpret_cast<Matrix*>(slab);
-    bufs = slab + size_t(add) * sizeof(Matrix);
+    first = static_cast<char*>(alloc(m_size_mul(add, sizeof(Matrix) + bufBytes)));
+    bufs = first + size_t(add) * sizeof(Matrix);
   }
   for (uint32_t i = 0; i < add; ++i) {
-    presetRecord(pool, bi, &recs[i], bufBytes ? bufs + i * bufBytes : nullptr);
-    b.all[b.total + i] = &recs[i];
-    b.freeStack[b.nfree + i] = &recs[i];
+    auto* m = reinterpret_cast<Matrix*>(first + i * recStride);
+    presetRecord(pool, bi, m, bufBytes ? bufs + i * bufStride : nullptr);
+    b.all[b.total + i] = m;
+    b.freeStack[b.nfree + i] = m;
   }
   b.total = ntotal;
   b.nfree += add;
