@@ -343,6 +343,10 @@ HashNode* findInChain(HashTable* t, uint32_t code, Equal equal, HashNode** prev 
   return nullptr;
 }
 
+// Whether a key that is no real scalar may equal one: "a" is the number 97, and 3Z, [3] and
+// the like are numbers; a text of other than one character is none.
+bool mayEqualNumber(const Matrix* key) { return key->l2type != L2_STRING || key->len == 1; }
+
 // A chain test for keys equal to the number x: a real key by its value in the node; a key of
 // another kind that shares x's code by the general equality, through `other`.
 template <class Other>
@@ -354,6 +358,7 @@ auto equalsNumber(double x, Other other) {
 }
 
 HashNode* findNumberNode(HashTable* t, double x);
+HashNode* numberInChains(HashTable* t, double x);
 
 // The node whose key equals the probe.
 HashNode* findNode(HashTable* t, Matrix* key, HashNode** prev = nullptr) {
@@ -364,8 +369,8 @@ HashNode* findNode(HashTable* t, Matrix* key, HashNode** prev = nullptr) {
     HashNode* n = findInChain(t, getMatHashCode(key), equalsNumber(key->rdata[0], general), prev);
     return n || !t->numbersLive ? n : findNumberNode(t, key->rdata[0]);
   }
-  // Any other key but a text of other than one character may equal a number the part holds.
-  if ((key->l2type != L2_STRING || key->len == 1) && t->chained != hashEntryCount(t)) {
+  // Such a key may equal a number the part holds in no chain.
+  if (mayEqualNumber(key) && t->chained != hashEntryCount(t)) {
     chainEveryNode(t);
     t->chainsWhole = true;
   }
@@ -386,13 +391,6 @@ HashNode* findNode(HashTable* t, Matrix* key, HashNode** prev = nullptr) {
 // ---- the number part ----
 
 uint32_t numberSlots(const HashTable* t) { return t->numbers ? t->numbers->count : 0; }
-
-// Whether x is a whole number 1..cap, and which.
-bool wholeIn(double x, uint32_t cap, uint32_t* k) {
-  if (!(x >= 1.0 && x <= static_cast<double>(cap))) return false;
-  *k = static_cast<uint32_t>(x);
-  return static_cast<double>(*k) == x;
-}
 
 void releaseNumbers(HashTable* t) {
   if (t->numbers) freeVector(t->numbers, nullptr);
@@ -443,7 +441,7 @@ void growPartFor(HashTable* t, double x) {
 void growNumbersFor(HashTable* t, Matrix* key) {
   if (!t->numbersLive) return;
   if (key->l2type != L2_REAL_SCALAR) {
-    if (key->l2type != L2_STRING || key->len == 1) dropNumbers(t);  // "a" is the number 97
+    if (mayEqualNumber(key)) dropNumbers(t);
     return;
   }
   growPartFor(t, key->rdata[0]);
@@ -464,12 +462,13 @@ void unplaceNumber(HashTable* t, HashNode* n) {
 // The node of a key equal to the real scalar x, found as findNode finds that scalar's: a key of
 // another kind is compared with a record of x, which few tables ever need.
 HashNode* findNumberNode(HashTable* t, double x) {
-  if (t->numbersLive) {
-    pollInterrupt();
-    uint32_t k;
-    if (wholeIn(x, numberSlots(t), &k)) return static_cast<HashNode*>(t->numbers->slots[k - 1]);
-    if (t->outside == 0) return nullptr;
-  }
+  if (t->numbersLive) pollInterrupt();
+  HashNode* n;
+  if (partAnswers(t, x, &n)) return n;
+  return numberInChains(t, x);
+}
+
+HashNode* numberInChains(HashTable* t, double x) {
   return findInChain(t, scalarCode(x), equalsNumber(x, [x](Matrix* k) {
     Matrix* probe = newRealScalarMat(x);
     bool equal = keysEqual(k, probe);
@@ -503,6 +502,19 @@ uint32_t appendNode(HashTable* t, Matrix* key, Matrix* value) {
   return at;
 }
 
+// A node holding value, with no key yet.
+HashNode* newKeylessNode(uint32_t index, Matrix* value) {
+  HashNode* n = newBlockOf<HashNode>();
+  n->index = index;
+  n->code = 0;
+  n->key = nullptr;
+  n->value = linkMat(value);
+  n->next = nullptr;
+  n->number = kKeyNotNumber;
+  n->text = kKeyNotText;
+  return n;
+}
+
 // A number the part takes, appended with no record of its key (nodeKey makes it when asked);
 // false, with nothing changed but the part's growth, for any other.
 bool appendPartNumber(HashTable* t, double x, double value) {
@@ -511,15 +523,10 @@ bool appendPartNumber(HashTable* t, double x, double value) {
   growPartFor(t, x);
   uint32_t k;
   if (!wholeIn(x, numberSlots(t), &k)) return false;
-  Matrix* v = newRealScalarMat(value);
-  HashNode* n = newBlockOf<HashNode>();
-  n->index = t->entries->count;
-  n->code = 0;
-  n->key = nullptr;
-  n->value = linkMat(v);
+  // The value's record comes before the block: a failed allocation leaves no block behind.
+  HashNode* n = newKeylessNode(t->entries->count, newRealScalarMat(value));
   n->next = kUnchained;
   n->number = std::bit_cast<uint64_t>(x);
-  n->text = kKeyNotText;
   try {
     addElement(t->entries, n);
   } catch (...) {
@@ -617,14 +624,9 @@ uint32_t getMatHashCode(Matrix* m) {
 // ---- tables ----
 
 HashNode* newHashNode(uint32_t index, Matrix* key, Matrix* value) {
-  HashNode* n = newBlockOf<HashNode>();
-  n->index = index;
-  n->code = 0;
+  HashNode* n = newKeylessNode(index, value);
   n->key = linkMat(key);
-  n->value = linkMat(value);
-  n->next = nullptr;
-  n->number = kKeyNotNumber;
-  n->text = key->l2type == L2_STRING ? textHead(strData(key)) : kKeyNotText;
+  if (key->l2type == L2_STRING) n->text = textHead(strData(key));
   if (key->l2type == L2_REAL_SCALAR) {
     double x = key->rdata[0];
     n->number = std::bit_cast<uint64_t>(x != x ? std::numeric_limits<double>::quiet_NaN() : x);
@@ -730,7 +732,7 @@ Matrix** findHashDataAddr(HashTable* table, Matrix* key) {
 Matrix** findDfltHashDataAddr(HashTable* table) { return &table->dflt; }
 
 Matrix* findHashNumberInChains(HashTable* table, double key) {
-  HashNode* n = findNumberNode(table, key);
+  HashNode* n = numberInChains(table, key);
   return n ? n->value : table->dflt;
 }
 

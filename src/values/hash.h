@@ -68,19 +68,27 @@ Matrix** findDfltHashDataAddr(HashTable* table);
 // a real scalar there, as findHashData and addHashData do with records of those numbers; a value
 // of the table's own that is a real scalar takes the number where it lies.
 Matrix* findHashNumberInChains(HashTable* table, double key);
+// Whether x is a whole number 1..cap, and which.
+inline bool wholeIn(double x, uint32_t cap, uint32_t* k) {
+  if (!(x >= 1.0 && x <= static_cast<double>(cap))) return false;
+  *k = static_cast<uint32_t>(x);
+  return static_cast<double>(*k) == x;
+}
+// Whether the number part tells whether x is a key: *n is then its node, or null for none.
+inline bool partAnswers(const HashTable* t, double x, HashNode** n) {
+  if (!t->numbersLive) return false;
+  uint32_t k;
+  if (t->numbers && wholeIn(x, t->numbers->count, &k)) {
+    *n = static_cast<HashNode*>(t->numbers->slots[k - 1]);
+    return true;
+  }
+  *n = nullptr;
+  return t->outside == 0;
+}
 inline Matrix* findHashNumber(HashTable* table, double key) {
   // A key the number part answers for takes no call: loops look numbers up by the million.
-  if (table->numbersLive) {
-    const Vector* part = table->numbers;
-    if (part && key >= 1.0 && key <= static_cast<double>(part->count)) {
-      auto k = static_cast<uint32_t>(key);
-      if (static_cast<double>(k) == key) {
-        const auto* n = static_cast<const HashNode*>(part->slots[k - 1]);
-        return n ? n->value : table->dflt;
-      }
-    }
-    if (table->outside == 0) return table->dflt;
-  }
+  HashNode* n;
+  if (partAnswers(table, key, &n)) return n ? n->value : table->dflt;
   return findHashNumberInChains(table, key);
 }
 void putHashNumber(HashTable* table, double key, double value);
