@@ -443,9 +443,7 @@ PcNode* assignmentRoutine(PcNode* n) {
   const PcNode* value = n->operands[1];
   if (value->opcode == OP_LIST || !scalarTreeOperand(value)) return n;
   if (n->opcode == OP_FIELD_ASGN && isVariableField(n->operands[0])) n->fn = pcVariantOprn[VR_doFieldAsgnScalarExpr];
-  if (n->opcode == OP_HASH_ASGN && n->operands[0]->opcode == OP_HASH_ENTRY && n->operands[0]->noperands == 2 &&
-      n->operands[0]->operands[0]->opcode == OP_VAR)
-    n->fn = pcVariantOprn[VR_doHashAsgnScalarExpr];
+  if (n->opcode == OP_HASH_ASGN && isEntryOfVariable(n->operands[0])) n->fn = pcVariantOprn[VR_doHashAsgnScalarExpr];
   return n;
 }
 

@@ -35,10 +35,13 @@ inline void setPcCub(PcNode* node, uint32_t k, PcNode* child) { node->operands[k
 inline bool isVariableField(const PcNode* n) {
   return n->opcode == OP_FIELD && n->noperands == 1 && n->operands[0]->opcode == OP_VAR;
 }
+// T@k of a variable T.
+inline bool isEntryOfVariable(const PcNode* n) {
+  return n->opcode == OP_HASH_ENTRY && n->noperands == 2 && n->operands[0]->opcode == OP_VAR;
+}
 // T@k of a variable T under a key that is a variable or a literal.
 inline bool isVariableEntry(const PcNode* n) {
-  return n->opcode == OP_HASH_ENTRY && n->noperands == 2 && n->operands[0]->opcode == OP_VAR &&
-         (n->operands[1]->opcode == OP_VAR || n->operands[1]->opcode == OP_LITERAL);
+  return isEntryOfVariable(n) && (n->operands[1]->opcode == OP_VAR || n->operands[1]->opcode == OP_LITERAL);
 }
 void addPcCub(PcNode* node, PcNode* child);
 void putPcToLib(PcNode* node);

@@ -39,11 +39,6 @@ void successors(const Op* ops, uint32_t i, int32_t* to) {
   }
 }
 
-// The measures of a matrix a region reads as it is: `$` in each place of an index, and the
-// builtins length, nrows and ncols (measureCall). Their value is an integer, which a region
-// holds only where the general route makes a real number of it or reads it as a number (see
-// Compiler::operand).
-
 // A literal 2^k (or -2^k) far from the ends of the doubles' range, and its inverse.
 bool inverseOfPowerOfTwo(const PcNode* n, double* inverse) {
   if (n->opcode != OP_LITERAL || n->literal->l2type != L2_REAL_SCALAR) return false;
@@ -318,7 +313,10 @@ struct Compiler : ScalarOperands<ScalarCode> {
     containers[l].toAns |= toAns;
   }
 
-  // The measure of the matrix a variable holds.
+  // The measure of the matrix a variable holds, as it is: `$` in each place of an index, and
+  // the builtins length, nrows and ncols (measureCall). Its value is an integer, which a region
+  // holds only where the general route makes a real number of it or reads it as a number
+  // (operand, below).
   uint32_t measure(const PcNode* object, uint32_t which) {
     uint32_t m = matrix(object, false);
     uint32_t t = temp();
@@ -418,8 +416,8 @@ struct Compiler : ScalarOperands<ScalarCode> {
       }
       case OP_HASH_ENTRY: {
         // T@k of a table T under a number k: the run stops where the entry is no real scalar.
+        if (body || !isEntryOfVariable(n) || n->fn != pcOprn[OP_HASH_ENTRY]) break;
         const PcNode* t = n->operands[0];
-        if (body || n->noperands != 2 || n->fn != pcOprn[OP_HASH_ENTRY] || t->opcode != OP_VAR) break;
         uint32_t key = expr(n->operands[1]);
         uint32_t r = temp();
         emit(SC_HGET, r, key, 0, 0, stop(), container(t->value, true, false));
@@ -574,8 +572,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
         // T@k = e: the value first, then the key, as the general route takes them.
         const PcNode* entry = s->operands[0];
         if (body || s->noperands != 2 || (fn != pcOprn[OP_HASH_ASGN] && fn != pcVariantOprn[VR_doHashAsgnScalarExpr]) ||
-            entry->opcode != OP_HASH_ENTRY ||
-            entry->noperands != 2 || entry->operands[0]->opcode != OP_VAR)
+            !isEntryOfVariable(entry))
           break;
         uint32_t v = expr(s->operands[1]);
         uint32_t key = expr(entry->operands[1]);
