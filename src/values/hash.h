@@ -13,7 +13,7 @@ struct HashNode {
   uint32_t code;    // the key's hash code: equal keys have equal codes
   Matrix* key;      // linked; null for a number the part holds until it is asked for (nodeKey)
   Matrix* value;    // linked; the true singleton in a set
-  HashNode* next;   // same bucket chain
+  HashNode* next;   // same bucket chain; kUnchained for a node of the number part in none
   uint64_t number;  // the key's bits when it is a real scalar, else kKeyNotNumber: a chain walk
                     // for a number then reads no key record, which lies elsewhere in memory
   uint64_t text;    // a text key's first 8 bytes, zeros past its end, else kKeyNotText: a text

@@ -236,7 +236,7 @@ Matrix* splitXstringByStr(Matrix* string, const char* separator) {
     items[list->len++] = linkMat(newStrMatOf(from, static_cast<size_t>(at - from)));
     from = at + w;
   }
-  items[list->len++] = linkMat(newStrMatOf(from, strlen(from)));
+  items[list->len++] = linkMat(newStrMatCopy(from));
   return list;
 }
 
@@ -254,7 +254,7 @@ Matrix* splitXstringByRegexp(Matrix* string, RxPattern* pattern) {
     items[list->len++] = linkMat(newStrMatOf(text + from, start - from));
     from = static_cast<size_t>(p[size_t(r) * cols + 1]);  // just behind the match
   }
-  items[list->len++] = linkMat(newStrMatOf(text + from, strlen(text + from)));
+  items[list->len++] = linkMat(newStrMatCopy(text + from));
   releaseMat(pos);
   return list;
 }

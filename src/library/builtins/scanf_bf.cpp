@@ -89,10 +89,7 @@ Matrix* readText(const ScanSlot& s, int64_t width, int64_t chunk, Scanner& sc, i
     want -= took;
   }
   if (!matched || !s.assign) return nullptr;
-  if (got.size() >= UINT32_MAX) allocFailed(got.size() + 1);
-  Matrix* str = newStrMat(static_cast<uint32_t>(got.size() + 1));
-  memcpy(strData(str), got.data(), got.size());
-  return str;
+  return newStrMatOf(got.data(), got.size());
 }
 
 // One slot read by a scanner: the value read, or null when the slot assigned nothing; *used
