@@ -80,10 +80,18 @@ struct BfMaintainer {
 // A small block. The record owns attrValues and one link on each value in it; everything else
 // (inputs with their defaults, attrNames) is shared by every record derived from one
 // descriptor and lives as long as the descriptors built at start-up.
+// The forms of a real matrix a builtin reads as they are (bits of Bfunc::takesDenseForms).
+enum BfDenseForms : uint8_t {
+  BF_KEPT_FACTORS = 1,  // a matrix that keeps its factors: the builtin uses or fills them
+  BF_STRUCTURE = 2,     // triangular and symmetric matrices: the builtin uses the structure
+};
+
 struct Bfunc {
   int name;              // symbol index of the name the builtin is registered under
   uint8_t is_volatile;   // 1: never run at parse time
   uint8_t ownsInputs;    // 1: the inputs chain was made for this record alone and goes with it
+  uint8_t takesDenseForms;  // BfDenseForms bits: the forms of a real matrix read as they are;
+                            // the others are met as the plain real matrix they equal
   BfBody body;
   uint32_t ninputs;      // length of the inputs chain
   Variable* inputs;      // declared inputs in order: name symbol, default (linked), next

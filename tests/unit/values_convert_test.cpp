@@ -117,7 +117,7 @@ TEST_F(ConvertTest, ToIntTruncatesAndWraps) {
   Matrix* copy = convToIntMat(newIntScalarMat(4));
   EXPECT_EQ(intData(copy)[0], 4);
   EXPECT_EQ(intData(convToIntMat(newStrMatCopy("42")))[0], 42);
-  expectConvertError(convToIntMat, newUpperMat(2), "failed to convert unknown to integer matrix");
+  expectConvertError(convToIntMat, newUpperMat(2), "failed to convert real matrix to integer matrix");
   expectConvertError(convToIntMat, newCompScalarMat(1, 2),
                      "failed to convert complex scalar to integer matrix");
 }
@@ -188,7 +188,7 @@ TEST_F(ConvertTest, ToBigIntTruncatesTowardZero) {
   for (const Case& c : cases) EXPECT_EQ(bigIntText(convToBigInt(newStrMatCopy(c.text)), 0), c.value) << c.text;
   expectConvertError(convToBigInt, bigIntsOf(1, 1, {"1"}),
                      "failed to convert arbitrary precision integer to arbitrary precision integer");
-  expectConvertError(convToBigInt, newSymmMat(2), "failed to convert unknown to arbitrary precision integer");
+  expectConvertError(convToBigInt, newSymmMat(2), "failed to convert real matrix to arbitrary precision integer");
 }
 
 TEST_F(ConvertTest, ToBigIntWithoutLossRefusesFractions) {

@@ -485,7 +485,9 @@ TEST(ValueKinds, PrintedNamesAndEmptiness) {
   initVelmoForTests();
   EXPECT_STREQ(getdatatypestr(L2_RANGE), "even spaced vector");
   EXPECT_STREQ(getdatatypestr(L2_BIGINT), "arbitrary precision integer");
-  for (unsigned k : {7u, 8u, 9u, 10u, 12u, 18u, 28u, 42u, 43u, 44u, 200u})
+  // Triangular, symmetric and factor-keeping matrices are real matrices to every message.
+  for (unsigned k : {7u, 8u, 9u, 12u}) EXPECT_STREQ(getdatatypestr(k), "real matrix") << k;
+  for (unsigned k : {10u, 18u, 28u, 42u, 43u, 44u, 200u})
     EXPECT_STREQ(getdatatypestr(k), "unknown") << k;
   EXPECT_TRUE(ISEMPTY(theEmptyMat()));
   EXPECT_TRUE(ISEMPTY(theNullMat()));

@@ -2,6 +2,7 @@
 #include "library/builtins/partial_bf.h"
 #include <initializer_list>
 #include "runtime/frames/builtin_descriptors.h"
+#include "runtime/frames/bfcall.h"
 #include "runtime/frames/calls.h"
 #include "runtime/frames/errors.h"
 #include "frontend/funccode.h"
@@ -109,7 +110,7 @@ Matrix* partial_bf_bf(Matrix* x, Vector* attrs, PcNode* node) {
     ucReleaseMat(*slot);
     *slot = linkMat(v);
   }
-  Matrix* r = target->body(list, target->attrValues, node);
+  Matrix* r = callBf(target, list, node);
   r->status += MAT_LINK;
   releaseMat(list);
   unlinkAsResult(r);

@@ -5,8 +5,11 @@
 #include "frontend/globals.h"
 #include "core/symbols.h"
 #include "frontend/tree.h"
+#include "values/clone.h"
 #include "values/construct.h"
+#include "values/kinds.h"
 #include "values/memory.h"
+#include "values/payload.h"
 #include "values/pools.h"
 
 constinit BuiltinIndexes g_builtinIndexes{};
@@ -108,7 +111,58 @@ int bfCount() { return static_cast<int>(bfvecCount); }
 
 Matrix* getBuiltinF(PcNode* node) { return getBf(static_cast<int>(node->value)); }
 
-Matrix* callBf(Bfunc* f, Matrix* arg, PcNode* node) { return f->body(arg, f->attrValues, node); }
+namespace {
+// A kept factor is a cache: a builtin that does not read it drops it, at no cost, and sees the
+// plain real matrix the record is. A triangular or symmetric matrix stays what it is for the
+// operators, so a builtin that does not read the structure gets a plain real copy.
+bool dropsFactors(const Matrix* m, uint8_t takes) { return m->l2type == L2_PROCESSED && !(takes & BF_KEPT_FACTORS); }
+bool copiesStructure(const Matrix* m, uint8_t takes) {
+  return pfRole(m->l2type) == PfRole::Structured && !(takes & BF_STRUCTURE);
+}
+
+Matrix* plainForm(Matrix* m, uint8_t takes) {
+  if (dropsFactors(m, takes)) strip_pm(m);
+  return copiesStructure(m, takes) ? cloneMatrix(m) : m;
+}
+
+bool meetsPlainForm(Matrix* args, uint8_t takes) {
+  if (isFullStorage(args)) return dropsFactors(args, takes) || copiesStructure(args, takes);
+  if (!isList(args)) return false;
+  for (uint32_t k = 0; k < args->len; ++k) {
+    Matrix* item = listData(args)[k];
+    if (dropsFactors(item, takes) || copiesStructure(item, takes)) return true;
+  }
+  return false;
+}
+
+// The arguments (the one argument, or the items of the list of several) with each form of a
+// real matrix the builtin does not read as it is made plain; a list that must change is a new
+// one, since the caller's may be a user's own list.
+Matrix* plainDenseForms(Matrix* args, uint8_t takes) {
+  if (!isList(args)) return plainForm(args, takes);
+  bool copies = false;
+  for (uint32_t k = 0; k < args->len; ++k) {
+    Matrix* item = listData(args)[k];
+    if (dropsFactors(item, takes)) strip_pm(item);
+    copies |= copiesStructure(item, takes);
+  }
+  if (!copies) return args;
+  Matrix* list = args->l2type == L2_VLIST ? newVListMat(args->len) : newListMat(args->len);
+  for (uint32_t k = 0; k < args->len; ++k) {
+    listData(list)[k] = linkMat(plainForm(listData(args)[k], takes));
+    list->len = k + 1;
+  }
+  return list;
+}
+}  // namespace
+
+Matrix* callBf(Bfunc* f, Matrix* arg, PcNode* node) {
+  if (f->takesDenseForms == (BF_KEPT_FACTORS | BF_STRUCTURE) || !meetsPlainForm(arg, f->takesDenseForms))
+    return f->body(arg, f->attrValues, node);
+  Matrix* plain = plainDenseForms(arg, f->takesDenseForms);
+  Matrix* r = f->body(plain, f->attrValues, node);
+  return plain == arg ? r : keepAcrossRelease(r, plain);
+}
 
 Matrix* bfArgValue(PcNode* call) {
   uint32_t n = call->noperands;

@@ -107,6 +107,7 @@ Bfunc* newBfuncRecord() {
 void COPY_BF_COMMON(Bfunc* dst, const Bfunc* src) {
   dst->name = src->name;
   dst->is_volatile = src->is_volatile;
+  dst->takesDenseForms = src->takesDenseForms;
   dst->body = src->body;
   dst->ninputs = src->ninputs;
   // Start-up chains are shared by every derived record; one made on demand is copied, so

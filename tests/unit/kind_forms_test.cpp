@@ -1,0 +1,174 @@
+// One value in two internal forms gives one answer: every builtin of the list, called with each
+// form in each of its first three argument positions, prints the same text.
+#include <gtest/gtest.h>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+#include "support/console_harness.h"
+#include "support/velmo_env.h"
+#include "values/matrix.h"
+
+namespace {
+
+// Builtins whose output is not a function of their arguments, with the reason.
+const std::set<std::string> kFormsSkipped = {
+    "clock", "time", "etime", "sleep",                          // read or spend time
+    "fopen", "close", "mode", "status", "readline", "writeline",  // open, read or write files
+    "fscanf", "fprintf", "run", "with",                           // read, run or write files
+    "pause", "screen_init", "screen_end", "screen_getch", "screen_erase", "screen_paint",
+    "screen_putch", "screen_drawbox", "screen_size", "screen_resize", "screen_drawtext",
+    "screen_moveto", "screen_getyx", "screen_setcolor", "screen_refresh",  // the terminal
+    "matinfo",   // prints the record's address and its kind number, which are the record's own
+    "objsizes",  // sizes of records, no argument read
+    "panic",     // ends the session
+};
+
+// Differences that are the language's: the factors LU gives are those of the matrix's kind, the
+// unit factor and the matrix itself for a triangle, the symmetric factorization for a
+// symmetric matrix, each a valid factorization of the same matrix.
+bool formsDifferenceIsTheLanguages(const std::string& name, L2Type kind) {
+  return name == "LU" && (kind == L2_UPPER || kind == L2_LOWER || kind == L2_SYMM);
+}
+
+// Builtins that draw random numbers: their numbers differ on every call, so only the shape of
+// what they print is compared.
+const std::set<std::string> kFormsRandom = {
+    "rand", "gauss", "normal", "gammarv", "betarv", "binomial", "poisson", "chi", "frv",
+    "student", "geometric", "hypergeom", "multinomial",
+};
+
+std::vector<std::string> formsBuiltinNames() {
+  std::vector<std::string> names;
+#define BUILTIN(name, ...) names.push_back(#name);
+#define BUILTIN_SHADOWED(name, ...) names.push_back(#name);
+#include "library/builtins/builtin_list.h"
+#undef BUILTIN
+#undef BUILTIN_SHADOWED
+  std::set<std::string> seen;
+  std::vector<std::string> unique;
+  for (const auto& n : names)
+    if (!kFormsSkipped.count(n) && seen.insert(n).second) unique.push_back(n);
+  return unique;
+}
+
+// Two ways of making one value in the variable kfX: a plain form and another, which holds the
+// kind named (checked, so that a pair cannot pass by making the plain form twice).
+struct FormPair {
+  const char* what;
+  const char* plain;
+  const char* other;
+  L2Type otherKind;
+};
+
+// A symmetric positive definite matrix of small whole numbers, inside the domain of most
+// functions, as the plain real matrix and as the same matrix after each factorizing call; its
+// upper and lower triangles, and the matrix itself, as the triangular and symmetric kinds.
+#define KF_SPD "[4, 1, 2; 1, 5, 3; 2, 3, 6]"
+#define KF_UPPER_FILL "kfX[1, 1] = 4; kfX[1, 2] = 1; kfX[1, 3] = 2; kfX[2, 2] = 5; kfX[2, 3] = 3; kfX[3, 3] = 6;"
+#define KF_LOWER_FILL "kfX[1, 1] = 4; kfX[2, 1] = 1; kfX[3, 1] = 2; kfX[2, 2] = 5; kfX[3, 2] = 3; kfX[3, 3] = 6;"
+// A 9 x 9 divisor is the smallest that a left division factors and keeps.
+#define KF_NINE "kfX = 10 * identity(9) + ones(9, 9);"
+const FormPair kFormPairs[] = {
+    {"after det", "kfX = " KF_SPD ";", "kfX = " KF_SPD "; det(kfX);", L2_PROCESSED},
+    {"after inverse", "kfX = " KF_SPD ";", "kfX = " KF_SPD "; inverse(kfX);", L2_PROCESSED},
+    {"after lu", "kfX = " KF_SPD ";", "kfX = " KF_SPD "; lu(kfX);", L2_PROCESSED},
+    {"after qr", "kfX = " KF_SPD ";", "kfX = " KF_SPD "; qr(kfX);", L2_PROCESSED},
+    {"after svd", "kfX = " KF_SPD ";", "kfX = " KF_SPD "; svd(kfX);", L2_PROCESSED},
+    {"after norm", "kfX = " KF_SPD ";", "kfX = " KF_SPD "; norm(kfX);", L2_PROCESSED},
+    {"after rank", "kfX = " KF_SPD ";", "kfX = " KF_SPD "; rank(kfX);", L2_PROCESSED},
+    {"after cond", "kfX = " KF_SPD ";", "kfX = " KF_SPD "; cond(kfX);", L2_PROCESSED},
+    {"after a left division", KF_NINE, KF_NINE " kfX \\ ones(9, 1);", L2_PROCESSED},
+    {"upper triangular", "kfX = [4, 1, 2; 0, 5, 3; 0, 0, 6];", "kfX = upper(3); " KF_UPPER_FILL, L2_UPPER},
+    {"lower triangular", "kfX = [4, 0, 0; 1, 5, 0; 2, 3, 6];", "kfX = lower(3); " KF_LOWER_FILL, L2_LOWER},
+    {"symmetric", "kfX = " KF_SPD ";", "kfX = symm(3); " KF_UPPER_FILL, L2_SYMM},
+    {"symmetric after det", "kfX = " KF_SPD ";", "kfX = symm(3); " KF_UPPER_FILL " det(kfX);", L2_SYMM},
+};
+#undef KF_SPD
+#undef KF_UPPER_FILL
+#undef KF_LOWER_FILL
+#undef KF_NINE
+
+// Digits masked, for the random builtins.
+std::string formsMaskNumbers(const std::string& s) {
+  static const std::regex digits("[0-9.eE+-]+");
+  return std::regex_replace(s, digits, "#");
+}
+
+// The lines printed by the setup and then the call, the setup's own lines left out.
+std::vector<std::string> formsCallOutput(const std::string& setup, const std::string& call, bool random) {
+  outputsWithoutLineNumbers({setup});
+  std::vector<std::string> lines = outputsWithoutLineNumbers({call});
+  if (random)
+    for (auto& l : lines) l = formsMaskNumbers(l);
+  return lines;
+}
+
+// The calls that put kfX in each of the first three argument positions, the others 1.
+std::vector<std::string> formsCalls(const std::string& name) {
+  return {name + "(kfX)", name + "(kfX, 2)", name + "(1, kfX)", name + "(1, 2, kfX)"};
+}
+
+// Enough differences to show the pattern without drowning it.
+constexpr int kFormsShown = 400;
+
+void expectFormsAlike(const FormPair& pair) {
+  outputsWithoutLineNumbers({pair.other});
+  const Matrix* made = topValue("kfX");
+  ASSERT_TRUE(made && made->l2type == pair.otherKind) << pair.what << " makes another kind";
+  int differing = 0;
+  for (const std::string& name : formsBuiltinNames()) {
+    if (formsDifferenceIsTheLanguages(name, pair.otherKind)) continue;
+    bool random = kFormsRandom.count(name) > 0;
+    for (const std::string& call : formsCalls(name)) {
+      std::vector<std::string> plain = formsCallOutput(pair.plain, call, random);
+      std::vector<std::string> other = formsCallOutput(pair.other, call, random);
+      if (plain != other && ++differing <= kFormsShown) {
+        ADD_FAILURE() << pair.what << ": " << call << "\n  plain: "
+                      << ::testing::PrintToString(plain) << "\n  other: " << ::testing::PrintToString(other);
+      }
+    }
+  }
+  EXPECT_EQ(differing, 0) << pair.what;
+}
+
+class KindFormsTest : public ::testing::TestWithParam<FormPair> {
+ protected:
+  void SetUp() override { initVelmoForTests(); }
+};
+
+TEST_P(KindFormsTest, EveryBuiltinPrintsTheSameForBothForms) { expectFormsAlike(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(DenseForms, KindFormsTest, ::testing::ValuesIn(kFormPairs));
+
+}  // namespace
+
+namespace {
+
+// What a user meets: the matrix after det is the matrix, to builtins, domains and parameters,
+// while a solve still finds the kept factor.
+TEST(KindFormsConsoleTest, AMatrixAfterDetIsTheMatrix) {
+  initVelmoForTests();
+  commandOutput("kfc_m = [4, 1, 2; 1, 5, 3; 2, 3, 6]; det(kfc_m);");
+  const struct {
+    const char* command;
+    std::vector<std::string> printed;
+  } cases[] = {
+      {"log(kfc_m)", {"1.38629 0 0.693147", "0 1.60944 1.09861", "0.693147 1.09861 1.79176"}},
+      {"columnindexsort(kfc_m)", {"2 1 1", "3 3 2", "1 2 3"}},
+      {"_D33(kfc_m), max(kfc_m, 3)", {"1", "6"}},
+      {"kfc_f = function (u in _D33) -> y, y = trace(u); end; kfc_f(kfc_m)", {"15"}},
+  };
+  for (const auto& c : cases) {
+    commandOutput("det(kfc_m);");
+    EXPECT_EQ(commandOutput(c.command, true), c.printed) << c.command;
+  }
+  // The factor stays with a builtin that reads it: det, then a solve.
+  commandOutput("kfc_n = 10 * identity(9) + ones(9, 9); det(kfc_n);");
+  ASSERT_EQ(topValue("kfc_n")->l2type, L2_PROCESSED);
+  commandOutput("kfc_y = kfc_n \\ ones(9, 1);");
+  EXPECT_EQ(topValue("kfc_n")->l2type, L2_PROCESSED);
+  EXPECT_EQ(commandOutput("kfc_y[1] * 19", true), std::vector<std::string>{"1"});
+}
+
+}  // namespace
