@@ -46,6 +46,12 @@ int extractExtremum(Matrix* v, double* d) {
     case L2_REAL_MATRIX:
       *d = Max ? dMax(v->len, v->rdata, 0) : dMin(v->len, v->rdata, 0);
       return 1;
+    case L2_RANGE: {
+      // The elements run one way, so the extreme is an end, computed as the element is.
+      double first = v->rdata[0], last = v->len ? static_cast<double>(rangeEntry(v, v->len - 1)) : first;
+      *d = (Max ? last > first : last < first) ? last : first;
+      return 1;
+    }
     case L2_BYTE_MATRIX:
     case L2_BINARY_MATRIX:
       if (v->len == 1) *d = byteData(v)[0];

@@ -116,9 +116,9 @@ TEST_F(CollectionBuiltinsTest, SpawnedSizesAreStoredAsIntegers) {
   ASSERT_NE(d0, nullptr);
   EXPECT_FALSE(answers(d0, newRealScalarMat(1)));
 
-  // _Rmn rejects a range without a domain and takes it when its ends lie in the domain.
+  // _Rmn takes a range as the row it stands for, with or without a domain.
   Matrix* range = newRngMat(1, 3, 1, 1);
-  EXPECT_FALSE(answers("_Rmn", range));
+  EXPECT_TRUE(answers("_Rmn", range));
   Bfunc* rmn = spawn("_Rmn", {theEmptyMat(), theEmptyMat(), newItvMat(0, 3, 1, 1)});
   ASSERT_NE(rmn, nullptr);
   EXPECT_TRUE(answers(rmn, range));

@@ -24,11 +24,24 @@ const std::set<std::string> kFormsSkipped = {
     "panic",     // ends the session
 };
 
-// Differences that are the language's: the factors LU gives are those of the matrix's kind, the
-// unit factor and the matrix itself for a triangle, the symmetric factorization for a
-// symmetric matrix, each a valid factorization of the same matrix.
+// Differences that are the language's:
+// - the factors LU gives are those of the matrix's kind: the unit factor and the matrix itself
+//   for a triangle, the symmetric factorization for a symmetric matrix, each a valid
+//   factorization of the same matrix;
+// - a range is not the exact real kind that the D domains test; qr, QR and gamma refuse ranges;
+//   sparsity measures what the storage holds; a mean of several values with a range among them
+//   is a range, which displays with the digits of ranges.
 bool formsDifferenceIsTheLanguages(const std::string& name, L2Type kind) {
-  return name == "LU" && (kind == L2_UPPER || kind == L2_LOWER || kind == L2_SYMM);
+  if (kind == L2_UPPER || kind == L2_LOWER || kind == L2_SYMM) return name == "LU";
+  if (kind != L2_RANGE) return false;
+  return name.rfind("_D", 0) == 0 || name == "qr" || name == "QR" || name == "gamma" || name == "sparsity" ||
+         name == "mean";
+}
+
+// A message that refuses a value names its kind: a range's is its own.
+std::string formsKindNamed(std::string line, L2Type kind) {
+  static const std::regex rangeKind("'even spaced vector'");
+  return kind == L2_RANGE ? std::regex_replace(line, rangeKind, "'real matrix'") : line;
 }
 
 // Builtins that draw random numbers: their numbers differ on every call, so only the shape of
@@ -82,6 +95,8 @@ const FormPair kFormPairs[] = {
     {"upper triangular", "kfX = [4, 1, 2; 0, 5, 3; 0, 0, 6];", "kfX = upper(3); " KF_UPPER_FILL, L2_UPPER},
     {"lower triangular", "kfX = [4, 0, 0; 1, 5, 0; 2, 3, 6];", "kfX = lower(3); " KF_LOWER_FILL, L2_LOWER},
     {"symmetric", "kfX = " KF_SPD ";", "kfX = symm(3); " KF_UPPER_FILL, L2_SYMM},
+    {"range", "kfX = [1, 2, 3, 4, 5];", "kfX = 1:5;", L2_RANGE},
+    {"range of fractions", "kfX = [0.5, 1.25, 2, 2.75];", "kfX = 0.5:0.75:2.75;", L2_RANGE},
     {"symmetric after det", "kfX = " KF_SPD ";", "kfX = symm(3); " KF_UPPER_FILL " det(kfX);", L2_SYMM},
 };
 #undef KF_SPD
@@ -96,11 +111,14 @@ std::string formsMaskNumbers(const std::string& s) {
 }
 
 // The lines printed by the setup and then the call, the setup's own lines left out.
-std::vector<std::string> formsCallOutput(const std::string& setup, const std::string& call, bool random) {
+std::vector<std::string> formsCallOutput(const std::string& setup, const std::string& call, bool random,
+                                         L2Type kind) {
   outputsWithoutLineNumbers({setup});
   std::vector<std::string> lines = outputsWithoutLineNumbers({call});
-  if (random)
-    for (auto& l : lines) l = formsMaskNumbers(l);
+  for (auto& l : lines) {
+    l = formsKindNamed(l, kind);
+    if (random) l = formsMaskNumbers(l);
+  }
   return lines;
 }
 
@@ -121,8 +139,8 @@ void expectFormsAlike(const FormPair& pair) {
     if (formsDifferenceIsTheLanguages(name, pair.otherKind)) continue;
     bool random = kFormsRandom.count(name) > 0;
     for (const std::string& call : formsCalls(name)) {
-      std::vector<std::string> plain = formsCallOutput(pair.plain, call, random);
-      std::vector<std::string> other = formsCallOutput(pair.other, call, random);
+      std::vector<std::string> plain = formsCallOutput(pair.plain, call, random, L2_REAL_MATRIX);
+      std::vector<std::string> other = formsCallOutput(pair.other, call, random, pair.otherKind);
       if (plain != other && ++differing <= kFormsShown) {
         ADD_FAILURE() << pair.what << ": " << call << "\n  plain: "
                       << ::testing::PrintToString(plain) << "\n  other: " << ::testing::PrintToString(other);

@@ -77,7 +77,11 @@ TEST_F(ExtractTest, RealsAndExtrema) {
   EXPECT_EQ(d, 3);
   EXPECT_EQ(extract_RS_MAX(newIntScalarMat(-2), &d), 1);
   EXPECT_EQ(d, -2);
-  EXPECT_EQ(extract_RS_MAX(newRngMat(1, 3, 1, 1), &d), 0);
+  // A range's extreme is an end, as the row it stands for gives it.
+  EXPECT_EQ(extract_RS_MAX(newRngMat(1, 3, 1, 1), &d), 1);
+  EXPECT_EQ(d, 3);
+  EXPECT_EQ(extract_RS_MIN(newRngMat(1, 3, 1, -0.5), &d), 1);
+  EXPECT_EQ(d, 0);
 }
 
 TEST_F(ExtractTest, ComplexAndPairs) {

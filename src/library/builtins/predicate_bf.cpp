@@ -95,9 +95,6 @@ enum Rule : uint8_t {
   WHOLE,  // every element a whole number
   IN,     // every element in the domain
   WIN,    // every element a whole number and in the domain
-  ENDS,   // a range whose first and last elements are in the domain
-  WENDS,  // the same, both also equal to their floor
-  STEPW,  // a range whose start and step equal their floor
   MPFIN,  // a one-element multiprecision value in the domain
 };
 
@@ -115,23 +112,24 @@ constexpr Fam famOf(Sh s) {
 
 using RuleRow = Rule[N_CATS];
 // [family][0 no domain, 1 with a domain][kind]; columns: IM IS RG RM RS BY BIG MPF other.
+// A range answers as the real row or column it stands for: its column repeats the real matrix's.
 constexpr RuleRow kRealRules[N_FAMS][2] = {
     /* S   */ {{NO, YES, NO, NO, FIN, YES, YES, YES, NO}, {NO, IN, NO, NO, IN, IN, NO, MPFIN, NO}},
-    /* K2  */ {{YES, NO, YES, FIN, NO, YES, NO, NO, NO}, {IN, NO, IN, IN, NO, IN, NO, NO, NO}},
-    /* K34 */ {{YES, NO, YES, FIN, NO, YES, NO, NO, NO}, {IN, NO, IN, IN, NO, IN, NO, NO, NO}},
-    /* KK  */ {{YES, NO, NO, FIN, NO, YES, NO, NO, NO}, {IN, NO, NO, IN, NO, IN, NO, NO, NO}},
-    /* N   */ {{YES, YES, YES, FIN, FIN, YES, NO, NO, NO}, {IN, IN, ENDS, IN, IN, IN, NO, NO, NO}},
-    /* NN  */ {{YES, YES, NO, FIN, FIN, YES, NO, NO, NO}, {IN, IN, NO, IN, IN, IN, NO, NO, NO}},
-    /* MN  */ {{YES, YES, NO, FIN, FIN, YES, NO, NO, NO}, {IN, IN, ENDS, IN, IN, IN, NO, NO, NO}},
+    /* K2  */ {{YES, NO, FIN, FIN, NO, YES, NO, NO, NO}, {IN, NO, IN, IN, NO, IN, NO, NO, NO}},
+    /* K34 */ {{YES, NO, FIN, FIN, NO, YES, NO, NO, NO}, {IN, NO, IN, IN, NO, IN, NO, NO, NO}},
+    /* KK  */ {{YES, NO, FIN, FIN, NO, YES, NO, NO, NO}, {IN, NO, IN, IN, NO, IN, NO, NO, NO}},
+    /* N   */ {{YES, YES, FIN, FIN, FIN, YES, NO, NO, NO}, {IN, IN, IN, IN, IN, IN, NO, NO, NO}},
+    /* NN  */ {{YES, YES, FIN, FIN, FIN, YES, NO, NO, NO}, {IN, IN, IN, IN, IN, IN, NO, NO, NO}},
+    /* MN  */ {{YES, YES, FIN, FIN, FIN, YES, NO, NO, NO}, {IN, IN, IN, IN, IN, IN, NO, NO, NO}},
 };
 constexpr RuleRow kWholeRules[N_FAMS][2] = {
     /* S   */ {{NO, YES, NO, NO, WHOLE, YES, NO, NO, NO}, {NO, IN, NO, NO, WIN, IN, NO, NO, NO}},
-    /* K2  */ {{YES, NO, NO, WHOLE, NO, YES, NO, NO, NO}, {IN, NO, IN, WIN, NO, IN, NO, NO, NO}},
-    /* K34 */ {{YES, NO, YES, WHOLE, NO, YES, NO, NO, NO}, {IN, NO, IN, WIN, NO, IN, NO, NO, NO}},
-    /* KK  */ {{YES, NO, NO, WHOLE, NO, YES, NO, NO, NO}, {IN, NO, NO, WIN, NO, IN, NO, NO, NO}},
-    /* N   */ {{YES, NO, STEPW, WHOLE, NO, YES, NO, NO, NO}, {NO, IN, WENDS, WIN, NO, IN, NO, NO, NO}},
-    /* NN  */ {{YES, YES, NO, WHOLE, WHOLE, YES, NO, NO, NO}, {IN, IN, WENDS, WIN, WIN, IN, NO, NO, NO}},
-    /* MN  */ {{YES, YES, NO, WHOLE, WHOLE, YES, NO, NO, NO}, {IN, IN, WENDS, WIN, WIN, IN, NO, NO, NO}},
+    /* K2  */ {{YES, NO, WHOLE, WHOLE, NO, YES, NO, NO, NO}, {IN, NO, WIN, WIN, NO, IN, NO, NO, NO}},
+    /* K34 */ {{YES, NO, WHOLE, WHOLE, NO, YES, NO, NO, NO}, {IN, NO, WIN, WIN, NO, IN, NO, NO, NO}},
+    /* KK  */ {{YES, NO, WHOLE, WHOLE, NO, YES, NO, NO, NO}, {IN, NO, WIN, WIN, NO, IN, NO, NO, NO}},
+    /* N   */ {{YES, NO, WHOLE, WHOLE, NO, YES, NO, NO, NO}, {NO, IN, WIN, WIN, NO, IN, NO, NO, NO}},
+    /* NN  */ {{YES, YES, WHOLE, WHOLE, WHOLE, YES, NO, NO, NO}, {IN, IN, WIN, WIN, WIN, IN, NO, NO, NO}},
+    /* MN  */ {{YES, YES, WHOLE, WHOLE, WHOLE, YES, NO, NO, NO}, {IN, IN, WIN, WIN, WIN, IN, NO, NO, NO}},
 };
 
 bool isFinite(double v) { return !vIsInf(v); }
@@ -141,7 +139,7 @@ bool isWhole(double v) { return !vIsInf(v) && v == std::floor(v); }
 double elementOf(Matrix* x, Cat c, uint32_t k) {
   switch (c) {
     case C_IM: case C_IS: return intData(x)[k];
-    case C_RG: return x->rdata[0] + k * x->rdata[1];
+    case C_RG: return static_cast<double>(rangeEntry(x, k));
     case C_RM: case C_RS: return x->rdata[k];
     default: return byteData(x)[k];
   }
@@ -173,14 +171,6 @@ bool applyRule(Rule rule, Matrix* x, Cat c, Matrix* domain) {
       return everyElement(x, c, [domain](double v, uint32_t k) {
         return isWhole(v) && inIntervalPiece(v, pieceFor(domain, k));
       });
-    case ENDS:
-    case WENDS: {
-      double first = x->rdata[0], last = x->rdata[0] + (x->len - 1.0) * x->rdata[1];
-      const IntervalPiece& p = intervalPieces(domain)[0];
-      if (rule == WENDS && (first != std::floor(first) || last != std::floor(last))) return false;
-      return inIntervalPiece(first, p) && inIntervalPiece(last, p);
-    }
-    case STEPW: return x->rdata[0] == std::floor(x->rdata[0]) && x->rdata[1] == std::floor(x->rdata[1]);
     case MPFIN: return mpf_in_interval(static_cast<Mpf**>(x->xdata)[0], &intervalPieces(domain)[0]) != 0;
   }
   return false;

@@ -287,6 +287,9 @@ Matrix* dropFactors(Matrix* x) {
   return x;
 }
 
+// A range sorts as the real row or column it stands for.
+Matrix* sortOperand(Matrix* x) { return x->l2type == L2_RANGE ? convToDb(x) : x; }
+
 // A copy to sort when the argument is held elsewhere, else the argument itself.
 Matrix* ownCopy(Matrix* x) {
   if (x->status == MAT_TEMP) return dropFactors(x);
@@ -393,6 +396,7 @@ Matrix* sort_bf(Matrix* x, Vector* attrs, PcNode* node) {
 }
 
 Matrix* rowsort_bf(Matrix* x, Vector*, PcNode*) {
+  x = sortOperand(x);
   if (!sortableMatrix(x)) return theEmptyMat();
   Matrix* r = ownCopy(x);
   sortEachRowUp(r);
@@ -400,6 +404,7 @@ Matrix* rowsort_bf(Matrix* x, Vector*, PcNode*) {
 }
 
 Matrix* columnsort_bf(Matrix* x, Vector*, PcNode*) {
+  x = sortOperand(x);
   if (!sortableMatrix(x)) return theEmptyMat();
   Matrix* r = ownCopy(x);
   sortEachColumnUp(r);
@@ -407,6 +412,7 @@ Matrix* columnsort_bf(Matrix* x, Vector*, PcNode*) {
 }
 
 Matrix* indexsort_bf(Matrix* x, Vector*, PcNode*) {
+  x = sortOperand(x);
   if (sortableMatrix(x)) {
     Matrix* r = newPositions(x->len);
     indexSortSlice(x, 0, x->len, intData(r));
@@ -428,11 +434,13 @@ Matrix* indexsort_bf(Matrix* x, Vector*, PcNode*) {
 }
 
 Matrix* rowindexsort_bf(Matrix* x, Vector*, PcNode*) {
+  x = sortOperand(x);
   if (sortableMatrix(x)) return rowIndexSort(x);
   return isNumberScalar(x) ? theTrueMat() : theEmptyMat();
 }
 
 Matrix* columnindexsort_bf(Matrix* x, Vector*, PcNode*) {
+  x = sortOperand(x);
   if (!sortableMatrix(x)) return isNumberScalar(x) ? theTrueMat() : theEmptyMat();
   Matrix* t = transposed(x);
   Matrix* rows = rowIndexSort(t);

@@ -24,14 +24,13 @@
 
 // ---- whole-range formulas ----
 
-double rangeMax(const Matrix* r) {
-  double a = r->rdata[0], s = r->rdata[1];
-  return s >= 0 ? a + s * (r->len - 1.0) : a;
-}
-double rangeMin(const Matrix* r) {
-  double a = r->rdata[0], s = r->rdata[1];
-  return s >= 0 ? a : a + s * (r->len - 1.0);
-}
+namespace {
+// The last element as the row the range stands for holds it.
+double rangeLast(const Matrix* r) { return r->len ? static_cast<double>(rangeEntry(r, r->len - 1)) : r->rdata[0]; }
+}  // namespace
+
+double rangeMax(const Matrix* r) { return r->rdata[1] >= 0 ? rangeLast(r) : r->rdata[0]; }
+double rangeMin(const Matrix* r) { return r->rdata[1] >= 0 ? r->rdata[0] : rangeLast(r); }
 double rangeSum(const Matrix* r) {
   long double a = r->rdata[0], s = r->rdata[1], n = r->len;
   return static_cast<double>(n * a + (n * (s * 0.5L)) * (n - 1));
