@@ -95,12 +95,13 @@ TEST_F(CompareTest, BigIntegersCompareExactlyWithReals) {
 }
 
 TEST_F(CompareTest, OrderingMatricesOfOtherShapesIsAnError) {
+  // Ranges are the rows they stand for.
   for (const char* text : {"[1, 2] < [3, 4, 5]", "[1, 2] <= [1; 2]", "[1, 2] > [3, 4, 5]",
-                           "r >= [1, 2]", "[1, 2] < r"})
+                           "r >= [1, 2]", "[1, 2] < r", "r < zr"})
     EXPECT_NE(evalError(text).find("sizes don't match"), std::string::npos) << text;
-  // Equality never fails, and two values of the last class of other shapes are just unequal.
+  // Equality never fails.
   EXPECT_EQ(eval("[1, 2] == [1; 2]"), theFalseMat());
-  EXPECT_EQ(eval("r < zr"), theFalseMat());
+  EXPECT_EQ(eval("r == zr"), theFalseMat());
 }
 
 TEST_F(CompareTest, LogicalOperatorsTakeTheTruthOfAnyValue) {

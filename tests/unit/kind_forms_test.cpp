@@ -1,6 +1,7 @@
 // One value in two internal forms gives one answer: every builtin of the list, called with each
 // form in each of its first three argument positions, prints the same text.
 #include <gtest/gtest.h>
+#include <cstdio>
 #include <regex>
 #include <set>
 #include <string>
@@ -29,19 +30,31 @@ const std::set<std::string> kFormsSkipped = {
 //   for a triangle, the symmetric factorization for a symmetric matrix, each a valid
 //   factorization of the same matrix;
 // - a range is not the exact real kind that the D domains test; qr, QR and gamma refuse ranges;
-//   sparsity measures what the storage holds; a mean of several values with a range among them
-//   is a range, which displays with the digits of ranges.
+//   sparsity measures what the storage holds.
 bool formsDifferenceIsTheLanguages(const std::string& name, L2Type kind) {
   if (kind == L2_UPPER || kind == L2_LOWER || kind == L2_SYMM) return name == "LU";
   if (kind != L2_RANGE) return false;
-  return name.rfind("_D", 0) == 0 || name == "qr" || name == "QR" || name == "gamma" || name == "sparsity" ||
-         name == "mean";
+  return name.rfind("_D", 0) == 0 || name == "qr" || name == "QR" || name == "gamma" || name == "sparsity";
 }
 
-// A message that refuses a value names its kind: a range's is its own.
-std::string formsKindNamed(std::string line, L2Type kind) {
+// What a range may show otherwise than its row: a message that refuses a value names its kind,
+// a range's its own, and a range displays its elements to three digits.
+std::string formsRangeShown(const std::string& line, L2Type kind) {
+  if (kind != L2_RANGE) return line;
   static const std::regex rangeKind("'even spaced vector'");
-  return kind == L2_RANGE ? std::regex_replace(line, rangeKind, "'real matrix'") : line;
+  static const std::regex number("-?[0-9]+\\.[0-9]+(e[-+][0-9]+)?");
+  std::string out = std::regex_replace(line, rangeKind, "'real matrix'");
+  std::string shown;
+  auto begin = std::sregex_iterator(out.begin(), out.end(), number);
+  size_t at = 0;
+  for (auto it = begin; it != std::sregex_iterator(); ++it) {
+    shown += out.substr(at, it->position() - at);
+    char digits[32];
+    std::snprintf(digits, sizeof digits, "%.3g", std::stod(it->str()));
+    shown += digits;
+    at = it->position() + it->length();
+  }
+  return shown + out.substr(at);
 }
 
 // Builtins that draw random numbers: their numbers differ on every call, so only the shape of
@@ -116,7 +129,7 @@ std::vector<std::string> formsCallOutput(const std::string& setup, const std::st
   outputsWithoutLineNumbers({setup});
   std::vector<std::string> lines = outputsWithoutLineNumbers({call});
   for (auto& l : lines) {
-    l = formsKindNamed(l, kind);
+    l = formsRangeShown(l, kind);
     if (random) l = formsMaskNumbers(l);
   }
   return lines;
@@ -139,7 +152,7 @@ void expectFormsAlike(const FormPair& pair) {
     if (formsDifferenceIsTheLanguages(name, pair.otherKind)) continue;
     bool random = kFormsRandom.count(name) > 0;
     for (const std::string& call : formsCalls(name)) {
-      std::vector<std::string> plain = formsCallOutput(pair.plain, call, random, L2_REAL_MATRIX);
+      std::vector<std::string> plain = formsCallOutput(pair.plain, call, random, pair.otherKind);
       std::vector<std::string> other = formsCallOutput(pair.other, call, random, pair.otherKind);
       if (plain != other && ++differing <= kFormsShown) {
         ADD_FAILURE() << pair.what << ": " << call << "\n  plain: "
@@ -150,12 +163,54 @@ void expectFormsAlike(const FormPair& pair) {
   EXPECT_EQ(differing, 0) << pair.what;
 }
 
+// The operators and index forms of the language, each with the value on either side, beside a
+// number, a column, a matrix of its own shape and itself.
+std::vector<std::string> formsOperatorCommands() {
+  std::vector<std::string> commands;
+  const char* binary[] = {"+", "-", "*", "/", "\\", "%", ".*", "./", "^", ".^", "==", "!=", "<", ">", "<=",
+                          ">=", "&&", "||", "in"};
+  const char* others[] = {"2", "[1; 2; 3]", "ones(3, 3)", "kfX"};
+  for (const char* op : binary)
+    for (const char* other : others) {
+      commands.push_back(std::string("kfX ") + op + " " + other);
+      commands.push_back(std::string(other) + " " + op + " kfX");
+    }
+  for (const char* unary : {"-kfX", "+kfX", "!kfX", "kfX'", "kfX[2]", "kfX[2, 1]", "kfX[2, :]", "kfX[:, 2]",
+                            "kfX[$]", "kfX[[1, 2]]", "#kfX", "(kfX, 1)", "[kfX, kfX]", "[kfX; kfX]",
+                            "kfX.length", "kfX.sum", "kfX.max"})
+    commands.push_back(unary);
+  return commands;
+}
+
+// A solve by the form's own factorization (the kept LU, Cholesky for a symmetric matrix) leaves
+// other rounding than a fresh one: residues below 1e-12 count as 0.
+std::vector<std::string> formsSnapTiny(std::vector<std::string> lines) {
+  static const std::regex tiny("-?[0-9.]+e-(1[2-9]|[2-9][0-9]|[0-9]{3})");
+  for (auto& l : lines) l = std::regex_replace(l, tiny, "0");
+  return lines;
+}
+
+// Two indices outside a range name the index; outside a real matrix, the kind.
+void expectOperatorFormsAlike(const FormPair& pair) {
+  int differing = 0;
+  for (const std::string& command : formsOperatorCommands()) {
+    if (pair.otherKind == L2_RANGE && command == "kfX[2, 1]") continue;  // messages of their own, below
+    std::vector<std::string> plain = formsSnapTiny(formsCallOutput(pair.plain, command, false, pair.otherKind));
+    std::vector<std::string> other = formsSnapTiny(formsCallOutput(pair.other, command, false, pair.otherKind));
+    if (plain != other && ++differing <= kFormsShown)
+      ADD_FAILURE() << pair.what << ": " << command << "\n  plain: " << ::testing::PrintToString(plain)
+                    << "\n  other: " << ::testing::PrintToString(other);
+  }
+  EXPECT_EQ(differing, 0) << pair.what;
+}
+
 class KindFormsTest : public ::testing::TestWithParam<FormPair> {
  protected:
   void SetUp() override { initVelmoForTests(); }
 };
 
 TEST_P(KindFormsTest, EveryBuiltinPrintsTheSameForBothForms) { expectFormsAlike(GetParam()); }
+TEST_P(KindFormsTest, EveryOperatorPrintsTheSameForBothForms) { expectOperatorFormsAlike(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(DenseForms, KindFormsTest, ::testing::ValuesIn(kFormPairs));
 

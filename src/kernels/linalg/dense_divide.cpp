@@ -147,6 +147,7 @@ Matrix* solveRightDense(Matrix* B, Matrix* A, PcNode* node) {
 
 Matrix* solveRightProcessed(Matrix* B, Matrix* A, PcNode* node) {
   uint32_t n = A->nrows;
-  if (n != A->ncols || B->ncols != n) error_undef_opr2(node, B, A, OPR_DVD);
+  // Refused with the message the plain matrix gets.
+  if (n != A->ncols || B->ncols != n) error_size_nomatch(node, B, A, OPR_DVD);
   return cachedRight(B, A);
 }

@@ -41,3 +41,21 @@ Matrix* subRM_RNG(Matrix* m, Matrix* r, PcNode* node) {
 Matrix* subIM_RNG(Matrix* m, Matrix* r, PcNode* node) {
   return intMatrixWithRange(m, r, node, OPR_SUB, MinusRange{});
 }
+
+// ---- a range minus a number or a matrix (shapes checked, and refused, as the other way) ----
+
+Matrix* subRNG_RS(Matrix* r, Matrix* s, PcNode*) {
+  return newRngMat(r->nrows, r->ncols, r->rdata[0] - s->rdata[0], r->rdata[1]);
+}
+
+Matrix* subRNG_IS(Matrix* r, Matrix* n, PcNode*) {
+  return newRngMat(r->nrows, r->ncols, r->rdata[0] - static_cast<double>(intData(n)[0]), r->rdata[1]);
+}
+
+Matrix* subRNG_RM(Matrix* r, Matrix* m, PcNode* node) {
+  return realMatrixWithRange(m, r, node, OPR_SUB, RangeMinus{});
+}
+
+Matrix* subRNG_IM(Matrix* r, Matrix* m, PcNode* node) {
+  return intMatrixWithRange(m, r, node, OPR_SUB, RangeMinus{});
+}

@@ -14,20 +14,6 @@ using namespace arith;
 
 namespace {
 
-// A range on the left is the reversed difference negated; the result is our own new
-// temporary, so it is negated where it stands.
-template <GridKernel K>
-Matrix* rangeFirst(Matrix* r, Matrix* x, PcNode* node) {
-  Matrix* m = K(x, r, node);
-  if (m->l2type == L2_RANGE) {
-    m->rdata[0] = -m->rdata[0];
-    m->rdata[1] = -m->rdata[1];
-  } else {
-    for (uint32_t k = 0; k < m->len; ++k) m->rdata[k] = -m->rdata[k];
-  }
-  return m;
-}
-
 // An integer matrix with a band or sparse value takes the reduced shape test of integer with
 // real matrices.
 Matrix* intMatrixWithCompact(Matrix* a, Matrix* b, PcNode* node) {
@@ -81,10 +67,10 @@ constexpr GridRule kSubRules[] = {
     {groups({G_RM, G_IS, G_IM}), groups({G_ITV}), undefinedPair<OPR_SUB>},
 
     // A number on the right.
-    {groups({G_RNG}), groups({G_RS}), rangeFirst<subRS_RNG>},
-    {groups({G_RNG}), groups({G_IS}), rangeFirst<subIS_RNG>},
-    {groups({G_RNG}), groups({G_RM}), rangeFirst<subRM_RNG>},
-    {groups({G_RNG}), groups({G_IM}), rangeFirst<subIM_RNG>},
+    {groups({G_RNG}), groups({G_RS}), subRNG_RS},
+    {groups({G_RNG}), groups({G_IS}), subRNG_IS},
+    {groups({G_RNG}), groups({G_RM}), subRNG_RM},
+    {groups({G_RNG}), groups({G_IM}), subRNG_IM},
     {BYTES | COMPACT | groups({G_BIG}), groups({G_RS, G_RM}), realsCombined<'-', OPR_SUB>},
     {BYTES, groups({G_IS, G_IM}), intsCombined<'-', OPR_SUB>},
     {COMPACT, groups({G_IS}), realsCombined<'-', OPR_SUB>},

@@ -342,6 +342,14 @@ struct MinusRange {
   }
 };
 
+// A range minus an element: each difference taken the way round it is written, so that equal
+// elements give +0 as they do in a matrix.
+struct RangeMinus {
+  double operator()(double e, double start, double step, size_t k) const {
+    return (start + static_cast<double>(k) * step) - e;
+  }
+};
+
 template <class MV, class Op>
 Matrix* matrixWithRange(const ShapePlan& p, MV m, const Matrix* r, Op op) {
   const double start = r->rdata[0], step = r->rdata[1];

@@ -88,6 +88,10 @@ Matrix* subRS_RNG(Matrix* s, Matrix* r, PcNode* node);
 Matrix* subIS_RNG(Matrix* n, Matrix* r, PcNode* node);
 Matrix* subRM_RNG(Matrix* m, Matrix* r, PcNode* node);
 Matrix* subIM_RNG(Matrix* m, Matrix* r, PcNode* node);
+Matrix* subRNG_RS(Matrix* r, Matrix* s, PcNode* node);
+Matrix* subRNG_IS(Matrix* r, Matrix* n, PcNode* node);
+Matrix* subRNG_RM(Matrix* r, Matrix* m, PcNode* node);
+Matrix* subRNG_IM(Matrix* r, Matrix* m, PcNode* node);
 
 // ---- * (matrix product) ----
 // The cells under the names the code calls them by.

@@ -77,8 +77,10 @@ Matrix* modCell(Matrix* a, Matrix* b, PcNode* node) {
   }
   if (!readsAsReals(a) || !readsAsReals(b)) error_undef_opr2(node, a, b, OPR_MOD);
   if (a->len != 1 && b->len != 1 && (a->nrows != b->nrows || a->ncols != b->ncols)) {
-    if constexpr (L == L1_PF || R == L1_PF) error_undef_opr2(node, a, b, OPR_MOD);
-    else error_size_nomatch(node, a, b, OPR_MOD);
+    // A range and a triangular, symmetric or factor-keeping matrix are refused as the plain
+    // matrices they stand for are.
+    if (!standsForMatrix(a) || !standsForMatrix(b)) error_undef_opr2(node, a, b, OPR_MOD);
+    error_size_nomatch(node, a, b, OPR_MOD);
   }
   if constexpr (L == L1_IS && R == L1_IS) {
     return newIntScalarMat(IntRemainder{node}(intData(a)[0], intData(b)[0]));

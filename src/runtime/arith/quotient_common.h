@@ -22,6 +22,11 @@ inline bool hasRealStorage(const Matrix* m) {
   }
 }
 
+// Numbers and matrices of the numeric classes, and the kinds that stand for such a matrix.
+inline bool standsForMatrix(const Matrix* m) {
+  return m->l1type != L1_PF || isFullStorage(m) || m->l2type == L2_RANGE;
+}
+
 // Kinds that read as reals, in place or through a real copy.
 inline bool readsAsReals(const Matrix* m) {
   switch (m->l2type) {

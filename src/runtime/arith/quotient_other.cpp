@@ -117,10 +117,10 @@ Matrix* dvdTRI_S(Matrix* x, Matrix* s, PcNode*) {
   return structuredByScalar(x, s->l1type == L1_RS ? s->rdata[0] : intData(s)[0]);
 }
 
-// Ranges pair element by element only when they have one length.
+// Ranges pair element by element only when they have one length, as the rows they stand for.
 template <int Code>
 Matrix* unequalRanges(Matrix* a, Matrix* b, PcNode* node) {
-  if (a->len != b->len) error_undef_opr2(node, a, b, Code);
+  if (a->len != b->len) error_size_nomatch(node, a, b, Code);
   return nullptr;
 }
 

@@ -14,7 +14,10 @@ using numcmp::Rel;
 constexpr int kLessCode = 58;
 constexpr int kLessEqualCode = 61;
 
-bool isMatrixClass(const Matrix* m) { return m->l1type == L1_RM || m->l1type == L1_IM; }
+// Ranges and the triangular, symmetric and factor-keeping forms are the matrices they stand for.
+bool isMatrixClass(const Matrix* m) {
+  return m->l1type == L1_RM || m->l1type == L1_IM || isFullStorage(m) || m->l2type == L2_RANGE;
+}
 bool isScalarClass(const Matrix* m) { return m->l1type == L1_RS || m->l1type == L1_IS; }
 double scalarValue(Matrix* m) { return m->l1type == L1_RS ? m->rdata[0] : intData(m)[0]; }
 
