@@ -9,6 +9,7 @@
 #include "core/exits.h"
 #include "core/opcodes.h"
 #include "kernels/linalg/cs_alloc.h"
+#include "kernels/linalg/dense.h"
 #include "kernels/linalg/scratch.h"
 #include "kernels/linalg/sparse_store.h"
 #include "kernels/linalg/supernodal.h"
@@ -458,15 +459,19 @@ Matrix* sp_inverse(Matrix* s) {
     hold(s, f);
   }
   const SparseFactor* f = heldFactor(s);
-  Matrix* x = newDense(n, n);
-  std::vector<double> col(workCount<double>(n)), tmp(workCount<double>(n)), work;
+  // Each column is solved where it lies in a column-major array, turned row-major at the end
+  // in blocks: scattered down the result's columns, every element would miss the cache.
+  Scratch cols(uint64_t(n) * n);
+  std::vector<double> tmp(workCount<double>(n)), work;
   for (uint32_t c = 0; c < n; ++c) {
     pollInterrupt();
-    std::fill(col.begin(), col.end(), 0.0);
+    double* col = cols.data() + size_t(c) * n;
+    std::fill(col, col + n, 0.0);
     col[c] = 1.0;
-    solveSquare(n, f, col.data(), tmp, work);
-    for (uint32_t i = 0; i < n; ++i) x->rdata[size_t(i) * n + c] = col[i];
+    solveSquare(n, f, col, tmp, work);
   }
+  Matrix* x = newDense(n, n);
+  transpose(n, n, cols.data(), x->rdata);
   return x;
 }
 
