@@ -202,7 +202,7 @@ Matrix* inverseComplexLibrary(uint32_t n, const double* Ar, const double* Ai) {
   IntScratch ipiv(n);
   parts_to_z(n, n, Ar, Ai, F.data());
   lapack_int N = static_cast<lapack_int>(n), info = 0;
-  blasThreadsFor(32 * uint64_t(n) * n * n / 3);
+  blasThreadsFor(8 * uint64_t(n) * n * n);
   zgetrf_(&N, &N, F.data(), &N, ipiv.data(), &info);
   if (info != 0) return nullptr;
   lapack_int lwork = 64 * N;
@@ -261,7 +261,8 @@ double findDet(Matrix* A) {
 
 // The product of the diagonal is carried as a pair times a power of two: a determinant past
 // the range of doubles then overflows to infinities rather than meeting inf - inf, and one
-// within it has the bits of the plain product, the scalings being exact.
+// whose partial products stay normal numbers keeps the plain product's bits, the scalings
+// being exact.
 void findCMDet(Matrix* A, double* re, double* im) {
   uint32_t n = A->nrows;
   double dr = 1.0, di = 0.0;
