@@ -289,29 +289,32 @@ double sparse_variance(uint32_t n, uint32_t count, const double* values) {
   return s / (n - 1.0);
 }
 
-double* cm_to_z(Matrix* a) {
-  uint32_t m = a->nrows, n = a->ncols;
-  double* z = static_cast<double*>(m_malloc(m_size_mul(a->len, 2 * sizeof(double))));
-  const double* re = compParts(a)->re->rdata;
-  const double* im = compParts(a)->im->rdata;
+void parts_to_z(uint32_t m, uint32_t n, const double* re, const double* im, double* z) {
   for (uint32_t i = 0; i < m; ++i)
     for (uint32_t j = 0; j < n; ++j) {
       size_t p = 2 * (i + size_t(j) * m);
       z[p] = re[size_t(i) * n + j];
-      z[p + 1] = im[size_t(i) * n + j];
+      z[p + 1] = im ? im[size_t(i) * n + j] : 0.0;
     }
-  return z;
 }
 
-Matrix* z_to_cm(const double* z, uint32_t m, uint32_t n) {
-  Matrix* c = allocCompMat(static_cast<uint32_t>(m_size_mul(m, n)), m, n);
-  double* re = compParts(c)->re->rdata;
-  double* im = compParts(c)->im->rdata;
+void z_to_parts(uint32_t m, uint32_t n, const double* z, double* re, double* im) {
   for (uint32_t i = 0; i < m; ++i)
     for (uint32_t j = 0; j < n; ++j) {
       size_t p = 2 * (i + size_t(j) * m);
       re[size_t(i) * n + j] = z[p];
       im[size_t(i) * n + j] = z[p + 1];
     }
+}
+
+double* cm_to_z(Matrix* a) {
+  double* z = static_cast<double*>(m_malloc(m_size_mul(a->len, 2 * sizeof(double))));
+  parts_to_z(a->nrows, a->ncols, compParts(a)->re->rdata, compParts(a)->im->rdata, z);
+  return z;
+}
+
+Matrix* z_to_cm(const double* z, uint32_t m, uint32_t n) {
+  Matrix* c = allocCompMat(static_cast<uint32_t>(m_size_mul(m, n)), m, n);
+  z_to_parts(m, n, z, compParts(c)->re->rdata, compParts(c)->im->rdata);
   return c;
 }

@@ -23,6 +23,10 @@ Matrix* appendIv(Matrix* v, int k);
 uint32_t getListNColumns(Matrix* list);
 // Variance of n values of which count are stored and the rest zero.
 double sparse_variance(uint32_t n, uint32_t count, const double* values);
+// The two row-major parts of an m x n complex array as column-major (re, im) pairs, and back;
+// a null im reads as zeros.
+void parts_to_z(uint32_t m, uint32_t n, const double* re, const double* im, double* z);
+void z_to_parts(uint32_t m, uint32_t n, const double* z, double* re, double* im);
 // Column-major (re, im) pairs of a complex matrix, m_malloc'd (len * 16 bytes).
 double* cm_to_z(Matrix* a);
 Matrix* z_to_cm(const double* z, uint32_t m, uint32_t n);

@@ -90,8 +90,8 @@ Matrix* newSparseMat(uint32_t nrows, uint32_t ncols, uint32_t symmetric) {
 void freeSparseMatrix(SparseMatrix* sp) {
   if (!sp) return;
   for (uint32_t i = 0; i < sp->nlines; ++i) {
-    if (sp->indices[i]) m_free(sp->indices[i], sp->counts[i] * sizeof(int32_t));
-    if (sp->values[i]) m_free(sp->values[i], sp->counts[i] * sizeof(double));
+    if (sp->indices[i]) m_free(sp->indices[i], size_t(spLineRoom(sp->counts[i])) * sizeof(int32_t));
+    if (sp->values[i]) m_free(sp->values[i], size_t(spLineRoom(sp->counts[i])) * sizeof(double));
   }
   m_free(sp->counts, sp->nlines * sizeof(uint32_t));
   m_free(sp->indices, sp->nlines * sizeof(int32_t*));

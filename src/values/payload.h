@@ -76,6 +76,18 @@ struct LocalAddr {
   int* frameStatus;
 };
 
+// The entries a line's arrays have room for, from its count alone: the count itself up to 16,
+// past it the count rounded up to three significant bits, so that a line grown or shrunk an
+// entry at a time is moved a logarithmic number of times. Every allocation and free of a
+// line's arrays is sized by it.
+inline uint32_t spLineRoom(uint32_t count) {
+  if (count <= 16) return count;
+  uint32_t shift = 0;
+  for (uint32_t c = count - 1; c >= 8; c >>= 1) ++shift;
+  uint64_t room = (uint64_t((count - 1) >> shift) + 1) << shift;
+  return room > UINT32_MAX ? UINT32_MAX : uint32_t(room);
+}
+
 SparseMatrix* createSparseMatrix(uint32_t nlines, uint32_t linelen, uint32_t symmetric);
 Matrix* newSparseMat(uint32_t nrows, uint32_t ncols, uint32_t symmetric);
 void freeSparseMatrix(SparseMatrix* sparse);

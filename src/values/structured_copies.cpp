@@ -77,8 +77,8 @@ Matrix* copySparseMat(Matrix* sparse, double factor) {
     pollInterrupt();
     uint32_t n = sp->counts[line];
     if (!n) continue;
-    cp->indices[line] = static_cast<int32_t*>(m_malloc(n * sizeof(int32_t)));
-    cp->values[line] = static_cast<double*>(m_malloc(n * sizeof(double)));
+    cp->indices[line] = static_cast<int32_t*>(m_malloc(size_t(spLineRoom(n)) * sizeof(int32_t)));
+    cp->values[line] = static_cast<double*>(m_malloc(size_t(spLineRoom(n)) * sizeof(double)));
     cp->counts[line] = n;
     memcpy(cp->indices[line], sp->indices[line], n * sizeof(int32_t));
     for (uint32_t p = 0; p < n; ++p)

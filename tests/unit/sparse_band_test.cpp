@@ -184,6 +184,43 @@ TEST_F(SparseBandTest, EntriesAreInsertedReplacedAndRemoved) {
   EXPECT_EQ(SPARSE_entry2(sym, 3, 1), 7.0);
 }
 
+// A line's arrays have room for more entries than it holds: whatever the order of the stores,
+// the copies, transposes and frees count the same bytes the growth took.
+TEST_F(SparseBandTest, LinesGrownAndShrunkAnEntryAtATimeCountEveryByte) {
+  int64_t start = get_total_mem_allocated();
+  {
+    Matrix* s = newSparseMat(3, 700, 0);
+    std::vector<double> want(700, 0.0);
+    auto store = [&](uint32_t j, double v) {
+      set_sparse_matrix_entry(s, 1, j, v);
+      want[j] = v;
+    };
+    for (uint32_t j = 0; j < 700; j += 2) store(j, j + 1.0);    // past the end
+    for (uint32_t j = 699; j < 700; j -= 6) store(j, -1.0 * j);  // before the start, between
+    for (uint32_t j = 0; j < 700; j += 3) store(j, 0.0);         // removals
+    for (uint32_t j = 350; j < 420; ++j) store(j, 2.5);          // a run in the middle
+    expectWellFormed(s, "grown");
+    for (uint32_t j = 0; j < 700; ++j) ASSERT_EQ(SPARSE_entry2(s, 1, j), want[j]) << j;
+    Matrix* t = spm_transpose(s);
+    Matrix* c = copySparseMat(s, 2.0);
+    EXPECT_EQ(SPARSE_entry2(t, 400, 1), 2.5);
+    EXPECT_EQ(SPARSE_entry2(c, 1, 400), 5.0);
+    releaseMat(t);
+    releaseMat(c);
+    int64_t whole = get_total_mem_allocated();
+    Matrix* u = newSparseMat(3, 700, 0);
+    int64_t empty = get_total_mem_allocated();
+    for (uint32_t j = 0; j < 700; ++j) set_sparse_matrix_entry(u, 0, 699 - j, 1.0);
+    for (uint32_t j = 0; j < 700; ++j) set_sparse_matrix_entry(u, 0, j, 0.0);
+    EXPECT_EQ(spRec(u)->counts[0], 0u);
+    EXPECT_EQ(get_total_mem_allocated(), empty);
+    releaseMat(u);
+    EXPECT_EQ(get_total_mem_allocated(), whole);
+    releaseMat(s);
+  }
+  EXPECT_EQ(get_total_mem_allocated(), start);
+}
+
 TEST_F(SparseBandTest, ConversionToSparsePaysOnlyAtHalfOrLess) {
   struct Case { uint32_t r, c, nonzero; bool converts; };
   const Case cases[] = {{4, 4, 1, true}, {3, 5, 1, false}, {4, 4, 9, false}, {8, 8, 32, true}, {6, 3, 9, true}};

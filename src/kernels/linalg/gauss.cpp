@@ -1,5 +1,8 @@
-// Gaussian elimination with scaled partial pivoting, real and complex; determinants, inverses.
+// Gaussian elimination with scaled partial pivoting, real and complex, and the library's LU from
+// order 128; determinants, inverses.
 #include "kernels/linalg/gauss.h"
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <utility>
 #include "kernels/linalg/blas_threads.h"
@@ -8,6 +11,7 @@
 #include "kernels/linalg/scratch.h"
 #include "kernels/elements/complex_fn.h"
 #include "values/construct.h"
+#include "values/extract.h"
 #include "values/payload.h"
 #include "values/pools.h"
 
@@ -123,7 +127,7 @@ uint32_t eliminate(uint32_t n, double* A, RealRhs rhs, bool skipZero) {
 }
 
 // Complex elimination; the scales and pivots use |re| + |im|, not the modulus.
-uint32_t eliminateComplex(uint32_t n, uint32_t m, double* Ar, double* Ai, double* Br, double* Bi) {
+uint32_t eliminateComplexLoops(uint32_t n, uint32_t m, double* Ar, double* Ai, double* Br, double* Bi) {
   Scratch s(n);
   auto mag = [&](uint32_t i, uint32_t j) {
     size_t k = size_t(i) * n + j;
@@ -165,6 +169,62 @@ uint32_t eliminateComplex(uint32_t n, uint32_t m, double* Ar, double* Ai, double
   return swaps;
 }
 
+// The same through the library's complex LU (partial pivoting by modulus, no row scales); A
+// is left holding U as the loops would leave it.
+uint32_t eliminateComplexLibrary(uint32_t n, uint32_t m, double* Ar, double* Ai, double* Br,
+                                 double* Bi) {
+  Scratch F(2 * uint64_t(n) * n), T(2 * uint64_t(n) * m);
+  IntScratch ipiv(n);
+  parts_to_z(n, n, Ar, Ai, F.data());
+  lapack_int N = static_cast<lapack_int>(n), M = static_cast<lapack_int>(m), info = 0;
+  blasThreadsFor(8 * uint64_t(n) * n * n / 3);
+  zgetrf_(&N, &N, F.data(), &N, ipiv.data(), &info);
+  uint32_t swaps = 0;
+  for (uint32_t i = 0; i < n; ++i) swaps += ipiv[i] != lapack_int(i + 1);
+  // An exact zero pivot leaves info > 0; the solve divides by it, as the loops do.
+  parts_to_z(n, m, Br, Bi, T.data());
+  zgetrs_("N", &N, &M, F.data(), &N, ipiv.data(), T.data(), &N, &info, 1);
+  z_to_parts(n, m, T.data(), Br, Bi);
+  z_to_parts(n, n, F.data(), Ar, Ai);
+  return swaps;
+}
+
+uint32_t eliminateComplex(uint32_t n, uint32_t m, double* Ar, double* Ai, double* Br, double* Bi) {
+  if (n >= kLibraryOrder && m <= UINT32_MAX / n) return eliminateComplexLibrary(n, m, Ar, Ai, Br, Bi);
+  return eliminateComplexLoops(n, m, Ar, Ai, Br, Bi);
+}
+
+// The inverse from the library's complex LU and its inversion of the factors; null when the
+// factorization meets a zero pivot, which the caller's solve against the identity turns into
+// the infinities and NaN of a singular inverse.
+Matrix* inverseComplexLibrary(uint32_t n, const double* Ar, const double* Ai) {
+  Scratch F(2 * uint64_t(n) * n);
+  IntScratch ipiv(n);
+  parts_to_z(n, n, Ar, Ai, F.data());
+  lapack_int N = static_cast<lapack_int>(n), info = 0;
+  blasThreadsFor(8 * uint64_t(n) * n * n);
+  zgetrf_(&N, &N, F.data(), &N, ipiv.data(), &info);
+  if (info != 0) return nullptr;
+  lapack_int lwork = 64 * N;
+  Scratch work(2 * uint64_t(lwork));
+  zgetri_(&N, F.data(), &N, ipiv.data(), work.data(), &lwork, &info);
+  Matrix* X = allocCompMat(checkedLen(n, n), n, n);
+  z_to_parts(n, n, F.data(), compParts(X)->re->rdata, compParts(X)->im->rdata);
+  return X;
+}
+
+// Scales the pair by a power of two that brings its larger part into [0.5, 1) and returns
+// the power; zero and non-finite pairs stay as they are.
+int64_t normalizePair(double* re, double* im) {
+  double mag = std::max(std::fabs(*re), std::fabs(*im));
+  if (!(mag > 0.0) || mag > DBL_MAX) return 0;
+  int e;
+  std::frexp(mag, &e);
+  *re = std::ldexp(*re, -e);
+  *im = std::ldexp(*im, -e);
+  return e;
+}
+
 }  // namespace
 
 uint32_t gaussElim(uint32_t n, double* A, double* b) {
@@ -199,9 +259,14 @@ double findDet(Matrix* A) {
   return swaps % 2 ? -d : d;
 }
 
+// The product of the diagonal is carried as a pair times a power of two: a determinant past
+// the range of doubles then overflows to infinities rather than meeting inf - inf, and one
+// whose partial products stay normal numbers keeps the plain product's bits, the scalings
+// being exact.
 void findCMDet(Matrix* A, double* re, double* im) {
   uint32_t n = A->nrows;
   double dr = 1.0, di = 0.0;
+  int64_t scale = 0;
   if (n > 0) {
     size_t nn = size_t(n) * n;
     Scratch ar(nn), ai(nn), br(n), bi(n);
@@ -212,17 +277,21 @@ void findCMDet(Matrix* A, double* re, double* im) {
     uint32_t swaps = cgaussElim(n, ar.data(), ai.data(), br.data(), bi.data());
     for (uint32_t i = 0; i < n; ++i) {
       double xr = ar[size_t(i) * n + i], xi = ai[size_t(i) * n + i];
+      scale += normalizePair(&xr, &xi);
       double r = dr * xr - di * xi;
       di = di * xr + dr * xi;
       dr = r;
+      scale += normalizePair(&dr, &di);
     }
     if (swaps % 2) {
       dr = -dr;
       di = -di;
     }
   }
-  *re = dr;
-  *im = di;
+  // Past these powers every finite pair has overflowed or underflowed already.
+  int e = static_cast<int>(std::clamp<int64_t>(scale, -4096, 4096));
+  *re = std::ldexp(dr, e);
+  *im = std::ldexp(di, e);
 }
 
 Matrix* inverseRM(Matrix* A) {
@@ -239,6 +308,8 @@ Matrix* inverseRM(Matrix* A) {
 Matrix* inverseCM(Matrix* A) {
   uint32_t n = A->nrows;
   if (n == 0 || ISEMPTY(A)) return theEmptyMat();
+  if (n >= kLibraryOrder)
+    if (Matrix* X = inverseComplexLibrary(n, compParts(A)->re->rdata, compParts(A)->im->rdata)) return X;
   size_t nn = size_t(n) * n;
   Matrix* X = allocCompMat(n * n, n, n);
   double* xr = compParts(X)->re->rdata;

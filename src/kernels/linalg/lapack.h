@@ -37,6 +37,14 @@ void dgetrf_(const lapack_int* m, const lapack_int* n, double* a, const lapack_i
 void dgetrs_(const char* trans, const lapack_int* n, const lapack_int* nrhs, const double* a,
              const lapack_int* lda, const lapack_int* ipiv, double* b, const lapack_int* ldb,
              lapack_int* info, fstrlen);
+// Complex LU: matrices of interleaved (re, im) pairs.
+void zgetrf_(const lapack_int* m, const lapack_int* n, double* a, const lapack_int* lda,
+             lapack_int* ipiv, lapack_int* info);
+void zgetrs_(const char* trans, const lapack_int* n, const lapack_int* nrhs, const double* a,
+             const lapack_int* lda, const lapack_int* ipiv, double* b, const lapack_int* ldb,
+             lapack_int* info, fstrlen);
+void zgetri_(const lapack_int* n, double* a, const lapack_int* lda, const lapack_int* ipiv,
+             double* work, const lapack_int* lwork, lapack_int* info);
 
 // ---- QR ----
 void dgeqrf_(const lapack_int* m, const lapack_int* n, double* a, const lapack_int* lda,

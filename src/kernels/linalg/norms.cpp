@@ -3,6 +3,11 @@
 #include <cmath>
 #include <limits>
 #include <type_traits>
+#include <vector>
+#include "core/exits.h"
+#include "kernels/linalg/band.h"
+#include "kernels/linalg/scratch.h"
+#include "kernels/linalg/sparse_store.h"
 #include "values/memory.h"
 #include "values/payload.h"
 #if defined(__SSE2__)
@@ -206,7 +211,69 @@ RealMag realOf(Matrix* x) { return {x->rdata, 1}; }
 ModulusMag modulusOf(Matrix* x) { return {compParts(x)->re->rdata, compParts(x)->im->rdata, 1}; }
 PlainModulusMag plainModulusOf(Matrix* x) { return {compParts(x)->re->rdata, compParts(x)->im->rdata}; }
 
+// The first sum, then each strictly larger one: the choice the dense walks make, NaN included.
+struct LargestSum {
+  double r = 0.0;
+  bool first = true;
+  void take(double s) {
+    if (first || s > r) r = s;
+    first = false;
+  }
+};
+
+// The largest sum of |a| along the stored lines, or across them (one sum per position), each
+// sum adding its entries in the order the dense walk meets them. Symmetric storage holds a
+// row's entries from the diagonal on: each counts in its own position's sum and, off the
+// diagonal, in its line's, and rows and columns then walk alike.
+double sparseLargestSum(Matrix* s, bool alongLines) {
+  const SparseMatrix* sp = spRec(s);
+  LargestSum best;
+  if (alongLines && !sp->symmetric) {
+    for (uint32_t line = 0; line < sp->nlines; ++line) {
+      pollInterrupt();
+      best.take(absSum(sp->counts[line], RealMag{sp->values[line], 1}));
+    }
+    return best.r;
+  }
+  std::vector<double> sums(workCount<double>(sp->linelen), 0.0);
+  for (uint32_t line = 0; line < sp->nlines; ++line) {
+    pollInterrupt();
+    for (uint32_t p = 0; p < sp->counts[line]; ++p) {
+      uint32_t k = uint32_t(sp->indices[line][p]);
+      double a = std::fabs(sp->values[line][p]);
+      sums[k] += a;
+      if (sp->symmetric && k > line) sums[line] += a;
+    }
+  }
+  for (double x : sums) best.take(x);
+  return best.r;
+}
+
+// The largest sum of |a| over the columns (byColumns) or the rows of a band, each from the
+// band's first slot in it on.
+double bandLargestSum(Matrix* b, bool byColumns) {
+  const uint32_t n = b->nrows;
+  const int32_t ku = bandKu(b);
+  LargestSum best;
+  for (uint32_t k = 0; k < n; ++k) {
+    uint32_t first = byColumns ? bandColFirst(b, k) : bandRowFirst(b, k);
+    uint32_t last = byColumns ? bandColLast(b, k) : bandRowLast(b, k);
+    double sum = 0.0;
+    for (uint32_t m = first; m <= last; ++m) {
+      uint32_t i = byColumns ? m : k, j = byColumns ? k : m;
+      sum += std::fabs(b->rdata[size_t(int64_t(ku) - (int64_t(j) - int64_t(i))) * n + j]);
+    }
+    best.take(sum);
+  }
+  return best.r;
+}
+
 }  // namespace
+
+double sparse_norm_1(Matrix* s) { return sparseLargestSum(s, spByCols(s)); }
+double sparse_norm_inf(Matrix* s) { return sparseLargestSum(s, !spByCols(s)); }
+double band_norm_1(Matrix* b) { return bandLargestSum(b, true); }
+double band_norm_inf(Matrix* b) { return bandLargestSum(b, false); }
 
 double rvecnorm(uint32_t n, const double* x, double p) { return vecNorm(n, RealMag{x, 1}, p); }
 double cvecnorm(uint32_t n, const double* re, const double* im, double p) {

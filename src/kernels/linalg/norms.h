@@ -30,3 +30,10 @@ double rm_norm_fro(Matrix* x);
 double cm_norm_1(Matrix* x);
 double cm_norm_inf(Matrix* x);
 double cm_norm_fro(Matrix* x);
+
+// Sparse and band values of at least two rows and two columns, from their stored entries:
+// equal to the dense value's norms, the sums being added in the same order.
+double sparse_norm_1(Matrix* s);
+double sparse_norm_inf(Matrix* s);
+double band_norm_1(Matrix* b);
+double band_norm_inf(Matrix* b);

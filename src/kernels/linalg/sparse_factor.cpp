@@ -1,11 +1,15 @@
 // Sparse factorizations over CXSparse held with the matrix, and the sparse solves.
 #include "kernels/linalg/sparse_factor.h"
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 #include "core/errors.h"
+#include "core/exits.h"
 #include "core/opcodes.h"
 #include "kernels/linalg/cs_alloc.h"
+#include "kernels/linalg/dense.h"
 #include "kernels/linalg/scratch.h"
 #include "kernels/linalg/sparse_store.h"
 #include "kernels/linalg/supernodal.h"
@@ -185,6 +189,57 @@ void qrSolveUnder(csi m, csi n, const SparseFactor* f, const double* b, double* 
   cs_dl_pvec(f->symbolic->pinv, x.data(), out, n);
 }
 
+// One column of a square system in place, by the kind of the held factor.
+void solveSquare(uint32_t n, const SparseFactor* f, double* col, std::vector<double>& tmp,
+                 std::vector<double>& work) {
+  switch (f->kind) {
+    case SPF_CHOL: cholSolve(n, f, col, tmp.data()); break;
+    case SPF_SUPERNODAL: snSolve(f->supernodal, col); break;
+    case SPF_QR: qrSolveOver(n, n, f, col, work); break;
+    default: luSolve(n, f, col, tmp.data()); break;
+  }
+}
+
+// The sign of a permutation of 0 .. n-1 (null: the identity), by its cycles.
+double permutationSign(csi n, const csi* p) {
+  if (!p) return 1.0;
+  std::vector<uint8_t> seen(workCount<uint8_t>(uint64_t(n)), 0);
+  bool odd = false;
+  for (csi i = 0; i < n; ++i) {
+    if (seen[i]) continue;
+    csi len = 0;
+    for (csi j = i; !seen[j]; j = p[j]) {
+      seen[j] = 1;
+      ++len;
+    }
+    if (len % 2 == 0) odd = !odd;
+  }
+  return odd ? -1.0 : 1.0;
+}
+
+// The determinant from an LU factor (U's diagonal and both permutations) or a Cholesky one
+// (the square of L's diagonal).
+double factorDet(csi n, const SparseFactor* f) {
+  const Ccs* T = f->kind == SPF_CHOL ? f->numeric->L : f->numeric->U;
+  double d = 1.0;
+  for (csi k = 0; k < n; ++k) {
+    double diag = 0.0;
+    for (csi p = T->p[k]; p < T->p[k + 1]; ++p)
+      if (T->i[p] == k) diag = T->x[p];
+    d *= diag;
+  }
+  if (f->kind == SPF_CHOL) return d * d;
+  return d * permutationSign(n, f->numeric->pinv) * permutationSign(n, f->symbolic->q);
+}
+
+bool holdsNaN(const Matrix* s) {
+  const SparseMatrix* sp = spRec(s);
+  for (uint32_t line = 0; line < sp->nlines; ++line)
+    for (uint32_t p = 0; p < sp->counts[line]; ++p)
+      if (std::isnan(sp->values[line][p])) return true;
+  return false;
+}
+
 Matrix* newDense(uint32_t r, uint32_t c) { return allocRealMat(uint32_t(m_size_mul(r, c)), r, c); }
 
 Matrix* denseTranspose(const Matrix* x) {
@@ -268,8 +323,8 @@ Matrix* ccs_to_sparse(const cs_dl* c, uint32_t symmetric) {
     if (take(k)) ++cnt[c->i[k]];
   for (uint32_t i = 0; i < m; ++i)
     if (cnt[i]) {
-      sp->indices[i] = static_cast<int32_t*>(m_malloc(size_t(cnt[i]) * sizeof(int32_t)));
-      sp->values[i] = static_cast<double*>(m_malloc(size_t(cnt[i]) * sizeof(double)));
+      sp->indices[i] = static_cast<int32_t*>(m_malloc(size_t(spLineRoom(cnt[i])) * sizeof(int32_t)));
+      sp->values[i] = static_cast<double*>(m_malloc(size_t(spLineRoom(cnt[i])) * sizeof(double)));
     }
   // Columns in ascending order give each row its positions in ascending order.
   for (uint32_t j = 0; j < n; ++j)
@@ -350,12 +405,7 @@ Matrix* sp_solve(Matrix* rhs, Matrix* s, PcNode* node) {
     std::vector<double> tmp(workCount<double>(n));
     for (uint32_t c = 0; c < k; ++c) {
       for (uint32_t i = 0; i < n; ++i) col[i] = rhs->rdata[size_t(i) * k + c];
-      switch (f->kind) {
-        case SPF_CHOL: cholSolve(n, f, col.data(), tmp.data()); break;
-        case SPF_SUPERNODAL: snSolve(f->supernodal, col.data()); break;
-        case SPF_QR: qrSolveOver(m, n, f, col.data(), work); break;
-        default: luSolve(n, f, col.data(), tmp.data()); break;
-      }
+      solveSquare(n, f, col.data(), tmp, work);
       for (uint32_t i = 0; i < n; ++i) x->rdata[size_t(i) * k + c] = col[i];
     }
     return x;
@@ -373,6 +423,55 @@ Matrix* sp_solve(Matrix* rhs, Matrix* s, PcNode* node) {
       for (uint32_t i = 0; i < n; ++i) x->rdata[size_t(i) * k + c] = out[i];
     }
   }
+  return x;
+}
+
+double sp_det(Matrix* s) {
+  csi n = s->nrows;
+  if (n == 0) return 1.0;
+  const SparseFactor* held = heldFactor(s);
+  if (held && (held->kind == SPF_LU || held->kind == SPF_CHOL)) return factorDet(n, held);
+  // Made for this determinant and dropped after it, so that later solves meet the factor
+  // they would have met.
+  CsOwner o;
+  o.c = sparse_to_ccs(s);
+  SparseFactor* f = nullptr;
+  if (spRec(s)->symmetric) {
+    f = tryChol(o.c, 1, 1);
+    if (!f) {
+      Ccs* full = make_sym(o.c);
+      cs_dl_spfree(o.c);
+      o.c = full;
+    }
+  }
+  if (!f) f = tryLu(o.c, 2, 1.0, 1);
+  // A zero pivot stops the factorization: the matrix is singular, unless a NaN made it fail.
+  if (!f) return holdsNaN(s) ? std::nan("") : 0.0;
+  std::unique_ptr<SparseFactor, void (*)(SparseFactor*)> owned(f, free_cs_fact);
+  return factorDet(n, f);
+}
+
+Matrix* sp_inverse(Matrix* s) {
+  uint32_t n = s->nrows;
+  if (!heldFactor(s)) {
+    SparseFactor* f = solveFactor(s);
+    if (!f) return nullptr;
+    hold(s, f);
+  }
+  const SparseFactor* f = heldFactor(s);
+  // Each column is solved where it lies in a column-major array, turned row-major at the end
+  // in blocks: scattered down the result's columns, every element would miss the cache.
+  Scratch cols(uint64_t(n) * n);
+  std::vector<double> tmp(workCount<double>(n)), work;
+  for (uint32_t c = 0; c < n; ++c) {
+    pollInterrupt();
+    double* col = cols.data() + size_t(c) * n;
+    std::fill(col, col + n, 0.0);
+    col[c] = 1.0;
+    solveSquare(n, f, col, tmp, work);
+  }
+  Matrix* x = newDense(n, n);
+  transpose(n, n, cols.data(), x->rdata);
   return x;
 }
 

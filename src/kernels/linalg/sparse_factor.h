@@ -33,6 +33,12 @@ SparseFactor* cs_qr_fact(int order, const cs_dl* c);
 int lu_sparse(Matrix* s, int order, double tol);
 // S X = B: a new value, or B itself when it is an unlinked temporary that takes the result.
 Matrix* sp_solve(Matrix* rhs, Matrix* s, PcNode* node);
+// det(S) of a square S: through a held LU or Cholesky factor, else one made and dropped; a
+// singular S gives 0.
+double sp_det(Matrix* s);
+// The dense inverse of a square S, a column at a time through the factor solves hold; null
+// when S cannot be factored (singular).
+Matrix* sp_inverse(Matrix* s);
 // X S = B through the transposes.
 Matrix* dvdRM_SPARSE(Matrix* rhs, Matrix* s, PcNode* node);
 

@@ -259,15 +259,33 @@ Matrix* dm_spm_mul(Matrix* a, Matrix* b, PcNode* node) {
   if (a->ncols != b->nrows) error_size_nomatch(node, a, b, OPR_MPY);
   uint32_t m = a->nrows, k = a->ncols, p = b->ncols;
   Matrix* r = newDense(m, p);
-  SpScratch sc(b->nrows);
-  for (uint32_t j = 0; j < p; ++j) {
+  if (spByCols(b)) {
+    // Columns are lines: each element is a row of A against a line.
+    for (uint32_t j = 0; j < p; ++j) {
+      pollInterrupt();
+      SpVec col = spLine(b, j);
+      for (uint32_t i = 0; i < m; ++i) {
+        const double* ai = a->rdata + size_t(i) * k;
+        double s = 0.0;
+        for (uint32_t e = 0; e < col.n; ++e) s += ai[col.idx[e]] * col.val[e];
+        r->rdata[size_t(i) * p + j] = s;
+      }
+    }
+    return r;
+  }
+  // Rows of B in their storage's order: each row of the result takes a(i, k) times row k for
+  // ascending k, so every element adds its terms in the order a gathered column gives them,
+  // stored zeros skipped as the gather skips them.
+  SpRows br(b);
+  for (uint32_t i = 0; i < m; ++i) {
     pollInterrupt();
-    SpVec col = spCol(b, j, sc);
-    for (uint32_t i = 0; i < m; ++i) {
-      const double* ai = a->rdata + size_t(i) * k;
-      double s = 0.0;
-      for (uint32_t e = 0; e < col.n; ++e) s += ai[col.idx[e]] * col.val[e];
-      r->rdata[size_t(i) * p + j] = s;
+    const double* ai = a->rdata + size_t(i) * k;
+    double* ri = r->rdata + size_t(i) * p;
+    for (uint32_t q = br.nextRow(0); q < k; q = br.nextRow(q + 1)) {
+      SpVec row = br.row(q);
+      double x = ai[q];
+      for (uint32_t e = 0; e < row.n; ++e)
+        if (row.val[e] != 0.0) ri[row.idx[e]] += x * row.val[e];
     }
   }
   return r;

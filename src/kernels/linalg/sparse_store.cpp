@@ -1,5 +1,6 @@
 // Sparse entries, lines and conversions between sparse, band and dense storage.
 #include "kernels/linalg/sparse_store.h"
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include "core/exits.h"
@@ -13,48 +14,49 @@
 
 namespace {
 
+// A line's arrays moved from the room of one count to that of another; only a change of room
+// moves them. A count of zero frees them.
 template <class T>
-T* growByOne(T* a, uint32_t n) {
-  return static_cast<T*>(m_realloc(a, size_t(n) * sizeof(T), size_t(n + 1) * sizeof(T)));
+T* resizeLine(T* a, uint32_t from, uint32_t to) {
+  size_t had = spLineRoom(from), want = spLineRoom(to);
+  if (had == want) return a;
+  if (want == 0) {
+    m_free(a, had * sizeof(T));
+    return nullptr;
+  }
+  return static_cast<T*>(a ? m_realloc(a, had * sizeof(T), want * sizeof(T)) : m_malloc(want * sizeof(T)));
 }
 
 // First slot whose index is not below the sought one.
 uint32_t findSlot(const SparseMatrix* sp, uint32_t line, uint32_t index) {
   const int32_t* idx = sp->indices[line];
-  uint32_t p = 0, n = sp->counts[line];
-  while (p < n && uint32_t(idx[p]) < index) ++p;
-  return p;
+  uint32_t n = sp->counts[line];
+  if (n == 0 || uint32_t(idx[n - 1]) < index) return n;  // the common store past the end
+  return uint32_t(std::lower_bound(idx, idx + n, index,
+                                   [](int32_t a, uint32_t v) { return uint32_t(a) < v; }) - idx);
 }
 
 void insertAt(SparseMatrix* sp, uint32_t line, uint32_t p, uint32_t index, double v) {
   uint32_t n = sp->counts[line];
-  int32_t* idx = growByOne(sp->indices[line], n);
-  double* val = growByOne(sp->values[line], n);
+  int32_t* idx = resizeLine(sp->indices[line], n, n + 1);
+  sp->indices[line] = idx;
+  double* val = resizeLine(sp->values[line], n, n + 1);
+  sp->values[line] = val;
   memmove(idx + p + 1, idx + p, size_t(n - p) * sizeof(int32_t));
   memmove(val + p + 1, val + p, size_t(n - p) * sizeof(double));
   idx[p] = int32_t(index);
   val[p] = v;
-  sp->indices[line] = idx;
-  sp->values[line] = val;
   sp->counts[line] = n + 1;
 }
 
-// The line's arrays shrink with it: the payload's free counts a line's bytes by its count.
 void removeAt(SparseMatrix* sp, uint32_t line, uint32_t p) {
   uint32_t n = sp->counts[line];
   int32_t* idx = sp->indices[line];
   double* val = sp->values[line];
   memmove(idx + p, idx + p + 1, size_t(n - p - 1) * sizeof(int32_t));
   memmove(val + p, val + p + 1, size_t(n - p - 1) * sizeof(double));
-  if (n == 1) {
-    m_free(idx, sizeof(int32_t));
-    m_free(val, sizeof(double));
-    sp->indices[line] = nullptr;
-    sp->values[line] = nullptr;
-  } else {
-    sp->indices[line] = static_cast<int32_t*>(m_realloc(idx, n * sizeof(int32_t), (n - 1) * sizeof(int32_t)));
-    sp->values[line] = static_cast<double*>(m_realloc(val, n * sizeof(double), (n - 1) * sizeof(double)));
-  }
+  sp->indices[line] = resizeLine(idx, n, n - 1);
+  sp->values[line] = resizeLine(val, n, n - 1);
   sp->counts[line] = n - 1;
 }
 
@@ -140,12 +142,13 @@ void setSparseElem(Matrix* m, uint32_t i, uint32_t j, double v) {
 namespace {
 // Room for n entries of a line, both arrays or neither.
 void allocLine(SparseMatrix* sp, uint32_t line, uint32_t n) {
-  int32_t* idx = static_cast<int32_t*>(m_malloc(size_t(n) * sizeof(int32_t)));
+  size_t room = spLineRoom(n);
+  int32_t* idx = static_cast<int32_t*>(m_malloc(room * sizeof(int32_t)));
   double* val;
   try {
-    val = static_cast<double*>(m_malloc(size_t(n) * sizeof(double)));
+    val = static_cast<double*>(m_malloc(room * sizeof(double)));
   } catch (...) {
-    m_free(idx, size_t(n) * sizeof(int32_t));
+    m_free(idx, room * sizeof(int32_t));
     throw;
   }
   sp->indices[line] = idx;
@@ -257,8 +260,8 @@ Matrix* symmsparse_to_sparse(Matrix* s, double scale) {
   SparseMatrix* gp = spRec(g);
   for (uint32_t i = 0; i < n; ++i)
     if (cnt[i]) {
-      gp->indices[i] = static_cast<int32_t*>(m_malloc(size_t(cnt[i]) * sizeof(int32_t)));
-      gp->values[i] = static_cast<double*>(m_malloc(size_t(cnt[i]) * sizeof(double)));
+      gp->indices[i] = static_cast<int32_t*>(m_malloc(size_t(spLineRoom(cnt[i])) * sizeof(int32_t)));
+      gp->values[i] = static_cast<double*>(m_malloc(size_t(spLineRoom(cnt[i])) * sizeof(double)));
     }
   // Rows of the lower part (j < i, read from line j) come first in ascending j, then line i.
   forEachEntry(s, [&](uint32_t i, uint32_t j, double v) {
@@ -374,8 +377,8 @@ Matrix* spm_transpose(Matrix* s) {
   SparseMatrix* tp = spRec(t);
   for (uint32_t j = 0; j < n; ++j)
     if (cnt[j]) {
-      tp->indices[j] = static_cast<int32_t*>(m_malloc(size_t(cnt[j]) * sizeof(int32_t)));
-      tp->values[j] = static_cast<double*>(m_malloc(size_t(cnt[j]) * sizeof(double)));
+      tp->indices[j] = static_cast<int32_t*>(m_malloc(size_t(spLineRoom(cnt[j])) * sizeof(int32_t)));
+      tp->values[j] = static_cast<double*>(m_malloc(size_t(spLineRoom(cnt[j])) * sizeof(double)));
     }
   for (uint32_t i = 0; i < n; ++i) {
     pollInterrupt();

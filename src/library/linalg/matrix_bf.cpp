@@ -10,6 +10,7 @@
 #include "library/linalg/linalg_bf.h"
 #include "library/linalg/linalg_bf_support.h"
 #include "kernels/linalg/lu.h"
+#include "kernels/linalg/sparse_factor.h"
 #include "kernels/linalg/symm_factor.h"
 #include "kernels/linalg/triangular.h"
 #include "values/clone.h"
@@ -59,7 +60,10 @@ Matrix* inverseDiagonalBand(Matrix* a) {
   return x;
 }
 
+// Column by column through the sparse factor; a matrix that cannot be factored is singular and
+// is eliminated densely, which gives the infinities and NaN of a singular inverse.
 Matrix* inverseSparse(Matrix* a) {
+  if (Matrix* x = sp_inverse(a)) return x;
   const uint32_t n = a->nrows;
   Matrix* d = convToDb(a);
   Matrix* x = identityMatrix(n);
@@ -131,10 +135,11 @@ Matrix* det_bf(Matrix* a, Vector*, PcNode* node) {
       return a;
     case L2_INT_MATRIX: case L2_BYTE_MATRIX: case L2_BINARY_MATRIX:
       if (a->len == 1) return a;
-      [[fallthrough]];
-    case L2_SPARSE:
       if (!isSquare(a)) error_bf_arg_domain(node, "det");
       return newRealScalarMat(detOfCopy(a));
+    case L2_SPARSE:
+      if (!isSquare(a)) error_bf_arg_domain(node, "det");
+      return newRealScalarMat(sp_det(a));
     case L2_REAL_MATRIX: case L2_PROCESSED:
       if (!isSquare(a)) error_bf_arg_domain(node, "det");
       return newRealScalarMat(detFromLU(a));

@@ -129,8 +129,14 @@ Matrix* norm_bf(Matrix* args, Vector*, PcNode* node) {
       return newRealScalarMat(realNorm(x, p));
     case L2_COMPLEX_MATRIX:
       return newRealScalarMat(complexNorm(x, p));
-    case L2_INT_MATRIX: case L2_RANGE: case L2_BYTE_MATRIX: case L2_BINARY_MATRIX: case L2_BAND:
-    case L2_SPARSE: {
+    case L2_BAND: case L2_SPARSE:
+      if (x->nrows > 1 && x->ncols > 1 && (p == 1 || std::isinf(p))) {
+        bool sparse = x->l2type == L2_SPARSE;
+        if (p == 1) return newRealScalarMat(sparse ? sparse_norm_1(x) : band_norm_1(x));
+        return newRealScalarMat(sparse ? sparse_norm_inf(x) : band_norm_inf(x));
+      }
+      [[fallthrough]];
+    case L2_INT_MATRIX: case L2_RANGE: case L2_BYTE_MATRIX: case L2_BINARY_MATRIX: {
       Matrix* d = convToDb(x);
       double r = d->l2type == L2_REAL_SCALAR ? std::fabs(d->rdata[0]) : realNorm(d, p);
       releaseMat(d);
