@@ -73,17 +73,11 @@ PYTHON = dict(
     loop=('exec("for _ in range(%d): C = A @ B")' % reps, 'exec("for _ in range(%d): c = a * b")' % reps))
 
 
-# Processor time in seconds of every thread of a process: the sum of its threads' run times, which
-# count in nanoseconds where a tick of the process's own total counts in hundredths.
+# Processor time in seconds of every thread of a process, ended ones included, up to the
+# moment of the call: the process's CPU clock (the kernel's number for it), which counts the
+# time of a thread that is running now as well.
 def process_cpu(pid):
-    total = 0
-    for tid in os.listdir("/proc/%d/task" % pid):
-        try:
-            with open("/proc/%d/task/%s/schedstat" % (pid, tid)) as f:
-                total += int(f.read().split()[0])
-        except OSError:
-            pass  # a thread that ended between the listing and the read
-    return total / 1e9
+    return time.clock_gettime(((~pid) << 3) | 2)
 
 
 class Console:
