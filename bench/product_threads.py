@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Times dense products typed at Velmo's console against the same products typed at Python's
-console with NumPy, by the wall clock, with the same number of BLAS threads on both sides, and
-prints the ratio (target: at most 1.1).
+console with NumPy, by the wall clock and by processor time, with the same number of BLAS threads
+on both sides, and prints the ratios (targets: wall at most 1.1, processor time at most 1.2, and
+at most 1.05 on one thread).
 
 Rows: twenty n x n products typed as one line (a loop) and as twenty lines, each waiting for
 the prompt, with T threads; the fastest single product of 20 typed lines a run, which a machine
@@ -13,6 +14,12 @@ character) and varies from line to line: the loop and the single product take of
 best time, twenty lines the sum of twenty twins. Timing NumPy inside its process instead leaves
 out what the console adds to the products and its twins cannot take off; that timing is printed
 below the table for reference, with the ratio of Velmo's row to it.
+
+Processor time is that of every thread of the console's process from sending the line to the
+prompt, the library's workers included: a side whose threads spin or wait on each other instead
+of multiplying shows it here even where the wall clock hides it (a loaded machine, fewer
+processors than threads). A twin's processor time is its best with the workers at rest, since
+workers still spinning from the line before would count against it.
 
 NumPy runs in /usr/bin/python3 (its NumPy, a peer to measure against only). Both sides get
 the same environment without OPENBLAS_CORETYPE and OPENBLAS_L2_SIZE, as bench/library.py gives
@@ -66,6 +73,13 @@ PYTHON = dict(
     loop=('exec("for _ in range(%d): C = A @ B")' % reps, 'exec("for _ in range(%d): c = a * b")' % reps))
 
 
+# Processor time in seconds of every thread of a process, ended ones included, up to the
+# moment of the call: the process's CPU clock (the kernel's number for it), which counts the
+# time of a thread that is running now as well.
+def process_cpu(pid):
+    return time.clock_gettime(((~pid) << 3) | 2)
+
+
 class Console:
     def __init__(self, side, nthreads):
         self.side = side
@@ -75,15 +89,34 @@ class Console:
         read_until(self.fd, side["prompt"], 10)
         self.marker = 0
 
-    # Seconds from sending the line until its output and the next prompt are on the screen.
+    # Seconds of wall and of processor time from sending the line until its output and the next
+    # prompt are on the screen.
     def typed(self, line):
         self.marker += 1
         tag = "zq%05d" % self.marker
+        c0 = process_cpu(self.pid)
         os.write(self.fd, (self.side["tagged"](line, tag) + "\r").encode())
         t0 = time.perf_counter()
         buf = read_until(self.fd, tag.encode(), 600)
         read_until(self.fd, self.side["prompt"], 60, buf[buf.index(tag.encode()):])
-        return time.perf_counter() - t0
+        wall = time.perf_counter() - t0
+        return wall, process_cpu(self.pid) - c0
+
+    # Waits until the library's workers stop spinning after the last job: the process's
+    # processor time stands still for 50 ms (2 s at most).
+    def rest(self):
+        end = time.perf_counter() + 2
+        before = process_cpu(self.pid)
+        while time.perf_counter() < end:
+            time.sleep(0.05)
+            now = process_cpu(self.pid)
+            if now - before < 0.001:
+                return
+            before = now
+
+    def typed_at_rest(self, line):
+        self.rest()
+        return self.typed(line)
 
     def close(self):
         os.write(self.fd, self.side["exit"])
@@ -94,40 +127,52 @@ class Console:
             pass
         os.waitpid(self.pid, 0)
 
-# One run of each row at one console: a loop, twenty lines and the fastest of twenty single lines.
+# One run of each row at one console: a loop, twenty lines and the fastest of twenty single
+# lines, each as (wall, processor) seconds.
 def time_console(side, nthreads):
     con = Console(side, nthreads)
     con.typed(side["setup"])
     product, twin = side["product"]
     twins = [con.typed(twin) for _ in range(reps)]
-    loop = con.typed(side["loop"][0]) - min(con.typed(side["loop"][1]) for _ in range(5))
+    loop = con.typed(side["loop"][0])
+    loop_twins = [con.typed(side["loop"][1]) for _ in range(5)]
     # Twenty lines less twenty twins: the console's time of a line varies from one to the next,
     # and the mean of that time is what twenty lines hold of it, not the best.
-    lines = sum(con.typed(product) for _ in range(reps)) - sum(twins)
-    single = min(con.typed(product) for _ in range(reps)) - min(twins)
+    lines = [con.typed(product) for _ in range(reps)]
+    singles = [con.typed(product) for _ in range(reps)]
+    cpu_twin = min(con.typed_at_rest(twin)[1] for _ in range(5))
+    cpu_loop_twin = min(con.typed_at_rest(side["loop"][1])[1] for _ in range(3))
     con.close()
-    return loop, lines, single
+    return [(loop[0] - min(t[0] for t in loop_twins),
+             sum(t[0] for t in lines) - sum(t[0] for t in twins),
+             min(t[0] for t in singles) - min(t[0] for t in twins)),
+            (loop[1] - cpu_loop_twin,
+             sum(t[1] for t in lines) - reps * cpu_twin,
+             min(t[1] for t in singles) - cpu_twin)]
 
 # NumPy in a process of its own with no console: the loop, and the fastest of products run back
-# to back.
+# to back, each as (wall, processor) seconds.
 def time_numpy_inprocess(nthreads):
     code = """
 import numpy as np, time
 rng = np.random.default_rng(1)
 A = rng.random((%d, %d)); B = rng.random((%d, %d)); C = A @ B
+def timed(f):
+    t0, c0 = time.perf_counter(), time.process_time()
+    f()
+    return time.perf_counter() - t0, time.process_time() - c0
 def loop():
-    t0 = time.perf_counter()
     for _ in range(%d): C = A @ B
-    return time.perf_counter() - t0
 def single():
-    t0 = time.perf_counter()
     C = A @ B
-    return time.perf_counter() - t0
-print(loop(), min(single() for _ in range(%d)))
+l = timed(loop)
+s = [timed(single) for _ in range(%d)]
+print(l[0], min(t[0] for t in s), l[1], min(t[1] for t in s))
 """ % (n, n, n, n, reps, reps)
     out = subprocess.run([python, "-c", code], env=environment(nthreads), check=True,
                          capture_output=True, text=True).stdout
-    return [float(v) for v in out.split()]
+    v = [float(x) for x in out.split()]
+    return [v[0:2], v[2:4]]
 
 def median(xs):
     s = sorted(xs)
@@ -136,27 +181,52 @@ def median(xs):
 def spread(xs):
     return "+%.0f%%" % (100 * (max(xs) / min(xs) - 1)) if min(xs) > 0 else "-"
 
+def ratio(a, b):
+    return "%6.2f" % (a / b) if b > 0 else "%6s" % "-"
+
+def processor():
+    try:
+        with open("/proc/cpuinfo") as f:
+            for line in f:
+                if line.startswith("model name"):
+                    return line.split(":", 1)[1].strip()
+    except OSError:
+        pass
+    return "unknown processor"
+
+KINDS = ("wall", "processor")
 print("%d x %d products, %d per row, %d runs a side; BLAS core as OpenBLAS detects it" % (
     n, n, reps, runs))
-print("%-22s %9s %9s %6s %9s %9s %6s   %s" % ("row", "velmo", "numpy", "ratio", "velmo", "numpy",
-                                              "ratio", "runs' spread velmo / numpy"))
-print("%-22s %9s %9s %6s %9s %9s %6s" % ("", "best s", "best s", "", "median s", "median s", ""))
-reference = []
+print("%s, %d processors; load %.2f at the start" % (processor(), os.cpu_count() or 0,
+                                                      os.getloadavg()[0]))
+header = "%-22s %9s %9s %6s %9s %9s %6s   %s" % ("row", "velmo", "numpy", "ratio", "velmo", "numpy",
+                                               "ratio", "runs' spread velmo / numpy")
+units = "%-22s %9s %9s %6s %9s %9s %6s" % ("", "best s", "best s", "", "median s", "median s", "")
+tables = {kind: [] for kind in KINDS}
+reference = {kind: [] for kind in KINDS}
 for t in sorted({threads, 1}, reverse=True):
     velmo_runs, npy_runs, inproc_runs = [], [], []
     for _ in range(runs):
         npy_runs.append(time_console(PYTHON, t))
         velmo_runs.append(time_console(VELMO, t))
         inproc_runs.append(time_numpy_inprocess(t))
-    for i, name in enumerate(("loop", "lines", "one product")):
-        v, w = [r[i] for r in velmo_runs], [r[i] for r in npy_runs]
-        print("%-22s %9.4f %9.4f %6.2f %9.4f %9.4f %6.2f   %s / %s" % (
-            "%s, %d thread%s" % (name, t, "s" if t > 1 else ""), min(v), min(w), min(v) / min(w),
-            median(v), median(w), median(v) / median(w), spread(v), spread(w)))
-    for i, name in enumerate(("loop", "one product")):
-        v, w = [r[2 * i] for r in velmo_runs], [r[i] for r in inproc_runs]
-        reference.append("%-22s %9s %9.4f %6.2f %9s %9.4f %6.2f   - / %s" % (
-            "%s, %d thread%s" % (name, t, "s" if t > 1 else ""), "", min(w), min(v) / min(w), "",
-            median(w), median(v) / median(w), spread(w)))
-print("NumPy in its own process, no console (ratio: Velmo's row above to this)")
-print("\n".join(reference))
+    label = lambda name: "%s, %d thread%s" % (name, t, "s" if t > 1 else "")
+    for k, kind in enumerate(KINDS):
+        for i, name in enumerate(("loop", "lines", "one product")):
+            v, w = [r[k][i] for r in velmo_runs], [r[k][i] for r in npy_runs]
+            tables[kind].append("%-22s %9.4f %9.4f %s %9.4f %9.4f %s   %s / %s" % (
+                label(name), min(v), min(w), ratio(min(v), min(w)), median(v), median(w),
+                ratio(median(v), median(w)), spread(v), spread(w)))
+        for i, name in enumerate(("loop", "one product")):
+            v, w = [r[k][2 * i] for r in velmo_runs], [r[k][i] for r in inproc_runs]
+            reference[kind].append("%-22s %9s %9.4f %s %9s %9.4f %s   - / %s" % (
+                label(name), "", min(w), ratio(min(v), min(w)), "", median(w),
+                ratio(median(v), median(w)), spread(w)))
+for kind in KINDS:
+    print("\n%s time" % kind.capitalize())
+    print(header)
+    print(units)
+    print("\n".join(tables[kind]))
+    print("NumPy in its own process, no console (ratio: Velmo's row above to this)")
+    print("\n".join(reference[kind]))
+print("\nload %.2f at the end" % os.getloadavg()[0])
