@@ -8,7 +8,6 @@
 #include "runtime/frames/calls.h"
 #include "runtime/frames/errors.h"
 #include "values/construct.h"
-#include "values/convert.h"
 #include "values/pools.h"
 
 namespace {
