@@ -3,11 +3,13 @@
 #include "console/colouring.h"
 #include <algorithm>
 #include <bitset>
+#include <climits>
 #include <cstring>
 #include <vector>
 #include "console/console_state.h"
 #include "console/screen.h"
 #include "console/terminal.h"
+#include "console/window_rows.h"
 #include "frontend/keywords.h"
 #include "frontend/lexer.h"
 #include "values/vector.h"
@@ -191,6 +193,7 @@ OpenerKind openerKind(const ColToken& t) {
 
 std::vector<ColToken> toks;     // the tokens of the group being drawn
 std::vector<vsline*> groupLines;
+std::vector<long long> groupRows;  // the window row of each line's first row
 
 bool closes(const ColToken& o, const ColToken& t) {
   switch (o.opener) {
@@ -235,20 +238,38 @@ bool isKeywordClass(int cls) {
 
 constexpr int kScannedCommandWidth = 1 << 16;
 
-void scanGroup(vsline* first, int start, vsline* last, int lastPos) {
+// The text of each line that the window can show, from the line's window row: the rows above
+// row 0 and below the last are not scanned. A displayed row can be hundreds of megabytes long,
+// and scanning all of it on every redraw stalled the console. A command is scanned from its
+// start and somewhat past the window, so that its brackets match across what is out of sight.
+struct ScanSpan {
+  int from, to;
+};
+ScanSpan visibleSpan(const vsline* l, long long row, int from, int to) {
+  const auto& vs = consoleState().vscr;
+  long long cols = std::max(vs.cols, 1);
+  long long firstShown = row < 0 ? -row * cols : 0;
+  long long lastShown = (static_cast<long long>(vs.rows) - row) * cols - 1;
+  bool output = l->type == VS_OUTPUT_LINE || l->type == VS_OUTPUT_CONT_LINE;
+  if (!output) {
+    if (firstShown < kScannedCommandWidth) firstShown = 0;
+    lastShown = std::max<long long>(lastShown, kScannedCommandWidth - 1);
+  }
+  return {static_cast<int>(std::max<long long>(from, std::min<long long>(firstShown, INT_MAX))),
+          static_cast<int>(std::min<long long>(to, lastShown))};
+}
+
+void scanGroup(long long row, vsline* first, int start, vsline* last, int lastPos) {
   toks.clear();
   groupLines.clear();
+  groupRows.clear();
   int li = 0;
   for (vsline* l = first; l; l = l->next, ++li) {
     groupLines.push_back(l);
-    int col = l == first ? start : 0;
-    int end = l == last ? std::min(lastPos, l->length - 1) : l->length - 1;
-    // A displayed row can be hundreds of megabytes long and no more than the window's width of
-    // it is drawn: scanning all of it on every redraw stalled the console. Text printed without
-    // a line end joins the command's line, so those are bounded too, more loosely, as a
-    // bracket there may match one past the window.
-    bool output = l->type == VS_OUTPUT_LINE || l->type == VS_OUTPUT_CONT_LINE;
-    end = std::min(end, output ? std::max(consoleState().vscr.cols, 1) - 1 : kScannedCommandWidth - 1);
+    groupRows.push_back(row);
+    ScanSpan span = visibleSpan(l, row, l == first ? start : 0, l == last ? std::min(lastPos, l->length - 1) : l->length - 1);
+    row += lineRows(l);
+    int col = span.from, end = span.to;
     auto push = [&](int cls, int len) { toks.push_back({li, col, len, cls, KW_NONE, NOT_OPENER, false, -1}); };
     if (col == 0 && end >= 2 && std::memcmp(l->text, ">> ", 3) == 0) {
       push(SC_WHITE, 3);
@@ -300,19 +321,38 @@ bool jumpInPlace(int kw) {
 
 bool isBlockOpener(OpenerKind k) { return k == OPEN_BLOCK || k == OPEN_DO || k == OPEN_LOOP; }
 
+// Draws text[col, col + len) of a line whose first row is window row `row`, each part on the
+// row its columns wrap to; parts outside the window are left out.
+void drawWrapped(long long row, const char* text, int col, int len, int attr) {
+  const auto& vs = consoleState().vscr;
+  const int cols = std::max(vs.cols, 1);
+  while (len > 0) {
+    long long r = row + col / cols;
+    int c = col % cols;
+    int n = std::min(len, cols - c);
+    if (r >= vs.rows) return;
+    if (r >= 0) currentTerminal()->drawText(static_cast<int>(r), c, text + col, n, attr);
+    col += n;
+    len -= n;
+  }
+}
+
 }  // namespace
 
-void displayMLText(int row, vsline* first, int start, vsline* last, int lastPos, int mode) {
+void displayMLText(long long row, vsline* first, int start, vsline* last, int lastPos, int mode) {
   auto& cs = consoleState();
   if (!first || !last) return;
-  scanGroup(first, start, last, lastPos);
+  scanGroup(row, first, start, last, lastPos);
   Terminal* t = currentTerminal();
   cs.block_type_vec->count = 0;
   static std::vector<int> pending;  // closers of the compounds open at the token drawn
   pending.clear();
   if (mode == REDRAW_CURRENT_LINE) {
-    for (size_t k = 0; k < groupLines.size(); ++k)
-      if (groupLines[k] == cs.vscr.currentLine) t->clearLine(row + static_cast<int>(k));
+    for (size_t k = 0; k < groupLines.size(); ++k) {
+      if (groupLines[k] != cs.vscr.currentLine) continue;
+      long long end = groupRows[k] + lineRows(groupLines[k]);
+      for (long long r = std::max(groupRows[k], 0LL); r < end && r < cs.vscr.rows; ++r) t->clearLine(static_cast<int>(r));
+    }
   }
   for (int i = 0; i < static_cast<int>(toks.size()); ++i) {
     const ColToken& tk = toks[i];
@@ -338,34 +378,38 @@ void displayMLText(int row, vsline* first, int start, vsline* last, int lastPos,
     } else if (cls == SC_ELSE || cls == SC_ELSEIF) {
       if (innermostBlock() != KW_IF) cls = SC_ERROR;
     }
-    int r = row + tk.line;
-    if (r < 0 || r >= cs.vscr.rows) continue;
     vsline* l = groupLines[static_cast<size_t>(tk.line)];
     if (mode == REDRAW_CURRENT_LINE && l != cs.vscr.currentLine) continue;
-    t->drawText(r, tk.col, l->text + tk.col, tk.len, syntax_attrs[cls]);
+    drawWrapped(groupRows[static_cast<size_t>(tk.line)], l->text, tk.col, tk.len, syntax_attrs[cls]);
   }
   cs.block_type_vec->count = 0;
 }
 
-void displayLineGroup(int row, vsline* first, vsline* last, int mode) {
+void displayLineGroup(long long row, vsline* first, vsline* last, int mode) {
   displayMLText(row, first, 0, last, last->length - 1, mode);
 }
 
 void drawCurrentCmdLine() {
   auto& cs = consoleState();
   if (cs.cwmode == CWMODE_SCREEN) return;
+  long long row;
+  // A line that wrapped onto a new row moves the window or the lines below it.
+  if (windowMoved() || !windowRowOfLine(cs.vscr.currentLine, &row)) {
+    reDrawWindow(REDRAW_FULL);
+    return;
+  }
   Terminal* t = currentTerminal();
   vsline* cur = cs.vscr.currentLine;
   // The whole command is scanned so that its brackets and blocks match across its lines.
-  int above = 0;
+  long long above = 0;
   vsline* l = cs.vscr.cmdFirst;
-  for (; l && l != cur && l != cs.vscr.cmdLast; l = l->next) ++above;
+  for (; l && l != cur && l != cs.vscr.cmdLast; l = l->next) above += lineRows(l);
   if (l == cur && cs.vscr.cmdLast) {
     vsline* last = cs.vscr.cmdLast;
-    displayMLText(cs.vscr.cursorRow - above, cs.vscr.cmdFirst, 0, last, last->length - 1, REDRAW_CURRENT_LINE);
+    displayMLText(row - above, cs.vscr.cmdFirst, 0, last, last->length - 1, REDRAW_CURRENT_LINE);
   } else {
-    displayMLText(cs.vscr.cursorRow, cur, 0, cur, cur->length - 1, REDRAW_CURRENT_LINE);
+    displayMLText(row, cur, 0, cur, cur->length - 1, REDRAW_CURRENT_LINE);
   }
-  t->moveCursor(cs.vscr.cursorRow, cs.vscr.cursorCol);
+  moveTerminalCursor(t);
   t->refresh();
 }

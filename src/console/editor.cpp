@@ -74,7 +74,8 @@ struct KeyBinding {
 int keyAbandon(const KeyEvent&) {
   cmd_end();
   if (parsingInProgress()) abandonParse();
-  initVideoBuf();
+  // The abandoned command stays where it was typed, above the new prompt.
+  initVideoBuf(1);
   return 0;
 }
 

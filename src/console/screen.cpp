@@ -10,6 +10,7 @@
 #include "console/scrollback.h"
 #include "core/output.h"
 #include "console/terminal.h"
+#include "console/window_rows.h"
 #include "values/memory.h"
 #include "values/vector.h"
 
@@ -110,6 +111,11 @@ void pushFreeLines(vsline* first, vsline* last) {
 }
 
 }  // namespace
+
+void moveTerminalCursor(Terminal* t) {
+  long long row = cursorWindowRow();
+  t->moveCursor(static_cast<int>(std::min<long long>(row, INT_MAX)), cursorWindowCol());
+}
 
 void eraseVsline(vsline* line) {
   if (line->length > 0) std::memset(line->text, ' ', static_cast<size_t>(line->length));
@@ -245,12 +251,12 @@ void saveVsLine(vsline* a, vsline* b) {
   cs.vscr.lineCount -= n;
 }
 
-void initVideoBuf() {
+void initVideoBuf(int below) {
   auto& cs = consoleState();
   if (cs.cwmode == CWMODE_SCREEN) return;
   // Worksheet mode moves on to the next command of the sheet when there is one.
   if (cs.cwmode == CWMODE_WORKSHEET && worksheetNewPrompt()) return;
-  addlnbrk(0, VS_CMD_LINE, 0);
+  addlnbrk(0, VS_CMD_LINE, below);
   printStr(">> ", 0);
   cs.vscr.cmdFirst = cs.vscr.cmdLast = cs.vscr.readLine = cs.vscr.currentLine;
   cs.vscr.readCol = VS_PREFIX_LEN;
@@ -270,33 +276,43 @@ void reDrawWindow(int mode) {
     }
   }
   if (!cs.vscr.topLine) return;
+  // A line that gained or lost a row moves the lines after it: only a full redraw shows that.
+  if (mode == REDRAW_CURRENT_LINE && windowMoved()) mode = REDRAW_FULL;
   Terminal* t = currentTerminal();
   if (mode != REDRAW_CURRENT_LINE) t->erase();
-  int row = 0;
-  vsline* l = viewTopLine();
+  // Rows count from the first line drawn, whose rows above the window are skipped.
+  WindowPlace place = windowPlace();
+  long long row = -place.skip;
+  vsline* l = place.line;
   for (; l && row < cs.vscr.rows && l->type == VS_FREE_LINE; l = l->next) ++row;
   while (l && row < cs.vscr.rows && l->type != VS_FREE_LINE) {
     vsline* last = l;
-    int n = 1;
+    long long n = lineRows(l);
     while (last->next && last->next->type == VS_CONT_LINE && row + n < cs.vscr.rows) {
       last = last->next;
-      ++n;
+      n += lineRows(last);
     }
     displayLineGroup(row, l, last, mode);
     row += n;
     l = last->next;
   }
-  t->moveCursor(cs.vscr.cursorRow + cs.vscr.viewBack, cs.vscr.cursorCol);
+  moveTerminalCursor(t);
   cs.vscr.lastRedraw = clock();
   t->refresh();
   cs.vscr.windowCurrent = 1;
+  noteWindowDrawn();
 }
 
 void placeCursor() {
   auto& cs = consoleState();
   if (cs.cwmode == CWMODE_SCREEN) return;
+  // A cursor moved onto a row out of sight takes the window with it.
+  if (windowMoved()) {
+    reDrawWindow(REDRAW_FULL);
+    return;
+  }
   Terminal* t = currentTerminal();
-  t->moveCursor(cs.vscr.cursorRow + cs.vscr.viewBack, cs.vscr.cursorCol);
+  moveTerminalCursor(t);
   t->refresh();
 }
 

@@ -4,6 +4,7 @@
 #include <ctime>
 
 struct Vector;
+class Terminal;
 
 // Line types.
 constexpr int VS_CMD_LINE = 0;         // first line of a typed command, prefix ">> "
@@ -54,7 +55,7 @@ struct VScreen {
   int lineCount;       // lines in the buffer list, free lines in place included
   int windowCurrent;   // the window shows the buffer as it is
   int historyWritten;  // the current command is already in the history
-  int viewBack;        // lines the window is moved up over the scroll-back (0: at its place)
+  int viewBack;        // rows the window is moved up over the scroll-back (0: at its place)
   clock_t lastRedraw;
 };
 
@@ -73,7 +74,9 @@ void growVsline(vsline* line, size_t need);
 void eraseVsline(vsline* line);
 
 // The window.
-void initVideoBuf();
+// A new prompt; below keeps it under a command left on the current line, which would else
+// take the prompt's place at the bottom as output does.
+void initVideoBuf(int below = 0);
 void reDrawWindow(int mode);
 void freshScr();
 void clearWindow();
@@ -83,11 +86,13 @@ int read_ch();
 void clearscr();
 // Draws a line and the continuation lines after it through last, the first on the given window
 // row; mode REDRAW_CURRENT_LINE draws only the current line. The colouring display goes here.
-void displayLineGroup(int row, vsline* first, vsline* last, int mode);
+void displayLineGroup(long long row, vsline* first, vsline* last, int mode);
 // Draws the current line of a command being typed and places the cursor (typing redraw).
 void drawCurrentCmdLine();
 // Puts the terminal cursor at the screen cursor and shows it.
 void placeCursor();
+// Moves the terminal's cursor to where the screen cursor is drawn (no refresh).
+void moveTerminalCursor(Terminal* t);
 
 // Start and end.
 void setScreenAttr();

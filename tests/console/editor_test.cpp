@@ -117,7 +117,11 @@ TEST_F(Editor, ResizeKeepsTheCursorInTheWindow) {
   EXPECT_EQ(consoleState().vscr.cols, 40);
   EXPECT_EQ(consoleState().vscr.cursorRow, 9);
   EXPECT_EQ(t.rowText(9), ">> z");
-  EXPECT_EQ(t.rowText(8), undefinedSymbolLine("c19").substr(0, 40));
+  // The error line goes on over the rows it needs at 40 columns, its last above the prompt.
+  const std::string err = undefinedSymbolLine("c19");
+  const int errRows = static_cast<int>((err.size() + 39) / 40);
+  EXPECT_EQ(t.rowText(9 - errRows), err.substr(0, 40));
+  EXPECT_EQ(t.rowText(8), err.substr(static_cast<size_t>(errRows - 1) * 40));
   EXPECT_EQ(getScreenWidth(), 37);
   t.resize(24, 80);  // a taller window keeps the rows where they are
   runKeyLoop(KeySeq().key(KEY_CODE_RESIZE));

@@ -69,6 +69,31 @@ TEST_F(RangesTest, EvenlySpacedVectors) {
   }
 }
 
+// A fractional step's quotient falls a few ulps short of the whole number of steps; the end
+// written is still in the range. Ranges whose end lies between two steps, or whose step is
+// whole, are counted as before.
+TEST_F(RangesTest, FractionalStepsKeepTheEndWritten) {
+  const RangeCase cases[] = {
+      {"0:0.1:0.3", 0, 0.1, 4},         {"0:0.1:0.7", 0, 0.1, 8},
+      {"0:0.1:0.6", 0, 0.1, 7},         {"0:0.2:1.4", 0, 0.2, 8},
+      {"0:0.1:1", 0, 0.1, 11},          {"-1:0.1:0", -1, 0.1, 11},
+      {"0:0.7:4.9", 0, 0.7, 8},         {"0:0.1:1000.1", 0, 0.1, 10002},
+      {"0.3:-0.1:0", 0.3, -0.1, 4},     {"1:-0.1:0.3", 1, -0.1, 8},
+      {"0:-0.1:-0.7", 0, -0.1, 8},      {"2.2:-0.2:0.2", 2.2, -0.2, 11},
+      // No element gained: the end falls between steps, or the step is whole.
+      {"0:0.1:0.29999999999999", 0, 0.1, 3}, {"1:0.5:2.9999999", 1, 0.5, 4},
+      {"0:0.25:0.7", 0, 0.25, 3},       {"0:0.1:0.35", 0, 0.1, 4},
+      {"0:-0.1:-0.25", 0, -0.1, 3},     {"0.5:1:2.4999999999999996", 0.5, 1, 2},
+      {"0:3:8.999999999999998", 0, 3, 3}, {"0.5:2.4999999999999996", 0.5, 1, 2},
+      {"0:0.1:-0.3", 0, 0, 0},          {"0:-0.1:0.3", 0, 0, 0},
+  };
+  for (const RangeCase& c : cases) {
+    Matrix* r = eval(c.text);
+    expectRange(r, c);
+    releaseMat(r);
+  }
+}
+
 TEST_F(RangesTest, OneElementRangeOfALinkedStartIsTheStartItself) {
   EXPECT_EQ(eval("x:x"), varValue("x"));
   Matrix* r = eval("(x + 0):(x + 0.5)");

@@ -73,14 +73,20 @@ TEST_F(UfValueCallsTest, MemberCallsTakeTheirReceiverAsParent) {
   ucReleaseMat(receiver);
 }
 
-TEST_F(UfValueCallsTest, ComparatorsTruncateTowardZero) {
+// The sign of a real answer orders, whatever its size: a fraction does not tie, a number past
+// the int range does not wrap.
+TEST_F(UfValueCallsTest, ComparatorsOrderByTheSignOfARealAnswer) {
+  // Every comparator is defined before any is called, as the command loop's sweep of
+  // temporaries would take the arguments of a call made between two commands.
   FuncRec* diff = define("cmpd", "(a, b) -> a - b");
   FuncRec* frac = define("cmpf", "(a, b) -> 0.7");
   FuncRec* neg = define("cmpn", "(a, b) -> 0 - 2.9");
+  FuncRec* huge = define("cmph", "(a, b) -> 1e20");
   FuncRec* text = define("cmps", "(a, b) -> \"s\"");
-  EXPECT_EQ(compare_mats_by_uf(diff, num(3), num(5), nullptr), -2);
-  EXPECT_EQ(compare_mats_by_uf(frac, num(3), num(5), nullptr), 0);
-  EXPECT_EQ(compare_mats_by_uf(neg, num(3), num(5), nullptr), -2);
+  EXPECT_EQ(compare_mats_by_uf(diff, num(3), num(5), nullptr), -1);
+  EXPECT_EQ(compare_mats_by_uf(frac, num(3), num(5), nullptr), 1);
+  EXPECT_EQ(compare_mats_by_uf(neg, num(3), num(5), nullptr), -1);
+  EXPECT_EQ(compare_mats_by_uf(huge, num(3), num(5), nullptr), 1);
   EXPECT_ANY_THROW(compare_mats_by_uf(text, num(3), num(5), nullptr));
 }
 

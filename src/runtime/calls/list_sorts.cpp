@@ -8,25 +8,9 @@
 #include "runtime/frames/calls.h"
 #include "runtime/frames/errors.h"
 #include "values/construct.h"
-#include "values/convert.h"
 #include "values/pools.h"
 
 namespace {
-// A comparison function's answer as an int, as the user comparators convert theirs.
-int orderOf(Matrix* r, PcNode* node) {
-  switch (r->l2type) {
-    case L2_REAL_SCALAR: return dbl_to_int32(r->rdata[0]);
-    case L2_INT_SCALAR: return intData(r)[0];
-    case L2_BYTE_MATRIX:
-    case L2_BINARY_MATRIX:
-      if (r->len == 1) return byteData(r)[0];
-      break;
-    default:
-      break;
-  }
-  error_domain_check(node, r, 0);
-}
-
 // Both keys are made before either is compared, and both go when the comparison is done.
 template <class Key>
 int compareKeys(Key key, Matrix* a, Matrix* b) {
@@ -49,7 +33,7 @@ int compare_mats_by_bf(Bfunc* g, Matrix* a, Matrix* b, PcNode* node) {
   pair->len = 2;
   Matrix* r = callBf(g, pair, node);
   // The answer may be one of the pair; it is read before the pair lets go.
-  int order = orderOf(r, node);
+  int order = comparisonOrder(r, node);
   if (r != a && r != b) releaseMat(r);
   releaseMat(pair);
   return order;

@@ -3,6 +3,7 @@
 #include "runtime/eval/ranges.h"
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include "runtime/frames/library_hooks.h"
 #include "runtime/eval/opnodes.h"
 #include "runtime/frames/errors.h"
@@ -19,6 +20,17 @@ uint32_t rangeCount(double steps) {
   double n = std::trunc(steps + 1);
   if (!(n >= 1 && n <= 2147483647.0)) return 0;
   return static_cast<uint32_t>(n);
+}
+
+// The span in steps of a:s:b. A fractional step is rarely exact in binary, so the quotient of a
+// range meant to end on b can fall a few ulps short of the whole number of steps, and the end
+// would be lost to the truncation: such a quotient counts as that number. A whole step, or a
+// quotient further from a whole number, is taken as it stands.
+double steppedSpan(double start, double end, double step) {
+  double q = (end - start) / step;
+  if (std::trunc(step) == step) return q;
+  double whole = std::ceil(q);
+  return whole - q <= 4 * std::numeric_limits<double>::epsilon() * whole ? whole : q;
 }
 
 bool bothOf(const Matrix* a, const Matrix* b, uint8_t kind) { return a->l2type == kind && b->l2type == kind; }
@@ -66,7 +78,7 @@ Matrix* getTreeColon2(PcNode* node) {
   releaseMat(a);
   releaseMat(s);
   releaseMat(b);
-  uint32_t count = (end - start) * step < 0 ? 0 : rangeCount((end - start) / step);
+  uint32_t count = (end - start) * step < 0 ? 0 : rangeCount(steppedSpan(start, end, step));
   if (count == 0) return theEmptyMat();
   if (count == 1) return newRealScalarMat(start);
   return newRngMat(1, count, start, step);

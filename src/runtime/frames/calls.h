@@ -13,6 +13,9 @@ Matrix* callUfByList(FuncRec* f, Matrix* list, PcNode* node);
 // A function of one input takes the argument, one of no input must be given none; the
 // receiver becomes the frame's parent (member validators and domain predicates).
 Matrix* callMbUfByMat(FuncRec* f, Matrix* arg, Matrix* parent, PcNode* node);
+// A comparison's answer as an ordering: the sign of a real number (NaN ties), an integer, or a
+// one-element byte value; anything else is out of domain.
+int comparisonOrder(Matrix* r, PcNode* node);
 // A user comparator: the ordering of a and b as an int (negative, zero, positive).
 int compare_mats_by_uf(FuncRec* f, Matrix* a, Matrix* b, PcNode* node);
 // f{name = value, ...}: named arguments fill the inputs of those names, the rest default.

@@ -46,13 +46,20 @@ Matrix* callMbUfByMat(FuncRec* f, Matrix* arg, Matrix* parent, PcNode* node) {
   return runCallFrame(f, fr, parent, true);
 }
 
-namespace {
-// Truncation toward zero; NaN and values beyond the int range give INT32_MIN.
-int truncToInt(double x) {
-  if (!(x > -2147483649.0 && x < 2147483648.0)) return INT32_MIN;
-  return static_cast<int>(x);
+int comparisonOrder(Matrix* r, PcNode* node) {
+  switch (r->l2type) {
+    // Only the sign orders: a truncated 0.5 would tie, and a huge result would wrap.
+    case L2_REAL_SCALAR: return (r->rdata[0] > 0) - (r->rdata[0] < 0);
+    case L2_INT_SCALAR: return intData(r)[0];
+    case L2_BYTE_MATRIX:
+    case L2_BINARY_MATRIX:
+      if (r->len == 1) return byteData(r)[0];
+      break;
+    default:
+      break;
+  }
+  error_domain_check(node, r, 0);
 }
-}  // namespace
 
 int compare_mats_by_uf(FuncRec* f, Matrix* a, Matrix* b, PcNode* node) {
   FuncCode* c = f->code;
@@ -60,16 +67,7 @@ int compare_mats_by_uf(FuncRec* f, Matrix* a, Matrix* b, PcNode* node) {
   linkSlot(fr, 1, a);
   linkSlot(fr, 2, b);
   Matrix* r = runCallFrame(f, fr, nullptr, true);
-  int order;
-  switch (r->l2type) {
-    case L2_REAL_SCALAR: order = truncToInt(r->rdata[0]); break;
-    case L2_INT_SCALAR: order = intData(r)[0]; break;
-    case L2_BYTE_MATRIX: case L2_BINARY_MATRIX:
-      if (r->len != 1) error_domain_check(node, r, 0);
-      order = byteData(r)[0];
-      break;
-    default: error_domain_check(node, r, 0);
-  }
+  int order = comparisonOrder(r, node);
   releaseMat(r);
   return order;
 }

@@ -1,0 +1,116 @@
+// Where buffer lines fall on the window's rows: a long line wraps at the window's width, and
+// the window's place, the scroll-back and the cursor count rows rather than lines.
+#include "console/window_rows.h"
+#include <algorithm>
+#include "console/console_state.h"
+#include "console/screen.h"
+
+namespace {
+
+long long windowCols() { return std::max(consoleState().vscr.cols, 1); }
+
+// What the last full drawing showed; a change of any of it moves lines on the window.
+struct DrawnWindow {
+  vsline* line = nullptr;
+  long long skip = -1;
+  const vsline* current = nullptr;
+  long long currentRows = 0;
+  int rows = 0, cols = 0;
+  bool operator==(const DrawnWindow&) const = default;
+};
+DrawnWindow drawn;
+
+DrawnWindow windowNow() {
+  const auto& vs = consoleState().vscr;
+  WindowPlace p = windowPlace();
+  return {p.line, p.skip, vs.currentLine, vs.currentLine ? lineRows(vs.currentLine) : 0, vs.rows, vs.cols};
+}
+
+// The bottom place with the cursor's row on it.
+struct BottomView {
+  WindowPlace place;
+  long long cursorRow;
+};
+
+BottomView bottomView() {
+  const auto& vs = consoleState().vscr;
+  vsline* top = vs.topLine;
+  const vsline* cur = vs.currentLine;
+  if (!top) return {{nullptr, 0}, vs.cursorRow};
+  // The cursor is at most a window of lines below the top line; past that the buffer is not
+  // laid out from the top line and the window stays where it is.
+  long long row = 0;
+  const vsline* l = top;
+  for (int steps = 0; l && l != cur && steps <= vs.rows; l = l->next, ++steps) row += lineRows(l);
+  if (l != cur) return {{top, 0}, vs.cursorRow};
+  // The whole of the cursor's line is in sight, its last row on the window's last at most; a
+  // line taller than the window is shown from the cursor's row at the most.
+  long long cursor = row + vs.cursorCol / windowCols();
+  long long over = std::clamp(row + lineRows(cur) - std::max(vs.rows, 1), 0LL, cursor);
+  long long cursorRow = cursor - over;
+  vsline* first = top;
+  while (first != cur && over >= lineRows(first)) {
+    over -= lineRows(first);
+    first = first->next;
+  }
+  return {{first, over}, cursorRow};
+}
+
+}  // namespace
+
+long long lineRows(const vsline* l) {
+  if (l->type == VS_FREE_LINE) return 1;
+  long long cols = windowCols();
+  long long rows = std::max((static_cast<long long>(l->length) + cols - 1) / cols, 1LL);
+  const auto& vs = consoleState().vscr;
+  if (l == vs.currentLine) rows = std::max(rows, vs.cursorCol / cols + 1);
+  return rows;
+}
+
+WindowPlace bottomPlace() { return bottomView().place; }
+
+WindowPlace windowPlace() {
+  WindowPlace p = bottomPlace();
+  long long back = consoleState().vscr.viewBack;
+  while (p.line && back > p.skip) {
+    back -= p.skip;
+    if (!p.line->prev) return {p.line, 0};
+    p.line = p.line->prev;
+    p.skip = lineRows(p.line);
+  }
+  if (p.line) p.skip -= back;
+  return p;
+}
+
+long long rowsAboveBottom(long long limit) {
+  WindowPlace p = bottomPlace();
+  if (!p.line) return 0;
+  long long n = p.skip;
+  for (const vsline* l = p.line; n < limit && l->prev;) {
+    l = l->prev;
+    n += lineRows(l);
+  }
+  return std::min(n, limit);
+}
+
+long long cursorWindowRow() { return bottomView().cursorRow + consoleState().vscr.viewBack; }
+
+int cursorWindowCol() { return static_cast<int>(consoleState().vscr.cursorCol % windowCols()); }
+
+bool windowRowOfLine(const vsline* line, long long* row) {
+  WindowPlace p = windowPlace();
+  long long r = -p.skip;
+  const int rows = consoleState().vscr.rows;
+  for (const vsline* l = p.line; l && r < rows; l = l->next) {
+    if (l == line) {
+      *row = r;
+      return true;
+    }
+    r += lineRows(l);
+  }
+  return false;
+}
+
+bool windowMoved() { return !(windowNow() == drawn); }
+
+void noteWindowDrawn() { drawn = windowNow(); }

@@ -1,0 +1,34 @@
+// Where buffer lines fall on the window's rows: a line wider than the window is drawn over as
+// many rows as it needs, while the buffer keeps it as one line.
+#pragma once
+
+struct vsline;
+
+// The rows a line takes at the window's width; the current line also keeps a row for the
+// cursor past its last full row.
+long long lineRows(const vsline* l);
+
+// The first buffer line drawn on the window and how many of its rows lie above row 0.
+struct WindowPlace {
+  vsline* line;
+  long long skip;
+};
+// The window at its own place: from the top line, moved down just enough rows that the
+// cursor's row is in sight.
+WindowPlace bottomPlace();
+// The window as drawn: its own place moved back over the scroll-back by viewBack rows.
+WindowPlace windowPlace();
+// Rows of the buffer above the window's own place, counted up to limit.
+long long rowsAboveBottom(long long limit);
+// The window row and column of the cursor as drawn; the row lies below the window while the
+// view is moved back far enough.
+long long cursorWindowRow();
+int cursorWindowCol();
+// The window row of a line's first row as drawn, or false when the line is not on the window
+// or above its bottom row.
+bool windowRowOfLine(const vsline* line, long long* row);
+
+// Whether the window's place, its size or the rows of the current line changed since the
+// last full drawing; such a change moves other lines, so only a full redraw shows it.
+bool windowMoved();
+void noteWindowDrawn();
