@@ -51,6 +51,16 @@ Matrix* intervalUnion(Matrix* s, Matrix* t) {
 
 }  // namespace
 
+double countingLoopEnd(double start, double end, double step) {
+  // A counter that adds a fractional step drifts from start + k step by a few ulps a pass and
+  // may pass b before the range's last element, or stay short of b after it: the loop compares
+  // with the point half a step past that element. A whole step adds exactly.
+  if (std::trunc(step) == step || (end - start) * step < 0) return end;
+  uint32_t count = rangeCount(steppedSpan(start, end, step));
+  if (count == 0) return end;
+  return start + (count - 0.5) * step;
+}
+
 Matrix* getTreeColon1(PcNode* node) {
   Matrix* a = evalCub(node, 0);
   Matrix* b = evalCub(node, 1);

@@ -10,6 +10,9 @@ Matrix* getTreeColon2(PcNode* node);            // a:s:b, operands a, s, b
 Matrix* makeInterval(PcNode* node);             // a to b; node->value holds the closed ends
 Matrix* buildMatSetUnion(PcNode* node);         // S \/ T
 Matrix* buildMatSetIntersection(PcNode* node);  // S /\ T
+// The end a counting loop over a:s:b compares its counter with, so that it makes as many
+// passes as the range a:s:b has elements.
+double countingLoopEnd(double start, double end, double step);
 
 // The closed-end flags of an interval node: 3 both ends closed, 2 the low end only, 1 the
 // high end only, 0 neither.

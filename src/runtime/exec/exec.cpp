@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 #include "runtime/eval/conditions.h"
+#include "runtime/eval/ranges.h"
 #include "values/equality.h"
 #include "runtime/frames/errors.h"
 #include "core/exits.h"
@@ -247,7 +248,7 @@ Matrix* prepFor1bBlock(PcNode* node) {
   updLoopCounter(node->value, newRealScalarMat(start - step));
   Matrix* limits = allocRealMat(2, 1, 2);
   limits->rdata[0] = step;
-  limits->rdata[1] = end;
+  limits->rdata[1] = countingLoopEnd(start, end, step);
   updVar(node->operands[0]->value, limits);
   frameState().top->pc = node->next;
   return theEmptyMat();
