@@ -81,6 +81,9 @@ const ReachRow kReachRows[] = {
     {"multiprecision .*", "ir_x = convert(1:300000, \"M\");", "ir_r = ir_x .* ir_x;", "ir_x[7] == 7"},
     {"substitution of every match", "ir_s = \"12ab\" * 5000000;", "ir_r = (~s/[0-9]+/X/g)(ir_s);",
      "length(ir_s) == 20000000"},
+    {"inverse of a symmetric matrix",
+     "ir_x = symm(1500); for ir_i = 1:1500, ir_x[ir_i, ir_i:1500] = rand(1, 1501 - ir_i); end; ir_y = ir_x[1, 2];",
+     "ir_r = inverse(ir_x);", "ir_x[2, 1] == ir_y"},
     {"positions of every match", "ir_s = \"12ab\" * 5000000;", "ir_r = (~/[0-9]+/g)(ir_s);",
      "length(ir_s) == 20000000"},
 };
