@@ -69,7 +69,7 @@ const ReachRow kReachRows[] = {
      "ir_x[1:4] == ir_y && isnan(ir_x[5])"},
     {"index sort of doubles", "ir_x = rand(4000000, 1); ir_y = ir_x[1:4];", "ir_r = indexsort(ir_x);",
      "ir_x[1:4] == ir_y"},
-    {"sort of integers", "ir_x = convert(rand(15000000, 1) * 2000000000, \"Z\"); ir_y = ir_x[1:4];",
+    {"sort of integers", "ir_x = convert(rand(10000000, 1) * 2000000000, \"Z\"); ir_y = ir_x[1:4];",
      "ir_r = sort(ir_x);", "ir_x[1:4] == ir_y"},
     {"sort of a list",
      "ir_y = rand(300000, 1); ir_x = newlist(0, 300000); for ir_i = 1:300000, ir_x.append(ir_y[ir_i]); end;",
