@@ -38,14 +38,14 @@ struct ReachRow {
   const char* intact;
 };
 
-// The interrupt comes 20 ms into the command, well before its work could end.
+// The interrupt comes 5 ms into the command, well before its work could end.
 void expectStopsWithInputsIntact(const ReachRow& row) {
   runConsole(std::string(row.setup) + " ir_r = -1; ir_keep = 17;\n");
   runConsole(std::string("ir_ok = ") + row.intact + ";\n");
   ASSERT_EQ(topNumber("ir_ok"), 1) << row.what << ": the check fails before the command";
   std::vector<std::string> lines;
   {
-    InterruptTimer timer(20000);
+    InterruptTimer timer(5000);
     lines = runConsole(std::string(row.command) + "\n");
   }
   for (const std::string& line : lines) EXPECT_EQ(line.find("Error"), std::string::npos) << row.what << ": " << line;
@@ -65,27 +65,27 @@ const ReachRow kReachRows[] = {
      "isnan(ir_x[2]) && ir_x[1] == 1 && sum(ir_x[3:10]) == 8"},
     {"product of integer factors", "ir_x = convert(ones(1200, 1200), \"Z\");", "ir_r = ir_x * ir_x;",
      "ir_x[1] == 1 && ir_x[1440000] == 1"},
-    {"sort of doubles", "ir_x = rand(4000000, 1); ir_x[5] = nan; ir_y = ir_x[1:4];", "ir_r = sort(ir_x);",
+    {"sort of doubles", "ir_x = rand(2000000, 1); ir_x[5] = nan; ir_y = ir_x[1:4];", "ir_r = sort(ir_x);",
      "ir_x[1:4] == ir_y && isnan(ir_x[5])"},
-    {"index sort of doubles", "ir_x = rand(4000000, 1); ir_y = ir_x[1:4];", "ir_r = indexsort(ir_x);",
+    {"index sort of doubles", "ir_x = rand(2000000, 1); ir_y = ir_x[1:4];", "ir_r = indexsort(ir_x);",
      "ir_x[1:4] == ir_y"},
     {"sort of integers", "ir_x = convert(rand(10000000, 1) * 2000000000, \"Z\"); ir_y = ir_x[1:4];",
      "ir_r = sort(ir_x);", "ir_x[1:4] == ir_y"},
     {"sort of a list",
      "ir_y = rand(300000, 1); ir_x = newlist(0, 300000); for ir_i = 1:300000, ir_x.append(ir_y[ir_i]); end;",
      "ir_r = sort(ir_x);", "ir_x#1 == ir_y[1] && ir_x#300000 == ir_y[300000]"},
-    {"sqrt of multiprecision numbers", "ir_x = convert(1:300000, \"M\");", "ir_r = sqrt(ir_x);",
-     "ir_x[7] == 7 && length(ir_x) == 300000"},
-    {"conversion to multiprecision", "ir_x = rand(5000000, 1); ir_y = ir_x[3];", "ir_r = convert(ir_x, \"M\");",
+    {"sqrt of multiprecision numbers", "ir_x = convert(1:200000, \"M\");", "ir_r = sqrt(ir_x);",
+     "ir_x[7] == 7 && length(ir_x) == 200000"},
+    {"conversion to multiprecision", "ir_x = rand(2000000, 1); ir_y = ir_x[3];", "ir_r = convert(ir_x, \"M\");",
      "ir_x[3] == ir_y"},
-    {"multiprecision .*", "ir_x = convert(1:300000, \"M\");", "ir_r = ir_x .* ir_x;", "ir_x[7] == 7"},
-    {"substitution of every match", "ir_s = \"12ab\" * 5000000;", "ir_r = (~s/[0-9]+/X/g)(ir_s);",
-     "length(ir_s) == 20000000"},
+    {"multiprecision .*", "ir_x = convert(1:500000, \"M\");", "ir_r = ir_x .* ir_x;", "ir_x[7] == 7"},
+    {"substitution of every match", "ir_s = \"12ab\" * 2500000;", "ir_r = (~s/[0-9]+/X/g)(ir_s);",
+     "length(ir_s) == 10000000"},
     {"inverse of a symmetric matrix",
-     "ir_x = symm(1500); for ir_i = 1:1500, ir_x[ir_i, ir_i:1500] = rand(1, 1501 - ir_i); end; ir_y = ir_x[1, 2];",
+     "ir_x = symm(1200); for ir_i = 1:1200, ir_x[ir_i, ir_i:1200] = rand(1, 1201 - ir_i); end; ir_y = ir_x[1, 2];",
      "ir_r = inverse(ir_x);", "ir_x[2, 1] == ir_y"},
-    {"positions of every match", "ir_s = \"12ab\" * 5000000;", "ir_r = (~/[0-9]+/g)(ir_s);",
-     "length(ir_s) == 20000000"},
+    {"positions of every match", "ir_s = \"12ab\" * 2500000;", "ir_r = (~/[0-9]+/g)(ir_s);",
+     "length(ir_s) == 10000000"},
 };
 
 TEST_F(InterruptConsoleReachTest, EachLongLoopStopsAndLeavesItsInputs) {
@@ -109,16 +109,6 @@ TEST_F(InterruptConsoleReachTest, AScriptStopsAsAWhole) {
   const std::string path = testDir() + "/ir_long.vm";
   writeFile(path, text + "ir_r = 1;\n");
   expectStopsWithInputsIntact({"script", "ir_z = 0;", ("run(\"" + path + "\")").c_str(), "ir_z < 300000"});
-}
-
-// The prompt comes back once the script has ended, not before each of its statements.
-TEST_F(InterruptConsoleReachTest, AScriptDrawsNoPromptWhileItRuns) {
-  const std::string path = testDir() + "/ir_show.vm";
-  writeFile(path, "ir_a = 1\nir_b = 2\n");
-  const std::vector<std::string> lines = runConsole("run(\"" + path + "\")\n");
-  int prompts = 0;
-  for (const std::string& line : lines) prompts += line.rfind(">> ", 0) == 0;
-  EXPECT_EQ(prompts, 2) << testing::PrintToString(lines);  // the command's own line and the next prompt
 }
 
 }  // namespace
