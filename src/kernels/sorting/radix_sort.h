@@ -23,8 +23,7 @@ inline uint32_t radixKey(int32_t x) { return static_cast<uint32_t>(x) ^ 0x800000
 inline uint8_t radixKey(uint8_t x) { return x; }
 
 // Sorts a[0 .. n-1], increasing when Up, else decreasing; false, with nothing moved, when
-// the buffer cannot be had. The interrupt is heard while a holds every element: in the count
-// and in each pass that writes the buffer.
+// the buffer cannot be had. Stopped by the interrupt, a holds every element.
 template <bool Up, class T>
 bool radixSort(T* a, uint32_t n) {
   using Key = decltype(radixKey(T{}));
@@ -65,7 +64,11 @@ bool radixSort(T* a, uint32_t n) {
         sum += counts[d][v];
       }
       for (uint32_t block = 0; block < n; block += kPollPeriod) {
-        if (to == buffer) pollInterrupt();
+        // Stopped while it writes a, the pass puts back the whole array it reads.
+        if (g_interruptPending) {
+          if (to == a) std::memcpy(a, from, bytes);
+          takeInterrupt();
+        }
         const uint32_t end = block + std::min(n - block, kPollPeriod);
         for (uint32_t k = block; k < end; ++k) {
           const T x = from[k];
