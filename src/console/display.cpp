@@ -69,10 +69,7 @@ void openEmptyLine() {
   pollInterrupt();
   xOpenLine(disp_level, "%s", "");
 }
-constexpr uint32_t kPollBlock = 4096;
-inline void pollAt(uint64_t k) {
-  if (k % kPollBlock == kPollBlock - 1) pollInterrupt();
-}
+inline void pollAt(uint64_t k) { pollEvery(k + 1); }
 
 // Entries of the given width that fit the window; at least one however narrow it is.
 uint32_t entriesPerBlock(int width) {

@@ -413,6 +413,8 @@ void setCmdBuffStat() {
     cs.cmdbuffstat = 1;
     return;
   }
+  // A running script's statements draw no prompt: the console's comes when it ends or stops.
+  if (!readingConsole()) return;
   vsline* r = cs.vscr.readLine;
   if (r) {
     if (r != cs.vscr.cmdLast &&

@@ -1,6 +1,8 @@
 // Non-local exits back to the command loop or to a try block, and the interrupt flag.
 #pragma once
 #include <csignal>
+#include <cstddef>
+#include <cstdint>
 
 // Thrown to unwind to the command loop; the loop then sweeps frames, compile state and
 // temporaries. Nothing else may catch it except to clean up and rethrow.
@@ -33,6 +35,14 @@ void installInterruptHandler();
 [[noreturn]] void takeInterrupt();
 inline void pollInterrupt() {
   if (g_interruptPending) takeInterrupt();
+}
+// The one poll period: a loop whose length a user controls polls once every kPollPeriod
+// steps, a copy or fill once every kPollBytes bytes; either takes well under a millisecond.
+constexpr uint32_t kPollPeriod = 4096;
+constexpr size_t kPollBytes = size_t{kPollPeriod} * 256;
+// Polls at step 0 and every kPollPeriod steps after it.
+inline void pollEvery(uint64_t step) {
+  if (step % kPollPeriod == 0) pollInterrupt();
 }
 
 // Exception kinds: id 0 is "anything", which every run-time error is.

@@ -219,7 +219,8 @@ char* get_line(FileRec* rec) {
   FILE* f = rec->file;
   size_t pos = 0;
   bool atEof = false;
-  for (;;) {
+  for (uint64_t step = 0;; ++step) {
+    pollEvery(step);  // a line may be any length
     int c = fgetc(f);
     if (c == EOF) { atEof = true; break; }
     if (c == '\n') break;
@@ -241,6 +242,7 @@ char* get_line(FileRec* rec) {
 char* get_string(FILE* stream) {
   size_t pos = 0;
   for (;;) {
+    pollEvery(pos);
     int c = fgetc(stream);
     if (c == EOF) {
       if (pos == 0) return nullptr;
@@ -267,6 +269,7 @@ Matrix* getFileMode(unsigned bits) {
 int xgetline(char** buf, size_t* size, FILE* stream, int* lastEnd) {
   size_t pos = 0;
   for (;;) {
+    pollEvery(pos);
     unsigned char byte;
     if (fread(&byte, 1, 1, stream) != 1) break;
     if (pos == 0 && byte == '\n' && *lastEnd == '\r') { *lastEnd = '\n'; continue; }

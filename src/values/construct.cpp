@@ -66,7 +66,10 @@ template <class T, T* (*Make)()>
 Matrix* fillElems(Matrix* m) {
   if (ISEMPTY(m)) return m;
   T** elems = static_cast<T**>(m->xdata);
-  for (uint32_t i = 0; i < m->len; ++i) elems[i] = Make();
+  for (uint32_t i = 0; i < m->len; ++i) {
+    pollEvery(i);  // the unmade records stay null, which the sweep passes over
+    elems[i] = Make();
+  }
   return m;
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 #include "core/errors.h"
+#include "core/exits.h"
 #include "values/structured_copies.h"
 #include "values/bigint.h"
 #include "values/clone.h"
@@ -193,6 +194,7 @@ Matrix* convToMpf(Matrix* v) {
   Matrix* r = newMpfLike(v);
   Mpf** out = static_cast<Mpf**>(r->xdata);
   for (uint32_t k = 0; k < v->len; ++k) {
+    pollEvery(k);
     switch (v->l2type) {
       case L2_INT_MATRIX: case L2_INT_SCALAR: out[k] = int_to_mpf(intData(v)[k], nullptr); break;
       case L2_BYTE_MATRIX:
@@ -216,6 +218,7 @@ Matrix* toBigInts(Matrix* v, bool noloss) {
   }
   Matrix* r = allocBigIntMat(v->nrows, v->ncols);
   for (uint32_t k = 0; k < v->len; ++k) {
+    pollEvery(k);
     BigInt* z = bigIntAt(r, k);
     switch (v->l2type) {
       case L2_INT_MATRIX: case L2_INT_SCALAR: mp_int_set_value(z, intData(v)[k]); break;

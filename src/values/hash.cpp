@@ -101,13 +101,12 @@ bool oneNumber(Matrix* m, double* x) {
   }
 }
 
-// Values of any size are hashed: the long walks poll the interrupt once a block.
-constexpr uint32_t kPollBlock = 4096;
+// Values of any size are hashed: the long walks poll the interrupt.
 
 uint32_t realCode(const double* v, uint32_t n, uint32_t nrows, uint32_t ncols) {
   uint32_t h = 0;
   for (uint32_t i = 0; i < n; ++i) {
-    if (i % kPollBlock == 0) pollInterrupt();
+    pollEvery(i);
     h = horner(h, truncLow32(v[i]));
   }
   return withShape(h, nrows, ncols);
@@ -132,7 +131,7 @@ uint32_t numericCode(Matrix* m) {
   uint32_t h = truncLow32(first);
   bool same = true;
   for (uint32_t i = 1; i < m->len; ++i) {
-    if (i % kPollBlock == 0) pollInterrupt();
+    pollEvery(i);
     double x = numberAt(m, i);
     same = same && x == first;
     h = horner(h, truncLow32(x));
@@ -163,7 +162,7 @@ std::vector<SparseEntry> sparseEntries(Matrix* m) {
   const bool byColumns = m->ncols < m->nrows;
   const uint32_t across = byColumns ? m->nrows : m->ncols;
   for (uint32_t line = 0; line < sp->nlines; ++line) {
-    if (line % kPollBlock == 0) pollInterrupt();
+    pollEvery(line);
     for (uint32_t p = 0; p < sp->counts[line]; ++p) {
       uint32_t at = static_cast<uint32_t>(sp->indices[line][p]);
       if (at >= across || (sp->symmetric && !byColumns && at < line)) continue;

@@ -107,13 +107,12 @@ int compareAt(const View& a, uint32_t i, const View& b, uint32_t j, Scratch& s) 
 
 // Elements are compared in blocks with the interrupt polled between them, as a walk may
 // cover billions of elements.
-constexpr uint32_t kPollBlock = 4096;
 
 // True when fails(k) holds for some k below n.
 template <class Fails>
 bool anyFails(uint32_t n, Fails fails) {
   for (uint32_t from = 0; from < n; pollInterrupt()) {
-    const uint32_t to = from + std::min(n - from, kPollBlock);
+    const uint32_t to = from + std::min(n - from, kPollPeriod);
     for (; from < to; ++from)
       if (fails(from)) return true;
   }
@@ -148,7 +147,7 @@ bool anyStored(const Matrix* m, F f) {
   const SparseMatrix* sp = sparseRec(m);
   const bool byRows = m->nrows <= m->ncols;
   for (uint32_t line = 0; line < sp->nlines; ++line) {
-    if (line % kPollBlock == 0) pollInterrupt();
+    pollEvery(line);
     const uint32_t n = sp->counts[line];
     const int32_t* idx = sp->indices[line];
     const double* val = sp->values[line];

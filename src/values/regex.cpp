@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstring>
 #include <string>
+#include "core/exits.h"
 #include "values/construct.h"
 #include "values/memory.h"
 #include "values/pools.h"
@@ -135,6 +136,7 @@ Matrix* regexp_match_all(RxPattern* pattern, const char* subject) {
   Matrix* rows = nullptr;
   int offset = 0;
   while (rxExec(pattern, subject, len, offset, ov.data(), ov.pairs())) {
+    pollEvery(count);
     if (!rows) {
       rows = newIntMat(cap, cols);
     } else if (count == cap) {
@@ -191,7 +193,8 @@ Matrix* regexp_sub_all(RxPattern* pattern, const char* string, const char* repla
   std::string out;
   int copied = 0, offset = 0;
   bool matched = false;
-  while (rxExec(pattern, string, len, offset, ov.data(), ov.pairs())) {
+  for (uint64_t count = 0; rxExec(pattern, string, len, offset, ov.data(), ov.pairs()); ++count) {
+    pollEvery(count);
     matched = true;
     out.append(string + copied, static_cast<size_t>(ov.start() - copied));
     expandReplacement(out, ov.row(), ov.columns(), string, static_cast<size_t>(len), replacement);

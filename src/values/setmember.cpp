@@ -43,13 +43,12 @@ bool asWhole(Matrix* x, double lo, double hi, int32_t* out) {
   return true;
 }
 
-// A domain may hold billions of elements: the scans poll the interrupt once a block.
-constexpr uint32_t kPollBlock = 4096;
+// A domain may hold billions of elements: the scans poll the interrupt.
 
 template <class T>
 int positionOf(const T* elems, uint32_t n, T v) {
   for (uint32_t k = 0; k < n; ++k) {
-    if (k % kPollBlock == kPollBlock - 1) pollInterrupt();
+    pollEvery(k + 1);
     if (elems[k] == v) return static_cast<int>(k + 1);
   }
   return 0;
@@ -73,7 +72,7 @@ int inReals(Matrix* x, Matrix* d) {
   if (!asNumber(x, &v)) return 0;
   if (std::isnan(v)) {
     for (uint32_t k = 0; k < d->len; ++k) {
-      if (k % kPollBlock == kPollBlock - 1) pollInterrupt();
+      pollEvery(k + 1);
       if (std::isnan(d->rdata[k])) return static_cast<int>(k + 1);
     }
     return 0;
@@ -110,7 +109,7 @@ int inComplex(Matrix* x, Matrix* d) {
   const double* dr = compParts(d)->re->rdata;
   const double* di = compParts(d)->im->rdata;
   for (uint32_t k = 0; k < d->len; ++k) {
-    if (k % kPollBlock == kPollBlock - 1) pollInterrupt();
+    pollEvery(k + 1);
     if (dr[k] == re && di[k] == im) return static_cast<int>(k + 1);
   }
   return 0;

@@ -22,7 +22,7 @@ Matrix* zeroDense(const Matrix* m) {
   const uint32_t len = denseLen(m);
   refuseBeyondMemory(uint64_t(len) * sizeof(double));
   Matrix* r = allocRealMat(len, m->nrows, m->ncols);
-  constexpr size_t kBlock = (size_t{1} << 20) / sizeof(double);
+  constexpr size_t kBlock = kPollBytes / sizeof(double);
   for (size_t k = 0; k < len; k += kBlock) {
     pollInterrupt();
     memset(r->rdata + k, 0, (len - k < kBlock ? len - k : kBlock) * sizeof(double));

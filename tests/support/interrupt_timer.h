@@ -1,13 +1,16 @@
 // A timer that delivers the interrupt, as the handler records it, a while after a command starts.
 #pragma once
 #include <signal.h>
-#include <sys/time.h>
+#include <time.h>
+#include <unistd.h>
 #include "core/exits.h"
 
 namespace interrupt_timer_detail {
 inline void setInterruptFlag(int) { g_interruptPending = 1; }
 }  // namespace interrupt_timer_detail
 
+// The signal goes to the thread that made the timer, the one running the command: sent to the
+// process, it may land on an idle library thread that a loaded machine wakes only much later.
 class InterruptTimer {
  public:
   explicit InterruptTimer(long usec) {
@@ -15,13 +18,18 @@ class InterruptTimer {
     sa.sa_handler = interrupt_timer_detail::setInterruptFlag;
     sigemptyset(&sa.sa_mask);
     sigaction(SIGALRM, &sa, &old_);
-    itimerval t{};
-    t.it_value.tv_usec = usec;
-    setitimer(ITIMER_REAL, &t, nullptr);
+    sigevent ev{};
+    ev.sigev_notify = SIGEV_THREAD_ID;
+    ev.sigev_signo = SIGALRM;
+    ev._sigev_un._tid = gettid();  // sigev_notify_thread_id, which this C library leaves unnamed
+    armed_ = timer_create(CLOCK_MONOTONIC, &ev, &timer_) == 0;
+    itimerspec t{};
+    t.it_value.tv_sec = usec / 1000000;
+    t.it_value.tv_nsec = (usec % 1000000) * 1000;
+    if (armed_) timer_settime(timer_, 0, &t, nullptr);
   }
   ~InterruptTimer() {
-    itimerval off{};
-    setitimer(ITIMER_REAL, &off, nullptr);
+    if (armed_) timer_delete(timer_);
     sigaction(SIGALRM, &old_, nullptr);
     g_interruptPending = 0;
   }
@@ -30,4 +38,6 @@ class InterruptTimer {
 
  private:
   struct sigaction old_ {};
+  timer_t timer_{};
+  bool armed_ = false;
 };

@@ -11,9 +11,6 @@
 
 namespace {
 
-// Bytes filled between two polls of the interrupt.
-constexpr size_t kPollBytes = size_t{1} << 20;
-
 // A zero dense result, refused when the system could not give it now and cleared in blocks
 // that poll the interrupt.
 Matrix* newDense(uint32_t r, uint32_t c) {

@@ -1,5 +1,6 @@
 // Factors of symmetric matrices held in their cache: Cholesky, else Bunch-Kaufman LDL'.
 #include "kernels/linalg/symm_factor.h"
+#include "core/exits.h"
 #include "kernels/linalg/blas_threads.h"
 #include "kernels/linalg/dense.h"
 #include "kernels/linalg/factor_cache.h"
@@ -107,6 +108,12 @@ Matrix* symm_inverse(Matrix* S) {
   ldl_symm(S);
   Matrix* X = newSymmMat(n);
   for (uint32_t i = 0; i < n; ++i) X->rdata[size_t(i) * n + i] = 1.0;
-  solveColumnMajor(S, X->rdata, n);  // symmetric: row- and column-major agree
+  // Symmetric: row- and column-major agree. The library solves column by column, slowly for
+  // thousands of them, so a few at a time with the interrupt heard between.
+  constexpr uint32_t kColumns = 32;
+  for (uint32_t j = 0; j < n; j += kColumns) {
+    pollInterrupt();
+    solveColumnMajor(S, X->rdata + size_t(j) * n, n - j < kColumns ? n - j : kColumns);
+  }
   return X;
 }

@@ -3,6 +3,7 @@
 #include "kernels/numeric/mpf_elementary.h"
 #include <cmath>
 #include <cstring>
+#include "core/exits.h"
 #include "values/construct.h"
 #include "values/mpfconv.h"
 #include "values/mpfcore.h"
@@ -90,7 +91,10 @@ Matrix* eachElement(Matrix* x, F f) {
   Mpf** out = static_cast<Mpf**>(r->xdata);
   // The array is filled in order, so an unwinding sweep never meets an unset pointer.
   for (uint32_t k = 0; k < r->len; ++k) out[k] = nullptr;
-  for (uint32_t k = 0; k < r->len; ++k) out[k] = f(in[k]);
+  for (uint32_t k = 0; k < r->len; ++k) {
+    pollInterrupt();  // an element takes microseconds, and more where the series is long
+    out[k] = f(in[k]);
+  }
   return r;
 }
 
@@ -107,7 +111,13 @@ Matrix* mpfLogBase(Matrix* x, double base) {
   Mpf* b = double_to_mpf(base, nullptr);
   Mpf* lb = mpf_log(b);
   freeMpf(b);
-  Matrix* r = eachElement(x, [lb](Mpf* v) { return div_mpf_by(mpf_log(v), lb); });
+  Matrix* r;
+  try {
+    r = eachElement(x, [lb](Mpf* v) { return div_mpf_by(mpf_log(v), lb); });
+  } catch (...) {
+    freeMpf(lb);
+    throw;
+  }
   freeMpf(lb);
   return r;
 }

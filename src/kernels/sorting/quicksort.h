@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <type_traits>
 #include <utility>
+#include "core/exits.h"
 
 // Ord supplies, for the keys of two elements (Ord::key of an element):
 //   goesAfter(x, y)    the median-of-three test
@@ -73,6 +74,8 @@ std::pair<int64_t, int64_t> blockExchanges(E* a, int64_t lo, int64_t hi, Ord& or
 template <class E, class Ord>
 void quickSortRange(E* a, int64_t lo, int64_t hi, Ord& ord) {
   while (hi - lo > 10) {
+    // Every element is in the range here; a partition this long takes a while.
+    if (hi - lo >= kPollPeriod) pollInterrupt();
     const int64_t m = lo + (hi - lo) / 2;
     E L = a[lo], M = a[m], H = a[hi];
     E pivot;

@@ -2,9 +2,12 @@
 // where any correct order is the quicksort's own: a byte at a time from the lowest, through
 // a buffer of the array's size.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <utility>
+#include "core/exits.h"
+#include "kernels/sorting/sort_buffer.h"
 #include "values/memory.h"
 
 // Unsigned keys in the order of the elements: the bits of a double with the sign bit set for
@@ -20,7 +23,7 @@ inline uint32_t radixKey(int32_t x) { return static_cast<uint32_t>(x) ^ 0x800000
 inline uint8_t radixKey(uint8_t x) { return x; }
 
 // Sorts a[0 .. n-1], increasing when Up, else decreasing; false, with nothing moved, when
-// the buffer cannot be had.
+// the buffer cannot be had. Stopped by the interrupt, a holds every element.
 template <bool Up, class T>
 bool radixSort(T* a, uint32_t n) {
   using Key = decltype(radixKey(T{}));
@@ -40,12 +43,14 @@ bool radixSort(T* a, uint32_t n) {
     auto keyOf = [](T x) -> Key { return Up ? radixKey(x) : static_cast<Key>(~radixKey(x)); };
     uint32_t counts[kBytes][256] = {};
     for (uint32_t k = 0; k < n; ++k) {
+      pollEvery(k);
       const Key key = keyOf(a[k]);
       for (int d = 0; d < kBytes; ++d) ++counts[d][(key >> (8 * d)) & 0xff];
     }
     const size_t bytes = static_cast<size_t>(n) * sizeof(T);
     if (!m_request_possible(bytes)) return false;
-    T* buffer = static_cast<T*>(m_malloc(bytes));
+    SortBuffer<T> held(n);
+    T* buffer = held.data();
     T* from = a;
     T* to = buffer;
     for (int d = 0; d < kBytes; ++d) {
@@ -58,14 +63,21 @@ bool radixSort(T* a, uint32_t n) {
         next[v] = sum;
         sum += counts[d][v];
       }
-      for (uint32_t k = 0; k < n; ++k) {
-        const T x = from[k];
-        to[next[(keyOf(x) >> shift) & 0xff]++] = x;
+      for (uint32_t block = 0; block < n; block += kPollPeriod) {
+        // Stopped while it writes a, the pass puts back the whole array it reads.
+        if (g_interruptPending) {
+          if (to == a) std::memcpy(a, from, bytes);
+          takeInterrupt();
+        }
+        const uint32_t end = block + std::min(n - block, kPollPeriod);
+        for (uint32_t k = block; k < end; ++k) {
+          const T x = from[k];
+          to[next[(keyOf(x) >> shift) & 0xff]++] = x;
+        }
       }
       std::swap(from, to);
     }
     if (from != a) std::memcpy(a, from, bytes);
-    m_free(buffer, bytes);
     return true;
   }
 }

@@ -1,5 +1,6 @@
 // The search kernels behind find and findall, and the whole-matrix NaN and finiteness tests.
 #include "kernels/sorting/search_kernels.h"
+#include "core/exits.h"
 #include "values/equality.h"
 #include "platform/finite_test.h"
 #include "values/construct.h"
@@ -15,6 +16,7 @@ template <class Match>
 Matrix* collect(uint32_t n, bool all, Match match) {
   Matrix* r = theEmptyMat();
   for (uint32_t k = 0; k < n; ++k) {
+    pollEvery(k);
     if (!match(k)) continue;
     r = appendIv(r, static_cast<int>(k) + 1);
     if (!all) break;

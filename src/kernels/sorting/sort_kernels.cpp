@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include "kernels/sorting/radix_sort.h"
+#include "kernels/sorting/sort_buffer.h"
 #include "kernels/sorting/value_order.h"
 #include "values/memory.h"
 
@@ -171,11 +172,11 @@ void sortIndices(const T* v, int32_t* idx, int64_t lo, int64_t hi, Ord ord, Pair
     quickSortRange(idx, lo, hi, ord);
     return;
   }
-  auto* pairs = static_cast<Keyed<T>*>(m_malloc(bytes));
+  SortBuffer<Keyed<T>> held(static_cast<size_t>(n));
+  Keyed<T>* pairs = held.data();
   for (int64_t k = 0; k < n; ++k) pairs[k] = {v[idx[lo + k]], idx[lo + k]};
   quickSortRange(pairs, 0, n - 1, pairOrd);
   for (int64_t k = 0; k < n; ++k) idx[lo + k] = pairs[k].i;
-  m_free(pairs, bytes);
 }
 
 int numCompare(Matrix* x, Matrix* y) { return mat_num_compare(&x, &y); }
@@ -203,4 +204,44 @@ void quick_mn_indexsort(Matrix** v, int32_t* idx, int64_t lo, int64_t hi) {
 }
 void quick_ms_indexsort(Matrix** v, int32_t* idx, int64_t lo, int64_t hi) {
   quickSortGuarded(idx, lo, hi, IndexByComparison<int (*)(Matrix*, Matrix*)>{v, strCompare});
+}
+
+// Runs of kItemRun by insertion, then merged in passes between the items and a buffer. A pass
+// stopped by the interrupt while it writes the items puts back the whole pass it reads from.
+void stable_sort_items(Matrix** a, uint32_t n, int (*order)(const void*, const void*)) {
+  constexpr uint32_t kItemRun = 16;
+  for (uint32_t lo = 0; lo < n; lo += kItemRun) {
+    pollEvery(lo);
+    const uint32_t hi = std::min(n, lo + kItemRun);
+    for (uint32_t k = lo + 1; k < hi; ++k) {
+      Matrix* x = a[k];
+      uint32_t j = k;
+      for (; j > lo && order(&x, &a[j - 1]) < 0; --j) a[j] = a[j - 1];
+      a[j] = x;
+    }
+  }
+  if (n <= kItemRun) return;
+  SortBuffer<Matrix*> held(n);
+  Matrix** from = a;
+  Matrix** to = held.data();
+  try {
+    for (uint64_t width = kItemRun; width < n; width *= 2) {
+      for (uint64_t lo = 0; lo < n; lo += 2 * width) {
+        const uint64_t mid = std::min<uint64_t>(lo + width, n), hi = std::min<uint64_t>(lo + 2 * width, n);
+        uint64_t i = lo, j = mid, out = lo;
+        while (i < mid && j < hi) {
+          pollEvery(out);
+          to[out++] = order(&from[j], &from[i]) < 0 ? from[j++] : from[i++];
+        }
+        std::memcpy(to + out, from + i, (mid - i) * sizeof(Matrix*));
+        out += mid - i;
+        std::memcpy(to + out, from + j, (hi - j) * sizeof(Matrix*));
+      }
+      std::swap(from, to);
+    }
+  } catch (...) {
+    if (to == a) std::memcpy(a, from, size_t(n) * sizeof(Matrix*));
+    throw;
+  }
+  if (from != a) std::memcpy(a, from, size_t(n) * sizeof(Matrix*));
 }

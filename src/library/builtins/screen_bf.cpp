@@ -94,7 +94,7 @@ class Coords {
 
 // Cell k of a long list of cells: a Ctrl-C is heard every so many cells.
 void putCell(uint64_t k, int row, int col, char c, int attr) {
-  if ((k & 0xffff) == 0xffff) pollInterrupt();
+  pollEvery(k + 1);
   if (screenCellInWindow(row, col)) currentTerminal()->drawText(row, col, &c, 1, attr);
 }
 

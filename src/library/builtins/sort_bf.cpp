@@ -6,6 +6,8 @@
 #include <type_traits>
 #include "library/support/bfargs.h"
 #include "library/builtins/collection_bf.h"
+#include "core/exits.h"
+#include "kernels/sorting/sort_buffer.h"
 #include "kernels/sorting/sort_kernels.h"
 #include "kernels/sorting/value_order.h"
 #include "runtime/calls/list_sorts.h"
@@ -148,7 +150,7 @@ T* elementsOf(Matrix* x) {
 template <class T>
 void sortRows(Matrix* x, RowSort<T> kernel) {
   T* a = elementsOf<T>(x);
-  for (uint32_t r = 0; r < x->nrows; ++r) kernel(a + static_cast<uint64_t>(r) * x->ncols, 0, static_cast<int64_t>(x->ncols) - 1);
+  for (uint32_t r = 0; r < x->nrows; ++r, pollEvery(r)) kernel(a + static_cast<uint64_t>(r) * x->ncols, 0, static_cast<int64_t>(x->ncols) - 1);
 }
 
 // Each column through a transposed copy, written back in place.
@@ -156,13 +158,13 @@ template <class T>
 void sortColumns(Matrix* x, RowSort<T> kernel) {
   const uint32_t r = x->nrows, c = x->ncols;
   T* a = elementsOf<T>(x);
-  T* t = static_cast<T*>(m_malloc(m_size_mul(x->len, sizeof(T))));
+  SortBuffer<T> held(x->len);
+  T* t = held.data();
   for (uint32_t i = 0; i < r; ++i)
     for (uint32_t j = 0; j < c; ++j) t[static_cast<uint64_t>(j) * r + i] = a[static_cast<uint64_t>(i) * c + j];
-  for (uint32_t j = 0; j < c; ++j) kernel(t + static_cast<uint64_t>(j) * r, 0, static_cast<int64_t>(r) - 1);
+  for (uint32_t j = 0; j < c; ++j, pollEvery(j)) kernel(t + static_cast<uint64_t>(j) * r, 0, static_cast<int64_t>(r) - 1);
   for (uint32_t i = 0; i < r; ++i)
     for (uint32_t j = 0; j < c; ++j) a[static_cast<uint64_t>(i) * c + j] = t[static_cast<uint64_t>(j) * r + i];
-  m_free(t, static_cast<size_t>(x->len) * sizeof(T));
 }
 
 template <class T>
@@ -210,10 +212,10 @@ void runCase(int8_t c, Matrix* x, Matrix* compare, int compareOption, PcNode* no
     case SC_ML_BF_KEY_DEC: return quick_sort_ml_keybf_dec(items, 0, hi, bfOf(compare), node);
     case SC_ML_FIELD: return quick_sort_ml_keyfield(items, 0, hi, compareOption, node);
     case SC_ML_FIELD_DEC: return quick_sort_ml_keyfield_dec(items, 0, hi, compareOption, node);
-    case SC_ML_STR: return qsort(items, x->len, sizeof(Matrix*), mat_str_compare);
-    case SC_ML_STR_DEC: return qsort(items, x->len, sizeof(Matrix*), mat_str_compare_reverse);
-    case SC_ML_NUM: return qsort(items, x->len, sizeof(Matrix*), mat_num_compare);
-    case SC_ML_NUM_DEC: return qsort(items, x->len, sizeof(Matrix*), mat_num_compare_reverse);
+    case SC_ML_STR: return stable_sort_items(items, x->len, mat_str_compare);
+    case SC_ML_STR_DEC: return stable_sort_items(items, x->len, mat_str_compare_reverse);
+    case SC_ML_NUM: return stable_sort_items(items, x->len, mat_num_compare);
+    case SC_ML_NUM_DEC: return stable_sort_items(items, x->len, mat_num_compare_reverse);
     case SC_RANGE: return sortRange(x, true);
     case SC_RANGE_DEC: return sortRange(x, false);
     default: return;

@@ -133,7 +133,7 @@ Matrix* mat_field_columnreverse_rng(MethodCall& c) { return rangeLine<false, fal
 Matrix* mat_field_sort_ls(MethodCall& c) {
   InPlace p(c);
   Matrix* v = p.value();
-  if (v->len > 1) qsort(listData(v), v->len, sizeof(Matrix*), mat_compare_str_num);
+  if (v->len > 1) stable_sort_items(listData(v), v->len, mat_compare_str_num);
   return p.commit();
 }
 

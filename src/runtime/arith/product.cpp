@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <type_traits>
+#include "core/exits.h"
 #include "kernels/linalg/blas_threads.h"
 #include "kernels/linalg/finite_scan.h"
 #include "runtime/arith/elementwise.h"
@@ -36,6 +37,7 @@ Matrix* matmulRows(uint32_t m, uint32_t inner, uint32_t n, AV a, BV b, MulAdd mu
     typename Out::T* ci = c + i * n;
     for (size_t l = 0; l < n; ++l) ci[l] = 0;
     for (size_t k = 0; k < inner; ++k) {
+      pollEvery(k);  // a row of a large result takes milliseconds
       const auto v = a[i * inner + k];
       const size_t row = k * n;
       for (size_t l = 0; l < n; ++l) ci[l] = mulAdd(ci[l], b[row + l], v);

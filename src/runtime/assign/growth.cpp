@@ -19,11 +19,9 @@ namespace {
 // Records of the last gmat bucket own their buffers and may be enlarged where they lie.
 bool isBigGmat(const Matrix* m) { return m->libidx >= GMAT_BUCKETS - 1; }
 
-// An index typed by the user may ask for gigabytes: fills and copies go in blocks of this
-// many bytes, and the interrupt is polled between blocks.
-constexpr size_t kPollBytes = size_t{1} << 20;
-// Elements made one by one poll once per this many.
-constexpr uint32_t kPollElems = 4096;
+// An index typed by the user may ask for gigabytes: fills and copies go in blocks of
+// kPollBytes, and the interrupt is polled between blocks; elements made one by one poll once
+// a poll period.
 
 void copyPolled(void* to, const void* from, size_t bytes) {
   char* d = static_cast<char*>(to);
@@ -35,18 +33,18 @@ void copyPolled(void* to, const void* from, size_t bytes) {
   memcpy(d, s, bytes);
 }
 
-// Pointers moved in blocks of kPollElems; an interrupt between blocks runs undo(copied) first,
+// Pointers moved in blocks of kPollPeriod; an interrupt between blocks runs undo(copied) first,
 // which must leave every record as it was.
 template <class Undo>
 void movePointersPolled(void* to, const void* from, uint32_t n, Undo undo) {
   auto* d = static_cast<char*>(to);
   const auto* s = static_cast<const char*>(from);
-  for (uint32_t k = 0; k < n; k += kPollElems) {
+  for (uint32_t k = 0; k < n; k += kPollPeriod) {
     if (g_interruptPending) {
       undo(k);
       takeInterrupt();
     }
-    const uint32_t block = n - k < kPollElems ? n - k : kPollElems;
+    const uint32_t block = n - k < kPollPeriod ? n - k : kPollPeriod;
     memcpy(d + size_t(k) * sizeof(void*), s + size_t(k) * sizeof(void*), size_t(block) * sizeof(void*));
   }
 }
@@ -140,7 +138,7 @@ Matrix* appendGrow(Matrix** slot, Matrix* m, uint32_t rows, uint32_t cols) {
 template <class T>
 void copyRowsInto(T* to, uint32_t cols, const T* from, uint32_t nrows, uint32_t ncols) {
   for (uint32_t i = 0; i < nrows; ++i) {
-    if (i % kPollElems == 0) pollInterrupt();
+    pollEvery(i);
     copyPolled(to + size_t(i) * cols, from + size_t(i) * ncols, size_t(ncols) * sizeof(T));
   }
 }
@@ -262,7 +260,7 @@ typename F::E** elems(Matrix* m) {
 template <class F>
 void makeZeroNumbers(typename F::E** e, uint32_t from, uint32_t to) {
   for (uint32_t k = from; k < to; ++k) {
-    if ((k - from) % kPollElems == 0 && g_interruptPending) {
+    if ((k - from) % kPollPeriod == 0 && g_interruptPending) {
       for (uint32_t j = from; j < k; ++j) {
         F::give(e[j]);
         e[j] = nullptr;
@@ -296,7 +294,7 @@ Matrix* numRowGrow(Matrix** slot, Matrix* m, uint32_t rows) {
   if (isShared(m)) {
     n = makeZeros<F>(rows, m->ncols);
     for (uint32_t k = 0; k < m->len; ++k) {
-      if (k % kPollElems == 0) pollInterrupt();
+      pollEvery(k);
       F::copy(elems<F>(m)[k], elems<F>(n)[k]);
     }
   } else {
@@ -317,7 +315,7 @@ Matrix* numBlockGrow(Matrix** slot, Matrix* m, uint32_t rows, uint32_t cols) {
   Matrix* n = makeZeros<F>(rows, cols);
   for (uint32_t i = 0; i < m->nrows; ++i) {
     for (uint32_t j = 0; j < m->ncols; ++j) {
-      if (j % kPollElems == 0) pollInterrupt();
+      pollEvery(j);
       F::copy(elems<F>(m)[size_t(i) * m->ncols + j], elems<F>(n)[size_t(i) * cols + j]);
     }
   }
@@ -536,7 +534,7 @@ Matrix* vlGetNewLen(Matrix** slot, Matrix* v, uint32_t n) {
   if (isShared(v)) {
     r = newVListMat(doubledRoom(n));
     for (uint32_t k = 0; k < v->len; ++k) {
-      if (k % kPollElems == 0 && g_interruptPending) {
+      if (k % kPollPeriod == 0 && g_interruptPending) {
         // The clones made so far are the new record's own; it keeps nothing else.
         for (uint32_t j = 0; j < k; ++j) ucReleaseMat(listData(r)[j]);
         takeInterrupt();
@@ -556,7 +554,7 @@ Matrix* vlGetNewLen(Matrix** slot, Matrix* v, uint32_t n) {
   }
   uint32_t old = v->len;
   for (uint32_t k = old; k < n; ++k) {
-    if ((k - old) % kPollElems == 0 && g_interruptPending) {
+    if ((k - old) % kPollPeriod == 0 && g_interruptPending) {
       // Back to the value as it was: the new entries drop their links, and a new record
       // keeps nothing (the clones of a shared value are its own).
       for (uint32_t j = old; j < k; ++j) ucReleaseMat(listData(r)[j]);

@@ -84,7 +84,7 @@ Xport* getProcPort(Xproc* proc, uint32_t k) {
     uint64_t bytes = uint64_t{k - ports->count} * kPortBytes;
     if (!m_request_possible(bytes)) allocFailed(bytes);
     while (ports->count < k) {
-      if ((ports->count & 0xffff) == 0) pollInterrupt();
+      pollEvery(ports->count);
       addElement(ports, newXport());
     }
   }

@@ -8,6 +8,7 @@
 #include "core/exits.h"
 #include "runtime/exec/repl.h"
 #include "runtime/frames/funcstack.h"
+#include "frontend/input.h"
 #include "frontend/scopes.h"
 #include "frontend/tree.h"
 #include "values/memory.h"
@@ -43,7 +44,9 @@ void serviceStep() {
     } catch (const std::length_error&) {
       allocFailed(UINT64_MAX);
     }
-  } catch (const CommandLoopJump&) {
+  } catch (const CommandLoopJump& jump) {
+    // An error lets a script go on with its next statement; Ctrl-C stops every script.
+    if (jump.interrupted) resetFileList();
     recoverCommandLoop();
   } catch (const XexJump&) {
     recoverCommandLoop();

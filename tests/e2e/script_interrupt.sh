@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# A long script draws no prompt while it runs; Ctrl-C stops the whole script (not only the
+# statement it is on), the prompt comes back and the statements that ran have left their work.
+source "$(dirname "$0")/common.bash"
+
+yes 'ee_z = ee_z + 1;' | head -n 1000000 >"$E2E_DIR/long.vm"
+start_velmo
+keys "ee_z = 0; run(\"$E2E_DIR/long.vm\")" Enter
+sleep 1
+screen_text | grep -Eqx '>> ?' && fail "a prompt is drawn while the script runs"
+keys C-c
+wait_for_line '^>> ?$' "the prompt after Ctrl-C"
+keys "[ee_z > 0, ee_z < 1000000]" Enter
+wait_for_line '^ +1 +1$' "the count of the statements that ran"
+exit_velmo
+echo "PASS [$E2E_NAME]"

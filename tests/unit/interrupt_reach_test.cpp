@@ -1,0 +1,114 @@
+// Ctrl-C reaches every long computation of our own: each command below would run for many
+// seconds; stopped early by the interrupt, it assigns nothing, leaves its inputs as they were,
+// and the console takes the next command.
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+#include "core/exits.h"
+#include "frontend/input.h"
+#include "runtime/frames/funcstack.h"
+#include "support/console_harness.h"
+#include "support/interrupt_timer.h"
+#include "support/script_files.h"
+#include "support/tree_text.h"
+#include "support/velmo_env.h"
+
+namespace {
+
+class InterruptConsoleReachTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    initVelmoForTests();
+    resetParseState();
+    resetConsole();
+  }
+  void TearDown() override {
+    g_interruptPending = 0;
+    runConsole("ir_x = 0; ir_y = 0; ir_s = 0; ir_f = 0; ir_r = 0;\n");  // the large inputs go
+    resetParseState();
+  }
+};
+
+// One class of long work: what makes its input (fast), the command that would take many
+// seconds, and a test that its input is still as it was (an expression that is 1 then).
+struct ReachRow {
+  const char* what;
+  const char* setup;
+  const char* command;
+  const char* intact;
+};
+
+// The interrupt comes 5 ms into the command, well before its work could end.
+void expectStopsWithInputsIntact(const ReachRow& row) {
+  runConsole(std::string(row.setup) + " ir_r = -1; ir_keep = 17;\n");
+  runConsole(std::string("ir_ok = ") + row.intact + ";\n");
+  ASSERT_EQ(topNumber("ir_ok"), 1) << row.what << ": the check fails before the command";
+  std::vector<std::string> lines;
+  {
+    InterruptTimer timer(5000);
+    lines = runConsole(std::string(row.command) + "\n");
+  }
+  for (const std::string& line : lines) EXPECT_EQ(line.find("Error"), std::string::npos) << row.what << ": " << line;
+  EXPECT_EQ(getStackDepth(), 0u) << row.what;
+  EXPECT_TRUE(readingConsole()) << row.what;
+  EXPECT_EQ(topNumber("ir_r"), -1) << row.what << ": the interrupted assignment assigned";
+  runConsole(std::string("ir_ok = ") + row.intact + "; ir_after = ir_keep + 1;\n");
+  EXPECT_EQ(topNumber("ir_ok"), 1) << row.what << ": the input changed";
+  EXPECT_EQ(topNumber("ir_after"), 18) << row.what;
+}
+
+// Each input is made in well under a second; the NaN keeps the product and the sort of
+// doubles off the library and the radix sort, on the loops that take longest.
+const ReachRow kReachRows[] = {
+    {"findall over a long range", "ir_x = 1;", "ir_r = findall(1:2000000000, 0.5+ to inf);", "ir_x == 1"},
+    {"product with a NaN factor", "ir_x = ones(1000, 1000); ir_x[2] = nan;", "ir_r = ir_x * ir_x;",
+     "isnan(ir_x[2]) && ir_x[1] == 1 && sum(ir_x[3:10]) == 8"},
+    {"product of integer factors", "ir_x = convert(ones(1200, 1200), \"Z\");", "ir_r = ir_x * ir_x;",
+     "ir_x[1] == 1 && ir_x[1440000] == 1"},
+    {"sort of doubles", "ir_x = rand(2000000, 1); ir_x[5] = nan; ir_y = ir_x[1:4];", "ir_r = sort(ir_x);",
+     "ir_x[1:4] == ir_y && isnan(ir_x[5])"},
+    {"index sort of doubles", "ir_x = rand(2000000, 1); ir_y = ir_x[1:4];", "ir_r = indexsort(ir_x);",
+     "ir_x[1:4] == ir_y"},
+    {"sort of integers", "ir_x = convert(rand(10000000, 1) * 2000000000, \"Z\"); ir_y = ir_x[1:4];",
+     "ir_r = sort(ir_x);", "ir_x[1:4] == ir_y"},
+    {"sort of a list",
+     "ir_y = rand(300000, 1); ir_x = newlist(0, 300000); for ir_i = 1:300000, ir_x.append(ir_y[ir_i]); end;",
+     "ir_r = sort(ir_x);", "ir_x#1 == ir_y[1] && ir_x#300000 == ir_y[300000]"},
+    {"sqrt of multiprecision numbers", "ir_x = convert(1:200000, \"M\");", "ir_r = sqrt(ir_x);",
+     "ir_x[7] == 7 && length(ir_x) == 200000"},
+    {"conversion to multiprecision", "ir_x = rand(2000000, 1); ir_y = ir_x[3];", "ir_r = convert(ir_x, \"M\");",
+     "ir_x[3] == ir_y"},
+    {"multiprecision .*", "ir_x = convert(1:500000, \"M\");", "ir_r = ir_x .* ir_x;", "ir_x[7] == 7"},
+    {"substitution of every match", "ir_s = \"12ab\" * 2500000;", "ir_r = (~s/[0-9]+/X/g)(ir_s);",
+     "length(ir_s) == 10000000"},
+    {"inverse of a symmetric matrix",
+     "ir_x = symm(1200); for ir_i = 1:1200, ir_x[ir_i, ir_i:1200] = rand(1, 1201 - ir_i); end; ir_y = ir_x[1, 2];",
+     "ir_r = inverse(ir_x);", "ir_x[2, 1] == ir_y"},
+    {"positions of every match", "ir_s = \"12ab\" * 2500000;", "ir_r = (~/[0-9]+/g)(ir_s);",
+     "length(ir_s) == 10000000"},
+};
+
+TEST_F(InterruptConsoleReachTest, EachLongLoopStopsAndLeavesItsInputs) {
+  for (const ReachRow& row : kReachRows) expectStopsWithInputsIntact(row);
+}
+
+// One line of 20 million characters: read whole as a line or as a word.
+TEST_F(InterruptConsoleReachTest, ReadersOfALongLineStop) {
+  const std::string path = testDir() + "/ir_long_line.txt";
+  writeFile(path, std::string(20000000, 'w') + "\n");
+  const std::string open = "ir_f = fopen(\"" + path + "\");";
+  for (const char* command : {"ir_r = ir_f.readline();", "ir_r = fscanf(ir_f, \"%s\");"})
+    expectStopsWithInputsIntact({command, open.c_str(), command, "ir_f.status == 1"});
+  runConsole("close(ir_f);\n");
+}
+
+// A script stops as a whole: the statement running and every one after it.
+TEST_F(InterruptConsoleReachTest, AScriptStopsAsAWhole) {
+  std::string text;
+  for (int k = 0; k < 300000; ++k) text += "ir_z = ir_z + 1;\n";
+  const std::string path = testDir() + "/ir_long.vm";
+  writeFile(path, text + "ir_r = 1;\n");
+  expectStopsWithInputsIntact({"script", "ir_z = 0;", ("run(\"" + path + "\")").c_str(), "ir_z < 300000"});
+}
+
+}  // namespace
