@@ -91,6 +91,8 @@ void placeCursor();
 
 // Start and end.
 void setScreenAttr();
+// The buffer back to one empty output line at the window's top, as start-up leaves it.
+void clearScreenBuffer();
 void initScreen();
 void finishScreen();
 int getScreenWidth();
