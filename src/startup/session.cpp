@@ -70,21 +70,16 @@ void replaceDomain(VLField* rec, Matrix* domain) {
   if (old) ucReleaseMat(old);
 }
 
-// Parsed code names globals by index, so a global made in the session keeps its index, unset
-// and with no domain, as the name of one never assigned reads.
+// The start-up globals take their start values and domains; those the session made go, as the
+// code that named them went with the session's values and commands.
 void restoreGlobals() {
   const StartRecord& r = startRecord;
   int startCount = static_cast<int>(r.values.size());
-  for (int k = 0; k < globalCount(); ++k) {
-    VLField* rec = getGlobalVariable(k);
-    if (k < startCount) {
-      if (getGv(k) != r.values[k]) updGv(k, r.values[k]);
-      replaceDomain(rec, r.domains[k]);
-    } else {
-      updGv(k, newGvMat(static_cast<uint32_t>(k)));
-      replaceDomain(rec, theCompleteMat());
-    }
+  for (int k = 0; k < startCount; ++k) {
+    if (getGv(k) != r.values[k]) updGv(k, r.values[k]);
+    replaceDomain(getGlobalVariable(k), r.domains[k]);
   }
+  forgetGlobalsFrom(startCount);
 }
 
 void restoreSettingMirrors() {

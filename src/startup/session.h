@@ -17,7 +17,7 @@ void startInterpreter(const StartOptions& options);
 bool interpreterStarted();
 // Back to the state the start left: no input source, compile state, frame, try protection or
 // interrupt; no command-line variable (ans empty); the globals the start made hold their start
-// values and domains (builtins, constants, settings, libpaths) and the later ones are unset;
+// values and domains (builtins, constants, settings, libpaths) and the later ones are gone;
 // the settings' mirrors (display formats, multiprecision digits) and the generators' seeds as
 // the start set them; the line editor's flags clear and the screen buffer one empty line.
 // Values that held records (classes, objects, functions) are released with their holders.
