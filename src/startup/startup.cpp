@@ -70,7 +70,7 @@ namespace {
 void installLayerHooks() {
   installConsoleSink();
   inputHooks.consoleChar = getChar;
-  exitHooks = {writeCmdHist, finalize};
+  exitHooks = {writeCmdHist, endInterpreter};
   parseServices.findSyscmd = findSyscmd;
   parseServices.fold = {getMatSum, getMatSub, getMatProduct, getMatSlash, getMatPow};
   installErrorSites();
