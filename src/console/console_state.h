@@ -22,6 +22,10 @@ struct ConsoleState {
   MemPod* free_cmdhist_mempod = nullptr;
   int cmdbuffstat = 1;
   int READING_INPUT = 0;
+  // The key loop's flags: the previous key was a carriage return (CR LF counts once), and the
+  // characters typed minus backspaces in this loop (guards a readline prompt).
+  int prevCR = 0;
+  int typedCount = 0;
 
   // Colouring is always on.
   int syntax_highlight = 1;

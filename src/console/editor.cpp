@@ -13,8 +13,8 @@
 
 namespace {
 
-int prevCR = 0;      // the previous key was a carriage return (CR LF counts once)
-int typedCount = 0;  // characters typed minus backspaces in this key loop (guards a readline prompt)
+constexpr int& prevCR = consoleState().prevCR;
+constexpr int& typedCount = consoleState().typedCount;
 
 bool editable(const vsline* l) {
   return l->type == VS_CMD_LINE || l->type == VS_CONT_LINE || l->type == VS_INPUT_LINE;

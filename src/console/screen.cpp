@@ -362,6 +362,18 @@ void setScreenAttr() {
   cs.block_type_vec = newVector(5);
 }
 
+void clearScreenBuffer() {
+  auto& cs = consoleState();
+  vsline* last = cs.vscr.lastLine;
+  if (last != cs.vscr.firstLine) saveVsLine(cs.vscr.firstLine, last->prev);
+  eraseVsline(last);
+  last->type = VS_OUTPUT_LINE;
+  cs.vscr.topLine = cs.vscr.currentLine = last;
+  cs.vscr.cmdFirst = cs.vscr.cmdLast = cs.vscr.readLine = nullptr;
+  cs.vscr.readCol = cs.vscr.cmdReady = cs.vscr.viewBack = 0;
+  cs.vscr.cursorRow = cs.vscr.cursorCol = 0;
+}
+
 void initScreen() {
   Terminal* t = currentTerminal();
   t->start();

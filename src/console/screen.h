@@ -96,6 +96,8 @@ void moveTerminalCursor(Terminal* t);
 
 // Start and end.
 void setScreenAttr();
+// The buffer back to one empty output line at the window's top, as start-up leaves it.
+void clearScreenBuffer();
 void initScreen();
 void finishScreen();
 int getScreenWidth();

@@ -48,6 +48,21 @@ unsigned getHashCode(const char* name) {
   return h;
 }
 
+void forgetGlobalsFrom(int count) {
+  for (GvTabNode*& head : GvTable)
+    for (GvTabNode** link = &head; *link;) {
+      GvTabNode* n = *link;
+      if (n->index < count) {
+        link = &n->next;
+        continue;
+      }
+      *link = n->next;
+      m_free(n, sizeof(GvTabNode));
+    }
+  while (static_cast<int>(glbvarvec->count) > count)
+    freeVLField(static_cast<VLField*>(elementAt(glbvarvec, --glbvarvec->count)));
+}
+
 int addGv(int symbol, Matrix* value) { return addRecord(createVLField(symbol, value)); }
 
 int addGvWithDomain(int symbol, Matrix* value, Matrix* domain) {

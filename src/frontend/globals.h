@@ -14,6 +14,9 @@ VLField* getGlobalVariable(int index);
 Matrix* updGv(int index, Matrix* value);
 unsigned getHashCode(const char* name);
 int globalCount();
+// The globals from index `count` on are freed and their names unknown again (a reset; nothing
+// parsed may name them any more).
+void forgetGlobalsFrom(int count);
 
 struct PcNode;
 // OP_GVAR: the value of the global whose index is node.value, not copied.

@@ -102,6 +102,12 @@ void popProgramFrame() {
   --ps.progstkdepth;
 }
 
+void forgetCommandLineNames(uint32_t keep) {
+  Vector* vars = parserState().topProgramFrame->variables;
+  for (uint32_t i = keep; i < vars->count; ++i) freeCtVar(static_cast<CtVar*>(elementAt(vars, i)));
+  if (vars->count > keep) vars->count = keep;
+}
+
 int findVarIndex(int symbol) {
   Vector* vars = parserState().topProgramFrame->variables;
   for (uint32_t i = 0; i < vars->count; ++i)

@@ -55,6 +55,8 @@ void initProgramFrames();
 ProgramFrame* pushProgramFrame(uint32_t variableRoom, Vector* parameters, char kind);
 void popProgramFrame();
 
+// The command line's compile-time variables from `keep` on are freed: their names are new again.
+void forgetCommandLineNames(uint32_t keep);
 // Slot of the symbol in the current frame, or NO_INDEX.
 int findVarIndex(int symbol);
 CtVar* getCtVar(int slot);

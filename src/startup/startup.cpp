@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <unistd.h>
+#include "startup/session.h"
 #include "runtime/arith/class_tables.h"
 #include "runtime/arith/other_kinds.h"
 #include "runtime/frames/bfcall.h"
@@ -46,7 +46,6 @@
 #include "kernels/linalg/sparse_factor.h"
 #include "kernels/numeric/factorial.h"
 #include "kernels/numeric/lsoda.h"
-#include "platform/ranlib.h"
 #include "values/construct.h"
 #include "values/convert.h"
 #include "values/memory.h"
@@ -71,7 +70,7 @@ namespace {
 void installLayerHooks() {
   installConsoleSink();
   inputHooks.consoleChar = getChar;
-  exitHooks = {writeCmdHist, finalize};
+  exitHooks = {writeCmdHist, endInterpreter};
   parseServices.findSyscmd = findSyscmd;
   parseServices.fold = {getMatSum, getMatSub, getMatProduct, getMatSlash, getMatPow};
   installErrorSites();
@@ -115,9 +114,6 @@ void initialize() {
   registerAutomata();
   startLexMachine();
   setTokOpr();
-  srand(static_cast<unsigned>(time(nullptr)));
-  time_t t = time(nullptr);
-  setall(static_cast<int32_t>(t), static_cast<int32_t>(t / 2));
   setBfunc();
   initDisplayFormat();
 }
@@ -207,15 +203,21 @@ std::string findRuntimeDir(int argc, char** argv, const char* rtpathArg, const c
 void publishPaths(const std::string& rtdir) {
   int libSym = findSymbolIndex("libpaths");
   int helpSym = findSymbolIndex("help_file_path");
+  // Published again, the same globals take the new values.
+  auto publish = [](int symbol, Matrix* value) {
+    int k = findGv(symbol);
+    if (k == NO_INDEX) addGv(symbol, value);
+    else updGv(k, value);
+  };
   Matrix* paths = newVListMat(2);
   listData(paths)[0] = linkMat(newStrMatCopy("."));
   paths->len = 1;
-  addGv(libSym, paths);
+  publish(libSym, paths);
   if (rtdir.empty()) {
-    addGv(helpSym, newStrMatCopy("."));
+    publish(helpSym, newStrMatCopy("."));
     return;
   }
-  addGv(helpSym, newStrMatCopy(joinDir(rtdir, "share/").c_str()));
+  publish(helpSym, newStrMatCopy(joinDir(rtdir, "share/").c_str()));
   listData(paths)[1] = linkMat(newStrMatCopy(joinDir(rtdir, "test/").c_str()));
   paths->len = 2;
 }
@@ -238,8 +240,7 @@ int velmoMain(int argc, char** argv) {
   fflush(stdout);
   std::string rtdir = findRuntimeDir(argc, argv, cl.rtpath, RTPATH_CONFIG_FILE);
   fflush(stdout);
-  initialize();
-  publishPaths(rtdir);
+  startInterpreter({rtdir});
   queueStartupScript();
   service();
 }

@@ -2,6 +2,7 @@
 #pragma once
 #include <string>
 
+// The steps of a start and an end; a program starts through startInterpreter (session.h).
 void initialize();
 void finalize();
 

@@ -6,12 +6,8 @@
 #include <iterator>
 #include "core/exits.h"
 #include "runtime/exec/repl.h"
-#include "frontend/globals.h"
 #include "support/session_reset.h"
 #include "support/velmo_env.h"
-#include "values/construct.h"
-#include "values/pools.h"
-#include "values/vlfield.h"
 
 namespace {
 
@@ -92,14 +88,4 @@ void typeConsoleText(const std::string& text, long budgetMs) {
   }
   setBudgetTimer(0, 0);
   g_interruptPending = 0;
-}
-
-void forgetSessionGlobals() {
-  for (int k = startupGlobalCount(); k < globalCount(); ++k) {
-    VLField* rec = getGlobalVariable(k);
-    updGv(k, newGvMat(static_cast<uint32_t>(k)));
-    Matrix* domain = rec->domain;
-    rec->domain = linkMat(theCompleteMat());
-    ucReleaseMat(domain);
-  }
 }

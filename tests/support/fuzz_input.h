@@ -19,6 +19,3 @@ bool fuzzBlankedWord(const std::string& word);
 // raised as Ctrl-C raises it, so a slow but legal input ends: a loop that never looks at the flag
 // is a fault too.
 void typeConsoleText(const std::string& text, long budgetMs = 1000);
-// Every global made after start-up goes back to the unset state with no domain, so that what one
-// input assigned does not pile up or reach the next input or test.
-void forgetSessionGlobals();

@@ -2,9 +2,8 @@
 #pragma once
 
 // Puts the console on an empty prompt on row 0 of a 24x80 window with no keys queued,
-// whatever an earlier test in the same process left behind.
+// keeping what the running test printed.
 void resetConsole();
-// As the command loop recovers from a failed command, and more: no source, compile state, frame,
-// try protection, interrupt, half-typed command, changed builtin or display setting is carried
-// over, and the random generators restart from fixed seeds.
+// The interpreter's reset (everything back as the start left it) and an empty prompt on the
+// fake terminal.
 void resetToCommandStart();

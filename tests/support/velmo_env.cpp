@@ -1,28 +1,20 @@
 // Start-up of the whole system once per test process, over a fake terminal.
 #include "support/velmo_env.h"
-#include "startup/startup.h"
 #include "console/terminal.h"
-#include "frontend/globals.h"
+#include "startup/session.h"
 
 FakeTerminal& testTerminal() {
   static FakeTerminal term(24, 80);
   return term;
 }
 
-namespace {
-bool started = false;
-int globalsAtStart = 0;
-}
+int startupGlobalCount() { return startGlobalCount(); }
 
-int startupGlobalCount() { return globalsAtStart; }
-
-bool velmoStarted() { return started; }
+bool velmoStarted() { return interpreterStarted(); }
 
 void initVelmoForTests() {
-  if (started) return;
-  started = true;
+  if (interpreterStarted()) return;
   setTerminal(&testTerminal());
-  initialize();
-  publishPaths("/opt/velmo-test-rt");
-  globalsAtStart = globalCount();
+  // Fixed seeds: a script whose output depends on the draws passes or fails every time.
+  startInterpreter({"/opt/velmo-test-rt", false, 1});
 }

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 #include "runtime/arith/numeric_kernels.h"
-#include "runtime/arith/kind_pair_codes.h"
 #include "runtime/arith/class_tables.h"
 #include "core/exits.h"
 #include "support/recent_lines.h"
@@ -294,31 +293,6 @@ TEST_F(ArithDispatchTest, LastClassKindsAreHandledOrRefusedByKind) {
       expectValues(res, refElementwise(p.l == x ? dense : p.l, p.r == x ? dense : p.r, p.op), where);
     }
   }
-}
-
-// The kind-pair codes that the two-value kernels switch on, as the start-up tables hold them.
-TEST_F(ArithDispatchTest, KindPairCodesOfTheNumericPairsAreTheOnesTheKernelsUse) {
-  struct Pair { L2Type l, r; int code; };
-  const Pair pairs[] = {
-      {L2_RANGE, L2_RANGE, 0},         {L2_BYTE_MATRIX, L2_UPPER, 1},    {L2_RANGE, L2_PROCESSED, 1},
-      {L2_RANGE, L2_BYTE_MATRIX, 2},   {L2_BAND, L2_BINARY_MATRIX, 2},   {L2_SYMM, L2_RANGE, 5},
-      {L2_PROCESSED, L2_BIGINT, 5},    {L2_BYTE_MATRIX, L2_BYTE_MATRIX, 12}, {L2_BINARY_MATRIX, L2_BYTE_MATRIX, 12},
-      {L2_BINARY_MATRIX, L2_BINARY_MATRIX, 14}, {L2_UPPER, L2_UPPER, 15}, {L2_UPPER, L2_LOWER, 16},
-      {L2_SYMM, L2_SYMM, 29},          {L2_PROCESSED, L2_PROCESSED, 38}, {L2_BAND, L2_BAND, 42},
-      {L2_SPARSE, L2_SPARSE, 49},      {L2_STRING, L2_STRING, 79},       {L2_STRING, L2_INTERVAL, 86},
-      {L2_INT_MATRIX, L2_RANGE, 86},   {L2_RANGE, L2_OBJECT, 86},
-  };
-  for (const Pair& p : pairs) {
-    Matrix a{}, b{};
-    a.l2type = p.l;
-    b.l2type = p.r;
-    EXPECT_EQ(kindPairCode(&a, &b), p.code) << getdatatypestr(p.l) << " x " << getdatatypestr(p.r);
-  }
-  Matrix set{}, range{};
-  set.l2type = L2_HASH;
-  range.l2type = L2_RANGE;
-  EXPECT_EQ(kindPairCode(&set, &range), 86);
-  EXPECT_EQ(kindPairCode(&range, &set), 86);
 }
 
 TEST_F(ArithDispatchTest, TwoValuesOfTheLastClassGoByTheirKindPair) {

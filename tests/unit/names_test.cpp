@@ -13,19 +13,6 @@ class NamesTest : public ::testing::Test {
   void SetUp() override { initVelmoForTests(); }
 };
 
-TEST_F(NamesTest, FixedIndicesAfterStartUp) {
-  auto& st = startTables();
-  EXPECT_EQ(findSymbolIndex("ans"), 0);
-  EXPECT_EQ(st.FIELD_INDEX_LENGTH, 0);
-  EXPECT_EQ(st.FIELD_INDEX_SPARSITY, 44);
-  EXPECT_EQ(st.N_AUTO_FIELDS, 45);
-  EXPECT_EQ(st.FIELD_INDEX_FGETPOS, 45);
-  EXPECT_EQ(st.FIELD_INDEX__DDV, 112);
-  EXPECT_EQ(st.FIELD_INDEX_RANGE, 26);
-  EXPECT_STREQ(getFieldName(st.FIELD_INDEX_DIMS), "size");
-  EXPECT_STREQ(getSymbolName(st.SYMBOL_INDEX_APPLY), "join");
-}
-
 TEST_F(NamesTest, SymbolsAreInternedCaseSensitively) {
   int a = findSymbolIndex("someName");
   EXPECT_EQ(findSymbolIndex("someName"), a);

@@ -148,7 +148,7 @@ TEST_F(ScalarRoutesTest, BothRoutesPrintTheSame) {
        "sr_v = [1, 2]; for sr_i = 1:4, sr_ob.y = sr_ob.y + sr_v[sr_i]; end", "sr_ob.y",
        "for sr_i = 1:2, sr_ob.s = sr_i; end; sr_ob.s"},
   };
-  expectBothRoutesAlike(cases);
+  expectBothRoutesAlike(cases, 8);
 }
 
 // Whole loops and bodies of statements run in doubles: nested loops with break and continue,
@@ -276,7 +276,7 @@ TEST_F(ScalarRoutesTest, LoopsAndBodiesOfStatementsPrintWhatTheGeneralRoutePrint
        "sr_d(100)", "sr_d(5000)", "[sr_d(2043), sr_d(2044)]", "sr_d(2045)", "sr_d(2046)", "sr_d(2047)",
        "sr_s = 0; for sr_i = 1:3, sr_s = sr_s + sr_d(sr_i * 1500); end", "[sr_s, sr_i]"},
   };
-  expectBothRoutesAlike(cases);
+  expectBothRoutesAlike(cases, 9);
 }
 
 // Partial applications held in variables and called in loops: the bound inputs and the
@@ -324,7 +324,7 @@ TEST_F(ScalarRoutesTest, PartialApplicationsInLoopsPrintWhatTheGeneralRoutePrint
        "sr_pp = sr_pa(1, 3, .); sr_s = 0; for sr_i = 1:4, sr_s = sr_s + sr_pp(sr_i); "
        "if sr_i == 2, sr_pp = [1, 2, 3, 4]; end; end; [sr_s, sr_i]"},
   };
-  expectBothRoutesAlike(cases);
+  expectBothRoutesAlike(cases, 4);
 }
 
 // Random loop nests (fixed seed) over a few numbers and a vector of names their own: branches on &&, || and !,
@@ -424,6 +424,7 @@ TEST_F(ScalarRoutesTest, RandomLoopNestsPrintWhatTheGeneralRoutePrints) {
   ASSERT_NE(mkdtemp(dir), nullptr);
   std::string path = std::string(dir) + "/program.vm";
   RandomProgram gen(20261213);
+  uint64_t quickRuns = 0;
   for (int i = 0; i < 200; ++i) {
     std::string program = gen.make();
     FILE* f = fopen(path.c_str(), "w");
@@ -431,11 +432,15 @@ TEST_F(ScalarRoutesTest, RandomLoopNestsPrintWhatTheGeneralRoutePrints) {
     fputs(program.c_str(), f);
     fclose(f);
     std::vector<std::string> commands = {"run(\"" + path + "\")", "[sr_qv1, sr_qv2, sr_qv3, sr_qg]", "sr_qv4", "sr_qa"};
-    std::vector<std::string> doubles = printed(commands, true);
+    uint64_t runs = 0;
+    std::vector<std::string> doubles = printed(commands, true, &runs);
+    quickRuns += runs;
     std::vector<std::string> general = printed(commands, false);
     EXPECT_EQ(doubles, general) << program;
     if (doubles != general) break;
   }
+  // Most programs run a loop in doubles, at least for a while.
+  EXPECT_GT(quickRuns, 100u);
   std::filesystem::remove_all(dir);
 }
 
@@ -474,7 +479,7 @@ TEST_F(ScalarRoutesTest, OperandsTakenFromTheLastResultPrintWhatTheGeneralRouteP
        "for sr_j = 1:0.5:3, sr_lt = sr_lt + sr_ls(sr_j); end; end; [sr_lt, sr_i, sr_j]",
        "sr_lt = 0; for sr_i = 1:2, for sr_j = 4:-1.5:0, sr_lt = sr_lt * 2 + sr_ls(sr_j); end; end; [sr_lt, sr_i, sr_j]"},
   };
-  expectBothRoutesAlike(cases);
+  expectBothRoutesAlike(cases, 4);
 }
 
 // The builtins of one real number that run in doubles (floor, ceil, fix, round, abs, sqrt): their
@@ -504,7 +509,7 @@ TEST_F(ScalarRoutesTest, BuiltinsOfOneNumberPrintWhatTheGeneralRoutePrints) {
        "if sr_fm * sr_fm == 361, break; elseif sr_fm * sr_fm < 361, sr_lo = sr_fm + 1; else sr_hi = sr_fm - 1; end; end; "
        "[sr_fm, sr_fn, sr_lo, sr_hi]"},
   };
-  expectBothRoutesAlike(cases);
+  expectBothRoutesAlike(cases, 2);
 }
 
 // Loops that measure their matrices ($, length, nrows, ncols) and append to vectors: the
@@ -597,7 +602,7 @@ TEST_F(ScalarRoutesTest, MeasuresAndGrowingStoresPrintWhatTheGeneralRoutePrints)
        "end; global.length = nrows; end; global.length = sr_keep; sr_t",
        "length(sr_c)"},
   };
-  expectBothRoutesAlike(cases);
+  expectBothRoutesAlike(cases, 5);
 }
 
 // Value lists whose items loops take and put (pop, left_pop, append, prepend, #): what ans keeps
@@ -687,7 +692,7 @@ TEST_F(ScalarRoutesTest, ListsInLoopsPrintWhatTheGeneralRoutePrints) {
        "lr_s.append(1); lr_s.append(2.5); [lr_g(lr_s), #lr_s]",
        "lr_s.append(\"x\"); lr_g(lr_s)"},
   };
-  expectBothRoutesAlike(cases);
+  expectBothRoutesAlike(cases, 8);
 }
 
 // Hash tables whose entries under numbers loops read and write (T@k, T@k = e): absent keys and
@@ -712,7 +717,7 @@ TEST_F(ScalarRoutesTest, TableEntriesInLoopsPrintWhatTheGeneralRoutePrints) {
        "tr_d = {1 => 1}; for tr_i = 2:4, tr_d@tr_i = tr_d@(tr_i - 1) * 2; end; [tr_d@4, tr_d@3]",
        "tr_t = {1 => 1}; for tr_i = 2:4, tr_t@tr_i = tr_i; if tr_i == 3, tr_t = 7; end; end", "[tr_t, tr_i]"},
   };
-  expectBothRoutesAlike(cases);
+  expectBothRoutesAlike(cases, 3);
 }
 
 // Entries read inside arithmetic and conditions, and stored, outside loops in doubles (commands,

@@ -108,7 +108,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vsline* before = consoleState().vscr.lastLine;
   inInput = true;
   typeConsoleText(text, budgetMs);
-  forgetSessionGlobals();
   inInput = false;
   if (refusedAllocation(before)) {
     logRefused(data, size);

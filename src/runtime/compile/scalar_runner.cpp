@@ -66,6 +66,8 @@ inline bool bound(double x) { return !(x == HUGE_VAL || x == -HUGE_VAL); }
 // Whether a stepped loop's counter is still within its end, as the general route tests it.
 inline bool within(double x, double end, double step) { return step > 0 ? x <= end : step < 0 && x >= end; }
 
+// Only grows, across resets too: a call site keeps the callee it found with the number of its
+// run, and a number given again would find a stale one.
 uint64_t runsMade = 0;
 
 [[gnu::noinline]] ScalarProgram* lookUpCallee(ScalarProgram* p, const ScalarCall& c, const ScalarRun& run, uint32_t k) {
@@ -102,6 +104,8 @@ inline ScalarProgram* calleeOrGiveUp(ScalarProgram* p, ScalarCall& c, const Scal
 }  // namespace
 
 ScalarRun::ScalarRun() : number(++runsMade) {}
+
+uint64_t scalarRunsMade() { return runsMade; }
 
 bool builtinsHeld(ScalarProgram* p) {
   for (uint32_t i = 0; i < p->nbuiltins; ++i) {

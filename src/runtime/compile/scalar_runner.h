@@ -51,6 +51,8 @@ struct ScalarRun {
   uint64_t number;                          // the run's own, for the callees it looked up
   ScalarRun();
 };
+// How many runs of loops and bodies in doubles have started since the program started.
+uint64_t scalarRunsMade();
 
 // Runs the operations of p from the first, over regs; returns the one the run ended at: SC_RET,
 // SC_EXIT, or one that could not go on in doubles (a position outside a matrix, an infinite

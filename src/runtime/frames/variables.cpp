@@ -133,6 +133,20 @@ void growVarList(VarList* list, uint32_t n) {
   if (frameState().top && list == frameState().top->vars) refreshTopVarVec();
 }
 
+void forgetNamedSlots(VarList* list, uint32_t keep) {
+  for (uint32_t i = keep; i < list->count; ++i) {
+    auto* v = static_cast<Variable*>(list->slots[i]);
+    Matrix* value = v->value;
+    Matrix* domain = v->domain;
+    v->symbol = kAnonymous;
+    v->value = linkMat(theEmptyMat());
+    v->domain = nullptr;
+    ucReleaseMat(value);
+    if (domain) ucReleaseMat(domain);
+  }
+  if (list->count > keep) list->count = keep;
+}
+
 void addVar(int symbol, Matrix* domain) {
   addToVarList(frameState().top->vars, symbol, theEmptyMat(), domain);
   refreshTopVarVec();

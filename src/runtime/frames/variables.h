@@ -49,6 +49,9 @@ extern Vector* (*xprocStates)(Xproc* proc);
 VarList* newVarList(uint32_t n);
 void addToVarList(VarList* list, int symbol, Matrix* value, Matrix* domain);
 void growVarList(VarList* list, uint32_t n);
+// The named slots from `keep` on go back to anonymous ones holding the empty value, their
+// values and domains released (a reset of the command line's frame).
+void forgetNamedSlots(VarList* list, uint32_t keep);
 // Appends a named slot holding the empty value to the current frame (top-level names).
 void addVar(int symbol, Matrix* domain);
 Variable* newLocalVar(Matrix* value);

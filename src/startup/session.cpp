@@ -1,0 +1,151 @@
+// The interpreter's life as one state: start, reset to what the start left, end.
+#include "startup/session.h"
+#include <cstdlib>
+#include <ctime>
+#include <vector>
+#include "console/console_state.h"
+#include "console/dispsettings.h"
+#include "console/screen.h"
+#include "core/exits.h"
+#include "frontend/globals.h"
+#include "frontend/input.h"
+#include "frontend/lexer.h"
+#include "frontend/parser_state.h"
+#include "frontend/scopes.h"
+#include "kernels/numeric/urand.h"
+#include "platform/ranlib.h"
+#include "runtime/frames/funcstack.h"
+#include "runtime/frames/variables.h"
+#include "startup/startup.h"
+#include "values/construct.h"
+#include "values/mpfcore.h"
+#include "values/pools.h"
+#include "values/value_state.h"
+#include "values/vlfield.h"
+
+namespace {
+
+// What a reset puts back, as the start left it.
+struct StartRecord {
+  bool started = false;
+  unsigned clibSeed = 0;
+  int32_t seed1 = 0, seed2 = 0;
+  // Each start-up global's value and domain, linked.
+  std::vector<Matrix*> values, domains;
+  // The mirrors of the settings, which assigning a setting keeps in step.
+  int mantissaBits = 0;
+  char dispFormat = 'g', dispFormatScalar = 'g';
+  int dispNdigits = 6, dispNdigitsScalar = 6;
+};
+StartRecord startRecord;
+
+// Slot 0 of the command line is ans; every other name there is the session's.
+constexpr uint32_t kAnsSlot = 0;
+
+void seedGenerators() {
+  srand(startRecord.clibSeed);
+  gaussnForget();
+  setall(startRecord.seed1, startRecord.seed2);
+}
+
+void keepStartState() {
+  StartRecord& r = startRecord;
+  for (int k = 0; k < globalCount(); ++k) {
+    r.values.push_back(linkMat(getGv(k)));
+    Matrix* domain = getGlobalVariable(k)->domain;
+    r.domains.push_back(domain ? linkMat(domain) : nullptr);
+  }
+  r.mantissaBits = valueState().max_mantissa_nbits;
+  const auto& cs = consoleState();
+  r.dispFormat = cs.disp_format;
+  r.dispFormatScalar = cs.disp_format_scalar;
+  r.dispNdigits = cs.disp_ndigits;
+  r.dispNdigitsScalar = cs.disp_ndigits_scalar;
+}
+
+void replaceDomain(VLField* rec, Matrix* domain) {
+  if (rec->domain == domain) return;
+  Matrix* old = rec->domain;
+  rec->domain = domain ? linkMat(domain) : nullptr;
+  if (old) ucReleaseMat(old);
+}
+
+// The start-up globals take their start values and domains; those the session made go, as the
+// code that named them went with the session's values and commands.
+void restoreGlobals() {
+  const StartRecord& r = startRecord;
+  int startCount = static_cast<int>(r.values.size());
+  for (int k = 0; k < startCount; ++k) {
+    if (getGv(k) != r.values[k]) updGv(k, r.values[k]);
+    replaceDomain(getGlobalVariable(k), r.domains[k]);
+  }
+  forgetGlobalsFrom(startCount);
+}
+
+void restoreSettingMirrors() {
+  const StartRecord& r = startRecord;
+  if (valueState().max_mantissa_nbits != r.mantissaBits) set_mpf_ndigits(r.mantissaBits);
+  setDispFormat(r.dispFormat);
+  setDispFormatScalar(r.dispFormatScalar);
+  setDispNdigits(r.dispNdigits);
+  setDispNdigitsScalar(r.dispNdigitsScalar);
+}
+
+}  // namespace
+
+void startInterpreter(const StartOptions& options) {
+  StartRecord& r = startRecord;
+  if (r.started) return;
+  initialize();
+  publishPaths(options.rtdir);
+  if (options.clockSeeds) {
+    time_t t = time(nullptr);
+    r.clibSeed = static_cast<unsigned>(t);
+    r.seed1 = static_cast<int32_t>(t);
+    r.seed2 = static_cast<int32_t>(t / 2);
+  } else {
+    r.clibSeed = options.seed;
+    r.seed1 = static_cast<int32_t>(options.seed);
+    r.seed2 = static_cast<int32_t>(options.seed + 1);
+  }
+  seedGenerators();
+  keepStartState();
+  r.started = true;
+}
+
+bool interpreterStarted() { return startRecord.started; }
+
+int startGlobalCount() { return static_cast<int>(startRecord.values.size()); }
+
+void resetInterpreter() {
+  if (!startRecord.started) return;
+  // As the command loop recovers from a failed command.
+  resetFileList();
+  throwVars();
+  dumpFuncStack();
+  endAllTryProtection();
+  g_interruptPending = 0;
+  resetTokenCount();
+  // The session's names and values.
+  auto& cs = consoleState();
+  forgetCommandLineNames(kAnsSlot + 1);
+  forgetNamedSlots(frameState().top->vars, kAnsSlot + 1);
+  updVar(kAnsSlot, theEmptyMat());
+  restoreGlobals();
+  // A real scalar let go of above is kept by frame 1 for a next call; a fresh start has none.
+  releaseKeptScalars();
+  cleanTempMats();
+  restoreSettingMirrors();
+  seedGenerators();
+  // The console: no half-typed command, an empty buffer.
+  cs.cwmode = CWMODE_SHELL;
+  cs.cmdbuffstat = 1;
+  parserState().charcount = 0;
+  cs.READING_INPUT = 0;
+  cs.prevCR = 0;
+  cs.typedCount = 0;
+  cs.has_error_msg = 0;
+  clearScreenBuffer();
+}
+
+void endInterpreter() { finalize(); }
