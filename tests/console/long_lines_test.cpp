@@ -87,6 +87,8 @@ TEST_F(LongLines, ScrollingAndResizingCountRows) {
   FakeTerminal& t = testTerminal();
   t.resize(10, 40);
   runKeyLoop(KeySeq().key(KEY_CODE_RESIZE));
+  // Lines above the long one, for a page back to reach past it.
+  runConsole("wl_u = 1\nwl_u\nwl_u\nwl_u\n");
   runConsole("wl_t = \"abcdefghij\" * 40\n");
   const std::string shown = "   " + wrapRepeat("abcdefghij", 40);  // 11 rows of 40
   auto expectRowsFrom = [&](size_t first, int rows, const char* what) {
@@ -107,10 +109,11 @@ TEST_F(LongLines, ScrollingAndResizingCountRows) {
   // Wider again: the same line takes 6 rows of 80, and typing brings the window back.
   t.resize(10, 80);
   runKeyLoop(KeySeq().key(KEY_CODE_RESIZE).text("z"));
-  EXPECT_EQ(t.rowText(0), ">> wl_t = \"abcdefghij\" * 40");
-  for (int r = 1; r < 7; ++r) EXPECT_EQ(t.rowText(r), wrapRow(shown, r - 1, 80)) << "at 80 columns, row " << r;
-  EXPECT_EQ(t.rowText(7), ">> z");
-  EXPECT_EQ(t.cursorRow, 7);
+  int top = wrapRowOf(">> wl_t = \"abcdefghij\" * 40");
+  ASSERT_GE(top, 0);
+  for (int r = 1; r < 7; ++r) EXPECT_EQ(t.rowText(top + r), wrapRow(shown, r - 1, 80)) << "at 80 columns, row " << r;
+  EXPECT_EQ(t.rowText(top + 7), ">> z");
+  EXPECT_EQ(t.cursorRow, top + 7);
 }
 
 TEST_F(LongLines, CtrlALeavesTheAbandonedCommandAboveTheNewPrompt) {
