@@ -62,6 +62,7 @@ sort-up    |  2 | sort(xs)               | np.sort(xs, kind="quicksort")
 sort-down  |  2 | sort(xd)               | np.sort(xd, kind="quicksort")
 indexsort  |  2 | indexsort(x)           | np.argsort(x, kind="quicksort")
 find       | 10 | find(r)                | np.nonzero(r)[0]
+findall    | 10 | findall(x, 0 to 0.8)   | np.nonzero((x >= 0) & (x <= 0.8))[0]
 fft        |  2 | fft(f)                 | np.fft.fft(f)
 solve      |  2 | A \\ b                 | np.linalg.solve(A, b)
 product    |  2 | A * B                  | A @ B
