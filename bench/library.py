@@ -18,8 +18,8 @@ is a peer to measure against only (tools/setup.sh bench installs it); Velmo neve
 usage: bench/library.py [--runs N] [--cpu K] [path/to/velmo] [workload-name ...]
        (default build/velmo, every workload, 3 runs, the lowest processor this may use)
 """
-import os, pty, re, select, subprocess, sys, tempfile, time
-from benchlib import read_until, take_option
+import os, re, subprocess, sys, tempfile, time
+from benchlib import run_script_on, take_option
 
 here = os.path.dirname(os.path.abspath(__file__))
 args = sys.argv[1:]
@@ -123,24 +123,8 @@ def time_velmo(tmp):
     script, out = os.path.join(tmp, "library.vm"), os.path.join(tmp, "velmo.txt")
     with open(script, "w") as fh:
         fh.write(velmo_script(out))
-    pid, fd = pty.fork()
-    if pid == 0:
-        os.sched_setaffinity(0, {cpu})
-        os.environ.update(TERM="xterm", HOME="/nonexistent-velmo-bench", OPENBLAS_NUM_THREADS="1")
-        # The same BLAS settings as NumPy's side below, so both run the core OpenBLAS picks.
-        os.environ.pop("OPENBLAS_CORETYPE", None)
-        os.environ.pop("OPENBLAS_L2_SIZE", None)
-        os.execv(velmo, [velmo])
-    read_until(fd, b">> ", 10)
-    os.write(fd, ('run("%s")\r' % script).encode())
-    read_until(fd, b"4242", 1800)
-    os.write(fd, b"exit\r")
-    try:
-        while os.read(fd, 65536):
-            pass
-    except OSError:
-        pass
-    os.waitpid(pid, 0)
+    # The same BLAS settings as NumPy's side below, so both run the core OpenBLAS picks.
+    run_script_on(velmo, script, cpu, 1800)
     return {k: float(v) for k, v in (l.split() for l in open(out))}
 
 def time_numpy():

@@ -158,7 +158,10 @@ namespace {
 // whole list was before.
 class KeptItems {
  public:
-  KeptItems(Matrix* out, uint32_t n) : out_(out) { numbers_.reserve(n); }
+  KeptItems(Matrix* out, uint32_t n) : out_(out) {
+    numbers_.reserve(n);
+    texts_.reserve(n);
+  }
 
   bool seen(Matrix* item) {
     double x;
