@@ -60,7 +60,8 @@ SKIP = {
     "_bf": "a function", "_uf": "a function", "int1d": "a function", "dsolve": "a function",
     "newpointer": "a pointer", "newptrset": "pointers", "newptrnset": "pointers",
     "cspline": "a spline's knots", "regexp": "a pattern", "regsub": "a pattern",
-    "choose": "scalars", "factorial": "scalars",
+    "choose": "scalars", "factorial": "scalars", "beta": "scalars", "gcd": "scalars",
+    "lcm": "scalars", "ellpj": "scalars",
 }
 SKIP_PREFIX = ("screen_",)
 
