@@ -8,12 +8,12 @@
 #include "values/bigint.h"
 #include "values/clone.h"
 #include "values/construct.h"
+#include "values/list_front.h"
 #include "values/memory.h"
 #include "values/mpf.h"
 #include "values/mpfconv.h"
 #include "values/payload.h"
 #include "values/pools.h"
-#include "values/list_front.h"
 #include "values/value_state.h"
 
 namespace {
