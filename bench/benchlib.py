@@ -1,5 +1,6 @@
 """What the bench drivers share: a console of velmo's of their own, reading its output up to a
-marker, and taking an option with its value out of the argument list."""
+marker, a script run in a console held to one processor, and taking an option with its value out
+of the argument list."""
 import os, pty, select, time
 
 def start_console(velmo):
@@ -28,3 +29,30 @@ def take_option(args, name, default):
         del args[i:i + 2]
         return value
     return default
+
+def end_console(pid, fd):
+    """Types exit at the console and waits for it to end."""
+    os.write(fd, b"exit\r")
+    try:
+        while os.read(fd, 65536):
+            pass
+    except OSError:
+        pass
+    os.waitpid(pid, 0)
+
+def run_script_on(velmo, script, cpu, limit, env=None):
+    """Runs the script (which ends by showing 4242) in a console held to one processor and one
+    BLAS thread, with the BLAS core OpenBLAS picks by itself and the settings env adds, and
+    ends the console."""
+    pid, fd = pty.fork()
+    if pid == 0:
+        os.sched_setaffinity(0, {cpu})
+        os.environ.update(TERM="xterm", HOME="/nonexistent-velmo-bench", OPENBLAS_NUM_THREADS="1")
+        os.environ.pop("OPENBLAS_CORETYPE", None)
+        os.environ.pop("OPENBLAS_L2_SIZE", None)
+        os.environ.update(env or {})
+        os.execv(velmo, [velmo])
+    read_until(fd, b">> ", 10)
+    os.write(fd, ('run("%s")\r' % script).encode())
+    read_until(fd, b"4242", limit)
+    end_console(pid, fd)

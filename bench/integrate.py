@@ -6,7 +6,7 @@ about 1.5.
 usage: bench/integrate.py [path/to/velmo]   (default build/velmo)
 """
 import os, re, select, sys, time
-from benchlib import read_until, start_console
+from benchlib import end_console, read_until, start_console
 
 here = os.path.dirname(os.path.abspath(__file__))
 velmo = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "build", "velmo")
@@ -21,10 +21,4 @@ text = re.sub(r"\s+", " ", text)
 pattern = (r"(int1d|dsolve \w+) ([0-9.]+) us ?/ ?call ?, loop ([0-9.]+) us ?/ ?call ?, ratio ([0-9.]+)")
 for what, inside, loop, ratio in re.findall(pattern, text):
     print("%-16s %8s us/call   loop %8s us/call   ratio %s" % (what, inside, loop, ratio))
-os.write(fd, b"exit\r")
-try:
-    while os.read(fd, 65536):
-        pass
-except OSError:
-    pass
-os.waitpid(pid, 0)
+end_console(pid, fd)

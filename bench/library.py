@@ -18,8 +18,8 @@ is a peer to measure against only (tools/setup.sh bench installs it); Velmo neve
 usage: bench/library.py [--runs N] [--cpu K] [path/to/velmo] [workload-name ...]
        (default build/velmo, every workload, 3 runs, the lowest processor this may use)
 """
-import os, pty, re, select, subprocess, sys, tempfile, time
-from benchlib import read_until, take_option
+import os, re, subprocess, sys, tempfile, time
+from benchlib import run_script_on, take_option
 
 here = os.path.dirname(os.path.abspath(__file__))
 args = sys.argv[1:]
@@ -62,6 +62,7 @@ sort-up    |  2 | sort(xs)               | np.sort(xs, kind="quicksort")
 sort-down  |  2 | sort(xd)               | np.sort(xd, kind="quicksort")
 indexsort  |  2 | indexsort(x)           | np.argsort(x, kind="quicksort")
 find       | 10 | find(r)                | np.nonzero(r)[0]
+findall    | 10 | findall(x, 0 to 0.8)   | np.nonzero((x >= 0) & (x <= 0.8))[0]
 fft        |  2 | fft(f)                 | np.fft.fft(f)
 solve      |  2 | A \\ b                 | np.linalg.solve(A, b)
 product    |  2 | A * B                  | A @ B
@@ -122,24 +123,8 @@ def time_velmo(tmp):
     script, out = os.path.join(tmp, "library.vm"), os.path.join(tmp, "velmo.txt")
     with open(script, "w") as fh:
         fh.write(velmo_script(out))
-    pid, fd = pty.fork()
-    if pid == 0:
-        os.sched_setaffinity(0, {cpu})
-        os.environ.update(TERM="xterm", HOME="/nonexistent-velmo-bench", OPENBLAS_NUM_THREADS="1")
-        # The same BLAS settings as NumPy's side below, so both run the core OpenBLAS picks.
-        os.environ.pop("OPENBLAS_CORETYPE", None)
-        os.environ.pop("OPENBLAS_L2_SIZE", None)
-        os.execv(velmo, [velmo])
-    read_until(fd, b">> ", 10)
-    os.write(fd, ('run("%s")\r' % script).encode())
-    read_until(fd, b"4242", 1800)
-    os.write(fd, b"exit\r")
-    try:
-        while os.read(fd, 65536):
-            pass
-    except OSError:
-        pass
-    os.waitpid(pid, 0)
+    # The same BLAS settings as NumPy's side below, so both run the core OpenBLAS picks.
+    run_script_on(velmo, script, cpu, 1800)
     return {k: float(v) for k, v in (l.split() for l in open(out))}
 
 def time_numpy():

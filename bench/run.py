@@ -153,10 +153,4 @@ for name, cmd, luacode in ([] if programs else workloads()):
           flush=True)
 
 if not programs:
-    os.write(fd, b"exit\r")
-    try:
-        while os.read(fd, 65536):
-            pass
-    except OSError:
-        pass
-    os.waitpid(pid, 0)
+    benchlib.end_console(pid, fd)

@@ -206,7 +206,8 @@ constexpr size_t& lineBuffSize = parserState().lineBuffSize;
 // Keeps room for one more character and the terminator.
 void lineBuffPut(size_t pos, int c) {
   if (pos + 2 > lineBuffSize) {
-    size_t grown = lineBuffSize + 128;
+    // Doubling: a line of ten million characters is copied a few times, not a hundred thousand.
+    size_t grown = lineBuffSize < 64 ? 128 : 2 * lineBuffSize;
     lineBuff = static_cast<char*>(lineBuff ? m_realloc(lineBuff, lineBuffSize, grown) : m_malloc(grown));
     lineBuffSize = grown;
   }
@@ -274,8 +275,9 @@ int xgetline(char** buf, size_t* size, FILE* stream, int* lastEnd) {
     if (fread(&byte, 1, 1, stream) != 1) break;
     if (pos == 0 && byte == '\n' && *lastEnd == '\r') { *lastEnd = '\n'; continue; }
     if (pos + 1 >= *size) {
-      *buf = static_cast<char*>(m_realloc(*buf, *size, *size + 64));
-      *size += 64;
+      size_t grown = *size < 32 ? 64 : 2 * *size;
+      *buf = static_cast<char*>(m_realloc(*buf, *size, grown));
+      *size = grown;
     }
     if (byte == '\r' || byte == '\n') {
       (*buf)[pos++] = '\n';

@@ -262,9 +262,13 @@ Matrix* appendIv(Matrix* v, int k) {
     ++v->nrows;
     return v;
   }
-  Matrix* col = newIntMat(v->len + 1, 1);
+  // Room for as many again, so that a column built by appending is copied a bounded number
+  // of times per element.
+  uint32_t room = v->len > UINT32_MAX / 2 ? UINT32_MAX : 2 * v->len + 1;
+  Matrix* col = newIntMat(room, 1);
   for (uint32_t i = 0; i < v->len; ++i) intData(col)[i] = intData(v)[i];
   intData(col)[v->len] = k;
+  col->nrows = col->len = v->len + 1;
   releaseMat(v);
   return col;
 }

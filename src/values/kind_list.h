@@ -35,7 +35,7 @@ KIND(BIGINT,         13, PF, "arbitrary precision integer", "numeric", BigIntege
 KIND(MPF,            14, PF, "multiprecision floating point number", "numeric", Elsewhere, MP_NUM, SQ_PRODUCT, "xdata: len Mpf pointers")
 KIND(COMPLEX_SCALAR, 15, PF, "complex scalar",        "numeric",   Elsewhere,  MP_NO,   SQ_POWER,   "xdata: CompParts, real and imaginary parts as two real values")
 KIND(COMPLEX_MATRIX, 16, PF, "complex matrix",        "numeric",   Elsewhere,  MP_NO,   SQ_PRODUCT, "xdata: CompParts")
-KIND(LIST,           17, PF, "list",                  "list",      Elsewhere,  MP_NO,   SQ_POWER,   "xdata: len linked item pointers")
+KIND(LIST,           17, PF, "list",                  "list",      Elsewhere,  MP_NO,   SQ_POWER,   "xdata: len linked item pointers; rdata: their buffer's start while room is kept before them (values/list_front.h)")
 KIND(VLIST,          18, PF, nullptr,                 "list",      Elsewhere,  MP_NO,   SQ_POWER,   "as LIST: the value list of several outputs")
 KIND(UFUNC,          19, PF, "user-defined function", "uf",        Elsewhere,  MP_NO,   SQ_POWER,   "xdata: FuncRec")
 KIND(BFUNC,          20, PF, "built-in or system generated function", "bf", Elsewhere, MP_NO, SQ_POWER, "xdata: the builtin record")

@@ -1,5 +1,6 @@
 // Counted allocation, the small-block allocator, frame status words and memory pods.
 #include "values/memory.h"
+#include <algorithm>
 #include <sys/mman.h>
 #include <sys/sysinfo.h>
 #include <unistd.h>
@@ -190,9 +191,11 @@ void recycleMemBlock(void* block, size_t size) {
 #endif
   MemBlockClass& k = mbclass[c];
   if (k.size == k.cap) {
-    k.mbvec = static_cast<void**>(m_realloc(k.mbvec, k.cap * sizeof(void*),
-                                            (k.cap + kStackGrowth) * sizeof(void*)));
-    k.cap += kStackGrowth;
+    // By half as many again at least: freeing a million members must not copy the stack a
+    // thousand times.
+    size_t grown = k.cap + std::max(k.cap / 2, kStackGrowth);
+    k.mbvec = static_cast<void**>(m_realloc(k.mbvec, k.cap * sizeof(void*), grown * sizeof(void*)));
+    k.cap = grown;
   }
   k.mbvec[k.size++] = block;
 }

@@ -13,6 +13,7 @@
 #include "values/bigint.h"
 #include "values/hash.h"
 #include "values/kinds.h"
+#include "values/list_front.h"
 #include "values/memory.h"
 #include "values/mpf.h"
 #include "values/objects.h"
@@ -231,7 +232,10 @@ void freeElements(Matrix* m) {
     if (elems[i]) Give(elems[i]);
 }
 
-void freeListItems(Matrix* m) { freeListMat(m->len, listData(m)); }
+void freeListItems(Matrix* m) {
+  freeListMat(m->len, listData(m));
+  forgetListFront(m);  // the record goes back with its whole buffer
+}
 void freeBand(Matrix* m) { freeBandMatrix(m); }
 
 void freeSparse(Matrix* m) {
@@ -527,7 +531,8 @@ Matrix* realloc_big_gmat(Matrix* m, uint64_t bytes) {
   PoolBucket& b = gmatPool.b[kBigBucket];
   for (uint32_t i = b.nfree; i-- > 0;) {
     Matrix* r = b.freeStack[i];
-    if (r->status == MAT_FREE && r->cap >= bytes) {
+    // Room for as many again, as the enlargement below gives: growth stays geometric.
+    if (r->status == MAT_FREE && r->cap / 2 >= bytes) {
       b.freeStack[i] = b.freeStack[--b.nfree];
       handOut(r);
       return r;

@@ -1,5 +1,6 @@
 // Counted allocation, small blocks, status words and memory pods.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -142,7 +143,7 @@ TEST_F(MemoryTest, OversizedSmallBlockIsRefusedBothWays) {
   EXPECT_EQ(memBlockFreeCount(4), before);
 }
 
-TEST_F(MemoryTest, RecyclingIntoAFullStackGrowsItBy1024) {
+TEST_F(MemoryTest, RecyclingIntoAFullStackGrowsItByHalfAtLeast1024) {
 #ifdef VELMO_CHECKED_BLOCKS
   GTEST_SKIP() << "the checked build hands blocks straight back to the system";
 #endif
@@ -150,7 +151,7 @@ TEST_F(MemoryTest, RecyclingIntoAFullStackGrowsItBy1024) {
   while (memBlockFreeCount(1) < cap) recycleMemBlock(m_malloc(MEMBLOCK_CLASS_SIZES[0]), 8);
   void* extra = m_malloc(MEMBLOCK_CLASS_SIZES[0]);
   recycleMemBlock(extra, 8);
-  EXPECT_EQ(memBlockStackCap(1), cap + 1024);
+  EXPECT_EQ(memBlockStackCap(1), cap + std::max<size_t>(cap / 2, 1024));
   EXPECT_EQ(memBlockFreeCount(1), cap + 1);
   EXPECT_EQ(newMemBlock(8), extra);  // a free stack: last in, first out
 }

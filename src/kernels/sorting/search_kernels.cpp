@@ -1,5 +1,9 @@
 // The search kernels behind find and findall, and the whole-matrix NaN and finiteness tests.
 #include "kernels/sorting/search_kernels.h"
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include "core/exits.h"
 #include "values/equality.h"
 #include "platform/finite_test.h"
@@ -12,15 +16,68 @@
 
 namespace {
 // Positions of the matches in order: the first alone, or with `all` every one.
+// The positions go into a column whose room doubles as it fills (a match may call a user's
+// function, so the elements are not tried twice to count them first); one position is an
+// integer scalar, none the empty value.
 template <class Match>
 Matrix* collect(uint32_t n, bool all, Match match) {
-  Matrix* r = theEmptyMat();
+  if (!all) {
+    for (uint32_t k = 0; k < n; ++k)
+      if (match(k)) return newIntScalarMat(static_cast<int>(k) + 1);
+    return theEmptyMat();
+  }
+  uint32_t room = n < 1024 ? n : 1024, count = 0;
+  Matrix* r = nullptr;
   for (uint32_t k = 0; k < n; ++k) {
     pollEvery(k);
     if (!match(k)) continue;
-    r = appendIv(r, static_cast<int>(k) + 1);
-    if (!all) break;
+    if (count == room || !r) {
+      if (r) room = room > n / 2 ? n : 2 * room;
+      Matrix* grown = newIntMat(room, 1);
+      if (r) {
+        memcpy(intData(grown), intData(r), size_t(count) * sizeof(int32_t));
+        releaseMat(r);
+      }
+      r = grown;
+    }
+    intData(r)[count++] = static_cast<int32_t>(k) + 1;
   }
+  if (count <= 1) {
+    Matrix* one = count ? newIntScalarMat(intData(r)[0]) : theEmptyMat();
+    if (r) releaseMat(r);
+    return one;
+  }
+  r->nrows = r->len = count;
+  return r;
+}
+
+// Matches that read the elements alone: counted first, then the positions written without a
+// branch (each element writes its position, a match keeps it), into a column sized by the
+// count with one slot to spare for the writes after the last match.
+template <class Match>
+Matrix* collectCounted(uint32_t n, bool all, Match match) {
+  if (!all) return collect(n, false, match);
+  // Both passes poll between blocks, leaving the loops inside them tight.
+  constexpr uint32_t kBlock = kPollPeriod * 16;
+  uint32_t count = 0;
+  for (uint32_t b = 0; b < n; b += kBlock) {
+    pollInterrupt();
+    const uint32_t e = n - b < kBlock ? n : b + kBlock;
+    for (uint32_t k = b; k < e; ++k) count += match(k) ? 1u : 0u;
+  }
+  if (count <= 1 || count == UINT32_MAX) return collect(n, true, match);
+  Matrix* r = newIntMat(count + 1, 1);
+  int32_t* out = intData(r);
+  uint32_t j = 0;
+  for (uint32_t b = 0; b < n; b += kBlock) {
+    pollInterrupt();
+    const uint32_t e = n - b < kBlock ? n : b + kBlock;
+    for (uint32_t k = b; k < e; ++k) {
+      out[j] = static_cast<int32_t>(k) + 1;
+      j += match(k) ? 1u : 0u;
+    }
+  }
+  r->nrows = r->len = count;
   return r;
 }
 
@@ -90,7 +147,13 @@ Matrix* searchSetEach(const Src& src, uint32_t n, Matrix* set, bool all) {
 template <class Src>
 Matrix* searchItv(const Src& src, uint32_t n, Matrix* itv, bool all) {
   const IntervalPiece piece = intervalPieces(itv)[0];
-  return collect(n, all, [&](uint32_t k) { return inIntervalPiece(src.at(k), piece); });
+  const double lo = piece.lo, hi = piece.hi;
+  const bool loClosed = piece.loClosed == 1.0, hiClosed = piece.hiClosed == 1.0;
+  // inIntervalPiece with its tests combined bit by bit, so that the loop needs no branch.
+  return collectCounted(n, all, [&](uint32_t k) {
+    const double x = src.at(k);
+    return ((x > lo) & (x < hi)) | ((x == lo) & loClosed) | ((x == hi) & hiClosed);
+  });
 }
 
 template <class Src>
@@ -106,11 +169,11 @@ Matrix* soleMember(Matrix* set) {
 }
 }  // namespace
 
-Matrix* d_seq_search_nz(const double* x, uint32_t n) { return collect(n, true, [x](uint32_t k) { return x[k] != 0; }); }
-Matrix* i_seq_search_nz(const int32_t* x, uint32_t n) { return collect(n, true, [x](uint32_t k) { return x[k] != 0; }); }
-Matrix* b_seq_search_nz(const uint8_t* x, uint32_t n) { return collect(n, true, [x](uint32_t k) { return x[k] != 0; }); }
+Matrix* d_seq_search_nz(const double* x, uint32_t n) { return collectCounted(n, true, [x](uint32_t k) { return x[k] != 0; }); }
+Matrix* i_seq_search_nz(const int32_t* x, uint32_t n) { return collectCounted(n, true, [x](uint32_t k) { return x[k] != 0; }); }
+Matrix* b_seq_search_nz(const uint8_t* x, uint32_t n) { return collectCounted(n, true, [x](uint32_t k) { return x[k] != 0; }); }
 Matrix* c_seq_search_nz(const double* re, const double* im, uint32_t n) {
-  return collect(n, true, [re, im](uint32_t k) { return re[k] != 0 || im[k] != 0; });
+  return collectCounted(n, true, [re, im](uint32_t k) { return re[k] != 0 || im[k] != 0; });
 }
 Matrix* r_seq_search_nz(double start, double step, uint32_t n) {
   double x = start;
@@ -123,16 +186,16 @@ Matrix* r_seq_search_nz(double start, double step, uint32_t n) {
 }
 
 Matrix* d_seq_search(const double* x, uint32_t n, double v, bool all) {
-  return collect(n, all, [x, v](uint32_t k) { return x[k] == v; });
+  return collectCounted(n, all, [x, v](uint32_t k) { return x[k] == v; });
 }
 Matrix* i_seq_search(const int32_t* x, uint32_t n, int32_t v, bool all) {
-  return collect(n, all, [x, v](uint32_t k) { return x[k] == v; });
+  return collectCounted(n, all, [x, v](uint32_t k) { return x[k] == v; });
 }
 Matrix* b_seq_search(const uint8_t* x, uint32_t n, uint8_t v, bool all) {
-  return collect(n, all, [x, v](uint32_t k) { return x[k] == v; });
+  return collectCounted(n, all, [x, v](uint32_t k) { return x[k] == v; });
 }
 Matrix* c_seq_search(const double* re, const double* im, uint32_t n, double vre, double vim, bool all) {
-  return collect(n, all, [=](uint32_t k) { return re[k] == vre && im[k] == vim; });
+  return collectCounted(n, all, [=](uint32_t k) { return re[k] == vre && im[k] == vim; });
 }
 Matrix* m_seq_search(Matrix** items, uint32_t n, Matrix* v, bool all) {
   return collect(n, all, [items, v](uint32_t k) { return are_equal(items[k], v) != 0; });
@@ -183,7 +246,67 @@ Matrix* r_search_set(double start, double step, uint32_t n, Matrix* set, bool al
   return searchSetEach(RangeSrc{start, step}, n, set, all);
 }
 
-Matrix* d_search_itv(const double* x, uint32_t n, Matrix* itv, bool all) { return searchItv(DoubleSrc{x}, n, itv, all); }
+namespace {
+// Doubles in a piece whose ends are in order, two at a time: a piece with lo < hi holds x when
+// x passes the test of each end (>= or > lo, <= or < hi), as inIntervalPiece has it.
+template <bool LoClosed, bool HiClosed>
+struct PieceTest {
+  double lo, hi;
+  bool one(double x) const { return (LoClosed ? x >= lo : x > lo) & (HiClosed ? x <= hi : x < hi); }
+#if defined(__SSE2__)
+  // Bit 0 for x[k], bit 1 for x[k + 1].
+  unsigned two(const double* x) const {
+    const __m128d v = _mm_loadu_pd(x), l = _mm_set1_pd(lo), h = _mm_set1_pd(hi);
+    const __m128d a = LoClosed ? _mm_cmpge_pd(v, l) : _mm_cmpgt_pd(v, l);
+    const __m128d b = HiClosed ? _mm_cmple_pd(v, h) : _mm_cmplt_pd(v, h);
+    return static_cast<unsigned>(_mm_movemask_pd(_mm_and_pd(a, b)));
+  }
+#else
+  unsigned two(const double* x) const { return unsigned(one(x[0])) | unsigned(one(x[1])) << 1; }
+#endif
+};
+
+// The positions of x's elements in the piece, counted first and then written without a branch
+// (see collectCounted).
+template <class Test>
+Matrix* positionsInPiece(const double* x, uint32_t n, Test t) {
+  const uint32_t pairs = n / 2;
+  uint64_t count = n % 2 ? t.one(x[n - 1]) : 0;
+  for (uint32_t p = 0; p < pairs; ++p) {
+    const unsigned bits = t.two(x + 2 * p);
+    count += (bits & 1u) + (bits >> 1);
+  }
+  if (count <= 1) return collect(n, true, [&](uint32_t k) { return t.one(x[k]); });
+  Matrix* r = newIntMat(static_cast<uint32_t>(count) + 1, 1);
+  int32_t* out = intData(r);
+  uint32_t j = 0;
+  for (uint32_t p = 0; p < pairs; ++p) {
+    const unsigned bits = t.two(x + 2 * p);
+    const auto k = static_cast<int32_t>(2 * p);
+    out[j] = k + 1;
+    j += bits & 1u;
+    out[j] = k + 2;
+    j += bits >> 1;
+  }
+  if (n % 2) out[j] = static_cast<int32_t>(n);
+  r->nrows = r->len = static_cast<uint32_t>(count);
+  return r;
+}
+
+Matrix* positionsInPiece(const double* x, uint32_t n, const IntervalPiece& p) {
+  const bool lc = p.loClosed == 1.0, hc = p.hiClosed == 1.0;
+  if (lc && hc) return positionsInPiece(x, n, PieceTest<true, true>{p.lo, p.hi});
+  if (lc) return positionsInPiece(x, n, PieceTest<true, false>{p.lo, p.hi});
+  if (hc) return positionsInPiece(x, n, PieceTest<false, true>{p.lo, p.hi});
+  return positionsInPiece(x, n, PieceTest<false, false>{p.lo, p.hi});
+}
+}  // namespace
+
+Matrix* d_search_itv(const double* x, uint32_t n, Matrix* itv, bool all) {
+  const IntervalPiece& piece = intervalPieces(itv)[0];
+  if (all && piece.lo < piece.hi && n < UINT32_MAX) return positionsInPiece(x, n, piece);
+  return searchItv(DoubleSrc{x}, n, itv, all);
+}
 Matrix* i_search_itv(const int32_t* x, uint32_t n, Matrix* itv, bool all) { return searchItv(IntSrc{x}, n, itv, all); }
 Matrix* b_search_itv(const uint8_t* x, uint32_t n, Matrix* itv, bool all) { return searchItv(ByteSrc{x}, n, itv, all); }
 Matrix* r_search_itv(double start, double step, uint32_t n, Matrix* itv, bool all) {

@@ -9,6 +9,7 @@
 #include "frontend/tree.h"
 #include "values/clone.h"
 #include "values/hash.h"
+#include "values/list_front.h"
 #include "values/pools.h"
 #include "values/stackqueue.h"
 
@@ -106,10 +107,7 @@ Matrix* popList(MethodCall& c) {
   InPlace p(c);
   Matrix* v = p.value();
   if (v->len == 0) return theEmptyMat();
-  Matrix** items = listData(v);
-  Matrix* item = Left ? items[0] : items[v->len - 1];
-  if (Left) memmove(items, items + 1, size_t(v->len - 1) * sizeof(Matrix*));
-  --v->len;
+  Matrix* item = Left ? takeListFront(v) : listData(v)[--v->len];
   // Nothing can undo the change: the list's link on the item is the result's.
   if (!p.mayRefuse()) return takenOut(item);
   item->status += MAT_LINK;  // ours until the change is accepted
@@ -134,6 +132,10 @@ Matrix* insertItem(MethodCall& c, Matrix* item, uint32_t k) {
   uint32_t n = v->len;
   if (k > n) k = n;
   Matrix* stored = storable(item, v);
+  if (k == 0 && n > 0) {
+    putListFront(vlRoomAtFront(p.slot(), v), linkMat(stored));
+    return p.commit();
+  }
   Matrix** items;
   if (v->cap >= (uint64_t(n) + 1) * sizeof(Matrix*) && !isShared(v)) {
     // Room for one more: the list takes it where it lies.

@@ -1,6 +1,10 @@
 // The ordering methods: sort, reverse and their row and column forms for dense values and
 // ranges, sort and reverse of lists, unique of value lists.
+#include <bit>
 #include <cstdlib>
+#include <cstring>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 #include "kernels/sorting/sort_kernels.h"
 #include "kernels/sorting/value_order.h"
@@ -144,19 +148,89 @@ Matrix* mat_field_reverse_ls(MethodCall& c) {
   return p.commit();
 }
 
+namespace {
+
+// The items unique has kept, found by hashing where equality allows it. A real number and a
+// string of one character equal when the number is the character's signed code, so both are
+// found by that number (NaNs all equal, and 0 equals -0); a longer string equals only the
+// strings of the same characters. Every other item, and a string with a zero byte inside
+// (which compares as the shorter text), is compared with the kept items one by one, as the
+// whole list was before.
+class KeptItems {
+ public:
+  KeptItems(Matrix* out, uint32_t n) : out_(out) {
+    numbers_.reserve(n);
+    texts_.reserve(n);
+  }
+
+  bool seen(Matrix* item) {
+    double x;
+    std::string_view text;
+    switch (keyOf(item, &x, &text)) {
+      case Key::Number: return numbers_.count(numberBits(x)) || anyEqual(others_.data(), others_.size(), item);
+      case Key::Text: return texts_.count(text) || anyEqual(others_.data(), others_.size(), item);
+      default: return anyEqual(listData(out_), out_->len, item);
+    }
+  }
+
+  void keep(Matrix* item) {
+    double x;
+    std::string_view text;
+    switch (keyOf(item, &x, &text)) {
+      case Key::Number: numbers_.insert(numberBits(x)); break;
+      case Key::Text: texts_.insert(text); break;
+      default: others_.push_back(item);
+    }
+    listData(out_)[out_->len++] = linkMat(item);
+  }
+
+ private:
+  enum class Key { Number, Text, None };
+
+  static Key keyOf(Matrix* item, double* x, std::string_view* text) {
+    if (item->l2type == L2_REAL_SCALAR) {
+      *x = item->rdata[0];
+      return Key::Number;
+    }
+    if (item->l2type != L2_STRING) return Key::None;
+    const char* s = strData(item);
+    if (strlen(s) != item->len) return Key::None;
+    if (item->len == 1) {
+      *x = static_cast<signed char>(s[0]);
+      return Key::Number;
+    }
+    *text = std::string_view(s, item->len);
+    return Key::Text;
+  }
+
+  static uint64_t numberBits(double x) {
+    if (x != x) return 0x7ff8000000000000u;
+    return x == 0.0 ? 0 : std::bit_cast<uint64_t>(x);
+  }
+
+  static bool anyEqual(Matrix* const* kept, size_t n, Matrix* item) {
+    for (size_t k = 0; k < n; ++k)
+      if (are_equal(kept[k], item)) return true;
+    return false;
+  }
+
+  Matrix* out_;
+  std::unordered_set<uint64_t> numbers_;
+  std::unordered_set<std::string_view> texts_;
+  std::vector<Matrix*> others_;
+};
+
+}  // namespace
+
 Matrix* mat_field_unique_vl(MethodCall& c) {
   if (c.recv->len == 0) return c.recv;
   InPlace p(c);
   Matrix* v = p.value();
   Matrix* u = newVListMat(v->len);
-  uint32_t kept = 0;
+  KeptItems kept(u, v->len);
   for (uint32_t i = 0; i < v->len; ++i) {
     Matrix* item = listData(v)[i];
-    bool seen = false;
-    for (uint32_t j = 0; j < kept && !seen; ++j) seen = are_equal(listData(u)[j], item) != 0;
-    if (seen) continue;
-    listData(u)[kept++] = linkMat(item);
-    u->len = kept;
+    if (!kept.seen(item)) kept.keep(item);
   }
   p.put(u);
   return p.commit();

@@ -1,5 +1,6 @@
 // Growth of values past their end, by element family, and the working-buffer routines.
 #include "runtime/assign/growth.h"
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include "core/exits.h"
@@ -7,6 +8,7 @@
 #include "values/bigint.h"
 #include "values/clone.h"
 #include "values/construct.h"
+#include "values/list_front.h"
 #include "values/memory.h"
 #include "values/mpf.h"
 #include "values/mpfconv.h"
@@ -530,6 +532,15 @@ Matrix* strmat_extend_cap(Matrix* s, uint32_t size) {
 Matrix* vlGetNewLen(Matrix** slot, Matrix* v, uint32_t n) {
   uint64_t bytes = uint64_t(n) * sizeof(Matrix*);
   if (isShared(v) || v->cap < bytes) refuseBeyondMemory(2 * bytes);
+  bool grow = v->cap < bytes;
+  if (grow && !isShared(v) && v->rdata) {
+    // The room before the items goes back behind them; a buffer that then has little to spare
+    // grows all the same, or a queue taking and putting at a full list would move every item
+    // for each put.
+    uint64_t after = v->cap + uint64_t(listFrontRoom(v)) * sizeof(Matrix*);
+    closeListFront(v);
+    grow = after < bytes + uint64_t(v->len / 4) * sizeof(Matrix*);
+  }
   Matrix* r = v;
   if (isShared(v)) {
     r = newVListMat(doubledRoom(n));
@@ -541,9 +552,9 @@ Matrix* vlGetNewLen(Matrix** slot, Matrix* v, uint32_t n) {
       }
       listData(r)[k] = linkMat(cloneMatrix(listData(v)[k]));
     }
-  } else if (v->cap < bytes) {
-    if (isBigGmat(v)) r = realloc_big_gmat(v, bytes);
-    if (r == v && v->cap < bytes) r = newVListMat(doubledRoom(n));
+  } else if (grow) {
+    if (isBigGmat(v)) r = realloc_big_gmat(v, std::max<uint64_t>(bytes, v->cap + sizeof(Matrix*)));
+    if (r == v && !isBigGmat(v)) r = newVListMat(doubledRoom(n));
     if (r != v) {
       // The entries move with their links; the old record keeps none, so freeing it drops none.
       adoptBigRecord(r, L2_VLIST);
@@ -570,6 +581,37 @@ Matrix* vlGetNewLen(Matrix** slot, Matrix* v, uint32_t n) {
   r->len = n;
   if (r == v) return v;
   v->len = isShared(v) ? v->len : 0;
+  return replaceInSlot(slot, v, r);
+}
+
+Matrix* vlRoomAtFront(Matrix** slot, Matrix* v) {
+  if (!isShared(v) && v->rdata) return v;
+  if (isShared(v)) v = vlGetNewLen(slot, v, v->len);  // its own copy, with room behind
+  uint32_t n = v->len;
+  uint64_t spare = v->cap / sizeof(Matrix*) - n;
+  // Room in proportion to the items, so that the moves they make are paid by the puts that
+  // use it; half of what is spare stays behind the items for puts at the end.
+  if (spare > n / 4) {
+    auto gap = static_cast<uint32_t>((spare + 1) / 2);
+    Matrix** items = listData(v);
+    std::memmove(items + gap, items, size_t(n) * sizeof(Matrix*));
+    v->rdata = reinterpret_cast<double*>(items);
+    v->xdata = items + gap;
+    v->cap -= gap * uint32_t{sizeof(Matrix*)};
+    return v;
+  }
+  refuseBeyondMemory(uint64_t(n) * 2 * sizeof(Matrix*));
+  uint32_t room = doubledRoom(n > 2 ? n : 2);
+  Matrix* r = newVListMat(room);
+  uint32_t gap = (room - n + 1) / 2;
+  Matrix** start = listData(r);
+  r->rdata = reinterpret_cast<double*>(start);
+  r->xdata = start + gap;
+  r->cap -= gap * uint32_t{sizeof(Matrix*)};
+  // The entries move with their links; the old record keeps none, so freeing it drops none.
+  movePointersPolled(listData(r), listData(v), n, [&](uint32_t) { r->len = 0; });
+  r->len = n;
+  v->len = 0;
   return replaceInSlot(slot, v, r);
 }
 

@@ -53,6 +53,9 @@ Matrix* bintmGetNewRC(Matrix** slot, Matrix* m, uint32_t rows, uint32_t cols);
 Matrix* txmAddLen(Matrix** slot, Matrix* s, uint32_t n);
 // A value list grown to n entries, the new ones the empty value.
 Matrix* vlGetNewLen(Matrix** slot, Matrix* v, uint32_t n);
+// A value list of no other holder with room for one item before its first
+// (values/list_front.h).
+Matrix* vlRoomAtFront(Matrix** slot, Matrix* v);
 
 // Plain routines for working buffers held by their caller: a replaced record is released
 // with releaseMat (freed only when it is an unlinked temporary).

@@ -7,6 +7,7 @@
 #include "values/clone.h"
 #include "values/construct.h"
 #include "values/kinds.h"
+#include "values/list_front.h"
 
 bool placeContainers(ScalarProgram* p, Variable** containers, Variable** ans) {
   *ans = nullptr;
@@ -72,15 +73,18 @@ void putInList(Variable* v, double d, bool front, KeptAns* kept) {
   try {
     if (isShared(l)) l = ownContainer(v);
     uint32_t n = l->len;
-    if (l->cap >= (uint64_t(n) + 1) * sizeof(Matrix*)) {
-      ++l->len;
+    if (front && n > 0) {
+      l = vlRoomAtFront(&v->value, l);
+      putListFront(l, linkMat(newRealScalarMat(d)));
     } else {
-      l = vlGetNewLen(&v->value, l, n + 1);
-      ucReleaseMat(listData(l)[n]);  // the empty value the growth put there
+      if (l->cap >= (uint64_t(n) + 1) * sizeof(Matrix*)) {
+        ++l->len;
+      } else {
+        l = vlGetNewLen(&v->value, l, n + 1);
+        ucReleaseMat(listData(l)[n]);  // the empty value the growth put there
+      }
+      listData(l)[n] = linkMat(newRealScalarMat(d));
     }
-    Matrix** items = listData(l);
-    if (front) std::memmove(items + 1, items, size_t(n) * sizeof(Matrix*));
-    items[front ? 0 : n] = linkMat(newRealScalarMat(d));
   } catch (...) {
     // The change failed before it began: ans holds the list again, as it stands.
     if (letGo) storeInVariable(ans, v->value);

@@ -7,6 +7,7 @@
 #include <vector>
 #include "runtime/compile/scalar_program.h"
 #include "values/hash.h"
+#include "values/list_front.h"
 #include "values/matrix.h"
 #include "values/payload.h"
 #include "values/pools.h"
@@ -52,9 +53,8 @@ inline bool takeFromList(Variable* v, bool front, double* d, KeptAns* ans) {
   if (item->l2type != L2_REAL_SCALAR) return false;
   *d = item->rdata[0];
   if (isShared(l)) [[unlikely]] l = ownContainer(v);
-  Matrix** items = listData(l);
-  if (front) std::memmove(items, items + 1, size_t(n - 1) * sizeof(Matrix*));
-  l->len = n - 1;
+  if (front) takeListFront(l);
+  else l->len = n - 1;
   if (ans && ans->list == v) [[unlikely]] {
     ans->taken.emplace_back(item, front);
     return true;

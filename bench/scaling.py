@@ -1,0 +1,439 @@
+#!/usr/bin/env python3
+"""Times how each builtin, method and operator's cost grows with its input, and flags those that
+grow faster than their algorithm should.
+
+Every builtin of src/library/builtins/builtin_list.h and every method row of
+src/library/methods/methods_table.cpp is a row: a new builtin or method joins by itself, with the
+default workload (the builtin of a real row of n numbers, expected linear) until CASES below says
+better; SKIP names those that take no sized input or cannot run unattended. The operators are
+the OPERATORS rows.
+
+Each row runs at n and 10n, and at 100n when 10n took under 50 ms; its growth exponents are the
+log10 of the time ratios of one size to the next (a matrix's n is its element count). Sizes are
+timed by Velmo's processor clock, one processor and one BLAS thread: the least time of at least
+three runs (two where one takes over half a second), the C library told to keep the memory freed,
+so that a run after the first pays for no fresh pages. A row is flagged ">" when it grows by more than 0.35 beyond its algorithm's exponent.
+
+usage: bench/scaling.py [--cpu K] [--only SUBSTRING] [path/to/velmo]
+       (default build/velmo; prints one line per row, flagged rows last)
+"""
+import math, os, re, sys, tempfile
+from benchlib import run_script_on, take_option
+
+here = os.path.dirname(os.path.abspath(__file__))
+root = os.path.join(here, "..")
+args = sys.argv[1:]
+cpu = int(take_option(args, "--cpu", min(os.sched_getaffinity(0))))
+only = take_option(args, "--only", "")
+velmo = args.pop(0) if args else os.path.join(root, "build", "velmo")
+
+# The values a workload names, made before its timing at the size sc_n.
+MAKE = {
+    "v": "v = rand(1, sc_n);",
+    "w": "w = rand(1, sc_n);",
+    "p": "p = rand(1, sc_n) + 0.5;",
+    "c": "c = rand(sc_n, 1);",
+    "z": "z = rand(1, sc_n) + 1i * rand(1, sc_n);",
+    "iv": 'iv = convert(round(rand(1, sc_n) * 1000), "Z");',
+    "M": "sc_m = round(sqrt(sc_n)); M = rand(sc_m, sc_m) + sc_m * identity(sc_m);",
+    "A": "sc_m = round(sqrt(sc_n)); A = rand(sc_m, sc_m); A = A * A' + sc_m * identity(sc_m);",
+    "b": "b = rand(sc_m, 1);",
+    "tx": 'tx = ceil(sc_n / 17) * "alpha beta gamma ";',
+    "L": "L = newlist(0); for sc_k = 1:sc_n, L.append(sc_k); end",
+    "S": "S = to_set(1:sc_n);",
+    "S2": "S2 = to_set(sc_n / 2 + (1:sc_n));",
+    "T": "T = {0 => 0}; for sc_k = 1:sc_n, T@sc_k = sc_k; end",
+    "sp": 'sc_t = band(sc_n, 1, 1); sc_t[\\] = 4; sc_t[\\, -1] = -1; sc_t[\\, 1] = -1; sp = convert(sc_t, "S");',
+    "fl": 'fl = sprintf("%s/scaling_%d.txt", sc_dir, sc_n); sc_f = fopen(fl, "w"); fprintf(sc_f, "%s", sc_n * "x"); close(sc_f);',
+}
+
+# Builtins and methods that take no sized input, or wait for a key, draw on the screen, sleep or
+# read the console: not timed.
+SKIP = {
+    "trivial": "no input", "clock": "no input", "time": "no input", "etime": "two times",
+    "poly": "no input", "pause": "waits for a key", "panic": "stops the command",
+    "sleep": "sleeps", "run": "runs a file", "with": "runs a file", "readline": "reads the console",
+    "exist": "a name", "matinfo": "display", "print": "display", "printf": "display",
+    "disp": "display", "type": "kind only", "size": "shape only", "nrows": "shape only",
+    "ncols": "shape only", "length": "shape only", "mode": "file mode", "status": "file status",
+    "close": "a file", "fopen": "a file", "_class": "a class", "_obj": "an object",
+    "_bf": "a function", "_uf": "a function", "int1d": "a function", "dsolve": "a function",
+    "newpointer": "a pointer", "newptrset": "pointers", "newptrnset": "pointers",
+    "cspline": "a spline's knots", "regexp": "a pattern", "regsub": "a pattern",
+    "choose": "scalars", "factorial": "scalars", "beta": "scalars", "gcd": "scalars",
+    "lcm": "scalars", "ellpj": "scalars",
+}
+SKIP_PREFIX = ("screen_",)
+
+# name | values | timed expression | expected exponent | n
+# A builtin may have several rows (name, name:2, ...); a method row is named kind.method; the
+# operators are named by their sign.
+CASES = """
+rand        | -   | rand(1, sc_n)                 | 1   | 10000
+jn          | v   | jn(2, v)                      | 1   | 10000
+yn          | p   | yn(2, p)                      | 1   | 10000
+jv          | v   | jv(1.5, v)                    | 1   | 10000
+iv          | v   | iv(1.5, v)                    | 1   | 10000
+hyperg      | v   | hyperg(1, 2, v)               | 1   | 10000
+hyp2f1      | v   | hyp2f1(1, 2, 3, v / 2)        | 1   | 10000
+ellie       | v   | ellie(0.5, v)                 | 1   | 10000
+ellik       | v   | ellik(0.5, v)                 | 1   | 10000
+igam        | v   | igam(2, v)                    | 1   | 10000
+igamc       | v   | igamc(2, v)                   | 1   | 10000
+igami       | v   | igami(2, v)                   | 1   | 10000
+incbet      | v   | incbet(2, 3, v)               | 1   | 10000
+incbi       | v   | incbi(2, 3, v)                | 1   | 10000
+zeta        | p   | zeta(1, p + 1)                | 1   | 10000
+cross       | -   | cross(rand(1, 3), rand(1, 3)) | 0   | 10000
+abs         | v   | abs(v)                        | 1   | 10000
+arg         | z   | arg(z)                        | 1   | 10000
+atan2       | v w | atan2(v, w)                   | 1   | 10000
+identity    | -   | identity(round(sqrt(sc_n)))   | 1   | 10000
+symm        | -   | symm(round(sqrt(sc_n)))       | 1   | 10000
+upper       | -   | upper(round(sqrt(sc_n)))      | 1   | 10000
+lower       | -   | lower(round(sqrt(sc_n)))      | 1   | 10000
+band        | -   | band(sc_n, 1, 1)              | 1   | 10000
+linspace    | -   | linspace(0, 1, sc_n)          | 1   | 10000
+real        | z   | real(z)                       | 1   | 10000
+imag        | z   | imag(z)                       | 1   | 10000
+conj        | z   | conj(z)                       | 1   | 10000
+rowmax      | M   | rowmax(M)                     | 1   | 10000
+rowmin      | M   | rowmin(M)                     | 1   | 10000
+columnmax   | M   | columnmax(M)                  | 1   | 10000
+columnmin   | M   | columnmin(M)                  | 1   | 10000
+rowrange    | M   | rowrange(M)                   | 1   | 10000
+columnrange | M   | columnrange(M)                | 1   | 10000
+trace       | M   | trace(M)                      | 0.5 | 10000
+det         | M   | det(M + 0)                        | 1.5 | 4000
+det:2       | sp  | det(sp * 1)                     | 1   | 10000
+inverse     | M   | inverse(M + 0)                    | 1.5 | 4000
+inverse:2   | z   | inverse(reshape(z, round(sqrt(sc_n)), round(sqrt(sc_n))) + round(sqrt(sc_n)) * identity(round(sqrt(sc_n))))  | 1.5 | 4000
+rowsum      | M   | rowsum(M)                     | 1   | 10000
+rowmean     | M   | rowmean(M)                    | 1   | 10000
+rowvar      | M   | rowvar(M)                     | 1   | 10000
+rowstddev   | M   | rowstddev(M)                  | 1   | 10000
+columnsum   | M   | columnsum(M)                  | 1   | 10000
+columnmean  | M   | columnmean(M)                 | 1   | 10000
+columnvar   | M   | columnvar(M)                  | 1   | 10000
+columnstddev| M   | columnstddev(M)               | 1   | 10000
+dot         | v w | dot(v, w)                     | 1   | 10000
+norm        | v   | norm(v)                       | 1   | 10000
+norm:2      | M   | norm(M, 1)                    | 1   | 10000
+norm:3      | sp  | norm(sp, 1)                   | 1   | 10000
+cond        | M   | cond(M + 0)                       | 1.5 | 4000
+trans       | M   | trans(M)                      | 1   | 10000
+sort        | v   | sort(v)                       | 1.1 | 10000
+sort:2      | L   | sort(L)                       | 1.1 | 10000
+rowsort     | M   | rowsort(M)                    | 1.1 | 10000
+columnsort  | M   | columnsort(M)                 | 1.1 | 10000
+indexsort   | v   | indexsort(v)                  | 1.1 | 10000
+rowindexsort| M   | rowindexsort(M)               | 1.1 | 10000
+columnindexsort | M | columnindexsort(M)          | 1.1 | 10000
+reverse     | v   | reverse(v)                    | 1   | 10000
+reverse:2   | L   | reverse(L)                    | 1   | 10000
+rowreverse  | M   | rowreverse(M)                 | 1   | 10000
+columnreverse | M | columnreverse(M)              | 1   | 10000
+find        | v   | find(v, v[sc_n])              | 1   | 10000
+find:2      | L   | find(L, sc_n)                 | 1   | 10000
+findall     | v   | findall(v, 0 to 0.8)          | 1   | 10000
+find:3      | v   | find(round(v))                | 1   | 10000
+findall:3   | L   | findall(L, 1 to sc_n)         | 1   | 10000
+substitute  | v   | substitute(v, v[1], 2)        | 1   | 10000
+reshape     | v   | reshape(v, sc_n, 1)           | 1   | 10000
+qr          | M   | qr(M + 0)                         | 1.5 | 4000
+svd         | M   | svd(M + 0)                        | 1.5 | 4000
+rank        | M   | rank(M + 0)                       | 1.5 | 4000
+lu          | M   | lu(M + 0)                         | 1.5 | 4000
+lu:2        | sp  | lu(sp * 1)                     | 1   | 10000
+LU          | M   | LU(M + 0)                         | 1.5 | 4000
+QR          | M   | QR(M + 0)                         | 1.5 | 4000
+SVD         | M   | SVD(M + 0)                        | 1.5 | 4000
+fft         | v   | fft(v)                        | 1.1 | 16384
+ifft        | v   | ifft(v)                       | 1.1 | 16384
+eig         | A   | eig(A + 0)                        | 1.5 | 4000
+cholesky    | A   | cholesky(A + 0)                   | 1.5 | 4000
+binary      | v   | binary(round(v))              | 1   | 10000
+newlist     | -   | newlist(sc_n)                 | 1   | 10000
+newstring   | -   | newstring(sc_n)               | 1   | 10000
+zeros       | -   | zeros(1, sc_n)                | 1   | 10000
+ones        | -   | ones(1, sc_n)                 | 1   | 10000
+_sparse     | M   | _sparse(M)                    | 1   | 10000
+sparsity    | sp  | sparsity(sp)                  | 1   | 10000
+reptile     | v   | reptile(v, 2, 2)              | 1   | 10000
+gauss       | -   | gauss(sc_n)                   | 1   | 10000
+normal      | -   | normal(sc_n)                  | 1   | 10000
+gammarv     | -   | gammarv(sc_n)                 | 1   | 10000
+betarv      | -   | betarv(sc_n)                  | 1   | 10000
+binomial    | -   | binomial(sc_n)                | 1   | 10000
+poisson     | -   | poisson(sc_n)                 | 1   | 10000
+chi         | -   | chi(sc_n)                     | 1   | 10000
+frv         | -   | frv(sc_n)                     | 1   | 10000
+student     | -   | student(sc_n)                 | 1   | 10000
+geometric   | -   | geometric(sc_n)               | 1   | 10000
+hypergeom   | -   | hypergeom(sc_n)               | 1   | 10000
+multinomial | -   | multinomial(sc_n)             | 1   | 10000
+readline    | fl  | readline(fl)                  | 1   | 100000
+writeline   | tx  | sc_f = fopen(sprintf("%s/scaling_w.txt", sc_dir), "w"); writeline(sc_f, tx); close(sc_f) | 1 | 100000
+sprintf     | tx  | sprintf("%s", tx)             | 1   | 10000
+sscanf      | tx  | sscanf(tx, "%s")              | 1   | 10000
+fscanf      | fl  | sc_f = fopen(fl, "r"); sc_x = fscanf(sc_f, "%s"); close(sc_f) | 1 | 100000
+fprintf     | tx  | sc_f = fopen(sprintf("%s/scaling_p.txt", sc_dir), "w"); fprintf(sc_f, "%s", tx); close(sc_f) | 1 | 100000
+cspline     | v   | splinefit(1:sc_n, v)(1:sc_n)  | 1   | 10000
+splinefit   | v   | splinefit(1:sc_n, v)          | 1   | 10000
+to_set      | v   | to_set(v)                     | 1   | 10000
+to_set:2    | L   | to_set(L)                     | 1   | 10000
+to_set:3    | tx  | to_set(tx)                    | 1   | 10000
+_string     | tx  | _string(tx)                   | 1   | 10000
+_list       | L   | _list(L)                      | 1   | 10000
+_hash       | T   | _hash(T)                      | 1   | 10000
+stack       | -   | stack(sc_n)                   | 1   | 10000
+queue       | -   | queue(sc_n)                   | 1   | 10000
+trim        | tx  | trim(tx)                      | 1   | 10000
+ltrim       | tx  | ltrim(tx)                     | 1   | 10000
+rtrim       | tx  | rtrim(tx)                     | 1   | 10000
+split       | tx  | split(tx)                     | 1   | 10000
+strcmp      | tx  | strcmp(tx, tx)                | 1   | 10000
+hashcode    | v   | hashcode(v)                   | 1   | 10000
+hashcode:2  | tx  | hashcode(tx)                  | 1   | 10000
+hashcode:3  | L   | hashcode(L)                   | 1   | 10000
+convert     | v   | convert(v, "Z")               | 1   | 10000
+convert:2   | M   | convert(M, "S")               | 1   | 10000
+objsizes    | L   | objsizes(L)                   | 1   | 10000
+regexp      | tx  | regexp["[a-z]+a ", "g"](tx)   | 1   | 10000
+regsub      | tx  | regsub["a", "b", "g"](tx)     | 1   | 10000
+vlist.pop   | -   | sc_q = newlist(0); for sc_k = 1:sc_n, sc_q.append(sc_k); end; for sc_k = 1:sc_n, sc_q.pop(); end | 1 | 10000
+vlist.left_pop | - | sc_q = newlist(0); for sc_k = 1:sc_n, sc_q.append(sc_k); end; for sc_k = 1:sc_n, sc_q.left_pop(); end | 1 | 10000
+vlist.left_pop:2 | - | sc_q = newlist(0); for sc_k = 1:sc_n, sc_q.append(sc_k); end; for sc_k = 1:sc_n, sc_x = sc_q.left_pop(); sc_q.append(sc_x); end | 1 | 10000
+vlist.append | -  | sc_q = newlist(0); for sc_k = 1:sc_n, sc_q.append(sc_k); end | 1 | 10000
+vlist.prepend | - | sc_q = newlist(0); for sc_k = 1:sc_n, sc_q.prepend(sc_k); end | 1 | 10000
+vlist.prepend:2 | - | sc_q = newlist(0); for sc_k = 1:sc_n, sc_q.prepend("a"); end | 1 | 10000
+vlist.left_pop:3 | - | sc_q = newlist(0); for sc_k = 1:sc_n, sc_q.append("a"); end; for sc_k = 1:sc_n, sc_q.left_pop(); end | 1 | 10000
+vlist.reverse | L  | L.reverse()                  | 1   | 10000
+vlist.unique | L   | L.unique()                   | 1   | 10000
+vlist.unique:2 | - | sc_q = newlist(0); for sc_k = 1:sc_n, sc_q.append(sprintf("%d", sc_k)); end; sc_q.unique() | 1 | 10000
+vlist.sort  | L   | L.sort()                      | 1.1 | 10000
+vlist.delete | L  | L.delete(1)                   | 1   | 10000
+vlist.insert | L  | L.insert(1, 0)                | 1   | 10000
+list.reverse | L  | _list(L).reverse()            | 1   | 10000
+list.sort   | L   | _list(L).sort()               | 1.1 | 10000
+string.reverse | tx | tx.reverse()                | 1   | 10000
+string.delete | tx | tx.delete(1:2:length(tx))   | 1   | 10000
+string.insert | tx | tx.insert(1, tx)             | 1   | 10000
+set.add     | -   | sc_s = to_set(0); for sc_k = 1:sc_n, sc_s.add(sc_k); end | 1 | 10000
+set.remove  | S   | for sc_k = 1:sc_n, S.remove(sc_k); end | 1 | 10000
+stack.push  | -   | sc_s = stack(); for sc_k = 1:sc_n, sc_s.push(sc_k); end; for sc_k = 1:sc_n, sc_s.pop(); end | 1 | 10000
+stack.pop   | -   | sc_s = stack(); for sc_k = 1:sc_n, sc_s.push(sc_k); end; for sc_k = 1:sc_n, sc_s.pop(); end | 1 | 10000
+queue.enqueue | - | sc_s = queue(); for sc_k = 1:sc_n, sc_s.enqueue(sc_k); end; for sc_k = 1:sc_n, sc_s.dequeue(); end | 1 | 10000
+queue.dequeue | - | sc_s = queue(); for sc_k = 1:sc_n, sc_s.enqueue(sc_k); end; for sc_k = 1:sc_n, sc_s.dequeue(); end | 1 | 10000
+int.sort    | iv  | iv.sort()                     | 1.1 | 10000
+range.sort  | -   | sc_x = sc_n:-1:1; sc_x.sort()  | 1   | 10000
+real.sort   | v   | v.sort()                      | 1.1 | 10000
+real.reverse | v  | v.reverse()                   | 1   | 10000
+real.rowsort | M  | M.rowsort()                   | 1.1 | 10000
+real.columnsort | M | M.columnsort()              | 1.1 | 10000
+real.reshape | v  | v.reshape(sc_n, 1)            | 1   | 10000
+real.substitute | v | v.substitute(v[1], 2)       | 1   | 10000
+real.swaprows | M | M.swaprows(1, 2)              | 0.5 | 10000
+real.swapcolumns | M | M.swapcolumns(1, 2)        | 0.5 | 10000
+real.addrows | M  | M.addrows(1, 2, 3)            | 0.5 | 10000
+real.addcolumns | M | M.addcolumns(1, 2, 3)       | 0.5 | 10000
+file.readline | fl | sc_f = fopen(fl, "r"); sc_x = sc_f.readline(); close(sc_f) | 1 | 100000
+file.scanf  | fl  | sc_f = fopen(fl, "r"); sc_x = sc_f.scanf("%s"); close(sc_f) | 1 | 100000
+file.read   | fl  | sc_f = fopen(fl, "r"); sc_x = sc_f.read(sc_n); close(sc_f) | 1 | 100000
+file.write  | tx  | sc_f = fopen(sprintf("%s/scaling_w.txt", sc_dir), "w"); sc_f.write(tx); close(sc_f) | 1 | 100000
+file.writeline | tx | sc_f = fopen(sprintf("%s/scaling_w.txt", sc_dir), "w"); sc_f.writeline(tx); close(sc_f) | 1 | 100000
+file.printf | tx  | sc_f = fopen(sprintf("%s/scaling_w.txt", sc_dir), "w"); sc_f.printf("%s", tx); close(sc_f) | 1 | 100000
+"""
+
+# Operators on each kind they take sized values of.
+OPERATORS = """
++           | v w | v + w                         | 1   | 10000
++:text      | tx  | tx + tx                       | 1   | 10000
++:list      | L   | L + L                         | 1   | 10000
+-           | v w | v - w                         | 1   | 10000
+-:list      | L   | L - 1                         | 1   | 10000
+unary -     | v   | -v                            | 1   | 10000
+*           | M   | M * M                         | 1.5 | 4000
+*:vector    | M   | M * M[:, 1]                   | 1   | 10000
+*:list      | L   | L * L                         | 1   | 10000
+*:sparse    | sp c | sp * c                       | 1   | 10000
+*:sparse row | sp c | c' * sp                     | 1   | 10000
+/           | M   | M[1, :] / M                   | 1.5 | 4000
+\\          | M   | M \\ M[:, 1]                  | 1.5 | 4000
+\\:sparse   | sp c | (sp * 1) \\ c                   | 1   | 10000
+%           | v   | v % 0.3                       | 1   | 10000
+^           | M   | M ^ 3                         | 1.5 | 4000
+.*          | v w | v .* w                        | 1   | 10000
+./          | v w | v ./ w                        | 1   | 10000
+.^          | v   | v .^ 2.5                      | 1   | 10000
+'           | M   | M'                            | 1   | 10000
+==          | v w | v == w                        | 1   | 10000
+==:text     | tx  | tx == tx + ""                 | 1   | 10000
+==:list     | L   | L == L                        | 1   | 10000
+<           | v   | v < 2                         | 1   | 10000
+!           | v   | !v                            | 1   | 10000
+in          | S   | sc_n in S                     | 0   | 10000
+\\/         | S S2 | S \\/ S2                     | 1   | 10000
+/\\         | S S2 | S /\\ S2                     | 1   | 10000
+(=          | S   | S (= S                        | 1   | 10000
+set free    | S S2 | sc_u = S \\/ S2; sc_v = S2 \\/ S; sc_u = 0; sc_v = 0 | 1 | 10000
+index       | v   | v[1:2:sc_n]                   | 1   | 10000
+index store | v   | v[1:2:sc_n] = 0               | 1   | 10000
+range       | -   | 1:sc_n                        | 0   | 10000
+matrix literal | v w | [v; w]                     | 1   | 10000
+list entry  | L   | for sc_k = 1:sc_n, sc_x = L#sc_k; end | 1 | 10000
+table entry | T   | for sc_k = 1:sc_n, sc_x = T@sc_k; end | 1 | 10000
+table put   | -   | sc_t = {0 => 0}; for sc_k = 1:sc_n, sc_t@sc_k = sc_k; end | 1 | 10000
+text grow   | -   | sc_x = ""; for sc_k = 1:sc_n, sc_x = sc_x + "a"; end | 1 | 10000
+vector grow | -   | sc_x = []; for sc_k = 1:sc_n, sc_x[sc_k] = sc_k; end | 1 | 10000
+sparse store | -  | sc_s = convert(band(sc_n, 0, 0), "S"); for sc_k = 1:sc_n, sc_s[1, sc_k] = sc_k; end | 1 | 1000
+"""
+
+# The methods whose rows CASES covers, by the table's function name.
+METHOD_ROW = {
+    "mat_field_pop_vl": "vlist.pop", "mat_field_leftpop_vl": "vlist.left_pop",
+    "mat_field_reverse_ls": "vlist.reverse", "mat_field_unique_vl": "vlist.unique",
+    "mat_field_sort_ls": "vlist.sort", "mat_field_append_vl": "vlist.append",
+    "mat_field_prepend_vl": "vlist.prepend", "mat_field_delete_vl": "vlist.delete",
+    "mat_field_insert_vl": "vlist.insert", "mat_field_delete_tx": "string.delete",
+    "mat_field_insert_tx": "string.insert", "mat_field_reverse_bm": "string.reverse",
+    "mat_field_add_set": "set.add", "mat_field_remove_set": "set.remove",
+    "mat_field_push_stack": "stack.push", "mat_field_pop_stack": "stack.pop",
+    "mat_field_enque_que": "queue.enqueue", "mat_field_deque_que": "queue.dequeue",
+    "mat_field_sort_im": "int.sort", "mat_field_sort_rng": "range.sort",
+    "mat_field_sort_rm": "real.sort", "mat_field_reverse_rm": "real.reverse",
+    "mat_field_rowsort_rm": "real.rowsort", "mat_field_columnsort_rm": "real.columnsort",
+    "mat_field_reshape_rm": "real.reshape", "mat_field_substitute_rm": "real.substitute",
+    "mat_field_swaprows_rcm": "real.swaprows", "mat_field_swapcolumns_rcm": "real.swapcolumns",
+    "mat_field_scalerows_rcm": "real.scalerows", "mat_field_scalecolumns_rcm": "real.scalecolumns",
+    "mat_field_addrows_rcm": "real.addrows", "mat_field_addcolumns_rcm": "real.addcolumns",
+    "mat_field_freadline_file": "file.readline", "mat_field_scanf_file": "file.scanf",
+    "mat_field_read_file": "file.read", "mat_field_write_file": "file.write",
+    "mat_field_writeline_file": "file.writeline", "mat_field_printf_file": "file.printf",
+}
+
+
+def parse_rows(text):
+    rows = []
+    for line in text.strip().splitlines():
+        name, makes, expr, expo, n = [p.strip() for p in line.split("|")]
+        rows.append({"name": name, "makes": [m for m in makes.split() if m != "-"],
+                     "expr": expr.replace("\\\\", "\\"), "expect": float(expo), "n": int(n)})
+    return rows
+
+
+def builtin_names():
+    names = []
+    for line in open(os.path.join(root, "src", "library", "builtins", "builtin_list.h")):
+        m = re.match(r"BUILTIN(?:_SHADOWED)?\((\w+),", line)
+        if m and m.group(1) not in names:
+            names.append(m.group(1))
+    return names
+
+
+def method_functions():
+    text = open(os.path.join(root, "src", "library", "methods", "methods_table.cpp")).read()
+    fns = []
+    for m in re.finditer(r"\{\d+, \w+, [^,]+, &startTables\(\)\.FIELD_INDEX_(\w+), (?:sharedMethod<)?(\w+)", text):
+        if m.group(2) not in fns:
+            fns.append(m.group(2))
+    return fns
+
+
+def plan():
+    """The rows to time, and the lines of the builtins and methods that have none."""
+    cases = parse_rows(CASES)
+    by_name = {}
+    for r in cases:
+        by_name.setdefault(r["name"].split(":")[0], []).append(r)
+    rows, untimed = [], []
+    for name in builtin_names():
+        if name in SKIP or name.startswith(SKIP_PREFIX):
+            untimed.append("%s (%s)" % (name, SKIP.get(name, "the screen")))
+        elif name in by_name:
+            rows += by_name[name]
+        else:  # the default workload: a real row of n numbers, linear
+            rows.append({"name": name, "makes": ["v"], "expr": "%s(v)" % name, "expect": 1.0, "n": 10000})
+    for fn in method_functions():
+        row = METHOD_ROW.get(fn)
+        if row and row in by_name:
+            rows += [r for r in by_name[row] if r not in rows]
+        elif not row:
+            untimed.append("method %s (no sized receiver)" % fn)
+    rows += [dict(r, name="op " + r["name"]) for r in parse_rows(OPERATORS)]
+    seen, out = set(), []
+    for r in rows:
+        if r["name"] not in seen and only in r["name"]:
+            seen.add(r["name"])
+            out.append(r)
+    return out, untimed
+
+
+def script(rows, out, tmp):
+    lines = ['sc_out = fopen("%s", "w");' % out, 'sc_dir = "%s";' % tmp,
+             "sc_n = 0; sc_dt = 0; sc_reps = 0; sc_t0 = 0; sc_t1 = 0; sc_best = 0; sc_all = 0; sc_r = 0; sc_m = 0; sc_k = 0; sc_x = 0; sc_f = 0;"]
+    for i, r in enumerate(rows):
+        make = " ".join(MAKE[m] for m in r["makes"])
+        for scale in (1, 10, 100):
+            # The largest size only when the one before took under 50 ms.
+            guard = "" if scale == 1 else "if sc_dt < %d\n" % (2000000 if scale == 10 else 50000)
+            lines.append(
+                "%ssc_n = %d; sc_dt = 1e9;\ntry\n  %s\n  sc_reps = 0; sc_t0 = clock();\n"
+                "  sc_best = 1e12; sc_all = 0;\n"
+                "  do\n    sc_r = 0; sc_t0 = clock(); %s;\n    sc_t1 = clock() - sc_t0; sc_reps = sc_reps + 1;\n"
+                "    sc_all = sc_all + sc_t1; if sc_t1 < sc_best, sc_best = sc_t1; end\n"
+                "  until (sc_all > 20000 && sc_reps >= 3) || sc_all > 1000000 || sc_reps >= 2000;\n"
+                '  sc_dt = sc_best; fprintf(sc_out, "%d %%d %%.6g\\n", sc_n, sc_dt);\n'
+                "catch anything\n  sc_dt = 1e9;\nend\n%s"
+                % (guard, r["n"] * scale, make, r["expr"], i, "end\n" if guard else ""))
+            lines.append("sc_r = 0; v = 0; w = 0; M = 0; A = 0; L = 0; S = 0; S2 = 0; T = 0; sp = 0; tx = 0; z = 0;")
+    lines += ["close(sc_out);", "4242"]
+    return "\n".join(lines) + "\n"
+
+
+def time_rows(rows, tmp):
+    path, out = os.path.join(tmp, "scaling.vm"), os.path.join(tmp, "scaling.txt")
+    with open(path, "w") as fh:
+        fh.write(script(rows, out, tmp))
+    # The C library keeps what is freed, so that runs after the first reuse memory instead of
+    # having the kernel clear fresh pages, a cost of the machine that no algorithm changes.
+    keep = {"MALLOC_MMAP_THRESHOLD_": str(32 << 20), "MALLOC_TRIM_THRESHOLD_": str(1 << 32)}
+    run_script_on(velmo, path, cpu, 3600, keep)
+    times = {}
+    for line in open(out):
+        i, n, t = line.split()
+        times.setdefault(int(i), []).append((int(n), float(t)))
+    return times
+
+
+def main():
+    rows, untimed = plan()
+    with tempfile.TemporaryDirectory() as tmp:
+        times = time_rows(rows, tmp)
+    print("%-22s %8s %11s %11s %11s %6s %6s %5s" % ("row", "n", "t(n) us", "t(10n) us", "t(100n) us", "growth", "", "algo"))
+    flagged, failed = [], []
+    for i, r in enumerate(rows):
+        t = times.get(i, [])
+        if len(t) < 2:
+            failed.append(r["name"])
+            continue
+        growths = [math.log(max(b, 1.0) / max(a, 1.0)) / math.log(nb / na) for (na, a), (nb, b) in zip(t, t[1:])]
+        # Beyond when every decade measured grows faster: a step that only the largest size
+        # takes is the memory's (caches, pages), not the algorithm's.
+        beyond = min(growths) > r["expect"] + 0.35
+        cells = ["%11.0f" % x for _, x in t] + [" " * 11] * (3 - len(t))
+        steps = ["%6.2f" % g for g in growths] + [" " * 6] * (2 - len(growths))
+        line = "%-22s %8d %s %s %5.2f%s" % (r["name"], r["n"], " ".join(cells), " ".join(steps), r["expect"], "  >" if beyond else "")
+        print(line)
+        if beyond:
+            flagged.append(line)
+    print("\nrows beyond their algorithm's growth: %d of %d" % (len(flagged), len(rows) - len(failed)))
+    for line in flagged:
+        print(line)
+    if failed:
+        print("\nrows that did not run at two sizes (%d): %s" % (len(failed), ", ".join(failed)))
+    print("\nnot timed (%d): %s" % (len(untimed), ", ".join(untimed)))
+
+
+if __name__ == "__main__":
+    main()
