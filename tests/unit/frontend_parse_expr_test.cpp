@@ -353,9 +353,12 @@ Matrix* countArgsBody(Matrix* args, Vector*, PcNode*) {
 }
 int findFakeParameter(Token* t) { return t->value.symbol == findSymbolIndex("fakep") ? 3 : NO_INDEX; }
 
+// The global gets a record of its own, which the reset between tests frees with the global.
 int addBuiltin(Bfunc& b, const char* name) {
-  b.name = findSymbolIndex(name);
-  return addGv(b.name, newBfMat(&b));
+  Bfunc* f = newBfuncRecord();
+  *f = b;
+  f->name = findSymbolIndex(name);
+  return addGv(f->name, newBfMat(f));
 }
 
 TEST_F(ParseExprTest, BuiltinCallsFoldOnConstantArguments) {

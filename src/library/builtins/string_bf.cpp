@@ -25,6 +25,16 @@ const char* stringOr(Matrix* x, PcNode* node, const char* name) {
   return strData(x);
 }
 
+// The difference of the first bytes that differ, as unsigned bytes: the C library's strcmp
+// gives only its sign for certain, and its size changes with the build.
+int byteDifference(const char* a, const char* b) {
+  const auto* p = reinterpret_cast<const unsigned char*>(a);
+  const auto* q = reinterpret_cast<const unsigned char*>(b);
+  for (; *p && *p == *q; ++p, ++q) {
+  }
+  return int{*p} - int{*q};
+}
+
 // Case-blind order of two texts: upper-cased characters compared as signed bytes, the
 // terminating NUL taking part where one text ends.
 int strcmpIgnoreCase(const char* a, const char* b) {
@@ -102,7 +112,7 @@ Matrix* strcmp_bf(Matrix* x, Vector* attrs, PcNode* node) {
     if (listData(x)[k]->l2type != L2_STRING) error_bf_argk_domain(node, "strcmp", static_cast<int>(k));
   const char* a = strData(listData(x)[0]);
   const char* b = strData(listData(x)[1]);
-  return newIntScalarMat(ignoresCase(attrs) ? strcmpIgnoreCase(a, b) : strcmp(a, b));
+  return newIntScalarMat(ignoresCase(attrs) ? strcmpIgnoreCase(a, b) : byteDifference(a, b));
 }
 
 namespace {
