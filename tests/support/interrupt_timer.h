@@ -3,7 +3,11 @@
 #include <signal.h>
 #include <time.h>
 #include <unistd.h>
+#include <gtest/gtest.h>
 #include "core/exits.h"
+#include "support/session_reset.h"
+#include "support/tree_text.h"
+#include "support/velmo_env.h"
 
 namespace interrupt_timer_detail {
 inline void setInterruptFlag(int) { g_interruptPending = 1; }
@@ -40,4 +44,19 @@ class InterruptTimer {
   struct sigaction old_ {};
   timer_t timer_{};
   bool armed_ = false;
+};
+
+// Tests that interrupt commands at the console: the parse state and the console start clean, and
+// no interrupt is left pending after.
+class InterruptedConsoleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    initVelmoForTests();
+    resetParseState();
+    resetConsole();
+  }
+  void TearDown() override {
+    g_interruptPending = 0;
+    resetParseState();
+  }
 };

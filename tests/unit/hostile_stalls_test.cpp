@@ -39,17 +39,8 @@ double stallNumber(const char* name) {
   return x;
 }
 
-class HostileStallTest : public ::testing::Test {
+class HostileStallTest : public InterruptedConsoleTest {
  protected:
-  void SetUp() override {
-    initVelmoForTests();
-    resetParseState();
-    resetConsole();
-  }
-  void TearDown() override {
-    g_interruptPending = 0;
-    resetParseState();
-  }
   // The command runs until the interrupt a tenth of a second in, far short of its end; the
   // console then takes the next command with the variables it had. A variable the command
   // would set only at its end, when named, keeps its value.

@@ -15,17 +15,12 @@
 
 namespace {
 
-class InterruptConsoleReachTest : public ::testing::Test {
+class InterruptConsoleReachTest : public InterruptedConsoleTest {
  protected:
-  void SetUp() override {
-    initVelmoForTests();
-    resetParseState();
-    resetConsole();
-  }
   void TearDown() override {
     g_interruptPending = 0;
     runConsole("ir_x = 0; ir_y = 0; ir_s = 0; ir_f = 0; ir_r = 0;\n");  // the large inputs go
-    resetParseState();
+    InterruptedConsoleTest::TearDown();
   }
 };
 

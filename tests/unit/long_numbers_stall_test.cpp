@@ -33,18 +33,16 @@ bool anyLineHas(const std::vector<std::string>& lines, const std::string& text) 
   return false;
 }
 
-class LongNumbersStallTest : public ::testing::Test {
+class LongNumbersStallTest : public InterruptedConsoleTest {
  protected:
   void SetUp() override {
-    initVelmoForTests();
-    resetParseState();
-    resetConsole();
+    InterruptedConsoleTest::SetUp();
     runConsole("ln_keep = 17; ln_r = -1;\n");
   }
   void TearDown() override {
     g_interruptPending = 0;
     runConsole("ln_x = 0; ln_v = 0; ln_c = 0; ln_s = 0;\n");  // the big values go
-    resetParseState();
+    InterruptedConsoleTest::TearDown();
   }
   // The command, which would run for a tenth of a second or more, meets the interrupt 30 ms in
   // (a fast processor computes the largest power in under 0.2 s): it ends without an error,
