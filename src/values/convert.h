@@ -36,6 +36,10 @@ inline long double rangeEntry(const Matrix* rng, uint64_t k) {
   return static_cast<long double>(rng->rdata[0]) +
          static_cast<long double>(k) * static_cast<long double>(rng->rdata[1]);
 }
+// The last element of a range, as the row it stands for holds it (the start when it has none).
+inline double rangeLastEntry(const Matrix* rng) {
+  return rng->len ? static_cast<double>(rangeEntry(rng, rng->len - 1)) : rng->rdata[0];
+}
 // The kinds that keep row-major doubles in rdata.
 inline bool isDenseReal(const Matrix* m) {
   switch (m->l2type) {

@@ -48,7 +48,7 @@ int extractExtremum(Matrix* v, double* d) {
       return 1;
     case L2_RANGE: {
       // The elements run one way, so the extreme is an end, computed as the element is.
-      double first = v->rdata[0], last = v->len ? static_cast<double>(rangeEntry(v, v->len - 1)) : first;
+      double first = v->rdata[0], last = rangeLastEntry(v);
       *d = (Max ? last > first : last < first) ? last : first;
       return 1;
     }

@@ -24,13 +24,8 @@
 
 // ---- whole-range formulas ----
 
-namespace {
-// The last element as the row the range stands for holds it.
-double rangeLast(const Matrix* r) { return r->len ? static_cast<double>(rangeEntry(r, r->len - 1)) : r->rdata[0]; }
-}  // namespace
-
-double rangeMax(const Matrix* r) { return r->rdata[1] >= 0 ? rangeLast(r) : r->rdata[0]; }
-double rangeMin(const Matrix* r) { return r->rdata[1] >= 0 ? r->rdata[0] : rangeLast(r); }
+double rangeMax(const Matrix* r) { return r->rdata[1] >= 0 ? rangeLastEntry(r) : r->rdata[0]; }
+double rangeMin(const Matrix* r) { return r->rdata[1] >= 0 ? r->rdata[0] : rangeLastEntry(r); }
 double rangeSum(const Matrix* r) {
   long double a = r->rdata[0], s = r->rdata[1], n = r->len;
   return static_cast<double>(n * a + (n * (s * 0.5L)) * (n - 1));

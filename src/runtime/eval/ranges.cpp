@@ -33,6 +33,11 @@ double steppedSpan(double start, double end, double step) {
   return whole - q <= 4 * std::numeric_limits<double>::epsilon() * whole ? whole : q;
 }
 
+// Element count of a:s:b (s not 0): none when the step points away from the end.
+uint32_t steppedCount(double start, double end, double step) {
+  return (end - start) * step < 0 ? 0 : rangeCount(steppedSpan(start, end, step));
+}
+
 bool bothOf(const Matrix* a, const Matrix* b, uint8_t kind) { return a->l2type == kind && b->l2type == kind; }
 
 // The pieces of both intervals merged into one sorted, disjoint list: T's pieces first, then
@@ -55,8 +60,8 @@ double countingLoopEnd(double start, double end, double step) {
   // A counter that adds a fractional step drifts from start + k step by a few ulps a pass and
   // may pass b before the range's last element, or stay short of b after it: the loop compares
   // with the point half a step past that element. A whole step adds exactly.
-  if (std::trunc(step) == step || (end - start) * step < 0) return end;
-  uint32_t count = rangeCount(steppedSpan(start, end, step));
+  if (std::trunc(step) == step) return end;
+  uint32_t count = steppedCount(start, end, step);
   if (count == 0) return end;
   return start + (count - 0.5) * step;
 }
@@ -88,7 +93,7 @@ Matrix* getTreeColon2(PcNode* node) {
   releaseMat(a);
   releaseMat(s);
   releaseMat(b);
-  uint32_t count = (end - start) * step < 0 ? 0 : rangeCount(steppedSpan(start, end, step));
+  uint32_t count = steppedCount(start, end, step);
   if (count == 0) return theEmptyMat();
   if (count == 1) return newRealScalarMat(start);
   return newRngMat(1, count, start, step);

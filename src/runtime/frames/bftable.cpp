@@ -125,13 +125,12 @@ Matrix* plainForm(Matrix* m, uint8_t takes) {
   return copiesStructure(m, takes) ? cloneMatrix(m) : m;
 }
 
+bool madePlain(const Matrix* m, uint8_t takes) { return dropsFactors(m, takes) || copiesStructure(m, takes); }
+
 bool meetsPlainForm(Matrix* args, uint8_t takes) {
-  if (isFullStorage(args)) return dropsFactors(args, takes) || copiesStructure(args, takes);
-  if (!isList(args)) return false;
-  for (uint32_t k = 0; k < args->len; ++k) {
-    Matrix* item = listData(args)[k];
-    if (dropsFactors(item, takes) || copiesStructure(item, takes)) return true;
-  }
+  if (!isList(args)) return madePlain(args, takes);
+  for (uint32_t k = 0; k < args->len; ++k)
+    if (madePlain(listData(args)[k], takes)) return true;
   return false;
 }
 
