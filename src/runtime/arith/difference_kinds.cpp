@@ -63,7 +63,7 @@ constexpr GridRule kSubRules[] = {
     {groups({G_IM}), groups({G_TX}), subIM_TX},
     {groups({G_RS}), groups({G_ITV}), subRS_ITV},
     // An object takes "-" on the left only.
-    {NUMBERS, groups({G_OBJ, G_MD, G_SET, G_ALL, G_HASH, G_REST}), undefinedPair<OPR_SUB>},
+    {NUMBERS, groups({G_OBJ, G_MD, G_FSET, G_CLASS, G_ALL, G_HASH, G_REST}), undefinedPair<OPR_SUB>},
     {groups({G_RM, G_IS, G_IM}), groups({G_ITV}), undefinedPair<OPR_SUB>},
 
     // A number on the right.
@@ -90,7 +90,7 @@ constexpr GridRule kSubRules[] = {
     {groups({G_TX}), groups({G_RS}), subTX_RS},
     {groups({G_TX}), groups({G_IS}), subTX_IS},
     {groups({G_ITV}), groups({G_RS}), subITV_RS},
-    {groups({G_MD, G_SET, G_ALL, G_HASH, G_REST}), NUMBERS, undefinedPair<OPR_SUB>},
+    {groups({G_MD, G_FSET, G_CLASS, G_ALL, G_HASH, G_REST}), NUMBERS, undefinedPair<OPR_SUB>},
     {groups({G_TX}), groups({G_RM, G_IM}), undefinedPair<OPR_SUB>},
     {groups({G_ITV}), groups({G_RM, G_IS, G_IM}), undefinedPair<OPR_SUB>},
 
@@ -110,12 +110,22 @@ constexpr GridRule kSubRules[] = {
     {groups({G_TX}), TEXT_NUMBERS, subTX_NUM},
     {groups({G_TX}), groups({G_TX}), subTX_TX},
     {groups({G_ITV}), groups({G_ITV}), subITV_ITV},
+
+    // The pairs of the last class that no kernel takes.
+    {groups({G_RNG, G_BY, G_BI, G_BIG}), groups({G_MPF, G_OBJ, G_MD, G_ITV, G_FSET, G_CLASS, G_ALL, G_HASH, G_REST}), undefinedPair<OPR_SUB>},
+    {groups({G_UP, G_LO, G_SY, G_BD, G_SP, G_PR}), groups({G_MPF, G_OBJ, G_MD, G_TX, G_ITV, G_FSET, G_CLASS, G_ALL, G_HASH, G_REST}), undefinedPair<OPR_SUB>},
+    {groups({G_MPF}), LAST_CLASS & ~groups({G_CS, G_CM, G_LS, G_FN, G_TX}), undefinedPair<OPR_SUB>},
+    {groups({G_CS}), groups({G_OBJ, G_TX, G_ITV, G_FSET, G_CLASS, G_ALL, G_HASH, G_REST}), undefinedPair<OPR_SUB>},
+    {groups({G_CM}), groups({G_OBJ, G_MD, G_TX, G_ITV, G_FSET, G_CLASS, G_ALL, G_HASH, G_REST}), undefinedPair<OPR_SUB>},
+    {groups({G_LS, G_FN, G_OBJ}), groups({G_ITV, G_FSET, G_CLASS, G_ALL, G_HASH, G_REST}), undefinedPair<OPR_SUB>},
+    {groups({G_MD}), LAST_CLASS & ~groups({G_CS, G_LS, G_FN, G_MD}), undefinedPair<OPR_SUB>},
+    {groups({G_TX}), LAST_CLASS & ~groups({G_RNG, G_BY, G_BI, G_BIG, G_MPF, G_LS, G_FN, G_TX}), undefinedPair<OPR_SUB>},
+    {groups({G_ITV}), LAST_CLASS & ~groups({G_ITV}), undefinedPair<OPR_SUB>},
+    {groups({G_FSET, G_CLASS, G_ALL, G_HASH, G_REST}), LAST_CLASS, undefinedPair<OPR_SUB>},
 };
 
-// Two values of the last class; a pair with a kind past the numbers that no rule names (and
-// a multiprecision float the multiprecision kernels left) is undefined.
+// Two numeric values of the last class that no rule names, by their NumPair case.
 constexpr NumPairKernels kSubPairs = byNumPair({
-    {NumPair::None, undefinedPair<OPR_SUB>},
     {NumPair::RangeRange, rangesSubtracted},
     {NumPair::Bytes, bytesSubtracted},
     {NumPair::Binary, binarySubtracted},
@@ -136,3 +146,4 @@ Matrix* differenceOfKinds(Matrix* a, Matrix* b, PcNode* node) {
   if (Matrix* r = mpOperator(MpOp::Sub, a, b, node)) return r;
   return gridCell(kSubGrid, a, b)(a, b, node);
 }
+

@@ -30,7 +30,8 @@ enum KindGroup : uint8_t {
   G_MD,    // real and complex multidimensional arrays
   G_TX,
   G_ITV,
-  G_SET,   // finite sets, classes and conditional classes: their members
+  G_FSET,  // finite sets
+  G_CLASS, // classes and conditional classes: their members
   G_ALL,   // the universal set
   G_HASH,
   G_REST,  // every other kind: pointers, stacks, files, ...
@@ -62,7 +63,8 @@ constexpr KindGroup kindGroupOf(unsigned kind) {
     case L2_RMDM: case L2_CMDM: return G_MD;
     case L2_STRING: return G_TX;
     case L2_INTERVAL: return G_ITV;
-    case L2_FINITE_SET: case L2_CLASS: case L2_COND_CLASS: return G_SET;
+    case L2_FINITE_SET: return G_FSET;
+    case L2_CLASS: case L2_COND_CLASS: return G_CLASS;
     case L2_SET: return G_ALL;
     case L2_HASH: return G_HASH;
     default: return G_REST;
@@ -76,7 +78,7 @@ constexpr unsigned groupKind(KindGroup g) {
       L2_REAL_SCALAR, L2_REAL_MATRIX, L2_INT_SCALAR, L2_INT_MATRIX, L2_RANGE, L2_BYTE_MATRIX,
       L2_BINARY_MATRIX, L2_UPPER, L2_LOWER, L2_SYMM, L2_BAND, L2_SPARSE, L2_PROCESSED,
       L2_BIGINT, L2_MPF, L2_COMPLEX_SCALAR, L2_COMPLEX_MATRIX, L2_LIST, L2_UFUNC, L2_OBJECT,
-      L2_RMDM, L2_STRING, L2_INTERVAL, L2_FINITE_SET, L2_SET, L2_HASH, L2_POINTER};
+      L2_RMDM, L2_STRING, L2_INTERVAL, L2_FINITE_SET, L2_CLASS, L2_SET, L2_HASH, L2_POINTER};
   return kinds[g];
 }
 
@@ -100,6 +102,7 @@ constexpr GroupSet FUNCTION_WITH = LIST_WITH | groups({G_FN});       // left of 
 constexpr GroupSet OBJECT_WITH = FUNCTION_WITH | groups({G_LS, G_OBJ});  // right of an object
 constexpr GroupSet ONE_NUMBER = groups({G_BY, G_BI, G_BIG, G_MPF});  // beside an array
 constexpr GroupSet TEXT_NUMBERS = ONE_NUMBER | groups({G_RNG});      // beside a string
+constexpr GroupSet SETS = groups({G_FSET, G_CLASS});                 // asked for their members
 
 constexpr bool isNumberGroup(unsigned g) { return g < G_RNG; }
 
@@ -124,6 +127,7 @@ consteval NumPairKernels byNumPair(std::initializer_list<NumPairRule> list) {
   NumPairKernels k{};
   for (const NumPairRule& r : list) {
     const unsigned i = static_cast<unsigned>(r.pair);
+    if (r.pair == NumPair::None) throw "a pair with a kind past the numbers takes a rule of its own";
     if (k.set[i]) throw "a NumPair case has two kernels";
     k.kernel[i] = r.kernel;
     k.set[i] = true;
@@ -133,10 +137,10 @@ consteval NumPairKernels byNumPair(std::initializer_list<NumPairRule> list) {
 
 using KindGrid = std::array<std::array<GridKernel, KIND_GROUP_COUNT>, KIND_GROUP_COUNT>;
 
-// Rules first; a last-class pair no rule names takes its NumPair case (None for a pair with a
-// kind past the numeric ones, or with a multiprecision float). Every cell with a side
-// of the last class must end up with exactly one kernel (an undefined operation is a kernel
-// too); the cells of two numbers are the class cells' own and stay empty.
+// Rules first; a pair of two numeric last-class kinds that no rule names takes its NumPair
+// case. Every other cell with a side of the last class is named by exactly one rule, an
+// undefined operation included, so a pair left out fails the build; the cells of two numbers
+// are the class cells' own and stay empty.
 template <size_t N>
 consteval KindGrid buildKindGrid(const GridRule (&rules)[N], const NumPairKernels& pairs) {
   KindGrid t{};
@@ -153,9 +157,10 @@ consteval KindGrid buildKindGrid(const GridRule (&rules)[N], const NumPairKernel
   for (unsigned a = G_RNG; a < KIND_GROUP_COUNT; ++a)
     for (unsigned b = G_RNG; b < KIND_GROUP_COUNT; ++b)
       if (!set[a][b]) {
-        const auto c = static_cast<unsigned>(numPair(groupKind(KindGroup(a)), groupKind(KindGroup(b))));
-        if (!pairs.set[c]) throw "a NumPair case has no kernel";
-        t[a][b] = pairs.kernel[c];
+        const NumPair c = numPair(groupKind(KindGroup(a)), groupKind(KindGroup(b)));
+        if (c == NumPair::None) throw "a pair of kinds has neither a kernel nor an undefined rule";
+        if (!pairs.set[static_cast<unsigned>(c)]) throw "a NumPair case has no kernel";
+        t[a][b] = pairs.kernel[static_cast<unsigned>(c)];
         set[a][b] = true;
       }
   for (unsigned a = 0; a < KIND_GROUP_COUNT; ++a)

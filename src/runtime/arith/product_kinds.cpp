@@ -96,7 +96,7 @@ constexpr GridRule kMpyRules[] = {
     {groups({G_IS}), groups({G_TX}), swapped<mpyTX_IS>},
     {groups({G_RS}), groups({G_ITV}), swapped<mpyITV_RS>},
     {groups({G_IS}), groups({G_ITV}), undefinedPair<OPR_MPY>},
-    {SCALARS, groups({G_FN, G_OBJ, G_SET, G_ALL, G_HASH, G_REST}), undefinedPair<OPR_MPY>},
+    {SCALARS, groups({G_FN, G_OBJ, G_FSET, G_CLASS, G_ALL, G_HASH, G_REST}), undefinedPair<OPR_MPY>},
 
     // A matrix on the left.
     {groups({G_RM}), groups({G_RNG}), mpyRM_RNG},
@@ -143,7 +143,7 @@ constexpr GridRule kMpyRules[] = {
     {groups({G_TX}), groups({G_RS}), mpyTX_RS},
     {groups({G_TX}), groups({G_IS}), mpyTX_IS},
     {groups({G_ITV}), groups({G_RS}), mpyITV_RS},
-    {groups({G_SET}), NUMBERS, memberOf},
+    {SETS, NUMBERS, memberOf},
     {groups({G_ALL}), NUMBERS, universalMember},
     {groups({G_HASH}), NUMBERS, hashLookup},
     {groups({G_MD, G_TX}), groups({G_RM, G_IM}), undefinedPair<OPR_MPY>},
@@ -178,17 +178,28 @@ constexpr GridRule kMpyRules[] = {
     {groups({G_TX}), groups({G_TX}), mpyTX_TX},
     {groups({G_ITV}), groups({G_ITV}), mpyITV_ITV},
     {groups({G_ITV}), LAST_CLASS & ~(ONE_NUMBER | groups({G_ITV})), memberOf},
-    {groups({G_SET}), LAST_CLASS, memberOf},
+    {SETS, LAST_CLASS, memberOf},
     {groups({G_ALL}), LAST_CLASS, universalMember},
     {groups({G_HASH}), LAST_CLASS, hashLookup},
     // A pointer set asks for the member; a regular expression matches a string.
     {groups({G_REST}), LAST_CLASS, mpyOther86},
+
+    // The pairs of the last class that no kernel takes.
+    {groups({G_RNG}), groups({G_MPF, G_FN, G_OBJ, G_MD, G_ITV, G_FSET, G_CLASS, G_ALL, G_HASH, G_REST}), undefinedPair<OPR_MPY>},
+    {groups({G_BY, G_BI, G_BIG}), groups({G_MPF, G_FN, G_OBJ, G_ITV, G_FSET, G_CLASS, G_ALL, G_HASH, G_REST}), undefinedPair<OPR_MPY>},
+    {groups({G_UP, G_LO, G_SY, G_BD, G_SP, G_PR}), groups({G_MPF, G_FN, G_OBJ, G_MD, G_TX, G_ITV, G_FSET, G_CLASS, G_ALL, G_HASH, G_REST}), undefinedPair<OPR_MPY>},
+    {groups({G_MPF}), LAST_CLASS & ~groups({G_CS, G_CM, G_LS, G_MD, G_TX}), undefinedPair<OPR_MPY>},
+    {groups({G_CS}), groups({G_FN, G_OBJ, G_TX, G_ITV, G_FSET, G_CLASS, G_ALL, G_HASH, G_REST}), undefinedPair<OPR_MPY>},
+    {groups({G_CM}), groups({G_FN, G_OBJ, G_MD, G_TX, G_ITV, G_FSET, G_CLASS, G_ALL, G_HASH, G_REST}), undefinedPair<OPR_MPY>},
+    {groups({G_LS, G_OBJ}), groups({G_ITV, G_FSET, G_CLASS, G_ALL, G_HASH, G_REST}), undefinedPair<OPR_MPY>},
+    {groups({G_FN}), groups({G_FN, G_ITV, G_FSET, G_CLASS, G_ALL, G_HASH, G_REST}), undefinedPair<OPR_MPY>},
+    {groups({G_MD}), LAST_CLASS & ~groups({G_BY, G_BI, G_BIG, G_MPF, G_CS, G_LS}), undefinedPair<OPR_MPY>},
+    {groups({G_TX}), LAST_CLASS & ~groups({G_RNG, G_BY, G_BI, G_BIG, G_MPF, G_LS, G_TX}), undefinedPair<OPR_MPY>},
+    {groups({G_ITV}), groups({G_BY, G_BI, G_BIG, G_MPF}), undefinedPair<OPR_MPY>},
 };
 
-// Two values of the last class; a pair with a kind past the numbers that no rule names (and
-// a multiprecision float the multiprecision kernels left) is undefined.
+// Two numeric values of the last class that no rule names, by their NumPair case.
 constexpr NumPairKernels kMpyPairs = byNumPair({
-    {NumPair::None, undefinedPair<OPR_MPY>},
     {NumPair::RangeRange, mpyRNG_RNG},
     {NumPair::Bytes, mpyBY_BY},
     {NumPair::Binary, mpyBI_BI},
@@ -215,3 +226,4 @@ Matrix* productOfKinds(Matrix* a, Matrix* b, PcNode* node) {
   if (Matrix* r = mpOperator(MpOp::Mpy, a, b, node)) return r;
   return gridCell(kMpyGrid, a, b)(a, b, node);
 }
+

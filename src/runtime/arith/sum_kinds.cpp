@@ -76,7 +76,7 @@ constexpr GridRule kSumRules[] = {
     {groups({G_ITV}), groups({G_RS}), sumITV_RS},
     // An array with a real matrix is left undefined, as it is with an integer matrix.
     {groups({G_MD, G_ITV}), groups({G_RM, G_IS, G_IM}), undefinedPair<OPR_SUM>},
-    {groups({G_SET, G_ALL, G_HASH, G_REST}), NUMBERS, undefinedPair<OPR_SUM>},
+    {groups({G_FSET, G_CLASS, G_ALL, G_HASH, G_REST}), NUMBERS, undefinedPair<OPR_SUM>},
 
     // The kinds past the numbers with the last class.
     {CX_WITH, groups({G_CS, G_CM}), sumCX_PF},
@@ -96,12 +96,23 @@ constexpr GridRule kSumRules[] = {
     {groups({G_TX}), TEXT_NUMBERS, sumTX_NUM},
     {groups({G_TX}), groups({G_TX}), sumTX_TX},
     {groups({G_ITV}), groups({G_ITV}), sumITV_ITV},
+
+    // The pairs of the last class that no kernel takes.
+    {groups({G_RNG}), groups({G_MPF, G_OBJ, G_MD, G_ITV, G_FSET, G_CLASS, G_ALL, G_HASH, G_REST}), undefinedPair<OPR_SUM>},
+    {groups({G_BY, G_BI, G_BIG}), groups({G_MPF, G_OBJ, G_ITV, G_FSET, G_CLASS, G_ALL, G_HASH, G_REST}), undefinedPair<OPR_SUM>},
+    {groups({G_UP, G_LO, G_SY, G_BD, G_SP, G_PR}), groups({G_MPF, G_OBJ, G_MD, G_TX, G_ITV, G_FSET, G_CLASS, G_ALL, G_HASH, G_REST}), undefinedPair<OPR_SUM>},
+    {groups({G_MPF}), LAST_CLASS & ~groups({G_CS, G_CM, G_LS, G_FN, G_MD, G_TX}), undefinedPair<OPR_SUM>},
+    {groups({G_CS}), groups({G_OBJ, G_TX, G_ITV, G_FSET, G_CLASS, G_ALL, G_HASH, G_REST}), undefinedPair<OPR_SUM>},
+    {groups({G_CM}), groups({G_OBJ, G_MD, G_TX, G_ITV, G_FSET, G_CLASS, G_ALL, G_HASH, G_REST}), undefinedPair<OPR_SUM>},
+    {groups({G_LS, G_FN, G_OBJ}), groups({G_ITV, G_FSET, G_CLASS, G_ALL, G_HASH, G_REST}), undefinedPair<OPR_SUM>},
+    {groups({G_MD}), LAST_CLASS & ~groups({G_BY, G_BI, G_BIG, G_MPF, G_CS, G_LS, G_FN, G_MD}), undefinedPair<OPR_SUM>},
+    {groups({G_TX}), LAST_CLASS & ~groups({G_RNG, G_BY, G_BI, G_BIG, G_MPF, G_LS, G_FN, G_TX}), undefinedPair<OPR_SUM>},
+    {groups({G_ITV}), LAST_CLASS & ~groups({G_ITV}), undefinedPair<OPR_SUM>},
+    {groups({G_FSET, G_CLASS, G_ALL, G_HASH, G_REST}), LAST_CLASS, undefinedPair<OPR_SUM>},
 };
 
-// Two values of the last class; a pair with a kind past the numbers that no rule names (and
-// a multiprecision float the multiprecision kernels left) is undefined.
+// Two numeric values of the last class that no rule names, by their NumPair case.
 constexpr NumPairKernels kSumPairs = byNumPair({
-    {NumPair::None, undefinedPair<OPR_SUM>},
     {NumPair::RangeRange, rangesAdded},
     {NumPair::Bytes, bytesAdded},
     {NumPair::Binary, binaryAdded},
@@ -126,3 +137,4 @@ Matrix* sumOfKinds(Matrix* a, Matrix* b, PcNode* node) {
     return r;
   return gridCell(kSumGrid, a, b)(a, b, node);
 }
+
