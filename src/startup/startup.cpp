@@ -7,7 +7,7 @@
 #include <unistd.h>
 #include "startup/session.h"
 #include "runtime/arith/class_tables.h"
-#include "runtime/arith/other_kinds.h"
+#include "runtime/arith/kinds_past_numbers.h"
 #include "runtime/frames/bfcall.h"
 #include "runtime/frames/builtin_descriptors.h"
 #include "library/builtins/data_bf.h"

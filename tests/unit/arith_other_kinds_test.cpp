@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 #include "runtime/arith/class_tables.h"
-#include "runtime/arith/other_kinds.h"
+#include "runtime/arith/kinds_past_numbers.h"
 #include "core/exits.h"
 #include "frontend/start_tables.h"
 #include "support/recent_lines.h"

@@ -4,7 +4,7 @@
 #include <new>
 #include <string>
 #include <vector>
-#include "runtime/arith/other_kinds.h"
+#include "runtime/arith/kinds_past_numbers.h"
 #include "core/exits.h"
 #include "support/console_harness.h"
 #include "support/tree_text.h"

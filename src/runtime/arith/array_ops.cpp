@@ -8,7 +8,7 @@
 #include "runtime/arith/elementwise.h"
 #include "kernels/elements/complex_fn.h"
 #include "kernels/elements/vector_math.h"
-#include "runtime/arith/other_kernels.h"
+#include "runtime/arith/kind_grid_kernels.h"
 #include "values/payload.h"
 #include "values/vector.h"
 

@@ -3,7 +3,7 @@
 // Every cell is filled, so a table lookup never meets a hole.
 #include "runtime/arith/class_tables.h"
 #include "runtime/arith/numeric_kernels.h"
-#include "runtime/arith/quotient_kernels.h"
+#include "runtime/arith/quotient_cells.h"
 #include "runtime/arith/sum_product_cells.h"
 #include "values/kinds.h"
 

@@ -4,7 +4,7 @@
 // class on the other side meets each part with the kernel of its own class pair.
 #include <cstring>
 #include "runtime/arith/elementwise.h"
-#include "runtime/arith/other_kernels.h"
+#include "runtime/arith/kind_grid_kernels.h"
 #include "kernels/linalg/dense.h"
 #include "values/payload.h"
 

@@ -2,8 +2,8 @@
 #include "runtime/arith/complex_div.h"
 #include "kernels/elements/mp_kernels.h"
 #include "runtime/arith/quotient_common.h"
-#include "runtime/arith/quotient_kernels.h"
-#include "runtime/arith/quotient_other.h"
+#include "runtime/arith/quotient_cells.h"
+#include "runtime/arith/quotient_kinds.h"
 #include "kernels/linalg/compact_ops.h"
 #include "kernels/linalg/dense_divide.h"
 #include "kernels/elements/complex_fn.h"
@@ -110,7 +110,7 @@ Matrix* dvdCell(Matrix* b, Matrix* a, PcNode* node) {
   if constexpr (L == L1_PF || R == L1_PF)
     if (Matrix* res = mpOperator(MpOp::Dvd, b, a, node)) return res;
   if constexpr (L == L1_PF || R == L1_PF) {
-    if (Matrix* r = quotientOtherKinds(OPR_DVD, b, a, node)) return r;
+    if (Matrix* r = quotientOfKinds(OPR_DVD, b, a, node)) return r;
     if (Matrix* r = compactDvd(b, a, node)) return r;
     return pfQuotient(b, a, node, OPR_DVD, kRightComplex, solveRightDense, solveRightProcessed);
   } else if constexpr (L == L1_IS && R == L1_IS) {
@@ -141,7 +141,7 @@ Matrix* bslCell(Matrix* b, Matrix* a, PcNode* node) {
   if constexpr (isScalarClass(L) || isScalarClass(R)) {
     return dvdCell<L, R>(b, a, node);
   } else if constexpr (L == L1_PF || R == L1_PF) {
-    if (Matrix* r = quotientOtherKinds(OPR_BSL, b, a, node)) return r;
+    if (Matrix* r = quotientOfKinds(OPR_BSL, b, a, node)) return r;
     if (Matrix* r = compactBsl(b, a, node)) return r;
     return pfQuotient(b, a, node, OPR_BSL, kLeftComplex, solveLeftDense, solveLeftProcessed);
   } else if constexpr (L == L1_RM && R == L1_RM) {
@@ -161,7 +161,7 @@ Matrix* ddvCell(Matrix* b, Matrix* a, PcNode* node) {
     return dvdCell<L, R>(b, a, node);
   } else {
     if constexpr (L == L1_PF || R == L1_PF)
-      if (Matrix* r = quotientOtherKinds(OPR_DDV, b, a, node)) return r;
+      if (Matrix* r = quotientOfKinds(OPR_DDV, b, a, node)) return r;
     if (isComplexKind(b) || isComplexKind(a)) {
       if (b->len == 1 || a->len == 1) {
         if (Matrix* r = complexQuotient(kRightComplex, b, a, node)) return r;

@@ -1,7 +1,7 @@
 // Operators on functions, objects, sets, hash tables and patterns: function algebra,
 // application, operator members, membership, lookup and matching by *.
 #include "runtime/arith/elementwise.h"
-#include "runtime/arith/other_kernels.h"
+#include "runtime/arith/kind_grid_kernels.h"
 #include "runtime/frames/bfcall.h"
 #include "runtime/frames/builtin_descriptors.h"
 #include "runtime/frames/library_hooks.h"

@@ -2,7 +2,7 @@
 // powers of their members.
 #include <cmath>
 #include "runtime/arith/elementwise.h"
-#include "runtime/arith/other_kernels.h"
+#include "runtime/arith/kind_grid_kernels.h"
 #include "platform/finite_test.h"
 #include "values/setmember.h"
 

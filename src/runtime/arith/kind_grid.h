@@ -1,12 +1,12 @@
-// The grid of kind groups that +, - and * select a kernel by when a side is of the last class:
-// every operator's cells, the kinds past the numbers included, are one rule table, built at
-// compile time and checked for gaps.
+// The grid of kind groups that every binary operator selects a kernel by when a side is of
+// the last class: each operator's cells are one rule table, built at compile time, where a
+// pair of kinds that no rule names, or that two rules name, fails the build.
 #pragma once
 #include <array>
 #include <cstdint>
 #include <initializer_list>
 #include "runtime/arith/elementwise.h"
-#include "runtime/arith/other_kernels.h"
+#include "runtime/arith/kind_grid_kernels.h"
 #include "runtime/arith/pf_roles.h"
 #include "values/kinds.h"
 #include "values/matrix.h"
@@ -89,8 +89,9 @@ consteval GroupSet groups(std::initializer_list<KindGroup> list) {
   return s;
 }
 static_assert(KIND_GROUP_COUNT <= 32, "a group set has a bit per group");
+constexpr GroupSet ALL_GROUPS = (GroupSet(1) << KIND_GROUP_COUNT) - 1;
 constexpr GroupSet NUMBERS = groups({G_RS, G_RM, G_IS, G_IM});
-constexpr GroupSet LAST_CLASS = ((GroupSet(1) << KIND_GROUP_COUNT) - 1) & ~NUMBERS;
+constexpr GroupSet LAST_CLASS = ALL_GROUPS & ~NUMBERS;
 // The numeric kinds of the last class, and the kinds past them.
 constexpr GroupSet PF_NUMBERS = groups({G_RNG, G_BY, G_BI, G_UP, G_LO, G_SY, G_BD, G_SP, G_PR,
                                         G_BIG, G_MPF});
@@ -142,7 +143,7 @@ using KindGrid = std::array<std::array<GridKernel, KIND_GROUP_COUNT>, KIND_GROUP
 // undefined operation included, so a pair left out fails the build; the cells of two numbers
 // are the class cells' own and stay empty.
 template <size_t N>
-consteval KindGrid buildKindGrid(const GridRule (&rules)[N], const NumPairKernels& pairs) {
+consteval KindGrid buildKindGrid(const GridRule (&rules)[N], const NumPairKernels* pairs) {
   KindGrid t{};
   bool set[KIND_GROUP_COUNT][KIND_GROUP_COUNT] = {};
   for (const GridRule& r : rules)
@@ -154,19 +155,28 @@ consteval KindGrid buildKindGrid(const GridRule (&rules)[N], const NumPairKernel
           t[a][b] = r.kernel;
           set[a][b] = true;
         }
-  for (unsigned a = G_RNG; a < KIND_GROUP_COUNT; ++a)
+  for (unsigned a = G_RNG; a < KIND_GROUP_COUNT && pairs; ++a)
     for (unsigned b = G_RNG; b < KIND_GROUP_COUNT; ++b)
       if (!set[a][b]) {
         const NumPair c = numPair(groupKind(KindGroup(a)), groupKind(KindGroup(b)));
         if (c == NumPair::None) throw "a pair of kinds has neither a kernel nor an undefined rule";
-        if (!pairs.set[static_cast<unsigned>(c)]) throw "a NumPair case has no kernel";
-        t[a][b] = pairs.kernel[static_cast<unsigned>(c)];
+        if (!pairs->set[static_cast<unsigned>(c)]) throw "a NumPair case has no kernel";
+        t[a][b] = pairs->kernel[static_cast<unsigned>(c)];
         set[a][b] = true;
       }
   for (unsigned a = 0; a < KIND_GROUP_COUNT; ++a)
     for (unsigned b = 0; b < KIND_GROUP_COUNT; ++b)
-      if (!(isNumberGroup(a) && isNumberGroup(b)) && !set[a][b]) throw "a cell of the kind grid is empty";
+      if (!(isNumberGroup(a) && isNumberGroup(b)) && !set[a][b]) throw "a cell of the kind grid has no rule";
   return t;
+}
+template <size_t N>
+consteval KindGrid buildKindGrid(const GridRule (&rules)[N], const NumPairKernels& pairs) {
+  return buildKindGrid(rules, &pairs);
+}
+// A grid whose every cell with a side of the last class is named by a rule.
+template <size_t N>
+consteval KindGrid buildKindGrid(const GridRule (&rules)[N]) {
+  return buildKindGrid(rules, static_cast<const NumPairKernels*>(nullptr));
 }
 
 inline GridKernel gridCell(const KindGrid& grid, const Matrix* a, const Matrix* b) {

@@ -1,6 +1,6 @@
 // Operators on lists and value lists: item by item into a new value list, and the list product.
 #include "runtime/arith/elementwise.h"
-#include "runtime/arith/other_kernels.h"
+#include "runtime/arith/kind_grid_kernels.h"
 #include "values/extract.h"
 
 using namespace arith;

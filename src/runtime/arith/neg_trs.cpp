@@ -1,4 +1,4 @@
-// Unary minus and transpose of the numeric kinds (the kinds past them in other_cells.cpp);
+// Unary minus and transpose of the numeric kinds (the kinds past them in neg_trs_kinds.cpp);
 // the dense transposes themselves are linear-algebra kernels.
 #include "kernels/linalg/compact_ops.h"
 #include "kernels/linalg/transpose.h"
@@ -6,7 +6,7 @@
 #include "runtime/arith/elementwise.h"
 #include "kernels/elements/mp_kernels.h"
 #include "runtime/arith/numeric_kernels.h"
-#include "runtime/arith/other_kinds.h"
+#include "runtime/arith/kinds_past_numbers.h"
 
 using namespace arith;
 

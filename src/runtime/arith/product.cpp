@@ -11,7 +11,7 @@
 #include "runtime/arith/numeric_kernels.h"
 #include "runtime/arith/product.h"
 #include "runtime/arith/quotient_common.h"
-#include "runtime/arith/quotient_kernels.h"
+#include "runtime/arith/class_cell_macros.h"
 
 using namespace arith;
 

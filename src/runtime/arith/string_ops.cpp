@@ -1,7 +1,7 @@
 // Operators on strings: concatenation, character-code arithmetic, repetition and search.
 #include <cstring>
 #include "runtime/arith/elementwise.h"
-#include "runtime/arith/other_kernels.h"
+#include "runtime/arith/kind_grid_kernels.h"
 #include "values/extract.h"
 
 using namespace arith;

@@ -2,7 +2,7 @@
 // element-wise range, integer and byte kernels that +, -, .* and ./ share.
 #include "runtime/arith/elementwise.h"
 #include "runtime/arith/numeric_kernels.h"
-#include "runtime/arith/quotient_kernels.h"
+#include "runtime/arith/class_cell_macros.h"
 #include "runtime/arith/kind_grid.h"
 
 using namespace arith;

@@ -16,8 +16,8 @@ struct ArithHooks {
 };
 extern ArithHooks arithHooks;
 
-// Unary minus and transpose of the kinds past the numbers (other_cells.cpp); their binary +, -
-// and * cells are in each operator's kind grid (kind_grid.h).
+// Unary minus and transpose of the kinds past the numbers (neg_trs_kinds.cpp); their binary
+// cells are in each operator's kind grid (kind_grid.h).
 Matrix* negOtherPF(Matrix* x, PcNode* node);
 Matrix* trsOtherPF(Matrix* x, PcNode* node);
 

@@ -2,7 +2,7 @@
 // (left, right, node) in the order of its cell.
 #pragma once
 #include <cstdint>
-#include "runtime/arith/other_kinds.h"
+#include "runtime/arith/kinds_past_numbers.h"
 
 namespace arith {
 

@@ -1,7 +1,7 @@
 // Unary minus and transpose of the kinds past the numbers; an unnamed kind is an undefined
-// operation. Their +, - and * cells are rows of each operator's kind grid (kind_grid.h).
+// operation. Their binary cells are rows of each operator's kind grid (kind_grid.h).
 #include "runtime/arith/elementwise.h"
-#include "runtime/arith/other_kernels.h"
+#include "runtime/arith/kind_grid_kernels.h"
 
 using namespace arith;
 
