@@ -17,7 +17,7 @@ using numcmp::Rel;
 // Two numeric values of any storage, by the all-elements rule; other shapes are not equal.
 int numericEqual(Matrix* a, Matrix* b) { return compareAll(Rel::EQ, a, b); }
 
-int cell(Matrix* a, Matrix* b) { return equfun[a->l1type * 5 + b->l1type](a, b); }
+int cell(Matrix* a, Matrix* b) { return equfun[oprCell(a, b)](a, b); }
 
 // The real and imaginary parts of a complex value.
 const double* rePart(Matrix* m) { return compParts(m)->re->rdata; }

@@ -72,6 +72,18 @@ struct Matrix {
   void* xdata;
 };
 
+// The cell of a pair of values in every table indexed by two storage classes (operators,
+// comparisons, in-place arithmetic, stores): the left's class the row, the right's the column.
+constexpr int CLASS_PAIR_CELLS = 25;
+inline int oprCell(const Matrix* a, const Matrix* b) { return a->l1type * 5 + b->l1type; }
+template <class... Cells>
+consteval int classCellCount(Cells...) { return sizeof...(Cells); }
+// Defines such a table of kernel type Fn from its 25 cells in order, and fails the build when
+// one is missing or extra (an array would take a missing one as an empty cell).
+#define CLASS_PAIR_TABLE(Fn, name, ...)                                                      \
+  static_assert(classCellCount(__VA_ARGS__) == CLASS_PAIR_CELLS, #name " has a cell missing or extra"); \
+  const Fn name[CLASS_PAIR_CELLS] = {__VA_ARGS__}
+
 // The temporaries the next sweep visits (values/pools.cpp): every pooled record that has become
 // an unlinked temporary since the last sweep, each once. The sweep frees those still unlinked
 // temporaries, which are all the pools hold, so it never walks the pools: whatever leaves a

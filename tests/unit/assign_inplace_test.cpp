@@ -32,7 +32,7 @@ class InplaceTest : public vt::ValuesTest {
   }
 
   static Matrix* apply(const InplaceFun* table, Variable* v, Matrix* right) {
-    return table[inplaceCell(v->value, right)](v->value, right, v, nullptr);
+    return table[oprCell(v->value, right)](v->value, right, v, nullptr);
   }
 
   // The message of a failing kernel after its prefix; "no error" when it succeeds.

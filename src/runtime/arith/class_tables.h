@@ -8,8 +8,7 @@ struct PcNode;
 using OprFunc = Matrix* (*)(Matrix* left, Matrix* right, PcNode* node);
 using UnaryOprFunc = Matrix* (*)(Matrix* x, PcNode* node);
 
-// Cell of (left, right) is l1type(left)·5 + l1type(right); unary tables by l1type alone.
-inline int oprCell(const Matrix* a, const Matrix* b) { return a->l1type * 5 + b->l1type; }
+// Binary tables by oprCell (values/matrix.h); unary tables by l1type alone.
 
 extern const OprFunc sumfun[25];
 extern const OprFunc subfun[25];

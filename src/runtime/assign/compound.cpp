@@ -66,7 +66,7 @@ Matrix* compoundAsgn(PcNode* node, const InplaceFun* table) {
   Variable* var = getVar(node->value);
   KeptValue keep(var);
   Matrix* m = ownValue(var);
-  Matrix* result = table[inplaceCell(m, r)](m, r, var, node);
+  Matrix* result = table[oprCell(m, r)](m, r, var, node);
   keep.check(var, result, r, rTemp, node);
   if (rTemp) releaseMat(r);
   return result;

@@ -233,7 +233,7 @@ Matrix* doRefAsgn(PcNode* node) {
   Matrix* v = value.get();
   idx.resolve(t->len);
   if (idx.max > 0)
-    refAsgnFun[t->l1type * 5 + v->l1type](t, idx.index, static_cast<uint32_t>(idx.max), v,
+    refAsgnFun[oprCell(t, v)](t, idx.index, static_cast<uint32_t>(idx.max), v,
                                           change.slot, node);
   idx.done();
   return finishAssignment(value, change, node);
@@ -255,7 +255,7 @@ Matrix* rowColumnAssignment(PcNode* node, const Kernel* table) {
   rows.resolve(t->nrows);
   cols.resolve(t->ncols);
   if (rows.max > 0 && cols.max > 0)
-    table[t->l1type * 5 + v->l1type](t, rows.index, cols.index, static_cast<uint32_t>(rows.max),
+    table[oprCell(t, v)](t, rows.index, cols.index, static_cast<uint32_t>(rows.max),
                                      static_cast<uint32_t>(cols.max), v, change.slot, node);
   cols.done();
   rows.done();

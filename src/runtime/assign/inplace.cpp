@@ -277,35 +277,31 @@ Matrix* divByComplexScalar(Matrix* l, Matrix* r, Variable* var, PcNode* node) {
 // Rows: left class RS, RM, IS, IM, PF; columns: the right class in the same order. The
 // integer-scalar row repeats the integer-matrix row, and in the quotient table the real-scalar
 // row repeats the real-matrix row.
-const InplaceFun addfun[25] = {
+CLASS_PAIR_TABLE(InplaceFun, addfun,
     realByRealScalar<Add>, addScalarToMatrix, realByIntScalar<Add>, delegating<Add>, delegating<Add>,
     realByRealScalar<Add>, realByReal<Add>, realByIntScalar<Add>, realByInt<Add>, delegating<Add>,
     intByRealScalar<Add>, delegating<Add>, intByIntScalar<Add>, intByInt<Add>, delegating<Add>,
     intByRealScalar<Add>, delegating<Add>, intByIntScalar<Add>, intByInt<Add>, delegating<Add>,
-    pfByScalar<Add>, pfByElems<Add>, pfByScalar<Add>, pfByElems<Add>, pfByPf<Add>,
-};
+    pfByScalar<Add>, pfByElems<Add>, pfByScalar<Add>, pfByElems<Add>, pfByPf<Add>);
 
-const InplaceFun dedfun[25] = {
+CLASS_PAIR_TABLE(InplaceFun, dedfun,
     realByRealScalar<Sub>, delegating<Sub>, realByIntScalar<Sub>, delegating<Sub>, delegating<Sub>,
     realByRealScalar<Sub>, realByReal<Sub>, realByIntScalar<Sub>, realByInt<Sub>, delegating<Sub>,
     intByRealScalar<Sub>, delegating<Sub>, intByIntScalar<Sub>, intByInt<Sub>, delegating<Sub>,
     intByRealScalar<Sub>, delegating<Sub>, intByIntScalar<Sub>, intByInt<Sub>, delegating<Sub>,
-    pfByScalar<Sub>, pfByElems<Sub>, pfByScalar<Sub>, pfByElems<Sub>, pfByPf<Sub>,
-};
+    pfByScalar<Sub>, pfByElems<Sub>, pfByScalar<Sub>, pfByElems<Sub>, pfByPf<Sub>);
 
 // Products and quotients by matrices change shape: they go to the operators.
-const InplaceFun mulfun[25] = {
+CLASS_PAIR_TABLE(InplaceFun, mulfun,
     realByRealScalar<Mul>, delegating<Mul>, realByIntScalar<Mul>, delegating<Mul>, delegating<Mul>,
     realByRealScalar<Mul>, delegating<Mul>, realByIntScalar<Mul>, delegating<Mul>, delegating<Mul>,
     intByRealScalar<Mul>, delegating<Mul>, intByIntScalar<Mul>, delegating<Mul>, delegating<Mul>,
     intByRealScalar<Mul>, delegating<Mul>, intByIntScalar<Mul>, delegating<Mul>, delegating<Mul>,
-    pfByScalar<Mul>, delegating<Mul>, pfByScalar<Mul>, delegating<Mul>, mulByComplexScalar,
-};
+    pfByScalar<Mul>, delegating<Mul>, pfByScalar<Mul>, delegating<Mul>, mulByComplexScalar);
 
-const InplaceFun divfun[25] = {
+CLASS_PAIR_TABLE(InplaceFun, divfun,
     realByRealScalar<Div>, delegating<Div>, realByIntScalar<Div>, delegating<Div>, delegating<Div>,
     realByRealScalar<Div>, delegating<Div>, realByIntScalar<Div>, delegating<Div>, delegating<Div>,
     intByRealScalar<Div>, delegating<Div>, intByIntScalar<Div>, delegating<Div>, delegating<Div>,
     intByRealScalar<Div>, delegating<Div>, intByIntScalar<Div>, delegating<Div>, delegating<Div>,
-    pfByScalar<Div>, delegating<Div>, pfByScalar<Div>, delegating<Div>, divByComplexScalar,
-};
+    pfByScalar<Div>, delegating<Div>, pfByScalar<Div>, delegating<Div>, divByComplexScalar);

@@ -10,12 +10,8 @@ struct PcNode;
 // operand stays the caller's. The node only words messages.
 using InplaceFun = Matrix* (*)(Matrix* left, Matrix* right, Variable* var, PcNode* node);
 
-// Indexed by l1type(left) * 5 + l1type(right).
+// Indexed by oprCell(left, right) (values/matrix.h).
 extern const InplaceFun addfun[25];
 extern const InplaceFun dedfun[25];
 extern const InplaceFun mulfun[25];
 extern const InplaceFun divfun[25];
-
-inline int inplaceCell(const Matrix* left, const Matrix* right) {
-  return left->l1type * 5 + right->l1type;
-}

@@ -87,7 +87,7 @@ void assignTwoDimensional(Matrix* t, RawIndices& raw, Matrix* v, Matrix** slot, 
                                            : asgnIndxMat(raw[1], &maxCol, raw.node(1));
   keepChecked(raw, 1, cols);
   if (maxRow > 0 && maxCol > 0)
-    ref2AsgnFun[t->l1type * 5 + v->l1type](t, rows, cols, static_cast<uint32_t>(maxRow),
+    ref2AsgnFun[oprCell(t, v)](t, rows, cols, static_cast<uint32_t>(maxRow),
                                            static_cast<uint32_t>(maxCol), v, slot, node);
 }
 

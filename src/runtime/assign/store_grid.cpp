@@ -128,4 +128,4 @@ Matrix* ref2AsgnPF_PF(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_
   return storeLastClassByTwo<GridStores>(t, rows, cols, R, C, v, slot, node);
 }
 
-const Ref2AsgnFun ref2AsgnFun[25] = {STORE_CLASS_CELLS(GridStores)};
+CLASS_PAIR_TABLE(Ref2AsgnFun, ref2AsgnFun, STORE_CLASS_CELLS(GridStores));

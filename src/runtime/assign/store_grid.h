@@ -13,7 +13,7 @@ struct PcNode;
 using Ref2AsgnFun = Matrix* (*)(Matrix* target, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C,
                                 Matrix* value, Matrix** slot, PcNode* node);
 
-// Indexed by l1type(target) * 5 + l1type(value).
+// Indexed by oprCell(target, value) (values/matrix.h).
 extern const Ref2AsgnFun ref2AsgnFun[25];
 
 // The kernels of a value of the last class into a real or integer target, and of the last

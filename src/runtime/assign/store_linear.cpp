@@ -200,7 +200,7 @@ struct LinearStores {
 
 }  // namespace
 
-const RefAsgnFun refAsgnFun[25] = {STORE_CLASS_CELLS(LinearStores)};
+CLASS_PAIR_TABLE(RefAsgnFun, refAsgnFun, STORE_CLASS_CELLS(LinearStores));
 
 Matrix* growRealForOneIndex(Matrix** slot, Matrix* t, uint32_t M) {
   if (t->l2type == L2_NULL) return emptyTargetFor(slot, t, L2_REAL_MATRIX, M, 1);

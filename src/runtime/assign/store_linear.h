@@ -17,7 +17,7 @@ using RefAsgnFun = Matrix* (*)(Matrix* target, Matrix* index, uint32_t M, Matrix
 // M zeros a real number's store makes of it.
 Matrix* growRealForOneIndex(Matrix** slot, Matrix* t, uint32_t M);
 
-// Indexed by l1type(target) * 5 + l1type(value).
+// Indexed by oprCell(target, value) (values/matrix.h).
 extern const RefAsgnFun refAsgnFun[25];
 
 // The kernels of a value of the last class into a real or integer target, and of the last

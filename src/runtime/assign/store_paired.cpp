@@ -125,4 +125,4 @@ Matrix* refMAsgnPF_PF(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_
 
 }  // namespace
 
-const RefMAsgnFun refMAsgnFun[25] = {STORE_CLASS_CELLS(PairedStores)};
+CLASS_PAIR_TABLE(RefMAsgnFun, refMAsgnFun, STORE_CLASS_CELLS(PairedStores));

@@ -12,5 +12,5 @@ struct PcNode;
 using RefMAsgnFun = Matrix* (*)(Matrix* target, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C,
                                 Matrix* value, Matrix** slot, PcNode* node);
 
-// Indexed by l1type(target) * 5 + l1type(value).
+// Indexed by oprCell(target, value) (values/matrix.h).
 extern const RefMAsgnFun refMAsgnFun[25];

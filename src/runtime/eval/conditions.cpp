@@ -18,8 +18,6 @@ namespace {
 
 Matrix* truth(int t) { return t ? theTrueMat() : theFalseMat(); }
 
-int cell(const Matrix* a, const Matrix* b) { return a->l1type * 5 + b->l1type; }
-
 [[gnu::noinline]] int compareValues(PcNode* node);
 
 // The comparison of a comparison node's operands, evaluated left first; two real scalars
@@ -63,12 +61,12 @@ int compareValues(PcNode* node) {
     return t;
   }
   switch (node->opcode) {
-    case OP_EQ: t = equfun[cell(a, b)](a, b) != 0; break;
-    case OP_NE: t = equfun[cell(a, b)](a, b) == 0; break;
-    case OP_LT: t = lesfun[cell(a, b)](a, b, node) != 0; break;
-    case OP_GT: t = lesfun[cell(b, a)](b, a, node) != 0; break;
-    case OP_LE: t = leqfun[cell(a, b)](a, b, node) != 0; break;
-    default: t = leqfun[cell(b, a)](b, a, node) != 0; break;  // OP_GE
+    case OP_EQ: t = equfun[oprCell(a, b)](a, b) != 0; break;
+    case OP_NE: t = equfun[oprCell(a, b)](a, b) == 0; break;
+    case OP_LT: t = lesfun[oprCell(a, b)](a, b, node) != 0; break;
+    case OP_GT: t = lesfun[oprCell(b, a)](b, a, node) != 0; break;
+    case OP_LE: t = leqfun[oprCell(a, b)](a, b, node) != 0; break;
+    default: t = leqfun[oprCell(b, a)](b, a, node) != 0; break;  // OP_GE
   }
   releaseMat(a);
   releaseMat(b);
