@@ -1,5 +1,5 @@
-// Operator tables: one probe per cell of every table, the kinds of the last storage class, the
-// kind-pair codes the kernels rely on, and the undefined-operation errors.
+// Operator tables: one probe per cell of every table, the kinds of the last storage class
+// and the undefined-operation errors.
 #include <gtest/gtest.h>
 #include <cmath>
 #include <functional>

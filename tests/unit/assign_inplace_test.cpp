@@ -3,9 +3,11 @@
 // truncation, shape and divide-by-zero errors, complex values and strings.
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 #include "runtime/assign/inplace.h"
+#include "runtime/arith/operator_entries.h"
 #include "core/exits.h"
 #include "runtime/frames/variables.h"
 #include "support/recent_lines.h"
@@ -177,6 +179,29 @@ TEST_F(InplaceTest, ComplexValuesChangeThroughTheirParts) {
   EXPECT_EQ(vt::imParts(row), (std::vector<double>{0, -2}));
   EXPECT_NE(failure(addfun, w, vt::realMat(1, 3, {1, 2, 3})), "no error");
   EXPECT_EQ(vt::reParts(row), (std::vector<double>{8, 10}));
+}
+
+// x /= c for a complex scalar c divides where x lies, and gives the operator's quotient x / c bit
+// for bit: divisors with either part larger, tiny, huge, zero or infinite.
+TEST_F(InplaceTest, ComplexQuotientInPlaceIsTheOperators) {
+  auto dividend = [] {
+    return newCompMat(vt::realMat(1, 6, {1, -3.5, 1e300, 1e-300, 0.1, 7}),
+                      vt::realMat(1, 6, {2, 0.25, -1e300, 3e-310, -0.7, 0}));
+  };
+  const double divisors[][2] = {{3, 4}, {0.1, -7}, {1e-310, 2e-308}, {1e308, 1e307}, {0, 0}, {INFINITY, 1}, {-2, 0}};
+  for (const auto& c : divisors) {
+    Matrix* quotient = getMatSlash(dividend(), newCompScalarMat(c[0], c[1]), nullptr);
+    Matrix* x = dividend();
+    Variable* v = holding(x);
+    ASSERT_EQ(apply(divfun, v, newCompScalarMat(c[0], c[1])), x);
+    const std::vector<double> qr = vt::reParts(quotient), qi = vt::imParts(quotient);
+    const std::vector<double> xr = vt::reParts(x), xi = vt::imParts(x);
+    ASSERT_EQ(xr.size(), qr.size());
+    for (size_t k = 0; k < qr.size(); ++k) {
+      EXPECT_EQ(std::memcmp(&qr[k], &xr[k], sizeof(double)), 0) << c[0] << " " << c[1] << " at " << k;
+      EXPECT_EQ(std::memcmp(&qi[k], &xi[k], sizeof(double)), 0) << c[0] << " " << c[1] << " at " << k;
+    }
+  }
 }
 
 TEST_F(InplaceTest, StringsGrowByAppending) {

@@ -62,8 +62,8 @@ Matrix* universalMember(Matrix*, Matrix*, PcNode*) { return theTrueMat(); }
 // The stored value itself, still linked, or the table's default.
 Matrix* hashLookup(Matrix* table, Matrix* key, PcNode*) { return findHashData(hashTableOf(table), key); }
 
-// Pairs without a code: the left operand's kind decides.
-Matrix* mpyOther86(Matrix* x, Matrix* y, PcNode* node) {
+// The other kinds on the left (kindGroupOf's last group): the left operand's kind decides.
+Matrix* mpyREST_XX(Matrix* x, Matrix* y, PcNode* node) {
   switch (x->l2type) {
     case L2_INTERVAL:
     case L2_FINITE_SET:

@@ -32,7 +32,7 @@ Matrix* negFN(Matrix* f, PcNode* node);
 Matrix* memberOf(Matrix* set, Matrix* y, PcNode* node);
 Matrix* universalMember(Matrix* set, Matrix* y, PcNode* node);
 Matrix* hashLookup(Matrix* table, Matrix* key, PcNode* node);
-Matrix* mpyOther86(Matrix* x, Matrix* y, PcNode* node);
+Matrix* mpyREST_XX(Matrix* x, Matrix* y, PcNode* node);
 
 // ---- strings with numbers ----
 Matrix* sumTX_RS(Matrix* x, Matrix* s, PcNode* node);

@@ -182,7 +182,7 @@ constexpr GridRule kMpyRules[] = {
     {groups({G_ALL}), LAST_CLASS, universalMember},
     {groups({G_HASH}), LAST_CLASS, hashLookup},
     // A pointer set asks for the member; a regular expression matches a string.
-    {groups({G_REST}), LAST_CLASS, mpyOther86},
+    {groups({G_REST}), LAST_CLASS, mpyREST_XX},
 
     // The pairs of the last class that no kernel takes.
     {groups({G_RNG}), groups({G_MPF, G_FN, G_OBJ, G_MD, G_ITV, G_FSET, G_CLASS, G_ALL, G_HASH, G_REST}), undefinedPair<OPR_MPY>},

@@ -7,6 +7,7 @@
 #include "runtime/assign/growth.h"
 #include "runtime/frames/errors.h"
 #include "runtime/frames/variables.h"
+#include "kernels/elements/complex_fn.h"
 #include "frontend/tree.h"
 #include "values/clone.h"
 #include "values/construct.h"
@@ -250,25 +251,11 @@ Matrix* mulByComplexScalar(Matrix* l, Matrix* r, Variable* var, PcNode* node) {
   return l;
 }
 
-// Smith's quotient (a + bi) / (c + di): the divisor's smaller part is scaled by the larger,
-// which keeps the intermediate products in range.
-void smithDiv(double a, double b, double c, double d, double* re, double* im) {
-  if (std::fabs(c) >= std::fabs(d)) {
-    double t = d / c, den = c + d * t;
-    *re = (a + b * t) / den;
-    *im = (b - a * t) / den;
-  } else {
-    double t = c / d, den = c * t + d;
-    *re = (a * t + b) / den;
-    *im = (b * t - a) / den;
-  }
-}
-
 Matrix* divByComplexScalar(Matrix* l, Matrix* r, Variable* var, PcNode* node) {
   if (r->l2type != L2_COMPLEX_SCALAR || !isComplex(l)) return delegating<Div>(l, r, var, node);
   double c = reOf(r)[0], d = imOf(r)[0];
   double *re = reOf(l), *im = imOf(l);
-  for (uint32_t k = 0; k < l->len; ++k) smithDiv(re[k], im[k], c, d, &re[k], &im[k]);
+  for (uint32_t k = 0; k < l->len; ++k) cmpl_div(re[k], im[k], c, d, &re[k], &im[k]);
   return l;
 }
 
