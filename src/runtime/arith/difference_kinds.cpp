@@ -94,6 +94,9 @@ constexpr GridRule kSubRules[] = {
     {groups({G_TX}), groups({G_RM, G_IM}), undefinedPair<OPR_SUB>},
     {groups({G_ITV}), groups({G_RM, G_IS, G_IM}), undefinedPair<OPR_SUB>},
 
+    // Two numeric kinds of the last class, by their NumPair case (below).
+    numPairCases(NUMERIC_PF, NUMERIC_PF),
+
     // The kinds past the numbers with the last class.
     {CX_WITH, groups({G_CS, G_CM}), subCX_PF},
     {groups({G_CS, G_CM}), PF_NUMBERS, subCX_PF},
@@ -124,7 +127,7 @@ constexpr GridRule kSubRules[] = {
     {groups({G_FSET, G_CLASS, G_ALL, G_HASH, G_REST}), LAST_CLASS, undefinedPair<OPR_SUB>},
 };
 
-// Two numeric values of the last class that no rule names, by their NumPair case.
+// The kernel of each NumPair case, for the cells numPairCases names above.
 constexpr NumPairKernels kSubPairs = byNumPair({
     {NumPair::RangeRange, rangesSubtracted},
     {NumPair::Bytes, bytesSubtracted},

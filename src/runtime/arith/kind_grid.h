@@ -111,6 +111,7 @@ constexpr bool isNumberGroup(unsigned g) { return g < G_RNG; }
 struct GridRule {
   GroupSet left, right;
   GridKernel kernel;
+  bool byNumPair = false;  // each cell takes the kernel of its NumPair case instead
 };
 
 // The kernel of each NumPair case of two numeric last-class kinds (pf_roles.h). Which cells
@@ -138,10 +139,15 @@ consteval NumPairKernels byNumPair(std::initializer_list<NumPairRule> list) {
 
 using KindGrid = std::array<std::array<GridKernel, KIND_GROUP_COUNT>, KIND_GROUP_COUNT>;
 
-// Rules first; a pair of two numeric last-class kinds that no rule names takes its NumPair
-// case. Every other cell with a side of the last class is named by exactly one rule, an
-// undefined operation included, so a pair left out fails the build; the cells of two numbers
-// are the class cells' own and stay empty.
+// Numeric kinds of the last class, each pair of which has a NumPair case.
+constexpr GroupSet NUMERIC_PF = PF_NUMBERS & ~groups({G_MPF});
+
+// The cells of two numeric last-class kinds that take their NumPair case's kernel.
+constexpr GridRule numPairCases(GroupSet left, GroupSet right) { return {left, right, nullptr, true}; }
+
+// Every cell with a side of the last class is named by exactly one rule, an undefined
+// operation included, so a pair left out or named twice fails the build; the cells of two
+// numbers are the class cells' own and stay empty.
 template <size_t N>
 consteval KindGrid buildKindGrid(const GridRule (&rules)[N], const NumPairKernels* pairs) {
   KindGrid t{};
@@ -154,16 +160,12 @@ consteval KindGrid buildKindGrid(const GridRule (&rules)[N], const NumPairKernel
           if (set[a][b]) throw "a cell of the kind grid has two rules";
           t[a][b] = r.kernel;
           set[a][b] = true;
+          if (!r.byNumPair) continue;
+          const NumPair c = numPair(groupKind(KindGroup(a)), groupKind(KindGroup(b)));
+          if (!pairs || c == NumPair::None) throw "a NumPair rule covers a pair with no NumPair case";
+          if (!pairs->set[static_cast<unsigned>(c)]) throw "a NumPair case has no kernel";
+          t[a][b] = pairs->kernel[static_cast<unsigned>(c)];
         }
-  for (unsigned a = G_RNG; a < KIND_GROUP_COUNT && pairs; ++a)
-    for (unsigned b = G_RNG; b < KIND_GROUP_COUNT; ++b)
-      if (!set[a][b]) {
-        const NumPair c = numPair(groupKind(KindGroup(a)), groupKind(KindGroup(b)));
-        if (c == NumPair::None) throw "a pair of kinds has neither a kernel nor an undefined rule";
-        if (!pairs->set[static_cast<unsigned>(c)]) throw "a NumPair case has no kernel";
-        t[a][b] = pairs->kernel[static_cast<unsigned>(c)];
-        set[a][b] = true;
-      }
   for (unsigned a = 0; a < KIND_GROUP_COUNT; ++a)
     for (unsigned b = 0; b < KIND_GROUP_COUNT; ++b)
       if (!(isNumberGroup(a) && isNumberGroup(b)) && !set[a][b]) throw "a cell of the kind grid has no rule";

@@ -150,6 +150,10 @@ constexpr GridRule kMpyRules[] = {
     {groups({G_ITV}), groups({G_RM, G_IS, G_IM}), undefinedPair<OPR_MPY>},
     {groups({G_REST}), NUMBERS, undefinedPair<OPR_MPY>},
 
+    // Two numeric kinds of the last class but band and sparse ones, by their NumPair case
+    // (below).
+    numPairCases(NUMERIC_PF & ~COMPACT, NUMERIC_PF & ~COMPACT),
+
     // A band or sparse value with another numeric kind of the last class; a processed matrix
     // beside one has no product of its own.
     {COMPACT, COMPACT, compactFirst<undefinedPair<OPR_MPY>>},
@@ -198,7 +202,7 @@ constexpr GridRule kMpyRules[] = {
     {groups({G_ITV}), groups({G_BY, G_BI, G_BIG, G_MPF}), undefinedPair<OPR_MPY>},
 };
 
-// Two numeric values of the last class that no rule names, by their NumPair case.
+// The kernel of each NumPair case, for the cells numPairCases names above.
 constexpr NumPairKernels kMpyPairs = byNumPair({
     {NumPair::RangeRange, mpyRNG_RNG},
     {NumPair::Bytes, mpyBY_BY},

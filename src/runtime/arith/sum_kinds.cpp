@@ -78,6 +78,9 @@ constexpr GridRule kSumRules[] = {
     {groups({G_MD, G_ITV}), groups({G_RM, G_IS, G_IM}), undefinedPair<OPR_SUM>},
     {groups({G_FSET, G_CLASS, G_ALL, G_HASH, G_REST}), NUMBERS, undefinedPair<OPR_SUM>},
 
+    // Two numeric kinds of the last class, by their NumPair case (below).
+    numPairCases(NUMERIC_PF, NUMERIC_PF),
+
     // The kinds past the numbers with the last class.
     {CX_WITH, groups({G_CS, G_CM}), sumCX_PF},
     {groups({G_CS, G_CM}), PF_NUMBERS, sumCX_PF},
@@ -111,7 +114,7 @@ constexpr GridRule kSumRules[] = {
     {groups({G_FSET, G_CLASS, G_ALL, G_HASH, G_REST}), LAST_CLASS, undefinedPair<OPR_SUM>},
 };
 
-// Two numeric values of the last class that no rule names, by their NumPair case.
+// The kernel of each NumPair case, for the cells numPairCases names above.
 constexpr NumPairKernels kSumPairs = byNumPair({
     {NumPair::RangeRange, rangesAdded},
     {NumPair::Bytes, bytesAdded},
