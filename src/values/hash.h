@@ -10,7 +10,7 @@ constexpr uint32_t HASH_BUCKETS = 67;
 
 struct HashNode {
   uint32_t index;   // position in the entries vector
-  uint32_t code;    // the key's hash code: equal keys have equal codes
+  uint32_t code;    // the key's code in the table (not hashcode's): equal keys have equal codes
   Matrix* key;      // linked; null for a number the part holds until it is asked for (nodeKey)
   Matrix* value;    // linked; the true singleton in a set
   HashNode* next;   // same bucket chain; kUnchained for a node of the number part in none

@@ -112,8 +112,15 @@ Vector* newVector(uint32_t n) {
   uint32_t cls = classFor(n);
   Vector* v = vpool.veclib[cls];
   if (v) {
+    if (cls == kOpenClass && v->capacity < n) {
+      // A free vector holds nothing to keep: new slots, not a reallocation that copies the
+      // old ones (megabytes, for a table's buckets).
+      void** slots = newSlots(n);
+      m_free(v->slots, size_t(v->capacity) * vector_data_size);
+      v->slots = slots;
+      v->capacity = n;
+    }
     vpool.veclib[cls] = v->next;
-    if (cls == kOpenClass && v->capacity < n) reallocSlots(v, n);
   } else {
     v = makeVector(cls, cls == kOpenClass ? n : vpool.veccaps[cls]);
   }
