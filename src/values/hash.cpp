@@ -763,6 +763,12 @@ Matrix** findHashDataAddr(HashTable* table, Matrix* key) {
 
 Matrix** findDfltHashDataAddr(HashTable* table) { return &table->dflt; }
 
+void prefetchNumberChain(HashTable* table, double key, bool node) {
+  HashNode*& head = chainHead(table, tableNumberCode(key));
+  if (!node) __builtin_prefetch(&head);
+  else if (head) __builtin_prefetch(head);
+}
+
 Matrix* findHashNumberInChains(HashTable* table, double key) {
   HashNode* n = numberInChains(table, key);
   return n ? n->value : table->dflt;

@@ -91,6 +91,9 @@ inline Matrix* findHashNumber(HashTable* table, double key) {
   if (partAnswers(table, key, &n)) return n ? n->value : table->dflt;
   return findHashNumberInChains(table, key);
 }
+// Asks the cache for the bucket a number's chain starts at, or (node) for the chain's first
+// node: a build that knows its next keys looks up one while the others' lines arrive.
+void prefetchNumberChain(HashTable* table, double key, bool node);
 void putHashNumber(HashTable* table, double key, double value);
 void setDfltHashVal(HashTable* table, Matrix* value);
 Matrix* getDfltHashVal(HashTable* table);
