@@ -11,8 +11,11 @@ the OPERATORS rows.
 Each row runs at n and 10n, and at 100n when 10n took under 50 ms; its growth exponents are the
 log10 of the time ratios of one size to the next (a matrix's n is its element count). Sizes are
 timed by Velmo's processor clock, one processor and one BLAS thread: the least time of at least
-three runs (two where one takes over half a second), the C library told to keep the memory freed,
-so that a run after the first pays for no fresh pages. A row is flagged ">" when it grows by more than 0.35 beyond its algorithm's exponent.
+three runs (two where they take over a second), after one run untimed, the C library told to
+keep the memory freed, so that the runs timed pay for no fresh pages. A row is flagged ">" when
+it grows by more than 0.35 beyond its algorithm's exponent at every step. The set of n random
+numbers (to_set) may be flagged on a busy machine: each member lands at a random place in a
+table that outgrows the caches, and std::unordered_set grows as fast (bench/hash_c.cpp).
 
 usage: bench/scaling.py [--cpu K] [--only SUBSTRING] [path/to/velmo]
        (default build/velmo; prints one line per row, flagged rows last)
@@ -45,6 +48,13 @@ MAKE = {
     "T": "T = {0 => 0}; for sc_k = 1:sc_n, T@sc_k = sc_k; end",
     "sp": 'sc_t = band(sc_n, 1, 1); sc_t[\\] = 4; sc_t[\\, -1] = -1; sc_t[\\, 1] = -1; sp = convert(sc_t, "S");',
     "fl": 'fl = sprintf("%s/scaling_%d.txt", sc_dir, sc_n); sc_f = fopen(fl, "w"); fprintf(sc_f, "%s", sc_n * "x"); close(sc_f);',
+    "im": 'sc_m = round(sqrt(sc_n)); im = convert(round(rand(sc_m, sc_m) * 1000), "Z");',
+    # A column of n bytes (the digits of random numbers), as a file's read gives one.
+    "by": 'sc_x = ""; for sc_k = 1:ceil(sc_n / 15), sc_x = sc_x + sprintf("%.13f", rand(1, 1)); end; '
+          'sc_f = fopen(sprintf("%s/scaling_b.txt", sc_dir), "w"); fprintf(sc_f, "%s", sc_x); close(sc_f); '
+          'sc_f = fopen(sprintf("%s/scaling_b.txt", sc_dir), "r"); by = sc_f.read(sc_n); close(sc_f);',
+    # An automaton that passes on each value it is given, one a run.
+    "au": "au = automaton\n    while 1 == 1\n      this.put(this.get()); stop\n    end\n  end;",
 }
 
 # Builtins and methods that take no sized input, or wait for a key, draw on the screen, sleep or
@@ -211,27 +221,28 @@ vlist.left_pop:3 | - | sc_q = newlist(0); for sc_k = 1:sc_n, sc_q.append("a"); e
 vlist.reverse | L  | L.reverse()                  | 1   | 10000
 vlist.unique | L   | L.unique()                   | 1   | 10000
 vlist.unique:2 | - | sc_q = newlist(0); for sc_k = 1:sc_n, sc_q.append(sprintf("%d", sc_k)); end; sc_q.unique() | 1 | 10000
-vlist.sort  | L   | L.sort()                      | 1.1 | 10000
+vlist.sort  | L   | sc_x = L; sc_x.sort()         | 1.1 | 10000
 vlist.delete | L  | L.delete(1)                   | 1   | 10000
 vlist.insert | L  | L.insert(1, 0)                | 1   | 10000
 list.reverse | L  | _list(L).reverse()            | 1   | 10000
 list.sort   | L   | _list(L).sort()               | 1.1 | 10000
 string.reverse | tx | tx.reverse()                | 1   | 10000
-string.delete | tx | tx.delete(1:2:length(tx))   | 1   | 10000
-string.insert | tx | tx.insert(1, tx)             | 1   | 10000
+string.delete | tx | sc_x = tx; sc_x.delete(1:2:length(tx)) | 1 | 10000
+string.insert | tx | sc_x = tx; sc_x.insert(1, tx) | 1  | 10000
 set.add     | -   | sc_s = to_set(0); for sc_k = 1:sc_n, sc_s.add(sc_k); end | 1 | 10000
-set.remove  | S   | for sc_k = 1:sc_n, S.remove(sc_k); end | 1 | 10000
+set.remove  | S   | sc_x = S; for sc_k = 1:sc_n, sc_x.remove(sc_k); end | 1 | 10000
 stack.push  | -   | sc_s = stack(); for sc_k = 1:sc_n, sc_s.push(sc_k); end; for sc_k = 1:sc_n, sc_s.pop(); end | 1 | 10000
 stack.pop   | -   | sc_s = stack(); for sc_k = 1:sc_n, sc_s.push(sc_k); end; for sc_k = 1:sc_n, sc_s.pop(); end | 1 | 10000
 queue.enqueue | - | sc_s = queue(); for sc_k = 1:sc_n, sc_s.enqueue(sc_k); end; for sc_k = 1:sc_n, sc_s.dequeue(); end | 1 | 10000
 queue.dequeue | - | sc_s = queue(); for sc_k = 1:sc_n, sc_s.enqueue(sc_k); end; for sc_k = 1:sc_n, sc_s.dequeue(); end | 1 | 10000
-int.sort    | iv  | iv.sort()                     | 1.1 | 10000
-range.sort  | -   | sc_x = sc_n:-1:1; sc_x.sort()  | 1   | 10000
-real.sort   | v   | v.sort()                      | 1.1 | 10000
+int.sort    | iv  | sc_x = iv; sc_x.sort()        | 1.1 | 10000
+range.sort  | -   | sc_x = sc_n:-1:1; sc_x.sort()  | 0   | 10000
+real.sort   | v   | sc_x = v; sc_x.sort()         | 1.1 | 10000
 real.reverse | v  | v.reverse()                   | 1   | 10000
-real.rowsort | M  | M.rowsort()                   | 1.1 | 10000
-real.columnsort | M | M.columnsort()              | 1.1 | 10000
-real.reshape | v  | v.reshape(sc_n, 1)            | 1   | 10000
+real.rowsort | M  | sc_x = M; sc_x.rowsort()      | 1.1 | 10000
+real.columnsort | M | sc_x = M; sc_x.columnsort() | 1.1 | 10000
+real.reshape | v  | v.reshape(sc_n)               | 0   | 10000
+real.reshape2 | v | v.reshape(sc_n, 1)            | 0   | 10000
 real.substitute | v | v.substitute(v[1], 2)       | 1   | 10000
 real.swaprows | M | M.swaprows(1, 2)              | 0.5 | 10000
 real.swapcolumns | M | M.swapcolumns(1, 2)        | 0.5 | 10000
@@ -243,6 +254,37 @@ file.read   | fl  | sc_f = fopen(fl, "r"); sc_x = sc_f.read(sc_n); close(sc_f) |
 file.write  | tx  | sc_f = fopen(sprintf("%s/scaling_w.txt", sc_dir), "w"); sc_f.write(tx); close(sc_f) | 1 | 100000
 file.writeline | tx | sc_f = fopen(sprintf("%s/scaling_w.txt", sc_dir), "w"); sc_f.writeline(tx); close(sc_f) | 1 | 100000
 file.printf | tx  | sc_f = fopen(sprintf("%s/scaling_w.txt", sc_dir), "w"); sc_f.printf("%s", tx); close(sc_f) | 1 | 100000
+int.reverse | iv  | iv.reverse()                  | 1   | 10000
+int.rowsort | im  | sc_x = im; sc_x.rowsort()     | 1.1 | 10000
+int.columnsort | im | sc_x = im; sc_x.columnsort() | 1.1 | 10000
+int.rowreverse | im | im.rowreverse()             | 1   | 10000
+int.columnreverse | im | im.columnreverse()       | 1   | 10000
+range.reverse | -  | sc_x = 1:sc_n; sc_x.reverse() | 0  | 10000
+range.rowsort | -  | sc_x = sc_n:-1:1; sc_x.rowsort() | 0 | 10000
+range.columnsort | - | sc_x = sc_n:-1:1; sc_x.columnsort() | 0 | 10000
+range.rowreverse | - | sc_x = 1:sc_n; sc_x.rowreverse() | 0 | 10000
+range.columnreverse | - | sc_x = 1:sc_n; sc_x.columnreverse() | 0 | 10000
+range.reshape | -  | sc_x = 1:sc_n; sc_x.reshape(sc_n) | 0 | 10000
+range.reshape2 | - | sc_x = 1:sc_n; sc_x.reshape(sc_n, 1) | 0 | 10000
+real.rowreverse | M | M.rowreverse()              | 1   | 10000
+real.columnreverse | M | M.columnreverse()        | 1   | 10000
+real.scalerows | M  | M.scalerow(1, 2)             | 0.5 | 10000
+real.scalecolumns | M | M.scalecolumn(1, 2)       | 0.5 | 10000
+byte.sort   | by  | sc_x = by; sc_x.sort()        | 1.1 | 10000
+byte.rowsort | by | sc_x = by; sc_x.rowsort()     | 1   | 10000
+byte.columnsort | by | sc_x = by; sc_x.columnsort() | 1.1 | 10000
+proc.input  | au  | for sc_k = 1:sc_n, au.input(sc_k); end; for sc_k = 1:sc_n, au.run(); end; for sc_k = 1:sc_n, au.output(); end | 1 | 10000
+proc.input2 | au  | for sc_k = 1:sc_n, au.input(sc_k, 1); end; for sc_k = 1:sc_n, au.run(); end; for sc_k = 1:sc_n, au.output(1); end | 1 | 10000
+file.getc   | fl  | sc_f = fopen(fl, "r"); for sc_k = 1:sc_n, sc_f.getc(); end; close(sc_f) | 1 | 10000
+file.close  | fl  | for sc_k = 1:sc_n, sc_f = fopen(fl, "r"); sc_f.close(); end | 1 | 1000
+file.getpos | fl  | sc_f = fopen(fl, "r"); for sc_k = 1:sc_n, sc_x = sc_f.getpos(); sc_f.getc(); end; close(sc_f) | 1 | 10000
+file.setpos | fl  | sc_f = fopen(fl, "r"); sc_f.getc(); sc_x = sc_f.getpos(); for sc_k = 1:sc_n, sc_f.setpos(sc_x); end; close(sc_f) | 1 | 10000
+file.tell   | fl  | sc_f = fopen(fl, "r"); for sc_k = 1:sc_n, sc_f.tell(); sc_f.getc(); end; close(sc_f) | 1 | 10000
+file.seek   | fl  | sc_f = fopen(fl, "r"); for sc_k = 1:sc_n, sc_f.seek(sc_k - 1, "beginning"); end; close(sc_f) | 1 | 10000
+file.rewind | fl  | sc_f = fopen(fl, "r"); for sc_k = 1:sc_n, sc_f.getc(); sc_f.rewind(); end; close(sc_f) | 1 | 10000
+file.flush  | -   | sc_f = fopen(sprintf("%s/scaling_w.txt", sc_dir), "w"); for sc_k = 1:sc_n, sc_f.write("x"); sc_f.flush(); end; close(sc_f) | 1 | 1000
+file.open   | fl  | sc_f = fopen(fl, "r"); for sc_k = 1:sc_n, sc_f.open(fl); end; close(sc_f) | 1 | 1000
+file.open2  | fl  | sc_f = fopen(fl, "r"); for sc_k = 1:sc_n, sc_f.open(fl, "r"); end; close(sc_f) | 1 | 1000
 """
 
 # Operators on each kind they take sized values of.
@@ -310,6 +352,23 @@ METHOD_ROW = {
     "mat_field_freadline_file": "file.readline", "mat_field_scanf_file": "file.scanf",
     "mat_field_read_file": "file.read", "mat_field_write_file": "file.write",
     "mat_field_writeline_file": "file.writeline", "mat_field_printf_file": "file.printf",
+    "mat_field_reshape2_rm": "real.reshape2", "mat_field_reverse_im": "int.reverse",
+    "mat_field_rowsort_im": "int.rowsort", "mat_field_columnsort_im": "int.columnsort",
+    "mat_field_rowreverse_im": "int.rowreverse", "mat_field_columnreverse_im": "int.columnreverse",
+    "mat_field_reverse_rng": "range.reverse", "mat_field_rowsort_rng": "range.rowsort",
+    "mat_field_columnsort_rng": "range.columnsort", "mat_field_rowreverse_rng": "range.rowreverse",
+    "mat_field_columnreverse_rng": "range.columnreverse", "mat_field_reshape_rng": "range.reshape",
+    "mat_field_reshape2_rng": "range.reshape2", "mat_field_rowreverse_rm": "real.rowreverse",
+    "mat_field_columnreverse_rm": "real.columnreverse", "mat_field_sort_bm": "byte.sort",
+    "mat_field_rowsort_bm": "byte.rowsort", "mat_field_columnsort_bm": "byte.columnsort",
+    "mat_field_run_proc": "proc.input", "mat_field_output_proc": "proc.input",
+    "mat_field_input_proc": "proc.input", "mat_field_output1_proc": "proc.input2",
+    "mat_field_input2_proc": "proc.input2", "mat_field_fgetchar_file": "file.getc",
+    "mat_field_fclose_file": "file.close", "mat_field_fgetpos_file": "file.getpos",
+    "mat_field_setpos_file": "file.setpos", "mat_field_ftell_file": "file.tell",
+    "mat_field_seek_file": "file.seek", "mat_field_frewind_file": "file.rewind",
+    "mat_field_flush_file": "file.flush", "mat_field_open_file1": "file.open",
+    "mat_field_open_file2": "file.open2",
 }
 
 
@@ -358,8 +417,10 @@ def plan():
         row = METHOD_ROW.get(fn)
         if row and row in by_name:
             rows += [r for r in by_name[row] if r not in rows]
-        elif not row:
-            untimed.append("method %s (no sized receiver)" % fn)
+        elif row:
+            sys.exit("METHOD_ROW names %s for %s, which CASES lacks" % (row, fn))
+        else:
+            untimed.append("method %s (no row in METHOD_ROW)" % fn)
     rows += [dict(r, name="op " + r["name"]) for r in parse_rows(OPERATORS)]
     seen, out = set(), []
     for r in rows:
@@ -377,15 +438,17 @@ def script(rows, out, tmp):
         for scale in (1, 10, 100):
             # The largest size only when the one before took under 50 ms.
             guard = "" if scale == 1 else "if sc_dt < %d\n" % (2000000 if scale == 10 else 50000)
+            # One run untimed first: the pools of records and blocks grow to the size's needs
+            # then, and the runs timed after it reuse them, as a session's later commands do.
             lines.append(
-                "%ssc_n = %d; sc_dt = 1e9;\ntry\n  %s\n  sc_reps = 0; sc_t0 = clock();\n"
+                "%ssc_n = %d; sc_dt = 1e9;\ntry\n  %s\n  %s;\n  sc_reps = 0; sc_t0 = clock();\n"
                 "  sc_best = 1e12; sc_all = 0;\n"
                 "  do\n    sc_r = 0; sc_t0 = clock(); %s;\n    sc_t1 = clock() - sc_t0; sc_reps = sc_reps + 1;\n"
                 "    sc_all = sc_all + sc_t1; if sc_t1 < sc_best, sc_best = sc_t1; end\n"
-                "  until (sc_all > 20000 && sc_reps >= 3) || sc_all > 1000000 || sc_reps >= 2000;\n"
+                "  until (sc_all > 20000 && sc_reps >= 3) || (sc_all > 1000000 && sc_reps >= 2) || sc_reps >= 2000;\n"
                 '  sc_dt = sc_best; fprintf(sc_out, "%d %%d %%.6g\\n", sc_n, sc_dt);\n'
                 "catch anything\n  sc_dt = 1e9;\nend\n%s"
-                % (guard, r["n"] * scale, make, r["expr"], i, "end\n" if guard else ""))
+                % (guard, r["n"] * scale, make, r["expr"], r["expr"], i, "end\n" if guard else ""))
             lines.append("sc_r = 0; v = 0; w = 0; M = 0; A = 0; L = 0; S = 0; S2 = 0; T = 0; sp = 0; tx = 0; z = 0;")
     lines += ["close(sc_out);", "4242"]
     return "\n".join(lines) + "\n"
@@ -396,8 +459,11 @@ def time_rows(rows, tmp):
     with open(path, "w") as fh:
         fh.write(script(rows, out, tmp))
     # The C library keeps what is freed, so that runs after the first reuse memory instead of
-    # having the kernel clear fresh pages, a cost of the machine that no algorithm changes.
-    keep = {"MALLOC_MMAP_THRESHOLD_": str(32 << 20), "MALLOC_TRIM_THRESHOLD_": str(1 << 32)}
+    # having the kernel clear fresh pages, a cost of the machine that no algorithm changes. No
+    # block is mapped apart: a block over the largest threshold (32 MB) would be, and given
+    # back when freed (a sparse solve of a million unknowns took 0.8 s that way, 0.3 s not).
+    keep = {"MALLOC_MMAP_THRESHOLD_": str(32 << 20), "MALLOC_TRIM_THRESHOLD_": str(1 << 32),
+            "MALLOC_MMAP_MAX_": "0"}
     run_script_on(velmo, path, cpu, 3600, keep)
     times = {}
     for line in open(out):

@@ -57,6 +57,31 @@ uint32_t scalarCode(double x) {
   return h;
 }
 
+// The code a table files a number under. The public code above sums the double's bytes in
+// base 31, so whole numbers, whose low bytes are zeros, share few codes: a million of them
+// fall on about 200,000, and chains grew with the table. A whole number is its own code here,
+// so that neighbours fill neighbouring buckets, which a walk in order finds in the cache; any
+// other number is a mix of all 64 bits.
+uint32_t tableNumberCode(double x) {
+  if (x > -9223372036854775808.0 && x < 9223372036854775808.0) {
+    auto whole = static_cast<int64_t>(x);
+    if (static_cast<double>(whole) == x) return static_cast<uint32_t>(whole) ^ static_cast<uint32_t>(whole >> 32);
+  }
+  if (std::isnan(x)) return kNanCode;
+  uint64_t h = std::bit_cast<uint64_t>(x);
+  h = (h ^ (h >> 30)) * 0xbf58476d1ce4e5b9ull;
+  h = (h ^ (h >> 27)) * 0x94d049bb133111ebull;
+  h ^= h >> 31;
+  return static_cast<uint32_t>(h ^ (h >> 32));
+}
+
+using NumberCode = uint32_t (*)(double);
+// A value's code with numbers coded by Number: the public code (hashcode) with scalarCode, a
+// table's chains with tableNumberCode. Equal values get equal codes under either.
+template <NumberCode Number>
+uint32_t codeOf(Matrix* m);
+uint32_t chainCode(Matrix* m) { return codeOf<tableNumberCode>(m); }
+
 // The one element of a big integer as the conversion to reals reads it, so that a big
 // integer and the real it equals share a code.
 double bigIntValue(BigInt* z) {
@@ -125,6 +150,7 @@ double numberAt(Matrix* m, uint32_t k) {
 // A number of many elements equals one number when every element does, so one whose
 // elements are all the same hashes as that number; any other hashes by its elements, each
 // truncated to an integer, and its shape, whatever its storage.
+template <NumberCode Number>
 uint32_t numericCode(Matrix* m) {
   if (m->len == 0) return withShape(0, m->nrows, m->ncols);
   double first = numberAt(m, 0);
@@ -136,7 +162,7 @@ uint32_t numericCode(Matrix* m) {
     same = same && x == first;
     h = horner(h, truncLow32(x));
   }
-  return same ? scalarCode(first) : withShape(h, m->nrows, m->ncols);
+  return same ? Number(first) : withShape(h, m->nrows, m->ncols);
 }
 
 // h after k more zero elements: h * 31^k, by squaring.
@@ -183,6 +209,7 @@ std::vector<SparseEntry> sparseEntries(Matrix* m) {
 
 // numericCode of a sparse value from its stored entries: a run of unstored zeros multiplies
 // the sum by a power of 31, so the walk is as long as the entries, not the positions.
+template <NumberCode Number>
 uint32_t sparseCode(Matrix* m) {
   std::vector<SparseEntry> e = sparseEntries(m);
   const double first = !e.empty() && e[0].pos == 0 ? e[0].x : 0.0;
@@ -196,13 +223,14 @@ uint32_t sparseCode(Matrix* m) {
     if (s.pos > 0) same = same && s.x == first;
   }
   h = hornerZeros(h, m->len - next);
-  return same ? scalarCode(first) : withShape(h, m->nrows, m->ncols);
+  return same ? Number(first) : withShape(h, m->nrows, m->ncols);
 }
 
+template <NumberCode Number>
 uint32_t listCode(Matrix* m) {
   uint32_t h = 0;
   Matrix** items = listData(m);
-  for (uint32_t i = 0; i < m->len; ++i) h = horner(h, getMatHashCode(items[i]));
+  for (uint32_t i = 0; i < m->len; ++i) h = horner(h, codeOf<Number>(items[i]));
   return horner(h, m->len);
 }
 
@@ -279,7 +307,7 @@ void chainEveryNode(HashTable* t) {
   for (uint32_t i = 0; i < n; ++i) {
     HashNode* node = hashEntryAt(t, i);
     if (node->next != kUnchained) continue;
-    node->code = scalarCode(std::bit_cast<double>(node->number));
+    node->code = tableNumberCode(std::bit_cast<double>(node->number));
     chainNode(t, node);
   }
 }
@@ -365,7 +393,7 @@ HashNode* findNode(HashTable* t, Matrix* key, HashNode** prev = nullptr) {
   if (key->l2type == L2_REAL_SCALAR) {
     if (!prev) return findNumberNode(t, key->rdata[0]);
     // A node in no chain is the part's: it has no predecessor.
-    HashNode* n = findInChain(t, getMatHashCode(key), equalsNumber(key->rdata[0], general), prev);
+    HashNode* n = findInChain(t, chainCode(key), equalsNumber(key->rdata[0], general), prev);
     return n || !t->numbersLive ? n : findNumberNode(t, key->rdata[0]);
   }
   // Such a key may equal a number the part holds in no chain.
@@ -374,13 +402,13 @@ HashNode* findNode(HashTable* t, Matrix* key, HashNode** prev = nullptr) {
     t->chainsWhole = true;
   }
   if (key->l2type != L2_STRING)
-    return findInChain(t, getMatHashCode(key), [general](HashNode* n) { return general(nodeKey(n)); }, prev);
+    return findInChain(t, chainCode(key), [general](HashNode* n) { return general(nodeKey(n)); }, prev);
   const char* s = strData(key);
   const uint64_t head = textHead(s);
   // A text is mostly looked up twice in a row (h@w = h@w + 1): the second finds the node by
   // one comparison, without hashing the text again.
   if (!prev && t->lastText && textMatches(t->lastText, head, s)) return t->lastText;
-  HashNode* n = findInChain(t, getMatHashCode(key), [&](HashNode* n) {
+  HashNode* n = findInChain(t, chainCode(key), [&](HashNode* n) {
     return n->text != kKeyNotText ? textMatches(n, head, s) : general(nodeKey(n));
   }, prev);
   if (n) t->lastText = n;
@@ -468,7 +496,7 @@ HashNode* findNumberNode(HashTable* t, double x) {
 }
 
 HashNode* numberInChains(HashTable* t, double x) {
-  return findInChain(t, scalarCode(x), equalsNumber(x, [x](Matrix* k) {
+  return findInChain(t, tableNumberCode(x), equalsNumber(x, [x](Matrix* k) {
     Matrix* probe = newRealScalarMat(x);
     bool equal = keysEqual(k, probe);
     releaseMat(probe);
@@ -487,7 +515,7 @@ uint32_t appendNode(HashTable* t, Matrix* key, Matrix* value) {
                 wholeIn(key->rdata[0], numberSlots(t), &k);
   if (!inPart) growBuckets(t, t->chained + 1);
   HashNode* n = newHashNode(t->entries->count, key, value);
-  if (!inPart) n->code = getMatHashCode(key);
+  if (!inPart) n->code = chainCode(key);
   uint32_t at;
   try {
     at = addElement(t->entries, n);
@@ -581,11 +609,12 @@ bool memberNumber(Matrix* m, double* x) {
 uint32_t realMatCode(Matrix* m) { return realCode(m->rdata, m->len, m->nrows, m->ncols); }
 uint32_t complexArrayCode(Matrix* m) { return realCode(m->rdata, m->len * 2, m->nrows, m->ncols); }
 // With no imaginary part it equals the real numbers of its real part, and hashes as they do.
+template <NumberCode Number>
 uint32_t complexCode(Matrix* m) {
   CompParts* p = compParts(m);
   for (uint32_t k = 0; k < p->im->len; ++k)
-    if (p->im->rdata[k] != 0.0) return horner(getMatHashCode(p->re), getMatHashCode(p->im));
-  return getMatHashCode(p->re);
+    if (p->im->rdata[k] != 0.0) return horner(codeOf<Number>(p->re), codeOf<Number>(p->im));
+  return codeOf<Number>(p->re);
 }
 uint32_t textCode(Matrix* m) { return stringCode(strData(m), 0); }
 uint32_t builtinCode(Matrix* m) {
@@ -597,28 +626,32 @@ uint32_t kindCode(Matrix* m) { return m->l2type; }
 using CodeFn = uint32_t (*)(Matrix*);
 
 // Codes of values that are neither one number nor numbers of another storage, by kind.
+template <NumberCode Number>
 constexpr auto kCodeByKind = kindTableOr<CodeFn>(kindCode, {
     {L2_RMDM, realMatCode},
     {L2_CMDM, complexArrayCode},
-    {L2_COMPLEX_SCALAR, complexCode},
-    {L2_COMPLEX_MATRIX, complexCode},
-    {L2_LIST, listCode},
-    {L2_VLIST, listCode},
+    {L2_COMPLEX_SCALAR, complexCode<Number>},
+    {L2_COMPLEX_MATRIX, complexCode<Number>},
+    {L2_LIST, listCode<Number>},
+    {L2_VLIST, listCode<Number>},
     {L2_STRING, textCode},
     {L2_BFUNC, builtinCode},
 });
 
-}  // namespace
-
-uint32_t getMatHashCode(Matrix* m) {
+template <NumberCode Number>
+uint32_t codeOf(Matrix* m) {
   // A text of one character is a number; any other goes by its characters.
   if (m->l2type == L2_STRING && m->len != 1) return textCode(m);
   double x;
-  if (oneNumber(m, &x)) return scalarCode(x);
-  if (m->l2type == L2_SPARSE) return m->len == 0 ? withShape(0, m->nrows, m->ncols) : sparseCode(m);
-  if (numcmp::isNumeric(m)) return numericCode(m);
-  return kCodeByKind[m->l2type](m);
+  if (oneNumber(m, &x)) return Number(x);
+  if (m->l2type == L2_SPARSE) return m->len == 0 ? withShape(0, m->nrows, m->ncols) : sparseCode<Number>(m);
+  if (numcmp::isNumeric(m)) return numericCode<Number>(m);
+  return kCodeByKind<Number>[m->l2type](m);
 }
+
+}  // namespace
+
+uint32_t getMatHashCode(Matrix* m) { return codeOf<scalarCode>(m); }
 
 // ---- tables ----
 
@@ -729,6 +762,12 @@ Matrix** findHashDataAddr(HashTable* table, Matrix* key) {
 }
 
 Matrix** findDfltHashDataAddr(HashTable* table) { return &table->dflt; }
+
+void prefetchNumberChain(HashTable* table, double key, bool node) {
+  HashNode*& head = chainHead(table, tableNumberCode(key));
+  if (!node) __builtin_prefetch(&head);
+  else if (head) __builtin_prefetch(head);
+}
 
 Matrix* findHashNumberInChains(HashTable* table, double key) {
   HashNode* n = numberInChains(table, key);

@@ -10,7 +10,7 @@ constexpr uint32_t HASH_BUCKETS = 67;
 
 struct HashNode {
   uint32_t index;   // position in the entries vector
-  uint32_t code;    // the key's hash code: equal keys have equal codes
+  uint32_t code;    // the key's code in the table (not hashcode's): equal keys have equal codes
   Matrix* key;      // linked; null for a number the part holds until it is asked for (nodeKey)
   Matrix* value;    // linked; the true singleton in a set
   HashNode* next;   // same bucket chain; kUnchained for a node of the number part in none
@@ -91,6 +91,9 @@ inline Matrix* findHashNumber(HashTable* table, double key) {
   if (partAnswers(table, key, &n)) return n ? n->value : table->dflt;
   return findHashNumberInChains(table, key);
 }
+// Asks the cache for the bucket a number's chain starts at, or (node) for the chain's first
+// node: a build that knows its next keys looks up one while the others' lines arrive.
+void prefetchNumberChain(HashTable* table, double key, bool node);
 void putHashNumber(HashTable* table, double key, double value);
 void setDfltHashVal(HashTable* table, Matrix* value);
 Matrix* getDfltHashVal(HashTable* table);

@@ -128,6 +128,7 @@ struct MemBlockClass {
   void** mbvec;  // free stack
   size_t cap;    // stack capacity
   size_t size;   // blocks on the stack
+  size_t made;   // blocks carved so far
 };
 
 constexpr size_t kStartBlocks[4] = {1024, 512, 256, 128};
@@ -161,6 +162,7 @@ void initmbvec() {
     // One slab per class: the blocks are never given back, so nothing needs them apart.
     char* slab = static_cast<char*>(i_malloc(k.cap * MEMBLOCK_CLASS_SIZES[c]));
     for (size_t i = 0; i < k.cap; ++i) k.mbvec[i] = slab + i * MEMBLOCK_CLASS_SIZES[c];
+    k.made = k.cap;
   }
   spvec_cap = kStartStatusWords;
   spvec_front = 0;
@@ -171,14 +173,33 @@ void initmbvec() {
   }
 }
 
+namespace {
+// An empty class gets a slab of half as many blocks as it has made: a table of a million
+// members asks the system some twenty times, not a million (one request a node cost as much
+// as the rest of the table's build). The stack grows first, so a failure changes nothing.
+void refillClass(MemBlockClass& k, int c) {
+  const size_t add = std::max(k.made / 2, kStartBlocks[c]);
+  const size_t bytes = MEMBLOCK_CLASS_SIZES[c];
+  if (k.cap < add) {
+    k.mbvec = static_cast<void**>(m_realloc(k.mbvec, k.cap * sizeof(void*), m_size_mul(add, sizeof(void*))));
+    k.cap = add;
+  }
+  char* slab = static_cast<char*>(m_malloc(m_size_mul(add, bytes)));
+  // Handed out in the order of addresses: blocks taken one after another lie side by side.
+  for (size_t i = 0; i < add; ++i) k.mbvec[i] = slab + (add - 1 - i) * bytes;
+  k.size = add;
+  k.made += add;
+}
+}  // namespace
+
 void* newMemBlock(size_t size) {
   int c = blockClassFor(size);
 #ifdef VELMO_CHECKED_BLOCKS
   return m_malloc(MEMBLOCK_CLASS_SIZES[c]);
 #endif
   MemBlockClass& k = mbclass[c];
-  if (k.size > 0) return k.mbvec[--k.size];
-  return m_malloc(MEMBLOCK_CLASS_SIZES[c]);
+  if (k.size == 0) refillClass(k, c);
+  return k.mbvec[--k.size];
 }
 
 void recycleMemBlock(void* block, size_t size) {

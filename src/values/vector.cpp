@@ -108,12 +108,36 @@ void initVecLib() {
   }
 }
 
+// The free open vectors hold slots of every size: the smallest of the first few that holds n
+// is moved to the head, so that a table's entries, buckets and number part, freed and made
+// again, find their own slots instead of trading them for new ones each time.
+void bestOpenFirst(uint32_t n) {
+  constexpr int kLooked = 16;
+  Vector** best = nullptr;
+  Vector** link = &vpool.veclib[kOpenClass];
+  for (int k = 0; k < kLooked && *link; ++k, link = &(*link)->next)
+    if ((*link)->capacity >= n && (!best || (*link)->capacity < (*best)->capacity)) best = link;
+  if (!best || best == &vpool.veclib[kOpenClass]) return;
+  Vector* v = *best;
+  *best = v->next;
+  v->next = vpool.veclib[kOpenClass];
+  vpool.veclib[kOpenClass] = v;
+}
+
 Vector* newVector(uint32_t n) {
   uint32_t cls = classFor(n);
+  if (cls == kOpenClass) bestOpenFirst(n);
   Vector* v = vpool.veclib[cls];
   if (v) {
+    if (cls == kOpenClass && v->capacity < n) {
+      // A free vector holds nothing to keep: new slots, not a reallocation that copies the
+      // old ones (megabytes, for a table's buckets).
+      void** slots = newSlots(n);
+      m_free(v->slots, size_t(v->capacity) * vector_data_size);
+      v->slots = slots;
+      v->capacity = n;
+    }
     vpool.veclib[cls] = v->next;
-    if (cls == kOpenClass && v->capacity < n) reallocSlots(v, n);
   } else {
     v = makeVector(cls, cls == kOpenClass ? n : vpool.veccaps[cls]);
   }

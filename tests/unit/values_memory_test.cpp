@@ -156,6 +156,22 @@ TEST_F(MemoryTest, RecyclingIntoAFullStackGrowsItByHalfAtLeast1024) {
   EXPECT_EQ(newMemBlock(8), extra);  // a free stack: last in, first out
 }
 
+TEST_F(MemoryTest, AnEmptyClassIsRefilledWithASlabHandedOutInAddressOrder) {
+#ifdef VELMO_CHECKED_BLOCKS
+  GTEST_SKIP() << "the checked build hands blocks straight back to the system";
+#endif
+  std::vector<void*> taken;
+  while (memBlockFreeCount(3) > 0) taken.push_back(newMemBlock(72));
+  void* first = newMemBlock(72);
+  size_t refill = memBlockFreeCount(3) + 1;
+  EXPECT_GE(refill, 256u);  // a slab at a time, never a block
+  void* second = newMemBlock(72);
+  EXPECT_EQ(static_cast<char*>(second), static_cast<char*>(first) + MEMBLOCK_CLASS_SIZES[2]);
+  taken.push_back(first);
+  taken.push_back(second);
+  for (void* b : taken) recycleMemBlock(b, 72);
+}
+
 TEST_F(MemoryTest, StatusWordsDoubleWhenAllAreInUseAndAreReusedOnceFree) {
   size_t cap = statusWordCapacity();
   std::vector<int*> taken;

@@ -53,6 +53,26 @@ TEST_F(VectorTest, OpenClassVectorsGetTheirOwnCapacity) {
   freeVector(reuse, nullptr);
 }
 
+TEST_F(VectorTest, AFreeOpenClassVectorThatHoldsTheRequestIsTakenBeforeTheHead) {
+  Vector* big = newVector(90000);
+  Vector* mid = newVector(50000);
+  uint32_t bigHad = big->capacity, midHad = mid->capacity;
+  ASSERT_LT(midHad, bigHad);
+  freeVector(big, nullptr);
+  freeVector(mid, nullptr);  // the head of the free list now
+  // The head is too small: the one behind it that holds the request comes, slots and all.
+  void** bigSlots = big->slots;
+  Vector* a = newVector(bigHad);
+  EXPECT_EQ(a, big);
+  EXPECT_EQ(a->slots, bigSlots);
+  // Of two that hold it, the smaller.
+  freeVector(a, nullptr);
+  Vector* b = newVector(midHad - 10);
+  EXPECT_EQ(b, mid);
+  EXPECT_EQ(b->capacity, midHad);
+  freeVector(b, nullptr);
+}
+
 TEST_F(VectorTest, FreedRecordsAreReusedWithTheirBuffer) {
   Vector* v = newVector(5);
   void** slots = v->slots;
