@@ -23,7 +23,7 @@ ranks="platform:0 core:1 values:2 frontend:3 console:4 kernels:5 runtime:6 libra
 # needs of the runtime goes through these.
 api="runtime/frames/errors.h runtime/frames/calls.h runtime/frames/builtin_descriptors.h
 runtime/frames/bftable.h runtime/frames/bfcall.h runtime/arith/operator_entries.h
-runtime/frames/builtin_runtime.h runtime/calls/list_sorts.h runtime/calls/method_call.h
+runtime/frames/builtin_runtime.h runtime/calls/list_sorts.h runtime/calls/builtin_method_call.h
 runtime/automata/automaton_methods.h runtime/eval/index_eval.h runtime/assign/growth.h"
 
 grep -rHoE '^[[:space:]]*#[[:space:]]*include[[:space:]]+"[a-z_]+/[A-Za-z0-9_/]+\.h"' src --include='*.h' --include='*.cpp' |

@@ -1,4 +1,5 @@
-// Calls of user functions with values already computed (predicates, operators, comparators).
+// Calls of user functions with argument values already computed (predicates, operators,
+// comparators, partial applications), and calls with named arguments.
 #pragma once
 #include "values/matrix.h"
 #include "values/vector.h"

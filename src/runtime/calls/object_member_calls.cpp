@@ -1,6 +1,6 @@
 // Member calls whose receiver is an object or a class, the forced form x::C.f(args), and calls
 // with named arguments.
-#include "runtime/calls/objcalls.h"
+#include "runtime/calls/object_member_calls.h"
 #include "runtime/arith/class_tables.h"
 #include "runtime/assign/lvalue.h"
 #include "runtime/frames/calls.h"
