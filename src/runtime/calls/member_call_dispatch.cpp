@@ -25,13 +25,6 @@ namespace {
 
 Matrix* evalNode(PcNode* n) { return n->fn(n); }
 
-// The arguments as one value: none the empty value, one itself, several a value list.
-Matrix* argumentValue(PcNode* args) {
-  if (args->noperands == 0) return theEmptyMat();
-  if (args->noperands == 1) return evalNode(args->operands[0]);
-  return packArgList(args);
-}
-
 // A parameter of a user function, as a member call sees it: a private one is never found,
 // and an auto one only without arguments.
 Matrix* userFunctionMember(PcNode* node, Matrix* fv, int field, PcNode* args) {

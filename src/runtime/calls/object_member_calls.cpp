@@ -20,13 +20,6 @@
 namespace {
 inline Matrix* evalNode(PcNode* n) { return n->fn(n); }
 
-// The arguments as one value: none the empty value, one itself, several a value list.
-Matrix* argumentValue(PcNode* args) {
-  if (args->noperands == 0) return theEmptyMat();
-  if (args->noperands == 1) return evalNode(args->operands[0]);
-  return packArgList(args);
-}
-
 // A member that holds no function, "called": its product with the arguments.
 Matrix* productCall(Matrix* value, Matrix* args, PcNode* node) {
   Matrix* r = getMatProduct(value, args, node);

@@ -27,6 +27,14 @@ int memberByProduct(Matrix* x, Matrix* s, PcNode* node) {
   return t;
 }
 
+// By the membership rules of domains; the operands are released.
+Matrix* domainMembership(Matrix* x, Matrix* s, PcNode* node) {
+  int t = memberOfSet(x, s, node) != 0;
+  releaseMat(x);
+  releaseMat(s);
+  return truth(t);
+}
+
 template <int (*Test)(Matrix*, Matrix*, PcNode*), bool Swap>
 Matrix* subsetNode(PcNode* node) {
   Matrix* a = evalCub(node, 0);
@@ -46,12 +54,8 @@ Matrix* checkTreeMemberShip(PcNode* node) {
   Matrix* s = evalCub(node, 1);
   switch (s->l2type) {
     case L2_POINTER_SET: case L2_UFUNC: case L2_BFUNC: case L2_SET: case L2_INTERVAL:
-    case L2_FINITE_SET: case L2_CLASS: {
-      int t = memberOfSet(x, s, node) != 0;
-      releaseMat(x);
-      releaseMat(s);
-      return truth(t);
-    }
+    case L2_FINITE_SET: case L2_CLASS:
+      return domainMembership(x, s, node);
     default:
       return truth(memberByProduct(x, s, node));
   }
@@ -60,10 +64,7 @@ Matrix* checkTreeMemberShip(PcNode* node) {
 Matrix* checkListEntry(PcNode* node) {
   Matrix* x = evalCub(node, 0);
   Matrix* s = evalCub(node, 1);
-  int t = memberOfSet(x, s, node) != 0;
-  releaseMat(x);
-  releaseMat(s);
-  return truth(t);
+  return domainMembership(x, s, node);
 }
 
 Matrix* checkSubset(PcNode* node) { return subsetNode<testMatSubset, false>(node); }
