@@ -4,9 +4,10 @@
 # builtin API, and on a folder without a rank. Layers and tiers are explained in src/README.md.
 #
 # A folder is a top folder of src/, or an area inside one of the three tiers (kernels/linalg,
-# runtime/eval, library/builtins). Areas of one tier may include each other; every other
-# include goes down. No folders may include each other in a circle, of any length, counting
-# every include. A call that must go up is a hook set at start-up.
+# runtime/eval, library/builtins). The runtime's areas are ordered too: one includes only
+# itself and the areas before it in the list below. Areas of the kernels or of the library may
+# include each other; every other include goes down. No folders may include each other in a
+# circle, of any length, counting every include. A call that must go up is a hook set at start-up.
 #
 # It also prints the size of the largest circle of modules (a header and its source are one
 # module; a circle is a strongly connected component of the include graph) and fails when that
@@ -19,15 +20,18 @@ max_module_circle=15
 # Top folder or tier: rank, lowest first.
 ranks="platform:0 core:1 values:2 frontend:3 console:4 kernels:5 runtime:6 library:7 startup:8 programs:9"
 
+# The runtime's areas, lowest first (src/README.md lists them in this order).
+runtime_areas="frames arith objects eval automata assign compile calls exec"
+
 # The builtin API: the runtime headers a library file may include. Everything else a builtin
 # needs of the runtime goes through these.
 api="runtime/frames/errors.h runtime/frames/calls.h runtime/frames/builtin_descriptors.h
 runtime/frames/bftable.h runtime/frames/bfcall.h runtime/arith/operator_entries.h
-runtime/frames/builtin_runtime.h runtime/calls/list_sorts.h runtime/calls/method_call.h
+runtime/frames/builtin_runtime.h runtime/calls/list_sorts.h runtime/calls/builtin_method_call.h
 runtime/automata/automaton_methods.h runtime/eval/index_eval.h runtime/assign/growth.h"
 
 grep -rHoE '^[[:space:]]*#[[:space:]]*include[[:space:]]+"[a-z_]+/[A-Za-z0-9_/]+\.h"' src --include='*.h' --include='*.cpp' |
-  awk -v ranks="$ranks" -v api="$api" -v maxCircle="$max_module_circle" '
+  awk -v ranks="$ranks" -v areas="$runtime_areas" -v api="$api" -v maxCircle="$max_module_circle" '
     function folder(path,   p, n) {                  # path below src/
       n = split(path, p, "/")
       if (p[1] == "kernels" || p[1] == "runtime" || p[1] == "library") return n > 2 ? p[1] "/" p[2] : p[1]
@@ -74,6 +78,8 @@ grep -rHoE '^[[:space:]]*#[[:space:]]*include[[:space:]]+"[a-z_]+/[A-Za-z0-9_/]+
     BEGIN {
       n = split(ranks, pairs, /[[:space:]]+/)
       for (i = 1; i <= n; i++) { split(pairs[i], p, ":"); rank[p[1]] = p[2] }
+      n = split(areas, a, /[[:space:]]+/)
+      for (i = 1; i <= n; i++) areaRank["runtime/" a[i]] = i
       n = split(api, a, /[[:space:]]+/)
       for (i = 1; i <= n; i++) isApi[a[i]] = 1
     }
@@ -87,8 +93,12 @@ grep -rHoE '^[[:space:]]*#[[:space:]]*include[[:space:]]+"[a-z_]+/[A-Za-z0-9_/]+
       addEdge("f", from, to)
       tf = tier(from); tt = tier(to)
       if (!(tf in rank) || !(tt in rank)) { unranked[(tf in rank) ? to : from] = 1; next }
+      if (tf == "runtime" && tt == "runtime" && (!(from in areaRank) || !(to in areaRank))) {
+        unranked[(from in areaRank) ? to : from] = 1; next
+      }
       bad = ""
       if (rank[tt] > rank[tf]) bad = "goes up"
+      else if (tf == "runtime" && tt == "runtime" && areaRank[to] > areaRank[from]) bad = "goes up the runtime'"'"'s areas"
       else if (tf == "library" && tt == "runtime" && !(inc in isApi)) bad = "passes the builtin API"
       if (bad == "") next
       wrong[file " -> " inc] = bad

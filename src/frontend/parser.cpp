@@ -65,6 +65,18 @@ bool isFieldAccess(const PcNode* n) {
   return n->opcode == OP_FIELD || n->opcode == OP_FORCED_FIELD || n->opcode == OP_PAR_FIELD;
 }
 
+// The right operand of a written product, as the argument list of a call: calling a value
+// that is no function multiplies it by its arguments, and a product applies a function on its
+// left, so a * b is a applied to (b). The routines over a product find its right operand so
+// (the scalar trees tell a written product by it) and messages and listings print it so,
+// a*(b); a list of one item evaluates to that item, so the value is the same.
+PcNode* asArgumentList(PcNode* b) {
+  if (b->opcode == OP_LIST) return b;
+  PcNode* list = unaryNode(OP_LIST, b, b->line);
+  list->value = 1;  // one column, as the list literal (b) would have
+  return list;
+}
+
 // Arithmetic on operands whose kinds are known now: fold, or pick the direct routine.
 PcNode* arithmeticNode(uint32_t opcode, PcNode* a, PcNode* b, uint32_t line) {
   PcNode* n = binaryNode(opcode, a, b, line);
@@ -73,10 +85,7 @@ PcNode* arithmeticNode(uint32_t opcode, PcNode* a, PcNode* b, uint32_t line) {
   if (opcode == OP_MUL && isMds(a) && isMds(b) && parseServices.fold.product)
     return newMatPcNode(parseServices.fold.product(a->literal, b->literal, n), line);
   if (opcode == OP_MUL) {
-    if (b->opcode != OP_LIST) {
-      n->operands[1] = unaryNode(OP_LIST, b, b->line);
-      n->operands[1]->value = 1;
-    }
+    n->operands[1] = asArgumentList(b);
     n->fn = pcVariantOprn[VR_getTreeQProd];
     return n;
   }

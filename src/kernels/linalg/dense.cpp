@@ -11,6 +11,10 @@ namespace {
 // From about 40^3 multiply-adds the library's blocked kernels beat the plain loops.
 constexpr uint64_t kBlasProductWork = uint64_t(1) << 16;
 
+bool factorsFinite(const double* A, const double* B, uint32_t m, uint32_t n, uint32_t p) {
+  return allFiniteArray(A, size_t(m) * n) && allFiniteArray(B, size_t(n) * p);
+}
+
 // Infinities and NaN keep the plain loops, whose IEEE products (0 times inf is NaN) a BLAS
 // need not reproduce.
 bool byLibrary(const double* A, const double* B, uint32_t m, uint32_t n, uint32_t p) {
@@ -18,17 +22,7 @@ bool byLibrary(const double* A, const double* B, uint32_t m, uint32_t n, uint32_
   if (m == 1 || p == 1) return false;
   if (uint64_t(m) * n * p < kBlasProductWork || m > INT_MAX || n > INT_MAX || p > INT_MAX)
     return false;
-  return allFiniteArray(A, size_t(m) * n) && allFiniteArray(B, size_t(n) * p);
-}
-
-// Row-major C += sign A B is, read column-major, C' += sign B' A'.
-void blasProduct(double sign, const double* A, const double* B, double* C, uint32_t m, uint32_t n,
-                 uint32_t p) {
-  lapack_int M = static_cast<lapack_int>(p), N = static_cast<lapack_int>(m),
-             K = static_cast<lapack_int>(n);
-  double one = 1.0;
-  blasThreadsFor(2 * uint64_t(m) * n * p);
-  dgemm_("N", "N", &M, &N, &K, &sign, B, &M, A, &K, &one, C, &M, 1, 1);
+  return factorsFinite(A, B, m, n, p);
 }
 
 // Row i of C gathers A[i, j] times row j of B: the inner loop runs along rows of B and C.
@@ -84,15 +78,36 @@ void copyN(uint32_t n, const T* x, T* y) {
 
 }  // namespace
 
+// Row-major C := alpha A B + beta C is, read column-major, C' := alpha B' A' + beta C'.
+void blasGemm(double alpha, const double* A, const double* B, double beta, double* C, uint32_t m,
+              uint32_t n, uint32_t p) {
+  lapack_int M = static_cast<lapack_int>(p), N = static_cast<lapack_int>(m),
+             K = static_cast<lapack_int>(n);
+  blasThreadsFor(2 * uint64_t(m) * n * p);
+  dgemm_("N", "N", &M, &N, &K, &alpha, B, &M, A, &K, &beta, C, &M, 1, 1);
+}
+
+bool blasProductMayRun(const double* A, const double* B, uint32_t m, uint32_t n, uint32_t p) {
+  return blasFormsEveryTerm() || factorsFinite(A, B, m, n, p);
+}
+
+bool blasProductHolds(const double* A, const double* B, double* C, uint32_t m, uint32_t n,
+                      uint32_t p) {
+  blasGemm(1.0, A, B, 0.0, C, m, n, p);
+  if (!blasFormsEveryTerm() || productEdgesFinite(C, m, p)) return true;
+  // Finite factors whose product overflows keep the library's result.
+  return factorsFinite(A, B, m, n, p);
+}
+
 void matmul_dd(const double* A, const double* B, double* C, uint32_t m, uint32_t n, uint32_t p) {
   if (!m || !p) return;
-  if (byLibrary(A, B, m, n, p)) return blasProduct(1.0, A, B, C, m, n, p);
+  if (byLibrary(A, B, m, n, p)) return blasGemm(1.0, A, B, 1.0, C, m, n, p);
   productLoops(A, B, C, m, n, p, RealAdd{});
 }
 
 void matmul_ddn(const double* A, const double* B, double* C, uint32_t m, uint32_t n, uint32_t p) {
   if (!m || !p) return;
-  if (byLibrary(A, B, m, n, p)) return blasProduct(-1.0, A, B, C, m, n, p);
+  if (byLibrary(A, B, m, n, p)) return blasGemm(-1.0, A, B, 1.0, C, m, n, p);
   productLoops(A, B, C, m, n, p, RealSub{});
 }
 

@@ -18,6 +18,18 @@ void matmul_nn(const uint8_t* A, const uint8_t* B, uint8_t* C, uint32_t m, uint3
 // (Cre, Cim) += A B on split complex arrays.
 void cmatmul_dd(const double* Are, const double* Aim, const double* Bre, const double* Bim,
                 double* Cre, double* Cim, uint32_t m, uint32_t n, uint32_t p);
+// C := alpha A B + beta C by the BLAS, whatever the elements; m, n and p fit an int.
+void blasGemm(double alpha, const double* A, const double* B, double beta, double* C, uint32_t m,
+              uint32_t n, uint32_t p);
+// C := A B by the BLAS where the plain loops' IEEE results hold: an infinity or NaN in a factor
+// keeps the plain loops, so 0 times inf is NaN whatever terms the library skips. A library that
+// forms every term is checked by its result's edges afterwards, the factors only when an edge is
+// not finite; any other has its factors scanned first. blasProductMayRun is false when that
+// scan finds one (before C is made); blasProductHolds writes C and is false when C must give
+// way to the plain loops.
+bool blasProductMayRun(const double* A, const double* B, uint32_t m, uint32_t n, uint32_t p);
+bool blasProductHolds(const double* A, const double* B, double* C, uint32_t m, uint32_t n,
+                      uint32_t p);
 // A := A B in place for A m x n and B n x n, through w of n doubles.
 void matmul_AEAB(double* A, const double* B, double* w, uint32_t m, uint32_t n);
 // B := A B in place for A m x m and B m x n, through w of m doubles.

@@ -5,6 +5,7 @@
 #include "kernels/linalg/blas_threads.h"
 #include "kernels/linalg/dense.h"
 #include "kernels/linalg/factor_cache.h"
+#include "kernels/linalg/finite_scan.h"
 #include "kernels/linalg/lapack.h"
 #include "kernels/linalg/scratch.h"
 #include "values/pools.h"
@@ -16,12 +17,6 @@ lapack_int workFrom(double query, lapack_int floor) {
   if (!(q < 2147483647.0)) q = 2147483647.0;
   lapack_int w = static_cast<lapack_int>(q);
   return w > floor ? w : floor;
-}
-
-bool allFinite(const Matrix* m) {
-  for (uint32_t k = 0; k < m->len; ++k)
-    if (!std::isfinite(m->rdata[k])) return false;
-  return true;
 }
 
 Matrix* nanMatrix(uint32_t rows, uint32_t cols) {
@@ -66,7 +61,7 @@ Matrix* lls_solve(int mode, Matrix* A, Matrix* B) {
   uint32_t M = mode == 0 ? m : n, N = mode == 0 ? n : m;
   uint32_t nrhs = mode == 0 ? B->ncols : B->nrows;
   uint32_t resRows = mode == 0 ? n : B->nrows, resCols = mode == 0 ? B->ncols : m;
-  if (!allFinite(A)) return nanMatrix(resRows, resCols);
+  if (!allFiniteArray(A->rdata, A->len)) return nanMatrix(resRows, resCols);
   uint32_t ldb = M > N ? M : N;
   Scratch g(A->len), c(uint64_t(ldb) * nrhs);
   // Row-major A read column-major is A': for mode 0 transpose it, for mode 1 take it as it is.

@@ -20,15 +20,6 @@ constexpr uint64_t kLibrarySolveWork = uint64_t(1) << 18;
 
 bool byLibrary(uint32_t n, uint32_t m) { return uint64_t(n) * n * m >= kLibrarySolveWork; }
 
-// out = X Y for row-major X (r x k) and Y (k x c), by the library whatever the elements.
-void libraryProduct(const double* X, const double* Y, double* out, uint32_t r, uint32_t k,
-                    uint32_t c) {
-  lapack_int M = lapack_int(c), N = lapack_int(r), K = lapack_int(k);
-  double one = 1.0, zero = 0.0;
-  blasThreadsFor(2 * uint64_t(r) * k * c);
-  dgemm_("N", "N", &M, &N, &K, &one, Y, &M, X, &K, &zero, out, &M, 1, 1);
-}
-
 uint32_t croutLoops(uint32_t n, double* A, int32_t* perm) {
   uint32_t result = n;
   for (uint32_t k = 0; k < n; ++k) {
@@ -220,7 +211,7 @@ Matrix* alusolve(Matrix* A, Matrix* lu, Matrix* pivots, Matrix* B) {
   substituteLeft(n, m, lu->rdata, X->rdata);
   // The residual of the permuted system against A's own elements.
   if (byLibrary(n, m)) {
-    libraryProduct(A->rdata, X->rdata, ax.data(), n, n, m);
+    blasGemm(1.0, A->rdata, X->rdata, 0.0, ax.data(), n, n, m);
   } else {
     resetd(ax.data(), B->len);
     matmul_dd(A->rdata, X->rdata, ax.data(), n, n, m);
@@ -250,7 +241,7 @@ Matrix* plusolve_xAEb(Matrix* A, Matrix* lu, Matrix* pivots, Matrix* B) {
     // x[perm[i]] = z[i] in every row, then the residual B - X A.
     for (uint32_t q = 0; q < m; ++q)
       for (uint32_t i = 0; i < n; ++i) r[size_t(q) * n + perm[i]] = z[size_t(q) * n + i];
-    libraryProduct(r.data(), A->rdata, xa.data(), m, n, n);
+    blasGemm(1.0, r.data(), A->rdata, 0.0, xa.data(), m, n, n);
     for (size_t k = 0; k < len; ++k) r[k] = B->rdata[k] - xa[k];
     substituteRightLibrary(n, m, F, r.data());
     for (uint32_t q = 0; q < m; ++q)

@@ -13,6 +13,7 @@
 #include "kernels/linalg/transpose.h"
 #include "kernels/linalg/dense_divide.h"
 #include "kernels/linalg/factor_cache.h"
+#include "kernels/linalg/finite_scan.h"
 #include "kernels/linalg/lapack.h"
 #include "library/linalg/linalg_bf.h"
 #include "library/linalg/linalg_bf_support.h"
@@ -75,7 +76,7 @@ double sparseTol(Matrix* args, PcNode* node, const char* name) {
 Matrix* lu_bf(Matrix* args, Vector*, PcNode* node) {
   bfCheckArgCount(args, node, "lu", 1, 3);
   Matrix* a = bfArgItem(args, 0);
-  if (a->l2type >= L2_BIGINT || a->l2type == L2_RANGE || !isSquare(a)) error_bf_arg_domain(node, "lu");
+  if (a->l2type >= L2_BIGINT || a->l2type == L2_RANGE || !isFilledSquare(a)) error_bf_arg_domain(node, "lu");
   switch (a->l2type) {
     case L2_REAL_MATRIX: case L2_PROCESSED: case L2_REAL_SCALAR:
       return lu_rm(a);
@@ -96,7 +97,7 @@ Matrix* lu_bf(Matrix* args, Vector*, PcNode* node) {
 Matrix* LU_bf(Matrix* args, Vector*, PcNode* node) {
   bfCheckArgCount(args, node, "LU", 1, 3);
   Matrix* a = bfArgItem(args, 0);
-  if (a->l2type >= L2_BIGINT || a->l2type == L2_RANGE || !isSquare(a)) error_bf_arg_domain(node, "LU");
+  if (a->l2type >= L2_BIGINT || a->l2type == L2_RANGE || !isFilledSquare(a)) error_bf_arg_domain(node, "LU");
   const uint32_t n = a->nrows;
   switch (a->l2type) {
     case L2_REAL_MATRIX: case L2_PROCESSED: case L2_REAL_SCALAR:
@@ -358,12 +359,6 @@ Matrix* eigHermitian(Matrix* a) {
   return makeBiMatVec(W, z_to_cm(A.p, n, n));
 }
 
-bool allFinite(const double* x, uint32_t n) {
-  for (uint32_t k = 0; k < n; ++k)
-    if (!std::isfinite(x[k])) return false;
-  return true;
-}
-
 // The library refuses a matrix with an infinity or NaN (it reports an illegal argument on
 // the terminal and leaves its outputs unset): such a matrix has no meaningful spectrum, so
 // every eigenvalue and eigenvector element is NaN.
@@ -384,7 +379,7 @@ Matrix* eigNotFinite(uint32_t n, bool complexValues) {
 Matrix* eig_bf(Matrix* args, Vector* attrs, PcNode* node) {
   Matrix* a = bfArgItem(args, 0);
   if (a->l2type >= L2_LIST || a->l2type == L2_RANGE || a->l2type == L2_BIGINT || a->l2type == L2_MPF ||
-      !isSquare(a))
+      !isFilledSquare(a))
     error_bf_arg_domain(node, "eig");
   const uint32_t n = a->nrows;
   if (isIntegerDense(a) || a->l2type == L2_SPARSE || a->l2type == L2_BAND) {
@@ -395,10 +390,10 @@ Matrix* eig_bf(Matrix* args, Vector* attrs, PcNode* node) {
   }
   if (isComplexValue(a)) {
     const CompParts* c = compParts(a);
-    if (!allFinite(c->re->rdata, a->len) || !allFinite(c->im->rdata, a->len)) return eigNotFinite(n, true);
+    if (!allFiniteArray(c->re->rdata, a->len) || !allFiniteArray(c->im->rdata, a->len)) return eigNotFinite(n, true);
     return isHermMat(n, c->re->rdata, c->im->rdata) ? eigHermitian(a) : eigComplexGeneral(a);
   }
-  if (!allFinite(a->rdata, a->len)) return eigNotFinite(n, a->l2type != L2_SYMM);
+  if (!allFiniteArray(a->rdata, a->len)) return eigNotFinite(n, a->l2type != L2_SYMM);
   if (a->l2type == L2_SYMM || isSymMat(n, a->rdata)) return eigSymmetric(a);
   return eigGeneral(a);
 }
@@ -429,7 +424,7 @@ Matrix* scalarCholesky(double x) { return x > 0.0 ? newRealScalarMat(std::sqrt(x
 Matrix* cholesky_bf(Matrix* args, Vector*, PcNode* node) {
   Matrix* a = bfArgItem(args, 0);
   if (a->l2type >= L2_BIGINT || a->l2type == L2_RANGE || a->l2type == L2_UPPER || a->l2type == L2_LOWER ||
-      !isSquare(a))
+      !isFilledSquare(a))
     error_bf_arg_domain(node, "cholesky");
   switch (a->l2type) {
     case L2_REAL_MATRIX: case L2_PROCESSED:

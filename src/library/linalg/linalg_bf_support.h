@@ -16,6 +16,7 @@ inline bool isIntegerDense(const Matrix* a) {
 inline bool isComplexValue(const Matrix* a) {
   return a->l2type == L2_COMPLEX_SCALAR || a->l2type == L2_COMPLEX_MATRIX;
 }
-inline bool isSquare(const Matrix* a) { return a->nrows == a->ncols && a->len > 0; }
+// Square and not empty: the shape lu, eig, inverse, det and trace ask of a dense matrix.
+inline bool isFilledSquare(const Matrix* a) { return a->nrows == a->ncols && a->len > 0; }
 
 }  // namespace linalg_bf

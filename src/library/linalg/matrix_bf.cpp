@@ -102,7 +102,7 @@ double detOfCopy(Matrix* a) {
 }  // namespace
 
 Matrix* inverse_bf(Matrix* a, Vector*, PcNode* node) {
-  if (a->l2type >= L2_LIST || a->l2type == L2_RANGE || !isSquare(a)) error_bf_arg_domain(node, "inverse");
+  if (a->l2type >= L2_LIST || a->l2type == L2_RANGE || !isFilledSquare(a)) error_bf_arg_domain(node, "inverse");
   switch (a->l2type) {
     case L2_INT_SCALAR: return newRealScalarMat(1.0 / intData(a)[0]);
     case L2_REAL_SCALAR: return newRealScalarMat(1.0 / a->rdata[0]);
@@ -135,13 +135,13 @@ Matrix* det_bf(Matrix* a, Vector*, PcNode* node) {
       return a;
     case L2_INT_MATRIX: case L2_BYTE_MATRIX: case L2_BINARY_MATRIX:
       if (a->len == 1) return a;
-      if (!isSquare(a)) error_bf_arg_domain(node, "det");
+      if (!isFilledSquare(a)) error_bf_arg_domain(node, "det");
       return newRealScalarMat(detOfCopy(a));
     case L2_SPARSE:
-      if (!isSquare(a)) error_bf_arg_domain(node, "det");
+      if (!isFilledSquare(a)) error_bf_arg_domain(node, "det");
       return newRealScalarMat(sp_det(a));
     case L2_REAL_MATRIX: case L2_PROCESSED:
-      if (!isSquare(a)) error_bf_arg_domain(node, "det");
+      if (!isFilledSquare(a)) error_bf_arg_domain(node, "det");
       return newRealScalarMat(detFromLU(a));
     case L2_UPPER: case L2_LOWER:
       return newRealScalarMat(diagonalProduct(a));
@@ -150,7 +150,7 @@ Matrix* det_bf(Matrix* a, Vector*, PcNode* node) {
     case L2_BAND:
       return compact_det(a);
     case L2_COMPLEX_SCALAR: case L2_COMPLEX_MATRIX: {
-      if (!isSquare(a)) error_bf_arg_domain(node, "det");
+      if (!isFilledSquare(a)) error_bf_arg_domain(node, "det");
       double re, im;
       findCMDet(a, &re, &im);
       return newCompScalarMat(re, im);
@@ -175,7 +175,7 @@ Matrix* trace_bf(Matrix* a, Vector*, PcNode* node) {
       break;
   }
   if (a->l2type >= L2_LIST || a->l2type == L2_RANGE || a->l2type == L2_BIGINT || a->l2type == L2_MPF ||
-      !isSquare(a))
+      !isFilledSquare(a))
     error_bf_arg_domain(node, "trace");
   switch (a->l2type) {
     case L2_INT_MATRIX: {

@@ -120,12 +120,6 @@ Matrix* distScalar(double x) {
 
 bool isWhole32(double x) { return x >= -2147483648.0 && x <= 2147483647.0 && x == std::trunc(x); }
 
-bool allFinite(DistParams prm, uint32_t n) {
-  for (uint32_t k = 0; k < n; ++k)
-    if (!std::isfinite(prm[k])) return false;
-  return true;
-}
-
 void distParams(const DistFamily& F, Vector* attrs, double* prm) {
   for (uint32_t k = 0; k < F.nparams; ++k) prm[k] = attr(attrs, k)->rdata[0];
 }

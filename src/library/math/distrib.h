@@ -70,8 +70,6 @@ void distParams(const DistFamily& F, Vector* attrs, double* prm);
 Matrix* distScalar(double x);
 // x is a whole number that a 32-bit integer holds.
 bool isWhole32(double x);
-// Every one of the n values is finite.
-bool allFinite(DistParams prm, uint32_t n);
 
 // The sub-builtins' names ("normal_pdf") and error names ("normal.pdf") of a family, and their
 // bodies, in the order of a family record.

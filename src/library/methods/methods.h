@@ -1,9 +1,9 @@
 // Built-in methods of values (x.sort(), L.append(v), s.push(v), m.swaprows(i, j), ...): the
 // method table and the method kernels; the call record and the in-place protocol they follow
-// are the runtime's (runtime/calls/method_call.h).
+// are the runtime's (runtime/calls/builtin_method_call.h).
 #pragma once
 #include <cstdint>
-#include "runtime/calls/method_call.h"
+#include "runtime/calls/builtin_method_call.h"
 #include "values/matrix.h"
 
 struct PcNode;

@@ -1,12 +1,10 @@
 // * on the numeric storage classes, and the products of ranges, bytes and binary digits.
-#include <cblas.h>
 #include <climits>
 #include <cmath>
 #include <cstring>
 #include <type_traits>
 #include "core/exits.h"
-#include "kernels/linalg/blas_threads.h"
-#include "kernels/linalg/finite_scan.h"
+#include "kernels/linalg/dense.h"
 #include "runtime/arith/elementwise.h"
 #include "runtime/arith/numeric_kernels.h"
 #include "runtime/arith/product.h"
@@ -46,8 +44,6 @@ Matrix* matmulRows(uint32_t m, uint32_t inner, uint32_t n, AV a, BV b, MulAdd mu
   return res;
 }
 
-bool allFinite(const Matrix* m) { return allFiniteArray(m->rdata, m->len); }
-
 // Integer one times a value held elsewhere is that value itself, uncopied.
 inline bool isLinkedUnder(int32_t n, const Matrix* m) { return n == 1 && m->status >= MAT_LINK; }
 
@@ -62,20 +58,11 @@ bool productFitsBlas(const Matrix* a, const Matrix* b) {
 }
 
 // Non-finite elements keep the plain loop, so 0·Inf is NaN whatever the library would skip.
-// A library that forms every term is checked by its result's edges afterwards, the factors
-// only when an edge is not finite; any other has its factors scanned first.
 Matrix* libraryProduct(Matrix* a, Matrix* b) {
   const uint32_t m = a->nrows, inner = a->ncols, n = b->ncols;
-  const bool checkAfter = blasFormsEveryTerm();
-  if (!checkAfter && !(allFinite(a) && allFinite(b))) return nullptr;
+  if (!blasProductMayRun(a->rdata, b->rdata, m, inner, n)) return nullptr;
   Matrix* res = RealResult::make(m, n);
-  blasThreadsFor(2 * uint64_t(m) * inner * n);
-  cblas_dgemm(CblasRowMajor, CblasNoTrans, CblasNoTrans, static_cast<int>(m),
-              static_cast<int>(n), static_cast<int>(inner), 1.0, a->rdata, static_cast<int>(inner),
-              b->rdata, static_cast<int>(n), 0.0, res->rdata, static_cast<int>(n));
-  if (!checkAfter || productEdgesFinite(res->rdata, m, n)) return res;
-  // Finite factors whose product overflows keep the library's result.
-  if (allFinite(a) && allFinite(b)) return res;
+  if (blasProductHolds(a->rdata, b->rdata, res->rdata, m, inner, n)) return res;
   releaseMat(res);
   return nullptr;
 }

@@ -13,14 +13,6 @@
 #include "values/pools.h"
 
 namespace {
-// The call's arguments as one value: none gives the empty value, one that value, several a
-// value list.
-Matrix* argumentValue(PcNode* call) {
-  if (call->noperands == 0) return theEmptyMat();
-  if (call->noperands == 1) return call->operands[0]->fn(call->operands[0]);
-  return packArgList(call);
-}
-
 // A callee that is not a user function multiplies its arguments.
 Matrix* callAsProduct(Matrix* callee, PcNode* call) {
   Matrix* args = argumentValue(call);

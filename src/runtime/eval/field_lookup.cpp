@@ -1,9 +1,15 @@
-// The field of any value by field index, as the sorts by field take their keys.
+// The fields of every kind of value: the node x.f, and the field by index that it and the sorts
+// by field read (parameters of user functions, attributes of builtins, object and
+// conditional-class fields through their layers, the states of automata, then the automatic
+// fields).
 #include "runtime/eval/field_lookup.h"
 #include "runtime/eval/memberaccess.h"
 #include "runtime/frames/builtin_descriptors.h"
 #include "runtime/frames/calls.h"
 #include "runtime/frames/funcrec.h"
+#include "core/errors.h"
+#include "frontend/tree.h"
+#include "values/pools.h"
 #include "frontend/literals.h"
 #include "frontend/start_tables.h"
 #include "values/objects.h"
@@ -49,4 +55,17 @@ Matrix* getMatField(Matrix* v, int field, PcNode* node) {
   // What the kind does not hold itself may be one of the automatic fields of its kind.
   if (own != theDneMat() || field < 0 || field >= startTables().N_AUTO_FIELDS) return own;
   return hooked(fieldLookupHooks.autoField, v, field, node);
+}
+
+Matrix* getStructField(PcNode* node) {
+  PcNode* xNode = node->operands[0];
+  Matrix* x = xNode->fn(xNode);
+  int field = static_cast<int>(node->value);
+  Matrix* r = getMatField(x, field, node);
+  if (r == theDneMat()) {
+    releaseMat(x);
+    error_dne(node, field);
+  }
+  // A field of a temporary outlives it.
+  return keepPastRelease(r, x);
 }

@@ -1,8 +1,13 @@
-// The field of any value by field index, as the sorts by field take their keys.
+// The fields of every kind of value: the node x.f, and the field by index that it and the sorts
+// by field read.
 #pragma once
 #include "values/matrix.h"
 
 struct PcNode;
+
+// Node operation of x.f (field index in the node, x its operand 0). A field the value has not
+// raises "field doesn't exist".
+Matrix* getStructField(PcNode* node);
 
 // The value of field `field` of v: a stored value (not linked) or a new temporary; the DNE
 // value when v has no such field. The caller lets go of it with releaseMat.

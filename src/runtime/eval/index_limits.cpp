@@ -1,17 +1,11 @@
-// Lengths and last indices (# and $), membership and subset operators.
+// Lengths and last indices: # of a list, and what $ stands for in the brackets of a reference.
 #include "runtime/eval/index_limits.h"
-#include "runtime/arith/class_tables.h"
-#include "runtime/eval/conditions.h"
 #include "runtime/eval/opnodes.h"
 #include "runtime/frames/errors.h"
-#include "values/clone.h"
 #include "values/construct.h"
 #include "values/kinds.h"
-#include "values/setmember.h"
 
 namespace {
-
-Matrix* truth(int t) { return t ? theTrueMat() : theFalseMat(); }
 
 // The plain numbers, the structured, band, sparse and factor-holding forms of a real matrix
 // (the user sees only the real matrix), and complex values.
@@ -49,30 +43,6 @@ bool hasDiagonalOffsets(const Matrix* v) {
   return isIndexedByPosition(v) && v->l2type != L2_RANGE && v->nrows == v->ncols;
 }
 
-// The numeric kinds whose product with x is tried only when the sizes fit.
-bool isProductNumeric(const Matrix* m) { return m->l2type <= L2_SPARSE || isComplex(m); }
-
-// S's membership by the product S * x, for the kinds of S that define no membership of their
-// own (numbers, strings, lists, hash tables, conditional classes ...).
-int memberByProduct(Matrix* x, Matrix* s, PcNode* node) {
-  if (isProductNumeric(s) && isProductNumeric(x) && s->ncols != x->nrows) return 0;
-  Matrix* p = getMatProduct(s, x, node);
-  int t = getMatLogVal(p);
-  releaseOperands(p, x, s);
-  releaseMat(p);
-  return t;
-}
-
-template <int (*Test)(Matrix*, Matrix*, PcNode*), bool Swap>
-Matrix* subsetNode(PcNode* node) {
-  Matrix* a = evalCub(node, 0);
-  Matrix* b = evalCub(node, 1);
-  int t = Swap ? Test(b, a, node) : Test(a, b, node);
-  releaseMat(a);
-  releaseMat(b);
-  return truth(t);
-}
-
 }  // namespace
 
 Matrix* getListLength(PcNode* node) { return listLength(node); }
@@ -86,35 +56,3 @@ Matrix* getMaxMIndexDiag(PcNode* node) {
   if (!hasDiagonalOffsets(v)) error_index(node, v, 0);
   return countOf(static_cast<double>(v->nrows) - 1, v);
 }
-
-// Sets, intervals, classes and predicates answer by the membership rules of domains (every
-// piece of an interval counts); the other kinds by the truth of the product S * x.
-Matrix* checkTreeMemberShip(PcNode* node) {
-  Matrix* x = evalCub(node, 0);
-  Matrix* s = evalCub(node, 1);
-  switch (s->l2type) {
-    case L2_POINTER_SET: case L2_UFUNC: case L2_BFUNC: case L2_SET: case L2_INTERVAL:
-    case L2_FINITE_SET: case L2_CLASS: {
-      int t = memberOfSet(x, s, node) != 0;
-      releaseMat(x);
-      releaseMat(s);
-      return truth(t);
-    }
-    default:
-      return truth(memberByProduct(x, s, node));
-  }
-}
-
-Matrix* checkListEntry(PcNode* node) {
-  Matrix* x = evalCub(node, 0);
-  Matrix* s = evalCub(node, 1);
-  int t = memberOfSet(x, s, node) != 0;
-  releaseMat(x);
-  releaseMat(s);
-  return truth(t);
-}
-
-Matrix* checkSubset(PcNode* node) { return subsetNode<testMatSubset, false>(node); }
-Matrix* checkSuperset(PcNode* node) { return subsetNode<testMatSubset, true>(node); }
-Matrix* checkTSubset(PcNode* node) { return subsetNode<testMatTsubset, false>(node); }
-Matrix* checkTSuperset(PcNode* node) { return subsetNode<testMatTsubset, true>(node); }

@@ -1,4 +1,4 @@
-// Lengths and last indices (# and $), membership and subset operators.
+// Lengths and last indices: # of a list, and what $ stands for in the brackets of a reference.
 #pragma once
 #include "values/matrix.h"
 
@@ -10,10 +10,3 @@ Matrix* getMaxMIndex(PcNode* node);      // $ in A[...]
 Matrix* getMaxMIndexRow(PcNode* node);   // $ in the first item of A[i, j] or A[r; c]
 Matrix* getMaxMIndexCol(PcNode* node);   // $ in the second item
 Matrix* getMaxMIndexDiag(PcNode* node);  // $ in the second item of A[\, k]
-
-Matrix* checkTreeMemberShip(PcNode* node);  // x (- S and S -) x, operands x, S
-Matrix* checkListEntry(PcNode* node);       // x in S
-Matrix* checkSubset(PcNode* node);          // a (= b
-Matrix* checkSuperset(PcNode* node);        // a =) b
-Matrix* checkTSubset(PcNode* node);         // a (< b
-Matrix* checkTSuperset(PcNode* node);       // a >) b

@@ -1,4 +1,4 @@
-// List literals: the list node that also carries the right operand of every binary product.
+// List literals, and the one-item argument list around the right operand of a written product.
 #include "runtime/eval/listlit.h"
 #include "frontend/tree.h"
 #include "values/construct.h"

@@ -1,4 +1,5 @@
-// List literals: the list node that also carries the right operand of every binary product.
+// List literals, and the list of one item the parser puts around the right operand of a written
+// product, which so reads as a call's argument list (asArgumentList, frontend/parser.cpp).
 #pragma once
 #include "values/matrix.h"
 

@@ -27,18 +27,6 @@ inline Matrix* evalNode(PcNode* n) { return n->fn(n); }
 
 bool isListKind(const Matrix* m) { return m->l2type == L2_LIST || m->l2type == L2_VLIST; }
 
-// A member read from a temporary container survives the container's release: an unlinked
-// temporary when the container held its only link, else with its other links.
-Matrix* detach(Matrix* member, Matrix* container) {
-  if (container->status != MAT_TEMP || member->status >= MAT_SINGLETON) {
-    releaseMat(container);
-    return member;
-  }
-  member->status += MAT_LINK;
-  releaseMat(container);
-  return dropHoldKeepTemp(member);
-}
-
 Matrix* callAuto(Matrix* fn, Matrix* receiver, PcNode* node) {
   if (fn->l2type != L2_UFUNC) return fn;
   CalleeHold hold(fn);
@@ -79,7 +67,7 @@ Matrix* getListEntry(PcNode* node) {
   double x;
   if (isListKind(list) && evalScalarOperand(node->operands[1], &x) && x >= 1 && x <= list->len &&
       x == static_cast<double>(static_cast<uint32_t>(x)))
-    return detach(listData(list)[static_cast<uint32_t>(x) - 1], list);
+    return keepPastRelease(listData(list)[static_cast<uint32_t>(x) - 1], list);
   int max;
   Matrix* index;
   {
@@ -95,7 +83,7 @@ Matrix* getListEntry(PcNode* node) {
   if (index->len == 1) {
     Matrix* item = listData(list)[max - 1];
     releaseMat(index);
-    return detach(item, list);
+    return keepPastRelease(item, list);
   }
   uint32_t n = index->len;
   bool vlist = list->l2type == L2_VLIST;
@@ -177,7 +165,7 @@ Matrix* getForcedField(PcNode* node) {
   bool allowed = xNode->opcode == OP_PARENT && runningMethodOf(xclassOf(c));
   Matrix* v = layerValue(layer, x, node, allowed);
   if (!v) error_dne(node, field);
-  return detach(detach(v, c), x);
+  return keepPastRelease(keepPastRelease(v, c), x);
 }
 
 Matrix* getParField(PcNode* node) {
@@ -227,7 +215,7 @@ Matrix* getHashEntry(PcNode* node) {
   if (h->l2type == L2_HASH) {
     Matrix* v = findHashData(hashTableOf(h), k);
     releaseMat(k);
-    return detach(v, h);
+    return keepPastRelease(v, h);
   }
   if (h->l2type == L2_OBJECT && k->l2type == L2_STRING) {
     int field = rtFindFieldIndexByStr(strData(k));
@@ -243,7 +231,7 @@ Matrix* getHashEntry(PcNode* node) {
     }
     if (v) {
       releaseMat(k);
-      return detach(v, h);
+      return keepPastRelease(v, h);
     }
   }
   error_undef_opr2(node, h, k, static_cast<int>(node->opcode));
@@ -252,5 +240,5 @@ Matrix* getHashEntry(PcNode* node) {
 Matrix* getDfltHashEntry(PcNode* node) {
   Matrix* h = evalNode(node->operands[0]);
   if (h->l2type != L2_HASH) error_undef_opr2(node, h, nullptr, static_cast<int>(node->opcode));
-  return detach(getDfltHashVal(hashTableOf(h)), h);
+  return keepPastRelease(getDfltHashVal(hashTableOf(h)), h);
 }

@@ -15,6 +15,7 @@
 #include "runtime/eval/diagref.h"
 #include "runtime/automata/connect.h"
 #include "runtime/eval/index_limits.h"
+#include "runtime/eval/membership.h"
 #include "runtime/eval/ref1.h"
 #include "runtime/eval/ref2.h"
 #include "runtime/eval/refm.h"
@@ -28,7 +29,7 @@
 #include "runtime/eval/ranges.h"
 #include "runtime/eval/scalar_expr.h"
 #include "runtime/eval/stmtval.h"
-#include "runtime/eval/structfield.h"
+#include "runtime/eval/field_lookup.h"
 #include "runtime/frames/errors.h"
 #include "runtime/frames/argdomains.h"
 #include "runtime/automata/automaton.h"
@@ -39,8 +40,8 @@
 #include "runtime/frames/funcrec.h"
 #include "runtime/frames/funcstack.h"
 #include "runtime/objects/makeobject.h"
-#include "runtime/calls/objcalls.h"
-#include "runtime/calls/member_call.h"
+#include "runtime/calls/object_member_calls.h"
+#include "runtime/calls/member_call_dispatch.h"
 #include "runtime/calls/ufcall.h"
 #include "runtime/frames/variables.h"
 #include "frontend/keywords.h"
@@ -53,9 +54,6 @@ Matrix* undefinedOprn(PcNode* node) {
   // The operand is never evaluated here, so its kind shows as unknown.
   error_undef_opr(node, nullptr, static_cast<int>(node->opcode));
 }
-
-LibraryHooks libraryHooks = {};
-FunctionValueHooks functionValueHooks = {};
 
 namespace {
 // The routine column of the variant list, in the order of its enum.

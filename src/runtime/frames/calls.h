@@ -1,6 +1,8 @@
-// Calls of user functions with values already computed (predicates, operators, comparators).
+// Calls of user functions with argument values already computed (predicates, operators,
+// comparators, partial applications), and calls with named arguments.
 #pragma once
 #include "values/matrix.h"
+#include "values/pools.h"
 #include "values/vector.h"
 
 struct FuncRec;
@@ -37,8 +39,18 @@ bool readPartialScalarCall(Matrix* value, uint32_t nargs, PartialScalarCall* cal
 
 // Releases a temporary container (releaseMat) while its part, the result, lives on: held
 // across the release, then left with its other links, or as an unlinked temporary when the
-// container held it alone. Returns the result.
-Matrix* keepPastRelease(Matrix* result, Matrix* container);
+// container held it alone. Returns the result. Inline: every read of a list entry, a field or
+// a hash entry ends here.
+inline Matrix* keepPastRelease(Matrix* result, Matrix* container) {
+  if (result == container || container->status != MAT_TEMP) return result;
+  if (result->status >= MAT_SINGLETON) {
+    releaseMat(container);
+    return result;
+  }
+  result->status += MAT_LINK;
+  releaseMat(container);
+  return dropHoldKeepTemp(result);
+}
 
 // A user function value called with x, held while it runs: a value list spreads over the
 // inputs, any other value is the one input.

@@ -45,6 +45,12 @@ Matrix* packArgList(PcNode* call) {
   return list;
 }
 
+Matrix* argumentValue(PcNode* call) {
+  if (call->noperands == 0) return theEmptyMat();
+  if (call->noperands == 1) return call->operands[0]->fn(call->operands[0]);
+  return packArgList(call);
+}
+
 // ---- `this` and the closure node ----
 
 Matrix* copyThisFunc(PcNode* node) {

@@ -95,3 +95,6 @@ void fillDefaults(CallFrame* fr, const FuncCode* c, uint32_t from);
 Matrix* runCallFrame(FuncRec* f, CallFrame* fr, Matrix* parent, bool result);
 // The call's arguments evaluated into one value list.
 Matrix* packArgList(PcNode* call);
+// The call's arguments as one value: none gives the empty value, one that value, several a
+// value list.
+Matrix* argumentValue(PcNode* call);

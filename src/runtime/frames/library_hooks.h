@@ -13,7 +13,7 @@ struct LibraryHooks {
   Matrix* (*shellCommand)(PcNode* node);
   Matrix* (*squareRoot)(Matrix* x, Vector* attrs, PcNode* node);
   Matrix* (*inverse)(Matrix* x, Vector* attrs, PcNode* node);
-  // The built-in method of the receiver's kind, name and argument count (method_call.h).
+  // The built-in method of the receiver's kind, name and argument count (builtin_method_call.h).
   Matrix* (*builtinMethod)(MethodCall& call);
 };
 extern LibraryHooks libraryHooks;

@@ -187,17 +187,6 @@ bool readPartialScalarCall(Matrix* value, uint32_t nargs, PartialScalarCall* cal
   return true;
 }
 
-Matrix* keepPastRelease(Matrix* result, Matrix* container) {
-  if (result == container || container->status != MAT_TEMP) return result;
-  if (result->status >= MAT_SINGLETON) {
-    releaseMat(container);
-    return result;
-  }
-  result->status += MAT_LINK;
-  releaseMat(container);
-  return dropHoldKeepTemp(result);
-}
-
 Matrix* callUfValue(Matrix* function, Matrix* x, PcNode* node) {
   FuncRec* f = static_cast<FuncRec*>(function->xdata);
   CalleeHold hold(function);

@@ -1,4 +1,5 @@
-// Member calls x.f(args): node operations, and a field that does not hold a function, "called".
+// Member calls x.f(args): the node routines, which choose by the receiver's kind, and a field
+// that does not hold a function, "called".
 #pragma once
 #include <cstdint>
 #include "values/matrix.h"

@@ -1,8 +1,8 @@
 // Member calls x.f(args): receivers that are user functions, builtins, objects, classes, the
 // forced form x::C.f(args), and every other value through its built-in methods.
-#include "runtime/calls/member_call.h"
+#include "runtime/calls/member_call_dispatch.h"
 #include "runtime/arith/class_tables.h"
-#include "runtime/calls/objcalls.h"
+#include "runtime/calls/object_member_calls.h"
 #include "runtime/frames/bfcall.h"
 #include "runtime/frames/calls.h"
 #include "runtime/frames/bftable.h"
@@ -12,7 +12,7 @@
 #include "runtime/frames/errors.h"
 #include "runtime/compile/call_entries.h"
 #include "runtime/frames/funcrec.h"
-#include "runtime/calls/method_call.h"
+#include "runtime/calls/builtin_method_call.h"
 #include "runtime/frames/library_hooks.h"
 #include "frontend/literals.h"
 #include "frontend/start_tables.h"
@@ -24,13 +24,6 @@
 namespace {
 
 Matrix* evalNode(PcNode* n) { return n->fn(n); }
-
-// The arguments as one value: none the empty value, one itself, several a value list.
-Matrix* argumentValue(PcNode* args) {
-  if (args->noperands == 0) return theEmptyMat();
-  if (args->noperands == 1) return evalNode(args->operands[0]);
-  return packArgList(args);
-}
 
 // A parameter of a user function, as a member call sees it: a private one is never found,
 // and an auto one only without arguments.

@@ -1,6 +1,6 @@
 // Member calls whose receiver is an object or a class, the forced form x::C.f(args), and calls
 // with named arguments.
-#include "runtime/calls/objcalls.h"
+#include "runtime/calls/object_member_calls.h"
 #include "runtime/arith/class_tables.h"
 #include "runtime/assign/lvalue.h"
 #include "runtime/frames/calls.h"
@@ -19,13 +19,6 @@
 
 namespace {
 inline Matrix* evalNode(PcNode* n) { return n->fn(n); }
-
-// The arguments as one value: none the empty value, one itself, several a value list.
-Matrix* argumentValue(PcNode* args) {
-  if (args->noperands == 0) return theEmptyMat();
-  if (args->noperands == 1) return evalNode(args->operands[0]);
-  return packArgList(args);
-}
 
 // A member that holds no function, "called": its product with the arguments.
 Matrix* productCall(Matrix* value, Matrix* args, PcNode* node) {

@@ -1,6 +1,6 @@
 // The call record of a built-in method and the in-place protocol of methods that change their
 // receiver.
-#include "runtime/calls/method_call.h"
+#include "runtime/calls/builtin_method_call.h"
 #include "runtime/assign/lvalue.h"
 #include "runtime/eval/stmtval.h"
 #include "core/errors.h"
