@@ -238,13 +238,13 @@ Matrix* getMatVecComponent(Matrix* v, int k) {
   }
 }
 
-int sameDims(Matrix* a, Matrix* b) {
-  if (a->nrows != b->nrows) return 0;
+bool sameDims(const Matrix* a, const Matrix* b) {
+  if (a->nrows != b->nrows) return false;
   const Vector* da = static_cast<const Vector*>(a->xdata);
   const Vector* db = static_cast<const Vector*>(b->xdata);
   for (uint32_t i = 0; i < a->nrows; ++i)
-    if (indexAt(da, i) != indexAt(db, i)) return 0;
-  return 1;
+    if (indexAt(da, i) != indexAt(db, i)) return false;
+  return true;
 }
 
 Matrix* appendIv(Matrix* v, int k) {

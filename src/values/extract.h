@@ -15,8 +15,8 @@ int extract_2_reals(Matrix* v, double* a, double* b);
 int extract_entry(Matrix* v, uint32_t k, double* d);
 // Element k as a value; a bad position or kind ends the command without a message.
 Matrix* getMatVecComponent(Matrix* v, int k);
-// 1 when two multidimensional values have the same dimensions.
-int sameDims(Matrix* a, Matrix* b);
+// Whether two multidimensional values have the same dimensions.
+bool sameDims(const Matrix* a, const Matrix* b);
 // The index vector of the search builtins with k appended.
 Matrix* appendIv(Matrix* v, int k);
 // The common length of the items of a list of lists, else 1.

@@ -9,19 +9,13 @@
 #include "kernels/elements/complex_fn.h"
 #include "kernels/elements/vector_math.h"
 #include "runtime/arith/kind_grid_kernels.h"
+#include "values/extract.h"
 #include "values/payload.h"
 #include "values/vector.h"
 
 using namespace arith;
 
 namespace {
-
-bool sameDims(const Matrix* a, const Matrix* b) {
-  const Vector* da = static_cast<const Vector*>(a->xdata);
-  const Vector* db = static_cast<const Vector*>(b->xdata);
-  return a->len == b->len && da->count == db->count &&
-         memcmp(da->slots, db->slots, da->count * sizeof(void*)) == 0;
-}
 
 bool isComplexArray(const Matrix* m) { return m->l2type == L2_CMDM; }
 
