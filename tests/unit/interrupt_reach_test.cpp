@@ -31,16 +31,17 @@ struct ReachRow {
   const char* setup;
   const char* command;
   const char* intact;
+  long afterUsec = 5000;  // when the interrupt comes
 };
 
-// The interrupt comes 5 ms into the command, well before its work could end.
+// The interrupt comes 5 ms into the command (or as the row says), well before its work could end.
 void expectStopsWithInputsIntact(const ReachRow& row) {
   runConsole(std::string(row.setup) + " ir_r = -1; ir_keep = 17;\n");
   runConsole(std::string("ir_ok = ") + row.intact + ";\n");
   ASSERT_EQ(topNumber("ir_ok"), 1) << row.what << ": the check fails before the command";
   std::vector<std::string> lines;
   {
-    InterruptTimer timer(5000);
+    InterruptTimer timer(row.afterUsec);
     lines = runConsole(std::string(row.command) + "\n");
   }
   for (const std::string& line : lines) EXPECT_EQ(line.find("Error"), std::string::npos) << row.what << ": " << line;
@@ -79,6 +80,16 @@ const ReachRow kReachRows[] = {
     {"inverse of a symmetric matrix",
      "ir_x = symm(1200); for ir_i = 1:1200, ir_x[ir_i, ir_i:1200] = rand(1, 1201 - ir_i); end; ir_y = ir_x[1, 2];",
      "ir_r = inverse(ir_x);", "ir_x[2, 1] == ir_y"},
+    // In place, the interrupt comes once the sort has moved elements.
+    {"sort of a variable in place", "ir_x = rand(4000000, 1); ir_x[5] = nan; ir_y = ir_x + 0;", "sort(>>ir_x);",
+     "ir_x[1:4] == ir_y[1:4] && isnan(ir_x[5]) && ir_x[6:4000000] == ir_y[6:4000000]", 150000},
+    {"sort method in place", "ir_x = rand(4000000, 1); ir_x[5] = nan; ir_y = ir_x + 0;", "ir_x.sort();",
+     "ir_x[1:4] == ir_y[1:4] && isnan(ir_x[5]) && ir_x[6:4000000] == ir_y[6:4000000]", 150000},
+    {"row sort method", "ir_x = rand(5000, 2000); ir_x[1:5000, 1] = nan; ir_y = ir_x + 0;", "ir_x.rowsort();",
+     "ir_x[1:5000, 2:2000] == ir_y[1:5000, 2:2000] && isnan(ir_x[5000, 1])", 250000},
+    {"sort method of a list in place",
+     "ir_y = rand(300000, 1); ir_x = newlist(0, 300000); for ir_i = 1:300000, ir_x.append(ir_y[ir_i]); end;",
+     "ir_x.sort();", "ir_x#1 == ir_y[1] && ir_x#150000 == ir_y[150000] && ir_x#300000 == ir_y[300000]", 30000},
     {"positions of every match", "ir_s = \"12ab\" * 2500000;", "ir_r = (~/[0-9]+/g)(ir_s);",
      "length(ir_s) == 10000000"},
 };
