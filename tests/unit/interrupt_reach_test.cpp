@@ -57,7 +57,7 @@ void expectStopsWithInputsIntact(const ReachRow& row) {
 // doubles off the library and the radix sort, on the loops that take longest.
 const ReachRow kReachRows[] = {
     {"findall over a long range", "ir_x = 1;", "ir_r = findall(1:2000000000, 0.5+ to inf);", "ir_x == 1"},
-    {"product with a NaN factor", "ir_x = ones(1000, 1000); ir_x[2] = nan;", "ir_r = ir_x * ir_x;",
+    {"product with a NaN factor", "ir_x = ones(1100, 1100); ir_x[2] = nan;", "ir_r = ir_x * ir_x;",
      "isnan(ir_x[2]) && ir_x[1] == 1 && sum(ir_x[3:10]) == 8"},
     {"product of integer factors", "ir_x = convert(ones(1200, 1200), \"Z\");", "ir_r = ir_x * ir_x;",
      "ir_x[1] == 1 && ir_x[1440000] == 1"},

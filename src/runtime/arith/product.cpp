@@ -63,10 +63,14 @@ bool productFitsBlas(const Matrix* a, const Matrix* b) {
 
 // Non-finite elements keep the plain loop, so 0·Inf is NaN whatever the library would skip.
 // A library that forms every term is checked by its result's edges afterwards, the factors
-// only when an edge is not finite; any other has its factors scanned first.
+// only when an edge is not finite; any other has its factors scanned first, and so has every
+// product of at least kScanFirstWork steps: there the library's run (which Ctrl-C cannot stop)
+// takes a good part of a second, and the scan about a hundredth of it.
+constexpr uint64_t kScanFirstWork = uint64_t{1} << 30;
+
 Matrix* libraryProduct(Matrix* a, Matrix* b) {
   const uint32_t m = a->nrows, inner = a->ncols, n = b->ncols;
-  const bool checkAfter = blasFormsEveryTerm();
+  const bool checkAfter = blasFormsEveryTerm() && uint64_t(m) * inner * n < kScanFirstWork;
   if (!checkAfter && !(allFinite(a) && allFinite(b))) return nullptr;
   Matrix* res = RealResult::make(m, n);
   blasThreadsFor(2 * uint64_t(m) * inner * n);
