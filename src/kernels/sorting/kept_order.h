@@ -15,14 +15,14 @@ class KeptOrder {
       : data_(data), bytes_(bytes), kept_(bytes > sizeof small_ ? m_malloc(bytes) : small_),
         exceptions_(std::uncaught_exceptions()) {
     try {
-      copyPolled(kept_, data, bytes);
+      if (bytes) copyPolled(kept_, data, bytes);
     } catch (...) {
       release();
       throw;
     }
   }
   ~KeptOrder() {
-    if (std::uncaught_exceptions() > exceptions_) std::memcpy(data_, kept_, bytes_);
+    if (bytes_ && std::uncaught_exceptions() > exceptions_) std::memcpy(data_, kept_, bytes_);
     release();
   }
   KeptOrder(const KeptOrder&) = delete;
