@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include "core/exits.h"
+#include "core/polled_copy.h"
 #include "values/structured_copies.h"
 #include "values/bigint.h"
 #include "values/construct.h"
@@ -21,6 +22,8 @@
 
 RecordHooks recordHooks = {};
 
+// Large copies poll the interrupt: the copy is a temporary from the start, which the sweep
+// after the command frees.
 namespace {
 
 // A bare record of the source's kind and shape over a copied payload.
@@ -37,14 +40,14 @@ Matrix* newBareLike(const Matrix* src, void* payload) {
 
 Matrix* cloneIntMat(Matrix* v) {
   Matrix* c = newIntMat(v->nrows, v->ncols);
-  memcpy(c->xdata, v->xdata, size_t(v->len) * sizeof(int32_t));
+  copyPolled(c->xdata, v->xdata, size_t(v->len) * sizeof(int32_t));
   return c;
 }
 
 template <Matrix* (*Make)(uint32_t, uint32_t)>
 Matrix* cloneBytes(Matrix* v) {
   Matrix* c = Make(v->nrows, v->ncols);
-  memcpy(c->xdata, v->xdata, v->len);
+  copyPolled(c->xdata, v->xdata, v->len);
   return c;
 }
 
@@ -52,20 +55,20 @@ Matrix* cloneBand(Matrix* v) {
   const BandDescriptor* d = static_cast<const BandDescriptor*>(v->xdata);
   uint32_t kl = static_cast<uint32_t>(-d->lower), ku = static_cast<uint32_t>(d->upper);
   Matrix* c = newBandMat(v->nrows, kl, ku);
-  memcpy(c->rdata, v->rdata, size_t(kl + ku + 1) * v->nrows * sizeof(double));
+  copyPolled(c->rdata, v->rdata, size_t(kl + ku + 1) * v->nrows * sizeof(double));
   return c;
 }
 
 Matrix* cloneComplex(Matrix* v) {
   Matrix* c = allocCompMat(v->len, v->nrows, v->ncols);
-  memcpy(compParts(c)->re->rdata, compParts(v)->re->rdata, size_t(v->len) * sizeof(double));
-  memcpy(compParts(c)->im->rdata, compParts(v)->im->rdata, size_t(v->len) * sizeof(double));
+  copyPolled(compParts(c)->re->rdata, compParts(v)->re->rdata, size_t(v->len) * sizeof(double));
+  copyPolled(compParts(c)->im->rdata, compParts(v)->im->rdata, size_t(v->len) * sizeof(double));
   return c;
 }
 
 Matrix* cloneMd(Matrix* v) {
   Matrix* c = v->l2type == L2_RMDM ? dupRMDM(v) : dupCMDM(v);
-  memcpy(c->rdata, v->rdata, mdBufferBytes(v));
+  copyPolled(c->rdata, v->rdata, mdBufferBytes(v));
   return c;
 }
 
@@ -86,7 +89,7 @@ Matrix* cloneItems(Matrix* v) {
 
 Matrix* cloneRM(Matrix* m) {
   Matrix* c = allocRealMat(m->len, m->nrows, m->ncols);
-  memcpy(c->rdata, m->rdata, size_t(m->len) * sizeof(double));
+  copyPolled(c->rdata, m->rdata, size_t(m->len) * sizeof(double));
   return c;
 }
 
@@ -108,7 +111,7 @@ Matrix* cloneBigIntMat(Matrix* v) {
 
 Matrix* cloneStrMat(Matrix* v) {
   Matrix* c = newStrMat(v->len + 1);
-  memcpy(strData(c), strData(v), v->len);
+  copyPolled(strData(c), strData(v), v->len);
   return c;
 }
 

@@ -712,6 +712,7 @@ void freeHashTable(HashTable* table) {
   // this one is freed, or the walk waits on every one of them.
   constexpr uint32_t kAhead = 8;
   const uint32_t n = hashEntryCount(table);
+  reserveMemBlocks(sizeof(HashNode), n);
   for (uint32_t i = 0; i < n; ++i) {
     if (i + 2 * kAhead < n) __builtin_prefetch(hashEntryAt(table, i + 2 * kAhead));
     if (i + kAhead < n) {

@@ -136,6 +136,11 @@ constexpr size_t kStackGrowth = 1024;
 MemBlockClass mbclass[4];
 bool mbReady = false;
 
+void growBlockStack(MemBlockClass& k, size_t cap) {
+  k.mbvec = static_cast<void**>(m_realloc(k.mbvec, k.cap * sizeof(void*), cap * sizeof(void*)));
+  k.cap = cap;
+}
+
 int blockClassFor(size_t size) {
   for (int c = 0; c < 4; ++c)
     if (size <= MEMBLOCK_CLASS_SIZES[c]) return c;
@@ -211,14 +216,18 @@ void recycleMemBlock(void* block, size_t size) {
   return;
 #endif
   MemBlockClass& k = mbclass[c];
-  if (k.size == k.cap) {
-    // By half as many again at least: freeing a million members must not copy the stack a
-    // thousand times.
-    size_t grown = k.cap + std::max(k.cap / 2, kStackGrowth);
-    k.mbvec = static_cast<void**>(m_realloc(k.mbvec, k.cap * sizeof(void*), grown * sizeof(void*)));
-    k.cap = grown;
-  }
+  // By half as many again at least: freeing a million members must not copy the stack a
+  // thousand times.
+  if (k.size == k.cap) growBlockStack(k, k.cap + std::max(k.cap / 2, kStackGrowth));
   k.mbvec[k.size++] = block;
+}
+
+void reserveMemBlocks(size_t size, size_t count) {
+#ifdef VELMO_CHECKED_BLOCKS
+  return;
+#endif
+  MemBlockClass& k = mbclass[blockClassFor(size)];
+  if (k.cap - k.size < count) growBlockStack(k, std::max(k.size + count, k.cap + k.cap / 2));
 }
 
 size_t memBlockFreeCount(int cls) { return mbclass[cls - 1].size; }

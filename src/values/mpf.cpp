@@ -27,10 +27,8 @@ Mpf* allocMpf() {
   return x;
 }
 
-void freeMpf(Mpf* x) {
-  mp_int_set_value(x->mantissa, 0);
-  x->exponent = 0;
-  mpf_lib.give(x);
-}
+// allocMpf resets a record as it takes it, so a record given back is not touched: freeing
+// millions of elements (a result an interrupt left half made) reads none of them.
+void freeMpf(Mpf* x) { mpf_lib.give(x); }
 
 uint32_t mpfPoolFreeCount() { return mpf_lib.size; }

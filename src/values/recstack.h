@@ -7,18 +7,23 @@
 template <class T>
 struct RecordStack {
   static constexpr uint32_t kFirstCap = 32;
+  // A batch takes milliseconds at most: a stack grown to millions by a large value would
+  // otherwise remake all of them at once, a second and more that no interrupt reaches, where
+  // the caller's loop polls between the records it takes.
+  static constexpr uint32_t kBatchMax = 1u << 16;
   T** items = nullptr;
   uint32_t size = 0;  // records on the stack
   uint32_t cap = 0;
 
-  // The first take fills firstBatch records; an empty stack refills to its capacity.
+  // The first take fills firstBatch records; an empty stack refills to its capacity, or to
+  // kBatchMax records when that is less.
   template <class Make>
   T* take(uint32_t firstBatch, Make make) {
     if (!items) {
       reserve(kFirstCap);
       fill(firstBatch, make);
     } else if (size == 0) {
-      fill(cap, make);
+      fill(cap < kBatchMax ? cap : kBatchMax, make);
     }
     return items[--size];
   }

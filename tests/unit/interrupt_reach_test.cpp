@@ -31,16 +31,17 @@ struct ReachRow {
   const char* setup;
   const char* command;
   const char* intact;
+  long afterUsec = 5000;  // when the interrupt comes
 };
 
-// The interrupt comes 5 ms into the command, well before its work could end.
+// The interrupt comes 5 ms into the command (or as the row says), well before its work could end.
 void expectStopsWithInputsIntact(const ReachRow& row) {
   runConsole(std::string(row.setup) + " ir_r = -1; ir_keep = 17;\n");
   runConsole(std::string("ir_ok = ") + row.intact + ";\n");
   ASSERT_EQ(topNumber("ir_ok"), 1) << row.what << ": the check fails before the command";
   std::vector<std::string> lines;
   {
-    InterruptTimer timer(5000);
+    InterruptTimer timer(row.afterUsec);
     lines = runConsole(std::string(row.command) + "\n");
   }
   for (const std::string& line : lines) EXPECT_EQ(line.find("Error"), std::string::npos) << row.what << ": " << line;
@@ -56,7 +57,7 @@ void expectStopsWithInputsIntact(const ReachRow& row) {
 // doubles off the library and the radix sort, on the loops that take longest.
 const ReachRow kReachRows[] = {
     {"findall over a long range", "ir_x = 1;", "ir_r = findall(1:2000000000, 0.5+ to inf);", "ir_x == 1"},
-    {"product with a NaN factor", "ir_x = ones(1000, 1000); ir_x[2] = nan;", "ir_r = ir_x * ir_x;",
+    {"product with a NaN factor", "ir_x = ones(1100, 1100); ir_x[2] = nan;", "ir_r = ir_x * ir_x;",
      "isnan(ir_x[2]) && ir_x[1] == 1 && sum(ir_x[3:10]) == 8"},
     {"product of integer factors", "ir_x = convert(ones(1200, 1200), \"Z\");", "ir_r = ir_x * ir_x;",
      "ir_x[1] == 1 && ir_x[1440000] == 1"},
@@ -74,11 +75,24 @@ const ReachRow kReachRows[] = {
     {"conversion to multiprecision", "ir_x = rand(2000000, 1); ir_y = ir_x[3];", "ir_r = convert(ir_x, \"M\");",
      "ir_x[3] == ir_y"},
     {"multiprecision .*", "ir_x = convert(1:500000, \"M\");", "ir_r = ir_x .* ir_x;", "ir_x[7] == 7"},
+    {"multiprecision .* past the records freed before",
+     "ir_x = convert(1:500000, \"M\"); ir_y = ir_x .* ir_x; ir_y = 0;", "ir_r = ir_x .* ir_x;",
+     "ir_x[7] == 7"},
     {"substitution of every match", "ir_s = \"12ab\" * 2500000;", "ir_r = (~s/[0-9]+/X/g)(ir_s);",
      "length(ir_s) == 10000000"},
     {"inverse of a symmetric matrix",
      "ir_x = symm(1200); for ir_i = 1:1200, ir_x[ir_i, ir_i:1200] = rand(1, 1201 - ir_i); end; ir_y = ir_x[1, 2];",
      "ir_r = inverse(ir_x);", "ir_x[2, 1] == ir_y"},
+    // In place, the interrupt comes once the sort has moved elements.
+    {"sort of a variable in place", "ir_x = rand(4000000, 1); ir_x[5] = nan; ir_y = ir_x + 0;", "sort(>>ir_x);",
+     "ir_x[1:4] == ir_y[1:4] && isnan(ir_x[5]) && ir_x[6:4000000] == ir_y[6:4000000]", 150000},
+    {"sort method in place", "ir_x = rand(4000000, 1); ir_x[5] = nan; ir_y = ir_x + 0;", "ir_x.sort();",
+     "ir_x[1:4] == ir_y[1:4] && isnan(ir_x[5]) && ir_x[6:4000000] == ir_y[6:4000000]", 150000},
+    {"row sort method", "ir_x = rand(5000, 2000); ir_x[1:5000, 1] = nan; ir_y = ir_x + 0;", "ir_x.rowsort();",
+     "ir_x[1:5000, 2:2000] == ir_y[1:5000, 2:2000] && isnan(ir_x[5000, 1])", 250000},
+    {"sort method of a list in place",
+     "ir_y = rand(300000, 1); ir_x = newlist(0, 300000); for ir_i = 1:300000, ir_x.append(ir_y[ir_i]); end;",
+     "ir_x.sort();", "ir_x#1 == ir_y[1] && ir_x#150000 == ir_y[150000] && ir_x#300000 == ir_y[300000]", 30000},
     {"positions of every match", "ir_s = \"12ab\" * 2500000;", "ir_r = (~/[0-9]+/g)(ir_s);",
      "length(ir_s) == 10000000"},
 };

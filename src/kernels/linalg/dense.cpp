@@ -87,8 +87,14 @@ void blasGemm(double alpha, const double* A, const double* B, double beta, doubl
   dgemm_("N", "N", &M, &N, &K, &alpha, B, &M, A, &K, &beta, C, &M, 1, 1);
 }
 
+// From this many multiply-adds the library's run, which Ctrl-C cannot stop, takes a good part
+// of a second and a scan of the factors about a hundredth of it: a factor with Inf or NaN goes
+// to the polled loop without that run first.
+constexpr uint64_t kScanFirstWork = uint64_t{1} << 30;
+
 bool blasProductMayRun(const double* A, const double* B, uint32_t m, uint32_t n, uint32_t p) {
-  return blasFormsEveryTerm() || factorsFinite(A, B, m, n, p);
+  if (blasFormsEveryTerm() && uint64_t(m) * n * p < kScanFirstWork) return true;
+  return factorsFinite(A, B, m, n, p);
 }
 
 bool blasProductHolds(const double* A, const double* B, double* C, uint32_t m, uint32_t n,

@@ -24,7 +24,8 @@ void blasGemm(double alpha, const double* A, const double* B, double beta, doubl
 // C := A B by the BLAS where the plain loops' IEEE results hold: an infinity or NaN in a factor
 // keeps the plain loops, so 0 times inf is NaN whatever terms the library skips. A library that
 // forms every term is checked by its result's edges afterwards, the factors only when an edge is
-// not finite; any other has its factors scanned first. blasProductMayRun is false when that
+// not finite; any other, and a product so large that the library's run would hold off Ctrl-C,
+// has its factors scanned first. blasProductMayRun is false when that
 // scan finds one (before C is made); blasProductHolds writes C and is false when C must give
 // way to the plain loops.
 bool blasProductMayRun(const double* A, const double* B, uint32_t m, uint32_t n, uint32_t p);

@@ -102,6 +102,7 @@ template <bool Up, class T>
 bool inOrderAlready(T* a, int64_t lo, int64_t hi) {
   bool forward = true, backward = true;
   for (int64_t k = lo; k < hi && (forward || backward); ++k) {
+    pollEvery(uint64_t(k - lo));  // nothing has moved yet
     const T x = a[k], y = a[k + 1];
     const bool same = sameBits(x, y);
     forward &= (Up ? x < y : x > y) || same;
@@ -126,6 +127,7 @@ bool equalsAlike(const double* a, int64_t lo, int64_t hi) {
   constexpr uint64_t kSign = uint64_t{1} << 63, kInf = uint64_t{0x7ff} << 52;
   bool nan = false, plusZero = false, minusZero = false;
   for (int64_t k = lo; k <= hi; ++k) {
+    pollEvery(uint64_t(k - lo));
     uint64_t b;
     std::memcpy(&b, a + k, sizeof b);
     nan |= (b & ~kSign) > kInf;

@@ -7,6 +7,7 @@
 #include "library/support/bfargs.h"
 #include "library/builtins/collection_bf.h"
 #include "core/exits.h"
+#include "kernels/sorting/kept_order.h"
 #include "kernels/sorting/sort_buffer.h"
 #include "kernels/sorting/sort_kernels.h"
 #include "kernels/sorting/value_order.h"
@@ -289,6 +290,29 @@ Matrix* dropFactors(Matrix* x) {
   return x;
 }
 
+// A sort of a variable's own value in place: stopped half-way, it puts the elements it moved
+// back in their first order.
+void runCaseInPlace(int8_t c, Matrix* x, Matrix* compare, int compareOption, PcNode* node) {
+  x = dropFactors(x);
+  size_t bytes;
+  void* data;
+  if (isList(x)) {
+    data = listData(x);
+    bytes = size_t(x->len) * sizeof(Matrix*);
+  } else if (x->l2type == L2_INT_MATRIX) {
+    data = x->xdata;
+    bytes = size_t(x->len) * sizeof(int32_t);
+  } else if (isByteKind(x)) {
+    data = x->xdata;
+    bytes = x->len;
+  } else {
+    data = x->rdata;
+    bytes = x->l2type == L2_RANGE ? 2 * sizeof(double) : size_t(x->len) * sizeof(double);
+  }
+  KeptOrder keep(data, bytes);
+  runCase(c, x, compare, compareOption, node);
+}
+
 // A range sorts as the real row or column it stands for.
 Matrix* sortOperand(Matrix* x) { return x->l2type == L2_RANGE ? convToDb(x) : x; }
 
@@ -377,7 +401,7 @@ Matrix* sort_bf(Matrix* x, Vector* attrs, PcNode* node) {
       ucReleaseMat(target);
       target = copy;
     }
-    runCase(c, dropFactors(target), compare, cmp, node);
+    runCaseInPlace(c, target, compare, cmp, node);
     return target;
   }
   if (x->l2type == L2_LOCAL_ADDR) {
@@ -387,7 +411,7 @@ Matrix* sort_bf(Matrix* x, Vector* attrs, PcNode* node) {
     int8_t c = decide_arg_type(target, order, cmp, wise);
     if (c == SC_NONE) return x;
     if (target->status > 3) target = updateVariable(v, cloneMatrix(target));
-    runCase(c, dropFactors(target), compare, cmp, node);
+    runCaseInPlace(c, target, compare, cmp, node);
     return target;
   }
   int8_t c = decide_arg_type(x, order, cmp, wise);

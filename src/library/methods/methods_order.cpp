@@ -3,9 +3,11 @@
 #include <bit>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
+#include "kernels/sorting/kept_order.h"
 #include "kernels/sorting/sort_kernels.h"
 #include "kernels/sorting/value_order.h"
 #include "library/methods/methods.h"
@@ -30,21 +32,25 @@ void reverseRun(uint8_t* a, uint32_t n) { breverse(a, n); }
 
 enum class Order { Sort, RowSort, ColumnSort, Reverse, RowReverse, ColumnReverse };
 
-// The change of one ordering method on row-major storage of r rows and c columns.
+// The change of one ordering method on row-major storage of r rows and c columns. A sort
+// stopped half-way leaves the elements in their first order.
 template <class T>
 void reorder(Order o, T* a, uint32_t r, uint32_t c, uint32_t len) {
+  const bool sorts = o == Order::Sort || o == Order::RowSort || o == Order::ColumnSort;
+  std::optional<KeptOrder> keep;
+  if (sorts) keep.emplace(a, size_t(len) * sizeof(T));
   switch (o) {
     case Order::Sort: sortRun(a, len); break;
     case Order::Reverse: reverseRun(a, len); break;
     case Order::RowSort:
-      for (uint32_t i = 0; i < r; ++i) sortRun(a + size_t(i) * c, c);
+      for (uint32_t i = 0; i < r; ++i, pollEvery(i)) sortRun(a + size_t(i) * c, c);
       break;
     case Order::RowReverse:
       for (uint32_t i = 0; i < r; ++i) reverseRun(a + size_t(i) * c, c);
       break;
     case Order::ColumnSort: {
       std::vector<T> col(r);
-      for (uint32_t j = 0; j < c; ++j) {
+      for (uint32_t j = 0; j < c; ++j, pollEvery(j)) {
         for (uint32_t i = 0; i < r; ++i) col[i] = a[size_t(i) * c + j];
         sortRun(col.data(), r);
         for (uint32_t i = 0; i < r; ++i) a[size_t(i) * c + j] = col[i];
@@ -85,9 +91,9 @@ Matrix* sortRange(MethodCall& c) {
 template <Order O>
 Matrix* rangeElementsOrdered(MethodCall& c) {
   InPlace p(c);
-  p.put(convToDb(p.value()));
-  Matrix* v = p.value();
+  Matrix* v = convToDb(p.value());
   reorder(O, v->rdata, v->nrows, v->ncols, v->len);
+  p.put(v);
   return p.commit();
 }
 
@@ -137,7 +143,10 @@ Matrix* mat_field_columnreverse_rng(MethodCall& c) { return rangeLine<false, fal
 Matrix* mat_field_sort_ls(MethodCall& c) {
   InPlace p(c);
   Matrix* v = p.value();
-  if (v->len > 1) stable_sort_items(listData(v), v->len, mat_compare_str_num);
+  if (v->len > 1) {
+    KeptOrder keep(listData(v), size_t(v->len) * sizeof(Matrix*));
+    stable_sort_items(listData(v), v->len, mat_compare_str_num);
+  }
   return p.commit();
 }
 

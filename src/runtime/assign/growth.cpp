@@ -21,19 +21,8 @@ namespace {
 // Records of the last gmat bucket own their buffers and may be enlarged where they lie.
 bool isBigGmat(const Matrix* m) { return m->libidx >= GMAT_BUCKETS - 1; }
 
-// An index typed by the user may ask for gigabytes: fills and copies go in blocks of
-// kPollBytes, and the interrupt is polled between blocks; elements made one by one poll once
-// a poll period.
-
-void copyPolled(void* to, const void* from, size_t bytes) {
-  char* d = static_cast<char*>(to);
-  const char* s = static_cast<const char*>(from);
-  for (; bytes > kPollBytes; d += kPollBytes, s += kPollBytes, bytes -= kPollBytes) {
-    memcpy(d, s, kPollBytes);
-    pollInterrupt();
-  }
-  memcpy(d, s, bytes);
-}
+// An index typed by the user may ask for gigabytes: fills and copies poll the interrupt
+// between blocks (core/polled_copy.h); elements made one by one poll once a poll period.
 
 // Pointers moved in blocks of kPollPeriod; an interrupt between blocks runs undo(copied) first,
 // which must leave every record as it was.
@@ -366,15 +355,6 @@ uint32_t doubledRoom(uint32_t n) {
 }
 
 }  // namespace
-
-void fillPolled(void* p, int byte, size_t bytes) {
-  char* d = static_cast<char*>(p);
-  for (; bytes > kPollBytes; d += kPollBytes, bytes -= kPollBytes) {
-    memset(d, byte, kPollBytes);
-    pollInterrupt();
-  }
-  memset(d, byte, bytes);
-}
 
 Matrix* zeroComplexBlock(uint32_t rows, uint32_t cols) {
   uint32_t a = checkedCount(rows, cols, 2 * sizeof(double));

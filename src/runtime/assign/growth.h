@@ -2,6 +2,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include "core/polled_copy.h"
 #include "values/matrix.h"
 
 // Slot routines: the slot holds m with one link. A value grown in place is returned as it is
@@ -66,9 +67,9 @@ Matrix* rmGetNewCol(Matrix* m, uint32_t cols);
 Matrix* strmat_extend_cap(Matrix* s, uint32_t size);
 
 // An index typed by the user may ask for gigabytes, so the fills of new elements go in
-// blocks and poll the interrupt between them; a request larger than the memory the system
-// could give now is the allocation error before anything is tried (refuseBeyondMemory).
-void fillPolled(void* p, int byte, size_t bytes);
+// blocks and poll the interrupt between them (fillPolled); a request larger than the memory
+// the system could give now is the allocation error before anything is tried
+// (refuseBeyondMemory).
 // New zero values of rows x cols elements, made that way.
 Matrix* zeroRealBlock(uint32_t rows, uint32_t cols);
 Matrix* zeroComplexBlock(uint32_t rows, uint32_t cols);
