@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 #include "core/exits.h"
 #include "support/recent_lines.h"
 #include "support/values_builders.h"
@@ -441,7 +442,17 @@ TEST_F(PoolsTest, TemporariesMadeAfterASweepFromLinkedValuesAreFreedByTheNext) {
 }
 
 TEST_F(PoolsTest, BigByteRecordsGrowByFindingOrEnlarging) {
-  // A size no other test asks for, so only this test's records can be large enough.
+  // Big records other tests freed would be found first: they are taken off the free stack
+  // for the test (a request of no bytes takes any of them) and given back after it.
+  std::vector<Matrix*> elsewhere;
+  Matrix* probe = allocGMat(9000);
+  probe->l2type = L2_BYTE_MATRIX;
+  for (PoolBucketStat st = gmatPoolStat(10); st.onStack > st.nonFreeOnStack; st = gmatPoolStat(10)) {
+    Matrix* r = realloc_big_gmat(probe, 0);
+    r->l2type = L2_BYTE_MATRIX;
+    elsewhere.push_back(r);
+  }
+  releaseMat(probe);
   const uint64_t want = 3000001;
   Matrix* m = allocGMat(9000);
   m->l2type = L2_BYTE_MATRIX;
@@ -465,6 +476,7 @@ TEST_F(PoolsTest, BigByteRecordsGrowByFindingOrEnlarging) {
   Matrix* top = allocGMat(9000);  // the top entry moved into the found record's place
   EXPECT_EQ(top, spare);
   top->l2type = L2_BYTE_MATRIX;
+  for (Matrix* r : elsewhere) releaseMat(r);
 }
 
 TEST_F(PoolsTest, StatisticsReachTheConsole) {

@@ -17,6 +17,19 @@ void* item(uint32_t i) { return reinterpret_cast<void*>(static_cast<intptr_t>(ta
 std::vector<void*> visited;
 void visit(void* p) { visited.push_back(p); }
 
+// Open-class vectors other tests freed stay pooled and would be handed out first: held aside
+// while a test counts on which record comes, and given back after it.
+constexpr int kOpenClass = 15;
+struct OpenClassPoolSetAside {
+  std::vector<Vector*> held;
+  OpenClassPoolSetAside() {
+    while (vectorFreeCount(kOpenClass) > 0) held.push_back(newVector(40000));
+  }
+  ~OpenClassPoolSetAside() {
+    for (Vector* v : held) freeVector(v, nullptr);
+  }
+};
+
 }  // namespace
 
 TEST_F(VectorTest, RequestsMapToClassesOfPowerOfTwoCapacity) {
@@ -34,6 +47,7 @@ TEST_F(VectorTest, RequestsMapToClassesOfPowerOfTwoCapacity) {
 }
 
 TEST_F(VectorTest, OpenClassVectorsGetTheirOwnCapacity) {
+  OpenClassPoolSetAside aside;
   Vector* v = newVector(40000);
   EXPECT_EQ(v->sizeClass, 15u);
   EXPECT_GE(v->capacity, 40000u);
@@ -54,6 +68,7 @@ TEST_F(VectorTest, OpenClassVectorsGetTheirOwnCapacity) {
 }
 
 TEST_F(VectorTest, AFreeOpenClassVectorThatHoldsTheRequestIsTakenBeforeTheHead) {
+  OpenClassPoolSetAside aside;
   Vector* big = newVector(90000);
   Vector* mid = newVector(50000);
   uint32_t bigHad = big->capacity, midHad = mid->capacity;
