@@ -137,7 +137,7 @@ MemBlockClass mbclass[4];
 bool mbReady = false;
 
 void growBlockStack(MemBlockClass& k, size_t cap) {
-  k.mbvec = static_cast<void**>(m_realloc(k.mbvec, k.cap * sizeof(void*), cap * sizeof(void*)));
+  k.mbvec = static_cast<void**>(m_realloc(k.mbvec, k.cap * sizeof(void*), m_size_mul(cap, sizeof(void*))));
   k.cap = cap;
 }
 
@@ -185,10 +185,7 @@ namespace {
 void refillClass(MemBlockClass& k, int c) {
   const size_t add = std::max(k.made / 2, kStartBlocks[c]);
   const size_t bytes = MEMBLOCK_CLASS_SIZES[c];
-  if (k.cap < add) {
-    k.mbvec = static_cast<void**>(m_realloc(k.mbvec, k.cap * sizeof(void*), m_size_mul(add, sizeof(void*))));
-    k.cap = add;
-  }
+  if (k.cap < add) growBlockStack(k, add);
   char* slab = static_cast<char*>(m_malloc(m_size_mul(add, bytes)));
   // Handed out in the order of addresses: blocks taken one after another lie side by side.
   for (size_t i = 0; i < add; ++i) k.mbvec[i] = slab + (add - 1 - i) * bytes;
