@@ -91,19 +91,20 @@ TEST_F(HostileStallTest, InterruptStopsIntegrators) {
 // goes (the checked build's leak check sees it). The operands are large enough for each
 // operation to outlast the timer, also in the release build.
 TEST_F(HostileStallTest, InterruptStopsTheBuildOfASet) {
-  expectStoppedAndConsoleIntact("hs_r = to_set(1:3000000);", "hs_r");
-  runConsole("hs_A = to_set(1:1000000); hs_B = to_set(500001:1500000); hs_r = -1;\n");
+  expectStoppedAndConsoleIntact("hs_r = to_set(1:20000000);", "hs_r");
+  runConsole("hs_A = to_set(1:100000); hs_B = to_set(50001:150000); hs_r = -1;\n");
   for (const char* command : {"hs_r = hs_A \\/ hs_B;", "hs_r = hs_A /\\ hs_B;", "hs_r = hs_A \\ hs_B;"}) {
     {
-      InterruptTimer timer(2000);
+      InterruptTimer timer(500);
       runConsole(std::string(command) + "\n");
     }
     EXPECT_EQ(stallNumber("hs_r"), -1) << command;
   }
   // Left alone, each gives its whole answer.
-  runConsole("hs_r = (1500000 in hs_A \\/ hs_B) + (600000 in hs_A /\\ hs_B) + (500000 in hs_A \\ hs_B) + "
-             "(500001 in hs_A \\ hs_B);\n");
+  runConsole("hs_r = (150000 in hs_A \\/ hs_B) + (60000 in hs_A /\\ hs_B) + (50000 in hs_A \\ hs_B) + "
+             "(50001 in hs_A \\ hs_B);\n");
   EXPECT_EQ(stallNumber("hs_r"), 3);
+  runConsole("hs_A = 0; hs_B = 0;\n");
 }
 
 // Recursion over real numbers runs with its locals as doubles, outside the frames: it polls
