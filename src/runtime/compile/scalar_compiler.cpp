@@ -648,14 +648,15 @@ struct Compiler : ScalarOperands<ScalarCode> {
         uint32_t a = operand(range->operands[0]);
         uint32_t b = operand(range->operands[2]);
         uint32_t s = operand(range->operands[1]);
-        emit(SC_STEPS, 0, a, b, s, stop());
         uint32_t counter = var(p->value), end = 0, step = 0;
         limits(p->operands[0]->value, &end, &step);
+        // The end the counter is compared with is the general route's, not b: a counter that
+        // adds a fractional step drifts, and b alone may cut the last pass.
+        emit(SC_STEPS, end, a, b, s, stop());
         written(counter, false);
         written(end, false);
         written(step, false);
         if (!body) vars[counter].counter = 1;
-        emit(SC_MOV, end, b);
         mark(end);
         emit(SC_MOV, step, s);
         emit(SC_SUB, counter, a, step);

@@ -26,7 +26,8 @@ enum ScalarCode : uint8_t {
   SC_FORS,    // a stepped loop's head: dst += b (the step), then to aux unless dst is past a
   SC_NEXTS,   // a pass's end that leads back to the SC_FORS at aux: that step and test, here
   SC_BOUNDS,  // a counting loop's bounds a and b: stop unless both are finite or NaN
-  SC_STEPS,   // a stepped loop's bounds a, b and step c: as SC_BOUNDS, and a step that is not 0
+  SC_STEPS,   // a stepped loop's bounds a, b and step c: as SC_BOUNDS, and a step that is not 0;
+              // then dst = the end its counter is compared with (countingLoopEnd)
   SC_LOAD1, SC_LOAD2, SC_STORE1, SC_STORE2,  // x[a] / x[a, b] of matrix x; a store's value is c
   SC_DIM,     // dst = the length (b 0), rows (1) or columns (2) of matrix x, as it is now
   SC_CALL,    // dst = call x of the program's calls, with arguments a, b, c
@@ -74,7 +75,7 @@ static_assert(SC_JF_NZ - SC_JT_EQ == SC_JF_NZ_A - SC_JT_EQ_A && scalarBaseCode(S
 constexpr bool scalarSetsRegister(uint8_t c) {
   return c <= SC_NEG || c == SC_LOAD1 || c == SC_LOAD2 || c == SC_CALL || c == SC_CALLN || c == SC_FN ||
          c == SC_FLOAD || c == SC_DIM || c == SC_FOR || c == SC_NEXT || c == SC_FORS || c == SC_NEXTS ||
-         c == SC_LLEN || c == SC_LTAKE || c == SC_LGET || c == SC_HGET;
+         c == SC_STEPS || c == SC_LLEN || c == SC_LTAKE || c == SC_LGET || c == SC_HGET;
 }
 // Whether an operation (by its base code) may stop a run, its aux then the stop's index.
 constexpr bool scalarMayStop(uint8_t c) {

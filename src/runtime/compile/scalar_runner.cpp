@@ -6,6 +6,7 @@
 #include "runtime/compile/scalar_functions.h"
 #include "runtime/compile/scalar_containers.h"
 #include "runtime/eval/conditions.h"
+#include "runtime/eval/ranges.h"
 #include "runtime/eval/scalar_leaf.h"
 #include "runtime/frames/funcrec.h"
 #include "runtime/frames/funcstack.h"
@@ -322,7 +323,7 @@ bounds:
   NEXT();
 steps:
   if (!bound(regs[o->a]) || !bound(regs[o->b]) || !bound(regs[o->c]) || regs[o->c] == 0) return o;
-  NEXT();
+  SET(countingLoopEnd(regs[o->a], regs[o->b], regs[o->c]));
   LOAD1(load1, regs[o->a])
   LOAD1(load1_a, last)
   LOAD2(load2, regs[o->a], regs[o->b])
