@@ -52,7 +52,8 @@ TEST(RangeLoopsTest, NestedLoopsMakeAsManyPassesAsTheirRanges) {
       for (bool doubles : {true, false}) {
         frameState().g_doublesOff = !doubles;
         uint64_t before = scalarRunsMade();
-        EXPECT_EQ(commandOutput(command, true), std::vector<std::string>{"1"}) << outer << (doubles ? " in doubles" : "");
+        EXPECT_EQ(commandOutput(command, true), std::vector<std::string>{"1"})
+            << outer << (doubles ? " in doubles" : "");
         if (doubles) {
           EXPECT_GT(scalarRunsMade(), before) << outer;
         }

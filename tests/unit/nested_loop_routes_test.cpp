@@ -1,0 +1,187 @@
+// Counting loops of fractional and negative steps nested in counting, while and do loops, with
+// break and continue: random programs (fixed seed) print the same in doubles and on the general
+// route, and an interrupt stops such nests on both.
+#include <gtest/gtest.h>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+#include "runtime/frames/frame_state.h"
+#include "runtime/frames/funcstack.h"
+#include "support/console_harness.h"
+#include "support/interrupt_timer.h"
+#include "support/route_comparison.h"
+#include "support/session_reset.h"
+
+namespace {
+
+class NestedLoopRoutesTest : public RouteComparisonTest {};
+
+// The ranges are typed as a user types them: the end is start + n * step written in twelve
+// digits (0.3, not 0.30000000000000004), so that a counter adding the step drifts past it or
+// stays short of it; now and then the end lies between two elements, or the range is empty, or
+// a bound is an outer counter or a variable. Loop bodies count their passes (sr_nn), add up
+// the counters (sr_ns) and leave by break and continue on conditions over them. Every while
+// and do loop is bounded by sr_ng, counting loops by their ranges, long ones only outermost.
+class NestedLoopProgram {
+ public:
+  static constexpr int kCounters = 4;  // sr_nc1 .. sr_nc4, by depth
+  explicit NestedLoopProgram(uint32_t seed) : rng_(seed) {}
+  std::string make() {
+    counters_ = 0;
+    std::string s = "sr_nv = 0.5; sr_nw = 3; sr_nn = 0; sr_ns = 0; sr_ng = 0; ";
+    if (pick(4) == 0) s += "sr_nc2 = 9; ";  // a counter that holds a number before its loop
+    s += loop(0);
+    if (pick(3) == 0) s += loop(0);
+    return s;
+  }
+
+ private:
+  std::mt19937 rng_;
+  int counters_ = 0;  // counting loops around the statement
+  uint32_t pick(uint32_t n) { return static_cast<uint32_t>(rng_() % n); }
+  static std::string number(double x) {
+    char buf[32];
+    snprintf(buf, sizeof buf, "%.12g", x);
+    return buf;
+  }
+  std::string counter() { return "sr_nc" + std::to_string(1 + pick(static_cast<uint32_t>(counters_))); }
+  std::string read() {
+    if (counters_ > 0 && pick(4) != 0) return counter();
+    return pick(2) ? "sr_nv" : "sr_nw";
+  }
+  std::string range(int depth) {
+    static const double starts[] = {0, 1, -1, 0.5, 0.1, 2.2, -0.3};
+    static const double steps[] = {0.1, 0.2, 0.3, 0.7, 0.05, 0.25, -0.1, -0.2, -0.3, -0.25, -0.7, 1, -1, 2, -0.5};
+    double a = starts[pick(7)], s = steps[pick(15)];
+    uint32_t n = depth == 0 && pick(4) == 0 ? 10 + pick(25) : pick(depth < 2 ? 8 : 5);
+    double b = a + n * s;
+    switch (pick(8)) {
+      case 0: b += 0.4 * s; break;
+      case 1: b -= 0.4 * s; break;
+      case 2: b = a - s; break;  // empty
+      default: break;
+    }
+    std::string from = number(a), to = number(b);
+    if (counters_ > 0 && pick(5) == 0) from = counter();
+    if (pick(10) == 0) to = pick(2) ? "sr_nw" : "sr_nv * " + number(n);
+    if (s == 1 && pick(2)) return from + ":" + to;
+    return from + ":" + number(s) + ":" + to;
+  }
+  std::string cond() {
+    static const char* op[] = {" < ", " > ", " <= ", " >= ", " == ", " != "};
+    static const char* k[] = {"0", "0.3", "0.5", "1", "-0.2", "2.1", "0.7"};
+    std::string c = read() + op[pick(6)] + (pick(3) ? k[pick(7)] : read());
+    switch (pick(5)) {
+      case 0: return c + " && " + read() + op[pick(6)] + k[pick(7)];
+      case 1: return c + " || !(" + read() + op[pick(6)] + k[pick(7)] + ")";
+      default: return c;
+    }
+  }
+  std::string body(int depth) {
+    std::string s = "++sr_nn; ";
+    for (uint32_t i = 0, n = 1 + pick(3); i < n; ++i) s += statement(depth);
+    return s;
+  }
+  std::string statement(int depth) {
+    switch (depth >= 3 ? pick(4) : pick(9)) {
+      case 0: return "sr_ns = sr_ns + " + read() + "; ";
+      case 1: return "if " + cond() + ", break; end; ";
+      case 2: return "if " + cond() + ", continue; end; ";
+      case 3: return "sr_ns = sr_ns * 0.5 - " + read() + "; ";
+      case 4: case 5: case 6: return counting(depth);
+      case 7: return loop(depth);
+      default: return "if " + cond() + ", " + counting(depth) + "else sr_ns = sr_ns - 1; end; ";
+    }
+  }
+  std::string counting(int depth) {
+    std::string r = range(depth);  // its bounds may read the counters around it, not its own
+    std::string c = "sr_nc" + std::to_string(++counters_);
+    std::string s = "for " + c + " = " + r + ", " + body(depth + 1) + "end; ";
+    --counters_;
+    return s;
+  }
+  // A loop of any kind: mostly a counting one, else a while or a do loop around one.
+  std::string loop(int depth) {
+    switch (pick(4)) {
+      case 0: return "while sr_ng < " + std::to_string(3 + pick(4) * 20) + ", sr_ng = sr_ng + 1; " + body(depth + 1) +
+                     counting(depth + 1) + "end; ";
+      case 1: return "do sr_ng = sr_ng + 1; " + counting(depth + 1) + body(depth + 1) + "until sr_ng >= " +
+                     std::to_string(2 + pick(4) * 20) + "; ";
+      default: return counting(depth);
+    }
+  }
+};
+
+TEST_F(NestedLoopRoutesTest, RandomNestsOfSteppedLoopsPrintWhatTheGeneralRoutePrints) {
+  char dir[] = "/tmp/velmo_nested_XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  std::string path = std::string(dir) + "/program.vm";
+  std::vector<std::string> commands = {"run(\"" + path + "\")",
+                                       "printf(\"%.17g %.17g %.17g\", sr_nn, sr_ns, sr_ng)"};
+  for (int c = 1; c <= NestedLoopProgram::kCounters; ++c)
+    commands.push_back("printf(\"%.17g\", sr_nc" + std::to_string(c) + ")");
+  NestedLoopProgram gen(20261215);
+  uint64_t quickRuns = 0;
+  int compared = 0;
+  for (int i = 0; i < 600; ++i) {
+    std::string program = gen.make();
+    FILE* f = fopen(path.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    fputs(program.c_str(), f);
+    fclose(f);
+    // Each route starts from the reset: a counter the program never sets is undefined on both.
+    resetToCommandStart();
+    uint64_t runs = 0;
+    std::vector<std::string> doubles = printed(commands, true, &runs);
+    quickRuns += runs;
+    resetToCommandStart();
+    std::vector<std::string> general = printed(commands, false);
+    EXPECT_EQ(doubles, general) << program;
+    ++compared;
+    if (doubles != general) break;
+  }
+  EXPECT_EQ(compared, 600);
+  // Nearly every program runs its loops in doubles.
+  EXPECT_GT(quickRuns, 500u);
+  std::filesystem::remove_all(dir);
+}
+
+// Stopped by the interrupt, a nest with a stepped loop inside ends on both routes with no frame
+// left, its passes counted as the loops finished them: `per` inner passes to each outer pass.
+TEST_F(NestedLoopRoutesTest, AnInterruptStopsNestsOfSteppedLoops) {
+  struct Nest {
+    const char* loop;
+    double per;  // inner passes to one outer pass; 0: the inner loop alone outlasts the timer
+  };
+  const Nest nests[] = {
+      {"for sr_i = 1:1e15, for sr_j = 0:0.1:0.3, sr_n = sr_n + 1; end; sr_m = sr_m + 1; end", 4},
+      {"sr_k = 0; while sr_k >= 0, sr_k = sr_k + 1; for sr_j = 1:-0.25:0, if sr_j == 0.5, continue; end; "
+       "sr_n = sr_n + 1; end; sr_m = sr_m + 1; end", 4},
+      {"do for sr_j = 2:-0.3:0, sr_n = sr_n + 1; if sr_j < 0, break; end; end; sr_m = sr_m + 1; until sr_m < 0;", 7},
+      {"for sr_i = 1e15:-0.5:1, for sr_j = -1:0.7:1, sr_n = sr_n + 1; end; sr_m = sr_m + 1; end", 3},
+      {"for sr_i = 1:3, for sr_j = 0:0.1:1e14, sr_n = sr_n + 1; end; sr_m = sr_m + 1; end", 0},
+  };
+  for (const Nest& nest : nests)
+    for (bool doubles : {true, false}) {
+      frameState().g_doublesOff = !doubles;
+      runConsole("sr_n = 0; sr_m = 0;\n");
+      {
+        InterruptTimer timer(100000);
+        runConsole(std::string(nest.loop) + "\n");
+      }
+      frameState().g_doublesOff = false;
+      EXPECT_EQ(getStackDepth(), 0u) << nest.loop;
+      double n = topNumber("sr_n"), m = topNumber("sr_m");
+      EXPECT_GT(n, 0) << doubles << " " << nest.loop;
+      if (nest.per == 0) {
+        EXPECT_EQ(m, 0) << doubles << " " << nest.loop;
+      } else {
+        EXPECT_TRUE(n >= nest.per * m && n <= nest.per * (m + 1))
+            << doubles << " " << nest.loop << " " << n << " " << m;
+      }
+    }
+}
+
+}  // namespace
