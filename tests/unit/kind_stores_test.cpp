@@ -1,4 +1,6 @@
-// A store does the same to a value of every kind with storage of its own whoever else holds it.
+// A store does the same to a value of every kind with storage of its own whoever else holds it,
+// a symmetric matrix keeps one triangle through sparse storage and back, and a builtin that
+// hands back its argument as it is hands back the kind it was given.
 #include <gtest/gtest.h>
 #include <cctype>
 #include <regex>
@@ -6,6 +8,7 @@
 #include <vector>
 #include "support/console_harness.h"
 #include "support/velmo_env.h"
+#include "values/hash.h"
 #include "values/matrix.h"
 
 namespace {
@@ -97,6 +100,19 @@ TEST_P(KindStoresTest, AStoreIntoAnArgumentDoesWhatItDoesAlone) {
   EXPECT_EQ(alone, called) << k.what;
 }
 
+// To sparse storage and back, with a store on each side of the way, does what the same stores do
+// to the value itself: a symmetric matrix mirrors both.
+TEST_P(KindStoresTest, SparseAndBackStoresAsTheValueItself) {
+  const StoreKind& k = GetParam();
+  std::vector<std::string> direct = storesPrinted(
+      {storesNamed(k.make, "ksDirect"), "ksDirect[4, 2] = 9;", "ksDirect[1, 2] = 8;", "ksDirect"}, "ksDirect");
+  std::vector<std::string> around = storesPrinted(
+      {storesNamed(k.make, "ksFrom"), "ksThere = convert(ksFrom, \"S\");", "ksThere[4, 2] = 9;",
+       "ksBack = convert(ksThere, \"D\");", "ksBack[1, 2] = 8;", "ksBack"},
+      "ksBack");
+  EXPECT_EQ(direct, around) << k.what;
+}
+
 std::string storesKindName(const ::testing::TestParamInfo<StoreKind>& info) {
   std::string n;
   for (const char* c = info.param.what; *c; ++c) n += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
@@ -104,5 +120,51 @@ std::string storesKindName(const ::testing::TestParamInfo<StoreKind>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(StorageKinds, KindStoresTest, ::testing::ValuesIn(kStoreKinds), storesKindName);
+
+// A builtin that hands back its argument, or holds it in what it makes, as it was given: the
+// result keeps the kind and a store into it does what a store into a copy of the argument does.
+struct GivenBack {
+  const char* call;  // of ksArg, putting the value handed back in ksGot
+};
+const GivenBack kGivenBack[] = {
+    {"ksGot = real(ksArg);"},
+    {"ksGot = conj(ksArg);"},
+    {"ksGot = convert(ksArg, \"D\");"},
+    {"ksGot = convert(ksArg + 1, \"S\");"},  // a symmetric matrix without zeros: not sparse enough
+    {"ksGot = reverse(ksArg, 1)#2;"},
+};
+
+TEST(KindStoresGivenBackTest, ABuiltinHandsBackTheKindItWasGiven) {
+  initVelmoForTests();
+  for (const char* make : {"@ = symm(4); @[1, 3] = 5; @[2, 2] = 1;", "@ = upper(4); @[1, 3] = 5; @[2, 2] = 1;",
+                           "@ = lower(4); @[3, 1] = 5; @[2, 2] = 1;"}) {
+    for (const GivenBack& g : kGivenBack) {
+      outputsWithoutLineNumbers({storesNamed(make, "ksArg")});
+      std::string call = g.call;
+      bool plusOne = call.find("ksArg + 1") != std::string::npos;
+      std::vector<std::string> copy = storesPrinted(
+          {std::string("ksCopy = ksArg") + (plusOne ? " + 1;" : ";"), "ksCopy[2, 1] = 4;", "ksCopy"}, "ksCopy");
+      L2Type want = storesKindOf("ksCopy");
+      std::vector<std::string> got = storesPrinted({call, "ksGot[2, 1] = 4;", "ksGot"}, "ksGot");
+      EXPECT_EQ(got, copy) << make << " " << call;
+      EXPECT_EQ(storesKindOf("ksGot"), want) << make << " " << call;
+    }
+  }
+}
+
+// A set or a pointer that holds the argument holds the value itself.
+TEST(KindStoresGivenBackTest, ASetOrAPointerHoldsTheKindItWasGiven) {
+  initVelmoForTests();
+  outputsWithoutLineNumbers({"ksArg = symm(4); ksArg[1, 3] = 5;", "ksSet = to_set(ksArg, 1);",
+                             "ksPtr = newpointer(ksArg);"});
+  const Matrix* set = topValue("ksSet");
+  ASSERT_TRUE(set && set->l2type == L2_FINITE_SET);
+  const Matrix* member = setMemberAt(xsetOf(const_cast<Matrix*>(set)), 0);
+  EXPECT_EQ(member, topValue("ksArg"));
+  EXPECT_EQ(outputsWithoutLineNumbers({"ksArg in ksSet"}), std::vector<std::string>{"1"});
+  const Matrix* ptr = topValue("ksPtr");
+  ASSERT_TRUE(ptr && ptr->l2type == L2_POINTER);
+  EXPECT_EQ(static_cast<const Matrix*>(ptr->xdata), topValue("ksArg"));
+}
 
 }  // namespace
