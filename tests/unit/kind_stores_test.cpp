@@ -35,12 +35,13 @@ const StoreKind kStoreKinds[] = {
 };
 
 // Stores inside and outside each kind's structure, growing it, by position, by row, along the
-// diagonal, by pairs, in place by an operator and by an increment.
+// diagonal, by pairs, in place by an operator and by an increment, at indices held in variables
+// and in a loop.
 const char* const kStores[] = {
     "@[2, 1] = 4",   "@[1, 2] = 4",  "@[1, 4] = 6", "@[4, 4] = 0", "@[12, 12] = 1",
     "@[3] = 7",      "@[2, :] = 7",  "@[\\] = 9",   "@[2, 1] += 3", "@[1, 2] *= 2",
     "@ += 1",        "@ -= 1",       "@ *= 2",      "@ /= 2",       "@[[1; 2]; [2; 3]] = 8",
-    "@++",
+    "@++",           "ksI = 2; ksJ = 1; @[ksI, ksJ] = 4",               "for ksK = 1:2, @[ksK + 1, ksK] = 4; end",
 };
 
 std::string storesNamed(std::string text, const std::string& name) {
