@@ -190,6 +190,16 @@ Matrix* cloneMatrix(Matrix* v) {
   }
 }
 
+Matrix* cloneKeepingKind(Matrix* v) {
+  Matrix* c = cloneMatrix(v);
+  if ((v->l2type == L2_UPPER || v->l2type == L2_LOWER || v->l2type == L2_SYMM) && c->len >= 2) {
+    c->l1type = L1_PF;
+    c->l2type = v->l2type;
+    c->xdata = nullptr;  // a factor kept by the source is its own cache
+  }
+  return c;
+}
+
 Matrix* cloneRM_rowreverse(Matrix* v) {
   Matrix* c = allocRealMat(v->len, v->nrows, v->ncols);
   for (uint32_t i = 0; i < v->nrows; ++i) {

@@ -9,6 +9,9 @@ struct PcNode;
 
 // Deep copy by kind; values of the kinds that are never copied come back themselves.
 Matrix* cloneMatrix(Matrix* value);
+// The copy a holder takes of a shared value to change its own: as cloneMatrix, but a
+// triangular or symmetric matrix stays of its kind, which decides what later stores do.
+Matrix* cloneKeepingKind(Matrix* value);
 // A dense real kind as a plain real matrix (a real scalar for one element).
 Matrix* cloneRM(Matrix* value);
 Matrix* cloneMpfMat(Matrix* value);

@@ -256,7 +256,11 @@ Matrix* convert_bf(Matrix* args, Vector*, PcNode* node) {
   for (const ConvertTarget& t : kConvertTargets) {
     if (t.letter != letter) continue;
     if (t.already(x)) return x;
-    Matrix* r = t.convert(x);
+    // Only the sparse form reads the structure; the other kinds take the matrix it equals.
+    bool plain = letter != 'S' && pfRole(x->l2type) == PfRole::Structured;
+    Matrix* from = plain ? cloneRM(x) : x;
+    Matrix* r = t.convert(from);
+    if (plain) releaseMat(from);
     if (!r) error_bf_arg_domain(node, "convert");
     return r;
   }

@@ -49,6 +49,8 @@ constexpr DenseFormsTaken kTakesDenseForms[] = {
     {"matinfo", kBothForms}, {"LU", kBothForms},
     // These would refuse a triangular matrix: they see the plain form of the structured kinds.
     {"rank", BF_KEPT_FACTORS}, {"cholesky", BF_KEPT_FACTORS},
+    // A symmetric matrix converted to sparse keeps one triangle; to real it is one already.
+    {"convert", BF_STRUCTURE},
 };
 
 uint8_t denseFormsTaken(const char* name) {

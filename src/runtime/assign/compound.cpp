@@ -28,7 +28,7 @@ bool isSingleton(const Matrix* m) {
 // The variable's value made fit for a change in place: a shared one is replaced by a copy.
 Matrix* ownValue(Variable* var) {
   Matrix* m = var->value;
-  return isShared(m) ? updateVariable(var, cloneMatrix(m)) : m;
+  return isShared(m) ? updateVariable(var, cloneKeepingKind(m)) : m;
 }
 
 // The value a variable with a domain had before a change, put back when the new value leaves
@@ -38,7 +38,7 @@ Matrix* ownValue(Variable* var) {
 class KeptValue {
  public:
   explicit KeptValue(Variable* var) : value_(nullptr) {
-    if (var->domain) value_ = linkMat(isShared(var->value) ? var->value : cloneMatrix(var->value));
+    if (var->domain) value_ = linkMat(isShared(var->value) ? var->value : cloneKeepingKind(var->value));
   }
   ~KeptValue() {
     if (value_) ucReleaseMat(value_);
@@ -285,7 +285,7 @@ Matrix* doVarPostDec_D(PcNode* node) { return postIncrement_D<-1>(node); }
 Matrix* doPostIncDec(PcNode* node) {
   PcNode* asgn = node->operands[0];
   Matrix* old = evalNode(asgn->operands[0]);
-  if (old->status >= MAT_LINK) old = cloneMatrix(old);
+  if (old->status >= MAT_LINK) old = cloneKeepingKind(old);
   asgn->fn(asgn);
   return old;
 }

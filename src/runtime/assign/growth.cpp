@@ -530,7 +530,7 @@ Matrix* vlGetNewLen(Matrix** slot, Matrix* v, uint32_t n) {
         for (uint32_t j = 0; j < k; ++j) ucReleaseMat(listData(r)[j]);
         takeInterrupt();
       }
-      listData(r)[k] = linkMat(cloneMatrix(listData(v)[k]));
+      listData(r)[k] = linkMat(cloneKeepingKind(listData(v)[k]));
     }
   } else if (grow) {
     if (isBigGmat(v)) r = realloc_big_gmat(v, std::max<uint64_t>(bytes, v->cap + sizeof(Matrix*)));

@@ -97,7 +97,7 @@ inline bool sameShape(const Matrix* a, const Matrix* b) {
 // changes in place) is copied, so that the variable never shares it.
 Matrix* storeResult(Variable* var, Matrix* result, Matrix* right) {
   if (result == right && right->status >= MAT_LINK && result != var->value)
-    result = cloneMatrix(result);
+    result = cloneKeepingKind(result);
   return updateVariable(var, result);
 }
 

@@ -208,13 +208,15 @@ Matrix** uniquelize(PcNode* node, int* flag, int32_t depth, Matrix** rollback) {
   Matrix* q = *slot;
   bool keep = depth == 0 && *flag && rollback;
   if (sharedBeyondHolds(q)) {
-    *slot = linkMat(cloneMatrix(q));
+    // Whether a value is shared must not change what the store does, so the copy keeps the
+    // kind: a symmetric matrix still mirrors the store.
+    *slot = linkMat(cloneKeepingKind(q));
     // The slot's link on the old value passes to the rollback copy, or is dropped: another
     // holder remains, so nothing is freed here.
     if (keep) *rollback = q;
     else ucReleaseMat(q);
   } else if (keep) {
-    *rollback = linkMat(cloneMatrix(q));
+    *rollback = linkMat(cloneKeepingKind(q));
   }
   return slot;
 }

@@ -7,6 +7,7 @@
 #include "frontend/tree.h"
 #include "values/clone.h"
 #include "values/construct.h"
+#include "values/hash.h"
 #include "values/kinds.h"
 #include "values/memory.h"
 #include "values/payload.h"
@@ -153,14 +154,69 @@ Matrix* plainDenseForms(Matrix* args, uint8_t takes) {
   }
   return list;
 }
+
+// The plain copies made for a call, each beside the argument it stands for.
+struct PlainCopies {
+  Matrix* args;   // the arguments as given
+  Matrix* plain;  // as the body got them
+
+  // The argument a plain copy stands for; null for any other value.
+  Matrix* given(Matrix* m) const {
+    if (!isList(args)) return plain != args && m == plain ? args : nullptr;
+    if (plain == args) return nullptr;
+    for (uint32_t k = 0; k < plain->len; ++k)
+      if (m == listData(plain)[k] && m != listData(args)[k]) return listData(args)[k];
+    return nullptr;
+  }
+  // A held copy in the slot gives way to the argument it stands for.
+  void restore(Matrix** slot) const {
+    if (Matrix* g = given(*slot)) {
+      ucReleaseMat(*slot);
+      *slot = linkMat(g);
+    }
+  }
+};
+
+// A body that hands back an argument as it is (itself, or held in the list, set or pointer it
+// makes) hands back the form it was given, not the plain copy it saw.
+Matrix* givenForms(Matrix* r, const PlainCopies& copies) {
+  if (Matrix* g = copies.given(r)) return g;
+  if (isList(r)) {
+    for (uint32_t k = 0; k < r->len; ++k) copies.restore(&listData(r)[k]);
+  } else if (r->l2type == L2_FINITE_SET) {
+    // The argument equals its copy, so the member keeps its place in the set.
+    Xset* set = xsetOf(r);
+    for (uint32_t k = 0; k < hashEntryCount(set); ++k) {
+      HashNode* n = hashEntryAt(set, k);
+      if (n->key) copies.restore(&n->key);
+    }
+  } else if (r->l2type == L2_POINTER && r->xdata) {
+    copies.restore(reinterpret_cast<Matrix**>(&r->xdata));
+  }
+  return r;
+}
 }  // namespace
 
 Matrix* callBf(Bfunc* f, Matrix* arg, PcNode* node) {
   if (f->takesDenseForms == (BF_KEPT_FACTORS | BF_STRUCTURE) || !meetsPlainForm(arg, f->takesDenseForms))
     return f->body(arg, f->attrValues, node);
   Matrix* plain = plainDenseForms(arg, f->takesDenseForms);
-  Matrix* r = f->body(plain, f->attrValues, node);
-  return plain == arg ? r : keepAcrossRelease(r, plain);
+  if (plain == arg) return f->body(arg, f->attrValues, node);
+  const PlainCopies copies{arg, plain};
+  // The items of a new list are held by it. A lone copy is held through the call, so that a
+  // body that would change an unheld argument in place (a sort) makes a result of its own.
+  if (isList(arg)) return keepAcrossRelease(givenForms(f->body(plain, f->attrValues, node), copies), plain);
+  struct Held {  // an error in the body leaves the copy to the sweep
+    Matrix* m;
+    ~Held() {
+      if (m) dropHold(m);
+    }
+  } held{linkMat(plain)};
+  Matrix* r = givenForms(f->body(plain, f->attrValues, node), copies);
+  held.m = nullptr;
+  r->status += MAT_LINK;
+  ucReleaseMat(plain);
+  return unlinkAsResult(r);
 }
 
 Matrix* bfArgValue(PcNode* call) {
