@@ -21,6 +21,9 @@ struct ConsoleState {
   CmdHistory cmdhist{nullptr, nullptr, nullptr, 0, CMD_HIST_LIMIT};
   MemPod* free_cmdhist_mempod = nullptr;
   int cmdbuffstat = 1;
+  // A command began while a script was read, so no prompt was drawn for it: when its reading
+  // reaches the console with nothing read, the prompt comes then.
+  int promptOwed = 0;
   int READING_INPUT = 0;
   // The key loop's flags: the previous key was a carriage return (CR LF counts once), and the
   // characters typed minus backspaces in this loop (guards a readline prompt).

@@ -383,8 +383,30 @@ int grabLine() {
   }
 }
 
+namespace {
+// A new prompt, unless the command goes on from lines already typed.
+void promptForCommand() {
+  auto& cs = consoleState();
+  vsline* r = cs.vscr.readLine;
+  if (r) {
+    if (r != cs.vscr.cmdLast &&
+        !(r->next == cs.vscr.cmdLast && cs.vscr.cmdLast && cs.vscr.cmdLast->length <= VS_PREFIX_LEN))
+      return;
+    // More statements wait on the same line: they run before a new prompt is shown.
+    if (r->length > VS_PREFIX_LEN && cs.vscr.readCol < r->length && !unreadIsSeparators(r, cs.vscr.readCol)) return;
+  }
+  initVideoBuf();
+}
+}  // namespace
+
 int getChar() {
   auto& cs = consoleState();
+  if (cs.promptOwed) {
+    cs.promptOwed = 0;
+    // The script this command began in ended before any of it was read: the console's part is
+    // a command of its own, which gets the prompt the command loop would have drawn.
+    if (parsingInProgress() == 0 && getCurrentTokenCount() == 0) promptForCommand();
+  }
   for (;;) {
     vsline* r = cs.vscr.readLine;
     if (cs.vscr.cmdReady && r) {
@@ -409,21 +431,17 @@ int getChar() {
 
 void setCmdBuffStat() {
   auto& cs = consoleState();
+  cs.promptOwed = 0;
   if (cs.cmdbuffstat == 0) {
     cs.cmdbuffstat = 1;
     return;
   }
   // A running script's statements draw no prompt: the console's comes when it ends or stops.
-  if (!readingConsole()) return;
-  vsline* r = cs.vscr.readLine;
-  if (r) {
-    if (r != cs.vscr.cmdLast &&
-        !(r->next == cs.vscr.cmdLast && cs.vscr.cmdLast && cs.vscr.cmdLast->length <= VS_PREFIX_LEN))
-      return;
-    // More statements wait on the same line: they run before a new prompt is shown.
-    if (r->length > VS_PREFIX_LEN && cs.vscr.readCol < r->length && !unreadIsSeparators(r, cs.vscr.readCol)) return;
+  if (!readingConsole()) {
+    cs.promptOwed = 1;
+    return;
   }
-  initVideoBuf();
+  promptForCommand();
 }
 
 char* getLine(const char* prompt, int* start, int* last) {

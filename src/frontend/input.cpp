@@ -25,6 +25,8 @@ VSFileList* newVSFileList(Matrix* name, FILE* file) {
   e->name = linkMat(name);
   e->file = file;
   e->line = 0;
+  e->lineEnded = false;
+  e->ended = false;
   std::memset(e->pushback, 0, sizeof e->pushback);
   e->next = nullptr;
   return e;
@@ -58,16 +60,25 @@ void resetFileList() {
   std::memset(filelist->pushback, 0, sizeof filelist->pushback);
 }
 
-int getCurrLineNum() { return filelist->line; }
+void markSourceEnded() {
+  if (filelist->next) filelist->ended = true;
+}
+
+int getCurrLineNum() { return filelist->line + (filelist->lineEnded ? 0 : 1); }
 
 const char* getCurrentFileName() {
   Matrix* n = filelist->name;
   return n->l2type == L2_STRING ? strData(n) : "";
 }
 
-bool readingConsole() { return filelist->next == nullptr; }
+bool readingConsole() {
+  const VSFileList* e = filelist;
+  while (e->ended) e = e->next;
+  return e->next == nullptr;
+}
 
 int readch() {
+  while (filelist->ended) changeCurrentFileBack();
   int c;
   if (filelist->file) {
     for (;;) {
@@ -85,10 +96,13 @@ int readch() {
     lastWasCR = false;
   }
   if (c == 10) ++filelist->line;
+  if (c != -1) filelist->lineEnded = c == 10;
   return c;
 }
 
 int getExtraCh() {
+  // An ended script with nothing pending gives way to the source below and what it has pending.
+  while (filelist->ended && !filelist->pushback[0]) changeCurrentFileBack();
   char* pb = filelist->pushback;
   int c = static_cast<unsigned char>(pb[0]);
   if (c) std::memmove(pb, pb + 1, 3);

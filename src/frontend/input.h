@@ -9,6 +9,10 @@ struct VSFileList {
   Matrix* name;   // linked; the empty value for the console
   FILE* file;     // none for the console
   int line;       // line feeds read from this source so far
+  bool lineEnded; // the last character read was a line feed
+  // The end of the file was met; the entry stays until the next character is wanted, so that
+  // the statement the end completed still names this file.
+  bool ended;
   char pushback[4];
   VSFileList* next;
 };
@@ -27,10 +31,16 @@ void freeVSFileList(VSFileList* entry);
 VSFileList* updateCurrentFile(Matrix* name, FILE* file);
 void changeCurrentFileBack();
 void resetFileList();
+// Marks the current script as ended (never the console); the next readch pops it.
+void markSourceEnded();
+// The 1-based line where reading stands: that of the last character read, a line feed belonging
+// to the line it ends; 1 before anything is read.
 int getCurrLineNum();
 const char* getCurrentFileName();
+// True when the console is the source read next (every script above it has ended).
 bool readingConsole();
-// Next character of the current source: 0..255, or -1 at the end of a file.
+// Next character of the current source, after popping the scripts that have ended: 0..255, or
+// -1 at the end of a file.
 int readch();
 int getExtraCh();
 void setExtraCh(int c);

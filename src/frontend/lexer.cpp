@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <string>
 
 #include "core/output.h"
 #include "core/exits.h"
@@ -390,16 +391,77 @@ void appendTokChar(int c) {
   parseError(nullptr);
 }
 
-// End of input in the middle of something: every script goes, and the message names the console.
-[[noreturn]] void eofError(const char* what) {
-  parserState().charcount = 0;
-  resetFileList();
-  lexError(what);
-}
-
 bool isFinal(int state) { return state >= 0 && state < LEX_NFINAL; }
 bool isStartState(int state) {
   return state == LEX_START_STMT || state == LEX_AFTER_OPERAND || state == LEX_AFTER_OPERATOR;
+}
+
+// What a token left open at the end of input is, when it has a name a user knows.
+const char* openTokenName(int state) {
+  if (state >= S_DQ_OPEN && state <= S_SQ_ESC) return "string";
+  if (state >= S_BC_FIRST && state <= S_BC_LAST) return "comment";
+  if (state >= S_RE_P1 && state <= S_TR_FLAGS) return "regular expression";
+  return nullptr;
+}
+
+// End of input in the middle of something, in `state`: every script goes. The message names the
+// script that ended and the line where the innermost open string, comment, group or definition
+// began, taken before the scripts go.
+[[noreturn]] void eofError(const char* what, int state) {
+  auto& ps = parserState();
+  std::string file = getCurrentFileName();
+  int line = getCurrLineNum();
+  const char* opened = isStartState(state) ? nullptr : openTokenName(state);
+  if (opened) {
+    line = ps.tokenStartLine;
+  } else if (ps.token_reading_depth > 0 && ps.openConstruct) {
+    opened = ps.openConstruct;
+    line = ps.openConstructLine;
+  } else if (!isStartState(state)) {
+    line = ps.tokenStartLine;
+  }
+  ps.charcount = 0;
+  resetFileList();
+  if (opened) {
+    xMesg("Error %s %d: %s -- %s opened on line %d is not closed", file.c_str(), line, what, opened, line);
+  } else {
+    xMesg("Error %s %d: %s", file.c_str(), line, what);
+  }
+  parseError(nullptr);
+}
+
+// Names the group or definition being read for the end-of-input message; the one around it
+// comes back when it ends, by an error too.
+class OpenConstructScope {
+ public:
+  OpenConstructScope(const char* what, int line)
+      : outer_(parserState().openConstruct), outerLine_(parserState().openConstructLine) {
+    parserState().openConstruct = what;
+    parserState().openConstructLine = line;
+  }
+  ~OpenConstructScope() {
+    parserState().openConstruct = outer_;
+    parserState().openConstructLine = outerLine_;
+  }
+  OpenConstructScope(const OpenConstructScope&) = delete;
+  OpenConstructScope& operator=(const OpenConstructScope&) = delete;
+
+ private:
+  const char* outer_;
+  int outerLine_;
+};
+
+const char* groupOpening(int state) {
+  return state == TK_LBRACKET ? "'['" : state == TK_LBRACE ? "'{'" : "'('";
+}
+
+const char* definitionOpening(int code) {
+  switch (code) {
+    case KW_FUNCTION: return "'function'";
+    case KW_CLASS: return "'class'";
+    case KW_CONDITIONAL: return "'conditional'";
+    default: return "'automaton'";
+  }
 }
 }  // namespace
 
@@ -447,17 +509,20 @@ void updateState(int* state) {
         // without a line end) is still read; the source stays, and its next read meets the
         // end again, which is then the error.
         bool completes = !isStartState(s) && isFinal(lexMachine(s, '\n'));
-        if (!completes) eofError("unexpected EOF while reading token");
+        if (!completes) eofError("unexpected EOF while reading token", s);
         c = '\n';
       } else {
-        changeCurrentFileBack();
+        // The script stays current until the next read, so that what its end completes is
+        // still placed in it.
+        markSourceEnded();
         c = '\n';
         atEof = true;
       }
     }
   }
   int next = lexMachine(s, c);
-  if (atEof && (next == LEX_NO_TRANSITION || !isFinal(next))) eofError("unexpected EOF");
+  if (atEof && (next == LEX_NO_TRANSITION || !isFinal(next))) eofError("unexpected EOF", s);
+  if (isStartState(s) && !isStartState(next)) parserState().tokenStartLine = getCurrLineNum();
   if (next == LEX_NO_TRANSITION) lexError("unrecognized token");
   if (next >= 1 && next <= 29) {
     // The pending slot uses 0 for "none"; a zero byte goes back as the line end it stands for.
@@ -703,6 +768,8 @@ Token* getCompToken(uint32_t opener) {
 Token* getToken(int state) {
   auto& ps = parserState();
   while (!isFinal(state)) updateState(&state);
+  // A token is placed on the line of its first character; a group or definition on its opening's.
+  const int startLine = ps.tokenStartLine;
   if (state == TK_WORD) {
     ++tokencount;
     int code = isKeyword(ps.tokbuff);
@@ -712,6 +779,7 @@ Token* getToken(int state) {
                  : code == KW_AUTOMATON ? "automaton definition inside block"
                                         : "class defined inside block");
       }
+      OpenConstructScope open(definitionOpening(code), startLine);
       ++ps.token_reading_depth;
       Token* t = newToken();
       switch (code) {
@@ -721,20 +789,21 @@ Token* getToken(int state) {
         default: t->kind = TK_PROCDEF; t->value.inst = getProcBlock(KW_AUTOMATON); break;
       }
       --ps.token_reading_depth;
-      t->line = getCurrLineNum();
+      t->line = startLine;
       return t;
     }
   } else if (state == TK_LPAR || state == TK_LPAR_MINUS || state == TK_LBRACKET || state == TK_LBRACE) {
     ++tokencount;
     if (ps.token_reading_depth >= MAX_NESTING_DEPTH) nestingError();
+    OpenConstructScope open(groupOpening(state), startLine);
     ++ps.token_reading_depth;
     Token* t = getCompToken(static_cast<uint32_t>(state));
     --ps.token_reading_depth;
-    t->line = getCurrLineNum();
+    t->line = startLine;
     return t;
   }
   Token* t = makeToken(state, ps.tokbuff);
   if (t->kind != TK_COMMA && t->kind != TK_SEMICOLON && t->kind != TK_NEWLINE) ++tokencount;
-  t->line = getCurrLineNum();
+  t->line = startLine;
   return t;
 }

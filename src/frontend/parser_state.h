@@ -18,6 +18,12 @@ struct Vector;
 struct ParserState {
   // Raised while a bracket group or definition is being read; end of input is an error then.
   int token_reading_depth = 0;
+  // The innermost group or definition being read, named by its opening, and the line it opened
+  // on: what an end of input inside it reports.
+  const char* openConstruct = nullptr;
+  int openConstructLine = 0;
+  // The line of the first character of the token being read.
+  int tokenStartLine = 0;
   // The token text buffer (made by setTopVarList, grown as needed).
   char* tokbuff = nullptr;
   uint32_t tokbuffsize = 0;

@@ -140,6 +140,7 @@ void resetInterpreter() {
   // The console: no half-typed command, an empty buffer.
   cs.cwmode = CWMODE_SHELL;
   cs.cmdbuffstat = 1;
+  cs.promptOwed = 0;
   parserState().charcount = 0;
   cs.READING_INPUT = 0;
   cs.prevCR = 0;

@@ -262,9 +262,8 @@ TEST_F(ExecControlTest, AGroupOfNineStatementsRunsInOrder) {
 }
 
 TEST_F(ExecControlTest, AnErrorInsideAScriptLoopNamesTheScriptAndLineAndTheScriptGoesOn) {
-  // A line's number is the count of line feeds read before it: the fourth line is 3.
   runScript("s = 0\nfor lc = 1:3\n  s = s + lc\n  for jc = 1:1e999\n  end\nend\nt = 7\n", "dir/loops.vm");
-  EXPECT_TRUE(recentLinesContain("Error dir/loops.vm 3 \"1:inf\": invalid range ending value inf"));
+  EXPECT_TRUE(recentLinesContain("Error dir/loops.vm 4 \"1:inf\": invalid range ending value inf"));
   EXPECT_EQ(loopNumber("s"), 1);
   EXPECT_EQ(loopNumber("t"), 7);
   EXPECT_EQ(getStackDepth(), 0u);

@@ -128,7 +128,7 @@ TEST_F(ExecTryTest, InAScriptAnErrorAfterACompletedTryIsReportedAndTheScriptGoes
   runTryScript("try\n r = 1\ncatch anything\n r = 2\nend\nfor 0, end\nq = 5\n", "after.vm");
   EXPECT_EQ(tryNumber("r"), 1);
   EXPECT_EQ(tryNumber("q"), 5);
-  EXPECT_TRUE(recentLinesContain("Error after.vm 5 \"0\": loop counter is not a positive number"));
+  EXPECT_TRUE(recentLinesContain("Error after.vm 6 \"0\": loop counter is not a positive number"));
 }
 
 TEST_F(ExecTryTest, AfterAnUncaughtErrorNoProtectionRemains) {

@@ -242,8 +242,8 @@ TEST_F(LexTest, RegularExpressionLiterals) {
   // Flags are lower-case letters; anything else ends the literal and is read again.
   EXPECT_EQ(lex("~/a/iX"), "re:a/i X");
   EXPECT_EQ(lex("x = ~/a/ + 1"), "x = re:a/ + 1");
-  EXPECT_EQ(msg(lexError("~sx")), "Error lex.vm 0: unrecognized token");
-  EXPECT_EQ(msg(lexError("~ta/")), "Error lex.vm 0: unrecognized token");
+  EXPECT_EQ(msg(lexError("~sx")), "Error lex.vm 1: unrecognized token");
+  EXPECT_EQ(msg(lexError("~ta/")), "Error lex.vm 1: unrecognized token");
 }
 
 TEST_F(LexTest, CommentsLineAndBlock) {
@@ -258,7 +258,7 @@ TEST_F(LexTest, CommentsLineAndBlock) {
   // After a block comment a statement begins again.
   EXPECT_EQ(lex("a /* c */ 'x'"), "a \"x\"");
   EXPECT_EQ(lex("a /* one\ntwo */ b"), "a b");
-  EXPECT_EQ(msg(lexError("a /* c */ = 1")), "Error lex.vm 0: unrecognized token");
+  EXPECT_EQ(msg(lexError("a /* c */ = 1")), "Error lex.vm 1: unrecognized token");
 }
 
 TEST_F(LexTest, LineContinuation) {
@@ -269,8 +269,8 @@ TEST_F(LexTest, LineContinuation) {
   EXPECT_EQ(t[2]->kind, TK_NUMBER);
   EXPECT_EQ(t[2]->value.num, 1.0);
   EXPECT_EQ(t[3]->kind, TK_PLUS);
-  EXPECT_EQ(msg(lexError("1..2")), "Error lex.vm 0: unrecognized token");
-  EXPECT_EQ(msg(lexError("a ...x")), "Error lex.vm 0: unrecognized token");
+  EXPECT_EQ(msg(lexError("1..2")), "Error lex.vm 1: unrecognized token");
+  EXPECT_EQ(msg(lexError("a ...x")), "Error lex.vm 1: unrecognized token");
 }
 
 TEST_F(LexTest, BracketGroups) {
@@ -290,7 +290,7 @@ TEST_F(LexTest, BracketGroups) {
   ASSERT_EQ(t.size(), 1u);
   EXPECT_EQ(t[0]->kind, TK_PAREN_GROUP);
   EXPECT_EQ(t[0]->value.first->kind, TK_MINUS);
-  EXPECT_EQ(msg(lexError("(-)")), "Error lex.vm 0: unmatched right bracket ')'");
+  EXPECT_EQ(msg(lexError("(-)")), "Error lex.vm 1: unmatched right bracket ')'");
 }
 
 TEST_F(LexTest, StripParsLooksThroughRedundantParentheses) {
@@ -319,17 +319,20 @@ TEST_F(LexTest, LineCountsAndLineEnds) {
     throwVars();
     return out;
   };
-  // A token takes the count when it is completed: a word ended by a line feed is on line 1.
+  // A token is on the line of its first character, however it ends; a line end on the line it
+  // ends.
   auto lf = kindsAndLines("a\nb c\n\nd ");
   std::vector<int> lines;
   for (const auto& k : lf) lines.push_back(k.second);
-  EXPECT_EQ(lines, (std::vector<int>{1, 1, 1, 2, 2, 3, 3}));
+  EXPECT_EQ(lines, (std::vector<int>{1, 1, 2, 2, 2, 3, 4}));
   // CR LF and a lone CR read exactly like LF.
   EXPECT_EQ(kindsAndLines("a\r\nb c\r\rd "), lf);
   EXPECT_EQ(kindsAndLines("a\r\nb c\r\n\r\nd "), lf);
-  // A group takes the line where it closes.
-  std::vector<Token*> t = lexTokens("[1\n2\n]");
-  EXPECT_EQ(t[0]->line, 2);
+  // A group takes the line where it opens, and its items their own.
+  std::vector<Token*> t = lexTokens("x\n [1\n2\n]");
+  EXPECT_EQ(t[2]->line, 2);
+  EXPECT_EQ(t[2]->value.first->line, 2);
+  EXPECT_EQ(t[2]->value.first->next->line, 3);
 }
 
 TEST_F(LexTest, HighBytesAndZeroBytes) {
@@ -340,7 +343,7 @@ TEST_F(LexTest, HighBytesAndZeroBytes) {
   throwVars();
   EXPECT_EQ(lex("% caf\xc3\xa9\nx"), "NL x");
   EXPECT_EQ(lex("/* \xff */ x"), "x");
-  EXPECT_EQ(msg(lexError("x = \xff")), "Error lex.vm 0: unrecognized token");
+  EXPECT_EQ(msg(lexError("x = \xff")), "Error lex.vm 1: unrecognized token");
   // Outside strings a zero byte reads as a line end.
   EXPECT_EQ(lex(std::string("a\0b", 3)), "a NL b");
 }
@@ -362,13 +365,13 @@ TEST_F(LexTest, TokenCountSkipsStopTokensAndCountsWordsTwice) {
 }
 
 TEST_F(LexTest, ErrorsNameTheSourceAndLine) {
-  EXPECT_EQ(msg(lexError("a\n\n?")), "Error lex.vm 2: unrecognized token");
-  EXPECT_EQ(msg(lexError("a & b")), "Error lex.vm 0: unrecognized token");
-  EXPECT_EQ(msg(lexError("x = 1 | 2")), "Error lex.vm 0: unrecognized token");
-  EXPECT_EQ(msg(lexError("< b")), "Error lex.vm 0: unrecognized token");
-  EXPECT_EQ(msg(lexError("1e+x")), "Error lex.vm 0: unrecognized token");
-  EXPECT_EQ(msg(lexError("\n0x+1")), "Error lex.vm 1: cannot convert token to number");
-  EXPECT_EQ(msg(lexError("0b;")), "Error lex.vm 0: cannot convert token to number");
+  EXPECT_EQ(msg(lexError("a\n\n?")), "Error lex.vm 3: unrecognized token");
+  EXPECT_EQ(msg(lexError("a & b")), "Error lex.vm 1: unrecognized token");
+  EXPECT_EQ(msg(lexError("x = 1 | 2")), "Error lex.vm 1: unrecognized token");
+  EXPECT_EQ(msg(lexError("< b")), "Error lex.vm 1: unrecognized token");
+  EXPECT_EQ(msg(lexError("1e+x")), "Error lex.vm 1: unrecognized token");
+  EXPECT_EQ(msg(lexError("\n0x+1")), "Error lex.vm 2: cannot convert token to number");
+  EXPECT_EQ(msg(lexError("0b;")), "Error lex.vm 1: cannot convert token to number");
 }
 
 // The failing character is consumed and reading goes on right after it.
@@ -384,29 +387,35 @@ TEST_F(LexTest, ReadingGoesOnAfterTheFailingCharacter) {
 }
 
 // End of input inside a token or a group empties the whole stack; the message names the
-// console (empty name).
+// script that ended and the line where the innermost open string, comment, group or definition
+// began.
 TEST_F(LexTest, EndOfInputInsideATokenOrGroup) {
   const char* cases[][2] = {
-      {"\"open", "unexpected EOF"},
-      {"'open", "unexpected EOF"},
-      {"/* open", "unexpected EOF"},
-      {"~/ab", "unexpected EOF"},
-      {"a &", "unexpected EOF"},
-      {"[1, 2", "unexpected EOF while reading token"},
-      {"f(a,\n", "unexpected EOF while reading token"},
+      {"\"open", "1: unexpected EOF -- string opened on line 1 is not closed"},
+      {"x = 1\ny = 'op\nen", "2: unexpected EOF -- string opened on line 2 is not closed"},
+      {"a\n/* open\n\n", "2: unexpected EOF -- comment opened on line 2 is not closed"},
+      {"a\n/* a /* b */\n", "2: unexpected EOF -- comment opened on line 2 is not closed"},
+      {"~/ab", "1: unexpected EOF -- regular expression opened on line 1 is not closed"},
+      {"x\na &", "2: unexpected EOF"},
+      {"[1, 2", "1: unexpected EOF while reading token -- '[' opened on line 1 is not closed"},
+      {"x = 1\nf(a,\n", "2: unexpected EOF while reading token -- '(' opened on line 2 is not closed"},
+      // A group closed inside the open one hands the message back to the one around it.
+      {"{a,\n (b\n )\n", "1: unexpected EOF while reading token -- '{' opened on line 1 is not closed"},
+      {"(a,\n [b,\n\n", "2: unexpected EOF while reading token -- '[' opened on line 2 is not closed"},
+      // Inside a group, an open string or comment is the innermost.
+      {"(a,\n \"b\n", "2: unexpected EOF while reading token -- string opened on line 2 is not closed"},
+      {"[1,\n\n /* c", "3: unexpected EOF while reading token -- comment opened on line 3 is not closed"},
   };
   for (const auto& c : cases) {
     pushSource("x = 1\n", "outer.vm");
-    std::string m = msg(lexError(c[0]));
-    EXPECT_EQ(m.rfind("Error  ", 0), 0u) << c[0] << ": " << m;
-    EXPECT_NE(m.find(std::string(": ") + c[1]), std::string::npos) << c[0] << ": " << m;
-    EXPECT_EQ(m.substr(m.size() - std::strlen(c[1])), c[1]) << c[0];
+    EXPECT_EQ(msg(lexError(c[0])), std::string("Error lex.vm ") + c[1]) << c[0];
     EXPECT_TRUE(readingConsole()) << c[0];
     throwVars();
   }
 }
 
-// The last line of a script needs no line end, and the script below goes on after it.
+// The last line of a script needs no line end, and the script below goes on after it. What the
+// end of a script completes is still read from it.
 TEST_F(LexTest, EndOfScriptEndsItsLastToken) {
   pushSource("after", "outer.vm");
   pushSource("x = y");
@@ -418,8 +427,8 @@ TEST_F(LexTest, EndOfScriptEndsItsLastToken) {
     state = getTokCat(t->kind);
     if (readingConsole()) break;
   }
-  EXPECT_EQ(seen, (std::vector<std::string>{"x@lex.vm", "=@lex.vm", "y@outer.vm", "NL@outer.vm",
-                                             "after@"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"x@lex.vm", "=@lex.vm", "y@lex.vm", "NL@lex.vm",
+                                             "after@outer.vm"}));
 }
 
 TEST_F(LexTest, PendingCharactersAreLimitedToThree) {
@@ -428,7 +437,7 @@ TEST_F(LexTest, PendingCharactersAreLimitedToThree) {
   setExtraCh('b');
   setExtraCh('c');
   EXPECT_THROW(setExtraCh('d'), CommandLoopJump);
-  EXPECT_TRUE(recentLinesContain("Error lex.vm 0: too many extra characters", 1));
+  EXPECT_TRUE(recentLinesContain("Error lex.vm 1: too many extra characters", 1));
   EXPECT_EQ(getExtraCh(), 'c');
   EXPECT_EQ(getExtraCh(), 'b');
   EXPECT_EQ(getExtraCh(), 'a');

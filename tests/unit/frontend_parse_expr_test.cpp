@@ -258,7 +258,7 @@ TEST_F(ParseExprTest, InPlaceAssignmentAndDomainTests) {
   ASSERT_EQ(decl.error, "");
   EXPECT_EQ(treeText(commandExpr(decl.head)), "ASGN:dom1(IN(#1, #2))");
   EXPECT_EQ(VariantMarks::of(commandExpr(decl.head)), VR_initVarDomain_VV);
-  EXPECT_EQ(parsedTree("dom1 = 3 in [4]"), "error: Error t.vm 0: resetting domain of 'dom1'");
+  EXPECT_EQ(parsedTree("dom1 = 3 in [4]"), "error: Error t.vm 1: resetting domain of 'dom1'");
   // Assigning a variable that has a domain tests it, so it cannot be done in place.
   ParseResult r = parseCommand("dom1 = dom1 + 1");
   ASSERT_EQ(r.error, "");
@@ -320,9 +320,9 @@ TEST_F(ParseExprTest, CallsByWhatTheNameIs) {
       {"cf(., .)", "cf"},
       {"this.get(1)", "PROC_RECV(THIS, SEQ:1(#1))"},
       {"this.put(1, 2)", "PROC_SEND(THIS, SEQ:1(#1, #2))"},
-      {"nosuch(1)", "error: Error t.vm 0: name 'nosuch' undefined"},
-      {"this(1)", "error: Error t.vm 0: using keyword 'this' outside function"},
-      {"f(1) 2", "error: Error t.vm 0: can't split token list4 'f () 2.000000'"},
+      {"nosuch(1)", "error: Error t.vm 1: name 'nosuch' undefined"},
+      {"this(1)", "error: Error t.vm 1: using keyword 'this' outside function"},
+      {"f(1) 2", "error: Error t.vm 1: can't split token list4 'f () 2.000000'"},
   });
 }
 
@@ -331,13 +331,13 @@ TEST_F(ParseExprTest, NamedArguments) {
   expectTrees({
       {"cf{a = 1, b = 2}", "NP_CALL(cf, STRUCT(NAMED_ITEM:" + ia + "(#1), NAMED_ITEM:" + ib + "(#2)))"},
       {"s.m{a = 1}", "MBF_CALL_NP(FIELD:m(s), STRUCT(NAMED_ITEM:" + ia + "(#1)))"},
-      {"cf{a = 1, a = 2}", "error: Error t.vm 0: duplicate field 'a'"},
-      {"cf{}", "error: Error t.vm 0: empty argument list"},
-      {"cf{a}", "error: Error t.vm 0: field 'a' not initialized"},
-      {"cf{1}", "error: Error t.vm 0: '1.000000' is not valid field; identifier expected"},
-      {"cf{a + 1}", "error: Error t.vm 0: 'a...' not a valid field or not initialized"},
-      {"cf{a b = 1}", "error: Error t.vm 0: invalid lvalue'a b'"},
-      {"(a){a = 1}", "error: Error t.vm 0: unable to parse '(){}'"},
+      {"cf{a = 1, a = 2}", "error: Error t.vm 1: duplicate field 'a'"},
+      {"cf{}", "error: Error t.vm 1: empty argument list"},
+      {"cf{a}", "error: Error t.vm 1: field 'a' not initialized"},
+      {"cf{1}", "error: Error t.vm 1: '1.000000' is not valid field; identifier expected"},
+      {"cf{a + 1}", "error: Error t.vm 1: 'a...' not a valid field or not initialized"},
+      {"cf{a b = 1}", "error: Error t.vm 1: invalid lvalue'a b'"},
+      {"(a){a = 1}", "error: Error t.vm 1: unable to parse '(){}'"},
   });
 }
 
@@ -377,7 +377,7 @@ TEST_F(ParseExprTest, BuiltinCallsFoldOnConstantArguments) {
   EXPECT_EQ(parsedTree("fakevol(1)"), "BF_CALL:" + std::to_string(vol) + "(#1)");
   EXPECT_EQ(parsedTree("fakepar(1)"), "BF_CALL:" + std::to_string(par) + "(#1)");
   // Read as a value through the builtin table.
-  EXPECT_EQ(parsedTree("builtin.fakebf"), "error: Error t.vm 0: built-in name 'fakebf' undefined");
+  EXPECT_EQ(parsedTree("builtin.fakebf"), "error: Error t.vm 1: built-in name 'fakebf' undefined");
   builtinValueIndex = 7;
   parseServices.findBuiltin = findFakeBuiltin;
   EXPECT_EQ(parsedTree("builtin.fakebf"), "BUILTIN:7");
@@ -392,7 +392,7 @@ TEST_F(ParseExprTest, ParametersOfTheDefinitionBeingRead) {
   EXPECT_EQ(parsedTree("this.fakep"), "PARAM:3");
   parseServices.findParameter = nullptr;
   parseServices.findAnyParameter = nullptr;
-  EXPECT_EQ(parsedTree("this.fakep"), "error: Error t.vm 0: parameter not found");
+  EXPECT_EQ(parsedTree("this.fakep"), "error: Error t.vm 1: parameter not found");
 }
 
 TEST_F(ParseExprTest, FieldsAndTheirRefusals) {
@@ -404,11 +404,11 @@ TEST_F(ParseExprTest, FieldsAndTheirRefusals) {
       {"parent.f", "PAR_FIELD:f(PARENT)"},
       {"a :: b . f", "FORCED_FIELD:f(DCOLON(a, b))"},
       {"global.gfield", "g.gfield"},
-      {"global.nosuchg", "error: Error t.vm 0: global name 'nosuchg' undefined"},
-      {"s.(k)", "error: Error t.vm 0: field name () is  par"},
-      {"s.\"k\"", "error: Error t.vm 0: field name k not an identifier"},
-      {"[1, 2].f", "error: Error t.vm 0: 'undefined' not a prefix unary operator"},
-      {"{a = 1}.a", "error: Error t.vm 0: 'undefined' not a prefix unary operator"},
+      {"global.nosuchg", "error: Error t.vm 1: global name 'nosuchg' undefined"},
+      {"s.(k)", "error: Error t.vm 1: field name () is  par"},
+      {"s.\"k\"", "error: Error t.vm 1: field name k not an identifier"},
+      {"[1, 2].f", "error: Error t.vm 1: 'undefined' not a prefix unary operator"},
+      {"{a = 1}.a", "error: Error t.vm 1: 'undefined' not a prefix unary operator"},
   });
 }
 
@@ -424,18 +424,18 @@ TEST_F(ParseExprTest, IntervalsAndTheirOpenEnds) {
 
 TEST_F(ParseExprTest, OperatorsInTheWrongPlace) {
   expectTrees({
-      {"a ! b", "error: Error t.vm 0: '!' undefined as binary operator"},
-      {"a !", "error: Error t.vm 0: '!' not a postfix unary operator"},
+      {"a ! b", "error: Error t.vm 1: '!' undefined as binary operator"},
+      {"a !", "error: Error t.vm 1: '!' not a postfix unary operator"},
       {"* a", "error: Error t.vm 1: '*' not a prefix unary operator"},
       {">> 2", "error: Error t.vm 1: attempt to take address of non-variable"},
-      {"a b", "error: Error t.vm 0: can't split token list3 'b'"},
+      {"a b", "error: Error t.vm 1: can't split token list3 'b'"},
   });
   // Two operands side by side: both halves are named, the left first.
-  EXPECT_EQ(parsedTree("x = [1 2]"), "error: Error t.vm 0: can't split token list3 '2.000000'");
-  EXPECT_TRUE(recentLinesContain("Error t.vm 0: can't split token list3 '1.000000'", 2));
+  EXPECT_EQ(parsedTree("x = [1 2]"), "error: Error t.vm 1: can't split token list3 '2.000000'");
+  EXPECT_TRUE(recentLinesContain("Error t.vm 1: can't split token list3 '1.000000'", 2));
   // A token that is no operator is reported and passed over.
-  EXPECT_EQ(parsedTree("a ~ b"), "error: Error t.vm 0: can't split token list3 'b'");
-  EXPECT_TRUE(recentLinesContain("Error t.vm 0: token '~' cannot be processed", 3));
+  EXPECT_EQ(parsedTree("a ~ b"), "error: Error t.vm 1: can't split token list3 'b'");
+  EXPECT_TRUE(recentLinesContain("Error t.vm 1: token '~' cannot be processed", 3));
 }
 
 TEST_F(ParseExprTest, ShellCommandLines) {

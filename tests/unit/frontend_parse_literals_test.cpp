@@ -46,7 +46,7 @@ TEST_F(ParseLiteralsTest, MatrixLiterals) {
       {"[a; b]", "MAT_ROWS(a, b)"},
       {"[a, b; x, a]", "MAT_ROWS(MAT_ROW(a, b), MAT_ROW(x, a))"},
       {"[1, 2\n 3, 4]", "error: Error t.vm 1: can't split token list3 '3.000000'"},
-      {"[; 1]", "error: Error t.vm 0: token expected before ';'"},
+      {"[; 1]", "error: Error t.vm 1: token expected before ';'"},
   });
   FoldingKernels kernels;
   expectTrees({
@@ -67,8 +67,8 @@ TEST_F(ParseLiteralsTest, Lists) {
       {"(~)", "VLIST:1(OPERAND)"},
       {"(1; 2; 3)", "LIST:1(#1, #2, #3)"},
       {"(1, 2; 3, 4)", "LIST:2(#1, #2, #3, #4)"},
-      {"(1, 2; 3)", "error: Error t.vm 0: list with uneven rows"},
-      {"(1, , 2)", "error: Error t.vm 0: token expected before ','"},
+      {"(1, 2; 3)", "error: Error t.vm 1: list with uneven rows"},
+      {"(1, , 2)", "error: Error t.vm 1: token expected before ','"},
   });
 }
 
@@ -81,13 +81,13 @@ TEST_F(ParseLiteralsTest, StructuresHashTablesAndSets) {
       {"{a => b}", "HASH(KEY_VALUE(a, b))"},
       {"{1, 2, 3}", "SET(#1, #2, #3)"},
       {"{1 + 1, a}", "SET(#2, a)"},
-      {"{a = 1, b}", "error: Error t.vm 0: struct field 'b' not initialized"},
-      {"{a = 1, a = 2}", "error: Error t.vm 0: duplicate field 'a'"},
-      {"{\"x\" => 1, 2}", "error: Error t.vm 0: hash entry expected but got '[]'"},
-      {"{1, a = 2}", "error: Error t.vm 0: when definting a set, field or hash entry unexpected"},
-      {"{1, default => 2}", "error: Error t.vm 0: when definting a set, field or hash entry unexpected"},
-      {"{a + 1 = 2}", "error: Error t.vm 0: invalid lvalue'a + 1.000000'"},
-      {"{, 1}", "error: Error t.vm 0: token expected before ','"},
+      {"{a = 1, b}", "error: Error t.vm 1: struct field 'b' not initialized"},
+      {"{a = 1, a = 2}", "error: Error t.vm 1: duplicate field 'a'"},
+      {"{\"x\" => 1, 2}", "error: Error t.vm 1: hash entry expected but got '[]'"},
+      {"{1, a = 2}", "error: Error t.vm 1: when definting a set, field or hash entry unexpected"},
+      {"{1, default => 2}", "error: Error t.vm 1: when definting a set, field or hash entry unexpected"},
+      {"{a + 1 = 2}", "error: Error t.vm 1: invalid lvalue'a + 1.000000'"},
+      {"{, 1}", "error: Error t.vm 1: token expected before ','"},
   });
 }
 
@@ -185,7 +185,7 @@ TEST_F(ParseLiteralsTest, DefinitionsGoToTheirReaders) {
   // Without a reader a definition is an atom nothing can parse.
   EXPECT_EQ(parsedTree("f = function (u) -> v, v = u, end"),
             "error: Error t.vm 1: unexpected token1 'function', type=193, NA=2147483647");
-  EXPECT_EQ(parsedTree("f = u -> u"), "error: Error t.vm 0: '->' undefined as binary operator");
+  EXPECT_EQ(parsedTree("f = u -> u"), "error: Error t.vm 1: '->' undefined as binary operator");
   parseServices.readmap = fakeReadmap;
   parseServices.readOneLineMap = fakeOneLine;
   parseServices.readClass = fakeClass;
@@ -234,14 +234,14 @@ TEST_F(ParseLiteralsTest, ParameterBlocks) {
     const char* message;
   };
   const Refusal refusals[] = {
-      {"[common c]", "Error t.vm 0: parameter 'c' has no value given"},
-      {"[auto c]", "Error t.vm 0: parameter 'c' has no value given"},
-      {"[else e]", "Error t.vm 0: unexpected keyword 'else'"},
-      {"[public]", "Error t.vm 0: identifier expected as parameter name"},
-      {"[1]", "Error t.vm 0: unexpected token '1.000000' in function parameter definition"},
-      {"[a + 1]", "Error t.vm 0: parameter declaration missing '='"},
-      {"[a, a = 2]", "Error t.vm 0: duplicate parameter 'a'"},
-      {"[a = 1, ]", "Error t.vm 0: token expected after ','"},
+      {"[common c]", "Error t.vm 1: parameter 'c' has no value given"},
+      {"[auto c]", "Error t.vm 1: parameter 'c' has no value given"},
+      {"[else e]", "Error t.vm 1: unexpected keyword 'else'"},
+      {"[public]", "Error t.vm 1: identifier expected as parameter name"},
+      {"[1]", "Error t.vm 1: unexpected token '1.000000' in function parameter definition"},
+      {"[a + 1]", "Error t.vm 1: parameter declaration missing '='"},
+      {"[a, a = 2]", "Error t.vm 1: duplicate parameter 'a'"},
+      {"[a = 1, ]", "Error t.vm 1: token expected after ','"},
   };
   for (const Refusal& r : refusals) {
     EXPECT_EQ(parameters(r.text), "error") << r.text;

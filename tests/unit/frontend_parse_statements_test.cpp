@@ -161,11 +161,11 @@ TEST_F(ParseStatementsTest, ForLoops) {
   const PcNode* inner = n->next->operands[1];
   EXPECT_EQ(treeText(inner), "PREP_FOR_1A:j(**, RANGE(#1, #2))");
 
-  EXPECT_EQ(error("for i = 1, end"), "Error t.vm 0: loop counter range invalid");
-  EXPECT_EQ(error("for a * 2, end"), "Error t.vm 0: loop counter expression missing '='");
-  EXPECT_EQ(error("for i = 1 + 2, end"), "Error t.vm 0: loop counter expression missing ':'");
-  EXPECT_EQ(error("for 2 = 1:3, end"), "Error t.vm 0: loop counter not a variable");
-  EXPECT_EQ(error("for (i = 5), end"), "Error t.vm 0, loop counter expression missing ':'");
+  EXPECT_EQ(error("for i = 1, end"), "Error t.vm 1: loop counter range invalid");
+  EXPECT_EQ(error("for a * 2, end"), "Error t.vm 1: loop counter expression missing '='");
+  EXPECT_EQ(error("for i = 1 + 2, end"), "Error t.vm 1: loop counter expression missing ':'");
+  EXPECT_EQ(error("for 2 = 1:3, end"), "Error t.vm 1: loop counter not a variable");
+  EXPECT_EQ(error("for (i = 5), end"), "Error t.vm 1, loop counter expression missing ':'");
 }
 
 TEST_F(ParseStatementsTest, SwitchCases) {
@@ -187,7 +187,7 @@ TEST_F(ParseStatementsTest, SwitchCases) {
   EXPECT_EQ(stmt(n->next), "ASGN:b(#3)");
 
   // A case with no statements is refused.
-  EXPECT_EQ(error("switch a\ncase 1\ncase 2\n b = 1\nend\n"), "Error t.vm 2: unexpected keyword 'case'");
+  EXPECT_EQ(error("switch a\ncase 1\ncase 2\n b = 1\nend\n"), "Error t.vm 3: unexpected keyword 'case'");
 }
 
 TEST_F(ParseStatementsTest, JumpsOutOfLoops) {
@@ -287,10 +287,10 @@ TEST_F(ParseStatementsTest, AddingOperandsMovesTheArrayToALargerPod) {
 }
 
 TEST_F(ParseStatementsTest, MessagesNameTheSourceAndTheLine) {
-  EXPECT_EQ(error("\n\nx = [1 2]\n"), "Error t.vm 2: can't split token list3 '2.000000'");
-  EXPECT_EQ(error("b = 1 *\n"), "Error t.vm 0: '*' not a postfix unary operator");
+  EXPECT_EQ(error("\n\nx = [1 2]\n"), "Error t.vm 3: can't split token list3 '2.000000'");
+  EXPECT_EQ(error("b = 1 *\n"), "Error t.vm 1: '*' not a postfix unary operator");
   EXPECT_EQ(parseCommand("a b", "scripts/other.vm").error,
-            "Error scripts/other.vm 0: can't split token list3 'b'");
+            "Error scripts/other.vm 1: can't split token list3 'b'");
   // At the console the source has no name.
   std::vector<std::string> out = runConsole("cq = [1 2]\n");
   bool seen = false;

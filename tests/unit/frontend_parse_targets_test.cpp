@@ -44,11 +44,11 @@ TEST_F(ParseTargetsTest, IndicesAndTheEndOfADimension) {
       {"x[\\, 1]", "DIAGM(x, SEQ:1(NO_OPR, #1))"},
       {"x[\\, $]", "DIAGM(x, SEQ:1(NO_OPR, MAX_INDEX_DIAG(x)))"},
       {"x[:]", "REF(x, #:)"},
-      {"$", "error: Error t.vm 0: unexpected token '$'"},
-      {"x[]", "error: Error t.vm 0: empty index expression"},
-      {"x[1; 2; 3]", "error: Error t.vm 0: indexing expression has too many items"},
-      {"x[1, , 2]", "error: Error t.vm 0: token expected before ','"},
-      {"x[1, ]", "error: Error t.vm 0: token expected after ','"},
+      {"$", "error: Error t.vm 1: unexpected token '$'"},
+      {"x[]", "error: Error t.vm 1: empty index expression"},
+      {"x[1; 2; 3]", "error: Error t.vm 1: indexing expression has too many items"},
+      {"x[1, , 2]", "error: Error t.vm 1: token expected before ','"},
+      {"x[1, ]", "error: Error t.vm 1: token expected after ','"},
   });
   // The "$" of an inner index is the inner limit node itself, shared with no copy.
   ParseResult r = parseCommand("x[$]");
@@ -60,7 +60,7 @@ TEST_F(ParseTargetsTest, IndexListsNestOnlySoDeep) {
   std::string deep = "x";
   for (int i = 0; i <= REFSTACK_DEPTH; ++i) deep += "[x";
   deep += std::string(REFSTACK_DEPTH + 1, ']');
-  EXPECT_EQ(parsedTree(deep), "error: Error t.vm 0: index expressions nested more than 128 deep");
+  EXPECT_EQ(parsedTree(deep), "error: Error t.vm 1: index expressions nested more than 128 deep");
   // The stack is emptied with the next command.
   EXPECT_EQ(parsedTree("x[$]"), "REF(x, MAX_INDEX(x))");
 }
@@ -70,10 +70,10 @@ TEST_F(ParseTargetsTest, ListAndHashEntries) {
       {"L#2", "LIST_ENTRY(L, #2)"},
       {"L#$", "LIST_ENTRY(L, MAX_LIST_INDEX(L))"},
       {"L#[1 + a]", "LIST_ENTRY(L, ADD(#1, a))"},
-      {"L#[1, 2]", "error: Error t.vm 0: too many items in list indexing expression"},
+      {"L#[1, 2]", "error: Error t.vm 1: too many items in list indexing expression"},
       {"h@\"k\"", "HASH_ENTRY(h, #\"k\")"},
       {"h@default", "DFLT_HASH_ENTRY(h)"},
-      {"h@[1, 2]", "error: Error t.vm 0: comma unexpected"},
+      {"h@[1, 2]", "error: Error t.vm 1: comma unexpected"},
   });
 }
 
@@ -107,13 +107,13 @@ TEST_F(ParseTargetsTest, AssignmentTargets) {
       {"x =>> y", "ASGN:x(TAKE_ADDR:y)"},
       {"s.f =>> y", "FIELD_ASGN:f(FIELD:f(s), TAKE_ADDR:y)"},
       {"x =>> 1", "error: Error t.vm 1: attempt to take address of non-variable '1.000000'"},
-      {"nosuch.f = 1", "error: Error t.vm 0: variable not defined"},
-      {"s.\"k\" = 2", "error: Error t.vm 0: invalid field name 'k'"},
-      {"1 = 2", "error: Error t.vm 0: invalid lvalue8 '1.000000'"},
-      {"x + 1 = 2", "error: Error t.vm 0: invalid lvalue11 'x + 1.000000'"},
-      {"x' = 2", "error: Error t.vm 0: invalid lvalue10 'x ''"},
-      {"() = 2", "error: Error t.vm 0: invalid lvalue '()'"},
-      {"(x + 1)[2] = 3", "error: Error t.vm 0: invalid lvalue15 'x + 1.000000'"},
+      {"nosuch.f = 1", "error: Error t.vm 1: variable not defined"},
+      {"s.\"k\" = 2", "error: Error t.vm 1: invalid field name 'k'"},
+      {"1 = 2", "error: Error t.vm 1: invalid lvalue8 '1.000000'"},
+      {"x + 1 = 2", "error: Error t.vm 1: invalid lvalue11 'x + 1.000000'"},
+      {"x' = 2", "error: Error t.vm 1: invalid lvalue10 'x ''"},
+      {"() = 2", "error: Error t.vm 1: invalid lvalue '()'"},
+      {"(x + 1)[2] = 3", "error: Error t.vm 1: invalid lvalue15 'x + 1.000000'"},
   });
 }
 
@@ -124,14 +124,14 @@ TEST_F(ParseTargetsTest, SeveralTargetsAtOnce) {
       {"(a, b) = (1, 2)", "MULTI_ASGN(LVALUE_LIST(a, b), LIST:2(#1, #2))"},
       {"[a, b] = cf", "MULTI_ASGN(LVALUE_LIST(a, b), cf)"},
       {"(a, b) = (1, 2, ~)", "MULTI_ASGN(LVALUE_LIST(a, b), VLIST:3(#1, #2, OPERAND))"},
-      {"(a, b) = (1, ~)", "error: Error t.vm 0: lhs and rhs in assignment have unequal number of items"},
+      {"(a, b) = (1, ~)", "error: Error t.vm 1: lhs and rhs in assignment have unequal number of items"},
       {"(s.x, s.y) = (1, 2)", "MULTI_ASGN:" + slotS + "(LVALUE_LIST:" + slotS + "(FIELD:x(s), FIELD:y(s)), LIST:2(#1, #2))"},
       {"(s.x, a) = cf", "MULTI_ASGN:" + slotS + "(LVALUE_LIST:" + slotS + "(FIELD:x(s), a), cf)"},
       {"(parent.x, parent.y) = cf", "MULTI_ASGN:2147483646(LVALUE_LIST:2147483646(FIELD:x(PARENT), FIELD:y(PARENT)), cf)"},
-      {"(a, b) = (1, 2, 3)", "error: Error t.vm 0: lhs and rhs in assignment have unequal number of items"},
-      {"(s.x, t.y) = cf", "error: Error t.vm 0: lvalue item inside bracket not a variable"},
-      {"(a, s.x) = cf", "error: Error t.vm 0: lvalue item inside bracket not a variable"},
-      {"(x[1], a) = cf", "error: Error t.vm 0: lvalue item inside bracket not a variable"},
+      {"(a, b) = (1, 2, 3)", "error: Error t.vm 1: lhs and rhs in assignment have unequal number of items"},
+      {"(s.x, t.y) = cf", "error: Error t.vm 1: lvalue item inside bracket not a variable"},
+      {"(a, s.x) = cf", "error: Error t.vm 1: lvalue item inside bracket not a variable"},
+      {"(x[1], a) = cf", "error: Error t.vm 1: lvalue item inside bracket not a variable"},
   });
 }
 
@@ -147,8 +147,8 @@ TEST_F(ParseTargetsTest, Increments) {
       {"s.f++", "POST_INCDEC(FIELD_ASGN:f(FIELD:f(s), ADD(FIELD:f(s), #1)))"},
       {"++nosuchinc", "error: Error t.vm 1: variable 'nosuchinc' cannot be defined"},
       {"++1", "error: Error t.vm 1: lvalue '1.000000' is not identifier"},
-      {"++s.\"k\"", "error: parse Error t.vm 0: identifier expected"},
-      {"++(x + 1)", "error: Error t.vm 0: invalid lvalue3 'x + 1.000000'"},
+      {"++s.\"k\"", "error: parse Error t.vm 1: identifier expected"},
+      {"++(x + 1)", "error: Error t.vm 1: invalid lvalue3 'x + 1.000000'"},
   });
 }
 
@@ -166,11 +166,11 @@ TEST_F(ParseTargetsTest, RunningLoopCountersAreNeverAssigned) {
   };
   for (const char* body : refused) {
     std::string text = std::string("for lc = 1:3, ") + body + ", end";
-    EXPECT_EQ(parsedTree(text), "error: Error t.vm 0: attempt to change protected variable 'lc'") << body;
+    EXPECT_EQ(parsedTree(text), "error: Error t.vm 1: attempt to change protected variable 'lc'") << body;
   }
-  EXPECT_EQ(parsedTree("for lc = 1:3, ++lc, end"), "error: Error t.vm 0: variable 'lc' cannot be defined");
-  EXPECT_EQ(parsedTree("for lc = 1:3, lc--, end"), "error: Error t.vm 0: variable 'lc' cannot be defined");
-  EXPECT_EQ(parsedTree("for lc = 1:3, for lc = 1:2, end, end"), "error: Error t.vm 0: loop counter reused");
+  EXPECT_EQ(parsedTree("for lc = 1:3, ++lc, end"), "error: Error t.vm 1: variable 'lc' cannot be defined");
+  EXPECT_EQ(parsedTree("for lc = 1:3, lc--, end"), "error: Error t.vm 1: variable 'lc' cannot be defined");
+  EXPECT_EQ(parsedTree("for lc = 1:3, for lc = 1:2, end, end"), "error: Error t.vm 1: loop counter reused");
   // After the loop the counter is an ordinary variable again.
   EXPECT_EQ(parsedTree("lc = 2"), "ASGN:lc(#2)");
 }
@@ -217,7 +217,7 @@ TEST_F(ParseTargetsTest, StoredReadsOfALoopCounterAreCopies) {
 
 TEST_F(ParseTargetsTest, CountersOfIncompatibleDomainsAreRefused) {
   ASSERT_EQ(parseCommand("lcd = 1 in [1]").error, "");
-  EXPECT_EQ(parsedTree("for lcd = 1:2, end"), "error: Error t.vm 0: cannot use 'lcd' as loop counter");
+  EXPECT_EQ(parsedTree("for lcd = 1:2, end"), "error: Error t.vm 1: cannot use 'lcd' as loop counter");
 }
 
 }  // namespace

@@ -201,9 +201,9 @@ TEST_F(StatementTest, TryCatchThrow) {
   EXPECT_EQ(n->tokens, nullptr);
   throwVars();
   EXPECT_EQ(read("throw oops\n"), "throw oops");
-  EXPECT_EQ(error("throw 5\n"), "Error st.vm 0: identifier expected after 'throw'");
+  EXPECT_EQ(error("throw 5\n"), "Error st.vm 1: identifier expected after 'throw'");
   EXPECT_EQ(error("try\n a\ncatch e f\nend"), "Error st.vm 3: single identifier following 'catch' expected");
-  EXPECT_EQ(error("try\n a\ncatch e, x\nend"), "Error st.vm 2: single identifier following 'catch' expected");
+  EXPECT_EQ(error("try\n a\ncatch e, x\nend"), "Error st.vm 3: single identifier following 'catch' expected");
 }
 
 TEST_F(StatementTest, KeywordStatements) {
@@ -216,9 +216,9 @@ TEST_F(StatementTest, KeywordStatements) {
   }
   EXPECT_EQ(read("stop\n"), "stopNEWLINE");
   EXPECT_EQ(read("stop;"), "stop;");
-  EXPECT_EQ(error("stop x;"), "Error st.vm 0: unexpected token after 'stop'");
-  EXPECT_EQ(error("stop, x\n"), "Error st.vm 0: only newline is supposed to follow 'stop'");
-  EXPECT_EQ(error("stop end;"), "Error st.vm 0: only newline is supposed to follow 'stop'");
+  EXPECT_EQ(error("stop x;"), "Error st.vm 1: unexpected token after 'stop'");
+  EXPECT_EQ(error("stop, x\n"), "Error st.vm 1: only newline is supposed to follow 'stop'");
+  EXPECT_EQ(error("stop end;"), "Error st.vm 1: only newline is supposed to follow 'stop'");
   EXPECT_EQ(read("yield x + 1\n"), "yield x + 1");
   EXPECT_NE(error("yield\n").find("Error st.vm"), std::string::npos);
   EXPECT_NE(error("yield end\n").find("Error st.vm"), std::string::npos);
@@ -236,15 +236,15 @@ TEST_F(StatementTest, BreakAndContinueNeedALoop) {
 }
 
 TEST_F(StatementTest, BlockHeadAndTerminatorErrors) {
-  EXPECT_EQ(error("for ;"), "Error st.vm 0: unexpected token ';' reading block header");
+  EXPECT_EQ(error("for ;"), "Error st.vm 1: unexpected token ';' reading block header");
   EXPECT_EQ(error("while\nx\nend"), "Error st.vm 1: unexpected token 'NEWLINE' reading block header");
-  EXPECT_EQ(error("if end;"), "Error st.vm 0: unexpected token 'end' reading block header");
-  EXPECT_EQ(error("if x;"), "Error st.vm 0: token ';' unexpected");
-  EXPECT_EQ(error("for i = v;"), "Error st.vm 0: token ';' unexpected");
+  EXPECT_EQ(error("if end;"), "Error st.vm 1: unexpected token 'end' reading block header");
+  EXPECT_EQ(error("if x;"), "Error st.vm 1: token ';' unexpected");
+  EXPECT_EQ(error("for i = v;"), "Error st.vm 1: token ';' unexpected");
   EXPECT_EQ(error("for i = v\n a\nelse\n"), "Error st.vm 3: 'end' expected");
   // The line of the else body's first statement.
   EXPECT_EQ(error("if x\n a\nelse\n b\nelse\n"), "Error st.vm 4: 'end' statement expected to match 'else'.");
-  EXPECT_EQ(error("if x\nelse\nelseif y\n"), "Error st.vm 2: 'end' statement expected to match 'else'.");
+  EXPECT_EQ(error("if x\nelse\nelseif y\n"), "Error st.vm 3: 'end' statement expected to match 'else'.");
 }
 
 TEST_F(StatementTest, DefinitionsAreReadWhole) {
@@ -257,7 +257,10 @@ TEST_F(StatementTest, DefinitionsAreReadWhole) {
   // A function body is handed over as read, without command lists.
   EXPECT_EQ(def->parts[1]->id, ST_IF_ARM);
   EXPECT_EQ(def->parts[1]->next->id, ST_EXPR);
-  EXPECT_EQ(t->line, 4);
+  // The definition is placed where it begins, its statements where they are.
+  EXPECT_EQ(t->line, 1);
+  EXPECT_EQ(def->parts[1]->tokens->line, 2);
+  EXPECT_EQ(def->parts[1]->next->tokens->next->line, 3);
   throwVars();
   resetFileList();
 
@@ -293,22 +296,32 @@ TEST_F(StatementTest, DefinitionsAreReadWhole) {
 }
 
 TEST_F(StatementTest, DefinitionErrors) {
-  EXPECT_EQ(error("for i = v\n function f\n end\nend"), "Error st.vm 1: function defined inside block");
+  EXPECT_EQ(error("for i = v\n function f\n end\nend"), "Error st.vm 2: function defined inside block");
   // A word ended by its line feed is completed on the next line.
   EXPECT_EQ(error("while 1\n class\n end\nend"), "Error st.vm 2: class defined inside block");
   EXPECT_EQ(error("do\n conditional\n end\nwhile 1;"), "Error st.vm 2: class defined inside block");
   EXPECT_EQ(error("until 0\n automaton\n end\nend"), "Error st.vm 2: automaton definition inside block");
   EXPECT_EQ(error("class\n if x, end\nend"), "Error st.vm 2: singlne line statement expected");
-  EXPECT_EQ(error("automaton ;"), "Error st.vm 0: unexpected token ';' reading block header");
+  EXPECT_EQ(error("automaton ;"), "Error st.vm 1: unexpected token ';' reading block header");
   EXPECT_EQ(error("function f\n x\nelse\n"), "Error st.vm 3: 'end' expected");
-  // A definition that its script leaves open empties the stack; the message names the console.
-  pushStatementSource("y = 1\n", "outer.vm");
-  pushStatementSource("function f\n x = 1\n");
-  EXPECT_THROW(getInstNode(), CommandLoopJump);
-  std::string m = recentLines(1).back().substr(3);
-  EXPECT_EQ(m.rfind("Error  ", 0), 0u) << m;
-  EXPECT_NE(m.find(": unexpected EOF while reading token"), std::string::npos) << m;
-  EXPECT_TRUE(readingConsole());
+  // A definition that its script leaves open empties the stack; the message names the script
+  // and the line where the definition began.
+  const char* open[][2] = {
+      {"function f\n x = 1\n", "1: unexpected EOF while reading token -- 'function' opened on line 1 is not closed"},
+      {"x = 1\n\nclass\n A\n", "3: unexpected EOF while reading token -- 'class' opened on line 3 is not closed"},
+      {"x = 1\nautomaton a(x)\n stop\n", "2: unexpected EOF while reading token -- 'automaton' opened on line 2 is not closed"},
+      {"conditional\n C", "1: unexpected EOF while reading token -- 'conditional' opened on line 1 is not closed"},
+      // A group closed inside the definition leaves the definition the open one.
+      {"f = function (x) -> y,\n y = (x\n  + 1);\n", "1: unexpected EOF while reading token -- 'function' opened on line 1 is not closed"},
+  };
+  for (const auto& c : open) {
+    pushStatementSource("y = 1\n", "outer.vm");
+    pushStatementSource(c[0]);
+    EXPECT_THROW(for (;;) getInstNode(), CommandLoopJump) << c[0];
+    EXPECT_EQ(recentLines(1).back().substr(3), std::string("Error st.vm ") + c[1]) << c[0];
+    EXPECT_TRUE(readingConsole()) << c[0];
+    throwVars();
+  }
   throwVars();
   resetFileList();
   pushStatementSource("function f\n x = 1\nend");
