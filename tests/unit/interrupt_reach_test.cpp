@@ -3,6 +3,7 @@
 // and the console takes the next command.
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 #include <vector>
 #include "core/exits.h"
 #include "frontend/input.h"
@@ -118,6 +119,24 @@ TEST_F(InterruptConsoleReachTest, AScriptStopsAsAWhole) {
   const std::string path = testDir() + "/ir_long.vm";
   writeFile(path, text + "ir_r = 1;\n");
   expectStopsWithInputsIntact({"script", "ir_z = 0;", ("run(\"" + path + "\")").c_str(), "ir_z < 300000"});
+}
+
+// Reading a long file stops too, before any of it runs: a function of many statements, a
+// structure literal of many fields, one sum of many terms.
+TEST_F(InterruptConsoleReachTest, ReadingALongFileStops) {
+  std::string body = "ir_r = function (x) -> y\n";
+  for (int k = 0; k < 400000; ++k) body += "x = x + 1;\n";
+  std::string fields = "ir_r = {f0 = 1";
+  for (int k = 1; k < 400000; ++k) fields += ", f" + std::to_string(k) + " = 1";
+  std::string sum = "ir_r = 1";
+  for (int k = 1; k < 1000000; ++k) sum += " + 1";
+  const std::pair<const char*, std::string> kFiles[] = {
+      {"function body", body + "y = x;\nend\n"}, {"structure literal", fields + "};\n"}, {"sum", sum + ";\n"}};
+  for (const auto& [what, text] : kFiles) {
+    const std::string path = testDir() + "/ir_parse.vm";
+    writeFile(path, text);
+    expectStopsWithInputsIntact({what, "ir_x = 0;", ("run(\"" + path + "\")").c_str(), "ir_x == 0"});
+  }
 }
 
 }  // namespace
