@@ -96,6 +96,9 @@ const ReachRow kReachRows[] = {
      "ir_x.sort();", "ir_x#1 == ir_y[1] && ir_x#150000 == ir_y[150000] && ir_x#300000 == ir_y[300000]", 30000},
     {"positions of every match", "ir_s = \"12ab\" * 2500000;", "ir_r = (~/[0-9]+/g)(ir_s);",
      "length(ir_s) == 10000000"},
+    // One search that tries every starting position, each of them scanning to the end.
+    {"one match over a long text", "ir_s = 200000 * \"a\";", "ir_r = regexp[\"a[ab]*[cd]\", \"\"](ir_s);",
+     "length(ir_s) == 200000"},
 };
 
 TEST_F(InterruptConsoleReachTest, EachLongLoopStopsAndLeavesItsInputs) {
