@@ -142,4 +142,13 @@ TEST_F(InterruptConsoleReachTest, ReadingALongFileStops) {
   }
 }
 
+// At 65536 bits one element runs for seconds; each stops within its series.
+TEST_F(InterruptConsoleReachTest, MultiprecisionFunctionsAtHighPrecisionStop) {
+  const char* setup = "global.mpf_ndigits = 65536; ir_x = sqrt(2M) + 0.25M;";
+  for (const char* command : {"ir_r = atan(ir_x);", "ir_r = exp(ir_x);", "ir_r = log(ir_x);", "ir_r = sin(ir_x);",
+                              "ir_r = ir_x ^ ir_x;", "ir_r = [ir_x, ir_x] .^ ir_x;"})
+    expectStopsWithInputsIntact({command, setup, command, "ir_x > 1.66 && ir_x < 1.67", 50000});
+  runConsole("global.mpf_ndigits = 128;\n");
+}
+
 }  // namespace
