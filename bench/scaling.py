@@ -6,7 +6,8 @@ Every builtin of src/library/builtins/builtin_list.h and every method row of
 src/library/methods/methods_table.cpp is a row: a new builtin or method joins by itself, with the
 default workload (the builtin of a real row of n numbers, expected linear) until CASES below says
 better; SKIP names those that take no sized input or cannot run unattended. The operators are
-the OPERATORS rows.
+the OPERATORS rows; reading code of n parts (statements, cases, arms, literal items, terms,
+classes) is the CONSTRUCTS rows, one file per size.
 
 Each row runs at n and 10n, and at 100n when 10n took under 50 ms; its growth exponents are the
 log10 of the time ratios of one size to the next (a matrix's n is its element count). Sizes are
@@ -372,6 +373,54 @@ METHOD_ROW = {
 }
 
 
+# ---- parsed constructs ----
+# Reading code of n parts: each row is a construct by size, written to a file of its own at
+# each size and timed by run (reading it and running what it holds, which is linear in every
+# row). name | the text at size n | expected exponent | n. The variable sc_pv holds 3.
+CONSTRUCTS = [
+    ("statements in a body", lambda n: "sc_pf = function (x) -> y\n" + "x = x + 1;\n" * n + "y = x;\nend\n", 1, 1000),
+    ("statements at top level", lambda n: "sc_pv = sc_pv + 1;\n" * n, 1, 1000),
+    ("statements under if", lambda n: "if sc_pv > 0\n" + "sc_pv = sc_pv + 1;\n" * n + "end\n", 1, 1000),
+    ("switch cases", lambda n: "switch sc_pv\n" + "".join("case %d\n  sc_r = %d;\n" % (k, k) for k in range(n)) + "end\n", 1, 1000),
+    ("elseif arms", lambda n: "if sc_pv == -1\n  sc_r = 0;\n" + "".join("elseif sc_pv == %d\n  sc_r = %d;\n" % (k, k) for k in range(n)) + "end\n", 1, 1000),
+    ("structure fields", lambda n: "sc_r = {" + ", ".join("f%d = 1" % k for k in range(n)) + "};\n", 1, 1000),
+    ("table pairs", lambda n: "sc_r = {" + ", ".join("%d => 1" % k for k in range(n)) + "};\n", 1, 1000),
+    ("list items", lambda n: "sc_r = (" + ", ".join(["sc_pv"] * n) + ");\n", 1, 1000),
+    ("matrix items", lambda n: "sc_r = [" + ", ".join(["sc_pv"] * n) + "];\n", 1, 1000),
+    ("terms of numbers", lambda n: "sc_r = " + " + ".join(["1"] * n) + ";\n", 1, 1000),
+    ("terms of variables", lambda n: "sc_r = " + " + ".join(["sc_pv"] * n) + ";\n", 1, 1000),
+    ("terms of texts", lambda n: "sc_r = " + " + ".join(['"a"'] * n) + ";\n", 1, 1000),
+    # Each class holds the fields of all its ancestors: a chain of n holds n^2 / 2 of them.
+    ("inheritance depth", lambda n: "sc_c0 = class\n  a0 = 1\nend;\n" + "".join(
+        "sc_c%d = class\n  base = sc_c%d\n  a%d = 1\nend;\n" % (k, k - 1, k) for k in range(1, n)), 2, 30),
+]
+
+
+def construct_path(tmp, i, n):
+    return os.path.join(tmp, "construct_%d_%d.vm" % (i, n))
+
+
+def construct_rows():
+    return [{"name": "parse " + name, "construct": text, "expect": float(expo), "n": n}
+            for name, text, expo, n in CONSTRUCTS]
+
+
+def construct_lines(i, r, tmp):
+    """The script lines that time row i, a construct, at its three sizes: run reads a file as a
+    statement of its own, so each run is a line, the least of three after one untimed."""
+    lines = []
+    for scale in (1, 10, 100):
+        n = r["n"] * scale
+        path = construct_path(tmp, i, n)
+        with open(path, "w") as fh:
+            fh.write(r["construct"](n))
+        lines += ['sc_pv = 3; run("%s");' % path, "sc_best = 1e12;"]
+        lines += ['sc_t0 = clock(); run("%s");' % path,
+                  "sc_t1 = clock() - sc_t0; if sc_t1 < sc_best, sc_best = sc_t1; end"] * 3
+        lines.append('fprintf(sc_out, "%d %d %%.6g\\n", sc_best);' % (i, n))
+    return lines
+
+
 def parse_rows(text):
     rows = []
     for line in text.strip().splitlines():
@@ -422,6 +471,7 @@ def plan():
         else:
             untimed.append("method %s (no row in METHOD_ROW)" % fn)
     rows += [dict(r, name="op " + r["name"]) for r in parse_rows(OPERATORS)]
+    rows += construct_rows()
     seen, out = set(), []
     for r in rows:
         if r["name"] not in seen and only in r["name"]:
@@ -432,8 +482,11 @@ def plan():
 
 def script(rows, out, tmp):
     lines = ['sc_out = fopen("%s", "w");' % out, 'sc_dir = "%s";' % tmp,
-             "sc_n = 0; sc_dt = 0; sc_reps = 0; sc_t0 = 0; sc_t1 = 0; sc_best = 0; sc_all = 0; sc_r = 0; sc_m = 0; sc_k = 0; sc_x = 0; sc_f = 0;"]
+             "sc_n = 0; sc_dt = 0; sc_reps = 0; sc_t0 = 0; sc_t1 = 0; sc_best = 0; sc_all = 0; sc_r = 0; sc_m = 0; sc_k = 0; sc_x = 0; sc_f = 0; sc_pv = 0;"]
     for i, r in enumerate(rows):
+        if "construct" in r:
+            lines += construct_lines(i, r, tmp)
+            continue
         make = " ".join(MAKE[m] for m in r["makes"])
         for scale in (1, 10, 100):
             # The largest size only when the one before took under 50 ms.

@@ -755,7 +755,8 @@ Token* getCompToken(uint32_t opener) {
     if (t->kind == closer) return newCompToken(closer, nullptr);
     first = last = prev = t;
   }
-  for (;;) {
+  for (uint64_t step = 1;; ++step) {
+    pollEvery(step);  // a literal in brackets may hold millions of tokens
     Token* u = getToken(getTokCat(prev->kind));
     if (u->kind == closer) break;
     prev = u;

@@ -3,7 +3,9 @@
 #include "frontend/printtree.h"
 #include <cstring>
 #include <string>
+#include <unordered_set>
 #include <vector>
+#include "core/exits.h"
 #include "frontend/atoms.h"
 #include "frontend/input.h"
 #include "frontend/keywords.h"
@@ -24,7 +26,10 @@ bool allFoldable(const PcNode* n) {
 PcNode* matrixNode(uint32_t opcode, Token* tokens, int count, uint32_t separator, uint32_t line,
                    PcNode* (*part)(Token*, uint32_t)) {
   PcNode* n = newPcNode(opcode, NO_VALUE, static_cast<uint32_t>(count), line);
-  for (int i = 0; i < count; ++i) n->operands[i] = part(readHead(&tokens, separator), line);
+  for (int i = 0; i < count; ++i) {
+    pollEvery(static_cast<uint64_t>(i));
+    n->operands[i] = part(readHead(&tokens, separator), line);
+  }
   return allFoldable(n) ? foldNode(n) : n;
 }
 
@@ -70,6 +75,7 @@ PcNode* parseList(Token* tokens, uint32_t line) {
     if (n == 1 && !startsWithTilde(tokens)) return parseCopied(tokens);
     PcNode* list = newPcNode(OP_LIST, static_cast<uint32_t>(n), static_cast<uint32_t>(n), line);
     for (int i = 0; i < n; ++i) {
+      pollEvery(static_cast<uint64_t>(i));
       Token* item = readHead(&tokens, TK_COMMA);
       if (i == n - 1 && startsWithTilde(item)) {
         setOpr(list, OP_VLIST);
@@ -85,7 +91,10 @@ PcNode* parseList(Token* tokens, uint32_t line) {
   int columns = countParts(rowTokens[0], TK_COMMA);
   if (columns == 1) {
     PcNode* list = newPcNode(OP_LIST, 1, static_cast<uint32_t>(rows), line);
-    for (int r = 0; r < rows; ++r) list->operands[r] = parseCopied(rowTokens[r]);
+    for (int r = 0; r < rows; ++r) {
+      pollEvery(static_cast<uint64_t>(r));
+      list->operands[r] = parseCopied(rowTokens[r]);
+    }
     return list;
   }
   for (int r = 1; r < rows; ++r)
@@ -93,8 +102,10 @@ PcNode* parseList(Token* tokens, uint32_t line) {
   PcNode* list = newPcNode(OP_LIST, static_cast<uint32_t>(columns),
                            static_cast<uint32_t>(rows * columns), line);
   for (int r = 0; r < rows; ++r)
-    for (int c = 0; c < columns; ++c)
+    for (int c = 0; c < columns; ++c) {
+      pollEvery(static_cast<uint64_t>(r) * static_cast<uint64_t>(columns) + static_cast<uint64_t>(c));
       list->operands[r * columns + c] = parseCopied(readHead(&rowTokens[r], TK_COMMA));
+    }
   return list;
 }
 
@@ -103,7 +114,9 @@ PcNode* parseStruct(Token* tokens, uint32_t line) {
   if (n == 0) return newPcNode(OP_SET, NO_VALUE, 0, line);
   PcNode* block = newPcNode(OP_SET, NO_VALUE, static_cast<uint32_t>(n), line);
   int l = static_cast<int>(line);
+  std::unordered_set<uint32_t> fields;  // the names so far, so that a long literal stays linear
   for (int i = 0; i < n; ++i) {
+    pollEvery(static_cast<uint64_t>(i));
     Token* itemTokens = readHead(&tokens, TK_COMMA);
     std::string text = tokenListText(itemTokens);
     PcNode* item = parseStructItem(itemTokens, line);
@@ -117,9 +130,8 @@ PcNode* parseStruct(Token* tokens, uint32_t line) {
         releaseMat(shown);
         parseFail(l, "struct field '%s' not initialized", text.c_str());
       }
-      for (int j = 0; j < i; ++j)
-        if (block->operands[j]->value == item->value)
-          parseFail(l, "duplicate field '%s'", getFieldName(static_cast<int>(item->value)));
+      if (!fields.insert(item->value).second)
+        parseFail(l, "duplicate field '%s'", getFieldName(static_cast<int>(item->value)));
     } else if (isHashItem(block->operands[0])) {
       if (!isHashItem(item))
         parseFail(l, "hash entry expected but got '%s'", opr2str(static_cast<int>(item->opcode)));
@@ -164,11 +176,11 @@ PcNode* parseParameters(Token* tokens) {
   int n = countParts(tokens, TK_COMMA);
   uint32_t line = static_cast<uint32_t>(tokens ? tokens->line : getCurrLineNum());
   PcNode* block = newPcNode(OP_STRUCT, static_cast<uint32_t>(n), static_cast<uint32_t>(n), line);
+  std::unordered_set<uint32_t> names;
   for (int i = 0; i < n; ++i) {
     PcNode* item = parseParameterItem(readHead(&tokens, TK_COMMA));
-    for (int j = 0; j < i; ++j)
-      if (block->operands[j]->value == item->value)
-        parseFail(static_cast<int>(line), "duplicate parameter '%s'", getFieldName(static_cast<int>(item->value / 5)));
+    if (!names.insert(item->value).second)
+      parseFail(static_cast<int>(line), "duplicate parameter '%s'", getFieldName(static_cast<int>(item->value / 5)));
     block->operands[i] = item;
   }
   return block;

@@ -1,6 +1,8 @@
 // The expression parser: splits token lists at their loosest operator and builds node trees.
 #include "frontend/parser.h"
+#include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 #include "frontend/parser_state.h"
 #include "values/builtin_record.h"
@@ -16,8 +18,10 @@
 #include "frontend/start_tables.h"
 #include "core/symbols.h"
 #include "frontend/tree.h"
+#include "core/exits.h"
 #include "values/clone.h"
 #include "values/construct.h"
+#include "values/memory.h"
 #include "values/pools.h"
 #include "values/records.h"
 #include "values/setmember.h"
@@ -107,6 +111,14 @@ PcNode* arithmeticNode(uint32_t opcode, PcNode* a, PcNode* b, uint32_t line) {
   else if (opcode != OP_DIV && (!isStoringStatement(a->opcode) || !isStoringStatement(b->opcode)))
     n->fn = pcVariantOprn[opcode == OP_ADD ? VR_getTreeQSum : VR_getTreeQSub];
   return n;
+}
+
+bool isTextLiteral(const PcNode* n) { return n->opcode == OP_LITERAL && n->literal->l2type == L2_STRING; }
+
+// A text as the sum of two texts reads it: up to its first NUL.
+std::string_view literalText(const PcNode* n) {
+  Matrix* m = n->literal;
+  return m->len ? std::string_view(strData(m), std::strlen(strData(m))) : std::string_view();
 }
 
 bool isScalarTreeRoot(const PcNode* n) { return isScalarTreeRoutine(n->fn); }
@@ -700,16 +712,38 @@ PcNode* chainNode(Token* tokens, const std::vector<ChainLink>& links) {
   for (const ChainLink& l : links) l.before->next = nullptr;
   PcNode* acc = parseTokenList(tokens);
   int spine = 0;
+  // A run of literal texts joined by + is gathered here and made one value at its end: folded
+  // a pair at a time, each sum copied all the text before it.
+  std::string joined;
+  bool joining = false;
+  auto settle = [&] {
+    if (!joining) return;
+    acc = newMatPcNode(newStrMatOf(joined.data(), joined.size()), line);
+    joining = false;
+  };
   for (size_t i = 0; i < links.size(); ++i) {
+    pollEvery(i);
     PcNode* b;
     {
       DepthGuard guard(starts[i], spine + 1);
       b = parseTokenList(starts[i]);
     }
+    if (links[i].opcode == OP_ADD && (joining || isTextLiteral(acc)) && isTextLiteral(b) && parseServices.fold.sum) {
+      if (!joining) joined.assign(literalText(acc));
+      joining = true;
+      std::string_view more = literalText(b);
+      // The sum's own limit, as the pair folded one at a time would meet it.
+      if (joined.size() + more.size() > size_t(INT32_MAX)) allocFailed(uint64_t(joined.size()) + more.size() + 1);
+      joined.append(more);
+      spine = 0;
+      continue;
+    }
+    settle();
     acc = operatorOnNodes(links[i].opcode, acc, b, line);
     spine = acc->opcode == OP_LITERAL ? 0 : spine + 1;
     if (parseDepth + spine > MAX_NESTING_DEPTH) parseFail(lineOf(tokens), "%s", NESTED_TOO_DEEPLY);
   }
+  settle();
   return acc;
 }
 

@@ -2,6 +2,7 @@
 #include "frontend/statements.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "core/output.h"
 #include "core/exits.h"
@@ -44,7 +45,8 @@ void append(InstNode** first, InstNode** last, InstNode* n) {
 template <class Stop> InstNode* readUntil(InstNode** last, InstNode** terminator, Stop stops) {
   InstNode* first = nullptr;
   *last = nullptr;
-  for (;;) {
+  for (uint64_t step = 0;; ++step) {
+    pollEvery(step);
     InstNode* n = getInstNode();
     if (stops(n)) {
       *terminator = n;
@@ -53,6 +55,9 @@ template <class Stop> InstNode* readUntil(InstNode** last, InstNode** terminator
     append(&first, last, n);
   }
 }
+
+// The arms of an if or a switch, gathered first: the node's parts are sized once.
+InstNode* armsNode(int id, Token* tokens, const std::vector<InstNode*>& arms);
 
 int lineOf(const InstNode* n) { return n && n->tokens ? n->tokens->line : getCurrLineNum(); }
 }  // namespace
@@ -107,6 +112,14 @@ void addInstCub(InstNode* node, InstNode* part) {
   node->parts[node->nparts++] = part;
 }
 
+namespace {
+InstNode* armsNode(int id, Token* tokens, const std::vector<InstNode*>& arms) {
+  InstNode* list = newInstNode(id, tokens, static_cast<int>(arms.size()));
+  for (size_t i = 0; i < arms.size(); ++i) list->parts[i] = arms[i];
+  return list;
+}
+}  // namespace
+
 void setInstID(InstNode* node, int id) { node->id = id; }
 void setInstCub(InstNode* node, int index, InstNode* part) { node->parts[index] = part; }
 
@@ -126,7 +139,8 @@ int isEmptyInst(const InstNode* node) {
 InstNode* readInstLine(int id, Token* first) {
   Token* last = first;
   Token* t;
-  for (;;) {
+  for (uint64_t step = 1;; ++step) {
+    pollEvery(step);  // one statement may be millions of tokens
     t = getToken(getTokCat(last->kind));
     if (isStopSignal(t)) break;
     last->next = t;
@@ -213,7 +227,8 @@ InstNode* getBlockHeadNode(int) {
 InstNode* readBlockBody(InstNode** last, InstNode** terminator, int singleLine) {
   InstNode* first = nullptr;
   *last = nullptr;
-  for (;;) {
+  for (uint64_t step = 0;; ++step) {
+    pollEvery(step);
     InstNode* n = getInstNode();
     if (isEmptyInst(n)) {
       *terminator = n;
@@ -284,20 +299,18 @@ InstNode* getIfBlock() {
     n->parts[1] = elseBody;
     return n;
   }
-  InstNode* list = newInstNode(ST_ARMS, arm->tokens, 0);
+  std::vector<InstNode*> arms;
+  Token* first = arm->tokens;
   while (arm->id == ST_ELSEIF) {
     setInstID(arm, ST_IF_ARM);
-    addInstCub(list, arm);
+    arms.push_back(arm);
     arm = getInstBlock(KW_ELSEIF);
   }
   bool withElse = arm->id == ST_ELSE;
   setInstID(arm, ST_IF_ARM);
-  addInstCub(list, arm);
-  if (withElse) {
-    addInstCub(list, getElseBlock());
-    setInstID(list, ST_ARMS_ELSE);
-  }
-  return list;
+  arms.push_back(arm);
+  if (withElse) arms.push_back(getElseBlock());
+  return armsNode(withElse ? ST_ARMS_ELSE : ST_ARMS, first, arms);
 }
 
 InstNode* readDoBlockBody(InstNode** last, InstNode** terminator) {
@@ -337,20 +350,18 @@ InstNode* getSwitchBlock() {
           static_cast<int>(t->kind));
     parseError(nullptr);
   }
-  InstNode* list = newInstNode(ST_ARMS, t, 0);
+  std::vector<InstNode*> arms;
   int code = t->value.code;
   InstNode* term;
   for (;;) {
-    addInstCub(list, readCaseBlock(code, &term));
+    arms.push_back(readCaseBlock(code, &term));
     if (term->id == ST_END || term->id == ST_DEFAULT) break;
     code = term->id;
   }
-  int id = ST_SWITCH;
-  if (term->id == ST_DEFAULT) {
-    addInstCub(list, getElseBlock());
-    setInstID(list, ST_ARMS_ELSE);
-    id = ST_SWITCH_DEFAULT;
-  }
+  bool withDefault = term->id == ST_DEFAULT;
+  if (withDefault) arms.push_back(getElseBlock());
+  InstNode* list = armsNode(withDefault ? ST_ARMS_ELSE : ST_ARMS, t, arms);
+  int id = withDefault ? ST_SWITCH_DEFAULT : ST_SWITCH;
   InstNode* n = newInstNode(id, t, 2);
   n->parts[0] = subject;
   n->parts[1] = list;

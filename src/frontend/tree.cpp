@@ -104,6 +104,7 @@ int exceptionId(const Token* name) { return findXexId(name->value.symbol); }
 void buildArms(InstNode* const* arms, int count, PcNode* node, PcNode* tail, PcNode* next,
                PcNode* cont, PcNode* brk) {
   for (int i = 0; i < count; ++i) {
+    pollEvery(static_cast<uint64_t>(i));
     InstNode* arm = arms[i];
     PcNode* body = buildPcList(arm->parts[1], nullptr, next, cont, brk);
     conditionalJump(node, OP_TGOTO, condition(arm->parts[0]), body);
@@ -119,6 +120,7 @@ void buildSwitch(InstNode* s, PcNode* node, PcNode* next, PcNode* cont, PcNode* 
   int ncases = withDefault ? list->nparts - 1 : list->nparts;
   PcNode* cases = newPcNode(OP_LIST, NO_VALUE, static_cast<uint32_t>(ncases), stmtLine(s->parts[0]));
   for (int i = 0; i < ncases; ++i) {
+    pollEvery(static_cast<uint64_t>(i));
     InstNode* c = list->parts[i];
     PcNode* head = newPcNode(OP_TGOTO, static_cast<uint32_t>(c->id), 2, stmtLine(c));
     head->operands[0] = condition(c->parts[0]);
@@ -350,7 +352,9 @@ PcNode* buildPcList(InstNode* list, PcNode* head, PcNode* next, PcNode* continue
                     PcNode* breakTarget) {
   if (!head) head = newPcNode(OP_ASGN, NO_VALUE, 0, currLine());
   PcNode* node = head;
+  uint64_t step = 0;
   for (InstNode* s = list;; s = s->next) {
+    pollEvery(step++);
     bool last = !s || !s->next;
     PcNode* follower = last ? next : newPcNode(OP_ASGN, NO_VALUE, 0, currLine());
     buildPcNode(s, node, follower, continueTarget, breakTarget);
@@ -447,7 +451,10 @@ void buildPcNode(InstNode* s, PcNode* node, PcNode* next, PcNode* cont, PcNode* 
       int n = s->nparts;
       uint32_t opcode = n >= 1 && n <= 8 ? OP_CMDLIST_1 + static_cast<uint32_t>(n) - 1 : OP_CMDLIST_N;
       setPcNode(node, opcode, NO_VALUE, static_cast<uint32_t>(n));
-      for (int i = 0; i < n; ++i) node->operands[i] = makeTopPcNode(s->parts[i]);
+      for (int i = 0; i < n; ++i) {
+        pollEvery(static_cast<uint64_t>(i));
+        node->operands[i] = makeTopPcNode(s->parts[i]);
+      }
       node->next = next;
       return;
     }

@@ -10,10 +10,20 @@ RxPattern* rxCompile(const char* pattern, bool caseless);
 RxPattern* rxCompileWith(const char* pattern, bool caseless, bool multiline);
 // Number of capturing groups.
 int rxCaptureCount(const RxPattern* pattern);
+
+// How a search ended: a match, none, abandoned because the stop test said so, or abandoned
+// because one starting position took more steps than the engine allows (kRxStepLimit steps of
+// backtracking, or kRxDepthLimit nested ones, which would otherwise run the stack out).
+enum RxResult { RX_NONE, RX_MATCH, RX_STOPPED, RX_TOO_COSTLY };
+constexpr unsigned long kRxStepLimit = 10000000;
+constexpr unsigned long kRxDepthLimit = 4000;
+// Asked as the engine tries each starting position; true abandons the search.
+using RxStopTest = bool (*)();
+
 // Runs the pattern on subject[0, len) starting at offset, anchors and look-behind seeing the
 // whole subject. ovec holds 3 ints per pair (group 0 and each group): the first 2 per pair
 // receive start/end byte offsets (end exclusive), -1 for a group that took no part; the rest
-// is the engine's scratch. Returns false when nothing matched.
-bool rxExec(const RxPattern* pattern, const char* subject, int len, int offset, int* ovec,
-            int pairs);
+// is the engine's scratch.
+RxResult rxExec(const RxPattern* pattern, const char* subject, int len, int offset, int* ovec,
+                int pairs, RxStopTest stop);
 void rxFree(RxPattern* pattern);

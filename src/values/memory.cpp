@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 #include <cstring>
 #include <utility>
 #include "core/output.h"
@@ -274,7 +275,9 @@ MemPod* addPodToList(MemPod* pod, MemPod* list) {
   return list;
 }
 
-MemPod* mergeMemPods(MemPod* a, MemPod* b) {
+namespace {
+// Two lists sorted by size, as one.
+MemPod* mergeSortedPods(MemPod* a, MemPod* b) {
   MemPod* head = nullptr;
   MemPod** tail = &head;
   while (a && b) {
@@ -286,6 +289,39 @@ MemPod* mergeMemPods(MemPod* a, MemPod* b) {
   *tail = a ? a : b;
   return head;
 }
+
+bool podsSorted(const MemPod* p) {
+  for (; p && p->next; p = p->next)
+    if (p->next->size < p->size) return false;
+  return true;
+}
+
+// A busy list is kept in the order its pods were taken, so that taking one costs the same
+// however many a command holds; it is sorted only when it goes back to a free list, by runs
+// that double, in n log n.
+MemPod* sortPods(MemPod* list) {
+  if (podsSorted(list)) return list;
+  std::vector<MemPod*> runs;  // runs[k]: a sorted run of 2^k pods, or none
+  while (list) {
+    MemPod* run = list;
+    list = list->next;
+    run->next = nullptr;
+    size_t k = 0;
+    for (; k < runs.size() && runs[k]; ++k) {
+      run = mergeSortedPods(runs[k], run);
+      runs[k] = nullptr;
+    }
+    if (k == runs.size()) runs.push_back(run);
+    else runs[k] = run;
+  }
+  MemPod* sorted = nullptr;
+  for (MemPod* run : runs)
+    if (run) sorted = mergeSortedPods(run, sorted);
+  return sorted;
+}
+}  // namespace
+
+MemPod* mergeMemPods(MemPod* a, MemPod* b) { return mergeSortedPods(sortPods(a), sortPods(b)); }
 
 // The pods of one huge command would otherwise stay on the free list for good, and every
 // later request for a larger pod would walk past all of them.
@@ -328,7 +364,8 @@ void* newMem(uint32_t size, MemPod* cur, MemPod** freelist, MemPod** busylist) {
     if (cur) memcpy(p->buffer, cur->buffer, cur->size);
     if (before) before->next = p->next;
     else *freelist = p->next;
-    *busylist = addPodToList(p, *busylist);
+    p->next = *busylist;
+    *busylist = p;
     return p->buffer;
   }
 
@@ -345,7 +382,8 @@ void* newMem(uint32_t size, MemPod* cur, MemPod** freelist, MemPod** busylist) {
       before2->next = nullptr;
       if (cur && cur != last) memcpy(last->buffer, cur->buffer, cur->size);
     }
-    *busylist = addPodToList(last, *busylist);
+    last->next = *busylist;
+    *busylist = last;
     return last->buffer;
   }
 
@@ -354,7 +392,8 @@ void* newMem(uint32_t size, MemPod* cur, MemPod** freelist, MemPod** busylist) {
   MemPod* pod = static_cast<MemPod*>(m_malloc(sizeof(MemPod)));
   pod->size = size;
   pod->buffer = buffer;
-  *busylist = addPodToList(pod, *busylist);
+  pod->next = *busylist;
+  *busylist = pod;
   return buffer;
 }
 

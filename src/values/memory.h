@@ -49,7 +49,7 @@ size_t memBlockStackCap(int cls);
 int* newStatus_p();
 size_t statusWordCapacity();
 
-// Memory pods: variable-size buffers on size-sorted free and busy lists.
+// Memory pods: variable-size buffers on free lists sorted by size, busy lists in taking order.
 struct MemPod {
   uint32_t size;
   void* buffer;

@@ -82,7 +82,7 @@ Mpf* get_mpf_log2_cached() {
 Mpf* mpf_exp_series(Mpf* y) {
   Mpf* sum = newInt(1);
   Mpf* term = copyMpf(y);
-  for (int k = 2; !mpfseries::belowPrecision(term); ++k) {
+  for (int k = 2; !mpfseries::belowPrecision(term) && !mpfseries::stopAsked(); ++k) {
     add_mpf_to(sum, term);
     mul_mpf_by(term, y);
     div_mpf_by_int(term, k);
@@ -163,7 +163,7 @@ Mpf* mpf_log_series(Mpf* x) {
   Mpf* term = allocMpf();
   for (int j = 3;; j += 2) {
     mul_mpf_by(p, t2);
-    if (mpfseries::belowPrecision(p)) break;
+    if (mpfseries::belowPrecision(p) || mpfseries::stopAsked()) break;
     add_mpf_to(sum, div_mpf_by_int(copyMpfTo(p, term), j));
   }
   mul_mpf_by_int(sum, 2);

@@ -40,7 +40,7 @@ void negate(Mpf* x) {
 void taylor(Mpf* r, int n0, int step, const int* signA, Mpf* sumA, const int* signB, Mpf* sumB) {
   Mpf* term = n0 == 0 ? newInt(1) : copyMpf(r);
   Mpf* factor = step == 2 ? mul_mpf(r, r, nullptr) : copyMpf(r);
-  for (int n = n0; !mpfseries::belowPrecision(term); n += step) {
+  for (int n = n0; !mpfseries::belowPrecision(term) && !mpfseries::stopAsked(); n += step) {
     for (auto [sign, sum] : {std::pair{signA, sumA}, std::pair{signB, sumB}}) {
       if (!sum || sign[n % 4] == 0) continue;
       if (sign[n % 4] > 0) add_mpf_to(sum, term);

@@ -1,6 +1,7 @@
 // Helpers shared by the multiprecision series and iterations.
 #pragma once
 #include <cstdint>
+#include "core/exits.h"
 #include "values/mpf.h"
 #include "values/value_state.h"
 
@@ -12,6 +13,11 @@ inline bool belowPrecision(Mpf* t) {
   if (mp_int_compare_zero(t->mantissa) == 0) return true;
   return int64_t(mp_int_count_bits(t->mantissa)) + t->exponent + valueState().max_mantissa_nbits <= 0;
 }
+
+// A series ends short once Ctrl-C is pending: its value is then wrong, and the loop over the
+// elements that asked for it takes the interrupt before any result is kept. At high precision
+// one element runs for seconds, and an exception from inside would strand its records.
+inline bool stopAsked() { return g_interruptPending != 0; }
 
 // Newton rounds from a double start: each doubles the good bits, so precisions beyond what
 // a dozen rounds reach get more.

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstring>
 #include <string>
+#include "core/errors.h"
 #include "core/exits.h"
 #include "values/construct.h"
 #include "values/memory.h"
@@ -49,6 +50,22 @@ class OffsetVector {
   int* buf_;
   int local_[kLocal];
 };
+
+bool interruptAsked() { return g_interruptPending != 0; }
+
+// One search from offset. Ctrl-C reaches the engine at each starting position it tries; a
+// starting position past the engine's limits ends the command with an error rather than
+// passing for no match.
+bool search(const RxPattern* pattern, const char* subject, int len, int offset, OffsetVector& ov) {
+  switch (rxExec(pattern, subject, len, offset, ov.data(), ov.pairs(), interruptAsked)) {
+    case RX_MATCH: return true;
+    case RX_NONE: return false;
+    case RX_STOPPED: takeInterrupt();
+    case RX_TOO_COSTLY: break;
+  }
+  raiseAt(nullptr, "regular expression match too long: over %lu steps or %lu nested steps from one position",
+          kRxStepLimit, kRxDepthLimit);
+}
 
 // Subjects past the engine's int lengths cannot be searched; they match nothing.
 bool subjectLength(const char* s, int* len) {
@@ -118,7 +135,7 @@ Matrix* regexp_match_one(RxPattern* pattern, const char* subject) {
   int len;
   if (!subjectLength(subject, &len)) return theEmptyMat();
   OffsetVector ov(pattern);
-  if (!rxExec(pattern, subject, len, 0, ov.data(), ov.pairs())) return theEmptyMat();
+  if (!search(pattern, subject, len, 0, ov)) return theEmptyMat();
   Matrix* m = newIntMat(1, static_cast<uint32_t>(ov.columns()));
   ov.toRow(intData(m));
   return m;
@@ -134,8 +151,15 @@ Matrix* regexp_match_all(RxPattern* pattern, const char* subject) {
   const uint32_t cols = static_cast<uint32_t>(ov.columns());
   uint32_t cap = 1, count = 0;
   Matrix* rows = nullptr;
+  // The rows so far go if a search or the interrupt ends the command.
+  struct Drop {
+    Matrix*& rows;
+    ~Drop() {
+      if (rows) releaseMat(rows);
+    }
+  } drop{rows};
   int offset = 0;
-  while (rxExec(pattern, subject, len, offset, ov.data(), ov.pairs())) {
+  while (search(pattern, subject, len, offset, ov)) {
     pollEvery(count);
     if (!rows) {
       rows = newIntMat(cap, cols);
@@ -154,7 +178,9 @@ Matrix* regexp_match_all(RxPattern* pattern, const char* subject) {
     offset = ov.start() == e ? e + 1 : e;
     if (offset >= len) break;
   }
-  return rows ? rowsToMatrix(rows, count, cols) : theEmptyMat();
+  Matrix* found = rows;
+  rows = nullptr;
+  return found ? rowsToMatrix(found, count, cols) : theEmptyMat();
 }
 
 Matrix* str_backref_plugin(const int32_t* positions, int columns, const char* subject,
@@ -170,7 +196,7 @@ Matrix* regexp_sub_one(RxPattern* pattern, const char* string, int* position,
   int len = INT_MAX;
   OffsetVector ov(pattern);
   if (!subjectLength(string, &len) ||
-      !rxExec(pattern, string, len, *position, ov.data(), ov.pairs())) {
+      !search(pattern, string, len, *position, ov)) {
     int64_t past = int64_t(*position) + len;  // so that a loop over the string ends
     *position = past > INT_MAX ? INT_MAX : static_cast<int>(past);
     return nullptr;
@@ -193,7 +219,7 @@ Matrix* regexp_sub_all(RxPattern* pattern, const char* string, const char* repla
   std::string out;
   int copied = 0, offset = 0;
   bool matched = false;
-  for (uint64_t count = 0; rxExec(pattern, string, len, offset, ov.data(), ov.pairs()); ++count) {
+  for (uint64_t count = 0; search(pattern, string, len, offset, ov); ++count) {
     pollEvery(count);
     matched = true;
     out.append(string + copied, static_cast<size_t>(ov.start() - copied));

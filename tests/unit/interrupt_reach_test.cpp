@@ -3,6 +3,7 @@
 // and the console takes the next command.
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 #include <vector>
 #include "core/exits.h"
 #include "frontend/input.h"
@@ -95,6 +96,9 @@ const ReachRow kReachRows[] = {
      "ir_x.sort();", "ir_x#1 == ir_y[1] && ir_x#150000 == ir_y[150000] && ir_x#300000 == ir_y[300000]", 30000},
     {"positions of every match", "ir_s = \"12ab\" * 2500000;", "ir_r = (~/[0-9]+/g)(ir_s);",
      "length(ir_s) == 10000000"},
+    // One search that tries every starting position, each of them scanning to the end.
+    {"one match over a long text", "ir_s = 200000 * \"a\";", "ir_r = regexp[\"a[ab]*[cd]\", \"\"](ir_s);",
+     "length(ir_s) == 200000"},
 };
 
 TEST_F(InterruptConsoleReachTest, EachLongLoopStopsAndLeavesItsInputs) {
@@ -118,6 +122,33 @@ TEST_F(InterruptConsoleReachTest, AScriptStopsAsAWhole) {
   const std::string path = testDir() + "/ir_long.vm";
   writeFile(path, text + "ir_r = 1;\n");
   expectStopsWithInputsIntact({"script", "ir_z = 0;", ("run(\"" + path + "\")").c_str(), "ir_z < 300000"});
+}
+
+// Reading a long file stops too, before any of it runs: a function of many statements, a
+// structure literal of many fields, one sum of many terms.
+TEST_F(InterruptConsoleReachTest, ReadingALongFileStops) {
+  std::string body = "ir_r = function (x) -> y\n";
+  for (int k = 0; k < 400000; ++k) body += "x = x + 1;\n";
+  std::string fields = "ir_r = {f0 = 1";
+  for (int k = 1; k < 400000; ++k) fields += ", f" + std::to_string(k) + " = 1";
+  std::string sum = "ir_r = 1";
+  for (int k = 1; k < 1000000; ++k) sum += " + 1";
+  const std::pair<const char*, std::string> kFiles[] = {
+      {"function body", body + "y = x;\nend\n"}, {"structure literal", fields + "};\n"}, {"sum", sum + ";\n"}};
+  for (const auto& [what, text] : kFiles) {
+    const std::string path = testDir() + "/ir_parse.vm";
+    writeFile(path, text);
+    expectStopsWithInputsIntact({what, "ir_x = 0;", ("run(\"" + path + "\")").c_str(), "ir_x == 0"});
+  }
+}
+
+// At 65536 bits one element runs for seconds; each stops within its series.
+TEST_F(InterruptConsoleReachTest, MultiprecisionFunctionsAtHighPrecisionStop) {
+  const char* setup = "global.mpf_ndigits = 65536; ir_x = sqrt(2M) + 0.25M;";
+  for (const char* command : {"ir_r = atan(ir_x);", "ir_r = exp(ir_x);", "ir_r = log(ir_x);", "ir_r = sin(ir_x);",
+                              "ir_r = ir_x ^ ir_x;", "ir_r = [ir_x, ir_x] .^ ir_x;"})
+    expectStopsWithInputsIntact({command, setup, command, "ir_x > 1.66 && ir_x < 1.67", 50000});
+  runConsole("global.mpf_ndigits = 128;\n");
 }
 
 }  // namespace

@@ -275,7 +275,50 @@ TEST_F(PodTest, NewMemMakesAPodWhenTheFreeListIsEmpty) {
   void* buf = newMem(50, nullptr, &freelist, &busy);
   adopt(busy);
   EXPECT_NE(buf, nullptr);
-  EXPECT_EQ(sizesOf(busy), (std::vector<uint32_t>{4, 50, 100}));  // busy lists stay sorted
+  // A busy list keeps the order its pods were taken, the newest first: taking one costs the
+  // same however many a long command holds.
+  EXPECT_EQ(sizesOf(busy), (std::vector<uint32_t>{50, 4, 100}));
+}
+
+// Busy lists come back to a free list sorted, whatever order their pods were taken in.
+TEST_F(PodTest, BusyListsInAnyOrderGoBackSorted) {
+  struct Case {
+    std::vector<uint32_t> busy, free, merged;
+  };
+  const Case cases[] = {
+      {{40, 4, 16, 4, 2}, {3, 20}, {2, 3, 4, 4, 16, 20, 40}},
+      {{9, 8, 7, 6, 5, 4, 3, 2, 1}, {}, {1, 2, 3, 4, 5, 6, 7, 8, 9}},
+      {{1, 2, 3}, {2}, {1, 2, 2, 3}},
+      {{}, {5, 6}, {5, 6}},
+  };
+  for (const Case& c : cases) {
+    std::vector<MemPod*> pods;
+    for (uint32_t size : c.busy) pods.push_back(makePod(size));
+    MemPod* busy = nullptr;
+    for (auto it = pods.rbegin(); it != pods.rend(); ++it) {
+      (*it)->next = busy;
+      busy = *it;
+    }
+    MemPod* freelist = nullptr;
+    for (auto it = c.free.rbegin(); it != c.free.rend(); ++it) {
+      MemPod* p = makePod(*it);
+      p->next = freelist;
+      freelist = p;
+    }
+    MemPod* merged = mergeMemPods(busy, freelist);
+    EXPECT_EQ(sizesOf(merged), c.merged);
+    adopt(merged);
+  }
+  // The release that caps each size's run sorts too.
+  MemPod* busy = nullptr;
+  for (uint32_t size : {30u, 10u, 20u}) {
+    MemPod* p = makePod(size);
+    p->next = busy;
+    busy = p;
+  }
+  MemPod* released = releaseMemPods(podList({makePod(15)}), busy);
+  EXPECT_EQ(sizesOf(released), (std::vector<uint32_t>{10, 15, 20, 30}));
+  adopt(released);
 }
 
 TEST_F(PodTest, NewMemRefusesInconsistentPodsWithoutChangingThem) {

@@ -95,6 +95,7 @@ Matrix* eachElement(Matrix* x, F f) {
     pollInterrupt();  // an element takes microseconds, and more where the series is long
     out[k] = f(in[k]);
   }
+  pollInterrupt();  // a series cut short by the interrupt gave the last element
   return r;
 }
 

@@ -88,8 +88,13 @@ Matrix* mpPower(Matrix* x, Matrix* e, PcNode* node) {
       return r;
     }
     As bx(x, L2_MPF), be(e, L2_MPF);
+    Mpf* p = mpf_pow(mpElems<Mpf>(bx.get())[0], mpElems<Mpf>(be.get())[0]);
+    if (g_interruptPending) {  // its series were cut short
+      freeMpf(p);
+      takeInterrupt();
+    }
     Matrix* r = allocEmptyMpfMat(1, 1);
-    mpElems<Mpf>(r)[0] = mpf_pow(mpElems<Mpf>(bx.get())[0], mpElems<Mpf>(be.get())[0]);
+    mpElems<Mpf>(r)[0] = p;
     return r;
   }
   if (x->l2type == L2_MPF && x->nrows == x->ncols && e->len == 1 && extract_integer(e, &k))

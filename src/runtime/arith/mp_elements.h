@@ -50,6 +50,7 @@ Matrix* mpBroadcast(Matrix* a, Matrix* b, PcNode* node, int code, Op op) {
     pollInterrupt();  // one element of big operands may take a good part of a second
     op(x[aOne ? 0 : k], y[bOne ? 0 : k], out[k]);
   }
+  pollInterrupt();  // a power's series cut short by the interrupt gave the last element
   return r;
 }
 

@@ -3,6 +3,7 @@
 #include "runtime/objects/objfields.h"
 #include "runtime/objects/field_places.h"
 #include <unordered_map>
+#include <vector>
 #include "runtime/frames/calls.h"
 #include "runtime/frames/errors.h"
 #include "runtime/frames/funcrec.h"
@@ -168,15 +169,18 @@ void inheritClassField(int field, Xclass* c, CtVar* def) {
 }
 
 void inherit(Xclass* c, Xclass* parent, PcNode* node) {
-  for (uint32_t i = 0; i < parent->fields->count; ++i) {
-    int field = -1;
-    for (uint32_t f = 0; f < parent->index->count; ++f)
-      if (indexAt(parent->index, f) == static_cast<index_t>(i)) {
-        field = static_cast<int>(f);
-        break;
-      }
-    if (field < 0) raiseAt(node, "error in inherit --- possible bug");
-    inheritClassField(field, c, slotChain(parent, static_cast<index_t>(i)));
+  // The field of each slot, read off the index once: a search per slot made a chain of
+  // classes, each holding its ancestors' fields, grow as the cube of its length.
+  const uint32_t nslots = parent->fields->count;
+  std::vector<int> fieldOfSlot(nslots, -1);
+  for (uint32_t f = 0; f < parent->index->count; ++f) {
+    index_t slot = indexAt(parent->index, f);
+    if (slot >= 0 && static_cast<uint32_t>(slot) < nslots && fieldOfSlot[static_cast<size_t>(slot)] < 0)
+      fieldOfSlot[static_cast<size_t>(slot)] = static_cast<int>(f);
+  }
+  for (uint32_t i = 0; i < nslots; ++i) {
+    if (fieldOfSlot[i] < 0) raiseAt(node, "error in inherit --- possible bug");
+    inheritClassField(fieldOfSlot[i], c, slotChain(parent, static_cast<index_t>(i)));
   }
 }
 
