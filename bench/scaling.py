@@ -416,7 +416,8 @@ def kind_rows():
                 sys.exit("KINDS names %s, which KIND_OPS lacks" % op)
             expr, default = ops[op]
             rows.append({"name": "%s %s" % (kind, op), "make_text": made, "makes": [], "expr": expr,
-                         "expect": float(expo) if expo else default, "n": int(n), "kind": kind})
+                         "expect": float(expo) if expo else default, "n": int(n), "kind": kind,
+                         "make_one": make, "element": elem})
     return rows
 
 
@@ -603,7 +604,10 @@ def interrupt_row(r, t, mk):
         command, intact = "%s; %s;" % (first, last), "length(ir_x) == ir_len && length(ir_K) == ir_len"
     else:
         command, intact = "ir_r = %s;" % expr, "length(ir_K) == ir_len"
-    setup = "ir_n = %d; %s ir_len = length(ir_K); ir_x = ir_K;" % (n, interrupt_names(r["make_text"]))
+    # The second value only for the rows that read it.
+    made = [r["make_one"].replace("{v}", "K")] + ([r["make_one"].replace("{v}", "K2")] if "K2" in r["expr"] else [])
+    made.append("E = %s;" % r["element"])
+    setup = "ir_n = %d; %s ir_len = length(ir_K); ir_x = ir_K;" % (n, interrupt_names(" ".join(made)))
     return r["name"], setup, command, intact, after
 
 
