@@ -1,6 +1,5 @@
 // Sum, mean, extremum and range fields (whole value, rows, columns) of dense, range, complex,
 // band, sparse, big-integer, multiprecision and list values.
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
@@ -529,13 +528,14 @@ Matrix* min_ls(Matrix* list, int skipnan, PcNode* node) { return listExtreme<fal
 
 namespace {
 
-// The text t put after the text sum, an unlinked temporary of our own, where it lies: its room
-// doubles as it fills, so a list of texts sums in time linear in its characters instead of
-// copying the sum so far at every item. The characters are those of the + of two texts.
+// The text t put after the text sum, an unlinked temporary of our own, where it lies: the room
+// of a string grows geometrically (the pool's buckets double, and so does a larger record
+// enlarged), so a list of texts sums in time linear in its characters instead of copying the
+// sum so far at every item. The characters are those of the + of two texts.
 Matrix* appendTextToSum(Matrix* sum, Matrix* t) {
   const uint64_t ls = sum->len, lt = t->len ? strlen(strData(t)) : 0, n = ls + lt;
   if (n > uint64_t(INT32_MAX)) allocFailed(n + 1);
-  if (sum->cap < n + 1) sum = strmat_extend_cap(sum, static_cast<uint32_t>(std::min<uint64_t>(std::max(n, 2 * ls), INT32_MAX)));
+  if (sum->cap < n + 1) sum = strmat_extend_cap(sum, static_cast<uint32_t>(n));
   memcpy(strData(sum) + ls, strData(t), lt);
   strData(sum)[n] = '\0';
   sum->len = static_cast<uint32_t>(n);
