@@ -7,7 +7,8 @@ src/library/methods/methods_table.cpp is a row: a new builtin or method joins by
 default workload (the builtin of a real row of n numbers, expected linear) until CASES below says
 better; SKIP names those that take no sized input or cannot run unattended. The operators are
 the OPERATORS rows; reading code of n parts (statements, cases, arms, literal items, terms,
-classes) is the CONSTRUCTS rows, one file per size.
+classes) is the CONSTRUCTS rows, one file per size. The kind axis crosses every kind of value
+with the operations it takes (KINDS and KIND_OPS below): a new kind joins by one line.
 
 Each row runs at n and 10n, and at 100n when 10n took under 50 ms; its growth exponents are the
 log10 of the time ratios of one size to the next (a matrix's n is its element count). Sizes are
@@ -18,7 +19,12 @@ it grows by more than 0.35 beyond its algorithm's exponent at every step. The se
 numbers (to_set) may be flagged on a busy machine: each member lands at a random place in a
 table that outgrows the caches, and std::unordered_set grows as fast (bench/hash_c.cpp).
 
-usage: bench/scaling.py [--cpu K] [--only SUBSTRING] [path/to/velmo]
+With --doubling the sizes are n, 2n, 4n, 8n and 16n, each while the one before took under 2 s.
+With --interrupt-test FILE it also writes the rows of the interrupt test generated from the kind
+rows (tests/unit/interrupt_kinds_rows.inc): each at a size its timings say runs some seconds.
+
+usage: bench/scaling.py [--cpu K] [--only SUBSTRING[,SUBSTRING...]] [--doubling] [--kinds] [--interrupt-test FILE]
+                        [path/to/velmo]
        (default build/velmo; prints one line per row, flagged rows last)
 """
 import math, os, re, sys, tempfile
@@ -29,6 +35,17 @@ root = os.path.join(here, "..")
 args = sys.argv[1:]
 cpu = int(take_option(args, "--cpu", min(os.sched_getaffinity(0))))
 only = take_option(args, "--only", "")
+# --doubling: sizes n, 2n ... 16n, each while the one before took under 2 s, instead of n, 10n, 100n.
+DOUBLING = "--doubling" in args
+if DOUBLING:
+    args.remove("--doubling")
+SCALES = (1, 2, 4, 8, 16) if DOUBLING else (1, 10, 100)
+# --interrupt-test FILE: the rows of the generated interrupt test, from the kind rows timed.
+interrupt_test = take_option(args, "--interrupt-test", "")
+# --kinds: the kind rows alone.
+KINDS_ONLY = "--kinds" in args
+if KINDS_ONLY:
+    args.remove("--kinds")
 velmo = args.pop(0) if args else os.path.join(root, "build", "velmo")
 
 # The values a workload names, made before its timing at the size sc_n.
@@ -332,6 +349,79 @@ vector grow | -   | sc_x = []; for sc_k = 1:sc_n, sc_x[sc_k] = sc_k; end | 1 | 1
 sparse store | -  | sc_s = convert(band(sc_n, 0, 0), "S"); for sc_k = 1:sc_n, sc_s[1, sc_k] = sc_k; end | 1 | 1000
 """
 
+# ---- the kind axis ----
+# Every kind of value crossed with the operations its help lists, by two tables: a kind is one
+# line of KINDS, an operation one line of KIND_OPS. A kind's line gives its base size n, the
+# statement that makes a value of it of about sc_n elements into the name {v} (made twice, as K
+# and K2, alike, so that comparisons run to their end), an element E of the kind for stores, and
+# the operations it takes, each "name" or "name:exponent" where the kind's cost grows otherwise
+# than the operation's. A row is named "kind op".
+KINDS = """
+dense           | 10000 | {v} = convert(1:sc_n, "D") + 0.5;                           | 2.5      | == + - .* sum max index store grow column toM
+range           | 10000 | {v} = 1:sc_n;                                               | 2        | == + - sum max index toD
+integer         | 10000 | {v} = convert(1:sc_n, "Z");                                 | 2z       | == + - sum max index store grow column toD
+byte            | 10000 | sc_f = fopen(sprintf("%s/scaling_k.txt", sc_dir), "w"); fprintf(sc_f, "%s", sc_n * "7"); close(sc_f); sc_f = fopen(sprintf("%s/scaling_k.txt", sc_dir), "r"); {v} = sc_f.read(sc_n); close(sc_f); | 1 | == sum index
+complex         | 10000 | {v} = (1:sc_n) + 1i;                                        | 2i       | == + - .* sum index store grow column
+band            | 10000 | {v} = band(sc_n, 1, 1); {v}[\\] = 4; {v}[\\, 1] = -1; {v}[\\, -1] = -1; | 4 | == < + sum toS
+sparse          | 10000 | sc_t = band(sc_n, 1, 1); sc_t[\\] = 4; sc_t[\\, 1] = -1; {v} = convert(sc_t, "S"); | 4 | == < + sum
+triangular      | 10000 | sc_m = round(sqrt(sc_n)); {v} = upper(sc_m); {v}[\\] = 2;  | 2        | == + sum toD
+symmetric       | 10000 | sc_m = round(sqrt(sc_n)); {v} = symm(sc_m); {v}[\\] = 2;   | 2        | == + sum toD
+multiprecision  | 4000  | {v} = convert(1:sc_n, "M");                                 | 2M       | == + - .* max index store grow toD
+big integer     | 4000  | {v} = convert(1:sc_n, "L");                                 | 2L       | == + - max index store grow toD
+text            | 10000 | {v} = ceil(sc_n / 6) * "ab,cd,";                            | "x"      | == + index store grow split
+list of numbers | 10000 | {v} = newlist(0, sc_n); for sc_k = 1:sc_n, {v}.append(sc_k); end; | 2  | == + +1 sum unique sort
+list of texts   | 10000 | {v} = newlist(0, sc_n); for sc_k = 1:sc_n, {v}.append(sprintf("%d", sc_k)); end; | "x" | == sum unique sort
+list of vectors | 4000  | {v} = newlist(0, sc_n); for sc_k = 1:sc_n, {v}.append([sc_k, 1]); end; | [1, 2] | == + +1 sum unique
+set             | 10000 | {v} = to_set(1:sc_n);                                       | 2        | == union meet
+table           | 10000 | {v} = {0 => 0}; for sc_k = 1:sc_n, {v}@sc_k = sc_k; end;    | 2        | ==
+"""
+
+# operation | timed expression over K, K2 and E | the exponent of its algorithm
+KIND_OPS = """
+==      | K == K2                                                          | 1
+<       | K < 5                                                            | 1
++       | K + K2                                                           | 1
++1      | K + 1                                                            | 1
+-       | K - K2                                                           | 1
+.*      | K .* K2                                                          | 1
+sum     | sum(K)                                                           | 1
+max     | max(K)                                                           | 1
+index   | K[1:2:length(K)]                                                 | 1
+store   | sc_x = K; for sc_k = 1:2:length(K), sc_x[sc_k] = E; end          | 1
+grow    | sc_x = E; for sc_k = 2:sc_n, sc_x[sc_k] = E; end                 | 1
+column  | sc_x = [E; E; E]; for sc_k = 2:sc_n, sc_x[:, sc_k] = [E; E; E]; end | 1
+split   | split(K, ",")                                                    | 1
+unique  | sc_x = K; sc_x.unique()                                          | 1
+sort    | sort(K)                                                          | 1.1
+union   | K \\/ K2                                                          | 1
+meet    | K /\\ K2                                                          | 1
+toD     | convert(K, "D")                                                  | 1
+toM     | convert(K, "M")                                                  | 1
+toS     | convert(K, "S")                                                  | 1
+"""
+
+
+def kind_rows():
+    ops = {}
+    for line in KIND_OPS.strip().splitlines():
+        name, expr, expo = [p.strip() for p in line.split("|")]
+        ops[name] = (expr.replace("\\\\", "\\"), float(expo))
+    rows = []
+    for line in KINDS.strip().splitlines():
+        kind, n, make, elem, names = [p.strip() for p in line.split("|")]
+        make = make.replace("\\\\", "\\")
+        made = "%s %s E = %s;" % (make.replace("{v}", "K"), make.replace("{v}", "K2"), elem)
+        for token in names.split():
+            op, _, expo = token.partition(":")
+            if op not in ops:
+                sys.exit("KINDS names %s, which KIND_OPS lacks" % op)
+            expr, default = ops[op]
+            rows.append({"name": "%s %s" % (kind, op), "make_text": made, "makes": [], "expr": expr,
+                         "expect": float(expo) if expo else default, "n": int(n), "kind": kind,
+                         "make_one": make, "element": elem})
+    return rows
+
+
 # The methods whose rows CASES covers, by the table's function name.
 METHOD_ROW = {
     "mat_field_pop_vl": "vlist.pop", "mat_field_leftpop_vl": "vlist.left_pop",
@@ -417,7 +507,7 @@ def construct_lines(i, r, tmp):
         lines += ['sc_pv = 3; run("%s");' % path, "sc_best = 1e12;"]
         lines += ['sc_t0 = clock(); run("%s");' % path,
                   "sc_t1 = clock() - sc_t0; if sc_t1 < sc_best, sc_best = sc_t1; end"] * 3
-        lines.append('fprintf(sc_out, "%d %d %%.6g\\n", sc_best);' % (i, n))
+        lines.append('fprintf(sc_out, "%d %d %%.6g 0\\n", sc_best);' % (i, n))
     return lines
 
 
@@ -472,9 +562,12 @@ def plan():
             untimed.append("method %s (no row in METHOD_ROW)" % fn)
     rows += [dict(r, name="op " + r["name"]) for r in parse_rows(OPERATORS)]
     rows += construct_rows()
+    rows += kind_rows()
     seen, out = set(), []
     for r in rows:
-        if r["name"] not in seen and only in r["name"]:
+        if KINDS_ONLY and "kind" not in r:
+            continue
+        if r["name"] not in seen and any(o in r["name"] for o in only.split(",")):
             seen.add(r["name"])
             out.append(r)
     return out, untimed
@@ -482,27 +575,28 @@ def plan():
 
 def script(rows, out, tmp):
     lines = ['sc_out = fopen("%s", "w");' % out, 'sc_dir = "%s";' % tmp,
-             "sc_n = 0; sc_dt = 0; sc_reps = 0; sc_t0 = 0; sc_t1 = 0; sc_best = 0; sc_all = 0; sc_r = 0; sc_m = 0; sc_k = 0; sc_x = 0; sc_f = 0; sc_pv = 0;"]
+             "sc_n = 0; sc_dt = 0; sc_reps = 0; sc_t0 = 0; sc_t1 = 0; sc_best = 0; sc_all = 0; sc_r = 0; sc_m = 0; sc_k = 0; sc_x = 0; sc_f = 0; sc_pv = 0; sc_mk0 = 0; sc_mk = 0;"]
     for i, r in enumerate(rows):
         if "construct" in r:
             lines += construct_lines(i, r, tmp)
             continue
-        make = " ".join(MAKE[m] for m in r["makes"])
-        for scale in (1, 10, 100):
-            # The largest size only when the one before took under 50 ms.
-            guard = "" if scale == 1 else "if sc_dt < %d\n" % (2000000 if scale == 10 else 50000)
+        make = r.get("make_text") or " ".join(MAKE[m] for m in r["makes"])
+        for step, scale in enumerate(SCALES):
+            # The largest size only when the one before took under 50 ms (doubling: 2 s).
+            limit = 2000000 if DOUBLING or step == 1 else 50000
+            guard = "" if scale == 1 else "if sc_dt < %d\n" % limit
             # One run untimed first: the pools of records and blocks grow to the size's needs
             # then, and the runs timed after it reuse them, as a session's later commands do.
             lines.append(
-                "%ssc_n = %d; sc_dt = 1e9;\ntry\n  %s\n  %s;\n  sc_reps = 0; sc_t0 = clock();\n"
+                "%ssc_n = %d; sc_dt = 1e9;\ntry\n  sc_mk0 = clock();\n  %s\n  sc_mk = clock() - sc_mk0;\n  %s;\n  sc_reps = 0; sc_t0 = clock();\n"
                 "  sc_best = 1e12; sc_all = 0;\n"
                 "  do\n    sc_r = 0; sc_t0 = clock(); %s;\n    sc_t1 = clock() - sc_t0; sc_reps = sc_reps + 1;\n"
                 "    sc_all = sc_all + sc_t1; if sc_t1 < sc_best, sc_best = sc_t1; end\n"
                 "  until (sc_all > 20000 && sc_reps >= 3) || (sc_all > 1000000 && sc_reps >= 2) || sc_reps >= 2000;\n"
-                '  sc_dt = sc_best; fprintf(sc_out, "%d %%d %%.6g\\n", sc_n, sc_dt);\n'
+                '  sc_dt = sc_best; fprintf(sc_out, "%d %%d %%.6g %%.6g\\n", sc_n, sc_dt, sc_mk);\n'
                 "catch anything\n  sc_dt = 1e9;\nend\n%s"
                 % (guard, r["n"] * scale, make, r["expr"], r["expr"], i, "end\n" if guard else ""))
-            lines.append("sc_r = 0; v = 0; w = 0; M = 0; A = 0; L = 0; S = 0; S2 = 0; T = 0; sp = 0; tx = 0; z = 0;")
+            lines.append("sc_r = 0; v = 0; w = 0; M = 0; A = 0; L = 0; S = 0; S2 = 0; T = 0; sp = 0; tx = 0; z = 0; K = 0; K2 = 0; E = 0;")
     lines += ["close(sc_out);", "4242"]
     return "\n".join(lines) + "\n"
 
@@ -518,18 +612,87 @@ def time_rows(rows, tmp):
     keep = {"MALLOC_MMAP_THRESHOLD_": str(32 << 20), "MALLOC_TRIM_THRESHOLD_": str(1 << 32),
             "MALLOC_MMAP_MAX_": "0"}
     run_script_on(velmo, path, cpu, 3600, keep)
-    times = {}
+    times, makes = {}, {}
     for line in open(out):
-        i, n, t = line.split()
+        i, n, t, mk = line.split()
         times.setdefault(int(i), []).append((int(n), float(t)))
-    return times
+        makes.setdefault(int(i), []).append((int(n), float(mk)))
+    return times, makes
+
+
+
+# ---- the interrupt test generated from the kind rows ----
+# Each kind row of one expression (a loop of statements may stop between them) at the size its
+# timings say runs about INTERRUPT_TARGET_US, within the size and making time below; the test
+# interrupts it after half a second and checks that its variable and inputs are as they were.
+# Most linear rows cannot run that long in the memory a test may take: such a row runs at the
+# largest size allowed when that takes INTERRUPT_MIN_US at least, and is interrupted after a
+# twentieth of its time.
+# The limits keep the test within a minute or two of the checked build, several times slower.
+INTERRUPT_TARGET_US = 5e6
+INTERRUPT_MIN_US = 5e4
+INTERRUPT_MAX_N = 1000000
+INTERRUPT_MAX_MAKE_US = 1e6
+
+
+def interrupt_names(text):
+    text = re.sub(r"\bsc_(\w+)", r"ir_\1", text)
+    return re.sub(r"\b(K2|K|E)\b", r"ir_\1", text)
+
+
+def interrupt_row(r, t, mk):
+    if "for " in r["expr"] or "ir_dir" in interrupt_names(r["make_text"]) or len(t) < 2 or r["expect"] < 0.5:
+        return None
+    (n_last, t_last), mk_last = t[-1], max(mk[-1][1], 1.0)
+    n = n_last * (INTERRUPT_TARGET_US / max(t_last, 1.0)) ** (1.0 / r["expect"])
+    n = min(n, INTERRUPT_MAX_N, n_last * INTERRUPT_MAX_MAKE_US / mk_last)
+    runs = t_last * (n / n_last) ** r["expect"]
+    if runs < INTERRUPT_MIN_US or n < n_last:
+        return None
+    after = int(min(500000, runs / 20) // 1000 * 1000)
+    digits = 10 ** max(len(str(int(n))) - 2, 0)
+    n = int(n) // digits * digits
+    expr = interrupt_names(r["expr"])
+    if ";" in expr:  # a copy first, then a method that changes it in place
+        first, last = [p.strip() for p in expr.split(";", 1)]
+        command, intact = "%s; %s;" % (first, last), "length(ir_x) == ir_len && length(ir_K) == ir_len"
+    else:
+        command, intact = "ir_r = %s;" % expr, "length(ir_K) == ir_len"
+    # The second value only for the rows that read it.
+    made = [r["make_one"].replace("{v}", "K")] + ([r["make_one"].replace("{v}", "K2")] if "K2" in r["expr"] else [])
+    made.append("E = %s;" % r["element"])
+    setup = "ir_n = %d; %s ir_len = length(ir_K); ir_x = ir_K;" % (n, interrupt_names(" ".join(made)))
+    return r["name"], setup, command, intact, after
+
+
+def cxx_string(text):
+    return '"%s"' % text.replace("\\", "\\\\").replace('"', '\\"')
+
+
+def write_interrupt_rows(rows, times, makes, path):
+    lines = ["// Generated by bench/scaling.py --interrupt-test from its kind rows and their timings, each",
+             "// row at the size they give (see the bench). Do not edit; run the bench again.",
+             "// what | setup | command | intact | microseconds before the interrupt"]
+    for i, r in enumerate(rows):
+        if "kind" not in r:
+            continue
+        row = interrupt_row(r, times.get(i, []), makes.get(i, []))
+        if row:
+            lines.append("{%s, %d}," % (", ".join(cxx_string(x) for x in row[:4]), row[4]))
+    with open(path, "w") as fh:
+        fh.write("\n".join(lines) + "\n")
+    return len(lines) - 3
 
 
 def main():
     rows, untimed = plan()
     with tempfile.TemporaryDirectory() as tmp:
-        times = time_rows(rows, tmp)
-    print("%-22s %8s %11s %11s %11s %6s %6s %5s" % ("row", "n", "t(n) us", "t(10n) us", "t(100n) us", "growth", "", "algo"))
+        times, makes = time_rows(rows, tmp)
+    if interrupt_test:
+        print("interrupt rows written to %s: %d" % (interrupt_test, write_interrupt_rows(rows, times, makes, interrupt_test)))
+    heads = ["t(%sn) us" % ("" if k == 1 else k) for k in SCALES]
+    print("%-22s %8s %s %s %5s" % ("row", "n", " ".join("%11s" % h for h in heads),
+                                  " ".join(["%6s" % "growth"] + [" " * 6] * (len(SCALES) - 2)), "algo"))
     flagged, failed = [], []
     for i, r in enumerate(rows):
         t = times.get(i, [])
@@ -540,8 +703,8 @@ def main():
         # Beyond when every decade measured grows faster: a step that only the largest size
         # takes is the memory's (caches, pages), not the algorithm's.
         beyond = min(growths) > r["expect"] + 0.35
-        cells = ["%11.0f" % x for _, x in t] + [" " * 11] * (3 - len(t))
-        steps = ["%6.2f" % g for g in growths] + [" " * 6] * (2 - len(growths))
+        cells = ["%11.0f" % x for _, x in t] + [" " * 11] * (len(SCALES) - len(t))
+        steps = ["%6.2f" % g for g in growths] + [" " * 6] * (len(SCALES) - 1 - len(growths))
         line = "%-22s %8d %s %s %5.2f%s" % (r["name"], r["n"], " ".join(cells), " ".join(steps), r["expect"], "  >" if beyond else "")
         print(line)
         if beyond:

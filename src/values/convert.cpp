@@ -101,12 +101,18 @@ Matrix* convToDb(Matrix* v) {
       return sparse_to_rm(v, 1.0);
     case L2_BIGINT: {
       Matrix* r = newRealLike(v);
-      for (uint32_t k = 0; k < v->len; ++k) r->rdata[k] = bigIntToDouble(bigIntAt(v, k));
+      for (uint32_t k = 0; k < v->len; ++k) {
+        pollEvery(k);
+        r->rdata[k] = bigIntToDouble(bigIntAt(v, k));
+      }
       return r;
     }
     case L2_MPF: {
       Matrix* r = newRealLike(v);
-      for (uint32_t k = 0; k < v->len; ++k) r->rdata[k] = mpf_to_double(mpfAt(v, k));
+      for (uint32_t k = 0; k < v->len; ++k) {
+        pollEvery(k);
+        r->rdata[k] = mpf_to_double(mpfAt(v, k));
+      }
       return r;
     }
     case L2_STRING: {
@@ -137,6 +143,7 @@ Matrix* convToIntMat(Matrix* v) {
   Matrix* r = newIntMat(v->nrows, v->ncols);
   int32_t* out = intData(r);
   for (uint32_t k = 0; k < v->len; ++k) {
+    pollEvery(k);
     switch (v->l2type) {
       case L2_RANGE: out[k] = dbl_to_int32(rangeEntry(v, k)); break;
       case L2_REAL_MATRIX: case L2_PROCESSED: out[k] = dbl_to_int32(v->rdata[k]); break;

@@ -205,6 +205,61 @@ int sparseAgainstSparse(Rel r, const Matrix* a, const Matrix* b) {
   return inA + inB - inBoth < positions(a) ? !relFails(r, compareDoubles(0.0, 0.0)) : 1;
 }
 
+// ---- band values, read from their diagonals ----
+// Every position off the stored diagonals holds zero, so one test of zero stands for them all.
+
+bool isBand(const Matrix* m) { return m->l2type == L2_BAND; }
+const BandDescriptor* bandRec(const Matrix* m) { return static_cast<const BandDescriptor*>(m->xdata); }
+
+// The positions of an n by n value on the diagonals lo..hi (j - i), those past the corners left
+// out.
+uint64_t diagonalPositions(uint32_t n, int64_t lo, int64_t hi) {
+  uint64_t count = 0;
+  for (int64_t d = lo; d <= hi; ++d)
+    if (d > -int64_t(n) && d < int64_t(n)) count += uint64_t(n) - uint64_t(d < 0 ? -d : d);
+  return count;
+}
+
+// Calls f(i, j) for every position on the diagonals lo..hi, until f answers true; answers
+// whether it did.
+template <class F>
+bool anyOnDiagonals(uint32_t n, int64_t lo, int64_t hi, F f) {
+  uint64_t step = 0;
+  for (int64_t d = std::max(lo, -int64_t(n) + 1); d <= hi && d < int64_t(n); ++d) {
+    const uint32_t first = d < 0 ? uint32_t(-d) : 0;
+    const uint32_t count = n - uint32_t(d < 0 ? -d : d);
+    for (uint32_t k = 0; k < count; ++k, ++step) {
+      pollEvery(step);
+      const uint32_t i = first + k;
+      if (f(i, uint32_t(int64_t(i) + d))) return true;
+    }
+  }
+  return false;
+}
+
+// A band value against one element: c(d) compares the band's number d with it.
+template <class Cmp>
+int bandAgainstOne(Rel r, Matrix* band, Cmp c) {
+  const BandDescriptor* d = bandRec(band);
+  const uint32_t n = band->nrows;
+  if (anyOnDiagonals(n, d->lower, d->upper, [&](uint32_t i, uint32_t j) { return relFails(r, c(BAND_entry2(band, i, j))); }))
+    return 0;
+  return diagonalPositions(n, d->lower, d->upper) < positions(band) ? !relFails(r, c(0.0)) : 1;
+}
+
+// Two band values of one size, over the diagonals either stores.
+int bandAgainstBand(Rel r, Matrix* a, Matrix* b) {
+  const BandDescriptor* da = bandRec(a);
+  const BandDescriptor* db = bandRec(b);
+  const int64_t lo = std::min(da->lower, db->lower), hi = std::max(da->upper, db->upper);
+  const uint32_t n = a->nrows;
+  if (anyOnDiagonals(n, lo, hi, [&](uint32_t i, uint32_t j) {
+        return relFails(r, compareDoubles(BAND_entry2(a, i, j), BAND_entry2(b, i, j)));
+      }))
+    return 0;
+  return diagonalPositions(n, lo, hi) < positions(a) ? !relFails(r, compareDoubles(0.0, 0.0)) : 1;
+}
+
 }  // namespace
 
 bool isNumeric(const Matrix* m) {
@@ -228,6 +283,17 @@ int compareAll(Rel r, Matrix* a, Matrix* b, bool* mismatch) {
       return sparseAgainstOne(r, b, [&](double d) { return compareWithDouble(va, 0, d, s); });
     if (isSparse(a) && isSparse(b)) {
       if (a->nrows == b->nrows && a->ncols == b->ncols) return sparseAgainstSparse(r, a, b);
+      if (mismatch) *mismatch = true;
+      return 0;
+    }
+  }
+  // So is a band value against one element or another band value.
+  if ((isBand(a) && a->len > 1) || (isBand(b) && b->len > 1)) {
+    Scratch s;
+    if (b->len == 1) return bandAgainstOne(r, a, [&](double d) { return flip(compareWithDouble(vb, 0, d, s)); });
+    if (a->len == 1) return bandAgainstOne(r, b, [&](double d) { return compareWithDouble(va, 0, d, s); });
+    if (isBand(a) && isBand(b)) {
+      if (a->nrows == b->nrows && a->ncols == b->ncols) return bandAgainstBand(r, a, b);
       if (mismatch) *mismatch = true;
       return 0;
     }

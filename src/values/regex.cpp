@@ -261,6 +261,7 @@ Matrix* splitXstringByStr(Matrix* string, const char* separator) {
   Matrix** items = listData(list);
   const char* from = text;
   for (int k = 0; k < count; ++k) {
+    pollEvery(uint32_t(k));
     const char* at = w == 1 ? strchr(from, separator[0]) : strstr(from, separator);
     items[list->len++] = linkMat(newStrMatOf(from, static_cast<size_t>(at - from)));
     from = at + w;
@@ -279,6 +280,7 @@ Matrix* splitXstringByRegexp(Matrix* string, RxPattern* pattern) {
   const int32_t* p = intData(pos);
   size_t from = 0;
   for (uint32_t r = 0; r < rows; ++r) {
+    pollEvery(r);
     size_t start = static_cast<size_t>(p[size_t(r) * cols] - 1);  // 0-based first character
     items[list->len++] = linkMat(newStrMatOf(text + from, start - from));
     from = static_cast<size_t>(p[size_t(r) * cols + 1]);  // just behind the match

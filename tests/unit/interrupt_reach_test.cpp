@@ -99,6 +99,21 @@ const ReachRow kReachRows[] = {
     // One search that tries every starting position, each of them scanning to the end.
     {"one match over a long text", "ir_s = 200000 * \"a\";", "ir_r = regexp[\"a[ab]*[cd]\", \"\"](ir_s);",
      "length(ir_s) == 200000"},
+    {"split of a long text", "ir_s = 3000000 * \"ab,cd,\";", "ir_r = split(ir_s, \",\");",
+     "length(ir_s) == 18000000"},
+    // The lists of texts come from a split, which makes millions of items fast.
+    // Summed in linear time, the texts take some tens of milliseconds: the interrupt comes sooner.
+    {"sum of a list of texts", "ir_x = split(3000000 * \"ab,cd,\", \",\");", "ir_r = sum(ir_x);",
+     "length(ir_x) == 6000001 && ir_x#1 == \"ab\" && ir_x#6000000 == \"cd\"", 1000},
+    {"a number added to every item of a list", "ir_x = split(3000000 * \"ab,cd,\", \",\");", "ir_r = ir_x + 1;",
+     "length(ir_x) == 6000001 && ir_x#1 == \"ab\" && ir_x#2 == \"cd\""},
+    {"unique of a list of texts",
+     "ir_y = split(1000000 * \"ab,cd,\", \",\"); ir_x = newlist(0, 2000000); "
+     "for ir_i = 1:2000000, ir_x.append(ir_y#ir_i); end;",
+     "ir_x.unique();", "length(ir_x) == 2000000 && ir_x#1 == \"ab\" && ir_x#3 == \"ab\"", 1000},
+    {"unique of a list of vectors",
+     "ir_x = newlist(0, 1000000); for ir_i = 1:1000000, ir_x.append([ir_i, 1]); end;", "ir_x.unique();",
+     "length(ir_x) == 1000000 && ir_x#7 == [7, 1]"},
 };
 
 TEST_F(InterruptConsoleReachTest, EachLongLoopStopsAndLeavesItsInputs) {
@@ -113,6 +128,27 @@ TEST_F(InterruptConsoleReachTest, ReadersOfALongLineStop) {
   for (const char* command : {"ir_r = ir_f.readline();", "ir_r = fscanf(ir_f, \"%s\");"})
     expectStopsWithInputsIntact({command, open.c_str(), command, "ir_f.status == 1"});
   runConsole("close(ir_f);\n");
+}
+
+// The listing of many variables stops part way and the console takes the next command. The
+// variables come from a script: typed, a line that long would take the line editor minutes.
+TEST_F(InterruptConsoleReachTest, TheListingOfManyVariablesStops) {
+  std::string text;
+  for (int k = 0; k < 40000; ++k) text += "ir_w" + std::to_string(k) + " = 1;\n";
+  const std::string path = testDir() + "/ir_names.vm";
+  writeFile(path, text);
+  runConsole("run(\"" + path + "\")\n");
+  ASSERT_EQ(topNumber("ir_w39999"), 1);
+  std::vector<std::string> lines;
+  {
+    InterruptTimer timer(5000);
+    lines = runConsole("ws\n");
+  }
+  EXPECT_LT(lines.size(), 40000u) << "the listing ran to its end";
+  EXPECT_EQ(getStackDepth(), 0u);
+  EXPECT_TRUE(readingConsole());
+  runConsole("ir_after = ir_w39999 + 1;\n");
+  EXPECT_EQ(topNumber("ir_after"), 2);
 }
 
 // A script stops as a whole: the statement running and every one after it.

@@ -1,5 +1,6 @@
 // The listing of the current frame's variables (the shell command ws).
 #include "library/builtins/varlist.h"
+#include "core/exits.h"
 #include "core/output.h"
 #include "runtime/frames/builtin_runtime.h"
 #include "core/symbols.h"
@@ -15,7 +16,9 @@ bool listedWithSize(unsigned kind) { return kind <= L2_COMPLEX_MATRIX && kind !=
 // Slot 0 holds the result (ans on the command line) and is not listed.
 void disp_top_varvec_info() {
   const uint32_t n = currentFrameSlotCount();
+  // A line of the listing costs far more than a step of a computing loop: each one polls.
   for (uint32_t k = 1; k < n; ++k) {
+    pollInterrupt();
     const Variable* v = currentFrameSlot(k);
     const char* name = v->symbol != NO_INDEX ? getSymbolName(v->symbol) : "";
     const Matrix* m = v->value;

@@ -1,9 +1,11 @@
 // Sum, mean, extremum and range fields (whole value, rows, columns) of dense, range, complex,
 // band, sparse, big-integer, multiprecision and list values.
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
 #include <type_traits>
 #include "runtime/arith/operator_entries.h"
+#include "runtime/assign/growth.h"
 #include "library/builtins/reduce_fields.h"
 #include "kernels/elements/reduce_lines.h"
 #include "core/errors.h"
@@ -18,6 +20,7 @@
 #include "values/mpf.h"
 #include "values/mpfconv.h"
 #include "values/mpfcore.h"
+#include "values/memory.h"
 #include "values/payload.h"
 #include "values/structured_copies.h"
 #include "values/vecelem.h"
@@ -523,11 +526,36 @@ Matrix* mat_field_sum_scalar(Matrix* v, PcNode*) { return v; }
 Matrix* max_ls(Matrix* list, int skipnan, PcNode* node) { return listExtreme<true>(list, skipnan, node); }
 Matrix* min_ls(Matrix* list, int skipnan, PcNode* node) { return listExtreme<false>(list, skipnan, node); }
 
+namespace {
+
+// The text t put after the text sum, an unlinked temporary of our own, where it lies: the room
+// of a string grows geometrically (the pool's buckets double, and so does a larger record
+// enlarged), so a list of texts sums in time linear in its characters instead of copying the
+// sum so far at every item. The characters are those of the + of two texts.
+Matrix* appendTextToSum(Matrix* sum, Matrix* t) {
+  const uint64_t ls = sum->len, lt = t->len ? strlen(strData(t)) : 0, n = ls + lt;
+  if (n > uint64_t(INT32_MAX)) allocFailed(n + 1);
+  if (sum->cap < n + 1) sum = strmat_extend_cap(sum, static_cast<uint32_t>(n));
+  memcpy(strData(sum) + ls, strData(t), lt);
+  strData(sum)[n] = '\0';
+  sum->len = static_cast<uint32_t>(n);
+  sum->ncols = static_cast<uint32_t>(n + 1);
+  return sum;
+}
+
+}  // namespace
+
 Matrix* mat_field_sum_ls(Matrix* list, PcNode* node) {
   if (list->len == 0) return theEmptyMat();
   Matrix* sum = listData(list)[0];
   for (uint32_t k = 1; k < list->len; ++k) {
-    Matrix* next = getMatSum(sum, listData(list)[k], node);
+    pollEvery(k);
+    Matrix* item = listData(list)[k];
+    if (k > 1 && sum->status == MAT_TEMP && sum->l2type == L2_STRING && item->l2type == L2_STRING) {
+      sum = appendTextToSum(sum, item);
+      continue;
+    }
+    Matrix* next = getMatSum(sum, item, node);
     if (k > 1) releaseMat(sum);
     sum = next;
   }

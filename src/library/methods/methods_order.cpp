@@ -5,6 +5,7 @@
 #include <cstring>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 #include "kernels/sorting/kept_order.h"
@@ -164,7 +165,9 @@ namespace {
 // found by that number (NaNs all equal, and 0 equals -0); a longer string equals only the
 // strings of the same characters. Every other item, and a string with a zero byte inside
 // (which compares as the shorter text), is compared with the kept items one by one, as the
-// whole list was before.
+// whole list was before. A real matrix of several different numbers and no NaN equals only
+// values of its shape and numbers, so it is found by a hash of them among the kept matrices of
+// its kind and compared with the others one by one.
 class KeptItems {
  public:
   KeptItems(Matrix* out, uint32_t n) : out_(out) {
@@ -178,6 +181,7 @@ class KeptItems {
     switch (keyOf(item, &x, &text)) {
       case Key::Number: return numbers_.count(numberBits(x)) || anyEqual(others_.data(), others_.size(), item);
       case Key::Text: return texts_.count(text) || anyEqual(others_.data(), others_.size(), item);
+      case Key::Vector: return keptVector(item) || anyEqual(others_.data(), others_.size(), item);
       default: return anyEqual(listData(out_), out_->len, item);
     }
   }
@@ -188,19 +192,21 @@ class KeptItems {
     switch (keyOf(item, &x, &text)) {
       case Key::Number: numbers_.insert(numberBits(x)); break;
       case Key::Text: texts_.insert(text); break;
+      case Key::Vector: vectors_.emplace(vectorHash(item), item); break;
       default: others_.push_back(item);
     }
     listData(out_)[out_->len++] = linkMat(item);
   }
 
  private:
-  enum class Key { Number, Text, None };
+  enum class Key { Number, Text, Vector, None };
 
   static Key keyOf(Matrix* item, double* x, std::string_view* text) {
     if (item->l2type == L2_REAL_SCALAR) {
       *x = item->rdata[0];
       return Key::Number;
     }
+    if (item->l2type == L2_REAL_MATRIX) return hashableVector(item) ? Key::Vector : Key::None;
     if (item->l2type != L2_STRING) return Key::None;
     const char* s = strData(item);
     if (strlen(s) != item->len) return Key::None;
@@ -217,6 +223,30 @@ class KeptItems {
     return x == 0.0 ? 0 : std::bit_cast<uint64_t>(x);
   }
 
+  // Several numbers not all equal, none NaN: equal to a number of one element it cannot be.
+  static bool hashableVector(Matrix* m) {
+    const double* x = m->rdata;
+    bool varies = false;
+    for (uint32_t k = 0; k < m->len; ++k) {
+      if (x[k] != x[k]) return false;
+      varies = varies || x[k] != x[0];
+    }
+    return varies;
+  }
+
+  static uint64_t vectorHash(Matrix* m) {
+    uint64_t h = (uint64_t(m->nrows) << 32 | m->ncols) * 0x9e3779b97f4a7c15u;
+    for (uint32_t k = 0; k < m->len; ++k) h = (h ^ numberBits(m->rdata[k])) * 0x100000001b3u + (h >> 29);
+    return h;
+  }
+
+  bool keptVector(Matrix* m) const {
+    auto [from, to] = vectors_.equal_range(vectorHash(m));
+    for (; from != to; ++from)
+      if (are_equal(from->second, m)) return true;
+    return false;
+  }
+
   static bool anyEqual(Matrix* const* kept, size_t n, Matrix* item) {
     for (size_t k = 0; k < n; ++k)
       if (are_equal(kept[k], item)) return true;
@@ -227,6 +257,7 @@ class KeptItems {
   std::unordered_set<uint64_t> numbers_;
   std::unordered_set<std::string_view> texts_;
   std::vector<Matrix*> others_;
+  std::unordered_multimap<uint64_t, Matrix*> vectors_;
 };
 
 }  // namespace
@@ -238,6 +269,7 @@ Matrix* mat_field_unique_vl(MethodCall& c) {
   Matrix* u = newVListMat(v->len);
   KeptItems kept(u, v->len);
   for (uint32_t i = 0; i < v->len; ++i) {
+    pollEvery(i);
     Matrix* item = listData(v)[i];
     if (!kept.seen(item)) kept.keep(item);
   }

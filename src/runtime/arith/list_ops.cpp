@@ -1,4 +1,5 @@
 // Operators on lists and value lists: item by item into a new value list, and the list product.
+#include "core/exits.h"
 #include "runtime/arith/elementwise.h"
 #include "runtime/arith/kind_grid_kernels.h"
 #include "values/extract.h"
@@ -13,6 +14,7 @@ template <class F>
 Matrix* listOf(uint32_t n, F item) {
   Matrix* list = newVListMat(n);
   for (uint32_t i = 0; i < n; ++i) {
+    pollEvery(i);
     listData(list)[i] = linkMat(item(i));
     list->len = i + 1;
   }
@@ -77,6 +79,7 @@ Matrix* mpyLS_LS(Matrix* a, Matrix* b, PcNode* node) {
   if (a->len != b->len) error_size_nomatch(node, a, b, OPR_MPY);
   Matrix* sum = getMatProduct(itemAt(a, 0), itemAt(b, 0), node);
   for (uint32_t i = 1; i < a->len; ++i) {
+    pollEvery(i);
     Matrix* p = getMatProduct(itemAt(a, i), itemAt(b, i), node);
     sum = addMatTo(p, sum, node);
   }

@@ -271,19 +271,40 @@ Matrix* makeZeros(uint32_t rows, uint32_t cols) {
   return z;
 }
 
+// An empty record of rows x cols numbers; past the pool's buckets, which fit their request
+// exactly, with half as much again as room, so that a value grown one number at a time at its
+// end moves its pointers only now and then.
 template <class F>
-Matrix* numRowGrow(Matrix** slot, Matrix* m, uint32_t rows) {
-  uint32_t a = checkedCount(rows, m->ncols, sizeof(void*));
+Matrix* makeEmptyWithRoom(uint32_t rows, uint32_t cols) {
+  const uint32_t a = checkedCount(rows, cols, sizeof(void*));
+  if (gmatBucketFor(uint64_t(a) * sizeof(void*)) < GMAT_BUCKETS - 1) return F::makeEmpty(rows, cols);
+  uint64_t room = uint64_t(a) + a / 2;
+  if (room > UINT32_MAX / sizeof(void*)) room = a;
+  Matrix* n = F::makeEmpty(1, static_cast<uint32_t>(room));
+  n->nrows = rows;
+  n->ncols = cols;
+  n->len = a;
+  return n;
+}
+
+// New numbers at the end: rows added under the same columns, or columns added to one row. The
+// old numbers keep their offsets, so an unshared record with room grows where it lies.
+template <class F>
+Matrix* numAppendGrow(Matrix** slot, Matrix* m, uint32_t rows, uint32_t cols) {
+  uint32_t a = checkedCount(rows, cols, sizeof(void*));
   refuseBeyondMemory((a - m->len) * numberBytes(sizeof(typename F::E)));
   if (!isShared(m) && m->cap / sizeof(void*) >= a) {
     makeZeroNumbers<F>(elems<F>(m), m->len, a);
     m->nrows = rows;
+    m->ncols = cols;
     m->len = a;
     return m;
   }
   Matrix* n;
   if (isShared(m)) {
-    n = makeZeros<F>(rows, m->ncols);
+    refuseBeyondMemory(uint64_t(a) * numberBytes(sizeof(typename F::E)));
+    n = makeEmptyWithRoom<F>(rows, cols);
+    makeZeroNumbers<F>(elems<F>(n), 0, a);
     for (uint32_t k = 0; k < m->len; ++k) {
       pollEvery(k);
       F::copy(elems<F>(m)[k], elems<F>(n)[k]);
@@ -291,7 +312,7 @@ Matrix* numRowGrow(Matrix** slot, Matrix* m, uint32_t rows) {
   } else {
     // The numbers move: the old record keeps none of them, so freeing it frees none. The new
     // ones are made first, while an interrupt can still drop the new record alone.
-    n = F::makeEmpty(rows, m->ncols);
+    n = makeEmptyWithRoom<F>(rows, cols);
     makeZeroNumbers<F>(elems<F>(n), m->len, a);
     // Interrupted, the new record gives up the pointers it took: the numbers stay the old one's.
     movePointersPolled(elems<F>(n), elems<F>(m), m->len,
@@ -459,19 +480,22 @@ Matrix* bitmGetNewRow(Matrix** slot, Matrix* m, uint32_t rows) {
 
 // ---- multiprecision and big integers ----
 
+// A value of one row takes its new columns at its end.
 Matrix* mpfmGetNewRow(Matrix** slot, Matrix* m, uint32_t rows) {
-  return numRowGrow<MpfFamily>(slot, m, rows);
+  return numAppendGrow<MpfFamily>(slot, m, rows, m->ncols);
 }
 Matrix* mpfmGetNewCol(Matrix** slot, Matrix* m, uint32_t cols) {
+  if (m->nrows == 1) return numAppendGrow<MpfFamily>(slot, m, 1, cols);
   return numBlockGrow<MpfFamily>(slot, m, m->nrows, cols);
 }
 Matrix* mpfmGetNewRC(Matrix** slot, Matrix* m, uint32_t rows, uint32_t cols) {
   return numBlockGrow<MpfFamily>(slot, m, rows, cols);
 }
 Matrix* bintmGetNewRow(Matrix** slot, Matrix* m, uint32_t rows) {
-  return numRowGrow<BigIntFamily>(slot, m, rows);
+  return numAppendGrow<BigIntFamily>(slot, m, rows, m->ncols);
 }
 Matrix* bintmGetNewCol(Matrix** slot, Matrix* m, uint32_t cols) {
+  if (m->nrows == 1) return numAppendGrow<BigIntFamily>(slot, m, 1, cols);
   return numBlockGrow<BigIntFamily>(slot, m, m->nrows, cols);
 }
 Matrix* bintmGetNewRC(Matrix** slot, Matrix* m, uint32_t rows, uint32_t cols) {
