@@ -115,9 +115,15 @@ int inNumbers(Matrix* x, Matrix* d) {
   return static_cast<int>(std::min<uint64_t>(at, INT32_MAX));
 }
 
+// A real number is the complex number with no imaginary part.
 int inComplex(Matrix* x, Matrix* d) {
-  if (x->l2type != L2_COMPLEX_SCALAR) return 0;
-  double re = compParts(x)->re->rdata[0], im = compParts(x)->im->rdata[0];
+  double re, im = 0.0;
+  if (x->l2type == L2_COMPLEX_SCALAR) {
+    re = compParts(x)->re->rdata[0];
+    im = compParts(x)->im->rdata[0];
+  } else if (!asNumber(x, &re)) {
+    return 0;
+  }
   const double* dr = compParts(d)->re->rdata;
   const double* di = compParts(d)->im->rdata;
   for (uint32_t k = 0; k < d->len; ++k) {
