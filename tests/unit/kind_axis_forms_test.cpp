@@ -328,6 +328,49 @@ struct KaDocumented {
 };
 
 const KaDocumented kKaDocumented[] = {
+    {"rowsort", "band", "rowsort", "they stand for. The argument is not changed. Any other value (numbers included) gives the"},
+    {"rowsort", "big integer", "rowsort", "they stand for. The argument is not changed. Any other value (numbers included) gives the"},
+    {"rowsort", "complex", "rowsort", "they stand for. The argument is not changed. Any other value (numbers included) gives the"},
+    {"rowsort", "multiprecision", "rowsort", "they stand for. The argument is not changed. Any other value (numbers included) gives the"},
+    {"rowsort", "sparse", "rowsort", "they stand for. The argument is not changed. Any other value (numbers included) gives the"},
+    {"columnsort", "band", "columnsort", "they stand for. The argument is not changed. Any other value (numbers included) gives the"},
+    {"columnsort", "big integer", "columnsort", "they stand for. The argument is not changed. Any other value (numbers included) gives the"},
+    {"columnsort", "complex", "columnsort", "they stand for. The argument is not changed. Any other value (numbers included) gives the"},
+    {"columnsort", "multiprecision", "columnsort", "they stand for. The argument is not changed. Any other value (numbers included) gives the"},
+    {"columnsort", "sparse", "columnsort", "they stand for. The argument is not changed. Any other value (numbers included) gives the"},
+    {"indexsort", "band", "indexsort", "single number gives 1. Any other value (a list of numbers and strings mixed, an empty list,"},
+    {"indexsort", "big integer", "indexsort", "single number gives 1. Any other value (a list of numbers and strings mixed, an empty list,"},
+    {"indexsort", "complex", "indexsort", "single number gives 1. Any other value (a list of numbers and strings mixed, an empty list,"},
+    {"indexsort", "multiprecision", "indexsort", "single number gives 1. Any other value (a list of numbers and strings mixed, an empty list,"},
+    {"indexsort", "sparse", "indexsort", "single number gives 1. Any other value (a list of numbers and strings mixed, an empty list,"},
+    {"rowindexsort", "band", "rowindexsort", "for. A single number gives 1; any other value gives"},
+    {"rowindexsort", "big integer", "rowindexsort", "for. A single number gives 1; any other value gives"},
+    {"rowindexsort", "complex", "rowindexsort", "for. A single number gives 1; any other value gives"},
+    {"rowindexsort", "multiprecision", "rowindexsort", "for. A single number gives 1; any other value gives"},
+    {"rowindexsort", "sparse", "rowindexsort", "for. A single number gives 1; any other value gives"},
+    {"columnindexsort", "band", "columnindexsort", "for. A single number gives 1; any other value gives"},
+    {"columnindexsort", "big integer", "columnindexsort", "for. A single number gives 1; any other value gives"},
+    {"columnindexsort", "complex", "columnindexsort", "for. A single number gives 1; any other value gives"},
+    {"columnindexsort", "multiprecision", "columnindexsort", "for. A single number gives 1; any other value gives"},
+    {"columnindexsort", "sparse", "columnindexsort", "for. A single number gives 1; any other value gives"},
+    {"sort", "band", "sort", "string, a list of numbers and strings mixed, complex or structured matrices, big-integer and"},
+    {"sort", "sparse", "sort", "string, a list of numbers and strings mixed, complex or structured matrices, big-integer and"},
+    {"sort", "big integer", "sort", "multiprecision matrices) are returned unchanged"},
+    {"sort", "multiprecision", "sort", "multiprecision matrices) are returned unchanged"},
+    {"to_set", "band", "to_set", "items), or a string (its characters as one-character strings). Any other value is returned"},
+    {"to_set", "big integer", "to_set", "items), or a string (its characters as one-character strings). Any other value is returned"},
+    {"to_set", "multiprecision", "to_set", "items), or a string (its characters as one-character strings). Any other value is returned"},
+    {"to_set", "sparse", "to_set", "items), or a string (its characters as one-character strings). Any other value is returned"},
+    {"isnan", "big integer", "isnan", "Any other value gives 0."},
+    {"isnan", "multiprecision", "isnan", "Any other value gives 0."},
+    {"isfinite", "big integer", "isfinite", "Any other value gives 0."},
+    {"isfinite", "multiprecision", "isfinite", "Any other value gives 0."},
+    {"log", "multiprecision", "log", "(NaN for a negative one)."},
+    {"log10", "multiprecision", "log10", "(NaN for a negative one)."},
+    {"log2", "multiprecision", "log2", "(NaN for a negative one)."},
+    {"sqrt", "multiprecision", "sqrt", "(NaN for a negative one)."},
+    {"diff", "big integer", "diff", "Big-integer and multiprecision matrices give the empty value too."},
+    {"diff", "multiprecision", "diff", "Big-integer and multiprecision matrices give the empty value too."},
     {"find", "sparse", "find", "Band, sparse, triangular and other structured matrices, strings and other values are"},
     {"find", "band", "find", "Band, sparse, triangular and other structured matrices, strings and other values are"},
     {"LU", "band", "LU", "sparse matrices give band or sparse factors the other way round: L has the ones on its"},
@@ -587,7 +630,7 @@ const KaDocumented kKaDocumented[] = {
     {"sign", "band", "sign", "real values and multiprecision numbers multiprecision numbers. Complex values, band and sparse"},
     {"sign", "complex", "sign", "real values and multiprecision numbers multiprecision numbers. Complex values, band and sparse"},
     {"sign", "sparse", "sign", "real values and multiprecision numbers multiprecision numbers. Complex values, band and sparse"},
-    {"sort", "complex", "sort", "string, a list of numbers and strings mixed, complex or structured matrices) are returned"},
+    {"sort", "complex", "sort", "string, a list of numbers and strings mixed, complex or structured matrices, big-integer and"},
     {"spence", "band", "spence", "numbers and band and sparse matrices are refused."},
     {"spence", "big integer", "spence", "range values are read as real numbers first. Complex values, big integers, multiprecision"},
     {"spence", "complex", "spence", "range values are read as real numbers first. Complex values, big integers, multiprecision"},
@@ -782,16 +825,6 @@ const KaLeft kKaLeft[] = {
     {"choose", "big integer"},  // a refusal
     {"choose", "complex"},  // a refusal
     {"choose", "multiprecision"},  // a refusal
-    {"columnindexsort", "band"},  // another value
-    {"columnindexsort", "big integer"},  // another value
-    {"columnindexsort", "complex"},  // another value
-    {"columnindexsort", "multiprecision"},  // another value
-    {"columnindexsort", "sparse"},  // another value
-    {"columnsort", "band"},  // another value
-    {"columnsort", "big integer"},  // another value
-    {"columnsort", "complex"},  // another value
-    {"columnsort", "multiprecision"},  // another value
-    {"columnsort", "sparse"},  // another value
     {"cot", "complex"},  // another value
     {"cot", "multiprecision"},  // another value
     {"csc", "complex"},  // another value
@@ -800,8 +833,6 @@ const KaLeft kKaLeft[] = {
     {"cspline", "complex"},  // a refusal
     {"cspline", "multiprecision"},  // a refusal
     {"cspline", "sparse"},  // a refusal
-    {"diff", "big integer"},  // another value
-    {"diff", "multiprecision"},  // another value
     {"ellpj", "big integer"},  // a refusal
     {"ellpj", "complex"},  // a refusal
     {"ellpj", "multiprecision"},  // a refusal
@@ -824,23 +855,11 @@ const KaLeft kKaLeft[] = {
     {"identity", "complex"},  // a refusal
     {"ifft", "big integer"},  // a refusal
     {"ifft", "multiprecision"},  // a refusal
-    {"indexsort", "band"},  // another value
-    {"indexsort", "big integer"},  // another value
-    {"indexsort", "complex"},  // another value
-    {"indexsort", "multiprecision"},  // another value
-    {"indexsort", "sparse"},  // another value
     {"int1d", "complex"},  // a refusal
-    {"isfinite", "big integer"},  // another value
-    {"isfinite", "multiprecision"},  // another value
-    {"isnan", "big integer"},  // another value
-    {"isnan", "multiprecision"},  // another value
     {"lcm", "complex"},  // another value
     {"linspace", "big integer"},  // a refusal
     {"linspace", "multiprecision"},  // a refusal
     {"linspace", "sparse"},  // a refusal
-    {"log", "multiprecision"},  // another value
-    {"log10", "multiprecision"},  // another value
-    {"log2", "multiprecision"},  // another value
     {"lower", "complex"},  // a refusal
     {"multinomial", "complex"},  // a refusal
     {"newlist", "complex"},  // a refusal
@@ -870,28 +889,9 @@ const KaLeft kKaLeft[] = {
     {"reptile", "complex"},  // a refusal
     {"reptile", "multiprecision"},  // refusals and other values
     {"reptile", "sparse"},  // a refusal
-    {"rowindexsort", "band"},  // another value
-    {"rowindexsort", "big integer"},  // another value
-    {"rowindexsort", "complex"},  // another value
-    {"rowindexsort", "multiprecision"},  // another value
-    {"rowindexsort", "sparse"},  // another value
-    {"rowsort", "band"},  // another value
-    {"rowsort", "big integer"},  // another value
-    {"rowsort", "complex"},  // another value
-    {"rowsort", "multiprecision"},  // another value
-    {"rowsort", "sparse"},  // another value
-    {"sort", "band"},  // another value
-    {"sort", "big integer"},  // another value
-    {"sort", "multiprecision"},  // another value
-    {"sort", "sparse"},  // another value
-    {"sqrt", "multiprecision"},  // another value
     {"substitute", "complex"},  // a refusal
     {"symm", "complex"},  // a refusal
-    {"to_set", "band"},  // another value
-    {"to_set", "big integer"},  // another value
     {"to_set", "complex"},  // another value
-    {"to_set", "multiprecision"},  // another value
-    {"to_set", "sparse"},  // another value
     {"upper", "complex"},  // a refusal
     {"yn", "band"},  // a refusal
     {"yn", "big integer"},  // a refusal
