@@ -197,7 +197,7 @@ std::vector<KaCall> kaCalls() {
   for (const char* unary : {"-kaX", "+kaX", "!kaX", "kaX'", "kaX[2]", "kaX[2, 1]", "kaX[2, :]", "kaX[:, 2]",
                             "kaX[$]", "kaX[[1, 2]]", "#kaX", "kaX.length", "kaX.sum", "kaX.max", "kaX.min",
                             "kaX.columnsum", "kaX.rowsum", "kaX.columnmean", "kaX.columnvar", "kaX.rowvar"})
-    calls.push_back({unary, "operators"});
+    calls.push_back({unary, std::string(unary) == "kaX[[1, 2]]" ? unary : "operators"});
   return calls;
 }
 
@@ -328,6 +328,8 @@ struct KaDocumented {
 };
 
 const KaDocumented kKaDocumented[] = {
+    {"kaX[[1, 2]]", "band", "sparse", "A list of positions, A[[1, 2]], gives a column of the elements whatever the shapes."},
+    {"kaX[[1, 2]]", "sparse", "sparse", "A list of positions, A[[1, 2]], gives a column of the elements whatever the shapes."},
     {"rowsort", "band", "rowsort", "they stand for. The argument is not changed. Any other value (numbers included) gives the"},
     {"rowsort", "big integer", "rowsort", "they stand for. The argument is not changed. Any other value (numbers included) gives the"},
     {"rowsort", "complex", "rowsort", "they stand for. The argument is not changed. Any other value (numbers included) gives the"},
@@ -867,11 +869,9 @@ const KaLeft kKaLeft[] = {
     {"newptrnset", "complex"},  // another value
     {"newptrnset", "multiprecision"},  // another value
     {"newstring", "complex"},  // a refusal
-    {"operators", "band"},  // another value
     {"operators", "big integer"},  // a refusal
     {"operators", "complex"},  // a refusal
     {"operators", "multiprecision"},  // a refusal
-    {"operators", "sparse"},  // another value
     {"poly", "band"},  // a refusal
     {"poly", "big integer"},  // a refusal
     {"poly", "multiprecision"},  // a refusal
