@@ -796,10 +796,8 @@ const KaLeft kKaLeft[] = {
     {"./", "complex"},  // another value
     {"./", "integer"},  // a refusal
     {"./", "multiprecision"},  // a refusal
-    {".^", "band"},  // another value
     {".^", "complex"},  // another value
     {".^", "multiprecision"},  // another value
-    {".^", "sparse"},  // another value
     {"/", "big integer"},  // a refusal
     {"/", "complex"},  // refusals and other values
     {"/", "integer"},  // a refusal
