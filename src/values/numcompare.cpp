@@ -260,6 +260,20 @@ int bandAgainstBand(Rel r, Matrix* a, Matrix* b) {
   return diagonalPositions(n, lo, hi) < positions(a) ? !relFails(r, compareDoubles(0.0, 0.0)) : 1;
 }
 
+// Whether element k of a numeric value is NaN.
+bool isNanAt(const View& v, uint32_t k) {
+  if (v.isDouble()) return std::isnan(v.dbl(k));
+  return v.store == Store::Multi && v.multi(k)->kind == MPF_NAN;
+}
+
+// Whether element k of d is the number x (element 0 of vx): equal, or both NaN, as the
+// membership of a dense domain matches a NaN.
+bool sameNumber(const View& d, uint32_t k, const View& vx, bool xNan, Scratch& s) {
+  int c = compareAt(d, k, vx, 0, s);
+  if (c != kUnordered) return c == 0;
+  return xNan && isNanAt(d, k);
+}
+
 }  // namespace
 
 bool isNumeric(const Matrix* m) {
@@ -306,6 +320,41 @@ int compareAll(Rel r, Matrix* a, Matrix* b, bool* mismatch) {
   }
   Scratch s;
   return walk(r, a, b, mismatch, [&](uint32_t i, uint32_t j) { return compareAt(va, i, vb, j, s); });
+}
+
+uint64_t firstEqualPosition(Matrix* d, Matrix* x) {
+  const View vd(d), vx(x);
+  const bool xNan = isNanAt(vx, 0);
+  Scratch s;
+  if (!isSparse(d)) {
+    for (uint32_t from = 0; from < d->len; pollInterrupt()) {
+      const uint32_t to = from + std::min(d->len - from, kPollPeriod);
+      for (; from < to; ++from)
+        if (sameNumber(vd, from, vx, xNan, s)) return uint64_t(from) + 1;
+    }
+    return 0;
+  }
+  // A sparse value: the first stored match, and for a zero the first position nothing is
+  // stored at, whichever comes first along the rows.
+  const uint64_t none = ~uint64_t{0};
+  uint64_t first = none, stored = 0;
+  anyStored(d, [&](uint32_t i, uint32_t j, double v) {
+    ++stored;
+    const int c = flip(compareWithDouble(vx, 0, v, s));
+    if (c == 0 || (c == kUnordered && xNan && std::isnan(v))) first = std::min(first, uint64_t(i) * d->ncols + j);
+    return false;
+  });
+  if (stored < positions(d) && compareWithDouble(vx, 0, 0.0, s) == 0) {
+    double v;
+    for (uint64_t k = 0; k < first; ++k) {
+      pollEvery(k);
+      if (!storedAt(d, static_cast<uint32_t>(k / d->ncols), static_cast<uint32_t>(k % d->ncols), v)) {
+        first = k;
+        break;
+      }
+    }
+  }
+  return first == none ? 0 : first + 1;
 }
 
 }  // namespace numcmp

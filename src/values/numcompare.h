@@ -44,4 +44,9 @@ int mpfCompare(Mpf* a, Mpf* b);
 // *mismatch when given.
 int compareAll(Rel r, Matrix* a, Matrix* b, bool* mismatch = nullptr);
 
+// The 1-based position, along the rows, of the first element of the numeric value d equal to
+// the number x (a one-element numeric value that is not complex; a NaN finds the first NaN),
+// exactly whatever the two storages; 0 when there is none.
+uint64_t firstEqualPosition(Matrix* d, Matrix* x);
+
 }  // namespace numcmp

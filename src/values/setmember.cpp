@@ -1,6 +1,7 @@
 // Membership of a value in a domain, in-place substitution by key or domain, and the merge
 // of a piece into an interval.
 #include "values/setmember.h"
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include "values/hash.h"
 #include "values/kinds.h"
 #include "values/mpf.h"
+#include "values/numcompare.h"
 #include "values/objects.h"
 #include "values/payload.h"
 #include "values/pools.h"
@@ -103,9 +105,25 @@ int inRange(Matrix* x, Matrix* d) {
   return lo < d->len && at(lo) == v ? static_cast<int>(lo + 1) : 0;
 }
 
+// A sparse, band, big-integer or multiprecision domain holds numbers as a dense one does: x
+// must be one number (of any kind but complex), compared exactly with each element, and the
+// answer is the position of the first equal one. A position past what an int says (a huge
+// sparse domain) still answers that x is a member.
+int inNumbers(Matrix* x, Matrix* d) {
+  if (uint64_t(x->nrows) * x->ncols != 1 || !numcmp::isNumeric(x) || isComplex(x)) return 0;
+  uint64_t at = numcmp::firstEqualPosition(d, x);
+  return static_cast<int>(std::min<uint64_t>(at, INT32_MAX));
+}
+
+// A real number is the complex number with no imaginary part.
 int inComplex(Matrix* x, Matrix* d) {
-  if (x->l2type != L2_COMPLEX_SCALAR) return 0;
-  double re = compParts(x)->re->rdata[0], im = compParts(x)->im->rdata[0];
+  double re, im = 0.0;
+  if (x->l2type == L2_COMPLEX_SCALAR) {
+    re = compParts(x)->re->rdata[0];
+    im = compParts(x)->im->rdata[0];
+  } else if (!asNumber(x, &re)) {
+    return 0;
+  }
   const double* dr = compParts(d)->re->rdata;
   const double* di = compParts(d)->im->rdata;
   for (uint32_t k = 0; k < d->len; ++k) {
@@ -217,7 +235,8 @@ int inConditionalClass(Matrix* x, Matrix* d, PcNode* node) {
   return x->l2type == L2_OBJECT && validate_membership(x, d, node) != 0;
 }
 
-// Any other value is a member when its product with the domain is true.
+// Any other value is a member when its product with the domain is true (strings, hash tables
+// and the like; numeric domains test their elements above).
 int byProduct(Matrix* x, Matrix* d, PcNode* node) { return truthOf(memberHooks.product(x, d, node)); }
 
 using MemberFn = int (*)(Matrix* x, Matrix* domain, PcNode* node);
@@ -238,6 +257,10 @@ constexpr auto kMemberByKind = kindTableOr<MemberFn>(byProduct, {
     {L2_LOWER, plain<inReals>},
     {L2_SYMM, plain<inReals>},
     {L2_PROCESSED, plain<inReals>},
+    {L2_BAND, plain<inNumbers>},
+    {L2_SPARSE, plain<inNumbers>},
+    {L2_BIGINT, plain<inNumbers>},
+    {L2_MPF, plain<inNumbers>},
     {L2_BYTE_MATRIX, plain<inBytes>},
     {L2_BINARY_MATRIX, plain<inBytes>},
     {L2_COMPLEX_SCALAR, plain<inComplex>},

@@ -124,7 +124,9 @@ TEST_F(AutoFieldsTest, BandFieldsReadTheBandAndZerosOutsideIt) {
   Matrix* rowmax = field(diag, startTables().FIELD_INDEX_ROWMAX);
   EXPECT_EQ(reals(rowmax), (std::vector<double>{0, 0, 0}));
   Matrix* colsum = field(diag, startTables().FIELD_INDEX_COLUMNSUM);
-  EXPECT_EQ(colsum->nrows, 3u);
+  // Column sums are a row, as the dense matrix's are.
+  EXPECT_EQ(colsum->nrows, 1u);
+  EXPECT_EQ(colsum->ncols, 3u);
   EXPECT_EQ(reals(colsum), (std::vector<double>{-1, -1, -1}));
   Matrix* ab = field(diag, startTables().FIELD_INDEX_ABS);
   ASSERT_EQ(ab->l2type, L2_BAND);

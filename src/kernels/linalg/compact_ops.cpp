@@ -416,8 +416,10 @@ Matrix* compactSub(Matrix* a, Matrix* b, PcNode* node) { return dispatch(kSubCel
 Matrix* compactMpy(Matrix* a, Matrix* b, PcNode* node) { return dispatch(kMpyCells, a, b, node); }
 Matrix* compactDmu(Matrix* a, Matrix* b, PcNode* node) { return dispatch(kDmuCells, a, b, node); }
 
+// The stored pattern stays only where 0^e is 0 (e above 0); any other exponent changes the
+// zeros outside it too (0^0 is 1), and the dense route gives every element.
 Matrix* compactDpw(Matrix* x, Matrix* e, PcNode*) {
-  if (roleOf(e) != Role::Scalar) return nullptr;
+  if (roleOf(e) != Role::Scalar || !(scalarOf(e) > 0)) return nullptr;
   if (x->l2type == L2_BAND) return dpw_band(x, scalarOf(e));
   if (x->l2type == L2_SPARSE) return dpw_spm(x, scalarOf(e));
   return nullptr;

@@ -94,9 +94,14 @@ Matrix* searchBytes(Matrix* x, Matrix* v, bool all, PcNode* node) {
   }
 }
 
+// A real number sought is the complex number with no imaginary part.
 Matrix* searchComplex(Matrix* x, Matrix* v, bool all, PcNode* node) {
   if (v->l2type == L2_COMPLEX_SCALAR)
     return c_seq_search(rePart(x), imPart(x), x->len, rePart(v)[0], imPart(v)[0], all);
+  switch (Sought s = soughtKind(v)) {
+    case S_INT: case S_REAL: case S_BYTE: return c_seq_search(rePart(x), imPart(x), x->len, soughtDouble(v, s), 0.0, all);
+    default: break;
+  }
   if (v->l2type == L2_FINITE_SET) return c_search_set(rePart(x), imPart(x), x->len, v, all);
   return c_search_gset(rePart(x), imPart(x), x->len, v, all, node);
 }

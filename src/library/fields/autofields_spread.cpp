@@ -70,11 +70,14 @@ Matrix* varRange(Matrix* x, PcNode* node) {
   return F == Form::Rows ? newZerosMat(x->nrows, 1) : newZerosMat(1, x->ncols);
 }
 
+// One observation has no spread: it gives 0, as the dense forms do, not the 0/0 of the
+// divisor n - 1.
 template <Form F>
 Matrix* varSparse(Matrix* x, PcNode*) {
   double rows = x->nrows, cols = x->ncols;
   if (F == Form::Whole) {
     double n = rows * cols;
+    if (n == 1) return newRealScalarMat(0.0);
     SparseTally t = tallySparse(x, true);
     double c = t.sum / n, dev = 0;
     eachStored(x, [&](uint32_t, uint32_t, double v) { dev += (v - c) * (v - c); });
@@ -83,6 +86,7 @@ Matrix* varSparse(Matrix* x, PcNode*) {
   constexpr bool R = F == Form::Rows;
   std::vector<SparseTally> t = tallySparseLines<R>(x, true);
   double n = R ? cols : rows;
+  if (n == 1) return R ? newZerosMat(x->nrows, 1) : newZerosMat(1, x->ncols);
   std::vector<double> dev(t.size(), 0.0);
   eachStored(x, [&](uint32_t r, uint32_t c, double v) {
     uint32_t i = R ? r : c;

@@ -239,12 +239,12 @@ Matrix* bandWhole(Matrix* x, PcNode*) {
   return nullptr;
 }
 
-// Band rows and columns are always an n x 1 column of per-line results.
+// Rows: an n x 1 column; columns: a 1 x n row, as the dense elements give them.
 template <Stat S, bool Rows>
 Matrix* bandLines(Matrix* x, PcNode*) {
   DenseCopy d(band_to_rm(x, 1.0));
   uint32_t r = d->nrows, c = d->ncols, lines = Rows ? r : c, n = Rows ? c : r;
-  Matrix* m = allocRealMat(lines, lines, 1);
+  Matrix* m = Rows ? allocRealMat(lines, lines, 1) : allocRealMat(lines, 1, lines);
   for (uint32_t i = 0; i < lines; ++i) {
     const double* p = Rows ? d->rdata + size_t(i) * c : d->rdata + i;
     uint32_t stride = Rows ? 1 : c;
