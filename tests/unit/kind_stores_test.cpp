@@ -84,7 +84,12 @@ void expectStoreAlike(const StoreKind& k, const std::string& store) {
 
 class KindStoresTest : public ::testing::TestWithParam<StoreKind> {
  protected:
-  void SetUp() override { initVelmoForTests(); }
+  // The first command of a process draws the window's first empty row too; one command first
+  // keeps that row out of the comparisons, whichever test runs first.
+  void SetUp() override {
+    initVelmoForTests();
+    outputsWithoutLineNumbers({"1;"});
+  }
 };
 
 TEST_P(KindStoresTest, AStoreIntoASharedCopyDoesWhatItDoesAlone) {
