@@ -167,6 +167,33 @@ void inheritClassField(int field, Xclass* c, CtVar* def) {
   c->fields->slots[slot] = copy;
 }
 
+namespace {
+// The whole chain of a parent's slot comes along, not its head alone, so that x::A.f() finds
+// the f of an ancestor A above the parent. The parent's order is kept, ahead of what the class
+// already holds (an earlier parent's); a definition already there (a diamond) stands once.
+void inheritFieldChain(int field, Xclass* c, CtVar* chain) {
+  index_t slot = findClassFieldIndex(field, c);
+  CtVar* held = slot == NO_INDEX ? nullptr : slotChain(c, slot);
+  CtVar* head = nullptr;
+  CtVar** tail = &head;
+  for (CtVar* def = chain; def; def = def->next) {
+    bool there = false;
+    for (CtVar* v = held; v && !there; v = v->next) there = v->cls == def->cls;
+    if (there) continue;
+    *tail = copyFieldDef(field, def);
+    tail = &(*tail)->next;
+  }
+  if (!head) return;
+  *tail = held;
+  if (slot == NO_INDEX) {
+    slot = static_cast<index_t>(addElement(c->fields, head));
+    setIndexTable(c->index, field, slot);
+  } else {
+    c->fields->slots[slot] = head;
+  }
+}
+}  // namespace
+
 void inherit(Xclass* c, Xclass* parent, PcNode* node) {
   for (uint32_t i = 0; i < parent->fields->count; ++i) {
     int field = -1;
@@ -176,7 +203,7 @@ void inherit(Xclass* c, Xclass* parent, PcNode* node) {
         break;
       }
     if (field < 0) raiseAt(node, "error in inherit --- possible bug");
-    inheritClassField(field, c, slotChain(parent, static_cast<index_t>(i)));
+    inheritFieldChain(field, c, slotChain(parent, static_cast<index_t>(i)));
   }
 }
 
