@@ -64,6 +64,8 @@ MAKE = {
     "S": "S = to_set(1:sc_n);",
     "S2": "S2 = to_set(sc_n / 2 + (1:sc_n));",
     "T": "T = {0 => 0}; for sc_k = 1:sc_n, T@sc_k = sc_k; end",
+    # Objects (structures) and a table keyed by them.
+    "O": "O = newlist(0); TO = {0 => 0}; for sc_k = 1:sc_n, O.append({v = sc_k}); TO@(O#sc_k) = sc_k; end",
     "sp": 'sc_t = band(sc_n, 1, 1); sc_t[\\] = 4; sc_t[\\, -1] = -1; sc_t[\\, 1] = -1; sp = convert(sc_t, "S");',
     "fl": 'fl = sprintf("%s/scaling_%d.txt", sc_dir, sc_n); sc_f = fopen(fl, "w"); fprintf(sc_f, "%s", sc_n * "x"); close(sc_f);',
     "im": 'sc_m = round(sqrt(sc_n)); im = convert(round(rand(sc_m, sc_m) * 1000), "Z");',
@@ -344,6 +346,8 @@ matrix literal | v w | [v; w]                     | 1   | 10000
 list entry  | L   | for sc_k = 1:sc_n, sc_x = L#sc_k; end | 1 | 10000
 table entry | T   | for sc_k = 1:sc_n, sc_x = T@sc_k; end | 1 | 10000
 table put   | -   | sc_t = {0 => 0}; for sc_k = 1:sc_n, sc_t@sc_k = sc_k; end | 1 | 10000
+table entry:object | O | for sc_k = 1:sc_n, sc_x = TO@(O#sc_k); end | 1 | 10000
+table put:object | O | sc_t = {0 => 0}; for sc_k = 1:sc_n, sc_t@(O#sc_k) = sc_k; end | 1 | 10000
 text grow   | -   | sc_x = ""; for sc_k = 1:sc_n, sc_x = sc_x + "a"; end | 1 | 10000
 vector grow | -   | sc_x = []; for sc_k = 1:sc_n, sc_x[sc_k] = sc_k; end | 1 | 10000
 sparse store | -  | sc_s = convert(band(sc_n, 0, 0), "S"); for sc_k = 1:sc_n, sc_s[1, sc_k] = sc_k; end | 1 | 1000
@@ -596,7 +600,7 @@ def script(rows, out, tmp):
                 '  sc_dt = sc_best; fprintf(sc_out, "%d %%d %%.6g %%.6g\\n", sc_n, sc_dt, sc_mk);\n'
                 "catch anything\n  sc_dt = 1e9;\nend\n%s"
                 % (guard, r["n"] * scale, make, r["expr"], r["expr"], i, "end\n" if guard else ""))
-            lines.append("sc_r = 0; v = 0; w = 0; M = 0; A = 0; L = 0; S = 0; S2 = 0; T = 0; sp = 0; tx = 0; z = 0; K = 0; K2 = 0; E = 0;")
+            lines.append("sc_r = 0; v = 0; w = 0; M = 0; A = 0; L = 0; S = 0; S2 = 0; T = 0; sp = 0; tx = 0; z = 0; K = 0; K2 = 0; E = 0; O = 0; TO = 0;")
     lines += ["close(sc_out);", "4242"]
     return "\n".join(lines) + "\n"
 

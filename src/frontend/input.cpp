@@ -198,6 +198,7 @@ FileRec* open_file(FileRec* rec, Matrix* name, const char* mode) {
   }
   rec->mode = bits;
   rec->open = 1;
+  rec->way = 0;
   rec->itemsize = 1;
   return rec;
 }

@@ -728,15 +728,16 @@ Token* makeToken(int state, const char* text) {
   return t;
 }
 
-Token* newCompToken(uint32_t closer, Token* first) {
-  if (closer == TK_RPAR && first && first->kind == TK_PAREN_GROUP && !first->next) return first;
+Token* newCompToken(uint32_t closer, Token* first, bool call) {
+  // ((x)) is (x), except around a call's arguments, where the inner group is the one argument.
+  if (closer == TK_RPAR && !call && first && first->kind == TK_PAREN_GROUP && !first->next) return first;
   Token* t = newToken();
   t->kind = closer == TK_RPAR ? TK_PAREN_GROUP : closer == TK_RBRACKET ? TK_BRACKET_GROUP : TK_BRACE_GROUP;
   t->value.first = first;
   return t;
 }
 
-Token* getCompToken(uint32_t opener) {
+Token* getCompToken(uint32_t opener, bool call) {
   uint32_t closer = opener == TK_LBRACKET ? TK_RBRACKET : opener == TK_LBRACE ? TK_RBRACE : TK_RPAR;
   Token* first;
   Token* last;
@@ -752,7 +753,7 @@ Token* getCompToken(uint32_t opener) {
     Token* t;
     do t = getToken(LEX_START_STMT);
     while (t->kind == TK_NEWLINE);  // leading line breaks are skipped
-    if (t->kind == closer) return newCompToken(closer, nullptr);
+    if (t->kind == closer) return newCompToken(closer, nullptr, call);
     first = last = prev = t;
   }
   for (uint64_t step = 1;; ++step) {
@@ -763,11 +764,13 @@ Token* getCompToken(uint32_t opener) {
     if (u->kind == TK_NEWLINE) continue;  // a group may run over several lines
     last = last->next = u;
   }
-  return newCompToken(closer, first);
+  return newCompToken(closer, first, call);
 }
 
 Token* getToken(int state) {
   auto& ps = parserState();
+  // A group right after an operand is a call's arguments (or an index).
+  bool call = state == LEX_AFTER_OPERAND;
   while (!isFinal(state)) updateState(&state);
   // A token is placed on the line of its first character; a group or definition on its opening's.
   const int startLine = ps.tokenStartLine;
@@ -798,7 +801,7 @@ Token* getToken(int state) {
     if (ps.token_reading_depth >= MAX_NESTING_DEPTH) nestingError();
     OpenConstructScope open(groupOpening(state), startLine);
     ++ps.token_reading_depth;
-    Token* t = getCompToken(static_cast<uint32_t>(state));
+    Token* t = getCompToken(static_cast<uint32_t>(state), call && state == TK_LPAR);
     --ps.token_reading_depth;
     t->line = startLine;
     return t;

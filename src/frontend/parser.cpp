@@ -322,7 +322,16 @@ PcNode* namedCall(Token* name, Token* group) {
   parseFail(lineOf(name), "name '%s' undefined", nameOf(name));
 }
 
-PcNode* callNode(Token* left, Token* group) {
+// A call's argument group keeps a group it holds alone (the lexer does not fold ((x)) there);
+// the calls other than member calls read it folded, as they always have.
+Token* foldedArgs(Token* group) {
+  Token* inner = group->value.first;
+  return inner && inner->kind == TK_PAREN_GROUP && !inner->next ? inner : group;
+}
+
+PcNode* callNode(Token* left, Token* whole) {
+  // A built-in method takes its arguments as written: st.push((1, 2)) pushes one list.
+  Token* group = foldedArgs(whole);
   Token* inner = group->value.first;
   uint32_t line = uline(left);
   bool get = isPortCall(left, startTables().SYMBOL_INDEX_GET), put = isPortCall(left, startTables().SYMBOL_INDEX_PUT);
@@ -341,7 +350,7 @@ PcNode* callNode(Token* left, Token* group) {
   if (isLoneName(left)) return namedCall(left, group);
   PcNode* object = parseTokenList(left);
   if (isFieldAccess(object)) {
-    PcNode* args = parseArgList(object, inner, line);
+    PcNode* args = parseArgList(object, whole->value.first, line);
     return binaryNode(countedCall(OP_MBF_CALL_0, args->noperands), object, args, line);
   }
   if (object->opcode == OP_THIS) return selfCall(object, inner, line);

@@ -156,8 +156,9 @@ int isStopSignal(const Token* t);
 Token* stripPars(Token* t);
 double retrieveNum(const char* text);
 
-Token* getCompToken(uint32_t opener);
-Token* newCompToken(uint32_t closer, Token* first);
+// A call's argument group (`call`) keeps a group it holds alone: f((1, 2)) passes one list.
+Token* getCompToken(uint32_t opener, bool call = false);
+Token* newCompToken(uint32_t closer, Token* first, bool call = false);
 Token* makeToken(int state, const char* text);
 
 // Value texts of literals, allocated from the command's pods.

@@ -638,10 +638,23 @@ constexpr auto kCodeByKind = kindTableOr<CodeFn>(kindCode, {
     {L2_BFUNC, builtinCode},
 });
 
+// The code a table files an object under. An object equals only itself there, so its
+// record's address tells it apart: the kind's one code (which hashcode keeps answering) put
+// every object key in one chain, and a table of n objects took n^2/2 comparisons to fill.
+uint32_t identityCode(Matrix* m) {
+  uint64_t h = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(m));
+  h = (h ^ (h >> 33)) * 0xff51afd7ed558ccdull;
+  h ^= h >> 33;
+  return static_cast<uint32_t>(h);
+}
+
 template <NumberCode Number>
 uint32_t codeOf(Matrix* m) {
   // A text of one character is a number; any other goes by its characters.
   if (m->l2type == L2_STRING && m->len != 1) return textCode(m);
+  if constexpr (Number == tableNumberCode) {
+    if (m->l2type == L2_OBJECT) return identityCode(m);
+  }
   double x;
   if (oneNumber(m, &x)) return Number(x);
   if (m->l2type == L2_SPARSE) return m->len == 0 ? withShape(0, m->nrows, m->ncols) : sparseCode<Number>(m);

@@ -21,9 +21,25 @@ struct FileRec {
   FILE* file;
   uint8_t mode;       // FILE_MODE_* bits from the letters of the mode string
   uint8_t open;       // 1 while the stream is open
+  uint8_t way;        // FILE_WAY_*: whether the stream last read or wrote; 0 when neither
   uint32_t itemsize;  // item size of the file method read; 1 when the record is filled
 };
 enum : uint8_t { FILE_MODE_R = 1, FILE_MODE_W = 2, FILE_MODE_A = 4, FILE_MODE_PLUS = 8, FILE_MODE_T = 16 };
+enum : uint8_t { FILE_WAY_READ = 1, FILE_WAY_WRITE = 2 };
+
+// An update mode ("r+", "w+", "a+") reads and writes, whatever its letter; the bits keep the
+// letters as given, which is what the file's mode text reports.
+inline bool fileReadable(const FileRec* f) { return f->open && (f->mode & (FILE_MODE_R | FILE_MODE_PLUS)); }
+inline bool fileWritable(const FileRec* f) {
+  return f->open && (f->mode & (FILE_MODE_W | FILE_MODE_A | FILE_MODE_PLUS));
+}
+// A stream that turns from writing to reading or back must be positioned in between, else
+// the C library may read stale buffer or lose what was written; a seek to where it stands is
+// enough. Call before each read (FILE_WAY_READ) or write (FILE_WAY_WRITE).
+inline void fileTurn(FileRec* f, uint8_t way) {
+  if (f->way != way && f->way != 0) fseek(f->file, 0, SEEK_CUR);
+  f->way = way;
+}
 
 struct SparseFactor;  // the solvers' cached factorization
 

@@ -277,13 +277,13 @@ void error_file_open(PcNode* node, Matrix* name, Matrix* mode) {
 
 void error_file_read(PcNode* node, FileRec* file) {
   if (!file || !file->open) raiseAt(node, "file '%s' not open", fileName(file));
-  if (!(file->mode & FILE_MODE_R)) raiseAt(node, "file '%s' not in read mode", fileName(file));
+  if (!fileReadable(file)) raiseAt(node, "file '%s' not in read mode", fileName(file));
   raiseAt(node, "file '%s' reading failed", fileName(file));
 }
 
 void error_file_write(PcNode* node, FileRec* file) {
   if (!file || !file->open) raiseAt(node, "file '%s' not open", fileName(file));
-  if (!(file->mode & FILE_MODE_W)) raiseAt(node, "file '%s' not in writing mode", fileName(file));
+  if (!fileWritable(file)) raiseAt(node, "file '%s' not in writing mode", fileName(file));
   raiseAt(node, "file '%s' writing failed", fileName(file));
 }
 

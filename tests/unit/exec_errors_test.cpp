@@ -209,9 +209,9 @@ TEST_F(ExecErrorsTest, EveryRaiserFormatsItsMessage) {
 
   Bfunc bf{};
   bf.name = findSymbolIndex("spline");
-  FileRec closed{str, nullptr, FILE_MODE_R, 0, 1};
-  FileRec readOnly{str, nullptr, FILE_MODE_R, 1, 1};
-  FileRec writeOnly{str, nullptr, FILE_MODE_W, 1, 1};
+  FileRec closed{str, nullptr, FILE_MODE_R, 0, 0, 1};
+  FileRec readOnly{str, nullptr, FILE_MODE_R, 1, 0, 1};
+  FileRec writeOnly{str, nullptr, FILE_MODE_W, 1, 0, 1};
 
   PcNode* lhs = kit.node(OP_LVALUE_LIST, {at, at});
   PcNode* multi = kit.node(OP_MULTI_ASGN, {lhs, at});

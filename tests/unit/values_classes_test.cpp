@@ -44,8 +44,9 @@ TEST_F(ClassRecordTest, OwnFieldsHeadTheirChainsAndLaterParentsComeFirst) {
   EXPECT_EQ(findClassFieldIndex(field("a"), cls("crB")), 0);
   EXPECT_EQ(findClassFieldIndex(field("f"), cls("crB")), 1);
   EXPECT_EQ(findClassFieldIndex(field("b"), cls("crB")), 2);
-  // D inherits only the head of each parent's chain: C's f, then B's behind it.
-  EXPECT_EQ(chain(cls("crD"), "f"), (std::vector<Xclass*>{cls("crC"), cls("crB")}));
+  // D inherits each parent's whole chain: C's f, then B's, then the shared ancestor's once,
+  // so that d::crA.f still finds A's.
+  EXPECT_EQ(chain(cls("crD"), "f"), (std::vector<Xclass*>{cls("crC"), cls("crB"), cls("crA")}));
   // The shared ancestor's field stands once.
   EXPECT_EQ(chain(cls("crD"), "a"), (std::vector<Xclass*>{cls("crA")}));
   EXPECT_EQ(cls("crD")->validator, NO_INDEX);

@@ -62,7 +62,9 @@ Matrix* writeline_bf(Matrix* args, Vector*, PcNode* node) {
   Matrix* text = listData(args)[1];
   if (file->l2type != L2_FILE || text->l2type != L2_STRING) error_file_writeline(nullptr, file, text);
   FileRec* rec = fileOf(file);
-  if (!rec->open || !(rec->mode & FILE_MODE_W)) error_file_write(nullptr, rec);
+  // Appending is writing, as for fprintf and the file methods.
+  if (!fileWritable(rec)) error_file_write(nullptr, rec);
+  fileTurn(rec, FILE_WAY_WRITE);
   int n = fprintf(rec->file, "%s\n", strData(text));
   return newRealScalarMat(n < 0 ? -1.0 : n);
 }

@@ -218,6 +218,7 @@ Matrix* fprintf_bf(Matrix* args, Vector*, PcNode* node) {
   Matrix* file = listData(args)[0];
   if (file->l2type != L2_FILE) error_bf_argk_domain(node, "fprintf", 0);
   FileRec* rec = static_cast<FileRec*>(file->xdata);
-  if (!rec->open || !(rec->mode & (FILE_MODE_W | FILE_MODE_A))) error_file_write(nullptr, rec);
+  if (!fileWritable(rec)) error_file_write(nullptr, rec);
+  fileTurn(rec, FILE_WAY_WRITE);
   return printf_to_file(rec->file, static_cast<int>(args->len) - 1, listData(args) + 1, node);
 }

@@ -175,6 +175,14 @@ Matrix* scanf_from_file(FILE* stream, Matrix* format, PcNode* node) {
     if (v) out.add(v);
     p = next;
   }
+  // The text after the last slot is matched too, a blank there taking any run of white space,
+  // so that the next read starts past it, as a text read by sscanf goes on past the blanks
+  // between its slots. It holds no conversion: every "%" of the format was a slot.
+  if (*p) {
+    std::string tail = std::string(p) + "%n";
+    int used = -1;
+    fscanf(stream, tail.c_str(), &used);
+  }
   return out.result();
 }
 
@@ -184,7 +192,8 @@ Matrix* fscanf_bf(Matrix* args, Vector*, PcNode* node) {
   Matrix* file = listData(args)[0];
   if (file->l2type != L2_FILE) error_bf_argk_domain(node, "fscanf", 0);
   FileRec* rec = static_cast<FileRec*>(file->xdata);
-  if (!rec->open || !(rec->mode & FILE_MODE_R)) error_file_read(nullptr, rec);
+  if (!fileReadable(rec)) error_file_read(nullptr, rec);
   if (listData(args)[1]->l2type != L2_STRING) error_bf_arg_domain(node, "fscanf");
+  fileTurn(rec, FILE_WAY_READ);
   return scanf_from_file(rec->file, listData(args)[1], node);
 }

@@ -30,15 +30,18 @@ FileRec* openFile(PcNode* node, Matrix* recv) {
   return f;
 }
 
+// The file about to be read or written, turned that way.
 FileRec* readableFile(PcNode* node, Matrix* recv) {
   FileRec* f = fileOf(recv);
-  if (!f->open || !(f->mode & FILE_MODE_R)) error_file_read(node, f);
+  if (!fileReadable(f)) error_file_read(node, f);
+  fileTurn(f, FILE_WAY_READ);
   return f;
 }
 
 FileRec* writableFile(PcNode* node, Matrix* recv) {
   FileRec* f = fileOf(recv);
-  if (!f->open || !(f->mode & (FILE_MODE_W | FILE_MODE_A))) error_file_write(node, f);
+  if (!fileWritable(f)) error_file_write(node, f);
+  fileTurn(f, FILE_WAY_WRITE);
   return f;
 }
 
@@ -99,9 +102,10 @@ Matrix* reopen(PcNode* node, Matrix* recv, Matrix* name, Matrix* mode) {
 }
 }  // namespace
 
+// A file without the read mode is refused as by every other reading method: answering a
+// number there made a loop to the end of the file run for ever.
 Matrix* mat_field_freadline_file(PcNode* node, Matrix* recv, PcNode*) {
-  FileRec* f = openFile(node, recv);
-  if (!(f->mode & FILE_MODE_R)) return theTrueMat();
+  FileRec* f = readableFile(node, recv);
   char* line = get_line(f);
   return line ? newStrMatCopy(line) : theEmptyMat();
 }
@@ -141,6 +145,7 @@ Matrix* mat_field_setpos_file(PcNode* node, Matrix* recv, PcNode* args) {
   bool ours = readPosition(v, &offset);
   releaseMat(v);
   if (!ours) error_file_read(node, f);
+  f->way = 0;
   return fseeko(f->file, static_cast<off_t>(offset), SEEK_SET) == 0 ? theTrueMat() : theFalseMat();
 }
 
@@ -149,10 +154,11 @@ Matrix* mat_field_ftell_file(PcNode* node, Matrix* recv, PcNode*) {
   return offsetValue(ftello(f->file));
 }
 
-Matrix* mat_field_frewind_file(PcNode*, Matrix* recv, PcNode*) {
-  FileRec* f = fileOf(recv);
-  if (!f->open) return theFalseMat();
+// A closed file is refused as by the other methods that position the stream.
+Matrix* mat_field_frewind_file(PcNode* node, Matrix* recv, PcNode*) {
+  FileRec* f = openFile(node, recv);
   rewind(f->file);
+  f->way = 0;
   return theTrueMat();
 }
 
@@ -261,6 +267,7 @@ Matrix* mat_field_seek_file(PcNode* node, Matrix* recv, PcNode* args) {
     error_file_seek(node, f, base, position);
   }
   int r = fseeko(f->file, static_cast<off_t>(k), whence);
+  f->way = 0;
   releaseMat(base);
   return newIntScalarMat(r);
 }

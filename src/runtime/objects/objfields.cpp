@@ -168,6 +168,33 @@ void inheritClassField(int field, Xclass* c, CtVar* def) {
   c->fields->slots[slot] = copy;
 }
 
+namespace {
+// The whole chain of a parent's slot comes along, not its head alone, so that x::A.f() finds
+// the f of an ancestor A above the parent. The parent's order is kept, ahead of what the class
+// already holds (an earlier parent's); a definition already there (a diamond) stands once.
+void inheritFieldChain(int field, Xclass* c, CtVar* chain) {
+  index_t slot = findClassFieldIndex(field, c);
+  CtVar* held = slot == NO_INDEX ? nullptr : slotChain(c, slot);
+  CtVar* head = nullptr;
+  CtVar** tail = &head;
+  for (CtVar* def = chain; def; def = def->next) {
+    bool there = false;
+    for (CtVar* v = held; v && !there; v = v->next) there = v->cls == def->cls;
+    if (there) continue;
+    *tail = copyFieldDef(field, def);
+    tail = &(*tail)->next;
+  }
+  if (!head) return;
+  *tail = held;
+  if (slot == NO_INDEX) {
+    slot = static_cast<index_t>(addElement(c->fields, head));
+    setIndexTable(c->index, field, slot);
+  } else {
+    c->fields->slots[slot] = head;
+  }
+}
+}  // namespace
+
 void inherit(Xclass* c, Xclass* parent, PcNode* node) {
   // The field of each slot, read off the index once: a search per slot made a chain of
   // classes, each holding its ancestors' fields, grow as the cube of its length.
@@ -180,7 +207,7 @@ void inherit(Xclass* c, Xclass* parent, PcNode* node) {
   }
   for (uint32_t i = 0; i < nslots; ++i) {
     if (fieldOfSlot[i] < 0) raiseAt(node, "error in inherit --- possible bug");
-    inheritClassField(fieldOfSlot[i], c, slotChain(parent, static_cast<index_t>(i)));
+    inheritFieldChain(fieldOfSlot[i], c, slotChain(parent, static_cast<index_t>(i)));
   }
 }
 
