@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
+#include "frontend/input.h"
 #include "runtime/frames/funcstack.h"
 #include "support/console_harness.h"
 #include "support/interrupt_timer.h"
