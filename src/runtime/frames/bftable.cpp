@@ -156,7 +156,7 @@ Matrix* plainDenseForms(Matrix* args, uint8_t takes) {
 }  // namespace
 
 Matrix* callBf(Bfunc* f, Matrix* arg, PcNode* node) {
-  if (f->takesDenseForms == (BF_KEPT_FACTORS | BF_STRUCTURE) || !meetsPlainForm(arg, f->takesDenseForms))
+  if (f->takesDenseForms == BF_ALL_FORMS || !meetsPlainForm(arg, f->takesDenseForms))
     return f->body(arg, f->attrValues, node);
   Matrix* plain = plainDenseForms(arg, f->takesDenseForms);
   Matrix* r = f->body(plain, f->attrValues, node);
