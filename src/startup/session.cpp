@@ -124,7 +124,7 @@ void resetInterpreter() {
   throwVars();
   dumpFuncStack();
   endAllTryProtection();
-  g_interruptPending = 0;
+  clearInterrupt();
   resetTokenCount();
   // The session's names and values.
   auto& cs = consoleState();
