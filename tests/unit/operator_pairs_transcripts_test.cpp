@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -103,6 +104,9 @@ const TranscriptPlan kTranscripts[] = {
      "afresh each time: the value x holds after, or the error.",
      PairForm::Store, {"[2]", "[1, 2]", "[1; 2]"}},
 };
+
+// A failure names the transcript by its file.
+void PrintTo(const TranscriptPlan& plan, std::ostream* os) { *os << plan.file; }
 
 const char* const kGeneratedNote =
     "Written by tests/unit/operator_pairs_transcripts_test.cpp from its tables, which CI checks;\n"
