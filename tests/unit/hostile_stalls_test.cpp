@@ -70,7 +70,9 @@ class HostileStallTest : public InterruptedConsoleTest {
 TEST_F(HostileStallTest, InterruptStopsTheDisplayOfALongRow) {
   expectStoppedAndConsoleIntact("intmin:6:0");  // 358 million entries
   // A byte row grown to 2^31 - 1 entries by one store: shown in full as asked, until stopped.
-  runConsole("hs_y = [1B, 2B]; hs_y[1, intmax] = 6B; hs_n = size(hs_y)[2];\n");
+  // The store asks for two gigabytes, which it refuses when the machine has not got them free.
+  for (const std::string& line : runConsole("hs_y = [1B, 2B]; hs_y[1, intmax] = 6B; hs_n = size(hs_y)[2];\n"))
+    if (line.find("Attempt to allocate") != std::string::npos) GTEST_SKIP() << "no room for the long byte row";
   EXPECT_EQ(stallNumber("hs_n"), 2147483647.0);
   expectStoppedAndConsoleIntact("hs_y");
   runConsole("hs_y = 0;\n");
