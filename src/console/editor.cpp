@@ -375,7 +375,7 @@ int grabLine() {
     // Every other key acts at the window's own place, where the command is.
     if (!b || !b->movesView) returnViewToBottom();
     // A Ctrl-C makes the read fail; the interrupt wins over the failed key.
-    if (g_interruptPending) takeInterrupt();
+    if (interruptDue()) takeInterrupt();
     if (key == 0) continue;
     KeyEvent e{key, prevCR};
     prevCR = key == 13;

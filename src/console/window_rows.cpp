@@ -114,3 +114,5 @@ bool windowRowOfLine(const vsline* line, long long* row) {
 bool windowMoved() { return !(windowNow() == drawn); }
 
 void noteWindowDrawn() { drawn = windowNow(); }
+
+void forgetWindowDrawn() { drawn = DrawnWindow{}; }

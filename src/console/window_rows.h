@@ -32,3 +32,5 @@ bool windowRowOfLine(const vsline* line, long long* row);
 // last full drawing; such a change moves other lines, so only a full redraw shows it.
 bool windowMoved();
 void noteWindowDrawn();
+// Forgets the last drawing, whose lines may be gone: the next drawing is a full one.
+void forgetWindowDrawn();

@@ -59,7 +59,28 @@ void installInterruptHandler() {
   sigaction(SIGINT, &sa, nullptr);
 }
 
-void takeInterrupt() {
+namespace {
+// The polls a raised interrupt still lets by; 0 but in the tests that ask for a counted poll.
+uint64_t pollsToPass = 0;
+}  // namespace
+
+bool interruptArrives() {
+  if (pollsToPass == 0) return true;
+  --pollsToPass;
+  return false;
+}
+
+void raiseInterruptAfterPolls(uint64_t passed) {
+  pollsToPass = passed;
+  g_interruptPending = 1;
+}
+
+void clearInterrupt() {
+  pollsToPass = 0;
   g_interruptPending = 0;
+}
+
+void takeInterrupt() {
+  clearInterrupt();
   throw CommandLoopJump{true};
 }

@@ -33,8 +33,17 @@ extern volatile std::sig_atomic_t g_interruptPending;
 void intHandler(int sig);
 void installInterruptHandler();
 [[noreturn]] void takeInterrupt();
+// Whether a raised interrupt is taken at this poll. The flag alone decides, unless a test asked
+// that the interrupt come at a counted poll: then the polls that see the flag let it by until
+// the count runs out, so that where a command stops does not depend on how fast it runs.
+bool interruptArrives();
+inline bool interruptDue() { return g_interruptPending && interruptArrives(); }
+// Raises the interrupt so that the poll after `passed` polls takes it (0: the next poll).
+void raiseInterruptAfterPolls(uint64_t passed);
+// Lowers a raised interrupt, counted or not.
+void clearInterrupt();
 inline void pollInterrupt() {
-  if (g_interruptPending) takeInterrupt();
+  if (interruptDue()) takeInterrupt();
 }
 // The one poll period: a loop whose length a user controls polls once every kPollPeriod
 // steps, a copy or fill once every kPollBytes bytes; either takes well under a millisecond.

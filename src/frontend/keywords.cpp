@@ -75,8 +75,14 @@ int isKeywordH(const char* text) {
   return KW_NONE;
 }
 
+namespace {
+// The text of the last number tok2str spelt.
+char numbuf[512];
+}  // namespace
+
+void forgetTokenSpelling() { numbuf[0] = '\0'; }
+
 const char* tok2str(const Token* t) {
-  static char numbuf[512];
   if (!t) return " ";
   uint32_t k = t->kind;
   if (k < sizeof kTokenSpelling / sizeof kTokenSpelling[0] && kTokenSpelling[k]) return kTokenSpelling[k];

@@ -976,8 +976,15 @@ Token* lastToken(Token* t) {
   return t;
 }
 
+namespace {
+// The last text tokenListText made, which its caller reads until the next call.
+std::string listText;
+}  // namespace
+
+void forgetTokenListText() { std::string().swap(listText); }
+
 const char* tokenListText(const Token* t) {
-  static std::string text;
+  std::string& text = listText;
   text.clear();
   for (; t; t = t->next) {
     if (!text.empty()) text += ' ';

@@ -33,9 +33,15 @@ std::string vformat(const char* fmt, va_list ap) {
 
 // The name value of the current source. Nodes of one source share one record, so that the
 // many nodes of a script do not each copy its name.
+struct SourceNameCache {
+  Matrix* cached = nullptr;     // linked
+  const char* cachedText = nullptr;
+};
+SourceNameCache sourceName;
+
 Matrix* currentSourceName() {
-  static Matrix* cached = nullptr;
-  static const char* cachedText = nullptr;
+  Matrix*& cached = sourceName.cached;
+  const char*& cachedText = sourceName.cachedText;
   const char* name = getCurrentFileName();
   if (!*name) return theEmptyMat();
   if (cached && cachedText == name && !strcmp(strData(cached), name)) return cached;
@@ -221,6 +227,11 @@ PcNode* assembleOutputs() {
   return asgn;
 }
 }  // namespace
+
+void forgetSourceName() {
+  if (sourceName.cached) ucReleaseMat(sourceName.cached);
+  sourceName = SourceNameCache{};
+}
 
 // ---- node pool ----
 

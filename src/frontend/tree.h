@@ -28,6 +28,8 @@ struct PcNode {
 
 // Node pool.
 PcNode* newPcNode(uint32_t opcode, uint32_t value, uint32_t noperands, uint32_t line);
+// Lets go of the name record the nodes of the last source shared; nodes keep their links.
+void forgetSourceName();
 void setPcNode(PcNode* node, uint32_t opcode, uint32_t value, uint32_t noperands);
 PcNode* newMatPcNode(Matrix* value, uint32_t line);
 inline void setPcCub(PcNode* node, uint32_t k, PcNode* child) { node->operands[k] = child; }

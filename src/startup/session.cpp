@@ -6,19 +6,26 @@
 #include "console/console_state.h"
 #include "console/dispsettings.h"
 #include "console/screen.h"
+#include "console/window_rows.h"
 #include "core/exits.h"
 #include "frontend/globals.h"
 #include "frontend/input.h"
+#include "frontend/keywords.h"
 #include "frontend/lexer.h"
+#include "frontend/parser.h"
 #include "frontend/parser_state.h"
 #include "frontend/scopes.h"
+#include "frontend/tree.h"
+#include "kernels/linalg/cs_alloc.h"
 #include "kernels/numeric/urand.h"
+#include "library/builtins/misc_bf.h"
 #include "platform/ranlib.h"
 #include "runtime/frames/funcstack.h"
 #include "runtime/frames/variables.h"
 #include "startup/startup.h"
 #include "values/construct.h"
 #include "values/mpfcore.h"
+#include "values/objects.h"
 #include "values/pools.h"
 #include "values/value_state.h"
 #include "values/vlfield.h"
@@ -124,7 +131,7 @@ void resetInterpreter() {
   throwVars();
   dumpFuncStack();
   endAllTryProtection();
-  g_interruptPending = 0;
+  clearInterrupt();
   resetTokenCount();
   // The session's names and values.
   auto& cs = consoleState();
@@ -137,6 +144,14 @@ void resetInterpreter() {
   cleanTempMats();
   restoreSettingMirrors();
   seedGenerators();
+  // What the session's commands left in the front end, the library and the kernels: with runs
+  // every file again, the next source names itself anew, no failure is pending.
+  forgetFilesRun();
+  forgetSourceName();
+  forgetTokenListText();
+  forgetTokenSpelling();
+  resetClassLessClass();
+  csForgetAllocFailure();
   // The console: no half-typed command, an empty buffer.
   cs.cwmode = CWMODE_SHELL;
   cs.cmdbuffstat = 1;
@@ -147,6 +162,8 @@ void resetInterpreter() {
   cs.typedCount = 0;
   cs.has_error_msg = 0;
   clearScreenBuffer();
+  // The rows drawn last showed lines that are gone.
+  forgetWindowDrawn();
 }
 
 void endInterpreter() { finalize(); }

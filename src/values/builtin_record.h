@@ -49,6 +49,7 @@ struct BfListing {
   BfBody body;
   BfArgs args;
   const BfMaintainerSteps* maintainer;
+  uint8_t takesDenseForms = 0;  // BfDenseForms bits, copied into every record built from it
 };
 
 // The maintainer slot of a descriptor: the list line the record was built from, or none (a
@@ -84,6 +85,8 @@ struct BfMaintainer {
 enum BfDenseForms : uint8_t {
   BF_KEPT_FACTORS = 1,  // a matrix that keeps its factors: the builtin uses or fills them
   BF_STRUCTURE = 2,     // triangular and symmetric matrices: the builtin uses the structure
+  BF_ALL_FORMS = BF_KEPT_FACTORS | BF_STRUCTURE,
+  BF_PLAIN_FORMS = 0,   // every such matrix is met as the plain real matrix it equals
 };
 
 struct Bfunc {

@@ -22,10 +22,23 @@ Matrix* makeXclassMat() {
   return m;
 }
 
+namespace {
+// Made at the first use and kept for the run: the objects that hold it do not link it.
+Matrix* sharedClassLess = nullptr;
+}  // namespace
+
 Matrix* classLessClass() {
-  static Matrix* shared = nullptr;
-  if (!shared) shared = makeXclassMat();
-  return shared;
+  if (!sharedClassLess) sharedClassLess = makeXclassMat();
+  return sharedClassLess;
+}
+
+void resetClassLessClass() {
+  if (!sharedClassLess) return;
+  // The record stays, since objects that outlive a session hold it unlinked; what it holds is
+  // made again, empty as at its first use.
+  Xclass* old = xclassOf(sharedClassLess);
+  sharedClassLess->xdata = newXclass(8, 8, 16);
+  freeXclass(old);
 }
 
 namespace {

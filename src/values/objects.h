@@ -90,6 +90,8 @@ Xclass* newXclass(uint32_t headerRoom, uint32_t fieldRoom, uint32_t indexRoom);
 Matrix* makeXclassMat();
 // The shared class of objects made by structure literals.
 Matrix* classLessClass();
+// Empties the shared class again, as it was made.
+void resetClassLessClass();
 void freeXclass(Xclass* c);
 // Slot of a field, or NO_INDEX. Inline: every field read and member call asks it.
 inline index_t findClassFieldIndex(int field, const Xclass* c) {

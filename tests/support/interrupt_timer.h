@@ -1,4 +1,5 @@
-// A timer that delivers the interrupt, as the handler records it, a while after a command starts.
+// Interrupts for the tests: a timer that delivers the interrupt, as the handler records it, a
+// while after a command starts, and an interrupt taken at a counted poll.
 #pragma once
 #include <signal.h>
 #include <time.h>
@@ -46,6 +47,17 @@ class InterruptTimer {
   bool armed_ = false;
 };
 
+// The interrupt raised as the object is made and taken by the poll after `passed` polls, those of
+// the key loop typing the command included: where a command stops is the same on any machine
+// and at any speed. Gone, it lowers an interrupt no poll took.
+class InterruptAtPoll {
+ public:
+  explicit InterruptAtPoll(uint64_t passed) { raiseInterruptAfterPolls(passed); }
+  ~InterruptAtPoll() { clearInterrupt(); }
+  InterruptAtPoll(const InterruptAtPoll&) = delete;
+  InterruptAtPoll& operator=(const InterruptAtPoll&) = delete;
+};
+
 // Tests that interrupt commands at the console: the parse state and the console start clean, and
 // no interrupt is left pending after.
 class InterruptedConsoleTest : public ::testing::Test {
@@ -56,7 +68,7 @@ class InterruptedConsoleTest : public ::testing::Test {
     resetConsole();
   }
   void TearDown() override {
-    g_interruptPending = 0;
+    clearInterrupt();
     resetParseState();
   }
 };

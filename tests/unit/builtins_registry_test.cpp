@@ -136,7 +136,7 @@ TEST_F(BuiltinRegistryTest, AShadowedNameIsFoundAtItsLastLine) {
 // options hold "g", spawns its all-matches form.
 TEST_F(BuiltinRegistryTest, EveryListedBuiltinIsRegisteredUnderItsListNameAndItsCopiesKeepIt) {
   const char* const listed[] = {
-#define BUILTIN(name, body, args, maintainer) #name,
+#define BUILTIN(name, body, args, maintainer, ...) #name,
 #define BUILTIN_SHADOWED(name, body, args, maintainer, n) #name,
 #include "library/builtins/builtin_list.h"
 #undef BUILTIN_SHADOWED

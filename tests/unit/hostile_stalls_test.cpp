@@ -1,7 +1,6 @@
 // Commands whose work the user sized stop on an interrupt, and leave the console and its
 // variables as they were: displays, integrators, and the growth of values by assignment.
 #include <gtest/gtest.h>
-#include <sys/time.h>
 #include <csignal>
 #include <cmath>
 #include <cstring>
@@ -39,16 +38,21 @@ double stallNumber(const char* name) {
   return x;
 }
 
+// The polls an interrupt lets by before it stops a command: past the typing of the command,
+// far short of the end of any of the commands below.
+constexpr uint64_t kStallPolls = 1000;
+
 class HostileStallTest : public InterruptedConsoleTest {
  protected:
-  // The command runs until the interrupt a tenth of a second in, far short of its end; the
-  // console then takes the next command with the variables it had. A variable the command
-  // would set only at its end, when named, keeps its value.
-  void expectStoppedAndConsoleIntact(const std::string& command, const char* untouched = nullptr) {
+  // The command runs until the interrupt at a counted poll; the console then takes the next
+  // command with the variables it had. A variable the command would set only at its end, when
+  // named, keeps its value.
+  void expectStoppedAndConsoleIntact(const std::string& command, const char* untouched = nullptr,
+                                     uint64_t polls = kStallPolls) {
     runConsole("hs_keep = 17;\n");
     if (untouched) runConsole(std::string(untouched) + " = -1;\n");
     {
-      InterruptTimer timer(100000);
+      InterruptAtPoll interrupt(polls);
       runConsole(command + "\n");
     }
     EXPECT_EQ(getStackDepth(), 0u) << command;
@@ -66,7 +70,9 @@ class HostileStallTest : public InterruptedConsoleTest {
 TEST_F(HostileStallTest, InterruptStopsTheDisplayOfALongRow) {
   expectStoppedAndConsoleIntact("intmin:6:0");  // 358 million entries
   // A byte row grown to 2^31 - 1 entries by one store: shown in full as asked, until stopped.
-  runConsole("hs_y = [1B, 2B]; hs_y[1, intmax] = 6B; hs_n = size(hs_y)[2];\n");
+  // The store asks for two gigabytes, which it refuses when the machine has not got them free.
+  for (const std::string& line : runConsole("hs_y = [1B, 2B]; hs_y[1, intmax] = 6B; hs_n = size(hs_y)[2];\n"))
+    if (line.find("Attempt to allocate") != std::string::npos) GTEST_SKIP() << "no room for the long byte row";
   EXPECT_EQ(stallNumber("hs_n"), 2147483647.0);
   expectStoppedAndConsoleIntact("hs_y");
   runConsole("hs_y = 0;\n");
@@ -88,14 +94,15 @@ TEST_F(HostileStallTest, InterruptStopsIntegrators) {
 }
 
 // Sets are built one lookup per member, and the lookups poll. Stopped half-way, the built part
-// goes (the checked build's leak check sees it). The operands are large enough for each
-// operation to outlast the timer, also in the release build.
+// goes (the checked build's leak check sees it): the interrupt comes some twenty thousand
+// lookups into operations of a hundred thousand and more.
 TEST_F(HostileStallTest, InterruptStopsTheBuildOfASet) {
-  expectStoppedAndConsoleIntact("hs_r = to_set(1:20000000);", "hs_r");
+  constexpr uint64_t kHalfWay = 20000;
+  expectStoppedAndConsoleIntact("hs_r = to_set(1:20000000);", "hs_r", kHalfWay);
   runConsole("hs_A = to_set(1:100000); hs_B = to_set(50001:150000); hs_r = -1;\n");
   for (const char* command : {"hs_r = hs_A \\/ hs_B;", "hs_r = hs_A /\\ hs_B;", "hs_r = hs_A \\ hs_B;"}) {
     {
-      InterruptTimer timer(500);
+      InterruptAtPoll interrupt(kHalfWay);
       runConsole(std::string(command) + "\n");
     }
     EXPECT_EQ(stallNumber("hs_r"), -1) << command;

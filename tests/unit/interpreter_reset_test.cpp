@@ -1,10 +1,14 @@
 // The interpreter's reset: whatever a session changed, the console then answers as a fresh start.
 #include <gtest/gtest.h>
+#include <fstream>
 #include <string>
 #include <vector>
 #include "console/console_state.h"
+#include "console/window_rows.h"
+#include "startup/session.h"
 #include "support/console_harness.h"
 #include "support/session_reset.h"
+#include "support/test_directory.h"
 #include "support/velmo_env.h"
 
 namespace {
@@ -56,6 +60,35 @@ TEST(InterpreterReset, TheConsoleAnswersAsAFreshStartWhateverTheSessionChanged) 
     // Each probe sees the session's change, so each part of the reset is checked above.
     EXPECT_NE(changed[i], fresh[i]) << kResetProbes[i];
   }
+}
+
+// with runs a file only when it changed since it last ran; a reset forgets what ran, so an
+// unchanged file runs again as in a fresh session.
+TEST(InterpreterReset, WithRunsAgainAFileTheSessionRan) {
+  initVelmoForTests();
+  resetToCommandStart();
+  std::ofstream(testDir() + "/rst_with.vm") << "disp(\"rst ran\");\n";
+  const std::string with = "with(\"" + testDir() + "/rst_with.vm\")";
+  EXPECT_EQ(commandOutput(with, true), (std::vector<std::string>{"rst ran"}));
+  EXPECT_EQ(commandOutput(with, true), (std::vector<std::string>{}));
+  resetToCommandStart();
+  EXPECT_EQ(commandOutput(with, true), (std::vector<std::string>{"rst ran"}));
+}
+
+// The rows last drawn showed lines a reset empties or lets go; were they still taken for the
+// window's rows, a redraw of the current line alone would leave the session's rows on the
+// terminal. After a reset the first drawing is whole, even when the buffer's last line stayed
+// where the window last had it.
+TEST(InterpreterReset, TheFirstDrawingAfterAResetIsWhole) {
+  initVelmoForTests();
+  resetToCommandStart();
+  runConsole("rst_rows = 1:3\n");
+  resetConsole();
+  ASSERT_FALSE(windowMoved());
+  resetInterpreter();
+  EXPECT_TRUE(windowMoved());
+  resetConsole();
+  EXPECT_FALSE(windowMoved());
 }
 
 }  // namespace

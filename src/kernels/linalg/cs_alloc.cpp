@@ -91,4 +91,6 @@ void csRaiseIfAllocFailed(bool succeeded) {
   if (!succeeded && bytes) allocFailed(bytes);
 }
 
+void csForgetAllocFailure() { failedBytes = 0; }
+
 void csNoMemory() { allocFailed(UINT64_MAX); }

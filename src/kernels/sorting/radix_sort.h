@@ -65,7 +65,7 @@ bool radixSort(T* a, uint32_t n) {
       }
       for (uint32_t block = 0; block < n; block += kPollPeriod) {
         // Stopped while it writes a, the pass puts back the whole array it reads.
-        if (g_interruptPending) {
+        if (interruptDue()) {
           if (to == a) std::memcpy(a, from, bytes);
           takeInterrupt();
         }

@@ -2,7 +2,7 @@
 #pragma once
 
 enum BfIndex : int {
-#define BUILTIN(name, body, args, maintainer) BF_INDEX_##name,
+#define BUILTIN(name, body, args, maintainer, ...) BF_INDEX_##name,
 #define BUILTIN_SHADOWED(name, body, args, maintainer, n) BF_INDEX_##name##_##n,
 #include "library/builtins/builtin_list.h"
 #undef BUILTIN_SHADOWED

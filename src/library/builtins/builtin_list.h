@@ -2,9 +2,10 @@
 // BUILTIN is defined. The order fixes each builtin's index, the same in the global table and
 // in the builtin table (the parser relies on the two agreeing); the indices are fixed, so a new
 // builtin goes at the end. A line is all there is to a builtin besides its body and, when it
-// has parameters, its maintainer: the list declares both and builds the registration table.
+// has parameters, its maintainer: the list declares both and builds the registration table,
+// and its last column says which stored forms of a matrix the body reads as they are.
 //
-// BUILTIN(name, body, args, maintainer)
+// BUILTIN(name, body, args, maintainer[, forms])
 //   name        the name the builtin is registered under; its index is BF_INDEX_<name>
 //   body        its body function, Matrix* body(Matrix* args, Vector* attrs, PcNode* node)
 //   args        its inputs in order, bfArgs("x", ...), each defaulting to the empty value
@@ -12,6 +13,13 @@
 //               every spawn and change, volatile_bf_maintainer the same for builtins never run
 //               at parse time; a builtin with parameters names its own, whose build step
 //               starts from buildListedBf(line) and adds them
+//   forms       the forms of a real matrix the builtin reads as they are (BfDenseForms):
+//               BF_ALL_FORMS for the factorizations, solves and readers of shape and record,
+//               which use the kept factor and the structure or need neither made plain;
+//               BF_KEPT_FACTORS for those that would refuse a triangular matrix;
+//               BF_STRUCTURE for convert, whose sparse form of a symmetric matrix keeps one
+//               triangle. Left out, the builtin meets such a matrix as the plain real matrix
+//               it equals.
 //
 // BUILTIN_SHADOWED(name, body, args, maintainer, n)
 //   a name that a later line registers again: it still takes an index (BF_INDEX_<name>_<n>,
@@ -27,10 +35,10 @@ BUILTIN(rand, rand_bf, bfArgs("x"), rand_bf_maintainer)
 BUILTIN(abs, abs_bf, bfArgs("x"), plain_bf_maintainer)
 BUILTIN(sign, sign_bf, bfArgs("x"), plain_bf_maintainer)
 BUILTIN(arg, arg_bf, bfArgs("x"), plain_bf_maintainer)
-BUILTIN(size, size_bf, bfArgs("x"), plain_bf_maintainer)
-BUILTIN(length, length_bf, bfArgs("x"), plain_bf_maintainer)
-BUILTIN(nrows, nrows_bf, bfArgs("x"), plain_bf_maintainer)
-BUILTIN(ncols, ncols_bf, bfArgs("x"), plain_bf_maintainer)
+BUILTIN(size, size_bf, bfArgs("x"), plain_bf_maintainer, BF_ALL_FORMS)
+BUILTIN(length, length_bf, bfArgs("x"), plain_bf_maintainer, BF_ALL_FORMS)
+BUILTIN(nrows, nrows_bf, bfArgs("x"), plain_bf_maintainer, BF_ALL_FORMS)
+BUILTIN(ncols, ncols_bf, bfArgs("x"), plain_bf_maintainer, BF_ALL_FORMS)
 BUILTIN(sin, sin_bf, bfArgs("x"), plain_bf_maintainer)
 
 // 10-19
@@ -98,9 +106,9 @@ BUILTIN(rowmax, rowmax_bf, bfArgs("x"), skipnan_bf_maintainer)
 BUILTIN(rowmin, rowmin_bf, bfArgs("x"), skipnan_bf_maintainer)
 BUILTIN(columnmax, columnmax_bf, bfArgs("x"), skipnan_bf_maintainer)
 BUILTIN(columnmin, columnmin_bf, bfArgs("x"), skipnan_bf_maintainer)
-BUILTIN(trace, trace_bf, bfArgs("n"), plain_bf_maintainer)
-BUILTIN(det, det_bf, bfArgs("n"), plain_bf_maintainer)
-BUILTIN(inverse, inverse_bf, bfArgs("n"), plain_bf_maintainer)
+BUILTIN(trace, trace_bf, bfArgs("n"), plain_bf_maintainer, BF_ALL_FORMS)
+BUILTIN(det, det_bf, bfArgs("n"), plain_bf_maintainer, BF_ALL_FORMS)
+BUILTIN(inverse, inverse_bf, bfArgs("n"), plain_bf_maintainer, BF_ALL_FORMS)
 BUILTIN(sum, sum_bf, bfArgs("x"), skipnan_bf_maintainer)
 BUILTIN(mean, mean_bf, bfArgs("x"), skipnan_bf_maintainer)
 BUILTIN(var, var_bf, bfArgs("x"), skipnan_bf_maintainer)
@@ -119,8 +127,8 @@ BUILTIN(dot, dot_bf, bfArgs("x1", "x2"), plain_bf_maintainer)
 
 // 80-89
 BUILTIN(cross, cross_bf, bfArgs("x1", "x2"), plain_bf_maintainer)
-BUILTIN(norm, norm_bf, bfArgs("n"), plain_bf_maintainer)
-BUILTIN(cond, cond_bf, bfArgs("n"), plain_bf_maintainer)
+BUILTIN(norm, norm_bf, bfArgs("n"), plain_bf_maintainer, BF_ALL_FORMS)
+BUILTIN(cond, cond_bf, bfArgs("n"), plain_bf_maintainer, BF_ALL_FORMS)
 BUILTIN(trans, trans_bf, bfArgs("n"), plain_bf_maintainer)
 BUILTIN(sort, sort_bf, bfArgs("x"), sort_bf_maintainer)
 BUILTIN(rowsort, rowsort_bf, bfArgs("x"), plain_bf_maintainer)
@@ -139,15 +147,15 @@ BUILTIN(substitute, subs_bf, bfArgs("n"), plain_bf_maintainer)
 BUILTIN(reshape, reshape_bf, bfArgs("x"), plain_bf_maintainer)
 BUILTIN(gcd, gcd_bf, bfArgs("n1", "n2"), plain_bf_maintainer)
 BUILTIN(lcm, lcm_bf, bfArgs("n1", "n2"), plain_bf_maintainer)
-BUILTIN(qr, qr_bf, bfArgs("n"), plain_bf_maintainer)
+BUILTIN(qr, qr_bf, bfArgs("n"), plain_bf_maintainer, BF_ALL_FORMS)
 
 // 100-109
-BUILTIN(svd, svd_bf, bfArgs("n"), plain_bf_maintainer)
-BUILTIN(rank, rank_bf, bfArgs("n"), plain_bf_maintainer)
-BUILTIN(lu, lu_bf, bfArgs("n"), plain_bf_maintainer)
-BUILTIN(LU, LU_bf, bfArgs("n"), plain_bf_maintainer)
-BUILTIN(QR, QR_bf, bfArgs("n"), plain_bf_maintainer)
-BUILTIN(SVD, SVD_bf, bfArgs("n"), plain_bf_maintainer)
+BUILTIN(svd, svd_bf, bfArgs("n"), plain_bf_maintainer, BF_ALL_FORMS)
+BUILTIN(rank, rank_bf, bfArgs("n"), plain_bf_maintainer, BF_KEPT_FACTORS)
+BUILTIN(lu, lu_bf, bfArgs("n"), plain_bf_maintainer, BF_ALL_FORMS)
+BUILTIN(LU, LU_bf, bfArgs("n"), plain_bf_maintainer, BF_ALL_FORMS)
+BUILTIN(QR, QR_bf, bfArgs("n"), plain_bf_maintainer, BF_ALL_FORMS)
+BUILTIN(SVD, SVD_bf, bfArgs("n"), plain_bf_maintainer, BF_ALL_FORMS)
 BUILTIN(fft, fft_bf, bfArgs("n"), plain_bf_maintainer)
 BUILTIN(ifft, ifft_bf, bfArgs("n"), plain_bf_maintainer)
 BUILTIN(isnan, isnan_bf, bfArgs("n"), plain_bf_maintainer)
@@ -155,8 +163,8 @@ BUILTIN(hasnan, hasnan_bf, bfArgs("n"), plain_bf_maintainer)
 
 // 110-119
 BUILTIN(isfinite, isfinite_bf, bfArgs("n"), plain_bf_maintainer)
-BUILTIN(eig, eig_bf, bfArgs("n"), plain_bf_maintainer)
-BUILTIN(cholesky, cholesky_bf, bfArgs("n"), plain_bf_maintainer)
+BUILTIN(eig, eig_bf, bfArgs("n"), plain_bf_maintainer, BF_ALL_FORMS)
+BUILTIN(cholesky, cholesky_bf, bfArgs("n"), plain_bf_maintainer, BF_KEPT_FACTORS)
 BUILTIN(binary, binary_bf, bfArgs("n"), plain_bf_maintainer)
 BUILTIN(newlist, newlist_bf, bfArgs("n"), plain_bf_maintainer)
 BUILTIN(newstring, newstring_bf, bfArgs("n"), plain_bf_maintainer)
@@ -203,14 +211,14 @@ BUILTIN(panic, panic_bf, bfArgs("x"), plain_bf_maintainer)
 
 // 150-159
 BUILTIN(disp, disp_bf, bfArgs("x"), plain_bf_maintainer)
-BUILTIN(type, type_bf, bfArgs("x"), plain_bf_maintainer)
+BUILTIN(type, type_bf, bfArgs("x"), plain_bf_maintainer, BF_ALL_FORMS)
 BUILTIN(int1d, int1d_bf, bfArgs("f", "x0", "x1"), plain_bf_maintainer)
 BUILTIN(dsolve, dsolve_bf, bfArgs("f", "tspan", "y0", "reltol", "abstol", "type", "mode"), plain_bf_maintainer)
 BUILTIN(cspline, cspline_bf, bfArgs("x"), cspline_bf_maintainer)
 BUILTIN(splinefit, splinefit_bf, bfArgs("n"), plain_bf_maintainer)
 BUILTIN(run, run_bf, bfArgs("x"), volatile_bf_maintainer)
 BUILTIN(with, with_bf, bfArgs("fname"), plain_bf_maintainer)
-BUILTIN(matinfo, matinfo_bf, bfArgs("n"), plain_bf_maintainer)
+BUILTIN(matinfo, matinfo_bf, bfArgs("n"), plain_bf_maintainer, BF_ALL_FORMS)
 BUILTIN(exist, exist_bf, bfArgs("x"), plain_bf_maintainer)
 
 // 160-169
@@ -443,7 +451,7 @@ BUILTIN(strcmp, strcmp_bf, bfArgs("str0", "str1"), strcmp_bf_maintainer)
 
 // 350-359
 BUILTIN(hashcode, hashcode_bf, bfArgs("n"), plain_bf_maintainer)
-BUILTIN(convert, convert_bf, bfArgs("x"), plain_bf_maintainer)
+BUILTIN(convert, convert_bf, bfArgs("x"), plain_bf_maintainer, BF_STRUCTURE)
 BUILTIN(_sparse, _sparse_bf, bfArgs("x"), plain_bf_maintainer)
 BUILTIN(objsizes, objsizes_bf, bfArgs("x"), plain_bf_maintainer)
 BUILTIN(screen_init, screen_init_bf, bfArgs("n"), volatile_bf_maintainer)

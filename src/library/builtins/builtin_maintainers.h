@@ -7,7 +7,7 @@ struct PcNode;
 
 // A file that defines a body or a maintainer includes this header, so a definition that does
 // not match its list line fails the build. Lines that share a maintainer declare it again.
-#define BUILTIN(name, body, args, maintainer) \
+#define BUILTIN(name, body, args, maintainer, ...) \
   Matrix* body(Matrix*, Vector*, PcNode*);      \
   extern const BfMaintainerSteps maintainer;
 #define BUILTIN_SHADOWED(name, body, args, maintainer, n) BUILTIN(name, body, args, maintainer)

@@ -3,3 +3,6 @@
 #pragma once
 #include "runtime/frames/builtin_descriptors.h"
 #include "library/builtins/builtin_maintainers.h"
+
+// Forgets the files with has run, so that with runs each again as in a fresh session.
+void forgetFilesRun();

@@ -25,7 +25,7 @@ struct WithEntry {
   time_t mtime;
 };
 
-// Lives from the first with to the end of the run and only grows.
+// Made by the first with and grows until a reset forgets it.
 constexpr Vector*& withfilevec = parserState().withfilevec;
 
 WithEntry* findWithEntry(const char* path) {
@@ -54,7 +54,19 @@ bool dueToRun(const char* path) {
   return true;
 }
 
+void forgetFileRun(void* entry) {
+  WithEntry* e = static_cast<WithEntry*>(entry);
+  ucReleaseMat(e->path);
+  recycleBlockOf(e);
+}
+
 }  // namespace
+
+void forgetFilesRun() {
+  if (!withfilevec) return;
+  freeVector(withfilevec, forgetFileRun);
+  withfilevec = nullptr;
+}
 
 Matrix* run_bf(Matrix* x, Vector*, PcNode* node) {
   FILE* f = x->l2type == L2_STRING ? openXFile(strData(x)) : nullptr;

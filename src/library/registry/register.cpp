@@ -4,7 +4,6 @@
 #include "values/objects.h"
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <iterator>
 #include "library/builtins/builtin_index.h"
 #include "library/builtins/builtin_maintainers.h"
@@ -22,42 +21,21 @@
 #include "values/vector.h"
 
 namespace {
+// The forms column of a list line: taking the enumeration, not a number, so that only a named
+// set of forms compiles; a line without the column reads every form as the plain matrix.
+constexpr uint8_t listedForms(BfDenseForms forms = BF_PLAIN_FORMS) { return forms; }
+
 // Every builtin function in the list's order, which fixes each builtin's index. Each record
 // holds its line for good, so the table outlives every record.
 constexpr BfListing kBuiltinListings[] = {
-#define BUILTIN(name, body, args, maintainer) {#name, body, args, &maintainer},
+#define BUILTIN(name, body, args, maintainer, ...) \
+  {#name, body, args, &maintainer, listedForms(__VA_ARGS__)},
 #define BUILTIN_SHADOWED(name, body, args, maintainer, n) BUILTIN(name, body, args, maintainer)
 #include "library/builtins/builtin_list.h"
 #undef BUILTIN_SHADOWED
 #undef BUILTIN
 };
 static_assert(std::size(kBuiltinListings) == BF_BUILTIN_COUNT);
-
-// The builtins that read a form of a real matrix as it is: the factorizations and solves use
-// the kept factor and the structure, and the readers of shape and record need neither made
-// plain. Every other builtin meets such a matrix as the plain real matrix it equals.
-struct DenseFormsTaken {
-  const char* name;
-  uint8_t takes;
-};
-constexpr uint8_t kBothForms = BF_KEPT_FACTORS | BF_STRUCTURE;
-constexpr DenseFormsTaken kTakesDenseForms[] = {
-    {"det", kBothForms},   {"inverse", kBothForms}, {"lu", kBothForms},    {"qr", kBothForms},
-    {"QR", kBothForms},    {"svd", kBothForms},     {"SVD", kBothForms},   {"cond", kBothForms},
-    {"eig", kBothForms},   {"norm", kBothForms},    {"trace", kBothForms}, {"size", kBothForms},
-    {"length", kBothForms}, {"nrows", kBothForms},  {"ncols", kBothForms}, {"type", kBothForms},
-    {"matinfo", kBothForms}, {"LU", kBothForms},
-    // These would refuse a triangular matrix: they see the plain form of the structured kinds.
-    {"rank", BF_KEPT_FACTORS}, {"cholesky", BF_KEPT_FACTORS},
-    // A symmetric matrix converted to sparse keeps one triangle; to real it is one already.
-    {"convert", BF_STRUCTURE},
-};
-
-uint8_t denseFormsTaken(const char* name) {
-  for (const DenseFormsTaken& t : kTakesDenseForms)
-    if (std::strcmp(t.name, name) == 0) return t.takes;
-  return 0;
-}
 
 // The element-kind names that constructors read from domain builtins.
 struct KindName {
@@ -111,7 +89,7 @@ void setBfunc() {
   int dSymbol = findSymbolIndex("_D");
   for (const BfListing& line : kBuiltinListings) {
     Bfunc* record = BfMaintainer(&line)(BF_BUILD, nullptr, nullptr);
-    record->takesDenseForms = denseFormsTaken(line.name);
+    record->takesDenseForms = line.takesDenseForms;
     Matrix* value = newBfMat(record);
     addGv(record->name, value);
     addBf(record->name, value);

@@ -31,7 +31,7 @@ void movePointersPolled(void* to, const void* from, uint32_t n, Undo undo) {
   auto* d = static_cast<char*>(to);
   const auto* s = static_cast<const char*>(from);
   for (uint32_t k = 0; k < n; k += kPollPeriod) {
-    if (g_interruptPending) {
+    if (interruptDue()) {
       undo(k);
       takeInterrupt();
     }
@@ -251,7 +251,7 @@ typename F::E** elems(Matrix* m) {
 template <class F>
 void makeZeroNumbers(typename F::E** e, uint32_t from, uint32_t to) {
   for (uint32_t k = from; k < to; ++k) {
-    if ((k - from) % kPollPeriod == 0 && g_interruptPending) {
+    if ((k - from) % kPollPeriod == 0 && interruptDue()) {
       for (uint32_t j = from; j < k; ++j) {
         F::give(e[j]);
         e[j] = nullptr;
@@ -549,7 +549,7 @@ Matrix* vlGetNewLen(Matrix** slot, Matrix* v, uint32_t n) {
   if (isShared(v)) {
     r = newVListMat(doubledRoom(n));
     for (uint32_t k = 0; k < v->len; ++k) {
-      if (k % kPollPeriod == 0 && g_interruptPending) {
+      if (k % kPollPeriod == 0 && interruptDue()) {
         // The clones made so far are the new record's own; it keeps nothing else.
         for (uint32_t j = 0; j < k; ++j) ucReleaseMat(listData(r)[j]);
         takeInterrupt();
@@ -569,7 +569,7 @@ Matrix* vlGetNewLen(Matrix** slot, Matrix* v, uint32_t n) {
   }
   uint32_t old = v->len;
   for (uint32_t k = old; k < n; ++k) {
-    if ((k - old) % kPollPeriod == 0 && g_interruptPending) {
+    if ((k - old) % kPollPeriod == 0 && interruptDue()) {
       // Back to the value as it was: the new entries drop their links, and a new record
       // keeps nothing (the clones of a shared value are its own).
       for (uint32_t j = old; j < k; ++j) ucReleaseMat(listData(r)[j]);

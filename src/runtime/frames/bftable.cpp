@@ -198,7 +198,7 @@ Matrix* givenForms(Matrix* r, const PlainCopies& copies) {
 }  // namespace
 
 Matrix* callBf(Bfunc* f, Matrix* arg, PcNode* node) {
-  if (f->takesDenseForms == (BF_KEPT_FACTORS | BF_STRUCTURE) || !meetsPlainForm(arg, f->takesDenseForms))
+  if (f->takesDenseForms == BF_ALL_FORMS || !meetsPlainForm(arg, f->takesDenseForms))
     return f->body(arg, f->attrValues, node);
   Matrix* plain = plainDenseForms(arg, f->takesDenseForms);
   if (plain == arg) return f->body(arg, f->attrValues, node);
