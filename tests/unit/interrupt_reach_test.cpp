@@ -9,6 +9,7 @@
 #include "frontend/input.h"
 #include "runtime/frames/funcstack.h"
 #include "support/console_harness.h"
+#include "support/interrupt_rows.h"
 #include "support/interrupt_timer.h"
 #include "support/script_files.h"
 #include "support/tree_text.h"
@@ -24,35 +25,6 @@ class InterruptConsoleReachTest : public InterruptedConsoleTest {
     InterruptedConsoleTest::TearDown();
   }
 };
-
-// One class of long work: what makes its input (fast), the command that would take many
-// seconds, and a test that its input is still as it was (an expression that is 1 then).
-struct ReachRow {
-  const char* what;
-  const char* setup;
-  const char* command;
-  const char* intact;
-  long afterUsec = 5000;  // when the interrupt comes
-};
-
-// The interrupt comes 5 ms into the command (or as the row says), well before its work could end.
-void expectStopsWithInputsIntact(const ReachRow& row) {
-  runConsole(std::string(row.setup) + " ir_r = -1; ir_keep = 17;\n");
-  runConsole(std::string("ir_ok = ") + row.intact + ";\n");
-  ASSERT_EQ(topNumber("ir_ok"), 1) << row.what << ": the check fails before the command";
-  std::vector<std::string> lines;
-  {
-    InterruptTimer timer(row.afterUsec);
-    lines = runConsole(std::string(row.command) + "\n");
-  }
-  for (const std::string& line : lines) EXPECT_EQ(line.find("Error"), std::string::npos) << row.what << ": " << line;
-  EXPECT_EQ(getStackDepth(), 0u) << row.what;
-  EXPECT_TRUE(readingConsole()) << row.what;
-  EXPECT_EQ(topNumber("ir_r"), -1) << row.what << ": the interrupted assignment assigned";
-  runConsole(std::string("ir_ok = ") + row.intact + "; ir_after = ir_keep + 1;\n");
-  EXPECT_EQ(topNumber("ir_ok"), 1) << row.what << ": the input changed";
-  EXPECT_EQ(topNumber("ir_after"), 18) << row.what;
-}
 
 // Each input is made in well under a second; the NaN keeps the product and the sort of
 // doubles off the library and the radix sort, on the loops that take longest.
