@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 #include <vector>
+#include "support/builtin_names.h"
 #include "support/console_harness.h"
 #include "support/velmo_env.h"
 #include "values/matrix.h"
@@ -65,17 +66,7 @@ const std::set<std::string> kFormsRandom = {
 };
 
 std::vector<std::string> formsBuiltinNames() {
-  std::vector<std::string> names;
-#define BUILTIN(name, ...) names.push_back(#name);
-#define BUILTIN_SHADOWED(name, ...) names.push_back(#name);
-#include "library/builtins/builtin_list.h"
-#undef BUILTIN
-#undef BUILTIN_SHADOWED
-  std::set<std::string> seen;
-  std::vector<std::string> unique;
-  for (const auto& n : names)
-    if (!kFormsSkipped.count(n) && seen.insert(n).second) unique.push_back(n);
-  return unique;
+  return listedBuiltinNames([](const std::string& n) { return kFormsSkipped.count(n) > 0; });
 }
 
 // Two ways of making one value in the variable kfX: a plain form and another, which holds the
