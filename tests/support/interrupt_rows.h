@@ -20,6 +20,17 @@ struct ReachRow {
   long afterUsec = 5000;  // when the interrupt comes
 };
 
+// The timer starts before the command's keys are typed, and a Ctrl-C while a key is read takes
+// that key: the checked build types the keys several times slower, so there the interrupt comes
+// no sooner than 20 ms, still well before any row's work could end.
+inline long interruptDelayUsec(long usec) {
+#ifdef VELMO_CHECKED_BLOCKS
+  return usec < 20000 ? 20000 : usec;
+#else
+  return usec;
+#endif
+}
+
 // The interrupt comes 5 ms into the command (or as the row says), well before its work could end.
 inline void expectStopsWithInputsIntact(const ReachRow& row) {
   runConsole(std::string(row.setup) + " ir_r = -1; ir_keep = 17;\n");
@@ -27,7 +38,7 @@ inline void expectStopsWithInputsIntact(const ReachRow& row) {
   ASSERT_EQ(topNumber("ir_ok"), 1) << row.what << ": the check fails before the command";
   std::vector<std::string> lines;
   {
-    InterruptTimer timer(row.afterUsec);
+    InterruptTimer timer(interruptDelayUsec(row.afterUsec));
     lines = runConsole(std::string(row.command) + "\n");
   }
   for (const std::string& line : lines) EXPECT_EQ(line.find("Error"), std::string::npos) << row.what << ": " << line;
