@@ -371,8 +371,6 @@ const KaDocumented kKaDocumented[] = {
     {"log10", "multiprecision", "log10", "(NaN for a negative one)."},
     {"log2", "multiprecision", "log2", "(NaN for a negative one)."},
     {"sqrt", "multiprecision", "sqrt", "(NaN for a negative one)."},
-    {"diff", "big integer", "diff", "Big-integer and multiprecision matrices give the empty value too."},
-    {"diff", "multiprecision", "diff", "Big-integer and multiprecision matrices give the empty value too."},
     {"find", "sparse", "find", "Band, sparse, triangular and other structured matrices, strings and other values are"},
     {"find", "band", "find", "Band, sparse, triangular and other structured matrices, strings and other values are"},
     {"LU", "band", "LU", "sparse matrices give band or sparse factors the other way round: L has the ones on its"},
