@@ -766,6 +766,92 @@ const KaDocumented kKaDocumented[] = {
     {"zeros", "big integer", "zeros", "of that kind (_sparse: an empty sparse matrix). _C and _string are not accepted."},
     {"zeros", "complex", "zeros", "of that kind (_sparse: an empty sparse matrix). _C and _string are not accepted."},
     {"zeros", "multiprecision", "zeros", "of that kind (_sparse: an empty sparse matrix). _C and _string are not accepted."},
+    // builtins
+    {"beta", "big integer", "beta", "Big-integer, multiprecision and complex numbers are refused."},
+    {"beta", "complex", "beta", "Big-integer, multiprecision and complex numbers are refused."},
+    {"beta", "multiprecision", "beta", "Big-integer, multiprecision and complex numbers are refused."},
+    {"binary", "big integer", "binary", "Sizes given as big-integer, multiprecision or complex numbers are refused."},
+    {"binary", "complex", "binary", "Sizes given as big-integer, multiprecision or complex numbers are refused."},
+    {"binary", "multiprecision", "binary", "Sizes given as big-integer, multiprecision or complex numbers are refused."},
+    {"choose", "big integer", "choose", "Big-integer, multiprecision and complex numbers are refused."},
+    {"choose", "complex", "choose", "Big-integer, multiprecision and complex numbers are refused."},
+    {"choose", "multiprecision", "choose", "Big-integer, multiprecision and complex numbers are refused."},
+    {"cspline", "band", "cspline", "Sparse, band, complex, big-integer and multiprecision x are refused."},
+    {"cspline", "big integer", "cspline", "Sparse, band, complex, big-integer and multiprecision x are refused."},
+    {"cspline", "complex", "cspline", "Sparse, band, complex, big-integer and multiprecision x are refused."},
+    {"cspline", "multiprecision", "cspline", "Sparse, band, complex, big-integer and multiprecision x are refused."},
+    {"cspline", "sparse", "cspline", "Sparse, band, complex, big-integer and multiprecision x are refused."},
+    {"ellpj", "big integer", "ellpj", "Big-integer, multiprecision and complex numbers are refused."},
+    {"ellpj", "complex", "ellpj", "Big-integer, multiprecision and complex numbers are refused."},
+    {"ellpj", "multiprecision", "ellpj", "Big-integer, multiprecision and complex numbers are refused."},
+    {"factorial", "band", "factorial", "Band, sparse and complex values are refused."},
+    {"factorial", "complex", "factorial", "Band, sparse and complex values are refused."},
+    {"factorial", "sparse", "factorial", "Band, sparse and complex values are refused."},
+    {"fft", "big integer", "fft", "Big-integer and multiprecision values are refused."},
+    {"fft", "multiprecision", "fft", "Big-integer and multiprecision values are refused."},
+    {"ifft", "big integer", "ifft", "Big-integer and multiprecision values are refused."},
+    {"ifft", "multiprecision", "ifft", "Big-integer and multiprecision values are refused."},
+    {"gammarv", "band", "gammarv", "Sizes given in a band or sparse matrix, or as big-integer, multiprecision or complex"},
+    {"gammarv", "big integer", "gammarv", "Sizes given in a band or sparse matrix, or as big-integer, multiprecision or complex"},
+    {"gammarv", "complex", "gammarv", "Sizes given in a band or sparse matrix, or as big-integer, multiprecision or complex"},
+    {"gammarv", "multiprecision", "gammarv", "Sizes given in a band or sparse matrix, or as big-integer, multiprecision or complex"},
+    {"gammarv", "sparse", "gammarv", "Sizes given in a band or sparse matrix, or as big-integer, multiprecision or complex"},
+    {"gauss", "band", "gauss", "Sizes given in a band or sparse matrix, or as big-integer, multiprecision or complex"},
+    {"gauss", "big integer", "gauss", "Sizes given in a band or sparse matrix, or as big-integer, multiprecision or complex"},
+    {"gauss", "complex", "gauss", "Sizes given in a band or sparse matrix, or as big-integer, multiprecision or complex"},
+    {"gauss", "multiprecision", "gauss", "Sizes given in a band or sparse matrix, or as big-integer, multiprecision or complex"},
+    {"gauss", "sparse", "gauss", "Sizes given in a band or sparse matrix, or as big-integer, multiprecision or complex"},
+    {"rand", "band", "rand", "Sizes given in a band or sparse matrix, or as big-integer, multiprecision or complex"},
+    {"rand", "big integer", "rand", "Sizes given in a band or sparse matrix, or as big-integer, multiprecision or complex"},
+    {"rand", "complex", "rand", "Sizes given in a band or sparse matrix, or as big-integer, multiprecision or complex"},
+    {"rand", "multiprecision", "rand", "Sizes given in a band or sparse matrix, or as big-integer, multiprecision or complex"},
+    {"rand", "sparse", "rand", "Sizes given in a band or sparse matrix, or as big-integer, multiprecision or complex"},
+    {"gcd", "complex", "gcd", "A complex number gives null too, even with the imaginary part 0."},
+    {"lcm", "complex", "lcm", "A complex number gives null too, even with the imaginary part 0."},
+    {"identity", "complex", "identity", "A complex n is refused, even with the imaginary part 0."},
+    {"int1d", "complex", "int1d", "A complex x0 or x1 is refused, even with the imaginary part 0."},
+    {"linspace", "big integer", "linspace", "Sparse, big-integer and multiprecision vector ends are refused."},
+    {"linspace", "multiprecision", "linspace", "Sparse, big-integer and multiprecision vector ends are refused."},
+    {"linspace", "sparse", "linspace", "Sparse, big-integer and multiprecision vector ends are refused."},
+    {"lower", "complex", "lower", "A complex n is refused, even with the imaginary part 0."},
+    {"upper", "complex", "upper", "A complex n is refused, even with the imaginary part 0."},
+    {"symm", "complex", "symm", "A complex n is refused, even with the imaginary part 0."},
+    {"newlist", "complex", "newlist", "Complex n or cap are refused, even with the imaginary part 0."},
+    {"newstring", "complex", "newstring", "A complex n is refused, even with the imaginary part 0."},
+    {"multinomial", "complex", "multinomial", "A complex k is refused, even with the imaginary part 0."},
+    {"substitute", "complex", "substitute", "A complex b is refused when x is real, even with the imaginary part 0."},
+    {"poly", "band", "poly", "Band, sparse, big-integer and multiprecision values are refused, as x or as coefficients."},
+    {"poly", "big integer", "poly", "Band, sparse, big-integer and multiprecision values are refused, as x or as coefficients."},
+    {"poly", "multiprecision", "poly", "Band, sparse, big-integer and multiprecision values are refused, as x or as coefficients."},
+    {"poly", "sparse", "poly", "Band, sparse, big-integer and multiprecision values are refused, as x or as coefficients."},
+    {"yn", "band", "yn", "Sparse, band, complex, big-integer and multiprecision x are refused."},
+    {"yn", "big integer", "yn", "Sparse, band, complex, big-integer and multiprecision x are refused."},
+    {"yn", "complex", "yn", "Sparse, band, complex, big-integer and multiprecision x are refused."},
+    {"yn", "multiprecision", "yn", "Sparse, band, complex, big-integer and multiprecision x are refused."},
+    {"yn", "sparse", "yn", "Sparse, band, complex, big-integer and multiprecision x are refused."},
+    {"zeta", "band", "zeta", "Sparse, band, complex, big-integer and multiprecision x are refused."},
+    {"zeta", "big integer", "zeta", "Sparse, band, complex, big-integer and multiprecision x are refused."},
+    {"zeta", "complex", "zeta", "Sparse, band, complex, big-integer and multiprecision x are refused."},
+    {"zeta", "multiprecision", "zeta", "Sparse, band, complex, big-integer and multiprecision x are refused."},
+    {"zeta", "sparse", "zeta", "Sparse, band, complex, big-integer and multiprecision x are refused."},
+    {"atan2", "complex", "atan2", "Complex values are refused, even with the imaginary parts 0."},
+    {"print", "big integer", "print", "Each value is shown as its kind shows it: a complex 4 as 4+0i, big-integer and"},
+    {"print", "complex", "print", "Each value is shown as its kind shows it: a complex 4 as 4+0i, big-integer and"},
+    {"print", "multiprecision", "print", "Each value is shown as its kind shows it: a complex 4 as 4+0i, big-integer and"},
+    {"newptrnset", "big integer", "newptrnset", "Each item is shown as its kind shows it: a complex 4 as 4+0i, big-integer and"},
+    {"newptrnset", "complex", "newptrnset", "Each item is shown as its kind shows it: a complex 4 as 4+0i, big-integer and"},
+    {"newptrnset", "multiprecision", "newptrnset", "Each item is shown as its kind shows it: a complex 4 as 4+0i, big-integer and"},
+    {"to_set", "complex", "to_set", "A complex value gives complex items (4 + 0i), even where the imaginary parts are 0."},
+    {"csc", "complex", "csc", "A complex 0 gives NaN parts."},
+    {"QR", "sparse", "QR", "For a sparse A the result is the sparse factorization (V, beta, p, R): the Householder"},
+    {"reptile", "band", "reptile", "more dimensions, end the command with \"not implemented\"."},
+    {"reptile", "complex", "reptile", "more dimensions, end the command with \"not implemented\"."},
+    {"reptile", "sparse", "reptile", "more dimensions, end the command with \"not implemented\"."},
+    {"reptile", "big integer", "reptile", "empty value; big integer, multiprecision and non-numeric matrices, and sizes of three or"},
+    {"reptile", "multiprecision", "reptile", "empty value; big integer, multiprecision and non-numeric matrices, and sizes of three or"},
+    {"arg", "complex", "arg", "Complex values give real values of the same shape; the complex 0 gives 0."},
+    {"cot", "complex", "cot", "Real numbers are computed as tan(pi/2 - x), which at 0 is 1.63312e+16; a multiprecision 0"},
+    {"cot", "multiprecision", "cot", "Real numbers are computed as tan(pi/2 - x), which at 0 is 1.63312e+16; a multiprecision 0"},
 };
 
 // Differences this test found that neither a fix nor the help has settled yet: refusals the
@@ -805,100 +891,15 @@ const KaLeft kKaLeft[] = {
     {"<=", "complex"},  // another value
     {">", "complex"},  // another value
     {">=", "complex"},  // another value
-    {"QR", "sparse"},  // refusals and other values
     {"\\", "complex"},  // refusals and other values
     {"\\", "integer"},  // a refusal
     {"\\", "multiprecision"},  // a refusal
     {"^", "big integer"},  // a refusal
     {"^", "complex"},  // refusals and other values
     {"^", "multiprecision"},  // a refusal
-    {"arg", "complex"},  // another value
-    {"atan2", "complex"},  // a refusal
-    {"beta", "big integer"},  // a refusal
-    {"beta", "complex"},  // a refusal
-    {"beta", "multiprecision"},  // a refusal
-    {"binary", "big integer"},  // a refusal
-    {"binary", "complex"},  // a refusal
-    {"binary", "multiprecision"},  // a refusal
-    {"choose", "big integer"},  // a refusal
-    {"choose", "complex"},  // a refusal
-    {"choose", "multiprecision"},  // a refusal
-    {"cot", "complex"},  // another value
-    {"cot", "multiprecision"},  // another value
-    {"csc", "complex"},  // another value
-    {"cspline", "band"},  // a refusal
-    {"cspline", "big integer"},  // a refusal
-    {"cspline", "complex"},  // a refusal
-    {"cspline", "multiprecision"},  // a refusal
-    {"cspline", "sparse"},  // a refusal
-    {"ellpj", "big integer"},  // a refusal
-    {"ellpj", "complex"},  // a refusal
-    {"ellpj", "multiprecision"},  // a refusal
-    {"factorial", "band"},  // a refusal
-    {"factorial", "complex"},  // a refusal
-    {"factorial", "sparse"},  // a refusal
-    {"fft", "big integer"},  // a refusal
-    {"fft", "multiprecision"},  // a refusal
-    {"gammarv", "band"},  // a refusal
-    {"gammarv", "big integer"},  // a refusal
-    {"gammarv", "complex"},  // a refusal
-    {"gammarv", "multiprecision"},  // a refusal
-    {"gammarv", "sparse"},  // a refusal
-    {"gauss", "band"},  // a refusal
-    {"gauss", "big integer"},  // a refusal
-    {"gauss", "complex"},  // a refusal
-    {"gauss", "multiprecision"},  // a refusal
-    {"gauss", "sparse"},  // a refusal
-    {"gcd", "complex"},  // another value
-    {"identity", "complex"},  // a refusal
-    {"ifft", "big integer"},  // a refusal
-    {"ifft", "multiprecision"},  // a refusal
-    {"int1d", "complex"},  // a refusal
-    {"lcm", "complex"},  // another value
-    {"linspace", "big integer"},  // a refusal
-    {"linspace", "multiprecision"},  // a refusal
-    {"linspace", "sparse"},  // a refusal
-    {"lower", "complex"},  // a refusal
-    {"multinomial", "complex"},  // a refusal
-    {"newlist", "complex"},  // a refusal
-    {"newptrnset", "big integer"},  // another value
-    {"newptrnset", "complex"},  // another value
-    {"newptrnset", "multiprecision"},  // another value
-    {"newstring", "complex"},  // a refusal
     {"operators", "big integer"},  // a refusal
     {"operators", "complex"},  // a refusal
     {"operators", "multiprecision"},  // a refusal
-    {"poly", "band"},  // a refusal
-    {"poly", "big integer"},  // a refusal
-    {"poly", "multiprecision"},  // a refusal
-    {"poly", "sparse"},  // a refusal
-    {"print", "big integer"},  // another value
-    {"print", "complex"},  // another value
-    {"print", "multiprecision"},  // another value
-    {"rand", "band"},  // a refusal
-    {"rand", "big integer"},  // a refusal
-    {"rand", "complex"},  // a refusal
-    {"rand", "multiprecision"},  // a refusal
-    {"rand", "sparse"},  // a refusal
-    {"reptile", "band"},  // a refusal
-    {"reptile", "big integer"},  // refusals and other values
-    {"reptile", "complex"},  // a refusal
-    {"reptile", "multiprecision"},  // refusals and other values
-    {"reptile", "sparse"},  // a refusal
-    {"substitute", "complex"},  // a refusal
-    {"symm", "complex"},  // a refusal
-    {"to_set", "complex"},  // another value
-    {"upper", "complex"},  // a refusal
-    {"yn", "band"},  // a refusal
-    {"yn", "big integer"},  // a refusal
-    {"yn", "complex"},  // a refusal
-    {"yn", "multiprecision"},  // a refusal
-    {"yn", "sparse"},  // a refusal
-    {"zeta", "band"},  // a refusal
-    {"zeta", "big integer"},  // a refusal
-    {"zeta", "complex"},  // a refusal
-    {"zeta", "multiprecision"},  // a refusal
-    {"zeta", "sparse"},  // a refusal
 };
 
 bool kaLeftFor(const std::string& name, const char* kind) {
