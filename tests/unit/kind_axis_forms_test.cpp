@@ -371,8 +371,6 @@ const KaDocumented kKaDocumented[] = {
     {"log10", "multiprecision", "log10", "(NaN for a negative one)."},
     {"log2", "multiprecision", "log2", "(NaN for a negative one)."},
     {"sqrt", "multiprecision", "sqrt", "(NaN for a negative one)."},
-    {"diff", "big integer", "diff", "Big-integer and multiprecision matrices give the empty value too."},
-    {"diff", "multiprecision", "diff", "Big-integer and multiprecision matrices give the empty value too."},
     {"find", "sparse", "find", "Band, sparse, triangular and other structured matrices, strings and other values are"},
     {"find", "band", "find", "Band, sparse, triangular and other structured matrices, strings and other values are"},
     {"LU", "band", "LU", "sparse matrices give band or sparse factors the other way round: L has the ones on its"},
@@ -397,16 +395,16 @@ const KaDocumented kKaDocumented[] = {
     {"arg", "multiprecision", "arg", "NaN, and NaN for 0 (the angle of 0 is undefined). Big integers and multiprecision numbers are"},
     {"asin", "complex", "asin", "A real x outside [-1, 1] gives NaN; use a complex x for the complex value."},
     {"atanh", "complex", "atanh", "complex value."},
-    {"betarv", "band", "betarv", "and range values and triangular, symmetric, band and sparse matrices are read as real numbers;"},
-    {"betarv", "complex", "betarv", "complex values and other kinds are refused. cdf, prob and quantile take single numbers and"},
-    {"betarv", "sparse", "betarv", "and range values and triangular, symmetric, band and sparse matrices are read as real numbers;"},
-    {"binomial", "band", "binomial", "and range values and triangular, symmetric, band and sparse matrices are read as real numbers;"},
-    {"binomial", "complex", "binomial", "complex values and other kinds are refused. cdf, prob and quantile take single numbers and"},
-    {"binomial", "sparse", "binomial", "and range values and triangular, symmetric, band and sparse matrices are read as real numbers;"},
+    {"betarv", "band", "betarv", "Sizes given in a band or sparse matrix, or as big-integer, multiprecision or complex"},
+    {"betarv", "complex", "betarv", "Sizes given in a band or sparse matrix, or as big-integer, multiprecision or complex"},
+    {"betarv", "sparse", "betarv", "Sizes given in a band or sparse matrix, or as big-integer, multiprecision or complex"},
+    {"binomial", "band", "binomial", "Sizes given in a band or sparse matrix, or as big-integer, multiprecision or complex"},
+    {"binomial", "complex", "binomial", "Sizes given in a band or sparse matrix, or as big-integer, multiprecision or complex"},
+    {"binomial", "sparse", "binomial", "Sizes given in a band or sparse matrix, or as big-integer, multiprecision or complex"},
     {"cbrt", "complex", "cbrt", "the same shape. Multiprecision numbers give multiprecision numbers. Complex values are"},
-    {"chi", "band", "chi", "and range values and triangular, symmetric, band and sparse matrices are read as real numbers;"},
-    {"chi", "complex", "chi", "complex values and other kinds are refused. cdf, prob and quantile take single numbers and"},
-    {"chi", "sparse", "chi", "and range values and triangular, symmetric, band and sparse matrices are read as real numbers;"},
+    {"chi", "band", "chi", "Sizes given in a band or sparse matrix, or as big-integer, multiprecision or complex"},
+    {"chi", "complex", "chi", "Sizes given in a band or sparse matrix, or as big-integer, multiprecision or complex"},
+    {"chi", "sparse", "chi", "Sizes given in a band or sparse matrix, or as big-integer, multiprecision or complex"},
     {"cholesky", "big integer", "cholesky", "the empty value; that is not an error. Ranges, triangular, complex, big integer,"},
     {"cholesky", "complex", "cholesky", "the empty value; that is not an error. Ranges, triangular, complex, big integer,"},
     {"cholesky", "multiprecision", "cholesky", "multiprecision and non-numeric values are refused."},
@@ -442,9 +440,9 @@ const KaDocumented kKaDocumented[] = {
     {"eig", "big integer", "eig", "infinite or NaN element gives NaN in every place of W and V. Ranges, big integer,"},
     {"eig", "multiprecision", "eig", "multiprecision and non-numeric values are refused."},
     {"ellie", "complex", "ellie", "shape of x, with the leading numbers held fixed. Complex and structured values are refused."},
-    {"ellie", "multiprecision", "ellie", "big-integer or multiprecision value). The last argument x may be a real number or matrix, or"},
+    {"ellie", "multiprecision", "ellie", "Big-integer and multiprecision x are refused."},
     {"ellik", "complex", "ellik", "shape of x, with the leading numbers held fixed. Complex and structured values are refused."},
-    {"ellik", "multiprecision", "ellik", "big-integer or multiprecision value). The last argument x may be a real number or matrix, or"},
+    {"ellik", "multiprecision", "ellik", "Big-integer and multiprecision x are refused."},
     {"ellpe", "band", "ellpe", "numbers and band and sparse matrices are refused."},
     {"ellpe", "big integer", "ellpe", "range values are read as real numbers first. Complex values, big integers, multiprecision"},
     {"ellpe", "complex", "ellpe", "range values are read as real numbers first. Complex values, big integers, multiprecision"},
@@ -472,17 +470,17 @@ const KaDocumented kKaDocumented[] = {
     {"fresnl", "complex", "fresnl", "variables with (a, b) = fresnl(x). Complex values, big integers, multiprecision numbers and"},
     {"fresnl", "multiprecision", "fresnl", "variables with (a, b) = fresnl(x). Complex values, big integers, multiprecision numbers and"},
     {"fresnl", "sparse", "fresnl", "band and sparse matrices are refused."},
-    {"frv", "band", "frv", "and range values and triangular, symmetric, band and sparse matrices are read as real numbers;"},
-    {"frv", "complex", "frv", "complex values and other kinds are refused. cdf, prob and quantile take single numbers and"},
-    {"frv", "sparse", "frv", "and range values and triangular, symmetric, band and sparse matrices are read as real numbers;"},
+    {"frv", "band", "frv", "Sizes given in a band or sparse matrix, or as big-integer, multiprecision or complex"},
+    {"frv", "complex", "frv", "Sizes given in a band or sparse matrix, or as big-integer, multiprecision or complex"},
+    {"frv", "sparse", "frv", "Sizes given in a band or sparse matrix, or as big-integer, multiprecision or complex"},
     {"gamma", "integer", "gamma", "Integer values (also 5Z), ranges and the other kinds are refused: write gamma(5), not"},
-    {"geometric", "band", "geometric", "and range values and triangular, symmetric, band and sparse matrices are read as real numbers;"},
-    {"geometric", "complex", "geometric", "complex values and other kinds are refused. cdf, prob and quantile take single numbers and"},
-    {"geometric", "sparse", "geometric", "and range values and triangular, symmetric, band and sparse matrices are read as real numbers;"},
+    {"geometric", "band", "geometric", "Sizes given in a band or sparse matrix, or as big-integer, multiprecision or complex"},
+    {"geometric", "complex", "geometric", "Sizes given in a band or sparse matrix, or as big-integer, multiprecision or complex"},
+    {"geometric", "sparse", "geometric", "Sizes given in a band or sparse matrix, or as big-integer, multiprecision or complex"},
     {"hyperg", "complex", "hyperg", "of the shape of x, with the leading numbers held fixed. Complex and structured values are"},
-    {"hypergeom", "band", "hypergeom", "and range values and triangular, symmetric, band and sparse matrices are read as real numbers;"},
-    {"hypergeom", "complex", "hypergeom", "complex values and other kinds are refused. cdf, prob and quantile take single numbers and"},
-    {"hypergeom", "sparse", "hypergeom", "and range values and triangular, symmetric, band and sparse matrices are read as real numbers;"},
+    {"hypergeom", "band", "hypergeom", "Sizes given in a band or sparse matrix, or as big-integer, multiprecision or complex"},
+    {"hypergeom", "complex", "hypergeom", "Sizes given in a band or sparse matrix, or as big-integer, multiprecision or complex"},
+    {"hypergeom", "sparse", "hypergeom", "Sizes given in a band or sparse matrix, or as big-integer, multiprecision or complex"},
     {"i0", "band", "i0", "numbers and band and sparse matrices are refused."},
     {"i0", "big integer", "i0", "range values are read as real numbers first. Complex values, big integers, multiprecision"},
     {"i0", "complex", "i0", "range values are read as real numbers first. Complex values, big integers, multiprecision"},
@@ -504,17 +502,17 @@ const KaDocumented kKaDocumented[] = {
     {"i1e", "multiprecision", "i1e", "range values are read as real numbers first. Complex values, big integers, multiprecision"},
     {"i1e", "sparse", "i1e", "numbers and band and sparse matrices are refused."},
     {"igam", "complex", "igam", "shape of x, with the leading numbers held fixed. Complex and structured values are refused."},
-    {"igam", "multiprecision", "igam", "big-integer or multiprecision value). The last argument x may be a real number or matrix, or"},
+    {"igam", "multiprecision", "igam", "Big-integer and multiprecision x are refused."},
     {"igamc", "complex", "igamc", "shape of x, with the leading numbers held fixed. Complex and structured values are refused."},
-    {"igamc", "multiprecision", "igamc", "big-integer or multiprecision value). The last argument x may be a real number or matrix, or"},
+    {"igamc", "multiprecision", "igamc", "Big-integer and multiprecision x are refused."},
     {"igami", "complex", "igami", "shape of x, with the leading numbers held fixed. Complex and structured values are refused."},
-    {"igami", "multiprecision", "igami", "big-integer or multiprecision value). The last argument x may be a real number or matrix, or"},
+    {"igami", "multiprecision", "igami", "Big-integer and multiprecision x are refused."},
     {"imag", "big integer", "imag", "Byte and binary matrices, big integers, multiprecision numbers, strings and lists are refused."},
     {"imag", "multiprecision", "imag", "Byte and binary matrices, big integers, multiprecision numbers, strings and lists are refused."},
     {"incbet", "complex", "incbet", "of the shape of x, with the leading numbers held fixed. Complex and structured values are"},
     {"incbi", "complex", "incbi", "of the shape of x, with the leading numbers held fixed. Complex and structured values are"},
     {"iv", "complex", "iv", "shape of x, with the leading numbers held fixed. Complex and structured values are refused."},
-    {"iv", "multiprecision", "iv", "big-integer or multiprecision value). The last argument x may be a real number or matrix, or"},
+    {"iv", "multiprecision", "iv", "Big-integer and multiprecision x are refused."},
     {"j0", "band", "j0", "numbers and band and sparse matrices are refused."},
     {"j0", "big integer", "j0", "range values are read as real numbers first. Complex values, big integers, multiprecision"},
     {"j0", "complex", "j0", "range values are read as real numbers first. Complex values, big integers, multiprecision"},
@@ -526,9 +524,9 @@ const KaDocumented kKaDocumented[] = {
     {"j1", "multiprecision", "j1", "range values are read as real numbers first. Complex values, big integers, multiprecision"},
     {"j1", "sparse", "j1", "numbers and band and sparse matrices are refused."},
     {"jn", "complex", "jn", "shape of x, with the leading numbers held fixed. Complex and structured values are refused."},
-    {"jn", "multiprecision", "jn", "big-integer or multiprecision value). The last argument x may be a real number or matrix, or"},
+    {"jn", "multiprecision", "jn", "Big-integer and multiprecision x are refused."},
     {"jv", "complex", "jv", "shape of x, with the leading numbers held fixed. Complex and structured values are refused."},
-    {"jv", "multiprecision", "jv", "big-integer or multiprecision value). The last argument x may be a real number or matrix, or"},
+    {"jv", "multiprecision", "jv", "Big-integer and multiprecision x are refused."},
     {"k0", "band", "k0", "numbers and band and sparse matrices are refused."},
     {"k0", "big integer", "k0", "range values are read as real numbers first. Complex values, big integers, multiprecision"},
     {"k0", "complex", "k0", "range values are read as real numbers first. Complex values, big integers, multiprecision"},
@@ -549,18 +547,18 @@ const KaDocumented kKaDocumented[] = {
     {"k1e", "complex", "k1e", "range values are read as real numbers first. Complex values, big integers, multiprecision"},
     {"k1e", "multiprecision", "k1e", "range values are read as real numbers first. Complex values, big integers, multiprecision"},
     {"k1e", "sparse", "k1e", "numbers and band and sparse matrices are refused."},
-    {"linspace", "complex", "linspace", "vectors; the result is a real or complex matrix."},
+    {"linspace", "complex", "linspace", "A complex n or m is refused, even with the imaginary part 0."},
     {"ln", "multiprecision", "ln", "Multiprecision numbers give multiprecision numbers (NaN for a negative one)."},
     {"lu", "big integer", "lu", "sparse matrices hold their band or sparse factor. Ranges, complex, big integer,"},
     {"lu", "complex", "lu", "sparse matrices hold their band or sparse factor. Ranges, complex, big integer,"},
     {"lu", "multiprecision", "lu", "multiprecision and non-numeric values are refused."},
     {"lu", "sparse", "lu", "sparse matrices hold their band or sparse factor. Ranges, complex, big integer,"},
     {"max", "complex", "max", "does. Complex values have no order and are refused."},
-    {"max", "sparse", "max", "Band, sparse, triangular and symmetric matrices give the largest element as the field x.max"},
+    {"max", "sparse", "max", "In the form of several arguments, band, sparse, big-integer and multiprecision arguments"},
     {"mean", "big integer", "mean", "Big integers and multiprecision numbers are refused."},
     {"mean", "multiprecision", "mean", "Big integers and multiprecision numbers are refused."},
     {"min", "complex", "min", "x.min does. Complex values have no order and are refused."},
-    {"min", "sparse", "min", "item. Band, sparse, triangular and symmetric matrices give the smallest element as the field"},
+    {"min", "sparse", "min", "In the form of several arguments, band, sparse, big-integer and multiprecision arguments"},
     {"ndtr", "band", "ndtr", "numbers and band and sparse matrices are refused."},
     {"ndtr", "big integer", "ndtr", "range values are read as real numbers first. Complex values, big integers, multiprecision"},
     {"ndtr", "complex", "ndtr", "range values are read as real numbers first. Complex values, big integers, multiprecision"},
@@ -574,10 +572,10 @@ const KaDocumented kKaDocumented[] = {
     {"norm", "big integer", "norm", "Big integer and multiprecision values give a multiprecision number (orders 1, 2 and inf of"},
     {"norm", "complex", "norm", "a copy larger than the memory is refused. The 2-norm of a complex matrix (not a vector) is not"},
     {"norm", "multiprecision", "norm", "Big integer and multiprecision values give a multiprecision number (orders 1, 2 and inf of"},
-    {"ones", "sparse", "ones", "of that kind. _sparse, _C and _string are not accepted."},
-    {"poisson", "band", "poisson", "and range values and triangular, symmetric, band and sparse matrices are read as real numbers;"},
-    {"poisson", "complex", "poisson", "complex values and other kinds are refused. cdf, prob and quantile take single numbers and"},
-    {"poisson", "sparse", "poisson", "and range values and triangular, symmetric, band and sparse matrices are read as real numbers;"},
+    {"ones", "sparse", "ones", "Sizes given in a band or sparse matrix, or as big-integer, multiprecision or complex"},
+    {"poisson", "band", "poisson", "Sizes given in a band or sparse matrix, or as big-integer, multiprecision or complex"},
+    {"poisson", "complex", "poisson", "Sizes given in a band or sparse matrix, or as big-integer, multiprecision or complex"},
+    {"poisson", "sparse", "poisson", "Sizes given in a band or sparse matrix, or as big-integer, multiprecision or complex"},
     {"psi", "band", "psi", "numbers and band and sparse matrices are refused."},
     {"psi", "big integer", "psi", "range values are read as real numbers first. Complex values, big integers, multiprecision"},
     {"psi", "complex", "psi", "range values are read as real numbers first. Complex values, big integers, multiprecision"},
@@ -640,9 +638,9 @@ const KaDocumented kKaDocumented[] = {
     {"spence", "sparse", "spence", "numbers and band and sparse matrices are refused."},
     {"stddev", "big integer", "stddev", "Big integers and multiprecision numbers are refused."},
     {"stddev", "multiprecision", "stddev", "Big integers and multiprecision numbers are refused."},
-    {"student", "band", "student", "and range values and triangular, symmetric, band and sparse matrices are read as real numbers;"},
-    {"student", "complex", "student", "complex values and other kinds are refused. cdf, prob and quantile take single numbers and"},
-    {"student", "sparse", "student", "and range values and triangular, symmetric, band and sparse matrices are read as real numbers;"},
+    {"student", "band", "student", "Sizes given in a band or sparse matrix, or as big-integer, multiprecision or complex"},
+    {"student", "complex", "student", "Sizes given in a band or sparse matrix, or as big-integer, multiprecision or complex"},
+    {"student", "sparse", "student", "Sizes given in a band or sparse matrix, or as big-integer, multiprecision or complex"},
     {"sum", "big integer", "sum", "Big integers and multiprecision numbers are refused."},
     {"sum", "multiprecision", "sum", "Big integers and multiprecision numbers are refused."},
     {"svd", "big integer", "svd", "result is then the empty value. Complex, big integer, multiprecision and non-numeric"},
@@ -662,18 +660,18 @@ const KaDocumented kKaDocumented[] = {
     {"y1", "complex", "y1", "range values are read as real numbers first. Complex values, big integers, multiprecision"},
     {"y1", "multiprecision", "y1", "range values are read as real numbers first. Complex values, big integers, multiprecision"},
     {"y1", "sparse", "y1", "numbers and band and sparse matrices are refused."},
-    {"zeros", "sparse", "zeros", "of that kind (_sparse: an empty sparse matrix). _C and _string are not accepted."},
+    {"zeros", "sparse", "zeros", "Sizes given in a band or sparse matrix, or as big-integer, multiprecision or complex"},
     {"zetac", "band", "zetac", "numbers and band and sparse matrices are refused."},
     {"zetac", "big integer", "zetac", "range values are read as real numbers first. Complex values, big integers, multiprecision"},
     {"zetac", "complex", "zetac", "range values are read as real numbers first. Complex values, big integers, multiprecision"},
     {"zetac", "multiprecision", "zetac", "range values are read as real numbers first. Complex values, big integers, multiprecision"},
     {"zetac", "sparse", "zetac", "numbers and band and sparse matrices are refused."},
-    {"betarv", "big integer", "betarv", "complex values and other kinds are refused. cdf, prob and quantile take single numbers and"},
-    {"betarv", "multiprecision", "betarv", "complex values and other kinds are refused. cdf, prob and quantile take single numbers and"},
-    {"binomial", "big integer", "binomial", "complex values and other kinds are refused. cdf, prob and quantile take single numbers and"},
-    {"binomial", "multiprecision", "binomial", "complex values and other kinds are refused. cdf, prob and quantile take single numbers and"},
-    {"chi", "big integer", "chi", "complex values and other kinds are refused. cdf, prob and quantile take single numbers and"},
-    {"chi", "multiprecision", "chi", "complex values and other kinds are refused. cdf, prob and quantile take single numbers and"},
+    {"betarv", "big integer", "betarv", "Sizes given in a band or sparse matrix, or as big-integer, multiprecision or complex"},
+    {"betarv", "multiprecision", "betarv", "Sizes given in a band or sparse matrix, or as big-integer, multiprecision or complex"},
+    {"binomial", "big integer", "binomial", "Sizes given in a band or sparse matrix, or as big-integer, multiprecision or complex"},
+    {"binomial", "multiprecision", "binomial", "Sizes given in a band or sparse matrix, or as big-integer, multiprecision or complex"},
+    {"chi", "big integer", "chi", "Sizes given in a band or sparse matrix, or as big-integer, multiprecision or complex"},
+    {"chi", "multiprecision", "chi", "Sizes given in a band or sparse matrix, or as big-integer, multiprecision or complex"},
     {"columnreverse", "band", "columnreverse", "returned itself. Lists, byte, binary and structured matrices and other values are refused."},
     {"columnreverse", "big integer", "columnreverse", "returned itself. Lists, byte, binary and structured matrices and other values are refused."},
     {"columnreverse", "multiprecision", "columnreverse", "returned itself. Lists, byte, binary and structured matrices and other values are refused."},
@@ -685,75 +683,75 @@ const KaDocumented kKaDocumented[] = {
     {"dot", "big integer", "dot", "number; if either value is complex the result is complex. Binary matrices are refused, as"},
     {"dot", "multiprecision", "dot", "number; if either value is complex the result is complex. Binary matrices are refused, as"},
     {"ellie", "band", "ellie", "shape of x, with the leading numbers held fixed. Complex and structured values are refused."},
-    {"ellie", "big integer", "ellie", "shape of x, with the leading numbers held fixed. Complex and structured values are refused."},
+    {"ellie", "big integer", "ellie", "Big-integer and multiprecision x are refused."},
     {"ellie", "sparse", "ellie", "shape of x, with the leading numbers held fixed. Complex and structured values are refused."},
     {"ellik", "band", "ellik", "shape of x, with the leading numbers held fixed. Complex and structured values are refused."},
-    {"ellik", "big integer", "ellik", "shape of x, with the leading numbers held fixed. Complex and structured values are refused."},
+    {"ellik", "big integer", "ellik", "Big-integer and multiprecision x are refused."},
     {"ellik", "sparse", "ellik", "shape of x, with the leading numbers held fixed. Complex and structured values are refused."},
     {"find", "big integer", "find", "Band, sparse, triangular and other structured matrices, strings and other values are"},
     {"find", "multiprecision", "find", "Band, sparse, triangular and other structured matrices, strings and other values are"},
     {"findall", "band", "findall", "matrices, strings and other values are refused."},
     {"findall", "big integer", "findall", "matrices, strings and other values are refused."},
     {"findall", "multiprecision", "findall", "matrices, strings and other values are refused."},
-    {"frv", "big integer", "frv", "complex values and other kinds are refused. cdf, prob and quantile take single numbers and"},
-    {"frv", "multiprecision", "frv", "complex values and other kinds are refused. cdf, prob and quantile take single numbers and"},
+    {"frv", "big integer", "frv", "Sizes given in a band or sparse matrix, or as big-integer, multiprecision or complex"},
+    {"frv", "multiprecision", "frv", "Sizes given in a band or sparse matrix, or as big-integer, multiprecision or complex"},
     {"gamma", "band", "gamma", "Integer values (also 5Z), ranges and the other kinds are refused: write gamma(5), not"},
     {"gamma", "big integer", "gamma", "Integer values (also 5Z), ranges and the other kinds are refused: write gamma(5), not"},
     {"gamma", "complex", "gamma", "Integer values (also 5Z), ranges and the other kinds are refused: write gamma(5), not"},
     {"gamma", "multiprecision", "gamma", "Integer values (also 5Z), ranges and the other kinds are refused: write gamma(5), not"},
     {"gamma", "sparse", "gamma", "Integer values (also 5Z), ranges and the other kinds are refused: write gamma(5), not"},
-    {"geometric", "big integer", "geometric", "complex values and other kinds are refused. cdf, prob and quantile take single numbers and"},
-    {"geometric", "multiprecision", "geometric", "complex values and other kinds are refused. cdf, prob and quantile take single numbers and"},
+    {"geometric", "big integer", "geometric", "Sizes given in a band or sparse matrix, or as big-integer, multiprecision or complex"},
+    {"geometric", "multiprecision", "geometric", "Sizes given in a band or sparse matrix, or as big-integer, multiprecision or complex"},
     {"hyperg", "band", "hyperg", "of the shape of x, with the leading numbers held fixed. Complex and structured values are"},
-    {"hyperg", "big integer", "hyperg", "of the shape of x, with the leading numbers held fixed. Complex and structured values are"},
-    {"hyperg", "multiprecision", "hyperg", "of the shape of x, with the leading numbers held fixed. Complex and structured values are"},
+    {"hyperg", "big integer", "hyperg", "Big-integer and multiprecision x are refused."},
+    {"hyperg", "multiprecision", "hyperg", "Big-integer and multiprecision x are refused."},
     {"hyperg", "sparse", "hyperg", "of the shape of x, with the leading numbers held fixed. Complex and structured values are"},
-    {"hypergeom", "big integer", "hypergeom", "complex values and other kinds are refused. cdf, prob and quantile take single numbers and"},
-    {"hypergeom", "multiprecision", "hypergeom", "complex values and other kinds are refused. cdf, prob and quantile take single numbers and"},
+    {"hypergeom", "big integer", "hypergeom", "Sizes given in a band or sparse matrix, or as big-integer, multiprecision or complex"},
+    {"hypergeom", "multiprecision", "hypergeom", "Sizes given in a band or sparse matrix, or as big-integer, multiprecision or complex"},
     {"igam", "band", "igam", "shape of x, with the leading numbers held fixed. Complex and structured values are refused."},
-    {"igam", "big integer", "igam", "shape of x, with the leading numbers held fixed. Complex and structured values are refused."},
+    {"igam", "big integer", "igam", "Big-integer and multiprecision x are refused."},
     {"igam", "sparse", "igam", "shape of x, with the leading numbers held fixed. Complex and structured values are refused."},
     {"igamc", "band", "igamc", "shape of x, with the leading numbers held fixed. Complex and structured values are refused."},
-    {"igamc", "big integer", "igamc", "shape of x, with the leading numbers held fixed. Complex and structured values are refused."},
+    {"igamc", "big integer", "igamc", "Big-integer and multiprecision x are refused."},
     {"igamc", "sparse", "igamc", "shape of x, with the leading numbers held fixed. Complex and structured values are refused."},
     {"igami", "band", "igami", "shape of x, with the leading numbers held fixed. Complex and structured values are refused."},
-    {"igami", "big integer", "igami", "shape of x, with the leading numbers held fixed. Complex and structured values are refused."},
+    {"igami", "big integer", "igami", "Big-integer and multiprecision x are refused."},
     {"igami", "sparse", "igami", "shape of x, with the leading numbers held fixed. Complex and structured values are refused."},
     {"incbet", "band", "incbet", "of the shape of x, with the leading numbers held fixed. Complex and structured values are"},
-    {"incbet", "big integer", "incbet", "of the shape of x, with the leading numbers held fixed. Complex and structured values are"},
-    {"incbet", "multiprecision", "incbet", "of the shape of x, with the leading numbers held fixed. Complex and structured values are"},
+    {"incbet", "big integer", "incbet", "Big-integer and multiprecision x are refused."},
+    {"incbet", "multiprecision", "incbet", "Big-integer and multiprecision x are refused."},
     {"incbet", "sparse", "incbet", "of the shape of x, with the leading numbers held fixed. Complex and structured values are"},
     {"incbi", "band", "incbi", "of the shape of x, with the leading numbers held fixed. Complex and structured values are"},
-    {"incbi", "big integer", "incbi", "of the shape of x, with the leading numbers held fixed. Complex and structured values are"},
-    {"incbi", "multiprecision", "incbi", "of the shape of x, with the leading numbers held fixed. Complex and structured values are"},
+    {"incbi", "big integer", "incbi", "Big-integer and multiprecision x are refused."},
+    {"incbi", "multiprecision", "incbi", "Big-integer and multiprecision x are refused."},
     {"incbi", "sparse", "incbi", "of the shape of x, with the leading numbers held fixed. Complex and structured values are"},
     {"iv", "band", "iv", "shape of x, with the leading numbers held fixed. Complex and structured values are refused."},
-    {"iv", "big integer", "iv", "shape of x, with the leading numbers held fixed. Complex and structured values are refused."},
+    {"iv", "big integer", "iv", "Big-integer and multiprecision x are refused."},
     {"iv", "sparse", "iv", "shape of x, with the leading numbers held fixed. Complex and structured values are refused."},
     {"jn", "band", "jn", "shape of x, with the leading numbers held fixed. Complex and structured values are refused."},
-    {"jn", "big integer", "jn", "shape of x, with the leading numbers held fixed. Complex and structured values are refused."},
+    {"jn", "big integer", "jn", "Big-integer and multiprecision x are refused."},
     {"jn", "sparse", "jn", "shape of x, with the leading numbers held fixed. Complex and structured values are refused."},
     {"jv", "band", "jv", "shape of x, with the leading numbers held fixed. Complex and structured values are refused."},
-    {"jv", "big integer", "jv", "shape of x, with the leading numbers held fixed. Complex and structured values are refused."},
+    {"jv", "big integer", "jv", "Big-integer and multiprecision x are refused."},
     {"jv", "sparse", "jv", "shape of x, with the leading numbers held fixed. Complex and structured values are refused."},
-    {"max", "band", "max", "does. Complex values have no order and are refused."},
-    {"max", "big integer", "max", "does. Complex values have no order and are refused."},
-    {"max", "multiprecision", "max", "does. Complex values have no order and are refused."},
-    {"min", "band", "min", "x.min does. Complex values have no order and are refused."},
-    {"min", "big integer", "min", "x.min does. Complex values have no order and are refused."},
-    {"min", "multiprecision", "min", "x.min does. Complex values have no order and are refused."},
-    {"normal", "band", "normal", "and range values are read as real numbers; other kinds are refused. cdf, prob and quantile"},
-    {"normal", "big integer", "normal", "and range values are read as real numbers; other kinds are refused. cdf, prob and quantile"},
-    {"normal", "complex", "normal", "and range values are read as real numbers; other kinds are refused. cdf, prob and quantile"},
-    {"normal", "multiprecision", "normal", "and range values are read as real numbers; other kinds are refused. cdf, prob and quantile"},
-    {"normal", "sparse", "normal", "and range values are read as real numbers; other kinds are refused. cdf, prob and quantile"},
-    {"ones", "band", "ones", "of that kind. _sparse, _C and _string are not accepted."},
-    {"ones", "big integer", "ones", "of that kind. _sparse, _C and _string are not accepted."},
-    {"ones", "complex", "ones", "of that kind. _sparse, _C and _string are not accepted."},
-    {"ones", "multiprecision", "ones", "of that kind. _sparse, _C and _string are not accepted."},
-    {"poisson", "big integer", "poisson", "complex values and other kinds are refused. cdf, prob and quantile take single numbers and"},
-    {"poisson", "multiprecision", "poisson", "complex values and other kinds are refused. cdf, prob and quantile take single numbers and"},
-    {"reshape", "complex", "reshape", "non-numeric values are refused."},
+    {"max", "band", "max", "In the form of several arguments, band, sparse, big-integer and multiprecision arguments"},
+    {"max", "big integer", "max", "In the form of several arguments, band, sparse, big-integer and multiprecision arguments"},
+    {"max", "multiprecision", "max", "In the form of several arguments, band, sparse, big-integer and multiprecision arguments"},
+    {"min", "band", "min", "In the form of several arguments, band, sparse, big-integer and multiprecision arguments"},
+    {"min", "big integer", "min", "In the form of several arguments, band, sparse, big-integer and multiprecision arguments"},
+    {"min", "multiprecision", "min", "In the form of several arguments, band, sparse, big-integer and multiprecision arguments"},
+    {"normal", "band", "normal", "Sizes given in a band or sparse matrix, or as big-integer, multiprecision or complex"},
+    {"normal", "big integer", "normal", "Sizes given in a band or sparse matrix, or as big-integer, multiprecision or complex"},
+    {"normal", "complex", "normal", "Sizes given in a band or sparse matrix, or as big-integer, multiprecision or complex"},
+    {"normal", "multiprecision", "normal", "Sizes given in a band or sparse matrix, or as big-integer, multiprecision or complex"},
+    {"normal", "sparse", "normal", "Sizes given in a band or sparse matrix, or as big-integer, multiprecision or complex"},
+    {"ones", "band", "ones", "Sizes given in a band or sparse matrix, or as big-integer, multiprecision or complex"},
+    {"ones", "big integer", "ones", "Sizes given in a band or sparse matrix, or as big-integer, multiprecision or complex"},
+    {"ones", "complex", "ones", "Sizes given in a band or sparse matrix, or as big-integer, multiprecision or complex"},
+    {"ones", "multiprecision", "ones", "Sizes given in a band or sparse matrix, or as big-integer, multiprecision or complex"},
+    {"poisson", "big integer", "poisson", "Sizes given in a band or sparse matrix, or as big-integer, multiprecision or complex"},
+    {"poisson", "multiprecision", "poisson", "Sizes given in a band or sparse matrix, or as big-integer, multiprecision or complex"},
+    {"reshape", "complex", "reshape", "Sizes given as complex numbers are refused, even with the imaginary part 0."},
     {"reverse", "band", "reverse", "empty list gives the empty value). Byte, binary, structured matrices and other values are"},
     {"reverse", "big integer", "reverse", "empty list gives the empty value). Byte, binary, structured matrices and other values are"},
     {"reverse", "multiprecision", "reverse", "empty list gives the empty value). Byte, binary, structured matrices and other values are"},
@@ -762,12 +760,98 @@ const KaDocumented kKaDocumented[] = {
     {"rowreverse", "big integer", "rowreverse", "is returned itself. Lists, byte, binary and structured matrices and other values are"},
     {"rowreverse", "multiprecision", "rowreverse", "is returned itself. Lists, byte, binary and structured matrices and other values are"},
     {"rowreverse", "sparse", "rowreverse", "is returned itself. Lists, byte, binary and structured matrices and other values are"},
-    {"student", "big integer", "student", "complex values and other kinds are refused. cdf, prob and quantile take single numbers and"},
-    {"student", "multiprecision", "student", "complex values and other kinds are refused. cdf, prob and quantile take single numbers and"},
-    {"zeros", "band", "zeros", "of that kind (_sparse: an empty sparse matrix). _C and _string are not accepted."},
-    {"zeros", "big integer", "zeros", "of that kind (_sparse: an empty sparse matrix). _C and _string are not accepted."},
-    {"zeros", "complex", "zeros", "of that kind (_sparse: an empty sparse matrix). _C and _string are not accepted."},
-    {"zeros", "multiprecision", "zeros", "of that kind (_sparse: an empty sparse matrix). _C and _string are not accepted."},
+    {"student", "big integer", "student", "Sizes given in a band or sparse matrix, or as big-integer, multiprecision or complex"},
+    {"student", "multiprecision", "student", "Sizes given in a band or sparse matrix, or as big-integer, multiprecision or complex"},
+    {"zeros", "band", "zeros", "Sizes given in a band or sparse matrix, or as big-integer, multiprecision or complex"},
+    {"zeros", "big integer", "zeros", "Sizes given in a band or sparse matrix, or as big-integer, multiprecision or complex"},
+    {"zeros", "complex", "zeros", "Sizes given in a band or sparse matrix, or as big-integer, multiprecision or complex"},
+    {"zeros", "multiprecision", "zeros", "Sizes given in a band or sparse matrix, or as big-integer, multiprecision or complex"},
+    // builtins
+    {"beta", "big integer", "beta", "Big-integer, multiprecision and complex numbers are refused."},
+    {"beta", "complex", "beta", "Big-integer, multiprecision and complex numbers are refused."},
+    {"beta", "multiprecision", "beta", "Big-integer, multiprecision and complex numbers are refused."},
+    {"binary", "big integer", "binary", "Sizes given as big-integer, multiprecision or complex numbers are refused."},
+    {"binary", "complex", "binary", "Sizes given as big-integer, multiprecision or complex numbers are refused."},
+    {"binary", "multiprecision", "binary", "Sizes given as big-integer, multiprecision or complex numbers are refused."},
+    {"choose", "big integer", "choose", "Big-integer, multiprecision and complex numbers are refused."},
+    {"choose", "complex", "choose", "Big-integer, multiprecision and complex numbers are refused."},
+    {"choose", "multiprecision", "choose", "Big-integer, multiprecision and complex numbers are refused."},
+    {"cspline", "band", "cspline", "Sparse, band, complex, big-integer and multiprecision x are refused."},
+    {"cspline", "big integer", "cspline", "Sparse, band, complex, big-integer and multiprecision x are refused."},
+    {"cspline", "complex", "cspline", "Sparse, band, complex, big-integer and multiprecision x are refused."},
+    {"cspline", "multiprecision", "cspline", "Sparse, band, complex, big-integer and multiprecision x are refused."},
+    {"cspline", "sparse", "cspline", "Sparse, band, complex, big-integer and multiprecision x are refused."},
+    {"ellpj", "big integer", "ellpj", "Big-integer, multiprecision and complex numbers are refused."},
+    {"ellpj", "complex", "ellpj", "Big-integer, multiprecision and complex numbers are refused."},
+    {"ellpj", "multiprecision", "ellpj", "Big-integer, multiprecision and complex numbers are refused."},
+    {"factorial", "band", "factorial", "Band, sparse and complex values are refused."},
+    {"factorial", "complex", "factorial", "Band, sparse and complex values are refused."},
+    {"factorial", "sparse", "factorial", "Band, sparse and complex values are refused."},
+    {"fft", "big integer", "fft", "Big-integer and multiprecision values are refused."},
+    {"fft", "multiprecision", "fft", "Big-integer and multiprecision values are refused."},
+    {"ifft", "big integer", "ifft", "Big-integer and multiprecision values are refused."},
+    {"ifft", "multiprecision", "ifft", "Big-integer and multiprecision values are refused."},
+    {"gammarv", "band", "gammarv", "Sizes given in a band or sparse matrix, or as big-integer, multiprecision or complex"},
+    {"gammarv", "big integer", "gammarv", "Sizes given in a band or sparse matrix, or as big-integer, multiprecision or complex"},
+    {"gammarv", "complex", "gammarv", "Sizes given in a band or sparse matrix, or as big-integer, multiprecision or complex"},
+    {"gammarv", "multiprecision", "gammarv", "Sizes given in a band or sparse matrix, or as big-integer, multiprecision or complex"},
+    {"gammarv", "sparse", "gammarv", "Sizes given in a band or sparse matrix, or as big-integer, multiprecision or complex"},
+    {"gauss", "band", "gauss", "Sizes given in a band or sparse matrix, or as big-integer, multiprecision or complex"},
+    {"gauss", "big integer", "gauss", "Sizes given in a band or sparse matrix, or as big-integer, multiprecision or complex"},
+    {"gauss", "complex", "gauss", "Sizes given in a band or sparse matrix, or as big-integer, multiprecision or complex"},
+    {"gauss", "multiprecision", "gauss", "Sizes given in a band or sparse matrix, or as big-integer, multiprecision or complex"},
+    {"gauss", "sparse", "gauss", "Sizes given in a band or sparse matrix, or as big-integer, multiprecision or complex"},
+    {"rand", "band", "rand", "Sizes given in a band or sparse matrix, or as big-integer, multiprecision or complex"},
+    {"rand", "big integer", "rand", "Sizes given in a band or sparse matrix, or as big-integer, multiprecision or complex"},
+    {"rand", "complex", "rand", "Sizes given in a band or sparse matrix, or as big-integer, multiprecision or complex"},
+    {"rand", "multiprecision", "rand", "Sizes given in a band or sparse matrix, or as big-integer, multiprecision or complex"},
+    {"rand", "sparse", "rand", "Sizes given in a band or sparse matrix, or as big-integer, multiprecision or complex"},
+    {"gcd", "complex", "gcd", "A complex number gives null too, even with the imaginary part 0."},
+    {"lcm", "complex", "lcm", "A complex number gives null too, even with the imaginary part 0."},
+    {"identity", "complex", "identity", "A complex n is refused, even with the imaginary part 0."},
+    {"int1d", "complex", "int1d", "A complex x0 or x1 is refused, even with the imaginary part 0."},
+    {"linspace", "big integer", "linspace", "Sparse, big-integer and multiprecision vector ends are refused."},
+    {"linspace", "multiprecision", "linspace", "Sparse, big-integer and multiprecision vector ends are refused."},
+    {"linspace", "sparse", "linspace", "Sparse, big-integer and multiprecision vector ends are refused."},
+    {"lower", "complex", "lower", "A complex n is refused, even with the imaginary part 0."},
+    {"upper", "complex", "upper", "A complex n is refused, even with the imaginary part 0."},
+    {"symm", "complex", "symm", "A complex n is refused, even with the imaginary part 0."},
+    {"newlist", "complex", "newlist", "Complex n or cap are refused, even with the imaginary part 0."},
+    {"newstring", "complex", "newstring", "A complex n is refused, even with the imaginary part 0."},
+    {"multinomial", "complex", "multinomial", "A complex k is refused, even with the imaginary part 0."},
+    {"substitute", "complex", "substitute", "A complex b is refused when x is real, even with the imaginary part 0."},
+    {"poly", "band", "poly", "Band, sparse, big-integer and multiprecision values are refused, as x or as coefficients."},
+    {"poly", "big integer", "poly", "Band, sparse, big-integer and multiprecision values are refused, as x or as coefficients."},
+    {"poly", "multiprecision", "poly", "Band, sparse, big-integer and multiprecision values are refused, as x or as coefficients."},
+    {"poly", "sparse", "poly", "Band, sparse, big-integer and multiprecision values are refused, as x or as coefficients."},
+    {"yn", "band", "yn", "Sparse, band, complex, big-integer and multiprecision x are refused."},
+    {"yn", "big integer", "yn", "Sparse, band, complex, big-integer and multiprecision x are refused."},
+    {"yn", "complex", "yn", "Sparse, band, complex, big-integer and multiprecision x are refused."},
+    {"yn", "multiprecision", "yn", "Sparse, band, complex, big-integer and multiprecision x are refused."},
+    {"yn", "sparse", "yn", "Sparse, band, complex, big-integer and multiprecision x are refused."},
+    {"zeta", "band", "zeta", "Sparse, band, complex, big-integer and multiprecision x are refused."},
+    {"zeta", "big integer", "zeta", "Sparse, band, complex, big-integer and multiprecision x are refused."},
+    {"zeta", "complex", "zeta", "Sparse, band, complex, big-integer and multiprecision x are refused."},
+    {"zeta", "multiprecision", "zeta", "Sparse, band, complex, big-integer and multiprecision x are refused."},
+    {"zeta", "sparse", "zeta", "Sparse, band, complex, big-integer and multiprecision x are refused."},
+    {"atan2", "complex", "atan2", "Complex values are refused, even with the imaginary parts 0."},
+    {"print", "big integer", "print", "Each value is shown as its kind shows it: a complex 4 as 4+0i, big-integer and"},
+    {"print", "complex", "print", "Each value is shown as its kind shows it: a complex 4 as 4+0i, big-integer and"},
+    {"print", "multiprecision", "print", "Each value is shown as its kind shows it: a complex 4 as 4+0i, big-integer and"},
+    {"newptrnset", "big integer", "newptrnset", "Each item is shown as its kind shows it: a complex 4 as 4+0i, big-integer and"},
+    {"newptrnset", "complex", "newptrnset", "Each item is shown as its kind shows it: a complex 4 as 4+0i, big-integer and"},
+    {"newptrnset", "multiprecision", "newptrnset", "Each item is shown as its kind shows it: a complex 4 as 4+0i, big-integer and"},
+    {"to_set", "complex", "to_set", "A complex value gives complex items (4 + 0i), even where the imaginary parts are 0."},
+    {"csc", "complex", "csc", "A complex 0 gives NaN parts."},
+    {"QR", "sparse", "QR", "For a sparse A the result is the sparse factorization (V, beta, p, R): the Householder"},
+    {"reptile", "band", "reptile", "more dimensions, end the command with \"not implemented\"."},
+    {"reptile", "complex", "reptile", "more dimensions, end the command with \"not implemented\"."},
+    {"reptile", "sparse", "reptile", "more dimensions, end the command with \"not implemented\"."},
+    {"reptile", "big integer", "reptile", "empty value; big integer, multiprecision and non-numeric matrices, and sizes of three or"},
+    {"reptile", "multiprecision", "reptile", "empty value; big integer, multiprecision and non-numeric matrices, and sizes of three or"},
+    {"arg", "complex", "arg", "Complex values give real values of the same shape; the complex 0 gives 0."},
+    {"cot", "complex", "cot", "Real numbers are computed as tan(pi/2 - x), which at 0 is 1.63312e+16; a multiprecision 0"},
+    {"cot", "multiprecision", "cot", "Real numbers are computed as tan(pi/2 - x), which at 0 is 1.63312e+16; a multiprecision 0"},
 };
 
 // Differences this test found that neither a fix nor the help has settled yet: refusals the
@@ -807,100 +891,15 @@ const KaLeft kKaLeft[] = {
     {"<=", "complex"},  // another value
     {">", "complex"},  // another value
     {">=", "complex"},  // another value
-    {"QR", "sparse"},  // refusals and other values
     {"\\", "complex"},  // refusals and other values
     {"\\", "integer"},  // a refusal
     {"\\", "multiprecision"},  // a refusal
     {"^", "big integer"},  // a refusal
     {"^", "complex"},  // refusals and other values
     {"^", "multiprecision"},  // a refusal
-    {"arg", "complex"},  // another value
-    {"atan2", "complex"},  // a refusal
-    {"beta", "big integer"},  // a refusal
-    {"beta", "complex"},  // a refusal
-    {"beta", "multiprecision"},  // a refusal
-    {"binary", "big integer"},  // a refusal
-    {"binary", "complex"},  // a refusal
-    {"binary", "multiprecision"},  // a refusal
-    {"choose", "big integer"},  // a refusal
-    {"choose", "complex"},  // a refusal
-    {"choose", "multiprecision"},  // a refusal
-    {"cot", "complex"},  // another value
-    {"cot", "multiprecision"},  // another value
-    {"csc", "complex"},  // another value
-    {"cspline", "band"},  // a refusal
-    {"cspline", "big integer"},  // a refusal
-    {"cspline", "complex"},  // a refusal
-    {"cspline", "multiprecision"},  // a refusal
-    {"cspline", "sparse"},  // a refusal
-    {"ellpj", "big integer"},  // a refusal
-    {"ellpj", "complex"},  // a refusal
-    {"ellpj", "multiprecision"},  // a refusal
-    {"factorial", "band"},  // a refusal
-    {"factorial", "complex"},  // a refusal
-    {"factorial", "sparse"},  // a refusal
-    {"fft", "big integer"},  // a refusal
-    {"fft", "multiprecision"},  // a refusal
-    {"gammarv", "band"},  // a refusal
-    {"gammarv", "big integer"},  // a refusal
-    {"gammarv", "complex"},  // a refusal
-    {"gammarv", "multiprecision"},  // a refusal
-    {"gammarv", "sparse"},  // a refusal
-    {"gauss", "band"},  // a refusal
-    {"gauss", "big integer"},  // a refusal
-    {"gauss", "complex"},  // a refusal
-    {"gauss", "multiprecision"},  // a refusal
-    {"gauss", "sparse"},  // a refusal
-    {"gcd", "complex"},  // another value
-    {"identity", "complex"},  // a refusal
-    {"ifft", "big integer"},  // a refusal
-    {"ifft", "multiprecision"},  // a refusal
-    {"int1d", "complex"},  // a refusal
-    {"lcm", "complex"},  // another value
-    {"linspace", "big integer"},  // a refusal
-    {"linspace", "multiprecision"},  // a refusal
-    {"linspace", "sparse"},  // a refusal
-    {"lower", "complex"},  // a refusal
-    {"multinomial", "complex"},  // a refusal
-    {"newlist", "complex"},  // a refusal
-    {"newptrnset", "big integer"},  // another value
-    {"newptrnset", "complex"},  // another value
-    {"newptrnset", "multiprecision"},  // another value
-    {"newstring", "complex"},  // a refusal
     {"operators", "big integer"},  // a refusal
     {"operators", "complex"},  // a refusal
     {"operators", "multiprecision"},  // a refusal
-    {"poly", "band"},  // a refusal
-    {"poly", "big integer"},  // a refusal
-    {"poly", "multiprecision"},  // a refusal
-    {"poly", "sparse"},  // a refusal
-    {"print", "big integer"},  // another value
-    {"print", "complex"},  // another value
-    {"print", "multiprecision"},  // another value
-    {"rand", "band"},  // a refusal
-    {"rand", "big integer"},  // a refusal
-    {"rand", "complex"},  // a refusal
-    {"rand", "multiprecision"},  // a refusal
-    {"rand", "sparse"},  // a refusal
-    {"reptile", "band"},  // a refusal
-    {"reptile", "big integer"},  // refusals and other values
-    {"reptile", "complex"},  // a refusal
-    {"reptile", "multiprecision"},  // refusals and other values
-    {"reptile", "sparse"},  // a refusal
-    {"substitute", "complex"},  // a refusal
-    {"symm", "complex"},  // a refusal
-    {"to_set", "complex"},  // another value
-    {"upper", "complex"},  // a refusal
-    {"yn", "band"},  // a refusal
-    {"yn", "big integer"},  // a refusal
-    {"yn", "complex"},  // a refusal
-    {"yn", "multiprecision"},  // a refusal
-    {"yn", "sparse"},  // a refusal
-    {"zeta", "band"},  // a refusal
-    {"zeta", "big integer"},  // a refusal
-    {"zeta", "complex"},  // a refusal
-    {"zeta", "multiprecision"},  // a refusal
-    {"zeta", "sparse"},  // a refusal
 };
 
 bool kaLeftFor(const std::string& name, const char* kind) {

@@ -11,12 +11,16 @@
 #include "library/builtins/matdata_bf.h"
 #include "library/support/plain_bf.h"
 #include "runtime/frames/errors.h"
+#include "core/exits.h"
+#include "values/bigint.h"
 #include "values/clone.h"
 #include "values/construct.h"
 #include "values/kinds.h"
 #include "values/convert.h"
 #include "values/hash.h"
 #include "values/memory.h"
+#include "values/mpf.h"
+#include "values/mpfcore.h"
 #include "values/payload.h"
 #include "values/pools.h"
 #include "values/vector.h"
@@ -112,18 +116,36 @@ DiffShape diffShape(const Matrix* x) {
   return {x->nrows, x->ncols ? x->ncols - 1 : 0, false};
 }
 
-// Out[k] = In[k+1] - In[k] along the vector or each row; Sub does the kind's subtraction.
-template <class T, class Sub>
-void diffInto(const T* in, T* out, const Matrix* x, DiffShape s, Sub sub) {
+// Calls put(out, hi, lo) for each difference, with the element indices of Out[k] = In[k+1] -
+// In[k] along the vector or each row.
+template <class Put>
+void diffEach(const Matrix* x, DiffShape s, Put put) {
   if (s.vector) {
-    for (uint32_t k = 0; k + 1 < x->len; ++k) out[k] = sub(in[k + 1], in[k]);
+    for (uint32_t k = 0; k + 1 < x->len; ++k) put(k, k + 1, k);
     return;
   }
   for (uint32_t i = 0; i < x->nrows; ++i) {
-    const T* row = in + size_t(i) * x->ncols;
-    T* o = out + size_t(i) * s.cols;
-    for (uint32_t j = 0; j < s.cols; ++j) o[j] = sub(row[j + 1], row[j]);
+    const size_t row = size_t(i) * x->ncols, o = size_t(i) * s.cols;
+    for (uint32_t j = 0; j < s.cols; ++j) put(o + j, row + j + 1, row + j);
   }
+}
+
+// The same on plain elements; Sub does the kind's subtraction.
+template <class T, class Sub>
+void diffInto(const T* in, T* out, const Matrix* x, DiffShape s, Sub sub) {
+  diffEach(x, s, [&](size_t o, size_t hi, size_t lo) { out[o] = sub(in[hi], in[lo]); });
+}
+
+// The same on the records of a big-integer or multiprecision matrix, exact in its kind; one
+// difference of long numbers may take a while, so each polls the interrupt.
+template <class T, class Sub>
+void diffRecords(Matrix* x, Matrix* r, DiffShape s, Sub sub) {
+  T** in = static_cast<T**>(x->xdata);
+  T** out = static_cast<T**>(r->xdata);
+  diffEach(x, s, [&](size_t o, size_t hi, size_t lo) {
+    pollInterrupt();
+    sub(in[hi], in[lo], out[o]);
+  });
 }
 
 double subD(double a, double b) { return a - b; }
@@ -172,6 +194,18 @@ Matrix* diff_bf(Matrix* x, Vector*, PcNode*) {
       if (s.count() == 0) return theEmptyMat();
       CompParts* p = compParts(x);
       return newCompMat(diffReal(p->re, s), diffReal(p->im, s));
+    }
+    case L2_BIGINT: {
+      if (s.count() == 0) return theEmptyMat();
+      Matrix* r = allocBigIntMat(s.rows, s.cols);
+      diffRecords<BigInt>(x, r, s, [](BigInt* a, BigInt* b, BigInt* d) { mp_int_sub(a, b, d); });
+      return r;
+    }
+    case L2_MPF: {
+      if (s.count() == 0) return theEmptyMat();
+      Matrix* r = allocMpfMat(s.rows, s.cols);
+      diffRecords<Mpf>(x, r, s, [](Mpf* a, Mpf* b, Mpf* d) { sub_mpf(a, b, d); });
+      return r;
     }
     default:
       return theEmptyMat();
