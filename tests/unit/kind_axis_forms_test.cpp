@@ -782,22 +782,9 @@ const KaLeft kKaLeft[] = {
     {"%", "big integer"},  // a refusal
     {"%", "complex"},  // refusals and other values
     {"%", "integer"},  // a refusal
-    {"+", "complex"},  // a refusal
-    {"+", "integer"},  // a refusal
-    {"+", "multiprecision"},  // a refusal
-    {"+", "sparse"},  // a refusal
-    {"-", "complex"},  // a refusal
-    {"-", "integer"},  // a refusal
-    {"-", "multiprecision"},  // a refusal
-    {".*", "band"},  // a refusal
-    {".*", "multiprecision"},  // a refusal
-    {".*", "sparse"},  // a refusal
     {"./", "big integer"},  // a refusal
     {"./", "complex"},  // another value
     {"./", "integer"},  // a refusal
-    {"./", "multiprecision"},  // a refusal
-    {".^", "complex"},  // another value
-    {".^", "multiprecision"},  // another value
     {"/", "big integer"},  // a refusal
     {"/", "complex"},  // refusals and other values
     {"/", "integer"},  // a refusal
