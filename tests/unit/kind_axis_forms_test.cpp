@@ -768,6 +768,23 @@ const KaDocumented kKaDocumented[] = {
     {"zeros", "big integer", "zeros", "of that kind (_sparse: an empty sparse matrix). _C and _string are not accepted."},
     {"zeros", "complex", "zeros", "of that kind (_sparse: an empty sparse matrix). _C and _string are not accepted."},
     {"zeros", "multiprecision", "zeros", "of that kind (_sparse: an empty sparse matrix). _C and _string are not accepted."},
+    // operators
+    {"%", "big integer", "operators", "Integer and big-integer quotients and remainders (/, ./ and %) refuse a zero divisor with"},
+    {"%", "integer", "operators", "Integer and big-integer quotients and remainders (/, ./ and %) refuse a zero divisor with"},
+    {"./", "big integer", "operators", "Integer and big-integer quotients and remainders (/, ./ and %) refuse a zero divisor with"},
+    {"./", "integer", "operators", "Integer and big-integer quotients and remainders (/, ./ and %) refuse a zero divisor with"},
+    {"/", "big integer", "operators", "real matrix; an integer, big-integer, multiprecision, sparse or complex one is refused."},
+    {"/", "integer", "operators", "real matrix; an integer, big-integer, multiprecision, sparse or complex one is refused."},
+    {"/", "multiprecision", "operators", "real matrix; an integer, big-integer, multiprecision, sparse or complex one is refused."},
+    {"/", "sparse", "operators", "real matrix; an integer, big-integer, multiprecision, sparse or complex one is refused."},
+    {"\\", "integer", "operators", "real matrix; an integer, big-integer, multiprecision, sparse or complex one is refused."},
+    {"\\", "multiprecision", "operators", "real matrix; an integer, big-integer, multiprecision, sparse or complex one is refused."},
+    {"<", "complex", "operators", "Complex values have no order: <, <=, > and >= with a complex operand give 0."},
+    {"<=", "complex", "operators", "Complex values have no order: <, <=, > and >= with a complex operand give 0."},
+    {">", "complex", "operators", "Complex values have no order: <, <=, > and >= with a complex operand give 0."},
+    {">=", "complex", "operators", "Complex values have no order: <, <=, > and >= with a complex operand give 0."},
+    {"^", "complex", "operators", "A matrix to a complex or multiprecision power is refused; a square big-integer matrix takes"},
+    {"^", "multiprecision", "operators", "A matrix to a complex or multiprecision power is refused; a square big-integer matrix takes"},
 };
 
 // Differences this test found that neither a fix nor the help has settled yet: refusals the
@@ -779,28 +796,11 @@ struct KaLeft {
 };
 
 const KaLeft kKaLeft[] = {
-    {"%", "big integer"},  // a refusal
     {"%", "complex"},  // refusals and other values
-    {"%", "integer"},  // a refusal
-    {"./", "big integer"},  // a refusal
     {"./", "complex"},  // another value
-    {"./", "integer"},  // a refusal
-    {"/", "big integer"},  // a refusal
     {"/", "complex"},  // refusals and other values
-    {"/", "integer"},  // a refusal
-    {"/", "multiprecision"},  // a refusal
-    {"/", "sparse"},  // a refusal
-    {"<", "complex"},  // another value
-    {"<=", "complex"},  // another value
-    {">", "complex"},  // another value
-    {">=", "complex"},  // another value
     {"QR", "sparse"},  // refusals and other values
     {"\\", "complex"},  // refusals and other values
-    {"\\", "integer"},  // a refusal
-    {"\\", "multiprecision"},  // a refusal
-    {"^", "big integer"},  // a refusal
-    {"^", "complex"},  // refusals and other values
-    {"^", "multiprecision"},  // a refusal
     {"arg", "complex"},  // another value
     {"atan2", "complex"},  // a refusal
     {"beta", "big integer"},  // a refusal
