@@ -779,6 +779,10 @@ const KaDocumented kKaDocumented[] = {
     {"/", "sparse", "operators", "real matrix; an integer, big-integer, multiprecision, sparse or complex one is refused."},
     {"\\", "integer", "operators", "real matrix; an integer, big-integer, multiprecision, sparse or complex one is refused."},
     {"\\", "multiprecision", "operators", "real matrix; an integer, big-integer, multiprecision, sparse or complex one is refused."},
+    {"%", "complex", "operators", "A complex divisor of % is refused; a complex dividend is reduced part by part by a real one."},
+    {"./", "complex", "operators", "Complex quotients by zero, or by a singular matrix, have NaN parts where real ones are inf."},
+    {"/", "complex", "operators", "Complex quotients by zero, or by a singular matrix, have NaN parts where real ones are inf."},
+    {"\\", "complex", "operators", "Complex quotients by zero, or by a singular matrix, have NaN parts where real ones are inf."},
     {"<", "complex", "operators", "Complex values have no order: <, <=, > and >= with a complex operand give 0."},
     {"<=", "complex", "operators", "Complex values have no order: <, <=, > and >= with a complex operand give 0."},
     {">", "complex", "operators", "Complex values have no order: <, <=, > and >= with a complex operand give 0."},
@@ -796,11 +800,7 @@ struct KaLeft {
 };
 
 const KaLeft kKaLeft[] = {
-    {"%", "complex"},  // refusals and other values
-    {"./", "complex"},  // another value
-    {"/", "complex"},  // refusals and other values
     {"QR", "sparse"},  // refusals and other values
-    {"\\", "complex"},  // refusals and other values
     {"arg", "complex"},  // another value
     {"atan2", "complex"},  // a refusal
     {"beta", "big integer"},  // a refusal
