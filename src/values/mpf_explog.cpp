@@ -250,12 +250,15 @@ Mpf* mpf_pow_signed_int(Mpf* x, int k) {
 
 Mpf* mpf_pow(Mpf* x, Mpf* y) {
   if (y->kind == MPF_NAN) return newSpecialMpf(nullptr, MPF_NAN);
+  // The operators' power answers as the real one: a finite x to the power 0 is 1, 0^0 too.
+  if (x->kind == MPF_FINITE && y->kind == MPF_FINITE && mpf_sign(y) == 0) return newInt(1);
   int k = 0;
   if (isWhole(y) && wholeToInt(y, &k)) return mpf_pow_signed_int(x, k);
   bool whole = isWhole(y);
-  if (x->kind != MPF_FINITE || (!whole && mpf_sign(x) <= 0)) return newSpecialMpf(nullptr, MPF_NAN);
-  if (mpf_sign(x) == 0)  // a whole exponent too large for an int
+  // Zero to any other finite exponent: 0 above 0, infinite below, as for reals.
+  if (x->kind == MPF_FINITE && y->kind == MPF_FINITE && mpf_sign(x) == 0)
     return mpf_sign(y) > 0 ? allocMpf() : newSpecialMpf(nullptr, MPF_PINF);
+  if (x->kind != MPF_FINITE || (!whole && mpf_sign(x) <= 0)) return newSpecialMpf(nullptr, MPF_NAN);
   Mpf* ax = mpf_abs(x, nullptr);
   Mpf* l = mpf_log(ax);
   mul_mpf_by(l, y);

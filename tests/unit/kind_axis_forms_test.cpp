@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "support/builtin_names.h"
 #include "support/console_harness.h"
 #include "support/velmo_env.h"
 #include "values/convert.h"
@@ -53,19 +54,7 @@ bool kaRandom(const std::string& name) {
   return random.count(name) > 0;
 }
 
-std::vector<std::string> kaBuiltinNames() {
-  std::vector<std::string> names;
-#define BUILTIN(name, ...) names.push_back(#name);
-#define BUILTIN_SHADOWED(name, ...) names.push_back(#name);
-#include "library/builtins/builtin_list.h"
-#undef BUILTIN
-#undef BUILTIN_SHADOWED
-  std::set<std::string> seen;
-  std::vector<std::string> unique;
-  for (const auto& n : names)
-    if (!kaSkipped(n) && seen.insert(n).second) unique.push_back(n);
-  return unique;
-}
+std::vector<std::string> kaBuiltinNames() { return listedBuiltinNames(kaSkipped); }
 
 // ---- the values and their twins ----
 
@@ -852,6 +841,27 @@ const KaDocumented kKaDocumented[] = {
     {"arg", "complex", "arg", "Complex values give real values of the same shape; the complex 0 gives 0."},
     {"cot", "complex", "cot", "Real numbers are computed as tan(pi/2 - x), which at 0 is 1.63312e+16; a multiprecision 0"},
     {"cot", "multiprecision", "cot", "Real numbers are computed as tan(pi/2 - x), which at 0 is 1.63312e+16; a multiprecision 0"},
+    // operators
+    {"%", "big integer", "operators", "Integer and big-integer quotients and remainders (/, ./ and %) refuse a zero divisor with"},
+    {"%", "integer", "operators", "Integer and big-integer quotients and remainders (/, ./ and %) refuse a zero divisor with"},
+    {"./", "big integer", "operators", "Integer and big-integer quotients and remainders (/, ./ and %) refuse a zero divisor with"},
+    {"./", "integer", "operators", "Integer and big-integer quotients and remainders (/, ./ and %) refuse a zero divisor with"},
+    {"/", "big integer", "operators", "real matrix; an integer, big-integer, multiprecision, sparse or complex one is refused."},
+    {"/", "integer", "operators", "real matrix; an integer, big-integer, multiprecision, sparse or complex one is refused."},
+    {"/", "multiprecision", "operators", "real matrix; an integer, big-integer, multiprecision, sparse or complex one is refused."},
+    {"/", "sparse", "operators", "real matrix; an integer, big-integer, multiprecision, sparse or complex one is refused."},
+    {"\\", "integer", "operators", "real matrix; an integer, big-integer, multiprecision, sparse or complex one is refused."},
+    {"\\", "multiprecision", "operators", "real matrix; an integer, big-integer, multiprecision, sparse or complex one is refused."},
+    {"%", "complex", "operators", "A complex divisor of % is refused; a complex dividend is reduced part by part by a real one."},
+    {"./", "complex", "operators", "Complex quotients by zero, or by a singular matrix, have NaN parts where real ones are inf."},
+    {"/", "complex", "operators", "Complex quotients by zero, or by a singular matrix, have NaN parts where real ones are inf."},
+    {"\\", "complex", "operators", "Complex quotients by zero, or by a singular matrix, have NaN parts where real ones are inf."},
+    {"<", "complex", "operators", "Complex values have no order: <, <=, > and >= with a complex operand give 0."},
+    {"<=", "complex", "operators", "Complex values have no order: <, <=, > and >= with a complex operand give 0."},
+    {">", "complex", "operators", "Complex values have no order: <, <=, > and >= with a complex operand give 0."},
+    {">=", "complex", "operators", "Complex values have no order: <, <=, > and >= with a complex operand give 0."},
+    {"^", "complex", "operators", "A matrix to a complex or multiprecision power is refused; a square big-integer matrix takes"},
+    {"^", "multiprecision", "operators", "A matrix to a complex or multiprecision power is refused; a square big-integer matrix takes"},
 };
 
 // Differences this test found that neither a fix nor the help has settled yet: refusals the
@@ -863,40 +873,6 @@ struct KaLeft {
 };
 
 const KaLeft kKaLeft[] = {
-    {"%", "big integer"},  // a refusal
-    {"%", "complex"},  // refusals and other values
-    {"%", "integer"},  // a refusal
-    {"+", "complex"},  // a refusal
-    {"+", "integer"},  // a refusal
-    {"+", "multiprecision"},  // a refusal
-    {"+", "sparse"},  // a refusal
-    {"-", "complex"},  // a refusal
-    {"-", "integer"},  // a refusal
-    {"-", "multiprecision"},  // a refusal
-    {".*", "band"},  // a refusal
-    {".*", "multiprecision"},  // a refusal
-    {".*", "sparse"},  // a refusal
-    {"./", "big integer"},  // a refusal
-    {"./", "complex"},  // another value
-    {"./", "integer"},  // a refusal
-    {"./", "multiprecision"},  // a refusal
-    {".^", "complex"},  // another value
-    {".^", "multiprecision"},  // another value
-    {"/", "big integer"},  // a refusal
-    {"/", "complex"},  // refusals and other values
-    {"/", "integer"},  // a refusal
-    {"/", "multiprecision"},  // a refusal
-    {"/", "sparse"},  // a refusal
-    {"<", "complex"},  // another value
-    {"<=", "complex"},  // another value
-    {">", "complex"},  // another value
-    {">=", "complex"},  // another value
-    {"\\", "complex"},  // refusals and other values
-    {"\\", "integer"},  // a refusal
-    {"\\", "multiprecision"},  // a refusal
-    {"^", "big integer"},  // a refusal
-    {"^", "complex"},  // refusals and other values
-    {"^", "multiprecision"},  // a refusal
     {"operators", "big integer"},  // a refusal
     {"operators", "complex"},  // a refusal
     {"operators", "multiprecision"},  // a refusal

@@ -2,6 +2,7 @@
 // functions and their inverses, square roots and powers.
 #include "kernels/elements/complex_fn.h"
 #include <cmath>
+#include <limits>
 #include <complex>
 #include <cstdint>
 #include "values/convert.h"
@@ -254,8 +255,30 @@ void real_real_pow(const double* a, const double* r, double* re, double* im) {
   *im = m * std::sin(R * kPi);
 }
 
+namespace {
+
+// The powers the logarithm cannot form: a zero exponent of a finite base is 1, and a zero base
+// to a real part above 0 is 0, to a real exponent below 0 infinite, as for real numbers. False
+// leaves the pair to the logarithm (whose log 0 would make each of these NaN).
+bool zeroOrUnitPower(double x, double y, double u, double v, double* re, double* im) {
+  if (u == 0.0 && v == 0.0 && std::isfinite(x) && std::isfinite(y)) {
+    *re = 1.0;
+    *im = 0.0;
+    return true;
+  }
+  if (x != 0.0 || y != 0.0 || std::isnan(u) || std::isnan(v)) return false;
+  if (u > 0.0) *re = 0.0;
+  else if (v == 0.0) *re = std::numeric_limits<double>::infinity();
+  else return false;
+  *im = 0.0;
+  return true;
+}
+
+}  // namespace
+
 void cmpl_real_pow(const double* x, const double* y, const double* r, double* re, double* im) {
   double X = *x, Y = *y, R = *r;
+  if (zeroOrUnitPower(X, Y, R, 0.0, re, im)) return;
   if (R == 2.0) {
     *re = X * X - Y * Y;
     *im = 2.0 * X * Y;
@@ -268,6 +291,7 @@ void cmpl_real_pow(const double* x, const double* y, const double* r, double* re
 
 void cmpl_cmpl_pow(const double* x, const double* y, const double* u, const double* v, double* re,
                    double* im) {
+  if (zeroOrUnitPower(*x, *y, *u, *v, re, im)) return;
   double lr, li, pr, pi;
   cmpl_log(x, y, &lr, &li);
   cmpl_mul(u, v, &lr, &li, &pr, &pi);
@@ -275,6 +299,7 @@ void cmpl_cmpl_pow(const double* x, const double* y, const double* u, const doub
 }
 
 void real_cmpl_pow(const double* a, const double* u, const double* v, double* re, double* im) {
+  if (zeroOrUnitPower(*a, 0.0, *u, *v, re, im)) return;
   double lr, li, pr, pi;
   real_log(a, &lr, &li);
   cmpl_mul(u, v, &lr, &li, &pr, &pi);

@@ -45,11 +45,11 @@ struct ScratchInt {
 }  // namespace
 
 Matrix* sumBIGINT_BIGINT(Matrix* a, Matrix* b, PcNode* node) {
-  return mpBroadcast<BigInt>(a, b, node, OPR_SUM, Add{});
+  return mpSpread<BigInt>(a, b, node, OPR_SUM, Add{});
 }
 
 Matrix* subBIGINT_BIGINT(Matrix* a, Matrix* b, PcNode* node) {
-  return mpBroadcast<BigInt>(a, b, node, OPR_SUB, Sub{});
+  return mpSpread<BigInt>(a, b, node, OPR_SUB, Sub{});
 }
 
 Matrix* modBIGINT_BIGINT(Matrix* a, Matrix* b, PcNode* node) {
@@ -57,11 +57,11 @@ Matrix* modBIGINT_BIGINT(Matrix* a, Matrix* b, PcNode* node) {
 }
 
 Matrix* dmuBIGINT_BIGINT(Matrix* a, Matrix* b, PcNode* node) {
-  return mpSameShape<BigInt>(a, b, node, OPR_DMU, Mul{});
+  return mpByPlan<BigInt>(a, b, node, OPR_DMU, Mul{});
 }
 
 Matrix* ddvBIGINT_BIGINT(Matrix* a, Matrix* b, PcNode* node) {
-  return mpSameShape<BigInt>(a, b, node, OPR_DDV, Quotient{node});
+  return mpByPlan<BigInt>(a, b, node, OPR_DDV, Quotient{node});
 }
 
 Matrix* mpyBIGINT_BIGINT(Matrix* a, Matrix* b, PcNode* node) {

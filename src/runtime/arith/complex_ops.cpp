@@ -38,9 +38,20 @@ Matrix* sumOrDiff(bool diff, Matrix* a, Matrix* b, PcNode* node) {
   Parts pa(a), pb(b);
   Matrix* re = op(pa.re, pb.re, node);
   Matrix* im;
-  if (pa.im && pb.im) im = op(pa.im, pb.im, node);
-  else if (pa.im) im = pa.im;  // a linked part: the complex constructor copies it
-  else im = diff ? getMatNeg(pb.im, node) : pb.im;
+  const Matrix* alone = pa.im ? pa.im : pb.im;
+  if (pa.im && pb.im) {
+    im = op(pa.im, pb.im, node);
+  } else if (alone->len != 1 && (alone->nrows != re->nrows || alone->ncols != re->ncols)) {
+    // A column or row spread over the other side's shape: the lone imaginary part spreads
+    // with it, paired with zeros of that shape.
+    Matrix* zeros = pa.im ? newZerosMat(pb.re->nrows, pb.re->ncols) : newZerosMat(pa.re->nrows, pa.re->ncols);
+    im = pa.im ? op(pa.im, zeros, node) : op(zeros, pb.im, node);
+    releaseMat(zeros);
+  } else if (pa.im) {
+    im = pa.im;  // a linked part: the complex constructor copies it
+  } else {
+    im = diff ? getMatNeg(pb.im, node) : pb.im;
+  }
   return newCompMat(re, im);
 }
 

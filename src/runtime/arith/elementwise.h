@@ -359,8 +359,8 @@ Matrix* matrixWithRange(const ShapePlan& p, MV m, const Matrix* r, Op op) {
   return res;
 }
 
-// A real matrix pairs with the range by the shape rules short of the column-and-row one; an
-// integer matrix only with a range of its own shape.
+// A real or integer matrix pairs with the range by the shape rules short of the
+// column-and-row one (a range of ones(3, 3) spreads a column as the real matrix does).
 template <class Op>
 Matrix* realMatrixWithRange(Matrix* m, Matrix* r, PcNode* node, int code, Op op) {
   ShapePlan p = planShape(m, r, false);
@@ -369,8 +369,9 @@ Matrix* realMatrixWithRange(Matrix* m, Matrix* r, PcNode* node, int code, Op op)
 }
 template <class Op>
 Matrix* intMatrixWithRange(Matrix* m, Matrix* r, PcNode* node, int code, Op op) {
-  if (m->nrows != r->nrows || m->ncols != r->ncols) error_size_nomatch(node, m, r, code);
-  return matrixWithRange(samePlan(m), IntElems{intData(m)}, r, op);
+  ShapePlan p = planShape(m, r, false);
+  if (p.rule == Rule::None) error_size_nomatch(node, m, r, code);
+  return matrixWithRange(p, IntElems{intData(m)}, r, op);
 }
 
 // ---- the sixteen numeric cells of an element-wise operator ----

@@ -97,8 +97,12 @@ Matrix* mpPower(Matrix* x, Matrix* e, PcNode* node) {
     mpElems<Mpf>(r)[0] = p;
     return r;
   }
-  if (x->l2type == L2_MPF && x->nrows == x->ncols && e->len == 1 && extract_integer(e, &k))
-    return mpfMatrixPower(x, k, node);
+  // A square big-integer matrix takes its whole powers as the multiprecision matrix it reads as.
+  if ((x->l2type == L2_MPF || x->l2type == L2_BIGINT) && x->nrows == x->ncols && e->len == 1 &&
+      extract_integer(e, &k)) {
+    As bx(x, L2_MPF);
+    return mpfMatrixPower(bx.get(), k, node);
+  }
   return nullptr;
 }
 

@@ -1,8 +1,9 @@
 // Element loops shared by the multiprecision and big-integer kernels: the records of a value,
-// broadcasting, equal shapes, transposes and the matrix product.
+// broadcasting and the spread of a column or row, transposes and the matrix product.
 #pragma once
 #include <cstdint>
 #include "core/exits.h"
+#include "runtime/arith/elementwise.h"
 #include "runtime/frames/errors.h"
 #include "values/bigint.h"
 #include "values/construct.h"
@@ -34,8 +35,25 @@ struct MpKind<BigInt> {
   static void zero(BigInt* z) { mp_int_zero(z); }
 };
 
+// r[k] = op(a[k], b[k], r[k]) over two matrices paired by the shape rules of the real
+// matrices (a column or a row spread over the other side), as their real twins pair.
+template <class T, class Op>
+Matrix* mpByPlan(Matrix* a, Matrix* b, PcNode* node, int code, Op op) {
+  const ShapePlan p = planShape(a, b);
+  if (p.rule == Rule::None) error_size_nomatch(node, a, b, code);
+  Matrix* r = MpKind<T>::alloc(p.nrows, p.ncols);
+  T** x = mpElems<T>(a);
+  T** y = mpElems<T>(b);
+  T** out = mpElems<T>(r);
+  forEachPair(p, [&](size_t k, size_t kl, size_t kr) {
+    pollInterrupt();  // one element of big operands may take a good part of a second
+    op(x[kl], y[kr], out[k]);
+  });
+  return r;
+}
+
 // r[k] = op(a[k], b[k], r[k]) with a one-element side spread over the other; two matrices
-// must have one shape.
+// must have one shape (% and .^ pair no column or row with a matrix).
 template <class T, class Op>
 Matrix* mpBroadcast(Matrix* a, Matrix* b, PcNode* node, int code, Op op) {
   const bool aOne = a->len == 1, bOne = b->len == 1;
@@ -51,21 +69,6 @@ Matrix* mpBroadcast(Matrix* a, Matrix* b, PcNode* node, int code, Op op) {
     op(x[aOne ? 0 : k], y[bOne ? 0 : k], out[k]);
   }
   pollInterrupt();  // a power's series cut short by the interrupt gave the last element
-  return r;
-}
-
-// The same without broadcasting: the element-wise .* and ./.
-template <class T, class Op>
-Matrix* mpSameShape(Matrix* a, Matrix* b, PcNode* node, int code, Op op) {
-  if (a->nrows != b->nrows || a->ncols != b->ncols) error_size_nomatch(node, a, b, code);
-  Matrix* r = MpKind<T>::alloc(a->nrows, a->ncols);
-  T** x = mpElems<T>(a);
-  T** y = mpElems<T>(b);
-  T** out = mpElems<T>(r);
-  for (uint32_t k = 0; k < r->len; ++k) {
-    pollInterrupt();
-    op(x[k], y[k], out[k]);
-  }
   return r;
 }
 
@@ -104,6 +107,13 @@ Matrix* mpMatProduct(Matrix* a, Matrix* b, PcNode* node, int code, T* scratch, M
       }
     }
   return r;
+}
+
+// A one-element side spread over the other, or a column or row over a matrix: + and -.
+template <class T, class Op>
+Matrix* mpSpread(Matrix* a, Matrix* b, PcNode* node, int code, Op op) {
+  if (a->len == 1 || b->len == 1) return mpBroadcast<T>(a, b, node, code, op);
+  return mpByPlan<T>(a, b, node, code, op);
 }
 
 }  // namespace arith

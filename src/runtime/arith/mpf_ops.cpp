@@ -45,11 +45,11 @@ struct Owned {
 }  // namespace
 
 Matrix* sumMPF_MPF(Matrix* a, Matrix* b, PcNode* node) {
-  return mpBroadcast<Mpf>(a, b, node, OPR_SUM, Into<add_mpf>{});
+  return mpSpread<Mpf>(a, b, node, OPR_SUM, Into<add_mpf>{});
 }
 
 Matrix* subMPF_MPF(Matrix* a, Matrix* b, PcNode* node) {
-  return mpBroadcast<Mpf>(a, b, node, OPR_SUB, Into<sub_mpf>{});
+  return mpSpread<Mpf>(a, b, node, OPR_SUB, Into<sub_mpf>{});
 }
 
 Matrix* modMPF_MPF(Matrix* a, Matrix* b, PcNode* node) {
@@ -61,11 +61,11 @@ Matrix* dpwMPF_MPF(Matrix* a, Matrix* b, PcNode* node) {
 }
 
 Matrix* dmuMPF_MPF(Matrix* a, Matrix* b, PcNode* node) {
-  return mpSameShape<Mpf>(a, b, node, OPR_DMU, Into<mul_mpf>{});
+  return mpByPlan<Mpf>(a, b, node, OPR_DMU, Into<mul_mpf>{});
 }
 
 Matrix* ddvMPF_MPF(Matrix* a, Matrix* b, PcNode* node) {
-  return mpSameShape<Mpf>(a, b, node, OPR_DDV, Into<div_mpf>{});
+  return mpByPlan<Mpf>(a, b, node, OPR_DDV, Into<div_mpf>{});
 }
 
 Matrix* mpyMPF_MPF(Matrix* a, Matrix* b, PcNode* node) {

@@ -52,7 +52,10 @@ Matrix* dmuCell(Matrix* a, Matrix* b, PcNode* node) {
       if (Matrix* r = quotientOfKinds(OPR_DMU, a, b, node)) return r;
       if (Matrix* r = structuredDmu(a, b, node)) return r;
     }
-    if (Matrix* r = compactDmu(a, b, node)) return r;
+    // The band and sparse kernels pair equal shapes; a column or row spread over the other
+    // side takes the real route below, as for the real twin.
+    if (a->nrows == b->nrows && a->ncols == b->ncols)
+      if (Matrix* r = compactDmu(a, b, node)) return r;
     if (isComplexKind(a) || isComplexKind(b)) {
       const auto shapes = isComplexKind(a) && isComplexKind(b) ? ComplexShapes::RulesNoColRow : ComplexShapes::Rules;
       if (Matrix* r = complexElementwise(a, b, node, OPR_DMU, ComplexProductOp{}, shapes)) return r;

@@ -29,7 +29,15 @@ Matrix* binaryAdded(Matrix* a, Matrix* b, PcNode* node) {
 // a real matrix; a single integer has no sparse kernel and is added to the dense reading.
 Matrix* sparseWithIntMatrix(Matrix* x, Matrix* m, PcNode* node) {
   RealView reals(m);
-  if (Matrix* r = compactSum(x, reals.get(), node)) return r;
+  if (x->nrows == m->nrows && x->ncols == m->ncols)
+    if (Matrix* r = compactSum(x, reals.get(), node)) return r;
+  return realCombine<'+'>(x, m, node, OPR_SUM);
+}
+
+// A sparse matrix with a real matrix of its shape keeps the sparse kernel; a column or row
+// spread over the other side is the sum of the real copy, as with the real twin.
+Matrix* sparseWithRealMatrix(Matrix* x, Matrix* m, PcNode* node) {
+  if (x->nrows == m->nrows && x->ncols == m->ncols) return compactSum(x, m, node);
   return realCombine<'+'>(x, m, node, OPR_SUM);
 }
 
@@ -55,7 +63,7 @@ constexpr GridRule kSumRules[] = {
 
     {groups({G_BD, G_SP}), groups({G_RS, G_IS}), realsCombined<'+', OPR_SUM>},
     {groups({G_BD}), groups({G_RM, G_IM}), realsCombined<'+', OPR_SUM>},
-    {groups({G_SP}), groups({G_RM}), compactSum},
+    {groups({G_SP}), groups({G_RM}), sparseWithRealMatrix},
     {groups({G_SP}), groups({G_IM}), sparseWithIntMatrix},
 
     // Big integers with integers are joined exactly by the multiprecision kernels.
