@@ -862,6 +862,9 @@ const KaDocumented kKaDocumented[] = {
     {">=", "complex", "operators", "Complex values have no order: <, <=, > and >= with a complex operand give 0."},
     {"^", "complex", "operators", "A matrix to a complex or multiprecision power is refused; a square big-integer matrix takes"},
     {"^", "multiprecision", "operators", "A matrix to a complex or multiprecision power is refused; a square big-integer matrix takes"},
+    {"operators", "big integer", "operators", ".sum, .columnsum, .rowsum, .columnmean, .columnvar or .rowvar, a complex one no .max or .min."},
+    {"operators", "multiprecision", "operators", ".sum, .columnsum, .rowsum, .columnmean, .columnvar or .rowvar, a complex one no .max or .min."},
+    {"operators", "complex", "operators", ".sum, .columnsum, .rowsum, .columnmean, .columnvar or .rowvar, a complex one no .max or .min."},
 };
 
 // Differences this test found that neither a fix nor the help has settled yet: refusals the
@@ -872,11 +875,8 @@ struct KaLeft {
   const char* kind;
 };
 
-const KaLeft kKaLeft[] = {
-    {"operators", "big integer"},  // a refusal
-    {"operators", "complex"},  // a refusal
-    {"operators", "multiprecision"},  // a refusal
-};
+// Empty now: a difference found later goes here until it is fixed or documented.
+const std::vector<KaLeft> kKaLeft = {};
 
 bool kaLeftFor(const std::string& name, const char* kind) {
   for (const KaLeft& d : kKaLeft)

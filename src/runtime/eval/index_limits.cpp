@@ -8,8 +8,9 @@
 namespace {
 
 // The plain numbers, the structured, band, sparse and factor-holding forms of a real matrix
-// (the user sees only the real matrix), and complex values.
-bool isIndexedByPosition(const Matrix* m) { return m->l2type <= L2_PROCESSED || isComplex(m); }
+// (the user sees only the real matrix), complex values, and big-integer and multiprecision
+// matrices, which their brackets index by position as well.
+bool isIndexedByPosition(const Matrix* m) { return m->l2type <= L2_PROCESSED || isComplex(m) || isBigKind(m); }
 
 Matrix* countOf(double n, Matrix* v) {
   Matrix* r = newRealScalarMat(n);
