@@ -908,21 +908,39 @@ TEST(KindAxisFormsTest, DocumentedDifferencesNameLinesOfTheirHelp) {
 
 constexpr int kKaShown = 300;
 
-class KindAxisFormsTest : public ::testing::TestWithParam<KaValue> {
+// The calls of one value are run in parts, each a test of its own, so that the shards of the
+// suite share them: the checked build takes minutes over one value's calls.
+constexpr size_t kKaParts = 4;
+
+struct KaPart {
+  const KaValue* value;
+  size_t part;
+};
+
+std::vector<KaPart> kaParts() {
+  std::vector<KaPart> parts;
+  for (const KaValue& v : kKaValues)
+    for (size_t p = 0; p < kKaParts; ++p) parts.push_back({&v, p});
+  return parts;
+}
+
+std::string kaPartName(const ::testing::TestParamInfo<KaPart>& info) {
+  std::string s = info.param.value->what;
+  for (char& ch : s)
+    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  return s + "_" + std::to_string(info.param.part + 1);
+}
+
+class KindAxisFormsTest : public ::testing::TestWithParam<KaPart> {
  protected:
   void SetUp() override { initVelmoForTests(); }
 };
 
-std::string kaValueName(const ::testing::TestParamInfo<KaValue>& info) {
-  std::string s = info.param.what;
-  for (char& ch : s)
-    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-  return s;
-}
 
 // Each call runs once on the dense real value and once on each twin.
 TEST_P(KindAxisFormsTest, EveryCallAnswersAsTheDenseRealTwin) {
-  const KaValue& value = GetParam();
+  const KaValue& value = *GetParam().value;
+  const size_t part = GetParam().part;
   outputsWithoutLineNumbers({"kaT0 = " + kaLiteral(value) + ";"});
   struct Twin {
     const KaKindFacts* facts;
@@ -941,7 +959,9 @@ TEST_P(KindAxisFormsTest, EveryCallAnswersAsTheDenseRealTwin) {
   }
   int shown = 0;
   const char* what[] = {"", " then a store into the result and one into a shared copy"};
-  for (const KaCall& call : kaCalls()) {
+  const std::vector<KaCall> calls = kaCalls();
+  for (size_t c = part; c < calls.size(); c += kKaParts) {
+    const KaCall& call = calls[c];
     const bool mask = kaRandom(call.name);
     const std::vector<KaOutcome> dense = kaRun("kaT0", call.command, mask);
     for (Twin& t : twins) {
@@ -968,11 +988,11 @@ TEST_P(KindAxisFormsTest, EveryCallAnswersAsTheDenseRealTwin) {
   }
   for (const Twin& t : twins) {
     EXPECT_EQ(t.differing, 0) << value.what << " as " << t.facts->name << ", of " << t.compared << " calls";
-    std::printf("[ kinds    ] %s as %s: %d calls compared, %d differences the help documents, %d left\n",
-                value.what, t.facts->name, t.compared, t.documented, t.left);
+    std::printf("[ kinds    ] %s as %s, part %zu of %zu: %d calls compared, %d differences the help documents, %d left\n",
+                value.what, t.facts->name, part + 1, kKaParts, t.compared, t.documented, t.left);
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(NumericKinds, KindAxisFormsTest, ::testing::ValuesIn(kKaValues), kaValueName);
+INSTANTIATE_TEST_SUITE_P(NumericKinds, KindAxisFormsTest, ::testing::ValuesIn(kaParts()), kaPartName);
 
 }  // namespace
