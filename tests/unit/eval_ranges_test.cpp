@@ -231,7 +231,7 @@ TEST_F(RangesTest, LastIndexValues) {
       {"a[$; 1]", OP_MAX_INDEX_ROW, 2}, {"str[$]", OP_MAX_INDEX, 5},
       {"c[$]", OP_MAX_INDEX, 1},       {"sq[\\, $]", OP_MAX_INDEX_DIAG, 1},
       {"l2#[$]", OP_MAX_LIST_INDEX, 2}, {"x#[$]", OP_MAX_LIST_INDEX, 1},
-      {"(1:4)[$]", OP_MAX_INDEX, 4},
+      {"(1:4)[$]", OP_MAX_INDEX, 4},   {"big[$]", OP_MAX_INDEX, 2},
   };
   for (const Case& c : cases) {
     PcNode* e = endNode(parseExpr(c.text));
@@ -244,7 +244,7 @@ TEST_F(RangesTest, LastIndexValues) {
   }
   PcNode* nullEnd = endNode(parseExpr("ev[$]"));
   EXPECT_EQ(nullEnd->fn(nullEnd), theFalseMat());
-  for (const char* text : {"big[$]", "str[1, $]", "a[\\, $]", "l2[$]", "ev[\\, $]"}) {
+  for (const char* text : {"str[1, $]", "a[\\, $]", "l2[$]", "ev[\\, $]"}) {
     PcNode* e = endNode(parseExpr(text));
     ASSERT_NE(e, nullptr) << text;
     try {
