@@ -603,6 +603,12 @@ void cleanTempMats() {
   }
 #ifdef VELMO_CHECKED_BLOCKS
   // A temporary left unnoted would stay out of its pool for good: the checked build looks for one.
+  // Pools never shrink, so once a command has made millions of records the walk before every
+  // later command of the process would take longer than the command: past that it is left out.
+  uint64_t pooled = 0;
+  for (MatPool* pool : {&realPool, &gmatPool, &barePool})
+    for (int bi = 0; bi < pool->nbuckets; ++bi) pooled += pool->b[bi].total;
+  if (pooled > (uint64_t{1} << 20)) return;
   forEachRecord([](Matrix* m) {
     if (m->status == MAT_TEMP) {
       fprintf(stderr, "a temporary escaped the notes of the sweep: l2type=%d\n", m->l2type);

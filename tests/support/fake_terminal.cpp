@@ -1,5 +1,6 @@
 // A terminal for tests: keys come from a queue, drawing goes to a character grid.
 #include "support/fake_terminal.h"
+#include <utility>
 
 FakeTerminal::FakeTerminal(int rows, int cols) : rows_(rows), cols_(cols) {
   grid.assign(rows, std::string(cols, ' '));
@@ -8,15 +9,14 @@ FakeTerminal::FakeTerminal(int rows, int cols) : rows_(rows), cols_(cols) {
 
 int FakeTerminal::getKey() {
   if (keys.empty()) throw KeysExhausted{};
-  int k = keys.front();
-  keys.pop_front();
-  return k;
+  return pollKey();
 }
 
 int FakeTerminal::pollKey() {
   if (keys.empty()) return -1;
   int k = keys.front();
   keys.pop_front();
+  if (keys.empty() && onLastKey) std::exchange(onLastKey, nullptr)();
   return k;
 }
 

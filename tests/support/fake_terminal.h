@@ -1,6 +1,7 @@
 // A terminal for tests: keys come from a queue, drawing goes to a character grid.
 #pragma once
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 #include "console/terminal.h"
@@ -35,6 +36,9 @@ class FakeTerminal : public Terminal {
   int attrAt(int row, int col) const { return attrs.at(row).at(col); }
 
   std::deque<int> keys;
+  // Called once, as the last queued key is handed out: a test that must time what the command
+  // does, not how long its keys take to be read, starts its clock here.
+  std::function<void()> onLastKey;
   std::vector<std::string> grid;
   std::vector<std::vector<int>> attrs;  // the attribute each cell was drawn with
   int pairColour[TERM_ATTR_PAIR_MASK + 1] = {};

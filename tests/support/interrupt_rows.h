@@ -3,6 +3,7 @@
 // those the scaling bench writes.
 #pragma once
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <vector>
 #include "frontend/input.h"
@@ -20,26 +21,20 @@ struct ReachRow {
   long afterUsec = 5000;  // when the interrupt comes
 };
 
-// The timer starts before the command's keys are typed, and a Ctrl-C while a key is read takes
-// that key: the checked build types the keys several times slower, so there the interrupt comes
-// no sooner than 20 ms, still well before any row's work could end.
-inline long interruptDelayUsec(long usec) {
-#ifdef VELMO_CHECKED_BLOCKS
-  return usec < 20000 ? 20000 : usec;
-#else
-  return usec;
-#endif
-}
-
 // The interrupt comes 5 ms into the command (or as the row says), well before its work could end.
 inline void expectStopsWithInputsIntact(const ReachRow& row) {
   runConsole(std::string(row.setup) + " ir_r = -1; ir_keep = 17;\n");
   runConsole(std::string("ir_ok = ") + row.intact + ";\n");
   ASSERT_EQ(topNumber("ir_ok"), 1) << row.what << ": the check fails before the command";
+  // The clock starts as the command's last key is read: the sweep before a command and the
+  // reading of its keys take no part of the time (the checked build sweeps every record then,
+  // and a Ctrl-C while a key is read takes that key).
   std::vector<std::string> lines;
   {
-    InterruptTimer timer(interruptDelayUsec(row.afterUsec));
+    std::optional<InterruptTimer> timer;
+    testTerminal().onLastKey = [&] { timer.emplace(row.afterUsec); };
     lines = runConsole(std::string(row.command) + "\n");
+    testTerminal().onLastKey = nullptr;
   }
   for (const std::string& line : lines) EXPECT_EQ(line.find("Error"), std::string::npos) << row.what << ": " << line;
   EXPECT_EQ(getStackDepth(), 0u) << row.what;
