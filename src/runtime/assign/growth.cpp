@@ -94,15 +94,22 @@ using BinaryMatFamily = ByteFamily<newBinaryMat>;
 // Buffers past the fixed pool buckets fit their request exactly, so a value appended to one
 // element at a time would be copied at every step. A record grown to that size gets half as
 // much again as room, and later appends find it.
-template <class F>
-Matrix* withSlack(uint32_t rows, uint32_t cols, uint32_t a) {
+// A record made by make(1, room) for a elements of `size` bytes, half as much again where that
+// still fits a record, then shaped rows x cols with its a elements.
+template <class Make>
+Matrix* shapedWithRoom(uint32_t rows, uint32_t cols, uint32_t a, size_t size, Make make) {
   uint64_t room = uint64_t(a) + a / 2;
-  if (room > UINT32_MAX / sizeof(typename F::T)) room = a;
-  Matrix* n = F::make(1, static_cast<uint32_t>(room));
+  if (room > UINT32_MAX / size) room = a;
+  Matrix* n = make(static_cast<uint32_t>(room));
   n->nrows = rows;
   n->ncols = cols;
   n->len = a;
   return n;
+}
+
+template <class F>
+Matrix* withSlack(uint32_t rows, uint32_t cols, uint32_t a) {
+  return shapedWithRoom(rows, cols, a, sizeof(typename F::T), [](uint32_t room) { return F::make(1, room); });
 }
 
 // New elements at the end: rows added under the same columns, or columns added to one row.
@@ -278,13 +285,7 @@ template <class F>
 Matrix* makeEmptyWithRoom(uint32_t rows, uint32_t cols) {
   const uint32_t a = checkedCount(rows, cols, sizeof(void*));
   if (gmatBucketFor(uint64_t(a) * sizeof(void*)) < GMAT_BUCKETS - 1) return F::makeEmpty(rows, cols);
-  uint64_t room = uint64_t(a) + a / 2;
-  if (room > UINT32_MAX / sizeof(void*)) room = a;
-  Matrix* n = F::makeEmpty(1, static_cast<uint32_t>(room));
-  n->nrows = rows;
-  n->ncols = cols;
-  n->len = a;
-  return n;
+  return shapedWithRoom(rows, cols, a, sizeof(void*), [](uint32_t room) { return F::makeEmpty(1, room); });
 }
 
 // New numbers at the end: rows added under the same columns, or columns added to one row. The
