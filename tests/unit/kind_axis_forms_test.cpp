@@ -23,35 +23,17 @@
 
 namespace {
 
-// Builtins whose output is not a function of their arguments, or whose answer is the kind
-// itself, with the reason.
+// Builtins whose output is not a function of their arguments, and those whose answer is the
+// kind itself, with the reason.
 bool kaSkipped(const std::string& name) {
-  static const std::set<std::string> skipped = {
-      "clock", "time", "etime", "sleep",                            // read or spend time
-      "fopen", "close", "mode", "status", "readline", "writeline",  // open, read or write files
-      "fscanf", "fprintf", "run", "with",                           // read, run or write files
-      "pause", "screen_init", "screen_end", "screen_getch", "screen_erase", "screen_paint",
-      "screen_putch", "screen_drawbox", "screen_size", "screen_resize", "screen_drawtext",
-      "screen_moveto", "screen_getyx", "screen_setcolor", "screen_refresh",  // the terminal
-      "matinfo",   // the record's address and kind number
-      "objsizes",  // sizes of records, no argument read
-      "panic",     // ends the session
+  static const std::set<std::string> kindItself = {
       "type",      // names the kind
       "sparsity",  // measures what the storage holds
       "convert",   // makes the kind asked for, from whatever kind it is given
       "hashcode",  // hashes the stored form
   };
   // The domain builtins (_D, _Z33, _sparse ...) answer whether the value is of their kind.
-  return name[0] == '_' || skipped.count(name) > 0;
-}
-
-// Builtins that draw random numbers: only the shape of what they give is compared.
-bool kaRandom(const std::string& name) {
-  static const std::set<std::string> random = {
-      "rand", "gauss", "normal", "gammarv", "betarv", "binomial", "poisson", "chi", "frv",
-      "student", "geometric", "hypergeom", "multinomial",
-  };
-  return random.count(name) > 0;
+  return name[0] == '_' || builtinAnswersFromElsewhere(name) || kindItself.count(name) > 0;
 }
 
 std::vector<std::string> kaBuiltinNames() { return listedBuiltinNames(kaSkipped); }
@@ -962,7 +944,7 @@ TEST_P(KindAxisFormsTest, EveryCallAnswersAsTheDenseRealTwin) {
   const std::vector<KaCall> calls = kaCalls();
   for (size_t c = part; c < calls.size(); c += kKaParts) {
     const KaCall& call = calls[c];
-    const bool mask = kaRandom(call.name);
+    const bool mask = builtinDrawsRandomNumbers(call.name);
     const std::vector<KaOutcome> dense = kaRun("kaT0", call.command, mask);
     for (Twin& t : twins) {
       const std::vector<KaOutcome> other = kaRun(t.twin.setup, call.command, mask);

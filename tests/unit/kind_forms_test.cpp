@@ -13,19 +13,6 @@
 
 namespace {
 
-// Builtins whose output is not a function of their arguments, with the reason.
-const std::set<std::string> kFormsSkipped = {
-    "clock", "time", "etime", "sleep",                          // read or spend time
-    "fopen", "close", "mode", "status", "readline", "writeline",  // open, read or write files
-    "fscanf", "fprintf", "run", "with",                           // read, run or write files
-    "pause", "screen_init", "screen_end", "screen_getch", "screen_erase", "screen_paint",
-    "screen_putch", "screen_drawbox", "screen_size", "screen_resize", "screen_drawtext",
-    "screen_moveto", "screen_getyx", "screen_setcolor", "screen_refresh",  // the terminal
-    "matinfo",   // prints the record's address and its kind number, which are the record's own
-    "objsizes",  // sizes of records, no argument read
-    "panic",     // ends the session
-};
-
 // Differences that are the language's:
 // - the factors LU gives are those of the matrix's kind: the unit factor and the matrix itself
 //   for a triangle, the symmetric factorization for a symmetric matrix, each a valid
@@ -58,15 +45,8 @@ std::string formsRangeShown(const std::string& line, L2Type kind) {
   return shown + out.substr(at);
 }
 
-// Builtins that draw random numbers: their numbers differ on every call, so only the shape of
-// what they print is compared.
-const std::set<std::string> kFormsRandom = {
-    "rand", "gauss", "normal", "gammarv", "betarv", "binomial", "poisson", "chi", "frv",
-    "student", "geometric", "hypergeom", "multinomial",
-};
-
 std::vector<std::string> formsBuiltinNames() {
-  return listedBuiltinNames([](const std::string& n) { return kFormsSkipped.count(n) > 0; });
+  return listedBuiltinNames(builtinAnswersFromElsewhere);
 }
 
 // Two ways of making one value in the variable kfX: a plain form and another, which holds the
@@ -141,7 +121,7 @@ void expectFormsAlike(const FormPair& pair) {
   int differing = 0;
   for (const std::string& name : formsBuiltinNames()) {
     if (formsDifferenceIsTheLanguages(name, pair.otherKind)) continue;
-    bool random = kFormsRandom.count(name) > 0;
+    bool random = builtinDrawsRandomNumbers(name);
     for (const std::string& call : formsCalls(name)) {
       std::vector<std::string> plain = formsCallOutput(pair.plain, call, random, pair.otherKind);
       std::vector<std::string> other = formsCallOutput(pair.other, call, random, pair.otherKind);
