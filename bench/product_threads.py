@@ -27,10 +27,15 @@ them, so both run the core OpenBLAS picks. The two sides take turns, one run eac
 a load that comes and goes on a shared machine falls on both; each side's best and median run
 are printed, with the ratio of each and the spread of the runs.
 
-usage: bench/product_threads.py [--runs N] [--threads T] [--n N] [path/to/velmo]
-       (default build/velmo, 5 runs, 8 threads, n = 1000)
+Route: a console in a pseudo-terminal of this script's own (pty), or inside tmux, the terminal a
+person types in (tmux): the line goes in by tmux send-keys and the console's output comes back
+through tmux pipe-pane, so tmux draws the screen as it does for a person while the product
+runs. `--route both` prints the rows of each route.
+
+usage: bench/product_threads.py [--runs N] [--threads T] [--n N] [--route pty|tmux|both]
+       [path/to/velmo]   (default build/velmo, 5 runs, 8 threads, n = 1000, pty)
 """
-import os, pty, subprocess, sys, time
+import os, pty, shutil, subprocess, sys, tempfile, time
 from benchlib import read_until, take_option
 
 here = os.path.dirname(os.path.abspath(__file__))
@@ -42,6 +47,12 @@ def option(name, default):
 runs = max(1, int(option("--runs", 5)))
 threads = max(1, int(option("--threads", min(8, os.cpu_count() or 1))))
 n = int(option("--n", 1000))
+route = option("--route", "pty")
+routes = ("pty", "tmux") if route == "both" else (route,)
+if any(r not in ("pty", "tmux") for r in routes):
+    sys.exit("--route takes pty, tmux or both")
+if "tmux" in routes and not shutil.which("tmux"):
+    sys.exit("the tmux route needs tmux")
 reps = 20
 velmo = args.pop(0) if args else os.path.join(here, "..", "build", "velmo")
 python = "/usr/bin/python3" if os.path.exists("/usr/bin/python3") else sys.executable
@@ -89,14 +100,21 @@ class Console:
         read_until(self.fd, side["prompt"], 10)
         self.marker = 0
 
+    def keys(self, text):
+        os.write(self.fd, text.encode())
+
+    def enter(self):
+        os.write(self.fd, b"\r")
+
     # Seconds of wall and of processor time from sending the line until its output and the next
     # prompt are on the screen.
     def typed(self, line):
         self.marker += 1
         tag = "zq%05d" % self.marker
+        self.keys(self.side["tagged"](line, tag))
         c0 = process_cpu(self.pid)
-        os.write(self.fd, (self.side["tagged"](line, tag) + "\r").encode())
         t0 = time.perf_counter()
+        self.enter()
         buf = read_until(self.fd, tag.encode(), 600)
         read_until(self.fd, self.side["prompt"], 60, buf[buf.index(tag.encode()):])
         wall = time.perf_counter() - t0
@@ -127,10 +145,53 @@ class Console:
             pass
         os.waitpid(self.pid, 0)
 
+
+# The same console in a tmux window of its own (a server of this script's own, 200 x 50), typed
+# by send-keys; its output, as the program wrote it, comes back through a pipe of the pane.
+class TmuxConsole(Console):
+    def __init__(self, side, nthreads):
+        self.side = side
+        self.marker = 0
+        self.dir = tempfile.mkdtemp(prefix="velmo-bench-")
+        self.socket = os.path.join(self.dir, "socket")
+        fifo = os.path.join(self.dir, "out")
+        os.mkfifo(fifo)
+        env = environment(nthreads)
+        command = " ".join(["env", "-i"] + ["%s=%s" % (k, quote(v)) for k, v in env.items()] +
+                           [quote(a) for a in side["argv"]])
+        self.tmux("new-session", "-d", "-x", "200", "-y", "50", command)
+        self.tmux("pipe-pane", "cat > " + quote(fifo))
+        self.fd = os.open(fifo, os.O_RDONLY)
+        self.pid = int(self.tmux("display-message", "-p", "#{pane_pid}"))
+        read_until(self.fd, side["prompt"], 10)
+
+    def tmux(self, *args):
+        return subprocess.run(["tmux", "-S", self.socket] + list(args), check=True,
+                              capture_output=True, text=True).stdout
+
+    def keys(self, text):
+        self.tmux("send-keys", "-l", text)
+
+    def enter(self):
+        self.tmux("send-keys", "Enter")
+
+    def close(self):
+        try:
+            self.tmux("kill-server")
+        except subprocess.CalledProcessError:
+            pass
+        os.close(self.fd)
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+def quote(text):
+    return "'" + text.replace("'", "'\\''") + "'"
+
+CONSOLES = {"pty": Console, "tmux": TmuxConsole}
+
 # One run of each row at one console: a loop, twenty lines and the fastest of twenty single
 # lines, each as (wall, processor) seconds.
-def time_console(side, nthreads):
-    con = Console(side, nthreads)
+def time_console(side, nthreads, route):
+    con = CONSOLES[route](side, nthreads)
     con.typed(side["setup"])
     product, twin = side["product"]
     twins = [con.typed(twin) for _ in range(reps)]
@@ -199,29 +260,33 @@ print("%d x %d products, %d per row, %d runs a side; BLAS core as OpenBLAS detec
     n, n, reps, runs))
 print("%s, %d processors; load %.2f at the start" % (processor(), os.cpu_count() or 0,
                                                       os.getloadavg()[0]))
-header = "%-22s %9s %9s %6s %9s %9s %6s   %s" % ("row", "velmo", "numpy", "ratio", "velmo", "numpy",
+header = "%-28s %9s %9s %6s %9s %9s %6s   %s" % ("row", "velmo", "numpy", "ratio", "velmo", "numpy",
                                                "ratio", "runs' spread velmo / numpy")
-units = "%-22s %9s %9s %6s %9s %9s %6s" % ("", "best s", "best s", "", "median s", "median s", "")
+units = "%-28s %9s %9s %6s %9s %9s %6s" % ("", "best s", "best s", "", "median s", "median s", "")
 tables = {kind: [] for kind in KINDS}
 reference = {kind: [] for kind in KINDS}
 for t in sorted({threads, 1}, reverse=True):
-    velmo_runs, npy_runs, inproc_runs = [], [], []
+    velmo_runs = {r: [] for r in routes}
+    npy_runs = {r: [] for r in routes}
+    inproc_runs = []
     for _ in range(runs):
-        npy_runs.append(time_console(PYTHON, t))
-        velmo_runs.append(time_console(VELMO, t))
+        for r in routes:
+            npy_runs[r].append(time_console(PYTHON, t, r))
+            velmo_runs[r].append(time_console(VELMO, t, r))
         inproc_runs.append(time_numpy_inprocess(t))
-    label = lambda name: "%s, %d thread%s" % (name, t, "s" if t > 1 else "")
+    label = lambda r, name: "%s %s, %d thread%s" % (r, name, t, "s" if t > 1 else "")
     for k, kind in enumerate(KINDS):
-        for i, name in enumerate(("loop", "lines", "one product")):
-            v, w = [r[k][i] for r in velmo_runs], [r[k][i] for r in npy_runs]
-            tables[kind].append("%-22s %9.4f %9.4f %s %9.4f %9.4f %s   %s / %s" % (
-                label(name), min(v), min(w), ratio(min(v), min(w)), median(v), median(w),
-                ratio(median(v), median(w)), spread(v), spread(w)))
-        for i, name in enumerate(("loop", "one product")):
-            v, w = [r[k][2 * i] for r in velmo_runs], [r[k][i] for r in inproc_runs]
-            reference[kind].append("%-22s %9s %9.4f %s %9s %9.4f %s   - / %s" % (
-                label(name), "", min(w), ratio(min(v), min(w)), "", median(w),
-                ratio(median(v), median(w)), spread(w)))
+        for r in routes:
+            for i, name in enumerate(("loop", "lines", "one product")):
+                v, w = [x[k][i] for x in velmo_runs[r]], [x[k][i] for x in npy_runs[r]]
+                tables[kind].append("%-28s %9.4f %9.4f %s %9.4f %9.4f %s   %s / %s" % (
+                    label(r, name), min(v), min(w), ratio(min(v), min(w)), median(v), median(w),
+                    ratio(median(v), median(w)), spread(v), spread(w)))
+            for i, name in enumerate(("loop", "one product")):
+                v, w = [x[k][2 * i] for x in velmo_runs[r]], [x[k][i] for x in inproc_runs]
+                reference[kind].append("%-28s %9s %9.4f %s %9s %9.4f %s   - / %s" % (
+                    label(r, name), "", min(w), ratio(min(v), min(w)), "", median(w),
+                    ratio(median(v), median(w)), spread(w)))
 for kind in KINDS:
     print("\n%s time" % kind.capitalize())
     print(header)
