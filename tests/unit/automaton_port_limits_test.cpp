@@ -50,8 +50,11 @@ TEST_F(AutomatonPortLimits, APortBeyondMemoryIsRefusedAtOnce) {
 
 TEST_F(AutomatonPortLimits, InterruptStopsTheMakingOfManyPorts) {
   {
-    InterruptTimer timer(100000);
+    // A hundred polls in: the ports are made a few thousand to a poll, and starting the
+    // command takes three polls.
+    InterruptAfterLastKey interrupt(100);
     runConsole("ap_A.input(1, 200000000);\n");  // 14 GB of ports, made one by one
+    EXPECT_TRUE(interrupt.taken());
   }
   expectAutomatonAndConsoleIntact("interrupted");
 }
