@@ -9,7 +9,7 @@
 #include "frontend/input.h"
 #include "runtime/frames/funcstack.h"
 #include "support/console_harness.h"
-#include "support/interrupt_timer.h"
+#include "support/interrupt_polls.h"
 
 // One class of long work: what makes its input (fast), the command that would take many
 // seconds, and a test that its input is still as it was (an expression that is 1 then).

@@ -8,7 +8,7 @@
 #include "frontend/input.h"
 #include "runtime/frames/funcstack.h"
 #include "support/console_harness.h"
-#include "support/interrupt_timer.h"
+#include "support/interrupt_polls.h"
 #include "support/recent_lines.h"
 #include "support/tree_text.h"
 #include "support/velmo_env.h"

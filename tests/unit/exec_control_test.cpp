@@ -17,7 +17,7 @@
 #include "frontend/scopes.h"
 #include "core/symbols.h"
 #include "frontend/tree.h"
-#include "support/interrupt_timer.h"
+#include "support/interrupt_polls.h"
 #include "support/console_harness.h"
 #include "support/recent_lines.h"
 #include "support/tree_text.h"

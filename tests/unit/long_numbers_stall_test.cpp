@@ -10,7 +10,7 @@
 #include "runtime/frames/funcstack.h"
 #include "runtime/frames/variables.h"
 #include "support/console_harness.h"
-#include "support/interrupt_timer.h"
+#include "support/interrupt_polls.h"
 #include "support/recent_lines.h"
 #include "support/tree_text.h"
 #include "support/velmo_env.h"

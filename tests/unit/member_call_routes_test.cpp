@@ -15,7 +15,7 @@
 #include "runtime/frames/funcstack.h"
 #include "runtime/frames/variables.h"
 #include "support/console_harness.h"
-#include "support/interrupt_timer.h"
+#include "support/interrupt_polls.h"
 #include "support/velmo_env.h"
 #include "values/extract.h"
 #include "values/matrix.h"

@@ -10,7 +10,7 @@
 #include "runtime/frames/frame_state.h"
 #include "runtime/frames/funcstack.h"
 #include "support/console_harness.h"
-#include "support/interrupt_timer.h"
+#include "support/interrupt_polls.h"
 #include "support/route_comparison.h"
 #include "support/session_reset.h"
 
