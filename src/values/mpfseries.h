@@ -16,8 +16,9 @@ inline bool belowPrecision(Mpf* t) {
 
 // A series ends short once Ctrl-C is pending: its value is then wrong, and the loop over the
 // elements that asked for it takes the interrupt before any result is kept. At high precision
-// one element runs for seconds, and an exception from inside would strand its records.
-inline bool stopAsked() { return g_interruptPending != 0; }
+// one element runs for seconds, and an exception from inside would strand its records. Each
+// look is a poll, so that an interrupt a test raises at a counted poll may fall inside a series.
+inline bool stopAsked() { return interruptDue(); }
 
 // Newton rounds from a double start: each doubles the good bits, so precisions beyond what
 // a dozen rounds reach get more.

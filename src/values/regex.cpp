@@ -51,7 +51,8 @@ class OffsetVector {
   int local_[kLocal];
 };
 
-bool interruptAsked() { return g_interruptPending != 0; }
+// A poll like the loops' own, counted as theirs are where a test asks for a counted poll.
+bool interruptAsked() { return interruptDue(); }
 
 // One search from offset. Ctrl-C reaches the engine at each starting position it tries; a
 // starting position past the engine's limits ends the command with an error rather than

@@ -3,13 +3,13 @@
 // those the scaling bench writes.
 #pragma once
 #include <gtest/gtest.h>
-#include <optional>
+#include <cstdint>
 #include <string>
 #include <vector>
 #include "frontend/input.h"
 #include "runtime/frames/funcstack.h"
 #include "support/console_harness.h"
-#include "support/interrupt_timer.h"
+#include "support/interrupt_polls.h"
 
 // One class of long work: what makes its input (fast), the command that would take many
 // seconds, and a test that its input is still as it was (an expression that is 1 then).
@@ -18,23 +18,21 @@ struct ReachRow {
   const char* setup;
   const char* command;
   const char* intact;
-  long afterUsec = 5000;  // when the interrupt comes
+  // The polls the interrupt lets by, counted from the command's last key: more than reading,
+  // starting and finishing the command make, and copying its inputs (a few tens), far fewer
+  // than its work makes (thousands and more), so the stop comes from a poll inside the work.
+  uint64_t afterPolls = 100;
 };
 
-// The interrupt comes 5 ms into the command (or as the row says), well before its work could end.
 inline void expectStopsWithInputsIntact(const ReachRow& row) {
   runConsole(std::string(row.setup) + " ir_r = -1; ir_keep = 17;\n");
   runConsole(std::string("ir_ok = ") + row.intact + ";\n");
   ASSERT_EQ(topNumber("ir_ok"), 1) << row.what << ": the check fails before the command";
-  // The clock starts as the command's last key is read: the sweep before a command and the
-  // reading of its keys take no part of the time (the checked build sweeps every record then,
-  // and a Ctrl-C while a key is read takes that key).
   std::vector<std::string> lines;
   {
-    std::optional<InterruptTimer> timer;
-    testTerminal().onLastKey = [&] { timer.emplace(row.afterUsec); };
+    InterruptAfterLastKey interrupt(row.afterPolls);
     lines = runConsole(std::string(row.command) + "\n");
-    testTerminal().onLastKey = nullptr;
+    EXPECT_TRUE(interrupt.taken()) << row.what << ": the command ended before the interrupt";
   }
   for (const std::string& line : lines) EXPECT_EQ(line.find("Error"), std::string::npos) << row.what << ": " << line;
   EXPECT_EQ(getStackDepth(), 0u) << row.what;

@@ -8,7 +8,7 @@
 #include "frontend/input.h"
 #include "runtime/frames/funcstack.h"
 #include "support/console_harness.h"
-#include "support/interrupt_timer.h"
+#include "support/interrupt_polls.h"
 #include "support/recent_lines.h"
 #include "support/tree_text.h"
 #include "support/velmo_env.h"
@@ -50,8 +50,11 @@ TEST_F(AutomatonPortLimits, APortBeyondMemoryIsRefusedAtOnce) {
 
 TEST_F(AutomatonPortLimits, InterruptStopsTheMakingOfManyPorts) {
   {
-    InterruptTimer timer(100000);
+    // A hundred polls in: the ports are made a few thousand to a poll, and starting the
+    // command takes three polls.
+    InterruptAfterLastKey interrupt(100);
     runConsole("ap_A.input(1, 200000000);\n");  // 14 GB of ports, made one by one
+    EXPECT_TRUE(interrupt.taken());
   }
   expectAutomatonAndConsoleIntact("interrupted");
 }

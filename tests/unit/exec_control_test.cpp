@@ -17,7 +17,7 @@
 #include "frontend/scopes.h"
 #include "core/symbols.h"
 #include "frontend/tree.h"
-#include "support/interrupt_timer.h"
+#include "support/interrupt_polls.h"
 #include "support/console_harness.h"
 #include "support/recent_lines.h"
 #include "support/tree_text.h"
@@ -273,28 +273,32 @@ namespace {
 }  // namespace
 
 TEST_F(ExecControlTest, InterruptStopsALongLoopAndTheNextCommandRuns) {
-  {
-    // Long enough that a loaded machine has started the loop before the interrupt comes.
-    InterruptTimer timer(300000);
-    runConsole("k = 0; while 1, k = k + 1, end\n");
+  for (uint64_t polls : kLoopStops) {
+    {
+      InterruptAfterLastKey interrupt(polls);
+      runConsole("k = 0; while 1, k = k + 1, end\n");
+      EXPECT_TRUE(interrupt.taken()) << polls;
+    }
+    EXPECT_GT(loopNumber("k"), 0) << polls;
   }
-  EXPECT_GT(loopNumber("k"), 0);
   EXPECT_EQ(getStackDepth(), 0u);
   runConsole("k = 5\n");
   EXPECT_EQ(loopNumber("k"), 5);
   // Counting loops whose body is plain statements run their passes without the dispatch loop.
   for (const char* loop : {"for lc = 1:1e15, k = k + 1, end\n", "for lc = 1:2:1e15, k = k + 1, end\n"}) {
     {
-      InterruptTimer timer(100000);
+      InterruptAfterLastKey interrupt(1000);
       runConsole(loop);
+      EXPECT_TRUE(interrupt.taken()) << loop;
     }
     EXPECT_GT(loopNumber("k"), 5) << loop;
     EXPECT_EQ(getStackDepth(), 0u);
   }
   // Inside a try body the interrupt ends the command; the catch body does not run.
   {
-    InterruptTimer timer(50000);
+    InterruptAfterLastKey interrupt(1000);
     runConsole("c = 0\ntry\n for 2000000000, c = c, end\ncatch anything\n c = 1\nend\n");
+    EXPECT_TRUE(interrupt.taken());
   }
   EXPECT_EQ(loopNumber("c"), 0);
   EXPECT_EQ(getXex(0)->trydepth, 0);

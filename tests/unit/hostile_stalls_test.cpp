@@ -13,7 +13,7 @@
 #include "runtime/frames/variables.h"
 #include "frontend/input.h"
 #include "frontend/scopes.h"
-#include "support/interrupt_timer.h"
+#include "support/interrupt_polls.h"
 #include "support/console_harness.h"
 #include "support/recent_lines.h"
 #include "support/tree_text.h"

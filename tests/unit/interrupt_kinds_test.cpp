@@ -1,7 +1,7 @@
-// Ctrl-C over the kind rows of the scaling bench: each row's command at a size that runs well
-// past its interrupt (half a second, or a twentieth of its time where the memory a test may take
-// keeps it shorter) assigns nothing, leaves its inputs as they were, and the console takes the
-// next command. The rows are written by bench/scaling.py --interrupt-test.
+// Ctrl-C over the kind rows of the scaling bench: each row's command, interrupted at a counted
+// poll half-way through its first pass over the elements, assigns nothing, leaves its inputs as
+// they were, and the console takes the next command. The rows are written by
+// bench/scaling.py --interrupt-test.
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>

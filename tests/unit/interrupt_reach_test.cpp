@@ -10,7 +10,7 @@
 #include "runtime/frames/funcstack.h"
 #include "support/console_harness.h"
 #include "support/interrupt_rows.h"
-#include "support/interrupt_timer.h"
+#include "support/interrupt_polls.h"
 #include "support/script_files.h"
 #include "support/tree_text.h"
 #include "support/velmo_env.h"
@@ -53,19 +53,21 @@ const ReachRow kReachRows[] = {
      "ir_x[7] == 7"},
     {"substitution of every match", "ir_s = \"12ab\" * 2500000;", "ir_r = (~s/[0-9]+/X/g)(ir_s);",
      "length(ir_s) == 10000000"},
+    // The inverse polls once a block of columns, some forty times: the interrupt comes half-way.
     {"inverse of a symmetric matrix",
      "ir_x = symm(1200); for ir_i = 1:1200, ir_x[ir_i, ir_i:1200] = rand(1, 1201 - ir_i); end; ir_y = ir_x[1, 2];",
-     "ir_r = inverse(ir_x);", "ir_x[2, 1] == ir_y"},
-    // In place, the interrupt comes once the sort has moved elements.
+     "ir_r = inverse(ir_x);", "ir_x[2, 1] == ir_y", 20},
+    // In place, the interrupt comes once the sort has moved elements, some way into its
+    // partitions.
     {"sort of a variable in place", "ir_x = rand(4000000, 1); ir_x[5] = nan; ir_y = ir_x + 0;", "sort(>>ir_x);",
-     "ir_x[1:4] == ir_y[1:4] && isnan(ir_x[5]) && ir_x[6:4000000] == ir_y[6:4000000]", 150000},
+     "ir_x[1:4] == ir_y[1:4] && isnan(ir_x[5]) && ir_x[6:4000000] == ir_y[6:4000000]", 500},
     {"sort method in place", "ir_x = rand(4000000, 1); ir_x[5] = nan; ir_y = ir_x + 0;", "ir_x.sort();",
-     "ir_x[1:4] == ir_y[1:4] && isnan(ir_x[5]) && ir_x[6:4000000] == ir_y[6:4000000]", 150000},
+     "ir_x[1:4] == ir_y[1:4] && isnan(ir_x[5]) && ir_x[6:4000000] == ir_y[6:4000000]", 500},
     {"row sort method", "ir_x = rand(5000, 2000); ir_x[1:5000, 1] = nan; ir_y = ir_x + 0;", "ir_x.rowsort();",
-     "ir_x[1:5000, 2:2000] == ir_y[1:5000, 2:2000] && isnan(ir_x[5000, 1])", 250000},
+     "ir_x[1:5000, 2:2000] == ir_y[1:5000, 2:2000] && isnan(ir_x[5000, 1])", 5000},
     {"sort method of a list in place",
      "ir_y = rand(300000, 1); ir_x = newlist(0, 300000); for ir_i = 1:300000, ir_x.append(ir_y[ir_i]); end;",
-     "ir_x.sort();", "ir_x#1 == ir_y[1] && ir_x#150000 == ir_y[150000] && ir_x#300000 == ir_y[300000]", 30000},
+     "ir_x.sort();", "ir_x#1 == ir_y[1] && ir_x#150000 == ir_y[150000] && ir_x#300000 == ir_y[300000]", 500},
     {"positions of every match", "ir_s = \"12ab\" * 2500000;", "ir_r = (~/[0-9]+/g)(ir_s);",
      "length(ir_s) == 10000000"},
     // One search that tries every starting position, each of them scanning to the end.
@@ -74,15 +76,14 @@ const ReachRow kReachRows[] = {
     {"split of a long text", "ir_s = 3000000 * \"ab,cd,\";", "ir_r = split(ir_s, \",\");",
      "length(ir_s) == 18000000"},
     // The lists of texts come from a split, which makes millions of items fast.
-    // Summed in linear time, the texts take some tens of milliseconds: the interrupt comes sooner.
     {"sum of a list of texts", "ir_x = split(3000000 * \"ab,cd,\", \",\");", "ir_r = sum(ir_x);",
-     "length(ir_x) == 6000001 && ir_x#1 == \"ab\" && ir_x#6000000 == \"cd\"", 1000},
+     "length(ir_x) == 6000001 && ir_x#1 == \"ab\" && ir_x#6000000 == \"cd\""},
     {"a number added to every item of a list", "ir_x = split(3000000 * \"ab,cd,\", \",\");", "ir_r = ir_x + 1;",
      "length(ir_x) == 6000001 && ir_x#1 == \"ab\" && ir_x#2 == \"cd\""},
     {"unique of a list of texts",
      "ir_y = split(1000000 * \"ab,cd,\", \",\"); ir_x = newlist(0, 2000000); "
      "for ir_i = 1:2000000, ir_x.append(ir_y#ir_i); end;",
-     "ir_x.unique();", "length(ir_x) == 2000000 && ir_x#1 == \"ab\" && ir_x#3 == \"ab\"", 1000},
+     "ir_x.unique();", "length(ir_x) == 2000000 && ir_x#1 == \"ab\" && ir_x#3 == \"ab\""},
     {"unique of a list of vectors",
      "ir_x = newlist(0, 1000000); for ir_i = 1:1000000, ir_x.append([ir_i, 1]); end;", "ir_x.unique();",
      "length(ir_x) == 1000000 && ir_x#7 == [7, 1]"},
@@ -113,8 +114,9 @@ TEST_F(InterruptConsoleReachTest, TheListingOfManyVariablesStops) {
   ASSERT_EQ(topNumber("ir_w39999"), 1);
   std::vector<std::string> lines;
   {
-    InterruptTimer timer(5000);
+    InterruptAfterLastKey interrupt(100);  // a hundred lines in, or so
     lines = runConsole("ws\n");
+    EXPECT_TRUE(interrupt.taken());
   }
   EXPECT_LT(lines.size(), 40000u) << "the listing ran to its end";
   EXPECT_EQ(getStackDepth(), 0u);
@@ -155,7 +157,7 @@ TEST_F(InterruptConsoleReachTest, MultiprecisionFunctionsAtHighPrecisionStop) {
   const char* setup = "global.mpf_ndigits = 65536; ir_x = sqrt(2M) + 0.25M;";
   for (const char* command : {"ir_r = atan(ir_x);", "ir_r = exp(ir_x);", "ir_r = log(ir_x);", "ir_r = sin(ir_x);",
                               "ir_r = ir_x ^ ir_x;", "ir_r = [ir_x, ir_x] .^ ir_x;"})
-    expectStopsWithInputsIntact({command, setup, command, "ir_x > 1.66 && ir_x < 1.67", 50000});
+    expectStopsWithInputsIntact({command, setup, command, "ir_x > 1.66 && ir_x < 1.67"});
   runConsole("global.mpf_ndigits = 128;\n");
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 #include "support/console_harness.h"
-#include "support/interrupt_timer.h"
+#include "support/interrupt_polls.h"
 #include "support/script_files.h"
 #include "support/velmo_env.h"
 

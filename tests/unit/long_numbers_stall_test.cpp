@@ -10,7 +10,7 @@
 #include "runtime/frames/funcstack.h"
 #include "runtime/frames/variables.h"
 #include "support/console_harness.h"
-#include "support/interrupt_timer.h"
+#include "support/interrupt_polls.h"
 #include "support/recent_lines.h"
 #include "support/tree_text.h"
 #include "support/velmo_env.h"
@@ -44,14 +44,15 @@ class LongNumbersStallTest : public InterruptedConsoleTest {
     runConsole("ln_x = 0; ln_v = 0; ln_c = 0; ln_s = 0;\n");  // the big values go
     InterruptedConsoleTest::TearDown();
   }
-  // The command, which would run for a tenth of a second or more, meets the interrupt 30 ms in
-  // (a fast processor computes the largest power in under 0.2 s): it ends without an error,
-  // ln_r keeps -1 and the console takes the next command.
-  void expectInterrupted(const std::string& command) {
+  // The command meets the interrupt at the poll after `polls` from its start, past the few that
+  // starting it makes and short of those its work makes: it ends without an error, ln_r keeps
+  // -1 and the console takes the next command.
+  void expectInterrupted(const std::string& command, uint64_t polls) {
     std::vector<std::string> lines;
     {
-      InterruptTimer timer(30000);
+      InterruptAfterLastKey interrupt(polls);
       lines = runConsole(command + "\n");
+      EXPECT_TRUE(interrupt.taken()) << command << ": the command ended before the interrupt";
     }
     EXPECT_FALSE(anyLineHas(lines, "Error")) << command;
     expectConsoleIntact(command);
@@ -74,18 +75,21 @@ class LongNumbersStallTest : public InterruptedConsoleTest {
 
 // 3^20000000 has 31.7 million bits, just under the largest big integer: its power, the
 // products of numbers half that size, the factorials of a million and the text of the power
-// take seconds all together, and poll between the library's calls.
+// take seconds all together, and poll between the library's calls: the power once a bit of its
+// exponent (25), the products once an element (40), the factorials once a number (12, after
+// the 12 literals and their row), the text once a piece (some ninety, then the display's lines).
 TEST_F(LongNumbersStallTest, BigIntegerWorkStopsOnAnInterrupt) {
-  expectInterrupted("ln_r = 3L^20000000z;");
+  expectInterrupted("ln_r = 3L^20000000z;", 12);
   runConsole("ln_x = 3L^10000000z; ln_v = [ln_x, ln_x, ln_x, ln_x, ln_x, ln_x, ln_x, ln_x]; "
              "ln_v = [ln_v, ln_v, ln_v, ln_v, ln_v];\n");
-  expectInterrupted("ln_r = ln_x * ln_v;");
-  expectInterrupted("ln_r = ln_v .* ln_v;");
+  expectInterrupted("ln_r = ln_x * ln_v;", 20);
+  expectInterrupted("ln_r = ln_v .* ln_v;", 20);
   expectInterrupted("ln_r = factorial([1000000L, 999999L, 999998L, 999997L, 999996L, 999995L, 999994L, 999993L, "
-                    "999992L, 999991L, 999990L, 999989L]);");
+                    "999992L, 999991L, 999990L, 999989L]);",
+                    20);
   runConsole("ln_x = 3L^20000000z;\n");
-  expectInterrupted("ln_x");
-  expectInterrupted("ln_r = convert(ln_x, \"T\");");
+  expectInterrupted("ln_x", 50);
+  expectInterrupted("ln_r = convert(ln_x, \"T\");", 50);
   // Left alone, text in pieces is the number's: 7^500000 has 422550 digits, runs of zeros
   // among them, and reads back as itself.
   std::vector<std::string> lines = runConsole(
@@ -128,7 +132,7 @@ TEST_F(LongNumbersStallTest, SparseProductsOfHugeDimensionsAreSizedByTheirEntrie
 // seconds and stop on an interrupt; ten billion are refused before the first.
 TEST_F(LongNumbersStallTest, SparseOuterProductsStopOrAreRefused) {
   runConsole("ln_c = convert((1:20000)' % 2, \"S\"); ln_s = ln_c';\n");
-  expectInterrupted("ln_r = ln_c * ln_s;");
+  expectInterrupted("ln_r = ln_c * ln_s;", 100);  // a poll every few thousand entries
   runConsole("ln_c = convert((1:200000)' % 2, \"S\"); ln_s = ln_c';\n");
   expectRefused("ln_r = ln_c * ln_s;", "120000000000");
 }

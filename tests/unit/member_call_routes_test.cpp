@@ -15,7 +15,7 @@
 #include "runtime/frames/funcstack.h"
 #include "runtime/frames/variables.h"
 #include "support/console_harness.h"
-#include "support/interrupt_timer.h"
+#include "support/interrupt_polls.h"
 #include "support/velmo_env.h"
 #include "values/extract.h"
 #include "values/matrix.h"
@@ -156,8 +156,9 @@ TEST_F(MemberCallRoutesTest, AnInterruptedMethodLeavesItsReceiverChangedSoFar) {
   for (const Receivers& r : kReceivers) {
     runConsole(r.declare);
     {
-      InterruptTimer timer(50000);
+      InterruptAfterLastKey interrupt(1000);
       runConsole(named("P.spin();\n", r));
+      EXPECT_TRUE(interrupt.taken()) << r.declare;
     }
     EXPECT_EQ(getStackDepth(), 0u);
     runConsole(named("mc_pn = P.n; mc_qn = Q.n;\n", r));
@@ -322,33 +323,36 @@ TEST_F(MemberCallRoutesTest, MethodsCalledInLoopsPrintWhatTheGeneralRoutePrints)
 // Stopped by the interrupt inside a method a loop runs in doubles, or between its calls, the
 // receiver keeps every change made so far and nothing else changed.
 TEST_F(MemberCallRoutesTest, AnInterruptedLoopOfMethodCallsLeavesItsReceiverConsistent) {
-  for (bool doubles : {true, false}) {
-    frameState().g_doublesOff = !doubles;
-    runConsole("mc_a = McC.new(); mc_b = McC.new(); mcr_s = 0;\n");
-    {
-      InterruptTimer timer(100000);
-      runConsole("for mc_i = 1:1e15, mcr_s = mc_a.bump(1); end\n");
+  for (bool doubles : {true, false})
+    for (uint64_t polls : kLoopStops) {
+      frameState().g_doublesOff = !doubles;
+      runConsole("mc_a = McC.new(); mc_b = McC.new(); mcr_s = 0;\n");
+      {
+        InterruptAfterLastKey interrupt(polls);
+        runConsole("for mc_i = 1:1e15, mcr_s = mc_a.bump(1); end\n");
+        EXPECT_TRUE(interrupt.taken()) << doubles << " " << polls;
+      }
+      EXPECT_EQ(getStackDepth(), 0u);
+      runConsole("mc_ax = mc_a.x; mc_an = mc_a.n;\n");
+      double s = topNumber("mcr_s"), i = topNumber("mc_i"), x = topNumber("mc_ax"), n = topNumber("mc_an");
+      EXPECT_GT(i, 1) << doubles;
+      // Each pass adds 1 to both fields; the interrupt may come after the last call, before its
+      // value is stored.
+      EXPECT_TRUE(x == n && (s == x || s == x - 1) && (i == n || i == n + 1))
+          << doubles << " " << polls << " " << i << " " << s << " " << x << " " << n;
+      {
+        InterruptAfterLastKey interrupt(polls);
+        runConsole("for mc_i = 1:1e15, mcr_s = mc_b.spin(); end\n");
+        EXPECT_TRUE(interrupt.taken()) << doubles << " " << polls;
+      }
+      frameState().g_doublesOff = false;
+      EXPECT_EQ(getStackDepth(), 0u);
+      runConsole("mc_bn = mc_b.n; mc_bx = mc_b.x; mc_an2 = mc_a.n;\n");
+      EXPECT_GT(topNumber("mc_bn"), 0) << doubles << " " << polls;
+      EXPECT_EQ(topNumber("mc_bx"), 0) << doubles << " " << polls;
+      EXPECT_EQ(topNumber("mc_an2"), n) << doubles << " " << polls;
+      EXPECT_EQ(topNumber("mcr_s"), s) << doubles << " " << polls;
     }
-    EXPECT_EQ(getStackDepth(), 0u);
-    runConsole("mc_ax = mc_a.x; mc_an = mc_a.n;\n");
-    double s = topNumber("mcr_s"), i = topNumber("mc_i"), x = topNumber("mc_ax"), n = topNumber("mc_an");
-    EXPECT_GT(i, 1) << doubles;
-    // Each pass adds 1 to both fields; the interrupt may come after the last call, before its
-    // value is stored.
-    EXPECT_TRUE(x == n && (s == x || s == x - 1) && (i == n || i == n + 1))
-        << doubles << " " << i << " " << s << " " << x << " " << n;
-    {
-      InterruptTimer timer(100000);
-      runConsole("for mc_i = 1:1e15, mcr_s = mc_b.spin(); end\n");
-    }
-    frameState().g_doublesOff = false;
-    EXPECT_EQ(getStackDepth(), 0u);
-    runConsole("mc_bn = mc_b.n; mc_bx = mc_b.x; mc_an2 = mc_a.n;\n");
-    EXPECT_GT(topNumber("mc_bn"), 0) << doubles;
-    EXPECT_EQ(topNumber("mc_bx"), 0) << doubles;
-    EXPECT_EQ(topNumber("mc_an2"), n) << doubles;
-    EXPECT_EQ(topNumber("mcr_s"), s) << doubles;
-  }
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "runtime/frames/frame_state.h"
 #include "runtime/frames/funcstack.h"
 #include "support/console_harness.h"
-#include "support/interrupt_timer.h"
+#include "support/interrupt_polls.h"
 #include "support/route_comparison.h"
 #include "support/session_reset.h"
 
@@ -153,7 +153,7 @@ TEST_F(NestedLoopRoutesTest, RandomNestsOfSteppedLoopsPrintWhatTheGeneralRoutePr
 TEST_F(NestedLoopRoutesTest, AnInterruptStopsNestsOfSteppedLoops) {
   struct Nest {
     const char* loop;
-    double per;  // inner passes to one outer pass; 0: the inner loop alone outlasts the timer
+    double per;  // inner passes to one outer pass; 0: the inner loop alone outlasts the polls
   };
   const Nest nests[] = {
       {"for sr_i = 1:1e15, for sr_j = 0:0.1:0.3, sr_n = sr_n + 1; end; sr_m = sr_m + 1; end", 4},
@@ -164,24 +164,26 @@ TEST_F(NestedLoopRoutesTest, AnInterruptStopsNestsOfSteppedLoops) {
       {"for sr_i = 1:3, for sr_j = 0:0.1:1e14, sr_n = sr_n + 1; end; sr_m = sr_m + 1; end", 0},
   };
   for (const Nest& nest : nests)
-    for (bool doubles : {true, false}) {
-      frameState().g_doublesOff = !doubles;
-      runConsole("sr_n = 0; sr_m = 0;\n");
-      {
-        InterruptTimer timer(100000);
-        runConsole(std::string(nest.loop) + "\n");
+    for (bool doubles : {true, false})
+      for (uint64_t polls : kLoopStops) {
+        frameState().g_doublesOff = !doubles;
+        runConsole("sr_n = 0; sr_m = 0;\n");
+        {
+          InterruptAfterLastKey interrupt(polls);
+          runConsole(std::string(nest.loop) + "\n");
+          EXPECT_TRUE(interrupt.taken()) << doubles << " " << polls << " " << nest.loop;
+        }
+        frameState().g_doublesOff = false;
+        EXPECT_EQ(getStackDepth(), 0u) << nest.loop;
+        double n = topNumber("sr_n"), m = topNumber("sr_m");
+        EXPECT_GT(n, 0) << doubles << " " << polls << " " << nest.loop;
+        if (nest.per == 0) {
+          EXPECT_EQ(m, 0) << doubles << " " << polls << " " << nest.loop;
+        } else {
+          EXPECT_TRUE(n >= nest.per * m && n <= nest.per * (m + 1))
+              << doubles << " " << polls << " " << nest.loop << " " << n << " " << m;
+        }
       }
-      frameState().g_doublesOff = false;
-      EXPECT_EQ(getStackDepth(), 0u) << nest.loop;
-      double n = topNumber("sr_n"), m = topNumber("sr_m");
-      EXPECT_GT(n, 0) << doubles << " " << nest.loop;
-      if (nest.per == 0) {
-        EXPECT_EQ(m, 0) << doubles << " " << nest.loop;
-      } else {
-        EXPECT_TRUE(n >= nest.per * m && n <= nest.per * (m + 1))
-            << doubles << " " << nest.loop << " " << n << " " << m;
-      }
-    }
 }
 
 }  // namespace

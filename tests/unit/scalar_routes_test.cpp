@@ -16,7 +16,7 @@
 #include "runtime/frames/variables.h"
 #include "support/console_harness.h"
 #include "support/route_comparison.h"
-#include "support/interrupt_timer.h"
+#include "support/interrupt_polls.h"
 #include "support/velmo_env.h"
 #include "values/extract.h"
 #include "values/matrix.h"
@@ -754,25 +754,31 @@ TEST_F(ScalarRoutesTest, TableEntriesOnTheGeneralRoutePrintWhatItPrints) {
 // The interrupt stops nested loops and recursion run in doubles as it stops the general route:
 // no frame left behind, the variables as the finished passes left them.
 TEST_F(ScalarRoutesTest, AnInterruptStopsNestedLoopsAndRecursion) {
+  for (bool doubles : {true, false})
+    for (uint64_t polls : kLoopStops) {
+      frameState().g_doublesOff = !doubles;
+      runConsole("sr_n = 0; sr_m = 0;\n");
+      {
+        InterruptAfterLastKey interrupt(polls);
+        runConsole("for sr_i = 1:1e15, for sr_j = 1:3, if sr_j == 2, continue; end; sr_n = sr_n + 1; end; "
+                   "sr_m = sr_m + 2; end\n");
+        EXPECT_TRUE(interrupt.taken()) << doubles << " " << polls;
+      }
+      EXPECT_EQ(getStackDepth(), 0u);
+      double i = topNumber("sr_i"), n = topNumber("sr_n"), m = topNumber("sr_m");
+      EXPECT_GT(i, 1) << doubles;
+      // Stopped in pass i or at its end: the passes before it added 2 to each, pass i some of its own.
+      EXPECT_TRUE((m == 2 * (i - 1) || m == 2 * i) && n >= m && n <= m + 2)
+          << doubles << " " << polls << " " << i << " " << n << " " << m;
+    }
   for (bool doubles : {true, false}) {
     frameState().g_doublesOff = !doubles;
-    runConsole("sr_n = 0; sr_m = 0;\n");
-    {
-      InterruptTimer timer(100000);
-      runConsole("for sr_i = 1:1e15, for sr_j = 1:3, if sr_j == 2, continue; end; sr_n = sr_n + 1; end; "
-                 "sr_m = sr_m + 2; end\n");
-    }
-    EXPECT_EQ(getStackDepth(), 0u);
-    double i = topNumber("sr_i"), n = topNumber("sr_n"), m = topNumber("sr_m");
-    EXPECT_GT(i, 1) << doubles;
-    // Stopped in pass i or at its end: the passes before it added 2 to each, pass i some of its own.
-    EXPECT_TRUE((m == 2 * (i - 1) || m == 2 * i) && n >= m && n <= m + 2)
-        << doubles << " " << i << " " << n << " " << m;
     std::vector<std::string> lines;
     {
-      InterruptTimer timer(100000);
+      InterruptAfterLastKey interrupt(1000);
       lines = commandOutput("global.sr_fib = function (n) -> r, if n < 2, r = n; else r = sr_fib(n - 1) + sr_fib(n - 2); end; end; "
                             "sr_fib(60)");
+      EXPECT_TRUE(interrupt.taken()) << doubles;
     }
     EXPECT_EQ(getStackDepth(), 0u);
     for (const std::string& l : lines) EXPECT_EQ(l.find("1548008755920"), std::string::npos) << doubles;
@@ -794,42 +800,46 @@ TEST_F(ScalarRoutesTest, AnInterruptedLoopOfElementStoresLeavesItsVariablesConsi
       "sr_i = 0; do sr_i = sr_i + 1; sr_v[sr_i % 5 + 1] = sr_v[sr_i % 5 + 1] + 1; sr_n = sr_n + 1; "
       "until sr_i >= 1e15 || sr_n < 0;\n"};
   for (const char* loop : loops)
-    for (bool doubles : {true, false}) {
-      frameState().g_doublesOff = !doubles;
-      runConsole("sr_v = zeros(1, 5); sr_n = 0;\n");
-      {
-        InterruptTimer timer(100000);
-        runConsole(loop);
+    for (bool doubles : {true, false})
+      for (uint64_t polls : kLoopStops) {
+        frameState().g_doublesOff = !doubles;
+        runConsole("sr_v = zeros(1, 5); sr_n = 0;\n");
+        {
+          InterruptAfterLastKey interrupt(polls);
+          runConsole(loop);
+          EXPECT_TRUE(interrupt.taken()) << doubles << " " << polls << loop;
+        }
+        frameState().g_doublesOff = false;
+        EXPECT_EQ(getStackDepth(), 0u);
+        runConsole("sr_total = sum(sr_v);\n");
+        double n = topNumber("sr_n");
+        EXPECT_GT(n, 0) << doubles << " " << polls << loop;
+        EXPECT_EQ(topNumber("sr_total"), n) << doubles << " " << polls << loop;
+        EXPECT_EQ(topNumber("sr_i"), n) << doubles << " " << polls << loop;
       }
-      frameState().g_doublesOff = false;
-      EXPECT_EQ(getStackDepth(), 0u);
-      runConsole("sr_total = sum(sr_v);\n");
-      double n = topNumber("sr_n");
-      EXPECT_GT(n, 0) << doubles << loop;
-      EXPECT_EQ(topNumber("sr_total"), n) << doubles << loop;
-      EXPECT_EQ(topNumber("sr_i"), n) << doubles << loop;
-    }
 }
 
 // A loop that grows a vector by every pass, stopped by the interrupt: the vector holds what the
 // finished passes stored (the general route may stop inside a growth, after the counter stepped).
 TEST_F(ScalarRoutesTest, AnInterruptedLoopThatGrowsAVectorLeavesItWhole) {
-  for (bool doubles : {true, false}) {
-    frameState().g_doublesOff = !doubles;
-    runConsole("sr_v = zeros(1, 5); sr_n = 0;\n");
-    {
-      InterruptTimer timer(100000);
-      runConsole("for sr_i = 1:1e15, sr_v[$ + 1] = sr_i; sr_n = sr_n + 1; end\n");
+  for (bool doubles : {true, false})
+    for (uint64_t polls : kLoopStops) {
+      frameState().g_doublesOff = !doubles;
+      runConsole("sr_v = zeros(1, 5); sr_n = 0;\n");
+      {
+        InterruptAfterLastKey interrupt(polls);
+        runConsole("for sr_i = 1:1e15, sr_v[$ + 1] = sr_i; sr_n = sr_n + 1; end\n");
+        EXPECT_TRUE(interrupt.taken()) << doubles << " " << polls;
+      }
+      frameState().g_doublesOff = false;
+      EXPECT_EQ(getStackDepth(), 0u);
+      runConsole("sr_len = length(sr_v); sr_last = sr_v[$];\n");
+      double n = topNumber("sr_n"), i = topNumber("sr_i");
+      EXPECT_GT(n, 0) << doubles << " " << polls;
+      EXPECT_EQ(topNumber("sr_len"), n + 5) << doubles << " " << polls;
+      EXPECT_EQ(topNumber("sr_last"), n) << doubles << " " << polls;
+      EXPECT_TRUE(i == n || i == n + 1) << doubles << " " << polls << " " << i << " " << n;
     }
-    frameState().g_doublesOff = false;
-    EXPECT_EQ(getStackDepth(), 0u);
-    runConsole("sr_len = length(sr_v); sr_last = sr_v[$];\n");
-    double n = topNumber("sr_n"), i = topNumber("sr_i");
-    EXPECT_GT(n, 0) << doubles;
-    EXPECT_EQ(topNumber("sr_len"), n + 5) << doubles;
-    EXPECT_EQ(topNumber("sr_last"), n) << doubles;
-    EXPECT_TRUE(i == n || i == n + 1) << doubles << " " << i << " " << n;
-  }
 }
 
 }  // namespace

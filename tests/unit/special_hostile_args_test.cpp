@@ -1,8 +1,7 @@
 // Every special-function builtin answers every argument, at once: infinities, NaN, huge and
 // extreme whole numbers, signed zeros and subnormals, in each argument position.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/time.h>
+#include <cstdint>
 #include <string>
 #include <vector>
 #include "core/exits.h"
@@ -47,14 +46,11 @@ const char* const kHostile[] = {"inf",          "-inf",          "nan",  "1e300"
                                 "-2147483648",  "2147483647",    "0",    "-0",       "4.9e-324",
                                 "-4.9e-324",    "2147483647.5",  "-1e7 - 0.5"};
 
-// Sets the interrupt flag as Ctrl-C would, long after any answer is due, and remembers that it
-// did: no call may need it, and none may spin without polling past it (the suite's time limit
-// shows that).
-volatile sig_atomic_t g_timerFired = 0;
-void onTimer(int) {
-  g_timerFired = 1;
-  g_interruptPending = 1;
-}
+// The interrupt, raised as Ctrl-C raises it, is taken only after more polls than any answer
+// needs (the typing of the commands polls once a key): no call may need it, and none may spin
+// without polling past it (the suite's time limit shows that). Counted, it comes no sooner on a
+// slow machine than on a fast one.
+constexpr uint64_t kHostileWatchPolls = 10000000;
 
 class SpecialHostileArgs : public ::testing::Test {
  protected:
@@ -62,23 +58,14 @@ class SpecialHostileArgs : public ::testing::Test {
     initVelmoForTests();
     resetParseState();
     resetConsole();
-    struct sigaction sa {};
-    sa.sa_handler = onTimer;
-    sigemptyset(&sa.sa_mask);
-    sigaction(SIGALRM, &sa, &old_);
-    g_timerFired = 0;
-    itimerval t{};
-    t.it_value.tv_sec = 120;
-    setitimer(ITIMER_REAL, &t, nullptr);
+    raiseInterruptAfterPolls(kHostileWatchPolls);
   }
   void TearDown() override {
-    itimerval off{};
-    setitimer(ITIMER_REAL, &off, nullptr);
-    sigaction(SIGALRM, &old_, nullptr);
-    g_interruptPending = 0;
+    clearInterrupt();
     resetParseState();
   }
-  struct sigaction old_ {};
+  // Still raised: no poll has taken it.
+  static bool interruptWaiting() { return g_interruptPending != 0; }
 };
 
 std::string callText(const SpecialCall& c, size_t position, const char* hostile) {
@@ -108,7 +95,7 @@ TEST_F(SpecialHostileArgs, EveryBuiltinAnswersEveryArgument) {
     runConsole(commands);
     runConsole("1+1\n");
     ASSERT_TRUE(recentLinesContain("    2", 2)) << c.name << ": the console no longer answers";
-    ASSERT_FALSE(g_timerFired) << c.name << ": a call ran until the interrupt";
+    ASSERT_TRUE(interruptWaiting()) << c.name << ": a call ran until the interrupt";
   }
 }
 
@@ -131,5 +118,5 @@ TEST_F(SpecialHostileArgs, HugeOrdersAnswerByTheirLimits) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(commandOutput(c.command, true), std::vector<std::string>{c.shown}) << c.command;
-  EXPECT_FALSE(g_timerFired);
+  EXPECT_TRUE(interruptWaiting());
 }

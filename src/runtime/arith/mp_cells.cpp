@@ -89,7 +89,7 @@ Matrix* mpPower(Matrix* x, Matrix* e, PcNode* node) {
     }
     As bx(x, L2_MPF), be(e, L2_MPF);
     Mpf* p = mpf_pow(mpElems<Mpf>(bx.get())[0], mpElems<Mpf>(be.get())[0]);
-    if (g_interruptPending) {  // its series were cut short
+    if (interruptDue()) {  // its series were cut short
       freeMpf(p);
       takeInterrupt();
     }
