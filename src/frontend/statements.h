@@ -54,7 +54,7 @@ struct InstNode {
   InstNode* plink;   // pool list
 };
 
-// Pool: nodes live until the next recycleInstLib (called by throwVars).
+// Pool: nodes live until the next recycleInstLib (called by recycleCompileState).
 InstNode* newInstNode(int id, Token* tokens, int nparts);
 void recycleInstLib();
 void addInstCub(InstNode* node, InstNode* part);

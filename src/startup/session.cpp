@@ -128,7 +128,7 @@ void resetInterpreter() {
   if (!startRecord.started) return;
   // As the command loop recovers from a failed command.
   resetFileList();
-  throwVars();
+  recycleCompileState();
   dumpFuncStack();
   endAllTryProtection();
   clearInterrupt();
