@@ -31,7 +31,7 @@ void processCmd() {
   setCmdBuffStat();
   PcNode* head = buildPcTree();
   writeCmdHist();
-  getTreeVal(head);
+  runCommandTree(head);
 }
 
 void serviceStep() {
