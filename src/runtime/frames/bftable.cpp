@@ -122,7 +122,7 @@ bool copiesStructure(const Matrix* m, uint8_t takes) {
 }
 
 Matrix* plainForm(Matrix* m, uint8_t takes) {
-  if (dropsFactors(m, takes)) strip_pm(m);
+  if (dropsFactors(m, takes)) makePlainReal(m);
   return copiesStructure(m, takes) ? cloneMatrix(m) : m;
 }
 
@@ -143,7 +143,7 @@ Matrix* plainDenseForms(Matrix* args, uint8_t takes) {
   bool copies = false;
   for (uint32_t k = 0; k < args->len; ++k) {
     Matrix* item = listData(args)[k];
-    if (dropsFactors(item, takes)) strip_pm(item);
+    if (dropsFactors(item, takes)) makePlainReal(item);
     copies |= copiesStructure(item, takes);
   }
   if (!copies) return args;
