@@ -100,7 +100,7 @@ void installLayerHooks() {
 void initialize() {
   installLayerHooks();
   initVecLib();
-  initmbvec();
+  initBlockAllocator();
   setScreenAttr();
   initScreen();
   initMatLib();
