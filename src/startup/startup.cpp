@@ -104,7 +104,7 @@ void initialize() {
   setScreenAttr();
   initScreen();
   initMatLib();
-  setFac();
+  fillFactorialTable();
   initFuncStack();
   setTopVarList();
   setTreeOprnFunc();
