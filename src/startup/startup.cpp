@@ -114,7 +114,7 @@ void initialize() {
   registerAutomata();
   startLexMachine();
   setTokOpr();
-  setBfunc();
+  registerBuiltins();
   initDisplayFormat();
 }
 
