@@ -46,7 +46,7 @@ Matrix* laplacian(uint32_t n) {
 
 int main(int argc, char** argv) {
   const uint32_t n = argc > 1 ? uint32_t(atoi(argv[1])) : 300;
-  initmbvec();
+  initBlockAllocator();
   initMatLib();
   const uint32_t N = n * n;
   Matrix* b = allocRealMat(N, N, 1);

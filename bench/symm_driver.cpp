@@ -43,7 +43,7 @@ double best(int reps, F f) {
 int main(int argc, char** argv) {
   const uint32_t n = argc > 1 ? static_cast<uint32_t>(atoi(argv[1])) : 1000;
   const int reps = argc > 2 ? atoi(argv[2]) : 5;
-  initmbvec();
+  initBlockAllocator();
   initMatLib();
   Matrix* dense = linkMat(symmetricMatrix(n));
   Matrix* S = linkMat(symmetricMatrix(n));

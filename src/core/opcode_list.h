@@ -114,7 +114,7 @@ OPCODE(MBF_CALL_0,         77, "member function call", doMBFcall_0, NONE)
 OPCODE(MBF_CALL_1,         78, "member function call", doMBFcall_1, NONE)
 OPCODE(MBF_CALL_2,         79, "member function call", doMBFcall_2, NONE)
 OPCODE(MBF_CALL_3,         80, "member function call", doMBFcall_3, NONE)
-OPCODE(MBF_CALL_N,         81, "member function call", doMBFcall_7, NONE)
+OPCODE(MBF_CALL_N,         81, "member function call", doMBFcall_N, NONE)
 OPCODE(MBF_CALL_NP,        82, "member function call with named args", doMBFcall_Np, NONE)
 // Recursive calls of the running function
 OPCODE(SELF_CALL_0,        83, "calling 'this'", doSelfCall_0, NONE)

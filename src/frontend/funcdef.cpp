@@ -257,12 +257,12 @@ FuncRec* readmap(InstNode* definition, PcNode** parameters, PcNode** outputs, Pc
   int several = procIOArgs(*outputs, *inputs, &f->nout, &f->nin);
   InstNode* body = definition->parts[1];
   InstNode* list = nullptr;
-  if (outDefault) list = appendInstNode(list, newInstNode(ST_GEN_67, head->tokens, 0));
-  if (inDomain) list = appendInstNode(list, newInstNode(ST_GEN_64, head->tokens, 0));
-  if (outDomain) list = appendInstNode(list, newInstNode(ST_GEN_65, head->tokens, 0));
+  if (outDefault) list = appendInstNode(list, newInstNode(ST_DFLT_RETURN, head->tokens, 0));
+  if (inDomain) list = appendInstNode(list, newInstNode(ST_CHECK_INPUTS, head->tokens, 0));
+  if (outDomain) list = appendInstNode(list, newInstNode(ST_CHECK_OUTPUTS, head->tokens, 0));
   if (body) list = appendInstNode(list, body);
   if (several) {
-    list = appendInstNode(list, newInstNode(ST_GEN_66, head->tokens, 0));
+    list = appendInstNode(list, newInstNode(ST_ASSEMBLE_OUTPUTS, head->tokens, 0));
     PcNode* r = newPcNode(OP_CMDLIST_1, NO_VALUE, 1, uline);
     r->operands[0] = newPcNode(OP_ASGN, 0, 1, uline);
     r->operands[0]->operands[0] = nullptr;

@@ -274,7 +274,7 @@ bool isprotected(int slot) {
   return false;
 }
 
-void throwVars() {
+void recycleCompileState() {
   auto& ps = parserState();
   recycleInstLib();
   recycleTokLib();

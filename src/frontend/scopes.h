@@ -85,8 +85,9 @@ void protectvar(int slot);
 void unprotectvar(int slot);
 bool isprotected(int slot);
 
-// The reset after every command and every error.
-void throwVars();
+// Gives back what reading the last command took (its tokens, statement and node records, the
+// compile-time frames still open and their pods), before every command and after every error.
+void recycleCompileState();
 
 // Pods of the front end as counted by the tests of recycling.
 uint32_t podListLength(const MemPod* list);

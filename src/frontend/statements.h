@@ -37,11 +37,12 @@ enum : int {
   ST_CMDLIST = 56,            // made by the code builder's grouping
   ST_STOP = KW_STOP,
   ST_EXPR = 63,               // tokens = stop token; its next is the first token
-  ST_GEN_64 = 64,             // 64..67 and 71: generated statements of definitions
-  ST_GEN_65 = 65,
-  ST_GEN_66 = 66,
-  ST_GEN_67 = 67,
-  ST_GEN_71 = 71,
+  // Statements a definition adds to the body it reads (64..67 and 71), each made into one node.
+  ST_CHECK_INPUTS = 64,       // the inputs against their declared domains
+  ST_CHECK_OUTPUTS = 65,      // the outputs against their declared domains
+  ST_ASSEMBLE_OUTPUTS = 66,   // several outputs gathered into the list a call returns
+  ST_DFLT_RETURN = 67,        // the outputs set to their declared defaults as the body starts
+  ST_MAKE_OBJECT = 71,        // a constructor's end: the object made from the class
   ST_NO_HEADER = 72,          // automaton without header; tokens = the newline token
 };
 
@@ -54,7 +55,7 @@ struct InstNode {
   InstNode* plink;   // pool list
 };
 
-// Pool: nodes live until the next recycleInstLib (called by throwVars).
+// Pool: nodes live until the next recycleInstLib (called by recycleCompileState).
 InstNode* newInstNode(int id, Token* tokens, int nparts);
 void recycleInstLib();
 void addInstCub(InstNode* node, InstNode* part);

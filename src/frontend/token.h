@@ -143,7 +143,7 @@ struct Token {
 };
 static_assert(sizeof(((Token*)nullptr)->value) == 8);
 
-// The token pool: tokens live until the next recycleTokLib (called by throwVars).
+// The token pool: tokens live until the next recycleTokLib (called by recycleCompileState).
 Token* newToken();
 void recycleTokLib();
 
@@ -173,5 +173,5 @@ constexpr int MAX_NESTING_DEPTH = 1000;
 constexpr const char* NESTED_TOO_DEEPLY = "expression nested too deeply";
 
 // A buffer from the busy pods of the command being read (busy_tl_mem_pod); it lives until
-// throwVars gives those pods back.
+// recycleCompileState gives those pods back.
 void* newTlMem(uint32_t size);

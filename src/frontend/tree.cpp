@@ -469,7 +469,7 @@ void buildPcNode(InstNode* s, PcNode* node, PcNode* next, PcNode* cont, PcNode* 
       node->next = next;
       return;
     }
-    case ST_EXPR: case ST_GEN_64: case ST_GEN_65: case ST_GEN_66: case ST_GEN_67: case ST_GEN_71:
+    case ST_EXPR: case ST_CHECK_INPUTS: case ST_CHECK_OUTPUTS: case ST_ASSEMBLE_OUTPUTS: case ST_DFLT_RETURN: case ST_MAKE_OBJECT:
       setPcNode(node, OP_CMDLIST_1, NO_VALUE, 1);
       node->operands[0] = makeTopPcNode(s);
       node->next = next;
@@ -484,15 +484,15 @@ PcNode* makeTopPcNode(InstNode* s) {
   switch (s->id) {
     case ST_EXPR:
       return expressionStatement(s);
-    case ST_GEN_64:
+    case ST_CHECK_INPUTS:
       return newPcNode(countedOpcode(OP_CHECK_INPUT_1, f->nin), static_cast<uint32_t>(f->nin), 0, currLine());
-    case ST_GEN_65:
+    case ST_CHECK_OUTPUTS:
       return newPcNode(countedOpcode(OP_CHECK_OUTPUT_1, f->nout), static_cast<uint32_t>(f->nout), 0, currLine());
-    case ST_GEN_66:
+    case ST_ASSEMBLE_OUTPUTS:
       return assembleOutputs();
-    case ST_GEN_67:
+    case ST_DFLT_RETURN:
       return newPcNode(OP_DFLT_RETURN, 0, 0, currLine());
-    case ST_GEN_71:
+    case ST_MAKE_OBJECT:
       return newPcNode(OP_MAKE_OBJECT, 0, 0, currLine());
     default:
       parseFail(getCurrLineNum(),

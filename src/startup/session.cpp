@@ -18,7 +18,7 @@
 #include "frontend/tree.h"
 #include "kernels/linalg/cs_alloc.h"
 #include "kernels/numeric/urand.h"
-#include "library/builtins/misc_bf.h"
+#include "library/builtins/script_bf.h"
 #include "platform/ranlib.h"
 #include "runtime/frames/funcstack.h"
 #include "runtime/frames/variables.h"
@@ -128,7 +128,7 @@ void resetInterpreter() {
   if (!startRecord.started) return;
   // As the command loop recovers from a failed command.
   resetFileList();
-  throwVars();
+  recycleCompileState();
   dumpFuncStack();
   endAllTryProtection();
   clearInterrupt();

@@ -100,11 +100,11 @@ void installLayerHooks() {
 void initialize() {
   installLayerHooks();
   initVecLib();
-  initmbvec();
+  initBlockAllocator();
   setScreenAttr();
   initScreen();
   initMatLib();
-  setFac();
+  fillFactorialTable();
   initFuncStack();
   setTopVarList();
   setTreeOprnFunc();
@@ -114,7 +114,7 @@ void initialize() {
   registerAutomata();
   startLexMachine();
   setTokOpr();
-  setBfunc();
+  registerBuiltins();
   initDisplayFormat();
 }
 

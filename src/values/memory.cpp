@@ -157,7 +157,7 @@ constexpr size_t kStartStatusWords = 256;
 
 }  // namespace
 
-void initmbvec() {
+void initBlockAllocator() {
   if (mbReady) return;  // the pools live for the process; building them twice would leak
   mbReady = true;
   for (int c = 0; c < 4; ++c) {

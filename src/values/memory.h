@@ -33,7 +33,9 @@ void refuseBeyondMemory(uint64_t bytes);
 // Small blocks: four size classes widened for 64-bit records.
 constexpr size_t MEMBLOCK_CLASS_SIZES[4] = {16, 32, 72, 128};
 constexpr size_t MEMBLOCK_MAX = 128;
-void initmbvec();
+// Fills each class's free stack with a first slab of blocks, and the status words of frames;
+// once for the process (a second call does nothing).
+void initBlockAllocator();
 void* newMemBlock(size_t size);
 void recycleMemBlock(void* block, size_t size);
 // Room for count more blocks of the size on its free stack, made at once: a caller about to

@@ -164,7 +164,7 @@ void reset_pm(Matrix* m) {
   m->xdata = nullptr;
 }
 
-void strip_pm(Matrix* m) {
+void makePlainReal(Matrix* m) {
   reset_pm(m);
   m->l1type = L1_RM;
   m->l2type = L2_REAL_MATRIX;

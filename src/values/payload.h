@@ -118,7 +118,9 @@ inline bool mayCarryCache(const Matrix* m) {
   return m->l2type == L2_UPPER || m->l2type == L2_LOWER || m->l2type == L2_SYMM ||
          m->l2type == L2_PROCESSED;
 }
-void strip_pm(Matrix* m);
+// Frees the factor cache and leaves m a plain real matrix, a triangular or symmetric one included.
+void makePlainReal(Matrix* m);
+// Frees the factor cache; m keeps its kind.
 void reset_pm(Matrix* m);
 
 // Multidimensional arrays adopt the stride vector (index_t entries, last one 1).

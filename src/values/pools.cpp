@@ -221,7 +221,7 @@ void dropLink(Matrix* m) {
 // A cache-carrying real matrix falls back to a plain one, so recycled real records always
 // carry their bucket's preset kind.
 void freeCachedReal(Matrix* m) {
-  strip_pm(m);
+  makePlainReal(m);
   toRealPool(m);
 }
 

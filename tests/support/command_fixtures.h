@@ -43,7 +43,7 @@ inline std::string commandError(const std::string& text) {
   ParseResult r = parseCommand(text);
   if (!r.head) return "parse error: " + r.error;
   try {
-    getTreeVal(r.head);
+    runCommandTree(r.head);
   } catch (const CommandLoopJump&) {
     cleanTempMats();
     return lastErrorMessage();

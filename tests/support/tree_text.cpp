@@ -175,7 +175,7 @@ Token* lexTokens(const std::string& text) {
 
 void resetParseState() {
   resetFileList();
-  throwVars();
+  recycleCompileState();
 }
 
 // ---- stand-in routines ----

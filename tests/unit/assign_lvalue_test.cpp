@@ -42,7 +42,7 @@ class LvalueTest : public LiteralStandInSuite {
       from = end + 1;
       ParseResult r = parseCommand(text);
       ASSERT_EQ(r.error, "") << text;
-      getTreeVal(r.head);
+      runCommandTree(r.head);
     }
   }
 

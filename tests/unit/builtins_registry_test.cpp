@@ -7,7 +7,6 @@
 #include <string>
 #include "runtime/frames/bftable.h"
 #include "library/builtins/builtin_index.h"
-#include "library/builtins/misc_bf.h"
 #include "console/dispsettings.h"
 #include "core/exits.h"
 #include "runtime/frames/variables.h"

@@ -39,7 +39,7 @@ class StatementValues : public vt::ValuesTest {
   }
   void TearDown() override {
     updVar(0, theEmptyMat());
-    throwVars();
+    recycleCompileState();
     vt::ValuesTest::TearDown();
   }
   // Runs a wrapper of the opcode over the expression; returns what it printed.

@@ -64,12 +64,12 @@ class LexTest : public ::testing::Test {
  protected:
   void SetUp() override {
     initVelmoForTests();
-    throwVars();
+    recycleCompileState();
     resetFileList();
   }
   void TearDown() override {
     resetFileList();
-    throwVars();
+    recycleCompileState();
   }
 
   // Every token of the text, read as the statement reader reads them, up to the end of the
@@ -102,7 +102,7 @@ class LexTest : public ::testing::Test {
       lex(text);
     } catch (const CommandLoopJump&) {
       resetFileList();
-      throwVars();
+      recycleCompileState();
       std::vector<std::string> lines = recentLines(1);
       return lines.empty() ? "?" : lines.back();
     }
@@ -139,7 +139,7 @@ TEST_F(LexTest, EveryOperatorSpelling) {
     ASSERT_EQ(toks.size(), 3u) << c.text;
     EXPECT_EQ(toks[1]->kind, c.kind) << c.text;
     EXPECT_EQ(toks[2]->kind, TK_IDENT) << c.text;
-    throwVars();
+    recycleCompileState();
   }
   // Stop tokens keep the statement start for what follows.
   EXPECT_EQ(lex("x , 'a' ; 'b'"), "x , \"a\" ; \"b\"");
@@ -163,7 +163,7 @@ TEST_F(LexTest, NumbersAndTheirSuffixes) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(lex(c.text), c.tokens) << c.text;
-    throwVars();
+    recycleCompileState();
   }
 }
 
@@ -227,7 +227,7 @@ TEST_F(LexTest, StringEscapes) {
     ASSERT_EQ(t.size(), 1u) << c.text;
     EXPECT_EQ(t[0]->kind, TK_STRING) << c.text;
     EXPECT_EQ(std::string(t[0]->value.text), c.value) << c.text;
-    throwVars();
+    recycleCompileState();
   }
 }
 
@@ -297,16 +297,16 @@ TEST_F(LexTest, StripParsLooksThroughRedundantParentheses) {
   std::vector<Token*> t = lexTokens("((a))");
   ASSERT_EQ(t.size(), 1u);
   EXPECT_EQ(describe(stripPars(t[0])), "a");
-  throwVars();
+  recycleCompileState();
   // A group followed by another token in its list stays.
   t = lexTokens("[(a) b]");
   Token* group = t[0]->value.first;
   EXPECT_EQ(stripPars(group), group);
-  throwVars();
+  recycleCompileState();
   // Parentheses around a list stand for the list itself.
   t = lexTokens("(a + b)");
   EXPECT_EQ(describeList(stripPars(t[0])), "a + b");
-  throwVars();
+  recycleCompileState();
   // Nothing stands for an empty group.
   t = lexTokens("()");
   EXPECT_EQ(stripPars(t[0]), t[0]);
@@ -316,7 +316,7 @@ TEST_F(LexTest, LineCountsAndLineEnds) {
   auto kindsAndLines = [this](const std::string& text) {
     std::vector<std::pair<uint32_t, int>> out;
     for (Token* k : lexTokens(text)) out.emplace_back(k->kind, k->line);
-    throwVars();
+    recycleCompileState();
     return out;
   };
   // A token is on the line of its first character, however it ends; a line end on the line it
@@ -340,7 +340,7 @@ TEST_F(LexTest, HighBytesAndZeroBytes) {
   std::vector<Token*> t = lexTokens("\"a\xff" "b\" c");
   ASSERT_EQ(t.size(), 2u);
   EXPECT_EQ(std::string(t[0]->value.text), "a\xff" "b");
-  throwVars();
+  recycleCompileState();
   EXPECT_EQ(lex("% caf\xc3\xa9\nx"), "NL x");
   EXPECT_EQ(lex("/* \xff */ x"), "x");
   EXPECT_EQ(msg(lexError("x = \xff")), "Error lex.vm 1: unrecognized token");
@@ -379,7 +379,7 @@ TEST_F(LexTest, ReadingGoesOnAfterTheFailingCharacter) {
   pushSource("a ? b\nc");
   EXPECT_EQ(getToken(LEX_START_STMT)->kind, TK_IDENT);
   EXPECT_THROW(getToken(LEX_AFTER_OPERAND), CommandLoopJump);
-  throwVars();
+  recycleCompileState();
   Token* t = getToken(LEX_START_STMT);
   EXPECT_EQ(describe(t), "b");
   EXPECT_EQ(getToken(LEX_AFTER_OPERAND)->kind, TK_NEWLINE);
@@ -410,7 +410,7 @@ TEST_F(LexTest, EndOfInputInsideATokenOrGroup) {
     pushSource("x = 1\n", "outer.vm");
     EXPECT_EQ(msg(lexError(c[0])), std::string("Error lex.vm ") + c[1]) << c[0];
     EXPECT_TRUE(readingConsole()) << c[0];
-    throwVars();
+    recycleCompileState();
   }
 }
 

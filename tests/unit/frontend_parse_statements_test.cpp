@@ -244,14 +244,14 @@ TEST_F(ParseStatementsTest, GeneratedStatementsOfDefinitions) {
   f->nin = 2;
   f->nout = 2;
   auto generated = [](int id) { return makeTopPcNode(newInstNode(id, nullptr, 0)); };
-  EXPECT_EQ(treeText(generated(ST_GEN_64)), "CHECK_INPUT_2:2");
-  EXPECT_EQ(treeText(generated(ST_GEN_65)), "CHECK_OUTPUT_2:2");
-  EXPECT_EQ(treeText(generated(ST_GEN_67)), "DFLT_RETURN:0");
-  EXPECT_EQ(treeText(generated(ST_GEN_71)), "MAKE_OBJECT:0");
+  EXPECT_EQ(treeText(generated(ST_CHECK_INPUTS)), "CHECK_INPUT_2:2");
+  EXPECT_EQ(treeText(generated(ST_CHECK_OUTPUTS)), "CHECK_OUTPUT_2:2");
+  EXPECT_EQ(treeText(generated(ST_DFLT_RETURN)), "DFLT_RETURN:0");
+  EXPECT_EQ(treeText(generated(ST_MAKE_OBJECT)), "MAKE_OBJECT:0");
   f->nin = 5;
-  EXPECT_EQ(treeText(generated(ST_GEN_64)), "CHECK_INPUT_N:5");
+  EXPECT_EQ(treeText(generated(ST_CHECK_INPUTS)), "CHECK_INPUT_N:5");
   // The outputs follow the inputs; slot 0 receives their list.
-  const PcNode* outputs = generated(ST_GEN_66);
+  const PcNode* outputs = generated(ST_ASSEMBLE_OUTPUTS);
   ASSERT_EQ(outputs->opcode, OP_ASGN);
   EXPECT_EQ(outputs->value, 0u);
   const PcNode* list = outputs->operands[0];
@@ -263,7 +263,7 @@ TEST_F(ParseStatementsTest, GeneratedStatementsOfDefinitions) {
   PcNode* ret = newPcNode(OP_CMDLIST_1, NO_VALUE, 1, 0);
   ret->operands[0] = newPcNode(OP_ASGN, 0, 1, 0);
   f->returnNode = ret;
-  EXPECT_EQ(generated(ST_GEN_66), ret);
+  EXPECT_EQ(generated(ST_ASSEMBLE_OUTPUTS), ret);
   EXPECT_EQ(ret->operands[0]->operands[0]->opcode, OP_LIST);
   resetParseState();
   EXPECT_EQ(parserState().progstkdepth, 0);

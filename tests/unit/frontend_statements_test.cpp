@@ -99,12 +99,12 @@ class StatementTest : public ::testing::Test {
  protected:
   void SetUp() override {
     initVelmoForTests();
-    throwVars();
+    recycleCompileState();
     resetFileList();
   }
   void TearDown() override {
     resetFileList();
-    throwVars();
+    recycleCompileState();
   }
   // The first statement of the text, read from a fresh stack (what earlier sources handed
   // back to the console at their end is dropped).
@@ -119,7 +119,7 @@ class StatementTest : public ::testing::Test {
     try {
       read(text);
     } catch (const CommandLoopJump&) {
-      throwVars();  // as the command loop does after every error
+      recycleCompileState();  // as the command loop does after every error
       std::vector<std::string> lines = recentLines(1);
       return lines.empty() ? "?" : lines.back().substr(3);
     }
@@ -137,10 +137,10 @@ TEST_F(StatementTest, ExpressionStatementsEndAtStopTokens) {
   while (t->next) t = t->next;
   EXPECT_EQ(std::string(tok2str(t)), "y");
   EXPECT_EQ(shape(getInstNode()), "z");
-  throwVars();
+  recycleCompileState();
   // Empty statements are skipped.
   EXPECT_EQ(read("\n;;,\n  a;"), "a");
-  throwVars();
+  recycleCompileState();
   // Keywords without statements of their own begin expression statements.
   EXPECT_EQ(read("public x = 1\n"), "public x = 1");
 }
@@ -184,7 +184,7 @@ TEST_F(StatementTest, SwitchForms) {
   InstNode* n = first("switch x\ncase 1\ncase 2\n b\nend");
   InstNode* c1 = n->parts[1]->parts[0];
   EXPECT_EQ(c1->parts[1]->id, ST_CASE);
-  throwVars();
+  recycleCompileState();
   EXPECT_EQ(error("switch x\n\ncase 1\n a\nend"), "Error st.vm 2: keyword 'case' expected, but got 61");
   EXPECT_EQ(error("switch x\n% note\ncase 1\nend"), "Error st.vm 2: keyword 'case' expected, but got 61");
 }
@@ -195,11 +195,11 @@ TEST_F(StatementTest, TryCatchThrow) {
   InstNode* n = first("try\n a\ncatch e\nend");
   EXPECT_EQ(n->id, ST_TRY);
   EXPECT_EQ(n->parts[2]->id, ST_END);  // an empty catch body is the end itself
-  throwVars();
+  recycleCompileState();
   n = first("try\ncatch e\n c\nend");
   EXPECT_EQ(n->parts[1], nullptr);
   EXPECT_EQ(n->tokens, nullptr);
-  throwVars();
+  recycleCompileState();
   EXPECT_EQ(read("throw oops\n"), "throw oops");
   EXPECT_EQ(error("throw 5\n"), "Error st.vm 1: identifier expected after 'throw'");
   EXPECT_EQ(error("try\n a\ncatch e f\nend"), "Error st.vm 3: single identifier following 'catch' expected");
@@ -212,7 +212,7 @@ TEST_F(StatementTest, KeywordStatements) {
     InstNode* n = first(std::string(k) + "\n");
     EXPECT_EQ(n->id, isKeyword(k)) << k;
     EXPECT_EQ(n->nparts, 0) << k;
-    throwVars();
+    recycleCompileState();
   }
   EXPECT_EQ(read("stop\n"), "stopNEWLINE");
   EXPECT_EQ(read("stop;"), "stop;");
@@ -261,7 +261,7 @@ TEST_F(StatementTest, DefinitionsAreReadWhole) {
   EXPECT_EQ(t->line, 1);
   EXPECT_EQ(def->parts[1]->tokens->line, 2);
   EXPECT_EQ(def->parts[1]->next->tokens->next->line, 3);
-  throwVars();
+  recycleCompileState();
   resetFileList();
 
   // The "end" of a definition on a last line without a line end still ends it.
@@ -269,26 +269,26 @@ TEST_F(StatementTest, DefinitionsAreReadWhole) {
   t = getToken(LEX_START_STMT);
   ASSERT_EQ(t->kind, TK_CLASSDEF);
   EXPECT_EQ(bodyShape(t->value.inst), "A; x = 1");
-  throwVars();
+  recycleCompileState();
   resetFileList();
 
   pushStatementSource("conditional\n C\nend");
   t = getToken(LEX_START_STMT);
   EXPECT_EQ(t->kind, TK_CLUBDEF);
-  throwVars();
+  recycleCompileState();
   resetFileList();
 
   pushStatementSource("automaton\n s = 1\nend");
   t = getToken(LEX_START_STMT);
   ASSERT_EQ(t->kind, TK_PROCDEF);
   EXPECT_EQ(shape(t->value.inst), "55(- | s = 1)");
-  throwVars();
+  recycleCompileState();
   resetFileList();
 
   pushStatementSource("automaton a(x)\n stop\nend");
   t = getToken(LEX_START_STMT);
   EXPECT_EQ(shape(t->value.inst), "55(a () | stopNEWLINE)");
-  throwVars();
+  recycleCompileState();
   resetFileList();
 
   // A definition inside an if is read; its loop-free body may hold a loop with a break.
@@ -320,9 +320,9 @@ TEST_F(StatementTest, DefinitionErrors) {
     EXPECT_THROW(for (;;) getInstNode(), CommandLoopJump) << c[0];
     EXPECT_EQ(recentLines(1).back().substr(3), std::string("Error st.vm ") + c[1]) << c[0];
     EXPECT_TRUE(readingConsole()) << c[0];
-    throwVars();
+    recycleCompileState();
   }
-  throwVars();
+  recycleCompileState();
   resetFileList();
   pushStatementSource("function f\n x = 1\nend");
   // Ended by its last word: the definition is one statement.
@@ -341,7 +341,7 @@ TEST_F(StatementTest, AScriptGoesOnAfterAnError) {
       seen.push_back(shape(getInstNode()));
     } catch (const CommandLoopJump&) {
       seen.push_back("error");
-      throwVars();
+      recycleCompileState();
     }
   }
   // What follows the unrecognized character is read as a statement of its own: the rest of

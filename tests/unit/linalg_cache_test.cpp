@@ -52,7 +52,7 @@ TEST_F(LinalgCache, MadeOnceReusedAndDroppedOnChange) {
   EXPECT_EQ(cacheOf(A)->lu, lu);  // the groups live side by side
   // What an indexed assignment does: the value is plain again and the next solve factors anew.
   A->rdata[0] = 5;
-  strip_pm(A);
+  makePlainReal(A);
   EXPECT_EQ(A->l2type, L2_REAL_MATRIX);
   EXPECT_EQ(cacheOf(A), nullptr);
   lu_rm(A);

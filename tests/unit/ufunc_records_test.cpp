@@ -150,7 +150,7 @@ TEST_F(UfRecordsTest, DefaultArgumentValues) {
   PcNode* beyond = newPcNode(OP_DFLT_ARG, 3, 1, 0);
   beyond->operands[0] = lit;
   EXPECT_ANY_THROW(getDfltArgVal(beyond));
-  throwVars();
+  recycleCompileState();
 }
 
 }  // namespace

@@ -91,11 +91,11 @@ TEST_F(PayloadTest, StripAndResetDropTheCacheButDifferInKind) {
 
   Matrix* up = newUpperMat(2);
   up->xdata = newProcessedMatrix();
-  strip_pm(up);
+  makePlainReal(up);
   EXPECT_EQ(up->l2type, L2_REAL_MATRIX);
   EXPECT_EQ(up->l1type, L1_RM);
   EXPECT_EQ(up->xdata, nullptr);
-  strip_pm(up);  // nothing left: harmless
+  makePlainReal(up);  // nothing left: harmless
   EXPECT_EQ(up->l2type, L2_REAL_MATRIX);
 }
 

@@ -6,7 +6,7 @@
 
 // A real matrix (L2_REAL_MATRIX) that receives a cache becomes L2_PROCESSED (class L1_PF);
 // the triangular and symmetric kinds keep their kind and hold the cache in xdata. Assigning
-// an element drops the cache (strip_pm, reset_pm) and freeing the value frees it.
+// an element drops the cache (makePlainReal, reset_pm) and freeing the value frees it.
 // A real scalar never keeps one: its pool record could not take the cache along, so the
 // makers below return a new unlinked 1 x 1 processed copy carrying the factors instead.
 

@@ -3,5 +3,5 @@
 
 constexpr int FACTORIAL_ENTRIES = 172;
 extern double factorial[FACTORIAL_ENTRIES];
-void setFac();
+void fillFactorialTable();
 inline double get_factorial(int k) { return factorial[k]; }

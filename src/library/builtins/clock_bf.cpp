@@ -2,7 +2,8 @@
 #include <cmath>
 #include <cstring>
 #include <ctime>
-#include "library/builtins/misc_bf.h"
+#include "runtime/frames/builtin_descriptors.h"
+#include "library/builtins/builtin_maintainers.h"
 #include "runtime/frames/errors.h"
 #include "core/exits.h"
 #include "core/symbols.h"

@@ -1,5 +1,5 @@
 // Small one-input builtins: value information, stacks, queues, pointers and console output.
-#include "library/builtins/misc_bf.h"
+#include "library/builtins/builtin_maintainers.h"
 #include <iterator>
 #include "core/output.h"
 #include "console/display.h"

@@ -1,7 +1,7 @@
 // The predicates with names of their own: one kind each, and strings and lists with their
 // length and domain attributes.
 #include <cmath>
-#include "library/builtins/predicate_bf.h"
+#include "library/builtins/type_predicate_bf.h"
 #include "core/symbols.h"
 #include "values/construct.h"
 #include "values/pools.h"

@@ -2,7 +2,8 @@
 #include <cstring>
 #include <ctime>
 #include <sys/stat.h>
-#include "library/builtins/misc_bf.h"
+#include "library/builtins/script_bf.h"
+#include "library/builtins/builtin_maintainers.h"
 #include "core/output.h"
 #include "runtime/frames/errors.h"
 #include "frontend/funccode.h"

@@ -286,7 +286,7 @@ bool sortableMatrix(const Matrix* x) {
 // A matrix holding its factors sorts as the real matrix it is; once its elements move the
 // factors are stale, so the value sorted in place drops them.
 Matrix* dropFactors(Matrix* x) {
-  if (x->l2type == L2_PROCESSED) strip_pm(x);
+  if (x->l2type == L2_PROCESSED) makePlainReal(x);
   return x;
 }
 

@@ -1,5 +1,5 @@
 // The elementary-function builtins: one element-wise scheme over every numeric kind, with the
-// table of real functions and complex kernels beside it.
+// table of real functions and complex kernels beside it, and atan2 of two arguments.
 #include "library/math/elementary_bf.h"
 #include <cmath>
 #include <cstdint>
@@ -257,6 +257,30 @@ ELEMENT_SCHEME_BF(log10, kLog10)
 ELEMENT_SCHEME_BF(log2, kLog2)
 ELEMENT_SCHEME_BF(sqrt, kSqrt)
 ELEMENT_SCHEME_BF(cbrt, kCbrt)
+
+// atan2(y, x): the angle of each point (x, y); two real matrices go straight to the vector
+// kernel, other real kinds through a real copy.
+Matrix* atan2_bf(Matrix* args, Vector*, PcNode* node) {
+  if (!bfArgIsList(args) || args->len != 2) error_bf_arg_domain(node, "atan2");
+  Matrix* y = listData(args)[0];
+  Matrix* x = listData(args)[1];
+  if (y->l2type == L2_REAL_SCALAR && x->l2type == L2_REAL_SCALAR)
+    return newRealScalarMat(vecAtan21(y->rdata[0], x->rdata[0]));
+  if (y->len != x->len)
+    error_bf_args_len_nomatch(node, "atan2", static_cast<int>(y->len), static_cast<int>(x->len));
+  if (y->l2type == L2_REAL_MATRIX && x->l2type == L2_REAL_MATRIX) {
+    Matrix* out = allocRealMat(y->len, y->nrows, y->ncols);
+    vecAtan2(y->rdata, x->rdata, out->rdata, y->len);
+    return out;
+  }
+  Matrix* yr = convToDb(y);
+  Matrix* xr = convToDb(x);
+  Matrix* out = allocRealMat(y->len, y->nrows, y->ncols);
+  vecAtan2(yr->rdata, xr->rdata, out->rdata, y->len);
+  releaseMat(yr);
+  releaseMat(xr);
+  return out;
+}
 
 // "log": the base is attribute 0, a real scalar checked when it is set.
 Matrix* log_bf(Matrix* x, Vector* attrs, PcNode* node) {

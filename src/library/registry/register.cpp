@@ -80,7 +80,7 @@ Bfunc* spawnRegsub(const char* pattern, const char* replacement, const char* opt
 }
 }  // namespace
 
-void setBfunc() {
+void registerBuiltins() {
   auto& bi = builtinIndexes();
   bi.Class_ST = classLessClass();
   resetBfTable();

@@ -2,7 +2,8 @@
 #pragma once
 #include "values/matrix.h"
 
-// Runs once at start-up, after the operation tables and the random seeds and before the
+// Enters every builtin of the list, the settings and the constants in the table and as
+// globals. Runs once at start-up, after the operation tables and the random seeds and before the
 // display formats; the global table must be empty when it starts.
-void setBfunc();
+void registerBuiltins();
 

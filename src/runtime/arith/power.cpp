@@ -5,7 +5,7 @@
 #include "kernels/elements/mp_kernels.h"
 #include "runtime/arith/quotient_common.h"
 #include "runtime/arith/quotient_cells.h"
-#include "runtime/arith/quotient_kinds.h"
+#include "runtime/arith/power_kinds.h"
 #include "kernels/elements/complex_fn.h"
 #include "kernels/elements/vector_math.h"
 #include "values/extract.h"
@@ -164,7 +164,7 @@ Matrix* powCell(Matrix* x, Matrix* e, PcNode* node) {
     error_undef_opr2(node, x, e, OPR_POW);
   } else if constexpr (L == L1_PF || R == L1_PF) {
     if (Matrix* r = mpOperator(MpOp::Pow, x, e, node)) return r;
-    if (Matrix* r = quotientOfKinds(OPR_POW, x, e, node)) return r;
+    if (Matrix* r = powerOfKinds(OPR_POW, x, e, node)) return r;
     return pfPower(x, e, node);
   } else if constexpr (L == L1_IS && R == L1_IS) {
     const int32_t n = intData(x)[0], m = intData(e)[0];
@@ -191,7 +191,7 @@ Matrix* dpwCell(Matrix* x, Matrix* e, PcNode* node) {
     return powCell<L, R>(x, e, node);
   } else {
     if constexpr (L == L1_PF || R == L1_PF)
-      if (Matrix* r = quotientOfKinds(OPR_DPW, x, e, node)) return r;
+      if (Matrix* r = powerOfKinds(OPR_DPW, x, e, node)) return r;
     if (isComplexKind(x) || isComplexKind(e)) {
       if (x->len == 1 && e->len == 1) return pfPower(x, e, node);
       if (Matrix* r = complexElementwise(x, e, node, OPR_DPW, ComplexPowerOp{}, ComplexShapes::Same)) return r;

@@ -7,7 +7,7 @@
 #include "runtime/arith/numeric_kernels.h"
 #include "runtime/arith/quotient_common.h"
 #include "runtime/arith/quotient_cells.h"
-#include "runtime/arith/quotient_kinds.h"
+#include "runtime/arith/product_remainder_kinds.h"
 #include "runtime/arith/structured_ops.h"
 
 using namespace arith;
@@ -49,7 +49,7 @@ Matrix* dmuCell(Matrix* a, Matrix* b, PcNode* node) {
         return getMatProduct(a, b, node);
     }
     if constexpr (L == L1_PF || R == L1_PF) {
-      if (Matrix* r = quotientOfKinds(OPR_DMU, a, b, node)) return r;
+      if (Matrix* r = productRemainderOfKinds(OPR_DMU, a, b, node)) return r;
       if (Matrix* r = structuredDmu(a, b, node)) return r;
     }
     // The band and sparse kernels pair equal shapes; a column or row spread over the other
@@ -76,7 +76,7 @@ template <L1Type L, L1Type R>
 Matrix* modCell(Matrix* a, Matrix* b, PcNode* node) {
   if constexpr (L == L1_PF || R == L1_PF) {
     if (Matrix* res = mpOperator(MpOp::Mod, a, b, node)) return res;
-    if (Matrix* r = quotientOfKinds(OPR_MOD, a, b, node)) return r;
+    if (Matrix* r = productRemainderOfKinds(OPR_MOD, a, b, node)) return r;
   }
   if (!readsAsReals(a) || !readsAsReals(b)) error_undef_opr2(node, a, b, OPR_MOD);
   if (a->len != 1 && b->len != 1 && (a->nrows != b->nrows || a->ncols != b->ncols)) {

@@ -1,28 +1,16 @@
-// The grids of kind groups of /, \, ./, .*, ^, .^ and % for a side of the last class: the
-// cells of objects' operator members, intervals, finite sets, lists, multidimensional arrays,
-// complex remainders and the kinds that division refuses; every other pair is the class
-// cells' to decide, and says so in a rule.
+// The grids of kind groups of /, \ and ./ for a side of the last class: the cells of objects'
+// operator members, intervals, finite sets, lists, multidimensional arrays and the kinds that
+// division refuses; every other pair is the class cells' to decide, and says so in a rule.
 #include "runtime/arith/quotient_kinds.h"
 #include <cmath>
-#include "runtime/arith/kind_grid.h"
-#include "runtime/arith/kind_grid_kernels.h"
+#include "runtime/arith/shared_grid_kernels.h"
 #include "runtime/arith/quotient_common.h"
-#include "frontend/start_tables.h"
 #include "runtime/arith/structured_ops.h"
-#include "values/construct.h"
 #include "values/hash.h"
 
 using namespace arith;
 
 namespace {
-
-// The member of the object's class, called with the other operand; undefined without it.
-template <int StartTables::*Field, int Code>
-Matrix* objectMember(Matrix* obj, Matrix* x, PcNode* node) {
-  Matrix* r = arithHooks.callObjOperator ? arithHooks.callObjOperator(obj, startTables().*Field, x, node) : nullptr;
-  if (!r) error_undef_opr2(node, obj, x, Code);
-  return r;
-}
 
 // A \ B with the divisor A an object: its "_backdivide" gets B. Called (B, A).
 Matrix* backdivideObject(Matrix* b, Matrix* obj, PcNode* node) {
@@ -33,30 +21,6 @@ Matrix* backdivideObject(Matrix* b, Matrix* obj, PcNode* node) {
 
 // S \ T of two finite sets, called (T, S): the members of S that are not members of T.
 Matrix* setDifference(Matrix* t, Matrix* s, PcNode*) { return newSetMat(makeSetDiff(xsetOf(s), xsetOf(t))); }
-
-// An interval to a whole power from 0 up; other exponents go to the class cells.
-Matrix* powInterval(Matrix* x, Matrix* e, PcNode*) {
-  const double p = e->l2type == L2_REAL_SCALAR ? e->rdata[0] : intData(e)[0];
-  if (!(p >= 0 && std::floor(p) == p)) return nullptr;
-  return powITV(x, p);
-}
-
-Matrix* dpwRSorIS_MD(Matrix* s, Matrix* x, PcNode* node) {
-  RealView v(s);
-  return dpwRS_MD(v.get(), x, node);
-}
-
-// Lists with each other: a new value list of the item pairs through the operator's entry.
-template <Matrix* (*Entry)(Matrix*, Matrix*, PcNode*), int Code>
-Matrix* listPairs(Matrix* a, Matrix* b, PcNode* node) {
-  if (a->len != b->len) error_size_nomatch(node, a, b, Code);
-  Matrix* list = newVListMat(a->len);
-  for (uint32_t i = 0; i < a->len; ++i) {
-    listData(list)[i] = linkMat(Entry(listData(a)[i], listData(b)[i], node));
-    list->len = i + 1;
-  }
-  return list;
-}
 
 // A range by a finite non-zero number stays a range; other divisors go element by element,
 // where start + k step would mix infinities into NaN.
@@ -70,13 +34,6 @@ Matrix* dvdTRI_S(Matrix* x, Matrix* s, PcNode*) {
   return structuredByScalar(x, s->l1type == L1_RS ? s->rdata[0] : intData(s)[0]);
 }
 
-// Ranges pair element by element only when they have one length, as the rows they stand for.
-template <int Code>
-Matrix* unequalRanges(Matrix* a, Matrix* b, PcNode* node) {
-  if (a->len != b->len) error_size_nomatch(node, a, b, Code);
-  return nullptr;
-}
-
 // Byte matrices pair element by element only in one shape (or with one element).
 Matrix* unequalByteShapes(Matrix* a, Matrix* b, PcNode* node) {
   if (a->len != 1 && b->len != 1 && (a->nrows != b->nrows || a->ncols != b->ncols))
@@ -86,43 +43,10 @@ Matrix* unequalByteShapes(Matrix* a, Matrix* b, PcNode* node) {
 
 Matrix* refuseAsSizes(Matrix* a, Matrix* b, PcNode* node) { error_size_nomatch(node, a, b, OPR_DVD); }
 
-// A complex value reduced part by part by a real divisor: one element spreads over the
-// other side, two matrices need one shape.
-Matrix* complexRemainder(Matrix* x, Matrix* y, PcNode* node) {
-  RealView d(y);
-  const Matrix* dv = d.get();
-  const CompParts* p = compParts(x);
-  const double* xr = p->re->rdata;
-  const double* xi = p->im->rdata;
-  const bool oneX = x->len == 1, oneY = dv->len == 1;
-  if (!oneX && !oneY && (x->nrows != y->nrows || x->ncols != y->ncols)) {
-    if (y->l1type == L1_PF) error_size_nomatch(node, x, y, OPR_MOD);
-    error_undef_opr2(node, x, y, OPR_MOD);
-  }
-  const Matrix* shape = oneX ? y : x;
-  const uint32_t n = oneX ? dv->len : x->len;
-  Matrix* r = allocCompMat(n, shape->nrows, shape->ncols);
-  double* re = compParts(r)->re->rdata;
-  double* im = compParts(r)->im->rdata;
-  for (uint32_t k = 0; k < n; ++k) {
-    const uint32_t i = oneX ? 0 : k;
-    const double m = dv->rdata[oneY ? 0 : k];
-    re[k] = std::fmod(xr[i], m);
-    im[k] = std::fmod(xi[i], m);
-  }
-  return r;
-}
-
-// A cell that leaves the pair to the class cell's own kernels.
-constexpr GridKernel byClassCells = nullptr;
-
 // Last-class kinds that division reads as reals, and those it reads in no way.
 constexpr GroupSet READ_AS_REALS = PF_NUMBERS & ~groups({G_MPF});
 constexpr GroupSet UNREAD = PAST_NUMBERS & ~groups({G_CS, G_CM});
 constexpr GroupSet NOT_COMPLEX = READ_AS_REALS | UNREAD;
-// Divisors a complex remainder reads as reals.
-constexpr GroupSet REAL_DIVISORS = groups({G_RS, G_RM, G_RNG, G_UP, G_LO, G_SY, G_BD, G_SP, G_PR, G_BIG});
-
 // B / A, the dividend B the left group.
 constexpr GridRule kDvdRules[] = {
     {groups({G_OBJ}), ALL_GROUPS, objectMember<&StartTables::FIELD_INDEX__DVD, OPR_DVD>},
@@ -181,67 +105,15 @@ constexpr GridRule kDdvRules[] = {
     {groups({G_MD}), ALL_GROUPS & ~groups({G_MD}), byClassCells},
 };
 
-constexpr GridRule kDmuRules[] = {
-    {groups({G_OBJ}), ALL_GROUPS, objectMember<&StartTables::FIELD_INDEX__DMU, OPR_DMU>},
-    {groups({G_RNG}), groups({G_RNG}), unequalRanges<OPR_DMU>},
-    {groups({G_LS}), groups({G_LS}), listPairs<getMatProduct, OPR_DMU>},
-    {groups({G_MD}), groups({G_MD}), dmuMD_MD},
-
-    {NUMBERS, LAST_CLASS, byClassCells},
-    {groups({G_RNG}), ALL_GROUPS & ~groups({G_RNG}), byClassCells},
-    {LAST_CLASS & ~groups({G_RNG, G_LS, G_OBJ, G_MD}), ALL_GROUPS, byClassCells},
-    {groups({G_LS}), ALL_GROUPS & ~groups({G_LS}), byClassCells},
-    {groups({G_MD}), ALL_GROUPS & ~groups({G_MD}), byClassCells},
-};
-
-constexpr GridRule kPowRules[] = {
-    {groups({G_OBJ}), ALL_GROUPS, objectMember<&StartTables::FIELD_INDEX__POW, OPR_POW>},
-    {groups({G_ITV}), groups({G_RS, G_IS}), powInterval},
-
-    {NUMBERS, LAST_CLASS, byClassCells},
-    {LAST_CLASS & ~groups({G_OBJ, G_ITV}), ALL_GROUPS, byClassCells},
-    {groups({G_ITV}), ALL_GROUPS & ~groups({G_RS, G_IS}), byClassCells},
-};
-
-constexpr GridRule kDpwRules[] = {
-    {groups({G_RS, G_IS}), groups({G_MD}), dpwRSorIS_MD},
-    {groups({G_MD}), groups({G_RS}), dpwMD_RS},
-    {groups({G_MD}), groups({G_CS}), dpwMD_CS},
-    {groups({G_MD}), groups({G_MD}), dpwMD_MD},
-
-    {groups({G_RS, G_IS}), LAST_CLASS & ~groups({G_MD}), byClassCells},
-    {groups({G_RM, G_IM}), LAST_CLASS, byClassCells},
-    {LAST_CLASS & ~groups({G_MD}), ALL_GROUPS, byClassCells},
-    {groups({G_MD}), ALL_GROUPS & ~groups({G_RS, G_CS, G_MD}), byClassCells},
-};
-
-constexpr GridRule kModRules[] = {
-    {groups({G_MD}), groups({G_RS}), modMD_RS},
-    {groups({G_CS, G_CM}), REAL_DIVISORS, complexRemainder},
-
-    {NUMBERS, LAST_CLASS, byClassCells},
-    {LAST_CLASS & ~groups({G_CS, G_CM, G_MD}), ALL_GROUPS, byClassCells},
-    {groups({G_CS, G_CM}), ALL_GROUPS & ~REAL_DIVISORS, byClassCells},
-    {groups({G_MD}), ALL_GROUPS & ~groups({G_RS}), byClassCells},
-};
-
 constexpr KindGrid kDvdGrid = buildKindGrid(kDvdRules);
 constexpr KindGrid kBslGrid = buildKindGrid(kBslRules);
 constexpr KindGrid kDdvGrid = buildKindGrid(kDdvRules);
-constexpr KindGrid kDmuGrid = buildKindGrid(kDmuRules);
-constexpr KindGrid kPowGrid = buildKindGrid(kPowRules);
-constexpr KindGrid kDpwGrid = buildKindGrid(kDpwRules);
-constexpr KindGrid kModGrid = buildKindGrid(kModRules);
 
 const KindGrid& quotientGrid(int code) {
   switch (code) {
     case OPR_DVD: return kDvdGrid;
     case OPR_BSL: return kBslGrid;
-    case OPR_DDV: return kDdvGrid;
-    case OPR_DMU: return kDmuGrid;
-    case OPR_POW: return kPowGrid;
-    case OPR_DPW: return kDpwGrid;
-    default: return kModGrid;
+    default: return kDdvGrid;
   }
 }
 

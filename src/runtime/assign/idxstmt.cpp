@@ -145,7 +145,7 @@ void assignDiagonal(Matrix** slot, Matrix* t, Matrix* v, PcNode* node) {
       break;
     case L2_PROCESSED:
       writeRealDiagonal(t->rdata, n, v);
-      strip_pm(t);
+      makePlainReal(t);
       break;
     case L2_BYTE_MATRIX: case L2_BINARY_MATRIX:
       writeByteDiagonal(byteData(t), n, v);

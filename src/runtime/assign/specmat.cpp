@@ -74,7 +74,7 @@ void diagonalStore(Matrix** slot, int k, Get get) {
       break;
     case L2_UPPER: case L2_LOWER:
       // A diagonal on the zero side leaves a plain real matrix; any store drops the cache.
-      if ((t->l2type == L2_UPPER && k < 0) || (t->l2type == L2_LOWER && k > 0)) strip_pm(t);
+      if ((t->l2type == L2_UPPER && k < 0) || (t->l2type == L2_LOWER && k > 0)) makePlainReal(t);
       else reset_pm(t);
       walkDiagonal(t->rdata, n, k, get);
       break;
@@ -85,7 +85,7 @@ void diagonalStore(Matrix** slot, int k, Get get) {
       break;
     case L2_PROCESSED:
       walkDiagonal(t->rdata, n, k, get);
-      strip_pm(t);
+      makePlainReal(t);
       break;
     case L2_BAND: {
       // A diagonal inside the band is one band row and the kind stays; any other turns the
@@ -123,11 +123,11 @@ void ref2_asgn_specmat(Matrix** slot, uint32_t r, uint32_t c, double x, PcNode* 
   switch (t->l2type) {
     case L2_UPPER:
       if (inside && r <= c) return storeInPlace(t, r, c, x);
-      strip_pm(t);
+      makePlainReal(t);
       break;
     case L2_LOWER:
       if (inside && c <= r) return storeInPlace(t, r, c, x);
-      strip_pm(t);
+      makePlainReal(t);
       break;
     case L2_SYMM:
       reset_pm(t);
@@ -136,10 +136,10 @@ void ref2_asgn_specmat(Matrix** slot, uint32_t r, uint32_t c, double x, PcNode* 
         t->rdata[size_t(c) * n + r] = x;
         return;
       }
-      strip_pm(t);
+      makePlainReal(t);
       break;
     case L2_PROCESSED:
-      strip_pm(t);
+      makePlainReal(t);
       break;
     case L2_REAL_MATRIX: case L2_REAL_SCALAR:
       break;

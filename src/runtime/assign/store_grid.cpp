@@ -37,7 +37,7 @@ Matrix* numericIntoPF(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_
       return storeStructured(slot, sel, src, Broadcast, node);
     case L2_PROCESSED:
       sel.require(v->len, Broadcast, node);
-      strip_pm(t);  // the cache would describe the old elements
+      makePlainReal(t);  // the cache would describe the old elements
       return storeNumeric<RealElems, V, Broadcast>(t, sel, v, slot, node);
     case L2_COMPLEX_SCALAR: case L2_COMPLEX_MATRIX:
       sel.require(v->len, Broadcast, node);

@@ -52,7 +52,7 @@ Matrix* numericIntoPF(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** 
       return storeStructured(slot, sel, src, Broadcast, node);
     case L2_PROCESSED:
       // The cache would describe the old elements; the result is a plain real matrix.
-      strip_pm(t);
+      makePlainReal(t);
       return storeNumeric<RealElems, V, Broadcast>(t, sel, v, slot, node);
     case L2_COMPLEX_SCALAR: case L2_COMPLEX_MATRIX:
       return storeComplexParts(t, sel, src, RealSource{&kZeroPart}, Broadcast, true, slot);

@@ -75,7 +75,7 @@ Matrix* numericIntoPF(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_
   unsigned tk = t->l2type;
   if (tk == L2_PROCESSED) {
     // The cache would describe the old elements; the real kernel chooses the pairing.
-    strip_pm(t);
+    makePlainReal(t);
     return storeNumeric<RealElems, V, Broadcast>(t, sel, v, slot, node);
   }
   bool structured = tk == L2_UPPER || tk == L2_LOWER || tk == L2_SYMM || tk == L2_BAND || tk == L2_SPARSE;

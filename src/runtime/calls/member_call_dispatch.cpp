@@ -109,4 +109,4 @@ Matrix* doMBFcall_0(PcNode* node) { return memberCall<0>(node); }
 Matrix* doMBFcall_1(PcNode* node) { return memberCall<1>(node); }
 Matrix* doMBFcall_2(PcNode* node) { return memberCall<2>(node); }
 Matrix* doMBFcall_3(PcNode* node) { return memberCall<3>(node); }
-Matrix* doMBFcall_7(PcNode* node) { return memberCall<7>(node); }
+Matrix* doMBFcall_N(PcNode* node) { return memberCall<7>(node); }  // 7: the count code of 4 or more

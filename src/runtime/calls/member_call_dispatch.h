@@ -13,7 +13,7 @@ Matrix* doMBFcall_0(PcNode* node);
 Matrix* doMBFcall_1(PcNode* node);
 Matrix* doMBFcall_2(PcNode* node);
 Matrix* doMBFcall_3(PcNode* node);
-Matrix* doMBFcall_7(PcNode* node);
+Matrix* doMBFcall_N(PcNode* node);
 
 // A field that does not hold a function, "called": its product with the evaluated arguments
 // (the empty value for none).

@@ -338,9 +338,9 @@ PcNode* readconstructor(InstNode* definition) {
   procIOArgs(outputs, inputs, &f->nout, &f->nin);
   f->nout = 1;
   InstNode* list = nullptr;
-  if (inDomain) list = appendInstNode(list, newInstNode(ST_GEN_64, head->tokens, 0));
+  if (inDomain) list = appendInstNode(list, newInstNode(ST_CHECK_INPUTS, head->tokens, 0));
   if (definition->parts[1]) list = appendInstNode(list, definition->parts[1]);
-  list = appendInstNode(list, newInstNode(ST_GEN_71, head->tokens, 0));
+  list = appendInstNode(list, newInstNode(ST_MAKE_OBJECT, head->tokens, 0));
   PcNode* code = buildFuncCodeTree(transformInstructList(list));
   FuncRec* rec = constructorRecord(code, f->nin);
   popProgramFrame();

@@ -17,7 +17,7 @@
 namespace {
 // What a failed or interrupted command leaves behind is swept here.
 void recoverCommandLoop() {
-  throwVars();
+  recycleCompileState();
   dumpFuncStack();
   cleanTempMats();
   endAllTryProtection();
@@ -25,13 +25,13 @@ void recoverCommandLoop() {
 }  // namespace
 
 void processCmd() {
-  throwVars();
+  recycleCompileState();
   dumpFuncStack();
   cleanTempMats();
   setCmdBuffStat();
   PcNode* head = buildPcTree();
   writeCmdHist();
-  getTreeVal(head);
+  runCommandTree(head);
 }
 
 void serviceStep() {

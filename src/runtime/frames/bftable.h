@@ -1,4 +1,5 @@
-// The builtin table and its name index; calls of builtins by name, by value and by argument name.
+// The builtin table and its name index, spawning builtins by name, the names of entries and the
+// indices the registry sets; the calls of builtins (bfcall.h) come with it.
 #pragma once
 #include <cstdint>
 #include "runtime/frames/bfcall.h"
@@ -25,16 +26,6 @@ int bfCount();
 
 // OP_BUILTIN (a builtin named as a value): the table value at the node's index, not linked.
 Matrix* getBuiltinF(PcNode* node);
-// OP_BF_CALL: calls the builtin that the global at the node's index holds now, with the
-// node's arguments; the result is a temporary that outlives the released arguments.
-Matrix* doBFCall(PcNode* node);
-// The argument value of a call by position: the empty value for none, the one value, an
-// empty value list for a lone empty slot, a value list for several.
-Matrix* bfArgValue(PcNode* call);
-// A call f{name = value, ...}: the body gets a list of every declared input in order, each
-// the named argument's value or the input's default. Messages name the call node when given,
-// else the list node.
-Matrix* callBfbyNp(Matrix* bf, PcNode* npArgs, PcNode* node = nullptr);
 
 // A configured copy of the builtin registered under the name, made by its maintainer from
 // the parameter values (each linked); null when there is no such builtin or it refuses, and

@@ -31,8 +31,9 @@ inline void runDispatchLoop() {
   }
 }
 void exec_func();
-// Makes node the current frame's next node and runs the frame; returns the null value.
-Matrix* getTreeVal(PcNode* node);
+// Makes node the current frame's next node and runs the frame (a command's tree, at the top
+// frame); what the command makes is in its variables and on the screen, not returned.
+void runCommandTree(PcNode* node);
 
 // A body of one statement runs it without entering the loop; the statement list it stands in
 // would leave no next node.

@@ -1,5 +1,6 @@
-// The type and shape predicates: the builtins named _<group><shape> and the
-// single-kind ones (_string, _list, _hash, ...), which serve as ready-made domains.
+// The type predicates, which serve as ready-made domains: the builtins named _<group><shape>
+// (shape_predicate_bf.cpp) and the single-kind ones, _string, _list, _hash, ...
+// (kind_predicate_bf.cpp).
 #pragma once
 #include "runtime/frames/builtin_descriptors.h"
 #include "library/builtins/builtin_maintainers.h"

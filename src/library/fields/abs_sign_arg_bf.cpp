@@ -1,12 +1,10 @@
-// The builtins abs, sign, arg and atan2: element-wise, but each with its own rule per kind.
+// The builtins abs, sign and arg: element-wise, but each with its own rule per kind.
 #include <cmath>
 #include <cstdint>
-#include "library/support/bfargs.h"
 #include "library/fields/autofields.h"
 #include "runtime/frames/errors.h"
 #include "frontend/start_tables.h"
 #include "kernels/elements/complex_fn.h"
-#include "kernels/elements/vector_math.h"
 #include "kernels/numeric/mpf_elementary.h"
 #include "library/math/elementary_bf.h"
 #include "library/math/spfun_args.h"
@@ -168,27 +166,5 @@ Matrix* arg_bf(Matrix* x, Vector*, PcNode* node) {
   // The angle of zero is undefined; negative numbers and NaN lie on the negative axis.
   Matrix* out = realMap(x, [](double v) { return v == 0 ? NAN : (v > 0 ? 0.0 : kPi); });
   if (!out) error_bf_arg_domain(node, "arg");
-  return out;
-}
-
-Matrix* atan2_bf(Matrix* args, Vector*, PcNode* node) {
-  if (!bfArgIsList(args) || args->len != 2) error_bf_arg_domain(node, "atan2");
-  Matrix* y = listData(args)[0];
-  Matrix* x = listData(args)[1];
-  if (y->l2type == L2_REAL_SCALAR && x->l2type == L2_REAL_SCALAR)
-    return newRealScalarMat(vecAtan21(y->rdata[0], x->rdata[0]));
-  if (y->len != x->len)
-    error_bf_args_len_nomatch(node, "atan2", static_cast<int>(y->len), static_cast<int>(x->len));
-  if (y->l2type == L2_REAL_MATRIX && x->l2type == L2_REAL_MATRIX) {
-    Matrix* out = allocRealMat(y->len, y->nrows, y->ncols);
-    vecAtan2(y->rdata, x->rdata, out->rdata, y->len);
-    return out;
-  }
-  Matrix* yr = convToDb(y);
-  Matrix* xr = convToDb(x);
-  Matrix* out = allocRealMat(y->len, y->nrows, y->ncols);
-  vecAtan2(yr->rdata, xr->rdata, out->rdata, y->len);
-  releaseMat(yr);
-  releaseMat(xr);
   return out;
 }

@@ -1,6 +1,6 @@
 // The group-and-shape predicates: one body and one maintainer template, instantiated for every
 // group and shape; the real and whole-number groups test elements by the rule tables below.
-#include "library/builtins/predicate_bf.h"
+#include "library/builtins/type_predicate_bf.h"
 #include <cmath>
 #include "kernels/sorting/search_kernels.h"
 #include "core/symbols.h"
