@@ -169,9 +169,9 @@ bool realMatrixShaped(const Matrix* m, const Matrix* shape) {
 
 // x .* y + z of three real matrices of one shape, in one pass over the elements where the two
 // operators take one each, the second through the product's temporary: every element is the
-// product rounded, then the sum rounded, as the two give it. z is read after the product only
-// when it runs no code (a variable or a literal), as the product comes first; any other operands
-// go on through the two operators' own cells.
+// product rounded, then the sum rounded, as the two give it. z is read before the product is
+// formed only when reading it runs no code (a variable or a literal), so that nothing can tell
+// the order; any other operands go on through the two operators' own cells.
 Matrix* productPlusNode(PcNode* node) {
   PcNode* product = node->operands[0];
   Matrix* x = evalCub(product, 0);
