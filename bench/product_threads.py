@@ -6,7 +6,9 @@ at most 1.05 on one thread).
 
 Rows: twenty n x n products typed as one line (a loop) and as twenty lines, each waiting for
 the prompt, with T threads; the fastest single product of 20 typed lines a run, which a machine
-shared with other work disturbs least; the same on one thread for comparison. Each side counts
+shared with other work disturbs least; the loop again once A keeps its factors (after
+x = A \\ ones(n, 1); NumPy's peer solves too and runs its plain loop), which should cost what
+the plain loop costs; the same on one thread for comparison. Each side counts
 the same work at its own console: a line's time from sending it to the next prompt, less the
 time of its twin, a line of the same text whose product is of two scalars. The console's own
 cost of a line grows with the line's length (Velmo's colours the echo character by
@@ -73,7 +75,8 @@ VELMO = dict(
     tagged=lambda line, tag: '%s; "%s"' % (line, tag),
     setup="A = rand(%d, %d); B = rand(%d, %d); C = A * B; a = 2; b = 3" % (n, n, n, n),
     product=("C = A * B", "c = a * b"),
-    loop=("for k = 1:%d, C = A * B; end" % reps, "for k = 1:%d, c = a * b; end" % reps))
+    loop=("for k = 1:%d, C = A * B; end" % reps, "for k = 1:%d, c = a * b; end" % reps),
+    keep="x = A \\ ones(%d, 1)" % n)
 PYTHON = dict(
     argv=[python, "-q"], prompt=b">>> ", exit=b"exit()\r",
     # Python's echo holds the line as typed: the marker is whole only in the sum's result.
@@ -81,7 +84,8 @@ PYTHON = dict(
     setup="import numpy as np; rng = np.random.default_rng(1); A = rng.random((%d, %d)); "
           "B = rng.random((%d, %d)); C = A @ B; a = 2.0; b = 3.0" % (n, n, n, n),
     product=("C = A @ B", "c = a * b"),
-    loop=('exec("for _ in range(%d): C = A @ B")' % reps, 'exec("for _ in range(%d): c = a * b")' % reps))
+    loop=('exec("for _ in range(%d): C = A @ B")' % reps, 'exec("for _ in range(%d): c = a * b")' % reps),
+    keep="x = np.linalg.solve(A, np.ones(%d))" % n)
 
 
 # Processor time in seconds of every thread of a process, ended ones included, up to the
@@ -188,8 +192,8 @@ def quote(text):
 
 CONSOLES = {"pty": Console, "tmux": TmuxConsole}
 
-# One run of each row at one console: a loop, twenty lines and the fastest of twenty single
-# lines, each as (wall, processor) seconds.
+# One run of each row at one console: a loop, twenty lines, the fastest of twenty single
+# lines and the loop once A keeps its factors, each as (wall, processor) seconds.
 def time_console(side, nthreads, route):
     con = CONSOLES[route](side, nthreads)
     con.typed(side["setup"])
@@ -201,15 +205,19 @@ def time_console(side, nthreads, route):
     # and the mean of that time is what twenty lines hold of it, not the best.
     lines = [con.typed(product) for _ in range(reps)]
     singles = [con.typed(product) for _ in range(reps)]
+    con.typed(side["keep"])
+    kept = con.typed(side["loop"][0])
     cpu_twin = min(con.typed_at_rest(twin)[1] for _ in range(5))
     cpu_loop_twin = min(con.typed_at_rest(side["loop"][1])[1] for _ in range(3))
     con.close()
     return [(loop[0] - min(t[0] for t in loop_twins),
              sum(t[0] for t in lines) - sum(t[0] for t in twins),
-             min(t[0] for t in singles) - min(t[0] for t in twins)),
+             min(t[0] for t in singles) - min(t[0] for t in twins),
+             kept[0] - min(t[0] for t in loop_twins)),
             (loop[1] - cpu_loop_twin,
              sum(t[1] for t in lines) - reps * cpu_twin,
-             min(t[1] for t in singles) - cpu_twin)]
+             min(t[1] for t in singles) - cpu_twin,
+             kept[1] - cpu_loop_twin)]
 
 # NumPy in a process of its own with no console: the loop, and the fastest of products run back
 # to back, each as (wall, processor) seconds.
@@ -277,7 +285,7 @@ for t in sorted({threads, 1}, reverse=True):
     label = lambda r, name: "%s %s, %d thread%s" % (r, name, t, "s" if t > 1 else "")
     for k, kind in enumerate(KINDS):
         for r in routes:
-            for i, name in enumerate(("loop", "lines", "one product")):
+            for i, name in enumerate(("loop", "lines", "one product", "kept loop")):
                 v, w = [x[k][i] for x in velmo_runs[r]], [x[k][i] for x in npy_runs[r]]
                 tables[kind].append("%-28s %9.4f %9.4f %s %9.4f %9.4f %s   %s / %s" % (
                     label(r, name), min(v), min(w), ratio(min(v), min(w)), median(v), median(w),

@@ -87,6 +87,19 @@ class HeldValue {
   Matrix* m_;
 };
 
+// The 0-based first position and the step of a range of positions whose start and step are
+// whole numbers, read without truncating each element; false for any other range.
+inline bool wholeRangeSteps(const Matrix* range, int64_t* first, int64_t* step) {
+  double start = range->rdata[0], s = range->rdata[1];
+  if (!(std::fabs(start) < 2147483648.0 && std::fabs(s) < 2147483648.0 &&
+        start == static_cast<double>(static_cast<int64_t>(start)) &&
+        s == static_cast<double>(static_cast<int64_t>(s))))
+    return false;
+  *first = static_cast<int64_t>(start) - 1;
+  *step = static_cast<int64_t>(s);
+  return true;
+}
+
 // Calls visit(k, p) for the k-th position of a checked index value (k from 0), p being the
 // 0-based position. Each kind of index has its own loop; a range's positions are computed from
 // its start and step, and with a whole start and step without any truncation per element.
@@ -99,11 +112,8 @@ inline void forEachPosition(Matrix* index, Visit&& visit) {
       break;
     }
     case L2_RANGE: {
-      double start = index->rdata[0], step = index->rdata[1];
-      if (std::fabs(start) < 2147483648.0 && std::fabs(step) < 2147483648.0 &&
-          start == static_cast<double>(static_cast<int64_t>(start)) &&
-          step == static_cast<double>(static_cast<int64_t>(step))) {
-        int64_t p = static_cast<int64_t>(start) - 1, s = static_cast<int64_t>(step);
+      int64_t p, s;
+      if (wholeRangeSteps(index, &p, &s)) {
         for (uint32_t k = 0; k < index->len; ++k, p += s) visit(k, static_cast<uint32_t>(p));
       } else {
         for (uint32_t k = 0; k < index->len; ++k)

@@ -3,6 +3,7 @@
 #include "runtime/eval/opnodes.h"
 #include <cstdint>
 #include "runtime/arith/class_tables.h"
+#include "kernels/elements/product_plus.h"
 #include "runtime/frames/library_hooks.h"
 #include "runtime/frames/errors.h"
 #include "runtime/frames/variables.h"
@@ -145,9 +146,7 @@ namespace {
 // the right (the sum of two call results) write into the left one as the reusing kernel does;
 // the right one goes where releaseOperands would send it.
 template <const OprFunc (&Table)[25], char C>
-Matrix* reusingNode(PcNode* node) {
-  Matrix* a = evalCub(node, 0);
-  Matrix* b = evalRightOperand(node, a);
+Matrix* reusingOperands(PcNode* node, Matrix* a, Matrix* b) {
   if (a->status == MAT_TEMP && a->l2type == L2_REAL_SCALAR && b->l2type == L2_REAL_SCALAR && a != b) {
     double x = a->rdata[0], y = b->rdata[0];
     a->rdata[0] = C == '+' ? x + y : C == '-' ? x - y : x * y;
@@ -156,9 +155,54 @@ Matrix* reusingNode(PcNode* node) {
   }
   return releaseOperands(Table[oprCell(a, b)](a, b, node), a, b);
 }
+
+template <const OprFunc (&Table)[25], char C>
+Matrix* reusingNode(PcNode* node) {
+  Matrix* a = evalCub(node, 0);
+  Matrix* b = evalRightOperand(node, a);
+  return reusingOperands<Table, C>(node, a, b);
+}
+
+bool realMatrixShaped(const Matrix* m, const Matrix* shape) {
+  return m->l2type == L2_REAL_MATRIX && m->nrows == shape->nrows && m->ncols == shape->ncols;
+}
+
+// x .* y + z of three real matrices of one shape, in one pass over the elements where the two
+// operators take one each, the second through the product's temporary: every element is the
+// product rounded, then the sum rounded, as the two give it. z is read before the product is
+// formed only when reading it runs no code (a variable or a literal), so that nothing can tell
+// the order; any other operands go on through the two operators' own cells.
+Matrix* productPlusNode(PcNode* node) {
+  PcNode* product = node->operands[0];
+  Matrix* x = evalCub(product, 0);
+  Matrix* y = evalRightOperand(product, x);
+  PcNode* addend = node->operands[1];
+  Matrix* z = nullptr;
+  if (realMatrixShaped(x, x) && realMatrixShaped(y, x) &&
+      (addend->opcode == OP_VAR || addend->opcode == OP_LITERAL)) {
+    z = addend->fn(addend);
+    if (realMatrixShaped(z, x)) {
+      Matrix* out = x->status < MAT_LINK ? x : y->status < MAT_LINK ? y : allocRealMat(x->len, x->nrows, x->ncols);
+      productPlusInto(out->rdata, x->rdata, y->rdata, z->rdata, x->len);
+      out->status += MAT_LINK;
+      releaseTemp(x);
+      releaseTemp(y);
+      releaseTemp(z);
+      dropHold(out);
+      return out;
+    }
+  }
+  Matrix* a = releaseOperands(dmufun[oprCell(x, y)](x, y, product), x, y);
+  if (!z) z = evalRightOperand(node, a);
+  return reusingOperands<qsumfun, '+'>(node, a, z);
+}
 }  // namespace
 
-Matrix* getTreeQSum(PcNode* node) { return reusingNode<qsumfun, '+'>(node); }
+Matrix* getTreeQSum(PcNode* node) {
+  const PcNode* left = node->operands[0];
+  if (left->opcode == OP_DOTMUL && left->fn == getTreeDmu) return productPlusNode(node);
+  return reusingNode<qsumfun, '+'>(node);
+}
 Matrix* getTreeQSub(PcNode* node) { return reusingNode<qsubfun, '-'>(node); }
 Matrix* getTreeQProd(PcNode* node) { return reusingNode<qmpyfun, '*'>(node); }
 

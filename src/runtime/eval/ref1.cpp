@@ -1,5 +1,6 @@
 // One-index reference A[i] of numeric, string, set, hash, builtin, function and object values.
 #include "runtime/eval/ref1.h"
+#include "kernels/elements/strided_copy.h"
 #include "runtime/frames/builtin_descriptors.h"
 #include "runtime/eval/index_eval.h"
 #include "runtime/eval/objindex.h"
@@ -78,6 +79,14 @@ Matrix* gatherByIndex(Matrix* a, Matrix* index, int max) {
     cols = 1;
   } else {
     shapeOfResult(a, index, n, &rows, &cols);
+  }
+  // A slice of a real matrix, x[a:s:b] of whole a and s: its positions, checked at both ends,
+  // are a stride through the elements, copied as such rather than one visit each.
+  int64_t first, step;
+  if (isDenseReal(a) && index->l2type == L2_RANGE && wholeRangeSteps(index, &first, &step)) {
+    Matrix* r = allocRealMat(n, rows, cols);
+    copyStrided(r->rdata, a->rdata + first, step, n);
+    return r;
   }
   return gatherElements(a, rows, cols, n, [&](auto&& put) { forEachPosition(index, put); });
 }
