@@ -204,8 +204,9 @@ TEST_F(ColumnRoomBodyTest, WhichLoopsKeepRoom) {
       {"for k = 2:9, crB[:, $ + 1] = [k; 10 * k; -k]; end", true},
       {"for k = 2:9, crB[:, k + 1] = crC; end", true},
       {"for k = 2:9, crB[:, $ + 1] = [k; 1]; crB[:, $ + 1] = crC; end", true},
-      {"for k = 2:9, crB[k, :] = [crE, crE, crE]; end", true},  // declined as it runs: rows not ":"
       {"for k = 2:9, crB[:, k] = [crE; crE; crE], end", false},  // displayed each pass
+      {"for k = 2:9, crB[k, :] = [crE, crE, crE]; end", false},
+      {"for k = 2:9, crB[2, k] = crE; end", false},
       {"for k = 2:9, crB[:, k] = [crB[1, 1]; crE; crE]; end", false},  // reads an element
       {"for k = 2:9, crB[:, k] = crB[:, 1]; end", false},
       {"for k = 2:9, crB[:, k] = sin([k; k; k]); end", false},  // a call

@@ -80,7 +80,10 @@ uint32_t columnStoreTarget(const PcNode* s) {
   const PcNode* target = s->operands[0];
   if (target->noperands != 2 || target->operands[0]->opcode != OP_VAR) return kNoGrownSlot;
   const PcNode* indices = target->operands[1];
-  if (indices->noperands != 2) return kNoGrownSlot;
+  // Every row: a store of elements (x[i, j] = v) keeps its own quicker route.
+  if (indices->noperands != 2 || indices->operands[0]->opcode != OP_LITERAL ||
+      indices->operands[0]->literal != theRng0Mat())
+    return kNoGrownSlot;
   return target->operands[0]->value;
 }
 
