@@ -216,9 +216,9 @@ bool ColumnRoom::take(Matrix* v, Matrix* rows, Matrix* cols, int column) {
 
 void ColumnRoom::makeRoom(Matrix* m) {
   const uint32_t rows = m->nrows, cols = m->ncols;
-  checkedCount(rows, uint64_t(cols) + 1, planesOf(m).size);
   // Twice the columns, where that still makes a record; room is never worth the memory the
-  // system could not give, so a large request that would crowd it takes the general route.
+  // system could not give, so a large request that would crowd it, and one that no record
+  // could hold, take the general route, which answers them as it does.
   uint64_t stride = 2 * (uint64_t(cols) + 1);
   if (uint64_t(rows) * stride > UINT32_MAX) stride = UINT32_MAX / rows;
   if (stride <= cols) {
