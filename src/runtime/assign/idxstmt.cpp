@@ -1,5 +1,6 @@
 // Indexed-assignment statements: x[i] = v, x[i, j] = v, x[i; j] = v, x[\] = v and L#i = v.
 #include "runtime/assign/idxstmt.h"
+#include "runtime/assign/column_room.h"
 #include "runtime/assign/growth.h"
 #include "runtime/assign/lvalue.h"
 #include "runtime/assign/store_family.h"
@@ -241,14 +242,25 @@ Matrix* doRefAsgn(PcNode* node) {
 
 namespace {
 
-// Two-index and paired statements differ only in their kernel table.
+// Two-index and paired statements differ only in their kernel table. A column store of a loop
+// that keeps room (runtime/assign/column_room.h) is offered the evaluated value and indices
+// first; what it declines is stored here, its rows adjacent again.
 template <class Kernel>
-Matrix* rowColumnAssignment(PcNode* node, const Kernel* table) {
+Matrix* rowColumnAssignment(PcNode* node, const Kernel* table, ColumnRoom* room = nullptr) {
   PcNode* target = node->operands[0];
   PcNode* indices = target->operands[1];
   HeldValue value(evalCub(node, 1));
   TargetIndex rows(indices->operands[0]);
   TargetIndex cols(indices->operands[1]);
+  if (room) {
+    if (room->take(value.get(), rows.index, cols.index, cols.max)) {
+      cols.done();
+      rows.done();
+      value.drop();
+      return nullptr;
+    }
+    room->giveUp();
+  }
   LvalueChange change(target->operands[0]);
   Matrix* t = *change.slot;
   Matrix* v = value.get();
@@ -268,6 +280,8 @@ Matrix* doRef2Asgn(PcNode* node) {
   if (Matrix* t = storedRealElement(node, true)) return t;
   return rowColumnAssignment(node, ref2AsgnFun);
 }
+
+void storeColumnWithRoom(PcNode* node, ColumnRoom& room) { rowColumnAssignment(node, ref2AsgnFun, &room); }
 
 Matrix* doRefMAsgn(PcNode* node) { return rowColumnAssignment(node, refMAsgnFun); }
 

@@ -4,6 +4,7 @@
 #include "values/matrix.h"
 
 struct PcNode;
+class ColumnRoom;
 
 // Each takes the statement node (operand 0 the indexing node over the target's l-value,
 // operand 1 the value) and returns the target after the assignment, held by its slot.
@@ -15,3 +16,6 @@ Matrix* doDiagMAsgn(PcNode* node);  // OP_DIAGM_ASGN
 Matrix* ref3Asgn(PcNode* node);     // OP_REF3_ASGN
 Matrix* asgnMatRefMd(PcNode* node); // OP_REFMD_ASGN
 Matrix* doListAsgn(PcNode* node);   // OP_LIST_ASGN
+// x[:, j] = v in a loop whose body columnGrownSlot accepted: the column goes into the room
+// after each row when the room takes it; the statement's result is not wanted.
+void storeColumnWithRoom(PcNode* node, ColumnRoom& room);

@@ -13,6 +13,8 @@
 #include "runtime/frames/errors.h"
 #include "core/exits.h"
 #include "runtime/frames/funcstack.h"
+#include "runtime/assign/column_room.h"
+#include "runtime/assign/idxstmt.h"
 #include "runtime/assign/store_linear.h"
 #include "runtime/compile/scalar_loop.h"
 #include "runtime/frames/variables.h"
@@ -140,8 +142,10 @@ namespace {
 // same nodes in the same order with the same interrupt polls, the test taken in place. A
 // jump past the loop (its end, a break) hands back to the dispatch loop; a jump elsewhere (a
 // return) is followed here as the dispatch loop would follow it.
+// A counting loop names its counter and bound slots, which its body cannot read as anything
+// but numbers; other loops pass kNoGrownSlot.
 template <typename More>
-void runPasses(PcNode* node, More more) {
+void runPasses(PcNode* node, More more, uint32_t counter = kNoGrownSlot, uint32_t bound = kNoGrownSlot) {
   PcNode* body = node->operands[1];
   PcNode* exit = node->next;
   if (isCommandList(body->opcode) &&
@@ -149,6 +153,18 @@ void runPasses(PcNode* node, More more) {
     // One group of plain statements leading straight back: its statements are called here.
     PcNode** statements = body->operands;
     uint32_t n = body->noperands;
+    const uint32_t grown = counter == kNoGrownSlot ? kNoGrownSlot : columnGrownSlot(statements, n, counter, bound);
+    if (grown != kNoGrownSlot) {
+      // Every statement adds to one matrix by columns: room after its rows while the loop runs.
+      ColumnRoom room(getVar(grown));
+      while (more()) {
+        frameState().top->pc = body;
+        for (uint32_t i = 0; i < n; ++i) storeColumnWithRoom(statements[i], room);
+        pollInterrupt();
+      }
+      frameState().top->pc = exit;
+      return;
+    }
     while (more()) {
       frameState().top->pc = body;
       for (uint32_t i = 0; i < n; ++i) statements[i]->fn(statements[i]);
@@ -207,7 +223,7 @@ bool runInDoubles(PcNode* node) {
 Matrix* execFor1aBlock(PcNode* node) {
   if (!runInDoubles(node)) return theEmptyMat();
   double end = getVarMat(node->operands[0]->value)->rdata[0];
-  runPasses(node, [&] { return stepCounter(node->value, 1) <= end; });
+  runPasses(node, [&] { return stepCounter(node->value, 1) <= end; }, node->value, node->operands[0]->value);
   return theEmptyMat();
 }
 
@@ -258,10 +274,13 @@ Matrix* execFor1bBlock(PcNode* node) {
   if (!runInDoubles(node)) return theEmptyMat();
   const double* limits = getVarMat(node->operands[0]->value)->rdata;
   double step = limits[0], end = limits[1];
-  runPasses(node, [&] {
-    double v = stepCounter(node->value, step);
-    return step > 0 ? v <= end : step < 0 && v >= end;
-  });
+  runPasses(
+      node,
+      [&] {
+        double v = stepCounter(node->value, step);
+        return step > 0 ? v <= end : step < 0 && v >= end;
+      },
+      node->value, node->operands[0]->value);
   return theEmptyMat();
 }
 

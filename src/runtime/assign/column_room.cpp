@@ -1,0 +1,272 @@
+// Room after each row of a matrix grown by whole columns in a counted loop: the body's proof
+// and the room's making, filling and closing.
+#include "runtime/assign/column_room.h"
+#include <cstring>
+#include "core/exits.h"
+#include "core/opcodes.h"
+#include "core/polled_copy.h"
+#include "frontend/routines.h"
+#include "frontend/tree.h"
+#include "runtime/assign/growth.h"
+#include "runtime/assign/idxstmt.h"
+#include "runtime/frames/variables.h"
+#include "values/construct.h"
+#include "values/memory.h"
+#include "values/payload.h"
+#include "values/pools.h"
+
+namespace {
+
+// ---- the body ----
+
+bool isVarOf(const PcNode* n, uint32_t slot) { return n->opcode == OP_VAR && n->value == slot; }
+
+// A group of one operand, (a), is that operand's value; the parser makes one of an operand of *.
+const PcNode* ungrouped(const PcNode* n) {
+  while ((n->opcode == OP_LIST || n->opcode == OP_SEQ) && n->noperands == 1 && n->fn == pcOprn[n->opcode])
+    n = n->operands[0];
+  return n;
+}
+
+// "$" of the grown variable's brackets: its row count, column count or length.
+bool isLimitOf(const PcNode* n, uint32_t grown) {
+  return (n->opcode == OP_MAX_INDEX || n->opcode == OP_MAX_INDEX_ROW || n->opcode == OP_MAX_INDEX_COL) &&
+         n->noperands == 1 && isVarOf(n->operands[0], grown);
+}
+
+// A real or integer number whatever runs: a literal one, the loop's counter (stepped to a real
+// number before each pass; no statement of the body stores into it), "$" of the target, and
+// + - * of those. Operators on such operands run no code of the user's.
+bool isNumber(const PcNode* n, uint32_t grown, uint32_t counter, bool inTarget) {
+  n = ungrouped(n);
+  switch (n->opcode) {
+    case OP_LITERAL:
+      return n->literal->l2type == L2_REAL_SCALAR || n->literal->l2type == L2_INT_SCALAR;
+    case OP_VAR:
+      return n->value == counter;
+    case OP_MAX_INDEX: case OP_MAX_INDEX_ROW: case OP_MAX_INDEX_COL:
+      return inTarget && isLimitOf(n, grown);
+    case OP_ADD: case OP_SUB: case OP_MUL: case OP_NEG:
+      for (uint32_t k = 0; k < n->noperands; ++k)
+        if (!isNumber(n->operands[k], grown, counter, inTarget)) return false;
+      return n->noperands > 0;
+    default:
+      return false;
+  }
+}
+
+// An operand that runs no code of the user's and reads no element of the grown variable:
+// literals, other variables, matrix literals of such operands, and numbers as above. A matrix
+// literal of functions only makes a function value; of objects, it is refused.
+bool readsNothingOf(const PcNode* n, uint32_t grown, uint32_t counter, bool inTarget) {
+  n = ungrouped(n);
+  switch (n->opcode) {
+    case OP_LITERAL:
+      return true;
+    case OP_VAR:
+      return n->value != grown;
+    case OP_MAT_ROWS: case OP_MAT_ROW:
+      for (uint32_t k = 0; k < n->noperands; ++k)
+        if (!readsNothingOf(n->operands[k], grown, counter, inTarget)) return false;
+      return n->noperands > 0;
+    default:
+      return isNumber(n, grown, counter, inTarget);
+  }
+}
+
+// x[:, j] = v as a statement of its own, x a local variable: the slot of x, or kNoGrownSlot.
+uint32_t columnStoreTarget(const PcNode* s) {
+  if (s->opcode != OP_REF2_ASGN || s->fn != pcOprn[OP_REF2_ASGN] || s->noperands != 2) return kNoGrownSlot;
+  const PcNode* target = s->operands[0];
+  if (target->noperands != 2 || target->operands[0]->opcode != OP_VAR) return kNoGrownSlot;
+  const PcNode* indices = target->operands[1];
+  // Every row: a store of elements (x[i, j] = v) keeps its own quicker route.
+  if (indices->noperands != 2 || indices->operands[0]->opcode != OP_LITERAL ||
+      indices->operands[0]->literal != theRng0Mat())
+    return kNoGrownSlot;
+  return target->operands[0]->value;
+}
+
+// ---- the element planes of the kinds that keep room ----
+
+// A real or integer matrix has one plane of elements, a complex one two (its parts).
+struct Planes {
+  char* at[2];
+  uint32_t count = 0;
+  uint32_t size = 0;  // bytes per element
+};
+
+Planes planesOf(Matrix* m) {
+  Planes p;
+  switch (m->l2type) {
+    case L2_REAL_MATRIX:
+      p.at[0] = reinterpret_cast<char*>(m->rdata);
+      p.count = 1;
+      p.size = sizeof(double);
+      break;
+    case L2_INT_MATRIX:
+      p.at[0] = static_cast<char*>(m->xdata);
+      p.count = 1;
+      p.size = sizeof(int32_t);
+      break;
+    case L2_COMPLEX_MATRIX:
+      p.at[0] = reinterpret_cast<char*>(compParts(m)->re->rdata);
+      p.at[1] = reinterpret_cast<char*>(compParts(m)->im->rdata);
+      p.count = 2;
+      p.size = sizeof(double);
+      break;
+    default:
+      break;
+  }
+  return p;
+}
+
+// A matrix whose planes may hold room: one of the three kinds, held by its variable alone,
+// and a complex one's parts held by it alone.
+bool mayKeepRoom(const Matrix* m) {
+  if (isShared(m)) return false;
+  if (m->l2type == L2_REAL_MATRIX || m->l2type == L2_INT_MATRIX) return true;
+  if (m->l2type != L2_COMPLEX_MATRIX) return false;
+  const CompParts* p = static_cast<const CompParts*>(m->xdata);
+  return !isShared(p->re) && !isShared(p->im);
+}
+
+void setShape(Matrix* m, uint32_t rows, uint32_t cols) {
+  m->nrows = rows;
+  m->ncols = cols;
+  m->len = rows * cols;
+  if (m->l2type != L2_COMPLEX_MATRIX) return;
+  for (Matrix* part : {compParts(m)->re, compParts(m)->im}) {
+    part->nrows = rows;
+    part->ncols = cols;
+    part->len = rows * cols;
+  }
+}
+
+// A new record of m's kind with room for rows x stride elements, shaped rows x cols.
+Matrix* recordWithRoom(const Matrix* m, uint32_t rows, uint32_t cols, uint32_t stride) {
+  const uint32_t total = rows * stride;
+  Matrix* r;
+  switch (m->l2type) {
+    case L2_REAL_MATRIX:
+      r = allocRealMat(total, 1, total);
+      r->l1type = L1_RM;
+      r->l2type = L2_REAL_MATRIX;
+      break;
+    case L2_INT_MATRIX:
+      r = newIntMat(1, total);
+      break;
+    default:
+      r = allocCompMat(total, 1, total);
+      for (Matrix* part : {compParts(r)->re, compParts(r)->im}) {
+        part->l1type = L1_RM;
+        part->l2type = L2_REAL_MATRIX;
+      }
+      break;
+  }
+  setShape(r, rows, cols);
+  return r;
+}
+
+}  // namespace
+
+uint32_t columnGrownSlot(PcNode* const* statements, uint32_t n, uint32_t counter, uint32_t bound) {
+  if (n == 0) return kNoGrownSlot;
+  const uint32_t grown = columnStoreTarget(statements[0]);
+  if (grown == kNoGrownSlot || grown == counter || grown == bound) return kNoGrownSlot;
+  for (uint32_t i = 0; i < n; ++i) {
+    const PcNode* s = statements[i];
+    if (columnStoreTarget(s) != grown) return kNoGrownSlot;
+    const PcNode* indices = s->operands[0]->operands[1];
+    if (!readsNothingOf(s->operands[1], grown, counter, false) ||
+        !readsNothingOf(indices->operands[0], grown, counter, true) ||
+        !readsNothingOf(indices->operands[1], grown, counter, true))
+      return kNoGrownSlot;
+  }
+  return grown;
+}
+
+bool ColumnRoom::take(Matrix* v, Matrix* rows, Matrix* cols, int column) {
+  if (off_) return false;
+  Matrix* m = var_->value;
+  if (var_->domain || rows->l2type != L2_RNG0 || cols->len != 1 || m->nrows < 2 ||
+      static_cast<int64_t>(column) != int64_t{m->ncols} + 1 || v->l2type != m->l2type ||
+      v->len != m->nrows || !mayKeepRoom(m) || (stride_ && m != room_))
+    return false;
+  if (!seen_) {
+    seen_ = true;
+    return false;
+  }
+  if (stride_ == 0 || m->ncols == stride_) {
+    makeRoom(m);
+    if (stride_ == 0) return false;
+    m = var_->value;
+  }
+  Planes to = planesOf(m);
+  Planes from = planesOf(v);
+  const size_t size = to.size;
+  for (uint32_t k = 0; k < to.count; ++k)
+    for (uint32_t i = 0; i < m->nrows; ++i) {
+      pollEvery(i);
+      memcpy(to.at[k] + (size_t(i) * stride_ + m->ncols) * size, from.at[k] + size_t(i) * size, size);
+    }
+  setShape(m, m->nrows, m->ncols + 1);
+  return true;
+}
+
+void ColumnRoom::makeRoom(Matrix* m) {
+  const uint32_t rows = m->nrows, cols = m->ncols;
+  // Twice the columns, where that still makes a record; room is never worth the memory the
+  // system could not give, so a large request that would crowd it, and one that no record
+  // could hold, take the general route, which answers them as it does.
+  uint64_t stride = 2 * (uint64_t(cols) + 1);
+  if (uint64_t(rows) * stride > UINT32_MAX) stride = UINT32_MAX / rows;
+  if (stride <= cols) {
+    close();
+    off_ = true;
+    return;
+  }
+  const Planes old = planesOf(m);
+  const uint64_t bytes = uint64_t(rows) * stride * old.size * old.count;
+  const uint64_t free = availableMemory();
+  if (bytes >= (uint64_t{1} << 28) && free && bytes > free / 2) {
+    close();
+    off_ = true;
+    return;
+  }
+  Matrix* r = recordWithRoom(m, rows, cols, static_cast<uint32_t>(stride));
+  const uint32_t from = stride_ ? stride_ : cols;
+  Planes to = planesOf(r);
+  // Interrupted here, the new record is a temporary the sweep frees, and the variable still
+  // holds the old one with its rows `from` apart.
+  for (uint32_t k = 0; k < to.count; ++k)
+    for (uint32_t i = 0; i < rows; ++i) {
+      pollEvery(i);
+      copyPolled(to.at[k] + size_t(i) * stride * to.size, old.at[k] + size_t(i) * from * old.size,
+                 size_t(cols) * old.size);
+    }
+  room_ = replaceInSlot(&var_->value, m, r);
+  stride_ = static_cast<uint32_t>(stride);
+}
+
+void ColumnRoom::giveUp() {
+  if (stride_ == 0) return;
+  close();
+  off_ = true;
+}
+
+// The rows move down to be adjacent; no row moves onto one not yet moved. This runs while an
+// error or interrupt unwinds as well, so it cannot stop: it moves no more than one store of a
+// column would copy.
+void ColumnRoom::close() {
+  const uint32_t stride = stride_;
+  if (stride == 0) return;
+  stride_ = 0;
+  Matrix* m = var_->value;
+  if (m != room_) return;  // only the stores here replace the value; kept for safety's sake
+  Planes p = planesOf(m);
+  for (uint32_t k = 0; k < p.count; ++k)
+    for (uint32_t i = 1; i < m->nrows; ++i)
+      memmove(p.at[k] + size_t(i) * m->ncols * p.size, p.at[k] + size_t(i) * stride * p.size,
+              size_t(m->ncols) * p.size);
+}

@@ -1,0 +1,52 @@
+// Room at the end of each row of a matrix that a counted loop grows by whole columns.
+//
+// Rows lie one after another, so a column added to a matrix moves every row, and a loop that
+// adds n columns one by one moves n^2 / 2 columns. While such a loop runs, the matrix may
+// instead keep room after each row (its rows `stride` elements apart), and a new column is
+// written into that room. Every reader of a matrix assumes its rows adjacent, so the room may
+// exist only where no reader can come: the loop's body is first shown to consist of column
+// stores into one variable whose other operands run no code that could read it (literals,
+// other variables, matrix literals of those, "$" of the target and arithmetic on numbers that
+// are numbers by construction), and the rows close up again when the loop ends by any path,
+// an error or an interrupt included, before anything else runs.
+#pragma once
+#include <cstdint>
+#include "values/matrix.h"
+
+struct PcNode;
+struct Variable;
+
+constexpr uint32_t kNoGrownSlot = UINT32_MAX;
+
+// The local slot that every statement of a counted loop's body stores whole columns into
+// (x[:, j] = v; each statement), when nothing in the body reads that slot but the stores
+// themselves and their "$"; kNoGrownSlot otherwise. counter and bound are the loop's own slots.
+uint32_t columnGrownSlot(PcNode* const* statements, uint32_t n, uint32_t counter, uint32_t bound);
+
+class ColumnRoom {
+ public:
+  explicit ColumnRoom(Variable* var) : var_(var) {}
+  ~ColumnRoom() { close(); }
+  ColumnRoom(const ColumnRoom&) = delete;
+  ColumnRoom& operator=(const ColumnRoom&) = delete;
+
+  // Writes v as column `column` (1-based) of the variable's value when that is the column
+  // after its last, every row is stored (rows the whole-dimension index) and v holds one
+  // element per row of the value's own kind (real, integer or complex matrices of two rows or
+  // more); false, with nothing changed, otherwise. The first such store of a loop is declined
+  // too, so that a loop adding one column pays nothing for the room.
+  bool take(Matrix* v, Matrix* rows, Matrix* cols, int column);
+  // After a store declined: rows adjacent again, and, when the value kept room, the loop's
+  // later stores take the general route.
+  void giveUp();
+
+ private:
+  void close();
+  void makeRoom(Matrix* m);
+
+  Variable* var_;
+  Matrix* room_ = nullptr;  // the record that keeps the room
+  uint32_t stride_ = 0;  // elements from one row's start to the next; 0 while rows are adjacent
+  bool seen_ = false;
+  bool off_ = false;
+};

@@ -1,0 +1,249 @@
+// A matrix grown column by column in a counting loop (which keeps room after each row while it
+// runs) is the matrix built at once: to every builtin, operator, index, store and display, to a
+// shared copy, and after a Ctrl-C at any point of the loop. Which loops keep room is a table.
+#include <gtest/gtest.h>
+#include <cstdio>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+#include "core/exits.h"
+#include "frontend/tree.h"
+#include "runtime/assign/column_room.h"
+#include "support/builtin_names.h"
+#include "support/command_fixtures.h"
+#include "support/console_harness.h"
+#include "support/fake_terminal.h"
+#include "support/velmo_env.h"
+#include "values/matrix.h"
+
+namespace {
+
+constexpr int kCrColumns = 40;
+
+// The literal of a 3-row matrix whose column k (from 1) has the three elements the function gives.
+std::string crLiteral(int columns, const std::function<std::vector<std::string>(int)>& column) {
+  std::vector<std::string> rows(3);
+  for (int k = 1; k <= columns; ++k) {
+    std::vector<std::string> c = column(k);
+    for (int i = 0; i < 3; ++i) rows[i] += (k > 1 ? ", " : "") + c[i];
+  }
+  return "[" + rows[0] + "; " + rows[1] + "; " + rows[2] + "]";
+}
+
+std::string crNum(double x) {
+  char s[32];
+  std::snprintf(s, sizeof s, "%.17g", x);
+  return s;
+}
+
+// One matrix made two ways into crX: by column stores in a loop, and at once by its literal.
+struct CrCase {
+  std::string what;
+  std::string grown;
+  std::string direct;
+  std::string prepare = "";  // a command run before the growth
+};
+
+std::vector<CrCase> crCases() {
+  const std::string n = std::to_string(kCrColumns);
+  auto dense = [](int k) { return std::vector<std::string>{crNum(k + 0.5), crNum(-k), crNum(2 * k)}; };
+  auto complexColumn = [](int k) {
+    return std::vector<std::string>{crNum(k + 0.5), "2i", crNum(-k) + " + 0i"};
+  };
+  auto alternating = [](int k) {
+    if (k == 1) return std::vector<std::string>{"7z", "8z", "9z"};
+    return k % 2 ? std::vector<std::string>{"4z", "5z", "-6z"} : std::vector<std::string>{"1z", "-2z", "3z"};
+  };
+  // Two stores a pass, the second skipping a column: the room is given up in the loop's second pass.
+  auto skipping = [](int k) {
+    if (k == 1) return std::vector<std::string>{"1", "1", "1"};
+    int pass = (k - 2) / 3 + 2, at = (k - 2) % 3;
+    if (at == 0) return std::vector<std::string>{crNum(pass), "1", "2"};
+    if (at == 1) return std::vector<std::string>{"0", "0", "0"};
+    return std::vector<std::string>{crNum(pass), "3", "4"};
+  };
+  return {
+      {"dense, column j", "crX = [1.5; -1; 2]; for crK = 2:" + n + ", crX[:, crK] = [crK + 0.5; -crK; 2 * crK]; end",
+       "crX = " + crLiteral(kCrColumns, dense)},
+      {"dense, column $ + 1",
+       "crX = [1.5; -1; 2]; for crK = 2:" + n + ", crX[:, $ + 1] = [crK + 0.5; -crK; 2 * crK]; end",
+       "crX = " + crLiteral(kCrColumns, dense)},
+      {"dense, a stepped loop",
+       "crX = [1.5; -1; 2]; for crK = 2:1:" + n + ", crX[:, $ + 1] = [crK + 0.5; -crK; 2 * crK]; end",
+       "crX = " + crLiteral(kCrColumns, dense)},
+      {"dense, in a function", "crX = crF(" + n + ")", "crX = " + crLiteral(kCrColumns, dense),
+       "crF = function (n) -> r, r = [1.5; -1; 2]; for k = 2:n, r[:, k] = [k + 0.5; -k; 2 * k]; end; end;"},
+      {"integer", "crX = [7z; 8z; 9z]; crA = [1z; -2z; 3z]; for crK = 1:" + std::to_string(kCrColumns / 2) +
+                      ", crX[:, $ + 1] = crA; crX[:, $ + 1] = [4z; 5z; -6z]; end",
+       "crX = " + crLiteral(kCrColumns + 1, alternating)},
+      {"complex", "crX = [1.5; 2i; -1 + 0i]; for crK = 2:" + n + ", crX[:, crK] = [crK + 0.5; 2i; -crK]; end",
+       "crX = " + crLiteral(kCrColumns, complexColumn)},
+      {"integer target, real columns",
+       "crX = [7z; 8z; 9z]; for crK = 2:" + n + ", crX[:, crK] = [crK; -crK; 2 * crK]; end",
+       "crX = convert(" + crLiteral(kCrColumns, [&](int k) {
+         return k == 1 ? std::vector<std::string>{"7", "8", "9"}
+                       : std::vector<std::string>{crNum(k), crNum(-k), crNum(2 * k)};
+       }) + ", \"Z\")"},
+      {"given up in the loop",
+       "crX = [1; 1; 1]; for crK = 2:14, crX[:, $ + 1] = [crK; 1; 2]; crX[:, $ + 2] = [crK; 3; 4]; end",
+       "crX = " + crLiteral(40, skipping)},
+  };
+}
+
+// Reads of every kind, each after the matrix is made afresh: operators beside a number, the
+// matrix itself and its transpose; indexing; stores into it and into a shared copy; growth after
+// the loop, by columns and by rows; display.
+std::vector<std::string> crReads() {
+  std::vector<std::string> reads = {
+      "crX", "-crX", "crX'", "crX[2, 3]", "crX[:, 5]", "crX[2, :]", "crX[7]", "crX[$]", "crX[:, $]",
+      "crX[[1, 3]; [2, 4]]", "[crX, crX]", "[crX; crX]", "crX * crX'", "crX' * crX", "crX.sum", "crX.max",
+      "crX[1, 2] = 99; crX", "crX[:, $ + 1] = [7; 8; 9]; crX", "crX[$ + 1, :] = crX[1, :]; crX",
+      "crX[:, 1] = []; crX", "crX += 1; crX",
+      "crY = crX; crY[1, 1] = -5; [crX; crY]", "crY = crX; crX[:, $ + 1] = [1; 2; 3]; crY",
+      "crY = crX; crY[$ + 1, :] = crY[2, :]; crX", "crY = crX; for crJ = 1:5, crX[:, $ + 1] = [1; 2; 3]; end; [crY, crX]",
+      "for crJ = 1:5, crX[:, $ + 1] = [crJ; 2; 3]; end; crX"};
+  for (const char* op : {"+", "-", ".*", "./", ".^", "==", "!=", "<", "&&"})
+    for (const char* other : {"2", "crX"}) {
+      reads.push_back(std::string("crX ") + op + " " + other);
+      reads.push_back(std::string(other) + " " + op + " crX");
+    }
+  for (const std::string& name : listedBuiltinNames(builtinAnswersFromElsewhere)) {
+    if (builtinDrawsRandomNumbers(name)) continue;
+    reads.push_back(name + "(crX)");
+    reads.push_back(name + "(crX, 2)");
+  }
+  return reads;
+}
+
+// What the read prints after the matrix is made by the setup.
+std::vector<std::string> crPrinted(const std::string& setup, const std::string& read) {
+  outputsWithoutLineNumbers({setup + ";"});
+  return outputsWithoutLineNumbers({read});
+}
+
+constexpr int kCrShown = 100;
+
+class ColumnRoomTest : public ::testing::TestWithParam<CrCase> {
+ protected:
+  void SetUp() override { initVelmoForTests(); }
+};
+
+TEST_P(ColumnRoomTest, EveryReadSeesTheMatrixBuiltAtOnce) {
+  const CrCase& c = GetParam();
+  outputsWithoutLineNumbers({c.prepare});
+  int differing = 0;
+  for (const std::string& read : crReads()) {
+    std::vector<std::string> grown = crPrinted(c.grown, read);
+    std::vector<std::string> direct = crPrinted(c.direct, read);
+    if (grown != direct && ++differing <= kCrShown)
+      ADD_FAILURE() << c.what << ": " << read << "\n  grown:  " << ::testing::PrintToString(grown)
+                    << "\n  direct: " << ::testing::PrintToString(direct);
+  }
+  EXPECT_EQ(differing, 0) << c.what;
+}
+
+// Interrupted at every poll of its first passes and then at every tenth, the loop leaves the
+// columns it stored, each whole, and the matrix reads and grows as such. The command is parsed
+// first, so that the interrupt comes while it runs.
+TEST_P(ColumnRoomTest, CtrlCInTheLoopLeavesTheColumnsStored) {
+  const CrCase& c = GetParam();
+  outputsWithoutLineNumbers({c.prepare, c.direct + "; crD = crX;"});
+  for (uint64_t polls = 0; polls < 400; polls += polls < 60 ? 1 : 10) {
+    outputsWithoutLineNumbers({"crX = crD[:, 1];"});  // what an interrupted call leaves
+    // One statement, so that the whole of it is parsed before it runs.
+    ParseResult r = parseCommand("if 1, " + c.grown + "; end");
+    ASSERT_TRUE(r.head) << c.what << ": " << r.error;
+    raiseInterruptAfterPolls(polls);
+    try {
+      getTreeVal(r.head);
+    } catch (const CommandLoopJump&) {
+    }
+    clearInterrupt();
+    resetParseState();
+    outputsWithoutLineNumbers({"crNothing = 0;"});  // what the interrupted command left to print
+    std::vector<std::string> stored = outputsWithoutLineNumbers({"crX"});
+    std::vector<std::string> expected = outputsWithoutLineNumbers({"crD[:, 1:ncols(crX)]"});
+    ASSERT_EQ(stored, expected) << c.what << ", interrupted after " << polls << " polls";
+    std::vector<std::string> next = outputsWithoutLineNumbers({"crX[:, $ + 1] = crD[:, 1]; crX[:, $]"});
+    ASSERT_EQ(next, outputsWithoutLineNumbers({"crD[:, 1]"})) << c.what << ", after " << polls << " polls";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ColumnRoomTest, ::testing::ValuesIn(crCases()),
+                         [](const ::testing::TestParamInfo<CrCase>& info) { return "case" + std::to_string(info.index); });
+
+// The loops whose body keeps room: column stores into one local variable, reading nothing of it
+// but its "$", their operands literals, other variables, matrix literals of those and arithmetic
+// on numbers that are numbers whatever runs. Anything that could run code of the user's, or read
+// the variable's elements, keeps the matrix's rows adjacent.
+class ColumnRoomBodyTest : public ParsedCommandTest {};
+
+// The first counting loop of a parsed command.
+PcNode* crLoopOf(PcNode* head) {
+  std::vector<PcNode*> todo{head};
+  std::set<PcNode*> seen;
+  while (!todo.empty()) {
+    PcNode* n = todo.back();
+    todo.pop_back();
+    if (!n || !seen.insert(n).second) continue;
+    if (n->opcode == OP_FOR_1A || n->opcode == OP_FOR_1B) return n;
+    todo.push_back(n->next);
+    if (n->opcode != OP_LITERAL)
+      for (uint32_t k = 0; k < n->noperands; ++k) todo.push_back(n->operands[k]);
+  }
+  return nullptr;
+}
+
+TEST_F(ColumnRoomBodyTest, WhichLoopsKeepRoom) {
+  const struct {
+    const char* loop;
+    bool keeps;
+  } cases[] = {
+      {"for k = 2:9, crB[:, k] = [crE; crE; crE]; end", true},
+      {"for k = 2:9, crB[:, $ + 1] = [k; 10 * k; -k]; end", true},
+      {"for k = 2:9, crB[:, k + 1] = crC; end", true},
+      {"for k = 2:9, crB[:, $ + 1] = [k; 1]; crB[:, $ + 1] = crC; end", true},
+      {"for k = 2:9, crB[:, k] = [crE; crE; crE], end", false},  // displayed each pass
+      {"for k = 2:9, crB[k, :] = [crE, crE, crE]; end", false},
+      {"for k = 2:9, crB[2, k] = crE; end", false},
+      {"for k = 2:9, crB[:, k] = [crB[1, 1]; crE; crE]; end", false},  // reads an element
+      {"for k = 2:9, crB[:, k] = crB[:, 1]; end", false},
+      {"for k = 2:9, crB[:, k] = sin([k; k; k]); end", false},  // a call
+      {"for k = 2:9, crB[:, k + crE] = [crE; crE; crE]; end", false},  // crE may hold an object
+      {"for k = 2:9, crB[:, k] = [crE; -crE; crE]; end", false},
+      {"for k = 2:9, crB[:, k] = [crE; crE; crE] + 1; end", false},
+      {"for k = 2:9, crB[:, k] = [crE; crE; crE]'; end", false},
+      {"for k = 2:9, crB[:, k] = [crE; crE; crE]; crC[:, k] = [crE; crE; crE]; end", false},
+      {"for k = 2:9, crB[:, k] = [crE; crE; crE]; crE = k; end", false},
+  };
+  outputsWithoutLineNumbers({"crB = [1; 2; 3]; crC = [4; 5; 6]; crE = 2;"});
+  for (const auto& c : cases) {
+    ParseResult r = parseCommand(c.loop);
+    ASSERT_TRUE(r.head) << c.loop << ": " << r.error;
+    PcNode* loop = crLoopOf(r.head);
+    ASSERT_TRUE(loop) << c.loop;
+    PcNode* body = loop->operands[1];
+    bool keeps = isCommandList(body->opcode) &&
+                 columnGrownSlot(body->operands, body->noperands, loop->value, loop->operands[0]->value) != kNoGrownSlot;
+    EXPECT_EQ(keeps, c.keeps) << c.loop;
+    resetParseState();
+  }
+}
+
+// The loops of the cases above keep room.
+TEST_F(ColumnRoomBodyTest, TheCasesLoopsKeepRoom) {
+  for (const CrCase& c : crCases()) {
+    if (!c.prepare.empty()) continue;  // the loop of a function body is its own code
+    ParseResult r = parseCommand("if 1, " + c.grown + "; end");
+    ASSERT_TRUE(r.head) << c.what << ": " << r.error;
+    PcNode* loop = crLoopOf(r.head);
+    ASSERT_TRUE(loop) << c.what;
+    PcNode* body = loop->operands[1];
+    EXPECT_NE(columnGrownSlot(body->operands, body->noperands, loop->value, loop->operands[0]->value), kNoGrownSlot)
+        << c.what;
+    resetParseState();
+  }
+}
+
+}  // namespace
