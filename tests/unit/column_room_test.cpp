@@ -156,7 +156,7 @@ TEST_P(ColumnRoomTest, CtrlCInTheLoopLeavesTheColumnsStored) {
     ASSERT_TRUE(r.head) << c.what << ": " << r.error;
     raiseInterruptAfterPolls(polls);
     try {
-      getTreeVal(r.head);
+      runCommandTree(r.head);
     } catch (const CommandLoopJump&) {
     }
     clearInterrupt();
