@@ -7,6 +7,7 @@
 #include "values/mpfconv.h"
 #include "values/mpfcore.h"
 #include "values/mpffunc.h"
+#include "values/mpf_fixed.h"
 #include "values/mpfseries.h"
 
 namespace {
@@ -28,28 +29,6 @@ Mpf* mantissaPart(Mpf* x) {
   return m;
 }
 
-// sum over k >= 1 of 1 / (k 2^k), with guard bits so that the sum of the truncated terms is
-// still right to the precision.
-void computeLog2() {
-  int bits = valueState().max_mantissa_nbits;
-  Mpf* sum = allocMpf();
-  {
-    mpfseries::GuardBits guard;
-    Mpf* term = allocMpf();
-    for (int k = 1; k <= guard.bits(); ++k) {
-      mp_int_set_value(term->mantissa, 1);
-      term->exponent = -k;
-      term->kind = MPF_FINITE;
-      add_mpf_to(sum, div_mpf_by_int(term, k));
-    }
-    freeMpf(term);
-  }
-  mpf_normalize(sum);
-  if (mpf_log2_cached) freeMpf(mpf_log2_cached);
-  mpf_log2_cached = sum;
-  mpf_log2_ndigits = bits;
-}
-
 // Whole k as an int, or false when it does not fit; a huge x is refused by its top bit
 // before any integer of its size is made.
 bool wholeToInt(Mpf* x, int* k) {
@@ -61,139 +40,91 @@ bool wholeToInt(Mpf* x, int* k) {
   return fits;
 }
 
-// 2^n for a whole n that may lie far outside the exponent range.
-Mpf* powerOfTwo(Mpf* n) {
-  int k = 0;
-  if (!wholeToInt(n, &k)) return mpf_sign(n) > 0 ? newSpecialMpf(nullptr, MPF_PINF) : allocMpf();
-  Mpf* r = newInt(1);
-  r->exponent = k;
-  mpf_normalize(r);
+}  // namespace
+
+// log 2 truncated to the precision; a computation cut short leaves nothing kept.
+Mpf* get_mpf_log2_cached() {
+  int bits = valueState().max_mantissa_nbits;
+  if (mpf_log2_cached && mpf_log2_ndigits >= bits) return mpf_log2_cached;
+  mpfixed::Z v;
+  Mpf* r = allocMpf();
+  if (mpfixed::ln2Fixed(v, bits + 64)) {
+    mpz_swap(r->mantissa, v);
+    r->exponent = -(bits + 64);
+    mpf_normalize(r);
+    mpf_log2_ndigits = bits;
+  } else {
+    mpf_log2_ndigits = 0;
+  }
+  if (mpf_log2_cached) freeMpf(mpf_log2_cached);
+  mpf_log2_cached = r;
   return r;
 }
 
-}  // namespace
-
-Mpf* get_mpf_log2_cached() {
-  // Terms added at a lower precision were truncated there, so a larger precision starts over.
-  if (!mpf_log2_cached || mpf_log2_ndigits < valueState().max_mantissa_nbits) computeLog2();
-  return mpf_log2_cached;
-}
-
-Mpf* mpf_exp_series(Mpf* y) {
-  Mpf* sum = newInt(1);
-  Mpf* term = copyMpf(y);
-  for (int k = 2; !mpfseries::belowPrecision(term) && !mpfseries::stopAsked(); ++k) {
-    add_mpf_to(sum, term);
-    mul_mpf_by(term, y);
-    div_mpf_by_int(term, k);
-  }
-  freeMpf(term);
-  return sum;
-}
-
-namespace {
-
-Mpf* expAtPrecision(Mpf* x) {
-  if (x->kind == MPF_NINF) return allocMpf();
-  Mpf* t = div_mpf(x, get_mpf_log2_cached(), nullptr);
-  if (isWhole(t)) {
-    Mpf* r = powerOfTwo(t);
-    freeMpf(t);
-    return r;
-  }
-  Mpf* n = mpf_fix(t, nullptr);
-  int k = 0;
-  if (!wholeToInt(n, &k) || k == INT32_MAX || k == INT32_MIN) {
-    // Far beyond the exponent range either way.
-    Mpf* r = mpf_sign(t) > 0 ? newSpecialMpf(nullptr, MPF_PINF) : allocMpf();
-    freeMpf(n);
-    freeMpf(t);
-    return r;
-  }
-  Mpf* f = sub_mpf(t, n, nullptr);
-  Mpf* half = allocMpf();
-  mp_int_set_value(half->mantissa, 1);
-  half->exponent = -1;
-  if (mpf_abs_compare(f, half) >= 0) {
-    int step = mpf_sign(t) > 0 ? 1 : -1;
-    k += step;
-    Mpf* one = newInt(step);
-    sub_mpf_from(f, one);
-    freeMpf(one);
-  }
-  freeMpf(half);
-  mul_mpf_by(f, get_mpf_log2_cached());
-  if (f->kind == MPF_FINITE && mpf_sign(f) != 0) f->exponent -= 8;
-  Mpf* s = mpf_exp_series(f);
-  for (int i = 0; i < 8; ++i) mul_mpf_by(s, s);
-  if (s->kind == MPF_FINITE && mpf_sign(s) != 0) {
-    s->exponent = static_cast<int32_t>(std::clamp<int64_t>(int64_t(s->exponent) + k, INT32_MIN, INT32_MAX));
-    mpf_normalize(s);
-  }
-  freeMpf(f);
-  freeMpf(n);
-  freeMpf(t);
-  return s;
-}
-
-}  // namespace
-
-// The eight squarings multiply the series' rounding error by 256, and t = x / log 2 carries
-// the error of log 2 times n: guard bits keep the result good to the precision.
+// x = k log 2 + f with |f| <= log(2) / 2, and exp f by the bit-burst of its series.
 Mpf* mpf_exp(Mpf* x) {
   if (x->kind == MPF_PINF || x->kind == MPF_NAN) return newSpecialMpf(nullptr, x->kind);
   if (x->kind == MPF_NINF) return allocMpf();
-  Mpf* r;
-  {
-    mpfseries::GuardBits guard;
-    r = expAtPrecision(x);
+  int sign = mpf_sign(x);
+  if (sign == 0) return newInt(1);
+  const int64_t n = valueState().max_mantissa_nbits;
+  int64_t top = topBit(x);
+  // Far beyond the exponent range either way.
+  if (top > 32) return sign > 0 ? newSpecialMpf(nullptr, MPF_PINF) : allocMpf();
+  // Within the last place of 1: just above it truncates to 1, just below to the number before.
+  if (top < -(n + 2)) {
+    Mpf* one = newInt(1);
+    if (sign > 0) return one;
+    Mpf* r = mpfixed::justInside(one);
+    freeMpf(one);
+    return r;
   }
-  mpf_normalize(r);
-  return r;
-}
-
-Mpf* mpf_log_series(Mpf* x) {
-  Mpf* one = newInt(1);
-  Mpf* num = sub_mpf(x, one, nullptr);
-  Mpf* den = add_mpf(x, one, nullptr);
-  Mpf* t = div_mpf(num, den, nullptr);
-  Mpf* t2 = mul_mpf(t, t, nullptr);
-  Mpf* sum = copyMpf(t);
-  Mpf* p = copyMpf(t);
-  Mpf* term = allocMpf();
-  for (int j = 3;; j += 2) {
-    mul_mpf_by(p, t2);
-    if (mpfseries::belowPrecision(p) || mpfseries::stopAsked()) break;
-    add_mpf_to(sum, div_mpf_by_int(copyMpfTo(p, term), j));
-  }
-  mul_mpf_by_int(sum, 2);
-  for (Mpf* r : {one, num, den, t, t2, p, term}) freeMpf(r);
-  return sum;
+  auto compute = [x, top](int64_t w, mpz_ptr y, int64_t* e) {
+    int64_t wide = w + std::max<int64_t>(top, 0) + 8;
+    mpfixed::Z xs, l2, k, f;
+    mpfixed::toFixed(x, wide, xs);
+    if (!mpfixed::ln2Fixed(l2, wide)) return false;
+    // k = round(x / log 2)
+    mpz_mul_2exp(k, xs, 1);
+    mpz_add(k, k, l2);
+    mpz_mul_2exp(f, l2, 1);
+    mpz_fdiv_q(k, k, f);
+    mpz_mul(f, k, l2);
+    mpz_sub(f, xs, f);
+    mpz_tdiv_q_2exp(f, f, uint64_t(wide - w));
+    if (!mpfixed::expFixed(y, f, w)) return false;
+    *e = int64_t(mpz_get_si(k)) - w;
+    return true;
+  };
+  return mpfixed::truncatedBy(compute);
 }
 
 Mpf* mpf_log(Mpf* x) {
   if (x->kind == MPF_PINF) return newSpecialMpf(nullptr, MPF_PINF);
   if (x->kind != MPF_FINITE || mpf_sign(x) < 0) return newSpecialMpf(nullptr, MPF_NAN);
   if (mpf_sign(x) == 0) return newSpecialMpf(nullptr, MPF_NINF);
-  // The series' terms each round, and (k - 1) log 2 carries the error of log 2 times k: guard
-  // bits keep the result good to the precision.
-  Mpf* r;
-  {
-    mpfseries::GuardBits guard;
-    int64_t k = topBit(x);
-    if (k >= -1 && k <= 1) {
-      r = mpf_log_series(x);
-    } else {
-      Mpf* m = mantissaPart(x);
-      r = mpf_log_series(m);
-      Mpf* scaled = mul_mpf_by_int(copyMpf(get_mpf_log2_cached()), static_cast<int>(k - 1));
-      add_mpf_to(r, scaled);
-      freeMpf(scaled);
-      freeMpf(m);
-    }
+  if (mpf_compare_int(x, 1) == 0) return allocMpf();
+  const int64_t n = valueState().max_mantissa_nbits;
+  Mpf* one = newInt(1);
+  Mpf* d = sub_mpf(x, one, nullptr);
+  int64_t top = topBit(d);
+  freeMpf(one);
+  // Near 1, log(1 + d) = d - d^2/2 + ... lies just inside d when d > 0; when d < 0 it lies just
+  // beyond, and d, exact there, is its truncation.
+  if (top < -(n / 2 + 40)) {
+    Mpf* r = mpf_sign(d) > 0 ? mpfixed::justInside(d) : copyMpf(d);
+    freeMpf(d);
+    return r;
   }
-  mpf_normalize(r);
-  return r;
+  freeMpf(d);
+  // The result is about as small as d: bits below the point for its places.
+  int64_t extra = std::max<int64_t>(0, -top) + 2;
+  auto compute = [x, extra](int64_t w, mpz_ptr y, int64_t* e) {
+    if (!mpfixed::logFixed(y, x, w + extra)) return false;
+    *e = -(w + extra);
+    return true;
+  };
+  return mpfixed::truncatedBy(compute);
 }
 
 Mpf* mpf_log10(Mpf* x) {
@@ -207,19 +138,28 @@ Mpf* mpf_log10(Mpf* x) {
   return r;
 }
 
+// (k - 1) + log(m) / log 2 for x = m 2^(k - 1), m in [1, 2), so that powers of two come out
+// whole; near 1 the quotient of the logarithms directly.
 Mpf* mpf_log2(Mpf* x) {
   if (x->kind == MPF_PINF) return newSpecialMpf(nullptr, MPF_PINF);
   if (x->kind != MPF_FINITE || mpf_sign(x) < 0) return newSpecialMpf(nullptr, MPF_NAN);
   if (mpf_sign(x) == 0) return newSpecialMpf(nullptr, MPF_NINF);
   int64_t k = topBit(x);
-  Mpf* ln2 = get_mpf_log2_cached();
-  if (k >= -1 && k <= 1) return div_mpf_by(mpf_log_series(x), ln2);
-  Mpf* m = mantissaPart(x);
-  Mpf* r = div_mpf_by(mpf_log_series(m), ln2);
-  Mpf* whole = newInt(static_cast<int>(k - 1));
-  add_mpf_to(r, whole);
-  freeMpf(whole);
-  freeMpf(m);
+  Mpf* r;
+  {
+    mpfseries::GuardBits guard;
+    if (k >= -1 && k <= 1) {
+      r = div_mpf_by(mpf_log(x), get_mpf_log2_cached());
+    } else {
+      Mpf* m = mantissaPart(x);
+      r = div_mpf_by(mpf_log(m), get_mpf_log2_cached());
+      Mpf* whole = newInt(static_cast<int>(k - 1));
+      add_mpf_to(r, whole);
+      freeMpf(whole);
+      freeMpf(m);
+    }
+  }
+  mpf_normalize(r);
   return r;
 }
 
@@ -248,6 +188,50 @@ Mpf* mpf_pow_signed_int(Mpf* x, int k) {
   return r;
 }
 
+namespace {
+
+// exp(y log x) for a finite x > 0 and a finite y: both at the precision that leaves y log x good
+// to the result's bits, however large it is, then truncated once.
+Mpf* powerByLogs(Mpf* x, Mpf* y) {
+  if (mpf_compare_int(x, 1) == 0) return newInt(1);
+  // y log x in doubles, the exponents apart so that no huge x overflows them; beyond the
+  // exponent range the result is infinite or zero.
+  long ex = 0;
+  double mx = mpz_get_d_2exp(&ex, x->mantissa);
+  double z = (std::log(mx) + (double(ex) + x->exponent) * std::log(2.0)) * mpf_to_double(y);
+  if (z > 0.75e9) return newSpecialMpf(nullptr, MPF_PINF);
+  if (z < -0.75e9) return allocMpf();
+  int64_t zb = std::max(0, std::ilogb(std::max(std::fabs(z), 1.0)) + 2);
+  bool overflow = false;
+  auto compute = [x, y, zb, &overflow](int64_t w, mpz_ptr out, int64_t* e) {
+    Mpf* r;
+    {
+      mpfseries::WorkingBits bits(static_cast<int>(w + zb + 16));
+      Mpf* l = mpf_log(x);
+      mul_mpf_by(l, y);
+      r = mpf_exp(l);
+      freeMpf(l);
+    }
+    // A zero is an underflow or a computation cut short, zero either way.
+    overflow = r->kind == MPF_PINF;
+    bool ok = r->kind == MPF_FINITE && mpf_sign(r) != 0;
+    if (ok) {
+      // w + 16 bits of it: the error of y log x, 2^-(w + 12) of it, is 16 units of them.
+      int64_t shift = w + 16 - int64_t(mp_int_count_bits(r->mantissa));
+      if (shift >= 0) mpz_mul_2exp(out, r->mantissa, uint64_t(shift));
+      else mpz_tdiv_q_2exp(out, r->mantissa, uint64_t(-shift));
+      *e = int64_t(r->exponent) - shift;
+    }
+    freeMpf(r);
+    return ok;
+  };
+  Mpf* r = mpfixed::truncatedBy(compute);
+  if (overflow) newSpecialMpf(r, MPF_PINF);
+  return r;
+}
+
+}  // namespace
+
 Mpf* mpf_pow(Mpf* x, Mpf* y) {
   if (y->kind == MPF_NAN) return newSpecialMpf(nullptr, MPF_NAN);
   // The operators' power answers as the real one: a finite x to the power 0 is 1, 0^0 too.
@@ -260,15 +244,12 @@ Mpf* mpf_pow(Mpf* x, Mpf* y) {
     return mpf_sign(y) > 0 ? allocMpf() : newSpecialMpf(nullptr, MPF_PINF);
   if (x->kind != MPF_FINITE || (!whole && mpf_sign(x) <= 0)) return newSpecialMpf(nullptr, MPF_NAN);
   Mpf* ax = mpf_abs(x, nullptr);
-  Mpf* l = mpf_log(ax);
-  mul_mpf_by(l, y);
-  Mpf* r = mpf_exp(l);
+  Mpf* r = powerByLogs(ax, y);
   // A negative base to a whole power: odd only when the normal form keeps exponent 0.
   if (mpf_sign(x) < 0 && y->exponent == 0) {
     if (r->kind == MPF_FINITE) mp_int_neg(r->mantissa, r->mantissa);
     else if (r->kind == MPF_PINF) r->kind = MPF_NINF;
   }
-  freeMpf(l);
   freeMpf(ax);
   return r;
 }

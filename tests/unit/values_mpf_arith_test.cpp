@@ -321,6 +321,9 @@ TEST_F(MpfArithTest, HundredThousandOperationsLeaveThePoolsBalanced) {
   Owned warm = own(mpf_sqrt(num("2").get()));  // caches and pools filled before counting
   own(mpf_exp(num("0.5").get()));
   own(mpf_sine(num("0.5").get()));
+  own(mpf_log(num("0.5").get()));
+  own(mpf_cosine(num("0.5").get()));
+  own(mpf_atan(num("0.5").get()));
   Owned acc = num("0.1");
   Owned step = num("1.000001");
   const uint32_t mpfFree = mpfPoolFreeCount(), bigFree = bigIntPoolFreeCount();
