@@ -16,7 +16,7 @@
 #include "values/mpf.h"
 #include "values/mpfcore.h"
 #include "values/structured_copies.h"
-#include "values/vecelem.h"
+#include "kernels/elements/vecelem.h"
 
 namespace {
 
