@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 #include <vector>
+#include "kernels/mp/mpf_norms.h"
 #include "support/values_builders.h"
 #include "values/bigint.h"
 #include "values/setmember.h"

@@ -6,9 +6,9 @@
 #include <initializer_list>
 #include "values/mpfconv.h"
 #include "values/mpfcore.h"
-#include "values/mpffunc.h"
-#include "values/mpf_fixed.h"
-#include "values/mpfseries.h"
+#include "kernels/mp/mpffunc.h"
+#include "kernels/mp/mpf_fixed.h"
+#include "kernels/mp/mpfseries.h"
 
 namespace {
 

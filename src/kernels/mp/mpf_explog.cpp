@@ -6,9 +6,9 @@
 #include <initializer_list>
 #include "values/mpfconv.h"
 #include "values/mpfcore.h"
-#include "values/mpffunc.h"
-#include "values/mpf_fixed.h"
-#include "values/mpfseries.h"
+#include "kernels/mp/mpffunc.h"
+#include "kernels/mp/mpf_fixed.h"
+#include "kernels/mp/mpfseries.h"
 
 namespace {
 
@@ -160,31 +160,6 @@ Mpf* mpf_log2(Mpf* x) {
     }
   }
   mpf_normalize(r);
-  return r;
-}
-
-Mpf* mpf_pow_int(Mpf* x, Mpf* dst, int k) {
-  if (x->kind != MPF_FINITE) return newSpecialMpf(dst, MPF_NAN);
-  if (k == 0) return mpf_sign(x) == 0 ? newSpecialMpf(dst, MPF_NAN) : int_to_mpf(1, dst);
-  unsigned n = k < 0 ? 0u - static_cast<unsigned>(k) : static_cast<unsigned>(k);
-  Mpf* base = copyMpf(x);  // dst may be x itself
-  Mpf* r = int_to_mpf(1, dst);
-  while (n > 0) {
-    if (n & 1) mul_mpf_by(r, base);
-    n >>= 1;
-    if (n > 0) mul_mpf_by(base, base);
-  }
-  freeMpf(base);
-  return r;
-}
-
-Mpf* mpf_pow_signed_int(Mpf* x, int k) {
-  Mpf* r = mpf_pow_int(x, nullptr, k);
-  if (k < 0 && r->kind != MPF_NAN) {
-    Mpf* one = newInt(1);
-    div_mpf(one, r, r);
-    freeMpf(one);
-  }
   return r;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 #include "values/bigint.h"
 #include "values/mpf.h"
+#include "values/mpfcore.h"
 
 // Every function takes its arguments unchanged and returns a new record at the current
 // precision, which the caller frees. Domain errors give NaN, poles infinities. exp, log, sin,
@@ -18,10 +19,6 @@ Mpf* mpf_log2(Mpf* x);
 // x^y: an integral y gives the power by repeated squaring (so a negative base has one);
 // otherwise exp(y log x), NaN for a zero, negative or special x.
 Mpf* mpf_pow(Mpf* x, Mpf* y);
-// x^|k| into dst (a new record when null): NaN for a special x and for 0^0.
-Mpf* mpf_pow_int(Mpf* x, Mpf* dst, int k);
-// x^k for any k: the reciprocal of x^|k| for k < 0, 1 for k = 0; NaN for a special x and 0^0.
-Mpf* mpf_pow_signed_int(Mpf* x, int k);
 
 Mpf* mpf_sqrt(Mpf* x);
 

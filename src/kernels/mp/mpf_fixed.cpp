@@ -1,6 +1,6 @@
 // Fixed-point kernels of the multiprecision functions: binary splitting, the arithmetic-geometric
 // mean, the cached pi and log 2, and the truncation of a result to the precision.
-#include "values/mpf_fixed.h"
+#include "kernels/mp/mpf_fixed.h"
 #include <algorithm>
 #include <cmath>
 #include "core/exits.h"
