@@ -415,7 +415,7 @@ toS     | convert(K, "S")                                                  | 1
 PRECISION_BITS = (1024, 2048, 4096, 8192, 16384, 32768, 65536)
 PRECISION_MAKE = "global.mpf_ndigits = sc_n; K = sqrt(2M) + 0.25M; K2 = sqrt(3M); V = K + zeros(1, 1000);"
 PRECISION_OPS = """
-*       | V .* V                                                           | 1.6
+*       | sc_r = V .* V                                                    | 1.6
 exp     | exp(K)                                                           | 1.8
 log     | log(K)                                                           | 1.8
 sin     | sin(K)                                                           | 1.8
