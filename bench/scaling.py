@@ -413,9 +413,11 @@ toS     | convert(K, "S")                                                  | 1
 # algorithm, from that of one multiplication (the "*" line, a thousand of them) and a factor of
 # log n or two.
 PRECISION_BITS = (1024, 2048, 4096, 8192, 16384, 32768, 65536)
-PRECISION_MAKE = "global.mpf_ndigits = sc_n; K = sqrt(2M) + 0.25M; K2 = sqrt(3M); V = K + zeros(1, 1000);"
+# The roots are of a variable, which reading the line cannot fold into a constant of the
+# precision then.
+PRECISION_MAKE = "global.mpf_ndigits = sc_n; sc_x = 2M; K = sqrt(sc_x) + 0.25M; K2 = sqrt(sc_x + 1);"
 PRECISION_OPS = """
-*       | sc_r = V .* V                                                    | 1.6
+*       | for sc_k = 1:1000, sc_r = K * K2; end                            | 1.6
 exp     | exp(K)                                                           | 1.8
 log     | log(K)                                                           | 1.8
 sin     | sin(K)                                                           | 1.8
@@ -632,7 +634,7 @@ def script(rows, out, tmp):
                 '  sc_dt = sc_best; fprintf(sc_out, "%d %%d %%.6g %%.6g\\n", sc_n, sc_dt, sc_mk);\n'
                 "catch anything\n  sc_dt = 1e9;\nend\n%s"
                 % (guard, size, make, r["expr"], r["expr"], i, "end\n" if guard else ""))
-            lines.append("global.mpf_ndigits = 128; sc_r = 0; v = 0; w = 0; M = 0; A = 0; L = 0; S = 0; S2 = 0; T = 0; sp = 0; tx = 0; z = 0; K = 0; K2 = 0; E = 0; O = 0; TO = 0; V = 0;")
+            lines.append("global.mpf_ndigits = 128; sc_r = 0; v = 0; w = 0; M = 0; A = 0; L = 0; S = 0; S2 = 0; T = 0; sp = 0; tx = 0; z = 0; K = 0; K2 = 0; E = 0; O = 0; TO = 0;")
     lines += ["close(sc_out);", "4242"]
     return "\n".join(lines) + "\n"
 
