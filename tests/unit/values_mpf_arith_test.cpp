@@ -327,8 +327,7 @@ TEST_F(MpfArithTest, HundredThousandOperationsLeaveThePoolsBalanced) {
   own(mpf_atan(num("0.5").get()));
   Owned acc = num("0.1");
   Owned step = num("1.000001");
-  const uint32_t mpfFree = mpfPoolFreeCount(), bigFree = bigIntPoolFreeCount();
-  for (int i = 0; i < 100000; ++i) {
+  auto operation = [&](int i) {
     switch (i % 10) {
       case 0: add_mpf_to(acc.get(), step.get()); break;
       case 1: mul_mpf_by(acc.get(), step.get()); break;
@@ -345,7 +344,11 @@ TEST_F(MpfArithTest, HundredThousandOperationsLeaveThePoolsBalanced) {
       }
       default: freeMpf(mpf_pow_int(step.get(), nullptr, 7)); break;
     }
-  }
+  };
+  // Each operation once first: the pools hold what the most any of them takes at once.
+  for (int i = 0; i < 10; ++i) operation(i);
+  const uint32_t mpfFree = mpfPoolFreeCount(), bigFree = bigIntPoolFreeCount();
+  for (int i = 0; i < 100000; ++i) operation(i);
   for (int i = 0; i < 200; ++i) {
     freeMpf(mpf_log(acc.get()));
     freeMpf(mpf_cosine(acc.get()));
