@@ -8,7 +8,9 @@ default workload (the builtin of a real row of n numbers, expected linear) until
 better; SKIP names those that take no sized input or cannot run unattended. The operators are
 the OPERATORS rows; reading code of n parts (statements, cases, arms, literal items, terms,
 classes) is the CONSTRUCTS rows, one file per size. The kind axis crosses every kind of value
-with the operations it takes (KINDS and KIND_OPS below): a new kind joins by one line.
+with the operations it takes (KINDS and KIND_OPS below): a new kind joins by one line. The
+multiprecision functions run by precision instead, doubled from 1,024 to 65,536 bits
+(PRECISION_OPS), each size while the one before took under 2 s.
 
 Each row runs at n and 10n, and at 100n when 10n took under 50 ms; its growth exponents are the
 log10 of the time ratios of one size to the next (a matrix's n is its element count). Sizes are
@@ -405,6 +407,36 @@ toS     | convert(K, "S")                                                  | 1
 """
 
 
+# Multiprecision functions by precision: a row's size is the precision in bits, doubled from
+# PRECISION_BITS[0] to the largest the setting takes, whatever --doubling says; K holds a number of
+# that precision. An operation is one line: name | timed expression over K | the exponent of its
+# algorithm, from that of one multiplication (the "*" line, a thousand of them) and a factor of
+# log n or two.
+PRECISION_BITS = (1024, 2048, 4096, 8192, 16384, 32768, 65536)
+# The roots are of a variable, which reading the line cannot fold into a constant of the
+# precision then.
+PRECISION_MAKE = "global.mpf_ndigits = sc_n; sc_x = 2M; K = sqrt(sc_x) + 0.25M; K2 = sqrt(sc_x + 1);"
+PRECISION_OPS = """
+*       | for sc_k = 1:1000, sc_r = K * K2; end                            | 1.6
+exp     | exp(K)                                                           | 1.8
+log     | log(K)                                                           | 1.8
+sin     | sin(K)                                                           | 1.8
+cos     | cos(K)                                                           | 1.8
+atan    | atan(K)                                                          | 1.8
+^       | K ^ K2                                                           | 1.8
+"""
+
+
+def precision_rows():
+    rows = []
+    for line in PRECISION_OPS.strip().splitlines():
+        name, expr, expo = [p.strip() for p in line.split("|")]
+        rows.append({"name": "multiprecision bits " + name, "make_text": PRECISION_MAKE, "makes": [],
+                     "expr": expr, "expect": float(expo), "n": PRECISION_BITS[0],
+                     "kind": "multiprecision bits", "sizes": PRECISION_BITS})
+    return rows
+
+
 def kind_rows():
     ops = {}
     for line in KIND_OPS.strip().splitlines():
@@ -567,6 +599,7 @@ def plan():
     rows += [dict(r, name="op " + r["name"]) for r in parse_rows(OPERATORS)]
     rows += construct_rows()
     rows += kind_rows()
+    rows += precision_rows()
     seen, out = set(), []
     for r in rows:
         if KINDS_ONLY and "kind" not in r:
@@ -585,10 +618,11 @@ def script(rows, out, tmp):
             lines += construct_lines(i, r, tmp)
             continue
         make = r.get("make_text") or " ".join(MAKE[m] for m in r["makes"])
-        for step, scale in enumerate(SCALES):
+        sizes = r.get("sizes") or [r["n"] * scale for scale in SCALES]
+        for step, size in enumerate(sizes):
             # The largest size only when the one before took under 50 ms (doubling: 2 s).
-            limit = 2000000 if DOUBLING or step == 1 else 50000
-            guard = "" if scale == 1 else "if sc_dt < %d\n" % limit
+            limit = 2000000 if DOUBLING or "sizes" in r or step == 1 else 50000
+            guard = "" if step == 0 else "if sc_dt < %d\n" % limit
             # One run untimed first: the pools of records and blocks grow to the size's needs
             # then, and the runs timed after it reuse them, as a session's later commands do.
             lines.append(
@@ -599,8 +633,8 @@ def script(rows, out, tmp):
                 "  until (sc_all > 20000 && sc_reps >= 3) || (sc_all > 1000000 && sc_reps >= 2) || sc_reps >= 2000;\n"
                 '  sc_dt = sc_best; fprintf(sc_out, "%d %%d %%.6g %%.6g\\n", sc_n, sc_dt, sc_mk);\n'
                 "catch anything\n  sc_dt = 1e9;\nend\n%s"
-                % (guard, r["n"] * scale, make, r["expr"], r["expr"], i, "end\n" if guard else ""))
-            lines.append("sc_r = 0; v = 0; w = 0; M = 0; A = 0; L = 0; S = 0; S2 = 0; T = 0; sp = 0; tx = 0; z = 0; K = 0; K2 = 0; E = 0; O = 0; TO = 0;")
+                % (guard, size, make, r["expr"], r["expr"], i, "end\n" if guard else ""))
+            lines.append("global.mpf_ndigits = 128; sc_r = 0; v = 0; w = 0; M = 0; A = 0; L = 0; S = 0; S2 = 0; T = 0; sp = 0; tx = 0; z = 0; K = 0; K2 = 0; E = 0; O = 0; TO = 0;")
     lines += ["close(sc_out);", "4242"]
     return "\n".join(lines) + "\n"
 
@@ -651,7 +685,7 @@ def interrupt_names(text):
 
 
 def interrupt_row(r, t, mk):
-    if "for " in r["expr"] or "ir_dir" in interrupt_names(r["make_text"]) or len(t) < 2 or r["expect"] < 0.5:
+    if "sizes" in r or "for " in r["expr"] or "ir_dir" in interrupt_names(r["make_text"]) or len(t) < 2 or r["expect"] < 0.5:
         return None
     (n_last, t_last), mk_last = t[-1], max(mk[-1][1], 1.0)
     n = n_last * (INTERRUPT_TARGET_US / max(t_last, 1.0)) ** (1.0 / r["expect"])
@@ -702,9 +736,10 @@ def main():
         times, makes = time_rows(rows, tmp)
     if interrupt_test:
         print("interrupt rows written to %s: %d" % (interrupt_test, write_interrupt_rows(rows, times, makes, interrupt_test)))
-    heads = ["t(%sn) us" % ("" if k == 1 else k) for k in SCALES]
+    width = max([len(SCALES)] + [len(r.get("sizes", ())) for r in rows])
+    heads = ["t(%sn) us" % ("" if k == 1 else k) for k in SCALES] + ["t%d us" % k for k in range(len(SCALES), width)]
     print("%-22s %8s %s %s %5s" % ("row", "n", " ".join("%11s" % h for h in heads),
-                                  " ".join(["%6s" % "growth"] + [" " * 6] * (len(SCALES) - 2)), "algo"))
+                                  " ".join(["%6s" % "growth"] + [" " * 6] * (width - 2)), "algo"))
     flagged, failed = [], []
     for i, r in enumerate(rows):
         t = times.get(i, [])
@@ -715,8 +750,8 @@ def main():
         # Beyond when every decade measured grows faster: a step that only the largest size
         # takes is the memory's (caches, pages), not the algorithm's.
         beyond = min(growths) > r["expect"] + 0.35
-        cells = ["%11.0f" % x for _, x in t] + [" " * 11] * (len(SCALES) - len(t))
-        steps = ["%6.2f" % g for g in growths] + [" " * 6] * (len(SCALES) - 1 - len(growths))
+        cells = ["%11.0f" % x for _, x in t] + [" " * 11] * (width - len(t))
+        steps = ["%6.2f" % g for g in growths] + [" " * 6] * (width - 1 - len(growths))
         line = "%-22s %8d %s %s %5.2f%s" % (r["name"], r["n"], " ".join(cells), " ".join(steps), r["expect"], "  >" if beyond else "")
         print(line)
         if beyond:

@@ -10,7 +10,6 @@
 #include "values/extract.h"
 #include "values/mpf.h"
 #include "values/mpfcore.h"
-#include "values/mpffunc.h"
 #include "values/vector.h"
 
 namespace {
@@ -70,15 +69,15 @@ Mpf* firstMpf(Matrix* m) { return static_cast<Mpf**>(m->xdata)[0]; }
 // recomputed in place.
 void recomputePi() {
   int gv = findGvByStr("Pi");
-  if (gv == NO_INDEX) return;
+  if (gv == NO_INDEX || !mpfHooks.pi) return;
   Matrix* pi = getGv(gv);
   if (pi->l2type != L2_MPF || pi->len != 1) return;
   if (isShared(pi)) {
     Matrix* fresh = allocMpfMat(1, 1);
-    mpf_pi(firstMpf(fresh));
+    mpfHooks.pi(firstMpf(fresh));
     updGv(gv, fresh);
   } else {
-    mpf_pi(firstMpf(pi));
+    mpfHooks.pi(firstMpf(pi));
   }
 }
 

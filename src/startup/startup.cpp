@@ -39,6 +39,7 @@
 #include "frontend/lexer.h"
 #include "frontend/operators.h"
 #include "frontend/parser.h"
+#include "kernels/mp/mpffunc.h"
 #include "frontend/printtree.h"
 #include "frontend/scopes.h"
 #include "frontend/start_tables.h"
@@ -75,6 +76,7 @@ void installLayerHooks() {
   parseServices.fold = {getMatSum, getMatSub, getMatProduct, getMatSlash, getMatPow};
   installErrorSites();
   convertHooks.sscanf = sscanf_bf;
+  mpfHooks.pi = mpf_pi;
   recordHooks = {copyUf, freeFuncRec, cloneBfunc, freeBfunc,
                  [](const Bfunc* bf) { return bf->name; }, getMatNeg, freeProcMat};
   poolHooks.stackDepth = stackDepthCounter();

@@ -6,7 +6,6 @@
 #include "values/bigint.h"
 #include "values/construct.h"
 #include "values/convert.h"
-#include "values/vecelem.h"
 #include "values/kinds.h"
 #include "values/memory.h"
 #include "values/mpf.h"
@@ -28,37 +27,6 @@ bool itemNumber(Matrix* item, double* d) {
     case L2_REAL_SCALAR: *d = item->rdata[0]; return true;
     case L2_BYTE_MATRIX: case L2_BINARY_MATRIX: *d = byteData(item)[0]; return true;
     default: return false;
-  }
-}
-
-template <bool Max>
-int extractExtremum(Matrix* v, double* d) {
-  switch (v->l2type) {
-    case L2_INT_MATRIX:
-      *d = Max ? iMax(v->len, intData(v)) : iMin(v->len, intData(v));
-      return 1;
-    case L2_INT_SCALAR:
-      *d = intData(v)[0];
-      return 1;
-    case L2_REAL_SCALAR:
-      *d = v->rdata[0];
-      return 1;
-    case L2_REAL_MATRIX:
-      *d = Max ? dMax(v->len, v->rdata, 0) : dMin(v->len, v->rdata, 0);
-      return 1;
-    case L2_RANGE: {
-      // The elements run one way, so the extreme is an end, computed as the element is.
-      double first = v->rdata[0], last = rangeLastEntry(v);
-      *d = (Max ? last > first : last < first) ? last : first;
-      return 1;
-    }
-    case L2_BYTE_MATRIX:
-    case L2_BINARY_MATRIX:
-      if (v->len == 1) *d = byteData(v)[0];
-      else *d = Max ? bMax(v->len, byteData(v)) : bMin(v->len, byteData(v));
-      return 1;
-    default:
-      return 0;
   }
 }
 
@@ -127,8 +95,6 @@ int extract_RS(Matrix* v, double* d) {
   }
 }
 
-int extract_RS_MAX(Matrix* v, double* d) { return extractExtremum<true>(v, d); }
-int extract_RS_MIN(Matrix* v, double* d) { return extractExtremum<false>(v, d); }
 
 int extract_CS(Matrix* v, double* re, double* im) {
   switch (v->l2type) {

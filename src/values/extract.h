@@ -6,8 +6,6 @@
 
 int extract_integer(Matrix* v, int* k);
 int extract_RS(Matrix* v, double* d);
-int extract_RS_MAX(Matrix* v, double* d);
-int extract_RS_MIN(Matrix* v, double* d);
 int extract_CS(Matrix* v, double* re, double* im);
 // 2 and both set; 0 for unfitting kinds or items; -1 when len is not 2.
 int extract_2_reals(Matrix* v, double* a, double* b);

@@ -4,6 +4,8 @@
 #include "values/recstack.h"
 #include "values/value_state.h"
 
+MpfHooks mpfHooks = {};
+
 int get_mpf_ndigits() { return valueState().max_mantissa_nbits; }
 
 namespace {

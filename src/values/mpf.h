@@ -23,3 +23,10 @@ uint32_t mpfPoolFreeCount();
 // 1 when a lies in the interval piece (lower, upper, lower-closed flag, upper-closed flag).
 struct IntervalPiece;
 int mpf_in_interval(Mpf* a, const IntervalPiece* piece);
+
+// pi at the precision (into dst, a new record when null) from the kernels, for the refresh of
+// "Pi" by the precision setting in console/, a layer below them; start-up sets it.
+struct MpfHooks {
+  Mpf* (*pi)(Mpf* dst);
+};
+extern MpfHooks mpfHooks;

@@ -1,10 +1,10 @@
-// Multiprecision floats in normal form: precision, special values and the four operations.
+// Multiprecision floats in normal form: precision, special values, the four operations and
+// whole powers.
 #include <algorithm>
 #include <cmath>
 #include "values/bigint.h"
 #include "values/mpfconv.h"
 #include "values/mpfcore.h"
-#include "values/mpffunc.h"
 #include "values/value_state.h"
 
 namespace {
@@ -143,12 +143,7 @@ void mpf_normalize(Mpf* x) {
   if (x->kind == MPF_FINITE) normalizeWide(x, x->exponent);
 }
 
-void set_mpf_ndigits(int n) {
-  n = std::clamp(n, 32, kMpfMaxNdigits);
-  bool grows = n > valueState().max_mantissa_nbits;
-  valueState().max_mantissa_nbits = n;
-  if (grows) re_calculate_pi();
-}
+void set_mpf_ndigits(int n) { valueState().max_mantissa_nbits = std::clamp(n, 32, kMpfMaxNdigits); }
 
 Mpf* mpf_negate(Mpf* a) {
   mp_int_neg(a->mantissa, a->mantissa);
@@ -239,4 +234,29 @@ Mpf* mpf_adxpy(Mpf* a, Mpf* b, Mpf* y) {
   add_mpf_to(y, q);
   freeMpf(q);
   return y;
+}
+
+Mpf* mpf_pow_int(Mpf* x, Mpf* dst, int k) {
+  if (x->kind != MPF_FINITE) return newSpecialMpf(dst, MPF_NAN);
+  if (k == 0) return mpf_sign(x) == 0 ? newSpecialMpf(dst, MPF_NAN) : int_to_mpf(1, dst);
+  unsigned n = k < 0 ? 0u - static_cast<unsigned>(k) : static_cast<unsigned>(k);
+  Mpf* base = copyMpf(x);  // dst may be x itself
+  Mpf* r = int_to_mpf(1, dst);
+  while (n > 0) {
+    if (n & 1) mul_mpf_by(r, base);
+    n >>= 1;
+    if (n > 0) mul_mpf_by(base, base);
+  }
+  freeMpf(base);
+  return r;
+}
+
+Mpf* mpf_pow_signed_int(Mpf* x, int k) {
+  Mpf* r = mpf_pow_int(x, nullptr, k);
+  if (k < 0 && r->kind != MPF_NAN) {
+    Mpf* one = int_to_mpf(1, allocMpf());
+    div_mpf(one, r, r);
+    freeMpf(one);
+  }
+  return r;
 }

@@ -9,7 +9,6 @@
 #include <string>
 #include "values/mpfconv.h"
 #include "values/mpfcore.h"
-#include "values/mpffunc.h"
 #include "values/value_state.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Multiprecision float arithmetic: precision, special values, the four operations,
-// comparisons, rounding, remainder, absolute value and norms.
+// comparisons, rounding, remainder, absolute value and whole powers.
 #pragma once
 #include "values/mpf.h"
 
@@ -7,7 +7,7 @@
 // series behind the elementary functions grow past what a session can afford.
 constexpr int kMpfMaxNdigits = 65536;
 
-// Sets the precision; growing it also recomputes the cached pi.
+// Sets the precision; the cached pi and log 2 follow it when next asked.
 void set_mpf_ndigits(int n);
 
 // dst (a new record when null) made the special kind; kind 0 makes zero.
@@ -60,11 +60,7 @@ Mpf* mpf_negate(Mpf* a);
 // |a| into dst (a new record when null).
 Mpf* mpf_abs(Mpf* a, Mpf* dst);
 
-// Norms of n values (a new record each): any NaN gives NaN, else any infinity gives +inf;
-// no values give 0.
-Mpf* mpf_vec_norm2(uint32_t n, Mpf** v);
-Mpf* mpf_vec_norminf(uint32_t n, Mpf** v);
-Mpf* mpf_vec_norm1(uint32_t n, Mpf** v);
-// Largest column sum and largest row sum of |v| over a row-major m x n array.
-Mpf* mpf_mat_norm_1(uint32_t m, uint32_t n, Mpf** v);
-Mpf* mpf_mat_norm_inf(uint32_t m, uint32_t n, Mpf** v);
+// x^|k| into dst (a new record when null), by squarings: NaN for a special x and for 0^0.
+Mpf* mpf_pow_int(Mpf* x, Mpf* dst, int k);
+// x^k for any k: the reciprocal of x^|k| for k < 0, 1 for k = 0; NaN for a special x and 0^0.
+Mpf* mpf_pow_signed_int(Mpf* x, int k);

@@ -7,7 +7,7 @@
 #include <limits>
 #include <string>
 #include <vector>
-#include "values/vecelem.h"
+#include "kernels/elements/vecelem.h"
 
 namespace {
 

@@ -152,13 +152,25 @@ TEST_F(InterruptConsoleReachTest, ReadingALongFileStops) {
   }
 }
 
-// At 65536 bits one element runs for seconds; each stops within its series.
+// At 65536 bits one element takes some milliseconds and hundreds of polls of its series and
+// means; an interrupt a thousand polls into a command over a hundred of them (past the typing of
+// the command, which the first statement shows done) stops it whatever the machine's speed.
 TEST_F(InterruptConsoleReachTest, MultiprecisionFunctionsAtHighPrecisionStop) {
-  const char* setup = "global.mpf_ndigits = 65536; ir_x = sqrt(2M) + 0.25M;";
-  for (const char* command : {"ir_r = atan(ir_x);", "ir_r = exp(ir_x);", "ir_r = log(ir_x);", "ir_r = sin(ir_x);",
-                              "ir_r = ir_x ^ ir_x;", "ir_r = [ir_x, ir_x] .^ ir_x;"})
-    expectStopsWithInputsIntact({command, setup, command, "ir_x > 1.66 && ir_x < 1.67"});
-  runConsole("global.mpf_ndigits = 128;\n");
+  runConsole("global.mpf_ndigits = 65536; ir_x = sqrt(2M) + 0.25M; ir_v = ir_x + zeros(1, 100);\n");
+  for (const char* command : {"ir_r = atan(ir_v);", "ir_r = exp(ir_v);", "ir_r = log(ir_v);", "ir_r = sin(ir_v);",
+                              "ir_r = cos(ir_v);", "ir_r = ir_v .^ ir_x;"}) {
+    runConsole("ir_r = -1; ir_begun = 0;\n");
+    {
+      InterruptAtPoll interrupt(1000);
+      runConsole(std::string("ir_begun = 1; ") + command + "\n");
+    }
+    EXPECT_EQ(getStackDepth(), 0u) << command;
+    EXPECT_EQ(topNumber("ir_begun"), 1) << command << ": the interrupt came before the command";
+    EXPECT_EQ(topNumber("ir_r"), -1) << command << ": the interrupted assignment assigned";
+    runConsole("ir_ok = ir_x > 1.66 && ir_x < 1.67 && length(ir_v) == 100;\n");
+    EXPECT_EQ(topNumber("ir_ok"), 1) << command << ": the input changed";
+  }
+  runConsole("global.mpf_ndigits = 128; ir_v = 0;\n");
 }
 
 }  // namespace

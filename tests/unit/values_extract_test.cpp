@@ -4,6 +4,7 @@
 #include "core/exits.h"
 #include "support/values_builders.h"
 #include "support/velmo_env.h"
+#include "kernels/elements/value_extremum.h"
 #include "values/extract.h"
 #include "values/memory.h"
 #include "values/vector.h"

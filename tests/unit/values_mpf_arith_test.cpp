@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 #include <vector>
+#include "kernels/mp/mpf_norms.h"
 #include "support/values_builders.h"
 #include "values/bigint.h"
 #include "values/setmember.h"
@@ -321,10 +322,12 @@ TEST_F(MpfArithTest, HundredThousandOperationsLeaveThePoolsBalanced) {
   Owned warm = own(mpf_sqrt(num("2").get()));  // caches and pools filled before counting
   own(mpf_exp(num("0.5").get()));
   own(mpf_sine(num("0.5").get()));
+  own(mpf_log(num("0.5").get()));
+  own(mpf_cosine(num("0.5").get()));
+  own(mpf_atan(num("0.5").get()));
   Owned acc = num("0.1");
   Owned step = num("1.000001");
-  const uint32_t mpfFree = mpfPoolFreeCount(), bigFree = bigIntPoolFreeCount();
-  for (int i = 0; i < 100000; ++i) {
+  auto operation = [&](int i) {
     switch (i % 10) {
       case 0: add_mpf_to(acc.get(), step.get()); break;
       case 1: mul_mpf_by(acc.get(), step.get()); break;
@@ -341,7 +344,11 @@ TEST_F(MpfArithTest, HundredThousandOperationsLeaveThePoolsBalanced) {
       }
       default: freeMpf(mpf_pow_int(step.get(), nullptr, 7)); break;
     }
-  }
+  };
+  // Each operation once first: the pools hold what the most any of them takes at once.
+  for (int i = 0; i < 10; ++i) operation(i);
+  const uint32_t mpfFree = mpfPoolFreeCount(), bigFree = bigIntPoolFreeCount();
+  for (int i = 0; i < 100000; ++i) operation(i);
   for (int i = 0; i < 200; ++i) {
     freeMpf(mpf_log(acc.get()));
     freeMpf(mpf_cosine(acc.get()));

@@ -220,13 +220,13 @@ TEST_F(MpfFuncTest, SymmetriesAndSigns) {
   Owned oc = own(c), os = own(s);
   EXPECT_TRUE(mpf_equal(os.get(), own(mpf_sine(num("5").get())).get()));
   EXPECT_TRUE(mpf_equal(oc.get(), own(mpf_cosine(num("5").get())).get()));
-  // The series agree with each other: (C + S) - (C - S) = 2 S.
+  // sin 2r = 2 sin r cos r, r = 0.5 on each side of the reduction by pi/2.
   Owned r = num("0.5");
-  Owned cps = own(mpf_cps_series(r.get())), cms = own(mpf_cms_series(r.get()));
-  Owned twoS = own(mul_mpf_by_int(mpf_sine_series(r.get()), 2));
-  Owned diff = own(sub_mpf(cps.get(), cms.get(), nullptr));
-  Owned gap = own(sub_mpf(diff.get(), twoS.get(), nullptr));
-  EXPECT_LT(int64_t(mp_int_count_bits(gap->mantissa)) + gap->exponent, -120);
+  Owned twoR = num("1");
+  Owned sc = own(mul_mpf(own(mpf_sine(r.get())).get(), own(mpf_cosine(r.get())).get(), nullptr));
+  mul_mpf_by_int(sc.get(), 2);
+  Owned gap = own(sub_mpf(sc.get(), own(mpf_sine(twoR.get())).get(), nullptr));
+  EXPECT_TRUE(mpf_sign(gap.get()) == 0 || int64_t(mp_int_count_bits(gap->mantissa)) + gap->exponent < -120);
 }
 
 TEST_F(MpfFuncTest, BigIntegerPowersAndFactorialsAreExact) {

@@ -7,7 +7,7 @@
 #include "values/construct.h"
 #include "values/mpfconv.h"
 #include "values/mpfcore.h"
-#include "values/mpffunc.h"
+#include "kernels/mp/mpffunc.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Data and text builtins: sscanf and the element readers they share with the value layer.
 #pragma once
 #include <cstdint>
-#include "values/vecelem.h"  // the element kernels the value layer reads
+#include "kernels/elements/vecelem.h"  // the element kernels the value layer reads
 #include "values/matrix.h"
 
 struct Vector;

@@ -5,7 +5,7 @@
 #include "library/builtins/matdata_bf.h"
 #include "library/builtins/reduce_fields.h"
 #include "kernels/elements/reduce_lines.h"
-#include "values/vecelem.h"
+#include "kernels/elements/vecelem.h"
 #include "runtime/frames/errors.h"
 #include "core/symbols.h"
 #include "values/extract.h"

@@ -2,6 +2,7 @@
 // fields, over every numeric storage.
 #include <cmath>
 #include <initializer_list>
+#include "kernels/mp/mpf_norms.h"
 #include "kernels/linalg/norms.h"
 #include "kernels/elements/reduce_lines.h"
 #include "core/errors.h"
@@ -16,7 +17,7 @@
 #include "values/mpf.h"
 #include "values/mpfcore.h"
 #include "values/structured_copies.h"
-#include "values/vecelem.h"
+#include "kernels/elements/vecelem.h"
 
 namespace {
 

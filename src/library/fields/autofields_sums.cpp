@@ -16,6 +16,7 @@
 #include "values/bigint.h"
 #include "values/construct.h"
 #include "values/convert.h"
+#include "kernels/elements/value_extremum.h"
 #include "values/extract.h"
 #include "values/mpf.h"
 #include "values/mpfconv.h"
@@ -23,7 +24,7 @@
 #include "values/memory.h"
 #include "values/payload.h"
 #include "values/structured_copies.h"
-#include "values/vecelem.h"
+#include "kernels/elements/vecelem.h"
 
 // ---- whole-range formulas ----
 

@@ -1,6 +1,7 @@
 // The norm builtin: vector and matrix norms of every numeric kind, chosen by the order p.
 #include <cmath>
 #include <cstring>
+#include "kernels/mp/mpf_norms.h"
 #include "library/support/bfargs.h"
 #include "library/builtins/matdata_bf.h"
 #include "kernels/linalg/norms.h"

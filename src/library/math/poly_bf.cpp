@@ -7,7 +7,7 @@
 #include "values/payload.h"
 #include "values/convert.h"
 #include "values/pools.h"
-#include "values/vecelem.h"
+#include "kernels/elements/vecelem.h"
 #include "values/vector.h"
 
 namespace {

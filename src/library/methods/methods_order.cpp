@@ -16,7 +16,7 @@
 #include "values/convert.h"
 #include "values/equality.h"
 #include "values/pools.h"
-#include "values/vecelem.h"
+#include "kernels/elements/vecelem.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "core/symbols.h"
 #include "values/construct.h"
 #include "values/mpf.h"
-#include "values/mpffunc.h"
+#include "kernels/mp/mpffunc.h"
 #include "values/pools.h"
 #include "values/vector.h"
 

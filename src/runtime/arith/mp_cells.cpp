@@ -8,7 +8,7 @@
 #include "values/clone.h"
 #include "values/convert.h"
 #include "values/extract.h"
-#include "values/mpffunc.h"
+#include "kernels/mp/mpffunc.h"
 
 using namespace arith;
 

@@ -3,7 +3,7 @@
 #include "runtime/arith/mp_elements.h"
 #include "kernels/elements/mp_kernels.h"
 #include "values/clone.h"
-#include "values/mpffunc.h"
+#include "kernels/mp/mpffunc.h"
 
 using namespace arith;
 

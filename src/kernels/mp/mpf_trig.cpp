@@ -1,11 +1,14 @@
 // Multiprecision pi, trigonometric functions and their inverses.
 #include <cmath>
 #include <utility>
+#include <vector>
+#include <algorithm>
 #include <initializer_list>
 #include "values/mpfconv.h"
 #include "values/mpfcore.h"
-#include "values/mpffunc.h"
-#include "values/mpfseries.h"
+#include "kernels/mp/mpffunc.h"
+#include "kernels/mp/mpf_fixed.h"
+#include "kernels/mp/mpfseries.h"
 
 namespace {
 
@@ -35,44 +38,15 @@ void negate(Mpf* x) {
   else if (x->kind != MPF_NAN) x->kind = x->kind == MPF_PINF ? MPF_NINF : MPF_PINF;
 }
 
-// Sum over n >= n0 in steps of `step` of sign[n % 4] * r^n / n!, into up to two sums: the
-// running term r^n / n! ends the series once it is below the precision.
-void taylor(Mpf* r, int n0, int step, const int* signA, Mpf* sumA, const int* signB, Mpf* sumB) {
-  Mpf* term = n0 == 0 ? newInt(1) : copyMpf(r);
-  Mpf* factor = step == 2 ? mul_mpf(r, r, nullptr) : copyMpf(r);
-  for (int n = n0; !mpfseries::belowPrecision(term) && !mpfseries::stopAsked(); n += step) {
-    for (auto [sign, sum] : {std::pair{signA, sumA}, std::pair{signB, sumB}}) {
-      if (!sum || sign[n % 4] == 0) continue;
-      if (sign[n % 4] > 0) add_mpf_to(sum, term);
-      else sub_mpf_from(sum, term);
-    }
-    mul_mpf_by(term, factor);
-    for (int i = 1; i <= step; ++i) div_mpf_by_int(term, n + i);
-  }
-  freeMpf(factor);
-  freeMpf(term);
-}
-
-constexpr int kSine[4] = {0, 1, 0, -1};
-constexpr int kCosine[4] = {1, 0, -1, 0};
-constexpr int kCosPlusSin[4] = {1, 1, -1, -1};
-constexpr int kCosMinusSin[4] = {1, -1, -1, 1};
-
-Mpf* series(Mpf* r, int n0, int step, const int* sign) {
-  Mpf* sum = allocMpf();
-  taylor(r, n0, step, sign, sum, nullptr, nullptr);
-  return sum;
-}
-
-// |x| reduced by pi/4: the octant and the remainder r in [0, pi/4), or, when |x| is a whole
-// multiple of pi/4, that multiple's exponent and its value mod 8. A quotient beyond the
-// exponent range leaves nothing to reduce (lost).
+// |x| against pi/4 at the precision: a quotient beyond the exponent range leaves nothing to
+// reduce (lost); a whole one, a multiple of pi/4 as the precision holds it, has the exact
+// values of its octant (its exponent and value mod 8 kept). Other arguments are reduced apart,
+// at the bits their result needs.
 struct Reduced {
   bool lost = false;
   bool whole = false;
   int octant = 0;
   int32_t exponent = 0;
-  Mpf* r = nullptr;
 };
 
 // The whole part of q mod 8; a whole q with exponent 3 or more is a multiple of 8.
@@ -96,17 +70,10 @@ Reduced reduce(Mpf* ax) {
   Mpf* q = div_mpf(ax, quarter, nullptr);
   if (q->kind != MPF_FINITE) {
     out.lost = true;
-  } else {
+  } else if (q->exponent >= 0) {
     out.octant = octantOf(q);
-    if (q->exponent >= 0) {
-      out.whole = true;
-      out.exponent = q->exponent;
-    } else {
-      Mpf* w = mpf_fix(q, nullptr);
-      sub_mpf_from(q, w);
-      out.r = mul_mpf(q, quarter, nullptr);
-      freeMpf(w);
-    }
+    out.whole = true;
+    out.exponent = q->exponent;
   }
   freeMpf(q);
   freeMpf(quarter);
@@ -126,34 +93,53 @@ Mpf* exactOctant(int k, bool sine) {
   return h;
 }
 
-// The series each octant (mod 4) takes, for the sine and for the cosine; the mixed ones are
-// scaled by sqrt(1/2).
-enum class Series { S, C, CPlusS, CMinusS };
-constexpr Series kOctantSeries[2][4] = {
-    {Series::S, Series::CPlusS, Series::C, Series::CMinusS},  // sine
-    {Series::C, Series::CMinusS, Series::S, Series::CPlusS},  // cosine
-};
-
-Mpf* seriesOf(Series which, Mpf* r) {
-  switch (which) {
-    case Series::S: return mpf_sine_series(r);
-    case Series::C: return mpf_cosine_series(r);
-    case Series::CPlusS: return mpf_cps_series(r);
-    default: return mpf_cms_series(r);
+// sin or cos of ax > 0: ax = k pi/2 + r with |r| <= pi/4, reduced with pi to as many bits as
+// ax has above the point, and the value that is sin r (k even for the sine, odd for the cosine)
+// reduced again with more bits while r is too small to hold the precision's.
+Mpf* reducedValue(Mpf* ax, bool sine) {
+  const int64_t n = valueState().max_mantissa_nbits;
+  int64_t top = int64_t(mp_int_count_bits(ax->mantissa)) + ax->exponent;
+  // Tiny: sin x lies just inside x, cos x just inside 1.
+  if (top < -(n / 2 + 40)) {
+    if (sine) return mpfixed::justInside(ax);
+    Mpf* one = newInt(1);
+    Mpf* r = mpfixed::justInside(one);
+    freeMpf(one);
+    return r;
   }
-}
-
-// sin or cos of the remainder r in octant k.
-Mpf* octantValue(int k, Mpf* r, bool sine) {
-  Mpf* v = seriesOf(kOctantSeries[sine ? 0 : 1][k % 4], r);
-  if (k % 2 == 1) {
-    Mpf* h = sqrtHalf();
-    mul_mpf_by(v, h);
-    freeMpf(h);
-  }
-  bool negative = sine ? k >= 4 : (k >= 2 && k <= 5);
-  if (negative) negate(v);
-  return v;
+  int64_t extra = 0;
+  auto compute = [ax, sine, top, &extra](int64_t w, mpz_ptr y, int64_t* e) {
+    mpfixed::Z xs, halfPi, k, r, c, s;
+    for (int round = 0;; ++round) {
+      int64_t scale = w + extra;
+      int64_t wide = scale + std::max<int64_t>(top, 0) + 8;
+      mpfixed::toFixed(ax, wide, xs);
+      if (!mpfixed::piFixed(halfPi, wide - 1)) return false;
+      // k = round(ax / (pi/2)), r = ax - k pi/2
+      mpz_mul_2exp(k, xs, 1);
+      mpz_add(k, k, halfPi);
+      mpz_mul_2exp(r, halfPi, 1);
+      mpz_fdiv_q(k, k, r);
+      mpz_mul(r, k, halfPi);
+      mpz_sub(r, xs, r);
+      mpz_tdiv_q_2exp(r, r, uint64_t(wide - scale));
+      unsigned long quadrant = mpz_fdiv_ui(k, 4);
+      bool sineOfR = sine == (quadrant % 2 == 0);
+      int64_t bits = mpz_sgn(r) == 0 ? 0 : int64_t(mpz_sizeinbase(r, 2));
+      if (sineOfR && bits < w && round < 6) {
+        extra += w - bits + 8;
+        continue;
+      }
+      if (!mpfixed::cosSinFixed(c, s, r, scale)) return false;
+      mpz_swap(y, sineOfR ? s : c);
+      // sin: +sin r, +cos r, -sin r, -cos r; cos: +cos r, -sin r, -cos r, +sin r.
+      bool negative = sine ? quadrant >= 2 : (quadrant == 1 || quadrant == 2);
+      if (negative) mpz_neg(y, y);
+      *e = -scale;
+      return true;
+    }
+  };
+  return mpfixed::truncatedBy(compute);
 }
 
 Mpf* sineOrCosine(Mpf* x, bool sine) {
@@ -164,9 +150,8 @@ Mpf* sineOrCosine(Mpf* x, bool sine) {
   Mpf* v;
   if (red.lost) v = newSpecialMpf(nullptr, MPF_NAN);
   else if (red.whole) v = red.exponent < (sine ? 2 : 3) ? exactOctant(red.octant, sine) : newInt(sine ? 0 : 1);
-  else v = octantValue(red.octant, red.r, sine);
+  else v = reducedValue(ax, sine);
   if (sine && mpf_sign(x) < 0) negate(v);
-  if (red.r) freeMpf(red.r);
   freeMpf(ax);
   return v;
 }
@@ -203,42 +188,14 @@ Mpf* halfPiMinus(Mpf* v) {
 
 }  // namespace
 
+// A computation cut short keeps the value there was.
 void re_calculate_pi() {
   int bits = valueState().max_mantissa_nbits;
-  Mpf* pi;
-  {
-    mpfseries::GuardBits guard;
-    // Gauss-Legendre: each round doubles the good digits (about 9000 bits after ten).
-    int rounds = 10;
-    for (int64_t good = 9000; good < guard.bits(); good *= 2) ++rounds;
-    Mpf* a = newInt(1);
-    Mpf* b = sqrtHalf();
-    Mpf* t = allocMpf();
-    mp_int_set_value(t->mantissa, 1);
-    t->exponent = -2;
-    Mpf* p = newInt(1);
-    Mpf* d = allocMpf();
-    for (int i = 0; i < rounds; ++i) {
-      Mpf* next = add_mpf(a, b, nullptr);
-      div_mpf_by_int(next, 2);
-      mul_mpf_by(b, a);
-      Mpf* root = mpf_sqrt(b);
-      copyMpfTo(root, b);
-      freeMpf(root);
-      sub_mpf(a, next, d);
-      mul_mpf_by(d, d);
-      mul_mpf_by(d, p);
-      sub_mpf_from(t, d);
-      mul_mpf_by_int(p, 2);
-      copyMpfTo(next, a);
-      freeMpf(next);
-    }
-    pi = add_mpf(a, b, nullptr);
-    mul_mpf_by(pi, pi);
-    div_mpf_by(pi, t);
-    div_mpf_by_int(pi, 4);
-    for (Mpf* r : {a, b, t, p, d}) freeMpf(r);
-  }
+  mpfixed::Z v;
+  if (!mpfixed::piFixed(v, bits + 64)) return;
+  Mpf* pi = allocMpf();
+  mpz_swap(pi->mantissa, v);
+  pi->exponent = -(bits + 64);
   mpf_normalize(pi);
   if (mpf_pi_val) freeMpf(mpf_pi_val);
   mpf_pi_val = pi;
@@ -247,48 +204,16 @@ void re_calculate_pi() {
 
 Mpf* mpf_pi(Mpf* dst) {
   if (!mpf_pi_val || mpf_pi_ndigits < valueState().max_mantissa_nbits) re_calculate_pi();
+  if (!mpf_pi_val) return dst ? int_to_mpf(0, dst) : allocMpf();  // cut short at the first
   return dst ? copyMpfTo(mpf_pi_val, dst) : copyMpf(mpf_pi_val);
-}
-
-Mpf* mpf_sine_series(Mpf* r) { return series(r, 1, 2, kSine); }
-Mpf* mpf_cosine_series(Mpf* r) { return series(r, 0, 2, kCosine); }
-Mpf* mpf_cps_series(Mpf* r) { return series(r, 0, 1, kCosPlusSin); }
-Mpf* mpf_cms_series(Mpf* r) { return series(r, 0, 1, kCosMinusSin); }
-
-void mpf_cosine_sine_series(Mpf* r, Mpf** c, Mpf** s) {
-  *c = allocMpf();
-  *s = allocMpf();
-  taylor(r, 0, 1, kCosine, *c, kSine, *s);
 }
 
 Mpf* mpf_sine(Mpf* x) { return sineOrCosine(x, true); }
 Mpf* mpf_cosine(Mpf* x) { return sineOrCosine(x, false); }
 
 void mpf_cosine_sine(Mpf* y, Mpf** c, Mpf** s) {
-  if (y->kind != MPF_FINITE) {
-    *c = newSpecialMpf(nullptr, MPF_NAN);
-    *s = newSpecialMpf(nullptr, MPF_NAN);
-    return;
-  }
-  if (mpf_sign(y) == 0) {
-    *c = newInt(1);
-    *s = newInt(0);
-    return;
-  }
-  Reduced red = reduce(y);
-  if (red.lost) {
-    *c = newSpecialMpf(nullptr, MPF_NAN);
-    *s = newSpecialMpf(nullptr, MPF_NAN);
-    return;
-  }
-  if (red.whole) {
-    *c = red.exponent < 3 ? exactOctant(red.octant, false) : newInt(1);
-    *s = red.exponent < 2 ? exactOctant(red.octant, true) : newInt(0);
-    return;
-  }
-  *c = octantValue(red.octant, red.r, false);
-  *s = octantValue(red.octant, red.r, true);
-  freeMpf(red.r);
+  *c = mpf_cosine(y);
+  *s = mpf_sine(y);
 }
 
 Mpf* mpf_tan(Mpf* x) {
@@ -370,15 +295,72 @@ Mpf* mpf_asin(Mpf* x) {
   return piOver(2);
 }
 
+namespace {
+
+// atan t at scale w for 0 <= t <= 1 (t at scale w): Newton on tan y = t, y += cos y (t cos y -
+// sin y), from the double start, each round at twice the bits of the one before.
+bool atanFixed(mpz_ptr y, mpz_srcptr t, int64_t w) {
+  long ex = 0;
+  double head = mpz_get_d_2exp(&ex, t);
+  double start = std::atan(std::ldexp(head, int(std::max<int64_t>(ex - w, -2000))));
+  std::vector<int64_t> scales{w};
+  while (scales.back() > 128) scales.push_back(scales.back() / 2 + 32);
+  mpfixed::Z c, s, tp, d;
+  mpz_set_d(y, std::ldexp(start, 60));
+  int64_t at = 60;
+  for (auto it = scales.rbegin(); it != scales.rend(); ++it) {
+    int64_t p = *it;
+    if (p >= at) mpz_mul_2exp(y, y, uint64_t(p - at));
+    else mpz_fdiv_q_2exp(y, y, uint64_t(at - p));
+    at = p;
+    if (!mpfixed::cosSinFixed(c, s, y, p)) return false;
+    mpz_fdiv_q_2exp(tp, t, uint64_t(w - p));
+    mpz_mul(d, tp, c);
+    mpz_fdiv_q_2exp(d, d, uint64_t(p));
+    mpz_sub(d, d, s);
+    mpz_mul(d, d, c);
+    mpz_fdiv_q_2exp(d, d, uint64_t(p));
+    mpz_add(y, y, d);
+  }
+  return true;
+}
+
+}  // namespace
+
+// atan |x| for |x| <= 1, else pi/2 - atan(1/|x|); the sign of x.
 Mpf* mpf_atan(Mpf* x) {
   if (x->kind == MPF_NAN) return newSpecialMpf(nullptr, MPF_NAN);
-  Mpf* one = newInt(1);
-  Mpf* d = mul_mpf(x, x, nullptr);
-  add_mpf_to(d, one);
-  Mpf* inv = div_mpf(one, d, nullptr);
-  Mpf* root = mpf_sqrt(inv);
-  Mpf* r = mpf_acos(root);
-  if (x->kind == MPF_NINF || mpf_sign(x) < 0) negate(r);
-  for (Mpf* t : {one, d, inv, root}) freeMpf(t);
-  return r;
+  int sign = x->kind == MPF_NINF ? -1 : x->kind == MPF_PINF ? 1 : mpf_sign(x);
+  if (sign == 0) return allocMpf();
+  const int64_t n = valueState().max_mantissa_nbits;
+  bool infinite = x->kind != MPF_FINITE;
+  int64_t top = infinite ? 0 : int64_t(mp_int_count_bits(x->mantissa)) + x->exponent;
+  // Tiny: atan x lies just inside x.
+  if (!infinite && top < -(n / 2 + 40)) return mpfixed::justInside(x);
+  bool big = infinite || top > 1 || (top == 1 && mpf_compare_int(x, sign) != 0);
+  int64_t extra = big ? 0 : std::max<int64_t>(0, -top) + 2;
+  auto compute = [x, sign, infinite, big, extra](int64_t w, mpz_ptr y, int64_t* e) {
+    int64_t scale = w + extra;
+    mpfixed::Z t, halfPi;
+    if (infinite) {
+      mpz_set_ui(y, 0);
+    } else {
+      if (!big) {
+        mpfixed::toFixed(x, scale, t);
+      } else if (scale - x->exponent >= 0) {  // 1 / |x|
+        mpz_setbit(t, uint64_t(scale - x->exponent));
+        mpz_tdiv_q(t, t, x->mantissa);
+      }
+      mpz_abs(t, t);
+      if (!atanFixed(y, t, scale)) return false;
+    }
+    if (big) {
+      if (!mpfixed::piFixed(halfPi, scale - 1)) return false;
+      mpz_sub(y, halfPi, y);
+    }
+    if (sign < 0) mpz_neg(y, y);
+    *e = -scale;
+    return true;
+  };
+  return mpfixed::truncatedBy(compute);
 }

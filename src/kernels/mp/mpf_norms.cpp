@@ -1,7 +1,8 @@
 // Vector and matrix norms of multiprecision numbers.
+#include "kernels/mp/mpf_norms.h"
 #include "values/mpfconv.h"
 #include "values/mpfcore.h"
-#include "values/mpffunc.h"
+#include "kernels/mp/mpffunc.h"
 
 namespace {
 

@@ -2,29 +2,23 @@
 #pragma once
 #include "values/bigint.h"
 #include "values/mpf.h"
+#include "values/mpfcore.h"
 
 // Every function takes its arguments unchanged and returns a new record at the current
-// precision, which the caller frees. Domain errors give NaN, poles infinities.
+// precision, which the caller frees. Domain errors give NaN, poles infinities. exp, log, sin,
+// cos, atan and the power by a fraction give their exact value truncated to the precision.
 
 // The shared cached log 2, extended to the current precision; never freed by callers.
 Mpf* get_mpf_log2_cached();
 
 Mpf* mpf_exp(Mpf* x);
-// 1 + y + y^2/2! + ... for a small y.
-Mpf* mpf_exp_series(Mpf* y);
 Mpf* mpf_log(Mpf* x);
-// 2 (t + t^3/3 + t^5/5 + ...), t = (x - 1)/(x + 1).
-Mpf* mpf_log_series(Mpf* x);
 Mpf* mpf_log10(Mpf* x);
 Mpf* mpf_log2(Mpf* x);
 
 // x^y: an integral y gives the power by repeated squaring (so a negative base has one);
 // otherwise exp(y log x), NaN for a zero, negative or special x.
 Mpf* mpf_pow(Mpf* x, Mpf* y);
-// x^|k| into dst (a new record when null): NaN for a special x and for 0^0.
-Mpf* mpf_pow_int(Mpf* x, Mpf* dst, int k);
-// x^k for any k: the reciprocal of x^|k| for k < 0, 1 for k = 0; NaN for a special x and 0^0.
-Mpf* mpf_pow_signed_int(Mpf* x, int k);
 
 Mpf* mpf_sqrt(Mpf* x);
 
@@ -35,14 +29,8 @@ void re_calculate_pi();
 
 Mpf* mpf_sine(Mpf* x);
 Mpf* mpf_cosine(Mpf* x);
-// Both at once for y >= 0, as two new records.
+// Both, as two new records.
 void mpf_cosine_sine(Mpf* y, Mpf** c, Mpf** s);
-// Series for 0 <= r < pi/4: S(r), C(r), C(r) + S(r), C(r) - S(r), and C and S together.
-Mpf* mpf_sine_series(Mpf* r);
-Mpf* mpf_cosine_series(Mpf* r);
-Mpf* mpf_cps_series(Mpf* r);
-Mpf* mpf_cms_series(Mpf* r);
-void mpf_cosine_sine_series(Mpf* r, Mpf** c, Mpf** s);
 Mpf* mpf_tan(Mpf* x);
 
 Mpf* mpf_cosh(Mpf* x);

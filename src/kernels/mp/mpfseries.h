@@ -7,16 +7,9 @@
 
 namespace mpfseries {
 
-// A term is negligible when it is zero or below 2^-precision in magnitude.
-inline bool belowPrecision(Mpf* t) {
-  if (t->kind != MPF_FINITE) return false;
-  if (mp_int_compare_zero(t->mantissa) == 0) return true;
-  return int64_t(mp_int_count_bits(t->mantissa)) + t->exponent + valueState().max_mantissa_nbits <= 0;
-}
-
-// A series ends short once Ctrl-C is pending: its value is then wrong, and the loop over the
+// A computation ends short once Ctrl-C is due: its value is then wrong, and the loop over the
 // elements that asked for it takes the interrupt before any result is kept. At high precision
-// one element runs for seconds, and an exception from inside would strand its records. Each
+// one element runs for a long time, and an exception from inside would strand its records. Each
 // look is a poll, so that an interrupt a test raises at a counted poll may fall inside a series.
 inline bool stopAsked() { return interruptDue(); }
 
@@ -36,6 +29,13 @@ struct GuardBits {
   GuardBits() { valueState().max_mantissa_nbits = saved + kGuard; }
   ~GuardBits() { valueState().max_mantissa_nbits = saved; }
   int bits() const { return valueState().max_mantissa_nbits; }
+};
+
+// The precision raised to a number of bits for a scope, and put back however it ends.
+struct WorkingBits {
+  int saved = valueState().max_mantissa_nbits;
+  explicit WorkingBits(int bits) { valueState().max_mantissa_nbits = bits; }
+  ~WorkingBits() { valueState().max_mantissa_nbits = saved; }
 };
 
 }  // namespace mpfseries

@@ -1,6 +1,6 @@
 // Element kernels: one template per family, instantiated for contiguous and strided walks so
 // that the contiguous loops keep a unit stride the compiler can see.
-#include "values/vecelem.h"
+#include "kernels/elements/vecelem.h"
 #include <cmath>
 #include <cstddef>
 #include <limits>

@@ -2,7 +2,7 @@
 #include <initializer_list>
 #include "values/mpfconv.h"
 #include "values/mpfcore.h"
-#include "values/mpffunc.h"
+#include "kernels/mp/mpffunc.h"
 
 namespace {
 

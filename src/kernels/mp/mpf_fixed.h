@@ -1,0 +1,54 @@
+// Fixed-point kernels of the multiprecision functions: binary splitting of the exponential and
+// sine series, the logarithm by the arithmetic-geometric mean, pi and log 2 at any scale, and the
+// rounding of a result whose error is bounded.
+#pragma once
+#include <cstdint>
+#include "values/mpf.h"
+
+namespace mpfixed {
+
+// An integer of the library's own, freed with its scope.
+struct Z {
+  mpz_t v;
+  Z() { mpz_init(v); }
+  ~Z() { mpz_clear(v); }
+  Z(const Z&) = delete;
+  Z& operator=(const Z&) = delete;
+  operator mpz_ptr() { return v; }
+  mpz_ptr operator->() { return v; }
+};
+
+// A value X at scale w stands for X / 2^w. Each kernel returns false when Ctrl-C cut it short,
+// its output then meaningless: the loop over the elements that asked takes the interrupt before
+// any result is kept.
+
+// x at scale w, the bits below 2^-w dropped toward zero; x finite.
+void toFixed(Mpf* x, int64_t w, mpz_ptr out);
+// exp(f) for |f| < 1/2, within 2^6 units of the last place.
+bool expFixed(mpz_ptr out, mpz_srcptr f, int64_t w);
+// cos(r) and sin(r) for |r| <= pi/4, within 2^6 units.
+bool cosSinFixed(mpz_ptr c, mpz_ptr s, mpz_srcptr r, int64_t w);
+// log(x) for a finite x > 0, within one unit.
+bool logFixed(mpz_ptr out, Mpf* x, int64_t w);
+// pi and log 2 within one unit, from caches kept at the widest scale asked; a cut short
+// computation is not kept.
+bool piFixed(mpz_ptr out, int64_t w);
+bool ln2Fixed(mpz_ptr out, int64_t w);
+
+// A result computed at w significant bits or more as value = y 2^e, wrong by less than 2^10
+// units of y: compute(w, y, e) returns false when cut short.
+using Compute = bool (*)(void* ctx, int64_t w, mpz_ptr y, int64_t* e);
+// The value truncated to the current precision, as a new record: computed again with more bits
+// while y's error leaves the truncation in doubt, and at a boundary still after three tries (an
+// exact result, as 4^0.5 = 2) the boundary. Zero when cut short.
+Mpf* truncated(Compute compute, void* ctx);
+template <class F>
+Mpf* truncatedBy(F& f) {
+  return truncated([](void* c, int64_t w, mpz_ptr y, int64_t* e) { return (*static_cast<F*>(c))(w, y, e); }, &f);
+}
+
+// |x| less a tiny amount, truncated to the current precision, with x's sign: the value of a
+// function that lies just inside x where its series' second term is below the last place.
+Mpf* justInside(Mpf* x);
+
+}  // namespace mpfixed
