@@ -28,6 +28,8 @@ found=$(
     src=${o#./}
     src=${src#src/}
     src=${src%.o}
+    # An object left in the build by a source that moved or went is not the library's.
+    [[ -f $root/src/$src ]] || continue
     nm -f sysv -C --defined-only "$o" | awk -F'|' -v src="$src" '
       function trim(s) { gsub(/^[ \t]+|[ \t]+$/, "", s); return s }
       NF >= 7 {
