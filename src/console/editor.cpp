@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int& prevCR = consoleState().prevCR;
-constexpr int& typedCount = consoleState().typedCount;
 
 bool editable(const vsline* l) {
   return l->type == VS_CMD_LINE || l->type == VS_CONT_LINE || l->type == VS_INPUT_LINE;
@@ -31,30 +29,30 @@ void joinLineText(vsline* to, const vsline* from) {
 
 // One row down, or the window scrolls when the cursor is on its last row; true when it scrolled.
 bool rowDown() {
-  if (consoleState().vscr.cursorRow < consoleState().vscr.rows - 1) {
-    ++consoleState().vscr.cursorRow;
+  if (persistent().vscr.cursorRow < persistent().vscr.rows - 1) {
+    ++persistent().vscr.cursorRow;
     return false;
   }
-  if (consoleState().vscr.topLine->next) consoleState().vscr.topLine = consoleState().vscr.topLine->next;
+  if (persistent().vscr.topLine->next) persistent().vscr.topLine = persistent().vscr.topLine->next;
   return true;
 }
 
 // Drops the blank last line of a command when the cursor leaves it upwards.
 bool releaseBlankLastLine(vsline* l) {
-  if (l != consoleState().vscr.cmdLast || l->length > VS_PREFIX_LEN) return false;
+  if (l != persistent().vscr.cmdLast || l->length > VS_PREFIX_LEN) return false;
   vsline* prev = l->prev;
-  if (consoleState().vscr.topLine == l) consoleState().vscr.topLine = prev;
+  if (persistent().vscr.topLine == l) persistent().vscr.topLine = prev;
   saveVsLine(l, l);
-  consoleState().vscr.cmdLast = prev;
-  consoleState().vscr.readLine = prev;
-  consoleState().vscr.readCol = prev->length;
-  consoleState().vscr.edited = 1;
+  persistent().vscr.cmdLast = prev;
+  persistent().vscr.readLine = prev;
+  persistent().vscr.readCol = prev->length;
+  persistent().vscr.edited = 1;
   return true;
 }
 
 [[noreturn]] void abandonParse() {
   consoleState().cmdbuffstat = 0;
-  prevCR = 0;
+  consoleState().prevCR = 0;
   parseError(nullptr);
 }
 
@@ -81,7 +79,7 @@ int keyAbandon(const KeyEvent&) {
 
 int keyInsert(const KeyEvent& e) {
   insertVc(e.key);
-  ++typedCount;
+  ++consoleState().typedCount;
   return 0;
 }
 
@@ -90,11 +88,11 @@ int keyEnter(const KeyEvent&) { return cmd_enter(); }
 int keyLineFeed(const KeyEvent& e) { return e.afterCR ? 0 : cmd_enter(); }
 
 int keyResubmit(const KeyEvent&) {
-  if (!consoleState().vscr.cmdFirst) return 0;
+  if (!persistent().vscr.cmdFirst) return 0;
   cmd_end();
-  consoleState().vscr.cmdReady = 1;
-  consoleState().vscr.readLine = consoleState().vscr.cmdFirst;
-  consoleState().vscr.readCol = VS_PREFIX_LEN;
+  persistent().vscr.cmdReady = 1;
+  persistent().vscr.readLine = persistent().vscr.cmdFirst;
+  persistent().vscr.readCol = VS_PREFIX_LEN;
   if (parsingInProgress()) abandonParse();
   currentTerminal()->ungetKey(13);  // the next key completes the command
   return 0;
@@ -109,13 +107,13 @@ int keyArrow(const KeyEvent&) {
 
 // While reading an input line only what was typed in this call can be erased, never the prompt.
 int keyBackspace(const KeyEvent&) {
-  if (consoleState().READING_INPUT && typedCount <= 0) return 0;
+  if (consoleState().READING_INPUT && consoleState().typedCount <= 0) return 0;
   rmPrevVc();
-  --typedCount;
+  --consoleState().typedCount;
   return 0;
 }
 int keyDelete(const KeyEvent&) {
-  if (consoleState().READING_INPUT && typedCount <= 0) return 0;
+  if (consoleState().READING_INPUT && consoleState().typedCount <= 0) return 0;
   rmThisVc();
   return 0;
 }
@@ -179,28 +177,27 @@ struct ReadingInputScope {
 
 void insertVc(int c) {
   auto& cs = consoleState();
-  if (!cs.vscr.windowCurrent) reDrawWindow(REDRAW_FULL);
-  vsline* l = cs.vscr.currentLine;
+  if (!persistent().vscr.windowCurrent) reDrawWindow(REDRAW_FULL);
+  vsline* l = persistent().vscr.currentLine;
   if (!editable(l)) return;
   if (l->length >= l->capacity) growVsline(l, static_cast<size_t>(l->capacity) + 16);
-  int col = cs.vscr.cursorCol;
+  int col = persistent().vscr.cursorCol;
   if (l->length > col) {
     std::memmove(l->text + col + 1, l->text + col, static_cast<size_t>(l->length - col));
-    cs.vscr.edited = 1;
+    persistent().vscr.edited = 1;
   }
   l->text[col] = static_cast<char>(c == 9 ? ' ' : c);
   ++l->length;
-  ++cs.vscr.cursorCol;
+  ++persistent().vscr.cursorCol;
   if (cs.cwmode == CWMODE_WORKSHEET) reDrawWindow(REDRAW_CURRENT_LINE);
   else drawCurrentCmdLine();
 }
 
 void brkVbLine() {
-  auto& cs = consoleState();
-  vsline* l = cs.vscr.currentLine;
-  if (!(l == cs.vscr.cmdLast && cs.vscr.cursorCol >= l->length)) cs.vscr.edited = 1;
+  vsline* l = persistent().vscr.currentLine;
+  if (!(l == persistent().vscr.cmdLast && persistent().vscr.cursorCol >= l->length)) persistent().vscr.edited = 1;
   vsline* n = insert_vsline();
-  int col = cs.vscr.cursorCol;
+  int col = persistent().vscr.cursorCol;
   size_t moved = l->length > col ? static_cast<size_t>(l->length - col) : 0;
   size_t need = VS_PREFIX_LEN + moved;
   if (need > static_cast<size_t>(n->capacity)) growVsline(n, need + 16);
@@ -209,164 +206,157 @@ void brkVbLine() {
   n->length = static_cast<int>(need);
   std::memset(l->text + col, ' ', moved);
   if (moved) l->length = col;
-  if (cs.vscr.cursorRow < cs.vscr.rows - 1) ++cs.vscr.cursorRow;
-  cs.vscr.cursorCol = n->length;
+  if (persistent().vscr.cursorRow < persistent().vscr.rows - 1) ++persistent().vscr.cursorRow;
+  persistent().vscr.cursorCol = n->length;
   n->type = VS_CONT_LINE;
-  if (l == cs.vscr.cmdLast) cs.vscr.cmdLast = n;
-  cs.vscr.currentLine = n;
+  if (l == persistent().vscr.cmdLast) persistent().vscr.cmdLast = n;
+  persistent().vscr.currentLine = n;
   reDrawWindow(REDRAW_FULL);
 }
 
 int cmd_enter() {
   auto& cs = consoleState();
-  vsline* l = cs.vscr.currentLine;
+  vsline* l = persistent().vscr.currentLine;
   if (!editable(l)) return 0;
-  if (l != cs.vscr.cmdLast) {
-    cs.vscr.cmdReady = 0;
-    cs.vscr.edited = 1;
+  if (l != persistent().vscr.cmdLast) {
+    persistent().vscr.cmdReady = 0;
+    persistent().vscr.edited = 1;
     brkVbLine();
     return 0;
   }
-  cs.vscr.cursorCol = l->length;
+  persistent().vscr.cursorCol = l->length;
   brkVbLine();
-  cs.vscr.cmdReady = 1;
+  persistent().vscr.cmdReady = 1;
   if (cs.cwmode == CWMODE_WORKSHEET) worksheetDropOldOutput();
-  if (cs.cmdbuffstat == 1 && cs.vscr.edited && l->type != VS_INPUT_LINE) {
+  if (cs.cmdbuffstat == 1 && persistent().vscr.edited && l->type != VS_INPUT_LINE) {
     // Lines the parser has already read may have changed: parse the command again from its start.
     cs.cmdbuffstat = 0;
-    cs.vscr.readLine = cs.vscr.cmdFirst;
-    cs.vscr.readCol = VS_PREFIX_LEN;
+    persistent().vscr.readLine = persistent().vscr.cmdFirst;
+    persistent().vscr.readCol = VS_PREFIX_LEN;
     parseRestart();
   }
   return 1;
 }
 
 void rmPrevVc() {
-  auto& cs = consoleState();
-  vsline* l = cs.vscr.currentLine;
+  vsline* l = persistent().vscr.currentLine;
   if (!editable(l)) return;
-  if (cs.vscr.cursorCol > VS_PREFIX_LEN) {
-    int col = cs.vscr.cursorCol;
+  if (persistent().vscr.cursorCol > VS_PREFIX_LEN) {
+    int col = persistent().vscr.cursorCol;
     std::memmove(l->text + col - 1, l->text + col, static_cast<size_t>(l->length - col));
     l->text[l->length - 1] = ' ';
     --l->length;
-    --cs.vscr.cursorCol;
-    cs.vscr.edited = 1;
-  } else if (l != cs.vscr.cmdFirst && l->prev) {
+    --persistent().vscr.cursorCol;
+    persistent().vscr.edited = 1;
+  } else if (l != persistent().vscr.cmdFirst && l->prev) {
     vsline* prev = l->prev;
     joinLineText(prev, l);
-    cs.vscr.currentLine = prev;
-    cs.vscr.readLine = prev;
-    if (l == cs.vscr.cmdLast) cs.vscr.cmdLast = prev;
-    cs.vscr.cursorCol = prev->length;
-    if (l == cs.vscr.topLine) cs.vscr.topLine = prev;
-    else --cs.vscr.cursorRow;
+    persistent().vscr.currentLine = prev;
+    persistent().vscr.readLine = prev;
+    if (l == persistent().vscr.cmdLast) persistent().vscr.cmdLast = prev;
+    persistent().vscr.cursorCol = prev->length;
+    if (l == persistent().vscr.topLine) persistent().vscr.topLine = prev;
+    else --persistent().vscr.cursorRow;
     saveVsLine(l, l);
-    cs.vscr.edited = 1;
+    persistent().vscr.edited = 1;
   }
   reDrawWindow(REDRAW_FULL);
 }
 
 void rmThisVc() {
-  auto& cs = consoleState();
-  vsline* l = cs.vscr.currentLine;
+  vsline* l = persistent().vscr.currentLine;
   if (!editable(l)) return;
-  int col = cs.vscr.cursorCol;
+  int col = persistent().vscr.cursorCol;
   if (col < l->length) {
     std::memmove(l->text + col, l->text + col + 1, static_cast<size_t>(l->length - col - 1));
     l->text[l->length - 1] = ' ';
     --l->length;
-  } else if (l != cs.vscr.cmdLast && l->next) {
+  } else if (l != persistent().vscr.cmdLast && l->next) {
     vsline* next = l->next;
     joinLineText(l, next);
-    if (next == cs.vscr.cmdLast) cs.vscr.cmdLast = l;
+    if (next == persistent().vscr.cmdLast) persistent().vscr.cmdLast = l;
     saveVsLine(next, next);
   } else {
     return;
   }
-  cs.vscr.edited = 1;
+  persistent().vscr.edited = 1;
   reDrawWindow(REDRAW_FULL);
 }
 
 // ---- Cursor moves ----
 
 void vbBackward() {
-  auto& cs = consoleState();
-  vsline* l = cs.vscr.currentLine;
-  if (cs.vscr.cursorCol > VS_PREFIX_LEN) {
-    --cs.vscr.cursorCol;
-  } else if (l != cs.vscr.cmdFirst && l->prev) {
+  vsline* l = persistent().vscr.currentLine;
+  if (persistent().vscr.cursorCol > VS_PREFIX_LEN) {
+    --persistent().vscr.cursorCol;
+  } else if (l != persistent().vscr.cmdFirst && l->prev) {
     vsline* prev = l->prev;
     bool redraw = false;
-    if (cs.vscr.cursorRow > 0) --cs.vscr.cursorRow;
+    if (persistent().vscr.cursorRow > 0) --persistent().vscr.cursorRow;
     else {
-      cs.vscr.topLine = prev;
+      persistent().vscr.topLine = prev;
       redraw = true;
     }
     redraw |= releaseBlankLastLine(l);
-    cs.vscr.currentLine = prev;
-    cs.vscr.cursorCol = prev->length;
+    persistent().vscr.currentLine = prev;
+    persistent().vscr.cursorCol = prev->length;
     if (redraw) reDrawWindow(REDRAW_FULL);
   }
   placeCursor();
 }
 
 void vbForward() {
-  auto& cs = consoleState();
-  vsline* l = cs.vscr.currentLine;
-  if (cs.vscr.cursorCol < l->length) {
-    ++cs.vscr.cursorCol;
-  } else if (l != cs.vscr.cmdLast && l->next) {
-    cs.vscr.currentLine = l->next;
-    cs.vscr.cursorCol = VS_PREFIX_LEN;
+  vsline* l = persistent().vscr.currentLine;
+  if (persistent().vscr.cursorCol < l->length) {
+    ++persistent().vscr.cursorCol;
+  } else if (l != persistent().vscr.cmdLast && l->next) {
+    persistent().vscr.currentLine = l->next;
+    persistent().vscr.cursorCol = VS_PREFIX_LEN;
     if (rowDown()) reDrawWindow(REDRAW_FULL);
   }
   placeCursor();
 }
 
 void vbUpward() {
-  auto& cs = consoleState();
-  vsline* l = cs.vscr.currentLine;
+  vsline* l = persistent().vscr.currentLine;
   vsline* prev = l->prev;
   if (!prev) return;
   bool redraw = false;
-  if (cs.vscr.cursorRow > 0) --cs.vscr.cursorRow;
-  else if (cs.vscr.topLine->prev) {
-    cs.vscr.topLine = cs.vscr.topLine->prev;
+  if (persistent().vscr.cursorRow > 0) --persistent().vscr.cursorRow;
+  else if (persistent().vscr.topLine->prev) {
+    persistent().vscr.topLine = persistent().vscr.topLine->prev;
     redraw = true;
   }
   redraw |= releaseBlankLastLine(l);
-  cs.vscr.currentLine = prev;
-  cs.vscr.cursorCol = prev->length;
+  persistent().vscr.currentLine = prev;
+  persistent().vscr.cursorCol = prev->length;
   if (redraw) reDrawWindow(REDRAW_FULL);
   placeCursor();
 }
 
 void vbDownward() {
-  auto& cs = consoleState();
-  vsline* next = cs.vscr.currentLine->next;
+  vsline* next = persistent().vscr.currentLine->next;
   if (!next) return;
-  cs.vscr.currentLine = next;
-  cs.vscr.cursorCol = next->length;
+  persistent().vscr.currentLine = next;
+  persistent().vscr.cursorCol = next->length;
   if (rowDown()) reDrawWindow(REDRAW_FULL);
   placeCursor();
 }
 
 void cmd_end() {
-  auto& cs = consoleState();
-  if (!cs.vscr.cmdLast) return;
-  while (cs.vscr.currentLine != cs.vscr.cmdLast && cs.vscr.currentLine->next) {
-    cs.vscr.currentLine = cs.vscr.currentLine->next;
+  if (!persistent().vscr.cmdLast) return;
+  while (persistent().vscr.currentLine != persistent().vscr.cmdLast && persistent().vscr.currentLine->next) {
+    persistent().vscr.currentLine = persistent().vscr.currentLine->next;
     rowDown();
   }
-  cs.vscr.cursorCol = cs.vscr.currentLine->length;
+  persistent().vscr.cursorCol = persistent().vscr.currentLine->length;
 }
 
 // ---- The key loop and the character source ----
 
 int grabLine() {
-  typedCount = 0;
-  if (consoleState().vscr.currentLine != consoleState().vscr.cmdLast) initVideoBuf();
+  consoleState().typedCount = 0;
+  if (persistent().vscr.currentLine != persistent().vscr.cmdLast) initVideoBuf();
   Terminal* t = currentTerminal();
   for (;;) {
     int key = t->getKey();
@@ -377,8 +367,8 @@ int grabLine() {
     // A Ctrl-C makes the read fail; the interrupt wins over the failed key.
     if (interruptDue()) takeInterrupt();
     if (key == 0) continue;
-    KeyEvent e{key, prevCR};
-    prevCR = key == 13;
+    KeyEvent e{key, consoleState().prevCR};
+    consoleState().prevCR = key == 13;
     if (b && b->handler(e)) return 0;
   }
 }
@@ -386,14 +376,13 @@ int grabLine() {
 namespace {
 // A new prompt, unless the command goes on from lines already typed.
 void promptForCommand() {
-  auto& cs = consoleState();
-  vsline* r = cs.vscr.readLine;
+  vsline* r = persistent().vscr.readLine;
   if (r) {
-    if (r != cs.vscr.cmdLast &&
-        !(r->next == cs.vscr.cmdLast && cs.vscr.cmdLast && cs.vscr.cmdLast->length <= VS_PREFIX_LEN))
+    if (r != persistent().vscr.cmdLast &&
+        !(r->next == persistent().vscr.cmdLast && persistent().vscr.cmdLast && persistent().vscr.cmdLast->length <= VS_PREFIX_LEN))
       return;
     // More statements wait on the same line: they run before a new prompt is shown.
-    if (r->length > VS_PREFIX_LEN && cs.vscr.readCol < r->length && !unreadIsSeparators(r, cs.vscr.readCol)) return;
+    if (r->length > VS_PREFIX_LEN && persistent().vscr.readCol < r->length && !unreadIsSeparators(r, persistent().vscr.readCol)) return;
   }
   initVideoBuf();
 }
@@ -408,20 +397,20 @@ int getChar() {
     if (parsingInProgress() == 0 && getCurrentTokenCount() == 0) promptForCommand();
   }
   for (;;) {
-    vsline* r = cs.vscr.readLine;
-    if (cs.vscr.cmdReady && r) {
-      if (cs.vscr.readCol < r->length) return static_cast<unsigned char>(r->text[cs.vscr.readCol++]);
-      if (r == cs.vscr.cmdLast && r->length <= VS_PREFIX_LEN) {
+    vsline* r = persistent().vscr.readLine;
+    if (persistent().vscr.cmdReady && r) {
+      if (persistent().vscr.readCol < r->length) return static_cast<unsigned char>(r->text[persistent().vscr.readCol++]);
+      if (r == persistent().vscr.cmdLast && r->length <= VS_PREFIX_LEN) {
         // Only line ends so far: the empty line becomes a fresh prompt rather than a continuation.
         if (parsingInProgress() && getCurrentTokenCount() == 0) initVideoBuf();
         grabLine();
         continue;
       }
-      if (r != cs.vscr.cmdLast) {
-        cs.vscr.readLine = r->next;
-        cs.vscr.readCol = VS_PREFIX_LEN;
+      if (r != persistent().vscr.cmdLast) {
+        persistent().vscr.readLine = r->next;
+        persistent().vscr.readCol = VS_PREFIX_LEN;
       } else {
-        cs.vscr.cmdReady = 0;
+        persistent().vscr.cmdReady = 0;
       }
       return 10;
     }
@@ -445,27 +434,26 @@ void setCmdBuffStat() {
 }
 
 char* getLine(const char* prompt, int* start, int* last) {
-  auto& cs = consoleState();
   int startCol;
   if (prompt) {
     xOpenLine(0, "%s", prompt);
-    cs.vscr.currentLine->type = VS_INPUT_LINE;
-    startCol = cs.vscr.currentLine->length;
+    persistent().vscr.currentLine->type = VS_INPUT_LINE;
+    startCol = persistent().vscr.currentLine->length;
   } else {
     addlnbrk(0, VS_INPUT_LINE, 0);
     startCol = VS_PREFIX_LEN;
   }
-  vsline* l = cs.vscr.currentLine;
+  vsline* l = persistent().vscr.currentLine;
   l->length = startCol;
-  cs.vscr.cursorCol = startCol;
-  cs.vscr.cmdFirst = cs.vscr.cmdLast = cs.vscr.readLine = l;
-  cs.vscr.readCol = startCol;
+  persistent().vscr.cursorCol = startCol;
+  persistent().vscr.cmdFirst = persistent().vscr.cmdLast = persistent().vscr.readLine = l;
+  persistent().vscr.readCol = startCol;
   {
     ReadingInputScope reading;
     grabLine();
   }
   if (start) *start = startCol;
   if (last) *last = l->length - 1;
-  cs.vscr.readCol = l->length;
+  persistent().vscr.readCol = l->length;
   return l->text;
 }

@@ -28,49 +28,49 @@ vsline* commandEnd(vsline* first) {
 }
 
 void makeCurrentCommand(vsline* first, vsline* last) {
-  consoleState().vscr.cmdFirst = first;
-  consoleState().vscr.cmdLast = last;
-  consoleState().vscr.readLine = first;
-  consoleState().vscr.readCol = VS_PREFIX_LEN;
+  persistent().vscr.cmdFirst = first;
+  persistent().vscr.cmdLast = last;
+  persistent().vscr.readLine = first;
+  persistent().vscr.readCol = VS_PREFIX_LEN;
 }
 
-void clearCommandMarkers() { consoleState().vscr.cmdFirst = consoleState().vscr.cmdLast = consoleState().vscr.readLine = nullptr; }
+void clearCommandMarkers() { persistent().vscr.cmdFirst = persistent().vscr.cmdLast = persistent().vscr.readLine = nullptr; }
 
 // Text the parser has taken from the old command is void once another command is current.
 void abandonParseIfStarted() {
   if (!parsingInProgress()) return;
   consoleState().cmdbuffstat = 0;
-  consoleState().vscr.cmdReady = 0;
+  persistent().vscr.cmdReady = 0;
   parseError(nullptr);
 }
 
 // One row down, or the window scrolls on its last row; true when it scrolled.
 bool rowDown() {
-  if (consoleState().vscr.cursorRow < consoleState().vscr.rows - 1) {
-    ++consoleState().vscr.cursorRow;
+  if (persistent().vscr.cursorRow < persistent().vscr.rows - 1) {
+    ++persistent().vscr.cursorRow;
     return false;
   }
-  if (consoleState().vscr.topLine && consoleState().vscr.topLine->next) consoleState().vscr.topLine = consoleState().vscr.topLine->next;
+  if (persistent().vscr.topLine && persistent().vscr.topLine->next) persistent().vscr.topLine = persistent().vscr.topLine->next;
   return true;
 }
 
 void moveUpLine() {
-  vsline* prev = consoleState().vscr.currentLine->prev;
-  consoleState().vscr.currentLine = prev;
-  consoleState().vscr.cursorCol = prev->length;
-  if (consoleState().vscr.cursorRow > 0) {
-    --consoleState().vscr.cursorRow;
+  vsline* prev = persistent().vscr.currentLine->prev;
+  persistent().vscr.currentLine = prev;
+  persistent().vscr.cursorCol = prev->length;
+  if (persistent().vscr.cursorRow > 0) {
+    --persistent().vscr.cursorRow;
     reDrawWindow(REDRAW_CURRENT_LINE);
   } else {
-    consoleState().vscr.topLine = prev;
+    persistent().vscr.topLine = prev;
     reDrawWindow(REDRAW_FULL);
   }
 }
 
 void moveDownLine() {
-  vsline* next = consoleState().vscr.currentLine->next;
-  consoleState().vscr.currentLine = next;
-  consoleState().vscr.cursorCol = next->length;
+  vsline* next = persistent().vscr.currentLine->next;
+  persistent().vscr.currentLine = next;
+  persistent().vscr.cursorCol = next->length;
   bool scrolled = rowDown();
   reDrawWindow(scrolled ? REDRAW_FULL : REDRAW_CURRENT_LINE);
 }
@@ -79,17 +79,17 @@ void moveDownLine() {
 // when asked, when it scrolled or when the cursor is on its last row, else the current line.
 void moveToCommandEnd(bool full) {
   bool scrolled = false;
-  vsline* l = consoleState().vscr.currentLine;
-  while (l != consoleState().vscr.cmdLast && l->next) {
+  vsline* l = persistent().vscr.currentLine;
+  while (l != persistent().vscr.cmdLast && l->next) {
     l = l->next;
     scrolled |= rowDown();
   }
-  consoleState().vscr.currentLine = l;
-  consoleState().vscr.cursorCol = l->length;
-  reDrawWindow(full || scrolled || consoleState().vscr.cursorRow == consoleState().vscr.rows - 1 ? REDRAW_FULL : REDRAW_CURRENT_LINE);
+  persistent().vscr.currentLine = l;
+  persistent().vscr.cursorCol = l->length;
+  reDrawWindow(full || scrolled || persistent().vscr.cursorRow == persistent().vscr.rows - 1 ? REDRAW_FULL : REDRAW_CURRENT_LINE);
 }
 
-void clearCommandState() { consoleState().vscr.cmdReady = consoleState().vscr.edited = consoleState().vscr.historyWritten = 0; }
+void clearCommandState() { persistent().vscr.cmdReady = persistent().vscr.edited = persistent().vscr.historyWritten = 0; }
 
 }  // namespace
 
@@ -104,10 +104,10 @@ void reset_cwmode(int mode) {
     return;
   }
   // The shell's prompt goes below every line that follows the current command.
-  vsline* after = cs.vscr.cmdLast ? cs.vscr.cmdLast->next : nullptr;
+  vsline* after = persistent().vscr.cmdLast ? persistent().vscr.cmdLast->next : nullptr;
   if (!after || after->type != VS_FREE_LINE) {
-    while (cs.vscr.currentLine->next && cs.vscr.currentLine->next->type != VS_FREE_LINE) {
-      cs.vscr.currentLine = cs.vscr.currentLine->next;
+    while (persistent().vscr.currentLine->next && persistent().vscr.currentLine->next->type != VS_FREE_LINE) {
+      persistent().vscr.currentLine = persistent().vscr.currentLine->next;
       rowDown();
     }
   }
@@ -118,16 +118,15 @@ void reset_cwmode(int mode) {
 }
 
 bool worksheetNewPrompt() {
-  auto& cs = consoleState();
-  vsline* cur = cs.vscr.currentLine;
+  vsline* cur = persistent().vscr.currentLine;
   vsline* next = cur->next;
   bool startsCommand = next && next->type == VS_CMD_LINE;
   if (isCommandLine(cur) && cur->length <= VS_PREFIX_LEN) {
     if (startsCommand) {
       // The empty line goes and the cursor moves on to the next command of the sheet.
-      if (cs.vscr.topLine == cur) cs.vscr.topLine = next;
+      if (persistent().vscr.topLine == cur) persistent().vscr.topLine = next;
       saveVsLine(cur, cur);
-      cs.vscr.currentLine = next;
+      persistent().vscr.currentLine = next;
       makeCurrentCommand(next, commandEnd(next));
       clearCommandState();
       moveToCommandEnd(true);
@@ -150,7 +149,7 @@ bool worksheetNewPrompt() {
 }
 
 void worksheetDropOldOutput() {
-  vsline* first = consoleState().vscr.cmdLast ? consoleState().vscr.cmdLast->next : nullptr;
+  vsline* first = persistent().vscr.cmdLast ? persistent().vscr.cmdLast->next : nullptr;
   if (!first || first->type != VS_OUTPUT_LINE) return;
   vsline* last = first;
   while (last->next && (last->next->type == VS_OUTPUT_LINE || last->next->type == VS_OUTPUT_CONT_LINE))
@@ -159,9 +158,9 @@ void worksheetDropOldOutput() {
 }
 
 void worksheetUp() {
-  vsline* cur = consoleState().vscr.currentLine;
+  vsline* cur = persistent().vscr.currentLine;
   vsline* prev = cur->prev;
-  if (cur == consoleState().vscr.firstLine || !prev || prev->type == VS_FREE_LINE) return;
+  if (cur == persistent().vscr.firstLine || !prev || prev->type == VS_FREE_LINE) return;
   if (isCommandLine(prev) && cur->type != VS_CONT_LINE) {
     makeCurrentCommand(commandStart(prev), prev);
     abandonParseIfStarted();
@@ -172,9 +171,9 @@ void worksheetUp() {
 }
 
 void worksheetDown() {
-  vsline* cur = consoleState().vscr.currentLine;
+  vsline* cur = persistent().vscr.currentLine;
   vsline* next = cur->next;
-  if (cur == consoleState().vscr.lastLine || !next || next->type == VS_FREE_LINE) return;
+  if (cur == persistent().vscr.lastLine || !next || next->type == VS_FREE_LINE) return;
   if (next->type == VS_CMD_LINE) {
     makeCurrentCommand(next, commandEnd(next));
     abandonParseIfStarted();

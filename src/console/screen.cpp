@@ -21,7 +21,7 @@ namespace {
 const char BLANKS[] = "   ";
 
 size_t maxLines() {
-  return static_cast<size_t>(consoleState().vscr.rows > 0 ? consoleState().vscr.rows : 0) + VS_SCROLLBACK_LINES;
+  return static_cast<size_t>(persistent().vscr.rows > 0 ? persistent().vscr.rows : 0) + VS_SCROLLBACK_LINES;
 }
 
 vsline* newVsline() {
@@ -36,9 +36,9 @@ vsline* newVsline() {
 }
 
 bool inCurrentCommand(const vsline* l, bool* inside) {
-  if (l == consoleState().vscr.cmdFirst) *inside = true;
+  if (l == persistent().vscr.cmdFirst) *inside = true;
   bool r = *inside;
-  if (l == consoleState().vscr.cmdLast) *inside = false;
+  if (l == persistent().vscr.cmdLast) *inside = false;
   return r;
 }
 
@@ -63,17 +63,17 @@ void repairGroupStart(const vsline* taken, vsline* next) {
 // The oldest line that nothing points at, unlinked and erased; null when every line is in use.
 vsline* recycleOldestLine() {
   bool inside = false;
-  vsline* l = consoleState().vscr.firstLine;
+  vsline* l = persistent().vscr.firstLine;
   for (; l; l = l->next) {
     bool cmd = inCurrentCommand(l, &inside);
-    if (!cmd && l != consoleState().vscr.lastLine && l != consoleState().vscr.topLine && l != consoleState().vscr.currentLine) break;
+    if (!cmd && l != persistent().vscr.lastLine && l != persistent().vscr.topLine && l != persistent().vscr.currentLine) break;
   }
   if (!l) return nullptr;
   vsline* next = l->next;  // never null: the last line is skipped
   if (l->prev) l->prev->next = next;
-  else consoleState().vscr.firstLine = next;
+  else persistent().vscr.firstLine = next;
   next->prev = l->prev;
-  --consoleState().vscr.lineCount;
+  --persistent().vscr.lineCount;
   repairGroupStart(l, next);
   eraseVsline(l);
   l->type = VS_FREE_LINE;
@@ -105,9 +105,9 @@ void printMessageLine(int redraw) {
 // The unlinked chain of lines first..last put in front of the free list.
 void pushFreeLines(vsline* first, vsline* last) {
   first->prev = nullptr;
-  last->next = consoleState().vscr.freeLines;
-  if (consoleState().vscr.freeLines) consoleState().vscr.freeLines->prev = last;
-  consoleState().vscr.freeLines = first;
+  last->next = persistent().vscr.freeLines;
+  if (persistent().vscr.freeLines) persistent().vscr.freeLines->prev = last;
+  persistent().vscr.freeLines = first;
 }
 
 }  // namespace
@@ -132,43 +132,40 @@ void growVsline(vsline* line, size_t need) {
 }
 
 vsline* createVsline() {
-  auto& cs = consoleState();
   // Free lines are only on hand below the bound; after the window shrank the bound wins.
-  if (cs.vscr.freeLines && static_cast<size_t>(cs.vscr.lineCount) < maxLines()) {
-    vsline* l = cs.vscr.freeLines;
-    cs.vscr.freeLines = l->next;
-    if (cs.vscr.freeLines) cs.vscr.freeLines->prev = nullptr;
+  if (persistent().vscr.freeLines && static_cast<size_t>(persistent().vscr.lineCount) < maxLines()) {
+    vsline* l = persistent().vscr.freeLines;
+    persistent().vscr.freeLines = l->next;
+    if (persistent().vscr.freeLines) persistent().vscr.freeLines->prev = nullptr;
     l->prev = l->next = nullptr;
     return l;
   }
-  if (static_cast<size_t>(cs.vscr.lineCount) < maxLines()) return newVsline();
+  if (static_cast<size_t>(persistent().vscr.lineCount) < maxLines()) return newVsline();
   if (vsline* l = recycleOldestLine()) return l;
   return newVsline();
 }
 
 vsline* insert_vsline() {
-  auto& cs = consoleState();
-  vsline* cur = cs.vscr.currentLine;
+  vsline* cur = persistent().vscr.currentLine;
   vsline* l;
-  if (cur != cs.vscr.lastLine && cur->next->type == VS_FREE_LINE) {
+  if (cur != persistent().vscr.lastLine && cur->next->type == VS_FREE_LINE) {
     l = cur->next;
   } else {
     l = createVsline();
     l->prev = cur;
     l->next = cur->next;
     if (cur->next) cur->next->prev = l;
-    else cs.vscr.lastLine = l;
+    else persistent().vscr.lastLine = l;
     cur->next = l;
-    ++cs.vscr.lineCount;
+    ++persistent().vscr.lineCount;
   }
-  if (cs.vscr.cursorRow == cs.vscr.rows - 1 && cs.vscr.topLine && cs.vscr.topLine->next) cs.vscr.topLine = cs.vscr.topLine->next;
+  if (persistent().vscr.cursorRow == persistent().vscr.rows - 1 && persistent().vscr.topLine && persistent().vscr.topLine->next) persistent().vscr.topLine = persistent().vscr.topLine->next;
   l->type = VS_CONT_LINE;
   return l;
 }
 
 int addlnbrk(int redraw, int lineType, int keepRow) {
-  auto& cs = consoleState();
-  vsline* cur = cs.vscr.currentLine;
+  vsline* cur = persistent().vscr.currentLine;
   int result = 0;
   if (cur->type == VS_CMD_LINE && cur->length == VS_PREFIX_LEN) {
     // An empty prompt takes the new line's place; a continuation below inherits the command.
@@ -176,48 +173,48 @@ int addlnbrk(int redraw, int lineType, int keepRow) {
     vsline* next = cur->next;
     if (next && next->type == VS_CONT_LINE) {
       next->type = VS_CMD_LINE;
-      if (cs.vscr.cmdFirst == cur) cs.vscr.cmdFirst = next;
-      if (cs.vscr.cmdLast == cur) cs.vscr.cmdLast = next;
-      if (cs.vscr.readLine == cur) {
-        cs.vscr.readLine = next;
-        cs.vscr.readCol = next->length;
+      if (persistent().vscr.cmdFirst == cur) persistent().vscr.cmdFirst = next;
+      if (persistent().vscr.cmdLast == cur) persistent().vscr.cmdLast = next;
+      if (persistent().vscr.readLine == cur) {
+        persistent().vscr.readLine = next;
+        persistent().vscr.readCol = next->length;
       }
     } else {
-      cs.vscr.cmdFirst = cs.vscr.cmdLast = cs.vscr.readLine = nullptr;
+      persistent().vscr.cmdFirst = persistent().vscr.cmdLast = persistent().vscr.readLine = nullptr;
     }
     cur->type = lineType;
   } else if (cur->type == VS_CONT_LINE && cur->length == VS_PREFIX_LEN) {
     // The empty line Enter left below a command is taken over by what follows.
     eraseVsline(cur);
-    if (cs.vscr.cmdLast == cur) cs.vscr.cmdLast = cur->prev;
-    if (cs.vscr.readLine == cur) {
-      cs.vscr.readLine = cur->prev;
-      cs.vscr.readCol = cur->prev ? cur->prev->length : 0;
+    if (persistent().vscr.cmdLast == cur) persistent().vscr.cmdLast = cur->prev;
+    if (persistent().vscr.readLine == cur) {
+      persistent().vscr.readLine = cur->prev;
+      persistent().vscr.readCol = cur->prev ? cur->prev->length : 0;
     }
     cur->type = lineType;
   } else {
     // Output made while a command is typed goes above it.
     if (!keepRow && cur->type == VS_CMD_LINE && cur->length > VS_PREFIX_LEN && cur->prev &&
-        cs.vscr.cursorRow > 0) {
-      cs.vscr.currentLine = cur->prev;
-      --cs.vscr.cursorRow;
+        persistent().vscr.cursorRow > 0) {
+      persistent().vscr.currentLine = cur->prev;
+      --persistent().vscr.cursorRow;
     }
-    bool reused = cs.vscr.currentLine != cs.vscr.lastLine && cs.vscr.currentLine->next->type == VS_FREE_LINE;
-    bool scrolls = cs.vscr.cursorRow == cs.vscr.rows - 1;
+    bool reused = persistent().vscr.currentLine != persistent().vscr.lastLine && persistent().vscr.currentLine->next->type == VS_FREE_LINE;
+    bool scrolls = persistent().vscr.cursorRow == persistent().vscr.rows - 1;
     vsline* l = insert_vsline();
-    if (!scrolls) ++cs.vscr.cursorRow;
-    cs.vscr.currentLine = l;
+    if (!scrolls) ++persistent().vscr.cursorRow;
+    persistent().vscr.currentLine = l;
     l->type = lineType;
     result = scrolls ? 1 : reused ? 3 : 2;
   }
-  cs.vscr.cursorCol = 0;
+  persistent().vscr.cursorCol = 0;
   if (redraw) reDrawWindow(REDRAW_LAZY);
-  else cs.vscr.windowCurrent = 0;
+  else persistent().vscr.windowCurrent = 0;
   return result;
 }
 
 void printStrN(const char* text, size_t n, int redraw) {
-  vsline* l = consoleState().vscr.currentLine;
+  vsline* l = persistent().vscr.currentLine;
   size_t len = static_cast<size_t>(l->length);
   if (len + n > static_cast<size_t>(INT_MAX) - 16) n = 0;  // a line never outgrows an int
   // Grown by half again, so a long row shown piece by piece costs linear, not quadratic, copying.
@@ -225,21 +222,20 @@ void printStrN(const char* text, size_t n, int redraw) {
   if (len + n >= cap) growVsline(l, std::max(len + n + 16, cap + cap / 2));
   std::memcpy(l->text + len, text, n);
   l->length = static_cast<int>(len + n);
-  consoleState().vscr.cursorCol = l->length;
+  persistent().vscr.cursorCol = l->length;
   if (redraw) reDrawWindow(REDRAW_FULL);
 }
 
 void printStr(const char* text, int redraw) { printStrN(text, std::strlen(text), redraw); }
 
 void saveVsLine(vsline* a, vsline* b) {
-  auto& cs = consoleState();
-  if (a == cs.vscr.firstLine && b == cs.vscr.lastLine) return;
+  if (a == persistent().vscr.firstLine && b == persistent().vscr.lastLine) return;
   vsline* before = a->prev;
   vsline* after = b->next;
   if (before) before->next = after;
-  else cs.vscr.firstLine = after;
+  else persistent().vscr.firstLine = after;
   if (after) after->prev = before;
-  else cs.vscr.lastLine = before;
+  else persistent().vscr.lastLine = before;
   int n = 0;
   for (vsline* l = a;; l = l->next) {
     eraseVsline(l);
@@ -248,7 +244,7 @@ void saveVsLine(vsline* a, vsline* b) {
     if (l == b) break;
   }
   pushFreeLines(a, b);
-  cs.vscr.lineCount -= n;
+  persistent().vscr.lineCount -= n;
 }
 
 void initVideoBuf(int below) {
@@ -258,10 +254,10 @@ void initVideoBuf(int below) {
   if (cs.cwmode == CWMODE_WORKSHEET && worksheetNewPrompt()) return;
   addlnbrk(0, VS_CMD_LINE, below);
   printStr(">> ", 0);
-  cs.vscr.cmdFirst = cs.vscr.cmdLast = cs.vscr.readLine = cs.vscr.currentLine;
-  cs.vscr.readCol = VS_PREFIX_LEN;
-  cs.vscr.currentLine->type = VS_CMD_LINE;
-  cs.vscr.edited = cs.vscr.cmdReady = cs.vscr.historyWritten = 0;
+  persistent().vscr.cmdFirst = persistent().vscr.cmdLast = persistent().vscr.readLine = persistent().vscr.currentLine;
+  persistent().vscr.readCol = VS_PREFIX_LEN;
+  persistent().vscr.currentLine->type = VS_CMD_LINE;
+  persistent().vscr.edited = persistent().vscr.cmdReady = persistent().vscr.historyWritten = 0;
   reDrawWindow(REDRAW_FULL);
 }
 
@@ -269,13 +265,13 @@ void reDrawWindow(int mode) {
   auto& cs = consoleState();
   if (cs.cwmode == CWMODE_SCREEN) return;
   if (mode == REDRAW_LAZY) {
-    double elapsed = static_cast<double>(clock() - cs.vscr.lastRedraw) / 1000000.0;
+    double elapsed = static_cast<double>(clock() - persistent().vscr.lastRedraw) / 1000000.0;
     if (elapsed < VS_LAZY_REDRAW_SECONDS) {
-      cs.vscr.windowCurrent = 0;
+      persistent().vscr.windowCurrent = 0;
       return;
     }
   }
-  if (!cs.vscr.topLine) return;
+  if (!persistent().vscr.topLine) return;
   // A line that gained or lost a row moves the lines after it: only a full redraw shows that.
   if (mode == REDRAW_CURRENT_LINE && windowMoved()) mode = REDRAW_FULL;
   Terminal* t = currentTerminal();
@@ -284,11 +280,11 @@ void reDrawWindow(int mode) {
   WindowPlace place = windowPlace();
   long long row = -place.skip;
   vsline* l = place.line;
-  for (; l && row < cs.vscr.rows && l->type == VS_FREE_LINE; l = l->next) ++row;
-  while (l && row < cs.vscr.rows && l->type != VS_FREE_LINE) {
+  for (; l && row < persistent().vscr.rows && l->type == VS_FREE_LINE; l = l->next) ++row;
+  while (l && row < persistent().vscr.rows && l->type != VS_FREE_LINE) {
     vsline* last = l;
     long long n = lineRows(l);
-    while (last->next && last->next->type == VS_CONT_LINE && row + n < cs.vscr.rows) {
+    while (last->next && last->next->type == VS_CONT_LINE && row + n < persistent().vscr.rows) {
       last = last->next;
       n += lineRows(last);
     }
@@ -297,9 +293,9 @@ void reDrawWindow(int mode) {
     l = last->next;
   }
   moveTerminalCursor(t);
-  cs.vscr.lastRedraw = clock();
+  persistent().vscr.lastRedraw = clock();
   t->refresh();
-  cs.vscr.windowCurrent = 1;
+  persistent().vscr.windowCurrent = 1;
   noteWindowDrawn();
 }
 
@@ -319,26 +315,24 @@ void placeCursor() {
 void freshScr() { reDrawWindow(REDRAW_FULL); }
 
 void clearWindow() {
-  auto& cs = consoleState();
-  cs.vscr.topLine = cs.vscr.currentLine = cs.vscr.lastLine;
-  cs.vscr.cursorRow = 0;
+  persistent().vscr.topLine = persistent().vscr.currentLine = persistent().vscr.lastLine;
+  persistent().vscr.cursorRow = 0;
   reDrawWindow(REDRAW_FULL);
 }
 
 void resizeWindow() {
-  auto& cs = consoleState();
   Terminal* t = currentTerminal();
-  cs.vscr.rows = t->rows();
-  cs.vscr.cols = t->cols();
+  persistent().vscr.rows = t->rows();
+  persistent().vscr.cols = t->cols();
   // Fewer rows lower the bound on the buffer: the oldest lines not in use go to the free list.
-  while (static_cast<size_t>(cs.vscr.lineCount) > maxLines()) {
+  while (static_cast<size_t>(persistent().vscr.lineCount) > maxLines()) {
     vsline* l = recycleOldestLine();
     if (!l) break;
     pushFreeLines(l, l);
   }
-  while (cs.vscr.cursorRow >= cs.vscr.rows && cs.vscr.cursorRow > 0 && cs.vscr.topLine && cs.vscr.topLine->next) {
-    cs.vscr.topLine = cs.vscr.topLine->next;
-    --cs.vscr.cursorRow;
+  while (persistent().vscr.cursorRow >= persistent().vscr.rows && persistent().vscr.cursorRow > 0 && persistent().vscr.topLine && persistent().vscr.topLine->next) {
+    persistent().vscr.topLine = persistent().vscr.topLine->next;
+    --persistent().vscr.cursorRow;
   }
   reDrawWindow(REDRAW_FULL);
 }
@@ -353,32 +347,30 @@ int read_ch() { return currentTerminal()->getKey(); }
 void clearscr() { currentTerminal()->erase(); }
 
 void setScreenAttr() {
-  auto& cs = consoleState();
   vsline* l = createVsline();
   l->type = VS_OUTPUT_LINE;
-  cs.vscr.firstLine = cs.vscr.lastLine = cs.vscr.topLine = cs.vscr.currentLine = l;
-  cs.vscr.lineCount = 1;
-  cs.vscr.cursorRow = cs.vscr.cursorCol = 0;
-  cs.block_type_vec = newVector(5);
+  persistent().vscr.firstLine = persistent().vscr.lastLine = persistent().vscr.topLine = persistent().vscr.currentLine = l;
+  persistent().vscr.lineCount = 1;
+  persistent().vscr.cursorRow = persistent().vscr.cursorCol = 0;
+  persistent().block_type_vec = newVector(5);
 }
 
 void clearScreenBuffer() {
-  auto& cs = consoleState();
-  vsline* last = cs.vscr.lastLine;
-  if (last != cs.vscr.firstLine) saveVsLine(cs.vscr.firstLine, last->prev);
+  vsline* last = persistent().vscr.lastLine;
+  if (last != persistent().vscr.firstLine) saveVsLine(persistent().vscr.firstLine, last->prev);
   eraseVsline(last);
   last->type = VS_OUTPUT_LINE;
-  cs.vscr.topLine = cs.vscr.currentLine = last;
-  cs.vscr.cmdFirst = cs.vscr.cmdLast = cs.vscr.readLine = nullptr;
-  cs.vscr.readCol = cs.vscr.cmdReady = cs.vscr.viewBack = 0;
-  cs.vscr.cursorRow = cs.vscr.cursorCol = 0;
+  persistent().vscr.topLine = persistent().vscr.currentLine = last;
+  persistent().vscr.cmdFirst = persistent().vscr.cmdLast = persistent().vscr.readLine = nullptr;
+  persistent().vscr.readCol = persistent().vscr.cmdReady = persistent().vscr.viewBack = 0;
+  persistent().vscr.cursorRow = persistent().vscr.cursorCol = 0;
 }
 
 void initScreen() {
   Terminal* t = currentTerminal();
   t->start();
-  consoleState().vscr.cols = t->cols();
-  consoleState().vscr.rows = t->rows();
+  persistent().vscr.cols = t->cols();
+  persistent().vscr.rows = t->rows();
 }
 
 void finishScreen() {
@@ -386,7 +378,7 @@ void finishScreen() {
   currentTerminal()->end();
 }
 
-int getScreenWidth() { return consoleState().vscr.cols - VS_PREFIX_LEN; }
+int getScreenWidth() { return persistent().vscr.cols - VS_PREFIX_LEN; }
 
 // ---- Output sink ----
 // The console is where the output functions of every layer write; it installs itself at

@@ -16,7 +16,6 @@
 #include "values/memory.h"
 
 namespace {
-constexpr int& tokencount = parserState().tokencount;
 
 // Intermediate states, numbered from 98 up. Only their count is visible outside.
 enum : int {
@@ -367,12 +366,12 @@ constexpr uint32_t& tokbufflen = parserState().tokbufflen;
 
 void appendTokChar(int c) {
   uint32_t len = tokbufflen;
-  if (len + 2 > parserState().tokbuffsize) {
-    parserState().tokbuff = static_cast<char*>(m_realloc(parserState().tokbuff, parserState().tokbuffsize, size_t{parserState().tokbuffsize} * 2));
-    parserState().tokbuffsize *= 2;
+  if (len + 2 > persistent().tokbuffsize) {
+    persistent().tokbuff = static_cast<char*>(m_realloc(persistent().tokbuff, persistent().tokbuffsize, size_t{persistent().tokbuffsize} * 2));
+    persistent().tokbuffsize *= 2;
   }
-  parserState().tokbuff[len] = static_cast<char>(c);
-  parserState().tokbuff[len + 1] = 0;
+  persistent().tokbuff[len] = static_cast<char>(c);
+  persistent().tokbuff[len + 1] = 0;
   tokbufflen = len + 1;
 }
 
@@ -465,8 +464,8 @@ const char* definitionOpening(int code) {
 }
 }  // namespace
 
-int getCurrentTokenCount() { return tokencount; }
-void resetTokenCount() { tokencount = 0; }
+int getCurrentTokenCount() { return parserState().tokencount; }
+void resetTokenCount() { parserState().tokencount = 0; }
 
 void startLexMachine() {
   for (int s = 0; s < LEX_NSTATES; ++s) {
@@ -496,7 +495,7 @@ int lexRecordsChar(int state) { return state >= 0 && state < LEX_NSTATES ? need_
 void updateState(int* state) {
   int s = *state;
   if (isStartState(s)) {
-    parserState().tokbuff[0] = 0;
+    persistent().tokbuff[0] = 0;
     tokbufflen = 0;
   }
   int c = getExtraCh();
@@ -775,8 +774,8 @@ Token* getToken(int state) {
   // A token is placed on the line of its first character; a group or definition on its opening's.
   const int startLine = ps.tokenStartLine;
   if (state == TK_WORD) {
-    ++tokencount;
-    int code = isKeyword(ps.tokbuff);
+    ++parserState().tokencount;
+    int code = isKeyword(persistent().tokbuff);
     if (code == KW_FUNCTION || code == KW_CLASS || code == KW_CONDITIONAL || code == KW_AUTOMATON) {
       if (getLoopDepth() != 0) {
         lexError(code == KW_FUNCTION ? "function defined inside block"
@@ -797,7 +796,7 @@ Token* getToken(int state) {
       return t;
     }
   } else if (state == TK_LPAR || state == TK_LPAR_MINUS || state == TK_LBRACKET || state == TK_LBRACE) {
-    ++tokencount;
+    ++parserState().tokencount;
     if (ps.token_reading_depth >= MAX_NESTING_DEPTH) nestingError();
     OpenConstructScope open(groupOpening(state), startLine);
     ++ps.token_reading_depth;
@@ -806,8 +805,8 @@ Token* getToken(int state) {
     t->line = startLine;
     return t;
   }
-  Token* t = makeToken(state, ps.tokbuff);
-  if (t->kind != TK_COMMA && t->kind != TK_SEMICOLON && t->kind != TK_NEWLINE) ++tokencount;
+  Token* t = makeToken(state, persistent().tokbuff);
+  if (t->kind != TK_COMMA && t->kind != TK_SEMICOLON && t->kind != TK_NEWLINE) ++parserState().tokencount;
   t->line = startLine;
   return t;
 }

@@ -5,7 +5,7 @@
 void exec_func() { runDispatchLoop(); }
 
 Matrix* getTreeVal(PcNode* node) {
-  frameState().top->pc = node;
+  persistent().top->pc = node;
   exec_func();
   return theNullMat();
 }
