@@ -340,6 +340,7 @@ void drawWrapped(long long row, const char* text, int col, int len, int attr) {
 }  // namespace
 
 void displayMLText(long long row, vsline* first, int start, vsline* last, int lastPos, int mode) {
+  auto& vs = persistent().vscr;
   if (!first || !last) return;
   scanGroup(row, first, start, last, lastPos);
   Terminal* t = currentTerminal();
@@ -348,9 +349,9 @@ void displayMLText(long long row, vsline* first, int start, vsline* last, int la
   pending.clear();
   if (mode == REDRAW_CURRENT_LINE) {
     for (size_t k = 0; k < groupLines.size(); ++k) {
-      if (groupLines[k] != persistent().vscr.currentLine) continue;
+      if (groupLines[k] != vs.currentLine) continue;
       long long end = groupRows[k] + lineRows(groupLines[k]);
-      for (long long r = std::max(groupRows[k], 0LL); r < end && r < persistent().vscr.rows; ++r) t->clearLine(static_cast<int>(r));
+      for (long long r = std::max(groupRows[k], 0LL); r < end && r < vs.rows; ++r) t->clearLine(static_cast<int>(r));
     }
   }
   for (int i = 0; i < static_cast<int>(toks.size()); ++i) {
@@ -378,7 +379,7 @@ void displayMLText(long long row, vsline* first, int start, vsline* last, int la
       if (innermostBlock() != KW_IF) cls = SC_ERROR;
     }
     vsline* l = groupLines[static_cast<size_t>(tk.line)];
-    if (mode == REDRAW_CURRENT_LINE && l != persistent().vscr.currentLine) continue;
+    if (mode == REDRAW_CURRENT_LINE && l != vs.currentLine) continue;
     drawWrapped(groupRows[static_cast<size_t>(tk.line)], l->text, tk.col, tk.len, syntax_attrs[cls]);
   }
   persistent().block_type_vec->count = 0;
@@ -389,23 +390,24 @@ void displayLineGroup(long long row, vsline* first, vsline* last, int mode) {
 }
 
 void drawCurrentCmdLine() {
+  auto& vs = persistent().vscr;
   auto& cs = consoleState();
   if (cs.cwmode == CWMODE_SCREEN) return;
   long long row;
   // A line that wrapped onto a new row moves the window or the lines below it.
-  if (windowMoved() || !windowRowOfLine(persistent().vscr.currentLine, &row)) {
+  if (windowMoved() || !windowRowOfLine(vs.currentLine, &row)) {
     reDrawWindow(REDRAW_FULL);
     return;
   }
   Terminal* t = currentTerminal();
-  vsline* cur = persistent().vscr.currentLine;
+  vsline* cur = vs.currentLine;
   // The whole command is scanned so that its brackets and blocks match across its lines.
   long long above = 0;
-  vsline* l = persistent().vscr.cmdFirst;
-  for (; l && l != cur && l != persistent().vscr.cmdLast; l = l->next) above += lineRows(l);
-  if (l == cur && persistent().vscr.cmdLast) {
-    vsline* last = persistent().vscr.cmdLast;
-    displayMLText(row - above, persistent().vscr.cmdFirst, 0, last, last->length - 1, REDRAW_CURRENT_LINE);
+  vsline* l = vs.cmdFirst;
+  for (; l && l != cur && l != vs.cmdLast; l = l->next) above += lineRows(l);
+  if (l == cur && vs.cmdLast) {
+    vsline* last = vs.cmdLast;
+    displayMLText(row - above, vs.cmdFirst, 0, last, last->length - 1, REDRAW_CURRENT_LINE);
   } else {
     displayMLText(row, cur, 0, cur, cur->length - 1, REDRAW_CURRENT_LINE);
   }

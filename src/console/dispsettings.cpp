@@ -29,12 +29,14 @@ void buildRealFormat(char* out, size_t size, char letter, int digits) {
 }
 
 void rebuildEntryFormat() {
-  buildRealFormat(consoleState().rm_disp_format, sizeof consoleState().rm_disp_format, consoleState().disp_format, consoleState().disp_ndigits);
-  consoleState().disp_uw_r = consoleState().disp_ndigits + (consoleState().disp_format == 'e' ? 8 : 7);
+  auto& cs = consoleState();
+  buildRealFormat(cs.rm_disp_format, sizeof cs.rm_disp_format, cs.disp_format, cs.disp_ndigits);
+  cs.disp_uw_r = cs.disp_ndigits + (cs.disp_format == 'e' ? 8 : 7);
 }
 
 void rebuildScalarFormat() {
-  buildRealFormat(consoleState().rs_disp_format, sizeof consoleState().rs_disp_format, consoleState().disp_format_scalar, consoleState().disp_ndigits_scalar);
+  auto& cs = consoleState();
+  buildRealFormat(cs.rs_disp_format, sizeof cs.rs_disp_format, cs.disp_format_scalar, cs.disp_ndigits_scalar);
 }
 
 // "g" and "G" name 'g', "e" and "E" name 'e'; 0 for anything else.

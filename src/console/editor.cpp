@@ -29,24 +29,26 @@ void joinLineText(vsline* to, const vsline* from) {
 
 // One row down, or the window scrolls when the cursor is on its last row; true when it scrolled.
 bool rowDown() {
-  if (persistent().vscr.cursorRow < persistent().vscr.rows - 1) {
-    ++persistent().vscr.cursorRow;
+  auto& vs = persistent().vscr;
+  if (vs.cursorRow < vs.rows - 1) {
+    ++vs.cursorRow;
     return false;
   }
-  if (persistent().vscr.topLine->next) persistent().vscr.topLine = persistent().vscr.topLine->next;
+  if (vs.topLine->next) vs.topLine = vs.topLine->next;
   return true;
 }
 
 // Drops the blank last line of a command when the cursor leaves it upwards.
 bool releaseBlankLastLine(vsline* l) {
-  if (l != persistent().vscr.cmdLast || l->length > VS_PREFIX_LEN) return false;
+  auto& vs = persistent().vscr;
+  if (l != vs.cmdLast || l->length > VS_PREFIX_LEN) return false;
   vsline* prev = l->prev;
-  if (persistent().vscr.topLine == l) persistent().vscr.topLine = prev;
+  if (vs.topLine == l) vs.topLine = prev;
   saveVsLine(l, l);
-  persistent().vscr.cmdLast = prev;
-  persistent().vscr.readLine = prev;
-  persistent().vscr.readCol = prev->length;
-  persistent().vscr.edited = 1;
+  vs.cmdLast = prev;
+  vs.readLine = prev;
+  vs.readCol = prev->length;
+  vs.edited = 1;
   return true;
 }
 
@@ -88,11 +90,12 @@ int keyEnter(const KeyEvent&) { return cmd_enter(); }
 int keyLineFeed(const KeyEvent& e) { return e.afterCR ? 0 : cmd_enter(); }
 
 int keyResubmit(const KeyEvent&) {
-  if (!persistent().vscr.cmdFirst) return 0;
+  auto& vs = persistent().vscr;
+  if (!vs.cmdFirst) return 0;
   cmd_end();
-  persistent().vscr.cmdReady = 1;
-  persistent().vscr.readLine = persistent().vscr.cmdFirst;
-  persistent().vscr.readCol = VS_PREFIX_LEN;
+  vs.cmdReady = 1;
+  vs.readLine = vs.cmdFirst;
+  vs.readCol = VS_PREFIX_LEN;
   if (parsingInProgress()) abandonParse();
   currentTerminal()->ungetKey(13);  // the next key completes the command
   return 0;
@@ -176,28 +179,30 @@ struct ReadingInputScope {
 // ---- Editing steps ----
 
 void insertVc(int c) {
+  auto& vs = persistent().vscr;
   auto& cs = consoleState();
-  if (!persistent().vscr.windowCurrent) reDrawWindow(REDRAW_FULL);
-  vsline* l = persistent().vscr.currentLine;
+  if (!vs.windowCurrent) reDrawWindow(REDRAW_FULL);
+  vsline* l = vs.currentLine;
   if (!editable(l)) return;
   if (l->length >= l->capacity) growVsline(l, static_cast<size_t>(l->capacity) + 16);
-  int col = persistent().vscr.cursorCol;
+  int col = vs.cursorCol;
   if (l->length > col) {
     std::memmove(l->text + col + 1, l->text + col, static_cast<size_t>(l->length - col));
-    persistent().vscr.edited = 1;
+    vs.edited = 1;
   }
   l->text[col] = static_cast<char>(c == 9 ? ' ' : c);
   ++l->length;
-  ++persistent().vscr.cursorCol;
+  ++vs.cursorCol;
   if (cs.cwmode == CWMODE_WORKSHEET) reDrawWindow(REDRAW_CURRENT_LINE);
   else drawCurrentCmdLine();
 }
 
 void brkVbLine() {
-  vsline* l = persistent().vscr.currentLine;
-  if (!(l == persistent().vscr.cmdLast && persistent().vscr.cursorCol >= l->length)) persistent().vscr.edited = 1;
+  auto& vs = persistent().vscr;
+  vsline* l = vs.currentLine;
+  if (!(l == vs.cmdLast && vs.cursorCol >= l->length)) vs.edited = 1;
   vsline* n = insert_vsline();
-  int col = persistent().vscr.cursorCol;
+  int col = vs.cursorCol;
   size_t moved = l->length > col ? static_cast<size_t>(l->length - col) : 0;
   size_t need = VS_PREFIX_LEN + moved;
   if (need > static_cast<size_t>(n->capacity)) growVsline(n, need + 16);
@@ -206,150 +211,158 @@ void brkVbLine() {
   n->length = static_cast<int>(need);
   std::memset(l->text + col, ' ', moved);
   if (moved) l->length = col;
-  if (persistent().vscr.cursorRow < persistent().vscr.rows - 1) ++persistent().vscr.cursorRow;
-  persistent().vscr.cursorCol = n->length;
+  if (vs.cursorRow < vs.rows - 1) ++vs.cursorRow;
+  vs.cursorCol = n->length;
   n->type = VS_CONT_LINE;
-  if (l == persistent().vscr.cmdLast) persistent().vscr.cmdLast = n;
-  persistent().vscr.currentLine = n;
+  if (l == vs.cmdLast) vs.cmdLast = n;
+  vs.currentLine = n;
   reDrawWindow(REDRAW_FULL);
 }
 
 int cmd_enter() {
+  auto& vs = persistent().vscr;
   auto& cs = consoleState();
-  vsline* l = persistent().vscr.currentLine;
+  vsline* l = vs.currentLine;
   if (!editable(l)) return 0;
-  if (l != persistent().vscr.cmdLast) {
-    persistent().vscr.cmdReady = 0;
-    persistent().vscr.edited = 1;
+  if (l != vs.cmdLast) {
+    vs.cmdReady = 0;
+    vs.edited = 1;
     brkVbLine();
     return 0;
   }
-  persistent().vscr.cursorCol = l->length;
+  vs.cursorCol = l->length;
   brkVbLine();
-  persistent().vscr.cmdReady = 1;
+  vs.cmdReady = 1;
   if (cs.cwmode == CWMODE_WORKSHEET) worksheetDropOldOutput();
-  if (cs.cmdbuffstat == 1 && persistent().vscr.edited && l->type != VS_INPUT_LINE) {
+  if (cs.cmdbuffstat == 1 && vs.edited && l->type != VS_INPUT_LINE) {
     // Lines the parser has already read may have changed: parse the command again from its start.
     cs.cmdbuffstat = 0;
-    persistent().vscr.readLine = persistent().vscr.cmdFirst;
-    persistent().vscr.readCol = VS_PREFIX_LEN;
+    vs.readLine = vs.cmdFirst;
+    vs.readCol = VS_PREFIX_LEN;
     parseRestart();
   }
   return 1;
 }
 
 void rmPrevVc() {
-  vsline* l = persistent().vscr.currentLine;
+  auto& vs = persistent().vscr;
+  vsline* l = vs.currentLine;
   if (!editable(l)) return;
-  if (persistent().vscr.cursorCol > VS_PREFIX_LEN) {
-    int col = persistent().vscr.cursorCol;
+  if (vs.cursorCol > VS_PREFIX_LEN) {
+    int col = vs.cursorCol;
     std::memmove(l->text + col - 1, l->text + col, static_cast<size_t>(l->length - col));
     l->text[l->length - 1] = ' ';
     --l->length;
-    --persistent().vscr.cursorCol;
-    persistent().vscr.edited = 1;
-  } else if (l != persistent().vscr.cmdFirst && l->prev) {
+    --vs.cursorCol;
+    vs.edited = 1;
+  } else if (l != vs.cmdFirst && l->prev) {
     vsline* prev = l->prev;
     joinLineText(prev, l);
-    persistent().vscr.currentLine = prev;
-    persistent().vscr.readLine = prev;
-    if (l == persistent().vscr.cmdLast) persistent().vscr.cmdLast = prev;
-    persistent().vscr.cursorCol = prev->length;
-    if (l == persistent().vscr.topLine) persistent().vscr.topLine = prev;
-    else --persistent().vscr.cursorRow;
+    vs.currentLine = prev;
+    vs.readLine = prev;
+    if (l == vs.cmdLast) vs.cmdLast = prev;
+    vs.cursorCol = prev->length;
+    if (l == vs.topLine) vs.topLine = prev;
+    else --vs.cursorRow;
     saveVsLine(l, l);
-    persistent().vscr.edited = 1;
+    vs.edited = 1;
   }
   reDrawWindow(REDRAW_FULL);
 }
 
 void rmThisVc() {
-  vsline* l = persistent().vscr.currentLine;
+  auto& vs = persistent().vscr;
+  vsline* l = vs.currentLine;
   if (!editable(l)) return;
-  int col = persistent().vscr.cursorCol;
+  int col = vs.cursorCol;
   if (col < l->length) {
     std::memmove(l->text + col, l->text + col + 1, static_cast<size_t>(l->length - col - 1));
     l->text[l->length - 1] = ' ';
     --l->length;
-  } else if (l != persistent().vscr.cmdLast && l->next) {
+  } else if (l != vs.cmdLast && l->next) {
     vsline* next = l->next;
     joinLineText(l, next);
-    if (next == persistent().vscr.cmdLast) persistent().vscr.cmdLast = l;
+    if (next == vs.cmdLast) vs.cmdLast = l;
     saveVsLine(next, next);
   } else {
     return;
   }
-  persistent().vscr.edited = 1;
+  vs.edited = 1;
   reDrawWindow(REDRAW_FULL);
 }
 
 // ---- Cursor moves ----
 
 void vbBackward() {
-  vsline* l = persistent().vscr.currentLine;
-  if (persistent().vscr.cursorCol > VS_PREFIX_LEN) {
-    --persistent().vscr.cursorCol;
-  } else if (l != persistent().vscr.cmdFirst && l->prev) {
+  auto& vs = persistent().vscr;
+  vsline* l = vs.currentLine;
+  if (vs.cursorCol > VS_PREFIX_LEN) {
+    --vs.cursorCol;
+  } else if (l != vs.cmdFirst && l->prev) {
     vsline* prev = l->prev;
     bool redraw = false;
-    if (persistent().vscr.cursorRow > 0) --persistent().vscr.cursorRow;
+    if (vs.cursorRow > 0) --vs.cursorRow;
     else {
-      persistent().vscr.topLine = prev;
+      vs.topLine = prev;
       redraw = true;
     }
     redraw |= releaseBlankLastLine(l);
-    persistent().vscr.currentLine = prev;
-    persistent().vscr.cursorCol = prev->length;
+    vs.currentLine = prev;
+    vs.cursorCol = prev->length;
     if (redraw) reDrawWindow(REDRAW_FULL);
   }
   placeCursor();
 }
 
 void vbForward() {
-  vsline* l = persistent().vscr.currentLine;
-  if (persistent().vscr.cursorCol < l->length) {
-    ++persistent().vscr.cursorCol;
-  } else if (l != persistent().vscr.cmdLast && l->next) {
-    persistent().vscr.currentLine = l->next;
-    persistent().vscr.cursorCol = VS_PREFIX_LEN;
+  auto& vs = persistent().vscr;
+  vsline* l = vs.currentLine;
+  if (vs.cursorCol < l->length) {
+    ++vs.cursorCol;
+  } else if (l != vs.cmdLast && l->next) {
+    vs.currentLine = l->next;
+    vs.cursorCol = VS_PREFIX_LEN;
     if (rowDown()) reDrawWindow(REDRAW_FULL);
   }
   placeCursor();
 }
 
 void vbUpward() {
-  vsline* l = persistent().vscr.currentLine;
+  auto& vs = persistent().vscr;
+  vsline* l = vs.currentLine;
   vsline* prev = l->prev;
   if (!prev) return;
   bool redraw = false;
-  if (persistent().vscr.cursorRow > 0) --persistent().vscr.cursorRow;
-  else if (persistent().vscr.topLine->prev) {
-    persistent().vscr.topLine = persistent().vscr.topLine->prev;
+  if (vs.cursorRow > 0) --vs.cursorRow;
+  else if (vs.topLine->prev) {
+    vs.topLine = vs.topLine->prev;
     redraw = true;
   }
   redraw |= releaseBlankLastLine(l);
-  persistent().vscr.currentLine = prev;
-  persistent().vscr.cursorCol = prev->length;
+  vs.currentLine = prev;
+  vs.cursorCol = prev->length;
   if (redraw) reDrawWindow(REDRAW_FULL);
   placeCursor();
 }
 
 void vbDownward() {
-  vsline* next = persistent().vscr.currentLine->next;
+  auto& vs = persistent().vscr;
+  vsline* next = vs.currentLine->next;
   if (!next) return;
-  persistent().vscr.currentLine = next;
-  persistent().vscr.cursorCol = next->length;
+  vs.currentLine = next;
+  vs.cursorCol = next->length;
   if (rowDown()) reDrawWindow(REDRAW_FULL);
   placeCursor();
 }
 
 void cmd_end() {
-  if (!persistent().vscr.cmdLast) return;
-  while (persistent().vscr.currentLine != persistent().vscr.cmdLast && persistent().vscr.currentLine->next) {
-    persistent().vscr.currentLine = persistent().vscr.currentLine->next;
+  auto& vs = persistent().vscr;
+  if (!vs.cmdLast) return;
+  while (vs.currentLine != vs.cmdLast && vs.currentLine->next) {
+    vs.currentLine = vs.currentLine->next;
     rowDown();
   }
-  persistent().vscr.cursorCol = persistent().vscr.currentLine->length;
+  vs.cursorCol = vs.currentLine->length;
 }
 
 // ---- The key loop and the character source ----
@@ -376,19 +389,21 @@ int grabLine() {
 namespace {
 // A new prompt, unless the command goes on from lines already typed.
 void promptForCommand() {
-  vsline* r = persistent().vscr.readLine;
+  auto& vs = persistent().vscr;
+  vsline* r = vs.readLine;
   if (r) {
-    if (r != persistent().vscr.cmdLast &&
-        !(r->next == persistent().vscr.cmdLast && persistent().vscr.cmdLast && persistent().vscr.cmdLast->length <= VS_PREFIX_LEN))
+    if (r != vs.cmdLast &&
+        !(r->next == vs.cmdLast && vs.cmdLast && vs.cmdLast->length <= VS_PREFIX_LEN))
       return;
     // More statements wait on the same line: they run before a new prompt is shown.
-    if (r->length > VS_PREFIX_LEN && persistent().vscr.readCol < r->length && !unreadIsSeparators(r, persistent().vscr.readCol)) return;
+    if (r->length > VS_PREFIX_LEN && vs.readCol < r->length && !unreadIsSeparators(r, vs.readCol)) return;
   }
   initVideoBuf();
 }
 }  // namespace
 
 int getChar() {
+  auto& vs = persistent().vscr;
   auto& cs = consoleState();
   if (cs.promptOwed) {
     cs.promptOwed = 0;
@@ -397,20 +412,20 @@ int getChar() {
     if (parsingInProgress() == 0 && getCurrentTokenCount() == 0) promptForCommand();
   }
   for (;;) {
-    vsline* r = persistent().vscr.readLine;
-    if (persistent().vscr.cmdReady && r) {
-      if (persistent().vscr.readCol < r->length) return static_cast<unsigned char>(r->text[persistent().vscr.readCol++]);
-      if (r == persistent().vscr.cmdLast && r->length <= VS_PREFIX_LEN) {
+    vsline* r = vs.readLine;
+    if (vs.cmdReady && r) {
+      if (vs.readCol < r->length) return static_cast<unsigned char>(r->text[vs.readCol++]);
+      if (r == vs.cmdLast && r->length <= VS_PREFIX_LEN) {
         // Only line ends so far: the empty line becomes a fresh prompt rather than a continuation.
         if (parsingInProgress() && getCurrentTokenCount() == 0) initVideoBuf();
         grabLine();
         continue;
       }
-      if (r != persistent().vscr.cmdLast) {
-        persistent().vscr.readLine = r->next;
-        persistent().vscr.readCol = VS_PREFIX_LEN;
+      if (r != vs.cmdLast) {
+        vs.readLine = r->next;
+        vs.readCol = VS_PREFIX_LEN;
       } else {
-        persistent().vscr.cmdReady = 0;
+        vs.cmdReady = 0;
       }
       return 10;
     }
@@ -434,26 +449,27 @@ void setCmdBuffStat() {
 }
 
 char* getLine(const char* prompt, int* start, int* last) {
+  auto& vs = persistent().vscr;
   int startCol;
   if (prompt) {
     xOpenLine(0, "%s", prompt);
-    persistent().vscr.currentLine->type = VS_INPUT_LINE;
-    startCol = persistent().vscr.currentLine->length;
+    vs.currentLine->type = VS_INPUT_LINE;
+    startCol = vs.currentLine->length;
   } else {
     addlnbrk(0, VS_INPUT_LINE, 0);
     startCol = VS_PREFIX_LEN;
   }
-  vsline* l = persistent().vscr.currentLine;
+  vsline* l = vs.currentLine;
   l->length = startCol;
-  persistent().vscr.cursorCol = startCol;
-  persistent().vscr.cmdFirst = persistent().vscr.cmdLast = persistent().vscr.readLine = l;
-  persistent().vscr.readCol = startCol;
+  vs.cursorCol = startCol;
+  vs.cmdFirst = vs.cmdLast = vs.readLine = l;
+  vs.readCol = startCol;
   {
     ReadingInputScope reading;
     grabLine();
   }
   if (start) *start = startCol;
   if (last) *last = l->length - 1;
-  persistent().vscr.readCol = l->length;
+  vs.readCol = l->length;
   return l->text;
 }

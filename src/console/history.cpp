@@ -67,17 +67,18 @@ void releaseCmdHist() {
 }
 
 void writeCmdHist() {
+  auto& vs = persistent().vscr;
   auto& cs = consoleState();
-  if (cs.cwmode == CWMODE_WORKSHEET || persistent().vscr.historyWritten || !persistent().vscr.cmdFirst) return;
+  if (cs.cwmode == CWMODE_WORKSHEET || vs.historyWritten || !vs.cmdFirst) return;
   uint32_t n = 0;
-  for (vsline* l = persistent().vscr.cmdFirst; l; l = l->next) {
+  for (vsline* l = vs.cmdFirst; l; l = l->next) {
     if (l->length > VS_PREFIX_LEN) ++n;
-    if (l == persistent().vscr.cmdLast) break;
+    if (l == vs.cmdLast) break;
   }
   if (n == 0) return;
   if (!cs.cmdhist.head) makeSentinels();
   CmdHistEntry* e = cs.cmdhist.count <= cs.cmdhist.limit ? newHistEntry(n) : recycleOldestEntry(n);
-  for (vsline* l = persistent().vscr.cmdFirst; l; l = l->next) {
+  for (vsline* l = vs.cmdFirst; l; l = l->next) {
     if (l->length > VS_PREFIX_LEN) {
       size_t len = static_cast<size_t>(l->length - VS_PREFIX_LEN);
       char* s = static_cast<char*>(newMem(static_cast<uint32_t>(len + 1), nullptr, &persistent().free_cmdhist_mempod, &e->pods));
@@ -85,7 +86,7 @@ void writeCmdHist() {
       s[len] = 0;
       addElement(e->lines, s);
     }
-    if (l == persistent().vscr.cmdLast) break;
+    if (l == vs.cmdLast) break;
   }
   e->next = cs.cmdhist.tail;
   e->prev = cs.cmdhist.tail->prev;
@@ -93,22 +94,24 @@ void writeCmdHist() {
   cs.cmdhist.tail->prev = e;
   ++cs.cmdhist.count;
   cs.cmdhist.current = e;
-  persistent().vscr.historyWritten = 1;
+  vs.historyWritten = 1;
 }
 
 int find_etop_offset() {
-  if (!persistent().vscr.topLine || !persistent().vscr.cmdFirst) return -1;
+  auto& vs = persistent().vscr;
+  if (!vs.topLine || !vs.cmdFirst) return -1;
   int k = 0;
-  for (vsline* l = persistent().vscr.topLine; l; l = l->next, ++k)
-    if (l == persistent().vscr.cmdFirst) return k;
+  for (vsline* l = vs.topLine; l; l = l->next, ++k)
+    if (l == vs.cmdFirst) return k;
   k = 0;
-  for (vsline* l = persistent().vscr.topLine; l; l = l->prev, ++k)
-    if (l == persistent().vscr.cmdFirst) return -k;
+  for (vsline* l = vs.topLine; l; l = l->prev, ++k)
+    if (l == vs.cmdFirst) return -k;
   return -1;
 }
 
 void updateVB(CmdHistEntry* entry) {
-  vsline* first = persistent().vscr.cmdFirst;
+  auto& vs = persistent().vscr;
+  vsline* first = vs.cmdFirst;
   int count = 0;
   bool topInRest = false;
   for (vsline* l = first;; l = l->next) {
@@ -117,22 +120,22 @@ void updateVB(CmdHistEntry* entry) {
       std::memset(l->text + VS_PREFIX_LEN, ' ', static_cast<size_t>(l->length - VS_PREFIX_LEN));
     l->length = VS_PREFIX_LEN;
     l->type = VS_FREE_LINE;
-    if (l != first && l == persistent().vscr.topLine) topInRest = true;
+    if (l != first && l == vs.topLine) topInRest = true;
     ++count;
-    if (l == persistent().vscr.cmdLast) break;
+    if (l == vs.cmdLast) break;
   }
   if (count > 1) {
-    bool cursorOnLast = persistent().vscr.currentLine == persistent().vscr.cmdLast;
-    saveVsLine(first->next, persistent().vscr.cmdLast);
-    persistent().vscr.cmdLast = persistent().vscr.currentLine = first;
-    if (cursorOnLast) persistent().vscr.cursorRow -= count - 1;
+    bool cursorOnLast = vs.currentLine == vs.cmdLast;
+    saveVsLine(first->next, vs.cmdLast);
+    vs.cmdLast = vs.currentLine = first;
+    if (cursorOnLast) vs.cursorRow -= count - 1;
     if (topInRest || find_etop_offset() < 0) {
-      persistent().vscr.topLine = first;
-      persistent().vscr.cursorRow = 0;
+      vs.topLine = first;
+      vs.cursorRow = 0;
     }
   }
-  persistent().vscr.currentLine = persistent().vscr.readLine = first;
-  persistent().vscr.cursorCol = persistent().vscr.readCol = VS_PREFIX_LEN;
+  vs.currentLine = vs.readLine = first;
+  vs.cursorCol = vs.readCol = VS_PREFIX_LEN;
   first->type = VS_CMD_LINE;
   Vector* lines = entry->lines;
   printStr(static_cast<const char*>(elementAt(lines, 0)), 1);
@@ -141,14 +144,15 @@ void updateVB(CmdHistEntry* entry) {
     printStr("   ", 0);
     printStr(static_cast<const char*>(elementAt(lines, i)), 0);
   }
-  persistent().vscr.cmdLast = persistent().vscr.currentLine;
+  vs.cmdLast = vs.currentLine;
 }
 
 void cmd_up() {
+  auto& vs = persistent().vscr;
   auto& cs = consoleState();
   if (cs.cwmode == CWMODE_WORKSHEET) return worksheetUp();
-  if (!persistent().vscr.cmdFirst) return;
-  if (persistent().vscr.currentLine != persistent().vscr.cmdFirst) {
+  if (!vs.cmdFirst) return;
+  if (vs.currentLine != vs.cmdFirst) {
     vbUpward();
     return;
   }
@@ -160,10 +164,11 @@ void cmd_up() {
 }
 
 void cmd_down() {
+  auto& vs = persistent().vscr;
   auto& cs = consoleState();
   if (cs.cwmode == CWMODE_WORKSHEET) return worksheetDown();
-  if (!persistent().vscr.cmdLast) return;
-  if (persistent().vscr.currentLine != persistent().vscr.cmdLast) {
+  if (!vs.cmdLast) return;
+  if (vs.currentLine != vs.cmdLast) {
     vbDownward();
     return;
   }

@@ -28,13 +28,17 @@ vsline* commandEnd(vsline* first) {
 }
 
 void makeCurrentCommand(vsline* first, vsline* last) {
-  persistent().vscr.cmdFirst = first;
-  persistent().vscr.cmdLast = last;
-  persistent().vscr.readLine = first;
-  persistent().vscr.readCol = VS_PREFIX_LEN;
+  auto& vs = persistent().vscr;
+  vs.cmdFirst = first;
+  vs.cmdLast = last;
+  vs.readLine = first;
+  vs.readCol = VS_PREFIX_LEN;
 }
 
-void clearCommandMarkers() { persistent().vscr.cmdFirst = persistent().vscr.cmdLast = persistent().vscr.readLine = nullptr; }
+void clearCommandMarkers() {
+  auto& vs = persistent().vscr;
+  vs.cmdFirst = vs.cmdLast = vs.readLine = nullptr;
+}
 
 // Text the parser has taken from the old command is void once another command is current.
 void abandonParseIfStarted() {
@@ -46,31 +50,34 @@ void abandonParseIfStarted() {
 
 // One row down, or the window scrolls on its last row; true when it scrolled.
 bool rowDown() {
-  if (persistent().vscr.cursorRow < persistent().vscr.rows - 1) {
-    ++persistent().vscr.cursorRow;
+  auto& vs = persistent().vscr;
+  if (vs.cursorRow < vs.rows - 1) {
+    ++vs.cursorRow;
     return false;
   }
-  if (persistent().vscr.topLine && persistent().vscr.topLine->next) persistent().vscr.topLine = persistent().vscr.topLine->next;
+  if (vs.topLine && vs.topLine->next) vs.topLine = vs.topLine->next;
   return true;
 }
 
 void moveUpLine() {
-  vsline* prev = persistent().vscr.currentLine->prev;
-  persistent().vscr.currentLine = prev;
-  persistent().vscr.cursorCol = prev->length;
-  if (persistent().vscr.cursorRow > 0) {
-    --persistent().vscr.cursorRow;
+  auto& vs = persistent().vscr;
+  vsline* prev = vs.currentLine->prev;
+  vs.currentLine = prev;
+  vs.cursorCol = prev->length;
+  if (vs.cursorRow > 0) {
+    --vs.cursorRow;
     reDrawWindow(REDRAW_CURRENT_LINE);
   } else {
-    persistent().vscr.topLine = prev;
+    vs.topLine = prev;
     reDrawWindow(REDRAW_FULL);
   }
 }
 
 void moveDownLine() {
-  vsline* next = persistent().vscr.currentLine->next;
-  persistent().vscr.currentLine = next;
-  persistent().vscr.cursorCol = next->length;
+  auto& vs = persistent().vscr;
+  vsline* next = vs.currentLine->next;
+  vs.currentLine = next;
+  vs.cursorCol = next->length;
   bool scrolled = rowDown();
   reDrawWindow(scrolled ? REDRAW_FULL : REDRAW_CURRENT_LINE);
 }
@@ -78,24 +85,29 @@ void moveDownLine() {
 // From the current line down to the end of the current command; the window is redrawn fully
 // when asked, when it scrolled or when the cursor is on its last row, else the current line.
 void moveToCommandEnd(bool full) {
+  auto& vs = persistent().vscr;
   bool scrolled = false;
-  vsline* l = persistent().vscr.currentLine;
-  while (l != persistent().vscr.cmdLast && l->next) {
+  vsline* l = vs.currentLine;
+  while (l != vs.cmdLast && l->next) {
     l = l->next;
     scrolled |= rowDown();
   }
-  persistent().vscr.currentLine = l;
-  persistent().vscr.cursorCol = l->length;
-  reDrawWindow(full || scrolled || persistent().vscr.cursorRow == persistent().vscr.rows - 1 ? REDRAW_FULL : REDRAW_CURRENT_LINE);
+  vs.currentLine = l;
+  vs.cursorCol = l->length;
+  reDrawWindow(full || scrolled || vs.cursorRow == vs.rows - 1 ? REDRAW_FULL : REDRAW_CURRENT_LINE);
 }
 
-void clearCommandState() { persistent().vscr.cmdReady = persistent().vscr.edited = persistent().vscr.historyWritten = 0; }
+void clearCommandState() {
+  auto& vs = persistent().vscr;
+  vs.cmdReady = vs.edited = vs.historyWritten = 0;
+}
 
 }  // namespace
 
 bool cwmode_nodisplay() { return consoleState().cwmode == CWMODE_SCREEN; }
 
 void reset_cwmode(int mode) {
+  auto& vs = persistent().vscr;
   auto& cs = consoleState();
   if (mode == -1) mode = cs.cwmode == CWMODE_SHELL ? CWMODE_WORKSHEET : CWMODE_SHELL;
   if (mode == cs.cwmode) return;
@@ -104,10 +116,10 @@ void reset_cwmode(int mode) {
     return;
   }
   // The shell's prompt goes below every line that follows the current command.
-  vsline* after = persistent().vscr.cmdLast ? persistent().vscr.cmdLast->next : nullptr;
+  vsline* after = vs.cmdLast ? vs.cmdLast->next : nullptr;
   if (!after || after->type != VS_FREE_LINE) {
-    while (persistent().vscr.currentLine->next && persistent().vscr.currentLine->next->type != VS_FREE_LINE) {
-      persistent().vscr.currentLine = persistent().vscr.currentLine->next;
+    while (vs.currentLine->next && vs.currentLine->next->type != VS_FREE_LINE) {
+      vs.currentLine = vs.currentLine->next;
       rowDown();
     }
   }
@@ -118,15 +130,16 @@ void reset_cwmode(int mode) {
 }
 
 bool worksheetNewPrompt() {
-  vsline* cur = persistent().vscr.currentLine;
+  auto& vs = persistent().vscr;
+  vsline* cur = vs.currentLine;
   vsline* next = cur->next;
   bool startsCommand = next && next->type == VS_CMD_LINE;
   if (isCommandLine(cur) && cur->length <= VS_PREFIX_LEN) {
     if (startsCommand) {
       // The empty line goes and the cursor moves on to the next command of the sheet.
-      if (persistent().vscr.topLine == cur) persistent().vscr.topLine = next;
+      if (vs.topLine == cur) vs.topLine = next;
       saveVsLine(cur, cur);
-      persistent().vscr.currentLine = next;
+      vs.currentLine = next;
       makeCurrentCommand(next, commandEnd(next));
       clearCommandState();
       moveToCommandEnd(true);

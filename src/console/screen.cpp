@@ -62,18 +62,19 @@ void repairGroupStart(const vsline* taken, vsline* next) {
 
 // The oldest line that nothing points at, unlinked and erased; null when every line is in use.
 vsline* recycleOldestLine() {
+  auto& vs = persistent().vscr;
   bool inside = false;
-  vsline* l = persistent().vscr.firstLine;
+  vsline* l = vs.firstLine;
   for (; l; l = l->next) {
     bool cmd = inCurrentCommand(l, &inside);
-    if (!cmd && l != persistent().vscr.lastLine && l != persistent().vscr.topLine && l != persistent().vscr.currentLine) break;
+    if (!cmd && l != vs.lastLine && l != vs.topLine && l != vs.currentLine) break;
   }
   if (!l) return nullptr;
   vsline* next = l->next;  // never null: the last line is skipped
   if (l->prev) l->prev->next = next;
-  else persistent().vscr.firstLine = next;
+  else vs.firstLine = next;
   next->prev = l->prev;
-  --persistent().vscr.lineCount;
+  --vs.lineCount;
   repairGroupStart(l, next);
   eraseVsline(l);
   l->type = VS_FREE_LINE;
@@ -104,10 +105,11 @@ void printMessageLine(int redraw) {
 
 // The unlinked chain of lines first..last put in front of the free list.
 void pushFreeLines(vsline* first, vsline* last) {
+  auto& vs = persistent().vscr;
   first->prev = nullptr;
-  last->next = persistent().vscr.freeLines;
-  if (persistent().vscr.freeLines) persistent().vscr.freeLines->prev = last;
-  persistent().vscr.freeLines = first;
+  last->next = vs.freeLines;
+  if (vs.freeLines) vs.freeLines->prev = last;
+  vs.freeLines = first;
 }
 
 }  // namespace
@@ -132,40 +134,43 @@ void growVsline(vsline* line, size_t need) {
 }
 
 vsline* createVsline() {
+  auto& vs = persistent().vscr;
   // Free lines are only on hand below the bound; after the window shrank the bound wins.
-  if (persistent().vscr.freeLines && static_cast<size_t>(persistent().vscr.lineCount) < maxLines()) {
-    vsline* l = persistent().vscr.freeLines;
-    persistent().vscr.freeLines = l->next;
-    if (persistent().vscr.freeLines) persistent().vscr.freeLines->prev = nullptr;
+  if (vs.freeLines && static_cast<size_t>(vs.lineCount) < maxLines()) {
+    vsline* l = vs.freeLines;
+    vs.freeLines = l->next;
+    if (vs.freeLines) vs.freeLines->prev = nullptr;
     l->prev = l->next = nullptr;
     return l;
   }
-  if (static_cast<size_t>(persistent().vscr.lineCount) < maxLines()) return newVsline();
+  if (static_cast<size_t>(vs.lineCount) < maxLines()) return newVsline();
   if (vsline* l = recycleOldestLine()) return l;
   return newVsline();
 }
 
 vsline* insert_vsline() {
-  vsline* cur = persistent().vscr.currentLine;
+  auto& vs = persistent().vscr;
+  vsline* cur = vs.currentLine;
   vsline* l;
-  if (cur != persistent().vscr.lastLine && cur->next->type == VS_FREE_LINE) {
+  if (cur != vs.lastLine && cur->next->type == VS_FREE_LINE) {
     l = cur->next;
   } else {
     l = createVsline();
     l->prev = cur;
     l->next = cur->next;
     if (cur->next) cur->next->prev = l;
-    else persistent().vscr.lastLine = l;
+    else vs.lastLine = l;
     cur->next = l;
-    ++persistent().vscr.lineCount;
+    ++vs.lineCount;
   }
-  if (persistent().vscr.cursorRow == persistent().vscr.rows - 1 && persistent().vscr.topLine && persistent().vscr.topLine->next) persistent().vscr.topLine = persistent().vscr.topLine->next;
+  if (vs.cursorRow == vs.rows - 1 && vs.topLine && vs.topLine->next) vs.topLine = vs.topLine->next;
   l->type = VS_CONT_LINE;
   return l;
 }
 
 int addlnbrk(int redraw, int lineType, int keepRow) {
-  vsline* cur = persistent().vscr.currentLine;
+  auto& vs = persistent().vscr;
+  vsline* cur = vs.currentLine;
   int result = 0;
   if (cur->type == VS_CMD_LINE && cur->length == VS_PREFIX_LEN) {
     // An empty prompt takes the new line's place; a continuation below inherits the command.
@@ -173,43 +178,43 @@ int addlnbrk(int redraw, int lineType, int keepRow) {
     vsline* next = cur->next;
     if (next && next->type == VS_CONT_LINE) {
       next->type = VS_CMD_LINE;
-      if (persistent().vscr.cmdFirst == cur) persistent().vscr.cmdFirst = next;
-      if (persistent().vscr.cmdLast == cur) persistent().vscr.cmdLast = next;
-      if (persistent().vscr.readLine == cur) {
-        persistent().vscr.readLine = next;
-        persistent().vscr.readCol = next->length;
+      if (vs.cmdFirst == cur) vs.cmdFirst = next;
+      if (vs.cmdLast == cur) vs.cmdLast = next;
+      if (vs.readLine == cur) {
+        vs.readLine = next;
+        vs.readCol = next->length;
       }
     } else {
-      persistent().vscr.cmdFirst = persistent().vscr.cmdLast = persistent().vscr.readLine = nullptr;
+      vs.cmdFirst = vs.cmdLast = vs.readLine = nullptr;
     }
     cur->type = lineType;
   } else if (cur->type == VS_CONT_LINE && cur->length == VS_PREFIX_LEN) {
     // The empty line Enter left below a command is taken over by what follows.
     eraseVsline(cur);
-    if (persistent().vscr.cmdLast == cur) persistent().vscr.cmdLast = cur->prev;
-    if (persistent().vscr.readLine == cur) {
-      persistent().vscr.readLine = cur->prev;
-      persistent().vscr.readCol = cur->prev ? cur->prev->length : 0;
+    if (vs.cmdLast == cur) vs.cmdLast = cur->prev;
+    if (vs.readLine == cur) {
+      vs.readLine = cur->prev;
+      vs.readCol = cur->prev ? cur->prev->length : 0;
     }
     cur->type = lineType;
   } else {
     // Output made while a command is typed goes above it.
     if (!keepRow && cur->type == VS_CMD_LINE && cur->length > VS_PREFIX_LEN && cur->prev &&
-        persistent().vscr.cursorRow > 0) {
-      persistent().vscr.currentLine = cur->prev;
-      --persistent().vscr.cursorRow;
+        vs.cursorRow > 0) {
+      vs.currentLine = cur->prev;
+      --vs.cursorRow;
     }
-    bool reused = persistent().vscr.currentLine != persistent().vscr.lastLine && persistent().vscr.currentLine->next->type == VS_FREE_LINE;
-    bool scrolls = persistent().vscr.cursorRow == persistent().vscr.rows - 1;
+    bool reused = vs.currentLine != vs.lastLine && vs.currentLine->next->type == VS_FREE_LINE;
+    bool scrolls = vs.cursorRow == vs.rows - 1;
     vsline* l = insert_vsline();
-    if (!scrolls) ++persistent().vscr.cursorRow;
-    persistent().vscr.currentLine = l;
+    if (!scrolls) ++vs.cursorRow;
+    vs.currentLine = l;
     l->type = lineType;
     result = scrolls ? 1 : reused ? 3 : 2;
   }
-  persistent().vscr.cursorCol = 0;
+  vs.cursorCol = 0;
   if (redraw) reDrawWindow(REDRAW_LAZY);
-  else persistent().vscr.windowCurrent = 0;
+  else vs.windowCurrent = 0;
   return result;
 }
 
@@ -229,13 +234,14 @@ void printStrN(const char* text, size_t n, int redraw) {
 void printStr(const char* text, int redraw) { printStrN(text, std::strlen(text), redraw); }
 
 void saveVsLine(vsline* a, vsline* b) {
-  if (a == persistent().vscr.firstLine && b == persistent().vscr.lastLine) return;
+  auto& vs = persistent().vscr;
+  if (a == vs.firstLine && b == vs.lastLine) return;
   vsline* before = a->prev;
   vsline* after = b->next;
   if (before) before->next = after;
-  else persistent().vscr.firstLine = after;
+  else vs.firstLine = after;
   if (after) after->prev = before;
-  else persistent().vscr.lastLine = before;
+  else vs.lastLine = before;
   int n = 0;
   for (vsline* l = a;; l = l->next) {
     eraseVsline(l);
@@ -244,34 +250,36 @@ void saveVsLine(vsline* a, vsline* b) {
     if (l == b) break;
   }
   pushFreeLines(a, b);
-  persistent().vscr.lineCount -= n;
+  vs.lineCount -= n;
 }
 
 void initVideoBuf(int below) {
+  auto& vs = persistent().vscr;
   auto& cs = consoleState();
   if (cs.cwmode == CWMODE_SCREEN) return;
   // Worksheet mode moves on to the next command of the sheet when there is one.
   if (cs.cwmode == CWMODE_WORKSHEET && worksheetNewPrompt()) return;
   addlnbrk(0, VS_CMD_LINE, below);
   printStr(">> ", 0);
-  persistent().vscr.cmdFirst = persistent().vscr.cmdLast = persistent().vscr.readLine = persistent().vscr.currentLine;
-  persistent().vscr.readCol = VS_PREFIX_LEN;
-  persistent().vscr.currentLine->type = VS_CMD_LINE;
-  persistent().vscr.edited = persistent().vscr.cmdReady = persistent().vscr.historyWritten = 0;
+  vs.cmdFirst = vs.cmdLast = vs.readLine = vs.currentLine;
+  vs.readCol = VS_PREFIX_LEN;
+  vs.currentLine->type = VS_CMD_LINE;
+  vs.edited = vs.cmdReady = vs.historyWritten = 0;
   reDrawWindow(REDRAW_FULL);
 }
 
 void reDrawWindow(int mode) {
+  auto& vs = persistent().vscr;
   auto& cs = consoleState();
   if (cs.cwmode == CWMODE_SCREEN) return;
   if (mode == REDRAW_LAZY) {
-    double elapsed = static_cast<double>(clock() - persistent().vscr.lastRedraw) / 1000000.0;
+    double elapsed = static_cast<double>(clock() - vs.lastRedraw) / 1000000.0;
     if (elapsed < VS_LAZY_REDRAW_SECONDS) {
-      persistent().vscr.windowCurrent = 0;
+      vs.windowCurrent = 0;
       return;
     }
   }
-  if (!persistent().vscr.topLine) return;
+  if (!vs.topLine) return;
   // A line that gained or lost a row moves the lines after it: only a full redraw shows that.
   if (mode == REDRAW_CURRENT_LINE && windowMoved()) mode = REDRAW_FULL;
   Terminal* t = currentTerminal();
@@ -280,11 +288,11 @@ void reDrawWindow(int mode) {
   WindowPlace place = windowPlace();
   long long row = -place.skip;
   vsline* l = place.line;
-  for (; l && row < persistent().vscr.rows && l->type == VS_FREE_LINE; l = l->next) ++row;
-  while (l && row < persistent().vscr.rows && l->type != VS_FREE_LINE) {
+  for (; l && row < vs.rows && l->type == VS_FREE_LINE; l = l->next) ++row;
+  while (l && row < vs.rows && l->type != VS_FREE_LINE) {
     vsline* last = l;
     long long n = lineRows(l);
-    while (last->next && last->next->type == VS_CONT_LINE && row + n < persistent().vscr.rows) {
+    while (last->next && last->next->type == VS_CONT_LINE && row + n < vs.rows) {
       last = last->next;
       n += lineRows(last);
     }
@@ -293,9 +301,9 @@ void reDrawWindow(int mode) {
     l = last->next;
   }
   moveTerminalCursor(t);
-  persistent().vscr.lastRedraw = clock();
+  vs.lastRedraw = clock();
   t->refresh();
-  persistent().vscr.windowCurrent = 1;
+  vs.windowCurrent = 1;
   noteWindowDrawn();
 }
 
@@ -315,24 +323,26 @@ void placeCursor() {
 void freshScr() { reDrawWindow(REDRAW_FULL); }
 
 void clearWindow() {
-  persistent().vscr.topLine = persistent().vscr.currentLine = persistent().vscr.lastLine;
-  persistent().vscr.cursorRow = 0;
+  auto& vs = persistent().vscr;
+  vs.topLine = vs.currentLine = vs.lastLine;
+  vs.cursorRow = 0;
   reDrawWindow(REDRAW_FULL);
 }
 
 void resizeWindow() {
+  auto& vs = persistent().vscr;
   Terminal* t = currentTerminal();
-  persistent().vscr.rows = t->rows();
-  persistent().vscr.cols = t->cols();
+  vs.rows = t->rows();
+  vs.cols = t->cols();
   // Fewer rows lower the bound on the buffer: the oldest lines not in use go to the free list.
-  while (static_cast<size_t>(persistent().vscr.lineCount) > maxLines()) {
+  while (static_cast<size_t>(vs.lineCount) > maxLines()) {
     vsline* l = recycleOldestLine();
     if (!l) break;
     pushFreeLines(l, l);
   }
-  while (persistent().vscr.cursorRow >= persistent().vscr.rows && persistent().vscr.cursorRow > 0 && persistent().vscr.topLine && persistent().vscr.topLine->next) {
-    persistent().vscr.topLine = persistent().vscr.topLine->next;
-    --persistent().vscr.cursorRow;
+  while (vs.cursorRow >= vs.rows && vs.cursorRow > 0 && vs.topLine && vs.topLine->next) {
+    vs.topLine = vs.topLine->next;
+    --vs.cursorRow;
   }
   reDrawWindow(REDRAW_FULL);
 }
@@ -347,23 +357,25 @@ int read_ch() { return currentTerminal()->getKey(); }
 void clearscr() { currentTerminal()->erase(); }
 
 void setScreenAttr() {
+  auto& vs = persistent().vscr;
   vsline* l = createVsline();
   l->type = VS_OUTPUT_LINE;
-  persistent().vscr.firstLine = persistent().vscr.lastLine = persistent().vscr.topLine = persistent().vscr.currentLine = l;
-  persistent().vscr.lineCount = 1;
-  persistent().vscr.cursorRow = persistent().vscr.cursorCol = 0;
+  vs.firstLine = vs.lastLine = vs.topLine = vs.currentLine = l;
+  vs.lineCount = 1;
+  vs.cursorRow = vs.cursorCol = 0;
   persistent().block_type_vec = newVector(5);
 }
 
 void clearScreenBuffer() {
-  vsline* last = persistent().vscr.lastLine;
-  if (last != persistent().vscr.firstLine) saveVsLine(persistent().vscr.firstLine, last->prev);
+  auto& vs = persistent().vscr;
+  vsline* last = vs.lastLine;
+  if (last != vs.firstLine) saveVsLine(vs.firstLine, last->prev);
   eraseVsline(last);
   last->type = VS_OUTPUT_LINE;
-  persistent().vscr.topLine = persistent().vscr.currentLine = last;
-  persistent().vscr.cmdFirst = persistent().vscr.cmdLast = persistent().vscr.readLine = nullptr;
-  persistent().vscr.readCol = persistent().vscr.cmdReady = persistent().vscr.viewBack = 0;
-  persistent().vscr.cursorRow = persistent().vscr.cursorCol = 0;
+  vs.topLine = vs.currentLine = last;
+  vs.cmdFirst = vs.cmdLast = vs.readLine = nullptr;
+  vs.readCol = vs.cmdReady = vs.viewBack = 0;
+  vs.cursorRow = vs.cursorCol = 0;
 }
 
 void initScreen() {

@@ -20,13 +20,14 @@ void showView() {
 }  // namespace
 
 void scrollView(int rows) {
+  auto& vs = persistent().vscr;
   auto& cs = consoleState();
-  if (cs.cwmode == CWMODE_SCREEN || !persistent().vscr.topLine) return;
+  if (cs.cwmode == CWMODE_SCREEN || !vs.topLine) return;
   // Rows, not lines: a long line is read a row at a time. The view stays an int.
-  long long want = std::clamp(static_cast<long long>(persistent().vscr.viewBack) + rows, 0LL, static_cast<long long>(INT_MAX));
+  long long want = std::clamp(static_cast<long long>(vs.viewBack) + rows, 0LL, static_cast<long long>(INT_MAX));
   int back = static_cast<int>(rowsAboveBottom(want));
-  if (back == persistent().vscr.viewBack) return;
-  persistent().vscr.viewBack = back;
+  if (back == vs.viewBack) return;
+  vs.viewBack = back;
   showView();
 }
 

@@ -288,7 +288,10 @@ PcNode* argumentItem(PcNode* function, Token* item, uint32_t position, uint32_t 
 
 void resetRefStackPtr() { parserState().refstackptr = -1; }
 
-PcNode* topRefStack() { return parserState().refstackptr >= 0 ? parserState().refstack[parserState().refstackptr] : nullptr; }
+PcNode* topRefStack() {
+  const auto& ps = parserState();
+  return ps.refstackptr >= 0 ? ps.refstack[ps.refstackptr] : nullptr;
+}
 
 PcNode* parseRefArg(PcNode* object, Token* tokens, uint32_t line, int holesMode, int kind) {
   int rows = countParts(tokens, TK_SEMICOLON);

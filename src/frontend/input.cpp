@@ -213,13 +213,14 @@ namespace {
 
 // Keeps room for one more character and the terminator.
 void lineBuffPut(size_t pos, int c) {
-  if (pos + 2 > persistent().lineBuffSize) {
+  auto& p = persistent();
+  if (pos + 2 > p.lineBuffSize) {
     // Doubling: a line of ten million characters is copied a few times, not a hundred thousand.
-    size_t grown = persistent().lineBuffSize < 64 ? 128 : 2 * persistent().lineBuffSize;
-    persistent().lineBuff = static_cast<char*>(persistent().lineBuff ? m_realloc(persistent().lineBuff, persistent().lineBuffSize, grown) : m_malloc(grown));
-    persistent().lineBuffSize = grown;
+    size_t grown = p.lineBuffSize < 64 ? 128 : 2 * p.lineBuffSize;
+    p.lineBuff = static_cast<char*>(p.lineBuff ? m_realloc(p.lineBuff, p.lineBuffSize, grown) : m_malloc(grown));
+    p.lineBuffSize = grown;
   }
-  persistent().lineBuff[pos] = static_cast<char>(c);
+  p.lineBuff[pos] = static_cast<char>(c);
 }
 }  // namespace
 

@@ -362,17 +362,16 @@ void buildRecording() {
   for (int s : recording) need_record_ch[s] = 1;
 }
 
-constexpr uint32_t& tokbufflen = parserState().tokbufflen;
-
 void appendTokChar(int c) {
-  uint32_t len = tokbufflen;
-  if (len + 2 > persistent().tokbuffsize) {
-    persistent().tokbuff = static_cast<char*>(m_realloc(persistent().tokbuff, persistent().tokbuffsize, size_t{persistent().tokbuffsize} * 2));
-    persistent().tokbuffsize *= 2;
+  auto& p = persistent();
+  uint32_t len = parserState().tokbufflen;
+  if (len + 2 > p.tokbuffsize) {
+    p.tokbuff = static_cast<char*>(m_realloc(p.tokbuff, p.tokbuffsize, size_t{p.tokbuffsize} * 2));
+    p.tokbuffsize *= 2;
   }
-  persistent().tokbuff[len] = static_cast<char>(c);
+  p.tokbuff[len] = static_cast<char>(c);
   persistent().tokbuff[len + 1] = 0;
-  tokbufflen = len + 1;
+  parserState().tokbufflen = len + 1;
 }
 
 [[noreturn]] void lexError(const char* what) {
@@ -496,7 +495,7 @@ void updateState(int* state) {
   int s = *state;
   if (isStartState(s)) {
     persistent().tokbuff[0] = 0;
-    tokbufflen = 0;
+    parserState().tokbufflen = 0;
   }
   int c = getExtraCh();
   bool atEof = false;

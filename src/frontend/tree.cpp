@@ -18,7 +18,6 @@
 #include "values/pools.h"
 
 namespace {
-constexpr uint32_t& nodesMade = persistent().nodesMade;
 
 std::string vformat(const char* fmt, va_list ap) {
   va_list copy;
@@ -49,7 +48,7 @@ PcNode* takeNode() {
     persistent().freepclibhead = node->plink;
   } else {
     node = static_cast<PcNode*>(m_malloc(sizeof(PcNode)));
-    ++nodesMade;
+    ++persistent().nodesMade;
   }
   node->scalarCode = nullptr;
   return node;
@@ -327,7 +326,7 @@ void recycleSMPcLib(PcNode* list) {
   persistent().freepclibhead = list;
 }
 
-uint32_t pcNodePoolSize() { return nodesMade; }
+uint32_t pcNodePoolSize() { return persistent().nodesMade; }
 
 uint32_t pcNodeFreeCount() {
   uint32_t n = 0;
