@@ -977,13 +977,15 @@ Token* lastToken(Token* t) {
 
 // The text is the session's, read by the caller until the next call.
 const char* tokenListText(const Token* t) {
-  std::string& text = parserState().tokenListText;
+  std::vector<char>& text = parserState().tokenListText;
   text.clear();
   for (; t; t = t->next) {
-    if (!text.empty()) text += ' ';
-    text += tok2str(t);
+    if (!text.empty()) text.push_back(' ');
+    const char* spelling = tok2str(t);
+    text.insert(text.end(), spelling, spelling + std::strlen(spelling));
   }
-  return text.c_str();
+  text.push_back('\0');
+  return text.data();
 }
 
 bool isLoneToken(const Token* t, uint32_t kind) { return t && !t->next && t->kind == kind; }

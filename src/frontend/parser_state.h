@@ -5,7 +5,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <string>
+#include <vector>
 #include "core/persistent.h"
 
 // Depth of the reference stack that "$" reads; index lists nest at most this deep.
@@ -59,8 +59,9 @@ struct ParserState {
   Vector* withfilevec = nullptr;
   // The name record the nodes read from one source share, and the source it names (tree.cpp).
   SourceNameCache sourceName{};
-  // The texts of token messages, kept until the next one (parser.cpp, keywords.cpp).
-  std::string tokenListText;
+  // The texts of token messages, kept until the next one (parser.cpp, keywords.cpp); a vector
+  // rather than a string, as every compiler of the project makes an empty one at compile time.
+  std::vector<char> tokenListText;
   char tokenSpelling[512] = {};
 };
 
