@@ -246,7 +246,7 @@ struct ScanSpan {
   int from, to;
 };
 ScanSpan visibleSpan(const vsline* l, long long row, int from, int to) {
-  const auto& vs = consoleState().vscr;
+  const auto& vs = persistent().vscr;
   long long cols = std::max(vs.cols, 1);
   long long firstShown = row < 0 ? -row * cols : 0;
   long long lastShown = (static_cast<long long>(vs.rows) - row) * cols - 1;
@@ -300,19 +300,19 @@ void scanGroup(long long row, vsline* first, int start, vsline* last, int lastPo
 
 // ---- drawing ----
 
-void pushBlock(int code) { addIndexVectorElement(consoleState().block_type_vec, code); }
+void pushBlock(int code) { addIndexVectorElement(persistent().block_type_vec, code); }
 void popBlock() {
-  if (consoleState().block_type_vec->count) --consoleState().block_type_vec->count;
+  if (persistent().block_type_vec->count) --persistent().block_type_vec->count;
 }
 int innermostBlock() {
-  uint32_t n = consoleState().block_type_vec->count;
-  return n ? indexAt(consoleState().block_type_vec, n - 1) : KW_NONE;
+  uint32_t n = persistent().block_type_vec->count;
+  return n ? indexAt(persistent().block_type_vec, n - 1) : KW_NONE;
 }
 // A jump keyword is in place inside an open loop of the same body; "return" also directly
 // inside a function or automaton body.
 bool jumpInPlace(int kw) {
-  for (uint32_t k = consoleState().block_type_vec->count; k-- > 0;) {
-    int code = indexAt(consoleState().block_type_vec, k);
+  for (uint32_t k = persistent().block_type_vec->count; k-- > 0;) {
+    int code = indexAt(persistent().block_type_vec, k);
     if (among(kLoopBlocks, code)) return true;
     if (among(kDefinitionBlocks, code)) return kw == KW_RETURN && (code == KW_FUNCTION || code == KW_AUTOMATON);
   }
@@ -324,7 +324,7 @@ bool isBlockOpener(OpenerKind k) { return k == OPEN_BLOCK || k == OPEN_DO || k =
 // Draws text[col, col + len) of a line whose first row is window row `row`, each part on the
 // row its columns wrap to; parts outside the window are left out.
 void drawWrapped(long long row, const char* text, int col, int len, int attr) {
-  const auto& vs = consoleState().vscr;
+  const auto& vs = persistent().vscr;
   const int cols = std::max(vs.cols, 1);
   while (len > 0) {
     long long r = row + col / cols;
@@ -340,18 +340,18 @@ void drawWrapped(long long row, const char* text, int col, int len, int attr) {
 }  // namespace
 
 void displayMLText(long long row, vsline* first, int start, vsline* last, int lastPos, int mode) {
-  auto& cs = consoleState();
+  auto& vs = persistent().vscr;
   if (!first || !last) return;
   scanGroup(row, first, start, last, lastPos);
   Terminal* t = currentTerminal();
-  cs.block_type_vec->count = 0;
+  persistent().block_type_vec->count = 0;
   static std::vector<int> pending;  // closers of the compounds open at the token drawn
   pending.clear();
   if (mode == REDRAW_CURRENT_LINE) {
     for (size_t k = 0; k < groupLines.size(); ++k) {
-      if (groupLines[k] != cs.vscr.currentLine) continue;
+      if (groupLines[k] != vs.currentLine) continue;
       long long end = groupRows[k] + lineRows(groupLines[k]);
-      for (long long r = std::max(groupRows[k], 0LL); r < end && r < cs.vscr.rows; ++r) t->clearLine(static_cast<int>(r));
+      for (long long r = std::max(groupRows[k], 0LL); r < end && r < vs.rows; ++r) t->clearLine(static_cast<int>(r));
     }
   }
   for (int i = 0; i < static_cast<int>(toks.size()); ++i) {
@@ -379,10 +379,10 @@ void displayMLText(long long row, vsline* first, int start, vsline* last, int la
       if (innermostBlock() != KW_IF) cls = SC_ERROR;
     }
     vsline* l = groupLines[static_cast<size_t>(tk.line)];
-    if (mode == REDRAW_CURRENT_LINE && l != cs.vscr.currentLine) continue;
+    if (mode == REDRAW_CURRENT_LINE && l != vs.currentLine) continue;
     drawWrapped(groupRows[static_cast<size_t>(tk.line)], l->text, tk.col, tk.len, syntax_attrs[cls]);
   }
-  cs.block_type_vec->count = 0;
+  persistent().block_type_vec->count = 0;
 }
 
 void displayLineGroup(long long row, vsline* first, vsline* last, int mode) {
@@ -390,23 +390,24 @@ void displayLineGroup(long long row, vsline* first, vsline* last, int mode) {
 }
 
 void drawCurrentCmdLine() {
+  auto& vs = persistent().vscr;
   auto& cs = consoleState();
   if (cs.cwmode == CWMODE_SCREEN) return;
   long long row;
   // A line that wrapped onto a new row moves the window or the lines below it.
-  if (windowMoved() || !windowRowOfLine(cs.vscr.currentLine, &row)) {
+  if (windowMoved() || !windowRowOfLine(vs.currentLine, &row)) {
     reDrawWindow(REDRAW_FULL);
     return;
   }
   Terminal* t = currentTerminal();
-  vsline* cur = cs.vscr.currentLine;
+  vsline* cur = vs.currentLine;
   // The whole command is scanned so that its brackets and blocks match across its lines.
   long long above = 0;
-  vsline* l = cs.vscr.cmdFirst;
-  for (; l && l != cur && l != cs.vscr.cmdLast; l = l->next) above += lineRows(l);
-  if (l == cur && cs.vscr.cmdLast) {
-    vsline* last = cs.vscr.cmdLast;
-    displayMLText(row - above, cs.vscr.cmdFirst, 0, last, last->length - 1, REDRAW_CURRENT_LINE);
+  vsline* l = vs.cmdFirst;
+  for (; l && l != cur && l != vs.cmdLast; l = l->next) above += lineRows(l);
+  if (l == cur && vs.cmdLast) {
+    vsline* last = vs.cmdLast;
+    displayMLText(row - above, vs.cmdFirst, 0, last, last->length - 1, REDRAW_CURRENT_LINE);
   } else {
     displayMLText(row, cur, 0, cur, cur->length - 1, REDRAW_CURRENT_LINE);
   }

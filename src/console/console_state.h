@@ -1,25 +1,23 @@
-// The console's state: the screen buffer and mode, the line editor and its history, the
-// colouring switch and the display formats of numbers.
+// The console's state in a session: the mode, the output buffer, the line editor and its
+// history, the colouring switch, the display formats of numbers and the window last drawn. A
+// fresh record is the console of a fresh session; the screen buffer is persistent()'s.
 #pragma once
 #include "console/editor.h"
 #include "console/screen.h"
+#include "console/window_rows.h"
 
 struct Vector;
 struct MemPod;
 
 struct ConsoleState {
-  VScreen vscr{};
   // The console mode; the mode switches and worksheet rules build on this.
   int cwmode = CWMODE_SHELL;
-  // Stack of block keyword codes used while colouring a group of lines.
-  Vector* block_type_vec = nullptr;
   // The shared output buffer and the pending error message.
   char opbuff[OPBUFF_SIZE] = {};
   unsigned char has_error_msg = 0;
 
-  // The command history and the pods its entries' lines come from.
+  // The command history; its entries' lines come from the pods of persistent().
   CmdHistory cmdhist{nullptr, nullptr, nullptr, 0, CMD_HIST_LIMIT};
-  MemPod* free_cmdhist_mempod = nullptr;
   int cmdbuffstat = 1;
   // A command began while a script was read, so no prompt was drawn for it: when its reading
   // reaches the console with nothing read, the prompt comes then.
@@ -48,6 +46,9 @@ struct ConsoleState {
   int disp_ndigits_scalar = 6;
   // The nesting of the value being displayed: an item of a list is indented by it.
   int disp_level = 0;
+  // What the last full drawing of the window showed (console/window_rows.cpp); none at first,
+  // so the next drawing is full.
+  DrawnWindow drawn{};
 };
 
 extern ConsoleState g_consoleState;

@@ -26,13 +26,12 @@
 namespace {
 
 // Nesting level of the value being shown: each level indents its lines three more blanks.
-constexpr int& disp_level = consoleState().disp_level;
 
 // Items of a list or set are shown one level deeper; an error raised on the way out of a
 // nested item must not leave the level raised.
 struct NestedLevel {
-  NestedLevel() { ++disp_level; }
-  ~NestedLevel() { --disp_level; }
+  NestedLevel() { ++consoleState().disp_level; }
+  ~NestedLevel() { --consoleState().disp_level; }
   NestedLevel(const NestedLevel&) = delete;
   NestedLevel& operator=(const NestedLevel&) = delete;
 };
@@ -53,13 +52,13 @@ size_t pieceLength(const char* s, size_t n) {
 void putText(bool open, const char* s, size_t n) {
   size_t k = pieceLength(s, n);
   if (open)
-    xOpenLine(disp_level, "%.*s", static_cast<int>(k), s);
+    xOpenLine(consoleState().disp_level, "%.*s", static_cast<int>(k), s);
   else
     xContinueLine("%.*s", static_cast<int>(k), s);
   for (s += k, n -= k; n > 0; s += k, n -= k) {
     pollInterrupt();
     k = pieceLength(s, n);
-    xCloseLine(disp_level, "%.*s", static_cast<int>(k), s);
+    xCloseLine(consoleState().disp_level, "%.*s", static_cast<int>(k), s);
   }
 }
 
@@ -67,7 +66,7 @@ void putText(bool open, const char* s, size_t n) {
 // Every row polls where its line opens, and the entries of one row poll once a block.
 void openEmptyLine() {
   pollInterrupt();
-  xOpenLine(disp_level, "%s", "");
+  xOpenLine(consoleState().disp_level, "%s", "");
 }
 inline void pollAt(uint64_t k) { pollEvery(k + 1); }
 
@@ -91,7 +90,7 @@ void printColumnBlocks(uint32_t rows, uint32_t cols, uint32_t perBlock, RowPrint
   }
   for (uint64_t first = 0; first < cols; first += perBlock) {
     uint32_t end = static_cast<uint32_t>(std::min<uint64_t>(first + perBlock, cols));
-    xOpenLine(disp_level, "Column %u through column %u", static_cast<unsigned>(first + 1), end);
+    xOpenLine(consoleState().disp_level, "Column %u through column %u", static_cast<unsigned>(first + 1), end);
     for (uint32_t i = 0; i < rows; ++i) {
       openEmptyLine();
       printRow(i, static_cast<uint32_t>(first), end, true);
@@ -99,7 +98,7 @@ void printColumnBlocks(uint32_t rows, uint32_t cols, uint32_t perBlock, RowPrint
   }
 }
 
-void printWord(const char* word) { xOpenLine(disp_level, "%s", word); }
+void printWord(const char* word) { xOpenLine(consoleState().disp_level, "%s", word); }
 
 // ---- numbers and matrices ----
 
@@ -114,7 +113,7 @@ void dispInt(Matrix* m) {
 
 void dispDenseReal(Matrix* m) { dispRM(m->rdata, m->nrows, m->ncols); }
 
-void dispRealScalar(Matrix* m) { xOpenLine(disp_level, consoleState().rs_disp_format, m->rdata[0]); }
+void dispRealScalar(Matrix* m) { xOpenLine(consoleState().disp_level, consoleState().rs_disp_format, m->rdata[0]); }
 
 void dispBytes(Matrix* m) {
   const uint8_t* x = byteData(m);
@@ -161,7 +160,7 @@ void dispRng(Matrix* m) {
   };
   if (rows > 30) {
     for (uint32_t i = 0; i < 27; ++i) printRow(i);
-    xOpenLine(disp_level, "%s", "...");
+    xOpenLine(consoleState().disp_level, "%s", "...");
     for (uint32_t i = rows - 3; i < rows; ++i) printRow(i);
     return;
   }
@@ -218,7 +217,7 @@ void dispCompScalar(Matrix* m) {
   double re = compParts(m)->re->rdata[0];
   double im = compParts(m)->im->rdata[0];
   int sign = im >= 0 ? '+' : '-';  // a NaN imaginary part takes the minus sign
-  xOpenLine(disp_level, consoleState().cs_disp_format, re, sign, std::fabs(im));
+  xOpenLine(consoleState().disp_level, consoleState().cs_disp_format, re, sign, std::fabs(im));
 }
 
 // Each entry is padded to the complex entry width from what its two parts took, with at
@@ -260,15 +259,15 @@ int64_t countDispLen(Matrix* list) {
 void continueListItem(Matrix* item, bool last) {
   switch (item->l2type) {
     case L2_REAL_SCALAR:
-      if (last) xFinishLine(disp_level + 1, "%g)", item->rdata[0]);
+      if (last) xFinishLine(consoleState().disp_level + 1, "%g)", item->rdata[0]);
       else xContinueLine("%g, ", item->rdata[0]);
       break;
     case L2_INT_SCALAR:
-      if (last) xFinishLine(disp_level + 1, "%d)", intData(item)[0]);
+      if (last) xFinishLine(consoleState().disp_level + 1, "%d)", intData(item)[0]);
       else xContinueLine("%d, ", intData(item)[0]);
       break;
     default:
-      if (last) xFinishLine(disp_level + 1, "%s)", strData(item));
+      if (last) xFinishLine(consoleState().disp_level + 1, "%s)", strData(item));
       else xContinueLine("%s, ", strData(item));
       break;
   }
@@ -277,7 +276,7 @@ void continueListItem(Matrix* item, bool last) {
 // "(", each item one level deeper, ")".
 template <class ItemAt>
 void dispItemsNested(uint32_t count, ItemAt itemAt) {
-  xOpenLine(disp_level, "%s", "(");
+  xOpenLine(consoleState().disp_level, "%s", "(");
   {
     NestedLevel deeper;
     for (uint32_t k = 0; k < count; ++k) {
@@ -285,7 +284,7 @@ void dispItemsNested(uint32_t count, ItemAt itemAt) {
       dispMat(itemAt(k));
     }
   }
-  xCloseLine(disp_level, "%s", ")");
+  xCloseLine(consoleState().disp_level, "%s", ")");
 }
 
 void dispList(Matrix* m) {
@@ -295,7 +294,7 @@ void dispList(Matrix* m) {
   }
   int64_t width = countDispLen(m);
   if (width >= 1 && width <= 128) {
-    xOpenLine(disp_level, "%s", "(");
+    xOpenLine(consoleState().disp_level, "%s", "(");
     for (uint32_t k = 0; k < m->len; ++k) continueListItem(listData(m)[k], k + 1 == m->len);
     return;
   }
@@ -312,7 +311,7 @@ void dispInterval(Matrix* m) {
   for (uint32_t k = 0; k < m->len / 4; ++k) {
     pollInterrupt();
     const double* piece = m->rdata + 4 * size_t(k);
-    xOpenLine(disp_level, "%c%g, %g%c ", piece[2] == 1.0 ? '[' : '(', piece[0], piece[1],
+    xOpenLine(consoleState().disp_level, "%c%g, %g%c ", piece[2] == 1.0 ? '[' : '(', piece[0], piece[1],
               piece[3] == 1.0 ? ']' : ')');
   }
 }
@@ -328,10 +327,10 @@ void dispRmdm(Matrix* m) {
   const uint32_t s3 = static_cast<uint32_t>(indexAt(strides, 2));
   // A zero stride comes only with an empty dimension: there are no blocks to show.
   const uint32_t n1 = s1 ? m->len / s1 : 0, n2 = s2 ? s1 / s2 : 0, n3 = s3 ? s2 / s3 : 0;
-  xOpenLine(disp_level, "multidimensional real matrix with dims %u, %u, %u", n1, n2, n3);
+  xOpenLine(consoleState().disp_level, "multidimensional real matrix with dims %u, %u, %u", n1, n2, n3);
   if (!n2 || !n3) return;
   for (uint32_t i = 0; i < n1; ++i) {
-    xOpenLine(disp_level, "[%u, :, :]", i + 1);
+    xOpenLine(consoleState().disp_level, "[%u, :, :]", i + 1);
     dispRM(m->rdata + size_t(i) * s1, n2, n3);
   }
 }
@@ -339,14 +338,14 @@ void dispRmdm(Matrix* m) {
 // ---- kinds shown by a word or a name ----
 
 void dispBfunc(Matrix* m) {
-  xOpenLine(disp_level, "%s", getSymbolName(recordHooks.builtinName(static_cast<const Bfunc*>(m->xdata))));
+  xOpenLine(consoleState().disp_level, "%s", getSymbolName(recordHooks.builtinName(static_cast<const Bfunc*>(m->xdata))));
 }
 
 // A class record begins with its header vector: constructor, parent, title.
 void dispClass(Matrix* m) {
   const Vector* header = m->xdata ? *static_cast<Vector* const*>(m->xdata) : nullptr;
   Matrix* title = header && header->count > 2 ? static_cast<Matrix*>(elementAt(header, 2)) : nullptr;
-  xOpenLine(disp_level, "class: %s", title && title->l2type == L2_STRING ? strData(title) : "");
+  xOpenLine(consoleState().disp_level, "class: %s", title && title->l2type == L2_STRING ? strData(title) : "");
 }
 
 void dispNull(Matrix* m) {

@@ -13,10 +13,6 @@
 #include "values/vector.h"
 
 namespace {
-constexpr char& disp_format = consoleState().disp_format;
-constexpr char& disp_format_scalar = consoleState().disp_format_scalar;
-constexpr int& disp_ndigits = consoleState().disp_ndigits;
-constexpr int& disp_ndigits_scalar = consoleState().disp_ndigits_scalar;
 
 // The digit counts the domains accept; a setter called directly is held to them too.
 constexpr int kMinDigits = 3, kMaxDigits = 17;
@@ -32,12 +28,14 @@ void buildRealFormat(char* out, size_t size, char letter, int digits) {
 }
 
 void rebuildEntryFormat() {
-  buildRealFormat(consoleState().rm_disp_format, sizeof consoleState().rm_disp_format, disp_format, disp_ndigits);
-  consoleState().disp_uw_r = disp_ndigits + (disp_format == 'e' ? 8 : 7);
+  auto& cs = consoleState();
+  buildRealFormat(cs.rm_disp_format, sizeof cs.rm_disp_format, cs.disp_format, cs.disp_ndigits);
+  cs.disp_uw_r = cs.disp_ndigits + (cs.disp_format == 'e' ? 8 : 7);
 }
 
 void rebuildScalarFormat() {
-  buildRealFormat(consoleState().rs_disp_format, sizeof consoleState().rs_disp_format, disp_format_scalar, disp_ndigits_scalar);
+  auto& cs = consoleState();
+  buildRealFormat(cs.rs_disp_format, sizeof cs.rs_disp_format, cs.disp_format_scalar, cs.disp_ndigits_scalar);
 }
 
 // "g" and "G" name 'g', "e" and "E" name 'e'; 0 for anything else.
@@ -95,44 +93,44 @@ void initDisplayFormat() {
 }
 
 void setDispFormat(char letter) {
-  disp_format = letter;
+  consoleState().disp_format = letter;
   rebuildEntryFormat();
 }
 
 void setDispNdigits(int digits) {
-  disp_ndigits = std::clamp(digits, kMinDigits, kMaxDigits);
+  consoleState().disp_ndigits = std::clamp(digits, kMinDigits, kMaxDigits);
   rebuildEntryFormat();
 }
 
 void setDispFormatScalar(char letter) {
-  disp_format_scalar = letter;
+  consoleState().disp_format_scalar = letter;
   rebuildScalarFormat();
 }
 
 void setDispNdigitsScalar(int digits) {
-  disp_ndigits_scalar = std::clamp(digits, kMinDigits, kMaxDigits);
+  consoleState().disp_ndigits_scalar = std::clamp(digits, kMinDigits, kMaxDigits);
   rebuildScalarFormat();
 }
 
-char getDispFormat() { return disp_format; }
-char getDispFormatScalar() { return disp_format_scalar; }
-int getDispNdigits() { return disp_ndigits; }
-int getDispNdigitsScalar() { return disp_ndigits_scalar; }
+char getDispFormat() { return consoleState().disp_format; }
+char getDispFormatScalar() { return consoleState().disp_format_scalar; }
+int getDispNdigits() { return consoleState().disp_ndigits; }
+int getDispNdigitsScalar() { return consoleState().disp_ndigits_scalar; }
 
 Matrix* _disp_format_domain_bf(Matrix* value, Vector*, PcNode*) {
-  return applyFormatLetter(value, disp_format, setDispFormat);
+  return applyFormatLetter(value, consoleState().disp_format, setDispFormat);
 }
 
 Matrix* _disp_format_scalar_domain_bf(Matrix* value, Vector*, PcNode*) {
-  return applyFormatLetter(value, disp_format_scalar, setDispFormatScalar);
+  return applyFormatLetter(value, consoleState().disp_format_scalar, setDispFormatScalar);
 }
 
 Matrix* _disp_ndigits_domain_bf(Matrix* value, Vector*, PcNode*) {
-  return applyDigitCount(value, disp_ndigits, setDispNdigits);
+  return applyDigitCount(value, consoleState().disp_ndigits, setDispNdigits);
 }
 
 Matrix* _disp_ndigits_scalar_domain_bf(Matrix* value, Vector*, PcNode*) {
-  return applyDigitCount(value, disp_ndigits_scalar, setDispNdigitsScalar);
+  return applyDigitCount(value, consoleState().disp_ndigits_scalar, setDispNdigitsScalar);
 }
 
 Matrix* _mpf_ndig_domain_bf(Matrix* value, Vector*, PcNode*) {

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int& prevCR = consoleState().prevCR;
-constexpr int& typedCount = consoleState().typedCount;
 
 bool editable(const vsline* l) {
   return l->type == VS_CMD_LINE || l->type == VS_CONT_LINE || l->type == VS_INPUT_LINE;
@@ -31,30 +29,32 @@ void joinLineText(vsline* to, const vsline* from) {
 
 // One row down, or the window scrolls when the cursor is on its last row; true when it scrolled.
 bool rowDown() {
-  if (consoleState().vscr.cursorRow < consoleState().vscr.rows - 1) {
-    ++consoleState().vscr.cursorRow;
+  auto& vs = persistent().vscr;
+  if (vs.cursorRow < vs.rows - 1) {
+    ++vs.cursorRow;
     return false;
   }
-  if (consoleState().vscr.topLine->next) consoleState().vscr.topLine = consoleState().vscr.topLine->next;
+  if (vs.topLine->next) vs.topLine = vs.topLine->next;
   return true;
 }
 
 // Drops the blank last line of a command when the cursor leaves it upwards.
 bool releaseBlankLastLine(vsline* l) {
-  if (l != consoleState().vscr.cmdLast || l->length > VS_PREFIX_LEN) return false;
+  auto& vs = persistent().vscr;
+  if (l != vs.cmdLast || l->length > VS_PREFIX_LEN) return false;
   vsline* prev = l->prev;
-  if (consoleState().vscr.topLine == l) consoleState().vscr.topLine = prev;
+  if (vs.topLine == l) vs.topLine = prev;
   saveVsLine(l, l);
-  consoleState().vscr.cmdLast = prev;
-  consoleState().vscr.readLine = prev;
-  consoleState().vscr.readCol = prev->length;
-  consoleState().vscr.edited = 1;
+  vs.cmdLast = prev;
+  vs.readLine = prev;
+  vs.readCol = prev->length;
+  vs.edited = 1;
   return true;
 }
 
 [[noreturn]] void abandonParse() {
   consoleState().cmdbuffstat = 0;
-  prevCR = 0;
+  consoleState().prevCR = 0;
   parseError(nullptr);
 }
 
@@ -81,7 +81,7 @@ int keyAbandon(const KeyEvent&) {
 
 int keyInsert(const KeyEvent& e) {
   insertVc(e.key);
-  ++typedCount;
+  ++consoleState().typedCount;
   return 0;
 }
 
@@ -90,11 +90,12 @@ int keyEnter(const KeyEvent&) { return cmd_enter(); }
 int keyLineFeed(const KeyEvent& e) { return e.afterCR ? 0 : cmd_enter(); }
 
 int keyResubmit(const KeyEvent&) {
-  if (!consoleState().vscr.cmdFirst) return 0;
+  auto& vs = persistent().vscr;
+  if (!vs.cmdFirst) return 0;
   cmd_end();
-  consoleState().vscr.cmdReady = 1;
-  consoleState().vscr.readLine = consoleState().vscr.cmdFirst;
-  consoleState().vscr.readCol = VS_PREFIX_LEN;
+  vs.cmdReady = 1;
+  vs.readLine = vs.cmdFirst;
+  vs.readCol = VS_PREFIX_LEN;
   if (parsingInProgress()) abandonParse();
   currentTerminal()->ungetKey(13);  // the next key completes the command
   return 0;
@@ -109,13 +110,13 @@ int keyArrow(const KeyEvent&) {
 
 // While reading an input line only what was typed in this call can be erased, never the prompt.
 int keyBackspace(const KeyEvent&) {
-  if (consoleState().READING_INPUT && typedCount <= 0) return 0;
+  if (consoleState().READING_INPUT && consoleState().typedCount <= 0) return 0;
   rmPrevVc();
-  --typedCount;
+  --consoleState().typedCount;
   return 0;
 }
 int keyDelete(const KeyEvent&) {
-  if (consoleState().READING_INPUT && typedCount <= 0) return 0;
+  if (consoleState().READING_INPUT && consoleState().typedCount <= 0) return 0;
   rmThisVc();
   return 0;
 }
@@ -178,29 +179,30 @@ struct ReadingInputScope {
 // ---- Editing steps ----
 
 void insertVc(int c) {
+  auto& vs = persistent().vscr;
   auto& cs = consoleState();
-  if (!cs.vscr.windowCurrent) reDrawWindow(REDRAW_FULL);
-  vsline* l = cs.vscr.currentLine;
+  if (!vs.windowCurrent) reDrawWindow(REDRAW_FULL);
+  vsline* l = vs.currentLine;
   if (!editable(l)) return;
   if (l->length >= l->capacity) growVsline(l, static_cast<size_t>(l->capacity) + 16);
-  int col = cs.vscr.cursorCol;
+  int col = vs.cursorCol;
   if (l->length > col) {
     std::memmove(l->text + col + 1, l->text + col, static_cast<size_t>(l->length - col));
-    cs.vscr.edited = 1;
+    vs.edited = 1;
   }
   l->text[col] = static_cast<char>(c == 9 ? ' ' : c);
   ++l->length;
-  ++cs.vscr.cursorCol;
+  ++vs.cursorCol;
   if (cs.cwmode == CWMODE_WORKSHEET) reDrawWindow(REDRAW_CURRENT_LINE);
   else drawCurrentCmdLine();
 }
 
 void brkVbLine() {
-  auto& cs = consoleState();
-  vsline* l = cs.vscr.currentLine;
-  if (!(l == cs.vscr.cmdLast && cs.vscr.cursorCol >= l->length)) cs.vscr.edited = 1;
+  auto& vs = persistent().vscr;
+  vsline* l = vs.currentLine;
+  if (!(l == vs.cmdLast && vs.cursorCol >= l->length)) vs.edited = 1;
   vsline* n = insert_vsline();
-  int col = cs.vscr.cursorCol;
+  int col = vs.cursorCol;
   size_t moved = l->length > col ? static_cast<size_t>(l->length - col) : 0;
   size_t need = VS_PREFIX_LEN + moved;
   if (need > static_cast<size_t>(n->capacity)) growVsline(n, need + 16);
@@ -209,164 +211,165 @@ void brkVbLine() {
   n->length = static_cast<int>(need);
   std::memset(l->text + col, ' ', moved);
   if (moved) l->length = col;
-  if (cs.vscr.cursorRow < cs.vscr.rows - 1) ++cs.vscr.cursorRow;
-  cs.vscr.cursorCol = n->length;
+  if (vs.cursorRow < vs.rows - 1) ++vs.cursorRow;
+  vs.cursorCol = n->length;
   n->type = VS_CONT_LINE;
-  if (l == cs.vscr.cmdLast) cs.vscr.cmdLast = n;
-  cs.vscr.currentLine = n;
+  if (l == vs.cmdLast) vs.cmdLast = n;
+  vs.currentLine = n;
   reDrawWindow(REDRAW_FULL);
 }
 
 int cmd_enter() {
+  auto& vs = persistent().vscr;
   auto& cs = consoleState();
-  vsline* l = cs.vscr.currentLine;
+  vsline* l = vs.currentLine;
   if (!editable(l)) return 0;
-  if (l != cs.vscr.cmdLast) {
-    cs.vscr.cmdReady = 0;
-    cs.vscr.edited = 1;
+  if (l != vs.cmdLast) {
+    vs.cmdReady = 0;
+    vs.edited = 1;
     brkVbLine();
     return 0;
   }
-  cs.vscr.cursorCol = l->length;
+  vs.cursorCol = l->length;
   brkVbLine();
-  cs.vscr.cmdReady = 1;
+  vs.cmdReady = 1;
   if (cs.cwmode == CWMODE_WORKSHEET) worksheetDropOldOutput();
-  if (cs.cmdbuffstat == 1 && cs.vscr.edited && l->type != VS_INPUT_LINE) {
+  if (cs.cmdbuffstat == 1 && vs.edited && l->type != VS_INPUT_LINE) {
     // Lines the parser has already read may have changed: parse the command again from its start.
     cs.cmdbuffstat = 0;
-    cs.vscr.readLine = cs.vscr.cmdFirst;
-    cs.vscr.readCol = VS_PREFIX_LEN;
+    vs.readLine = vs.cmdFirst;
+    vs.readCol = VS_PREFIX_LEN;
     parseRestart();
   }
   return 1;
 }
 
 void rmPrevVc() {
-  auto& cs = consoleState();
-  vsline* l = cs.vscr.currentLine;
+  auto& vs = persistent().vscr;
+  vsline* l = vs.currentLine;
   if (!editable(l)) return;
-  if (cs.vscr.cursorCol > VS_PREFIX_LEN) {
-    int col = cs.vscr.cursorCol;
+  if (vs.cursorCol > VS_PREFIX_LEN) {
+    int col = vs.cursorCol;
     std::memmove(l->text + col - 1, l->text + col, static_cast<size_t>(l->length - col));
     l->text[l->length - 1] = ' ';
     --l->length;
-    --cs.vscr.cursorCol;
-    cs.vscr.edited = 1;
-  } else if (l != cs.vscr.cmdFirst && l->prev) {
+    --vs.cursorCol;
+    vs.edited = 1;
+  } else if (l != vs.cmdFirst && l->prev) {
     vsline* prev = l->prev;
     joinLineText(prev, l);
-    cs.vscr.currentLine = prev;
-    cs.vscr.readLine = prev;
-    if (l == cs.vscr.cmdLast) cs.vscr.cmdLast = prev;
-    cs.vscr.cursorCol = prev->length;
-    if (l == cs.vscr.topLine) cs.vscr.topLine = prev;
-    else --cs.vscr.cursorRow;
+    vs.currentLine = prev;
+    vs.readLine = prev;
+    if (l == vs.cmdLast) vs.cmdLast = prev;
+    vs.cursorCol = prev->length;
+    if (l == vs.topLine) vs.topLine = prev;
+    else --vs.cursorRow;
     saveVsLine(l, l);
-    cs.vscr.edited = 1;
+    vs.edited = 1;
   }
   reDrawWindow(REDRAW_FULL);
 }
 
 void rmThisVc() {
-  auto& cs = consoleState();
-  vsline* l = cs.vscr.currentLine;
+  auto& vs = persistent().vscr;
+  vsline* l = vs.currentLine;
   if (!editable(l)) return;
-  int col = cs.vscr.cursorCol;
+  int col = vs.cursorCol;
   if (col < l->length) {
     std::memmove(l->text + col, l->text + col + 1, static_cast<size_t>(l->length - col - 1));
     l->text[l->length - 1] = ' ';
     --l->length;
-  } else if (l != cs.vscr.cmdLast && l->next) {
+  } else if (l != vs.cmdLast && l->next) {
     vsline* next = l->next;
     joinLineText(l, next);
-    if (next == cs.vscr.cmdLast) cs.vscr.cmdLast = l;
+    if (next == vs.cmdLast) vs.cmdLast = l;
     saveVsLine(next, next);
   } else {
     return;
   }
-  cs.vscr.edited = 1;
+  vs.edited = 1;
   reDrawWindow(REDRAW_FULL);
 }
 
 // ---- Cursor moves ----
 
 void vbBackward() {
-  auto& cs = consoleState();
-  vsline* l = cs.vscr.currentLine;
-  if (cs.vscr.cursorCol > VS_PREFIX_LEN) {
-    --cs.vscr.cursorCol;
-  } else if (l != cs.vscr.cmdFirst && l->prev) {
+  auto& vs = persistent().vscr;
+  vsline* l = vs.currentLine;
+  if (vs.cursorCol > VS_PREFIX_LEN) {
+    --vs.cursorCol;
+  } else if (l != vs.cmdFirst && l->prev) {
     vsline* prev = l->prev;
     bool redraw = false;
-    if (cs.vscr.cursorRow > 0) --cs.vscr.cursorRow;
+    if (vs.cursorRow > 0) --vs.cursorRow;
     else {
-      cs.vscr.topLine = prev;
+      vs.topLine = prev;
       redraw = true;
     }
     redraw |= releaseBlankLastLine(l);
-    cs.vscr.currentLine = prev;
-    cs.vscr.cursorCol = prev->length;
+    vs.currentLine = prev;
+    vs.cursorCol = prev->length;
     if (redraw) reDrawWindow(REDRAW_FULL);
   }
   placeCursor();
 }
 
 void vbForward() {
-  auto& cs = consoleState();
-  vsline* l = cs.vscr.currentLine;
-  if (cs.vscr.cursorCol < l->length) {
-    ++cs.vscr.cursorCol;
-  } else if (l != cs.vscr.cmdLast && l->next) {
-    cs.vscr.currentLine = l->next;
-    cs.vscr.cursorCol = VS_PREFIX_LEN;
+  auto& vs = persistent().vscr;
+  vsline* l = vs.currentLine;
+  if (vs.cursorCol < l->length) {
+    ++vs.cursorCol;
+  } else if (l != vs.cmdLast && l->next) {
+    vs.currentLine = l->next;
+    vs.cursorCol = VS_PREFIX_LEN;
     if (rowDown()) reDrawWindow(REDRAW_FULL);
   }
   placeCursor();
 }
 
 void vbUpward() {
-  auto& cs = consoleState();
-  vsline* l = cs.vscr.currentLine;
+  auto& vs = persistent().vscr;
+  vsline* l = vs.currentLine;
   vsline* prev = l->prev;
   if (!prev) return;
   bool redraw = false;
-  if (cs.vscr.cursorRow > 0) --cs.vscr.cursorRow;
-  else if (cs.vscr.topLine->prev) {
-    cs.vscr.topLine = cs.vscr.topLine->prev;
+  if (vs.cursorRow > 0) --vs.cursorRow;
+  else if (vs.topLine->prev) {
+    vs.topLine = vs.topLine->prev;
     redraw = true;
   }
   redraw |= releaseBlankLastLine(l);
-  cs.vscr.currentLine = prev;
-  cs.vscr.cursorCol = prev->length;
+  vs.currentLine = prev;
+  vs.cursorCol = prev->length;
   if (redraw) reDrawWindow(REDRAW_FULL);
   placeCursor();
 }
 
 void vbDownward() {
-  auto& cs = consoleState();
-  vsline* next = cs.vscr.currentLine->next;
+  auto& vs = persistent().vscr;
+  vsline* next = vs.currentLine->next;
   if (!next) return;
-  cs.vscr.currentLine = next;
-  cs.vscr.cursorCol = next->length;
+  vs.currentLine = next;
+  vs.cursorCol = next->length;
   if (rowDown()) reDrawWindow(REDRAW_FULL);
   placeCursor();
 }
 
 void cmd_end() {
-  auto& cs = consoleState();
-  if (!cs.vscr.cmdLast) return;
-  while (cs.vscr.currentLine != cs.vscr.cmdLast && cs.vscr.currentLine->next) {
-    cs.vscr.currentLine = cs.vscr.currentLine->next;
+  auto& vs = persistent().vscr;
+  if (!vs.cmdLast) return;
+  while (vs.currentLine != vs.cmdLast && vs.currentLine->next) {
+    vs.currentLine = vs.currentLine->next;
     rowDown();
   }
-  cs.vscr.cursorCol = cs.vscr.currentLine->length;
+  vs.cursorCol = vs.currentLine->length;
 }
 
 // ---- The key loop and the character source ----
 
 int grabLine() {
-  typedCount = 0;
-  if (consoleState().vscr.currentLine != consoleState().vscr.cmdLast) initVideoBuf();
+  consoleState().typedCount = 0;
+  if (persistent().vscr.currentLine != persistent().vscr.cmdLast) initVideoBuf();
   Terminal* t = currentTerminal();
   for (;;) {
     int key = t->getKey();
@@ -377,8 +380,8 @@ int grabLine() {
     // A Ctrl-C makes the read fail; the interrupt wins over the failed key.
     if (interruptDue()) takeInterrupt();
     if (key == 0) continue;
-    KeyEvent e{key, prevCR};
-    prevCR = key == 13;
+    KeyEvent e{key, consoleState().prevCR};
+    consoleState().prevCR = key == 13;
     if (b && b->handler(e)) return 0;
   }
 }
@@ -386,20 +389,21 @@ int grabLine() {
 namespace {
 // A new prompt, unless the command goes on from lines already typed.
 void promptForCommand() {
-  auto& cs = consoleState();
-  vsline* r = cs.vscr.readLine;
+  auto& vs = persistent().vscr;
+  vsline* r = vs.readLine;
   if (r) {
-    if (r != cs.vscr.cmdLast &&
-        !(r->next == cs.vscr.cmdLast && cs.vscr.cmdLast && cs.vscr.cmdLast->length <= VS_PREFIX_LEN))
+    if (r != vs.cmdLast &&
+        !(r->next == vs.cmdLast && vs.cmdLast && vs.cmdLast->length <= VS_PREFIX_LEN))
       return;
     // More statements wait on the same line: they run before a new prompt is shown.
-    if (r->length > VS_PREFIX_LEN && cs.vscr.readCol < r->length && !unreadIsSeparators(r, cs.vscr.readCol)) return;
+    if (r->length > VS_PREFIX_LEN && vs.readCol < r->length && !unreadIsSeparators(r, vs.readCol)) return;
   }
   initVideoBuf();
 }
 }  // namespace
 
 int getChar() {
+  auto& vs = persistent().vscr;
   auto& cs = consoleState();
   if (cs.promptOwed) {
     cs.promptOwed = 0;
@@ -408,20 +412,20 @@ int getChar() {
     if (parsingInProgress() == 0 && getCurrentTokenCount() == 0) promptForCommand();
   }
   for (;;) {
-    vsline* r = cs.vscr.readLine;
-    if (cs.vscr.cmdReady && r) {
-      if (cs.vscr.readCol < r->length) return static_cast<unsigned char>(r->text[cs.vscr.readCol++]);
-      if (r == cs.vscr.cmdLast && r->length <= VS_PREFIX_LEN) {
+    vsline* r = vs.readLine;
+    if (vs.cmdReady && r) {
+      if (vs.readCol < r->length) return static_cast<unsigned char>(r->text[vs.readCol++]);
+      if (r == vs.cmdLast && r->length <= VS_PREFIX_LEN) {
         // Only line ends so far: the empty line becomes a fresh prompt rather than a continuation.
         if (parsingInProgress() && getCurrentTokenCount() == 0) initVideoBuf();
         grabLine();
         continue;
       }
-      if (r != cs.vscr.cmdLast) {
-        cs.vscr.readLine = r->next;
-        cs.vscr.readCol = VS_PREFIX_LEN;
+      if (r != vs.cmdLast) {
+        vs.readLine = r->next;
+        vs.readCol = VS_PREFIX_LEN;
       } else {
-        cs.vscr.cmdReady = 0;
+        vs.cmdReady = 0;
       }
       return 10;
     }
@@ -445,27 +449,27 @@ void setCmdBuffStat() {
 }
 
 char* getLine(const char* prompt, int* start, int* last) {
-  auto& cs = consoleState();
+  auto& vs = persistent().vscr;
   int startCol;
   if (prompt) {
     xOpenLine(0, "%s", prompt);
-    cs.vscr.currentLine->type = VS_INPUT_LINE;
-    startCol = cs.vscr.currentLine->length;
+    vs.currentLine->type = VS_INPUT_LINE;
+    startCol = vs.currentLine->length;
   } else {
     addlnbrk(0, VS_INPUT_LINE, 0);
     startCol = VS_PREFIX_LEN;
   }
-  vsline* l = cs.vscr.currentLine;
+  vsline* l = vs.currentLine;
   l->length = startCol;
-  cs.vscr.cursorCol = startCol;
-  cs.vscr.cmdFirst = cs.vscr.cmdLast = cs.vscr.readLine = l;
-  cs.vscr.readCol = startCol;
+  vs.cursorCol = startCol;
+  vs.cmdFirst = vs.cmdLast = vs.readLine = l;
+  vs.readCol = startCol;
   {
     ReadingInputScope reading;
     grabLine();
   }
   if (start) *start = startCol;
   if (last) *last = l->length - 1;
-  cs.vscr.readCol = l->length;
+  vs.readCol = l->length;
   return l->text;
 }

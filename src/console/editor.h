@@ -31,6 +31,9 @@ int grabLine();
 char* getLine(const char* prompt, int* start, int* last);
 void setCmdBuffStat();
 void writeCmdHist();
+// Gives every entry of the history back (the lines' pods to the shared free list), as the
+// console's record is made anew.
+void releaseCmdHist();
 
 // Editing steps, each on the current line of the command being typed.
 void insertVc(int c);

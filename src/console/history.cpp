@@ -32,7 +32,7 @@ CmdHistEntry* recycleOldestEntry(uint32_t nlines) {
   e->prev->next = e->next;
   e->next->prev = e->prev;
   e->prev = e->next = nullptr;
-  consoleState().free_cmdhist_mempod = mergeMemPods(consoleState().free_cmdhist_mempod, e->pods);
+  persistent().free_cmdhist_mempod = mergeMemPods(persistent().free_cmdhist_mempod, e->pods);
   e->pods = nullptr;
   freeVector(e->lines, nullptr);
   e->lines = newVector(nlines);
@@ -45,7 +45,7 @@ uint32_t entryLineCount(const CmdHistEntry* e) { return e->lines->count; }
 void finishRecall() {
   if (parsingInProgress()) {
     consoleState().cmdbuffstat = 0;
-    consoleState().vscr.cmdReady = 0;
+    persistent().vscr.cmdReady = 0;
     parseError(nullptr);
   }
   reDrawWindow(REDRAW_FULL);
@@ -53,26 +53,40 @@ void finishRecall() {
 
 }  // namespace
 
+void releaseCmdHist() {
+  CmdHistory& h = consoleState().cmdhist;
+  for (CmdHistEntry* e = h.head; e;) {
+    CmdHistEntry* next = e->next;
+    persistent().free_cmdhist_mempod = mergeMemPods(persistent().free_cmdhist_mempod, e->pods);
+    freeVector(e->lines, nullptr);
+    m_free(e, sizeof(CmdHistEntry));
+    e = next;
+  }
+  h.head = h.tail = h.current = nullptr;
+  h.count = 0;
+}
+
 void writeCmdHist() {
+  auto& vs = persistent().vscr;
   auto& cs = consoleState();
-  if (cs.cwmode == CWMODE_WORKSHEET || cs.vscr.historyWritten || !cs.vscr.cmdFirst) return;
+  if (cs.cwmode == CWMODE_WORKSHEET || vs.historyWritten || !vs.cmdFirst) return;
   uint32_t n = 0;
-  for (vsline* l = cs.vscr.cmdFirst; l; l = l->next) {
+  for (vsline* l = vs.cmdFirst; l; l = l->next) {
     if (l->length > VS_PREFIX_LEN) ++n;
-    if (l == cs.vscr.cmdLast) break;
+    if (l == vs.cmdLast) break;
   }
   if (n == 0) return;
   if (!cs.cmdhist.head) makeSentinels();
   CmdHistEntry* e = cs.cmdhist.count <= cs.cmdhist.limit ? newHistEntry(n) : recycleOldestEntry(n);
-  for (vsline* l = cs.vscr.cmdFirst; l; l = l->next) {
+  for (vsline* l = vs.cmdFirst; l; l = l->next) {
     if (l->length > VS_PREFIX_LEN) {
       size_t len = static_cast<size_t>(l->length - VS_PREFIX_LEN);
-      char* s = static_cast<char*>(newMem(static_cast<uint32_t>(len + 1), nullptr, &cs.free_cmdhist_mempod, &e->pods));
+      char* s = static_cast<char*>(newMem(static_cast<uint32_t>(len + 1), nullptr, &persistent().free_cmdhist_mempod, &e->pods));
       std::memcpy(s, l->text + VS_PREFIX_LEN, len);
       s[len] = 0;
       addElement(e->lines, s);
     }
-    if (l == cs.vscr.cmdLast) break;
+    if (l == vs.cmdLast) break;
   }
   e->next = cs.cmdhist.tail;
   e->prev = cs.cmdhist.tail->prev;
@@ -80,24 +94,24 @@ void writeCmdHist() {
   cs.cmdhist.tail->prev = e;
   ++cs.cmdhist.count;
   cs.cmdhist.current = e;
-  cs.vscr.historyWritten = 1;
+  vs.historyWritten = 1;
 }
 
 int find_etop_offset() {
-  auto& cs = consoleState();
-  if (!cs.vscr.topLine || !cs.vscr.cmdFirst) return -1;
+  auto& vs = persistent().vscr;
+  if (!vs.topLine || !vs.cmdFirst) return -1;
   int k = 0;
-  for (vsline* l = cs.vscr.topLine; l; l = l->next, ++k)
-    if (l == cs.vscr.cmdFirst) return k;
+  for (vsline* l = vs.topLine; l; l = l->next, ++k)
+    if (l == vs.cmdFirst) return k;
   k = 0;
-  for (vsline* l = cs.vscr.topLine; l; l = l->prev, ++k)
-    if (l == cs.vscr.cmdFirst) return -k;
+  for (vsline* l = vs.topLine; l; l = l->prev, ++k)
+    if (l == vs.cmdFirst) return -k;
   return -1;
 }
 
 void updateVB(CmdHistEntry* entry) {
-  auto& cs = consoleState();
-  vsline* first = cs.vscr.cmdFirst;
+  auto& vs = persistent().vscr;
+  vsline* first = vs.cmdFirst;
   int count = 0;
   bool topInRest = false;
   for (vsline* l = first;; l = l->next) {
@@ -106,22 +120,22 @@ void updateVB(CmdHistEntry* entry) {
       std::memset(l->text + VS_PREFIX_LEN, ' ', static_cast<size_t>(l->length - VS_PREFIX_LEN));
     l->length = VS_PREFIX_LEN;
     l->type = VS_FREE_LINE;
-    if (l != first && l == cs.vscr.topLine) topInRest = true;
+    if (l != first && l == vs.topLine) topInRest = true;
     ++count;
-    if (l == cs.vscr.cmdLast) break;
+    if (l == vs.cmdLast) break;
   }
   if (count > 1) {
-    bool cursorOnLast = cs.vscr.currentLine == cs.vscr.cmdLast;
-    saveVsLine(first->next, cs.vscr.cmdLast);
-    cs.vscr.cmdLast = cs.vscr.currentLine = first;
-    if (cursorOnLast) cs.vscr.cursorRow -= count - 1;
+    bool cursorOnLast = vs.currentLine == vs.cmdLast;
+    saveVsLine(first->next, vs.cmdLast);
+    vs.cmdLast = vs.currentLine = first;
+    if (cursorOnLast) vs.cursorRow -= count - 1;
     if (topInRest || find_etop_offset() < 0) {
-      cs.vscr.topLine = first;
-      cs.vscr.cursorRow = 0;
+      vs.topLine = first;
+      vs.cursorRow = 0;
     }
   }
-  cs.vscr.currentLine = cs.vscr.readLine = first;
-  cs.vscr.cursorCol = cs.vscr.readCol = VS_PREFIX_LEN;
+  vs.currentLine = vs.readLine = first;
+  vs.cursorCol = vs.readCol = VS_PREFIX_LEN;
   first->type = VS_CMD_LINE;
   Vector* lines = entry->lines;
   printStr(static_cast<const char*>(elementAt(lines, 0)), 1);
@@ -130,14 +144,15 @@ void updateVB(CmdHistEntry* entry) {
     printStr("   ", 0);
     printStr(static_cast<const char*>(elementAt(lines, i)), 0);
   }
-  cs.vscr.cmdLast = cs.vscr.currentLine;
+  vs.cmdLast = vs.currentLine;
 }
 
 void cmd_up() {
+  auto& vs = persistent().vscr;
   auto& cs = consoleState();
   if (cs.cwmode == CWMODE_WORKSHEET) return worksheetUp();
-  if (!cs.vscr.cmdFirst) return;
-  if (cs.vscr.currentLine != cs.vscr.cmdFirst) {
+  if (!vs.cmdFirst) return;
+  if (vs.currentLine != vs.cmdFirst) {
     vbUpward();
     return;
   }
@@ -149,10 +164,11 @@ void cmd_up() {
 }
 
 void cmd_down() {
+  auto& vs = persistent().vscr;
   auto& cs = consoleState();
   if (cs.cwmode == CWMODE_WORKSHEET) return worksheetDown();
-  if (!cs.vscr.cmdLast) return;
-  if (cs.vscr.currentLine != cs.vscr.cmdLast) {
+  if (!vs.cmdLast) return;
+  if (vs.currentLine != vs.cmdLast) {
     vbDownward();
     return;
   }

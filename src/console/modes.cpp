@@ -28,49 +28,56 @@ vsline* commandEnd(vsline* first) {
 }
 
 void makeCurrentCommand(vsline* first, vsline* last) {
-  consoleState().vscr.cmdFirst = first;
-  consoleState().vscr.cmdLast = last;
-  consoleState().vscr.readLine = first;
-  consoleState().vscr.readCol = VS_PREFIX_LEN;
+  auto& vs = persistent().vscr;
+  vs.cmdFirst = first;
+  vs.cmdLast = last;
+  vs.readLine = first;
+  vs.readCol = VS_PREFIX_LEN;
 }
 
-void clearCommandMarkers() { consoleState().vscr.cmdFirst = consoleState().vscr.cmdLast = consoleState().vscr.readLine = nullptr; }
+void clearCommandMarkers() {
+  auto& vs = persistent().vscr;
+  vs.cmdFirst = vs.cmdLast = vs.readLine = nullptr;
+}
 
 // Text the parser has taken from the old command is void once another command is current.
 void abandonParseIfStarted() {
   if (!parsingInProgress()) return;
   consoleState().cmdbuffstat = 0;
-  consoleState().vscr.cmdReady = 0;
+  persistent().vscr.cmdReady = 0;
   parseError(nullptr);
 }
 
 // One row down, or the window scrolls on its last row; true when it scrolled.
 bool rowDown() {
-  if (consoleState().vscr.cursorRow < consoleState().vscr.rows - 1) {
-    ++consoleState().vscr.cursorRow;
+  auto& vs = persistent().vscr;
+  if (vs.cursorRow < vs.rows - 1) {
+    ++vs.cursorRow;
     return false;
   }
-  if (consoleState().vscr.topLine && consoleState().vscr.topLine->next) consoleState().vscr.topLine = consoleState().vscr.topLine->next;
+  if (vs.topLine && vs.topLine->next) vs.topLine = vs.topLine->next;
   return true;
 }
 
 void moveUpLine() {
-  vsline* prev = consoleState().vscr.currentLine->prev;
-  consoleState().vscr.currentLine = prev;
-  consoleState().vscr.cursorCol = prev->length;
-  if (consoleState().vscr.cursorRow > 0) {
-    --consoleState().vscr.cursorRow;
+  auto& vs = persistent().vscr;
+  vsline* prev = vs.currentLine->prev;
+  vs.currentLine = prev;
+  vs.cursorCol = prev->length;
+  if (vs.cursorRow > 0) {
+    --vs.cursorRow;
     reDrawWindow(REDRAW_CURRENT_LINE);
   } else {
-    consoleState().vscr.topLine = prev;
+    vs.topLine = prev;
     reDrawWindow(REDRAW_FULL);
   }
 }
 
 void moveDownLine() {
-  vsline* next = consoleState().vscr.currentLine->next;
-  consoleState().vscr.currentLine = next;
-  consoleState().vscr.cursorCol = next->length;
+  auto& vs = persistent().vscr;
+  vsline* next = vs.currentLine->next;
+  vs.currentLine = next;
+  vs.cursorCol = next->length;
   bool scrolled = rowDown();
   reDrawWindow(scrolled ? REDRAW_FULL : REDRAW_CURRENT_LINE);
 }
@@ -78,24 +85,29 @@ void moveDownLine() {
 // From the current line down to the end of the current command; the window is redrawn fully
 // when asked, when it scrolled or when the cursor is on its last row, else the current line.
 void moveToCommandEnd(bool full) {
+  auto& vs = persistent().vscr;
   bool scrolled = false;
-  vsline* l = consoleState().vscr.currentLine;
-  while (l != consoleState().vscr.cmdLast && l->next) {
+  vsline* l = vs.currentLine;
+  while (l != vs.cmdLast && l->next) {
     l = l->next;
     scrolled |= rowDown();
   }
-  consoleState().vscr.currentLine = l;
-  consoleState().vscr.cursorCol = l->length;
-  reDrawWindow(full || scrolled || consoleState().vscr.cursorRow == consoleState().vscr.rows - 1 ? REDRAW_FULL : REDRAW_CURRENT_LINE);
+  vs.currentLine = l;
+  vs.cursorCol = l->length;
+  reDrawWindow(full || scrolled || vs.cursorRow == vs.rows - 1 ? REDRAW_FULL : REDRAW_CURRENT_LINE);
 }
 
-void clearCommandState() { consoleState().vscr.cmdReady = consoleState().vscr.edited = consoleState().vscr.historyWritten = 0; }
+void clearCommandState() {
+  auto& vs = persistent().vscr;
+  vs.cmdReady = vs.edited = vs.historyWritten = 0;
+}
 
 }  // namespace
 
 bool cwmode_nodisplay() { return consoleState().cwmode == CWMODE_SCREEN; }
 
 void reset_cwmode(int mode) {
+  auto& vs = persistent().vscr;
   auto& cs = consoleState();
   if (mode == -1) mode = cs.cwmode == CWMODE_SHELL ? CWMODE_WORKSHEET : CWMODE_SHELL;
   if (mode == cs.cwmode) return;
@@ -104,10 +116,10 @@ void reset_cwmode(int mode) {
     return;
   }
   // The shell's prompt goes below every line that follows the current command.
-  vsline* after = cs.vscr.cmdLast ? cs.vscr.cmdLast->next : nullptr;
+  vsline* after = vs.cmdLast ? vs.cmdLast->next : nullptr;
   if (!after || after->type != VS_FREE_LINE) {
-    while (cs.vscr.currentLine->next && cs.vscr.currentLine->next->type != VS_FREE_LINE) {
-      cs.vscr.currentLine = cs.vscr.currentLine->next;
+    while (vs.currentLine->next && vs.currentLine->next->type != VS_FREE_LINE) {
+      vs.currentLine = vs.currentLine->next;
       rowDown();
     }
   }
@@ -118,16 +130,16 @@ void reset_cwmode(int mode) {
 }
 
 bool worksheetNewPrompt() {
-  auto& cs = consoleState();
-  vsline* cur = cs.vscr.currentLine;
+  auto& vs = persistent().vscr;
+  vsline* cur = vs.currentLine;
   vsline* next = cur->next;
   bool startsCommand = next && next->type == VS_CMD_LINE;
   if (isCommandLine(cur) && cur->length <= VS_PREFIX_LEN) {
     if (startsCommand) {
       // The empty line goes and the cursor moves on to the next command of the sheet.
-      if (cs.vscr.topLine == cur) cs.vscr.topLine = next;
+      if (vs.topLine == cur) vs.topLine = next;
       saveVsLine(cur, cur);
-      cs.vscr.currentLine = next;
+      vs.currentLine = next;
       makeCurrentCommand(next, commandEnd(next));
       clearCommandState();
       moveToCommandEnd(true);
@@ -150,7 +162,7 @@ bool worksheetNewPrompt() {
 }
 
 void worksheetDropOldOutput() {
-  vsline* first = consoleState().vscr.cmdLast ? consoleState().vscr.cmdLast->next : nullptr;
+  vsline* first = persistent().vscr.cmdLast ? persistent().vscr.cmdLast->next : nullptr;
   if (!first || first->type != VS_OUTPUT_LINE) return;
   vsline* last = first;
   while (last->next && (last->next->type == VS_OUTPUT_LINE || last->next->type == VS_OUTPUT_CONT_LINE))
@@ -159,9 +171,9 @@ void worksheetDropOldOutput() {
 }
 
 void worksheetUp() {
-  vsline* cur = consoleState().vscr.currentLine;
+  vsline* cur = persistent().vscr.currentLine;
   vsline* prev = cur->prev;
-  if (cur == consoleState().vscr.firstLine || !prev || prev->type == VS_FREE_LINE) return;
+  if (cur == persistent().vscr.firstLine || !prev || prev->type == VS_FREE_LINE) return;
   if (isCommandLine(prev) && cur->type != VS_CONT_LINE) {
     makeCurrentCommand(commandStart(prev), prev);
     abandonParseIfStarted();
@@ -172,9 +184,9 @@ void worksheetUp() {
 }
 
 void worksheetDown() {
-  vsline* cur = consoleState().vscr.currentLine;
+  vsline* cur = persistent().vscr.currentLine;
   vsline* next = cur->next;
-  if (cur == consoleState().vscr.lastLine || !next || next->type == VS_FREE_LINE) return;
+  if (cur == persistent().vscr.lastLine || !next || next->type == VS_FREE_LINE) return;
   if (next->type == VS_CMD_LINE) {
     makeCurrentCommand(next, commandEnd(next));
     abandonParseIfStarted();

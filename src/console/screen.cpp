@@ -21,7 +21,7 @@ namespace {
 const char BLANKS[] = "   ";
 
 size_t maxLines() {
-  return static_cast<size_t>(consoleState().vscr.rows > 0 ? consoleState().vscr.rows : 0) + VS_SCROLLBACK_LINES;
+  return static_cast<size_t>(persistent().vscr.rows > 0 ? persistent().vscr.rows : 0) + VS_SCROLLBACK_LINES;
 }
 
 vsline* newVsline() {
@@ -36,9 +36,9 @@ vsline* newVsline() {
 }
 
 bool inCurrentCommand(const vsline* l, bool* inside) {
-  if (l == consoleState().vscr.cmdFirst) *inside = true;
+  if (l == persistent().vscr.cmdFirst) *inside = true;
   bool r = *inside;
-  if (l == consoleState().vscr.cmdLast) *inside = false;
+  if (l == persistent().vscr.cmdLast) *inside = false;
   return r;
 }
 
@@ -62,18 +62,19 @@ void repairGroupStart(const vsline* taken, vsline* next) {
 
 // The oldest line that nothing points at, unlinked and erased; null when every line is in use.
 vsline* recycleOldestLine() {
+  auto& vs = persistent().vscr;
   bool inside = false;
-  vsline* l = consoleState().vscr.firstLine;
+  vsline* l = vs.firstLine;
   for (; l; l = l->next) {
     bool cmd = inCurrentCommand(l, &inside);
-    if (!cmd && l != consoleState().vscr.lastLine && l != consoleState().vscr.topLine && l != consoleState().vscr.currentLine) break;
+    if (!cmd && l != vs.lastLine && l != vs.topLine && l != vs.currentLine) break;
   }
   if (!l) return nullptr;
   vsline* next = l->next;  // never null: the last line is skipped
   if (l->prev) l->prev->next = next;
-  else consoleState().vscr.firstLine = next;
+  else vs.firstLine = next;
   next->prev = l->prev;
-  --consoleState().vscr.lineCount;
+  --vs.lineCount;
   repairGroupStart(l, next);
   eraseVsline(l);
   l->type = VS_FREE_LINE;
@@ -104,10 +105,11 @@ void printMessageLine(int redraw) {
 
 // The unlinked chain of lines first..last put in front of the free list.
 void pushFreeLines(vsline* first, vsline* last) {
+  auto& vs = persistent().vscr;
   first->prev = nullptr;
-  last->next = consoleState().vscr.freeLines;
-  if (consoleState().vscr.freeLines) consoleState().vscr.freeLines->prev = last;
-  consoleState().vscr.freeLines = first;
+  last->next = vs.freeLines;
+  if (vs.freeLines) vs.freeLines->prev = last;
+  vs.freeLines = first;
 }
 
 }  // namespace
@@ -132,43 +134,43 @@ void growVsline(vsline* line, size_t need) {
 }
 
 vsline* createVsline() {
-  auto& cs = consoleState();
+  auto& vs = persistent().vscr;
   // Free lines are only on hand below the bound; after the window shrank the bound wins.
-  if (cs.vscr.freeLines && static_cast<size_t>(cs.vscr.lineCount) < maxLines()) {
-    vsline* l = cs.vscr.freeLines;
-    cs.vscr.freeLines = l->next;
-    if (cs.vscr.freeLines) cs.vscr.freeLines->prev = nullptr;
+  if (vs.freeLines && static_cast<size_t>(vs.lineCount) < maxLines()) {
+    vsline* l = vs.freeLines;
+    vs.freeLines = l->next;
+    if (vs.freeLines) vs.freeLines->prev = nullptr;
     l->prev = l->next = nullptr;
     return l;
   }
-  if (static_cast<size_t>(cs.vscr.lineCount) < maxLines()) return newVsline();
+  if (static_cast<size_t>(vs.lineCount) < maxLines()) return newVsline();
   if (vsline* l = recycleOldestLine()) return l;
   return newVsline();
 }
 
 vsline* insert_vsline() {
-  auto& cs = consoleState();
-  vsline* cur = cs.vscr.currentLine;
+  auto& vs = persistent().vscr;
+  vsline* cur = vs.currentLine;
   vsline* l;
-  if (cur != cs.vscr.lastLine && cur->next->type == VS_FREE_LINE) {
+  if (cur != vs.lastLine && cur->next->type == VS_FREE_LINE) {
     l = cur->next;
   } else {
     l = createVsline();
     l->prev = cur;
     l->next = cur->next;
     if (cur->next) cur->next->prev = l;
-    else cs.vscr.lastLine = l;
+    else vs.lastLine = l;
     cur->next = l;
-    ++cs.vscr.lineCount;
+    ++vs.lineCount;
   }
-  if (cs.vscr.cursorRow == cs.vscr.rows - 1 && cs.vscr.topLine && cs.vscr.topLine->next) cs.vscr.topLine = cs.vscr.topLine->next;
+  if (vs.cursorRow == vs.rows - 1 && vs.topLine && vs.topLine->next) vs.topLine = vs.topLine->next;
   l->type = VS_CONT_LINE;
   return l;
 }
 
 int addlnbrk(int redraw, int lineType, int keepRow) {
-  auto& cs = consoleState();
-  vsline* cur = cs.vscr.currentLine;
+  auto& vs = persistent().vscr;
+  vsline* cur = vs.currentLine;
   int result = 0;
   if (cur->type == VS_CMD_LINE && cur->length == VS_PREFIX_LEN) {
     // An empty prompt takes the new line's place; a continuation below inherits the command.
@@ -176,48 +178,48 @@ int addlnbrk(int redraw, int lineType, int keepRow) {
     vsline* next = cur->next;
     if (next && next->type == VS_CONT_LINE) {
       next->type = VS_CMD_LINE;
-      if (cs.vscr.cmdFirst == cur) cs.vscr.cmdFirst = next;
-      if (cs.vscr.cmdLast == cur) cs.vscr.cmdLast = next;
-      if (cs.vscr.readLine == cur) {
-        cs.vscr.readLine = next;
-        cs.vscr.readCol = next->length;
+      if (vs.cmdFirst == cur) vs.cmdFirst = next;
+      if (vs.cmdLast == cur) vs.cmdLast = next;
+      if (vs.readLine == cur) {
+        vs.readLine = next;
+        vs.readCol = next->length;
       }
     } else {
-      cs.vscr.cmdFirst = cs.vscr.cmdLast = cs.vscr.readLine = nullptr;
+      vs.cmdFirst = vs.cmdLast = vs.readLine = nullptr;
     }
     cur->type = lineType;
   } else if (cur->type == VS_CONT_LINE && cur->length == VS_PREFIX_LEN) {
     // The empty line Enter left below a command is taken over by what follows.
     eraseVsline(cur);
-    if (cs.vscr.cmdLast == cur) cs.vscr.cmdLast = cur->prev;
-    if (cs.vscr.readLine == cur) {
-      cs.vscr.readLine = cur->prev;
-      cs.vscr.readCol = cur->prev ? cur->prev->length : 0;
+    if (vs.cmdLast == cur) vs.cmdLast = cur->prev;
+    if (vs.readLine == cur) {
+      vs.readLine = cur->prev;
+      vs.readCol = cur->prev ? cur->prev->length : 0;
     }
     cur->type = lineType;
   } else {
     // Output made while a command is typed goes above it.
     if (!keepRow && cur->type == VS_CMD_LINE && cur->length > VS_PREFIX_LEN && cur->prev &&
-        cs.vscr.cursorRow > 0) {
-      cs.vscr.currentLine = cur->prev;
-      --cs.vscr.cursorRow;
+        vs.cursorRow > 0) {
+      vs.currentLine = cur->prev;
+      --vs.cursorRow;
     }
-    bool reused = cs.vscr.currentLine != cs.vscr.lastLine && cs.vscr.currentLine->next->type == VS_FREE_LINE;
-    bool scrolls = cs.vscr.cursorRow == cs.vscr.rows - 1;
+    bool reused = vs.currentLine != vs.lastLine && vs.currentLine->next->type == VS_FREE_LINE;
+    bool scrolls = vs.cursorRow == vs.rows - 1;
     vsline* l = insert_vsline();
-    if (!scrolls) ++cs.vscr.cursorRow;
-    cs.vscr.currentLine = l;
+    if (!scrolls) ++vs.cursorRow;
+    vs.currentLine = l;
     l->type = lineType;
     result = scrolls ? 1 : reused ? 3 : 2;
   }
-  cs.vscr.cursorCol = 0;
+  vs.cursorCol = 0;
   if (redraw) reDrawWindow(REDRAW_LAZY);
-  else cs.vscr.windowCurrent = 0;
+  else vs.windowCurrent = 0;
   return result;
 }
 
 void printStrN(const char* text, size_t n, int redraw) {
-  vsline* l = consoleState().vscr.currentLine;
+  vsline* l = persistent().vscr.currentLine;
   size_t len = static_cast<size_t>(l->length);
   if (len + n > static_cast<size_t>(INT_MAX) - 16) n = 0;  // a line never outgrows an int
   // Grown by half again, so a long row shown piece by piece costs linear, not quadratic, copying.
@@ -225,21 +227,21 @@ void printStrN(const char* text, size_t n, int redraw) {
   if (len + n >= cap) growVsline(l, std::max(len + n + 16, cap + cap / 2));
   std::memcpy(l->text + len, text, n);
   l->length = static_cast<int>(len + n);
-  consoleState().vscr.cursorCol = l->length;
+  persistent().vscr.cursorCol = l->length;
   if (redraw) reDrawWindow(REDRAW_FULL);
 }
 
 void printStr(const char* text, int redraw) { printStrN(text, std::strlen(text), redraw); }
 
 void saveVsLine(vsline* a, vsline* b) {
-  auto& cs = consoleState();
-  if (a == cs.vscr.firstLine && b == cs.vscr.lastLine) return;
+  auto& vs = persistent().vscr;
+  if (a == vs.firstLine && b == vs.lastLine) return;
   vsline* before = a->prev;
   vsline* after = b->next;
   if (before) before->next = after;
-  else cs.vscr.firstLine = after;
+  else vs.firstLine = after;
   if (after) after->prev = before;
-  else cs.vscr.lastLine = before;
+  else vs.lastLine = before;
   int n = 0;
   for (vsline* l = a;; l = l->next) {
     eraseVsline(l);
@@ -248,34 +250,36 @@ void saveVsLine(vsline* a, vsline* b) {
     if (l == b) break;
   }
   pushFreeLines(a, b);
-  cs.vscr.lineCount -= n;
+  vs.lineCount -= n;
 }
 
 void initVideoBuf(int below) {
+  auto& vs = persistent().vscr;
   auto& cs = consoleState();
   if (cs.cwmode == CWMODE_SCREEN) return;
   // Worksheet mode moves on to the next command of the sheet when there is one.
   if (cs.cwmode == CWMODE_WORKSHEET && worksheetNewPrompt()) return;
   addlnbrk(0, VS_CMD_LINE, below);
   printStr(">> ", 0);
-  cs.vscr.cmdFirst = cs.vscr.cmdLast = cs.vscr.readLine = cs.vscr.currentLine;
-  cs.vscr.readCol = VS_PREFIX_LEN;
-  cs.vscr.currentLine->type = VS_CMD_LINE;
-  cs.vscr.edited = cs.vscr.cmdReady = cs.vscr.historyWritten = 0;
+  vs.cmdFirst = vs.cmdLast = vs.readLine = vs.currentLine;
+  vs.readCol = VS_PREFIX_LEN;
+  vs.currentLine->type = VS_CMD_LINE;
+  vs.edited = vs.cmdReady = vs.historyWritten = 0;
   reDrawWindow(REDRAW_FULL);
 }
 
 void reDrawWindow(int mode) {
+  auto& vs = persistent().vscr;
   auto& cs = consoleState();
   if (cs.cwmode == CWMODE_SCREEN) return;
   if (mode == REDRAW_LAZY) {
-    double elapsed = static_cast<double>(clock() - cs.vscr.lastRedraw) / 1000000.0;
+    double elapsed = static_cast<double>(clock() - vs.lastRedraw) / 1000000.0;
     if (elapsed < VS_LAZY_REDRAW_SECONDS) {
-      cs.vscr.windowCurrent = 0;
+      vs.windowCurrent = 0;
       return;
     }
   }
-  if (!cs.vscr.topLine) return;
+  if (!vs.topLine) return;
   // A line that gained or lost a row moves the lines after it: only a full redraw shows that.
   if (mode == REDRAW_CURRENT_LINE && windowMoved()) mode = REDRAW_FULL;
   Terminal* t = currentTerminal();
@@ -284,11 +288,11 @@ void reDrawWindow(int mode) {
   WindowPlace place = windowPlace();
   long long row = -place.skip;
   vsline* l = place.line;
-  for (; l && row < cs.vscr.rows && l->type == VS_FREE_LINE; l = l->next) ++row;
-  while (l && row < cs.vscr.rows && l->type != VS_FREE_LINE) {
+  for (; l && row < vs.rows && l->type == VS_FREE_LINE; l = l->next) ++row;
+  while (l && row < vs.rows && l->type != VS_FREE_LINE) {
     vsline* last = l;
     long long n = lineRows(l);
-    while (last->next && last->next->type == VS_CONT_LINE && row + n < cs.vscr.rows) {
+    while (last->next && last->next->type == VS_CONT_LINE && row + n < vs.rows) {
       last = last->next;
       n += lineRows(last);
     }
@@ -297,9 +301,9 @@ void reDrawWindow(int mode) {
     l = last->next;
   }
   moveTerminalCursor(t);
-  cs.vscr.lastRedraw = clock();
+  vs.lastRedraw = clock();
   t->refresh();
-  cs.vscr.windowCurrent = 1;
+  vs.windowCurrent = 1;
   noteWindowDrawn();
 }
 
@@ -319,26 +323,26 @@ void placeCursor() {
 void freshScr() { reDrawWindow(REDRAW_FULL); }
 
 void clearWindow() {
-  auto& cs = consoleState();
-  cs.vscr.topLine = cs.vscr.currentLine = cs.vscr.lastLine;
-  cs.vscr.cursorRow = 0;
+  auto& vs = persistent().vscr;
+  vs.topLine = vs.currentLine = vs.lastLine;
+  vs.cursorRow = 0;
   reDrawWindow(REDRAW_FULL);
 }
 
 void resizeWindow() {
-  auto& cs = consoleState();
+  auto& vs = persistent().vscr;
   Terminal* t = currentTerminal();
-  cs.vscr.rows = t->rows();
-  cs.vscr.cols = t->cols();
+  vs.rows = t->rows();
+  vs.cols = t->cols();
   // Fewer rows lower the bound on the buffer: the oldest lines not in use go to the free list.
-  while (static_cast<size_t>(cs.vscr.lineCount) > maxLines()) {
+  while (static_cast<size_t>(vs.lineCount) > maxLines()) {
     vsline* l = recycleOldestLine();
     if (!l) break;
     pushFreeLines(l, l);
   }
-  while (cs.vscr.cursorRow >= cs.vscr.rows && cs.vscr.cursorRow > 0 && cs.vscr.topLine && cs.vscr.topLine->next) {
-    cs.vscr.topLine = cs.vscr.topLine->next;
-    --cs.vscr.cursorRow;
+  while (vs.cursorRow >= vs.rows && vs.cursorRow > 0 && vs.topLine && vs.topLine->next) {
+    vs.topLine = vs.topLine->next;
+    --vs.cursorRow;
   }
   reDrawWindow(REDRAW_FULL);
 }
@@ -353,32 +357,32 @@ int read_ch() { return currentTerminal()->getKey(); }
 void clearscr() { currentTerminal()->erase(); }
 
 void setScreenAttr() {
-  auto& cs = consoleState();
+  auto& vs = persistent().vscr;
   vsline* l = createVsline();
   l->type = VS_OUTPUT_LINE;
-  cs.vscr.firstLine = cs.vscr.lastLine = cs.vscr.topLine = cs.vscr.currentLine = l;
-  cs.vscr.lineCount = 1;
-  cs.vscr.cursorRow = cs.vscr.cursorCol = 0;
-  cs.block_type_vec = newVector(5);
+  vs.firstLine = vs.lastLine = vs.topLine = vs.currentLine = l;
+  vs.lineCount = 1;
+  vs.cursorRow = vs.cursorCol = 0;
+  persistent().block_type_vec = newVector(5);
 }
 
 void clearScreenBuffer() {
-  auto& cs = consoleState();
-  vsline* last = cs.vscr.lastLine;
-  if (last != cs.vscr.firstLine) saveVsLine(cs.vscr.firstLine, last->prev);
+  auto& vs = persistent().vscr;
+  vsline* last = vs.lastLine;
+  if (last != vs.firstLine) saveVsLine(vs.firstLine, last->prev);
   eraseVsline(last);
   last->type = VS_OUTPUT_LINE;
-  cs.vscr.topLine = cs.vscr.currentLine = last;
-  cs.vscr.cmdFirst = cs.vscr.cmdLast = cs.vscr.readLine = nullptr;
-  cs.vscr.readCol = cs.vscr.cmdReady = cs.vscr.viewBack = 0;
-  cs.vscr.cursorRow = cs.vscr.cursorCol = 0;
+  vs.topLine = vs.currentLine = last;
+  vs.cmdFirst = vs.cmdLast = vs.readLine = nullptr;
+  vs.readCol = vs.cmdReady = vs.viewBack = 0;
+  vs.cursorRow = vs.cursorCol = 0;
 }
 
 void initScreen() {
   Terminal* t = currentTerminal();
   t->start();
-  consoleState().vscr.cols = t->cols();
-  consoleState().vscr.rows = t->rows();
+  persistent().vscr.cols = t->cols();
+  persistent().vscr.rows = t->rows();
 }
 
 void finishScreen() {
@@ -386,7 +390,7 @@ void finishScreen() {
   currentTerminal()->end();
 }
 
-int getScreenWidth() { return consoleState().vscr.cols - VS_PREFIX_LEN; }
+int getScreenWidth() { return persistent().vscr.cols - VS_PREFIX_LEN; }
 
 // ---- Output sink ----
 // The console is where the output functions of every layer write; it installs itself at

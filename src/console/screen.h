@@ -2,6 +2,7 @@
 #pragma once
 #include <cstddef>
 #include <ctime>
+#include "core/persistent.h"
 
 struct Vector;
 class Terminal;
@@ -38,26 +39,6 @@ struct vsline {
   vsline* next;
 };
 
-struct VScreen {
-  int rows, cols;
-  vsline* firstLine;
-  vsline* lastLine;
-  vsline* freeLines;   // recycled lines, linked through next and prev
-  vsline* currentLine; // holds the cursor and receives output
-  vsline* topLine;     // shown on window row 0
-  vsline* cmdFirst;    // the command being typed or read; null when none
-  vsline* cmdLast;
-  vsline* readLine;    // where getChar reads next
-  int readCol;
-  int cmdReady;        // a completed command waits to be read
-  int edited;          // changed other than by typing at its end
-  int cursorCol, cursorRow;
-  int lineCount;       // lines in the buffer list, free lines in place included
-  int windowCurrent;   // the window shows the buffer as it is
-  int historyWritten;  // the current command is already in the history
-  int viewBack;        // rows the window is moved up over the scroll-back (0: at its place)
-  clock_t lastRedraw;
-};
 
 int getcwmode();
 

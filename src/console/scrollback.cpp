@@ -11,7 +11,7 @@ namespace {
 
 // The window is drawn again; the cursor shows only while its row is in sight.
 void showView() {
-  auto& vs = consoleState().vscr;
+  auto& vs = persistent().vscr;
   reDrawWindow(REDRAW_FULL);
   currentTerminal()->setCursorVisible(cursorWindowRow() < vs.rows);
   placeCursor();
@@ -20,20 +20,21 @@ void showView() {
 }  // namespace
 
 void scrollView(int rows) {
+  auto& vs = persistent().vscr;
   auto& cs = consoleState();
-  if (cs.cwmode == CWMODE_SCREEN || !cs.vscr.topLine) return;
+  if (cs.cwmode == CWMODE_SCREEN || !vs.topLine) return;
   // Rows, not lines: a long line is read a row at a time. The view stays an int.
-  long long want = std::clamp(static_cast<long long>(cs.vscr.viewBack) + rows, 0LL, static_cast<long long>(INT_MAX));
+  long long want = std::clamp(static_cast<long long>(vs.viewBack) + rows, 0LL, static_cast<long long>(INT_MAX));
   int back = static_cast<int>(rowsAboveBottom(want));
-  if (back == cs.vscr.viewBack) return;
-  cs.vscr.viewBack = back;
+  if (back == vs.viewBack) return;
+  vs.viewBack = back;
   showView();
 }
 
-int scrollPage() { return std::max(consoleState().vscr.rows - 1, 1); }
+int scrollPage() { return std::max(persistent().vscr.rows - 1, 1); }
 
 bool returnViewToBottom() {
-  auto& vs = consoleState().vscr;
+  auto& vs = persistent().vscr;
   if (vs.viewBack == 0) return false;
   vs.viewBack = 0;
   showView();

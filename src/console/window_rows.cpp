@@ -7,21 +7,10 @@
 
 namespace {
 
-long long windowCols() { return std::max(consoleState().vscr.cols, 1); }
-
-// What the last full drawing showed; a change of any of it moves lines on the window.
-struct DrawnWindow {
-  vsline* line = nullptr;
-  long long skip = -1;
-  const vsline* current = nullptr;
-  long long currentRows = 0;
-  int rows = 0, cols = 0;
-  bool operator==(const DrawnWindow&) const = default;
-};
-DrawnWindow drawn;
+long long windowCols() { return std::max(persistent().vscr.cols, 1); }
 
 DrawnWindow windowNow() {
-  const auto& vs = consoleState().vscr;
+  const auto& vs = persistent().vscr;
   WindowPlace p = windowPlace();
   return {p.line, p.skip, vs.currentLine, vs.currentLine ? lineRows(vs.currentLine) : 0, vs.rows, vs.cols};
 }
@@ -33,7 +22,7 @@ struct BottomView {
 };
 
 BottomView bottomView() {
-  const auto& vs = consoleState().vscr;
+  const auto& vs = persistent().vscr;
   vsline* top = vs.topLine;
   const vsline* cur = vs.currentLine;
   if (!top) return {{nullptr, 0}, vs.cursorRow};
@@ -62,7 +51,7 @@ long long lineRows(const vsline* l) {
   if (l->type == VS_FREE_LINE) return 1;
   long long cols = windowCols();
   long long rows = std::max((static_cast<long long>(l->length) + cols - 1) / cols, 1LL);
-  const auto& vs = consoleState().vscr;
+  const auto& vs = persistent().vscr;
   if (l == vs.currentLine) rows = std::max(rows, vs.cursorCol / cols + 1);
   return rows;
 }
@@ -71,7 +60,7 @@ WindowPlace bottomPlace() { return bottomView().place; }
 
 WindowPlace windowPlace() {
   WindowPlace p = bottomPlace();
-  long long back = consoleState().vscr.viewBack;
+  long long back = persistent().vscr.viewBack;
   while (p.line && back > p.skip) {
     back -= p.skip;
     if (!p.line->prev) return {p.line, 0};
@@ -93,14 +82,14 @@ long long rowsAboveBottom(long long limit) {
   return std::min(n, limit);
 }
 
-long long cursorWindowRow() { return bottomView().cursorRow + consoleState().vscr.viewBack; }
+long long cursorWindowRow() { return bottomView().cursorRow + persistent().vscr.viewBack; }
 
-int cursorWindowCol() { return static_cast<int>(consoleState().vscr.cursorCol % windowCols()); }
+int cursorWindowCol() { return static_cast<int>(persistent().vscr.cursorCol % windowCols()); }
 
 bool windowRowOfLine(const vsline* line, long long* row) {
   WindowPlace p = windowPlace();
   long long r = -p.skip;
-  const int rows = consoleState().vscr.rows;
+  const int rows = persistent().vscr.rows;
   for (const vsline* l = p.line; l && r < rows; l = l->next) {
     if (l == line) {
       *row = r;
@@ -111,8 +100,7 @@ bool windowRowOfLine(const vsline* line, long long* row) {
   return false;
 }
 
-bool windowMoved() { return !(windowNow() == drawn); }
+bool windowMoved() { return !(windowNow() == consoleState().drawn); }
 
-void noteWindowDrawn() { drawn = windowNow(); }
+void noteWindowDrawn() { consoleState().drawn = windowNow(); }
 
-void forgetWindowDrawn() { drawn = DrawnWindow{}; }

@@ -4,6 +4,17 @@
 
 struct vsline;
 
+// What a full drawing showed; a change of any of it moves lines on the window. The console's
+// record keeps the last one (ConsoleState::drawn).
+struct DrawnWindow {
+  vsline* line = nullptr;
+  long long skip = -1;
+  const vsline* current = nullptr;
+  long long currentRows = 0;
+  int rows = 0, cols = 0;
+  bool operator==(const DrawnWindow&) const = default;
+};
+
 // The rows a line takes at the window's width; the current line also keeps a row for the
 // cursor past its last full row.
 long long lineRows(const vsline* l);
@@ -32,5 +43,3 @@ bool windowRowOfLine(const vsline* line, long long* row);
 // last full drawing; such a change moves other lines, so only a full redraw shows it.
 bool windowMoved();
 void noteWindowDrawn();
-// Forgets the last drawing, whose lines may be gone: the next drawing is a full one.
-void forgetWindowDrawn();

@@ -349,7 +349,7 @@ void freeFuncRec(FuncRec* f) {
   if (c->ctvars) freeVector(c->ctvars, freeCtVarEntry);
   recyclePcLib(c->nodes);
   recycleSMPcLib(c->literals);
-  parserState().free_mem_pod = releaseMemPods(parserState().free_mem_pod, c->pods);
+  persistent().free_mem_pod = releaseMemPods(persistent().free_mem_pod, c->pods);
   if (c->file) ucReleaseMat(c->file);
   c->~FuncCode();
   m_free(c, sizeof(FuncCode));

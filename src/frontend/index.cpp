@@ -17,15 +17,13 @@
 #include "values/vector.h"
 
 namespace {
-constexpr auto& refstack = parserState().refstack;
-constexpr int& refstackptr = parserState().refstackptr;
 
 void pushRef(PcNode* limit, uint32_t line) {
-  if (refstackptr + 1 >= REFSTACK_DEPTH)
+  if (parserState().refstackptr + 1 >= REFSTACK_DEPTH)
     parseFail(static_cast<int>(line), "index expressions nested more than %d deep", REFSTACK_DEPTH);
-  refstack[++refstackptr] = limit;
+  parserState().refstack[++parserState().refstackptr] = limit;
 }
-void popRef() { --refstackptr; }
+void popRef() { --parserState().refstackptr; }
 
 PcNode* limitNode(uint32_t opcode, PcNode* object, uint32_t line) {
   PcNode* n = newPcNode(opcode, NO_VALUE, 1, line);
@@ -288,9 +286,12 @@ PcNode* argumentItem(PcNode* function, Token* item, uint32_t position, uint32_t 
 }
 }  // namespace
 
-void resetRefStackPtr() { refstackptr = -1; }
+void resetRefStackPtr() { parserState().refstackptr = -1; }
 
-PcNode* topRefStack() { return refstackptr >= 0 ? refstack[refstackptr] : nullptr; }
+PcNode* topRefStack() {
+  const auto& ps = parserState();
+  return ps.refstackptr >= 0 ? ps.refstack[ps.refstackptr] : nullptr;
+}
 
 PcNode* parseRefArg(PcNode* object, Token* tokens, uint32_t line, int holesMode, int kind) {
   int rows = countParts(tokens, TK_SEMICOLON);
@@ -300,7 +301,7 @@ PcNode* parseRefArg(PcNode* object, Token* tokens, uint32_t line, int holesMode,
     PcNode* seq = newPcNode(OP_SEQ, 2, 2, line);
     pushRef(limitNode(OP_MAX_INDEX_ROW, object, line), line);
     seq->operands[0] = parseTokenList(readHead(&tokens, TK_SEMICOLON));
-    refstack[refstackptr] = limitNode(OP_MAX_INDEX_COL, object, line);
+    parserState().refstack[parserState().refstackptr] = limitNode(OP_MAX_INDEX_COL, object, line);
     seq->operands[1] = parseTokenList(tokens);
     popRef();
     return seq;
@@ -318,7 +319,7 @@ PcNode* parseRefArg(PcNode* object, Token* tokens, uint32_t line, int holesMode,
     pushRef(limitNode(OP_MAX_INDEX_ROW, object, line), line);
     seq->operands[0] = indexItem(readHead(&tokens, TK_COMMA), holesMode, true, line);
     uint32_t second = isDiagMark(seq->operands[0]) ? OP_MAX_INDEX_DIAG : OP_MAX_INDEX_COL;
-    refstack[refstackptr] = limitNode(second, object, line);
+    parserState().refstack[parserState().refstackptr] = limitNode(second, object, line);
     seq->operands[1] = indexItem(tokens, holesMode, false, line);
     popRef();
     return seq;

@@ -15,11 +15,6 @@
 
 InputHooks inputHooks;
 
-namespace {
-constexpr VSFileList*& filelist = parserState().filelist;
-constexpr bool& lastWasCR = parserState().lastWasCR;
-}  // namespace
-
 VSFileList* newVSFileList(Matrix* name, FILE* file) {
   VSFileList* e = newBlockOf<VSFileList>();
   e->name = linkMat(name);
@@ -38,72 +33,72 @@ void freeVSFileList(VSFileList* entry) {
   recycleBlockOf(entry);
 }
 
-void initInputSources() { filelist = newVSFileList(theEmptyMat(), nullptr); }
+void initInputSources() { persistent().filelist = newVSFileList(theEmptyMat(), nullptr); }
 
 VSFileList* updateCurrentFile(Matrix* name, FILE* file) {
   VSFileList* e = newVSFileList(name, file);
-  e->next = filelist;
-  filelist = e;
+  e->next = persistent().filelist;
+  persistent().filelist = e;
   return e;
 }
 
 // The console is never popped.
 void changeCurrentFileBack() {
-  if (!filelist->next) return;
-  VSFileList* top = filelist;
-  filelist = top->next;
+  if (!persistent().filelist->next) return;
+  VSFileList* top = persistent().filelist;
+  persistent().filelist = top->next;
   freeVSFileList(top);
 }
 
 void resetFileList() {
-  while (filelist->next) changeCurrentFileBack();
-  std::memset(filelist->pushback, 0, sizeof filelist->pushback);
+  while (persistent().filelist->next) changeCurrentFileBack();
+  std::memset(persistent().filelist->pushback, 0, sizeof persistent().filelist->pushback);
 }
 
 void markSourceEnded() {
-  if (filelist->next) filelist->ended = true;
+  if (persistent().filelist->next) persistent().filelist->ended = true;
 }
 
-int getCurrLineNum() { return filelist->line + (filelist->lineEnded ? 0 : 1); }
+int getCurrLineNum() { return persistent().filelist->line + (persistent().filelist->lineEnded ? 0 : 1); }
 
 const char* getCurrentFileName() {
-  Matrix* n = filelist->name;
+  Matrix* n = persistent().filelist->name;
   return n->l2type == L2_STRING ? strData(n) : "";
 }
 
 bool readingConsole() {
-  const VSFileList* e = filelist;
+  const VSFileList* e = persistent().filelist;
   while (e->ended) e = e->next;
   return e->next == nullptr;
 }
 
 int readch() {
-  while (filelist->ended) changeCurrentFileBack();
+  while (persistent().filelist->ended) changeCurrentFileBack();
   int c;
-  if (filelist->file) {
+  if (persistent().filelist->file) {
     for (;;) {
       unsigned char byte;
-      if (fread(&byte, 1, 1, filelist->file) != 1) { c = -1; break; }
+      if (fread(&byte, 1, 1, persistent().filelist->file) != 1) { c = -1; break; }
       c = byte;
-      if (c == 10 && lastWasCR) { lastWasCR = false; continue; }
-      lastWasCR = (c == 13);
+      if (c == 10 && parserState().lastWasCR) { parserState().lastWasCR = false; continue; }
+      parserState().lastWasCR = (c == 13);
       if (c == 13) c = 10;
       break;
     }
   } else {
     c = inputHooks.consoleChar ? inputHooks.consoleChar() : -1;
     ++parserState().charcount;
-    lastWasCR = false;
+    parserState().lastWasCR = false;
   }
-  if (c == 10) ++filelist->line;
-  if (c != -1) filelist->lineEnded = c == 10;
+  if (c == 10) ++persistent().filelist->line;
+  if (c != -1) persistent().filelist->lineEnded = c == 10;
   return c;
 }
 
 int getExtraCh() {
   // An ended script with nothing pending gives way to the source below and what it has pending.
-  while (filelist->ended && !filelist->pushback[0]) changeCurrentFileBack();
-  char* pb = filelist->pushback;
+  while (persistent().filelist->ended && !persistent().filelist->pushback[0]) changeCurrentFileBack();
+  char* pb = persistent().filelist->pushback;
   int c = static_cast<unsigned char>(pb[0]);
   if (c) std::memmove(pb, pb + 1, 3);
   pb[3] = 0;
@@ -111,7 +106,7 @@ int getExtraCh() {
 }
 
 void setExtraCh(int c) {
-  char* pb = filelist->pushback;
+  char* pb = persistent().filelist->pushback;
   if (pb[2]) {
     xMesg("Error %s %d: too many extra characters", getCurrentFileName(), getCurrLineNum());
     parseError(nullptr);
@@ -215,18 +210,17 @@ int close_file(FileRec* rec) {
 }
 
 namespace {
-constexpr char*& lineBuff = parserState().lineBuff;
-constexpr size_t& lineBuffSize = parserState().lineBuffSize;
 
 // Keeps room for one more character and the terminator.
 void lineBuffPut(size_t pos, int c) {
-  if (pos + 2 > lineBuffSize) {
+  auto& p = persistent();
+  if (pos + 2 > p.lineBuffSize) {
     // Doubling: a line of ten million characters is copied a few times, not a hundred thousand.
-    size_t grown = lineBuffSize < 64 ? 128 : 2 * lineBuffSize;
-    lineBuff = static_cast<char*>(lineBuff ? m_realloc(lineBuff, lineBuffSize, grown) : m_malloc(grown));
-    lineBuffSize = grown;
+    size_t grown = p.lineBuffSize < 64 ? 128 : 2 * p.lineBuffSize;
+    p.lineBuff = static_cast<char*>(p.lineBuff ? m_realloc(p.lineBuff, p.lineBuffSize, grown) : m_malloc(grown));
+    p.lineBuffSize = grown;
   }
-  lineBuff[pos] = static_cast<char>(c);
+  p.lineBuff[pos] = static_cast<char>(c);
 }
 }  // namespace
 
@@ -252,7 +246,7 @@ char* get_line(FileRec* rec) {
   }
   if (atEof && pos == 0) return nullptr;
   lineBuffPut(pos, 0);
-  return lineBuff;
+  return persistent().lineBuff;
 }
 
 char* get_string(FILE* stream) {
@@ -268,7 +262,7 @@ char* get_string(FILE* stream) {
     lineBuffPut(pos++, c);
   }
   lineBuffPut(pos, 0);
-  return lineBuff;
+  return persistent().lineBuff;
 }
 
 Matrix* getFileMode(unsigned bits) {

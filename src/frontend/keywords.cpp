@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/symbols.h"
+#include "frontend/parser_state.h"
 
 namespace {
 struct Keyword {
@@ -75,22 +76,18 @@ int isKeywordH(const char* text) {
   return KW_NONE;
 }
 
-namespace {
-// The text of the last number tok2str spelt.
-char numbuf[512];
-}  // namespace
-
-void forgetTokenSpelling() { numbuf[0] = '\0'; }
-
 const char* tok2str(const Token* t) {
   if (!t) return " ";
   uint32_t k = t->kind;
   if (k < sizeof kTokenSpelling / sizeof kTokenSpelling[0] && kTokenSpelling[k]) return kTokenSpelling[k];
   switch (k) {
     case TK_EOF: return "EOF";
-    case TK_NUMBER:
-      std::snprintf(numbuf, sizeof numbuf, "%f", t->value.num);
-      return numbuf;
+    case TK_NUMBER: {
+      // The text of the last number spelt, kept until the next.
+      char* spelling = parserState().tokenSpelling;
+      std::snprintf(spelling, sizeof parserState().tokenSpelling, "%f", t->value.num);
+      return spelling;
+    }
     case TK_WORD: return "(string)";
     case TK_REGEX: case TK_SUBST: case TK_TRANSLIT: case TK_SQSTRING: case TK_STRING:
       return t->value.text ? t->value.text : "";

@@ -54,5 +54,3 @@ const char* getKeywordName(int code);
 int isKeywordH(const char* text);
 // Printable name of a token; a number's text stays valid until the next call.
 const char* tok2str(const Token* t);
-// Empties the buffer of a number's text, as a fresh session has it.
-void forgetTokenSpelling();

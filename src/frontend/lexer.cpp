@@ -16,7 +16,6 @@
 #include "values/memory.h"
 
 namespace {
-constexpr int& tokencount = parserState().tokencount;
 
 // Intermediate states, numbered from 98 up. Only their count is visible outside.
 enum : int {
@@ -363,17 +362,16 @@ void buildRecording() {
   for (int s : recording) need_record_ch[s] = 1;
 }
 
-constexpr uint32_t& tokbufflen = parserState().tokbufflen;
-
 void appendTokChar(int c) {
-  uint32_t len = tokbufflen;
-  if (len + 2 > parserState().tokbuffsize) {
-    parserState().tokbuff = static_cast<char*>(m_realloc(parserState().tokbuff, parserState().tokbuffsize, size_t{parserState().tokbuffsize} * 2));
-    parserState().tokbuffsize *= 2;
+  auto& p = persistent();
+  uint32_t len = parserState().tokbufflen;
+  if (len + 2 > p.tokbuffsize) {
+    p.tokbuff = static_cast<char*>(m_realloc(p.tokbuff, p.tokbuffsize, size_t{p.tokbuffsize} * 2));
+    p.tokbuffsize *= 2;
   }
-  parserState().tokbuff[len] = static_cast<char>(c);
-  parserState().tokbuff[len + 1] = 0;
-  tokbufflen = len + 1;
+  p.tokbuff[len] = static_cast<char>(c);
+  persistent().tokbuff[len + 1] = 0;
+  parserState().tokbufflen = len + 1;
 }
 
 [[noreturn]] void lexError(const char* what) {
@@ -465,8 +463,8 @@ const char* definitionOpening(int code) {
 }
 }  // namespace
 
-int getCurrentTokenCount() { return tokencount; }
-void resetTokenCount() { tokencount = 0; }
+int getCurrentTokenCount() { return parserState().tokencount; }
+void resetTokenCount() { parserState().tokencount = 0; }
 
 void startLexMachine() {
   for (int s = 0; s < LEX_NSTATES; ++s) {
@@ -496,8 +494,8 @@ int lexRecordsChar(int state) { return state >= 0 && state < LEX_NSTATES ? need_
 void updateState(int* state) {
   int s = *state;
   if (isStartState(s)) {
-    parserState().tokbuff[0] = 0;
-    tokbufflen = 0;
+    persistent().tokbuff[0] = 0;
+    parserState().tokbufflen = 0;
   }
   int c = getExtraCh();
   bool atEof = false;
@@ -775,8 +773,8 @@ Token* getToken(int state) {
   // A token is placed on the line of its first character; a group or definition on its opening's.
   const int startLine = ps.tokenStartLine;
   if (state == TK_WORD) {
-    ++tokencount;
-    int code = isKeyword(ps.tokbuff);
+    ++parserState().tokencount;
+    int code = isKeyword(persistent().tokbuff);
     if (code == KW_FUNCTION || code == KW_CLASS || code == KW_CONDITIONAL || code == KW_AUTOMATON) {
       if (getLoopDepth() != 0) {
         lexError(code == KW_FUNCTION ? "function defined inside block"
@@ -797,7 +795,7 @@ Token* getToken(int state) {
       return t;
     }
   } else if (state == TK_LPAR || state == TK_LPAR_MINUS || state == TK_LBRACKET || state == TK_LBRACE) {
-    ++tokencount;
+    ++parserState().tokencount;
     if (ps.token_reading_depth >= MAX_NESTING_DEPTH) nestingError();
     OpenConstructScope open(groupOpening(state), startLine);
     ++ps.token_reading_depth;
@@ -806,8 +804,8 @@ Token* getToken(int state) {
     t->line = startLine;
     return t;
   }
-  Token* t = makeToken(state, ps.tokbuff);
-  if (t->kind != TK_COMMA && t->kind != TK_SEMICOLON && t->kind != TK_NEWLINE) ++tokencount;
+  Token* t = makeToken(state, persistent().tokbuff);
+  if (t->kind != TK_COMMA && t->kind != TK_SEMICOLON && t->kind != TK_NEWLINE) ++parserState().tokencount;
   t->line = startLine;
   return t;
 }

@@ -678,13 +678,12 @@ PcNode* binaryOperatorNode(uint32_t opcode, Token* left, Token* right) {
 
 // Counts the parser's own nesting while a subexpression is read; refuses past the limit,
 // so that no command can run the stack out here or later, in the routines of its tree.
-constexpr int& parseDepth = parserState().parseDepth;
 struct DepthGuard {
   explicit DepthGuard(const Token* t, int extra = 1) : extra(extra) {
-    if (parseDepth + extra > MAX_NESTING_DEPTH) parseFail(lineOf(t), "%s", NESTED_TOO_DEEPLY);
-    parseDepth += extra;
+    if (parserState().parseDepth + extra > MAX_NESTING_DEPTH) parseFail(lineOf(t), "%s", NESTED_TOO_DEEPLY);
+    parserState().parseDepth += extra;
   }
-  ~DepthGuard() { parseDepth -= extra; }
+  ~DepthGuard() { parserState().parseDepth -= extra; }
   DepthGuard(const DepthGuard&) = delete;
   DepthGuard& operator=(const DepthGuard&) = delete;
   int extra;
@@ -750,7 +749,7 @@ PcNode* chainNode(Token* tokens, const std::vector<ChainLink>& links) {
     settle();
     acc = operatorOnNodes(links[i].opcode, acc, b, line);
     spine = acc->opcode == OP_LITERAL ? 0 : spine + 1;
-    if (parseDepth + spine > MAX_NESTING_DEPTH) parseFail(lineOf(tokens), "%s", NESTED_TOO_DEEPLY);
+    if (parserState().parseDepth + spine > MAX_NESTING_DEPTH) parseFail(lineOf(tokens), "%s", NESTED_TOO_DEEPLY);
   }
   settle();
   return acc;
@@ -976,21 +975,17 @@ Token* lastToken(Token* t) {
   return t;
 }
 
-namespace {
-// The last text tokenListText made, which its caller reads until the next call.
-std::string listText;
-}  // namespace
-
-void forgetTokenListText() { std::string().swap(listText); }
-
+// The text is the session's, read by the caller until the next call.
 const char* tokenListText(const Token* t) {
-  std::string& text = listText;
+  std::vector<char>& text = parserState().tokenListText;
   text.clear();
   for (; t; t = t->next) {
-    if (!text.empty()) text += ' ';
-    text += tok2str(t);
+    if (!text.empty()) text.push_back(' ');
+    const char* spelling = tok2str(t);
+    text.insert(text.end(), spelling, spelling + std::strlen(spelling));
   }
-  return text.c_str();
+  text.push_back('\0');
+  return text.data();
 }
 
 bool isLoneToken(const Token* t, uint32_t kind) { return t && !t->next && t->kind == kind; }

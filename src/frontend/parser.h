@@ -25,8 +25,6 @@ int tokenCount(const Token* t);
 Token* lastToken(Token* t);
 // The source-like text of a token list, for messages (valid until the next call).
 const char* tokenListText(const Token* t);
-// Gives back the text's buffer, as a fresh session has none.
-void forgetTokenListText();
 bool isLoneToken(const Token* t, uint32_t kind);
 // True for a literal node holding a numeric value (kinds up to complex matrix).
 bool isFoldableLiteral(const PcNode* node);

@@ -1,8 +1,12 @@
-// The front end's state while a command is read: the input sources, the token buffer and
-// the token, statement and node records, the compile-time frames and the front end's pods.
+// The front end's state in a session: what is being read and its nesting, the tokens counted,
+// the open index lists, the compile-time frame being filled, the files with has run and the
+// front end's caches. A fresh record is a fresh session's; the records and pods the front end
+// reuses, and the input sources under the console's, are persistent()'s.
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <vector>
+#include "core/persistent.h"
 
 // Depth of the reference stack that "$" reads; index lists nest at most this deep.
 constexpr int REFSTACK_DEPTH = 128;
@@ -14,6 +18,14 @@ struct InstNode;
 struct PcNode;
 struct VSFileList;
 struct Vector;
+struct Matrix;
+
+// The name value of the current source. Nodes of one source share one record, so that the
+// many nodes of a script do not each copy its name.
+struct SourceNameCache {
+  Matrix* cached = nullptr;     // linked
+  const char* cachedText = nullptr;
+};
 
 struct ParserState {
   // Raised while a bracket group or definition is being read; end of input is an error then.
@@ -24,52 +36,33 @@ struct ParserState {
   int openConstructLine = 0;
   // The line of the first character of the token being read.
   int tokenStartLine = 0;
-  // The token text buffer (made by setTopVarList, grown as needed).
-  char* tokbuff = nullptr;
-  uint32_t tokbuffsize = 0;
   // Characters taken from the console for the command being read.
   int charcount = 0;
-  // The frame being compiled into, and the number of open definitions above the command line.
+  // The frame being compiled into, and the number of open definitions above the command line;
+  // a session starts in persistent().bottomFrame, which start-up makes.
   ProgramFrame* topProgramFrame = nullptr;
   int progstkdepth = 0;
-  // The front end's pod family: the shared free list, and the busy list of the command being
-  // read (token texts and statement parts).
-  MemPod* free_mem_pod = nullptr;
-  MemPod* busy_tl_mem_pod = nullptr;
 
-  // The input sources, innermost first (frontend/input.cpp); whether the last character read
-  // was a CR, shared by all sources so that CR LF counts once; the line buffer of lineInput.
-  VSFileList* filelist = nullptr;
+  // Whether the last character read was a CR, shared by all sources so that CR LF counts once
+  // (frontend/input.cpp).
   bool lastWasCR = false;
-  char* lineBuff = nullptr;
-  size_t lineBuffSize = 0;
   // The length of the token text in tokbuff, and the tokens read for the command (lexer.cpp).
   uint32_t tokbufflen = 0;
   int tokencount = 0;
-  // Token records: the command's in-use list and the free list behind it (token.cpp). Records
-  // are recycled per command and never freed one by one.
-  Token* tokInUse = nullptr;
-  Token* tokInUseTail = nullptr;
-  Token* tokFree = nullptr;
-  Token* tokFreeTail = nullptr;
-  // Statement records, in use and free, the same way (statements.cpp).
-  InstNode* instInUse = nullptr;
-  InstNode* instInUseTail = nullptr;
-  InstNode* instFree = nullptr;
-  InstNode* instFreeTail = nullptr;
-  // Node records handed back, and the count ever made (tree.cpp).
-  PcNode* freepclibhead = nullptr;
-  uint32_t nodesMade = 0;
   // The parser's own nesting of subexpressions (parser.cpp).
   int parseDepth = 0;
   // The open index lists, whose limit "$" reads (index.cpp).
   PcNode* refstack[REFSTACK_DEPTH] = {};
   int refstackptr = -1;
-  // The files the with builtin has run, each with its modification time then; it lives from
-  // the first with to the end of the run and only grows (library/builtins/script_bf.cpp).
+  // The files the with builtin has run, each with its modification time then; made by the
+  // first with, it grows until the session ends (library/builtins/script_bf.cpp).
   Vector* withfilevec = nullptr;
-  // The frame under every compile-time frame, the command line's (scopes.cpp).
-  ProgramFrame* bottomFrame = nullptr;
+  // The name record the nodes read from one source share, and the source it names (tree.cpp).
+  SourceNameCache sourceName{};
+  // The texts of token messages, kept until the next one (parser.cpp, keywords.cpp); a vector
+  // rather than a string, as every compiler of the project makes an empty one at compile time.
+  std::vector<char> tokenListText;
+  char tokenSpelling[512] = {};
 };
 
 extern ParserState g_parserState;

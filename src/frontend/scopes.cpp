@@ -17,7 +17,6 @@
 #include "values/pools.h"
 
 namespace {
-constexpr ProgramFrame*& bottomFrame = parserState().bottomFrame;
 
 ProgramFrame* allocFrame(ProgramFrame* parent, uint32_t protectedRoom) {
   ProgramFrame* f = static_cast<ProgramFrame*>(m_malloc(sizeof(ProgramFrame)));
@@ -74,11 +73,11 @@ void fillDeclared(Vector* variables, uint32_t slot, PcNode* list, PcNode* declar
 Matrix* loopCounterDomain() { return startTables().Class_D ? startTables().Class_D : theCompleteMat(); }
 
 void initProgramFrames() {
-  bottomFrame = allocFrame(nullptr, 5);
-  bottomFrame->variables = newVector(15);
-  bottomFrame->kind = 'F';
-  clearCode(bottomFrame);
-  parserState().topProgramFrame = bottomFrame;
+  persistent().bottomFrame = allocFrame(nullptr, 5);
+  persistent().bottomFrame->variables = newVector(15);
+  persistent().bottomFrame->kind = 'F';
+  clearCode(persistent().bottomFrame);
+  parserState().topProgramFrame = persistent().bottomFrame;
   parserState().progstkdepth = 0;
 }
 
@@ -286,7 +285,7 @@ void recycleCompileState() {
     recycleSMPcLib(f->literals);
     freeVector(f->parameters, freeSfieldEntry);
     f->parameters = nullptr;
-    ps.free_mem_pod = releaseMemPods(ps.free_mem_pod, f->pods);
+    persistent().free_mem_pod = releaseMemPods(persistent().free_mem_pod, f->pods);
     clearCode(f);
     f->protectedSlots->count = 0;
     popProgramFrame();
@@ -299,8 +298,8 @@ void recycleCompileState() {
   b->nodes = b->literals = nullptr;
   b->loopDepth = b->blockDepth = 0;
   b->protectedSlots->count = 0;
-  ps.free_mem_pod = releaseMemPods(ps.free_mem_pod, mergeMemPods(ps.busy_tl_mem_pod, b->pods));
-  ps.busy_tl_mem_pod = nullptr;
+  persistent().free_mem_pod = releaseMemPods(persistent().free_mem_pod, mergeMemPods(persistent().busy_tl_mem_pod, b->pods));
+  persistent().busy_tl_mem_pod = nullptr;
   b->pods = nullptr;
 }
 

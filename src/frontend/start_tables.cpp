@@ -151,11 +151,10 @@ const NamedIndex kMemberSymbols[] = {
 }  // namespace
 
 void setTopVarList() {
-  auto& ps = parserState();
   initGlobalTable();
-  ps.tokbuff = static_cast<char*>(i_malloc(kTokBuffInitialSize));
-  ps.tokbuff[0] = 0;
-  ps.tokbuffsize = kTokBuffInitialSize;
+  persistent().tokbuff = static_cast<char*>(i_malloc(kTokBuffInitialSize));
+  persistent().tokbuff[0] = 0;
+  persistent().tokbuffsize = kTokBuffInitialSize;
   initInputSources();
   initProgramFrames();
   initSymbolTables();

@@ -14,10 +14,6 @@
 #include "values/memory.h"
 
 namespace {
-constexpr InstNode*& instInUse = parserState().instInUse;
-constexpr InstNode*& instInUseTail = parserState().instInUseTail;
-constexpr InstNode*& instFree = parserState().instFree;
-constexpr InstNode*& instFreeTail = parserState().instFreeTail;
 
 [[noreturn]] void readerError(int line, const char* fmt, const char* arg = nullptr) {
   char text[256];
@@ -65,9 +61,9 @@ int lineOf(const InstNode* n) { return n && n->tokens ? n->tokens->line : getCur
 // ---- pool ----
 
 InstNode* newInstNode(int id, Token* tokens, int nparts) {
-  InstNode* n = instFree;
+  InstNode* n = persistent().instFree;
   if (n) {
-    instFree = n->plink;
+    persistent().instFree = n->plink;
   } else {
     n = static_cast<InstNode*>(m_malloc(sizeof(InstNode)));
   }
@@ -76,28 +72,27 @@ InstNode* newInstNode(int id, Token* tokens, int nparts) {
   n->nparts = nparts;
   n->parts = nparts > 0 ? newParts(nparts) : nullptr;
   n->next = nullptr;
-  n->plink = instInUse;
-  if (!instInUse) instInUseTail = n;
-  instInUse = n;
+  n->plink = persistent().instInUse;
+  if (!persistent().instInUse) persistent().instInUseTail = n;
+  persistent().instInUse = n;
   return n;
 }
 
 void recycleInstLib() {
-  if (!instInUse) return;
-  instInUseTail->plink = nullptr;
-  if (instFree) instFreeTail->plink = instInUse;
-  else instFree = instInUse;
-  instFreeTail = instInUseTail;
-  instInUse = instInUseTail = nullptr;
+  if (!persistent().instInUse) return;
+  persistent().instInUseTail->plink = nullptr;
+  if (persistent().instFree) persistent().instFreeTail->plink = persistent().instInUse;
+  else persistent().instFree = persistent().instInUse;
+  persistent().instFreeTail = persistent().instInUseTail;
+  persistent().instInUse = persistent().instInUseTail = nullptr;
 }
 
 void addInstCub(InstNode* node, InstNode* part) {
-  auto& ps = parserState();
   if (node->nparts == 0) {
     node->parts = newParts(1);
   } else {
     uint32_t oldSize = static_cast<uint32_t>(sizeof(InstNode*) * static_cast<size_t>(node->nparts));
-    MemPod** link = &ps.busy_tl_mem_pod;
+    MemPod** link = &persistent().busy_tl_mem_pod;
     while (*link && !((*link)->buffer == node->parts && (*link)->size == oldSize)) link = &(*link)->next;
     if (!*link) {
       xMesg("Bug in addInstCub");
@@ -105,9 +100,9 @@ void addInstCub(InstNode* node, InstNode* part) {
     }
     MemPod* pod = *link;
     *link = pod->next;
-    ps.free_mem_pod = addPodToList(pod, ps.free_mem_pod);
+    persistent().free_mem_pod = addPodToList(pod, persistent().free_mem_pod);
     node->parts = static_cast<InstNode**>(newMem(oldSize + static_cast<uint32_t>(sizeof(InstNode*)), pod,
-                                                 &ps.free_mem_pod, &ps.busy_tl_mem_pod));
+                                                 &persistent().free_mem_pod, &persistent().busy_tl_mem_pod));
   }
   node->parts[node->nparts++] = part;
 }

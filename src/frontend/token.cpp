@@ -6,35 +6,28 @@
 #include "frontend/scopes.h"
 #include "values/memory.h"
 
-void* newTlMem(uint32_t size) { return newMem(size, nullptr, &parserState().free_mem_pod, &parserState().busy_tl_mem_pod); }
-
-namespace {
-constexpr Token*& tokInUse = parserState().tokInUse;
-constexpr Token*& tokInUseTail = parserState().tokInUseTail;
-constexpr Token*& tokFree = parserState().tokFree;
-constexpr Token*& tokFreeTail = parserState().tokFreeTail;
-}  // namespace
+void* newTlMem(uint32_t size) { return newMem(size, nullptr, &persistent().free_mem_pod, &persistent().busy_tl_mem_pod); }
 
 Token* newToken() {
-  Token* t = tokFree;
-  if (t) tokFree = t->plink;
+  Token* t = persistent().tokFree;
+  if (t) persistent().tokFree = t->plink;
   else t = static_cast<Token*>(m_malloc(sizeof(Token)));
   t->kind = TK_EOF;
   t->value.inst = nullptr;
   t->line = getCurrLineNum();
   t->next = nullptr;
-  t->plink = tokInUse;
-  if (!tokInUse) tokInUseTail = t;
-  tokInUse = t;
+  t->plink = persistent().tokInUse;
+  if (!persistent().tokInUse) persistent().tokInUseTail = t;
+  persistent().tokInUse = t;
   return t;
 }
 
 // The in-use list goes behind the free records, so records long free are reused first.
 void recycleTokLib() {
-  if (!tokInUse) return;
-  tokInUseTail->plink = nullptr;
-  if (tokFree) tokFreeTail->plink = tokInUse;
-  else tokFree = tokInUse;
-  tokFreeTail = tokInUseTail;
-  tokInUse = tokInUseTail = nullptr;
+  if (!persistent().tokInUse) return;
+  persistent().tokInUseTail->plink = nullptr;
+  if (persistent().tokFree) persistent().tokFreeTail->plink = persistent().tokInUse;
+  else persistent().tokFree = persistent().tokInUse;
+  persistent().tokFreeTail = persistent().tokInUseTail;
+  persistent().tokInUse = persistent().tokInUseTail = nullptr;
 }

@@ -18,8 +18,6 @@
 #include "values/pools.h"
 
 namespace {
-constexpr PcNode*& freepclibhead = parserState().freepclibhead;
-constexpr uint32_t& nodesMade = parserState().nodesMade;
 
 std::string vformat(const char* fmt, va_list ap) {
   va_list copy;
@@ -31,15 +29,8 @@ std::string vformat(const char* fmt, va_list ap) {
   return s;
 }
 
-// The name value of the current source. Nodes of one source share one record, so that the
-// many nodes of a script do not each copy its name.
-struct SourceNameCache {
-  Matrix* cached = nullptr;     // linked
-  const char* cachedText = nullptr;
-};
-SourceNameCache sourceName;
-
 Matrix* currentSourceName() {
+  SourceNameCache& sourceName = parserState().sourceName;
   Matrix*& cached = sourceName.cached;
   const char*& cachedText = sourceName.cachedText;
   const char* name = getCurrentFileName();
@@ -52,12 +43,12 @@ Matrix* currentSourceName() {
 }
 
 PcNode* takeNode() {
-  PcNode* node = freepclibhead;
+  PcNode* node = persistent().freepclibhead;
   if (node) {
-    freepclibhead = node->plink;
+    persistent().freepclibhead = node->plink;
   } else {
     node = static_cast<PcNode*>(m_malloc(sizeof(PcNode)));
-    ++nodesMade;
+    ++persistent().nodesMade;
   }
   node->scalarCode = nullptr;
   return node;
@@ -66,7 +57,7 @@ PcNode* takeNode() {
 PcNode** newOperands(uint32_t n) {
   if (!n) return nullptr;
   return static_cast<PcNode**>(newMem(static_cast<uint32_t>(m_size_mul(n, sizeof(PcNode*))),
-                                      nullptr, &parserState().free_mem_pod, &parserState().topProgramFrame->pods));
+                                      nullptr, &persistent().free_mem_pod, &parserState().topProgramFrame->pods));
 }
 
 uint32_t currLine() { return static_cast<uint32_t>(getCurrLineNum()); }
@@ -229,6 +220,7 @@ PcNode* assembleOutputs() {
 }  // namespace
 
 void forgetSourceName() {
+  SourceNameCache& sourceName = parserState().sourceName;
   if (sourceName.cached) ucReleaseMat(sourceName.cached);
   sourceName = SourceNameCache{};
 }
@@ -290,9 +282,9 @@ void addPcCub(PcNode* node, PcNode* child) {
     parseError(nullptr);
   }
   *link = pod->next;
-  ps.free_mem_pod = addPodToList(pod, ps.free_mem_pod);
+  persistent().free_mem_pod = addPodToList(pod, persistent().free_mem_pod);
   node->operands = static_cast<PcNode**>(
-      newMem(static_cast<uint32_t>((n + 1) * sizeof(PcNode*)), pod, &ps.free_mem_pod, &f->pods));
+      newMem(static_cast<uint32_t>((n + 1) * sizeof(PcNode*)), pod, &persistent().free_mem_pod, &f->pods));
   node->operands[n] = child;
   node->noperands = n + 1;
 }
@@ -318,8 +310,8 @@ void recyclePcLib(PcNode* list) {
     }
     last = p;
   }
-  last->plink = freepclibhead;
-  freepclibhead = list;
+  last->plink = persistent().freepclibhead;
+  persistent().freepclibhead = list;
 }
 
 void recycleSMPcLib(PcNode* list) {
@@ -330,15 +322,15 @@ void recycleSMPcLib(PcNode* list) {
     ucReleaseMat(p->file);
     last = p;
   }
-  last->plink = freepclibhead;
-  freepclibhead = list;
+  last->plink = persistent().freepclibhead;
+  persistent().freepclibhead = list;
 }
 
-uint32_t pcNodePoolSize() { return nodesMade; }
+uint32_t pcNodePoolSize() { return persistent().nodesMade; }
 
 uint32_t pcNodeFreeCount() {
   uint32_t n = 0;
-  for (PcNode* p = freepclibhead; p; p = p->plink) ++n;
+  for (PcNode* p = persistent().freepclibhead; p; p = p->plink) ++n;
   return n;
 }
 

@@ -1,25 +1,23 @@
 // The interpreter's life as one state: start, reset to what the start left, end.
 #include "startup/session.h"
 #include <cstdlib>
+#include <new>
 #include <ctime>
 #include <vector>
 #include "console/console_state.h"
 #include "console/dispsettings.h"
+#include "console/editor.h"
 #include "console/screen.h"
-#include "console/window_rows.h"
 #include "core/exits.h"
 #include "frontend/globals.h"
 #include "frontend/input.h"
-#include "frontend/keywords.h"
-#include "frontend/lexer.h"
-#include "frontend/parser.h"
 #include "frontend/parser_state.h"
 #include "frontend/scopes.h"
 #include "frontend/tree.h"
-#include "kernels/linalg/cs_alloc.h"
 #include "kernels/numeric/urand.h"
 #include "library/builtins/script_bf.h"
 #include "platform/ranlib.h"
+#include "runtime/frames/frame_state.h"
 #include "runtime/frames/funcstack.h"
 #include "runtime/frames/variables.h"
 #include "startup/startup.h"
@@ -89,13 +87,33 @@ void restoreGlobals() {
   forgetGlobalsFrom(startCount);
 }
 
-void restoreSettingMirrors() {
+// The settings' mirrors in the records, from the start-up globals' values: the fixed formats
+// of complex numbers, then each setting as start-up left it.
+void applySettingMirrors() {
   const StartRecord& r = startRecord;
-  if (valueState().max_mantissa_nbits != r.mantissaBits) set_mpf_ndigits(r.mantissaBits);
+  set_mpf_ndigits(r.mantissaBits);
+  initDisplayFormat();
   setDispFormat(r.dispFormat);
   setDispFormatScalar(r.dispFormatScalar);
   setDispNdigits(r.dispNdigits);
   setDispNdigitsScalar(r.dispNdigitsScalar);
+}
+
+// The links the frame record holds on running automata and on the receivers of running
+// methods; unwinding gives them back, so these are what an interrupted unwinding left.
+void releaseFrameLinks() {
+  auto& fs = frameState();
+  for (Matrix* m : fs.runHolds) ucReleaseMat(m);
+  for (Matrix* m : fs.heldReceivers) ucReleaseMat(m);
+  fs.runHolds.clear();
+  fs.heldReceivers.clear();
+}
+
+// A session record made anew: its default constructor is the start of a session.
+template <typename Record>
+void renew(Record& record) {
+  record.~Record();
+  new (&record) Record();
 }
 
 }  // namespace
@@ -126,44 +144,42 @@ int startGlobalCount() { return static_cast<int>(startRecord.values.size()); }
 
 void resetInterpreter() {
   if (!startRecord.started) return;
-  // As the command loop recovers from a failed command.
+  // What the session's records hold goes back where it came from: the input sources above the
+  // console's, the compile state, the frames above the command line's, try protection and a
+  // pending interrupt, as the command loop recovers from a failed command.
   resetFileList();
   recycleCompileState();
   dumpFuncStack();
   endAllTryProtection();
   clearInterrupt();
-  resetTokenCount();
+  releaseFrameLinks();
   // The session's names and values.
-  auto& cs = consoleState();
   forgetCommandLineNames(kAnsSlot + 1);
-  forgetNamedSlots(frameState().top->vars, kAnsSlot + 1);
+  forgetNamedSlots(persistent().top->vars, kAnsSlot + 1);
   updVar(kAnsSlot, theEmptyMat());
   restoreGlobals();
   // A real scalar let go of above is kept by frame 1 for a next call; a fresh start has none.
   releaseKeptScalars();
   cleanTempMats();
-  restoreSettingMirrors();
-  seedGenerators();
-  // What the session's commands left in the front end, the library and the kernels: with runs
-  // every file again, the next source names itself anew, no failure is pending.
+  // The links and lists the front end, the library and the console hold: with's record of the
+  // files it ran, the shared name of the last source, the history; the class of structures is
+  // emptied in place, as objects hold it unlinked.
   forgetFilesRun();
   forgetSourceName();
-  forgetTokenListText();
-  forgetTokenSpelling();
+  releaseCmdHist();
   resetClassLessClass();
-  csForgetAllocFailure();
-  // The console: no half-typed command, an empty buffer.
-  cs.cwmode = CWMODE_SHELL;
-  cs.cmdbuffstat = 1;
-  cs.promptOwed = 0;
-  parserState().charcount = 0;
-  cs.READING_INPUT = 0;
-  cs.prevCR = 0;
-  cs.typedCount = 0;
-  cs.has_error_msg = 0;
+  // The buffer's lines go back to its pool.
   clearScreenBuffer();
-  // The rows drawn last showed lines that are gone.
-  forgetWindowDrawn();
+  // The session's records made anew.
+  renew(valueState());
+  renew(parserState());
+  renew(consoleState());
+  renew(frameState());
+  // What start-up does for a session: compile into the command line's frame, the settings'
+  // mirrors, the seeds.
+  parserState().topProgramFrame = persistent().bottomFrame;
+  applySettingMirrors();
+  seedGenerators();
 }
 
 void endInterpreter() { finalize(); }

@@ -1,5 +1,6 @@
 // Class records: making, freeing, field slots, ancestry, and membership of conditional classes.
 #include "values/objects.h"
+#include "core/persistent.h"
 #include "values/clone.h"
 #include "values/construct.h"
 #include "values/memory.h"
@@ -22,17 +23,15 @@ Matrix* makeXclassMat() {
   return m;
 }
 
-namespace {
 // Made at the first use and kept for the run: the objects that hold it do not link it.
-Matrix* sharedClassLess = nullptr;
-}  // namespace
-
 Matrix* classLessClass() {
-  if (!sharedClassLess) sharedClassLess = makeXclassMat();
-  return sharedClassLess;
+  Matrix*& shared = persistent().sharedClassLess;
+  if (!shared) shared = makeXclassMat();
+  return shared;
 }
 
 void resetClassLessClass() {
+  Matrix* sharedClassLess = persistent().sharedClassLess;
   if (!sharedClassLess) return;
   // The record stays, since objects that outlive a session hold it unlinked; what it holds is
   // made again, empty as at its first use.

@@ -14,9 +14,10 @@
 #include <utility>
 #include "core/output.h"
 #include "core/exits.h"
+#include "core/persistent.h"
 #include "values/value_state.h"
 
-int64_t get_total_mem_allocated() { return valueState().total_mem_allocated; }
+int64_t get_total_mem_allocated() { return persistent().total_mem_allocated; }
 
 void allocFailed(uint64_t size) {
   xMesg("Attempt to allocate %lld bytes memory failed",
@@ -31,7 +32,7 @@ void* i_malloc(size_t size) {
     fflush(stdout);
     exit(-1);
   }
-  valueState().total_mem_allocated += static_cast<int64_t>(size);
+  persistent().total_mem_allocated += static_cast<int64_t>(size);
   return p;
 }
 
@@ -41,7 +42,7 @@ void* i_malloc_filled(size_t size) {
   void* p = bytes ? aligned_alloc(kHugePage, bytes) : nullptr;
   if (!p) return i_malloc(size);
   madvise(p, bytes, MADV_HUGEPAGE);
-  valueState().total_mem_allocated += static_cast<int64_t>(size);
+  persistent().total_mem_allocated += static_cast<int64_t>(size);
   return p;
 }
 
@@ -96,7 +97,7 @@ void* m_malloc(size_t size) {
   if (size > machineMemory()) allocFailed(size);
   void* p = malloc(size ? size : 1);
   if (!p) allocFailed(size);
-  valueState().total_mem_allocated += static_cast<int64_t>(size);
+  persistent().total_mem_allocated += static_cast<int64_t>(size);
   adviseHugePages(p, size);
   return p;
 }
@@ -105,14 +106,14 @@ void* m_realloc(void* block, size_t oldsize, size_t newsize) {
   if (newsize > machineMemory()) allocFailed(newsize);
   void* p = realloc(block, newsize ? newsize : 1);
   if (!p) allocFailed(newsize);  // the old block stays valid and counted
-  valueState().total_mem_allocated += static_cast<int64_t>(newsize) - static_cast<int64_t>(oldsize);
+  persistent().total_mem_allocated += static_cast<int64_t>(newsize) - static_cast<int64_t>(oldsize);
   if (newsize > oldsize) adviseHugePages(p, newsize);
   return p;
 }
 
 void m_free(void* block, size_t size) {
   free(block);
-  valueState().total_mem_allocated -= static_cast<int64_t>(size);
+  persistent().total_mem_allocated -= static_cast<int64_t>(size);
 }
 
 size_t m_size_mul(size_t a, size_t b) {

@@ -1,5 +1,6 @@
 // Object records and their fields: parameters, dynamic fields, slot layers, copies and release.
 #include "values/objects.h"
+#include "core/persistent.h"
 #include "values/construct.h"
 #include "values/memory.h"
 #include "values/pools.h"
@@ -52,7 +53,7 @@ void freeXfieldList(ObjField* f) {
   }
 }
 
-uint64_t nextObjectSerial() { return ++valueState().objectSerial; }
+uint64_t nextObjectSerial() { return ++persistent().objectSerial; }
 
 Xobject* newClassLessObject(uint32_t n) {
   Xobject* o = newBlockOf<Xobject>();

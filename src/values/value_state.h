@@ -1,19 +1,19 @@
-// The value layer's state: the allocation count, the multiprecision precision, the cached
-// second normal deviate and the count of objects made.
+// The value layer's state in a session: the multiprecision precision, the cached second normal
+// deviate and a failed request of the sparse library. A fresh record is a fresh session's; the
+// counts of what exists are persistent()'s.
 #pragma once
 #include <cstdint>
 
 struct ValueState {
-  // Running byte count of counted allocations (the shell command mem prints it).
-  int64_t total_mem_allocated = 0;
   // The precision in bits of every later multiprecision operation.
   int max_mantissa_nbits = 128;
   // The second standard normal deviate of the C library generator's last polar pair, waiting
   // for the next draw (kernels/numeric/urand.cpp).
   int gaussCached = 0;
   double gaussSecond = 0.0;
-  // The serial of the last object made (values/objects.h); none is ever 0.
-  uint64_t objectSerial = 0;
+  // The request of the sparse library that failed since the last check, in bytes; 0 when none
+  // did (kernels/linalg/cs_alloc.cpp).
+  uint64_t csFailedBytes = 0;
 };
 
 extern ValueState g_valueState;

@@ -17,7 +17,7 @@ std::string text(const vsline* l) { return std::string(l->text, l->length); }
 
 int walkCount() {
   int n = 0;
-  for (vsline* l = consoleState().vscr.firstLine; l; l = l->next) ++n;
+  for (vsline* l = persistent().vscr.firstLine; l; l = l->next) ++n;
   return n;
 }
 
@@ -30,14 +30,14 @@ TEST_F(Buffer, ThousandsOfCommandsStayWithinRowsPlus2048Lines) {
   KeySeq keys;
   for (int i = 0; i < 1100; ++i) keys.text("c" + std::to_string(i) + "\n");
   runConsole(keys);
-  EXPECT_EQ(consoleState().vscr.lineCount, 24 + 2048);
-  EXPECT_EQ(walkCount(), consoleState().vscr.lineCount);
-  EXPECT_EQ(consoleState().vscr.firstLine->prev, nullptr);
-  EXPECT_EQ(text(consoleState().vscr.lastLine), ">> ");
-  EXPECT_EQ(consoleState().vscr.currentLine, consoleState().vscr.lastLine);
+  EXPECT_EQ(persistent().vscr.lineCount, 24 + 2048);
+  EXPECT_EQ(walkCount(), persistent().vscr.lineCount);
+  EXPECT_EQ(persistent().vscr.firstLine->prev, nullptr);
+  EXPECT_EQ(text(persistent().vscr.lastLine), ">> ");
+  EXPECT_EQ(persistent().vscr.currentLine, persistent().vscr.lastLine);
   // Each command is a name that is not defined: its error line is the last output.
-  EXPECT_EQ(text(consoleState().vscr.lastLine->prev), undefinedSymbolLine("c1099"));
-  EXPECT_EQ(text(consoleState().vscr.lastLine->prev->prev), ">> c1099");
+  EXPECT_EQ(text(persistent().vscr.lastLine->prev), undefinedSymbolLine("c1099"));
+  EXPECT_EQ(text(persistent().vscr.lastLine->prev->prev), ">> c1099");
   EXPECT_EQ(testTerminal().rowText(23), ">>");
   EXPECT_EQ(testTerminal().rowText(22), undefinedSymbolLine("c1099"));
 }
@@ -47,8 +47,8 @@ TEST_F(Buffer, ThousandsOfCommandsStayWithinRowsPlus2048Lines) {
 TEST_F(Buffer, RecyclingRepairsTheLineThatBecomesFirst) {
   bool sawCmdRepair = false, sawOutputRepair = false;
   auto check = [&] {
-    ASSERT_LE(consoleState().vscr.lineCount, 24 + 2048);
-    vsline* f = consoleState().vscr.firstLine;
+    ASSERT_LE(persistent().vscr.lineCount, 24 + 2048);
+    vsline* f = persistent().vscr.firstLine;
     ASSERT_NE(f->type, VS_CONT_LINE);
     ASSERT_NE(f->type, VS_OUTPUT_CONT_LINE);
     if (f->type == VS_CMD_LINE) {
@@ -72,7 +72,7 @@ TEST_F(Buffer, RecyclingRepairsTheLineThatBecomesFirst) {
   }
   EXPECT_TRUE(sawCmdRepair);
   EXPECT_TRUE(sawOutputRepair);
-  EXPECT_EQ(walkCount(), consoleState().vscr.lineCount);
+  EXPECT_EQ(walkCount(), persistent().vscr.lineCount);
 }
 
 // Each group of lines is made below a buffer already full of the test's own messages, then pushed
@@ -106,7 +106,7 @@ TEST_F(Buffer, RecyclingRepairsAContinuationWhateverItFollowed) {
     SCOPED_TRACE(g.what);
     for (int i = 0; i < bound; ++i) xMesg("filler %d", i);
     resetConsole();
-    vsline* cmd = consoleState().vscr.currentLine;
+    vsline* cmd = persistent().vscr.currentLine;
     g.make();
     ASSERT_EQ(text(cmd).substr(0, 3), ">> ");
     vsline* key = cmd;
@@ -115,7 +115,7 @@ TEST_F(Buffer, RecyclingRepairsAContinuationWhateverItFollowed) {
     int continuationsFirst = 0;
     for (int i = 0; i < bound && !keyFirst; ++i) {
       xMesg("more %d", i);
-      const vsline* f = consoleState().vscr.firstLine;
+      const vsline* f = persistent().vscr.firstLine;
       continuationsFirst += f->type == VS_CONT_LINE || f->type == VS_OUTPUT_CONT_LINE;
       keyFirst = f == key;
     }
@@ -123,7 +123,7 @@ TEST_F(Buffer, RecyclingRepairsAContinuationWhateverItFollowed) {
     EXPECT_TRUE(keyFirst);
     EXPECT_EQ(key->type, g.type);
     EXPECT_EQ(text(key), g.text);
-    EXPECT_EQ(walkCount(), consoleState().vscr.lineCount);
+    EXPECT_EQ(walkCount(), persistent().vscr.lineCount);
     resetConsole();
   }
 }
@@ -132,50 +132,50 @@ TEST_F(Buffer, ShrinkingTheWindowLowersTheBound) {
   KeySeq keys;
   for (int i = 0; i < 1100; ++i) keys.text("c\n");
   runConsole(keys);
-  ASSERT_EQ(consoleState().vscr.lineCount, 24 + 2048);
+  ASSERT_EQ(persistent().vscr.lineCount, 24 + 2048);
   testTerminal().resize(10, 80);
   runKeyLoop(KeySeq().key(KEY_CODE_RESIZE));
-  EXPECT_EQ(consoleState().vscr.lineCount, 10 + 2048);
+  EXPECT_EQ(persistent().vscr.lineCount, 10 + 2048);
   runConsole(keys);
-  EXPECT_EQ(consoleState().vscr.lineCount, 10 + 2048);
-  EXPECT_EQ(walkCount(), consoleState().vscr.lineCount);
+  EXPECT_EQ(persistent().vscr.lineCount, 10 + 2048);
+  EXPECT_EQ(walkCount(), persistent().vscr.lineCount);
   EXPECT_EQ(testTerminal().rowText(9), ">>");
   resetConsole();
-  EXPECT_LE(consoleState().vscr.lineCount, 24 + 2048);
+  EXPECT_LE(persistent().vscr.lineCount, 24 + 2048);
 }
 
 TEST_F(Buffer, ACommandBeingEditedIsNeverRecycled) {
   KeySeq keys;
   for (int i = 0; i < 1100; ++i) keys.text("c\n");
   runConsole(keys);
-  ASSERT_EQ(consoleState().vscr.lineCount, 24 + 2048);
+  ASSERT_EQ(persistent().vscr.lineCount, 24 + 2048);
   xMesg("off the prompt");
   // A command being edited high up in the buffer (as on a worksheet) keeps its lines.
-  vsline* a = consoleState().vscr.firstLine;
+  vsline* a = persistent().vscr.firstLine;
   vsline* b = a->next;
-  consoleState().vscr.cmdFirst = a;
-  consoleState().vscr.cmdLast = b;
+  persistent().vscr.cmdFirst = a;
+  persistent().vscr.cmdLast = b;
   std::string ta = text(a), tb = text(b);
   for (int i = 0; i < 10; ++i) xMesg("more %d", i);
-  EXPECT_EQ(consoleState().vscr.firstLine, a);
+  EXPECT_EQ(persistent().vscr.firstLine, a);
   EXPECT_EQ(a->next, b);
   EXPECT_EQ(text(a), ta);
   EXPECT_EQ(text(b), tb);
-  EXPECT_EQ(consoleState().vscr.lineCount, 24 + 2048);
-  consoleState().vscr.cmdFirst = consoleState().vscr.cmdLast = nullptr;
+  EXPECT_EQ(persistent().vscr.lineCount, 24 + 2048);
+  persistent().vscr.cmdFirst = persistent().vscr.cmdLast = nullptr;
   resetConsole();
 }
 
 TEST_F(Buffer, ClearWindowEmptiesTheWindowButKeepsTheLines) {
   runConsole("a\nb\n");
-  int count = consoleState().vscr.lineCount;
+  int count = persistent().vscr.lineCount;
   clearWindow();
   FakeTerminal& t = testTerminal();
-  EXPECT_EQ(consoleState().vscr.cursorRow, 0);
-  EXPECT_EQ(consoleState().vscr.topLine, consoleState().vscr.lastLine);
+  EXPECT_EQ(persistent().vscr.cursorRow, 0);
+  EXPECT_EQ(persistent().vscr.topLine, persistent().vscr.lastLine);
   EXPECT_EQ(t.rowText(0), ">>");
   for (int r = 1; r < 24; ++r) EXPECT_EQ(t.rowText(r), "") << r;
-  EXPECT_EQ(consoleState().vscr.lineCount, count);
+  EXPECT_EQ(persistent().vscr.lineCount, count);
   std::vector<std::string> after = runConsole("buf_nodef\n");  // a name no test defines
   EXPECT_EQ(after, (std::vector<std::string>{">> buf_nodef", undefinedSymbolLine("buf_nodef"), ">> "}));
   EXPECT_EQ(t.rowText(1), undefinedSymbolLine("buf_nodef"));
@@ -184,33 +184,33 @@ TEST_F(Buffer, ClearWindowEmptiesTheWindowButKeepsTheLines) {
 TEST_F(Buffer, LineBreaksRedrawLazilyMessagesAtOnce) {
   FakeTerminal& t = testTerminal();
   freshScr();
-  int row = consoleState().vscr.cursorRow;
+  int row = persistent().vscr.cursorRow;
   xPrintLineBrk(1, VS_OUTPUT_LINE);
   xPrint("quiet\n");  // line breaks within 200 s of processor time of the last redraw wait
-  EXPECT_EQ(consoleState().vscr.windowCurrent, 0);
+  EXPECT_EQ(persistent().vscr.windowCurrent, 0);
   EXPECT_EQ(t.rowText(row), ">>");
   int refreshes = t.refreshes;
   xMesg("loud");
-  EXPECT_EQ(consoleState().vscr.windowCurrent, 1);
+  EXPECT_EQ(persistent().vscr.windowCurrent, 1);
   EXPECT_GT(t.refreshes, refreshes);
   EXPECT_EQ(t.rowText(row), "quiet");
   EXPECT_EQ(t.rowText(row + 1), "");  // the line the line end of "quiet" started
   EXPECT_EQ(t.rowText(row + 2), "   loud");
   xPrintLineBrk(1, VS_OUTPUT_LINE);
-  consoleState().vscr.lastRedraw = clock() - static_cast<clock_t>(201) * 1000000;  // long enough ago
+  persistent().vscr.lastRedraw = clock() - static_cast<clock_t>(201) * 1000000;  // long enough ago
   xPrint("late\n");
-  EXPECT_EQ(consoleState().vscr.windowCurrent, 1);
+  EXPECT_EQ(persistent().vscr.windowCurrent, 1);
   EXPECT_EQ(t.rowText(row + 3), "late");
 }
 
 TEST_F(Buffer, TypingIntoAStaleWindowRedrawsItFirst) {
   FakeTerminal& t = testTerminal();
-  int row = consoleState().vscr.cursorRow;
+  int row = persistent().vscr.cursorRow;
   xPrintLineBrk(0, VS_OUTPUT_LINE);  // the empty prompt becomes the output line
   xPrint("out\n");
   initVideoBuf();
   t.erase();
-  consoleState().vscr.windowCurrent = 0;
+  persistent().vscr.windowCurrent = 0;
   runKeyLoop(KeySeq().text("k"));
   EXPECT_EQ(t.rowText(row), "out");
   EXPECT_EQ(t.rowText(row + 2), ">> k");
@@ -226,17 +226,17 @@ TEST_F(Buffer, ScreenModeDrawsNothing) {
   initVideoBuf();  // no prompt either
   consoleState().cwmode = CWMODE_SHELL;
   EXPECT_EQ(t.refreshes, refreshes);
-  EXPECT_EQ(text(consoleState().vscr.currentLine), "   hidden");
+  EXPECT_EQ(text(persistent().vscr.currentLine), "   hidden");
   resetConsole();
 }
 
 TEST_F(Buffer, FinishScreenEndsTheTerminalAfterALineBreak) {
   FakeTerminal& t = testTerminal();
   runConsole("a\n");
-  vsline* prompt = consoleState().vscr.currentLine;
+  vsline* prompt = persistent().vscr.currentLine;
   finishScreen();
   EXPECT_TRUE(t.ended);
-  EXPECT_EQ(consoleState().vscr.currentLine, prompt);  // the empty prompt itself takes the break
+  EXPECT_EQ(persistent().vscr.currentLine, prompt);  // the empty prompt itself takes the break
   EXPECT_EQ(prompt->length, 0);
   EXPECT_EQ(prompt->type, VS_CMD_LINE);
   t.ended = false;

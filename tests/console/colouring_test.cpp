@@ -36,7 +36,7 @@ class Colouring : public testing::Test {
   }
   // The window row whose text starts with the given text, searched from the bottom.
   static int rowStarting(const std::string& start) {
-    for (int r = consoleState().vscr.rows - 1; r >= 0; --r)
+    for (int r = persistent().vscr.rows - 1; r >= 0; --r)
       if (testTerminal().rowText(r).rfind(start, 0) == 0) return r;
     return -1;
   }
@@ -44,7 +44,7 @@ class Colouring : public testing::Test {
   static int typed(const std::string& text) {
     resetConsole();
     runKeyLoop(KeySeq().text(text));
-    return consoleState().vscr.cursorRow;
+    return persistent().vscr.cursorRow;
   }
 };
 

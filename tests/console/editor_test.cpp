@@ -70,19 +70,19 @@ TEST_F(Editor, TypedCommandsAreReadAndShown) {
 }
 
 TEST_F(Editor, CtrlAStartsAFreshPromptAndKeepsTheAbandonedText) {
-  vsline* abandoned = consoleState().vscr.currentLine;
+  vsline* abandoned = persistent().vscr.currentLine;
   ReadCommands got = readCommands(KeySeq().text("old").key(KEY_CTRL_A).text("new\n"));
   EXPECT_EQ(editorLineText(abandoned), ">> old");  // left in the buffer, never read
   EXPECT_EQ(got.received, (Lines{"new"}));
   EXPECT_EQ(std::count(got.lines.begin(), got.lines.end(), ">> new"), 1);
-  EXPECT_EQ(editorLineText(consoleState().vscr.currentLine), ">> ");
-  EXPECT_EQ(consoleState().vscr.cmdFirst, consoleState().vscr.currentLine);
+  EXPECT_EQ(editorLineText(persistent().vscr.currentLine), ">> ");
+  EXPECT_EQ(persistent().vscr.cmdFirst, persistent().vscr.currentLine);
 }
 
 TEST_F(Editor, ScreenShowsTheBufferAndTheCursor) {
   runConsole("ed_nodef\n");  // a name no test defines: one error line below the command
   FakeTerminal& t = testTerminal();
-  int row = consoleState().vscr.cursorRow;
+  int row = persistent().vscr.cursorRow;
   ASSERT_GE(row, 2);
   EXPECT_EQ(t.rowText(row), ">>");
   EXPECT_EQ(t.rowText(row - 1), undefinedSymbolLine("ed_nodef"));
@@ -92,30 +92,30 @@ TEST_F(Editor, ScreenShowsTheBufferAndTheCursor) {
   runKeyLoop(KeySeq().text("ab").key(KEY_CODE_LEFT));
   EXPECT_EQ(t.rowText(row), ">> ab");
   EXPECT_EQ(t.cursorCol, 4);
-  EXPECT_EQ(consoleState().vscr.cursorCol, 4);
+  EXPECT_EQ(persistent().vscr.cursorCol, 4);
 }
 
 TEST_F(Editor, WindowFollowsTheCursorOnceTheBufferIsTallerThanIt) {
   for (int i = 0; i < 20; ++i) runConsole("cmd" + std::to_string(i) + "\n");
   FakeTerminal& t = testTerminal();
-  EXPECT_EQ(consoleState().vscr.cursorRow, 23);
+  EXPECT_EQ(persistent().vscr.cursorRow, 23);
   EXPECT_EQ(t.rowText(23), ">>");
   EXPECT_EQ(t.rowText(22), undefinedSymbolLine("cmd19"));
   EXPECT_EQ(t.rowText(21), ">> cmd19");
   // Row 0 shows the top line, and every row the line after the one above it.
-  vsline* l = consoleState().vscr.topLine;
+  vsline* l = persistent().vscr.topLine;
   for (int r = 0; r < 24; ++r, l = l->next) EXPECT_EQ(t.rowText(r), editorLineText(l).substr(0, editorLineText(l).find_last_not_of(' ') + 1));
 }
 
 TEST_F(Editor, ResizeKeepsTheCursorInTheWindow) {
   for (int i = 0; i < 20; ++i) runConsole("c" + std::to_string(i) + "\n");
-  ASSERT_EQ(consoleState().vscr.cursorRow, 23);
+  ASSERT_EQ(persistent().vscr.cursorRow, 23);
   FakeTerminal& t = testTerminal();
   t.resize(10, 40);
   runKeyLoop(KeySeq().key(KEY_CODE_RESIZE).text("z"));
-  EXPECT_EQ(consoleState().vscr.rows, 10);
-  EXPECT_EQ(consoleState().vscr.cols, 40);
-  EXPECT_EQ(consoleState().vscr.cursorRow, 9);
+  EXPECT_EQ(persistent().vscr.rows, 10);
+  EXPECT_EQ(persistent().vscr.cols, 40);
+  EXPECT_EQ(persistent().vscr.cursorRow, 9);
   EXPECT_EQ(t.rowText(9), ">> z");
   // The error line goes on over the rows it needs at 40 columns, its last above the prompt.
   const std::string err = undefinedSymbolLine("c19");
@@ -125,7 +125,7 @@ TEST_F(Editor, ResizeKeepsTheCursorInTheWindow) {
   EXPECT_EQ(getScreenWidth(), 37);
   t.resize(24, 80);  // a taller window keeps the rows where they are
   runKeyLoop(KeySeq().key(KEY_CODE_RESIZE));
-  EXPECT_EQ(consoleState().vscr.cursorRow, 9);
+  EXPECT_EQ(persistent().vscr.cursorRow, 9);
   EXPECT_EQ(t.rowText(9), ">> z");
 }
 
@@ -144,21 +144,21 @@ class MultiLine : public Editor {
 };
 
 TEST_F(MultiLine, UpOnTheEmptyLastLineRemovesIt) {
-  int count = consoleState().vscr.lineCount;
-  int row = consoleState().vscr.cursorRow;
+  int count = persistent().vscr.lineCount;
+  int row = persistent().vscr.cursorRow;
   EXPECT_EQ(runKeyLoop(KeySeq().key(KEY_CODE_UP)), (Lines{">> abc", "   def"}));
-  EXPECT_EQ(consoleState().vscr.lineCount, count - 1);
-  EXPECT_EQ(editorLineText(consoleState().vscr.currentLine), "   def");
-  EXPECT_EQ(consoleState().vscr.cursorCol, 6);
-  EXPECT_EQ(consoleState().vscr.cursorRow, row - 1);
-  EXPECT_EQ(consoleState().vscr.readLine, consoleState().vscr.cmdLast);
-  EXPECT_EQ(consoleState().vscr.readCol, 6);
+  EXPECT_EQ(persistent().vscr.lineCount, count - 1);
+  EXPECT_EQ(editorLineText(persistent().vscr.currentLine), "   def");
+  EXPECT_EQ(persistent().vscr.cursorCol, 6);
+  EXPECT_EQ(persistent().vscr.cursorRow, row - 1);
+  EXPECT_EQ(persistent().vscr.readLine, persistent().vscr.cmdLast);
+  EXPECT_EQ(persistent().vscr.readCol, 6);
 }
 
 // Each case is one run of the key loop: entering the loop anywhere but on the command's last
 // line starts a new prompt, so a sequence of moves is checked where it ends.
 TEST_F(MultiLine, LeftAndRightCrossLines) {
-  const int lastRow = consoleState().vscr.cursorRow;  // the empty line; "def" above it, "abc" above that
+  const int lastRow = persistent().vscr.cursorRow;  // the empty line; "def" above it, "abc" above that
   struct Case {
     const char* name;
     KeySeq keys;
@@ -180,21 +180,21 @@ TEST_F(MultiLine, LeftAndRightCrossLines) {
   for (const Case& c : cases) {
     SetUp();
     runKeyLoop(c.keys);
-    EXPECT_EQ(editorLineText(consoleState().vscr.currentLine), c.line) << c.name;
-    EXPECT_EQ(consoleState().vscr.cursorCol, c.col) << c.name;
-    EXPECT_EQ(consoleState().vscr.cursorRow, c.row) << c.name;
+    EXPECT_EQ(editorLineText(persistent().vscr.currentLine), c.line) << c.name;
+    EXPECT_EQ(persistent().vscr.cursorCol, c.col) << c.name;
+    EXPECT_EQ(persistent().vscr.cursorRow, c.row) << c.name;
     EXPECT_EQ(commandLines(), (Lines{">> abc", "   def"})) << c.name;
   }
 }
 
 TEST_F(MultiLine, EnterOnAnEarlierLineSplitsIt) {
-  consoleState().vscr.edited = 0;
+  persistent().vscr.edited = 0;
   Lines got = runKeyLoop(KeySeq().key(KEY_CODE_UP, 2).key(KEY_CODE_LEFT).text("\n"));
   EXPECT_EQ(got, (Lines{">> ab", "   c", "   def"}));
-  EXPECT_EQ(consoleState().vscr.cmdReady, 0);
-  EXPECT_EQ(consoleState().vscr.edited, 1);
-  EXPECT_EQ(editorLineText(consoleState().vscr.currentLine), "   c");
-  EXPECT_EQ(consoleState().vscr.cursorCol, 4);
+  EXPECT_EQ(persistent().vscr.cmdReady, 0);
+  EXPECT_EQ(persistent().vscr.edited, 1);
+  EXPECT_EQ(editorLineText(persistent().vscr.currentLine), "   c");
+  EXPECT_EQ(persistent().vscr.cursorCol, 4);
 }
 
 TEST_F(MultiLine, EnterOnTheLastLineAfterAnEditRestartsTheParse) {
@@ -202,9 +202,9 @@ TEST_F(MultiLine, EnterOnTheLastLineAfterAnEditRestartsTheParse) {
   KeySeq keys = KeySeq().key(KEY_CODE_UP, 2).key(KEY_CODE_LEFT).text("Y\n").key(KEY_CODE_DOWN).text("\n");
   EXPECT_THROW(runKeyLoop(keys), CommandLoopJump);
   EXPECT_EQ(consoleState().cmdbuffstat, 0);
-  EXPECT_EQ(consoleState().vscr.readLine, consoleState().vscr.cmdFirst);
-  EXPECT_EQ(consoleState().vscr.readCol, 3);
-  EXPECT_EQ(consoleState().vscr.cmdReady, 1);
+  EXPECT_EQ(persistent().vscr.readLine, persistent().vscr.cmdFirst);
+  EXPECT_EQ(persistent().vscr.readCol, 3);
+  EXPECT_EQ(persistent().vscr.cmdReady, 1);
   EXPECT_EQ(commandLines(), (Lines{">> abY", "   c", "   def", "   "}));
 }
 
@@ -223,7 +223,7 @@ TEST_F(Editor, OnlyChangesBeforeTheEndCountAsEdits) {
   for (const Case& c : cases) {
     resetConsole();
     runKeyLoop(c.keys);
-    EXPECT_EQ(consoleState().vscr.edited, c.edited) << commandLines()[0];
+    EXPECT_EQ(persistent().vscr.edited, c.edited) << commandLines()[0];
   }
 }
 
@@ -231,9 +231,9 @@ TEST_F(MultiLine, BackspaceAtColumnThreeJoinsLines) {
   // On the continuation line: joins it to the line above, cursor at the end of the joined line.
   runKeyLoop(KeySeq().key(KEY_CODE_UP).key(KEY_CODE_LEFT, 3).key(KEY_CODE_BACKSPACE));
   EXPECT_EQ(commandLines(), (Lines{">> abcdef"}));
-  EXPECT_EQ(consoleState().vscr.currentLine, consoleState().vscr.cmdFirst);
-  EXPECT_EQ(consoleState().vscr.cmdLast, consoleState().vscr.cmdFirst);
-  EXPECT_EQ(consoleState().vscr.cursorCol, 9);
+  EXPECT_EQ(persistent().vscr.currentLine, persistent().vscr.cmdFirst);
+  EXPECT_EQ(persistent().vscr.cmdLast, persistent().vscr.cmdFirst);
+  EXPECT_EQ(persistent().vscr.cursorCol, 9);
   // On the first line: nothing.
   runKeyLoop(KeySeq().key(KEY_CODE_LEFT, 10).key(KEY_CODE_BACKSPACE));
   EXPECT_EQ(commandLines(), (Lines{">> abcdef"}));
@@ -242,16 +242,16 @@ TEST_F(MultiLine, BackspaceAtColumnThreeJoinsLines) {
 TEST_F(MultiLine, DeleteAtTheEndOfALineJoinsTheNext) {
   runKeyLoop(KeySeq().key(KEY_CODE_UP, 2).key(KEY_CODE_DELETE));
   EXPECT_EQ(commandLines(), (Lines{">> abcdef"}));
-  EXPECT_EQ(consoleState().vscr.cursorCol, 6);
-  EXPECT_EQ(consoleState().vscr.edited, 1);
+  EXPECT_EQ(persistent().vscr.cursorCol, 6);
+  EXPECT_EQ(persistent().vscr.edited, 1);
 }
 
 TEST_F(MultiLine, CtrlAWhileTheParserReadsAbandonsTheParse) {
   parserState().charcount = 4;  // the parser has taken characters of this command
   EXPECT_THROW(runKeyLoop(KeySeq().key(KEY_CODE_UP, 2).key(KEY_CTRL_A)), CommandLoopJump);
   EXPECT_EQ(consoleState().cmdbuffstat, 0);
-  EXPECT_EQ(consoleState().vscr.currentLine, consoleState().vscr.cmdLast);  // the cursor went to the end of the command first
-  EXPECT_EQ(consoleState().vscr.historyWritten, 1);          // the abandoned command enters the history
+  EXPECT_EQ(persistent().vscr.currentLine, persistent().vscr.cmdLast);  // the cursor went to the end of the command first
+  EXPECT_EQ(persistent().vscr.historyWritten, 1);          // the abandoned command enters the history
   parserState().charcount = 0;
 }
 
@@ -275,26 +275,26 @@ TEST_F(Editor, InterruptDuringAKeyReadUnwindsToTheCommandLoop) {
 }
 
 TEST_F(Editor, StatementsLeftOnTheLineRunBeforeANewPrompt) {
-  vsline* prompt = consoleState().vscr.currentLine;
+  vsline* prompt = persistent().vscr.currentLine;
   testTerminal().type("a; b\n");
   EXPECT_EQ(getChar(), 'a');
   EXPECT_EQ(getChar(), ';');
   setCmdBuffStat();  // " b" is unread: no new prompt
-  EXPECT_EQ(consoleState().vscr.cmdFirst, prompt);
+  EXPECT_EQ(persistent().vscr.cmdFirst, prompt);
   EXPECT_EQ(getChar(), ' ');
   EXPECT_EQ(getChar(), 'b');
   EXPECT_EQ(getChar(), '\n');
   setCmdBuffStat();  // the line is used up
-  EXPECT_NE(consoleState().vscr.cmdFirst, prompt);
-  EXPECT_EQ(editorLineText(consoleState().vscr.currentLine), ">> ");
+  EXPECT_NE(persistent().vscr.cmdFirst, prompt);
+  EXPECT_EQ(editorLineText(persistent().vscr.currentLine), ">> ");
 }
 
 TEST_F(Editor, OnlySeparatorsLeftMeanTheLineIsUsedUp) {
-  vsline* prompt = consoleState().vscr.currentLine;
+  vsline* prompt = persistent().vscr.currentLine;
   testTerminal().type("a ;, \n");
   EXPECT_EQ(getChar(), 'a');
   setCmdBuffStat();
-  EXPECT_NE(consoleState().vscr.cmdFirst, prompt);
+  EXPECT_NE(persistent().vscr.cmdFirst, prompt);
 }
 
 TEST_F(Editor, CharacterSourceHandsOutEachLineWithALineEnd) {
@@ -302,7 +302,7 @@ TEST_F(Editor, CharacterSourceHandsOutEachLineWithALineEnd) {
   EXPECT_EQ(getChar(), 'a');
   EXPECT_EQ(getChar(), 'b');
   EXPECT_EQ(getChar(), '\n');
-  EXPECT_EQ(consoleState().vscr.cmdReady, 1);  // the empty line below waits as the command's last line
+  EXPECT_EQ(persistent().vscr.cmdReady, 1);  // the empty line below waits as the command's last line
   testTerminal().type("c\n");  // the parser asks for more: typed on that line
   EXPECT_EQ(getChar(), 'c');
   EXPECT_EQ(getChar(), '\n');
@@ -336,9 +336,9 @@ TEST_F(ReadLine, PromptIsTextAndCannotBeErased) {
   EXPECT_EQ(std::string(t, last + 1), "   100%s? c");
   EXPECT_EQ(std::string(t + start, last - start + 1), "c");
   EXPECT_EQ(consoleState().READING_INPUT, 0);
-  EXPECT_EQ(consoleState().vscr.currentLine->type, VS_CONT_LINE);
-  EXPECT_EQ(consoleState().vscr.currentLine->prev->type, VS_INPUT_LINE);
-  EXPECT_EQ(consoleState().vscr.readCol, last + 1);
+  EXPECT_EQ(persistent().vscr.currentLine->type, VS_CONT_LINE);
+  EXPECT_EQ(persistent().vscr.currentLine->prev->type, VS_INPUT_LINE);
+  EXPECT_EQ(persistent().vscr.readCol, last + 1);
 }
 
 TEST_F(ReadLine, WithoutPromptTextStartsAtColumnThree) {

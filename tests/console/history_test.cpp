@@ -44,7 +44,7 @@ TEST_F(History, UpAndDownWalkOverEarlierCommands) {
       {KEY_CODE_DOWN, {">> two"}}, {KEY_CODE_DOWN, {">> three"}}, {KEY_CODE_DOWN, {">> three"}},  // newest: stays
   };
   for (const Step& s : steps) EXPECT_EQ(runKeyLoop(KeySeq().key(s.key)), s.shown);
-  EXPECT_EQ(consoleState().vscr.cursorCol, 8);
+  EXPECT_EQ(persistent().vscr.cursorCol, 8);
   // Enter runs the recalled command: the parser receives its text.
   size_t n = historyEntries().size();
   ReadCommands after = readCommands("\n");
@@ -107,7 +107,7 @@ class MultiLineHistory : public History {
     writeCmdHist();
     ASSERT_EQ(historyEntries().back(), (Lines{"for i", "x", "end"}));
     initVideoBuf();
-    promptRow_ = consoleState().vscr.cursorRow;
+    promptRow_ = persistent().vscr.cursorRow;
   }
   int promptRow_ = 0;
 };
@@ -115,10 +115,10 @@ class MultiLineHistory : public History {
 // Each check is one run of the key loop (re-entering it off the last line starts a new prompt).
 TEST_F(MultiLineHistory, RecallShowsEveryLine) {
   EXPECT_EQ(runKeyLoop(KeySeq().key(KEY_CODE_UP)), (Lines{">> for i", "   x", "   end"}));
-  EXPECT_EQ(consoleState().vscr.currentLine, consoleState().vscr.cmdLast);
-  EXPECT_EQ(consoleState().vscr.cursorRow, promptRow_ + 2);
-  EXPECT_EQ(consoleState().vscr.cursorCol, 6);
-  EXPECT_EQ(consoleState().vscr.lastLine, consoleState().vscr.cmdLast);
+  EXPECT_EQ(persistent().vscr.currentLine, persistent().vscr.cmdLast);
+  EXPECT_EQ(persistent().vscr.cursorRow, promptRow_ + 2);
+  EXPECT_EQ(persistent().vscr.cursorCol, 6);
+  EXPECT_EQ(persistent().vscr.lastLine, persistent().vscr.cmdLast);
   FakeTerminal& t = testTerminal();
   EXPECT_EQ(t.rowText(promptRow_), ">> for i");
   EXPECT_EQ(t.rowText(promptRow_ + 1), "   x");
@@ -128,11 +128,11 @@ TEST_F(MultiLineHistory, RecallShowsEveryLine) {
 TEST_F(MultiLineHistory, UpOnTheFirstLineOfABlockRecallsTheOlderEntryOnOneLine) {
   // Up recalls the block, two more Ups climb its lines, the fourth recalls "solo".
   EXPECT_EQ(runKeyLoop(KeySeq().key(KEY_CODE_UP, 4)), (Lines{">> solo"}));
-  EXPECT_EQ(consoleState().vscr.lastLine, consoleState().vscr.cmdFirst);  // the block's other lines left the buffer
-  EXPECT_EQ(consoleState().vscr.cursorRow, promptRow_);
-  EXPECT_EQ(consoleState().vscr.cursorCol, 7);
-  EXPECT_EQ(consoleState().vscr.readLine, consoleState().vscr.cmdFirst);
-  EXPECT_EQ(consoleState().vscr.readCol, 3);
+  EXPECT_EQ(persistent().vscr.lastLine, persistent().vscr.cmdFirst);  // the block's other lines left the buffer
+  EXPECT_EQ(persistent().vscr.cursorRow, promptRow_);
+  EXPECT_EQ(persistent().vscr.cursorCol, 7);
+  EXPECT_EQ(persistent().vscr.readLine, persistent().vscr.cmdFirst);
+  EXPECT_EQ(persistent().vscr.readCol, 3);
   FakeTerminal& t = testTerminal();
   EXPECT_EQ(t.rowText(promptRow_), ">> solo");
   EXPECT_EQ(t.rowText(promptRow_ + 1), "");
@@ -140,19 +140,19 @@ TEST_F(MultiLineHistory, UpOnTheFirstLineOfABlockRecallsTheOlderEntryOnOneLine) 
 
 TEST_F(MultiLineHistory, DownBringsTheBlockBackAndStopsAtTheNewest) {
   EXPECT_EQ(runKeyLoop(KeySeq().key(KEY_CODE_UP, 4).key(KEY_CODE_DOWN)), (Lines{">> for i", "   x", "   end"}));
-  EXPECT_EQ(consoleState().vscr.cursorRow, promptRow_ + 2);
+  EXPECT_EQ(persistent().vscr.cursorRow, promptRow_ + 2);
   SetUp();
   EXPECT_EQ(runKeyLoop(KeySeq().key(KEY_CODE_UP).key(KEY_CODE_DOWN)), (Lines{">> for i", "   x", "   end"}));
-  EXPECT_EQ(consoleState().vscr.currentLine, consoleState().vscr.cmdLast);
+  EXPECT_EQ(persistent().vscr.currentLine, persistent().vscr.cmdLast);
 }
 
 TEST_F(MultiLineHistory, DownFromTheLastLineOfABlockCollapsesIt) {
   runConsole("after\n");
-  int row = consoleState().vscr.cursorRow;
+  int row = persistent().vscr.cursorRow;
   // Up shows "after", Up the block with the cursor on its last line, Down "after" again.
   EXPECT_EQ(runKeyLoop(KeySeq().key(KEY_CODE_UP, 2).key(KEY_CODE_DOWN)), (Lines{">> after"}));
-  EXPECT_EQ(consoleState().vscr.cursorRow, row);
-  EXPECT_EQ(consoleState().vscr.lastLine, consoleState().vscr.cmdFirst);
+  EXPECT_EQ(persistent().vscr.cursorRow, row);
+  EXPECT_EQ(persistent().vscr.lastLine, persistent().vscr.cmdFirst);
   EXPECT_EQ(testTerminal().rowText(row), ">> after");
   EXPECT_EQ(testTerminal().rowText(row + 1), "");
 }
@@ -161,17 +161,17 @@ TEST_F(MultiLineHistory, RecallDuringAParseAbandonsIt) {
   parserState().charcount = 2;
   EXPECT_THROW(runKeyLoop(KeySeq().key(KEY_CODE_UP)), CommandLoopJump);
   EXPECT_EQ(consoleState().cmdbuffstat, 0);
-  EXPECT_EQ(consoleState().vscr.cmdReady, 0);
+  EXPECT_EQ(persistent().vscr.cmdReady, 0);
   EXPECT_EQ(commandLines(), (Lines{">> for i", "   x", "   end"}));
   parserState().charcount = 0;
 }
 
 TEST_F(MultiLineHistory, RecallAtTheBottomOfTheWindowKeepsTheCursorOnScreen) {
   for (int i = 0; i < 14; ++i) runConsole("f" + std::to_string(i) + "\n");
-  ASSERT_EQ(consoleState().vscr.cursorRow, 23);
+  ASSERT_EQ(persistent().vscr.cursorRow, 23);
   runKeyLoop(KeySeq().key(KEY_CODE_UP, 15));  // back over the 14 to the block
   EXPECT_EQ(commandLines(), (Lines{">> for i", "   x", "   end"}));
-  EXPECT_EQ(consoleState().vscr.cursorRow, 23);
+  EXPECT_EQ(persistent().vscr.cursorRow, 23);
   EXPECT_EQ(testTerminal().rowText(23), "   end");
   EXPECT_EQ(testTerminal().rowText(21), ">> for i");
   EXPECT_EQ(find_etop_offset(), 21);

@@ -32,7 +32,7 @@ std::string wrapRepeat(const std::string& s, int n) {
 
 // The window row showing the text, or -1.
 int wrapRowOf(const std::string& text) {
-  for (int r = 0; r < consoleState().vscr.rows; ++r)
+  for (int r = 0; r < persistent().vscr.rows; ++r)
     if (testTerminal().rowText(r) == text) return r;
   return -1;
 }
@@ -121,7 +121,7 @@ TEST_F(LongLines, CtrlALeavesTheAbandonedCommandAboveTheNewPrompt) {
   for (std::string& l : lines) l = wrapTrimmed(l);
   EXPECT_EQ(lines, (Lines{">> wl_e = 1", ">> 7 * 6", "    42", ">>"}));
   FakeTerminal& t = testTerminal();
-  int r = consoleState().vscr.cursorRow;
+  int r = persistent().vscr.cursorRow;
   EXPECT_EQ(t.rowText(r - 3), ">> wl_e = 1");
   EXPECT_EQ(t.rowText(r), ">>");
   // Later output goes below the new prompt's command, not below the abandoned line.

@@ -17,7 +17,7 @@ class Output : public testing::Test {
   void SetUp() override {
     resetConsole();
     xPrintLineBrk(0, VS_OUTPUT_LINE);
-    start_ = consoleState().vscr.currentLine;
+    start_ = persistent().vscr.currentLine;
   }
   std::vector<BufferLine> printed() const {
     std::vector<BufferLine> out;
@@ -119,31 +119,31 @@ TEST_F(Output, ErrorLineAfterTextOnTheLineStartsItsOwnLine) {
 // Command and message flow around a completed command, driven through the key loop alone.
 TEST(OutputAfterCommand, FirstMessageTakesTheEmptyLineBelowTheCommand) {
   resetConsole();
-  vsline* prompt = consoleState().vscr.currentLine;
+  vsline* prompt = persistent().vscr.currentLine;
   testTerminal().type("abc\n");
   EXPECT_EQ(grabLine(), 0);
-  ASSERT_EQ(prompt->next, consoleState().vscr.currentLine);
-  EXPECT_EQ(consoleState().vscr.currentLine->type, VS_CONT_LINE);  // the empty line Enter leaves
+  ASSERT_EQ(prompt->next, persistent().vscr.currentLine);
+  EXPECT_EQ(persistent().vscr.currentLine->type, VS_CONT_LINE);  // the empty line Enter leaves
   xMesg("one");
   xMesg("two");
   std::vector<BufferLine> lines;
   for (vsline* l = prompt; l; l = l->next) lines.push_back({l->type, std::string(l->text, l->length)});
   EXPECT_EQ(lines, (std::vector<BufferLine>{{0, ">> abc"}, {3, "   one"}, {3, "   two"}}));
-  EXPECT_EQ(consoleState().vscr.cmdFirst, prompt);
-  EXPECT_EQ(consoleState().vscr.cmdLast, prompt);  // the command shrank back to its one line
+  EXPECT_EQ(persistent().vscr.cmdFirst, prompt);
+  EXPECT_EQ(persistent().vscr.cmdLast, prompt);  // the command shrank back to its one line
 }
 
 TEST(OutputAfterCommand, NewPromptsOnAnEmptyPromptReuseIt) {
   resetConsole();
-  int lines = consoleState().vscr.lineCount;
-  vsline* prompt = consoleState().vscr.currentLine;
+  int lines = persistent().vscr.lineCount;
+  vsline* prompt = persistent().vscr.currentLine;
   initVideoBuf();
   initVideoBuf();
-  EXPECT_EQ(consoleState().vscr.lineCount, lines);
-  EXPECT_EQ(consoleState().vscr.currentLine, prompt);
+  EXPECT_EQ(persistent().vscr.lineCount, lines);
+  EXPECT_EQ(persistent().vscr.currentLine, prompt);
   EXPECT_EQ(std::string(prompt->text, prompt->length), ">> ");
-  EXPECT_EQ(consoleState().vscr.cmdFirst, prompt);
-  EXPECT_EQ(consoleState().vscr.readCol, 3);
+  EXPECT_EQ(persistent().vscr.cmdFirst, prompt);
+  EXPECT_EQ(persistent().vscr.readCol, 3);
 }
 
 TEST(OutputAfterCommand, OutputWhileTypingGoesAboveTheCommand) {
@@ -154,10 +154,10 @@ TEST(OutputAfterCommand, OutputWhileTypingGoesAboveTheCommand) {
     grabLine();
   } catch (const KeysExhausted&) {
   }
-  vsline* cmd = consoleState().vscr.cmdFirst;
+  vsline* cmd = persistent().vscr.cmdFirst;
   xMesg("note");
-  EXPECT_EQ(cmd->prev, consoleState().vscr.currentLine);
-  EXPECT_EQ(std::string(consoleState().vscr.currentLine->text, consoleState().vscr.currentLine->length), "   note");
+  EXPECT_EQ(cmd->prev, persistent().vscr.currentLine);
+  EXPECT_EQ(std::string(persistent().vscr.currentLine->text, persistent().vscr.currentLine->length), "   note");
   EXPECT_EQ(std::string(cmd->text, cmd->length), ">> typed");
   resetConsole();  // the unfinished command would keep later messages above it
 }

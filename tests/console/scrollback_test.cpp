@@ -33,7 +33,7 @@ std::vector<std::string> windowRows() {
 std::vector<std::string> bufferWindow(int back) {
   std::vector<std::string> all = bufferLines();
   int top = 0;
-  for (vsline* l = consoleState().vscr.firstLine; l != consoleState().vscr.topLine; l = l->next) ++top;
+  for (vsline* l = persistent().vscr.firstLine; l != persistent().vscr.topLine; l = l->next) ++top;
   std::vector<std::string> rows;
   for (int k = top - back; k < top - back + ROWS; ++k)
     rows.push_back(k >= 0 && k < static_cast<int>(all.size()) ? trimmed(all[k]) : "");
@@ -42,8 +42,8 @@ std::vector<std::string> bufferWindow(int back) {
 
 // The buffer keeps only the window's lines, as at the start of a session.
 void forgetEarlierLines() {
-  vsline* top = consoleState().vscr.topLine;
-  if (top->prev) saveVsLine(consoleState().vscr.firstLine, top->prev);
+  vsline* top = persistent().vscr.topLine;
+  if (top->prev) saveVsLine(persistent().vscr.firstLine, top->prev);
 }
 
 std::string printLines(int n) { return "for i = 1:" + std::to_string(n) + ", printf(\"line %d\", i); end\n"; }
@@ -88,24 +88,24 @@ TEST_F(Scrollback, KeysMoveTheWindowAndTheCommandKeepsItsPlace) {
     SCOPED_TRACE(c.what);
     resetConsole();
     sixtyLinesAndATypedCommand();
-    const int lines = consoleState().vscr.lineCount;
-    const int row = consoleState().vscr.cursorRow, col = consoleState().vscr.cursorCol;
+    const int lines = persistent().vscr.lineCount;
+    const int row = persistent().vscr.cursorRow, col = persistent().vscr.cursorCol;
     runKeyLoop(c.keys);
     EXPECT_EQ(testTerminal().rowText(0), c.top);
     EXPECT_EQ(windowRows(), bufferWindow(c.back));
     // Only the view moved: the command, the cursor's place in it and the buffer are as they were;
     // the terminal's cursor shows while its row is in sight.
     EXPECT_EQ(commandLines(), std::vector<std::string>{">> abc"});
-    EXPECT_EQ(consoleState().vscr.cursorRow, row);
-    EXPECT_EQ(consoleState().vscr.cursorCol, col);
-    EXPECT_EQ(consoleState().vscr.lineCount, lines);
+    EXPECT_EQ(persistent().vscr.cursorRow, row);
+    EXPECT_EQ(persistent().vscr.cursorCol, col);
+    EXPECT_EQ(persistent().vscr.lineCount, lines);
     EXPECT_EQ(testTerminal().cursorVisible, c.back == 0);
   }
 }
 
 TEST_F(Scrollback, StopsAtTheOldestLineOfAFullBuffer) {
   runConsole(printLines(2100) + "abc");
-  ASSERT_EQ(consoleState().vscr.lineCount, ROWS + VS_SCROLLBACK_LINES);
+  ASSERT_EQ(persistent().vscr.lineCount, ROWS + VS_SCROLLBACK_LINES);
   std::vector<std::string> all = bufferLines();
   std::vector<std::string> oldest;
   for (int k = 0; k < ROWS; ++k) oldest.push_back(trimmed(all[k]));
@@ -120,7 +120,7 @@ TEST_F(Scrollback, StopsAtTheOldestLineOfAFullBuffer) {
   EXPECT_EQ(windowRows(), bufferWindow(0));
   EXPECT_EQ(testTerminal().rowText(ROWS - 1), ">> abc");
   EXPECT_TRUE(testTerminal().cursorVisible);
-  EXPECT_EQ(consoleState().vscr.lineCount, ROWS + VS_SCROLLBACK_LINES);
+  EXPECT_EQ(persistent().vscr.lineCount, ROWS + VS_SCROLLBACK_LINES);
 }
 
 TEST_F(Scrollback, AShortHistoryScrollsOnlyAsFarAsItGoes) {
@@ -188,13 +188,13 @@ TEST_F(Scrollback, EnterWhileReadingRunsTheCommandAtTheBottom) {
 TEST_F(Scrollback, WorksheetModeReadsTheScrollbackToo) {
   runConsole(printLines(60) + "chmode\n");
   ASSERT_EQ(getcwmode(), CWMODE_WORKSHEET);
-  vsline* before = consoleState().vscr.currentLine;
+  vsline* before = persistent().vscr.currentLine;
   runKeyLoop(KeySeq().key(KEY_CODE_PAGE_UP));
   EXPECT_EQ(windowRows(), bufferWindow(PAGE));
-  EXPECT_EQ(consoleState().vscr.currentLine, before);
+  EXPECT_EQ(persistent().vscr.currentLine, before);
   runKeyLoop(KeySeq().key(KEY_CODE_UP));
   EXPECT_EQ(windowRows(), bufferWindow(0));
-  EXPECT_EQ(consoleState().vscr.currentLine, before->prev);
+  EXPECT_EQ(persistent().vscr.currentLine, before->prev);
 }
 
 // Screen mode draws what a script paints, not the buffer: the keys do nothing there.
@@ -205,7 +205,7 @@ TEST_F(Scrollback, ScreenModeIgnoresTheKeys) {
   std::vector<std::string> shown = windowRows();
   runKeyLoop(KeySeq().key(KEY_CODE_PAGE_UP).key(KEY_CODE_SCROLL_BACK).key(KEY_CODE_PAGE_DOWN));
   EXPECT_EQ(windowRows(), shown);
-  EXPECT_EQ(consoleState().vscr.viewBack, 0);
+  EXPECT_EQ(persistent().vscr.viewBack, 0);
 }
 
 }  // namespace

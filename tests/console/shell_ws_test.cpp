@@ -19,11 +19,11 @@ namespace {
 // variables are left alone.
 std::vector<std::string> listing(CallFrame* frame) {
   xPrintLineBrk(0, VS_OUTPUT_LINE);
-  vsline* start = consoleState().vscr.currentLine;
-  CallFrame* saved = frameState().top;
-  frameState().top = frame;
+  vsline* start = persistent().vscr.currentLine;
+  CallFrame* saved = persistent().top;
+  persistent().top = frame;
   disp_top_varvec_info();
-  frameState().top = saved;
+  persistent().top = saved;
   std::vector<std::string> out;
   for (vsline* l = start->next; l; l = l->next) out.emplace_back(l->text, static_cast<size_t>(l->length));
   return out;

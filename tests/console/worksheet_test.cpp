@@ -32,7 +32,7 @@ TEST_F(Worksheet, ChmodeTogglesShellAndWorksheetMode) {
   runConsole("chmode\n");
   EXPECT_EQ(getcwmode(), CWMODE_WORKSHEET);
   // The empty line below the command became the worksheet's prompt.
-  EXPECT_EQ(lineText(consoleState().vscr.cmdFirst), ">> ");
+  EXPECT_EQ(lineText(persistent().vscr.cmdFirst), ">> ");
   runConsole("chmode\n");
   EXPECT_EQ(getcwmode(), CWMODE_SHELL);
   reset_cwmode(CWMODE_SHELL);  // already there: nothing changes
@@ -46,8 +46,8 @@ TEST_F(Worksheet, EnterOnAnEarlierCommandRerunsItInPlace) {
   ASSERT_GE(before.size(), 6u);
   // Up from the prompt: onto chmode, the output of wsz, wsz, its output, the command wanted.
   runConsole(KeySeq().key(KEY_CODE_UP, 5));
-  EXPECT_EQ(lineText(consoleState().vscr.currentLine), ">> wsk = wsk + 1");
-  EXPECT_EQ(lineText(consoleState().vscr.cmdFirst), ">> wsk = wsk + 1");
+  EXPECT_EQ(lineText(persistent().vscr.currentLine), ">> wsk = wsk + 1");
+  EXPECT_EQ(lineText(persistent().vscr.cmdFirst), ">> wsk = wsk + 1");
   runConsole("\n");
   std::vector<BufferLine> after = linesFrom(">> wsk = wsk + 1");
   ASSERT_EQ(after.size(), before.size());
@@ -56,16 +56,16 @@ TEST_F(Worksheet, EnterOnAnEarlierCommandRerunsItInPlace) {
   EXPECT_NE(after[1].text.find('2'), std::string::npos) << after[1].text;
   for (size_t k = 2; k < after.size(); ++k) EXPECT_EQ(after[k], before[k]) << k;
   // The cursor went on to the next command of the sheet.
-  EXPECT_EQ(lineText(consoleState().vscr.cmdFirst), ">> wsz = 7");
-  EXPECT_EQ(consoleState().vscr.currentLine, consoleState().vscr.cmdLast);
-  EXPECT_EQ(consoleState().vscr.cursorCol, consoleState().vscr.currentLine->length);
+  EXPECT_EQ(lineText(persistent().vscr.cmdFirst), ">> wsz = 7");
+  EXPECT_EQ(persistent().vscr.currentLine, persistent().vscr.cmdLast);
+  EXPECT_EQ(persistent().vscr.cursorCol, persistent().vscr.currentLine->length);
 }
 
 TEST_F(Worksheet, AnEditedCommandRunsAgainWithItsNewText) {
   runConsole("wse = 10\nwsf = 1;\nchmode\n");
   // Up onto chmode, wsf, the output of wse and wse itself.
   runConsole(KeySeq().key(KEY_CODE_UP, 4));
-  ASSERT_EQ(lineText(consoleState().vscr.currentLine), ">> wse = 10");
+  ASSERT_EQ(lineText(persistent().vscr.currentLine), ">> wse = 10");
   runConsole(KeySeq().key(KEY_CODE_BACKSPACE, 2).text("35\n"));
   std::vector<BufferLine> after = linesFrom(">> wse = 35");
   ASSERT_GE(after.size(), 4u);
@@ -74,19 +74,19 @@ TEST_F(Worksheet, AnEditedCommandRunsAgainWithItsNewText) {
   EXPECT_EQ(after[2].text, ">> wsf = 1;");
   // No line of the old output is left.
   for (const BufferLine& l : after) EXPECT_EQ(l.text.find("10"), std::string::npos) << l.text;
-  EXPECT_EQ(lineText(consoleState().vscr.cmdFirst), ">> wsf = 1;");
+  EXPECT_EQ(lineText(persistent().vscr.cmdFirst), ">> wsf = 1;");
 }
 
 TEST_F(Worksheet, DownWalksBackAndCommandsStayOutOfTheHistory) {
   runConsole("wsd = 3\nchmode\n");
   runConsole(KeySeq().key(KEY_CODE_UP, 3));
-  ASSERT_EQ(lineText(consoleState().vscr.currentLine), ">> wsd = 3");
+  ASSERT_EQ(lineText(persistent().vscr.currentLine), ">> wsd = 3");
   // Down onto the output line: no command is current there.
   runConsole(KeySeq().key(KEY_CODE_DOWN));
-  EXPECT_EQ(consoleState().vscr.currentLine->type, VS_OUTPUT_LINE);
-  EXPECT_EQ(consoleState().vscr.cmdFirst, nullptr);
+  EXPECT_EQ(persistent().vscr.currentLine->type, VS_OUTPUT_LINE);
+  EXPECT_EQ(persistent().vscr.cmdFirst, nullptr);
   runConsole(KeySeq().key(KEY_CODE_DOWN, 2));
-  EXPECT_EQ(lineText(consoleState().vscr.cmdFirst), ">> ");
+  EXPECT_EQ(lineText(persistent().vscr.cmdFirst), ">> ");
   int count = consoleState().cmdhist.count;
   runConsole("wsh = 4\n");
   EXPECT_EQ(consoleState().cmdhist.count, count);
@@ -95,11 +95,11 @@ TEST_F(Worksheet, DownWalksBackAndCommandsStayOutOfTheHistory) {
 TEST_F(Worksheet, ShellModeAgainPutsTheNextPromptBelowTheSheet) {
   runConsole("wsa = 1\nwsb = 2\nchmode\n");
   runConsole(KeySeq().key(KEY_CODE_UP, 5));
-  ASSERT_EQ(lineText(consoleState().vscr.currentLine), ">> wsa = 1");
+  ASSERT_EQ(lineText(persistent().vscr.currentLine), ">> wsa = 1");
   reset_cwmode(-1);
   EXPECT_EQ(getcwmode(), CWMODE_SHELL);
-  EXPECT_EQ(consoleState().vscr.currentLine, consoleState().vscr.lastLine);
-  EXPECT_EQ(lineText(consoleState().vscr.cmdFirst), ">> ");
+  EXPECT_EQ(persistent().vscr.currentLine, persistent().vscr.lastLine);
+  EXPECT_EQ(lineText(persistent().vscr.cmdFirst), ">> ");
 }
 
 }  // namespace

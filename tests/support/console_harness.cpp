@@ -27,7 +27,7 @@ std::string lineText(const vsline* l) { return std::string(l->text, static_cast<
 std::vector<std::string> linesFrom(const vsline* start) {
   std::vector<std::string> out;
   bool seen = false;
-  for (vsline* l = consoleState().vscr.firstLine; l; l = l->next) {
+  for (vsline* l = persistent().vscr.firstLine; l; l = l->next) {
     if (l == start) seen = true;
     if (seen) out.push_back(lineText(l));
   }
@@ -37,7 +37,7 @@ std::vector<std::string> linesFrom(const vsline* start) {
 
 std::vector<std::string> bufferLines() {
   std::vector<std::string> out;
-  for (vsline* l = consoleState().vscr.firstLine; l; l = l->next) out.push_back(lineText(l));
+  for (vsline* l = persistent().vscr.firstLine; l; l = l->next) out.push_back(lineText(l));
   return out;
 }
 
@@ -51,7 +51,7 @@ void runQueuedKeys() {
 
 std::vector<std::string> runConsole(const std::string& keys) {
   initVelmoForTests();
-  vsline* start = consoleState().vscr.currentLine;
+  vsline* start = persistent().vscr.currentLine;
   testTerminal().type(keys);
   runQueuedKeys();
   return linesFrom(start);
@@ -69,7 +69,7 @@ KeySeq& KeySeq::key(int code, int times) {
 
 std::vector<std::string> runConsole(const KeySeq& keys) {
   initVelmoForTests();
-  vsline* start = consoleState().vscr.currentLine;
+  vsline* start = persistent().vscr.currentLine;
   for (int k : keys.keys) testTerminal().press(k);
   runQueuedKeys();
   return linesFrom(start);
@@ -77,9 +77,9 @@ std::vector<std::string> runConsole(const KeySeq& keys) {
 
 std::vector<std::string> commandLines() {
   std::vector<std::string> out;
-  for (vsline* l = consoleState().vscr.cmdFirst; l; l = l->next) {
+  for (vsline* l = persistent().vscr.cmdFirst; l; l = l->next) {
     out.push_back(lineText(l));
-    if (l == consoleState().vscr.cmdLast) break;
+    if (l == persistent().vscr.cmdLast) break;
   }
   return out;
 }
@@ -96,7 +96,7 @@ std::vector<std::string> runKeyLoop(const KeySeq& keys) {
 
 std::vector<BufferLine> typedBufferLines() {
   std::vector<BufferLine> out;
-  for (vsline* l = consoleState().vscr.firstLine; l; l = l->next) out.push_back({l->type, lineText(l)});
+  for (vsline* l = persistent().vscr.firstLine; l; l = l->next) out.push_back({l->type, lineText(l)});
   return out;
 }
 
@@ -138,7 +138,7 @@ std::string readSourceCommandText() {
 
 ReadCommands readCommands(const KeySeq& keys) {
   initVelmoForTests();
-  vsline* start = consoleState().vscr.currentLine;
+  vsline* start = persistent().vscr.currentLine;
   for (int k : keys.keys) testTerminal().press(k);
   ReadCommands out;
   try {
@@ -186,7 +186,7 @@ std::vector<std::string> printedLines(const std::string& command) {
 
 std::vector<std::string> displayedLines(Matrix* v) {
   xPrintLineBrk(0, VS_OUTPUT_LINE);
-  vsline* start = consoleState().vscr.currentLine;
+  vsline* start = persistent().vscr.currentLine;
   dispMat(v);
   std::vector<std::string> out;
   for (vsline* l = start->next; l; l = l->next) out.emplace_back(l->text, static_cast<size_t>(l->length));
@@ -204,7 +204,7 @@ std::vector<std::string> outputsWithoutLineNumbers(const std::vector<std::string
 const Matrix* topValue(const char* name) {
   int slot = findVarIndex(findSymbolIndex(name));
   if (slot == NO_INDEX) return nullptr;
-  return static_cast<Variable*>(frameState().funcvec[0]->vars->slots[slot])->value;
+  return static_cast<Variable*>(persistent().funcvec[0]->vars->slots[slot])->value;
 }
 
 double topNumber(const char* name) {

@@ -17,13 +17,13 @@ void resetConsole() {
   cs.cwmode = CWMODE_SHELL;
   cs.cmdbuffstat = 1;
   cs.READING_INPUT = 0;
-  cs.vscr.cmdReady = 0;
+  persistent().vscr.cmdReady = 0;
   // A key loop a test left while the window read the scroll-back: the window back in place.
-  cs.vscr.viewBack = 0;
+  persistent().vscr.viewBack = 0;
   t.setCursorVisible(true);
   // Whatever the test typed or printed stays in the buffer; the new prompt goes after all of it.
-  cs.vscr.cmdFirst = cs.vscr.cmdLast = cs.vscr.readLine = nullptr;
-  vsline* cur = cs.vscr.currentLine = cs.vscr.lastLine;
+  persistent().vscr.cmdFirst = persistent().vscr.cmdLast = persistent().vscr.readLine = nullptr;
+  vsline* cur = persistent().vscr.currentLine = persistent().vscr.lastLine;
   bool emptyPrompt = cur->type == VS_CMD_LINE && cur->length == VS_PREFIX_LEN;
   if (!emptyPrompt && cur->length > 0) addlnbrk(0, VS_OUTPUT_LINE, 1);
   initVideoBuf();

@@ -351,8 +351,8 @@ TEST_F(AssignTest, ParameterAssignmentStoresOnlyMembersOfItsDomain) {
   f.params = newVector(1);
   addElement(f.params, newSfield(field, 4, vt::realMat(1, 3, {1, 2, 3}), newRealScalarMat(1)));
   f.nparams = 1;
-  FuncRec* saved = frameState().top->func;
-  frameState().top->func = &f;
+  FuncRec* saved = persistent().top->func;
+  persistent().top->func = &f;
   PcNode* node = newPcNode(OP_PARAM_ASGN, 0, 2, 1);
   node->operands[0] = newPcNode(OP_PARAM, 0, 0, 1);
   Sfield* p = static_cast<Sfield*>(elementAt(f.params, 0));
@@ -369,7 +369,7 @@ TEST_F(AssignTest, ParameterAssignmentStoresOnlyMembersOfItsDomain) {
   } catch (const CommandLoopJump&) {
     message = lastErrorMessage();
   }
-  frameState().top->func = saved;
+  persistent().top->func = saved;
   EXPECT_EQ(message, "value assigned to field 'pp' out of domain");
   EXPECT_EQ(vt::doubles(p->value), (Reals{3}));
   freeVector(f.params, [](void* s) { freeSfield(static_cast<Sfield*>(s)); });

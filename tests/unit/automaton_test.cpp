@@ -29,7 +29,7 @@ class AutomatonTest : public ::testing::Test {
   // A variable of the command line, or null.
   static Variable* commandVar(const char* name) {
     int symbol = findSymbolIndex(name);
-    VarList* vars = frameState().funcvec[0]->vars;
+    VarList* vars = persistent().funcvec[0]->vars;
     for (uint32_t i = 0; i < vars->count; ++i) {
       Variable* v = static_cast<Variable*>(vars->slots[i]);
       if (v->symbol == symbol) return v;
@@ -86,7 +86,7 @@ TEST_F(AutomatonTest, StopEndsARunAndTheNextRunResumesAfterIt) {
   ASSERT_TRUE(runNamed("atu_a"));
   EXPECT_EQ(procNumber(a, "atu_x"), 5);
   EXPECT_EQ(getStackDepth(), 0u);
-  EXPECT_EQ(frameState().top, frameState().funcvec[0]);
+  EXPECT_EQ(persistent().top, persistent().funcvec[0]);
 }
 
 TEST_F(AutomatonTest, StateBlocksSetStatesAndLoopsResumeWhereTheyStopped) {
@@ -128,7 +128,7 @@ TEST_F(AutomatonTest, YieldRunsTheOtherInPlaceAndResumesAfterTheYieldNextTime) {
   EXPECT_EQ(procNumber(z, "atu_r"), 1);
   EXPECT_EQ(procNumber(b, "atu_s"), 1);
   EXPECT_EQ(getStackDepth(), 0u);
-  EXPECT_EQ(frameState().top, frameState().funcvec[0]);
+  EXPECT_EQ(persistent().top, persistent().funcvec[0]);
   ASSERT_TRUE(runNamed("atu_z"));
   EXPECT_EQ(procNumber(z, "atu_r"), 2);
   EXPECT_EQ(procNumber(b, "atu_s"), 1);  // b was not run again
@@ -147,7 +147,7 @@ TEST_F(AutomatonTest, AFailedRunKeepsItsVariablesAndRetriesTheFailingStatement) 
   EXPECT_EQ(getStackDepth(), 0u);
   EXPECT_EQ(procNumber(e, "atu_q"), 1);
   // The spare frame went back: a function call at that depth works.
-  EXPECT_FALSE(frameState().funcvec[1]->xproc);
+  EXPECT_FALSE(persistent().funcvec[1]->xproc);
   std::vector<std::string> out = runConsole("atu_f = function x -> y\ny = x + 1\nend; atu_f(1)\n");
   EXPECT_NE(std::find_if(out.begin(), out.end(), [](const std::string& l) { return l.rfind("    2 ", 0) == 0; }), out.end())
       << ::testing::PrintToString(out);
@@ -186,9 +186,9 @@ TEST_F(AutomatonTest, AFailedRunWhoseAutomatonLostEveryHolderLeavesItToTheSweep)
   // goes only after the stack is unwound, with the sweep.
   EXPECT_THROW(runAutoMaton(l), CommandLoopJump);
   EXPECT_EQ(l->status, 1u);
-  EXPECT_EQ(frameState().funcvec[1], procFrameOf(l));
+  EXPECT_EQ(persistent().funcvec[1], procFrameOf(l));
   dumpFuncStack();
-  EXPECT_NE(frameState().funcvec[1], procFrameOf(l));
+  EXPECT_NE(persistent().funcvec[1], procFrameOf(l));
   cleanTempMats();
 }
 

@@ -23,7 +23,7 @@ namespace {
 Variable* topVariable(const char* name) {
   int slot = findVarIndex(findSymbolIndex(name));
   EXPECT_NE(slot, NO_INDEX) << name;
-  return static_cast<Variable*>(frameState().funcvec[0]->vars->slots[slot]);
+  return static_cast<Variable*>(persistent().funcvec[0]->vars->slots[slot]);
 }
 
 // The expression under a wrapper: a new temporary each run, kept here to be looked at.
@@ -47,7 +47,7 @@ class StatementValues : public vt::ValuesTest {
     PcNode* node = newPcNode(opcode, 0, 1, 1);
     node->operands[0] = expr;
     xPrintLineBrk(0, VS_OUTPUT_LINE);
-    vsline* start = consoleState().vscr.currentLine;
+    vsline* start = persistent().vscr.currentLine;
     *result = node->fn(node);
     std::vector<std::string> out;
     for (vsline* l = start->next; l; l = l->next) out.emplace_back(l->text, static_cast<size_t>(l->length));

@@ -32,7 +32,7 @@ namespace {
 Variable* loopVariable(const char* name) {
   int slot = findVarIndex(findSymbolIndex(name));
   if (slot == NO_INDEX) return nullptr;
-  return static_cast<Variable*>(frameState().funcvec[0]->vars->slots[slot]);
+  return static_cast<Variable*>(persistent().funcvec[0]->vars->slots[slot]);
 }
 
 double loopNumber(const char* name) {
@@ -190,9 +190,9 @@ TEST_F(ExecControlTest, TheStepNeverChangesAValueTheCounterShares) {
     EXPECT_EQ(x->rdata[0], 10) << loop;
     EXPECT_EQ(getVarMat(head->value)->rdata[0], 12) << loop;
     EXPECT_EQ(loopNumber("x"), 1) << loop;
-    EXPECT_EQ(frameState().top->pc, test->next) << loop;
+    EXPECT_EQ(persistent().top->pc, test->next) << loop;
     ucReleaseMat(x);
-    frameState().top->pc = nullptr;
+    persistent().top->pc = nullptr;
   }
 }
 

@@ -70,29 +70,28 @@ struct AddressNodes {
 }  // namespace
 
 TEST_F(ExecFramesTest, RecursionStopsAtTheDeepestFrameAndTheStackIsTrimmedAfterwards) {
-  auto& fs = frameState();
   pushFrames(2047);
   EXPECT_EQ(getStackDepth(), 2047u);
-  EXPECT_EQ(fs.fvcap, 2048u);
+  EXPECT_EQ(persistent().fvcap, 2048u);
   EXPECT_THROW(getNextFunc(), CommandLoopJump);
   EXPECT_TRUE(recentLinesContain("Error: recursion depth is too deep", 3));
-  EXPECT_EQ(fs.fvcap, 2048u);  // the stack stays usable
+  EXPECT_EQ(persistent().fvcap, 2048u);  // the stack stays usable
   mark();
   dumpFuncStack();
   EXPECT_EQ(linesSinceMark(), (std::vector<std::string>{"Call stack:", "   depth 0: user command"}));
   EXPECT_EQ(getStackDepth(), 0u);
-  EXPECT_EQ(fs.fvcap, FUNCVEC_TRIM);
-  EXPECT_EQ(fs.top, fs.funcvec[0]);
+  EXPECT_EQ(persistent().fvcap, FUNCVEC_TRIM);
+  EXPECT_EQ(persistent().top, persistent().funcvec[0]);
 }
 
 TEST_F(ExecFramesTest, ADeepRunThatEndedNormallyIsTrimmedSilentlyByTheNextCommand) {
   pushFrames(1500);
   for (int i = 0; i < 1500; ++i) releaseMat(popFrame(16));
-  EXPECT_EQ(frameState().fvcap, 2048u);
+  EXPECT_EQ(persistent().fvcap, 2048u);
   mark();
   dumpFuncStack();
   EXPECT_TRUE(linesSinceMark().empty());
-  EXPECT_EQ(frameState().fvcap, FUNCVEC_TRIM);
+  EXPECT_EQ(persistent().fvcap, FUNCVEC_TRIM);
 }
 
 TEST_F(ExecFramesTest, UnwindingReleasesTheDroppedFramesValuesAndPrintsTheTwoLines) {
@@ -126,7 +125,6 @@ TEST_F(ExecFramesTest, UnwindingReleasesTheDroppedFramesValuesAndPrintsTheTwoLin
 }
 
 TEST_F(ExecFramesTest, ACallHandsBackSlotZeroAsATemporary) {
-  auto& fs = frameState();
   const uint32_t emptyLinks = theEmptyMat()->status;
   pushFrames(1);
   updVar(0, newRealScalarMat(9));
@@ -135,10 +133,10 @@ TEST_F(ExecFramesTest, ACallHandsBackSlotZeroAsATemporary) {
   EXPECT_EQ(getStackDepth(), 0u);
   EXPECT_EQ(r->status, MAT_TEMP);
   EXPECT_EQ(r->rdata[0], 9);
-  EXPECT_EQ(static_cast<Variable*>(fs.funcvec[1]->vars->slots[0])->value, theEmptyMat());
-  EXPECT_EQ(static_cast<Variable*>(fs.funcvec[1]->vars->slots[3])->value, theEmptyMat());
+  EXPECT_EQ(static_cast<Variable*>(persistent().funcvec[1]->vars->slots[0])->value, theEmptyMat());
+  EXPECT_EQ(static_cast<Variable*>(persistent().funcvec[1]->vars->slots[3])->value, theEmptyMat());
   // A real scalar no other place held stays with the frame for its next call, out of sight.
-  EXPECT_EQ(fs.funcvec[1]->keptScalar, local);
+  EXPECT_EQ(persistent().funcvec[1]->keptScalar, local);
   EXPECT_NE(local->status, MAT_FREE);
   releaseMat(r);
   // Every emptied slot holds its link on the empty value again.
@@ -149,7 +147,7 @@ TEST_F(ExecFramesTest, ACallHandsBackSlotZeroAsATemporary) {
   EXPECT_EQ(theEmptyMat()->status, emptyLinks);
   // Between commands the kept scalars go back to the pool.
   EXPECT_EQ(local->status, MAT_FREE);
-  EXPECT_EQ(fs.funcvec[1]->keptScalar, nullptr);
+  EXPECT_EQ(persistent().funcvec[1]->keptScalar, nullptr);
 }
 
 TEST_F(ExecFramesTest, AFrameKeepsOnlyARealScalarNoOtherPlaceHolds) {
@@ -162,7 +160,7 @@ TEST_F(ExecFramesTest, AFrameKeepsOnlyARealScalarNoOtherPlaceHolds) {
   releaseMat(popFrame(5));
   EXPECT_EQ(shared->status, 3u);
   EXPECT_EQ(matrix->status, MAT_FREE);
-  EXPECT_EQ(frameState().funcvec[1]->keptScalar, own);
+  EXPECT_EQ(persistent().funcvec[1]->keptScalar, own);
   EXPECT_EQ(second->status, MAT_FREE);  // one kept scalar per frame
   ucReleaseMat(shared);
   dumpFuncStack();
@@ -176,7 +174,7 @@ TEST_F(ExecFramesTest, ARealScalarTemporaryLetGoOfIsKeptByTheIdleFrameAbove) {
   Matrix* m = allocRealMat(2, 1, 2);
   Matrix* held = linkMat(newRealScalarMat(3));
   for (Matrix* v : {a, b, m, held}) releaseTemp(v);
-  EXPECT_EQ(frameState().funcvec[1]->keptScalar, a);
+  EXPECT_EQ(persistent().funcvec[1]->keptScalar, a);
   EXPECT_EQ(b->status, MAT_FREE);  // the frame keeps one
   EXPECT_EQ(m->status, MAT_FREE);
   EXPECT_EQ(held->status, 3u);     // a linked value is not let go of
@@ -187,7 +185,7 @@ TEST_F(ExecFramesTest, ARealScalarTemporaryLetGoOfIsKeptByTheIdleFrameAbove) {
   Matrix* shared = linkMat(updVar(3, newRealScalarMat(6)));
   updVar(2, theEmptyMat());
   updVar(3, theEmptyMat());
-  EXPECT_EQ(frameState().funcvec[2]->keptScalar, old);
+  EXPECT_EQ(persistent().funcvec[2]->keptScalar, old);
   EXPECT_EQ(shared->status, 3u);
   ucReleaseMat(shared);
   dumpFuncStack();
@@ -254,18 +252,17 @@ TEST_F(ExecFramesTest, AnAddressTakenAtTheCommandLineSeesLaterStoresAndOutlivesU
 }
 
 TEST_F(ExecFramesTest, AnAutomatonFrameKeepsItsStateAndItsPlaceGoesBackToTheSpare) {
-  auto& fs = frameState();
   static char state;  // stands for the automaton record, which only marks the frame here
   CallFrame* automaton = newFunction(4);
   automaton->xproc = reinterpret_cast<Xproc*>(&state);
-  CallFrame* spare = fs.funcvec[1];
+  CallFrame* spare = persistent().funcvec[1];
   parkSpareFrame(automaton);
   pushFrame(automaton);
   Matrix* s = updVar(1, newRealScalarMat(5));
   pushFrames(1);
   dumpFuncStack();
-  EXPECT_EQ(fs.funcvec[1], spare);
-  EXPECT_EQ(fs.savedfuncs->count, 0u);
+  EXPECT_EQ(persistent().funcvec[1], spare);
+  EXPECT_EQ(persistent().savedfuncs->count, 0u);
   EXPECT_EQ(static_cast<Variable*>(automaton->vars->slots[1])->value, s);
   EXPECT_EQ(s->status, 3u);
   destroyFunction(automaton);
@@ -282,11 +279,11 @@ TEST_F(ExecFramesTest, ParentIsTheReceiverOfTheRunningCall) {
   EXPECT_TRUE(recentLinesContain("Error 3 \"parent\": 'parent' undefined", 2));
   pushFrames(1);
   Matrix receiver{};
-  frameState().top->parent = &receiver;
+  persistent().top->parent = &receiver;
   EXPECT_EQ(getParent(&node), &receiver);
   EXPECT_EQ(*getParentP(&node), &receiver);
   releaseMat(popFrame(16));
-  EXPECT_EQ(frameState().funcvec[1]->parent, nullptr);
+  EXPECT_EQ(persistent().funcvec[1]->parent, nullptr);
 }
 
 namespace {

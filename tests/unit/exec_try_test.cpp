@@ -22,7 +22,7 @@ namespace {
 double tryNumber(const char* name) {
   int slot = findVarIndex(findSymbolIndex(name));
   double x = NAN;
-  if (slot == NO_INDEX || !extract_RS(static_cast<Variable*>(frameState().funcvec[0]->vars->slots[slot])->value, &x))
+  if (slot == NO_INDEX || !extract_RS(static_cast<Variable*>(persistent().funcvec[0]->vars->slots[slot])->value, &x))
     ADD_FAILURE() << name << " holds no number";
   return x;
 }

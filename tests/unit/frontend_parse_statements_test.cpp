@@ -319,12 +319,12 @@ TEST_F(ParseStatementsTest, NodesAreRecycledWithEveryCommand) {
   resetParseState();
   uint32_t made = pcNodePoolSize();
   uint32_t freeNodes = pcNodeFreeCount();
-  uint32_t freePods = podListLength(parserState().free_mem_pod);
+  uint32_t freePods = podListLength(persistent().free_mem_pod);
   for (int i = 0; i < 10000; ++i) parseCommand(commands[i % 6]);
   resetParseState();
   EXPECT_EQ(pcNodePoolSize(), made);
   EXPECT_EQ(pcNodeFreeCount(), freeNodes);
-  EXPECT_EQ(podListLength(parserState().free_mem_pod), freePods);
+  EXPECT_EQ(podListLength(persistent().free_mem_pod), freePods);
 }
 
 // One huge command must not leave its thousands of pods on the free list, where every later
@@ -336,13 +336,13 @@ TEST_F(ParseStatementsTest, AHugeCommandLeavesABoundedFreeList) {
   ASSERT_EQ(parseCommand(sum.c_str()).error, "");
   resetParseState();
   uint32_t most = 0, run = 0, size = 0;
-  for (MemPod* p = parserState().free_mem_pod; p; p = p->next) {
+  for (MemPod* p = persistent().free_mem_pod; p; p = p->next) {
     run = p->size == size ? run + 1 : 1;
     size = p->size;
     most = std::max(most, run);
   }
   EXPECT_LE(most, 64u);
-  EXPECT_LE(podListLength(parserState().free_mem_pod), 64u * 64u);
+  EXPECT_LE(podListLength(persistent().free_mem_pod), 64u * 64u);
 }
 
 TEST_F(ParseStatementsTest, AnErrorInsideADefinitionLeavesTheCommandLineIntact) {

@@ -28,7 +28,7 @@ namespace {
 Variable* stallVariable(const char* name) {
   int slot = findVarIndex(findSymbolIndex(name));
   if (slot == NO_INDEX) return nullptr;
-  return static_cast<Variable*>(frameState().funcvec[0]->vars->slots[slot]);
+  return static_cast<Variable*>(persistent().funcvec[0]->vars->slots[slot]);
 }
 
 double stallNumber(const char* name) {

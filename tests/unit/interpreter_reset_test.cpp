@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 #include "console/console_state.h"
+#include "console/editor.h"
+#include "console/terminal.h"
 #include "console/window_rows.h"
 #include "startup/session.h"
 #include "support/console_harness.h"
@@ -89,6 +91,21 @@ TEST(InterpreterReset, TheFirstDrawingAfterAResetIsWhole) {
   EXPECT_TRUE(windowMoved());
   resetConsole();
   EXPECT_FALSE(windowMoved());
+}
+
+// A fresh session has typed nothing: Up at the first prompt after a reset recalls none of the
+// commands typed before it, and the commands typed after it are recalled as usual.
+TEST(InterpreterReset, TheHistoryStartsEmpty) {
+  initVelmoForTests();
+  resetToCommandStart();
+  runConsole("rst_h = 1\n");
+  EXPECT_EQ(runKeyLoop(KeySeq().key(KEY_CODE_UP)), (std::vector<std::string>{">> rst_h = 1"}));
+  resetToCommandStart();
+  EXPECT_EQ(runKeyLoop(KeySeq().key(KEY_CODE_UP)), (std::vector<std::string>{">> "}));
+  resetToCommandStart();
+  runConsole("rst_h = 2\n");
+  EXPECT_EQ(runKeyLoop(KeySeq().key(KEY_CODE_UP)), (std::vector<std::string>{">> rst_h = 2"}));
+  resetToCommandStart();
 }
 
 }  // namespace

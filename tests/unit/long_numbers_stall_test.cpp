@@ -21,7 +21,7 @@ namespace {
 double longNumber(const char* name) {
   int slot = findVarIndex(findSymbolIndex(name));
   if (slot == NO_INDEX) return NAN;
-  auto* v = static_cast<Variable*>(frameState().funcvec[0]->vars->slots[slot]);
+  auto* v = static_cast<Variable*>(persistent().funcvec[0]->vars->slots[slot]);
   double x = NAN;
   if (!v || !extract_RS(v->value, &x)) ADD_FAILURE() << name << " holds no number";
   return x;

@@ -1,5 +1,6 @@
 // Symbol, field-name and global-variable tables.
 #include <gtest/gtest.h>
+#include <string>
 #include "frontend/globals.h"
 #include "frontend/start_tables.h"
 #include "core/symbols.h"
@@ -21,11 +22,14 @@ TEST_F(NamesTest, SymbolsAreInternedCaseSensitively) {
 }
 
 TEST_F(NamesTest, FieldLookupsAddOnlyWhenAsked) {
+  // Symbols outlive a reset, so each run of the test asks after a name no run has interned.
+  static int runs = 0;
+  const std::string name = "notAFieldYet" + std::to_string(runs++);
   int before = symbolCount();
-  EXPECT_EQ(rtFindFieldIndexByStr("notAFieldYet"), NO_INDEX);
+  EXPECT_EQ(rtFindFieldIndexByStr(name.c_str()), NO_INDEX);
   EXPECT_EQ(symbolCount(), before + 1);  // the text stays interned
-  int f = findFieldIndexByStr("notAFieldYet");
-  EXPECT_EQ(rtFindFieldIndexByStr("notAFieldYet"), f);
+  int f = findFieldIndexByStr(name.c_str());
+  EXPECT_EQ(rtFindFieldIndexByStr(name.c_str()), f);
   EXPECT_EQ(findFieldIndexByStr("length"), 0);
 }
 

@@ -140,7 +140,8 @@ TEST_F(SetMemberTest, PointerSetsAndGlobals) {
   EXPECT_EQ(memberOfSet(toNine, noNull, nullptr), 0);
   EXPECT_EQ(memberOfSet(newRealScalarMat(2), noNull, nullptr), 0);  // not a pointer
 
-  static int frameStatus = 1;  // the frame is alive while bit 0 is set
+  static int frameStatus;  // the frame is alive while bit 0 is set
+  frameStatus = 1;         // alive again when the suite repeats
   static Variable var{0x7fffffff, nullptr, nullptr, nullptr};
   var.value = newRealScalarMat(1);
   LocalAddr* a = newBlockOf<LocalAddr>();

@@ -105,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string text = fuzzConsoleText(data, size);
   if (text.empty()) return 0;
   if (text.back() != '\n') text += '\n';
-  vsline* before = consoleState().vscr.lastLine;
+  vsline* before = persistent().vscr.lastLine;
   inInput = true;
   typeConsoleText(text, budgetMs);
   inInput = false;

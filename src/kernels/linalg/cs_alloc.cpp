@@ -6,13 +6,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include "values/memory.h"
+#include "values/value_state.h"
 
 CsAllocHooks csAllocHooks{};
 
 namespace {
 
-// The request that failed since the last check, in bytes; 0 when none did.
-thread_local uint64_t failedBytes = 0;
 // Bytes the library holds. Its work arrays for one call are all requested before any is
 // filled, so refusing those that together exceed the machine stops a call on a huge
 // dimension before it touches memory it cannot have.
@@ -24,12 +23,12 @@ uint64_t liveBytes = 0;
 bool grantable(cs_long_t n, size_t size, size_t* bytes, size_t replaced = 0) {
   size_t count = n > 1 ? size_t(n) : 1;
   if (__builtin_mul_overflow(count, size ? size : 1, bytes)) {
-    failedBytes = UINT64_MAX;
+    valueState().csFailedBytes = UINT64_MAX;
     return false;
   }
   uint64_t others = liveBytes - std::min<uint64_t>(liveBytes, replaced);
   if (!m_request_possible(*bytes) || !m_request_possible(others + *bytes) || (csAllocHooks.refuse && csAllocHooks.refuse(*bytes))) {
-    failedBytes = *bytes;
+    valueState().csFailedBytes = *bytes;
     return false;
   }
   return true;
@@ -37,7 +36,7 @@ bool grantable(cs_long_t n, size_t size, size_t* bytes, size_t replaced = 0) {
 
 void* taken(void* p, size_t bytes) {
   if (p) liveBytes += malloc_usable_size(p);
-  else failedBytes = bytes;
+  else valueState().csFailedBytes = bytes;
   return p;
 }
 
@@ -75,7 +74,7 @@ void* cs_dl_realloc(void* p, cs_long_t n, size_t size, cs_long_t* ok) {
   void* q = realloc(p, bytes);
   *ok = q != nullptr;
   if (!q) {
-    failedBytes = bytes;
+    valueState().csFailedBytes = bytes;
     return p;
   }
   liveBytes -= std::min<uint64_t>(liveBytes, before);
@@ -86,11 +85,9 @@ void* cs_dl_realloc(void* p, cs_long_t n, size_t size, cs_long_t* ok) {
 }  // extern "C"
 
 void csRaiseIfAllocFailed(bool succeeded) {
-  uint64_t bytes = failedBytes;
-  failedBytes = 0;
+  uint64_t bytes = valueState().csFailedBytes;
+  valueState().csFailedBytes = 0;
   if (!succeeded && bytes) allocFailed(bytes);
 }
-
-void csForgetAllocFailure() { failedBytes = 0; }
 
 void csNoMemory() { allocFailed(UINT64_MAX); }

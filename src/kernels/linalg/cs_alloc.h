@@ -12,8 +12,6 @@ extern CsAllocHooks csAllocHooks;
 // CXSparse answers null both when memory ran out inside it and when the matrix has no such
 // factor; only its allocators know which. Each check reads and forgets what they recorded.
 void csRaiseIfAllocFailed(bool succeeded);
-// Forgets a failure no check read (a call that unwound before its check), as a reset does.
-void csForgetAllocFailure();
 
 // A result that may be null for a reason of the matrix (singular, not positive definite):
 // null after a failed allocation is the allocation error instead.

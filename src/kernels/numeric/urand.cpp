@@ -4,17 +4,12 @@
 #include <cstdlib>
 #include "values/value_state.h"
 
-namespace {
-constexpr int& gaussCached = valueState().gaussCached;
-constexpr double& gaussSecond = valueState().gaussSecond;
-}  // namespace
-
 double urandn() { return static_cast<double>(rand()) / static_cast<double>(RAND_MAX); }
 
 double gaussn() {
-  if (gaussCached) {
-    gaussCached = 0;
-    return gaussSecond;
+  if (valueState().gaussCached) {
+    valueState().gaussCached = 0;
+    return valueState().gaussSecond;
   }
   double a, b, r;
   do {
@@ -23,9 +18,9 @@ double gaussn() {
     r = a * a + b * b;
   } while (r >= 1.0 || r == 0.0);
   double f = std::sqrt(-2.0 * std::log(r) / r);
-  gaussSecond = a * f;
-  gaussCached = 1;
+  valueState().gaussSecond = a * f;
+  valueState().gaussCached = 1;
   return b * f;
 }
 
-void gaussnForget() { gaussCached = 0; }
+void gaussnForget() { valueState().gaussCached = 0; }

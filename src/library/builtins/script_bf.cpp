@@ -27,11 +27,10 @@ struct WithEntry {
 };
 
 // Made by the first with and grows until a reset forgets it.
-constexpr Vector*& withfilevec = parserState().withfilevec;
 
 WithEntry* findWithEntry(const char* path) {
-  for (uint32_t i = 0; i < withfilevec->count; ++i) {
-    WithEntry* e = static_cast<WithEntry*>(elementAt(withfilevec, i));
+  for (uint32_t i = 0; i < parserState().withfilevec->count; ++i) {
+    WithEntry* e = static_cast<WithEntry*>(elementAt(parserState().withfilevec, i));
     if (strcmp(strData(e->path), path) == 0) return e;
   }
   return nullptr;
@@ -42,7 +41,7 @@ WithEntry* findWithEntry(const char* path) {
 bool dueToRun(const char* path) {
   struct stat st;
   if (stat(path, &st) != 0) return true;
-  if (!withfilevec) withfilevec = newVector(8);
+  if (!parserState().withfilevec) parserState().withfilevec = newVector(8);
   if (WithEntry* e = findWithEntry(path)) {
     if (difftime(st.st_mtime, e->mtime) < 0.1) return false;
     e->mtime = st.st_mtime;
@@ -51,7 +50,7 @@ bool dueToRun(const char* path) {
   WithEntry* e = newBlockOf<WithEntry>();
   e->path = linkMat(newStrMatCopy(path));
   e->mtime = st.st_mtime;
-  addElement(withfilevec, e);
+  addElement(parserState().withfilevec, e);
   return true;
 }
 
@@ -64,9 +63,9 @@ void forgetFileRun(void* entry) {
 }  // namespace
 
 void forgetFilesRun() {
-  if (!withfilevec) return;
-  freeVector(withfilevec, forgetFileRun);
-  withfilevec = nullptr;
+  if (!parserState().withfilevec) return;
+  freeVector(parserState().withfilevec, forgetFileRun);
+  parserState().withfilevec = nullptr;
 }
 
 Matrix* run_bf(Matrix* x, Vector*, PcNode* node) {

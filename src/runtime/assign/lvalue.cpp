@@ -36,13 +36,12 @@ Variable* liveAddressTarget(Matrix* addr) {
 }
 
 // Receivers held by running methods that change them, innermost last; nested calls are few.
-constexpr std::vector<Matrix*>& heldReceivers = frameState().heldReceivers;
 
 // Shared beyond the holds of running methods on it.
 bool sharedBeyondHolds(const Matrix* m) {
   if (!isShared(m)) return false;
   uint32_t holds = 0;
-  for (const Matrix* h : heldReceivers) holds += h == m ? MAT_LINK : 0;
+  for (const Matrix* h : frameState().heldReceivers) holds += h == m ? MAT_LINK : 0;
   return m->status - holds > 3;
 }
 
@@ -272,12 +271,12 @@ int justify(PcNode* node) {
 }
 
 ChangedReceiverHold::ChangedReceiverHold(Matrix* receiver) {
-  heldReceivers.push_back(linkMat(receiver));
+  frameState().heldReceivers.push_back(linkMat(receiver));
 }
 
 ChangedReceiverHold::~ChangedReceiverHold() {
-  Matrix* r = heldReceivers.back();
-  heldReceivers.pop_back();
+  Matrix* r = frameState().heldReceivers.back();
+  frameState().heldReceivers.pop_back();
   // Frees the record when its place let go of it during the call.
   ucReleaseMat(r);
 }

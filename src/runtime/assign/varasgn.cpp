@@ -239,7 +239,7 @@ Matrix* doParmAsgn(PcNode* node) {
   if (!s || s->access != 4) error_invalid_lvalue(param);
   if (!isMember(v, s->domain, node)) {
     // A value outside the parameter's domain is refused aloud, as for every other field.
-    if (frameState().top->xproc) error_proc_field_domain(node, nullptr, s->symbol);
+    if (persistent().top->xproc) error_proc_field_domain(node, nullptr, s->symbol);
     error_uf_field_domain(node, nullptr, s->symbol);
   }
   Matrix* old = s->value;

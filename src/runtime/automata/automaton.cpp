@@ -28,7 +28,6 @@ namespace {
 // Links held on the automata whose frames are running: the one each run started and those it
 // yielded to. A run lets go of what it added when it ends, so no holder dropping an automaton
 // in mid-run can free the frame being run.
-constexpr std::vector<Matrix*>& runHolds = frameState().runHolds;
 
 void freeXportEntry(void* p) { freeXport(static_cast<Xport*>(p)); }
 
@@ -37,17 +36,17 @@ void freeXproc(Xproc* xp) {
   freeVector(xp->ports, freeXportEntry);
   recyclePcLib(xp->nodes);
   recycleSMPcLib(xp->literals);
-  parserState().free_mem_pod = mergeMemPods(parserState().free_mem_pod, xp->pods);
+  persistent().free_mem_pod = mergeMemPods(persistent().free_mem_pod, xp->pods);
   recycleBlockOf(xp);
 }
 
 // The frame of the running automaton, or none.
-Xproc* runningProc() { return frameState().top->xproc; }
+Xproc* runningProc() { return persistent().top->xproc; }
 
 void letGoAbove(size_t mark, bool failed) {
-  while (runHolds.size() > mark) {
-    Matrix* held = runHolds.back();
-    runHolds.pop_back();
+  while (frameState().runHolds.size() > mark) {
+    Matrix* held = frameState().runHolds.back();
+    frameState().runHolds.pop_back();
     // After a failure the frame may still stand on the stack until the catching site unwinds
     // it, so the link becomes the temporary mark and the sweep after that frees it.
     if (failed) unlinkAsResult(held);
@@ -94,9 +93,9 @@ Xport* getProcPort(Xproc* proc, uint32_t k) {
 void runAutoMaton(Matrix* automaton) {
   CallFrame* af = procFrameOf(automaton);
   Xproc* xp = af->xproc;
-  size_t mark = runHolds.size();
+  size_t mark = frameState().runHolds.size();
   getNextFunc();  // the recursion error comes before anything changes
-  runHolds.push_back(linkMat(automaton));
+  frameState().runHolds.push_back(linkMat(automaton));
   parkSpareFrame(af);
   pushFrame(af);
   if (xp->resume) {
@@ -114,26 +113,25 @@ void runAutoMaton(Matrix* automaton) {
 }
 
 Matrix* procStop(PcNode* node) {
-  frameState().top->pc = node->next;
+  persistent().top->pc = node->next;
   if (Xproc* xp = runningProc()) xp->resume = node->operands[0];
   return theNullMat();
 }
 
 Matrix* procYield(PcNode* node) {
-  auto& fs = frameState();
   Xproc* xp = runningProc();
   if (!xp) error_undef_opr(node, nullptr, static_cast<int>(node->opcode));
   PcNode* target = node->operands[0];
   Matrix* other = target->fn(target);
   if (other->l2type != L2_AUTOMATON) error_undef_opr(node, other, static_cast<int>(node->opcode));
-  runHolds.push_back(linkMat(other));
+  frameState().runHolds.push_back(linkMat(other));
   xp->resume = node->operands[1];
-  fs.top->pc = nullptr;
+  persistent().top->pc = nullptr;
   CallFrame* of = procFrameOf(other);
   // The other takes this one's place on the stack too: a call it makes returns to the frame
   // at this depth, which must be its own, not the one that yielded.
-  fs.funcvec[getStackDepth()] = of;
-  fs.top = of;
+  persistent().funcvec[getStackDepth()] = of;
+  persistent().top = of;
   refreshTopVarVec();
   Xproc* oxp = of->xproc;
   if (oxp->resume) {

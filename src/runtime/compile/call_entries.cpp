@@ -153,11 +153,11 @@ template <int K, bool Out>
   PcNode* e = c->single->operands[0];
   if (!e->scalarCode) compileScalarTree(e);  // may fail to allocate: not with the stand-ins in
   pollInterrupt();
-  void** caller = frameState().topvarvec;
-  frameState().topvarvec = slots;
+  void** caller = persistent().topvarvec;
+  persistent().topvarvec = slots;
   double r = 0;
   evalScalarTree(e, &r);  // every variable it reads holds a real scalar
-  frameState().topvarvec = caller;
+  persistent().topvarvec = caller;
   return scalarResult<Out>(fr, a, K, r);
 }
 

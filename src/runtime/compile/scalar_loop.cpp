@@ -259,11 +259,11 @@ ScalarLoopRun runScalarLoop(PcNode* node, ScalarStop* stop, RealGrowth grow) {
   const ScalarOp* end;
   {
     WriteBack back{plan, records, regs, run};
-    frameState().top->pc = node;
+    persistent().top->pc = node;
     end = runScalarOps(plan, regs, run);
   }
   if (end->code == SC_EXIT) {
-    frameState().top->pc = node->next;
+    persistent().top->pc = node->next;
     return kLoopDone;
   }
   *stop = plan->stops()[end->aux];

@@ -33,7 +33,7 @@
 template <uint32_t N>
 Matrix* execCmdList(PcNode* node) {
   for (uint32_t i = 0; i < N; ++i) node->operands[i]->fn(node->operands[i]);
-  frameState().top->pc = node->next;
+  persistent().top->pc = node->next;
   return theEmptyMat();
 }
 
@@ -48,19 +48,19 @@ Matrix* execCmdList_8(PcNode* node) { return execCmdList<8>(node); }
 
 Matrix* execCmdList_9(PcNode* node) {
   for (uint32_t i = 0; i < node->noperands; ++i) node->operands[i]->fn(node->operands[i]);
-  frameState().top->pc = node->next;
+  persistent().top->pc = node->next;
   return theEmptyMat();
 }
 
 Matrix* execTGoto(PcNode* node) {
   bool holds = conditionHolds(node->operands[0]);
-  frameState().top->pc = holds ? node->operands[1] : node->next;
+  persistent().top->pc = holds ? node->operands[1] : node->next;
   return theEmptyMat();
 }
 
 Matrix* execFGoto(PcNode* node) {
   bool holds = conditionHolds(node->operands[0]);
-  frameState().top->pc = holds ? node->next : node->operands[1];
+  persistent().top->pc = holds ? node->next : node->operands[1];
   return theEmptyMat();
 }
 
@@ -75,7 +75,7 @@ Matrix* execCompareJump(PcNode* node) {
   bool holds = a->l2type == L2_REAL_SCALAR && b->l2type == L2_REAL_SCALAR
                    ? compareScalars(Op, a->rdata[0], b->rdata[0]) != 0
                    : conditionValue(c) != 0;
-  frameState().top->pc = holds == OnTrue ? node->operands[1] : node->next;
+  persistent().top->pc = holds == OnTrue ? node->operands[1] : node->next;
   return theEmptyMat();
 }
 
@@ -94,7 +94,7 @@ void fillCompareJumps(PcOprn (&table)[2][2][kCompareOpcodes]) {
 }
 
 Matrix* execUGoto(PcNode* node) {
-  frameState().top->pc = node->next;
+  persistent().top->pc = node->next;
   return theEmptyMat();
 }
 
@@ -133,7 +133,7 @@ Matrix* prepFor1aBlock(PcNode* node) {
   releaseMat(b);
   updLoopCounter(node->value, newRealScalarMat(start - 1));
   updVar(node->operands[0]->value, newRealScalarMat(end));
-  frameState().top->pc = node->next;
+  persistent().top->pc = node->next;
   return theEmptyMat();
 }
 
@@ -166,24 +166,24 @@ void runPasses(PcNode* node, More more, uint32_t counter = kNoGrownSlot, uint32_
       return;
     }
     while (more()) {
-      frameState().top->pc = body;
+      persistent().top->pc = body;
       for (uint32_t i = 0; i < n; ++i) statements[i]->fn(statements[i]);
       pollInterrupt();
     }
-    frameState().top->pc = exit;
+    persistent().top->pc = exit;
     return;
   }
   while (more()) {
-    frameState().top->pc = body;
+    persistent().top->pc = body;
     for (;;) {
-      PcNode* p = frameState().top->pc;
+      PcNode* p = persistent().top->pc;
       if (p == node) break;
       if (p == exit || !p) return;
       dispatchNode(p);
       pollInterrupt();
     }
   }
-  frameState().top->pc = exit;
+  persistent().top->pc = exit;
 }
 }  // namespace
 
@@ -194,14 +194,14 @@ bool finishPass(PcNode* node, const ScalarStop& stop) {
   PcNode* p = stop.node;
   if (stop.statement > 0) {
     for (uint32_t i = stop.statement; i < p->noperands; ++i) p->operands[i]->fn(p->operands[i]);
-    frameState().top->pc = p->next;
+    persistent().top->pc = p->next;
     pollInterrupt();
   } else {
-    frameState().top->pc = p;
+    persistent().top->pc = p;
   }
   PcNode* exit = node->next;
   for (;;) {
-    p = frameState().top->pc;
+    p = persistent().top->pc;
     if (p == node) return true;
     if (p == exit || !p) return false;
     dispatchNode(p);
@@ -244,7 +244,7 @@ template <bool While>
 Matrix* execDoTest(PcNode* node) {
   if (!runInDoubles(node)) return theEmptyMat();
   bool holds = conditionHolds(node->operands[0]);
-  frameState().top->pc = holds == While ? node->operands[1] : node->next;
+  persistent().top->pc = holds == While ? node->operands[1] : node->next;
   return theEmptyMat();
 }
 Matrix* execDoWhileTest(PcNode* node) { return execDoTest<true>(node); }
@@ -266,7 +266,7 @@ Matrix* prepFor1bBlock(PcNode* node) {
   limits->rdata[0] = step;
   limits->rdata[1] = countingLoopEnd(start, end, step);
   updVar(node->operands[0]->value, limits);
-  frameState().top->pc = node->next;
+  persistent().top->pc = node->next;
   return theEmptyMat();
 }
 
@@ -313,7 +313,7 @@ Matrix* prepFor3Block(PcNode* node) {
   intData(state)[0] = -1;
   intData(state)[1] = n;
   updVar(node->value, state);
-  frameState().top->pc = node->next;
+  persistent().top->pc = node->next;
   return theEmptyMat();
 }
 
@@ -321,9 +321,9 @@ Matrix* execFor3Block(PcNode* node) {
   int32_t* state = intData(getVarMat(node->value));
   if (++state[0] >= state[1]) {
     updVar(node->value, theTrueMat());  // the counter record goes
-    frameState().top->pc = node->next;
+    persistent().top->pc = node->next;
   } else {
-    frameState().top->pc = node->operands[0];
+    persistent().top->pc = node->operands[0];
   }
   return theEmptyMat();
 }
@@ -341,12 +341,12 @@ Matrix* execSwitchBlock(PcNode* node) {
     if (value != subject) releaseMat(value);
     if (match) {
       releaseMat(subject);
-      frameState().top->pc = c->operands[1];
+      persistent().top->pc = c->operands[1];
       return theEmptyMat();
     }
   }
   releaseMat(subject);
-  frameState().top->pc = node->next;
+  persistent().top->pc = node->next;
   return theEmptyMat();
 }
 
@@ -411,14 +411,14 @@ void collectBody(PcNode* start, PcNode* after, std::unordered_set<PcNode*>* body
 // a jump; the frame's next node is then where execution goes on.
 void runTryBody(PcNode* start, PcNode* after) {
   std::unordered_set<PcNode*> body;  // filled on the first jump that may leave
-  frameState().top->pc = start;
+  persistent().top->pc = start;
   for (;;) {
     pollInterrupt();
-    PcNode* p = frameState().top->pc;
+    PcNode* p = persistent().top->pc;
     if (!p || p == after) return;
     p->fn(p);
     if (p->opcode != OP_UGOTO && p->opcode != OP_TRY) continue;
-    PcNode* to = frameState().top->pc;
+    PcNode* to = persistent().top->pc;
     if (!to || to == after) return;
     if (body.empty()) collectBody(start, after, &body);
     if (!body.count(to)) return;
@@ -443,7 +443,7 @@ Matrix* execTryBlock(PcNode* node) {
     if (jump.id != id) throw;
     // Protection has ended with the body; the catch body runs in the try's own frame.
     dumpFuncStackTo(depth);
-    frameState().top->pc = node->operands[1];
+    persistent().top->pc = node->operands[1];
   }
   return theEmptyMat();
 }

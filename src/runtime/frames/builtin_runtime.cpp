@@ -2,6 +2,6 @@
 #include "runtime/frames/builtin_runtime.h"
 #include "runtime/frames/funcstack.h"
 
-uint32_t currentFrameSlotCount() { return frameState().top->vars->count; }
+uint32_t currentFrameSlotCount() { return persistent().top->vars->count; }
 
-const Variable* currentFrameSlot(uint32_t k) { return static_cast<const Variable*>(elementAt(frameState().top->vars, k)); }
+const Variable* currentFrameSlot(uint32_t k) { return static_cast<const Variable*>(elementAt(persistent().top->vars, k)); }

@@ -4,7 +4,7 @@
 void exec_func() { runDispatchLoop(); }
 
 void runCommandTree(PcNode* node) {
-  frameState().top->pc = node;
+  persistent().top->pc = node;
   exec_func();
 }
 

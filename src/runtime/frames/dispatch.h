@@ -15,7 +15,7 @@ inline void dispatchNode(PcNode* p) {
   if (p->fn == pcOprn[OP_CMDLIST_1]) {
     PcNode* s = p->operands[0];
     s->fn(s);
-    frameState().top->pc = p->next;
+    persistent().top->pc = p->next;
   } else {
     p->fn(p);
   }
@@ -25,7 +25,7 @@ inline void dispatchNode(PcNode* p) {
 inline void runDispatchLoop() {
   for (;;) {
     pollInterrupt();
-    PcNode* p = frameState().top->pc;
+    PcNode* p = persistent().top->pc;
     if (!p) return;
     dispatchNode(p);
   }
@@ -46,7 +46,7 @@ void runCommandTree(PcNode* node);
   if (PcNode* s = c->single) {
     pollInterrupt();
     s->fn(s);
-    frameState().top->pc = nullptr;
+    persistent().top->pc = nullptr;
   } else {
     runDispatchLoop();  // here rather than behind a call of its own
   }

@@ -1,25 +1,16 @@
-// The running program's state: the function stack, the current frame and its slots.
+// The running program's state in a session: the scalar evaluator's miss flag, the links held
+// by running automata and methods, the tests' switch of the doubles route. The function stack
+// itself is persistent()'s: its frames are reused from one session to the next.
 #pragma once
 #include <cstdint>
 #include <vector>
+#include "core/persistent.h"
 
 struct CallFrame;
 struct Matrix;
 struct Vector;
 
 struct FrameState {
-  // The frames by depth, funcvec[0] the command line's; fvcap entries allocated.
-  CallFrame** funcvec = nullptr;
-  uint32_t fvcap = 0;
-  // The current frame; funcvec[getStackDepth()] except while a yielded-to automaton runs.
-  CallFrame* top = nullptr;
-  // Spare frames parked while automata run in their place.
-  Vector* savedfuncs = nullptr;
-  // The depth of the current frame; read through getStackDepth, written only by the stack.
-  uint32_t g_stackDepth = 0;
-  // The slot array of the current frame: slot k is entry k. Refreshed whenever the current
-  // frame changes or its list grows.
-  void** topvarvec = nullptr;
   // Raised by a variable that does not hold a real scalar while a scalar tree runs; nothing in
   // a tree has side effects, so the tree runs to its end and its caller looks at the flag once.
   bool g_scalarMiss = false;

@@ -9,16 +9,15 @@
 #include "values/vector.h"
 
 namespace {
-uint32_t& depth = frameState().g_stackDepth;
 constexpr uint32_t kInitialFrames = 16;
 
 void fillFrames(uint32_t from, uint32_t to) {
-  for (uint32_t i = from; i < to; ++i) frameState().funcvec[i] = newFunction(0);
+  for (uint32_t i = from; i < to; ++i) persistent().funcvec[i] = newFunction(0);
 }
 
 void setTop(uint32_t d) {
-  depth = d;
-  frameState().top = frameState().funcvec[d];
+  persistent().g_stackDepth = d;
+  persistent().top = persistent().funcvec[d];
   refreshTopVarVec();
 }
 
@@ -57,7 +56,7 @@ void emptySlot(Variable* v) {
 // Empties the frames from `from` down to `to` (both included); automaton frames keep their state.
 void emptyFramesDown(uint32_t from, uint32_t to) {
   for (uint32_t d = from + 1; d-- > to;) {
-    CallFrame* f = frameState().funcvec[d];
+    CallFrame* f = persistent().funcvec[d];
     if (!f->xproc) emptyFrame(f, frameSlotCount(f));
   }
 }
@@ -66,27 +65,27 @@ void emptyFramesDown(uint32_t from, uint32_t to) {
 // the latest run's spare first.
 void unparkAbove(uint32_t from, uint32_t to) {
   for (uint32_t d = from + 1; d-- > to;)
-    if (frameState().funcvec[d]->xproc) unparkSpareFrame(d);
+    if (persistent().funcvec[d]->xproc) unparkSpareFrame(d);
 }
 
 void unwindTo(uint32_t d, bool toCommandLine) {
-  if (depth <= d) return;
-  emptyFramesDown(depth, depth);
+  if (persistent().g_stackDepth <= d) return;
+  emptyFramesDown(persistent().g_stackDepth, persistent().g_stackDepth);
   xMesg("Call stack:");
-  if (depth > d + 1) emptyFramesDown(depth - 1, d + 1);
+  if (persistent().g_stackDepth > d + 1) emptyFramesDown(persistent().g_stackDepth - 1, d + 1);
   if (toCommandLine) xMesg("   depth 0: user command");
   else xMesg("   depth %d", static_cast<int>(d));
   xPrintLineBrk(0, 1);
-  unparkAbove(depth, d + 1);
+  unparkAbove(persistent().g_stackDepth, d + 1);
   setTop(d);
 }
 }  // namespace
 
-void refreshTopVarVec() { frameState().topvarvec = frameState().top->vars->slots; }
+void refreshTopVarVec() { persistent().topvarvec = persistent().top->vars->slots; }
 
 void initFuncStack() {
-  auto& fs = frameState();
-  depth = 0;
+  auto& fs = persistent();
+  persistent().g_stackDepth = 0;
   fs.fvcap = kInitialFrames;
   fs.funcvec = static_cast<CallFrame**>(i_malloc(fs.fvcap * sizeof(CallFrame*)));
   fs.savedfuncs = newVector(8);
@@ -96,11 +95,11 @@ void initFuncStack() {
   parseServices.addVar = addVar;
 }
 
-const uint32_t* stackDepthCounter() { return &depth; }
+const uint32_t* stackDepthCounter() { return &persistent().g_stackDepth; }
 
 CallFrame* growAndGetNextFunc() {
-  auto& fs = frameState();
-  if (depth + 1 >= fs.fvcap) {
+  auto& fs = persistent();
+  if (persistent().g_stackDepth + 1 >= fs.fvcap) {
     uint32_t ncap = fs.fvcap * 2;
     if (ncap > MAX_FUNC_DEPTH) error_recursion_too_deep();
     fs.funcvec = static_cast<CallFrame**>(
@@ -108,7 +107,7 @@ CallFrame* growAndGetNextFunc() {
     // Each new frame is counted in as soon as it exists, so a failure leaves a usable stack.
     for (; fs.fvcap < ncap; ++fs.fvcap) fs.funcvec[fs.fvcap] = newFunction(0);
   }
-  return fs.funcvec[depth + 1];
+  return fs.funcvec[persistent().g_stackDepth + 1];
 }
 
 CallFrame* newFunction(int n) {
@@ -152,11 +151,11 @@ void emptyFrame(CallFrame* f, uint32_t nslots) {
 }
 
 void releaseKeptScalars() {
-  for (uint32_t i = 0; i < frameState().fvcap; ++i) releaseKeptScalar(frameState().funcvec[i]);
+  for (uint32_t i = 0; i < persistent().fvcap; ++i) releaseKeptScalar(persistent().funcvec[i]);
 }
 
 void dumpFuncStack() {
-  auto& fs = frameState();
+  auto& fs = persistent();
   unwindTo(0, true);
   releaseKeptScalars();
   if (fs.fvcap > FUNCVEC_TRIM) {
@@ -170,14 +169,14 @@ void dumpFuncStack() {
 void dumpFuncStackTo(uint32_t d) { unwindTo(d, false); }
 
 Matrix* getParent(PcNode* node) {
-  if (frameState().top->parent) return frameState().top->parent;
+  if (persistent().top->parent) return persistent().top->parent;
   if (!node) return nullptr;
   error_par_dne(node);
 }
 
 Matrix** getParentP(PcNode* node) {
-  if (!frameState().top->parent) error_par_dne(node);
-  return &frameState().top->parent;
+  if (!persistent().top->parent) error_par_dne(node);
+  return &persistent().top->parent;
 }
 
 void dropSlotDomain(Variable* v) {
@@ -189,17 +188,17 @@ void dropSlotDomain(Variable* v) {
 void killFrameAddresses(CallFrame* f) { killAddresses(f); }
 
 void parkSpareFrame(CallFrame* automatonFrame) {
-  addElement(frameState().savedfuncs, getNextFunc());
-  frameState().funcvec[depth + 1] = automatonFrame;
+  addElement(persistent().savedfuncs, getNextFunc());
+  persistent().funcvec[persistent().g_stackDepth + 1] = automatonFrame;
 }
 
 void unparkSpareFrame(uint32_t d) {
-  auto& fs = frameState();
+  auto& fs = persistent();
   if (fs.savedfuncs->count == 0) return;
   fs.funcvec[d] = static_cast<CallFrame*>(getTail(fs.savedfuncs));
 }
 
 void leaveAutomatonRun() {
-  unparkSpareFrame(depth);
-  setTop(depth - 1);
+  unparkSpareFrame(persistent().g_stackDepth);
+  setTop(persistent().g_stackDepth - 1);
 }

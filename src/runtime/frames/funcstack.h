@@ -28,13 +28,13 @@ constexpr uint32_t MAX_FUNC_DEPTH = 2048;
 constexpr uint32_t FUNCVEC_TRIM = 512;
 
 void initFuncStack();
-inline uint32_t getStackDepth() { return frameState().g_stackDepth; }
+inline uint32_t getStackDepth() { return persistent().g_stackDepth; }
 // The counter getStackDepth reads, for the pools to stamp records without a call.
 const uint32_t* stackDepthCounter();
 // The frame for depth+1, growing the array when needed; depth is unchanged.
 CallFrame* growAndGetNextFunc();
 inline CallFrame* getNextFunc() {
-  auto& fs = frameState();
+  auto& fs = persistent();
   return fs.g_stackDepth + 1 < fs.fvcap ? fs.funcvec[fs.g_stackDepth + 1] : growAndGetNextFunc();
 }
 // A new frame of n slots (16 when n is 0).
@@ -45,11 +45,11 @@ void dumpFuncStack();
 // Unwinds to depth d (a try statement catching); nothing happens when depth <= d.
 void dumpFuncStackTo(uint32_t d);
 
-inline FuncRec* getTopFuncRec() { return frameState().top->func; }
+inline FuncRec* getTopFuncRec() { return persistent().top->func; }
 // The receiver of the running member call; without one, null for no node, else the error.
 Matrix* getParent(PcNode* node);
 // The receiver of the running member call, or null.
-inline Matrix* runningParent() { return frameState().top->parent; }
+inline Matrix* runningParent() { return persistent().top->parent; }
 Matrix** getParentP(PcNode* node);
 
 // The call protocol. pushFrame makes f (from getNextFunc, filled by the caller) the current
@@ -58,7 +58,7 @@ Matrix** getParentP(PcNode* node);
 // into the temporary mark, clears slot 0's domain, goes back one level and kills the
 // addresses taken in the call.
 inline void pushFrame(CallFrame* f) {
-  auto& fs = frameState();
+  auto& fs = persistent();
   uint32_t d = ++fs.g_stackDepth;
   fs.funcvec[d] = f;
   fs.top = f;
@@ -80,7 +80,7 @@ inline void leaveSlot(CallFrame* f, Variable* v) {
   if (v->domain) dropSlotDomain(v);
 }
 inline Matrix* popFrame(uint32_t nslots) {
-  auto& fs = frameState();
+  auto& fs = persistent();
   CallFrame* f = fs.top;
   VarList* vars = f->vars;
   void** slots = vars->slots;
@@ -113,7 +113,7 @@ inline Matrix* takeKeptScalar(CallFrame* f) {
 // above when that frame has none (never an automaton's own frame); status is the one it then
 // holds there. False when the frame cannot take it.
 inline bool keepAbove(Matrix* m, uint32_t status) {
-  auto& fs = frameState();
+  auto& fs = persistent();
   if (m->l2type != L2_REAL_SCALAR || fs.g_stackDepth + 1 >= fs.fvcap) return false;
   CallFrame* f = fs.funcvec[fs.g_stackDepth + 1];
   if (f->keptScalar || f->xproc) return false;

@@ -34,15 +34,15 @@ void fillSlots(VarList* list, uint32_t from) {
 }  // namespace
 
 CtVar* getCtVar_ct(uint32_t k) {
-  FuncRec* f = frameState().top->func;
+  FuncRec* f = persistent().top->func;
   if (!f || !f->code || !f->code->ctvars || k >= f->code->ctvars->count) return nullptr;
   return static_cast<CtVar*>(elementAt(f->code->ctvars, k));
 }
 
 const char* getVarName(uint32_t k) {
   if (CtVar* v = getCtVar_ct(k)) return getSymbolName(v->symbol);
-  if (frameState().top->func) return "";
-  if (k >= frameState().top->vars->capacity) return "";
+  if (persistent().top->func) return "";
+  if (k >= persistent().top->vars->capacity) return "";
   int symbol = getVar(k)->symbol;
   return symbol == kAnonymous ? "" : getSymbolName(symbol);
 }
@@ -70,10 +70,9 @@ Matrix* copyTreeVariable(PcNode* node) {
 }
 
 Sfield* getParameter(uint32_t k) {
-  auto& fs = frameState();
   Vector* params = nullptr;
-  if (fs.top->xproc && xprocStates) params = xprocStates(fs.top->xproc);
-  else if (fs.top->func) params = fs.top->func->params;
+  if (persistent().top->xproc && xprocStates) params = xprocStates(persistent().top->xproc);
+  else if (persistent().top->func) params = persistent().top->func->params;
   if (!params || k >= params->count) return nullptr;
   return static_cast<Sfield*>(elementAt(params, k));
 }
@@ -85,15 +84,14 @@ Matrix* getTreeParameter(PcNode* node) {
 }
 
 Matrix* takeVarAddr(PcNode* node) {
-  auto& fs = frameState();
   LocalAddr* a = newVarAddr(getVar(node->value));
-  if (!fs.top->addrstatus) {
-    fs.top->addrstatus = newStatus_p();
-    *fs.top->addrstatus = 3;
+  if (!persistent().top->addrstatus) {
+    persistent().top->addrstatus = newStatus_p();
+    *persistent().top->addrstatus = 3;
   } else {
-    *fs.top->addrstatus += 2;
+    *persistent().top->addrstatus += 2;
   }
-  a->frameStatus = fs.top->addrstatus;
+  a->frameStatus = persistent().top->addrstatus;
   return newBareOf(L2_LOCAL_ADDR, a);
 }
 
@@ -130,7 +128,7 @@ void growVarList(VarList* list, uint32_t n) {
   if (n <= old) return;
   extendVectorBuffer(list, n, old);
   fillSlots(list, old);
-  if (frameState().top && list == frameState().top->vars) refreshTopVarVec();
+  if (persistent().top && list == persistent().top->vars) refreshTopVarVec();
 }
 
 void forgetNamedSlots(VarList* list, uint32_t keep) {
@@ -148,7 +146,7 @@ void forgetNamedSlots(VarList* list, uint32_t keep) {
 }
 
 void addVar(int symbol, Matrix* domain) {
-  addToVarList(frameState().top->vars, symbol, theEmptyMat(), domain);
+  addToVarList(persistent().top->vars, symbol, theEmptyMat(), domain);
   refreshTopVarVec();
 }
 

@@ -18,8 +18,8 @@ struct Xproc;
 // count is the number of named slots in use (it matters in frame 0 only).
 typedef Vector VarList;
 
-inline Variable* getVar(uint32_t k) { return static_cast<Variable*>(frameState().topvarvec[k]); }
-inline Matrix* getVarMat(uint32_t k) { return static_cast<Variable*>(frameState().topvarvec[k])->value; }
+inline Variable* getVar(uint32_t k) { return static_cast<Variable*>(persistent().topvarvec[k]); }
+inline Matrix* getVarMat(uint32_t k) { return static_cast<Variable*>(persistent().topvarvec[k])->value; }
 
 // The compile-time variable of slot k in the running function's code (null in frame 0 and
 // automata, whose slots carry their own names).

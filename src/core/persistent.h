@@ -1,0 +1,115 @@
+// What outlives a session: the pools, lists and buffers the layers reuse from one session to
+// the next, the console's device, the function stack's frames and the counters of what exists.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <ctime>
+
+struct CallFrame;
+struct InstNode;
+struct Matrix;
+struct MemPod;
+struct PcNode;
+struct ProgramFrame;
+struct Token;
+struct VSFileList;
+struct Vector;
+struct vsline;
+
+// The console's scroll-back buffer and window: its lines are a pool of their own, and the
+// window's size is the terminal's, so a reset empties it (clearScreenBuffer) and keeps it.
+struct VScreen {
+  int rows, cols;
+  vsline* firstLine;
+  vsline* lastLine;
+  vsline* freeLines;   // recycled lines, linked through next and prev
+  vsline* currentLine; // holds the cursor and receives output
+  vsline* topLine;     // shown on window row 0
+  vsline* cmdFirst;    // the command being typed or read; null when none
+  vsline* cmdLast;
+  vsline* readLine;    // where getChar reads next
+  int readCol;
+  int cmdReady;        // a completed command waits to be read
+  int edited;          // changed other than by typing at its end
+  int cursorCol, cursorRow;
+  int lineCount;       // lines in the buffer list, free lines in place included
+  int windowCurrent;   // the window shows the buffer as it is
+  int historyWritten;  // the current command is already in the history
+  int viewBack;        // rows the window is moved up over the scroll-back (0: at its place)
+  clock_t lastRedraw;
+};
+
+// Everything here is made at start-up or grows as it is used, and holds records that values,
+// parsed code or the terminal still refer to, so no reset sets it back: a reset gives the
+// session's records back to these pools and lists (src/README.md, "State"). The session's own
+// state is in the records of the layers (valueState(), parserState(), consoleState(),
+// frameState()), which a reset makes anew.
+struct Persistent {
+  // ---- values ----
+  // Running byte count of counted allocations (the shell command mem prints it): it counts
+  // what exists.
+  int64_t total_mem_allocated = 0;
+  // The serial of the last object made (values/objects.h); none is ever 0 and none is given
+  // again, since field places are cached by serial.
+  uint64_t objectSerial = 0;
+  // The class of structures, made at its first use: objects that outlive a session hold it
+  // unlinked, so the record stays and a reset empties it (resetClassLessClass).
+  Matrix* sharedClassLess = nullptr;
+
+  // ---- front end ----
+  // The token text buffer (made by setTopVarList, grown as needed).
+  char* tokbuff = nullptr;
+  uint32_t tokbuffsize = 0;
+  // The front end's pod family: the shared free list, and the busy list of the command being
+  // read (token texts and statement parts).
+  MemPod* free_mem_pod = nullptr;
+  MemPod* busy_tl_mem_pod = nullptr;
+  // The input sources, innermost first, the console's at the bottom for good
+  // (frontend/input.cpp); the line buffer of lineInput.
+  VSFileList* filelist = nullptr;
+  char* lineBuff = nullptr;
+  size_t lineBuffSize = 0;
+  // Token records: the command's in-use list and the free list behind it (token.cpp). Records
+  // are recycled per command and never freed one by one.
+  Token* tokInUse = nullptr;
+  Token* tokInUseTail = nullptr;
+  Token* tokFree = nullptr;
+  Token* tokFreeTail = nullptr;
+  // Statement records, in use and free, the same way (statements.cpp).
+  InstNode* instInUse = nullptr;
+  InstNode* instInUseTail = nullptr;
+  InstNode* instFree = nullptr;
+  InstNode* instFreeTail = nullptr;
+  // Node records handed back, and the count ever made (tree.cpp).
+  PcNode* freepclibhead = nullptr;
+  uint32_t nodesMade = 0;
+  // The frame under every compile-time frame, the command line's, and the frames above it,
+  // reused as definitions nest (scopes.cpp).
+  ProgramFrame* bottomFrame = nullptr;
+
+  // ---- frames ----
+  // The frames by depth, funcvec[0] the command line's; fvcap entries allocated.
+  CallFrame** funcvec = nullptr;
+  uint32_t fvcap = 0;
+  // The current frame; funcvec[getStackDepth()] except while a yielded-to automaton runs.
+  CallFrame* top = nullptr;
+  // Spare frames parked while automata run in their place.
+  Vector* savedfuncs = nullptr;
+  // The depth of the current frame; read through getStackDepth, written only by the stack.
+  uint32_t g_stackDepth = 0;
+  // The slot array of the current frame: slot k is entry k. Refreshed whenever the current
+  // frame changes or its list grows.
+  void** topvarvec = nullptr;
+
+  // ---- console ----
+  VScreen vscr{};
+  // Stack of block keyword codes used while colouring a group of lines (scratch).
+  Vector* block_type_vec = nullptr;
+  // The pods the history's lines come from.
+  MemPod* free_cmdhist_mempod = nullptr;
+};
+
+extern Persistent g_persistent;
+// constexpr so that a member's address stays a constant in static tables, and a use compiles
+// as a global's would.
+constexpr Persistent& persistent() { return g_persistent; }
