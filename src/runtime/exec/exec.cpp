@@ -158,11 +158,11 @@ void runPasses(PcNode* node, More more, uint32_t counter = kNoGrownSlot, uint32_
       // Every statement adds to one matrix by columns: room after its rows while the loop runs.
       ColumnRoom room(getVar(grown));
       while (more()) {
-        frameState().top->pc = body;
+        persistent().top->pc = body;
         for (uint32_t i = 0; i < n; ++i) storeColumnWithRoom(statements[i], room);
         pollInterrupt();
       }
-      frameState().top->pc = exit;
+      persistent().top->pc = exit;
       return;
     }
     while (more()) {
