@@ -433,6 +433,12 @@ int getChar() {
   }
 }
 
+void dropUnreadCommandText() {
+  auto& vs = persistent().vscr;
+  vs.cmdReady = 0;
+  vs.readLine = nullptr;
+}
+
 void setCmdBuffStat() {
   auto& cs = consoleState();
   cs.promptOwed = 0;

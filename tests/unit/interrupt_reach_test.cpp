@@ -134,6 +134,32 @@ TEST_F(InterruptConsoleReachTest, AScriptStopsAsAWhole) {
   expectStopsWithInputsIntact({"script", "ir_z = 0;", ("run(\"" + path + "\")").c_str(), "ir_z < 300000"});
 }
 
+// A typed line stops as a whole too: wherever Ctrl-C lands, in reading the loop or in running
+// it, nothing after it on the line runs, neither the loop's body read as a command of its own
+// nor the statement after the loop.
+TEST_F(InterruptConsoleReachTest, ATypedLineStopsAsAWhole) {
+  int stops = 0;
+  for (uint64_t polls = 0; polls < 40; ++polls) {
+    runConsole("ir_n = 0; ir_b = -1; ir_k = 100;\n");
+    std::vector<std::string> out;
+    {
+      InterruptAfterLastKey interrupt(polls);
+      out = runConsole("for ir_k = 1:3, ir_n = ir_n + 1; end; ir_b = 7;\n");
+    }
+    for (const std::string& line : out) EXPECT_EQ(line.find("Error"), std::string::npos) << polls << ": " << line;
+    if (topNumber("ir_b") == 7) {
+      // The whole line ran before the interrupt came.
+      EXPECT_EQ(topNumber("ir_n"), 3) << polls << ": the line ran in part and then on";
+      EXPECT_EQ(topNumber("ir_k"), 4) << polls;
+    } else {
+      ++stops;
+      EXPECT_EQ(topNumber("ir_b"), -1) << polls;
+      EXPECT_LE(topNumber("ir_n"), 3) << polls;
+    }
+  }
+  EXPECT_GT(stops, 5) << "too few stops fell inside the line";
+}
+
 // Reading a long file stops too, before any of it runs: a function of many statements, a
 // structure literal of many fields, one sum of many terms.
 TEST_F(InterruptConsoleReachTest, ReadingALongFileStops) {

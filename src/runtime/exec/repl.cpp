@@ -45,8 +45,12 @@ void serviceStep() {
       allocFailed(UINT64_MAX);
     }
   } catch (const CommandLoopJump& jump) {
-    // An error lets a script go on with its next statement; Ctrl-C stops every script.
-    if (jump.interrupted) resetFileList();
+    // An error lets a script go on with its next statement; Ctrl-C stops every script and the
+    // rest of the typed line, which would otherwise run as a command of its own.
+    if (jump.interrupted) {
+      resetFileList();
+      dropUnreadCommandText();
+    }
     recoverCommandLoop();
   } catch (const XexJump&) {
     recoverCommandLoop();
