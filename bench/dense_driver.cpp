@@ -22,8 +22,8 @@ double seconds(Clock::time_point a, Clock::time_point b) {
 
 // Entries 1/(i+j-1) (1-based); the solve's matrix adds n to the diagonal so that its answer
 // can be checked.
-Matrix* hilbertLike(uint32_t n, double diag) {
-  Matrix* a = allocRealMat(n * n, n, n);
+Value* hilbertLike(uint32_t n, double diag) {
+  Value* a = allocRealMat(n * n, n, n);
   for (uint32_t i = 0; i < n; ++i)
     for (uint32_t j = 0; j < n; ++j) a->rdata[size_t(i) * n + j] = 1.0 / (i + j + 1) + (i == j ? diag : 0.0);
   return a;
@@ -43,18 +43,18 @@ int main(int argc, char** argv) {
   const int reps = argc > 2 ? atoi(argv[2]) : 5;
   initBlockAllocator();
   initMatLib();
-  Matrix* S = hilbertLike(n, n);
-  Matrix* P = hilbertLike(n, 0.0);
-  Matrix* b = allocRealMat(n, n, 1);
+  Value* S = hilbertLike(n, n);
+  Value* P = hilbertLike(n, 0.0);
+  Value* b = allocRealMat(n, n, 1);
   for (uint32_t i = 0; i < n; ++i) b->rdata[i] = 1.0;
 
   // Each kernel solve gets a fresh linked copy, so it factors (and caches) as A \ b does the
   // first time on a variable.
   double tSolve = best(reps, [&] {
-    Matrix* A = linkMat(allocRealMat(S->len, n, n));
+    Value* A = linkMat(allocRealMat(S->len, n, n));
     dcopy(S->len, S->rdata, A->rdata);
     auto t0 = Clock::now();
-    Matrix* x = solveLeftDense(b, A, nullptr);
+    Value* x = solveLeftDense(b, A, nullptr);
     auto t1 = Clock::now();
     releaseMat(x);
     ucReleaseMat(A);
@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
   });
   double tOperator = best(reps, [&] {
     auto t0 = Clock::now();
-    Matrix* r = arith::realMatmul(P, P);
+    Value* r = arith::realMatmul(P, P);
     auto t1 = Clock::now();
     releaseMat(r);
     return seconds(t0, t1);

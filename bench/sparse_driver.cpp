@@ -20,9 +20,9 @@ using Clock = std::chrono::steady_clock;
 double seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
 // Row by row, each row's positions ascending, as the console's diagonal assignments leave it.
-Matrix* laplacian(uint32_t n) {
+Value* laplacian(uint32_t n) {
   uint32_t N = n * n;
-  Matrix* L = newSparseMat(N, N, 0);
+  Value* L = newSparseMat(N, N, 0);
   std::vector<int32_t> idx;
   std::vector<double> val;
   for (uint32_t r = 0; r < N; ++r) {
@@ -49,16 +49,16 @@ int main(int argc, char** argv) {
   initBlockAllocator();
   initMatLib();
   const uint32_t N = n * n;
-  Matrix* b = allocRealMat(N, N, 1);
+  Value* b = allocRealMat(N, N, 1);
   for (uint32_t i = 0; i < N; ++i) b->rdata[i] = 1.0;
 
-  Matrix* A = linkMat(laplacian(n));
+  Value* A = linkMat(laplacian(n));
   auto t0 = Clock::now();
-  Matrix* x = compactBsl(b, A, nullptr);
+  Value* x = compactBsl(b, A, nullptr);
   auto t1 = Clock::now();
   double sum = 0;
   for (uint32_t i = 0; i < N; ++i) sum += x->rdata[i];
-  Matrix* x2 = compactBsl(b, A, nullptr);  // the held factor again
+  Value* x2 = compactBsl(b, A, nullptr);  // the held factor again
   auto t2 = Clock::now();
 
   cs_dl* C = sparse_to_ccs(A);

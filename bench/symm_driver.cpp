@@ -24,8 +24,8 @@ double seconds(Clock::time_point a, Clock::time_point b) {
 }
 
 // Entries 1/(i+j-1) (1-based) plus n on the diagonal: symmetric positive definite.
-Matrix* symmetricMatrix(uint32_t n) {
-  Matrix* a = allocRealMat(n * n, n, n);
+Value* symmetricMatrix(uint32_t n) {
+  Value* a = allocRealMat(n * n, n, n);
   for (uint32_t i = 0; i < n; ++i)
     for (uint32_t j = 0; j < n; ++j) a->rdata[size_t(i) * n + j] = 1.0 / (i + j + 1) + (i == j ? n : 0.0);
   return a;
@@ -45,18 +45,18 @@ int main(int argc, char** argv) {
   const int reps = argc > 2 ? atoi(argv[2]) : 5;
   initBlockAllocator();
   initMatLib();
-  Matrix* dense = linkMat(symmetricMatrix(n));
-  Matrix* S = linkMat(symmetricMatrix(n));
+  Value* dense = linkMat(symmetricMatrix(n));
+  Value* S = linkMat(symmetricMatrix(n));
   S->l1type = L1_PF;
   S->l2type = L2_SYMM;
-  Matrix* b = allocRealMat(n, n, 1);
+  Value* b = allocRealMat(n, n, 1);
   for (uint32_t i = 0; i < n; ++i) b->rdata[i] = 1.0;
   std::vector<double> work(size_t(n) * n), rhs(n);
   lapack_int N = lapack_int(n), one = 1, info = 0;
 
   double tChol = best(reps, [&] {
     auto t0 = Clock::now();
-    Matrix* r = cholesky_bf(dense, nullptr, nullptr);
+    Value* r = cholesky_bf(dense, nullptr, nullptr);
     auto t1 = Clock::now();
     releaseMat(r);
     return seconds(t0, t1);
@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
   double tSolve = best(reps, [&] {
     reset_pm(S);
     auto t0 = Clock::now();
-    Matrix* x = bslStructured(b, S, nullptr);
+    Value* x = bslStructured(b, S, nullptr);
     auto t1 = Clock::now();
     releaseMat(x);
     return seconds(t0, t1);
@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
 
   double tEig = best(reps, [&] {
     auto t0 = Clock::now();
-    Matrix* r = eig_bf(S, nullptr, nullptr);
+    Value* r = eig_bf(S, nullptr, nullptr);
     auto t1 = Clock::now();
     releaseMat(r);
     return seconds(t0, t1);

@@ -102,7 +102,7 @@ void printWord(const char* word) { xOpenLine(consoleState().disp_level, "%s", wo
 
 // ---- numbers and matrices ----
 
-void dispInt(Matrix* m) {
+void dispInt(Value* m) {
   const int32_t* x = intData(m);
   uint32_t cols = m->ncols;
   printColumnBlocks(m->nrows, cols, entriesPerBlock(12), [&](uint32_t i, uint32_t j0, uint32_t j1, bool blocks) {
@@ -111,11 +111,11 @@ void dispInt(Matrix* m) {
   });
 }
 
-void dispDenseReal(Matrix* m) { dispRM(m->rdata, m->nrows, m->ncols); }
+void dispDenseReal(Value* m) { dispRM(m->rdata, m->nrows, m->ncols); }
 
-void dispRealScalar(Matrix* m) { xOpenLine(consoleState().disp_level, consoleState().rs_disp_format, m->rdata[0]); }
+void dispRealScalar(Value* m) { xOpenLine(consoleState().disp_level, consoleState().rs_disp_format, m->rdata[0]); }
 
-void dispBytes(Matrix* m) {
+void dispBytes(Value* m) {
   const uint8_t* x = byteData(m);
   for (uint32_t i = 0; i < m->nrows; ++i) {
     openEmptyLine();
@@ -128,18 +128,18 @@ void dispBytes(Matrix* m) {
 
 // Band and sparse values are shown through a dense copy, which goes also when the display
 // is interrupted.
-void dispDenseCopy(Matrix* copy) {
+void dispDenseCopy(Value* copy) {
   struct Release {
-    Matrix* m;
+    Value* m;
     ~Release() { releaseMat(m); }
   } hold{copy};
   dispRM(copy->rdata, copy->nrows, copy->ncols);
 }
-void dispBand(Matrix* m) { dispDenseCopy(convToDb(m)); }
-void dispSparse(Matrix* m) { dispDenseCopy(sparse_to_rm(m, 1.0)); }
+void dispBand(Value* m) { dispDenseCopy(convToDb(m)); }
+void dispSparse(Value* m) { dispDenseCopy(sparse_to_rm(m, 1.0)); }
 
 // Elements computed in extended precision, as the range's arithmetic defines them.
-void dispRng(Matrix* m) {
+void dispRng(Value* m) {
   const long double start = m->rdata[0], step = m->rdata[1];
   const uint32_t rows = m->nrows, cols = m->ncols;
   auto elem = [&](uint64_t k) { return static_cast<double>(start + static_cast<long double>(k) * step); };
@@ -167,7 +167,7 @@ void dispRng(Matrix* m) {
   for (uint32_t i = 0; i < rows; ++i) printRow(i);
 }
 
-BigInt* bigIntElem(Matrix* m, uint32_t k) { return static_cast<BigInt**>(m->xdata)[k]; }
+BigInt* bigIntElem(Value* m, uint32_t k) { return static_cast<BigInt**>(m->xdata)[k]; }
 
 // Full decimal text of a big integer into buf, after the given lead.
 void bigIntText(BigInt* z, const char* lead, std::string& buf) {
@@ -175,7 +175,7 @@ void bigIntText(BigInt* z, const char* lead, std::string& buf) {
   buf += bigIntDecimal(z);
 }
 
-void dispBigInt(Matrix* m) {
+void dispBigInt(Value* m) {
   std::string text;
   if (m->len == 1) {
     bigIntText(bigIntElem(m, 0), "", text);
@@ -192,7 +192,7 @@ void dispBigInt(Matrix* m) {
   }
 }
 
-void dispMpf(Matrix* m) {
+void dispMpf(Value* m) {
   const int digits = static_cast<int>(get_mpf_ndigits() / 3.2);
   // The text needs digits + 15 characters; a number that fits a double is written in full
   // double precision whatever the digit count, hence the floor.
@@ -213,7 +213,7 @@ void dispMpf(Matrix* m) {
   });
 }
 
-void dispCompScalar(Matrix* m) {
+void dispCompScalar(Value* m) {
   double re = compParts(m)->re->rdata[0];
   double im = compParts(m)->im->rdata[0];
   int sign = im >= 0 ? '+' : '-';  // a NaN imaginary part takes the minus sign
@@ -222,7 +222,7 @@ void dispCompScalar(Matrix* m) {
 
 // Each entry is padded to the complex entry width from what its two parts took, with at
 // least one blank after the blank that ends the entry.
-void dispCM(Matrix* m) {
+void dispCM(Value* m) {
   const double* re = compParts(m)->re->rdata;
   const double* im = compParts(m)->im->rdata;
   const uint32_t cols = m->ncols;
@@ -241,11 +241,11 @@ void dispCM(Matrix* m) {
 
 // Width of a list on one line: -1 unless it holds at most 128 items, each a real or an
 // integer scalar or a string; else 4 for each number and the length + 2 for each string.
-int64_t countDispLen(Matrix* list) {
+int64_t countDispLen(Value* list) {
   if (list->len > 128) return -1;
   int64_t total = 0;
   for (uint32_t k = 0; k < list->len; ++k) {
-    Matrix* item = listData(list)[k];
+    Value* item = listData(list)[k];
     switch (item->l2type) {
       case L2_REAL_SCALAR:
       case L2_INT_SCALAR: total += 4; break;
@@ -256,7 +256,7 @@ int64_t countDispLen(Matrix* list) {
   return total;
 }
 
-void continueListItem(Matrix* item, bool last) {
+void continueListItem(Value* item, bool last) {
   switch (item->l2type) {
     case L2_REAL_SCALAR:
       if (last) xFinishLine(consoleState().disp_level + 1, "%g)", item->rdata[0]);
@@ -287,7 +287,7 @@ void dispItemsNested(uint32_t count, ItemAt itemAt) {
   xCloseLine(consoleState().disp_level, "%s", ")");
 }
 
-void dispList(Matrix* m) {
+void dispList(Value* m) {
   if (m->len == 0) {
     printWord("()");
     return;
@@ -298,16 +298,16 @@ void dispList(Matrix* m) {
     for (uint32_t k = 0; k < m->len; ++k) continueListItem(listData(m)[k], k + 1 == m->len);
     return;
   }
-  Matrix** items = listData(m);
+  Value** items = listData(m);
   dispItemsNested(m->len, [items](uint32_t k) { return items[k]; });
 }
 
-void dispSet(Matrix* m) {
+void dispSet(Value* m) {
   Xset* set = xsetOf(m);
   dispItemsNested(hashEntryCount(set), [set](uint32_t k) { return setMemberAt(set, k); });
 }
 
-void dispInterval(Matrix* m) {
+void dispInterval(Value* m) {
   for (uint32_t k = 0; k < m->len / 4; ++k) {
     pollInterrupt();
     const double* piece = m->rdata + 4 * size_t(k);
@@ -316,7 +316,7 @@ void dispInterval(Matrix* m) {
   }
 }
 
-void dispRmdm(Matrix* m) {
+void dispRmdm(Value* m) {
   const Vector* strides = static_cast<const Vector*>(m->xdata);
   if (m->nrows != 3 || !strides || strides->count != 3) {
     printWord("multidimensional matrix");
@@ -337,30 +337,30 @@ void dispRmdm(Matrix* m) {
 
 // ---- kinds shown by a word or a name ----
 
-void dispBfunc(Matrix* m) {
+void dispBfunc(Value* m) {
   xOpenLine(consoleState().disp_level, "%s", getSymbolName(recordHooks.builtinName(static_cast<const Bfunc*>(m->xdata))));
 }
 
 // A class record begins with its header vector: constructor, parent, title.
-void dispClass(Matrix* m) {
+void dispClass(Value* m) {
   const Vector* header = m->xdata ? *static_cast<Vector* const*>(m->xdata) : nullptr;
-  Matrix* title = header && header->count > 2 ? static_cast<Matrix*>(elementAt(header, 2)) : nullptr;
+  Value* title = header && header->count > 2 ? static_cast<Value*>(elementAt(header, 2)) : nullptr;
   xOpenLine(consoleState().disp_level, "class: %s", title && title->l2type == L2_STRING ? strData(title) : "");
 }
 
-void dispNull(Matrix* m) {
+void dispNull(Value* m) {
   if (m != theNullMat()) printWord("[]");
 }
 
-void dispString(Matrix* m) {
+void dispString(Value* m) {
   const char* s = strData(m);
   putText(true, s, s ? strnlen(s, m->len) : 0);
 }
 
-void dispNothing(Matrix*) {}
+void dispNothing(Value*) {}
 
 template <const char* Word>
-void dispWord(Matrix*) { printWord(Word); }
+void dispWord(Value*) { printWord(Word); }
 
 constexpr char kFunction[] = "function";
 constexpr char kObject[] = "object";
@@ -372,7 +372,7 @@ constexpr char kVarRef[] = "variable reference";
 constexpr char kDne[] = "DNE";
 constexpr char kFile[] = "file";
 
-using KindPrinter = void (*)(Matrix*);
+using KindPrinter = void (*)(Value*);
 
 // The printer of each kind, by kind tag.
 constexpr auto kDisplayByKind = kindTable<KindPrinter>({
@@ -430,7 +430,7 @@ void dispRM(const double* elems, uint32_t rows, uint32_t cols) {
   });
 }
 
-Matrix* dispMat(Matrix* value) {
+Value* dispMat(Value* value) {
   if (getcwmode() == CWMODE_SCREEN) return theNullMat();
   if (value->l2type < L2_KIND_COUNT) kDisplayByKind[value->l2type](value);
   return value;

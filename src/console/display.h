@@ -5,7 +5,7 @@
 
 // Prints the value as the user sees it after a statement that shows its result and returns
 // it; in screen mode prints nothing and returns the null value. Neither links nor releases.
-Matrix* dispMat(Matrix* value);
+Value* dispMat(Value* value);
 
 // Real entries, row-major, in blocks of columns that fit the window at the current level.
 void dispRM(const double* elems, uint32_t rows, uint32_t cols);

@@ -39,7 +39,7 @@ void rebuildScalarFormat() {
 }
 
 // "g" and "G" name 'g', "e" and "E" name 'e'; 0 for anything else.
-char formatLetter(Matrix* value) {
+char formatLetter(Value* value) {
   if (value->l2type != L2_STRING) return 0;
   const char* s = strData(value);
   if (!strcmp(s, "g") || !strcmp(s, "G")) return 'g';
@@ -47,31 +47,31 @@ char formatLetter(Matrix* value) {
   return 0;
 }
 
-Matrix* applyFormatLetter(Matrix* value, char current, void (*setter)(char)) {
+Value* applyFormatLetter(Value* value, char current, void (*setter)(char)) {
   char letter = formatLetter(value);
   if (!letter) return theFalseMat();
   if (letter != current) setter(letter);
   return theTrueMat();
 }
 
-Matrix* applyDigitCount(Matrix* value, int current, void (*setter)(int)) {
+Value* applyDigitCount(Value* value, int current, void (*setter)(int)) {
   int k = 0;
   if (!extract_integer(value, &k) || k < kMinDigits || k > kMaxDigits) return theFalseMat();
   if (k != current) setter(k);
   return theTrueMat();
 }
 
-Mpf* firstMpf(Matrix* m) { return static_cast<Mpf**>(m->xdata)[0]; }
+Mpf* firstMpf(Value* m) { return static_cast<Mpf**>(m->xdata)[0]; }
 
 // A value that "Pi" shares with another holder gets a fresh copy; one held only there is
 // recomputed in place.
 void recomputePi() {
   int gv = findGvByStr("Pi");
   if (gv == NO_INDEX || !mpfHooks.pi) return;
-  Matrix* pi = getGv(gv);
+  Value* pi = getGv(gv);
   if (pi->l2type != L2_MPF || pi->len != 1) return;
   if (isShared(pi)) {
-    Matrix* fresh = allocMpfMat(1, 1);
+    Value* fresh = allocMpfMat(1, 1);
     mpfHooks.pi(firstMpf(fresh));
     updGv(gv, fresh);
   } else {
@@ -117,23 +117,23 @@ char getDispFormatScalar() { return consoleState().disp_format_scalar; }
 int getDispNdigits() { return consoleState().disp_ndigits; }
 int getDispNdigitsScalar() { return consoleState().disp_ndigits_scalar; }
 
-Matrix* _disp_format_domain_bf(Matrix* value, Vector*, PcNode*) {
+Value* _disp_format_domain_bf(Value* value, Vector*, PcNode*) {
   return applyFormatLetter(value, consoleState().disp_format, setDispFormat);
 }
 
-Matrix* _disp_format_scalar_domain_bf(Matrix* value, Vector*, PcNode*) {
+Value* _disp_format_scalar_domain_bf(Value* value, Vector*, PcNode*) {
   return applyFormatLetter(value, consoleState().disp_format_scalar, setDispFormatScalar);
 }
 
-Matrix* _disp_ndigits_domain_bf(Matrix* value, Vector*, PcNode*) {
+Value* _disp_ndigits_domain_bf(Value* value, Vector*, PcNode*) {
   return applyDigitCount(value, consoleState().disp_ndigits, setDispNdigits);
 }
 
-Matrix* _disp_ndigits_scalar_domain_bf(Matrix* value, Vector*, PcNode*) {
+Value* _disp_ndigits_scalar_domain_bf(Value* value, Vector*, PcNode*) {
   return applyDigitCount(value, consoleState().disp_ndigits_scalar, setDispNdigitsScalar);
 }
 
-Matrix* _mpf_ndig_domain_bf(Matrix* value, Vector*, PcNode*) {
+Value* _mpf_ndig_domain_bf(Value* value, Vector*, PcNode*) {
   int k = 0;
   if (!extract_integer(value, &k) || k < 64 || k % 32 != 0 || k > kMpfMaxNdigits) return theFalseMat();
   set_mpf_ndigits(k);

@@ -21,8 +21,8 @@ int getDispNdigitsScalar();
 
 // Domains of the setting variables: each checks the value offered to its variable, applies it
 // at once and answers the true or the false value; false refuses the assignment.
-Matrix* _disp_format_domain_bf(Matrix* value, Vector* attrs, PcNode* node);
-Matrix* _disp_format_scalar_domain_bf(Matrix* value, Vector* attrs, PcNode* node);
-Matrix* _disp_ndigits_domain_bf(Matrix* value, Vector* attrs, PcNode* node);
-Matrix* _disp_ndigits_scalar_domain_bf(Matrix* value, Vector* attrs, PcNode* node);
-Matrix* _mpf_ndig_domain_bf(Matrix* value, Vector* attrs, PcNode* node);
+Value* _disp_format_domain_bf(Value* value, Vector* attrs, PcNode* node);
+Value* _disp_format_scalar_domain_bf(Value* value, Vector* attrs, PcNode* node);
+Value* _disp_ndigits_domain_bf(Value* value, Vector* attrs, PcNode* node);
+Value* _disp_ndigits_scalar_domain_bf(Value* value, Vector* attrs, PcNode* node);
+Value* _mpf_ndig_domain_bf(Value* value, Vector* attrs, PcNode* node);

@@ -77,9 +77,9 @@ void raiseWhole(const char* fmt, ...) {
 
 // ---- operators and values ----
 
-void error_size_nomatch(PcNode* node, Matrix*, Matrix*, int) { raiseAt(node, " sizes don't match"); }
+void error_size_nomatch(PcNode* node, Value*, Value*, int) { raiseAt(node, " sizes don't match"); }
 
-void error_mat_no_square(PcNode* node, Matrix*, int) {
+void error_mat_no_square(PcNode* node, Value*, int) {
   raiseAt(node, ", '%s' not a square matrix", errorOperandText(node, 0).c_str());
 }
 
@@ -99,15 +99,15 @@ void error_asgn_justify(PcNode* node) { raiseAt(node, "assignment justification 
 void error_ptr_asgn_pointer_gone(PcNode* node) { raiseAt(node, "pointer pointing to nowhere"); }
 void error_ptr_asgn_non_pointer(PcNode* node) { raiseAt(node, "non-pointer used as a pointer"); }
 
-void error_field_asgn(PcNode* node, Matrix*, int field) {
+void error_field_asgn(PcNode* node, Value*, int field) {
   raiseAt(node, "assigning field '%s' of non-object ", fieldName(field));
 }
 
-void error_field_asgn_dne(PcNode* node, Matrix*, int field) {
+void error_field_asgn_dne(PcNode* node, Value*, int field) {
   raiseAt(node, "assigning field '%s' which %s doesn't possess", fieldName(field), errorNodeText(node).c_str());
 }
 
-void error_list_asgn_index_out_bound(PcNode* node, Matrix*, int k) {
+void error_list_asgn_index_out_bound(PcNode* node, Value*, int k) {
   raiseAt(node, "array index %d out of bound", k);
 }
 
@@ -122,15 +122,15 @@ void error_refasgnm_size_nomatch(PcNode* node) { raiseAt(node, "sizes don't matc
 
 void error_obj_asgn_key_not_str(PcNode* node) { raiseAt(node, "key not a string"); }
 
-void error_obj_asgn_key_dne(PcNode* node, Matrix*, const char* key) {
+void error_obj_asgn_key_dne(PcNode* node, Value*, const char* key) {
   raiseAt(node, "attribute '%s' doesn't exist", key);
 }
 
-void error_uf_field_domain(PcNode* node, Matrix*, int field) {
+void error_uf_field_domain(PcNode* node, Value*, int field) {
   raiseAt(node, "value assigned to field '%s' out of domain", fieldName(field));
 }
 
-void error_proc_field_domain(PcNode* node, Matrix*, int field) {
+void error_proc_field_domain(PcNode* node, Value*, int field) {
   raiseAt(node, "value assigned to field '%s' out of domain", fieldName(field));
 }
 
@@ -172,7 +172,7 @@ void error_common_no_uf(PcNode* node, int field) {
 
 void error_domain(PcNode* node, int) { raiseAt(node, "default value of class attribute out of domain"); }
 
-void error_field_access(PcNode* node, Matrix*, Matrix*, int field) { error_field_access(node, field); }
+void error_field_access(PcNode* node, Value*, Value*, int field) { error_field_access(node, field); }
 
 void error_field_access(PcNode* node, int field) {
   raiseAt(node, "accessing private attribute '%s' disallowed", fieldName(field));
@@ -184,15 +184,15 @@ void error_mbuf_misuse(PcNode* node, int field) {
 
 // ---- functions and calls ----
 
-void error_np_ufcall_extra_args(PcNode* node, Matrix*, int a, int b) {
+void error_np_ufcall_extra_args(PcNode* node, Value*, int a, int b) {
   raiseAt(node, "calling function with %d extra arguments", b - a);
 }
 
-void error_partial_uf_nargs(PcNode* node, Matrix*, int expected, int given) {
+void error_partial_uf_nargs(PcNode* node, Value*, int expected, int given) {
   raiseAt(node, "calling partial function with %d arguments, while %d expected", given, expected);
 }
 
-void error_domain_check(PcNode* node, Matrix*, int k) {
+void error_domain_check(PcNode* node, Value*, int k) {
   raiseAt(node, "in function call, argument No. %d is out of domain", k);
 }
 
@@ -214,7 +214,7 @@ void error_recursion_too_deep() { raiseWhole("Error: recursion depth is too deep
 
 // ---- indexing and ranges ----
 
-void error_index(PcNode* node, Matrix* index, double x) {
+void error_index(PcNode* node, Value* index, double x) {
   if (index) raiseAt(node, "invalid index value");
   raiseAt(node, "invalid index %g", x);
 }
@@ -270,9 +270,9 @@ void error_scanf_format(PcNode* node, const char* format) { raiseAt(node, "inval
 void error_scanf_format_mat(PcNode* node) { raiseAt(node, "invalid format type"); }
 // ---- numerical methods ----
 
-void error_integrate_no_rm(PcNode* node, Matrix*) { raiseAt(node, " integrand didn't return numerical value"); }
+void error_integrate_no_rm(PcNode* node, Value*) { raiseAt(node, " integrand didn't return numerical value"); }
 
-void error_ode_dydx_eval(PcNode* node, Matrix*, Matrix*, int flag) {
+void error_ode_dydx_eval(PcNode* node, Value*, Value*, int flag) {
   if (flag) raiseAt(node, "ode Jacobian function didn't return a matrix of matching dimension");
   raiseAt(node, "ode function didn't return a vector of same dimension");
 }

@@ -5,7 +5,7 @@
 #pragma once
 #include <string>
 
-struct Matrix;
+struct Value;
 struct PcNode;
 struct FuncRec;
 
@@ -35,8 +35,8 @@ int errorNodeOpcode(PcNode* node, int fallback);
 [[noreturn]] void raiseWhole(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
 // ---- operators and values ----
-[[noreturn]] void error_size_nomatch(PcNode* node, Matrix* left, Matrix* right, int code);
-[[noreturn]] void error_mat_no_square(PcNode* node, Matrix* value, int code);
+[[noreturn]] void error_size_nomatch(PcNode* node, Value* left, Value* right, int code);
+[[noreturn]] void error_mat_no_square(PcNode* node, Value* value, int code);
 [[noreturn]] void error_divide_by_zero(PcNode* node);
 [[noreturn]] void error_zero_string_character(PcNode* node);
 [[noreturn]] void error_type(PcNode* node);
@@ -46,9 +46,9 @@ int errorNodeOpcode(PcNode* node, int fallback);
 [[noreturn]] void error_asgn_justify(PcNode* node);
 [[noreturn]] void error_ptr_asgn_pointer_gone(PcNode* node);
 [[noreturn]] void error_ptr_asgn_non_pointer(PcNode* node);
-[[noreturn]] void error_field_asgn(PcNode* node, Matrix* value, int field);
-[[noreturn]] void error_field_asgn_dne(PcNode* node, Matrix* value, int field);
-[[noreturn]] void error_list_asgn_index_out_bound(PcNode* node, Matrix* value, int k);
+[[noreturn]] void error_field_asgn(PcNode* node, Value* value, int field);
+[[noreturn]] void error_field_asgn_dne(PcNode* node, Value* value, int field);
+[[noreturn]] void error_list_asgn_index_out_bound(PcNode* node, Value* value, int k);
 [[noreturn]] void error_invalid_lvalue(PcNode* node);
 [[noreturn]] void error_ref3asgn_size_nomatch(PcNode* node);
 [[noreturn]] void error_ref3asgn_index3_not_one(PcNode* node);
@@ -57,9 +57,9 @@ int errorNodeOpcode(PcNode* node, int fallback);
 [[noreturn]] void error_refasgn2_size_nomatch(PcNode* node);
 [[noreturn]] void error_refasgnm_size_nomatch(PcNode* node);
 [[noreturn]] void error_obj_asgn_key_not_str(PcNode* node);
-[[noreturn]] void error_obj_asgn_key_dne(PcNode* node, Matrix* value, const char* key);
-[[noreturn]] void error_uf_field_domain(PcNode* node, Matrix* func, int field);
-[[noreturn]] void error_proc_field_domain(PcNode* node, Matrix* automaton, int field);
+[[noreturn]] void error_obj_asgn_key_dne(PcNode* node, Value* value, const char* key);
+[[noreturn]] void error_uf_field_domain(PcNode* node, Value* func, int field);
+[[noreturn]] void error_proc_field_domain(PcNode* node, Value* automaton, int field);
 // flag set: resetting a domain is refused; clear: the value is outside the global's domain.
 [[noreturn]] void error_gvar_assign(PcNode* node, const char* name, int flag);
 [[noreturn]] void error_obj_vlfield_init(PcNode* node, int field);
@@ -77,20 +77,20 @@ int errorNodeOpcode(PcNode* node, int fallback);
 [[noreturn]] void error_auto_no_uf(PcNode* node, int field);
 [[noreturn]] void error_common_no_uf(PcNode* node, int field);
 [[noreturn]] void error_domain(PcNode* node, int field);
-[[noreturn]] void error_field_access(PcNode* node, Matrix* a, Matrix* b, int field);
+[[noreturn]] void error_field_access(PcNode* node, Value* a, Value* b, int field);
 [[noreturn]] void error_field_access(PcNode* node, int field);
 [[noreturn]] void error_mbuf_misuse(PcNode* node, int field);
 
 // ---- functions and calls ----
-[[noreturn]] void error_np_ufcall_extra_args(PcNode* node, Matrix* func, int a, int b);
-[[noreturn]] void error_partial_uf_nargs(PcNode* node, Matrix* value, int expected, int given);
-[[noreturn]] void error_domain_check(PcNode* node, Matrix* value, int k);
+[[noreturn]] void error_np_ufcall_extra_args(PcNode* node, Value* func, int a, int b);
+[[noreturn]] void error_partial_uf_nargs(PcNode* node, Value* value, int expected, int given);
+[[noreturn]] void error_domain_check(PcNode* node, Value* value, int k);
 [[noreturn]] void error_match(PcNode* node, int a, int b, int code);
 [[noreturn]] void error_uf_parm_domain(PcNode* node, FuncRec* func);
 [[noreturn]] void error_recursion_too_deep();
 
 // ---- indexing and ranges ----
-[[noreturn]] void error_index(PcNode* node, Matrix* index, double x);
+[[noreturn]] void error_index(PcNode* node, Value* index, double x);
 [[noreturn]] void error_list_insert_bound(PcNode* node, int k);
 
 // ---- builtins, formatted output and files (name: the builtin's name) ----
@@ -113,5 +113,5 @@ int errorNodeOpcode(PcNode* node, int fallback);
 [[noreturn]] void error_scanf_format_mat(PcNode* node);
 
 // ---- numerical methods ----
-[[noreturn]] void error_integrate_no_rm(PcNode* node, Matrix* value);
-[[noreturn]] void error_ode_dydx_eval(PcNode* node, Matrix* a, Matrix* b, int flag);
+[[noreturn]] void error_integrate_no_rm(PcNode* node, Value* value);
+[[noreturn]] void error_ode_dydx_eval(PcNode* node, Value* a, Value* b, int flag);

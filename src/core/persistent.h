@@ -7,7 +7,7 @@
 
 struct CallFrame;
 struct InstNode;
-struct Matrix;
+struct Value;
 struct MemPod;
 struct PcNode;
 struct ProgramFrame;
@@ -54,7 +54,7 @@ struct Persistent {
   uint64_t objectSerial = 0;
   // The class of structures, made at its first use: objects that outlive a session hold it
   // unlinked, so the record stays and a reset empties it (resetClassLessClass).
-  Matrix* sharedClassLess = nullptr;
+  Value* sharedClassLess = nullptr;
 
   // ---- front end ----
   // The token text buffer (made by setTopVarList, grown as needed).

@@ -57,7 +57,7 @@ PcNode* regsubAtom(const Token* t) {
     parseFail(t->line, "regular expression compile failed");
   std::string pattern = all.substr(0, static_cast<size_t>(first));
   std::string options = all.substr(static_cast<size_t>(last) + 1);
-  Matrix* replacement = xstringCut_rexsub_substr(text, first + 1, last - 1);
+  Value* replacement = xstringCut_rexsub_substr(text, first + 1, last - 1);
   Bfunc* f = parseServices.regsubMaintainer
                  ? parseServices.regsubMaintainer(pattern.c_str(), strData(replacement), options.c_str())
                  : nullptr;
@@ -66,13 +66,13 @@ PcNode* regsubAtom(const Token* t) {
 }
 
 PcNode* bigIntAtom(const Token* t) {
-  Matrix* m = allocBigIntMat(1, 1);
+  Value* m = allocBigIntMat(1, 1);
   string_to_long_int(t->value.text, static_cast<BigInt**>(m->xdata)[0]);
   return newMatPcNode(m, lineOf(t));
 }
 
 PcNode* mpfAtom(const Token* t) {
-  Matrix* m = allocMpfMat(1, 1);
+  Value* m = allocMpfMat(1, 1);
   string_to_mpf(t->value.text, static_cast<Mpf**>(m->xdata)[0]);
   return newMatPcNode(m, lineOf(t));
 }
@@ -103,7 +103,7 @@ PcNode* functionAtom(Token* t) {
 PcNode* automatonAtom(Token* t) {
   if (!parseServices.readproc) unexpectedToken(t);
   PcNode* stateUpdate = nullptr;
-  Matrix* automaton = parseServices.readproc(t->value.inst, &stateUpdate);
+  Value* automaton = parseServices.readproc(t->value.inst, &stateUpdate);
   uint32_t line = lineOf(t);
   PcNode* n = newPcNode(OP_PROC_CLOSURE, NO_VALUE, 2, line);
   n->operands[0] = stateUpdate;
@@ -152,7 +152,7 @@ PcNode* processTokenAtom(Token* t) {
 }
 
 PcNode* newNumNode(double x, uint32_t line) {
-  Matrix* m = x == 0 ? theFalseMat() : x == 1 ? theTrueMat() : newRealScalarMat(x);
+  Value* m = x == 0 ? theFalseMat() : x == 1 ? theTrueMat() : newRealScalarMat(x);
   return newMatPcNode(m, line);
 }
 

@@ -9,7 +9,7 @@
 
 namespace {
 std::string nodeText(PcNode* node) {
-  Matrix* text = pcnode2str(node);
+  Value* text = pcnode2str(node);
   std::string s = strData(text);
   releaseMat(text);
   return s;

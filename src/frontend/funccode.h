@@ -9,12 +9,12 @@ struct PcNode;
 struct FuncRec;
 
 // A call entry: the function, the call node (its operands are the arguments), the receiver.
-typedef Matrix* (*UfCallEntry)(FuncRec* f, PcNode* call, Matrix* parent);
+typedef Value* (*UfCallEntry)(FuncRec* f, PcNode* call, Value* parent);
 
 // Compiled code shared by every copy of a function value.
 struct FuncCode {
   int refs;  // 1 when made; copyUf adds 1; freeing a FuncRec drops 1
-  Matrix* file = nullptr;    // script that defined it, linked, or the empty value
+  Value* file = nullptr;    // script that defined it, linked, or the empty value
   int nin = 0;               // inputs
   int nout = 0;              // outputs, plus 10000 when the body writes its parent
   Vector* ctvars = nullptr;  // CtVar per frame slot; its count is the slot count

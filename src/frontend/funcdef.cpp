@@ -20,7 +20,7 @@
 #include "values/vector.h"
 
 namespace {
-Matrix* sourceNameValue() {
+Value* sourceNameValue() {
   const char* name = getCurrentFileName();
   return *name ? newStrMatCopy(name) : theEmptyMat();
 }

@@ -63,9 +63,9 @@ void forgetGlobalsFrom(int count) {
     freeVLField(static_cast<VLField*>(elementAt(glbvarvec, --glbvarvec->count)));
 }
 
-int addGv(int symbol, Matrix* value) { return addRecord(createVLField(symbol, value)); }
+int addGv(int symbol, Value* value) { return addRecord(createVLField(symbol, value)); }
 
-int addGvWithDomain(int symbol, Matrix* value, Matrix* domain) {
+int addGvWithDomain(int symbol, Value* value, Value* domain) {
   return addRecord(newVLField(symbol, value, domain));
 }
 
@@ -85,16 +85,16 @@ int cFindGv(int symbol) {
   return addGv(symbol, newGvMat(glbvarvec->count));
 }
 
-Matrix* getGv(int index) { return getGlobalVariable(index)->value; }
+Value* getGv(int index) { return getGlobalVariable(index)->value; }
 
 VLField* getGlobalVariable(int index) {
   return static_cast<VLField*>(elementAt(glbvarvec, static_cast<uint32_t>(index)));
 }
 
 // The new value is linked before the old one is let go, so storing the same value is safe.
-Matrix* updGv(int index, Matrix* value) {
+Value* updGv(int index, Value* value) {
   VLField* rec = getGlobalVariable(index);
-  Matrix* old = rec->value;
+  Value* old = rec->value;
   rec->value = linkMat(value);
   ucReleaseMat(old);
   return value;
@@ -102,23 +102,23 @@ Matrix* updGv(int index, Matrix* value) {
 
 int globalCount() { return static_cast<int>(glbvarvec->count); }
 
-Matrix* getGvar(PcNode* node) { return getGv(static_cast<int>(node->value)); }
+Value* getGvar(PcNode* node) { return getGv(static_cast<int>(node->value)); }
 
 namespace {
 // The new value is linked before the old one is let go.
-void storeGlobal(VLField* rec, Matrix* value) {
-  Matrix* old = rec->value;
+void storeGlobal(VLField* rec, Value* value) {
+  Value* old = rec->value;
   rec->value = linkMat(value);
   ucReleaseMat(old);
 }
 
-bool inDomain(Matrix* value, Matrix* domain, PcNode* node) {
+bool inDomain(Value* value, Value* domain, PcNode* node) {
   return domain == theCompleteMat() || memberOfSet(value, domain, node) != 0;
 }
 }  // namespace
 
 // On a failure nothing evaluated here is released: the sweep after the error takes it.
-Matrix* doGVarAsgn(PcNode* node) {
+Value* doGVarAsgn(PcNode* node) {
   PcNode* target = node->operands[0];
   PcNode* rhs = node->operands[1];
   VLField* rec = getGlobalVariable(static_cast<int>(target->value));
@@ -128,15 +128,15 @@ Matrix* doGVarAsgn(PcNode* node) {
     if (rec->value->l2type != L2_GV || rec->domain != theCompleteMat()) error_gvar_assign(node, name, 1);
     PcNode* v = rhs->operands[0];
     PcNode* d = rhs->operands[1];
-    Matrix* value = v->fn(v);
-    Matrix* domain = d->fn(d);
+    Value* value = v->fn(v);
+    Value* domain = d->fn(d);
     if (!memberOfSet(value, domain, node)) error_gvar_assign(node, name, 0);
     storeGlobal(rec, value);
     // The record held the complete set, which records keep without a link.
     rec->domain = domain == theCompleteMat() ? domain : linkMat(domain);
     return value;
   }
-  Matrix* value = rhs->fn(rhs);
+  Value* value = rhs->fn(rhs);
   if (!inDomain(value, rec->domain, node)) error_gvar_assign(node, name, 0);
   storeGlobal(rec, value);
   return value;
@@ -147,7 +147,7 @@ namespace {
 // other call.
 const Bfunc* calledBuiltin(const PcNode* n) {
   if (n->opcode != OP_BF_CALL || n->fn != pcOprn[OP_BF_CALL] || n->noperands != 1) return nullptr;
-  const Matrix* g = getGv(static_cast<int>(n->value));
+  const Value* g = getGv(static_cast<int>(n->value));
   return g->l2type == L2_BFUNC ? static_cast<const Bfunc*>(g->xdata) : nullptr;
 }
 }  // namespace

@@ -4,14 +4,14 @@
 #include "values/vlfield.h"
 
 void initGlobalTable();
-int addGv(int symbol, Matrix* value);
-int addGvWithDomain(int symbol, Matrix* value, Matrix* domain);
+int addGv(int symbol, Value* value);
+int addGvWithDomain(int symbol, Value* value, Value* domain);
 int findGv(int symbol);
 int findGvByStr(const char* name);
 int cFindGv(int symbol);
-Matrix* getGv(int index);
+Value* getGv(int index);
 VLField* getGlobalVariable(int index);
-Matrix* updGv(int index, Matrix* value);
+Value* updGv(int index, Value* value);
 unsigned getHashCode(const char* name);
 int globalCount();
 // The globals from index `count` on are freed and their names unknown again (a reset; nothing
@@ -20,10 +20,10 @@ void forgetGlobalsFrom(int count);
 
 struct PcNode;
 // OP_GVAR: the value of the global whose index is node.value, not copied.
-Matrix* getGvar(PcNode* node);
+Value* getGvar(PcNode* node);
 // OP_GVAR_ASGN: assignment to a global (operand 0 its read node, operand 1 the value or an
 // "in" node declaring a domain), with the global's domain rules.
-Matrix* doGVarAsgn(PcNode* node);
+Value* doGVarAsgn(PcNode* node);
 
 // Where the builtin a call of one argument names (by the record its global holds now) stands
 // in a list of names; -1 for any other call.

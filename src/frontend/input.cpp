@@ -15,7 +15,7 @@
 
 InputHooks inputHooks;
 
-VSFileList* newVSFileList(Matrix* name, FILE* file) {
+VSFileList* newVSFileList(Value* name, FILE* file) {
   VSFileList* e = newBlockOf<VSFileList>();
   e->name = linkMat(name);
   e->file = file;
@@ -35,7 +35,7 @@ void freeVSFileList(VSFileList* entry) {
 
 void initInputSources() { persistent().filelist = newVSFileList(theEmptyMat(), nullptr); }
 
-VSFileList* updateCurrentFile(Matrix* name, FILE* file) {
+VSFileList* updateCurrentFile(Value* name, FILE* file) {
   VSFileList* e = newVSFileList(name, file);
   e->next = persistent().filelist;
   persistent().filelist = e;
@@ -62,7 +62,7 @@ void markSourceEnded() {
 int getCurrLineNum() { return persistent().filelist->line + (persistent().filelist->lineEnded ? 0 : 1); }
 
 const char* getCurrentFileName() {
-  Matrix* n = persistent().filelist->name;
+  Value* n = persistent().filelist->name;
   return n->l2type == L2_STRING ? strData(n) : "";
 }
 
@@ -131,10 +131,10 @@ std::string joinPath(const char* dir, const char* name) {
 FILE* searchLibPaths(const char* name, std::string* found) {
   int gv = findGvByStr("libpaths");
   if (gv == NO_INDEX) return nullptr;
-  Matrix* paths = getGv(gv);
+  Value* paths = getGv(gv);
   if (paths->l2type != L2_LIST && paths->l2type != L2_VLIST) return nullptr;
   for (uint32_t i = 0; i < paths->len; ++i) {
-    Matrix* dir = listData(paths)[i];
+    Value* dir = listData(paths)[i];
     if (dir->l2type != L2_STRING) continue;
     std::string path = joinPath(strData(dir), name);
     if (FILE* f = openGFile(path.c_str(), "rb")) {
@@ -152,7 +152,7 @@ FILE* openXFile(const char* name, int) {
   return searchLibPaths(name, nullptr);
 }
 
-Matrix* getAbsolutePath(const char* name) {
+Value* getAbsolutePath(const char* name) {
   if (name[0] == '/') return nullptr;
   std::string path;
   FILE* f = searchLibPaths(name, &path);
@@ -163,7 +163,7 @@ Matrix* getAbsolutePath(const char* name) {
 
 FILE* openHFile(const char* subject) {
   int gv = findGvByStr("help_file_path");
-  Matrix* dir = gv == NO_INDEX ? nullptr : getGv(gv);
+  Value* dir = gv == NO_INDEX ? nullptr : getGv(gv);
   if (!dir || dir->l2type != L2_STRING) xAbort("cannot open help file");
   std::string path = joinPath(strData(dir), subject) + ".txt";
   return openGFile(path.c_str(), "rb");
@@ -173,7 +173,7 @@ int changeDir(const char* path) { return chdir(path); }
 
 // ---- file values ----
 
-FileRec* open_file(FileRec* rec, Matrix* name, const char* mode) {
+FileRec* open_file(FileRec* rec, Value* name, const char* mode) {
   FILE* f = openGFile(strData(name), mode);
   if (!f) return nullptr;
   if (!rec) rec = newBlockOf<FileRec>();
@@ -265,7 +265,7 @@ char* get_string(FILE* stream) {
   return persistent().lineBuff;
 }
 
-Matrix* getFileMode(unsigned bits) {
+Value* getFileMode(unsigned bits) {
   static const struct {
     unsigned bits;
     const char* text;
@@ -300,9 +300,9 @@ int xgetline(char** buf, size_t* size, FILE* stream, int* lastEnd) {
 }
 
 // Retry with a larger buffer only while the directory does not fit.
-Matrix* getCurrDir() {
+Value* getCurrDir() {
   for (uint32_t size = 64;; size *= 2) {
-    Matrix* s = newStrMat(size);
+    Value* s = newStrMat(size);
     if (getcwd(strData(s), size)) {
       s->len = static_cast<uint32_t>(std::strlen(strData(s)));
       return s;

@@ -6,7 +6,7 @@
 #include "values/payload.h"  // FileRec, the payload of a file value
 
 struct VSFileList {
-  Matrix* name;   // linked; the empty value for the console
+  Value* name;   // linked; the empty value for the console
   FILE* file;     // none for the console
   int line;       // line feeds read from this source so far
   bool lineEnded; // the last character read was a line feed
@@ -26,9 +26,9 @@ struct InputHooks {
 extern InputHooks inputHooks;
 
 void initInputSources();
-VSFileList* newVSFileList(Matrix* name, FILE* file);
+VSFileList* newVSFileList(Value* name, FILE* file);
 void freeVSFileList(VSFileList* entry);
-VSFileList* updateCurrentFile(Matrix* name, FILE* file);
+VSFileList* updateCurrentFile(Value* name, FILE* file);
 void changeCurrentFileBack();
 void resetFileList();
 // Marks the current script as ended (never the console); the next readch pops it.
@@ -48,7 +48,7 @@ int parsingInProgress();
 
 
 // Opens name (a string value) into rec, or into a new record when rec is none; none on failure.
-FileRec* open_file(FileRec* rec, Matrix* name, const char* mode);
+FileRec* open_file(FileRec* rec, Value* name, const char* mode);
 // 1 when it closed the file; 0 and "file status=0" when it was closed already.
 int close_file(FileRec* rec);
 // The next line without its line end, in a shared buffer overwritten by the next call;
@@ -57,13 +57,13 @@ char* get_line(FileRec* rec);
 // The next run of characters up to a white-space character (consumed), in the same buffer.
 char* get_string(FILE* stream);
 // A new string value with the mode string of the bits, or the empty value.
-Matrix* getFileMode(unsigned bits);
+Value* getFileMode(unsigned bits);
 int changeDir(const char* path);
 // The path under libpaths where a relative script name opens, as a new string value; or none.
-Matrix* getAbsolutePath(const char* name);
+Value* getAbsolutePath(const char* name);
 FILE* openHFile(const char* subject);
 
 FILE* openXFile(const char* name, int unused = 0);
 FILE* openGFile(const char* path, const char* mode);
 int xgetline(char** buf, size_t* size, FILE* stream, int* lastEnd);
-Matrix* getCurrDir();
+Value* getCurrDir();

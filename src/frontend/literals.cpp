@@ -125,7 +125,7 @@ PcNode* parseStruct(Token* tokens, uint32_t line) {
     if (first == OP_NAMED_ITEM) {
       if (item->opcode != OP_NAMED_ITEM) {
         // The item as run-time messages quote it (a number without trailing zeros).
-        Matrix* shown = pcnode2str(item);
+        Value* shown = pcnode2str(item);
         text = strData(shown) ? std::string(strData(shown), strnlen(strData(shown), shown->len)) : std::string();
         releaseMat(shown);
         parseFail(l, "struct field '%s' not initialized", text.c_str());

@@ -117,7 +117,7 @@ bool isTextLiteral(const PcNode* n) { return n->opcode == OP_LITERAL && n->liter
 
 // A text as the sum of two texts reads it: up to its first NUL.
 std::string_view literalText(const PcNode* n) {
-  Matrix* m = n->literal;
+  Value* m = n->literal;
   return m->len ? std::string_view(strData(m), std::strlen(strData(m))) : std::string_view();
 }
 
@@ -165,8 +165,8 @@ PcNode* operatorOnNodes(uint32_t opcode, PcNode* a, PcNode* b, uint32_t line) {
 // A literal's value negated now: in place when the node alone holds it, else replaced by a
 // negated copy (the literals 1 and 0 are shared values that must not change).
 void negateLiteral(PcNode* literal, PcNode* node) {
-  Matrix* v = literal->literal;
-  Matrix* negated;
+  Value* v = literal->literal;
+  Value* negated;
   if (isShared(v)) {
     negated = recordHooks.negate(v, node);
     linkMat(negated);
@@ -278,7 +278,7 @@ PcNode* partialCall(Token* name, Token* inner, int holes, uint32_t line) {
   PcNode* args = parseArgList(f, inner, line);
   uint32_t n = args->noperands;
   if (static_cast<uint32_t>(holes) >= n) return f;
-  Matrix* positions = newIntMat(static_cast<uint32_t>(holes), 1);
+  Value* positions = newIntMat(static_cast<uint32_t>(holes), 1);
   uint32_t k = 0;
   for (uint32_t i = 0; i < n; ++i)
     if (args->operands[i]->opcode == OP_OPERAND) intData(positions)[k++] = static_cast<int32_t>(i);
@@ -1004,7 +1004,7 @@ PcNode* copyIfCounter(PcNode* node) {
 
 PcNode* foldNode(PcNode* node) {
   if (!hasOprnRoutine(node->opcode)) return node;
-  Matrix* value = node->fn(node);
+  Value* value = node->fn(node);
   PcNode* literal = newMatPcNode(value, node->line);
   return literal;
 }
@@ -1018,14 +1018,14 @@ PcNode* closureNode(FuncRec* rec, PcNode* params, PcNode* outputs, PcNode* input
   return n;
 }
 
-bool memberNow(Matrix* value, Matrix* domain, PcNode* node) {
+bool memberNow(Value* value, Value* domain, PcNode* node) {
   return domain == theCompleteMat() || memberOfSet(value, domain, node) != 0;
 }
 
 int builtinFunctionIndex(int symbol) {
   int g = findGv(symbol);
   if (g == NO_INDEX) return NO_INDEX;
-  Matrix* v = getGv(g);
+  Value* v = getGv(g);
   if (v->l2type != L2_BFUNC || !v->xdata) return NO_INDEX;
   return static_cast<Bfunc*>(v->xdata)->name == symbol ? g : NO_INDEX;
 }

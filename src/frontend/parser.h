@@ -42,7 +42,7 @@ struct ParseServices {
   int (*findParameter)(Token* name);        // data parameter (public, private, readonly) being read
   int (*findIntParameter)(Token* name);     // private parameter
   int (*findAnyParameter)(Token* name);     // any parameter
-  void (*addVar)(int symbol, Matrix* domain);  // a run-time variable of the command line
+  void (*addVar)(int symbol, Value* domain);  // a run-time variable of the command line
   FuncRec* (*readmap)(InstNode* definition, PcNode** parameters, PcNode** outputs,
                       PcNode** inputs);
   FuncRec* (*readOneLineMap)(Token* arguments, Token* body, PcNode** parameters,
@@ -50,23 +50,23 @@ struct ParseServices {
   // The readers of class, conditional-class and automaton definitions, which the runtime sets.
   PcNode* (*readClass)(InstNode* body);
   PcNode* (*readConditional)(InstNode* body);
-  Matrix* (*readproc)(InstNode* definition, PcNode** parameters);  // the automaton value
+  Value* (*readproc)(InstNode* definition, PcNode** parameters);  // the automaton value
   Bfunc* (*regexpMaintainer)(const char* pattern, const char* options);
   Bfunc* (*regsubMaintainer)(const char* pattern, const char* replacement, const char* options);
   int (*findSyscmd)(const char* word);      // shell-command index of a word; NO_INDEX for none
   // The operators that fold literal operands now; while one is empty its nodes stay unfolded.
   struct {
-    Matrix* (*sum)(Matrix* a, Matrix* b, PcNode* node);
-    Matrix* (*sub)(Matrix* a, Matrix* b, PcNode* node);
-    Matrix* (*product)(Matrix* a, Matrix* b, PcNode* node);
-    Matrix* (*slash)(Matrix* a, Matrix* b, PcNode* node);
-    Matrix* (*power)(Matrix* a, Matrix* b, PcNode* node);
+    Value* (*sum)(Value* a, Value* b, PcNode* node);
+    Value* (*sub)(Value* a, Value* b, PcNode* node);
+    Value* (*product)(Value* a, Value* b, PcNode* node);
+    Value* (*slash)(Value* a, Value* b, PcNode* node);
+    Value* (*power)(Value* a, Value* b, PcNode* node);
   } fold;
 };
 extern ParseServices parseServices;
 
 // Whether a value lies in a domain, decided now.
-bool memberNow(Matrix* value, Matrix* domain, PcNode* node);
+bool memberNow(Value* value, Value* domain, PcNode* node);
 // The global index of the builtin function of that name, or NO_INDEX: builtins are globals
 // holding their builtin-function value.
 int builtinFunctionIndex(int symbol);

@@ -18,12 +18,12 @@ struct InstNode;
 struct PcNode;
 struct VSFileList;
 struct Vector;
-struct Matrix;
+struct Value;
 
 // The name value of the current source. Nodes of one source share one record, so that the
 // many nodes of a script do not each copy its name.
 struct SourceNameCache {
-  Matrix* cached = nullptr;     // linked
+  Value* cached = nullptr;     // linked
   const char* cachedText = nullptr;
 };
 

@@ -77,7 +77,7 @@ const char* parameterName(uint32_t k) {
   return treeTextHooks.parameterSymbol ? symbolText(treeTextHooks.parameterSymbol(k)) : "";
 }
 
-void appendLiteral(std::string& out, Matrix* m) {
+void appendLiteral(std::string& out, Value* m) {
   // The whole-range value a lone ":" index reads as.
   if (m == theRng0Mat()) {
     out += ":";
@@ -296,19 +296,19 @@ void appendNode(std::string& out, PcNode* node) {
   }
 }
 
-Matrix* asString(const std::string& text) {
+Value* asString(const std::string& text) {
   return text.empty() ? theEmptyStrMat() : newStrMatCopy(text.c_str());
 }
 }  // namespace
 
-Matrix* pcnode2str(PcNode* node) {
+Value* pcnode2str(PcNode* node) {
   if (node && node->opcode == OP_LITERAL && node->literal->l2type == L2_STRING) return node->literal;
   std::string text;
   appendNode(text, node);
   return asString(text);
 }
 
-Matrix* print_node_list(PcNode* node, const char* open, const char* close, const char* sep) {
+Value* print_node_list(PcNode* node, const char* open, const char* close, const char* sep) {
   std::string text;
   appendList(text, node, open, close, sep);
   return asString(text);

@@ -7,7 +7,7 @@
 #include "values/matrix.h"
 
 struct PcNode;
-typedef Matrix* (*PcOprn)(PcNode* node);
+typedef Value* (*PcOprn)(PcNode* node);
 
 // Indexed by opcode; parser-only codes stay empty.
 extern PcOprn pcOprn[N_OPCODES];

@@ -40,14 +40,14 @@ const char* symbolName(int symbol) { return getSymbolName(symbol); }
 
 // A node whose value can be taken now: a literal, or a read of a global or builtin whose
 // routine exists. NULL otherwise.
-Matrix* constantOf(PcNode* node) {
+Value* constantOf(PcNode* node) {
   if (node->opcode == OP_LITERAL) return node->literal;
   if ((node->opcode == OP_GVAR || node->opcode == OP_BUILTIN) && hasOprnRoutine(node->opcode))
     return node->fn(node);
   return nullptr;
 }
 
-void addCommandLineVar(int symbol, Matrix* domain) {
+void addCommandLineVar(int symbol, Value* domain) {
   if (parserState().progstkdepth == 0 && parseServices.addVar) parseServices.addVar(symbol, domain);
 }
 
@@ -60,8 +60,8 @@ void addCommandLineVar(int symbol, Matrix* domain) {
 }
 
 void fillDeclared(Vector* variables, uint32_t slot, PcNode* list, PcNode* declaration) {
-  Matrix* dflt = declaration->operands[0]->fn(declaration->operands[0]);
-  Matrix* domain = declaration->operands[1]->fn(declaration->operands[1]);
+  Value* dflt = declaration->operands[0]->fn(declaration->operands[0]);
+  Value* domain = declaration->operands[1]->fn(declaration->operands[1]);
   if (!ISEMPTY(dflt) && !memberNow(dflt, domain, declaration))
     defaultOutsideDomain(list, static_cast<int>(declaration->value));
   updateCtVar(static_cast<CtVar*>(elementAt(variables, slot)), dflt, domain);
@@ -70,7 +70,7 @@ void fillDeclared(Vector* variables, uint32_t slot, PcNode* list, PcNode* declar
 }
 }  // namespace
 
-Matrix* loopCounterDomain() { return startTables().Class_D ? startTables().Class_D : theCompleteMat(); }
+Value* loopCounterDomain() { return startTables().Class_D ? startTables().Class_D : theCompleteMat(); }
 
 void initProgramFrames() {
   persistent().bottomFrame = allocFrame(nullptr, 5);
@@ -140,8 +140,8 @@ int cFindVarIndexWithDomain(int symbol, PcNode* inNode) {
     parseFail(static_cast<int>(inNode->line), "resetting domain of '%s'", symbolName(symbol));
   PcNode* valueNode = inNode->operands[0];
   PcNode* domainNode = inNode->operands[1];
-  Matrix* dflt = constantOf(valueNode);
-  Matrix* domain = constantOf(domainNode);
+  Value* dflt = constantOf(valueNode);
+  Value* domain = constantOf(domainNode);
   uint8_t kind;
   if (dflt) kind = domain ? CTV_CONST_BOTH : CTV_CONST_DEFAULT;
   else kind = domain ? CTV_CONST_DOMAIN : CTV_RUN_BOTH;
@@ -150,7 +150,7 @@ int cFindVarIndexWithDomain(int symbol, PcNode* inNode) {
   // A domain computed now may fail: it is computed before the variable exists, and the
   // variable joins the frame before anything else can fail, so neither is left unowned.
   const bool announce = parserState().progstkdepth == 0 && parseServices.addVar;
-  Matrix* computed = announce && !domain ? domainNode->fn(domainNode) : nullptr;
+  Value* computed = announce && !domain ? domainNode->fn(domainNode) : nullptr;
   CtVar* v = newCtVar(symbol, dflt ? dflt : theEmptyMat(), domain ? domain : theCompleteMat());
   v->kind = kind;
   int slot = static_cast<int>(addElement(parserState().topProgramFrame->variables, v));
@@ -176,7 +176,7 @@ int getLoopCounterIndex(int symbol, int line) {
     return slot;
   if (v->kind == CTV_NO_DOMAIN || v->kind == CTV_RUN_NO_DOMAIN) {
     v->kind = v->kind == CTV_NO_DOMAIN ? CTV_CONST_BOTH : CTV_CONST_DOMAIN;
-    Matrix* old = v->domain;
+    Value* old = v->domain;
     v->domain = linkMat(loopCounterDomain());
     ucReleaseMat(old);
     return slot;
@@ -207,7 +207,7 @@ int registerVar(int symbol, PcNode* declaration) {
   return static_cast<int>(addElement(parserState().topProgramFrame->variables, v));
 }
 
-CtVar* newCtVar(int symbol, Matrix* dflt, Matrix* domain) {
+CtVar* newCtVar(int symbol, Value* dflt, Value* domain) {
   CtVar* v = newBlockOf<CtVar>();
   v->symbol = symbol;
   v->kind = CTV_CONST_BOTH;
@@ -218,7 +218,7 @@ CtVar* newCtVar(int symbol, Matrix* dflt, Matrix* domain) {
   return v;
 }
 
-void updateCtVar(CtVar* v, Matrix* dflt, Matrix* domain) {
+void updateCtVar(CtVar* v, Value* dflt, Value* domain) {
   linkMat(dflt);
   linkMat(domain);
   ucReleaseMat(v->dflt);

@@ -22,8 +22,8 @@ enum : uint8_t {
 struct CtVar {
   int symbol;       // symbol index; the field index for a class field
   uint8_t kind;
-  Matrix* domain;   // linked; the complete set when there is none
-  Matrix* dflt;     // linked; the empty value when there is none
+  Value* domain;   // linked; the complete set when there is none
+  Value* dflt;     // linked; the empty value when there is none
   Xclass* cls;      // the declaring class of a class field
   CtVar* next;      // the next definition of the same class field
 };
@@ -47,7 +47,7 @@ struct ProgramFrame {
 };
 
 // The domain given to loop counters: Class_D, or the complete set while there is none.
-Matrix* loopCounterDomain();
+Value* loopCounterDomain();
 
 // Makes the bottom (command-line) frame; called once by setTopVarList.
 void initProgramFrames();
@@ -74,8 +74,8 @@ int newVarIndex();
 // An input or output of the function being read; NO_INDEX when the name is taken.
 int registerVar(int symbol, PcNode* declaration);
 
-CtVar* newCtVar(int symbol, Matrix* dflt, Matrix* domain);
-void updateCtVar(CtVar* v, Matrix* dflt, Matrix* domain);
+CtVar* newCtVar(int symbol, Value* dflt, Value* domain);
+void updateCtVar(CtVar* v, Value* dflt, Value* domain);
 void freeCtVar(CtVar* v);
 void freeCtVarList(CtVar* v);
 // Fills declared defaults and domains when a function value is made (run time).

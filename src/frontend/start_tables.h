@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-struct Matrix;
+struct Value;
 
 // Filled once at start-up; read everywhere after.
 struct StartTables {
@@ -129,7 +129,7 @@ struct StartTables {
   // The names of the builtins that measure a value, which reads in doubles ask after.
   int SYMBOL_INDEX_LENGTH, SYMBOL_INDEX_NROWS, SYMBOL_INDEX_NCOLS;
   // The real-scalar class "_D", kept by the builtin registry; none until the registry exists.
-  Matrix* Class_D = nullptr;
+  Value* Class_D = nullptr;
 };
 
 extern StartTables g_startTables;

@@ -29,9 +29,9 @@ std::string vformat(const char* fmt, va_list ap) {
   return s;
 }
 
-Matrix* currentSourceName() {
+Value* currentSourceName() {
   SourceNameCache& sourceName = parserState().sourceName;
-  Matrix*& cached = sourceName.cached;
+  Value*& cached = sourceName.cached;
   const char*& cachedText = sourceName.cachedText;
   const char* name = getCurrentFileName();
   if (!*name) return theEmptyMat();
@@ -250,7 +250,7 @@ void setPcNode(PcNode* node, uint32_t opcode, uint32_t value, uint32_t noperands
   node->next = nullptr;
 }
 
-PcNode* newMatPcNode(Matrix* value, uint32_t line) {
+PcNode* newMatPcNode(Value* value, uint32_t line) {
   PcNode* node = takeNode();
   node->opcode = OP_LITERAL;
   node->value = NO_VALUE;

@@ -12,11 +12,11 @@ struct PcNode {
   uint32_t value;      // slot, global index, count, field index...; NO_VALUE when none
   uint32_t noperands;
   uint32_t line;
-  Matrix* file;        // name of the source the node was read from, linked
+  Value* file;        // name of the source the node was read from, linked
   PcOprn fn;
   union {
     PcNode** operands; // child nodes, from the compile context's pods
-    Matrix* literal;   // OP_LITERAL: the literal value itself, linked
+    Value* literal;   // OP_LITERAL: the literal value itself, linked
   };
   PcNode* next;        // the statement run after this one
   PcNode* plink;       // owner list or free list
@@ -31,7 +31,7 @@ PcNode* newPcNode(uint32_t opcode, uint32_t value, uint32_t noperands, uint32_t 
 // Lets go of the name record the nodes of the last source shared; nodes keep their links.
 void forgetSourceName();
 void setPcNode(PcNode* node, uint32_t opcode, uint32_t value, uint32_t noperands);
-PcNode* newMatPcNode(Matrix* value, uint32_t line);
+PcNode* newMatPcNode(Value* value, uint32_t line);
 inline void setPcCub(PcNode* node, uint32_t k, PcNode* child) { node->operands[k] = child; }
 // x.f of a variable x.
 inline bool isVariableField(const PcNode* n) {

@@ -36,7 +36,7 @@ struct StartRecord {
   unsigned clibSeed = 0;
   int32_t seed1 = 0, seed2 = 0;
   // Each start-up global's value and domain, linked.
-  std::vector<Matrix*> values, domains;
+  std::vector<Value*> values, domains;
   // The mirrors of the settings, which assigning a setting keeps in step.
   int mantissaBits = 0;
   char dispFormat = 'g', dispFormatScalar = 'g';
@@ -57,7 +57,7 @@ void keepStartState() {
   StartRecord& r = startRecord;
   for (int k = 0; k < globalCount(); ++k) {
     r.values.push_back(linkMat(getGv(k)));
-    Matrix* domain = getGlobalVariable(k)->domain;
+    Value* domain = getGlobalVariable(k)->domain;
     r.domains.push_back(domain ? linkMat(domain) : nullptr);
   }
   r.mantissaBits = valueState().max_mantissa_nbits;
@@ -68,9 +68,9 @@ void keepStartState() {
   r.dispNdigitsScalar = cs.disp_ndigits_scalar;
 }
 
-void replaceDomain(VLField* rec, Matrix* domain) {
+void replaceDomain(VLField* rec, Value* domain) {
   if (rec->domain == domain) return;
-  Matrix* old = rec->domain;
+  Value* old = rec->domain;
   rec->domain = domain ? linkMat(domain) : nullptr;
   if (old) ucReleaseMat(old);
 }
@@ -103,8 +103,8 @@ void applySettingMirrors() {
 // methods; unwinding gives them back, so these are what an interrupted unwinding left.
 void releaseFrameLinks() {
   auto& fs = frameState();
-  for (Matrix* m : fs.runHolds) ucReleaseMat(m);
-  for (Matrix* m : fs.heldReceivers) ucReleaseMat(m);
+  for (Value* m : fs.runHolds) ucReleaseMat(m);
+  for (Value* m : fs.heldReceivers) ucReleaseMat(m);
   fs.runHolds.clear();
   fs.heldReceivers.clear();
 }

@@ -206,12 +206,12 @@ void publishPaths(const std::string& rtdir) {
   int libSym = findSymbolIndex("libpaths");
   int helpSym = findSymbolIndex("help_file_path");
   // Published again, the same globals take the new values.
-  auto publish = [](int symbol, Matrix* value) {
+  auto publish = [](int symbol, Value* value) {
     int k = findGv(symbol);
     if (k == NO_INDEX) addGv(symbol, value);
     else updGv(k, value);
   };
-  Matrix* paths = newVListMat(2);
+  Value* paths = newVListMat(2);
   listData(paths)[0] = linkMat(newStrMatCopy("."));
   paths->len = 1;
   publish(libSym, paths);
@@ -231,7 +231,7 @@ void queueStartupScript() {
     return;
   }
   std::string path = std::string(home) + "/.velmorc";
-  Matrix* name = newStrMatCopy(path.c_str());
+  Value* name = newStrMatCopy(path.c_str());
   if (FILE* f = openXFile(path.c_str())) updateCurrentFile(name, f);
   else releaseMat(name);
 }

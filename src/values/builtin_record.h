@@ -14,7 +14,7 @@ struct Bfunc;
 // descriptor's attribute values in attribute order (parameters first), and the calling node,
 // used only for messages. It returns a temporary or an existing value and never releases
 // its argument.
-using BfBody = Matrix* (*)(Matrix* args, Vector* attrs, PcNode* node);
+using BfBody = Value* (*)(Value* args, Vector* attrs, PcNode* node);
 
 // Maintainer modes; only the low byte of the mode counts.
 enum BfMode : int { BF_BUILD = 0, BF_SPAWN = 1, BF_CHANGE = 3 };
@@ -38,7 +38,7 @@ struct BfListing;
 struct BfMaintainerSteps {
   Bfunc* (*build)(const BfListing& line) = nullptr;
   Bfunc* (*spawn)(Bfunc* bf, Vector* parmvec) = nullptr;
-  Bfunc* (*set)(Bfunc* bf, Matrix* value, index_t fieldindex) = nullptr;
+  Bfunc* (*set)(Bfunc* bf, Value* value, index_t fieldindex) = nullptr;
 };
 
 // A line of the builtin list (or of a builtin made outside it): everything its record is built
@@ -67,7 +67,7 @@ struct BfMaintainer {
   explicit constexpr operator bool() const { return listed != nullptr; }
   // The steps of the line, or null.
   const BfMaintainerSteps* steps() const { return listed ? listed->maintainer : nullptr; }
-  Bfunc* operator()(int mode, Bfunc* bf, Vector* parmvec, Matrix* value = nullptr,
+  Bfunc* operator()(int mode, Bfunc* bf, Vector* parmvec, Value* value = nullptr,
                     index_t fieldindex = NO_INDEX) const {
     const BfMaintainerSteps* s = steps();
     if (!s) return nullptr;
@@ -104,4 +104,4 @@ struct Bfunc {
   Vector* attrValues;    // linked attribute values, parallel to attrNames
 };
 
-inline Bfunc* bfOf(Matrix* value) { return static_cast<Bfunc*>(value->xdata); }
+inline Bfunc* bfOf(Value* value) { return static_cast<Bfunc*>(value->xdata); }

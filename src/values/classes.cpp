@@ -17,21 +17,21 @@ Xclass* newXclass(uint32_t headerRoom, uint32_t fieldRoom, uint32_t indexRoom) {
   return c;
 }
 
-Matrix* makeXclassMat() {
-  Matrix* m = newBareOf(L2_CLASS, newXclass(8, 8, 16));
+Value* makeXclassMat() {
+  Value* m = newBareOf(L2_CLASS, newXclass(8, 8, 16));
   m->status = MAT_CLASS_STATUS;
   return m;
 }
 
 // Made at the first use and kept for the run: the objects that hold it do not link it.
-Matrix* classLessClass() {
-  Matrix*& shared = persistent().sharedClassLess;
+Value* classLessClass() {
+  Value*& shared = persistent().sharedClassLess;
   if (!shared) shared = makeXclassMat();
   return shared;
 }
 
 void resetClassLessClass() {
-  Matrix* sharedClassLess = persistent().sharedClassLess;
+  Value* sharedClassLess = persistent().sharedClassLess;
   if (!sharedClassLess) return;
   // The record stays, since objects that outlive a session hold it unlinked; what it holds is
   // made again, empty as at its first use.
@@ -41,7 +41,7 @@ void resetClassLessClass() {
 }
 
 namespace {
-void releaseItem(void* m) { ucReleaseMat(static_cast<Matrix*>(m)); }
+void releaseItem(void* m) { ucReleaseMat(static_cast<Value*>(m)); }
 void freeFieldChain(void* chain) {
   if (chain && objectHooks.freeCtVarList) objectHooks.freeCtVarList(static_cast<CtVar*>(chain));
 }
@@ -55,7 +55,7 @@ void freeXclass(Xclass* c) {
   recycleBlockOf(c);
 }
 
-void freeClassMat(Matrix* m) {
+void freeClassMat(Value* m) {
   freeXclass(xclassOf(m));
   m->xdata = nullptr;
 }
@@ -69,7 +69,7 @@ void setIndexTable(Vector* table, int field, index_t slot) {
 }
 
 int isDerivedType(Xclass* xclass, Xclass* other) {
-  Matrix* base = classHeaderItem(xclass, 1);
+  Value* base = classHeaderItem(xclass, 1);
   if (!base) return 0;
   if (base->l2type == L2_CLASS) {
     Xclass* b = xclassOf(base);
@@ -77,7 +77,7 @@ int isDerivedType(Xclass* xclass, Xclass* other) {
   }
   if (base->l2type == L2_LIST || base->l2type == L2_VLIST) {
     for (uint32_t i = 0; i < base->len; ++i) {
-      Matrix* p = listData(base)[i];
+      Value* p = listData(base)[i];
       if (p->l2type != L2_CLASS) continue;
       if (xclassOf(p) == other || isDerivedType(xclassOf(p), other)) return 1;
     }
@@ -85,12 +85,12 @@ int isDerivedType(Xclass* xclass, Xclass* other) {
   return 0;
 }
 
-int validate_membership(Matrix* object, Matrix* condClass, PcNode* node) {
-  Matrix* v = classHeaderItem(xclassOf(condClass), 3);
+int validate_membership(Value* object, Value* condClass, PcNode* node) {
+  Value* v = classHeaderItem(xclassOf(condClass), 3);
   if (!v || ISEMPTY(v)) return 1;
   if (v->l2type != L2_UFUNC || !objectHooks.callMember) return 0;
   HeldAcrossCall held(condClass);
-  Matrix* r = objectHooks.callMember(static_cast<FuncRec*>(v->xdata), condClass, object, node);
+  Value* r = objectHooks.callMember(static_cast<FuncRec*>(v->xdata), condClass, object, node);
   int truth = getMatLogVal(r);
   releaseMat(r);
   return truth;

@@ -27,8 +27,8 @@ RecordHooks recordHooks = {};
 namespace {
 
 // A bare record of the source's kind and shape over a copied payload.
-Matrix* newBareLike(const Matrix* src, void* payload) {
-  Matrix* m = newPfMat();
+Value* newBareLike(const Value* src, void* payload) {
+  Value* m = newPfMat();
   m->l2type = src->l2type;
   m->nrows = src->nrows;
   m->ncols = src->ncols;
@@ -38,36 +38,36 @@ Matrix* newBareLike(const Matrix* src, void* payload) {
   return m;
 }
 
-Matrix* cloneIntMat(Matrix* v) {
-  Matrix* c = newIntMat(v->nrows, v->ncols);
+Value* cloneIntMat(Value* v) {
+  Value* c = newIntMat(v->nrows, v->ncols);
   copyPolled(c->xdata, v->xdata, size_t(v->len) * sizeof(int32_t));
   return c;
 }
 
-template <Matrix* (*Make)(uint32_t, uint32_t)>
-Matrix* cloneBytes(Matrix* v) {
-  Matrix* c = Make(v->nrows, v->ncols);
+template <Value* (*Make)(uint32_t, uint32_t)>
+Value* cloneBytes(Value* v) {
+  Value* c = Make(v->nrows, v->ncols);
   copyPolled(c->xdata, v->xdata, v->len);
   return c;
 }
 
-Matrix* cloneBand(Matrix* v) {
+Value* cloneBand(Value* v) {
   const BandDescriptor* d = static_cast<const BandDescriptor*>(v->xdata);
   uint32_t kl = static_cast<uint32_t>(-d->lower), ku = static_cast<uint32_t>(d->upper);
-  Matrix* c = newBandMat(v->nrows, kl, ku);
+  Value* c = newBandMat(v->nrows, kl, ku);
   copyPolled(c->rdata, v->rdata, size_t(kl + ku + 1) * v->nrows * sizeof(double));
   return c;
 }
 
-Matrix* cloneComplex(Matrix* v) {
-  Matrix* c = allocCompMat(v->len, v->nrows, v->ncols);
+Value* cloneComplex(Value* v) {
+  Value* c = allocCompMat(v->len, v->nrows, v->ncols);
   copyPolled(compParts(c)->re->rdata, compParts(v)->re->rdata, size_t(v->len) * sizeof(double));
   copyPolled(compParts(c)->im->rdata, compParts(v)->im->rdata, size_t(v->len) * sizeof(double));
   return c;
 }
 
-Matrix* cloneMd(Matrix* v) {
-  Matrix* c = v->l2type == L2_RMDM ? dupRMDM(v) : dupCMDM(v);
+Value* cloneMd(Value* v) {
+  Value* c = v->l2type == L2_RMDM ? dupRMDM(v) : dupCMDM(v);
   copyPolled(c->rdata, v->rdata, mdBufferBytes(v));
   return c;
 }
@@ -75,11 +75,11 @@ Matrix* cloneMd(Matrix* v) {
 // A list or value list with room for at least one item, so that a copy of a list without
 // items is still a list.
 template <L2Type Kind>
-Matrix* cloneItems(Matrix* v) {
+Value* cloneItems(Value* v) {
   uint32_t room = v->len ? v->len : 1;
-  Matrix* c = Kind == L2_LIST ? newListMat(room) : newVListMat(room);
-  Matrix** from = listData(v);
-  Matrix** to = listData(c);
+  Value* c = Kind == L2_LIST ? newListMat(room) : newVListMat(room);
+  Value** from = listData(v);
+  Value** to = listData(c);
   for (uint32_t i = 0; i < v->len; ++i) to[i] = linkMat(from[i]);
   c->len = v->len;
   return c;
@@ -87,53 +87,53 @@ Matrix* cloneItems(Matrix* v) {
 
 }  // namespace
 
-Matrix* cloneRM(Matrix* m) {
-  Matrix* c = allocRealMat(m->len, m->nrows, m->ncols);
+Value* cloneRM(Value* m) {
+  Value* c = allocRealMat(m->len, m->nrows, m->ncols);
   copyPolled(c->rdata, m->rdata, size_t(m->len) * sizeof(double));
   return c;
 }
 
-Matrix* cloneMpfMat(Matrix* v) {
-  Matrix* c = allocEmptyMpfMat(v->nrows, v->ncols);
+Value* cloneMpfMat(Value* v) {
+  Value* c = allocEmptyMpfMat(v->nrows, v->ncols);
   Mpf** from = static_cast<Mpf**>(v->xdata);
   Mpf** to = static_cast<Mpf**>(c->xdata);
   for (uint32_t k = 0; k < v->len; ++k) to[k] = copyMpf(from[k]);
   return c;
 }
 
-Matrix* cloneBigIntMat(Matrix* v) {
-  Matrix* c = allocBigIntMat(v->nrows, v->ncols);
+Value* cloneBigIntMat(Value* v) {
+  Value* c = allocBigIntMat(v->nrows, v->ncols);
   BigInt** from = static_cast<BigInt**>(v->xdata);
   BigInt** to = static_cast<BigInt**>(c->xdata);
   for (uint32_t k = 0; k < v->len; ++k) mp_int_copy(from[k], to[k]);
   return c;
 }
 
-Matrix* cloneStrMat(Matrix* v) {
-  Matrix* c = newStrMat(v->len + 1);
+Value* cloneStrMat(Value* v) {
+  Value* c = newStrMat(v->len + 1);
   copyPolled(strData(c), strData(v), v->len);
   return c;
 }
 
-Matrix* cloneListMat(Matrix* v) { return cloneItems<L2_LIST>(v); }
-Matrix* cloneVListMat(Matrix* v) { return cloneItems<L2_VLIST>(v); }
+Value* cloneListMat(Value* v) { return cloneItems<L2_LIST>(v); }
+Value* cloneVListMat(Value* v) { return cloneItems<L2_VLIST>(v); }
 
 // The copy is a temporary from the start, so a copy that stops half-way goes with the others.
-Matrix* cloneSetMat(Matrix* v) {
+Value* cloneSetMat(Value* v) {
   Xset* src = xsetOf(v);
-  Matrix* copy = newSetMat(newXSet());
+  Value* copy = newSetMat(newXSet());
   uint32_t n = hashEntryCount(src);
   for (uint32_t i = 0; i < n; ++i) qAddSetMember(xsetOf(copy), setMemberAt(src, i));  // no duplicates
   return copy;
 }
 
-Matrix* cloneUfMat(Matrix* v) { return recordHooks.copyFunction(static_cast<FuncRec*>(v->xdata)); }
+Value* cloneUfMat(Value* v) { return recordHooks.copyFunction(static_cast<FuncRec*>(v->xdata)); }
 
-Matrix* cloneBfMat(Matrix* v) {
+Value* cloneBfMat(Value* v) {
   return newBfMat(recordHooks.copyBuiltin(static_cast<const Bfunc*>(v->xdata)));
 }
 
-Matrix* cloneMatrix(Matrix* v) {
+Value* cloneMatrix(Value* v) {
   switch (v->l2type) {
     case L2_INT_MATRIX:
     case L2_INT_SCALAR:
@@ -190,8 +190,8 @@ Matrix* cloneMatrix(Matrix* v) {
   }
 }
 
-Matrix* cloneKeepingKind(Matrix* v) {
-  Matrix* c = cloneMatrix(v);
+Value* cloneKeepingKind(Value* v) {
+  Value* c = cloneMatrix(v);
   if ((v->l2type == L2_UPPER || v->l2type == L2_LOWER || v->l2type == L2_SYMM) && c->len >= 2) {
     c->l1type = L1_PF;
     c->l2type = v->l2type;
@@ -200,8 +200,8 @@ Matrix* cloneKeepingKind(Matrix* v) {
   return c;
 }
 
-Matrix* cloneRM_rowreverse(Matrix* v) {
-  Matrix* c = allocRealMat(v->len, v->nrows, v->ncols);
+Value* cloneRM_rowreverse(Value* v) {
+  Value* c = allocRealMat(v->len, v->nrows, v->ncols);
   for (uint32_t i = 0; i < v->nrows; ++i) {
     const double* from = v->rdata + size_t(i) * v->ncols;
     double* to = c->rdata + size_t(i) * v->ncols;
@@ -210,13 +210,13 @@ Matrix* cloneRM_rowreverse(Matrix* v) {
   return c;
 }
 
-Matrix* theEleMat(uint32_t n) {
-  Matrix* m = allocRealMat_ini(static_cast<uint32_t>(m_size_mul(n, n)), n, n);
+Value* theEleMat(uint32_t n) {
+  Value* m = allocRealMat_ini(static_cast<uint32_t>(m_size_mul(n, n)), n, n);
   for (uint32_t i = 0; i < n; ++i) m->rdata[size_t(i) * n + i] = 1.0;
   return m;
 }
 
-double** get2Darray(Matrix* v) {
+double** get2Darray(Value* v) {
   if (v->ncols == 0) return nullptr;
   double** rows = static_cast<double**>(m_malloc(m_size_mul(v->nrows, sizeof(double*))));
   for (uint32_t i = 0; i < v->nrows; ++i) rows[i] = v->rdata + size_t(i) * v->ncols;
@@ -233,49 +233,49 @@ void copyRows(T* dst, uint32_t dstCols, const T* src, uint32_t rows, uint32_t co
 
 }  // namespace
 
-Matrix* copyRealMat(Matrix* dst, Matrix* src) {
+Value* copyRealMat(Value* dst, Value* src) {
   copyRows(dst->rdata, dst->ncols, src->rdata, src->nrows, src->ncols);
   return dst;
 }
 
-Matrix* copyIM(Matrix* dst, Matrix* src) {
+Value* copyIM(Value* dst, Value* src) {
   copyRows(intData(dst), dst->ncols, intData(src), src->nrows, src->ncols);
   return dst;
 }
 
-Matrix* copyBM(Matrix* dst, Matrix* src) {
+Value* copyBM(Value* dst, Value* src) {
   copyRows(byteData(dst), dst->ncols, byteData(src), src->nrows, src->ncols);
   return dst;
 }
 
-Matrix* copyCompMat(Matrix* dst, Matrix* src) {
+Value* copyCompMat(Value* dst, Value* src) {
   copyRealMat(compParts(dst)->re, compParts(src)->re);
   copyRealMat(compParts(dst)->im, compParts(src)->im);
   return dst;
 }
 
-Matrix* mcCopyRealMat(Matrix* dst, Matrix* src) {
+Value* mcCopyRealMat(Value* dst, Value* src) {
   memcpy(dst->rdata, src->rdata, size_t(src->len) * sizeof(double));
   return dst;
 }
 
-Matrix* copy_rm_lower(Matrix* v) {
+Value* copy_rm_lower(Value* v) {
   uint32_t n = v->nrows;
-  Matrix* c = allocRealMat_ini(v->len, n, n);
+  Value* c = allocRealMat_ini(v->len, n, n);
   for (uint32_t i = 0; i < n; ++i)
     for (uint32_t j = 0; j <= i; ++j) c->rdata[size_t(i) * n + j] = v->rdata[size_t(i) * n + j];
   return c;
 }
 
-Matrix* copy_rm_upper_to_lower(Matrix* v) {
+Value* copy_rm_upper_to_lower(Value* v) {
   uint32_t n = v->nrows;
-  Matrix* c = allocRealMat_ini(v->len, n, n);
+  Value* c = allocRealMat_ini(v->len, n, n);
   for (uint32_t i = 0; i < n; ++i)
     for (uint32_t j = 0; j <= i; ++j) c->rdata[size_t(i) * n + j] = v->rdata[size_t(j) * n + i];
   return c;
 }
 
-void lower_to_upper(Matrix* v) {
+void lower_to_upper(Value* v) {
   uint32_t n = v->nrows;
   double* a = v->rdata;
   for (uint32_t i = 0; i < n; ++i)
@@ -296,7 +296,7 @@ bool anyNonZero(const T* x, uint32_t n) {
 
 }  // namespace
 
-int getMatLogVal(Matrix* v) {
+int getMatLogVal(Value* v) {
   switch (v->l2type) {
     case L2_INT_MATRIX:
     case L2_INT_SCALAR:
@@ -323,7 +323,7 @@ int getMatLogVal(Matrix* v) {
   }
 }
 
-int isIntMat(Matrix* v) {
+int isIntMat(Value* v) {
   for (uint32_t k = 0; k < v->len; ++k)
     if (v->rdata[k] != floor(v->rdata[k])) return 0;  // NaN fails; infinities are whole
   return 1;
@@ -337,7 +337,7 @@ void negateDoubles(double* x, uint32_t n) {
 
 }  // namespace
 
-Matrix* negateMat(Matrix* v, PcNode* node) {
+Value* negateMat(Value* v, PcNode* node) {
   if (v->status >= MAT_LINK) return recordHooks.negate(v, node);
   switch (v->l2type) {
     case L2_INT_MATRIX:

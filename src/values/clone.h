@@ -8,42 +8,42 @@ struct FuncRec;
 struct PcNode;
 
 // Deep copy by kind; values of the kinds that are never copied come back themselves.
-Matrix* cloneMatrix(Matrix* value);
+Value* cloneMatrix(Value* value);
 // The copy a holder takes of a shared value to change its own: as cloneMatrix, but a
 // triangular or symmetric matrix stays of its kind, which decides what later stores do.
-Matrix* cloneKeepingKind(Matrix* value);
+Value* cloneKeepingKind(Value* value);
 // A dense real kind as a plain real matrix (a real scalar for one element).
-Matrix* cloneRM(Matrix* value);
-Matrix* cloneMpfMat(Matrix* value);
-Matrix* cloneBigIntMat(Matrix* value);
+Value* cloneRM(Value* value);
+Value* cloneMpfMat(Value* value);
+Value* cloneBigIntMat(Value* value);
 // The buffer of the copy fits the text (ncols = len + 1).
-Matrix* cloneStrMat(Matrix* value);
-Matrix* cloneListMat(Matrix* value);
-Matrix* cloneVListMat(Matrix* value);
-Matrix* cloneSetMat(Matrix* value);
-Matrix* cloneUfMat(Matrix* value);
-Matrix* cloneBfMat(Matrix* value);
-Matrix* cloneRM_rowreverse(Matrix* value);
+Value* cloneStrMat(Value* value);
+Value* cloneListMat(Value* value);
+Value* cloneVListMat(Value* value);
+Value* cloneSetMat(Value* value);
+Value* cloneUfMat(Value* value);
+Value* cloneBfMat(Value* value);
+Value* cloneRM_rowreverse(Value* value);
 // The n x n real identity (a real scalar 1 for n = 1).
-Matrix* theEleMat(uint32_t n);
+Value* theEleMat(uint32_t n);
 // Row pointers into the value's rdata (m_malloc'd, freed by the caller); null when ncols is 0.
-double** get2Darray(Matrix* value);
+double** get2Darray(Value* value);
 
 // Block copies into a larger matrix: each row of src to the same row of dst from column 0.
-Matrix* copyRealMat(Matrix* dst, Matrix* src);
-Matrix* copyIM(Matrix* dst, Matrix* src);
-Matrix* copyBM(Matrix* dst, Matrix* src);
-Matrix* copyCompMat(Matrix* dst, Matrix* src);
+Value* copyRealMat(Value* dst, Value* src);
+Value* copyIM(Value* dst, Value* src);
+Value* copyBM(Value* dst, Value* src);
+Value* copyCompMat(Value* dst, Value* src);
 // src's len doubles into dst's rdata from its start.
-Matrix* mcCopyRealMat(Matrix* dst, Matrix* src);
-Matrix* copy_rm_lower(Matrix* value);
-Matrix* copy_rm_upper_to_lower(Matrix* value);
+Value* mcCopyRealMat(Value* dst, Value* src);
+Value* copy_rm_lower(Value* value);
+Value* copy_rm_upper_to_lower(Value* value);
 // In place: the upper triangle takes the transposed lower one; the strict lower becomes 0.
-void lower_to_upper(Matrix* value);
+void lower_to_upper(Value* value);
 
 // The truth of a value: 1 or 0.
-int getMatLogVal(Matrix* value);
+int getMatLogVal(Value* value);
 // 1 when every element of the real matrix equals its floor.
-int isIntMat(Matrix* value);
+int isIntMat(Value* value);
 // The negated value: in place when unlinked and of a kind negated in place, else a new value.
-Matrix* negateMat(Matrix* value, PcNode* node);
+Value* negateMat(Value* value, PcNode* node);

@@ -38,7 +38,7 @@ Take takeOf(uint8_t kind, bool scalars, bool complex) {
 }
 
 // Elements [first, first + count) of a real-valued block, as doubles.
-void readReal(Matrix* b, uint32_t first, uint32_t count, double* out) {
+void readReal(Value* b, uint32_t first, uint32_t count, double* out) {
   switch (b->l2type) {
     case L2_INT_MATRIX:
     case L2_INT_SCALAR:
@@ -60,19 +60,19 @@ void readReal(Matrix* b, uint32_t first, uint32_t count, double* out) {
 // A block ready to be read: its real part (the block itself or its conversion), its
 // imaginary part when complex, and the temporary to release afterwards.
 struct Source {
-  Matrix* re = nullptr;
-  Matrix* im = nullptr;
-  Matrix* temp = nullptr;
+  Value* re = nullptr;
+  Value* im = nullptr;
+  Value* temp = nullptr;
   uint32_t ncols = 0;
   uint32_t len = 0;
 };
 
-std::vector<Source> sourcesOf(Matrix* list, bool scalars, bool complex) {
+std::vector<Source> sourcesOf(Value* list, bool scalars, bool complex) {
   std::vector<Source> out;
   out.reserve(list->len);  // one allocation, not one per doubling
-  Matrix** items = listData(list);
+  Value** items = listData(list);
   for (uint32_t i = 0; i < list->len; ++i) {
-    Matrix* b = items[i];
+    Value* b = items[i];
     Source s;
     s.ncols = b->ncols;
     s.len = b->len;
@@ -127,23 +127,23 @@ void joinInOrder(std::vector<Source>& sources, double* re, double* im) {
 
 uint32_t countOf(uint32_t m, uint32_t n) { return static_cast<uint32_t>(m_size_mul(m, n)); }
 
-Matrix* realResult(uint32_t m, uint32_t n) { return allocRealMat(countOf(m, n), m, n); }
-Matrix* compResult(uint32_t m, uint32_t n) { return allocCompMat(countOf(m, n), m, n); }
+Value* realResult(uint32_t m, uint32_t n) { return allocRealMat(countOf(m, n), m, n); }
+Value* compResult(uint32_t m, uint32_t n) { return allocCompMat(countOf(m, n), m, n); }
 
 enum class Order { SideBySide, InOrder };
 
-Matrix* joinReal(Matrix* list, uint32_t m, uint32_t n, Order order, bool scalars) {
+Value* joinReal(Value* list, uint32_t m, uint32_t n, Order order, bool scalars) {
   std::vector<Source> sources = sourcesOf(list, scalars, false);
-  Matrix* r = realResult(m, n);
+  Value* r = realResult(m, n);
   if (order == Order::SideBySide) joinSideBySide(sources, m, r->rdata, nullptr);
   else joinInOrder(sources, r->rdata, nullptr);
   releaseSources(sources);
   return r;
 }
 
-Matrix* joinComplex(Matrix* list, uint32_t m, uint32_t n, Order order, bool scalars) {
+Value* joinComplex(Value* list, uint32_t m, uint32_t n, Order order, bool scalars) {
   std::vector<Source> sources = sourcesOf(list, scalars, true);
-  Matrix* r = compResult(m, n);
+  Value* r = compResult(m, n);
   double* re = compParts(r)->re->rdata;
   double* im = compParts(r)->im->rdata;
   if (order == Order::SideBySide) joinSideBySide(sources, m, re, im);
@@ -156,8 +156,8 @@ Matrix* joinComplex(Matrix* list, uint32_t m, uint32_t n, Order order, bool scal
 
 // Copies the accepted blocks into out, side by side (m rows) or in storage order.
 template <class T, class Accept, class Put>
-void joinElems(Matrix* list, uint32_t m, Order order, T* out, Accept accept, Put put) {
-  Matrix** items = listData(list);
+void joinElems(Value* list, uint32_t m, Order order, T* out, Accept accept, Put put) {
+  Value** items = listData(list);
   size_t pos = 0;
   if (order == Order::InOrder) {
     for (uint32_t b = 0; b < list->len; ++b) {
@@ -168,7 +168,7 @@ void joinElems(Matrix* list, uint32_t m, Order order, T* out, Accept accept, Put
   }
   for (uint32_t i = 0; i < m; ++i)
     for (uint32_t b = 0; b < list->len; ++b) {
-      Matrix* blk = items[b];
+      Value* blk = items[b];
       if (!accept(blk->l2type)) continue;
       for (uint32_t j = 0; j < blk->ncols; ++j) put(out[pos++], blk, i * blk->ncols + j);
     }
@@ -182,89 +182,89 @@ bool binaryOnly(uint8_t k) { return k == L2_BINARY_MATRIX; }
 bool bigIntOnly(uint8_t k) { return k == L2_BIGINT; }
 bool mpfOnly(uint8_t k) { return k == L2_MPF; }
 
-Matrix* joinInts(Matrix* list, uint32_t m, uint32_t n, Order order) {
-  Matrix* r = newIntMat(m, n);
-  joinElems(list, m, order, intData(r), intOrBytes, [](int32_t& to, Matrix* b, uint32_t k) {
+Value* joinInts(Value* list, uint32_t m, uint32_t n, Order order) {
+  Value* r = newIntMat(m, n);
+  joinElems(list, m, order, intData(r), intOrBytes, [](int32_t& to, Value* b, uint32_t k) {
     to = byteOrBinary(b->l2type) ? byteData(b)[k] : intData(b)[k];
   });
   return r;
 }
 
-template <Matrix* (*Make)(uint32_t, uint32_t), bool (*Accept)(uint8_t)>
-Matrix* joinBytes(Matrix* list, uint32_t m, uint32_t n, Order order) {
-  Matrix* r = Make(m, n);
+template <Value* (*Make)(uint32_t, uint32_t), bool (*Accept)(uint8_t)>
+Value* joinBytes(Value* list, uint32_t m, uint32_t n, Order order) {
+  Value* r = Make(m, n);
   joinElems(list, m, order, byteData(r), Accept,
-            [](uint8_t& to, Matrix* b, uint32_t k) { to = byteData(b)[k]; });
+            [](uint8_t& to, Value* b, uint32_t k) { to = byteData(b)[k]; });
   return r;
 }
 
-Matrix* joinBigInts(Matrix* list, uint32_t m, uint32_t n, Order order) {
-  Matrix* r = allocBigIntMat(m, n);
+Value* joinBigInts(Value* list, uint32_t m, uint32_t n, Order order) {
+  Value* r = allocBigIntMat(m, n);
   joinElems(list, m, order, static_cast<BigInt**>(r->xdata), bigIntOnly,
-            [](BigInt*& to, Matrix* b, uint32_t k) {
+            [](BigInt*& to, Value* b, uint32_t k) {
               mp_int_copy(static_cast<BigInt**>(b->xdata)[k], to);
             });
   return r;
 }
 
-Matrix* joinMpfs(Matrix* list, uint32_t m, uint32_t n, Order order) {
-  Matrix* r = allocMpfMat(m, n);
+Value* joinMpfs(Value* list, uint32_t m, uint32_t n, Order order) {
+  Value* r = allocMpfMat(m, n);
   joinElems(list, m, order, static_cast<Mpf**>(r->xdata), mpfOnly,
-            [](Mpf*& to, Matrix* b, uint32_t k) { copyMpfTo(static_cast<Mpf**>(b->xdata)[k], to); });
+            [](Mpf*& to, Value* b, uint32_t k) { copyMpfTo(static_cast<Mpf**>(b->xdata)[k], to); });
   return r;
 }
 
 }  // namespace
 
-Matrix* hCatRealRows(Matrix* list, uint32_t n) { return joinReal(list, 1, n, Order::InOrder, true); }
-Matrix* hCatCompRows(Matrix* list, uint32_t n) { return joinComplex(list, 1, n, Order::InOrder, true); }
-Matrix* hCatRealMats(Matrix* list, uint32_t m, uint32_t n) {
+Value* hCatRealRows(Value* list, uint32_t n) { return joinReal(list, 1, n, Order::InOrder, true); }
+Value* hCatCompRows(Value* list, uint32_t n) { return joinComplex(list, 1, n, Order::InOrder, true); }
+Value* hCatRealMats(Value* list, uint32_t m, uint32_t n) {
   return joinReal(list, m, n, Order::SideBySide, false);
 }
-Matrix* hCatCompMats(Matrix* list, uint32_t m, uint32_t n) {
+Value* hCatCompMats(Value* list, uint32_t m, uint32_t n) {
   return joinComplex(list, m, n, Order::SideBySide, false);
 }
-Matrix* hCatIntMats(Matrix* list, uint32_t m, uint32_t n) {
+Value* hCatIntMats(Value* list, uint32_t m, uint32_t n) {
   return joinInts(list, m, n, Order::SideBySide);
 }
-Matrix* hCatByteMats(Matrix* list, uint32_t m, uint32_t n) {
+Value* hCatByteMats(Value* list, uint32_t m, uint32_t n) {
   return joinBytes<newByteMat, byteOrBinary>(list, m, n, Order::SideBySide);
 }
-Matrix* hCatBinaryMats(Matrix* list, uint32_t m, uint32_t n) {
+Value* hCatBinaryMats(Value* list, uint32_t m, uint32_t n) {
   return joinBytes<newBinaryMat, binaryOnly>(list, m, n, Order::SideBySide);
 }
-Matrix* hCatBIntMats(Matrix* list, uint32_t m, uint32_t n) {
+Value* hCatBIntMats(Value* list, uint32_t m, uint32_t n) {
   return joinBigInts(list, m, n, Order::SideBySide);
 }
-Matrix* hCatMpfMats(Matrix* list, uint32_t m, uint32_t n) {
+Value* hCatMpfMats(Value* list, uint32_t m, uint32_t n) {
   return joinMpfs(list, m, n, Order::SideBySide);
 }
 
-Matrix* catstrings(Matrix* list, uint32_t n) {
-  Matrix* s = newStrMat(n + 1);
+Value* catstrings(Value* list, uint32_t n) {
+  Value* s = newStrMat(n + 1);
   char* text = strData(s);
   text[0] = '\0';
-  Matrix** items = listData(list);
+  Value** items = listData(list);
   for (uint32_t i = 0; i < list->len; ++i)
     if (items[i]->l2type == L2_STRING) strcat(text, strData(items[i]));
   s->len = static_cast<uint32_t>(strlen(text));
   return s;
 }
 
-Matrix* vCatRealMats(Matrix* list, uint32_t m, uint32_t n) {
+Value* vCatRealMats(Value* list, uint32_t m, uint32_t n) {
   return joinReal(list, m, n, Order::InOrder, true);
 }
-Matrix* vCatCompMats(Matrix* list, uint32_t m, uint32_t n) {
+Value* vCatCompMats(Value* list, uint32_t m, uint32_t n) {
   return joinComplex(list, m, n, Order::InOrder, true);
 }
-Matrix* vCatIntMats(Matrix* list, uint32_t m, uint32_t n) { return joinInts(list, m, n, Order::InOrder); }
-Matrix* vCatByteMats(Matrix* list, uint32_t m, uint32_t n) {
+Value* vCatIntMats(Value* list, uint32_t m, uint32_t n) { return joinInts(list, m, n, Order::InOrder); }
+Value* vCatByteMats(Value* list, uint32_t m, uint32_t n) {
   return joinBytes<newByteMat, byteOrBinary>(list, m, n, Order::InOrder);
 }
-Matrix* vCatBinaryMats(Matrix* list, uint32_t m, uint32_t n) {
+Value* vCatBinaryMats(Value* list, uint32_t m, uint32_t n) {
   return joinBytes<newBinaryMat, binaryOnly>(list, m, n, Order::InOrder);
 }
-Matrix* vCatBIntMats(Matrix* list, uint32_t m, uint32_t n) {
+Value* vCatBIntMats(Value* list, uint32_t m, uint32_t n) {
   return joinBigInts(list, m, n, Order::InOrder);
 }
-Matrix* vCatMpfMats(Matrix* list, uint32_t m, uint32_t n) { return joinMpfs(list, m, n, Order::InOrder); }
+Value* vCatMpfMats(Value* list, uint32_t m, uint32_t n) { return joinMpfs(list, m, n, Order::InOrder); }

@@ -6,23 +6,23 @@
 #include "values/matrix.h"
 
 // Side by side.
-Matrix* hCatRealRows(Matrix* list, uint32_t n);
-Matrix* hCatCompRows(Matrix* list, uint32_t n);
-Matrix* hCatRealMats(Matrix* list, uint32_t m, uint32_t n);
-Matrix* hCatCompMats(Matrix* list, uint32_t m, uint32_t n);
-Matrix* hCatIntMats(Matrix* list, uint32_t m, uint32_t n);
-Matrix* hCatByteMats(Matrix* list, uint32_t m, uint32_t n);
-Matrix* hCatBinaryMats(Matrix* list, uint32_t m, uint32_t n);
-Matrix* hCatBIntMats(Matrix* list, uint32_t m, uint32_t n);
-Matrix* hCatMpfMats(Matrix* list, uint32_t m, uint32_t n);
+Value* hCatRealRows(Value* list, uint32_t n);
+Value* hCatCompRows(Value* list, uint32_t n);
+Value* hCatRealMats(Value* list, uint32_t m, uint32_t n);
+Value* hCatCompMats(Value* list, uint32_t m, uint32_t n);
+Value* hCatIntMats(Value* list, uint32_t m, uint32_t n);
+Value* hCatByteMats(Value* list, uint32_t m, uint32_t n);
+Value* hCatBinaryMats(Value* list, uint32_t m, uint32_t n);
+Value* hCatBIntMats(Value* list, uint32_t m, uint32_t n);
+Value* hCatMpfMats(Value* list, uint32_t m, uint32_t n);
 // The texts of the strings joined in order, length n.
-Matrix* catstrings(Matrix* list, uint32_t n);
+Value* catstrings(Value* list, uint32_t n);
 
 // Stacked.
-Matrix* vCatRealMats(Matrix* list, uint32_t m, uint32_t n);
-Matrix* vCatCompMats(Matrix* list, uint32_t m, uint32_t n);
-Matrix* vCatIntMats(Matrix* list, uint32_t m, uint32_t n);
-Matrix* vCatByteMats(Matrix* list, uint32_t m, uint32_t n);
-Matrix* vCatBinaryMats(Matrix* list, uint32_t m, uint32_t n);
-Matrix* vCatBIntMats(Matrix* list, uint32_t m, uint32_t n);
-Matrix* vCatMpfMats(Matrix* list, uint32_t m, uint32_t n);
+Value* vCatRealMats(Value* list, uint32_t m, uint32_t n);
+Value* vCatCompMats(Value* list, uint32_t m, uint32_t n);
+Value* vCatIntMats(Value* list, uint32_t m, uint32_t n);
+Value* vCatByteMats(Value* list, uint32_t m, uint32_t n);
+Value* vCatBinaryMats(Value* list, uint32_t m, uint32_t n);
+Value* vCatBIntMats(Value* list, uint32_t m, uint32_t n);
+Value* vCatMpfMats(Value* list, uint32_t m, uint32_t n);

@@ -15,14 +15,14 @@
 
 ConvertHooks convertHooks = {};
 
-void error_convert(PcNode* node, Matrix* value, unsigned target) {
+void error_convert(PcNode* node, Value* value, unsigned target) {
   raiseAt(node, "failed to convert %s to %s", getdatatypestr(value->l2type), getdatatypestr(target));
 }
 
 namespace {
 
-Mpf* mpfAt(Matrix* m, uint32_t k) { return static_cast<Mpf**>(m->xdata)[k]; }
-BigInt* bigIntAt(Matrix* m, uint32_t k) { return static_cast<BigInt**>(m->xdata)[k]; }
+Mpf* mpfAt(Value* m, uint32_t k) { return static_cast<Mpf**>(m->xdata)[k]; }
+BigInt* bigIntAt(Value* m, uint32_t k) { return static_cast<BigInt**>(m->xdata)[k]; }
 
 double bigIntToDouble(BigInt* z) {
   Mpf* x = big_int_to_mpf(z, nullptr);
@@ -40,19 +40,19 @@ int32_t bigIntToInt(BigInt* z) {
 }
 
 // The language's sscanf on a copy of the text with the format; the builtin's result as is.
-Matrix* scanString(Matrix* str, const char* format) {
-  Matrix* args = newListMat(2);
+Value* scanString(Value* str, const char* format) {
+  Value* args = newListMat(2);
   listData(args)[0] = linkMat(newStrMatCopy(strData(str)));
   listData(args)[1] = linkMat(newStrMatCopy(format));
   args->len = 2;
-  Matrix* r = convertHooks.sscanf ? convertHooks.sscanf(args, nullptr, nullptr) : theEmptyMat();
+  Value* r = convertHooks.sscanf ? convertHooks.sscanf(args, nullptr, nullptr) : theEmptyMat();
   releaseMat(args);
   return r;
 }
 
 // Text of decimal digits alone, as a reader of text meets them one by one: the number sscanf
 // reads from it, exact below 10^15, without the copies and the scan.
-bool wholeDigits(Matrix* s, double* d) {
+bool wholeDigits(Value* s, double* d) {
   if (s->len == 0 || s->len > 15) return false;
   const char* c = strData(s);
   double x = 0;
@@ -64,31 +64,31 @@ bool wholeDigits(Matrix* s, double* d) {
   return true;
 }
 
-Matrix* newRealLike(const Matrix* v) { return allocRealMat(v->len, v->nrows, v->ncols); }
+Value* newRealLike(const Value* v) { return allocRealMat(v->len, v->nrows, v->ncols); }
 
 // Elements of a bigint or Mpf result are set one by one; the records are new and unfilled.
-Matrix* newMpfLike(const Matrix* v) { return allocEmptyMpfMat(v->nrows, v->ncols); }
+Value* newMpfLike(const Value* v) { return allocEmptyMpfMat(v->nrows, v->ncols); }
 
 }  // namespace
 
-Matrix* convToDb(Matrix* v) {
+Value* convToDb(Value* v) {
   switch (v->l2type) {
     case L2_INT_MATRIX:
     case L2_INT_SCALAR: {
-      Matrix* r = newRealLike(v);
+      Value* r = newRealLike(v);
       const int32_t* x = intData(v);
       for (uint32_t k = 0; k < v->len; ++k) r->rdata[k] = x[k];
       return r;
     }
     case L2_BYTE_MATRIX:
     case L2_BINARY_MATRIX: {
-      Matrix* r = newRealLike(v);
+      Value* r = newRealLike(v);
       const uint8_t* x = byteData(v);
       for (uint32_t k = 0; k < v->len; ++k) r->rdata[k] = x[k];
       return r;
     }
     case L2_RANGE: {
-      Matrix* r = newRealLike(v);
+      Value* r = newRealLike(v);
       for (uint32_t k = 0; k < v->len; ++k) r->rdata[k] = static_cast<double>(rangeEntry(v, k));
       return r;
     }
@@ -100,7 +100,7 @@ Matrix* convToDb(Matrix* v) {
     case L2_SPARSE:
       return sparse_to_rm(v, 1.0);
     case L2_BIGINT: {
-      Matrix* r = newRealLike(v);
+      Value* r = newRealLike(v);
       for (uint32_t k = 0; k < v->len; ++k) {
         pollEvery(k);
         r->rdata[k] = bigIntToDouble(bigIntAt(v, k));
@@ -108,7 +108,7 @@ Matrix* convToDb(Matrix* v) {
       return r;
     }
     case L2_MPF: {
-      Matrix* r = newRealLike(v);
+      Value* r = newRealLike(v);
       for (uint32_t k = 0; k < v->len; ++k) {
         pollEvery(k);
         r->rdata[k] = mpf_to_double(mpfAt(v, k));
@@ -125,7 +125,7 @@ Matrix* convToDb(Matrix* v) {
   }
 }
 
-Matrix* convToIntMat(Matrix* v) {
+Value* convToIntMat(Value* v) {
   switch (v->l2type) {
     case L2_INT_MATRIX:
     case L2_INT_SCALAR:
@@ -140,7 +140,7 @@ Matrix* convToIntMat(Matrix* v) {
     default:
       error_convert(nullptr, v, L2_INT_MATRIX);
   }
-  Matrix* r = newIntMat(v->nrows, v->ncols);
+  Value* r = newIntMat(v->nrows, v->ncols);
   int32_t* out = intData(r);
   for (uint32_t k = 0; k < v->len; ++k) {
     pollEvery(k);
@@ -155,20 +155,20 @@ Matrix* convToIntMat(Matrix* v) {
   return r;
 }
 
-Matrix* convToByteMat(Matrix* v) {
+Value* convToByteMat(Value* v) {
   switch (v->l2type) {
     case L2_REAL_SCALAR:
       return newByteScalarMat(dbl_to_byte(v->rdata[0]));
     case L2_RANGE:
     case L2_REAL_MATRIX: {
-      Matrix* r = newByteMat(v->nrows, v->ncols);
+      Value* r = newByteMat(v->nrows, v->ncols);
       uint8_t* out = byteData(r);
       for (uint32_t k = 0; k < v->len; ++k)
         out[k] = dbl_to_byte(v->l2type == L2_RANGE ? rangeEntry(v, k) : v->rdata[k]);
       return r;
     }
     case L2_STRING: {
-      Matrix* r = newByteMat(1, v->len);  // an empty string gives the empty value
+      Value* r = newByteMat(1, v->len);  // an empty string gives the empty value
       if (v->len) memcpy(byteData(r), strData(v), v->len);
       return r;
     }
@@ -177,7 +177,7 @@ Matrix* convToByteMat(Matrix* v) {
   }
 }
 
-Matrix* convToMpf(Matrix* v) {
+Value* convToMpf(Value* v) {
   switch (v->l2type) {
     case L2_INT_MATRIX: case L2_INT_SCALAR: case L2_BYTE_MATRIX: case L2_BINARY_MATRIX:
     case L2_RANGE: case L2_REAL_MATRIX: case L2_REAL_SCALAR: case L2_UPPER: case L2_LOWER:
@@ -185,20 +185,20 @@ Matrix* convToMpf(Matrix* v) {
       break;
     case L2_BAND:
     case L2_SPARSE: {
-      Matrix* dense = convToDb(v);
-      Matrix* r = convToMpf(dense);
+      Value* dense = convToDb(v);
+      Value* r = convToMpf(dense);
       releaseMat(dense);
       return r;
     }
     case L2_STRING: {
-      Matrix* r = allocEmptyMpfMat(1, 1);
+      Value* r = allocEmptyMpfMat(1, 1);
       static_cast<Mpf**>(r->xdata)[0] = string_to_mpf(strData(v), allocMpf());
       return r;
     }
     default:
       error_convert(nullptr, v, L2_MPF);
   }
-  Matrix* r = newMpfLike(v);
+  Value* r = newMpfLike(v);
   Mpf** out = static_cast<Mpf**>(r->xdata);
   for (uint32_t k = 0; k < v->len; ++k) {
     pollEvery(k);
@@ -218,12 +218,12 @@ namespace {
 
 // The big integers of a value of a convertible kind, or null when strict and a fraction
 // would be lost. Strings and other kinds are handled by the callers.
-Matrix* toBigInts(Matrix* v, bool noloss) {
+Value* toBigInts(Value* v, bool noloss) {
   if (noloss && v->l2type == L2_RANGE) {
     double ip;
     if (modf(v->rdata[0], &ip) != 0.0 || modf(v->rdata[1], &ip) != 0.0) return nullptr;
   }
-  Matrix* r = allocBigIntMat(v->nrows, v->ncols);
+  Value* r = allocBigIntMat(v->nrows, v->ncols);
   for (uint32_t k = 0; k < v->len; ++k) {
     pollEvery(k);
     BigInt* z = bigIntAt(r, k);
@@ -255,7 +255,7 @@ Matrix* toBigInts(Matrix* v, bool noloss) {
   return r;
 }
 
-bool bigIntConvertible(const Matrix* v) {
+bool bigIntConvertible(const Value* v) {
   switch (v->l2type) {
     case L2_INT_MATRIX: case L2_INT_SCALAR: case L2_RANGE: case L2_REAL_MATRIX: case L2_PROCESSED:
     case L2_REAL_SCALAR: case L2_BYTE_MATRIX: case L2_BINARY_MATRIX: case L2_MPF:
@@ -267,9 +267,9 @@ bool bigIntConvertible(const Matrix* v) {
 
 }  // namespace
 
-Matrix* convToBigInt(Matrix* v) {
+Value* convToBigInt(Value* v) {
   if (v->l2type == L2_STRING) {
-    Matrix* r = allocBigIntMat(1, 1);
+    Value* r = allocBigIntMat(1, 1);
     string_to_long_int(strData(v), bigIntAt(r, 0));
     return r;
   }
@@ -277,25 +277,25 @@ Matrix* convToBigInt(Matrix* v) {
   return toBigInts(v, false);
 }
 
-Matrix* convToBigInt_noloss(Matrix* v) {
+Value* convToBigInt_noloss(Value* v) {
   if (!bigIntConvertible(v)) return nullptr;
   return toBigInts(v, true);
 }
 
-Matrix* convToCM(Matrix* v) {
+Value* convToCM(Value* v) {
   // The kind is tested before the zero imaginary part is made, so that a value without
   // elements gets the conversion error rather than the allocator's.
   if (v->l2type > L2_MPF) error_convert(nullptr, v, L2_COMPLEX_MATRIX);
-  Matrix* im = allocRealMat_ini(v->len, v->nrows, v->ncols);
-  Matrix* re = isDenseReal(v) ? cloneRM(v) : convToDb(v);
+  Value* im = allocRealMat_ini(v->len, v->nrows, v->ncols);
+  Value* re = isDenseReal(v) ? cloneRM(v) : convToDb(v);
   return newCompMat(re, im);
 }
 
 namespace {
 
-Matrix* stringOf(const std::string& s) { return newStrMatCopy(s.c_str()); }
+Value* stringOf(const std::string& s) { return newStrMatCopy(s.c_str()); }
 
-Matrix* oneElementToString(Matrix* v) {
+Value* oneElementToString(Value* v) {
   switch (v->l2type) {
     case L2_INT_SCALAR:
       return stringOf(std::to_string(intData(v)[0]));
@@ -320,15 +320,15 @@ Matrix* oneElementToString(Matrix* v) {
 
 }  // namespace
 
-Matrix* convToString(Matrix* v) {
+Value* convToString(Value* v) {
   bool vector = v->nrows == 1 || v->ncols == 1;
   if (v->l2type == L2_BYTE_MATRIX && vector) {
-    Matrix* s = newStrMat(v->len + 1);
+    Value* s = newStrMat(v->len + 1);
     memcpy(strData(s), byteData(v), v->len);
     return s;
   }
   if (v->l2type == L2_BINARY_MATRIX && vector) {
-    Matrix* s = newStrMat(v->len + 1);
+    Value* s = newStrMat(v->len + 1);
     for (uint32_t k = 0; k < v->len; ++k) strData(s)[k] = byteData(v)[k] ? '1' : '0';
     return s;
   }

@@ -12,12 +12,12 @@ struct Vector;
 // The builtin sscanf, by which a string converts to a number; builtins/ lies above this layer,
 // so start-up sets it. Unset, a string reads as no number.
 struct ConvertHooks {
-  Matrix* (*sscanf)(Matrix* args, Vector* attrs, PcNode* node);
+  Value* (*sscanf)(Value* args, Vector* attrs, PcNode* node);
 };
 extern ConvertHooks convertHooks;
 
 // The conversions' raiser: "failed to convert <kind> to <kind>" after the node's prefix.
-[[noreturn]] void error_convert(PcNode* node, Matrix* value, unsigned target);
+[[noreturn]] void error_convert(PcNode* node, Value* value, unsigned target);
 
 // A real to a 32-bit int: truncation toward zero; NaN and values outside the range give
 // -2147483648.
@@ -32,16 +32,16 @@ inline uint8_t dbl_to_byte(long double x) {
   return static_cast<uint8_t>(static_cast<int16_t>(x));
 }
 // Element k of a range: start + k*step in extended precision.
-inline long double rangeEntry(const Matrix* rng, uint64_t k) {
+inline long double rangeEntry(const Value* rng, uint64_t k) {
   return static_cast<long double>(rng->rdata[0]) +
          static_cast<long double>(k) * static_cast<long double>(rng->rdata[1]);
 }
 // The last element of a range, as the row it stands for holds it (the start when it has none).
-inline double rangeLastEntry(const Matrix* rng) {
+inline double rangeLastEntry(const Value* rng) {
   return rng->len ? static_cast<double>(rangeEntry(rng, rng->len - 1)) : rng->rdata[0];
 }
 // The kinds that keep row-major doubles in rdata.
-inline bool isDenseReal(const Matrix* m) {
+inline bool isDenseReal(const Value* m) {
   switch (m->l2type) {
     case L2_REAL_MATRIX: case L2_REAL_SCALAR: case L2_UPPER: case L2_LOWER: case L2_SYMM:
     case L2_PROCESSED:
@@ -51,29 +51,29 @@ inline bool isDenseReal(const Matrix* m) {
   }
 }
 
-Matrix* convToDb(Matrix* value);
-Matrix* convToIntMat(Matrix* value);
-Matrix* convToByteMat(Matrix* value);
-Matrix* convToMpf(Matrix* value);
-Matrix* convToBigInt(Matrix* value);
+Value* convToDb(Value* value);
+Value* convToIntMat(Value* value);
+Value* convToByteMat(Value* value);
+Value* convToMpf(Value* value);
+Value* convToBigInt(Value* value);
 // As convToBigInt without strings; null (no error) when a fraction would be lost or the kind
 // cannot be converted.
-Matrix* convToBigInt_noloss(Matrix* value);
-Matrix* convToCM(Matrix* value);
+Value* convToBigInt_noloss(Value* value);
+Value* convToCM(Value* value);
 // A string, the empty value or the empty string; a string gives itself.
-Matrix* convToString(Matrix* value);
+Value* convToString(Value* value);
 
 // A value in the kind an operation needs for its duration: the value itself when keep says it
 // has that kind already, else its conversion, released when the holder goes.
 class ConvertedValue {
  public:
-  ConvertedValue(Matrix* v, bool keep, Matrix* (*convert)(Matrix*)) : m_(keep ? v : convert(v)), own_(!keep) {}
+  ConvertedValue(Value* v, bool keep, Value* (*convert)(Value*)) : m_(keep ? v : convert(v)), own_(!keep) {}
   ~ConvertedValue();
   ConvertedValue(const ConvertedValue&) = delete;
   ConvertedValue& operator=(const ConvertedValue&) = delete;
-  Matrix* get() const { return m_; }
+  Value* get() const { return m_; }
 
  private:
-  Matrix* m_;
+  Value* m_;
   bool own_;
 };

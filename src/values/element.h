@@ -8,11 +8,11 @@
 #include "values/matrix.h"
 
 // Element k (0-based) of an index value, minus 1.
-using IndexFun = int (*)(Matrix* index, uint32_t k);
+using IndexFun = int (*)(Value* index, uint32_t k);
 // Element at linear (row-major) position k, as a double.
-using EntryFun = double (*)(Matrix* value, size_t k);
+using EntryFun = double (*)(Value* value, size_t k);
 // Element at 0-based row i and column j, as a double.
-using Entry2Fun = double (*)(Matrix* value, uint32_t i, uint32_t j);
+using Entry2Fun = double (*)(Value* value, uint32_t i, uint32_t j);
 
 constexpr int N_INDEX_FUN = 6;   // by l2type 0 to 5
 constexpr int N_ENTRY_FUN = 13;  // by l2type 0 to 12
@@ -20,32 +20,32 @@ extern const std::array<IndexFun, N_INDEX_FUN> get_index_fun;
 extern const std::array<EntryFun, N_ENTRY_FUN> mat_entry_fun;
 extern const std::array<Entry2Fun, N_ENTRY_FUN> mat_entry2_fun;
 
-int extract_index_IN(Matrix* index, uint32_t k);
-int extract_index_RN(Matrix* index, uint32_t k);
-int extract_index_IS(Matrix* index, uint32_t k);
-int extract_index_RM(Matrix* index, uint32_t k);
-int extract_index_RS(Matrix* index, uint32_t k);
-int extract_index_BY(Matrix* index, uint32_t k);
+int extract_index_IN(Value* index, uint32_t k);
+int extract_index_RN(Value* index, uint32_t k);
+int extract_index_IS(Value* index, uint32_t k);
+int extract_index_RM(Value* index, uint32_t k);
+int extract_index_RS(Value* index, uint32_t k);
+int extract_index_BY(Value* index, uint32_t k);
 
-double INT_entry(Matrix* value, size_t k);
-double RANGE_entry(Matrix* value, size_t k);
-double IS_entry(Matrix* value, size_t k);
-double RM_entry(Matrix* value, size_t k);
-double RS_entry(Matrix* value, size_t k);
-double BYTE_entry(Matrix* value, size_t k);
-double BINARY_entry(Matrix* value, size_t k);
-double BAND_entry(Matrix* value, size_t k);
-double SPARSE_entry(Matrix* value, size_t k);
+double INT_entry(Value* value, size_t k);
+double RANGE_entry(Value* value, size_t k);
+double IS_entry(Value* value, size_t k);
+double RM_entry(Value* value, size_t k);
+double RS_entry(Value* value, size_t k);
+double BYTE_entry(Value* value, size_t k);
+double BINARY_entry(Value* value, size_t k);
+double BAND_entry(Value* value, size_t k);
+double SPARSE_entry(Value* value, size_t k);
 
-double INT_entry2(Matrix* value, uint32_t i, uint32_t j);
-double RANGE_entry2(Matrix* value, uint32_t i, uint32_t j);
-double IS_entry2(Matrix* value, uint32_t i, uint32_t j);
-double RM_entry2(Matrix* value, uint32_t i, uint32_t j);
-double RS_entry2(Matrix* value, uint32_t i, uint32_t j);
-double BYTE_entry2(Matrix* value, uint32_t i, uint32_t j);
-double BINARY_entry2(Matrix* value, uint32_t i, uint32_t j);
-double BAND_entry2(Matrix* value, uint32_t i, uint32_t j);
-double SPARSE_entry2(Matrix* value, uint32_t i, uint32_t j);
+double INT_entry2(Value* value, uint32_t i, uint32_t j);
+double RANGE_entry2(Value* value, uint32_t i, uint32_t j);
+double IS_entry2(Value* value, uint32_t i, uint32_t j);
+double RM_entry2(Value* value, uint32_t i, uint32_t j);
+double RS_entry2(Value* value, uint32_t i, uint32_t j);
+double BYTE_entry2(Value* value, uint32_t i, uint32_t j);
+double BINARY_entry2(Value* value, uint32_t i, uint32_t j);
+double BAND_entry2(Value* value, uint32_t i, uint32_t j);
+double SPARSE_entry2(Value* value, uint32_t i, uint32_t j);
 
 // The 0-based index held by a one-element index value; 0 for kinds that hold none.
-int getIndexS(Matrix* value);
+int getIndexS(Value* value);

@@ -16,12 +16,12 @@
 
 namespace {
 
-BigInt* bigIntAt(Matrix* v, uint32_t k) { return static_cast<BigInt**>(v->xdata)[k]; }
-Mpf* mpfAt(Matrix* v, uint32_t k) { return static_cast<Mpf**>(v->xdata)[k]; }
+BigInt* bigIntAt(Value* v, uint32_t k) { return static_cast<BigInt**>(v->xdata)[k]; }
+Mpf* mpfAt(Value* v, uint32_t k) { return static_cast<Mpf**>(v->xdata)[k]; }
 
 // The number of a scalar-like list item: an integer or real scalar, or a byte or binary
 // value's first byte.
-bool itemNumber(Matrix* item, double* d) {
+bool itemNumber(Value* item, double* d) {
   switch (item->l2type) {
     case L2_INT_SCALAR: *d = intData(item)[0]; return true;
     case L2_REAL_SCALAR: *d = item->rdata[0]; return true;
@@ -32,7 +32,7 @@ bool itemNumber(Matrix* item, double* d) {
 
 }  // namespace
 
-int extract_integer(Matrix* v, int* k) {
+int extract_integer(Value* v, int* k) {
   switch (v->l2type) {
     case L2_INT_SCALAR:
       *k = intData(v)[0];
@@ -67,7 +67,7 @@ int extract_integer(Matrix* v, int* k) {
   }
 }
 
-int extract_RS(Matrix* v, double* d) {
+int extract_RS(Value* v, double* d) {
   switch (v->l2type) {
     case L2_INT_SCALAR:
       *d = intData(v)[0];
@@ -96,7 +96,7 @@ int extract_RS(Matrix* v, double* d) {
 }
 
 
-int extract_CS(Matrix* v, double* re, double* im) {
+int extract_CS(Value* v, double* re, double* im) {
   switch (v->l2type) {
     case L2_INT_SCALAR:
       *re = intData(v)[0];
@@ -120,7 +120,7 @@ int extract_CS(Matrix* v, double* re, double* im) {
   return 1;
 }
 
-int extract_2_reals(Matrix* v, double* a, double* b) {
+int extract_2_reals(Value* v, double* a, double* b) {
   if (v->len != 2) return -1;
   switch (v->l2type) {
     case L2_INT_MATRIX:
@@ -146,7 +146,7 @@ int extract_2_reals(Matrix* v, double* a, double* b) {
   }
 }
 
-int extract_entry(Matrix* v, uint32_t k, double* d) {
+int extract_entry(Value* v, uint32_t k, double* d) {
   switch (v->l2type) {
     case L2_INT_MATRIX:
     case L2_INT_SCALAR:
@@ -171,7 +171,7 @@ int extract_entry(Matrix* v, uint32_t k, double* d) {
   }
 }
 
-Matrix* getMatVecComponent(Matrix* v, int k) {
+Value* getMatVecComponent(Value* v, int k) {
   if (k < 0 || static_cast<uint32_t>(k) >= v->len) xAbort(nullptr);
   uint32_t i = static_cast<uint32_t>(k);
   switch (v->l2type) {
@@ -182,12 +182,12 @@ Matrix* getMatVecComponent(Matrix* v, int k) {
     case L2_PROCESSED:
       return newRealScalarMat(v->rdata[i]);
     case L2_BIGINT: {
-      Matrix* r = allocBigIntMat(1, 1);
+      Value* r = allocBigIntMat(1, 1);
       mp_int_copy(bigIntAt(v, i), bigIntAt(r, 0));
       return r;
     }
     case L2_MPF: {
-      Matrix* r = allocEmptyMpfMat(1, 1);
+      Value* r = allocEmptyMpfMat(1, 1);
       static_cast<Mpf**>(r->xdata)[0] = copyMpf(mpfAt(v, i));
       return r;
     }
@@ -195,7 +195,7 @@ Matrix* getMatVecComponent(Matrix* v, int k) {
     case L2_VLIST:
       return listData(v)[i];
     case L2_STRING: {
-      Matrix* s = newStrMat(2);
+      Value* s = newStrMat(2);
       strData(s)[0] = strData(v)[i];
       return s;
     }
@@ -204,7 +204,7 @@ Matrix* getMatVecComponent(Matrix* v, int k) {
   }
 }
 
-bool sameDims(const Matrix* a, const Matrix* b) {
+bool sameDims(const Value* a, const Value* b) {
   if (a->nrows != b->nrows) return false;
   const Vector* da = static_cast<const Vector*>(a->xdata);
   const Vector* db = static_cast<const Vector*>(b->xdata);
@@ -213,10 +213,10 @@ bool sameDims(const Matrix* a, const Matrix* b) {
   return true;
 }
 
-Matrix* appendIv(Matrix* v, int k) {
+Value* appendIv(Value* v, int k) {
   if (ISEMPTY(v)) return newIntScalarMat(k);
   if (v->l2type == L2_INT_SCALAR) {
-    Matrix* col = newIntMat(2, 1);
+    Value* col = newIntMat(2, 1);
     intData(col)[0] = intData(v)[0];
     intData(col)[1] = k;
     releaseMat(v);
@@ -231,7 +231,7 @@ Matrix* appendIv(Matrix* v, int k) {
   // Room for as many again, so that a column built by appending is copied a bounded number
   // of times per element.
   uint32_t room = v->len > UINT32_MAX / 2 ? UINT32_MAX : 2 * v->len + 1;
-  Matrix* col = newIntMat(room, 1);
+  Value* col = newIntMat(room, 1);
   for (uint32_t i = 0; i < v->len; ++i) intData(col)[i] = intData(v)[i];
   intData(col)[v->len] = k;
   col->nrows = col->len = v->len + 1;
@@ -239,12 +239,12 @@ Matrix* appendIv(Matrix* v, int k) {
   return col;
 }
 
-uint32_t getListNColumns(Matrix* list) {
-  Matrix** items = listData(list);
+uint32_t getListNColumns(Value* list) {
+  Value** items = listData(list);
   if (list->len == 0 || !isList(items[0])) return 1;
   uint32_t n = items[0]->len;
   for (uint32_t i = 1; i < list->len; ++i) {
-    Matrix* item = items[i];
+    Value* item = items[i];
     if (isList(item) ? item->len != n : n != 1) return 1;
   }
   return n;
@@ -277,14 +277,14 @@ void z_to_parts(uint32_t m, uint32_t n, const double* z, double* re, double* im)
     }
 }
 
-double* cm_to_z(Matrix* a) {
+double* cm_to_z(Value* a) {
   double* z = static_cast<double*>(m_malloc(m_size_mul(a->len, 2 * sizeof(double))));
   parts_to_z(a->nrows, a->ncols, compParts(a)->re->rdata, compParts(a)->im->rdata, z);
   return z;
 }
 
-Matrix* z_to_cm(const double* z, uint32_t m, uint32_t n) {
-  Matrix* c = allocCompMat(static_cast<uint32_t>(m_size_mul(m, n)), m, n);
+Value* z_to_cm(const double* z, uint32_t m, uint32_t n) {
+  Value* c = allocCompMat(static_cast<uint32_t>(m_size_mul(m, n)), m, n);
   z_to_parts(m, n, z, compParts(c)->re->rdata, compParts(c)->im->rdata);
   return c;
 }

@@ -79,8 +79,8 @@ using NumberCode = uint32_t (*)(double);
 // A value's code with numbers coded by Number: the public code (hashcode) with scalarCode, a
 // table's chains with tableNumberCode. Equal values get equal codes under either.
 template <NumberCode Number>
-uint32_t codeOf(Matrix* m);
-uint32_t chainCode(Matrix* m) { return codeOf<tableNumberCode>(m); }
+uint32_t codeOf(Value* m);
+uint32_t chainCode(Value* m) { return codeOf<tableNumberCode>(m); }
 
 // The one element of a big integer as the conversion to reals reads it, so that a big
 // integer and the real it equals share a code.
@@ -91,13 +91,13 @@ double bigIntValue(BigInt* z) {
   return d;
 }
 
-double sparseFirst(Matrix* m) {
+double sparseFirst(Value* m) {
   SparseMatrix* s = static_cast<SparseMatrix*>(m->xdata);
   return s && s->nlines > 0 && s->counts[0] > 0 ? s->values[0][0] : 0.0;
 }
 
 // The value of a value that is one number, for kinds that compare equal to a real scalar.
-bool oneNumber(Matrix* m, double* x) {
+bool oneNumber(Value* m, double* x) {
   if (m->len != 1) return false;
   switch (m->l2type) {
     case L2_INT_MATRIX:
@@ -139,7 +139,7 @@ uint32_t realCode(const double* v, uint32_t n, uint32_t nrows, uint32_t ncols) {
 
 // Element k of a numeric value of many elements, as a double (big integers and
 // multiprecision numbers rounded, which keeps equal elements equal).
-double numberAt(Matrix* m, uint32_t k) {
+double numberAt(Value* m, uint32_t k) {
   switch (m->l2type) {
     case L2_BIGINT: return bigIntValue(static_cast<BigInt**>(m->xdata)[k]);
     case L2_MPF: return mpf_to_double(static_cast<Mpf**>(m->xdata)[k]);
@@ -151,7 +151,7 @@ double numberAt(Matrix* m, uint32_t k) {
 // elements are all the same hashes as that number; any other hashes by its elements, each
 // truncated to an integer, and its shape, whatever its storage.
 template <NumberCode Number>
-uint32_t numericCode(Matrix* m) {
+uint32_t numericCode(Value* m) {
   if (m->len == 0) return withShape(0, m->nrows, m->ncols);
   double first = numberAt(m, 0);
   uint32_t h = truncLow32(first);
@@ -181,7 +181,7 @@ struct SparseEntry {
 
 // The entries the element reader sees, in row-major order and below len: a symmetric value
 // stores the upper triangle, each entry off the diagonal standing for its mirror as well.
-std::vector<SparseEntry> sparseEntries(Matrix* m) {
+std::vector<SparseEntry> sparseEntries(Value* m) {
   std::vector<SparseEntry> out;
   const SparseMatrix* sp = static_cast<const SparseMatrix*>(m->xdata);
   if (!sp) return out;
@@ -210,7 +210,7 @@ std::vector<SparseEntry> sparseEntries(Matrix* m) {
 // numericCode of a sparse value from its stored entries: a run of unstored zeros multiplies
 // the sum by a power of 31, so the walk is as long as the entries, not the positions.
 template <NumberCode Number>
-uint32_t sparseCode(Matrix* m) {
+uint32_t sparseCode(Value* m) {
   std::vector<SparseEntry> e = sparseEntries(m);
   const double first = !e.empty() && e[0].pos == 0 ? e[0].x : 0.0;
   const uint64_t storedAfterFirst = e.size() - (!e.empty() && e[0].pos == 0);
@@ -227,9 +227,9 @@ uint32_t sparseCode(Matrix* m) {
 }
 
 template <NumberCode Number>
-uint32_t listCode(Matrix* m) {
+uint32_t listCode(Value* m) {
   uint32_t h = 0;
-  Matrix** items = listData(m);
+  Value** items = listData(m);
   for (uint32_t i = 0; i < m->len; ++i) h = horner(h, codeOf<Number>(items[i]));
   return horner(h, m->len);
 }
@@ -315,7 +315,7 @@ void chainEveryNode(HashTable* t) {
 // A sparse value equals a real or integer scalar when each of its elements does, which its
 // stored entries decide: the unstored ones are zeros. The element walk of the general
 // equality would visit every position of a matrix of billions.
-bool sparseEqualsScalar(Matrix* sparse, Matrix* scalar, bool* decided) {
+bool sparseEqualsScalar(Value* sparse, Value* scalar, bool* decided) {
   *decided = false;
   if (sparse->l2type != L2_SPARSE || sparse->len < 2) return false;
   double x;
@@ -330,7 +330,7 @@ bool sparseEqualsScalar(Matrix* sparse, Matrix* scalar, bool* decided) {
   return true;
 }
 
-bool keysEqual(Matrix* a, Matrix* b) {
+bool keysEqual(Value* a, Value* b) {
   // Texts and numbers are the common keys: two texts are equal by their characters alone, two
   // numbers by their values, as their comparison has it.
   if (a->l2type == L2_STRING && b->l2type == L2_STRING) return a == b || strcmp(strData(a), strData(b)) == 0;
@@ -372,7 +372,7 @@ HashNode* findInChain(HashTable* t, uint32_t code, Equal equal, HashNode** prev 
 
 // Whether a key that is no real scalar may equal one: "a" is the number 97, and 3Z, [3] and
 // the like are numbers; a text of other than one character is none.
-bool mayEqualNumber(const Matrix* key) { return key->l2type != L2_STRING || key->len == 1; }
+bool mayEqualNumber(const Value* key) { return key->l2type != L2_STRING || key->len == 1; }
 
 // A chain test for keys equal to the number x: a real key by its value in the node; a key of
 // another kind that shares x's code by the general equality, through `other`.
@@ -388,8 +388,8 @@ HashNode* findNumberNode(HashTable* t, double x);
 HashNode* numberInChains(HashTable* t, double x);
 
 // The node whose key equals the probe.
-HashNode* findNode(HashTable* t, Matrix* key, HashNode** prev = nullptr) {
-  auto general = [key](Matrix* k) { return keysEqual(k, key); };
+HashNode* findNode(HashTable* t, Value* key, HashNode** prev = nullptr) {
+  auto general = [key](Value* k) { return keysEqual(k, key); };
   if (key->l2type == L2_REAL_SCALAR) {
     if (!prev) return findNumberNode(t, key->rdata[0]);
     // A node in no chain is the part's: it has no predecessor.
@@ -465,7 +465,7 @@ void growPartFor(HashTable* t, double x) {
 
 // The part made ready for a key appended: grown for a number, dropped for a key of another kind
 // that may equal one.
-void growNumbersFor(HashTable* t, Matrix* key) {
+void growNumbersFor(HashTable* t, Value* key) {
   if (!t->numbersLive) return;
   if (key->l2type != L2_REAL_SCALAR) {
     if (mayEqualNumber(key)) dropNumbers(t);
@@ -496,8 +496,8 @@ HashNode* findNumberNode(HashTable* t, double x) {
 }
 
 HashNode* numberInChains(HashTable* t, double x) {
-  return findInChain(t, tableNumberCode(x), equalsNumber(x, [x](Matrix* k) {
-    Matrix* probe = newRealScalarMat(x);
+  return findInChain(t, tableNumberCode(x), equalsNumber(x, [x](Value* k) {
+    Value* probe = newRealScalarMat(x);
     bool equal = keysEqual(k, probe);
     releaseMat(probe);
     return equal;
@@ -506,7 +506,7 @@ HashNode* numberInChains(HashTable* t, double x) {
 
 // Appends a node without looking for an equal key; returns its index. The node joins its
 // chain only once the entries hold it, so a failure to grow them leaves the table whole.
-uint32_t appendNode(HashTable* t, Matrix* key, Matrix* value) {
+uint32_t appendNode(HashTable* t, Value* key, Value* value) {
   pollInterrupt();
   growNumbersFor(t, key);
   uint32_t k;
@@ -530,7 +530,7 @@ uint32_t appendNode(HashTable* t, Matrix* key, Matrix* value) {
 }
 
 // A node holding value, with no key yet.
-HashNode* newKeylessNode(uint32_t index, Matrix* value) {
+HashNode* newKeylessNode(uint32_t index, Value* value) {
   HashNode* n = newBlockOf<HashNode>();
   n->index = index;
   n->code = 0;
@@ -588,7 +588,7 @@ bool allMembersIn(Xset* a, Xset* b) {
 
 
 // The number a set member stands for in an interval test; false for any other member.
-bool memberNumber(Matrix* m, double* x) {
+bool memberNumber(Value* m, double* x) {
   switch (m->l2type) {
     case L2_REAL_SCALAR: *x = m->rdata[0]; return true;
     case L2_INT_SCALAR:
@@ -606,24 +606,24 @@ bool memberNumber(Matrix* m, double* x) {
 }
 
 // Multidimensional values are equal to nothing but themselves; any code works for them.
-uint32_t realMatCode(Matrix* m) { return realCode(m->rdata, m->len, m->nrows, m->ncols); }
-uint32_t complexArrayCode(Matrix* m) { return realCode(m->rdata, m->len * 2, m->nrows, m->ncols); }
+uint32_t realMatCode(Value* m) { return realCode(m->rdata, m->len, m->nrows, m->ncols); }
+uint32_t complexArrayCode(Value* m) { return realCode(m->rdata, m->len * 2, m->nrows, m->ncols); }
 // With no imaginary part it equals the real numbers of its real part, and hashes as they do.
 template <NumberCode Number>
-uint32_t complexCode(Matrix* m) {
+uint32_t complexCode(Value* m) {
   CompParts* p = compParts(m);
   for (uint32_t k = 0; k < p->im->len; ++k)
     if (p->im->rdata[k] != 0.0) return horner(codeOf<Number>(p->re), codeOf<Number>(p->im));
   return codeOf<Number>(p->re);
 }
-uint32_t textCode(Matrix* m) { return stringCode(strData(m), 0); }
-uint32_t builtinCode(Matrix* m) {
+uint32_t textCode(Value* m) { return stringCode(strData(m), 0); }
+uint32_t builtinCode(Value* m) {
   return stringCode(getSymbolName(recordHooks.builtinName(static_cast<Bfunc*>(m->xdata))), kBuiltinSeed);
 }
 // All values of such a kind share a bucket and are told apart by equality alone.
-uint32_t kindCode(Matrix* m) { return m->l2type; }
+uint32_t kindCode(Value* m) { return m->l2type; }
 
-using CodeFn = uint32_t (*)(Matrix*);
+using CodeFn = uint32_t (*)(Value*);
 
 // Codes of values that are neither one number nor numbers of another storage, by kind.
 template <NumberCode Number>
@@ -641,7 +641,7 @@ constexpr auto kCodeByKind = kindTableOr<CodeFn>(kindCode, {
 // The code a table files an object under. An object equals only itself there, so its
 // record's address tells it apart: the kind's one code (which hashcode keeps answering) put
 // every object key in one chain, and a table of n objects took n^2/2 comparisons to fill.
-uint32_t identityCode(Matrix* m) {
+uint32_t identityCode(Value* m) {
   uint64_t h = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(m));
   h = (h ^ (h >> 33)) * 0xff51afd7ed558ccdull;
   h ^= h >> 33;
@@ -649,7 +649,7 @@ uint32_t identityCode(Matrix* m) {
 }
 
 template <NumberCode Number>
-uint32_t codeOf(Matrix* m) {
+uint32_t codeOf(Value* m) {
   // A text of one character is a number; any other goes by its characters.
   if (m->l2type == L2_STRING && m->len != 1) return textCode(m);
   if constexpr (Number == tableNumberCode) {
@@ -664,11 +664,11 @@ uint32_t codeOf(Matrix* m) {
 
 }  // namespace
 
-uint32_t getMatHashCode(Matrix* m) { return codeOf<scalarCode>(m); }
+uint32_t getMatHashCode(Value* m) { return codeOf<scalarCode>(m); }
 
 // ---- tables ----
 
-HashNode* newHashNode(uint32_t index, Matrix* key, Matrix* value) {
+HashNode* newHashNode(uint32_t index, Value* key, Value* value) {
   HashNode* n = newKeylessNode(index, value);
   n->key = linkMat(key);
   if (key->l2type == L2_STRING) n->text = textHead(strData(key));
@@ -679,7 +679,7 @@ HashNode* newHashNode(uint32_t index, Matrix* key, Matrix* value) {
   return n;
 }
 
-Matrix* nodeKey(HashNode* n) {
+Value* nodeKey(HashNode* n) {
   if (!n->key) n->key = linkMat(newRealScalarMat(std::bit_cast<double>(n->number)));
   return n->key;
 }
@@ -754,10 +754,10 @@ HashTable* copyHashTable(HashTable* table) {
   return t.done();
 }
 
-void addHashData(HashTable* table, Matrix* key, Matrix* value) {
+void addHashData(HashTable* table, Value* key, Value* value) {
   if (HashNode* n = findNode(table, key)) {
     linkMat(value);  // before the old one goes, so storing the same value is safe
-    Matrix* old = n->value;
+    Value* old = n->value;
     n->value = value;
     ucReleaseMat(old);
     return;
@@ -765,17 +765,17 @@ void addHashData(HashTable* table, Matrix* key, Matrix* value) {
   appendNode(table, key, value);
 }
 
-Matrix* findHashData(HashTable* table, Matrix* key) {
+Value* findHashData(HashTable* table, Value* key) {
   HashNode* n = findNode(table, key);
   return n ? n->value : table->dflt;
 }
 
-Matrix** findHashDataAddr(HashTable* table, Matrix* key) {
+Value** findHashDataAddr(HashTable* table, Value* key) {
   HashNode* n = findNode(table, key);
   return n ? &n->value : &table->dflt;
 }
 
-Matrix** findDfltHashDataAddr(HashTable* table) { return &table->dflt; }
+Value** findDfltHashDataAddr(HashTable* table) { return &table->dflt; }
 
 void prefetchNumberChain(HashTable* table, double key, bool node) {
   HashNode*& head = chainHead(table, tableNumberCode(key));
@@ -783,7 +783,7 @@ void prefetchNumberChain(HashTable* table, double key, bool node) {
   else if (head) __builtin_prefetch(head);
 }
 
-Matrix* findHashNumberInChains(HashTable* table, double key) {
+Value* findHashNumberInChains(HashTable* table, double key) {
   HashNode* n = numberInChains(table, key);
   return n ? n->value : table->dflt;
 }
@@ -794,7 +794,7 @@ void putHashNumber(HashTable* table, double key, double value) {
     if (!appendPartNumber(table, key, value)) appendNode(table, newRealScalarMat(key), newRealScalarMat(value));
     return;
   }
-  Matrix* old = n->value;
+  Value* old = n->value;
   if (old->l2type == L2_REAL_SCALAR && !isShared(old)) {
     old->rdata[0] = value;
     return;
@@ -803,14 +803,14 @@ void putHashNumber(HashTable* table, double key, double value) {
   ucReleaseMat(old);
 }
 
-void setDfltHashVal(HashTable* table, Matrix* value) {
+void setDfltHashVal(HashTable* table, Value* value) {
   linkMat(value);
-  Matrix* old = table->dflt;
+  Value* old = table->dflt;
   table->dflt = value;
   ucReleaseMat(old);
 }
 
-Matrix* getDfltHashVal(HashTable* table) { return table->dflt; }
+Value* getDfltHashVal(HashTable* table) { return table->dflt; }
 
 // ---- sets ----
 
@@ -818,15 +818,15 @@ Xset* newXSet() { return newHashTable(1); }
 
 int is_empty_set(Xset* set) { return hashEntryCount(set) == 0; }
 
-Matrix* setMemberAt(Xset* set, uint32_t i) { return nodeKey(hashEntryAt(set, i)); }
+Value* setMemberAt(Xset* set, uint32_t i) { return nodeKey(hashEntryAt(set, i)); }
 
-void addSetMember(Xset* set, Matrix* member) {
+void addSetMember(Xset* set, Value* member) {
   if (!findNode(set, member)) qAddSetMember(set, member);
 }
 
-uint32_t qAddSetMember(Xset* set, Matrix* member) { return appendNode(set, member, theTrueMat()); }
+uint32_t qAddSetMember(Xset* set, Value* member) { return appendNode(set, member, theTrueMat()); }
 
-void removeSetMember(Xset* set, Matrix* member) {
+void removeSetMember(Xset* set, Value* member) {
   HashNode* prev = nullptr;
   HashNode* n = findNode(set, member, &prev);
   if (!n) return;
@@ -865,7 +865,7 @@ Xset* makeSetIntersection(Xset* a, Xset* b) {
 Xset* makeSetDiff(Xset* a, Xset* b) {
   TableBuild s(newXSet());
   for (uint32_t i = 0; i < hashEntryCount(a); ++i) {
-    Matrix* m = setMemberAt(a, i);
+    Value* m = setMemberAt(a, i);
     if (!findNode(b, m)) qAddSetMember(s.get(), m);
   }
   return s.done();
@@ -893,9 +893,9 @@ int set_in_interval(Xset* set, double lo, double hi, double loClosed, double hiC
   return 1;
 }
 
-Matrix* findSetMemberShip(Xset* set, Matrix* value) {
+Value* findSetMemberShip(Xset* set, Value* value) {
   return findNode(set, value) ? theTrueMat() : theFalseMat();
 }
 
-Matrix* newHashMat(HashTable* table) { return newBareOf(L2_HASH, table); }
-Matrix* newSetMat(Xset* set) { return newBareOf(L2_FINITE_SET, set); }
+Value* newHashMat(HashTable* table) { return newBareOf(L2_HASH, table); }
+Value* newSetMat(Xset* set) { return newBareOf(L2_FINITE_SET, set); }

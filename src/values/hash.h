@@ -11,8 +11,8 @@ constexpr uint32_t HASH_BUCKETS = 67;
 struct HashNode {
   uint32_t index;   // position in the entries vector
   uint32_t code;    // the key's code in the table (not hashcode's): equal keys have equal codes
-  Matrix* key;      // linked; null for a number the part holds until it is asked for (nodeKey)
-  Matrix* value;    // linked; the true singleton in a set
+  Value* key;      // linked; null for a number the part holds until it is asked for (nodeKey)
+  Value* value;    // linked; the true singleton in a set
   HashNode* next;   // same bucket chain; kUnchained for a node of the number part in none
   uint64_t number;  // the key's bits when it is a real scalar, else kKeyNotNumber: a chain walk
                     // for a number then reads no key record, which lies elsewhere in memory
@@ -31,7 +31,7 @@ struct HashTable {
                     // modulo the count
   uint64_t bucketMagic;  // 2^64 / count rounded up: the modulo by a multiply, not a division
   Vector* entries;  // HashNodes in insertion order
-  Matrix* dflt;     // answer for an absent key; linked
+  Value* dflt;     // answer for an absent key; linked
   // The number part, which finds a real key without a chain walk while every key is a real
   // scalar or a text of other than one character (nothing else equals a real number): the
   // node of each real key that is a whole number 1..count sits at slot key-1 (null: no such
@@ -55,19 +55,19 @@ inline HashNode* const kUnchained = reinterpret_cast<HashNode*>(uintptr_t{1});
 // A finite set: a table whose members are its keys, in entry order.
 using Xset = HashTable;
 
-uint32_t getMatHashCode(Matrix* value);
+uint32_t getMatHashCode(Value* value);
 
 HashTable* newHashTable(uint32_t n);
 void freeHashTable(HashTable* table);
 HashTable* copyHashTable(HashTable* table);
-void addHashData(HashTable* table, Matrix* key, Matrix* value);
-Matrix* findHashData(HashTable* table, Matrix* key);
-Matrix** findHashDataAddr(HashTable* table, Matrix* key);
-Matrix** findDfltHashDataAddr(HashTable* table);
+void addHashData(HashTable* table, Value* key, Value* value);
+Value* findHashData(HashTable* table, Value* key);
+Value** findHashDataAddr(HashTable* table, Value* key);
+Value** findDfltHashDataAddr(HashTable* table);
 // The value under a key that is the real scalar `key` (the default when none), and the store of
 // a real scalar there, as findHashData and addHashData do with records of those numbers; a value
 // of the table's own that is a real scalar takes the number where it lies.
-Matrix* findHashNumberInChains(HashTable* table, double key);
+Value* findHashNumberInChains(HashTable* table, double key);
 // Whether x is a whole number 1..cap, and which.
 inline bool wholeIn(double x, uint32_t cap, uint32_t* k) {
   if (!(x >= 1.0 && x <= static_cast<double>(cap))) return false;
@@ -85,7 +85,7 @@ inline bool partAnswers(const HashTable* t, double x, HashNode** n) {
   *n = nullptr;
   return t->outside == 0;
 }
-inline Matrix* findHashNumber(HashTable* table, double key) {
+inline Value* findHashNumber(HashTable* table, double key) {
   // A key the number part answers for takes no call: loops look numbers up by the million.
   HashNode* n;
   if (partAnswers(table, key, &n)) return n ? n->value : table->dflt;
@@ -95,13 +95,13 @@ inline Matrix* findHashNumber(HashTable* table, double key) {
 // node: a build that knows its next keys looks up one while the others' lines arrive.
 void prefetchNumberChain(HashTable* table, double key, bool node);
 void putHashNumber(HashTable* table, double key, double value);
-void setDfltHashVal(HashTable* table, Matrix* value);
-Matrix* getDfltHashVal(HashTable* table);
-HashNode* newHashNode(uint32_t index, Matrix* key, Matrix* value);
+void setDfltHashVal(HashTable* table, Value* value);
+Value* getDfltHashVal(HashTable* table);
+HashNode* newHashNode(uint32_t index, Value* key, Value* value);
 void freeHashNode(HashNode* node);
 
 // The key of a node, its record made when it is first asked for.
-Matrix* nodeKey(HashNode* n);
+Value* nodeKey(HashNode* n);
 
 inline uint32_t hashEntryCount(const HashTable* t) { return t->entries->count; }
 inline HashNode* hashEntryAt(const HashTable* t, uint32_t i) {
@@ -110,10 +110,10 @@ inline HashNode* hashEntryAt(const HashTable* t, uint32_t i) {
 
 Xset* newXSet();
 int is_empty_set(Xset* set);
-Matrix* setMemberAt(Xset* set, uint32_t i);
-void addSetMember(Xset* set, Matrix* member);
-uint32_t qAddSetMember(Xset* set, Matrix* member);
-void removeSetMember(Xset* set, Matrix* member);
+Value* setMemberAt(Xset* set, uint32_t i);
+void addSetMember(Xset* set, Value* member);
+uint32_t qAddSetMember(Xset* set, Value* member);
+void removeSetMember(Xset* set, Value* member);
 Xset* makeSetUnion(Xset* a, Xset* b);
 Xset* makeSetIntersection(Xset* a, Xset* b);
 Xset* makeSetDiff(Xset* a, Xset* b);
@@ -121,10 +121,10 @@ int set_equal(Xset* a, Xset* b);
 int sub_set(Xset* a, Xset* b);
 int true_sub_set(Xset* a, Xset* b);
 int set_in_interval(Xset* set, double lo, double hi, double loClosed, double hiClosed);
-Matrix* findSetMemberShip(Xset* set, Matrix* value);
+Value* findSetMemberShip(Xset* set, Value* value);
 
 // Value records over the payloads; each returns an unlinked temporary that owns the payload.
-Matrix* newHashMat(HashTable* table);
-Matrix* newSetMat(Xset* set);
-inline HashTable* hashTableOf(Matrix* m) { return static_cast<HashTable*>(m->xdata); }
-inline Xset* xsetOf(Matrix* m) { return static_cast<Xset*>(m->xdata); }
+Value* newHashMat(HashTable* table);
+Value* newSetMat(Xset* set);
+inline HashTable* hashTableOf(Value* m) { return static_cast<HashTable*>(m->xdata); }
+inline Xset* xsetOf(Value* m) { return static_cast<Xset*>(m->xdata); }

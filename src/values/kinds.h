@@ -87,16 +87,16 @@ constexpr bool isMachineNumber(unsigned k) {
   return pfRole(k) != PfRole::Elsewhere && pfRole(k) != PfRole::BigInteger;
 }
 
-inline bool isList(const Matrix* m) { return isList(m->l2type); }
-inline bool isString(const Matrix* m) { return isString(m->l2type); }
-inline bool isComplex(const Matrix* m) { return isComplex(m->l2type); }
-inline bool isFunction(const Matrix* m) { return isFunction(m->l2type); }
-inline bool isIntKind(const Matrix* m) { return isIntKind(m->l2type); }
-inline bool isRealKind(const Matrix* m) { return isRealKind(m->l2type); }
-inline bool isByteKind(const Matrix* m) { return isByteKind(m->l2type); }
-inline bool isBigKind(const Matrix* m) { return isBigKind(m->l2type); }
-inline bool isFullStorage(const Matrix* m) { return isFullStorage(m->l2type); }
-inline bool isMachineNumber(const Matrix* m) { return isMachineNumber(m->l2type); }
+inline bool isList(const Value* m) { return isList(m->l2type); }
+inline bool isString(const Value* m) { return isString(m->l2type); }
+inline bool isComplex(const Value* m) { return isComplex(m->l2type); }
+inline bool isFunction(const Value* m) { return isFunction(m->l2type); }
+inline bool isIntKind(const Value* m) { return isIntKind(m->l2type); }
+inline bool isRealKind(const Value* m) { return isRealKind(m->l2type); }
+inline bool isByteKind(const Value* m) { return isByteKind(m->l2type); }
+inline bool isBigKind(const Value* m) { return isBigKind(m->l2type); }
+inline bool isFullStorage(const Value* m) { return isFullStorage(m->l2type); }
+inline bool isMachineNumber(const Value* m) { return isMachineNumber(m->l2type); }
 
 // ---- 32-bit integer arithmetic ----
 // Integers wrap modulo 2^32; the arithmetic is done unsigned so overflow is never undefined.

@@ -3,7 +3,7 @@
 // How values are represented
 //
 // Every value the language handles, a number, a matrix, a string, a function, a file, is one
-// Matrix record: two tags, a status word, the shape, and two payload pointers. l2type is the
+// Value record: two tags, a status word, the shape, and two payload pointers. l2type is the
 // kind (44 of them, one line each in values/kind_list.h, which says what each keeps in rdata
 // and xdata); l1type is the kind's storage class, the row or column it takes in the 5 by 5
 // operator and assignment tables (RS, RM, IS, IM, and PF for every other kind). Numbers sit in
@@ -57,7 +57,7 @@ constexpr uint32_t MAT_LINK = 2;
 constexpr uint32_t MAT_SINGLETON = 0x3fffffff;
 constexpr uint32_t MAT_CLASS_STATUS = 1024;
 
-struct Matrix {
+struct Value {
   uint8_t l1type;
   uint8_t l2type;
   uint8_t libidx;    // pool bucket of real and byte-buffer records
@@ -75,7 +75,7 @@ struct Matrix {
 // The cell of a pair of values in every table indexed by two storage classes (operators,
 // comparisons, in-place arithmetic, stores): the left's class the row, the right's the column.
 constexpr int CLASS_PAIR_CELLS = 25;
-inline int oprCell(const Matrix* a, const Matrix* b) { return a->l1type * 5 + b->l1type; }
+inline int oprCell(const Value* a, const Value* b) { return a->l1type * 5 + b->l1type; }
 template <class... Cells>
 consteval int classCellCount(Cells...) { return sizeof...(Cells); }
 // Defines such a table of kernel type Fn from its 25 cells in order, and fails the build when
@@ -91,12 +91,12 @@ consteval int classCellCount(Cells...) { return sizeof...(Cells); }
 // list has room for every pooled record; past it (a record from outside the pools), the next
 // sweep walks the pools instead.
 struct TempNotes {
-  Matrix** items;
+  Value** items;
   uint32_t count, cap;
   bool overflowed;
 };
 extern TempNotes g_tempNotes;
-inline void noteTemp(Matrix* m) {
+inline void noteTemp(Value* m) {
   if (m->noted) return;
   TempNotes& t = g_tempNotes;
   if (t.count == t.cap) {
@@ -106,20 +106,20 @@ inline void noteTemp(Matrix* m) {
   t.items[t.count++] = m;
   m->noted = 1;
 }
-inline void noteIfTemp(Matrix* m) {
+inline void noteIfTemp(Value* m) {
   if (m->status == MAT_TEMP) noteTemp(m);
 }
 
 // A place that stores a value takes a link; storing happens everywhere, so it is inline.
-inline Matrix* linkMat(Matrix* m) { m->status += MAT_LINK; return m; }
+inline Value* linkMat(Value* m) { m->status += MAT_LINK; return m; }
 // A holder handing its value out as a result turns its link into the temporary mark.
-inline Matrix* unlinkAsResult(Matrix* m) {
+inline Value* unlinkAsResult(Value* m) {
   m->status = (m->status - MAT_LINK) | 1u;
   noteIfTemp(m);
   return m;
 }
 // A link held for a while (across a call or a release) goes back.
-inline void dropHold(Matrix* m) {
+inline void dropHold(Value* m) {
   m->status -= MAT_LINK;
   noteIfTemp(m);
 }
@@ -127,41 +127,41 @@ inline void dropHold(Matrix* m) {
 // temporary instead of going free.
 // One store: GCC 12's dead-store pass drops the decrement of "status -= 2; if (status == 0)
 // status = 1" on an unwinding path, which leaves the value linked for ever.
-inline Matrix* dropHoldKeepTemp(Matrix* m) {
+inline Value* dropHoldKeepTemp(Value* m) {
   uint32_t s = m->status - MAT_LINK;
   m->status = s == MAT_FREE ? MAT_TEMP : s;
   noteIfTemp(m);
   return m;
 }
 // Held in more than one place: an in-place change must copy first.
-inline bool isShared(const Matrix* m) { return m->status > 3; }
+inline bool isShared(const Value* m) { return m->status > 3; }
 
 // The shared singletons: immortal records that operations return instead of new ones.
-extern Matrix g_emptyMat, g_nullMat, g_dneMat, g_trueMat, g_falseMat, g_negOneMat,
+extern Value g_emptyMat, g_nullMat, g_dneMat, g_trueMat, g_falseMat, g_negOneMat,
     g_nanMat, g_infMat, g_completeMat, g_rng0Mat, g_emptyStrMat;
-inline Matrix* theEmptyMat() { return &g_emptyMat; }
-inline Matrix* theNullMat() { return &g_nullMat; }
-inline Matrix* theDneMat() { return &g_dneMat; }
-inline Matrix* theTrueMat() { return &g_trueMat; }
-inline Matrix* theFalseMat() { return &g_falseMat; }
-inline Matrix* theNegOneMat() { return &g_negOneMat; }
-inline Matrix* theNanMat() { return &g_nanMat; }
-inline Matrix* theInfMat() { return &g_infMat; }
-inline Matrix* theCompleteMat() { return &g_completeMat; }
-inline Matrix* theRng0Mat() { return &g_rng0Mat; }
-inline Matrix* theEmptyStrMat() { return &g_emptyStrMat; }
+inline Value* theEmptyMat() { return &g_emptyMat; }
+inline Value* theNullMat() { return &g_nullMat; }
+inline Value* theDneMat() { return &g_dneMat; }
+inline Value* theTrueMat() { return &g_trueMat; }
+inline Value* theFalseMat() { return &g_falseMat; }
+inline Value* theNegOneMat() { return &g_negOneMat; }
+inline Value* theNanMat() { return &g_nanMat; }
+inline Value* theInfMat() { return &g_infMat; }
+inline Value* theCompleteMat() { return &g_completeMat; }
+inline Value* theRng0Mat() { return &g_rng0Mat; }
+inline Value* theEmptyStrMat() { return &g_emptyStrMat; }
 // The strings of one character, one immortal record per byte: a character read out of a string
 // is handed out as one of these instead of a record made and freed per read.
-extern Matrix g_charMats[256];
-inline Matrix* theCharMat(char c) { return &g_charMats[static_cast<unsigned char>(c)]; }
+extern Value g_charMats[256];
+inline Value* theCharMat(char c) { return &g_charMats[static_cast<unsigned char>(c)]; }
 
-inline int ISEMPTY(const Matrix* m) { return m == &g_emptyMat || m == &g_nullMat; }
+inline int ISEMPTY(const Value* m) { return m == &g_emptyMat || m == &g_nullMat; }
 
 // Printed name of a kind; "unknown" for internal kinds and numbers past the table.
 const char* getdatatypestr(unsigned l2type);
 
 // Typed views of the payload buffers.
-inline int32_t* intData(Matrix* m) { return static_cast<int32_t*>(m->xdata); }
-inline uint8_t* byteData(Matrix* m) { return static_cast<uint8_t*>(m->xdata); }
-inline char* strData(Matrix* m) { return static_cast<char*>(m->xdata); }
-inline Matrix** listData(Matrix* m) { return static_cast<Matrix**>(m->xdata); }
+inline int32_t* intData(Value* m) { return static_cast<int32_t*>(m->xdata); }
+inline uint8_t* byteData(Value* m) { return static_cast<uint8_t*>(m->xdata); }
+inline char* strData(Value* m) { return static_cast<char*>(m->xdata); }
+inline Value** listData(Value* m) { return static_cast<Value**>(m->xdata); }

@@ -28,10 +28,10 @@ enum class Store { Dense, Ints, Entry, Big, Multi };
 
 // Element k of a numeric value, read by its storage.
 struct View {
-  Matrix* m;
+  Value* m;
   Store store;
   EntryFun entry = nullptr;
-  explicit View(Matrix* v) : m(v) {
+  explicit View(Value* v) : m(v) {
     if (isDenseReal(v)) store = Store::Dense;
     else if (v->l2type == L2_INT_MATRIX || v->l2type == L2_INT_SCALAR) store = Store::Ints;
     else if (v->l2type == L2_BIGINT) store = Store::Big;
@@ -121,7 +121,7 @@ bool anyFails(uint32_t n, Fails fails) {
 
 // The walk over the pairs: `at(i, j)` compares element i of a with element j of b.
 template <class At>
-int walk(Rel r, const Matrix* a, const Matrix* b, bool* mismatch, At at) {
+int walk(Rel r, const Value* a, const Value* b, bool* mismatch, At at) {
   if (a->len == 1 && b->len == 1) return relHolds(r, at(0, 0));
   if (a->len == 1) return !anyFails(b->len, [&](uint32_t k) { return relFails(r, at(0, k)); });
   if (b->len == 1) return !anyFails(a->len, [&](uint32_t k) { return relFails(r, at(k, 0)); });
@@ -136,14 +136,14 @@ int walk(Rel r, const Matrix* a, const Matrix* b, bool* mismatch, At at) {
 // A sparse value may have more positions than an element count can say; the positions it
 // stores nothing at all hold zero, so one test of zero stands for every one of them.
 
-bool isSparse(const Matrix* m) { return m->l2type == L2_SPARSE; }
-const SparseMatrix* sparseRec(const Matrix* m) { return static_cast<const SparseMatrix*>(m->xdata); }
-uint64_t positions(const Matrix* m) { return uint64_t(m->nrows) * m->ncols; }
+bool isSparse(const Value* m) { return m->l2type == L2_SPARSE; }
+const SparseMatrix* sparseRec(const Value* m) { return static_cast<const SparseMatrix*>(m->xdata); }
+uint64_t positions(const Value* m) { return uint64_t(m->nrows) * m->ncols; }
 
 // Calls f(i, j, v) for every stored entry (row i, column j), the mirror of each off-diagonal
 // entry of a symmetric value included, until f answers true; answers whether it did.
 template <class F>
-bool anyStored(const Matrix* m, F f) {
+bool anyStored(const Value* m, F f) {
   const SparseMatrix* sp = sparseRec(m);
   const bool byRows = m->nrows <= m->ncols;
   for (uint32_t line = 0; line < sp->nlines; ++line) {
@@ -161,7 +161,7 @@ bool anyStored(const Matrix* m, F f) {
 }
 
 // Whether (i, j) is stored, and its value.
-bool storedAt(const Matrix* m, uint32_t i, uint32_t j, double& v) {
+bool storedAt(const Value* m, uint32_t i, uint32_t j, double& v) {
   const SparseMatrix* sp = sparseRec(m);
   uint32_t line = m->nrows <= m->ncols ? i : j, x = m->nrows <= m->ncols ? j : i;
   if (sp->symmetric && x < line) std::swap(line, x);
@@ -175,7 +175,7 @@ bool storedAt(const Matrix* m, uint32_t i, uint32_t j, double& v) {
 
 // A sparse value against one element: c(d) compares the sparse side's number d with it.
 template <class Cmp>
-int sparseAgainstOne(Rel r, const Matrix* sparse, Cmp c) {
+int sparseAgainstOne(Rel r, const Value* sparse, Cmp c) {
   uint64_t seen = 0;
   if (anyStored(sparse, [&](uint32_t, uint32_t, double v) {
         ++seen;
@@ -187,7 +187,7 @@ int sparseAgainstOne(Rel r, const Matrix* sparse, Cmp c) {
 
 // Two sparse values of one shape, position by position: each stored position of either is
 // looked up in the other.
-int sparseAgainstSparse(Rel r, const Matrix* a, const Matrix* b) {
+int sparseAgainstSparse(Rel r, const Value* a, const Value* b) {
   uint64_t inA = 0, inBoth = 0, inB = 0;
   if (anyStored(a, [&](uint32_t i, uint32_t j, double v) {
         double w = 0.0;
@@ -208,8 +208,8 @@ int sparseAgainstSparse(Rel r, const Matrix* a, const Matrix* b) {
 // ---- band values, read from their diagonals ----
 // Every position off the stored diagonals holds zero, so one test of zero stands for them all.
 
-bool isBand(const Matrix* m) { return m->l2type == L2_BAND; }
-const BandDescriptor* bandRec(const Matrix* m) { return static_cast<const BandDescriptor*>(m->xdata); }
+bool isBand(const Value* m) { return m->l2type == L2_BAND; }
+const BandDescriptor* bandRec(const Value* m) { return static_cast<const BandDescriptor*>(m->xdata); }
 
 // The positions of an n by n value on the diagonals lo..hi (j - i), those past the corners left
 // out.
@@ -239,7 +239,7 @@ bool anyOnDiagonals(uint32_t n, int64_t lo, int64_t hi, F f) {
 
 // A band value against one element: c(d) compares the band's number d with it.
 template <class Cmp>
-int bandAgainstOne(Rel r, Matrix* band, Cmp c) {
+int bandAgainstOne(Rel r, Value* band, Cmp c) {
   const BandDescriptor* d = bandRec(band);
   const uint32_t n = band->nrows;
   if (anyOnDiagonals(n, d->lower, d->upper, [&](uint32_t i, uint32_t j) { return relFails(r, c(BAND_entry2(band, i, j))); }))
@@ -248,7 +248,7 @@ int bandAgainstOne(Rel r, Matrix* band, Cmp c) {
 }
 
 // Two band values of one size, over the diagonals either stores.
-int bandAgainstBand(Rel r, Matrix* a, Matrix* b) {
+int bandAgainstBand(Rel r, Value* a, Value* b) {
   const BandDescriptor* da = bandRec(a);
   const BandDescriptor* db = bandRec(b);
   const int64_t lo = std::min(da->lower, db->lower), hi = std::max(da->upper, db->upper);
@@ -276,7 +276,7 @@ bool sameNumber(const View& d, uint32_t k, const View& vx, bool xNan, Scratch& s
 
 }  // namespace
 
-bool isNumeric(const Matrix* m) {
+bool isNumeric(const Value* m) {
   return m->l2type < N_ENTRY_FUN || m->l2type == L2_BIGINT || m->l2type == L2_MPF;
 }
 
@@ -285,7 +285,7 @@ int mpfCompare(Mpf* a, Mpf* b) {
   return mpf_compare(a, b);
 }
 
-int compareAll(Rel r, Matrix* a, Matrix* b, bool* mismatch) {
+int compareAll(Rel r, Value* a, Value* b, bool* mismatch) {
   View va(a), vb(b);
   // A sparse value of many elements against one element or another sparse value is read
   // from its stored entries.
@@ -322,7 +322,7 @@ int compareAll(Rel r, Matrix* a, Matrix* b, bool* mismatch) {
   return walk(r, a, b, mismatch, [&](uint32_t i, uint32_t j) { return compareAt(va, i, vb, j, s); });
 }
 
-uint64_t firstEqualPosition(Matrix* d, Matrix* x) {
+uint64_t firstEqualPosition(Value* d, Value* x) {
   const View vd(d), vx(x);
   const bool xNan = isNanAt(vx, 0);
   Scratch s;

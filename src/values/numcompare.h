@@ -33,7 +33,7 @@ inline bool relFails(Rel r, int c) {
 
 // A value whose elements compare as numbers: the kinds read through the element tables,
 // big integers and multiprecision floats.
-bool isNumeric(const Matrix* m);
+bool isNumeric(const Value* m);
 
 // -1, 0, 1 or kUnordered for two multiprecision numbers, compared exactly.
 int mpfCompare(Mpf* a, Mpf* b);
@@ -42,11 +42,11 @@ int mpfCompare(Mpf* a, Mpf* b);
 // single test; one element against many must hold with each of them; two values of many
 // elements must have the same shape and hold pairwise. A shape mismatch gives 0 and sets
 // *mismatch when given.
-int compareAll(Rel r, Matrix* a, Matrix* b, bool* mismatch = nullptr);
+int compareAll(Rel r, Value* a, Value* b, bool* mismatch = nullptr);
 
 // The 1-based position, along the rows, of the first element of the numeric value d equal to
 // the number x (a one-element numeric value that is not complex; a NaN finds the first NaN),
 // exactly whatever the two storages; 0 when there is none.
-uint64_t firstEqualPosition(Matrix* d, Matrix* x);
+uint64_t firstEqualPosition(Value* d, Value* x);
 
 }  // namespace numcmp

@@ -7,7 +7,7 @@
 #include "values/value_state.h"
 #include "values/vlfield.h"
 
-Sfield* newSfield(int symbol, int access, Matrix* domain, Matrix* value) {
+Sfield* newSfield(int symbol, int access, Value* domain, Value* value) {
   Sfield* f = newBlockOf<Sfield>();
   f->access = access;
   f->symbol = symbol;
@@ -31,7 +31,7 @@ VLField* cloneVLField(VLField* f) {
   return c;
 }
 
-void addStructField(Vector* fields, int field, Matrix* value, Matrix* domain) {
+void addStructField(Vector* fields, int field, Value* value, Value* domain) {
   addElement(fields, domain == theCompleteMat() ? createVLField(field, value)
                                                 : newVLField(field, value, domain));
 }
@@ -97,12 +97,12 @@ void freeObject(Xobject* o) {
   recycleBlockOf(o);
 }
 
-void freeObjectMat(Matrix* m) {
+void freeObjectMat(Value* m) {
   freeObject(xobjectOf(m));
   m->xdata = nullptr;
 }
 
-Matrix* newObjectMat(Xobject* object) { return newBareOf(L2_OBJECT, object); }
+Value* newObjectMat(Xobject* object) { return newBareOf(L2_OBJECT, object); }
 
 VLField* findDynField(Xobject* o, int field) {
   for (uint32_t i = 0; i < o->dynfields->count; ++i) {
@@ -112,7 +112,7 @@ VLField* findDynField(Xobject* o, int field) {
   return nullptr;
 }
 
-Matrix* findObjAcquiredField(Matrix* object, int field) {
+Value* findObjAcquiredField(Value* object, int field) {
   VLField* f = findDynField(xobjectOf(object), field);
   return f ? f->value : theDneMat();
 }

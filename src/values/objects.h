@@ -13,11 +13,11 @@ struct VLField;
 struct Sfield {
   int access;  // access code
   int symbol;  // symbol index of its name
-  Matrix* value;
-  Matrix* domain;
+  Value* value;
+  Value* domain;
 };
 
-Sfield* newSfield(int symbol, int access, Matrix* domain, Matrix* value);
+Sfield* newSfield(int symbol, int access, Value* domain, Value* value);
 void freeSfield(Sfield* field);
 // freeSfield as the element destructor of a vector of fields (freeVector).
 inline void freeSfieldEntry(void* field) { freeSfield(static_cast<Sfield*>(field)); }
@@ -37,14 +37,14 @@ struct Xclass {
 // One layer of an object's field: the value for one definition of the slot's chain.
 struct ObjField {
   CtVar* def;
-  Matrix* value;  // linked
+  Value* value;  // linked
   ObjField* next;
 };
 
 // Payload of an object value, fields in this order.
 struct Xobject {
   Vector* slots;      // one ObjField chain per slot of the class
-  Matrix* xclass;     // the class value, linked (the shared class of structures is not)
+  Value* xclass;     // the class value, linked (the shared class of structures is not)
   Vector* dynfields;  // VLFields added after creation, in order of addition
   // Unique among the objects of the run, copies included: a record that outlives the object
   // (a cache of where its fields lie) tells a later object in the same block by it.
@@ -57,29 +57,29 @@ uint64_t nextObjectSerial();
 // member function of an object (validators, membership of conditional classes).
 struct ObjectHooks {
   void (*freeCtVarList)(CtVar* chain) = nullptr;
-  Matrix* (*callMember)(FuncRec* f, Matrix* arg, Matrix* parent, PcNode* node) = nullptr;
+  Value* (*callMember)(FuncRec* f, Value* arg, Value* parent, PcNode* node) = nullptr;
 };
 extern ObjectHooks objectHooks;
 
 // Keeps a value alive across a call that links it into a slot and lets go of it at the end
 // (which frees a temporary); the value keeps its own status afterwards, on error too.
 struct HeldAcrossCall {
-  Matrix* value;
-  explicit HeldAcrossCall(Matrix* v) : value(v) { value->status += MAT_LINK; }
+  Value* value;
+  explicit HeldAcrossCall(Value* v) : value(v) { value->status += MAT_LINK; }
   ~HeldAcrossCall() { dropHold(value); }
   HeldAcrossCall(const HeldAcrossCall&) = delete;
   HeldAcrossCall& operator=(const HeldAcrossCall&) = delete;
 };
 
-inline Xclass* xclassOf(Matrix* m) { return static_cast<Xclass*>(m->xdata); }
-inline Xobject* xobjectOf(Matrix* m) { return static_cast<Xobject*>(m->xdata); }
-inline Matrix* classHeaderItem(const Xclass* c, uint32_t i) {
-  return c->header && i < c->header->count ? static_cast<Matrix*>(elementAt(c->header, i)) : nullptr;
+inline Xclass* xclassOf(Value* m) { return static_cast<Xclass*>(m->xdata); }
+inline Xobject* xobjectOf(Value* m) { return static_cast<Xobject*>(m->xdata); }
+inline Value* classHeaderItem(const Xclass* c, uint32_t i) {
+  return c->header && i < c->header->count ? static_cast<Value*>(elementAt(c->header, i)) : nullptr;
 }
 
 // ---- fields ----
 VLField* cloneVLField(VLField* f);
-void addStructField(Vector* fields, int field, Matrix* value, Matrix* domain);
+void addStructField(Vector* fields, int field, Value* value, Value* domain);
 ObjField* cloneObjField(ObjField* f);
 void freeXfieldList(ObjField* f);
 
@@ -87,9 +87,9 @@ void freeXfieldList(ObjField* f);
 // An Xclass with the given room; validator none.
 Xclass* newXclass(uint32_t headerRoom, uint32_t fieldRoom, uint32_t indexRoom);
 // A class value over an empty class, never freed (status of a class singleton).
-Matrix* makeXclassMat();
+Value* makeXclassMat();
 // The shared class of objects made by structure literals.
-Matrix* classLessClass();
+Value* classLessClass();
 // Empties the shared class again, as it was made.
 void resetClassLessClass();
 void freeXclass(Xclass* c);
@@ -103,16 +103,16 @@ void setIndexTable(Vector* table, int field, index_t slot);
 // 1 when other is one of the class's ancestors.
 int isDerivedType(Xclass* xclass, Xclass* other);
 // Whether the object belongs to the conditional class (its validate function, if any, says so).
-int validate_membership(Matrix* object, Matrix* condClass, PcNode* node);
+int validate_membership(Value* object, Value* condClass, PcNode* node);
 
 // ---- objects ----
 Xobject* newClassLessObject(uint32_t n);
 // A copy of an object: same class (linked once more), slot chains and dynamic fields copied.
 Xobject* cloneObject(Xobject* object);
 void freeObject(Xobject* object);
-Matrix* newObjectMat(Xobject* object);
+Value* newObjectMat(Xobject* object);
 // The value of the object's dynamic field, or DNE.
-Matrix* findObjAcquiredField(Matrix* object, int field);
+Value* findObjAcquiredField(Value* object, int field);
 // The dynamic field record, or null.
 VLField* findDynField(Xobject* object, int field);
 // The head layer of the field's slot, or null when the class has no such field.
@@ -123,5 +123,5 @@ inline ObjField* headObjField(Xobject* o, int field) {
 }
 
 // Payload release for the value pools.
-void freeObjectMat(Matrix* m);
-void freeClassMat(Matrix* m);
+void freeObjectMat(Value* m);
+void freeClassMat(Value* m);

@@ -21,15 +21,15 @@ T* zeroedArray(size_t n) {
 // Bytes of the three per-line arrays of a sparse matrix.
 constexpr size_t kSparseLineBytes = sizeof(uint32_t) + sizeof(int32_t*) + sizeof(double*);
 
-void dropLink(Matrix*& m) {
+void dropLink(Value*& m) {
   if (m) ucReleaseMat(m);
   m = nullptr;
 }
 
 // A structured record from the pool over storage and payload made beforehand.
-Matrix* payloadRecord(L2Type kind, uint32_t nrows, uint32_t ncols, uint32_t len, double* rdata,
+Value* payloadRecord(L2Type kind, uint32_t nrows, uint32_t ncols, uint32_t len, double* rdata,
                       void* xdata) {
-  Matrix* m = newPfMat();
+  Value* m = newPfMat();
   m->l2type = kind;
   m->nrows = nrows;
   m->ncols = ncols;
@@ -44,13 +44,13 @@ template <L2Type Kind>
 constexpr size_t kMdElemBytes = Kind == L2_CMDM ? 2 * sizeof(double) : sizeof(double);
 
 template <L2Type Kind>
-Matrix* newMdMat(uint32_t count, Vector* dimensions) {
+Value* newMdMat(uint32_t count, Vector* dimensions) {
   double* data = static_cast<double*>(m_malloc(m_size_mul(count, kMdElemBytes<Kind>)));
   return payloadRecord(Kind, dimensions->count, 0, count, data, dimensions);
 }
 
 template <L2Type Kind>
-Matrix* dupMd(Matrix* src) {
+Value* dupMd(Value* src) {
   const Vector* d = static_cast<const Vector*>(src->xdata);
   Vector* copy = newVector(d->count);
   memcpy(copy->slots, d->slots, d->count * sizeof(void*));
@@ -80,7 +80,7 @@ SparseMatrix* createSparseMatrix(uint32_t nlines, uint32_t linelen, uint32_t sym
   return sp;
 }
 
-Matrix* newSparseMat(uint32_t nrows, uint32_t ncols, uint32_t symmetric) {
+Value* newSparseMat(uint32_t nrows, uint32_t ncols, uint32_t symmetric) {
   uint32_t len = compactLen(uint64_t(nrows) * ncols);
   bool byRows = nrows <= ncols;
   SparseMatrix* sp = createSparseMatrix(byRows ? nrows : ncols, byRows ? ncols : nrows, symmetric);
@@ -109,14 +109,14 @@ size_t bandDescriptorBytes(const BandDescriptor* d, uint32_t n) {
 
 // A held LU factor follows the band array in the same block: four vectors for a
 // tridiagonal band, LAPACK's band storage of 2kl + ku + 1 rows otherwise.
-size_t bandStorageBytes(const Matrix* band) {
+size_t bandStorageBytes(const Value* band) {
   const BandDescriptor* d = static_cast<const BandDescriptor*>(band->xdata);
   size_t rows = size_t(int64_t(d->upper) - d->lower + 1);
   if (d->factored) rows += d->upper == 1 && d->lower == -1 ? 4 : size_t(d->upper) - 2 * int64_t(d->lower) + 1;
   return rows * band->nrows * sizeof(double);
 }
 
-Matrix* newBandMat(uint32_t n, uint32_t kl, uint32_t ku) {
+Value* newBandMat(uint32_t n, uint32_t kl, uint32_t ku) {
   uint32_t len = compactLen(uint64_t(n) * n);
   size_t bands = size_t(kl) + ku + 1;
   double* storage = zeroedArray<double>(m_size_mul(bands, n));
@@ -128,7 +128,7 @@ Matrix* newBandMat(uint32_t n, uint32_t kl, uint32_t ku) {
   return payloadRecord(L2_BAND, n, n, len, storage, d);
 }
 
-void freeBandMatrix(Matrix* band) {
+void freeBandMatrix(Value* band) {
   BandDescriptor* d = static_cast<BandDescriptor*>(band->xdata);
   if (!d) return;
   m_free(band->rdata, bandStorageBytes(band));
@@ -158,13 +158,13 @@ void freeProcessedMatrix(ProcessedMatrix* pm) {
   m_free(pm, sizeof(ProcessedMatrix));
 }
 
-void reset_pm(Matrix* m) {
+void reset_pm(Value* m) {
   if (!mayCarryCache(m) || !m->xdata) return;
   freeProcessedMatrix(static_cast<ProcessedMatrix*>(m->xdata));
   m->xdata = nullptr;
 }
 
-void makePlainReal(Matrix* m) {
+void makePlainReal(Value* m) {
   reset_pm(m);
   m->l1type = L1_RM;
   m->l2type = L2_REAL_MATRIX;
@@ -172,11 +172,11 @@ void makePlainReal(Matrix* m) {
 
 // ---- multidimensional arrays ----
 
-Matrix* newRMDM_Mat(uint32_t count, Vector* dimensions) { return newMdMat<L2_RMDM>(count, dimensions); }
-Matrix* newCMDM_Mat(uint32_t count, Vector* dimensions) { return newMdMat<L2_CMDM>(count, dimensions); }
-Matrix* dupRMDM(Matrix* m) { return dupMd<L2_RMDM>(m); }
-Matrix* dupCMDM(Matrix* m) { return dupMd<L2_CMDM>(m); }
+Value* newRMDM_Mat(uint32_t count, Vector* dimensions) { return newMdMat<L2_RMDM>(count, dimensions); }
+Value* newCMDM_Mat(uint32_t count, Vector* dimensions) { return newMdMat<L2_CMDM>(count, dimensions); }
+Value* dupRMDM(Value* m) { return dupMd<L2_RMDM>(m); }
+Value* dupCMDM(Value* m) { return dupMd<L2_CMDM>(m); }
 
-size_t mdBufferBytes(const Matrix* m) {
+size_t mdBufferBytes(const Value* m) {
   return size_t(m->len) * (m->l2type == L2_CMDM ? kMdElemBytes<L2_CMDM> : kMdElemBytes<L2_RMDM>);
 }

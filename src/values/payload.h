@@ -10,14 +10,14 @@ struct Vector;
 // A named value slot: a frame's variable, a builtin's input, a local address's target.
 struct Variable {
   int symbol;       // symbol index of its name; 0x7fffffff for an anonymous slot
-  Matrix* value;    // linked; the empty value when unset
-  Matrix* domain;   // linked, or null when the variable has none
+  Value* value;    // linked; the empty value when unset
+  Value* domain;   // linked, or null when the variable has none
   Variable* next;   // next input of a builtin; null in frames
 };
 
 // The payload of a file value.
 struct FileRec {
-  Matrix* name;       // linked until the record is freed, also after closing
+  Value* name;       // linked until the record is freed, also after closing
   FILE* file;
   uint8_t mode;       // FILE_MODE_* bits from the letters of the mode string
   uint8_t open;       // 1 while the stream is open
@@ -65,26 +65,26 @@ struct BandDescriptor {
 };
 inline int32_t* bandPivots(BandDescriptor* d) { return reinterpret_cast<int32_t*>(d + 1); }
 size_t bandDescriptorBytes(const BandDescriptor* d, uint32_t n);
-size_t bandStorageBytes(const Matrix* band);
+size_t bandStorageBytes(const Value* band);
 
 // Factorization cache of a dense real square matrix; members are linked when set.
 struct ProcessedMatrix {
   uint32_t spd;
-  Matrix* lu;
-  Matrix* pivots;
-  Matrix* qr;
-  Matrix* tau;
-  Matrix* u;
-  Matrix* s;
-  Matrix* v;
+  Value* lu;
+  Value* pivots;
+  Value* qr;
+  Value* tau;
+  Value* u;
+  Value* s;
+  Value* v;
 };
 
 // xdata of a complex value: both parts linked, never shared with anything else.
 struct CompParts {
-  Matrix* re;
-  Matrix* im;
+  Value* re;
+  Value* im;
 };
-inline CompParts* compParts(Matrix* m) { return static_cast<CompParts*>(m->xdata); }
+inline CompParts* compParts(Value* m) { return static_cast<CompParts*>(m->xdata); }
 
 // xdata of a local-variable address: the variable and the status word of its frame.
 struct LocalAddr {
@@ -105,30 +105,30 @@ inline uint32_t spLineRoom(uint32_t count) {
 }
 
 SparseMatrix* createSparseMatrix(uint32_t nlines, uint32_t linelen, uint32_t symmetric);
-Matrix* newSparseMat(uint32_t nrows, uint32_t ncols, uint32_t symmetric);
+Value* newSparseMat(uint32_t nrows, uint32_t ncols, uint32_t symmetric);
 void freeSparseMatrix(SparseMatrix* sparse);
 
-Matrix* newBandMat(uint32_t n, uint32_t kl, uint32_t ku);
-void freeBandMatrix(Matrix* band);
+Value* newBandMat(uint32_t n, uint32_t kl, uint32_t ku);
+void freeBandMatrix(Value* band);
 
 ProcessedMatrix* newProcessedMatrix();
 void freeProcessedMatrix(ProcessedMatrix* cache);
 // Kinds whose xdata may hold a ProcessedMatrix.
-inline bool mayCarryCache(const Matrix* m) {
+inline bool mayCarryCache(const Value* m) {
   return m->l2type == L2_UPPER || m->l2type == L2_LOWER || m->l2type == L2_SYMM ||
          m->l2type == L2_PROCESSED;
 }
 // Frees the factor cache and leaves m a plain real matrix, a triangular or symmetric one included.
-void makePlainReal(Matrix* m);
+void makePlainReal(Value* m);
 // Frees the factor cache; m keeps its kind.
-void reset_pm(Matrix* m);
+void reset_pm(Value* m);
 
 // Multidimensional arrays adopt the stride vector (index_t entries, last one 1).
 // A complex array keeps all len real parts first, then all len imaginary parts, so the
 // real kernels run unchanged over either half.
-Matrix* newRMDM_Mat(uint32_t count, Vector* dimensions);
-Matrix* newCMDM_Mat(uint32_t count, Vector* dimensions);
-Matrix* dupRMDM(Matrix* m);
-Matrix* dupCMDM(Matrix* m);
+Value* newRMDM_Mat(uint32_t count, Vector* dimensions);
+Value* newCMDM_Mat(uint32_t count, Vector* dimensions);
+Value* dupRMDM(Value* m);
+Value* dupCMDM(Value* m);
 // Bytes of an array's element buffer: 8 per element, 16 for complex.
-size_t mdBufferBytes(const Matrix* m);
+size_t mdBufferBytes(const Value* m);

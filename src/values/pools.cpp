@@ -22,9 +22,9 @@
 #include "values/stackqueue.h"
 #include "values/vector.h"
 
-Matrix g_emptyMat, g_nullMat, g_dneMat, g_trueMat, g_falseMat, g_negOneMat, g_nanMat, g_infMat,
+Value g_emptyMat, g_nullMat, g_dneMat, g_trueMat, g_falseMat, g_negOneMat, g_nanMat, g_infMat,
     g_completeMat, g_rng0Mat, g_emptyStrMat;
-Matrix g_charMats[256];
+Value g_charMats[256];
 
 PoolHooks poolHooks = {};
 TempNotes g_tempNotes = {};
@@ -41,8 +41,8 @@ struct PoolBucket {
   uint32_t total = 0;          // records made (libbs, glibbs, plibbs)
   uint32_t nfree = 0;          // records on the free stack (libds, glibds, plibds)
   uint32_t arrCap = 0;         // room in both arrays
-  Matrix** all = nullptr;      // every record in creation order (matlib, gmatlib, pmatlib)
-  Matrix** freeStack = nullptr;
+  Value** all = nullptr;      // every record in creation order (matlib, gmatlib, pmatlib)
+  Value** freeStack = nullptr;
   uint32_t bufSize = 0;        // doubles or bytes per record; 0 for the big bucket
 };
 
@@ -72,10 +72,10 @@ void reserveNotes(size_t records, void* (*alloc)(size_t)) {
   TempNotes& t = g_tempNotes;
   if (records <= t.cap || records > UINT32_MAX) return;
   size_t cap = std::max<size_t>(records, std::min<size_t>(size_t(t.cap) * 3 / 2, UINT32_MAX));
-  Matrix** items = static_cast<Matrix**>(alloc(cap * sizeof(Matrix*)));
+  Value** items = static_cast<Value**>(alloc(cap * sizeof(Value*)));
   if (t.items) {
-    memcpy(items, t.items, size_t(t.count) * sizeof(Matrix*));
-    m_free(t.items, size_t(t.cap) * sizeof(Matrix*));
+    memcpy(items, t.items, size_t(t.count) * sizeof(Value*));
+    m_free(t.items, size_t(t.cap) * sizeof(Value*));
   }
   t.items = items;
   t.cap = static_cast<uint32_t>(cap);
@@ -87,8 +87,8 @@ size_t bufferBytes(const MatPool& pool, int bi) {
 }
 
 // A record as it sits free in its bucket.
-void presetRecord(const MatPool& pool, int bi, Matrix* m, void* buffer) {
-  memset(m, 0, sizeof(Matrix));
+void presetRecord(const MatPool& pool, int bi, Value* m, void* buffer) {
+  memset(m, 0, sizeof(Value));
   m->libidx = static_cast<uint8_t>(pool.id == BARE_POOL ? 0 : bi);
   m->cap = pool.b[bi].bufSize;
   switch (pool.id) {
@@ -110,30 +110,30 @@ void presetRecord(const MatPool& pool, int bi, Matrix* m, void* buffer) {
 
 // The real scalars' records: each with its double after it, on a line of its own.
 constexpr size_t kScalarStride = 64;
-static_assert(sizeof(Matrix) + sizeof(double) <= kScalarStride);
+static_assert(sizeof(Value) + sizeof(double) <= kScalarStride);
 bool holdsOwnDouble(const MatPool& pool, int bi) { return pool.id == REAL_POOL && bi == 0; }
 
 // Adds records to a bucket. The arrays grow first and the records with their buffers come
 // in one allocation, so a failure at any step leaves counts and arrays describing exactly
 // the records that exist. Start-up passes the records, from one block for every pool.
-void growBucket(MatPool& pool, int bi, uint32_t add, void* (*alloc)(size_t), Matrix* recs = nullptr) {
+void growBucket(MatPool& pool, int bi, uint32_t add, void* (*alloc)(size_t), Value* recs = nullptr) {
   PoolBucket& b = pool.b[bi];
   uint32_t ntotal = b.total + add;
   reserveNotes(recordsMade + add, alloc);
   if (ntotal > b.arrCap) {
-    size_t oldBytes = size_t(b.arrCap) * sizeof(Matrix*);
-    size_t newBytes = size_t(ntotal) * sizeof(Matrix*);
-    Matrix** all = static_cast<Matrix**>(alloc(newBytes));
-    Matrix** stack;
+    size_t oldBytes = size_t(b.arrCap) * sizeof(Value*);
+    size_t newBytes = size_t(ntotal) * sizeof(Value*);
+    Value** all = static_cast<Value**>(alloc(newBytes));
+    Value** stack;
     try {
-      stack = static_cast<Matrix**>(alloc(newBytes));
+      stack = static_cast<Value**>(alloc(newBytes));
     } catch (...) {
       m_free(all, newBytes);
       throw;
     }
     if (b.all) {
-      memcpy(all, b.all, size_t(b.total) * sizeof(Matrix*));
-      memcpy(stack, b.freeStack, size_t(b.nfree) * sizeof(Matrix*));
+      memcpy(all, b.all, size_t(b.total) * sizeof(Value*));
+      memcpy(stack, b.freeStack, size_t(b.nfree) * sizeof(Value*));
       m_free(b.all, oldBytes);
       m_free(b.freeStack, oldBytes);
     }
@@ -144,22 +144,22 @@ void growBucket(MatPool& pool, int bi, uint32_t add, void* (*alloc)(size_t), Mat
   size_t bufBytes = bufferBytes(pool, bi);
   char* first;  // the first record
   char* bufs;   // its buffer
-  size_t recStride = sizeof(Matrix), bufStride = bufBytes;
+  size_t recStride = sizeof(Value), bufStride = bufBytes;
   if (holdsOwnDouble(pool, bi)) {
     // Each real scalar's double sits in the line of its record: reading one loads one line.
     char* slab = static_cast<char*>(alloc(m_size_mul(add, kScalarStride) + kScalarStride));
     first = slab + (kScalarStride - reinterpret_cast<uintptr_t>(slab) % kScalarStride) % kScalarStride;
-    bufs = first + sizeof(Matrix);
+    bufs = first + sizeof(Value);
     recStride = bufStride = kScalarStride;
   } else if (recs) {
     first = reinterpret_cast<char*>(recs);
     bufs = bufBytes ? static_cast<char*>(alloc(m_size_mul(add, bufBytes))) : nullptr;
   } else {
-    first = static_cast<char*>(alloc(m_size_mul(add, sizeof(Matrix) + bufBytes)));
-    bufs = first + size_t(add) * sizeof(Matrix);
+    first = static_cast<char*>(alloc(m_size_mul(add, sizeof(Value) + bufBytes)));
+    bufs = first + size_t(add) * sizeof(Value);
   }
   for (uint32_t i = 0; i < add; ++i) {
-    auto* m = reinterpret_cast<Matrix*>(first + i * recStride);
+    auto* m = reinterpret_cast<Value*>(first + i * recStride);
     presetRecord(pool, bi, m, bufBytes ? bufs + i * bufStride : nullptr);
     b.all[b.total + i] = m;
     b.freeStack[b.nfree + i] = m;
@@ -176,25 +176,25 @@ uint32_t growthFor(const MatPool& pool, int bi) {
 }
 
 // The record that the next pop hands out, growing the bucket when it is empty.
-Matrix* topRecord(MatPool& pool, int bi) {
+Value* topRecord(MatPool& pool, int bi) {
   PoolBucket& b = pool.b[bi];
   if (b.nfree == 0) growBucket(pool, bi, growthFor(pool, bi), m_malloc);
   return b.freeStack[b.nfree - 1];
 }
 
-Matrix* popRecord(MatPool& pool, int bi) {
-  Matrix* m = topRecord(pool, bi);
+Value* popRecord(MatPool& pool, int bi) {
+  Value* m = topRecord(pool, bi);
   --pool.b[bi].nfree;
   return m;
 }
 
-void handOut(Matrix* m) {
+void handOut(Value* m) {
   m->status = MAT_TEMP;
   m->depth = callDepth();
   noteTemp(m);
 }
 
-void pushRecord(MatPool& pool, int bi, Matrix* m) {
+void pushRecord(MatPool& pool, int bi, Value* m) {
   if (bi >= pool.nbuckets) return;  // not a record of this pool
   PoolBucket& b = pool.b[bi];
   if (b.nfree < b.total) b.freeStack[b.nfree++] = m;
@@ -202,48 +202,48 @@ void pushRecord(MatPool& pool, int bi, Matrix* m) {
 
 // ---- release by kind ----
 
-using FreeFn = void (*)(Matrix*);
+using FreeFn = void (*)(Value*);
 
-void toRealPool(Matrix* m) { pushRecord(realPool, m->libidx, m); }
-void toGmatPool(Matrix* m) { pushRecord(gmatPool, m->libidx, m); }
-void toBarePool(Matrix* m) { pushRecord(barePool, 0, m); }
+void toRealPool(Value* m) { pushRecord(realPool, m->libidx, m); }
+void toGmatPool(Value* m) { pushRecord(gmatPool, m->libidx, m); }
+void toBarePool(Value* m) { pushRecord(barePool, 0, m); }
 
 template <FreeFn Payload, FreeFn Pool>
-void freeWith(Matrix* m) {
+void freeWith(Value* m) {
   Payload(m);
   Pool(m);
 }
 
-void dropLink(Matrix* m) {
+void dropLink(Value* m) {
   if (m) ucReleaseMat(m);
 }
 
 // A cache-carrying real matrix falls back to a plain one, so recycled real records always
 // carry their bucket's preset kind.
-void freeCachedReal(Matrix* m) {
+void freeCachedReal(Value* m) {
   makePlainReal(m);
   toRealPool(m);
 }
 
 template <class T, void (*Give)(T*)>
-void freeElements(Matrix* m) {
+void freeElements(Value* m) {
   T** elems = static_cast<T**>(m->xdata);
   for (uint32_t i = 0; i < m->len; ++i)
     if (elems[i]) Give(elems[i]);
 }
 
-void freeListItems(Matrix* m) {
+void freeListItems(Value* m) {
   freeListMat(m->len, listData(m));
   forgetListFront(m);  // the record goes back with its whole buffer
 }
-void freeBand(Matrix* m) { freeBandMatrix(m); }
+void freeBand(Value* m) { freeBandMatrix(m); }
 
-void freeSparse(Matrix* m) {
+void freeSparse(Value* m) {
   freeSparseMatrix(static_cast<SparseMatrix*>(m->xdata));
   m->xdata = nullptr;
 }
 
-void freeComplexParts(Matrix* m) {
+void freeComplexParts(Value* m) {
   CompParts* p = compParts(m);
   if (!p) return;
   dropLink(p->re);
@@ -252,39 +252,39 @@ void freeComplexParts(Matrix* m) {
   m->xdata = nullptr;
 }
 
-void freeMdArray(Matrix* m) {
+void freeMdArray(Value* m) {
   if (m->rdata) m_free(m->rdata, mdBufferBytes(m));
   freeVector(static_cast<Vector*>(m->xdata), nullptr);
   m->rdata = nullptr;
   m->xdata = nullptr;
 }
 
-void freeTarget(Matrix* m) {
-  dropLink(static_cast<Matrix*>(m->xdata));
+void freeTarget(Value* m) {
+  dropLink(static_cast<Value*>(m->xdata));
   m->xdata = nullptr;
 }
 
-void freeRegexp(Matrix* m) {
+void freeRegexp(Value* m) {
   if (m->xdata) pcre_free(m->xdata);
   m->xdata = nullptr;
 }
 
-void freeHash(Matrix* m) {
+void freeHash(Value* m) {
   freeHashTable(hashTableOf(m));
   m->xdata = nullptr;
 }
 
-void freeStackItems(Matrix* m) {
+void freeStackItems(Value* m) {
   freeStack(stackOf(m));
   m->xdata = nullptr;
 }
 
-void freeQueueItems(Matrix* m) {
+void freeQueueItems(Value* m) {
   freeQueue(queueOf(m));
   m->xdata = nullptr;
 }
 
-void freeLocalAddr(Matrix* m) {
+void freeLocalAddr(Value* m) {
   LocalAddr* a = static_cast<LocalAddr*>(m->xdata);
   if (!a) return;
   if (a->frameStatus) *a->frameStatus -= 2;
@@ -292,23 +292,23 @@ void freeLocalAddr(Matrix* m) {
   m->xdata = nullptr;
 }
 
-void freeUserFunction(Matrix* m) {
+void freeUserFunction(Value* m) {
   if (m->xdata) recordHooks.freeFunction(static_cast<FuncRec*>(m->xdata));
   m->xdata = nullptr;
 }
 
-void freeBuiltin(Matrix* m) {
+void freeBuiltin(Value* m) {
   if (m->xdata) recordHooks.freeBuiltin(static_cast<Bfunc*>(m->xdata));
   m->xdata = nullptr;
 }
 
-void freeAutomatonRec(Matrix* m) {
+void freeAutomatonRec(Value* m) {
   if (m->xdata) recordHooks.freeAutomaton(m);
   m->xdata = nullptr;
 }
 
 // A file still open when its last holder lets go is closed.
-void freeFile(Matrix* m) {
+void freeFile(Value* m) {
   FileRec* f = static_cast<FileRec*>(m->xdata);
   if (!f) return;
   if (f->open) fclose(f->file);
@@ -318,13 +318,13 @@ void freeFile(Matrix* m) {
 }
 
 // The integrator's state rides on a holder value so that the sweep after an error frees it.
-void freeOdeState(Matrix* m) {
+void freeOdeState(Value* m) {
   if (m->xdata && poolHooks.freeOdeIvp) poolHooks.freeOdeIvp(m->xdata);
   m->xdata = nullptr;
 }
 
 // The null, set and DNE values are singletons: freeing one only restores it.
-void restoreSingleton(Matrix* m) { m->status = MAT_SINGLETON; }
+void restoreSingleton(Value* m) { m->status = MAT_SINGLETON; }
 
 constexpr auto kFreeByKind = kindTable<FreeFn>({
     {L2_INT_MATRIX, toGmatPool},
@@ -373,14 +373,14 @@ constexpr auto kFreeByKind = kindTable<FreeFn>({
     {L2_ODE_IVP, freeWith<freeOdeState, toBarePool>},
 });
 
-void freeValue(Matrix* m) {
+void freeValue(Value* m) {
   if (m->l2type < L2_KIND_COUNT && kFreeByKind[m->l2type]) kFreeByKind[m->l2type](m);
 }
 
 // ---- singletons ----
 
-void makeSingleton(Matrix& m, L1Type l1, L2Type l2, uint32_t nrows, uint32_t ncols, uint32_t len) {
-  memset(&m, 0, sizeof(Matrix));
+void makeSingleton(Value& m, L1Type l1, L2Type l2, uint32_t nrows, uint32_t ncols, uint32_t len) {
+  memset(&m, 0, sizeof(Value));
   m.l1type = l1;
   m.l2type = l2;
   m.status = MAT_SINGLETON;
@@ -389,7 +389,7 @@ void makeSingleton(Matrix& m, L1Type l1, L2Type l2, uint32_t nrows, uint32_t nco
   m.len = len;
 }
 
-void makeRealSingleton(Matrix& m, double x) {
+void makeRealSingleton(Value& m, double x) {
   makeSingleton(m, L1_RS, L2_REAL_SCALAR, 1, 1, 1);
   m.rdata = static_cast<double*>(i_malloc(sizeof(double)));
   m.rdata[0] = x;
@@ -397,7 +397,7 @@ void makeRealSingleton(Matrix& m, double x) {
 }
 
 // The records of every bucket come from *records, which moves past them.
-void initPool(MatPool& pool, const uint32_t* bufSizes, const uint32_t* counts, Matrix** records) {
+void initPool(MatPool& pool, const uint32_t* bufSizes, const uint32_t* counts, Value** records) {
   for (int bi = 0; bi < pool.nbuckets; ++bi) {
     pool.b[bi] = PoolBucket{};
     pool.b[bi].bufSize = bufSizes ? bufSizes[bi] : 0;
@@ -439,7 +439,7 @@ void initMatLib() {
   for (uint32_t c : kRealStart) n += c;
   n -= kRealStart[0];  // the real scalars come in a block of their own
   for (uint32_t c : kGmatStart) n += c;
-  Matrix* records = static_cast<Matrix*>(i_malloc_filled(n * sizeof(Matrix)));
+  Value* records = static_cast<Value*>(i_malloc_filled(n * sizeof(Value)));
   initPool(realPool, mplen, kRealStart, &records);
   initPool(gmatPool, gmplen, kGmatStart, &records);
   initPool(barePool, nullptr, &kBareStart, &records);
@@ -468,10 +468,10 @@ void initMatLib() {
   }
 }
 
-Matrix* allocRealMat(uint32_t len, uint32_t nrows, uint32_t ncols) {
+Value* allocRealMat(uint32_t len, uint32_t nrows, uint32_t ncols) {
   if (len == 0) xAbort("length=0");
   int bi = realBucketFor(len);
-  Matrix* m = topRecord(realPool, bi);
+  Value* m = topRecord(realPool, bi);
   // Grow before popping, so a failed request leaves the record on its stack.
   if (bi == kBigBucket && m->cap < len) {
     m->rdata = static_cast<double*>(
@@ -491,8 +491,8 @@ Matrix* allocRealMat(uint32_t len, uint32_t nrows, uint32_t ncols) {
   return m;
 }
 
-Matrix* newRealScalarMat(double x) {
-  Matrix* m = popRecord(realPool, 0);
+Value* newRealScalarMat(double x) {
+  Value* m = popRecord(realPool, 0);
   if (m->status != MAT_FREE)
     xMesg("error in allocrealmat 6: mat %p is active", static_cast<void*>(m));
   m->l1type = L1_RS;
@@ -503,9 +503,9 @@ Matrix* newRealScalarMat(double x) {
   return m;
 }
 
-Matrix* allocGMat(uint64_t bytes) {
+Value* allocGMat(uint64_t bytes) {
   int bi = gmatBucketFor(bytes);
-  Matrix* m = topRecord(gmatPool, bi);
+  Value* m = topRecord(gmatPool, bi);
   if (bi == kBigBucket && m->cap < bytes) {
     if (bytes > UINT32_MAX) allocFailed(bytes);
     m->xdata = m_realloc(m->xdata, m->cap, bytes);
@@ -520,17 +520,17 @@ Matrix* allocGMat(uint64_t bytes) {
   return m;
 }
 
-Matrix* newPfMat() {
-  Matrix* m = popRecord(barePool, 0);
+Value* newPfMat() {
+  Value* m = popRecord(barePool, 0);
   m->l1type = L1_PF;
   handOut(m);
   return m;
 }
 
-Matrix* realloc_big_gmat(Matrix* m, uint64_t bytes) {
+Value* realloc_big_gmat(Value* m, uint64_t bytes) {
   PoolBucket& b = gmatPool.b[kBigBucket];
   for (uint32_t i = b.nfree; i-- > 0;) {
-    Matrix* r = b.freeStack[i];
+    Value* r = b.freeStack[i];
     // Room for as many again, as the enlargement below gives: growth stays geometric.
     if (r->status == MAT_FREE && r->cap / 2 >= bytes) {
       b.freeStack[i] = b.freeStack[--b.nfree];
@@ -548,13 +548,13 @@ Matrix* realloc_big_gmat(Matrix* m, uint64_t bytes) {
   return m;
 }
 
-void releaseMat(Matrix* m) {
+void releaseMat(Value* m) {
   if (!m || m->status != MAT_TEMP) return;
   m->status = MAT_FREE;
   freeValue(m);
 }
 
-void ucReleaseMat(Matrix* m) {
+void ucReleaseMat(Value* m) {
   if (!m) return;
   if (m->status <= MAT_TEMP) {
     if (m->l2type == L2_NULL) m->status = MAT_SINGLETON;
@@ -567,9 +567,9 @@ void ucReleaseMat(Matrix* m) {
   freeValue(m);
 }
 
-void ucFreeMatrix(void* m) { ucReleaseMat(static_cast<Matrix*>(m)); }
+void ucFreeMatrix(void* m) { ucReleaseMat(static_cast<Value*>(m)); }
 
-void freeListMat(uint32_t count, Matrix** items) {
+void freeListMat(uint32_t count, Value** items) {
   for (uint32_t i = 0; i < count; ++i) ucReleaseMat(items[i]);
 }
 
@@ -589,14 +589,14 @@ void cleanTempMats() {
   TempNotes& t = g_tempNotes;
   // Freeing a value may note more (its items); they are visited in turn.
   for (uint32_t i = 0; i < t.count; ++i) {
-    Matrix* m = t.items[i];
+    Value* m = t.items[i];
     m->noted = 0;
     if (m->status == MAT_TEMP) releaseMat(m);
   }
   t.count = 0;
   if (t.overflowed) {
     t.overflowed = false;
-    forEachRecord([](Matrix* m) {
+    forEachRecord([](Value* m) {
       m->noted = 0;
       if (m->status == MAT_TEMP) releaseMat(m);
     });
@@ -609,7 +609,7 @@ void cleanTempMats() {
   for (MatPool* pool : {&realPool, &gmatPool, &barePool})
     for (int bi = 0; bi < pool->nbuckets; ++bi) pooled += pool->b[bi].total;
   if (pooled > (uint64_t{1} << 20)) return;
-  forEachRecord([](Matrix* m) {
+  forEachRecord([](Value* m) {
     if (m->status == MAT_TEMP) {
       fprintf(stderr, "a temporary escaped the notes of the sweep: l2type=%d\n", m->l2type);
       abort();

@@ -21,16 +21,16 @@ struct PoolHooks {
 extern PoolHooks poolHooks;
 
 void initMatLib();
-Matrix* allocRealMat(uint32_t len, uint32_t nrows, uint32_t ncols);
-Matrix* allocGMat(uint64_t bytes);
-Matrix* newPfMat();
-Matrix* realloc_big_gmat(Matrix* m, uint64_t bytes);
-Matrix* newRealScalarMat(double x);
+Value* allocRealMat(uint32_t len, uint32_t nrows, uint32_t ncols);
+Value* allocGMat(uint64_t bytes);
+Value* newPfMat();
+Value* realloc_big_gmat(Value* m, uint64_t bytes);
+Value* newRealScalarMat(double x);
 
-void releaseMat(Matrix* m);
-void ucReleaseMat(Matrix* m);
+void releaseMat(Value* m);
+void ucReleaseMat(Value* m);
 void ucFreeMatrix(void* m);  // ucReleaseMat as a one-argument callback for vector walkers
-void freeListMat(uint32_t count, Matrix** items);
+void freeListMat(uint32_t count, Value** items);
 void cleanTempMats();
 void printMatBuffInfo();
 

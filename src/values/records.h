@@ -8,13 +8,13 @@ struct Bfunc;
 struct PcNode;
 
 struct RecordHooks {
-  Matrix* (*copyFunction)(FuncRec* f);    // a new function value sharing the code
+  Value* (*copyFunction)(FuncRec* f);    // a new function value sharing the code
   void (*freeFunction)(FuncRec* f);
   Bfunc* (*copyBuiltin)(const Bfunc* bf);
   void (*freeBuiltin)(Bfunc* bf);
   int (*builtinName)(const Bfunc* bf);    // symbol index of the registered name
   // The negation operator, for the kinds negateMat does not negate in place.
-  Matrix* (*negate)(Matrix* value, PcNode* node);
-  void (*freeAutomaton)(Matrix* automaton);  // its frame and state record
+  Value* (*negate)(Value* value, PcNode* node);
+  void (*freeAutomaton)(Value* automaton);  // its frame and state record
 };
 extern RecordHooks recordHooks;

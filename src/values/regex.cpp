@@ -107,7 +107,7 @@ bool expandReplacement(std::string& out, const int32_t* row, int columns, const 
   return any;
 }
 
-Matrix* rowsToMatrix(Matrix* rows, uint32_t count, uint32_t columns) {
+Value* rowsToMatrix(Value* rows, uint32_t count, uint32_t columns) {
   if (count == 0) {
     releaseMat(rows);
     return theEmptyMat();
@@ -119,8 +119,8 @@ Matrix* rowsToMatrix(Matrix* rows, uint32_t count, uint32_t columns) {
 
 }  // namespace
 
-Matrix* newRegexpMat(RxPattern* compiled) {
-  Matrix* m = newPfMat();
+Value* newRegexpMat(RxPattern* compiled) {
+  Value* m = newPfMat();
   m->l2type = L2_REGEXP;
   m->nrows = 0;
   m->ncols = 1;
@@ -132,12 +132,12 @@ Matrix* newRegexpMat(RxPattern* compiled) {
 
 RxPattern* regexp_comp(const char* pattern, int caseless) { return rxCompile(pattern, caseless != 0); }
 
-Matrix* regexp_match_one(RxPattern* pattern, const char* subject) {
+Value* regexp_match_one(RxPattern* pattern, const char* subject) {
   int len;
   if (!subjectLength(subject, &len)) return theEmptyMat();
   OffsetVector ov(pattern);
   if (!search(pattern, subject, len, 0, ov)) return theEmptyMat();
-  Matrix* m = newIntMat(1, static_cast<uint32_t>(ov.columns()));
+  Value* m = newIntMat(1, static_cast<uint32_t>(ov.columns()));
   ov.toRow(intData(m));
   return m;
 }
@@ -145,16 +145,16 @@ Matrix* regexp_match_one(RxPattern* pattern, const char* subject) {
 // Each search starts at an offset into the whole subject, so anchors and look-behind see the
 // real text; an empty match moves the next search one character on, and a match that ends
 // the subject ends the search.
-Matrix* regexp_match_all(RxPattern* pattern, const char* subject) {
+Value* regexp_match_all(RxPattern* pattern, const char* subject) {
   int len;
   if (!subjectLength(subject, &len)) return theEmptyMat();
   OffsetVector ov(pattern);
   const uint32_t cols = static_cast<uint32_t>(ov.columns());
   uint32_t cap = 1, count = 0;
-  Matrix* rows = nullptr;
+  Value* rows = nullptr;
   // The rows so far go if a search or the interrupt ends the command.
   struct Drop {
-    Matrix*& rows;
+    Value*& rows;
     ~Drop() {
       if (rows) releaseMat(rows);
     }
@@ -166,7 +166,7 @@ Matrix* regexp_match_all(RxPattern* pattern, const char* subject) {
       rows = newIntMat(cap, cols);
     } else if (count == cap) {
       if (cap > UINT32_MAX / 2) allocFailed(uint64_t(cap) * 2 * cols * sizeof(int32_t));
-      Matrix* grown = newIntMat(cap * 2, cols);
+      Value* grown = newIntMat(cap * 2, cols);
       memcpy(intData(grown), intData(rows), size_t(count) * cols * sizeof(int32_t));
       releaseMat(rows);
       rows = grown;
@@ -179,12 +179,12 @@ Matrix* regexp_match_all(RxPattern* pattern, const char* subject) {
     offset = ov.start() == e ? e + 1 : e;
     if (offset >= len) break;
   }
-  Matrix* found = rows;
+  Value* found = rows;
   rows = nullptr;
   return found ? rowsToMatrix(found, count, cols) : theEmptyMat();
 }
 
-Matrix* str_backref_plugin(const int32_t* positions, int columns, const char* subject,
+Value* str_backref_plugin(const int32_t* positions, int columns, const char* subject,
                            const char* replacement) {
   std::string out;
   if (!expandReplacement(out, positions, columns, subject, strlen(subject), replacement))
@@ -192,7 +192,7 @@ Matrix* str_backref_plugin(const int32_t* positions, int columns, const char* su
   return newStrMatOf(out.data(), out.size());
 }
 
-Matrix* regexp_sub_one(RxPattern* pattern, const char* string, int* position,
+Value* regexp_sub_one(RxPattern* pattern, const char* string, int* position,
                        const char* replacement) {
   int len = INT_MAX;
   OffsetVector ov(pattern);
@@ -213,7 +213,7 @@ Matrix* regexp_sub_one(RxPattern* pattern, const char* string, int* position,
 
 // One pass over the original text, stepping from match to match as the search for all
 // matches does, so later matches see the real subject and not earlier replacements.
-Matrix* regexp_sub_all(RxPattern* pattern, const char* string, const char* replacement) {
+Value* regexp_sub_all(RxPattern* pattern, const char* string, const char* replacement) {
   int len;
   if (!subjectLength(string, &len) || len == 0) return nullptr;
   OffsetVector ov(pattern);
@@ -253,13 +253,13 @@ int strOccurCount(const char* text, const char* separator) {
   return n;
 }
 
-Matrix* splitXstringByStr(Matrix* string, const char* separator) {
+Value* splitXstringByStr(Value* string, const char* separator) {
   const char* text = strData(string);
   int count = strOccurCount(text, separator);
   if (count == 0) return string;
   size_t w = strlen(separator);
-  Matrix* list = newListMat(static_cast<uint32_t>(count) + 1);
-  Matrix** items = listData(list);
+  Value* list = newListMat(static_cast<uint32_t>(count) + 1);
+  Value** items = listData(list);
   const char* from = text;
   for (int k = 0; k < count; ++k) {
     pollEvery(uint32_t(k));
@@ -271,13 +271,13 @@ Matrix* splitXstringByStr(Matrix* string, const char* separator) {
   return list;
 }
 
-Matrix* splitXstringByRegexp(Matrix* string, RxPattern* pattern) {
+Value* splitXstringByRegexp(Value* string, RxPattern* pattern) {
   const char* text = strData(string);
-  Matrix* pos = regexp_match_all(pattern, text);
+  Value* pos = regexp_match_all(pattern, text);
   if (ISEMPTY(pos)) return string;
   uint32_t rows = pos->nrows, cols = pos->ncols;
-  Matrix* list = newListMat(rows + 1);
-  Matrix** items = listData(list);
+  Value* list = newListMat(rows + 1);
+  Value** items = listData(list);
   const int32_t* p = intData(pos);
   size_t from = 0;
   for (uint32_t r = 0; r < rows; ++r) {
@@ -291,7 +291,7 @@ Matrix* splitXstringByRegexp(Matrix* string, RxPattern* pattern) {
   return list;
 }
 
-Matrix* xstringCut(const char* text, int a, int b) {
+Value* xstringCut(const char* text, int a, int b) {
   int len = static_cast<int>(strnlen(text, INT_MAX));
   if (a < 0) a = 0;
   if (b >= len) b = len - 1;
@@ -301,7 +301,7 @@ Matrix* xstringCut(const char* text, int a, int b) {
 
 // An escaped slash of a literal becomes a plain slash; a backslash at b stays, since the
 // slash after it lies outside the cut.
-Matrix* xstringCut_rexsub_substr(const char* text, int a, int b) {
+Value* xstringCut_rexsub_substr(const char* text, int a, int b) {
   int len = static_cast<int>(strnlen(text, INT_MAX));
   if (a < 0) a = 0;
   if (b >= len) b = len - 1;

@@ -24,7 +24,7 @@ namespace {
 
 // x taken as a number: a real scalar, an integer scalar, or the byte of a one-element byte
 // or binary value.
-bool asNumber(Matrix* x, double* v) {
+bool asNumber(Value* x, double* v) {
   switch (x->l2type) {
     case L2_REAL_SCALAR: *v = x->rdata[0]; return true;
     case L2_INT_SCALAR: *v = intData(x)[0]; return true;
@@ -38,7 +38,7 @@ bool asNumber(Matrix* x, double* v) {
 }
 
 // x as a whole number within [lo, hi]; a real only when whole.
-bool asWhole(Matrix* x, double lo, double hi, int32_t* out) {
+bool asWhole(Value* x, double lo, double hi, int32_t* out) {
   double v;
   if (!asNumber(x, &v) || !(v >= lo && v <= hi) || v != std::trunc(v)) return false;
   *out = static_cast<int32_t>(v);
@@ -56,20 +56,20 @@ int positionOf(const T* elems, uint32_t n, T v) {
   return 0;
 }
 
-int inIntegers(Matrix* x, Matrix* d) {
+int inIntegers(Value* x, Value* d) {
   int32_t v;
   if (!asWhole(x, -2147483648.0, 2147483647.0, &v)) return 0;
   return positionOf(intData(d), d->len, v);
 }
 
 // A byte domain holds the values 0 to 255 only.
-int inBytes(Matrix* x, Matrix* d) {
+int inBytes(Value* x, Value* d) {
   int32_t v;
   if (!asWhole(x, 0.0, 255.0, &v)) return 0;
   return positionOf(byteData(d), d->len, static_cast<uint8_t>(v));
 }
 
-int inReals(Matrix* x, Matrix* d) {
+int inReals(Value* x, Value* d) {
   double v;
   if (!asNumber(x, &v)) return 0;
   if (std::isnan(v)) {
@@ -84,7 +84,7 @@ int inReals(Matrix* x, Matrix* d) {
 
 // Elements of a range rise or fall monotonically in k (each is rounded once from an exact
 // sequence), so the first equal element is found by bisection.
-int inRange(Matrix* x, Matrix* d) {
+int inRange(Value* x, Value* d) {
   double v;
   if (!asNumber(x, &v) || std::isnan(v) || d->len == 0) return 0;
   double start = d->rdata[0], step = d->rdata[1];
@@ -109,14 +109,14 @@ int inRange(Matrix* x, Matrix* d) {
 // must be one number (of any kind but complex), compared exactly with each element, and the
 // answer is the position of the first equal one. A position past what an int says (a huge
 // sparse domain) still answers that x is a member.
-int inNumbers(Matrix* x, Matrix* d) {
+int inNumbers(Value* x, Value* d) {
   if (uint64_t(x->nrows) * x->ncols != 1 || !numcmp::isNumeric(x) || isComplex(x)) return 0;
   uint64_t at = numcmp::firstEqualPosition(d, x);
   return static_cast<int>(std::min<uint64_t>(at, INT32_MAX));
 }
 
 // A real number is the complex number with no imaginary part.
-int inComplex(Matrix* x, Matrix* d) {
+int inComplex(Value* x, Value* d) {
   double re, im = 0.0;
   if (x->l2type == L2_COMPLEX_SCALAR) {
     re = compParts(x)->re->rdata[0];
@@ -133,7 +133,7 @@ int inComplex(Matrix* x, Matrix* d) {
   return 0;
 }
 
-int inList(Matrix* x, Matrix* d) {
+int inList(Value* x, Value* d) {
   for (uint32_t k = 0; k < d->len; ++k) {
     pollInterrupt();
     if (are_equal(listData(d)[k], x)) return static_cast<int>(k + 1);
@@ -142,13 +142,13 @@ int inList(Matrix* x, Matrix* d) {
 }
 
 // The truth of a predicate's result, which the caller owns.
-int truthOf(Matrix* result) {
+int truthOf(Value* result) {
   int t = getMatLogVal(result);
   releaseMat(result);
   return t != 0;
 }
 
-int byUserFunction(Matrix* x, Matrix* d, PcNode* node) {
+int byUserFunction(Value* x, Value* d, PcNode* node) {
   FuncRec* f = static_cast<FuncRec*>(d->xdata);
   bool spread = isList(x);
   // The call's slot lets go of its argument when it ends; a temporary being tested must
@@ -157,7 +157,7 @@ int byUserFunction(Matrix* x, Matrix* d, PcNode* node) {
   return truthOf(spread ? memberHooks.callUfByList(f, x, node) : memberHooks.callUfByMat(f, x, node));
 }
 
-int inInterval(Matrix* x, Matrix* d) {
+int inInterval(Value* x, Value* d) {
   const IntervalPiece* pieces = intervalPieces(d);
   if (x->l2type == L2_MPF && x->len == 1) {
     Mpf* a = static_cast<Mpf**>(x->xdata)[0];
@@ -172,15 +172,15 @@ int inInterval(Matrix* x, Matrix* d) {
   return 0;
 }
 
-int inClass(Matrix* x, Matrix* d) {
+int inClass(Value* x, Value* d) {
   if (x->l2type != L2_OBJECT) return 0;
-  Matrix* own = static_cast<Xobject*>(x->xdata)->xclass;
+  Value* own = static_cast<Xobject*>(x->xdata)->xclass;
   Xclass* target = static_cast<Xclass*>(d->xdata);
   return own->xdata == target || isDerivedType(static_cast<Xclass*>(own->xdata), target);
 }
 
 // A local-variable address whose frame has ended refers to nothing.
-Matrix* addressTarget(Matrix* addr) {
+Value* addressTarget(Value* addr) {
   LocalAddr* a = static_cast<LocalAddr*>(addr->xdata);
   if (!a || !a->var || (a->frameStatus && !(*a->frameStatus & 1))) return nullptr;
   return a->var->value;
@@ -188,14 +188,14 @@ Matrix* addressTarget(Matrix* addr) {
 
 // Walks the elements and overwrites each one the predicate picks.
 template <class T, class Pred>
-Matrix* substitute(Matrix* a, T* elems, T nv, Pred pick) {
+Value* substitute(Value* a, T* elems, T nv, Pred pick) {
   for (uint32_t k = 0; k < a->len; ++k)
     if (pick(elems[k])) elems[k] = nv;
   return a;
 }
 
 template <class Pred>
-Matrix* substituteComplex(Matrix* a, double re, double im, Pred pick) {
+Value* substituteComplex(Value* a, double re, double im, Pred pick) {
   double* ar = compParts(a)->re->rdata;
   double* ai = compParts(a)->im->rdata;
   for (uint32_t k = 0; k < a->len; ++k)
@@ -210,8 +210,8 @@ Matrix* substituteComplex(Matrix* a, double re, double im, Pred pick) {
 // a link to the probe (a predicate storing its argument) gets it for good, and the walk goes
 // on with a fresh probe so the kept value is never overwritten.
 template <class Make, class Fill>
-void probeEach(uint32_t n, Matrix* domain, Make make, Fill fillAndTest) {
-  Matrix* probe = make();
+void probeEach(uint32_t n, Value* domain, Make make, Fill fillAndTest) {
+  Value* probe = make();
   for (uint32_t k = 0; k < n; ++k) {
     if (probe->status != MAT_TEMP) probe = make();
     fillAndTest(probe, k, domain);
@@ -223,26 +223,26 @@ bool startsAfter(const IntervalPiece& q, const IntervalPiece& n) {
   return q.lo > n.hi || (q.lo == n.hi && q.loClosed == 0.0 && n.hiClosed == 0.0);
 }
 
-int byBuiltin(Matrix* x, Matrix* d, PcNode* node) {
+int byBuiltin(Value* x, Value* d, PcNode* node) {
   return truthOf(memberHooks.callBf(static_cast<Bfunc*>(d->xdata), x, node));
 }
 
-int inFiniteSet(Matrix* x, Matrix* d) { return findSetMemberShip(xsetOf(d), x) == theTrueMat(); }
+int inFiniteSet(Value* x, Value* d) { return findSetMemberShip(xsetOf(d), x) == theTrueMat(); }
 
-int inUniversalSet(Matrix*, Matrix*) { return 1; }
+int inUniversalSet(Value*, Value*) { return 1; }
 
-int inConditionalClass(Matrix* x, Matrix* d, PcNode* node) {
+int inConditionalClass(Value* x, Value* d, PcNode* node) {
   return x->l2type == L2_OBJECT && validate_membership(x, d, node) != 0;
 }
 
 // Any other value is a member when its product with the domain is true (strings, hash tables
 // and the like; numeric domains test their elements above).
-int byProduct(Matrix* x, Matrix* d, PcNode* node) { return truthOf(memberHooks.product(x, d, node)); }
+int byProduct(Value* x, Value* d, PcNode* node) { return truthOf(memberHooks.product(x, d, node)); }
 
-using MemberFn = int (*)(Matrix* x, Matrix* domain, PcNode* node);
+using MemberFn = int (*)(Value* x, Value* domain, PcNode* node);
 
-template <int (*F)(Matrix*, Matrix*)>
-int plain(Matrix* x, Matrix* d, PcNode*) {
+template <int (*F)(Value*, Value*)>
+int plain(Value* x, Value* d, PcNode*) {
   return F(x, d);
 }
 
@@ -278,17 +278,17 @@ constexpr auto kMemberByKind = kindTableOr<MemberFn>(byProduct, {
 
 }  // namespace
 
-int memberOfSet(Matrix* x, Matrix* domain, PcNode* node) {
+int memberOfSet(Value* x, Value* domain, PcNode* node) {
   if (domain->l2type == L2_POINTER_SET) {
     if (x->l2type == L2_LOCAL_ADDR) {
       x = addressTarget(x);
       if (!x) return 0;
     } else if (x->l2type == L2_POINTER) {
-      x = static_cast<Matrix*>(x->xdata);
+      x = static_cast<Value*>(x->xdata);
     } else {
       return x->l2type == L2_NULL && domain->len == 2;
     }
-    domain = static_cast<Matrix*>(domain->xdata);
+    domain = static_cast<Value*>(domain->xdata);
   }
   if (domain->l2type == L2_GV) domain = memberHooks.globalValue(static_cast<int>(domain->ncols));
 
@@ -297,67 +297,67 @@ int memberOfSet(Matrix* x, Matrix* domain, PcNode* node) {
 
 // ---- substitution ----
 
-Matrix* d_subs_rs(Matrix* a, Matrix* key, double nv) {
+Value* d_subs_rs(Value* a, Value* key, double nv) {
   double k = key->rdata[0];
   if (std::isnan(k)) return substitute(a, a->rdata, nv, [](double x) { return std::isnan(x); });
   return substitute(a, a->rdata, nv, [k](double x) { return x == k; });
 }
 
-Matrix* d_subs_itv(Matrix* a, Matrix* itv, double nv) {
+Value* d_subs_itv(Value* a, Value* itv, double nv) {
   const IntervalPiece p = intervalPieces(itv)[0];
   return substitute(a, a->rdata, nv, [&p](double x) { return inIntervalPiece(x, p); });
 }
 
-Matrix* d_subs_rm(Matrix* a, Matrix* keys, double nv) {
+Value* d_subs_rm(Value* a, Value* keys, double nv) {
   return substitute(a, a->rdata, nv,
                     [keys](double x) { return positionOf(keys->rdata, keys->len, x) != 0; });
 }
 
-Matrix* d_subs_set(Matrix* a, Matrix* domain, double nv) {
+Value* d_subs_set(Value* a, Value* domain, double nv) {
   probeEach(a->len, domain, [] { return newRealScalarMat(0.0); },
-            [a, nv](Matrix* probe, uint32_t k, Matrix* d) {
+            [a, nv](Value* probe, uint32_t k, Value* d) {
               probe->rdata[0] = a->rdata[k];
               if (memberOfSet(probe, d, nullptr)) a->rdata[k] = nv;
             });
   return a;
 }
 
-Matrix* i_subs_is(Matrix* a, Matrix* key, int32_t nv) {
+Value* i_subs_is(Value* a, Value* key, int32_t nv) {
   int32_t k = intData(key)[0];
   return substitute(a, intData(a), nv, [k](int32_t x) { return x == k; });
 }
 
-Matrix* i_subs_itv(Matrix* a, Matrix* itv, int32_t nv) {
+Value* i_subs_itv(Value* a, Value* itv, int32_t nv) {
   const IntervalPiece p = intervalPieces(itv)[0];
   return substitute(a, intData(a), nv, [&p](int32_t x) { return inIntervalPiece(x, p); });
 }
 
-Matrix* i_subs_im(Matrix* a, Matrix* keys, int32_t nv) {
+Value* i_subs_im(Value* a, Value* keys, int32_t nv) {
   return substitute(a, intData(a), nv,
                     [keys](int32_t x) { return positionOf(intData(keys), keys->len, x) != 0; });
 }
 
-Matrix* i_subs_set(Matrix* a, Matrix* domain, int32_t nv) {
+Value* i_subs_set(Value* a, Value* domain, int32_t nv) {
   probeEach(a->len, domain, [] { return newIntScalarMat(0); },
-            [a, nv](Matrix* probe, uint32_t k, Matrix* d) {
+            [a, nv](Value* probe, uint32_t k, Value* d) {
               intData(probe)[0] = intData(a)[k];
               if (memberOfSet(probe, d, nullptr)) intData(a)[k] = nv;
             });
   return a;
 }
 
-Matrix* c_subs_cs(Matrix* a, Matrix* key, double re, double im) {
+Value* c_subs_cs(Value* a, Value* key, double re, double im) {
   double kr = compParts(key)->re->rdata[0], ki = compParts(key)->im->rdata[0];
   return substituteComplex(a, re, im, [kr, ki](double r, double i) { return r == kr && i == ki; });
 }
 
-Matrix* c_subs_itv(Matrix* a, Matrix* itv, double re, double im) {
+Value* c_subs_itv(Value* a, Value* itv, double re, double im) {
   const IntervalPiece p = intervalPieces(itv)[0];
   return substituteComplex(a, re, im,
                            [&p](double r, double i) { return i == 0.0 && inIntervalPiece(r, p); });
 }
 
-Matrix* c_subs_cm(Matrix* a, Matrix* keys, double re, double im) {
+Value* c_subs_cm(Value* a, Value* keys, double re, double im) {
   const double* kr = compParts(keys)->re->rdata;
   const double* ki = compParts(keys)->im->rdata;
   uint32_t n = keys->len;
@@ -368,17 +368,17 @@ Matrix* c_subs_cm(Matrix* a, Matrix* keys, double re, double im) {
   });
 }
 
-Matrix* c_subs_rm(Matrix* a, Matrix* keys, double re, double im) {
+Value* c_subs_rm(Value* a, Value* keys, double re, double im) {
   return substituteComplex(a, re, im, [keys](double r, double i) {
     return i == 0.0 && positionOf(keys->rdata, keys->len, r) != 0;
   });
 }
 
-Matrix* c_subs_set(Matrix* a, Matrix* domain, double re, double im) {
+Value* c_subs_set(Value* a, Value* domain, double re, double im) {
   double* ar = compParts(a)->re->rdata;
   double* ai = compParts(a)->im->rdata;
   probeEach(a->len, domain, [] { return newCompScalarMat(0.0, 0.0); },
-            [=](Matrix* probe, uint32_t k, Matrix* d) {
+            [=](Value* probe, uint32_t k, Value* d) {
               compParts(probe)->re->rdata[0] = ar[k];
               compParts(probe)->im->rdata[0] = ai[k];
               if (memberOfSet(probe, d, nullptr)) {
@@ -389,10 +389,10 @@ Matrix* c_subs_set(Matrix* a, Matrix* domain, double re, double im) {
   return a;
 }
 
-Matrix* l_subs(Matrix* list, Matrix* v, Matrix* nv) {
-  Matrix** items = listData(list);
+Value* l_subs(Value* list, Value* v, Value* nv) {
+  Value** items = listData(list);
   for (uint32_t k = 0; k < list->len; ++k) {
-    Matrix* item = items[k];
+    Value* item = items[k];
     if (!are_equal(item, v) && !memberOfSet(item, v, nullptr)) continue;
     linkMat(nv);  // before the old one goes, so replacing an item by itself is safe
     items[k] = nv;

@@ -59,7 +59,7 @@ Xstack* newXstack() {
   return s;
 }
 
-Matrix* pushStack(Xstack* stack, Matrix* value) {
+Value* pushStack(Xstack* stack, Value* value) {
   XlistNode* node = newXlistNode();
   node->value = linkMat(value);
   node->next = stack->top;
@@ -68,12 +68,12 @@ Matrix* pushStack(Xstack* stack, Matrix* value) {
   return theTrueMat();
 }
 
-Matrix* popStack(Xstack* stack) {
+Value* popStack(Xstack* stack) {
   XlistNode* node = stack->top;
   if (!node) return theEmptyMat();
   stack->top = node->next;
   --stack->count;
-  Matrix* value = node->value;
+  Value* value = node->value;
   recycleXlistNode(node);
   return unlinkAsResult(value);
 }
@@ -102,7 +102,7 @@ Queue* newQueue() {
   return q;
 }
 
-Matrix* queInput(Queue* queue, Matrix* value) {
+Value* queInput(Queue* queue, Value* value) {
   XlistNode* node = newXlistNode();
   node->value = linkMat(value);
   if (queue->tail) queue->tail->next = node;
@@ -112,13 +112,13 @@ Matrix* queInput(Queue* queue, Matrix* value) {
   return theTrueMat();
 }
 
-Matrix* queOutput(Queue* queue) {
+Value* queOutput(Queue* queue) {
   XlistNode* node = queue->head;
   if (!node) return theEmptyMat();
   queue->head = node->next;
   if (!queue->head) queue->tail = nullptr;
   --queue->count;
-  Matrix* value = node->value;
+  Value* value = node->value;
   recycleXlistNode(node);
   return unlinkAsResult(value);
 }
@@ -191,5 +191,5 @@ void disconnectAtmtIO(Xport* port) {
   disconnectAtmtOutput(port);
 }
 
-Matrix* newStackMat(Xstack* stack) { return newBareOf(L2_STACK, stack); }
-Matrix* newQueMat(Queue* queue) { return newBareOf(L2_QUEUE, queue); }
+Value* newStackMat(Xstack* stack) { return newBareOf(L2_STACK, stack); }
+Value* newQueMat(Queue* queue) { return newBareOf(L2_QUEUE, queue); }

@@ -4,7 +4,7 @@
 #include "values/matrix.h"
 
 struct XlistNode {
-  Matrix* value;  // linked
+  Value* value;  // linked
   XlistNode* next;
 };
 
@@ -31,14 +31,14 @@ XlistNode* newXlistNode();
 void recycleXlistNode(XlistNode* node);
 
 Xstack* newXstack();
-Matrix* pushStack(Xstack* stack, Matrix* value);
-Matrix* popStack(Xstack* stack);
+Value* pushStack(Xstack* stack, Value* value);
+Value* popStack(Xstack* stack);
 void freeStack(Xstack* stack);
 Xstack* copyStack(Xstack* stack);
 
 Queue* newQueue();
-Matrix* queInput(Queue* queue, Matrix* value);
-Matrix* queOutput(Queue* queue);
+Value* queInput(Queue* queue, Value* value);
+Value* queOutput(Queue* queue);
 Queue* copyQue(Queue* queue);
 void freeQueue(Queue* queue);
 
@@ -51,7 +51,7 @@ void disconnectAtmtOutput(Xport* port);
 void disconnectAtmtIO(Xport* port);
 
 // Value records over the payloads; each returns an unlinked temporary that owns the payload.
-Matrix* newStackMat(Xstack* stack);
-Matrix* newQueMat(Queue* queue);
-inline Xstack* stackOf(Matrix* m) { return static_cast<Xstack*>(m->xdata); }
-inline Queue* queueOf(Matrix* m) { return static_cast<Queue*>(m->xdata); }
+Value* newStackMat(Xstack* stack);
+Value* newQueMat(Queue* queue);
+inline Xstack* stackOf(Value* m) { return static_cast<Xstack*>(m->xdata); }
+inline Queue* queueOf(Value* m) { return static_cast<Queue*>(m->xdata); }

@@ -10,7 +10,7 @@
 namespace {
 
 // A band or sparse shape may exceed what a dense array can hold.
-uint32_t denseLen(const Matrix* m) {
+uint32_t denseLen(const Value* m) {
   uint64_t len = uint64_t(m->nrows) * m->ncols;
   if (len > UINT32_MAX) allocFailed(len * sizeof(double));
   return uint32_t(len);
@@ -18,10 +18,10 @@ uint32_t denseLen(const Matrix* m) {
 
 // A zero dense array of the shape: refused at once past the memory the system could give
 // now, and cleared in blocks that poll the interrupt.
-Matrix* zeroDense(const Matrix* m) {
+Value* zeroDense(const Value* m) {
   const uint32_t len = denseLen(m);
   refuseBeyondMemory(uint64_t(len) * sizeof(double));
-  Matrix* r = allocRealMat(len, m->nrows, m->ncols);
+  Value* r = allocRealMat(len, m->nrows, m->ncols);
   constexpr size_t kBlock = kPollBytes / sizeof(double);
   for (size_t k = 0; k < len; k += kBlock) {
     pollInterrupt();
@@ -32,10 +32,10 @@ Matrix* zeroDense(const Matrix* m) {
 
 }  // namespace
 
-Matrix* band_to_rm(Matrix* band, double factor) {
+Value* band_to_rm(Value* band, double factor) {
   uint32_t n = band->nrows;
   const BandDescriptor* d = static_cast<const BandDescriptor*>(band->xdata);
-  Matrix* r = zeroDense(band);
+  Value* r = zeroDense(band);
   for (uint32_t i = 0; i < n; ++i) {
     pollInterrupt();
     for (uint32_t j = 0; j < n; ++j) {
@@ -47,11 +47,11 @@ Matrix* band_to_rm(Matrix* band, double factor) {
   return r;
 }
 
-Matrix* sparse_to_rm(Matrix* sparse, double factor) {
+Value* sparse_to_rm(Value* sparse, double factor) {
   const SparseMatrix* sp = static_cast<const SparseMatrix*>(sparse->xdata);
   uint32_t ncols = sparse->ncols;
   bool byRows = sparse->nrows <= sparse->ncols;
-  Matrix* r = zeroDense(sparse);
+  Value* r = zeroDense(sparse);
   for (uint32_t line = 0; line < sp->nlines; ++line) {
     pollInterrupt();
     for (uint32_t p = 0; p < sp->counts[line]; ++p) {
@@ -69,9 +69,9 @@ Matrix* sparse_to_rm(Matrix* sparse, double factor) {
   return r;
 }
 
-Matrix* copySparseMat(Matrix* sparse, double factor) {
+Value* copySparseMat(Value* sparse, double factor) {
   const SparseMatrix* sp = static_cast<const SparseMatrix*>(sparse->xdata);
-  Matrix* c = newSparseMat(sparse->nrows, sparse->ncols, sp->symmetric);
+  Value* c = newSparseMat(sparse->nrows, sparse->ncols, sp->symmetric);
   SparseMatrix* cp = static_cast<SparseMatrix*>(c->xdata);
   for (uint32_t line = 0; line < sp->nlines; ++line) {
     pollInterrupt();

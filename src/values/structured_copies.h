@@ -3,8 +3,8 @@
 #include "values/matrix.h"
 
 // Dense n x n real copy of a band value, each element times the factor.
-Matrix* band_to_rm(Matrix* band, double factor);
+Value* band_to_rm(Value* band, double factor);
 // Dense real copy of a sparse value, each stored element times the factor.
-Matrix* sparse_to_rm(Matrix* sparse, double factor);
+Value* sparse_to_rm(Value* sparse, double factor);
 // New sparse value of the same shape and symmetry with the stored values times the factor.
-Matrix* copySparseMat(Matrix* sparse, double factor);
+Value* copySparseMat(Value* sparse, double factor);

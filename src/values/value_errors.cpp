@@ -12,14 +12,14 @@
 #include "values/payload.h"
 
 namespace {
-const char* kindName(Matrix* v) { return getdatatypestr(v->l2type); }
+const char* kindName(Value* v) { return getdatatypestr(v->l2type); }
 
 const char* fieldName(int field) {
   return field >= 0 && field < fieldCount() ? getFieldName(field) : "";
 }
 
 // A real scalar, an integer scalar, or a byte or binary matrix of one element.
-bool isScalarLike(const Matrix* v) {
+bool isScalarLike(const Value* v) {
   return v && (v->l2type == L2_REAL_SCALAR || v->l2type == L2_INT_SCALAR ||
                ((v->l2type == L2_BYTE_MATRIX || v->l2type == L2_BINARY_MATRIX) && v->len == 1));
 }
@@ -35,7 +35,7 @@ const char* fileName(const FileRec* f) {
 // One part of a range (start, end or step) and its two messages: the kind when it is not a
 // number, the value when it is not finite (or zero, for a step).
 struct RangePart {
-  Matrix* value;
+  Value* value;
   const char* typeFormat;
   const char* valueFormat;
   bool zeroIsBad;
@@ -73,14 +73,14 @@ bool rangePartMessage(PcNode* node, const RangePart& p, std::string* out) {
   xAbort(nullptr);
 }
 
-const RangePart startPart(Matrix* v) {
+const RangePart startPart(Value* v) {
   return {v, "invalid range starting value type %s, scalar expected", "invalid range starting value %g", false};
 }
 }  // namespace
 
 // ---- operators and values ----
 
-void error_undef_opr(PcNode* node, Matrix* value, int code) {
+void error_undef_opr(PcNode* node, Value* value, int code) {
   const char* kind = value ? kindName(value) : "data of type ???";
   switch (code) {
     case OP_PRE_INC: raiseAt(node, "++(%s) undefined", kind);
@@ -106,7 +106,7 @@ void error_undef_opr(PcNode* node, Matrix* value, int code) {
   }
 }
 
-void error_undef_opr2(PcNode* node, Matrix*, Matrix*, int code) {
+void error_undef_opr2(PcNode* node, Value*, Value*, int code) {
   // Builtins reach the kernels without a node; their operation code names the operator then.
   int opcode = errorNodeOpcode(node, code);
   switch (opcode) {
@@ -125,27 +125,27 @@ void error_undef_opr2(PcNode* node, Matrix*, Matrix*, int code) {
   raiseAt(node, "'%s' cannot be evaluated", opr2str(opcode));
 }
 
-void error_fail_conv_to_string(PcNode* node, Matrix* value) {
+void error_fail_conv_to_string(PcNode* node, Value* value) {
   raiseAt(node, "cannot convert %s to string", kindName(value));
 }
 
-void error_mat_building(PcNode* node, Matrix* block, int expected) {
+void error_mat_building(PcNode* node, Value* block, int expected) {
   raiseAt(node, "building matrix using block with %d columns, while %d expected",
         static_cast<int>(block->ncols), expected);
 }
 
-void error_mat_building_row(PcNode* node, Matrix* block, int expected) {
+void error_mat_building_row(PcNode* node, Value* block, int expected) {
   raiseAt(node, "building matrix using block with %d rows, while %d expected",
         static_cast<int>(block->nrows), expected);
 }
 
-void error_mat_element_type(PcNode* node, Matrix* value) {
+void error_mat_element_type(PcNode* node, Value* value) {
   raiseAt(node, "%s cannot be used to build matrix", kindName(value));
 }
 
 // ---- assignment ----
 
-void error_forced_field_asgn(PcNode* node, Matrix* value, Matrix*, Matrix*, Matrix*, int code) {
+void error_forced_field_asgn(PcNode* node, Value* value, Value*, Value*, Value*, int code) {
   if (code == 117) {
     if (value && value->l2type == L2_OBJECT) raiseAt(node, "right of 'as' is not a class");
     raiseAt(node, "left of 'as' is not an object");
@@ -154,55 +154,55 @@ void error_forced_field_asgn(PcNode* node, Matrix* value, Matrix*, Matrix*, Matr
   raiseAt(node, "resetting member attribute failed -- no permission");
 }
 
-void error_list_asgn_nomatch(PcNode* node, Matrix*, Matrix* index, Matrix* value) {
+void error_list_asgn_nomatch(PcNode* node, Value*, Value* index, Value* value) {
   raiseAt(node, "assigning %d items to %d array entries", static_cast<int>(value->len),
         static_cast<int>(index->len));
 }
 
-void error_list_asgn_index_nolist(PcNode* node, Matrix* value) {
+void error_list_asgn_index_nolist(PcNode* node, Value* value) {
   raiseAt(node, "data is a %s but used as a list", kindName(value));
 }
 
-void error_hash_asgn_index_nohash(PcNode* node, Matrix* value) {
+void error_hash_asgn_index_nohash(PcNode* node, Value* value) {
   raiseAt(node, "data is a %s but used as a hash table", kindName(value));
 }
 
-void error_sparse_reshape(PcNode* node, Matrix* sparse, int row) {
+void error_sparse_reshape(PcNode* node, Value* sparse, int row) {
   if (row >= 0 && static_cast<uint32_t>(row) < sparse->nrows) raiseAt(node, "cannot add columns to sparse matrix");
   raiseAt(node, "cannot add rows to sparse matrix");
 }
 
-void error_ref3asgn(PcNode* node, Matrix*, Matrix* target) {
+void error_ref3asgn(PcNode* node, Value*, Value* target) {
   unsigned k = target->l2type;
   if (k <= L2_COMPLEX_MATRIX || k == L2_RMDM || k == L2_CMDM) raiseAt(node, "assigned value is not numerical");
   raiseAt(node, "data is not multi-dimensional matrix");
 }
 
-void error_refMasgn(PcNode* node, Matrix* value, Matrix* target) { error_ref3asgn(node, value, target); }
+void error_refMasgn(PcNode* node, Value* value, Value* target) { error_ref3asgn(node, value, target); }
 
 // ---- classes and objects ----
 
-void error_forcing_no_obj(PcNode* node, Matrix* value) {
+void error_forcing_no_obj(PcNode* node, Value* value) {
   raiseAt(node, "forcing the type of '%s' using ::", kindName(value));
 }
 
 // ---- indexing and ranges ----
 
-void error_index_bound(PcNode* node, Matrix* index, int k, int n) {
+void error_index_bound(PcNode* node, Value* index, int k, int n) {
   if (!index) raiseAt(node, "index value %d out of bound 1-%d -- xxvv", k, n);
   if (!isScalarLike(index)) raiseAt(node, "invalid index value");
   if (k <= 0) raiseAt(node, "invalid index %g", static_cast<double>(k));
   raiseAt(node, "index value %d out of bound 1-%d", k, n);
 }
 
-void error_colon1(PcNode* node, Matrix* start, Matrix* end) {
+void error_colon1(PcNode* node, Value* start, Value* end) {
   const RangePart parts[2] = {
       startPart(start),
       {end, "invalid range end value type %s, scalar expected", "invalid range ending value %g", false}};
   raiseRange(node, parts, 2);
 }
 
-void error_colon2(PcNode* node, Matrix* start, Matrix* end, Matrix* step) {
+void error_colon2(PcNode* node, Value* start, Value* end, Value* step) {
   const RangePart parts[3] = {
       startPart(start),
       {end, "invalid range ending value type %s, scalar expected", "iniiiiiivalid range ending value %g", false},
@@ -210,27 +210,27 @@ void error_colon2(PcNode* node, Matrix* start, Matrix* end, Matrix* step) {
   raiseRange(node, parts, 3);
 }
 
-void error_colon_stepsize(PcNode* node, Matrix* step, double x) {
+void error_colon_stepsize(PcNode* node, Value* step, double x) {
   if (isScalarLike(step)) raiseAt(node, "invalid range step value %g", x);
   raiseAt(node, "invalid range step value type %s, scalar expected", kindName(step));
 }
 
-void error_interval_limit(PcNode* node, Matrix* a, double x, Matrix* b, double y) {
+void error_interval_limit(PcNode* node, Value* a, double x, Value* b, double y) {
   if (!a && !b) {
     if (x != x || y != y) raiseAt(node, "interval limit not a number");
     raiseAt(node, "interval left limit %g greater than right limit %g", x, y);
   }
-  Matrix* named = (a && (!b || !isScalarLike(a))) ? a : b;
+  Value* named = (a && (!b || !isScalarLike(a))) ? a : b;
   raiseAt(node, "invalid interval limit value type %s", kindName(named));
 }
 
-void error_dim_val(PcNode* node, Matrix* value) {
+void error_dim_val(PcNode* node, Value* value) {
   double x;
   if (extract_RS(value, &x)) raiseAt(node, "invalid matrix dimension value %g", x);
   raiseAt(node, "invalid matrix dimension value type '%s'", kindName(value));
 }
 
-void error_dim_RC_val(PcNode* node, Matrix* value) {
+void error_dim_RC_val(PcNode* node, Value* value) {
   if (value->len == 2) {
     if (value->l2type == L2_REAL_MATRIX)
       raiseAt(node, "invalid matrix dimension values rows = %g, columns = %g", value->rdata[0], value->rdata[1]);
@@ -242,11 +242,11 @@ void error_dim_RC_val(PcNode* node, Matrix* value) {
   raiseAt(node, "invalid matrix dimension values type '%s'", kindName(value));
 }
 
-void error_dim_vec(PcNode* node, Matrix* value) {
+void error_dim_vec(PcNode* node, Value* value) {
   raiseAt(node, "invalid matrix dimension values type '%s'", kindName(value));
 }
 
-void error_for_loop_counter(PcNode* node, Matrix* value) {
+void error_for_loop_counter(PcNode* node, Value* value) {
   if (isScalarLike(value)) raiseAt(node, "loop counter is not a positive number");
   raiseAt(node, "loop counter is supposed to be a number, but a %s given", kindName(value));
 }
@@ -261,13 +261,13 @@ void error_bf_spawn(PcNode* node, Bfunc* bf) {
   raiseAt(node, "spawning built-in function '%s' failed", builtinName(bf));
 }
 
-void error_fprintf(PcNode* node, Matrix* value) { raiseAt(node, "'%s' not a string", kindName(value)); }
+void error_fprintf(PcNode* node, Value* value) { raiseAt(node, "'%s' not a string", kindName(value)); }
 
-void error_file_rename(PcNode* node, Matrix* a, Matrix* b) {
+void error_file_rename(PcNode* node, Value* a, Value* b) {
   raiseAt(node, "file name '%s' not even a string", kindName(a->l2type != L2_STRING ? a : b));
 }
 
-void error_file_open(PcNode* node, Matrix* name, Matrix* mode) {
+void error_file_open(PcNode* node, Value* name, Value* mode) {
   if (name->l2type != L2_STRING) raiseAt(node, "file name '%s' not a string", kindName(name));
   if (!mode) raiseAt(node, "opening file '%s' failed", strData(name));
   if (mode->l2type == L2_STRING)
@@ -287,14 +287,14 @@ void error_file_write(PcNode* node, FileRec* file) {
   raiseAt(node, "file '%s' writing failed", fileName(file));
 }
 
-void error_file_seek(PcNode* node, FileRec* file, Matrix*, Matrix* position) {
+void error_file_seek(PcNode* node, FileRec* file, Value*, Value* position) {
   int k;
   if (position && extract_integer(position, &k))
     raiseAt(node, "file seeking '%s', invalid seeking base option", fileName(file));
   raiseAt(node, "file seeking '%s', position is not a number", fileName(file));
 }
 
-void error_file_writeline(PcNode* node, Matrix* first, Matrix* second) {
+void error_file_writeline(PcNode* node, Value* first, Value* second) {
   if (first->l2type == L2_FILE) raiseAt(node, "'%s' not a string", kindName(second));
   raiseAt(node, "'%s' not a file", kindName(first));
 }

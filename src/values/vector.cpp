@@ -66,26 +66,26 @@ uint32_t doubled(uint32_t n) {
 }
 
 template <class... Items>
-Matrix* makeValueList(Items*... items) {
-  Matrix* vl = newVListMat(sizeof...(Items));
-  Matrix** slots = listData(vl);
-  for (Matrix* item : {items...}) slots[vl->len++] = linkMat(item);
+Value* makeValueList(Items*... items) {
+  Value* vl = newVListMat(sizeof...(Items));
+  Value** slots = listData(vl);
+  for (Value* item : {items...}) slots[vl->len++] = linkMat(item);
   return vl;
 }
 
-uint32_t listRoom(const Matrix* list) { return static_cast<uint32_t>(list->cap / sizeof(Matrix*)); }
+uint32_t listRoom(const Value* list) { return static_cast<uint32_t>(list->cap / sizeof(Value*)); }
 
 // One more entry at the end of a value list. A list held once (or a temporary) with room
 // grows in place; otherwise a new list of twice the size takes its place and role.
-Matrix* growValueList(Matrix** out, Matrix* list, Matrix* item) {
+Value* growValueList(Value** out, Value* list, Value* item) {
   if (list->status <= 3 && list->len < listRoom(list)) {
     listData(list)[list->len++] = linkMat(item);
     return list;
   }
   uint32_t n = list->len + 1;
-  Matrix* grown = newVListMat(doubled(n));
-  Matrix** from = listData(list);
-  Matrix** to = listData(grown);
+  Value* grown = newVListMat(doubled(n));
+  Value** from = listData(list);
+  Value** to = listData(grown);
   for (uint32_t i = 0; i < list->len; ++i) to[i] = linkMat(from[i]);
   to[list->len] = linkMat(item);
   grown->len = n;
@@ -173,7 +173,7 @@ void freeVector(Vector* v, void (*fn)(void*)) {
   pushFree(v);
 }
 
-Vector* appendMatVecEntry(Vector* v, Matrix* value) {
+Vector* appendMatVecEntry(Vector* v, Value* value) {
   if (v->count == v->capacity) {
     if (v->count == UINT32_MAX) allocFailed(UINT64_MAX);
     extendVectorBuffer(v, v->count + 1, v->count);
@@ -182,9 +182,9 @@ Vector* appendMatVecEntry(Vector* v, Matrix* value) {
   return v;
 }
 
-Matrix* updateMatVecEntry(Vector* v, uint32_t i, Matrix* value) {
+Value* updateMatVecEntry(Vector* v, uint32_t i, Value* value) {
   linkMat(value);  // before the old one goes, so storing the same value is safe
-  Matrix* old = static_cast<Matrix*>(v->slots[i]);
+  Value* old = static_cast<Value*>(v->slots[i]);
   v->slots[i] = value;
   if (old) ucReleaseMat(old);
   return value;
@@ -192,18 +192,18 @@ Matrix* updateMatVecEntry(Vector* v, uint32_t i, Matrix* value) {
 
 void copyMatVec(Vector* dst, const Vector* src) {
   for (uint32_t i = 0; i < src->count; ++i)
-    dst->slots[i] = linkMat(static_cast<Matrix*>(src->slots[i]));
+    dst->slots[i] = linkMat(static_cast<Value*>(src->slots[i]));
   dst->count = src->count;
 }
 
-Matrix* makeBiMatVec(Matrix* a, Matrix* b) { return makeValueList(a, b); }
-Matrix* makeTriMatVec(Matrix* a, Matrix* b, Matrix* c) { return makeValueList(a, b, c); }
-Matrix* makeQuadMatVec(Matrix* a, Matrix* b, Matrix* c, Matrix* d) {
+Value* makeBiMatVec(Value* a, Value* b) { return makeValueList(a, b); }
+Value* makeTriMatVec(Value* a, Value* b, Value* c) { return makeValueList(a, b, c); }
+Value* makeQuadMatVec(Value* a, Value* b, Value* c, Value* d) {
   return makeValueList(a, b, c, d);
 }
 
-Matrix* addListEntry(Matrix** out, Matrix* list, Matrix* item) {
-  Matrix* result;
+Value* addListEntry(Value** out, Value* list, Value* item) {
+  Value* result;
   if (ISEMPTY(list)) result = item;
   else if (list->l2type == L2_VLIST) result = growValueList(out, list, item);
   else result = makeBiMatVec(list, item);

@@ -3,7 +3,7 @@
 #include "values/memory.h"
 #include "values/pools.h"
 
-VLField* newVLField(int field, Matrix* value, Matrix* domain) {
+VLField* newVLField(int field, Value* value, Value* domain) {
   VLField* f = newBlockOf<VLField>();
   f->field = field;
   f->value = linkMat(value);
@@ -12,7 +12,7 @@ VLField* newVLField(int field, Matrix* value, Matrix* domain) {
 }
 
 // The complete set is a singleton, so the default domain needs no link.
-VLField* createVLField(int field, Matrix* value) {
+VLField* createVLField(int field, Value* value) {
   VLField* f = newBlockOf<VLField>();
   f->field = field;
   f->value = linkMat(value);

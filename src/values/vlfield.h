@@ -4,10 +4,10 @@
 
 struct VLField {
   int field;       // field index, or the symbol index for a global variable
-  Matrix* value;   // linked
-  Matrix* domain;  // linked; the complete set when none was given
+  Value* value;   // linked
+  Value* domain;  // linked; the complete set when none was given
 };
 
-VLField* newVLField(int field, Matrix* value, Matrix* domain);
-VLField* createVLField(int field, Matrix* value);
+VLField* newVLField(int field, Value* value, Value* domain);
+VLField* createVLField(int field, Value* value);
 void freeVLField(VLField* f);

@@ -17,7 +17,7 @@
 
 namespace {
 
-using Body = Matrix* (*)(Matrix*, Vector*, PcNode*);
+using Body = Value* (*)(Value*, Vector*, PcNode*);
 
 class DirectScreen : public testing::Test {
  protected:
@@ -32,24 +32,24 @@ class DirectScreen : public testing::Test {
     resetConsole();
   }
   // The status a body answers: its integer result.
-  static int statusOf(Body body, Matrix* args) {
-    Matrix* r = body(args, nullptr, nullptr);
+  static int statusOf(Body body, Value* args) {
+    Value* r = body(args, nullptr, nullptr);
     EXPECT_EQ(r->l2type, L2_INT_SCALAR);
     return r->l2type == L2_INT_SCALAR ? intData(r)[0] : -100;
   }
-  static Matrix* num(double x) { return newRealScalarMat(x); }
+  static Value* num(double x) { return newRealScalarMat(x); }
   static FakeTerminal& term() { return testTerminal(); }
 };
 
 struct StatusCase {
   const char* what;
   Body body;
-  std::function<Matrix*()> args;
+  std::function<Value*()> args;
   int status;
 };
 
 TEST_F(DirectScreen, OutsideScreenModeOnlyInitWorks) {
-  Matrix* none = theEmptyMat();
+  Value* none = theEmptyMat();
   const StatusCase cases[] = {
       {"end", screen_end_bf, [=] { return none; }, -2},
       {"end with an argument", screen_end_bf, [] { return num(1); }, -1},
@@ -131,7 +131,7 @@ TEST_F(DirectScreen, CellsAreDrawnWhereTheyLieInTheWindow) {
   EXPECT_EQ(statusOf(screen_erase_bf, vlist({num(0), num(2)})), 1);
   EXPECT_EQ(term().rowText(0), "");
   // A range of rows works as a vector of coordinates.
-  Matrix* rows = newRngMat(1, 3, 10, 1);
+  Value* rows = newRngMat(1, 3, 10, 1);
   EXPECT_EQ(statusOf(screen_putch_bf, vlist({rows, intRow({7, 7, 7}), str("#")})), 1);
   for (int r = 10; r <= 12; ++r) EXPECT_EQ(term().rowText(r), "       #") << r;
 }
@@ -169,23 +169,23 @@ TEST_F(DirectScreen, BoxesTextColoursAndTheCursor) {
   EXPECT_EQ(term().rowText(23), std::string(79, ' ') + "x");
 
   EXPECT_EQ(statusOf(screen_moveto_bf, vlist({num(3), num(4)})), 0);
-  Matrix* yx = screen_getyx_bf(theEmptyMat(), nullptr, nullptr);
+  Value* yx = screen_getyx_bf(theEmptyMat(), nullptr, nullptr);
   EXPECT_EQ(ints(yx), (std::vector<int32_t>{3, 4}));
-  Matrix* size = screen_size_bf(theEmptyMat(), nullptr, nullptr);
+  Value* size = screen_size_bf(theEmptyMat(), nullptr, nullptr);
   EXPECT_EQ(size->nrows, 2u);
   EXPECT_EQ(ints(size), (std::vector<int32_t>{24, 80}));
 }
 
 TEST_F(DirectScreen, KeysAreReadWithoutWaiting) {
   statusOf(screen_init_bf, theEmptyMat());
-  Matrix* k = screen_getch_bf(theEmptyMat(), nullptr, nullptr);
+  Value* k = screen_getch_bf(theEmptyMat(), nullptr, nullptr);
   EXPECT_EQ(k->l2type, L2_STRING);
   EXPECT_EQ(k->len, 0u);
   term().press('q');
   term().press(KEY_CODE_UP);
   EXPECT_EQ(text(screen_getch_bf(theEmptyMat(), nullptr, nullptr)), "q");
   // A special key comes out as its low byte.
-  Matrix* up = screen_getch_bf(theEmptyMat(), nullptr, nullptr);
+  Value* up = screen_getch_bf(theEmptyMat(), nullptr, nullptr);
   ASSERT_EQ(up->len, 1u);
   EXPECT_EQ(static_cast<unsigned char>(strData(up)[0]), KEY_CODE_UP & 0xff);
 }

@@ -95,7 +95,7 @@ TEST_F(ShellCommands, HelpShowsTheSubjectsFile) {
   // The help directory setting is put back however the case ends.
   struct SavedSetting {
     int gv = findGvByStr("help_file_path");
-    Matrix* value = linkMat(getGv(gv));
+    Value* value = linkMat(getGv(gv));
     ~SavedSetting() {
       updGv(gv, value);
       ucReleaseMat(value);

@@ -40,7 +40,7 @@ class WorkspaceListing : public vt::ValuesTest {
     destroyFunction(frame_);
     vt::ValuesTest::TearDown();
   }
-  void add(const char* name, Matrix* value) { addToVarList(frame_->vars, findSymbolIndex(name), value, nullptr); }
+  void add(const char* name, Value* value) { addToVarList(frame_->vars, findSymbolIndex(name), value, nullptr); }
   CallFrame* frame_ = nullptr;
 };
 
@@ -50,7 +50,7 @@ TEST_F(WorkspaceListing, OnlyTheResultSlotListsNothing) {
 }
 
 TEST_F(WorkspaceListing, NameKindAndSizeByKind) {
-  Matrix* list = vt::listOf({newRealScalarMat(1), newRealScalarMat(2)});
+  Value* list = vt::listOf({newRealScalarMat(1), newRealScalarMat(2)});
   add("ans", newRealScalarMat(3));
   add("x", vt::realMat(2, 3, {1, 2, 3, 4, 5, 6}));
   add("band", newBandMat(3, 1, 1));

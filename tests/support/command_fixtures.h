@@ -15,7 +15,7 @@
 // stand-in unless a routine of their own is registered; the previous routine is put back after.
 class LiteralStandInSuite : public ::testing::Test {
  protected:
-  static Matrix* literalStandIn(PcNode* n) { return n->literal; }
+  static Value* literalStandIn(PcNode* n) { return n->literal; }
   static void SetUpTestSuite() {
     initVelmoForTests();
     savedLiteral_ = pcOprn[OP_LITERAL];

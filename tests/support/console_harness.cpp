@@ -184,7 +184,7 @@ std::vector<std::string> printedLines(const std::string& command) {
   return std::vector<std::string>(lines.begin() + 1, lines.end() - 1);
 }
 
-std::vector<std::string> displayedLines(Matrix* v) {
+std::vector<std::string> displayedLines(Value* v) {
   xPrintLineBrk(0, VS_OUTPUT_LINE);
   vsline* start = persistent().vscr.currentLine;
   dispMat(v);
@@ -201,15 +201,15 @@ std::vector<std::string> outputsWithoutLineNumbers(const std::vector<std::string
   return all;
 }
 
-const Matrix* topValue(const char* name) {
+const Value* topValue(const char* name) {
   int slot = findVarIndex(findSymbolIndex(name));
   if (slot == NO_INDEX) return nullptr;
   return static_cast<Variable*>(persistent().funcvec[0]->vars->slots[slot])->value;
 }
 
 double topNumber(const char* name) {
-  const Matrix* v = topValue(name);
+  const Value* v = topValue(name);
   double x = NAN;
-  if (!v || !extract_RS(const_cast<Matrix*>(v), &x)) ADD_FAILURE() << name << " holds no number";
+  if (!v || !extract_RS(const_cast<Value*>(v), &x)) ADD_FAILURE() << name << " holds no number";
   return x;
 }

@@ -4,7 +4,7 @@
 #include <vector>
 #include "support/session_reset.h"
 
-struct Matrix;
+struct Value;
 
 // Types the keys ('\n' is Enter) and runs the command loop until they are used up;
 // returns the text of the buffer lines added or changed from the line that was current.
@@ -71,7 +71,7 @@ std::vector<std::string> commandOutput(const std::string& command, bool dropEmpt
 // messages made "Error N", so that runs of the same commands at different lines compare equal.
 std::vector<std::string> outputsWithoutLineNumbers(const std::vector<std::string>& commands, bool dropEmpty = false);
 // The value of a command-line variable, or null when the name has no slot there.
-const Matrix* topValue(const char* name);
+const Value* topValue(const char* name);
 // The number a command-line variable holds; the test fails when it holds none.
 double topNumber(const char* name);
 // The lines a typed command printed, as they stand: those after its command line, before the
@@ -79,4 +79,4 @@ double topNumber(const char* name);
 std::vector<std::string> printedLines(const std::string& command);
 // Displays the value on an output line of its own, as a statement does, and returns the lines
 // the display printed.
-std::vector<std::string> displayedLines(Matrix* v);
+std::vector<std::string> displayedLines(Value* v);

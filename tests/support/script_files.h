@@ -28,7 +28,7 @@ class Libpaths {
  public:
   explicit Libpaths(std::initializer_list<std::string> dirs) : index_(findGvByStr("libpaths")) {
     old_ = linkMat(getGv(index_));
-    Matrix* l = newListMat(static_cast<uint32_t>(dirs.size()));
+    Value* l = newListMat(static_cast<uint32_t>(dirs.size()));
     for (const std::string& d : dirs) listData(l)[l->len++] = linkMat(newStrMatCopy(d.c_str()));
     updGv(index_, l);
   }
@@ -42,5 +42,5 @@ class Libpaths {
 
  private:
   int index_;
-  Matrix* old_;
+  Value* old_;
 };

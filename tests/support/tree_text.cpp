@@ -28,7 +28,7 @@ std::string format(const char* fmt, double x) {
   return buf;
 }
 
-std::string realElements(Matrix* m) {
+std::string realElements(Value* m) {
   std::string s = "[";
   for (uint32_t r = 0; r < m->nrows; ++r) {
     if (r) s += ";";
@@ -40,7 +40,7 @@ std::string realElements(Matrix* m) {
   return s + "]";
 }
 
-std::string intElements(Matrix* m) {
+std::string intElements(Value* m) {
   std::string s = "Z[";
   for (uint32_t i = 0; i < m->len; ++i) {
     if (i) s += ",";
@@ -49,7 +49,7 @@ std::string intElements(Matrix* m) {
   return s + "]";
 }
 
-std::string literalText(Matrix* m) {
+std::string literalText(Value* m) {
   if (m == theEmptyMat()) return "[]";
   if (m == theRng0Mat()) return ":";
   switch (m->l2type) {
@@ -181,31 +181,31 @@ void resetParseState() {
 // ---- stand-in routines ----
 
 namespace {
-Matrix* fakePickup(PcNode* n) { return n->literal; }
+Value* fakePickup(PcNode* n) { return n->literal; }
 
 // One row: the operands' elements side by side.
-Matrix* fakeRow(PcNode* n) {
+Value* fakeRow(PcNode* n) {
   std::vector<double> xs;
   for (uint32_t i = 0; i < n->noperands; ++i) {
-    Matrix* m = n->operands[i]->fn(n->operands[i]);
+    Value* m = n->operands[i]->fn(n->operands[i]);
     xs.insert(xs.end(), m->rdata, m->rdata + m->len);
   }
-  Matrix* r = allocRealMat(static_cast<uint32_t>(xs.size()), 1, static_cast<uint32_t>(xs.size()));
+  Value* r = allocRealMat(static_cast<uint32_t>(xs.size()), 1, static_cast<uint32_t>(xs.size()));
   for (size_t i = 0; i < xs.size(); ++i) r->rdata[i] = xs[i];
   return r;
 }
 
 // Rows of equal length stacked.
-Matrix* fakeRows(PcNode* n) {
+Value* fakeRows(PcNode* n) {
   std::vector<double> xs;
   uint32_t cols = 0;
   for (uint32_t i = 0; i < n->noperands; ++i) {
-    Matrix* m = n->operands[i]->fn(n->operands[i]);
+    Value* m = n->operands[i]->fn(n->operands[i]);
     cols = m->len;
     xs.insert(xs.end(), m->rdata, m->rdata + m->len);
   }
   uint32_t len = static_cast<uint32_t>(xs.size());
-  Matrix* r = allocRealMat(len, cols ? len / cols : 0, cols);
+  Value* r = allocRealMat(len, cols ? len / cols : 0, cols);
   for (size_t i = 0; i < xs.size(); ++i) r->rdata[i] = xs[i];
   return r;
 }
@@ -218,7 +218,7 @@ const Install kKernels[] = {{OP_LITERAL, fakePickup}, {OP_MAT_ROW, fakeRow}, {OP
 constexpr size_t kKernelCount = sizeof kKernels / sizeof *kKernels;
 
 template <int N>
-Matrix* variantMark(PcNode*) {
+Value* variantMark(PcNode*) {
   return theNullMat();
 }
 template <int... N>

@@ -23,38 +23,38 @@ class ValuesTest : public ::testing::Test {
   void TearDown() override { cleanTempMats(); }
 };
 
-inline Matrix* realMat(uint32_t rows, uint32_t cols, std::initializer_list<double> xs) {
-  Matrix* m = allocRealMat(rows * cols, rows, cols);
+inline Value* realMat(uint32_t rows, uint32_t cols, std::initializer_list<double> xs) {
+  Value* m = allocRealMat(rows * cols, rows, cols);
   uint32_t k = 0;
   for (double x : xs) m->rdata[k++] = x;
   return m;
 }
 
-inline Matrix* intMat(uint32_t rows, uint32_t cols, std::initializer_list<int32_t> xs) {
-  Matrix* m = newIntMat(rows, cols);
+inline Value* intMat(uint32_t rows, uint32_t cols, std::initializer_list<int32_t> xs) {
+  Value* m = newIntMat(rows, cols);
   uint32_t k = 0;
   for (int32_t x : xs) intData(m)[k++] = x;
   return m;
 }
 
-inline Matrix* byteMat(uint32_t rows, uint32_t cols, std::initializer_list<int> xs, bool binary = false) {
-  Matrix* m = binary ? newBinaryMat(rows, cols) : newByteMat(rows, cols);
+inline Value* byteMat(uint32_t rows, uint32_t cols, std::initializer_list<int> xs, bool binary = false) {
+  Value* m = binary ? newBinaryMat(rows, cols) : newByteMat(rows, cols);
   uint32_t k = 0;
   for (int x : xs) byteData(m)[k++] = static_cast<uint8_t>(x);
   return m;
 }
 
-inline Matrix* bigIntsOf(uint32_t rows, uint32_t cols, std::initializer_list<const char*> texts) {
-  Matrix* m = allocBigIntMat(rows, cols);
+inline Value* bigIntsOf(uint32_t rows, uint32_t cols, std::initializer_list<const char*> texts) {
+  Value* m = allocBigIntMat(rows, cols);
   uint32_t k = 0;
   for (const char* t : texts) mpz_set_str(static_cast<BigInt**>(m->xdata)[k++], t, 10);
   return m;
 }
 
-inline BigInt* bigIntAt(Matrix* m, uint32_t k) { return static_cast<BigInt**>(m->xdata)[k]; }
-inline Mpf* mpfAt(Matrix* m, uint32_t k) { return static_cast<Mpf**>(m->xdata)[k]; }
+inline BigInt* bigIntAt(Value* m, uint32_t k) { return static_cast<BigInt**>(m->xdata)[k]; }
+inline Mpf* mpfAt(Value* m, uint32_t k) { return static_cast<Mpf**>(m->xdata)[k]; }
 
-inline std::string bigIntText(Matrix* m, uint32_t k) {
+inline std::string bigIntText(Value* m, uint32_t k) {
   char* s = mpz_get_str(nullptr, 10, bigIntAt(m, k));
   std::string r = s;
   void (*freefunc)(void*, size_t);
@@ -71,9 +71,9 @@ inline Mpf* setMpf(Mpf* x, long mantissa, int32_t exponent) {
   return x;
 }
 
-inline std::vector<double> doubles(const Matrix* m) { return {m->rdata, m->rdata + m->len}; }
-inline std::vector<int> bytes(Matrix* m) { return {byteData(m), byteData(m) + m->len}; }
-inline std::vector<double> reParts(Matrix* c) { return doubles(compParts(c)->re); }
-inline std::vector<double> imParts(Matrix* c) { return doubles(compParts(c)->im); }
+inline std::vector<double> doubles(const Value* m) { return {m->rdata, m->rdata + m->len}; }
+inline std::vector<int> bytes(Value* m) { return {byteData(m), byteData(m) + m->len}; }
+inline std::vector<double> reParts(Value* c) { return doubles(compParts(c)->re); }
+inline std::vector<double> imParts(Value* c) { return doubles(compParts(c)->im); }
 
 }  // namespace vt

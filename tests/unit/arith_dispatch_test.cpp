@@ -22,7 +22,7 @@ namespace {
 class ArithDispatchTest : public vt::ValuesTest {};
 
 // Any value of the kinds built here, read as reals in row-major order.
-std::vector<double> realsOf(Matrix* m) {
+std::vector<double> realsOf(Value* m) {
   std::vector<double> v;
   for (uint32_t k = 0; k < m->len; ++k) {
     switch (m->l2type) {
@@ -37,10 +37,10 @@ std::vector<double> realsOf(Matrix* m) {
   return v;
 }
 
-Matrix* rng(uint32_t r, uint32_t c, double start, double step) { return newRngMat(r, c, start, step); }
+Value* rng(uint32_t r, uint32_t c, double start, double step) { return newRngMat(r, c, start, step); }
 
-Matrix* structured(L2Type kind, uint32_t n, std::initializer_list<double> xs) {
-  Matrix* m = vt::realMat(n, n, xs);
+Value* structured(L2Type kind, uint32_t n, std::initializer_list<double> xs) {
+  Value* m = vt::realMat(n, n, xs);
   m->l1type = L1_PF;
   m->l2type = kind;
   return m;
@@ -48,7 +48,7 @@ Matrix* structured(L2Type kind, uint32_t n, std::initializer_list<double> xs) {
 
 // Reference results over reals: element-wise with a one-element side spread, and the
 // matrix product with a one-element side scaling.
-std::vector<double> refElementwise(Matrix* a, Matrix* b, char op) {
+std::vector<double> refElementwise(Value* a, Value* b, char op) {
   std::vector<double> x = realsOf(a), y = realsOf(b), r;
   size_t n = std::max(x.size(), y.size());
   for (size_t k = 0; k < n; ++k) {
@@ -58,7 +58,7 @@ std::vector<double> refElementwise(Matrix* a, Matrix* b, char op) {
   return r;
 }
 
-std::vector<double> refProduct(Matrix* a, Matrix* b) {
+std::vector<double> refProduct(Value* a, Value* b) {
   if (a->len == 1 || b->len == 1) return refElementwise(a, b, '*');
   std::vector<double> x = realsOf(a), y = realsOf(b), r(size_t(a->nrows) * b->ncols, 0.0);
   for (uint32_t i = 0; i < a->nrows; ++i)
@@ -68,11 +68,11 @@ std::vector<double> refProduct(Matrix* a, Matrix* b) {
 }
 
 // One operand of each storage class, in table order RS, RM, IS, IM, PF (a range).
-std::vector<Matrix*> rowProbes() {
+std::vector<Value*> rowProbes() {
   return {vt::realMat(1, 1, {2.5}), vt::realMat(1, 3, {1, 2, 3}), newIntScalarMat(3),
           vt::intMat(1, 3, {10, 20, 30}), rng(1, 3, 1, 2)};
 }
-std::vector<Matrix*> squareProbes() {
+std::vector<Value*> squareProbes() {
   return {vt::realMat(1, 1, {2.5}), vt::realMat(2, 2, {1, 2, 3, 4}), newIntScalarMat(3),
           vt::intMat(2, 2, {5, 6, 7, 8}), rng(2, 2, 1, 1)};
 }
@@ -86,7 +86,7 @@ const L2Type kSumKinds[25] = {RS, RM, RS, RM, RN, RM, RM, RM, RM, RM, RS, RM, IS
 const L2Type kMpyKinds[25] = {RS, RM, RS, RM, RN, RM, RM, RM, RM, RM, RS, RM, IS,
                               IM, RN, RM, RM, IM, IM, RM, RN, RM, RN, RM, RM};
 
-void expectValues(Matrix* res, const std::vector<double>& want, const std::string& where) {
+void expectValues(Value* res, const std::vector<double>& want, const std::string& where) {
   std::vector<double> got = realsOf(res);
   ASSERT_EQ(got.size(), want.size()) << where;
   for (size_t k = 0; k < got.size(); ++k) EXPECT_DOUBLE_EQ(got[k], want[k]) << where << " @" << k;
@@ -109,11 +109,11 @@ TEST_F(ArithDispatchTest, EveryCellOfThePlusMinusAndProductTablesGivesItsKindAnd
   };
   for (const Table& t : tables) {
     for (int cell = 0; cell < 25; ++cell) {
-      std::vector<Matrix*> p = t.square ? squareProbes() : rowProbes();
-      for (Matrix* m : p) linkMat(m);  // held elsewhere: no kernel may reuse them
-      Matrix* a = p[cell / 5];
-      Matrix* b = p[cell % 5];
-      Matrix* res = t.cells[cell](a, b, nullptr);
+      std::vector<Value*> p = t.square ? squareProbes() : rowProbes();
+      for (Value* m : p) linkMat(m);  // held elsewhere: no kernel may reuse them
+      Value* a = p[cell / 5];
+      Value* b = p[cell % 5];
+      Value* res = t.cells[cell](a, b, nullptr);
       std::string where = std::string(t.name) + " cell " + std::to_string(cell);
       EXPECT_EQ(res->l2type, t.kinds[cell]) << where;
       EXPECT_EQ(res->status, MAT_TEMP) << where;
@@ -124,9 +124,9 @@ TEST_F(ArithDispatchTest, EveryCellOfThePlusMinusAndProductTablesGivesItsKindAnd
 
 TEST_F(ArithDispatchTest, ElementwiseProductReusesTheProductOnlyWhereAScalarTakesPart) {
   for (int cell = 0; cell < 25; ++cell) {
-    std::vector<Matrix*> p = squareProbes();
-    Matrix* a = p[cell / 5];
-    Matrix* b = p[cell % 5];
+    std::vector<Value*> p = squareProbes();
+    Value* a = p[cell / 5];
+    Value* b = p[cell % 5];
     bool scalarSide = a->len == 1 || b->len == 1;
     std::string where = "dmufun cell " + std::to_string(cell);
     if (scalarSide) {
@@ -141,14 +141,14 @@ TEST_F(ArithDispatchTest, ElementwiseProductReusesTheProductOnlyWhereAScalarTake
 // Element by element over every cell: two integer classes truncate, any real side is IEEE;
 // remainders take the dividend's sign, as fmod does for integers too.
 TEST_F(ArithDispatchTest, QuotientsRemaindersAndElementPowersOfEveryCell) {
-  struct Entry { Matrix* (*entry)(Matrix*, Matrix*, PcNode*); char op; const char* name; };
+  struct Entry { Value* (*entry)(Value*, Value*, PcNode*); char op; const char* name; };
   const Entry entries[] = {{getMatDdv, '/', "./"}, {getMatMod, '%', "%"}, {getMatDpw, '^', ".^"}};
   for (const Entry& e : entries) {
     for (int cell = 0; cell < 25; ++cell) {
-      std::vector<Matrix*> p = squareProbes();
-      for (Matrix* m : p) linkMat(m);
-      Matrix* a = p[cell / 5];
-      Matrix* b = p[cell % 5];
+      std::vector<Value*> p = squareProbes();
+      for (Value* m : p) linkMat(m);
+      Value* a = p[cell / 5];
+      Value* b = p[cell % 5];
       const bool ints = (a->l1type == L1_IS || a->l1type == L1_IM) && (b->l1type == L1_IS || b->l1type == L1_IM);
       std::vector<double> x = realsOf(a), y = realsOf(b), want;
       for (size_t k = 0; k < std::max(x.size(), y.size()); ++k) {
@@ -156,7 +156,7 @@ TEST_F(ArithDispatchTest, QuotientsRemaindersAndElementPowersOfEveryCell) {
         want.push_back(e.op == '/' ? (ints ? std::trunc(l / r) : l / r)
                        : e.op == '%' ? std::fmod(l, r) : std::pow(l, r));
       }
-      Matrix* res = e.entry(a, b, nullptr);
+      Value* res = e.entry(a, b, nullptr);
       std::string where = std::string(e.name) + " cell " + std::to_string(cell);
       EXPECT_EQ(res->status, MAT_TEMP) << where;
       expectValues(res, want, where);
@@ -168,7 +168,7 @@ TEST_F(ArithDispatchTest, QuotientsRemaindersAndElementPowersOfEveryCell) {
 // zeros; a divisor of zero or NaN gives an ordinary matrix holding the quotients.
 TEST_F(ArithDispatchTest, QuotientsByANumberKeepTheKindWhereItStillHolds) {
   const double nan = std::nan("");
-  struct Case { const char* what; std::function<Matrix*()> make; double by; L2Type kind; };
+  struct Case { const char* what; std::function<Value*()> make; double by; L2Type kind; };
   const Case cases[] = {
       {"range", [] { return rng(1, 3, 1, 1); }, 2, L2_RANGE},
       {"range by 0", [] { return rng(1, 3, -1, 1); }, 0, L2_REAL_MATRIX},
@@ -179,10 +179,10 @@ TEST_F(ArithDispatchTest, QuotientsByANumberKeepTheKindWhereItStillHolds) {
       {"processed", [] { return structured(L2_PROCESSED, 2, {1, 2, 3, 4}); }, 2, L2_REAL_MATRIX},
   };
   for (const Case& c : cases) {
-    Matrix* x = c.make();
+    Value* x = c.make();
     std::vector<double> want = realsOf(x);
     for (double& v : want) v /= c.by;
-    Matrix* res = getMatSlash(x, vt::realMat(1, 1, {c.by}), nullptr);
+    Value* res = getMatSlash(x, vt::realMat(1, 1, {c.by}), nullptr);
     EXPECT_EQ(res->l2type, c.kind) << c.what;
     std::vector<double> got = realsOf(res);
     ASSERT_EQ(got.size(), want.size()) << c.what;
@@ -198,7 +198,7 @@ TEST_F(ArithDispatchTest, QuotientsByANumberKeepTheKindWhereItStillHolds) {
       }
     }
   }
-  Matrix* s = structured(L2_SYMM, 2, {1, 2, 2, 4});
+  Value* s = structured(L2_SYMM, 2, {1, 2, 2, 4});
   EXPECT_EQ(getMatDdv(s, s, nullptr)->l2type, L2_SYMM);
   EXPECT_EQ(getMatDdv(structured(L2_UPPER, 2, {1, 2, 0, 3}), structured(L2_UPPER, 2, {1, 2, 0, 3}), nullptr)->l2type,
             L2_REAL_MATRIX);
@@ -207,13 +207,13 @@ TEST_F(ArithDispatchTest, QuotientsByANumberKeepTheKindWhereItStillHolds) {
 // A matrix exponent is never taken, and the systems of / and \ need matching sizes.
 TEST_F(ArithDispatchTest, MatrixExponentsAndUnmatchedSystemsAreRefused) {
   for (int cell = 0; cell < 25; ++cell) {
-    std::vector<Matrix*> p = squareProbes();
+    std::vector<Value*> p = squareProbes();
     if (cell % 5 != 1 && cell % 5 != 3) continue;
     expectUndefined([&] { getMatPow(p[cell / 5], p[cell % 5], nullptr); }, "^",
                     "powfun cell " + std::to_string(cell));
   }
-  Matrix* row = vt::realMat(1, 3, {1, 2, 3});
-  Matrix* square = vt::intMat(2, 2, {1, 0, 0, 1});
+  Value* row = vt::realMat(1, 3, {1, 2, 3});
+  Value* square = vt::intMat(2, 2, {1, 0, 0, 1});
   EXPECT_THROW(getMatSlash(row, square, nullptr), CommandLoopJump);
   EXPECT_THROW(getMatBsl(square, row, nullptr), CommandLoopJump);
   EXPECT_THROW(getMatDdv(newIntScalarMat(1), newIntScalarMat(0), nullptr), CommandLoopJump);
@@ -221,18 +221,18 @@ TEST_F(ArithDispatchTest, MatrixExponentsAndUnmatchedSystemsAreRefused) {
 }
 
 TEST_F(ArithDispatchTest, UnaryTablesNegateAndTransposeEveryStorageClass) {
-  std::vector<Matrix*> p = {vt::realMat(1, 1, {2.5}), vt::realMat(2, 3, {1, 2, 3, 4, 5, 6}),
+  std::vector<Value*> p = {vt::realMat(1, 1, {2.5}), vt::realMat(2, 3, {1, 2, 3, 4, 5, 6}),
                             newIntScalarMat(-7), vt::intMat(2, 3, {1, 2, 3, 4, 5, 6}),
                             rng(1, 3, 1, 2)};
   const L2Type negKinds[5] = {RS, RM, IS, IM, RN};
   const std::vector<double> trsWant[5] = {{2.5}, {1, 4, 2, 5, 3, 6}, {-7}, {1, 4, 2, 5, 3, 6}, {1, 3, 5}};
   for (int c = 0; c < 5; ++c) {
-    Matrix* n = getMatNeg(p[c], nullptr);
+    Value* n = getMatNeg(p[c], nullptr);
     EXPECT_EQ(n->l2type, negKinds[c]) << c;
     std::vector<double> want = realsOf(p[c]);
     for (double& x : want) x = -x;
     expectValues(n, want, "negfun " + std::to_string(c));
-    Matrix* t = getMatTrs(p[c], nullptr);
+    Value* t = getMatTrs(p[c], nullptr);
     EXPECT_EQ(t->l2type, negKinds[c]) << c;
     EXPECT_EQ(t->nrows, p[c]->ncols) << c;
     EXPECT_EQ(t->ncols, p[c]->nrows) << c;
@@ -247,7 +247,7 @@ TEST_F(ArithDispatchTest, LastClassKindsAreHandledOrRefusedByKind) {
   constexpr L2Type NO = L2_KIND_COUNT;  // undefined
   constexpr L2Type SY = L2_SYMM, UP = L2_UPPER, LO = L2_LOWER, BG = L2_BIGINT;
   // Columns: PF+RS RS+PF PF+IS IS+PF PF+RM RM+PF PF-RS RS-PF PF-IS IS-PF PF*RS RS*PF.
-  struct Case { const char* what; std::function<Matrix*()> make; std::vector<L2Type> kinds; };
+  struct Case { const char* what; std::function<Value*()> make; std::vector<L2Type> kinds; };
   const std::vector<L2Type> none(12, NO);
   const Case cases[] = {
       {"range", [] { return rng(1, 2, 1, 1); }, {RN, RN, RN, RN, RM, RM, RN, RN, RN, RN, RN, RN}},
@@ -258,7 +258,7 @@ TEST_F(ArithDispatchTest, LastClassKindsAreHandledOrRefusedByKind) {
       {"symmetric", [] { return structured(L2_SYMM, 2, {1, 2, 2, 3}); }, {SY, SY, RM, RM, RM, RM, SY, SY, SY, SY, SY, SY}},
       {"processed", [] { return structured(L2_PROCESSED, 2, {1, 2, 3, 4}); }, {RM, RM, RM, RM, RM, RM, RM, RM, RM, RM, RM, RM}},
       {"band", [] {
-         Matrix* m = newBandMat(2, 0, 0);
+         Value* m = newBandMat(2, 0, 0);
          m->rdata[0] = 1;
          m->rdata[1] = 2;
          return m;
@@ -267,15 +267,15 @@ TEST_F(ArithDispatchTest, LastClassKindsAreHandledOrRefusedByKind) {
       {"null", [] { return theNullMat(); }, none},
   };
   for (const Case& c : cases) {
-    Matrix* x = c.make();
-    Matrix* s = vt::realMat(1, 1, {2});
-    Matrix* k = newIntScalarMat(2);
-    Matrix* m = x->nrows == 2 && x->ncols == 2 ? vt::realMat(2, 2, {1, 1, 1, 1}) : vt::realMat(1, 2, {1, 1});
+    Value* x = c.make();
+    Value* s = vt::realMat(1, 1, {2});
+    Value* k = newIntScalarMat(2);
+    Value* m = x->nrows == 2 && x->ncols == 2 ? vt::realMat(2, 2, {1, 1, 1, 1}) : vt::realMat(1, 2, {1, 1});
     // The elements of x as a plain real value, for the reference results.
-    Matrix* dense = x;
+    Value* dense = x;
     if (x->l2type == L2_BAND) dense = vt::realMat(2, 2, {1, 0, 0, 2});
     if (x->l2type == L2_BIGINT) dense = vt::realMat(1, 2, {1, 2});
-    struct Probe { OprFunc f; Matrix* l; Matrix* r; char op; };
+    struct Probe { OprFunc f; Value* l; Value* r; char op; };
     const Probe probes[12] = {
         {sumPF_RS, x, s, '+'}, {sumRS_PF, s, x, '+'}, {sumPF_IS, x, k, '+'}, {sumIS_PF, k, x, '+'},
         {sumPF_RM, x, m, '+'}, {sumRM_PF, m, x, '+'}, {subPF_RS, x, s, '-'}, {subRS_PF, s, x, '-'},
@@ -288,7 +288,7 @@ TEST_F(ArithDispatchTest, LastClassKindsAreHandledOrRefusedByKind) {
         expectUndefined([&] { p.f(p.l, p.r, nullptr); }, std::string(1, p.op), where);
         continue;
       }
-      Matrix* res = p.f(p.l, p.r, nullptr);
+      Value* res = p.f(p.l, p.r, nullptr);
       EXPECT_EQ(res->l2type, c.kinds[i]) << where;
       expectValues(res, refElementwise(p.l == x ? dense : p.l, p.r == x ? dense : p.r, p.op), where);
     }
@@ -296,7 +296,7 @@ TEST_F(ArithDispatchTest, LastClassKindsAreHandledOrRefusedByKind) {
 }
 
 TEST_F(ArithDispatchTest, TwoValuesOfTheLastClassGoByTheirKindPair) {
-  struct Case { const char* what; std::function<Matrix*()> a, b; L2Type plus, times; };
+  struct Case { const char* what; std::function<Value*()> a, b; L2Type plus, times; };
   constexpr L2Type NO = L2_KIND_COUNT;
   const Case cases[] = {
       {"range range", [] { return rng(2, 2, 1, 1); }, [] { return rng(2, 2, 0, 2); }, RN, RM},
@@ -319,8 +319,8 @@ TEST_F(ArithDispatchTest, TwoValuesOfTheLastClassGoByTheirKindPair) {
       {"range set", [] { return rng(2, 2, 1, 1); }, [] { return theCompleteMat(); }, NO, NO},
   };
   for (const Case& c : cases) {
-    Matrix* a = c.a();
-    Matrix* b = c.b();
+    Value* a = c.a();
+    Value* b = c.b();
     struct Probe { OprFunc f; L2Type want; char op; };
     for (const Probe& p : {Probe{sumPF_PF, c.plus, '+'}, Probe{subPF_PF, c.plus, '-'}, Probe{mpyPF_PF, c.times, '*'}}) {
       std::string where = std::string(c.what) + " " + p.op;
@@ -328,7 +328,7 @@ TEST_F(ArithDispatchTest, TwoValuesOfTheLastClassGoByTheirKindPair) {
         expectUndefined([&] { p.f(a, b, nullptr); }, std::string(1, p.op), where);
         continue;
       }
-      Matrix* res = p.f(a, b, nullptr);
+      Value* res = p.f(a, b, nullptr);
       EXPECT_EQ(res->l2type, p.want) << where;
       std::vector<double> want = p.op == '*' ? refProduct(a, b) : refElementwise(a, b, p.op);
       for (double& x : want) {

@@ -22,20 +22,20 @@ class ArithElementwiseTest : public vt::ValuesTest {};
 
 using namespace vt;
 
-Matrix* seq(uint32_t r, uint32_t c, double first) {  // first, first + 1, ... row by row
-  Matrix* m = allocRealMat(r * c, r, c);
+Value* seq(uint32_t r, uint32_t c, double first) {  // first, first + 1, ... row by row
+  Value* m = allocRealMat(r * c, r, c);
   for (uint32_t k = 0; k < r * c; ++k) m->rdata[k] = first + k;
   return m;
 }
 
-Matrix* rangeMat(uint32_t r, uint32_t c, double start, double step) { return newRngMat(r, c, start, step); }
+Value* rangeMat(uint32_t r, uint32_t c, double start, double step) { return newRngMat(r, c, start, step); }
 
-void expectShape(Matrix* m, uint32_t r, uint32_t c, const std::string& where) {
+void expectShape(Value* m, uint32_t r, uint32_t c, const std::string& where) {
   EXPECT_EQ(m->nrows, r) << where;
   EXPECT_EQ(m->ncols, c) << where;
 }
 
-void expectSizeError(Matrix* (*f)(Matrix*, Matrix*, PcNode*), Matrix* a, Matrix* b, const std::string& where) {
+void expectSizeError(Value* (*f)(Value*, Value*, PcNode*), Value* a, Value* b, const std::string& where) {
   EXPECT_THROW(f(a, b, nullptr), CommandLoopJump) << where;
   EXPECT_TRUE(recentLinesContain("Error:  sizes don't match", 2)) << where;
 }
@@ -60,18 +60,18 @@ TEST_F(ArithElementwiseTest, RealMatricesFollowTheShapeRulesInTheirOrder) {
   for (const Case& c : cases) {
     std::string where = std::to_string(c.r1) + "x" + std::to_string(c.c1) + " with " +
                         std::to_string(c.r2) + "x" + std::to_string(c.c2);
-    Matrix* a = seq(c.r1, c.c1, 1);
-    Matrix* b = seq(c.r2, c.c2, 1);
+    Value* a = seq(c.r1, c.c1, 1);
+    Value* b = seq(c.r2, c.c2, 1);
     for (uint32_t k = 0; k < b->len; ++k) b->rdata[k] *= 10;
     std::vector<double> diffs, sums;
     for (const P& p : c.pairs) {
       diffs.push_back(p.first - p.second);
       sums.push_back(p.first + p.second);
     }
-    Matrix* d = subRM_RM(a, b, nullptr);
+    Value* d = subRM_RM(a, b, nullptr);
     expectShape(d, c.r, c.c, where);
     EXPECT_EQ(doubles(d), diffs) << where;
-    Matrix* s = sumRM_RM(a, b, nullptr);
+    Value* s = sumRM_RM(a, b, nullptr);
     expectShape(s, c.r, c.c, where);
     EXPECT_EQ(doubles(s), sums) << where;
   }
@@ -83,35 +83,35 @@ TEST_F(ArithElementwiseTest, RealMatricesFollowTheShapeRulesInTheirOrder) {
 }
 
 TEST_F(ArithElementwiseTest, RealWithIntegerMatricesRefuseAColumnAgainstARow) {
-  Matrix* col = seq(3, 1, 1);
-  Matrix* irow = intMat(1, 3, {10, 20, 30});
+  Value* col = seq(3, 1, 1);
+  Value* irow = intMat(1, 3, {10, 20, 30});
   expectSizeError(sumRM_IM, col, irow, "real column + integer row");
   expectSizeError(subIM_RM, irow, col, "integer row - real column");
   EXPECT_EQ(doubles(sumRM_RM(col, seq(1, 3, 10), nullptr)), (std::vector<double>{11, 13, 15}));
 
-  Matrix* m = seq(2, 3, 1);
-  Matrix* icol = intMat(2, 1, {10, 20});
-  Matrix* s = sumRM_IM(m, icol, nullptr);
+  Value* m = seq(2, 3, 1);
+  Value* icol = intMat(2, 1, {10, 20});
+  Value* s = sumRM_IM(m, icol, nullptr);
   EXPECT_EQ(s->l2type, L2_REAL_MATRIX);
   EXPECT_EQ(doubles(s), (std::vector<double>{11, 12, 13, 24, 25, 26}));
   EXPECT_EQ(doubles(subIM_RM(icol, m, nullptr)), (std::vector<double>{9, 8, 7, 16, 15, 14}));
 }
 
 TEST_F(ArithElementwiseTest, IntegerArithmeticWrapsInThirtyTwoBits) {
-  struct Case { Matrix* (*f)(Matrix*, Matrix*, PcNode*); int32_t a, b, want; };
+  struct Case { Value* (*f)(Value*, Value*, PcNode*); int32_t a, b, want; };
   const Case cases[] = {
       {sumIS_IS, INT_MAX, 1, INT_MIN},   {subIS_IS, INT_MIN, 1, INT_MAX},
       {mpyIS_IS, 65536, 65536, 0},       {mpyIS_IS, INT_MIN, -1, INT_MIN},
       {sumIS_IS, -5, 3, -2},             {subIS_IS, 3, 5, -2},
   };
   for (const Case& c : cases) {
-    Matrix* r = c.f(newIntScalarMat(c.a), newIntScalarMat(c.b), nullptr);
+    Value* r = c.f(newIntScalarMat(c.a), newIntScalarMat(c.b), nullptr);
     EXPECT_EQ(r->l2type, L2_INT_SCALAR);
     EXPECT_EQ(intData(r)[0], c.want) << c.a << " " << c.b;
   }
-  Matrix* m = intMat(3, 2, {INT_MAX, 1, 2, 3, 4, 5});
-  Matrix* row = intMat(1, 2, {1, 10});
-  Matrix* s = sumIM_IM(m, row, nullptr);
+  Value* m = intMat(3, 2, {INT_MAX, 1, 2, 3, 4, 5});
+  Value* row = intMat(1, 2, {1, 10});
+  Value* s = sumIM_IM(m, row, nullptr);
   EXPECT_EQ(s->l2type, L2_INT_MATRIX);
   EXPECT_EQ(ints(s), (std::vector<int32_t>{INT_MIN, 11, 3, 13, 5, 15}));
   EXPECT_EQ(ints(sumIS_IM(newIntScalarMat(1), m, nullptr))[0], INT_MIN);
@@ -122,7 +122,7 @@ TEST_F(ArithElementwiseTest, IntegerArithmeticWrapsInThirtyTwoBits) {
 }
 
 TEST_F(ArithElementwiseTest, IntegerKernelDividesTowardZeroAndRefusesZeroDivisors) {
-  Matrix* q = dot_sbm_IM_IM(intMat(1, 4, {7, -7, INT_MIN, 9}), intMat(1, 4, {-2, 2, -1, 3}), nullptr, '/');
+  Value* q = dot_sbm_IM_IM(intMat(1, 4, {7, -7, INT_MIN, 9}), intMat(1, 4, {-2, 2, -1, 3}), nullptr, '/');
   EXPECT_EQ(ints(q), (std::vector<int32_t>{-3, -3, INT_MIN, 3}));
   EXPECT_EQ(ints(dot_sbm_IM_IM(intMat(1, 2, {3, 4}), intMat(1, 2, {5, 6}), nullptr, '*')),
             (std::vector<int32_t>{15, 24}));
@@ -132,7 +132,7 @@ TEST_F(ArithElementwiseTest, IntegerKernelDividesTowardZeroAndRefusesZeroDivisor
 }
 
 TEST_F(ArithElementwiseTest, BytesAreArithmeticModulo256WhateverSideIsSingle) {
-  struct Case { Matrix* a; Matrix* b; char op; std::vector<int> want; uint32_t r, c; };
+  struct Case { Value* a; Value* b; char op; std::vector<int> want; uint32_t r, c; };
   const Case cases[] = {
       {byteMat(1, 1, {250}), byteMat(1, 1, {10}), '+', {4}, 1, 1},
       {byteMat(1, 1, {0}), byteMat(1, 1, {1}), '-', {255}, 1, 1},
@@ -144,7 +144,7 @@ TEST_F(ArithElementwiseTest, BytesAreArithmeticModulo256WhateverSideIsSingle) {
       {byteMat(3, 1, {1, 2, 3}), byteMat(1, 3, {10, 20, 30}), '+', {11, 22, 33}, 3, 1},
   };
   for (const Case& c : cases) {
-    Matrix* r = dot_sbm_BY_BY(c.a, c.b, nullptr, c.op);
+    Value* r = dot_sbm_BY_BY(c.a, c.b, nullptr, c.op);
     EXPECT_EQ(r->l2type, L2_BYTE_MATRIX);
     expectShape(r, c.r, c.c, std::string(1, c.op));
     EXPECT_EQ(bytes(r), c.want) << c.op;
@@ -155,31 +155,31 @@ TEST_F(ArithElementwiseTest, BytesAreArithmeticModulo256WhateverSideIsSingle) {
 }
 
 TEST_F(ArithElementwiseTest, BinaryDigitsAddAsExclusiveOrOrFallBackToRealSums) {
-  Matrix* a = byteMat(1, 2, {1, 0}, true);
-  Matrix* b = byteMat(1, 2, {1, 1}, true);
+  Value* a = byteMat(1, 2, {1, 0}, true);
+  Value* b = byteMat(1, 2, {1, 1}, true);
   for (OprFunc f : {sumPF_PF, subPF_PF}) {
-    Matrix* r = f(a, b, nullptr);
+    Value* r = f(a, b, nullptr);
     EXPECT_EQ(r->l2type, L2_BINARY_MATRIX);
     EXPECT_EQ(bytes(r), (std::vector<int>{0, 1}));
   }
-  Matrix* one = byteMat(1, 1, {1}, true);
+  Value* one = byteMat(1, 1, {1}, true);
   EXPECT_EQ(bytes(subPF_PF(byteMat(1, 1, {0}, true), one, nullptr)), (std::vector<int>{1}));
   // A column and a row of two: real sums in the right operand's shape, differences in the left's.
-  Matrix* col = byteMat(2, 1, {1, 0}, true);
-  Matrix* row = byteMat(1, 2, {1, 1}, true);
-  Matrix* s = sumPF_PF(col, row, nullptr);
+  Value* col = byteMat(2, 1, {1, 0}, true);
+  Value* row = byteMat(1, 2, {1, 1}, true);
+  Value* s = sumPF_PF(col, row, nullptr);
   EXPECT_EQ(s->l2type, L2_REAL_MATRIX);
   expectShape(s, 1, 2, "sum");
   EXPECT_EQ(doubles(s), (std::vector<double>{2, 1}));
-  Matrix* d = subPF_PF(col, row, nullptr);
+  Value* d = subPF_PF(col, row, nullptr);
   expectShape(d, 2, 1, "difference");
   EXPECT_EQ(doubles(d), (std::vector<double>{0, -1}));
 }
 
 TEST_F(ArithElementwiseTest, RangesStayRangesWhereTheResultIsEvenlySpaced) {
-  struct Case { Matrix* r; double start, step; uint32_t nr, nc; };
-  Matrix* r15 = rangeMat(1, 5, 1, 1);
-  Matrix* r34 = rangeMat(3, 4, 1, 2);
+  struct Case { Value* r; double start, step; uint32_t nr, nc; };
+  Value* r15 = rangeMat(1, 5, 1, 1);
+  Value* r34 = rangeMat(3, 4, 1, 2);
   const Case cases[] = {
       {sumPF_RS(r15, realMat(1, 1, {2.5}), nullptr), 3.5, 1, 1, 5},
       {sumRS_PF(realMat(1, 1, {2.5}), r15, nullptr), 3.5, 1, 1, 5},
@@ -205,19 +205,19 @@ TEST_F(ArithElementwiseTest, RangesStayRangesWhereTheResultIsEvenlySpaced) {
     EXPECT_EQ(c.r->rdata[1], c.step) << where;
     expectShape(c.r, c.nr, c.nc, where);
   }
-  Matrix* zeros = mpyPF_IS(r15, newIntScalarMat(0), nullptr);
+  Value* zeros = mpyPF_IS(r15, newIntScalarMat(0), nullptr);
   EXPECT_EQ(zeros->l2type, L2_REAL_MATRIX);
   EXPECT_EQ(doubles(zeros), std::vector<double>(5, 0.0));
 }
 
 TEST_F(ArithElementwiseTest, RangesMeetMatricesElementByElementWithoutExpanding) {
-  Matrix* r13 = rangeMat(1, 3, 1, 1);
+  Value* r13 = rangeMat(1, 3, 1, 1);
   EXPECT_EQ(doubles(sumPF_IM(r13, intMat(1, 3, {10, 20, 30}), nullptr)), (std::vector<double>{11, 22, 33}));
   expectSizeError(sumPF_IM, r13, intMat(3, 1, {10, 20, 30}), "range + integer column");
 
-  Matrix* m = seq(2, 3, 1);
-  Matrix* col = rangeMat(2, 1, 10, 10);   // 10, 20
-  Matrix* row = rangeMat(1, 3, 1, 1);     // 1, 2, 3
+  Value* m = seq(2, 3, 1);
+  Value* col = rangeMat(2, 1, 10, 10);   // 10, 20
+  Value* row = rangeMat(1, 3, 1, 1);     // 1, 2, 3
   EXPECT_EQ(doubles(subRM_PF(m, col, nullptr)), (std::vector<double>{-9, -8, -7, -16, -15, -14}));
   EXPECT_EQ(doubles(subRM_PF(m, row, nullptr)), (std::vector<double>{0, 0, 0, 3, 3, 3}));
   EXPECT_EQ(doubles(sumPF_RM(row, m, nullptr)), (std::vector<double>{2, 4, 6, 5, 7, 9}));
@@ -231,38 +231,38 @@ TEST_F(ArithElementwiseTest, RangesMeetMatricesElementByElementWithoutExpanding)
 }
 
 TEST_F(ArithElementwiseTest, TwoRangesOfDifferentShapesSpreadTheNarrowerOne) {
-  Matrix* l = rangeMat(3, 1, 1, 1);    // 1, 2, 3
-  Matrix* r = rangeMat(3, 4, 0, 10);   // 0, 10, 20, ... row by row
-  Matrix* d = subPF_PF(l, r, nullptr);
+  Value* l = rangeMat(3, 1, 1, 1);    // 1, 2, 3
+  Value* r = rangeMat(3, 4, 0, 10);   // 0, 10, 20, ... row by row
+  Value* d = subPF_PF(l, r, nullptr);
   EXPECT_EQ(d->l2type, L2_REAL_MATRIX);
   expectShape(d, 3, 4, "column - matrix");
   std::vector<double> want;
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 4; ++j) want.push_back((i + 1) - 10.0 * (4 * i + j));
   EXPECT_EQ(doubles(d), want);
-  Matrix* e = subPF_PF(r, l, nullptr);
+  Value* e = subPF_PF(r, l, nullptr);
   for (double& x : want) x = -x;
   EXPECT_EQ(doubles(e), want);
   expectSizeError(sumPF_PF, rangeMat(2, 3, 1, 1), rangeMat(3, 2, 1, 1), "2x3 + 3x2 ranges");
 }
 
 TEST_F(ArithElementwiseTest, StructuredKindsAddThroughTheirFullStorage) {
-  Matrix* sym = realMat(2, 2, {1, 2, 2, 3});
+  Value* sym = realMat(2, 2, {1, 2, 2, 3});
   sym->l1type = L1_PF;
   sym->l2type = L2_SYMM;
-  Matrix* up = realMat(2, 2, {1, 2, 0, 3});
+  Value* up = realMat(2, 2, {1, 2, 0, 3});
   up->l1type = L1_PF;
   up->l2type = L2_UPPER;
-  Matrix* s = sumPF_RS(sym, realMat(1, 1, {1}), nullptr);
+  Value* s = sumPF_RS(sym, realMat(1, 1, {1}), nullptr);
   EXPECT_EQ(s->l2type, L2_SYMM);
   EXPECT_EQ(s->l1type, L1_PF);
   EXPECT_EQ(doubles(s), (std::vector<double>{2, 3, 3, 4}));
   EXPECT_EQ(subRS_PF(realMat(1, 1, {1}), sym, nullptr)->l2type, L2_SYMM);
   EXPECT_EQ(sumPF_IS(sym, newIntScalarMat(1), nullptr)->l2type, L2_REAL_MATRIX);
-  Matrix* u = subPF_RS(up, realMat(1, 1, {1}), nullptr);
+  Value* u = subPF_RS(up, realMat(1, 1, {1}), nullptr);
   EXPECT_EQ(u->l2type, L2_REAL_MATRIX);
   EXPECT_EQ(doubles(u), (std::vector<double>{0, 1, -1, 2}));
   releaseMat(s);  // a symmetric result goes back to the real pool as a plain record
-  Matrix* again = allocRealMat(4, 2, 2);
+  Value* again = allocRealMat(4, 2, 2);
   EXPECT_EQ(again->l2type, L2_REAL_MATRIX);
 }

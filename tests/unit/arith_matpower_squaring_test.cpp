@@ -37,9 +37,9 @@ TEST_F(MatPowerSquaring, LargeExponentsAndExactIntegers) {
     EXPECT_EQ(ints(matpow_i(intMat(2, 2, {3, -7, 11, 5}), int(n), nullptr)), slowIntPower(a, n)) << n;
   }
   // Fibonacci numbers are exact in doubles up to F(78).
-  Matrix* f = matpow_d(realMat(2, 2, {1, 1, 1, 0}), 78, nullptr);
+  Value* f = matpow_d(realMat(2, 2, {1, 1, 1, 0}), 78, nullptr);
   EXPECT_EQ(f->rdata[1], 8944394323791464.0);
   // A negative power is the power of the inverse.
-  Matrix* inv = matpow_d(realMat(2, 2, {2, 0, 0, 4}), -3, nullptr);
+  Value* inv = matpow_d(realMat(2, 2, {2, 0, 0, 4}), -3, nullptr);
   EXPECT_EQ(doubles(inv), (std::vector<double>{0.125, 0, 0, 1.0 / 64}));
 }

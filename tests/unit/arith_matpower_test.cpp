@@ -19,9 +19,9 @@ void expectNear(const std::vector<double>& got, const std::vector<double>& want)
 }  // namespace
 
 TEST_F(MatPowerTest, RealPowers) {
-  Matrix* a = realMat(2, 2, {1, 1, 0, 1});
+  Value* a = realMat(2, 2, {1, 1, 0, 1});
   EXPECT_EQ(doubles(matpow_d(a, 0, nullptr)), (std::vector<double>{1, 0, 0, 1}));
-  Matrix* one = matpow_d(a, 1, nullptr);
+  Value* one = matpow_d(a, 1, nullptr);
   EXPECT_NE(one, a);
   EXPECT_EQ(doubles(one), doubles(a));
   EXPECT_EQ(doubles(matpow_d(a, 5, nullptr)), (std::vector<double>{1, 5, 0, 1}));
@@ -29,11 +29,11 @@ TEST_F(MatPowerTest, RealPowers) {
   expectNear(doubles(matpow_d(a, -3, nullptr)), {1, -3, 0, 1});
   EXPECT_EQ(doubles(a), (std::vector<double>{1, 1, 0, 1}));
 
-  Matrix* upper = newUpperMat(2);
+  Value* upper = newUpperMat(2);
   upper->rdata[0] = 2;
   upper->rdata[1] = 1;
   upper->rdata[3] = 3;
-  Matrix* u1 = matpow_d(upper, 1, nullptr);
+  Value* u1 = matpow_d(upper, 1, nullptr);
   EXPECT_EQ(u1->l2type, L2_REAL_MATRIX);
   EXPECT_EQ(doubles(u1), (std::vector<double>{2, 1, 0, 3}));
   EXPECT_EQ(doubles(matpow_d(upper, 2, nullptr)), (std::vector<double>{4, 5, 0, 9}));
@@ -41,14 +41,14 @@ TEST_F(MatPowerTest, RealPowers) {
 }
 
 TEST_F(MatPowerTest, IntegerPowers) {
-  Matrix* a = intMat(2, 2, {1, 2, 3, 4});
-  Matrix* id = matpow_i(a, 0, nullptr);
+  Value* a = intMat(2, 2, {1, 2, 3, 4});
+  Value* id = matpow_i(a, 0, nullptr);
   EXPECT_EQ(id->l2type, L2_REAL_MATRIX);
   EXPECT_EQ(doubles(id), (std::vector<double>{1, 0, 0, 1}));
-  Matrix* sq = matpow_i(a, 2, nullptr);
+  Value* sq = matpow_i(a, 2, nullptr);
   EXPECT_EQ(sq->l2type, L2_INT_MATRIX);
   EXPECT_EQ(ints(sq), (std::vector<int32_t>{7, 10, 15, 22}));
-  Matrix* inv = matpow_i(a, -1, nullptr);
+  Value* inv = matpow_i(a, -1, nullptr);
   EXPECT_EQ(inv->l2type, L2_REAL_MATRIX);
   expectNear(doubles(inv), {-2, 1, 1.5, -0.5});
   // 65536 * I to the 5th is 2^80 I: wraps modulo 2^32 to 0; 3^21 wraps as 32-bit products do.
@@ -60,24 +60,24 @@ TEST_F(MatPowerTest, IntegerPowers) {
 
 TEST_F(MatPowerTest, ComplexPowers) {
   // [[0, i], [i, 0]]: its square is -I, its inverse [[0, -i], [-i, 0]].
-  Matrix* a = newCompMat(realMat(2, 2, {0, 0, 0, 0}), realMat(2, 2, {0, 1, 1, 0}));
-  Matrix* sq = matpow_c(a, 2, nullptr);
+  Value* a = newCompMat(realMat(2, 2, {0, 0, 0, 0}), realMat(2, 2, {0, 1, 1, 0}));
+  Value* sq = matpow_c(a, 2, nullptr);
   expectNear(reParts(sq), {-1, 0, 0, -1});
   expectNear(imParts(sq), {0, 0, 0, 0});
-  Matrix* cube = matpow_c(a, 3, nullptr);
-  Matrix* invCube = matpow_c(a, -3, nullptr);
+  Value* cube = matpow_c(a, 3, nullptr);
+  Value* invCube = matpow_c(a, -3, nullptr);
   // A^-3 = (A^-1)^3 = -(A^-1) = A here, and A^3 = -A.
   expectNear(imParts(invCube), {0, 1, 1, 0});
   expectNear(imParts(cube), {0, -1, -1, 0});
-  Matrix* id = matpow_c(a, 0, nullptr);
+  Value* id = matpow_c(a, 0, nullptr);
   EXPECT_EQ(id->l2type, L2_REAL_MATRIX);
-  Matrix* one = matpow_c(a, 1, nullptr);
+  Value* one = matpow_c(a, 1, nullptr);
   EXPECT_EQ(one->l2type, L2_COMPLEX_MATRIX);
   EXPECT_NE(one, a);
 }
 
 TEST_F(MatPowerTest, GenericPowersThroughTheProductOperator) {
-  Matrix* a = realMat(2, 2, {2, 0, 0, 4});
+  Value* a = realMat(2, 2, {2, 0, 0, 4});
   expectNear(doubles(matpow_generic(a, -1, nullptr)), {0.5, 0, 0, 0.25});
   expectNear(doubles(matpow_generic(a, -2, nullptr)), {0.25, 0, 0, 0.0625});
   expectNear(doubles(matpow_generic(a, 3, nullptr)), {8, 0, 0, 64});

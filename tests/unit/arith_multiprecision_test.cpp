@@ -17,18 +17,18 @@ namespace {
 class MultiprecisionOperators : public vt::ValuesTest {};
 
 TEST_F(MultiprecisionOperators, HundredThousandOperationsReturnEveryRecord) {
-  Matrix* f = convToMpf(vt::realMat(2, 2, {2, 1, 1, 3}));
-  Matrix* g = convToMpf(vt::realMat(2, 2, {-1.5, 4, 0.25, 2}));
-  Matrix* s = vt::realMat(1, 1, {0.5});
-  Matrix* b = vt::bigIntsOf(2, 2, {"123456789012345678901234567890", "-7", "3", "40"});
-  Matrix* k = newIntScalarMat(3);
-  Matrix* zero = vt::bigIntsOf(1, 1, {"0"});
-  for (Matrix* m : {f, g, s, b, k, zero}) m->status += MAT_LINK;  // kept for the whole loop
-  using Entry = Matrix* (*)(Matrix*, Matrix*, PcNode*);
+  Value* f = convToMpf(vt::realMat(2, 2, {2, 1, 1, 3}));
+  Value* g = convToMpf(vt::realMat(2, 2, {-1.5, 4, 0.25, 2}));
+  Value* s = vt::realMat(1, 1, {0.5});
+  Value* b = vt::bigIntsOf(2, 2, {"123456789012345678901234567890", "-7", "3", "40"});
+  Value* k = newIntScalarMat(3);
+  Value* zero = vt::bigIntsOf(1, 1, {"0"});
+  for (Value* m : {f, g, s, b, k, zero}) m->status += MAT_LINK;  // kept for the whole loop
+  using Entry = Value* (*)(Value*, Value*, PcNode*);
   struct Op {
     Entry entry;
-    Matrix* left;
-    Matrix* right;
+    Value* left;
+    Value* right;
   };
   const Op ops[] = {
       {getMatSum, f, g}, {getMatSub, g, s}, {getMatProduct, f, g}, {getMatSlash, g, f},

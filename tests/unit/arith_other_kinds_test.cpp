@@ -36,21 +36,21 @@ class ArithOtherKinds : public vt::ValuesTest {
 
 // What the fake operator member was called with.
 struct MemberCall {
-  Matrix* object = nullptr;
+  Value* object = nullptr;
   int field = -1;
-  Matrix* arg = nullptr;
+  Value* arg = nullptr;
   int count = 0;
 };
 MemberCall lastCall;
-Matrix* objectAnswer = nullptr;  // null: the class has no such member
+Value* objectAnswer = nullptr;  // null: the class has no such member
 
-Matrix* fakeMember(Matrix* object, int field, Matrix* arg, PcNode*) {
+Value* fakeMember(Value* object, int field, Value* arg, PcNode*) {
   lastCall = {object, field, arg, lastCall.count + 1};
   return objectAnswer;
 }
 
 // An object record whose payload no kernel reads; held so that no sweep frees it.
-Matrix* bareObject() { return linkMat(newBareOf(L2_OBJECT, nullptr)); }
+Value* bareObject() { return linkMat(newBareOf(L2_OBJECT, nullptr)); }
 
 bool undefinedBy(const std::function<void()>& f, const std::string& op) {
   try {
@@ -68,28 +68,28 @@ Vector* strides(std::initializer_list<index_t> entries) {
 }
 
 // A 1 x 2 x 2 complex array of the given real and imaginary parts.
-Matrix* complexArray(std::initializer_list<double> re, std::initializer_list<double> im) {
-  Matrix* a = newCMDM_Mat(4, strides({4, 2, 1}));
+Value* complexArray(std::initializer_list<double> re, std::initializer_list<double> im) {
+  Value* a = newCMDM_Mat(4, strides({4, 2, 1}));
   uint32_t k = 0;
   for (double x : re) a->rdata[k++] = x;
   for (double x : im) a->rdata[k++] = x;
   return a;
 }
 
-std::vector<double> doubles(Matrix* m, uint32_t n) { return std::vector<double>(m->rdata, m->rdata + n); }
+std::vector<double> doubles(Value* m, uint32_t n) { return std::vector<double>(m->rdata, m->rdata + n); }
 
 }  // namespace
 
 TEST_F(ArithOtherKinds, ObjectsCallTheirOperatorMemberWithTheOtherOperand) {
-  Matrix* obj = bareObject();
-  Matrix* five = linkMat(vt::realMat(1, 1, {5}));
+  Value* obj = bareObject();
+  Value* five = linkMat(vt::realMat(1, 1, {5}));
   // Without the hook every object operand is undefined.
   arithHooks.callObjOperator = nullptr;
   EXPECT_TRUE(undefinedBy([&] { getMatSum(obj, five, nullptr); }, "+"));
 
   arithHooks.callObjOperator = fakeMember;
   objectAnswer = newIntScalarMat(42);
-  struct Case { OprFunc f; Matrix* l; Matrix* r; int* field; };
+  struct Case { OprFunc f; Value* l; Value* r; int* field; };
   const Case cases[] = {
       {getMatSum, obj, five, &startTables().FIELD_INDEX__SUM},  {getMatSum, five, obj, &startTables().FIELD_INDEX__SUM},
       {getMatSub, obj, five, &startTables().FIELD_INDEX__SUB},  {getMatProduct, obj, five, &startTables().FIELD_INDEX__MUL},
@@ -104,7 +104,7 @@ TEST_F(ArithOtherKinds, ObjectsCallTheirOperatorMemberWithTheOtherOperand) {
   }
   // A list adds the object to every item, each item as the member's argument.
   lastCall = {};
-  Matrix* list = getMatSum(vt::listOf({newIntScalarMat(1), newIntScalarMat(2)}), obj, nullptr);
+  Value* list = getMatSum(vt::listOf({newIntScalarMat(1), newIntScalarMat(2)}), obj, nullptr);
   EXPECT_EQ(list->l2type, L2_VLIST);
   EXPECT_EQ(lastCall.count, 2);
   // Differences and products with the object on the right, and a class without the member,
@@ -118,12 +118,12 @@ TEST_F(ArithOtherKinds, ObjectsCallTheirOperatorMemberWithTheOtherOperand) {
 
 TEST_F(ArithOtherKinds, HashTablesAnswerTheStoredValueItselfOrTheirDefault) {
   HashTable* t = newHashTable(4);
-  Matrix* stored = vt::realMat(1, 2, {7, 8});
+  Value* stored = vt::realMat(1, 2, {7, 8});
   addHashData(t, newStrMatCopy("k"), stored);
   setDfltHashVal(t, newIntScalarMat(-1));
-  Matrix* h = linkMat(newHashMat(t));
+  Value* h = linkMat(newHashMat(t));
   EXPECT_EQ(getMatProduct(h, newStrMatCopy("k"), nullptr), stored);
-  Matrix* absent = getMatProduct(h, newRealScalarMat(3), nullptr);
+  Value* absent = getMatProduct(h, newRealScalarMat(3), nullptr);
   EXPECT_EQ(absent, getDfltHashVal(t));
   EXPECT_EQ(getMatProduct(h, newIntScalarMat(3), nullptr), getDfltHashVal(t));
   EXPECT_EQ(getMatProduct(h, vt::listOf({newIntScalarMat(1)}), nullptr), getDfltHashVal(t));
@@ -133,39 +133,39 @@ TEST_F(ArithOtherKinds, HashTablesAnswerTheStoredValueItselfOrTheirDefault) {
 }
 
 TEST_F(ArithOtherKinds, ComplexArraysKeepTheirRealBlockBeforeTheirImaginaryBlock) {
-  Matrix* a = complexArray({1, 2, 3, 4}, {1, 0, -1, 2});
-  Matrix* sum = getMatSum(a, newRealScalarMat(10), nullptr);
+  Value* a = complexArray({1, 2, 3, 4}, {1, 0, -1, 2});
+  Value* sum = getMatSum(a, newRealScalarMat(10), nullptr);
   ASSERT_EQ(sum->l2type, L2_CMDM);
   EXPECT_EQ(doubles(sum, 8), (std::vector<double>{11, 12, 13, 14, 1, 0, -1, 2}));
-  Matrix* scaled = getMatProduct(newRealScalarMat(2), a, nullptr);
+  Value* scaled = getMatProduct(newRealScalarMat(2), a, nullptr);
   EXPECT_EQ(doubles(scaled, 8), (std::vector<double>{2, 4, 6, 8, 2, 0, -2, 4}));
-  Matrix* neg = getMatNeg(a, nullptr);
+  Value* neg = getMatNeg(a, nullptr);
   EXPECT_EQ(doubles(neg, 8), (std::vector<double>{-1, -2, -3, -4, -1, -0.0, 1, -2}));
   // Element-wise quotient of an array by itself is 1 + 0i wherever it is not zero.
-  Matrix* q = pmCMDM_CMDM('/', a, a, nullptr);
+  Value* q = pmCMDM_CMDM('/', a, a, nullptr);
   EXPECT_EQ(doubles(q, 8), (std::vector<double>{1, 1, 1, 1, 0, 0, 0, 0}));
-  Matrix* p = pmCMDM_CMDM('*', a, a, nullptr);
+  Value* p = pmCMDM_CMDM('*', a, a, nullptr);
   EXPECT_EQ(doubles(p, 8), (std::vector<double>{0, 4, 8, 12, 2, 0, -6, 16}));
   // A real array with a complex one: the real side has no imaginary part.
-  Matrix* r = newRMDM_Mat(4, strides({4, 2, 1}));
+  Value* r = newRMDM_Mat(4, strides({4, 2, 1}));
   for (uint32_t k = 0; k < 4; ++k) r->rdata[k] = 2;
   EXPECT_EQ(doubles(pmRMDM_CMDM('-', r, a, nullptr), 8), (std::vector<double>{1, 0, -1, -2, -1, -0.0, 1, -2}));
   EXPECT_EQ(doubles(pmCMDM_RMDM('/', a, r, nullptr), 8), (std::vector<double>{0.5, 1, 1.5, 2, 0.5, 0, -0.5, 1}));
   // A complex scalar minus the array, and the array minus it.
-  Matrix* s = newCompScalarMat(1, 1);
+  Value* s = newCompScalarMat(1, 1);
   EXPECT_EQ(doubles(getMatSub(s, a, nullptr), 8), (std::vector<double>{0, -1, -2, -3, 0, 1, 2, -1}));
   EXPECT_EQ(doubles(getMatSub(a, s, nullptr), 8), (std::vector<double>{0, 1, 2, 3, 0, -1, -2, 1}));
   EXPECT_EQ(doubles(getMatProduct(s, r, nullptr), 8), (std::vector<double>{2, 2, 2, 2, 2, 2, 2, 2}));
-  Matrix* other = newCMDM_Mat(4, strides({2, 1, 1}));
+  Value* other = newCMDM_Mat(4, strides({2, 1, 1}));
   EXPECT_THROW(getMatSum(a, other, nullptr), CommandLoopJump);
 }
 
 TEST_F(ArithOtherKinds, ResultsAreNewTemporariesAndOperandsKeepTheirLinks) {
-  Matrix* list = vt::listOf({newIntScalarMat(1), newStrMatCopy("a")});
+  Value* list = vt::listOf({newIntScalarMat(1), newStrMatCopy("a")});
   linkMat(list);
-  Matrix* item0 = listData(list)[0];
+  Value* item0 = listData(list)[0];
   const uint32_t itemStatus = item0->status;
-  Matrix* r = getMatSum(list, newIntScalarMat(1), nullptr);
+  Value* r = getMatSum(list, newIntScalarMat(1), nullptr);
   EXPECT_EQ(r->l2type, L2_VLIST);
   EXPECT_EQ(r->status, MAT_TEMP);
   EXPECT_EQ(r->len, 2u);
@@ -177,8 +177,8 @@ TEST_F(ArithOtherKinds, ResultsAreNewTemporariesAndOperandsKeepTheirLinks) {
   EXPECT_EQ(list->len, 2u);
 
   // A complex result never shares a part with its operand.
-  Matrix* z = linkMat(newCompScalarMat(1, 2));
-  Matrix* w = getMatSum(z, newRealScalarMat(1), nullptr);
+  Value* z = linkMat(newCompScalarMat(1, 2));
+  Value* w = getMatSum(z, newRealScalarMat(1), nullptr);
   EXPECT_NE(compParts(w)->im, compParts(z)->im);
   EXPECT_EQ(compParts(z)->im->status, MAT_TEMP + MAT_LINK);
   EXPECT_EQ(compParts(w)->re->rdata[0], 2);
@@ -186,11 +186,11 @@ TEST_F(ArithOtherKinds, ResultsAreNewTemporariesAndOperandsKeepTheirLinks) {
 }
 
 TEST_F(ArithOtherKinds, StringRepetitionRefusesALengthPastTheLimitWithoutWrapping) {
-  Matrix* s = newStrMatCopy("abcd");
+  Value* s = newStrMatCopy("abcd");
   // 4 · 2^30 is 2^32: reckoned in 32 bits it would wrap to an empty buffer.
   EXPECT_THROW(mpyInteger_TX(1 << 30, s, nullptr), CommandLoopJump);
   EXPECT_TRUE(recentLinesContain("Attempt to allocate 4294967297 bytes memory failed", 2));
-  Matrix* r = mpyInteger_TX(3, s, nullptr);
+  Value* r = mpyInteger_TX(3, s, nullptr);
   EXPECT_STREQ(strData(r), "abcdabcdabcd");
   EXPECT_EQ(r->len, 12u);
   EXPECT_EQ(mpyInteger_TX(0, s, nullptr), theEmptyMat());

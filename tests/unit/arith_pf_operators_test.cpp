@@ -15,21 +15,21 @@ namespace {
 
 class KindPairOperators : public vt::ValuesTest {};
 
-Matrix* structured(L2Type kind, std::initializer_list<double> xs) {
-  Matrix* m = vt::realMat(2, 2, xs);
+Value* structured(L2Type kind, std::initializer_list<double> xs) {
+  Value* m = vt::realMat(2, 2, xs);
   m->l1type = L1_PF;
   m->l2type = kind;
   return m;
 }
 
-Matrix* diagonalBand(double a, double b) {
-  Matrix* m = newBandMat(2, 0, 0);
+Value* diagonalBand(double a, double b) {
+  Value* m = newBandMat(2, 0, 0);
   m->rdata[0] = a;
   m->rdata[1] = b;
   return m;
 }
 
-void expectReals(Matrix* m, std::initializer_list<double> want, const std::string& where) {
+void expectReals(Value* m, std::initializer_list<double> want, const std::string& where) {
   ASSERT_EQ(m->l2type, L2_REAL_MATRIX) << where;
   ASSERT_EQ(m->len, want.size()) << where;
   uint32_t k = 0;
@@ -39,9 +39,9 @@ void expectReals(Matrix* m, std::initializer_list<double> want, const std::strin
 // A processed matrix beside a band one: + and - go through the band's dense copy, * walks the
 // band; triangular beside band multiplies through the copy.
 TEST_F(KindPairOperators, BandBesideFullStorageTakesEachOperatorsCase) {
-  Matrix* p = structured(L2_PROCESSED, {1, 2, 3, 4});
-  Matrix* u = structured(L2_UPPER, {1, 2, 0, 3});
-  Matrix* b = diagonalBand(10, 20);
+  Value* p = structured(L2_PROCESSED, {1, 2, 3, 4});
+  Value* u = structured(L2_UPPER, {1, 2, 0, 3});
+  Value* b = diagonalBand(10, 20);
   expectReals(sumPF_PF(p, b, nullptr), {11, 2, 3, 24}, "processed + band");
   expectReals(sumPF_PF(b, p, nullptr), {11, 2, 3, 24}, "band + processed");
   expectReals(subPF_PF(p, b, nullptr), {-9, 2, 3, -16}, "processed - band");
@@ -54,13 +54,13 @@ TEST_F(KindPairOperators, BandBesideFullStorageTakesEachOperatorsCase) {
 
 // Pairs without a kernel are refused by all three operators.
 TEST_F(KindPairOperators, PairsBuiltElsewhereAreUndefined) {
-  struct Case { const char* what; std::function<Matrix*()> a, b; };
+  struct Case { const char* what; std::function<Value*()> a, b; };
   const Case cases[] = {
       {"interval byte", [] { return newItvMat(0, 1, 1, 1); }, [] { return vt::byteMat(1, 1, {1}); }},
   };
   for (const Case& c : cases) {
-    Matrix* a = c.a();
-    Matrix* b = c.b();
+    Value* a = c.a();
+    Value* b = c.b();
     for (auto [f, op] : {std::pair<OprFunc, const char*>{sumPF_PF, "+"}, {subPF_PF, "-"}, {mpyPF_PF, "*"}}) {
       EXPECT_THROW(f(a, b, nullptr), CommandLoopJump) << c.what << " " << op;
       EXPECT_TRUE(recentLinesContain(std::string("Error: '") + op + "' cannot be evaluated", 2)) << c.what;

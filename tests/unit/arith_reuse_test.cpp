@@ -26,13 +26,13 @@ using vt::intMat;
 using vt::ints;
 using vt::realMat;
 
-Matrix* held(Matrix* m) { return linkMat(m); }
+Value* held(Value* m) { return linkMat(m); }
 
 // Everything a kernel could disturb in an operand: its record and its element bytes.
 struct Snapshot {
-  Matrix rec;
+  Value rec;
   std::vector<unsigned char> elems;
-  explicit Snapshot(Matrix* m) : rec(*m) {
+  explicit Snapshot(Value* m) : rec(*m) {
     const unsigned char* p = nullptr;
     size_t n = 0;
     switch (m->l2type) {
@@ -43,14 +43,14 @@ struct Snapshot {
     }
     elems.assign(p, p + n);
   }
-  bool same(Matrix* m) const {
+  bool same(Value* m) const {
     Snapshot now(m);
-    return memcmp(&rec, &now.rec, sizeof(Matrix)) == 0 && elems == now.elems;
+    return memcmp(&rec, &now.rec, sizeof(Value)) == 0 && elems == now.elems;
   }
 };
 
 // One numeric value of each kind the kernels meet, built fresh.
-std::vector<std::function<Matrix*()>> operandMakers() {
+std::vector<std::function<Value*()>> operandMakers() {
   return {
       [] { return realMat(1, 1, {2.5}); },
       [] { return realMat(2, 2, {1, -2, 3, 4}); },
@@ -60,7 +60,7 @@ std::vector<std::function<Matrix*()>> operandMakers() {
       [] { return byteMat(2, 2, {1, 2, 250, 4}); },
       [] { return byteMat(2, 2, {1, 0, 1, 1}, true); },
       [] {
-        Matrix* m = realMat(2, 2, {1, 2, 2, 5});
+        Value* m = realMat(2, 2, {1, 2, 2, 5});
         m->l1type = L1_PF;
         m->l2type = L2_SYMM;
         return m;
@@ -82,7 +82,7 @@ struct PoolCounts {
 }  // namespace
 
 TEST_F(ArithReuseTest, ScalarVariantsWriteIntoTheTemporaryOperandLeftFirst) {
-  struct Case { OprFunc q; std::function<Matrix*()> a, b; bool aTemp, bTemp; char into; double want; };
+  struct Case { OprFunc q; std::function<Value*()> a, b; bool aTemp, bTemp; char into; double want; };
   auto rs = [](double x) { return [x] { return realMat(1, 1, {x}); }; };
   auto is = [](int32_t x) { return [x] { return newIntScalarMat(x); }; };
   const Case cases[] = {
@@ -92,11 +92,11 @@ TEST_F(ArithReuseTest, ScalarVariantsWriteIntoTheTemporaryOperandLeftFirst) {
       {qsumRS_IS, rs(0.5), is(2), true, true, 'a', 2.5}, {qsumRS_IS, rs(0.5), is(2), false, true, 'n', 2.5},
   };
   for (const Case& c : cases) {
-    Matrix* a = c.a();
-    Matrix* b = c.b();
+    Value* a = c.a();
+    Value* b = c.b();
     if (!c.aTemp) held(a);
     if (!c.bTemp) held(b);
-    Matrix* r = c.q(a, b, nullptr);
+    Value* r = c.q(a, b, nullptr);
     if (c.into == 'a') { EXPECT_EQ(r, a); }
     if (c.into == 'b') { EXPECT_EQ(r, b); }
     if (c.into == 'n') { EXPECT_TRUE(r != a && r != b); }
@@ -107,17 +107,17 @@ TEST_F(ArithReuseTest, ScalarVariantsWriteIntoTheTemporaryOperandLeftFirst) {
 
 // Each variant gives the plain kernel's value; only the record that carries it differs.
 TEST_F(ArithReuseTest, MatrixVariantsGiveThePlainValueInTheOperandOfTheResultsShape) {
-  struct Case { const char* what; OprFunc q, plain; std::function<Matrix*()> a, b; bool aTemp, bTemp; char into; };
+  struct Case { const char* what; OprFunc q, plain; std::function<Value*()> a, b; bool aTemp, bTemp; char into; };
   auto rm = [](uint32_t r, uint32_t c, double first) {
     return [=] {
-      Matrix* m = allocRealMat(r * c, r, c);
+      Value* m = allocRealMat(r * c, r, c);
       for (uint32_t k = 0; k < r * c; ++k) m->rdata[k] = first + k;
       return m;
     };
   };
   auto im = [](uint32_t r, uint32_t c, int32_t first) {
     return [=] {
-      Matrix* m = newIntMat(r, c);
+      Value* m = newIntMat(r, c);
       for (uint32_t k = 0; k < r * c; ++k) intData(m)[k] = first + static_cast<int32_t>(k);
       return m;
     };
@@ -157,15 +157,15 @@ TEST_F(ArithReuseTest, MatrixVariantsGiveThePlainValueInTheOperandOfTheResultsSh
       {"temp 3x2 * temp 2x2", qmpyRM_RM, mpyRM_RM, rm(3, 2, 1), rm(2, 2, 5), true, true, 'a'},
   };
   for (const Case& c : cases) {
-    Matrix* pa = held(c.a());
-    Matrix* pb = held(c.b());
-    Matrix* want = c.plain(pa, pb, nullptr);
-    Matrix* a = c.a();
-    Matrix* b = c.b();
+    Value* pa = held(c.a());
+    Value* pb = held(c.b());
+    Value* want = c.plain(pa, pb, nullptr);
+    Value* a = c.a();
+    Value* b = c.b();
     if (!c.aTemp) held(a);
     if (!c.bTemp) held(b);
     Snapshot sa(a), sb(b);
-    Matrix* r = c.q(a, b, nullptr);
+    Value* r = c.q(a, b, nullptr);
     if (c.into == 'a') { EXPECT_EQ(r, a) << c.what; }
     if (c.into == 'b') { EXPECT_EQ(r, b) << c.what; }
     if (c.into == 'n') { EXPECT_TRUE(r != a && r != b) << c.what; }
@@ -180,7 +180,7 @@ TEST_F(ArithReuseTest, MatrixVariantsGiveThePlainValueInTheOperandOfTheResultsSh
 }
 
 TEST_F(ArithReuseTest, VariantsRaiseThePlainKernelsErrorsBeforeWritingAnything) {
-  struct Case { OprFunc q; Matrix* a; Matrix* b; };
+  struct Case { OprFunc q; Value* a; Value* b; };
   const Case cases[] = {
       {qsumRM_RM, realMat(2, 3, {1, 2, 3, 4, 5, 6}), realMat(3, 2, {1, 2, 3, 4, 5, 6})},
       {qsubRM_RM, realMat(2, 3, {1, 2, 3, 4, 5, 6}), realMat(3, 2, {1, 2, 3, 4, 5, 6})},
@@ -198,32 +198,32 @@ TEST_F(ArithReuseTest, VariantsRaiseThePlainKernelsErrorsBeforeWritingAnything) 
 }
 
 TEST_F(ArithReuseTest, InPlaceProductStartsItsSumsWithTheFirstProduct) {
-  Matrix* a = realMat(1, 2, {-1, 1});
-  Matrix* b = held(realMat(2, 2, {0, 0, -0.0, -0.0}));
-  Matrix* r = qmpyRM_RM(a, b, nullptr);
+  Value* a = realMat(1, 2, {-1, 1});
+  Value* b = held(realMat(2, 2, {0, 0, -0.0, -0.0}));
+  Value* r = qmpyRM_RM(a, b, nullptr);
   ASSERT_EQ(r, a);
   EXPECT_TRUE(std::signbit(r->rdata[0]));  // the plain kernel gives +0 here
   EXPECT_FALSE(std::signbit(mpyRM_RM(held(realMat(1, 2, {-1, 1})), b, nullptr)->rdata[0]));
   // A temporary passed as both factors is not overwritten while it is still being read.
-  Matrix* sq = realMat(2, 2, {1, 2, 3, 4});
-  Matrix* p = qmpyRM_RM(sq, sq, nullptr);
+  Value* sq = realMat(2, 2, {1, 2, 3, 4});
+  Value* p = qmpyRM_RM(sq, sq, nullptr);
   EXPECT_NE(p, sq);
   EXPECT_EQ(doubles(p), (std::vector<double>{7, 10, 15, 22}));
 }
 
 TEST_F(ArithReuseTest, IntegerOneReturnsTheMatrixItselfUnchanged) {
-  Matrix* one = newIntScalarMat(1);
-  Matrix* temp = intMat(1, 2, {3, 4});
+  Value* one = newIntScalarMat(1);
+  Value* temp = intMat(1, 2, {3, 4});
   EXPECT_EQ(qmpyIM_IS(temp, one, nullptr), temp);
   EXPECT_EQ(ints(temp), (std::vector<int32_t>{3, 4}));
-  Matrix* h = held(intMat(1, 2, {3, 4}));
+  Value* h = held(intMat(1, 2, {3, 4}));
   EXPECT_EQ(qmpyIM_IS(h, one, nullptr), h);
 }
 
 TEST_F(ArithReuseTest, AccumulatingSumReleasesBothOperandsButKeepsHeldOnes) {
-  Matrix* a = realMat(1, 2, {1, 2});
-  Matrix* b = held(realMat(1, 2, {10, 20}));
-  Matrix* r = addMatTo(a, b, nullptr);
+  Value* a = realMat(1, 2, {1, 2});
+  Value* b = held(realMat(1, 2, {10, 20}));
+  Value* r = addMatTo(a, b, nullptr);
   EXPECT_EQ(doubles(r), (std::vector<double>{11, 22}));
   EXPECT_EQ(a->status, MAT_FREE);
   EXPECT_EQ(b->status, MAT_TEMP + MAT_LINK);
@@ -239,10 +239,10 @@ TEST_F(ArithReuseTest, KernelsLeaveHeldOperandsExactlyAsTheyWere) {
   for (size_t i = 0; i < makers.size(); ++i) {
     for (size_t j = 0; j < makers.size(); ++j) {
       for (const OprFunc* t : tables) {
-        Matrix* a = held(makers[i]());
-        Matrix* b = held(makers[j]());
+        Value* a = held(makers[i]());
+        Value* b = held(makers[j]());
         Snapshot sa(a), sb(b);
-        Matrix* r = nullptr;
+        Value* r = nullptr;
         try {
           r = t[a->l1type * 5 + b->l1type](a, b, nullptr);
         } catch (const CommandLoopJump&) {
@@ -253,10 +253,10 @@ TEST_F(ArithReuseTest, KernelsLeaveHeldOperandsExactlyAsTheyWere) {
         if (r && r != a && r != b) { EXPECT_EQ(r->status, MAT_TEMP) << i << " " << j; }
       }
     }
-    Matrix* x = held(makers[i]());
+    Value* x = held(makers[i]());
     Snapshot sx(x);
-    Matrix* n = getMatNeg(x, nullptr);
-    Matrix* t = getMatTrs(x, nullptr);
+    Value* n = getMatNeg(x, nullptr);
+    Value* t = getMatTrs(x, nullptr);
     EXPECT_TRUE(sx.same(x)) << i;
     EXPECT_NE(n, x);
     if (t != x) { EXPECT_EQ(t->status, MAT_TEMP); }
@@ -267,22 +267,22 @@ TEST_F(ArithReuseTest, KernelsLeaveHeldOperandsExactlyAsTheyWere) {
 // was: nothing is lost, nothing is freed twice.
 TEST_F(ArithReuseTest, RepeatedEvaluationsLeaveThePoolsAsTheyWere) {
   auto makers = operandMakers();
-  std::vector<Matrix*> ops;
+  std::vector<Value*> ops;
   for (auto& make : makers) ops.push_back(held(make()));
   const OprFunc* tables[] = {sumfun, subfun, mpyfun, qsumfun, qsubfun, qmpyfun};
   auto evaluate = [&](int round) {
-    Matrix* a = ops[round % ops.size()];
-    Matrix* b = ops[(round / ops.size()) % ops.size()];
+    Value* a = ops[round % ops.size()];
+    Value* b = ops[(round / ops.size()) % ops.size()];
     const OprFunc* t = tables[round % 6];
-    Matrix* r = nullptr;
+    Value* r = nullptr;
     try {
       r = t[a->l1type * 5 + b->l1type](a, b, nullptr);
     } catch (const CommandLoopJump&) {
       cleanTempMats();  // what the command loop does after an error
       return;
     }
-    Matrix* n = getMatNeg(r, nullptr);
-    Matrix* tr = getMatTrs(r, nullptr);
+    Value* n = getMatNeg(r, nullptr);
+    Value* tr = getMatTrs(r, nullptr);
     if (tr != r) releaseMat(tr);
     releaseMat(n);
     if (r != a && r != b) releaseMat(r);
@@ -294,5 +294,5 @@ TEST_F(ArithReuseTest, RepeatedEvaluationsLeaveThePoolsAsTheyWere) {
   cleanTempMats();
   PoolCounts after;
   EXPECT_EQ(before.v, after.v);
-  for (Matrix* m : ops) EXPECT_EQ(m->status, MAT_TEMP + MAT_LINK);
+  for (Value* m : ops) EXPECT_EQ(m->status, MAT_TEMP + MAT_LINK);
 }

@@ -19,8 +19,8 @@ class ArithUnaryTest : public vt::ValuesTest {};
 
 using namespace vt;
 
-Matrix* structuredMat(L2Type kind, uint32_t n, std::initializer_list<double> xs) {
-  Matrix* m = realMat(n, n, xs);
+Value* structuredMat(L2Type kind, uint32_t n, std::initializer_list<double> xs) {
+  Value* m = realMat(n, n, xs);
   m->l1type = L1_PF;
   m->l2type = kind;
   return m;
@@ -31,17 +31,17 @@ Matrix* structuredMat(L2Type kind, uint32_t n, std::initializer_list<double> xs)
 TEST_F(ArithUnaryTest, NegationWrapsIntegersAndBytesAndFlipsEveryRealSign) {
   EXPECT_EQ(intData(getMatNeg(newIntScalarMat(INT_MIN), nullptr))[0], INT_MIN);
   EXPECT_EQ(ints(getMatNeg(intMat(1, 3, {INT_MIN, 0, 5}), nullptr)), (std::vector<int32_t>{INT_MIN, 0, -5}));
-  Matrix* b = getMatNeg(byteMat(1, 3, {1, 0, 200}), nullptr);
+  Value* b = getMatNeg(byteMat(1, 3, {1, 0, 200}), nullptr);
   EXPECT_EQ(b->l2type, L2_BYTE_MATRIX);
   EXPECT_EQ(bytes(b), (std::vector<int>{255, 0, 56}));
-  Matrix* bi = getMatNeg(byteMat(1, 2, {1, 0}, true), nullptr);
+  Value* bi = getMatNeg(byteMat(1, 2, {1, 0}, true), nullptr);
   EXPECT_EQ(bi->l2type, L2_BINARY_MATRIX);
   EXPECT_EQ(bytes(bi), (std::vector<int>{0, 1}));
-  Matrix* r = getMatNeg(realMat(1, 3, {0.0, -INFINITY, 2}), nullptr);
+  Value* r = getMatNeg(realMat(1, 3, {0.0, -INFINITY, 2}), nullptr);
   EXPECT_TRUE(std::signbit(r->rdata[0]));
   EXPECT_EQ(r->rdata[1], INFINITY);
   EXPECT_EQ(r->rdata[2], -2);
-  Matrix* n = getMatNeg(realMat(1, 1, {NAN}), nullptr);
+  Value* n = getMatNeg(realMat(1, 1, {NAN}), nullptr);
   EXPECT_TRUE(std::isnan(n->rdata[0]) && std::signbit(n->rdata[0]));
 }
 
@@ -52,12 +52,12 @@ TEST_F(ArithUnaryTest, StructuredKindsKeepTheirKindUnderNegationButNotTheCache) 
       {L2_SYMM, L2_SYMM, L2_SYMM},      {L2_PROCESSED, L2_REAL_MATRIX, L2_REAL_MATRIX},
   };
   for (const Case& c : cases) {
-    Matrix* x = structuredMat(c.kind, 2, {1, 2, 3, 4});
-    Matrix* n = getMatNeg(x, nullptr);
+    Value* x = structuredMat(c.kind, 2, {1, 2, 3, 4});
+    Value* n = getMatNeg(x, nullptr);
     EXPECT_EQ(n->l2type, c.negKind) << getdatatypestr(c.kind);
     EXPECT_EQ(n->l1type, c.negKind == L2_REAL_MATRIX ? L1_RM : L1_PF);
     EXPECT_EQ(doubles(n), (std::vector<double>{-1, -2, -3, -4}));
-    Matrix* t = getMatTrs(x, nullptr);
+    Value* t = getMatTrs(x, nullptr);
     EXPECT_NE(t, x);
     EXPECT_EQ(t->l2type, c.trsKind) << getdatatypestr(c.kind);
     EXPECT_EQ(t->xdata, nullptr);
@@ -67,33 +67,33 @@ TEST_F(ArithUnaryTest, StructuredKindsKeepTheirKindUnderNegationButNotTheCache) 
 }
 
 TEST_F(ArithUnaryTest, TransposeLaysOutRowsAsColumns) {
-  Matrix* t = getMatTrs(realMat(2, 3, {1, 2, 3, 4, 5, 6}), nullptr);
+  Value* t = getMatTrs(realMat(2, 3, {1, 2, 3, 4, 5, 6}), nullptr);
   EXPECT_EQ(t->nrows, 3u);
   EXPECT_EQ(t->ncols, 2u);
   EXPECT_EQ(doubles(t), (std::vector<double>{1, 4, 2, 5, 3, 6}));
-  Matrix* ti = getMatTrs(intMat(3, 2, {1, 2, 3, 4, 5, 6}), nullptr);
+  Value* ti = getMatTrs(intMat(3, 2, {1, 2, 3, 4, 5, 6}), nullptr);
   EXPECT_EQ(ints(ti), (std::vector<int32_t>{1, 3, 5, 2, 4, 6}));
-  Matrix* tb = getMatTrs(byteMat(2, 2, {1, 0, 1, 1}, true), nullptr);
+  Value* tb = getMatTrs(byteMat(2, 2, {1, 0, 1, 1}, true), nullptr);
   EXPECT_EQ(tb->l2type, L2_BINARY_MATRIX);
   EXPECT_EQ(bytes(tb), (std::vector<int>{1, 1, 0, 1}));
   // Past the tile size, every element still lands in its place.
-  Matrix* big = allocRealMat(37 * 70, 37, 70);
+  Value* big = allocRealMat(37 * 70, 37, 70);
   for (uint32_t k = 0; k < big->len; ++k) big->rdata[k] = k;
-  Matrix* bt = trsRM(big);
+  Value* bt = trsRM(big);
   for (uint32_t i = 0; i < 70; ++i)
     for (uint32_t j = 0; j < 37; ++j) ASSERT_EQ(bt->rdata[i * 37 + j], j * 70 + i);
-  Matrix* nt = ntrsRM(realMat(2, 2, {1, 2, 3, 4}));
+  Value* nt = ntrsRM(realMat(2, 2, {1, 2, 3, 4}));
   EXPECT_EQ(doubles(nt), (std::vector<double>{-1, -3, -2, -4}));
 }
 
 TEST_F(ArithUnaryTest, AHeldScalarIsItsOwnTransposeAndATemporaryIsCopied) {
-  Matrix* held = linkMat(realMat(1, 1, {5}));
+  Value* held = linkMat(realMat(1, 1, {5}));
   EXPECT_EQ(getMatTrs(held, nullptr), held);
   EXPECT_EQ(getMatTrs(theTrueMat(), nullptr), theTrueMat());
-  Matrix* heldInt = linkMat(newIntScalarMat(5));
+  Value* heldInt = linkMat(newIntScalarMat(5));
   EXPECT_EQ(getMatTrs(heldInt, nullptr), heldInt);
-  Matrix* temp = realMat(1, 1, {5});
-  Matrix* copy = getMatTrs(temp, nullptr);
+  Value* temp = realMat(1, 1, {5});
+  Value* copy = getMatTrs(temp, nullptr);
   EXPECT_NE(copy, temp);
   EXPECT_EQ(copy->rdata[0], 5);
   EXPECT_NE(getMatTrs(newIntScalarMat(5), nullptr)->l2type, L2_REAL_SCALAR);
@@ -102,36 +102,36 @@ TEST_F(ArithUnaryTest, AHeldScalarIsItsOwnTransposeAndATemporaryIsCopied) {
 // A range vector transposed is a range; a block with a non-zero step has no evenly spaced
 // transpose, so its elements are laid out as any matrix's.
 TEST_F(ArithUnaryTest, RangeTransposesStayRangesWhereTheyCan) {
-  Matrix* col = getMatTrs(newRngMat(1, 3, 1, 1), nullptr);
+  Value* col = getMatTrs(newRngMat(1, 3, 1, 1), nullptr);
   EXPECT_EQ(col->l2type, L2_RANGE);
   EXPECT_EQ(col->nrows, 3u);
   EXPECT_EQ(col->ncols, 1u);
-  Matrix* constant = getMatTrs(newRngMat(2, 3, 7, 0), nullptr);
+  Value* constant = getMatTrs(newRngMat(2, 3, 7, 0), nullptr);
   EXPECT_EQ(constant->l2type, L2_RANGE);
   EXPECT_EQ(constant->nrows, 3u);
-  Matrix* block = getMatTrs(newRngMat(2, 3, 1, 1), nullptr);
+  Value* block = getMatTrs(newRngMat(2, 3, 1, 1), nullptr);
   EXPECT_EQ(block->l2type, L2_REAL_MATRIX);
   EXPECT_EQ(block->nrows, 3u);
   EXPECT_EQ(doubles(block), (std::vector<double>{1, 4, 2, 5, 3, 6}));
 }
 
 TEST_F(ArithUnaryTest, TransposeIntoAnExistingValueTakesItsNewShape) {
-  Matrix* y = allocRealMat(6, 1, 6);
+  Value* y = allocRealMat(6, 1, 6);
   trsCopyRM(realMat(2, 3, {1, 2, 3, 4, 5, 6}), y);
   EXPECT_EQ(y->nrows, 3u);
   EXPECT_EQ(y->ncols, 2u);
   EXPECT_EQ(doubles(y), (std::vector<double>{1, 4, 2, 5, 3, 6}));
-  Matrix* yi = newIntMat(1, 6);
+  Value* yi = newIntMat(1, 6);
   trsCopyIM(intMat(3, 2, {1, 2, 3, 4, 5, 6}), yi);
   EXPECT_EQ(ints(yi), (std::vector<int32_t>{1, 3, 5, 2, 4, 6}));
   EXPECT_EQ(yi->nrows, 2u);
-  Matrix* yb = newByteMat(1, 4);
+  Value* yb = newByteMat(1, 4);
   trsCopyBM(byteMat(2, 2, {1, 2, 3, 4}), yb);
   EXPECT_EQ(bytes(yb), (std::vector<int>{1, 3, 2, 4}));
 }
 
 TEST_F(ArithUnaryTest, KindsWithoutNegationOrTransposeNameTheKind) {
-  struct Case { Matrix* x; const char* neg; const char* trs; };
+  struct Case { Value* x; const char* neg; const char* trs; };
   const Case cases[] = {
       {newStrMatCopy("ab"), "Error: -(string) undefined", "Error: (string)' undefined"},
       {newItvMat(0, 1, 1, 1), "Error: -(interval) undefined", "Error: (interval)' undefined"},

@@ -27,18 +27,18 @@ class InplaceTest : public vt::ValuesTest {
   }
 
   // A variable holding the value with its one link, as a frame slot holds it.
-  Variable* holding(Matrix* value) {
+  Variable* holding(Value* value) {
     Variable* v = newLocalVar(value);
     vars_.push_back(v);
     return v;
   }
 
-  static Matrix* apply(const InplaceFun* table, Variable* v, Matrix* right) {
+  static Value* apply(const InplaceFun* table, Variable* v, Value* right) {
     return table[oprCell(v->value, right)](v->value, right, v, nullptr);
   }
 
   // The message of a failing kernel after its prefix; "no error" when it succeeds.
-  static std::string failure(const InplaceFun* table, Variable* v, Matrix* right) {
+  static std::string failure(const InplaceFun* table, Variable* v, Value* right) {
     try {
       apply(table, v, right);
     } catch (const CommandLoopJump&) {
@@ -58,8 +58,8 @@ TEST_F(InplaceTest, RealAndIntegerElementsChangeWhereTheyLie) {
   struct Case {
     const char* what;
     const InplaceFun* table;
-    Matrix* left;
-    Matrix* right;
+    Value* left;
+    Value* right;
     std::vector<double> reals;   // expected real elements, or
     std::vector<int32_t> ints;   // expected integer elements
   };
@@ -87,7 +87,7 @@ TEST_F(InplaceTest, RealAndIntegerElementsChangeWhereTheyLie) {
   };
   for (const Case& c : cases) {
     Variable* v = holding(c.left);
-    Matrix* result = apply(c.table, v, c.right);
+    Value* result = apply(c.table, v, c.right);
     EXPECT_EQ(result, c.left) << c.what;
     EXPECT_EQ(v->value, c.left) << c.what;
     if (c.ints.empty()) EXPECT_EQ(vt::doubles(result), c.reals) << c.what;
@@ -98,8 +98,8 @@ TEST_F(InplaceTest, RealAndIntegerElementsChangeWhereTheyLie) {
 TEST_F(InplaceTest, ShapeAndDivisorErrorsChangeNothing) {
   struct Case {
     const InplaceFun* table;
-    Matrix* left;
-    Matrix* right;
+    Value* left;
+    Value* right;
     const char* message;
   };
   const Case cases[] = {
@@ -112,7 +112,7 @@ TEST_F(InplaceTest, ShapeAndDivisorErrorsChangeNothing) {
   };
   for (const Case& c : cases) {
     Variable* v = holding(c.left);
-    Matrix* before = cloneMatrix(c.left);
+    Value* before = cloneMatrix(c.left);
     EXPECT_NE(failure(c.table, v, c.right).find(c.message), std::string::npos) << c.message;
     EXPECT_EQ(v->value, c.left);
     if (c.left->l1type == L1_RM) EXPECT_EQ(vt::doubles(c.left), vt::doubles(before));
@@ -122,7 +122,7 @@ TEST_F(InplaceTest, ShapeAndDivisorErrorsChangeNothing) {
 
 TEST_F(InplaceTest, OperatorResultsTakeTheVariablesPlace) {
   // A real scalar plus a matrix takes the matrix's shape; a temporary operand is the result.
-  Matrix* row = vt::realMat(1, 3, {1, 2, 3});
+  Value* row = vt::realMat(1, 3, {1, 2, 3});
   Variable* v = holding(newRealScalarMat(1.5));
   EXPECT_EQ(apply(addfun, v, row), row);
   EXPECT_EQ(v->value, row);
@@ -132,7 +132,7 @@ TEST_F(InplaceTest, OperatorResultsTakeTheVariablesPlace) {
   // A linked operand is copied and keeps its elements.
   Variable* held = holding(vt::realMat(1, 3, {1, 2, 3}));
   Variable* w = holding(newRealScalarMat(10));
-  Matrix* result = apply(addfun, w, held->value);
+  Value* result = apply(addfun, w, held->value);
   EXPECT_NE(result, held->value);
   EXPECT_EQ(vt::doubles(result), (std::vector<double>{11, 12, 13}));
   EXPECT_EQ(vt::doubles(held->value), (std::vector<double>{1, 2, 3}));
@@ -141,19 +141,19 @@ TEST_F(InplaceTest, OperatorResultsTakeTheVariablesPlace) {
   Variable* d = holding(newRealScalarMat(1));
   EXPECT_EQ(vt::doubles(apply(dedfun, d, vt::realMat(1, 2, {1, 4}))), (std::vector<double>{0, -3}));
   Variable* p = holding(vt::realMat(2, 2, {1, 2, 3, 4}));
-  Matrix* product = apply(mulfun, p, vt::realMat(2, 2, {1, 2, 3, 4}));
+  Value* product = apply(mulfun, p, vt::realMat(2, 2, {1, 2, 3, 4}));
   EXPECT_EQ(p->value, product);
   EXPECT_EQ(vt::doubles(product), (std::vector<double>{7, 10, 15, 22}));
   EXPECT_NE(failure(mulfun, p, vt::realMat(3, 3, {1, 2, 3, 4, 5, 6, 7, 8, 9})), "no error");
   EXPECT_EQ(vt::doubles(p->value), (std::vector<double>{7, 10, 15, 22}));
   Variable* n = holding(newIntScalarMat(5));
-  Matrix* spread = apply(addfun, n, vt::intMat(1, 2, {1, 2}));
+  Value* spread = apply(addfun, n, vt::intMat(1, 2, {1, 2}));
   EXPECT_EQ(spread->l2type, L2_INT_MATRIX);
   EXPECT_EQ(vt::ints(spread), (std::vector<int32_t>{6, 7}));
 }
 
 TEST_F(InplaceTest, ComplexValuesChangeThroughTheirParts) {
-  Matrix* z = newCompScalarMat(1, 2);
+  Value* z = newCompScalarMat(1, 2);
   Variable* v = holding(z);
   EXPECT_EQ(apply(mulfun, v, newCompScalarMat(0, 1)), z);  // (1 + 2i) i
   EXPECT_EQ(vt::reParts(z), (std::vector<double>{-2}));
@@ -167,7 +167,7 @@ TEST_F(InplaceTest, ComplexValuesChangeThroughTheirParts) {
   EXPECT_EQ(vt::imParts(z), (std::vector<double>{0}));
 
   // A complex row divided by 1 + i, and a real row added to its real parts.
-  Matrix* row = newCompMat(vt::realMat(1, 2, {1, 2}), vt::realMat(1, 2, {1, 0}));
+  Value* row = newCompMat(vt::realMat(1, 2, {1, 2}), vt::realMat(1, 2, {1, 0}));
   Variable* w = holding(row);
   EXPECT_EQ(apply(divfun, w, newCompScalarMat(1, 1)), row);
   EXPECT_EQ(vt::reParts(row), (std::vector<double>{1, 1}));
@@ -190,8 +190,8 @@ TEST_F(InplaceTest, ComplexQuotientInPlaceIsTheOperators) {
   };
   const double divisors[][2] = {{3, 4}, {0.1, -7}, {1e-310, 2e-308}, {1e308, 1e307}, {0, 0}, {INFINITY, 1}, {-2, 0}};
   for (const auto& c : divisors) {
-    Matrix* quotient = getMatSlash(dividend(), newCompScalarMat(c[0], c[1]), nullptr);
-    Matrix* x = dividend();
+    Value* quotient = getMatSlash(dividend(), newCompScalarMat(c[0], c[1]), nullptr);
+    Value* x = dividend();
     Variable* v = holding(x);
     ASSERT_EQ(apply(divfun, v, newCompScalarMat(c[0], c[1])), x);
     const std::vector<double> qr = vt::reParts(quotient), qi = vt::imParts(quotient);
@@ -206,7 +206,7 @@ TEST_F(InplaceTest, ComplexQuotientInPlaceIsTheOperators) {
 
 TEST_F(InplaceTest, StringsGrowByAppending) {
   Variable* v = holding(newStrMatCopy("ab"));
-  Matrix* s = apply(addfun, v, newStrMatCopy("cde"));
+  Value* s = apply(addfun, v, newStrMatCopy("cde"));
   EXPECT_EQ(v->value, s);
   EXPECT_EQ(std::string(strData(s)), "abcde");
   EXPECT_EQ(s->len, 5u);

@@ -67,8 +67,8 @@ class LvalueTest : public LiteralStandInSuite {
   static Variable* var(const char* name) {
     return getVar(static_cast<uint32_t>(findVarIndex(findSymbolIndex(name))));
   }
-  static Matrix* value(const char* name) { return var(name)->value; }
-  static void setVar(const char* name, Matrix* v) {
+  static Value* value(const char* name) { return var(name)->value; }
+  static void setVar(const char* name, Value* v) {
     run(std::string(name) + " = 0;");
     updateVariable(var(name), v);
   }
@@ -76,7 +76,7 @@ class LvalueTest : public LiteralStandInSuite {
 
 TEST_F(LvalueTest, SharedValuesOnThePathAreCopiedOnce) {
   run("la = [1, 2, 3]; lb = la;");
-  Matrix* old = value("la");
+  Value* old = value("la");
   {
     LvalueChange change(lvalue("lb"));
     EXPECT_EQ(change.slot, &var("lb")->value);
@@ -89,7 +89,7 @@ TEST_F(LvalueTest, SharedValuesOnThePathAreCopiedOnce) {
   EXPECT_EQ(vt::doubles(value("lb")), (Reals{1, 7, 3}));
   EXPECT_EQ(old->status, MAT_TEMP + MAT_LINK);
   // Unshared now: no further copy.
-  Matrix* mine = value("lb");
+  Value* mine = value("lb");
   LvalueChange again(lvalue("lb"));
   EXPECT_EQ(*again.slot, mine);
 }
@@ -97,8 +97,8 @@ TEST_F(LvalueTest, SharedValuesOnThePathAreCopiedOnce) {
 TEST_F(LvalueTest, ListEntriesCopyTheListAndTheEntry) {
   setVar("ll", vt::listOf({vt::realMat(1, 2, {1, 2}), newRealScalarMat(5)}));
   run("lm = ll;");
-  Matrix* original = value("ll");
-  Matrix* entry = listData(original)[0];
+  Value* original = value("ll");
+  Value* entry = listData(original)[0];
   {
     LvalueChange change(lvalue("ll#1"));
     EXPECT_NE(value("ll"), original);
@@ -131,7 +131,7 @@ TEST_F(LvalueTest, HashEntriesAndPointers) {
 
   run("lp = 1; lp>> = 2; lq = 3; lr =>> lq;");
   LvalueChange pointee(lvalue("lp>>"));
-  EXPECT_EQ(pointee.slot, reinterpret_cast<Matrix**>(&value("lp")->xdata));
+  EXPECT_EQ(pointee.slot, reinterpret_cast<Value**>(&value("lp")->xdata));
   LvalueChange addressed(lvalue("lr>>"));
   EXPECT_EQ(addressed.slot, &var("lq")->value);
   EXPECT_EQ(resolveError("lq>>"), "non-pointer used as a pointer");
@@ -140,7 +140,7 @@ TEST_F(LvalueTest, HashEntriesAndPointers) {
 
 TEST_F(LvalueTest, ARejectedChangeGetsItsOldValueBack) {
   run("ld = 1.5 in [1.5, 2]; ld = ld + 0;");  // a value nothing else holds
-  Matrix* before = value("ld");
+  Value* before = value("ld");
   PcNode* n = lvalue("ld");
   std::string message;
   try {

@@ -14,15 +14,15 @@ using vt::doubles;
 // A slot holding its value with one link, as a variable does.
 class Slot {
  public:
-  explicit Slot(Matrix* m) : value(linkMat(m)) {}
+  explicit Slot(Value* m) : value(linkMat(m)) {}
   ~Slot() { ucReleaseMat(value); }
   Slot(const Slot&) = delete;
   Slot& operator=(const Slot&) = delete;
-  Matrix* value;
+  Value* value;
 };
 
 // A structured n x n matrix carrying a factorization cache, as a solve leaves it.
-Matrix* withCache(Matrix* m) {
+Value* withCache(Value* m) {
   m->xdata = newProcessedMatrix();
   return m;
 }

@@ -78,9 +78,9 @@ class AssignTest : public LiteralStandInSuite {
     EXPECT_NE(slot, NO_INDEX) << name;
     return getVar(static_cast<uint32_t>(slot));
   }
-  static Matrix* value(const char* name) { return var(name)->value; }
+  static Value* value(const char* name) { return var(name)->value; }
   static std::vector<double> reals(const char* name) { return vt::doubles(value(name)); }
-  static void setVar(const char* name, Matrix* v) {
+  static void setVar(const char* name, Value* v) {
     ASSERT_EQ(run(std::string(name) + " = 0;"), "");
     updateVariable(var(name), v);
   }
@@ -107,7 +107,7 @@ TEST_F(AssignTest, PlainAssignmentSharesAndCopiesOnlyOnChange) {
   EXPECT_EQ(reals("sc"), (Reals{2, 4, 6}));
 
   // An unshared value is changed where it lies.
-  Matrix* before = value("sa");
+  Value* before = value("sa");
   ASSERT_EQ(run("sa -= 1; sa *= 3; ++sa;"), "");
   EXPECT_EQ(value("sa"), before);
   EXPECT_EQ(reals("sa"), (Reals{4, 7, 10}));
@@ -206,9 +206,9 @@ TEST_F(AssignTest, PointersAndAddressesAssignTheirTargets) {
   // A variable that holds no pointer becomes one; later the pointee changes for every holder.
   ASSERT_EQ(run("pa = 3; pa>> = 4;"), "");
   ASSERT_EQ(value("pa")->l2type, L2_POINTER);
-  EXPECT_EQ(vt::doubles(static_cast<Matrix*>(value("pa")->xdata)), (Reals{4}));
+  EXPECT_EQ(vt::doubles(static_cast<Value*>(value("pa")->xdata)), (Reals{4}));
   ASSERT_EQ(run("pb = pa; pa>> = [7, 8];"), "");
-  EXPECT_EQ(vt::doubles(static_cast<Matrix*>(value("pb")->xdata)), (Reals{7, 8}));
+  EXPECT_EQ(vt::doubles(static_cast<Value*>(value("pb")->xdata)), (Reals{7, 8}));
 
   // Through an address the addressed variable is assigned, within its domain.
   ASSERT_EQ(run("pv = 1 in [1, 2]; pc =>> pv; pc>> = 2;"), "");
@@ -234,7 +234,7 @@ TEST_F(AssignTest, IncrementsByKind) {
   // Postfix forms yield the old value, which the variable no longer holds.
   ASSERT_EQ(run("ia = 2147483647Z;"), "");
   PcNode* post = statement("ia++;");
-  Matrix* old = post->fn(post);
+  Value* old = post->fn(post);
   EXPECT_EQ(vt::ints(old), (std::vector<int32_t>{2147483647}));
   EXPECT_EQ(old->status, MAT_TEMP);
   EXPECT_EQ(vt::ints(value("ia")), (std::vector<int32_t>{-2147483647 - 1}));
@@ -255,7 +255,7 @@ TEST_F(AssignTest, IncrementsByKind) {
 }
 
 // The statement's value when it succeeds; the test fails with the message otherwise.
-Matrix* valueOf(PcNode* statement) {
+Value* valueOf(PcNode* statement) {
   try {
     return statement->fn(statement);
   } catch (const CommandLoopJump&) {
@@ -276,8 +276,8 @@ TEST_F(AssignTest, PostfixIncrementOfAListEntryYieldsACopy) {
   // UNBUILT: list entry access, which eval/ brings; this test runs once it is there.
   if (!hasOprnRoutine(OP_LIST_ENTRY)) GTEST_SKIP() << "list entries cannot be read in this build";
   setVar("pl", vt::listOf({newRealScalarMat(1), vt::realMat(1, 2, {1, 2})}));
-  Matrix* entry = listData(value("pl"))[1];
-  Matrix* old = valueOf(statement("pl#2++;"));
+  Value* entry = listData(value("pl"))[1];
+  Value* old = valueOf(statement("pl#2++;"));
   // The entry is held by the list, so the statement's value is a copy of it.
   EXPECT_NE(old, entry);
   EXPECT_EQ(vt::doubles(old), (Reals{1, 2}));
@@ -286,7 +286,7 @@ TEST_F(AssignTest, PostfixIncrementOfAListEntryYieldsACopy) {
 
 TEST_F(AssignTest, RealScalarFormsChangeOneDoubleAndFallBackOtherwise) {
   ASSERT_EQ(run("fa = 1.5; fb = 2;"), "");
-  Matrix* a = value("fa");
+  Value* a = value("fa");
   EXPECT_EQ(addAsgn_DD(statement("fa += fb;")), a);
   EXPECT_EQ(mulAsgn_DD(statement("fa *= fb;")), a);
   EXPECT_EQ(subAsgn_DS(statement("fa -= 0.5;")), a);
@@ -299,7 +299,7 @@ TEST_F(AssignTest, RealScalarFormsChangeOneDoubleAndFallBackOtherwise) {
   EXPECT_EQ(reals("fa"), (Reals{11}));
 
   // Postfix: the old record leaves the variable as a temporary.
-  Matrix* old = doVarPostInc_D(statement("fa++;"));
+  Value* old = doVarPostInc_D(statement("fa++;"));
   EXPECT_EQ(old, a);
   EXPECT_EQ(old->status, MAT_TEMP);
   EXPECT_EQ(reals("fa"), (Reals{12}));
@@ -307,7 +307,7 @@ TEST_F(AssignTest, RealScalarFormsChangeOneDoubleAndFallBackOtherwise) {
 
   // A shared value is left to its other holder.
   ASSERT_EQ(run("fc = fa;"), "");
-  Matrix* shared = value("fa");
+  Value* shared = value("fa");
   addAsgn_DS(statement("fa += 1;"));
   EXPECT_NE(value("fa"), shared);
   EXPECT_EQ(reals("fa"), (Reals{13}));
@@ -325,7 +325,7 @@ TEST_F(AssignTest, RealScalarFormsChangeOneDoubleAndFallBackOtherwise) {
   EXPECT_EQ(reals("fd"), (Reals{3, 5}));
   doVarPreInc_D(statement("++fd;"));
   EXPECT_EQ(reals("fd"), (Reals{4, 6}));
-  Matrix* before = doVarPostDec_D(statement("fd--;"));
+  Value* before = doVarPostDec_D(statement("fd--;"));
   EXPECT_EQ(vt::doubles(before), (Reals{4, 6}));
   EXPECT_EQ(reals("fd"), (Reals{3, 5}));
 }
@@ -358,7 +358,7 @@ TEST_F(AssignTest, ParameterAssignmentStoresOnlyMembersOfItsDomain) {
   Sfield* p = static_cast<Sfield*>(elementAt(f.params, 0));
 
   node->operands[1] = newMatPcNode(newRealScalarMat(3), 1);
-  Matrix* stored = doParmAsgn(node);
+  Value* stored = doParmAsgn(node);
   EXPECT_EQ(p->value, stored);
   EXPECT_EQ(vt::doubles(p->value), (Reals{3}));
 

@@ -36,12 +36,12 @@ class AutomatonTest : public ::testing::Test {
     }
     return nullptr;
   }
-  static Matrix* commandValue(const char* name) {
+  static Value* commandValue(const char* name) {
     Variable* v = commandVar(name);
     return v ? v->value : nullptr;
   }
   // A variable of the automaton's own frame.
-  static Matrix* procVar(Matrix* automaton, const char* name) {
+  static Value* procVar(Value* automaton, const char* name) {
     int symbol = findSymbolIndex(name);
     VarList* vars = procFrameOf(automaton)->vars;
     for (uint32_t i = 0; i < vars->count; ++i) {
@@ -50,13 +50,13 @@ class AutomatonTest : public ::testing::Test {
     }
     return nullptr;
   }
-  static double procNumber(Matrix* automaton, const char* name) {
-    Matrix* v = procVar(automaton, name);
+  static double procNumber(Value* automaton, const char* name) {
+    Value* v = procVar(automaton, name);
     return v && v->l2type == L2_REAL_SCALAR ? v->rdata[0] : -12345;
   }
   // Runs as the command loop would, an error going back to the command loop's recovery.
   static bool runNamed(const char* name) {
-    Matrix* a = commandValue(name);
+    Value* a = commandValue(name);
     EXPECT_TRUE(a && a->l2type == L2_AUTOMATON) << name;
     if (!a || a->l2type != L2_AUTOMATON) return false;
     try {
@@ -72,7 +72,7 @@ class AutomatonTest : public ::testing::Test {
 
 TEST_F(AutomatonTest, StopEndsARunAndTheNextRunResumesAfterIt) {
   runConsole("atu_a = automaton\natu_x = 1\nstop\natu_y = 2\nstop\natu_x = 9\nend;\n");
-  Matrix* a = commandValue("atu_a");
+  Value* a = commandValue("atu_a");
   ASSERT_TRUE(runNamed("atu_a"));
   EXPECT_EQ(procNumber(a, "atu_x"), 1);
   EXPECT_EQ(procVar(a, "atu_y"), theEmptyMat());
@@ -92,7 +92,7 @@ TEST_F(AutomatonTest, StopEndsARunAndTheNextRunResumesAfterIt) {
 TEST_F(AutomatonTest, StateBlocksSetStatesAndLoopsResumeWhereTheyStopped) {
   runConsole("atu_c = automaton [atu_n = 3, private atu_k = 10]\n"
              "for atu_i = 1:atu_n\nthis.put(atu_i + this.atu_k)\nstop\nend\nend;\n");
-  Matrix* c = commandValue("atu_c");
+  Value* c = commandValue("atu_c");
   for (int i = 0; i < 4; ++i) ASSERT_TRUE(runNamed("atu_c"));
   Queue* out = getProcPort(procOf(c), 1)->output;
   ASSERT_EQ(out->count, 3u);
@@ -103,12 +103,12 @@ TEST_F(AutomatonTest, StateBlocksSetStatesAndLoopsResumeWhereTheyStopped) {
 
 TEST_F(AutomatonTest, GetAndPutUseNumberedPortsMadeOnDemand) {
   runConsole("atu_p = automaton\natu_v = this.get()\nthis.put(atu_v * 2, 3)\nend;\n");
-  Matrix* p = commandValue("atu_p");
+  Value* p = commandValue("atu_p");
   ASSERT_EQ(procOf(p)->ports->count, 1u);
   queInput(getProcPort(procOf(p), 1)->input, newRealScalarMat(21));
   ASSERT_TRUE(runNamed("atu_p"));
   ASSERT_EQ(procOf(p)->ports->count, 3u);
-  Matrix* got = queOutput(getProcPort(procOf(p), 3)->output);
+  Value* got = queOutput(getProcPort(procOf(p), 3)->output);
   ASSERT_EQ(got->l2type, L2_REAL_SCALAR);
   EXPECT_EQ(got->rdata[0], 42);
   // An empty queue gives the empty value.
@@ -118,10 +118,10 @@ TEST_F(AutomatonTest, GetAndPutUseNumberedPortsMadeOnDemand) {
 TEST_F(AutomatonTest, YieldRunsTheOtherInPlaceAndResumesAfterTheYieldNextTime) {
   runConsole("atu_b = automaton\natu_s = 1\nstop\natu_s = 2\nend;\n");
   runConsole("atu_z = automaton [atu_other = 0]\natu_r = 1\nyield atu_other\natu_r = 2\nend;\n");
-  Matrix* b = commandValue("atu_b");
-  Matrix* z = commandValue("atu_z");
+  Value* b = commandValue("atu_b");
+  Value* z = commandValue("atu_z");
   Sfield* state = static_cast<Sfield*>(procOf(z)->params->slots[0]);
-  Matrix* old = state->value;
+  Value* old = state->value;
   state->value = linkMat(b);
   ucReleaseMat(old);
   ASSERT_TRUE(runNamed("atu_z"));
@@ -142,7 +142,7 @@ TEST_F(AutomatonTest, YieldRunsTheOtherInPlaceAndResumesAfterTheYieldNextTime) {
 
 TEST_F(AutomatonTest, AFailedRunKeepsItsVariablesAndRetriesTheFailingStatement) {
   runConsole("atu_e = automaton\natu_q = 1\natu_q = atu_q + [1, 2] * [3, 4]\natu_q = 3\nend;\n");
-  Matrix* e = commandValue("atu_e");
+  Value* e = commandValue("atu_e");
   EXPECT_FALSE(runNamed("atu_e"));
   EXPECT_EQ(getStackDepth(), 0u);
   EXPECT_EQ(procNumber(e, "atu_q"), 1);
@@ -158,9 +158,9 @@ TEST_F(AutomatonTest, AFailedRunKeepsItsVariablesAndRetriesTheFailingStatement) 
 TEST_F(AutomatonTest, DroppingTheLastHolderDuringARunDoesNotFreeTheRunningFrame) {
   // The automaton's only holder is a state of its own ... that it clears while running.
   runConsole("atu_h = automaton [private atu_me = 0]\nthis.atu_me = 0\natu_t = 1\nend;\n");
-  Matrix* h = commandValue("atu_h");
+  Value* h = commandValue("atu_h");
   Sfield* state = static_cast<Sfield*>(procOf(h)->params->slots[0]);
-  Matrix* old = state->value;
+  Value* old = state->value;
   state->value = linkMat(h);
   ucReleaseMat(old);
   // Now drop the command line's hold: only the state holds it.
@@ -174,9 +174,9 @@ TEST_F(AutomatonTest, DroppingTheLastHolderDuringARunDoesNotFreeTheRunningFrame)
 
 TEST_F(AutomatonTest, AFailedRunWhoseAutomatonLostEveryHolderLeavesItToTheSweep) {
   runConsole("atu_l = automaton [private atu_me = 0]\nthis.atu_me = 0\natu_u = [1, 2] * [3, 4]\nend;\n");
-  Matrix* l = commandValue("atu_l");
+  Value* l = commandValue("atu_l");
   Sfield* state = static_cast<Sfield*>(procOf(l)->params->slots[0]);
-  Matrix* old = state->value;
+  Value* old = state->value;
   state->value = linkMat(l);
   ucReleaseMat(old);
   Variable* var = commandVar("atu_l");

@@ -32,8 +32,8 @@ std::string raised(const std::function<void()>& f) {
 }
 
 // A domain builtin of the given name (only its name is read).
-Matrix* domainNamed(const char* name) {
-  return newBfMat(make_0i0p_bf(name, [](Matrix*, Vector*, PcNode*) { return theTrueMat(); }, nullptr));
+Value* domainNamed(const char* name) {
+  return newBfMat(make_0i0p_bf(name, [](Value*, Vector*, PcNode*) { return theTrueMat(); }, nullptr));
 }
 
 std::vector<int> strides(Vector* v) {
@@ -43,7 +43,7 @@ std::vector<int> strides(Vector* v) {
 }
 
 TEST_F(DimArgsTest, TwoDimensionalSizesAndElementKinds) {
-  struct Case { const char* name; Matrix* x; uint32_t rows, cols; char letter; };
+  struct Case { const char* name; Value* x; uint32_t rows, cols; char letter; };
   const Case cases[] = {
       {"real count", realRow({5}), 5, 1, 'D'},
       {"integer count", intRow({5}), 5, 1, 'D'},
@@ -107,7 +107,7 @@ TEST_F(DimArgsTest, ThreeOrMoreSizesGiveStridesOrNothing) {
 }
 
 TEST_F(DimArgsTest, BadSizesRaiseTheDimensionErrors) {
-  struct Case { const char* name; std::function<Matrix*()> x; const char* message; };
+  struct Case { const char* name; std::function<Value*()> x; const char* message; };
   const Case cases[] = {
       {"zero", [] { return realRow({0}); }, "Error: invalid matrix dimension value 0"},
       {"negative", [] { return realRow({-2}); }, "Error: invalid matrix dimension value -2"},
@@ -130,7 +130,7 @@ TEST_F(DimArgsTest, BadSizesRaiseTheDimensionErrors) {
   for (const Case& c : cases) {
     uint32_t rows, cols;
     char letter;
-    Matrix* x = c.x();
+    Value* x = c.x();
     EXPECT_NE(raised([&] { extractMatDims(x, &rows, &cols, 1, nullptr, &letter); }).find(c.message), std::string::npos)
         << c.name << ": " << recentLines(1).back();
   }
@@ -138,13 +138,13 @@ TEST_F(DimArgsTest, BadSizesRaiseTheDimensionErrors) {
   PcNode* node = newPcNode(OP_BF_CALL, 0, 0, 7);
   uint32_t rows, cols;
   char letter;
-  Matrix* x = realRow({0.5, 3, 3});
+  Value* x = realRow({0.5, 3, 3});
   EXPECT_EQ(raised([&] { extractMatDims(x, &rows, &cols, 1, node, &letter); }).find("Error: invalid"), 3u);
 }
 
 TEST_F(DimArgsTest, TilingArgumentsAndNumericalResults) {
-  Matrix* x = realRow({1, 2});
-  Matrix* value = nullptr;
+  Value* x = realRow({1, 2});
+  Value* value = nullptr;
   uint32_t m = 99, n = 99;
   EXPECT_EQ(extractRepMatDims(vlist({x, realRow({2}), intRow({3})}), &value, &m, &n, nullptr), nullptr);
   EXPECT_EQ(value, x);
@@ -162,11 +162,11 @@ TEST_F(DimArgsTest, TilingArgumentsAndNumericalResults) {
   EXPECT_NE(raised([&] { extractRepMatDims(x, &value, &m, &n, nullptr); })
                 .find("calling 'reptile' with 1 arguments, should be between 2 and 3"),
             std::string::npos);
-  Matrix* four = vlist({x, x, x, x});
+  Value* four = vlist({x, x, x, x});
   EXPECT_NE(raised([&] { extractRepMatDims(four, &value, &m, &n, nullptr); }).find("with 4 arguments"),
             std::string::npos);
 
-  Matrix* r = allocateNumericalMat(vlist({realRow({2}), realRow({3})}), nullptr);
+  Value* r = allocateNumericalMat(vlist({realRow({2}), realRow({3})}), nullptr);
   EXPECT_EQ(r->l2type, L2_REAL_MATRIX);
   EXPECT_EQ(r->nrows, 2u);
   EXPECT_EQ(r->ncols, 3u);
@@ -175,7 +175,7 @@ TEST_F(DimArgsTest, TilingArgumentsAndNumericalResults) {
   r = allocateNumericalMat(realRow({2, 3, 4}), nullptr);
   EXPECT_EQ(r->l2type, L2_RMDM);
   EXPECT_EQ(r->len, 24u);
-  Matrix* huge = vlist({realRow({2147483647}), realRow({4})});
+  Value* huge = vlist({realRow({2147483647}), realRow({4})});
   EXPECT_NE(raised([&] { allocateNumericalMat(huge, nullptr); }).find("Attempt to allocate"), std::string::npos);
 }
 

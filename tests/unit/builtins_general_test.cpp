@@ -40,7 +40,7 @@ class GeneralBuiltinsTest : public ParsedCommandTest {
 };
 
 Bfunc* recordOf(const char* name) { return bfOf(getBf(findBuiltin(findSymbolIndex(name)))); }
-Matrix* call(const char* name, Matrix* arg) { return callBf(recordOf(name), arg, nullptr); }
+Value* call(const char* name, Value* arg) { return callBf(recordOf(name), arg, nullptr); }
 
 // The newest screen line after f ended the command with an error.
 std::string lastErrorLine(const std::function<void()>& f) {
@@ -50,7 +50,7 @@ std::string lastErrorLine(const std::function<void()>& f) {
 bool contains(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
 
 TEST_F(GeneralBuiltinsTest, ClockAndElapsedTime) {
-  Matrix* t = call("clock", theEmptyMat());
+  Value* t = call("clock", theEmptyMat());
   ASSERT_EQ(t->l2type, L2_REAL_SCALAR);
   EXPECT_GE(t->rdata[0], 0.0);
   EXPECT_EQ(call("clock", realRow({2}))->rdata[0], 2000000.0);
@@ -58,14 +58,14 @@ TEST_F(GeneralBuiltinsTest, ClockAndElapsedTime) {
   EXPECT_EQ(call("clock", str("a"))->l2type, L2_REAL_SCALAR);
 
   // Some processor time, then the seconds since t0.
-  Matrix* t0 = call("clock", theEmptyMat());
+  Value* t0 = call("clock", theEmptyMat());
   volatile double sink = 0;
   for (int k = 0; k < 3000000; ++k) sink = sink + std::sqrt(static_cast<double>(k));
-  Matrix* since = call("etime", t0);
+  Value* since = call("etime", t0);
   EXPECT_GT(since->rdata[0], 0.0);
   EXPECT_LT(since->rdata[0], 10.0);
 
-  struct Case { const char* name; Matrix* x; double seconds; };
+  struct Case { const char* name; Value* x; double seconds; };
   const Case cases[] = {
       {"two arguments", vlist({realRow({1000000}), realRow({4000000})}), 3.0},
       {"real pair", realRow({1000000, 2500000}), 1.5},
@@ -76,7 +76,7 @@ TEST_F(GeneralBuiltinsTest, ClockAndElapsedTime) {
   for (const Case& c : cases) EXPECT_EQ(call("etime", c.x)->rdata[0], c.seconds) << c.name;
   EXPECT_GT(call("etime", intRow({0}))->rdata[0], -1.0);
 
-  struct Bad { const char* name; Matrix* x; const char* message; };
+  struct Bad { const char* name; Value* x; const char* message; };
   const Bad bad[] = {
       {"no argument", theEmptyMat(), "calling 'etime' with 0 arguments, should be between 1 and 2"},
       {"three arguments", vlist({realRow({1}), realRow({2}), realRow({3})}),
@@ -90,7 +90,7 @@ TEST_F(GeneralBuiltinsTest, ClockAndElapsedTime) {
 }
 
 TEST_F(GeneralBuiltinsTest, TimeSleepAndTheirDescriptors) {
-  Matrix* now = call("time", theEmptyMat());
+  Value* now = call("time", theEmptyMat());
   ASSERT_EQ(now->l2type, L2_STRING);
   EXPECT_EQ(now->len, 24u);
   EXPECT_EQ(text(now).find('\n'), std::string::npos);
@@ -101,7 +101,7 @@ TEST_F(GeneralBuiltinsTest, TimeSleepAndTheirDescriptors) {
   EXPECT_GE(slept, 0.24);
   EXPECT_LT(slept, 2.0);
   EXPECT_EQ(call("sleep", realRow({-1})), theEmptyMat());
-  for (Matrix* x : {intRow({1}), realRow({NAN}), realRow({HUGE_VAL}), str("1")})
+  for (Value* x : {intRow({1}), realRow({NAN}), realRow({HUGE_VAL}), str("1")})
     EXPECT_TRUE(contains(lastErrorLine([&] { call("sleep", x); }), "while calling 'sleep' argument not in domain"));
 
   // None of these may run while code is parsed.
@@ -121,7 +121,7 @@ TEST_F(GeneralBuiltinsTest, TimeSleepAndTheirDescriptors) {
 }
 
 TEST_F(GeneralBuiltinsTest, TypeExistHashcodeAndConstructors) {
-  struct Case { const char* name; Matrix* x; const char* type; };
+  struct Case { const char* name; Value* x; const char* type; };
   const Case cases[] = {
       {"number", realRow({3}), "numeric"},
       {"range", newRngMat(1, 5, 1, 1), "numeric"},
@@ -141,16 +141,16 @@ TEST_F(GeneralBuiltinsTest, TypeExistHashcodeAndConstructors) {
   EXPECT_EQ(call("exist", theEmptyMat()), theTrueMat());
   EXPECT_EQ(call("exist", realRow({0})), theTrueMat());
 
-  Matrix* h = call("hashcode", realRow({1, 2, 3}));
+  Value* h = call("hashcode", realRow({1, 2, 3}));
   ASSERT_EQ(h->l2type, L2_REAL_SCALAR);
   EXPECT_EQ(h->rdata[0], call("hashcode", realRow({1, 2, 3}))->rdata[0]);
   EXPECT_EQ(h->rdata[0], static_cast<double>(getMatHashCode(realRow({1, 2, 3}))));
   EXPECT_GE(call("hashcode", str("\xff\xff"))->rdata[0], 0.0);
 
   // Pointers hold the value itself with one more link.
-  Matrix* x = linkMat(realRow({1, 2}));  // the test's own link
+  Value* x = linkMat(realRow({1, 2}));  // the test's own link
   for (const char* name : {"newpointer", "newptrset", "newptrnset"}) {
-    Matrix* p = call(name, x);
+    Value* p = call(name, x);
     EXPECT_EQ(p->xdata, x) << name;
     EXPECT_EQ(x->status, MAT_TEMP + 2 * MAT_LINK) << name;
     releaseMat(p);
@@ -173,7 +173,7 @@ TEST_F(GeneralBuiltinsTest, ConsoleOutputOfScripts) {
   EXPECT_EQ(last, "   panicked");
   EXPECT_TRUE(recentLinesContain("   stop", 2));
 
-  Matrix* x = realRow({1, 2});
+  Value* x = realRow({1, 2});
   EXPECT_EQ(call("matinfo", x), theEmptyMat());
   EXPECT_EQ(recentLines(1).back().rfind("   nrows=1, ncols=2, nlinks = 0, status= 1, mat=0x", 0), 0u);
   EXPECT_TRUE(contains(recentLines(1).back(), ",l2type=real matrix, l2typenumval=3"));
@@ -181,7 +181,7 @@ TEST_F(GeneralBuiltinsTest, ConsoleOutputOfScripts) {
   EXPECT_EQ(call("objsizes", theEmptyMat()), theEmptyMat());
   std::vector<std::string> lines = recentLines(17);
   EXPECT_EQ(lines.front(), "   runtime obj sizes:");
-  EXPECT_EQ(lines[1], "   Matrix size: " + std::to_string(sizeof(Matrix)));
+  EXPECT_EQ(lines[1], "   Matrix size: " + std::to_string(sizeof(Value)));
   EXPECT_EQ(lines.back().rfind("   xlistnode size: ", 0), 0u);
 }
 

@@ -23,7 +23,7 @@ namespace {
 const double NaN = std::numeric_limits<double>::quiet_NaN();
 
 // "kind rxc: elements" (complex: real parts | imaginary parts).
-std::string describe(Matrix* m) {
+std::string describe(Value* m) {
   std::string s = std::string(getdatatypestr(m->l2type)) + " " + std::to_string(m->nrows) + "x" +
                   std::to_string(m->ncols) + ":";
   auto num = [&s](double v) {
@@ -57,12 +57,12 @@ std::string describe(Matrix* m) {
   return s;
 }
 
-Matrix* complex2x2() {
+Value* complex2x2() {
   return newCompMat(vt::realMat(2, 2, {1, 3, 5, 7}), vt::realMat(2, 2, {1, 3, 5, 7}));
 }
 
-Matrix* upper2x2() {
-  Matrix* u = newUpperMat(2);
+Value* upper2x2() {
+  Value* u = newUpperMat(2);
   u->rdata[0] = 1;
   u->rdata[1] = 2;
   u->rdata[3] = 4;
@@ -84,13 +84,13 @@ class ReductionTest : public ::testing::Test {
   Vector* attrs = nullptr;
 };
 
-using Body = Matrix* (*)(Matrix*, Vector*, PcNode*);
+using Body = Value* (*)(Value*, Vector*, PcNode*);
 
 TEST_F(ReductionTest, KindsAndBuiltins) {
   struct Case {
     const char* name;
     Body body;
-    std::function<Matrix*()> make;
+    std::function<Value*()> make;
     int skipnan;
     const char* want;
   } cases[] = {
@@ -163,21 +163,21 @@ TEST_F(ReductionTest, KindsAndBuiltins) {
   };
   for (const Case& c : cases) {
     setSkipnan(c.skipnan);
-    Matrix* x = c.make();
-    Matrix* r = c.body(x, attrs, nullptr);
+    Value* x = c.make();
+    Value* r = c.body(x, attrs, nullptr);
     EXPECT_EQ(c.want, describe(r)) << c.name << " of " << describe(x) << " skipnan " << c.skipnan;
     cleanTempMats();
   }
 }
 
 TEST_F(ReductionTest, ShapeRuleReturnsTheValueItself) {
-  Matrix* col = vt::realMat(3, 1, {1, 5, 2});
+  Value* col = vt::realMat(3, 1, {1, 5, 2});
   EXPECT_EQ(col, rowmax_bf(col, attrs, nullptr));
   EXPECT_EQ(col, rowsum_bf(col, attrs, nullptr));
-  Matrix* row = vt::realMat(1, 3, {1, 5, 2});
+  Value* row = vt::realMat(1, 3, {1, 5, 2});
   EXPECT_EQ(row, columnmean_bf(row, attrs, nullptr));
-  Matrix* c = complex2x2();
-  Matrix* crow = newCompMat(vt::realMat(1, 2, {1, 2}), vt::realMat(1, 2, {3, 4}));
+  Value* c = complex2x2();
+  Value* crow = newCompMat(vt::realMat(1, 2, {1, 2}), vt::realMat(1, 2, {3, 4}));
   EXPECT_EQ(crow, columnsum_bf(crow, attrs, nullptr));
   EXPECT_NE(c, rowsum_bf(c, attrs, nullptr));
 }
@@ -186,7 +186,7 @@ TEST_F(ReductionTest, UnhandledKindsNameTheBuiltin) {
   struct Case {
     Body body;
     const char* name;
-    Matrix* x;
+    Value* x;
   } cases[] = {
       {sum_bf, "sum", vt::bigIntsOf(1, 1, {"5"})},
       {sum_bf, "sum", newStrMatCopy("abc")},
@@ -204,11 +204,11 @@ TEST_F(ReductionTest, UnhandledKindsNameTheBuiltin) {
 }
 
 TEST_F(ReductionTest, StandardDeviationRootsTemporariesInPlaceOnly) {
-  Matrix* x = vt::realMat(2, 2, {1, 2, 3, 6});
-  Matrix* r = columnstddev_bf(x, attrs, nullptr);
+  Value* x = vt::realMat(2, 2, {1, 2, 3, 6});
+  Value* r = columnstddev_bf(x, attrs, nullptr);
   EXPECT_EQ(MAT_TEMP, r->status);
   // A variance that is a shared value is never overwritten.
-  Matrix* s = stddev_bf(newRealScalarMat(3), attrs, nullptr);
+  Value* s = stddev_bf(newRealScalarMat(3), attrs, nullptr);
   EXPECT_NE(theFalseMat(), s);
   EXPECT_EQ(0.0, theFalseMat()->rdata[0]);
 }
@@ -223,7 +223,7 @@ void freeBuilt(Bfunc* f) {
   f->ownsInputs = 1;
   freeBfunc(f);
 }
-Matrix* skipnanValue(Bfunc* f) { return static_cast<Matrix*>(elementAt(f->attrValues, 0)); }
+Value* skipnanValue(Bfunc* f) { return static_cast<Value*>(elementAt(f->attrValues, 0)); }
 
 // One maintainer serves all eighteen; each record keeps its own line, so building again from
 // any of them gives that builtin, not max.
@@ -249,7 +249,7 @@ TEST_F(ReductionTest, SharedMaintainerBuildsEveryRecordUnderItsOwnLine) {
 TEST_F(ReductionTest, SpawnGivesZeroOrOneAndRefusesNonIntegers) {
   Bfunc* mean = built(BF_INDEX_mean);
   struct Case {
-    Matrix* parm;
+    Value* parm;
     const char* want;  // null: refused
   } cases[] = {
       {newRealScalarMat(5), "integer scalar 1x1: 1"},
@@ -279,7 +279,7 @@ TEST_F(ReductionTest, SpawnGivesZeroOrOneAndRefusesNonIntegers) {
 TEST_F(ReductionTest, SetKeepsIntegersConvertsNumbersAndRefusesTheRest) {
   Bfunc* max = built(BF_INDEX_max);
   index_t skipnan = findFieldIndexByStr("skipnan");
-  Matrix* seven = newIntScalarMat(7);
+  Value* seven = newIntScalarMat(7);
   EXPECT_EQ(max, changeBfParm(max, skipnan, seven));
   EXPECT_EQ(seven, skipnanValue(max));  // an integer scalar is kept as it is
   EXPECT_EQ(max, changeBfParm(max, skipnan, newRealScalarMat(5)));
@@ -294,11 +294,11 @@ TEST_F(ReductionTest, SetKeepsIntegersConvertsNumbersAndRefusesTheRest) {
 }
 
 TEST_F(ReductionTest, RegisteredBuiltinSharesTheChange) {
-  Matrix* reg = getBf(findBuiltin(findSymbolIndex("columnsum")));
+  Value* reg = getBf(findBuiltin(findSymbolIndex("columnsum")));
   Bfunc* f = bfOf(reg);
   index_t skipnan = findFieldIndexByStr("skipnan");
   ASSERT_EQ(f, changeBfParm(f, skipnan, newIntScalarMat(1)));
-  Matrix* x = vt::realMat(2, 2, {NaN, 1, 2, 3});
+  Value* x = vt::realMat(2, 2, {NaN, 1, 2, 3});
   EXPECT_EQ("real matrix 1x2: 2 4", describe(f->body(x, f->attrValues, nullptr)));
   ASSERT_EQ(f, changeBfParm(f, skipnan, newIntScalarMat(0)));
   EXPECT_EQ("real matrix 1x2: nan 4", describe(f->body(x, f->attrValues, nullptr)));

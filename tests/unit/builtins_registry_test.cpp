@@ -39,7 +39,7 @@ std::string errorLines(const std::function<void()>& f) {
   return all;
 }
 
-Matrix* valueOf(const char* name) { return getBf(findBuiltin(findSymbolIndex(name))); }
+Value* valueOf(const char* name) { return getBf(findBuiltin(findSymbolIndex(name))); }
 Bfunc* recordNamed(const char* name) { return bfOf(valueOf(name)); }
 int fieldOf(const char* name) { return findFieldIndexByStr(name); }
 
@@ -51,26 +51,26 @@ PcNode* callNode(int g, std::initializer_list<PcNode*> args) {
   return n;
 }
 
-PcNode* literal(Matrix* m) { return newMatPcNode(m, 0); }
+PcNode* literal(Value* m) { return newMatPcNode(m, 0); }
 
 // A global holding a builtin of our own, the way a test-only builtin reaches calls by name.
 int addTestBuiltin(const char* name, Bfunc* f) { return addGv(findSymbolIndex(name), newBfMat(f)); }
 
 // Bodies that show what a call hands them.
-Matrix* seenArgs = nullptr;
-Matrix* keepArgs(Matrix* args, Vector*, PcNode*) {
+Value* seenArgs = nullptr;
+Value* keepArgs(Value* args, Vector*, PcNode*) {
   seenArgs = args;
   return theNullMat();
 }
-Matrix* identity(Matrix* args, Vector*, PcNode*) { return args; }
-Matrix* firstParam(Matrix*, Vector* attrs, PcNode*) { return static_cast<Matrix*>(elementAt(attrs, 0)); }
+Value* identity(Value* args, Vector*, PcNode*) { return args; }
+Value* firstParam(Value*, Vector* attrs, PcNode*) { return static_cast<Value*>(elementAt(attrs, 0)); }
 
 int evaluated = 0;
-Matrix* countedFive(PcNode*) {
+Value* countedFive(PcNode*) {
   ++evaluated;
   return newRealScalarMat(5);
 }
-Matrix* freshTemp(PcNode*) { return newRealScalarMat(42); }
+Value* freshTemp(PcNode*) { return newRealScalarMat(42); }
 PcNode* routineNode(PcOprn fn) {
   PcNode* n = newPcNode(OP_VAR, NO_VALUE, 0, 0);
   n->fn = fn;
@@ -81,7 +81,7 @@ TEST_F(BuiltinRegistryTest, BuiltinsHoldTheSamePositionInBothTablesAndTheSetting
   const int n = builtinIndexes().bf_index_pi;  // builtin functions come first, then the constants
   ASSERT_GT(n, 0);
   for (int k = 0; k < n; ++k) {
-    Matrix* v = getBf(k);
+    Value* v = getBf(k);
     ASSERT_EQ(v->l2type, L2_BFUNC) << k;
     EXPECT_EQ(getGv(k), v) << k << " " << bfName(bfOf(v));
     EXPECT_EQ(getGlobalVariable(k)->field, bfOf(v)->name) << k;
@@ -160,12 +160,12 @@ TEST_F(BuiltinRegistryTest, EveryListedBuiltinIsRegisteredUnderItsListNameAndIts
     // which a test cannot take back.
     bool holdsBuiltins = false;
     for (uint32_t i = 0; i < f->attrValues->count; ++i)
-      holdsBuiltins |= static_cast<Matrix*>(elementAt(f->attrValues, i))->l2type == L2_BFUNC;
+      holdsBuiltins |= static_cast<Value*>(elementAt(f->attrValues, i))->l2type == L2_BFUNC;
     if (holdsBuiltins) continue;
     // Spawned with the parameter values it holds now, which it must accept.
     Vector* parms = newVector(f->nparams);
     for (uint32_t i = 0; i < f->nparams; ++i)
-      appendMatVecEntry(parms, static_cast<Matrix*>(elementAt(f->attrValues, i)));
+      appendMatVecEntry(parms, static_cast<Value*>(elementAt(f->attrValues, i)));
     Bfunc* spawned = f->maintainer(BF_SPAWN, f, parms);
     if (!spawned) {
       freeVector(parms, ucFreeMatrix);
@@ -176,7 +176,7 @@ TEST_F(BuiltinRegistryTest, EveryListedBuiltinIsRegisteredUnderItsListNameAndIts
       // Changed in place, each parameter to the value it holds.
       for (uint32_t i = 0; i < spawned->nparams; ++i) {
         Bfunc* changed = spawned->maintainer(BF_CHANGE, spawned, nullptr,
-                                             static_cast<Matrix*>(elementAt(spawned->attrValues, i)),
+                                             static_cast<Value*>(elementAt(spawned->attrValues, i)),
                                              indexAt(spawned->attrNames, i));
         if (changed) {
           EXPECT_EQ(bfName(changed), name) << k << " parameter " << i;
@@ -194,7 +194,7 @@ TEST_F(BuiltinRegistryTest, ConstantsHoldTheirValuesAndPrintTheirNames) {
                         {"inf", HUGE_VAL},              {"eps", 0x1p-52},
                         {"realmin", 0x1p-1022},         {"realmax", 1.7976931348623157e308}};
   for (const Case& c : reals) {
-    Matrix* v = valueOf(c.name);
+    Value* v = valueOf(c.name);
     ASSERT_EQ(v->l2type, L2_REAL_SCALAR) << c.name;
     EXPECT_EQ(v->rdata[0], c.value) << c.name;
     EXPECT_STREQ(get_num_bf_name(findBuiltin(findSymbolIndex(c.name))), c.name);
@@ -208,7 +208,7 @@ TEST_F(BuiltinRegistryTest, ConstantsHoldTheirValuesAndPrintTheirNames) {
   EXPECT_EQ(valueOf("_ALL"), theCompleteMat());
 
   // The four names of the imaginary unit share one value; each keeps its own index and name.
-  Matrix* unit = valueOf("i");
+  Value* unit = valueOf("i");
   ASSERT_EQ(unit->l2type, L2_COMPLEX_SCALAR);
   EXPECT_EQ(compParts(unit)->re->rdata[0], 0.0);
   EXPECT_EQ(compParts(unit)->im->rdata[0], 1.0);
@@ -221,24 +221,24 @@ TEST_F(BuiltinRegistryTest, ConstantsHoldTheirValuesAndPrintTheirNames) {
   EXPECT_STREQ(get_num_bf_name(NO_INDEX), "?");
 
   // pi is a real constant of the table; Pi a global multiprecision value.
-  Matrix* Pi = getGv(findGvByStr("Pi"));
+  Value* Pi = getGv(findGvByStr("Pi"));
   ASSERT_EQ(Pi->l2type, L2_MPF);
   EXPECT_EQ(mpf_to_double(static_cast<Mpf**>(Pi->xdata)[0]), M_PI);
 }
 
 TEST_F(BuiltinRegistryTest, SettingVariablesStartSharedAndTheirDomainsApplyWhatTheyAccept) {
-  Matrix* format = getGv(findGvByStr("disp_format"));
+  Value* format = getGv(findGvByStr("disp_format"));
   EXPECT_EQ(getGv(findGvByStr("disp_format_scalar")), format);
   EXPECT_EQ(text(format), "g");
-  Matrix* digits = getGv(findGvByStr("disp_ndigits"));
+  Value* digits = getGv(findGvByStr("disp_ndigits"));
   EXPECT_EQ(getGv(findGvByStr("disp_ndigits_scalar")), digits);
   EXPECT_EQ(digits->rdata[0], 6.0);
-  Matrix* mpfDigits = getGv(findGvByStr("mpf_ndigits"));
+  Value* mpfDigits = getGv(findGvByStr("mpf_ndigits"));
   ASSERT_EQ(mpfDigits->l2type, L2_INT_SCALAR);
   EXPECT_EQ(intData(mpfDigits)[0], 128);
 
   // A domain is a builtin of its own, found neither among the globals nor in the table.
-  Matrix* domain = getGlobalVariable(findGvByStr("disp_ndigits"))->domain;
+  Value* domain = getGlobalVariable(findGvByStr("disp_ndigits"))->domain;
   ASSERT_EQ(domain->l2type, L2_BFUNC);
   EXPECT_EQ(findBuiltin(bfOf(domain)->name), NO_INDEX);
   EXPECT_EQ(memberOfSet(newRealScalarMat(2), domain, nullptr), 0);
@@ -249,9 +249,9 @@ TEST_F(BuiltinRegistryTest, SettingVariablesStartSharedAndTheirDomainsApplyWhatT
 }
 
 // global.name = value, as the assignment node runs it.
-Matrix* offered = nullptr;
-Matrix* offeredValue(PcNode*) { return offered; }
-Matrix* assignGlobal(const char* name, Matrix* value) {
+Value* offered = nullptr;
+Value* offeredValue(PcNode*) { return offered; }
+Value* assignGlobal(const char* name, Value* value) {
   offered = value;
   PcNode* target = newPcNode(OP_GVAR, static_cast<uint32_t>(findGvByStr(name)), 0, 0);
   target->fn = getGvar;
@@ -263,7 +263,7 @@ Matrix* assignGlobal(const char* name, Matrix* value) {
 }
 
 TEST_F(BuiltinRegistryTest, AssigningASettingVariableRunsItsDomain) {
-  Matrix* nine = realRow({9});
+  Value* nine = realRow({9});
   EXPECT_EQ(assignGlobal("disp_ndigits", nine), nine);
   EXPECT_EQ(getGv(findGvByStr("disp_ndigits")), nine);
   EXPECT_EQ(getDispNdigits(), 9);
@@ -273,7 +273,7 @@ TEST_F(BuiltinRegistryTest, AssigningASettingVariableRunsItsDomain) {
   EXPECT_EQ(getGv(findGvByStr("disp_ndigits")), nine);
   EXPECT_EQ(getDispNdigits(), 9);
 
-  Matrix* sharedFormat = getGv(findGvByStr("disp_format_scalar"));
+  Value* sharedFormat = getGv(findGvByStr("disp_format_scalar"));
   assignGlobal("disp_format", str("e"));
   EXPECT_EQ(getDispFormat(), 'e');
   EXPECT_EQ(getDispFormatScalar(), 'g');
@@ -293,13 +293,13 @@ TEST_F(BuiltinRegistryTest, CallsByNameTakeTheBuiltinTheGlobalHoldsNow) {
   int g = addTestBuiltin("bftest_keep", make_0i0p_bf("bftest_keep", keepArgs, nullptr));
 
   // Three arguments arrive as one value list of three linked values, freed after the call.
-  Matrix* a = realRow({1});
-  Matrix* b = str("b");
-  Matrix* c = intRow({1, 2});
-  Matrix* r = doBFCall(callNode(g, {literal(a), literal(b), literal(c)}));
+  Value* a = realRow({1});
+  Value* b = str("b");
+  Value* c = intRow({1, 2});
+  Value* r = doBFCall(callNode(g, {literal(a), literal(b), literal(c)}));
   EXPECT_EQ(r, theNullMat());
   EXPECT_EQ(seenArgs->status, MAT_FREE);
-  for (Matrix* m : {a, b, c}) EXPECT_EQ(m->status, MAT_TEMP + MAT_LINK);
+  for (Value* m : {a, b, c}) EXPECT_EQ(m->status, MAT_TEMP + MAT_LINK);
 
   doBFCall(callNode(g, {}));
   EXPECT_EQ(seenArgs, theEmptyMat());
@@ -345,11 +345,11 @@ TEST_F(BuiltinRegistryTest, ParsedCallsRunOrFoldAndConstantsReadThroughTheirNode
 }
 
 TEST_F(BuiltinRegistryTest, NamedArgumentsFillTheDeclaredInputsInOrderWithDefaults) {
-  Matrix* d1 = str("d1");
-  Matrix* d2 = str("d2");
-  Matrix* d3 = str("d3");
+  Value* d1 = str("d1");
+  Value* d2 = str("d2");
+  Value* d3 = str("d3");
   Bfunc* f = make_3i0p_bf("bftest_np", "a", d1, "b", d2, "c", d3, keepArgs, nullptr);
-  Matrix* value = linkMat(newBfMat(f));
+  Value* value = linkMat(newBfMat(f));
   EXPECT_EQ(f->ninputs, 3u);
 
   auto named = [](std::initializer_list<std::pair<const char*, PcNode*>> items) {
@@ -363,14 +363,14 @@ TEST_F(BuiltinRegistryTest, NamedArgumentsFillTheDeclaredInputsInOrderWithDefaul
     return list;
   };
 
-  Matrix* seven = realRow({7});
+  Value* seven = realRow({7});
   callBfbyNp(value, named({{"c", literal(seven)}}));
   ASSERT_EQ(seenArgs->l2type, L2_LIST);
   EXPECT_EQ(seenArgs->status, MAT_FREE);  // released after the call
   evaluated = 0;
-  Matrix* r = nullptr;
+  Value* r = nullptr;
   // Keep the list alive to look at it: the body links it.
-  f->body = [](Matrix* args, Vector*, PcNode*) {
+  f->body = [](Value* args, Vector*, PcNode*) {
     seenArgs = linkMat(args);
     return theNullMat();
   };
@@ -402,7 +402,7 @@ TEST_F(BuiltinRegistryTest, TrivialIsSpawnedAndChangedThroughItsMaintainer) {
   EXPECT_EQ(callBf(trivial, realRow({7}), nullptr), theTrueMat());
 
   Vector* parms = newVector(1);
-  Matrix* five = linkMat(realRow({5}));  // the test's own link keeps it to look at
+  Value* five = linkMat(realRow({5}));  // the test's own link keeps it to look at
   appendMatVecEntry(parms, five);
   Bfunc* spawned = trivial->maintainer(BF_SPAWN, trivial, parms);
   ASSERT_NE(spawned, nullptr);
@@ -413,7 +413,7 @@ TEST_F(BuiltinRegistryTest, TrivialIsSpawnedAndChangedThroughItsMaintainer) {
   EXPECT_EQ(callBf(trivial, theEmptyMat(), nullptr), theTrueMat());
 
   // A change works in place on the record it is given; an unknown field is refused.
-  Matrix* seven = linkMat(realRow({7}));
+  Value* seven = linkMat(realRow({7}));
   EXPECT_EQ(changeBfParm(spawned, fieldOf("p"), seven), spawned);
   EXPECT_EQ(callBf(spawned, theEmptyMat(), nullptr), seven);
   EXPECT_EQ(five->status, MAT_TEMP + MAT_LINK);
@@ -471,7 +471,7 @@ TEST_F(BuiltinRegistryTest, EachRecordBuildsAgainFromItsLineAndPlainOnesRefuseTh
 
 TEST_F(BuiltinRegistryTest, SpawningByNameGoesToTheRegisteredBuiltin) {
   Vector* parms = newVector(1);
-  Matrix* x = str("x");
+  Value* x = str("x");
   appendMatVecEntry(parms, x);
   Bfunc* f = spawnBfByName("trivial", parms);
   ASSERT_NE(f, nullptr);
@@ -479,7 +479,7 @@ TEST_F(BuiltinRegistryTest, SpawningByNameGoesToTheRegisteredBuiltin) {
 
   // Refused or unknown: the values lose the links the caller gave them.
   Vector* two = newVector(2);
-  Matrix* y = linkMat(str("y"));
+  Value* y = linkMat(str("y"));
   appendMatVecEntry(two, y);
   appendMatVecEntry(two, y);
   EXPECT_EQ(spawnBfByName("trivial", two), nullptr);
@@ -492,7 +492,7 @@ TEST_F(BuiltinRegistryTest, SpawningByNameGoesToTheRegisteredBuiltin) {
 }
 
 TEST_F(BuiltinRegistryTest, DescriptorsAreBuiltCopiedAndFreedWithTheirOwnAttributeValues) {
-  Matrix* dflt = str("dflt");
+  Value* dflt = str("dflt");
   Bfunc* seven = make_7i0p_bf("bftest7", "a", dflt, "b", dflt, "c", dflt, "d", dflt, "e", dflt, "f",
                               dflt, "g", dflt, identity, nullptr);
   EXPECT_EQ(seven->ninputs, 7u);
@@ -507,7 +507,7 @@ TEST_F(BuiltinRegistryTest, DescriptorsAreBuiltCopiedAndFreedWithTheirOwnAttribu
   EXPECT_EQ(seven->attrValues->count, 0u);
   EXPECT_EQ(seven->is_volatile, 0);
 
-  Matrix* attr = realRow({1, 2});
+  Value* attr = realRow({1, 2});
   appendMatVecEntry(seven->attrValues, attr);
   seven->is_volatile = 1;
   Bfunc* copy = cloneBfunc(seven);
@@ -529,11 +529,11 @@ TEST_F(BuiltinRegistryTest, SubBuiltinsShareTheParentsNamesAndChangeOnlyTheirOwn
   parent->nparams = 2;
   parent->attrNames = newVector(3);
   for (const char* n : {"mu", "sigma", "pdf"}) addIndexVectorElement(parent->attrNames, fieldOf(n));
-  Matrix* mu = realRow({0});
-  Matrix* sigma = realRow({1});
+  Value* mu = realRow({0});
+  Value* sigma = realRow({1});
   appendMatVecEntry(parent->attrValues, mu);
   appendMatVecEntry(parent->attrValues, sigma);
-  Matrix* pdf = create_auto_bf1("pdf", firstParam, "x", parent, 2);
+  Value* pdf = create_auto_bf1("pdf", firstParam, "x", parent, 2);
   appendMatVecEntry(parent->attrValues, pdf);
   Bfunc* sub = bfOf(pdf);
   EXPECT_EQ(sub->attrNames, parent->attrNames);
@@ -546,7 +546,7 @@ TEST_F(BuiltinRegistryTest, SubBuiltinsShareTheParentsNamesAndChangeOnlyTheirOwn
   EXPECT_EQ(bfAttrValue(sub, fieldOf("pdf")), nullptr);
 
   // Held only by the parent: changed in place.
-  Matrix* two = realRow({2});
+  Value* two = realRow({2});
   updateBfParmBf(parent->attrValues, 2, 0, two);
   EXPECT_EQ(elementAt(parent->attrValues, 2), pdf);
   EXPECT_EQ(callBf(sub, theEmptyMat(), nullptr), two);
@@ -554,9 +554,9 @@ TEST_F(BuiltinRegistryTest, SubBuiltinsShareTheParentsNamesAndChangeOnlyTheirOwn
 
   // Also held elsewhere: the other holder keeps the old one, the parent gets a changed copy.
   linkMat(pdf);
-  Matrix* three = realRow({3});
+  Value* three = realRow({3});
   updateBfParmBf(parent->attrValues, 2, 0, three);
-  Matrix* fresh = static_cast<Matrix*>(elementAt(parent->attrValues, 2));
+  Value* fresh = static_cast<Value*>(elementAt(parent->attrValues, 2));
   EXPECT_NE(fresh, pdf);
   EXPECT_EQ(callBf(bfOf(fresh), theEmptyMat(), nullptr), three);
   EXPECT_EQ(callBf(sub, theEmptyMat(), nullptr), two);
@@ -567,7 +567,7 @@ TEST_F(BuiltinRegistryTest, SubBuiltinsShareTheParentsNamesAndChangeOnlyTheirOwn
 }
 
 TEST_F(BuiltinRegistryTest, IntervalArgumentsAndRealParameterValues) {
-  struct Case { const char* name; Matrix* x; int result; double lo, hi; };
+  struct Case { const char* name; Value* x; int result; double lo, hi; };
   const Case cases[] = {
       {"real pair", realRow({1, 2}), 2, 1, 2},
       {"one real", realRow({5}), 1, -1, -1},
@@ -587,16 +587,16 @@ TEST_F(BuiltinRegistryTest, IntervalArgumentsAndRealParameterValues) {
   }
 
   Vector* v = newVector(3);
-  Matrix* k = linkMat(intRow({2}));
+  Value* k = linkMat(intRow({2}));
   appendMatVecEntry(v, k);
   appendMatVecEntry(v, str("s"));
   appendMatVecEntry(v, intRow({3}));
   EXPECT_EQ(adjustParmvec(v, 3), 0);
-  Matrix* first = static_cast<Matrix*>(elementAt(v, 0));
+  Value* first = static_cast<Value*>(elementAt(v, 0));
   ASSERT_EQ(first->l2type, L2_REAL_SCALAR);
   EXPECT_EQ(first->rdata[0], 2.0);
   EXPECT_EQ(k->status, MAT_TEMP + MAT_LINK);  // the converted value lost the Vector's link
-  EXPECT_EQ(static_cast<Matrix*>(elementAt(v, 2))->l2type, L2_INT_SCALAR);
+  EXPECT_EQ(static_cast<Value*>(elementAt(v, 2))->l2type, L2_INT_SCALAR);
   EXPECT_EQ(adjustParmvec(v, 1), 1);
   EXPECT_EQ(adjustParmvec(v, 5), 0);  // asks for more values than there are
   freeVector(v, ucFreeMatrix);

@@ -23,7 +23,7 @@ const double kShapeInf = std::numeric_limits<double>::infinity();
 using vt::ValuesTest;
 using ShapeBuiltinsTest = ValuesTest;
 
-Matrix* complexOf(uint32_t r, uint32_t c, std::initializer_list<double> re, std::initializer_list<double> im) {
+Value* complexOf(uint32_t r, uint32_t c, std::initializer_list<double> re, std::initializer_list<double> im) {
   return newCompMat(vt::realMat(r, c, re), vt::realMat(r, c, im));
 }
 
@@ -44,14 +44,14 @@ TEST_F(ShapeBuiltinsTest, ScaledWalksNeitherOverflowNorLoseZero) {
 }
 
 TEST_F(ShapeBuiltinsTest, MatrixNorms) {
-  Matrix* a = vt::realMat(2, 2, {1, -2, 3, 4});
+  Value* a = vt::realMat(2, 2, {1, -2, 3, 4});
   EXPECT_EQ(6.0, rm_norm_1(a));
   EXPECT_EQ(7.0, rm_norm_inf(a));
   EXPECT_DOUBLE_EQ(std::sqrt(30.0), rm_norm_fro(a));
   EXPECT_EQ(6.0, rmatnorm(a->rdata, 2, 2, 1));
   EXPECT_EQ(7.0, rvecnorm(2, vt::realMat(1, 2, {3, -4})->rdata, 1));
   EXPECT_EQ(4.0, rvecnorm(2, vt::realMat(1, 2, {3, -4})->rdata, kShapeInf));
-  Matrix* c = complexOf(2, 2, {3, 0, 0, 1}, {4, 1, 0, 0});
+  Value* c = complexOf(2, 2, {3, 0, 0, 1}, {4, 1, 0, 0});
   EXPECT_EQ(5.0, cm_norm_1(c));
   EXPECT_EQ(6.0, cm_norm_inf(c));
   EXPECT_DOUBLE_EQ(std::sqrt(27.0), cm_norm_fro(c));
@@ -59,27 +59,27 @@ TEST_F(ShapeBuiltinsTest, MatrixNorms) {
 }
 
 TEST_F(ShapeBuiltinsTest, NormBuiltinByKindAndOrder) {
-  auto norm = [](Matrix* x, Matrix* p) {
-    Matrix* args = p ? vt::listOf({x, p}) : x;
+  auto norm = [](Value* x, Value* p) {
+    Value* args = p ? vt::listOf({x, p}) : x;
     return norm_bf(args, nullptr, nullptr);
   };
   EXPECT_EQ(7.0, norm(vt::intMat(1, 2, {3, -4}), newIntScalarMat(1))->rdata[0]);
   EXPECT_EQ(5.0, norm(vt::realMat(1, 2, {3, 4}), newStrMatCopy("fro"))->rdata[0]);
   EXPECT_EQ(2.5, norm(newRealScalarMat(-2.5), nullptr)->rdata[0]);
-  Matrix* five = norm(newIntScalarMat(-5), nullptr);
+  Value* five = norm(newIntScalarMat(-5), nullptr);
   EXPECT_EQ(L2_INT_SCALAR, five->l2type);
   EXPECT_EQ(5, intData(five)[0]);
-  Matrix* seven = newIntScalarMat(7);
+  Value* seven = newIntScalarMat(7);
   EXPECT_EQ(seven, norm(seven, nullptr));
   EXPECT_EQ(INT32_MIN, intData(norm(newIntScalarMat(INT32_MIN), nullptr))[0]);
-  for (Matrix* p : {newRealScalarMat(0), newRealScalarMat(-1), newRealScalarMat(kShapeNaN), newStrMatCopy("frob")}) {
+  for (Value* p : {newRealScalarMat(0), newRealScalarMat(-1), newRealScalarMat(kShapeNaN), newStrMatCopy("frob")}) {
     EXPECT_TRUE(endsWithError([&] { norm(vt::realMat(1, 2, {3, 4}), p); }));
     EXPECT_EQ("   Error: calling 'norm', invalid value for argument No. 1 ", lastErrorMessage());
   }
   EXPECT_TRUE(endsWithError([&] { norm(complexOf(2, 2, {1, 2, 3, 4}, {1, 0, 0, 1}), newIntScalarMat(2)); }));
   EXPECT_EQ("   Error: complex matrix 2-norm not implemented", lastErrorMessage());
   // Big integers take the multiprecision norms; a matrix has no multiprecision 2-norm.
-  Matrix* bigNorm = norm(vt::bigIntsOf(1, 2, {"3", "4"}), nullptr);
+  Value* bigNorm = norm(vt::bigIntsOf(1, 2, {"3", "4"}), nullptr);
   ASSERT_EQ(L2_MPF, bigNorm->l2type);
   EXPECT_EQ(5.0, mpf_to_double(static_cast<Mpf**>(bigNorm->xdata)[0]));
   EXPECT_TRUE(endsWithError([&] { norm(vt::bigIntsOf(2, 2, {"3", "4", "5", "6"}), nullptr); }));
@@ -88,8 +88,8 @@ TEST_F(ShapeBuiltinsTest, NormBuiltinByKindAndOrder) {
 
 TEST_F(ShapeBuiltinsTest, PredicatesByKind) {
   struct Case {
-    Matrix* (*body)(Matrix*, Vector*, PcNode*);
-    Matrix* x;
+    Value* (*body)(Value*, Vector*, PcNode*);
+    Value* x;
     L2Type kind;
     std::vector<double> want;
   } cases[] = {
@@ -107,7 +107,7 @@ TEST_F(ShapeBuiltinsTest, PredicatesByKind) {
       {isnan_bf, newStrMatCopy("x"), L2_REAL_SCALAR, {0}},
   };
   for (const Case& c : cases) {
-    Matrix* r = c.body(c.x, nullptr, nullptr);
+    Value* r = c.body(c.x, nullptr, nullptr);
     ASSERT_EQ(c.kind, r->l2type) << &c - cases;
     std::vector<double> got;
     for (uint32_t i = 0; i < r->len; ++i)
@@ -117,7 +117,7 @@ TEST_F(ShapeBuiltinsTest, PredicatesByKind) {
 }
 
 TEST_F(ShapeBuiltinsTest, HermitianLayoutIsColumnMajorUpperTriangle) {
-  Matrix* h = complexOf(2, 2, {1, 2, 2, 3}, {0, 5, -5, 0});
+  Value* h = complexOf(2, 2, {1, 2, 2, 3}, {0, 5, -5, 0});
   double* z = cm_to_uh(h);
   // (0,0) at pair 0; (0,1) at pair 2; (1,1) at pair 3.
   EXPECT_EQ(1, z[0]);
@@ -129,8 +129,8 @@ TEST_F(ShapeBuiltinsTest, HermitianLayoutIsColumnMajorUpperTriangle) {
 
 TEST_F(ShapeBuiltinsTest, UserSizedCountsAreCheckedNotWrapped) {
   struct Case {
-    Matrix* (*body)(Matrix*, Vector*, PcNode*);
-    Matrix* args;
+    Value* (*body)(Value*, Vector*, PcNode*);
+    Value* args;
   } cases[] = {
       // 65536 * 65537 wraps to 65536 in 32 bits.
       {reshape_bf, vt::listOf({vt::realMat(1, 2, {1, 2}), newIntScalarMat(65536), newIntScalarMat(65537)})},
@@ -149,29 +149,29 @@ TEST_F(ShapeBuiltinsTest, UserSizedCountsAreCheckedNotWrapped) {
 }
 
 TEST_F(ShapeBuiltinsTest, ReptileRefusesListsAndTilesEveryDenseKindAsReal) {
-  Matrix* list = vt::listOf({newIntScalarMat(1), newIntScalarMat(2)});
+  Value* list = vt::listOf({newIntScalarMat(1), newIntScalarMat(2)});
   EXPECT_TRUE(endsWithError(
       [&] { reptile_bf(vt::listOf({list, newIntScalarMat(2), newIntScalarMat(2)}), nullptr, nullptr); }));
   EXPECT_EQ("   not implemented", recentLines(1).back());
-  Matrix* u = newUpperMat(2);
+  Value* u = newUpperMat(2);
   u->rdata[0] = 1;
   u->rdata[1] = 2;
   u->rdata[3] = 4;
-  Matrix* r = reptile_bf(vt::listOf({u, newIntScalarMat(1), newIntScalarMat(2)}), nullptr, nullptr);
+  Value* r = reptile_bf(vt::listOf({u, newIntScalarMat(1), newIntScalarMat(2)}), nullptr, nullptr);
   EXPECT_EQ(L2_REAL_MATRIX, r->l2type);
   EXPECT_EQ((std::vector<double>{1, 2, 1, 2, 0, 4, 0, 4}), vt::doubles(r));
-  Matrix* rng = reptile_bf(vt::listOf({newRngMat(1, 2, 5, 1), newIntScalarMat(2), newIntScalarMat(1)}), nullptr,
+  Value* rng = reptile_bf(vt::listOf({newRngMat(1, 2, 5, 1), newIntScalarMat(2), newIntScalarMat(1)}), nullptr,
                            nullptr);
   EXPECT_EQ((std::vector<double>{5, 6, 5, 6}), vt::doubles(rng));
 }
 
 TEST_F(ShapeBuiltinsTest, ReshapeKeepsKindsAndPads) {
-  Matrix* c = complexOf(1, 3, {1, 2, 3}, {4, 5, 6});
-  Matrix* r = reshape_bf(vt::listOf({c, newIntScalarMat(2), newIntScalarMat(2)}), nullptr, nullptr);
+  Value* c = complexOf(1, 3, {1, 2, 3}, {4, 5, 6});
+  Value* r = reshape_bf(vt::listOf({c, newIntScalarMat(2), newIntScalarMat(2)}), nullptr, nullptr);
   EXPECT_EQ(L2_COMPLEX_MATRIX, r->l2type);
   EXPECT_EQ((std::vector<double>{1, 2, 3, 0}), vt::reParts(r));
   EXPECT_EQ((std::vector<double>{4, 5, 6, 0}), vt::imParts(r));
-  Matrix* b = reshape_bf(vt::listOf({vt::byteMat(1, 4, {1, 0, 1, 1}, true), vt::intMat(1, 2, {2, 2})}), nullptr,
+  Value* b = reshape_bf(vt::listOf({vt::byteMat(1, 4, {1, 0, 1, 1}, true), vt::intMat(1, 2, {2, 2})}), nullptr,
                          nullptr);
   EXPECT_EQ(L2_BYTE_MATRIX, b->l2type);
   EXPECT_EQ(2u, b->nrows);

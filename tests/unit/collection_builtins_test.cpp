@@ -18,10 +18,10 @@ namespace {
 
 class CollectionBuiltinsTest : public ParsedCommandTest {
  protected:
-  static Matrix* builtin(const char* name) { return getBf(findBuiltin(findSymbolIndex(name))); }
+  static Value* builtin(const char* name) { return getBf(findBuiltin(findSymbolIndex(name))); }
 
   // The builtin's body run with the argument; the call's error message when it raises one.
-  static Matrix* call(Bfunc* f, Matrix* arg, std::string* error = nullptr) {
+  static Value* call(Bfunc* f, Value* arg, std::string* error = nullptr) {
     try {
       return callBf(f, arg, nullptr);
     } catch (const CommandLoopJump&) {
@@ -29,21 +29,21 @@ class CollectionBuiltinsTest : public ParsedCommandTest {
       return nullptr;
     }
   }
-  static Matrix* call(const char* name, Matrix* arg, std::string* error = nullptr) {
+  static Value* call(const char* name, Value* arg, std::string* error = nullptr) {
     return call(bfOf(builtin(name)), arg, error);
   }
-  static bool answers(Bfunc* f, Matrix* arg) { return call(f, arg) == theTrueMat(); }
-  static bool answers(const char* name, Matrix* arg) { return answers(bfOf(builtin(name)), arg); }
+  static bool answers(Bfunc* f, Value* arg) { return call(f, arg) == theTrueMat(); }
+  static bool answers(const char* name, Value* arg) { return answers(bfOf(builtin(name)), arg); }
 
   // A configured copy made from the values (each linked into the parameter Vector), or null.
-  static Bfunc* spawn(const char* name, std::initializer_list<Matrix*> values) {
+  static Bfunc* spawn(const char* name, std::initializer_list<Value*> values) {
     Vector* v = newVector(static_cast<uint32_t>(values.size()));
-    for (Matrix* m : values) appendMatVecEntry(v, m);
+    for (Value* m : values) appendMatVecEntry(v, m);
     Bfunc* f = spawnBfByName(name, v);
     if (f) spawned_.push_back(f);
     return f;
   }
-  static Matrix* attrOf(Bfunc* f, uint32_t k) { return static_cast<Matrix*>(elementAt(f->attrValues, k)); }
+  static Value* attrOf(Bfunc* f, uint32_t k) { return static_cast<Value*>(elementAt(f->attrValues, k)); }
 
   void TearDown() override {
     for (Bfunc* f : spawned_) freeBfunc(f);
@@ -54,14 +54,14 @@ class CollectionBuiltinsTest : public ParsedCommandTest {
   static inline std::vector<Bfunc*> spawned_;
 };
 
-Matrix* complexOf(double re, double im) { return newCompScalarMat(re, im); }
+Value* complexOf(double re, double im) { return newCompScalarMat(re, im); }
 
 TEST_F(CollectionBuiltinsTest, ExactKindsCountKindsNotValues) {
-  Matrix* im1 = vt::intMat(1, 2, {1, 2});
+  Value* im1 = vt::intMat(1, 2, {1, 2});
   im1->nrows = im1->ncols = im1->len = 1;  // a one-element integer matrix, as kernels may leave one
   struct Case {
     const char* predicate;
-    Matrix* value;
+    Value* value;
     bool yes;
   } cases[] = {
       {"_I", newIntScalarMat(3), true},
@@ -117,7 +117,7 @@ TEST_F(CollectionBuiltinsTest, SpawnedSizesAreStoredAsIntegers) {
   EXPECT_FALSE(answers(d0, newRealScalarMat(1)));
 
   // _Rmn takes a range as the row it stands for, with or without a domain.
-  Matrix* range = newRngMat(1, 3, 1, 1);
+  Value* range = newRngMat(1, 3, 1, 1);
   EXPECT_TRUE(answers("_Rmn", range));
   Bfunc* rmn = spawn("_Rmn", {theEmptyMat(), theEmptyMat(), newItvMat(0, 3, 1, 1)});
   ASSERT_NE(rmn, nullptr);
@@ -140,7 +140,7 @@ TEST_F(CollectionBuiltinsTest, OnlyTheDomainOfAFixedShapeCanBeReset) {
   // A multiprecision value is compared in full precision; a big integer is never in a domain.
   Bfunc* m = spawn("_R", {newItvMat(3, 4, 1, 1)});
   ASSERT_NE(m, nullptr);
-  Matrix* mpf = allocMpfMat(1, 1);
+  Value* mpf = allocMpfMat(1, 1);
   vt::setMpf(vt::mpfAt(mpf, 0), 7, -1);  // 3.5
   EXPECT_TRUE(answers(m, mpf));
   EXPECT_FALSE(answers(m, vt::bigIntsOf(1, 1, {"3"})));
@@ -158,14 +158,14 @@ TEST_F(CollectionBuiltinsTest, SortOptionsAreCheckedAndCoded) {
   Bfunc* down = spawn("sort", {newStrMatCopy(">"), newStrMatCopy(""), newStrMatCopy("")});
   ASSERT_NE(down, nullptr);
   EXPECT_EQ(vt::ints(call(down, vt::intMat(1, 3, {2, 9, 4}))), (std::vector<int32_t>{9, 4, 2}));
-  Matrix* r = call(down, newRngMat(1, 4, 1, 1));
+  Value* r = call(down, newRngMat(1, 4, 1, 1));
   EXPECT_EQ(r->rdata[0], 4);
   EXPECT_EQ(r->rdata[1], -1);
 
   Bfunc* rows = spawn("sort", {newStrMatCopy("<"), newStrMatCopy(""), newStrMatCopy("row")});
   ASSERT_NE(rows, nullptr);
   EXPECT_EQ(vt::doubles(call(rows, vt::realMat(2, 2, {3, 1, 2, 0}))), (std::vector<double>{1, 3, 0, 2}));
-  Matrix* column = vt::realMat(3, 1, {3, 1, 2});
+  Value* column = vt::realMat(3, 1, {3, 1, 2});
   EXPECT_EQ(call(rows, column), column);  // a row sort of a column has nothing to do
   Bfunc* cols = spawn("sort", {newStrMatCopy(">"), newStrMatCopy(""), newStrMatCopy("column")});
   ASSERT_NE(cols, nullptr);
@@ -176,7 +176,7 @@ TEST_F(CollectionBuiltinsTest, SortOptionsAreCheckedAndCoded) {
   Bfunc* bycmp = spawn("sort", {newStrMatCopy("<"), builtin("strcmp"), newStrMatCopy("")});
   ASSERT_NE(bycmp, nullptr);
   EXPECT_EQ(intData(attrOf(bycmp, 4))[0], -3);
-  Matrix* words = call(bycmp, vt::listOf({newStrMatCopy("b"), newStrMatCopy("c"), newStrMatCopy("a")}));
+  Value* words = call(bycmp, vt::listOf({newStrMatCopy("b"), newStrMatCopy("c"), newStrMatCopy("a")}));
   EXPECT_EQ(std::string(strData(listData(words)[0])) + strData(listData(words)[2]), "ac");
 
   // Setting the compare field to a one-input builtin codes it as a key; the builtin is untouched.
@@ -187,7 +187,7 @@ TEST_F(CollectionBuiltinsTest, SortOptionsAreCheckedAndCoded) {
   EXPECT_EQ(changeBfParm(keyed, findFieldIndexByStr("compare"), builtin("trim")), keyed);
   EXPECT_EQ(intData(attrOf(keyed, 4))[0], -4);
   EXPECT_EQ(trim->ninputs, trimInputs);
-  Matrix* trimmed = call(keyed, vt::listOf({newStrMatCopy("  b"), newStrMatCopy("a ")}));
+  Value* trimmed = call(keyed, vt::listOf({newStrMatCopy("  b"), newStrMatCopy("a ")}));
   EXPECT_STREQ(strData(listData(trimmed)[0]), "a ");
   EXPECT_EQ(changeBfParm(keyed, findFieldIndexByStr("order"), newStrMatCopy("up")), nullptr);
   EXPECT_EQ(changeBfParm(keyed, findFieldIndexByStr("wise"), newStrMatCopy("column")), keyed);
@@ -196,30 +196,30 @@ TEST_F(CollectionBuiltinsTest, SortOptionsAreCheckedAndCoded) {
 
 TEST_F(CollectionBuiltinsTest, IntegerAndByteValuesKeepTheirKinds) {
   // find truncates a real sought in integers; substitute wants an int for them.
-  Matrix* ints = vt::intMat(1, 3, {1, 2, 3});
-  Matrix* at = call("find", vt::listOf({ints, newRealScalarMat(2.7)}));
+  Value* ints = vt::intMat(1, 3, {1, 2, 3});
+  Value* at = call("find", vt::listOf({ints, newRealScalarMat(2.7)}));
   ASSERT_EQ(at->l2type, L2_INT_SCALAR);
   EXPECT_EQ(intData(at)[0], 2);
   std::string error;
   EXPECT_EQ(call("substitute", vt::listOf({ints, newIntScalarMat(1), newRealScalarMat(2.5)}), &error), nullptr);
   EXPECT_NE(error.find("invalid value for argument No. 2"), std::string::npos);
-  Matrix* sub = call("substitute", vt::listOf({ints, vt::intMat(1, 2, {1, 3}), newIntScalarMat(0)}));
+  Value* sub = call("substitute", vt::listOf({ints, vt::intMat(1, 2, {1, 3}), newIntScalarMat(0)}));
   EXPECT_EQ(vt::ints(sub), (std::vector<int32_t>{0, 2, 0}));
   EXPECT_EQ(vt::ints(ints), (std::vector<int32_t>{1, 2, 3}));
   // A real matrix substituted against integer keys compares them as doubles.
-  Matrix* reals = call("substitute", vt::listOf({vt::realMat(1, 3, {1, 2, 3}), vt::intMat(1, 2, {2, 3}), newRealScalarMat(9)}));
+  Value* reals = call("substitute", vt::listOf({vt::realMat(1, 3, {1, 2, 3}), vt::intMat(1, 2, {2, 3}), newRealScalarMat(9)}));
   EXPECT_EQ(vt::doubles(reals), (std::vector<double>{1, 9, 9}));
 
-  Matrix* bytes = vt::byteMat(1, 4, {0, 7, 0, 263 & 0xff});
+  Value* bytes = vt::byteMat(1, 4, {0, 7, 0, 263 & 0xff});
   EXPECT_EQ(vt::ints(call("find", bytes)), (std::vector<int32_t>{2, 4}));
   EXPECT_EQ(intData(call("find", vt::listOf({bytes, newRealScalarMat(263)})))[0], 2);
 
-  Matrix* rev = call("reverse", vt::intMat(2, 2, {1, 2, 3, 4}));
+  Value* rev = call("reverse", vt::intMat(2, 2, {1, 2, 3, 4}));
   ASSERT_EQ(rev->l2type, L2_INT_MATRIX);
   EXPECT_EQ(vt::ints(rev), (std::vector<int32_t>{4, 3, 2, 1}));
   EXPECT_EQ(vt::ints(call("columnreverse", vt::intMat(2, 2, {1, 2, 3, 4}))), (std::vector<int32_t>{3, 4, 1, 2}));
-  Matrix* crev = call("rowreverse", [] {
-    Matrix* c = allocCompMat(2, 1, 2);
+  Value* crev = call("rowreverse", [] {
+    Value* c = allocCompMat(2, 1, 2);
     compParts(c)->re->rdata[0] = 1, compParts(c)->re->rdata[1] = 2;
     compParts(c)->im->rdata[0] = 3, compParts(c)->im->rdata[1] = 4;
     return c;
@@ -230,7 +230,7 @@ TEST_F(CollectionBuiltinsTest, IntegerAndByteValuesKeepTheirKinds) {
 
   EXPECT_EQ(vt::ints(call("indexsort", vt::byteMat(1, 3, {9, 1, 5}))), (std::vector<int32_t>{2, 3, 1}));
   EXPECT_EQ(vt::ints(call("rowsort", vt::intMat(2, 2, {4, 3, 2, 1}))), (std::vector<int32_t>{3, 4, 1, 2}));
-  Matrix* set = call("to_set", vt::intMat(1, 3, {3, 1, 3}));
+  Value* set = call("to_set", vt::intMat(1, 3, {3, 1, 3}));
   EXPECT_EQ(set->l2type, L2_FINITE_SET);
 
   // gcd of a two-element big integer, and of a big integer with a real.

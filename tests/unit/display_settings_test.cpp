@@ -33,7 +33,7 @@ class DisplaySettings : public vt::ValuesTest {
     valueState().max_mantissa_nbits = 128;
     vt::ValuesTest::TearDown();
   }
-  static std::vector<std::string> shown(Matrix* v) { return displayedLines(v); }
+  static std::vector<std::string> shown(Value* v) { return displayedLines(v); }
 };
 
 TEST_F(DisplaySettings, StartUpFormats) {
@@ -50,7 +50,7 @@ TEST_F(DisplaySettings, StartUpFormats) {
 
 TEST_F(DisplaySettings, FormatLetterDomain) {
   struct Case {
-    Matrix* value;
+    Value* value;
     bool accepted;
     char letter;  // the setting afterwards
   };
@@ -74,7 +74,7 @@ TEST_F(DisplaySettings, ExponentFormatWidensMatrixEntriesOnly) {
   EXPECT_STREQ(consoleState().rm_disp_format, "% 7.6e ");
   EXPECT_EQ(consoleState().disp_uw_r, 14);
   // Five entries of 14 still fit 77 columns; six do not.
-  Matrix* m = vt::realMat(1, 6, {1, 2, 3, 4, 5, 6});
+  Value* m = vt::realMat(1, 6, {1, 2, 3, 4, 5, 6});
   std::vector<std::string> lines = shown(m);
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[3], "    6.000000e+00 ");
@@ -85,7 +85,7 @@ TEST_F(DisplaySettings, ExponentFormatWidensMatrixEntriesOnly) {
 
 TEST_F(DisplaySettings, DigitCountDomain) {
   struct Case {
-    Matrix* value;
+    Value* value;
     bool accepted;
     int digits;  // the setting afterwards
   };

@@ -27,8 +27,8 @@ Variable* topVariable(const char* name) {
 }
 
 // The expression under a wrapper: a new temporary each run, kept here to be looked at.
-Matrix* made = nullptr;
-Matrix* makeTemporary(PcNode*) { return made = newRealScalarMat(4); }
+Value* made = nullptr;
+Value* makeTemporary(PcNode*) { return made = newRealScalarMat(4); }
 
 class StatementValues : public vt::ValuesTest {
  protected:
@@ -43,7 +43,7 @@ class StatementValues : public vt::ValuesTest {
     vt::ValuesTest::TearDown();
   }
   // Runs a wrapper of the opcode over the expression; returns what it printed.
-  std::vector<std::string> run(uint32_t opcode, PcNode* expr, Matrix** result) {
+  std::vector<std::string> run(uint32_t opcode, PcNode* expr, Value** result) {
     PcNode* node = newPcNode(opcode, 0, 1, 1);
     node->operands[0] = expr;
     xPrintLineBrk(0, VS_OUTPUT_LINE);
@@ -76,7 +76,7 @@ TEST_F(StatementValues, EachWrapperStoresShowsOrDropsATemporary) {
   };
   for (const Case& c : cases) {
     updVar(0, theEmptyMat());
-    Matrix* result = nullptr;
+    Value* result = nullptr;
     std::vector<std::string> lines = run(c.opcode, temporaryExpr(), &result);
     EXPECT_EQ(lines, c.shown ? kShownFour : std::vector<std::string>{}) << c.opcode;
     EXPECT_EQ(getVarMat(0), c.stored ? made : theEmptyMat()) << c.opcode;
@@ -93,16 +93,16 @@ TEST_F(StatementValues, EachWrapperStoresShowsOrDropsATemporary) {
 }
 
 TEST_F(StatementValues, HeldValuesAreNeverFreedByTheWrappers) {
-  Matrix* held = linkMat(newRealScalarMat(4));
+  Value* held = linkMat(newRealScalarMat(4));
   for (uint32_t opcode : {OP_SET_ANS, OP_DISP_ANS, OP_SET_DISP_ANS, OP_DISP_DISCARD, OP_DISCARD}) {
-    Matrix* result = nullptr;
+    Value* result = nullptr;
     run(opcode, newMatPcNode(held, 1), &result);
     EXPECT_GE(held->status, MAT_LINK) << opcode;
     EXPECT_EQ(held->rdata[0], 4.0) << opcode;
   }
   // Storing the value that ans already holds keeps it.
   updVar(0, held);
-  Matrix* result = nullptr;
+  Value* result = nullptr;
   run(OP_SET_ANS, newMatPcNode(held, 1), &result);
   EXPECT_EQ(getVarMat(0), held);
   updVar(0, theEmptyMat());
@@ -112,7 +112,7 @@ TEST_F(StatementValues, HeldValuesAreNeverFreedByTheWrappers) {
 TEST_F(StatementValues, ScreenModeStillSetsAnsButShowsNothing) {
   int saved = consoleState().cwmode;
   consoleState().cwmode = CWMODE_SCREEN;
-  Matrix* result = nullptr;
+  Value* result = nullptr;
   std::vector<std::string> lines = run(OP_SET_DISP_ANS, temporaryExpr(), &result);
   consoleState().cwmode = saved;
   EXPECT_TRUE(lines.empty());
@@ -140,7 +140,7 @@ TEST_F(StatementValues, TypedStatementsShowAndKeepTheirValues) {
     std::vector<std::string> lines = runConsole(std::string(c.typed) + "\n");
     ASSERT_GE(lines.size(), 2u) << c.typed;
     EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.end() - 1), c.shown) << c.typed;
-    Matrix* ans = getVarMat(0);
+    Value* ans = getVarMat(0);
     ASSERT_EQ(ans->l2type, L2_REAL_SCALAR) << c.typed;
     EXPECT_EQ(ans->rdata[0], c.ans) << c.typed;
   }
@@ -153,8 +153,8 @@ TEST_F(StatementValues, AppendsTypedOneByOneChangeTheListWhereItLies) {
   Variable* list = topVariable("stL");
   int fitted = 0;
   for (int k = 0; k < 40; ++k) {
-    Matrix* before = list->value;
-    bool fits = before->cap >= (before->len + 1) * sizeof(Matrix*);
+    Value* before = list->value;
+    bool fits = before->cap >= (before->len + 1) * sizeof(Value*);
     runConsole(k % 2 ? "stL.append(2);\n" : "stL.append(2)\n");
     EXPECT_EQ(getVarMat(0), list->value) << k;
     EXPECT_EQ(list->value->status >> 1, 2u) << k;  // the variable and ans
@@ -166,7 +166,7 @@ TEST_F(StatementValues, AppendsTypedOneByOneChangeTheListWhereItLies) {
   EXPECT_GT(fitted, 30);
   EXPECT_EQ(list->value->len, 41u);
   // A statement that does not store into ans leaves ans its own link: the change copies.
-  Matrix* before = list->value;
+  Value* before = list->value;
   runConsole("sty = stL.append(0);\n");
   EXPECT_NE(list->value, before);
   EXPECT_EQ(getVarMat(0), before);
@@ -176,7 +176,7 @@ TEST_F(StatementValues, AppendsTypedOneByOneChangeTheListWhereItLies) {
 // The change that ans made way for fails: ans holds the receiver again.
 PcNode* failingCall = nullptr;
 PcNode* failingReceiver = nullptr;
-Matrix* releaseThenFail(PcNode* node) {
+Value* releaseThenFail(PcNode* node) {
   releaseAnsHoldOnReceiver(node, failingReceiver, getVarMat(failingReceiver->value));
   EXPECT_EQ(getVarMat(0), theEmptyMat());
   throw std::runtime_error("the change failed");
@@ -185,13 +185,13 @@ Matrix* releaseThenFail(PcNode* node) {
 TEST_F(StatementValues, AnErrorAfterAnsLetGoGivesItTheReceiverBack) {
   runConsole("stE = newlist(0); stE.append(1);\n");
   Variable* list = topVariable("stE");
-  Matrix* held = list->value;
+  Value* held = list->value;
   ASSERT_EQ(getVarMat(0), held);
   failingReceiver = newPcNode(OP_VAR, static_cast<uint32_t>(findVarIndex(findSymbolIndex("stE"))), 0, 1);
   failingCall = newPcNode(OP_ADD, NO_VALUE, 0, 1);
   failingCall->fn = releaseThenFail;
   for (uint32_t opcode : {OP_SET_ANS, OP_SET_DISP_ANS}) {
-    Matrix* result = nullptr;
+    Value* result = nullptr;
     EXPECT_THROW(run(opcode, failingCall, &result), std::runtime_error) << opcode;
     EXPECT_EQ(getVarMat(0), held) << opcode;
     EXPECT_EQ(held->status >> 1, 2u) << opcode;

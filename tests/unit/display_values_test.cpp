@@ -38,7 +38,7 @@ class Display : public vt::ValuesTest {
     vt::ValuesTest::SetUp();
     resetConsole();
   }
-  std::vector<std::string> shown(Matrix* v) { return displayedLines(v); }
+  std::vector<std::string> shown(Value* v) { return displayedLines(v); }
   // The text of lines with their leading indent removed, joined: what a long text became.
   static std::string joined(const std::vector<std::string>& lines, size_t indent) {
     std::string all;
@@ -49,7 +49,7 @@ class Display : public vt::ValuesTest {
 
 TEST_F(Display, WideRealMatrixSplitsIntoColumnBlocksThatFitTheWindow) {
   // 80 columns leave 77 for entries of 13 characters: five a block.
-  Matrix* m = allocRealMat(36, 3, 12);
+  Value* m = allocRealMat(36, 3, 12);
   for (uint32_t k = 0; k < 36; ++k) m->rdata[k] = k + 1;
   std::vector<std::string> lines = shown(m);
   ASSERT_EQ(lines.size(), 12u);
@@ -63,10 +63,10 @@ TEST_F(Display, WideRealMatrixSplitsIntoColumnBlocksThatFitTheWindow) {
 TEST_F(Display, NumbersAndSmallMatricesByKind) {
   struct Case {
     const char* name;
-    Matrix* value;
+    Value* value;
     std::vector<std::string> lines;
   };
-  Matrix* upper = newUpperMat(2);
+  Value* upper = newUpperMat(2);
   upper->rdata[0] = 1, upper->rdata[1] = 2, upper->rdata[2] = 0, upper->rdata[3] = 4;
   const Case cases[] = {
       {"real scalar", newRealScalarMat(3.5), {"    3.5         "}},
@@ -87,7 +87,7 @@ TEST_F(Display, NumbersAndSmallMatricesByKind) {
 
 TEST_F(Display, WideIntegerMatrixUsesTwoTrailingBlanksInBlocks) {
   // Twelve characters an entry: six fit in 77 columns.
-  Matrix* m = vt::intMat(1, 8, {1, 2, 3, 4, 5, 6, 7, 8});
+  Value* m = vt::intMat(1, 8, {1, 2, 3, 4, 5, 6, 7, 8});
   std::vector<std::string> lines = shown(m);
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[0], "   Column 1 through column 6");
@@ -102,7 +102,7 @@ TEST_F(Display, ComplexValuesShowSignAndPaddedEntries) {
   EXPECT_EQ(shown(newCompScalarMat(0, NAN)), std::vector<std::string>{"   0 - nani"});
 
   // Each entry: the two parts and "i", a blank, and padding up to the entry width.
-  Matrix* c = allocCompMat(3, 1, 3);
+  Value* c = allocCompMat(3, 1, 3);
   const double re[] = {1, 2, -3}, im[] = {-1, 0.5, 1e-7};
   for (int k = 0; k < 3; ++k) compParts(c)->re->rdata[k] = re[k], compParts(c)->im->rdata[k] = im[k];
   std::vector<std::string> lines = shown(c);
@@ -139,24 +139,24 @@ TEST_F(Display, RangesShowRowsOrAnElidedMiddle) {
 }
 
 TEST_F(Display, ShortListsShowOnOneLineAndOthersNested) {
-  Matrix* mixed = vt::listOf({newRealScalarMat(1), newRealScalarMat(2.5), newStrMatCopy("ab"), newIntScalarMat(-3)});
+  Value* mixed = vt::listOf({newRealScalarMat(1), newRealScalarMat(2.5), newStrMatCopy("ab"), newIntScalarMat(-3)});
   EXPECT_EQ(shown(mixed), (std::vector<std::string>{"   (1, 2.5, ab, -3)", ""}));
 
-  Matrix* withRow = vt::listOf({vt::realMat(1, 2, {1, 2})});
+  Value* withRow = vt::listOf({vt::realMat(1, 2, {1, 2})});
   EXPECT_EQ(shown(withRow), (std::vector<std::string>{"   (", "      " + realEntry(1) + realEntry(2), "   )"}));
 
-  Matrix* nested = vt::listOf({vt::listOf({vt::intMat(1, 2, {1, 2})})});
+  Value* nested = vt::listOf({vt::listOf({vt::intMat(1, 2, {1, 2})})});
   EXPECT_EQ(shown(nested), (std::vector<std::string>{"   (", "      (", "         " + fmt("% 11d ", 1) + fmt("% 11d ", 2),
                                                       "      )", "   )"}));
 
-  Matrix* empty = newVListMat(0);
+  Value* empty = newVListMat(0);
   EXPECT_EQ(shown(empty), std::vector<std::string>{"   ()"});
 }
 
 TEST_F(Display, LongListsShowEachItemOnItsOwnLine) {
   // 129 numbers exceed the item limit; 33 numbers exceed the width of one line.
   for (uint32_t n : {129u, 33u}) {
-    Matrix* list = newListMat(n);
+    Value* list = newListMat(n);
     for (uint32_t k = 0; k < n; ++k) listData(list)[list->len++] = linkMat(newRealScalarMat(k));
     std::vector<std::string> lines = shown(list);
     ASSERT_EQ(lines.size(), n + 2) << n;
@@ -165,7 +165,7 @@ TEST_F(Display, LongListsShowEachItemOnItsOwnLine) {
     EXPECT_EQ(lines.back(), "   )");
   }
   // 32 numbers measure exactly the limit and still share one line.
-  Matrix* list = newListMat(32);
+  Value* list = newListMat(32);
   for (uint32_t k = 0; k < 32; ++k) listData(list)[list->len++] = linkMat(newIntScalarMat(7));
   EXPECT_EQ(shown(list).size(), 2u);
 }
@@ -206,18 +206,18 @@ TEST_F(Display, TextLongerThanOneOutputCallGoesOnWhole) {
 
   // Inside a list the pieces keep the item's indent.
   std::string word(700, 'w');
-  Matrix* list = vt::listOf({newStrMatCopy(word.c_str())});
+  Value* list = vt::listOf({newStrMatCopy(word.c_str())});
   std::vector<std::string> nested = shown(list);
   ASSERT_EQ(nested.size(), 4u);
   EXPECT_EQ(joined({nested[1], nested[2]}, 6), word);
 }
 
 TEST_F(Display, MultiprecisionNumbersAndBlocksOfFive) {
-  Matrix* one = allocMpfMat(1, 1);
+  Value* one = allocMpfMat(1, 1);
   vt::setMpf(vt::mpfAt(one, 0), 3, -1);
   EXPECT_EQ(shown(one), std::vector<std::string>{"   1.5"});
 
-  Matrix* row = allocMpfMat(1, 7);
+  Value* row = allocMpfMat(1, 7);
   for (uint32_t k = 0; k < 7; ++k) vt::setMpf(vt::mpfAt(row, k), k + 1, 0);
   EXPECT_EQ(shown(row), (std::vector<std::string>{"   Column 1 through column 5", "   1  2  3  4  5  ",
                                                   "   Column 6 through column 7", "   6  7  "}));
@@ -227,7 +227,7 @@ TEST_F(Display, MultidimensionalArraysShowThreeDimensionsOnly) {
   Vector* strides = newVector(3);
   setIndexAt(strides, 0, 6), setIndexAt(strides, 1, 3), setIndexAt(strides, 2, 1);
   strides->count = 3;
-  Matrix* a = newRMDM_Mat(12, strides);
+  Value* a = newRMDM_Mat(12, strides);
   for (uint32_t k = 0; k < 12; ++k) a->rdata[k] = k;
   std::vector<std::string> lines = shown(a);
   ASSERT_EQ(lines.size(), 7u);
@@ -247,7 +247,7 @@ TEST_F(Display, WordsNamesAndValuesWithNothingToShow) {
   Bfunc* bf = BfMaintainer(&_disp_format_domain_line)(BF_BUILD, nullptr, nullptr);
   struct Case {
     const char* name;
-    Matrix* value;
+    Value* value;
     std::vector<std::string> lines;
   };
   const Case cases[] = {
@@ -265,7 +265,7 @@ TEST_F(Display, WordsNamesAndValuesWithNothingToShow) {
 }
 
 TEST_F(Display, ReturnsTheValueAndShowsNothingInScreenMode) {
-  Matrix* x = newRealScalarMat(2);
+  Value* x = newRealScalarMat(2);
   EXPECT_EQ(dispMat(x), x);
   int saved = consoleState().cwmode;
   consoleState().cwmode = CWMODE_SCREEN;

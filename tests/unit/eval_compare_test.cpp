@@ -38,7 +38,7 @@ class CompareTest : public EvalTest {
 
   void expectTruths(const std::vector<std::pair<const char*, bool>>& cases) {
     for (const auto& [text, expected] : cases) {
-      Matrix* r = eval(text);
+      Value* r = eval(text);
       EXPECT_EQ(r, expected ? theTrueMat() : theFalseMat()) << text;
       // The condition evaluator agrees with the node wherever the node's rules apply.
       EXPECT_EQ(getPcLogVal(parseExpr(text)) != 0, expected) << text;
@@ -81,13 +81,13 @@ TEST_F(CompareTest, ComplexStringsAndBigNumbers) {
 
 TEST_F(CompareTest, BigIntegersCompareExactlyWithReals) {
   // 2^53 + 1 has no double; it is not equal to the double 2^53.
-  Matrix* big = vt::bigIntsOf(1, 1, {"9007199254740993"});
-  Matrix* dbl = newRealScalarMat(9007199254740992.0);
+  Value* big = vt::bigIntsOf(1, 1, {"9007199254740993"});
+  Value* dbl = newRealScalarMat(9007199254740992.0);
   EXPECT_EQ(are_equal(big, dbl), 0);
   EXPECT_EQ(lesPF_RS(big, dbl, nullptr), 0);
   EXPECT_EQ(lesRS_PF(dbl, big, nullptr), 1);
   // A multiprecision NaN is ordered with nothing and equal to nothing.
-  Matrix* mnan = allocMpfMat(1, 1);
+  Value* mnan = allocMpfMat(1, 1);
   double_to_mpf(NAN, vt::mpfAt(mnan, 0));
   EXPECT_EQ(equPF_RS(mnan, newRealScalarMat(0)), 0);
   EXPECT_EQ(leqPF_RS(mnan, newRealScalarMat(0), nullptr), 0);
@@ -117,7 +117,7 @@ TEST_F(CompareTest, ShortCircuitSkipsTheRightOperand) {
   const char* failing = "([1, 2] < [1, 2, 3])";
   struct Case {
     std::string text;
-    Matrix* result;
+    Value* result;
   };
   const Case cases[] = {
       {std::string("0 && ") + failing, theFalseMat()},
@@ -149,7 +149,7 @@ TEST_F(CompareTest, ComparisonsReleaseTheirTemporaries) {
     getPcLogVal(node);
     std::vector<uint32_t> before = poolUse();
     for (int i = 0; i < 10000; ++i) {
-      Matrix* r = node->fn(node);
+      Value* r = node->fn(node);
       EXPECT_NE(r->status, MAT_FREE) << text;
       releaseMat(r);
       getPcLogVal(node);
@@ -161,27 +161,27 @@ TEST_F(CompareTest, ComparisonsReleaseTheirTemporaries) {
 
 // ---- subset tests ----
 
-Matrix* setOf(std::initializer_list<double> xs) {
-  Matrix* s = newSetMat(newXSet());
+Value* setOf(std::initializer_list<double> xs) {
+  Value* s = newSetMat(newXSet());
   for (double x : xs) addSetMember(xsetOf(s), newRealScalarMat(x));
   return s;
 }
 
 TEST_F(CompareTest, SubsetsOfFiniteSetsAndIntervals) {
-  Matrix* s12 = setOf({1, 2});
-  Matrix* s123 = setOf({1, 2, 3});
-  Matrix* s01 = setOf({0, 1});
-  Matrix* s510 = setOf({5, 10});
-  Matrix* closed510 = newItvMat(5, 10, 1, 1);
-  Matrix* open510 = newItvMat(5, 10, 0, 0);
-  Matrix* closed01 = newItvMat(0, 1, 1, 1);
-  Matrix* half02 = newItvMat(0, 2, 1, 0);
-  Matrix* openLow01 = newItvMat(0, 1, 0, 1);
-  Matrix* all = theCompleteMat();
+  Value* s12 = setOf({1, 2});
+  Value* s123 = setOf({1, 2, 3});
+  Value* s01 = setOf({0, 1});
+  Value* s510 = setOf({5, 10});
+  Value* closed510 = newItvMat(5, 10, 1, 1);
+  Value* open510 = newItvMat(5, 10, 0, 0);
+  Value* closed01 = newItvMat(0, 1, 1, 1);
+  Value* half02 = newItvMat(0, 2, 1, 0);
+  Value* openLow01 = newItvMat(0, 1, 0, 1);
+  Value* all = theCompleteMat();
   struct Case {
     const char* name;
-    Matrix* a;
-    Matrix* b;
+    Value* a;
+    Value* b;
     int subset, proper;
   };
   const Case cases[] = {
@@ -202,7 +202,7 @@ TEST_F(CompareTest, SubsetsOfFiniteSetsAndIntervals) {
     EXPECT_EQ(testMatTsubset(c.a, c.b, nullptr), c.proper) << c.name;
   }
   // Every piece of an interval counts, not only its first one.
-  Matrix* twoPieces = allocItvMat(2);
+  Value* twoPieces = allocItvMat(2);
   double pieces[8] = {0, 1, 1, 1, 2, 3, 1, 1};
   std::copy(pieces, pieces + 8, twoPieces->rdata);
   EXPECT_EQ(testMatSubset(newItvMat(2, 2.5, 1, 1), twoPieces, nullptr), 1);

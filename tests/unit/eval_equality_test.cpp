@@ -14,16 +14,16 @@ namespace {
 
 class EqualityTest : public vt::ValuesTest {};
 
-Matrix* setOf(std::initializer_list<Matrix*> items) {
-  Matrix* s = newSetMat(newXSet());
-  for (Matrix* m : items) addSetMember(xsetOf(s), m);
+Value* setOf(std::initializer_list<Value*> items) {
+  Value* s = newSetMat(newXSet());
+  for (Value* m : items) addSetMember(xsetOf(s), m);
   return s;
 }
 
 }  // namespace
 
 TEST_F(EqualityTest, PairsOfKinds) {
-  struct Case { const char* name; Matrix* a; Matrix* b; int equal; };
+  struct Case { const char* name; Value* a; Value* b; int equal; };
   const Case cases[] = {
       {"integer and real scalar", newIntScalarMat(5), newRealScalarMat(5), 1},
       {"NaN scalars", newRealScalarMat(NAN), newRealScalarMat(NAN), 1},
@@ -61,12 +61,12 @@ TEST_F(EqualityTest, PairsOfKinds) {
 
 TEST_F(EqualityTest, BigIntegers) {
   auto big = [](std::initializer_list<long> xs) {
-    Matrix* m = allocBigIntMat(1, static_cast<uint32_t>(xs.size()));
+    Value* m = allocBigIntMat(1, static_cast<uint32_t>(xs.size()));
     uint32_t k = 0;
     for (long x : xs) mpz_set_si(static_cast<BigInt**>(m->xdata)[k++], x);
     return m;
   };
-  struct Case { const char* name; Matrix* a; Matrix* b; int equal; };
+  struct Case { const char* name; Value* a; Value* b; int equal; };
   const Case cases[] = {
       {"equal big integers", big({5}), big({5}), 1},
       {"other big integers", big({5}), big({6}), 0},
@@ -88,9 +88,9 @@ TEST_F(EqualityTest, BigIntegers) {
 }
 
 TEST_F(EqualityTest, AValueAlwaysEqualsItself) {
-  Matrix* nanRow = realRow({NAN, 1});
+  Value* nanRow = realRow({NAN, 1});
   EXPECT_EQ(equRM_RM(nanRow, nanRow), 0);
   EXPECT_EQ(are_equal(nanRow, nanRow), 1);
-  Matrix* stack = newSetMat(newXSet());
+  Value* stack = newSetMat(newXSet());
   EXPECT_EQ(are_equal(stack, stack), 1);
 }

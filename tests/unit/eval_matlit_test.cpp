@@ -27,7 +27,7 @@ class MatLitTest : public EvalTest {
 };
 
 // Element k of any numeric result as a double, for one table over every kind.
-double elementAt(Matrix* m, uint32_t k) {
+double elementAt(Value* m, uint32_t k) {
   switch (m->l2type) {
     case L2_INT_MATRIX: case L2_INT_SCALAR: return intData(m)[k];
     case L2_BYTE_MATRIX: case L2_BINARY_MATRIX: return byteData(m)[k];
@@ -40,7 +40,7 @@ double elementAt(Matrix* m, uint32_t k) {
   }
 }
 
-std::vector<double> elementsOf(Matrix* m) {
+std::vector<double> elementsOf(Value* m) {
   std::vector<double> r;
   for (uint32_t k = 0; k < m->len; ++k) r.push_back(elementAt(m, k));
   return r;
@@ -78,7 +78,7 @@ TEST_F(MatLitTest, ElementClassesAndPromotion) {
       {"[ev, 1Z, ev, 2Z]", L2_INT_MATRIX, 1, 2, {1, 2}},
   };
   for (const Case& c : cases) {
-    Matrix* r = eval(c.text);
+    Value* r = eval(c.text);
     ASSERT_EQ(r->l2type, c.kind) << c.text;
     EXPECT_EQ(r->nrows, c.rows) << c.text;
     EXPECT_EQ(r->ncols, c.cols) << c.text;
@@ -93,18 +93,18 @@ TEST_F(MatLitTest, EmptyAndSingleElementLiterals) {
 }
 
 TEST_F(MatLitTest, ComplexElementsMakeTheWholeLiteralComplex) {
-  Matrix* row = eval("[1, 3i, 2Z]");
+  Value* row = eval("[1, 3i, 2Z]");
   ASSERT_EQ(row->l2type, L2_COMPLEX_MATRIX);
   EXPECT_EQ(vt::reParts(row), (std::vector<double>{1, 0, 2}));
   EXPECT_EQ(vt::imParts(row), (std::vector<double>{0, 3, 0}));
-  Matrix* stacked = eval("[3i; 2B]");
+  Value* stacked = eval("[3i; 2B]");
   ASSERT_EQ(stacked->l2type, L2_COMPLEX_MATRIX);
   EXPECT_EQ(stacked->nrows, 2u);
   EXPECT_EQ(vt::reParts(stacked), (std::vector<double>{0, 2}));
 }
 
 TEST_F(MatLitTest, StringsJoinSideBySideOnly) {
-  Matrix* joined = eval("[\"ab\", \"cd\", \"\"]");
+  Value* joined = eval("[\"ab\", \"cd\", \"\"]");
   ASSERT_EQ(joined->l2type, L2_STRING);
   EXPECT_EQ(std::string(strData(joined)), "abcd");
   EXPECT_EQ(joined->len, 4u);

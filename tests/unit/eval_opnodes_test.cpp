@@ -27,7 +27,7 @@ class OpNodesTest : public EvalTest {
   }
 };
 
-std::vector<double> realsOfResult(Matrix* m) { return vt::doubles(m); }
+std::vector<double> realsOfResult(Value* m) { return vt::doubles(m); }
 
 TEST_F(OpNodesTest, OperatorsComputeThroughTheirTables) {
   struct Case {
@@ -49,7 +49,7 @@ TEST_F(OpNodesTest, OperatorsComputeThroughTheirTables) {
       {"a <> a", {7, 10, 15, 22}, 2},
   };
   for (const Case& c : cases) {
-    Matrix* r = eval(c.text);
+    Value* r = eval(c.text);
     EXPECT_EQ(realsOfResult(r), c.elements) << c.text;
     EXPECT_EQ(r->nrows, c.rows) << c.text;
     EXPECT_EQ(r->status, MAT_TEMP) << c.text;
@@ -61,30 +61,30 @@ TEST_F(OpNodesTest, OperatorsComputeThroughTheirTables) {
 }
 
 TEST_F(OpNodesTest, PowerHintsForSquaresAndCubes) {
-  Matrix* sq = eval("a ^ 2");
+  Value* sq = eval("a ^ 2");
   EXPECT_EQ(realsOfResult(sq), (std::vector<double>{7, 10, 15, 22}));
-  Matrix* cube = eval("s ^ 3");
+  Value* cube = eval("s ^ 3");
   EXPECT_EQ(cube->rdata[0], 15.625);
-  Matrix* n2 = eval("n ^ 2");
+  Value* n2 = eval("n ^ 2");
   ASSERT_EQ(n2->l2type, L2_INT_SCALAR);
   EXPECT_EQ(intData(n2)[0], 49);
-  Matrix* n3 = eval("n ^ 3");
+  Value* n3 = eval("n ^ 3");
   EXPECT_EQ(intData(n3)[0], 343);
-  Matrix* imsq = eval("im ^ 2");
+  Value* imsq = eval("im ^ 2");
   ASSERT_EQ(imsq->l2type, L2_INT_MATRIX);
   EXPECT_EQ(vt::ints(imsq), (std::vector<int32_t>{2, 1, 1, 1}));
   // Integer squares and cubes wrap modulo 2^32.
   setVar("big", newIntScalarMat(46341));
-  Matrix* wrap = eval("big ^ 2");
+  Value* wrap = eval("big ^ 2");
   EXPECT_EQ(intData(wrap)[0], -2147479015);
   setVar("big", newIntScalarMat(2000));
   EXPECT_EQ(intData(eval("big ^ 3"))[0], -589934592);
   // (1 + 2i)^2 = -3 + 4i and (1 + 2i)^3 = -11 - 2i by the closed formulas.
-  Matrix* z2 = eval("z ^ 2");
+  Value* z2 = eval("z ^ 2");
   ASSERT_EQ(z2->l2type, L2_COMPLEX_SCALAR);
   EXPECT_EQ(vt::reParts(z2)[0], -3);
   EXPECT_EQ(vt::imParts(z2)[0], 4);
-  Matrix* z3 = eval("z ^ 3");
+  Value* z3 = eval("z ^ 3");
   EXPECT_EQ(vt::reParts(z3)[0], -11);
   EXPECT_EQ(vt::imParts(z3)[0], -2);
 }
@@ -92,9 +92,9 @@ TEST_F(OpNodesTest, PowerHintsForSquaresAndCubes) {
 TEST_F(OpNodesTest, PowersOfLiteralsAreComputedEachRun) {
   PcNode* node = parseExpr("2 ^ 3");
   ASSERT_EQ(node->opcode, OP_POW);
-  Matrix* two = node->operands[0]->literal;
+  Value* two = node->operands[0]->literal;
   for (int i = 0; i < 3; ++i) {
-    Matrix* r = node->fn(node);
+    Value* r = node->fn(node);
     EXPECT_EQ(r->rdata[0], 8);
     releaseMat(r);
   }
@@ -109,9 +109,9 @@ TEST_F(OpNodesTest, SquaresOfOtherValuesGoThroughThePowerKernel) {
 }
 
 TEST_F(OpNodesTest, TransposeKeepsALinkedScalarAndCopiesATemporary) {
-  Matrix* s = varValue("s");
+  Value* s = varValue("s");
   EXPECT_EQ(eval("s'"), s);
-  Matrix* t = eval("(s + 1)'");
+  Value* t = eval("(s + 1)'");
   EXPECT_NE(t, s);
   EXPECT_EQ(t->rdata[0], 3.5);
   EXPECT_EQ(t->status, MAT_TEMP);
@@ -128,9 +128,9 @@ TEST_F(OpNodesTest, KernelErrorsNameTheOperator) {
 // The real-scalar class of the builtin layer, stood in for by one record of our own for the
 // whole process, so counters declared by one test keep their domain in the next.
 struct RealScalarClass {
-  Matrix* previous = startTables().Class_D;
+  Value* previous = startTables().Class_D;
   RealScalarClass() {
-    static Matrix* const record = linkMat(newStrMatCopy("_D"));
+    static Value* const record = linkMat(newStrMatCopy("_D"));
     startTables().Class_D = record;
   }
   ~RealScalarClass() { startTables().Class_D = previous; }
@@ -163,7 +163,7 @@ TEST_F(OpNodesTest, FastPathsReadRealScalarsDirectly) {
   for (const Case& c : cases) {
     PcNode* node = parseExpr(c.text);
     EXPECT_EQ(node->fn, c.routine) << c.text;
-    Matrix* r = node->fn(node);
+    Value* r = node->fn(node);
     ASSERT_EQ(r->l2type, L2_REAL_SCALAR) << c.text;
     EXPECT_EQ(r->rdata[0], c.value) << c.text;
     EXPECT_EQ(r->status, MAT_TEMP) << c.text;
@@ -174,7 +174,7 @@ TEST_F(OpNodesTest, FastPathsReadRealScalarsDirectly) {
   EXPECT_EQ(eval("dsI / dsJ")->rdata[0], INFINITY);
   // A counter holding something else is handed to the general routine.
   setVar("dsI", vt::realMat(1, 2, {1, 2}));
-  Matrix* r = eval("dsI + 2");
+  Value* r = eval("dsI + 2");
   EXPECT_EQ(realsOfResult(r), (std::vector<double>{3, 4}));
   setVar("dsI", newIntScalarMat(3));
   double d = 0;

@@ -37,7 +37,7 @@ struct RangeCase {
   uint32_t count;  // 0: the empty value; 1: a real scalar holding start
 };
 
-void expectRange(Matrix* r, const RangeCase& c) {
+void expectRange(Value* r, const RangeCase& c) {
   if (c.count == 0) {
     EXPECT_EQ(r, theEmptyMat()) << c.text;
   } else if (c.count == 1) {
@@ -63,7 +63,7 @@ TEST_F(RangesTest, EvenlySpacedVectors) {
       {"200B:202B", 200, 1, 3},
   };
   for (const RangeCase& c : cases) {
-    Matrix* r = eval(c.text);
+    Value* r = eval(c.text);
     expectRange(r, c);
     releaseMat(r);
   }
@@ -88,7 +88,7 @@ TEST_F(RangesTest, FractionalStepsKeepTheEndWritten) {
       {"0:0.1:-0.3", 0, 0, 0},          {"0:-0.1:0.3", 0, 0, 0},
   };
   for (const RangeCase& c : cases) {
-    Matrix* r = eval(c.text);
+    Value* r = eval(c.text);
     expectRange(r, c);
     releaseMat(r);
   }
@@ -96,7 +96,7 @@ TEST_F(RangesTest, FractionalStepsKeepTheEndWritten) {
 
 TEST_F(RangesTest, OneElementRangeOfALinkedStartIsTheStartItself) {
   EXPECT_EQ(eval("x:x"), varValue("x"));
-  Matrix* r = eval("(x + 0):(x + 0.5)");
+  Value* r = eval("(x + 0):(x + 0.5)");
   EXPECT_NE(r, varValue("x"));
   EXPECT_EQ(r->rdata[0], 4);
   EXPECT_EQ(r->status, MAT_TEMP);
@@ -135,7 +135,7 @@ TEST_F(RangesTest, IntervalsWithOpenAndClosedEnds) {
       {"-infv to infv", -INFINITY, INFINITY, 1, 1},
   };
   for (const Case& c : cases) {
-    Matrix* r = eval(c.text);
+    Value* r = eval(c.text);
     ASSERT_EQ(r->l2type, L2_INTERVAL) << c.text;
     EXPECT_EQ(vt::doubles(r), (std::vector<double>{c.lo, c.hi, c.loClosed, c.hiClosed})) << c.text;
     releaseMat(r);
@@ -146,13 +146,13 @@ TEST_F(RangesTest, IntervalsWithOpenAndClosedEnds) {
   EXPECT_EQ(evalError("1 to 'ab'"), "invalid interval limit value type string");
 }
 
-Matrix* rangeSetOf(std::initializer_list<double> xs) {
-  Matrix* s = newSetMat(newXSet());
+Value* rangeSetOf(std::initializer_list<double> xs) {
+  Value* s = newSetMat(newXSet());
   for (double x : xs) addSetMember(xsetOf(s), newRealScalarMat(x));
   return s;
 }
 
-std::vector<double> members(Matrix* s) {
+std::vector<double> members(Value* s) {
   std::vector<double> r;
   for (uint32_t i = 0; i < hashEntryCount(xsetOf(s)); ++i) r.push_back(setMemberAt(xsetOf(s), i)->rdata[0]);
   return r;
@@ -161,10 +161,10 @@ std::vector<double> members(Matrix* s) {
 TEST_F(RangesTest, UnionsAndIntersections) {
   setVar("s12", rangeSetOf({1, 2}));
   setVar("s23", rangeSetOf({2, 3}));
-  Matrix* u = eval("s12 \\/ s23");
+  Value* u = eval("s12 \\/ s23");
   ASSERT_EQ(u->l2type, L2_FINITE_SET);
   EXPECT_EQ(members(u), (std::vector<double>{1, 2, 3}));
-  Matrix* i = eval("s12 /\\ s23");
+  Value* i = eval("s12 /\\ s23");
   EXPECT_EQ(members(i), (std::vector<double>{2}));
   struct Case {
     const char* text;
@@ -181,14 +181,14 @@ TEST_F(RangesTest, UnionsAndIntersections) {
       {"rg_i1 \\/ i3", {0, 2, 1, 1}},
   };
   for (const Case& c : cases) {
-    Matrix* r = eval(c.text);
+    Value* r = eval(c.text);
     ASSERT_EQ(r->l2type, L2_INTERVAL) << c.text;
     EXPECT_EQ(r->nrows * 4, r->len) << c.text;
     EXPECT_EQ(vt::doubles(r), c.pieces) << c.text;
     releaseMat(r);
   }
   // Other pairs make a membership function value.
-  Matrix* f = eval("s12 \\/ (0 to 1)");
+  Value* f = eval("s12 \\/ (0 to 1)");
   ASSERT_EQ(f->l2type, L2_BFUNC);
   EXPECT_STREQ(bfName(bfOf(f)), "union");
   releaseMat(f);
@@ -196,7 +196,7 @@ TEST_F(RangesTest, UnionsAndIntersections) {
 
 TEST_F(RangesTest, ListLengths) {
   setVar("l3", vt::listOf({newRealScalarMat(1), newRealScalarMat(2), newRealScalarMat(3)}));
-  Matrix* n = eval("#l3");
+  Value* n = eval("#l3");
   ASSERT_EQ(n->l2type, L2_REAL_SCALAR);
   EXPECT_EQ(n->rdata[0], 3);
   EXPECT_EQ(eval("#5"), theTrueMat());
@@ -237,7 +237,7 @@ TEST_F(RangesTest, LastIndexValues) {
     PcNode* e = endNode(parseExpr(c.text));
     ASSERT_NE(e, nullptr) << c.text;
     EXPECT_EQ(e->opcode, c.opcode) << c.text;
-    Matrix* r = e->fn(e);
+    Value* r = e->fn(e);
     double v = r == theTrueMat() ? 1 : r->rdata[0];
     EXPECT_EQ(v, c.value) << c.text;
     releaseMat(r);
@@ -258,7 +258,7 @@ TEST_F(RangesTest, LastIndexValues) {
 
 TEST_F(RangesTest, Membership) {
   setVar("half", newItvMat(0, 1, 0, 1));
-  Matrix* two = allocItvMat(2);
+  Value* two = allocItvMat(2);
   double pieces[8] = {0, 1, 1, 1, 2, 3, 1, 1};
   std::copy(pieces, pieces + 8, two->rdata);
   setVar("two", two);

@@ -21,8 +21,8 @@ namespace evaltest {
 // Routines of neighbouring layers that these tests lean on, stood in for while those layers
 // have not registered their own: literals, variable reads and the one-item argument list
 // that the right operand of * is wrapped in.
-inline Matrix* literalStandIn(PcNode* n) { return n->literal; }
-inline Matrix* oneItemListStandIn(PcNode* n) {
+inline Value* literalStandIn(PcNode* n) { return n->literal; }
+inline Value* oneItemListStandIn(PcNode* n) {
   if (n->noperands != 1) return undefinedOprn(n);
   return n->operands[0]->fn(n->operands[0]);
 }
@@ -55,7 +55,7 @@ class EvalTest : public ::testing::Test {
   }
 
   // The value of the expression, computed by its node's routine; the caller owns it.
-  static Matrix* eval(const std::string& text) {
+  static Value* eval(const std::string& text) {
     PcNode* n = parseExpr(text);
     return n->fn(n);
   }
@@ -87,7 +87,7 @@ class EvalTest : public ::testing::Test {
   }
 
   // A command-line variable holding the value (linked by the variable).
-  static void setVar(const std::string& name, Matrix* value) {
+  static void setVar(const std::string& name, Value* value) {
     if (findVarIndex(findSymbolIndex(name.c_str())) == NO_INDEX) {
       ASSERT_EQ(parseCommand(name + " = 0").error, "") << name;
     }
@@ -95,7 +95,7 @@ class EvalTest : public ::testing::Test {
     ASSERT_GE(slot, 0) << name;
     updVar(static_cast<uint32_t>(slot), value);
   }
-  static Matrix* varValue(const std::string& name) {
+  static Value* varValue(const std::string& name) {
     return getVarMat(static_cast<uint32_t>(findVarIndex(findSymbolIndex(name.c_str()))));
   }
 
@@ -130,7 +130,7 @@ inline void expectReleasesTemporaries(PcNode* node, const std::string& text) {
   std::vector<uint32_t> before = poolUse();
   int handedBackFreed = 0;
   for (int i = 0; i < 10000; ++i) {
-    Matrix* r = node->fn(node);
+    Value* r = node->fn(node);
     handedBackFreed += r->status == MAT_FREE;
     releaseMat(r);
   }

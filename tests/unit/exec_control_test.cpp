@@ -183,7 +183,7 @@ TEST_F(ExecControlTest, TheStepNeverChangesAValueTheCounterShares) {
     head->fn(head);
     PcNode* test = head->next;
     // The counter now holds the value x holds, as a store through an address could make it.
-    Matrix* x = linkMat(newRealScalarMat(10));
+    Value* x = linkMat(newRealScalarMat(10));
     updVar(static_cast<uint32_t>(xslot), x);
     updVar(head->value, x);
     test->fn(test);  // every pass

@@ -26,7 +26,7 @@ namespace {
 class NodeKit {
  public:
   ~NodeKit() {
-    for (Matrix* m : held_) ucReleaseMat(m);
+    for (Value* m : held_) ucReleaseMat(m);
   }
   PcNode* node(uint32_t opcode, std::vector<PcNode*> kids = {}, uint32_t value = NO_VALUE) {
     PcNode& n = nodes_.emplace_back();
@@ -42,7 +42,7 @@ class NodeKit {
     n.operands = ops.empty() ? nullptr : ops.data();
     return &n;
   }
-  PcNode* literal(Matrix* value) {
+  PcNode* literal(Value* value) {
     PcNode* n = node(OP_LITERAL);
     n->literal = hold(value);
     return n;
@@ -52,7 +52,7 @@ class NodeKit {
     file_ = script ? hold(newStrMatCopy(script)) : theEmptyMat();
     line_ = line;
   }
-  Matrix* hold(Matrix* m) {
+  Value* hold(Value* m) {
     held_.push_back(linkMat(m));
     return m;
   }
@@ -60,8 +60,8 @@ class NodeKit {
  private:
   std::deque<PcNode> nodes_;
   std::deque<std::vector<PcNode*>> operands_;
-  std::vector<Matrix*> held_;
-  Matrix* file_ = theEmptyMat();
+  std::vector<Value*> held_;
+  Value* file_ = theEmptyMat();
   uint32_t line_ = 1;
 };
 
@@ -89,8 +89,8 @@ class ExecErrorsTest : public ::testing::Test {
 
 constexpr const char* P = "Error 12 \"7.5\": ";
 
-Matrix fake(L2Type kind, void* payload) {
-  Matrix m{};
+Value fake(L2Type kind, void* payload) {
+  Value m{};
   m.l1type = L1_PF;
   m.l2type = kind;
   m.status = MAT_SINGLETON;
@@ -105,7 +105,7 @@ TEST_F(ExecErrorsTest, PrefixNamesTheScriptAndLineOrTheConsoleLineOrNothing) {
   longName += "/script.vm";
   kit.source(longName.c_str(), 123);
   PcNode* inScript = kit.node(OP_ADD, {kit.literal(newRealScalarMat(1)), kit.literal(newStrMatCopy("ab"))});
-  Matrix* p = leadingErrorMsg(inScript);
+  Value* p = leadingErrorMsg(inScript);
   EXPECT_EQ(std::string(strData(p)), "Error " + longName + " 123 \"1+ab\": ");
   releaseMat(p);
 
@@ -132,8 +132,8 @@ TEST_F(ExecErrorsTest, RaisersWithoutANodeOpenWithErrorColon) {
 }
 
 TEST_F(ExecErrorsTest, UndefinedOperationsByCode) {
-  Matrix* s = kit.hold(newStrMatCopy("ab"));
-  struct Case { int code; Matrix* value; std::string want; };
+  Value* s = kit.hold(newStrMatCopy("ab"));
+  struct Case { int code; Value* value; std::string want; };
   const std::vector<Case> cases = {
       {OP_PRE_INC, s, std::string(P) + "++(string) undefined"},
       {OP_PRE_DEC, s, std::string(P) + "--(string) undefined"},
@@ -181,21 +181,21 @@ TEST_F(ExecErrorsTest, BinaryOperationErrorsAreWordedByTheNodesOwnOpcode) {
 }
 
 TEST_F(ExecErrorsTest, EveryRaiserFormatsItsMessage) {
-  Matrix* rs = kit.hold(newRealScalarMat(2.5));
-  Matrix* str = kit.hold(newStrMatCopy("ab"));
-  Matrix* list = kit.hold(newListMat(3));
-  Matrix* intm = kit.hold(newIntMat(2, 3));
-  Matrix* block = kit.hold(newZerosMat(4, 3));
-  Matrix* nanv = kit.hold(newRealScalarMat(NAN));
-  Matrix* infv = kit.hold(newRealScalarMat(INFINITY));
-  Matrix* zero = kit.hold(newRealScalarMat(0));
-  Matrix* dims = kit.hold(newZerosMat(1, 2));
+  Value* rs = kit.hold(newRealScalarMat(2.5));
+  Value* str = kit.hold(newStrMatCopy("ab"));
+  Value* list = kit.hold(newListMat(3));
+  Value* intm = kit.hold(newIntMat(2, 3));
+  Value* block = kit.hold(newZerosMat(4, 3));
+  Value* nanv = kit.hold(newRealScalarMat(NAN));
+  Value* infv = kit.hold(newRealScalarMat(INFINITY));
+  Value* zero = kit.hold(newRealScalarMat(0));
+  Value* dims = kit.hold(newZerosMat(1, 2));
   dims->rdata[0] = 2.5;
   dims->rdata[1] = -1;
-  Matrix* idims = kit.hold(newIntMat(1, 2));
+  Value* idims = kit.hold(newIntMat(1, 2));
   intData(idims)[0] = 3;
   intData(idims)[1] = -4;
-  Matrix* sparse = kit.hold(newSparseMat(3, 3, 0));
+  Value* sparse = kit.hold(newSparseMat(3, 3, 0));
   // Records that only the raisers read: immortal, so nothing ever frees their payloads.
   FuncCode code{1};
   code.nin = 2;
@@ -203,9 +203,9 @@ TEST_F(ExecErrorsTest, EveryRaiserFormatsItsMessage) {
   FuncCode code1{1};
   code1.nin = 1;
   FuncRec rec1{&code1, nullptr, 0, 0};
-  Matrix fileRecord = fake(L2_FILE, nullptr), objectRecord = fake(L2_OBJECT, nullptr),
+  Value fileRecord = fake(L2_FILE, nullptr), objectRecord = fake(L2_OBJECT, nullptr),
          ufRecord = fake(L2_UFUNC, &rec), uf1Record = fake(L2_UFUNC, &rec1);
-  Matrix *fileValue = &fileRecord, *object = &objectRecord, *uf = &ufRecord, *uf1 = &uf1Record;
+  Value *fileValue = &fileRecord, *object = &objectRecord, *uf = &ufRecord, *uf1 = &uf1Record;
 
   Bfunc bf{};
   bf.name = findSymbolIndex("spline");

@@ -45,8 +45,8 @@ class ExecFramesTest : public ::testing::Test {
 };
 
 // A node whose routine hands out a value the test chose.
-Matrix* g_given = nullptr;
-Matrix* giveValue(PcNode*) { return g_given; }
+Value* g_given = nullptr;
+Value* giveValue(PcNode*) { return g_given; }
 
 struct AddressNodes {
   PcNode source{}, take{}, deref{};
@@ -96,10 +96,10 @@ TEST_F(ExecFramesTest, ADeepRunThatEndedNormallyIsTrimmedSilentlyByTheNextComman
 
 TEST_F(ExecFramesTest, UnwindingReleasesTheDroppedFramesValuesAndPrintsTheTwoLines) {
   pushFrames(1);
-  Matrix* a = updVar(1, newRealScalarMat(1));
+  Value* a = updVar(1, newRealScalarMat(1));
   pushFrames(2);
-  Matrix* b = updVar(5, newRealScalarMat(2));
-  Matrix* kept = linkMat(newRealScalarMat(3));  // held elsewhere too
+  Value* b = updVar(5, newRealScalarMat(2));
+  Value* kept = linkMat(newRealScalarMat(3));  // held elsewhere too
   updVar(2, kept);
   mark();
   dumpFuncStackTo(1);
@@ -117,7 +117,7 @@ TEST_F(ExecFramesTest, UnwindingReleasesTheDroppedFramesValuesAndPrintsTheTwoLin
   EXPECT_EQ(a->status, MAT_FREE);
   ucReleaseMat(kept);
   // At the command line nothing is printed and frame 0 keeps its variables.
-  Matrix* top0 = updVar(0, newRealScalarMat(4));
+  Value* top0 = updVar(0, newRealScalarMat(4));
   mark();
   dumpFuncStack();
   EXPECT_TRUE(linesSinceMark().empty());
@@ -128,8 +128,8 @@ TEST_F(ExecFramesTest, ACallHandsBackSlotZeroAsATemporary) {
   const uint32_t emptyLinks = theEmptyMat()->status;
   pushFrames(1);
   updVar(0, newRealScalarMat(9));
-  Matrix* local = updVar(3, newRealScalarMat(1));
-  Matrix* r = popFrame(4);
+  Value* local = updVar(3, newRealScalarMat(1));
+  Value* r = popFrame(4);
   EXPECT_EQ(getStackDepth(), 0u);
   EXPECT_EQ(r->status, MAT_TEMP);
   EXPECT_EQ(r->rdata[0], 9);
@@ -152,11 +152,11 @@ TEST_F(ExecFramesTest, ACallHandsBackSlotZeroAsATemporary) {
 
 TEST_F(ExecFramesTest, AFrameKeepsOnlyARealScalarNoOtherPlaceHolds) {
   pushFrames(1);
-  Matrix* shared = linkMat(newRealScalarMat(2));
+  Value* shared = linkMat(newRealScalarMat(2));
   updVar(1, shared);
-  Matrix* matrix = updVar(2, allocRealMat(2, 1, 2));
-  Matrix* own = updVar(3, newRealScalarMat(3));
-  Matrix* second = updVar(4, newRealScalarMat(4));
+  Value* matrix = updVar(2, allocRealMat(2, 1, 2));
+  Value* own = updVar(3, newRealScalarMat(3));
+  Value* second = updVar(4, newRealScalarMat(4));
   releaseMat(popFrame(5));
   EXPECT_EQ(shared->status, 3u);
   EXPECT_EQ(matrix->status, MAT_FREE);
@@ -169,11 +169,11 @@ TEST_F(ExecFramesTest, AFrameKeepsOnlyARealScalarNoOtherPlaceHolds) {
 
 TEST_F(ExecFramesTest, ARealScalarTemporaryLetGoOfIsKeptByTheIdleFrameAbove) {
   dumpFuncStack();  // no kept scalar from earlier commands
-  Matrix* a = newRealScalarMat(1);
-  Matrix* b = newRealScalarMat(2);
-  Matrix* m = allocRealMat(2, 1, 2);
-  Matrix* held = linkMat(newRealScalarMat(3));
-  for (Matrix* v : {a, b, m, held}) releaseTemp(v);
+  Value* a = newRealScalarMat(1);
+  Value* b = newRealScalarMat(2);
+  Value* m = allocRealMat(2, 1, 2);
+  Value* held = linkMat(newRealScalarMat(3));
+  for (Value* v : {a, b, m, held}) releaseTemp(v);
   EXPECT_EQ(persistent().funcvec[1]->keptScalar, a);
   EXPECT_EQ(b->status, MAT_FREE);  // the frame keeps one
   EXPECT_EQ(m->status, MAT_FREE);
@@ -181,8 +181,8 @@ TEST_F(ExecFramesTest, ARealScalarTemporaryLetGoOfIsKeptByTheIdleFrameAbove) {
   ucReleaseMat(held);
   // So is a real scalar an assignment takes the last link of, one level further up.
   pushFrames(1);
-  Matrix* old = updVar(2, newRealScalarMat(5));
-  Matrix* shared = linkMat(updVar(3, newRealScalarMat(6)));
+  Value* old = updVar(2, newRealScalarMat(5));
+  Value* shared = linkMat(updVar(3, newRealScalarMat(6)));
   updVar(2, theEmptyMat());
   updVar(3, theEmptyMat());
   EXPECT_EQ(persistent().funcvec[2]->keptScalar, old);
@@ -208,7 +208,7 @@ TEST_F(ExecFramesTest, CallsLeaveTheSharedEmptyValuesLinksAsTheyFoundThem) {
 
 TEST_F(ExecFramesTest, StoringTheValueASlotHoldsKeepsItAlive) {
   pushFrames(1);
-  Matrix* v = updVar(2, newRealScalarMat(6));
+  Value* v = updVar(2, newRealScalarMat(6));
   updVar(2, v);
   EXPECT_EQ(v->status, 3u);
   EXPECT_EQ(getVarMat(2), v);
@@ -218,7 +218,7 @@ TEST_F(ExecFramesTest, AnAddressDiesWithItsCallEvenWhenTheFrameIsReused) {
   pushFrames(1);
   updVar(2, newRealScalarMat(8));
   AddressNodes nodes(2);
-  Matrix* addr = linkMat(takeVarAddr(&nodes.take));
+  Value* addr = linkMat(takeVarAddr(&nodes.take));
   g_given = addr;
   EXPECT_EQ(derefVarAddr(&nodes.deref)->rdata[0], 8);
   releaseMat(popFrame(4));
@@ -226,7 +226,7 @@ TEST_F(ExecFramesTest, AnAddressDiesWithItsCallEvenWhenTheFrameIsReused) {
   EXPECT_TRUE(recentLinesContain(", dereferencing non-pointer", 2));
   pushFrames(1);
   updVar(2, newRealScalarMat(8));
-  Matrix* other = takeVarAddr(&nodes.take);  // a new activation of the same frame
+  Value* other = takeVarAddr(&nodes.take);  // a new activation of the same frame
   EXPECT_THROW(derefVarAddr(&nodes.deref), CommandLoopJump);
   releaseMat(other);
   releaseMat(popFrame(4));
@@ -236,7 +236,7 @@ TEST_F(ExecFramesTest, AnAddressDiesWithItsCallEvenWhenTheFrameIsReused) {
 
 TEST_F(ExecFramesTest, AnAddressTakenAtTheCommandLineSeesLaterStoresAndOutlivesUnwinding) {
   AddressNodes nodes(0);
-  Matrix* addr = linkMat(takeVarAddr(&nodes.take));
+  Value* addr = linkMat(takeVarAddr(&nodes.take));
   g_given = addr;
   updVar(0, newRealScalarMat(1));
   pushFrames(3);
@@ -258,7 +258,7 @@ TEST_F(ExecFramesTest, AnAutomatonFrameKeepsItsStateAndItsPlaceGoesBackToTheSpar
   CallFrame* spare = persistent().funcvec[1];
   parkSpareFrame(automaton);
   pushFrame(automaton);
-  Matrix* s = updVar(1, newRealScalarMat(5));
+  Value* s = updVar(1, newRealScalarMat(5));
   pushFrames(1);
   dumpFuncStack();
   EXPECT_EQ(persistent().funcvec[1], spare);
@@ -278,7 +278,7 @@ TEST_F(ExecFramesTest, ParentIsTheReceiverOfTheRunningCall) {
   EXPECT_THROW(getParent(&node), CommandLoopJump);
   EXPECT_TRUE(recentLinesContain("Error 3 \"parent\": 'parent' undefined", 2));
   pushFrames(1);
-  Matrix receiver{};
+  Value receiver{};
   persistent().top->parent = &receiver;
   EXPECT_EQ(getParent(&node), &receiver);
   EXPECT_EQ(*getParentP(&node), &receiver);
@@ -298,7 +298,7 @@ class PrintTreeTest : public ::testing::Test {
     ParseResult r = parseCommand(command);
     EXPECT_EQ(r.error, "") << command;
     if (!r.head) return "<error>";
-    Matrix* m = pcnode2str(const_cast<PcNode*>(commandExpr(r.head)));
+    Value* m = pcnode2str(const_cast<PcNode*>(commandExpr(r.head)));
     std::string s = strData(m);
     releaseMat(m);
     return s;

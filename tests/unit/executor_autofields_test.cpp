@@ -19,13 +19,13 @@ class AutoFieldsTest : public ::testing::Test {
 };
 
 // The field's value for v; the caller releases it.
-Matrix* field(Matrix* v, int f) {
+Value* field(Value* v, int f) {
   MatFieldFn fn = matFieldRoutine(v->l2type, f);
   EXPECT_NE(fn, nullptr);
   return fn ? fn(v, nullptr) : theDneMat();
 }
 
-std::vector<double> reals(Matrix* m) { return std::vector<double>(m->rdata, m->rdata + m->len); }
+std::vector<double> reals(Value* m) { return std::vector<double>(m->rdata, m->rdata + m->len); }
 
 // A sparse value of the shape with the given (row, column, value) entries, stored along its
 // lines in ascending order.
@@ -33,8 +33,8 @@ struct Entry {
   uint32_t r, c;
   double v;
 };
-Matrix* sparse(uint32_t rows, uint32_t cols, std::vector<Entry> entries) {
-  Matrix* m = newSparseMat(rows, cols, 0);
+Value* sparse(uint32_t rows, uint32_t cols, std::vector<Entry> entries) {
+  Value* m = newSparseMat(rows, cols, 0);
   SparseMatrix* sp = static_cast<SparseMatrix*>(m->xdata);
   bool byRows = rows <= cols;
   for (uint32_t line = 0; line < sp->nlines; ++line) {
@@ -72,7 +72,7 @@ TEST_F(AutoFieldsTest, TableHasEveryEntryAndItsHolesStayEmpty) {
 
 TEST_F(AutoFieldsTest, SparseFieldsCountUnstoredElementsAsZeros) {
   // [4 0; 0 0]
-  Matrix* a = sparse(2, 2, {{0, 0, 4}});
+  Value* a = sparse(2, 2, {{0, 0, 4}});
   struct Case {
     int field;
     std::vector<double> want;
@@ -83,28 +83,28 @@ TEST_F(AutoFieldsTest, SparseFieldsCountUnstoredElementsAsZeros) {
       {startTables().FIELD_INDEX_RANGE, {0, 4}},     {startTables().FIELD_INDEX_ROWMAX, {4, 0}}, {startTables().FIELD_INDEX_COLUMNRANGE, {0, 0, 4, 0}},
   };
   for (const Case& c : cases) {
-    Matrix* r = field(a, c.field);
+    Value* r = field(a, c.field);
     EXPECT_EQ(reals(r), c.want) << c.field;
     releaseMat(r);
   }
   releaseMat(a);
 
   // Only negative values stored: the largest element is an unstored zero.
-  Matrix* b = sparse(3, 3, {{0, 1, -1}, {2, 0, -2}});
-  Matrix* mx = field(b, startTables().FIELD_INDEX_MAX);
-  Matrix* mn = field(b, startTables().FIELD_INDEX_MIN);
+  Value* b = sparse(3, 3, {{0, 1, -1}, {2, 0, -2}});
+  Value* mx = field(b, startTables().FIELD_INDEX_MAX);
+  Value* mn = field(b, startTables().FIELD_INDEX_MIN);
   EXPECT_EQ(mx->rdata[0], 0);
   EXPECT_EQ(mn->rdata[0], -2);
   releaseMat(mx);
   releaseMat(mn);
   // abs is a new sparse value; the receiver keeps its signs.
-  Matrix* ab = field(b, startTables().FIELD_INDEX_ABS);
+  Value* ab = field(b, startTables().FIELD_INDEX_ABS);
   ASSERT_EQ(ab->l2type, L2_SPARSE);
-  Matrix* s = field(ab, startTables().FIELD_INDEX_SUM);
+  Value* s = field(ab, startTables().FIELD_INDEX_SUM);
   EXPECT_EQ(s->rdata[0], 3);
   releaseMat(s);
   releaseMat(ab);
-  Matrix* sb = field(b, startTables().FIELD_INDEX_SUM);
+  Value* sb = field(b, startTables().FIELD_INDEX_SUM);
   EXPECT_EQ(sb->rdata[0], -3);
   releaseMat(sb);
   releaseMat(b);
@@ -112,26 +112,26 @@ TEST_F(AutoFieldsTest, SparseFieldsCountUnstoredElementsAsZeros) {
 
 TEST_F(AutoFieldsTest, BandFieldsReadTheBandAndZerosOutsideIt) {
   // A full band of -1: no zero outside it.
-  Matrix* full = newBandMat(3, 2, 2);
+  Value* full = newBandMat(3, 2, 2);
   for (uint32_t i = 0; i < 5 * 3; ++i) full->rdata[i] = -1;
-  Matrix* mx = field(full, startTables().FIELD_INDEX_MAX);
+  Value* mx = field(full, startTables().FIELD_INDEX_MAX);
   EXPECT_EQ(mx->rdata[0], -1);
   releaseMat(mx);
   releaseMat(full);
   // A diagonal of -1 in order 3: the rows also hold zeros.
-  Matrix* diag = newBandMat(3, 0, 0);
+  Value* diag = newBandMat(3, 0, 0);
   for (uint32_t i = 0; i < 3; ++i) diag->rdata[i] = -1;
-  Matrix* rowmax = field(diag, startTables().FIELD_INDEX_ROWMAX);
+  Value* rowmax = field(diag, startTables().FIELD_INDEX_ROWMAX);
   EXPECT_EQ(reals(rowmax), (std::vector<double>{0, 0, 0}));
-  Matrix* colsum = field(diag, startTables().FIELD_INDEX_COLUMNSUM);
+  Value* colsum = field(diag, startTables().FIELD_INDEX_COLUMNSUM);
   // Column sums are a row, as the dense matrix's are.
   EXPECT_EQ(colsum->nrows, 1u);
   EXPECT_EQ(colsum->ncols, 3u);
   EXPECT_EQ(reals(colsum), (std::vector<double>{-1, -1, -1}));
-  Matrix* ab = field(diag, startTables().FIELD_INDEX_ABS);
+  Value* ab = field(diag, startTables().FIELD_INDEX_ABS);
   ASSERT_EQ(ab->l2type, L2_BAND);
   EXPECT_EQ(ab->rdata[1], 1);
-  for (Matrix* m : {rowmax, colsum, ab, diag}) releaseMat(m);
+  for (Value* m : {rowmax, colsum, ab, diag}) releaseMat(m);
 }
 
 TEST_F(AutoFieldsTest, SizeOfAnArrayWithAnEmptyDimensionDoesNotDivideByZero) {
@@ -141,8 +141,8 @@ TEST_F(AutoFieldsTest, SizeOfAnArrayWithAnEmptyDimensionDoesNotDivideByZero) {
   setIndexAt(dims, 0, 0);
   setIndexAt(dims, 1, 3);
   setIndexAt(dims, 2, 1);
-  Matrix* a = newRMDM_Mat(0, dims);
-  Matrix* size = field(a, startTables().FIELD_INDEX_DIMS);
+  Value* a = newRMDM_Mat(0, dims);
+  Value* size = field(a, startTables().FIELD_INDEX_DIMS);
   ASSERT_EQ(size->len, 3u);
   EXPECT_EQ(intData(size)[1], 0);
   EXPECT_EQ(intData(size)[2], 3);

@@ -18,15 +18,15 @@
 namespace {
 
 // Hand-made nodes: a value node's routine hands out the value stored for it.
-Matrix* g_values[4];
-template <int K> Matrix* valueOf(PcNode*) { return g_values[K]; }
+Value* g_values[4];
+template <int K> Value* valueOf(PcNode*) { return g_values[K]; }
 
 struct Nodes {
   PcNode target{}, rhs{}, inNode{}, v{}, d{}, asgn{};
   PcNode* ops[2];
   PcNode* inOps[2];
   // x = value (no domain) or x = value in domain.
-  PcNode* assign(int global, Matrix* value, Matrix* domain = nullptr) {
+  PcNode* assign(int global, Value* value, Value* domain = nullptr) {
     target.opcode = OP_GVAR;
     target.value = static_cast<uint32_t>(global);
     target.fn = getGvar;
@@ -77,11 +77,11 @@ TEST_F(GlobalsTest, PlaceholderThenValue) {
   EXPECT_EQ(cFindGv(findSymbolIndex("g_plain")), g);
   EXPECT_EQ(getGv(g)->l2type, L2_GV);
   Nodes n;
-  Matrix* v = newIntScalarMat(5);
+  Value* v = newIntScalarMat(5);
   EXPECT_EQ(doGVarAsgn(n.assign(g, v)), v);
   EXPECT_EQ(getGv(g), v);
   EXPECT_EQ(getGvar(&n.target), v);
-  Matrix* w = newIntScalarMat(6);
+  Value* w = newIntScalarMat(6);
   doGVarAsgn(n.assign(g, w));
   EXPECT_EQ(getGv(g), w);
   // Storing the value it already holds keeps it alive.
@@ -92,8 +92,8 @@ TEST_F(GlobalsTest, PlaceholderThenValue) {
 TEST_F(GlobalsTest, DomainDeclaredOnceOnTheFirstAssignment) {
   int g = cFindGv(findSymbolIndex("g_ranged"));
   Nodes n;
-  Matrix* domain = newItvMat(0, 10, 1, 1);
-  Matrix* v = newRealScalarMat(3);
+  Value* domain = newItvMat(0, 10, 1, 1);
+  Value* v = newRealScalarMat(3);
   EXPECT_EQ(doGVarAsgn(n.assign(g, v, domain)), v);
   EXPECT_EQ(getGlobalVariable(g)->domain, domain);
   EXPECT_EQ(failure(n.assign(g, newRealScalarMat(11))),

@@ -33,7 +33,7 @@ FILE* memStream(const std::string& bytes) {
 // Sets a global for the length of a test and puts the old value back afterwards.
 class GlobalOverride {
  public:
-  GlobalOverride(const char* name, Matrix* value) : index_(findGvByStr(name)) {
+  GlobalOverride(const char* name, Value* value) : index_(findGvByStr(name)) {
     old_ = linkMat(getGv(index_));
     updGv(index_, value);
   }
@@ -44,13 +44,13 @@ class GlobalOverride {
 
  private:
   int index_;
-  Matrix* old_;
+  Value* old_;
 };
 
-Matrix* pathList(std::initializer_list<Matrix*> items) {
-  Matrix* l = newListMat(static_cast<uint32_t>(items.size()));
+Value* pathList(std::initializer_list<Value*> items) {
+  Value* l = newListMat(static_cast<uint32_t>(items.size()));
   uint32_t i = 0;
-  for (Matrix* m : items) listData(l)[i++] = linkMat(m);
+  for (Value* m : items) listData(l)[i++] = linkMat(m);
   l->len = i;
   return l;
 }
@@ -63,7 +63,7 @@ class InputTest : public ::testing::Test {
 TEST_F(InputTest, FileValuesOpenAndClose) {
   std::string dir = inputTempDir();
   writeFile(dir + "/data.txt", "x");
-  Matrix* name = newStrMatCopy((dir + "/data.txt").c_str());
+  Value* name = newStrMatCopy((dir + "/data.txt").c_str());
   uint32_t status = name->status;
   EXPECT_EQ(open_file(nullptr, newStrMatCopy((dir + "/missing").c_str()), "r"), nullptr);
   FileRec* rec = open_file(nullptr, name, "r+t");
@@ -77,7 +77,7 @@ TEST_F(InputTest, FileValuesOpenAndClose) {
   EXPECT_EQ(close_file(rec), 0);
   EXPECT_TRUE(recentLinesContain("file status=0", 1));
   // A closed record is refilled in place.
-  Matrix* again = newStrMatCopy((dir + "/data.txt").c_str());
+  Value* again = newStrMatCopy((dir + "/data.txt").c_str());
   EXPECT_EQ(open_file(rec, again, "rb"), rec);
   EXPECT_EQ(rec->mode, 1);
   EXPECT_EQ(get_line(rec), std::string("x"));
@@ -93,7 +93,7 @@ TEST_F(InputTest, ModeStrings) {
                         {20, "at"}, {9, "r+"},  {10, "w+"},  {12, "a+"},  {25, "r+t"},
                         {26, "w+t"}, {28, "a+t"}, {256 + 1, "r"}};
   for (const Case& c : cases) {
-    Matrix* m = getFileMode(c.bits);
+    Value* m = getFileMode(c.bits);
     ASSERT_EQ(m->l2type, L2_STRING) << c.bits;
     EXPECT_STREQ(strData(m), c.text) << c.bits;
     releaseMat(m);
@@ -178,7 +178,7 @@ TEST_F(InputTest, ScriptSearchAlongLibpaths) {
   FILE* f = openXFile("s.vm");
   ASSERT_NE(f, nullptr);
   fclose(f);
-  Matrix* p = getAbsolutePath("s.vm");
+  Value* p = getAbsolutePath("s.vm");
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(std::string(strData(p)), b + "/s.vm");
   releaseMat(p);
@@ -227,7 +227,7 @@ TEST_F(InputTest, CurrentDirectory) {
   char old[4096];
   ASSERT_NE(getcwd(old, sizeof old), nullptr);
   ASSERT_EQ(changeDir(deep.c_str()), 0);
-  Matrix* cwd = getCurrDir();
+  Value* cwd = getCurrDir();
   EXPECT_EQ(std::string(strData(cwd)), deep);
   EXPECT_EQ(cwd->len, deep.size());
   releaseMat(cwd);
@@ -239,7 +239,7 @@ TEST_F(InputTest, SourcesStack) {
   resetFileList();
   int consoleLine = getCurrLineNum();
   EXPECT_STREQ(getCurrentFileName(), "");
-  Matrix* name = newStrMatCopy("a.vm");
+  Value* name = newStrMatCopy("a.vm");
   VSFileList* e = updateCurrentFile(name, memStream("p\r\nq\rr\n"));
   EXPECT_EQ(e->line, 0);
   EXPECT_STREQ(getCurrentFileName(), "a.vm");

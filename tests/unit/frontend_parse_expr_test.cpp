@@ -30,7 +30,7 @@ void define(std::initializer_list<const char*> names) {
 
 // The real-scalar class of the builtin layer, stood in for by a record of our own.
 struct ParsedRealScalarClass {
-  Matrix* previous = startTables().Class_D;
+  Value* previous = startTables().Class_D;
   ParsedRealScalarClass() { startTables().Class_D = linkMat(newStrMatCopy("_D")); }
   ~ParsedRealScalarClass() { startTables().Class_D = previous; }
 };
@@ -346,7 +346,7 @@ Bfunc plainBf{}, volatileBf{}, parametrisedBf{};
 int builtinValueIndex = -1;
 int findFakeBuiltin(int symbol) { return symbol == findSymbolIndex("fakebf") ? builtinValueIndex : NO_INDEX; }
 // Answers the number of arguments it was given, so a folded call shows what it was called with.
-Matrix* countArgsBody(Matrix* args, Vector*, PcNode*) {
+Value* countArgsBody(Value* args, Vector*, PcNode*) {
   if (ISEMPTY(args)) return newRealScalarMat(0);
   bool several = args->l2type == L2_VLIST || args->l2type == L2_LIST;
   return newRealScalarMat(several ? static_cast<double>(args->len) : 1.0);

@@ -171,9 +171,9 @@ FuncRec* fakeOneLine(Token* args, Token* body, PcNode** params, PcNode** outputs
   return fakeReadmap(nullptr, params, outputs, inputs);
 }
 PcNode* fakeClass(InstNode*) { return newPcNode(OP_CLASS_DEF, NO_VALUE, 0, 0); }
-Matrix* fakeProc(InstNode*, PcNode** params) {
+Value* fakeProc(InstNode*, PcNode** params) {
   *params = newPcNode(OP_STRUCT, NO_VALUE, 0, 0);
-  Matrix* m = newPfMat();
+  Value* m = newPfMat();
   m->l2type = L2_AUTOMATON;
   return m;
 }

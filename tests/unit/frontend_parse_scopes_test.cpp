@@ -30,7 +30,7 @@ class ParseScopesTest : public ::testing::Test {
   static void initVelmoForTestsOnce() { parseCommand("0"); }
 
   // A literal node, as a declaration's default or domain.
-  static PcNode* lit(Matrix* m) { return newMatPcNode(m, 0); }
+  static PcNode* lit(Value* m) { return newMatPcNode(m, 0); }
   // A declaration node: symbol, default, domain.
   static PcNode* declared(const char* name, PcNode* dflt, PcNode* domain) {
     PcNode* d = newPcNode(OP_FORMAL_ARG, static_cast<uint32_t>(sym(name)), 2, 0);
@@ -52,7 +52,7 @@ TEST_F(ParseScopesTest, CommandLineVariablesKeepTheirSlots) {
 
 TEST_F(ParseScopesTest, InputsAndOutputsTakeTheKindOfTheirDeclaration) {
   pushProgramFrame(20, nullptr, 'F');
-  Matrix* set = newStrMatCopy("S");
+  Value* set = newStrMatCopy("S");
   PcNode* computed = newPcNode(OP_LIST, NO_VALUE, 0, 0);
   struct Kind {
     const char* name;
@@ -85,7 +85,7 @@ TEST_F(ParseScopesTest, DeclaredDefaultsAreFilledWhenTheFunctionValueIsMade) {
   PcNode* outputs = newPcNode(OP_LIST, NO_VALUE, 1, 0);
   outputs->operands[0] = declared("out1", lit(theTrueMat()), lit(theCompleteMat()));
   PcNode* inputs = newPcNode(OP_LIST, NO_VALUE, 1, 4);
-  Matrix* two = newRealScalarMat(2);
+  Value* two = newRealScalarMat(2);
   inputs->operands[0] = declared("in1", lit(two), lit(theCompleteMat()));
   setCtVarVector(vars, outputs, inputs);
   EXPECT_EQ(getCtVar(0)->dflt, theTrueMat());

@@ -72,7 +72,7 @@ std::string helpTestName(const ::testing::TestParamInfo<std::string>& info) {
 TEST(HelpFiles, EveryBuiltinHasOneWithExamples) {
   initVelmoForTests();
   for (int i = 0; i < bfCount(); ++i) {
-    Matrix* v = getBf(i);
+    Value* v = getBf(i);
     if (v->l2type != L2_BFUNC) continue;  // the constants
     std::string name = bfName(bfOf(v));
     if (name[0] == '_') name = "domains";

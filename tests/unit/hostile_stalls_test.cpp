@@ -144,7 +144,7 @@ TEST_F(HostileStallTest, AnInterruptedGrowthLeavesTheValueAsItWas) {
   constexpr uint32_t kBig = (1u << 20) + 4096;
   struct Case {
     const char* setup;
-    Matrix* (*grow)(Matrix**, Matrix*, uint32_t);
+    Value* (*grow)(Value**, Value*, uint32_t);
   };
   const Case cases[] = {
       {"hs_g = \"ab\";", txmAddLen},

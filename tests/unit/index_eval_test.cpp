@@ -15,12 +15,12 @@ namespace {
 
 using vt::ints;
 
-Matrix* literalValue(PcNode* n) { return n->literal; }
+Value* literalValue(PcNode* n) { return n->literal; }
 
 class IndexEvalTest : public vt::ValuesTest {
  protected:
   // A literal node holding the value, as an index expression.
-  PcNode* literal(Matrix* value) {
+  PcNode* literal(Value* value) {
     PcNode& n = nodes_.emplace_back();
     n.opcode = OP_LITERAL;
     n.value = NO_VALUE;
@@ -43,7 +43,7 @@ class IndexEvalTest : public vt::ValuesTest {
     }
     return "no error";
   }
-  static std::vector<uint32_t> positions(Matrix* index) {
+  static std::vector<uint32_t> positions(Value* index) {
     std::vector<uint32_t> out;
     forEachPosition(index, [&](uint32_t k, uint32_t p) {
       EXPECT_EQ(k, out.size());
@@ -58,21 +58,21 @@ class IndexEvalTest : public vt::ValuesTest {
 
 TEST_F(IndexEvalTest, BoundedCheckByKind) {
   int max = -1;
-  Matrix* im = vt::intMat(1, 3, {2, 5, 1});
+  Value* im = vt::intMat(1, 3, {2, 5, 1});
   EXPECT_EQ(chkIndxMat(im, 5, &max, nullptr), im);
   EXPECT_EQ(max, 5);
 
-  Matrix* down = newRngMat(1, 4, 4, -1);
+  Value* down = newRngMat(1, 4, 4, -1);
   EXPECT_EQ(chkIndxMat(down, 4, &max, nullptr), down);
   EXPECT_EQ(max, 4);
   EXPECT_EQ(positions(down), (std::vector<uint32_t>{3, 2, 1, 0}));
 
-  Matrix* half = newRngMat(1, 5, 1, 0.5);  // 1, 1.5, 2, 2.5, 3
+  Value* half = newRngMat(1, 5, 1, 0.5);  // 1, 1.5, 2, 2.5, 3
   EXPECT_EQ(errorOf([&] { chkIndxMat(half, 2, &max, nullptr); }), "index value 3 out of bound 1-2 -- xxvv");
   EXPECT_EQ(chkIndxMat(half, 3, &max, nullptr), half);
   EXPECT_EQ(positions(half), (std::vector<uint32_t>{0, 0, 1, 1, 2}));
 
-  Matrix* rs = newRealScalarMat(2.7);
+  Value* rs = newRealScalarMat(2.7);
   EXPECT_EQ(chkIndxMat(rs, 3, &max, nullptr), rs);
   EXPECT_EQ(max, 2);
   EXPECT_EQ(positions(rs), (std::vector<uint32_t>{1}));
@@ -83,8 +83,8 @@ TEST_F(IndexEvalTest, BoundedCheckByKind) {
   EXPECT_EQ(errorOf([&] { chkIndxMat(newRealScalarMat(1e300), 3, &max, nullptr); }),
             "index value 2147483647 out of bound 1-3 -- xxvv");
 
-  Matrix* rm = vt::realMat(2, 1, {3.9, 1});
-  Matrix* converted = chkIndxMat(rm, 3, &max, nullptr);
+  Value* rm = vt::realMat(2, 1, {3.9, 1});
+  Value* converted = chkIndxMat(rm, 3, &max, nullptr);
   EXPECT_EQ(converted->l2type, L2_INT_MATRIX);
   EXPECT_EQ(converted->nrows, 2u);
   EXPECT_EQ(ints(converted), (std::vector<int32_t>{3, 1}));
@@ -98,7 +98,7 @@ TEST_F(IndexEvalTest, BoundedCheckByKind) {
   EXPECT_EQ(errorOf([&] { chkIndxMat(vt::bigIntsOf(1, 1, {"99999999999999"}), 3, &max, nullptr); }),
             "index value 2147483647 out of bound 1-3 -- xxvv");
 
-  Matrix* whole = chkIndxMat(theRng0Mat(), 5, &max, nullptr);
+  Value* whole = chkIndxMat(theRng0Mat(), 5, &max, nullptr);
   EXPECT_EQ(whole->l2type, L2_RANGE);
   EXPECT_EQ(whole->nrows, 5u);
   EXPECT_EQ(whole->ncols, 1u);
@@ -117,29 +117,29 @@ TEST_F(IndexEvalTest, BoundedCheckByKind) {
 
 TEST_F(IndexEvalTest, EvaluatedIndexReleasesWhatItConverted) {
   int max = 0;
-  Matrix* rm = vt::realMat(1, 2, {2, 1});
+  Value* rm = vt::realMat(1, 2, {2, 1});
   rm->status = MAT_TEMP;
-  Matrix* r = chkEvalIndxMat(literal(rm), 2, &max);
+  Value* r = chkEvalIndxMat(literal(rm), 2, &max);
   EXPECT_EQ(r->l2type, L2_INT_MATRIX);
   EXPECT_EQ(rm->status, MAT_FREE);
-  Matrix* kept = vt::intMat(1, 2, {2, 1});
+  Value* kept = vt::intMat(1, 2, {2, 1});
   EXPECT_EQ(chkEvalIndxMat(literal(kept), 2, &max), kept);
   EXPECT_EQ(kept->status, MAT_TEMP);
 }
 
 TEST_F(IndexEvalTest, AssignmentTargetsHaveNoUpperBound) {
   int max = 0;
-  Matrix* ten = newRealScalarMat(10);
+  Value* ten = newRealScalarMat(10);
   EXPECT_EQ(evalIndxMat(literal(ten), 3, &max), ten);
   EXPECT_EQ(max, 10);
   EXPECT_EQ(evalIndxMat(literal(theRng0Mat()), 1, &max), theTrueMat());
-  Matrix* whole = evalIndxMat(literal(theRng0Mat()), 4, &max);
+  Value* whole = evalIndxMat(literal(theRng0Mat()), 4, &max);
   EXPECT_EQ(whole->len, 4u);
   EXPECT_EQ(max, 4);
   EXPECT_EQ(asgnIndxMat(theRng0Mat(), &max, nullptr), theRng0Mat());
 
   struct Case {
-    Matrix* index;
+    Value* index;
     const char* message;
   } cases[] = {
       {newRealScalarMat(0), "invalid index 0"},
@@ -158,10 +158,10 @@ TEST_F(IndexEvalTest, AssignmentTargetsHaveNoUpperBound) {
 }
 
 TEST_F(IndexEvalTest, SinglePositions) {
-  Matrix* mpf = allocMpfMat(1, 1);
+  Value* mpf = allocMpfMat(1, 1);
   vt::setMpf(vt::mpfAt(mpf, 0), 5, -1);  // 2.5
   struct Case {
-    Matrix* index;
+    Value* index;
     int position;
   } cases[] = {
       {newIntScalarMat(3), 3},
@@ -178,7 +178,7 @@ TEST_F(IndexEvalTest, SinglePositions) {
   EXPECT_EQ(chkEvalIndex(literal(newIntScalarMat(3)), 3), 3);
   EXPECT_EQ(errorOf([&] { chkEvalIndex(literal(newIntScalarMat(4)), 3); }),
             "index value 4 out of bound 1-3 -- xxvv");
-  Matrix* four = allocMpfMat(1, 1);
+  Value* four = allocMpfMat(1, 1);
   vt::setMpf(vt::mpfAt(four, 0), 1, 2);
   EXPECT_EQ(errorOf([&] { chkEvalIndex(literal(four), 3); }), "invalid index 4");
 }
@@ -186,7 +186,7 @@ TEST_F(IndexEvalTest, SinglePositions) {
 TEST_F(IndexEvalTest, DiagonalOffsets) {
   int first = 99;
   uint64_t total = 0;
-  Matrix* all = chkEvalDiagIndxMat(literal(theRng0Mat()), 2, &first, &total);
+  Value* all = chkEvalDiagIndxMat(literal(theRng0Mat()), 2, &first, &total);
   EXPECT_EQ(all->l2type, L2_RANGE);
   EXPECT_EQ(all->len, 5u);
   EXPECT_EQ(all->rdata[0], -2);
@@ -196,7 +196,7 @@ TEST_F(IndexEvalTest, DiagonalOffsets) {
   EXPECT_EQ(first, -1);
   EXPECT_EQ(total, 2u);
   first = 99;
-  Matrix* big = chkEvalDiagIndxMat(literal(vt::bigIntsOf(1, 1, {"-1"})), 2, &first, &total);
+  Value* big = chkEvalDiagIndxMat(literal(vt::bigIntsOf(1, 1, {"-1"})), 2, &first, &total);
   EXPECT_EQ(ints(big), (std::vector<int32_t>{-1}));
   EXPECT_EQ(first, -1);
   EXPECT_EQ(total, 2u);

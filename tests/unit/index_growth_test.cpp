@@ -21,11 +21,11 @@ using vt::ints;
 // A slot holding its value with one link, as a variable does; a second holder can be added.
 class GrowthSlot {
  public:
-  explicit GrowthSlot(Matrix* m) : value(linkMat(m)) {}
+  explicit GrowthSlot(Value* m) : value(linkMat(m)) {}
   ~GrowthSlot() { ucReleaseMat(value); }
   GrowthSlot(const GrowthSlot&) = delete;
   GrowthSlot& operator=(const GrowthSlot&) = delete;
-  Matrix* value;
+  Value* value;
 };
 
 class GrowthTest : public vt::ValuesTest {};
@@ -37,8 +37,8 @@ TEST_F(GrowthTest, RealRowsColumnsAndBoth) {
   EXPECT_EQ(a.value->ncols, 5u);
 
   GrowthSlot s(newRealScalarMat(7));
-  Matrix* old = s.value;
-  Matrix* grown = rhvecGetNewCol(&s.value, s.value, 3);
+  Value* old = s.value;
+  Value* grown = rhvecGetNewCol(&s.value, s.value, 3);
   EXPECT_NE(grown, old);
   EXPECT_EQ(s.value, grown);
   EXPECT_EQ(grown->status, 3u);  // the slot's link only
@@ -46,19 +46,19 @@ TEST_F(GrowthTest, RealRowsColumnsAndBoth) {
   EXPECT_EQ(doubles(grown), (std::vector<double>{7, 0, 0}));
 
   struct Case {
-    Matrix* (*grow)(Matrix**, Matrix*, uint32_t, uint32_t);
+    Value* (*grow)(Value**, Value*, uint32_t, uint32_t);
     uint32_t rows, cols;
     std::vector<double> expected;
   } cases[] = {
-      {[](Matrix** sl, Matrix* m, uint32_t r, uint32_t) { return rvGetNewRow(sl, m, r); }, 3, 2,
+      {[](Value** sl, Value* m, uint32_t r, uint32_t) { return rvGetNewRow(sl, m, r); }, 3, 2,
        {1, 2, 3, 4, 0, 0}},
-      {[](Matrix** sl, Matrix* m, uint32_t, uint32_t c) { return rvGetNewCol(sl, m, c); }, 2, 3,
+      {[](Value** sl, Value* m, uint32_t, uint32_t c) { return rvGetNewCol(sl, m, c); }, 2, 3,
        {1, 2, 0, 3, 4, 0}},
       {rvGetNewRC, 3, 3, {1, 2, 0, 3, 4, 0, 0, 0, 0}},
   };
   for (const Case& c : cases) {
     GrowthSlot m(vt::realMat(2, 2, {1, 2, 3, 4}));
-    Matrix* r = c.grow(&m.value, m.value, c.rows, c.cols);
+    Value* r = c.grow(&m.value, m.value, c.rows, c.cols);
     EXPECT_EQ(r, m.value);
     EXPECT_EQ(r->nrows, c.rows);
     EXPECT_EQ(r->ncols, c.cols);
@@ -67,7 +67,7 @@ TEST_F(GrowthTest, RealRowsColumnsAndBoth) {
 }
 
 TEST_F(GrowthTest, InPlaceWhenUnsharedWithRoomElseANewRecordLeavesOtherHoldersAlone) {
-  Matrix* m = allocRealMat(6, 2, 3);  // a 16-double record holding a 2 x 2 matrix
+  Value* m = allocRealMat(6, 2, 3);  // a 16-double record holding a 2 x 2 matrix
   m->len = 4;
   m->ncols = 2;
   for (int k = 0; k < 6; ++k) m->rdata[k] = k < 4 ? k + 1 : 99;  // 99: what it held before
@@ -77,8 +77,8 @@ TEST_F(GrowthTest, InPlaceWhenUnsharedWithRoomElseANewRecordLeavesOtherHoldersAl
   EXPECT_EQ(doubles(m), (std::vector<double>{1, 2, 3, 4, 0, 0}));
 
   GrowthSlot b(vt::realMat(1, 2, {5, 6}));
-  Matrix* shared = linkMat(b.value);  // a second holder
-  Matrix* grown = rhvecGetNewCol(&b.value, b.value, 3);
+  Value* shared = linkMat(b.value);  // a second holder
+  Value* grown = rhvecGetNewCol(&b.value, b.value, 3);
   EXPECT_NE(grown, shared);
   EXPECT_EQ(doubles(shared), (std::vector<double>{5, 6}));
   EXPECT_EQ(shared->status, 3u);  // only the second holder's link is left
@@ -88,7 +88,7 @@ TEST_F(GrowthTest, InPlaceWhenUnsharedWithRoomElseANewRecordLeavesOtherHoldersAl
 
 TEST_F(GrowthTest, ValuesPastTheFixedBucketsKeepRoomForLaterAppends) {
   GrowthSlot a(vt::realMat(1, 2, {1, 2}));
-  Matrix* big = rhvecGetNewCol(&a.value, a.value, 300000);
+  Value* big = rhvecGetNewCol(&a.value, a.value, 300000);
   EXPECT_GT(big->cap, 300000u);
   EXPECT_EQ(big->len, 300000u);
   EXPECT_EQ(big->ncols, 300000u);
@@ -96,7 +96,7 @@ TEST_F(GrowthTest, ValuesPastTheFixedBucketsKeepRoomForLaterAppends) {
   EXPECT_EQ(big->rdata[299999], 0);
   EXPECT_EQ(rhvecGetNewCol(&a.value, big, 300001), big);  // appended where it lies
   GrowthSlot b(vt::intMat(2, 1, {1, 2}));
-  Matrix* ints = imGetNewRow(&b.value, b.value, 5000);
+  Value* ints = imGetNewRow(&b.value, b.value, 5000);
   EXPECT_EQ(imGetNewRow(&b.value, ints, 5001), ints);
   EXPECT_EQ(ints->nrows, 5001u);
   EXPECT_EQ(intData(ints)[5000], 0);
@@ -104,8 +104,8 @@ TEST_F(GrowthTest, ValuesPastTheFixedBucketsKeepRoomForLaterAppends) {
 
 TEST_F(GrowthTest, IntegerScalarBecomesAnIntegerMatrixOnBothPaths) {
   GrowthSlot s(newIntScalarMat(5));
-  Matrix* before = s.value;
-  Matrix* r = ihvecGetNewCol(&s.value, s.value, 3);  // 16 bytes hold 4 integers
+  Value* before = s.value;
+  Value* r = ihvecGetNewCol(&s.value, s.value, 3);  // 16 bytes hold 4 integers
   EXPECT_EQ(r, before);
   EXPECT_EQ(r->l1type, L1_IM);
   EXPECT_EQ(r->l2type, L2_INT_MATRIX);
@@ -115,7 +115,7 @@ TEST_F(GrowthTest, IntegerScalarBecomesAnIntegerMatrixOnBothPaths) {
   EXPECT_EQ(r->l2type, L2_INT_MATRIX);
   EXPECT_EQ(ints(r), (std::vector<int32_t>{5, 0, 0, 0, 0, 0, 0, 0, 0}));
 
-  Matrix* im = newIntMat(2, 3);  // 32 bytes holding a 2 x 2 matrix
+  Value* im = newIntMat(2, 3);  // 32 bytes holding a 2 x 2 matrix
   im->len = 4;
   im->ncols = 2;
   for (int k = 0; k < 6; ++k) intData(im)[k] = k < 4 ? k + 1 : -1;
@@ -128,7 +128,7 @@ TEST_F(GrowthTest, IntegerScalarBecomesAnIntegerMatrixOnBothPaths) {
 
 TEST_F(GrowthTest, BinaryStaysBinaryInPlaceAndComesBackAsBytesInANewRecord) {
   GrowthSlot a(vt::byteMat(1, 2, {1, 0}, true));
-  Matrix* r = bhvecGetNewCol(&a.value, a.value, 4);
+  Value* r = bhvecGetNewCol(&a.value, a.value, 4);
   EXPECT_EQ(r->l2type, L2_BINARY_MATRIX);
   EXPECT_EQ(bytes(r), (std::vector<int>{1, 0, 0, 0}));
   GrowthSlot b(vt::byteMat(1, 2, {1, 0}, true));
@@ -148,10 +148,10 @@ TEST_F(GrowthTest, BinaryStaysBinaryInPlaceAndComesBackAsBytesInANewRecord) {
 }
 
 TEST_F(GrowthTest, ComplexRowGrowsBothPartsAndReplacesASharedPart) {
-  Matrix* z = newCompMat(vt::realMat(1, 2, {1, 3}), vt::realMat(1, 2, {2, 0}));
+  Value* z = newCompMat(vt::realMat(1, 2, {1, 3}), vt::realMat(1, 2, {2, 0}));
   GrowthSlot s(z);
-  Matrix* im = linkMat(compParts(z)->im);  // the imaginary part held elsewhere too
-  Matrix* r = chvecGetNewCol(&s.value, z, 4);
+  Value* im = linkMat(compParts(z)->im);  // the imaginary part held elsewhere too
+  Value* r = chvecGetNewCol(&s.value, z, 4);
   EXPECT_EQ(r, z);
   EXPECT_EQ(vt::reParts(r), (std::vector<double>{1, 3, 0, 0}));
   EXPECT_EQ(vt::imParts(r), (std::vector<double>{2, 0, 0, 0}));
@@ -160,11 +160,11 @@ TEST_F(GrowthTest, ComplexRowGrowsBothPartsAndReplacesASharedPart) {
   ucReleaseMat(im);
 
   // An imaginary part with less room than the real part: a new record serves.
-  Matrix* re = allocRealMat(5, 1, 5);  // a 16-double record holding two
+  Value* re = allocRealMat(5, 1, 5);  // a 16-double record holding two
   re->len = re->ncols = 2;
   re->rdata[0] = 1;
   re->rdata[1] = 2;
-  Matrix* w = newCompMat(re, vt::realMat(1, 2, {3, 4}));  // room for 4
+  Value* w = newCompMat(re, vt::realMat(1, 2, {3, 4}));  // room for 4
   GrowthSlot t(w);
   r = chvecGetNewCol(&t.value, w, 5);
   EXPECT_NE(r, w);
@@ -174,7 +174,7 @@ TEST_F(GrowthTest, ComplexRowGrowsBothPartsAndReplacesASharedPart) {
 
 TEST_F(GrowthTest, RealMadeComplex) {
   GrowthSlot a(vt::realMat(2, 2, {1, 2, 3, 4}));
-  Matrix* r = toCompWithNewCol(&a.value, a.value, 3);
+  Value* r = toCompWithNewCol(&a.value, a.value, 3);
   EXPECT_EQ(r->l2type, L2_COMPLEX_MATRIX);
   EXPECT_EQ(vt::reParts(r), (std::vector<double>{1, 2, 0, 3, 4, 0}));
   EXPECT_EQ(vt::imParts(r), std::vector<double>(6, 0));
@@ -190,23 +190,23 @@ TEST_F(GrowthTest, RealMadeComplex) {
 
 TEST_F(GrowthTest, StringsAndValueLists) {
   GrowthSlot s(newStrMatCopy("ab"));
-  Matrix* r = txmAddLen(&s.value, s.value, 5);
+  Value* r = txmAddLen(&s.value, s.value, 5);
   EXPECT_EQ(r->len, 5u);
   EXPECT_EQ(std::string(strData(r)), "ab   ");
-  Matrix* roomy = newStrMat(64);
+  Value* roomy = newStrMat(64);
   strcpy(strData(roomy), "xy");
   roomy->len = 2;
   EXPECT_EQ(strmat_extend_cap(roomy, 10), roomy);
-  Matrix* moved = strmat_extend_cap(roomy, 100);
+  Value* moved = strmat_extend_cap(roomy, 100);
   EXPECT_STREQ(strData(moved), "xy");
   EXPECT_EQ(moved->len, 2u);
   EXPECT_GE(moved->cap, 101u);
 
-  Matrix* vl = newVListMat(2);
+  Value* vl = newVListMat(2);
   listData(vl)[vl->len++] = linkMat(newRealScalarMat(1));
   listData(vl)[vl->len++] = linkMat(newRealScalarMat(2));
   GrowthSlot v(vl);
-  Matrix* other = linkMat(vl);
+  Value* other = linkMat(vl);
   r = vlGetNewLen(&v.value, vl, 5);
   EXPECT_NE(r, vl);
   EXPECT_EQ(r->len, 5u);
@@ -215,25 +215,25 @@ TEST_F(GrowthTest, StringsAndValueLists) {
   EXPECT_EQ(listData(r)[4], theEmptyMat());
   EXPECT_EQ(vl->len, 2u);
   ucReleaseMat(other);
-  Matrix* first = listData(r)[0];
-  Matrix* again = vlGetNewLen(&v.value, r, 40);  // unshared, past its room: entries move
+  Value* first = listData(r)[0];
+  Value* again = vlGetNewLen(&v.value, r, 40);  // unshared, past its room: entries move
   EXPECT_EQ(listData(again)[0], first);
   EXPECT_EQ(first->status, 3u);
   EXPECT_EQ(again->len, 40u);
 }
 
 TEST_F(GrowthTest, MultiprecisionAndBigIntegerNumbersMoveOrAreCopied) {
-  Matrix* m = allocMpfMat(2, 1);
+  Value* m = allocMpfMat(2, 1);
   Mpf* a = static_cast<Mpf**>(m->xdata)[0];
   vt::setMpf(a, 3, 0);
   GrowthSlot s(m);
-  Matrix* r = mpfmGetNewRow(&s.value, m, 4);  // room for 2 pointers only: a new record
+  Value* r = mpfmGetNewRow(&s.value, m, 4);  // room for 2 pointers only: a new record
   EXPECT_EQ(static_cast<Mpf**>(r->xdata)[0], a);
   EXPECT_EQ(r->len, 4u);
   EXPECT_EQ(mpf_to_double(static_cast<Mpf**>(r->xdata)[3]), 0);
 
   GrowthSlot b(vt::bigIntsOf(1, 2, {"7", "8"}));
-  Matrix* other = linkMat(b.value);
+  Value* other = linkMat(b.value);
   r = bintmGetNewCol(&b.value, b.value, 3);
   EXPECT_EQ(vt::bigIntText(r, 0), "7");
   EXPECT_EQ(vt::bigIntText(r, 2), "0");
@@ -244,7 +244,7 @@ TEST_F(GrowthTest, MultiprecisionAndBigIntegerNumbersMoveOrAreCopied) {
 
 TEST_F(GrowthTest, SizesPastARecordAreTheAllocationError) {
   GrowthSlot a(vt::intMat(1, 2, {1, 2}));
-  Matrix* before = a.value;
+  Value* before = a.value;
   EXPECT_THROW(ihvecGetNewCol(&a.value, a.value, 1073741825u), CommandLoopJump);
   EXPECT_TRUE(recentLinesContain("Attempt to allocate"));
   EXPECT_EQ(a.value, before);

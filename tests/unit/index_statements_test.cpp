@@ -37,7 +37,7 @@ class IndexStatements : public LiteralStandInSuite {
 
   // The value of a one-expression command computed by its node's routine (the caller's
   // temporary or a value held elsewhere); null after an error.
-  static Matrix* eval(const std::string& text) {
+  static Value* eval(const std::string& text) {
     ParseResult r = parseCommand(text);
     EXPECT_EQ(r.error, "") << text;
     if (!r.head) return nullptr;
@@ -54,10 +54,10 @@ class IndexStatements : public LiteralStandInSuite {
     }
     return static_cast<uint32_t>(findVarIndex(findSymbolIndex(name.c_str())));
   }
-  static Matrix* set(const std::string& name, Matrix* value) { return updVar(slotOf(name), value); }
-  static Matrix* var(const std::string& name) { return getVarMat(slotOf(name)); }
+  static Value* set(const std::string& name, Value* value) { return updVar(slotOf(name), value); }
+  static Value* var(const std::string& name) { return getVarMat(slotOf(name)); }
 
-  static std::string shape(const Matrix* m) {
+  static std::string shape(const Value* m) {
     return std::to_string(m->nrows) + "x" + std::to_string(m->ncols);
   }
 };
@@ -71,10 +71,10 @@ uint64_t recordsInUse() {
 }
 
 // A builtin whose parameters must be positive real scalars: spawning keeps them.
-Matrix* noBody(Matrix*, Vector*, PcNode*) { return theEmptyMat(); }
+Value* noBody(Value*, Vector*, PcNode*) { return theEmptyMat(); }
 Bfunc* spawnPositive(Bfunc* bf, Vector* parms) {
   for (uint32_t i = 0; i < parms->count; ++i) {
-    Matrix* v = static_cast<Matrix*>(elementAt(parms, i));
+    Value* v = static_cast<Value*>(elementAt(parms, i));
     if (v->l2type != L2_REAL_SCALAR || !(v->rdata[0] > 0)) return nullptr;
   }
   Bfunc* f = cloneBfunc(bf);
@@ -84,16 +84,16 @@ Bfunc* spawnPositive(Bfunc* bf, Vector* parms) {
 }
 const BfMaintainerSteps kPositiveSteps = {nullptr, spawnPositive};
 const BfListing kPositiveLine = {"positive", noBody, bfArgs(), &kPositiveSteps};
-Matrix* builtinWithParameters(const char* name, uint32_t nparams) {
+Value* builtinWithParameters(const char* name, uint32_t nparams) {
   Bfunc* bf = make_0i0p_bf(name, noBody, &kPositiveLine);
   bf->nparams = nparams;
   return newBfMat(bf);
 }
 
-Matrix* row(std::initializer_list<double> xs) {
+Value* row(std::initializer_list<double> xs) {
   return vt::realMat(1, static_cast<uint32_t>(xs.size()), xs);
 }
-Matrix* col(std::initializer_list<double> xs) {
+Value* col(std::initializer_list<double> xs) {
   return vt::realMat(static_cast<uint32_t>(xs.size()), 1, xs);
 }
 
@@ -102,7 +102,7 @@ Matrix* col(std::initializer_list<double> xs) {
 TEST_F(IndexStatements, OneIndexResultFollowsAVectorValueElseTheIndexShape) {
   set("A", row({1, 2, 3}));
   set("ci", vt::intMat(2, 1, {3, 1}));
-  Matrix* r = eval("A[ci]");
+  Value* r = eval("A[ci]");
   EXPECT_EQ(shape(r), "1x2");
   EXPECT_EQ(doubles(r), (std::vector<double>{3, 1}));
 
@@ -132,7 +132,7 @@ TEST_F(IndexStatements, OneIndexReadsEveryElementKind) {
   EXPECT_EQ(eval("ix_im[2]")->l2type, L2_INT_SCALAR);
 
   set("r", newRngMat(1, 5, 0, 0.5));
-  Matrix* x = eval("r[k]");
+  Value* x = eval("r[k]");
   EXPECT_EQ(x->l2type, L2_REAL_MATRIX);
   EXPECT_EQ(doubles(x), (std::vector<double>{1, 0}));
 
@@ -161,7 +161,7 @@ TEST_F(IndexStatements, OneIndexReadsEveryElementKind) {
   EXPECT_EQ(vt::bigIntText(x, 0), "123456789012345678901234567890");
   EXPECT_TRUE(vt::bigIntAt(x, 0) != vt::bigIntAt(var("g"), 1));  // a copy
 
-  Matrix* band = newBandMat(3, 0, 1);  // diagonal and one above
+  Value* band = newBandMat(3, 0, 1);  // diagonal and one above
   for (int j = 0; j < 6; ++j) band->rdata[j] = j + 1;
   set("bandv", band);
   set("k3", vt::intMat(1, 3, {2, 4, 5}));  // (1,2), (2,1) outside the band, (2,2)
@@ -217,7 +217,7 @@ TEST_F(IndexStatements, OneIndexSetsHashesAndRefusedKinds) {
   addHashData(h, newStrMatCopy("a"), newRealScalarMat(1));
   addHashData(h, newStrMatCopy("b"), newRealScalarMat(2));
   set("H", newHashMat(h));
-  Matrix* pair = eval("H[2]");
+  Value* pair = eval("H[2]");
   ASSERT_EQ(pair->l2type, L2_VLIST);
   ASSERT_EQ(pair->len, 2u);
   EXPECT_STREQ(strData(listData(pair)[0]), "b");
@@ -229,8 +229,8 @@ TEST_F(IndexStatements, OneIndexSetsHashesAndRefusedKinds) {
 
 TEST_F(IndexStatements, IndexExpressionThatReplacesTheValueReadsTheOldOne) {
   set("A", row({4, 5, 6}));
-  Matrix* old = var("A");
-  Matrix* r = eval("A[(A = 2)]");
+  Value* old = var("A");
+  Value* r = eval("A[(A = 2)]");
   EXPECT_EQ(doubles(r), (std::vector<double>{5}));
   EXPECT_NE(var("A"), old);
   EXPECT_EQ(var("A")->rdata[0], 2);
@@ -239,15 +239,15 @@ TEST_F(IndexStatements, IndexExpressionThatReplacesTheValueReadsTheOldOne) {
 TEST_F(IndexStatements, BracketsOnABuiltinSpawnAConfiguredCopy) {
   set("two", builtinWithParameters("tspawn2", 2));
   set("one", builtinWithParameters("tspawn1", 1));
-  Matrix* b = eval("two[1, 2]");
+  Value* b = eval("two[1, 2]");
   ASSERT_EQ(b->l2type, L2_BFUNC);
   ASSERT_EQ(bfOf(b)->attrValues->count, 2u);
-  EXPECT_EQ(static_cast<Matrix*>(elementAt(bfOf(b)->attrValues, 1))->rdata[0], 2);
+  EXPECT_EQ(static_cast<Value*>(elementAt(bfOf(b)->attrValues, 1))->rdata[0], 2);
   EXPECT_EQ(error("two[1, -1]"), "spawning built-in function 'tspawn2' failed");
   EXPECT_EQ(error("one[1, 1]"), "spawning built-in function 'tspawn1' failed");
   b = eval("one[3]");
   ASSERT_EQ(b->l2type, L2_BFUNC);
-  EXPECT_EQ(static_cast<Matrix*>(elementAt(bfOf(b)->attrValues, 0))->rdata[0], 3);
+  EXPECT_EQ(static_cast<Value*>(elementAt(bfOf(b)->attrValues, 0))->rdata[0], 3);
   EXPECT_EQ(error("one[0]"), "spawning built-in function 'tspawn1' failed");
   EXPECT_NE(error("two[1]").find(")[] undefined"), std::string::npos);
 }
@@ -273,7 +273,7 @@ TEST_F(IndexStatements, TwoIndicesSelectRowsAndColumns) {
       {"A[1.9, 2.2]", "1x1", {2}},
   };
   for (const Case& c : cases) {
-    Matrix* r = eval(c.text);
+    Value* r = eval(c.text);
     ASSERT_NE(r, nullptr) << c.text;
     EXPECT_EQ(shape(r), c.shape) << c.text;
     EXPECT_EQ(doubles(r), c.values) << c.text;
@@ -309,7 +309,7 @@ TEST_F(IndexStatements, TwoIndicesKeepTheElementKind) {
   EXPECT_EQ(eval("ix_im[2, 1]")->l2type, L2_INT_SCALAR);
   EXPECT_EQ(ints(eval("ix_im[:, 2]")), (std::vector<int32_t>{2, 4}));
   set("y", vt::byteMat(2, 2, {1, 2, 3, 4}));
-  Matrix* x = eval("y[2, 2]");
+  Value* x = eval("y[2, 2]");
   EXPECT_EQ(x->l2type, L2_BYTE_MATRIX);
   EXPECT_EQ(bytes(x), (std::vector<int>{4}));
   set("r", newRngMat(1, 5, 0, 0.5));
@@ -317,7 +317,7 @@ TEST_F(IndexStatements, TwoIndicesKeepTheElementKind) {
   x = eval("r[1, :]");
   EXPECT_EQ(x->l2type, L2_REAL_MATRIX);
   EXPECT_EQ(doubles(x), (std::vector<double>{0, 0.5, 1, 1.5, 2}));
-  Matrix* band = newBandMat(3, 1, 0);
+  Value* band = newBandMat(3, 1, 0);
   for (int k = 0; k < 6; ++k) band->rdata[k] = k + 1;
   set("bandv", band);
   EXPECT_EQ(doubles(eval("bandv[1, 3]")), (std::vector<double>{0}));
@@ -332,7 +332,7 @@ TEST_F(IndexStatements, TwoIndicesKeepTheElementKind) {
 
 TEST_F(IndexStatements, OneIndexAssignmentGrowsByTheRowOrColumnRule) {
   struct Case {
-    Matrix* start;
+    Value* start;
     const char* text;
     const char* shape;
     std::vector<double> values;
@@ -357,7 +357,7 @@ TEST_F(IndexStatements, OneIndexAssignmentGrowsByTheRowOrColumnRule) {
 
 TEST_F(IndexStatements, OneIndexCountRuleFailsBeforeAnyChange) {
   set("x", row({1, 2, 3, 4}));
-  Matrix* before = var("x");
+  Value* before = var("x");
   EXPECT_EQ(error("x[[2, 4]] = [7, 8, 9]"), "sizes don't match");
   EXPECT_EQ(error("x[[2, 9]] = [7, 8, 9]"), "sizes don't match");
   EXPECT_EQ(var("x"), before);
@@ -406,7 +406,7 @@ TEST_F(IndexStatements, OneIndexComplexValueMakesTheTargetComplex) {
   set("c", newCompScalarMat(1, 2));
   set("x", row({1, 2}));
   run("x[3] = c");
-  Matrix* x = var("x");
+  Value* x = var("x");
   ASSERT_EQ(x->l2type, L2_COMPLEX_MATRIX);
   EXPECT_EQ(vt::reParts(x), (std::vector<double>{1, 2, 1}));
   EXPECT_EQ(vt::imParts(x), (std::vector<double>{0, 0, 2}));
@@ -430,7 +430,7 @@ TEST_F(IndexStatements, SharedTargetsAreCopiedAndTheOtherHolderKeepsItsValue) {
   EXPECT_EQ(shape(var("x")), "2x5");
   // An unshared target grows where it lies when its buffer has room.
   set("x", vt::realMat(1, 2, {1, 2}));
-  Matrix* before = var("x");
+  Value* before = var("x");
   run("x[3] = 3");
   EXPECT_EQ(var("x"), before);
 }
@@ -464,7 +464,7 @@ TEST_F(IndexStatements, IntegerGrowthPastTheAddressableSizeIsTheAllocationError)
 
 TEST_F(IndexStatements, TwoIndexAssignmentGrowsRowsAndColumns) {
   struct Case {
-    Matrix* start;
+    Value* start;
     const char* text;
     const char* shape;
     std::vector<double> values;
@@ -490,7 +490,7 @@ TEST_F(IndexStatements, TwoIndexAssignmentGrowsRowsAndColumns) {
 
 TEST_F(IndexStatements, TwoIndexSizeRuleAndKindErrors) {
   set("x", vt::realMat(2, 2, {1, 2, 3, 4}));
-  Matrix* before = var("x");
+  Value* before = var("x");
   EXPECT_EQ(error("x[1, [2, 3]] = [7, 8, 9]"), "sizes don't match");
   EXPECT_EQ(var("x"), before);
   EXPECT_EQ(shape(before), "2x2");
@@ -516,13 +516,13 @@ TEST_F(IndexStatements, TwoIndexConversionsAndComplexTargets) {
   set("c", newCompScalarMat(0, 1));
   set("x", vt::realMat(1, 2, {1, 2}));
   run("x[2, 3] = c");
-  Matrix* z = var("x");
+  Value* z = var("x");
   ASSERT_EQ(z->l2type, L2_COMPLEX_MATRIX);
   EXPECT_EQ(shape(z), "2x3");
   EXPECT_EQ(vt::reParts(z), (std::vector<double>{1, 2, 0, 0, 0, 0}));
   EXPECT_EQ(vt::imParts(z), (std::vector<double>{0, 0, 0, 0, 0, 1}));
 
-  Matrix* band = newBandMat(2, 0, 1);
+  Value* band = newBandMat(2, 0, 1);
   band->rdata[1] = 5;  // (1,2)
   band->rdata[2] = 6;  // (1,1)
   band->rdata[3] = 7;  // (2,2)
@@ -593,7 +593,7 @@ TEST_F(IndexStatements, DiagonalAssignment) {
   set("c", newCompScalarMat(0, 2));
   set("A", vt::realMat(2, 2, {1, 1, 1, 1}));
   run("A[\\] = c");
-  Matrix* z = var("A");
+  Value* z = var("A");
   ASSERT_EQ(z->l2type, L2_COMPLEX_MATRIX);
   EXPECT_EQ(vt::reParts(z), (std::vector<double>{0, 1, 1, 0}));
   EXPECT_EQ(vt::imParts(z), (std::vector<double>{2, 0, 0, 2}));
@@ -611,13 +611,13 @@ TEST_F(IndexStatements, ListEntryAssignment) {
   EXPECT_EQ(error("L#4 = 0"), "index value 4 out of bound 1-3 -- xxvv");
   run("L#2 = 9");
   EXPECT_EQ(listData(var("L"))[1]->rdata[0], 9);
-  Matrix* v = newRealScalarMat(5);
+  Value* v = newRealScalarMat(5);
   set("v", v);
   run("L#[1:2] = v");
   EXPECT_EQ(listData(var("L"))[0], v);
   EXPECT_EQ(listData(var("L"))[1], v);
 
-  Matrix* vl = newVListMat(3);
+  Value* vl = newVListMat(3);
   for (double x : {1.0, 2.0, 3.0}) listData(vl)[vl->len++] = linkMat(newRealScalarMat(x));
   set("V", vl);
   run("V#5 = 8");

@@ -205,9 +205,9 @@ std::string kaNumbersShown(const std::string& text, bool mask) {
 // A numeric value as its dense real and imaginary parts (the imaginary only when not all
 // zero), with its shape; a list item by item; any other value as the console shows the
 // expression that names it.
-std::string kaValueShown(const Matrix* value, const std::string& named, bool mask) {
+std::string kaValueShown(const Value* value, const std::string& named, bool mask) {
   if (!value) return "(none)";
-  Matrix* v = const_cast<Matrix*>(value);
+  Value* v = const_cast<Value*>(value);
   if (v->l2type == L2_LIST || v->l2type == L2_VLIST) {
     std::string s = "(";
     for (uint32_t k = 0; k < v->len; ++k)
@@ -219,8 +219,8 @@ std::string kaValueShown(const Matrix* value, const std::string& named, bool mas
     for (const std::string& line : outputsWithoutLineNumbers({named})) s += kaNumbersShown(line, mask) + "\n";
     return s;
   }
-  auto parts = [mask](Matrix* m) {
-    Matrix* d = convToDb(m);
+  auto parts = [mask](Value* m) {
+    Value* d = convToDb(m);
     std::string s;
     for (uint32_t k = 0; k < d->len; ++k) s += " " + (mask ? std::string("#") : kaShown(d->rdata[k]));
     releaseMat(d);
@@ -256,7 +256,7 @@ KaOutcome kaRead(const std::vector<std::string>& printed, const char* variable, 
   KaOutcome o;
   o.shown = kaLines(printed, mask, &o.error);
   if (o.error) return o;
-  const Matrix* v = topValue(variable);
+  const Value* v = topValue(variable);
   o.shown += kaValueShown(v, variable, mask);
   if (v && v->l2type <= L2_COMPLEX_MATRIX && v->l2type != L2_RANGE && uint64_t(v->nrows) * v->ncols > 1) {
     o.matrix = true;
@@ -935,7 +935,7 @@ TEST_P(KindAxisFormsTest, EveryCallAnswersAsTheDenseRealTwin) {
     if (t.setup.empty()) continue;
     const std::string held = "kaT" + std::to_string(twins.size() + 1);
     outputsWithoutLineNumbers({t.setup, held + " = kaX;"});
-    const Matrix* made = topValue(held.c_str());
+    const Value* made = topValue(held.c_str());
     ASSERT_TRUE(made && made->l2type == t.kind) << value.what << " as " << k.name << " makes another kind";
     twins.push_back({&k, {held, t.kind}});
   }

@@ -116,7 +116,7 @@ constexpr int kFormsShown = 400;
 
 void expectFormsAlike(const FormPair& pair) {
   outputsWithoutLineNumbers({pair.other});
-  const Matrix* made = topValue("kfX");
+  const Value* made = topValue("kfX");
   ASSERT_TRUE(made && made->l2type == pair.otherKind) << pair.what << " makes another kind";
   int differing = 0;
   for (const std::string& name : formsBuiltinNames()) {

@@ -57,7 +57,7 @@ std::vector<std::string> storesPrinted(const std::vector<std::string>& commands,
 }
 
 L2Type storesKindOf(const char* name) {
-  const Matrix* m = topValue(name);
+  const Value* m = topValue(name);
   return m ? static_cast<L2Type>(m->l2type) : L2_DNE;
 }
 
@@ -163,14 +163,14 @@ TEST(KindStoresGivenBackTest, ASetOrAPointerHoldsTheKindItWasGiven) {
   initVelmoForTests();
   outputsWithoutLineNumbers({"ksArg = symm(4); ksArg[1, 3] = 5;", "ksSet = to_set(ksArg, 1);",
                              "ksPtr = newpointer(ksArg);"});
-  const Matrix* set = topValue("ksSet");
+  const Value* set = topValue("ksSet");
   ASSERT_TRUE(set && set->l2type == L2_FINITE_SET);
-  const Matrix* member = setMemberAt(xsetOf(const_cast<Matrix*>(set)), 0);
+  const Value* member = setMemberAt(xsetOf(const_cast<Value*>(set)), 0);
   EXPECT_EQ(member, topValue("ksArg"));
   EXPECT_EQ(outputsWithoutLineNumbers({"ksArg in ksSet"}), std::vector<std::string>{"1"});
-  const Matrix* ptr = topValue("ksPtr");
+  const Value* ptr = topValue("ksPtr");
   ASSERT_TRUE(ptr && ptr->l2type == L2_POINTER);
-  EXPECT_EQ(static_cast<const Matrix*>(ptr->xdata), topValue("ksArg"));
+  EXPECT_EQ(static_cast<const Value*>(ptr->xdata), topValue("ksArg"));
 }
 
 }  // namespace

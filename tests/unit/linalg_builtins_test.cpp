@@ -15,18 +15,18 @@ namespace {
 
 class LinalgBuiltins : public vt::ValuesTest {};
 
-Matrix* kindOf(L2Type kind, uint32_t n, std::initializer_list<double> xs) {
-  Matrix* m = realMat(n, n, xs);
+Value* kindOf(L2Type kind, uint32_t n, std::initializer_list<double> xs) {
+  Value* m = realMat(n, n, xs);
   m->l1type = L1_PF;
   m->l2type = kind;
   m->xdata = nullptr;
   return m;
 }
 
-using Body = Matrix* (*)(Matrix*, Vector*, PcNode*);
+using Body = Value* (*)(Value*, Vector*, PcNode*);
 enum class Held { None, LU, QR, SVD };
 
-Matrix* heldMember(ProcessedMatrix* pm, Held h) {
+Value* heldMember(ProcessedMatrix* pm, Held h) {
   if (!pm) return nullptr;
   switch (h) {
     case Held::LU: return pm->lu;
@@ -41,7 +41,7 @@ Matrix* heldMember(ProcessedMatrix* pm, Held h) {
 TEST_F(LinalgBuiltins, CacheProtocol) {
   struct Case {
     const char* what;
-    std::function<Matrix*()> make;
+    std::function<Value*()> make;
     bool linked;
     Body body;
     bool returnsArgument;  // the result is the argument itself (else a new carrier)
@@ -63,13 +63,13 @@ TEST_F(LinalgBuiltins, CacheProtocol) {
       {"cond of an upper triangle", [] { return kindOf(L2_UPPER, 2, {1, 2, 0, 3}); }, true, cond_bf, false, L2_UPPER, Held::None},
   };
   for (const Case& c : cases) {
-    Matrix* a = c.make();
+    Value* a = c.make();
     if (c.linked) linkMat(a);
-    Matrix* r = c.body(a, nullptr, nullptr);
+    Value* r = c.body(a, nullptr, nullptr);
     EXPECT_EQ(r == a, c.returnsArgument) << c.what;
     EXPECT_EQ(a->l2type, c.kindAfter) << c.what;
-    Matrix* carrier = c.returnsArgument ? a : r;
-    Matrix* held = heldMember(cacheOf(carrier), c.held);
+    Value* carrier = c.returnsArgument ? a : r;
+    Value* held = heldMember(cacheOf(carrier), c.held);
     if (c.held == Held::None) {
       EXPECT_EQ(held, nullptr) << c.what;
     } else {
@@ -84,10 +84,10 @@ TEST_F(LinalgBuiltins, CacheProtocol) {
 
 // rank and cond of a held matrix leave their singular values with it; a second call reads them.
 TEST_F(LinalgBuiltins, RankAndCondKeepTheSingularValuesOfAHeldMatrix) {
-  Matrix* a = linkMat(realMat(2, 2, {1, 2, 2, 4}));
+  Value* a = linkMat(realMat(2, 2, {1, 2, 2, 4}));
   EXPECT_EQ(intData(rank_bf(a, nullptr, nullptr))[0], 1);
   ASSERT_NE(cacheOf(a), nullptr);
-  Matrix* s = cacheOf(a)->s;
+  Value* s = cacheOf(a)->s;
   ASSERT_NE(s, nullptr);
   cond_bf(a, nullptr, nullptr);
   EXPECT_EQ(cacheOf(a)->s, s);
@@ -96,12 +96,12 @@ TEST_F(LinalgBuiltins, RankAndCondKeepTheSingularValuesOfAHeldMatrix) {
 
 // inverse leaves the LU with a real matrix, and det reads it.
 TEST_F(LinalgBuiltins, DetReusesTheFactorOfInverse) {
-  Matrix* a = linkMat(realMat(2, 2, {4, 7, 2, 6}));
-  Matrix* inv = inverse_bf(a, nullptr, nullptr);
+  Value* a = linkMat(realMat(2, 2, {4, 7, 2, 6}));
+  Value* inv = inverse_bf(a, nullptr, nullptr);
   const std::vector<double> want = {0.6, -0.7, -0.2, 0.4};
   for (size_t k = 0; k < want.size(); ++k) EXPECT_NEAR(inv->rdata[k], want[k], 1e-15) << k;
   ASSERT_EQ(a->l2type, L2_PROCESSED);
-  Matrix* lu = cacheOf(a)->lu;
+  Value* lu = cacheOf(a)->lu;
   EXPECT_DOUBLE_EQ(det_bf(a, nullptr, nullptr)->rdata[0], 10.0);
   EXPECT_EQ(cacheOf(a)->lu, lu);
   ucReleaseMat(a);
@@ -110,18 +110,18 @@ TEST_F(LinalgBuiltins, DetReusesTheFactorOfInverse) {
 // Complex values: Hermitian ones (real diagonal) take the Hermitian solver, whose eigenvalues
 // are real; a non-real diagonal makes the matrix general.
 TEST_F(LinalgBuiltins, HermitianEigenvaluesAreReal) {
-  Matrix* h = newCompMat(realMat(2, 2, {2, 0, 0, 2}), realMat(2, 2, {0, 1, -1, 0}));
-  Matrix* r = eig_bf(h, nullptr, nullptr);
-  Matrix* w = listData(r)[0];
+  Value* h = newCompMat(realMat(2, 2, {2, 0, 0, 2}), realMat(2, 2, {0, 1, -1, 0}));
+  Value* r = eig_bf(h, nullptr, nullptr);
+  Value* w = listData(r)[0];
   EXPECT_EQ(w->l2type, L2_REAL_MATRIX);
   EXPECT_NEAR(w->rdata[0], 1.0, 1e-14);
   EXPECT_NEAR(w->rdata[1], 3.0, 1e-14);
-  Matrix* g = newCompMat(realMat(2, 2, {2, 0, 0, 2}), realMat(2, 2, {1, 1, -1, 0}));
+  Value* g = newCompMat(realMat(2, 2, {2, 0, 0, 2}), realMat(2, 2, {1, 1, -1, 0}));
   EXPECT_EQ(listData(eig_bf(g, nullptr, nullptr))[0]->l2type, L2_COMPLEX_MATRIX);
-  Matrix* d = det_bf(h, nullptr, nullptr);
+  Value* d = det_bf(h, nullptr, nullptr);
   EXPECT_EQ(d->l2type, L2_COMPLEX_SCALAR);
   EXPECT_DOUBLE_EQ(compParts(d)->re->rdata[0], 3.0);
-  Matrix* t = trace_bf(g, nullptr, nullptr);
+  Value* t = trace_bf(g, nullptr, nullptr);
   EXPECT_DOUBLE_EQ(compParts(t)->re->rdata[0], 4.0);
   EXPECT_DOUBLE_EQ(compParts(t)->im->rdata[0], 1.0);
 }
@@ -131,7 +131,7 @@ TEST_F(LinalgBuiltins, SparsityByKind) {
   EXPECT_DOUBLE_EQ(sparsity_bf(newBandMat(10, 1, 1), nullptr, nullptr)->rdata[0], 0.7);
   EXPECT_DOUBLE_EQ(sparsity_bf(newRngMat(100, 1, 1, 1), nullptr, nullptr)->rdata[0], 0.98);
   EXPECT_EQ(sparsity_bf(kindOf(L2_SYMM, 2, {1, 2, 2, 1}), nullptr, nullptr), theFalseMat());
-  Matrix* band = newBandMat(3, 0, 1);
+  Value* band = newBandMat(3, 0, 1);
   band->rdata[3] = 2;  // row ku of the band array is the diagonal: (1, 1), (2, 2), (3, 3)
   band->rdata[4] = 3;
   band->rdata[5] = 4;

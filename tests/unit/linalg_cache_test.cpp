@@ -17,10 +17,10 @@ namespace {
 
 class LinalgCache : public vt::ValuesTest {};
 
-Matrix* item(Matrix* list, uint32_t k) { return listData(list)[k]; }
+Value* item(Value* list, uint32_t k) { return listData(list)[k]; }
 
 // The product of two row-major values.
-std::vector<double> times(Matrix* a, Matrix* b) {
+std::vector<double> times(Value* a, Value* b) {
   std::vector<double> c(size_t(a->nrows) * b->ncols, 0.0);
   matmul_dd(a->rdata, b->rdata, c.data(), a->nrows, a->ncols, b->ncols);
   return c;
@@ -34,19 +34,19 @@ void expectNear(const std::vector<double>& got, const std::vector<double>& want,
 }  // namespace
 
 TEST_F(LinalgCache, MadeOnceReusedAndDroppedOnChange) {
-  Matrix* A = linkMat(realMat(3, 3, {4, 1, 0, 1, 4, 1, 0, 1, 4}));
+  Value* A = linkMat(realMat(3, 3, {4, 1, 0, 1, 4, 1, 0, 1, 4}));
   EXPECT_EQ(cacheOf(A), nullptr);
   EXPECT_EQ(lu_rm(A), A);
   EXPECT_EQ(A->l2type, L2_PROCESSED);
   EXPECT_EQ(A->l1type, L1_PF);
   ProcessedMatrix* pm = cacheOf(A);
-  Matrix* lu = pm->lu;
+  Value* lu = pm->lu;
   EXPECT_EQ(lu->status, MAT_TEMP + MAT_LINK);  // one link, held by the record
   lu_rm(A);
   EXPECT_EQ(cacheOf(A)->lu, lu);
   EXPECT_EQ(qr_rm(A), A);
   EXPECT_EQ(svd_rm(A), A);
-  Matrix* s = cacheOf(A)->s;
+  Value* s = cacheOf(A)->s;
   svd_rm(A);
   EXPECT_EQ(cacheOf(A)->s, s);
   EXPECT_EQ(cacheOf(A)->lu, lu);  // the groups live side by side
@@ -61,14 +61,14 @@ TEST_F(LinalgCache, MadeOnceReusedAndDroppedOnChange) {
 }
 
 TEST_F(LinalgCache, ScalarsAndStructuredKindsCarryTheirOwnWay) {
-  Matrix* x = linkMat(newRealScalarMat(4));
-  Matrix* carrier = lu_rm(x);
+  Value* x = linkMat(newRealScalarMat(4));
+  Value* carrier = lu_rm(x);
   EXPECT_NE(carrier, x);
   EXPECT_EQ(x->l2type, L2_REAL_SCALAR);
   EXPECT_EQ(carrier->l2type, L2_PROCESSED);
   EXPECT_EQ(cacheOf(carrier)->lu->rdata[0], 4.0);
   ucReleaseMat(x);
-  Matrix* U = linkMat(newUpperMat(2));
+  Value* U = linkMat(newUpperMat(2));
   U->rdata[0] = 3;
   U->rdata[1] = 1;
   U->rdata[3] = 2;
@@ -80,10 +80,10 @@ TEST_F(LinalgCache, ScalarsAndStructuredKindsCarryTheirOwnWay) {
 }
 
 TEST_F(LinalgCache, SvdValuesAndFactors) {
-  Matrix* D = linkMat(realMat(2, 2, {3, 0, 0, 4}));
+  Value* D = linkMat(realMat(2, 2, {3, 0, 0, 4}));
   svd_rm(D);
   EXPECT_EQ(doubles(cacheOf(D)->s), (std::vector<double>{4, 3}));
-  Matrix* A = linkMat(realMat(3, 2, {1, 2, 3, 4, 5, 6}));
+  Value* A = linkMat(realMat(3, 2, {1, 2, 3, 4, 5, 6}));
   svd_rm(A);
   ProcessedMatrix* pm = cacheOf(A);
   EXPECT_EQ(pm->u->nrows, 3u);
@@ -98,15 +98,15 @@ TEST_F(LinalgCache, SvdValuesAndFactors) {
       EXPECT_NEAR(x, A->rdata[i * 2 + j], 1e-13);
     }
   // NaN among the elements: the factors are NaN, not whatever the library left.
-  Matrix* N = linkMat(realMat(2, 2, {1, NAN, 0, 1}));
+  Value* N = linkMat(realMat(2, 2, {1, NAN, 0, 1}));
   svd_rm(N);
   for (double v : doubles(cacheOf(N)->s)) EXPECT_TRUE(std::isnan(v));
-  for (Matrix* m : {D, A, N}) ucReleaseMat(m);
+  for (Value* m : {D, A, N}) ucReleaseMat(m);
 }
 
 TEST_F(LinalgCache, ExplicitLuAndQrFactors) {
-  Matrix* P01 = linkMat(realMat(2, 2, {0, 1, 1, 0}));
-  Matrix* f = get_rm_lu(P01);
+  Value* P01 = linkMat(realMat(2, 2, {0, 1, 1, 0}));
+  Value* f = get_rm_lu(P01);
   EXPECT_EQ(f->len, 3u);
   EXPECT_EQ(doubles(item(f, 0)), (std::vector<double>{1, 0, 0, 1}));
   EXPECT_EQ(item(f, 0)->l2type, L2_LOWER);
@@ -116,9 +116,9 @@ TEST_F(LinalgCache, ExplicitLuAndQrFactors) {
   EXPECT_EQ(intData(item(f, 2))[1], 1);
   EXPECT_EQ(P01->l2type, L2_PROCESSED);  // a linked real matrix keeps the factor
   // A temporary is factored in place and becomes L; rows of L U are rows P of A.
-  Matrix* T = realMat(3, 3, {1, 2, 3, 4, 5, 6, 7, 8, 10});
+  Value* T = realMat(3, 3, {1, 2, 3, 4, 5, 6, 7, 8, 10});
   std::vector<double> orig = doubles(T);
-  Matrix* g = get_rm_lu(T);
+  Value* g = get_rm_lu(T);
   EXPECT_EQ(item(g, 0), T);
   std::vector<double> lu = times(item(g, 0), item(g, 1));
   for (uint32_t i = 0; i < 3; ++i)
@@ -126,11 +126,11 @@ TEST_F(LinalgCache, ExplicitLuAndQrFactors) {
       EXPECT_NEAR(lu[i * 3 + j], orig[(intData(item(g, 2))[i] - 1) * 3 + j], 1e-14);
 
   for (auto [m, n] : {std::pair<uint32_t, uint32_t>{3, 2}, {2, 3}, {3, 3}}) {
-    Matrix* A = linkMat(allocRealMat(m * n, m, n));
+    Value* A = linkMat(allocRealMat(m * n, m, n));
     for (uint32_t k = 0; k < m * n; ++k) A->rdata[k] = 1.0 / (k + 1) + (k % (n + 1) == 0);
-    Matrix* qr = get_rm_qr(A);
-    Matrix* Q = item(qr, 0);
-    Matrix* R = item(qr, 1);
+    Value* qr = get_rm_qr(A);
+    Value* Q = item(qr, 0);
+    Value* R = item(qr, 1);
     uint32_t k = m < n ? m : n;
     EXPECT_EQ(Q->nrows, m);
     EXPECT_EQ(Q->ncols, k);
@@ -158,52 +158,52 @@ TEST_F(LinalgCache, LapackPermutationHelpers) {
 }
 
 TEST_F(LinalgCache, LeastSquaresBothModes) {
-  Matrix* x = lls_solve(0, realMat(1, 2, {1, 1}), newRealScalarMat(2));
+  Value* x = lls_solve(0, realMat(1, 2, {1, 1}), newRealScalarMat(2));
   expectNear(doubles(x), {1, 1}, 1e-14);
   EXPECT_EQ(x->nrows, 2u);
-  Matrix* y = lls_solve(1, realMat(2, 1, {1, 1}), newRealScalarMat(2));
+  Value* y = lls_solve(1, realMat(2, 1, {1, 1}), newRealScalarMat(2));
   expectNear(doubles(y), {1, 1}, 1e-14);
   EXPECT_EQ(y->ncols, 2u);
   // Tall, several right-hand sides: the normal-equation answer.
-  Matrix* t = lls_solve(0, realMat(3, 1, {1, 1, 1}), realMat(3, 2, {1, 2, 2, 4, 3, 9}));
+  Value* t = lls_solve(0, realMat(3, 1, {1, 1, 1}), realMat(3, 2, {1, 2, 2, 4, 3, 9}));
   expectNear(doubles(t), {2, 5}, 1e-14);
   // A non-finite element gives NaN throughout rather than what the library leaves.
-  Matrix* n = lls_solve(0, realMat(1, 2, {INFINITY, 1}), newRealScalarMat(2));
+  Value* n = lls_solve(0, realMat(1, 2, {INFINITY, 1}), newRealScalarMat(2));
   for (double v : doubles(n)) EXPECT_TRUE(std::isnan(v));
 }
 
 // Tall divisors: full rank through the cached QR; rank-deficient ones get the least-squares
 // answer instead of an unsolved Q'B; several right-hand sides fit their workspace.
 TEST_F(LinalgCache, TallSystemsThroughTheCachedQr) {
-  Matrix* A = linkMat(realMat(3, 2, {1, 0, 0, 1, 1, 1}));
-  Matrix* x = solveLeftDense(realMat(3, 1, {1, 2, 3}), A, nullptr);
+  Value* A = linkMat(realMat(3, 2, {1, 0, 0, 1, 1, 1}));
+  Value* x = solveLeftDense(realMat(3, 1, {1, 2, 3}), A, nullptr);
   EXPECT_EQ(A->l2type, L2_PROCESSED);
   ASSERT_NE(cacheOf(A)->qr, nullptr);
   expectNear(doubles(x), {1, 2}, 1e-14);
-  Matrix* qr = cacheOf(A)->qr;
-  Matrix* many = solveLeftDense(realMat(3, 4, {1, 0, 2, 5, 2, 0, 4, 5, 3, 0, 6, 5}), A, nullptr);
+  Value* qr = cacheOf(A)->qr;
+  Value* many = solveLeftDense(realMat(3, 4, {1, 0, 2, 5, 2, 0, 4, 5, 3, 0, 6, 5}), A, nullptr);
   EXPECT_EQ(cacheOf(A)->qr, qr);
   expectNear(doubles(many), {1, 0, 2, 10.0 / 3, 2, 0, 4, 10.0 / 3}, 1e-13);
 
   // Two equal columns: rank 1. The minimum-norm answer splits the weight evenly.
-  Matrix* R1 = linkMat(realMat(3, 2, {1, 1, 1, 1, 1, 1}));
-  Matrix* r = solveLeftDense(realMat(3, 1, {2, 2, 2}), R1, nullptr);
+  Value* R1 = linkMat(realMat(3, 2, {1, 1, 1, 1, 1, 1}));
+  Value* r = solveLeftDense(realMat(3, 1, {2, 2, 2}), R1, nullptr);
   expectNear(doubles(r), {1, 1}, 1e-12);
   // A zero column: an exact zero on R's diagonal.
-  Matrix* Z = linkMat(realMat(3, 2, {1, 0, 2, 0, 3, 0}));
-  Matrix* z = solveLeftDense(realMat(3, 1, {1, 2, 3}), Z, nullptr);
+  Value* Z = linkMat(realMat(3, 2, {1, 0, 2, 0, 3, 0}));
+  Value* z = solveLeftDense(realMat(3, 1, {1, 2, 3}), Z, nullptr);
   expectNear(doubles(z), {1, 0}, 1e-14);
 
   // A large tall system with many right-hand sides.
   const uint32_t m = 300, n = 40, k = 70;
-  Matrix* T = linkMat(allocRealMat(m * n, m, n));
+  Value* T = linkMat(allocRealMat(m * n, m, n));
   for (uint32_t i = 0; i < m; ++i)
     for (uint32_t j = 0; j < n; ++j) T->rdata[i * n + j] = 1.0 / (i + j + 1) + (i == j);
-  Matrix* X0 = allocRealMat(n * k, n, k);
+  Value* X0 = allocRealMat(n * k, n, k);
   for (uint32_t q = 0; q < n * k; ++q) X0->rdata[q] = (q % 5) - 2.0;
-  Matrix* B = allocRealMat(m * k, m, k);
+  Value* B = allocRealMat(m * k, m, k);
   std::vector<double> b = times(T, X0);
   dcopy(m * k, b.data(), B->rdata);
   expectNear(doubles(solveLeftDense(B, T, nullptr)), doubles(X0), 1e-10);
-  for (Matrix* v : {A, R1, Z, T}) ucReleaseMat(v);
+  for (Value* v : {A, R1, Z, T}) ucReleaseMat(v);
 }

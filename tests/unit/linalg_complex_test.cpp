@@ -33,9 +33,9 @@ void expectValue(double got, double want, double tol, const char* what) {
   }
 }
 
-Matrix* complexMat(uint32_t rows, uint32_t cols, std::initializer_list<double> re,
+Value* complexMat(uint32_t rows, uint32_t cols, std::initializer_list<double> re,
                    std::initializer_list<double> im) {
-  Matrix* c = allocCompMat(rows * cols, rows, cols);
+  Value* c = allocCompMat(rows * cols, rows, cols);
   uint32_t k = 0;
   for (double x : re) compParts(c)->re->rdata[k++] = x;
   k = 0;
@@ -43,8 +43,8 @@ Matrix* complexMat(uint32_t rows, uint32_t cols, std::initializer_list<double> r
   return c;
 }
 
-std::vector<double> reOf(Matrix* c) { return doubles(compParts(c)->re); }
-std::vector<double> imOf(Matrix* c) { return doubles(compParts(c)->im); }
+std::vector<double> reOf(Value* c) { return doubles(compParts(c)->re); }
+std::vector<double> imOf(Value* c) { return doubles(compParts(c)->im); }
 
 class ComplexDivide : public vt::ValuesTest {};
 
@@ -262,79 +262,79 @@ TEST(ComplexFunctions, Powers) {
 }
 
 TEST_F(ComplexDivide, ElementWiseQuotients) {
-  Matrix* a = newCompScalarMat(1, 2);
-  Matrix* b = newCompScalarMat(3, 4);
-  Matrix* q = dvdCS_CS(a, b, nullptr);
+  Value* a = newCompScalarMat(1, 2);
+  Value* b = newCompScalarMat(3, 4);
+  Value* q = dvdCS_CS(a, b, nullptr);
   EXPECT_EQ(q->l2type, L2_COMPLEX_SCALAR);
   EXPECT_NEAR(reOf(q)[0], 0.44, 1e-16);
   EXPECT_NEAR(imOf(q)[0], 0.08, 1e-16);
-  Matrix* inv = dvdRS_CS(newRealScalarMat(1), newCompScalarMat(0, 1), nullptr);
+  Value* inv = dvdRS_CS(newRealScalarMat(1), newCompScalarMat(0, 1), nullptr);
   EXPECT_EQ(reOf(inv)[0], 0.0);
   EXPECT_EQ(imOf(inv)[0], -1.0);
-  Matrix* byZero = dvdCS_CS(a, newCompScalarMat(0, 0), nullptr);
+  Value* byZero = dvdCS_CS(a, newCompScalarMat(0, 0), nullptr);
   EXPECT_TRUE(std::isnan(reOf(byZero)[0]) && std::isnan(imOf(byZero)[0]));
-  Matrix* byRealZero = dvdCS_RS(a, newRealScalarMat(0), nullptr);
+  Value* byRealZero = dvdCS_RS(a, newRealScalarMat(0), nullptr);
   EXPECT_EQ(reOf(byRealZero)[0], INFINITY);
   EXPECT_EQ(imOf(byRealZero)[0], INFINITY);
 
-  Matrix* M = complexMat(1, 2, {2, 0}, {0, 2});
-  Matrix* r1 = dvdCM_CS(M, newCompScalarMat(0, 2), nullptr);
+  Value* M = complexMat(1, 2, {2, 0}, {0, 2});
+  Value* r1 = dvdCM_CS(M, newCompScalarMat(0, 2), nullptr);
   EXPECT_EQ(r1->l2type, L2_COMPLEX_MATRIX);
   EXPECT_EQ(reOf(r1), (std::vector<double>{0, 1}));
   EXPECT_EQ(imOf(r1), (std::vector<double>{-1, 0}));
-  Matrix* r2 = dvdCS_CM(newCompScalarMat(2, 0), M, nullptr);
+  Value* r2 = dvdCS_CM(newCompScalarMat(2, 0), M, nullptr);
   EXPECT_EQ(reOf(r2), (std::vector<double>{1, 0}));
   EXPECT_EQ(imOf(r2), (std::vector<double>{0, -1}));
-  Matrix* r3 = dvdCM_RS(M, newRealScalarMat(2), nullptr);
+  Value* r3 = dvdCM_RS(M, newRealScalarMat(2), nullptr);
   EXPECT_EQ(reOf(r3), (std::vector<double>{1, 0}));
   EXPECT_EQ(imOf(r3), (std::vector<double>{0, 1}));
-  Matrix* r4 = dvdCS_RM(newCompScalarMat(2, 4), realMat(1, 2, {2, 4}), nullptr);
+  Value* r4 = dvdCS_RM(newCompScalarMat(2, 4), realMat(1, 2, {2, 4}), nullptr);
   EXPECT_EQ(reOf(r4), (std::vector<double>{1, 0.5}));
   EXPECT_EQ(imOf(r4), (std::vector<double>{2, 1}));
-  Matrix* r5 = dvdRS_CM(newRealScalarMat(2), M, nullptr);
+  Value* r5 = dvdRS_CM(newRealScalarMat(2), M, nullptr);
   EXPECT_EQ(reOf(r5), (std::vector<double>{1, 0}));
   EXPECT_EQ(imOf(r5), (std::vector<double>{0, -1}));
-  Matrix* r6 = dvdRM_CS(realMat(1, 2, {2, 4}), newCompScalarMat(0, 2), nullptr);
+  Value* r6 = dvdRM_CS(realMat(1, 2, {2, 4}), newCompScalarMat(0, 2), nullptr);
   EXPECT_EQ(reOf(r6), (std::vector<double>{0, 0}));
   EXPECT_EQ(imOf(r6), (std::vector<double>{-1, -2}));
 }
 
 TEST_F(ComplexDivide, ComplexSystems) {
   // A = [1 i; 0 2], x = [1 + i, 2], A x = [1 + 3i, 4].
-  Matrix* A = complexMat(2, 2, {1, 0, 0, 2}, {0, 1, 0, 0});
-  Matrix* b = complexMat(2, 1, {1, 4}, {3, 0});
-  Matrix* x = bslCM_CM(b, A, nullptr);
+  Value* A = complexMat(2, 2, {1, 0, 0, 2}, {0, 1, 0, 0});
+  Value* b = complexMat(2, 1, {1, 4}, {3, 0});
+  Value* x = bslCM_CM(b, A, nullptr);
   EXPECT_EQ(x->nrows, 2u);
   EXPECT_NEAR(reOf(x)[0], 1, 1e-15);
   EXPECT_NEAR(imOf(x)[0], 1, 1e-15);
   EXPECT_NEAR(reOf(x)[1], 2, 1e-15);
   EXPECT_NEAR(imOf(x)[1], 0, 1e-15);
   // A real column: the imaginary part comes from the solve.
-  Matrix* xr = bslRM_CM(realMat(2, 1, {1, 2}), A, nullptr);
+  Value* xr = bslRM_CM(realMat(2, 1, {1, 2}), A, nullptr);
   EXPECT_NEAR(reOf(xr)[0], 1, 1e-15);
   EXPECT_NEAR(imOf(xr)[0], -1, 1e-15);
   EXPECT_NEAR(reOf(xr)[1], 1, 1e-15);
   // Complex dividend, real divisor: both parts together.
-  Matrix* xc = bslCM_RM(b, realMat(2, 2, {1, 0, 0, 2}), nullptr);
+  Value* xc = bslCM_RM(b, realMat(2, 2, {1, 0, 0, 2}), nullptr);
   EXPECT_EQ(reOf(xc), (std::vector<double>{1, 2}));
   EXPECT_EQ(imOf(xc), (std::vector<double>{3, 0}));
 
   // Right division: a row of n by n x n gives a row of n; [1 + i, 2] A = [1 + i, 3 + i].
-  Matrix* row = complexMat(1, 2, {1, 2}, {1, 0});
-  Matrix* rb = complexMat(1, 2, {1, 3}, {1, 1});
-  Matrix* xrow = dvdCM_CM(rb, A, nullptr);
+  Value* row = complexMat(1, 2, {1, 2}, {1, 0});
+  Value* rb = complexMat(1, 2, {1, 3}, {1, 1});
+  Value* xrow = dvdCM_CM(rb, A, nullptr);
   EXPECT_EQ(xrow->nrows, 1u);
   EXPECT_EQ(xrow->ncols, 2u);
   for (int k = 0; k < 2; ++k) {
     EXPECT_NEAR(reOf(xrow)[k], reOf(row)[k], 1e-15);
     EXPECT_NEAR(imOf(xrow)[k], imOf(row)[k], 1e-15);
   }
-  Matrix* three = complexMat(3, 2, {1, 2, 3, 4, 5, 6}, {0, 1, 0, 1, 0, 1});
-  Matrix* q = dvdCM_RM(three, realMat(2, 2, {2, 0, 0, 1}), nullptr);
+  Value* three = complexMat(3, 2, {1, 2, 3, 4, 5, 6}, {0, 1, 0, 1, 0, 1});
+  Value* q = dvdCM_RM(three, realMat(2, 2, {2, 0, 0, 1}), nullptr);
   EXPECT_EQ(q->nrows, 3u);
   EXPECT_EQ(reOf(q), (std::vector<double>{0.5, 2, 1.5, 4, 2.5, 6}));
   EXPECT_EQ(imOf(q), (std::vector<double>{0, 1, 0, 1, 0, 1}));
-  Matrix* rr = dvdRM_CM(realMat(1, 2, {1, 2}), complexMat(2, 2, {1, 0, 0, 1}, {0, 0, 0, 0}), nullptr);
+  Value* rr = dvdRM_CM(realMat(1, 2, {1, 2}), complexMat(2, 2, {1, 0, 0, 1}, {0, 0, 0, 0}), nullptr);
   EXPECT_EQ(reOf(rr), (std::vector<double>{1, 2}));
 
   EXPECT_THROW(dvdCM_RM(three, realMat(3, 3, {1, 0, 0, 0, 1, 0, 0, 0, 1}), nullptr), CommandLoopJump);
@@ -343,6 +343,6 @@ TEST_F(ComplexDivide, ComplexSystems) {
   EXPECT_THROW(bslCM_CM(b, complexMat(2, 3, {1, 2, 3, 4, 5, 6}, {0, 0, 0, 0, 0, 0}), nullptr),
                CommandLoopJump);
   // A singular complex divisor gives NaN or infinities, no error.
-  Matrix* s = bslCM_CM(b, complexMat(2, 2, {1, 1, 1, 1}, {1, 1, 1, 1}), nullptr);
+  Value* s = bslCM_CM(b, complexMat(2, 2, {1, 1, 1, 1}, {1, 1, 1, 1}), nullptr);
   EXPECT_FALSE(std::isfinite(reOf(s)[1]) && std::isfinite(imOf(s)[1]));
 }

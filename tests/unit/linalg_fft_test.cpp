@@ -16,24 +16,24 @@ class FftTest : public ::testing::Test {
 };
 
 // A 2 x 3 x 2 real array holding 0, 1, ..., 11 in storage order.
-Matrix* ramp3d() {
+Value* ramp3d() {
   Vector* strides = newVector(3);
   for (index_t s : {6, 2, 1}) addIndexVectorElement(strides, s);
-  Matrix* a = newRMDM_Mat(12, strides);
+  Value* a = newRMDM_Mat(12, strides);
   for (int i = 0; i < 12; ++i) a->rdata[i] = i;
   return a;
 }
 
 TEST_F(FftTest, ArrayOverAllDimensions) {
-  Matrix* a = ramp3d();
-  Matrix* f = fft_bf(a, nullptr, nullptr);
+  Value* a = ramp3d();
+  Value* f = fft_bf(a, nullptr, nullptr);
   ASSERT_EQ(f->l2type, L2_CMDM);
   EXPECT_DOUBLE_EQ(f->rdata[0], 66);  // the sum of all elements
   // Along the first dimension the halves differ by 6 in each of 6 places: 0 - 6*6.
   EXPECT_NEAR(f->rdata[6], -36, 1e-12);
   EXPECT_NEAR(f->rdata[1], -6, 1e-12);  // the last dimension: 6 pairs differing by 1
   // The inverse divides by the total count, 12, and gives the array back.
-  Matrix* back = ifft_bf(f, nullptr, nullptr);
+  Value* back = ifft_bf(f, nullptr, nullptr);
   for (int i = 0; i < 12; ++i) {
     EXPECT_NEAR(back->rdata[i], i, 1e-12) << i;
     EXPECT_NEAR(back->rdata[12 + i], 0, 1e-12) << i;
@@ -44,12 +44,12 @@ TEST_F(FftTest, ArrayOverAllDimensions) {
 }
 
 TEST_F(FftTest, TemporaryComplexIsTransformedInPlace) {
-  Matrix* c = allocCompMat(4, 1, 4);
+  Value* c = allocCompMat(4, 1, 4);
   for (int i = 0; i < 4; ++i) {
     compParts(c)->re->rdata[i] = i + 1;
     compParts(c)->im->rdata[i] = 0;
   }
-  Matrix* f = fft_bf(c, nullptr, nullptr);
+  Value* f = fft_bf(c, nullptr, nullptr);
   EXPECT_EQ(f, c);
   EXPECT_DOUBLE_EQ(compParts(f)->re->rdata[0], 10);
   EXPECT_DOUBLE_EQ(compParts(f)->im->rdata[1], 2);
@@ -61,14 +61,14 @@ TEST_F(FftTest, TemporaryComplexIsTransformedInPlace) {
 // correctly whatever the kit keeps from the previous transform.
 TEST_F(FftTest, RepeatedTransformsOfNewValues) {
   for (int r = 0; r < 6; ++r) {
-    Matrix* spacer = allocRealMat(static_cast<uint32_t>(100 + 37 * r), 1, static_cast<uint32_t>(100 + 37 * r));
-    Matrix* a = allocRealMat(8192, 1, 8192);
+    Value* spacer = allocRealMat(static_cast<uint32_t>(100 + 37 * r), 1, static_cast<uint32_t>(100 + 37 * r));
+    Value* a = allocRealMat(8192, 1, 8192);
     for (uint32_t i = 0; i < a->len; ++i) a->rdata[i] = (i % 7) + r;
-    Matrix* f = fft_bf(a, nullptr, nullptr);
+    Value* f = fft_bf(a, nullptr, nullptr);
     double sum = 0;
     for (uint32_t i = 0; i < a->len; ++i) sum += a->rdata[i];
     EXPECT_NEAR(compParts(f)->re->rdata[0], sum, 1e-6) << r;
-    Matrix* back = ifft_bf(f, nullptr, nullptr);
+    Value* back = ifft_bf(f, nullptr, nullptr);
     EXPECT_NEAR(compParts(back)->re->rdata[5], a->rdata[5], 1e-9) << r;
     releaseMat(back);
     if (back != f) releaseMat(f);

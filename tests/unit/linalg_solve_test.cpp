@@ -21,23 +21,23 @@ namespace {
 class LinalgSolve : public vt::ValuesTest {};
 
 // A well-conditioned random n x n system: diagonally dominant.
-Matrix* dominant(uint32_t n, unsigned seed) {
+Value* dominant(uint32_t n, unsigned seed) {
   std::mt19937 gen(seed);
   std::uniform_real_distribution<double> d(-1.0, 1.0);
-  Matrix* a = allocRealMat(n * n, n, n);
+  Value* a = allocRealMat(n * n, n, n);
   for (uint32_t i = 0; i < n; ++i)
     for (uint32_t j = 0; j < n; ++j) a->rdata[i * n + j] = d(gen) + (i == j ? n : 0.0);
   return a;
 }
 
-Matrix* ramp(uint32_t rows, uint32_t cols) {
-  Matrix* b = allocRealMat(rows * cols, rows, cols);
+Value* ramp(uint32_t rows, uint32_t cols) {
+  Value* b = allocRealMat(rows * cols, rows, cols);
   for (uint32_t k = 0; k < rows * cols; ++k) b->rdata[k] = 1.0 + k % 7;
   return b;
 }
 
 // max |A X - B| for A X = B, or |X A - B| for X A = B.
-double residual(Matrix* A, Matrix* X, Matrix* B, bool right) {
+double residual(Value* A, Value* X, Value* B, bool right) {
   std::vector<double> P(B->len, 0.0);
   if (right)
     matmul_dd(X->rdata, A->rdata, P.data(), X->nrows, X->ncols, A->ncols);
@@ -65,7 +65,7 @@ TEST_F(LinalgSolve, EliminationExamples) {
   EXPECT_EQ(findDet(realMat(2, 2, {0, 1, 1, 0})), -1.0);
   EXPECT_EQ(findDet(realMat(2, 2, {1, 2, 2, 4})), 0.0);
   EXPECT_EQ(findDet(newRealScalarMat(-3)), -3.0);
-  Matrix* c = allocCompMat(4, 2, 2);
+  Value* c = allocCompMat(4, 2, 2);
   const double cr[] = {0, 1, 1, 0};
   for (int k = 0; k < 4; ++k) {
     compParts(c)->re->rdata[k] = cr[k];
@@ -89,25 +89,25 @@ TEST_F(LinalgSolve, EliminationExamples) {
 // Every way of solving agrees with the residual, on both sides of the library threshold.
 TEST_F(LinalgSolve, SolversAgreeOnWellConditionedSystems) {
   for (uint32_t n : {1u, 2u, 5u, 9u, 17u, 130u}) {
-    Matrix* A = dominant(n, n);
-    Matrix* B = ramp(n, 3);
+    Value* A = dominant(n, n);
+    Value* B = ramp(n, 3);
     std::vector<double> a(A->rdata, A->rdata + A->len), X(B->rdata, B->rdata + B->len);
     gmElim(n, 3, a.data(), X.data());
-    Matrix* Xm = allocRealMat(B->len, n, 3);
+    Value* Xm = allocRealMat(B->len, n, 3);
     dcopy(B->len, X.data(), Xm->rdata);
     EXPECT_LT(residual(A, Xm, B, false), 1e-10) << n;
 
-    Matrix* lu = allocRealMat(A->len, n, n);
+    Value* lu = allocRealMat(A->len, n, n);
     dcopy(A->len, A->rdata, lu->rdata);
-    Matrix* piv = newIntMat(n, 1);
+    Value* piv = newIntMat(n, 1);
     EXPECT_EQ(ludcmp(n, lu->rdata, intData(piv)), n);
     EXPECT_LT(residual(A, alusolve(A, lu, piv, B), B, false), 1e-10) << n;
     EXPECT_LT(residual(A, plusolve(lu, piv, B), B, false), 1e-10) << n;
-    Matrix* Bt = linkMat(ramp(3, n));  // linked, or the solve would overwrite it
+    Value* Bt = linkMat(ramp(3, n));  // linked, or the solve would overwrite it
     EXPECT_LT(residual(A, plusolve_xAEb(A, lu, piv, Bt), Bt, true), 1e-10) << n;
     ucReleaseMat(Bt);
 
-    Matrix* inv = inverseRM(A);
+    Value* inv = inverseRM(A);
     std::vector<double> I(A->len, 0.0);
     matmul_dd(A->rdata, inv->rdata, I.data(), n, n, n);
     for (uint32_t i = 0; i < n; ++i)
@@ -119,20 +119,20 @@ TEST_F(LinalgSolve, SolversAgreeOnWellConditionedSystems) {
 // column gets what a one-column solve would give: each column of the wide result, bit for bit.
 TEST_F(LinalgSolve, OneColumnIsEachColumnOfMany) {
   for (uint32_t n : {1u, 3u, 40u, 128u, 180u}) {  // the wide product too stays in the loops
-    Matrix* A = dominant(n, n + 7);
-    Matrix* B = ramp(n, 2);
+    Value* A = dominant(n, n + 7);
+    Value* B = ramp(n, 2);
     for (uint32_t i = 0; i < n; ++i) B->rdata[2 * i + 1] = std::sin(double(i));
-    Matrix* lu = allocRealMat(A->len, n, n);
+    Value* lu = allocRealMat(A->len, n, n);
     dcopy(A->len, A->rdata, lu->rdata);
-    Matrix* piv = newIntMat(n, 1);
+    Value* piv = newIntMat(n, 1);
     ludcmp(n, lu->rdata, intData(piv));
-    Matrix* wide = alusolve(A, lu, piv, B);
+    Value* wide = alusolve(A, lu, piv, B);
     std::vector<double> wideProduct(size_t(n) * 2, 0.0);
     matmul_dd(A->rdata, B->rdata, wideProduct.data(), n, n, 2);
     for (uint32_t c = 0; c < 2; ++c) {
-      Matrix* b = allocRealMat(n, n, 1);
+      Value* b = allocRealMat(n, n, 1);
       for (uint32_t i = 0; i < n; ++i) b->rdata[i] = B->rdata[2 * i + c];
-      Matrix* x = alusolve(A, lu, piv, b);
+      Value* x = alusolve(A, lu, piv, b);
       std::vector<double> product(n, 0.0);
       matmul_dd(A->rdata, b->rdata, product.data(), n, n, 1);
       for (uint32_t i = 0; i < n; ++i) {
@@ -162,21 +162,21 @@ TEST_F(LinalgSolve, CroutFactorExamples) {
   EXPECT_EQ(get_permutation_sign(0, cyc), 1.0);
 
   // [1 2; 3 4]: factor [3 4/3; 1 2/3], perm [1, 0].
-  Matrix* A = realMat(2, 2, {1, 2, 3, 4});
-  Matrix* lu = realMat(2, 2, {1, 2, 3, 4});
-  Matrix* piv = newIntMat(2, 1);
+  Value* A = realMat(2, 2, {1, 2, 3, 4});
+  Value* lu = realMat(2, 2, {1, 2, 3, 4});
+  Value* piv = newIntMat(2, 1);
   ludcmp(2, lu->rdata, intData(piv));
   EXPECT_NEAR(lu->rdata[1], 4.0 / 3.0, 1e-15);
   EXPECT_NEAR(lu->rdata[3], 2.0 / 3.0, 1e-15);
-  Matrix* x = plusolve_xAEb(A, lu, piv, realMat(1, 2, {1, 2}));
+  Value* x = plusolve_xAEb(A, lu, piv, realMat(1, 2, {1, 2}));
   EXPECT_EQ(x->nrows, 1u);
   EXPECT_NEAR(x->rdata[0], 1.0, 1e-15);
   EXPECT_NEAR(x->rdata[1], 0.0, 1e-15);
-  Matrix* y = alusolve(A, lu, piv, realMat(2, 1, {1, 2}));
+  Value* y = alusolve(A, lu, piv, realMat(2, 1, {1, 2}));
   EXPECT_NEAR(y->rdata[0], 0.0, 1e-15);
   EXPECT_NEAR(y->rdata[1], 0.5, 1e-15);
   // Without the permutation: L U X = B solved in place.
-  Matrix* b = realMat(2, 1, {3, 1});
+  Value* b = realMat(2, 1, {3, 1});
   EXPECT_EQ(lusolve(lu, b), b);
   EXPECT_NEAR(b->rdata[0], 1.0, 1e-15);
   EXPECT_NEAR(b->rdata[1], 0.0, 1e-15);
@@ -185,7 +185,7 @@ TEST_F(LinalgSolve, CroutFactorExamples) {
 // The library's factor turned into the Crout form is the same factor as the loops make.
 TEST_F(LinalgSolve, LibraryFactorHasTheCroutForm) {
   const uint32_t n = 140;
-  Matrix* A = dominant(n, 5);
+  Value* A = dominant(n, 5);
   std::vector<double> f(A->rdata, A->rdata + A->len);
   std::vector<int32_t> p(n);
   EXPECT_EQ(ludcmp(n, f.data(), p.data()), n);
@@ -202,26 +202,26 @@ TEST_F(LinalgSolve, LibraryFactorHasTheCroutForm) {
 // Singular systems give infinities or NaN without an error; the refinement step recovers
 // accuracy on an ill-conditioned system.
 TEST_F(LinalgSolve, SingularAndIllConditioned) {
-  Matrix* S = realMat(2, 2, {1, 2, 2, 4});
-  Matrix* x = solveLeftDense(realMat(2, 1, {1, 1}), S, nullptr);
+  Value* S = realMat(2, 2, {1, 2, 2, 4});
+  Value* x = solveLeftDense(realMat(2, 1, {1, 1}), S, nullptr);
   EXPECT_FALSE(std::isfinite(x->rdata[0]) && std::isfinite(x->rdata[1]));
-  Matrix* zrow = realMat(3, 3, {1, 2, 3, 0, 0, 0, 4, 5, 7});
-  Matrix* inv = inverseRM(zrow);
+  Value* zrow = realMat(3, 3, {1, 2, 3, 0, 0, 0, 4, 5, 7});
+  Value* inv = inverseRM(zrow);
   bool anyNonFinite = false;
   for (uint32_t k = 0; k < inv->len; ++k) anyNonFinite |= !std::isfinite(inv->rdata[k]);
   EXPECT_TRUE(anyNonFinite);
 
   // Hilbert matrix of order 10 (condition near 1e13), kept linked so the LU path runs.
   const uint32_t n = 10;
-  Matrix* H = allocRealMat(n * n, n, n);
-  Matrix* b = allocRealMat(n, n, 1);
+  Value* H = allocRealMat(n * n, n, n);
+  Value* b = allocRealMat(n, n, 1);
   for (uint32_t i = 0; i < n; ++i) {
     double s = 0.0;
     for (uint32_t j = 0; j < n; ++j) s += H->rdata[i * n + j] = 1.0 / (i + j + 1);
     b->rdata[i] = s;  // the solution is all ones
   }
   linkMat(H);
-  Matrix* ones = solveLeftDense(b, H, nullptr);
+  Value* ones = solveLeftDense(b, H, nullptr);
   EXPECT_EQ(H->l2type, L2_PROCESSED);
   for (uint32_t i = 0; i < n; ++i) EXPECT_NEAR(ones->rdata[i], 1.0, 1e-2);
   EXPECT_LT(residual(H, ones, b, false), 1e-13);
@@ -229,15 +229,15 @@ TEST_F(LinalgSolve, SingularAndIllConditioned) {
 }
 
 TEST_F(LinalgSolve, NonFiniteElementsFlowThrough) {
-  Matrix* A = realMat(2, 2, {NAN, 1, 1, 2});
-  Matrix* x = solveLeftDense(realMat(2, 1, {1, 1}), A, nullptr);
+  Value* A = realMat(2, 2, {NAN, 1, 1, 2});
+  Value* x = solveLeftDense(realMat(2, 1, {1, 1}), A, nullptr);
   EXPECT_TRUE(std::isnan(x->rdata[0]) || std::isnan(x->rdata[1]));
-  Matrix* y = solveRightDense(realMat(1, 2, {INFINITY, 1}), realMat(2, 2, {1, 0, 0, 1}), nullptr);
+  Value* y = solveRightDense(realMat(1, 2, {INFINITY, 1}), realMat(2, 2, {1, 0, 0, 1}), nullptr);
   EXPECT_EQ(y->rdata[0], INFINITY);
   EXPECT_EQ(y->rdata[1], 1.0);
-  Matrix* big = dominant(20, 3);
+  Value* big = dominant(20, 3);
   big->rdata[7] = NAN;
-  Matrix* z = solveRightDense(ramp(2, 20), big, nullptr);  // LU from 17 rows on
+  Value* z = solveRightDense(ramp(2, 20), big, nullptr);  // LU from 17 rows on
   bool anyNan = false;
   for (uint32_t k = 0; k < z->len; ++k) anyNan |= std::isnan(z->rdata[k]);
   EXPECT_TRUE(anyNan);
@@ -245,35 +245,35 @@ TEST_F(LinalgSolve, NonFiniteElementsFlowThrough) {
 
 TEST_F(LinalgSolve, LeftDivisionChoosesItsMethod) {
   // Elimination: the divisor stays a plain matrix.
-  Matrix* D = linkMat(realMat(2, 2, {2, 0, 0, 4}));
-  Matrix* x = solveLeftDense(realMat(2, 1, {2, 8}), D, nullptr);
+  Value* D = linkMat(realMat(2, 2, {2, 0, 0, 4}));
+  Value* x = solveLeftDense(realMat(2, 1, {2, 8}), D, nullptr);
   EXPECT_EQ(doubles(x), (std::vector<double>{1, 2}));
   EXPECT_EQ(D->l2type, L2_REAL_MATRIX);
   // A linked 8 x 8 stays plain; 9 x 9 gets the LU cache, a temporary 20 x 20 does not.
-  Matrix* A8 = linkMat(dominant(8, 8));
+  Value* A8 = linkMat(dominant(8, 8));
   solveLeftDense(ramp(8, 1), A8, nullptr);
   EXPECT_EQ(A8->l2type, L2_REAL_MATRIX);
-  Matrix* A9 = linkMat(dominant(9, 9));
-  Matrix* B9 = ramp(9, 2);
-  Matrix* x9 = solveLeftDense(B9, A9, nullptr);
+  Value* A9 = linkMat(dominant(9, 9));
+  Value* B9 = ramp(9, 2);
+  Value* x9 = solveLeftDense(B9, A9, nullptr);
   EXPECT_EQ(A9->l2type, L2_PROCESSED);
   EXPECT_EQ(A9->l1type, L1_PF);
   EXPECT_LT(residual(A9, x9, B9, false), 1e-12);
-  Matrix* lu = cacheOf(A9)->lu;
+  Value* lu = cacheOf(A9)->lu;
   EXPECT_LT(residual(A9, solveLeftDense(B9, A9, nullptr), B9, false), 1e-12);
   EXPECT_EQ(cacheOf(A9)->lu, lu);  // reused, not made again
-  Matrix* T = dominant(20, 20);
+  Value* T = dominant(20, 20);
   EXPECT_LT(residual(T, solveLeftDense(ramp(20, 1), T, nullptr), ramp(20, 1), false), 1e-12);
   EXPECT_EQ(T->l2type, L2_REAL_MATRIX);
   // A lower triangle is solved on its column-reversed copy with the same answer.
-  Matrix* L = realMat(3, 3, {2, 0, 0, 1, 3, 0, 4, 5, 6});
-  Matrix* xl = solveLeftDense(realMat(3, 1, {2, 4, 15}), L, nullptr);
+  Value* L = realMat(3, 3, {2, 0, 0, 1, 3, 0, 4, 5, 6});
+  Value* xl = solveLeftDense(realMat(3, 1, {2, 4, 15}), L, nullptr);
   EXPECT_NEAR(xl->rdata[0], 1.0, 1e-15);
   EXPECT_NEAR(xl->rdata[1], 1.0, 1e-15);
   EXPECT_NEAR(xl->rdata[2], 1.0, 1e-15);
   // Wide: the minimum-norm solution, nothing cached.
-  Matrix* W = linkMat(realMat(2, 3, {1, 0, 0, 0, 1, 1}));
-  Matrix* xw = solveLeftDense(realMat(2, 1, {1, 2}), W, nullptr);
+  Value* W = linkMat(realMat(2, 3, {1, 0, 0, 0, 1, 1}));
+  Value* xw = solveLeftDense(realMat(2, 1, {1, 2}), W, nullptr);
   EXPECT_EQ(xw->nrows, 3u);
   EXPECT_NEAR(xw->rdata[0], 1.0, 1e-14);
   EXPECT_NEAR(xw->rdata[1], 1.0, 1e-14);
@@ -283,46 +283,46 @@ TEST_F(LinalgSolve, LeftDivisionChoosesItsMethod) {
   EXPECT_THROW(solveLeftDense(realMat(1, 3, {1, 2, 3}), A9, nullptr), CommandLoopJump);
   EXPECT_THROW(solveLeftDense(realMat(3, 1, {1, 2, 3}), D, nullptr), CommandLoopJump);
   EXPECT_EQ(D->l2type, L2_REAL_MATRIX);
-  for (Matrix* m : {D, A8, A9, W}) ucReleaseMat(m);
+  for (Value* m : {D, A8, A9, W}) ucReleaseMat(m);
 }
 
 TEST_F(LinalgSolve, RightDivisionChoosesItsMethod) {
-  Matrix* x = solveRightDense(realMat(2, 2, {1, 2, 3, 4}), realMat(2, 2, {2, 0, 0, 4}), nullptr);
+  Value* x = solveRightDense(realMat(2, 2, {1, 2, 3, 4}), realMat(2, 2, {2, 0, 0, 4}), nullptr);
   EXPECT_EQ(doubles(x), (std::vector<double>{0.5, 0.5, 1.5, 1}));
   // One row divided by a 3 x 3 gives one row.
-  Matrix* row = solveRightDense(realMat(1, 3, {1, 2, 3}), realMat(3, 3, {1, 0, 0, 0, 2, 0, 0, 0, 3}), nullptr);
+  Value* row = solveRightDense(realMat(1, 3, {1, 2, 3}), realMat(3, 3, {1, 0, 0, 0, 2, 0, 0, 0, 3}), nullptr);
   EXPECT_EQ(row->nrows, 1u);
   EXPECT_EQ(doubles(row), (std::vector<double>{1, 1, 1}));
   // 16 stays plain; 17 is factored even as a temporary, and reused through its cache.
-  Matrix* A16 = linkMat(dominant(16, 16));
+  Value* A16 = linkMat(dominant(16, 16));
   solveRightDense(ramp(1, 16), A16, nullptr);
   EXPECT_EQ(A16->l2type, L2_REAL_MATRIX);
-  Matrix* A17 = dominant(17, 17);
-  Matrix* B17 = linkMat(ramp(4, 17));
-  Matrix* x17 = solveRightDense(B17, A17, nullptr);
+  Value* A17 = dominant(17, 17);
+  Value* B17 = linkMat(ramp(4, 17));
+  Value* x17 = solveRightDense(B17, A17, nullptr);
   EXPECT_EQ(A17->l2type, L2_PROCESSED);
   EXPECT_LT(residual(A17, x17, B17, true), 1e-12);
   ucReleaseMat(B17);
-  Matrix* c = solveRightProcessed(ramp(1, 17), A17, nullptr);
+  Value* c = solveRightProcessed(ramp(1, 17), A17, nullptr);
   EXPECT_LT(residual(A17, c, ramp(1, 17), true), 1e-12);
   // The LU made by right division serves left division.
-  Matrix* lu = cacheOf(A17)->lu;
+  Value* lu = cacheOf(A17)->lu;
   solveLeftProcessed(ramp(17, 1), A17, nullptr);
   EXPECT_EQ(cacheOf(A17)->lu, lu);
   // Non-square: least squares of X A = B.
-  Matrix* ls = solveRightDense(realMat(1, 1, {2}), realMat(2, 1, {1, 1}), nullptr);
+  Value* ls = solveRightDense(realMat(1, 1, {2}), realMat(2, 1, {1, 1}), nullptr);
   EXPECT_EQ(ls->ncols, 2u);
   EXPECT_NEAR(ls->rdata[0], 1.0, 1e-14);
   EXPECT_NEAR(ls->rdata[1], 1.0, 1e-14);
-  Matrix* ls3 = solveRightDense(ramp(2, 3), realMat(2, 3, {1, 0, 0, 0, 1, 0}), nullptr);
+  Value* ls3 = solveRightDense(ramp(2, 3), realMat(2, 3, {1, 0, 0, 0, 1, 0}), nullptr);
   EXPECT_EQ(ls3->nrows, 2u);
   EXPECT_EQ(ls3->ncols, 2u);
   EXPECT_THROW(solveRightDense(ramp(2, 2), realMat(2, 3, {1, 0, 0, 0, 1, 0}), nullptr), CommandLoopJump);
   EXPECT_THROW(solveRightProcessed(ramp(2, 3), A17, nullptr), CommandLoopJump);
   // A temporary dividend of several rows is used for the result itself.
-  Matrix* Bt = ramp(3, 17);
+  Value* Bt = ramp(3, 17);
   EXPECT_EQ(solveRightDense(Bt, A17, nullptr), Bt);
-  Matrix* Bl = linkMat(ramp(3, 17));
+  Value* Bl = linkMat(ramp(3, 17));
   std::vector<double> before = doubles(Bl);
   EXPECT_NE(solveRightDense(Bl, A17, nullptr), Bl);
   EXPECT_EQ(doubles(Bl), before);
@@ -334,12 +334,12 @@ TEST_F(LinalgSolve, RightDivisionChoosesItsMethod) {
 // cache from the dense solvers.
 TEST_F(LinalgSolve, StructuredDivisorKeepsItsKind) {
   const uint32_t n = 20;
-  Matrix* U = linkMat(newUpperMat(n));
+  Value* U = linkMat(newUpperMat(n));
   for (uint32_t i = 0; i < n; ++i)
     for (uint32_t j = i; j < n; ++j) U->rdata[i * n + j] = i == j ? 2.0 : 0.1;
-  Matrix* B = ramp(n, 1);
+  Value* B = ramp(n, 1);
   EXPECT_LT(residual(U, solveLeftDense(B, U, nullptr), B, false), 1e-12);
-  Matrix* Bt = ramp(1, n);
+  Value* Bt = ramp(1, n);
   EXPECT_LT(residual(U, solveRightDense(Bt, U, nullptr), Bt, true), 1e-12);
   EXPECT_EQ(U->l2type, L2_UPPER);
   EXPECT_EQ(U->xdata, nullptr);
@@ -347,13 +347,13 @@ TEST_F(LinalgSolve, StructuredDivisorKeepsItsKind) {
 }
 
 TEST_F(LinalgSolve, SizesOneAndEmpty) {
-  Matrix* x = solveLeftDense(newRealScalarMat(6), newRealScalarMat(3), nullptr);
+  Value* x = solveLeftDense(newRealScalarMat(6), newRealScalarMat(3), nullptr);
   EXPECT_EQ(x->rdata[0], 2.0);
-  Matrix* y = solveRightDense(newRealScalarMat(6), newRealScalarMat(3), nullptr);
+  Value* y = solveRightDense(newRealScalarMat(6), newRealScalarMat(3), nullptr);
   EXPECT_EQ(y->rdata[0], 2.0);
   EXPECT_EQ(inverseRM(theEmptyMat()), theEmptyMat());
   EXPECT_EQ(findDet(theEmptyMat()), 1.0);
   EXPECT_EQ(inverseRM(newRealScalarMat(4))->rdata[0], 0.25);
-  Matrix* zero = inverseRM(newRealScalarMat(0));
+  Value* zero = inverseRM(newRealScalarMat(0));
   EXPECT_EQ(zero->rdata[0], INFINITY);
 }

@@ -21,15 +21,15 @@ namespace {
 
 class LinalgStructured : public vt::ValuesTest {};
 
-Matrix* structuredKindOf(L2Type kind, uint32_t n, std::initializer_list<double> xs) {
-  Matrix* m = realMat(n, n, xs);
+Value* structuredKindOf(L2Type kind, uint32_t n, std::initializer_list<double> xs) {
+  Value* m = realMat(n, n, xs);
   m->l1type = L1_PF;
   m->l2type = kind;
   m->xdata = nullptr;
   return m;
 }
 
-std::vector<double> denseProduct(Matrix* a, Matrix* b) {
+std::vector<double> denseProduct(Value* a, Value* b) {
   std::vector<double> c(size_t(a->nrows) * b->ncols, 0.0);
   matmul_dd(a->rdata, b->rdata, c.data(), a->nrows, a->ncols, b->ncols);
   return c;
@@ -75,10 +75,10 @@ TEST_F(LinalgStructured, SubstitutionReadsOnlyItsTriangleAndWorksInPlace) {
 }
 
 TEST_F(LinalgStructured, RowAndColumnOperationsTouchOnlyTheSelectedPositions) {
-  Matrix* m = realMat(3, 6, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18});
+  Value* m = realMat(3, 6, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18});
   rswap_d(m, 1, 3, newRngMat(1, 3, 2, 2));  // columns 2, 4, 6
   EXPECT_EQ(doubles(m), (std::vector<double>{1, 14, 3, 16, 5, 18, 7, 8, 9, 10, 11, 12, 13, 2, 15, 4, 17, 6}));
-  Matrix* k = realMat(2, 2, {1, 2, 3, 4});
+  Value* k = realMat(2, 2, {1, 2, 3, 4});
   cscale_d(k, 2, 10, newRealScalarMat(2));  // column 2 over row 2 only
   EXPECT_EQ(doubles(k), (std::vector<double>{1, 2, 3, 40}));
   raxpy_d(k, 1, 2, 2, nullptr);  // row 1 += 2 row 2
@@ -105,14 +105,14 @@ TEST_F(LinalgStructured, SymmetryTestsAreExact) {
 
 // The factor cache of a symmetric value, step by step: what each operation finds and leaves.
 TEST_F(LinalgStructured, SymmetricFactorCacheProtocol) {
-  Matrix* spd = linkMat(structuredKindOf(L2_SYMM, 2, {4, 2, 2, 3}));
-  Matrix* indefinite = linkMat(structuredKindOf(L2_SYMM, 2, {1, 2, 2, 1}));
-  Matrix* b = realMat(2, 1, {6, 5});
-  Matrix* row = realMat(1, 2, {6, 5});
+  Value* spd = linkMat(structuredKindOf(L2_SYMM, 2, {4, 2, 2, 3}));
+  Value* indefinite = linkMat(structuredKindOf(L2_SYMM, 2, {1, 2, 2, 1}));
+  Value* b = realMat(2, 1, {6, 5});
+  Value* row = realMat(1, 2, {6, 5});
   struct Step {
     const char* what;
-    Matrix* s;
-    std::function<Matrix*()> run;
+    Value* s;
+    std::function<Value*()> run;
     uint32_t spd;
     bool sameFactor;  // the factor held before is still the one held
     bool pivots;
@@ -122,7 +122,7 @@ TEST_F(LinalgStructured, SymmetricFactorCacheProtocol) {
       {"\\ by a positive definite matrix holds its Cholesky factor", spd,
        [&] { return bslRM_SYMM(b, spd, nullptr); }, 1, false, false, {6, 5}},
       {"/ reuses it", spd, [&] { return dvdRM_SYMM(row, spd, nullptr); }, 1, true, false, {6, 5}},
-      {"lu reuses it", spd, [&] { lu_symm(spd); return static_cast<Matrix*>(nullptr); }, 1, true, false, {}},
+      {"lu reuses it", spd, [&] { lu_symm(spd); return static_cast<Value*>(nullptr); }, 1, true, false, {}},
       {"\\ by an indefinite matrix falls back to LDL'", indefinite,
        [&] { return bslRM_SYMM(b, indefinite, nullptr); }, 0, false, true, {6, 5}},
       {"a second \\ reuses factor and pivots", indefinite,
@@ -130,8 +130,8 @@ TEST_F(LinalgStructured, SymmetricFactorCacheProtocol) {
   };
   for (const Step& st : steps) {
     ProcessedMatrix* before = cacheOf(st.s);
-    Matrix* heldBefore = before ? before->lu : nullptr;
-    Matrix* x = st.run();
+    Value* heldBefore = before ? before->lu : nullptr;
+    Value* x = st.run();
     ProcessedMatrix* pm = cacheOf(st.s);
     ASSERT_NE(pm, nullptr) << st.what;
     EXPECT_EQ(st.s->l2type, L2_SYMM) << st.what;
@@ -142,8 +142,8 @@ TEST_F(LinalgStructured, SymmetricFactorCacheProtocol) {
     if (x) expectNear(x->ncols == 1 ? denseProduct(st.s, x) : denseProduct(x, st.s), st.want, 1e-12, st.what);
   }
   // / by a symmetric value without a factor makes LDL' without trying Cholesky.
-  Matrix* fresh = linkMat(structuredKindOf(L2_SYMM, 2, {4, 2, 2, 3}));
-  Matrix* y = dvdRM_SYMM(row, fresh, nullptr);
+  Value* fresh = linkMat(structuredKindOf(L2_SYMM, 2, {4, 2, 2, 3}));
+  Value* y = dvdRM_SYMM(row, fresh, nullptr);
   EXPECT_EQ(cacheOf(fresh)->spd, 0u);
   expectNear(denseProduct(y, fresh), {6, 5}, 1e-12, "LDL' right division");
   // Assignment drops the cache; the kind stays.
@@ -151,26 +151,26 @@ TEST_F(LinalgStructured, SymmetricFactorCacheProtocol) {
   EXPECT_EQ(spd->xdata, nullptr);
   EXPECT_EQ(spd->l2type, L2_SYMM);
   // Triangles and symmetric values keep their kind when an SVD is held on them.
-  Matrix* u = linkMat(structuredKindOf(L2_UPPER, 2, {3, 1, 0, 4}));
+  Value* u = linkMat(structuredKindOf(L2_UPPER, 2, {3, 1, 0, 4}));
   EXPECT_EQ(svd_rm(u), u);
   EXPECT_EQ(u->l2type, L2_UPPER);
   ASSERT_NE(cacheOf(u), nullptr);
   EXPECT_NE(cacheOf(u)->s, nullptr);
-  for (Matrix* m : {spd, indefinite, fresh, u}) ucReleaseMat(m);
+  for (Value* m : {spd, indefinite, fresh, u}) ucReleaseMat(m);
 }
 
 // Several right-hand sides go to the library column-major and come back row-major.
 TEST_F(LinalgStructured, SymmetricSolvesConvertBetweenRowAndColumnMajor) {
-  Matrix* s = linkMat(structuredKindOf(L2_SYMM, 3, {4, 1, 0, 1, 3, 1, 0, 1, 2}));
-  Matrix* B = realMat(3, 2, {1, 2, 3, 4, 5, 6});
-  Matrix* X = bslRM_SYMM(B, s, nullptr);
+  Value* s = linkMat(structuredKindOf(L2_SYMM, 3, {4, 1, 0, 1, 3, 1, 0, 1, 2}));
+  Value* B = realMat(3, 2, {1, 2, 3, 4, 5, 6});
+  Value* X = bslRM_SYMM(B, s, nullptr);
   EXPECT_EQ(X->nrows, 3u);
   EXPECT_EQ(X->ncols, 2u);
   expectNear(denseProduct(s, X), doubles(B), 1e-12, "S X = B");
-  Matrix* R = realMat(2, 3, {1, 2, 3, 4, 5, 6});
-  Matrix* Y = dvdRM_SYMM(R, s, nullptr);
+  Value* R = realMat(2, 3, {1, 2, 3, 4, 5, 6});
+  Value* Y = dvdRM_SYMM(R, s, nullptr);
   expectNear(denseProduct(Y, s), doubles(R), 1e-12, "Y S = R");
-  Matrix* inv = symm_inverse(s);
+  Value* inv = symm_inverse(s);
   EXPECT_EQ(inv->l2type, L2_SYMM);
   expectNear(denseProduct(inv, s), {1, 0, 0, 0, 1, 0, 0, 0, 1}, 1e-12, "inverse");
   ucReleaseMat(s);
@@ -178,8 +178,8 @@ TEST_F(LinalgStructured, SymmetricSolvesConvertBetweenRowAndColumnMajor) {
 
 // The explicit LU factors number their permutation from 1.
 TEST_F(LinalgStructured, PermutationsAreOneBased) {
-  Matrix* lu = get_rm_lu(realMat(2, 2, {0, 1, 1, 0}));
-  Matrix* P = listData(lu)[2];
+  Value* lu = get_rm_lu(realMat(2, 2, {0, 1, 1, 0}));
+  Value* P = listData(lu)[2];
   EXPECT_EQ(ints(P), (std::vector<int32_t>{2, 1}));
   int32_t perm[3], flag = 1;
   const int32_t ipiv[] = {3, 3, 3};
@@ -189,28 +189,28 @@ TEST_F(LinalgStructured, PermutationsAreOneBased) {
 }
 
 TEST_F(LinalgStructured, OperatorsKeepTheStructureWhereItSurvives) {
-  Matrix* u = structuredKindOf(L2_UPPER, 3, {1, 2, 3, 0, 4, 5, 0, 0, 6});
-  Matrix* u2 = structuredKindOf(L2_UPPER, 3, {2, 0, 1, 0, 1, 3, 0, 0, 2});
-  Matrix* l = structuredKindOf(L2_LOWER, 3, {1, 0, 0, 2, 3, 0, 4, 5, 6});
-  Matrix* s1 = structuredKindOf(L2_SYMM, 2, {1, 2, 2, 3});
-  Matrix* s2 = structuredKindOf(L2_SYMM, 2, {0, 1, 1, 0});
-  Matrix* d = realMat(3, 3, {1, 2, 3, 4, 5, 6, 7, 8, 9});
+  Value* u = structuredKindOf(L2_UPPER, 3, {1, 2, 3, 0, 4, 5, 0, 0, 6});
+  Value* u2 = structuredKindOf(L2_UPPER, 3, {2, 0, 1, 0, 1, 3, 0, 0, 2});
+  Value* l = structuredKindOf(L2_LOWER, 3, {1, 0, 0, 2, 3, 0, 4, 5, 6});
+  Value* s1 = structuredKindOf(L2_SYMM, 2, {1, 2, 2, 3});
+  Value* s2 = structuredKindOf(L2_SYMM, 2, {0, 1, 1, 0});
+  Value* d = realMat(3, 3, {1, 2, 3, 4, 5, 6, 7, 8, 9});
   // Scalars: zero gives dense zeros; an infinite factor leaves zeros outside the triangle.
-  Matrix* zero = structuredTimesScalar(u, 0.0);
+  Value* zero = structuredTimesScalar(u, 0.0);
   EXPECT_EQ(zero->l2type, L2_REAL_MATRIX);
   EXPECT_EQ(doubles(zero), std::vector<double>(9, 0.0));
-  Matrix* inf = structuredTimesScalar(u, INFINITY);
+  Value* inf = structuredTimesScalar(u, INFINITY);
   EXPECT_EQ(inf->l2type, L2_UPPER);
   EXPECT_EQ(inf->rdata[3], 0.0);
   EXPECT_EQ(structuredTimesScalar(s1, 2)->l2type, L2_SYMM);
   // Same-kind products and sums.
-  Matrix* uu = structuredSameKind(u, u2, nullptr, '*');
+  Value* uu = structuredSameKind(u, u2, nullptr, '*');
   EXPECT_EQ(uu->l2type, L2_UPPER);
   EXPECT_EQ(doubles(uu), denseProduct(u, u2));
-  Matrix* ll = structuredSameKind(l, l, nullptr, '*');
+  Value* ll = structuredSameKind(l, l, nullptr, '*');
   EXPECT_EQ(ll->l2type, L2_LOWER);
   EXPECT_EQ(doubles(ll), denseProduct(l, l));
-  Matrix* ss = structuredSameKind(s1, s2, nullptr, '*');
+  Value* ss = structuredSameKind(s1, s2, nullptr, '*');
   EXPECT_EQ(ss->l2type, L2_REAL_MATRIX);
   EXPECT_EQ(doubles(ss), (std::vector<double>{2, 1, 3, 2}));
   EXPECT_EQ(structuredSameKind(s1, s2, nullptr, '-')->l2type, L2_SYMM);
@@ -219,7 +219,7 @@ TEST_F(LinalgStructured, OperatorsKeepTheStructureWhereItSurvives) {
   EXPECT_EQ(doubles(triangleTimesDense(u, d, false, nullptr)), denseProduct(d, u));
   EXPECT_EQ(doubles(triangleTimesDense(l, realMat(3, 1, {1, 1, 1}), true, nullptr)), (std::vector<double>{1, 5, 15}));
   // Element-wise: full, column and row shapes, the triangle kept.
-  Matrix* dl = structuredDmu(d, l, nullptr);
+  Value* dl = structuredDmu(d, l, nullptr);
   EXPECT_EQ(dl->l2type, L2_LOWER);
   EXPECT_EQ(doubles(dl), (std::vector<double>{1, 0, 0, 8, 15, 0, 28, 40, 54}));
   EXPECT_EQ(doubles(structuredDmu(realMat(3, 1, {1, 10, 100}), l, nullptr)),
@@ -240,11 +240,11 @@ TEST_F(LinalgStructured, OperatorsKeepTheStructureWhereItSurvives) {
 }
 
 TEST_F(LinalgStructured, TriangularDivisionsSolveBySubstitution) {
-  Matrix* u = structuredKindOf(L2_UPPER, 2, {2, 1, 0, 1});
-  Matrix* l = structuredKindOf(L2_LOWER, 2, {2, 0, 1, 1});
+  Value* u = structuredKindOf(L2_UPPER, 2, {2, 1, 0, 1});
+  Value* l = structuredKindOf(L2_LOWER, 2, {2, 0, 1, 1});
   EXPECT_EQ(doubles(bslStructured(realMat(2, 1, {4, 2}), u, nullptr)), (std::vector<double>{1, 2}));
   EXPECT_EQ(doubles(bslStructured(realMat(2, 1, {2, 3}), l, nullptr)), (std::vector<double>{1, 2}));
-  Matrix* x = dvdStructured(realMat(1, 2, {2, 3}), u, nullptr);
+  Value* x = dvdStructured(realMat(1, 2, {2, 3}), u, nullptr);
   EXPECT_EQ(x->nrows, 1u);
   EXPECT_EQ(doubles(x), (std::vector<double>{1, 2}));
   EXPECT_EQ(doubles(dvdStructured(realMat(1, 2, {4, 2}), l, nullptr)), (std::vector<double>{1, 2}));

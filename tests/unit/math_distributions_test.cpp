@@ -28,43 +28,43 @@ class RandomBuiltinsTest : public ParsedCommandTest {};
 Bfunc* registered(const char* name) { return bfOf(getBf(findBuiltin(findSymbolIndex(name)))); }
 
 double attrOf(Bfunc* f, const char* field) {
-  Matrix* v = bfAttrValue(f, findFieldIndexByStr(field));
+  Value* v = bfAttrValue(f, findFieldIndexByStr(field));
   EXPECT_TRUE(v && v->l2type == L2_REAL_SCALAR) << field;
   return v ? v->rdata[0] : NAN;
 }
 
-Matrix* num(double x) { return newRealScalarMat(x); }
-Matrix* realRowOf(std::initializer_list<double> xs) {
-  Matrix* m = allocRealMat(static_cast<uint32_t>(xs.size()), 1, static_cast<uint32_t>(xs.size()));
+Value* num(double x) { return newRealScalarMat(x); }
+Value* realRowOf(std::initializer_list<double> xs) {
+  Value* m = allocRealMat(static_cast<uint32_t>(xs.size()), 1, static_cast<uint32_t>(xs.size()));
   uint32_t k = 0;
   for (double x : xs) m->rdata[k++] = x;
   return m;
 }
 
 // Spawns a copy of the registered builtin with these parameter values; null when refused.
-Bfunc* spawn(const char* name, std::initializer_list<Matrix*> values) {
+Bfunc* spawn(const char* name, std::initializer_list<Value*> values) {
   Bfunc* f = registered(name);
   Vector* v = newVector(static_cast<uint32_t>(values.size()));
-  for (Matrix* m : values) appendMatVecEntry(v, m);
+  for (Value* m : values) appendMatVecEntry(v, m);
   Bfunc* s = f->maintainer(BF_SPAWN, f, v);
   if (!s) freeVector(v, ucFreeMatrix);
   return s;
 }
 
-bool set(Bfunc* f, const char* field, Matrix* value) {
+bool set(Bfunc* f, const char* field, Value* value) {
   return changeBfParm(f, findFieldIndexByStr(field), value) != nullptr;
 }
 
-Matrix* subOf(Bfunc* f, const char* which) { return bfAttrValue(f, findFieldIndexByStr(which)); }
+Value* subOf(Bfunc* f, const char* which) { return bfAttrValue(f, findFieldIndexByStr(which)); }
 
 // Calls a sub-builtin value with one argument as a call hands it over.
-Matrix* call(Matrix* sub, Matrix* arg) { return bfOf(sub)->body(arg, bfOf(sub)->attrValues, nullptr); }
-double callNum(Bfunc* f, const char* which, Matrix* arg) {
-  Matrix* r = call(subOf(f, which), arg);
+Value* call(Value* sub, Value* arg) { return bfOf(sub)->body(arg, bfOf(sub)->attrValues, nullptr); }
+double callNum(Bfunc* f, const char* which, Value* arg) {
+  Value* r = call(subOf(f, which), arg);
   EXPECT_EQ(r->l2type, L2_REAL_SCALAR) << which;
   return r->rdata[0];
 }
-Matrix* pair(double a, double b) { return vlist({num(a), num(b)}); }
+Value* pair(double a, double b) { return vlist({num(a), num(b)}); }
 
 std::string errorOf(const std::function<void()>& f) {
   if (!endsWithError(f)) return "no error";
@@ -92,7 +92,7 @@ TEST_F(RandomBuiltinsTest, RegisteredFamiliesStartWithTheirDefaultsAndMoments) {
     expectNear(s.mean, attrOf(f, "mean"), std::string(s.name) + ".mean");
     expectNear(s.variance, attrOf(f, "variance"), std::string(s.name) + ".variance");
     expectNear(std::sqrt(s.variance), attrOf(f, "stddev"), std::string(s.name) + ".stddev");
-    Matrix* cdf = subOf(f, "cdf");
+    Value* cdf = subOf(f, "cdf");
     ASSERT_TRUE(cdf && cdf->l2type == L2_BFUNC) << s.name;
     EXPECT_EQ(std::string(bfName(bfOf(cdf))), std::string(s.name) + "_cdf");
     EXPECT_EQ(bfOf(subOf(f, "prob"))->ninputs, 2u);
@@ -143,7 +143,7 @@ TEST_F(RandomBuiltinsTest, SpawnRulesRefuseWhatTheFamiliesCannotTake) {
 TEST_F(RandomBuiltinsTest, SpawnedNormalHasItsMomentsAndFunctions) {
   Bfunc* n2 = spawn("normal", {num(5), num(2)});
   ASSERT_TRUE(n2);
-  Matrix* keep = linkMat(newBfMat(n2));
+  Value* keep = linkMat(newBfMat(n2));
   EXPECT_EQ(attrOf(n2, "mean"), 5.0);
   EXPECT_EQ(attrOf(n2, "variance"), 4.0);
   EXPECT_EQ(attrOf(n2, "stddev"), 2.0);
@@ -162,8 +162,8 @@ TEST_F(RandomBuiltinsTest, SpawnedNormalHasItsMomentsAndFunctions) {
 TEST_F(RandomBuiltinsTest, SettingAParameterRecomputesAndLeavesSavedSubBuiltins) {
   Bfunc* n = spawn("normal", {num(0), num(1)});
   ASSERT_TRUE(n);
-  Matrix* keep = linkMat(newBfMat(n));
-  Matrix* savedCdf = linkMat(subOf(n, "cdf"));  // a script's saved c = n.cdf
+  Value* keep = linkMat(newBfMat(n));
+  Value* savedCdf = linkMat(subOf(n, "cdf"));  // a script's saved c = n.cdf
   EXPECT_TRUE(set(n, "mu", num(2)));
   EXPECT_TRUE(set(n, "sigma", newIntScalarMat(3)));
   EXPECT_EQ(attrOf(n, "mu"), 2.0);
@@ -282,16 +282,16 @@ TEST_F(RandomBuiltinsTest, SubBuiltinEdgesAndMessages) {
   expectNear(0.5, callNum(h, "cdf", num(0)), "hypergeom.cdf(0)");
   EXPECT_EQ(callNum(h, "cdf", num(1)), 1.0);
   expectNear(0.5, callNum(h, "pdf", num(0)), "hypergeom.pdf(0)");
-  Matrix* both = call(subOf(h, "pdf"), realRowOf({0, 1}));
+  Value* both = call(subOf(h, "pdf"), realRowOf({0, 1}));
   ASSERT_EQ(both->l2type, L2_REAL_MATRIX);
   EXPECT_EQ(both->ncols, 2u);
   EXPECT_NEAR(both->rdata[0] + both->rdata[1], 1.0, 1e-15);
   EXPECT_EQ(callNum(fr, "prob", pair(3, 2)), 0.0);
   EXPECT_EQ(callNum(b, "pdf", num(0.5)), 1.0);
   // A pdf of a matrix keeps its shape; other numeric kinds are converted where the family does.
-  Matrix* m = allocRealMat(6, 2, 3);
+  Value* m = allocRealMat(6, 2, 3);
   for (uint32_t k = 0; k < 6; ++k) m->rdata[k] = 0.1 * (k + 1);
-  Matrix* r = call(subOf(b, "pdf"), m);
+  Value* r = call(subOf(b, "pdf"), m);
   EXPECT_EQ(r->nrows, 2u);
   EXPECT_EQ(r->ncols, 3u);
   EXPECT_EQ(callNum(c2, "pdf", newIntScalarMat(0)), 0.5);
@@ -344,7 +344,7 @@ TEST_F(RandomBuiltinsTest, VariatesHaveTheShapeRangeAndLooseMean) {
   setall(5, 6);
   for (const Draws& d : draws) {
     Bfunc* f = registered(d.family);
-    Matrix* m = f->body(num(4000), f->attrValues, nullptr);
+    Value* m = f->body(num(4000), f->attrValues, nullptr);
     ASSERT_EQ(m->l2type, L2_REAL_MATRIX) << d.family;
     EXPECT_EQ(m->nrows, 4000u);
     EXPECT_EQ(m->ncols, 1u);
@@ -360,7 +360,7 @@ TEST_F(RandomBuiltinsTest, VariatesHaveTheShapeRangeAndLooseMean) {
     EXPECT_NEAR(s / m->len, d.mean, 6 * d.sd / std::sqrt(4000.0)) << d.family;
   }
   Bfunc* n = registered("normal");
-  Matrix* two = n->body(pair(2, 3), n->attrValues, nullptr);
+  Value* two = n->body(pair(2, 3), n->attrValues, nullptr);
   EXPECT_EQ(two->nrows, 2u);
   EXPECT_EQ(two->ncols, 3u);
   EXPECT_EQ(n->body(num(1), n->attrValues, nullptr)->l2type, L2_REAL_SCALAR);
@@ -370,7 +370,7 @@ TEST_F(RandomBuiltinsTest, VariatesHaveTheShapeRangeAndLooseMean) {
 
 TEST_F(RandomBuiltinsTest, MultinomialRowsAndParameters) {
   Bfunc* m = registered("multinomial");
-  Matrix* r = m->body(num(4), m->attrValues, nullptr);
+  Value* r = m->body(num(4), m->attrValues, nullptr);
   ASSERT_EQ(r->nrows, 4u);
   ASSERT_EQ(r->ncols, 3u);
   for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(r->rdata[3 * i] + r->rdata[3 * i + 1] + r->rdata[3 * i + 2], 10.0);
@@ -379,7 +379,7 @@ TEST_F(RandomBuiltinsTest, MultinomialRowsAndParameters) {
               std::string::npos);
   Bfunc* one = spawn("multinomial", {num(7), num(1)});
   ASSERT_TRUE(one);
-  Matrix* all = one->body(num(2), one->attrValues, nullptr);
+  Value* all = one->body(num(2), one->attrValues, nullptr);
   EXPECT_EQ(all->rdata[0], 7.0);
   EXPECT_EQ(all->rdata[1], 7.0);
   EXPECT_TRUE(set(one, "n", newIntScalarMat(3)));
@@ -387,7 +387,7 @@ TEST_F(RandomBuiltinsTest, MultinomialRowsAndParameters) {
   EXPECT_TRUE(set(one, "p", realRowOf({0.5, 0.5})));
   EXPECT_FALSE(set(one, "p", realRowOf({0.5, 0.6})));
   EXPECT_FALSE(set(one, "q", num(1)));
-  Matrix* split = one->body(num(1), one->attrValues, nullptr);
+  Value* split = one->body(num(1), one->attrValues, nullptr);
   EXPECT_EQ(split->rdata[0] + split->rdata[1], 3.0);
   freeBfunc(one);
 }
@@ -395,23 +395,23 @@ TEST_F(RandomBuiltinsTest, MultinomialRowsAndParameters) {
 // ---- rand and gauss ----
 
 // A domain builtin value as a size argument names its element kind.
-Matrix* kind(const char* name) { return newBfMat(make_0i0p_bf(name, nullptr, nullptr)); }
-Matrix* sizeAndKind(double m, double n, const char* k) { return vlist({num(m), num(n), kind(k)}); }
+Value* kind(const char* name) { return newBfMat(make_0i0p_bf(name, nullptr, nullptr)); }
+Value* sizeAndKind(double m, double n, const char* k) { return vlist({num(m), num(n), kind(k)}); }
 
 TEST_F(RandomBuiltinsTest, RandGivesEveryElementKindInItsRange) {
   Bfunc* r = registered("rand");
   setall(1, 2);
-  Matrix* d = r->body(pair(2, 3), r->attrValues, nullptr);
+  Value* d = r->body(pair(2, 3), r->attrValues, nullptr);
   ASSERT_EQ(d->l2type, L2_REAL_MATRIX);
   for (uint32_t k = 0; k < 6; ++k) EXPECT_TRUE(d->rdata[k] >= 0 && d->rdata[k] <= 1);
   EXPECT_EQ(r->body(num(1), r->attrValues, nullptr)->l2type, L2_REAL_SCALAR);
-  Matrix* z = r->body(kind("_Z"), r->attrValues, nullptr);
+  Value* z = r->body(kind("_Z"), r->attrValues, nullptr);
   ASSERT_EQ(z->l2type, L2_INT_SCALAR);
   EXPECT_TRUE(intData(z)[0] == 0 || intData(z)[0] == 1);
-  Matrix* b = r->body(sizeAndKind(2, 2, "_B"), r->attrValues, nullptr);
+  Value* b = r->body(sizeAndKind(2, 2, "_B"), r->attrValues, nullptr);
   ASSERT_EQ(b->l2type, L2_BYTE_MATRIX);
   for (uint32_t k = 0; k < 4; ++k) EXPECT_LE(byteData(b)[k], 1);
-  Matrix* l = r->body(sizeAndKind(1, 3, "_L"), r->attrValues, nullptr);
+  Value* l = r->body(sizeAndKind(1, 3, "_L"), r->attrValues, nullptr);
   ASSERT_EQ(l->l2type, L2_BIGINT);
   EXPECT_EQ(l->len, 3u);
   EXPECT_LE(mpz_cmpabs_ui(static_cast<BigInt**>(l->xdata)[0], 1), 0);
@@ -419,15 +419,15 @@ TEST_F(RandomBuiltinsTest, RandGivesEveryElementKindInItsRange) {
   // A spawned range reaches every path; multiprecision values lie strictly above lo.
   Bfunc* wide = spawn("rand", {realRowOf({-3, 5})});
   ASSERT_TRUE(wide);
-  Matrix* mp = wide->body(sizeAndKind(2, 2, "_M"), wide->attrValues, nullptr);
+  Value* mp = wide->body(sizeAndKind(2, 2, "_M"), wide->attrValues, nullptr);
   ASSERT_EQ(mp->l2type, L2_MPF);
   for (uint32_t k = 0; k < 4; ++k) {
     double x = mpf_to_double(static_cast<Mpf**>(mp->xdata)[k]);
     EXPECT_TRUE(x > -3 && x < 5) << x;
   }
-  Matrix* zs = wide->body(sizeAndKind(50, 1, "_Z"), wide->attrValues, nullptr);
+  Value* zs = wide->body(sizeAndKind(50, 1, "_Z"), wide->attrValues, nullptr);
   for (uint32_t k = 0; k < 50; ++k) EXPECT_TRUE(intData(zs)[k] >= -3 && intData(zs)[k] <= 5);
-  Matrix* md = wide->body(realRowOf({2, 2, 2}), wide->attrValues, nullptr);
+  Value* md = wide->body(realRowOf({2, 2, 2}), wide->attrValues, nullptr);
   EXPECT_EQ(md->l2type, L2_RMDM);
   EXPECT_EQ(md->len, 8u);
   freeBfunc(wide);
@@ -453,7 +453,7 @@ TEST_F(RandomBuiltinsTest, RandRefusesKindsAndSpansItCannotDraw) {
       {[&] { r->body(theEmptyMat(), r->attrValues, nullptr); }, "invalid matrix dimension"},
   };
   for (const Refusal& x : refusals) EXPECT_NE(errorOf(x.run).find(x.message), std::string::npos) << x.message;
-  Matrix* real = huge->body(num(3), huge->attrValues, nullptr);
+  Value* real = huge->body(num(3), huge->attrValues, nullptr);
   for (uint32_t k = 0; k < 3; ++k) EXPECT_TRUE(real->rdata[k] >= -2e9 && real->rdata[k] <= 2e9);
   freeBfunc(huge);
   freeBfunc(beyond);
@@ -462,11 +462,11 @@ TEST_F(RandomBuiltinsTest, RandRefusesKindsAndSpansItCannotDraw) {
 TEST_F(RandomBuiltinsTest, RandRangeIsSetInPlaceAndGaussCannotBeSpawned) {
   Bfunc* r = spawn("rand", {realRowOf({0, 1})});
   ASSERT_TRUE(r);
-  Matrix* ints = newIntMat(1, 2);
+  Value* ints = newIntMat(1, 2);
   intData(ints)[0] = 1;
   intData(ints)[1] = 5;
   EXPECT_TRUE(set(r, "range", ints));
-  Matrix* x = r->body(num(100), r->attrValues, nullptr);
+  Value* x = r->body(num(100), r->attrValues, nullptr);
   for (uint32_t k = 0; k < 100; ++k) EXPECT_TRUE(x->rdata[k] >= 1 && x->rdata[k] <= 5);
   EXPECT_FALSE(set(r, "range", realRowOf({5, 1})));
   EXPECT_FALSE(set(r, "range", realRowOf({1, 2, 3})));
@@ -480,7 +480,7 @@ TEST_F(RandomBuiltinsTest, RandRangeIsSetInPlaceAndGaussCannotBeSpawned) {
   freeVector(v, ucFreeMatrix);
   srand(17);
   gaussnForget();
-  Matrix* four = g->body(num(4), g->attrValues, nullptr);
+  Value* four = g->body(num(4), g->attrValues, nullptr);
   EXPECT_EQ(four->nrows, 4u);
   EXPECT_EQ(four->ncols, 1u);
   gaussnForget();

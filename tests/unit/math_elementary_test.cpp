@@ -25,7 +25,7 @@ const double kInf = std::numeric_limits<double>::infinity();
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // "kind rxc: elements" (complex: real parts | imaginary parts); -0 and NaN spelled out.
-std::string describeElements(Matrix* m) {
+std::string describeElements(Value* m) {
   std::string s = std::string(getdatatypestr(m->l2type)) + " " + std::to_string(m->nrows) + "x" +
                   std::to_string(m->ncols) + ":";
   auto num = [&s](double v) {
@@ -53,7 +53,7 @@ std::string describeElements(Matrix* m) {
   return s;
 }
 
-Matrix* cmpl(double re, double im) { return newCompScalarMat(re, im); }
+Value* cmpl(double re, double im) { return newCompScalarMat(re, im); }
 
 class ElementaryTest : public ::testing::Test {
  protected:
@@ -61,13 +61,13 @@ class ElementaryTest : public ::testing::Test {
   void TearDown() override { cleanTempMats(); }
 };
 
-using Body = Matrix* (*)(Matrix*, Vector*, PcNode*);
+using Body = Value* (*)(Value*, Vector*, PcNode*);
 
 TEST_F(ElementaryTest, SchemeByKindAndFamily) {
   struct Case {
     const char* name;
     Body body;
-    std::function<Matrix*()> make;
+    std::function<Value*()> make;
     const char* want;
   } cases[] = {
       {"sin", sin_bf, [] { return vt::realMat(1, 4, {-0.0, kInf, kNaN, 2}); },
@@ -106,7 +106,7 @@ TEST_F(ElementaryTest, RefusedKindsNameTheBuiltin) {
   struct Case {
     const char* name;
     Body body;
-    std::function<Matrix*()> make;
+    std::function<Value*()> make;
   } cases[] = {
       {"sin", sin_bf, [] { return newStrMatCopy("a"); }},
       {"sin", sin_bf, [] { return theEmptyMat(); }},
@@ -128,23 +128,23 @@ TEST_F(ElementaryTest, RefusedKindsNameTheBuiltin) {
 }
 
 TEST_F(ElementaryTest, RoundingReturnsWholeKindsThemselves) {
-  Matrix* ints = vt::intMat(1, 2, {1, 2});
+  Value* ints = vt::intMat(1, 2, {1, 2});
   EXPECT_EQ(ints, round_bf(ints, nullptr, nullptr));
-  Matrix* bytes = vt::byteMat(1, 2, {1, 2});
+  Value* bytes = vt::byteMat(1, 2, {1, 2});
   EXPECT_EQ(bytes, ceil_bf(bytes, nullptr, nullptr));
   EXPECT_EQ(bytes, abs_bf(bytes, nullptr, nullptr));
 }
 
 TEST_F(ElementaryTest, BigIntegerFactorialIsExact) {
-  Matrix* f = factorial_bf(vt::bigIntsOf(1, 2, {"25", "0"}), nullptr, nullptr);
+  Value* f = factorial_bf(vt::bigIntsOf(1, 2, {"25", "0"}), nullptr, nullptr);
   EXPECT_EQ("15511210043330985984000000", vt::bigIntText(f, 0));
   EXPECT_EQ("1", vt::bigIntText(f, 1));
 }
 
 // A new record from the list line of the registered builtin.
 Bfunc* builtRecord(int index) { return bfOf(getBf(index))->maintainer(BF_BUILD, nullptr, nullptr); }
-Matrix* attr0(Bfunc* f) { return static_cast<Matrix*>(elementAt(f->attrValues, 0)); }
-Vector* parmsOf(Matrix* v) {
+Value* attr0(Bfunc* f) { return static_cast<Value*>(elementAt(f->attrValues, 0)); }
+Vector* parmsOf(Value* v) {
   Vector* p = newVector(1);
   appendMatVecEntry(p, v);
   return p;
@@ -157,7 +157,7 @@ TEST_F(ElementaryTest, LogBaseIsSpawnedAndSetWithinItsDomain) {
   EXPECT_EQ(1u, log->nparams);
   EXPECT_DOUBLE_EQ(M_E, attr0(log)->rdata[0]);
   // Spawning: a positive real scalar other than 1; an integer converts.
-  for (Matrix* bad : {newRealScalarMat(1), newRealScalarMat(0), newRealScalarMat(kNaN),
+  for (Value* bad : {newRealScalarMat(1), newRealScalarMat(0), newRealScalarMat(kNaN),
                       newStrMatCopy("a"), vt::realMat(1, 2, {2, 3})}) {
     Vector* p = parmsOf(bad);
     EXPECT_EQ(nullptr, log->maintainer(BF_SPAWN, log, p)) << describeElements(bad);

@@ -137,7 +137,7 @@ TEST_F(LsodaTest, RobertsonAtFortySwitchesToBdf) {
   const double y0[3] = {1, 0, 0};
   LsodaStats stats;
   OdeEnd end;
-  Matrix* y = lsoda_solve(3, 0, 40, y0, ODE_FINAL, 1e-6, 1e-10, {Robertson::eval, &rob}, &end, &stats);
+  Value* y = lsoda_solve(3, 0, 40, y0, ODE_FINAL, 1e-6, 1e-10, {Robertson::eval, &rob}, &end, &stats);
   ASSERT_EQ(y->len, 3u);
   EXPECT_FALSE(end.early);
   EXPECT_EQ(end.t, 40.0);
@@ -168,7 +168,7 @@ TEST_F(LsodaTest, NonStiffStaysWithAdams) {
   const double y0[2] = {0, 1};
   LsodaStats stats;
   OdeEnd end;
-  Matrix* y = lsoda_solve(2, 0, 10, y0, ODE_FINAL, 1e-8, 1e-10, {eval, nullptr}, &end, &stats);
+  Value* y = lsoda_solve(2, 0, 10, y0, ODE_FINAL, 1e-8, 1e-10, {eval, nullptr}, &end, &stats);
   EXPECT_NEAR(y->rdata[0], std::sin(10.0), 1e-6);
   EXPECT_NEAR(y->rdata[1], std::cos(10.0), 1e-6);
   releaseMat(y);
@@ -182,12 +182,12 @@ TEST_F(OdeSolversTest, BlowUpEndsEarly) {
   const double y0[1] = {1};
   for (bool stiff : {true, false}) {
     OdeEnd end;
-    Matrix* y = stiff ? lsoda_solve(1, 0, 2, y0, ODE_ALL_STEPS, 1e-5, 1e-5, {eval, nullptr}, &end)
+    Value* y = stiff ? lsoda_solve(1, 0, 2, y0, ODE_ALL_STEPS, 1e-5, 1e-5, {eval, nullptr}, &end)
                       : rkf_solve(1, 0, 2, y0, ODE_ALL_STEPS, 1e-5, 1e-5, {eval, nullptr}, &end);
     EXPECT_TRUE(end.early) << stiff;
     EXPECT_NEAR(end.t, 1.0, 1e-3) << stiff;
     ASSERT_EQ(y->l2type, L2_VLIST);
-    Matrix* T = listData(y)[0];
+    Value* T = listData(y)[0];
     EXPECT_EQ(T->rdata[T->len - 1], end.t) << stiff;
     releaseMat(y);
   }
@@ -199,10 +199,10 @@ TEST_F(OdeSolversTest, TablesEndExactlyAtTheEndOfTheSpan) {
   for (bool stiff : {true, false})
     for (double t1 : {1.0, -1.0, 0.3}) {
       OdeEnd end;
-      Matrix* r = stiff ? lsoda_solve(1, 0, t1, y0, ODE_ALL_STEPS, 1e-5, 1e-5, {eval, nullptr}, &end)
+      Value* r = stiff ? lsoda_solve(1, 0, t1, y0, ODE_ALL_STEPS, 1e-5, 1e-5, {eval, nullptr}, &end)
                         : rkf_solve(1, 0, t1, y0, ODE_ALL_STEPS, 1e-5, 1e-5, {eval, nullptr}, &end);
-      Matrix* T = listData(r)[0];
-      Matrix* Y = listData(r)[1];
+      Value* T = listData(r)[0];
+      Value* Y = listData(r)[1];
       EXPECT_FALSE(end.early);
       EXPECT_EQ(T->rdata[0], 0.0);
       EXPECT_EQ(T->rdata[T->len - 1], t1) << stiff << " " << t1;

@@ -60,9 +60,9 @@ TEST_F(NamesTest, GlobalsAreFoundNewestFirstAndPlaceholdersSelfReference) {
 
 TEST_F(NamesTest, UpdatingAGlobalMovesTheLink) {
   int g = addGv(findSymbolIndex("gvUpdate"), newRealScalarMat(1.0));
-  Matrix* old = getGv(g);
+  Value* old = getGv(g);
   linkMat(old);  // keep it alive to watch its count
-  Matrix* v = newRealScalarMat(5.0);
+  Value* v = newRealScalarMat(5.0);
   updGv(g, v);
   EXPECT_EQ(v->status, 3u);
   EXPECT_EQ(old->status, 3u);

@@ -12,7 +12,7 @@
 
 namespace {
 
-Matrix* failingOperator(Matrix*, int, Matrix*, PcNode*) { throw std::bad_alloc(); }
+Value* failingOperator(Value*, int, Value*, PcNode*) { throw std::bad_alloc(); }
 
 size_t linesWith(const std::vector<std::string>& lines, const std::string& text) {
   size_t n = 0;

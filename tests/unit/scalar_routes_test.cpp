@@ -49,7 +49,7 @@ TEST_F(ScalarRoutesTest, RemaindersAreFmodsToTheBit) {
              "sr_z = sr_x % sr_y; sr_rs[sr_i] = sr_z; end\n");
   runConsole("for sr_i = 1:" + std::to_string(n) + ", sr_rl[sr_i] = sr_ra[sr_i] % sr_rb[sr_i]; end\n");
   for (const char* name : {"sr_rm", "sr_rs", "sr_rl"}) {
-    const Matrix* r = topValue(name);
+    const Value* r = topValue(name);
     ASSERT_TRUE(r && r->len == n) << name;
     for (size_t i = 0; i < n; ++i) {
       double want = std::fmod(a[i], b[i]);

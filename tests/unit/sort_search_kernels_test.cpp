@@ -80,19 +80,19 @@ TEST(SortKernelTest, IntegersBytesAndIndexes) {
 // mat_compare is a total order: numbers, NaN, strings by bytes, then other kinds by kind.
 TEST(ValueCompareTest, GeneralOrderIsTotal) {
   initVelmoForTests();
-  std::vector<Matrix*> vals = {newRealScalarMat(kSortNaN), str("b"), newIntScalarMat(3), realRow({1, 2}),
+  std::vector<Value*> vals = {newRealScalarMat(kSortNaN), str("b"), newIntScalarMat(3), realRow({1, 2}),
                                newRealScalarMat(-1), str("\xc3"), str("a"), theEmptyMat(),
                                newRealScalarMat(HUGE_VAL), byteRow({7}), newRealScalarMat(kSortNaN)};
-  for (Matrix* a : vals)
-    for (Matrix* b : vals) {
+  for (Value* a : vals)
+    for (Value* b : vals) {
       EXPECT_EQ(mat_compare(a, b) > 0, mat_compare(b, a) < 0);
-      for (Matrix* c : vals)
+      for (Value* c : vals)
         if (mat_compare(a, b) <= 0 && mat_compare(b, c) <= 0) {
           EXPECT_LE(mat_compare(a, c), 0);
         }
     }
-  std::vector<Matrix*> items = vals;
-  qsort(items.data(), items.size(), sizeof(Matrix*), mat_compare_str_num);
+  std::vector<Value*> items = vals;
+  qsort(items.data(), items.size(), sizeof(Value*), mat_compare_str_num);
   double x;
   EXPECT_TRUE(extract_RS(items[0], &x) && x == -1);
   EXPECT_TRUE(extract_RS(items[3], &x) && x == HUGE_VAL);
@@ -100,8 +100,8 @@ TEST(ValueCompareTest, GeneralOrderIsTotal) {
   EXPECT_EQ(text(items[6]), "a");
   EXPECT_EQ(text(items[8]), "\xc3");
   // The numeric comparators put NaN last (and first, reversed).
-  Matrix* one = newRealScalarMat(1);
-  Matrix* nan = vals[0];
+  Value* one = newRealScalarMat(1);
+  Value* nan = vals[0];
   EXPECT_LT(mat_num_compare(&one, &nan), 0);
   EXPECT_GT(mat_num_compare(&nan, &one), 0);
   EXPECT_EQ(mat_num_compare(&nan, &nan), 0);
@@ -121,30 +121,30 @@ TEST(ValueCompareTest, CaseBlindStringOrder) {
 TEST(SortKernelTest, FailingComparisonKeepsEachItemOnce) {
   initVelmoForTests();
   Bfunc* strcmpBf = bfOf(getBf(findBuiltin(findSymbolIndex("strcmp"))));
-  std::vector<Matrix*> items;
+  std::vector<Value*> items;
   for (const char* s : {"m", "c", "x", "a", "q", "b", "z", "k", "e", "f", "g", "h", "d", "y"})
     items.push_back(linkMat(str(s)));
   items[9] = linkMat(newRealScalarMat(1));  // not a string: strcmp raises on it
-  std::vector<Matrix*> before = items;
+  std::vector<Value*> before = items;
   EXPECT_ANY_THROW(quick_sort_ml_cmpbf(items.data(), 0, static_cast<int64_t>(items.size()) - 1, strcmpBf, nullptr));
-  std::vector<Matrix*> a = before, b = items;
+  std::vector<Value*> a = before, b = items;
   std::sort(a.begin(), a.end());
   std::sort(b.begin(), b.end());
   EXPECT_EQ(a, b);
   // The pair being compared when it failed goes with the sweep of temporaries.
   cleanTempMats();
-  for (Matrix* m : items) EXPECT_EQ(m->status, 3u);
+  for (Value* m : items) EXPECT_EQ(m->status, 3u);
   // Without the odd item the same builtin sorts, and the descending twin reverses.
   items.erase(std::find(items.begin(), items.end(), before[9]));
   quick_sort_ml_cmpbf_dec(items.data(), 0, static_cast<int64_t>(items.size()) - 1, strcmpBf, nullptr);
   EXPECT_EQ(text(items.front()), "z");
   EXPECT_EQ(text(items.back()), "a");
-  for (Matrix* m : before) ucReleaseMat(m);
+  for (Value* m : before) ucReleaseMat(m);
   cleanTempMats();
 }
 
 // Collected positions: the empty value, an integer scalar, or a column.
-std::vector<int32_t> positions(Matrix* r) {
+std::vector<int32_t> positions(Value* r) {
   if (ISEMPTY(r)) return {};
   std::vector<int32_t> v = ints(r);
   releaseMat(r);
@@ -181,22 +181,22 @@ TEST(SearchKernelTest, SetsAndIntervals) {
   initVelmoForTests();
   Xset* one = newXSet();
   addSetMember(one, newIntScalarMat(300));
-  Matrix* set300 = newSetMat(one);
+  Value* set300 = newSetMat(one);
   const uint8_t bytes[] = {44, 255, 44};  // 300 wraps to 44 nowhere: no match
   EXPECT_TRUE(ISEMPTY(b_search_set(bytes, 3, set300, true)));
   Xset* two = newXSet();
   addSetMember(two, newRealScalarMat(2));
   addSetMember(two, str("x"));
-  Matrix* set2 = newSetMat(two);
+  Value* set2 = newSetMat(two);
   const double x[] = {2, 3, 2};
   EXPECT_EQ(positions(d_search_set(x, 3, set2, true)), (std::vector<int32_t>{1, 3}));
   const int32_t xi[] = {5, 2};
   EXPECT_EQ(positions(i_search_set(xi, 2, set2, false)), (std::vector<int32_t>{2}));
-  Matrix* itv = newItvMat(1, 3, 1.0, 0.0);
+  Value* itv = newItvMat(1, 3, 1.0, 0.0);
   const double w[] = {1, 3, 2, 0.5};
   EXPECT_EQ(positions(d_search_itv(w, 4, itv, true)), (std::vector<int32_t>{1, 3}));
   EXPECT_EQ(positions(r_search_itv(0, 1, 5, itv, true)), (std::vector<int32_t>{2, 3}));
-  for (Matrix* m : {set300, set2, itv}) releaseMat(m);
+  for (Value* m : {set300, set2, itv}) releaseMat(m);
   cleanTempMats();
 }
 

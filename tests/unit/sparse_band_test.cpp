@@ -30,33 +30,33 @@ using Dense = std::vector<std::vector<double>>;
 Dense zerosD(uint32_t r, uint32_t c) { return Dense(r, std::vector<double>(c, 0.0)); }
 
 // Every element of a value through its kind's element reader.
-Dense denseOf(Matrix* m) {
+Dense denseOf(Value* m) {
   Dense d = zerosD(m->nrows, m->ncols);
   for (uint32_t i = 0; i < m->nrows; ++i)
     for (uint32_t j = 0; j < m->ncols; ++j) d[i][j] = mat_entry2_fun[m->l2type](m, i, j);
   return d;
 }
 
-Matrix* realOf(const Dense& d) {
+Value* realOf(const Dense& d) {
   uint32_t r = uint32_t(d.size()), c = uint32_t(d[0].size());
-  Matrix* m = allocRealMat(r * c, r, c);
+  Value* m = allocRealMat(r * c, r, c);
   for (uint32_t i = 0; i < r; ++i)
     for (uint32_t j = 0; j < c; ++j) m->rdata[size_t(i) * c + j] = d[i][j];
   return m;
 }
 
 // A sparse value of the dense pattern; symmetric storage keeps the upper triangle.
-Matrix* sparseOf(const Dense& d, bool symmetric = false) {
+Value* sparseOf(const Dense& d, bool symmetric = false) {
   uint32_t r = uint32_t(d.size()), c = uint32_t(d[0].size());
-  Matrix* s = newSparseMat(r, c, symmetric);
+  Value* s = newSparseMat(r, c, symmetric);
   for (uint32_t i = 0; i < r; ++i)
     for (uint32_t j = symmetric ? i : 0; j < c; ++j) setSparseElem(s, i, j, d[i][j]);
   return s;
 }
 
-Matrix* bandOf(const Dense& d, uint32_t kl, uint32_t ku) {
+Value* bandOf(const Dense& d, uint32_t kl, uint32_t ku) {
   uint32_t n = uint32_t(d.size());
-  Matrix* b = newBandMat(n, kl, ku);
+  Value* b = newBandMat(n, kl, ku);
   for (uint32_t i = 0; i < n; ++i)
     for (uint32_t j = bandRowFirst(b, i); j <= bandRowLast(b, i); ++j) set_band_entry2(b, i, j, d[i][j]);
   return b;
@@ -144,7 +144,7 @@ void expectNear(const Dense& got, const Dense& want, const std::string& where, d
 }
 
 // Lines must stay sorted and hold no position twice.
-void expectWellFormed(Matrix* s, const std::string& where) {
+void expectWellFormed(Value* s, const std::string& where) {
   const SparseMatrix* sp = spRec(s);
   for (uint32_t line = 0; line < sp->nlines; ++line)
     for (uint32_t p = 1; p < sp->counts[line]; ++p)
@@ -163,7 +163,7 @@ const BandShape kShapes[] = {{"wide", 3, 6, false}, {"square", 5, 5, false}, {"t
 // ---- storage ----
 
 TEST_F(SparseBandTest, EntriesAreInsertedReplacedAndRemoved) {
-  Matrix* s = newSparseMat(4, 4, 0);
+  Value* s = newSparseMat(4, 4, 0);
   set_sparse_matrix_entry(s, 1, 3, 5.0);
   set_sparse_matrix_entry(s, 1, 0, 2.0);
   set_sparse_matrix_entry(s, 1, 2, 0.0);  // absent and zero: nothing
@@ -177,7 +177,7 @@ TEST_F(SparseBandTest, EntriesAreInsertedReplacedAndRemoved) {
   EXPECT_EQ(SPARSE_entry2(s, 1, 0), 0.0);
   expectWellFormed(s, "entries");
 
-  Matrix* sym = newSparseMat(4, 4, 1);
+  Value* sym = newSparseMat(4, 4, 1);
   set_sparse_matrix_entry(sym, 3, 1, 7.0);  // stored at line 1, index 3
   EXPECT_EQ(spRec(sym)->counts[1], 1u);
   EXPECT_EQ(spRec(sym)->indices[1][0], 3);
@@ -189,7 +189,7 @@ TEST_F(SparseBandTest, EntriesAreInsertedReplacedAndRemoved) {
 TEST_F(SparseBandTest, LinesGrownAndShrunkAnEntryAtATimeCountEveryByte) {
   int64_t start = get_total_mem_allocated();
   {
-    Matrix* s = newSparseMat(3, 700, 0);
+    Value* s = newSparseMat(3, 700, 0);
     std::vector<double> want(700, 0.0);
     auto store = [&](uint32_t j, double v) {
       set_sparse_matrix_entry(s, 1, j, v);
@@ -201,14 +201,14 @@ TEST_F(SparseBandTest, LinesGrownAndShrunkAnEntryAtATimeCountEveryByte) {
     for (uint32_t j = 350; j < 420; ++j) store(j, 2.5);          // a run in the middle
     expectWellFormed(s, "grown");
     for (uint32_t j = 0; j < 700; ++j) ASSERT_EQ(SPARSE_entry2(s, 1, j), want[j]) << j;
-    Matrix* t = spm_transpose(s);
-    Matrix* c = copySparseMat(s, 2.0);
+    Value* t = spm_transpose(s);
+    Value* c = copySparseMat(s, 2.0);
     EXPECT_EQ(SPARSE_entry2(t, 400, 1), 2.5);
     EXPECT_EQ(SPARSE_entry2(c, 1, 400), 5.0);
     releaseMat(t);
     releaseMat(c);
     int64_t whole = get_total_mem_allocated();
-    Matrix* u = newSparseMat(3, 700, 0);
+    Value* u = newSparseMat(3, 700, 0);
     int64_t empty = get_total_mem_allocated();
     for (uint32_t j = 0; j < 700; ++j) set_sparse_matrix_entry(u, 0, 699 - j, 1.0);
     for (uint32_t j = 0; j < 700; ++j) set_sparse_matrix_entry(u, 0, j, 0.0);
@@ -227,8 +227,8 @@ TEST_F(SparseBandTest, ConversionToSparsePaysOnlyAtHalfOrLess) {
   for (const Case& k : cases) {
     Dense d = zerosD(k.r, k.c);
     for (uint32_t q = 0; q < k.nonzero; ++q) d[q / k.c][q % k.c] = q + 1.0;
-    Matrix* m = realOf(d);
-    Matrix* s = mat_to_sparse(m);
+    Value* m = realOf(d);
+    Value* s = mat_to_sparse(m);
     std::string where = std::to_string(k.r) + "x" + std::to_string(k.c) + " with " + std::to_string(k.nonzero);
     EXPECT_EQ(s != m, k.converts) << where;
     if (s == m) continue;
@@ -238,23 +238,23 @@ TEST_F(SparseBandTest, ConversionToSparsePaysOnlyAtHalfOrLess) {
   // A symmetric matrix keeps its upper triangle and converts back to the symmetric kind.
   Dense d = zerosD(4, 4);
   d[0][0] = 1, d[0][3] = d[3][0] = 2, d[2][2] = 3;
-  Matrix* sym = realOf(d);
+  Value* sym = realOf(d);
   sym->l1type = L1_PF;
   sym->l2type = L2_SYMM;
-  Matrix* s = mat_to_sparse(sym);
+  Value* s = mat_to_sparse(sym);
   ASSERT_NE(s, sym);
   EXPECT_EQ(spRec(s)->symmetric, 1u);
   EXPECT_EQ(spStoredCount(s), 3u);
-  Matrix* back = sparse_to_rm(s, 1.0);
+  Value* back = sparse_to_rm(s, 1.0);
   EXPECT_EQ(back->l2type, L2_SYMM);
   expectNear(denseOf(back), d, "symmetric round trip");
   // A 5 x 5 band with kl = 1, ku = 2 has 16 positions: more than half.
-  Matrix* b = newBandMat(5, 1, 2);
+  Value* b = newBandMat(5, 1, 2);
   EXPECT_EQ(mat_to_sparse(b), b);
 }
 
 TEST_F(SparseBandTest, ColumnsOfSymmetricStorageAreWhole) {
-  Matrix* s = newSparseMat(3, 3, 1);
+  Value* s = newSparseMat(3, 3, 1);
   set_sparse_matrix_entry(s, 0, 0, 1);
   set_sparse_matrix_entry(s, 0, 2, 2);
   set_sparse_matrix_entry(s, 1, 1, 3);
@@ -270,7 +270,7 @@ TEST_F(SparseBandTest, ColumnsOfSymmetricStorageAreWhole) {
 }
 
 TEST_F(SparseBandTest, ShapesPastFourBillionElementsStaySparse) {
-  Matrix* s = newSparseMat(90000, 90000, 0);
+  Value* s = newSparseMat(90000, 90000, 0);
   spm_diag_assign_s(s, 4.0, 0);
   EXPECT_EQ(spStoredCount(s), 90000u);
   EXPECT_DOUBLE_EQ(compactElementSum(s, 0), 360000.0);
@@ -284,12 +284,12 @@ TEST_F(SparseBandTest, SparseKernelsMatchTheDenseComputationOnEveryShape) {
   for (const BandShape& sh : kShapes) {
     Dense a = randomPattern(sh.r, sh.c, sh.symmetric), b = randomPattern(sh.r, sh.c, sh.symmetric);
     Dense right = randomPattern(sh.c, 4), left = randomPattern(2, sh.r);
-    Matrix* A = sparseOf(a, sh.symmetric);
-    Matrix* B = sparseOf(b, sh.symmetric);
+    Value* A = sparseOf(a, sh.symmetric);
+    Value* B = sparseOf(b, sh.symmetric);
     std::string w = sh.name;
     expectNear(denseOf(spm_dm_mul(A, realOf(right), nullptr)), mul(a, right), w + " S*D");
     expectNear(denseOf(dm_spm_mul(realOf(left), A, nullptr)), mul(left, a), w + " D*S");
-    Matrix* ss = spm_spm_mul(A, sparseOf(right), nullptr);
+    Value* ss = spm_spm_mul(A, sparseOf(right), nullptr);
     expectWellFormed(ss, w + " S*S");
     expectNear(denseOf(ss), mul(a, right), w + " S*S");
     auto plus = [](double x, double y) { return x + y; };
@@ -303,7 +303,7 @@ TEST_F(SparseBandTest, SparseKernelsMatchTheDenseComputationOnEveryShape) {
     expectNear(denseOf(spm_transpose(A)), trans(a), w + " S'");
     // Mixed storage: one symmetric, one general.
     if (sh.symmetric) {
-      Matrix* G = sparseOf(b);
+      Value* G = sparseOf(b);
       expectNear(denseOf(spm_spm_add(A, G, 0, nullptr)), elementwise(a, b, plus), w + " sym+general");
       expectNear(denseOf(spm_spm_dmu(G, A, nullptr)), elementwise(b, a, times), w + " general.*sym");
     }
@@ -322,19 +322,19 @@ TEST_F(SparseBandTest, BandKernelsMatchTheDenseComputation) {
   for (const Widths& x : widths)
     for (const Widths& y : widths) {
       Dense a = randomBand(n, x.kl, x.ku, 0), b = randomBand(n, y.kl, y.ku, 0);
-      Matrix* A = bandOf(a, x.kl, x.ku);
-      Matrix* B = bandOf(b, y.kl, y.ku);
+      Value* A = bandOf(a, x.kl, x.ku);
+      Value* B = bandOf(b, y.kl, y.ku);
       std::string w = std::to_string(x.kl) + "," + std::to_string(x.ku) + " with " + std::to_string(y.kl) + "," +
                       std::to_string(y.ku);
       expectNear(denseOf(sumBAND_BAND(A, B, nullptr)), elementwise(a, b, [](double p, double q) { return p + q; }), w + " +");
       expectNear(denseOf(subBAND_BAND(A, B, nullptr)), elementwise(a, b, [](double p, double q) { return p - q; }), w + " -");
-      Matrix* dm = dmuBAND_BAND(A, B, nullptr);
+      Value* dm = dmuBAND_BAND(A, B, nullptr);
       EXPECT_EQ(bandKl(dm), int32_t(std::min(x.kl, y.kl))) << w;
       expectNear(denseOf(dm), elementwise(a, b, [](double p, double q) { return p * q; }), w + " .*");
-      Matrix* pr = mpyBAND_BAND(A, B, nullptr);
+      Value* pr = mpyBAND_BAND(A, B, nullptr);
       EXPECT_EQ(pr->l2type, x.kl + y.kl < n / 2 ? L2_BAND : L2_REAL_MATRIX) << w;
       expectNear(denseOf(pr), mul(a, b), w + " *");
-      Matrix* S = sparseOf(b);
+      Value* S = sparseOf(b);
       expectNear(denseOf(sumBAND_SPARSE(A, S, nullptr)), elementwise(a, b, [](double p, double q) { return p + q; }), w + " B+S");
       expectNear(denseOf(subSPARSE_BAND(S, A, nullptr)), elementwise(b, a, [](double p, double q) { return p - q; }), w + " S-B");
       expectNear(denseOf(mpyBAND_SPARSE(A, S, nullptr)), mul(a, b), w + " B*S");
@@ -342,33 +342,33 @@ TEST_F(SparseBandTest, BandKernelsMatchTheDenseComputation) {
       expectNear(denseOf(dmuBAND_SPARSE(A, S, nullptr)), elementwise(a, b, [](double p, double q) { return p * q; }), w + " B.*S");
     }
   Dense a = randomBand(n, 2, 1, 0), d = randomPattern(n, 3), e = randomPattern(4, n);
-  Matrix* A = bandOf(a, 2, 1);
+  Value* A = bandOf(a, 2, 1);
   expectNear(denseOf(mpyBAND_RM(A, realOf(d), nullptr)), mul(a, d), "B*D");
   expectNear(denseOf(mpyRM_BAND(realOf(e), A, nullptr)), mul(e, a), "D*B");
-  Matrix* t = band_transpose(A);
+  Value* t = band_transpose(A);
   EXPECT_EQ(bandKl(t), 1);
   EXPECT_EQ(bandKu(t), 2);
   expectNear(denseOf(t), trans(a), "B'");
 }
 
 TEST_F(SparseBandTest, ScalarsAndPowersLeaveSlotsOutsideTheMatrixAlone) {
-  Matrix* b = bandOf(randomBand(5, 1, 2, 10), 1, 2);
-  Matrix* zero = mpyRS_BAND(0.0, b);
+  Value* b = bandOf(randomBand(5, 1, 2, 10), 1, 2);
+  Value* zero = mpyRS_BAND(0.0, b);
   EXPECT_EQ(zero->l2type, L2_REAL_MATRIX);
-  Matrix* neg = subRS_BAND(0.0, b);
+  Value* neg = subRS_BAND(0.0, b);
   EXPECT_EQ(neg->l2type, L2_BAND);
-  Matrix* one = subRS_BAND(1.0, b);
+  Value* one = subRS_BAND(1.0, b);
   EXPECT_EQ(one->l2type, L2_REAL_MATRIX);
   EXPECT_EQ(one->rdata[4], 1.0);  // (0, 4) lies outside the band
-  Matrix* inf = mpyRS_BAND(INFINITY, b);
-  Matrix* pw = dpw_band(b, 0.0);
-  for (Matrix* m : {inf, pw}) {
+  Value* inf = mpyRS_BAND(INFINITY, b);
+  Value* pw = dpw_band(b, 0.0);
+  for (Value* m : {inf, pw}) {
     EXPECT_EQ(m->rdata[0], 0.0);                          // first slot of the top superdiagonal
     EXPECT_EQ(m->rdata[size_t(3) * 5 + 4], 0.0);          // last slot of the subdiagonal
   }
   EXPECT_DOUBLE_EQ(compactElementSum(pw, 0), 5 + 4 + 4 + 3.0);  // sum(B .^ 0) counts elements
-  Matrix* s = sparseOf(randomPattern(4, 4));
-  Matrix* p0 = dpw_spm(s, 0.0);
+  Value* s = sparseOf(randomPattern(4, 4));
+  Value* p0 = dpw_spm(s, 0.0);
   EXPECT_EQ(spStoredCount(p0), spStoredCount(s));
   EXPECT_DOUBLE_EQ(compactElementSum(p0, 0), double(spStoredCount(s)));
 }
@@ -381,7 +381,7 @@ TEST_F(SparseBandTest, BandSolvesMatchTheDenseSolveAndKeepTheirFactor) {
   const uint32_t n = 8;
   for (const Widths& x : widths) {
     Dense a = randomBand(n, x.kl, x.ku, 20);
-    Matrix* A = linkMat(bandOf(a, x.kl, x.ku));
+    Value* A = linkMat(bandOf(a, x.kl, x.ku));
     std::vector<double> array(A->rdata, A->rdata + size_t(x.kl + x.ku + 1) * n);
     std::string w = std::to_string(x.kl) + "," + std::to_string(x.ku);
     for (uint32_t p : {1u, 3u}) {
@@ -395,7 +395,7 @@ TEST_F(SparseBandTest, BandSolvesMatchTheDenseSolveAndKeepTheirFactor) {
     EXPECT_EQ(bandDesc(A)->factored, general ? 1u : 0u) << w;
     EXPECT_EQ(std::vector<double>(A->rdata, A->rdata + array.size()), array) << w;
     // The determinant reuses the factor; Gaussian elimination on a copy is the reference.
-    Matrix* det = band_det(A);
+    Value* det = band_det(A);
     double want = findDet(realOf(a));
     EXPECT_NEAR(det->rdata[0], want, 1e-9 * std::fabs(want)) << w;
     // Element assignment drops the factor and gives its storage back.
@@ -412,7 +412,7 @@ TEST_F(SparseBandTest, BandSolvesMatchTheDenseSolveAndKeepTheirFactor) {
     expectNear(denseOf(bslRM_BAND(realOf(b), A, nullptr)), solve(a, b), w + " after a change");
     unlinkAsResult(A);
   }
-  Matrix* A = bandOf(randomBand(4, 1, 1, 5), 1, 1);
+  Value* A = bandOf(randomBand(4, 1, 1, 5), 1, 1);
   EXPECT_THROW(bslRM_BAND(realOf(zerosD(5, 1)), A, nullptr), CommandLoopJump);
 }
 
@@ -422,7 +422,7 @@ TEST_F(SparseBandTest, TridiagonalExamplesOfTheConsole) {
     t[i][i] = 2;
     if (i + 1 < 4) t[i][i + 1] = t[i + 1][i] = -1;
   }
-  Matrix* T = linkMat(bandOf(t, 1, 1));
+  Value* T = linkMat(bandOf(t, 1, 1));
   Dense x = denseOf(bslRM_BAND(realOf({{1}, {0}, {0}, {1}}), T, nullptr));
   expectNear(x, {{1}, {1}, {1}, {1}}, "tridiagonal solve", 1e-14);
   EXPECT_EQ(bandDesc(T)->factored, 1u);
@@ -442,9 +442,9 @@ TEST_F(SparseBandTest, BandCholeskyAndLuFactorsRebuildTheMatrix) {
     Dense a = zerosD(6, 6);
     for (uint32_t i = 0; i < 6; ++i)
       for (uint32_t j = i; j < 6 && j <= i + ku; ++j) a[i][j] = a[j][i] = i == j ? 4 : 1;
-    Matrix* A = linkMat(bandOf(a, ku, ku));
+    Value* A = linkMat(bandOf(a, ku, ku));
     bslRM_BAND(realOf(zerosD(6, 1)), A, nullptr);  // an LU is held from now on
-    Matrix* R = get_band_chol(A);
+    Value* R = get_band_chol(A);
     ASSERT_EQ(R->l2type, L2_BAND) << ku;
     EXPECT_EQ(bandKl(R), 0);
     EXPECT_DOUBLE_EQ(bandAt(R, 0, 0), 2.0);
@@ -459,11 +459,11 @@ TEST_F(SparseBandTest, BandCholeskyAndLuFactorsRebuildTheMatrix) {
   struct Widths { uint32_t kl, ku; };
   for (Widths x : {Widths{0, 2}, Widths{2, 0}, Widths{1, 1}, Widths{2, 1}, Widths{1, 2}}) {
     Dense a = randomBand(7, x.kl, x.ku, 0);
-    Matrix* A = linkMat(bandOf(a, x.kl, x.ku));
-    Matrix* lu = get_band_lu(A);
+    Value* A = linkMat(bandOf(a, x.kl, x.ku));
+    Value* lu = get_band_lu(A);
     ASSERT_EQ(lu->len, 3u);
     Dense L = denseOf(listData(lu)[0]), U = denseOf(listData(lu)[1]);
-    Matrix* P = listData(lu)[2];
+    Value* P = listData(lu)[2];
     Dense pa = a;
     for (uint32_t i = 0; i < 7; ++i) pa[i] = a[size_t(intData(P)[i] - 1)];
     expectNear(mul(L, U), pa, "P A = L U " + std::to_string(x.kl) + "," + std::to_string(x.ku));
@@ -477,7 +477,7 @@ TEST_F(SparseBandTest, SparseSolvesMatchTheDenseSolveOnEveryShape) {
   for (const BandShape& sh : kShapes) {
     Dense a = randomPattern(sh.r, sh.c, sh.symmetric);
     for (uint32_t i = 0; i < std::min(sh.r, sh.c); ++i) a[i][i] = sh.symmetric ? 40 : 20 + i;
-    Matrix* A = linkMat(sparseOf(a, sh.symmetric));
+    Value* A = linkMat(sparseOf(a, sh.symmetric));
     Dense b = randomPattern(sh.r, 2);
     b[0][0] = 3;
     Dense x = denseOf(sp_solve(realOf(b), A, nullptr));
@@ -500,7 +500,7 @@ TEST_F(SparseBandTest, SparseSolvesMatchTheDenseSolveOnEveryShape) {
 }
 
 TEST_F(SparseBandTest, SparseConsoleExamplesAndFailures) {
-  Matrix* S = linkMat(sparseOf({{4, 1}, {1, 3}}, true));
+  Value* S = linkMat(sparseOf({{4, 1}, {1, 3}}, true));
   expectNear(denseOf(sp_solve(realOf({{1}, {2}}), S, nullptr)), {{1.0 / 11}, {7.0 / 11}}, "2x2 Cholesky", 1e-15);
   SparseFactor* f = spRec(S)->factor;
   ASSERT_NE(f, nullptr);
@@ -509,12 +509,12 @@ TEST_F(SparseBandTest, SparseConsoleExamplesAndFailures) {
   EXPECT_EQ(spRec(S)->factor, f);  // not factored again
   unlinkAsResult(S);
 
-  Matrix* indefinite = linkMat(sparseOf({{1, 2}, {2, 1}}, true));
+  Value* indefinite = linkMat(sparseOf({{1, 2}, {2, 1}}, true));
   expectNear(denseOf(sp_solve(realOf({{3}, {3}}), indefinite, nullptr)), {{1}, {1}}, "LU fallback");
   EXPECT_EQ(spRec(indefinite)->factor->kind, SPF_LU);
   unlinkAsResult(indefinite);
 
-  Matrix* singular = sparseOf({{1, 1, 0}, {1, 1, 0}, {0, 0, 0}});
+  Value* singular = sparseOf({{1, 1, 0}, {1, 1, 0}, {0, 0, 0}});
   EXPECT_THROW(sp_solve(realOf({{1}, {1}, {1}}), singular, nullptr), CommandLoopJump);
   EXPECT_TRUE(recentLinesContain("sparse matrix is singular", 2));
   EXPECT_THROW(sp_solve(realOf({{1}, {1}}), sparseOf({{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}), nullptr), CommandLoopJump);
@@ -530,12 +530,12 @@ TEST_F(SparseBandTest, SparseFactorsHandedOutRebuildTheMatrix) {
   Dense a = randomPattern(6, 6);
   for (uint32_t i = 0; i < 6; ++i) a[i][i] = 10 + i;
   for (int order : {0, 1}) {
-    Matrix* A = linkMat(sparseOf(a));
+    Value* A = linkMat(sparseOf(a));
     sp_solve(realOf(zerosD(6, 1)), A, nullptr);  // the solve's own factor is not handed out
-    Matrix* lu = get_sparse_lu(A, order, 1.0);
+    Value* lu = get_sparse_lu(A, order, 1.0);
     ASSERT_EQ(lu->len, order ? 4u : 3u);
     Dense L = denseOf(listData(lu)[0]), U = denseOf(listData(lu)[1]);
-    Matrix* P = listData(lu)[2];
+    Value* P = listData(lu)[2];
     // Row i of A is row pinv[i] of L U (columns in the order of Q).
     Dense lu_ = mul(L, U);
     for (uint32_t i = 0; i < 6; ++i)
@@ -547,7 +547,7 @@ TEST_F(SparseBandTest, SparseFactorsHandedOutRebuildTheMatrix) {
   }
   Dense spd = {{4, 2, 0, 0}, {2, 3, 0, 0}, {0, 0, 5, 1}, {0, 0, 1, 6}};
   for (bool symmetric : {true, false}) {
-    Matrix* R = get_sparse_chol(sparseOf(spd, symmetric), 0);
+    Value* R = get_sparse_chol(sparseOf(spd, symmetric), 0);
     ASSERT_EQ(R->l2type, L2_SPARSE);
     Dense r = denseOf(R);
     EXPECT_DOUBLE_EQ(r[0][0], 2.0);
@@ -555,7 +555,7 @@ TEST_F(SparseBandTest, SparseFactorsHandedOutRebuildTheMatrix) {
     expectNear(mul(trans(r), r), spd, "R'R");
   }
   EXPECT_TRUE(ISEMPTY(get_sparse_chol(sparseOf({{1, 2}, {2, 1}}, true), 0)));
-  Matrix* qr = get_sparse_qr(sparseOf({{1, 0, 2, 0}, {0, 3, 0, 4}}), 0);
+  Value* qr = get_sparse_qr(sparseOf({{1, 0, 2, 0}, {0, 3, 0, 4}}), 0);
   ASSERT_EQ(qr->len, 4u);
   EXPECT_EQ(listData(qr)[1]->nrows, 2u);  // beta: one per column of the transpose
   EXPECT_EQ(listData(qr)[2]->nrows, 4u);  // p: one per row of the transpose
@@ -563,22 +563,22 @@ TEST_F(SparseBandTest, SparseFactorsHandedOutRebuildTheMatrix) {
 }
 
 TEST_F(SparseBandTest, BuiltinPathsOfBandAndSparseValues) {
-  Matrix* s = newSparseMat(10, 10, 0);
+  Value* s = newSparseMat(10, 10, 0);
   for (uint32_t k = 0; k < 5; ++k) setSparseElem(s, k, 2 * k, 1.0 + k);
   EXPECT_DOUBLE_EQ(compact_sparsity(s)->rdata[0], 0.95);
   EXPECT_DOUBLE_EQ(compact_sparsity(newBandMat(10, 1, 1))->rdata[0], 0.7);
   EXPECT_DOUBLE_EQ(compact_trace(s)->rdata[0], 1.0);
-  Matrix* r = compactReshape(bandOf(randomBand(4, 1, 1, 5), 1, 1), 2, 8);
+  Value* r = compactReshape(bandOf(randomBand(4, 1, 1, 5), 1, 1), 2, 8);
   EXPECT_EQ(r->l2type, L2_SPARSE);
   EXPECT_EQ(r->nrows, 2u);
-  Matrix* nanBand = bandOf(randomBand(4, 1, 1, 5), 1, 1);
+  Value* nanBand = bandOf(randomBand(4, 1, 1, 5), 1, 1);
   set_band_entry2(nanBand, 2, 3, NAN);
   EXPECT_TRUE(compactHasNan(nanBand));
-  Matrix* mask = compactMask(nanBand, [](double v) { return v != v; });
+  Value* mask = compactMask(nanBand, [](double v) { return v != v; });
   EXPECT_DOUBLE_EQ(compactElementSum(mask, 0), 1.0);
-  Matrix* finite = compactMask(s, [](double v) { return std::isfinite(v); });
+  Value* finite = compactMask(s, [](double v) { return std::isfinite(v); });
   EXPECT_EQ(spStoredCount(finite), 100u);
-  Matrix* sym = sparseOf({{1, 2, 0, 0}, {2, 0, 0, 0}, {0, 0, 3, 0}, {0, 0, 0, 0}}, true);
+  Value* sym = sparseOf({{1, 2, 0, 0}, {2, 0, 0, 0}, {0, 0, 3, 0}, {0, 0, 0, 0}}, true);
   EXPECT_DOUBLE_EQ(compactElementSum(sym, 0), 8.0);  // the off-diagonal pair counts twice
 }
 
@@ -593,7 +593,7 @@ TEST_F(SparseBandTest, GridSolvesAgreeWithTheDenseSolve) {
       if ((r + 1) % side) a[r][r + 1] = a[r + 1][r] = -1;
       if (r + side < n) a[r][r + side] = a[r + side][r] = -1;
     }
-    Matrix* A = linkMat(sparseOf(a, shift == 0.0));
+    Value* A = linkMat(sparseOf(a, shift == 0.0));
     Dense b = randomPattern(n, 2);
     b[5][1] = 1;
     expectNear(denseOf(sp_solve(realOf(b), A, nullptr)), solve(a, b), "grid " + std::to_string(shift), 1e-8);

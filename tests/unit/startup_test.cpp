@@ -103,7 +103,7 @@ TEST(StartupPaths, TrailingSlashGivesTheSameDirectories) {
   for (const char* rt : {"/opt/rt", "/opt/rt/"}) {
     publishPaths(rt);
     EXPECT_EQ(strGlobal("help_file_path"), "/opt/rt/share/");
-    Matrix* paths = getGv(findGvByStr("libpaths"));
+    Value* paths = getGv(findGvByStr("libpaths"));
     ASSERT_EQ(paths->l2type, L2_VLIST);
     ASSERT_EQ(paths->len, 2u);
     EXPECT_STREQ(strData(listData(paths)[0]), ".");

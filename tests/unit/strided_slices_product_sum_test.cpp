@@ -23,8 +23,8 @@ class StridedSlicesProductSumTest : public ::testing::Test {
 
   // The two variables hold values of one kind and shape whose doubles are the same bytes.
   static void expectSameBits(const char* a, const char* b, const std::string& where) {
-    const Matrix* x = topValue(a);
-    const Matrix* y = topValue(b);
+    const Value* x = topValue(a);
+    const Value* y = topValue(b);
     ASSERT_TRUE(x && y) << where;
     EXPECT_EQ(x->l2type, y->l2type) << where;
     EXPECT_EQ(x->nrows, y->nrows) << where;
@@ -39,21 +39,21 @@ class StridedSlicesProductSumTest : public ::testing::Test {
 // (forwards, backwards, one apart, none apart), over the kinds a slice reads as real storage.
 // The elements hold a negative zero, NaN, infinities and a subnormal number where they fit.
 TEST_F(StridedSlicesProductSumTest, SlicesCopyWhatEachPositionReads) {
-  struct Value {
+  struct Sample {
     const char* make;  // makes ss_x, of at least two elements
     uint32_t len;
   };
-  const Value values[] = {
+  const Sample values[] = {
       {"ss_x = rand(1, 3)", 3},         {"ss_x = rand(1, 9)", 9},        {"ss_x = rand(16, 1)", 16},
       {"ss_x = rand(1, 17)", 17},       {"ss_x = rand(1, 18)", 18},      {"ss_x = rand(33, 1)", 33},
       {"ss_x = rand(1, 1000)", 1000},   {"ss_x = rand(7, 5)", 35},
       {"ss_x = upper(rand(6, 6))", 36}, {"ss_x = symm(rand(5, 5))", 25},
       {"ss_x = rand(6, 6) + 6 * identity(6); ss_y = ss_x \\ ones(6, 1)", 36},
   };
-  for (const Value& v : values) {
+  for (const Sample& v : values) {
     const std::string len = std::to_string(v.len);
     runConsole(std::string(v.make) + ";\n");
-    const Matrix* made = topValue("ss_x");
+    const Value* made = topValue("ss_x");
     ASSERT_TRUE(made) << v.make;
     // Special numbers where they keep the kind: a plain matrix's elements are its own.
     if (made->l2type == L2_REAL_MATRIX) {
@@ -111,7 +111,7 @@ TEST_F(StridedSlicesProductSumTest, ProductSumIsTheProductThenTheSum) {
   runConsole("ps_k = ps_v; ps_q = ps_v .* ps_w + ps_u;\n");
   expectSameBits("ps_k", "ps_v", "operands unchanged");
   runConsole("ps_q[1] = 7; ps_f = ps_v[1] == 7;\n");
-  const Matrix* changed = topValue("ps_f");
+  const Value* changed = topValue("ps_f");
   ASSERT_TRUE(changed);
   EXPECT_EQ(changed->rdata[0], 0.0);
 }

@@ -76,21 +76,21 @@ TEST(PrintFormatTest, CountsWhatTheWalkFormats) {
 TEST(PrintFormatTest, DatumOfEachValueKind) {
   initVelmoForTests();
   PrintDatum d;
-  Matrix* s = str("xyz");
+  Value* s = str("xyz");
   EXPECT_TRUE(retrieve_data(s, FmtClass::Char, &d));
   EXPECT_EQ(d.i, 'x');
   EXPECT_FALSE(retrieve_data(s, FmtClass::Integer, &d));
   EXPECT_FALSE(retrieve_data(s, FmtClass::Floating, &d));
-  Matrix* r = newRealScalarMat(-2.9);
+  Value* r = newRealScalarMat(-2.9);
   EXPECT_TRUE(retrieve_data(r, FmtClass::Integer, &d));
   EXPECT_EQ(d.i, -2);
   EXPECT_FALSE(retrieve_data(r, FmtClass::String, &d));
-  Matrix* big = newRealScalarMat(1e300);
+  Value* big = newRealScalarMat(1e300);
   EXPECT_TRUE(retrieve_data(big, FmtClass::Integer, &d));
   EXPECT_EQ(d.i, INT32_MIN);
-  Matrix* row = realRow({1, 2});
+  Value* row = realRow({1, 2});
   EXPECT_FALSE(retrieve_data(row, FmtClass::Floating, &d));
-  for (Matrix* m : {s, r, big, row}) releaseMat(m);
+  for (Value* m : {s, r, big, row}) releaseMat(m);
 }
 
 // Each slot becomes a piece with its literal text (any '%' doubled) and a "%n" counter.
@@ -133,10 +133,10 @@ TEST(ScanFormatTest, RebuildsSlotsIntoPieces) {
 TEST(PrintFormatTest, SprintfNeverHandsScriptTextToTheFormatter) {
   initVelmoForTests();
   struct Case {
-    std::vector<Matrix*> args;
+    std::vector<Value*> args;
     std::string want;
   };
-  Matrix* r = sprintf_bf(vlist({str("%c tail"), newRealScalarMat(0)}), nullptr, nullptr);
+  Value* r = sprintf_bf(vlist({str("%c tail"), newRealScalarMat(0)}), nullptr, nullptr);
   EXPECT_EQ(text(r), "");
   EXPECT_EQ(r->len, 0u);
   releaseMat(r);
@@ -163,27 +163,27 @@ TEST(ReadlineTest, ShowsThePromptAsItIs) {
 TEST(RegexpBuiltinTest, AttributeChangesRecompile) {
   initVelmoForTests();
   Bfunc* f = bfOf(getBf(BF_INDEX_regsub))->maintainer(BF_BUILD, nullptr, nullptr);
-  Matrix* value = newBfMat(f);
-  Matrix* target = str("Capitalism, capitalism");
-  Matrix* r = f->body(target, f->attrValues, nullptr);
+  Value* value = newBfMat(f);
+  Value* target = str("Capitalism, capitalism");
+  Value* r = f->body(target, f->attrValues, nullptr);
   EXPECT_EQ(text(r), "Communism, capitalism");
   releaseMat(r);
-  Matrix* g = str("ig");
+  Value* g = str("ig");
   ASSERT_EQ(changeBfParm(f, findFieldIndexByStr("options"), g), f);
   EXPECT_STREQ(bfName(f), "reggsub");
   r = f->body(target, f->attrValues, nullptr);
   EXPECT_EQ(text(r), "Communism, Communism");
   releaseMat(r);
-  Matrix* bad = str("(");
+  Value* bad = str("(");
   EXPECT_EQ(changeBfParm(f, findFieldIndexByStr("pattern"), bad), nullptr);
-  EXPECT_EQ(text(static_cast<Matrix*>(elementAt(f->attrValues, 0))), "Capitalism");
-  Matrix* sub = str("X");
+  EXPECT_EQ(text(static_cast<Value*>(elementAt(f->attrValues, 0))), "Capitalism");
+  Value* sub = str("X");
   EXPECT_EQ(changeBfParm(f, findFieldIndexByStr("substitute"), sub), f);
   r = f->body(target, f->attrValues, nullptr);
   EXPECT_EQ(text(r), "X, X");
   releaseMat(r);
   EXPECT_EQ(changeBfParm(f, findFieldIndexByStr("options"), newRealScalarMat(1)), nullptr);
-  for (Matrix* m : {value, target, g, bad, sub}) releaseMat(m);
+  for (Value* m : {value, target, g, bad, sub}) releaseMat(m);
   cleanTempMats();
 }
 

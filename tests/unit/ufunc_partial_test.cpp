@@ -95,8 +95,8 @@ TEST_F(UfPartialTest, BuiltinsWithAHoleCallTheirOwnBody) {
 }
 
 // A three-input builtin whose body reads the list of its inputs as digits.
-Matrix* digits3_bf(Matrix* x, Vector*, PcNode*) {
-  Matrix** in = listData(x);
+Value* digits3_bf(Value* x, Vector*, PcNode*) {
+  Value** in = listData(x);
   return newRealScalarMat(100 * in[0]->rdata[0] + 10 * in[1]->rdata[0] + in[2]->rdata[0]);
 }
 
@@ -104,20 +104,20 @@ TEST_F(UfPartialTest, BuiltinWithSeveralHolesFillsThemInOrder) {
   Bfunc* digits3 = make_3i0p_bf("digits3", "a", theEmptyMat(), "b", theEmptyMat(), "c",
                                 theEmptyMat(), digits3_bf, nullptr);
   digits3->ownsInputs = 1;  // made for this test alone: its inputs go with it
-  Matrix* bf = newBfMat(digits3);
-  Matrix* args = newListMat(3);
+  Value* bf = newBfMat(digits3);
+  Value* args = newListMat(3);
   listData(args)[0] = linkMat(theNullMat());
   listData(args)[1] = linkMat(newRealScalarMat(2));
   listData(args)[2] = linkMat(theNullMat());
   args->len = 3;
-  Matrix* holes = newIntMat(2, 1);
+  Value* holes = newIntMat(2, 1);
   intData(holes)[0] = 0;
   intData(holes)[1] = 2;
-  Matrix* part = linkMat(newBfPartialMat(bf, args, holes));
+  Value* part = linkMat(newBfPartialMat(bf, args, holes));
   Bfunc* pf = bfOf(part);
   EXPECT_EQ(pf->ninputs, 2u);
   EXPECT_EQ(bfName(pf), std::string("funcpartial"));
-  Matrix* two = newVListMat(2);
+  Value* two = newVListMat(2);
   listData(two)[0] = linkMat(newRealScalarMat(1));
   listData(two)[1] = linkMat(newRealScalarMat(3));
   two->len = 2;

@@ -93,7 +93,7 @@ TEST_F(UfRecordsTest, VariantsDependOnOutputsAndFrameSize) {
 }
 
 TEST_F(UfRecordsTest, ACallHoldsItsFunctionUntilItEnds) {
-  Matrix* v = linkMat(newRealScalarMat(1.0));  // one holder
+  Value* v = linkMat(newRealScalarMat(1.0));  // one holder
   uint32_t held = v->status;
   {
     CalleeHold hold(v);
@@ -102,7 +102,7 @@ TEST_F(UfRecordsTest, ACallHoldsItsFunctionUntilItEnds) {
   EXPECT_EQ(v->status, held);
   // Leaving by an error: the call's link becomes the temporary mark, so a value whose only
   // holder was the call survives until the sweep after the command.
-  Matrix* w = newRealScalarMat(2.0);
+  Value* w = newRealScalarMat(2.0);
   try {
     CalleeHold hold(w);
     throw std::runtime_error("leaving");
@@ -119,7 +119,7 @@ TEST_F(UfRecordsTest, CopiesShareTheCodeUntilTheLastIsFreed) {
   r->params = nullptr;
   r->nparams = 0;
   r->flag = 0;
-  Matrix* copy = copyUf(r);
+  Value* copy = copyUf(r);
   FuncRec* c = static_cast<FuncRec*>(copy->xdata);
   EXPECT_EQ(c->code, r->code);
   EXPECT_EQ(r->code->refs, 2);
@@ -132,14 +132,14 @@ TEST_F(UfRecordsTest, CopiesShareTheCodeUntilTheLastIsFreed) {
 
 TEST_F(UfRecordsTest, DefaultArgumentValues) {
   FuncCode* c = codeOf(2, 1, 0);
-  Matrix* d1 = newRealScalarMat(5.0);
-  Matrix* d2 = newRealScalarMat(6.0);
+  Value* d1 = newRealScalarMat(5.0);
+  Value* d2 = newRealScalarMat(6.0);
   addElement(c->ctvars, newCtVar(findSymbolIndex(""), theEmptyMat(), theCompleteMat()));
   addElement(c->ctvars, newCtVar(findSymbolIndex("a"), d1, theCompleteMat()));
   addElement(c->ctvars, newCtVar(findSymbolIndex("b"), d2, theCompleteMat()));
   FuncRec* r = newBlockOf<FuncRec>();
   *r = FuncRec{c, nullptr, 0, 0};
-  Matrix* fv = newUfMat(r);
+  Value* fv = newUfMat(r);
   PcNode* lit = newMatPcNode(fv, 0);
   for (uint32_t k : {1u, 2u}) {
     PcNode* node = newPcNode(OP_DFLT_ARG, k, 1, 0);

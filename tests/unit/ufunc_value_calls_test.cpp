@@ -26,20 +26,20 @@ class UfValueCallsTest : public FunctionDefinitionsSuite {
     runConsole(name + " = " + definition + "\n");
     int slot = findVarIndex(findSymbolIndex(name.c_str()));
     EXPECT_GE(slot, 0);
-    Matrix* v = getVarMat(static_cast<uint32_t>(slot));
+    Value* v = getVarMat(static_cast<uint32_t>(slot));
     EXPECT_EQ(v->l2type, L2_UFUNC);
     return static_cast<FuncRec*>(v->xdata);
   }
-  static Matrix* num(double x) { return newRealScalarMat(x); }
-  static Matrix* vlist(std::vector<Matrix*> items) {
-    Matrix* l = newVListMat(static_cast<uint32_t>(items.size()));
+  static Value* num(double x) { return newRealScalarMat(x); }
+  static Value* vlist(std::vector<Value*> items) {
+    Value* l = newVListMat(static_cast<uint32_t>(items.size()));
     for (size_t i = 0; i < items.size(); ++i) listData(l)[i] = linkMat(items[i]);
     l->len = static_cast<uint32_t>(items.size());
     l->nrows = 1;
     l->ncols = l->len;
     return l;
   }
-  static double scalar(Matrix* m) {
+  static double scalar(Value* m) {
     EXPECT_EQ(m->l2type, L2_REAL_SCALAR);
     double x = m->rdata[0];
     releaseMat(m);
@@ -52,8 +52,8 @@ TEST_F(UfValueCallsTest, ListsSpreadOverSeveralInputsAndStayWholeForOne) {
   FuncRec* one = define("vc1", "x -> x");
   EXPECT_EQ(scalar(callUfByList(two, vlist({num(1), num(2)}), nullptr)), 3.0);
   EXPECT_EQ(scalar(callUfByList(two, vlist({num(1)}), nullptr)), 101.0);
-  Matrix* whole = vlist({num(1), num(2)});
-  Matrix* back = callUfByList(one, whole, nullptr);
+  Value* whole = vlist({num(1), num(2)});
+  Value* back = callUfByList(one, whole, nullptr);
   EXPECT_EQ(back, whole);
   releaseMat(back);
   EXPECT_ANY_THROW(callUfByList(two, vlist({num(1), num(2), num(3)}), nullptr));
@@ -65,7 +65,7 @@ TEST_F(UfValueCallsTest, ListsSpreadOverSeveralInputsAndStayWholeForOne) {
 TEST_F(UfValueCallsTest, MemberCallsTakeTheirReceiverAsParent) {
   FuncRec* one = define("mb1", "x -> x");
   FuncRec* none = define("mb0", "function () -> y, y = 9; end");
-  Matrix* receiver = linkMat(num(1));
+  Value* receiver = linkMat(num(1));
   EXPECT_EQ(scalar(callMbUfByMat(one, num(3), receiver, nullptr)), 3.0);
   EXPECT_EQ(scalar(callMbUfByMat(none, nullptr, receiver, nullptr)), 9.0);
   EXPECT_ANY_THROW(callMbUfByMat(one, nullptr, receiver, nullptr));
@@ -93,10 +93,10 @@ TEST_F(UfValueCallsTest, ComparatorsOrderByTheSignOfARealAnswer) {
 TEST_F(UfValueCallsTest, PartialApplicationsFillTheirHoles) {
   FuncRec* f = define("pf3", "(a, b, c) -> a + b + c");
   int slot = findVarIndex(findSymbolIndex("pf3"));
-  Matrix* fv = getVarMat(static_cast<uint32_t>(slot));
-  Matrix* stored = linkMat(vlist({num(1), num(10), num(100)}));
+  Value* fv = getVarMat(static_cast<uint32_t>(slot));
+  Value* stored = linkMat(vlist({num(1), num(10), num(100)}));
   auto attrsWith = [&](std::vector<int> holes) {
-    Matrix* h = newIntMat(1, static_cast<uint32_t>(holes.size()));
+    Value* h = newIntMat(1, static_cast<uint32_t>(holes.size()));
     for (size_t j = 0; j < holes.size(); ++j) intData(h)[j] = holes[j];
     Vector* attrs = newVector(3);
     addElement(attrs, fv);
@@ -114,7 +114,7 @@ TEST_F(UfValueCallsTest, PartialApplicationsFillTheirHoles) {
   Vector* badHole = attrsWith({5});
   EXPECT_ANY_THROW(partial_uf_bf(num(7), badHole, nullptr));
   for (Vector* a : {oneHole, twoHoles, badHole}) {
-    ucReleaseMat(static_cast<Matrix*>(elementAt(a, 2)));
+    ucReleaseMat(static_cast<Value*>(elementAt(a, 2)));
     a->count = 0;
     freeVector(a, nullptr);
   }

@@ -15,7 +15,7 @@ namespace {
 
 class ClassRecordTest : public ParsedCommandTest {
  protected:
-  static Matrix* value(const char* name) {
+  static Value* value(const char* name) {
     return getVar(static_cast<uint32_t>(findVarIndex(findSymbolIndex(name))))->value;
   }
   static Xclass* cls(const char* name) { return xclassOf(value(name)); }
@@ -64,7 +64,7 @@ TEST_F(ClassRecordTest, ForcedFieldsAnswerOnlyForDeclaringAncestors) {
   define();
   ASSERT_EQ(commandError("cro = crB.new();"), "");
   Xobject* o = xobjectOf(value("cro"));
-  Matrix* v = newRealScalarMat(9);
+  Value* v = newRealScalarMat(9);
   EXPECT_EQ(resetForcedObjField(o, field("f"), cls("crC"), v, nullptr), 101);
   EXPECT_EQ(resetForcedObjField(o, field("f"), cls("crA"), v, nullptr), 115);
   EXPECT_EQ(findForcedObjField(o, field("f"), cls("crA"))->value, v);
@@ -75,9 +75,9 @@ TEST_F(ClassRecordTest, CopiesShareValuesAndTheClassUntilChanged) {
   define();
   ASSERT_EQ(commandError("crp = crB.new();"), "");
   ASSERT_EQ(commandError("crp.extra = 1;"), "");
-  Matrix* original = value("crp");
+  Value* original = value("crp");
   uint32_t classStatus = xobjectOf(original)->xclass->status;
-  Matrix* copy = cloneMatrix(original);
+  Value* copy = cloneMatrix(original);
   Xobject* c = xobjectOf(copy);
   EXPECT_EQ(c->xclass, xobjectOf(original)->xclass);
   EXPECT_EQ(c->xclass->status, classStatus + MAT_LINK);

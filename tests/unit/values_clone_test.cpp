@@ -26,8 +26,8 @@ class CloneTest : public vt::ValuesTest {};
 }  // namespace
 
 TEST_F(CloneTest, NumericCopiesAreDeepAndKeepShape) {
-  Matrix* i = intMat(2, 3, {1, 2, 3, 4, 5, 6});
-  Matrix* ic = cloneMatrix(i);
+  Value* i = intMat(2, 3, {1, 2, 3, 4, 5, 6});
+  Value* ic = cloneMatrix(i);
   EXPECT_NE(ic, i);
   EXPECT_NE(ic->xdata, i->xdata);
   EXPECT_EQ(ic->l2type, L2_INT_MATRIX);
@@ -35,31 +35,31 @@ TEST_F(CloneTest, NumericCopiesAreDeepAndKeepShape) {
   EXPECT_EQ(ints(ic), ints(i));
   EXPECT_EQ(ic->status, MAT_TEMP);
 
-  Matrix* r = cloneMatrix(newRngMat(3, 1, 2, -0.5));
+  Value* r = cloneMatrix(newRngMat(3, 1, 2, -0.5));
   EXPECT_EQ(r->l2type, L2_RANGE);
   EXPECT_EQ(r->nrows, 3u);
   EXPECT_EQ(r->len, 3u);
   EXPECT_EQ(r->rdata[0], 2);
   EXPECT_EQ(r->rdata[1], -0.5);
 
-  Matrix* b = cloneMatrix(byteMat(1, 2, {1, 0}, true));
+  Value* b = cloneMatrix(byteMat(1, 2, {1, 0}, true));
   EXPECT_EQ(b->l2type, L2_BINARY_MATRIX);
   EXPECT_EQ(bytes(b), (std::vector<int>{1, 0}));
 
-  Matrix* big = bigIntsOf(1, 2, {"123456789012345678901234567890", "-5"});
-  Matrix* bc = cloneMatrix(big);
+  Value* big = bigIntsOf(1, 2, {"123456789012345678901234567890", "-5"});
+  Value* bc = cloneMatrix(big);
   EXPECT_NE(static_cast<void*>(bigIntAt(bc, 0)), static_cast<void*>(bigIntAt(big, 0)));
   EXPECT_EQ(bigIntText(bc, 0), "123456789012345678901234567890");
   EXPECT_EQ(bigIntText(bc, 1), "-5");
 
-  Matrix* mpf = allocMpfMat(1, 1);
+  Value* mpf = allocMpfMat(1, 1);
   setMpf(mpfAt(mpf, 0), -3, -2);
-  Matrix* mc = cloneMatrix(mpf);
+  Value* mc = cloneMatrix(mpf);
   EXPECT_NE(mpfAt(mc, 0), mpfAt(mpf, 0));
   EXPECT_EQ(mpf_to_double(mpfAt(mc, 0)), -0.75);
 
-  Matrix* c = newCompMat(realMat(1, 2, {1, 2}), realMat(1, 2, {3, 4}));
-  Matrix* cc = cloneMatrix(c);
+  Value* c = newCompMat(realMat(1, 2, {1, 2}), realMat(1, 2, {3, 4}));
+  Value* cc = cloneMatrix(c);
   EXPECT_EQ(cc->l2type, L2_COMPLEX_MATRIX);
   EXPECT_NE(compParts(cc)->re, compParts(c)->re);
   EXPECT_EQ(reParts(cc), (std::vector<double>{1, 2}));
@@ -67,20 +67,20 @@ TEST_F(CloneTest, NumericCopiesAreDeepAndKeepShape) {
 }
 
 TEST_F(CloneTest, SpecialRealFormsBecomePlainAndLeaveTheirCache) {
-  Matrix* upper = newUpperMat(2);
+  Value* upper = newUpperMat(2);
   upper->rdata[0] = 1;
   upper->rdata[1] = 2;
   upper->rdata[3] = 3;
-  Matrix* u = cloneMatrix(upper);
+  Value* u = cloneMatrix(upper);
   EXPECT_EQ(u->l2type, L2_REAL_MATRIX);
   EXPECT_EQ(u->l1type, L1_RM);
   EXPECT_EQ(doubles(u), (std::vector<double>{1, 2, 0, 3}));
 
-  Matrix* cached = realMat(2, 2, {4, 1, 1, 3});
+  Value* cached = realMat(2, 2, {4, 1, 1, 3});
   cached->l1type = L1_PF;
   cached->l2type = L2_PROCESSED;
   cached->xdata = newProcessedMatrix();
-  Matrix* p = cloneMatrix(cached);
+  Value* p = cloneMatrix(cached);
   EXPECT_EQ(p->l2type, L2_REAL_MATRIX);
   EXPECT_EQ(p->xdata, nullptr);
   EXPECT_NE(cached->xdata, nullptr);
@@ -89,10 +89,10 @@ TEST_F(CloneTest, SpecialRealFormsBecomePlainAndLeaveTheirCache) {
 }
 
 TEST_F(CloneTest, BandSparseAndArrayCopies) {
-  Matrix* band = newBandMat(3, 1, 1);
+  Value* band = newBandMat(3, 1, 1);
   for (int k = 0; k < 9; ++k) band->rdata[k] = k + 1;
   static_cast<BandDescriptor*>(band->xdata)->symmetry = 1;
-  Matrix* bc = cloneMatrix(band);
+  Value* bc = cloneMatrix(band);
   const BandDescriptor* d = static_cast<const BandDescriptor*>(bc->xdata);
   EXPECT_EQ(bc->l2type, L2_BAND);
   EXPECT_EQ(d->lower, -1);
@@ -102,14 +102,14 @@ TEST_F(CloneTest, BandSparseAndArrayCopies) {
   EXPECT_NE(bc->rdata, band->rdata);
   EXPECT_EQ(std::vector<double>(bc->rdata, bc->rdata + 9), std::vector<double>(band->rdata, band->rdata + 9));
 
-  Matrix* sp = newSparseMat(3, 2, 0);  // lines are columns
+  Value* sp = newSparseMat(3, 2, 0);  // lines are columns
   SparseMatrix* s = static_cast<SparseMatrix*>(sp->xdata);
   s->counts[0] = 1;
   s->indices[0] = static_cast<int32_t*>(m_malloc(sizeof(int32_t)));
   s->values[0] = static_cast<double*>(m_malloc(sizeof(double)));
   s->indices[0][0] = 2;
   s->values[0][0] = -4;
-  Matrix* sc = cloneMatrix(sp);
+  Value* sc = cloneMatrix(sp);
   const SparseMatrix* t = static_cast<const SparseMatrix*>(sc->xdata);
   EXPECT_EQ(sc->l2type, L2_SPARSE);
   EXPECT_EQ(t->counts[0], 1u);
@@ -120,48 +120,48 @@ TEST_F(CloneTest, BandSparseAndArrayCopies) {
   setIndexAt(dims, 0, 3);
   setIndexAt(dims, 1, 1);
   dims->count = 2;
-  Matrix* md = newRMDM_Mat(6, dims);
+  Value* md = newRMDM_Mat(6, dims);
   for (int k = 0; k < 6; ++k) md->rdata[k] = k * 1.5;
-  Matrix* mc = cloneMatrix(md);
+  Value* mc = cloneMatrix(md);
   EXPECT_EQ(mc->l2type, L2_RMDM);
   EXPECT_NE(mc->xdata, md->xdata);
   EXPECT_EQ(doubles(mc), doubles(md));
 }
 
 TEST_F(CloneTest, StringsListsAndContainers) {
-  Matrix* s = newStrMat(20);
+  Value* s = newStrMat(20);
   strcpy(strData(s), "abc");
   s->len = 3;
-  Matrix* sc = cloneMatrix(s);
+  Value* sc = cloneMatrix(s);
   EXPECT_EQ(sc->ncols, 4u);
   EXPECT_EQ(sc->len, 3u);
   EXPECT_STREQ(strData(sc), "abc");
 
-  Matrix* a = newRealScalarMat(1);
-  Matrix* b = newStrMatCopy("x");
-  Matrix* list = listOf({a, b});
-  Matrix* lc = cloneMatrix(list);
+  Value* a = newRealScalarMat(1);
+  Value* b = newStrMatCopy("x");
+  Value* list = listOf({a, b});
+  Value* lc = cloneMatrix(list);
   EXPECT_EQ(lc->l2type, L2_LIST);
   EXPECT_EQ(lc->len, 2u);
   EXPECT_EQ(listData(lc)[0], a);
   EXPECT_EQ(listData(lc)[1], b);
   EXPECT_EQ(a->status, MAT_TEMP + 2 * MAT_LINK);
 
-  Matrix* vl = makeBiMatVec(a, b);
-  Matrix* vc = cloneMatrix(vl);
+  Value* vl = makeBiMatVec(a, b);
+  Value* vc = cloneMatrix(vl);
   EXPECT_EQ(vc->l2type, L2_VLIST);
   EXPECT_EQ(listData(vc)[1], b);
 
-  Matrix* emptyList = newListMat(2);  // a list whose items were all removed
-  Matrix* ec = cloneMatrix(emptyList);
+  Value* emptyList = newListMat(2);  // a list whose items were all removed
+  Value* ec = cloneMatrix(emptyList);
   EXPECT_EQ(ec->l2type, L2_LIST);
   EXPECT_EQ(ec->len, 0u);
 
   Xset* set = newXSet();
   addSetMember(set, newRealScalarMat(3));
   addSetMember(set, newStrMatCopy("m"));
-  Matrix* setv = newSetMat(set);
-  Matrix* setc = cloneMatrix(setv);
+  Value* setv = newSetMat(set);
+  Value* setc = cloneMatrix(setv);
   EXPECT_EQ(setc->l2type, L2_FINITE_SET);
   EXPECT_NE(xsetOf(setc), set);
   ASSERT_EQ(hashEntryCount(xsetOf(setc)), 2u);
@@ -171,16 +171,16 @@ TEST_F(CloneTest, StringsListsAndContainers) {
   Xstack* st = newXstack();
   pushStack(st, newRealScalarMat(1));
   pushStack(st, newRealScalarMat(2));
-  Matrix* stc = cloneMatrix(newStackMat(st));
+  Value* stc = cloneMatrix(newStackMat(st));
   EXPECT_EQ(stc->l2type, L2_STACK);
   EXPECT_EQ(stackOf(stc)->count, 2u);
   EXPECT_EQ(stackOf(stc)->top->value, st->top->value);
 }
 
 TEST_F(CloneTest, KindsThatAreSharedComeBackThemselves) {
-  Matrix* itv = newItvMat(0, 1, 1, 0);
-  Matrix* same[] = {itv, theEmptyMat(), theNullMat(), theCompleteMat(), theDneMat(), theRng0Mat()};
-  for (Matrix* m : same) {
+  Value* itv = newItvMat(0, 1, 1, 0);
+  Value* same[] = {itv, theEmptyMat(), theNullMat(), theCompleteMat(), theDneMat(), theRng0Mat()};
+  for (Value* m : same) {
     uint32_t status = m->status;
     EXPECT_EQ(cloneMatrix(m), m) << int(m->l2type);
     EXPECT_EQ(m->status, status);
@@ -189,7 +189,7 @@ TEST_F(CloneTest, KindsThatAreSharedComeBackThemselves) {
 
 // An automaton is shared by every holder, like a file: its copy is itself.
 TEST_F(CloneTest, AutomataAreSharedAndUnknownKindsAreErrors) {
-  Matrix* atm = newPfMat();
+  Value* atm = newPfMat();
   atm->l2type = L2_AUTOMATON;
   EXPECT_EQ(cloneMatrix(atm), atm);
   atm->l2type = L2_GV;
@@ -200,15 +200,15 @@ TEST_F(CloneTest, AutomataAreSharedAndUnknownKindsAreErrors) {
 
 TEST_F(CloneTest, FunctionCopiesShareCodeAndCopyParameters) {
   FuncCode code{1};
-  Matrix* value = newRealScalarMat(2);
-  Matrix* domain = newStrMatCopy("d");
+  Value* value = newRealScalarMat(2);
+  Value* domain = newStrMatCopy("d");
   FuncRec f{};
   f.code = &code;
   f.nparams = 1;
   f.flag = 1;
   f.params = newVector(1);
   addElement(f.params, newSfield(11, 2, domain, value));
-  Matrix* c = copyUf(&f);
+  Value* c = copyUf(&f);
   FuncRec* g = static_cast<FuncRec*>(c->xdata);
   EXPECT_EQ(c->l2type, L2_UFUNC);
   EXPECT_EQ(g->code, &code);
@@ -239,7 +239,7 @@ TEST_F(CloneTest, FunctionCopiesShareCodeAndCopyParameters) {
 }
 
 TEST_F(CloneTest, BuiltinCopiesLinkAttributeValuesOnceMore) {
-  Matrix* attr = newStrMatCopy("pattern");
+  Value* attr = newStrMatCopy("pattern");
   // Both descriptors are freed with their values by the sweep, so they come from the pool.
   Bfunc* bf = newBlockOf<Bfunc>();
   *bf = Bfunc{};
@@ -249,7 +249,7 @@ TEST_F(CloneTest, BuiltinCopiesLinkAttributeValuesOnceMore) {
   bf->attrNames = newVector(1);
   bf->attrValues = newVector(1);
   appendMatVecEntry(bf->attrValues, attr);
-  Matrix* c = cloneMatrix(newBfMat(bf));
+  Value* c = cloneMatrix(newBfMat(bf));
   const Bfunc* g = static_cast<const Bfunc*>(c->xdata);
   EXPECT_EQ(c->l2type, L2_BFUNC);
   EXPECT_EQ(g->name, 5);
@@ -266,15 +266,15 @@ TEST_F(CloneTest, BuiltinCopiesLinkAttributeValuesOnceMore) {
 TEST_F(CloneTest, RowReverseIdentityAndRowPointers) {
   EXPECT_EQ(doubles(cloneRM_rowreverse(realMat(2, 3, {1, 2, 3, 4, 5, 6}))),
             (std::vector<double>{3, 2, 1, 6, 5, 4}));
-  Matrix* one = theEleMat(1);
+  Value* one = theEleMat(1);
   EXPECT_EQ(one->l2type, L2_REAL_SCALAR);
   EXPECT_EQ(one->rdata[0], 1);
   EXPECT_EQ(doubles(theEleMat(3)), (std::vector<double>{1, 0, 0, 0, 1, 0, 0, 0, 1}));
 
-  Matrix* flat = realMat(3, 1, {1, 2, 3});
+  Value* flat = realMat(3, 1, {1, 2, 3});
   flat->ncols = 0;
   EXPECT_EQ(get2Darray(flat), nullptr);
-  Matrix* m = realMat(2, 3, {1, 2, 3, 4, 5, 6});
+  Value* m = realMat(2, 3, {1, 2, 3, 4, 5, 6});
   double** rows = get2Darray(m);
   EXPECT_EQ(rows[0], m->rdata);
   EXPECT_EQ(rows[1][2], 6);
@@ -282,26 +282,26 @@ TEST_F(CloneTest, RowReverseIdentityAndRowPointers) {
 }
 
 TEST_F(CloneTest, BlockAndTriangleCopies) {
-  Matrix* dst = allocRealMat_ini(9, 3, 3);
+  Value* dst = allocRealMat_ini(9, 3, 3);
   copyRealMat(dst, realMat(2, 2, {1, 2, 3, 4}));
   EXPECT_EQ(doubles(dst), (std::vector<double>{1, 2, 0, 3, 4, 0, 0, 0, 0}));
-  Matrix* idst = intMat(2, 3, {0, 0, 0, 0, 0, 0});
+  Value* idst = intMat(2, 3, {0, 0, 0, 0, 0, 0});
   copyIM(idst, intMat(2, 1, {7, 8}));
   EXPECT_EQ(ints(idst), (std::vector<int32_t>{7, 0, 0, 8, 0, 0}));
-  Matrix* bdst = byteMat(2, 2, {0, 0, 0, 0});
+  Value* bdst = byteMat(2, 2, {0, 0, 0, 0});
   copyBM(bdst, byteMat(1, 2, {5, 6}));
   EXPECT_EQ(bytes(bdst), (std::vector<int>{5, 6, 0, 0}));
-  Matrix* cdst = allocCompMat(4, 2, 2);
+  Value* cdst = allocCompMat(4, 2, 2);
   memset(compParts(cdst)->re->rdata, 0, 4 * sizeof(double));
   memset(compParts(cdst)->im->rdata, 0, 4 * sizeof(double));
   copyCompMat(cdst, newCompMat(realMat(2, 1, {1, 2}), realMat(2, 1, {3, 4})));
   EXPECT_EQ(reParts(cdst), (std::vector<double>{1, 0, 2, 0}));
   EXPECT_EQ(imParts(cdst), (std::vector<double>{3, 0, 4, 0}));
-  Matrix* flat = allocRealMat_ini(6, 2, 3);
+  Value* flat = allocRealMat_ini(6, 2, 3);
   mcCopyRealMat(flat, realMat(2, 2, {1, 2, 3, 4}));
   EXPECT_EQ(doubles(flat), (std::vector<double>{1, 2, 3, 4, 0, 0}));
 
-  Matrix* sq = realMat(3, 3, {1, 2, 3, 4, 5, 6, 7, 8, 9});
+  Value* sq = realMat(3, 3, {1, 2, 3, 4, 5, 6, 7, 8, 9});
   EXPECT_EQ(doubles(copy_rm_lower(sq)), (std::vector<double>{1, 0, 0, 4, 5, 0, 7, 8, 9}));
   EXPECT_EQ(doubles(copy_rm_upper_to_lower(sq)), (std::vector<double>{1, 0, 0, 2, 5, 0, 3, 6, 9}));
   lower_to_upper(sq);
@@ -309,9 +309,9 @@ TEST_F(CloneTest, BlockAndTriangleCopies) {
 }
 
 TEST_F(CloneTest, TruthOfValues) {
-  Matrix* mpfZero = allocMpfMat(1, 1);
-  Matrix* emptyList = newListMat(1);
-  struct Case { const char* name; Matrix* value; int truth; } cases[] = {
+  Value* mpfZero = allocMpfMat(1, 1);
+  Value* emptyList = newListMat(1);
+  struct Case { const char* name; Value* value; int truth; } cases[] = {
       {"range 0:0", newRngMat(1, 1, 0, 1), 1},
       {"empty", theEmptyMat(), 0},
       {"null", theNullMat(), 0},
@@ -346,33 +346,33 @@ TEST_F(CloneTest, WholeNumberTest) {
 }
 
 TEST_F(CloneTest, NegationInPlaceOfUnlinkedValues) {
-  Matrix* bin = byteMat(1, 2, {1, 0}, true);
+  Value* bin = byteMat(1, 2, {1, 0}, true);
   EXPECT_EQ(negateMat(bin, nullptr), bin);
   EXPECT_EQ(bytes(bin), (std::vector<int>{0, 1}));
-  Matrix* by = byteMat(1, 3, {1, 0, 255});
+  Value* by = byteMat(1, 3, {1, 0, 255});
   EXPECT_EQ(negateMat(by, nullptr), by);
   EXPECT_EQ(bytes(by), (std::vector<int>{255, 0, 1}));
-  Matrix* in = intMat(1, 2, {5, INT32_MIN});
+  Value* in = intMat(1, 2, {5, INT32_MIN});
   EXPECT_EQ(negateMat(in, nullptr), in);
   EXPECT_EQ(ints(in), (std::vector<int32_t>{-5, INT32_MIN}));
-  Matrix* rng = newRngMat(1, 3, 1, 2);
+  Value* rng = newRngMat(1, 3, 1, 2);
   negateMat(rng, nullptr);
   EXPECT_EQ(rng->rdata[0], -1);
   EXPECT_EQ(rng->rdata[1], -2);
-  Matrix* big = bigIntsOf(1, 1, {"99999999999999999999"});
+  Value* big = bigIntsOf(1, 1, {"99999999999999999999"});
   negateMat(big, nullptr);
   EXPECT_EQ(bigIntText(big, 0), "-99999999999999999999");
-  Matrix* mpf = allocMpfMat(1, 1);
+  Value* mpf = allocMpfMat(1, 1);
   setMpf(mpfAt(mpf, 0), 3, -1);
   negateMat(mpf, nullptr);
   EXPECT_EQ(mpf_to_double(mpfAt(mpf, 0)), -1.5);
-  Matrix* c = newCompScalarMat(1, -2);
+  Value* c = newCompScalarMat(1, -2);
   EXPECT_EQ(negateMat(c, nullptr), c);
   EXPECT_EQ(reParts(c), (std::vector<double>{-1}));
   EXPECT_EQ(imParts(c), (std::vector<double>{2}));
 
   // A factorization of the old value no longer holds for the negated one.
-  Matrix* upper = newUpperMat(2);
+  Value* upper = newUpperMat(2);
   upper->rdata[0] = 2;
   upper->xdata = newProcessedMatrix();
   EXPECT_EQ(negateMat(upper, nullptr), upper);
@@ -381,13 +381,13 @@ TEST_F(CloneTest, NegationInPlaceOfUnlinkedValues) {
 }
 
 TEST_F(CloneTest, NegationOfLinkedValueMakesANewOne) {
-  Matrix* held = linkMat(realMat(1, 2, {1, -2}));
-  Matrix* n = negateMat(held, nullptr);
+  Value* held = linkMat(realMat(1, 2, {1, -2}));
+  Value* n = negateMat(held, nullptr);
   EXPECT_NE(n, held);
   EXPECT_EQ(doubles(n), (std::vector<double>{-1, 2}));
   EXPECT_EQ(doubles(held), (std::vector<double>{1, -2}));
   ucReleaseMat(held);
-  Matrix* one = negateMat(theTrueMat(), nullptr);
+  Value* one = negateMat(theTrueMat(), nullptr);
   EXPECT_NE(one, theTrueMat());
   EXPECT_EQ(one->rdata[0], -1);
   EXPECT_EQ(theTrueMat()->rdata[0], 1);

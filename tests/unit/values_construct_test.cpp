@@ -17,14 +17,14 @@ namespace {
 
 class ConstructTest : public vt::ValuesTest {};
 
-std::vector<double> realsIn(const Matrix* m) { return std::vector<double>(m->rdata, m->rdata + m->len); }
+std::vector<double> realsIn(const Value* m) { return std::vector<double>(m->rdata, m->rdata + m->len); }
 
 }  // namespace
 
 TEST_F(ConstructTest, EachConstructorSetsKindShapeAndBuffer) {
   struct Case {
     const char* name;
-    std::function<Matrix*()> make;
+    std::function<Value*()> make;
     L1Type l1;
     L2Type l2;
     uint32_t nrows, ncols, len;
@@ -55,7 +55,7 @@ TEST_F(ConstructTest, EachConstructorSetsKindShapeAndBuffer) {
       {"builtin", [] { return newBfMat(nullptr); }, L1_PF, L2_BFUNC, 0, 1, 0, 0},
   };
   for (const Case& c : cases) {
-    Matrix* m = c.make();
+    Value* m = c.make();
     EXPECT_EQ(m->l1type, c.l1) << c.name;
     EXPECT_EQ(m->l2type, c.l2) << c.name;
     EXPECT_EQ(m->nrows, c.nrows) << c.name;
@@ -74,31 +74,31 @@ TEST_F(ConstructTest, ZeroFilledAndValueHoldingConstructors) {
   EXPECT_EQ(newRealScalarMat(2.5)->rdata[0], 2.5);
   EXPECT_EQ(intData(newIntScalarMat(-7))[0], -7);
   EXPECT_EQ(byteData(newByteScalarMat(200))[0], 200);
-  Matrix* bin = newBinaryScalarMat(1);
+  Value* bin = newBinaryScalarMat(1);
   EXPECT_EQ(bin->l2type, L2_BINARY_MATRIX);
   EXPECT_EQ(bin->len, 1u);
 
-  Matrix* r = newRngMat(1, 5, 1.0, 2.0);
+  Value* r = newRngMat(1, 5, 1.0, 2.0);
   EXPECT_EQ(r->rdata, r->xdata);
   EXPECT_EQ(r->rdata[0], 1.0);
   EXPECT_EQ(r->rdata[1], 2.0);
 
-  Matrix* itv = newItvMat(-1.0, 4.0, 1.0, 0.0);
+  Value* itv = newItvMat(-1.0, 4.0, 1.0, 0.0);
   EXPECT_EQ(itv->rdata, itv->xdata);
   EXPECT_EQ(realsIn(itv), (std::vector<double>{-1.0, 4.0, 1.0, 0.0}));
 
-  Matrix* s = newStrMatCopy("hello");
+  Value* s = newStrMatCopy("hello");
   EXPECT_STREQ(strData(s), "hello");
   EXPECT_EQ(s->len, 5u);
   EXPECT_EQ(s->ncols, 6u);
-  Matrix* blank = newStrMatCopy("");
+  Value* blank = newStrMatCopy("");
   EXPECT_EQ(blank->l2type, L2_STRING);
   EXPECT_EQ(blank->len, 0u);
 
-  Matrix* scalar = newRealScalarMat(3.0);
-  Matrix* shape = newZerosMat(2, 3);
+  Value* scalar = newRealScalarMat(3.0);
+  Value* shape = newZerosMat(2, 3);
   EXPECT_EQ(realsIn(RS_TO_RM(scalar, shape)), std::vector<double>(6, 3.0));
-  Matrix* neg = RS_TO_RM_NEG(scalar, shape);
+  Value* neg = RS_TO_RM_NEG(scalar, shape);
   EXPECT_EQ(neg->nrows, 2u);
   EXPECT_EQ(neg->ncols, 3u);
   EXPECT_EQ(realsIn(neg), std::vector<double>(6, -3.0));
@@ -113,13 +113,13 @@ TEST_F(ConstructTest, NoElementsGivesTheEmptyValueOrAnError) {
   EXPECT_EQ(newBinaryMat(1, 0), theEmptyMat());
   EXPECT_EQ(allocMpfMat(0, 3), theEmptyMat());
   EXPECT_EQ(allocEmptyBigIntMat(2, 0), theEmptyMat());
-  Matrix* vl = newVListMat(0);
+  Value* vl = newVListMat(0);
   EXPECT_EQ(vl->l2type, L2_VLIST);
   EXPECT_EQ(vl->ncols, 1u);
   EXPECT_GE(vl->cap, sizeof(void*));
 
   // The real-pool constructors pass the request on and so refuse it.
-  const std::function<Matrix*()> realPool[] = {
+  const std::function<Value*()> realPool[] = {
       [] { return newZerosMat(0, 3); }, [] { return newUpperMat(0); },
       [] { return allocCompMat(0, 0, 0); }, [] { return allocRealMat_ini(0, 0, 0); }};
   for (const auto& make : realPool) {
@@ -136,7 +136,7 @@ TEST_F(ConstructTest, SizesBeyondTheRecordAreTheAllocationError) {
 }
 
 TEST_F(ConstructTest, MultiprecisionElementsAreFreshOrLeftEmpty) {
-  Matrix* f = allocMpfMat(1, 3);
+  Value* f = allocMpfMat(1, 3);
   for (uint32_t i = 0; i < 3; ++i) {
     Mpf* x = static_cast<Mpf**>(f->xdata)[i];
     ASSERT_NE(x, nullptr);
@@ -144,18 +144,18 @@ TEST_F(ConstructTest, MultiprecisionElementsAreFreshOrLeftEmpty) {
     EXPECT_EQ(x->exponent, 0);
     EXPECT_EQ(mpz_sgn(x->mantissa), 0);
   }
-  Matrix* z = allocBigIntMat(2, 1);
+  Value* z = allocBigIntMat(2, 1);
   void** elems = static_cast<void**>(z->xdata);
   ASSERT_NE(elems[0], nullptr);
   EXPECT_NE(elems[0], elems[1]);
-  Matrix* e = allocEmptyMpfMat(2, 2);
+  Value* e = allocEmptyMpfMat(2, 2);
   for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(static_cast<Mpf**>(e->xdata)[i], nullptr);
 }
 
 TEST_F(ConstructTest, ComplexFromAScalarAndAMatrixRepeatsTheScalar) {
-  Matrix* im = newZerosMat(2, 3);
+  Value* im = newZerosMat(2, 3);
   for (uint32_t i = 0; i < 6; ++i) im->rdata[i] = i;
-  Matrix* c = newCompMat(newRealScalarMat(4.0), im);
+  Value* c = newCompMat(newRealScalarMat(4.0), im);
   EXPECT_EQ(c->l2type, L2_COMPLEX_MATRIX);
   EXPECT_EQ(c->nrows, 2u);
   EXPECT_EQ(c->ncols, 3u);
@@ -163,11 +163,11 @@ TEST_F(ConstructTest, ComplexFromAScalarAndAMatrixRepeatsTheScalar) {
   EXPECT_EQ(realsIn(compParts(c)->re), std::vector<double>(6, 4.0));
   EXPECT_EQ(compParts(c)->im, im);
 
-  Matrix* re = newZerosMat(1, 4);
-  Matrix* c2 = newCompMat(re, newRealScalarMat(-1.0));
+  Value* re = newZerosMat(1, 4);
+  Value* c2 = newCompMat(re, newRealScalarMat(-1.0));
   EXPECT_EQ(compParts(c2)->re, re);
   EXPECT_EQ(realsIn(compParts(c2)->im), std::vector<double>(4, -1.0));
-  for (Matrix* part : {compParts(c2)->re, compParts(c2)->im}) EXPECT_EQ(part->status, 3u);
+  for (Value* part : {compParts(c2)->re, compParts(c2)->im}) EXPECT_EQ(part->status, 3u);
 }
 
 TEST_F(ConstructTest, ComplexPartsOfDifferentShapesAreRefused) {
@@ -179,48 +179,48 @@ TEST_F(ConstructTest, ComplexPartsOfDifferentShapesAreRefused) {
 }
 
 TEST_F(ConstructTest, AComplexValueNeverSharesItsParts) {
-  Matrix* held = newZerosMat(2, 2);
+  Value* held = newZerosMat(2, 2);
   linkMat(held);  // a variable holds it
-  Matrix* c = newCompMat(held, newZerosMat(2, 2));
+  Value* c = newCompMat(held, newZerosMat(2, 2));
   EXPECT_NE(compParts(c)->re, held);
   EXPECT_EQ(held->status, 3u);
   EXPECT_EQ(compParts(c)->re->l2type, L2_REAL_MATRIX);
 
-  Matrix* same = newZerosMat(2, 2);
-  Matrix* twice = newCompMat(same, same);
+  Value* same = newZerosMat(2, 2);
+  Value* twice = newCompMat(same, same);
   EXPECT_EQ(compParts(twice)->re, same);
   EXPECT_NE(compParts(twice)->im, same);
   EXPECT_EQ(same->status, 3u);
 
   uint32_t trueStatus = theTrueMat()->status;  // start-up holds links on it too
-  Matrix* fromSingletons = newCompMat(theTrueMat(), theFalseMat());
+  Value* fromSingletons = newCompMat(theTrueMat(), theFalseMat());
   EXPECT_EQ(fromSingletons->l2type, L2_COMPLEX_SCALAR);
   EXPECT_NE(compParts(fromSingletons)->re, theTrueMat());
   EXPECT_EQ(compParts(fromSingletons)->re->rdata[0], 1.0);
   EXPECT_EQ(theTrueMat()->status, trueStatus);
 
-  Matrix* scalar = newCompScalarMat(1.5, -2.5);
+  Value* scalar = newCompScalarMat(1.5, -2.5);
   EXPECT_EQ(scalar->l2type, L2_COMPLEX_SCALAR);
   EXPECT_EQ(compParts(scalar)->im->rdata[0], -2.5);
   ucReleaseMat(held);
 }
 
 TEST_F(ConstructTest, CloneRMGivesAPlainCopy) {
-  Matrix* u = newUpperMat(2);
+  Value* u = newUpperMat(2);
   u->rdata[1] = 5.0;
-  Matrix* c = cloneRM(u);
+  Value* c = cloneRM(u);
   EXPECT_NE(c, u);
   EXPECT_EQ(c->l1type, L1_RM);
   EXPECT_EQ(c->l2type, L2_REAL_MATRIX);
   EXPECT_EQ(realsIn(c), (std::vector<double>{0.0, 5.0, 0.0, 0.0}));
-  Matrix* one = cloneRM(theNegOneMat());
+  Value* one = cloneRM(theNegOneMat());
   EXPECT_EQ(one->l2type, L2_REAL_SCALAR);
   EXPECT_EQ(one->rdata[0], -1.0);
   EXPECT_EQ(one->status, MAT_TEMP);
 }
 
 TEST_F(ConstructTest, IdentityIsABandWithOnesOnItsOnlyRow) {
-  Matrix* id = newIdentityMat(3);
+  Value* id = newIdentityMat(3);
   EXPECT_EQ(id->l2type, L2_BAND);
   EXPECT_EQ(id->len, 9u);
   BandDescriptor* d = static_cast<BandDescriptor*>(id->xdata);

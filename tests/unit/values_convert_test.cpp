@@ -17,7 +17,7 @@ namespace {
 
 class ConvertTest : public vt::ValuesTest {};
 
-void expectConvertError(Matrix* (*convert)(Matrix*), Matrix* v, const std::string& message) {
+void expectConvertError(Value* (*convert)(Value*), Value* v, const std::string& message) {
   EXPECT_THROW(convert(v), CommandLoopJump) << message;
   EXPECT_TRUE(recentLinesContain("Error: " + message)) << message;
 }
@@ -42,7 +42,7 @@ TEST_F(ConvertTest, ScalarRulesForIntsAndBytes) {
 }
 
 TEST_F(ConvertTest, ToRealFromEveryNumericKind) {
-  Matrix* r = convToDb(intMat(2, 2, {1, -2, 3, INT32_MIN}));
+  Value* r = convToDb(intMat(2, 2, {1, -2, 3, INT32_MIN}));
   EXPECT_EQ(r->l2type, L2_REAL_MATRIX);
   EXPECT_EQ(r->nrows, 2u);
   EXPECT_EQ(doubles(r), (std::vector<double>{1, -2, 3, -2147483648.0}));
@@ -50,37 +50,37 @@ TEST_F(ConvertTest, ToRealFromEveryNumericKind) {
   EXPECT_EQ(convToDb(newIntScalarMat(5))->l2type, L2_REAL_SCALAR);
 
   // Each range element is start + k*step computed once, not by repeated addition.
-  Matrix* rng = newRngMat(1, 4, 0.0, 0.1);
+  Value* rng = newRngMat(1, 4, 0.0, 0.1);
   std::vector<double> want;
   for (int k = 0; k < 4; ++k) want.push_back(static_cast<double>(0.0L + k * static_cast<long double>(0.1)));
   EXPECT_EQ(doubles(convToDb(rng)), want);
 
-  Matrix* upper = newUpperMat(2);
+  Value* upper = newUpperMat(2);
   upper->rdata[0] = 1;
   upper->rdata[1] = 2;
   upper->rdata[3] = 4;
   reset_pm(upper);
-  Matrix* plain = convToDb(upper);
+  Value* plain = convToDb(upper);
   EXPECT_EQ(plain->l2type, L2_REAL_MATRIX);
   EXPECT_EQ(plain->xdata, nullptr);
   EXPECT_EQ(doubles(plain), (std::vector<double>{1, 2, 0, 4}));
 
-  Matrix* big = bigIntsOf(1, 2, {"-12", "1267650600228229401496703205376"});  // 2^100
+  Value* big = bigIntsOf(1, 2, {"-12", "1267650600228229401496703205376"});  // 2^100
   EXPECT_EQ(doubles(convToDb(big)), (std::vector<double>{-12, std::ldexp(1.0, 100)}));
-  Matrix* mpf = allocMpfMat(1, 2);
+  Value* mpf = allocMpfMat(1, 2);
   setMpf(mpfAt(mpf, 0), 3, -1);
   mpfAt(mpf, 1)->kind = MPF_NINF;
   std::vector<double> got = doubles(convToDb(mpf));
   EXPECT_EQ(got[0], 1.5);
   EXPECT_EQ(got[1], -INFINITY);
 
-  Matrix* s = convToDb(newStrMatCopy(" 2.5e1 "));
+  Value* s = convToDb(newStrMatCopy(" 2.5e1 "));
   EXPECT_EQ(s->l2type, L2_REAL_SCALAR);
   EXPECT_EQ(s->rdata[0], 25.0);
 }
 
 TEST_F(ConvertTest, ToRealFromBandAndSparse) {
-  Matrix* band = newBandMat(3, 1, 0);  // diagonal and one sub-diagonal
+  Value* band = newBandMat(3, 1, 0);  // diagonal and one sub-diagonal
   // element (i, j) at (ku - (j - i)) * n + j
   band->rdata[0] = 1;  // (0,0)
   band->rdata[1] = 2;  // (1,1)
@@ -89,7 +89,7 @@ TEST_F(ConvertTest, ToRealFromBandAndSparse) {
   band->rdata[3 + 1] = 5;  // (2,1)
   EXPECT_EQ(doubles(convToDb(band)), (std::vector<double>{1, 0, 0, 4, 2, 0, 0, 5, 3}));
 
-  Matrix* sp = newSparseMat(2, 3, 0);
+  Value* sp = newSparseMat(2, 3, 0);
   SparseMatrix* s = static_cast<SparseMatrix*>(sp->xdata);
   s->counts[1] = 1;
   s->indices[1] = static_cast<int32_t*>(m_malloc(sizeof(int32_t)));
@@ -102,7 +102,7 @@ TEST_F(ConvertTest, ToRealFromBandAndSparse) {
 TEST_F(ConvertTest, ToIntTruncatesAndWraps) {
   EXPECT_EQ(ints(convToIntMat(realMat(1, 4, {1.9, -1.9, NAN, 3e10}))),
             (std::vector<int32_t>{1, -1, INT32_MIN, INT32_MIN}));
-  Matrix* s = convToIntMat(newRealScalarMat(-7.5));
+  Value* s = convToIntMat(newRealScalarMat(-7.5));
   EXPECT_EQ(s->l2type, L2_INT_SCALAR);
   EXPECT_EQ(intData(s)[0], -7);
   EXPECT_EQ(ints(convToIntMat(newRngMat(1, 3, 0.5, 1.25))), (std::vector<int32_t>{0, 1, 3}));
@@ -110,11 +110,11 @@ TEST_F(ConvertTest, ToIntTruncatesAndWraps) {
   // Out of the 32-bit range a big integer gives -2147483648, as a double does.
   EXPECT_EQ(ints(convToIntMat(bigIntsOf(1, 4, {"1099511627781", "-4294967299", "-77", "2147483647"}))),
             (std::vector<int32_t>{INT32_MIN, INT32_MIN, -77, INT32_MAX}));
-  Matrix* mpf = allocMpfMat(1, 2);
+  Value* mpf = allocMpfMat(1, 2);
   setMpf(mpfAt(mpf, 0), 79, -3);  // 9.875
   setMpf(mpfAt(mpf, 1), -79, -3);
   EXPECT_EQ(ints(convToIntMat(mpf)), (std::vector<int32_t>{9, -9}));
-  Matrix* copy = convToIntMat(newIntScalarMat(4));
+  Value* copy = convToIntMat(newIntScalarMat(4));
   EXPECT_EQ(intData(copy)[0], 4);
   EXPECT_EQ(intData(convToIntMat(newStrMatCopy("42")))[0], 42);
   expectConvertError(convToIntMat, newUpperMat(2), "failed to convert real matrix to integer matrix");
@@ -124,11 +124,11 @@ TEST_F(ConvertTest, ToIntTruncatesAndWraps) {
 
 TEST_F(ConvertTest, ToByteOnlyFromRealsRangesAndStrings) {
   EXPECT_EQ(bytes(convToByteMat(realMat(1, 4, {300.7, -1, 40000, NAN}))), (std::vector<int>{44, 255, 0, 0}));
-  Matrix* s = convToByteMat(newRealScalarMat(65));
+  Value* s = convToByteMat(newRealScalarMat(65));
   EXPECT_EQ(s->l2type, L2_BYTE_MATRIX);
   EXPECT_EQ(s->len, 1u);
   EXPECT_EQ(bytes(convToByteMat(newRngMat(1, 3, 254, 1))), (std::vector<int>{254, 255, 0}));
-  Matrix* text = convToByteMat(newStrMatCopy("AB"));
+  Value* text = convToByteMat(newStrMatCopy("AB"));
   EXPECT_EQ(text->nrows, 1u);
   EXPECT_EQ(bytes(text), (std::vector<int>{65, 66}));
   EXPECT_EQ(convToByteMat(newStrMatCopy("")), theEmptyMat());
@@ -136,20 +136,20 @@ TEST_F(ConvertTest, ToByteOnlyFromRealsRangesAndStrings) {
 }
 
 TEST_F(ConvertTest, ToMpfIsExact) {
-  Matrix* m = convToMpf(realMat(1, 2, {0.1, -3}));
+  Value* m = convToMpf(realMat(1, 2, {0.1, -3}));
   EXPECT_EQ(m->l2type, L2_MPF);
   EXPECT_EQ(mpz_get_si(mpfAt(m, 0)->mantissa), 3602879701896397);
   EXPECT_EQ(mpfAt(m, 0)->exponent, -55);
   EXPECT_EQ(mpz_get_si(mpfAt(m, 1)->mantissa), -3);
   EXPECT_EQ(mpfAt(m, 1)->exponent, 0);
-  Matrix* i = convToMpf(intMat(1, 2, {12, 0}));
+  Value* i = convToMpf(intMat(1, 2, {12, 0}));
   EXPECT_EQ(mpz_get_si(mpfAt(i, 0)->mantissa), 3);  // trailing zero bits move to the exponent
   EXPECT_EQ(mpfAt(i, 0)->exponent, 2);
   EXPECT_EQ(mpz_sgn(mpfAt(i, 1)->mantissa), 0);
-  Matrix* special = convToMpf(realMat(1, 2, {NAN, -INFINITY}));
+  Value* special = convToMpf(realMat(1, 2, {NAN, -INFINITY}));
   EXPECT_EQ(mpfAt(special, 0)->kind, MPF_NAN);
   EXPECT_EQ(mpfAt(special, 1)->kind, MPF_NINF);
-  Matrix* one = convToMpf(newIntScalarMat(1));
+  Value* one = convToMpf(newIntScalarMat(1));
   EXPECT_EQ(one->l2type, L2_MPF);
   EXPECT_EQ(one->len, 1u);
   EXPECT_EQ(mpf_to_double(mpfAt(convToMpf(bigIntsOf(1, 1, {"-40"})), 0)), -40.0);
@@ -163,23 +163,23 @@ TEST_F(ConvertTest, ToMpfReadsNumberTexts) {
       {"0x1.8", 1.5}, {"0b101.01", 5.25}, {"017", 15}, {"1.5e3", 1500}, {"-2", -2},
       {".25", 0.25}, {"2.5E-1", 0.25}, {"08", 8}, {"abc", 0}};
   for (const Case& c : cases) {
-    Matrix* m = convToMpf(newStrMatCopy(c.text));
+    Value* m = convToMpf(newStrMatCopy(c.text));
     ASSERT_EQ(m->len, 1u) << c.text;
     EXPECT_EQ(mpf_to_double(mpfAt(m, 0)), c.value) << c.text;
   }
 }
 
 TEST_F(ConvertTest, ToBigIntTruncatesTowardZero) {
-  Matrix* b = convToBigInt(realMat(1, 4, {2.7, -2.7, 1e300, INFINITY}));
+  Value* b = convToBigInt(realMat(1, 4, {2.7, -2.7, 1e300, INFINITY}));
   EXPECT_EQ(b->l2type, L2_BIGINT);
   EXPECT_EQ(bigIntText(b, 0), "2");
   EXPECT_EQ(bigIntText(b, 1), "-2");
   EXPECT_EQ(mpz_get_d(bigIntAt(b, 2)), 1e300);
   EXPECT_EQ(bigIntText(b, 3), "0");
-  Matrix* mpf = allocMpfMat(1, 2);
+  Value* mpf = allocMpfMat(1, 2);
   setMpf(mpfAt(mpf, 0), -5, -1);  // -2.5
   mpfAt(mpf, 1)->kind = MPF_NAN;
-  Matrix* fromMpf = convToBigInt(mpf);
+  Value* fromMpf = convToBigInt(mpf);
   EXPECT_EQ(bigIntText(fromMpf, 0), "-2");
   EXPECT_EQ(bigIntText(fromMpf, 1), "0");
   EXPECT_EQ(bigIntText(convToBigInt(byteMat(1, 1, {200})), 0), "200");
@@ -197,33 +197,33 @@ TEST_F(ConvertTest, ToBigIntWithoutLossRefusesFractions) {
   EXPECT_EQ(convToBigInt_noloss(realMat(1, 2, {1, NAN})), nullptr);
   EXPECT_EQ(convToBigInt_noloss(newStrMatCopy("12")), nullptr);
   EXPECT_EQ(convToBigInt_noloss(bigIntsOf(1, 1, {"1"})), nullptr);
-  Matrix* half = allocMpfMat(1, 1);
+  Value* half = allocMpfMat(1, 1);
   setMpf(mpfAt(half, 0), 5, -1);
   EXPECT_EQ(convToBigInt_noloss(half), nullptr);
 
-  Matrix* ok = convToBigInt_noloss(realMat(1, 3, {1, -2, INFINITY}));
+  Value* ok = convToBigInt_noloss(realMat(1, 3, {1, -2, INFINITY}));
   ASSERT_NE(ok, nullptr);
   EXPECT_EQ(bigIntText(ok, 0), "1");
   EXPECT_EQ(bigIntText(ok, 1), "-2");
   EXPECT_EQ(bigIntText(ok, 2), "0");
-  Matrix* rng = convToBigInt_noloss(newRngMat(1, 3, 4, -2));
+  Value* rng = convToBigInt_noloss(newRngMat(1, 3, 4, -2));
   ASSERT_NE(rng, nullptr);
   EXPECT_EQ(bigIntText(rng, 2), "0");
-  Matrix* whole = allocMpfMat(1, 1);
+  Value* whole = allocMpfMat(1, 1);
   setMpf(mpfAt(whole, 0), 3, 4);
   EXPECT_EQ(bigIntText(convToBigInt_noloss(whole), 0), "48");
 }
 
 TEST_F(ConvertTest, ToComplexAddsZeroImaginaryParts) {
-  Matrix* c = convToCM(intMat(1, 2, {3, 4}));
+  Value* c = convToCM(intMat(1, 2, {3, 4}));
   EXPECT_EQ(c->l2type, L2_COMPLEX_MATRIX);
   EXPECT_EQ(reParts(c), (std::vector<double>{3, 4}));
   EXPECT_EQ(imParts(c), (std::vector<double>{0, 0}));
-  Matrix* s = convToCM(newRealScalarMat(2));
+  Value* s = convToCM(newRealScalarMat(2));
   EXPECT_EQ(s->l2type, L2_COMPLEX_SCALAR);
-  Matrix* upper = newUpperMat(2);
+  Value* upper = newUpperMat(2);
   upper->rdata[1] = 5;
-  Matrix* u = convToCM(upper);
+  Value* u = convToCM(upper);
   EXPECT_EQ(compParts(u)->re->l2type, L2_REAL_MATRIX);
   EXPECT_EQ(reParts(u), (std::vector<double>{0, 5, 0, 0}));
   expectConvertError(convToCM, newStrMatCopy("x"), "failed to convert string to complex matrix");
@@ -235,11 +235,11 @@ TEST_F(ConvertTest, ConversionErrorNamesKindAndTarget) {
 }
 
 TEST_F(ConvertTest, ToStringByKind) {
-  auto text = [](Matrix* m) { return std::string(strData(m), m->len); };
-  Matrix* e = convToString(realMat(2, 2, {1, 2, 3, 4}));
+  auto text = [](Value* m) { return std::string(strData(m), m->len); };
+  Value* e = convToString(realMat(2, 2, {1, 2, 3, 4}));
   EXPECT_EQ(e->l2type, L2_STRING);
   EXPECT_EQ(e->len, 0u);
-  Matrix* oneByOne = newIntMat(1, 2);  // an integer matrix kind holding one element
+  Value* oneByOne = newIntMat(1, 2);  // an integer matrix kind holding one element
   oneByOne->ncols = 1;
   oneByOne->len = 1;
   EXPECT_EQ(convToString(oneByOne), theEmptyMat());
@@ -250,10 +250,10 @@ TEST_F(ConvertTest, ToStringByKind) {
   EXPECT_EQ(text(convToString(byteMat(2, 1, {'h', 'i'}))), "hi");
   EXPECT_EQ(text(convToString(byteMat(1, 3, {1, 0, 1}, true))), "101");
   EXPECT_EQ(convToString(byteMat(2, 2, {1, 2, 3, 4}))->len, 0u);
-  Matrix* str = newStrMatCopy("same");
+  Value* str = newStrMatCopy("same");
   EXPECT_EQ(convToString(str), str);
   EXPECT_EQ(text(convToString(bigIntsOf(1, 1, {"-98765432109876543210"}))), "-98765432109876543210");
-  Matrix* mpf = allocMpfMat(1, 1);
+  Value* mpf = allocMpfMat(1, 1);
   setMpf(mpfAt(mpf, 0), 3, 0);
   EXPECT_EQ(text(convToString(mpf)), "3");
   mpfAt(mpf, 0)->kind = MPF_NINF;
@@ -263,8 +263,8 @@ TEST_F(ConvertTest, ToStringByKind) {
 
 TEST_F(ConvertTest, MpfTextOfLongMantissaHasPrecisionDigits) {
   // 1/3 at 128 bits: too long for a double, so the digit form is used.
-  Matrix* third = convToMpf(newStrMatCopy("0.333333333333333333333333333333333333333333"));
-  Matrix* s = convToString(third);
+  Value* third = convToMpf(newStrMatCopy("0.333333333333333333333333333333333333333333"));
+  Value* s = convToString(third);
   std::string t(strData(s), s->len);
   EXPECT_EQ(t.rfind("3.3333333333333333333333333333333", 0), 0u) << t;  // 128 bits: ~38 digits
   EXPECT_EQ(t.size(), 2u + 40u + 3u) << t;  // first digit, point, 40 digits, "E-1"

@@ -13,14 +13,14 @@ namespace {
 
 class ElementTest : public vt::ValuesTest {};
 
-int indexOf(Matrix* index, uint32_t k) { return get_index_fun[index->l2type](index, k); }
-double entryOf(Matrix* v, uint32_t k) { return mat_entry_fun[v->l2type](v, k); }
-double entry2Of(Matrix* v, uint32_t i, uint32_t j) { return mat_entry2_fun[v->l2type](v, i, j); }
+int indexOf(Value* index, uint32_t k) { return get_index_fun[index->l2type](index, k); }
+double entryOf(Value* v, uint32_t k) { return mat_entry_fun[v->l2type](v, k); }
+double entry2Of(Value* v, uint32_t i, uint32_t j) { return mat_entry2_fun[v->l2type](v, i, j); }
 
 // A sparse value whose lines hold the given (index, value) entries.
-Matrix* sparseOf(uint32_t rows, uint32_t cols, bool symmetric,
+Value* sparseOf(uint32_t rows, uint32_t cols, bool symmetric,
                  std::vector<std::vector<std::pair<int, double>>> lines) {
-  Matrix* m = newSparseMat(rows, cols, symmetric);
+  Value* m = newSparseMat(rows, cols, symmetric);
   SparseMatrix* sp = static_cast<SparseMatrix*>(m->xdata);
   for (uint32_t l = 0; l < lines.size(); ++l) {
     uint32_t n = static_cast<uint32_t>(lines[l].size());
@@ -41,7 +41,7 @@ TEST_F(ElementTest, IndexExtractorsAreZeroBased) {
   EXPECT_EQ(indexOf(intMat(1, 3, {4, 1, 0}), 0), 3);
   EXPECT_EQ(indexOf(intMat(1, 3, {4, 1, 0}), 2), -1);
   EXPECT_EQ(indexOf(newIntScalarMat(7), 5), 6);
-  Matrix* reals = realMat(1, 5, {2.9, 0.5, 0, NAN, 1e10});
+  Value* reals = realMat(1, 5, {2.9, 0.5, 0, NAN, 1e10});
   EXPECT_EQ(indexOf(reals, 0), 1);
   EXPECT_EQ(indexOf(reals, 1), 0);
   EXPECT_EQ(indexOf(reals, 2), -1);
@@ -64,28 +64,28 @@ TEST_F(ElementTest, SingleIndexTruncatesBeforeSubtracting) {
 }
 
 TEST_F(ElementTest, DenseFetchersByPositionAndByRowColumn) {
-  Matrix* ints = intMat(2, 3, {1, 2, 3, 4, 5, 6});
+  Value* ints = intMat(2, 3, {1, 2, 3, 4, 5, 6});
   EXPECT_EQ(entryOf(ints, 4), 5);
   EXPECT_EQ(entry2Of(ints, 1, 0), 4);
-  Matrix* rng = newRngMat(1, 5, 1, 2);
+  Value* rng = newRngMat(1, 5, 1, 2);
   EXPECT_EQ(entryOf(rng, 3), 7);
-  Matrix* rng2 = newRngMat(2, 3, 0, 0.5);
+  Value* rng2 = newRngMat(2, 3, 0, 0.5);
   EXPECT_EQ(entry2Of(rng2, 1, 2), 2.5);
   EXPECT_EQ(entryOf(newIntScalarMat(-3), 9), -3);
   EXPECT_EQ(entry2Of(newRealScalarMat(2.5), 4, 4), 2.5);
-  Matrix* reals = realMat(2, 2, {1, 2, 3, 4});
+  Value* reals = realMat(2, 2, {1, 2, 3, 4});
   EXPECT_EQ(entryOf(reals, 3), 4);
   EXPECT_EQ(entry2Of(reals, 0, 1), 2);
   EXPECT_EQ(entryOf(byteMat(1, 2, {250, 3}), 0), 250);
   EXPECT_EQ(entry2Of(byteMat(1, 2, {1, 0}, true), 0, 0), 1);
-  Matrix* upper = newUpperMat(2);
+  Value* upper = newUpperMat(2);
   upper->rdata[1] = 8;
   EXPECT_EQ(entryOf(upper, 1), 8);
   EXPECT_EQ(entry2Of(upper, 0, 1), 8);
 }
 
 TEST_F(ElementTest, BandElementsOutsideTheBandAreZero) {
-  Matrix* band = newBandMat(4, 1, 1);
+  Value* band = newBandMat(4, 1, 1);
   for (int k = 0; k < 12; ++k) band->rdata[k] = k + 1;
   EXPECT_EQ(entry2Of(band, 0, 3), 0);
   EXPECT_EQ(entry2Of(band, 3, 0), 0);
@@ -98,18 +98,18 @@ TEST_F(ElementTest, BandElementsOutsideTheBandAreZero) {
 
 TEST_F(ElementTest, SparseLookupByLinesAndSymmetry) {
   // Symmetric 4 x 4: only entries at or past the line number are stored.
-  Matrix* sym = sparseOf(4, 4, true, {{{0, 1}}, {{1, 2}, {3, 7.5}}, {}, {{3, 4}}});
+  Value* sym = sparseOf(4, 4, true, {{{0, 1}}, {{1, 2}, {3, 7.5}}, {}, {{3, 4}}});
   EXPECT_EQ(entry2Of(sym, 1, 3), 7.5);
   EXPECT_EQ(entry2Of(sym, 3, 1), 7.5);
   EXPECT_EQ(entry2Of(sym, 2, 2), 0);
   EXPECT_EQ(entryOf(sym, 3 * 4 + 1), 7.5);
   // More rows than columns: lines are columns, searched for the row.
-  Matrix* tall = sparseOf(3, 2, false, {{{2, -1}}, {{0, 6}}});
+  Value* tall = sparseOf(3, 2, false, {{{2, -1}}, {{0, 6}}});
   EXPECT_EQ(entry2Of(tall, 2, 0), -1);
   EXPECT_EQ(entry2Of(tall, 0, 1), 6);
   EXPECT_EQ(entry2Of(tall, 0, 0), 0);
   EXPECT_EQ(entryOf(tall, 2 * 2 + 0), -1);
-  Matrix* wide = sparseOf(2, 3, false, {{{1, 5}}, {}});
+  Value* wide = sparseOf(2, 3, false, {{{1, 5}}, {}});
   EXPECT_EQ(entry2Of(wide, 0, 1), 5);
   EXPECT_EQ(entry2Of(wide, 1, 0), 0);
 }

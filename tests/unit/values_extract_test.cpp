@@ -15,8 +15,8 @@ namespace {
 
 class ExtractTest : public vt::ValuesTest {};
 
-Matrix* mpfOf(long mantissa, int32_t exponent) {
-  Matrix* m = allocMpfMat(1, 1);
+Value* mpfOf(long mantissa, int32_t exponent) {
+  Value* m = allocMpfMat(1, 1);
   setMpf(mpfAt(m, 0), mantissa, exponent);
   return m;
 }
@@ -24,7 +24,7 @@ Matrix* mpfOf(long mantissa, int32_t exponent) {
 }  // namespace
 
 TEST_F(ExtractTest, IntegerOfEachKind) {
-  struct Case { const char* name; Matrix* v; int ok; int k; } cases[] = {
+  struct Case { const char* name; Value* v; int ok; int k; } cases[] = {
       {"int scalar", newIntScalarMat(-4), 1, -4},
       {"whole real", newRealScalarMat(3.0), 1, 3},
       {"fraction", newRealScalarMat(3.5), 0, 0},
@@ -49,7 +49,7 @@ TEST_F(ExtractTest, IntegerOfEachKind) {
       EXPECT_EQ(k, c.k) << c.name;
     }
   }
-  Matrix* inf = allocMpfMat(1, 1);
+  Value* inf = allocMpfMat(1, 1);
   mpfAt(inf, 0)->kind = MPF_PINF;
   int k;
   EXPECT_EQ(extract_integer(inf, &k), 0);
@@ -108,7 +108,7 @@ TEST_F(ExtractTest, ComplexAndPairs) {
 
 TEST_F(ExtractTest, EntriesAndComponents) {
   double d = 0;
-  Matrix* rng = newRngMat(1, 5, 2, 2);
+  Value* rng = newRngMat(1, 5, 2, 2);
   EXPECT_EQ(extract_entry(rng, 0, &d), 1);
   EXPECT_EQ(d, 2);
   EXPECT_EQ(extract_entry(rng, 4, &d), 1);
@@ -117,18 +117,18 @@ TEST_F(ExtractTest, EntriesAndComponents) {
   EXPECT_EQ(d, 6);
   EXPECT_EQ(extract_entry(listOf({newStrMatCopy("x")}), 0, &d), 0);
 
-  Matrix* s = getMatVecComponent(newStrMatCopy("abc"), 1);
+  Value* s = getMatVecComponent(newStrMatCopy("abc"), 1);
   EXPECT_EQ(s->l2type, L2_STRING);
   EXPECT_STREQ(strData(s), "b");
   EXPECT_EQ(s->len, 1u);
-  Matrix* r = getMatVecComponent(realMat(1, 3, {1, 2, 3}), 2);
+  Value* r = getMatVecComponent(realMat(1, 3, {1, 2, 3}), 2);
   EXPECT_EQ(r->l2type, L2_REAL_SCALAR);
   EXPECT_EQ(r->rdata[0], 3);
   EXPECT_EQ(intData(getMatVecComponent(intMat(1, 2, {4, 5}), 1))[0], 5);
-  Matrix* item = newStrMatCopy("item");
-  Matrix* list = listOf({item});
+  Value* item = newStrMatCopy("item");
+  Value* list = listOf({item});
   EXPECT_EQ(getMatVecComponent(list, 0), item);
-  Matrix* big = getMatVecComponent(bigIntsOf(1, 2, {"1", "-9"}), 1);
+  Value* big = getMatVecComponent(bigIntsOf(1, 2, {"1", "-9"}), 1);
   EXPECT_EQ(big->len, 1u);
   EXPECT_EQ(bigIntText(big, 0), "-9");
   EXPECT_THROW(getMatVecComponent(realMat(1, 2, {1, 2}), 2), CommandLoopJump);
@@ -137,7 +137,7 @@ TEST_F(ExtractTest, EntriesAndComponents) {
 }
 
 TEST_F(ExtractTest, IndexVectorGrows) {
-  Matrix* v = appendIv(theEmptyMat(), 5);
+  Value* v = appendIv(theEmptyMat(), 5);
   EXPECT_EQ(v->l2type, L2_INT_SCALAR);
   v = appendIv(v, 7);
   EXPECT_EQ(v->nrows, 2u);
@@ -174,13 +174,13 @@ TEST_F(ExtractTest, ListColumnsDimensionsAndVariance) {
 }
 
 TEST_F(ExtractTest, ColumnMajorComplexArrays) {
-  Matrix* c = newCompMat(realMat(2, 3, {1, 2, 3, 4, 5, 6}), realMat(2, 3, {-1, -2, -3, -4, -5, -6}));
+  Value* c = newCompMat(realMat(2, 3, {1, 2, 3, 4, 5, 6}), realMat(2, 3, {-1, -2, -3, -4, -5, -6}));
   double* z = cm_to_z(c);
   EXPECT_EQ(z[0], 1);
   EXPECT_EQ(z[1], -1);
   EXPECT_EQ(z[2], 4);  // (1, 0) follows (0, 0)
   EXPECT_EQ(z[4], 2);
-  Matrix* back = z_to_cm(z, 2, 3);
+  Value* back = z_to_cm(z, 2, 3);
   EXPECT_EQ(reParts(back), reParts(c));
   EXPECT_EQ(imParts(back), imParts(c));
   m_free(z, 6 * 2 * sizeof(double));

@@ -36,7 +36,7 @@ std::vector<double> members(Xset* s) {
 }  // namespace
 
 TEST_F(HashTest, HashCodesFollowKindAndValue) {
-  struct Case { const char* name; Matrix* value; uint32_t code; };
+  struct Case { const char* name; Value* value; uint32_t code; };
   const Case cases[] = {
       {"string ab", str("ab"), 97 * 31 + 98},
       {"empty string", theEmptyStrMat(), 0},
@@ -56,7 +56,7 @@ TEST_F(HashTest, HashCodesFollowKindAndValue) {
 
   static Bfunc sin{};
   sin.name = findSymbolIndex("sin");
-  Matrix* bf = linkMat(newBfMat(&sin));  // never freed: the record is not a pooled builtin
+  Value* bf = linkMat(newBfMat(&sin));  // never freed: the record is not a pooled builtin
   EXPECT_EQ(getMatHashCode(bf), ((97372u * 31 + 's') * 31 + 'i') * 31 + 'n');
 }
 
@@ -93,7 +93,7 @@ TEST_F(HashTest, AbsentKeysAnswerTheDefault) {
   HashTable* t = tableValue();
   EXPECT_EQ(findHashData(t, str("nothing")), theEmptyMat());
   EXPECT_EQ(findHashDataAddr(t, str("nothing")), findDfltHashDataAddr(t));
-  Matrix* five = newRealScalarMat(5);
+  Value* five = newRealScalarMat(5);
   setDfltHashVal(t, five);
   EXPECT_EQ(five->status, 3u);
   EXPECT_EQ(findHashData(t, str("nothing")), five);
@@ -106,8 +106,8 @@ TEST_F(HashTest, AddingKeepsInsertionOrderAndReplacesInPlace) {
   HashTable* t = tableValue();
   // Enough keys to grow the entry vector and the buckets, and to share buckets meanwhile.
   for (int i = 0; i < 300; ++i) addHashData(t, newIntScalarMat(i), newRealScalarMat(i * 10));
-  Matrix* key7 = hashEntryAt(t, 7)->key;
-  Matrix* v = newRealScalarMat(-1);
+  Value* key7 = hashEntryAt(t, 7)->key;
+  Value* v = newRealScalarMat(-1);
   addHashData(t, newRealScalarMat(7.0), v);  // an equal key of another kind
   ASSERT_EQ(hashEntryCount(t), 300u);
   for (uint32_t i = 0; i < 300; ++i) {
@@ -125,8 +125,8 @@ TEST_F(HashTest, AddingKeepsInsertionOrderAndReplacesInPlace) {
 
 TEST_F(HashTest, CopySharesEntriesAndKeepsTheDefault) {
   HashTable* t = tableValue();
-  Matrix* k = str("k");
-  Matrix* v = newRealScalarMat(1);
+  Value* k = str("k");
+  Value* v = newRealScalarMat(1);
   addHashData(t, k, v);
   setDfltHashVal(t, newRealScalarMat(5));
   HashTable* c = hashTableOf(newHashMat(copyHashTable(t)));
@@ -139,10 +139,10 @@ TEST_F(HashTest, CopySharesEntriesAndKeepsTheDefault) {
 }
 
 TEST_F(HashTest, FreeingATableDropsEveryLink) {
-  Matrix* k = linkMat(str("key"));
-  Matrix* v = linkMat(newRealScalarMat(3));
-  Matrix* d = linkMat(newRealScalarMat(4));
-  Matrix* table = newHashMat(newHashTable(0));
+  Value* k = linkMat(str("key"));
+  Value* v = linkMat(newRealScalarMat(3));
+  Value* d = linkMat(newRealScalarMat(4));
+  Value* table = newHashMat(newHashTable(0));
   addHashData(hashTableOf(table), k, v);
   setDfltHashVal(hashTableOf(table), d);
   EXPECT_EQ(k->status, 5u);
@@ -152,10 +152,10 @@ TEST_F(HashTest, FreeingATableDropsEveryLink) {
   EXPECT_EQ(v->status, 3u);
   EXPECT_EQ(d->status, 3u);
   EXPECT_EQ(theEmptyMat()->status, emptyStatus);  // a table never set its default leaves it alone
-  Matrix* fresh = newHashMat(newHashTable(0));
+  Value* fresh = newHashMat(newHashTable(0));
   releaseMat(fresh);
   EXPECT_EQ(theEmptyMat()->status, emptyStatus);
-  for (Matrix* m : {k, v, d}) ucReleaseMat(m);
+  for (Value* m : {k, v, d}) ucReleaseMat(m);
 }
 
 TEST_F(HashTest, RemovingMembersMovesTheLastIntoTheGap) {
@@ -192,7 +192,7 @@ TEST_F(HashTest, GrownTablesKeepShortChainsAndFindEveryKey) {
   for (int i = 0; i < n; i += 3) removeSetMember(s, i % 2 ? str(("m" + std::to_string(i)).c_str()) : newRealScalarMat(i));
   EXPECT_EQ(hashEntryCount(s), static_cast<uint32_t>(n - n / 3));
   for (int i = 0; i < n; ++i) {
-    Matrix* probe = i % 2 ? str(("m" + std::to_string(i)).c_str()) : newRealScalarMat(i);
+    Value* probe = i % 2 ? str(("m" + std::to_string(i)).c_str()) : newRealScalarMat(i);
     EXPECT_EQ(findSetMemberShip(s, probe), i % 3 ? theTrueMat() : theFalseMat()) << i;
   }
   for (uint32_t i = 0; i < hashEntryCount(s); ++i) EXPECT_EQ(hashEntryAt(s, i)->index, i);

@@ -181,14 +181,14 @@ TEST_F(MpfConvTest, TextsOfNumbersNoDoubleHolds) {
 }
 
 TEST_F(MpfConvTest, ValueConversionsCarryTheSign) {
-  Matrix* s = newStrMatCopy("-2");
-  Matrix* m = convToMpf(s);
+  Value* s = newStrMatCopy("-2");
+  Value* m = convToMpf(s);
   EXPECT_EQ(exact(vt::mpfAt(m, 0)), "-1*2^1");
-  Matrix* back = convToString(m);
+  Value* back = convToString(m);
   EXPECT_STREQ(strData(back), "-2");
-  Matrix* b = convToBigInt(newStrMatCopy("-0x10"));
+  Value* b = convToBigInt(newStrMatCopy("-0x10"));
   EXPECT_EQ(vt::bigIntText(b, 0), "-16");
-  Matrix* d = convToDb(m);
+  Value* d = convToDb(m);
   EXPECT_EQ(d->rdata[0], -2.0);
 }
 

@@ -108,7 +108,7 @@ TEST_F(MpfFuncTest, PrecisionSettingBoundsTheBitsAndRefreshesPi) {
   EXPECT_EQ(get_mpf_ndigits(), 128);
   ASSERT_EQ(_mpf_ndig_domain_bf(newIntScalarMat(384), nullptr, nullptr), theTrueMat());
   EXPECT_EQ(get_mpf_ndigits(), 384);
-  Matrix* pi = getGv(findGvByStr("Pi"));
+  Value* pi = getGv(findGvByStr("Pi"));
   ASSERT_EQ(pi->l2type, L2_MPF);
   EXPECT_GE(agreeingBits(vt::mpfAt(pi, 0), kPiDigits), 270);
   ASSERT_EQ(_mpf_ndig_domain_bf(newIntScalarMat(128), nullptr, nullptr), theTrueMat());

@@ -29,7 +29,7 @@ TEST_F(PayloadTest, SparseLinesRunAlongTheShorterSide) {
   struct Case { uint32_t nrows, ncols, nlines, linelen; };
   const Case cases[] = {{3, 5, 3, 5}, {5, 3, 3, 5}, {4, 4, 4, 4}, {1, 100000, 1, 100000}};
   for (const Case& c : cases) {
-    Matrix* m = newSparseMat(c.nrows, c.ncols, 1);
+    Value* m = newSparseMat(c.nrows, c.ncols, 1);
     EXPECT_EQ(m->l2type, L2_SPARSE);
     EXPECT_EQ(m->len, c.nrows * c.ncols);
     SparseMatrix* sp = static_cast<SparseMatrix*>(m->xdata);
@@ -47,7 +47,7 @@ TEST_F(PayloadTest, SparseLinesRunAlongTheShorterSide) {
 
 TEST_F(PayloadTest, BandStorageHoldsEveryDiagonalZeroed) {
   int64_t before = get_total_mem_allocated();
-  Matrix* b = newBandMat(4, 1, 2);
+  Value* b = newBandMat(4, 1, 2);
   EXPECT_EQ(b->nrows, 4u);
   EXPECT_EQ(b->ncols, 4u);
   EXPECT_EQ(b->len, 16u);
@@ -72,11 +72,11 @@ TEST_F(PayloadTest, BandStorageHoldsEveryDiagonalZeroed) {
 }
 
 TEST_F(PayloadTest, StripAndResetDropTheCacheButDifferInKind) {
-  Matrix* sym = newSymmMat(3);
+  Value* sym = newSymmMat(3);
   ProcessedMatrix* pm = newProcessedMatrix();
-  Matrix* u = allocRealMat(9, 3, 3);
-  Matrix* s = allocRealMat(3, 3, 1);
-  Matrix* v = allocRealMat(9, 3, 3);
+  Value* u = allocRealMat(9, 3, 3);
+  Value* s = allocRealMat(3, 3, 1);
+  Value* v = allocRealMat(9, 3, 3);
   pm->u = linkMat(u);
   pm->s = linkMat(s);
   pm->v = linkMat(v);
@@ -85,11 +85,11 @@ TEST_F(PayloadTest, StripAndResetDropTheCacheButDifferInKind) {
   EXPECT_EQ(sym->l2type, L2_SYMM);
   EXPECT_EQ(sym->l1type, L1_PF);
   EXPECT_EQ(sym->xdata, nullptr);
-  for (Matrix* m : {u, s, v}) EXPECT_EQ(m->status, MAT_FREE);
+  for (Value* m : {u, s, v}) EXPECT_EQ(m->status, MAT_FREE);
   releaseMat(sym);  // finds no cache left to free
   EXPECT_EQ(sym->status, MAT_FREE);
 
-  Matrix* up = newUpperMat(2);
+  Value* up = newUpperMat(2);
   up->xdata = newProcessedMatrix();
   makePlainReal(up);
   EXPECT_EQ(up->l2type, L2_REAL_MATRIX);
@@ -102,9 +102,9 @@ TEST_F(PayloadTest, StripAndResetDropTheCacheButDifferInKind) {
 TEST_F(PayloadTest, CacheMembersAreReleasedByGroup) {
   // qr and tau, u s and v are set together; a group whose leader is unset is not touched.
   ProcessedMatrix* pm = newProcessedMatrix();
-  Matrix* lu = allocRealMat(4, 2, 2);
-  Matrix* piv = newIntMat(1, 2);
-  Matrix* stray = allocRealMat(2, 2, 1);
+  Value* lu = allocRealMat(4, 2, 2);
+  Value* piv = newIntMat(1, 2);
+  Value* stray = allocRealMat(2, 2, 1);
   pm->lu = linkMat(lu);
   pm->pivots = linkMat(piv);
   pm->tau = linkMat(stray);
@@ -117,7 +117,7 @@ TEST_F(PayloadTest, CacheMembersAreReleasedByGroup) {
 
 TEST_F(PayloadTest, MultidimensionalArraysAdoptOrCopyTheirStrides) {
   Vector* dims = stridesOf({12, 4, 1});
-  Matrix* a = newRMDM_Mat(24, dims);
+  Value* a = newRMDM_Mat(24, dims);
   EXPECT_EQ(a->l2type, L2_RMDM);
   EXPECT_EQ(a->l1type, L1_PF);
   EXPECT_EQ(a->nrows, 3u);
@@ -127,7 +127,7 @@ TEST_F(PayloadTest, MultidimensionalArraysAdoptOrCopyTheirStrides) {
   a->rdata[23] = 1.0;
   EXPECT_EQ(mdBufferBytes(a), 24 * sizeof(double));
 
-  Matrix* d = dupRMDM(a);
+  Value* d = dupRMDM(a);
   EXPECT_NE(d->xdata, a->xdata);
   Vector* dd = static_cast<Vector*>(d->xdata);
   ASSERT_EQ(dd->count, 3u);
@@ -135,10 +135,10 @@ TEST_F(PayloadTest, MultidimensionalArraysAdoptOrCopyTheirStrides) {
   EXPECT_EQ(indexAt(dd, 2), 1);
   EXPECT_EQ(d->len, 24u);
 
-  Matrix* c = newCMDM_Mat(6, stridesOf({3, 1}));
+  Value* c = newCMDM_Mat(6, stridesOf({3, 1}));
   EXPECT_EQ(mdBufferBytes(c), 6 * 2 * sizeof(double));
   c->rdata[11] = 2.0;
-  Matrix* cd = dupCMDM(c);
+  Value* cd = dupCMDM(c);
   EXPECT_EQ(cd->l2type, L2_CMDM);
   EXPECT_EQ(cd->nrows, 2u);
 }

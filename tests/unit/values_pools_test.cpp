@@ -33,11 +33,11 @@ TEST_F(PoolsTest, RealRequestsPickTheirBucketByPowersOfFour) {
                         {262144, 9}, {262145, 10}, {1u << 30, 10}};
   for (const Case& c : cases) EXPECT_EQ(realBucketFor(c.len), c.bucket) << c.len;
 
-  Matrix* s = allocRealMat(1, 1, 1);
+  Value* s = allocRealMat(1, 1, 1);
   EXPECT_EQ(s->l1type, L1_RS);
   EXPECT_EQ(s->l2type, L2_REAL_SCALAR);
   EXPECT_EQ(s->libidx, 0);
-  Matrix* m = allocRealMat(5, 1, 5);
+  Value* m = allocRealMat(5, 1, 5);
   EXPECT_EQ(m->l1type, L1_RM);
   EXPECT_EQ(m->l2type, L2_REAL_MATRIX);
   EXPECT_EQ(m->libidx, 2);
@@ -55,38 +55,38 @@ TEST_F(PoolsTest, ByteRequestsPickTheirBucketByPowersOfTwo) {
                         {128, 3}, {129, 4},   {4097, 9},  {8192, 9}, {8193, 10}};
   for (const Case& c : cases) EXPECT_EQ(gmatBucketFor(c.bytes), c.bucket) << c.bytes;
 
-  Matrix* a = allocGMat(16);
-  Matrix* b = allocGMat(17);
-  Matrix* big = allocGMat(8193);
+  Value* a = allocGMat(16);
+  Value* b = allocGMat(17);
+  Value* big = allocGMat(8193);
   EXPECT_EQ(a->libidx, 0);
   EXPECT_EQ(a->cap, 16u);
   EXPECT_EQ(b->libidx, 1);
   EXPECT_EQ(big->libidx, 10);
   EXPECT_GE(big->cap, 8193u);
   memset(big->xdata, 1, 8193);
-  for (Matrix* m : {a, b, big}) {
+  for (Value* m : {a, b, big}) {
     EXPECT_EQ(m->status, MAT_TEMP);
     m->l2type = L2_BYTE_MATRIX;  // the caller sets the kind
   }
 }
 
 TEST_F(PoolsTest, BigBucketBuffersGrowToTheNeedAndAreKept) {
-  Matrix* m = allocRealMat(300000, 1, 300000);
+  Value* m = allocRealMat(300000, 1, 300000);
   EXPECT_EQ(m->libidx, 10);
   EXPECT_GE(m->cap, 300000u);
   m->rdata[299999] = 5.0;
   uint32_t cap = m->cap;
   releaseMat(m);
-  Matrix* again = allocRealMat(262145, 1, 262145);
+  Value* again = allocRealMat(262145, 1, 262145);
   EXPECT_EQ(again, m);  // top of the free stack, its bigger buffer unchanged
   EXPECT_EQ(again->cap, cap);
 
   // A need past the buffer the next record holds (earlier tests may have left it large)
   // grows that buffer to exactly the need.
-  Matrix* next = allocRealMat(262145, 1, 262145);
+  Value* next = allocRealMat(262145, 1, 262145);
   const uint32_t need = std::max<uint32_t>((2u << 20) + 10, next->cap + 1);
   releaseMat(next);
-  Matrix* huge = allocRealMat(need, 1, need);
+  Value* huge = allocRealMat(need, 1, need);
   EXPECT_EQ(huge, next);
   EXPECT_EQ(huge->cap, need);
 }
@@ -120,18 +120,18 @@ TEST_F(PoolsTest, ZeroLengthRealRequestIsAnError) {
 }
 
 TEST_F(PoolsTest, ARecordActiveOnItsFreeStackIsReportedAndUsed) {
-  struct Case { const char* text; Matrix* (*take)(); };
+  struct Case { const char* text; Value* (*take)(); };
   const Case cases[] = {
       {"error in allocrealmat 5: mat ", [] { return allocRealMat(3, 1, 3); }},
       {"error in allocrealmat 6: mat ", [] { return newRealScalarMat(2.0); }},
       {"error in allocrealmat 1: mat ",
-       [] { Matrix* m = allocGMat(40); m->l2type = L2_BYTE_MATRIX; m->len = 40; return m; }},
+       [] { Value* m = allocGMat(40); m->l2type = L2_BYTE_MATRIX; m->len = 40; return m; }},
   };
   for (const Case& c : cases) {
-    Matrix* m = c.take();
+    Value* m = c.take();
     releaseMat(m);
     m->status = 5;  // corrupt: still on the free stack
-    Matrix* again = c.take();
+    Value* again = c.take();
     EXPECT_EQ(again, m);
     EXPECT_EQ(again->status, MAT_TEMP);
     char addr[32];
@@ -142,7 +142,7 @@ TEST_F(PoolsTest, ARecordActiveOnItsFreeStackIsReportedAndUsed) {
 }
 
 TEST_F(PoolsTest, SingletonsAreImmortalAndHoldTheirValues) {
-  struct Case { Matrix* m; L2Type kind; L1Type l1; uint32_t nrows, ncols, len; };
+  struct Case { Value* m; L2Type kind; L1Type l1; uint32_t nrows, ncols, len; };
   const Case cases[] = {
       {theEmptyMat(), L2_NULL, L1_PF, 0, 1, 0},    {theNullMat(), L2_NULL, L1_PF, 0, 1, 0},
       {theDneMat(), L2_DNE, L1_PF, 0, 1, 0},       {theTrueMat(), L2_REAL_SCALAR, L1_RS, 1, 1, 1},
@@ -176,7 +176,7 @@ TEST_F(PoolsTest, SingletonsAreImmortalAndHoldTheirValues) {
   ucReleaseMat(theEmptyMat());
   EXPECT_EQ(theEmptyMat()->status, emptyStatus - 2);
   linkMat(theEmptyMat());
-  for (Matrix* m : {theNullMat(), theDneMat(), theCompleteMat()}) {
+  for (Value* m : {theNullMat(), theDneMat(), theCompleteMat()}) {
     uint32_t saved = m->status;
     m->status = 3;
     ucReleaseMat(m);
@@ -191,7 +191,7 @@ TEST_F(PoolsTest, SingletonsAreImmortalAndHoldTheirValues) {
 }
 
 TEST_F(PoolsTest, LinksCountHoldersAndTheLastOneFrees) {
-  Matrix* m = allocRealMat(4, 2, 2);
+  Value* m = allocRealMat(4, 2, 2);
   linkMat(m);  // a variable
   EXPECT_EQ(m->status, 3u);
   EXPECT_FALSE(isShared(m));
@@ -208,23 +208,23 @@ TEST_F(PoolsTest, LinksCountHoldersAndTheLastOneFrees) {
   EXPECT_EQ(m->status, MAT_FREE);
 
   // A link taken without the temporary bit frees too when dropped.
-  Matrix* n = allocRealMat(4, 2, 2);
+  Value* n = allocRealMat(4, 2, 2);
   n->status = 2;
   ucReleaseMat(n);
   EXPECT_EQ(n->status, MAT_FREE);
 }
 
 TEST_F(PoolsTest, DroppingALinkThatDoesNotExistIsReportedOnly) {
-  Matrix* m = newIntScalarMat(4);
+  Value* m = newIntScalarMat(4);
   ucReleaseMat(m);
   EXPECT_EQ(m->status, MAT_TEMP);
   EXPECT_TRUE(recentLinesContain("Error: ucrelease non-linked mat, l2type=2, "));
 }
 
 TEST_F(PoolsTest, ReleaseReturnsEachRecordToTheBucketItCameFrom) {
-  Matrix* r = allocRealMat(20, 4, 5);
-  Matrix* g = newIntMat(3, 3);  // 36 bytes
-  Matrix* p = newGvMat(7);
+  Value* r = allocRealMat(20, 4, 5);
+  Value* g = newIntMat(3, 3);  // 36 bytes
+  Value* p = newGvMat(7);
   PoolBucketStat r0 = realPoolStat(3), g0 = gmatPoolStat(2), p0 = barePoolStat();
   releaseMat(r);
   releaseMat(g);
@@ -236,10 +236,10 @@ TEST_F(PoolsTest, ReleaseReturnsEachRecordToTheBucketItCameFrom) {
 }
 
 TEST_F(PoolsTest, FreeingAContainerDropsTheLinksOfItsItems) {
-  Matrix* list = newListMat(3);
-  Matrix* kept = newRealScalarMat(1.0);
+  Value* list = newListMat(3);
+  Value* kept = newRealScalarMat(1.0);
   linkMat(kept);  // also held by a variable
-  Matrix* only = newStrMatCopy("only here");
+  Value* only = newStrMatCopy("only here");
   listData(list)[0] = linkMat(kept);
   listData(list)[1] = linkMat(only);
   list->len = 2;
@@ -249,13 +249,13 @@ TEST_F(PoolsTest, FreeingAContainerDropsTheLinksOfItsItems) {
   EXPECT_EQ(only->status, MAT_FREE);
 
   for (L2Type kind : {L2_POINTER, L2_POINTER_SET}) {
-    Matrix* held = allocRealMat(2, 1, 2);
+    Value* held = allocRealMat(2, 1, 2);
     linkMat(held);  // also held by a variable
-    Matrix* ptr = newBareOf(kind, linkMat(held));
+    Value* ptr = newBareOf(kind, linkMat(held));
     releaseMat(ptr);
     EXPECT_EQ(held->status, 3u);
     EXPECT_EQ(ptr->xdata, nullptr);
-    Matrix* alone = allocRealMat(2, 1, 2);
+    Value* alone = allocRealMat(2, 1, 2);
     releaseMat(newBareOf(kind, linkMat(alone)));
     EXPECT_EQ(alone->status, MAT_FREE);
     ucReleaseMat(held);
@@ -266,10 +266,10 @@ TEST_F(PoolsTest, FreeingAComplexValueFreesItsPartsAndBlock) {
 #ifdef VELMO_CHECKED_BLOCKS
   GTEST_SKIP() << "the checked build hands blocks straight back to the system";
 #endif
-  Matrix* c = allocCompMat(6, 2, 3);
+  Value* c = allocCompMat(6, 2, 3);
   CompParts* parts = compParts(c);
-  Matrix* re = parts->re;
-  Matrix* im = parts->im;
+  Value* re = parts->re;
+  Value* im = parts->im;
   size_t blocks = memBlockFreeCount(1);
   releaseMat(c);
   EXPECT_EQ(re->status, MAT_FREE);
@@ -279,18 +279,18 @@ TEST_F(PoolsTest, FreeingAComplexValueFreesItsPartsAndBlock) {
 }
 
 TEST_F(PoolsTest, FreeingMultiprecisionValuesReturnsTheirElements) {
-  Matrix* f = allocMpfMat(2, 3);
+  Value* f = allocMpfMat(2, 3);
   uint32_t mpfFree = mpfPoolFreeCount();
   releaseMat(f);
   EXPECT_EQ(mpfPoolFreeCount(), mpfFree + 6);
 
-  Matrix* z = allocBigIntMat(1, 4);
+  Value* z = allocBigIntMat(1, 4);
   uint32_t intFree = bigIntPoolFreeCount();
   releaseMat(z);
   EXPECT_EQ(bigIntPoolFreeCount(), intFree + 4);
 
   // An element the caller never filled is skipped.
-  Matrix* partial = allocEmptyMpfMat(1, 3);
+  Value* partial = allocEmptyMpfMat(1, 3);
   reinterpret_cast<Mpf**>(partial->xdata)[1] = allocMpf();
   mpfFree = mpfPoolFreeCount();
   releaseMat(partial);
@@ -302,16 +302,16 @@ TEST_F(PoolsTest, FreeingStructuredValuesGivesTheirMemoryBack) {
   Vector* dims = newVector(3);
   Vector* cdims = newVector(2);
   int64_t before = get_total_mem_allocated();
-  Matrix* values[] = {newBandMat(5, 1, 2), newSparseMat(3, 4, 0), newRMDM_Mat(24, dims),
+  Value* values[] = {newBandMat(5, 1, 2), newSparseMat(3, 4, 0), newRMDM_Mat(24, dims),
                       newCMDM_Mat(10, cdims)};
   SparseMatrix* sp = static_cast<SparseMatrix*>(values[1]->xdata);
   sp->counts[1] = 2;
   sp->indices[1] = static_cast<int32_t*>(m_malloc(2 * sizeof(int32_t)));
   sp->values[1] = static_cast<double*>(m_malloc(2 * sizeof(double)));
   EXPECT_GT(get_total_mem_allocated(), before);
-  for (Matrix* m : values) releaseMat(m);
+  for (Value* m : values) releaseMat(m);
   EXPECT_EQ(get_total_mem_allocated(), before);
-  for (Matrix* m : values) {
+  for (Value* m : values) {
     EXPECT_EQ(m->status, MAT_FREE);
     EXPECT_EQ(m->xdata, nullptr) << getdatatypestr(m->l2type);
   }
@@ -319,11 +319,11 @@ TEST_F(PoolsTest, FreeingStructuredValuesGivesTheirMemoryBack) {
 
 TEST_F(PoolsTest, FreeingACachedRealMatrixRestoresThePlainKind) {
   for (L2Type kind : {L2_UPPER, L2_LOWER, L2_SYMM, L2_PROCESSED}) {
-    Matrix* m = allocRealMat_ini(9, 3, 3);
+    Value* m = allocRealMat_ini(9, 3, 3);
     m->l1type = L1_PF;
     m->l2type = kind;
     ProcessedMatrix* pm = newProcessedMatrix();
-    Matrix* lu = allocRealMat(9, 3, 3);
+    Value* lu = allocRealMat(9, 3, 3);
     pm->lu = linkMat(lu);
     m->xdata = pm;
     releaseMat(m);
@@ -331,7 +331,7 @@ TEST_F(PoolsTest, FreeingACachedRealMatrixRestoresThePlainKind) {
     EXPECT_EQ(m->l1type, L1_RM);
     EXPECT_EQ(m->l2type, L2_REAL_MATRIX);
     EXPECT_EQ(m->xdata, nullptr);
-    Matrix* again = allocRealMat(9, 3, 3);
+    Value* again = allocRealMat(9, 3, 3);
     EXPECT_EQ(again, m);
   }
 }
@@ -345,7 +345,7 @@ TEST_F(PoolsTest, FreeingALocalAddressGivesBackItsShareOfTheFrameWord) {
   LocalAddr* block = newBlockOf<LocalAddr>();
   block->var = nullptr;
   block->frameStatus = word;
-  Matrix* addr = newBareOf(L2_LOCAL_ADDR, block);
+  Value* addr = newBareOf(L2_LOCAL_ADDR, block);
   size_t blocks = memBlockFreeCount(1);
   releaseMat(addr);
   EXPECT_EQ(*word, 3);
@@ -358,7 +358,7 @@ TEST_F(PoolsTest, FreeingARegexpReleasesThePattern) {
   int off = 0;
   pcre* re = pcre_compile("a+b", PCRE_CASELESS, &err, &off, nullptr);
   ASSERT_NE(re, nullptr);
-  Matrix* m = newBareOf(L2_REGEXP, re);
+  Value* m = newBareOf(L2_REGEXP, re);
   PoolBucketStat before = barePoolStat();
   releaseMat(m);
   EXPECT_EQ(m->xdata, nullptr);
@@ -369,14 +369,14 @@ TEST_F(PoolsTest, KindsWithoutAPayloadHereReturnToTheBarePool) {
   for (L2Type kind : {L2_UFUNC, L2_BFUNC, L2_OBJECT, L2_FINITE_SET, L2_CLASS, L2_AUTOMATON,
                       L2_STACK, L2_QUEUE, L2_HASH, L2_COND_CLASS, L2_FILE, L2_GV, L2_ODE_IVP,
                       L2_REGEXP, L2_SPARSE, L2_BAND, L2_RMDM, L2_COMPLEX_MATRIX, L2_LOCAL_ADDR}) {
-    Matrix* m = newBareOf(kind, nullptr);
+    Value* m = newBareOf(kind, nullptr);
     PoolBucketStat before = barePoolStat();
     releaseMat(m);
     EXPECT_EQ(m->status, MAT_FREE) << int(kind);
     EXPECT_EQ(barePoolStat().onStack, before.onStack + 1) << int(kind);
   }
   // The whole-dimension index belongs to no pool: a record of that kind stays out.
-  Matrix* orphan = newBareOf(L2_RNG0, nullptr);
+  Value* orphan = newBareOf(L2_RNG0, nullptr);
   PoolBucketStat before = barePoolStat();
   releaseMat(orphan);
   EXPECT_EQ(orphan->status, MAT_FREE);
@@ -384,16 +384,16 @@ TEST_F(PoolsTest, KindsWithoutAPayloadHereReturnToTheBarePool) {
 }
 
 TEST_F(PoolsTest, SweepFreesEveryTemporaryAndKeepsLinkedValues) {
-  Matrix* temps[] = {allocRealMat(3, 1, 3), newRealScalarMat(1.0), newStrMatCopy("t"),
+  Value* temps[] = {allocRealMat(3, 1, 3), newRealScalarMat(1.0), newStrMatCopy("t"),
                      newIntMat(2, 2), newSparseMat(2, 2, 0), newCompScalarMat(1.0, 2.0)};
-  Matrix* var = newRealScalarMat(7.0);
+  Value* var = newRealScalarMat(7.0);
   linkMat(var);
-  Matrix* list = newListMat(1);
-  Matrix* inList = newIntScalarMat(3);
+  Value* list = newListMat(1);
+  Value* inList = newIntScalarMat(3);
   listData(list)[0] = linkMat(inList);
   list->len = 1;
   cleanTempMats();
-  for (Matrix* m : temps) EXPECT_EQ(m->status, MAT_FREE) << getdatatypestr(m->l2type);
+  for (Value* m : temps) EXPECT_EQ(m->status, MAT_FREE) << getdatatypestr(m->l2type);
   EXPECT_EQ(var->status, 3u);
   EXPECT_EQ(list->status, MAT_FREE);
   EXPECT_EQ(inList->status, MAT_FREE);
@@ -408,19 +408,19 @@ TEST_F(PoolsTest, SweepFreesEveryTemporaryAndKeepsLinkedValues) {
 TEST_F(PoolsTest, TemporariesMadeAfterASweepFromLinkedValuesAreFreedByTheNext) {
   struct Case {
     const char* route;
-    void (*letGo)(Matrix*);  // from one link and the temporary mark (status 3)
+    void (*letGo)(Value*);  // from one link and the temporary mark (status 3)
   };
   const Case cases[] = {
-      {"holder hands it out", [](Matrix* m) { unlinkAsResult(m); }},
-      {"a held link goes back after the holder's", [](Matrix* m) {
+      {"holder hands it out", [](Value* m) { unlinkAsResult(m); }},
+      {"a held link goes back after the holder's", [](Value* m) {
          linkMat(m);
          ucReleaseMat(m);
          dropHold(m);
        }},
-      {"a hold handed on", [](Matrix* m) { dropHoldKeepTemp(m); }},
+      {"a hold handed on", [](Value* m) { dropHoldKeepTemp(m); }},
   };
   for (const Case& c : cases) {
-    Matrix* m = newRealScalarMat(1.0);
+    Value* m = newRealScalarMat(1.0);
     linkMat(m);  // a variable
     cleanTempMats();
     ASSERT_EQ(m->status, MAT_LINK | MAT_TEMP) << c.route;
@@ -431,9 +431,9 @@ TEST_F(PoolsTest, TemporariesMadeAfterASweepFromLinkedValuesAreFreedByTheNext) {
   }
   // A record freed and handed out again before the sweep is visited once and freed once.
   uint32_t onStack = realPoolStat(0).onStack;
-  Matrix* a = newRealScalarMat(2.0);
+  Value* a = newRealScalarMat(2.0);
   releaseMat(a);
-  Matrix* again = newRealScalarMat(3.0);
+  Value* again = newRealScalarMat(3.0);
   ASSERT_EQ(again, a);
   cleanTempMats();
   EXPECT_EQ(again->status, MAT_FREE);
@@ -444,39 +444,39 @@ TEST_F(PoolsTest, TemporariesMadeAfterASweepFromLinkedValuesAreFreedByTheNext) {
 TEST_F(PoolsTest, BigByteRecordsGrowByFindingOrEnlarging) {
   // Big records other tests freed would be found first: they are taken off the free stack
   // for the test (a request of no bytes takes any of them) and given back after it.
-  std::vector<Matrix*> elsewhere;
-  Matrix* probe = allocGMat(9000);
+  std::vector<Value*> elsewhere;
+  Value* probe = allocGMat(9000);
   probe->l2type = L2_BYTE_MATRIX;
   for (PoolBucketStat st = gmatPoolStat(10); st.onStack > st.nonFreeOnStack; st = gmatPoolStat(10)) {
-    Matrix* r = realloc_big_gmat(probe, 0);
+    Value* r = realloc_big_gmat(probe, 0);
     r->l2type = L2_BYTE_MATRIX;
     elsewhere.push_back(r);
   }
   releaseMat(probe);
   const uint64_t want = 3000001;
-  Matrix* m = allocGMat(9000);
+  Value* m = allocGMat(9000);
   m->l2type = L2_BYTE_MATRIX;
   strcpy(strData(m), "content");
-  Matrix* grown = realloc_big_gmat(m, want);  // nothing free fits: the buffer doubles
+  Value* grown = realloc_big_gmat(m, want);  // nothing free fits: the buffer doubles
   EXPECT_EQ(grown, m);
   EXPECT_EQ(grown->cap, 2 * want);
   EXPECT_STREQ(strData(grown), "content");
 
-  Matrix* other = allocGMat(9000);
-  Matrix* spare = allocGMat(9000);
+  Value* other = allocGMat(9000);
+  Value* spare = allocGMat(9000);
   other->l2type = spare->l2type = L2_BYTE_MATRIX;
   releaseMat(grown);
   releaseMat(spare);  // now above the big record on the free stack
   uint32_t onStack = gmatPoolStat(10).onStack;
-  Matrix* found = realloc_big_gmat(other, want);
+  Value* found = realloc_big_gmat(other, want);
   EXPECT_EQ(found, m);
   EXPECT_EQ(found->status, MAT_TEMP);
   found->l2type = L2_BYTE_MATRIX;
   EXPECT_EQ(gmatPoolStat(10).onStack, onStack - 1);
-  Matrix* top = allocGMat(9000);  // the top entry moved into the found record's place
+  Value* top = allocGMat(9000);  // the top entry moved into the found record's place
   EXPECT_EQ(top, spare);
   top->l2type = L2_BYTE_MATRIX;
-  for (Matrix* r : elsewhere) releaseMat(r);
+  for (Value* r : elsewhere) releaseMat(r);
 }
 
 TEST_F(PoolsTest, StatisticsReachTheConsole) {
@@ -505,7 +505,7 @@ TEST(ValueKinds, PrintedNamesAndEmptiness) {
   EXPECT_TRUE(ISEMPTY(theNullMat()));
   EXPECT_FALSE(ISEMPTY(theEmptyStrMat()));
   EXPECT_FALSE(ISEMPTY(theDneMat()));
-  Matrix* noItems = newVListMat(0);
+  Value* noItems = newVListMat(0);
   EXPECT_FALSE(ISEMPTY(noItems));
   releaseMat(noItems);
 }

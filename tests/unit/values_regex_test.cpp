@@ -24,7 +24,7 @@ class RegexTest : public vt::ValuesTest {
 
 using Rows = std::vector<std::vector<int32_t>>;
 
-Rows rowsOf(Matrix* m) {
+Rows rowsOf(Value* m) {
   Rows out;
   if (ISEMPTY(m)) return out;
   for (uint32_t r = 0; r < m->nrows; ++r)
@@ -32,13 +32,13 @@ Rows rowsOf(Matrix* m) {
   return out;
 }
 
-std::vector<std::string> pieces(Matrix* list) {
+std::vector<std::string> pieces(Value* list) {
   std::vector<std::string> out;
   for (uint32_t i = 0; i < list->len; ++i) out.push_back(strData(listData(list)[i]));
   return out;
 }
 
-std::string orNull(Matrix* s) { return s ? strData(s) : "<null>"; }
+std::string orNull(Value* s) { return s ? strData(s) : "<null>"; }
 
 }  // namespace
 
@@ -61,7 +61,7 @@ TEST_F(RegexTest, FirstMatchGivesOneBasedInclusivePositions) {
     many += std::string("(") + c + ")";
     subject += c;
   }
-  Matrix* m = regexp_match_one(rx(many.c_str()), subject.c_str());
+  Value* m = regexp_match_one(rx(many.c_str()), subject.c_str());
   ASSERT_EQ(m->ncols, 42u);
   EXPECT_EQ(intData(m)[40], 20);
   EXPECT_EQ(orNull(regexp_sub_all(rx(many.c_str()), subject.c_str(), "\\20\\1")), "ta");
@@ -83,7 +83,7 @@ TEST_F(RegexTest, AllMatchesSearchTheWholeSubjectFromEachOffset) {
     EXPECT_EQ(rowsOf(regexp_match_all(rx(c.pattern), c.subject)), c.rows) << c.pattern << " in " << c.subject;
   // More rows than one growth step.
   std::string many(100, 'a');
-  Matrix* m = regexp_match_all(rx("a"), many.c_str());
+  Value* m = regexp_match_all(rx("a"), many.c_str());
   ASSERT_EQ(m->nrows, 100u);
   EXPECT_EQ(m->len, 200u);
   EXPECT_EQ(intData(m)[198], 100);
@@ -147,13 +147,13 @@ TEST_F(RegexTest, SplittingByAString) {
       {"a:::b", "::", {"a", ":b"}},
   };
   for (const Case& c : cases) {
-    Matrix* s = str(c.subject);
-    Matrix* list = splitXstringByStr(s, c.sep);
+    Value* s = str(c.subject);
+    Value* list = splitXstringByStr(s, c.sep);
     ASSERT_EQ(list->l2type, L2_LIST) << c.subject;
     EXPECT_EQ(pieces(list), c.parts) << c.subject;
     EXPECT_EQ(listData(list)[0]->status, 3u);
   }
-  Matrix* plain = str("abc");
+  Value* plain = str("abc");
   EXPECT_EQ(splitXstringByStr(plain, ","), plain);
   EXPECT_EQ(splitXstringByStr(plain, ""), plain);  // an empty separator cuts nowhere
   EXPECT_EQ(strOccurCount("abc", ""), 0);
@@ -171,7 +171,7 @@ TEST_F(RegexTest, SplittingByAPattern) {
       {"ab", "x*", {"", "a", "b"}},
   };
   for (const Case& c : cases) EXPECT_EQ(pieces(splitXstringByRegexp(str(c.subject), rx(c.pattern))), c.parts) << c.subject;
-  Matrix* plain = str("abc");
+  Value* plain = str("abc");
   EXPECT_EQ(splitXstringByRegexp(plain, rx("[0-9]")), plain);
 }
 

@@ -22,15 +22,15 @@ namespace {
 
 class SetMemberTest : public vt::ValuesTest {};
 
-Matrix* itv(std::initializer_list<IntervalPiece> pieces) {
-  Matrix* m = allocItvMat(static_cast<uint32_t>(pieces.size()));
+Value* itv(std::initializer_list<IntervalPiece> pieces) {
+  Value* m = allocItvMat(static_cast<uint32_t>(pieces.size()));
   uint32_t k = 0;
   for (const IntervalPiece& p : pieces) intervalPieces(m)[k++] = p;
   return m;
 }
 
-Matrix* bare(L2Type kind, void* payload, uint32_t len = 0) {
-  Matrix* m = newPfMat();
+Value* bare(L2Type kind, void* payload, uint32_t len = 0) {
+  Value* m = newPfMat();
   m->l2type = kind;
   m->nrows = 0;
   m->ncols = 1;
@@ -40,39 +40,39 @@ Matrix* bare(L2Type kind, void* payload, uint32_t len = 0) {
   return m;
 }
 
-Matrix* complexRow(std::initializer_list<double> re, std::initializer_list<double> im) {
+Value* complexRow(std::initializer_list<double> re, std::initializer_list<double> im) {
   return newCompMat(realRow(re), realRow(im));
 }
 
-std::vector<double> realParts(Matrix* c) { return reals(compParts(c)->re); }
-std::vector<double> imagParts(Matrix* c) { return reals(compParts(c)->im); }
+std::vector<double> realParts(Value* c) { return reals(compParts(c)->re); }
+std::vector<double> imagParts(Value* c) { return reals(compParts(c)->im); }
 
 // A builtin predicate "x > 2" that keeps a link to every argument it is given, as a predicate
 // that stores its argument somewhere would.
-std::vector<Matrix*> kept;
-Matrix* greaterThanTwo(Matrix* x, Vector*, PcNode*) {
+std::vector<Value*> kept;
+Value* greaterThanTwo(Value* x, Vector*, PcNode*) {
   kept.push_back(linkMat(x));
   double v = x->l2type == L2_INT_SCALAR ? intData(x)[0] : x->rdata[0];
   return v > 2 ? theTrueMat() : theFalseMat();
 }
 
-Matrix* predicateValue() {
+Value* predicateValue() {
   static Bfunc bf{};
   bf.body = greaterThanTwo;
   bf.ninputs = 1;
-  static Matrix* value = linkMat(newBfMat(&bf));  // lives for the process
+  static Value* value = linkMat(newBfMat(&bf));  // lives for the process
   return value;
 }
 
 void dropKept() {
-  for (Matrix* m : kept) ucReleaseMat(m);
+  for (Value* m : kept) ucReleaseMat(m);
   kept.clear();
 }
 
 }  // namespace
 
 TEST_F(SetMemberTest, CollectionsAnswerThePositionOfTheFirstMatch) {
-  struct Case { const char* name; Matrix* x; Matrix* domain; int result; };
+  struct Case { const char* name; Value* x; Value* domain; int result; };
   const Case cases[] = {
       {"real in reals", newRealScalarMat(3), realRow({5, 3, 3}), 2},
       {"integer in reals", newIntScalarMat(3), realRow({5, 3, 3}), 2},
@@ -105,12 +105,12 @@ TEST_F(SetMemberTest, CollectionsAnswerThePositionOfTheFirstMatch) {
 }
 
 TEST_F(SetMemberTest, IntervalsSetsAndTheUniversalSet) {
-  Matrix* twoPieces = itv({{0, 1, 0, 0}, {2, 3, 1, 1}});
-  struct Case { const char* name; Matrix* x; Matrix* domain; int result; };
-  Matrix* fs = newSetMat(newXSet());
+  Value* twoPieces = itv({{0, 1, 0, 0}, {2, 3, 1, 1}});
+  struct Case { const char* name; Value* x; Value* domain; int result; };
+  Value* fs = newSetMat(newXSet());
   addSetMember(xsetOf(fs), str("a"));
   addSetMember(xsetOf(fs), newRealScalarMat(5));
-  Matrix* mpf = allocMpfMat(1, 1);
+  Value* mpf = allocMpfMat(1, 1);
   mpz_set_si(static_cast<Mpf**>(mpf->xdata)[0]->mantissa, 5);
   static_cast<Mpf**>(mpf->xdata)[0]->exponent = -1;  // 2.5
   const Case cases[] = {
@@ -129,11 +129,11 @@ TEST_F(SetMemberTest, IntervalsSetsAndTheUniversalSet) {
 }
 
 TEST_F(SetMemberTest, PointerSetsAndGlobals) {
-  Matrix* inner = realRow({1, 2});
-  Matrix* noNull = bare(L2_POINTER_SET, linkMat(inner), 1);
-  Matrix* withNull = bare(L2_POINTER_SET, linkMat(inner), 2);
-  Matrix* toTwo = bare(L2_POINTER, linkMat(newRealScalarMat(2)));
-  Matrix* toNine = bare(L2_POINTER, linkMat(newRealScalarMat(9)));
+  Value* inner = realRow({1, 2});
+  Value* noNull = bare(L2_POINTER_SET, linkMat(inner), 1);
+  Value* withNull = bare(L2_POINTER_SET, linkMat(inner), 2);
+  Value* toTwo = bare(L2_POINTER, linkMat(newRealScalarMat(2)));
+  Value* toNine = bare(L2_POINTER, linkMat(newRealScalarMat(9)));
   EXPECT_EQ(memberOfSet(theNullMat(), noNull, nullptr), 0);
   EXPECT_EQ(memberOfSet(theNullMat(), withNull, nullptr), 1);
   EXPECT_EQ(memberOfSet(toTwo, noNull, nullptr), 2);
@@ -148,7 +148,7 @@ TEST_F(SetMemberTest, PointerSetsAndGlobals) {
   a->var = &var;
   a->frameStatus = &frameStatus;
   frameStatus += 2;
-  Matrix* addr = bare(L2_LOCAL_ADDR, a);
+  Value* addr = bare(L2_LOCAL_ADDR, a);
   EXPECT_EQ(memberOfSet(addr, noNull, nullptr), 1);
   frameStatus &= ~1;  // the frame has ended: the address refers to nothing
   EXPECT_EQ(memberOfSet(addr, noNull, nullptr), 0);
@@ -156,17 +156,17 @@ TEST_F(SetMemberTest, PointerSetsAndGlobals) {
   int symbol = findSymbolIndex("set_member_test_domain");
   int gv = findGv(symbol);
   if (gv == NO_INDEX) gv = addGv(symbol, intRow({7, 8}));
-  Matrix* ref = newGvMat(static_cast<uint32_t>(gv));
+  Value* ref = newGvMat(static_cast<uint32_t>(gv));
   EXPECT_EQ(memberOfSet(newRealScalarMat(8), ref, nullptr), 2);
 }
 
 TEST_F(SetMemberTest, ClassesAndPredicates) {
   // Two unrelated classes without fields or base.
-  Matrix* a = linkMat(bare(L2_CLASS, newXclass(1, 1, 1)));
-  Matrix* b = linkMat(bare(L2_CLASS, newXclass(1, 1, 1)));
+  Value* a = linkMat(bare(L2_CLASS, newXclass(1, 1, 1)));
+  Value* b = linkMat(bare(L2_CLASS, newXclass(1, 1, 1)));
   static Xobject obj{nullptr, nullptr, nullptr, nextObjectSerial()};
   obj.xclass = a;
-  Matrix* object = linkMat(bare(L2_OBJECT, &obj));
+  Value* object = linkMat(bare(L2_OBJECT, &obj));
   EXPECT_EQ(memberOfSet(object, a, nullptr), 1);
   EXPECT_EQ(memberOfSet(object, b, nullptr), 0);
   EXPECT_EQ(memberOfSet(newRealScalarMat(1), a, nullptr), 0);
@@ -177,7 +177,7 @@ TEST_F(SetMemberTest, ClassesAndPredicates) {
 }
 
 TEST_F(SetMemberTest, RealSubstitution) {
-  Matrix* m = realRow({1, NAN, 2, NAN, 3});
+  Value* m = realRow({1, NAN, 2, NAN, 3});
   d_subs_rs(m, newRealScalarMat(NAN), 0);
   EXPECT_EQ(reals(m), (std::vector<double>{1, 0, 2, 0, 3}));
   d_subs_rs(m, newRealScalarMat(2), 9);
@@ -186,14 +186,14 @@ TEST_F(SetMemberTest, RealSubstitution) {
   EXPECT_EQ(reals(m), (std::vector<double>{-1, 0, 9, 0, -1}));
   d_subs_rm(m, realRow({0, 9}), 5);
   EXPECT_EQ(reals(m), (std::vector<double>{-1, 5, 5, 5, -1}));
-  Matrix* fs = newSetMat(newXSet());
+  Value* fs = newSetMat(newXSet());
   addSetMember(xsetOf(fs), newIntScalarMat(-1));
   d_subs_set(m, fs, 4);
   EXPECT_EQ(reals(m), (std::vector<double>{4, 5, 5, 5, 4}));
 }
 
 TEST_F(SetMemberTest, IntegerSubstitution) {
-  Matrix* m = intRow({1, 2, 3, 4, 5});
+  Value* m = intRow({1, 2, 3, 4, 5});
   i_subs_is(m, newIntScalarMat(2), 0);
   EXPECT_EQ(ints(m), (std::vector<int32_t>{1, 0, 3, 4, 5}));
   i_subs_im(m, intRow({1, 5}), 7);
@@ -205,7 +205,7 @@ TEST_F(SetMemberTest, IntegerSubstitution) {
 }
 
 TEST_F(SetMemberTest, ComplexSubstitution) {
-  Matrix* c = complexRow({2, 2, 1, 3}, {0, 1, 0, 0});
+  Value* c = complexRow({2, 2, 1, 3}, {0, 1, 0, 0});
   c_subs_rm(c, realRow({1, 2}), 9, 9);  // 2+0i and 1+0i, not 2+1i
   EXPECT_EQ(realParts(c), (std::vector<double>{9, 2, 9, 3}));
   EXPECT_EQ(imagParts(c), (std::vector<double>{9, 1, 9, 0}));
@@ -222,13 +222,13 @@ TEST_F(SetMemberTest, ComplexSubstitution) {
 
 // A domain that keeps its argument must keep the value it was given.
 TEST_F(SetMemberTest, SubstitutionByDomainNeverOverwritesAKeptProbe) {
-  Matrix* m = realRow({1, 2, 3, 4});
+  Value* m = realRow({1, 2, 3, 4});
   d_subs_set(m, predicateValue(), 0);
   EXPECT_EQ(reals(m), (std::vector<double>{1, 2, 0, 0}));
   ASSERT_EQ(kept.size(), 4u);
   for (size_t k = 0; k < kept.size(); ++k) EXPECT_EQ(kept[k]->rdata[0], k + 1.0);
   dropKept();
-  Matrix* im = intRow({5, 1});
+  Value* im = intRow({5, 1});
   i_subs_set(im, predicateValue(), 0);
   EXPECT_EQ(ints(im), (std::vector<int32_t>{0, 1}));
   EXPECT_EQ(intData(kept[0])[0], 5);
@@ -236,11 +236,11 @@ TEST_F(SetMemberTest, SubstitutionByDomainNeverOverwritesAKeptProbe) {
 }
 
 TEST_F(SetMemberTest, ListSubstitutionByEqualityOrMembership) {
-  Matrix* nv = str("new");
-  Matrix* a = str("a");
-  Matrix* three = newRealScalarMat(3);
-  Matrix* list = listOf({newIntScalarMat(1), a, newRealScalarMat(2), three});
-  Matrix* fs = newSetMat(newXSet());
+  Value* nv = str("new");
+  Value* a = str("a");
+  Value* three = newRealScalarMat(3);
+  Value* list = listOf({newIntScalarMat(1), a, newRealScalarMat(2), three});
+  Value* fs = newSetMat(newXSet());
   addSetMember(xsetOf(fs), newRealScalarMat(1));
   addSetMember(xsetOf(fs), newRealScalarMat(2));
   l_subs(list, fs, nv);  // members of the set
@@ -253,7 +253,7 @@ TEST_F(SetMemberTest, ListSubstitutionByEqualityOrMembership) {
   EXPECT_EQ(listData(list)[3], nv);
   EXPECT_EQ(nv->status, 7u);
   EXPECT_EQ(three->status, MAT_FREE);  // only the list held it
-  Matrix* same = listOf({nv, nv});
+  Value* same = listOf({nv, nv});
   l_subs(same, nv, nv);  // replacing items by themselves keeps them
   EXPECT_EQ(nv->status, 11u);
   EXPECT_EQ(listData(same)[1], nv);

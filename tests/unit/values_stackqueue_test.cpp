@@ -67,8 +67,8 @@ TEST_F(StackQueueTest, StackIsLastInFirstOutAndQueueFirstInFirstOut) {
 TEST_F(StackQueueTest, TakingAnItemOutHandsItsLinkToTheCaller) {
   Xstack* s = stackOf(newStackMat(newXstack()));
   Queue* q = queueOf(newQueMat(newQueue()));
-  Matrix* alone = newRealScalarMat(1);
-  Matrix* held = linkMat(newRealScalarMat(2));  // also held by a variable
+  Value* alone = newRealScalarMat(1);
+  Value* held = linkMat(newRealScalarMat(2));  // also held by a variable
   pushStack(s, alone);
   pushStack(s, held);
   EXPECT_EQ(held->status, 5u);
@@ -86,7 +86,7 @@ TEST_F(StackQueueTest, TakingAnItemOutHandsItsLinkToTheCaller) {
 TEST_F(StackQueueTest, CopiesKeepOrderAndLinkEachItemOnce) {
   Xstack* s = stackOf(newStackMat(newXstack()));
   Queue* q = queueOf(newQueMat(newQueue()));
-  std::vector<Matrix*> items;
+  std::vector<Value*> items;
   for (double x : {1.0, 2.0, 3.0}) {
     items.push_back(newRealScalarMat(x));
     pushStack(s, items.back());
@@ -101,15 +101,15 @@ TEST_F(StackQueueTest, CopiesKeepOrderAndLinkEachItemOnce) {
   EXPECT_EQ(sc->count, 3u);
   EXPECT_EQ(qc->count, 3u);
   EXPECT_EQ(qc->shared, 0);
-  for (Matrix* m : items) EXPECT_EQ(m->status, 9u);  // stack, queue and both copies
+  for (Value* m : items) EXPECT_EQ(m->status, 9u);  // stack, queue and both copies
   queInput(qc, newRealScalarMat(4));  // the copy's tail is its own
   EXPECT_EQ(q->count, 3u);
 }
 
 TEST_F(StackQueueTest, FreeingAContainerValueDropsItsItems) {
-  Matrix* kept = linkMat(newRealScalarMat(7));
-  Matrix* stack = newStackMat(newXstack());
-  Matrix* queue = newQueMat(newQueue());
+  Value* kept = linkMat(newRealScalarMat(7));
+  Value* stack = newStackMat(newXstack());
+  Value* queue = newQueMat(newQueue());
   pushStack(stackOf(stack), kept);
   queInput(queueOf(queue), kept);
   EXPECT_EQ(kept->status, 7u);

@@ -145,8 +145,8 @@ TEST_F(VectorTest, FreeVectorWalksItemsInOrderAndIgnoresNull) {
 }
 
 TEST_F(VectorTest, ValuesInVectorsHoldLinks) {
-  Matrix* a = newRealScalarMat(1.0);
-  Matrix* b = newRealScalarMat(2.0);
+  Value* a = newRealScalarMat(1.0);
+  Value* b = newRealScalarMat(2.0);
   Vector* v = newVector(2);
   appendMatVecEntry(v, a);
   appendMatVecEntry(v, b);
@@ -155,7 +155,7 @@ TEST_F(VectorTest, ValuesInVectorsHoldLinks) {
   updateMatVecEntry(v, 0, a);  // storing the value already there is safe
   EXPECT_EQ(a->status, 3u);
 
-  Matrix* c = newRealScalarMat(3.0);
+  Value* c = newRealScalarMat(3.0);
   EXPECT_EQ(updateMatVecEntry(v, 1, c), c);
   EXPECT_EQ(b->status, MAT_FREE);  // its only link went with the slot
   EXPECT_EQ(c->status, 3u);
@@ -171,7 +171,7 @@ TEST_F(VectorTest, ValuesInVectorsHoldLinks) {
 }
 
 TEST_F(VectorTest, AppendingToAFullOpenClassVectorAddsExactlyOneSlot) {
-  Matrix* x = newRealScalarMat(4.0);
+  Value* x = newRealScalarMat(4.0);
   Vector* v = newVector(2);
   for (uint32_t i = 0; i < 32768; ++i) appendMatVecEntry(v, x);
   EXPECT_EQ(v->capacity, 32768u);
@@ -194,12 +194,12 @@ TEST_F(VectorTest, IndexVectorsKeepNegativeAndNoneEntries) {
 }
 
 TEST_F(VectorTest, ValueListMakersLinkItemsInOrder) {
-  Matrix* m[4];
+  Value* m[4];
   for (int i = 0; i < 4; ++i) m[i] = newRealScalarMat(i);
-  Matrix* pair = makeBiMatVec(m[0], m[1]);
-  Matrix* quad = makeQuadMatVec(m[0], m[1], m[2], m[3]);
-  Matrix* tri = makeTriMatVec(m[3], m[2], m[1]);
-  for (Matrix* vl : {pair, tri, quad}) {
+  Value* pair = makeBiMatVec(m[0], m[1]);
+  Value* quad = makeQuadMatVec(m[0], m[1], m[2], m[3]);
+  Value* tri = makeTriMatVec(m[3], m[2], m[1]);
+  for (Value* vl : {pair, tri, quad}) {
     EXPECT_EQ(vl->l2type, L2_VLIST);
     EXPECT_EQ(vl->status, MAT_TEMP);
   }
@@ -215,22 +215,22 @@ TEST_F(VectorTest, ValueListMakersLinkItemsInOrder) {
 }
 
 TEST_F(VectorTest, AddListEntryBuildsAResultOneItemAtATime) {
-  Matrix* first = newRealScalarMat(1.0);
-  Matrix* out = nullptr;
+  Value* first = newRealScalarMat(1.0);
+  Value* out = nullptr;
   EXPECT_EQ(addListEntry(&out, theEmptyMat(), first), first);
   EXPECT_EQ(out, first);
   EXPECT_EQ(first->status, MAT_TEMP);
 
-  Matrix* second = newStrMatCopy("two");
-  Matrix* pair = addListEntry(&out, out, second);
+  Value* second = newStrMatCopy("two");
+  Value* pair = addListEntry(&out, out, second);
   EXPECT_EQ(out, pair);
   ASSERT_EQ(pair->l2type, L2_VLIST);
   ASSERT_EQ(pair->len, 2u);
   EXPECT_EQ(listData(pair)[0], first);
   EXPECT_EQ(listData(pair)[1], second);
 
-  Matrix* third = newIntScalarMat(3);
-  Matrix* three = addListEntry(&out, out, third);
+  Value* third = newIntScalarMat(3);
+  Value* three = addListEntry(&out, out, third);
   EXPECT_EQ(out, three);
   ASSERT_EQ(three->len, 3u);
   EXPECT_EQ(listData(three)[0], first);
@@ -248,16 +248,16 @@ TEST_F(VectorTest, AddListEntryBuildsAResultOneItemAtATime) {
 }
 
 TEST_F(VectorTest, AddListEntryGrowsAListHeldOnceInPlace) {
-  Matrix* vl = newVListMat(4);
-  Matrix* held = vl;
+  Value* vl = newVListMat(4);
+  Value* held = vl;
   linkMat(held);  // a variable holds it
-  Matrix* out = held;
+  Value* out = held;
   for (int i = 0; i < 4; ++i) addListEntry(&out, out, newRealScalarMat(i));
   EXPECT_EQ(out, vl);
   EXPECT_EQ(vl->len, 4u);
 
   // No room left: a new list takes the holder's link and the old one is freed.
-  Matrix* more = newRealScalarMat(9.0);
+  Value* more = newRealScalarMat(9.0);
   addListEntry(&out, out, more);
   EXPECT_NE(out, vl);
   EXPECT_EQ(out->status, 3u);

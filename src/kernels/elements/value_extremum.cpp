@@ -7,7 +7,7 @@
 namespace {
 
 template <bool Max>
-int extractExtremum(Matrix* v, double* d) {
+int extractExtremum(Value* v, double* d) {
   switch (v->l2type) {
     case L2_INT_MATRIX:
       *d = Max ? iMax(v->len, intData(v)) : iMin(v->len, intData(v));
@@ -39,5 +39,5 @@ int extractExtremum(Matrix* v, double* d) {
 
 }  // namespace
 
-int extract_RS_MAX(Matrix* v, double* d) { return extractExtremum<true>(v, d); }
-int extract_RS_MIN(Matrix* v, double* d) { return extractExtremum<false>(v, d); }
+int extract_RS_MAX(Value* v, double* d) { return extractExtremum<true>(v, d); }
+int extract_RS_MIN(Value* v, double* d) { return extractExtremum<false>(v, d); }

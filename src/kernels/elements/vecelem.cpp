@@ -742,7 +742,7 @@ void imPolyValIm(uint32_t n, const double* cr, const double* ci, double* xr, dou
 void breverse(uint8_t* a, uint32_t n) { reverse(a, n); }
 void ireverse(int32_t* a, uint32_t n) { reverse(a, n); }
 void dreverse(double* a, uint32_t n) { reverse(a, n); }
-void mreverse(Matrix** a, uint32_t n) { reverse(a, n); }
+void mreverse(Value** a, uint32_t n) { reverse(a, n); }
 
 void lineswap(uint32_t n, double* a, double* b) {
   for (uint32_t i = 0; i < n; ++i) std::swap(a[i], b[i]);

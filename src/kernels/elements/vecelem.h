@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-struct Matrix;
+struct Value;
 
 // skipnan 0: a NaN element makes the result NaN; nonzero: NaN elements count as absent (the
 // result is NaN only when every element is). The extrema, variances and polynomials read
@@ -75,6 +75,6 @@ void imPolyValIm(uint32_t n, const double* cr, const double* ci, double* xr, dou
 void breverse(uint8_t* a, uint32_t n);
 void ireverse(int32_t* a, uint32_t n);
 void dreverse(double* a, uint32_t n);
-void mreverse(Matrix** a, uint32_t n);
+void mreverse(Value** a, uint32_t n);
 // a[i] and b[i] exchanged for i < n.
 void lineswap(uint32_t n, double* a, double* b);

@@ -21,38 +21,38 @@ namespace {
 size_t factorDoubles(uint32_t n, int32_t kl, int32_t ku) {
   return (kl == 1 && ku == 1 ? 4 : size_t(2 * kl + ku + 1)) * n;
 }
-size_t arrayDoubles(const Matrix* b) { return size_t(bandKl(b) + bandKu(b) + 1) * b->nrows; }
-int ldab(const Matrix* b) { return 2 * bandKl(b) + bandKu(b) + 1; }
-double* factorBlock(Matrix* b) { return b->rdata + arrayDoubles(b); }
+size_t arrayDoubles(const Value* b) { return size_t(bandKl(b) + bandKu(b) + 1) * b->nrows; }
+int ldab(const Value* b) { return 2 * bandKl(b) + bandKu(b) + 1; }
+double* factorBlock(Value* b) { return b->rdata + arrayDoubles(b); }
 
 lapack_int lapackOrder(uint32_t n) {
   if (n > uint32_t(INT_MAX)) allocFailed(uint64_t(n) * sizeof(double));
   return lapack_int(n);
 }
 
-Matrix* newDense(uint32_t r, uint32_t c) { return allocRealMat(uint32_t(m_size_mul(r, c)), r, c); }
+Value* newDense(uint32_t r, uint32_t c) { return allocRealMat(uint32_t(m_size_mul(r, c)), r, c); }
 
-Matrix* transposed(const Matrix* x) {
-  Matrix* t = newDense(x->ncols, x->nrows);
+Value* transposed(const Value* x) {
+  Value* t = newDense(x->ncols, x->nrows);
   for (uint32_t i = 0; i < x->nrows; ++i)
     for (uint32_t j = 0; j < x->ncols; ++j) t->rdata[size_t(j) * x->nrows + i] = x->rdata[size_t(i) * x->ncols + j];
   return t;
 }
 
-Matrix* bandIdentity(uint32_t n) {
-  Matrix* m = newBandMat(n, 0, 0);
+Value* bandIdentity(uint32_t n) {
+  Value* m = newBandMat(n, 0, 0);
   for (uint32_t j = 0; j < n; ++j) m->rdata[j] = 1.0;
   return m;
 }
 
-Matrix* rangeColumn(uint32_t n) {
-  Matrix* p = newIntMat(n, 1);
+Value* rangeColumn(uint32_t n) {
+  Value* p = newIntMat(n, 1);
   for (uint32_t i = 0; i < n; ++i) intData(p)[i] = int32_t(i + 1);
   return p;
 }
 
 // Substitution with a triangular (or diagonal) band, in place on the row-major X.
-void triangularSolve(Matrix* a, double* x, uint32_t p) {
+void triangularSolve(Value* a, double* x, uint32_t p) {
   uint32_t n = a->nrows;
   int32_t kl = bandKl(a), ku = bandKu(a);
   auto row = [&](uint32_t i) {
@@ -76,14 +76,14 @@ void triangularSolve(Matrix* a, double* x, uint32_t p) {
 
 }  // namespace
 
-uint32_t get_bandmat_row(Matrix* b, uint32_t i, double* out, uint32_t* first, uint32_t* last) {
+uint32_t get_bandmat_row(Value* b, uint32_t i, double* out, uint32_t* first, uint32_t* last) {
   *first = bandRowFirst(b, i);
   *last = bandRowLast(b, i);
   for (uint32_t j = *first; j <= *last; ++j) out[j - *first] = bandAt(b, i, j);
   return *last - *first + 1;
 }
 
-uint32_t get_bandmat_col(Matrix* b, uint32_t j, double* out, uint32_t* first, uint32_t* last) {
+uint32_t get_bandmat_col(Value* b, uint32_t j, double* out, uint32_t* first, uint32_t* last) {
   *first = bandColFirst(b, j);
   *last = bandColLast(b, j);
   for (uint32_t i = *first; i <= *last; ++i) out[i - *first] = bandAt(b, i, j);
@@ -96,20 +96,20 @@ void band_solve_prep(uint32_t n, uint32_t a, uint32_t b, const double* src, doub
     for (uint32_t j = 0; j < n; ++j) dst[ld * j + a + r] = src[size_t(r) * n + j];
 }
 
-Matrix* cloneBandArray(Matrix* b) {
-  Matrix* c = newBandMat(b->nrows, uint32_t(bandKl(b)), uint32_t(bandKu(b)));
+Value* cloneBandArray(Value* b) {
+  Value* c = newBandMat(b->nrows, uint32_t(bandKl(b)), uint32_t(bandKu(b)));
   memcpy(c->rdata, b->rdata, arrayDoubles(b) * sizeof(double));
   return c;
 }
 
-Matrix* copyBandMat(Matrix* b, double s) {
+Value* copyBandMat(Value* b, double s) {
   if (s == 0.0) return newZerosMat(b->nrows, b->ncols);
-  Matrix* c = cloneBandArray(b);
+  Value* c = cloneBandArray(b);
   bandForEachSlot(c, [s](double& x) { x *= s; });
   return c;
 }
 
-void bandReleaseFactor(Matrix* b) {
+void bandReleaseFactor(Value* b) {
   BandDescriptor* d = bandDesc(b);
   if (!d->factored) return;
   uint32_t n = b->nrows;
@@ -121,7 +121,7 @@ void bandReleaseFactor(Matrix* b) {
   b->xdata = d;
 }
 
-int lu_band(Matrix* b) {
+int lu_band(Value* b) {
   BandDescriptor* d = bandDesc(b);
   int32_t kl = bandKl(b), ku = bandKu(b);
   if (kl == 0 || ku == 0 || d->factored) return 0;
@@ -160,7 +160,7 @@ int lu_band(Matrix* b) {
   return 0;
 }
 
-Matrix* band_det(Matrix* b) {
+Value* band_det(Value* b) {
   uint32_t n = b->nrows;
   int32_t kl = bandKl(b), ku = bandKu(b);
   double det = 1.0;
@@ -185,12 +185,12 @@ Matrix* band_det(Matrix* b) {
 }
 
 // Only the diagonal and the superdiagonals are read, whether or not an LU is held.
-Matrix* get_band_chol(Matrix* b) {
+Value* get_band_chol(Value* b) {
   uint32_t n = b->nrows;
   int32_t ku = bandKu(b);
   lapack_int N = lapackOrder(n), info = 0;
   if (ku == 1) {
-    Matrix* r = newBandMat(n, 0, 1);
+    Value* r = newBandMat(n, 0, 1);
     memcpy(r->rdata, b->rdata, 2 * size_t(n) * sizeof(double));
     double *diag = r->rdata + n, *e = r->rdata + 1;
     dpttrf_(&N, diag, e, &info);
@@ -209,7 +209,7 @@ Matrix* get_band_chol(Matrix* b) {
   lapack_int KD = ku, LD = lapack_int(ld);
   dpbtrf_("U", &N, &KD, ab.data(), &LD, &info, 1);
   if (info != 0) return theEmptyMat();
-  Matrix* r = newBandMat(n, 0, uint32_t(ku));
+  Value* r = newBandMat(n, 0, uint32_t(ku));
   for (int32_t row = 0; row <= ku; ++row) {
     uint32_t from = uint32_t(ku - row);  // the array row of offset ku - row starts there
     for (uint32_t j = from; j < n; ++j) r->rdata[size_t(row) * n + j] = ab[ld * j + size_t(row)];
@@ -217,14 +217,14 @@ Matrix* get_band_chol(Matrix* b) {
   return r;
 }
 
-Matrix* get_band_lu(Matrix* b) {
+Value* get_band_lu(Value* b) {
   uint32_t n = b->nrows;
   int32_t kl = bandKl(b), ku = bandKu(b);
   if (kl == 0) return makeTriMatVec(bandIdentity(n), b, rangeColumn(n));
   if (ku == 0) return makeTriMatVec(b, bandIdentity(n), rangeColumn(n));
   lu_band(b);
   const double* f = factorBlock(b);
-  Matrix *L, *U;
+  Value *L, *U;
   if (kl == 1 && ku == 1) {
     const double *dl = f, *dd = f + n, *du = f + 2 * size_t(n), *du2 = f + 3 * size_t(n);
     L = newBandMat(n, 1, 0);
@@ -249,7 +249,7 @@ Matrix* get_band_lu(Matrix* b) {
       for (uint32_t j = uint32_t(uu - r); j < n; ++j) U->rdata[size_t(r) * n + j] = f[ld * j + size_t(r)];
   }
   const lapack_int* ipiv = bandPivots(bandDesc(b));
-  Matrix* P = rangeColumn(n);
+  Value* P = rangeColumn(n);
   bool exchanged = false;
   for (uint32_t i = 0; i < n; ++i) {
     uint32_t p = uint32_t(ipiv[i] - 1);
@@ -259,7 +259,7 @@ Matrix* get_band_lu(Matrix* b) {
   }
   if (exchanged) {
     // The later exchanges also move the multipliers already stored in earlier columns.
-    Matrix* dense = band_to_rm(L, 1.0);
+    Value* dense = band_to_rm(L, 1.0);
     for (uint32_t i = 0; i < n; ++i) {
       uint32_t p = uint32_t(ipiv[i] - 1);
       if (p == i || p >= n) continue;
@@ -277,19 +277,19 @@ Matrix* get_band_lu(Matrix* b) {
 
 // ---- solves ----
 
-Matrix* bslRM_BAND(Matrix* rhs, Matrix* a, PcNode* node) {
+Value* bslRM_BAND(Value* rhs, Value* a, PcNode* node) {
   uint32_t n = a->nrows;
   if (rhs->nrows != n) error_size_nomatch(node, a, rhs, OPR_BSL);
   uint32_t p = rhs->ncols;
   int32_t kl = bandKl(a), ku = bandKu(a);
   if (kl == 0 || ku == 0) {
-    Matrix* x = newDense(n, p);
+    Value* x = newDense(n, p);
     memcpy(x->rdata, rhs->rdata, size_t(n) * p * sizeof(double));
     triangularSolve(a, x->rdata, p);
     return x;
   }
   lu_band(a);
-  Matrix* cm = p == 1 ? newDense(n, 1) : transposed(rhs);
+  Value* cm = p == 1 ? newDense(n, 1) : transposed(rhs);
   if (p == 1) memcpy(cm->rdata, rhs->rdata, size_t(n) * sizeof(double));
   lapack_int N = lapackOrder(n), NRHS = lapack_int(p), LDB = N, info = 0;
   const double* f = factorBlock(a);
@@ -301,18 +301,18 @@ Matrix* bslRM_BAND(Matrix* rhs, Matrix* a, PcNode* node) {
     dgbtrs_("N", &N, &KL, &KU, &NRHS, f, &LD, ipiv, cm->rdata, &LDB, &info, 1);
   }
   if (p == 1) return cm;
-  Matrix* x = newDense(n, p);
+  Value* x = newDense(n, p);
   for (uint32_t i = 0; i < n; ++i)
     for (uint32_t k = 0; k < p; ++k) x->rdata[size_t(i) * p + k] = cm->rdata[size_t(k) * n + i];
   releaseMat(cm);
   return x;
 }
 
-Matrix* dvdRM_BAND(Matrix* rhs, Matrix* a, PcNode* node) {
+Value* dvdRM_BAND(Value* rhs, Value* a, PcNode* node) {
   if (rhs->ncols != a->nrows) error_size_nomatch(node, rhs, a, OPR_DVD);
-  Matrix* at = band_transpose(a);
-  Matrix* bt = transposed(rhs);
-  Matrix* xt = nullptr;
+  Value* at = band_transpose(a);
+  Value* bt = transposed(rhs);
+  Value* xt = nullptr;
   try {
     xt = bslRM_BAND(bt, at, node);
   } catch (...) {
@@ -320,23 +320,23 @@ Matrix* dvdRM_BAND(Matrix* rhs, Matrix* a, PcNode* node) {
     releaseMat(bt);
     throw;
   }
-  Matrix* x = transposed(xt);
+  Value* x = transposed(xt);
   releaseMat(at);
   releaseMat(bt);
   releaseMat(xt);
   return x;
 }
 
-Matrix* band_inverse(Matrix* b, PcNode* node) {
+Value* band_inverse(Value* b, PcNode* node) {
   uint32_t n = b->nrows;
   if (bandKl(b) == 0 && bandKu(b) == 0) {
-    Matrix* r = newBandMat(n, 0, 0);
+    Value* r = newBandMat(n, 0, 0);
     for (uint32_t j = 0; j < n; ++j) r->rdata[j] = 1.0 / b->rdata[j];
     return r;
   }
-  Matrix* id = allocRealMat_ini(uint32_t(m_size_mul(n, n)), n, n);
+  Value* id = allocRealMat_ini(uint32_t(m_size_mul(n, n)), n, n);
   for (uint32_t i = 0; i < n; ++i) id->rdata[size_t(i) * n + i] = 1.0;
-  Matrix* x = nullptr;
+  Value* x = nullptr;
   try {
     x = bslRM_BAND(id, b, node);
   } catch (...) {

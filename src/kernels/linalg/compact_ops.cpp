@@ -18,59 +18,59 @@
 
 namespace {
 
-Matrix* newDense(uint32_t r, uint32_t c) {
+Value* newDense(uint32_t r, uint32_t c) {
   uint64_t len = uint64_t(r) * c;
   if (len > UINT32_MAX) allocFailed(len * sizeof(double));
   return allocRealMat_ini(uint32_t(len), r, c);
 }
 
-void sameShape(Matrix* a, Matrix* b, int code, PcNode* node) {
+void sameShape(Value* a, Value* b, int code, PcNode* node) {
   if (a->nrows != b->nrows || a->ncols != b->ncols) error_size_nomatch(node, a, b, code);
 }
 
 // Band and sparse operands read in place, and their dense partners.
-double denseAt(const Matrix* d, uint32_t i, uint32_t j) { return d->rdata[size_t(i) * d->ncols + j]; }
+double denseAt(const Value* d, uint32_t i, uint32_t j) { return d->rdata[size_t(i) * d->ncols + j]; }
 
 template <class F>
-void forBand(const Matrix* b, F f) {
+void forBand(const Value* b, F f) {
   for (uint32_t i = 0; i < b->nrows; ++i)
     for (uint32_t j = bandRowFirst(b, i), last = bandRowLast(b, i); j <= last; ++j) f(i, j);
 }
 
 // Line and index of element (i, j) in a sparse matrix's own orientation.
-void sparseAdd(Matrix* s, uint32_t i, uint32_t j, double v) {
+void sparseAdd(Value* s, uint32_t i, uint32_t j, double v) {
   if (spByCols(s)) addto_sparse_matrix_entry(s, j, i, v);
   else addto_sparse_matrix_entry(s, i, j, v);
 }
 
-double sparseAt(Matrix* s, uint32_t i, uint32_t j);
+double sparseAt(Value* s, uint32_t i, uint32_t j);
 
 }  // namespace
 
 // ---- with a scalar ----
 
-Matrix* mpyRS_BAND(double s, Matrix* b) { return copyBandMat(b, s); }
+Value* mpyRS_BAND(double s, Value* b) { return copyBandMat(b, s); }
 
-Matrix* mpyRS_SPARSE(double s, Matrix* sp) {
+Value* mpyRS_SPARSE(double s, Value* sp) {
   if (s == 0.0) return newZerosMat(sp->nrows, sp->ncols);
   return copySparseMat(sp, s);
 }
 
-void add_rs_to_rm(Matrix* m, double s) {
+void add_rs_to_rm(Value* m, double s) {
   for (uint32_t k = 0; k < m->len; ++k) m->rdata[k] += s;
 }
 
-Matrix* subRS_BAND(double s, Matrix* b) {
+Value* subRS_BAND(double s, Value* b) {
   if (s == 0.0) return copyBandMat(b, -1.0);
-  Matrix* d = band_to_rm(b, 1.0);
+  Value* d = band_to_rm(b, 1.0);
   for (uint32_t k = 0; k < d->len; ++k) d->rdata[k] = -d->rdata[k];
   add_rs_to_rm(d, s);
   return d;
 }
 
-Matrix* subRS_SPARSE(double s, Matrix* sp) {
+Value* subRS_SPARSE(double s, Value* sp) {
   if (s == 0.0) return copySparseMat(sp, -1.0);
-  Matrix* d = sparse_to_rm(sp, 1.0);
+  Value* d = sparse_to_rm(sp, 1.0);
   for (uint32_t k = 0; k < d->len; ++k) d->rdata[k] = s - d->rdata[k];
   // A symmetric sparse matrix gives a symmetric dense copy; s - S stays symmetric anyway,
   // but the plain real kind is what the operator promises.
@@ -81,10 +81,10 @@ Matrix* subRS_SPARSE(double s, Matrix* sp) {
 
 // ---- band with dense ----
 
-Matrix* mpyRM_BAND(Matrix* d, Matrix* b, PcNode* node) {
+Value* mpyRM_BAND(Value* d, Value* b, PcNode* node) {
   if (d->ncols != b->nrows) error_size_nomatch(node, d, b, OPR_MPY);
   uint32_t m = d->nrows, n = b->ncols;
-  Matrix* r = newDense(m, n);
+  Value* r = newDense(m, n);
   for (uint32_t j = 0; j < n; ++j) {
     uint32_t first = bandColFirst(b, j), last = bandColLast(b, j);
     for (uint32_t i = 0; i < m; ++i) {
@@ -96,10 +96,10 @@ Matrix* mpyRM_BAND(Matrix* d, Matrix* b, PcNode* node) {
   return r;
 }
 
-Matrix* mpyBAND_RM(Matrix* b, Matrix* d, PcNode* node) {
+Value* mpyBAND_RM(Value* b, Value* d, PcNode* node) {
   if (b->ncols != d->nrows) error_size_nomatch(node, b, d, OPR_MPY);
   uint32_t n = b->nrows, p = d->ncols;
-  Matrix* r = newDense(n, p);
+  Value* r = newDense(n, p);
   for (uint32_t i = 0; i < n; ++i) {
     double* ri = r->rdata + size_t(i) * p;
     for (uint32_t c = bandRowFirst(b, i), last = bandRowLast(b, i); c <= last; ++c) {
@@ -111,23 +111,23 @@ Matrix* mpyBAND_RM(Matrix* b, Matrix* d, PcNode* node) {
   return r;
 }
 
-Matrix* dmuBAND_RM(Matrix* b, Matrix* d, PcNode* node) {
+Value* dmuBAND_RM(Value* b, Value* d, PcNode* node) {
   sameShape(b, d, OPR_DMU, node);
-  Matrix* r = newBandMat(b->nrows, uint32_t(bandKl(b)), uint32_t(bandKu(b)));
+  Value* r = newBandMat(b->nrows, uint32_t(bandKl(b)), uint32_t(bandKu(b)));
   forBand(b, [&](uint32_t i, uint32_t j) { set_band_entry2(r, i, j, bandAt(b, i, j) * denseAt(d, i, j)); });
   return r;
 }
 
-Matrix* dmuUPPER_BAND(Matrix* u, Matrix* b, PcNode* node) {
+Value* dmuUPPER_BAND(Value* u, Value* b, PcNode* node) {
   sameShape(u, b, OPR_DMU, node);
-  Matrix* r = newBandMat(b->nrows, 0, uint32_t(bandKu(b)));
+  Value* r = newBandMat(b->nrows, 0, uint32_t(bandKu(b)));
   forBand(r, [&](uint32_t i, uint32_t j) { set_band_entry2(r, i, j, denseAt(u, i, j) * bandAt(b, i, j)); });
   return r;
 }
 
-Matrix* dmuLOWER_BAND(Matrix* l, Matrix* b, PcNode* node) {
+Value* dmuLOWER_BAND(Value* l, Value* b, PcNode* node) {
   sameShape(l, b, OPR_DMU, node);
-  Matrix* r = newBandMat(b->nrows, uint32_t(bandKl(b)), 0);
+  Value* r = newBandMat(b->nrows, uint32_t(bandKl(b)), 0);
   forBand(r, [&](uint32_t i, uint32_t j) { set_band_entry2(r, i, j, denseAt(l, i, j) * bandAt(b, i, j)); });
   return r;
 }
@@ -137,12 +137,12 @@ Matrix* dmuLOWER_BAND(Matrix* l, Matrix* b, PcNode* node) {
 namespace {
 
 template <char Op>
-Matrix* combineBands(Matrix* a, Matrix* b, PcNode* node) {
+Value* combineBands(Value* a, Value* b, PcNode* node) {
   if (a->nrows != b->nrows) error_size_nomatch(node, a, b, Op == '+' ? OPR_SUM : OPR_SUB);
   uint32_t n = a->nrows;
   int32_t kla = bandKl(a), kua = bandKu(a), klb = bandKl(b), kub = bandKu(b);
   int32_t kl = std::max(kla, klb), ku = std::max(kua, kub);
-  Matrix* r = newBandMat(n, uint32_t(kl), uint32_t(ku));
+  Value* r = newBandMat(n, uint32_t(kl), uint32_t(ku));
   size_t rowsA = size_t(kla + kua + 1), rowsB = size_t(klb + kub + 1);
   // Each array row lands on the result row of the same offset; corner slots stay 0.
   memcpy(r->rdata + size_t(ku - kua) * n, a->rdata, rowsA * n * sizeof(double));
@@ -153,21 +153,21 @@ Matrix* combineBands(Matrix* a, Matrix* b, PcNode* node) {
 
 }  // namespace
 
-Matrix* sumBAND_BAND(Matrix* a, Matrix* b, PcNode* node) { return combineBands<'+'>(a, b, node); }
-Matrix* subBAND_BAND(Matrix* a, Matrix* b, PcNode* node) { return combineBands<'-'>(a, b, node); }
+Value* sumBAND_BAND(Value* a, Value* b, PcNode* node) { return combineBands<'+'>(a, b, node); }
+Value* subBAND_BAND(Value* a, Value* b, PcNode* node) { return combineBands<'-'>(a, b, node); }
 
-Matrix* dmuBAND_BAND(Matrix* a, Matrix* b, PcNode* node) {
+Value* dmuBAND_BAND(Value* a, Value* b, PcNode* node) {
   sameShape(a, b, OPR_DMU, node);
   uint32_t n = a->nrows;
   int32_t kl = std::min(bandKl(a), bandKl(b)), ku = std::min(bandKu(a), bandKu(b));
-  Matrix* r = newBandMat(n, uint32_t(kl), uint32_t(ku));
+  Value* r = newBandMat(n, uint32_t(kl), uint32_t(ku));
   const double* ra = a->rdata + size_t(bandKu(a) - ku) * n;
   const double* rb = b->rdata + size_t(bandKu(b) - ku) * n;
   for (size_t k = 0; k < size_t(kl + ku + 1) * n; ++k) r->rdata[k] = ra[k] * rb[k];
   return r;
 }
 
-Matrix* mpyBAND_BAND(Matrix* a, Matrix* b, PcNode* node) {
+Value* mpyBAND_BAND(Value* a, Value* b, PcNode* node) {
   if (a->ncols != b->nrows) error_size_nomatch(node, a, b, OPR_MPY);
   uint32_t n = a->nrows;
   int64_t kl = int64_t(bandKl(a)) + bandKl(b), ku = int64_t(bandKu(a)) + bandKu(b);
@@ -179,11 +179,11 @@ Matrix* mpyBAND_BAND(Matrix* a, Matrix* b, PcNode* node) {
     return s;
   };
   if (kl < int64_t(n / 2) && ku < int64_t(n)) {
-    Matrix* r = newBandMat(n, uint32_t(kl), uint32_t(ku));
+    Value* r = newBandMat(n, uint32_t(kl), uint32_t(ku));
     forBand(r, [&](uint32_t i, uint32_t j) { set_band_entry2(r, i, j, dot(i, j)); });
     return r;
   }
-  Matrix* r = newDense(n, n);
+  Value* r = newDense(n, n);
   for (uint32_t i = 0; i < n; ++i)
     for (uint32_t j = 0; j < n; ++j) r->rdata[size_t(i) * n + j] = dot(i, j);
   return r;
@@ -191,35 +191,35 @@ Matrix* mpyBAND_BAND(Matrix* a, Matrix* b, PcNode* node) {
 
 // ---- band with sparse ----
 
-Matrix* sumBAND_SPARSE(Matrix* b, Matrix* s, PcNode* node) {
+Value* sumBAND_SPARSE(Value* b, Value* s, PcNode* node) {
   sameShape(b, s, OPR_SUM, node);
-  Matrix* q = sparseGeneralCopy(s, 1.0);
+  Value* q = sparseGeneralCopy(s, 1.0);
   forBand(b, [&](uint32_t i, uint32_t j) { sparseAdd(q, i, j, bandAt(b, i, j)); });
   return q;
 }
 
-Matrix* subBAND_SPARSE(Matrix* b, Matrix* s, PcNode* node) {
+Value* subBAND_SPARSE(Value* b, Value* s, PcNode* node) {
   sameShape(b, s, OPR_SUB, node);
-  Matrix* q = sparseGeneralCopy(s, -1.0);
+  Value* q = sparseGeneralCopy(s, -1.0);
   forBand(b, [&](uint32_t i, uint32_t j) { sparseAdd(q, i, j, bandAt(b, i, j)); });
   return q;
 }
 
-Matrix* subSPARSE_BAND(Matrix* s, Matrix* b, PcNode* node) {
+Value* subSPARSE_BAND(Value* s, Value* b, PcNode* node) {
   sameShape(s, b, OPR_SUB, node);
-  Matrix* q = sparseGeneralCopy(s, 1.0);
+  Value* q = sparseGeneralCopy(s, 1.0);
   forBand(b, [&](uint32_t i, uint32_t j) { sparseAdd(q, i, j, -bandAt(b, i, j)); });
   return q;
 }
 
-Matrix* dmuBAND_SPARSE(Matrix* b, Matrix* s, PcNode* node) {
+Value* dmuBAND_SPARSE(Value* b, Value* s, PcNode* node) {
   sameShape(b, s, OPR_DMU, node);
-  Matrix* r = newBandMat(b->nrows, uint32_t(bandKl(b)), uint32_t(bandKu(b)));
+  Value* r = newBandMat(b->nrows, uint32_t(bandKl(b)), uint32_t(bandKu(b)));
   forBand(b, [&](uint32_t i, uint32_t j) { set_band_entry2(r, i, j, bandAt(b, i, j) * sparseAt(s, i, j)); });
   return r;
 }
 
-Matrix* mpyBAND_SPARSE(Matrix* b, Matrix* s, PcNode* node) {
+Value* mpyBAND_SPARSE(Value* b, Value* s, PcNode* node) {
   if (b->ncols != s->nrows) error_size_nomatch(node, b, s, OPR_MPY);
   SpRows rows(s);
   SpAccumulator acc(s->ncols);
@@ -239,7 +239,7 @@ Matrix* mpyBAND_SPARSE(Matrix* b, Matrix* s, PcNode* node) {
   return out.finish();
 }
 
-Matrix* mpySPARSE_BAND(Matrix* s, Matrix* b, PcNode* node) {
+Value* mpySPARSE_BAND(Value* s, Value* b, PcNode* node) {
   if (s->ncols != b->nrows) error_size_nomatch(node, s, b, OPR_MPY);
   SpRows rows(s);
   SpAccumulator acc(b->ncols);
@@ -260,12 +260,12 @@ Matrix* mpySPARSE_BAND(Matrix* s, Matrix* b, PcNode* node) {
   return out.finish();
 }
 
-Matrix* dmuSPARSE_RM(Matrix* s, Matrix* d, PcNode* node) {
+Value* dmuSPARSE_RM(Value* s, Value* d, PcNode* node) {
   sameShape(s, d, OPR_DMU, node);
   const SparseMatrix* sp = spRec(s);
   bool cols = spByCols(s);
   if (sp->symmetric && d->l2type != L2_SYMM) {
-    Matrix* p = symmsparse_to_sparse(s, 1.0);
+    Value* p = symmsparse_to_sparse(s, 1.0);
     for (uint32_t i = 0; i < sp->nlines; ++i)
       for (uint32_t e = 0; e < sp->counts[i]; ++e) {
         uint32_t j = uint32_t(sp->indices[i][e]);
@@ -275,7 +275,7 @@ Matrix* dmuSPARSE_RM(Matrix* s, Matrix* d, PcNode* node) {
       }
     return p;
   }
-  Matrix* p = newSparseMat(s->nrows, s->ncols, sp->symmetric ? 1 : 0);
+  Value* p = newSparseMat(s->nrows, s->ncols, sp->symmetric ? 1 : 0);
   std::vector<int32_t> idx;
   std::vector<double> val;
   for (uint32_t line = 0; line < sp->nlines; ++line) {
@@ -299,7 +299,7 @@ Matrix* dmuSPARSE_RM(Matrix* s, Matrix* d, PcNode* node) {
 
 namespace {
 
-double sparseAt(Matrix* s, uint32_t i, uint32_t j) {
+double sparseAt(Value* s, uint32_t i, uint32_t j) {
   const SparseMatrix* sp = spRec(s);
   uint32_t line = i, k = j;
   if (spByCols(s) || (sp->symmetric && j < i)) std::swap(line, k);
@@ -310,7 +310,7 @@ double sparseAt(Matrix* s, uint32_t i, uint32_t j) {
 
 enum class Role : uint8_t { Other, Scalar, Dense, Band, Sparse, Upper, Lower };
 
-Role roleOf(const Matrix* m) {
+Role roleOf(const Value* m) {
   switch (m->l2type) {
     case L2_REAL_SCALAR: case L2_INT_SCALAR: return Role::Scalar;
     case L2_REAL_MATRIX: case L2_PROCESSED: return Role::Dense;
@@ -322,29 +322,29 @@ Role roleOf(const Matrix* m) {
   }
 }
 
-double scalarOf(const Matrix* m) { return m->l2type == L2_INT_SCALAR ? intData(const_cast<Matrix*>(m))[0] : m->rdata[0]; }
+double scalarOf(const Value* m) { return m->l2type == L2_INT_SCALAR ? intData(const_cast<Value*>(m))[0] : m->rdata[0]; }
 
-using Kernel = Matrix* (*)(Matrix*, Matrix*, PcNode*);
+using Kernel = Value* (*)(Value*, Value*, PcNode*);
 struct Cell {
   Role left, right;
   Kernel kernel;
 };
 
 // Kernels taking the pair in another order or with a scalar operand.
-Matrix* kMpySB(Matrix* s, Matrix* b, PcNode*) { return mpyRS_BAND(scalarOf(s), b); }
-Matrix* kMpyBS(Matrix* b, Matrix* s, PcNode*) { return mpyRS_BAND(scalarOf(s), b); }
-Matrix* kMpySP(Matrix* s, Matrix* p, PcNode*) { return mpyRS_SPARSE(scalarOf(s), p); }
-Matrix* kMpyPS(Matrix* p, Matrix* s, PcNode*) { return mpyRS_SPARSE(scalarOf(s), p); }
-Matrix* kSubSB(Matrix* s, Matrix* b, PcNode*) { return subRS_BAND(scalarOf(s), b); }
-Matrix* kSubSP(Matrix* s, Matrix* p, PcNode*) { return subRS_SPARSE(scalarOf(s), p); }
-Matrix* kSumPD(Matrix* p, Matrix* d, PcNode* n) { return spm_dense_add(p, d, 0, n); }
-Matrix* kSumDP(Matrix* d, Matrix* p, PcNode* n) { return spm_dense_add(p, d, 0, n); }
-Matrix* kSumPP(Matrix* a, Matrix* b, PcNode* n) { return spm_spm_add(a, b, 0, n); }
-Matrix* kSubPP(Matrix* a, Matrix* b, PcNode* n) { return spm_spm_add(a, b, 1, n); }
-Matrix* kSumPB(Matrix* p, Matrix* b, PcNode* n) { return sumBAND_SPARSE(b, p, n); }
-Matrix* kDmuDB(Matrix* d, Matrix* b, PcNode* n) { return dmuBAND_RM(b, d, n); }
-Matrix* kDmuPB(Matrix* p, Matrix* b, PcNode* n) { return dmuBAND_SPARSE(b, p, n); }
-Matrix* kDmuDP(Matrix* d, Matrix* p, PcNode* n) { return dmuSPARSE_RM(p, d, n); }
+Value* kMpySB(Value* s, Value* b, PcNode*) { return mpyRS_BAND(scalarOf(s), b); }
+Value* kMpyBS(Value* b, Value* s, PcNode*) { return mpyRS_BAND(scalarOf(s), b); }
+Value* kMpySP(Value* s, Value* p, PcNode*) { return mpyRS_SPARSE(scalarOf(s), p); }
+Value* kMpyPS(Value* p, Value* s, PcNode*) { return mpyRS_SPARSE(scalarOf(s), p); }
+Value* kSubSB(Value* s, Value* b, PcNode*) { return subRS_BAND(scalarOf(s), b); }
+Value* kSubSP(Value* s, Value* p, PcNode*) { return subRS_SPARSE(scalarOf(s), p); }
+Value* kSumPD(Value* p, Value* d, PcNode* n) { return spm_dense_add(p, d, 0, n); }
+Value* kSumDP(Value* d, Value* p, PcNode* n) { return spm_dense_add(p, d, 0, n); }
+Value* kSumPP(Value* a, Value* b, PcNode* n) { return spm_spm_add(a, b, 0, n); }
+Value* kSubPP(Value* a, Value* b, PcNode* n) { return spm_spm_add(a, b, 1, n); }
+Value* kSumPB(Value* p, Value* b, PcNode* n) { return sumBAND_SPARSE(b, p, n); }
+Value* kDmuDB(Value* d, Value* b, PcNode* n) { return dmuBAND_RM(b, d, n); }
+Value* kDmuPB(Value* p, Value* b, PcNode* n) { return dmuBAND_SPARSE(b, p, n); }
+Value* kDmuDP(Value* d, Value* p, PcNode* n) { return dmuSPARSE_RM(p, d, n); }
 
 constexpr Cell kSumCells[] = {
     {Role::Sparse, Role::Dense, kSumPD},     {Role::Dense, Role::Sparse, kSumDP},
@@ -374,7 +374,7 @@ constexpr Cell kDmuCells[] = {
 };
 
 template <size_t N>
-Matrix* dispatch(const Cell (&cells)[N], Matrix* a, Matrix* b, PcNode* node) {
+Value* dispatch(const Cell (&cells)[N], Value* a, Value* b, PcNode* node) {
   Role l = roleOf(a), r = roleOf(b);
   if (l != Role::Band && l != Role::Sparse && r != Role::Band && r != Role::Sparse) return nullptr;
   for (const Cell& c : cells)
@@ -383,7 +383,7 @@ Matrix* dispatch(const Cell (&cells)[N], Matrix* a, Matrix* b, PcNode* node) {
 }
 
 // The right-hand side of a solve as a dense real matrix; null when it is not numeric.
-Matrix* denseRhs(Matrix* b, bool* converted) {
+Value* denseRhs(Value* b, bool* converted) {
   *converted = false;
   switch (b->l2type) {
     case L2_REAL_MATRIX: case L2_PROCESSED: case L2_UPPER: case L2_LOWER: case L2_SYMM:
@@ -397,45 +397,45 @@ Matrix* denseRhs(Matrix* b, bool* converted) {
   }
 }
 
-template <Matrix* (*BandK)(Matrix*, Matrix*, PcNode*), Matrix* (*SparseK)(Matrix*, Matrix*, PcNode*)>
-Matrix* solveWith(Matrix* b, Matrix* a, PcNode* node) {
+template <Value* (*BandK)(Value*, Value*, PcNode*), Value* (*SparseK)(Value*, Value*, PcNode*)>
+Value* solveWith(Value* b, Value* a, PcNode* node) {
   if (a->l2type != L2_BAND && a->l2type != L2_SPARSE) return nullptr;
   if (b->len == 1) return nullptr;  // a scalar divides element by element
   bool converted;
-  Matrix* d = denseRhs(b, &converted);
+  Value* d = denseRhs(b, &converted);
   if (!d) return nullptr;
-  Matrix* x = a->l2type == L2_BAND ? BandK(d, a, node) : SparseK(d, a, node);
+  Value* x = a->l2type == L2_BAND ? BandK(d, a, node) : SparseK(d, a, node);
   if (converted && x != d) releaseMat(d);
   return x;
 }
 
 }  // namespace
 
-Matrix* compactSum(Matrix* a, Matrix* b, PcNode* node) { return dispatch(kSumCells, a, b, node); }
-Matrix* compactSub(Matrix* a, Matrix* b, PcNode* node) { return dispatch(kSubCells, a, b, node); }
-Matrix* compactMpy(Matrix* a, Matrix* b, PcNode* node) { return dispatch(kMpyCells, a, b, node); }
-Matrix* compactDmu(Matrix* a, Matrix* b, PcNode* node) { return dispatch(kDmuCells, a, b, node); }
+Value* compactSum(Value* a, Value* b, PcNode* node) { return dispatch(kSumCells, a, b, node); }
+Value* compactSub(Value* a, Value* b, PcNode* node) { return dispatch(kSubCells, a, b, node); }
+Value* compactMpy(Value* a, Value* b, PcNode* node) { return dispatch(kMpyCells, a, b, node); }
+Value* compactDmu(Value* a, Value* b, PcNode* node) { return dispatch(kDmuCells, a, b, node); }
 
 // The stored pattern stays only where 0^e is 0 (e above 0); any other exponent changes the
 // zeros outside it too (0^0 is 1), and the dense route gives every element.
-Matrix* compactDpw(Matrix* x, Matrix* e, PcNode*) {
+Value* compactDpw(Value* x, Value* e, PcNode*) {
   if (roleOf(e) != Role::Scalar || !(scalarOf(e) > 0)) return nullptr;
   if (x->l2type == L2_BAND) return dpw_band(x, scalarOf(e));
   if (x->l2type == L2_SPARSE) return dpw_spm(x, scalarOf(e));
   return nullptr;
 }
 
-Matrix* compactNeg(Matrix* x, PcNode*) {
+Value* compactNeg(Value* x, PcNode*) {
   if (x->l2type == L2_BAND) return copyBandMat(x, -1.0);
   if (x->l2type == L2_SPARSE) return copySparseMat(x, -1.0);
   return nullptr;
 }
 
-Matrix* compactTrs(Matrix* x, PcNode*) {
+Value* compactTrs(Value* x, PcNode*) {
   if (x->l2type == L2_BAND) return band_transpose(x);
   if (x->l2type == L2_SPARSE) return spm_transpose(x);
   return nullptr;
 }
 
-Matrix* compactBsl(Matrix* b, Matrix* a, PcNode* node) { return solveWith<bslRM_BAND, sp_solve>(b, a, node); }
-Matrix* compactDvd(Matrix* b, Matrix* a, PcNode* node) { return solveWith<dvdRM_BAND, dvdRM_SPARSE>(b, a, node); }
+Value* compactBsl(Value* b, Value* a, PcNode* node) { return solveWith<bslRM_BAND, sp_solve>(b, a, node); }
+Value* compactDvd(Value* b, Value* a, PcNode* node) { return solveWith<dvdRM_BAND, dvdRM_SPARSE>(b, a, node); }

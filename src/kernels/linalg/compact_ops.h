@@ -6,37 +6,37 @@ struct PcNode;
 
 // Each entry answers the pairs its table lists and returns null for every other pair, which
 // the operator then computes as before (on dense readings of the operands).
-Matrix* compactSum(Matrix* a, Matrix* b, PcNode* node);
-Matrix* compactSub(Matrix* a, Matrix* b, PcNode* node);
-Matrix* compactMpy(Matrix* a, Matrix* b, PcNode* node);
-Matrix* compactDmu(Matrix* a, Matrix* b, PcNode* node);
+Value* compactSum(Value* a, Value* b, PcNode* node);
+Value* compactSub(Value* a, Value* b, PcNode* node);
+Value* compactMpy(Value* a, Value* b, PcNode* node);
+Value* compactDmu(Value* a, Value* b, PcNode* node);
 // x .^ e with a real or integer scalar e.
-Matrix* compactDpw(Matrix* x, Matrix* e, PcNode* node);
-Matrix* compactNeg(Matrix* x, PcNode* node);
-Matrix* compactTrs(Matrix* x, PcNode* node);
+Value* compactDpw(Value* x, Value* e, PcNode* node);
+Value* compactNeg(Value* x, PcNode* node);
+Value* compactTrs(Value* x, PcNode* node);
 // a \ b and b / a with a band or sparse divisor a (called (b, a) like the operator cells).
-Matrix* compactBsl(Matrix* b, Matrix* a, PcNode* node);
-Matrix* compactDvd(Matrix* b, Matrix* a, PcNode* node);
+Value* compactBsl(Value* b, Value* a, PcNode* node);
+Value* compactDvd(Value* b, Value* a, PcNode* node);
 
 // The kernels themselves.
-Matrix* mpyRS_BAND(double s, Matrix* b);
-Matrix* mpyRS_SPARSE(double s, Matrix* sp);
-Matrix* subRS_BAND(double s, Matrix* b);
-Matrix* subRS_SPARSE(double s, Matrix* sp);
-Matrix* mpyRM_BAND(Matrix* d, Matrix* b, PcNode* node);
-Matrix* mpyBAND_RM(Matrix* b, Matrix* d, PcNode* node);
-Matrix* sumBAND_BAND(Matrix* a, Matrix* b, PcNode* node);
-Matrix* subBAND_BAND(Matrix* a, Matrix* b, PcNode* node);
-Matrix* dmuBAND_BAND(Matrix* a, Matrix* b, PcNode* node);
-Matrix* mpyBAND_BAND(Matrix* a, Matrix* b, PcNode* node);
-Matrix* dmuBAND_RM(Matrix* b, Matrix* d, PcNode* node);
-Matrix* dmuUPPER_BAND(Matrix* u, Matrix* b, PcNode* node);
-Matrix* dmuLOWER_BAND(Matrix* l, Matrix* b, PcNode* node);
-Matrix* sumBAND_SPARSE(Matrix* b, Matrix* s, PcNode* node);
-Matrix* subBAND_SPARSE(Matrix* b, Matrix* s, PcNode* node);
-Matrix* subSPARSE_BAND(Matrix* s, Matrix* b, PcNode* node);
-Matrix* dmuBAND_SPARSE(Matrix* b, Matrix* s, PcNode* node);
-Matrix* mpyBAND_SPARSE(Matrix* b, Matrix* s, PcNode* node);
-Matrix* mpySPARSE_BAND(Matrix* s, Matrix* b, PcNode* node);
-Matrix* dmuSPARSE_RM(Matrix* s, Matrix* d, PcNode* node);
-void add_rs_to_rm(Matrix* m, double s);
+Value* mpyRS_BAND(double s, Value* b);
+Value* mpyRS_SPARSE(double s, Value* sp);
+Value* subRS_BAND(double s, Value* b);
+Value* subRS_SPARSE(double s, Value* sp);
+Value* mpyRM_BAND(Value* d, Value* b, PcNode* node);
+Value* mpyBAND_RM(Value* b, Value* d, PcNode* node);
+Value* sumBAND_BAND(Value* a, Value* b, PcNode* node);
+Value* subBAND_BAND(Value* a, Value* b, PcNode* node);
+Value* dmuBAND_BAND(Value* a, Value* b, PcNode* node);
+Value* mpyBAND_BAND(Value* a, Value* b, PcNode* node);
+Value* dmuBAND_RM(Value* b, Value* d, PcNode* node);
+Value* dmuUPPER_BAND(Value* u, Value* b, PcNode* node);
+Value* dmuLOWER_BAND(Value* l, Value* b, PcNode* node);
+Value* sumBAND_SPARSE(Value* b, Value* s, PcNode* node);
+Value* subBAND_SPARSE(Value* b, Value* s, PcNode* node);
+Value* subSPARSE_BAND(Value* s, Value* b, PcNode* node);
+Value* dmuBAND_SPARSE(Value* b, Value* s, PcNode* node);
+Value* mpyBAND_SPARSE(Value* b, Value* s, PcNode* node);
+Value* mpySPARSE_BAND(Value* s, Value* b, PcNode* node);
+Value* dmuSPARSE_RM(Value* s, Value* d, PcNode* node);
+void add_rs_to_rm(Value* m, double s);

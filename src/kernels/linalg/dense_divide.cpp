@@ -19,8 +19,8 @@ namespace {
 constexpr uint32_t kLeftElimOrder = 8;
 constexpr uint32_t kRightElimOrder = 16;
 
-Matrix* copyOf(Matrix* B) {
-  Matrix* X = allocRealMat(B->len, B->nrows, B->ncols);
+Value* copyOf(Value* B) {
+  Value* X = allocRealMat(B->len, B->nrows, B->ncols);
   dcopy(B->len, B->rdata, X->rdata);
   return X;
 }
@@ -33,7 +33,7 @@ bool reverseColumns(uint32_t n, const double* A) {
   return trail > lead && trail > (n - 1) * n / 20;
 }
 
-Matrix* eliminateLeft(Matrix* B, Matrix* A) {
+Value* eliminateLeft(Value* B, Value* A) {
   uint32_t n = A->nrows, k = B->ncols;
   Scratch a(A->len);
   bool rev = reverseColumns(n, A->rdata);
@@ -42,7 +42,7 @@ Matrix* eliminateLeft(Matrix* B, Matrix* A) {
     double* to = a.data() + size_t(i) * n;
     for (uint32_t j = 0; j < n; ++j) to[j] = rev ? from[n - 1 - j] : from[j];
   }
-  Matrix* X = copyOf(B);
+  Value* X = copyOf(B);
   if (k == 1)
     gaussElim(n, a.data(), X->rdata);
   else
@@ -55,9 +55,9 @@ Matrix* eliminateLeft(Matrix* B, Matrix* A) {
 
 // A factor made for one solve and dropped after it.
 struct TransientLU {
-  Matrix* lu;
-  Matrix* piv;
-  explicit TransientLU(Matrix* A) {
+  Value* lu;
+  Value* piv;
+  explicit TransientLU(Value* A) {
     uint32_t n = A->nrows;
     lu = allocRealMat(A->len, n, n);
     piv = newIntMat(n, 1);
@@ -71,25 +71,25 @@ struct TransientLU {
   TransientLU& operator=(const TransientLU&) = delete;
 };
 
-Matrix* cachedLeft(Matrix* B, Matrix* A) {
+Value* cachedLeft(Value* B, Value* A) {
   ProcessedMatrix* pm = cacheOf(lu_rm(A));
   return alusolve(A, pm->lu, pm->pivots, B);
 }
 
-Matrix* cachedRight(Matrix* B, Matrix* A) {
+Value* cachedRight(Value* B, Value* A) {
   ProcessedMatrix* pm = cacheOf(lu_rm(A));
   return plusolve_xAEb(A, pm->lu, pm->pivots, B);
 }
 
 // Only a plain real matrix (or one already processed) takes a cache: a triangular or
 // symmetric value keeps its kind and any cache of its own kind.
-bool cachesOnItself(const Matrix* A) {
+bool cachesOnItself(const Value* A) {
   return A->l2type == L2_REAL_MATRIX || A->l2type == L2_PROCESSED;
 }
 
 }  // namespace
 
-Matrix* solveLeftDense(Matrix* B, Matrix* A, PcNode* node) {
+Value* solveLeftDense(Value* B, Value* A, PcNode* node) {
   if (A->l2type == L2_PROCESSED) return solveLeftProcessed(B, A, node);
   if (isTriSymm(A)) return bslStructured(B, A, node);
   uint32_t n = A->nrows, m = A->ncols;
@@ -104,20 +104,20 @@ Matrix* solveLeftDense(Matrix* B, Matrix* A, PcNode* node) {
   }
   if (n < m) return lls_solve(0, A, B);
   if (cachesOnItself(A)) return qr_solve(A, B);
-  Matrix* plain = copyOf(A);  // tall values are plain real matrices; this is only a guard
-  Matrix* X = qr_solve(plain, B);
+  Value* plain = copyOf(A);  // tall values are plain real matrices; this is only a guard
+  Value* X = qr_solve(plain, B);
   releaseMat(plain);
   return X;
 }
 
-Matrix* solveLeftProcessed(Matrix* B, Matrix* A, PcNode* node) {
+Value* solveLeftProcessed(Value* B, Value* A, PcNode* node) {
   uint32_t n = A->nrows, m = A->ncols;
   if (B->nrows != n || n < m) error_size_nomatch(node, A, B, OPR_BSL);
   if (n == m) return cachedLeft(B, A);
   return qr_solve(A, B);
 }
 
-Matrix* solveRightDense(Matrix* B, Matrix* A, PcNode* node) {
+Value* solveRightDense(Value* B, Value* A, PcNode* node) {
   if (A->l2type == L2_PROCESSED) return solveRightProcessed(B, A, node);
   if (isTriSymm(A)) return dvdStructured(B, A, node);
   uint32_t n = A->nrows, k = B->nrows;
@@ -133,19 +133,19 @@ Matrix* solveRightDense(Matrix* B, Matrix* A, PcNode* node) {
   Scratch at(A->len);
   transpose(n, n, A->rdata, at.data());
   if (k == 1) {
-    Matrix* x = copyOf(B);  // one row and its transpose share their layout
+    Value* x = copyOf(B);  // one row and its transpose share their layout
     gaussElim(n, at.data(), x->rdata);
     return x;
   }
   Scratch bt(B->len);
   transpose(k, n, B->rdata, bt.data());
   gmElim(n, k, at.data(), bt.data());
-  Matrix* X = allocRealMat(B->len, k, n);
+  Value* X = allocRealMat(B->len, k, n);
   transpose(n, k, bt.data(), X->rdata);
   return X;
 }
 
-Matrix* solveRightProcessed(Matrix* B, Matrix* A, PcNode* node) {
+Value* solveRightProcessed(Value* B, Value* A, PcNode* node) {
   uint32_t n = A->nrows;
   // Refused with the message the plain matrix gets.
   if (n != A->ncols || B->ncols != n) error_size_nomatch(node, B, A, OPR_DVD);

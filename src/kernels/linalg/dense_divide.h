@@ -15,16 +15,16 @@ struct PcNode;
 // the cached QR (rank-deficient systems get the least-squares solution). A triangular
 // divisor is solved by substitution, a symmetric one with the factor it holds (made on first
 // use); a processed one uses its cache. Raises "sizes don't match" when the rows of A and B differ.
-Matrix* solveLeftDense(Matrix* B, Matrix* A, PcNode* node);
+Value* solveLeftDense(Value* B, Value* A, PcNode* node);
 // A \ B for a processed A: its cached LU (square) or QR (tall), made when absent.
 // Other shapes raise "sizes don't match".
-Matrix* solveLeftProcessed(Matrix* B, Matrix* A, PcNode* node);
+Value* solveLeftProcessed(Value* B, Value* A, PcNode* node);
 
 // B / A, X A = B. Square A with as many columns as B: elimination on transposed copies up to
 // order 16; from 17 a real matrix is factored once, linked or not, and solved with one
 // refinement step. Non-square A with B's column count: least squares. Otherwise "sizes don't
 // match". Triangular and symmetric divisors are solved as for A \ B.
-Matrix* solveRightDense(Matrix* B, Matrix* A, PcNode* node);
+Value* solveRightDense(Value* B, Value* A, PcNode* node);
 // B / A for a processed A: its cached LU; a divisor that is not square with B's column count
 // raises "cannot be evaluated".
-Matrix* solveRightProcessed(Matrix* B, Matrix* A, PcNode* node);
+Value* solveRightProcessed(Value* B, Value* A, PcNode* node);

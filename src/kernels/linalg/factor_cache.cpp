@@ -14,14 +14,14 @@
 namespace {
 
 // A new real value of the given shape holding a copy of src's len doubles.
-Matrix* realCopy(const double* src, uint32_t len, uint32_t nrows, uint32_t ncols) {
-  Matrix* m = allocRealMat(len, nrows, ncols);
+Value* realCopy(const double* src, uint32_t len, uint32_t nrows, uint32_t ncols) {
+  Value* m = allocRealMat(len, nrows, ncols);
   dcopy(len, src, m->rdata);
   return m;
 }
 
 // The value that will carry the cache, with a record on it.
-Matrix* cacheHolder(Matrix* a) {
+Value* cacheHolder(Value* a) {
   if (a->l2type == L2_REAL_MATRIX) {
     a->xdata = newProcessedMatrix();
     a->l1type = L1_PF;
@@ -33,7 +33,7 @@ Matrix* cacheHolder(Matrix* a) {
     return a;
   }
   // A real scalar, or a kind without a cache of its own: a processed copy carries it.
-  Matrix* c = isDenseReal(a) ? cloneRM(a) : convToDb(a);
+  Value* c = isDenseReal(a) ? cloneRM(a) : convToDb(a);
   c->l1type = L1_PF;
   c->l2type = L2_PROCESSED;
   c->xdata = newProcessedMatrix();
@@ -48,41 +48,41 @@ lapack_int askedWork(double query, lapack_int floor) {
   return w > floor ? w : floor;
 }
 
-void fillNaN(Matrix* m) {
+void fillNaN(Value* m) {
   for (uint32_t k = 0; k < m->len; ++k) m->rdata[k] = NAN;
 }
 
 }  // namespace
 
-ProcessedMatrix* cacheOf(Matrix* a) {
+ProcessedMatrix* cacheOf(Value* a) {
   if (a->l2type == L2_PROCESSED || mayCarryCache(a)) return static_cast<ProcessedMatrix*>(a->xdata);
   return nullptr;
 }
 
-Matrix* lu_rm(Matrix* a) {
+Value* lu_rm(Value* a) {
   ProcessedMatrix* pm = cacheOf(a);
   if (pm && pm->lu) return a;
-  Matrix* c = cacheHolder(a);
+  Value* c = cacheHolder(a);
   pm = cacheOf(c);
   uint32_t n = c->nrows;
-  Matrix* lu = allocRealMat(c->len, n, n);
-  Matrix* piv = newIntMat(n, 1);
+  Value* lu = allocRealMat(c->len, n, n);
+  Value* piv = newIntMat(n, 1);
   ludcmpFrom(n, c->rdata, lu->rdata, intData(piv));
   pm->lu = linkMat(lu);
   pm->pivots = linkMat(piv);
   return c;
 }
 
-Matrix* qr_rm(Matrix* a) {
+Value* qr_rm(Value* a) {
   ProcessedMatrix* pm = cacheOf(a);
   if (pm && pm->qr) return a;
-  Matrix* c = cacheHolder(a);
+  Value* c = cacheHolder(a);
   pm = cacheOf(c);
   uint32_t m = c->nrows, n = c->ncols;
-  Matrix* qr = allocRealMat(c->len, n, m);
+  Value* qr = allocRealMat(c->len, n, m);
   transpose(m, n, c->rdata, qr->rdata);
   uint32_t k = m > n ? m : n;
-  Matrix* tau = allocRealMat(k, k, 1);
+  Value* tau = allocRealMat(k, k, 1);
   resetd(tau->rdata, k);
   lapack_int M = lapack_int(m), N = lapack_int(n), info = 0, lwork = -1;
   double query = 0.0;
@@ -96,17 +96,17 @@ Matrix* qr_rm(Matrix* a) {
   return c;
 }
 
-Matrix* svd_rm(Matrix* a) {
+Value* svd_rm(Value* a) {
   ProcessedMatrix* pm = cacheOf(a);
   if (pm && pm->u) return a;
-  Matrix* c = cacheHolder(a);
+  Value* c = cacheHolder(a);
   pm = cacheOf(c);
   uint32_t m = c->nrows, n = c->ncols, k = m < n ? m : n;
   uint32_t ulen = checkedLen(m, m);
   Scratch copy(c->len), U(ulen);
   transpose(m, n, c->rdata, copy.data());
-  Matrix* s = allocRealMat(k, k, 1);
-  Matrix* v = allocRealMat(checkedLen(n, n), n, n);
+  Value* s = allocRealMat(k, k, 1);
+  Value* v = allocRealMat(checkedLen(n, n), n, n);
   lapack_int M = lapack_int(m), N = lapack_int(n), info = 0, lwork = -1;
   double query = 0.0;
   dgesvd_("A", "A", &M, &N, copy.data(), &M, s->rdata, U.data(), &M, v->rdata, &N, &query, &lwork,
@@ -117,7 +117,7 @@ Matrix* svd_rm(Matrix* a) {
   blasThreadsFor(4 * uint64_t(m) * n * k);
   dgesvd_("A", "A", &M, &N, copy.data(), &M, s->rdata, U.data(), &M, v->rdata, &N, work.data(),
           &lwork, &info, 1, 1);
-  Matrix* u = allocRealMat(checkedLen(m, m), m, m);
+  Value* u = allocRealMat(checkedLen(m, m), m, m);
   transpose(m, m, U.data(), u->rdata);  // column-major U read back row by row
   if (info != 0) {  // no convergence: the factors would be meaningless
     fillNaN(u);
@@ -130,12 +130,12 @@ Matrix* svd_rm(Matrix* a) {
   return c;
 }
 
-Matrix* get_rm_lu(Matrix* a) {
+Value* get_rm_lu(Value* a) {
   uint32_t n = a->nrows;
-  Matrix* P = newIntMat(n, 1);
-  Matrix *L, *U;
+  Value* P = newIntMat(n, 1);
+  Value *L, *U;
   if ((a->l2type == L2_REAL_MATRIX || a->l2type == L2_PROCESSED) && a->status >= MAT_LINK) {
-    Matrix* c = lu_rm(a);
+    Value* c = lu_rm(a);
     ProcessedMatrix* pm = cacheOf(c);
     const double* f = pm->lu->rdata;
     for (uint32_t i = 0; i < n; ++i) intData(P)[i] = intData(pm->pivots)[i] + 1;
@@ -169,22 +169,22 @@ Matrix* get_rm_lu(Matrix* a) {
       L->l2type = L2_LOWER;
     }
   }
-  Matrix* list = newVListMat(3);
-  for (Matrix* item : {L, U, P}) listData(list)[list->len++] = linkMat(item);
+  Value* list = newVListMat(3);
+  for (Value* item : {L, U, P}) listData(list)[list->len++] = linkMat(item);
   return list;
 }
 
-Matrix* get_rm_qr(Matrix* a) {
-  Matrix* c = qr_rm(a);
+Value* get_rm_qr(Value* a) {
+  Value* c = qr_rm(a);
   ProcessedMatrix* pm = cacheOf(c);
   uint32_t m = c->nrows, n = c->ncols, k = m < n ? m : n;
   const double* f = pm->qr->rdata;
-  Matrix* R = allocRealMat(k * n, k, n);
+  Value* R = allocRealMat(k * n, k, n);
   for (uint32_t i = 0; i < k; ++i)
     for (uint32_t j = 0; j < n; ++j) R->rdata[size_t(i) * n + j] = j < i ? 0.0 : f[size_t(j) * m + i];
   lapack_int M = lapack_int(m), N = lapack_int(n), K = lapack_int(k), info = 0, lwork = -1;
   double query = 0.0;
-  Matrix* Q;
+  Value* Q;
   if (m < n) {
     // Q' applied from the right to the identity leaves Q' column-major: Q row-major.
     Q = allocRealMat_ini(m * m, m, m);
@@ -204,8 +204,8 @@ Matrix* get_rm_qr(Matrix* a) {
     Q = allocRealMat(m * n, m, n);
     transpose(n, m, q.data(), Q->rdata);
   }
-  Matrix* list = newVListMat(2);
-  for (Matrix* item : {Q, R}) listData(list)[list->len++] = linkMat(item);
+  Value* list = newVListMat(2);
+  for (Value* item : {Q, R}) listData(list)[list->len++] = linkMat(item);
   return list;
 }
 

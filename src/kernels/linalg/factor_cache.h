@@ -11,23 +11,23 @@
 // makers below return a new unlinked 1 x 1 processed copy carrying the factors instead.
 
 // The cache of a value, or null.
-ProcessedMatrix* cacheOf(Matrix* a);
+ProcessedMatrix* cacheOf(Value* a);
 
 // Each returns the value that carries the cache (a itself, except for a real scalar) after
 // making the factors that it does not hold yet.
 // lu with pivots (square a): the Crout factor and its 0-based row permutation.
-Matrix* lu_rm(Matrix* a);
+Value* lu_rm(Value* a);
 // qr with tau: the library's Householder QR of the m x n value, column-major, as a value of
 // n rows and m columns.
-Matrix* qr_rm(Matrix* a);
+Value* qr_rm(Value* a);
 // u (m x m), s (min(m, n) x 1, decreasing) and v (n x n), all row-major. An SVD that fails
 // to converge (NaN among the elements) leaves NaN in all three.
-Matrix* svd_rm(Matrix* a);
+Value* svd_rm(Value* a);
 
 // New value lists of explicit factors: [L, U, P] (square a; P 1-based, row i of L U is row
 // P[i] of a) and the economy [Q, R] (Q m x min(m, n), R min(m, n) x n).
-Matrix* get_rm_lu(Matrix* a);
-Matrix* get_rm_qr(Matrix* a);
+Value* get_rm_lu(Value* a);
+Value* get_rm_qr(Value* a);
 
 // The sign and the explicit 1-based permutation of a LAPACK pivot vector (1-based entries);
 // the second returns 0, and clears *flag when any row moved.

@@ -197,7 +197,7 @@ uint32_t eliminateComplex(uint32_t n, uint32_t m, double* Ar, double* Ai, double
 // The inverse from the library's complex LU and its inversion of the factors; null when the
 // factorization meets a zero pivot, which the caller's solve against the identity turns into
 // the infinities and NaN of a singular inverse.
-Matrix* inverseComplexLibrary(uint32_t n, const double* Ar, const double* Ai) {
+Value* inverseComplexLibrary(uint32_t n, const double* Ar, const double* Ai) {
   Scratch F(2 * uint64_t(n) * n);
   IntScratch ipiv(n);
   parts_to_z(n, n, Ar, Ai, F.data());
@@ -208,7 +208,7 @@ Matrix* inverseComplexLibrary(uint32_t n, const double* Ar, const double* Ai) {
   lapack_int lwork = 64 * N;
   Scratch work(2 * uint64_t(lwork));
   zgetri_(&N, F.data(), &N, ipiv.data(), work.data(), &lwork, &info);
-  Matrix* X = allocCompMat(checkedLen(n, n), n, n);
+  Value* X = allocCompMat(checkedLen(n, n), n, n);
   z_to_parts(n, n, F.data(), compParts(X)->re->rdata, compParts(X)->im->rdata);
   return X;
 }
@@ -247,7 +247,7 @@ uint32_t cgaussElim(uint32_t n, double* Are, double* Aim, double* bre, double* b
   return eliminateComplex(n, 1, Are, Aim, bre, bim);
 }
 
-double findDet(Matrix* A) {
+double findDet(Value* A) {
   uint32_t n = A->nrows;
   if (n == 0) return 1.0;
   Scratch a(uint64_t(n) * n), b(n);
@@ -263,7 +263,7 @@ double findDet(Matrix* A) {
 // the range of doubles then overflows to infinities rather than meeting inf - inf, and one
 // whose partial products stay normal numbers keeps the plain product's bits, the scalings
 // being exact.
-void findCMDet(Matrix* A, double* re, double* im) {
+void findCMDet(Value* A, double* re, double* im) {
   uint32_t n = A->nrows;
   double dr = 1.0, di = 0.0;
   int64_t scale = 0;
@@ -294,10 +294,10 @@ void findCMDet(Matrix* A, double* re, double* im) {
   *im = std::ldexp(di, e);
 }
 
-Matrix* inverseRM(Matrix* A) {
+Value* inverseRM(Value* A) {
   uint32_t n = A->nrows;
   if (n == 0 || ISEMPTY(A)) return theEmptyMat();
-  Matrix* X = allocRealMat_ini(n * n, n, n);
+  Value* X = allocRealMat_ini(n * n, n, n);
   for (uint32_t i = 0; i < n; ++i) X->rdata[size_t(i) * n + i] = 1.0;
   Scratch a(uint64_t(n) * n);
   dcopy(n * n, A->rdata, a.data());
@@ -305,13 +305,13 @@ Matrix* inverseRM(Matrix* A) {
   return X;
 }
 
-Matrix* inverseCM(Matrix* A) {
+Value* inverseCM(Value* A) {
   uint32_t n = A->nrows;
   if (n == 0 || ISEMPTY(A)) return theEmptyMat();
   if (n >= kLibraryOrder)
-    if (Matrix* X = inverseComplexLibrary(n, compParts(A)->re->rdata, compParts(A)->im->rdata)) return X;
+    if (Value* X = inverseComplexLibrary(n, compParts(A)->re->rdata, compParts(A)->im->rdata)) return X;
   size_t nn = size_t(n) * n;
-  Matrix* X = allocCompMat(n * n, n, n);
+  Value* X = allocCompMat(n * n, n, n);
   double* xr = compParts(X)->re->rdata;
   double* xi = compParts(X)->im->rdata;
   resetd(xr, n * n);

@@ -17,13 +17,13 @@ void cgmElim(uint32_t n, uint32_t nrhs, double* Are, double* Aim, double* Bre, d
 uint32_t cgaussElim(uint32_t n, double* Are, double* Aim, double* bre, double* bim);
 
 // Determinants of a square real or complex value; the value is unchanged.
-double findDet(Matrix* A);
-void findCMDet(Matrix* A, double* re, double* im);
+double findDet(Value* A);
+void findCMDet(Value* A, double* re, double* im);
 
 // Inverses of a square real (dense real kinds) or complex value, as new values; a singular
 // value gives infinities or NaN. An empty value gives the empty value.
-Matrix* inverseRM(Matrix* A);
-Matrix* inverseCM(Matrix* A);
+Value* inverseRM(Value* A);
+Value* inverseCM(Value* A);
 
 // Totals over the rows of the n x n array of the zeros before each row's first other entry
 // (leading) and after its last (trailing); an all-zero row adds n to both.

@@ -19,8 +19,8 @@ lapack_int workFrom(double query, lapack_int floor) {
   return w > floor ? w : floor;
 }
 
-Matrix* nanMatrix(uint32_t rows, uint32_t cols) {
-  Matrix* x = allocRealMat(checkedLen(rows, cols), rows, cols);
+Value* nanMatrix(uint32_t rows, uint32_t cols) {
+  Value* x = allocRealMat(checkedLen(rows, cols), rows, cols);
   for (uint32_t k = 0; k < x->len; ++k) x->rdata[k] = NAN;
   return x;
 }
@@ -55,7 +55,7 @@ bool rankDeficient(const double* qr, uint32_t m, uint32_t n) {
 
 }  // namespace
 
-Matrix* lls_solve(int mode, Matrix* A, Matrix* B) {
+Value* lls_solve(int mode, Value* A, Value* B) {
   uint32_t m = A->nrows, n = A->ncols;
   // The system solved is always G Y = C with G of M x N: A itself, or A' for mode 1.
   uint32_t M = mode == 0 ? m : n, N = mode == 0 ? n : m;
@@ -75,7 +75,7 @@ Matrix* lls_solve(int mode, Matrix* A, Matrix* B) {
       c[size_t(r) * ldb + i] = mode == 0 ? B->rdata[size_t(i) * B->ncols + r] : B->rdata[size_t(r) * n + i];
   if (!gelss(lapack_int(M), lapack_int(N), lapack_int(nrhs), g.data(), c.data(), lapack_int(ldb)))
     return nanMatrix(resRows, resCols);
-  Matrix* X = allocRealMat(checkedLen(resRows, resCols), resRows, resCols);
+  Value* X = allocRealMat(checkedLen(resRows, resCols), resRows, resCols);
   for (uint32_t r = 0; r < nrhs; ++r)
     for (uint32_t i = 0; i < N; ++i) {
       double v = c[size_t(r) * ldb + i];
@@ -87,9 +87,9 @@ Matrix* lls_solve(int mode, Matrix* A, Matrix* B) {
   return X;
 }
 
-Matrix* qr_solve(Matrix* A, Matrix* B) {
+Value* qr_solve(Value* A, Value* B) {
   uint32_t m = A->nrows, n = A->ncols, nrhs = B->ncols;
-  Matrix* carrier = qr_rm(A);
+  Value* carrier = qr_rm(A);
   ProcessedMatrix* pm = cacheOf(carrier);
   const double* qr = pm->qr->rdata;
   if (rankDeficient(qr, m, n)) return lls_solve(0, A, B);
@@ -106,7 +106,7 @@ Matrix* qr_solve(Matrix* A, Matrix* B) {
   if (info == 0) dtrtrs_("U", "N", "N", &N, &R, qr, &M, x.data(), &M, &info, 1, 1, 1);
   // A failure here would leave Q'B where the solution belongs.
   if (info != 0) return lls_solve(0, A, B);
-  Matrix* X = allocRealMat(checkedLen(n, nrhs), n, nrhs);
+  Value* X = allocRealMat(checkedLen(n, nrhs), n, nrhs);
   for (uint32_t i = 0; i < n; ++i)
     for (uint32_t r = 0; r < nrhs; ++r) X->rdata[size_t(i) * nrhs + r] = x[size_t(r) * m + i];
   return X;

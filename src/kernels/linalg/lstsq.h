@@ -6,9 +6,9 @@
 // X p x m). Singular values below machine precision relative to the largest count as zero,
 // so any shape and any rank gets the minimum-norm least-squares solution. A non-finite
 // element of A, or a decomposition that fails to converge, gives NaN throughout.
-Matrix* lls_solve(int mode, Matrix* A, Matrix* B);
+Value* lls_solve(int mode, Value* A, Value* B);
 
 // A X = B for a tall A (m > n rows, m = rows of B) through the QR kept in A's cache (made
 // first when absent; a plain real matrix becomes processed). A numerically rank-deficient A
 // has no unique solution there, so it gets the least-squares answer of lls_solve instead.
-Matrix* qr_solve(Matrix* A, Matrix* B);
+Value* qr_solve(Value* A, Value* B);

@@ -177,7 +177,7 @@ void permuteRows(uint32_t n, uint32_t m, const int32_t* perm, const double* B, d
     memcpy(C + size_t(i) * m, B + size_t(perm[i]) * m, size_t(m) * sizeof(double));
 }
 
-Matrix* newLike(Matrix* B) { return allocRealMat(B->len, B->nrows, B->ncols); }
+Value* newLike(Value* B) { return allocRealMat(B->len, B->nrows, B->ncols); }
 
 }  // namespace
 
@@ -190,21 +190,21 @@ uint32_t ludcmpFrom(uint32_t n, const double* src, double* dst, int32_t* perm) {
   return croutLoops(n, dst, perm);
 }
 
-Matrix* plusolve(Matrix* lu, Matrix* pivots, Matrix* B) {
+Value* plusolve(Value* lu, Value* pivots, Value* B) {
   if (ISEMPTY(B)) return theEmptyMat();
   uint32_t n = B->nrows, m = B->ncols;
-  Matrix* X = newLike(B);
+  Value* X = newLike(B);
   permuteRows(n, m, intData(pivots), B->rdata, X->rdata);
   substituteLeft(n, m, lu->rdata, X->rdata);
   return X;
 }
 
-Matrix* alusolve(Matrix* A, Matrix* lu, Matrix* pivots, Matrix* B) {
+Value* alusolve(Value* A, Value* lu, Value* pivots, Value* B) {
   if (ISEMPTY(B)) return theEmptyMat();
   uint32_t n = B->nrows, m = B->ncols;
   size_t len = size_t(n) * m;
   const int32_t* perm = intData(pivots);
-  Matrix* X = newLike(B);
+  Value* X = newLike(B);
   Scratch r(len), ax(len);
   permuteRows(n, m, perm, B->rdata, X->rdata);
   dcopy(B->len, X->rdata, r.data());
@@ -226,13 +226,13 @@ Matrix* alusolve(Matrix* A, Matrix* lu, Matrix* pivots, Matrix* B) {
   return X;
 }
 
-Matrix* plusolve_xAEb(Matrix* A, Matrix* lu, Matrix* pivots, Matrix* B) {
+Value* plusolve_xAEb(Value* A, Value* lu, Value* pivots, Value* B) {
   if (ISEMPTY(B)) return theEmptyMat();
   uint32_t m = B->nrows, n = B->ncols;
   const int32_t* perm = intData(pivots);
   const double* F = lu->rdata;
   bool inPlace = m > 1 && B->status == MAT_TEMP && B->l2type == L2_REAL_MATRIX;
-  Matrix* X = inPlace ? B : newLike(B);
+  Value* X = inPlace ? B : newLike(B);
   if (byLibrary(n, m)) {
     size_t len = size_t(n) * m;
     Scratch z(len), r(len), xa(len);
@@ -268,7 +268,7 @@ Matrix* plusolve_xAEb(Matrix* A, Matrix* lu, Matrix* pivots, Matrix* B) {
   return X;
 }
 
-Matrix* lusolve(Matrix* lu, Matrix* B) {
+Value* lusolve(Value* lu, Value* B) {
   if (ISEMPTY(B)) return B;
   substituteLeft(B->nrows, B->ncols, lu->rdata, B->rdata);
   return B;

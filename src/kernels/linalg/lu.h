@@ -15,13 +15,13 @@ uint32_t ludcmpFrom(uint32_t n, const double* src, double* dst, int32_t* perm);
 // The solves take the factor (lu, n x n real) and pivots (n x 1 integer) as cached values
 // and B as a real value; none tests for singularity.
 // X with L U X = P B, as a new value of B's shape (n x nrhs).
-Matrix* plusolve(Matrix* lu, Matrix* pivots, Matrix* B);
+Value* plusolve(Value* lu, Value* pivots, Value* B);
 // A X = B with one step of iterative refinement against the unfactored A; a new value.
-Matrix* alusolve(Matrix* A, Matrix* lu, Matrix* pivots, Matrix* B);
+Value* alusolve(Value* A, Value* lu, Value* pivots, Value* B);
 // X A = B (B nrhs x n) with one refinement step. A new value, except that B itself is
 // overwritten and returned when it is an unlinked temporary real matrix of several rows.
-Matrix* plusolve_xAEb(Matrix* A, Matrix* lu, Matrix* pivots, Matrix* B);
+Value* plusolve_xAEb(Value* A, Value* lu, Value* pivots, Value* B);
 // L U X = B without permutation, in place in B; returns B.
-Matrix* lusolve(Matrix* lu, Matrix* B);
+Value* lusolve(Value* lu, Value* B);
 // 1.0 for an even permutation (0-based entries), -1.0 for an odd one.
 double get_permutation_sign(uint32_t n, const int32_t* perm);

@@ -207,9 +207,9 @@ struct PlainModulusMag {
   double operator()(uint64_t i) const { return std::sqrt(re[i] * re[i] + im[i] * im[i]); }
 };
 
-RealMag realOf(Matrix* x) { return {x->rdata, 1}; }
-ModulusMag modulusOf(Matrix* x) { return {compParts(x)->re->rdata, compParts(x)->im->rdata, 1}; }
-PlainModulusMag plainModulusOf(Matrix* x) { return {compParts(x)->re->rdata, compParts(x)->im->rdata}; }
+RealMag realOf(Value* x) { return {x->rdata, 1}; }
+ModulusMag modulusOf(Value* x) { return {compParts(x)->re->rdata, compParts(x)->im->rdata, 1}; }
+PlainModulusMag plainModulusOf(Value* x) { return {compParts(x)->re->rdata, compParts(x)->im->rdata}; }
 
 // The first sum, then each strictly larger one: the choice the dense walks make, NaN included.
 struct LargestSum {
@@ -225,7 +225,7 @@ struct LargestSum {
 // sum adding its entries in the order the dense walk meets them. Symmetric storage holds a
 // row's entries from the diagonal on: each counts in its own position's sum and, off the
 // diagonal, in its line's, and rows and columns then walk alike.
-double sparseLargestSum(Matrix* s, bool alongLines) {
+double sparseLargestSum(Value* s, bool alongLines) {
   const SparseMatrix* sp = spRec(s);
   LargestSum best;
   if (alongLines && !sp->symmetric) {
@@ -251,7 +251,7 @@ double sparseLargestSum(Matrix* s, bool alongLines) {
 
 // The largest sum of |a| over the columns (byColumns) or the rows of a band, each from the
 // band's first slot in it on.
-double bandLargestSum(Matrix* b, bool byColumns) {
+double bandLargestSum(Value* b, bool byColumns) {
   const uint32_t n = b->nrows;
   const int32_t ku = bandKu(b);
   LargestSum best;
@@ -270,10 +270,10 @@ double bandLargestSum(Matrix* b, bool byColumns) {
 
 }  // namespace
 
-double sparse_norm_1(Matrix* s) { return sparseLargestSum(s, spByCols(s)); }
-double sparse_norm_inf(Matrix* s) { return sparseLargestSum(s, !spByCols(s)); }
-double band_norm_1(Matrix* b) { return bandLargestSum(b, true); }
-double band_norm_inf(Matrix* b) { return bandLargestSum(b, false); }
+double sparse_norm_1(Value* s) { return sparseLargestSum(s, spByCols(s)); }
+double sparse_norm_inf(Value* s) { return sparseLargestSum(s, !spByCols(s)); }
+double band_norm_1(Value* b) { return bandLargestSum(b, true); }
+double band_norm_inf(Value* b) { return bandLargestSum(b, false); }
 
 double rvecnorm(uint32_t n, const double* x, double p) { return vecNorm(n, RealMag{x, 1}, p); }
 double cvecnorm(uint32_t n, const double* re, const double* im, double p) {
@@ -294,21 +294,21 @@ double cmatnorm(const double* re, const double* im, uint32_t nrows, uint32_t nco
   return maxColumnSum(nrows, ncols, ModulusMag{re, im, 1});
 }
 
-double rm_norm_vec_1(Matrix* x) { return absSum(x->len, realOf(x)); }
-double rm_norm_vec_2(Matrix* x) { return scaledNorm<true>(x->len, realOf(x), 2.0); }
-double rm_norm_vec_p(Matrix* x, double p) { return scaledNorm<false>(x->len, realOf(x), p); }
-double rm_norm_vec_inf(Matrix* x) { return absMax(x->len, realOf(x)); }
-double cm_norm_vec_1(Matrix* x) { return absSum(x->len, modulusOf(x)); }
-double cm_norm_vec_2(Matrix* x) { return scaledNorm<true>(x->len, modulusOf(x), 2.0); }
-double cm_norm_vec_p(Matrix* x, double p) { return scaledNorm<false>(x->len, modulusOf(x), p); }
-double cm_norm_vec_inf(Matrix* x) { return absMax(x->len, modulusOf(x)); }
+double rm_norm_vec_1(Value* x) { return absSum(x->len, realOf(x)); }
+double rm_norm_vec_2(Value* x) { return scaledNorm<true>(x->len, realOf(x), 2.0); }
+double rm_norm_vec_p(Value* x, double p) { return scaledNorm<false>(x->len, realOf(x), p); }
+double rm_norm_vec_inf(Value* x) { return absMax(x->len, realOf(x)); }
+double cm_norm_vec_1(Value* x) { return absSum(x->len, modulusOf(x)); }
+double cm_norm_vec_2(Value* x) { return scaledNorm<true>(x->len, modulusOf(x), 2.0); }
+double cm_norm_vec_p(Value* x, double p) { return scaledNorm<false>(x->len, modulusOf(x), p); }
+double cm_norm_vec_inf(Value* x) { return absMax(x->len, modulusOf(x)); }
 
-double rm_norm_1(Matrix* x) { return maxColumnSum(x->nrows, x->ncols, realOf(x)); }
-double rm_norm_inf(Matrix* x) { return maxRowSum(x->nrows, x->ncols, realOf(x)); }
-double rm_norm_fro(Matrix* x) { return scaledNorm<true>(x->len, realOf(x), 2.0); }
-double cm_norm_1(Matrix* x) { return maxColumnSum(x->nrows, x->ncols, plainModulusOf(x)); }
-double cm_norm_inf(Matrix* x) { return maxRowSum(x->nrows, x->ncols, plainModulusOf(x)); }
-double cm_norm_fro(Matrix* x) {
+double rm_norm_1(Value* x) { return maxColumnSum(x->nrows, x->ncols, realOf(x)); }
+double rm_norm_inf(Value* x) { return maxRowSum(x->nrows, x->ncols, realOf(x)); }
+double rm_norm_fro(Value* x) { return scaledNorm<true>(x->len, realOf(x), 2.0); }
+double cm_norm_1(Value* x) { return maxColumnSum(x->nrows, x->ncols, plainModulusOf(x)); }
+double cm_norm_inf(Value* x) { return maxRowSum(x->nrows, x->ncols, plainModulusOf(x)); }
+double cm_norm_fro(Value* x) {
   CompParts* p = compParts(x);
   return scaledNorm<true>(2 * uint64_t(x->len), PartsMag{p->re->rdata, p->im->rdata, x->len}, 2.0);
 }

@@ -16,24 +16,24 @@ double cmatnorm(const double* re, const double* im, uint32_t nrows, uint32_t nco
 
 // Real and complex values, over their len elements. The Euclidean and p-norms rescale as they
 // go, so no intermediate power overflows; "fro" is the root of the sum of squared moduli.
-double rm_norm_vec_1(Matrix* x);
-double rm_norm_vec_2(Matrix* x);
-double rm_norm_vec_p(Matrix* x, double p);
-double rm_norm_vec_inf(Matrix* x);
-double cm_norm_vec_1(Matrix* x);
-double cm_norm_vec_2(Matrix* x);
-double cm_norm_vec_p(Matrix* x, double p);
-double cm_norm_vec_inf(Matrix* x);
-double rm_norm_1(Matrix* x);    // largest column sum of absolute values
-double rm_norm_inf(Matrix* x);  // largest row sum
-double rm_norm_fro(Matrix* x);
-double cm_norm_1(Matrix* x);
-double cm_norm_inf(Matrix* x);
-double cm_norm_fro(Matrix* x);
+double rm_norm_vec_1(Value* x);
+double rm_norm_vec_2(Value* x);
+double rm_norm_vec_p(Value* x, double p);
+double rm_norm_vec_inf(Value* x);
+double cm_norm_vec_1(Value* x);
+double cm_norm_vec_2(Value* x);
+double cm_norm_vec_p(Value* x, double p);
+double cm_norm_vec_inf(Value* x);
+double rm_norm_1(Value* x);    // largest column sum of absolute values
+double rm_norm_inf(Value* x);  // largest row sum
+double rm_norm_fro(Value* x);
+double cm_norm_1(Value* x);
+double cm_norm_inf(Value* x);
+double cm_norm_fro(Value* x);
 
 // Sparse and band values of at least two rows and two columns, from their stored entries:
 // equal to the dense value's norms, the sums being added in the same order.
-double sparse_norm_1(Matrix* s);
-double sparse_norm_inf(Matrix* s);
-double band_norm_1(Matrix* b);
-double band_norm_inf(Matrix* b);
+double sparse_norm_1(Value* s);
+double sparse_norm_inf(Value* s);
+double band_norm_1(Value* b);
+double band_norm_inf(Value* b);

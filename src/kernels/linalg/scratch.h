@@ -40,7 +40,7 @@ class Scratch {
   double& operator[](size_t k) { return m_->rdata[k]; }
 
  private:
-  Matrix* m_;
+  Value* m_;
 };
 
 // Integer work arrays (pivots) from the counted allocator.

@@ -41,16 +41,16 @@ SparseFactor* newFactor(uint32_t kind, uint32_t ordering, uint32_t own, cs_dls* 
   return f;
 }
 
-SparseFactor*& heldFactor(Matrix* s) { return spRec(s)->factor; }
+SparseFactor*& heldFactor(Value* s) { return spRec(s)->factor; }
 
-void hold(Matrix* s, SparseFactor* f) {
+void hold(Value* s, SparseFactor* f) {
   spDropFactor(s);
   heldFactor(s) = f;
 }
 
 // A compressed-column copy; keep(line, index) selects the stored entries taken.
 template <class Keep>
-Ccs* toCcs(Matrix* s, Keep keep) {
+Ccs* toCcs(Value* s, Keep keep) {
   const SparseMatrix* sp = spRec(s);
   csi m = s->nrows, n = s->ncols;
   bool cols = spByCols(s);
@@ -128,7 +128,7 @@ SparseFactor* tryLu(const Ccs* c, int code, double tol, uint32_t own) {
 
 // The factor a solve makes for itself: a fill-reducing ordering, Cholesky when the matrix
 // is symmetric, LU with partial pivoting otherwise or when Cholesky fails.
-SparseFactor* solveFactor(Matrix* s) {
+SparseFactor* solveFactor(Value* s) {
   CsOwner o;
   o.c = sparse_to_ccs(s);
   bool symmStored = spRec(s)->symmetric != 0;
@@ -232,7 +232,7 @@ double factorDet(csi n, const SparseFactor* f) {
   return d * permutationSign(n, f->numeric->pinv) * permutationSign(n, f->symbolic->q);
 }
 
-bool holdsNaN(const Matrix* s) {
+bool holdsNaN(const Value* s) {
   const SparseMatrix* sp = spRec(s);
   for (uint32_t line = 0; line < sp->nlines; ++line)
     for (uint32_t p = 0; p < sp->counts[line]; ++p)
@@ -240,28 +240,28 @@ bool holdsNaN(const Matrix* s) {
   return false;
 }
 
-Matrix* newDense(uint32_t r, uint32_t c) { return allocRealMat(uint32_t(m_size_mul(r, c)), r, c); }
+Value* newDense(uint32_t r, uint32_t c) { return allocRealMat(uint32_t(m_size_mul(r, c)), r, c); }
 
-Matrix* denseTranspose(const Matrix* x) {
-  Matrix* t = newDense(x->ncols, x->nrows);
+Value* denseTranspose(const Value* x) {
+  Value* t = newDense(x->ncols, x->nrows);
   for (uint32_t i = 0; i < x->nrows; ++i)
     for (uint32_t j = 0; j < x->ncols; ++j) t->rdata[size_t(j) * x->nrows + i] = x->rdata[size_t(i) * x->ncols + j];
   return t;
 }
 
-Matrix* intColumn(uint32_t n, const csi* p) {
-  Matrix* m = newIntMat(n, 1);
+Value* intColumn(uint32_t n, const csi* p) {
+  Value* m = newIntMat(n, 1);
   for (uint32_t i = 0; i < n; ++i) intData(m)[i] = int32_t((p ? p[i] : csi(i)) + 1);
   return m;
 }
 
 // The factor the builtins may hand out: one made by a solve for itself is made again.
-void dropOwnFactor(Matrix* s) {
+void dropOwnFactor(Value* s) {
   if (heldFactor(s) && heldFactor(s)->own) spDropFactor(s);
 }
 
 // The upper factor R = L' as a sparse value.
-Matrix* upperFromL(const Ccs* L) {
+Value* upperFromL(const Ccs* L) {
   CsOwner o;
   o.c = csMust(cs_dl_transpose(L, 1));
   return ccs_to_sparse(o.c, 0);
@@ -277,18 +277,18 @@ void free_cs_fact(SparseFactor* f) {
   m_free(f, sizeof(SparseFactor));
 }
 
-cs_dl* sparse_to_ccs(Matrix* s) {
+cs_dl* sparse_to_ccs(Value* s) {
   return toCcs(s, [](uint32_t, uint32_t) { return true; });
 }
 
-cs_dl* sparse_upper_to_ccs(Matrix* s) {
+cs_dl* sparse_upper_to_ccs(Value* s) {
   return toCcs(s, [](uint32_t line, uint32_t index) { return index >= line; });
 }
 
-Matrix* ccs_to_sparse(const cs_dl* c, uint32_t symmetric) {
+Value* ccs_to_sparse(const cs_dl* c, uint32_t symmetric) {
   if (c->m > UINT32_MAX || c->n > UINT32_MAX) allocFailed(UINT64_MAX);
   uint32_t m = uint32_t(c->m), n = uint32_t(c->n);
-  Matrix* s = newSparseMat(m, n, symmetric);
+  Value* s = newSparseMat(m, n, symmetric);
   SparseMatrix* sp = spRec(s);
   bool cols = spByCols(s);
   csi nz = c->p[n];
@@ -361,7 +361,7 @@ SparseFactor* cs_qr_fact(int order, const cs_dl* c) {
   return f;
 }
 
-int lu_sparse(Matrix* s, int order, double tol) {
+int lu_sparse(Value* s, int order, double tol) {
   dropOwnFactor(s);
   // A QR held by a square matrix was asked for by qr; it is no LU, so the LU is made anew.
   if (const SparseFactor* held = heldFactor(s)) {
@@ -386,7 +386,7 @@ int lu_sparse(Matrix* s, int order, double tol) {
   return 1;
 }
 
-Matrix* sp_solve(Matrix* rhs, Matrix* s, PcNode* node) {
+Value* sp_solve(Value* rhs, Value* s, PcNode* node) {
   uint32_t m = s->nrows, n = s->ncols;
   if (rhs->nrows != m) error_size_nomatch(node, s, rhs, OPR_BSL);
   if (!heldFactor(s)) {
@@ -401,7 +401,7 @@ Matrix* sp_solve(Matrix* rhs, Matrix* s, PcNode* node) {
   uint32_t k = rhs->ncols;
   std::vector<double> col(workCount<double>(m)), work;
   if (m == n) {
-    Matrix* x = newDense(n, k);
+    Value* x = newDense(n, k);
     std::vector<double> tmp(workCount<double>(n));
     for (uint32_t c = 0; c < k; ++c) {
       for (uint32_t i = 0; i < n; ++i) col[i] = rhs->rdata[size_t(i) * k + c];
@@ -411,7 +411,7 @@ Matrix* sp_solve(Matrix* rhs, Matrix* s, PcNode* node) {
     return x;
   }
   if (f->kind != SPF_QR) return theEmptyMat();
-  Matrix* x = newDense(n, k);
+  Value* x = newDense(n, k);
   std::vector<double> out(workCount<double>(n));
   for (uint32_t c = 0; c < k; ++c) {
     for (uint32_t i = 0; i < m; ++i) col[i] = rhs->rdata[size_t(i) * k + c];
@@ -426,7 +426,7 @@ Matrix* sp_solve(Matrix* rhs, Matrix* s, PcNode* node) {
   return x;
 }
 
-double sp_det(Matrix* s) {
+double sp_det(Value* s) {
   csi n = s->nrows;
   if (n == 0) return 1.0;
   const SparseFactor* held = heldFactor(s);
@@ -451,7 +451,7 @@ double sp_det(Matrix* s) {
   return factorDet(n, f);
 }
 
-Matrix* sp_inverse(Matrix* s) {
+Value* sp_inverse(Value* s) {
   uint32_t n = s->nrows;
   if (!heldFactor(s)) {
     SparseFactor* f = solveFactor(s);
@@ -470,16 +470,16 @@ Matrix* sp_inverse(Matrix* s) {
     col[c] = 1.0;
     solveSquare(n, f, col, tmp, work);
   }
-  Matrix* x = newDense(n, n);
+  Value* x = newDense(n, n);
   transpose(n, n, cols.data(), x->rdata);
   return x;
 }
 
-Matrix* dvdRM_SPARSE(Matrix* rhs, Matrix* s, PcNode* node) {
+Value* dvdRM_SPARSE(Value* rhs, Value* s, PcNode* node) {
   if (rhs->ncols != s->ncols || s->nrows != s->ncols) error_size_nomatch(node, rhs, s, OPR_DVD);
-  Matrix* bt = denseTranspose(rhs);
-  Matrix* st = spm_transpose(s);
-  Matrix* xt = sp_solve(bt, st, node);
+  Value* bt = denseTranspose(rhs);
+  Value* st = spm_transpose(s);
+  Value* xt = sp_solve(bt, st, node);
   releaseMat(st);
   releaseMat(bt);
   if (ISEMPTY(xt)) return xt;
@@ -488,12 +488,12 @@ Matrix* dvdRM_SPARSE(Matrix* rhs, Matrix* s, PcNode* node) {
     xt->ncols = s->nrows;
     return xt;
   }
-  Matrix* x = denseTranspose(xt);
+  Value* x = denseTranspose(xt);
   releaseMat(xt);
   return x;
 }
 
-Matrix* get_sparse_chol(Matrix* s, int order) {
+Value* get_sparse_chol(Value* s, int order) {
   if (s->nrows != s->ncols) return theEmptyMat();
   dropOwnFactor(s);
   SparseFactor* held = heldFactor(s);
@@ -514,26 +514,26 @@ Matrix* get_sparse_chol(Matrix* s, int order) {
   return upperFromL(o.n->L);
 }
 
-Matrix* get_sparse_lu(Matrix* s, int order, double tol) {
+Value* get_sparse_lu(Value* s, int order, double tol) {
   if (!lu_sparse(s, order, tol)) return theEmptyMat();
   const SparseFactor* f = heldFactor(s);
   uint32_t n = s->nrows;
   if (f->kind == SPF_LU) {
-    Matrix* L = ccs_to_sparse(f->numeric->L, 0);
-    Matrix* U = ccs_to_sparse(f->numeric->U, 0);
-    Matrix* P = intColumn(n, f->numeric->pinv);
+    Value* L = ccs_to_sparse(f->numeric->L, 0);
+    Value* U = ccs_to_sparse(f->numeric->U, 0);
+    Value* P = intColumn(n, f->numeric->pinv);
     if (f->ordering) return makeQuadMatVec(L, U, P, intColumn(n, f->symbolic->q));
     return makeTriMatVec(L, U, P);
   }
   if (f->kind == SPF_CHOL) {
-    Matrix* L = ccs_to_sparse(f->numeric->L, 0);
-    Matrix* U = spm_transpose(L);
+    Value* L = ccs_to_sparse(f->numeric->L, 0);
+    Value* U = spm_transpose(L);
     return makeTriMatVec(L, U, intColumn(n, f->symbolic->pinv));
   }
   return theEmptyMat();
 }
 
-int qr_sparse(Matrix* s, int order) {
+int qr_sparse(Value* s, int order) {
   dropOwnFactor(s);
   SparseFactor* held = heldFactor(s);
   if (held && held->kind == SPF_QR && held->ordering == uint32_t(order)) return 1;
@@ -544,17 +544,17 @@ int qr_sparse(Matrix* s, int order) {
   return 1;
 }
 
-Matrix* get_sparse_qr(Matrix* s, int order) {
+Value* get_sparse_qr(Value* s, int order) {
   qr_sparse(s, order);
   const SparseFactor* f = heldFactor(s);
   if (!f) return theEmptyMat();
   uint32_t r = std::max(s->nrows, s->ncols), c = std::min(s->nrows, s->ncols);
-  Matrix* V = ccs_to_sparse(f->numeric->L, 0);
-  Matrix* beta = newDense(c, 1);
+  Value* V = ccs_to_sparse(f->numeric->L, 0);
+  Value* beta = newDense(c, 1);
   for (uint32_t i = 0; i < c; ++i) beta->rdata[i] = f->numeric->B[i];
-  Matrix* p = intColumn(r, f->symbolic->pinv);
-  Matrix* R = ccs_to_sparse(f->numeric->U, 0);
-  Matrix* list = makeQuadMatVec(V, beta, p, R);
+  Value* p = intColumn(r, f->symbolic->pinv);
+  Value* R = ccs_to_sparse(f->numeric->U, 0);
+  Value* list = makeQuadMatVec(V, beta, p, R);
   if (order) addListEntry(&list, list, intColumn(c, f->symbolic->q));
   return list;
 }

@@ -23,26 +23,26 @@ struct SparseFactor {
 
 void free_cs_fact(SparseFactor* f);
 
-cs_dl* sparse_to_ccs(Matrix* s);
-cs_dl* sparse_upper_to_ccs(Matrix* s);
-Matrix* ccs_to_sparse(const cs_dl* c, uint32_t symmetric);
+cs_dl* sparse_to_ccs(Value* s);
+cs_dl* sparse_upper_to_ccs(Value* s);
+Value* ccs_to_sparse(const cs_dl* c, uint32_t symmetric);
 // The full symmetric matrix from its upper triangle.
 cs_dl* make_sym(const cs_dl* upper);
 SparseFactor* cs_qr_fact(int order, const cs_dl* c);
 
-int lu_sparse(Matrix* s, int order, double tol);
+int lu_sparse(Value* s, int order, double tol);
 // S X = B: a new value, or B itself when it is an unlinked temporary that takes the result.
-Matrix* sp_solve(Matrix* rhs, Matrix* s, PcNode* node);
+Value* sp_solve(Value* rhs, Value* s, PcNode* node);
 // det(S) of a square S: through a held LU or Cholesky factor, else one made and dropped; a
 // singular S gives 0.
-double sp_det(Matrix* s);
+double sp_det(Value* s);
 // The dense inverse of a square S, a column at a time through the factor solves hold; null
 // when S cannot be factored (singular).
-Matrix* sp_inverse(Matrix* s);
+Value* sp_inverse(Value* s);
 // X S = B through the transposes.
-Matrix* dvdRM_SPARSE(Matrix* rhs, Matrix* s, PcNode* node);
+Value* dvdRM_SPARSE(Value* rhs, Value* s, PcNode* node);
 
-Matrix* get_sparse_chol(Matrix* s, int order);
-Matrix* get_sparse_lu(Matrix* s, int order, double tol);
-int qr_sparse(Matrix* s, int order);
-Matrix* get_sparse_qr(Matrix* s, int order);
+Value* get_sparse_chol(Value* s, int order);
+Value* get_sparse_lu(Value* s, int order, double tol);
+int qr_sparse(Value* s, int order);
+Value* get_sparse_qr(Value* s, int order);

@@ -13,11 +13,11 @@ namespace {
 
 // A zero dense result, refused when the system could not give it now and cleared in blocks
 // that poll the interrupt.
-Matrix* newDense(uint32_t r, uint32_t c) {
+Value* newDense(uint32_t r, uint32_t c) {
   uint64_t len = uint64_t(r) * c;
   if (len > UINT32_MAX) allocFailed(len * sizeof(double));
   refuseBeyondMemory(len * sizeof(double));
-  Matrix* m = allocRealMat(uint32_t(len), r, c);
+  Value* m = allocRealMat(uint32_t(len), r, c);
   char* d = reinterpret_cast<char*>(m->rdata);
   for (size_t left = size_t(len) * sizeof(double); left; pollInterrupt()) {
     size_t n = std::min(left, kPollBytes);
@@ -36,7 +36,7 @@ constexpr uint32_t kDenseAccumulatorWidth = uint32_t{1} << 22;
 
 // ---- helpers ----
 
-SpRows::SpRows(Matrix* s) : s_(s), direct_(!spByCols(s) && !spRec(s)->symmetric) {
+SpRows::SpRows(Value* s) : s_(s), direct_(!spByCols(s) && !spRec(s)->symmetric) {
   if (direct_) return;
   const SparseMatrix* sp = spRec(s);
   bool cols = spByCols(s), sym = sp->symmetric != 0;
@@ -146,7 +146,7 @@ void SpRowBuilder::setRow(uint32_t i, const std::vector<int32_t>& idx, const std
   }
 }
 
-Matrix* SpRowBuilder::finish() {
+Value* SpRowBuilder::finish() {
   if (cols_)
     for (size_t j = 0; j < ci_.size(); ++j) {
       pollInterrupt();
@@ -220,10 +220,10 @@ void dmu_spm_vecs(SpVec a, SpVec b, std::vector<int32_t>& idx, std::vector<doubl
 
 // ---- products ----
 
-Matrix* spm_dm_mul(Matrix* a, Matrix* b, PcNode* node) {
+Value* spm_dm_mul(Value* a, Value* b, PcNode* node) {
   if (a->ncols != b->nrows) error_size_nomatch(node, a, b, OPR_MPY);
   uint32_t m = a->nrows, p = b->ncols;
-  Matrix* r = newDense(m, p);
+  Value* r = newDense(m, p);
   const SparseMatrix* sp = spRec(a);
   auto addRow = [&](uint32_t i, double v, uint32_t c) {
     double* ri = r->rdata + size_t(i) * p;
@@ -252,10 +252,10 @@ Matrix* spm_dm_mul(Matrix* a, Matrix* b, PcNode* node) {
   return r;
 }
 
-Matrix* dm_spm_mul(Matrix* a, Matrix* b, PcNode* node) {
+Value* dm_spm_mul(Value* a, Value* b, PcNode* node) {
   if (a->ncols != b->nrows) error_size_nomatch(node, a, b, OPR_MPY);
   uint32_t m = a->nrows, k = a->ncols, p = b->ncols;
-  Matrix* r = newDense(m, p);
+  Value* r = newDense(m, p);
   if (spByCols(b)) {
     // Columns are lines: each element is a row of A against a line.
     for (uint32_t j = 0; j < p; ++j) {
@@ -288,7 +288,7 @@ Matrix* dm_spm_mul(Matrix* a, Matrix* b, PcNode* node) {
   return r;
 }
 
-Matrix* spm_spm_mul(Matrix* a, Matrix* b, PcNode* node) {
+Value* spm_spm_mul(Value* a, Value* b, PcNode* node) {
   if (a->ncols != b->nrows) error_size_nomatch(node, a, b, OPR_MPY);
   SpRows ar(a), br(b);
   // The result holds at most one entry per product formed: sized so before it is built, a
@@ -320,10 +320,10 @@ Matrix* spm_spm_mul(Matrix* a, Matrix* b, PcNode* node) {
   return out.finish();
 }
 
-Matrix* spm_dense_add(Matrix* s, Matrix* d, uint8_t, PcNode* node) {
+Value* spm_dense_add(Value* s, Value* d, uint8_t, PcNode* node) {
   if (s->nrows != d->nrows || s->ncols != d->ncols) error_size_nomatch(node, s, d, OPR_SUM);
   uint32_t c = s->ncols;
-  Matrix* r = allocRealMat(d->len, d->nrows, d->ncols);
+  Value* r = allocRealMat(d->len, d->nrows, d->ncols);
   for (size_t k = 0, n = d->len, block = kPollBytes / sizeof(double); k < n; k += block) {
     pollInterrupt();
     memcpy(r->rdata + k, d->rdata + k, std::min(block, n - k) * sizeof(double));
@@ -348,11 +348,11 @@ namespace {
 // Line-by-line combination of two sparse matrices of one shape; a single symmetric operand
 // takes part through its full rows, two of them combine their stored triangles.
 template <class Merge>
-Matrix* combineLines(Matrix* a, Matrix* b, int code, PcNode* node, Merge merge) {
+Value* combineLines(Value* a, Value* b, int code, PcNode* node, Merge merge) {
   if (a->nrows != b->nrows || a->ncols != b->ncols) error_size_nomatch(node, a, b, code);
   bool sa = spRec(a)->symmetric, sb = spRec(b)->symmetric;
   bool both = sa && sb;
-  Matrix* r = newSparseMat(a->nrows, a->ncols, both ? 1 : 0);
+  Value* r = newSparseMat(a->nrows, a->ncols, both ? 1 : 0);
   SpScratch sca, scb;
   std::vector<int32_t> idx;
   std::vector<double> val;
@@ -368,11 +368,11 @@ Matrix* combineLines(Matrix* a, Matrix* b, int code, PcNode* node, Merge merge) 
 
 }  // namespace
 
-Matrix* spm_spm_add(Matrix* a, Matrix* b, uint8_t mode, PcNode* node) {
+Value* spm_spm_add(Value* a, Value* b, uint8_t mode, PcNode* node) {
   return combineLines(a, b, mode ? OPR_SUB : OPR_SUM, node,
                       [mode](SpVec x, SpVec y, auto& idx, auto& val) { add_spm_vecs(mode, x, y, idx, val); });
 }
 
-Matrix* spm_spm_dmu(Matrix* a, Matrix* b, PcNode* node) {
+Value* spm_spm_dmu(Value* a, Value* b, PcNode* node) {
   return combineLines(a, b, OPR_DMU, node, [](SpVec x, SpVec y, auto& idx, auto& val) { dmu_spm_vecs(x, y, idx, val); });
 }

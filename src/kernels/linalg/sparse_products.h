@@ -6,12 +6,12 @@
 
 struct PcNode;
 
-Matrix* spm_dm_mul(Matrix* a, Matrix* b, PcNode* node);
-Matrix* dm_spm_mul(Matrix* a, Matrix* b, PcNode* node);
-Matrix* spm_spm_mul(Matrix* a, Matrix* b, PcNode* node);
-Matrix* spm_dense_add(Matrix* s, Matrix* d, uint8_t mode, PcNode* node);
-Matrix* spm_spm_add(Matrix* a, Matrix* b, uint8_t mode, PcNode* node);
-Matrix* spm_spm_dmu(Matrix* a, Matrix* b, PcNode* node);
+Value* spm_dm_mul(Value* a, Value* b, PcNode* node);
+Value* dm_spm_mul(Value* a, Value* b, PcNode* node);
+Value* spm_spm_mul(Value* a, Value* b, PcNode* node);
+Value* spm_dense_add(Value* s, Value* d, uint8_t mode, PcNode* node);
+Value* spm_spm_add(Value* a, Value* b, uint8_t mode, PcNode* node);
+Value* spm_spm_dmu(Value* a, Value* b, PcNode* node);
 
 double sparse_dot(SpVec a, SpVec b);
 // Merged sum (flag 0) or difference (flag 1), and element-wise product, into out.
@@ -23,14 +23,14 @@ void dmu_spm_vecs(SpVec a, SpVec b, std::vector<int32_t>& idx, std::vector<doubl
 // follow the stored entries, not the number of rows, which may be billions.
 class SpRows {
  public:
-  explicit SpRows(Matrix* s);
+  explicit SpRows(Value* s);
   SpVec row(uint32_t i) const;
   // The first row from i on that holds entries; the row count when none does. Rows before it
   // are empty, so products skip them.
   uint32_t nextRow(uint32_t i) const;
 
  private:
-  Matrix* s_;
+  Value* s_;
   bool direct_;
   std::vector<uint32_t> rows_;  // the rows holding entries, ascending
   std::vector<size_t> start_;   // their first entries, and one past the last
@@ -77,10 +77,10 @@ class SpRowBuilder {
  public:
   SpRowBuilder(uint32_t nrows, uint32_t ncols);
   void setRow(uint32_t i, const std::vector<int32_t>& idx, const std::vector<double>& val);
-  Matrix* finish();
+  Value* finish();
 
  private:
-  Matrix* m_;
+  Value* m_;
   bool cols_;
   std::vector<std::vector<int32_t>> ci_;
   std::vector<std::vector<double>> cv_;

@@ -61,7 +61,7 @@ void removeAt(SparseMatrix* sp, uint32_t line, uint32_t p) {
 }
 
 template <class F>
-void forEachEntry(const Matrix* s, F f) {
+void forEachEntry(const Value* s, F f) {
   const SparseMatrix* sp = spRec(s);
   bool cols = spByCols(s);
   for (uint32_t line = 0; line < sp->nlines; ++line) {
@@ -82,7 +82,7 @@ struct DenseReader {
 };
 
 template <class F>
-auto withDenseReader(Matrix* m, F f) {
+auto withDenseReader(Value* m, F f) {
   switch (m->l2type) {
     case L2_INT_MATRIX: return f(DenseReader<int32_t>{intData(m)});
     case L2_BYTE_MATRIX: case L2_BINARY_MATRIX: return f(DenseReader<uint8_t>{byteData(m)});
@@ -102,14 +102,14 @@ bool denseConvertible(uint8_t kind) {
 
 }  // namespace
 
-void spDropFactor(Matrix* m) {
+void spDropFactor(Value* m) {
   SparseMatrix* sp = spRec(m);
   if (!sp->factor) return;
   free_cs_fact(sp->factor);
   sp->factor = nullptr;
 }
 
-void set_sparse_matrix_entry(Matrix* m, uint32_t line, uint32_t index, double v) {
+void set_sparse_matrix_entry(Value* m, uint32_t line, uint32_t index, double v) {
   SparseMatrix* sp = spRec(m);
   if (sp->symmetric && index < line) std::swap(line, index);
   uint32_t p = findSlot(sp, line, index);
@@ -124,7 +124,7 @@ void set_sparse_matrix_entry(Matrix* m, uint32_t line, uint32_t index, double v)
   spDropFactor(m);
 }
 
-void addto_sparse_matrix_entry(Matrix* m, uint32_t line, uint32_t index, double v) {
+void addto_sparse_matrix_entry(Value* m, uint32_t line, uint32_t index, double v) {
   if (v == 0.0) return;
   SparseMatrix* sp = spRec(m);
   if (sp->symmetric && index < line) std::swap(line, index);
@@ -134,7 +134,7 @@ void addto_sparse_matrix_entry(Matrix* m, uint32_t line, uint32_t index, double 
   spDropFactor(m);
 }
 
-void setSparseElem(Matrix* m, uint32_t i, uint32_t j, double v) {
+void setSparseElem(Value* m, uint32_t i, uint32_t j, double v) {
   if (spByCols(m)) set_sparse_matrix_entry(m, j, i, v);
   else set_sparse_matrix_entry(m, i, j, v);
 }
@@ -160,7 +160,7 @@ void allocLine(SparseMatrix* sp, uint32_t line, uint32_t n) {
 // counted first, so the line is allocated once at its size and no scratch as wide as the
 // matrix (which may be far wider than memory allows) is needed.
 template <class Get>
-void fillLine(Matrix* s, uint32_t line, uint32_t first, uint32_t last, Get get) {
+void fillLine(Value* s, uint32_t line, uint32_t first, uint32_t last, Get get) {
   uint32_t n = 0;
   for (uint32_t k = first; k < last; ++k) n += get(k) != 0;
   if (!n) return;
@@ -177,7 +177,7 @@ void fillLine(Matrix* s, uint32_t line, uint32_t first, uint32_t last, Get get) 
 }
 }  // namespace
 
-void spSetLine(Matrix* m, uint32_t line, uint32_t n, const int32_t* idx, const double* val) {
+void spSetLine(Value* m, uint32_t line, uint32_t n, const int32_t* idx, const double* val) {
   if (!n) return;
   SparseMatrix* sp = spRec(m);
   allocLine(sp, line, n);
@@ -185,7 +185,7 @@ void spSetLine(Matrix* m, uint32_t line, uint32_t n, const int32_t* idx, const d
   memcpy(sp->values[line], val, size_t(n) * sizeof(double));
 }
 
-uint64_t spStoredCount(const Matrix* s) {
+uint64_t spStoredCount(const Value* s) {
   const SparseMatrix* sp = spRec(s);
   uint64_t c = 0;
   for (uint32_t i = 0; i < sp->nlines; ++i) c += sp->counts[i];
@@ -194,9 +194,9 @@ uint64_t spStoredCount(const Matrix* s) {
 
 // ---- conversions ----
 
-Matrix* mat_to_sparse_columns(Matrix* m) {
+Value* mat_to_sparse_columns(Value* m) {
   uint32_t r = m->nrows, c = m->ncols;
-  Matrix* s = newSparseMat(r, c, 0);
+  Value* s = newSparseMat(r, c, 0);
   withDenseReader(m, [&](auto at) {
     for (uint32_t j = 0; j < c; ++j) {
       pollInterrupt();
@@ -207,7 +207,7 @@ Matrix* mat_to_sparse_columns(Matrix* m) {
   return s;
 }
 
-Matrix* mat_to_sparse(Matrix* m) {
+Value* mat_to_sparse(Value* m) {
   if (m->len <= 15) return m;
   uint64_t count = 0;
   if (m->l2type == L2_BAND) {
@@ -226,7 +226,7 @@ Matrix* mat_to_sparse(Matrix* m) {
   if (m->nrows > m->ncols && m->l2type != L2_BAND) return mat_to_sparse_columns(m);
   uint32_t r = m->nrows, c = m->ncols;
   if (m->l2type == L2_BAND) {
-    Matrix* s = newSparseMat(r, c, 0);
+    Value* s = newSparseMat(r, c, 0);
     uint32_t kl = uint32_t(bandKl(m)), ku = uint32_t(bandKu(m));
     for (uint32_t i = 0; i < r; ++i) {
       pollInterrupt();
@@ -236,7 +236,7 @@ Matrix* mat_to_sparse(Matrix* m) {
     return s;
   }
   bool symm = m->l2type == L2_SYMM;
-  Matrix* s = newSparseMat(r, c, symm ? 1 : 0);
+  Value* s = newSparseMat(r, c, symm ? 1 : 0);
   withDenseReader(m, [&](auto at) {
     for (uint32_t i = 0; i < r; ++i) {
       pollInterrupt();
@@ -247,7 +247,7 @@ Matrix* mat_to_sparse(Matrix* m) {
   return s;
 }
 
-Matrix* symmsparse_to_sparse(Matrix* s, double scale) {
+Value* symmsparse_to_sparse(Value* s, double scale) {
   uint32_t n = s->nrows;
   // Count first so that each line is allocated once.
   std::vector<uint32_t> cnt(workCount<uint32_t>(n), 0);
@@ -256,7 +256,7 @@ Matrix* symmsparse_to_sparse(Matrix* s, double scale) {
     ++cnt[i];
     if (i != j) ++cnt[j];
   });
-  Matrix* g = newSparseMat(n, n, 0);
+  Value* g = newSparseMat(n, n, 0);
   SparseMatrix* gp = spRec(g);
   for (uint32_t i = 0; i < n; ++i)
     if (cnt[i]) {
@@ -281,13 +281,13 @@ Matrix* symmsparse_to_sparse(Matrix* s, double scale) {
   return g;
 }
 
-Matrix* sparseGeneralCopy(Matrix* s, double scale) {
+Value* sparseGeneralCopy(Value* s, double scale) {
   return spRec(s)->symmetric ? symmsparse_to_sparse(s, scale) : copySparseMat(s, scale);
 }
 
 // ---- gathers ----
 
-uint32_t get_spm_column(Matrix* s, uint32_t j, int32_t* pos, double* val) {
+uint32_t get_spm_column(Value* s, uint32_t j, int32_t* pos, double* val) {
   const SparseMatrix* sp = spRec(s);
   uint32_t n = 0;
   uint32_t upto = sp->symmetric ? std::min(j, sp->nlines) : sp->nlines;
@@ -315,7 +315,7 @@ uint32_t get_spm_column(Matrix* s, uint32_t j, int32_t* pos, double* val) {
   return n;
 }
 
-uint32_t get_symmspm_row(Matrix* s, uint32_t i, int32_t* pos, double* val) {
+uint32_t get_symmspm_row(Value* s, uint32_t i, int32_t* pos, double* val) {
   const SparseMatrix* sp = spRec(s);
   uint32_t n = 0;
   for (uint32_t k = 0; k < i; ++k) {
@@ -339,14 +339,14 @@ uint32_t get_symmspm_row(Matrix* s, uint32_t i, int32_t* pos, double* val) {
   return n;
 }
 
-SpVec spRow(Matrix* s, uint32_t i, SpScratch& sc) {
+SpVec spRow(Value* s, uint32_t i, SpScratch& sc) {
   if (sc.idx.size() < s->ncols) sc = SpScratch(s->ncols);
   if (spByCols(s)) return sc.view(get_spm_column(s, i, sc.idx.data(), sc.val.data()));
   if (spRec(s)->symmetric) return sc.view(get_symmspm_row(s, i, sc.idx.data(), sc.val.data()));
   return spLine(s, i);
 }
 
-SpVec spCol(Matrix* s, uint32_t j, SpScratch& sc) {
+SpVec spCol(Value* s, uint32_t j, SpScratch& sc) {
   if (spByCols(s)) return spLine(s, j);
   if (sc.idx.size() < s->nrows) sc = SpScratch(s->nrows);
   return sc.view(get_spm_column(s, j, sc.idx.data(), sc.val.data()));
@@ -354,11 +354,11 @@ SpVec spCol(Matrix* s, uint32_t j, SpScratch& sc) {
 
 // ---- transposes and powers ----
 
-Matrix* spm_transpose(Matrix* s) {
+Value* spm_transpose(Value* s) {
   const SparseMatrix* sp = spRec(s);
   if (sp->symmetric) return copySparseMat(s, 1.0);
   if (s->nrows != s->ncols) {
-    Matrix* t = newSparseMat(s->ncols, s->nrows, 0);
+    Value* t = newSparseMat(s->ncols, s->nrows, 0);
     for (uint32_t i = 0; i < sp->nlines; ++i) {
       pollInterrupt();
       spSetLine(t, i, sp->counts[i], sp->indices[i], sp->values[i]);
@@ -373,7 +373,7 @@ Matrix* spm_transpose(Matrix* s) {
     for (uint32_t p = 0; p < sp->counts[i]; ++p)
       if (sp->values[i][p] != 0.0) ++cnt[sp->indices[i][p]];
   }
-  Matrix* t = newSparseMat(n, n, 0);
+  Value* t = newSparseMat(n, n, 0);
   SparseMatrix* tp = spRec(t);
   for (uint32_t j = 0; j < n; ++j)
     if (cnt[j]) {
@@ -394,10 +394,10 @@ Matrix* spm_transpose(Matrix* s) {
   return t;
 }
 
-Matrix* band_transpose(Matrix* b) {
+Value* band_transpose(Value* b) {
   uint32_t n = b->nrows;
   int32_t kl = bandKl(b), ku = bandKu(b);
-  Matrix* t = newBandMat(n, uint32_t(ku), uint32_t(kl));
+  Value* t = newBandMat(n, uint32_t(ku), uint32_t(kl));
   for (uint32_t i = 0; i < n; ++i) {
     uint32_t first = i > uint32_t(kl) ? i - kl : 0, last = std::min<uint64_t>(uint64_t(i) + ku, n - 1);
     for (uint32_t j = first; j <= last; ++j) set_band_entry2(t, j, i, bandAt(b, i, j));
@@ -405,16 +405,16 @@ Matrix* band_transpose(Matrix* b) {
   return t;
 }
 
-Matrix* dpw_spm(Matrix* s, double p) {
-  Matrix* r = copySparseMat(s, 1.0);
+Value* dpw_spm(Value* s, double p) {
+  Value* r = copySparseMat(s, 1.0);
   SparseMatrix* rp = spRec(r);
   for (uint32_t i = 0; i < rp->nlines; ++i)
     for (uint32_t q = 0; q < rp->counts[i]; ++q) rp->values[i][q] = std::pow(rp->values[i][q], p);
   return r;
 }
 
-Matrix* dpw_band(Matrix* b, double p) {
-  Matrix* r = cloneBandArray(b);
+Value* dpw_band(Value* b, double p) {
+  Value* r = cloneBandArray(b);
   // Slots outside the matrix are no elements and stay 0.
   bandForEachSlot(r, [&](double& x) { x = std::pow(x, p); });
   return r;
@@ -423,7 +423,7 @@ Matrix* dpw_band(Matrix* b, double p) {
 // ---- diagonals and sparsity ----
 
 template <class V>
-uint32_t diagAssign(Matrix* s, int32_t k, V value) {
+uint32_t diagAssign(Value* s, int32_t k, V value) {
   uint32_t n = s->nrows;
   uint32_t len = n - uint32_t(k < 0 ? -int64_t(k) : k);
   for (uint32_t i = 0; i < len; ++i) {
@@ -434,11 +434,11 @@ uint32_t diagAssign(Matrix* s, int32_t k, V value) {
   return len;
 }
 
-uint32_t spm_diag_assign_s(Matrix* s, double v, int32_t k) {
+uint32_t spm_diag_assign_s(Value* s, double v, int32_t k) {
   return diagAssign(s, k, [v](uint32_t) { return v; });
 }
 
-uint32_t spm_diag_assign_m(Matrix* s, const double* values, int32_t k) {
+uint32_t spm_diag_assign_m(Value* s, const double* values, int32_t k) {
   return diagAssign(s, k, [values](uint32_t i) { return values[i]; });
 }
 

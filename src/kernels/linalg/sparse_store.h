@@ -6,10 +6,10 @@
 #include "values/matrix.h"
 #include "values/payload.h"
 
-inline SparseMatrix* spRec(Matrix* m) { return static_cast<SparseMatrix*>(m->xdata); }
-inline const SparseMatrix* spRec(const Matrix* m) { return static_cast<const SparseMatrix*>(m->xdata); }
+inline SparseMatrix* spRec(Value* m) { return static_cast<SparseMatrix*>(m->xdata); }
+inline const SparseMatrix* spRec(const Value* m) { return static_cast<const SparseMatrix*>(m->xdata); }
 // Lines are columns only when the matrix has more rows than columns.
-inline bool spByCols(const Matrix* m) { return m->nrows > m->ncols; }
+inline bool spByCols(const Value* m) { return m->nrows > m->ncols; }
 
 // A sorted sparse vector: a line, or a row or column gathered across lines.
 struct SpVec {
@@ -17,7 +17,7 @@ struct SpVec {
   const int32_t* idx = nullptr;
   const double* val = nullptr;
 };
-inline SpVec spLine(const Matrix* m, uint32_t line) {
+inline SpVec spLine(const Value* m, uint32_t line) {
   const SparseMatrix* sp = spRec(m);
   return {sp->counts[line], sp->indices[line], sp->values[line]};
 }
@@ -31,37 +31,37 @@ struct SpScratch {
 };
 
 // Entries in place: a change of the entries releases a held factorization.
-void set_sparse_matrix_entry(Matrix* m, uint32_t line, uint32_t index, double v);
-void addto_sparse_matrix_entry(Matrix* m, uint32_t line, uint32_t index, double v);
+void set_sparse_matrix_entry(Value* m, uint32_t line, uint32_t index, double v);
+void addto_sparse_matrix_entry(Value* m, uint32_t line, uint32_t index, double v);
 // Sets element (i, j) whatever the orientation.
-void setSparseElem(Matrix* m, uint32_t i, uint32_t j, double v);
+void setSparseElem(Value* m, uint32_t i, uint32_t j, double v);
 // Gives a line exactly these entries (the line must be empty).
-void spSetLine(Matrix* m, uint32_t line, uint32_t n, const int32_t* idx, const double* val);
+void spSetLine(Value* m, uint32_t line, uint32_t n, const int32_t* idx, const double* val);
 // Frees the held factorization, if any.
-void spDropFactor(Matrix* m);
+void spDropFactor(Value* m);
 
-Matrix* mat_to_sparse(Matrix* m);
-Matrix* mat_to_sparse_columns(Matrix* m);
-Matrix* symmsparse_to_sparse(Matrix* s, double scale);
+Value* mat_to_sparse(Value* m);
+Value* mat_to_sparse_columns(Value* m);
+Value* symmsparse_to_sparse(Value* s, double scale);
 // A general-storage copy: the symmetric expansion, or a plain copy.
-Matrix* sparseGeneralCopy(Matrix* s, double scale);
+Value* sparseGeneralCopy(Value* s, double scale);
 
 // Entries at index j across all lines, zero values skipped; symmetric storage gives column j.
-uint32_t get_spm_column(Matrix* s, uint32_t j, int32_t* pos, double* val);
+uint32_t get_spm_column(Value* s, uint32_t j, int32_t* pos, double* val);
 // The full row i of a symmetric matrix.
-uint32_t get_symmspm_row(Matrix* s, uint32_t i, int32_t* pos, double* val);
+uint32_t get_symmspm_row(Value* s, uint32_t i, int32_t* pos, double* val);
 // Row i of any sparse matrix as a sorted vector (a line itself when it is one).
-SpVec spRow(Matrix* s, uint32_t i, SpScratch& scratch);
+SpVec spRow(Value* s, uint32_t i, SpScratch& scratch);
 // Column j of any sparse matrix as a sorted vector.
-SpVec spCol(Matrix* s, uint32_t j, SpScratch& scratch);
+SpVec spCol(Value* s, uint32_t j, SpScratch& scratch);
 
-Matrix* spm_transpose(Matrix* s);
-Matrix* band_transpose(Matrix* b);
-Matrix* dpw_spm(Matrix* s, double p);
-Matrix* dpw_band(Matrix* b, double p);
+Value* spm_transpose(Value* s);
+Value* band_transpose(Value* b);
+Value* dpw_spm(Value* s, double p);
+Value* dpw_band(Value* b, double p);
 
-uint32_t spm_diag_assign_s(Matrix* s, double v, int32_t k);
-uint32_t spm_diag_assign_m(Matrix* s, const double* values, int32_t k);
+uint32_t spm_diag_assign_s(Value* s, double v, int32_t k);
+uint32_t spm_diag_assign_m(Value* s, const double* values, int32_t k);
 double sparsity(const SparseMatrix* r);
 // Stored entries over all lines.
-uint64_t spStoredCount(const Matrix* s);
+uint64_t spStoredCount(const Value* s);

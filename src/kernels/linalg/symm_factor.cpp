@@ -13,16 +13,16 @@
 
 namespace {
 
-ProcessedMatrix* cacheRecord(Matrix* S) {
+ProcessedMatrix* cacheRecord(Value* S) {
   if (!S->xdata) S->xdata = newProcessedMatrix();
   return static_cast<ProcessedMatrix*>(S->xdata);
 }
 
 // The library's workspace for the LDL' factorization: 64 doubles a row, its block size.
-void factorLDL(Matrix* S, ProcessedMatrix* pm) {
+void factorLDL(Value* S, ProcessedMatrix* pm) {
   const uint32_t n = S->nrows;
-  Matrix* G = copy_rm_lower(S);
-  Matrix* P = newIntMat(n, 1);
+  Value* G = copy_rm_lower(S);
+  Value* P = newIntMat(n, 1);
   Scratch work(64ull * n);
   lapack_int N = lapack_int(n), lwork = lapack_int(64ull * n > 0x7fffffff ? 0x7fffffff : 64ull * n), info = 0;
   blasThreadsFor(uint64_t(n) * n * n / 3);
@@ -33,7 +33,7 @@ void factorLDL(Matrix* S, ProcessedMatrix* pm) {
 }
 
 // X := the solution of S X = B for p right-hand sides, X column-major n x p, in place.
-void solveColumnMajor(Matrix* S, double* X, uint32_t p) {
+void solveColumnMajor(Value* S, double* X, uint32_t p) {
   ProcessedMatrix* pm = cacheOf(S);
   lapack_int N = lapack_int(S->nrows), NRHS = lapack_int(p), info = 0;
   blasThreadsFor(2ull * S->nrows * S->nrows * p);
@@ -43,19 +43,19 @@ void solveColumnMajor(Matrix* S, double* X, uint32_t p) {
     dsytrs_("U", &N, &NRHS, pm->lu->rdata, &N, intData(pm->pivots), X, &N, &info, 1);
 }
 
-Matrix* copyOf(Matrix* B) {
-  Matrix* X = allocRealMat(B->len, B->nrows, B->ncols);
+Value* copyOf(Value* B) {
+  Value* X = allocRealMat(B->len, B->nrows, B->ncols);
   dcopy(B->len, B->rdata, X->rdata);
   return X;
 }
 
 }  // namespace
 
-void lu_symm(Matrix* S) {
+void lu_symm(Value* S) {
   ProcessedMatrix* pm = cacheRecord(S);
   if (pm->lu) return;
   const uint32_t n = S->nrows;
-  Matrix* F = copy_rm_lower(S);
+  Value* F = copy_rm_lower(S);
   lapack_int N = lapack_int(n), info = 0;
   blasThreadsFor(uint64_t(n) * n * n / 3);
   dpotrf_("U", &N, F->rdata, &N, &info, 1);
@@ -68,45 +68,45 @@ void lu_symm(Matrix* S) {
   factorLDL(S, pm);
 }
 
-void ldl_symm(Matrix* S) {
+void ldl_symm(Value* S) {
   ProcessedMatrix* pm = cacheRecord(S);
   if (!pm->lu) factorLDL(S, pm);
 }
 
 namespace {
 // A new real matrix holding x's transpose.
-Matrix* transposed(Matrix* x) {
-  Matrix* m = allocRealMat(x->len, x->ncols, x->nrows);
+Value* transposed(Value* x) {
+  Value* m = allocRealMat(x->len, x->ncols, x->nrows);
   transpose(x->nrows, x->ncols, x->rdata, m->rdata);
   return m;
 }
 }  // namespace
 
-Matrix* symm_solve(Matrix* S, Matrix* B) {
+Value* symm_solve(Value* S, Value* B) {
   const uint32_t p = B->ncols;
   if (p == 1) {
-    Matrix* X = copyOf(B);
+    Value* X = copyOf(B);
     solveColumnMajor(S, X->rdata, 1);
     return X;
   }
-  Matrix* X = transposed(B);  // B column-major
+  Value* X = transposed(B);  // B column-major
   solveColumnMajor(S, X->rdata, p);
-  Matrix* R = transposed(X);
+  Value* R = transposed(X);
   releaseMat(X);
   return R;
 }
 
 // m x n row-major is B' column-major, and S' = S: S X' = B' solved in place is X row-major.
-Matrix* symm_solve_rows(Matrix* S, Matrix* B) {
-  Matrix* X = copyOf(B);
+Value* symm_solve_rows(Value* S, Value* B) {
+  Value* X = copyOf(B);
   solveColumnMajor(S, X->rdata, B->nrows);
   return X;
 }
 
-Matrix* symm_inverse(Matrix* S) {
+Value* symm_inverse(Value* S) {
   const uint32_t n = S->nrows;
   ldl_symm(S);
-  Matrix* X = newSymmMat(n);
+  Value* X = newSymmMat(n);
   for (uint32_t i = 0; i < n; ++i) X->rdata[size_t(i) * n + i] = 1.0;
   // Symmetric: row- and column-major agree. The library solves column by column, slowly for
   // thousands of them, so a few at a time with the interrupt heard between.

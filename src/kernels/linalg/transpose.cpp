@@ -33,48 +33,48 @@ struct Negate {
 };
 
 // Byte and binary values share one layout; only the kind of the new record differs.
-Matrix* newBytesLike(const Matrix* x, uint32_t nrows, uint32_t ncols) {
+Value* newBytesLike(const Value* x, uint32_t nrows, uint32_t ncols) {
   return x->l2type == L2_BINARY_MATRIX ? newBinaryMat(nrows, ncols) : newByteMat(nrows, ncols);
 }
 }  // namespace
 
-Matrix* trsRM(Matrix* x, PcNode*) {
-  Matrix* m = allocRealMat(x->len, x->ncols, x->nrows);
+Value* trsRM(Value* x, PcNode*) {
+  Value* m = allocRealMat(x->len, x->ncols, x->nrows);
   transposeInto(m->rdata, x->rdata, x->nrows, x->ncols, Same{});
   return m;
 }
 
-Matrix* trsIM(Matrix* x, PcNode*) {
-  Matrix* m = newIntMat(x->ncols, x->nrows);
+Value* trsIM(Value* x, PcNode*) {
+  Value* m = newIntMat(x->ncols, x->nrows);
   transposeInto(intData(m), intData(x), x->nrows, x->ncols, Same{});
   return m;
 }
 
-Matrix* trsBM(Matrix* x) {
-  Matrix* m = newBytesLike(x, x->ncols, x->nrows);
+Value* trsBM(Value* x) {
+  Value* m = newBytesLike(x, x->ncols, x->nrows);
   transposeInto(byteData(m), byteData(x), x->nrows, x->ncols, Same{});
   return m;
 }
 
-Matrix* ntrsRM(Matrix* x) {
-  Matrix* m = allocRealMat(x->len, x->ncols, x->nrows);
+Value* ntrsRM(Value* x) {
+  Value* m = allocRealMat(x->len, x->ncols, x->nrows);
   transposeInto(m->rdata, x->rdata, x->nrows, x->ncols, Negate{});
   return m;
 }
 
-void trsCopyRM(Matrix* x, Matrix* y) {
+void trsCopyRM(Value* x, Value* y) {
   transposeInto(y->rdata, x->rdata, x->nrows, x->ncols, Same{});
   y->nrows = x->ncols;
   y->ncols = x->nrows;
 }
 
-void trsCopyIM(Matrix* x, Matrix* y) {
+void trsCopyIM(Value* x, Value* y) {
   transposeInto(intData(y), intData(x), x->nrows, x->ncols, Same{});
   y->nrows = x->ncols;
   y->ncols = x->nrows;
 }
 
-void trsCopyBM(Matrix* x, Matrix* y) {
+void trsCopyBM(Value* x, Value* y) {
   transposeInto(byteData(y), byteData(x), x->nrows, x->ncols, Same{});
   y->nrows = x->ncols;
   y->ncols = x->nrows;

@@ -7,13 +7,13 @@ struct PcNode;
 
 // A new value of x's kind (real matrix for every real-element x, which the real kernels
 // read as its elements). The node is unused: they are the cells of the transpose table.
-Matrix* trsRM(Matrix* x, PcNode* node = nullptr);
-Matrix* trsIM(Matrix* x, PcNode* node);
+Value* trsRM(Value* x, PcNode* node = nullptr);
+Value* trsIM(Value* x, PcNode* node);
 // Byte and binary matrices, each keeping its kind.
-Matrix* trsBM(Matrix* x);
+Value* trsBM(Value* x);
 // Negated transpose of a real-element value (conjugates), as a new real matrix.
-Matrix* ntrsRM(Matrix* x);
+Value* ntrsRM(Value* x);
 // Transpose of x written into y (as many elements, not x itself); y takes the new shape.
-void trsCopyRM(Matrix* x, Matrix* y);
-void trsCopyIM(Matrix* x, Matrix* y);
-void trsCopyBM(Matrix* x, Matrix* y);
+void trsCopyRM(Value* x, Value* y);
+void trsCopyIM(Value* x, Value* y);
+void trsCopyBM(Value* x, Value* y);

@@ -40,7 +40,7 @@ inline void substituteColumn(uint32_t n, const double* T, const double* b, doubl
 }
 
 // The 0-based positions an index selects among count positions.
-std::vector<uint32_t> selected(Matrix* index, uint32_t count) {
+std::vector<uint32_t> selected(Value* index, uint32_t count) {
   std::vector<uint32_t> p;
   auto whole = [](double d) -> uint32_t {
     double r = std::nearbyint(d);
@@ -62,7 +62,7 @@ std::vector<uint32_t> selected(Matrix* index, uint32_t count) {
 }
 
 // Element (r, c) of a real matrix.
-inline double& at(Matrix* M, uint32_t r, uint32_t c) { return M->rdata[size_t(r) * M->ncols + c]; }
+inline double& at(Value* M, uint32_t r, uint32_t c) { return M->rdata[size_t(r) * M->ncols + c]; }
 
 }  // namespace
 
@@ -90,22 +90,22 @@ void backsubs_xAEb(uint32_t n, const double* L, uint32_t nrhs, const double* B, 
   }
 }
 
-void rswap_d(Matrix* M, uint32_t i, uint32_t j, Matrix* index) {
+void rswap_d(Value* M, uint32_t i, uint32_t j, Value* index) {
   for (uint32_t p : selected(index, M->ncols)) std::swap(at(M, i - 1, p), at(M, j - 1, p));
 }
-void rscale_d(Matrix* M, uint32_t i, double a, Matrix* index) {
+void rscale_d(Value* M, uint32_t i, double a, Value* index) {
   for (uint32_t p : selected(index, M->ncols)) at(M, i - 1, p) *= a;
 }
-void raxpy_d(Matrix* M, uint32_t i, uint32_t j, double a, Matrix* index) {
+void raxpy_d(Value* M, uint32_t i, uint32_t j, double a, Value* index) {
   for (uint32_t p : selected(index, M->ncols)) at(M, i - 1, p) += a * at(M, j - 1, p);
 }
-void cswap_d(Matrix* M, uint32_t i, uint32_t j, Matrix* index) {
+void cswap_d(Value* M, uint32_t i, uint32_t j, Value* index) {
   for (uint32_t p : selected(index, M->nrows)) std::swap(at(M, p, i - 1), at(M, p, j - 1));
 }
-void cscale_d(Matrix* M, uint32_t i, double a, Matrix* index) {
+void cscale_d(Value* M, uint32_t i, double a, Value* index) {
   for (uint32_t p : selected(index, M->nrows)) at(M, p, i - 1) *= a;
 }
-void caxpy_d(Matrix* M, uint32_t i, uint32_t j, double a, Matrix* index) {
+void caxpy_d(Value* M, uint32_t i, uint32_t j, double a, Value* index) {
   for (uint32_t p : selected(index, M->nrows)) at(M, p, i - 1) += a * at(M, p, j - 1);
 }
 

@@ -16,12 +16,12 @@ void backsubs_xAEb(uint32_t n, const double* L, uint32_t nrhs, const double* B, 
 // The index selects the positions along the other dimension: null for every one, a range,
 // a one-element value, or an integer matrix of 1-based positions, evaluated and checked by
 // the caller.
-void rswap_d(Matrix* M, uint32_t i, uint32_t j, Matrix* index);
-void rscale_d(Matrix* M, uint32_t i, double a, Matrix* index);
-void raxpy_d(Matrix* M, uint32_t i, uint32_t j, double a, Matrix* index);
-void cswap_d(Matrix* M, uint32_t i, uint32_t j, Matrix* index);
-void cscale_d(Matrix* M, uint32_t i, double a, Matrix* index);
-void caxpy_d(Matrix* M, uint32_t i, uint32_t j, double a, Matrix* index);
+void rswap_d(Value* M, uint32_t i, uint32_t j, Value* index);
+void rscale_d(Value* M, uint32_t i, double a, Value* index);
+void raxpy_d(Value* M, uint32_t i, uint32_t j, double a, Value* index);
+void cswap_d(Value* M, uint32_t i, uint32_t j, Value* index);
+void cscale_d(Value* M, uint32_t i, double a, Value* index);
+void caxpy_d(Value* M, uint32_t i, uint32_t j, double a, Value* index);
 
 // Exact tests (a NaN entry fails). Hermitian: real parts symmetric, imaginary parts
 // antisymmetric off the diagonal and zero on it (a Hermitian diagonal is real).

@@ -27,7 +27,7 @@ double* newZeroVec(uint32_t n) {
 
 }  // namespace
 
-Matrix* odeNewtonMatrix(OdeIvp* r) {
+Value* odeNewtonMatrix(OdeIvp* r) {
   if (r->newton) return r->newton;
   uint64_t square = uint64_t(r->n) * static_cast<uint64_t>(r->n);
   if (square > UINT32_MAX) allocFailed(m_size_mul(square, sizeof(double)));
@@ -38,15 +38,15 @@ Matrix* odeNewtonMatrix(OdeIvp* r) {
 
 namespace {
 
-Matrix* newZeroReal(uint32_t len, uint32_t rows, uint32_t cols) {
-  Matrix* m = allocRealMat(len, rows, cols);
+Value* newZeroReal(uint32_t len, uint32_t rows, uint32_t cols) {
+  Value* m = allocRealMat(len, rows, cols);
   std::memset(m->rdata, 0, size_t(len) * sizeof(double));
   return linkMat(m);
 }
 
 // The holder value carries the record; dropping it frees the state, also on unwind.
 struct HolderHold {
-  Matrix* m;
+  Value* m;
   explicit HolderHold(OdeIvp* r) : m(linkMat(newBareOf(L2_ODE_IVP, r))) {}
   ~HolderHold() {
     dropHold(m);
@@ -73,7 +73,7 @@ OdeIvp* newOdeIvp(uint32_t n) {
     r->fWork = newZeroVec(n);
     r->corrections = newZeroVec(n);
     r->y = newZeroReal(n, n, 1);
-    Matrix* p = newIntMat(n, 1);
+    Value* p = newIntMat(n, 1);
     std::memset(intData(p), 0, size_t(n) * sizeof(int32_t));
     r->pivots = linkMat(p);
   } catch (...) {
@@ -101,7 +101,7 @@ void freeOdeIvp(OdeIvp* r) {
   }
   for (double* v : {r->weights, r->fWork, r->corrections})
     if (v) m_free(v, bytes);
-  for (Matrix* m : {r->newton, r->y, r->pivots})
+  for (Value* m : {r->newton, r->y, r->pivots})
     if (m) ucReleaseMat(m);
   std::free(r);
   --liveRecords;
@@ -153,7 +153,7 @@ int intdy(OdeIvp* r, double t, int k) {
   return 0;
 }
 
-Matrix* lsoda_solve(uint32_t n, double t0, double t1, const double* y0, OdeMode mode, double rtol,
+Value* lsoda_solve(uint32_t n, double t0, double t1, const double* y0, OdeMode mode, double rtol,
                     double atol, const OdeRhs& f, OdeEnd* end, LsodaStats* stats) {
   OdeIvp* r = newOdeIvp(n);
   HolderHold holder(r);

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include "kernels/numeric/ode.h"
 
-struct Matrix;
+struct Value;
 
 constexpr int ODE_ADAMS = 0;
 constexpr int ODE_BDF = 1;
@@ -25,10 +25,10 @@ struct OdeIvp {
   double tOut;
   double hUsed;              // step of the last successful step
   double convConst;          // 0.5 / (q + 2)
-  Matrix* newton;            // I - h el_1 J, then its LU factors (n x n, linked; made with
+  Value* newton;            // I - h el_1 J, then its LU factors (n x n, linked; made with
                              // the first Jacobian, which only stiff problems need)
-  Matrix* y;                 // corrector iterate, interpolated output (n x 1, linked)
-  Matrix* pivots;            // row permutation of the factors (integer n x 1, linked)
+  Value* y;                 // corrector iterate, interpolated output (n x 1, linked)
+  Value* pivots;            // row permutation of the factors (integer n x 1, linked)
   int32_t coefMethod;        // method whose coefficients are loaded
   int32_t method;
   int32_t methodUsed;        // method of the last successful step
@@ -62,7 +62,7 @@ void freeOdeIvp(OdeIvp* r);
 // Records alive now (a check that none outlives its integration).
 int64_t odeIvpsLive();
 // The Newton matrix, made at the first call.
-Matrix* odeNewtonMatrix(OdeIvp* r);
+Value* odeNewtonMatrix(OdeIvp* r);
 
 // Counters and method switches of one integration, for those who ask.
 struct LsodaStats {
@@ -77,7 +77,7 @@ struct LsodaStats {
 // Integrates from t0 to t1; the final or all-steps form, or the empty value when the ends
 // are too close to start. A failed step or 500000 steps end it early, the rows so far kept
 // (the final form holds the solution of the last accepted step).
-Matrix* lsoda_solve(uint32_t n, double t0, double t1, const double* y0, OdeMode mode, double rtol,
+Value* lsoda_solve(uint32_t n, double t0, double t1, const double* y0, OdeMode mode, double rtol,
                     double atol, const OdeRhs& f, OdeEnd* end, LsodaStats* stats = nullptr);
 
 // w_i = 1 / (rtol |y_i| + atol).

@@ -201,7 +201,7 @@ void prja(OdeIvp* r, const OdeRhs& f) {
 }
 
 void solsy(OdeIvp* r) {
-  Matrix* x = plusolve(r->newton, r->pivots, r->y);
+  Value* x = plusolve(r->newton, r->pivots, r->y);
   std::memcpy(r->y->rdata, x->rdata, dim(r) * sizeof(double));
   releaseMat(x);
 }

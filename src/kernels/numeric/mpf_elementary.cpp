@@ -85,8 +85,8 @@ constexpr NamedFn kMpfFunctions[] = {
 };
 
 template <class F>
-Matrix* eachElement(Matrix* x, F f) {
-  Matrix* r = allocEmptyMpfMat(x->nrows, x->ncols);
+Value* eachElement(Value* x, F f) {
+  Value* r = allocEmptyMpfMat(x->nrows, x->ncols);
   Mpf** in = static_cast<Mpf**>(x->xdata);
   Mpf** out = static_cast<Mpf**>(r->xdata);
   // The array is filled in order, so an unwinding sweep never meets an unset pointer.
@@ -101,18 +101,18 @@ Matrix* eachElement(Matrix* x, F f) {
 
 }  // namespace
 
-Matrix* mpfElementwise(const char* name, Matrix* x) {
+Value* mpfElementwise(const char* name, Value* x) {
   for (const NamedFn& e : kMpfFunctions)
     if (std::strcmp(e.name, name) == 0) return eachElement(x, e.fn);
   return nullptr;
 }
 
-Matrix* mpfLogBase(Matrix* x, double base) {
+Value* mpfLogBase(Value* x, double base) {
   if (base == M_E) return eachElement(x, mpf_log);
   Mpf* b = double_to_mpf(base, nullptr);
   Mpf* lb = mpf_log(b);
   freeMpf(b);
-  Matrix* r;
+  Value* r;
   try {
     r = eachElement(x, [lb](Mpf* v) { return div_mpf_by(mpf_log(v), lb); });
   } catch (...) {

@@ -6,6 +6,6 @@
 // The builtin of that name applied to every element of a multiprecision value: a new value of
 // its shape at the current precision, domain errors NaN and poles infinities. Null when the
 // builtin has no multiprecision form.
-Matrix* mpfElementwise(const char* name, Matrix* x);
+Value* mpfElementwise(const char* name, Value* x);
 // Logarithms of every element in the given base.
-Matrix* mpfLogBase(Matrix* x, double base);
+Value* mpfLogBase(Value* x, double base);

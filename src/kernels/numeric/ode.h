@@ -33,7 +33,7 @@ class OdeTable {
   double lastTime() const { return lastT_; }
   const double* lastRow() const { return Y_.data() + (all_ ? (count_ - 1) * n_ : 0); }
   // [T, Y] as a value list (T count x 1, Y count x n), or the last row as an n x 1 value.
-  Matrix* toValue() const;
+  Value* toValue() const;
 
  private:
   void grow();
@@ -45,24 +45,24 @@ class OdeTable {
 };
 
 // An n x 1 real value of the numbers (a real scalar when n = 1).
-Matrix* odeColumn(uint32_t n, const double* y);
+Value* odeColumn(uint32_t n, const double* y);
 
 // The script function f called as f(t, y) with y an n x 1 column (a number when n = 1). Its
 // value must be real with n elements, else the ode function error, raised at errorNode
 // (null for none).
 struct ScriptRhs {
-  Matrix* f;
+  Value* f;
   PcNode* node;
   PcNode* errorNode;
   uint32_t n;
   // The argument list of the last call, linked, refilled for the next call while f kept
   // neither it nor its items.
-  Matrix* args = nullptr;
+  Value* args = nullptr;
   ~ScriptRhs();
 };
 // f's checked value with one link held for the caller (f may return the column it was given);
 // dropDyDx gives it back.
-Matrix* evalDyDx(ScriptRhs& s, double t, const double* y);
-void dropDyDx(Matrix* v);
+Value* evalDyDx(ScriptRhs& s, double t, const double* y);
+void dropDyDx(Value* v);
 // The OdeRhs entry over a ScriptRhs.
 void scriptRhsEval(void* ctx, double t, const double* y, double* dy);

@@ -73,7 +73,7 @@ bool attempt(RkWork& w, const OdeRhs& f, double t, const double* y, double h, do
 
 }  // namespace
 
-Matrix* rkf_solve(uint32_t n, double t0, double t1, const double* y0, OdeMode mode, double reltol,
+Value* rkf_solve(uint32_t n, double t0, double t1, const double* y0, OdeMode mode, double reltol,
                   double, const OdeRhs& f, OdeEnd* end) {
   double dir = t0 > t1 ? -1.0 : 1.0;
   double h = 0.05 * dir;

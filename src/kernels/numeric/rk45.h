@@ -8,7 +8,7 @@
 // is retried with a tenth of the step. The integration ends early, the rows so far kept,
 // when the error test asks for a step below 2^-45 * max(|t|, |t1 - t0|) or after 500000
 // steps. Returns the final or all-steps form.
-Matrix* rkf_solve(uint32_t n, double t0, double t1, const double* y0, OdeMode mode, double reltol,
+Value* rkf_solve(uint32_t n, double t0, double t1, const double* y0, OdeMode mode, double reltol,
                   double abstol, const OdeRhs& f, OdeEnd* end);
 
 // The limits behind the early ends.

@@ -20,20 +20,20 @@ namespace {
 // function, so the elements are not tried twice to count them first); one position is an
 // integer scalar, none the empty value.
 template <class Match>
-Matrix* collect(uint32_t n, bool all, Match match) {
+Value* collect(uint32_t n, bool all, Match match) {
   if (!all) {
     for (uint32_t k = 0; k < n; ++k)
       if (match(k)) return newIntScalarMat(static_cast<int>(k) + 1);
     return theEmptyMat();
   }
   uint32_t room = n < 1024 ? n : 1024, count = 0;
-  Matrix* r = nullptr;
+  Value* r = nullptr;
   for (uint32_t k = 0; k < n; ++k) {
     pollEvery(k);
     if (!match(k)) continue;
     if (count == room || !r) {
       if (r) room = room > n / 2 ? n : 2 * room;
-      Matrix* grown = newIntMat(room, 1);
+      Value* grown = newIntMat(room, 1);
       if (r) {
         memcpy(intData(grown), intData(r), size_t(count) * sizeof(int32_t));
         releaseMat(r);
@@ -43,7 +43,7 @@ Matrix* collect(uint32_t n, bool all, Match match) {
     intData(r)[count++] = static_cast<int32_t>(k) + 1;
   }
   if (count <= 1) {
-    Matrix* one = count ? newIntScalarMat(intData(r)[0]) : theEmptyMat();
+    Value* one = count ? newIntScalarMat(intData(r)[0]) : theEmptyMat();
     if (r) releaseMat(r);
     return one;
   }
@@ -55,7 +55,7 @@ Matrix* collect(uint32_t n, bool all, Match match) {
 // branch (each element writes its position, a match keeps it), into a column sized by the
 // count with one slot to spare for the writes after the last match.
 template <class Match>
-Matrix* collectCounted(uint32_t n, bool all, Match match) {
+Value* collectCounted(uint32_t n, bool all, Match match) {
   if (!all) return collect(n, false, match);
   // Both passes poll between blocks, leaving the loops inside them tight.
   constexpr uint32_t kBlock = kPollPeriod * 16;
@@ -66,7 +66,7 @@ Matrix* collectCounted(uint32_t n, bool all, Match match) {
     for (uint32_t k = b; k < e; ++k) count += match(k) ? 1u : 0u;
   }
   if (count <= 1 || count == UINT32_MAX) return collect(n, true, match);
-  Matrix* r = newIntMat(count + 1, 1);
+  Value* r = newIntMat(count + 1, 1);
   int32_t* out = intData(r);
   uint32_t j = 0;
   for (uint32_t b = 0; b < n; b += kBlock) {
@@ -86,31 +86,31 @@ Matrix* collectCounted(uint32_t n, bool all, Match match) {
 struct DoubleSrc {
   const double* x;
   double at(uint32_t k) const { return x[k]; }
-  static Matrix* make() { return newRealScalarMat(0); }
-  void fill(Matrix* t, uint32_t k) const { t->rdata[0] = x[k]; }
+  static Value* make() { return newRealScalarMat(0); }
+  void fill(Value* t, uint32_t k) const { t->rdata[0] = x[k]; }
 };
 struct RangeSrc {
   double start, step;
   double at(uint32_t k) const { return k * step + start; }
-  static Matrix* make() { return newRealScalarMat(0); }
-  void fill(Matrix* t, uint32_t k) const { t->rdata[0] = start + k * step; }
+  static Value* make() { return newRealScalarMat(0); }
+  void fill(Value* t, uint32_t k) const { t->rdata[0] = start + k * step; }
 };
 struct IntSrc {
   const int32_t* x;
   double at(uint32_t k) const { return x[k]; }
-  static Matrix* make() { return newIntScalarMat(0); }
-  void fill(Matrix* t, uint32_t k) const { intData(t)[0] = x[k]; }
+  static Value* make() { return newIntScalarMat(0); }
+  void fill(Value* t, uint32_t k) const { intData(t)[0] = x[k]; }
 };
 struct ByteSrc {
   const uint8_t* x;
   double at(uint32_t k) const { return x[k]; }
-  static Matrix* make() { return newByteScalarMat(0); }
-  void fill(Matrix* t, uint32_t k) const { byteData(t)[0] = x[k]; }
+  static Value* make() { return newByteScalarMat(0); }
+  void fill(Value* t, uint32_t k) const { byteData(t)[0] = x[k]; }
 };
 struct ComplexSrc {
   const double *re, *im;
-  static Matrix* make() { return newCompScalarMat(0, 0); }
-  void fill(Matrix* t, uint32_t k) const {
+  static Value* make() { return newCompScalarMat(0, 0); }
+  void fill(Value* t, uint32_t k) const {
     compParts(t)->re->rdata[0] = re[k];
     compParts(t)->im->rdata[0] = im[k];
   }
@@ -126,7 +126,7 @@ class Scratch {
   ~Scratch() { if (t_->status == MAT_TEMP) releaseMat(t_); }
   Scratch(const Scratch&) = delete;
   Scratch& operator=(const Scratch&) = delete;
-  Matrix* at(uint32_t k) {
+  Value* at(uint32_t k) {
     if (t_->status != MAT_TEMP) t_ = Src::make();
     src_.fill(t_, k);
     return t_;
@@ -134,18 +134,18 @@ class Scratch {
 
  private:
   Src src_;
-  Matrix* t_;
+  Value* t_;
 };
 
 template <class Src>
-Matrix* searchSetEach(const Src& src, uint32_t n, Matrix* set, bool all) {
+Value* searchSetEach(const Src& src, uint32_t n, Value* set, bool all) {
   Scratch<Src> s(src);
   Xset* xs = xsetOf(set);
   return collect(n, all, [&](uint32_t k) { return findSetMemberShip(xs, s.at(k)) == theTrueMat(); });
 }
 
 template <class Src>
-Matrix* searchItv(const Src& src, uint32_t n, Matrix* itv, bool all) {
+Value* searchItv(const Src& src, uint32_t n, Value* itv, bool all) {
   const IntervalPiece piece = intervalPieces(itv)[0];
   const double lo = piece.lo, hi = piece.hi;
   const bool loClosed = piece.loClosed == 1.0, hiClosed = piece.hiClosed == 1.0;
@@ -157,25 +157,25 @@ Matrix* searchItv(const Src& src, uint32_t n, Matrix* itv, bool all) {
 }
 
 template <class Src>
-Matrix* searchGset(const Src& src, uint32_t n, Matrix* domain, bool all, PcNode* node) {
+Value* searchGset(const Src& src, uint32_t n, Value* domain, bool all, PcNode* node) {
   Scratch<Src> s(src);
   return collect(n, all, [&](uint32_t k) { return memberOfSet(s.at(k), domain, node) != 0; });
 }
 
 // The only member of a set of one, or null.
-Matrix* soleMember(Matrix* set) {
+Value* soleMember(Value* set) {
   Xset* xs = xsetOf(set);
   return hashEntryCount(xs) == 1 ? setMemberAt(xs, 0) : nullptr;
 }
 }  // namespace
 
-Matrix* d_seq_search_nz(const double* x, uint32_t n) { return collectCounted(n, true, [x](uint32_t k) { return x[k] != 0; }); }
-Matrix* i_seq_search_nz(const int32_t* x, uint32_t n) { return collectCounted(n, true, [x](uint32_t k) { return x[k] != 0; }); }
-Matrix* b_seq_search_nz(const uint8_t* x, uint32_t n) { return collectCounted(n, true, [x](uint32_t k) { return x[k] != 0; }); }
-Matrix* c_seq_search_nz(const double* re, const double* im, uint32_t n) {
+Value* d_seq_search_nz(const double* x, uint32_t n) { return collectCounted(n, true, [x](uint32_t k) { return x[k] != 0; }); }
+Value* i_seq_search_nz(const int32_t* x, uint32_t n) { return collectCounted(n, true, [x](uint32_t k) { return x[k] != 0; }); }
+Value* b_seq_search_nz(const uint8_t* x, uint32_t n) { return collectCounted(n, true, [x](uint32_t k) { return x[k] != 0; }); }
+Value* c_seq_search_nz(const double* re, const double* im, uint32_t n) {
   return collectCounted(n, true, [re, im](uint32_t k) { return re[k] != 0 || im[k] != 0; });
 }
-Matrix* r_seq_search_nz(double start, double step, uint32_t n) {
+Value* r_seq_search_nz(double start, double step, uint32_t n) {
   double x = start;
   // Called once per element in order, so the running sum stands for element k.
   return collect(n, true, [&x, step](uint32_t) {
@@ -185,23 +185,23 @@ Matrix* r_seq_search_nz(double start, double step, uint32_t n) {
   });
 }
 
-Matrix* d_seq_search(const double* x, uint32_t n, double v, bool all) {
+Value* d_seq_search(const double* x, uint32_t n, double v, bool all) {
   return collectCounted(n, all, [x, v](uint32_t k) { return x[k] == v; });
 }
-Matrix* i_seq_search(const int32_t* x, uint32_t n, int32_t v, bool all) {
+Value* i_seq_search(const int32_t* x, uint32_t n, int32_t v, bool all) {
   return collectCounted(n, all, [x, v](uint32_t k) { return x[k] == v; });
 }
-Matrix* b_seq_search(const uint8_t* x, uint32_t n, uint8_t v, bool all) {
+Value* b_seq_search(const uint8_t* x, uint32_t n, uint8_t v, bool all) {
   return collectCounted(n, all, [x, v](uint32_t k) { return x[k] == v; });
 }
-Matrix* c_seq_search(const double* re, const double* im, uint32_t n, double vre, double vim, bool all) {
+Value* c_seq_search(const double* re, const double* im, uint32_t n, double vre, double vim, bool all) {
   return collectCounted(n, all, [=](uint32_t k) { return re[k] == vre && im[k] == vim; });
 }
-Matrix* m_seq_search(Matrix** items, uint32_t n, Matrix* v, bool all) {
+Value* m_seq_search(Value** items, uint32_t n, Value* v, bool all) {
   return collect(n, all, [items, v](uint32_t k) { return are_equal(items[k], v) != 0; });
 }
 
-Matrix* r_seq_search(double start, double step, uint32_t n, double v) {
+Value* r_seq_search(double start, double step, uint32_t n, double v) {
   if (step == 0) return start == v ? theTrueMat() : theEmptyMat();
   double k = static_cast<double>((static_cast<long double>(v) - start) / step);
   // Whole, not negative and inside the range; the test keeps the conversion defined.
@@ -209,37 +209,37 @@ Matrix* r_seq_search(double start, double step, uint32_t n, double v) {
   return newIntScalarMat(static_cast<int32_t>(k) + 1);
 }
 
-Matrix* d_search_set(const double* x, uint32_t n, Matrix* set, bool all) {
-  if (Matrix* m = soleMember(set)) {
+Value* d_search_set(const double* x, uint32_t n, Value* set, bool all) {
+  if (Value* m = soleMember(set)) {
     double v;
     return extract_RS(m, &v) ? d_seq_search(x, n, v, all) : theEmptyMat();
   }
   return searchSetEach(DoubleSrc{x}, n, set, all);
 }
-Matrix* i_search_set(const int32_t* x, uint32_t n, Matrix* set, bool all) {
-  if (Matrix* m = soleMember(set)) {
+Value* i_search_set(const int32_t* x, uint32_t n, Value* set, bool all) {
+  if (Value* m = soleMember(set)) {
     int v;
     return extract_integer(m, &v) == 1 ? i_seq_search(x, n, v, all) : theEmptyMat();
   }
   return searchSetEach(IntSrc{x}, n, set, all);
 }
-Matrix* b_search_set(const uint8_t* x, uint32_t n, Matrix* set, bool all) {
-  if (Matrix* m = soleMember(set)) {
+Value* b_search_set(const uint8_t* x, uint32_t n, Value* set, bool all) {
+  if (Value* m = soleMember(set)) {
     int v;
     if (extract_integer(m, &v) != 1 || v < 0 || v > 255) return theEmptyMat();
     return b_seq_search(x, n, static_cast<uint8_t>(v), all);
   }
   return searchSetEach(ByteSrc{x}, n, set, all);
 }
-Matrix* c_search_set(const double* re, const double* im, uint32_t n, Matrix* set, bool all) {
-  if (Matrix* m = soleMember(set)) {
+Value* c_search_set(const double* re, const double* im, uint32_t n, Value* set, bool all) {
+  if (Value* m = soleMember(set)) {
     double vre, vim;
     return extract_CS(m, &vre, &vim) ? c_seq_search(re, im, n, vre, vim, all) : theEmptyMat();
   }
   return searchSetEach(ComplexSrc{re, im}, n, set, all);
 }
-Matrix* r_search_set(double start, double step, uint32_t n, Matrix* set, bool all) {
-  if (Matrix* m = soleMember(set)) {
+Value* r_search_set(double start, double step, uint32_t n, Value* set, bool all) {
+  if (Value* m = soleMember(set)) {
     double v;
     return extract_RS(m, &v) ? r_seq_search(start, step, n, v) : theEmptyMat();
   }
@@ -269,7 +269,7 @@ struct PieceTest {
 // The positions of x's elements in the piece, counted first and then written without a branch
 // (see collectCounted).
 template <class Test>
-Matrix* positionsInPiece(const double* x, uint32_t n, Test t) {
+Value* positionsInPiece(const double* x, uint32_t n, Test t) {
   const uint32_t pairs = n / 2;
   uint64_t count = n % 2 ? t.one(x[n - 1]) : 0;
   for (uint32_t p = 0; p < pairs; ++p) {
@@ -277,7 +277,7 @@ Matrix* positionsInPiece(const double* x, uint32_t n, Test t) {
     count += (bits & 1u) + (bits >> 1);
   }
   if (count <= 1) return collect(n, true, [&](uint32_t k) { return t.one(x[k]); });
-  Matrix* r = newIntMat(static_cast<uint32_t>(count) + 1, 1);
+  Value* r = newIntMat(static_cast<uint32_t>(count) + 1, 1);
   int32_t* out = intData(r);
   uint32_t j = 0;
   for (uint32_t p = 0; p < pairs; ++p) {
@@ -293,7 +293,7 @@ Matrix* positionsInPiece(const double* x, uint32_t n, Test t) {
   return r;
 }
 
-Matrix* positionsInPiece(const double* x, uint32_t n, const IntervalPiece& p) {
+Value* positionsInPiece(const double* x, uint32_t n, const IntervalPiece& p) {
   const bool lc = p.loClosed == 1.0, hc = p.hiClosed == 1.0;
   if (lc && hc) return positionsInPiece(x, n, PieceTest<true, true>{p.lo, p.hi});
   if (lc) return positionsInPiece(x, n, PieceTest<true, false>{p.lo, p.hi});
@@ -302,43 +302,43 @@ Matrix* positionsInPiece(const double* x, uint32_t n, const IntervalPiece& p) {
 }
 }  // namespace
 
-Matrix* d_search_itv(const double* x, uint32_t n, Matrix* itv, bool all) {
+Value* d_search_itv(const double* x, uint32_t n, Value* itv, bool all) {
   const IntervalPiece& piece = intervalPieces(itv)[0];
   if (all && piece.lo < piece.hi && n < UINT32_MAX) return positionsInPiece(x, n, piece);
   return searchItv(DoubleSrc{x}, n, itv, all);
 }
-Matrix* i_search_itv(const int32_t* x, uint32_t n, Matrix* itv, bool all) { return searchItv(IntSrc{x}, n, itv, all); }
-Matrix* b_search_itv(const uint8_t* x, uint32_t n, Matrix* itv, bool all) { return searchItv(ByteSrc{x}, n, itv, all); }
-Matrix* r_search_itv(double start, double step, uint32_t n, Matrix* itv, bool all) {
+Value* i_search_itv(const int32_t* x, uint32_t n, Value* itv, bool all) { return searchItv(IntSrc{x}, n, itv, all); }
+Value* b_search_itv(const uint8_t* x, uint32_t n, Value* itv, bool all) { return searchItv(ByteSrc{x}, n, itv, all); }
+Value* r_search_itv(double start, double step, uint32_t n, Value* itv, bool all) {
   return searchItv(RangeSrc{start, step}, n, itv, all);
 }
 
-Matrix* d_search_gset(const double* x, uint32_t n, Matrix* domain, bool all, PcNode* node) {
+Value* d_search_gset(const double* x, uint32_t n, Value* domain, bool all, PcNode* node) {
   return searchGset(DoubleSrc{x}, n, domain, all, node);
 }
-Matrix* i_search_gset(const int32_t* x, uint32_t n, Matrix* domain, bool all, PcNode* node) {
+Value* i_search_gset(const int32_t* x, uint32_t n, Value* domain, bool all, PcNode* node) {
   return searchGset(IntSrc{x}, n, domain, all, node);
 }
-Matrix* b_search_gset(const uint8_t* x, uint32_t n, Matrix* domain, bool all, PcNode* node) {
+Value* b_search_gset(const uint8_t* x, uint32_t n, Value* domain, bool all, PcNode* node) {
   return searchGset(ByteSrc{x}, n, domain, all, node);
 }
-Matrix* c_search_gset(const double* re, const double* im, uint32_t n, Matrix* domain, bool all, PcNode* node) {
+Value* c_search_gset(const double* re, const double* im, uint32_t n, Value* domain, bool all, PcNode* node) {
   return searchGset(ComplexSrc{re, im}, n, domain, all, node);
 }
-Matrix* m_search_gset(Matrix** items, uint32_t n, Matrix* domain, bool all, PcNode* node) {
+Value* m_search_gset(Value** items, uint32_t n, Value* domain, bool all, PcNode* node) {
   return collect(n, all, [&](uint32_t k) { return memberOfSet(items[k], domain, node) != 0; });
 }
-Matrix* r_search_gset(double start, double step, uint32_t n, Matrix* domain, bool all, PcNode* node) {
+Value* r_search_gset(double start, double step, uint32_t n, Value* domain, bool all, PcNode* node) {
   return searchGset(RangeSrc{start, step}, n, domain, all, node);
 }
 
-int nanInRM(Matrix* m) {
+int nanInRM(Value* m) {
   for (uint32_t k = 0; k < m->len; ++k)
     if (m->rdata[k] != m->rdata[k]) return 1;
   return 0;
 }
 
-int isFiniteRM(Matrix* m) {
+int isFiniteRM(Value* m) {
   for (uint32_t k = 0; k < m->len; ++k)
     if (vIsInf(m->rdata[k])) return 0;
   return 1;

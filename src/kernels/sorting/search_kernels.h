@@ -12,44 +12,44 @@
 
 struct PcNode;
 
-Matrix* d_seq_search_nz(const double* x, uint32_t n);
-Matrix* i_seq_search_nz(const int32_t* x, uint32_t n);
-Matrix* b_seq_search_nz(const uint8_t* x, uint32_t n);
-Matrix* c_seq_search_nz(const double* re, const double* im, uint32_t n);
+Value* d_seq_search_nz(const double* x, uint32_t n);
+Value* i_seq_search_nz(const int32_t* x, uint32_t n);
+Value* b_seq_search_nz(const uint8_t* x, uint32_t n);
+Value* c_seq_search_nz(const double* re, const double* im, uint32_t n);
 // The elements are made by adding the step again and again, as a loop over the range would.
-Matrix* r_seq_search_nz(double start, double step, uint32_t n);
+Value* r_seq_search_nz(double start, double step, uint32_t n);
 
-Matrix* d_seq_search(const double* x, uint32_t n, double v, bool all);
-Matrix* i_seq_search(const int32_t* x, uint32_t n, int32_t v, bool all);
-Matrix* b_seq_search(const uint8_t* x, uint32_t n, uint8_t v, bool all);
-Matrix* c_seq_search(const double* re, const double* im, uint32_t n, double vre, double vim, bool all);
-Matrix* m_seq_search(Matrix** items, uint32_t n, Matrix* v, bool all);
+Value* d_seq_search(const double* x, uint32_t n, double v, bool all);
+Value* i_seq_search(const int32_t* x, uint32_t n, int32_t v, bool all);
+Value* b_seq_search(const uint8_t* x, uint32_t n, uint8_t v, bool all);
+Value* c_seq_search(const double* re, const double* im, uint32_t n, double vre, double vim, bool all);
+Value* m_seq_search(Value** items, uint32_t n, Value* v, bool all);
 // The position of v worked out from start and step (the true value for a step of 0 and
 // start equal to v).
-Matrix* r_seq_search(double start, double step, uint32_t n, double v);
+Value* r_seq_search(double start, double step, uint32_t n, double v);
 
 // Members of a finite set value.
-Matrix* d_search_set(const double* x, uint32_t n, Matrix* set, bool all);
-Matrix* i_search_set(const int32_t* x, uint32_t n, Matrix* set, bool all);
-Matrix* b_search_set(const uint8_t* x, uint32_t n, Matrix* set, bool all);
-Matrix* c_search_set(const double* re, const double* im, uint32_t n, Matrix* set, bool all);
-Matrix* r_search_set(double start, double step, uint32_t n, Matrix* set, bool all);
+Value* d_search_set(const double* x, uint32_t n, Value* set, bool all);
+Value* i_search_set(const int32_t* x, uint32_t n, Value* set, bool all);
+Value* b_search_set(const uint8_t* x, uint32_t n, Value* set, bool all);
+Value* c_search_set(const double* re, const double* im, uint32_t n, Value* set, bool all);
+Value* r_search_set(double start, double step, uint32_t n, Value* set, bool all);
 
 // Elements in the first piece of an interval value.
-Matrix* d_search_itv(const double* x, uint32_t n, Matrix* itv, bool all);
-Matrix* i_search_itv(const int32_t* x, uint32_t n, Matrix* itv, bool all);
-Matrix* b_search_itv(const uint8_t* x, uint32_t n, Matrix* itv, bool all);
-Matrix* r_search_itv(double start, double step, uint32_t n, Matrix* itv, bool all);
+Value* d_search_itv(const double* x, uint32_t n, Value* itv, bool all);
+Value* i_search_itv(const int32_t* x, uint32_t n, Value* itv, bool all);
+Value* b_search_itv(const uint8_t* x, uint32_t n, Value* itv, bool all);
+Value* r_search_itv(double start, double step, uint32_t n, Value* itv, bool all);
 
 // Members of any other domain value, which may call back into the language.
-Matrix* d_search_gset(const double* x, uint32_t n, Matrix* domain, bool all, PcNode* node);
-Matrix* i_search_gset(const int32_t* x, uint32_t n, Matrix* domain, bool all, PcNode* node);
-Matrix* b_search_gset(const uint8_t* x, uint32_t n, Matrix* domain, bool all, PcNode* node);
-Matrix* c_search_gset(const double* re, const double* im, uint32_t n, Matrix* domain, bool all, PcNode* node);
-Matrix* m_search_gset(Matrix** items, uint32_t n, Matrix* domain, bool all, PcNode* node);
-Matrix* r_search_gset(double start, double step, uint32_t n, Matrix* domain, bool all, PcNode* node);
+Value* d_search_gset(const double* x, uint32_t n, Value* domain, bool all, PcNode* node);
+Value* i_search_gset(const int32_t* x, uint32_t n, Value* domain, bool all, PcNode* node);
+Value* b_search_gset(const uint8_t* x, uint32_t n, Value* domain, bool all, PcNode* node);
+Value* c_search_gset(const double* re, const double* im, uint32_t n, Value* domain, bool all, PcNode* node);
+Value* m_search_gset(Value** items, uint32_t n, Value* domain, bool all, PcNode* node);
+Value* r_search_gset(double start, double step, uint32_t n, Value* domain, bool all, PcNode* node);
 
 // 1 when any of the real matrix's elements is NaN.
-int nanInRM(Matrix* m);
+int nanInRM(Value* m);
 // 0 when any element counts as not finite for this program, else 1.
-int isFiniteRM(Matrix* m);
+int isFiniteRM(Value* m);

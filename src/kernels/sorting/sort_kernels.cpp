@@ -80,13 +80,13 @@ struct Descending : K {
 
 template <class Cmp>
 struct IndexByComparison {
-  Matrix** v;
+  Value** v;
   Cmp c;
-  Matrix* key(int32_t i) const { return v[i]; }
-  bool goesAfter(Matrix* x, Matrix* y) { return c(x, y) > 0; }
-  bool before(Matrix* x, Matrix* p) { return c(x, p) < 0; }
-  bool after(Matrix* x, Matrix* p) { return c(x, p) > 0; }
-  bool movesBefore(Matrix* x, Matrix* y) { return c(x, y) < 0; }
+  Value* key(int32_t i) const { return v[i]; }
+  bool goesAfter(Value* x, Value* y) { return c(x, y) > 0; }
+  bool before(Value* x, Value* p) { return c(x, p) < 0; }
+  bool after(Value* x, Value* p) { return c(x, p) > 0; }
+  bool movesBefore(Value* x, Value* y) { return c(x, y) < 0; }
 };
 
 template <class T>
@@ -181,8 +181,8 @@ void sortIndices(const T* v, int32_t* idx, int64_t lo, int64_t hi, Ord ord, Pair
   for (int64_t k = 0; k < n; ++k) idx[lo + k] = pairs[k].i;
 }
 
-int numCompare(Matrix* x, Matrix* y) { return mat_num_compare(&x, &y); }
-int strCompare(Matrix* x, Matrix* y) { return mat_str_compare(&x, &y); }
+int numCompare(Value* x, Value* y) { return mat_num_compare(&x, &y); }
+int strCompare(Value* x, Value* y) { return mat_str_compare(&x, &y); }
 }  // namespace
 
 void quick_i_sort_d(double* a, int64_t lo, int64_t hi) { sortValues<true>(a, lo, hi, DoublesAscending<SelfKey<double>>{}); }
@@ -201,31 +201,31 @@ void quick_i_indexsort(const int32_t* v, int32_t* idx, int64_t lo, int64_t hi) {
 void quick_b_indexsort(const uint8_t* v, int32_t* idx, int64_t lo, int64_t hi) {
   sortIndices(v, idx, lo, hi, Ascending<uint8_t, IndexKey<uint8_t>>{{v}}, Ascending<uint8_t, PairKey<uint8_t>>{});
 }
-void quick_mn_indexsort(Matrix** v, int32_t* idx, int64_t lo, int64_t hi) {
-  quickSortGuarded(idx, lo, hi, IndexByComparison<int (*)(Matrix*, Matrix*)>{v, numCompare});
+void quick_mn_indexsort(Value** v, int32_t* idx, int64_t lo, int64_t hi) {
+  quickSortGuarded(idx, lo, hi, IndexByComparison<int (*)(Value*, Value*)>{v, numCompare});
 }
-void quick_ms_indexsort(Matrix** v, int32_t* idx, int64_t lo, int64_t hi) {
-  quickSortGuarded(idx, lo, hi, IndexByComparison<int (*)(Matrix*, Matrix*)>{v, strCompare});
+void quick_ms_indexsort(Value** v, int32_t* idx, int64_t lo, int64_t hi) {
+  quickSortGuarded(idx, lo, hi, IndexByComparison<int (*)(Value*, Value*)>{v, strCompare});
 }
 
 // Runs of kItemRun by insertion, then merged in passes between the items and a buffer. A pass
 // stopped by the interrupt while it writes the items puts back the whole pass it reads from.
-void stable_sort_items(Matrix** a, uint32_t n, int (*order)(const void*, const void*)) {
+void stable_sort_items(Value** a, uint32_t n, int (*order)(const void*, const void*)) {
   constexpr uint32_t kItemRun = 16;
   for (uint32_t lo = 0; lo < n; lo += kItemRun) {
     pollEvery(lo);
     const uint32_t hi = std::min(n, lo + kItemRun);
     for (uint32_t k = lo + 1; k < hi; ++k) {
-      Matrix* x = a[k];
+      Value* x = a[k];
       uint32_t j = k;
       for (; j > lo && order(&x, &a[j - 1]) < 0; --j) a[j] = a[j - 1];
       a[j] = x;
     }
   }
   if (n <= kItemRun) return;
-  SortBuffer<Matrix*> held(n);
-  Matrix** from = a;
-  Matrix** to = held.data();
+  SortBuffer<Value*> held(n);
+  Value** from = a;
+  Value** to = held.data();
   try {
     for (uint64_t width = kItemRun; width < n; width *= 2) {
       for (uint64_t lo = 0; lo < n; lo += 2 * width) {
@@ -235,15 +235,15 @@ void stable_sort_items(Matrix** a, uint32_t n, int (*order)(const void*, const v
           pollEvery(out);
           to[out++] = order(&from[j], &from[i]) < 0 ? from[j++] : from[i++];
         }
-        std::memcpy(to + out, from + i, (mid - i) * sizeof(Matrix*));
+        std::memcpy(to + out, from + i, (mid - i) * sizeof(Value*));
         out += mid - i;
-        std::memcpy(to + out, from + j, (hi - j) * sizeof(Matrix*));
+        std::memcpy(to + out, from + j, (hi - j) * sizeof(Value*));
       }
       std::swap(from, to);
     }
   } catch (...) {
-    if (to == a) std::memcpy(a, from, size_t(n) * sizeof(Matrix*));
+    if (to == a) std::memcpy(a, from, size_t(n) * sizeof(Value*));
     throw;
   }
-  if (from != a) std::memcpy(a, from, size_t(n) * sizeof(Matrix*));
+  if (from != a) std::memcpy(a, from, size_t(n) * sizeof(Value*));
 }

@@ -21,9 +21,9 @@ void quick_d_indexsort(const double* v, int32_t* idx, int64_t lo, int64_t hi);
 void quick_i_indexsort(const int32_t* v, int32_t* idx, int64_t lo, int64_t hi);
 void quick_b_indexsort(const uint8_t* v, int32_t* idx, int64_t lo, int64_t hi);
 // List items that all read as one number, and list items that are all strings.
-void quick_mn_indexsort(Matrix** v, int32_t* idx, int64_t lo, int64_t hi);
-void quick_ms_indexsort(Matrix** v, int32_t* idx, int64_t lo, int64_t hi);
+void quick_mn_indexsort(Value** v, int32_t* idx, int64_t lo, int64_t hi);
+void quick_ms_indexsort(Value** v, int32_t* idx, int64_t lo, int64_t hi);
 
 // List items in a stable order by one of the qsort comparators (value_order.h): items equal
 // by it keep their order. Stopped by an interrupt, the items are all still there.
-void stable_sort_items(Matrix** items, uint32_t n, int (*order)(const void*, const void*));
+void stable_sort_items(Value** items, uint32_t n, int (*order)(const void*, const void*));

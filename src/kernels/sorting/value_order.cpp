@@ -9,7 +9,7 @@ namespace {
 // Where a value stands in the general order: numbers, NaN, strings, then other kinds.
 enum : int { RANK_NUMBER = 0, RANK_NAN = 1, RANK_STRING = 2, RANK_OTHER = 3 };
 
-int rankOf(Matrix* v, double* x) {
+int rankOf(Value* v, double* x) {
   if (v->l2type == L2_STRING) return RANK_STRING;
   if (extract_RS(v, x)) return *x == *x ? RANK_NUMBER : RANK_NAN;
   return RANK_OTHER + v->l2type;
@@ -23,16 +23,16 @@ int numOrder(double x, double y) {
   return (x > y) - (x < y);
 }
 
-Matrix* item(const void* p) { return *static_cast<Matrix* const*>(p); }
+Value* item(const void* p) { return *static_cast<Value* const*>(p); }
 
-double numberOf(Matrix* v) {
+double numberOf(Value* v) {
   double d = 0;
   extract_RS(v, &d);
   return d;
 }
 }  // namespace
 
-int mat_compare(Matrix* a, Matrix* b) {
+int mat_compare(Value* a, Value* b) {
   double x = 0, y = 0;
   int ra = rankOf(a, &x), rb = rankOf(b, &y);
   if (ra != rb) return ra < rb ? -1 : 1;

@@ -6,9 +6,9 @@
 // The general order, a total one: numbers ascending, NaN after every number, then strings by
 // their bytes, then every other value by its kind (values of one such kind are equal).
 // Negative, zero or positive.
-int mat_compare(Matrix* a, Matrix* b);
+int mat_compare(Value* a, Value* b);
 
-// qsort comparators; each argument points at a Matrix pointer. All are total orders.
+// qsort comparators; each argument points at a Value pointer. All are total orders.
 int mat_compare_str_num(const void* a, const void* b);  // mat_compare
 // Items that each read as one number: ascending, NaN after every number (the reverse form
 // is the exact reverse).

@@ -29,21 +29,21 @@ bool isFlag(char c) { return c == '-' || c == '+' || c == ' ' || c == '#'; }
 
 // A one-element big integer or multiprecision value as a double or an int, through the
 // value layer's conversions so both kinds round the way the rest of the system does.
-bool convertedDatum(Matrix* v, FmtClass cls, PrintDatum* d) {
+bool convertedDatum(Value* v, FmtClass cls, PrintDatum* d) {
   if (v->len != 1) return false;
   if (cls == FmtClass::Floating) {
-    Matrix* r = convToDb(v);
+    Value* r = convToDb(v);
     d->d = r->rdata[0];
     releaseMat(r);
     return true;
   }
   if (v->l2type == L2_BIGINT) {
-    Matrix* r = convToIntMat(v);
+    Value* r = convToIntMat(v);
     d->i = intData(r)[0];
     releaseMat(r);
     return true;
   }
-  Matrix* r = convToDb(v);
+  Value* r = convToDb(v);
   d->i = dbl_to_int32(r->rdata[0]);
   releaseMat(r);
   return true;
@@ -131,7 +131,7 @@ bool retrieve_fmt(const char* p, PrintConv* c) {
   return true;
 }
 
-bool retrieve_data(Matrix* v, FmtClass cls, PrintDatum* d) {
+bool retrieve_data(Value* v, FmtClass cls, PrintDatum* d) {
   switch (v->l2type) {
     case L2_INT_SCALAR:
       if (cls == FmtClass::String) return false;

@@ -62,7 +62,7 @@ const char* copyLiteral(const char* p, std::string* out);
 // width and precision at most a million).
 bool retrieve_fmt(const char* p, PrintConv* c);
 // The datum the value gives the conversion's class; false when it gives none.
-bool retrieve_data(Matrix* value, FmtClass cls, PrintDatum* d);
+bool retrieve_data(Value* value, FmtClass cls, PrintDatum* d);
 // The conversion rebuilt for the C formatter: the length letter is kept only where it agrees
 // with the datum passed (h before an integer letter).
 void rebuildConv(const PrintConv& c, char out[32]);

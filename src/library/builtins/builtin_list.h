@@ -7,7 +7,7 @@
 //
 // BUILTIN(name, body, args, maintainer[, forms])
 //   name        the name the builtin is registered under; its index is BF_INDEX_<name>
-//   body        its body function, Matrix* body(Matrix* args, Vector* attrs, PcNode* node)
+//   body        its body function, Value* body(Value* args, Vector* attrs, PcNode* node)
 //   args        its inputs in order, bfArgs("x", ...), each defaulting to the empty value
 //   maintainer  a BfMaintainerSteps record: plain_bf_maintainer builds the record and refuses
 //               every spawn and change, volatile_bf_maintainer the same for builtins never run

@@ -8,7 +8,7 @@ struct PcNode;
 // A file that defines a body or a maintainer includes this header, so a definition that does
 // not match its list line fails the build. Lines that share a maintainer declare it again.
 #define BUILTIN(name, body, args, maintainer, ...) \
-  Matrix* body(Matrix*, Vector*, PcNode*);      \
+  Value* body(Value*, Vector*, PcNode*);      \
   extern const BfMaintainerSteps maintainer;
 #define BUILTIN_SHADOWED(name, body, args, maintainer, n) BUILTIN(name, body, args, maintainer)
 #include "library/builtins/builtin_list.h"
@@ -17,4 +17,4 @@ struct PcNode;
 
 // Declares the body name_bf, for the headers of bodies outside the list (sub-builtins, other
 // forms of a listed builtin) and of listed bodies that other files call.
-#define VELMO_BF_BODY(name) Matrix* name##_bf(Matrix* args, Vector* attrs, PcNode* node);
+#define VELMO_BF_BODY(name) Value* name##_bf(Value* args, Vector* attrs, PcNode* node);

@@ -20,13 +20,13 @@ constexpr double kTicksPerSecond = 1000000.0;
 
 double ticksNow() { return static_cast<double>(clock()) * (kTicksPerSecond / CLOCKS_PER_SEC); }
 
-Matrix* seconds(double ticks) { return newRealScalarMat(ticks / kTicksPerSecond); }
+Value* seconds(double ticks) { return newRealScalarMat(ticks / kTicksPerSecond); }
 
 }  // namespace
 
 // ---- trivial ----
 
-Matrix* trivial_bf(Matrix*, Vector* attrs, PcNode*) { return static_cast<Matrix*>(elementAt(attrs, 0)); }
+Value* trivial_bf(Value*, Vector* attrs, PcNode*) { return static_cast<Value*>(elementAt(attrs, 0)); }
 
 namespace {
 Bfunc* buildTrivial(const BfListing& line) {
@@ -43,7 +43,7 @@ Bfunc* spawnTrivial(Bfunc* bf, Vector* parmvec) {
   return spawnBfWith(bf, parmvec);
 }
 
-Bfunc* setTrivial(Bfunc* bf, Matrix* value, index_t field) {
+Bfunc* setTrivial(Bfunc* bf, Value* value, index_t field) {
   if (field != indexAt(bf->attrNames, 0)) return nullptr;
   updateMatVecEntry(bf->attrValues, 0, value);
   return bf;
@@ -54,13 +54,13 @@ const BfMaintainerSteps trivial_bf_maintainer = {buildTrivial, spawnTrivial, set
 
 // ---- clocks ----
 
-Matrix* clock_bf(Matrix* x, Vector*, PcNode*) {
+Value* clock_bf(Value* x, Vector*, PcNode*) {
   double s;
   if (x != theEmptyMat() && extract_RS(x, &s)) return newRealScalarMat(s * kTicksPerSecond);
   return newRealScalarMat(ticksNow());
 }
 
-Matrix* time_bf(Matrix*, Vector*, PcNode*) {
+Value* time_bf(Value*, Vector*, PcNode*) {
   time_t now = time(nullptr);
   struct tm local;
   char text[64];
@@ -70,7 +70,7 @@ Matrix* time_bf(Matrix*, Vector*, PcNode*) {
   return newStrMatCopy(text);
 }
 
-Matrix* etime_bf(Matrix* x, Vector*, PcNode* node) {
+Value* etime_bf(Value* x, Vector*, PcNode* node) {
   if (x->l2type == L2_REAL_SCALAR) return seconds(ticksNow() - x->rdata[0]);
   if (x->l2type == L2_REAL_MATRIX && x->len == 2) return seconds(x->rdata[1] - x->rdata[0]);
   double t0, t1;
@@ -86,7 +86,7 @@ Matrix* etime_bf(Matrix* x, Vector*, PcNode* node) {
       default:
         error_bf_arg_domain(node, "etime");
     }
-    Matrix* r = convToDb(x);
+    Value* r = convToDb(x);
     double d = r->rdata[1] - r->rdata[0];
     releaseMat(r);
     return seconds(d);
@@ -98,7 +98,7 @@ Matrix* etime_bf(Matrix* x, Vector*, PcNode* node) {
 
 // ---- sleep ----
 
-Matrix* sleep_bf(Matrix* x, Vector*, PcNode* node) {
+Value* sleep_bf(Value* x, Vector*, PcNode* node) {
   // A duration that is not a number of seconds cannot be slept.
   if (x->l2type != L2_REAL_SCALAR || !std::isfinite(x->rdata[0])) error_bf_arg_domain(node, "sleep");
   double s = x->rdata[0];

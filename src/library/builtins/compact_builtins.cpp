@@ -14,7 +14,7 @@
 namespace {
 
 template <class F>
-void forEachStored(Matrix* s, F f) {
+void forEachStored(Value* s, F f) {
   const SparseMatrix* sp = spRec(s);
   bool cols = spByCols(s);
   for (uint32_t line = 0; line < sp->nlines; ++line)
@@ -25,7 +25,7 @@ void forEachStored(Matrix* s, F f) {
 }
 
 // Element (i, j) of a sparse matrix (its stored mirror for symmetric storage).
-double sparseElem(Matrix* s, uint32_t i, uint32_t j) {
+double sparseElem(Value* s, uint32_t i, uint32_t j) {
   const SparseMatrix* sp = spRec(s);
   uint32_t line = i, k = j;
   if (spByCols(s) || (sp->symmetric && j < i)) std::swap(line, k);
@@ -34,12 +34,12 @@ double sparseElem(Matrix* s, uint32_t i, uint32_t j) {
   return at != v.idx + v.n && *at == int32_t(k) ? v.val[at - v.idx] : 0.0;
 }
 
-Matrix* bandMask(Matrix* b, bool (*test)(double)) {
+Value* bandMask(Value* b, bool (*test)(double)) {
   if (test(0.0)) {
     // The zeros outside the band pass too, which no band can hold: the mask is dense.
     uint64_t all = uint64_t(b->nrows) * b->ncols;
     if (all > UINT32_MAX) allocFailed(all * sizeof(double));
-    Matrix* d = allocRealMat(uint32_t(all), b->nrows, b->ncols);
+    Value* d = allocRealMat(uint32_t(all), b->nrows, b->ncols);
     double* out = d->rdata;
     for (uint32_t i = 0; i < b->nrows; ++i) {
       uint32_t first = bandRowFirst(b, i), last = bandRowLast(b, i);
@@ -48,14 +48,14 @@ Matrix* bandMask(Matrix* b, bool (*test)(double)) {
     }
     return d;
   }
-  Matrix* m = newBandMat(b->nrows, uint32_t(bandKl(b)), uint32_t(bandKu(b)));
+  Value* m = newBandMat(b->nrows, uint32_t(bandKl(b)), uint32_t(bandKu(b)));
   for (uint32_t i = 0; i < b->nrows; ++i)
     for (uint32_t j = bandRowFirst(b, i), last = bandRowLast(b, i); j <= last; ++j)
       set_band_entry2(m, i, j, test(bandAt(b, i, j)) ? 1.0 : 0.0);
   return m;
 }
 
-Matrix* sparseMask(Matrix* s, bool (*test)(double)) {
+Value* sparseMask(Value* s, bool (*test)(double)) {
   if (!test(0.0)) {
     // Only stored entries can pass: the mask holds their positions in general storage.
     std::vector<uint32_t> ri, ci;
@@ -69,7 +69,7 @@ Matrix* sparseMask(Matrix* s, bool (*test)(double)) {
         ci.push_back(i);
       }
     });
-    Matrix* m = newSparseMat(s->nrows, s->ncols, 0);
+    Value* m = newSparseMat(s->nrows, s->ncols, 0);
     for (size_t q = 0; q < ri.size(); ++q) setSparseElem(m, ri[q], ci[q], 1.0);
     return m;
   }
@@ -77,7 +77,7 @@ Matrix* sparseMask(Matrix* s, bool (*test)(double)) {
   const SparseMatrix* sp = spRec(s);
   uint64_t all = uint64_t(sp->nlines) * sp->linelen;
   if (all > UINT32_MAX) allocFailed(all * (sizeof(double) + sizeof(int32_t)));
-  Matrix* m = newSparseMat(s->nrows, s->ncols, sp->symmetric);
+  Value* m = newSparseMat(s->nrows, s->ncols, sp->symmetric);
   std::vector<int32_t> idx;
   std::vector<double> one;
   for (uint32_t line = 0; line < sp->nlines; ++line) {
@@ -99,18 +99,18 @@ bool isNan(double v) { return v != v; }
 
 }  // namespace
 
-Matrix* compactMask(Matrix* x, bool (*test)(double)) {
+Value* compactMask(Value* x, bool (*test)(double)) {
   return x->l2type == L2_BAND ? bandMask(x, test) : sparseMask(x, test);
 }
 
-bool compactHasNan(Matrix* x) {
+bool compactHasNan(Value* x) {
   bool found = false;
   if (x->l2type == L2_BAND) bandForEachSlot(x, [&](double& v) { found |= isNan(v); });
   else forEachStored(x, [&](uint32_t, uint32_t, double v) { found |= isNan(v); });
   return found;
 }
 
-double compactElementSum(Matrix* x, int skipnan) {
+double compactElementSum(Value* x, int skipnan) {
   double s = 0.0;
   auto add = [&](double v, double times) {
     if (skipnan && isNan(v)) return;
@@ -126,7 +126,7 @@ double compactElementSum(Matrix* x, int skipnan) {
   return s;
 }
 
-Matrix* compactReshape(Matrix* x, uint32_t rows, uint32_t cols) {
+Value* compactReshape(Value* x, uint32_t rows, uint32_t cols) {
   uint64_t limit = uint64_t(rows) * cols;
   uint64_t xc = x->ncols;
   std::vector<std::pair<uint64_t, double>> items;
@@ -145,54 +145,54 @@ Matrix* compactReshape(Matrix* x, uint32_t rows, uint32_t cols) {
     });
   }
   std::sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  Matrix* m = newSparseMat(rows, cols, 0);
+  Value* m = newSparseMat(rows, cols, 0);
   for (const auto& [k, v] : items) setSparseElem(m, uint32_t(k / cols), uint32_t(k % cols), v);
   return m;
 }
 
 // ---- linear-algebra builtins ----
 
-Matrix* compact_lu(Matrix* a, int order, double tol) {
+Value* compact_lu(Value* a, int order, double tol) {
   if (a->l2type == L2_BAND) lu_band(a);
   else lu_sparse(a, order, tol);
   return a;
 }
 
-Matrix* compact_LU(Matrix* a, int order, double tol) {
+Value* compact_LU(Value* a, int order, double tol) {
   return a->l2type == L2_BAND ? get_band_lu(a) : get_sparse_lu(a, order, tol);
 }
 
-Matrix* compact_qr(Matrix* a, int order) {
+Value* compact_qr(Value* a, int order) {
   qr_sparse(a, order);
   return a;
 }
 
-Matrix* compact_QR(Matrix* a, int order) { return get_sparse_qr(a, order); }
+Value* compact_QR(Value* a, int order) { return get_sparse_qr(a, order); }
 
-Matrix* compact_cholesky(Matrix* a) {
+Value* compact_cholesky(Value* a) {
   return a->l2type == L2_BAND ? get_band_chol(a) : get_sparse_chol(a, 0);
 }
 
-Matrix* compact_inverse(Matrix* a, PcNode* node) {
+Value* compact_inverse(Value* a, PcNode* node) {
   if (a->l2type == L2_BAND) return band_inverse(a, node);
-  Matrix* d = sparse_to_rm(a, 1.0);
+  Value* d = sparse_to_rm(a, 1.0);
   uint32_t n = a->nrows;
-  Matrix* x = allocRealMat_ini(d->len, n, n);
+  Value* x = allocRealMat_ini(d->len, n, n);
   for (uint32_t i = 0; i < n; ++i) x->rdata[size_t(i) * n + i] = 1.0;
   gmElim(n, n, d->rdata, x->rdata);
   releaseMat(d);
   return x;
 }
 
-Matrix* compact_det(Matrix* a) {
+Value* compact_det(Value* a) {
   if (a->l2type == L2_BAND) return band_det(a);
-  Matrix* d = sparse_to_rm(a, 1.0);
+  Value* d = sparse_to_rm(a, 1.0);
   double det = findDet(d);
   releaseMat(d);
   return newRealScalarMat(det);
 }
 
-Matrix* compact_trace(Matrix* a) {
+Value* compact_trace(Value* a) {
   double s = 0.0;
   uint32_t n = std::min(a->nrows, a->ncols);
   if (a->l2type == L2_BAND) {
@@ -204,7 +204,7 @@ Matrix* compact_trace(Matrix* a) {
   return newRealScalarMat(s);
 }
 
-Matrix* compact_sparsity(Matrix* a) {
+Value* compact_sparsity(Value* a) {
   if (a->l2type == L2_BAND)
     return newRealScalarMat(1.0 - double(int64_t(bandKl(a)) + bandKu(a) + 1) / double(a->nrows));
   return newRealScalarMat(sparsity(spRec(a)));

@@ -8,4 +8,4 @@ struct Vector;
 struct PcNode;
 
 // The builtin sscanf: args is a two-item list (text, format); returns what the format read.
-Matrix* sscanf_bf(Matrix* args, Vector* attrs, PcNode* node);
+Value* sscanf_bf(Value* args, Vector* attrs, PcNode* node);

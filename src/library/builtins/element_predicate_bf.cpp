@@ -24,26 +24,26 @@ struct ElementPredicate {
 const ElementPredicate kIsNan = {"isnan", nanTest, 0.0, false};
 const ElementPredicate kIsFinite = {"isfinite", finiteTest, 1.0, true};
 
-Matrix* filledReal(uint32_t rows, uint32_t cols, double v) {
-  Matrix* m = allocRealMat(rows * cols, rows, cols);
+Value* filledReal(uint32_t rows, uint32_t cols, double v) {
+  Value* m = allocRealMat(rows * cols, rows, cols);
   for (uint32_t i = 0; i < m->len; ++i) m->rdata[i] = v;
   return m;
 }
 
-Matrix* elementMask(Matrix* x, const ElementPredicate& p, PcNode* node) {
+Value* elementMask(Value* x, const ElementPredicate& p, PcNode* node) {
   switch (x->l2type) {
     case L2_INT_MATRIX: case L2_RANGE: case L2_INT_SCALAR: case L2_BYTE_MATRIX:
       return filledReal(x->nrows, x->ncols, p.exactAnswer);
     case L2_REAL_MATRIX: case L2_UPPER: case L2_LOWER: case L2_SYMM: case L2_PROCESSED:
     case L2_REAL_SCALAR: {
-      Matrix* m = newIntMat(x->nrows, x->ncols);
+      Value* m = newIntMat(x->nrows, x->ncols);
       for (uint32_t i = 0; i < x->len; ++i) intData(m)[i] = p.test(x->rdata[i]);
       return m;
     }
     case L2_COMPLEX_SCALAR: case L2_COMPLEX_MATRIX: {
       const double* re = compParts(x)->re->rdata;
       const double* im = compParts(x)->im->rdata;
-      Matrix* m = newIntMat(x->nrows, x->ncols);
+      Value* m = newIntMat(x->nrows, x->ncols);
       for (uint32_t i = 0; i < x->len; ++i)
         intData(m)[i] = p.bothParts ? p.test(re[i]) && p.test(im[i]) : p.test(re[i]) || p.test(im[i]);
       return m;
@@ -63,10 +63,10 @@ bool anyNan(const double* x, uint32_t n) {
 
 }  // namespace
 
-Matrix* isnan_bf(Matrix* x, Vector*, PcNode* node) { return elementMask(x, kIsNan, node); }
-Matrix* isfinite_bf(Matrix* x, Vector*, PcNode* node) { return elementMask(x, kIsFinite, node); }
+Value* isnan_bf(Value* x, Vector*, PcNode* node) { return elementMask(x, kIsNan, node); }
+Value* isfinite_bf(Value* x, Vector*, PcNode* node) { return elementMask(x, kIsFinite, node); }
 
-Matrix* hasnan_bf(Matrix* x, Vector*, PcNode* node) {
+Value* hasnan_bf(Value* x, Vector*, PcNode* node) {
   switch (x->l2type) {
     case L2_REAL_MATRIX: case L2_UPPER: case L2_LOWER: case L2_SYMM: case L2_PROCESSED:
     case L2_REAL_SCALAR:

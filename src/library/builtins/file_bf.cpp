@@ -13,11 +13,11 @@
 
 namespace {
 
-FileRec* fileOf(Matrix* m) { return static_cast<FileRec*>(m->xdata); }
+FileRec* fileOf(Value* m) { return static_cast<FileRec*>(m->xdata); }
 }  // namespace
 
-Matrix* open_bf(Matrix* args, Vector*, PcNode* node) {
-  Matrix* name;
+Value* open_bf(Value* args, Vector*, PcNode* node) {
+  Value* name;
   const char* mode = "r";
   if (args->l2type == L2_STRING) {
     name = args;
@@ -35,13 +35,13 @@ Matrix* open_bf(Matrix* args, Vector*, PcNode* node) {
   return newBareOf(L2_FILE, rec);
 }
 
-Matrix* close_bf(Matrix* x, Vector*, PcNode* node) {
+Value* close_bf(Value* x, Vector*, PcNode* node) {
   if (x->l2type != L2_FILE) error_bf_arg_domain(node, "close");
   close_file(fileOf(x));
   return theEmptyMat();
 }
 
-Matrix* getline_bf(Matrix* x, Vector*, PcNode* node) {
+Value* getline_bf(Value* x, Vector*, PcNode* node) {
   const char* prompt = nullptr;
   if (x->l2type == L2_STRING) prompt = strData(x);
   else if (!ISEMPTY(x)) error_bf_nargs(node, "getline", static_cast<int>(x->len), 0);
@@ -49,17 +49,17 @@ Matrix* getline_bf(Matrix* x, Vector*, PcNode* node) {
   const char* line = getLine(prompt, &start, &last);
   // The line buffer is not terminated: exactly the typed columns are copied.
   uint32_t n = last >= start ? static_cast<uint32_t>(last - start + 1) : 0;
-  Matrix* s = newStrMat(n + 1);
+  Value* s = newStrMat(n + 1);
   memcpy(strData(s), line + start, n);
   strData(s)[n] = '\0';
   return s;
 }
 
-Matrix* writeline_bf(Matrix* args, Vector*, PcNode* node) {
+Value* writeline_bf(Value* args, Vector*, PcNode* node) {
   if (!bfArgIsList(args) || args->len != 2)
     error_bf_nargs(node, "writeline", static_cast<int>(bfArgCount(args)), 2);
-  Matrix* file = listData(args)[0];
-  Matrix* text = listData(args)[1];
+  Value* file = listData(args)[0];
+  Value* text = listData(args)[1];
   if (file->l2type != L2_FILE || text->l2type != L2_STRING) error_file_writeline(nullptr, file, text);
   FileRec* rec = fileOf(file);
   // Appending is writing, as for fprintf and the file methods.
@@ -69,17 +69,17 @@ Matrix* writeline_bf(Matrix* args, Vector*, PcNode* node) {
   return newRealScalarMat(n < 0 ? -1.0 : n);
 }
 
-Matrix* print_bf(Matrix* x, Vector*, PcNode*) {
+Value* print_bf(Value* x, Vector*, PcNode*) {
   dispMat(x);
   return theNullMat();
 }
 
-Matrix* mode_bf(Matrix* x, Vector*, PcNode*) {
+Value* mode_bf(Value* x, Vector*, PcNode*) {
   if (x->l2type != L2_FILE || !fileOf(x)->open) return theEmptyMat();
   return getFileMode(fileOf(x)->mode);
 }
 
-Matrix* status_bf(Matrix* x, Vector*, PcNode*) {
+Value* status_bf(Value* x, Vector*, PcNode*) {
   if (x->l2type != L2_FILE) return theEmptyMat();
   return fileOf(x)->open ? theTrueMat() : theFalseMat();
 }

@@ -38,7 +38,7 @@ Vector* listName() {
   return namesOf({"op"}, &names);
 }
 
-Matrix* newAlgebraMat(const char* name, BfBody body, Vector* names, std::initializer_list<Matrix*> operands) {
+Value* newAlgebraMat(const char* name, BfBody body, Vector* names, std::initializer_list<Value*> operands) {
   Bfunc* f = newBfuncRecord();
   f->name = findSymbolIndex(name);
   f->is_volatile = 0;
@@ -50,25 +50,25 @@ Matrix* newAlgebraMat(const char* name, BfBody body, Vector* names, std::initial
   f->nparams = 0;
   f->attrNames = names;
   f->attrValues = newVector(static_cast<uint32_t>(operands.size()));
-  for (Matrix* op : operands) appendMatVecEntry(f->attrValues, op);
+  for (Value* op : operands) appendMatVecEntry(f->attrValues, op);
   return newBfMat(f);
 }
 
-Matrix* operand(Vector* attrs, uint32_t k) { return static_cast<Matrix*>(elementAt(attrs, k)); }
+Value* operand(Vector* attrs, uint32_t k) { return static_cast<Value*>(elementAt(attrs, k)); }
 
 // A temporary link on the argument while the operands run, so that an operand returning the
 // argument itself never frees it when its result is released; it goes also when an error
 // unwinds.
 struct Shield {
-  Matrix* m;
-  explicit Shield(Matrix* v) : m(v) { m->status += MAT_LINK; }
+  Value* m;
+  explicit Shield(Value* v) : m(v) { m->status += MAT_LINK; }
   ~Shield() { dropHold(m); }
   Shield(const Shield&) = delete;
   Shield& operator=(const Shield&) = delete;
 };
 
 // Releases the partial results, keeping the combined result alive when it is one of them.
-Matrix* done(Matrix* r, Matrix* u, Matrix* v) {
+Value* done(Value* r, Value* u, Value* v) {
   r->status += MAT_LINK;
   releaseMat(u);
   if (v) releaseMat(v);
@@ -76,14 +76,14 @@ Matrix* done(Matrix* r, Matrix* u, Matrix* v) {
   return r;
 }
 
-using Combine = Matrix* (*)(Matrix*, Matrix*, PcNode*);
+using Combine = Value* (*)(Value*, Value*, PcNode*);
 
 template <Combine C>
-Matrix* pairBody(Matrix* x, Vector* attrs, PcNode* node) {
+Value* pairBody(Value* x, Vector* attrs, PcNode* node) {
   Shield hold(x);
-  Matrix* u = applyOperandTo(operand(attrs, 0), x, node);
+  Value* u = applyOperandTo(operand(attrs, 0), x, node);
   u->status += MAT_LINK;
-  Matrix* v;
+  Value* v;
   try {
     v = applyOperandTo(operand(attrs, 1), x, node);
   } catch (...) {
@@ -92,7 +92,7 @@ Matrix* pairBody(Matrix* x, Vector* attrs, PcNode* node) {
     throw;
   }
   dropHold(u);
-  Matrix* r;
+  Value* r;
   try {
     r = C(u, v, node);
   } catch (...) {
@@ -103,15 +103,15 @@ Matrix* pairBody(Matrix* x, Vector* attrs, PcNode* node) {
   return done(r, u, v);
 }
 
-Matrix* fplus_bf(Matrix* x, Vector* attrs, PcNode* node) { return pairBody<getMatSum>(x, attrs, node); }
-Matrix* fminus_bf(Matrix* x, Vector* attrs, PcNode* node) { return pairBody<getMatSub>(x, attrs, node); }
-Matrix* famu_bf(Matrix* x, Vector* attrs, PcNode* node) { return pairBody<getMatProduct>(x, attrs, node); }
-Matrix* fadv_bf(Matrix* x, Vector* attrs, PcNode* node) { return pairBody<getMatSlash>(x, attrs, node); }
+Value* fplus_bf(Value* x, Vector* attrs, PcNode* node) { return pairBody<getMatSum>(x, attrs, node); }
+Value* fminus_bf(Value* x, Vector* attrs, PcNode* node) { return pairBody<getMatSub>(x, attrs, node); }
+Value* famu_bf(Value* x, Vector* attrs, PcNode* node) { return pairBody<getMatProduct>(x, attrs, node); }
+Value* fadv_bf(Value* x, Vector* attrs, PcNode* node) { return pairBody<getMatSlash>(x, attrs, node); }
 
-Matrix* fneg_bf(Matrix* x, Vector* attrs, PcNode* node) {
+Value* fneg_bf(Value* x, Vector* attrs, PcNode* node) {
   Shield hold(x);
-  Matrix* u = applyOperandTo(operand(attrs, 0), x, node);
-  Matrix* r;
+  Value* u = applyOperandTo(operand(attrs, 0), x, node);
+  Value* r;
   try {
     r = getMatNeg(u, node);
   } catch (...) {
@@ -121,10 +121,10 @@ Matrix* fneg_bf(Matrix* x, Vector* attrs, PcNode* node) {
   return done(r, u, nullptr);
 }
 
-Matrix* fcomp_bf(Matrix* x, Vector* attrs, PcNode* node) {
+Value* fcomp_bf(Value* x, Vector* attrs, PcNode* node) {
   Shield hold(x);
-  Matrix* v = applyOperandTo(operand(attrs, 1), x, node);
-  Matrix* r;
+  Value* v = applyOperandTo(operand(attrs, 1), x, node);
+  Value* r;
   try {
     r = applyOperandTo(operand(attrs, 0), v, node);
   } catch (...) {
@@ -134,12 +134,12 @@ Matrix* fcomp_bf(Matrix* x, Vector* attrs, PcNode* node) {
   return done(r, v, nullptr);
 }
 
-Matrix* fintersect_bf(Matrix* x, Vector* attrs, PcNode* node) {
+Value* fintersect_bf(Value* x, Vector* attrs, PcNode* node) {
   bool in = memberOfSet(x, operand(attrs, 0), node) && memberOfSet(x, operand(attrs, 1), node);
   return in ? theTrueMat() : theFalseMat();
 }
 
-Matrix* funion_bf(Matrix* x, Vector* attrs, PcNode* node) {
+Value* funion_bf(Value* x, Vector* attrs, PcNode* node) {
   bool in = memberOfSet(x, operand(attrs, 0), node) || memberOfSet(x, operand(attrs, 1), node);
   return in ? theTrueMat() : theFalseMat();
 }
@@ -149,7 +149,7 @@ Matrix* funion_bf(Matrix* x, Vector* attrs, PcNode* node) {
 enum class Mode { Real, Complex, String };
 
 // The kinds that join a real result: integer matrices, ranges, reals, bytes and binaries.
-bool isRealBlock(const Matrix* m) {
+bool isRealBlock(const Value* m) {
   switch (m->l2type) {
     case L2_INT_MATRIX: case L2_RANGE: case L2_REAL_MATRIX: case L2_REAL_SCALAR:
     case L2_BYTE_MATRIX: case L2_BINARY_MATRIX:
@@ -159,32 +159,32 @@ bool isRealBlock(const Matrix* m) {
   }
 }
 // A real scalar is one element, whatever shape its record carries.
-uint32_t rowsOf(const Matrix* m) { return m->l2type == L2_REAL_SCALAR ? 1 : m->nrows; }
-uint32_t colsOf(const Matrix* m) {
+uint32_t rowsOf(const Value* m) { return m->l2type == L2_REAL_SCALAR ? 1 : m->nrows; }
+uint32_t colsOf(const Value* m) {
   if (m->l2type == L2_REAL_SCALAR) return 1;
   return m->l2type == L2_STRING ? m->len : m->ncols;
 }
 
 // The results of every element of the literal's list at x, each linked into a new list.
 struct Results {
-  Matrix* list;
+  Value* list;
   explicit Results(uint32_t n) : list(newListMat(n ? n : 1)) {}
   ~Results() { releaseMat(list); }
   Results(const Results&) = delete;
   Results& operator=(const Results&) = delete;
-  Matrix* add(Matrix* r) {
+  Value* add(Value* r) {
     listData(list)[list->len++] = linkMat(r);
     return r;
   }
 };
 
 template <bool Vertical>
-Matrix* functionLiteralBody(Matrix* x, Vector* attrs, PcNode* node) {
-  Matrix* elements = operand(attrs, 0);
+Value* functionLiteralBody(Value* x, Vector* attrs, PcNode* node) {
+  Value* elements = operand(attrs, 0);
   const uint32_t n = elements->len;
   Shield hold(x);
   Results results(n);
-  Matrix* r0 = results.add(applyOperandTo(listData(elements)[0], x, node));
+  Value* r0 = results.add(applyOperandTo(listData(elements)[0], x, node));
   Mode mode;
   uint32_t rows, cols;
   if (isRealBlock(r0)) {
@@ -203,7 +203,7 @@ Matrix* functionLiteralBody(Matrix* x, Vector* attrs, PcNode* node) {
     error_mat_element_type(node, r0);
   }
   for (uint32_t i = 1; i < n; ++i) {
-    Matrix* ri = results.add(applyOperandTo(listData(elements)[i], x, node));
+    Value* ri = results.add(applyOperandTo(listData(elements)[i], x, node));
     bool fits;
     if (mode == Mode::String) fits = ri->l2type == L2_STRING;
     else if (mode == Mode::Complex) fits = ri->l2type <= L2_COMPLEX_MATRIX;
@@ -224,10 +224,10 @@ Matrix* functionLiteralBody(Matrix* x, Vector* attrs, PcNode* node) {
   }
 }
 
-Matrix* funcvec_bf(Matrix* x, Vector* attrs, PcNode* node) { return functionLiteralBody<false>(x, attrs, node); }
-Matrix* funcmat_bf(Matrix* x, Vector* attrs, PcNode* node) { return functionLiteralBody<true>(x, attrs, node); }
+Value* funcvec_bf(Value* x, Vector* attrs, PcNode* node) { return functionLiteralBody<false>(x, attrs, node); }
+Value* funcmat_bf(Value* x, Vector* attrs, PcNode* node) { return functionLiteralBody<true>(x, attrs, node); }
 
-bool isSetKind(const Matrix* m) {
+bool isSetKind(const Value* m) {
   switch (m->l2type) {
     case L2_FINITE_SET: case L2_SET: case L2_INTERVAL: case L2_CLASS: case L2_COND_CLASS:
       return true;
@@ -238,22 +238,22 @@ bool isSetKind(const Matrix* m) {
 
 }  // namespace
 
-Matrix* applyOperandTo(Matrix* op, Matrix* x, PcNode* node) {
+Value* applyOperandTo(Value* op, Value* x, PcNode* node) {
   if (op->l2type == L2_BFUNC) return callBf(bfOf(op), x, node);
   if (op->l2type == L2_UFUNC) return callUfValue(op, x, node);
   if (isSetKind(op)) return memberOfSet(x, op, node) ? theTrueMat() : theFalseMat();
   return getMatProduct(op, x, node);
 }
 
-Matrix* newFPlusBfMat(Matrix* a, Matrix* b) { return newAlgebraMat("funcsum", fplus_bf, pairNames(), {a, b}); }
-Matrix* newFMinusBfMat(Matrix* a, Matrix* b) { return newAlgebraMat("funcsub", fminus_bf, pairNames(), {a, b}); }
-Matrix* newFNegBfMat(Matrix* a) { return newAlgebraMat("funcneg", fneg_bf, oneName(), {a}); }
-Matrix* newFCompBfMat(Matrix* a, Matrix* b) { return newAlgebraMat("funccomp", fcomp_bf, pairNames(), {a, b}); }
-Matrix* newFAmuBfMat(Matrix* a, Matrix* b) { return newAlgebraMat("funcamu", famu_bf, pairNames(), {a, b}); }
-Matrix* newFAdvBfMat(Matrix* a, Matrix* b) { return newAlgebraMat("funcadv", fadv_bf, pairNames(), {a, b}); }
-Matrix* newFIntersectBfMat(Matrix* a, Matrix* b) {
+Value* newFPlusBfMat(Value* a, Value* b) { return newAlgebraMat("funcsum", fplus_bf, pairNames(), {a, b}); }
+Value* newFMinusBfMat(Value* a, Value* b) { return newAlgebraMat("funcsub", fminus_bf, pairNames(), {a, b}); }
+Value* newFNegBfMat(Value* a) { return newAlgebraMat("funcneg", fneg_bf, oneName(), {a}); }
+Value* newFCompBfMat(Value* a, Value* b) { return newAlgebraMat("funccomp", fcomp_bf, pairNames(), {a, b}); }
+Value* newFAmuBfMat(Value* a, Value* b) { return newAlgebraMat("funcamu", famu_bf, pairNames(), {a, b}); }
+Value* newFAdvBfMat(Value* a, Value* b) { return newAlgebraMat("funcadv", fadv_bf, pairNames(), {a, b}); }
+Value* newFIntersectBfMat(Value* a, Value* b) {
   return newAlgebraMat("intersect", fintersect_bf, pairNames(), {a, b});
 }
-Matrix* newFUnionBfMat(Matrix* a, Matrix* b) { return newAlgebraMat("union", funion_bf, pairNames(), {a, b}); }
-Matrix* newFVecBfMat(Matrix* list) { return newAlgebraMat("funcvec", funcvec_bf, listName(), {list}); }
-Matrix* newFMatBfMat(Matrix* list) { return newAlgebraMat("funcmat", funcmat_bf, listName(), {list}); }
+Value* newFUnionBfMat(Value* a, Value* b) { return newAlgebraMat("union", funion_bf, pairNames(), {a, b}); }
+Value* newFVecBfMat(Value* list) { return newAlgebraMat("funcvec", funcvec_bf, listName(), {list}); }
+Value* newFMatBfMat(Value* list) { return newAlgebraMat("funcmat", funcmat_bf, listName(), {list}); }

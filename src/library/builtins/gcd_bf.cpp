@@ -11,51 +11,51 @@ namespace {
 
 using MpOp = mp_result (*)(mp_int, mp_int, mp_int);
 
-BigInt* bigAt(Matrix* m, uint32_t k) { return static_cast<BigInt**>(m->xdata)[k]; }
+BigInt* bigAt(Value* m, uint32_t k) { return static_cast<BigInt**>(m->xdata)[k]; }
 
 // The library's gcd of numbers of a million bits takes most of a second and cannot be
 // interrupted; longer numbers are outside the builtins' domain.
 constexpr int kLongestOperandBits = 1 << 19;
 
 // A 1x1 big integer of op(a, b); both zero has no divisor or multiple, and gives 0.
-Matrix* combine(MpOp op, BigInt* a, BigInt* b, PcNode* node, const char* name) {
+Value* combine(MpOp op, BigInt* a, BigInt* b, PcNode* node, const char* name) {
   if (mp_int_count_bits(a) > kLongestOperandBits || mp_int_count_bits(b) > kLongestOperandBits)
     error_bf_arg_domain(node, name);
-  Matrix* r = allocBigIntMat(1, 1);
+  Value* r = allocBigIntMat(1, 1);
   if (op(a, b, bigAt(r, 0)) != MP_OK) mp_int_zero(bigAt(r, 0));
   return r;
 }
 
 // The value as a big integer without loss: itself, a converted copy (to be released), or
 // null when it is not whole or not a number.
-Matrix* asBigInt(Matrix* v) { return v->l2type == L2_BIGINT ? v : convToBigInt_noloss(v); }
+Value* asBigInt(Value* v) { return v->l2type == L2_BIGINT ? v : convToBigInt_noloss(v); }
 
-void dropConverted(Matrix* converted, Matrix* original) {
+void dropConverted(Value* converted, Value* original) {
   if (converted != original) releaseMat(converted);
 }
 
-Matrix* gcdOrLcm(Matrix* args, PcNode* node, const char* name, MpOp op) {
+Value* gcdOrLcm(Value* args, PcNode* node, const char* name, MpOp op) {
   const bool list = bfArgIsList(args);
   const int count = static_cast<int>(args->len);
   if (count != 2) error_bf_nargs_range(node, name, count, 1, 2);
   if (!list) {
-    Matrix* b = asBigInt(args);
+    Value* b = asBigInt(args);
     if (!b) return theEmptyMat();
-    Matrix* r = combine(op, bigAt(b, 0), bigAt(b, 1), node, name);
+    Value* r = combine(op, bigAt(b, 0), bigAt(b, 1), node, name);
     dropConverted(b, args);
     return r;
   }
-  Matrix* x = listData(args)[0];
-  Matrix* y = listData(args)[1];
+  Value* x = listData(args)[0];
+  Value* y = listData(args)[1];
   if (x->len != 1 || y->len != 1) error_bf_nargs_range(node, name, 2, 1, 2);
-  Matrix* a = asBigInt(x);
+  Value* a = asBigInt(x);
   if (!a) return theEmptyMat();
-  Matrix* b = asBigInt(y);
+  Value* b = asBigInt(y);
   if (!b) {
     dropConverted(a, x);
     return theEmptyMat();
   }
-  Matrix* r = combine(op, bigAt(a, 0), bigAt(b, 0), node, name);
+  Value* r = combine(op, bigAt(a, 0), bigAt(b, 0), node, name);
   dropConverted(a, x);
   dropConverted(b, y);
   return r;
@@ -63,5 +63,5 @@ Matrix* gcdOrLcm(Matrix* args, PcNode* node, const char* name, MpOp op) {
 
 }  // namespace
 
-Matrix* gcd_bf(Matrix* args, Vector*, PcNode* node) { return gcdOrLcm(args, node, "gcd", mp_int_gcd); }
-Matrix* lcm_bf(Matrix* args, Vector*, PcNode* node) { return gcdOrLcm(args, node, "lcm", mp_int_lcm); }
+Value* gcd_bf(Value* args, Vector*, PcNode* node) { return gcdOrLcm(args, node, "gcd", mp_int_gcd); }
+Value* lcm_bf(Value* args, Vector*, PcNode* node) { return gcdOrLcm(args, node, "lcm", mp_int_lcm); }

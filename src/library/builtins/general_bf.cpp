@@ -13,13 +13,13 @@
 
 namespace {
 
-void printIfString(Matrix* x) {
+void printIfString(Value* x) {
   if (x->l2type == L2_STRING) xMesg("%s", strData(x));
 }
 
 // A value that holds x itself, with one more link on it.
-Matrix* holding(L2Type kind, Matrix* x, uint32_t len) {
-  Matrix* m = newBareOf(kind, linkMat(x));
+Value* holding(L2Type kind, Value* x, uint32_t len) {
+  Value* m = newBareOf(kind, linkMat(x));
   m->len = len;
   return m;
 }
@@ -33,7 +33,7 @@ constexpr const char* kTypeNames[] = {
 static_assert(std::size(kTypeNames) == L2_KIND_COUNT);
 }  // namespace
 
-Matrix* matinfo_bf(Matrix* x, Vector*, PcNode*) {
+Value* matinfo_bf(Value* x, Vector*, PcNode*) {
   xMesg("nrows=%d, ncols=%d, nlinks = %lu, status= %lu, mat=%p,l2type=%s, l2typenumval=%d",
         static_cast<int>(x->nrows), static_cast<int>(x->ncols), static_cast<unsigned long>(x->status / 2),
         static_cast<unsigned long>(x->status), static_cast<void*>(x), getdatatypestr(x->l2type),
@@ -41,40 +41,40 @@ Matrix* matinfo_bf(Matrix* x, Vector*, PcNode*) {
   return theEmptyMat();
 }
 
-Matrix* exist_bf(Matrix* x, Vector*, PcNode*) { return x->l2type == L2_DNE ? theFalseMat() : theTrueMat(); }
+Value* exist_bf(Value* x, Vector*, PcNode*) { return x->l2type == L2_DNE ? theFalseMat() : theTrueMat(); }
 
-Matrix* type_bf(Matrix* x, Vector*, PcNode*) {
+Value* type_bf(Value* x, Vector*, PcNode*) {
   return newStrMatCopy(x->l2type < L2_KIND_COUNT ? kTypeNames[x->l2type] : "unknown");
 }
 
-Matrix* hashcode_bf(Matrix* x, Vector*, PcNode*) { return newRealScalarMat(getMatHashCode(x)); }
+Value* hashcode_bf(Value* x, Vector*, PcNode*) { return newRealScalarMat(getMatHashCode(x)); }
 
-Matrix* newstack_bf(Matrix*, Vector*, PcNode*) { return newStackMat(newXstack()); }
+Value* newstack_bf(Value*, Vector*, PcNode*) { return newStackMat(newXstack()); }
 
-Matrix* newqueue_bf(Matrix*, Vector*, PcNode*) { return newQueMat(newQueue()); }
+Value* newqueue_bf(Value*, Vector*, PcNode*) { return newQueMat(newQueue()); }
 
-Matrix* newpointer_bf(Matrix* x, Vector*, PcNode*) { return holding(L2_POINTER, x, 0); }
+Value* newpointer_bf(Value* x, Vector*, PcNode*) { return holding(L2_POINTER, x, 0); }
 
-Matrix* newptrset_bf(Matrix* x, Vector*, PcNode*) { return holding(L2_POINTER_SET, x, 1); }
+Value* newptrset_bf(Value* x, Vector*, PcNode*) { return holding(L2_POINTER_SET, x, 1); }
 
-Matrix* newptrnset_bf(Matrix* x, Vector*, PcNode*) {
-  Matrix* m = holding(L2_POINTER_SET, x, 2);
+Value* newptrnset_bf(Value* x, Vector*, PcNode*) {
+  Value* m = holding(L2_POINTER_SET, x, 2);
   dispMat(x);
   return m;
 }
 
-Matrix* disp_bf(Matrix* x, Vector*, PcNode*) {
+Value* disp_bf(Value* x, Vector*, PcNode*) {
   printIfString(x);
   return theEmptyMat();
 }
 
-Matrix* pause_bf(Matrix* x, Vector*, PcNode*) {
+Value* pause_bf(Value* x, Vector*, PcNode*) {
   printIfString(x);
   waitKeyStroke();
   return theEmptyMat();
 }
 
-Matrix* panic_bf(Matrix* x, Vector*, PcNode*) {
+Value* panic_bf(Value* x, Vector*, PcNode*) {
   printIfString(x);
   xAbort("panicked");
 }

@@ -9,20 +9,20 @@
 
 namespace {
 
-Matrix* answer(bool yes) { return yes ? theTrueMat() : theFalseMat(); }
-Matrix* attr(Vector* attrs, uint32_t k) { return static_cast<Matrix*>(elementAt(attrs, k)); }
-bool isNull(const Matrix* v) { return v->l2type == L2_NULL; }
+Value* answer(bool yes) { return yes ? theTrueMat() : theFalseMat(); }
+Value* attr(Vector* attrs, uint32_t k) { return static_cast<Value*>(elementAt(attrs, k)); }
+bool isNull(const Value* v) { return v->l2type == L2_NULL; }
 
 // ---- kinds alone ----
 
 template <L2Type K, bool OneElement>
-Matrix* kindBody(Matrix* x, Vector*, PcNode*) {
+Value* kindBody(Value* x, Vector*, PcNode*) {
   return answer(x->l2type == K && (!OneElement || x->len == 1));
 }
 }  // namespace
 
 #define VELMO_KIND_PREDICATE(name, kind, one) \
-  Matrix* name##_bf(Matrix* x, Vector* attrs, PcNode* node) { return kindBody<kind, one>(x, attrs, node); }
+  Value* name##_bf(Value* x, Vector* attrs, PcNode* node) { return kindBody<kind, one>(x, attrs, node); }
 VELMO_KIND_PREDICATE(_hash, L2_HASH, false)
 VELMO_KIND_PREDICATE(_obj, L2_OBJECT, false)
 VELMO_KIND_PREDICATE(_class, L2_CLASS, false)
@@ -35,10 +35,10 @@ VELMO_KIND_PREDICATE(_sparse, L2_SPARSE, false)
 
 // ---- strings and lists: attributes "length" and "domain" ----
 
-Matrix* _string_bf(Matrix* x, Vector* attrs, PcNode*) {
+Value* _string_bf(Value* x, Vector* attrs, PcNode*) {
   if (x->l2type != L2_STRING) return theFalseMat();
-  Matrix* length = attr(attrs, 0);
-  Matrix* domain = attr(attrs, 1);
+  Value* length = attr(attrs, 0);
+  Value* domain = attr(attrs, 1);
   if (length->l2type == L2_INTERVAL && !inIntervalPiece(x->len, intervalPieces(length)[0]))
     return theFalseMat();
   if (domain->l2type == L2_INTERVAL) {
@@ -55,9 +55,9 @@ namespace {
 double truncatedEnd(double e) { return std::isnan(e) ? e : std::trunc(e); }
 }  // namespace
 
-Matrix* _list_bf(Matrix* x, Vector* attrs, PcNode* node) {
-  Matrix* length = attr(attrs, 0);
-  Matrix* domain = attr(attrs, 1);
+Value* _list_bf(Value* x, Vector* attrs, PcNode* node) {
+  Value* length = attr(attrs, 0);
+  Value* domain = attr(attrs, 1);
   const bool isList = x->l2type == L2_LIST || x->l2type == L2_VLIST;
   if (!isNull(length)) {
     IntervalPiece p = intervalPieces(length)[0];
@@ -90,7 +90,7 @@ template <bool AnyDomain>
 Bfunc* spawnLengthDomain(Bfunc* bf, Vector* parmvec) {
   if (!parmvec || parmvec->count != 2) return nullptr;
   for (uint32_t k = 0; k < 2; ++k) {
-    Matrix* v = attr(parmvec, k);
+    Value* v = attr(parmvec, k);
     bool ok = isNull(v) || v->l2type == L2_INTERVAL || (k == 1 && AnyDomain);
     if (!ok) return nullptr;
   }

@@ -16,18 +16,18 @@
 namespace {
 
 // One end read as a complex number with both parts finite (by the program's own test).
-bool finiteScalarEnd(Matrix* x, double* re, double* im) {
+bool finiteScalarEnd(Value* x, double* re, double* im) {
   return extract_CS(x, re, im) == 1 && !vIsInf(*re) && !vIsInf(*im);
 }
 
-Matrix* scalarLinspace(double re1, double im1, double re2, double im2, uint32_t n, uint32_t m) {
+Value* scalarLinspace(double re1, double im1, double re2, double im2, uint32_t n, uint32_t m) {
   if (im1 == 0 && im2 == 0) {
     if (n == 1 && m == 1) return newRealScalarMat(re1);
     uint32_t count = checkedElementCount(n, m);
     return newRngMat(n, m, re1, (re2 - re1) / (count - 1.0));
   }
   uint32_t count = checkedElementCount(n, m, 2 * sizeof(double));
-  Matrix* c = allocCompMat(count, n, m);
+  Value* c = allocCompMat(count, n, m);
   double* re = compParts(c)->re->rdata;
   double* im = compParts(c)->im->rdata;
   double dre = count > 1 ? (re2 - re1) / (count - 1.0) : 0.0;
@@ -41,10 +41,10 @@ Matrix* scalarLinspace(double re1, double im1, double re2, double im2, uint32_t 
   return c;
 }
 
-bool convertsToReal(const Matrix* x) {
+bool convertsToReal(const Value* x) {
   return x->l2type == L2_INT_MATRIX || x->l2type == L2_BYTE_MATRIX || x->l2type == L2_RANGE;
 }
-bool isComplexMat(const Matrix* x) { return x->l2type == L2_COMPLEX_MATRIX; }
+bool isComplexMat(const Value* x) { return x->l2type == L2_COMPLEX_MATRIX; }
 
 // Points between the parts a and b of one vector end: n rows of len for a row vector,
 // len rows of n for a column.
@@ -59,17 +59,17 @@ void spreadPart(const double* a, const double* b, uint32_t len, uint32_t n, bool
   }
 }
 
-Matrix* vectorLinspace(Matrix* x1, Matrix* x2, uint32_t n, uint32_t m, PcNode* node) {
+Value* vectorLinspace(Value* x1, Value* x2, uint32_t n, uint32_t m, PcNode* node) {
   bool vector = x1->nrows == 1 || x1->ncols == 1;
   if (m != 1 || !vector || x2->nrows != x1->nrows || x2->ncols != x1->ncols)
     error_bf_argk_domain(node, "linspace", 0);
-  Matrix* a = x1;  // x1 or its conversion
+  Value* a = x1;  // x1 or its conversion
   if (convertsToReal(x1)) a = convToDb(x1);
   else if (x1->l2type != L2_REAL_MATRIX && !isComplexMat(x1)) error_bf_argk_domain(node, "linspace", 0);
-  Matrix* b = x2;
+  Value* b = x2;
   if (isComplexMat(x2)) {
     if (!isComplexMat(a)) {
-      Matrix* c = convToCM(a);
+      Value* c = convToCM(a);
       if (a != x1) releaseMat(a);
       a = c;
     }
@@ -79,7 +79,7 @@ Matrix* vectorLinspace(Matrix* x1, Matrix* x2, uint32_t n, uint32_t m, PcNode* n
   } else {
     error_bf_argk_domain(node, "linspace", 0);
   }
-  Matrix* r;
+  Value* r;
   if (n == 1) {
     r = a == x1 ? cloneMatrix(x1) : a;
   } else {
@@ -103,10 +103,10 @@ Matrix* vectorLinspace(Matrix* x1, Matrix* x2, uint32_t n, uint32_t m, PcNode* n
 
 }  // namespace
 
-Matrix* linspace_bf(Matrix* args, Vector*, PcNode* node) {
+Value* linspace_bf(Value* args, Vector*, PcNode* node) {
   if (!bfArgIsList(args)) error_bf_nargs(node, "linspace", static_cast<int>(args->len), 3);
   uint32_t count = args->len;
-  Matrix** items = listData(args);
+  Value** items = listData(args);
   int m = 1, n = 100;
   if (count == 4 && (extract_integer(items[3], &m) != 1 || m <= 0)) error_bf_argk_domain(node, "linspace", 3);
   if (count >= 3 && (extract_integer(items[2], &n) != 1 || n <= 0)) error_bf_argk_domain(node, "linspace", 2);
@@ -133,7 +133,7 @@ double ddotLoop(uint32_t n, const double* x, const double* y) {
 // An operand of dot: its real elements, or both parts of a complex one. Conversions are
 // released at the end.
 struct DotOperand {
-  Matrix* owned = nullptr;
+  Value* owned = nullptr;
   const double* re = nullptr;
   const double* im = nullptr;
   ~DotOperand() {
@@ -141,7 +141,7 @@ struct DotOperand {
   }
 };
 
-void readDotOperand(Matrix* x, int k, DotOperand* op, PcNode* node) {
+void readDotOperand(Value* x, int k, DotOperand* op, PcNode* node) {
   switch (x->l2type) {
     case L2_REAL_SCALAR: case L2_REAL_MATRIX: case L2_UPPER: case L2_LOWER: case L2_SYMM:
       op->re = x->rdata;
@@ -160,16 +160,16 @@ void readDotOperand(Matrix* x, int k, DotOperand* op, PcNode* node) {
   }
 }
 
-Matrix* twoArgs(Matrix* args, const char* name, PcNode* node) {
+Value* twoArgs(Value* args, const char* name, PcNode* node) {
   if (!bfArgIsList(args) || args->len != 2) error_bf_nargs(node, name, static_cast<int>(args->len), 2);
   return args;
 }
 
 }  // namespace
 
-Matrix* dot_bf(Matrix* args, Vector*, PcNode* node) {
-  Matrix** items = listData(twoArgs(args, "dot", node));
-  Matrix *x1 = items[0], *x2 = items[1];
+Value* dot_bf(Value* args, Vector*, PcNode* node) {
+  Value** items = listData(twoArgs(args, "dot", node));
+  Value *x1 = items[0], *x2 = items[1];
   if (x1->len != x2->len)
     error_bf_args_len_nomatch(node, "dot", static_cast<int>(x1->len), static_cast<int>(x2->len));
   DotOperand a, b;
@@ -190,13 +190,13 @@ Matrix* dot_bf(Matrix* args, Vector*, PcNode* node) {
   return newCompScalarMat(ddotLoop(n, c.re, r.re), ddotLoop(n, c.im, r.re));
 }
 
-Matrix* cross_bf(Matrix* args, Vector*, PcNode* node) {
-  Matrix** items = listData(twoArgs(args, "cross", node));
+Value* cross_bf(Value* args, Vector*, PcNode* node) {
+  Value** items = listData(twoArgs(args, "cross", node));
   if (items[0]->len != 3) error_bf_argk_domain(node, "cross", 0);
   if (items[1]->len != 3) error_bf_argk_domain(node, "cross", 1);
-  Matrix* v[2];
+  Value* v[2];
   for (int k = 0; k < 2; ++k) {
-    Matrix* x = items[k];
+    Value* x = items[k];
     switch (x->l2type) {
       case L2_REAL_MATRIX:
         v[k] = x;
@@ -211,7 +211,7 @@ Matrix* cross_bf(Matrix* args, Vector*, PcNode* node) {
   }
   const double* a = v[0]->rdata;
   const double* b = v[1]->rdata;
-  Matrix* r = allocRealMat(3, items[0]->nrows, items[0]->ncols);
+  Value* r = allocRealMat(3, items[0]->nrows, items[0]->ncols);
   r->rdata[0] = a[1] * b[2] - a[2] * b[1];
   r->rdata[1] = a[2] * b[0] - a[0] * b[2];
   r->rdata[2] = a[0] * b[1] - a[1] * b[0];

@@ -40,4 +40,4 @@ VELMO_BF_BODY(columnstddev)
 
 // A complex Hermitian matrix's upper triangle as column-major (re, im) pairs, leading
 // dimension nrows, from m_malloc (len * 16 bytes); the strict lower triangle is not written.
-double* cm_to_uh(Matrix* x);
+double* cm_to_uh(Value* x);

@@ -18,7 +18,7 @@ namespace {
 enum class EK { Real, Int, Byte, Binary, Complex, Range };
 
 // The element kind of a matrix whose entries can be read, or false.
-bool elementKind(const Matrix* m, EK* k) {
+bool elementKind(const Value* m, EK* k) {
   switch (m->l2type) {
     case L2_REAL_MATRIX: case L2_REAL_SCALAR: *k = EK::Real; return true;
     case L2_INT_MATRIX: case L2_INT_SCALAR: *k = EK::Int; return true;
@@ -32,7 +32,7 @@ bool elementKind(const Matrix* m, EK* k) {
 
 // A new result of the element kind, rows x cols; one element gives the kind's scalar.
 template <EK K>
-Matrix* newResult(uint32_t rows, uint32_t cols) {
+Value* newResult(uint32_t rows, uint32_t cols) {
   const uint64_t total = static_cast<uint64_t>(rows) * cols;
   if (total > UINT32_MAX) allocFailed(m_size_mul(total, sizeof(double)));
   const uint32_t n = static_cast<uint32_t>(total);
@@ -48,7 +48,7 @@ Matrix* newResult(uint32_t rows, uint32_t cols) {
 
 // Element k of the result takes element p of the source.
 template <EK K>
-void put(Matrix* r, uint64_t k, Matrix* src, uint64_t p) {
+void put(Value* r, uint64_t k, Value* src, uint64_t p) {
   switch (K) {
     case EK::Real: r->rdata[k] = src->rdata[p]; break;
     case EK::Range: r->rdata[k] = src->rdata[0] + src->rdata[1] * static_cast<double>(p); break;
@@ -67,9 +67,9 @@ struct Positions {
   uint32_t rows = 1, cols = 1;
 };
 
-Positions checkedPositions(Matrix* arg, uint32_t bound, PcNode* node) {
+Positions checkedPositions(Value* arg, uint32_t bound, PcNode* node) {
   int max;
-  Matrix* index = chkIndxMat(arg, bound, &max, node);
+  Value* index = chkIndxMat(arg, bound, &max, node);
   Positions p;
   forEachPosition(index, [&p](uint32_t, uint32_t pos) { p.at.push_back(pos); });
   if (index->l2type == L2_INT_MATRIX || index->l2type == L2_RANGE) {
@@ -80,23 +80,23 @@ Positions checkedPositions(Matrix* arg, uint32_t bound, PcNode* node) {
   return p;
 }
 
-Matrix* stored(Vector* attrs) { return static_cast<Matrix*>(elementAt(attrs, 0)); }
+Value* stored(Vector* attrs) { return static_cast<Value*>(elementAt(attrs, 0)); }
 
 // Rows k of m, one result row per position.
 template <EK K>
-Matrix* rowsOf(Matrix* m, Matrix* k, PcNode* node) {
+Value* rowsOf(Value* m, Value* k, PcNode* node) {
   Positions rows = checkedPositions(k, m->nrows, node);
   if (rows.at.empty()) return theEmptyMat();
   const uint32_t n = m->ncols;
-  Matrix* r = newResult<K>(static_cast<uint32_t>(rows.at.size()), n);
+  Value* r = newResult<K>(static_cast<uint32_t>(rows.at.size()), n);
   for (uint64_t a = 0; a < rows.at.size(); ++a)
     for (uint32_t c = 0; c < n; ++c) put<K>(r, a * n + c, m, static_cast<uint64_t>(rows.at[a]) * n + c);
   return r;
 }
 
 template <EK K>
-Matrix* transposeOf(Matrix* m) {
-  Matrix* r = newResult<K>(m->ncols, m->nrows);
+Value* transposeOf(Value* m) {
+  Value* r = newResult<K>(m->ncols, m->nrows);
   for (uint64_t i = 0; i < m->nrows; ++i)
     for (uint64_t j = 0; j < m->ncols; ++j) put<K>(r, j * m->nrows + i, m, i * m->ncols + j);
   return r;
@@ -105,12 +105,12 @@ Matrix* transposeOf(Matrix* m) {
 // ---- bodies ----
 
 template <EK K>
-Matrix* entry1_bf(Matrix* k, Vector* attrs, PcNode* node) {
-  Matrix* m = stored(attrs);
+Value* entry1_bf(Value* k, Vector* attrs, PcNode* node) {
+  Value* m = stored(attrs);
   Positions p = checkedPositions(k, m->len, node);
   if (p.at.empty()) return theEmptyMat();
   if (p.at.size() == 1) p.rows = p.cols = 1;
-  Matrix* r = newResult<K>(p.rows, p.cols);
+  Value* r = newResult<K>(p.rows, p.cols);
   for (uint64_t i = 0; i < p.at.size(); ++i) put<K>(r, i, m, p.at[i]);
   return r;
 }
@@ -126,16 +126,16 @@ const char* entry2Name() {
 }
 
 template <EK K>
-Matrix* entry2_bf(Matrix* args, Vector* attrs, PcNode* node) {
+Value* entry2_bf(Value* args, Vector* attrs, PcNode* node) {
   const bool list = args->l2type == L2_LIST || args->l2type == L2_VLIST;
   if (!list || args->len != 2)
     error_bf_nargs(node, entry2Name<K>(), list ? static_cast<int>(args->len) : ISEMPTY(args) ? 0 : 1, 2);
-  Matrix* m = stored(attrs);
+  Value* m = stored(attrs);
   Positions rows = checkedPositions(listData(args)[0], m->nrows, node);
   Positions cols = checkedPositions(listData(args)[1], m->ncols, node);
   if (rows.at.empty() || cols.at.empty()) return theEmptyMat();
   const uint64_t nc = cols.at.size();
-  Matrix* r = newResult<K>(static_cast<uint32_t>(rows.at.size()), static_cast<uint32_t>(nc));
+  Value* r = newResult<K>(static_cast<uint32_t>(rows.at.size()), static_cast<uint32_t>(nc));
   for (uint64_t a = 0; a < rows.at.size(); ++a)
     for (uint64_t b = 0; b < nc; ++b)
       put<K>(r, a * nc + b, m, static_cast<uint64_t>(rows.at[a]) * m->ncols + cols.at[b]);
@@ -143,22 +143,22 @@ Matrix* entry2_bf(Matrix* args, Vector* attrs, PcNode* node) {
 }
 
 template <EK K>
-Matrix* entry_rows_bf(Matrix* k, Vector* attrs, PcNode* node) {
+Value* entry_rows_bf(Value* k, Vector* attrs, PcNode* node) {
   return rowsOf<K>(stored(attrs), k, node);
 }
 
 // Columns k of B are the rows k of its stored transpose, turned back.
 template <EK K>
-Matrix* columnsOf(Matrix* t, Matrix* k, PcNode* node) {
-  Matrix* rows = rowsOf<K>(t, k, node);
+Value* columnsOf(Value* t, Value* k, PcNode* node) {
+  Value* rows = rowsOf<K>(t, k, node);
   if (ISEMPTY(rows)) return rows;
-  Matrix* r = transposeOf<K>(rows);
+  Value* r = transposeOf<K>(rows);
   releaseMat(rows);
   return r;
 }
 
-Matrix* mat_entry_cols_bf(Matrix* k, Vector* attrs, PcNode* node) {
-  Matrix* t = stored(attrs);
+Value* mat_entry_cols_bf(Value* k, Vector* attrs, PcNode* node) {
+  Value* t = stored(attrs);
   EK kind = EK::Real;
   elementKind(t, &kind);
   switch (kind) {
@@ -181,7 +181,7 @@ Vector* opName() {
   return names;
 }
 
-Matrix* newEntryMat(const char* name, BfBody body, bool twoInputs, Matrix* m) {
+Value* newEntryMat(const char* name, BfBody body, bool twoInputs, Value* m) {
   Bfunc* f = newBfuncRecord();
   f->name = findSymbolIndex(name);
   f->is_volatile = 0;
@@ -215,32 +215,32 @@ template <EK K> struct Entry2 { static constexpr BfBody body = entry2_bf<K == EK
 template <EK K> struct EntryRows { static constexpr BfBody body = entry_rows_bf<K == EK::Range ? EK::Real : K>; };
 
 // The matrix as the two-index and row forms store it: a range as a real matrix.
-Matrix* storedForm(Matrix* m, EK k) { return k == EK::Range ? convToDb(m) : m; }
+Value* storedForm(Value* m, EK k) { return k == EK::Range ? convToDb(m) : m; }
 
 }  // namespace
 
-Matrix* newMatEntry1BfMat(Matrix* m, PcNode*) {
+Value* newMatEntry1BfMat(Value* m, PcNode*) {
   EK k;
   if (!elementKind(m, &k)) return nullptr;
   return newEntryMat("mat_entry1", bodyFor<Entry1>(k), false, m);
 }
 
-Matrix* newMatEntry2BfMat(Matrix* m, PcNode*) {
+Value* newMatEntry2BfMat(Value* m, PcNode*) {
   EK k;
   if (!elementKind(m, &k)) return nullptr;
   return newEntryMat("mat_entry2", bodyFor<Entry2>(k), true, storedForm(m, k));
 }
 
-Matrix* newMatEntryRowsBfMat(Matrix* b, PcNode*) {
+Value* newMatEntryRowsBfMat(Value* b, PcNode*) {
   EK k;
   if (!elementKind(b, &k)) return nullptr;
   return newEntryMat("mat_entry_rows", bodyFor<EntryRows>(k), false, storedForm(b, k));
 }
 
-Matrix* newMatEntryColsBfMat(Matrix* b, PcNode*) {
+Value* newMatEntryColsBfMat(Value* b, PcNode*) {
   EK k;
   if (!elementKind(b, &k)) return nullptr;
-  Matrix* t;
+  Value* t;
   switch (k) {
     case EK::Int: t = transposeOf<EK::Int>(b); break;
     case EK::Byte: t = transposeOf<EK::Byte>(b); break;

@@ -7,7 +7,7 @@ struct PcNode;
 
 // Each returns a new unlinked builtin value holding one link on the stored matrix, or null
 // for a kind whose entries cannot be read this way.
-Matrix* newMatEntry1BfMat(Matrix* m, PcNode* node);     // M[.]: elements in storage order
-Matrix* newMatEntry2BfMat(Matrix* m, PcNode* node);     // M[., .]: elements by row and column
-Matrix* newMatEntryRowsBfMat(Matrix* b, PcNode* node);  // rows of B = M[:, j]
-Matrix* newMatEntryColsBfMat(Matrix* b, PcNode* node);  // columns of B = M[i, :]
+Value* newMatEntry1BfMat(Value* m, PcNode* node);     // M[.]: elements in storage order
+Value* newMatEntry2BfMat(Value* m, PcNode* node);     // M[., .]: elements by row and column
+Value* newMatEntryRowsBfMat(Value* b, PcNode* node);  // rows of B = M[:, j]
+Value* newMatEntryColsBfMat(Value* b, PcNode* node);  // columns of B = M[i, :]

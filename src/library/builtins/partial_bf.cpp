@@ -25,14 +25,14 @@ Vector* partialAttrNames() {
   return names;
 }
 
-uint32_t holeCount(Matrix* holes) { return ISEMPTY(holes) ? 0 : holes->len; }
+uint32_t holeCount(Value* holes) { return ISEMPTY(holes) ? 0 : holes->len; }
 
 // Hole positions come from the parser as integers; they are copied so that the value does
 // not depend on the tree of the command that made it.
-Matrix* copyHoles(Matrix* holes) {
+Value* copyHoles(Value* holes) {
   uint32_t n = holeCount(holes);
   if (n == 1) return newIntScalarMat(intData(holes)[0]);
-  Matrix* m = newIntMat(n, 1);
+  Value* m = newIntMat(n, 1);
   for (uint32_t i = 0; i < n; ++i) intData(m)[i] = intData(holes)[i];
   return m;
 }
@@ -40,24 +40,24 @@ Matrix* copyHoles(Matrix* holes) {
 // Input p (0-based) of the called function: its name and default.
 struct InputAt {
   int symbol;
-  Matrix* dflt;
+  Value* dflt;
 };
 
-InputAt ufInputAt(Matrix* function, uint32_t p) {
+InputAt ufInputAt(Value* function, uint32_t p) {
   FuncCode* c = static_cast<FuncRec*>(function->xdata)->code;
   CtVar* v = static_cast<CtVar*>(elementAt(c->ctvars, p + 1));
   return {v->symbol, v->dflt ? v->dflt : theEmptyMat()};
 }
 
-InputAt bfInputAt(Matrix* function, uint32_t p) {
+InputAt bfInputAt(Value* function, uint32_t p) {
   Variable* in = bfOf(function)->inputs;
   for (uint32_t k = 0; in && k < p; ++k) in = in->next;
   if (!in) return {findSymbolIndex("x"), theEmptyMat()};
   return {in->symbol, in->value};
 }
 
-template <InputAt (*inputAt)(Matrix*, uint32_t)>
-Matrix* newPartialMat(Matrix* function, Matrix* args, Matrix* holes, BfBody body) {
+template <InputAt (*inputAt)(Value*, uint32_t)>
+Value* newPartialMat(Value* function, Value* args, Value* holes, BfBody body) {
   Bfunc* f = newBfuncRecord();
   f->name = findSymbolIndex("funcpartial");
   f->is_volatile = 0;
@@ -66,7 +66,7 @@ Matrix* newPartialMat(Matrix* function, Matrix* args, Matrix* holes, BfBody body
   f->nparams = 0;
   f->attrNames = partialAttrNames();
   f->attrValues = newVector(3);
-  Matrix* positions = copyHoles(holes);
+  Value* positions = copyHoles(holes);
   uint32_t n = holeCount(positions);
   f->ninputs = n;
   f->ownsInputs = 1;
@@ -84,33 +84,33 @@ Matrix* newPartialMat(Matrix* function, Matrix* args, Matrix* holes, BfBody body
 }
 }  // namespace
 
-Matrix* newUfPartialMat(Matrix* function, Matrix* args, Matrix* holes) {
+Value* newUfPartialMat(Value* function, Value* args, Value* holes) {
   return newPartialMat<ufInputAt>(function, args, holes, partial_uf_bf);
 }
 
-Matrix* newBfPartialMat(Matrix* function, Matrix* args, Matrix* holes) {
+Value* newBfPartialMat(Value* function, Value* args, Value* holes) {
   return newPartialMat<bfInputAt>(function, args, holes, partial_bf_bf);
 }
 
-Matrix* partial_bf_bf(Matrix* x, Vector* attrs, PcNode* node) {
-  Bfunc* target = bfOf(static_cast<Matrix*>(elementAt(attrs, 0)));
-  Matrix* stored = static_cast<Matrix*>(elementAt(attrs, 1));
-  Matrix* holes = static_cast<Matrix*>(elementAt(attrs, 2));
+Value* partial_bf_bf(Value* x, Vector* attrs, PcNode* node) {
+  Bfunc* target = bfOf(static_cast<Value*>(elementAt(attrs, 0)));
+  Value* stored = static_cast<Value*>(elementAt(attrs, 1));
+  Value* holes = static_cast<Value*>(elementAt(attrs, 2));
   uint32_t n = holeCount(holes);
   uint32_t nitems = stored->len;
   if (n != 1 && (!isList(x) || x->len != n))
     error_bf_nargs(node, "partial", ISEMPTY(x) ? 0 : static_cast<int>(x->len), static_cast<int>(n));
   // Positions were checked against the argument count when the value was made.
-  Matrix* list = newListMat(nitems);
+  Value* list = newListMat(nitems);
   for (uint32_t i = 0; i < nitems; ++i) listData(list)[i] = linkMat(listData(stored)[i]);
   list->len = nitems;
   for (uint32_t j = 0; j < n; ++j) {
-    Matrix** slot = &listData(list)[intData(holes)[j]];
-    Matrix* v = n == 1 ? x : listData(x)[j];
+    Value** slot = &listData(list)[intData(holes)[j]];
+    Value* v = n == 1 ? x : listData(x)[j];
     ucReleaseMat(*slot);
     *slot = linkMat(v);
   }
-  Matrix* r = callBf(target, list, node);
+  Value* r = callBf(target, list, node);
   r->status += MAT_LINK;
   releaseMat(list);
   unlinkAsResult(r);

@@ -128,7 +128,7 @@ struct FileSink {
 // The one walk of the format: literal text is copied as text, and each conversion is
 // formatted alone with the datum of its value. The caller has checked the count.
 template <class Sink>
-void formatWalk(Sink& out, const char* format, int nvalues, Matrix** values, PcNode* node, const char* name) {
+void formatWalk(Sink& out, const char* format, int nvalues, Value** values, PcNode* node, const char* name) {
   // A conversion's errors come before its literal text is written (fprintf writes as it goes),
   // so the text is found first and written once the conversion has been read.
   std::string lit;
@@ -163,9 +163,9 @@ void checkSlots(int slots, int nvalues, PcNode* node, const char* name) {
 
 }  // namespace
 
-Matrix* sprintf_bf(Matrix* args, Vector*, PcNode* node) {
-  Matrix* format;
-  Matrix** values = nullptr;
+Value* sprintf_bf(Value* args, Vector*, PcNode* node) {
+  Value* format;
+  Value** values = nullptr;
   int n = 0;
   if (args->l2type == L2_STRING) {
     format = args;
@@ -189,15 +189,15 @@ Matrix* sprintf_bf(Matrix* args, Vector*, PcNode* node) {
   return newStrMatOf(out.text.text(), out.text.size());
 }
 
-Matrix* printf_bf(Matrix* args, Vector* attrs, PcNode* node) {
-  Matrix* text = sprintf_bf(args, attrs, node);
+Value* printf_bf(Value* args, Vector* attrs, PcNode* node) {
+  Value* text = sprintf_bf(args, attrs, node);
   dispMat(text);
   // An unformatted format comes back as the argument itself, which is the caller's.
   if (text != args && !(bfArgIsList(args) && args->len && text == listData(args)[0])) releaseMat(text);
   return theNullMat();
 }
 
-Matrix* printf_to_file(FILE* stream, int n, Matrix** items, PcNode* node) {
+Value* printf_to_file(FILE* stream, int n, Value** items, PcNode* node) {
   if (n < 1 || items[0]->l2type != L2_STRING) error_print_format_mat(node);
   const char* fmt = strData(items[0]);
   int slots = countPercent(fmt);
@@ -212,10 +212,10 @@ Matrix* printf_to_file(FILE* stream, int n, Matrix** items, PcNode* node) {
   return newIntScalarMat(static_cast<int32_t>(static_cast<uint32_t>(out.count)));
 }
 
-Matrix* fprintf_bf(Matrix* args, Vector*, PcNode* node) {
+Value* fprintf_bf(Value* args, Vector*, PcNode* node) {
   if (!bfArgIsList(args) || args->len < 2)
     error_bf_nargs_range(node, "fprintf", static_cast<int>(bfArgCount(args)), 2, 10000);
-  Matrix* file = listData(args)[0];
+  Value* file = listData(args)[0];
   if (file->l2type != L2_FILE) error_bf_argk_domain(node, "fprintf", 0);
   FileRec* rec = static_cast<FileRec*>(file->xdata);
   if (!fileWritable(rec)) error_file_write(nullptr, rec);

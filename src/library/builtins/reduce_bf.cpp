@@ -19,7 +19,7 @@ using RF = ReductionField;
 // else that slipped in counts as off unless it reads as a nonzero integer.
 int skipnanOf(Vector* attrs) {
   if (!attrs || attrs->count == 0) return 0;
-  Matrix* v = static_cast<Matrix*>(elementAt(attrs, 0));
+  Value* v = static_cast<Value*>(elementAt(attrs, 0));
   if (v->l2type == L2_INT_SCALAR) return intData(v)[0] != 0;
   int k;
   return extract_integer(v, &k) == 1 && k != 0;
@@ -27,14 +27,14 @@ int skipnanOf(Vector* attrs) {
 
 // The kind a row or column body hands to the fields: an integer scalar reads as an integer
 // matrix and a binary matrix as a byte matrix.
-unsigned lineFieldKind(const Matrix* x) {
+unsigned lineFieldKind(const Value* x) {
   if (x->l2type == L2_INT_SCALAR) return L2_INT_MATRIX;
   if (x->l2type == L2_BINARY_MATRIX) return L2_BYTE_MATRIX;
   return x->l2type;
 }
 
 template <bool Max>
-Matrix* extreme(Matrix* x, int skip, PcNode* node) {
+Value* extreme(Value* x, int skip, PcNode* node) {
   switch (x->l2type) {
     case L2_REAL_MATRIX: case L2_REAL_SCALAR:
       return newRealScalarMat(Max ? dMax(x->len, x->rdata, skip) : dMin(x->len, x->rdata, skip));
@@ -52,14 +52,14 @@ Matrix* extreme(Matrix* x, int skip, PcNode* node) {
 }
 
 template <bool Rows, bool Max>
-Matrix* extremeLines(Matrix* x, int skip, PcNode* node) {
+Value* extremeLines(Value* x, int skip, PcNode* node) {
   RF f = Rows ? (Max ? RF::RowMax : RF::RowMin) : (Max ? RF::ColumnMax : RF::ColumnMin);
   const char* name = Rows ? (Max ? "rowmax" : "rowmin") : (Max ? "columnmax" : "columnmin");
   if (x->l2type == L2_REAL_MATRIX || x->l2type == L2_REAL_SCALAR) return extremeLinesRM<Rows, Max>(x, skip);
   return reductionFieldAs(f, lineFieldKind(x), x, node, name);
 }
 
-Matrix* sumOf(Matrix* x, int skip, PcNode* node) {
+Value* sumOf(Value* x, int skip, PcNode* node) {
   switch (x->l2type) {
     case L2_INT_MATRIX: case L2_INT_SCALAR:
       return newIntScalarMat(isum(x->len, intData(x)));
@@ -85,19 +85,19 @@ Matrix* sumOf(Matrix* x, int skip, PcNode* node) {
 }
 
 template <bool Rows>
-Matrix* sumLines(Matrix* x, int skip, PcNode* node) {
+Value* sumLines(Value* x, int skip, PcNode* node) {
   switch (x->l2type) {
     case L2_REAL_MATRIX: case L2_REAL_SCALAR:
       return sumLinesRM<Rows>(x, skip);
     case L2_COMPLEX_SCALAR: case L2_COMPLEX_MATRIX:
-      return complexLines(x, [skip](Matrix* part) { return sumLinesRM<Rows>(part, skip); });
+      return complexLines(x, [skip](Value* part) { return sumLinesRM<Rows>(part, skip); });
     default:
       return reductionFieldAs(Rows ? RF::RowSum : RF::ColumnSum, lineFieldKind(x), x, node,
                               Rows ? "rowsum" : "columnsum");
   }
 }
 
-Matrix* meanOf(Matrix* x, int skip, PcNode* node) {
+Value* meanOf(Value* x, int skip, PcNode* node) {
   switch (x->l2type) {
     case L2_INT_MATRIX: case L2_INT_SCALAR:
       return newRealScalarMat(imean(x->len, intData(x)));
@@ -119,19 +119,19 @@ Matrix* meanOf(Matrix* x, int skip, PcNode* node) {
 }
 
 template <bool Rows>
-Matrix* meanLines(Matrix* x, int skip, PcNode* node) {
+Value* meanLines(Value* x, int skip, PcNode* node) {
   switch (x->l2type) {
     case L2_REAL_MATRIX: case L2_REAL_SCALAR:
       return meanLinesRM<Rows>(x, skip);
     case L2_COMPLEX_SCALAR: case L2_COMPLEX_MATRIX:
-      return complexLines(x, [skip](Matrix* part) { return meanLinesRM<Rows>(part, skip); });
+      return complexLines(x, [skip](Value* part) { return meanLinesRM<Rows>(part, skip); });
     default:
       return reductionFieldAs(Rows ? RF::RowMean : RF::ColumnMean, lineFieldKind(x), x, node,
                               Rows ? "rowmean" : "columnmean");
   }
 }
 
-Matrix* varOf(Matrix* x, int skip, PcNode* node) {
+Value* varOf(Value* x, int skip, PcNode* node) {
   switch (x->l2type) {
     case L2_INT_SCALAR: case L2_REAL_SCALAR: case L2_COMPLEX_SCALAR:
       return theFalseMat();
@@ -147,23 +147,23 @@ Matrix* varOf(Matrix* x, int skip, PcNode* node) {
 }
 
 template <bool Rows>
-Matrix* varLines(Matrix* x, int skip, PcNode* node) {
+Value* varLines(Value* x, int skip, PcNode* node) {
   switch (x->l2type) {
     case L2_INT_SCALAR: case L2_REAL_SCALAR: case L2_COMPLEX_SCALAR:
       return theFalseMat();
     case L2_REAL_MATRIX:
       return varLinesRM<Rows>(x, skip);
     case L2_COMPLEX_MATRIX:
-      return complexVariance(x, [skip](Matrix* part) { return varLinesRM<Rows>(part, skip); });
+      return complexVariance(x, [skip](Value* part) { return varLinesRM<Rows>(part, skip); });
     default:
       return reductionField(Rows ? RF::RowVar : RF::ColumnVar, x, node, Rows ? "rowvar" : "columnvar");
   }
 }
 
 // Square roots of a variance result, in place while it is an unlinked temporary.
-Matrix* rootOf(Matrix* v) {
+Value* rootOf(Value* v) {
   if (v->l2type != L2_REAL_SCALAR && v->l2type != L2_REAL_MATRIX) return v;
-  Matrix* r = v->status < MAT_LINK ? v : allocRealMat(v->len, v->nrows, v->ncols);
+  Value* r = v->status < MAT_LINK ? v : allocRealMat(v->len, v->nrows, v->ncols);
   for (uint32_t i = 0; i < v->len; ++i) r->rdata[i] = std::sqrt(v->rdata[i]);
   return r;
 }
@@ -172,30 +172,30 @@ Matrix* rootOf(Matrix* v) {
 
 // ---- bodies ----
 
-Matrix* range_bf(Matrix* x, Vector*, PcNode* node) { return reductionField(RF::Range, x, node, "range"); }
-Matrix* rowrange_bf(Matrix* x, Vector*, PcNode* node) { return reductionField(RF::RowRange, x, node, "rowrange"); }
-Matrix* columnrange_bf(Matrix* x, Vector*, PcNode* node) {
+Value* range_bf(Value* x, Vector*, PcNode* node) { return reductionField(RF::Range, x, node, "range"); }
+Value* rowrange_bf(Value* x, Vector*, PcNode* node) { return reductionField(RF::RowRange, x, node, "rowrange"); }
+Value* columnrange_bf(Value* x, Vector*, PcNode* node) {
   return reductionField(RF::ColumnRange, x, node, "columnrange");
 }
 
-Matrix* max_bf(Matrix* x, Vector* a, PcNode* node) { return extreme<true>(x, skipnanOf(a), node); }
-Matrix* min_bf(Matrix* x, Vector* a, PcNode* node) { return extreme<false>(x, skipnanOf(a), node); }
-Matrix* rowmax_bf(Matrix* x, Vector* a, PcNode* node) { return extremeLines<true, true>(x, skipnanOf(a), node); }
-Matrix* rowmin_bf(Matrix* x, Vector* a, PcNode* node) { return extremeLines<true, false>(x, skipnanOf(a), node); }
-Matrix* columnmax_bf(Matrix* x, Vector* a, PcNode* node) { return extremeLines<false, true>(x, skipnanOf(a), node); }
-Matrix* columnmin_bf(Matrix* x, Vector* a, PcNode* node) { return extremeLines<false, false>(x, skipnanOf(a), node); }
-Matrix* sum_bf(Matrix* x, Vector* a, PcNode* node) { return sumOf(x, skipnanOf(a), node); }
-Matrix* rowsum_bf(Matrix* x, Vector* a, PcNode* node) { return sumLines<true>(x, skipnanOf(a), node); }
-Matrix* columnsum_bf(Matrix* x, Vector* a, PcNode* node) { return sumLines<false>(x, skipnanOf(a), node); }
-Matrix* mean_bf(Matrix* x, Vector* a, PcNode* node) { return meanOf(x, skipnanOf(a), node); }
-Matrix* rowmean_bf(Matrix* x, Vector* a, PcNode* node) { return meanLines<true>(x, skipnanOf(a), node); }
-Matrix* columnmean_bf(Matrix* x, Vector* a, PcNode* node) { return meanLines<false>(x, skipnanOf(a), node); }
-Matrix* var_bf(Matrix* x, Vector* a, PcNode* node) { return varOf(x, skipnanOf(a), node); }
-Matrix* rowvar_bf(Matrix* x, Vector* a, PcNode* node) { return varLines<true>(x, skipnanOf(a), node); }
-Matrix* columnvar_bf(Matrix* x, Vector* a, PcNode* node) { return varLines<false>(x, skipnanOf(a), node); }
-Matrix* stddev_bf(Matrix* x, Vector* a, PcNode* node) { return rootOf(var_bf(x, a, node)); }
-Matrix* rowstddev_bf(Matrix* x, Vector* a, PcNode* node) { return rootOf(rowvar_bf(x, a, node)); }
-Matrix* columnstddev_bf(Matrix* x, Vector* a, PcNode* node) { return rootOf(columnvar_bf(x, a, node)); }
+Value* max_bf(Value* x, Vector* a, PcNode* node) { return extreme<true>(x, skipnanOf(a), node); }
+Value* min_bf(Value* x, Vector* a, PcNode* node) { return extreme<false>(x, skipnanOf(a), node); }
+Value* rowmax_bf(Value* x, Vector* a, PcNode* node) { return extremeLines<true, true>(x, skipnanOf(a), node); }
+Value* rowmin_bf(Value* x, Vector* a, PcNode* node) { return extremeLines<true, false>(x, skipnanOf(a), node); }
+Value* columnmax_bf(Value* x, Vector* a, PcNode* node) { return extremeLines<false, true>(x, skipnanOf(a), node); }
+Value* columnmin_bf(Value* x, Vector* a, PcNode* node) { return extremeLines<false, false>(x, skipnanOf(a), node); }
+Value* sum_bf(Value* x, Vector* a, PcNode* node) { return sumOf(x, skipnanOf(a), node); }
+Value* rowsum_bf(Value* x, Vector* a, PcNode* node) { return sumLines<true>(x, skipnanOf(a), node); }
+Value* columnsum_bf(Value* x, Vector* a, PcNode* node) { return sumLines<false>(x, skipnanOf(a), node); }
+Value* mean_bf(Value* x, Vector* a, PcNode* node) { return meanOf(x, skipnanOf(a), node); }
+Value* rowmean_bf(Value* x, Vector* a, PcNode* node) { return meanLines<true>(x, skipnanOf(a), node); }
+Value* columnmean_bf(Value* x, Vector* a, PcNode* node) { return meanLines<false>(x, skipnanOf(a), node); }
+Value* var_bf(Value* x, Vector* a, PcNode* node) { return varOf(x, skipnanOf(a), node); }
+Value* rowvar_bf(Value* x, Vector* a, PcNode* node) { return varLines<true>(x, skipnanOf(a), node); }
+Value* columnvar_bf(Value* x, Vector* a, PcNode* node) { return varLines<false>(x, skipnanOf(a), node); }
+Value* stddev_bf(Value* x, Vector* a, PcNode* node) { return rootOf(var_bf(x, a, node)); }
+Value* rowstddev_bf(Value* x, Vector* a, PcNode* node) { return rootOf(rowvar_bf(x, a, node)); }
+Value* columnstddev_bf(Value* x, Vector* a, PcNode* node) { return rootOf(columnvar_bf(x, a, node)); }
 
 // ---- maintainers ----
 
@@ -214,12 +214,12 @@ Bfunc* spawnSkipnan(Bfunc* bf, Vector* parmvec) {
   // A skipnan that is not a whole number has no meaning: the spawn is refused.
   int k;
   if (!parmvec || parmvec->count != 1) return nullptr;
-  if (extract_integer(static_cast<Matrix*>(elementAt(parmvec, 0)), &k) != 1) return nullptr;
+  if (extract_integer(static_cast<Value*>(elementAt(parmvec, 0)), &k) != 1) return nullptr;
   updateMatVecEntry(parmvec, 0, newIntScalarMat(k != 0));
   return spawnBfWith(bf, parmvec);
 }
 
-Bfunc* setSkipnan(Bfunc* bf, Matrix* value, index_t field) {
+Bfunc* setSkipnan(Bfunc* bf, Value* value, index_t field) {
   int k;
   if (!bf->attrNames || field != indexAt(bf->attrNames, 0)) return nullptr;
   if (!value || extract_integer(value, &k) != 1) return nullptr;

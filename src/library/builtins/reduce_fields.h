@@ -13,18 +13,18 @@ enum class ReductionField {
 // The field of x's kind (or of the kind given, for a body that reads a kind as another, such
 // as an integer scalar as an integer matrix); a kind without the field raises the
 // argument-domain error naming the builtin.
-Matrix* reductionField(ReductionField f, Matrix* x, PcNode* node, const char* name);
-Matrix* reductionFieldAs(ReductionField f, unsigned kind, Matrix* x, PcNode* node, const char* name);
+Value* reductionField(ReductionField f, Value* x, PcNode* node, const char* name);
+Value* reductionFieldAs(ReductionField f, unsigned kind, Value* x, PcNode* node, const char* name);
 
 // Lists: the largest or smallest item (each read as one number; skipnan passes NaN items
 // over), and the items folded with + (and the fold divided by their count).
-Matrix* max_ls(Matrix* list, int skipnan, PcNode* node);
-Matrix* min_ls(Matrix* list, int skipnan, PcNode* node);
-Matrix* mat_field_sum_ls(Matrix* list, PcNode* node);
-Matrix* mat_field_mean_ls(Matrix* list, PcNode* node);
+Value* max_ls(Value* list, int skipnan, PcNode* node);
+Value* min_ls(Value* list, int skipnan, PcNode* node);
+Value* mat_field_sum_ls(Value* list, PcNode* node);
+Value* mat_field_mean_ls(Value* list, PcNode* node);
 
 // Whole-range formulas of an even-spaced vector (start, step, n elements).
-double rangeMax(const Matrix* rng);
-double rangeMin(const Matrix* rng);
-double rangeSum(const Matrix* rng);
-double rangeMean(const Matrix* rng);
+double rangeMax(const Value* rng);
+double rangeMin(const Value* rng);
+double rangeSum(const Value* rng);
+double rangeMean(const Value* rng);

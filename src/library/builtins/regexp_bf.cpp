@@ -22,7 +22,7 @@ int getReOptions(const char* options) {
 bool isGlobal(const char* options) { return strchr(options, 'g') != nullptr; }
 
 // A new regular-expression value, or null when the engine refuses the pattern.
-Matrix* compileRe(const char* pattern, const char* options) {
+Value* compileRe(const char* pattern, const char* options) {
   int bits = getReOptions(options);
   RxPattern* re = rxCompileWith(pattern, (bits & (RE_OPT_I | RE_OPT_A)) != 0, (bits & RE_OPT_M) != 0);
   return re ? newRegexpMat(re) : nullptr;
@@ -48,7 +48,7 @@ const ReFamily kRegsubFamily = {"reggsub", reggsub_bf, 3,
                                 {"pattern", "substitute", "options"}, {"Capitalism", "Communism", "ig"},
                                 2, 1};
 
-Matrix* attr(Vector* attrs, uint32_t k) { return static_cast<Matrix*>(elementAt(attrs, k)); }
+Value* attr(Vector* attrs, uint32_t k) { return static_cast<Value*>(elementAt(attrs, k)); }
 const char* attrText(Vector* attrs, uint32_t k) { return strData(attr(attrs, k)); }
 RxPattern* compiledOf(const ReFamily& fam, Vector* attrs) { return regexpOf(attr(attrs, fam.nparams)); }
 
@@ -75,7 +75,7 @@ Bfunc* spawnRe(const ReFamily& fam, Bfunc* bf, Vector* parmvec) {
   for (uint32_t k = 0; k < fam.nparams; ++k)
     if (attr(parmvec, k)->l2type != L2_STRING) return nullptr;
   const char* options = attrText(parmvec, fam.optionsSlot);
-  Matrix* re = compileRe(attrText(parmvec, 0), options);
+  Value* re = compileRe(attrText(parmvec, 0), options);
   if (!re) return nullptr;
   Bfunc* f = newBfuncRecord();
   COPY_BF_COMMON(f, bf);
@@ -86,14 +86,14 @@ Bfunc* spawnRe(const ReFamily& fam, Bfunc* bf, Vector* parmvec) {
 
 // Pattern and options are compiled together before anything changes, so a refused pattern
 // leaves the builtin as it was.
-Bfunc* changeRe(const ReFamily& fam, Bfunc* bf, Matrix* value, index_t field) {
+Bfunc* changeRe(const ReFamily& fam, Bfunc* bf, Value* value, index_t field) {
   if (value->l2type != L2_STRING) return nullptr;
   Vector* attrs = bf->attrValues;
   const char* text = strData(value);
   if (field == findFieldIndexByStr("pattern") || field == findFieldIndexByStr("options")) {
     bool isPattern = field == findFieldIndexByStr("pattern");
     const char* options = isPattern ? attrText(attrs, fam.optionsSlot) : text;
-    Matrix* re = compileRe(isPattern ? text : attrText(attrs, 0), options);
+    Value* re = compileRe(isPattern ? text : attrText(attrs, 0), options);
     if (!re) return nullptr;
     updateMatVecEntry(attrs, fam.nparams, re);
     if (!isPattern) chooseForm(bf, fam, options);
@@ -110,29 +110,29 @@ template <const ReFamily& fam>
 constexpr BfMaintainerSteps kReSteps = {
     [](const BfListing& line) { return buildRe(fam, line); },
     [](Bfunc* bf, Vector* parmvec) { return spawnRe(fam, bf, parmvec); },
-    [](Bfunc* bf, Matrix* value, index_t field) { return value ? changeRe(fam, bf, value, field) : nullptr; }};
+    [](Bfunc* bf, Value* value, index_t field) { return value ? changeRe(fam, bf, value, field) : nullptr; }};
 
-Matrix* substituted(Matrix* target, Matrix* result) { return result ? result : target; }
+Value* substituted(Value* target, Value* result) { return result ? result : target; }
 }  // namespace
 
-Matrix* regexp_bf(Matrix* target, Vector* attrs, PcNode*) {
+Value* regexp_bf(Value* target, Vector* attrs, PcNode*) {
   if (target->l2type != L2_STRING) return theEmptyMat();
   return regexp_match_one(compiledOf(kRegexpFamily, attrs), strData(target));
 }
 
-Matrix* reggexp_bf(Matrix* target, Vector* attrs, PcNode*) {
+Value* reggexp_bf(Value* target, Vector* attrs, PcNode*) {
   if (target->l2type != L2_STRING) return theEmptyMat();
   return regexp_match_all(compiledOf(kRegexpFamily, attrs), strData(target));
 }
 
-Matrix* regsub_bf(Matrix* target, Vector* attrs, PcNode*) {
+Value* regsub_bf(Value* target, Vector* attrs, PcNode*) {
   if (target->l2type != L2_STRING) return theEmptyMat();
   int position = 0;
   return substituted(target, regexp_sub_one(compiledOf(kRegsubFamily, attrs), strData(target), &position,
                                             attrText(attrs, 1)));
 }
 
-Matrix* reggsub_bf(Matrix* target, Vector* attrs, PcNode*) {
+Value* reggsub_bf(Value* target, Vector* attrs, PcNode*) {
   if (target->l2type != L2_STRING) return theEmptyMat();
   return substituted(target, regexp_sub_all(compiledOf(kRegsubFamily, attrs), strData(target), attrText(attrs, 1)));
 }

@@ -25,8 +25,8 @@ void tile(const double* src, uint32_t r, uint32_t c, double* dst, uint32_t rows,
 
 }  // namespace
 
-Matrix* reptile_bf(Matrix* args, Vector*, PcNode* node) {
-  Matrix* x;
+Value* reptile_bf(Value* args, Vector*, PcNode* node) {
+  Value* x;
   uint32_t m, n;
   if (Vector* dims = extractRepMatDims(args, &x, &m, &n, node)) {
     freeVector(dims, nullptr);
@@ -35,7 +35,7 @@ Matrix* reptile_bf(Matrix* args, Vector*, PcNode* node) {
   if (x->len == 1) {
     if (x->l2type == L2_COMPLEX_SCALAR) {
       uint32_t count = checkedElementCount(m, n, 2 * sizeof(double));
-      Matrix* c = allocCompMat(count, m, n);
+      Value* c = allocCompMat(count, m, n);
       double re = compParts(x)->re->rdata[0], im = compParts(x)->im->rdata[0];
       for (uint32_t k = 0; k < count; ++k) {
         compParts(c)->re->rdata[k] = re;
@@ -45,21 +45,21 @@ Matrix* reptile_bf(Matrix* args, Vector*, PcNode* node) {
     }
     double v;
     if (extract_RS(x, &v) != 1) return theEmptyMat();
-    Matrix* r = allocRealMat(checkedElementCount(m, n), m, n);
+    Value* r = allocRealMat(checkedElementCount(m, n), m, n);
     for (uint32_t k = 0; k < r->len; ++k) r->rdata[k] = v;
     return r;
   }
   uint64_t rows = uint64_t(x->nrows) * m, cols = uint64_t(x->ncols) * n;
   if (x->l2type == L2_COMPLEX_MATRIX) {
     uint32_t count = checkedElementCount(rows, cols, 2 * sizeof(double));
-    Matrix* c = allocCompMat(count, static_cast<uint32_t>(rows), static_cast<uint32_t>(cols));
+    Value* c = allocCompMat(count, static_cast<uint32_t>(rows), static_cast<uint32_t>(cols));
     tile(compParts(x)->re->rdata, x->nrows, x->ncols, compParts(c)->re->rdata, c->nrows, c->ncols);
     tile(compParts(x)->im->rdata, x->nrows, x->ncols, compParts(c)->im->rdata, c->nrows, c->ncols);
     return c;
   }
   if (x->l2type > L2_PROCESSED) xAbort("not implemented");
   uint32_t count = checkedElementCount(rows, cols);
-  Matrix* r = allocRealMat(count, static_cast<uint32_t>(rows), static_cast<uint32_t>(cols));
+  Value* r = allocRealMat(count, static_cast<uint32_t>(rows), static_cast<uint32_t>(cols));
   if (isDenseReal(x)) {
     tile(x->rdata, x->nrows, x->ncols, r->rdata, r->nrows, r->ncols);
     return r;

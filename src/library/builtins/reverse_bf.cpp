@@ -14,7 +14,7 @@ enum class Rev { All, InRows, Rows };
 
 // Storage position that element k of the result takes its value from.
 template <Rev R>
-uint64_t sourceOf(const Matrix* x, uint64_t k) {
+uint64_t sourceOf(const Value* x, uint64_t k) {
   if constexpr (R == Rev::All) return x->len - 1 - k;
   const uint64_t r = k / x->ncols, c = k % x->ncols;
   if constexpr (R == Rev::InRows) return r * x->ncols + (x->ncols - 1 - c);
@@ -22,18 +22,18 @@ uint64_t sourceOf(const Matrix* x, uint64_t k) {
 }
 
 template <Rev R, class T>
-void permute(const Matrix* x, const T* src, T* dst) {
+void permute(const Value* x, const T* src, T* dst) {
   for (uint64_t k = 0; k < x->len; ++k) dst[k] = src[sourceOf<R>(x, k)];
 }
 
 // How many elements the reversal turns round: all, those of a row, or the rows.
 template <Rev R>
-uint32_t spanOf(const Matrix* x) {
+uint32_t spanOf(const Value* x) {
   return R == Rev::All ? x->len : R == Rev::InRows ? x->ncols : x->nrows;
 }
 
 template <Rev R>
-Matrix* reversed(Matrix* x, PcNode* node, const char* name) {
+Value* reversed(Value* x, PcNode* node, const char* name) {
   switch (x->l2type) {
     case L2_INT_SCALAR: case L2_REAL_SCALAR: case L2_COMPLEX_SCALAR: return x;
     case L2_INT_MATRIX: case L2_REAL_MATRIX: case L2_PROCESSED: case L2_COMPLEX_MATRIX: case L2_RANGE:
@@ -46,17 +46,17 @@ Matrix* reversed(Matrix* x, PcNode* node, const char* name) {
   }
   switch (x->l2type) {
     case L2_INT_MATRIX: {
-      Matrix* r = newIntMat(x->nrows, x->ncols);
+      Value* r = newIntMat(x->nrows, x->ncols);
       permute<R>(x, intData(x), intData(r));
       return r;
     }
     case L2_REAL_MATRIX: case L2_PROCESSED: {
-      Matrix* r = allocRealMat(x->len, x->nrows, x->ncols);
+      Value* r = allocRealMat(x->len, x->nrows, x->ncols);
       permute<R>(x, x->rdata, r->rdata);
       return r;
     }
     case L2_COMPLEX_MATRIX: {
-      Matrix* r = allocCompMat(x->len, x->nrows, x->ncols);
+      Value* r = allocCompMat(x->len, x->nrows, x->ncols);
       permute<R>(x, compParts(x)->re->rdata, compParts(r)->re->rdata);
       permute<R>(x, compParts(x)->im->rdata, compParts(r)->im->rdata);
       return r;
@@ -68,14 +68,14 @@ Matrix* reversed(Matrix* x, PcNode* node, const char* name) {
         double step = x->rdata[1];
         return newRngMat(x->nrows, x->ncols, x->rdata[0] + (spanOf<R>(x) - 1.0) * step, -step);
       }
-      Matrix* r = allocRealMat(x->len, x->nrows, x->ncols);
+      Value* r = allocRealMat(x->len, x->nrows, x->ncols);
       for (uint64_t k = 0; k < x->len; ++k)
         r->rdata[k] = static_cast<double>(rangeEntry(x, sourceOf<R>(x, k)));
       return r;
     }
     default: {  // lists
       if (x->len == 0) return theEmptyMat();
-      Matrix* r = newListMat(x->len);
+      Value* r = newListMat(x->len);
       for (uint32_t k = 0; k < x->len; ++k) listData(r)[k] = linkMat(listData(x)[x->len - 1 - k]);
       r->len = x->len;
       return r;
@@ -84,18 +84,18 @@ Matrix* reversed(Matrix* x, PcNode* node, const char* name) {
 }
 
 // Adds a new member, which the set alone holds afterwards.
-void addNew(Xset* set, Matrix* member) {
+void addNew(Xset* set, Value* member) {
   addSetMember(set, member);
   releaseMat(member);
 }
 
 }  // namespace
 
-Matrix* reverse_bf(Matrix* x, Vector*, PcNode* node) { return reversed<Rev::All>(x, node, "reverse"); }
-Matrix* rowreverse_bf(Matrix* x, Vector*, PcNode* node) { return reversed<Rev::InRows>(x, node, "rowreverse"); }
-Matrix* columnreverse_bf(Matrix* x, Vector*, PcNode* node) { return reversed<Rev::Rows>(x, node, "columnreverse"); }
+Value* reverse_bf(Value* x, Vector*, PcNode* node) { return reversed<Rev::All>(x, node, "reverse"); }
+Value* rowreverse_bf(Value* x, Vector*, PcNode* node) { return reversed<Rev::InRows>(x, node, "rowreverse"); }
+Value* columnreverse_bf(Value* x, Vector*, PcNode* node) { return reversed<Rev::Rows>(x, node, "columnreverse"); }
 
-Matrix* to_set_bf(Matrix* x, Vector*, PcNode*) {
+Value* to_set_bf(Value* x, Vector*, PcNode*) {
   switch (x->l2type) {
     case L2_INT_MATRIX: case L2_INT_SCALAR: case L2_RANGE: case L2_REAL_MATRIX: case L2_PROCESSED:
     case L2_REAL_SCALAR: case L2_COMPLEX_SCALAR: case L2_COMPLEX_MATRIX: case L2_LIST:
@@ -105,7 +105,7 @@ Matrix* to_set_bf(Matrix* x, Vector*, PcNode*) {
       return x;
   }
   Xset* set = newXSet();
-  Matrix* result = newSetMat(set);
+  Value* result = newSetMat(set);
   for (uint32_t k = 0; k < x->len; ++k) {
     switch (x->l2type) {
       case L2_INT_MATRIX: case L2_INT_SCALAR: addNew(set, newIntScalarMat(intData(x)[k])); break;

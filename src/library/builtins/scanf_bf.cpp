@@ -21,12 +21,12 @@ int32_t low32(unsigned long x) { return static_cast<int32_t>(static_cast<uint32_
 
 // The values read, collected in a value list; one value stands alone.
 struct Collected {
-  Matrix* list;
+  Value* list;
   explicit Collected(int n) : list(newVListMat(static_cast<uint32_t>(n))) {}
-  void add(Matrix* v) { listData(list)[list->len++] = linkMat(v); }
-  Matrix* result() {
+  void add(Value* v) { listData(list)[list->len++] = linkMat(v); }
+  Value* result() {
     if (list->len != 1) return list;
-    Matrix* only = unlinkAsResult(listData(list)[0]);
+    Value* only = unlinkAsResult(listData(list)[0]);
     list->len = 0;
     releaseMat(list);
     return only;
@@ -64,7 +64,7 @@ constexpr int64_t kFileChunk = 4096;
 // then the characters in pieces of at most chunk. Counting what each piece took gives the
 // exact length, which a character slot that meets the end early needs.
 template <class Scanner>
-Matrix* readText(const ScanSlot& s, int64_t width, int64_t chunk, Scanner& sc, int* used) {
+Value* readText(const ScanSlot& s, int64_t width, int64_t chunk, Scanner& sc, int* used) {
   std::string lead = s.literal + (s.cls == ScanClass::Word ? " %n" : "%n");
   int n = -1;
   sc(lead.c_str(), &n, nullptr);
@@ -97,14 +97,14 @@ Matrix* readText(const ScanSlot& s, int64_t width, int64_t chunk, Scanner& sc, i
 // characters: its width, else one for a character slot and as many as there are for the
 // others.
 template <class Scanner>
-Matrix* readSlot(const ScanSlot& s, int64_t chunk, Scanner& sc, int* used) {
+Value* readSlot(const ScanSlot& s, int64_t chunk, Scanner& sc, int* used) {
   if (s.cls == ScanClass::Word || s.cls == ScanClass::Chars || s.cls == ScanClass::Set) {
     int64_t width = s.width >= 0 ? s.width : s.cls == ScanClass::Chars ? 1 : INT64_MAX;
     return readText(s, width, chunk, sc, used);
   }
   *used = -1;
   const char* piece = s.piece.c_str();
-  Matrix* v = nullptr;
+  Value* v = nullptr;
   if (!s.assign) {
     sc(piece, used, nullptr);
   } else if (s.cls == ScanClass::Signed) {
@@ -122,11 +122,11 @@ Matrix* readSlot(const ScanSlot& s, int64_t chunk, Scanner& sc, int* used) {
 }
 }  // namespace
 
-Matrix* sscanf_bf(Matrix* args, Vector*, PcNode* node) {
+Value* sscanf_bf(Value* args, Vector*, PcNode* node) {
   if (!bfArgIsList(args)) error_bf_nargs(node, "sscanf", 1, 2);
   if (args->len != 2) error_bf_nargs(node, "sscanf", static_cast<int>(args->len), 2);
-  Matrix* textMat = listData(args)[0];
-  Matrix* formatMat = listData(args)[1];
+  Value* textMat = listData(args)[0];
+  Value* formatMat = listData(args)[1];
   if (textMat->l2type != L2_STRING || formatMat->l2type != L2_STRING) error_bf_arg_domain(node, "sscanf");
   const char* text = strData(textMat);
   const char* p = strData(formatMat);
@@ -139,7 +139,7 @@ Matrix* sscanf_bf(Matrix* args, Vector*, PcNode* node) {
     // No slot can take more than the text holds, whatever width it asks for.
     if (retrieve_i_fmt(p, &s, sc.left + 1) < 0) error_scanf_format(node, p);
     int used;
-    Matrix* v = readSlot(s, INT64_MAX, sc, &used);
+    Value* v = readSlot(s, INT64_MAX, sc, &used);
     if (s.assign && !v) break;
     if (v) out.add(v);
     p = s.next;
@@ -147,7 +147,7 @@ Matrix* sscanf_bf(Matrix* args, Vector*, PcNode* node) {
   return out.result();
 }
 
-Matrix* scanf_from_file(FILE* stream, Matrix* format, PcNode* node) {
+Value* scanf_from_file(FILE* stream, Value* format, PcNode* node) {
   const char* p = strData(format);
   int n = count_i_Percent(p);
   if (n == 0) return theEmptyMat();
@@ -158,7 +158,7 @@ Matrix* scanf_from_file(FILE* stream, Matrix* format, PcNode* node) {
     if (retrieve_i_fmt(p, &s, INT_MAX) < 0) error_print_format(node, "fscanf", p);
     const char* next = s.next;
     int used;
-    Matrix* v = nullptr;
+    Value* v = nullptr;
     if (s.cls == ScanClass::Word && s.width < 0) {
       // A word of any length: the literal text and blanks before it are matched first, as the
       // scanner itself would, then the word is taken up to the next white space.
@@ -186,10 +186,10 @@ Matrix* scanf_from_file(FILE* stream, Matrix* format, PcNode* node) {
   return out.result();
 }
 
-Matrix* fscanf_bf(Matrix* args, Vector*, PcNode* node) {
+Value* fscanf_bf(Value* args, Vector*, PcNode* node) {
   if (!bfArgIsList(args) || args->len != 2)
     error_bf_nargs(node, "fscanf", static_cast<int>(bfArgCount(args)), 2);
-  Matrix* file = listData(args)[0];
+  Value* file = listData(args)[0];
   if (file->l2type != L2_FILE) error_bf_argk_domain(node, "fscanf", 0);
   FileRec* rec = static_cast<FileRec*>(file->xdata);
   if (!fileReadable(rec)) error_file_read(nullptr, rec);

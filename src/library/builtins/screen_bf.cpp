@@ -32,11 +32,11 @@ constexpr int kNoColour = -1;
 constexpr int kBoxDefaultPair = 8;
 constexpr int kLastScreenPair = 9;
 
-Matrix* status(int s) { return newIntScalarMat(s); }
-bool noArgument(const Matrix* args) { return args == theEmptyMat(); }
+Value* status(int s) { return newIntScalarMat(s); }
+bool noArgument(const Value* args) { return args == theEmptyMat(); }
 bool inScreenMode() { return getcwmode() == CWMODE_SCREEN; }
-bool listOf(const Matrix* args, uint32_t n) { return bfArgIsList(args) && args->len == n; }
-Matrix* item(Matrix* args, uint32_t k) { return listData(args)[k]; }
+bool listOf(const Value* args, uint32_t n) { return bfArgIsList(args) && args->len == n; }
+Value* item(Value* args, uint32_t k) { return listData(args)[k]; }
 
 // abs(c) modulo m without overflow at the most negative int.
 int absMod(int c, int m) {
@@ -44,7 +44,7 @@ int absMod(int c, int m) {
   return static_cast<int>(a % m);
 }
 
-bool readInts(Matrix* args, std::initializer_list<std::pair<uint32_t, int*>> wanted) {
+bool readInts(Value* args, std::initializer_list<std::pair<uint32_t, int*>> wanted) {
   for (const auto& [k, out] : wanted)
     if (extract_integer(item(args, k), out) != 1) return false;
   return true;
@@ -55,7 +55,7 @@ bool readInts(Matrix* args, std::initializer_list<std::pair<uint32_t, int*>> wan
 // not numbers are refused rather than converted.
 class Coords {
  public:
-  explicit Coords(Matrix* v) : v_(v) {
+  explicit Coords(Value* v) : v_(v) {
     switch (v->l2type) {
       case L2_INT_MATRIX: case L2_INT_SCALAR: case L2_RANGE: case L2_BYTE_MATRIX:
       case L2_BINARY_MATRIX: case L2_NULL:
@@ -87,8 +87,8 @@ class Coords {
   }
 
  private:
-  Matrix* v_;
-  Matrix* copy_ = nullptr;
+  Value* v_;
+  Value* copy_ = nullptr;
   bool ok_ = false;
 };
 
@@ -112,8 +112,8 @@ void glyphLine(long long row, long long col, long long n, bool across, TermGlyph
   }
 }
 
-Matrix* intPair(int a, int b) {
-  Matrix* r = newIntMat(2, 1);
+Value* intPair(int a, int b) {
+  Value* r = newIntMat(2, 1);
   intData(r)[0] = a;
   intData(r)[1] = b;
   return r;
@@ -123,13 +123,13 @@ Matrix* intPair(int a, int b) {
 
 // ---- entering and leaving ----
 
-Matrix* screen_init_bf(Matrix* args, Vector*, PcNode*) {
+Value* screen_init_bf(Value* args, Vector*, PcNode*) {
   if (!noArgument(args)) return status(ST_BAD_ARGS);
   enterScreenMode();
   return status(ST_DONE);
 }
 
-Matrix* screen_end_bf(Matrix* args, Vector*, PcNode*) {
+Value* screen_end_bf(Value* args, Vector*, PcNode*) {
   if (!noArgument(args)) return status(ST_BAD_ARGS);
   if (!inScreenMode()) return status(ST_NOT_SCREEN);
   leaveScreenMode();
@@ -138,21 +138,21 @@ Matrix* screen_end_bf(Matrix* args, Vector*, PcNode*) {
 
 // ---- keys ----
 
-Matrix* screen_getch_bf(Matrix* args, Vector*, PcNode*) {
+Value* screen_getch_bf(Value* args, Vector*, PcNode*) {
   if (!noArgument(args)) return status(ST_BAD_ARGS);
   if (!inScreenMode()) return status(ST_NOT_SCREEN);
   int key = currentTerminal()->pollKey();
   // Only the low byte is kept, so special keys come out as control characters.
   int low = key < 0 ? 0 : key & 0xff;
   if (low == 0) return newStrMatCopy("");
-  Matrix* s = newStrMat(2);
+  Value* s = newStrMat(2);
   strData(s)[0] = static_cast<char>(low);
   return s;
 }
 
 // ---- cells ----
 
-Matrix* screen_erase_bf(Matrix* args, Vector*, PcNode*) {
+Value* screen_erase_bf(Value* args, Vector*, PcNode*) {
   if (!listOf(args, 2)) return status(ST_BAD_ARGS);
   if (!inScreenMode()) return status(ST_NOT_SCREEN);
   Coords rows(item(args, 0)), cols(item(args, 1));
@@ -164,7 +164,7 @@ Matrix* screen_erase_bf(Matrix* args, Vector*, PcNode*) {
   return status(ST_DRAWN);
 }
 
-Matrix* screen_paint_bf(Matrix* args, Vector*, PcNode*) {
+Value* screen_paint_bf(Value* args, Vector*, PcNode*) {
   if (!inScreenMode()) return status(ST_NOT_SCREEN);
   if (!listOf(args, 3)) return status(ST_BAD_ARGS);
   Coords rows(item(args, 0)), cols(item(args, 1)), colours(item(args, 2));
@@ -180,10 +180,10 @@ Matrix* screen_paint_bf(Matrix* args, Vector*, PcNode*) {
   return status(ST_DRAWN);
 }
 
-Matrix* screen_putch_bf(Matrix* args, Vector*, PcNode*) {
+Value* screen_putch_bf(Value* args, Vector*, PcNode*) {
   if (!inScreenMode()) return status(ST_NOT_SCREEN);
   if (!listOf(args, 3)) return status(ST_BAD_ARGS);
-  Matrix* ch = item(args, 2);
+  Value* ch = item(args, 2);
   if (ch->l2type != L2_STRING || ch->len != 1) return status(ST_NOT_CHAR);
   Coords rows(item(args, 0)), cols(item(args, 1));
   if (!rows.ok() || !cols.ok()) return status(ST_BAD_ARGS);
@@ -196,7 +196,7 @@ Matrix* screen_putch_bf(Matrix* args, Vector*, PcNode*) {
 
 // ---- boxes and text ----
 
-Matrix* screen_drawbox_bf(Matrix* args, Vector*, PcNode*) {
+Value* screen_drawbox_bf(Value* args, Vector*, PcNode*) {
   if (!inScreenMode()) return status(ST_NOT_SCREEN);
   if (!bfArgIsList(args) || (args->len != 4 && args->len != 5)) return status(ST_BAD_ARGS);
   int r, c, h, w, colour = kNoColour;
@@ -222,11 +222,11 @@ Matrix* screen_drawbox_bf(Matrix* args, Vector*, PcNode*) {
   return status(ST_DRAWN);
 }
 
-Matrix* screen_drawtext_bf(Matrix* args, Vector*, PcNode*) {
+Value* screen_drawtext_bf(Value* args, Vector*, PcNode*) {
   if (!inScreenMode()) return status(ST_NOT_SCREEN);
   if (!bfArgIsList(args) || (args->len != 3 && args->len != 5)) return status(ST_BAD_ARGS);
   int row, col, colour = kNoColour, extra;
-  Matrix* text = item(args, 2);
+  Value* text = item(args, 2);
   if (!readInts(args, {{0, &row}, {1, &col}}) || text->l2type != L2_STRING) return status(ST_BAD_VALUES);
   if (args->len == 5 && !readInts(args, {{3, &colour}, {4, &extra}})) return status(ST_BAD_VALUES);
   if (colour != kNoColour) setScreenColourPair(absMod(colour, 8));
@@ -254,7 +254,7 @@ Matrix* screen_drawtext_bf(Matrix* args, Vector*, PcNode*) {
 
 // ---- the window and the cursor ----
 
-Matrix* screen_size_bf(Matrix* args, Vector*, PcNode*) {
+Value* screen_size_bf(Value* args, Vector*, PcNode*) {
   if (!inScreenMode()) return status(ST_NOT_SCREEN);
   if (!noArgument(args)) return status(ST_BAD_ARGS);
   Terminal* t = currentTerminal();
@@ -262,7 +262,7 @@ Matrix* screen_size_bf(Matrix* args, Vector*, PcNode*) {
 }
 
 // The window follows the terminal; a script cannot resize it.
-Matrix* screen_resize_bf(Matrix* args, Vector*, PcNode*) {
+Value* screen_resize_bf(Value* args, Vector*, PcNode*) {
   if (!inScreenMode()) return status(ST_NOT_SCREEN);
   if (!listOf(args, 2)) return status(ST_BAD_ARGS);
   int rows, cols;
@@ -270,7 +270,7 @@ Matrix* screen_resize_bf(Matrix* args, Vector*, PcNode*) {
   return status(ST_DONE);
 }
 
-Matrix* screen_moveto_bf(Matrix* args, Vector*, PcNode*) {
+Value* screen_moveto_bf(Value* args, Vector*, PcNode*) {
   if (!inScreenMode()) return status(ST_NOT_SCREEN);
   if (!listOf(args, 2)) return status(ST_BAD_ARGS);
   int row, col;
@@ -280,7 +280,7 @@ Matrix* screen_moveto_bf(Matrix* args, Vector*, PcNode*) {
   return status(ST_DONE);
 }
 
-Matrix* screen_getyx_bf(Matrix* args, Vector*, PcNode*) {
+Value* screen_getyx_bf(Value* args, Vector*, PcNode*) {
   if (!inScreenMode()) return status(ST_NOT_SCREEN);
   if (!noArgument(args)) return status(ST_BAD_ARGS);
   int row, col;
@@ -288,7 +288,7 @@ Matrix* screen_getyx_bf(Matrix* args, Vector*, PcNode*) {
   return intPair(row, col);
 }
 
-Matrix* screen_setcolor_bf(Matrix* args, Vector*, PcNode*) {
+Value* screen_setcolor_bf(Value* args, Vector*, PcNode*) {
   if (!inScreenMode()) return status(ST_NOT_SCREEN);
   int colour;
   if (bfArgIsList(args) || extract_integer(args, &colour) != 1) return status(ST_BAD_ARGS);
@@ -296,7 +296,7 @@ Matrix* screen_setcolor_bf(Matrix* args, Vector*, PcNode*) {
   return status(ST_DONE);
 }
 
-Matrix* screen_refresh_bf(Matrix* args, Vector*, PcNode*) {
+Value* screen_refresh_bf(Value* args, Vector*, PcNode*) {
   if (!inScreenMode()) return status(ST_NOT_SCREEN);
   if (!noArgument(args)) return status(ST_BAD_ARGS);
   currentTerminal()->refresh();

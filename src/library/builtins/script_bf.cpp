@@ -22,7 +22,7 @@
 namespace {
 // A file that with has run: its path (linked) and its modification time when it last ran.
 struct WithEntry {
-  Matrix* path;
+  Value* path;
   time_t mtime;
 };
 
@@ -68,16 +68,16 @@ void forgetFilesRun() {
   parserState().withfilevec = nullptr;
 }
 
-Matrix* run_bf(Matrix* x, Vector*, PcNode* node) {
+Value* run_bf(Value* x, Vector*, PcNode* node) {
   FILE* f = x->l2type == L2_STRING ? openXFile(strData(x)) : nullptr;
   if (!f) error_file_open(node, x, nullptr);
   updateCurrentFile(x, f);
   return theNullMat();
 }
 
-Matrix* with_bf(Matrix* x, Vector*, PcNode* node) {
+Value* with_bf(Value* x, Vector*, PcNode* node) {
   if (x->l2type != L2_STRING) return theNullMat();
-  Matrix* resolved = getAbsolutePath(strData(x));
+  Value* resolved = getAbsolutePath(strData(x));
   const char* path = resolved ? strData(resolved) : strData(x);
   if (!dueToRun(path)) {
     releaseMat(resolved);
@@ -90,13 +90,13 @@ Matrix* with_bf(Matrix* x, Vector*, PcNode* node) {
   return theNullMat();
 }
 
-Matrix* objsizes_bf(Matrix*, Vector*, PcNode*) {
+Value* objsizes_bf(Value*, Vector*, PcNode*) {
   struct RecordSize {
     const char* format;
     size_t size;
   };
   const RecordSize sizes[] = {
-      {"Matrix size: %d", sizeof(Matrix)},
+      {"Matrix size: %d", sizeof(Value)},
       {"Variable size: %d", sizeof(Variable)},
       {"Xobject size: %d", sizeof(Xobject)},
       {"Xclass size: %d", sizeof(Xclass)},

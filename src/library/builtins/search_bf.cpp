@@ -13,14 +13,14 @@
 
 namespace {
 
-const double* rePart(Matrix* m) { return compParts(m)->re->rdata; }
-const double* imPart(Matrix* m) { return compParts(m)->im->rdata; }
+const double* rePart(Value* m) { return compParts(m)->re->rdata; }
+const double* imPart(Value* m) { return compParts(m)->im->rdata; }
 
 // The argument count as the count messages give it: none for no argument.
-int givenCount(Matrix* args) { return ISEMPTY(args) ? 0 : static_cast<int>(bfArgCount(args)); }
+int givenCount(Value* args) { return ISEMPTY(args) ? 0 : static_cast<int>(bfArgCount(args)); }
 
 // Positions of the non-zero elements.
-Matrix* nonZeros(Matrix* x, PcNode* node) {
+Value* nonZeros(Value* x, PcNode* node) {
   if (x->len == 0 && x->l2type != L2_NULL && x->l2type <= L2_COMPLEX_MATRIX) return theEmptyMat();
   switch (x->l2type) {
     case L2_INT_MATRIX: case L2_INT_SCALAR: return i_seq_search_nz(intData(x), x->len);
@@ -35,7 +35,7 @@ Matrix* nonZeros(Matrix* x, PcNode* node) {
 // What the sought value is, for the numeric searched kinds.
 enum Sought { S_INT, S_REAL, S_BYTE, S_ITV, S_SET, S_OTHER };
 
-Sought soughtKind(const Matrix* v) {
+Sought soughtKind(const Value* v) {
   switch (v->l2type) {
     case L2_INT_SCALAR: return S_INT;
     case L2_REAL_SCALAR: return S_REAL;
@@ -47,11 +47,11 @@ Sought soughtKind(const Matrix* v) {
 }
 
 // The sought number as a double: an integer, a real, or the first byte.
-double soughtDouble(Matrix* v, Sought s) {
+double soughtDouble(Value* v, Sought s) {
   return s == S_INT ? intData(v)[0] : s == S_REAL ? v->rdata[0] : byteData(v)[0];
 }
 
-Matrix* searchInts(Matrix* x, Matrix* v, bool all, PcNode* node) {
+Value* searchInts(Value* x, Value* v, bool all, PcNode* node) {
   const int32_t* a = intData(x);
   switch (soughtKind(v)) {
     case S_INT: return i_seq_search(a, x->len, intData(v)[0], all);
@@ -63,7 +63,7 @@ Matrix* searchInts(Matrix* x, Matrix* v, bool all, PcNode* node) {
   }
 }
 
-Matrix* searchRange(Matrix* x, Matrix* v, bool all, PcNode* node) {
+Value* searchRange(Value* x, Value* v, bool all, PcNode* node) {
   const double start = x->rdata[0], step = x->rdata[1];
   switch (Sought s = soughtKind(v)) {
     case S_INT: case S_REAL: case S_BYTE: return r_seq_search(start, step, x->len, soughtDouble(v, s));
@@ -73,7 +73,7 @@ Matrix* searchRange(Matrix* x, Matrix* v, bool all, PcNode* node) {
   }
 }
 
-Matrix* searchReals(Matrix* x, Matrix* v, bool all, PcNode* node) {
+Value* searchReals(Value* x, Value* v, bool all, PcNode* node) {
   switch (Sought s = soughtKind(v)) {
     case S_INT: case S_REAL: case S_BYTE: return d_seq_search(x->rdata, x->len, soughtDouble(v, s), all);
     case S_ITV: return d_search_itv(x->rdata, x->len, v, all);
@@ -82,7 +82,7 @@ Matrix* searchReals(Matrix* x, Matrix* v, bool all, PcNode* node) {
   }
 }
 
-Matrix* searchBytes(Matrix* x, Matrix* v, bool all, PcNode* node) {
+Value* searchBytes(Value* x, Value* v, bool all, PcNode* node) {
   const uint8_t* a = byteData(x);
   switch (soughtKind(v)) {
     case S_INT: return b_seq_search(a, x->len, static_cast<uint8_t>(intData(v)[0]), all);
@@ -95,7 +95,7 @@ Matrix* searchBytes(Matrix* x, Matrix* v, bool all, PcNode* node) {
 }
 
 // A real number sought is the complex number with no imaginary part.
-Matrix* searchComplex(Matrix* x, Matrix* v, bool all, PcNode* node) {
+Value* searchComplex(Value* x, Value* v, bool all, PcNode* node) {
   if (v->l2type == L2_COMPLEX_SCALAR)
     return c_seq_search(rePart(x), imPart(x), x->len, rePart(v)[0], imPart(v)[0], all);
   switch (Sought s = soughtKind(v)) {
@@ -106,7 +106,7 @@ Matrix* searchComplex(Matrix* x, Matrix* v, bool all, PcNode* node) {
   return c_search_gset(rePart(x), imPart(x), x->len, v, all, node);
 }
 
-Matrix* searchList(Matrix* x, Matrix* v, bool all, PcNode* node) {
+Value* searchList(Value* x, Value* v, bool all, PcNode* node) {
   switch (v->l2type) {
     case L2_FINITE_SET: case L2_INTERVAL: case L2_UFUNC: case L2_BFUNC:
       return m_search_gset(listData(x), x->len, v, all, node);
@@ -115,10 +115,10 @@ Matrix* searchList(Matrix* x, Matrix* v, bool all, PcNode* node) {
   }
 }
 
-using SearchFn = Matrix* (*)(Matrix* x, Matrix* v, bool all, PcNode* node);
+using SearchFn = Value* (*)(Value* x, Value* v, bool all, PcNode* node);
 
 // The search of each searched kind; null where there is none.
-SearchFn searchFor(const Matrix* x) {
+SearchFn searchFor(const Value* x) {
   switch (x->l2type) {
     case L2_INT_MATRIX: case L2_INT_SCALAR: return searchInts;
     case L2_RANGE: return searchRange;
@@ -130,9 +130,9 @@ SearchFn searchFor(const Matrix* x) {
   }
 }
 
-Matrix* search(Matrix* args, bool all, PcNode* node, const char* name) {
-  Matrix* x = listData(args)[0];
-  Matrix* v = listData(args)[1];
+Value* search(Value* args, bool all, PcNode* node, const char* name) {
+  Value* x = listData(args)[0];
+  Value* v = listData(args)[1];
   SearchFn fn = searchFor(x);
   if (!fn) error_bf_arg_domain(node, name);
   if (x->len == 0) return theEmptyMat();
@@ -141,10 +141,10 @@ Matrix* search(Matrix* args, bool all, PcNode* node, const char* name) {
 
 // ---- substitution ----
 
-Matrix* substituteInts(Matrix* x, Matrix* key, Matrix* nv, PcNode* node) {
+Value* substituteInts(Value* x, Value* key, Value* nv, PcNode* node) {
   int n;
   if (extract_integer(nv, &n) != 1) error_bf_argk_domain(node, "substitute", 2);
-  Matrix* c = cloneMatrix(x);
+  Value* c = cloneMatrix(x);
   switch (key->l2type) {
     case L2_INT_SCALAR: return i_subs_is(c, key, n);
     case L2_INTERVAL: return i_subs_itv(c, key, n);
@@ -153,10 +153,10 @@ Matrix* substituteInts(Matrix* x, Matrix* key, Matrix* nv, PcNode* node) {
   }
 }
 
-Matrix* substituteReals(Matrix* x, Matrix* key, Matrix* nv, PcNode* node) {
+Value* substituteReals(Value* x, Value* key, Value* nv, PcNode* node) {
   double d;
   if (!extract_RS(nv, &d)) error_bf_argk_domain(node, "substitute", 2);
-  Matrix* c = cloneRM(x);
+  Value* c = cloneRM(x);
   switch (key->l2type) {
     case L2_REAL_SCALAR: return d_subs_rs(c, key, d);
     case L2_INTERVAL: return d_subs_itv(c, key, d);
@@ -164,16 +164,16 @@ Matrix* substituteReals(Matrix* x, Matrix* key, Matrix* nv, PcNode* node) {
     default: break;
   }
   if (key->l2type > L2_PROCESSED) return d_subs_set(c, key, d);
-  Matrix* keys = convToDb(key);
+  Value* keys = convToDb(key);
   d_subs_rm(c, keys, d);
   releaseMat(keys);
   return c;
 }
 
-Matrix* substituteComplex(Matrix* x, Matrix* key, Matrix* nv, PcNode* node) {
+Value* substituteComplex(Value* x, Value* key, Value* nv, PcNode* node) {
   double re, im;
   if (!extract_CS(nv, &re, &im)) error_bf_argk_domain(node, "substitute", 2);
-  Matrix* c = cloneMatrix(x);
+  Value* c = cloneMatrix(x);
   switch (key->l2type) {
     case L2_REAL_SCALAR: case L2_REAL_MATRIX: return c_subs_rm(c, key, re, im);
     case L2_COMPLEX_SCALAR: return c_subs_cs(c, key, re, im);
@@ -182,7 +182,7 @@ Matrix* substituteComplex(Matrix* x, Matrix* key, Matrix* nv, PcNode* node) {
     default: break;
   }
   if (key->l2type > L2_PROCESSED) return c_subs_set(c, key, re, im);
-  Matrix* keys = convToCM(key);
+  Value* keys = convToCM(key);
   c_subs_cm(c, keys, re, im);
   releaseMat(keys);
   return c;
@@ -190,21 +190,21 @@ Matrix* substituteComplex(Matrix* x, Matrix* key, Matrix* nv, PcNode* node) {
 
 }  // namespace
 
-Matrix* find_bf(Matrix* args, Vector*, PcNode* node) {
+Value* find_bf(Value* args, Vector*, PcNode* node) {
   if (isList(args) && args->len == 2) return search(args, false, node, "find");
   return nonZeros(args, node);
 }
 
-Matrix* findall_bf(Matrix* args, Vector*, PcNode* node) {
+Value* findall_bf(Value* args, Vector*, PcNode* node) {
   if (!isList(args) || args->len != 2) error_bf_nargs(node, "findall", givenCount(args), 2);
   return search(args, true, node, "findall");
 }
 
-Matrix* subs_bf(Matrix* args, Vector*, PcNode* node) {
+Value* subs_bf(Value* args, Vector*, PcNode* node) {
   if (!isList(args) || args->len != 3) error_bf_nargs(node, "substitute", givenCount(args), 3);
-  Matrix* x = listData(args)[0];
-  Matrix* key = listData(args)[1];
-  Matrix* nv = listData(args)[2];
+  Value* x = listData(args)[0];
+  Value* key = listData(args)[1];
+  Value* nv = listData(args)[2];
   if (isComplex(x)) return substituteComplex(x, key, nv, node);
   switch (x->l2type) {
     case L2_INT_MATRIX: case L2_INT_SCALAR: return substituteInts(x, key, nv, node);

@@ -27,19 +27,19 @@
 
 namespace {
 
-bool isNumeric(const Matrix* x) { return x->l2type <= L2_COMPLEX_MATRIX; }
+bool isNumeric(const Value* x) { return x->l2type <= L2_COMPLEX_MATRIX; }
 
-Matrix* intColumn(const int32_t* v, uint32_t n) {
-  Matrix* m = newIntMat(n, 1);
+Value* intColumn(const int32_t* v, uint32_t n) {
+  Value* m = newIntMat(n, 1);
   for (uint32_t i = 0; i < n; ++i) intData(m)[i] = v[i];
   return m;
 }
 
 // The extents of a multidimensional array from its strides: len / s0, s0 / s1, ...
-Matrix* mdExtents(Matrix* x) {
+Value* mdExtents(Value* x) {
   Vector* dims = static_cast<Vector*>(x->xdata);
   uint32_t nd = dims->count;
-  Matrix* m = newIntMat(nd, 1);
+  Value* m = newIntMat(nd, 1);
   uint64_t outer = x->len;
   for (uint32_t i = 0; i < nd; ++i) {
     uint64_t s = static_cast<uint64_t>(indexAt(dims, i));
@@ -53,7 +53,7 @@ Matrix* mdExtents(Matrix* x) {
 
 // ---- size, length, nrows, ncols ----
 
-Matrix* size_bf(Matrix* x, Vector*, PcNode* node) {
+Value* size_bf(Value* x, Vector*, PcNode* node) {
   if (isNumeric(x)) {
     int32_t v[2] = {static_cast<int32_t>(x->nrows), static_cast<int32_t>(x->ncols)};
     return intColumn(v, 2);
@@ -70,7 +70,7 @@ Matrix* size_bf(Matrix* x, Vector*, PcNode* node) {
   }
 }
 
-Matrix* length_bf(Matrix* x, Vector*, PcNode*) {
+Value* length_bf(Value* x, Vector*, PcNode*) {
   if (isNumeric(x)) return newIntScalarMat(static_cast<int32_t>(x->len));
   switch (x->l2type) {
     case L2_LIST: case L2_VLIST: case L2_STRING: case L2_RMDM: case L2_CMDM:
@@ -84,16 +84,16 @@ Matrix* length_bf(Matrix* x, Vector*, PcNode*) {
   }
 }
 
-Matrix* nrows_bf(Matrix* x, Vector*, PcNode*) { return newRealScalarMat(x->nrows); }
-Matrix* ncols_bf(Matrix* x, Vector*, PcNode*) { return newRealScalarMat(x->ncols); }
+Value* nrows_bf(Value* x, Vector*, PcNode*) { return newRealScalarMat(x->nrows); }
+Value* ncols_bf(Value* x, Vector*, PcNode*) { return newRealScalarMat(x->ncols); }
 
 // ---- identity ----
 
-Matrix* identity_bf(Matrix* x, Vector*, PcNode* node) {
+Value* identity_bf(Value* x, Vector*, PcNode* node) {
   int n;
   if (extract_integer(x, &n) != 1 || n <= 0) error_bf_arg_domain(node, "identity");
   if (n == 1) return theTrueMat();
-  Matrix* m = newBandMat(static_cast<uint32_t>(n), 0, 0);
+  Value* m = newBandMat(static_cast<uint32_t>(n), 0, 0);
   for (int i = 0; i < n; ++i) m->rdata[i] = 1.0;
   return m;
 }
@@ -110,7 +110,7 @@ struct DiffShape {
   uint32_t count() const { return rows * cols; }
 };
 
-DiffShape diffShape(const Matrix* x) {
+DiffShape diffShape(const Value* x) {
   if (x->nrows == 1) return {1, x->ncols ? x->ncols - 1 : 0, true};
   if (x->ncols == 1) return {x->nrows - 1, 1, true};
   return {x->nrows, x->ncols ? x->ncols - 1 : 0, false};
@@ -119,7 +119,7 @@ DiffShape diffShape(const Matrix* x) {
 // Calls put(out, hi, lo) for each difference, with the element indices of Out[k] = In[k+1] -
 // In[k] along the vector or each row.
 template <class Put>
-void diffEach(const Matrix* x, DiffShape s, Put put) {
+void diffEach(const Value* x, DiffShape s, Put put) {
   if (s.vector) {
     for (uint32_t k = 0; k + 1 < x->len; ++k) put(k, k + 1, k);
     return;
@@ -132,14 +132,14 @@ void diffEach(const Matrix* x, DiffShape s, Put put) {
 
 // The same on plain elements; Sub does the kind's subtraction.
 template <class T, class Sub>
-void diffInto(const T* in, T* out, const Matrix* x, DiffShape s, Sub sub) {
+void diffInto(const T* in, T* out, const Value* x, DiffShape s, Sub sub) {
   diffEach(x, s, [&](size_t o, size_t hi, size_t lo) { out[o] = sub(in[hi], in[lo]); });
 }
 
 // The same on the records of a big-integer or multiprecision matrix, exact in its kind; one
 // difference of long numbers may take a while, so each polls the interrupt.
 template <class T, class Sub>
-void diffRecords(Matrix* x, Matrix* r, DiffShape s, Sub sub) {
+void diffRecords(Value* x, Value* r, DiffShape s, Sub sub) {
   T** in = static_cast<T**>(x->xdata);
   T** out = static_cast<T**>(r->xdata);
   diffEach(x, s, [&](size_t o, size_t hi, size_t lo) {
@@ -152,20 +152,20 @@ double subD(double a, double b) { return a - b; }
 int32_t subI(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b)); }
 uint8_t subB(uint8_t a, uint8_t b) { return static_cast<uint8_t>(a - b); }
 
-Matrix* diffReal(Matrix* x, DiffShape s) {
-  Matrix* r = allocRealMat(s.count(), s.rows, s.cols);
+Value* diffReal(Value* x, DiffShape s) {
+  Value* r = allocRealMat(s.count(), s.rows, s.cols);
   diffInto(x->rdata, r->rdata, x, s, subD);
   return r;
 }
 
 }  // namespace
 
-Matrix* diff_bf(Matrix* x, Vector*, PcNode*) {
+Value* diff_bf(Value* x, Vector*, PcNode*) {
   DiffShape s = diffShape(x);
   switch (x->l2type) {
     case L2_INT_MATRIX: {
       if (s.count() == 0) return theEmptyMat();
-      Matrix* r = newIntMat(s.rows, s.cols);
+      Value* r = newIntMat(s.rows, s.cols);
       diffInto(intData(x), intData(r), x, s, subI);
       return r;
     }
@@ -179,14 +179,14 @@ Matrix* diff_bf(Matrix* x, Vector*, PcNode*) {
       return diffReal(x, s);
     case L2_BYTE_MATRIX: {
       if (s.count() == 0) return theEmptyMat();
-      Matrix* r = newByteMat(s.rows, s.cols);
+      Value* r = newByteMat(s.rows, s.cols);
       diffInto(byteData(x), byteData(r), x, s, subB);
       return r;
     }
     case L2_BAND: case L2_SPARSE: {
       if (s.count() == 0) return theEmptyMat();
-      Matrix* d = convToDb(x);
-      Matrix* r = diffReal(d, s);
+      Value* d = convToDb(x);
+      Value* r = diffReal(d, s);
       releaseMat(d);
       return r;
     }
@@ -197,13 +197,13 @@ Matrix* diff_bf(Matrix* x, Vector*, PcNode*) {
     }
     case L2_BIGINT: {
       if (s.count() == 0) return theEmptyMat();
-      Matrix* r = allocBigIntMat(s.rows, s.cols);
+      Value* r = allocBigIntMat(s.rows, s.cols);
       diffRecords<BigInt>(x, r, s, [](BigInt* a, BigInt* b, BigInt* d) { mp_int_sub(a, b, d); });
       return r;
     }
     case L2_MPF: {
       if (s.count() == 0) return theEmptyMat();
-      Matrix* r = allocMpfMat(s.rows, s.cols);
+      Value* r = allocMpfMat(s.rows, s.cols);
       diffRecords<Mpf>(x, r, s, [](Mpf* a, Mpf* b, Mpf* d) { sub_mpf(a, b, d); });
       return r;
     }
@@ -219,13 +219,13 @@ namespace {
 enum class Part { Real, Imag, Conj };
 const char* const kPartNames[] = {"real", "imag", "conj"};
 
-Matrix* negatedCopy(Matrix* part) {
-  Matrix* r = allocRealMat(part->len, part->nrows, part->ncols);
+Value* negatedCopy(Value* part) {
+  Value* r = allocRealMat(part->len, part->nrows, part->ncols);
   for (uint32_t i = 0; i < part->len; ++i) r->rdata[i] = -part->rdata[i];
   return r;
 }
 
-Matrix* partOf(Matrix* x, Part which, PcNode* node) {
+Value* partOf(Value* x, Part which, PcNode* node) {
   switch (x->l2type) {
     case L2_REAL_SCALAR:
       return which == Part::Imag ? theFalseMat() : x;
@@ -246,27 +246,27 @@ Matrix* partOf(Matrix* x, Part which, PcNode* node) {
 
 }  // namespace
 
-Matrix* real_bf(Matrix* x, Vector*, PcNode* node) { return partOf(x, Part::Real, node); }
-Matrix* imag_bf(Matrix* x, Vector*, PcNode* node) { return partOf(x, Part::Imag, node); }
-Matrix* conj_bf(Matrix* x, Vector*, PcNode* node) { return partOf(x, Part::Conj, node); }
+Value* real_bf(Value* x, Vector*, PcNode* node) { return partOf(x, Part::Real, node); }
+Value* imag_bf(Value* x, Vector*, PcNode* node) { return partOf(x, Part::Imag, node); }
+Value* conj_bf(Value* x, Vector*, PcNode* node) { return partOf(x, Part::Conj, node); }
 
-Matrix* trans_bf(Matrix* x, Vector*, PcNode* node) { return getMatTrs(x, node); }
+Value* trans_bf(Value* x, Vector*, PcNode* node) { return getMatTrs(x, node); }
 
 // ---- convert ----
 
 namespace {
 
-bool isComplexKind(const Matrix* x) { return x->l2type == L2_COMPLEX_SCALAR || x->l2type == L2_COMPLEX_MATRIX; }
-bool isBigInt(const Matrix* x) { return x->l2type == L2_BIGINT; }
-bool isMpf(const Matrix* x) { return x->l2type == L2_MPF; }
-bool isSparse(const Matrix* x) { return x->l2type == L2_SPARSE; }
+bool isComplexKind(const Value* x) { return x->l2type == L2_COMPLEX_SCALAR || x->l2type == L2_COMPLEX_MATRIX; }
+bool isBigInt(const Value* x) { return x->l2type == L2_BIGINT; }
+bool isMpf(const Value* x) { return x->l2type == L2_MPF; }
+bool isSparse(const Value* x) { return x->l2type == L2_SPARSE; }
 
 // The conversions convert() offers, by target letter: which kinds already are the target,
 // and the conversion for the others (null: not available yet).
 struct ConvertTarget {
   char letter;
-  bool (*already)(const Matrix*);
-  Matrix* (*convert)(Matrix*);
+  bool (*already)(const Value*);
+  Value* (*convert)(Value*);
 };
 const ConvertTarget kConvertTargets[] = {
     {'C', isComplexKind, convToCM},   {'D', isDenseReal, convToDb},
@@ -275,7 +275,7 @@ const ConvertTarget kConvertTargets[] = {
     {'Z', isIntKind, convToIntMat},
 };
 
-char targetLetter(Matrix* type) {
+char targetLetter(Value* type) {
   if (type->l2type == L2_STRING) return strData(type)[0];
   if (type->l2type == L2_BFUNC) return get_mat_val_domain_type(bfOf(type));
   return 'D';
@@ -283,17 +283,17 @@ char targetLetter(Matrix* type) {
 
 }  // namespace
 
-Matrix* convert_bf(Matrix* args, Vector*, PcNode* node) {
+Value* convert_bf(Value* args, Vector*, PcNode* node) {
   if (!bfArgIsList(args) || args->len != 2) error_bf_nargs(node, "convert", static_cast<int>(args->len), 2);
-  Matrix* x = listData(args)[0];
+  Value* x = listData(args)[0];
   char letter = targetLetter(listData(args)[1]);
   for (const ConvertTarget& t : kConvertTargets) {
     if (t.letter != letter) continue;
     if (t.already(x)) return x;
     // Only the sparse form reads the structure; the other kinds take the matrix it equals.
     bool plain = letter != 'S' && pfRole(x->l2type) == PfRole::Structured;
-    Matrix* from = plain ? cloneRM(x) : x;
-    Matrix* r = t.convert(from);
+    Value* from = plain ? cloneRM(x) : x;
+    Value* r = t.convert(from);
     if (plain) releaseMat(from);
     if (!r) error_bf_arg_domain(node, "convert");
     return r;
@@ -319,14 +319,14 @@ bool intDim(int32_t v, uint64_t* out) {
   return v > 0;
 }
 // Other kinds leave the dimension 0.
-bool readDim(Matrix* d, uint64_t* out) {
+bool readDim(Value* d, uint64_t* out) {
   *out = 0;
   if (d->l2type == L2_REAL_SCALAR) return realDim(d->rdata[0], out);
   if (d->l2type == L2_INT_SCALAR) return intDim(intData(d)[0], out);
   return true;
 }
 
-void readDimPair(Matrix* d, uint64_t* r, uint64_t* c, PcNode* node) {
+void readDimPair(Value* d, uint64_t* r, uint64_t* c, PcNode* node) {
   if (d->len != 2) return;
   bool ok = true;
   if (d->l2type == L2_REAL_MATRIX) ok = realDim(d->rdata[0], r) && realDim(d->rdata[1], c);
@@ -342,22 +342,22 @@ void copyPadded(const T* in, uint32_t len, T* out, uint32_t n) {
   if (n > k) memset(out + k, 0, size_t(n - k) * sizeof(T));
 }
 
-Matrix* reshapeReal(Matrix* x, uint32_t n, uint32_t r, uint32_t c) {
-  Matrix* m = allocRealMat(n, r, c);
+Value* reshapeReal(Value* x, uint32_t n, uint32_t r, uint32_t c) {
+  Value* m = allocRealMat(n, r, c);
   copyPadded(x->rdata, x->len, m->rdata, n);
   return m;
 }
 
 }  // namespace
 
-Matrix* reshape_bf(Matrix* args, Vector*, PcNode* node) {
+Value* reshape_bf(Value* args, Vector*, PcNode* node) {
   uint32_t count = bfArgCount(args);
   if (!bfArgIsList(args) || (count != 2 && count != 3))
     error_bf_nargs(node, "reshape", static_cast<int>(bfArgIsList(args) ? count : args->len), 2);
-  Matrix* x = listData(args)[0];
+  Value* x = listData(args)[0];
   uint64_t r = 0, c = 0;
   if (count == 2) {
-    Matrix* d = listData(args)[1];
+    Value* d = listData(args)[1];
     if (d->l2type == L2_REAL_SCALAR || d->l2type == L2_INT_SCALAR) {
       if (!readDim(d, &r)) error_dim_val(node, d);
       c = 1;
@@ -374,7 +374,7 @@ Matrix* reshape_bf(Matrix* args, Vector*, PcNode* node) {
   uint32_t rows = static_cast<uint32_t>(r), cols = static_cast<uint32_t>(c);
   switch (x->l2type) {
     case L2_INT_MATRIX: case L2_INT_SCALAR: {
-      Matrix* m = newIntMat(rows, cols);
+      Value* m = newIntMat(rows, cols);
       copyPadded(intData(x), x->len, intData(m), n);
       return m;
     }
@@ -384,7 +384,7 @@ Matrix* reshape_bf(Matrix* args, Vector*, PcNode* node) {
     case L2_PROCESSED:
       return reshapeReal(x, n, rows, cols);
     case L2_BYTE_MATRIX: case L2_BINARY_MATRIX: {
-      Matrix* m = newByteMat(rows, cols);
+      Value* m = newByteMat(rows, cols);
       copyPadded(byteData(x), x->len, byteData(m), n);
       return m;
     }
@@ -401,7 +401,7 @@ Matrix* reshape_bf(Matrix* args, Vector*, PcNode* node) {
 
 // ---- Hermitian layout ----
 
-double* cm_to_uh(Matrix* x) {
+double* cm_to_uh(Value* x) {
   CompParts* p = compParts(x);
   uint32_t m = x->nrows, n = x->ncols;
   double* z = static_cast<double*>(m_malloc(m_size_mul(x->len, 2 * sizeof(double))));

@@ -37,12 +37,12 @@ constexpr uint32_t paramCount(PG g, Sh s) { return sizeParams(s) + (realGroup(g)
 // A size attribute: -1 for the empty value (no constraint), else its integer.
 int64_t sizeAttr(Vector* attrs, uint32_t k) {
   if (!attrs || k >= attrs->count) return -1;
-  Matrix* v = static_cast<Matrix*>(elementAt(attrs, k));
+  Value* v = static_cast<Value*>(elementAt(attrs, k));
   return v->l2type == L2_INT_SCALAR ? intData(v)[0] : -1;
 }
 
 template <Sh S>
-bool shapeFits(const Matrix* x, Vector* attrs) {
+bool shapeFits(const Value* x, Vector* attrs) {
   const uint32_t r = x->nrows, c = x->ncols, len = x->len;
   switch (S) {
     case Sh::S: return len == 1;
@@ -74,7 +74,7 @@ bool shapeFits(const Matrix* x, Vector* attrs) {
 // The kinds that the rules tell apart.
 enum Cat { C_IM, C_IS, C_RG, C_RM, C_RS, C_BY, C_BIG, C_MPF, C_OTHER, N_CATS };
 
-Cat catOf(const Matrix* x) {
+Cat catOf(const Value* x) {
   switch (x->l2type) {
     case L2_INT_MATRIX: return C_IM;
     case L2_INT_SCALAR: return C_IS;
@@ -136,7 +136,7 @@ bool isFinite(double v) { return !vIsInf(v); }
 bool isWhole(double v) { return !vIsInf(v) && v == std::floor(v); }
 
 // Element k of a value of the categories that hold plain numbers, read as a double.
-double elementOf(Matrix* x, Cat c, uint32_t k) {
+double elementOf(Value* x, Cat c, uint32_t k) {
   switch (c) {
     case C_IM: case C_IS: return intData(x)[k];
     case C_RG: return static_cast<double>(rangeEntry(x, k));
@@ -147,19 +147,19 @@ double elementOf(Matrix* x, Cat c, uint32_t k) {
 
 // The interval piece that element k must lie in: the domain's first piece, or the first
 // piece of item k of a list of intervals.
-const IntervalPiece& pieceFor(Matrix* domain, uint32_t k) {
+const IntervalPiece& pieceFor(Value* domain, uint32_t k) {
   if (domain->l2type == L2_INTERVAL) return intervalPieces(domain)[0];
   return intervalPieces(listData(domain)[k])[0];
 }
 
 template <class Test>
-bool everyElement(Matrix* x, Cat c, Test test) {
+bool everyElement(Value* x, Cat c, Test test) {
   for (uint32_t k = 0; k < x->len; ++k)
     if (!test(elementOf(x, c, k), k)) return false;
   return true;
 }
 
-bool applyRule(Rule rule, Matrix* x, Cat c, Matrix* domain) {
+bool applyRule(Rule rule, Value* x, Cat c, Value* domain) {
   switch (rule) {
     case NO: return false;
     case YES: return true;
@@ -177,11 +177,11 @@ bool applyRule(Rule rule, Matrix* x, Cat c, Matrix* domain) {
 }
 
 template <PG G, Sh S>
-bool realAnswer(Matrix* x, Vector* attrs) {
-  Matrix* domain = nullptr;
+bool realAnswer(Value* x, Vector* attrs) {
+  Value* domain = nullptr;
   uint32_t slot = sizeParams(S);
   if (attrs && slot < attrs->count) {
-    Matrix* d = static_cast<Matrix*>(elementAt(attrs, slot));
+    Value* d = static_cast<Value*>(elementAt(attrs, slot));
     if (d->l2type != L2_NULL) domain = d;
   }
   Cat c = catOf(x);
@@ -192,13 +192,13 @@ bool realAnswer(Matrix* x, Vector* attrs) {
 
 // ---- the exact-kind groups ----
 
-bool noNanParts(Matrix* x) {
+bool noNanParts(Value* x) {
   CompParts* p = compParts(x);
   return !nanInRM(p->re) && !nanInRM(p->im);
 }
 
 template <PG G, Sh S>
-bool kindAnswer(Matrix* x) {
+bool kindAnswer(Value* x) {
   constexpr int form = S == Sh::S ? 0 : (hasN(S) || S == Sh::MN) ? 2 : 1;
   const uint8_t k = x->l2type;
   switch (G) {
@@ -223,7 +223,7 @@ bool kindAnswer(Matrix* x) {
 }
 
 template <PG G, Sh S>
-Matrix* predicateBody(Matrix* x, Vector* attrs, PcNode*) {
+Value* predicateBody(Value* x, Vector* attrs, PcNode*) {
   if (!shapeFits<S>(x, attrs)) return theFalseMat();
   bool yes;
   if constexpr (realGroup(G)) yes = realAnswer<G, S>(x, attrs);
@@ -233,12 +233,12 @@ Matrix* predicateBody(Matrix* x, Vector* attrs, PcNode*) {
 
 // ---- parameters ----
 
-Matrix* param(Vector* v, uint32_t k) { return static_cast<Matrix*>(elementAt(v, k)); }
-bool isNull(const Matrix* v) { return v->l2type == L2_NULL; }
+Value* param(Vector* v, uint32_t k) { return static_cast<Value*>(elementAt(v, k)); }
+bool isNull(const Value* v) { return v->l2type == L2_NULL; }
 
 // "n": empty, an integer of at least 1, or a real truncated to one (stored as an integer).
 bool acceptN(Vector* parmvec, uint32_t k) {
-  Matrix* v = param(parmvec, k);
+  Value* v = param(parmvec, k);
   if (isNull(v)) return true;
   if (v->l2type == L2_INT_SCALAR) return intData(v)[0] >= 1;
   if (v->l2type != L2_REAL_SCALAR) return false;
@@ -250,7 +250,7 @@ bool acceptN(Vector* parmvec, uint32_t k) {
 
 // "m" and "n" of the mn shape: any value that reads as a whole int, else empty.
 bool acceptMN(Vector* parmvec, uint32_t k) {
-  Matrix* v = param(parmvec, k);
+  Value* v = param(parmvec, k);
   int n;
   if (extract_integer(v, &n) == 1) {
     if (v->l2type != L2_INT_SCALAR) updateMatVecEntry(parmvec, k, newIntScalarMat(n));
@@ -259,7 +259,7 @@ bool acceptMN(Vector* parmvec, uint32_t k) {
   return isNull(v);
 }
 
-bool allIntervals(Matrix* v, uint32_t k) {
+bool allIntervals(Value* v, uint32_t k) {
   if ((v->l2type != L2_LIST && v->l2type != L2_VLIST) || v->len != k) return false;
   for (uint32_t i = 0; i < k; ++i)
     if (listData(v)[i]->l2type != L2_INTERVAL) return false;
@@ -267,7 +267,7 @@ bool allIntervals(Matrix* v, uint32_t k) {
 }
 
 template <Sh S>
-bool acceptDomain(Matrix* v) {
+bool acceptDomain(Value* v) {
   if (isNull(v) || v->l2type == L2_INTERVAL) return true;
   return isFixedCount(S) && allIntervals(v, static_cast<uint32_t>(countOf(S)));
 }
@@ -305,7 +305,7 @@ Bfunc* spawnPredicate(Bfunc* bf, Vector* parmvec) {
 
 // Only the domain of a predicate with no size attribute may be reset.
 template <PG G, Sh S>
-Bfunc* setPredicateDomain(Bfunc* bf, Matrix* value, index_t field) {
+Bfunc* setPredicateDomain(Bfunc* bf, Value* value, index_t field) {
   if (!realGroup(G) || sizeParams(S) || !value) return nullptr;
   if (field != indexAt(bf->attrNames, 0) || !acceptDomain<S>(value)) return nullptr;
   updateMatVecEntry(bf->attrValues, 0, value);
@@ -319,7 +319,7 @@ constexpr BfMaintainerSteps kPredicateSteps = {buildPredicate<G, S>, spawnPredic
 }  // namespace
 
 #define VELMO_DEFINE_PREDICATE(name, group, shape)                                             \
-  Matrix* name##_bf(Matrix* x, Vector* attrs, PcNode* node) {                                  \
+  Value* name##_bf(Value* x, Vector* attrs, PcNode* node) {                                  \
     return predicateBody<PG::group, Sh::shape>(x, attrs, node);                                \
   }                                                                                            \
   const BfMaintainerSteps name##_bf_maintainer = kPredicateSteps<PG::group, Sh::shape>;

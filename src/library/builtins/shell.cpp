@@ -28,7 +28,7 @@ namespace {
 
 uint32_t argCount(PcNode* node) { return node->noperands; }
 
-Matrix* evalArg(PcNode* node, uint32_t k) {
+Value* evalArg(PcNode* node, uint32_t k) {
   PcNode* arg = node->operands[k];
   return arg->fn(arg);
 }
@@ -96,19 +96,19 @@ void printAfterBreak(const char* text) {
 
 // ---- the commands ----
 
-Matrix* ws_bf(PcNode*) {
+Value* ws_bf(PcNode*) {
   disp_top_varvec_info();
   return theNullMat();
 }
 
-Matrix* help_bf(PcNode* node) {
+Value* help_bf(PcNode* node) {
   if (argCount(node) == 0) {
     if (FILE* f = openHFile("intro")) showTextFile(f);
     else printAfterBreak("Help file not found");
     return theNullMat();
   }
   if (argCount(node) > 1) return theNullMat();
-  Matrix* subject = evalArg(node, 0);
+  Value* subject = evalArg(node, 0);
   if (!isString(subject)) xAbort("Error: help subject not a quoated string");
   if (FILE* f = openHFile(strData(subject))) {
     showTextFile(f);
@@ -120,22 +120,22 @@ Matrix* help_bf(PcNode* node) {
   return theNullMat();
 }
 
-Matrix* buffstat_bf(PcNode*) {
+Value* buffstat_bf(PcNode*) {
   printMatBuffInfo();
   return theNullMat();
 }
 
-Matrix* pwd_bf(PcNode*) {
-  Matrix* dir = getCurrDir();
+Value* pwd_bf(PcNode*) {
+  Value* dir = getCurrDir();
   xMesg("%s", strData(dir));
   releaseMat(dir);
   return theNullMat();
 }
 
 // The path is handed to the system as it stands: no shell reads it.
-Matrix* cd_bf(PcNode* node) {
+Value* cd_bf(PcNode* node) {
   if (argCount(node) != 1) return theNullMat();
-  Matrix* path = evalArg(node, 0);
+  Value* path = evalArg(node, 0);
   if (!isString(path)) error_cd_path_no_string(node);
   if (changeDir(strData(path)) != 0) {
     printAfterBreak("Invalid path");
@@ -145,9 +145,9 @@ Matrix* cd_bf(PcNode* node) {
   return theNullMat();
 }
 
-Matrix* ls_bf(PcNode* node) {
+Value* ls_bf(PcNode* node) {
   if (argCount(node) > 1) return theEmptyMat();
-  Matrix* path = argCount(node) == 1 ? evalArg(node, 0) : nullptr;
+  Value* path = argCount(node) == 1 ? evalArg(node, 0) : nullptr;
   if (path && !isString(path)) {
     releaseMat(path);
     return theEmptyMat();
@@ -163,11 +163,11 @@ Matrix* ls_bf(PcNode* node) {
   return theNullMat();
 }
 
-Matrix* exitCmd(PcNode*) { exit_bf(); }
+Value* exitCmd(PcNode*) { exit_bf(); }
 
-Matrix* cat_bf(PcNode* node) {
+Value* cat_bf(PcNode* node) {
   if (argCount(node) != 1) return theEmptyMat();
-  Matrix* path = evalArg(node, 0);
+  Value* path = evalArg(node, 0);
   if (isString(path)) {
     if (FILE* f = openGFile(strData(path), "r")) showTextFile(f);
     else xMesg("Cannot open file \"%s\"", strData(path));
@@ -177,9 +177,9 @@ Matrix* cat_bf(PcNode* node) {
 }
 
 // The user's command line runs in the system's shell; its standard output is shown.
-Matrix* system_bf(PcNode* node) {
+Value* system_bf(PcNode* node) {
   if (argCount(node) != 1) return theNullMat();
-  Matrix* command = evalArg(node, 0);
+  Value* command = evalArg(node, 0);
   if (isString(command)) {
     if (FILE* out = popen(strData(command), "r")) {
       ShownStream s(out, closePipe);
@@ -192,24 +192,24 @@ Matrix* system_bf(PcNode* node) {
   return theNullMat();
 }
 
-Matrix* clear_bf(PcNode*) {
+Value* clear_bf(PcNode*) {
   clearWindow();
   return theNullMat();
 }
 
-Matrix* mem_bf(PcNode*) {
+Value* mem_bf(PcNode*) {
   xMesg("Total memory allocated: %lld bytes", static_cast<long long>(get_total_mem_allocated()));
   return theNullMat();
 }
 
-Matrix* chmode_bf(PcNode*) {
+Value* chmode_bf(PcNode*) {
   reset_cwmode(-1);
   return theNullMat();
 }
 
 struct Syscmd {
   const char* word;
-  Matrix* (*run)(PcNode* node);
+  Value* (*run)(PcNode* node);
 };
 
 // The commands by index: the parser stores the index, the node's routine runs the entry.
@@ -227,7 +227,7 @@ int findSyscmd(const char* word) {
   return 2147483647;
 }
 
-Matrix* execSyscmd(PcNode* node) {
+Value* execSyscmd(PcNode* node) {
   if (node->value >= std::size(syscmdfunc)) return theNullMat();
   return syscmdfunc[node->value].run(node);
 }

@@ -13,4 +13,4 @@ int findSyscmd(const char* word);
 // The routine of the shell-command node: runs the command whose index the node holds, with
 // the node's operands as its arguments; returns the null value, or the empty value where a
 // command has that answer.
-Matrix* execSyscmd(PcNode* node);
+Value* execSyscmd(PcNode* node);

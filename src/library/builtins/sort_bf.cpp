@@ -30,23 +30,23 @@ constexpr int ORDER_UP = '<', ORDER_DOWN = '>';
 constexpr int WISE_ALL = 0, WISE_ROW = 'r', WISE_COLUMN = 'c';
 constexpr int CMP_UF = -1, CMP_UF_KEY = -2, CMP_BF = -3, CMP_BF_KEY = -4, CMP_NONE = -5;
 
-Matrix* attr(Vector* v, uint32_t k) { return static_cast<Matrix*>(elementAt(v, k)); }
+Value* attr(Vector* v, uint32_t k) { return static_cast<Value*>(elementAt(v, k)); }
 int attrInt(Vector* v, uint32_t k) { return intData(attr(v, k))[0]; }
-bool isNumberItem(const Matrix* m) {
+bool isNumberItem(const Value* m) {
   return m->l2type == L2_INT_SCALAR || m->l2type == L2_REAL_SCALAR || (isByteKind(m) && m->len == 1);
 }
 
 // ---- the codes of the options ----
 
 // 60 or 62 for "<" and ">", else 0.
-int orderCode(const Matrix* v) {
+int orderCode(const Value* v) {
   if (v->l2type != L2_STRING || v->len != 1) return 0;
-  char c = strData(const_cast<Matrix*>(v))[0];
+  char c = strData(const_cast<Value*>(v))[0];
   return c == ORDER_UP || c == ORDER_DOWN ? c : 0;
 }
 
 // 0, 114 or 99 for "", "row" and "column", else -1.
-int wiseCode(Matrix* v) {
+int wiseCode(Value* v) {
   if (v->l2type != L2_STRING) return -1;
   const char* s = strData(v);
   if (!*s) return WISE_ALL;
@@ -57,7 +57,7 @@ int wiseCode(Matrix* v) {
 
 // The compare code of a value, or 1 << 30 when it cannot serve.
 constexpr int CMP_INVALID = 1 << 30;
-int compareCode(Matrix* v) {
+int compareCode(Value* v) {
   switch (v->l2type) {
     case L2_STRING: {
       if (!*strData(v)) return CMP_NONE;
@@ -92,7 +92,7 @@ enum SortCase : int8_t {
 };
 
 // The whole-value, row and column cases of a matrix kind; base is its whole-value case.
-int8_t matrixCase(const Matrix* x, int wise, int8_t base, bool up) {
+int8_t matrixCase(const Value* x, int wise, int8_t base, bool up) {
   int8_t c;
   if (wise == WISE_ALL || (wise == WISE_ROW && x->nrows == 1) || (wise != WISE_ROW && x->ncols == 1)) c = base;
   else if (x->nrows == 1 || x->ncols == 1) return SC_NONE;
@@ -100,7 +100,7 @@ int8_t matrixCase(const Matrix* x, int wise, int8_t base, bool up) {
   return up ? c : static_cast<int8_t>(c + 9);
 }
 
-int8_t listCase(Matrix* x, int compare, bool up) {
+int8_t listCase(Value* x, int compare, bool up) {
   if (x->len == 0) return SC_NONE;
   switch (compare) {
     case CMP_UF: return up ? SC_ML_UF : SC_ML_UF_DEC;
@@ -110,7 +110,7 @@ int8_t listCase(Matrix* x, int compare, bool up) {
     default: break;
   }
   if (compare >= 0) return up ? SC_ML_FIELD : SC_ML_FIELD_DEC;
-  Matrix** items = listData(x);
+  Value** items = listData(x);
   bool strings = items[0]->l2type == L2_STRING;
   if (!strings && !isNumberItem(items[0])) return SC_NONE;
   for (uint32_t k = 1; k < x->len; ++k)
@@ -119,7 +119,7 @@ int8_t listCase(Matrix* x, int compare, bool up) {
   return up ? SC_ML_NUM : SC_ML_NUM_DEC;
 }
 
-int8_t decide_arg_type(Matrix* x, int order, int compare, int wise) {
+int8_t decide_arg_type(Value* x, int order, int compare, int wise) {
   const bool up = order == ORDER_UP;
   switch (x->l2type) {
     case L2_REAL_MATRIX: case L2_PROCESSED: return matrixCase(x, wise, SC_RM, up);
@@ -143,20 +143,20 @@ template <class T>
 using RowSort = void (*)(T*, int64_t, int64_t);
 
 template <class T>
-T* elementsOf(Matrix* x) {
+T* elementsOf(Value* x) {
   if constexpr (std::is_same_v<T, double>) return x->rdata;
   else return static_cast<T*>(x->xdata);
 }
 
 template <class T>
-void sortRows(Matrix* x, RowSort<T> kernel) {
+void sortRows(Value* x, RowSort<T> kernel) {
   T* a = elementsOf<T>(x);
   for (uint32_t r = 0; r < x->nrows; ++r, pollEvery(r)) kernel(a + static_cast<uint64_t>(r) * x->ncols, 0, static_cast<int64_t>(x->ncols) - 1);
 }
 
 // Each column through a transposed copy, written back in place.
 template <class T>
-void sortColumns(Matrix* x, RowSort<T> kernel) {
+void sortColumns(Value* x, RowSort<T> kernel) {
   const uint32_t r = x->nrows, c = x->ncols;
   T* a = elementsOf<T>(x);
   SortBuffer<T> held(x->len);
@@ -169,20 +169,20 @@ void sortColumns(Matrix* x, RowSort<T> kernel) {
 }
 
 template <class T>
-void sortAll(Matrix* x, RowSort<T> kernel) {
+void sortAll(Value* x, RowSort<T> kernel) {
   kernel(elementsOf<T>(x), 0, static_cast<int64_t>(x->len) - 1);
 }
 
 // A range runs the requested way already, or is turned round.
-void sortRange(Matrix* x, bool up) {
+void sortRange(Value* x, bool up) {
   double step = x->rdata[1];
   if (up ? step >= 0 : step <= 0) return;
   x->rdata[0] = x->rdata[0] + (x->len - 1.0) * step;
   x->rdata[1] = -step;
 }
 
-void runCase(int8_t c, Matrix* x, Matrix* compare, int compareOption, PcNode* node) {
-  Matrix** items = isList(x) ? listData(x) : nullptr;
+void runCase(int8_t c, Value* x, Value* compare, int compareOption, PcNode* node) {
+  Value** items = isList(x) ? listData(x) : nullptr;
   const int64_t hi = static_cast<int64_t>(x->len) - 1;
   switch (c) {
     case 1: return sortAll<double>(x, quick_i_sort_d);
@@ -224,7 +224,7 @@ void runCase(int8_t c, Matrix* x, Matrix* compare, int compareOption, PcNode* no
 }
 
 // The live target of a local-variable address, or null.
-Variable* addressVariable(Matrix* addr) {
+Variable* addressVariable(Value* addr) {
   LocalAddr* a = static_cast<LocalAddr*>(addr->xdata);
   if (!a || !a->var || (a->frameStatus && !(*a->frameStatus & 1))) return nullptr;
   return a->var;
@@ -262,7 +262,7 @@ Bfunc* spawnSort(Bfunc* bf, Vector* parmvec) {
   return f;
 }
 
-Bfunc* setSortOption(Bfunc* bf, Matrix* value, index_t field) {
+Bfunc* setSortOption(Bfunc* bf, Value* value, index_t field) {
   if (!value || !bf->attrNames || bf->attrValues->count < N_SORT_ATTRS) return nullptr;
   for (uint32_t k = A_ORDER; k <= A_WISE; ++k) {
     if (indexAt(bf->attrNames, k) != field) continue;
@@ -279,26 +279,26 @@ Bfunc* setSortOption(Bfunc* bf, Matrix* value, index_t field) {
 // ---- the fixed sorts ----
 
 // A matrix of the kinds the fixed sorts take, else null.
-bool sortableMatrix(const Matrix* x) {
+bool sortableMatrix(const Value* x) {
   return x->l2type == L2_REAL_MATRIX || x->l2type == L2_PROCESSED || x->l2type == L2_INT_MATRIX || isByteKind(x);
 }
 
 // A matrix holding its factors sorts as the real matrix it is; once its elements move the
 // factors are stale, so the value sorted in place drops them.
-Matrix* dropFactors(Matrix* x) {
+Value* dropFactors(Value* x) {
   if (x->l2type == L2_PROCESSED) makePlainReal(x);
   return x;
 }
 
 // A sort of a variable's own value in place: stopped half-way, it puts the elements it moved
 // back in their first order.
-void runCaseInPlace(int8_t c, Matrix* x, Matrix* compare, int compareOption, PcNode* node) {
+void runCaseInPlace(int8_t c, Value* x, Value* compare, int compareOption, PcNode* node) {
   x = dropFactors(x);
   size_t bytes;
   void* data;
   if (isList(x)) {
     data = listData(x);
-    bytes = size_t(x->len) * sizeof(Matrix*);
+    bytes = size_t(x->len) * sizeof(Value*);
   } else if (x->l2type == L2_INT_MATRIX) {
     data = x->xdata;
     bytes = size_t(x->len) * sizeof(int32_t);
@@ -314,21 +314,21 @@ void runCaseInPlace(int8_t c, Matrix* x, Matrix* compare, int compareOption, PcN
 }
 
 // A range sorts as the real row or column it stands for.
-Matrix* sortOperand(Matrix* x) { return x->l2type == L2_RANGE ? convToDb(x) : x; }
+Value* sortOperand(Value* x) { return x->l2type == L2_RANGE ? convToDb(x) : x; }
 
 // A copy to sort when the argument is held elsewhere, else the argument itself.
-Matrix* ownCopy(Matrix* x) {
+Value* ownCopy(Value* x) {
   if (x->status == MAT_TEMP) return dropFactors(x);
   return x->l2type == L2_REAL_MATRIX || x->l2type == L2_PROCESSED ? cloneRM(x) : cloneMatrix(x);
 }
 
-void sortEachRowUp(Matrix* x) {
+void sortEachRowUp(Value* x) {
   if (x->l2type == L2_REAL_MATRIX) sortRows<double>(x, quick_i_sort_d);
   else if (x->l2type == L2_INT_MATRIX) sortRows<int32_t>(x, quick_i_sort_i);
   else sortRows<uint8_t>(x, quick_i_sort_b);
 }
 
-void sortEachColumnUp(Matrix* x) {
+void sortEachColumnUp(Value* x) {
   if (x->l2type == L2_REAL_MATRIX) sortColumns<double>(x, quick_i_sort_d);
   else if (x->l2type == L2_INT_MATRIX) sortColumns<int32_t>(x, quick_i_sort_i);
   else sortColumns<uint8_t>(x, quick_i_sort_b);
@@ -336,7 +336,7 @@ void sortEachColumnUp(Matrix* x) {
 
 // Index sorts: positions 0 .. n-1 of the elements at stride `stride` from `first`, ordered
 // by them, into out (1-based).
-void indexSortSlice(Matrix* x, uint64_t first, uint32_t n, int32_t* out) {
+void indexSortSlice(Value* x, uint64_t first, uint32_t n, int32_t* out) {
   for (uint32_t k = 0; k < n; ++k) out[k] = static_cast<int32_t>(first + k);
   const int64_t hi = static_cast<int64_t>(n) - 1;
   switch (x->l2type) {
@@ -348,18 +348,18 @@ void indexSortSlice(Matrix* x, uint64_t first, uint32_t n, int32_t* out) {
 }
 
 // A new integer column of n positions, an integer scalar for one.
-Matrix* newPositions(uint32_t n) { return n == 1 ? newIntScalarMat(0) : newIntMat(n, 1); }
+Value* newPositions(uint32_t n) { return n == 1 ? newIntScalarMat(0) : newIntMat(n, 1); }
 
-Matrix* rowIndexSort(Matrix* x) {
-  Matrix* r = x->len == 1 ? newIntScalarMat(0) : newIntMat(x->nrows, x->ncols);
+Value* rowIndexSort(Value* x) {
+  Value* r = x->len == 1 ? newIntScalarMat(0) : newIntMat(x->nrows, x->ncols);
   for (uint32_t i = 0; i < x->nrows; ++i)
     indexSortSlice(x, static_cast<uint64_t>(i) * x->ncols, x->ncols, intData(r) + static_cast<uint64_t>(i) * x->ncols);
   return r;
 }
 
 // The transpose of a matrix of the fixed sorts' kinds, as a new value of its kind.
-Matrix* transposed(Matrix* x) {
-  Matrix* t;
+Value* transposed(Value* x) {
+  Value* t;
   size_t width;
   if (x->l2type == L2_REAL_MATRIX) {
     t = allocRealMat(x->len, x->ncols, x->nrows);
@@ -379,24 +379,24 @@ Matrix* transposed(Matrix* x) {
   return t;
 }
 
-bool isNumberScalar(const Matrix* x) { return x->l2type == L2_INT_SCALAR || x->l2type == L2_REAL_SCALAR; }
+bool isNumberScalar(const Value* x) { return x->l2type == L2_INT_SCALAR || x->l2type == L2_REAL_SCALAR; }
 
 }  // namespace
 
-Matrix* sort_bf(Matrix* x, Vector* attrs, PcNode* node) {
-  Matrix* compare = attr(attrs, A_COMPARE);
+Value* sort_bf(Value* x, Vector* attrs, PcNode* node) {
+  Value* compare = attr(attrs, A_COMPARE);
   const int order = attrInt(attrs, A_ORDER_OPT);
   const int cmp = attrInt(attrs, A_COMPARE_OPT);
   const int wise = attrInt(attrs, A_WISE_OPT);
-  Matrix* target;
-  Matrix* result;
+  Value* target;
+  Value* result;
   if (x->l2type == L2_POINTER) {
-    target = static_cast<Matrix*>(x->xdata);
+    target = static_cast<Value*>(x->xdata);
     int8_t c = decide_arg_type(target, order, cmp, wise);
     if (c == SC_NONE) return x;
     if (target->status > 3) {
       // The pointer takes a copy of its own; the other holders keep the unsorted value.
-      Matrix* copy = linkMat(cloneMatrix(target));
+      Value* copy = linkMat(cloneMatrix(target));
       x->xdata = copy;
       ucReleaseMat(target);
       target = copy;
@@ -421,36 +421,36 @@ Matrix* sort_bf(Matrix* x, Vector* attrs, PcNode* node) {
   return result;
 }
 
-Matrix* rowsort_bf(Matrix* x, Vector*, PcNode*) {
+Value* rowsort_bf(Value* x, Vector*, PcNode*) {
   x = sortOperand(x);
   if (!sortableMatrix(x)) return theEmptyMat();
-  Matrix* r = ownCopy(x);
+  Value* r = ownCopy(x);
   sortEachRowUp(r);
   return r;
 }
 
-Matrix* columnsort_bf(Matrix* x, Vector*, PcNode*) {
+Value* columnsort_bf(Value* x, Vector*, PcNode*) {
   x = sortOperand(x);
   if (!sortableMatrix(x)) return theEmptyMat();
-  Matrix* r = ownCopy(x);
+  Value* r = ownCopy(x);
   sortEachColumnUp(r);
   return r;
 }
 
-Matrix* indexsort_bf(Matrix* x, Vector*, PcNode*) {
+Value* indexsort_bf(Value* x, Vector*, PcNode*) {
   x = sortOperand(x);
   if (sortableMatrix(x)) {
-    Matrix* r = newPositions(x->len);
+    Value* r = newPositions(x->len);
     indexSortSlice(x, 0, x->len, intData(r));
     return r;
   }
   if (isNumberScalar(x)) return theTrueMat();
   if (!isList(x) || x->len == 0) return theEmptyMat();
-  Matrix** items = listData(x);
+  Value** items = listData(x);
   bool strings = items[0]->l2type == L2_STRING;
   for (uint32_t k = 0; k < x->len; ++k)
     if (strings ? items[k]->l2type != L2_STRING : !isNumberItem(items[k])) return theEmptyMat();
-  Matrix* r = newPositions(x->len);
+  Value* r = newPositions(x->len);
   int32_t* idx = intData(r);
   for (uint32_t k = 0; k < x->len; ++k) idx[k] = static_cast<int32_t>(k);
   if (strings) quick_ms_indexsort(items, idx, 0, static_cast<int64_t>(x->len) - 1);
@@ -459,20 +459,20 @@ Matrix* indexsort_bf(Matrix* x, Vector*, PcNode*) {
   return r;
 }
 
-Matrix* rowindexsort_bf(Matrix* x, Vector*, PcNode*) {
+Value* rowindexsort_bf(Value* x, Vector*, PcNode*) {
   x = sortOperand(x);
   if (sortableMatrix(x)) return rowIndexSort(x);
   return isNumberScalar(x) ? theTrueMat() : theEmptyMat();
 }
 
-Matrix* columnindexsort_bf(Matrix* x, Vector*, PcNode*) {
+Value* columnindexsort_bf(Value* x, Vector*, PcNode*) {
   x = sortOperand(x);
   if (!sortableMatrix(x)) return isNumberScalar(x) ? theTrueMat() : theEmptyMat();
-  Matrix* t = transposed(x);
-  Matrix* rows = rowIndexSort(t);
+  Value* t = transposed(x);
+  Value* rows = rowIndexSort(t);
   releaseMat(t);
   if (rows->l2type != L2_INT_MATRIX) return rows;
-  Matrix* r = transposed(rows);
+  Value* r = transposed(rows);
   releaseMat(rows);
   return r;
 }

@@ -13,14 +13,14 @@ namespace {
 // White space of the C locale; bytes 128 to 255 never are.
 bool isBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-Matrix* piece(const char* text, uint32_t from, uint32_t count) {
-  Matrix* s = newStrMat(count + 1);
+Value* piece(const char* text, uint32_t from, uint32_t count) {
+  Value* s = newStrMat(count + 1);
   memcpy(strData(s), text + from, count);
   strData(s)[count] = '\0';
   return s;
 }
 
-const char* stringOr(Matrix* x, PcNode* node, const char* name) {
+const char* stringOr(Value* x, PcNode* node, const char* name) {
   if (x->l2type != L2_STRING) error_bf_arg_domain(node, name);
   return strData(x);
 }
@@ -48,22 +48,22 @@ int strcmpIgnoreCase(const char* a, const char* b) {
 }
 
 // A regexp builtin used as a separator: its third attribute value is the compiled pattern.
-RxPattern* separatorPattern(Matrix* sep) {
+RxPattern* separatorPattern(Value* sep) {
   if (sep->l2type != L2_BFUNC) return nullptr;
   Vector* attrs = bfOf(sep)->attrValues;
   if (!attrs || attrs->count < 3) return nullptr;
-  Matrix* re = static_cast<Matrix*>(elementAt(attrs, 2));
+  Value* re = static_cast<Value*>(elementAt(attrs, 2));
   return re->l2type == L2_REGEXP ? regexpOf(re) : nullptr;
 }
 
 // The ignorecase parameter counts when it is at least 1 in size (NaN counts too).
 bool ignoresCase(Vector* attrs) {
-  Matrix* p = attrs && attrs->count ? static_cast<Matrix*>(elementAt(attrs, 0)) : nullptr;
+  Value* p = attrs && attrs->count ? static_cast<Value*>(elementAt(attrs, 0)) : nullptr;
   return p && p->l2type == L2_REAL_SCALAR && !(std::fabs(p->rdata[0]) < 1.0);
 }
 }  // namespace
 
-Matrix* trim_bf(Matrix* x, Vector*, PcNode* node) {
+Value* trim_bf(Value* x, Vector*, PcNode* node) {
   const char* t = stringOr(x, node, "trim");
   uint32_t n = x->len;
   if (n == 0) return x;
@@ -78,14 +78,14 @@ Matrix* trim_bf(Matrix* x, Vector*, PcNode* node) {
   return i == 0 ? x : piece(t, i, 1);
 }
 
-Matrix* ltrim_bf(Matrix* x, Vector*, PcNode* node) {
+Value* ltrim_bf(Value* x, Vector*, PcNode* node) {
   const char* t = stringOr(x, node, "ltrim");
   uint32_t i = 0;
   while (i < x->len && isBlank(t[i])) ++i;
   return i == 0 ? x : piece(t, i, x->len - i);
 }
 
-Matrix* rtrim_bf(Matrix* x, Vector*, PcNode* node) {
+Value* rtrim_bf(Value* x, Vector*, PcNode* node) {
   const char* t = stringOr(x, node, "rtrim");
   uint32_t n = x->len;
   if (n == 0 || !isBlank(t[n - 1])) return x;
@@ -93,11 +93,11 @@ Matrix* rtrim_bf(Matrix* x, Vector*, PcNode* node) {
   return piece(t, 0, n);
 }
 
-Matrix* split_bf(Matrix* x, Vector*, PcNode* node) {
+Value* split_bf(Value* x, Vector*, PcNode* node) {
   if (x->l2type == L2_STRING) return splitXstringByStr(x, " ");
   if (!bfArgIsList(x) || x->len != 2) error_bf_arg_domain(node, "split");
-  Matrix* text = listData(x)[0];
-  Matrix* sep = listData(x)[1];
+  Value* text = listData(x)[0];
+  Value* sep = listData(x)[1];
   if (text->l2type != L2_STRING) error_bf_argk_domain(node, "split", 0);
   // An empty separator occurs nowhere, so the text comes back whole.
   if (sep->l2type == L2_STRING) return splitXstringByStr(text, strData(sep));
@@ -106,7 +106,7 @@ Matrix* split_bf(Matrix* x, Vector*, PcNode* node) {
   return splitXstringByRegexp(text, re);
 }
 
-Matrix* strcmp_bf(Matrix* x, Vector* attrs, PcNode* node) {
+Value* strcmp_bf(Value* x, Vector* attrs, PcNode* node) {
   if (!bfArgIsList(x) || x->len != 2) error_bf_nargs(node, "strcmp", static_cast<int>(bfArgCount(x)), 2);
   for (uint32_t k = 0; k < 2; ++k)
     if (listData(x)[k]->l2type != L2_STRING) error_bf_argk_domain(node, "strcmp", static_cast<int>(k));
@@ -127,12 +127,12 @@ Bfunc* buildStrcmp(const BfListing& line) {
 
 Bfunc* spawnStrcmp(Bfunc* bf, Vector* parmvec) {
   if (!parmvec || parmvec->count != 1 ||
-      static_cast<Matrix*>(elementAt(parmvec, 0))->l2type != L2_REAL_SCALAR)
+      static_cast<Value*>(elementAt(parmvec, 0))->l2type != L2_REAL_SCALAR)
     return nullptr;
   return spawnBfWith(bf, parmvec);
 }
 
-Bfunc* setStrcmp(Bfunc* bf, Matrix* value, index_t field) {
+Bfunc* setStrcmp(Bfunc* bf, Value* value, index_t field) {
   if (!value || field != findFieldIndexByStr("ignorecase") || value->l2type != L2_REAL_SCALAR) return nullptr;
   updateMatVecEntry(bf->attrValues, 0, value);
   return bf;

@@ -13,11 +13,11 @@ VELMO_BF_BODY(sprintf)
 // before their definitions, and all matches.
 VELMO_BF_BODY(regexp)
 VELMO_BF_BODY(regsub)
-Matrix* reggexp_bf(Matrix* args, Vector* attrs, PcNode* node);
-Matrix* reggsub_bf(Matrix* args, Vector* attrs, PcNode* node);
+Value* reggexp_bf(Value* args, Vector* attrs, PcNode* node);
+Value* reggsub_bf(Value* args, Vector* attrs, PcNode* node);
 
 // Formats items[0] (the format) with the n - 1 values after it onto the stream; an integer
 // scalar holding the number of characters written.
-Matrix* printf_to_file(FILE* stream, int n, Matrix** items, PcNode* node);
+Value* printf_to_file(FILE* stream, int n, Value** items, PcNode* node);
 // Reads the values the format asks for from the stream's current position.
-Matrix* scanf_from_file(FILE* stream, Matrix* format, PcNode* node);
+Value* scanf_from_file(FILE* stream, Value* format, PcNode* node);

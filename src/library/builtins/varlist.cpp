@@ -21,7 +21,7 @@ void disp_top_varvec_info() {
     pollInterrupt();
     const Variable* v = currentFrameSlot(k);
     const char* name = v->symbol != NO_INDEX ? getSymbolName(v->symbol) : "";
-    const Matrix* m = v->value;
+    const Value* m = v->value;
     const char* kind = getdatatypestr(m->l2type);
     if (listedWithSize(m->l2type))
       xMesg("%-12s %-18s %ux%u", name, kind, m->nrows, m->ncols);

@@ -26,8 +26,8 @@ int32_t iabs(int32_t x) {
   return x < 0 ? static_cast<int32_t>(0u - static_cast<uint32_t>(x)) : x;
 }
 
-Matrix* intMap(Matrix* x, int32_t (*f)(int32_t)) {
-  Matrix* out = newIntMat(x->nrows, x->ncols);
+Value* intMap(Value* x, int32_t (*f)(int32_t)) {
+  Value* out = newIntMat(x->nrows, x->ncols);
   const int32_t* in = intData(x);
   int32_t* o = intData(out);
   for (uint32_t k = 0, n = x->len; k < n; ++k) o[k] = f(in[k]);
@@ -37,7 +37,7 @@ Matrix* intMap(Matrix* x, int32_t (*f)(int32_t)) {
 // f of each element of a real, range, integer, byte, band or sparse value as a plain real
 // value of its shape; null for other kinds.
 template <class F>
-Matrix* realMap(Matrix* x, F f) {
+Value* realMap(Value* x, F f) {
   switch (x->l2type) {
     case L2_REAL_SCALAR:
     case L2_REAL_MATRIX:
@@ -45,7 +45,7 @@ Matrix* realMap(Matrix* x, F f) {
     case L2_LOWER:
     case L2_SYMM:
     case L2_PROCESSED: {
-      Matrix* out = allocRealMat(x->len, x->nrows, x->ncols);
+      Value* out = allocRealMat(x->len, x->nrows, x->ncols);
       for (uint32_t k = 0, n = x->len; k < n; ++k) out->rdata[k] = f(x->rdata[k]);
       return out;
     }
@@ -56,7 +56,7 @@ Matrix* realMap(Matrix* x, F f) {
     case L2_BINARY_MATRIX:
     case L2_BAND:
     case L2_SPARSE: {
-      Matrix* r = convToDb(x);
+      Value* r = convToDb(x);
       for (uint32_t k = 0, n = r->len; k < n; ++k) r->rdata[k] = f(r->rdata[k]);
       return r;
     }
@@ -67,7 +67,7 @@ Matrix* realMap(Matrix* x, F f) {
 
 }  // namespace
 
-Matrix* abs_bf(Matrix* x, Vector* attrs, PcNode* node) {
+Value* abs_bf(Value* x, Vector* attrs, PcNode* node) {
   if (ISEMPTY(x)) error_bf_arg_domain(node, "abs");
   switch (x->l2type) {
     case L2_INT_MATRIX:
@@ -86,7 +86,7 @@ Matrix* abs_bf(Matrix* x, Vector* attrs, PcNode* node) {
       return realMap(x, [](double v) { return std::fabs(v); });
     case L2_COMPLEX_SCALAR:
     case L2_COMPLEX_MATRIX: {
-      Matrix* out = allocRealMat(x->len, x->nrows, x->ncols);
+      Value* out = allocRealMat(x->len, x->nrows, x->ncols);
       const double* re = compParts(x)->re->rdata;
       const double* im = compParts(x)->im->rdata;
       for (uint32_t k = 0, n = x->len; k < n; ++k) out->rdata[k] = cmpl_norm(&re[k], &im[k]);
@@ -94,9 +94,9 @@ Matrix* abs_bf(Matrix* x, Vector* attrs, PcNode* node) {
     }
     case L2_LIST:
     case L2_VLIST: {
-      Matrix* out = newListMat(x->len);
-      Matrix** in = listData(x);
-      Matrix** o = listData(out);
+      Value* out = newListMat(x->len);
+      Value** in = listData(x);
+      Value** o = listData(out);
       // Each finished item is linked at once, so an error further on frees it with the list.
       for (uint32_t k = 0, n = x->len; k < n; ++k) {
         o[k] = linkMat(abs_bf(in[k], attrs, node));
@@ -105,7 +105,7 @@ Matrix* abs_bf(Matrix* x, Vector* attrs, PcNode* node) {
       return out;
     }
     case L2_BIGINT: {
-      Matrix* out = allocBigIntMat(x->nrows, x->ncols);
+      Value* out = allocBigIntMat(x->nrows, x->ncols);
       BigInt** in = static_cast<BigInt**>(x->xdata);
       BigInt** o = static_cast<BigInt**>(out->xdata);
       for (uint32_t k = 0, n = x->len; k < n; ++k) mp_int_abs(in[k], o[k]);
@@ -122,7 +122,7 @@ Matrix* abs_bf(Matrix* x, Vector* attrs, PcNode* node) {
   }
 }
 
-Matrix* sign_bf(Matrix* x, Vector*, PcNode* node) {
+Value* sign_bf(Value* x, Vector*, PcNode* node) {
   if (ISEMPTY(x)) error_bf_arg_domain(node, "sign");
   switch (x->l2type) {
     case L2_INT_MATRIX:
@@ -137,13 +137,13 @@ Matrix* sign_bf(Matrix* x, Vector*, PcNode* node) {
       return realMap(x, fsign);
     case L2_BYTE_MATRIX:
     case L2_BINARY_MATRIX: {
-      Matrix* out = newBinaryMat(x->nrows, x->ncols);
+      Value* out = newBinaryMat(x->nrows, x->ncols);
       for (uint32_t k = 0, n = x->len; k < n; ++k) byteData(out)[k] = bsign(byteData(x)[k]);
       return out;
     }
     case L2_BIGINT: {
       // The real copy keeps each integer's sign, which is all that is read.
-      Matrix* r = convToDb(x);
+      Value* r = convToDb(x);
       for (uint32_t k = 0, n = r->len; k < n; ++k) r->rdata[k] = fsign(r->rdata[k]);
       return r;
     }
@@ -154,17 +154,17 @@ Matrix* sign_bf(Matrix* x, Vector*, PcNode* node) {
   }
 }
 
-Matrix* arg_bf(Matrix* x, Vector*, PcNode* node) {
+Value* arg_bf(Value* x, Vector*, PcNode* node) {
   if (ISEMPTY(x)) error_bf_arg_domain(node, "arg");
   if (x->l2type == L2_COMPLEX_SCALAR || x->l2type == L2_COMPLEX_MATRIX) {
-    Matrix* out = allocRealMat(x->len, x->nrows, x->ncols);
+    Value* out = allocRealMat(x->len, x->nrows, x->ncols);
     const double* re = compParts(x)->re->rdata;
     const double* im = compParts(x)->im->rdata;
     for (uint32_t k = 0, n = x->len; k < n; ++k) out->rdata[k] = std::atan2(im[k], re[k]);
     return out;
   }
   // The angle of zero is undefined; negative numbers and NaN lie on the negative axis.
-  Matrix* out = realMap(x, [](double v) { return v == 0 ? NAN : (v > 0 ? 0.0 : kPi); });
+  Value* out = realMap(x, [](double v) { return v == 0 ? NAN : (v > 0 ? 0.0 : kPi); });
   if (!out) error_bf_arg_domain(node, "arg");
   return out;
 }

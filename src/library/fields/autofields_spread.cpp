@@ -26,7 +26,7 @@ namespace {
 enum class Form { Whole, Rows, Columns };
 
 template <Form F>
-Matrix* varRM(Matrix* x, PcNode*) {
+Value* varRM(Value* x, PcNode*) {
   switch (F) {
     case Form::Whole: return newRealScalarMat(dvariance(x->len, x->rdata, 0));
     case Form::Rows: return varLinesRM<true>(x, 0);
@@ -36,23 +36,23 @@ Matrix* varRM(Matrix* x, PcNode*) {
 }
 
 template <Form F>
-Matrix* varCM(Matrix* x, PcNode*) {
+Value* varCM(Value* x, PcNode*) {
   CompParts* p = compParts(x);
   if (F == Form::Whole)
     return newRealScalarMat(dvariance(x->len, p->re->rdata, 0) + dvariance(x->len, p->im->rdata, 0));
-  return complexVariance(x, [](Matrix* part) { return varRM<F>(part, nullptr); });
+  return complexVariance(x, [](Value* part) { return varRM<F>(part, nullptr); });
 }
 
 // Integer, byte and band values: their real elements, as a real value has them.
 template <Form F>
-Matrix* varAsReal(Matrix* x, PcNode* node) {
+Value* varAsReal(Value* x, PcNode* node) {
   DenseCopy d(x->l2type == L2_BAND ? band_to_rm(x, 1.0) : convToDb(x));
   return varRM<F>(d.get(), node);
 }
 
 // Sum of squared deviations from the centre over n elements s + k d, each difference rounded
 // to double before it is squared; divided by n - 1 (one element gives 0/0).
-double rangeVariance(const Matrix* r) {
+double rangeVariance(const Value* r) {
   double s = r->rdata[0], d = r->rdata[1];
   double c = s + d * 0.5 * (r->len - 1.0);
   double sum = 0.0;
@@ -65,7 +65,7 @@ double rangeVariance(const Matrix* r) {
 
 // A range reshaped to several rows and columns is read as its real elements.
 template <Form F>
-Matrix* varRange(Matrix* x, PcNode* node) {
+Value* varRange(Value* x, PcNode* node) {
   if (F == Form::Whole || (F == Form::Rows ? x->nrows : x->ncols) == 1) return newRealScalarMat(rangeVariance(x));
   if ((F == Form::Rows ? x->ncols : x->nrows) != 1) return varAsReal<F>(x, node);
   return F == Form::Rows ? newZerosMat(x->nrows, 1) : newZerosMat(1, x->ncols);
@@ -74,7 +74,7 @@ Matrix* varRange(Matrix* x, PcNode* node) {
 // One observation has no spread: it gives 0, as the dense forms do, not the 0/0 of the
 // divisor n - 1.
 template <Form F>
-Matrix* varSparse(Matrix* x, PcNode*) {
+Value* varSparse(Value* x, PcNode*) {
   double rows = x->nrows, cols = x->ncols;
   if (F == Form::Whole) {
     double n = rows * cols;
@@ -95,7 +95,7 @@ Matrix* varSparse(Matrix* x, PcNode*) {
     dev[i] += (v - m) * (v - m);
   });
   uint32_t lines = static_cast<uint32_t>(t.size());
-  Matrix* m = R ? allocRealMat(lines, lines, 1) : allocRealMat(lines, 1, lines);
+  Value* m = R ? allocRealMat(lines, lines, 1) : allocRealMat(lines, 1, lines);
   for (uint32_t i = 0; i < lines; ++i) m->rdata[i] = sparseVariance(n, t[i], dev[i]);
   return m;
 }
@@ -103,9 +103,9 @@ Matrix* varSparse(Matrix* x, PcNode*) {
 // The element-wise square root of a variance routine's result, in place while that result
 // is this call's own temporary.
 template <MatFieldFn Var>
-Matrix* stddevOf(Matrix* x, PcNode* node) {
-  Matrix* v = Var(x, node);
-  Matrix* r = v->status == MAT_TEMP ? v : allocRealMat(v->len, v->nrows, v->ncols);
+Value* stddevOf(Value* x, PcNode* node) {
+  Value* v = Var(x, node);
+  Value* r = v->status == MAT_TEMP ? v : allocRealMat(v->len, v->nrows, v->ncols);
   for (uint32_t i = 0; i < v->len; ++i) r->rdata[i] = std::sqrt(v->rdata[i]);
   if (r != v) releaseMat(v);
   return r;
@@ -113,18 +113,18 @@ Matrix* stddevOf(Matrix* x, PcNode* node) {
 
 // ---- abs ----
 
-Matrix* absIS(Matrix* x, PcNode*) {
+Value* absIS(Value* x, PcNode*) {
   int32_t v = intData(x)[0];
   return v >= 0 ? x : newIntScalarMat(wrapNeg(v));
 }
 
-Matrix* absRS(Matrix* x, PcNode*) {
+Value* absRS(Value* x, PcNode*) {
   double v = x->rdata[0];
   return v >= 0 ? x : newRealScalarMat(std::fabs(v));
 }
 
-Matrix* absIM(Matrix* x, PcNode*) {
-  Matrix* m = newIntMat(x->nrows, x->ncols);
+Value* absIM(Value* x, PcNode*) {
+  Value* m = newIntMat(x->nrows, x->ncols);
   for (uint32_t i = 0; i < x->len; ++i) {
     int32_t v = intData(x)[i];
     intData(m)[i] = v < 0 ? wrapNeg(v) : v;
@@ -133,65 +133,65 @@ Matrix* absIM(Matrix* x, PcNode*) {
 }
 
 // A plain real matrix: no triangular kind and no factorization cache carried over.
-Matrix* absRM(Matrix* x, PcNode*) {
-  Matrix* m = allocRealMat(x->len, x->nrows, x->ncols);
+Value* absRM(Value* x, PcNode*) {
+  Value* m = allocRealMat(x->len, x->nrows, x->ncols);
   for (uint32_t i = 0; i < x->len; ++i) m->rdata[i] = std::fabs(x->rdata[i]);
   return m;
 }
 
-Matrix* absBand(Matrix* x, PcNode*) {
+Value* absBand(Value* x, PcNode*) {
   BandDescriptor* d = static_cast<BandDescriptor*>(x->xdata);
   uint32_t kl = static_cast<uint32_t>(-d->lower), ku = static_cast<uint32_t>(d->upper);
-  Matrix* m = newBandMat(x->nrows, kl, ku);
+  Value* m = newBandMat(x->nrows, kl, ku);
   size_t slots = (size_t(kl) + ku + 1) * x->nrows;
   for (size_t i = 0; i < slots; ++i) m->rdata[i] = std::fabs(x->rdata[i]);
   return m;
 }
 
-Matrix* absSparse(Matrix* x, PcNode*) {
-  Matrix* m = copySparseMat(x, 1.0);
+Value* absSparse(Value* x, PcNode*) {
+  Value* m = copySparseMat(x, 1.0);
   SparseMatrix* sp = sparseOf(m);
   for (uint32_t line = 0; line < sp->nlines; ++line)
     for (uint32_t e = 0; e < sp->counts[line]; ++e) sp->values[line][e] = std::fabs(sp->values[line][e]);
   return m;
 }
 
-Matrix* absGeneric(Matrix* x, PcNode* node) { return abs_bf(x, nullptr, node); }
+Value* absGeneric(Value* x, PcNode* node) { return abs_bf(x, nullptr, node); }
 
-Matrix* absCS(Matrix* x, PcNode*) {
+Value* absCS(Value* x, PcNode*) {
   CompParts* p = compParts(x);
   return newRealScalarMat(cmpl_norm(p->re->rdata, p->im->rdata));
 }
 
-Matrix* absCM(Matrix* x, PcNode*) {
+Value* absCM(Value* x, PcNode*) {
   CompParts* p = compParts(x);
-  Matrix* m = allocRealMat(x->len, x->nrows, x->ncols);
+  Value* m = allocRealMat(x->len, x->nrows, x->ncols);
   for (uint32_t i = 0; i < x->len; ++i) m->rdata[i] = cmpl_norm(p->re->rdata + i, p->im->rdata + i);
   return m;
 }
 
 // ---- norm: the 1-norm ----
 
-bool isVector(const Matrix* x) { return x->nrows == 1 || x->ncols == 1; }
+bool isVector(const Value* x) { return x->nrows == 1 || x->ncols == 1; }
 
-Matrix* normRM(Matrix* x, PcNode*) {
+Value* normRM(Value* x, PcNode*) {
   if (isVector(x)) return newRealScalarMat(rvecnorm(x->len, x->rdata, 1.0));
   return newRealScalarMat(rmatnorm(x->rdata, x->nrows, x->ncols, 1.0));
 }
 
-Matrix* normAsReal(Matrix* x, PcNode* node) {
+Value* normAsReal(Value* x, PcNode* node) {
   DenseCopy d(x->l2type == L2_BAND ? band_to_rm(x, 1.0) : convToDb(x));
   if (x->l2type == L2_BAND) return newRealScalarMat(rmatnorm(d->rdata, d->nrows, d->ncols, 1.0));
   return normRM(d.get(), node);
 }
 
-Matrix* normCM(Matrix* x, PcNode*) {
+Value* normCM(Value* x, PcNode*) {
   CompParts* p = compParts(x);
   if (isVector(x)) return newRealScalarMat(cvecnorm(x->len, p->re->rdata, p->im->rdata, 1.0));
   return newRealScalarMat(cmatnorm(p->re->rdata, p->im->rdata, x->nrows, x->ncols, 1.0));
 }
 
-Matrix* normSparse(Matrix* x, PcNode*) {
+Value* normSparse(Value* x, PcNode*) {
   std::vector<double> cols(x->ncols, 0.0);
   eachStored(x, [&](uint32_t, uint32_t c, double v) { cols[c] += std::fabs(v); });
   double best = 0;
@@ -200,9 +200,9 @@ Matrix* normSparse(Matrix* x, PcNode*) {
   return newRealScalarMat(best);
 }
 
-Matrix* normMpf(Matrix* x, PcNode*) {
+Value* normMpf(Value* x, PcNode*) {
   if (!isVector(x)) raiseWhole("matrix norm for multiprecision matrix not implemented");
-  Matrix* m = allocEmptyMpfMat(1, 1);
+  Value* m = allocEmptyMpfMat(1, 1);
   static_cast<Mpf**>(m->xdata)[0] = mpf_vec_norm2(x->len, static_cast<Mpf**>(x->xdata));
   return m;
 }
@@ -262,4 +262,4 @@ const MatFieldRow kSpreadRows[] = {
 
 MatFieldRows spreadFieldRows() { return {kSpreadRows, sizeof kSpreadRows / sizeof kSpreadRows[0]}; }
 
-Matrix* mat_field_var_scalar(Matrix*, PcNode*) { return theFalseMat(); }
+Value* mat_field_var_scalar(Value*, PcNode*) { return theFalseMat(); }

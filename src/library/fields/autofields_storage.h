@@ -10,23 +10,23 @@
 // A dense temporary released when its holder goes, also by an error.
 class DenseCopy {
  public:
-  explicit DenseCopy(Matrix* m) : m_(m) {}
+  explicit DenseCopy(Value* m) : m_(m) {}
   ~DenseCopy() { releaseMat(m_); }
   DenseCopy(const DenseCopy&) = delete;
   DenseCopy& operator=(const DenseCopy&) = delete;
-  Matrix* operator->() const { return m_; }
-  Matrix* get() const { return m_; }
+  Value* operator->() const { return m_; }
+  Value* get() const { return m_; }
 
  private:
-  Matrix* m_;
+  Value* m_;
 };
 
-inline SparseMatrix* sparseOf(Matrix* m) { return static_cast<SparseMatrix*>(m->xdata); }
+inline SparseMatrix* sparseOf(Value* m) { return static_cast<SparseMatrix*>(m->xdata); }
 
 // Calls visit(row, column, value) for every stored element; a symmetric store gives each
 // element off the diagonal at both of its places.
 template <class Visit>
-void eachStored(Matrix* x, Visit visit) {
+void eachStored(Value* x, Visit visit) {
   SparseMatrix* sp = sparseOf(x);
   if (!sp) return;
   bool rowLines = x->nrows <= x->ncols;
@@ -55,14 +55,14 @@ struct SparseTally {
   }
 };
 
-inline SparseTally tallySparse(Matrix* x, bool max) {
+inline SparseTally tallySparse(Value* x, bool max) {
   SparseTally t;
   eachStored(x, [&](uint32_t, uint32_t, double v) { t.add(v, max); });
   return t;
 }
 
 template <bool Rows>
-std::vector<SparseTally> tallySparseLines(Matrix* x, bool max) {
+std::vector<SparseTally> tallySparseLines(Value* x, bool max) {
   std::vector<SparseTally> t(Rows ? x->nrows : x->ncols);
   eachStored(x, [&](uint32_t r, uint32_t c, double v) { t[Rows ? r : c].add(v, max); });
   return t;

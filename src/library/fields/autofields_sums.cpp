@@ -28,13 +28,13 @@
 
 // ---- whole-range formulas ----
 
-double rangeMax(const Matrix* r) { return r->rdata[1] >= 0 ? rangeLastEntry(r) : r->rdata[0]; }
-double rangeMin(const Matrix* r) { return r->rdata[1] >= 0 ? r->rdata[0] : rangeLastEntry(r); }
-double rangeSum(const Matrix* r) {
+double rangeMax(const Value* r) { return r->rdata[1] >= 0 ? rangeLastEntry(r) : r->rdata[0]; }
+double rangeMin(const Value* r) { return r->rdata[1] >= 0 ? r->rdata[0] : rangeLastEntry(r); }
+double rangeSum(const Value* r) {
   long double a = r->rdata[0], s = r->rdata[1], n = r->len;
   return static_cast<double>(n * a + (n * (s * 0.5L)) * (n - 1));
 }
-double rangeMean(const Matrix* r) { return r->rdata[0] + r->rdata[1] * 0.5 * (r->len - 1.0); }
+double rangeMean(const Value* r) { return r->rdata[0] + r->rdata[1] * 0.5 * (r->len - 1.0); }
 
 namespace {
 
@@ -90,7 +90,7 @@ template <> struct Ops<uint8_t> {
   }
 };
 
-template <class T> const T* el(Matrix* x) { return elems(x, static_cast<T*>(nullptr)); }
+template <class T> const T* el(Value* x) { return elems(x, static_cast<T*>(nullptr)); }
 
 enum class Stat { Sum, Mean, Max, Min };
 
@@ -118,12 +118,12 @@ template <class T> struct StatOf<T, Stat::Min> {
 
 // The whole value, and the row and column forms under the shape rule.
 template <class T, Stat S>
-Matrix* denseWhole(Matrix* x, PcNode*) {
+Value* denseWhole(Value* x, PcNode*) {
   using F = StatOf<T, S>;
   return ReduceOut<typename F::R>::scalar(F::whole(x->len, el<T>(x)));
 }
 template <class T, Stat S, bool Rows>
-Matrix* denseLines(Matrix* x, PcNode*) {
+Value* denseLines(Value* x, PcNode*) {
   using F = StatOf<T, S>;
   // Real sums take the builtin's kernels, which walk several rows or every column at once.
   if constexpr (std::is_same_v<T, double> && S == Stat::Sum) return sumLinesRM<Rows>(x, 0);
@@ -132,8 +132,8 @@ Matrix* denseLines(Matrix* x, PcNode*) {
 
 // [smallest, largest] of all elements, in the value's element class.
 template <class T>
-Matrix* denseRange(Matrix* x, PcNode*) {
-  Matrix* m = ReduceOut<T>::line(1, 2);
+Value* denseRange(Value* x, PcNode*) {
+  Value* m = ReduceOut<T>::line(1, 2);
   T* o = ReduceOut<T>::data(m);
   Ops<T>::minMax(x->len, el<T>(x), &o[0], &o[1]);
   return m;
@@ -142,10 +142,10 @@ Matrix* denseRange(Matrix* x, PcNode*) {
 // Rows: an m x 2 matrix of [smallest, largest] per row; columns: a 2 x n matrix with the
 // column minima in its first row and the maxima in its second.
 template <class T, bool Rows>
-Matrix* denseRangeLines(Matrix* x, PcNode*) {
+Value* denseRangeLines(Value* x, PcNode*) {
   const T* p = el<T>(x);
   uint32_t r = x->nrows, c = x->ncols;
-  Matrix* m = Rows ? ReduceOut<T>::line(r, 2) : ReduceOut<T>::line(2, c);
+  Value* m = Rows ? ReduceOut<T>::line(r, 2) : ReduceOut<T>::line(2, c);
   T* o = ReduceOut<T>::data(m);
   if (Rows) {
     for (uint32_t i = 0; i < r; ++i) Ops<T>::minMax(c, p + size_t(i) * c, &o[2 * size_t(i)], &o[2 * size_t(i) + 1]);
@@ -157,14 +157,14 @@ Matrix* denseRangeLines(Matrix* x, PcNode*) {
 
 // ---- ranges ----
 
-Matrix* rangePair(double lo, double hi) {
-  Matrix* m = allocRealMat(2, 1, 2);
+Value* rangePair(double lo, double hi) {
+  Value* m = allocRealMat(2, 1, 2);
   m->rdata[0] = lo;
   m->rdata[1] = hi;
   return m;
 }
 
-double rangeStat(Stat s, const Matrix* r) {
+double rangeStat(Stat s, const Value* r) {
   switch (s) {
     case Stat::Sum: return rangeSum(r);
     case Stat::Mean: return rangeMean(r);
@@ -175,31 +175,31 @@ double rangeStat(Stat s, const Matrix* r) {
 }
 
 template <Stat S>
-Matrix* rangeWhole(Matrix* x, PcNode*) { return newRealScalarMat(rangeStat(S, x)); }
+Value* rangeWhole(Value* x, PcNode*) { return newRealScalarMat(rangeStat(S, x)); }
 
 // A row form of a one-row range (a column form of a one-column range) is the whole-range
 // result, of a one-column range the range itself. A range reshaped to several rows and
 // columns has lines that are not ranges of the whole: its elements are reduced as reals.
 template <Stat S, bool Rows>
-Matrix* rangeLines(Matrix* x, PcNode* node) {
+Value* rangeLines(Value* x, PcNode* node) {
   if ((Rows ? x->nrows : x->ncols) == 1) return rangeWhole<S>(x, node);
   if ((Rows ? x->ncols : x->nrows) == 1) return x;
   DenseCopy d(convToDb(x));
   return denseLines<double, S, Rows>(d.get(), node);
 }
 
-Matrix* rangeRange(Matrix* x, PcNode*) { return rangePair(rangeMin(x), rangeMax(x)); }
+Value* rangeRange(Value* x, PcNode*) { return rangePair(rangeMin(x), rangeMax(x)); }
 
 // Several rows of one element each: [v, v] per row; several columns: both rows the elements.
 template <bool Rows>
-Matrix* rangeRangeLines(Matrix* x, PcNode* node) {
+Value* rangeRangeLines(Value* x, PcNode* node) {
   if ((Rows ? x->nrows : x->ncols) == 1) return rangeRange(x, node);
   if ((Rows ? x->ncols : x->nrows) != 1) {
     DenseCopy d(convToDb(x));
     return denseRangeLines<double, Rows>(d.get(), node);
   }
   uint32_t n = x->len;
-  Matrix* m = Rows ? allocRealMat(2 * n, n, 2) : allocRealMat(2 * n, 2, n);
+  Value* m = Rows ? allocRealMat(2 * n, n, 2) : allocRealMat(2 * n, 2, n);
   for (uint32_t k = 0; k < n; ++k) {
     double v = static_cast<double>(rangeEntry(x, k));
     if (Rows) m->rdata[2 * size_t(k)] = m->rdata[2 * size_t(k) + 1] = v;
@@ -210,25 +210,25 @@ Matrix* rangeRangeLines(Matrix* x, PcNode* node) {
 
 // ---- complex ----
 
-Matrix* complexSum(Matrix* x, PcNode*) {
+Value* complexSum(Value* x, PcNode*) {
   CompParts* p = compParts(x);
   double parts[2];
   dsumPair(x->len, p->re->rdata, p->im->rdata, parts, 0);
   return newCompScalarMat(parts[0], parts[1]);
 }
-Matrix* complexMean(Matrix* x, PcNode*) {
+Value* complexMean(Value* x, PcNode*) {
   CompParts* p = compParts(x);
   return newCompScalarMat(dmean(x->len, p->re->rdata, 0), dmean(x->len, p->im->rdata, 0));
 }
 template <Stat S, bool Rows>
-Matrix* complexLineForm(Matrix* x, PcNode*) {
-  return complexLines(x, [](Matrix* part) { return denseLines<double, S, Rows>(part, nullptr); });
+Value* complexLineForm(Value* x, PcNode*) {
+  return complexLines(x, [](Value* part) { return denseLines<double, S, Rows>(part, nullptr); });
 }
 
 // ---- band: the dense elements, with zeros outside the band ----
 
 template <Stat S>
-Matrix* bandWhole(Matrix* x, PcNode*) {
+Value* bandWhole(Value* x, PcNode*) {
   DenseCopy d(band_to_rm(x, 1.0));
   double n = static_cast<double>(x->nrows) * x->ncols;
   switch (S) {
@@ -242,10 +242,10 @@ Matrix* bandWhole(Matrix* x, PcNode*) {
 
 // Rows: an n x 1 column; columns: a 1 x n row, as the dense elements give them.
 template <Stat S, bool Rows>
-Matrix* bandLines(Matrix* x, PcNode*) {
+Value* bandLines(Value* x, PcNode*) {
   DenseCopy d(band_to_rm(x, 1.0));
   uint32_t r = d->nrows, c = d->ncols, lines = Rows ? r : c, n = Rows ? c : r;
-  Matrix* m = Rows ? allocRealMat(lines, lines, 1) : allocRealMat(lines, 1, lines);
+  Value* m = Rows ? allocRealMat(lines, lines, 1) : allocRealMat(lines, 1, lines);
   for (uint32_t i = 0; i < lines; ++i) {
     const double* p = Rows ? d->rdata + size_t(i) * c : d->rdata + i;
     uint32_t stride = Rows ? 1 : c;
@@ -264,7 +264,7 @@ Matrix* bandLines(Matrix* x, PcNode*) {
 // ---- sparse: unstored elements are zeros ----
 
 template <Stat S>
-Matrix* sparseWhole(Matrix* x, PcNode*) {
+Value* sparseWhole(Value* x, PcNode*) {
   double total = static_cast<double>(x->nrows) * x->ncols;
   SparseTally t = tallySparse(x, S == Stat::Max);
   switch (S) {
@@ -282,10 +282,10 @@ Matrix* sparseWhole(Matrix* x, PcNode*) {
 
 // Rows: an nrows x 1 column; columns: a 1 x ncols row.
 template <Stat S, bool Rows>
-Matrix* sparseLines(Matrix* x, PcNode*) {
+Value* sparseLines(Value* x, PcNode*) {
   std::vector<SparseTally> t = tallySparseLines<Rows>(x, S == Stat::Max);
   uint32_t lines = Rows ? x->nrows : x->ncols, n = Rows ? x->ncols : x->nrows;
-  Matrix* m = Rows ? allocRealMat(lines, lines, 1) : allocRealMat(lines, 1, lines);
+  Value* m = Rows ? allocRealMat(lines, lines, 1) : allocRealMat(lines, 1, lines);
   for (uint32_t i = 0; i < lines; ++i) {
     const SparseTally& s = t[i];
     double v = 0;
@@ -305,10 +305,10 @@ Matrix* sparseLines(Matrix* x, PcNode*) {
 
 // [min, max] pairs of band and sparse values, from their min and max routines.
 template <MatFieldFn Min, MatFieldFn Max>
-Matrix* pairOf(Matrix* x, PcNode* node) {
-  Matrix* lo = Min(x, node);
-  Matrix* hi = Max(x, node);
-  Matrix* r = rangePair(lo->rdata[0], hi->rdata[0]);
+Value* pairOf(Value* x, PcNode* node) {
+  Value* lo = Min(x, node);
+  Value* hi = Max(x, node);
+  Value* r = rangePair(lo->rdata[0], hi->rdata[0]);
   releaseMat(lo);
   releaseMat(hi);
   return r;
@@ -316,11 +316,11 @@ Matrix* pairOf(Matrix* x, PcNode* node) {
 
 // Rows: an m x 2 matrix of [row minimum, row maximum]; columns: 2 x n, minima then maxima.
 template <MatFieldFn Min, MatFieldFn Max, bool Rows>
-Matrix* pairLines(Matrix* x, PcNode* node) {
-  Matrix* lo = Min(x, node);
-  Matrix* hi = Max(x, node);
+Value* pairLines(Value* x, PcNode* node) {
+  Value* lo = Min(x, node);
+  Value* hi = Max(x, node);
   uint32_t n = lo->len;
-  Matrix* m = Rows ? allocRealMat(2 * n, n, 2) : allocRealMat(2 * n, 2, n);
+  Value* m = Rows ? allocRealMat(2 * n, n, 2) : allocRealMat(2 * n, 2, n);
   for (uint32_t k = 0; k < n; ++k) {
     if (Rows) {
       m->rdata[2 * size_t(k)] = lo->rdata[k];
@@ -338,27 +338,27 @@ Matrix* pairLines(Matrix* x, PcNode* node) {
 // ---- big integers and multiprecision numbers: a copy of the first winning element ----
 
 template <bool Max>
-Matrix* bigIntExtreme(Matrix* x, PcNode*) {
+Value* bigIntExtreme(Value* x, PcNode*) {
   BigInt** e = static_cast<BigInt**>(x->xdata);
   uint32_t best = 0;
   for (uint32_t k = 1; k < x->len; ++k) {
     int c = mp_int_compare(e[k], e[best]);
     if (Max ? c > 0 : c < 0) best = k;
   }
-  Matrix* m = allocBigIntMat(1, 1);
+  Value* m = allocBigIntMat(1, 1);
   mp_int_copy(e[best], static_cast<BigInt**>(m->xdata)[0]);
   return m;
 }
 
 template <bool Max>
-Matrix* mpfExtreme(Matrix* x, PcNode*) {
+Value* mpfExtreme(Value* x, PcNode*) {
   Mpf** e = static_cast<Mpf**>(x->xdata);
   uint32_t best = 0;
   for (uint32_t k = 1; k < x->len; ++k) {
     int c = mpf_compare(e[k], e[best]);
     if (Max ? c > 0 : c < 0) best = k;
   }
-  Matrix* m = allocMpfMat(1, 1);
+  Value* m = allocMpfMat(1, 1);
   copyMpfTo(e[best], static_cast<Mpf**>(m->xdata)[0]);
   return m;
 }
@@ -367,12 +367,12 @@ Matrix* mpfExtreme(Matrix* x, PcNode*) {
 
 // The winner of a list: the first item whose number is strictly beyond every earlier one.
 template <bool Max>
-Matrix* listExtreme(Matrix* list, int skipnan, PcNode* node) {
+Value* listExtreme(Value* list, int skipnan, PcNode* node) {
   const char* name = Max ? "max" : "min";
-  Matrix* best = nullptr;
+  Value* best = nullptr;
   double bestValue = 0;
   for (uint32_t k = 0; k < list->len; ++k) {
-    Matrix* item = listData(list)[k];
+    Value* item = listData(list)[k];
     double v;
     if ((Max ? extract_RS_MAX(item, &v) : extract_RS_MIN(item, &v)) != 1)
       error_bf_argk_domain(node, name, static_cast<int>(k));
@@ -390,9 +390,9 @@ Matrix* listExtreme(Matrix* list, int skipnan, PcNode* node) {
 }
 
 template <bool Max>
-Matrix* listExtremeField(Matrix* list, PcNode* node) { return listExtreme<Max>(list, 0, node); }
+Value* listExtremeField(Value* list, PcNode* node) { return listExtreme<Max>(list, 0, node); }
 
-Matrix* range_ls(Matrix* list, PcNode* node) {
+Value* range_ls(Value* list, PcNode* node) {
   double lo = 0, hi = 0;
   for (uint32_t k = 0; k < list->len; ++k) {
     double v;
@@ -522,10 +522,10 @@ const MatFieldRow kSumRows[] = {
 
 MatFieldRows sumFieldRows() { return {kSumRows, sizeof kSumRows / sizeof kSumRows[0]}; }
 
-Matrix* mat_field_sum_scalar(Matrix* v, PcNode*) { return v; }
+Value* mat_field_sum_scalar(Value* v, PcNode*) { return v; }
 
-Matrix* max_ls(Matrix* list, int skipnan, PcNode* node) { return listExtreme<true>(list, skipnan, node); }
-Matrix* min_ls(Matrix* list, int skipnan, PcNode* node) { return listExtreme<false>(list, skipnan, node); }
+Value* max_ls(Value* list, int skipnan, PcNode* node) { return listExtreme<true>(list, skipnan, node); }
+Value* min_ls(Value* list, int skipnan, PcNode* node) { return listExtreme<false>(list, skipnan, node); }
 
 namespace {
 
@@ -533,7 +533,7 @@ namespace {
 // of a string grows geometrically (the pool's buckets double, and so does a larger record
 // enlarged), so a list of texts sums in time linear in its characters instead of copying the
 // sum so far at every item. The characters are those of the + of two texts.
-Matrix* appendTextToSum(Matrix* sum, Matrix* t) {
+Value* appendTextToSum(Value* sum, Value* t) {
   const uint64_t ls = sum->len, lt = t->len ? strlen(strData(t)) : 0, n = ls + lt;
   if (n > uint64_t(INT32_MAX)) allocFailed(n + 1);
   if (sum->cap < n + 1) sum = strmat_extend_cap(sum, static_cast<uint32_t>(n));
@@ -546,27 +546,27 @@ Matrix* appendTextToSum(Matrix* sum, Matrix* t) {
 
 }  // namespace
 
-Matrix* mat_field_sum_ls(Matrix* list, PcNode* node) {
+Value* mat_field_sum_ls(Value* list, PcNode* node) {
   if (list->len == 0) return theEmptyMat();
-  Matrix* sum = listData(list)[0];
+  Value* sum = listData(list)[0];
   for (uint32_t k = 1; k < list->len; ++k) {
     pollEvery(k);
-    Matrix* item = listData(list)[k];
+    Value* item = listData(list)[k];
     if (k > 1 && sum->status == MAT_TEMP && sum->l2type == L2_STRING && item->l2type == L2_STRING) {
       sum = appendTextToSum(sum, item);
       continue;
     }
-    Matrix* next = getMatSum(sum, item, node);
+    Value* next = getMatSum(sum, item, node);
     if (k > 1) releaseMat(sum);
     sum = next;
   }
   return sum;
 }
 
-Matrix* mat_field_mean_ls(Matrix* list, PcNode* node) {
-  Matrix* count = newRealScalarMat(list->len);
-  Matrix* sum = mat_field_sum_ls(list, node);
-  Matrix* mean = getMatSlash(sum, count, node);
+Value* mat_field_mean_ls(Value* list, PcNode* node) {
+  Value* count = newRealScalarMat(list->len);
+  Value* sum = mat_field_sum_ls(list, node);
+  Value* mean = getMatSlash(sum, count, node);
   if (list->len > 1) releaseMat(sum);
   releaseMat(count);
   return mean;

@@ -104,7 +104,7 @@ void setMatFieldFunc() {
   for (MatFieldRows rows : {sumFieldRows(), spreadFieldRows()}) fillRows(rows.rows, rows.count);
 }
 
-Matrix* lookupAutoField(Matrix* v, int field, PcNode* node) {
+Value* lookupAutoField(Value* v, int field, PcNode* node) {
   MatFieldFn fn = matFieldRoutine(v->l2type, field);
   if (!fn) return theDneMat();
   if (v->len == 0 && isDenseKind(v->l2type) && (readsElements(field) || field == startTables().FIELD_INDEX_NORM))
@@ -113,13 +113,13 @@ Matrix* lookupAutoField(Matrix* v, int field, PcNode* node) {
 }
 
 // The reduction builtins hand over the kinds they do not reduce themselves.
-Matrix* reductionFieldAs(ReductionField f, unsigned kind, Matrix* x, PcNode* node, const char* name) {
+Value* reductionFieldAs(ReductionField f, unsigned kind, Value* x, PcNode* node, const char* name) {
   MatFieldFn fn = matFieldRoutine(kind, reductionFieldIndex(f));
   if (!fn) error_bf_arg_domain(node, name);
   if (x->len == 0 && isDenseKind(x->l2type)) return theEmptyMat();
   return fn(x, node);
 }
 
-Matrix* reductionField(ReductionField f, Matrix* x, PcNode* node, const char* name) {
+Value* reductionField(ReductionField f, Value* x, PcNode* node, const char* name) {
   return reductionFieldAs(f, x->l2type, x, node, name);
 }

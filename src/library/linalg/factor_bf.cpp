@@ -37,20 +37,20 @@ constexpr double kEps = 2.220446049250313e-16;        // 2^-52
 constexpr double kTinyThreshold = 1.0020841800044864e-292;  // 2^-970
 
 // A value list of freshly made items (each linked by the list).
-Matrix* pairOf(Matrix* a, Matrix* b) { return makeBiMatVec(a, b); }
-Matrix* tripleOf(Matrix* a, Matrix* b, Matrix* c) { return makeTriMatVec(a, b, c); }
+Value* pairOf(Value* a, Value* b) { return makeBiMatVec(a, b); }
+Value* tripleOf(Value* a, Value* b, Value* c) { return makeTriMatVec(a, b, c); }
 
 // The permutation 1, 2, ..., n as an n x 1 range.
-Matrix* identityPermutation(uint32_t n) { return newRngMat(n, 1, 1.0, 1.0); }
+Value* identityPermutation(uint32_t n) { return newRngMat(n, 1, 1.0, 1.0); }
 
 // rank and cond take one argument or exactly two.
-void requireOneOrTwo(Matrix* args, PcNode* node, const char* name) {
+void requireOneOrTwo(Value* args, PcNode* node, const char* name) {
   if (bfArgIsList(args) && args->len != 2) error_bf_nargs(node, name, static_cast<int>(args->len), 2);
 }
 
 // The LAPACK SVD of a real value, held in the cache of the value that carries it (the value
 // itself, or a processed copy for a real scalar); returns that carrier.
-Matrix* singularValues(Matrix* a) { return svd_rm(a); }
+Value* singularValues(Value* a) { return svd_rm(a); }
 
 }  // namespace
 
@@ -58,14 +58,14 @@ Matrix* singularValues(Matrix* a) { return svd_rm(a); }
 
 namespace {
 // The column ordering a sparse factorization is asked for: an integer, 0 when absent.
-int sparseOrder(Matrix* args, PcNode* node, const char* name) {
+int sparseOrder(Value* args, PcNode* node, const char* name) {
   if (bfArgCount(args) < 2) return 0;
   int order;
   if (!extract_integer(bfArgItem(args, 1), &order)) error_bf_arg_domain(node, name);
   return order;
 }
 // The pivoting threshold of a sparse LU: a number in [0, 1], 0 when absent.
-double sparseTol(Matrix* args, PcNode* node, const char* name) {
+double sparseTol(Value* args, PcNode* node, const char* name) {
   if (bfArgCount(args) < 3) return 0;
   double tol;
   if (!extract_RS(bfArgItem(args, 2), &tol) || !(tol >= 0 && tol <= 1)) error_bf_arg_domain(node, name);
@@ -73,9 +73,9 @@ double sparseTol(Matrix* args, PcNode* node, const char* name) {
 }
 }  // namespace
 
-Matrix* lu_bf(Matrix* args, Vector*, PcNode* node) {
+Value* lu_bf(Value* args, Vector*, PcNode* node) {
   bfCheckArgCount(args, node, "lu", 1, 3);
-  Matrix* a = bfArgItem(args, 0);
+  Value* a = bfArgItem(args, 0);
   if (a->l2type >= L2_BIGINT || a->l2type == L2_RANGE || !isFilledSquare(a)) error_bf_arg_domain(node, "lu");
   switch (a->l2type) {
     case L2_REAL_MATRIX: case L2_PROCESSED: case L2_REAL_SCALAR:
@@ -94,9 +94,9 @@ Matrix* lu_bf(Matrix* args, Vector*, PcNode* node) {
   }
 }
 
-Matrix* LU_bf(Matrix* args, Vector*, PcNode* node) {
+Value* LU_bf(Value* args, Vector*, PcNode* node) {
   bfCheckArgCount(args, node, "LU", 1, 3);
-  Matrix* a = bfArgItem(args, 0);
+  Value* a = bfArgItem(args, 0);
   if (a->l2type >= L2_BIGINT || a->l2type == L2_RANGE || !isFilledSquare(a)) error_bf_arg_domain(node, "LU");
   const uint32_t n = a->nrows;
   switch (a->l2type) {
@@ -110,7 +110,7 @@ Matrix* LU_bf(Matrix* args, Vector*, PcNode* node) {
       lu_symm(a);
       ProcessedMatrix* pm = cacheOf(a);
       if (!pm->spd) return get_rm_lu(a);
-      Matrix* L = cloneRM(pm->lu);
+      Value* L = cloneRM(pm->lu);
       return tripleOf(L, trsRM(L), identityPermutation(n));
     }
     case L2_BAND:
@@ -118,8 +118,8 @@ Matrix* LU_bf(Matrix* args, Vector*, PcNode* node) {
     case L2_SPARSE:
       return compact_LU(a, sparseOrder(args, node, "LU"), sparseTol(args, node, "LU"));
     default: {
-      Matrix* copy = convToDb(a);
-      Matrix* r = get_rm_lu(copy);
+      Value* copy = convToDb(a);
+      Value* r = get_rm_lu(copy);
       releaseMat(copy);
       return r;
     }
@@ -128,9 +128,9 @@ Matrix* LU_bf(Matrix* args, Vector*, PcNode* node) {
 
 // ---- qr and QR ----
 
-Matrix* qr_bf(Matrix* args, Vector*, PcNode* node) {
+Value* qr_bf(Value* args, Vector*, PcNode* node) {
   bfCheckArgCount(args, node, "qr", 1, 2);
-  Matrix* a = bfArgItem(args, 0);
+  Value* a = bfArgItem(args, 0);
   if (a->l2type >= L2_BIGINT || a->l2type == L2_RANGE || a->len == 0) error_bf_arg_domain(node, "qr");
   switch (a->l2type) {
     case L2_REAL_MATRIX: case L2_LOWER: case L2_SYMM: case L2_PROCESSED:
@@ -144,9 +144,9 @@ Matrix* qr_bf(Matrix* args, Vector*, PcNode* node) {
   }
 }
 
-Matrix* QR_bf(Matrix* args, Vector*, PcNode* node) {
+Value* QR_bf(Value* args, Vector*, PcNode* node) {
   bfCheckArgCount(args, node, "QR", 1, 2);
-  Matrix* a = bfArgItem(args, 0);
+  Value* a = bfArgItem(args, 0);
   if (a->l2type >= L2_BIGINT || a->l2type == L2_RANGE || a->len == 0) error_bf_arg_domain(node, "QR");
   switch (a->l2type) {
     case L2_REAL_MATRIX: case L2_REAL_SCALAR: case L2_LOWER: case L2_SYMM: case L2_PROCESSED:
@@ -156,8 +156,8 @@ Matrix* QR_bf(Matrix* args, Vector*, PcNode* node) {
     case L2_SPARSE:
       return compact_QR(a, sparseOrder(args, node, "QR"));
     default: {
-      Matrix* copy = convToDb(a);
-      Matrix* r = get_rm_qr(copy);
+      Value* copy = convToDb(a);
+      Value* r = get_rm_qr(copy);
       releaseMat(copy);
       return r;
     }
@@ -166,12 +166,12 @@ Matrix* QR_bf(Matrix* args, Vector*, PcNode* node) {
 
 // ---- svd and SVD ----
 
-Matrix* svd_bf(Matrix* args, Vector*, PcNode* node) {
-  Matrix* a = bfArgItem(args, 0);
+Value* svd_bf(Value* args, Vector*, PcNode* node) {
+  Value* a = bfArgItem(args, 0);
   if (a->l2type > L2_PROCESSED || a->len == 0) error_bf_arg_domain(node, "svd");
   ProcessedMatrix* pm = cacheOf(a);
   if (pm && pm->u) return a;
-  Matrix* work = isDenseReal(a) ? a : convToDb(a);
+  Value* work = isDenseReal(a) ? a : convToDb(a);
   // A scalar's pool record cannot carry the factors.
   if (work->l2type == L2_REAL_SCALAR) {
     if (work != a) releaseMat(work);
@@ -180,22 +180,22 @@ Matrix* svd_bf(Matrix* args, Vector*, PcNode* node) {
   return singularValues(work);
 }
 
-Matrix* SVD_bf(Matrix* args, Vector* attrs, PcNode* node) {
-  Matrix* a = bfArgItem(args, 0);
+Value* SVD_bf(Value* args, Vector* attrs, PcNode* node) {
+  Value* a = bfArgItem(args, 0);
   if (a->l2type > L2_PROCESSED || a->len == 0) error_bf_arg_domain(node, "svd");
-  Matrix* held = svd_bf(a, attrs, node);
+  Value* held = svd_bf(a, attrs, node);
   if (ISEMPTY(held)) return held;
   ProcessedMatrix* pm = cacheOf(held);
-  Matrix* r = tripleOf(pm->u, pm->s, pm->v);
+  Value* r = tripleOf(pm->u, pm->s, pm->v);
   releaseMat(held);  // a temporary copy goes; a held value keeps its factors
   return r;
 }
 
 // ---- rank ----
 
-Matrix* rank_bf(Matrix* args, Vector*, PcNode* node) {
+Value* rank_bf(Value* args, Vector*, PcNode* node) {
   requireOneOrTwo(args, node, "rank");
-  Matrix* a = bfArgItem(args, 0);
+  Value* a = bfArgItem(args, 0);
   double tol = kEps;
   if (bfArgIsList(args)) tol = bfRealArgK(args, 1, node, "rank");
   if (tol < kEps || tol > 0.001) tol = kEps;
@@ -204,14 +204,14 @@ Matrix* rank_bf(Matrix* args, Vector*, PcNode* node) {
     error_bf_arg_domain(node, "rank");
   if (a->l2type == L2_REAL_SCALAR) return a->rdata[0] != 0.0 ? theTrueMat() : theFalseMat();
   ProcessedMatrix* pm = cacheOf(a);
-  Matrix* work = nullptr;
-  Matrix* carrier = a;
+  Value* work = nullptr;
+  Value* carrier = a;
   if (!(pm && pm->s)) {
     work = isDenseReal(a) ? a : convToDb(a);
     carrier = singularValues(work);
     pm = cacheOf(carrier);
   }
-  const Matrix* s = pm->s;
+  const Value* s = pm->s;
   double threshold = s->rdata[0] * tol;
   if (!(threshold >= kTinyThreshold)) threshold = kTinyThreshold;
   int32_t rank = 0;
@@ -227,26 +227,26 @@ Matrix* rank_bf(Matrix* args, Vector*, PcNode* node) {
 namespace {
 
 // p = 2 by default; 0 stands for "fro" and -1 for any other string.
-double condOrder(Matrix* args, PcNode* node) {
+double condOrder(Value* args, PcNode* node) {
   if (!bfArgIsList(args)) return 2.0;
-  Matrix* p = bfArgItem(args, 1);
+  Value* p = bfArgItem(args, 1);
   if (p->l2type == L2_STRING) return strcmp(strData(p), "fro") == 0 ? 0.0 : -1.0;
   double d = bfRealArgK(args, 1, node, "cond");
   if (!(d > 0.0)) error_bf_argk_domain(node, "cond", 1);
   return d;
 }
 
-Matrix* condOf(Matrix* a, double p, PcNode* node);
+Value* condOf(Value* a, double p, PcNode* node);
 
 // A value read through its real copy.
-Matrix* condOfCopy(Matrix* a, double p, PcNode* node) {
-  Matrix* copy = convToDb(a);
-  Matrix* r = condOf(copy, p, node);
+Value* condOfCopy(Value* a, double p, PcNode* node) {
+  Value* copy = convToDb(a);
+  Value* r = condOf(copy, p, node);
   releaseMat(copy);
   return r;
 }
 
-Matrix* condOf(Matrix* a, double p, PcNode* node) {
+Value* condOf(Value* a, double p, PcNode* node) {
   if (isComplexValue(a)) {
     xMesg("complex cond not implemented");
     xAbort(nullptr);
@@ -266,17 +266,17 @@ Matrix* condOf(Matrix* a, double p, PcNode* node) {
   }
   if (p == 2.0) {
     ProcessedMatrix* pm = cacheOf(a);
-    Matrix* carrier = pm && pm->s ? a : singularValues(a);
-    const Matrix* s = cacheOf(carrier)->s;
+    Value* carrier = pm && pm->s ? a : singularValues(a);
+    const Value* s = cacheOf(carrier)->s;
     return newRealScalarMat(s->rdata[0] / s->rdata[s->len - 1]);
   }
-  double (*norm)(Matrix*) = nullptr;
+  double (*norm)(Value*) = nullptr;
   if (p == 1.0) norm = rm_norm_1;
   else if (p == 0.0) norm = rm_norm_fro;
   else if (std::isinf(p)) norm = rm_norm_inf;
   else xAbort("norm not implemented");
-  Matrix* I = theEleMat(a->nrows);
-  Matrix* X = solveLeftDense(I, a, node);
+  Value* I = theEleMat(a->nrows);
+  Value* X = solveLeftDense(I, a, node);
   double r = norm(a) * norm(X);
   releaseMat(X);
   releaseMat(I);
@@ -285,7 +285,7 @@ Matrix* condOf(Matrix* a, double p, PcNode* node) {
 
 }  // namespace
 
-Matrix* cond_bf(Matrix* args, Vector*, PcNode* node) {
+Value* cond_bf(Value* args, Vector*, PcNode* node) {
   requireOneOrTwo(args, node, "cond");
   double p = condOrder(args, node);
   return condOf(bfArgItem(args, 0), p, node);
@@ -296,31 +296,31 @@ Matrix* cond_bf(Matrix* args, Vector*, PcNode* node) {
 namespace {
 
 // Real nonsymmetric: complex eigenvalues and the eigenvectors as columns in LAPACK's packing.
-Matrix* eigGeneral(Matrix* a) {
+Value* eigGeneral(Value* a) {
   const uint32_t n = a->nrows;
   Scratch copy(a->len), vr(a->len), work(4ull * n);
   transpose(n, n, a->rdata, copy.data());
-  Matrix* W = allocCompMat(n, n, 1);
+  Value* W = allocCompMat(n, n, 1);
   lapack_int N = lapack_int(n), one = 1, lwork = lapack_int(4 * n), info = 0;
   double vlDummy = 0.0;
   blasThreadsFor(10ull * n * n * n);
   dgeev_("N", "V", &N, copy.data(), &N, compParts(W)->re->rdata, compParts(W)->im->rdata, &vlDummy,
          &one, vr.data(), &N, work.data(), &lwork, &info, 1, 1);
-  Matrix* V = allocRealMat(a->len, n, n);
+  Value* V = allocRealMat(a->len, n, n);
   transpose(n, n, vr.data(), V->rdata);
   return makeBiMatVec(W, V);
 }
 
 // Real symmetric: ascending real eigenvalues and orthonormal eigenvectors as columns.
-Matrix* eigSymmetric(Matrix* a) {
+Value* eigSymmetric(Value* a) {
   const uint32_t n = a->nrows;
   Scratch b(a->len), work(66ull * n);
   dcopy(a->len, a->rdata, b.data());
-  Matrix* W = allocRealMat(n, n, 1);
+  Value* W = allocRealMat(n, n, 1);
   lapack_int N = lapack_int(n), lwork = lapack_int(66 * n), info = 0;
   blasThreadsFor(9ull * n * n * n);
   dsyev_("V", "U", &N, b.data(), &N, W->rdata, work.data(), &lwork, &info, 1, 1);
-  Matrix* V = allocRealMat(a->len, n, n);
+  Value* V = allocRealMat(a->len, n, n);
   transpose(n, n, b.data(), V->rdata);
   return makeBiMatVec(W, V);
 }
@@ -337,7 +337,7 @@ struct ZBuffer {
   ZBuffer& operator=(const ZBuffer&) = delete;
 };
 
-Matrix* eigComplexGeneral(Matrix* a) {
+Value* eigComplexGeneral(Value* a) {
   const uint32_t n = a->nrows;
   ZBuffer A(cm_to_z(a), a->len), w(n), vr(uint64_t(n) * n), work(4ull * n);
   Scratch rwork(2ull * n);
@@ -348,11 +348,11 @@ Matrix* eigComplexGeneral(Matrix* a) {
   return makeBiMatVec(z_to_cm(w.p, n, 1), z_to_cm(vr.p, n, n));
 }
 
-Matrix* eigHermitian(Matrix* a) {
+Value* eigHermitian(Value* a) {
   const uint32_t n = a->nrows;
   ZBuffer A(cm_to_uh(a), a->len), work(65ull * n);
   Scratch rwork(3ull * n);
-  Matrix* W = allocRealMat(n, n, 1);
+  Value* W = allocRealMat(n, n, 1);
   lapack_int N = lapack_int(n), lwork = lapack_int(65 * n), info = 0;
   blasThreadsFor(36ull * n * n * n);
   zheev_("V", "U", &N, A.p, &N, W->rdata, work.p, &lwork, rwork.data(), &info, 1, 1);
@@ -362,12 +362,12 @@ Matrix* eigHermitian(Matrix* a) {
 // The library refuses a matrix with an infinity or NaN (it reports an illegal argument on
 // the terminal and leaves its outputs unset): such a matrix has no meaningful spectrum, so
 // every eigenvalue and eigenvector element is NaN.
-Matrix* eigNotFinite(uint32_t n, bool complexValues) {
-  Matrix* W = complexValues ? allocCompMat(n, n, 1) : allocRealMat(n, n, 1);
-  Matrix* V = complexValues ? allocCompMat(n * n, n, n) : allocRealMat(n * n, n, n);
-  for (Matrix* m : {W, V}) {
-    Matrix* parts[2] = {complexValues ? compParts(m)->re : m, complexValues ? compParts(m)->im : nullptr};
-    for (Matrix* p : parts)
+Value* eigNotFinite(uint32_t n, bool complexValues) {
+  Value* W = complexValues ? allocCompMat(n, n, 1) : allocRealMat(n, n, 1);
+  Value* V = complexValues ? allocCompMat(n * n, n, n) : allocRealMat(n * n, n, n);
+  for (Value* m : {W, V}) {
+    Value* parts[2] = {complexValues ? compParts(m)->re : m, complexValues ? compParts(m)->im : nullptr};
+    for (Value* p : parts)
       if (p)
         for (uint32_t k = 0; k < p->len; ++k) p->rdata[k] = NAN;
   }
@@ -376,15 +376,15 @@ Matrix* eigNotFinite(uint32_t n, bool complexValues) {
 
 }  // namespace
 
-Matrix* eig_bf(Matrix* args, Vector* attrs, PcNode* node) {
-  Matrix* a = bfArgItem(args, 0);
+Value* eig_bf(Value* args, Vector* attrs, PcNode* node) {
+  Value* a = bfArgItem(args, 0);
   if (a->l2type >= L2_LIST || a->l2type == L2_RANGE || a->l2type == L2_BIGINT || a->l2type == L2_MPF ||
       !isFilledSquare(a))
     error_bf_arg_domain(node, "eig");
   const uint32_t n = a->nrows;
   if (isIntegerDense(a) || a->l2type == L2_SPARSE || a->l2type == L2_BAND) {
-    Matrix* copy = convToDb(a);
-    Matrix* r = eig_bf(copy, attrs, node);
+    Value* copy = convToDb(a);
+    Value* r = eig_bf(copy, attrs, node);
     releaseMat(copy);
     return r;
   }
@@ -404,8 +404,8 @@ namespace {
 
 // R upper with A = R'R from A's upper triangle, or the empty value when A is not positive
 // definite.
-Matrix* denseCholesky(Matrix* a) {
-  Matrix* B = copy_rm_upper_to_lower(a);
+Value* denseCholesky(Value* a) {
+  Value* B = copy_rm_upper_to_lower(a);
   lapack_int N = lapack_int(a->nrows), info = 0;
   blasThreadsFor(uint64_t(a->nrows) * a->nrows * a->nrows / 3);
   dpotrf_("U", &N, B->rdata, &N, &info, 1);
@@ -417,12 +417,12 @@ Matrix* denseCholesky(Matrix* a) {
   return B;
 }
 
-Matrix* scalarCholesky(double x) { return x > 0.0 ? newRealScalarMat(std::sqrt(x)) : theEmptyMat(); }
+Value* scalarCholesky(double x) { return x > 0.0 ? newRealScalarMat(std::sqrt(x)) : theEmptyMat(); }
 
 }  // namespace
 
-Matrix* cholesky_bf(Matrix* args, Vector*, PcNode* node) {
-  Matrix* a = bfArgItem(args, 0);
+Value* cholesky_bf(Value* args, Vector*, PcNode* node) {
+  Value* a = bfArgItem(args, 0);
   if (a->l2type >= L2_BIGINT || a->l2type == L2_RANGE || a->l2type == L2_UPPER || a->l2type == L2_LOWER ||
       !isFilledSquare(a))
     error_bf_arg_domain(node, "cholesky");
@@ -439,8 +439,8 @@ Matrix* cholesky_bf(Matrix* args, Vector*, PcNode* node) {
     case L2_BAND: case L2_SPARSE:
       return compact_cholesky(a);
     default: {
-      Matrix* copy = convToDb(a);
-      Matrix* r = copy->l2type == L2_REAL_SCALAR ? scalarCholesky(copy->rdata[0]) : denseCholesky(copy);
+      Value* copy = convToDb(a);
+      Value* r = copy->l2type == L2_REAL_SCALAR ? scalarCholesky(copy->rdata[0]) : denseCholesky(copy);
       releaseMat(copy);
       return r;
     }

@@ -14,16 +14,16 @@
 namespace {
 
 // A complex matrix holding A's elements as its real parts.
-Matrix* complexOfDenseReal(Matrix* a) {
-  Matrix* c = allocCompMat(a->len, a->nrows, a->ncols);
+Value* complexOfDenseReal(Value* a) {
+  Value* c = allocCompMat(a->len, a->nrows, a->ncols);
   memcpy(compParts(c)->re->rdata, a->rdata, size_t(a->len) * sizeof(double));
   memset(compParts(c)->im->rdata, 0, size_t(a->len) * sizeof(double));
   return c;
 }
 
 // The numeric kinds read straight into a new complex matrix: one pass, no real copy between.
-Matrix* complexOfNumeric(Matrix* a) {
-  Matrix* c = allocCompMat(a->len, a->nrows, a->ncols);
+Value* complexOfNumeric(Value* a) {
+  Value* c = allocCompMat(a->len, a->nrows, a->ncols);
   double* re = compParts(c)->re->rdata;
   uint32_t n = a->len;
   switch (a->l2type) {
@@ -42,16 +42,16 @@ Matrix* complexOfNumeric(Matrix* a) {
 }
 
 // A complex value that may be transformed: the argument itself when nobody else holds it.
-Matrix* writableComplex(Matrix* a) {
+Value* writableComplex(Value* a) {
   if (a->status == MAT_TEMP) return a;
-  Matrix* c = allocCompMat(a->len, a->nrows, a->ncols);
+  Value* c = allocCompMat(a->len, a->nrows, a->ncols);
   memcpy(compParts(c)->re->rdata, compParts(a)->re->rdata, size_t(a->len) * sizeof(double));
   memcpy(compParts(c)->im->rdata, compParts(a)->im->rdata, size_t(a->len) * sizeof(double));
   return c;
 }
 
 // The transform of a complex matrix over its two dimensions, fastest-varying first.
-Matrix* transformMatrix(Matrix* c, int sign, double scaling, PcNode* node, const char* name) {
+Value* transformMatrix(Value* c, int sign, double scaling, PcNode* node, const char* name) {
   if (c->nrows > INT_MAX || c->ncols > INT_MAX) error_bf_arg_domain(node, name);
   int dims[2] = {static_cast<int>(c->ncols), static_cast<int>(c->nrows)};
   fftn(2, dims, compParts(c)->re->rdata, compParts(c)->im->rdata, sign, scaling);
@@ -60,7 +60,7 @@ Matrix* transformMatrix(Matrix* c, int sign, double scaling, PcNode* node, const
 
 // The transform of a complex multidimensional array over all its dimensions; the sizes
 // follow from the strides and are handed over from the last dimension to the first.
-Matrix* transformArray(Matrix* c, int sign, double scaling, PcNode* node, const char* name) {
+Value* transformArray(Value* c, int sign, double scaling, PcNode* node, const char* name) {
   const Vector* strides = static_cast<const Vector*>(c->xdata);
   uint32_t k = strides->count;
   std::vector<int> dims(k);
@@ -78,8 +78,8 @@ Matrix* transformArray(Matrix* c, int sign, double scaling, PcNode* node, const 
 
 }  // namespace
 
-Matrix* do_fft(int sign, double scaling, Matrix* a, PcNode* node, const char* name) {
-  Matrix* result;
+Value* do_fft(int sign, double scaling, Value* a, PcNode* node, const char* name) {
+  Value* result;
   switch (a->l2type) {
     case L2_REAL_MATRIX: case L2_REAL_SCALAR: case L2_UPPER: case L2_LOWER: case L2_SYMM:
     case L2_PROCESSED:
@@ -97,7 +97,7 @@ Matrix* do_fft(int sign, double scaling, Matrix* a, PcNode* node, const char* na
       break;
     case L2_RMDM: {
       if (a->len == 0) error_bf_arg_domain(node, name);
-      Matrix* c = dupCMDM(a);
+      Value* c = dupCMDM(a);
       memcpy(c->rdata, a->rdata, size_t(a->len) * sizeof(double));
       memset(c->rdata + a->len, 0, size_t(a->len) * sizeof(double));
       result = transformArray(c, sign, scaling, node, name);
@@ -114,5 +114,5 @@ Matrix* do_fft(int sign, double scaling, Matrix* a, PcNode* node, const char* na
   return result;
 }
 
-Matrix* fft_bf(Matrix* a, Vector*, PcNode* node) { return do_fft(-1, 1, a, node, "fft"); }
-Matrix* ifft_bf(Matrix* a, Vector*, PcNode* node) { return do_fft(1, -1, a, node, "ifft"); }
+Value* fft_bf(Value* a, Vector*, PcNode* node) { return do_fft(-1, 1, a, node, "fft"); }
+Value* ifft_bf(Value* a, Vector*, PcNode* node) { return do_fft(1, -1, a, node, "ifft"); }

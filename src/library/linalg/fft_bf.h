@@ -8,4 +8,4 @@ VELMO_BF_BODY(ifft)
 
 // The shared body of fft and ifft: sign -1 forward, +1 inverse; scaling 1 none, -1 divides
 // by the number of elements; name for messages.
-Matrix* do_fft(int sign, double scaling, Matrix* a, PcNode* node, const char* name);
+Value* do_fft(int sign, double scaling, Value* a, PcNode* node, const char* name);

@@ -10,4 +10,4 @@ struct Vector;
 struct PcNode;
 
 // Body of the inverse builtin: any supported square matrix; raises its own domain errors.
-Matrix* inverse_bf(Matrix* value, Vector* attrs, PcNode* node);
+Value* inverse_bf(Value* value, Vector* attrs, PcNode* node);

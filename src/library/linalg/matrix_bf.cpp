@@ -26,60 +26,60 @@ using namespace linalg_bf;
 namespace {
 
 // The n x n real identity as a plain matrix (n >= 2).
-Matrix* identityMatrix(uint32_t n) {
-  Matrix* x = allocRealMat_ini(n * n, n, n);
+Value* identityMatrix(uint32_t n) {
+  Value* x = allocRealMat_ini(n * n, n, n);
   for (uint32_t i = 0; i < n; ++i) x->rdata[size_t(i) * n + i] = 1.0;
   return x;
 }
 
-const BandDescriptor* bandOf(const Matrix* a) { return static_cast<const BandDescriptor*>(a->xdata); }
+const BandDescriptor* bandOf(const Value* a) { return static_cast<const BandDescriptor*>(a->xdata); }
 
 // The inverse through the held Crout factor: L U X = P, P the permutation of the rows.
-Matrix* inverseFromLU(Matrix* a) {
+Value* inverseFromLU(Value* a) {
   ProcessedMatrix* pm = cacheOf(lu_rm(a));
   const uint32_t n = a->nrows;
-  Matrix* x = allocRealMat_ini(a->len, n, n);
+  Value* x = allocRealMat_ini(a->len, n, n);
   for (uint32_t i = 0; i < n; ++i) x->rdata[size_t(i) * n + intData(pm->pivots)[i]] = 1.0;
   return lusolve(pm->lu, x);
 }
 
 // A triangle solved against the identity in place.
-Matrix* inverseTriangle(Matrix* a) {
+Value* inverseTriangle(Value* a) {
   const uint32_t n = a->nrows;
-  Matrix* x = identityMatrix(n);
+  Value* x = identityMatrix(n);
   if (a->l2type == L2_UPPER) backsubs(n, a->rdata, n, x->rdata, x->rdata);
   else forwardsubs(n, a->rdata, n, x->rdata, x->rdata);
   return x;
 }
 
 // A diagonal band: the reciprocals of its diagonal.
-Matrix* inverseDiagonalBand(Matrix* a) {
+Value* inverseDiagonalBand(Value* a) {
   const uint32_t n = a->nrows;
-  Matrix* x = newBandMat(n, 0, 0);
+  Value* x = newBandMat(n, 0, 0);
   for (uint32_t i = 0; i < n; ++i) x->rdata[i] = 1.0 / a->rdata[i];
   return x;
 }
 
 // Column by column through the sparse factor; a matrix that cannot be factored is singular and
 // is eliminated densely, which gives the infinities and NaN of a singular inverse.
-Matrix* inverseSparse(Matrix* a) {
-  if (Matrix* x = sp_inverse(a)) return x;
+Value* inverseSparse(Value* a) {
+  if (Value* x = sp_inverse(a)) return x;
   const uint32_t n = a->nrows;
-  Matrix* d = convToDb(a);
-  Matrix* x = identityMatrix(n);
+  Value* d = convToDb(a);
+  Value* x = identityMatrix(n);
   gmElim(n, n, d->rdata, x->rdata);
   releaseMat(d);
   return x;
 }
 
-Matrix* inverseOfCopy(Matrix* a) {
-  Matrix* copy = convToDb(a);
-  Matrix* r = inverseRM(copy);
+Value* inverseOfCopy(Value* a) {
+  Value* copy = convToDb(a);
+  Value* r = inverseRM(copy);
   releaseMat(copy);
   return r;
 }
 
-double diagonalProduct(const Matrix* a) {
+double diagonalProduct(const Value* a) {
   const uint32_t n = a->nrows;
   double p = 1.0;
   for (uint32_t i = 0; i < n; ++i) p *= a->rdata[size_t(i) * n + i];
@@ -87,13 +87,13 @@ double diagonalProduct(const Matrix* a) {
 }
 
 // det through the held Crout factor: L carries the diagonal.
-double detFromLU(Matrix* a) {
+double detFromLU(Value* a) {
   ProcessedMatrix* pm = cacheOf(lu_rm(a));
   return diagonalProduct(pm->lu) * get_permutation_sign(a->nrows, intData(pm->pivots));
 }
 
-double detOfCopy(Matrix* a) {
-  Matrix* copy = convToDb(a);
+double detOfCopy(Value* a) {
+  Value* copy = convToDb(a);
   double d = findDet(copy);
   releaseMat(copy);
   return d;
@@ -101,7 +101,7 @@ double detOfCopy(Matrix* a) {
 
 }  // namespace
 
-Matrix* inverse_bf(Matrix* a, Vector*, PcNode* node) {
+Value* inverse_bf(Value* a, Vector*, PcNode* node) {
   if (a->l2type >= L2_LIST || a->l2type == L2_RANGE || !isFilledSquare(a)) error_bf_arg_domain(node, "inverse");
   switch (a->l2type) {
     case L2_INT_SCALAR: return newRealScalarMat(1.0 / intData(a)[0]);
@@ -116,11 +116,11 @@ Matrix* inverse_bf(Matrix* a, Vector*, PcNode* node) {
     case L2_COMPLEX_SCALAR: case L2_COMPLEX_MATRIX: return inverseCM(a);
     case L2_BIGINT: case L2_MPF: {
       // Big integers have no integer inverse: both are inverted in multiprecision floats.
-      Matrix* m = a->l2type == L2_MPF ? a : convToMpf(a);
+      Value* m = a->l2type == L2_MPF ? a : convToMpf(a);
       const uint32_t n = a->nrows;
-      Matrix* id = allocMpfMat(n, n);
+      Value* id = allocMpfMat(n, n);
       for (uint32_t i = 0; i < n; ++i) int_to_mpf(1, static_cast<Mpf**>(id->xdata)[size_t(i) * n + i]);
-      Matrix* r = bslMPF_MPF(id, m, node);
+      Value* r = bslMPF_MPF(id, m, node);
       releaseMat(id);
       if (m != a) releaseMat(m);
       return r;
@@ -129,7 +129,7 @@ Matrix* inverse_bf(Matrix* a, Vector*, PcNode* node) {
   }
 }
 
-Matrix* det_bf(Matrix* a, Vector*, PcNode* node) {
+Value* det_bf(Value* a, Vector*, PcNode* node) {
   switch (a->l2type) {
     case L2_INT_SCALAR: case L2_REAL_SCALAR:
       return a;
@@ -160,7 +160,7 @@ Matrix* det_bf(Matrix* a, Vector*, PcNode* node) {
   }
 }
 
-Matrix* trace_bf(Matrix* a, Vector*, PcNode* node) {
+Value* trace_bf(Value* a, Vector*, PcNode* node) {
   const uint32_t n = a->nrows;
   switch (a->l2type) {
     case L2_INT_SCALAR: case L2_REAL_SCALAR:
@@ -210,7 +210,7 @@ Matrix* trace_bf(Matrix* a, Vector*, PcNode* node) {
   }
 }
 
-Matrix* sparsity_bf(Matrix* a, Vector*, PcNode* node) {
+Value* sparsity_bf(Value* a, Vector*, PcNode* node) {
   switch (a->l2type) {
     case L2_RANGE:
       return newRealScalarMat(1.0 - 2.0 / a->len);

@@ -21,10 +21,10 @@ namespace {
 // "fro" travels as p = 0, a value no numeric p can take.
 constexpr double kFro = 0.0;
 
-double readOrder(Matrix* args, PcNode* node) {
+double readOrder(Value* args, PcNode* node) {
   if (!bfArgIsList(args)) return 2.0;
   if (args->len != 2) error_bf_nargs(node, "norm", static_cast<int>(args->len), 2);
-  Matrix* p = listData(args)[1];
+  Value* p = listData(args)[1];
   if (p->l2type == L2_STRING) {
     if (strcmp(strData(p), "fro") != 0) error_bf_argk_domain(node, "norm", 1);
     return kFro;
@@ -34,24 +34,24 @@ double readOrder(Matrix* args, PcNode* node) {
   return d;
 }
 
-bool isVector(const Matrix* x) { return x->nrows == 1 || x->ncols == 1; }
+bool isVector(const Value* x) { return x->nrows == 1 || x->ncols == 1; }
 
 // The norm kernels of one element kind, selected by p.
 struct NormKernels {
-  double (*vec1)(Matrix*);
-  double (*vec2)(Matrix*);
-  double (*vecp)(Matrix*, double);
-  double (*vecInf)(Matrix*);
-  double (*mat1)(Matrix*);
-  double (*matInf)(Matrix*);
-  double (*fro)(Matrix*);
+  double (*vec1)(Value*);
+  double (*vec2)(Value*);
+  double (*vecp)(Value*, double);
+  double (*vecInf)(Value*);
+  double (*mat1)(Value*);
+  double (*matInf)(Value*);
+  double (*fro)(Value*);
 };
 const NormKernels kRealNorms = {rm_norm_vec_1, rm_norm_vec_2, rm_norm_vec_p, rm_norm_vec_inf,
                                 rm_norm_1,     rm_norm_inf,   rm_norm_fro};
 const NormKernels kComplexNorms = {cm_norm_vec_1, cm_norm_vec_2, cm_norm_vec_p, cm_norm_vec_inf,
                                    cm_norm_1,     cm_norm_inf,   cm_norm_fro};
 
-double vectorNorm(Matrix* x, double p, const NormKernels& k) {
+double vectorNorm(Value* x, double p, const NormKernels& k) {
   if (p == 1) return k.vec1(x);
   if (p == 2) return k.vec2(x);
   if (p == kFro) return k.fro(x);
@@ -60,15 +60,15 @@ double vectorNorm(Matrix* x, double p, const NormKernels& k) {
 }
 
 // The largest singular value, from the factorization cache of x.
-double twoNorm(Matrix* x) {
+double twoNorm(Value* x) {
   // A scalar comes back as a processed copy carrying the factors; anything else is x itself.
-  Matrix* carrier = svd_rm(x);
+  Value* carrier = svd_rm(x);
   double d = cacheOf(carrier)->s->rdata[0];
   if (carrier != x) releaseMat(carrier);
   return d;
 }
 
-double realNorm(Matrix* x, double p) {
+double realNorm(Value* x, double p) {
   if (isVector(x) && (x->l2type == L2_REAL_MATRIX || x->l2type == L2_PROCESSED))
     return vectorNorm(x, p, kRealNorms);
   if (p == 1) return rm_norm_1(x);
@@ -79,7 +79,7 @@ double realNorm(Matrix* x, double p) {
   xAbort("norm not implemented");
 }
 
-double complexNorm(Matrix* x, double p) {
+double complexNorm(Value* x, double p) {
   if (isVector(x)) return vectorNorm(x, p, kComplexNorms);
   if (p == 1) return cm_norm_1(x);
   if (p == 2) {
@@ -93,7 +93,7 @@ double complexNorm(Matrix* x, double p) {
 
 // Orders 1, 2 and infinite of vectors; 1, "fro" and infinite of matrices; a one-element
 // multiprecision result.
-Matrix* mpfNorm(Matrix* x, double p, PcNode* node) {
+Value* mpfNorm(Value* x, double p, PcNode* node) {
   Mpf** e = static_cast<Mpf**>(x->xdata);
   Mpf* n = nullptr;
   if (isVector(x)) {
@@ -106,16 +106,16 @@ Matrix* mpfNorm(Matrix* x, double p, PcNode* node) {
     else if (std::isinf(p)) n = mpf_mat_norm_inf(x->nrows, x->ncols, e);
   }
   if (!n) error_bf_arg_domain(node, "norm");
-  Matrix* r = allocEmptyMpfMat(1, 1);
+  Value* r = allocEmptyMpfMat(1, 1);
   static_cast<Mpf**>(r->xdata)[0] = n;
   return r;
 }
 
 }  // namespace
 
-Matrix* norm_bf(Matrix* args, Vector*, PcNode* node) {
+Value* norm_bf(Value* args, Vector*, PcNode* node) {
   double p = readOrder(args, node);
-  Matrix* x = bfArgItem(args, 0);
+  Value* x = bfArgItem(args, 0);
   switch (x->l2type) {
     case L2_INT_SCALAR: {
       int32_t v = intData(x)[0];
@@ -138,14 +138,14 @@ Matrix* norm_bf(Matrix* args, Vector*, PcNode* node) {
       }
       [[fallthrough]];
     case L2_INT_MATRIX: case L2_RANGE: case L2_BYTE_MATRIX: case L2_BINARY_MATRIX: {
-      Matrix* d = convToDb(x);
+      Value* d = convToDb(x);
       double r = d->l2type == L2_REAL_SCALAR ? std::fabs(d->rdata[0]) : realNorm(d, p);
       releaseMat(d);
       return newRealScalarMat(r);
     }
     case L2_BIGINT: {
-      Matrix* m = convToMpf(x);
-      Matrix* r = mpfNorm(m, p, node);
+      Value* m = convToMpf(x);
+      Value* r = mpfNorm(m, p, node);
       releaseMat(m);
       return r;
     }

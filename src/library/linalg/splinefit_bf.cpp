@@ -17,12 +17,12 @@ namespace {
 enum class SplineEnds { Natural, Clamped, Periodic, NotAKnot };
 
 // The end condition named by the argument count and the third value.
-SplineEnds endsOf(Matrix* args, PcNode* node) {
+SplineEnds endsOf(Value* args, PcNode* node) {
   int count = static_cast<int>(args->len);
   if (count == 2) return SplineEnds::Natural;
   if (count == 4) return SplineEnds::Clamped;
   if (count == 3) {
-    Matrix* option = listData(args)[2];
+    Value* option = listData(args)[2];
     if (option->l2type == L2_STRING) {
       const char* s = strData(option);
       if (!strcmp(s, "cyclic") || !strcmp(s, "periodic")) return SplineEnds::Periodic;
@@ -43,11 +43,11 @@ bool strictlyAscending(const double* x, uint32_t n) {
 
 }  // namespace
 
-Matrix* splinefit_bf(Matrix* args, Vector*, PcNode* node) {
+Value* splinefit_bf(Value* args, Vector*, PcNode* node) {
   if (!bfArgIsList(args)) error_bf_nargs_range(node, "splinefit", 1, 2, 4);
   SplineEnds ends = endsOf(args, node);
-  Matrix* xa = listData(args)[0];
-  Matrix* ya = listData(args)[1];
+  Value* xa = listData(args)[0];
+  Value* ya = listData(args)[1];
   if (xa->len != ya->len || xa->len < 2)
     error_bf_args_len_nomatch(node, "splinefit", static_cast<int>(xa->len), static_cast<int>(ya->len));
   // A real scalar has one element, so the lengths have already refused it.
@@ -60,7 +60,7 @@ Matrix* splinefit_bf(Matrix* args, Vector*, PcNode* node) {
   if (!strictlyAscending(x, n)) error_bf_argk_domain(node, "splinefit", 0);
 
   if (n - 1 > UINT32_MAX / 4) allocFailed(uint64_t(n - 1) * 4 * sizeof(double));
-  Matrix* coeff = allocRealMat(4 * (n - 1), n - 1, 4);
+  Value* coeff = allocRealMat(4 * (n - 1), n - 1, 4);
   switch (ends) {
     case SplineEnds::Periodic:
       if (y[0] != y[n - 1]) error_bf_argk_domain(node, "splinefit", 1);

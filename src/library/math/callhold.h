@@ -7,8 +7,8 @@
 // The function may return the argument itself or keep it; the link keeps it from being
 // consumed while the caller still reads it.
 struct ArgHold {
-  Matrix* m;
-  explicit ArgHold(Matrix* v) : m(linkMat(v)) {}
+  Value* m;
+  explicit ArgHold(Value* v) : m(linkMat(v)) {}
   ~ArgHold() {
     dropHold(m);
     releaseMat(m);
@@ -19,8 +19,8 @@ struct ArgHold {
 
 // A result released when the holder goes.
 struct ResultHold {
-  Matrix* m;
-  explicit ResultHold(Matrix* v) : m(v) {}
+  Value* m;
+  explicit ResultHold(Value* v) : m(v) {}
   ~ResultHold() { releaseMat(m); }
   ResultHold(const ResultHold&) = delete;
   ResultHold& operator=(const ResultHold&) = delete;

@@ -25,11 +25,11 @@ void fillAll(T* p, uint32_t n, T v) {
 }
 
 // zeros and ones share everything but the fill and the refusal of sparse ones.
-Matrix* filledMat(Matrix* x, PcNode* node, int fill, const char* refusal) {
+Value* filledMat(Value* x, PcNode* node, int fill, const char* refusal) {
   uint32_t r = 0, c = 0;
   char letter = 0;
   if (Vector* dims = extractMatDims(x, &r, &c, 1, node, &letter)) {
-    Matrix* m = newRMDM_Mat(r, dims);
+    Value* m = newRMDM_Mat(r, dims);
     fillAll(m->rdata, m->len, static_cast<double>(fill));
     return m;
   }
@@ -38,24 +38,24 @@ Matrix* filledMat(Matrix* x, PcNode* node, int fill, const char* refusal) {
       if (r == 1 && c == 1) return newRealScalarMat(fill);
       return newRngMat(r, c, fill, 0);
     case 'Z': {
-      Matrix* m = newIntMat(r, c);
+      Value* m = newIntMat(r, c);
       fillAll(intData(m), m->len, static_cast<int32_t>(fill));
       return m;
     }
     case 'B': {
-      Matrix* m = newByteMat(r, c);
+      Value* m = newByteMat(r, c);
       fillAll(byteData(m), m->len, static_cast<uint8_t>(fill));
       return m;
     }
     case 'L': {
       // Pooled integers keep their old values, so each is set.
-      Matrix* m = allocBigIntMat(r, c);
+      Value* m = allocBigIntMat(r, c);
       BigInt** e = static_cast<BigInt**>(m->xdata);
       for (uint32_t k = 0, n = m->len; k < n; ++k) mp_int_set_value(e[k], fill);
       return m;
     }
     case 'M': {
-      Matrix* m = allocMpfMat(r, c);
+      Value* m = allocMpfMat(r, c);
       if (fill != 0)
         for (uint32_t k = 0, n = m->len; k < n; ++k) int_to_mpf(fill, static_cast<Mpf**>(m->xdata)[k]);
       return m;
@@ -69,7 +69,7 @@ Matrix* filledMat(Matrix* x, PcNode* node, int fill, const char* refusal) {
   xAbort(refusal);
 }
 
-Matrix* structuredZeros(Matrix* x, PcNode* node, const char* name, Matrix* (*make)(uint32_t)) {
+Value* structuredZeros(Value* x, PcNode* node, const char* name, Value* (*make)(uint32_t)) {
   int n = 0;
   if (extract_integer(x, &n) != 1 || n <= 0) error_bf_arg_domain(node, name);
   if (n == 1) return newRealScalarMat(0);
@@ -77,7 +77,7 @@ Matrix* structuredZeros(Matrix* x, PcNode* node, const char* name, Matrix* (*mak
 }
 
 // An integer argument, or the argument-number error.
-int integerArg(Matrix* v, PcNode* node, const char* name, int k) {
+int integerArg(Value* v, PcNode* node, const char* name, int k) {
   int i = 0;
   if (extract_integer(v, &i) != 1) error_bf_argk_domain(node, name, k);
   return i;
@@ -85,32 +85,32 @@ int integerArg(Matrix* v, PcNode* node, const char* name, int k) {
 
 }  // namespace
 
-Matrix* zeros_bf(Matrix* x, Vector*, PcNode* node) {
+Value* zeros_bf(Value* x, Vector*, PcNode* node) {
   return filledMat(x, node, 0, "calling zeros() with invalid arguments");
 }
 
-Matrix* ones_bf(Matrix* x, Vector*, PcNode* node) {
+Value* ones_bf(Value* x, Vector*, PcNode* node) {
   return filledMat(x, node, 1, "calling ones() with invalid arguments");
 }
 
-Matrix* binary_bf(Matrix* x, Vector*, PcNode* node) {
+Value* binary_bf(Value* x, Vector*, PcNode* node) {
   uint32_t r = 0, c = 0;
   char letter = 0;
   extractMatDims(x, &r, &c, 0, node, &letter);
   if (r == 0 || c == 0) return theEmptyMat();
-  Matrix* m = newBinaryMat(r, c);
+  Value* m = newBinaryMat(r, c);
   std::memset(byteData(m), 0, m->len);
   return m;
 }
 
-Matrix* symm_bf(Matrix* x, Vector*, PcNode* node) { return structuredZeros(x, node, "symm", newSymmMat); }
-Matrix* upper_bf(Matrix* x, Vector*, PcNode* node) { return structuredZeros(x, node, "upper", newUpperMat); }
-Matrix* lower_bf(Matrix* x, Vector*, PcNode* node) { return structuredZeros(x, node, "lower", newLowerMat); }
+Value* symm_bf(Value* x, Vector*, PcNode* node) { return structuredZeros(x, node, "symm", newSymmMat); }
+Value* upper_bf(Value* x, Vector*, PcNode* node) { return structuredZeros(x, node, "upper", newUpperMat); }
+Value* lower_bf(Value* x, Vector*, PcNode* node) { return structuredZeros(x, node, "lower", newLowerMat); }
 
-Matrix* band_bf(Matrix* x, Vector*, PcNode* node) {
+Value* band_bf(Value* x, Vector*, PcNode* node) {
   if (!bfArgIsList(x) || x->len != 3)
     error_bf_nargs(node, "band", ISEMPTY(x) ? 0 : static_cast<int>(bfArgCount(x)), 3);
-  Matrix** items = listData(x);
+  Value** items = listData(x);
   int n = integerArg(items[0], node, "band", 0);
   if (n <= 1) error_bf_argk_domain(node, "band", 0);
   int l = integerArg(items[1], node, "band", 1);
@@ -120,7 +120,7 @@ Matrix* band_bf(Matrix* x, Vector*, PcNode* node) {
   return newBandMat(static_cast<uint32_t>(n), static_cast<uint32_t>(l), static_cast<uint32_t>(u));
 }
 
-Matrix* newlist_bf(Matrix* x, Vector*, PcNode* node) {
+Value* newlist_bf(Value* x, Vector*, PcNode* node) {
   int n = 0;
   int cap = 0;
   if (bfArgIsList(x) && x->len == 2) {
@@ -132,22 +132,22 @@ Matrix* newlist_bf(Matrix* x, Vector*, PcNode* node) {
     error_bf_arg_domain(node, "newlist");
   }
   if (n < 0 || cap < n) error_bf_arg_domain(node, "newlist");
-  Matrix* list = newVListMat(static_cast<uint32_t>(cap));
-  Matrix** items = listData(list);
+  Value* list = newVListMat(static_cast<uint32_t>(cap));
+  Value** items = listData(list);
   for (int k = 0; k < n; ++k) items[k] = linkMat(theEmptyMat());
   list->len = static_cast<uint32_t>(n);
   return list;
 }
 
-Matrix* newstring_bf(Matrix* x, Vector*, PcNode* node) {
+Value* newstring_bf(Value* x, Vector*, PcNode* node) {
   if (bfArgIsList(x) && x->len == 2) {
-    Matrix* s = listData(x)[0];
+    Value* s = listData(x)[0];
     if (s->l2type != L2_STRING) error_bf_argk_domain(node, "newstring", 0);
     int cap = 0;
     if (extract_integer(listData(x)[1], &cap) != 1 || cap < 0 ||
         static_cast<uint32_t>(cap) < s->len)
       error_bf_argk_domain(node, "newstring", 1);
-    Matrix* m = newStrMat(static_cast<uint32_t>(cap) + 1);
+    Value* m = newStrMat(static_cast<uint32_t>(cap) + 1);
     std::memcpy(strData(m), strData(s), s->len);
     strData(m)[s->len] = '\0';
     m->len = s->len;
@@ -155,7 +155,7 @@ Matrix* newstring_bf(Matrix* x, Vector*, PcNode* node) {
   }
   int n = 0;
   if (bfArgIsList(x) || extract_integer(x, &n) != 1 || n < 0) error_bf_arg_domain(node, "newstring");
-  Matrix* m = newStrMat(static_cast<uint32_t>(n) + 1);
+  Value* m = newStrMat(static_cast<uint32_t>(n) + 1);
   strData(m)[0] = '\0';
   m->len = 0;
   return m;

@@ -13,8 +13,8 @@
 
 namespace {
 
-Matrix* realRow(std::initializer_list<double> v, uint32_t rows, uint32_t cols) {
-  Matrix* m = allocRealMat(static_cast<uint32_t>(v.size()), rows, cols);
+Value* realRow(std::initializer_list<double> v, uint32_t rows, uint32_t cols) {
+  Value* m = allocRealMat(static_cast<uint32_t>(v.size()), rows, cols);
   uint32_t i = 0;
   for (double d : v) m->rdata[i++] = d;
   return m;
@@ -34,15 +34,15 @@ Bfunc* buildCspline(const BfListing& line) {
 
 // The knots must number at least two and the coefficients fill whole groups of 4 per piece.
 bool fitsSpline(Vector* parmvec) {
-  Matrix* knots = static_cast<Matrix*>(elementAt(parmvec, 0));
-  Matrix* coeff = static_cast<Matrix*>(elementAt(parmvec, 1));
+  Value* knots = static_cast<Value*>(elementAt(parmvec, 0));
+  Value* coeff = static_cast<Value*>(elementAt(parmvec, 1));
   if (knots->l2type != L2_REAL_MATRIX || knots->len < 2 || coeff->l2type != L2_REAL_MATRIX) return false;
   uint64_t group = 4 * (static_cast<uint64_t>(knots->len) - 1);
   return coeff->len % group == 0;
 }
 
 // A p by m result, row i holding the m components at point i.
-Matrix* allocRows(uint32_t p, uint32_t m) {
+Value* allocRows(uint32_t p, uint32_t m) {
   uint64_t total = static_cast<uint64_t>(p) * m;
   if (total > UINT32_MAX) allocFailed(total * sizeof(double));
   return allocRealMat(static_cast<uint32_t>(total), p, m);
@@ -50,29 +50,29 @@ Matrix* allocRows(uint32_t p, uint32_t m) {
 
 }  // namespace
 
-Matrix* cspline_bf(Matrix* x, Vector* attrs, PcNode* node) {
+Value* cspline_bf(Value* x, Vector* attrs, PcNode* node) {
   if (x->l2type > L2_BINARY_MATRIX) error_bf_arg_domain(node, "spline");
-  Matrix* knots = static_cast<Matrix*>(elementAt(attrs, 0));
-  Matrix* coeff = static_cast<Matrix*>(elementAt(attrs, 1));
+  Value* knots = static_cast<Value*>(elementAt(attrs, 0));
+  Value* coeff = static_cast<Value*>(elementAt(attrs, 1));
   uint32_t n = knots->len;
   uint32_t m = static_cast<uint32_t>(coeff->len / (static_cast<uint64_t>(n) - 1) / 4);
   const double* xk = knots->rdata;
   const double* c = coeff->rdata;
   if (x->l2type == L2_REAL_SCALAR) {
-    Matrix* out = allocRealMat(m, m, 1);
+    Value* out = allocRealMat(m, m, 1);
     spline_eval(xk, c, out->rdata, m, n, x->rdata[0]);
     return out;
   }
   if (x->l2type == L2_RANGE) {
     // Each point is the previous one plus the step.
-    Matrix* out = allocRows(x->len, m);
+    Value* out = allocRows(x->len, m);
     double point = x->rdata[0], step = x->rdata[1];
     for (uint32_t i = 0; i < x->len; ++i, point += step) spline_eval(xk, c, out->rdata + size_t(i) * m, m, n, point);
     return out;
   }
   RealOperand r(x);
   const double* pts = r.value()->rdata;
-  Matrix* out = allocRows(r.value()->len, m);
+  Value* out = allocRows(r.value()->len, m);
   for (uint32_t i = 0; i < r.value()->len; ++i) spline_eval(xk, c, out->rdata + size_t(i) * m, m, n, pts[i]);
   return out;
 }

@@ -3,6 +3,6 @@
 #include "runtime/frames/builtin_descriptors.h"
 #include "library/builtins/builtin_maintainers.h"
 
-Matrix* cspline_bf(Matrix* x, Vector* attrs, PcNode* node);
+Value* cspline_bf(Value* x, Vector* attrs, PcNode* node);
 // Builds the record with the cubic x^3 on [-1, 0, 1]; spawns a copy holding new knots and
 // coefficients, or ends the command with "failed to spawn function" when they do not fit.

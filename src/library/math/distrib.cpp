@@ -16,7 +16,7 @@ namespace {
 constexpr uint32_t kMean = 0, kVariance = 1, kStddev = 2, kFirstSub = 3;
 constexpr const char* kDerivedNames[] = {"mean", "variance", "stddev", "pdf", "cdf", "prob", "quantile"};
 
-Matrix* attr(Vector* attrs, uint32_t i) { return static_cast<Matrix*>(elementAt(attrs, i)); }
+Value* attr(Vector* attrs, uint32_t i) { return static_cast<Value*>(elementAt(attrs, i)); }
 
 // Appends the mean, variance and standard deviation of the parameters, then the four
 // sub-builtins, each holding links to the parameter values.
@@ -27,7 +27,7 @@ void appendDerived(const DistFamily& F, Bfunc* f, const double* prm) {
   appendMatVecEntry(f->attrValues, distScalar(variance));
   appendMatVecEntry(f->attrValues, distScalar(std::sqrt(variance)));
   for (uint32_t s = 0; s < SUB_COUNT; ++s) {
-    Matrix* sub = s == SUB_PROB ? create_auto_bf2(F.subNames[s], F.subBodies[s], "x1", "x2", f, F.nparams)
+    Value* sub = s == SUB_PROB ? create_auto_bf2(F.subNames[s], F.subBodies[s], "x1", "x2", f, F.nparams)
                                 : create_auto_bf1(F.subNames[s], F.subBodies[s], "x", f, F.nparams);
     appendMatVecEntry(f->attrValues, sub);
   }
@@ -49,7 +49,7 @@ Bfunc* spawn(const DistFamily& F, Bfunc* bf, Vector* parmvec) {
   if (!parmvec || parmvec->count != F.nparams || !adjustParmvec(parmvec, F.nparams)) return nullptr;
   double prm[kMaxDistParams];
   for (uint32_t k = 0; k < F.nparams; ++k) {
-    Matrix* v = attr(parmvec, k);
+    Value* v = attr(parmvec, k);
     if (v->len != 1) return nullptr;
     prm[k] = v->rdata[0];
   }
@@ -62,7 +62,7 @@ Bfunc* spawn(const DistFamily& F, Bfunc* bf, Vector* parmvec) {
   return f;
 }
 
-Bfunc* change(const DistFamily& F, Bfunc* bf, Matrix* value, index_t field) {
+Bfunc* change(const DistFamily& F, Bfunc* bf, Value* value, index_t field) {
   if (!value || !bf->attrNames) return nullptr;
   uint32_t k = 0;
   while (k < F.nparams && indexAt(bf->attrNames, k) != field) ++k;
@@ -74,7 +74,7 @@ Bfunc* change(const DistFamily& F, Bfunc* bf, Matrix* value, index_t field) {
   if (!F.setOk(k, v, prm)) return nullptr;
   prm[k] = v;
   Vector* attrs = bf->attrValues;
-  Matrix* stored = updateMatVecEntry(attrs, k, value->l2type == L2_REAL_SCALAR ? value : newRealScalarMat(v));
+  Value* stored = updateMatVecEntry(attrs, k, value->l2type == L2_REAL_SCALAR ? value : newRealScalarMat(v));
   double mean, variance;
   F.moments(prm, &mean, &variance);
   updateMatVecEntry(attrs, F.nparams + kMean, distScalar(mean));
@@ -111,7 +111,7 @@ bool convertsForPdf(PdfKinds kinds, uint8_t kind) {
 }
 }  // namespace
 
-Matrix* distScalar(double x) {
+Value* distScalar(double x) {
   if (x == 0.0 && !std::signbit(x)) return theFalseMat();
   if (x == 1.0) return theTrueMat();
   if (x == HUGE_VAL) return theInfMat();
@@ -126,21 +126,21 @@ void distParams(const DistFamily& F, Vector* attrs, double* prm) {
 
 Bfunc* distBuild(const DistFamily& F, const BfListing& line) { return build(F, line); }
 Bfunc* distSpawn(const DistFamily& F, Bfunc* bf, Vector* parmvec) { return spawn(F, bf, parmvec); }
-Bfunc* distChange(const DistFamily& F, Bfunc* bf, Matrix* value, index_t field) { return change(F, bf, value, field); }
+Bfunc* distChange(const DistFamily& F, Bfunc* bf, Value* value, index_t field) { return change(F, bf, value, field); }
 
-Matrix* distVariates(const DistFamily& F, Matrix* args, Vector* attrs, PcNode* node) {
+Value* distVariates(const DistFamily& F, Value* args, Vector* attrs, PcNode* node) {
   double prm[kMaxDistParams];
   distParams(F, attrs, prm);
-  Matrix* m = allocateNumericalMat(args, node);
+  Value* m = allocateNumericalMat(args, node);
   double* d = m->rdata;
   for (uint32_t k = 0, n = m->len; k < n; ++k) d[k] = F.draw(prm);
   return m;
 }
 
-Matrix* distPdf(const DistFamily& F, Matrix* x, Vector* attrs, PcNode* node) {
+Value* distPdf(const DistFamily& F, Value* x, Vector* attrs, PcNode* node) {
   double prm[kMaxDistParams];
   distParams(F, attrs, prm);
-  Matrix* v = x;
+  Value* v = x;
   if (x->l2type != L2_REAL_SCALAR && x->l2type != L2_REAL_MATRIX) {
     if (!convertsForPdf(F.pdfKinds, x->l2type)) error_bf_arg_domain(node, F.errNames[SUB_PDF]);
     v = convToDb(x);
@@ -148,7 +148,7 @@ Matrix* distPdf(const DistFamily& F, Matrix* x, Vector* attrs, PcNode* node) {
   // Only real numbers or matrices of them have a density.
   if ((v->l2type != L2_REAL_SCALAR && v->l2type != L2_REAL_MATRIX) || v->len == 0)
     error_bf_arg_domain(node, F.errNames[SUB_PDF]);
-  Matrix* r;
+  Value* r;
   if (v->l2type == L2_REAL_SCALAR) {
     double p = v->rdata[0];
     if (F.pdfPointOk && !F.pdfPointOk(p, prm)) refusePdfPoint(F, prm, node, false, 0);
@@ -165,7 +165,7 @@ Matrix* distPdf(const DistFamily& F, Matrix* x, Vector* attrs, PcNode* node) {
   return r;
 }
 
-Matrix* distCdf(const DistFamily& F, Matrix* args, Vector* attrs, PcNode* node) {
+Value* distCdf(const DistFamily& F, Value* args, Vector* attrs, PcNode* node) {
   double prm[kMaxDistParams];
   distParams(F, attrs, prm);
   double x = bfRealArg(args, node, F.errNames[SUB_CDF]);
@@ -173,7 +173,7 @@ Matrix* distCdf(const DistFamily& F, Matrix* args, Vector* attrs, PcNode* node) 
   return distScalar(F.cdf(x, prm));
 }
 
-Matrix* distProb(const DistFamily& F, Matrix* args, Vector* attrs, PcNode* node) {
+Value* distProb(const DistFamily& F, Value* args, Vector* attrs, PcNode* node) {
   double prm[kMaxDistParams];
   distParams(F, attrs, prm);
   double lower = 0.0, upper = 0.0;
@@ -192,7 +192,7 @@ Matrix* distProb(const DistFamily& F, Matrix* args, Vector* attrs, PcNode* node)
   return distScalar(p);
 }
 
-Matrix* distQuantile(const DistFamily& F, Matrix* args, Vector* attrs, PcNode* node) {
+Value* distQuantile(const DistFamily& F, Value* args, Vector* attrs, PcNode* node) {
   double prm[kMaxDistParams];
   distParams(F, attrs, prm);
   double p = bfRealArg(args, node, F.errNames[SUB_QUANTILE]);

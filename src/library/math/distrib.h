@@ -56,18 +56,18 @@ struct DistFamily {
 // The maintainer steps of every family.
 Bfunc* distBuild(const DistFamily& F, const BfListing& line);
 Bfunc* distSpawn(const DistFamily& F, Bfunc* bf, Vector* parmvec);
-Bfunc* distChange(const DistFamily& F, Bfunc* bf, Matrix* value, index_t field);
+Bfunc* distChange(const DistFamily& F, Bfunc* bf, Value* value, index_t field);
 // The bodies: variates of the requested size, then the four sub-builtins.
-Matrix* distVariates(const DistFamily& F, Matrix* args, Vector* attrs, PcNode* node);
-Matrix* distPdf(const DistFamily& F, Matrix* args, Vector* attrs, PcNode* node);
-Matrix* distCdf(const DistFamily& F, Matrix* args, Vector* attrs, PcNode* node);
-Matrix* distProb(const DistFamily& F, Matrix* args, Vector* attrs, PcNode* node);
-Matrix* distQuantile(const DistFamily& F, Matrix* args, Vector* attrs, PcNode* node);
+Value* distVariates(const DistFamily& F, Value* args, Vector* attrs, PcNode* node);
+Value* distPdf(const DistFamily& F, Value* args, Vector* attrs, PcNode* node);
+Value* distCdf(const DistFamily& F, Value* args, Vector* attrs, PcNode* node);
+Value* distProb(const DistFamily& F, Value* args, Vector* attrs, PcNode* node);
+Value* distQuantile(const DistFamily& F, Value* args, Vector* attrs, PcNode* node);
 
 // The family's parameters from the leading attribute values.
 void distParams(const DistFamily& F, Vector* attrs, double* prm);
 // A real scalar result: the shared values for 0, 1 and +infinity, else a new one.
-Matrix* distScalar(double x);
+Value* distScalar(double x);
 // x is a whole number that a 32-bit integer holds.
 bool isWhole32(double x);
 
@@ -79,12 +79,12 @@ bool isWhole32(double x);
 
 // The bodies and maintainer of a family named NAME, whose record is FAMILY.
 #define VELMO_DISTRIBUTION_BODIES(NAME, FAMILY)                                                            \
-  Matrix* NAME##_bf(Matrix* a, Vector* v, PcNode* n) { return distVariates(FAMILY, a, v, n); }             \
-  Matrix* NAME##_pdf_bf(Matrix* a, Vector* v, PcNode* n) { return distPdf(FAMILY, a, v, n); }              \
-  Matrix* NAME##_cdf_bf(Matrix* a, Vector* v, PcNode* n) { return distCdf(FAMILY, a, v, n); }              \
-  Matrix* NAME##_prob_bf(Matrix* a, Vector* v, PcNode* n) { return distProb(FAMILY, a, v, n); }            \
-  Matrix* NAME##_quantile_bf(Matrix* a, Vector* v, PcNode* n) { return distQuantile(FAMILY, a, v, n); }    \
+  Value* NAME##_bf(Value* a, Vector* v, PcNode* n) { return distVariates(FAMILY, a, v, n); }             \
+  Value* NAME##_pdf_bf(Value* a, Vector* v, PcNode* n) { return distPdf(FAMILY, a, v, n); }              \
+  Value* NAME##_cdf_bf(Value* a, Vector* v, PcNode* n) { return distCdf(FAMILY, a, v, n); }              \
+  Value* NAME##_prob_bf(Value* a, Vector* v, PcNode* n) { return distProb(FAMILY, a, v, n); }            \
+  Value* NAME##_quantile_bf(Value* a, Vector* v, PcNode* n) { return distQuantile(FAMILY, a, v, n); }    \
   const BfMaintainerSteps NAME##_bf_maintainer = {                                                         \
       [](const BfListing& line) { return distBuild(FAMILY, line); },                                       \
       [](Bfunc* bf, Vector* p) { return distSpawn(FAMILY, bf, p); },                                       \
-      [](Bfunc* bf, Matrix* value, index_t field) { return distChange(FAMILY, bf, value, field); }};
+      [](Bfunc* bf, Value* value, index_t field) { return distChange(FAMILY, bf, value, field); }};

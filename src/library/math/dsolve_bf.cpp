@@ -24,9 +24,9 @@ constexpr double kDefaultTol = 1e-5;
 enum class OutForm { Final, AllSteps, Interp };
 
 struct DsolveArgs {
-  Matrix* f;
+  Value* f;
   double t0, t1;
-  Matrix* y0;
+  Value* y0;
   double reltol = kDefaultTol, abstol = kDefaultTol;
   bool nonstiff = false;
   OutForm form = OutForm::AllSteps;
@@ -34,21 +34,21 @@ struct DsolveArgs {
 
 // Item k when given: in a call with named arguments an input left at its empty default
 // counts as not given.
-Matrix* given(Matrix* args, uint32_t k) {
+Value* given(Value* args, uint32_t k) {
   if (k >= args->len) return nullptr;
-  Matrix* v = listData(args)[k];
+  Value* v = listData(args)[k];
   if (args->l2type == L2_LIST && ISEMPTY(v)) return nullptr;
   return v;
 }
 
-DsolveArgs readArgs(Matrix* args, PcNode* node) {
+DsolveArgs readArgs(Value* args, PcNode* node) {
   if (!isList(args) || args->len < 3 || args->len > 7)
     error_bf_nargs_range(node, kName, isList(args) ? static_cast<int>(args->len) : 1, 3, 7);
   DsolveArgs a;
-  Matrix** item = listData(args);
+  Value** item = listData(args);
   a.f = item[0];
   // A span with an infinite or NaN end could only end at the step limit.
-  Matrix* span = item[1];
+  Value* span = item[1];
   if (span->l2type != L2_REAL_MATRIX || span->len != 2 || !std::isfinite(span->rdata[0]) ||
       !std::isfinite(span->rdata[1]))
     error_bf_argk_domain(node, kName, 1);
@@ -56,22 +56,22 @@ DsolveArgs readArgs(Matrix* args, PcNode* node) {
   a.t1 = span->rdata[1];
   a.y0 = item[2];
   if (a.y0->l2type != L2_REAL_MATRIX && a.y0->l2type != L2_REAL_SCALAR) error_bf_argk_domain(node, kName, 2);
-  if (Matrix* v = given(args, 3)) {
+  if (Value* v = given(args, 3)) {
     if (v->l2type != L2_REAL_SCALAR) error_bf_argk_domain(node, kName, 3);
     // NaN falls outside the range too and takes the default.
     if (v->rdata[0] <= kDefaultTol && v->rdata[0] >= 1e-15) a.reltol = v->rdata[0];
   }
-  if (Matrix* v = given(args, 4)) {
+  if (Value* v = given(args, 4)) {
     // A negative, infinite or NaN bound makes the error weights meaningless.
     if (v->l2type != L2_REAL_SCALAR || !(v->rdata[0] >= 0) || std::isinf(v->rdata[0]))
       error_bf_argk_domain(node, kName, 4);
     a.abstol = v->rdata[0];
   }
-  if (Matrix* v = given(args, 5)) {
+  if (Value* v = given(args, 5)) {
     if (v->l2type != L2_STRING) error_bf_argk_domain(node, kName, 5);
     a.nonstiff = std::strcmp(strData(v), "nonstiff") == 0;
   }
-  if (Matrix* v = given(args, 6)) {
+  if (Value* v = given(args, 6)) {
     if (v->l2type != L2_STRING) error_bf_argk_domain(node, kName, 6);
     if (std::strcmp(strData(v), "final") == 0) a.form = OutForm::Final;
     else if (std::strcmp(strData(v), "interp") == 0) a.form = OutForm::Interp;
@@ -81,11 +81,11 @@ DsolveArgs readArgs(Matrix* args, PcNode* node) {
 
 // The cubic Hermite pieces through the values and derivatives of the table, spawned as the
 // cspline registered at start-up (whatever the global of that name holds now).
-Matrix* interpolant(Matrix* table, ScriptRhs& rhs) {
+Value* interpolant(Value* table, ScriptRhs& rhs) {
   if (table->l2type != L2_VLIST) return table;
   ResultHold hold(table);
-  Matrix* T = listData(table)[0];
-  Matrix* Y = listData(table)[1];
+  Value* T = listData(table)[0];
+  Value* Y = listData(table)[1];
   uint64_t m = T->len;
   uint32_t n = rhs.n;
   if (m < 2) {
@@ -95,7 +95,7 @@ Matrix* interpolant(Matrix* table, ScriptRhs& rhs) {
   WorkBuf<double> d(m * n);
   for (uint64_t i = 0; i < m; ++i) {
     pollInterrupt();  // one evaluation of the right-hand side for each of up to half a million steps
-    Matrix* v = evalDyDx(rhs, T->rdata[i], Y->rdata + i * n);
+    Value* v = evalDyDx(rhs, T->rdata[i], Y->rdata + i * n);
     std::memcpy(d.data() + i * n, v->rdata, n * sizeof(double));
     dropDyDx(v);
   }
@@ -105,8 +105,8 @@ Matrix* interpolant(Matrix* table, ScriptRhs& rhs) {
   auto row = [&](uint64_t i) { return backward ? m - 1 - i : i; };
   uint64_t ncoeff = 4 * uint64_t(n) * (m - 1);
   if (ncoeff > UINT32_MAX) allocFailed(m_size_mul(ncoeff, sizeof(double)));
-  Matrix* knots = allocRealMat(static_cast<uint32_t>(m), static_cast<uint32_t>(m), 1);
-  Matrix* coeff = allocRealMat(static_cast<uint32_t>(ncoeff), static_cast<uint32_t>(ncoeff), 1);
+  Value* knots = allocRealMat(static_cast<uint32_t>(m), static_cast<uint32_t>(m), 1);
+  Value* coeff = allocRealMat(static_cast<uint32_t>(ncoeff), static_cast<uint32_t>(ncoeff), 1);
   for (uint64_t i = 0; i < m; ++i) knots->rdata[i] = T->rdata[row(i)];
   double* c = coeff->rdata;
   for (uint64_t i = 0; i + 1 < m; ++i) {
@@ -131,7 +131,7 @@ Matrix* interpolant(Matrix* table, ScriptRhs& rhs) {
 
 }  // namespace
 
-Matrix* dsolve_bf(Matrix* args, Vector*, PcNode* node) {
+Value* dsolve_bf(Value* args, Vector*, PcNode* node) {
   DsolveArgs a = readArgs(args, node);
   uint32_t n = a.y0->len;
   // LSODA reports a wrong right-hand side without a source position.
@@ -139,7 +139,7 @@ Matrix* dsolve_bf(Matrix* args, Vector*, PcNode* node) {
   OdeRhs f{scriptRhsEval, &rhs};
   OdeMode mode = a.form == OutForm::Final ? ODE_FINAL : ODE_ALL_STEPS;
   OdeEnd end;
-  Matrix* r = a.nonstiff ? rkf_solve(n, a.t0, a.t1, a.y0->rdata, mode, a.reltol, a.abstol, f, &end)
+  Value* r = a.nonstiff ? rkf_solve(n, a.t0, a.t1, a.y0->rdata, mode, a.reltol, a.abstol, f, &end)
                          : lsoda_solve(n, a.t0, a.t1, a.y0->rdata, mode, a.reltol, a.abstol, f, &end);
   if (end.early) xMesg("dsolve: integration stopped at t = %g before reaching %g", end.t, a.t1);
   if (a.form != OutForm::Interp) return r;

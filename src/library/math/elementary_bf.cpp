@@ -108,8 +108,8 @@ bool convertsToReal(uint8_t k) {
 
 // A real copy released when the body unwinds or returns.
 struct RealCopy {
-  Matrix* m;
-  explicit RealCopy(Matrix* x) : m(convToDb(x)) {}
+  Value* m;
+  explicit RealCopy(Value* x) : m(convToDb(x)) {}
   ~RealCopy() { releaseMat(m); }
   RealCopy(const RealCopy&) = delete;
   RealCopy& operator=(const RealCopy&) = delete;
@@ -181,12 +181,12 @@ void vectorLogOutside(const double* d, double* re, double* im, uint32_t len) {
 // scale divides every result part (the base of "log"). The real function and its domain are
 // template arguments so that the loop compiles inline, as a plain C loop would.
 template <RealFn Real, RealDomain D, VecFn V>
-Matrix* realBody(const ElementaryFn& e, const double* d, uint32_t len, uint32_t nrows,
+Value* realBody(const ElementaryFn& e, const double* d, uint32_t len, uint32_t nrows,
                  uint32_t ncols, double scale) {
-  Matrix* real = allocRealMat(len, nrows, ncols);
+  Value* real = allocRealMat(len, nrows, ncols);
   if (mapInsideDomain<Real, D, V>(d, real->rdata, len, scale)) return real;
   releaseMat(real);
-  Matrix* out = allocCompMat(len, nrows, ncols);
+  Value* out = allocCompMat(len, nrows, ncols);
   double* re = compParts(out)->re->rdata;
   double* im = compParts(out)->im->rdata;
   if constexpr (V != kNoVec) vectorLogOutside<V>(d, re, im, len);
@@ -199,8 +199,8 @@ Matrix* realBody(const ElementaryFn& e, const double* d, uint32_t len, uint32_t 
   return out;
 }
 
-Matrix* cmplBody(const ElementaryFn& e, Matrix* x, double scale) {
-  Matrix* out = allocCompMat(x->len, x->nrows, x->ncols);
+Value* cmplBody(const ElementaryFn& e, Value* x, double scale) {
+  Value* out = allocCompMat(x->len, x->nrows, x->ncols);
   const double* xr = compParts(x)->re->rdata;
   const double* xi = compParts(x)->im->rdata;
   double* re = compParts(out)->re->rdata;
@@ -216,7 +216,7 @@ Matrix* cmplBody(const ElementaryFn& e, Matrix* x, double scale) {
 }
 
 template <RealFn Real, RealDomain D, VecFn V>
-Matrix* elementScheme(const ElementaryFn& e, Matrix* x, PcNode* node, double scale = 1) {
+Value* elementScheme(const ElementaryFn& e, Value* x, PcNode* node, double scale = 1) {
   if (ISEMPTY(x)) error_bf_arg_domain(node, e.name);
   const uint8_t k = x->l2type;
   if (k == L2_REAL_SCALAR || k == L2_REAL_MATRIX || (isStructured(k) && e.structured))
@@ -227,14 +227,14 @@ Matrix* elementScheme(const ElementaryFn& e, Matrix* x, PcNode* node, double sca
   }
   if ((k == L2_COMPLEX_SCALAR || k == L2_COMPLEX_MATRIX) && e.cmpl) return cmplBody(e, x, scale);
   if (k == L2_MPF)
-    if (Matrix* r = mpfElementwise(e.name, x)) return r;
+    if (Value* r = mpfElementwise(e.name, x)) return r;
   error_bf_arg_domain(node, e.name);
 }
 
 }  // namespace
 
 #define ELEMENT_SCHEME_BF(name, table)                                                        \
-  Matrix* name##_bf(Matrix* x, Vector*, PcNode* node) { return elementScheme<table.real, table.domain, table.vec>(table, x, node); }
+  Value* name##_bf(Value* x, Vector*, PcNode* node) { return elementScheme<table.real, table.domain, table.vec>(table, x, node); }
 
 ELEMENT_SCHEME_BF(sin, kSin)
 ELEMENT_SCHEME_BF(cos, kCos)
@@ -260,22 +260,22 @@ ELEMENT_SCHEME_BF(cbrt, kCbrt)
 
 // atan2(y, x): the angle of each point (x, y); two real matrices go straight to the vector
 // kernel, other real kinds through a real copy.
-Matrix* atan2_bf(Matrix* args, Vector*, PcNode* node) {
+Value* atan2_bf(Value* args, Vector*, PcNode* node) {
   if (!bfArgIsList(args) || args->len != 2) error_bf_arg_domain(node, "atan2");
-  Matrix* y = listData(args)[0];
-  Matrix* x = listData(args)[1];
+  Value* y = listData(args)[0];
+  Value* x = listData(args)[1];
   if (y->l2type == L2_REAL_SCALAR && x->l2type == L2_REAL_SCALAR)
     return newRealScalarMat(vecAtan21(y->rdata[0], x->rdata[0]));
   if (y->len != x->len)
     error_bf_args_len_nomatch(node, "atan2", static_cast<int>(y->len), static_cast<int>(x->len));
   if (y->l2type == L2_REAL_MATRIX && x->l2type == L2_REAL_MATRIX) {
-    Matrix* out = allocRealMat(y->len, y->nrows, y->ncols);
+    Value* out = allocRealMat(y->len, y->nrows, y->ncols);
     vecAtan2(y->rdata, x->rdata, out->rdata, y->len);
     return out;
   }
-  Matrix* yr = convToDb(y);
-  Matrix* xr = convToDb(x);
-  Matrix* out = allocRealMat(y->len, y->nrows, y->ncols);
+  Value* yr = convToDb(y);
+  Value* xr = convToDb(x);
+  Value* out = allocRealMat(y->len, y->nrows, y->ncols);
   vecAtan2(yr->rdata, xr->rdata, out->rdata, y->len);
   releaseMat(yr);
   releaseMat(xr);
@@ -283,9 +283,9 @@ Matrix* atan2_bf(Matrix* args, Vector*, PcNode* node) {
 }
 
 // "log": the base is attribute 0, a real scalar checked when it is set.
-Matrix* log_bf(Matrix* x, Vector* attrs, PcNode* node) {
+Value* log_bf(Value* x, Vector* attrs, PcNode* node) {
   double b = M_E;
-  if (attrs && attrs->count > 0) extract_RS(static_cast<Matrix*>(elementAt(attrs, 0)), &b);
+  if (attrs && attrs->count > 0) extract_RS(static_cast<Value*>(elementAt(attrs, 0)), &b);
   if (x->l2type == L2_MPF && !ISEMPTY(x)) return mpfLogBase(x, b);
   return elementScheme<kLog.real, kLog.domain, kLog.vec>(kLog, x, node, std::log(b));
 }
@@ -303,7 +303,7 @@ Bfunc* buildLog(const BfListing& line) {
 Bfunc* spawnLog(Bfunc* bf, Vector* parmvec) {
   // A base of 1 would make every logarithm infinite or NaN: refused as setting it is.
   if (!parmvec || parmvec->count != 1 || !adjustParmvec(parmvec, 1)) return nullptr;
-  Matrix* b = static_cast<Matrix*>(elementAt(parmvec, 0));
+  Value* b = static_cast<Value*>(elementAt(parmvec, 0));
   if (b->l2type != L2_REAL_SCALAR || !(b->rdata[0] > 0) || b->rdata[0] == 1) return nullptr;
   Bfunc* f = newBfuncRecord();
   COPY_BF_COMMON(f, bf);
@@ -311,12 +311,12 @@ Bfunc* spawnLog(Bfunc* bf, Vector* parmvec) {
   return f;
 }
 
-Bfunc* setLog(Bfunc* bf, Matrix* value, index_t fieldindex) {
+Bfunc* setLog(Bfunc* bf, Value* value, index_t fieldindex) {
   double d = 0;
   if (!value || !bf->attrNames || bf->attrNames->count < 1 || fieldindex != indexAt(bf->attrNames, 0))
     return nullptr;
   if (!extract_RS(value, &d) || !(d > 0) || d == 1) return nullptr;
-  Matrix* v = value->l2type == L2_REAL_SCALAR ? value : newRealScalarMat(d);
+  Value* v = value->l2type == L2_REAL_SCALAR ? value : newRealScalarMat(d);
   updateMatVecEntry(bf->attrValues, 0, v);
   return bf;
 }

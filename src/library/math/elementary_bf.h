@@ -5,19 +5,19 @@
 #include "library/builtins/builtin_maintainers.h"
 
 // Bodies with callers outside the builtin table: the "abs" field and the power x^0.5.
-Matrix* abs_bf(Matrix* x, Vector* attrs, PcNode* node);
-Matrix* sqrt_bf(Matrix* x, Vector* attrs, PcNode* node);
+Value* abs_bf(Value* x, Vector* attrs, PcNode* node);
+Value* sqrt_bf(Value* x, Vector* attrs, PcNode* node);
 
 // Bodies read by the unit tables.
-Matrix* sin_bf(Matrix* x, Vector* attrs, PcNode* node);
-Matrix* ln_bf(Matrix* x, Vector* attrs, PcNode* node);
-Matrix* log_bf(Matrix* x, Vector* attrs, PcNode* node);
-Matrix* log10_bf(Matrix* x, Vector* attrs, PcNode* node);
-Matrix* cbrt_bf(Matrix* x, Vector* attrs, PcNode* node);
-Matrix* sign_bf(Matrix* x, Vector* attrs, PcNode* node);
-Matrix* arg_bf(Matrix* x, Vector* attrs, PcNode* node);
-Matrix* round_bf(Matrix* x, Vector* attrs, PcNode* node);
-Matrix* ceil_bf(Matrix* x, Vector* attrs, PcNode* node);
-Matrix* factorial_bf(Matrix* x, Vector* attrs, PcNode* node);
-Matrix* rePoly_bf(Matrix* x, Vector* attrs, PcNode* node);
-Matrix* imPoly_bf(Matrix* x, Vector* attrs, PcNode* node);
+Value* sin_bf(Value* x, Vector* attrs, PcNode* node);
+Value* ln_bf(Value* x, Vector* attrs, PcNode* node);
+Value* log_bf(Value* x, Vector* attrs, PcNode* node);
+Value* log10_bf(Value* x, Vector* attrs, PcNode* node);
+Value* cbrt_bf(Value* x, Vector* attrs, PcNode* node);
+Value* sign_bf(Value* x, Vector* attrs, PcNode* node);
+Value* arg_bf(Value* x, Vector* attrs, PcNode* node);
+Value* round_bf(Value* x, Vector* attrs, PcNode* node);
+Value* ceil_bf(Value* x, Vector* attrs, PcNode* node);
+Value* factorial_bf(Value* x, Vector* attrs, PcNode* node);
+Value* rePoly_bf(Value* x, Vector* attrs, PcNode* node);
+Value* imPoly_bf(Value* x, Vector* attrs, PcNode* node);

@@ -24,18 +24,18 @@ constexpr double kAbsTol = 1e-7;
 constexpr uint32_t kMaxIntervals = 500;
 
 // f at x, the point held by a link so that f cannot consume it.
-Matrix* applyAt(Matrix* f, Matrix* point, PcNode* node) { return applyOperandTo(f, point, node); }
+Value* applyAt(Value* f, Value* point, PcNode* node) { return applyOperandTo(f, point, node); }
 
 struct Integrand {
-  Matrix* f;
+  Value* f;
   PcNode* node;
   uint32_t n;
   // The point of the last call, linked, rewritten for the next one while f kept no link on it.
-  Matrix* point = nullptr;
+  Value* point = nullptr;
   ~Integrand() {
     if (point) ucReleaseMat(point);
   }
-  Matrix* pointAt(double x) {
+  Value* pointAt(double x) {
     if (point && point->status != MAT_TEMP + MAT_LINK) {
       ucReleaseMat(point);
       point = nullptr;
@@ -47,7 +47,7 @@ struct Integrand {
 };
 
 // Real parts of a value of the numeric kinds up to the processed matrix, n of them.
-bool readReals(Matrix* y, uint32_t n, double* re) {
+bool readReals(Value* y, uint32_t n, double* re) {
   if (y->len != n) return false;
   if (y->l2type == L2_REAL_MATRIX || y->l2type == L2_REAL_SCALAR) {
     std::memcpy(re, y->rdata, n * sizeof(double));
@@ -61,7 +61,7 @@ bool readReals(Matrix* y, uint32_t n, double* re) {
 
 GkValue evalNode(void* ctx, double x, double* re, double* im) {
   Integrand& g = *static_cast<Integrand*>(ctx);
-  Matrix* y = applyAt(g.f, g.pointAt(x), g.node);
+  Value* y = applyAt(g.f, g.pointAt(x), g.node);
   ResultHold value(y);
   bool complex = y->l2type == L2_COMPLEX_SCALAR || y->l2type == L2_COMPLEX_MATRIX;
   if (complex && y->len == g.n) {
@@ -80,14 +80,14 @@ GkValue evalNode(void* ctx, double x, double* re, double* im) {
 }
 
 // An end of the range: a real scalar as it is, else one real number, else argument No. k.
-double endArg(Matrix* v, int k, PcNode* node) {
+double endArg(Value* v, int k, PcNode* node) {
   if (v->l2type == L2_REAL_SCALAR) return v->rdata[0];
   double d;
   if (!extract_RS(v, &d)) error_bf_argk_domain(node, kName, k);
   return d;
 }
 
-void negateAll(Matrix* r) {
+void negateAll(Value* r) {
   if (r->l2type == L2_COMPLEX_SCALAR || r->l2type == L2_COMPLEX_MATRIX) {
     CompParts* p = compParts(r);
     for (uint32_t i = 0; i < r->len; ++i) {
@@ -101,11 +101,11 @@ void negateAll(Matrix* r) {
 
 }  // namespace
 
-Matrix* int1d_bf(Matrix* args, Vector*, PcNode* node) {
+Value* int1d_bf(Value* args, Vector*, PcNode* node) {
   if (args->l2type != L2_VLIST || args->len < 3 || args->len > 4)
     error_bf_nargs_range(node, kName, args->l2type == L2_VLIST ? static_cast<int>(args->len) : 1, 3, 4);
-  Matrix** item = listData(args);
-  Matrix* f = item[0];
+  Value** item = listData(args);
+  Value* f = item[0];
   double x0 = endArg(item[1], 1, node);
   double x1 = endArg(item[2], 2, node);
   bool negate = false;
@@ -128,7 +128,7 @@ Matrix* int1d_bf(Matrix* args, Vector*, PcNode* node) {
 
   double tol = kDefaultTol;
   if (args->len == 4) {
-    Matrix* t = item[3];
+    Value* t = item[3];
     if (t->l1type != L1_RS) error_bf_argk_domain(node, kName, 3);
     tol = t->rdata[0];
     // A NaN tolerance would end the bisection at once with no test met.
@@ -156,7 +156,7 @@ Matrix* int1d_bf(Matrix* args, Vector*, PcNode* node) {
   GkOutcome out = quadgk_int({evalNode, &g, n}, driver, a, b, tol, kAbsTol, kMaxIntervals, c, sum.data());
   if (!out.metTolerance) xMesg("int: tolerance not met after %u subintervals", kMaxIntervals);
 
-  Matrix* r;
+  Value* r;
   if (out.complex) {
     r = allocCompMat(n, rows, cols);
     std::memcpy(compParts(r)->re->rdata, sum.data(), n * sizeof(double));

@@ -4,5 +4,5 @@
 #include "runtime/frames/builtin_descriptors.h"
 #include "library/builtins/builtin_maintainers.h"
 
-Matrix* int1d_bf(Matrix* args, Vector* attrs, PcNode* node);
-Matrix* dsolve_bf(Matrix* args, Vector* attrs, PcNode* node);
+Value* int1d_bf(Value* args, Vector* attrs, PcNode* node);
+Value* dsolve_bf(Value* args, Vector* attrs, PcNode* node);

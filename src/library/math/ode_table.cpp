@@ -12,7 +12,7 @@ namespace {
 constexpr uint64_t kRowsPerGrowth = 100;
 
 // A rows x cols real value; past what a value can hold, the allocation error.
-Matrix* realTable(uint64_t rows, uint32_t cols) {
+Value* realTable(uint64_t rows, uint32_t cols) {
   uint64_t len = rows * cols;
   if (len > UINT32_MAX) allocFailed(m_size_mul(len, sizeof(double)));
   return allocRealMat(static_cast<uint32_t>(len), static_cast<uint32_t>(rows), cols);
@@ -38,11 +38,11 @@ void OdeTable::add(double t, const double* y) {
   ++count_;
 }
 
-Matrix* OdeTable::toValue() const {
+Value* OdeTable::toValue() const {
   if (!all_) return odeColumn(n_, Y_.data());
-  Matrix* T = realTable(count_, 1);
+  Value* T = realTable(count_, 1);
   std::memcpy(T->rdata, T_.data(), count_ * sizeof(double));
-  Matrix* Y;
+  Value* Y;
   try {
     Y = realTable(count_, n_);
   } catch (...) {
@@ -50,13 +50,13 @@ Matrix* OdeTable::toValue() const {
     throw;
   }
   std::memcpy(Y->rdata, Y_.data(), count_ * n_ * sizeof(double));
-  Matrix* list = newVListMat(2);
-  for (Matrix* item : {T, Y}) listData(list)[list->len++] = linkMat(item);
+  Value* list = newVListMat(2);
+  for (Value* item : {T, Y}) listData(list)[list->len++] = linkMat(item);
   return list;
 }
 
-Matrix* odeColumn(uint32_t n, const double* y) {
-  Matrix* m = allocRealMat(n, n, 1);
+Value* odeColumn(uint32_t n, const double* y) {
+  Value* m = allocRealMat(n, n, 1);
   std::memcpy(m->rdata, y, n * sizeof(double));
   return m;
 }
@@ -64,10 +64,10 @@ Matrix* odeColumn(uint32_t n, const double* y) {
 namespace {
 
 // Held by the list alone (and the list by its holder alone): nothing else sees a change.
-bool onlyOurs(const Matrix* m) { return m->status == MAT_TEMP + MAT_LINK; }
+bool onlyOurs(const Value* m) { return m->status == MAT_TEMP + MAT_LINK; }
 
-Matrix* argumentList(ScriptRhs& s, double t, const double* y) {
-  Matrix* list = s.args;
+Value* argumentList(ScriptRhs& s, double t, const double* y) {
+  Value* list = s.args;
   if (list && onlyOurs(list) && onlyOurs(listData(list)[0]) && onlyOurs(listData(list)[1])) {
     listData(list)[0]->rdata[0] = t;
     std::memcpy(listData(list)[1]->rdata, y, s.n * sizeof(double));
@@ -78,7 +78,7 @@ Matrix* argumentList(ScriptRhs& s, double t, const double* y) {
     ucReleaseMat(list);
   }
   list = newVListMat(2);
-  for (Matrix* item : {newRealScalarMat(t), odeColumn(s.n, y)}) listData(list)[list->len++] = linkMat(item);
+  for (Value* item : {newRealScalarMat(t), odeColumn(s.n, y)}) listData(list)[list->len++] = linkMat(item);
   s.args = linkMat(list);
   return list;
 }
@@ -89,9 +89,9 @@ ScriptRhs::~ScriptRhs() {
   if (args) ucReleaseMat(args);
 }
 
-Matrix* evalDyDx(ScriptRhs& s, double t, const double* y) {
-  Matrix* list = argumentList(s, t, y);
-  Matrix* v = applyOperandTo(s.f, list, s.node);
+Value* evalDyDx(ScriptRhs& s, double t, const double* y) {
+  Value* list = argumentList(s, t, y);
+  Value* v = applyOperandTo(s.f, list, s.node);
   if ((v->l2type != L2_REAL_SCALAR && v->l2type != L2_REAL_MATRIX) || v->len != s.n)
     error_ode_dydx_eval(s.errorNode, v, list, 0);
   return linkMat(v);
@@ -99,12 +99,12 @@ Matrix* evalDyDx(ScriptRhs& s, double t, const double* y) {
 
 void scriptRhsEval(void* ctx, double t, const double* y, double* dy) {
   ScriptRhs& s = *static_cast<ScriptRhs*>(ctx);
-  Matrix* v = evalDyDx(s, t, y);
+  Value* v = evalDyDx(s, t, y);
   std::memcpy(dy, v->rdata, s.n * sizeof(double));
   dropDyDx(v);
 }
 
-void dropDyDx(Matrix* v) {
+void dropDyDx(Value* v) {
   dropHold(v);
   releaseMat(v);
 }

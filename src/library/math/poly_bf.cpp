@@ -12,9 +12,9 @@
 
 namespace {
 
-Matrix* coeffOf(Vector* attrs) { return static_cast<Matrix*>(elementAt(attrs, 0)); }
+Value* coeffOf(Vector* attrs) { return static_cast<Value*>(elementAt(attrs, 0)); }
 
-bool isComplex(const Matrix* m) {
+bool isComplex(const Value* m) {
   return m->l2type == L2_COMPLEX_SCALAR || m->l2type == L2_COMPLEX_MATRIX;
 }
 
@@ -26,9 +26,9 @@ bool convertsToReal(uint8_t k) {
 
 // A complex copy of a complex value, or of a real one with zero imaginary parts; null for
 // other kinds.
-Matrix* complexCopy(Matrix* x) {
+Value* complexCopy(Value* x) {
   if (isComplex(x)) {
-    Matrix* out = allocCompMat(x->len, x->nrows, x->ncols);
+    Value* out = allocCompMat(x->len, x->nrows, x->ncols);
     const double* xr = compParts(x)->re->rdata;
     const double* xi = compParts(x)->im->rdata;
     for (uint32_t k = 0, n = x->len; k < n; ++k) {
@@ -37,11 +37,11 @@ Matrix* complexCopy(Matrix* x) {
     }
     return out;
   }
-  Matrix* r = nullptr;
+  Value* r = nullptr;
   if (x->l2type == L2_REAL_SCALAR || x->l2type == L2_REAL_MATRIX) r = x;
   else if (convertsToReal(x->l2type)) r = convToDb(x);
   else return nullptr;
-  Matrix* out = allocCompMat(r->len, r->nrows, r->ncols);
+  Value* out = allocCompMat(r->len, r->nrows, r->ncols);
   for (uint32_t k = 0, n = r->len; k < n; ++k) {
     compParts(out)->re->rdata[k] = r->rdata[k];
     compParts(out)->im->rdata[k] = 0;
@@ -52,17 +52,17 @@ Matrix* complexCopy(Matrix* x) {
 
 }  // namespace
 
-Matrix* rePoly_bf(Matrix* x, Vector* attrs, PcNode* node) {
-  Matrix* c = coeffOf(attrs);
+Value* rePoly_bf(Value* x, Vector* attrs, PcNode* node) {
+  Value* c = coeffOf(attrs);
   if (ISEMPTY(x)) error_bf_arg_domain(node, "poly");
   if (isComplex(x)) {
-    Matrix* out = complexCopy(x);
+    Value* out = complexCopy(x);
     double* re = compParts(out)->re->rdata;
     double* im = compParts(out)->im->rdata;
     for (uint32_t k = 0, n = out->len; k < n; ++k) rePolyValIm(c->len, c->rdata, &re[k], &im[k]);
     return out;
   }
-  Matrix* out = nullptr;
+  Value* out = nullptr;
   if (x->l2type == L2_REAL_SCALAR || x->l2type == L2_REAL_MATRIX) out = cloneRM(x);
   else if (convertsToReal(x->l2type)) out = convToDb(x);
   else error_bf_arg_domain(node, "poly");
@@ -70,10 +70,10 @@ Matrix* rePoly_bf(Matrix* x, Vector* attrs, PcNode* node) {
   return out;
 }
 
-Matrix* imPoly_bf(Matrix* x, Vector* attrs, PcNode* node) {
-  Matrix* c = coeffOf(attrs);
+Value* imPoly_bf(Value* x, Vector* attrs, PcNode* node) {
+  Value* c = coeffOf(attrs);
   if (ISEMPTY(x)) error_bf_arg_domain(node, "poly");
-  Matrix* out = complexCopy(x);
+  Value* out = complexCopy(x);
   if (!out) error_bf_arg_domain(node, "poly");
   const double* cr = compParts(c)->re->rdata;
   const double* ci = compParts(c)->im->rdata;
@@ -96,9 +96,9 @@ Bfunc* buildPoly(const BfListing& line) {
 Bfunc* spawnPoly(Bfunc* bf, Vector* parmvec) {
   if (!parmvec || parmvec->count != 1) return nullptr;
   BfBody body = imPoly_bf;
-  if (!isComplex(static_cast<Matrix*>(elementAt(parmvec, 0)))) {
+  if (!isComplex(static_cast<Value*>(elementAt(parmvec, 0)))) {
     if (!adjustParmvec(parmvec, 1)) return nullptr;
-    uint8_t k = static_cast<Matrix*>(elementAt(parmvec, 0))->l2type;
+    uint8_t k = static_cast<Value*>(elementAt(parmvec, 0))->l2type;
     if (k != L2_REAL_SCALAR && k != L2_REAL_MATRIX) return nullptr;
     body = rePoly_bf;
   }
@@ -109,14 +109,14 @@ Bfunc* spawnPoly(Bfunc* bf, Vector* parmvec) {
   return f;
 }
 
-Bfunc* setPoly(Bfunc* bf, Matrix* value, index_t fieldindex) {
+Bfunc* setPoly(Bfunc* bf, Value* value, index_t fieldindex) {
   if (!value || !bf->attrNames || fieldindex != indexAt(bf->attrNames, 0)) return nullptr;
   if (isComplex(value)) {
     updateMatVecEntry(bf->attrValues, 0, value);
     bf->body = imPoly_bf;
     return bf;
   }
-  Matrix* v = value;
+  Value* v = value;
   if (convertsToReal(value->l2type)) v = convToDb(value);
   else if (value->l2type != L2_REAL_SCALAR && value->l2type != L2_REAL_MATRIX) return nullptr;
   updateMatVecEntry(bf->attrValues, 0, v);

@@ -25,7 +25,7 @@ constexpr int64_t kMaxIntSpan = 2147483561;
 
 // A stored range: two finite bounds, the first below the second. Infinite bounds would make
 // every variate infinite or NaN.
-bool rangeAcceptable(const Matrix* v) {
+bool rangeAcceptable(const Value* v) {
   return v->l2type == L2_REAL_MATRIX && v->len == 2 && v->rdata[0] < v->rdata[1] &&
          std::isfinite(v->rdata[0]) && std::isfinite(v->rdata[1]);
 }
@@ -47,15 +47,15 @@ uint32_t elementCount(uint32_t rows, uint32_t cols) {
 }
 
 template <class Draw>
-Matrix* fillReal(Matrix* m, Draw draw) {
+Value* fillReal(Value* m, Draw draw) {
   double* d = m->rdata;
   for (uint32_t k = 0, n = m->len; k < n; ++k) d[k] = draw();
   return m;
 }
 
 // lo plus a positive multiple of (hi - lo)/2147483563 in each element.
-Matrix* randMpf(uint32_t rows, uint32_t cols, double lo, double hi) {
-  Matrix* m = allocMpfMat(rows, cols);
+Value* randMpf(uint32_t rows, uint32_t cols, double lo, double hi) {
+  Value* m = allocMpfMat(rows, cols);
   Mpf** elems = static_cast<Mpf**>(m->xdata);
   Mpf* low = double_to_mpf(lo, nullptr);
   Mpf* step = sub_mpf_from(double_to_mpf(hi, nullptr), low);
@@ -70,8 +70,8 @@ Matrix* randMpf(uint32_t rows, uint32_t cols, double lo, double hi) {
 }
 }  // namespace
 
-Matrix* rand_bf(Matrix* x, Vector* attrs, PcNode* node) {
-  Matrix* range = static_cast<Matrix*>(elementAt(attrs, 0));
+Value* rand_bf(Value* x, Vector* attrs, PcNode* node) {
+  Value* range = static_cast<Value*>(elementAt(attrs, 0));
   double lo = range->rdata[0], hi = range->rdata[1];
   uint32_t rows = 0, cols = 0;
   char letter = 0;
@@ -84,19 +84,19 @@ Matrix* rand_bf(Matrix* x, Vector* attrs, PcNode* node) {
       return fillReal(allocRealMat(n, rows, cols), [=] { return genunf(lo, hi); });
     case 'Z': {
       wholeBounds(lo, hi, &a, &b);
-      Matrix* m = newIntMat(rows, cols);
+      Value* m = newIntMat(rows, cols);
       for (uint32_t k = 0; k < n; ++k) intData(m)[k] = ignuin(a, b);
       return m;
     }
     case 'B': {
       wholeBounds(lo, hi, &a, &b);
-      Matrix* m = newByteMat(rows, cols);
+      Value* m = newByteMat(rows, cols);
       for (uint32_t k = 0; k < n; ++k) byteData(m)[k] = static_cast<uint8_t>(ignuin(a, b) & 0xff);
       return m;
     }
     case 'L': {
       wholeBounds(lo, hi, &a, &b);
-      Matrix* m = allocBigIntMat(rows, cols);
+      Value* m = allocBigIntMat(rows, cols);
       BigInt** elems = static_cast<BigInt**>(m->xdata);
       for (uint32_t k = 0; k < n; ++k) mp_int_set_value(elems[k], ignuin(a, b));
       return m;
@@ -110,7 +110,7 @@ Matrix* rand_bf(Matrix* x, Vector* attrs, PcNode* node) {
 
 namespace {
 Bfunc* buildRand(const BfListing& line) {
-  Matrix* range = allocRealMat(2, 2, 1);
+  Value* range = allocRealMat(2, 2, 1);
   range->rdata[0] = 0.0;
   range->rdata[1] = 1.0;
   return buildParamBf(line, {{"range", range}});
@@ -118,11 +118,11 @@ Bfunc* buildRand(const BfListing& line) {
 
 Bfunc* spawnRand(Bfunc* bf, Vector* parmvec) {
   if (!parmvec || parmvec->count != 1 || !adjustParmvec(parmvec, 1)) return nullptr;
-  if (!rangeAcceptable(static_cast<Matrix*>(elementAt(parmvec, 0)))) return nullptr;
+  if (!rangeAcceptable(static_cast<Value*>(elementAt(parmvec, 0)))) return nullptr;
   return spawnBfWith(bf, parmvec);
 }
 
-Bfunc* setRange(Bfunc* bf, Matrix* value, index_t field) {
+Bfunc* setRange(Bfunc* bf, Value* value, index_t field) {
   if (!value || field != indexAt(bf->attrNames, 0) || value->len != 2) return nullptr;
   return setRealParam(bf, 0, value, rangeAcceptable);
 }
@@ -130,4 +130,4 @@ Bfunc* setRange(Bfunc* bf, Matrix* value, index_t field) {
 
 const BfMaintainerSteps rand_bf_maintainer = {buildRand, spawnRand, setRange};
 
-Matrix* gauss_bf(Matrix* x, Vector*, PcNode* node) { return fillReal(allocateNumericalMat(x, node), gaussn); }
+Value* gauss_bf(Value* x, Vector*, PcNode* node) { return fillReal(allocateNumericalMat(x, node), gaussn); }

@@ -7,10 +7,10 @@
 // and quantile.
 #define VELMO_DISTRIBUTION_BF(name)                                                            \
   VELMO_BF_BODY(name)                                                                          \
-  Matrix* name##_pdf_bf(Matrix* args, Vector* attrs, PcNode* node);                            \
-  Matrix* name##_cdf_bf(Matrix* args, Vector* attrs, PcNode* node);                            \
-  Matrix* name##_prob_bf(Matrix* args, Vector* attrs, PcNode* node);                           \
-  Matrix* name##_quantile_bf(Matrix* args, Vector* attrs, PcNode* node);
+  Value* name##_pdf_bf(Value* args, Vector* attrs, PcNode* node);                            \
+  Value* name##_cdf_bf(Value* args, Vector* attrs, PcNode* node);                            \
+  Value* name##_prob_bf(Value* args, Vector* attrs, PcNode* node);                           \
+  Value* name##_quantile_bf(Value* args, Vector* attrs, PcNode* node);
 
 // Uniform variates of any element kind over a settable range; standard normal variates.
 VELMO_BF_BODY(rand)

@@ -18,7 +18,7 @@ namespace {
 
 // Rounds every stored element of a real copy in place.
 template <double (*Op)(double)>
-Matrix* roundInPlace(Matrix* r) {
+Value* roundInPlace(Value* r) {
   for (uint32_t k = 0, n = r->len; k < n; ++k) r->rdata[k] = Op(r->rdata[k]);
   return r;
 }
@@ -29,7 +29,7 @@ double libCeil(double x) { return std::ceil(x); }
 double libFloor(double x) { return std::floor(x); }
 
 template <double (*Op)(double)>
-Matrix* roundScheme(Matrix* x, PcNode* node, const char* name) {
+Value* roundScheme(Value* x, PcNode* node, const char* name) {
   if (ISEMPTY(x)) error_bf_arg_domain(node, name);
   switch (x->l2type) {
     case L2_INT_MATRIX: case L2_INT_SCALAR: case L2_BYTE_MATRIX: case L2_BINARY_MATRIX:
@@ -39,14 +39,14 @@ Matrix* roundScheme(Matrix* x, PcNode* node, const char* name) {
     case L2_REAL_SCALAR:
       return newRealScalarMat(Op(x->rdata[0]));
     case L2_REAL_MATRIX: case L2_UPPER: case L2_LOWER: case L2_SYMM: case L2_PROCESSED: {
-      Matrix* out = allocRealMat(x->len, x->nrows, x->ncols);
+      Value* out = allocRealMat(x->len, x->nrows, x->ncols);
       for (uint32_t k = 0, n = x->len; k < n; ++k) out->rdata[k] = Op(x->rdata[k]);
       return out;
     }
     case L2_RANGE: case L2_BAND: case L2_SPARSE:
       return roundInPlace<Op>(convToDb(x));
     case L2_COMPLEX_SCALAR: case L2_COMPLEX_MATRIX: {
-      Matrix* out = allocCompMat(x->len, x->nrows, x->ncols);
+      Value* out = allocCompMat(x->len, x->nrows, x->ncols);
       const double* xr = compParts(x)->re->rdata;
       const double* xi = compParts(x)->im->rdata;
       double* re = compParts(out)->re->rdata;
@@ -77,8 +77,8 @@ double realFactorial(double v, PcNode* node) {
 
 constexpr int kLargestExactFactorial = 1000000;
 
-Matrix* bigFactorial(Matrix* x, PcNode* node) {
-  Matrix* out = allocBigIntMat(x->nrows, x->ncols);
+Value* bigFactorial(Value* x, PcNode* node) {
+  Value* out = allocBigIntMat(x->nrows, x->ncols);
   BigInt** in = static_cast<BigInt**>(x->xdata);
   BigInt** o = static_cast<BigInt**>(out->xdata);
   for (uint32_t k = 0, n = x->len; k < n; ++k) {
@@ -97,38 +97,38 @@ Matrix* bigFactorial(Matrix* x, PcNode* node) {
 }  // namespace
 
 #define ROUNDING_BF(name, op)                                                                 \
-  Matrix* name##_bf(Matrix* x, Vector*, PcNode* node) { return roundScheme<op>(x, node, #name); }
+  Value* name##_bf(Value* x, Vector*, PcNode* node) { return roundScheme<op>(x, node, #name); }
 
 ROUNDING_BF(ceil, libCeil)
 ROUNDING_BF(floor, libFloor)
 ROUNDING_BF(fix, ffix)
 ROUNDING_BF(round, roundEven)
 
-Matrix* factorial_bf(Matrix* x, Vector*, PcNode* node) {
+Value* factorial_bf(Value* x, Vector*, PcNode* node) {
   if (ISEMPTY(x)) error_bf_arg_domain(node, "factorial");
   switch (x->l2type) {
     case L2_INT_MATRIX: case L2_INT_SCALAR: {
       const int32_t* in = intData(x);
       for (uint32_t k = 0, n = x->len; k < n; ++k)
         if (in[k] < 0) error_bf_arg_domain(node, "factorial");
-      Matrix* out = allocRealMat(x->len, x->nrows, x->ncols);
+      Value* out = allocRealMat(x->len, x->nrows, x->ncols);
       for (uint32_t k = 0, n = x->len; k < n; ++k) out->rdata[k] = tableFactorial(static_cast<uint32_t>(in[k]));
       return out;
     }
     case L2_BYTE_MATRIX: case L2_BINARY_MATRIX: {
-      Matrix* out = allocRealMat(x->len, x->nrows, x->ncols);
+      Value* out = allocRealMat(x->len, x->nrows, x->ncols);
       for (uint32_t k = 0, n = x->len; k < n; ++k) out->rdata[k] = tableFactorial(byteData(x)[k]);
       return out;
     }
     case L2_REAL_SCALAR:
       return newRealScalarMat(realFactorial(x->rdata[0], node));
     case L2_REAL_MATRIX: {
-      Matrix* out = allocRealMat(x->len, x->nrows, x->ncols);
+      Value* out = allocRealMat(x->len, x->nrows, x->ncols);
       for (uint32_t k = 0, n = x->len; k < n; ++k) out->rdata[k] = realFactorial(x->rdata[k], node);
       return out;
     }
     case L2_RANGE: {
-      Matrix* out = allocRealMat(x->len, x->nrows, x->ncols);
+      Value* out = allocRealMat(x->len, x->nrows, x->ncols);
       for (uint32_t k = 0, n = x->len; k < n; ++k)
         out->rdata[k] = realFactorial(static_cast<double>(rangeEntry(x, k)), node);
       return out;
@@ -137,9 +137,9 @@ Matrix* factorial_bf(Matrix* x, Vector*, PcNode* node) {
       return bigFactorial(x, node);
     case L2_MPF: {
       // A whole number only, through a big integer; the result is exact.
-      Matrix* b = x->len == 1 ? convToBigInt_noloss(x) : nullptr;
+      Value* b = x->len == 1 ? convToBigInt_noloss(x) : nullptr;
       if (!b) error_bf_arg_domain(node, "factorial");
-      Matrix* r = bigFactorial(b, node);
+      Value* r = bigFactorial(b, node);
       releaseMat(b);
       return r;
     }

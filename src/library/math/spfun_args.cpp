@@ -5,7 +5,7 @@
 #include "values/convert.h"
 #include "values/extract.h"
 
-RealOperand::RealOperand(Matrix* x) {
+RealOperand::RealOperand(Value* x) {
   switch (x->l2type) {
     case L2_REAL_SCALAR:
     case L2_REAL_MATRIX:
@@ -27,7 +27,7 @@ RealOperand::~RealOperand() {
   if (copy_) releaseMat(copy_);
 }
 
-double leadNumber(Matrix* item, PcNode* node, const char* name, LeadRule rule, int k) {
+double leadNumber(Value* item, PcNode* node, const char* name, LeadRule rule, int k) {
   double d = 0;
   int whole = 0;
   switch (rule) {
@@ -44,11 +44,11 @@ double leadNumber(Matrix* item, PcNode* node, const char* name, LeadRule rule, i
   return d;
 }
 
-Matrix* paramListItems(Matrix* args, PcNode* node, const char* name, int n, LeadRule rule, double* lead) {
+Value* paramListItems(Value* args, PcNode* node, const char* name, int n, LeadRule rule, double* lead) {
   // A plain value counts its elements: a two-element vector is two arguments, not a list.
   if (!bfArgIsList(args) || static_cast<int>(args->len) != n)
     error_bf_nargs(node, name, static_cast<int>(args->len), n);
-  Matrix** items = listData(args);
+  Value** items = listData(args);
   for (int k = 0; k < n - 1; ++k)
     lead[k] = leadNumber(items[k], node, name, k == 0 ? rule : LeadRule::Real, k);
   return items[n - 1];

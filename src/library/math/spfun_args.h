@@ -14,22 +14,22 @@ struct PcNode;
 // and range values as a real copy, released with the operand; null for every other kind.
 class RealOperand {
  public:
-  explicit RealOperand(Matrix* x);
+  explicit RealOperand(Value* x);
   ~RealOperand();
   RealOperand(const RealOperand&) = delete;
   RealOperand& operator=(const RealOperand&) = delete;
-  Matrix* value() const { return value_; }
+  Value* value() const { return value_; }
 
  private:
-  Matrix* value_ = nullptr;
-  Matrix* copy_ = nullptr;
+  Value* value_ = nullptr;
+  Value* copy_ = nullptr;
 };
 
 // f of each element of a real operand: a real scalar, or a real matrix of its shape.
 template <class F>
-Matrix* mapReal(Matrix* r, F f) {
+Value* mapReal(Value* r, F f) {
   if (r->l2type == L2_REAL_SCALAR) return newRealScalarMat(f(r->rdata[0]));
-  Matrix* out = allocRealMat(r->len, r->nrows, r->ncols);
+  Value* out = allocRealMat(r->len, r->nrows, r->ncols);
   const double* in = r->rdata;
   double* o = out->rdata;
   for (uint32_t i = 0, n = r->len; i < n; ++i) {
@@ -42,9 +42,9 @@ Matrix* mapReal(Matrix* r, F f) {
 // Two results from one call per element, f(x, &first, &second), as a value list of two
 // values of the operand's shape.
 template <class F>
-Matrix* mapRealPair(Matrix* r, F f) {
-  Matrix* a = allocRealMat(r->len, r->nrows, r->ncols);
-  Matrix* b = allocRealMat(r->len, r->nrows, r->ncols);
+Value* mapRealPair(Value* r, F f) {
+  Value* a = allocRealMat(r->len, r->nrows, r->ncols);
+  Value* b = allocRealMat(r->len, r->nrows, r->ncols);
   for (uint32_t i = 0, n = r->len; i < n; ++i) {
     pollInterrupt();
     f(r->rdata[i], &a->rdata[i], &b->rdata[i]);
@@ -58,7 +58,7 @@ enum class LeadRule : uint8_t { Real, Integer, WholeReal };
 
 // One-argument scheme: f of each element of x; other kinds raise the domain error.
 template <class F>
-Matrix* unaryScheme(Matrix* x, PcNode* node, const char* name, F f) {
+Value* unaryScheme(Value* x, PcNode* node, const char* name, F f) {
   RealOperand r(x);
   if (!r.value()) error_bf_arg_domain(node, name);
   return mapReal(r.value(), f);
@@ -66,7 +66,7 @@ Matrix* unaryScheme(Matrix* x, PcNode* node, const char* name, F f) {
 
 // Pair scheme: two results per element, as a value list.
 template <class F>
-Matrix* pairScheme(Matrix* x, PcNode* node, const char* name, F f) {
+Value* pairScheme(Value* x, PcNode* node, const char* name, F f) {
   RealOperand r(x);
   if (!r.value()) error_bf_arg_domain(node, name);
   return mapRealPair(r.value(), f);
@@ -75,11 +75,11 @@ Matrix* pairScheme(Matrix* x, PcNode* node, const char* name, F f) {
 // The list (lead_0, ..., lead_(n-2), x) of a parameter-list builtin: checks the count and
 // reads the leading numbers into lead; returns the last item. Raises the builtin's count and
 // argument errors.
-Matrix* paramListItems(Matrix* args, PcNode* node, const char* name, int n, LeadRule rule, double* lead);
+Value* paramListItems(Value* args, PcNode* node, const char* name, int n, LeadRule rule, double* lead);
 
 // Parameter-list scheme: f(lead, x_k) for each element of the last item.
 template <class F>
-Matrix* paramListScheme(Matrix* args, PcNode* node, const char* name, int n, LeadRule rule, F f) {
+Value* paramListScheme(Value* args, PcNode* node, const char* name, int n, LeadRule rule, F f) {
   double lead[3] = {0, 0, 0};
   RealOperand x(paramListItems(args, node, name, n, rule, lead));
   if (!x.value()) error_bf_argk_domain(node, name, n - 1);

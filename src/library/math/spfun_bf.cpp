@@ -8,7 +8,7 @@
 // parameter-list builtins, the count of numbers and how the first one is read.
 
 #define ONE_ARGUMENT_BF(name, fn)                                                              \
-  Matrix* name##_bf(Matrix* x, Vector*, PcNode* node) { return unaryScheme(x, node, #name, fn); }
+  Value* name##_bf(Value* x, Vector*, PcNode* node) { return unaryScheme(x, node, #name, fn); }
 
 ONE_ARGUMENT_BF(j0, bessel::j0)
 ONE_ARGUMENT_BF(j1, bessel::j1)
@@ -35,7 +35,7 @@ ONE_ARGUMENT_BF(erf, cephes::erf)
 ONE_ARGUMENT_BF(erfc, cephes::erfc)
 
 #define PAIR_BF(name, fn)                                                                      \
-  Matrix* name##_bf(Matrix* x, Vector*, PcNode* node) { return pairScheme(x, node, #name, fn); }
+  Value* name##_bf(Value* x, Vector*, PcNode* node) { return pairScheme(x, node, #name, fn); }
 
 // The derivatives of the Airy functions are dropped.
 PAIR_BF(airy, [](double x, double* ai, double* bi) { double aip; double bip; cephes::airy(x, ai, &aip, bi, &bip); })
@@ -44,7 +44,7 @@ PAIR_BF(sici, [](double x, double* si, double* ci) { cephes::sici(x, si, ci); })
 PAIR_BF(shichi, [](double x, double* shi, double* chi) { cephes::shichi(x, shi, chi); })
 
 #define PARAM_LIST_BF(name, n, rule, fn)                                               \
-  Matrix* name##_bf(Matrix* x, Vector*, PcNode* node) {                                        \
+  Value* name##_bf(Value* x, Vector*, PcNode* node) {                                        \
     return paramListScheme(x, node, #name, n, LeadRule::rule, fn);                             \
   }
 

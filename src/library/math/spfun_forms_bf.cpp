@@ -14,7 +14,7 @@
 
 namespace {
 
-bool isNumericMatrix(const Matrix* x) {
+bool isNumericMatrix(const Value* x) {
   switch (x->l2type) {
     case L2_INT_MATRIX: case L2_REAL_MATRIX: case L2_BYTE_MATRIX: case L2_BINARY_MATRIX:
       return true;
@@ -24,7 +24,7 @@ bool isNumericMatrix(const Matrix* x) {
 }
 
 // Element k of an integer, real, byte or binary matrix.
-double numericEntry(Matrix* x, uint32_t k) {
+double numericEntry(Value* x, uint32_t k) {
   switch (x->l2type) {
     case L2_INT_MATRIX: return intData(x)[k];
     case L2_REAL_MATRIX: return x->rdata[k];
@@ -33,12 +33,12 @@ double numericEntry(Matrix* x, uint32_t k) {
 }
 
 // The builtins that need exactly two numbers count the argument's elements first.
-void requireTwo(Matrix* x, PcNode* node, const char* name) {
+void requireTwo(Value* x, PcNode* node, const char* name) {
   if (x->len != 2) error_bf_nargs(node, name, static_cast<int>(x->len), 2);
 }
 
 // Two numbers by extract_2_reals: a count other than 2 or kinds it does not read are refused.
-void twoReals(Matrix* x, PcNode* node, const char* name, double* a, double* b) {
+void twoReals(Value* x, PcNode* node, const char* name, double* a, double* b) {
   int got = extract_2_reals(x, a, b);
   if (got < 0) error_bf_nargs(node, name, static_cast<int>(x->len), 2);
   if (got != 2) error_bf_arg_domain(node, name);
@@ -48,7 +48,7 @@ void twoReals(Matrix* x, PcNode* node, const char* name, double* a, double* b) {
 
 // ---- gamma ----
 
-Matrix* gamma_bf(Matrix* x, Vector*, PcNode* node) {
+Value* gamma_bf(Value* x, Vector*, PcNode* node) {
   if (x->l2type == L2_REAL_MATRIX) return mapReal(x, gamma_zj);
   if (x->l2type != L2_REAL_SCALAR) error_bf_arg_domain(node, "gamma");
   double v = x->rdata[0];
@@ -60,7 +60,7 @@ Matrix* gamma_bf(Matrix* x, Vector*, PcNode* node) {
 
 // ---- choose ----
 
-Matrix* choose_bf(Matrix* x, Vector*, PcNode* node) {
+Value* choose_bf(Value* x, Vector*, PcNode* node) {
   requireTwo(x, node, "choose");
   double nk[2];
   if (isNumericMatrix(x)) {
@@ -68,7 +68,7 @@ Matrix* choose_bf(Matrix* x, Vector*, PcNode* node) {
     nk[1] = numericEntry(x, 1);
   } else if (bfArgIsList(x)) {
     for (uint32_t k = 0; k < 2; ++k) {
-      Matrix* item = listData(x)[k];
+      Value* item = listData(x)[k];
       switch (item->l2type) {
         case L2_INT_SCALAR: nk[k] = intData(item)[0]; break;
         case L2_REAL_SCALAR: nk[k] = item->rdata[0]; break;
@@ -91,17 +91,17 @@ Matrix* choose_bf(Matrix* x, Vector*, PcNode* node) {
 
 // ---- beta and ellpj ----
 
-Matrix* beta_bf(Matrix* x, Vector*, PcNode* node) {
+Value* beta_bf(Value* x, Vector*, PcNode* node) {
   double a, b;
   twoReals(x, node, "beta", &a, &b);
   return newRealScalarMat(cephes::beta(a, b));
 }
 
-Matrix* ellpj_bf(Matrix* x, Vector*, PcNode* node) {
+Value* ellpj_bf(Value* x, Vector*, PcNode* node) {
   double u, m, r[4];
   twoReals(x, node, "ellpj", &u, &m);
   cephes::ellpj(u, m, &r[0], &r[1], &r[2], &r[3]);
-  Matrix* list = newListMat(4);
+  Value* list = newListMat(4);
   for (double v : r) listData(list)[list->len++] = linkMat(newRealScalarMat(v));
   return list;
 }
@@ -109,7 +109,7 @@ Matrix* ellpj_bf(Matrix* x, Vector*, PcNode* node) {
 // ---- zeta and yn: a two-element vector or a parameter list ----
 
 // The vector form takes [x, q], the list form (q, x): both give ζ(x, q).
-Matrix* zeta_bf(Matrix* x, Vector*, PcNode* node) {
+Value* zeta_bf(Value* x, Vector*, PcNode* node) {
   requireTwo(x, node, "zeta");
   if (isNumericMatrix(x)) return newRealScalarMat(cephes::zeta(numericEntry(x, 0), numericEntry(x, 1)));
   if (!bfArgIsList(x)) error_bf_arg_domain(node, "zeta");
@@ -117,7 +117,7 @@ Matrix* zeta_bf(Matrix* x, Vector*, PcNode* node) {
                          [](const double* q, double v) { return cephes::zeta(v, q[0]); });
 }
 
-Matrix* yn_bf(Matrix* x, Vector*, PcNode* node) {
+Value* yn_bf(Value* x, Vector*, PcNode* node) {
   requireTwo(x, node, "yn");
   if (x->l2type == L2_REAL_MATRIX) {
     double n = x->rdata[0];

@@ -17,28 +17,28 @@
 #include "values/pools.h"
 
 namespace {
-FileRec* fileOf(Matrix* m) { return static_cast<FileRec*>(m->xdata); }
+FileRec* fileOf(Value* m) { return static_cast<FileRec*>(m->xdata); }
 
-Matrix* evalArg(PcNode* args, uint32_t k) {
+Value* evalArg(PcNode* args, uint32_t k) {
   PcNode* n = args->operands[k];
   return n->fn(n);
 }
 
-FileRec* openFile(PcNode* node, Matrix* recv) {
+FileRec* openFile(PcNode* node, Value* recv) {
   FileRec* f = fileOf(recv);
   if (!f->open) error_file_read(node, f);
   return f;
 }
 
 // The file about to be read or written, turned that way.
-FileRec* readableFile(PcNode* node, Matrix* recv) {
+FileRec* readableFile(PcNode* node, Value* recv) {
   FileRec* f = fileOf(recv);
   if (!fileReadable(f)) error_file_read(node, f);
   fileTurn(f, FILE_WAY_READ);
   return f;
 }
 
-FileRec* writableFile(PcNode* node, Matrix* recv) {
+FileRec* writableFile(PcNode* node, Value* recv) {
   FileRec* f = fileOf(recv);
   if (!fileWritable(f)) error_file_write(node, f);
   fileTurn(f, FILE_WAY_WRITE);
@@ -46,7 +46,7 @@ FileRec* writableFile(PcNode* node, Matrix* recv) {
 }
 
 // A stream offset wider than an integer scalar comes back as a real number.
-Matrix* offsetValue(int64_t x) {
+Value* offsetValue(int64_t x) {
   if (x >= INT32_MIN && x <= INT32_MAX) return newIntScalarMat(static_cast<int32_t>(x));
   return newRealScalarMat(static_cast<double>(x));
 }
@@ -59,7 +59,7 @@ uint32_t positionCheck(int64_t offset) {
   return 0x56504f53u ^ static_cast<uint32_t>(u) ^ static_cast<uint32_t>(u >> 32) * 2654435761u;
 }
 
-bool readPosition(Matrix* v, int64_t* offset) {
+bool readPosition(Value* v, int64_t* offset) {
   if (v->l2type != L2_BYTE_MATRIX || v->len != kPosBytes) return false;
   uint32_t check;
   memcpy(offset, byteData(v), sizeof(int64_t));
@@ -68,7 +68,7 @@ bool readPosition(Matrix* v, int64_t* offset) {
 }
 
 // Bytes written by "write" for each kind that has a machine form: element size and count.
-bool machineForm(Matrix* v, const void** data, size_t* size, size_t* count) {
+bool machineForm(Value* v, const void** data, size_t* size, size_t* count) {
   switch (v->l2type) {
     case L2_INT_MATRIX: case L2_INT_SCALAR:
       *data = intData(v), *size = sizeof(int32_t), *count = v->len;
@@ -91,7 +91,7 @@ struct SeekBase {
 constexpr SeekBase kSeekBases[] = {{"beginning", SEEK_SET}, {"current", SEEK_CUR}, {"end", SEEK_END}};
 
 // Reopens the record on the name with the mode; the same record, so every holder sees it.
-Matrix* reopen(PcNode* node, Matrix* recv, Matrix* name, Matrix* mode) {
+Value* reopen(PcNode* node, Value* recv, Value* name, Value* mode) {
   FileRec* f = fileOf(recv);
   if (name->l2type != L2_STRING || (mode && mode->l2type != L2_STRING)) error_file_open(node, name, mode);
   if (f->open) close_file(f);
@@ -104,43 +104,43 @@ Matrix* reopen(PcNode* node, Matrix* recv, Matrix* name, Matrix* mode) {
 
 // A file without the read mode is refused as by every other reading method: answering a
 // number there made a loop to the end of the file run for ever.
-Matrix* mat_field_freadline_file(PcNode* node, Matrix* recv, PcNode*) {
+Value* mat_field_freadline_file(PcNode* node, Value* recv, PcNode*) {
   FileRec* f = readableFile(node, recv);
   char* line = get_line(f);
   return line ? newStrMatCopy(line) : theEmptyMat();
 }
 
-Matrix* mat_field_fgetchar_file(PcNode* node, Matrix* recv, PcNode*) {
+Value* mat_field_fgetchar_file(PcNode* node, Value* recv, PcNode*) {
   FileRec* f = readableFile(node, recv);
   int c = fgetc(f->file);
   if (c == EOF) return theEmptyMat();
-  Matrix* s = newStrMat(2);
+  Value* s = newStrMat(2);
   strData(s)[0] = static_cast<char>(c);
   return s;
 }
 
-Matrix* mat_field_fclose_file(PcNode*, Matrix* recv, PcNode*) {
+Value* mat_field_fclose_file(PcNode*, Value* recv, PcNode*) {
   FileRec* f = fileOf(recv);
   if (!f->open) return theFalseMat();
   close_file(f);
   return theTrueMat();
 }
 
-Matrix* mat_field_fgetpos_file(PcNode* node, Matrix* recv, PcNode*) {
+Value* mat_field_fgetpos_file(PcNode* node, Value* recv, PcNode*) {
   FileRec* f = openFile(node, recv);
   off_t at = ftello(f->file);
   if (at < 0) error_file_read(node, f);
   int64_t offset = at;
   uint32_t check = positionCheck(offset);
-  Matrix* pos = newByteMat(kPosBytes, 1);
+  Value* pos = newByteMat(kPosBytes, 1);
   memcpy(byteData(pos), &offset, sizeof(int64_t));
   memcpy(byteData(pos) + sizeof(int64_t), &check, sizeof(uint32_t));
   return pos;
 }
 
-Matrix* mat_field_setpos_file(PcNode* node, Matrix* recv, PcNode* args) {
+Value* mat_field_setpos_file(PcNode* node, Value* recv, PcNode* args) {
   FileRec* f = openFile(node, recv);
-  Matrix* v = evalArg(args, 0);
+  Value* v = evalArg(args, 0);
   int64_t offset;
   bool ours = readPosition(v, &offset);
   releaseMat(v);
@@ -149,29 +149,29 @@ Matrix* mat_field_setpos_file(PcNode* node, Matrix* recv, PcNode* args) {
   return fseeko(f->file, static_cast<off_t>(offset), SEEK_SET) == 0 ? theTrueMat() : theFalseMat();
 }
 
-Matrix* mat_field_ftell_file(PcNode* node, Matrix* recv, PcNode*) {
+Value* mat_field_ftell_file(PcNode* node, Value* recv, PcNode*) {
   FileRec* f = openFile(node, recv);
   return offsetValue(ftello(f->file));
 }
 
 // A closed file is refused as by the other methods that position the stream.
-Matrix* mat_field_frewind_file(PcNode* node, Matrix* recv, PcNode*) {
+Value* mat_field_frewind_file(PcNode* node, Value* recv, PcNode*) {
   FileRec* f = openFile(node, recv);
   rewind(f->file);
   f->way = 0;
   return theTrueMat();
 }
 
-Matrix* mat_field_flush_file(PcNode* node, Matrix* recv, PcNode*) {
+Value* mat_field_flush_file(PcNode* node, Value* recv, PcNode*) {
   FileRec* f = fileOf(recv);
   if (!f->open) error_file_write(node, f);
   return fflush(f->file) == 0 ? theTrueMat() : theFalseMat();
 }
 
-Matrix* mat_field_printf_file(PcNode* node, Matrix* recv, PcNode* args) {
+Value* mat_field_printf_file(PcNode* node, Value* recv, PcNode* args) {
   FileRec* f = writableFile(node, recv);
   uint32_t n = args->noperands;
-  Matrix* v;
+  Value* v;
   if (n == 1) {
     v = evalArg(args, 0);
   } else {
@@ -180,7 +180,7 @@ Matrix* mat_field_printf_file(PcNode* node, Matrix* recv, PcNode* args) {
   }
   // The formatted writer's messages name the argument, or the whole list of them.
   PcNode* argNode = n == 1 ? args->operands[0] : args;
-  Matrix* result;
+  Value* result;
   if (isList(v)) {
     result = printf_to_file(f->file, static_cast<int>(v->len), listData(v), argNode);
   } else if (v->l2type == L2_STRING) {
@@ -192,21 +192,21 @@ Matrix* mat_field_printf_file(PcNode* node, Matrix* recv, PcNode* args) {
   return result;
 }
 
-Matrix* mat_field_scanf_file(PcNode* node, Matrix* recv, PcNode* args) {
+Value* mat_field_scanf_file(PcNode* node, Value* recv, PcNode* args) {
   FileRec* f = readableFile(node, recv);
-  Matrix* format = evalArg(args, 0);
+  Value* format = evalArg(args, 0);
   if (format->l2type != L2_STRING) {
     releaseMat(format);
     error_scanf_format_mat(node);
   }
-  Matrix* result = scanf_from_file(f->file, format, node);
+  Value* result = scanf_from_file(f->file, format, node);
   releaseMat(format);
   return result;
 }
 
-Matrix* mat_field_read_file(PcNode* node, Matrix* recv, PcNode* args) {
+Value* mat_field_read_file(PcNode* node, Value* recv, PcNode* args) {
   FileRec* f = readableFile(node, recv);
-  Matrix* v = evalArg(args, 0);
+  Value* v = evalArg(args, 0);
   double x;
   // The count is bounded so that the byte count is checked before anything is allocated.
   bool valid = extract_RS(v, &x) && x >= 0 && x <= INT32_MAX && x == std::floor(x);
@@ -216,7 +216,7 @@ Matrix* mat_field_read_file(PcNode* node, Matrix* recv, PcNode* args) {
   size_t bytes = m_size_mul(n, f->itemsize);
   if (bytes > UINT32_MAX) allocFailed(bytes);
   if (bytes == 0) return theEmptyMat();
-  Matrix* buf = newByteMat(static_cast<uint32_t>(bytes), 1);
+  Value* buf = newByteMat(static_cast<uint32_t>(bytes), 1);
   size_t got = fread(byteData(buf), f->itemsize, n, f->file);
   if (got == n) return buf;
   size_t gotBytes = got * f->itemsize;
@@ -224,15 +224,15 @@ Matrix* mat_field_read_file(PcNode* node, Matrix* recv, PcNode* args) {
     releaseMat(buf);
     return theEmptyMat();
   }
-  Matrix* part = newByteMat(static_cast<uint32_t>(gotBytes), 1);
+  Value* part = newByteMat(static_cast<uint32_t>(gotBytes), 1);
   memcpy(byteData(part), byteData(buf), gotBytes);
   releaseMat(buf);
   return part;
 }
 
-Matrix* mat_field_write_file(PcNode* node, Matrix* recv, PcNode* args) {
+Value* mat_field_write_file(PcNode* node, Value* recv, PcNode* args) {
   FileRec* f = writableFile(node, recv);
-  Matrix* v = evalArg(args, 0);
+  Value* v = evalArg(args, 0);
   const void* data;
   size_t size, count;
   size_t written = 0;
@@ -242,19 +242,19 @@ Matrix* mat_field_write_file(PcNode* node, Matrix* recv, PcNode* args) {
   return newIntScalarMat(static_cast<int32_t>(written));
 }
 
-Matrix* mat_field_writeline_file(PcNode* node, Matrix* recv, PcNode* args) {
+Value* mat_field_writeline_file(PcNode* node, Value* recv, PcNode* args) {
   FileRec* f = writableFile(node, recv);
-  Matrix* text = evalArg(args, 0);
+  Value* text = evalArg(args, 0);
   if (text->l2type != L2_STRING) error_file_writeline(node, recv, text);
   int n = fprintf(f->file, "%s\n", strData(text));
   releaseMat(text);
   return newIntScalarMat(n);
 }
 
-Matrix* mat_field_seek_file(PcNode* node, Matrix* recv, PcNode* args) {
+Value* mat_field_seek_file(PcNode* node, Value* recv, PcNode* args) {
   FileRec* f = openFile(node, recv);
-  Matrix* base = evalArg(args, 1);
-  Matrix* offset = evalArg(args, 0);
+  Value* base = evalArg(args, 1);
+  Value* offset = evalArg(args, 0);
   int k;
   if (!extract_integer(offset, &k)) error_file_seek(node, f, base, offset);
   releaseMat(offset);
@@ -263,7 +263,7 @@ Matrix* mat_field_seek_file(PcNode* node, Matrix* recv, PcNode* args) {
     for (const SeekBase& b : kSeekBases)
       if (!strcmp(strData(base), b.name)) whence = b.whence;
   if (whence < 0) {
-    Matrix* position = newIntScalarMat(k);  // a valid position: the message names the base
+    Value* position = newIntScalarMat(k);  // a valid position: the message names the base
     error_file_seek(node, f, base, position);
   }
   int r = fseeko(f->file, static_cast<off_t>(k), whence);
@@ -272,12 +272,12 @@ Matrix* mat_field_seek_file(PcNode* node, Matrix* recv, PcNode* args) {
   return newIntScalarMat(r);
 }
 
-Matrix* mat_field_open_file1(PcNode* node, Matrix* recv, PcNode* args) {
+Value* mat_field_open_file1(PcNode* node, Value* recv, PcNode* args) {
   return reopen(node, recv, evalArg(args, 0), nullptr);
 }
 
-Matrix* mat_field_open_file2(PcNode* node, Matrix* recv, PcNode* args) {
-  Matrix* name = evalArg(args, 0);
-  Matrix* mode = evalArg(args, 1);
+Value* mat_field_open_file2(PcNode* node, Value* recv, PcNode* args) {
+  Value* name = evalArg(args, 0);
+  Value* mode = evalArg(args, 1);
   return reopen(node, recv, name, mode);
 }

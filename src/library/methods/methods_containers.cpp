@@ -17,10 +17,10 @@ namespace {
 
 // An item about to be stored into the container it was read from would make the container
 // hold itself; the container then receives a copy.
-Matrix* storable(Matrix* item, Matrix* container) { return item == container ? cloneMatrix(item) : item; }
+Value* storable(Value* item, Value* container) { return item == container ? cloneMatrix(item) : item; }
 
 // The list's link on an item taken out of it; an item it alone held becomes a temporary.
-Matrix* takenOut(Matrix* item) {
+Value* takenOut(Value* item) {
   if (item->status >= MAT_SINGLETON) return item;
   return dropHoldKeepTemp(item);
 }
@@ -28,7 +28,7 @@ Matrix* takenOut(Matrix* item) {
 // The item just taken out of the stack or queue in the place, once the change is accepted.
 // The item is this call's meanwhile; a rejected change puts the container back with its own
 // links.
-Matrix* takenAndCommitted(InPlace& p, Matrix* item) {
+Value* takenAndCommitted(InPlace& p, Value* item) {
   item->status += MAT_LINK;
   try {
     p.commit();
@@ -47,30 +47,30 @@ int positionArg(MethodCall& c, uint32_t k) { return evalIndex(c.argNode(k)); }
 
 // ---- stacks and queues ----
 
-Matrix* mat_field_push_stack(MethodCall& c) {
-  Matrix* item = c.arg(0);
+Value* mat_field_push_stack(MethodCall& c) {
+  Value* item = c.arg(0);
   InPlace p(c);
-  Matrix* s = p.value();
+  Value* s = p.value();
   pushStack(stackOf(s), storable(item, s));
   p.commit();
   return theTrueMat();
 }
 
-Matrix* mat_field_pop_stack(MethodCall& c) {
+Value* mat_field_pop_stack(MethodCall& c) {
   InPlace p(c);
   return takenAndCommitted(p, popStack(stackOf(p.value())));
 }
 
-Matrix* mat_field_enque_que(MethodCall& c) {
-  Matrix* item = c.arg(0);
+Value* mat_field_enque_que(MethodCall& c) {
+  Value* item = c.arg(0);
   InPlace p(c);
-  Matrix* q = p.value();
+  Value* q = p.value();
   queInput(queueOf(q), storable(item, q));
   p.commit();
   return theTrueMat();
 }
 
-Matrix* mat_field_deque_que(MethodCall& c) {
+Value* mat_field_deque_que(MethodCall& c) {
   InPlace p(c);
   return takenAndCommitted(p, queOutput(queueOf(p.value())));
 }
@@ -79,12 +79,12 @@ Matrix* mat_field_deque_que(MethodCall& c) {
 
 namespace {
 template <bool Add>
-Matrix* changeSet(MethodCall& c) {
-  Matrix* member = c.arg(0);
-  Matrix* result;
+Value* changeSet(MethodCall& c) {
+  Value* member = c.arg(0);
+  Value* result;
   {
     InPlace p(c);
-    Matrix* s = p.value();
+    Value* s = p.value();
     if (Add) addSetMember(xsetOf(s), storable(member, s));
     else removeSetMember(xsetOf(s), member);
     result = p.commit();
@@ -94,20 +94,20 @@ Matrix* changeSet(MethodCall& c) {
 }
 }  // namespace
 
-Matrix* mat_field_add_set(MethodCall& c) { return changeSet<true>(c); }
-Matrix* mat_field_remove_set(MethodCall& c) { return changeSet<false>(c); }
+Value* mat_field_add_set(MethodCall& c) { return changeSet<true>(c); }
+Value* mat_field_remove_set(MethodCall& c) { return changeSet<false>(c); }
 
 // ---- value lists ----
 
 namespace {
 // The last (Left false) or first item taken out of a value list.
 template <bool Left>
-Matrix* popList(MethodCall& c) {
+Value* popList(MethodCall& c) {
   if (c.recv->len == 0) return theEmptyMat();
   InPlace p(c);
-  Matrix* v = p.value();
+  Value* v = p.value();
   if (v->len == 0) return theEmptyMat();
-  Matrix* item = Left ? takeListFront(v) : listData(v)[--v->len];
+  Value* item = Left ? takeListFront(v) : listData(v)[--v->len];
   // Nothing can undo the change: the list's link on the item is the result's.
   if (!p.mayRefuse()) return takenOut(item);
   item->status += MAT_LINK;  // ours until the change is accepted
@@ -126,18 +126,18 @@ Matrix* popList(MethodCall& c) {
 
 // A new item linked at 0-based position k of the list in the place; the later items move one
 // towards the end.
-Matrix* insertItem(MethodCall& c, Matrix* item, uint32_t k) {
+Value* insertItem(MethodCall& c, Value* item, uint32_t k) {
   InPlace p(c);
-  Matrix* v = p.value();
+  Value* v = p.value();
   uint32_t n = v->len;
   if (k > n) k = n;
-  Matrix* stored = storable(item, v);
+  Value* stored = storable(item, v);
   if (k == 0 && n > 0) {
     putListFront(vlRoomAtFront(p.slot(), v), linkMat(stored));
     return p.commit();
   }
-  Matrix** items;
-  if (v->cap >= (uint64_t(n) + 1) * sizeof(Matrix*) && !isShared(v)) {
+  Value** items;
+  if (v->cap >= (uint64_t(n) + 1) * sizeof(Value*) && !isShared(v)) {
     // Room for one more: the list takes it where it lies.
     items = listData(v);
     ++v->len;
@@ -146,42 +146,42 @@ Matrix* insertItem(MethodCall& c, Matrix* item, uint32_t k) {
     items = listData(p.value());
     ucReleaseMat(items[n]);  // the empty value the growth put there
   }
-  memmove(items + k + 1, items + k, size_t(n - k) * sizeof(Matrix*));
+  memmove(items + k + 1, items + k, size_t(n - k) * sizeof(Value*));
   items[k] = linkMat(stored);
   return p.commit();
 }
 }  // namespace
 
-Matrix* mat_field_pop_vl(MethodCall& c) { return popList<false>(c); }
-Matrix* mat_field_leftpop_vl(MethodCall& c) { return popList<true>(c); }
+Value* mat_field_pop_vl(MethodCall& c) { return popList<false>(c); }
+Value* mat_field_leftpop_vl(MethodCall& c) { return popList<true>(c); }
 
-Matrix* mat_field_append_vl(MethodCall& c) {
-  Matrix* item = c.arg(0);
-  Matrix* r = insertItem(c, item, UINT32_MAX);
+Value* mat_field_append_vl(MethodCall& c) {
+  Value* item = c.arg(0);
+  Value* r = insertItem(c, item, UINT32_MAX);
   releaseMat(item);
   return r;
 }
 
-Matrix* mat_field_prepend_vl(MethodCall& c) {
-  Matrix* item = c.arg(0);
-  Matrix* r = insertItem(c, item, 0);
+Value* mat_field_prepend_vl(MethodCall& c) {
+  Value* item = c.arg(0);
+  Value* r = insertItem(c, item, 0);
   releaseMat(item);
   return r;
 }
 
-Matrix* mat_field_delete_vl(MethodCall& c) {
+Value* mat_field_delete_vl(MethodCall& c) {
   int k = positionArg(c, 0);
   c.argsDone();
   if (static_cast<uint32_t>(k) > c.recv->len) return c.recv;
   InPlace p(c);
-  Matrix* v = p.value();
+  Value* v = p.value();
   if (static_cast<uint32_t>(k) > v->len) return p.commit();
-  Matrix** items = listData(v);
-  Matrix* gone = items[k - 1];
-  memmove(items + k - 1, items + k, size_t(v->len - k) * sizeof(Matrix*));
+  Value** items = listData(v);
+  Value* gone = items[k - 1];
+  memmove(items + k - 1, items + k, size_t(v->len - k) * sizeof(Value*));
   --v->len;
   // Held until the change is accepted: a rejected one gets the list back with the item.
-  Matrix* r;
+  Value* r;
   try {
     r = p.commit();
   } catch (...) {
@@ -192,24 +192,24 @@ Matrix* mat_field_delete_vl(MethodCall& c) {
   return r;
 }
 
-Matrix* mat_field_insert_vl(MethodCall& c) {
+Value* mat_field_insert_vl(MethodCall& c) {
   int k = positionArg(c, 0);
   if (static_cast<uint32_t>(k) > c.recv->len) error_list_insert_bound(c.recvNode, k);
-  Matrix* item = c.arg(1);
-  Matrix* r = insertItem(c, item, static_cast<uint32_t>(k - 1));
+  Value* item = c.arg(1);
+  Value* r = insertItem(c, item, static_cast<uint32_t>(k - 1));
   releaseMat(item);
   return r;
 }
 
 // ---- strings ----
 
-Matrix* mat_field_delete_tx(MethodCall& c) {
+Value* mat_field_delete_tx(MethodCall& c) {
   int max = 0;
-  Matrix* index = chkEvalIndxMat(c.argNode(0), c.recv->len, &max);
-  Matrix* r;
+  Value* index = chkEvalIndxMat(c.argNode(0), c.recv->len, &max);
+  Value* r;
   try {
     InPlace p(c);
-    Matrix* s = p.value();
+    Value* s = p.value();
     uint32_t n = s->len;
     // Marks first, so that repeated positions and any order delete each character once.
     std::string keep(n, 1);
@@ -231,18 +231,18 @@ Matrix* mat_field_delete_tx(MethodCall& c) {
   return r;
 }
 
-Matrix* mat_field_insert_tx(MethodCall& c) {
+Value* mat_field_insert_tx(MethodCall& c) {
   int k = positionArg(c, 0);
   if (static_cast<uint32_t>(k) > c.recv->len) error_list_insert_bound(c.recvNode, k);
-  Matrix* text = c.arg(1);
+  Value* text = c.arg(1);
   if (text->l2type != L2_STRING || text->len == 0) {
     releaseMat(text);
     return theEmptyMat();
   }
-  Matrix* r;
+  Value* r;
   try {
     InPlace p(c);
-    Matrix* s = p.value();
+    Value* s = p.value();
     uint32_t n = s->len, add = text->len;
     if (static_cast<uint32_t>(k) > n) k = static_cast<int>(n);
     // The text may be the string itself: its characters are read before the string grows.

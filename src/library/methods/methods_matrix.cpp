@@ -15,7 +15,7 @@ namespace {
 
 // The real parts a row operation changes: the value itself, or both parts of a complex value.
 template <class Fn>
-void eachPart(Matrix* v, Fn fn) {
+void eachPart(Value* v, Fn fn) {
   if (v->l2type == L2_COMPLEX_SCALAR || v->l2type == L2_COMPLEX_MATRIX) {
     fn(compParts(v)->re);
     fn(compParts(v)->im);
@@ -26,7 +26,7 @@ void eachPart(Matrix* v, Fn fn) {
 
 // The selected positions along a line of n elements (all of them without a selection).
 template <class Visit>
-void eachSelected(Matrix* sel, uint32_t n, Visit visit) {
+void eachSelected(Value* sel, uint32_t n, Visit visit) {
   if (!sel) {
     for (uint32_t k = 0; k < n; ++k) visit(k);
     return;
@@ -41,7 +41,7 @@ enum class LineOp { Swap, Scale, Add };
 struct LineArgs {
   uint32_t i = 0, j = 0;  // 0-based lines
   double s = 0;
-  Matrix* sel = nullptr;
+  Value* sel = nullptr;
 };
 
 // Evaluates and checks the leading arguments in order, then the selection (when given).
@@ -49,7 +49,7 @@ struct LineArgs {
 template <LineOp Op>
 LineArgs lineArgs(MethodCall& c, const char* name, uint32_t bound, uint32_t across) {
   uint32_t lead = Op == LineOp::Add ? 3 : 2;
-  Matrix* v[3] = {};
+  Value* v[3] = {};
   for (uint32_t k = 0; k < lead; ++k) v[k] = c.arg(k);
   LineArgs a;
   int i = 0, j = 0;
@@ -83,12 +83,12 @@ bool unchanged(LineOp op, const LineArgs& a) {
 
 // Element (line, k) of row-major storage: rows are lines for row operations.
 template <bool Rows>
-double& at(Matrix* m, uint32_t line, uint32_t k) {
+double& at(Value* m, uint32_t line, uint32_t k) {
   return Rows ? m->rdata[size_t(line) * m->ncols + k] : m->rdata[size_t(k) * m->ncols + line];
 }
 
 template <LineOp Op, bool Rows>
-Matrix* lineMethod(MethodCall& c, const char* name) {
+Value* lineMethod(MethodCall& c, const char* name) {
   uint32_t bound = Rows ? c.recv->nrows : c.recv->ncols;
   uint32_t across = Rows ? c.recv->ncols : c.recv->nrows;
   LineArgs a = lineArgs<Op>(c, name, bound, across);
@@ -96,14 +96,14 @@ Matrix* lineMethod(MethodCall& c, const char* name) {
     releaseMat(a.sel);
     return c.recv;
   }
-  Matrix* r;
+  Value* r;
   try {
     InPlace p(c);
-    Matrix* v = p.value();
+    Value* v = p.value();
     uint32_t lines = Rows ? v->nrows : v->ncols, n = Rows ? v->ncols : v->nrows;
     // An argument may have reshaped the receiver: lines past its end are left alone.
     if (a.i < lines && a.j < lines) {
-      eachPart(v, [&](Matrix* part) {
+      eachPart(v, [&](Value* part) {
         eachSelected(a.sel, n, [&](uint32_t k) {
           double& x = at<Rows>(part, a.i, k);
           switch (Op) {
@@ -124,7 +124,7 @@ Matrix* lineMethod(MethodCall& c, const char* name) {
 }
 
 // A whole number from an evaluated argument, else argument k's domain error.
-int intArg(MethodCall& c, Matrix* v, int k) {
+int intArg(MethodCall& c, Value* v, int k) {
   int n;
   if (extract_integer(v, &n) != 1) {
     releaseMat(v);
@@ -134,8 +134,8 @@ int intArg(MethodCall& c, Matrix* v, int k) {
   return n;
 }
 
-void setShape(Matrix* v, uint32_t rows, uint32_t cols) {
-  eachPart(v, [&](Matrix* part) {
+void setShape(Value* v, uint32_t rows, uint32_t cols) {
+  eachPart(v, [&](Value* part) {
     part->nrows = rows;
     part->ncols = cols;
   });
@@ -145,8 +145,8 @@ void setShape(Matrix* v, uint32_t rows, uint32_t cols) {
 
 // The new shape m x n of the receiver, checked; false when nothing is to change.
 void reshapeArgs(MethodCall& c, bool two, uint32_t* rows, uint32_t* cols) {
-  Matrix* a = c.arg(0);
-  Matrix* b = two ? c.arg(1) : nullptr;
+  Value* a = c.arg(0);
+  Value* b = two ? c.arg(1) : nullptr;
   int m = intArg(c, a, 1);
   if (!two) {
     if (m < 0 || static_cast<uint32_t>(m) != c.recv->len) error_bf_argk_domain(c.recvNode, "reshape", 1);
@@ -167,29 +167,29 @@ void reshapeArgs(MethodCall& c, bool two, uint32_t* rows, uint32_t* cols) {
 }
 
 template <bool Two>
-Matrix* reshapeDense(MethodCall& c) {
+Value* reshapeDense(MethodCall& c) {
   uint32_t rows, cols;
   reshapeArgs(c, Two, &rows, &cols);
   // The empty value is shared by everything: it keeps its shape.
   if (c.recv->len == 0 || (c.recv->nrows == rows && c.recv->ncols == cols)) return c.recv;
   InPlace p(c);
-  Matrix* v = p.value();
+  Value* v = p.value();
   if (v->len == static_cast<uint64_t>(rows) * cols) setShape(v, rows, cols);
   return p.commit();
 }
 
 template <bool Two>
-Matrix* reshapeRange(MethodCall& c) {
+Value* reshapeRange(MethodCall& c) {
   uint32_t rows, cols;
   reshapeArgs(c, Two, &rows, &cols);
   if (c.recv->nrows == rows) return c.recv;
   InPlace p(c);
-  Matrix* v = p.value();
+  Value* v = p.value();
   if (v->len != static_cast<uint64_t>(rows) * cols) return p.commit();
   if (rows == 1 || cols == 1) {
     setShape(v, rows, cols);
   } else {
-    Matrix* d = convToDb(v);
+    Value* d = convToDb(v);
     setShape(d, rows, cols);
     p.put(d);
   }
@@ -198,21 +198,21 @@ Matrix* reshapeRange(MethodCall& c) {
 
 }  // namespace
 
-Matrix* mat_field_swaprows_rcm(MethodCall& c) { return lineMethod<LineOp::Swap, true>(c, "swaprows"); }
-Matrix* mat_field_swapcolumns_rcm(MethodCall& c) { return lineMethod<LineOp::Swap, false>(c, "swapcolumns"); }
-Matrix* mat_field_scalerows_rcm(MethodCall& c) { return lineMethod<LineOp::Scale, true>(c, "scalerows"); }
-Matrix* mat_field_scalecolumns_rcm(MethodCall& c) { return lineMethod<LineOp::Scale, false>(c, "scalecolumns"); }
-Matrix* mat_field_addrows_rcm(MethodCall& c) { return lineMethod<LineOp::Add, true>(c, "addrows"); }
-Matrix* mat_field_addcolumns_rcm(MethodCall& c) { return lineMethod<LineOp::Add, false>(c, "addcolumns"); }
+Value* mat_field_swaprows_rcm(MethodCall& c) { return lineMethod<LineOp::Swap, true>(c, "swaprows"); }
+Value* mat_field_swapcolumns_rcm(MethodCall& c) { return lineMethod<LineOp::Swap, false>(c, "swapcolumns"); }
+Value* mat_field_scalerows_rcm(MethodCall& c) { return lineMethod<LineOp::Scale, true>(c, "scalerows"); }
+Value* mat_field_scalecolumns_rcm(MethodCall& c) { return lineMethod<LineOp::Scale, false>(c, "scalecolumns"); }
+Value* mat_field_addrows_rcm(MethodCall& c) { return lineMethod<LineOp::Add, true>(c, "addrows"); }
+Value* mat_field_addcolumns_rcm(MethodCall& c) { return lineMethod<LineOp::Add, false>(c, "addcolumns"); }
 
-Matrix* mat_field_reshape_rm(MethodCall& c) { return reshapeDense<false>(c); }
-Matrix* mat_field_reshape2_rm(MethodCall& c) { return reshapeDense<true>(c); }
-Matrix* mat_field_reshape_rng(MethodCall& c) { return reshapeRange<false>(c); }
-Matrix* mat_field_reshape2_rng(MethodCall& c) { return reshapeRange<true>(c); }
+Value* mat_field_reshape_rm(MethodCall& c) { return reshapeDense<false>(c); }
+Value* mat_field_reshape2_rm(MethodCall& c) { return reshapeDense<true>(c); }
+Value* mat_field_reshape_rng(MethodCall& c) { return reshapeRange<false>(c); }
+Value* mat_field_reshape2_rng(MethodCall& c) { return reshapeRange<true>(c); }
 
-Matrix* mat_field_substitute_rm(MethodCall& c) {
-  Matrix* pattern = c.arg(0);
-  Matrix* sv = c.arg(1);
+Value* mat_field_substitute_rm(MethodCall& c) {
+  Value* pattern = c.arg(0);
+  Value* sv = c.arg(1);
   double s;
   bool ok = extract_RS(sv, &s) == 1;
   releaseMat(sv);
@@ -220,17 +220,17 @@ Matrix* mat_field_substitute_rm(MethodCall& c) {
     releaseMat(pattern);
     error_bf_argk_domain(c.recvNode, "substitute", 2);
   }
-  Matrix* r;
+  Value* r;
   try {
     InPlace p(c);
-    Matrix* v = p.value();
+    Value* v = p.value();
     unsigned k = pattern->l2type;
     if (k == L2_REAL_MATRIX) d_subs_rm(v, pattern, s);
     else if (k == L2_REAL_SCALAR) d_subs_rs(v, pattern, s);
     else if (k == L2_INTERVAL) d_subs_itv(v, pattern, s);
     else if (k == L2_FINITE_SET || k > L2_PROCESSED) d_subs_set(v, pattern, s);
     else {
-      Matrix* d = convToDb(pattern);
+      Value* d = convToDb(pattern);
       d_subs_rm(v, d, s);
       releaseMat(d);
     }

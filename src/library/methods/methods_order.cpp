@@ -21,9 +21,9 @@
 namespace {
 
 // Element storage and kernels by element type.
-double* elemsOf(Matrix* m, double*) { return m->rdata; }
-int32_t* elemsOf(Matrix* m, int32_t*) { return intData(m); }
-uint8_t* elemsOf(Matrix* m, uint8_t*) { return byteData(m); }
+double* elemsOf(Value* m, double*) { return m->rdata; }
+int32_t* elemsOf(Value* m, int32_t*) { return intData(m); }
+uint8_t* elemsOf(Value* m, uint8_t*) { return byteData(m); }
 void sortRun(double* a, uint32_t n) { quick_i_sort_d(a, 0, int64_t(n) - 1); }
 void sortRun(int32_t* a, uint32_t n) { quick_i_sort_i(a, 0, int64_t(n) - 1); }
 void sortRun(uint8_t* a, uint32_t n) { quick_i_sort_b(a, 0, int64_t(n) - 1); }
@@ -66,33 +66,33 @@ void reorder(Order o, T* a, uint32_t r, uint32_t c, uint32_t len) {
 }
 
 template <class T, Order O>
-Matrix* denseOrder(MethodCall& c) {
+Value* denseOrder(MethodCall& c) {
   InPlace p(c);
-  Matrix* v = p.value();
+  Value* v = p.value();
   reorder(O, elemsOf(v, static_cast<T*>(nullptr)), v->nrows, v->ncols, v->len);
   return p.commit();
 }
 
 // A range turned around: it starts at its last element and steps back.
-Matrix* turnRange(MethodCall& c) {
+Value* turnRange(MethodCall& c) {
   InPlace p(c);
-  Matrix* v = p.value();
+  Value* v = p.value();
   long double s = v->rdata[0], d = v->rdata[1];
   v->rdata[0] = static_cast<double>(s + static_cast<long double>(v->len - 1.0L) * d);
   v->rdata[1] = static_cast<double>(-d);
   return p.commit();
 }
 
-Matrix* sortRange(MethodCall& c) {
+Value* sortRange(MethodCall& c) {
   if (c.recv->rdata[1] > 0) return c.recv;
   return turnRange(c);
 }
 
 // The place takes the range's elements, which then change as those of a real matrix.
 template <Order O>
-Matrix* rangeElementsOrdered(MethodCall& c) {
+Value* rangeElementsOrdered(MethodCall& c) {
   InPlace p(c);
-  Matrix* v = convToDb(p.value());
+  Value* v = convToDb(p.value());
   reorder(O, v->rdata, v->nrows, v->ncols, v->len);
   p.put(v);
   return p.commit();
@@ -102,7 +102,7 @@ Matrix* rangeElementsOrdered(MethodCall& c) {
 // are, a range of one line stays a range, and a range of several rows and columns becomes
 // its elements unless its lines are in order already (sorted, with a positive step).
 template <bool Rows, bool Sort>
-Matrix* rangeLine(MethodCall& c) {
+Value* rangeLine(MethodCall& c) {
   const uint32_t span = Rows ? c.recv->ncols : c.recv->nrows;
   const uint32_t lines = Rows ? c.recv->nrows : c.recv->ncols;
   if (span <= 1) return c.recv;
@@ -115,45 +115,45 @@ Matrix* rangeLine(MethodCall& c) {
 
 }  // namespace
 
-Matrix* mat_field_sort_rm(MethodCall& c) { return denseOrder<double, Order::Sort>(c); }
-Matrix* mat_field_sort_im(MethodCall& c) { return denseOrder<int32_t, Order::Sort>(c); }
-Matrix* mat_field_sort_bm(MethodCall& c) { return denseOrder<uint8_t, Order::Sort>(c); }
-Matrix* mat_field_rowsort_rm(MethodCall& c) { return denseOrder<double, Order::RowSort>(c); }
-Matrix* mat_field_rowsort_im(MethodCall& c) { return denseOrder<int32_t, Order::RowSort>(c); }
-Matrix* mat_field_rowsort_bm(MethodCall& c) { return denseOrder<uint8_t, Order::RowSort>(c); }
-Matrix* mat_field_columnsort_rm(MethodCall& c) { return denseOrder<double, Order::ColumnSort>(c); }
-Matrix* mat_field_columnsort_im(MethodCall& c) { return denseOrder<int32_t, Order::ColumnSort>(c); }
-Matrix* mat_field_columnsort_bm(MethodCall& c) { return denseOrder<uint8_t, Order::ColumnSort>(c); }
+Value* mat_field_sort_rm(MethodCall& c) { return denseOrder<double, Order::Sort>(c); }
+Value* mat_field_sort_im(MethodCall& c) { return denseOrder<int32_t, Order::Sort>(c); }
+Value* mat_field_sort_bm(MethodCall& c) { return denseOrder<uint8_t, Order::Sort>(c); }
+Value* mat_field_rowsort_rm(MethodCall& c) { return denseOrder<double, Order::RowSort>(c); }
+Value* mat_field_rowsort_im(MethodCall& c) { return denseOrder<int32_t, Order::RowSort>(c); }
+Value* mat_field_rowsort_bm(MethodCall& c) { return denseOrder<uint8_t, Order::RowSort>(c); }
+Value* mat_field_columnsort_rm(MethodCall& c) { return denseOrder<double, Order::ColumnSort>(c); }
+Value* mat_field_columnsort_im(MethodCall& c) { return denseOrder<int32_t, Order::ColumnSort>(c); }
+Value* mat_field_columnsort_bm(MethodCall& c) { return denseOrder<uint8_t, Order::ColumnSort>(c); }
 // Strings reverse their characters as bytes; the NUL after them stays where it is.
-Matrix* mat_field_reverse_bm(MethodCall& c) { return denseOrder<uint8_t, Order::Reverse>(c); }
-Matrix* mat_field_reverse_rm(MethodCall& c) { return denseOrder<double, Order::Reverse>(c); }
-Matrix* mat_field_reverse_im(MethodCall& c) { return denseOrder<int32_t, Order::Reverse>(c); }
-Matrix* mat_field_rowreverse_rm(MethodCall& c) { return denseOrder<double, Order::RowReverse>(c); }
-Matrix* mat_field_rowreverse_im(MethodCall& c) { return denseOrder<int32_t, Order::RowReverse>(c); }
-Matrix* mat_field_columnreverse_rm(MethodCall& c) { return denseOrder<double, Order::ColumnReverse>(c); }
-Matrix* mat_field_columnreverse_im(MethodCall& c) { return denseOrder<int32_t, Order::ColumnReverse>(c); }
+Value* mat_field_reverse_bm(MethodCall& c) { return denseOrder<uint8_t, Order::Reverse>(c); }
+Value* mat_field_reverse_rm(MethodCall& c) { return denseOrder<double, Order::Reverse>(c); }
+Value* mat_field_reverse_im(MethodCall& c) { return denseOrder<int32_t, Order::Reverse>(c); }
+Value* mat_field_rowreverse_rm(MethodCall& c) { return denseOrder<double, Order::RowReverse>(c); }
+Value* mat_field_rowreverse_im(MethodCall& c) { return denseOrder<int32_t, Order::RowReverse>(c); }
+Value* mat_field_columnreverse_rm(MethodCall& c) { return denseOrder<double, Order::ColumnReverse>(c); }
+Value* mat_field_columnreverse_im(MethodCall& c) { return denseOrder<int32_t, Order::ColumnReverse>(c); }
 
-Matrix* mat_field_sort_rng(MethodCall& c) { return sortRange(c); }
-Matrix* mat_field_reverse_rng(MethodCall& c) { return turnRange(c); }
-Matrix* mat_field_rowsort_rng(MethodCall& c) { return rangeLine<true, true>(c); }
-Matrix* mat_field_columnsort_rng(MethodCall& c) { return rangeLine<false, true>(c); }
-Matrix* mat_field_rowreverse_rng(MethodCall& c) { return rangeLine<true, false>(c); }
-Matrix* mat_field_columnreverse_rng(MethodCall& c) { return rangeLine<false, false>(c); }
+Value* mat_field_sort_rng(MethodCall& c) { return sortRange(c); }
+Value* mat_field_reverse_rng(MethodCall& c) { return turnRange(c); }
+Value* mat_field_rowsort_rng(MethodCall& c) { return rangeLine<true, true>(c); }
+Value* mat_field_columnsort_rng(MethodCall& c) { return rangeLine<false, true>(c); }
+Value* mat_field_rowreverse_rng(MethodCall& c) { return rangeLine<true, false>(c); }
+Value* mat_field_columnreverse_rng(MethodCall& c) { return rangeLine<false, false>(c); }
 
 // Items move as pointers; their links stay as they are.
-Matrix* mat_field_sort_ls(MethodCall& c) {
+Value* mat_field_sort_ls(MethodCall& c) {
   InPlace p(c);
-  Matrix* v = p.value();
+  Value* v = p.value();
   if (v->len > 1) {
-    KeptOrder keep(listData(v), size_t(v->len) * sizeof(Matrix*));
+    KeptOrder keep(listData(v), size_t(v->len) * sizeof(Value*));
     stable_sort_items(listData(v), v->len, mat_compare_str_num);
   }
   return p.commit();
 }
 
-Matrix* mat_field_reverse_ls(MethodCall& c) {
+Value* mat_field_reverse_ls(MethodCall& c) {
   InPlace p(c);
-  Matrix* v = p.value();
+  Value* v = p.value();
   mreverse(listData(v), v->len);
   return p.commit();
 }
@@ -170,12 +170,12 @@ namespace {
 // its kind and compared with the others one by one.
 class KeptItems {
  public:
-  KeptItems(Matrix* out, uint32_t n) : out_(out) {
+  KeptItems(Value* out, uint32_t n) : out_(out) {
     numbers_.reserve(n);
     texts_.reserve(n);
   }
 
-  bool seen(Matrix* item) {
+  bool seen(Value* item) {
     double x;
     std::string_view text;
     switch (keyOf(item, &x, &text)) {
@@ -186,7 +186,7 @@ class KeptItems {
     }
   }
 
-  void keep(Matrix* item) {
+  void keep(Value* item) {
     double x;
     std::string_view text;
     switch (keyOf(item, &x, &text)) {
@@ -201,7 +201,7 @@ class KeptItems {
  private:
   enum class Key { Number, Text, Vector, None };
 
-  static Key keyOf(Matrix* item, double* x, std::string_view* text) {
+  static Key keyOf(Value* item, double* x, std::string_view* text) {
     if (item->l2type == L2_REAL_SCALAR) {
       *x = item->rdata[0];
       return Key::Number;
@@ -224,7 +224,7 @@ class KeptItems {
   }
 
   // Several numbers not all equal, none NaN: equal to a number of one element it cannot be.
-  static bool hashableVector(Matrix* m) {
+  static bool hashableVector(Value* m) {
     const double* x = m->rdata;
     bool varies = false;
     for (uint32_t k = 0; k < m->len; ++k) {
@@ -234,43 +234,43 @@ class KeptItems {
     return varies;
   }
 
-  static uint64_t vectorHash(Matrix* m) {
+  static uint64_t vectorHash(Value* m) {
     uint64_t h = (uint64_t(m->nrows) << 32 | m->ncols) * 0x9e3779b97f4a7c15u;
     for (uint32_t k = 0; k < m->len; ++k) h = (h ^ numberBits(m->rdata[k])) * 0x100000001b3u + (h >> 29);
     return h;
   }
 
-  bool keptVector(Matrix* m) const {
+  bool keptVector(Value* m) const {
     auto [from, to] = vectors_.equal_range(vectorHash(m));
     for (; from != to; ++from)
       if (are_equal(from->second, m)) return true;
     return false;
   }
 
-  static bool anyEqual(Matrix* const* kept, size_t n, Matrix* item) {
+  static bool anyEqual(Value* const* kept, size_t n, Value* item) {
     for (size_t k = 0; k < n; ++k)
       if (are_equal(kept[k], item)) return true;
     return false;
   }
 
-  Matrix* out_;
+  Value* out_;
   std::unordered_set<uint64_t> numbers_;
   std::unordered_set<std::string_view> texts_;
-  std::vector<Matrix*> others_;
-  std::unordered_multimap<uint64_t, Matrix*> vectors_;
+  std::vector<Value*> others_;
+  std::unordered_multimap<uint64_t, Value*> vectors_;
 };
 
 }  // namespace
 
-Matrix* mat_field_unique_vl(MethodCall& c) {
+Value* mat_field_unique_vl(MethodCall& c) {
   if (c.recv->len == 0) return c.recv;
   InPlace p(c);
-  Matrix* v = p.value();
-  Matrix* u = newVListMat(v->len);
+  Value* v = p.value();
+  Value* u = newVListMat(v->len);
   KeptItems kept(u, v->len);
   for (uint32_t i = 0; i < v->len; ++i) {
     pollEvery(i);
-    Matrix* item = listData(v)[i];
+    Value* item = listData(v)[i];
     if (!kept.seen(item)) kept.keep(item);
   }
   p.put(u);

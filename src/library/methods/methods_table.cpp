@@ -181,7 +181,7 @@ MethodFn findMethod(unsigned kind, int field, uint32_t n) {
 
 }  // namespace
 
-Matrix* callBuiltinMethod(MethodCall& c) {
+Value* callBuiltinMethod(MethodCall& c) {
   ReceiverHold hold(c);
   unsigned kind = c.recv->l2type;
   uint32_t n = c.nargs();

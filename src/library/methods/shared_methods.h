@@ -7,7 +7,7 @@
 // A file or an automaton is shared by every holder, so its methods need neither the receiver's
 // place nor the in-place protocol: the kernel gets the receiver's node (its messages name the
 // receiver), the receiver and the arguments.
-template <Matrix* (*Kernel)(PcNode* node, Matrix* recv, PcNode* args)>
-Matrix* sharedMethod(MethodCall& c) {
+template <Value* (*Kernel)(PcNode* node, Value* recv, PcNode* args)>
+Value* sharedMethod(MethodCall& c) {
   return Kernel(c.recvNode, c.recv, c.args);
 }

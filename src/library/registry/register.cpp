@@ -49,16 +49,16 @@ const KindName kKindNames[] = {
 
 // A setting variable: its start value and the domain builtin that checks and applies every
 // later assignment. Domains are values of their own: neither globals nor table entries.
-void addSetting(const char* name, Matrix* value, const BfListing& domain) {
+void addSetting(const char* name, Value* value, const BfListing& domain) {
   addGvWithDomain(findSymbolIndex(name), value, newBfMat(BfMaintainer(&domain)(BF_BUILD, nullptr, nullptr)));
 }
 
-void addConstant(int* index, const char* name, Matrix* value) {
+void addConstant(int* index, const char* name, Value* value) {
   *index = addBf(findSymbolIndex(name), value);
 }
 
-Matrix* newPiMat() {
-  Matrix* m = allocMpfMat(1, 1);
+Value* newPiMat() {
+  Value* m = allocMpfMat(1, 1);
   Mpf* x = static_cast<Mpf**>(m->xdata)[0];
   mpf_pi(x);
   return m;
@@ -90,17 +90,17 @@ void registerBuiltins() {
   for (const BfListing& line : kBuiltinListings) {
     Bfunc* record = BfMaintainer(&line)(BF_BUILD, nullptr, nullptr);
     record->takesDenseForms = line.takesDenseForms;
-    Matrix* value = newBfMat(record);
+    Value* value = newBfMat(record);
     addGv(record->name, value);
     addBf(record->name, value);
     if (record->name == dSymbol && !startTables().Class_D) startTables().Class_D = value;
   }
 
   addSetting("mpf_ndigits", newIntScalarMat(128), _mpf_ndig_domain_line);
-  Matrix* format = newStrMatCopy("g");
+  Value* format = newStrMatCopy("g");
   addSetting("disp_format", format, _disp_format_domain_line);
   addSetting("disp_format_scalar", format, _disp_format_scalar_domain_line);
-  Matrix* ndigits = newRealScalarMat(6.0);
+  Value* ndigits = newRealScalarMat(6.0);
   addSetting("disp_ndigits", ndigits, _disp_ndigits_domain_line);
   addSetting("disp_ndigits_scalar", ndigits, _disp_ndigits_scalar_domain_line);
 
@@ -120,7 +120,7 @@ void registerBuiltins() {
 
   addGv(findSymbolIndex("Pi"), newPiMat());
 
-  Matrix* unit = newCompScalarMat(0.0, 1.0);
+  Value* unit = newCompScalarMat(0.0, 1.0);
   addConstant(&bi.bf_index_i, "i", unit);
   addConstant(&bi.bf_index_j, "j", unit);
   addConstant(&bi.bf_index_I, "I", unit);

@@ -18,7 +18,7 @@ namespace {
 bool validSize(double d) { return d >= 1.0 && d <= 2147483647.0 && d == std::trunc(d); }
 
 // A count: a real scalar that is a valid size, a positive integer scalar, or one non-zero byte.
-bool readCount(Matrix* x, uint32_t* out) {
+bool readCount(Value* x, uint32_t* out) {
   switch (x->l2type) {
     case L2_REAL_SCALAR:
       if (!validSize(x->rdata[0])) return false;
@@ -38,14 +38,14 @@ bool readCount(Matrix* x, uint32_t* out) {
   }
 }
 
-uint32_t countOrFail(Matrix* x, PcNode* node) {
+uint32_t countOrFail(Value* x, PcNode* node) {
   uint32_t k = 0;
   if (!readCount(x, &k)) error_dim_val(node, x);
   return k;
 }
 
 // Rows and columns of a two-element value that is not a list.
-bool readPair(Matrix* x, uint32_t* rows, uint32_t* cols) {
+bool readPair(Value* x, uint32_t* rows, uint32_t* cols) {
   double a, b;
   switch (x->l2type) {
     case L2_REAL_MATRIX:
@@ -76,7 +76,7 @@ bool readPair(Matrix* x, uint32_t* rows, uint32_t* cols) {
   return true;
 }
 
-bool validEntry(Matrix* x, uint32_t k, double* d) { return extract_entry(x, k, d) && validSize(*d); }
+bool validEntry(Value* x, uint32_t k, double* d) { return extract_entry(x, k, d) && validSize(*d); }
 
 // An element count that one value cannot hold is refused as the failed allocation it would be.
 [[noreturn]] void tooLarge(uint64_t count) {
@@ -84,7 +84,7 @@ bool validEntry(Matrix* x, uint32_t k, double* d) { return extract_entry(x, k, d
 }
 }  // namespace
 
-Vector* extract_dim_vec(Matrix* x, uint32_t* total, uint32_t* cols, PcNode* node) {
+Vector* extract_dim_vec(Value* x, uint32_t* total, uint32_t* cols, PcNode* node) {
   *total = 0;
   *cols = 0;
   int64_t i = static_cast<int64_t>(x->len) - 1;
@@ -127,7 +127,7 @@ Vector* extract_dim_vec(Matrix* x, uint32_t* total, uint32_t* cols, PcNode* node
   return v;
 }
 
-Vector* extractMatDims(Matrix* x, uint32_t* rows, uint32_t* cols, int multi, PcNode* node, char* letter) {
+Vector* extractMatDims(Value* x, uint32_t* rows, uint32_t* cols, int multi, PcNode* node, char* letter) {
   *rows = 0;
   *cols = 0;
   *letter = 0;
@@ -148,8 +148,8 @@ Vector* extractMatDims(Matrix* x, uint32_t* rows, uint32_t* cols, int multi, PcN
     return nullptr;
   }
   if (x->len == 2) {
-    Matrix* first = listData(x)[0];
-    Matrix* second = listData(x)[1];
+    Value* first = listData(x)[0];
+    Value* second = listData(x)[1];
     if (second->l2type == L2_BFUNC) {
       *rows = countOrFail(first, node);
       *cols = 1;
@@ -173,7 +173,7 @@ Vector* extractMatDims(Matrix* x, uint32_t* rows, uint32_t* cols, int multi, PcN
   return v;
 }
 
-Vector* extractRepMatDims(Matrix* args, Matrix** value, uint32_t* m, uint32_t* n, PcNode* node) {
+Vector* extractRepMatDims(Value* args, Value** value, uint32_t* m, uint32_t* n, PcNode* node) {
   *value = args;
   *m = 0;
   *n = 0;
@@ -189,7 +189,7 @@ Vector* extractRepMatDims(Matrix* args, Matrix** value, uint32_t* m, uint32_t* n
   return extractMatDims(listData(args)[1], m, n, 1, node, &letter);
 }
 
-Matrix* allocateNumericalMat(Matrix* x, PcNode* node) {
+Value* allocateNumericalMat(Value* x, PcNode* node) {
   uint32_t rows = 0, cols = 0;
   char letter = 0;
   if (Vector* dims = extractMatDims(x, &rows, &cols, 1, node, &letter)) return newRMDM_Mat(rows, dims);

@@ -6,7 +6,7 @@
 #include "values/pools.h"
 #include "values/vector.h"
 
-Bfunc* buildParamBf(const BfListing& line, std::initializer_list<std::pair<const char*, Matrix*>> params) {
+Bfunc* buildParamBf(const BfListing& line, std::initializer_list<std::pair<const char*, Value*>> params) {
   Bfunc* f = buildListedBf(line);
   uint32_t n = static_cast<uint32_t>(params.size());
   f->is_volatile = 1;
@@ -17,8 +17,8 @@ Bfunc* buildParamBf(const BfListing& line, std::initializer_list<std::pair<const
   return f;
 }
 
-Bfunc* setRealParam(Bfunc* bf, uint32_t k, Matrix* value, bool (*acceptable)(const Matrix*)) {
-  Matrix* v = value;
+Bfunc* setRealParam(Bfunc* bf, uint32_t k, Value* value, bool (*acceptable)(const Value*)) {
+  Value* v = value;
   switch (value->l2type) {
     case L2_REAL_SCALAR: case L2_REAL_MATRIX:
       break;

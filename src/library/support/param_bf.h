@@ -8,8 +8,8 @@
 
 // The record of the list line with the parameters named, each holding its starting value
 // (owned by the record from here). Volatile: its results change from call to call.
-Bfunc* buildParamBf(const BfListing& line, std::initializer_list<std::pair<const char*, Matrix*>> params);
+Bfunc* buildParamBf(const BfListing& line, std::initializer_list<std::pair<const char*, Value*>> params);
 
 // Parameter k takes value when value is real, or of whole numbers and converted to real, and
 // acceptable passes it; else nullptr, and the refused value is released when a temporary.
-Bfunc* setRealParam(Bfunc* bf, uint32_t k, Matrix* value, bool (*acceptable)(const Matrix*));
+Bfunc* setRealParam(Bfunc* bf, uint32_t k, Value* value, bool (*acceptable)(const Value*));

@@ -17,13 +17,13 @@ using namespace arith;
 
 namespace {
 
-bool isComplexArray(const Matrix* m) { return m->l2type == L2_CMDM; }
+bool isComplexArray(const Value* m) { return m->l2type == L2_CMDM; }
 
 // A new array like x: every element of the real block through f; the imaginary block, if
 // any, through g.
 template <class F, class G>
-Matrix* mapArray(Matrix* x, F f, G g) {
-  Matrix* r = isComplexArray(x) ? dupCMDM(x) : dupRMDM(x);
+Value* mapArray(Value* x, F f, G g) {
+  Value* r = isComplexArray(x) ? dupCMDM(x) : dupRMDM(x);
   const size_t n = x->len;
   for (size_t k = 0; k < n; ++k) r->rdata[k] = f(x->rdata[k]);
   if (isComplexArray(x))
@@ -33,8 +33,8 @@ Matrix* mapArray(Matrix* x, F f, G g) {
 
 // One element read as a real scalar, released with the helper.
 struct OneReal {
-  Matrix* m;
-  explicit OneReal(Matrix* v) : m(convToDb(v)) {}
+  Value* m;
+  explicit OneReal(Value* v) : m(convToDb(v)) {}
   ~OneReal() { releaseMat(m); }
   OneReal(const OneReal&) = delete;
   OneReal& operator=(const OneReal&) = delete;
@@ -42,9 +42,9 @@ struct OneReal {
 
 // Complex scalar s with array a: real parts re(s) op a(k), imaginary parts im(s) op ai(k),
 // where a real array's imaginary parts are absent (im(s) alone for +, im(s) for -).
-Matrix* complexScalarWithArray(char c, Matrix* s, Matrix* a) {
+Value* complexScalarWithArray(char c, Value* s, Value* a) {
   const double sr = compParts(s)->re->rdata[0], si = compParts(s)->im->rdata[0];
-  Matrix* r = dupCMDM(a);
+  Value* r = dupCMDM(a);
   const size_t n = a->len;
   const bool cx = isComplexArray(a);
   for (size_t k = 0; k < n; ++k) {
@@ -106,7 +106,7 @@ int opCode(char c) { return c == '+' ? OPR_SUM : c == '-' ? OPR_SUB : c == '*' ?
 
 // f(k, len, r) writes element k of the result r, whose imaginary block starts at len.
 template <class F>
-Matrix* arraysElementwise(Matrix* a, Matrix* r, F f) {
+Value* arraysElementwise(Value* a, Value* r, F f) {
   const size_t n = a->len;
   for (size_t k = 0; k < n; ++k) f(k, n, r);
   return r;
@@ -114,14 +114,14 @@ Matrix* arraysElementwise(Matrix* a, Matrix* r, F f) {
 
 // A new complex array of x's dimensions whose element k is f(k, &re, &im).
 template <class F>
-Matrix* complexArray(Matrix* x, F f) {
-  Matrix* r = dupCMDM(x);
+Value* complexArray(Value* x, F f) {
+  Value* r = dupCMDM(x);
   const size_t n = x->len;
   for (size_t k = 0; k < n; ++k) f(k, &r->rdata[k], &r->rdata[n + k]);
   return r;
 }
 
-double imagAt(const Matrix* x, size_t k) { return isComplexArray(x) ? x->rdata[x->len + k] : 0.0; }
+double imagAt(const Value* x, size_t k) { return isComplexArray(x) ? x->rdata[x->len + k] : 0.0; }
 
 bool allWhole(const double* v, size_t n) {
   for (size_t k = 0; k < n; ++k)
@@ -140,37 +140,37 @@ bool noneNegative(const double* v, size_t n) {
 
 }  // namespace
 
-Matrix* pmRMDM_RMDM(char c, Matrix* a, Matrix* b, PcNode* node) {
+Value* pmRMDM_RMDM(char c, Value* a, Value* b, PcNode* node) {
   if (!sameDims(a, b)) error_size_nomatch(node, a, b, opCode(c));
-  Matrix* r = dupRMDM(a);
+  Value* r = dupRMDM(a);
   for (size_t k = 0; k < a->len; ++k) r->rdata[k] = realOp(c, a->rdata[k], b->rdata[k]);
   return r;
 }
 
-Matrix* pmRMDM_CMDM(char c, Matrix* a, Matrix* b, PcNode* node) {
+Value* pmRMDM_CMDM(char c, Value* a, Value* b, PcNode* node) {
   if (!sameDims(a, b)) error_size_nomatch(node, a, b, opCode(c));
-  Matrix* r = dupCMDM(a);
-  return arraysElementwise(a, r, [&](size_t k, size_t n, Matrix* out) {
+  Value* r = dupCMDM(a);
+  return arraysElementwise(a, r, [&](size_t k, size_t n, Value* out) {
     Cx z = combineRealLeft(c, a->rdata[k], {b->rdata[k], b->rdata[n + k]});
     out->rdata[k] = z.re;
     out->rdata[n + k] = z.im;
   });
 }
 
-Matrix* pmCMDM_RMDM(char c, Matrix* a, Matrix* b, PcNode* node) {
+Value* pmCMDM_RMDM(char c, Value* a, Value* b, PcNode* node) {
   if (!sameDims(a, b)) error_size_nomatch(node, a, b, opCode(c));
-  Matrix* r = dupCMDM(a);
-  return arraysElementwise(a, r, [&](size_t k, size_t n, Matrix* out) {
+  Value* r = dupCMDM(a);
+  return arraysElementwise(a, r, [&](size_t k, size_t n, Value* out) {
     Cx z = combineRealRight(c, {a->rdata[k], a->rdata[n + k]}, b->rdata[k]);
     out->rdata[k] = z.re;
     out->rdata[n + k] = z.im;
   });
 }
 
-Matrix* pmCMDM_CMDM(char c, Matrix* a, Matrix* b, PcNode* node) {
+Value* pmCMDM_CMDM(char c, Value* a, Value* b, PcNode* node) {
   if (!sameDims(a, b)) error_size_nomatch(node, a, b, opCode(c));
-  Matrix* r = dupCMDM(b);
-  return arraysElementwise(a, r, [&](size_t k, size_t n, Matrix* out) {
+  Value* r = dupCMDM(b);
+  return arraysElementwise(a, r, [&](size_t k, size_t n, Value* out) {
     Cx z = combine(c, {a->rdata[k], a->rdata[n + k]}, {b->rdata[k], b->rdata[n + k]});
     out->rdata[k] = z.re;
     out->rdata[n + k] = z.im;
@@ -179,104 +179,104 @@ Matrix* pmCMDM_CMDM(char c, Matrix* a, Matrix* b, PcNode* node) {
 
 namespace arith {
 
-Matrix* sumMD_RS(Matrix* x, Matrix* s, PcNode*) {
+Value* sumMD_RS(Value* x, Value* s, PcNode*) {
   const double v = s->rdata[0];
   return mapArray(x, [v](double e) { return e + v; }, [](double e) { return e; });
 }
 
-Matrix* mpyMD_RS(Matrix* x, Matrix* s, PcNode*) {
+Value* mpyMD_RS(Value* x, Value* s, PcNode*) {
   const double v = s->rdata[0];
   auto times = [v](double e) { return e * v; };
   return mapArray(x, times, times);
 }
 
-Matrix* mpyMD_IS(Matrix* x, Matrix* n, PcNode* node) {
-  Matrix* s = newRealScalarMat(static_cast<double>(intData(n)[0]));
-  Matrix* r = mpyMD_RS(x, s, node);
+Value* mpyMD_IS(Value* x, Value* n, PcNode* node) {
+  Value* s = newRealScalarMat(static_cast<double>(intData(n)[0]));
+  Value* r = mpyMD_RS(x, s, node);
   releaseMat(s);
   return r;
 }
 
-Matrix* negMD(Matrix* x, PcNode*) {
+Value* negMD(Value* x, PcNode*) {
   auto neg = [](double e) { return -e; };
   return mapArray(x, neg, neg);
 }
 
 // A number of one element beside an array acts as a real scalar; more elements are undefined.
-Matrix* sumNUM1_MD(Matrix* a, Matrix* b, PcNode* node) {
+Value* sumNUM1_MD(Value* a, Value* b, PcNode* node) {
   if (a->len != 1) error_undef_opr2(node, a, b, OPR_SUM);
   OneReal s(a);
   return sumMD_RS(b, s.m, node);
 }
-Matrix* mpyNUM1_MD(Matrix* a, Matrix* b, PcNode* node) {
+Value* mpyNUM1_MD(Value* a, Value* b, PcNode* node) {
   if (a->len != 1) error_undef_opr2(node, a, b, OPR_MPY);
   OneReal s(a);
   return mpyMD_RS(b, s.m, node);
 }
-Matrix* sumMD_NUM1(Matrix* a, Matrix* b, PcNode* node) {
+Value* sumMD_NUM1(Value* a, Value* b, PcNode* node) {
   if (b->len != 1) error_undef_opr2(node, a, b, OPR_SUM);
   OneReal s(b);
   return sumMD_RS(a, s.m, node);
 }
-Matrix* mpyMD_NUM1(Matrix* a, Matrix* b, PcNode* node) {
+Value* mpyMD_NUM1(Value* a, Value* b, PcNode* node) {
   if (b->len != 1) error_undef_opr2(node, a, b, OPR_MPY);
   OneReal s(b);
   return mpyMD_RS(a, s.m, node);
 }
 
-Matrix* sumCS_MD(Matrix* a, Matrix* b, PcNode*) { return complexScalarWithArray('+', a, b); }
-Matrix* subCS_MD(Matrix* a, Matrix* b, PcNode*) { return complexScalarWithArray('-', a, b); }
-Matrix* sumMD_CS(Matrix* a, Matrix* b, PcNode*) { return complexScalarWithArray('+', b, a); }
+Value* sumCS_MD(Value* a, Value* b, PcNode*) { return complexScalarWithArray('+', a, b); }
+Value* subCS_MD(Value* a, Value* b, PcNode*) { return complexScalarWithArray('-', a, b); }
+Value* sumMD_CS(Value* a, Value* b, PcNode*) { return complexScalarWithArray('+', b, a); }
 
 // The array minus the scalar is the scalar minus the array, negated.
-Matrix* subMD_CS(Matrix* a, Matrix* b, PcNode* node) {
-  Matrix* d = complexScalarWithArray('-', b, a);
-  Matrix* r = getMatNeg(d, node);
+Value* subMD_CS(Value* a, Value* b, PcNode* node) {
+  Value* d = complexScalarWithArray('-', b, a);
+  Value* r = getMatNeg(d, node);
   releaseMat(d);
   return r;
 }
 
-Matrix* mpyCSany_MD(Matrix* a, Matrix* b, PcNode* node) {
+Value* mpyCSany_MD(Value* a, Value* b, PcNode* node) {
   return isComplexArray(b) ? mpyCS_CMDM(a, b, node) : mpyCS_RMDM(a, b, node);
 }
-Matrix* mpyMD_CS(Matrix* a, Matrix* b, PcNode* node) { return mpyCSany_MD(b, a, node); }
+Value* mpyMD_CS(Value* a, Value* b, PcNode* node) { return mpyCSany_MD(b, a, node); }
 
 namespace {
 // Two arrays element by element (op one of + - * /), real or complex on either side.
-Matrix* elementwiseMD_MD(char op, Matrix* a, Matrix* b, PcNode* node) {
+Value* elementwiseMD_MD(char op, Value* a, Value* b, PcNode* node) {
   if (isComplexArray(a)) return isComplexArray(b) ? pmCMDM_CMDM(op, a, b, node) : pmCMDM_RMDM(op, a, b, node);
   return isComplexArray(b) ? pmRMDM_CMDM(op, a, b, node) : pmRMDM_RMDM(op, a, b, node);
 }
 }  // namespace
 
-Matrix* sumMD_MD(Matrix* a, Matrix* b, PcNode* node) { return elementwiseMD_MD('+', a, b, node); }
-Matrix* subMD_MD(Matrix* a, Matrix* b, PcNode* node) { return elementwiseMD_MD('-', a, b, node); }
+Value* sumMD_MD(Value* a, Value* b, PcNode* node) { return elementwiseMD_MD('+', a, b, node); }
+Value* subMD_MD(Value* a, Value* b, PcNode* node) { return elementwiseMD_MD('-', a, b, node); }
 
 // ---- quotients, powers and remainders ----
 
-Matrix* ddvMD_MD(Matrix* a, Matrix* b, PcNode* node) { return elementwiseMD_MD('/', a, b, node); }
-Matrix* dmuMD_MD(Matrix* a, Matrix* b, PcNode* node) { return elementwiseMD_MD('*', a, b, node); }
+Value* ddvMD_MD(Value* a, Value* b, PcNode* node) { return elementwiseMD_MD('/', a, b, node); }
+Value* dmuMD_MD(Value* a, Value* b, PcNode* node) { return elementwiseMD_MD('*', a, b, node); }
 
 // Divided directly rather than multiplied by a rounded reciprocal: the same shape, and every
 // element the correctly rounded quotient.
-Matrix* dvdMD_RS(Matrix* x, Matrix* s, PcNode*) {
+Value* dvdMD_RS(Value* x, Value* s, PcNode*) {
   const double v = s->rdata[0];
   auto by = [v](double e) { return e / v; };
   return mapArray(x, by, by);
 }
 
-Matrix* dvdRS_MD(Matrix* s, Matrix* x, PcNode*) {
+Value* dvdRS_MD(Value* s, Value* x, PcNode*) {
   const double b = s->rdata[0];
   if (!isComplexArray(x)) return mapArray(x, [b](double e) { return b / e; }, [](double e) { return e; });
   return complexArray(x, [&](size_t k, double* re, double* im) { cmpl_div(b, 0.0, x->rdata[k], imagAt(x, k), re, im); });
 }
 
-Matrix* dvdMD_CS(Matrix* x, Matrix* c, PcNode*) {
+Value* dvdMD_CS(Value* x, Value* c, PcNode*) {
   const double ar = compParts(c)->re->rdata[0], ai = compParts(c)->im->rdata[0];
   return complexArray(x, [&](size_t k, double* re, double* im) { cmpl_div(x->rdata[k], imagAt(x, k), ar, ai, re, im); });
 }
 
-Matrix* modMD_RS(Matrix* x, Matrix* s, PcNode*) {
+Value* modMD_RS(Value* x, Value* s, PcNode*) {
   const double v = s->rdata[0];
   auto rem = [v](double e) { return std::fmod(e, v); };
   return mapArray(x, rem, rem);
@@ -284,10 +284,10 @@ Matrix* modMD_RS(Matrix* x, Matrix* s, PcNode*) {
 
 // A real array to a real power has no complex case: a negative element to a fractional power
 // is NaN.
-Matrix* dpwMD_RS(Matrix* x, Matrix* s, PcNode*) {
+Value* dpwMD_RS(Value* x, Value* s, PcNode*) {
   double e = s->rdata[0];
   if (!isComplexArray(x)) {
-    Matrix* r = dupRMDM(x);
+    Value* r = dupRMDM(x);
     vecPow(x->rdata, e, r->rdata, x->len);
     return r;
   }
@@ -295,7 +295,7 @@ Matrix* dpwMD_RS(Matrix* x, Matrix* s, PcNode*) {
 }
 
 // s .^ X is real where s >= 0 or every exponent is whole, else complex throughout.
-Matrix* dpwRS_MD(Matrix* s, Matrix* x, PcNode*) {
+Value* dpwRS_MD(Value* s, Value* x, PcNode*) {
   double b = s->rdata[0];
   if (isComplexArray(x))
     return complexArray(x, [&](size_t k, double* re, double* im) { real_cmpl_pow(&b, &x->rdata[k], &x->rdata[x->len + k], re, im); });
@@ -304,7 +304,7 @@ Matrix* dpwRS_MD(Matrix* s, Matrix* x, PcNode*) {
   return complexArray(x, [&](size_t k, double* re, double* im) { real_real_pow(&b, &x->rdata[k], re, im); });
 }
 
-Matrix* dpwMD_CS(Matrix* x, Matrix* c, PcNode*) {
+Value* dpwMD_CS(Value* x, Value* c, PcNode*) {
   double ur = compParts(c)->re->rdata[0], ui = compParts(c)->im->rdata[0];
   return complexArray(x, [&](size_t k, double* re, double* im) {
     double xr = x->rdata[k], xi = imagAt(x, k);
@@ -315,12 +315,12 @@ Matrix* dpwMD_CS(Matrix* x, Matrix* c, PcNode*) {
 
 // Two arrays of the same dimensions; real when both are and every base is >= 0 or every
 // exponent whole. A NaN base stays NaN in its place.
-Matrix* dpwMD_MD(Matrix* x, Matrix* y, PcNode* node) {
+Value* dpwMD_MD(Value* x, Value* y, PcNode* node) {
   if (!sameDims(x, y)) error_undef_opr2(node, x, y, OPR_DPW);
   const size_t n = x->len;
   if (!isComplexArray(x) && !isComplexArray(y)) {
     if (noneNegative(x->rdata, n) || allWhole(y->rdata, n)) {
-      Matrix* r = dupRMDM(x);
+      Value* r = dupRMDM(x);
       for (size_t k = 0; k < n; ++k) r->rdata[k] = realPow(x->rdata[k], y->rdata[k]);
       return r;
     }

@@ -44,27 +44,27 @@ struct ScratchInt {
 
 }  // namespace
 
-Matrix* sumBIGINT_BIGINT(Matrix* a, Matrix* b, PcNode* node) {
+Value* sumBIGINT_BIGINT(Value* a, Value* b, PcNode* node) {
   return mpSpread<BigInt>(a, b, node, OPR_SUM, Add{});
 }
 
-Matrix* subBIGINT_BIGINT(Matrix* a, Matrix* b, PcNode* node) {
+Value* subBIGINT_BIGINT(Value* a, Value* b, PcNode* node) {
   return mpSpread<BigInt>(a, b, node, OPR_SUB, Sub{});
 }
 
-Matrix* modBIGINT_BIGINT(Matrix* a, Matrix* b, PcNode* node) {
+Value* modBIGINT_BIGINT(Value* a, Value* b, PcNode* node) {
   return mpBroadcast<BigInt>(a, b, node, OPR_MOD, Remainder{node});
 }
 
-Matrix* dmuBIGINT_BIGINT(Matrix* a, Matrix* b, PcNode* node) {
+Value* dmuBIGINT_BIGINT(Value* a, Value* b, PcNode* node) {
   return mpByPlan<BigInt>(a, b, node, OPR_DMU, Mul{});
 }
 
-Matrix* ddvBIGINT_BIGINT(Matrix* a, Matrix* b, PcNode* node) {
+Value* ddvBIGINT_BIGINT(Value* a, Value* b, PcNode* node) {
   return mpByPlan<BigInt>(a, b, node, OPR_DDV, Quotient{node});
 }
 
-Matrix* mpyBIGINT_BIGINT(Matrix* a, Matrix* b, PcNode* node) {
+Value* mpyBIGINT_BIGINT(Value* a, Value* b, PcNode* node) {
   if (a->len == 1 || b->len == 1) return mpBroadcast<BigInt>(a, b, node, OPR_MPY, Mul{});
   ScratchInt t;
   return mpMatProduct<BigInt>(a, b, node, OPR_MPY, t.p, Mul{},
@@ -73,23 +73,23 @@ Matrix* mpyBIGINT_BIGINT(Matrix* a, Matrix* b, PcNode* node) {
 
 // Two matrices: the system X b = a has no integer solution in general, so it is solved in
 // multiprecision floats.
-Matrix* dvdBIGINT_BIGINT(Matrix* a, Matrix* b, PcNode* node) {
+Value* dvdBIGINT_BIGINT(Value* a, Value* b, PcNode* node) {
   if (a->len == 1 || b->len == 1) return mpBroadcast<BigInt>(a, b, node, OPR_DVD, Quotient{node});
   if (b->nrows != b->ncols || a->ncols != b->nrows) error_size_nomatch(node, a, b, OPR_DVD);
-  Matrix* fa = convToMpf(a);
-  Matrix* fb = convToMpf(b);
-  Matrix* r = dvdMPF_MPF(fa, fb, node);
+  Value* fa = convToMpf(a);
+  Value* fb = convToMpf(b);
+  Value* r = dvdMPF_MPF(fa, fb, node);
   releaseMat(fa);
   releaseMat(fb);
   return r;
 }
 
-Matrix* negBINT(Matrix* x, PcNode*) {
-  Matrix* r = allocBigIntMat(x->nrows, x->ncols);
+Value* negBINT(Value* x, PcNode*) {
+  Value* r = allocBigIntMat(x->nrows, x->ncols);
   BigInt** in = mpElems<BigInt>(x);
   BigInt** out = mpElems<BigInt>(r);
   for (uint32_t k = 0; k < r->len; ++k) mp_int_neg(in[k], out[k]);
   return r;
 }
 
-Matrix* trsBINT(Matrix* x) { return mpTranspose<BigInt>(x); }
+Value* trsBINT(Value* x) { return mpTranspose<BigInt>(x); }

@@ -13,11 +13,11 @@ struct PcNode;
 
 // Explicit instantiations of the 25 cells, in the file that defines the template.
 #define ARITH_INSTANTIATE_ROW(fn, L)                                             \
-  template Matrix* fn<L, L1_RS>(Matrix*, Matrix*, PcNode*);                      \
-  template Matrix* fn<L, L1_RM>(Matrix*, Matrix*, PcNode*);                      \
-  template Matrix* fn<L, L1_IS>(Matrix*, Matrix*, PcNode*);                      \
-  template Matrix* fn<L, L1_IM>(Matrix*, Matrix*, PcNode*);                      \
-  template Matrix* fn<L, L1_PF>(Matrix*, Matrix*, PcNode*);
+  template Value* fn<L, L1_RS>(Value*, Value*, PcNode*);                      \
+  template Value* fn<L, L1_RM>(Value*, Value*, PcNode*);                      \
+  template Value* fn<L, L1_IS>(Value*, Value*, PcNode*);                      \
+  template Value* fn<L, L1_IM>(Value*, Value*, PcNode*);                      \
+  template Value* fn<L, L1_PF>(Value*, Value*, PcNode*);
 #define ARITH_INSTANTIATE_CELLS(fn)                                                          \
   ARITH_INSTANTIATE_ROW(fn, L1_RS) ARITH_INSTANTIATE_ROW(fn, L1_RM)                          \
   ARITH_INSTANTIATE_ROW(fn, L1_IS) ARITH_INSTANTIATE_ROW(fn, L1_IM) ARITH_INSTANTIATE_ROW(fn, L1_PF)

@@ -73,15 +73,15 @@ static_assert(everyCellFilled(sumfun) && everyCellFilled(subfun) && everyCellFil
               "every operator table fills each of its cells");
 #endif
 
-Matrix* getMatSum(Matrix* a, Matrix* b, PcNode* n) { return sumfun[oprCell(a, b)](a, b, n); }
-Matrix* getMatSub(Matrix* a, Matrix* b, PcNode* n) { return subfun[oprCell(a, b)](a, b, n); }
-Matrix* getMatProduct(Matrix* a, Matrix* b, PcNode* n) { return mpyfun[oprCell(a, b)](a, b, n); }
-Matrix* getMatSlash(Matrix* a, Matrix* b, PcNode* n) { return dvdfun[oprCell(a, b)](a, b, n); }
-Matrix* getMatBsl(Matrix* a, Matrix* b, PcNode* n) { return bslfun[oprCell(b, a)](b, a, n); }
-Matrix* getMatPow(Matrix* a, Matrix* b, PcNode* n) { return powfun[oprCell(a, b)](a, b, n); }
-Matrix* getMatMod(Matrix* a, Matrix* b, PcNode* n) { return modfun[oprCell(a, b)](a, b, n); }
-Matrix* getMatDmu(Matrix* a, Matrix* b, PcNode* n) { return dmufun[oprCell(a, b)](a, b, n); }
-Matrix* getMatDdv(Matrix* a, Matrix* b, PcNode* n) { return ddvfun[oprCell(a, b)](a, b, n); }
-Matrix* getMatDpw(Matrix* a, Matrix* b, PcNode* n) { return dpwfun[oprCell(a, b)](a, b, n); }
-Matrix* getMatNeg(Matrix* x, PcNode* n) { return negfun[x->l1type](x, n); }
-Matrix* getMatTrs(Matrix* x, PcNode* n) { return trsfun[x->l1type](x, n); }
+Value* getMatSum(Value* a, Value* b, PcNode* n) { return sumfun[oprCell(a, b)](a, b, n); }
+Value* getMatSub(Value* a, Value* b, PcNode* n) { return subfun[oprCell(a, b)](a, b, n); }
+Value* getMatProduct(Value* a, Value* b, PcNode* n) { return mpyfun[oprCell(a, b)](a, b, n); }
+Value* getMatSlash(Value* a, Value* b, PcNode* n) { return dvdfun[oprCell(a, b)](a, b, n); }
+Value* getMatBsl(Value* a, Value* b, PcNode* n) { return bslfun[oprCell(b, a)](b, a, n); }
+Value* getMatPow(Value* a, Value* b, PcNode* n) { return powfun[oprCell(a, b)](a, b, n); }
+Value* getMatMod(Value* a, Value* b, PcNode* n) { return modfun[oprCell(a, b)](a, b, n); }
+Value* getMatDmu(Value* a, Value* b, PcNode* n) { return dmufun[oprCell(a, b)](a, b, n); }
+Value* getMatDdv(Value* a, Value* b, PcNode* n) { return ddvfun[oprCell(a, b)](a, b, n); }
+Value* getMatDpw(Value* a, Value* b, PcNode* n) { return dpwfun[oprCell(a, b)](a, b, n); }
+Value* getMatNeg(Value* x, PcNode* n) { return negfun[x->l1type](x, n); }
+Value* getMatTrs(Value* x, PcNode* n) { return trsfun[x->l1type](x, n); }

@@ -5,8 +5,8 @@
 
 struct PcNode;
 
-using OprFunc = Matrix* (*)(Matrix* left, Matrix* right, PcNode* node);
-using UnaryOprFunc = Matrix* (*)(Matrix* x, PcNode* node);
+using OprFunc = Value* (*)(Value* left, Value* right, PcNode* node);
+using UnaryOprFunc = Value* (*)(Value* x, PcNode* node);
 
 // Binary tables by oprCell (values/matrix.h); unary tables by l1type alone.
 

@@ -17,7 +17,7 @@ struct Parts {
   const double* im;
 };
 
-Parts partsOf(Matrix* m) {
+Parts partsOf(Value* m) {
   if (isComplex(m)) return {compParts(m)->re->rdata, compParts(m)->im->rdata};
   return {m->rdata, nullptr};
 }
@@ -26,8 +26,8 @@ double imAt(const Parts& p, size_t k) { return p.im ? p.im[k] : 0.0; }
 
 // A complex value of shape's rows and columns whose element k is q(k).
 template <class Quotient>
-Matrix* elementwise(const Matrix* shape, Quotient q) {
-  Matrix* r = allocCompMat(shape->len, shape->nrows, shape->ncols);
+Value* elementwise(const Value* shape, Quotient q) {
+  Value* r = allocCompMat(shape->len, shape->nrows, shape->ncols);
   double* re = compParts(r)->re->rdata;
   double* im = compParts(r)->im->rdata;
   for (uint32_t k = 0; k < shape->len; ++k) q(k, &re[k], &im[k]);
@@ -35,7 +35,7 @@ Matrix* elementwise(const Matrix* shape, Quotient q) {
 }
 
 // The quotient of every element of the matrix side by the scalar side, or the other way.
-Matrix* matrixByScalar(Matrix* B, Matrix* a) {
+Value* matrixByScalar(Value* B, Value* a) {
   Parts x = partsOf(B), y = partsOf(a);
   double ar = y.re[0], ai = imAt(y, 0);
   if (!y.im)
@@ -52,7 +52,7 @@ Matrix* matrixByScalar(Matrix* B, Matrix* a) {
   });
 }
 
-Matrix* scalarByMatrix(Matrix* b, Matrix* A) {
+Value* scalarByMatrix(Value* b, Value* A) {
   Parts x = partsOf(b), y = partsOf(A);
   double br = x.re[0], bi = imAt(x, 0);
   if (!y.im)
@@ -86,7 +86,7 @@ void transposePart(Scratch& dst, const Parts& p, bool imag, uint32_t rows, uint3
 }
 
 // X A = B as A' X' = B' on transposed copies; A real or complex, B real or complex.
-Matrix* rightSystem(Matrix* B, Matrix* A, PcNode* node) {
+Value* rightSystem(Value* B, Value* A, PcNode* node) {
   uint32_t n = A->nrows, k = B->nrows;
   if (A->ncols != n || B->ncols != n) error_size_nomatch(node, B, A, OPR_DVD);
   Parts pa = partsOf(A), pb = partsOf(B);
@@ -101,18 +101,18 @@ Matrix* rightSystem(Matrix* B, Matrix* A, PcNode* node) {
   } else {
     gmElim2(n, k, ar.data(), br.data(), bi.data());
   }
-  Matrix* X = allocCompMat(B->len, k, n);
+  Value* X = allocCompMat(B->len, k, n);
   transpose(n, k, br.data(), compParts(X)->re->rdata);
   transpose(n, k, bi.data(), compParts(X)->im->rdata);
   return X;
 }
 
 // A X = B on copies; the solution is written straight into the result's parts.
-Matrix* leftSystem(Matrix* B, Matrix* A, PcNode* node) {
+Value* leftSystem(Value* B, Value* A, PcNode* node) {
   uint32_t n = A->nrows, k = B->ncols;
   if (A->ncols != n || B->nrows != n) error_size_nomatch(node, A, B, OPR_BSL);
   Parts pa = partsOf(A), pb = partsOf(B);
-  Matrix* X = allocCompMat(B->len, n, k);
+  Value* X = allocCompMat(B->len, n, k);
   double* xr = compParts(X)->re->rdata;
   double* xi = compParts(X)->im->rdata;
   dcopy(B->len, pb.re, xr);
@@ -134,19 +134,19 @@ Matrix* leftSystem(Matrix* B, Matrix* A, PcNode* node) {
 
 }  // namespace
 
-Matrix* dvdCS_CS(Matrix* b, Matrix* a, PcNode*) { return matrixByScalar(b, a); }
-Matrix* dvdCS_RS(Matrix* b, Matrix* s, PcNode*) { return matrixByScalar(b, s); }
-Matrix* dvdRS_CS(Matrix* s, Matrix* a, PcNode*) { return matrixByScalar(s, a); }
-Matrix* dvdCM_CS(Matrix* B, Matrix* a, PcNode*) { return matrixByScalar(B, a); }
-Matrix* dvdCM_RS(Matrix* B, Matrix* s, PcNode*) { return matrixByScalar(B, s); }
-Matrix* dvdRM_CS(Matrix* M, Matrix* a, PcNode*) { return matrixByScalar(M, a); }
-Matrix* dvdCS_CM(Matrix* b, Matrix* A, PcNode*) { return scalarByMatrix(b, A); }
-Matrix* dvdCS_RM(Matrix* b, Matrix* M, PcNode*) { return scalarByMatrix(b, M); }
-Matrix* dvdRS_CM(Matrix* s, Matrix* A, PcNode*) { return scalarByMatrix(s, A); }
+Value* dvdCS_CS(Value* b, Value* a, PcNode*) { return matrixByScalar(b, a); }
+Value* dvdCS_RS(Value* b, Value* s, PcNode*) { return matrixByScalar(b, s); }
+Value* dvdRS_CS(Value* s, Value* a, PcNode*) { return matrixByScalar(s, a); }
+Value* dvdCM_CS(Value* B, Value* a, PcNode*) { return matrixByScalar(B, a); }
+Value* dvdCM_RS(Value* B, Value* s, PcNode*) { return matrixByScalar(B, s); }
+Value* dvdRM_CS(Value* M, Value* a, PcNode*) { return matrixByScalar(M, a); }
+Value* dvdCS_CM(Value* b, Value* A, PcNode*) { return scalarByMatrix(b, A); }
+Value* dvdCS_RM(Value* b, Value* M, PcNode*) { return scalarByMatrix(b, M); }
+Value* dvdRS_CM(Value* s, Value* A, PcNode*) { return scalarByMatrix(s, A); }
 
-Matrix* dvdCM_CM(Matrix* B, Matrix* A, PcNode* node) { return rightSystem(B, A, node); }
-Matrix* dvdCM_RM(Matrix* B, Matrix* A, PcNode* node) { return rightSystem(B, A, node); }
-Matrix* dvdRM_CM(Matrix* B, Matrix* A, PcNode* node) { return rightSystem(B, A, node); }
-Matrix* bslCM_CM(Matrix* B, Matrix* A, PcNode* node) { return leftSystem(B, A, node); }
-Matrix* bslRM_CM(Matrix* B, Matrix* A, PcNode* node) { return leftSystem(B, A, node); }
-Matrix* bslCM_RM(Matrix* B, Matrix* A, PcNode* node) { return leftSystem(B, A, node); }
+Value* dvdCM_CM(Value* B, Value* A, PcNode* node) { return rightSystem(B, A, node); }
+Value* dvdCM_RM(Value* B, Value* A, PcNode* node) { return rightSystem(B, A, node); }
+Value* dvdRM_CM(Value* B, Value* A, PcNode* node) { return rightSystem(B, A, node); }
+Value* bslCM_CM(Value* B, Value* A, PcNode* node) { return leftSystem(B, A, node); }
+Value* bslRM_CM(Value* B, Value* A, PcNode* node) { return leftSystem(B, A, node); }
+Value* bslCM_RM(Value* B, Value* A, PcNode* node) { return leftSystem(B, A, node); }

@@ -11,21 +11,21 @@ struct PcNode;
 // parts, a singular system infinities or NaN, never an error.
 
 // Element by element (the scalar side is a scalar by construction).
-Matrix* dvdCS_CS(Matrix* b, Matrix* a, PcNode* node);
-Matrix* dvdCS_RS(Matrix* b, Matrix* s, PcNode* node);
-Matrix* dvdRS_CS(Matrix* s, Matrix* a, PcNode* node);
-Matrix* dvdCM_CS(Matrix* B, Matrix* a, PcNode* node);
-Matrix* dvdCS_CM(Matrix* b, Matrix* A, PcNode* node);
-Matrix* dvdCM_RS(Matrix* B, Matrix* s, PcNode* node);
-Matrix* dvdCS_RM(Matrix* b, Matrix* M, PcNode* node);
-Matrix* dvdRS_CM(Matrix* s, Matrix* A, PcNode* node);
-Matrix* dvdRM_CS(Matrix* M, Matrix* a, PcNode* node);
+Value* dvdCS_CS(Value* b, Value* a, PcNode* node);
+Value* dvdCS_RS(Value* b, Value* s, PcNode* node);
+Value* dvdRS_CS(Value* s, Value* a, PcNode* node);
+Value* dvdCM_CS(Value* B, Value* a, PcNode* node);
+Value* dvdCS_CM(Value* b, Value* A, PcNode* node);
+Value* dvdCM_RS(Value* B, Value* s, PcNode* node);
+Value* dvdCS_RM(Value* b, Value* M, PcNode* node);
+Value* dvdRS_CM(Value* s, Value* A, PcNode* node);
+Value* dvdRM_CS(Value* M, Value* a, PcNode* node);
 
 // X A = B; A must be square with B's column count, else "sizes don't match".
-Matrix* dvdCM_CM(Matrix* B, Matrix* A, PcNode* node);
-Matrix* dvdCM_RM(Matrix* B, Matrix* A, PcNode* node);
-Matrix* dvdRM_CM(Matrix* B, Matrix* A, PcNode* node);
+Value* dvdCM_CM(Value* B, Value* A, PcNode* node);
+Value* dvdCM_RM(Value* B, Value* A, PcNode* node);
+Value* dvdRM_CM(Value* B, Value* A, PcNode* node);
 // A X = B; A must be square with B's row count, else "sizes don't match".
-Matrix* bslCM_CM(Matrix* B, Matrix* A, PcNode* node);
-Matrix* bslRM_CM(Matrix* B, Matrix* A, PcNode* node);
-Matrix* bslCM_RM(Matrix* B, Matrix* A, PcNode* node);
+Value* bslCM_CM(Value* B, Value* A, PcNode* node);
+Value* bslRM_CM(Value* B, Value* A, PcNode* node);
+Value* bslCM_RM(Value* B, Value* A, PcNode* node);

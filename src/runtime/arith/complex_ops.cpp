@@ -15,10 +15,10 @@ namespace {
 // A side as the two parts of a complex value: a complex side gives its own (linked) parts; a
 // number gives itself, or its real copy when of the last class, and no imaginary part.
 struct Parts {
-  Matrix* re;
-  Matrix* im;
-  Matrix* copy;  // the real copy to release, if any
-  explicit Parts(Matrix* m) : re(m), im(nullptr), copy(nullptr) {
+  Value* re;
+  Value* im;
+  Value* copy;  // the real copy to release, if any
+  explicit Parts(Value* m) : re(m), im(nullptr), copy(nullptr) {
     if (isComplex(m)) {
       re = compParts(m)->re;
       im = compParts(m)->im;
@@ -33,18 +33,18 @@ struct Parts {
 
 // Sums and differences act on the real parts and on the imaginary parts alone; a side with
 // no imaginary part leaves the other's as it is (negated when it is subtracted).
-Matrix* sumOrDiff(bool diff, Matrix* a, Matrix* b, PcNode* node) {
+Value* sumOrDiff(bool diff, Value* a, Value* b, PcNode* node) {
   OprFunc op = diff ? getMatSub : getMatSum;
   Parts pa(a), pb(b);
-  Matrix* re = op(pa.re, pb.re, node);
-  Matrix* im;
-  const Matrix* alone = pa.im ? pa.im : pb.im;
+  Value* re = op(pa.re, pb.re, node);
+  Value* im;
+  const Value* alone = pa.im ? pa.im : pb.im;
   if (pa.im && pb.im) {
     im = op(pa.im, pb.im, node);
   } else if (alone->len != 1 && (alone->nrows != re->nrows || alone->ncols != re->ncols)) {
     // A column or row spread over the other side's shape: the lone imaginary part spreads
     // with it, paired with zeros of that shape.
-    Matrix* zeros = pa.im ? newZerosMat(pb.re->nrows, pb.re->ncols) : newZerosMat(pa.re->nrows, pa.re->ncols);
+    Value* zeros = pa.im ? newZerosMat(pb.re->nrows, pb.re->ncols) : newZerosMat(pa.re->nrows, pa.re->ncols);
     im = pa.im ? op(pa.im, zeros, node) : op(zeros, pb.im, node);
     releaseMat(zeros);
   } else if (pa.im) {
@@ -56,7 +56,7 @@ Matrix* sumOrDiff(bool diff, Matrix* a, Matrix* b, PcNode* node) {
 }
 
 // Each part of the complex side times the other side, in the written order.
-Matrix* partsTimes(Matrix* a, Matrix* b, PcNode* node) {
+Value* partsTimes(Value* a, Value* b, PcNode* node) {
   Parts pa(a), pb(b);
   if (pa.im) return newCompMat(getMatProduct(pa.re, pb.re, node), getMatProduct(pa.im, pb.re, node));
   return newCompMat(getMatProduct(pa.re, pb.re, node), getMatProduct(pa.re, pb.im, node));
@@ -68,21 +68,21 @@ namespace arith {
 
 // A complex matrix beside a matrix pairs shapes by the reduced rules: a column and a row of
 // one length are refused.
-Matrix* sumCX_XX(Matrix* x, Matrix* y, PcNode* node) {
+Value* sumCX_XX(Value* x, Value* y, PcNode* node) {
   if (x->l2type == L2_COMPLEX_MATRIX && (y->l1type == L1_RM || y->l1type == L1_IM) &&
       planShape(x, y, false).rule == Rule::None)
     error_size_nomatch(node, x, y, OPR_SUM);
   return sumOrDiff(false, x, y, node);
 }
-Matrix* subCX_XX(Matrix* x, Matrix* y, PcNode* node) { return sumOrDiff(true, x, y, node); }
-Matrix* subXX_CX(Matrix* y, Matrix* x, PcNode* node) { return sumOrDiff(true, y, x, node); }
-Matrix* mpyCX_XX(Matrix* x, Matrix* y, PcNode* node) { return partsTimes(x, y, node); }
-Matrix* mpyXX_CX(Matrix* y, Matrix* x, PcNode* node) { return partsTimes(y, x, node); }
+Value* subCX_XX(Value* x, Value* y, PcNode* node) { return sumOrDiff(true, x, y, node); }
+Value* subXX_CX(Value* y, Value* x, PcNode* node) { return sumOrDiff(true, y, x, node); }
+Value* mpyCX_XX(Value* x, Value* y, PcNode* node) { return partsTimes(x, y, node); }
+Value* mpyXX_CX(Value* y, Value* x, PcNode* node) { return partsTimes(y, x, node); }
 
-Matrix* sumCX_PF(Matrix* a, Matrix* b, PcNode* node) { return sumOrDiff(false, a, b, node); }
-Matrix* subCX_PF(Matrix* a, Matrix* b, PcNode* node) { return sumOrDiff(true, a, b, node); }
+Value* sumCX_PF(Value* a, Value* b, PcNode* node) { return sumOrDiff(false, a, b, node); }
+Value* subCX_PF(Value* a, Value* b, PcNode* node) { return sumOrDiff(true, a, b, node); }
 
-Matrix* mpyCX_PF(Matrix* a, Matrix* b, PcNode* node) {
+Value* mpyCX_PF(Value* a, Value* b, PcNode* node) {
   const bool ca = isComplex(a), cb = isComplex(b);
   if (!ca || !cb) return partsTimes(a, b, node);
   if (a->l2type == L2_COMPLEX_SCALAR)
@@ -90,26 +90,26 @@ Matrix* mpyCX_PF(Matrix* a, Matrix* b, PcNode* node) {
   return b->l2type == L2_COMPLEX_SCALAR ? mpyCS_CM(b, a, node) : mpyCM_CM(a, b, node);
 }
 
-Matrix* negCX(Matrix* x, PcNode* node) {
+Value* negCX(Value* x, PcNode* node) {
   return newCompMat(getMatNeg(compParts(x)->re, node), getMatNeg(compParts(x)->im, node));
 }
 
 // The conjugate transpose.
-Matrix* trsCX(Matrix* x, PcNode* node) {
+Value* trsCX(Value* x, PcNode* node) {
   return newCompMat(trsRM(compParts(x)->re, node), ntrsRM(compParts(x)->im));
 }
 
 }  // namespace arith
 
 // The product stays complex when its imaginary part is zero.
-Matrix* mpyCS_CS(Matrix* a, Matrix* b, PcNode*) {
+Value* mpyCS_CS(Value* a, Value* b, PcNode*) {
   const double ar = compParts(a)->re->rdata[0], ai = compParts(a)->im->rdata[0];
   const double br = compParts(b)->re->rdata[0], bi = compParts(b)->im->rdata[0];
   return newCompScalarMat(ar * br - ai * bi, ar * bi + ai * br);
 }
 
-Matrix* mpyCS_CM(Matrix* s, Matrix* m, PcNode*) {
-  Matrix* r = newCompMat(cloneRM(compParts(m)->re), cloneRM(compParts(m)->im));
+Value* mpyCS_CM(Value* s, Value* m, PcNode*) {
+  Value* r = newCompMat(cloneRM(compParts(m)->re), cloneRM(compParts(m)->im));
   zscal(r->len, compParts(s)->re->rdata[0], compParts(s)->im->rdata[0], compParts(r)->re->rdata,
         compParts(r)->im->rdata);
   return r;
@@ -119,8 +119,8 @@ namespace {
 
 // A new complex array of a's dimensions: a's real block, and its imaginary block or zeros,
 // scaled by the complex scalar s.
-Matrix* scaledComplexArray(Matrix* s, Matrix* a) {
-  Matrix* r = dupCMDM(a);
+Value* scaledComplexArray(Value* s, Value* a) {
+  Value* r = dupCMDM(a);
   const size_t n = a->len;
   memcpy(r->rdata, a->rdata, n * sizeof(double));
   if (a->l2type == L2_CMDM) memcpy(r->rdata + n, a->rdata + n, n * sizeof(double));
@@ -131,17 +131,17 @@ Matrix* scaledComplexArray(Matrix* s, Matrix* a) {
 
 }  // namespace
 
-Matrix* mpyCS_RMDM(Matrix* s, Matrix* a, PcNode*) { return scaledComplexArray(s, a); }
-Matrix* mpyCS_CMDM(Matrix* s, Matrix* a, PcNode*) { return scaledComplexArray(s, a); }
+Value* mpyCS_RMDM(Value* s, Value* a, PcNode*) { return scaledComplexArray(s, a); }
+Value* mpyCS_CMDM(Value* s, Value* a, PcNode*) { return scaledComplexArray(s, a); }
 
 // Unequal inner sizes are an undefined product here, not a size mismatch.
-Matrix* mpyCM_CM(Matrix* a, Matrix* b, PcNode* node) {
+Value* mpyCM_CM(Value* a, Value* b, PcNode* node) {
   if (a->ncols != b->nrows) error_undef_opr2(node, a, b, OPR_MPY);
   const uint64_t n = uint64_t(a->nrows) * b->ncols;
   if (n == 0) return theEmptyMat();
   if (n > UINT32_MAX) allocFailed(n * 2 * sizeof(double));
-  Matrix* c = allocRealMat_ini(static_cast<uint32_t>(n), a->nrows, b->ncols);
-  Matrix* d = allocRealMat_ini(static_cast<uint32_t>(n), a->nrows, b->ncols);
+  Value* c = allocRealMat_ini(static_cast<uint32_t>(n), a->nrows, b->ncols);
+  Value* d = allocRealMat_ini(static_cast<uint32_t>(n), a->nrows, b->ncols);
   cmatmul_dd(compParts(a)->re->rdata, compParts(a)->im->rdata, compParts(b)->re->rdata,
              compParts(b)->im->rdata, c->rdata, d->rdata, a->nrows, a->ncols, b->ncols);
   return newCompMat(c, d);

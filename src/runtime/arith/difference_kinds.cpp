@@ -16,18 +16,18 @@ namespace {
 
 // An integer matrix with a band or sparse value takes the reduced shape test of integer with
 // real matrices.
-Matrix* intMatrixWithCompact(Matrix* a, Matrix* b, PcNode* node) {
+Value* intMatrixWithCompact(Value* a, Value* b, PcNode* node) {
   return realCombine<'-'>(a, b, node, OPR_SUB, false);
 }
 
-Matrix* rangesSubtracted(Matrix* a, Matrix* b, PcNode* node) { return dot_sbm_RNG_RNG(a, b, node, '-'); }
-Matrix* bytesSubtracted(Matrix* a, Matrix* b, PcNode* node) { return dot_sbm_BY_BY(a, b, node, '-'); }
-Matrix* structuredSubtracted(Matrix* a, Matrix* b, PcNode* node) {
+Value* rangesSubtracted(Value* a, Value* b, PcNode* node) { return dot_sbm_RNG_RNG(a, b, node, '-'); }
+Value* bytesSubtracted(Value* a, Value* b, PcNode* node) { return dot_sbm_BY_BY(a, b, node, '-'); }
+Value* structuredSubtracted(Value* a, Value* b, PcNode* node) {
   return structuredSameKind(a, b, node, '-');
 }
 
-Matrix* binarySubtracted(Matrix* a, Matrix* b, PcNode* node) {
-  if (Matrix* r = binaryDigits(a, b, node, OPR_SUB)) return r;
+Value* binarySubtracted(Value* a, Value* b, PcNode* node) {
+  if (Value* r = binaryDigits(a, b, node, OPR_SUB)) return r;
   return realCombine<'-'>(a, b, node, OPR_SUB);
 }
 
@@ -145,8 +145,8 @@ constexpr KindGrid kSubGrid = buildKindGrid(kSubRules, kSubPairs);
 
 }  // namespace
 
-Matrix* differenceOfKinds(Matrix* a, Matrix* b, PcNode* node) {
-  if (Matrix* r = mpOperator(MpOp::Sub, a, b, node)) return r;
+Value* differenceOfKinds(Value* a, Value* b, PcNode* node) {
+  if (Value* r = mpOperator(MpOp::Sub, a, b, node)) return r;
   return gridCell(kSubGrid, a, b)(a, b, node);
 }
 

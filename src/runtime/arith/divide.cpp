@@ -12,11 +12,11 @@ using namespace arith;
 
 namespace {
 
-using Kernel = Matrix* (*)(Matrix*, Matrix*, PcNode*);
+using Kernel = Value* (*)(Value*, Value*, PcNode*);
 
 // Complex quotients by the role of each side: 0 real scalar, 1 real matrix, 2 complex scalar,
 // 3 complex matrix. Two real sides never reach this table.
-int complexRole(const Matrix* m) {
+int complexRole(const Value* m) {
   if (m->l2type == L2_COMPLEX_SCALAR) return 2;
   if (m->l2type == L2_COMPLEX_MATRIX) return 3;
   return m->len == 1 ? 0 : 1;
@@ -39,7 +39,7 @@ constexpr Kernel kLeftComplex[4][4] = {
 
 // A complex side with a real one (read as reals) or another complex one; null when a side
 // is neither.
-Matrix* complexQuotient(const Kernel (&table)[4][4], Matrix* b, Matrix* a, PcNode* node) {
+Value* complexQuotient(const Kernel (&table)[4][4], Value* b, Value* a, PcNode* node) {
   if (!isComplexKind(b) && !readsAsReals(b)) return nullptr;
   if (!isComplexKind(a) && !readsAsReals(a)) return nullptr;
   if (isComplexKind(b) && isComplexKind(a)) return table[complexRole(b)][complexRole(a)](b, a, node);
@@ -53,7 +53,7 @@ Matrix* complexQuotient(const Kernel (&table)[4][4], Matrix* b, Matrix* a, PcNod
 
 // Element by element: int32 quotients with a zero check when both sides are integer-valued
 // (bytes by bytes stay bytes), IEEE quotients otherwise.
-Matrix* elementQuotient(Matrix* b, Matrix* a, PcNode* node, int code, bool allowColRow = true) {
+Value* elementQuotient(Value* b, Value* a, PcNode* node, int code, bool allowColRow = true) {
   if (isIntegerKind(b) && isIntegerKind(a)) {
     const bool bytes = !(b->l1type == L1_IS || b->l1type == L1_IM) && !(a->l1type == L1_IS || a->l1type == L1_IM);
     if (bytes)
@@ -64,7 +64,7 @@ Matrix* elementQuotient(Matrix* b, Matrix* a, PcNode* node, int code, bool allow
 }
 
 // A system solved on real readings of both sides; a processed divisor uses its cache.
-Matrix* solveReal(Matrix* b, Matrix* a, PcNode* node, Kernel dense, Kernel processed) {
+Value* solveReal(Value* b, Value* a, PcNode* node, Kernel dense, Kernel processed) {
   RealView rb(b), ra(a);
   Kernel k = a->l2type == L2_PROCESSED ? processed : dense;
   return rb.keep(k(rb.get(), ra.get(), node));
@@ -72,10 +72,10 @@ Matrix* solveReal(Matrix* b, Matrix* a, PcNode* node, Kernel dense, Kernel proce
 
 // Any pair with a value of the last class: complex cases by table, numeric kinds by
 // elements when a side has one element, else by a solve.
-Matrix* pfQuotient(Matrix* b, Matrix* a, PcNode* node, int code, const Kernel (&ctable)[4][4],
+Value* pfQuotient(Value* b, Value* a, PcNode* node, int code, const Kernel (&ctable)[4][4],
                    Kernel dense, Kernel processed) {
   if (isComplexKind(b) || isComplexKind(a)) {
-    if (Matrix* r = complexQuotient(ctable, b, a, node)) return r;
+    if (Value* r = complexQuotient(ctable, b, a, node)) return r;
     error_undef_opr2(node, b, a, code);
   }
   if (!readsAsReals(b) || !readsAsReals(a)) error_undef_opr2(node, b, a, code);
@@ -84,7 +84,7 @@ Matrix* pfQuotient(Matrix* b, Matrix* a, PcNode* node, int code, const Kernel (&
 }
 
 // Two integer-class operands that are not both scalars must form a square system.
-void requireSquareSystem(Matrix* b, Matrix* a, PcNode* node, int code, bool right) {
+void requireSquareSystem(Value* b, Value* a, PcNode* node, int code, bool right) {
   const uint32_t shared = right ? b->ncols : b->nrows;
   if (a->nrows != a->ncols || a->nrows != shared) error_size_nomatch(node, b, a, code);
 }
@@ -106,12 +106,12 @@ void arith::ComplexQuotientOp::operator()(const ComplexSide& l, size_t kl, const
 
 // B / A.
 template <L1Type L, L1Type R>
-Matrix* dvdCell(Matrix* b, Matrix* a, PcNode* node) {
+Value* dvdCell(Value* b, Value* a, PcNode* node) {
   if constexpr (L == L1_PF || R == L1_PF)
-    if (Matrix* res = mpOperator(MpOp::Dvd, b, a, node)) return res;
+    if (Value* res = mpOperator(MpOp::Dvd, b, a, node)) return res;
   if constexpr (L == L1_PF || R == L1_PF) {
-    if (Matrix* r = quotientOfKinds(OPR_DVD, b, a, node)) return r;
-    if (Matrix* r = compactDvd(b, a, node)) return r;
+    if (Value* r = quotientOfKinds(OPR_DVD, b, a, node)) return r;
+    if (Value* r = compactDvd(b, a, node)) return r;
     return pfQuotient(b, a, node, OPR_DVD, kRightComplex, solveRightDense, solveRightProcessed);
   } else if constexpr (L == L1_IS && R == L1_IS) {
     return newIntScalarMat(IntQuotient{node}(intData(b)[0], intData(a)[0]));
@@ -135,14 +135,14 @@ Matrix* dvdCell(Matrix* b, Matrix* a, PcNode* node) {
 
 // A \ B, called (B, A): a scalar on either side divides B by A element by element.
 template <L1Type L, L1Type R>
-Matrix* bslCell(Matrix* b, Matrix* a, PcNode* node) {
+Value* bslCell(Value* b, Value* a, PcNode* node) {
   if constexpr (L == L1_PF || R == L1_PF)
-    if (Matrix* res = mpOperator(MpOp::Bsl, b, a, node)) return res;
+    if (Value* res = mpOperator(MpOp::Bsl, b, a, node)) return res;
   if constexpr (isScalarClass(L) || isScalarClass(R)) {
     return dvdCell<L, R>(b, a, node);
   } else if constexpr (L == L1_PF || R == L1_PF) {
-    if (Matrix* r = quotientOfKinds(OPR_BSL, b, a, node)) return r;
-    if (Matrix* r = compactBsl(b, a, node)) return r;
+    if (Value* r = quotientOfKinds(OPR_BSL, b, a, node)) return r;
+    if (Value* r = compactBsl(b, a, node)) return r;
     return pfQuotient(b, a, node, OPR_BSL, kLeftComplex, solveLeftDense, solveLeftProcessed);
   } else if constexpr (L == L1_RM && R == L1_RM) {
     return solveLeftDense(b, a, node);
@@ -154,20 +154,20 @@ Matrix* bslCell(Matrix* b, Matrix* a, PcNode* node) {
 
 // B ./ A: the scalar cells are those of /.
 template <L1Type L, L1Type R>
-Matrix* ddvCell(Matrix* b, Matrix* a, PcNode* node) {
+Value* ddvCell(Value* b, Value* a, PcNode* node) {
   if constexpr (L == L1_PF || R == L1_PF)
-    if (Matrix* res = mpOperator(MpOp::Ddv, b, a, node)) return res;
+    if (Value* res = mpOperator(MpOp::Ddv, b, a, node)) return res;
   if constexpr (isScalarClass(L) || isScalarClass(R)) {
     return dvdCell<L, R>(b, a, node);
   } else {
     if constexpr (L == L1_PF || R == L1_PF)
-      if (Matrix* r = quotientOfKinds(OPR_DDV, b, a, node)) return r;
+      if (Value* r = quotientOfKinds(OPR_DDV, b, a, node)) return r;
     if (isComplexKind(b) || isComplexKind(a)) {
       if (b->len == 1 || a->len == 1) {
-        if (Matrix* r = complexQuotient(kRightComplex, b, a, node)) return r;
+        if (Value* r = complexQuotient(kRightComplex, b, a, node)) return r;
       } else {
         const auto shapes = isComplexKind(a) && isComplexKind(b) ? ComplexShapes::RulesNoColRow : ComplexShapes::Rules;
-        if (Matrix* r = complexElementwise(b, a, node, OPR_DDV, ComplexQuotientOp{}, shapes)) return r;
+        if (Value* r = complexElementwise(b, a, node, OPR_DDV, ComplexQuotientOp{}, shapes)) return r;
       }
       error_undef_opr2(node, b, a, OPR_DDV);
     }

@@ -30,7 +30,7 @@ struct ByteElems {
 // Elements are generated, never stored: start + k·step each time, not by repeated addition,
 // formed as the conversion to reals forms them so a range read here equals its real copy.
 struct RangeElems {
-  const Matrix* r;
+  const Value* r;
   double operator[](size_t k) const { return static_cast<double>(rangeEntry(r, k)); }
 };
 template <class T>
@@ -39,7 +39,7 @@ struct Broadcast {
   T operator[](size_t) const { return v; }
 };
 
-inline RangeElems rangeElems(const Matrix* r) { return {r}; }
+inline RangeElems rangeElems(const Value* r) { return {r}; }
 
 // ---- element operations; C is the operator character of the kernels ----
 
@@ -100,27 +100,27 @@ struct ByteOp {
 
 struct RealResult {
   using T = double;
-  static Matrix* make(uint32_t r, uint32_t c) {
+  static Value* make(uint32_t r, uint32_t c) {
     uint64_t n = uint64_t(r) * c;  // a product's shape may outgrow both factors
     if (n > UINT32_MAX) allocFailed(n * sizeof(double));
     return n ? allocRealMat(static_cast<uint32_t>(n), r, c) : theEmptyMat();
   }
-  static double* data(Matrix* m) { return m->rdata; }
+  static double* data(Value* m) { return m->rdata; }
 };
 struct IntResult {
   using T = int32_t;
-  static Matrix* make(uint32_t r, uint32_t c) { return newIntMat(r, c); }
-  static int32_t* data(Matrix* m) { return intData(m); }
+  static Value* make(uint32_t r, uint32_t c) { return newIntMat(r, c); }
+  static int32_t* data(Value* m) { return intData(m); }
 };
 struct ByteResult {
   using T = uint8_t;
-  static Matrix* make(uint32_t r, uint32_t c) { return newByteMat(r, c); }
-  static uint8_t* data(Matrix* m) { return byteData(m); }
+  static Value* make(uint32_t r, uint32_t c) { return newByteMat(r, c); }
+  static uint8_t* data(Value* m) { return byteData(m); }
 };
 struct BinaryResult {
   using T = uint8_t;
-  static Matrix* make(uint32_t r, uint32_t c) { return newBinaryMat(r, c); }
-  static uint8_t* data(Matrix* m) { return byteData(m); }
+  static Value* make(uint32_t r, uint32_t c) { return newBinaryMat(r, c); }
+  static uint8_t* data(Value* m) { return byteData(m); }
 };
 
 // ---- shape rules of the element-wise kernels ----
@@ -158,11 +158,11 @@ inline ShapePlan planShape(uint32_t r1, uint32_t c1, uint32_t r2, uint32_t c2,
   return {Rule::None, 0, 0};
 }
 
-inline ShapePlan planShape(const Matrix* a, const Matrix* b, bool allowColRow = true) {
+inline ShapePlan planShape(const Value* a, const Value* b, bool allowColRow = true) {
   return planShape(a->nrows, a->ncols, b->nrows, b->ncols, allowColRow);
 }
 
-inline ShapePlan samePlan(const Matrix* shape) { return {Rule::Same, shape->nrows, shape->ncols}; }
+inline ShapePlan samePlan(const Value* shape) { return {Rule::Same, shape->nrows, shape->ncols}; }
 
 // Row by row, column by column: result element k (row i, column j) with element k of the full
 // side and element i (a column) or j (a row) of the short side, on the left or the right.
@@ -197,8 +197,8 @@ inline void forEachPair(const ShapePlan& p, F&& f) {
 
 // A new result of the plan's shape, element = op(left element, right element).
 template <class Out, class LV, class RV, class Op>
-Matrix* combineByPlan(const ShapePlan& p, LV l, RV r, Op op) {
-  Matrix* res = Out::make(p.nrows, p.ncols);
+Value* combineByPlan(const ShapePlan& p, LV l, RV r, Op op) {
+  Value* res = Out::make(p.nrows, p.ncols);
   typename Out::T* out = Out::data(res);
   forEachPair(p, [&](size_t k, size_t kl, size_t kr) { out[k] = op(l[kl], r[kr]); });
   return res;
@@ -215,7 +215,7 @@ void combineInto(T* out, const ShapePlan& p, LV l, RV r, Op op) {
 
 // Integer-valued layouts only: integers, bytes and binary digits.
 template <class F>
-bool withIntElems(Matrix* m, F&& f) {
+bool withIntElems(Value* m, F&& f) {
   switch (m->l2type) {
     case L2_INT_SCALAR:
     case L2_INT_MATRIX:
@@ -234,7 +234,7 @@ bool withIntElems(Matrix* m, F&& f) {
 // (reals and their full-storage kinds, integers, bytes, binary digits, ranges); false for
 // other kinds.
 template <class F>
-bool withElems(Matrix* m, F&& f) {
+bool withElems(Value* m, F&& f) {
   if (withIntElems(m, f)) return true;
   switch (m->l2type) {
     case L2_REAL_SCALAR:
@@ -256,10 +256,10 @@ bool withElems(Matrix* m, F&& f) {
 // As withElems, and band, sparse and big-integer values through a real copy (convToDb),
 // which f receives in place of the value and which is released afterwards.
 template <class F>
-bool withRealElems(Matrix* m, F&& f) {
+bool withRealElems(Value* m, F&& f) {
   if (withElems(m, f)) return true;
   if (m->l2type != L2_BAND && m->l2type != L2_SPARSE && m->l2type != L2_BIGINT) return false;
-  Matrix* copy = convToDb(m);
+  Value* copy = convToDb(m);
   f(copy, RealElems{copy->rdata});
   releaseMat(copy);
   return true;
@@ -269,10 +269,10 @@ bool withRealElems(Matrix* m, F&& f) {
 // spread over the other, two larger sides follow the shape rules (the column-and-row rule
 // only when allowColRow).
 template <class Out, class LV, class RV, class Op>
-Matrix* elementwise(Matrix* a, LV la, Matrix* b, RV rb, Op op, PcNode* node, int code,
+Value* elementwise(Value* a, LV la, Value* b, RV rb, Op op, PcNode* node, int code,
                     bool allowColRow = true) {
   if (a->len == 1 && b->len == 1) {
-    Matrix* res = Out::make(1, 1);
+    Value* res = Out::make(1, 1);
     Out::data(res)[0] = op(la[0], rb[0]);
     return res;
   }
@@ -285,11 +285,11 @@ Matrix* elementwise(Matrix* a, LV la, Matrix* b, RV rb, Op op, PcNode* node, int
 
 // The same with both views chosen by kind; kinds the reader does not know are undefined.
 template <class Out, class Op, class Reader>
-Matrix* combineValues(Matrix* a, Matrix* b, Op op, Reader read, PcNode* node, int code,
+Value* combineValues(Value* a, Value* b, Op op, Reader read, PcNode* node, int code,
                       bool allowColRow = true) {
-  Matrix* res = nullptr;
-  read(a, [&](Matrix* x, auto la) {
-    read(b, [&](Matrix* y, auto rb) { res = elementwise<Out>(x, la, y, rb, op, node, code, allowColRow); });
+  Value* res = nullptr;
+  read(a, [&](Value* x, auto la) {
+    read(b, [&](Value* y, auto rb) { res = elementwise<Out>(x, la, y, rb, op, node, code, allowColRow); });
   });
   if (!res) error_undef_opr2(node, a, b, code);
   return res;
@@ -297,27 +297,27 @@ Matrix* combineValues(Matrix* a, Matrix* b, Op op, Reader read, PcNode* node, in
 
 struct ReadReal {
   template <class F>
-  bool operator()(Matrix* m, F&& f) const { return withRealElems(m, f); }
+  bool operator()(Value* m, F&& f) const { return withRealElems(m, f); }
 };
 struct ReadInt {
   template <class F>
-  bool operator()(Matrix* m, F&& f) const { return withIntElems(m, f); }
+  bool operator()(Value* m, F&& f) const { return withIntElems(m, f); }
 };
 
 // Real result of a op b: integers, bytes and ranges read as doubles.
 template <char C>
-Matrix* realCombine(Matrix* a, Matrix* b, PcNode* node, int code, bool allowColRow = true) {
+Value* realCombine(Value* a, Value* b, PcNode* node, int code, bool allowColRow = true) {
   return combineValues<RealResult>(a, b, RealOp<C>{}, ReadReal{}, node, code, allowColRow);
 }
 
 // Integer result of a op b: bytes and binary digits read as integers, wrapping arithmetic.
 template <char C>
-Matrix* intCombine(Matrix* a, Matrix* b, PcNode* node, int code) {
+Value* intCombine(Value* a, Value* b, PcNode* node, int code) {
   return combineValues<IntResult>(a, b, IntOp<C>{}, ReadInt{}, node, code);
 }
 
 // A real result recast as a structured kind over the same full storage.
-inline Matrix* asStructured(Matrix* m, L2Type kind) {
+inline Value* asStructured(Value* m, L2Type kind) {
   if (m->len < 2) return m;  // a one-element value stays a scalar
   m->l1type = L1_PF;
   m->l2type = kind;
@@ -351,9 +351,9 @@ struct RangeMinus {
 };
 
 template <class MV, class Op>
-Matrix* matrixWithRange(const ShapePlan& p, MV m, const Matrix* r, Op op) {
+Value* matrixWithRange(const ShapePlan& p, MV m, const Value* r, Op op) {
   const double start = r->rdata[0], step = r->rdata[1];
-  Matrix* res = RealResult::make(p.nrows, p.ncols);
+  Value* res = RealResult::make(p.nrows, p.ncols);
   double* out = res->rdata;
   forEachPair(p, [&](size_t k, size_t km, size_t kr) { out[k] = op(m[km], start, step, kr); });
   return res;
@@ -362,13 +362,13 @@ Matrix* matrixWithRange(const ShapePlan& p, MV m, const Matrix* r, Op op) {
 // A real or integer matrix pairs with the range by the shape rules short of the
 // column-and-row one (a range of ones(3, 3) spreads a column as the real matrix does).
 template <class Op>
-Matrix* realMatrixWithRange(Matrix* m, Matrix* r, PcNode* node, int code, Op op) {
+Value* realMatrixWithRange(Value* m, Value* r, PcNode* node, int code, Op op) {
   ShapePlan p = planShape(m, r, false);
   if (p.rule == Rule::None) error_size_nomatch(node, m, r, code);
   return matrixWithRange(p, RealElems{m->rdata}, r, op);
 }
 template <class Op>
-Matrix* intMatrixWithRange(Matrix* m, Matrix* r, PcNode* node, int code, Op op) {
+Value* intMatrixWithRange(Value* m, Value* r, PcNode* node, int code, Op op) {
   ShapePlan p = planShape(m, r, false);
   if (p.rule == Rule::None) error_size_nomatch(node, m, r, code);
   return matrixWithRange(p, IntElems{intData(m)}, r, op);
@@ -383,7 +383,7 @@ constexpr int elementwiseCode(char c) {
 constexpr bool isIntClass(L1Type k) { return k == L1_IS || k == L1_IM; }
 
 template <L1Type K>
-auto classElems(Matrix* m) {
+auto classElems(Value* m) {
   if constexpr (isIntClass(K)) return IntElems{intData(m)};
   else return RealElems{m->rdata};
 }
@@ -392,7 +392,7 @@ auto classElems(Matrix* m) {
 // result, every other pair gives reals; a real matrix with an integer matrix takes the
 // reduced shape test (no column-and-row pairing).
 template <char C, L1Type L, L1Type R>
-Matrix* numericCell(Matrix* a, Matrix* b, PcNode* node) {
+Value* numericCell(Value* a, Value* b, PcNode* node) {
   constexpr int code = elementwiseCode(C);
   if constexpr (L == L1_IM && R == L1_IM) {
     return dot_sbm_IM_IM(a, b, node, C);
@@ -411,7 +411,7 @@ Matrix* numericCell(Matrix* a, Matrix* b, PcNode* node) {
 // Binary digits with binary digits, + and - alike (both are the exclusive or): a binary
 // result while one side is a single digit or the shapes are equal; null otherwise, for the
 // caller's real fallback.
-inline Matrix* binaryDigits(Matrix* a, Matrix* b, PcNode* node, int code) {
+inline Value* binaryDigits(Value* a, Value* b, PcNode* node, int code) {
   if (a->len != 1 && b->len != 1 && (a->nrows != b->nrows || a->ncols != b->ncols)) return nullptr;
   auto bitXor = [](unsigned x, unsigned y) { return static_cast<uint8_t>((x ^ y) & 1u); };
   return elementwise<BinaryResult>(a, ByteElems{byteData(a)}, b, ByteElems{byteData(b)}, bitXor,

@@ -19,51 +19,51 @@ ArithHooks arithHooks = {nullptr};
 namespace {
 
 // The object is the receiver whichever side it stood on.
-Matrix* objectOperator(Matrix* obj, int fieldIndex, Matrix* x, PcNode* node, int code) {
-  Matrix* r = arithHooks.callObjOperator ? arithHooks.callObjOperator(obj, fieldIndex, x, node) : nullptr;
+Value* objectOperator(Value* obj, int fieldIndex, Value* x, PcNode* node, int code) {
+  Value* r = arithHooks.callObjOperator ? arithHooks.callObjOperator(obj, fieldIndex, x, node) : nullptr;
   if (!r) error_undef_opr2(node, obj, x, code);
   return r;
 }
 
 }  // namespace
 
-Matrix* sumOBJ_XX(Matrix* obj, Matrix* x, PcNode* node) {
+Value* sumOBJ_XX(Value* obj, Value* x, PcNode* node) {
   return objectOperator(obj, startTables().FIELD_INDEX__SUM, x, node, OPR_SUM);
 }
-Matrix* subOBJ_XX(Matrix* obj, Matrix* x, PcNode* node) {
+Value* subOBJ_XX(Value* obj, Value* x, PcNode* node) {
   return objectOperator(obj, startTables().FIELD_INDEX__SUB, x, node, OPR_SUB);
 }
-Matrix* mpyOBJ_XX(Matrix* obj, Matrix* x, PcNode* node) {
+Value* mpyOBJ_XX(Value* obj, Value* x, PcNode* node) {
   return objectOperator(obj, startTables().FIELD_INDEX__MUL, x, node, OPR_MPY);
 }
 
 namespace arith {
 
 // f + y and f - y stand for f·x + y·x and f·x - y·x at the argument x.
-Matrix* sumFN_XX(Matrix* f, Matrix* y, PcNode*) { return functionValueHooks.sum(f, y); }
-Matrix* subFN_XX(Matrix* f, Matrix* y, PcNode*) { return functionValueHooks.difference(f, y); }
-Matrix* subXX_FN(Matrix* y, Matrix* f, PcNode*) { return functionValueHooks.difference(y, f); }
-Matrix* negFN(Matrix* f, PcNode*) { return functionValueHooks.negation(f); }
+Value* sumFN_XX(Value* f, Value* y, PcNode*) { return functionValueHooks.sum(f, y); }
+Value* subFN_XX(Value* f, Value* y, PcNode*) { return functionValueHooks.difference(f, y); }
+Value* subXX_FN(Value* y, Value* f, PcNode*) { return functionValueHooks.difference(y, f); }
+Value* negFN(Value* f, PcNode*) { return functionValueHooks.negation(f); }
 
 // A user function takes a list's items as its arguments, anything else as its one argument;
 // a builtin takes the list as its argument list.
-Matrix* applyFN(Matrix* f, Matrix* y, PcNode* node) {
+Value* applyFN(Value* f, Value* y, PcNode* node) {
   if (f->l2type == L2_BFUNC) return callBf(bfOf(f), y, node);
   CalleeHold hold(f);
   FuncRec* rec = static_cast<FuncRec*>(f->xdata);
   return hold.done(isList(y) ? callUfByList(rec, y, node) : callUfByMat(rec, y, node));
 }
 
-Matrix* memberOf(Matrix* set, Matrix* y, PcNode* node) {
+Value* memberOf(Value* set, Value* y, PcNode* node) {
   return memberOfSet(y, set, node) ? theTrueMat() : theFalseMat();
 }
-Matrix* universalMember(Matrix*, Matrix*, PcNode*) { return theTrueMat(); }
+Value* universalMember(Value*, Value*, PcNode*) { return theTrueMat(); }
 
 // The stored value itself, still linked, or the table's default.
-Matrix* hashLookup(Matrix* table, Matrix* key, PcNode*) { return findHashData(hashTableOf(table), key); }
+Value* hashLookup(Value* table, Value* key, PcNode*) { return findHashData(hashTableOf(table), key); }
 
 // The other kinds on the left (kindGroupOf's last group): the left operand's kind decides.
-Matrix* mpyREST_XX(Matrix* x, Matrix* y, PcNode* node) {
+Value* mpyREST_XX(Value* x, Value* y, PcNode* node) {
   switch (x->l2type) {
     case L2_INTERVAL:
     case L2_FINITE_SET:

@@ -10,15 +10,15 @@ using namespace arith;
 
 namespace {
 
-uint32_t pieceCount(const Matrix* itv) { return itv->nrows; }
+uint32_t pieceCount(const Value* itv) { return itv->nrows; }
 
 // Every piece of a with every piece of b, each combined piece merged into a new interval,
 // which keeps its pieces sorted and disjoint.
 template <class F>
-Matrix* pieceByPiece(Matrix* a, Matrix* b, F combine) {
+Value* pieceByPiece(Value* a, Value* b, F combine) {
   const uint64_t room = uint64_t(pieceCount(a)) * pieceCount(b);
   if (room > UINT32_MAX / 4) allocFailed(room * 4 * sizeof(double));
-  Matrix* r = allocItvMat(static_cast<uint32_t>(room));
+  Value* r = allocItvMat(static_cast<uint32_t>(room));
   const IntervalPiece* pa = intervalPieces(a);
   const IntervalPiece* pb = intervalPieces(b);
   uint32_t n = 0;
@@ -62,7 +62,7 @@ IntervalPiece piecesProduct(const IntervalPiece& p, const IntervalPiece& q) {
 
 // The one point s as an interval closed at both ends, released with the helper.
 struct Point {
-  Matrix* m;
+  Value* m;
   explicit Point(double s) : m(newItvMat(s, s, 1.0, 1.0)) {}
   ~Point() { releaseMat(m); }
   Point(const Point&) = delete;
@@ -71,12 +71,12 @@ struct Point {
 
 // Every piece shifted by a finite s. A NaN gives NaN and an infinite s the single point s,
 // except where the finiteness test counts NaN as finite, which shifts by it.
-Matrix* shifted(Matrix* x, double s) {
+Value* shifted(Value* x, double s) {
   if (vIsInf(s)) {
     if (s != s) return theNanMat();
     return newItvMat(s, s, 1.0, 1.0);
   }
-  Matrix* r = allocItvMat(pieceCount(x));
+  Value* r = allocItvMat(pieceCount(x));
   for (uint32_t i = 0; i < pieceCount(x); ++i) {
     IntervalPiece p = intervalPieces(x)[i];
     p.lo += s;
@@ -88,7 +88,7 @@ Matrix* shifted(Matrix* x, double s) {
 
 // The quotients of every member of x by every member of y, merged into r (count n). A
 // divisor that holds 0 strictly inside sends the quotients out to both infinities.
-uint32_t addQuotients(Matrix* r, uint32_t n, const IntervalPiece& x, const IntervalPiece& y) {
+uint32_t addQuotients(Value* r, uint32_t n, const IntervalPiece& x, const IntervalPiece& y) {
   const double inf = INFINITY;
   auto put = [&](IntervalPiece p) { n = add_interval(n, intervalPieces(r), p); };
   if (y.lo >= 0 || y.hi <= 0) {
@@ -108,10 +108,10 @@ uint32_t addQuotients(Matrix* r, uint32_t n, const IntervalPiece& x, const Inter
   return n;
 }
 
-Matrix* quotient(Matrix* a, Matrix* b) {
+Value* quotient(Value* a, Value* b) {
   const uint64_t room = 2 * uint64_t(pieceCount(a)) * pieceCount(b);
   if (room > UINT32_MAX / 4) allocFailed(room * 4 * sizeof(double));
-  Matrix* r = allocItvMat(static_cast<uint32_t>(room));
+  Value* r = allocItvMat(static_cast<uint32_t>(room));
   uint32_t n = 0;
   for (uint32_t i = 0; i < pieceCount(a); ++i)
     for (uint32_t j = 0; j < pieceCount(b); ++j) n = addQuotients(r, n, intervalPieces(a)[i], intervalPieces(b)[j]);
@@ -124,20 +124,20 @@ Matrix* quotient(Matrix* a, Matrix* b) {
 
 namespace arith {
 
-Matrix* dvdITV_ITV(Matrix* a, Matrix* b, PcNode*) { return quotient(a, b); }
-Matrix* dvdITV_RS(Matrix* x, Matrix* s, PcNode*) {
+Value* dvdITV_ITV(Value* a, Value* b, PcNode*) { return quotient(a, b); }
+Value* dvdITV_RS(Value* x, Value* s, PcNode*) {
   Point p(s->rdata[0]);
   return quotient(x, p.m);
 }
-Matrix* dvdRS_ITV(Matrix* s, Matrix* x, PcNode*) {
+Value* dvdRS_ITV(Value* s, Value* x, PcNode*) {
   Point p(s->rdata[0]);
   return quotient(p.m, x);
 }
 
 // Each piece raised at its ends, which bound it for a whole e >= 0 except where an even power
 // folds a piece that holds 0 inside: that piece then starts at 0, which it reaches.
-Matrix* powITV(Matrix* x, double e) {
-  Matrix* r = allocItvMat(pieceCount(x));
+Value* powITV(Value* x, double e) {
+  Value* r = allocItvMat(pieceCount(x));
   const bool even = e > 0 && std::fmod(e, 2.0) == 0;
   uint32_t n = 0;
   for (uint32_t i = 0; i < pieceCount(x); ++i) {
@@ -155,21 +155,21 @@ Matrix* powITV(Matrix* x, double e) {
   return r;
 }
 
-Matrix* sumITV_RS(Matrix* x, Matrix* s, PcNode*) { return shifted(x, s->rdata[0]); }
-Matrix* subITV_RS(Matrix* x, Matrix* s, PcNode*) { return shifted(x, -s->rdata[0]); }
+Value* sumITV_RS(Value* x, Value* s, PcNode*) { return shifted(x, s->rdata[0]); }
+Value* subITV_RS(Value* x, Value* s, PcNode*) { return shifted(x, -s->rdata[0]); }
 
-Matrix* subRS_ITV(Matrix* s, Matrix* x, PcNode*) {
+Value* subRS_ITV(Value* s, Value* x, PcNode*) {
   Point p(s->rdata[0]);
   return pieceByPiece(p.m, x, piecesDifference);
 }
 
-Matrix* mpyITV_RS(Matrix* x, Matrix* s, PcNode*) {
+Value* mpyITV_RS(Value* x, Value* s, PcNode*) {
   Point p(s->rdata[0]);
   return pieceByPiece(x, p.m, piecesProduct);
 }
 
-Matrix* sumITV_ITV(Matrix* a, Matrix* b, PcNode*) { return pieceByPiece(a, b, piecesSum); }
-Matrix* subITV_ITV(Matrix* a, Matrix* b, PcNode*) { return pieceByPiece(a, b, piecesDifference); }
-Matrix* mpyITV_ITV(Matrix* a, Matrix* b, PcNode*) { return pieceByPiece(a, b, piecesProduct); }
+Value* sumITV_ITV(Value* a, Value* b, PcNode*) { return pieceByPiece(a, b, piecesSum); }
+Value* subITV_ITV(Value* a, Value* b, PcNode*) { return pieceByPiece(a, b, piecesDifference); }
+Value* mpyITV_ITV(Value* a, Value* b, PcNode*) { return pieceByPiece(a, b, piecesProduct); }
 
 }  // namespace arith

@@ -15,7 +15,7 @@ struct PcNode;
 
 namespace arith {
 
-using GridKernel = Matrix* (*)(Matrix* left, Matrix* right, PcNode* node);
+using GridKernel = Value* (*)(Value* left, Value* right, PcNode* node);
 
 // The four number classes by class, then the kinds of the last class: the numeric ones one by
 // one, and the rest in groups whose kinds every operator treats alike. Multiprecision floats
@@ -181,25 +181,25 @@ consteval KindGrid buildKindGrid(const GridRule (&rules)[N]) {
   return buildKindGrid(rules, static_cast<const NumPairKernels*>(nullptr));
 }
 
-inline GridKernel gridCell(const KindGrid& grid, const Matrix* a, const Matrix* b) {
+inline GridKernel gridCell(const KindGrid& grid, const Value* a, const Value* b) {
   return grid[kindGroupOf(a->l2type)][kindGroupOf(b->l2type)];
 }
 
 // ---- kernel adapters for the rule tables ----
 
 template <GridKernel K>
-Matrix* swapped(Matrix* a, Matrix* b, PcNode* node) { return K(b, a, node); }
+Value* swapped(Value* a, Value* b, PcNode* node) { return K(b, a, node); }
 
 // The result of K recast as a symmetric value over the same full storage.
 template <GridKernel K>
-Matrix* symmetricResult(Matrix* a, Matrix* b, PcNode* node) { return asStructured(K(a, b, node), L2_SYMM); }
+Value* symmetricResult(Value* a, Value* b, PcNode* node) { return asStructured(K(a, b, node), L2_SYMM); }
 
 template <char C, int Code>
-Matrix* realsCombined(Matrix* a, Matrix* b, PcNode* node) { return realCombine<C>(a, b, node, Code); }
+Value* realsCombined(Value* a, Value* b, PcNode* node) { return realCombine<C>(a, b, node, Code); }
 template <char C, int Code>
-Matrix* intsCombined(Matrix* a, Matrix* b, PcNode* node) { return intCombine<C>(a, b, node, Code); }
+Value* intsCombined(Value* a, Value* b, PcNode* node) { return intCombine<C>(a, b, node, Code); }
 
 template <int Code>
-[[noreturn]] Matrix* undefinedPair(Matrix* a, Matrix* b, PcNode* node) { error_undef_opr2(node, a, b, Code); }
+[[noreturn]] Value* undefinedPair(Value* a, Value* b, PcNode* node) { error_undef_opr2(node, a, b, Code); }
 
 }  // namespace arith

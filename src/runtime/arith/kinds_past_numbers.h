@@ -12,55 +12,55 @@ struct PcNode;
 // sets the hook. It returns the member's result, or null when the object's class has no member
 // of that field index. Unset, every object operand is an undefined operation.
 struct ArithHooks {
-  Matrix* (*callObjOperator)(Matrix* object, int fieldIndex, Matrix* arg, PcNode* node);
+  Value* (*callObjOperator)(Value* object, int fieldIndex, Value* arg, PcNode* node);
 };
 extern ArithHooks arithHooks;
 
 // Unary minus and transpose of the kinds past the numbers (neg_trs_kinds.cpp); their binary
 // cells are in each operator's kind grid (kind_grid.h).
-Matrix* negOtherPF(Matrix* x, PcNode* node);
-Matrix* trsOtherPF(Matrix* x, PcNode* node);
+Value* negOtherPF(Value* x, PcNode* node);
+Value* trsOtherPF(Value* x, PcNode* node);
 
 // ---- lists: a new value list, item by item through the operator's entry ----
-Matrix* sumLS_LS(Matrix* a, Matrix* b, PcNode* node);
-Matrix* subLS_LS(Matrix* a, Matrix* b, PcNode* node);
-Matrix* sumLS_XX(Matrix* a, Matrix* x, PcNode* node);  // items a[i] + x, for x + list too
-Matrix* subLS_XX(Matrix* a, Matrix* x, PcNode* node);
-Matrix* subXX_LS(Matrix* x, Matrix* b, PcNode* node);
-Matrix* mpyLS_XX(Matrix* a, Matrix* x, PcNode* node);
-Matrix* mpyXX_LS(Matrix* x, Matrix* b, PcNode* node);
-Matrix* dvdLS_XX(Matrix* a, Matrix* x, PcNode* node);
-Matrix* dvdXX_LS(Matrix* x, Matrix* b, PcNode* node);
+Value* sumLS_LS(Value* a, Value* b, PcNode* node);
+Value* subLS_LS(Value* a, Value* b, PcNode* node);
+Value* sumLS_XX(Value* a, Value* x, PcNode* node);  // items a[i] + x, for x + list too
+Value* subLS_XX(Value* a, Value* x, PcNode* node);
+Value* subXX_LS(Value* x, Value* b, PcNode* node);
+Value* mpyLS_XX(Value* a, Value* x, PcNode* node);
+Value* mpyXX_LS(Value* x, Value* b, PcNode* node);
+Value* dvdLS_XX(Value* a, Value* x, PcNode* node);
+Value* dvdXX_LS(Value* x, Value* b, PcNode* node);
 // x * y of two lists is mpyLS_LS(y, x): a sum of item products, or a list of them.
-Matrix* mpyLS_LS(Matrix* a, Matrix* b, PcNode* node);
-Matrix* negLS(Matrix* x, PcNode* node);
+Value* mpyLS_LS(Value* a, Value* b, PcNode* node);
+Value* negLS(Value* x, PcNode* node);
 
 // ---- objects: the operator member called with the other operand ----
-Matrix* sumOBJ_XX(Matrix* obj, Matrix* x, PcNode* node);
-Matrix* subOBJ_XX(Matrix* obj, Matrix* x, PcNode* node);
-Matrix* mpyOBJ_XX(Matrix* obj, Matrix* x, PcNode* node);
+Value* sumOBJ_XX(Value* obj, Value* x, PcNode* node);
+Value* subOBJ_XX(Value* obj, Value* x, PcNode* node);
+Value* mpyOBJ_XX(Value* obj, Value* x, PcNode* node);
 
 // ---- strings ----
-Matrix* sumTX_TX(Matrix* s, Matrix* t, PcNode* node);
-Matrix* subTX_TX(Matrix* s, Matrix* t, PcNode* node);
-Matrix* sumIS_TX(int32_t n, Matrix* s, PcNode* node);
-Matrix* sumIM_TX(Matrix* m, Matrix* s, PcNode* node);
-Matrix* subIS_TX(int32_t n, Matrix* s, PcNode* node);
-Matrix* subIM_TX(Matrix* m, Matrix* s, PcNode* node);
+Value* sumTX_TX(Value* s, Value* t, PcNode* node);
+Value* subTX_TX(Value* s, Value* t, PcNode* node);
+Value* sumIS_TX(int32_t n, Value* s, PcNode* node);
+Value* sumIM_TX(Value* m, Value* s, PcNode* node);
+Value* subIS_TX(int32_t n, Value* s, PcNode* node);
+Value* subIM_TX(Value* m, Value* s, PcNode* node);
 // The string n times; n <= 0 gives the empty value.
-Matrix* mpyInteger_TX(int32_t n, Matrix* s, PcNode* node);
+Value* mpyInteger_TX(int32_t n, Value* s, PcNode* node);
 // 1-based position of a's text in b's, or false.
-Matrix* mpyTX_TX(Matrix* a, Matrix* b, PcNode* node);
+Value* mpyTX_TX(Value* a, Value* b, PcNode* node);
 
 // ---- complex values ----
-Matrix* mpyCS_CS(Matrix* a, Matrix* b, PcNode* node);
-Matrix* mpyCS_CM(Matrix* s, Matrix* m, PcNode* node);
-Matrix* mpyCS_RMDM(Matrix* s, Matrix* a, PcNode* node);
-Matrix* mpyCS_CMDM(Matrix* s, Matrix* a, PcNode* node);
-Matrix* mpyCM_CM(Matrix* a, Matrix* b, PcNode* node);
+Value* mpyCS_CS(Value* a, Value* b, PcNode* node);
+Value* mpyCS_CM(Value* s, Value* m, PcNode* node);
+Value* mpyCS_RMDM(Value* s, Value* a, PcNode* node);
+Value* mpyCS_CMDM(Value* s, Value* a, PcNode* node);
+Value* mpyCM_CM(Value* a, Value* b, PcNode* node);
 
 // ---- multidimensional arrays, by operator character '+', '-', '*', '/' ----
-Matrix* pmRMDM_RMDM(char c, Matrix* a, Matrix* b, PcNode* node);
-Matrix* pmRMDM_CMDM(char c, Matrix* a, Matrix* b, PcNode* node);
-Matrix* pmCMDM_RMDM(char c, Matrix* a, Matrix* b, PcNode* node);
-Matrix* pmCMDM_CMDM(char c, Matrix* a, Matrix* b, PcNode* node);
+Value* pmRMDM_RMDM(char c, Value* a, Value* b, PcNode* node);
+Value* pmRMDM_CMDM(char c, Value* a, Value* b, PcNode* node);
+Value* pmCMDM_RMDM(char c, Value* a, Value* b, PcNode* node);
+Value* pmCMDM_CMDM(char c, Value* a, Value* b, PcNode* node);

@@ -23,22 +23,22 @@ unsigned magnitude(int n) { return n < 0 ? 0u - static_cast<unsigned>(n) : stati
 // out exactly as by successive products. mul makes a new value; copy duplicates base, which
 // stays the caller's.
 template <class Mul, class Copy>
-Matrix* powerBySquaring(Matrix* base, unsigned times, Mul mul, Copy copy) {
-  Matrix* result = nullptr;
-  Matrix* sq = base;
+Value* powerBySquaring(Value* base, unsigned times, Mul mul, Copy copy) {
+  Value* result = nullptr;
+  Value* sq = base;
   for (;;) {
     if (times & 1u) {
       if (!result) {
         result = copy(sq);
       } else {
-        Matrix* r = mul(result, sq);
+        Value* r = mul(result, sq);
         releaseMat(result);
         result = r;
       }
     }
     times >>= 1;
     if (!times) break;
-    Matrix* next = mul(sq, sq);
+    Value* next = mul(sq, sq);
     if (sq != base) releaseMat(sq);
     sq = next;
   }
@@ -46,26 +46,26 @@ Matrix* powerBySquaring(Matrix* base, unsigned times, Mul mul, Copy copy) {
   return result;
 }
 
-Matrix* realPower(Matrix* base, unsigned times) {
-  return powerBySquaring(base, times, [](Matrix* a, Matrix* b) { return arith::realMatmul(a, b); },
-                         [](Matrix* a) { return cloneRM(a); });
+Value* realPower(Value* base, unsigned times) {
+  return powerBySquaring(base, times, [](Value* a, Value* b) { return arith::realMatmul(a, b); },
+                         [](Value* a) { return cloneRM(a); });
 }
 
-Matrix* intPower(Matrix* base, unsigned times) {
-  auto mul = [](Matrix* a, Matrix* b) {
+Value* intPower(Value* base, unsigned times) {
+  auto mul = [](Value* a, Value* b) {
     const uint32_t n = a->nrows;
-    Matrix* c = newIntMat(n, n);
+    Value* c = newIntMat(n, n);
     memset(c->xdata, 0, size_t(c->len) * sizeof(int32_t));
     matmul_ii(intData(a), intData(b), intData(c), n, n, n);
     return c;
   };
-  return powerBySquaring(base, times, mul, [](Matrix* a) { return cloneMatrix(a); });
+  return powerBySquaring(base, times, mul, [](Value* a) { return cloneMatrix(a); });
 }
 
-Matrix* complexPower(Matrix* base, unsigned times) {
-  auto mul = [](Matrix* a, Matrix* b) {
+Value* complexPower(Value* base, unsigned times) {
+  auto mul = [](Value* a, Value* b) {
     const uint32_t n = a->nrows;
-    Matrix* c = allocCompMat(a->len, n, n);
+    Value* c = allocCompMat(a->len, n, n);
     const CompParts* x = compParts(a);
     const CompParts* y = compParts(b);
     CompParts* z = compParts(c);
@@ -74,55 +74,55 @@ Matrix* complexPower(Matrix* base, unsigned times) {
     cmatmul_dd(x->re->rdata, x->im->rdata, y->re->rdata, y->im->rdata, z->re->rdata, z->im->rdata, n, n, n);
     return c;
   };
-  return powerBySquaring(base, times, mul, [](Matrix* a) { return cloneMatrix(a); });
+  return powerBySquaring(base, times, mul, [](Value* a) { return cloneMatrix(a); });
 }
 
 }  // namespace
 
-Matrix* matpow_d(Matrix* a, int n, PcNode*) {
+Value* matpow_d(Value* a, int n, PcNode*) {
   if (n == 0) return theEleMat(a->nrows);
   if (n == 1) return cloneRM(a);
   if (n > 0) return realPower(a, static_cast<unsigned>(n));
-  Matrix* inv = inverseRM(a);
+  Value* inv = inverseRM(a);
   if (n == -1) return inv;
-  Matrix* p = realPower(inv, magnitude(n));
+  Value* p = realPower(inv, magnitude(n));
   releaseMat(inv);
   return p;
 }
 
-Matrix* matpow_i(Matrix* a, int n, PcNode* node) {
+Value* matpow_i(Value* a, int n, PcNode* node) {
   if (n == 0) return theEleMat(a->nrows);
   if (n == 1) return cloneMatrix(a);
   if (n < 0) {
-    Matrix* real = convToDb(a);
-    Matrix* p = matpow_d(real, n, node);
+    Value* real = convToDb(a);
+    Value* p = matpow_d(real, n, node);
     releaseMat(real);
     return p;
   }
   return intPower(a, static_cast<unsigned>(n));
 }
 
-Matrix* matpow_c(Matrix* a, int n, PcNode*) {
+Value* matpow_c(Value* a, int n, PcNode*) {
   if (n == 0) return theEleMat(a->nrows);
   if (n == 1) return cloneMatrix(a);
   if (n > 0) return complexPower(a, static_cast<unsigned>(n));
-  Matrix* inv = inverseCM(a);
+  Value* inv = inverseCM(a);
   if (n == -1) return inv;
-  Matrix* p = complexPower(inv, magnitude(n));
+  Value* p = complexPower(inv, magnitude(n));
   releaseMat(inv);
   return p;
 }
 
-Matrix* matpow_generic(Matrix* a, int n, PcNode* node) {
+Value* matpow_generic(Value* a, int n, PcNode* node) {
   if (n == 0) return theEleMat(a->nrows);
   if (n == 1) return cloneMatrix(a);
-  Matrix* base = a;
-  Matrix* inv = nullptr;
+  Value* base = a;
+  Value* inv = nullptr;
   if (n < 0) base = inv = libraryHooks.inverse(a, nullptr, node);
   if (n == -1) return inv;  // the inverse itself is the result
   PcNode* where = node;
-  Matrix* p = powerBySquaring(base, magnitude(n), [where](Matrix* x, Matrix* y) { return getMatProduct(x, y, where); },
-                              [](Matrix* x) { return cloneMatrix(x); });
+  Value* p = powerBySquaring(base, magnitude(n), [where](Value* x, Value* y) { return getMatProduct(x, y, where); },
+                              [](Value* x) { return cloneMatrix(x); });
   releaseMat(inv);
   return p;
 }

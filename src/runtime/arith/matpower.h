@@ -7,7 +7,7 @@
 
 struct PcNode;
 
-Matrix* matpow_d(Matrix* a, int n, PcNode* node);
-Matrix* matpow_i(Matrix* a, int n, PcNode* node);
-Matrix* matpow_c(Matrix* a, int n, PcNode* node);
-Matrix* matpow_generic(Matrix* a, int n, PcNode* node);
+Value* matpow_d(Value* a, int n, PcNode* node);
+Value* matpow_i(Value* a, int n, PcNode* node);
+Value* matpow_c(Value* a, int n, PcNode* node);
+Value* matpow_generic(Value* a, int n, PcNode* node);

@@ -29,44 +29,44 @@ constexpr MpCells kMpCells[] = {
 static_assert(std::size(kMpCells) == size_t(MpOp::Dpw) + 1);
 
 // The kinds convToMpf reads as numbers (strings are not numbers here).
-bool toMpfKind(const Matrix* m) { return readsAsMpf(m->l2type); }
+bool toMpfKind(const Value* m) { return readsAsMpf(m->l2type); }
 
 // Integer kinds that join big integers exactly.
-bool toBigIntKind(const Matrix* m) { return joinsBigIntegers(m->l2type); }
+bool toBigIntKind(const Value* m) { return joinsBigIntegers(m->l2type); }
 
 // A side in the kernels' kind: the value itself, or a copy released at the end.
 class As : public ConvertedValue {
  public:
-  As(Matrix* m, L2Type kind) : ConvertedValue(m, m->l2type == kind, kind == L2_MPF ? convToMpf : convToBigInt) {}
+  As(Value* m, L2Type kind) : ConvertedValue(m, m->l2type == kind, kind == L2_MPF ? convToMpf : convToBigInt) {}
 };
 
-Matrix* onMpf(OprFunc kernel, Matrix* a, Matrix* b, PcNode* node) {
+Value* onMpf(OprFunc kernel, Value* a, Value* b, PcNode* node) {
   As x(a, L2_MPF), y(b, L2_MPF);
   return kernel(x.get(), y.get(), node);
 }
 
 // x^k of a square multiprecision matrix by squaring; k < 0 powers the inverse.
-Matrix* mpfMatrixPower(Matrix* x, int k, PcNode* node) {
+Value* mpfMatrixPower(Value* x, int k, PcNode* node) {
   const uint32_t n = x->nrows;
-  Matrix* base;
+  Value* base;
   if (k < 0) {
-    Matrix* id = allocMpfMat(n, n);
+    Value* id = allocMpfMat(n, n);
     for (uint32_t i = 0; i < n; ++i) int_to_mpf(1, mpElems<Mpf>(id)[size_t(i) * n + i]);
     base = bslMPF_MPF(id, x, node);
     releaseMat(id);
   } else {
     base = cloneMpfMat(x);
   }
-  Matrix* r = allocMpfMat(n, n);
+  Value* r = allocMpfMat(n, n);
   for (uint32_t i = 0; i < n; ++i) int_to_mpf(1, mpElems<Mpf>(r)[size_t(i) * n + i]);
   for (uint64_t e = k < 0 ? 0 - uint64_t(int64_t(k)) : uint64_t(k); e; e >>= 1) {
     if (e & 1) {
-      Matrix* t = mpyMPF_MPF(r, base, node);
+      Value* t = mpyMPF_MPF(r, base, node);
       releaseMat(r);
       r = t;
     }
     if (e > 1) {
-      Matrix* t = mpyMPF_MPF(base, base, node);
+      Value* t = mpyMPF_MPF(base, base, node);
       releaseMat(base);
       base = t;
     }
@@ -79,11 +79,11 @@ Matrix* mpfMatrixPower(Matrix* x, int k, PcNode* node) {
 // power of at least 0 stays exact; other one-element pairs are multiprecision powers (a
 // whole exponent by squaring, so a negative base has its power); a square multiprecision
 // matrix takes whole powers. Null leaves the pair to the cell.
-Matrix* mpPower(Matrix* x, Matrix* e, PcNode* node) {
+Value* mpPower(Value* x, Value* e, PcNode* node) {
   int k;
   if (x->len == 1 && e->len == 1) {
     if (x->l2type == L2_BIGINT && e->l2type != L2_MPF && extract_integer(e, &k) && k >= 0) {
-      Matrix* r = allocBigIntMat(1, 1);
+      Value* r = allocBigIntMat(1, 1);
       mp_int_pow(mpElems<BigInt>(x)[0], mpElems<BigInt>(r)[0], k);
       return r;
     }
@@ -93,7 +93,7 @@ Matrix* mpPower(Matrix* x, Matrix* e, PcNode* node) {
       freeMpf(p);
       takeInterrupt();
     }
-    Matrix* r = allocEmptyMpfMat(1, 1);
+    Value* r = allocEmptyMpfMat(1, 1);
     mpElems<Mpf>(r)[0] = p;
     return r;
   }
@@ -108,7 +108,7 @@ Matrix* mpPower(Matrix* x, Matrix* e, PcNode* node) {
 
 }  // namespace
 
-Matrix* mpOperator(MpOp op, Matrix* a, Matrix* b, PcNode* node) {
+Value* mpOperator(MpOp op, Value* a, Value* b, PcNode* node) {
   // A one-element side makes \ and ./ quotients and .* a product, as for the other kinds.
   if (a->len == 1 || b->len == 1) {
     if (op == MpOp::Bsl || op == MpOp::Ddv) op = MpOp::Dvd;
@@ -134,10 +134,10 @@ Matrix* mpOperator(MpOp op, Matrix* a, Matrix* b, PcNode* node) {
   const OprFunc kernel = kMpCells[size_t(op)].bigint;
   if (!kernel || !toBigIntKind(a) || !toBigIntKind(b)) return nullptr;
   As x(a, L2_BIGINT), y(b, L2_BIGINT);
-  Matrix* r = kernel(x.get(), y.get(), node);
+  Value* r = kernel(x.get(), y.get(), node);
   // A remainder by one machine integer fits one, and is one.
   if (op == MpOp::Mod && a->l2type == L2_BIGINT && b->l1type == L1_IS) {
-    Matrix* i = convToIntMat(r);
+    Value* i = convToIntMat(r);
     releaseMat(r);
     return i;
   }

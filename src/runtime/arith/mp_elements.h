@@ -15,7 +15,7 @@
 namespace arith {
 
 template <class T>
-T** mpElems(Matrix* m) {
+T** mpElems(Value* m) {
   return static_cast<T**>(m->xdata);
 }
 
@@ -24,13 +24,13 @@ template <class T>
 struct MpKind;
 template <>
 struct MpKind<Mpf> {
-  static Matrix* alloc(uint32_t r, uint32_t c) { return allocMpfMat(r, c); }
+  static Value* alloc(uint32_t r, uint32_t c) { return allocMpfMat(r, c); }
   static void copy(Mpf* from, Mpf* to) { copyMpfTo(from, to); }
   static void zero(Mpf* z) { newSpecialMpf(z, MPF_FINITE); }
 };
 template <>
 struct MpKind<BigInt> {
-  static Matrix* alloc(uint32_t r, uint32_t c) { return allocBigIntMat(r, c); }
+  static Value* alloc(uint32_t r, uint32_t c) { return allocBigIntMat(r, c); }
   static void copy(BigInt* from, BigInt* to) { mp_int_copy(from, to); }
   static void zero(BigInt* z) { mp_int_zero(z); }
 };
@@ -38,10 +38,10 @@ struct MpKind<BigInt> {
 // r[k] = op(a[k], b[k], r[k]) over two matrices paired by the shape rules of the real
 // matrices (a column or a row spread over the other side), as their real twins pair.
 template <class T, class Op>
-Matrix* mpByPlan(Matrix* a, Matrix* b, PcNode* node, int code, Op op) {
+Value* mpByPlan(Value* a, Value* b, PcNode* node, int code, Op op) {
   const ShapePlan p = planShape(a, b);
   if (p.rule == Rule::None) error_size_nomatch(node, a, b, code);
-  Matrix* r = MpKind<T>::alloc(p.nrows, p.ncols);
+  Value* r = MpKind<T>::alloc(p.nrows, p.ncols);
   T** x = mpElems<T>(a);
   T** y = mpElems<T>(b);
   T** out = mpElems<T>(r);
@@ -55,12 +55,12 @@ Matrix* mpByPlan(Matrix* a, Matrix* b, PcNode* node, int code, Op op) {
 // r[k] = op(a[k], b[k], r[k]) with a one-element side spread over the other; two matrices
 // must have one shape (% and .^ pair no column or row with a matrix).
 template <class T, class Op>
-Matrix* mpBroadcast(Matrix* a, Matrix* b, PcNode* node, int code, Op op) {
+Value* mpBroadcast(Value* a, Value* b, PcNode* node, int code, Op op) {
   const bool aOne = a->len == 1, bOne = b->len == 1;
   if (!aOne && !bOne && (a->nrows != b->nrows || a->ncols != b->ncols))
     error_size_nomatch(node, a, b, code);
-  const Matrix* shape = aOne ? b : a;
-  Matrix* r = MpKind<T>::alloc(shape->nrows, shape->ncols);
+  const Value* shape = aOne ? b : a;
+  Value* r = MpKind<T>::alloc(shape->nrows, shape->ncols);
   T** x = mpElems<T>(a);
   T** y = mpElems<T>(b);
   T** out = mpElems<T>(r);
@@ -74,8 +74,8 @@ Matrix* mpBroadcast(Matrix* a, Matrix* b, PcNode* node, int code, Op op) {
 
 // A new value of copies, ncols x nrows.
 template <class T>
-Matrix* mpTranspose(Matrix* m) {
-  Matrix* r = MpKind<T>::alloc(m->ncols, m->nrows);
+Value* mpTranspose(Value* m) {
+  Value* r = MpKind<T>::alloc(m->ncols, m->nrows);
   T** in = mpElems<T>(m);
   T** out = mpElems<T>(r);
   for (uint32_t i = 0; i < r->nrows; ++i)
@@ -85,10 +85,10 @@ Matrix* mpTranspose(Matrix* m) {
 
 // The matrix product, each sum formed left to right through one scratch record.
 template <class T, class Mul, class AddTo>
-Matrix* mpMatProduct(Matrix* a, Matrix* b, PcNode* node, int code, T* scratch, Mul mul, AddTo addTo) {
+Value* mpMatProduct(Value* a, Value* b, PcNode* node, int code, T* scratch, Mul mul, AddTo addTo) {
   if (a->ncols != b->nrows) error_size_nomatch(node, a, b, code);
   const uint32_t n = a->ncols, cols = b->ncols;
-  Matrix* r = MpKind<T>::alloc(a->nrows, cols);
+  Value* r = MpKind<T>::alloc(a->nrows, cols);
   T** x = mpElems<T>(a);
   T** y = mpElems<T>(b);
   T** out = mpElems<T>(r);
@@ -111,7 +111,7 @@ Matrix* mpMatProduct(Matrix* a, Matrix* b, PcNode* node, int code, T* scratch, M
 
 // A one-element side spread over the other, or a column or row over a matrix: + and -.
 template <class T, class Op>
-Matrix* mpSpread(Matrix* a, Matrix* b, PcNode* node, int code, Op op) {
+Value* mpSpread(Value* a, Value* b, PcNode* node, int code, Op op) {
   if (a->len == 1 || b->len == 1) return mpBroadcast<T>(a, b, node, code, op);
   return mpByPlan<T>(a, b, node, code, op);
 }

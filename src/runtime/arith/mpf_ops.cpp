@@ -33,8 +33,8 @@ struct Scratch {
 
 // Releases a value made inside a kernel, also when an error unwinds past it.
 struct Owned {
-  Matrix* m;
-  explicit Owned(Matrix* v) : m(v) {}
+  Value* m;
+  explicit Owned(Value* v) : m(v) {}
   ~Owned() {
     if (m) releaseMat(m);
   }
@@ -44,38 +44,38 @@ struct Owned {
 
 }  // namespace
 
-Matrix* sumMPF_MPF(Matrix* a, Matrix* b, PcNode* node) {
+Value* sumMPF_MPF(Value* a, Value* b, PcNode* node) {
   return mpSpread<Mpf>(a, b, node, OPR_SUM, Into<add_mpf>{});
 }
 
-Matrix* subMPF_MPF(Matrix* a, Matrix* b, PcNode* node) {
+Value* subMPF_MPF(Value* a, Value* b, PcNode* node) {
   return mpSpread<Mpf>(a, b, node, OPR_SUB, Into<sub_mpf>{});
 }
 
-Matrix* modMPF_MPF(Matrix* a, Matrix* b, PcNode* node) {
+Value* modMPF_MPF(Value* a, Value* b, PcNode* node) {
   return mpBroadcast<Mpf>(a, b, node, OPR_MOD, Into<mod_mpf>{});
 }
 
-Matrix* dpwMPF_MPF(Matrix* a, Matrix* b, PcNode* node) {
+Value* dpwMPF_MPF(Value* a, Value* b, PcNode* node) {
   return mpBroadcast<Mpf>(a, b, node, OPR_DPW, PowInto{});
 }
 
-Matrix* dmuMPF_MPF(Matrix* a, Matrix* b, PcNode* node) {
+Value* dmuMPF_MPF(Value* a, Value* b, PcNode* node) {
   return mpByPlan<Mpf>(a, b, node, OPR_DMU, Into<mul_mpf>{});
 }
 
-Matrix* ddvMPF_MPF(Matrix* a, Matrix* b, PcNode* node) {
+Value* ddvMPF_MPF(Value* a, Value* b, PcNode* node) {
   return mpByPlan<Mpf>(a, b, node, OPR_DDV, Into<div_mpf>{});
 }
 
-Matrix* mpyMPF_MPF(Matrix* a, Matrix* b, PcNode* node) {
+Value* mpyMPF_MPF(Value* a, Value* b, PcNode* node) {
   if (a->len == 1 || b->len == 1) return mpBroadcast<Mpf>(a, b, node, OPR_MPY, Into<mul_mpf>{});
   Scratch t;
   return mpMatProduct<Mpf>(a, b, node, OPR_MPY, t.p, Into<mul_mpf>{}, add_mpf_to);
 }
 
 // X = A / B solves X B = A, that is B' X' = A'.
-Matrix* dvdMPF_MPF(Matrix* a, Matrix* b, PcNode* node) {
+Value* dvdMPF_MPF(Value* a, Value* b, PcNode* node) {
   if (a->len == 1 || b->len == 1) return mpBroadcast<Mpf>(a, b, node, OPR_DVD, Into<div_mpf>{});
   if (b->nrows != b->ncols || a->ncols != b->nrows) error_size_nomatch(node, a, b, OPR_DVD);
   Owned bt{trsMPF(b)}, at{trsMPF(a)};
@@ -85,11 +85,11 @@ Matrix* dvdMPF_MPF(Matrix* a, Matrix* b, PcNode* node) {
 
 // Gaussian elimination with partial pivoting on copies. A singular A is not refused: its zero
 // pivots make infinities and NaN that spread into the solution.
-Matrix* bslMPF_MPF(Matrix* b, Matrix* a, PcNode* node) {
+Value* bslMPF_MPF(Value* b, Value* a, PcNode* node) {
   if (a->nrows != a->ncols || b->nrows != a->nrows) error_size_nomatch(node, b, a, OPR_BSL);
   const uint32_t n = a->nrows, m = b->ncols;
   Owned uOwned{cloneMpfMat(a)};
-  Matrix* x = cloneMpfMat(b);
+  Value* x = cloneMpfMat(b);
   Owned xOwned{x};
   Mpf** u = mpElems<Mpf>(uOwned.m);
   Mpf** xs = mpElems<Mpf>(x);
@@ -120,11 +120,11 @@ Matrix* bslMPF_MPF(Matrix* b, Matrix* a, PcNode* node) {
   return x;
 }
 
-Matrix* negMPF(Matrix* x, PcNode*) {
-  Matrix* r = cloneMpfMat(x);
+Value* negMPF(Value* x, PcNode*) {
+  Value* r = cloneMpfMat(x);
   Mpf** e = mpElems<Mpf>(r);
   for (uint32_t k = 0; k < r->len; ++k) mpf_negate(e[k]);
   return r;
 }
 
-Matrix* trsMPF(Matrix* x) { return mpTranspose<Mpf>(x); }
+Value* trsMPF(Value* x) { return mpTranspose<Mpf>(x); }

@@ -12,35 +12,35 @@ using namespace arith;
 
 // ---- unary minus ----
 
-Matrix* negRS(Matrix* x, PcNode*) { return newRealScalarMat(-x->rdata[0]); }
+Value* negRS(Value* x, PcNode*) { return newRealScalarMat(-x->rdata[0]); }
 
-Matrix* negRM(Matrix* x, PcNode*) {
-  Matrix* m = allocRealMat(x->len, x->nrows, x->ncols);
+Value* negRM(Value* x, PcNode*) {
+  Value* m = allocRealMat(x->len, x->nrows, x->ncols);
   for (uint32_t k = 0; k < x->len; ++k) m->rdata[k] = -x->rdata[k];
   return m;
 }
 
 // Integer negation wraps: -(-2147483648) is itself.
-Matrix* negIS(Matrix* x, PcNode*) {
+Value* negIS(Value* x, PcNode*) {
   return newIntScalarMat(IntOp<'-'>{}(0, intData(x)[0]));
 }
 
-Matrix* negIM(Matrix* x, PcNode*) {
-  Matrix* m = newIntMat(x->nrows, x->ncols);
+Value* negIM(Value* x, PcNode*) {
+  Value* m = newIntMat(x->nrows, x->ncols);
   for (uint32_t k = 0; k < x->len; ++k) intData(m)[k] = IntOp<'-'>{}(0, intData(x)[k]);
   return m;
 }
 
-Matrix* negPF(Matrix* x, PcNode* node) {
+Value* negPF(Value* x, PcNode* node) {
   switch (x->l2type) {
     case L2_RANGE: return newRngMat(x->nrows, x->ncols, -x->rdata[0], -x->rdata[1]);
     case L2_BYTE_MATRIX: {
-      Matrix* m = newByteMat(x->nrows, x->ncols);
+      Value* m = newByteMat(x->nrows, x->ncols);
       for (uint32_t k = 0; k < x->len; ++k) byteData(m)[k] = static_cast<uint8_t>(0u - byteData(x)[k]);
       return m;
     }
     case L2_BINARY_MATRIX: {  // the logical not of each digit
-      Matrix* m = newBinaryMat(x->nrows, x->ncols);
+      Value* m = newBinaryMat(x->nrows, x->ncols);
       for (uint32_t k = 0; k < x->len; ++k) byteData(m)[k] = static_cast<uint8_t>(1u - byteData(x)[k]);
       return m;
     }
@@ -60,11 +60,11 @@ Matrix* negPF(Matrix* x, PcNode* node) {
 // ---- transpose ----
 
 // A scalar held elsewhere is its own transpose.
-Matrix* trsRS(Matrix* x, PcNode*) {
+Value* trsRS(Value* x, PcNode*) {
   return x->status >= MAT_LINK ? x : newRealScalarMat(x->rdata[0]);
 }
 
-Matrix* trsIS(Matrix* x, PcNode*) {
+Value* trsIS(Value* x, PcNode*) {
   return x->status >= MAT_LINK ? x : newIntScalarMat(intData(x)[0]);
 }
 
@@ -72,10 +72,10 @@ namespace {
 
 // A range vector, or a constant block, transposed is again a range with the same start and
 // step; a block with a non-zero step is not, so its elements are laid out transposed.
-Matrix* trsRNG(Matrix* x) {
+Value* trsRNG(Value* x) {
   const double start = x->rdata[0], step = x->rdata[1];
   if (x->nrows == 1 || x->ncols == 1 || step == 0.0) return newRngMat(x->ncols, x->nrows, start, step);
-  Matrix* m = RealResult::make(x->ncols, x->nrows);
+  Value* m = RealResult::make(x->ncols, x->nrows);
   const size_t r = x->ncols, c = x->nrows;
   for (size_t i = 0; i < r; ++i)
     for (size_t j = 0; j < c; ++j) m->rdata[i * c + j] = rangeElems(x)[j * r + i];
@@ -84,7 +84,7 @@ Matrix* trsRNG(Matrix* x) {
 
 }  // namespace
 
-Matrix* trsPF(Matrix* x, PcNode* node) {
+Value* trsPF(Value* x, PcNode* node) {
   switch (x->l2type) {
     case L2_RANGE: return trsRNG(x);
     case L2_BYTE_MATRIX:
@@ -92,7 +92,7 @@ Matrix* trsPF(Matrix* x, PcNode* node) {
     case L2_UPPER: return asStructured(trsRM(x, node), L2_LOWER);
     case L2_LOWER: return asStructured(trsRM(x, node), L2_UPPER);
     case L2_SYMM: {
-      Matrix* m = allocRealMat(x->len, x->nrows, x->ncols);
+      Value* m = allocRealMat(x->len, x->nrows, x->ncols);
       memcpy(m->rdata, x->rdata, size_t(x->len) * sizeof(double));
       return asStructured(m, L2_SYMM);
     }

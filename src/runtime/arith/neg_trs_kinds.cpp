@@ -5,7 +5,7 @@
 
 using namespace arith;
 
-Matrix* negOtherPF(Matrix* x, PcNode* node) {
+Value* negOtherPF(Value* x, PcNode* node) {
   switch (x->l2type) {
     case L2_COMPLEX_SCALAR: case L2_COMPLEX_MATRIX: return negCX(x, node);
     case L2_LIST: case L2_VLIST: return negLS(x, node);
@@ -15,7 +15,7 @@ Matrix* negOtherPF(Matrix* x, PcNode* node) {
   }
 }
 
-Matrix* trsOtherPF(Matrix* x, PcNode* node) {
+Value* trsOtherPF(Value* x, PcNode* node) {
   if (isComplex(x)) return trsCX(x, node);
   error_undef_opr(node, x, OPR_TRS);
 }

@@ -39,19 +39,19 @@ inline constexpr auto& sumPF_IS = sumCell<L1_PF, L1_IS>;
 inline constexpr auto& sumPF_IM = sumCell<L1_PF, L1_IM>;
 inline constexpr auto& sumPF_PF = sumCell<L1_PF, L1_PF>;
 // A numeric value read as reals (XXX) with a real scalar or a real-element matrix.
-Matrix* sumXXX_RS(Matrix* x, Matrix* s, PcNode* node);
-Matrix* sumXXX_RM(Matrix* x, Matrix* m, PcNode* node);
-Matrix* sumRM_XXX(Matrix* m, Matrix* x, PcNode* node);
+Value* sumXXX_RS(Value* x, Value* s, PcNode* node);
+Value* sumXXX_RM(Value* x, Value* m, PcNode* node);
+Value* sumRM_XXX(Value* m, Value* x, PcNode* node);
 // Ranges: stay ranges where the sum is again evenly spaced.
-Matrix* sumRS_RNG(Matrix* s, Matrix* r, PcNode* node);
-Matrix* sumIS_RNG(Matrix* n, Matrix* r, PcNode* node);
-Matrix* sumRM_RNG(Matrix* m, Matrix* r, PcNode* node);
-Matrix* sumIM_RNG(Matrix* m, Matrix* r, PcNode* node);
+Value* sumRS_RNG(Value* s, Value* r, PcNode* node);
+Value* sumIS_RNG(Value* n, Value* r, PcNode* node);
+Value* sumRM_RNG(Value* m, Value* r, PcNode* node);
+Value* sumIM_RNG(Value* m, Value* r, PcNode* node);
 // Element-wise kernels selected by an operator character: '+' '-' (ranges), '+' '-' '*' '/'
 // (integers), '+' '-' '*' (bytes).
-Matrix* dot_sbm_RNG_RNG(Matrix* a, Matrix* b, PcNode* node, char c);
-Matrix* dot_sbm_IM_IM(Matrix* a, Matrix* b, PcNode* node, char c);
-Matrix* dot_sbm_BY_BY(Matrix* a, Matrix* b, PcNode* node, char c);
+Value* dot_sbm_RNG_RNG(Value* a, Value* b, PcNode* node, char c);
+Value* dot_sbm_IM_IM(Value* a, Value* b, PcNode* node, char c);
+Value* dot_sbm_BY_BY(Value* a, Value* b, PcNode* node, char c);
 
 // ---- binary - ----
 // The cells under the names the code calls them by.
@@ -80,18 +80,18 @@ inline constexpr auto& subPF_RM = subCell<L1_PF, L1_RM>;
 inline constexpr auto& subPF_IS = subCell<L1_PF, L1_IS>;
 inline constexpr auto& subPF_IM = subCell<L1_PF, L1_IM>;
 inline constexpr auto& subPF_PF = subCell<L1_PF, L1_PF>;
-Matrix* subXXX_RS(Matrix* x, Matrix* s, PcNode* node);
-Matrix* subXXX_RM(Matrix* x, Matrix* m, PcNode* node);
-Matrix* subRS_XXX(Matrix* s, Matrix* x, PcNode* node);
-Matrix* subRM_XXX(Matrix* m, Matrix* x, PcNode* node);
-Matrix* subRS_RNG(Matrix* s, Matrix* r, PcNode* node);
-Matrix* subIS_RNG(Matrix* n, Matrix* r, PcNode* node);
-Matrix* subRM_RNG(Matrix* m, Matrix* r, PcNode* node);
-Matrix* subIM_RNG(Matrix* m, Matrix* r, PcNode* node);
-Matrix* subRNG_RS(Matrix* r, Matrix* s, PcNode* node);
-Matrix* subRNG_IS(Matrix* r, Matrix* n, PcNode* node);
-Matrix* subRNG_RM(Matrix* r, Matrix* m, PcNode* node);
-Matrix* subRNG_IM(Matrix* r, Matrix* m, PcNode* node);
+Value* subXXX_RS(Value* x, Value* s, PcNode* node);
+Value* subXXX_RM(Value* x, Value* m, PcNode* node);
+Value* subRS_XXX(Value* s, Value* x, PcNode* node);
+Value* subRM_XXX(Value* m, Value* x, PcNode* node);
+Value* subRS_RNG(Value* s, Value* r, PcNode* node);
+Value* subIS_RNG(Value* n, Value* r, PcNode* node);
+Value* subRM_RNG(Value* m, Value* r, PcNode* node);
+Value* subIM_RNG(Value* m, Value* r, PcNode* node);
+Value* subRNG_RS(Value* r, Value* s, PcNode* node);
+Value* subRNG_IS(Value* r, Value* n, PcNode* node);
+Value* subRNG_RM(Value* r, Value* m, PcNode* node);
+Value* subRNG_IM(Value* r, Value* m, PcNode* node);
 
 // ---- * (matrix product) ----
 // The cells under the names the code calls them by.
@@ -120,52 +120,52 @@ inline constexpr auto& mpyPF_RM = mpyCell<L1_PF, L1_RM>;
 inline constexpr auto& mpyPF_IS = mpyCell<L1_PF, L1_IS>;
 inline constexpr auto& mpyPF_IM = mpyCell<L1_PF, L1_IM>;
 inline constexpr auto& mpyPF_PF = mpyCell<L1_PF, L1_PF>;
-Matrix* mpyRM_XXX(Matrix* m, Matrix* x, PcNode* node);
-Matrix* mpyXXX_RM(Matrix* x, Matrix* m, PcNode* node);
-Matrix* mpyRNG_RS(Matrix* r, Matrix* s, PcNode* node);
-Matrix* mpyRNG_IS(Matrix* r, Matrix* n, PcNode* node);
-Matrix* mpyRNG_RM(Matrix* r, Matrix* b, PcNode* node);
-Matrix* mpyRM_RNG(Matrix* a, Matrix* r, PcNode* node);
-Matrix* mpyRNG_RNG(Matrix* r1, Matrix* r2, PcNode* node);
+Value* mpyRM_XXX(Value* m, Value* x, PcNode* node);
+Value* mpyXXX_RM(Value* x, Value* m, PcNode* node);
+Value* mpyRNG_RS(Value* r, Value* s, PcNode* node);
+Value* mpyRNG_IS(Value* r, Value* n, PcNode* node);
+Value* mpyRNG_RM(Value* r, Value* b, PcNode* node);
+Value* mpyRM_RNG(Value* a, Value* r, PcNode* node);
+Value* mpyRNG_RNG(Value* r1, Value* r2, PcNode* node);
 // Sum over k < n of (x0 + k·dx)(y0 + k·dy), in closed form.
 double rng_rng_dot(uint32_t n, double x0, double dx, double y0, double dy);
-Matrix* mpyBY_BY(Matrix* a, Matrix* b, PcNode* node);
-Matrix* mpyBI_BI(Matrix* a, Matrix* b, PcNode* node);
+Value* mpyBY_BY(Value* a, Value* b, PcNode* node);
+Value* mpyBI_BI(Value* a, Value* b, PcNode* node);
 
 // ---- operand-reusing variants of +, - and * ----
-Matrix* qsumRS_RS(Matrix* a, Matrix* b, PcNode* node);
-Matrix* qsumRS_RM(Matrix* a, Matrix* b, PcNode* node);
-Matrix* qsumRS_IS(Matrix* a, Matrix* b, PcNode* node);
-Matrix* qsumRM_RS(Matrix* a, Matrix* b, PcNode* node);
-Matrix* qsumRM_RM(Matrix* a, Matrix* b, PcNode* node);
-Matrix* qsumRM_IS(Matrix* a, Matrix* b, PcNode* node);
-Matrix* qsumRM_IM(Matrix* a, Matrix* b, PcNode* node);
-Matrix* qsumIS_IS(Matrix* a, Matrix* b, PcNode* node);
-Matrix* qsumIS_IM(Matrix* a, Matrix* b, PcNode* node);
-Matrix* qsumIM_IS(Matrix* a, Matrix* b, PcNode* node);
-Matrix* qsumIM_IM(Matrix* a, Matrix* b, PcNode* node);
-Matrix* qsubRS_RS(Matrix* a, Matrix* b, PcNode* node);
-Matrix* qsubRS_RM(Matrix* a, Matrix* b, PcNode* node);
-Matrix* qsubRM_RS(Matrix* a, Matrix* b, PcNode* node);
-Matrix* qsubRM_RM(Matrix* a, Matrix* b, PcNode* node);
-Matrix* qsubIS_IS(Matrix* a, Matrix* b, PcNode* node);
-Matrix* qsubIM_IS(Matrix* a, Matrix* b, PcNode* node);
-Matrix* qsubIM_IM(Matrix* a, Matrix* b, PcNode* node);
-Matrix* qmpyRS_RS(Matrix* a, Matrix* b, PcNode* node);
-Matrix* qmpyRS_RM(Matrix* a, Matrix* b, PcNode* node);
-Matrix* qmpyRM_RS(Matrix* a, Matrix* b, PcNode* node);
-Matrix* qmpyRM_RM(Matrix* a, Matrix* b, PcNode* node);
-Matrix* qmpyIS_IS(Matrix* a, Matrix* b, PcNode* node);
-Matrix* qmpyIM_IS(Matrix* a, Matrix* b, PcNode* node);
+Value* qsumRS_RS(Value* a, Value* b, PcNode* node);
+Value* qsumRS_RM(Value* a, Value* b, PcNode* node);
+Value* qsumRS_IS(Value* a, Value* b, PcNode* node);
+Value* qsumRM_RS(Value* a, Value* b, PcNode* node);
+Value* qsumRM_RM(Value* a, Value* b, PcNode* node);
+Value* qsumRM_IS(Value* a, Value* b, PcNode* node);
+Value* qsumRM_IM(Value* a, Value* b, PcNode* node);
+Value* qsumIS_IS(Value* a, Value* b, PcNode* node);
+Value* qsumIS_IM(Value* a, Value* b, PcNode* node);
+Value* qsumIM_IS(Value* a, Value* b, PcNode* node);
+Value* qsumIM_IM(Value* a, Value* b, PcNode* node);
+Value* qsubRS_RS(Value* a, Value* b, PcNode* node);
+Value* qsubRS_RM(Value* a, Value* b, PcNode* node);
+Value* qsubRM_RS(Value* a, Value* b, PcNode* node);
+Value* qsubRM_RM(Value* a, Value* b, PcNode* node);
+Value* qsubIS_IS(Value* a, Value* b, PcNode* node);
+Value* qsubIM_IS(Value* a, Value* b, PcNode* node);
+Value* qsubIM_IM(Value* a, Value* b, PcNode* node);
+Value* qmpyRS_RS(Value* a, Value* b, PcNode* node);
+Value* qmpyRS_RM(Value* a, Value* b, PcNode* node);
+Value* qmpyRM_RS(Value* a, Value* b, PcNode* node);
+Value* qmpyRM_RM(Value* a, Value* b, PcNode* node);
+Value* qmpyIS_IS(Value* a, Value* b, PcNode* node);
+Value* qmpyIM_IS(Value* a, Value* b, PcNode* node);
 // a + b through the table, then both released unless one of them is the result.
-Matrix* addMatTo(Matrix* a, Matrix* b, PcNode* node);
+Value* addMatTo(Value* a, Value* b, PcNode* node);
 
 // ---- unary minus and transpose ----
-Matrix* negRS(Matrix* x, PcNode* node);
-Matrix* negRM(Matrix* x, PcNode* node);
-Matrix* negIS(Matrix* x, PcNode* node);
-Matrix* negIM(Matrix* x, PcNode* node);
-Matrix* negPF(Matrix* x, PcNode* node);
-Matrix* trsRS(Matrix* x, PcNode* node);
-Matrix* trsIS(Matrix* x, PcNode* node);
-Matrix* trsPF(Matrix* x, PcNode* node);
+Value* negRS(Value* x, PcNode* node);
+Value* negRM(Value* x, PcNode* node);
+Value* negIS(Value* x, PcNode* node);
+Value* negIM(Value* x, PcNode* node);
+Value* negPF(Value* x, PcNode* node);
+Value* trsRS(Value* x, PcNode* node);
+Value* trsIS(Value* x, PcNode* node);
+Value* trsPF(Value* x, PcNode* node);

@@ -7,15 +7,15 @@ struct PcNode;
 
 // Each runs the cell of its operator's table for the operands' storage classes. They release
 // nothing and link nothing: the caller owns operands and result. The node only words errors.
-Matrix* getMatSum(Matrix* a, Matrix* b, PcNode* node);
-Matrix* getMatSub(Matrix* a, Matrix* b, PcNode* node);
-Matrix* getMatProduct(Matrix* a, Matrix* b, PcNode* node);
-Matrix* getMatSlash(Matrix* a, Matrix* b, PcNode* node);
-Matrix* getMatBsl(Matrix* a, Matrix* b, PcNode* node);  // a \ b
-Matrix* getMatPow(Matrix* a, Matrix* b, PcNode* node);
-Matrix* getMatMod(Matrix* a, Matrix* b, PcNode* node);
-Matrix* getMatDmu(Matrix* a, Matrix* b, PcNode* node);
-Matrix* getMatDdv(Matrix* a, Matrix* b, PcNode* node);
-Matrix* getMatDpw(Matrix* a, Matrix* b, PcNode* node);
-Matrix* getMatNeg(Matrix* x, PcNode* node);
-Matrix* getMatTrs(Matrix* x, PcNode* node);
+Value* getMatSum(Value* a, Value* b, PcNode* node);
+Value* getMatSub(Value* a, Value* b, PcNode* node);
+Value* getMatProduct(Value* a, Value* b, PcNode* node);
+Value* getMatSlash(Value* a, Value* b, PcNode* node);
+Value* getMatBsl(Value* a, Value* b, PcNode* node);  // a \ b
+Value* getMatPow(Value* a, Value* b, PcNode* node);
+Value* getMatMod(Value* a, Value* b, PcNode* node);
+Value* getMatDmu(Value* a, Value* b, PcNode* node);
+Value* getMatDdv(Value* a, Value* b, PcNode* node);
+Value* getMatDpw(Value* a, Value* b, PcNode* node);
+Value* getMatNeg(Value* x, PcNode* node);
+Value* getMatTrs(Value* x, PcNode* node);

@@ -42,4 +42,4 @@ constexpr NumPair numPair(unsigned left, unsigned right) {
   return NumPair::RealMix;
 }
 
-inline NumPair numPair(const Matrix* a, const Matrix* b) { return numPair(a->l2type, b->l2type); }
+inline NumPair numPair(const Value* a, const Value* b) { return numPair(a->l2type, b->l2type); }

@@ -15,7 +15,7 @@ using namespace arith;
 namespace {
 
 // Two reals: complex only where a negative (or NaN) base meets a fractional exponent.
-Matrix* realPower(double b, double e) {
+Value* realPower(double b, double e) {
   if (std::rint(e) == e) return newRealScalarMat(std::pow(b, e));
   if (b >= 0) return newRealScalarMat(vecPow1(b, e));  // as the element of an array
   if (e == 0.5) return newCompScalarMat(0.0, std::exp(0.5 * std::log(-b)));
@@ -35,19 +35,19 @@ int32_t intPower(int32_t n, int32_t m) {
 }
 
 // The whole exponent a matrix power takes, from a one-element value; false otherwise.
-bool integralExponent(Matrix* e, int* k) { return e->len == 1 && extract_integer(e, k); }
+bool integralExponent(Value* e, int* k) { return e->len == 1 && extract_integer(e, k); }
 
-double scalarOf(Matrix* m) {
+double scalarOf(Value* m) {
   if (m->l2type == L2_INT_SCALAR) return intData(m)[0];
   if (m->l2type == L2_REAL_SCALAR) return m->rdata[0];
   RealView v(m);
   return v.get()->rdata[0];
 }
 
-bool isSquare(const Matrix* m) { return m->nrows == m->ncols; }
+bool isSquare(const Value* m) { return m->nrows == m->ncols; }
 
 // Kinds that matpow_generic raises through the product table.
-bool genericMatrixBase(const Matrix* m) {
+bool genericMatrixBase(const Value* m) {
   switch (m->l2type) {
     case L2_RANGE: case L2_BYTE_MATRIX: case L2_BINARY_MATRIX: case L2_UPPER: case L2_LOWER:
     case L2_SYMM: case L2_BAND: case L2_SPARSE: case L2_PROCESSED:
@@ -57,10 +57,10 @@ bool genericMatrixBase(const Matrix* m) {
   }
 }
 
-double re0(Matrix* c) { return compParts(c)->re->rdata[0]; }
-double im0(Matrix* c) { return compParts(c)->im->rdata[0]; }
+double re0(Value* c) { return compParts(c)->re->rdata[0]; }
+double im0(Value* c) { return compParts(c)->im->rdata[0]; }
 
-Matrix* complexScalar(void (*f)(const double*, const double*, const double*, double*, double*),
+Value* complexScalar(void (*f)(const double*, const double*, const double*, double*, double*),
                       double x, double y, double r) {
   double re, im;
   f(&x, &y, &r, &re, &im);
@@ -68,7 +68,7 @@ Matrix* complexScalar(void (*f)(const double*, const double*, const double*, dou
 }
 
 // A value of the last class on either side of ^.
-Matrix* pfPower(Matrix* x, Matrix* e, PcNode* node) {
+Value* pfPower(Value* x, Value* e, PcNode* node) {
   int k;
   const bool xc = x->l2type == L2_COMPLEX_SCALAR, ec = e->l2type == L2_COMPLEX_SCALAR;
   if (xc && ec) {
@@ -101,20 +101,20 @@ bool isIntegral(double v) { return std::floor(v) == v; }
 
 // Real where every (non-NaN) base is >= 0 or every exponent whole; a NaN base gives NaN in
 // its place whatever the exponent, the other elements as they are.
-Matrix* realElementPower(Matrix* x, Matrix* e, PcNode* node) {
+Value* realElementPower(Value* x, Value* e, PcNode* node) {
   if (x->len != 1 && e->len != 1 && (x->nrows != e->nrows || x->ncols != e->ncols))
     error_size_nomatch(node, x, e, OPR_DPW);
   RealView vx(x), ve(e);
   const double* b = vx.get()->rdata;
   const double* p = ve.get()->rdata;
-  const Matrix* shape = x->len == 1 ? e : x;
+  const Value* shape = x->len == 1 ? e : x;
   const uint32_t n = shape->len;
   const size_t sb = x->len == 1 ? 0 : 1, sp = e->len == 1 ? 0 : 1;
   if (n == 0) return theEmptyMat();
   if (sp == 0) {
     // One exponent: the vector kernel, which reads the bases once and tells whether one is
     // negative.
-    Matrix* r = RealResult::make(shape->nrows, shape->ncols);
+    Value* r = RealResult::make(shape->nrows, shape->ncols);
     if (vecPow(b, p[0], r->rdata, n) >= 0 || isIntegral(p[0])) return r;
     releaseMat(r);
   } else {
@@ -123,7 +123,7 @@ Matrix* realElementPower(Matrix* x, Matrix* e, PcNode* node) {
       if (b[k] < 0) nonNegative = false;
     for (uint32_t k = 0; k < e->len && whole; ++k) whole = isIntegral(p[k]);
     if (nonNegative || whole) {
-      Matrix* r = RealResult::make(shape->nrows, shape->ncols);
+      Value* r = RealResult::make(shape->nrows, shape->ncols);
       for (size_t k = 0; k < n; ++k) {
         const double base = b[k * sb];
         r->rdata[k] = std::isnan(base) ? base : std::pow(base, p[k * sp]);
@@ -131,7 +131,7 @@ Matrix* realElementPower(Matrix* x, Matrix* e, PcNode* node) {
       return r;
     }
   }
-  Matrix* r = allocCompMat(n, shape->nrows, shape->ncols);
+  Value* r = allocCompMat(n, shape->nrows, shape->ncols);
   double* re = compParts(r)->re->rdata;
   double* im = compParts(r)->im->rdata;
   for (size_t k = 0; k < n; ++k) {
@@ -159,12 +159,12 @@ struct ComplexPowerOp {
 
 // x ^ e: the number power of scalars, the matrix power of a square base to a whole exponent.
 template <L1Type L, L1Type R>
-Matrix* powCell(Matrix* x, Matrix* e, PcNode* node) {
+Value* powCell(Value* x, Value* e, PcNode* node) {
   if constexpr (R == L1_RM || R == L1_IM) {
     error_undef_opr2(node, x, e, OPR_POW);
   } else if constexpr (L == L1_PF || R == L1_PF) {
-    if (Matrix* r = mpOperator(MpOp::Pow, x, e, node)) return r;
-    if (Matrix* r = powerOfKinds(OPR_POW, x, e, node)) return r;
+    if (Value* r = mpOperator(MpOp::Pow, x, e, node)) return r;
+    if (Value* r = powerOfKinds(OPR_POW, x, e, node)) return r;
     return pfPower(x, e, node);
   } else if constexpr (L == L1_IS && R == L1_IS) {
     const int32_t n = intData(x)[0], m = intData(e)[0];
@@ -184,20 +184,20 @@ Matrix* powCell(Matrix* x, Matrix* e, PcNode* node) {
 
 // x .^ e: two scalars as ^; real kinds element by element.
 template <L1Type L, L1Type R>
-Matrix* dpwCell(Matrix* x, Matrix* e, PcNode* node) {
+Value* dpwCell(Value* x, Value* e, PcNode* node) {
   if constexpr (L == L1_PF || R == L1_PF)
-    if (Matrix* res = mpOperator(MpOp::Dpw, x, e, node)) return res;
+    if (Value* res = mpOperator(MpOp::Dpw, x, e, node)) return res;
   if constexpr (isScalarClass(L) && isScalarClass(R)) {
     return powCell<L, R>(x, e, node);
   } else {
     if constexpr (L == L1_PF || R == L1_PF)
-      if (Matrix* r = powerOfKinds(OPR_DPW, x, e, node)) return r;
+      if (Value* r = powerOfKinds(OPR_DPW, x, e, node)) return r;
     if (isComplexKind(x) || isComplexKind(e)) {
       if (x->len == 1 && e->len == 1) return pfPower(x, e, node);
-      if (Matrix* r = complexElementwise(x, e, node, OPR_DPW, ComplexPowerOp{}, ComplexShapes::Same)) return r;
+      if (Value* r = complexElementwise(x, e, node, OPR_DPW, ComplexPowerOp{}, ComplexShapes::Same)) return r;
       error_undef_opr2(node, x, e, OPR_DPW);
     }
-    if (Matrix* r = compactDpw(x, e, node)) return r;
+    if (Value* r = compactDpw(x, e, node)) return r;
     if (!readsAsReals(x) || !readsAsReals(e)) error_undef_opr2(node, x, e, OPR_DPW);
     return realElementPower(x, e, node);
   }

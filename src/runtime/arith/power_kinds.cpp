@@ -11,13 +11,13 @@ using namespace arith;
 namespace {
 
 // An interval to a whole power from 0 up; other exponents go to the class cells.
-Matrix* powInterval(Matrix* x, Matrix* e, PcNode*) {
+Value* powInterval(Value* x, Value* e, PcNode*) {
   const double p = e->l2type == L2_REAL_SCALAR ? e->rdata[0] : intData(e)[0];
   if (!(p >= 0 && std::floor(p) == p)) return nullptr;
   return powITV(x, p);
 }
 
-Matrix* dpwRSorIS_MD(Matrix* s, Matrix* x, PcNode* node) {
+Value* dpwRSorIS_MD(Value* s, Value* x, PcNode* node) {
   RealView v(s);
   return dpwRS_MD(v.get(), x, node);
 }
@@ -48,7 +48,7 @@ constexpr KindGrid kDpwGrid = buildKindGrid(kDpwRules);
 
 }  // namespace
 
-Matrix* powerOfKinds(int code, Matrix* left, Matrix* right, PcNode* node) {
+Value* powerOfKinds(int code, Value* left, Value* right, PcNode* node) {
   const GridKernel k = gridCell(code == OPR_POW ? kPowGrid : kDpwGrid, left, right);
   return k ? k(left, right, node) : nullptr;
 }

@@ -28,8 +28,8 @@ struct IntMulAdd {
 // C = A·B row by row into a zeroed result: for each row i of A and each k in order, row k of
 // B times A[i][k] is added into row i of C. The innermost loop runs over contiguous memory.
 template <class Out, class AV, class BV, class MulAdd>
-Matrix* matmulRows(uint32_t m, uint32_t inner, uint32_t n, AV a, BV b, MulAdd mulAdd) {
-  Matrix* res = Out::make(m, n);
+Value* matmulRows(uint32_t m, uint32_t inner, uint32_t n, AV a, BV b, MulAdd mulAdd) {
+  Value* res = Out::make(m, n);
   typename Out::T* c = Out::data(res);
   for (size_t i = 0; i < m; ++i) {
     typename Out::T* ci = c + i * n;
@@ -45,35 +45,35 @@ Matrix* matmulRows(uint32_t m, uint32_t inner, uint32_t n, AV a, BV b, MulAdd mu
 }
 
 // Integer one times a value held elsewhere is that value itself, uncopied.
-inline bool isLinkedUnder(int32_t n, const Matrix* m) { return n == 1 && m->status >= MAT_LINK; }
+inline bool isLinkedUnder(int32_t n, const Value* m) { return n == 1 && m->status >= MAT_LINK; }
 
 }  // namespace
 
 namespace arith {
 
-bool productFitsBlas(const Matrix* a, const Matrix* b) {
+bool productFitsBlas(const Value* a, const Value* b) {
   const uint64_t work = uint64_t(a->nrows) * a->ncols * b->ncols;
   if (work < kBlasMinWork || b->ncols < 2) return false;
   return a->nrows <= INT_MAX && a->ncols <= INT_MAX && b->ncols <= INT_MAX;
 }
 
 // Non-finite elements keep the plain loop, so 0·Inf is NaN whatever the library would skip.
-Matrix* libraryProduct(Matrix* a, Matrix* b) {
+Value* libraryProduct(Value* a, Value* b) {
   const uint32_t m = a->nrows, inner = a->ncols, n = b->ncols;
   if (!blasProductMayRun(a->rdata, b->rdata, m, inner, n)) return nullptr;
-  Matrix* res = RealResult::make(m, n);
+  Value* res = RealResult::make(m, n);
   if (blasProductHolds(a->rdata, b->rdata, res->rdata, m, inner, n)) return res;
   releaseMat(res);
   return nullptr;
 }
 
-Matrix* realMatmul(Matrix* a, Matrix* b) {
+Value* realMatmul(Value* a, Value* b) {
   const uint32_t m = a->nrows, inner = a->ncols, n = b->ncols;
   const double* A = a->rdata;
   const double* B = b->rdata;
   if (n == 1) {
     // Matrix times column: each element summed in a local and written once.
-    Matrix* res = RealResult::make(m, 1);
+    Value* res = RealResult::make(m, 1);
     for (size_t i = 0; i < m; ++i) {
       const double* ai = A + i * inner;
       double sum = 0.0;
@@ -83,14 +83,14 @@ Matrix* realMatmul(Matrix* a, Matrix* b) {
     return res;
   }
   if (productFitsBlas(a, b))
-    if (Matrix* res = libraryProduct(a, b)) return res;
+    if (Value* res = libraryProduct(a, b)) return res;
   return matmulRows<RealResult>(m, inner, n, RealElems{A}, RealElems{B}, RealMulAdd{});
 }
 
-Matrix* realProduct(Matrix* a, Matrix* b, PcNode* node) {
-  Matrix* res = nullptr;
-  withRealElems(a, [&](Matrix* a, auto av) {
-    withRealElems(b, [&](Matrix* b, auto bv) {
+Value* realProduct(Value* a, Value* b, PcNode* node) {
+  Value* res = nullptr;
+  withRealElems(a, [&](Value* a, auto av) {
+    withRealElems(b, [&](Value* b, auto bv) {
       if (a->len == 1 && b->len == 1) {
         res = newRealScalarMat(static_cast<double>(av[0]) * static_cast<double>(bv[0]));
       } else if (a->len == 1) {
@@ -121,7 +121,7 @@ namespace {
 
 // Every element of m times the scalar, the scalar first; result of Out's element type.
 template <class Out, class MV, class S>
-Matrix* scaled(Matrix* m, MV mv, S s) {
+Value* scaled(Value* m, MV mv, S s) {
   if constexpr (std::is_same_v<Out, IntResult>)
     return combineByPlan<Out>(samePlan(m), Broadcast<S>{s}, mv, IntOp<'*'>{});
   else
@@ -135,7 +135,7 @@ Matrix* scaled(Matrix* m, MV mv, S s) {
 // matrix itself), two matrices take the matrix product; a value of the last class on either
 // side takes its kernel from the grid of kind groups.
 template <L1Type L, L1Type R>
-Matrix* mpyCell(Matrix* a, Matrix* b, PcNode* node) {
+Value* mpyCell(Value* a, Value* b, PcNode* node) {
   if constexpr (L == L1_PF || R == L1_PF) {
     return productOfKinds(a, b, node);
   } else if constexpr (L == L1_IS && R == L1_IS) {
@@ -147,8 +147,8 @@ Matrix* mpyCell(Matrix* a, Matrix* b, PcNode* node) {
     else return newRealScalarMat(a->rdata[0] * b->rdata[0]);
   } else if constexpr (isScalarClass(L) || isScalarClass(R)) {
     constexpr bool scalarLeft = isScalarClass(L);
-    Matrix* s = scalarLeft ? a : b;
-    Matrix* m = scalarLeft ? b : a;
+    Value* s = scalarLeft ? a : b;
+    Value* m = scalarLeft ? b : a;
     constexpr L1Type S = scalarLeft ? L : R, M = scalarLeft ? R : L;
     if constexpr (S == L1_IS) {
       // A real matrix times an integer scalar always makes a new value.
@@ -178,16 +178,16 @@ ARITH_INSTANTIATE_CELLS(mpyCell)
 
 // ---- a numeric value read as reals with a real-element matrix ----
 
-Matrix* mpyRM_XXX(Matrix* m, Matrix* x, PcNode* node) { return realProduct(m, x, node); }
-Matrix* mpyXXX_RM(Matrix* x, Matrix* m, PcNode* node) { return realProduct(x, m, node); }
+Value* mpyRM_XXX(Value* m, Value* x, PcNode* node) { return realProduct(m, x, node); }
+Value* mpyXXX_RM(Value* x, Value* m, PcNode* node) { return realProduct(x, m, node); }
 
 // ---- ranges: elements generated, never stored ----
 
-Matrix* mpyRNG_RS(Matrix* r, Matrix* s, PcNode*) {
+Value* mpyRNG_RS(Value* r, Value* s, PcNode*) {
   return newRngMat(r->nrows, r->ncols, r->rdata[0] * s->rdata[0], r->rdata[1] * s->rdata[0]);
 }
 
-Matrix* mpyRNG_IS(Matrix* r, Matrix* n, PcNode*) {
+Value* mpyRNG_IS(Value* r, Value* n, PcNode*) {
   const int32_t k = intData(n)[0];
   if (k == 0) return newZerosMat(r->nrows, r->ncols);
   const double f = static_cast<double>(k);
@@ -199,10 +199,10 @@ namespace arith {
 // Range times a matrix read as reals: the range's element runs through it in row-major
 // order by repeated addition of the step, never reset between rows.
 template <class BV>
-Matrix* rangeTimes(Matrix* r, Matrix* b, BV bv, PcNode* node) {
+Value* rangeTimes(Value* r, Value* b, BV bv, PcNode* node) {
   if (r->ncols != b->nrows) error_size_nomatch(node, r, b, OPR_MPY);
   const uint32_t m = r->nrows, inner = b->nrows, n = b->ncols;
-  Matrix* res = RealResult::make(m, n);
+  Value* res = RealResult::make(m, n);
   double v = r->rdata[0];
   const double d = r->rdata[1];
   for (size_t i = 0; i < m; ++i) {
@@ -218,11 +218,11 @@ Matrix* rangeTimes(Matrix* r, Matrix* b, BV bv, PcNode* node) {
 
 // A matrix read as reals times a range.
 template <class AV>
-Matrix* timesRange(Matrix* a, AV av, Matrix* r, PcNode* node) {
+Value* timesRange(Value* a, AV av, Value* r, PcNode* node) {
   if (a->ncols != r->nrows) error_size_nomatch(node, a, r, OPR_MPY);
   const uint32_t m = a->nrows, inner = a->ncols, n = r->ncols;
   const double s = r->rdata[0], d = r->rdata[1];
-  Matrix* res = RealResult::make(m, n);
+  Value* res = RealResult::make(m, n);
   double* c = res->rdata;
   if (r->nrows == 1) {
     for (size_t i = 0; i < m; ++i)
@@ -251,17 +251,17 @@ Matrix* timesRange(Matrix* a, AV av, Matrix* r, PcNode* node) {
   return res;
 }
 
-Matrix* rangeTimesIntMatrix(Matrix* r, Matrix* m, PcNode* node) {
+Value* rangeTimesIntMatrix(Value* r, Value* m, PcNode* node) {
   return rangeTimes(r, m, IntElems{intData(m)}, node);
 }
-Matrix* intMatrixTimesRange(Matrix* m, Matrix* r, PcNode* node) {
+Value* intMatrixTimesRange(Value* m, Value* r, PcNode* node) {
   return timesRange(m, IntElems{intData(m)}, r, node);
 }
 
 }  // namespace arith
 
-Matrix* mpyRNG_RM(Matrix* r, Matrix* b, PcNode* node) { return rangeTimes(r, b, RealElems{b->rdata}, node); }
-Matrix* mpyRM_RNG(Matrix* a, Matrix* r, PcNode* node) { return timesRange(a, RealElems{a->rdata}, r, node); }
+Value* mpyRNG_RM(Value* r, Value* b, PcNode* node) { return rangeTimes(r, b, RealElems{b->rdata}, node); }
+Value* mpyRM_RNG(Value* a, Value* r, PcNode* node) { return timesRange(a, RealElems{a->rdata}, r, node); }
 
 double rng_rng_dot(uint32_t n, double x0, double dx, double y0, double dy) {
   const double c2 = (dx * dy) / 3;
@@ -271,13 +271,13 @@ double rng_rng_dot(uint32_t n, double x0, double dx, double y0, double dy) {
   return nn * (nn * (nn * c2 + c1) + c0);
 }
 
-Matrix* mpyRNG_RNG(Matrix* r1, Matrix* r2, PcNode* node) {
+Value* mpyRNG_RNG(Value* r1, Value* r2, PcNode* node) {
   if (r1->ncols != r2->nrows) error_size_nomatch(node, r1, r2, OPR_MPY);
   const uint32_t n = r1->ncols;
   const double s1 = r1->rdata[0], d1 = r1->rdata[1], s2 = r2->rdata[0], d2 = r2->rdata[1];
   if (r1->nrows == 1 && r2->ncols == 1) return newRealScalarMat(rng_rng_dot(n, s1, d1, s2, d2));
   const uint32_t rows = r1->nrows, cols = r2->ncols;
-  Matrix* res = RealResult::make(rows, cols);
+  Value* res = RealResult::make(rows, cols);
   const double rowAdvance = static_cast<double>(n) * d1, colStep = d2 * static_cast<double>(cols);
   for (size_t i = 0; i < rows; ++i)
     for (size_t j = 0; j < cols; ++j)
@@ -290,8 +290,8 @@ Matrix* mpyRNG_RNG(Matrix* r1, Matrix* r2, PcNode* node) {
 
 namespace {
 
-Matrix* copyBytes(Matrix* a) {
-  Matrix* c = a->l2type == L2_BINARY_MATRIX ? newBinaryMat(a->nrows, a->ncols)
+Value* copyBytes(Value* a) {
+  Value* c = a->l2type == L2_BINARY_MATRIX ? newBinaryMat(a->nrows, a->ncols)
                                             : newByteMat(a->nrows, a->ncols);
   memcpy(byteData(c), byteData(a), a->len);
   return c;
@@ -300,32 +300,32 @@ Matrix* copyBytes(Matrix* a) {
 // Bytes wrap modulo 256 at every step; binary digits keep the lowest bit of each result, so a
 // binary product is taken over GF(2).
 template <class Out>
-Matrix* byteProduct(Matrix* a, Matrix* b, PcNode* node) {
+Value* byteProduct(Value* a, Value* b, PcNode* node) {
   constexpr bool binary = std::is_same_v<Out, BinaryResult>;
   const uint8_t* A = byteData(a);
   const uint8_t* B = byteData(b);
   auto low = [](unsigned v) { return static_cast<uint8_t>(binary ? v & 1u : v & 0xffu); };
   if (a->ncols == b->nrows) {
     auto mulAdd = [](uint8_t acc, unsigned x, unsigned v) { return static_cast<uint8_t>(acc + x * v); };
-    Matrix* res = matmulRows<Out>(a->nrows, a->ncols, b->ncols, ByteElems{A}, ByteElems{B}, mulAdd);
+    Value* res = matmulRows<Out>(a->nrows, a->ncols, b->ncols, ByteElems{A}, ByteElems{B}, mulAdd);
     if constexpr (binary)
       for (uint32_t k = 0; k < res->len; ++k) byteData(res)[k] &= 1u;
     return res;
   }
   if (a->len == 1) {
     if (A[0] == 1 && b->status >= MAT_LINK) return b;
-    Matrix* res = Out::make(b->nrows, b->ncols);
+    Value* res = Out::make(b->nrows, b->ncols);
     for (uint32_t k = 0; k < b->len; ++k) byteData(res)[k] = low(unsigned(A[0]) * B[k]);
     return res;
   }
   if (b->len != 1) error_size_nomatch(node, a, b, OPR_MPY);
   if (B[0] == 1) return a->status >= MAT_LINK ? a : copyBytes(a);
-  Matrix* res = Out::make(a->nrows, a->ncols);
+  Value* res = Out::make(a->nrows, a->ncols);
   for (uint32_t k = 0; k < a->len; ++k) byteData(res)[k] = low(unsigned(A[k]) * B[0]);
   return res;
 }
 
 }  // namespace
 
-Matrix* mpyBY_BY(Matrix* a, Matrix* b, PcNode* node) { return byteProduct<ByteResult>(a, b, node); }
-Matrix* mpyBI_BI(Matrix* a, Matrix* b, PcNode* node) { return byteProduct<BinaryResult>(a, b, node); }
+Value* mpyBY_BY(Value* a, Value* b, PcNode* node) { return byteProduct<ByteResult>(a, b, node); }
+Value* mpyBI_BI(Value* a, Value* b, PcNode* node) { return byteProduct<BinaryResult>(a, b, node); }

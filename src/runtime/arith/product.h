@@ -9,22 +9,22 @@ namespace arith {
 
 // Products of at least this many multiply-adds go to BLAS when every element is finite.
 constexpr uint64_t kBlasMinWork = 64ull * 64 * 64;
-bool productFitsBlas(const Matrix* a, const Matrix* b);
+bool productFitsBlas(const Value* a, const Value* b);
 
 // a·b of two real matrices that fit the library, by the library, as a new real value; null
 // when a factor holds an infinity or NaN, which the plain loops take.
-Matrix* libraryProduct(Matrix* a, Matrix* b);
+Value* libraryProduct(Value* a, Value* b);
 
 // a·b of two real-element values whose inner sizes agree, as a new real value.
-Matrix* realMatmul(Matrix* a, Matrix* b);
+Value* realMatmul(Value* a, Value* b);
 
 // a·b with both read as reals (integers, bytes, ranges, full storage): a side of one element
 // scales the other, else the matrix product with its size check.
-Matrix* realProduct(Matrix* a, Matrix* b, PcNode* node);
+Value* realProduct(Value* a, Value* b, PcNode* node);
 
 // A range times an integer matrix, and an integer matrix times a range, the integers read
 // as reals.
-Matrix* rangeTimesIntMatrix(Matrix* r, Matrix* m, PcNode* node);
-Matrix* intMatrixTimesRange(Matrix* m, Matrix* r, PcNode* node);
+Value* rangeTimesIntMatrix(Value* r, Value* m, PcNode* node);
+Value* intMatrixTimesRange(Value* m, Value* r, PcNode* node);
 
 }  // namespace arith

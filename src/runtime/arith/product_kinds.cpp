@@ -19,65 +19,65 @@ namespace {
 
 // An integer matrix times a byte or binary value read as integers: one element goes through
 // the integer-scalar kernel, which returns a linked matrix itself for the factor 1.
-Matrix* intMatrixTimesBytes(Matrix* m, Matrix* x, PcNode* node) {
+Value* intMatrixTimesBytes(Value* m, Value* x, PcNode* node) {
   if (x->len == 1) {
-    Matrix* k = newIntScalarMat(byteData(x)[0]);
-    Matrix* res = mpyIM_IS(m, k, node);
+    Value* k = newIntScalarMat(byteData(x)[0]);
+    Value* res = mpyIM_IS(m, k, node);
     releaseMat(k);
     return res;
   }
   if (m->ncols != x->nrows) error_size_nomatch(node, m, x, OPR_MPY);
-  Matrix* xi = newIntMat(x->nrows, x->ncols);
+  Value* xi = newIntMat(x->nrows, x->ncols);
   for (uint32_t k = 0; k < x->len; ++k) intData(xi)[k] = byteData(x)[k];
-  Matrix* res = mpyIM_IM(m, xi, node);
+  Value* res = mpyIM_IM(m, xi, node);
   releaseMat(xi);
   return res;
 }
 
-Matrix* bytesTimesIntMatrix(Matrix* x, Matrix* m, PcNode* node) {
+Value* bytesTimesIntMatrix(Value* x, Value* m, PcNode* node) {
   if (x->len == 1) {
-    Matrix* k = newIntScalarMat(byteData(x)[0]);
-    Matrix* res = mpyIS_IM(k, m, node);
+    Value* k = newIntScalarMat(byteData(x)[0]);
+    Value* res = mpyIS_IM(k, m, node);
     releaseMat(k);
     return res;
   }
   if (x->ncols != m->nrows) error_size_nomatch(node, x, m, OPR_MPY);
-  Matrix* xi = newIntMat(x->nrows, x->ncols);
+  Value* xi = newIntMat(x->nrows, x->ncols);
   for (uint32_t k = 0; k < x->len; ++k) intData(xi)[k] = byteData(x)[k];
-  Matrix* res = mpyIM_IM(xi, m, node);
+  Value* res = mpyIM_IM(xi, m, node);
   releaseMat(xi);
   return res;
 }
 
 // A triangular or symmetric matrix scaled keeps its kind.
-Matrix* structuredScaled(Matrix* x, Matrix* s, PcNode*) {
+Value* structuredScaled(Value* x, Value* s, PcNode*) {
   return structuredTimesScalar(x, s->l1type == L1_IS ? intData(s)[0] : s->rdata[0]);
 }
-Matrix* triangleLeft(Matrix* t, Matrix* d, PcNode* node) { return triangleTimesDense(t, d, true, node); }
-Matrix* triangleRight(Matrix* d, Matrix* t, PcNode* node) { return triangleTimesDense(t, d, false, node); }
-Matrix* structuredMultiplied(Matrix* a, Matrix* b, PcNode* node) {
+Value* triangleLeft(Value* t, Value* d, PcNode* node) { return triangleTimesDense(t, d, true, node); }
+Value* triangleRight(Value* d, Value* t, PcNode* node) { return triangleTimesDense(t, d, false, node); }
+Value* structuredMultiplied(Value* a, Value* b, PcNode* node) {
   return structuredSameKind(a, b, node, '*');
 }
 
 // A band or sparse side has its products in the compact kernels; K takes the pairs they leave.
 template <GridKernel K>
-Matrix* compactFirst(Matrix* a, Matrix* b, PcNode* node) {
-  if (Matrix* r = compactMpy(a, b, node)) return r;
+Value* compactFirst(Value* a, Value* b, PcNode* node) {
+  if (Value* r = compactMpy(a, b, node)) return r;
   return K(a, b, node);
 }
 
 // A band or sparse value with an integer matrix: the integers read as reals, as a real matrix
 // would be multiplied.
 template <bool CompactLeft>
-Matrix* compactWithIntMatrix(Matrix* a, Matrix* b, PcNode* node) {
+Value* compactWithIntMatrix(Value* a, Value* b, PcNode* node) {
   RealView reals(CompactLeft ? b : a);
-  Matrix* l = CompactLeft ? a : reals.get();
-  Matrix* r = CompactLeft ? reals.get() : b;
-  if (Matrix* res = compactMpy(l, r, node)) return res;
+  Value* l = CompactLeft ? a : reals.get();
+  Value* r = CompactLeft ? reals.get() : b;
+  if (Value* res = compactMpy(l, r, node)) return res;
   return realProduct(a, b, node);
 }
 
-Matrix* scalarFirst(Matrix* s, Matrix* x, PcNode* node);
+Value* scalarFirst(Value* s, Value* x, PcNode* node);
 
 constexpr GroupSet FULL = groups({G_UP, G_LO, G_SY, G_PR}), TRI = groups({G_UP, G_LO}),
                    TRI_SYMM = groups({G_UP, G_LO, G_SY}), BYTES = groups({G_BY, G_BI}),
@@ -219,15 +219,15 @@ constexpr NumPairKernels kMpyPairs = byNumPair({
 constexpr KindGrid kMpyGrid = buildKindGrid(kMpyRules, kMpyPairs);
 
 // The multiprecision kernels are asked again with the operands the other way round.
-Matrix* scalarFirst(Matrix* s, Matrix* x, PcNode* node) {
-  if (Matrix* r = mpOperator(MpOp::Mpy, x, s, node)) return r;
+Value* scalarFirst(Value* s, Value* x, PcNode* node) {
+  if (Value* r = mpOperator(MpOp::Mpy, x, s, node)) return r;
   return gridCell(kMpyGrid, x, s)(x, s, node);
 }
 
 }  // namespace
 
-Matrix* productOfKinds(Matrix* a, Matrix* b, PcNode* node) {
-  if (Matrix* r = mpOperator(MpOp::Mpy, a, b, node)) return r;
+Value* productOfKinds(Value* a, Value* b, PcNode* node) {
+  if (Value* r = mpOperator(MpOp::Mpy, a, b, node)) return r;
   return gridCell(kMpyGrid, a, b)(a, b, node);
 }
 

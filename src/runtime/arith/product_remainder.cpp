@@ -14,8 +14,8 @@ using namespace arith;
 
 namespace {
 
-bool anyIntegerClass(const Matrix* a, const Matrix* b) {
-  auto intClass = [](const Matrix* m) { return m->l1type == L1_IS || m->l1type == L1_IM; };
+bool anyIntegerClass(const Value* a, const Value* b) {
+  auto intClass = [](const Value* m) { return m->l1type == L1_IS || m->l1type == L1_IM; };
   return intClass(a) || intClass(b);
 }
 
@@ -36,9 +36,9 @@ struct RealRemainder {
 
 // a .* b: the scalar cells are those of *.
 template <L1Type L, L1Type R>
-Matrix* dmuCell(Matrix* a, Matrix* b, PcNode* node) {
+Value* dmuCell(Value* a, Value* b, PcNode* node) {
   if constexpr (L == L1_PF || R == L1_PF)
-    if (Matrix* res = mpOperator(MpOp::Dmu, a, b, node)) return res;
+    if (Value* res = mpOperator(MpOp::Dmu, a, b, node)) return res;
   if constexpr (isScalarClass(L) || isScalarClass(R)) {
     return getMatProduct(a, b, node);
   } else if constexpr (L == L1_IM && R == L1_IM) {
@@ -49,16 +49,16 @@ Matrix* dmuCell(Matrix* a, Matrix* b, PcNode* node) {
         return getMatProduct(a, b, node);
     }
     if constexpr (L == L1_PF || R == L1_PF) {
-      if (Matrix* r = productRemainderOfKinds(OPR_DMU, a, b, node)) return r;
-      if (Matrix* r = structuredDmu(a, b, node)) return r;
+      if (Value* r = productRemainderOfKinds(OPR_DMU, a, b, node)) return r;
+      if (Value* r = structuredDmu(a, b, node)) return r;
     }
     // The band and sparse kernels pair equal shapes; a column or row spread over the other
     // side takes the real route below, as for the real twin.
     if (a->nrows == b->nrows && a->ncols == b->ncols)
-      if (Matrix* r = compactDmu(a, b, node)) return r;
+      if (Value* r = compactDmu(a, b, node)) return r;
     if (isComplexKind(a) || isComplexKind(b)) {
       const auto shapes = isComplexKind(a) && isComplexKind(b) ? ComplexShapes::RulesNoColRow : ComplexShapes::Rules;
-      if (Matrix* r = complexElementwise(a, b, node, OPR_DMU, ComplexProductOp{}, shapes)) return r;
+      if (Value* r = complexElementwise(a, b, node, OPR_DMU, ComplexProductOp{}, shapes)) return r;
     }
     if (!readsAsReals(a) || !readsAsReals(b)) error_undef_opr2(node, a, b, OPR_DMU);
     if (isIntegerKind(a) && isIntegerKind(b)) {
@@ -73,10 +73,10 @@ Matrix* dmuCell(Matrix* a, Matrix* b, PcNode* node) {
 // a % b: a scalar spreads over the other side, two matrices need equal shapes; integer
 // kinds on both sides give integer (bytes with bytes byte) remainders, any real side reals.
 template <L1Type L, L1Type R>
-Matrix* modCell(Matrix* a, Matrix* b, PcNode* node) {
+Value* modCell(Value* a, Value* b, PcNode* node) {
   if constexpr (L == L1_PF || R == L1_PF) {
-    if (Matrix* res = mpOperator(MpOp::Mod, a, b, node)) return res;
-    if (Matrix* r = productRemainderOfKinds(OPR_MOD, a, b, node)) return r;
+    if (Value* res = mpOperator(MpOp::Mod, a, b, node)) return res;
+    if (Value* r = productRemainderOfKinds(OPR_MOD, a, b, node)) return r;
   }
   if (!readsAsReals(a) || !readsAsReals(b)) error_undef_opr2(node, a, b, OPR_MOD);
   if (a->len != 1 && b->len != 1 && (a->nrows != b->nrows || a->ncols != b->ncols)) {

@@ -12,9 +12,9 @@ namespace {
 
 // A complex value reduced part by part by a real divisor: one element spreads over the
 // other side, two matrices need one shape.
-Matrix* complexRemainder(Matrix* x, Matrix* y, PcNode* node) {
+Value* complexRemainder(Value* x, Value* y, PcNode* node) {
   RealView d(y);
-  const Matrix* dv = d.get();
+  const Value* dv = d.get();
   const CompParts* p = compParts(x);
   const double* xr = p->re->rdata;
   const double* xi = p->im->rdata;
@@ -23,9 +23,9 @@ Matrix* complexRemainder(Matrix* x, Matrix* y, PcNode* node) {
     if (y->l1type == L1_PF) error_size_nomatch(node, x, y, OPR_MOD);
     error_undef_opr2(node, x, y, OPR_MOD);
   }
-  const Matrix* shape = oneX ? y : x;
+  const Value* shape = oneX ? y : x;
   const uint32_t n = oneX ? dv->len : x->len;
-  Matrix* r = allocCompMat(n, shape->nrows, shape->ncols);
+  Value* r = allocCompMat(n, shape->nrows, shape->ncols);
   double* re = compParts(r)->re->rdata;
   double* im = compParts(r)->im->rdata;
   for (uint32_t k = 0; k < n; ++k) {
@@ -68,7 +68,7 @@ constexpr KindGrid kModGrid = buildKindGrid(kModRules);
 
 }  // namespace
 
-Matrix* productRemainderOfKinds(int code, Matrix* left, Matrix* right, PcNode* node) {
+Value* productRemainderOfKinds(int code, Value* left, Value* right, PcNode* node) {
   const GridKernel k = gridCell(code == OPR_DMU ? kDmuGrid : kModGrid, left, right);
   return k ? k(left, right, node) : nullptr;
 }

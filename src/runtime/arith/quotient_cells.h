@@ -9,10 +9,10 @@
 
 struct PcNode;
 
-template <L1Type L, L1Type R> Matrix* dvdCell(Matrix* b, Matrix* a, PcNode* node);
-template <L1Type L, L1Type R> Matrix* bslCell(Matrix* b, Matrix* a, PcNode* node);
-template <L1Type L, L1Type R> Matrix* ddvCell(Matrix* b, Matrix* a, PcNode* node);
-template <L1Type L, L1Type R> Matrix* dmuCell(Matrix* a, Matrix* b, PcNode* node);
-template <L1Type L, L1Type R> Matrix* modCell(Matrix* a, Matrix* b, PcNode* node);
-template <L1Type L, L1Type R> Matrix* powCell(Matrix* x, Matrix* e, PcNode* node);
-template <L1Type L, L1Type R> Matrix* dpwCell(Matrix* x, Matrix* e, PcNode* node);
+template <L1Type L, L1Type R> Value* dvdCell(Value* b, Value* a, PcNode* node);
+template <L1Type L, L1Type R> Value* bslCell(Value* b, Value* a, PcNode* node);
+template <L1Type L, L1Type R> Value* ddvCell(Value* b, Value* a, PcNode* node);
+template <L1Type L, L1Type R> Value* dmuCell(Value* a, Value* b, PcNode* node);
+template <L1Type L, L1Type R> Value* modCell(Value* a, Value* b, PcNode* node);
+template <L1Type L, L1Type R> Value* powCell(Value* x, Value* e, PcNode* node);
+template <L1Type L, L1Type R> Value* dpwCell(Value* x, Value* e, PcNode* node);

@@ -7,12 +7,12 @@ namespace arith {
 
 constexpr bool isScalarClass(L1Type k) { return k == L1_RS || k == L1_IS; }
 
-inline bool isComplexKind(const Matrix* m) {
+inline bool isComplexKind(const Value* m) {
   return m->l2type == L2_COMPLEX_SCALAR || m->l2type == L2_COMPLEX_MATRIX;
 }
 
 // Kinds whose elements are doubles in rdata, read in place by the dense kernels.
-inline bool hasRealStorage(const Matrix* m) {
+inline bool hasRealStorage(const Value* m) {
   switch (m->l2type) {
     case L2_REAL_SCALAR: case L2_REAL_MATRIX: case L2_UPPER: case L2_LOWER: case L2_SYMM:
     case L2_PROCESSED:
@@ -23,12 +23,12 @@ inline bool hasRealStorage(const Matrix* m) {
 }
 
 // Numbers and matrices of the numeric classes, and the kinds that stand for such a matrix.
-inline bool standsForMatrix(const Matrix* m) {
+inline bool standsForMatrix(const Value* m) {
   return m->l1type != L1_PF || isFullStorage(m) || m->l2type == L2_RANGE;
 }
 
 // Kinds that read as reals, in place or through a real copy.
-inline bool readsAsReals(const Matrix* m) {
+inline bool readsAsReals(const Value* m) {
   switch (m->l2type) {
     case L2_INT_SCALAR: case L2_INT_MATRIX: case L2_RANGE: case L2_BYTE_MATRIX:
     case L2_BINARY_MATRIX: case L2_BAND: case L2_SPARSE: case L2_BIGINT:
@@ -39,7 +39,7 @@ inline bool readsAsReals(const Matrix* m) {
 }
 
 // Integer-valued kinds read as int32 quotients: integers, bytes and binary digits.
-inline bool isIntegerKind(const Matrix* m) {
+inline bool isIntegerKind(const Value* m) {
   switch (m->l2type) {
     case L2_INT_SCALAR: case L2_INT_MATRIX: case L2_BYTE_MATRIX: case L2_BINARY_MATRIX:
       return true;
@@ -52,19 +52,19 @@ inline bool isIntegerKind(const Matrix* m) {
 // real, else a real copy released at the end unless the kernel returned it.
 class RealView {
  public:
-  explicit RealView(Matrix* m) : orig_(m), m_(hasRealStorage(m) ? m : convToDb(m)) {}
+  explicit RealView(Value* m) : orig_(m), m_(hasRealStorage(m) ? m : convToDb(m)) {}
   ~RealView() {
     if (m_ != orig_ && m_ != keep_) releaseMat(m_);
   }
   RealView(const RealView&) = delete;
   RealView& operator=(const RealView&) = delete;
-  Matrix* get() const { return m_; }
-  Matrix* keep(Matrix* result) { keep_ = result; return result; }
+  Value* get() const { return m_; }
+  Value* keep(Value* result) { keep_ = result; return result; }
 
  private:
-  Matrix* orig_;
-  Matrix* m_;
-  Matrix* keep_ = nullptr;
+  Value* orig_;
+  Value* m_;
+  Value* keep_ = nullptr;
 };
 
 // Int32 quotient of two integer-valued views, zero divisors refused.
@@ -78,14 +78,14 @@ struct IntQuotient {
 
 // Element view of an integer-valued kind as int32.
 template <class F>
-bool withInt32Elems(Matrix* m, F&& f) {
+bool withInt32Elems(Value* m, F&& f) {
   if (m->l2type == L2_INT_SCALAR || m->l2type == L2_INT_MATRIX) { f(m, IntElems{intData(m)}); return true; }
   if (m->l2type == L2_BYTE_MATRIX || m->l2type == L2_BINARY_MATRIX) { f(m, ByteElems{byteData(m)}); return true; }
   return false;
 }
 struct ReadInt32 {
   template <class F>
-  bool operator()(Matrix* m, F&& f) const { return withInt32Elems(m, f); }
+  bool operator()(Value* m, F&& f) const { return withInt32Elems(m, f); }
 };
 
 // The parts of one side of a complex element-wise operation; a real side has no imaginary
@@ -108,7 +108,7 @@ enum class ComplexShapes : uint8_t {
 // two matrices pair by the shape rules asked for, else "sizes don't match". Null when a side
 // is neither complex nor read as reals.
 template <class Op>
-Matrix* complexElementwise(Matrix* a, Matrix* b, PcNode* node, int code, Op op,
+Value* complexElementwise(Value* a, Value* b, PcNode* node, int code, Op op,
                            ComplexShapes shapes = ComplexShapes::Rules) {
   if ((!isComplexKind(a) && !readsAsReals(a)) || (!isComplexKind(b) && !readsAsReals(b))) return nullptr;
   ShapePlan plan{Rule::None, 0, 0};
@@ -122,14 +122,14 @@ Matrix* complexElementwise(Matrix* a, Matrix* b, PcNode* node, int code, Op op,
   } else {
     plan = samePlan(oneA ? b : a);
   }
-  Matrix* ra = isComplexKind(a) ? a : (hasRealStorage(a) ? a : convToDb(a));
-  Matrix* rb = isComplexKind(b) ? b : (hasRealStorage(b) ? b : convToDb(b));
-  auto parts = [](Matrix* m) {
+  Value* ra = isComplexKind(a) ? a : (hasRealStorage(a) ? a : convToDb(a));
+  Value* rb = isComplexKind(b) ? b : (hasRealStorage(b) ? b : convToDb(b));
+  auto parts = [](Value* m) {
     return isComplexKind(m) ? ComplexSide{compParts(m)->re->rdata, compParts(m)->im->rdata} : ComplexSide{m->rdata, nullptr};
   };
   const ComplexSide l = parts(ra), r = parts(rb);
   const uint64_t n = uint64_t(plan.nrows) * plan.ncols;
-  Matrix* res = n ? allocCompMat(static_cast<uint32_t>(n), plan.nrows, plan.ncols) : theEmptyMat();
+  Value* res = n ? allocCompMat(static_cast<uint32_t>(n), plan.nrows, plan.ncols) : theEmptyMat();
   if (n) {
     double* re = compParts(res)->re->rdata;
     double* im = compParts(res)->im->rdata;

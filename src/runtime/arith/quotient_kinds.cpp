@@ -13,35 +13,35 @@ using namespace arith;
 namespace {
 
 // A \ B with the divisor A an object: its "_backdivide" gets B. Called (B, A).
-Matrix* backdivideObject(Matrix* b, Matrix* obj, PcNode* node) {
-  Matrix* r = arithHooks.callObjOperator ? arithHooks.callObjOperator(obj, startTables().FIELD_INDEX__BSL, b, node) : nullptr;
+Value* backdivideObject(Value* b, Value* obj, PcNode* node) {
+  Value* r = arithHooks.callObjOperator ? arithHooks.callObjOperator(obj, startTables().FIELD_INDEX__BSL, b, node) : nullptr;
   if (!r) error_undef_opr2(node, b, obj, OPR_BSL);
   return r;
 }
 
 // S \ T of two finite sets, called (T, S): the members of S that are not members of T.
-Matrix* setDifference(Matrix* t, Matrix* s, PcNode*) { return newSetMat(makeSetDiff(xsetOf(s), xsetOf(t))); }
+Value* setDifference(Value* t, Value* s, PcNode*) { return newSetMat(makeSetDiff(xsetOf(s), xsetOf(t))); }
 
 // A range by a finite non-zero number stays a range; other divisors go element by element,
 // where start + k step would mix infinities into NaN.
-Matrix* dvdRNG_S(Matrix* r, Matrix* s, PcNode*) {
+Value* dvdRNG_S(Value* r, Value* s, PcNode*) {
   const double d = s->l1type == L1_RS ? s->rdata[0] : intData(s)[0];
   if (d == 0 || !std::isfinite(d)) return nullptr;
   return newRngMat(r->nrows, r->ncols, r->rdata[0] / d, r->rdata[1] / d);
 }
 
-Matrix* dvdTRI_S(Matrix* x, Matrix* s, PcNode*) {
+Value* dvdTRI_S(Value* x, Value* s, PcNode*) {
   return structuredByScalar(x, s->l1type == L1_RS ? s->rdata[0] : intData(s)[0]);
 }
 
 // Byte matrices pair element by element only in one shape (or with one element).
-Matrix* unequalByteShapes(Matrix* a, Matrix* b, PcNode* node) {
+Value* unequalByteShapes(Value* a, Value* b, PcNode* node) {
   if (a->len != 1 && b->len != 1 && (a->nrows != b->nrows || a->ncols != b->ncols))
     error_undef_opr2(node, a, b, OPR_DDV);
   return nullptr;
 }
 
-Matrix* refuseAsSizes(Matrix* a, Matrix* b, PcNode* node) { error_size_nomatch(node, a, b, OPR_DVD); }
+Value* refuseAsSizes(Value* a, Value* b, PcNode* node) { error_size_nomatch(node, a, b, OPR_DVD); }
 
 // Last-class kinds that division reads as reals, and those it reads in no way.
 constexpr GroupSet READ_AS_REALS = PF_NUMBERS & ~groups({G_MPF});
@@ -119,7 +119,7 @@ const KindGrid& quotientGrid(int code) {
 
 }  // namespace
 
-Matrix* quotientOfKinds(int code, Matrix* left, Matrix* right, PcNode* node) {
+Value* quotientOfKinds(int code, Value* left, Value* right, PcNode* node) {
   const GridKernel k = gridCell(quotientGrid(code), left, right);
   return k ? k(left, right, node) : nullptr;
 }

@@ -7,4 +7,4 @@ struct PcNode;
 // The result for operator code (OPR_DVD, OPR_BSL or OPR_DDV) on the operands as its class cell takes them, or null
 // when their pair of kinds is the class cell's own to decide (a kernel of the grid may also
 // leave it so).
-Matrix* quotientOfKinds(int code, Matrix* left, Matrix* right, PcNode* node);
+Value* quotientOfKinds(int code, Value* left, Value* right, PcNode* node);

@@ -9,11 +9,11 @@ using namespace arith;
 
 namespace {
 
-inline bool isTemp(const Matrix* m) { return m->status < MAT_LINK; }
+inline bool isTemp(const Value* m) { return m->status < MAT_LINK; }
 
 // Scalar op scalar into whichever operand is a temporary, the left one first.
 template <class T, class Op>
-Matrix* scalarInto(Matrix* a, T* pa, Matrix* b, T* pb, Op op, OprFunc plain, PcNode* node) {
+Value* scalarInto(Value* a, T* pa, Value* b, T* pb, Op op, OprFunc plain, PcNode* node) {
   if (isTemp(a)) {
     pa[0] = op(pa[0], pb[0]);
     return a;
@@ -27,17 +27,17 @@ Matrix* scalarInto(Matrix* a, T* pa, Matrix* b, T* pb, Op op, OprFunc plain, PcN
 
 // Every element of the temporary matrix m combined with the scalar, as op(left, right).
 template <class T, class LV, class RV, class Op>
-Matrix* matrixInto(Matrix* m, T* out, LV l, RV r, Op op) {
+Value* matrixInto(Value* m, T* out, LV l, RV r, Op op) {
   combineInto(out, samePlan(m), l, r, op);
   return m;
 }
 
 // The element-wise shape rules, written into the operand whose shape the result has.
 template <char C>
-Matrix* realMatricesInto(Matrix* a, Matrix* b, PcNode* node, OprFunc plain) {
+Value* realMatricesInto(Value* a, Value* b, PcNode* node, OprFunc plain) {
   ShapePlan p = planShape(a, b);
   const RealElems l{a->rdata}, r{b->rdata};
-  Matrix* into = nullptr;
+  Value* into = nullptr;
   switch (p.rule) {
     case Rule::Same: into = isTemp(a) ? a : isTemp(b) ? b : nullptr; break;
     case Rule::RightCol:
@@ -52,9 +52,9 @@ Matrix* realMatricesInto(Matrix* a, Matrix* b, PcNode* node, OprFunc plain) {
 }
 
 template <char C>
-Matrix* intMatricesInto(Matrix* a, Matrix* b, PcNode* node, OprFunc plain) {
+Value* intMatricesInto(Value* a, Value* b, PcNode* node, OprFunc plain) {
   if (a->nrows != b->nrows || a->ncols != b->ncols) return plain(a, b, node);
-  Matrix* into = isTemp(a) ? a : isTemp(b) ? b : nullptr;
+  Value* into = isTemp(a) ? a : isTemp(b) ? b : nullptr;
   if (!into) return plain(a, b, node);
   combineInto(intData(into), samePlan(a), IntElems{intData(a)}, IntElems{intData(b)}, IntOp<C>{});
   return into;
@@ -64,14 +64,14 @@ Matrix* intMatricesInto(Matrix* a, Matrix* b, PcNode* node, OprFunc plain) {
 
 // ---- scalars ----
 
-Matrix* qsumRS_RS(Matrix* a, Matrix* b, PcNode* n) { return scalarInto(a, a->rdata, b, b->rdata, RealOp<'+'>{}, sumRS_RS, n); }
-Matrix* qsubRS_RS(Matrix* a, Matrix* b, PcNode* n) { return scalarInto(a, a->rdata, b, b->rdata, RealOp<'-'>{}, subRS_RS, n); }
-Matrix* qmpyRS_RS(Matrix* a, Matrix* b, PcNode* n) { return scalarInto(a, a->rdata, b, b->rdata, RealOp<'*'>{}, mpyRS_RS, n); }
-Matrix* qsumIS_IS(Matrix* a, Matrix* b, PcNode* n) { return scalarInto(a, intData(a), b, intData(b), IntOp<'+'>{}, sumIS_IS, n); }
-Matrix* qsubIS_IS(Matrix* a, Matrix* b, PcNode* n) { return scalarInto(a, intData(a), b, intData(b), IntOp<'-'>{}, subIS_IS, n); }
-Matrix* qmpyIS_IS(Matrix* a, Matrix* b, PcNode* n) { return scalarInto(a, intData(a), b, intData(b), IntOp<'*'>{}, mpyIS_IS, n); }
+Value* qsumRS_RS(Value* a, Value* b, PcNode* n) { return scalarInto(a, a->rdata, b, b->rdata, RealOp<'+'>{}, sumRS_RS, n); }
+Value* qsubRS_RS(Value* a, Value* b, PcNode* n) { return scalarInto(a, a->rdata, b, b->rdata, RealOp<'-'>{}, subRS_RS, n); }
+Value* qmpyRS_RS(Value* a, Value* b, PcNode* n) { return scalarInto(a, a->rdata, b, b->rdata, RealOp<'*'>{}, mpyRS_RS, n); }
+Value* qsumIS_IS(Value* a, Value* b, PcNode* n) { return scalarInto(a, intData(a), b, intData(b), IntOp<'+'>{}, sumIS_IS, n); }
+Value* qsubIS_IS(Value* a, Value* b, PcNode* n) { return scalarInto(a, intData(a), b, intData(b), IntOp<'-'>{}, subIS_IS, n); }
+Value* qmpyIS_IS(Value* a, Value* b, PcNode* n) { return scalarInto(a, intData(a), b, intData(b), IntOp<'*'>{}, mpyIS_IS, n); }
 
-Matrix* qsumRS_IS(Matrix* s, Matrix* k, PcNode* n) {
+Value* qsumRS_IS(Value* s, Value* k, PcNode* n) {
   if (!isTemp(s)) return sumRS_IS(s, k, n);
   s->rdata[0] = s->rdata[0] + static_cast<double>(intData(k)[0]);
   return s;
@@ -79,47 +79,47 @@ Matrix* qsumRS_IS(Matrix* s, Matrix* k, PcNode* n) {
 
 // ---- a scalar with a matrix ----
 
-Matrix* qsumRS_RM(Matrix* s, Matrix* m, PcNode* n) {
+Value* qsumRS_RM(Value* s, Value* m, PcNode* n) {
   if (!isTemp(m)) return sumRS_RM(s, m, n);
   return matrixInto(m, m->rdata, Broadcast<double>{s->rdata[0]}, RealElems{m->rdata}, RealOp<'+'>{});
 }
-Matrix* qsubRS_RM(Matrix* s, Matrix* m, PcNode* n) {
+Value* qsubRS_RM(Value* s, Value* m, PcNode* n) {
   if (!isTemp(m)) return subRS_RM(s, m, n);
   return matrixInto(m, m->rdata, Broadcast<double>{s->rdata[0]}, RealElems{m->rdata}, RealOp<'-'>{});
 }
-Matrix* qmpyRS_RM(Matrix* s, Matrix* m, PcNode* n) {
+Value* qmpyRS_RM(Value* s, Value* m, PcNode* n) {
   if (!isTemp(m)) return mpyRS_RM(s, m, n);
   return matrixInto(m, m->rdata, Broadcast<double>{s->rdata[0]}, RealElems{m->rdata}, RealOp<'*'>{});
 }
-Matrix* qmpyRM_RS(Matrix* m, Matrix* s, PcNode* n) { return qmpyRS_RM(s, m, n); }
+Value* qmpyRM_RS(Value* m, Value* s, PcNode* n) { return qmpyRS_RM(s, m, n); }
 
-Matrix* qsumRM_RS(Matrix* m, Matrix* s, PcNode* n) {
+Value* qsumRM_RS(Value* m, Value* s, PcNode* n) {
   if (!isTemp(m)) return sumRM_RS(m, s, n);
   return matrixInto(m, m->rdata, RealElems{m->rdata}, Broadcast<double>{s->rdata[0]}, RealOp<'+'>{});
 }
-Matrix* qsubRM_RS(Matrix* m, Matrix* s, PcNode* n) {
+Value* qsubRM_RS(Value* m, Value* s, PcNode* n) {
   if (!isTemp(m)) return subRM_RS(m, s, n);
   return matrixInto(m, m->rdata, RealElems{m->rdata}, Broadcast<double>{s->rdata[0]}, RealOp<'-'>{});
 }
-Matrix* qsumRM_IS(Matrix* m, Matrix* k, PcNode* n) {
+Value* qsumRM_IS(Value* m, Value* k, PcNode* n) {
   if (!isTemp(m)) return sumRM_IS(m, k, n);
   return matrixInto(m, m->rdata, RealElems{m->rdata},
                     Broadcast<double>{static_cast<double>(intData(k)[0])}, RealOp<'+'>{});
 }
 
-Matrix* qsumIS_IM(Matrix* k, Matrix* m, PcNode* n) {
+Value* qsumIS_IM(Value* k, Value* m, PcNode* n) {
   if (!isTemp(m)) return sumIS_IM(k, m, n);
   return matrixInto(m, intData(m), Broadcast<int32_t>{intData(k)[0]}, IntElems{intData(m)}, IntOp<'+'>{});
 }
-Matrix* qsumIM_IS(Matrix* m, Matrix* k, PcNode* n) {
+Value* qsumIM_IS(Value* m, Value* k, PcNode* n) {
   if (!isTemp(m)) return sumIM_IS(m, k, n);
   return matrixInto(m, intData(m), IntElems{intData(m)}, Broadcast<int32_t>{intData(k)[0]}, IntOp<'+'>{});
 }
-Matrix* qsubIM_IS(Matrix* m, Matrix* k, PcNode* n) {
+Value* qsubIM_IS(Value* m, Value* k, PcNode* n) {
   if (!isTemp(m)) return subIM_IS(m, k, n);
   return matrixInto(m, intData(m), IntElems{intData(m)}, Broadcast<int32_t>{intData(k)[0]}, IntOp<'-'>{});
 }
-Matrix* qmpyIM_IS(Matrix* m, Matrix* k, PcNode* n) {
+Value* qmpyIM_IS(Value* m, Value* k, PcNode* n) {
   if (!isTemp(m)) return mpyIM_IS(m, k, n);
   if (intData(k)[0] == 1) return m;  // unchanged
   return matrixInto(m, intData(m), Broadcast<int32_t>{intData(k)[0]}, IntElems{intData(m)}, IntOp<'*'>{});
@@ -127,28 +127,28 @@ Matrix* qmpyIM_IS(Matrix* m, Matrix* k, PcNode* n) {
 
 // ---- two matrices ----
 
-Matrix* qsumRM_IM(Matrix* a, Matrix* k, PcNode* n) {
+Value* qsumRM_IM(Value* a, Value* k, PcNode* n) {
   if (!isTemp(a) || a->nrows != k->nrows || a->ncols != k->ncols) return sumRM_IM(a, k, n);
   return matrixInto(a, a->rdata, RealElems{a->rdata}, IntElems{intData(k)}, RealOp<'+'>{});
 }
 
-Matrix* qsumIM_IM(Matrix* a, Matrix* b, PcNode* n) { return intMatricesInto<'+'>(a, b, n, sumIM_IM); }
-Matrix* qsubIM_IM(Matrix* a, Matrix* b, PcNode* n) { return intMatricesInto<'-'>(a, b, n, subIM_IM); }
-Matrix* qsumRM_RM(Matrix* a, Matrix* b, PcNode* n) { return realMatricesInto<'+'>(a, b, n, sumRM_RM); }
-Matrix* qsubRM_RM(Matrix* a, Matrix* b, PcNode* n) { return realMatricesInto<'-'>(a, b, n, subRM_RM); }
+Value* qsumIM_IM(Value* a, Value* b, PcNode* n) { return intMatricesInto<'+'>(a, b, n, sumIM_IM); }
+Value* qsubIM_IM(Value* a, Value* b, PcNode* n) { return intMatricesInto<'-'>(a, b, n, subIM_IM); }
+Value* qsumRM_RM(Value* a, Value* b, PcNode* n) { return realMatricesInto<'+'>(a, b, n, sumRM_RM); }
+Value* qsubRM_RM(Value* a, Value* b, PcNode* n) { return realMatricesInto<'-'>(a, b, n, subRM_RM); }
 
 // The product written back into a square-compatible factor through one row (or column) of
 // workspace. A factor passed as both operands takes the plain kernel instead, and finite
 // products large enough for BLAS a new result.
-Matrix* qmpyRM_RM(Matrix* a, Matrix* b, PcNode* node) {
+Value* qmpyRM_RM(Value* a, Value* b, PcNode* node) {
   const uint32_t r1 = a->nrows, c1 = a->ncols, r2 = b->nrows, c2 = b->ncols;
   if (c1 != r2) error_size_nomatch(node, a, b, OPR_MPY);
   const bool intoA = isTemp(a) && r2 == c2, intoB = isTemp(b) && r1 == c1;
   if (a == b || !(intoA || intoB)) return mpyRM_RM(a, b, node);
   if (productFitsBlas(a, b))
-    if (Matrix* res = libraryProduct(a, b)) return res;
+    if (Value* res = libraryProduct(a, b)) return res;
   if (intoA) {
-    Matrix* work = allocRealMat(c1, 1, c1);
+    Value* work = allocRealMat(c1, 1, c1);
     double* w = work->rdata;
     const double* B = b->rdata;
     for (size_t i = 0; i < r1; ++i) {
@@ -161,7 +161,7 @@ Matrix* qmpyRM_RM(Matrix* a, Matrix* b, PcNode* node) {
     releaseMat(work);
     return a;
   }
-  Matrix* work = allocRealMat(r2, r2, 1);
+  Value* work = allocRealMat(r2, r2, 1);
   double* w = work->rdata;
   const double* A = a->rdata;
   for (size_t i = 0; i < c2; ++i) {
@@ -176,8 +176,8 @@ Matrix* qmpyRM_RM(Matrix* a, Matrix* b, PcNode* node) {
   return b;
 }
 
-Matrix* addMatTo(Matrix* a, Matrix* b, PcNode* node) {
-  Matrix* r = getMatSum(a, b, node);
+Value* addMatTo(Value* a, Value* b, PcNode* node) {
+  Value* r = getMatSum(a, b, node);
   if (a != r) releaseMat(a);
   if (b != r) releaseMat(b);
   return r;

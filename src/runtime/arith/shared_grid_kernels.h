@@ -10,17 +10,17 @@ namespace arith {
 
 // The member of the object's class, called with the other operand; undefined without it.
 template <int StartTables::*Field, int Code>
-Matrix* objectMember(Matrix* obj, Matrix* x, PcNode* node) {
-  Matrix* r = arithHooks.callObjOperator ? arithHooks.callObjOperator(obj, startTables().*Field, x, node) : nullptr;
+Value* objectMember(Value* obj, Value* x, PcNode* node) {
+  Value* r = arithHooks.callObjOperator ? arithHooks.callObjOperator(obj, startTables().*Field, x, node) : nullptr;
   if (!r) error_undef_opr2(node, obj, x, Code);
   return r;
 }
 
 // Lists with each other: a new value list of the item pairs through the operator's entry.
-template <Matrix* (*Entry)(Matrix*, Matrix*, PcNode*), int Code>
-Matrix* listPairs(Matrix* a, Matrix* b, PcNode* node) {
+template <Value* (*Entry)(Value*, Value*, PcNode*), int Code>
+Value* listPairs(Value* a, Value* b, PcNode* node) {
   if (a->len != b->len) error_size_nomatch(node, a, b, Code);
-  Matrix* list = newVListMat(a->len);
+  Value* list = newVListMat(a->len);
   for (uint32_t i = 0; i < a->len; ++i) {
     listData(list)[i] = linkMat(Entry(listData(a)[i], listData(b)[i], node));
     list->len = i + 1;
@@ -30,7 +30,7 @@ Matrix* listPairs(Matrix* a, Matrix* b, PcNode* node) {
 
 // Ranges pair element by element only when they have one length, as the rows they stand for.
 template <int Code>
-Matrix* unequalRanges(Matrix* a, Matrix* b, PcNode* node) {
+Value* unequalRanges(Value* a, Value* b, PcNode* node) {
   if (a->len != b->len) error_size_nomatch(node, a, b, Code);
   return nullptr;
 }

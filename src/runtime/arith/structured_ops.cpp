@@ -10,10 +10,10 @@
 
 namespace {
 
-using Kernel = Matrix* (*)(Matrix*, Matrix*, PcNode*);
+using Kernel = Value* (*)(Value*, Value*, PcNode*);
 
 // A new real result recast as a structured kind over the same full storage, without a cache.
-Matrix* marked(Matrix* m, L2Type kind) {
+Value* marked(Value* m, L2Type kind) {
   m->l1type = L1_PF;
   m->l2type = kind;
   m->xdata = nullptr;
@@ -41,9 +41,9 @@ struct Divide {
 
 // Two values of one structured kind element by element; their orders must agree.
 template <class Op, int Code>
-Matrix* sameKindElements(Matrix* a, Matrix* b, PcNode* node) {
+Value* sameKindElements(Value* a, Value* b, PcNode* node) {
   if (a->nrows != b->nrows || a->ncols != b->ncols) error_size_nomatch(node, a, b, Code);
-  Matrix* r = allocRealMat(a->len, a->nrows, a->ncols);
+  Value* r = allocRealMat(a->len, a->nrows, a->ncols);
   Op op;
   for (uint32_t k = 0; k < a->len; ++k) r->rdata[k] = op(a->rdata[k], b->rdata[k]);
   return marked(r, static_cast<L2Type>(a->l2type));
@@ -51,10 +51,10 @@ Matrix* sameKindElements(Matrix* a, Matrix* b, PcNode* node) {
 
 // Product of two triangles of one side: C(i, k) += A(i, j) B(j, k) over the triangle only.
 template <L2Type Kind>
-Matrix* triangleProduct(Matrix* a, Matrix* b, PcNode* node) {
+Value* triangleProduct(Value* a, Value* b, PcNode* node) {
   if (a->ncols != b->nrows) error_size_nomatch(node, a, b, OPR_MPY);
   const uint32_t n = a->nrows;
-  Matrix* c = Kind == L2_UPPER ? newUpperMat(n) : newLowerMat(n);
+  Value* c = Kind == L2_UPPER ? newUpperMat(n) : newLowerMat(n);
   for (uint32_t i = 0; i < n; ++i) {
     double* ci = c->rdata + size_t(i) * n;
     const uint32_t jlo = Kind == L2_UPPER ? i : 0, jhi = Kind == L2_UPPER ? n : i + 1;
@@ -71,10 +71,10 @@ Matrix* triangleProduct(Matrix* a, Matrix* b, PcNode* node) {
 // D T for D m x n: row i of the result is the sum over j of D(i, j) times row j of T, the
 // row restricted to the triangle.
 template <L2Type Kind>
-Matrix* denseTimesTriangle(Matrix* d, Matrix* t, PcNode* node) {
+Value* denseTimesTriangle(Value* d, Value* t, PcNode* node) {
   const uint32_t n = t->nrows, m = d->nrows;
   if (d->ncols != n) error_size_nomatch(node, d, t, OPR_MPY);
-  Matrix* c = allocRealMat_ini(d->len, m, n);
+  Value* c = allocRealMat_ini(d->len, m, n);
   for (uint32_t i = 0; i < m; ++i) {
     double* ci = c->rdata + size_t(i) * n;
     const double* di = d->rdata + size_t(i) * n;
@@ -91,10 +91,10 @@ Matrix* denseTimesTriangle(Matrix* d, Matrix* t, PcNode* node) {
 // T D for D n x p: row i of the result is the sum over the triangle's j of T(i, j) times row j
 // of D; one column is a dot product per row.
 template <L2Type Kind>
-Matrix* triangleTimesDenseK(Matrix* t, Matrix* d, PcNode* node) {
+Value* triangleTimesDenseK(Value* t, Value* d, PcNode* node) {
   const uint32_t n = t->nrows, p = d->ncols;
   if (d->nrows != n) error_size_nomatch(node, t, d, OPR_MPY);
-  Matrix* c = allocRealMat_ini(d->len, n, p);
+  Value* c = allocRealMat_ini(d->len, n, p);
   for (uint32_t i = 0; i < n; ++i) {
     const double* ti = t->rdata + size_t(i) * n;
     const uint32_t jlo = Kind == L2_UPPER ? i : 0, jhi = Kind == L2_UPPER ? n : i + 1;
@@ -117,9 +117,9 @@ Matrix* triangleTimesDenseK(Matrix* t, Matrix* d, PcNode* node) {
 // s T: s times the triangle's elements, zeros outside it (an infinite s must not turn them
 // into NaN).
 template <L2Type Kind>
-Matrix* scaledTriangle(Matrix* t, double s) {
+Value* scaledTriangle(Value* t, double s) {
   const uint32_t n = t->nrows;
-  Matrix* r = allocRealMat(t->len, n, n);
+  Value* r = allocRealMat(t->len, n, n);
   for (uint32_t i = 0; i < n; ++i)
     for (uint32_t j = 0; j < n; ++j) {
       const size_t k = size_t(i) * n + j;
@@ -131,7 +131,7 @@ Matrix* scaledTriangle(Matrix* t, double s) {
 // D .* T for D of T's shape, a column (rows scaled) or a row (columns scaled); the triangle's
 // kind with zeros outside it.
 template <L2Type Kind>
-Matrix* denseDotTriangle(Matrix* d, Matrix* t, PcNode* node, bool denseLeft) {
+Value* denseDotTriangle(Value* d, Value* t, PcNode* node, bool denseLeft) {
   const uint32_t n = t->nrows;
   enum { Full, Column, Row } shape;
   if (d->nrows == n && d->ncols == n) shape = Full;
@@ -139,7 +139,7 @@ Matrix* denseDotTriangle(Matrix* d, Matrix* t, PcNode* node, bool denseLeft) {
   else if (d->nrows == 1 && d->ncols == n) shape = Row;
   else if (denseLeft) error_size_nomatch(node, d, t, OPR_DMU);
   else error_size_nomatch(node, t, d, OPR_DMU);
-  Matrix* r = allocRealMat(t->len, n, n);
+  Value* r = allocRealMat(t->len, n, n);
   for (uint32_t i = 0; i < n; ++i)
     for (uint32_t j = 0; j < n; ++j) {
       const size_t k = size_t(i) * n + j;
@@ -160,39 +160,39 @@ const SameKindRow kSameKindKernels[] = {
     {L2_SYMM, sumSYMM_SYMM, subSYMM_SYMM, dmuSYMM_SYMM, mpySYMM_SYMM},
 };
 
-bool isDenseRealMatrix(const Matrix* m) { return m->l2type == L2_REAL_MATRIX || m->l2type == L2_PROCESSED; }
-bool isTriangle(const Matrix* m) { return m->l2type == L2_UPPER || m->l2type == L2_LOWER; }
+bool isDenseRealMatrix(const Value* m) { return m->l2type == L2_REAL_MATRIX || m->l2type == L2_PROCESSED; }
+bool isTriangle(const Value* m) { return m->l2type == L2_UPPER || m->l2type == L2_LOWER; }
 
 }  // namespace
 
-Matrix* sumUPPER_UPPER(Matrix* a, Matrix* b, PcNode* n) { return sameKindElements<Plus, OPR_SUM>(a, b, n); }
-Matrix* subUPPER_UPPER(Matrix* a, Matrix* b, PcNode* n) { return sameKindElements<Minus, OPR_SUB>(a, b, n); }
-Matrix* dmuUPPER_UPPER(Matrix* a, Matrix* b, PcNode* n) { return sameKindElements<Times, OPR_DMU>(a, b, n); }
-Matrix* mpyUPPER_UPPER(Matrix* a, Matrix* b, PcNode* n) { return triangleProduct<L2_UPPER>(a, b, n); }
-Matrix* sumLOWER_LOWER(Matrix* a, Matrix* b, PcNode* n) { return sameKindElements<Plus, OPR_SUM>(a, b, n); }
-Matrix* subLOWER_LOWER(Matrix* a, Matrix* b, PcNode* n) { return sameKindElements<Minus, OPR_SUB>(a, b, n); }
-Matrix* dmuLOWER_LOWER(Matrix* a, Matrix* b, PcNode* n) { return sameKindElements<Times, OPR_DMU>(a, b, n); }
-Matrix* mpyLOWER_LOWER(Matrix* a, Matrix* b, PcNode* n) { return triangleProduct<L2_LOWER>(a, b, n); }
-Matrix* sumSYMM_SYMM(Matrix* a, Matrix* b, PcNode* n) { return sameKindElements<Plus, OPR_SUM>(a, b, n); }
-Matrix* subSYMM_SYMM(Matrix* a, Matrix* b, PcNode* n) { return sameKindElements<Minus, OPR_SUB>(a, b, n); }
-Matrix* dmuSYMM_SYMM(Matrix* a, Matrix* b, PcNode* n) { return sameKindElements<Times, OPR_DMU>(a, b, n); }
-Matrix* ddvSYMM_SYMM(Matrix* a, Matrix* b, PcNode* n) { return sameKindElements<Divide, OPR_DDV>(a, b, n); }
+Value* sumUPPER_UPPER(Value* a, Value* b, PcNode* n) { return sameKindElements<Plus, OPR_SUM>(a, b, n); }
+Value* subUPPER_UPPER(Value* a, Value* b, PcNode* n) { return sameKindElements<Minus, OPR_SUB>(a, b, n); }
+Value* dmuUPPER_UPPER(Value* a, Value* b, PcNode* n) { return sameKindElements<Times, OPR_DMU>(a, b, n); }
+Value* mpyUPPER_UPPER(Value* a, Value* b, PcNode* n) { return triangleProduct<L2_UPPER>(a, b, n); }
+Value* sumLOWER_LOWER(Value* a, Value* b, PcNode* n) { return sameKindElements<Plus, OPR_SUM>(a, b, n); }
+Value* subLOWER_LOWER(Value* a, Value* b, PcNode* n) { return sameKindElements<Minus, OPR_SUB>(a, b, n); }
+Value* dmuLOWER_LOWER(Value* a, Value* b, PcNode* n) { return sameKindElements<Times, OPR_DMU>(a, b, n); }
+Value* mpyLOWER_LOWER(Value* a, Value* b, PcNode* n) { return triangleProduct<L2_LOWER>(a, b, n); }
+Value* sumSYMM_SYMM(Value* a, Value* b, PcNode* n) { return sameKindElements<Plus, OPR_SUM>(a, b, n); }
+Value* subSYMM_SYMM(Value* a, Value* b, PcNode* n) { return sameKindElements<Minus, OPR_SUB>(a, b, n); }
+Value* dmuSYMM_SYMM(Value* a, Value* b, PcNode* n) { return sameKindElements<Times, OPR_DMU>(a, b, n); }
+Value* ddvSYMM_SYMM(Value* a, Value* b, PcNode* n) { return sameKindElements<Divide, OPR_DDV>(a, b, n); }
 // Symmetric factors need not commute, so their product is an ordinary matrix.
-Matrix* mpySYMM_SYMM(Matrix* a, Matrix* b, PcNode* n) { return mpyRM_RM(a, b, n); }
+Value* mpySYMM_SYMM(Value* a, Value* b, PcNode* n) { return mpyRM_RM(a, b, n); }
 
-Matrix* mpyRM_UPPER(Matrix* d, Matrix* u, PcNode* n) { return denseTimesTriangle<L2_UPPER>(d, u, n); }
-Matrix* mpyRM_LOWER(Matrix* d, Matrix* l, PcNode* n) { return denseTimesTriangle<L2_LOWER>(d, l, n); }
-Matrix* mpyUPPER_RM(Matrix* u, Matrix* d, PcNode* n) { return triangleTimesDenseK<L2_UPPER>(u, d, n); }
-Matrix* mpyLOWER_RM(Matrix* l, Matrix* d, PcNode* n) { return triangleTimesDenseK<L2_LOWER>(l, d, n); }
+Value* mpyRM_UPPER(Value* d, Value* u, PcNode* n) { return denseTimesTriangle<L2_UPPER>(d, u, n); }
+Value* mpyRM_LOWER(Value* d, Value* l, PcNode* n) { return denseTimesTriangle<L2_LOWER>(d, l, n); }
+Value* mpyUPPER_RM(Value* u, Value* d, PcNode* n) { return triangleTimesDenseK<L2_UPPER>(u, d, n); }
+Value* mpyLOWER_RM(Value* l, Value* d, PcNode* n) { return triangleTimesDenseK<L2_LOWER>(l, d, n); }
 
-Matrix* mpyRS_UPPER(Matrix* s, Matrix* u, PcNode*) { return structuredTimesScalar(u, s->rdata[0]); }
-Matrix* mpyRS_LOWER(Matrix* s, Matrix* l, PcNode*) { return structuredTimesScalar(l, s->rdata[0]); }
-Matrix* mpyRS_SYMM(Matrix* s, Matrix* x, PcNode*) { return structuredTimesScalar(x, s->rdata[0]); }
+Value* mpyRS_UPPER(Value* s, Value* u, PcNode*) { return structuredTimesScalar(u, s->rdata[0]); }
+Value* mpyRS_LOWER(Value* s, Value* l, PcNode*) { return structuredTimesScalar(l, s->rdata[0]); }
+Value* mpyRS_SYMM(Value* s, Value* x, PcNode*) { return structuredTimesScalar(x, s->rdata[0]); }
 
-Matrix* dmuRM_UPPER(Matrix* d, Matrix* u, PcNode* n) { return denseDotTriangle<L2_UPPER>(d, u, n, true); }
-Matrix* dmuRM_LOWER(Matrix* d, Matrix* l, PcNode* n) { return denseDotTriangle<L2_LOWER>(d, l, n, true); }
+Value* dmuRM_UPPER(Value* d, Value* u, PcNode* n) { return denseDotTriangle<L2_UPPER>(d, u, n, true); }
+Value* dmuRM_LOWER(Value* d, Value* l, PcNode* n) { return denseDotTriangle<L2_LOWER>(d, l, n, true); }
 
-Matrix* structuredSameKind(Matrix* a, Matrix* b, PcNode* node, char op) {
+Value* structuredSameKind(Value* a, Value* b, PcNode* node, char op) {
   for (const SameKindRow& row : kSameKindKernels) {
     if (row.kind != a->l2type) continue;
     switch (op) {
@@ -205,23 +205,23 @@ Matrix* structuredSameKind(Matrix* a, Matrix* b, PcNode* node, char op) {
   return mpyRM_RM(a, b, node);  // not reached: both sides are of one structured kind
 }
 
-Matrix* structuredTimesScalar(Matrix* x, double s) {
+Value* structuredTimesScalar(Value* x, double s) {
   const uint32_t n = x->nrows;
   if (s == 0.0) return newZerosMat(n, n);
   switch (x->l2type) {
     case L2_UPPER: return scaledTriangle<L2_UPPER>(x, s);
     case L2_LOWER: return scaledTriangle<L2_LOWER>(x, s);
     default: {
-      Matrix* r = allocRealMat(x->len, n, n);
+      Value* r = allocRealMat(x->len, n, n);
       for (uint32_t k = 0; k < x->len; ++k) r->rdata[k] = s * x->rdata[k];
       return marked(r, static_cast<L2Type>(x->l2type));
     }
   }
 }
 
-Matrix* structuredByScalar(Matrix* x, double s) {
+Value* structuredByScalar(Value* x, double s) {
   const uint32_t n = x->nrows;
-  Matrix* r = allocRealMat(x->len, n, n);
+  Value* r = allocRealMat(x->len, n, n);
   const bool keepsZeros = s != 0.0 && !std::isnan(s);
   for (uint32_t i = 0; i < n; ++i)
     for (uint32_t j = 0; j < n; ++j) {
@@ -233,13 +233,13 @@ Matrix* structuredByScalar(Matrix* x, double s) {
   return marked(r, static_cast<L2Type>(x->l2type));
 }
 
-Matrix* triangleTimesDense(Matrix* t, Matrix* d, bool triangleLeft, PcNode* node) {
+Value* triangleTimesDense(Value* t, Value* d, bool triangleLeft, PcNode* node) {
   if (t->l2type == L2_UPPER) return triangleLeft ? mpyUPPER_RM(t, d, node) : mpyRM_UPPER(d, t, node);
   if (t->l2type == L2_LOWER) return triangleLeft ? mpyLOWER_RM(t, d, node) : mpyRM_LOWER(d, t, node);
   return triangleLeft ? mpyRM_RM(t, d, node) : mpyRM_RM(d, t, node);
 }
 
-Matrix* structuredDmu(Matrix* a, Matrix* b, PcNode* node) {
+Value* structuredDmu(Value* a, Value* b, PcNode* node) {
   if (isTriSymm(a) && a->l2type == b->l2type) return structuredSameKind(a, b, node, '.');
   if (isTriangle(b) && isDenseRealMatrix(a))
     return b->l2type == L2_UPPER ? denseDotTriangle<L2_UPPER>(a, b, node, true)

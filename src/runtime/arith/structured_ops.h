@@ -8,40 +8,40 @@ struct PcNode;
 
 // Two values of the same structured kind: +, -, .* keep the kind; * keeps a triangle and
 // makes a symmetric product dense. op is one of '+', '-', '.', '*' ('.' for .*).
-Matrix* structuredSameKind(Matrix* a, Matrix* b, PcNode* node, char op);
+Value* structuredSameKind(Value* a, Value* b, PcNode* node, char op);
 // s times a structured value: its kind kept, except that a zero scalar gives dense zeros.
-Matrix* structuredTimesScalar(Matrix* x, double s);
+Value* structuredTimesScalar(Value* x, double s);
 // A structured value divided by s: its kind kept, except that a triangle divided by zero or
 // NaN fills its zero half with NaN and so becomes an ordinary matrix.
-Matrix* structuredByScalar(Matrix* x, double s);
+Value* structuredByScalar(Value* x, double s);
 // Products with a dense real matrix (the triangle's zero half skipped): t is the triangle,
 // which stands on the left when triangleLeft. Symmetric values are handled as dense.
-Matrix* triangleTimesDense(Matrix* t, Matrix* d, bool triangleLeft, PcNode* node);
+Value* triangleTimesDense(Value* t, Value* d, bool triangleLeft, PcNode* node);
 // d .* t (either order) for a triangle t and a dense real d of t's shape, a column or a row:
 // the triangle's kind, zeros outside it. Null when neither side is a triangle beside a real
 // matrix, so the caller goes on with its own cases.
-Matrix* structuredDmu(Matrix* a, Matrix* b, PcNode* node);
+Value* structuredDmu(Value* a, Value* b, PcNode* node);
 
 // The named kernels of the kind pairs.
-Matrix* sumUPPER_UPPER(Matrix* a, Matrix* b, PcNode* node);
-Matrix* subUPPER_UPPER(Matrix* a, Matrix* b, PcNode* node);
-Matrix* dmuUPPER_UPPER(Matrix* a, Matrix* b, PcNode* node);
-Matrix* mpyUPPER_UPPER(Matrix* a, Matrix* b, PcNode* node);
-Matrix* sumLOWER_LOWER(Matrix* a, Matrix* b, PcNode* node);
-Matrix* subLOWER_LOWER(Matrix* a, Matrix* b, PcNode* node);
-Matrix* dmuLOWER_LOWER(Matrix* a, Matrix* b, PcNode* node);
-Matrix* mpyLOWER_LOWER(Matrix* a, Matrix* b, PcNode* node);
-Matrix* sumSYMM_SYMM(Matrix* a, Matrix* b, PcNode* node);
-Matrix* subSYMM_SYMM(Matrix* a, Matrix* b, PcNode* node);
-Matrix* dmuSYMM_SYMM(Matrix* a, Matrix* b, PcNode* node);
-Matrix* ddvSYMM_SYMM(Matrix* a, Matrix* b, PcNode* node);
-Matrix* mpySYMM_SYMM(Matrix* a, Matrix* b, PcNode* node);
-Matrix* mpyRM_UPPER(Matrix* d, Matrix* u, PcNode* node);
-Matrix* mpyRM_LOWER(Matrix* d, Matrix* l, PcNode* node);
-Matrix* mpyUPPER_RM(Matrix* u, Matrix* d, PcNode* node);
-Matrix* mpyLOWER_RM(Matrix* l, Matrix* d, PcNode* node);
-Matrix* mpyRS_UPPER(Matrix* s, Matrix* u, PcNode* node);
-Matrix* mpyRS_LOWER(Matrix* s, Matrix* l, PcNode* node);
-Matrix* mpyRS_SYMM(Matrix* s, Matrix* x, PcNode* node);
-Matrix* dmuRM_UPPER(Matrix* d, Matrix* u, PcNode* node);
-Matrix* dmuRM_LOWER(Matrix* d, Matrix* l, PcNode* node);
+Value* sumUPPER_UPPER(Value* a, Value* b, PcNode* node);
+Value* subUPPER_UPPER(Value* a, Value* b, PcNode* node);
+Value* dmuUPPER_UPPER(Value* a, Value* b, PcNode* node);
+Value* mpyUPPER_UPPER(Value* a, Value* b, PcNode* node);
+Value* sumLOWER_LOWER(Value* a, Value* b, PcNode* node);
+Value* subLOWER_LOWER(Value* a, Value* b, PcNode* node);
+Value* dmuLOWER_LOWER(Value* a, Value* b, PcNode* node);
+Value* mpyLOWER_LOWER(Value* a, Value* b, PcNode* node);
+Value* sumSYMM_SYMM(Value* a, Value* b, PcNode* node);
+Value* subSYMM_SYMM(Value* a, Value* b, PcNode* node);
+Value* dmuSYMM_SYMM(Value* a, Value* b, PcNode* node);
+Value* ddvSYMM_SYMM(Value* a, Value* b, PcNode* node);
+Value* mpySYMM_SYMM(Value* a, Value* b, PcNode* node);
+Value* mpyRM_UPPER(Value* d, Value* u, PcNode* node);
+Value* mpyRM_LOWER(Value* d, Value* l, PcNode* node);
+Value* mpyUPPER_RM(Value* u, Value* d, PcNode* node);
+Value* mpyLOWER_RM(Value* l, Value* d, PcNode* node);
+Value* mpyRS_UPPER(Value* s, Value* u, PcNode* node);
+Value* mpyRS_LOWER(Value* s, Value* l, PcNode* node);
+Value* mpyRS_SYMM(Value* s, Value* x, PcNode* node);
+Value* dmuRM_UPPER(Value* d, Value* u, PcNode* node);
+Value* dmuRM_LOWER(Value* d, Value* l, PcNode* node);

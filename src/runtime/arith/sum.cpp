@@ -10,7 +10,7 @@ using namespace arith;
 // The cells of two numbers fold into one element-wise kernel; a value of the last class on
 // either side takes its kernel from the grid of kind groups.
 template <L1Type L, L1Type R>
-Matrix* sumCell(Matrix* a, Matrix* b, PcNode* node) {
+Value* sumCell(Value* a, Value* b, PcNode* node) {
   if constexpr (L == L1_PF || R == L1_PF) return sumOfKinds(a, b, node);
   else return numericCell<'+', L, R>(a, b, node);
 }
@@ -18,32 +18,32 @@ Matrix* sumCell(Matrix* a, Matrix* b, PcNode* node) {
 ARITH_INSTANTIATE_CELLS(sumCell)
 
 // The numeric operand is read in place as reals rather than copied: the sums are the same.
-Matrix* sumXXX_RS(Matrix* x, Matrix* s, PcNode* n) { return realCombine<'+'>(x, s, n, OPR_SUM); }
-Matrix* sumXXX_RM(Matrix* x, Matrix* m, PcNode* n) { return realCombine<'+'>(x, m, n, OPR_SUM); }
-Matrix* sumRM_XXX(Matrix* m, Matrix* x, PcNode* n) { return realCombine<'+'>(m, x, n, OPR_SUM); }
+Value* sumXXX_RS(Value* x, Value* s, PcNode* n) { return realCombine<'+'>(x, s, n, OPR_SUM); }
+Value* sumXXX_RM(Value* x, Value* m, PcNode* n) { return realCombine<'+'>(x, m, n, OPR_SUM); }
+Value* sumRM_XXX(Value* m, Value* x, PcNode* n) { return realCombine<'+'>(m, x, n, OPR_SUM); }
 
 // ---- ranges ----
 
-Matrix* sumRS_RNG(Matrix* s, Matrix* r, PcNode*) {
+Value* sumRS_RNG(Value* s, Value* r, PcNode*) {
   return newRngMat(r->nrows, r->ncols, r->rdata[0] + s->rdata[0], r->rdata[1]);
 }
 
-Matrix* sumIS_RNG(Matrix* n, Matrix* r, PcNode*) {
+Value* sumIS_RNG(Value* n, Value* r, PcNode*) {
   return newRngMat(r->nrows, r->ncols, r->rdata[0] + static_cast<double>(intData(n)[0]),
                    r->rdata[1]);
 }
 
-Matrix* sumRM_RNG(Matrix* m, Matrix* r, PcNode* node) {
+Value* sumRM_RNG(Value* m, Value* r, PcNode* node) {
   return realMatrixWithRange(m, r, node, OPR_SUM, PlusRange{});
 }
 
-Matrix* sumIM_RNG(Matrix* m, Matrix* r, PcNode* node) {
+Value* sumIM_RNG(Value* m, Value* r, PcNode* node) {
   return intMatrixWithRange(m, r, node, OPR_SUM, PlusRange{});
 }
 
 // Equal shapes, and a column with a row of one length, pair element k with element k, so the
 // result is again evenly spaced; the other shape rules spread one range over the other.
-Matrix* dot_sbm_RNG_RNG(Matrix* a, Matrix* b, PcNode* node, char c) {
+Value* dot_sbm_RNG_RNG(Value* a, Value* b, PcNode* node, char c) {
   const int code = elementwiseCode(c);
   ShapePlan p = planShape(a, b);
   if (p.rule == Rule::None) error_size_nomatch(node, a, b, code);
@@ -58,7 +58,7 @@ Matrix* dot_sbm_RNG_RNG(Matrix* a, Matrix* b, PcNode* node, char c) {
 
 // ---- integers and bytes by operator character ----
 
-Matrix* dot_sbm_IM_IM(Matrix* a, Matrix* b, PcNode* node, char c) {
+Value* dot_sbm_IM_IM(Value* a, Value* b, PcNode* node, char c) {
   const IntElems l{intData(a)}, r{intData(b)};
   const int code = elementwiseCode(c);
   switch (c) {
@@ -71,7 +71,7 @@ Matrix* dot_sbm_IM_IM(Matrix* a, Matrix* b, PcNode* node, char c) {
 }
 
 // Binary digits read as the bytes 0 and 1; the result is always a byte matrix.
-Matrix* dot_sbm_BY_BY(Matrix* a, Matrix* b, PcNode* node, char c) {
+Value* dot_sbm_BY_BY(Value* a, Value* b, PcNode* node, char c) {
   const ByteElems l{byteData(a)}, r{byteData(b)};
   const int code = elementwiseCode(c);
   switch (c) {

@@ -15,34 +15,34 @@ using namespace arith;
 
 namespace {
 
-Matrix* rangesAdded(Matrix* a, Matrix* b, PcNode* node) { return dot_sbm_RNG_RNG(a, b, node, '+'); }
-Matrix* bytesAdded(Matrix* a, Matrix* b, PcNode* node) { return dot_sbm_BY_BY(a, b, node, '+'); }
-Matrix* structuredAdded(Matrix* a, Matrix* b, PcNode* node) { return structuredSameKind(a, b, node, '+'); }
+Value* rangesAdded(Value* a, Value* b, PcNode* node) { return dot_sbm_RNG_RNG(a, b, node, '+'); }
+Value* bytesAdded(Value* a, Value* b, PcNode* node) { return dot_sbm_BY_BY(a, b, node, '+'); }
+Value* structuredAdded(Value* a, Value* b, PcNode* node) { return structuredSameKind(a, b, node, '+'); }
 
 // Binary digits stay binary where they pair up; otherwise the right operand's shape leads.
-Matrix* binaryAdded(Matrix* a, Matrix* b, PcNode* node) {
-  if (Matrix* r = binaryDigits(a, b, node, OPR_SUM)) return r;
+Value* binaryAdded(Value* a, Value* b, PcNode* node) {
+  if (Value* r = binaryDigits(a, b, node, OPR_SUM)) return r;
   return realCombine<'+'>(b, a, node, OPR_SUM);
 }
 
 // A sparse matrix with an integer matrix is the sum with the integers read as reals, as with
 // a real matrix; a single integer has no sparse kernel and is added to the dense reading.
-Matrix* sparseWithIntMatrix(Matrix* x, Matrix* m, PcNode* node) {
+Value* sparseWithIntMatrix(Value* x, Value* m, PcNode* node) {
   RealView reals(m);
   if (x->nrows == m->nrows && x->ncols == m->ncols)
-    if (Matrix* r = compactSum(x, reals.get(), node)) return r;
+    if (Value* r = compactSum(x, reals.get(), node)) return r;
   return realCombine<'+'>(x, m, node, OPR_SUM);
 }
 
 // A sparse matrix with a real matrix of its shape keeps the sparse kernel; a column or row
 // spread over the other side is the sum of the real copy, as with the real twin.
-Matrix* sparseWithRealMatrix(Matrix* x, Matrix* m, PcNode* node) {
+Value* sparseWithRealMatrix(Value* x, Value* m, PcNode* node) {
   if (x->nrows == m->nrows && x->ncols == m->ncols) return compactSum(x, m, node);
   return realCombine<'+'>(x, m, node, OPR_SUM);
 }
 
 // A number on the left is added as if it stood on the right.
-Matrix* numberFirst(Matrix* a, Matrix* b, PcNode* node);
+Value* numberFirst(Value* a, Value* b, PcNode* node);
 
 constexpr GridRule kSumRules[] = {
     {NUMBERS, LAST_CLASS, numberFirst},
@@ -138,13 +138,13 @@ constexpr NumPairKernels kSumPairs = byNumPair({
 
 constexpr KindGrid kSumGrid = buildKindGrid(kSumRules, kSumPairs);
 
-Matrix* numberFirst(Matrix* a, Matrix* b, PcNode* node) { return gridCell(kSumGrid, b, a)(b, a, node); }
+Value* numberFirst(Value* a, Value* b, PcNode* node) { return gridCell(kSumGrid, b, a)(b, a, node); }
 
 }  // namespace
 
-Matrix* sumOfKinds(Matrix* a, Matrix* b, PcNode* node) {
+Value* sumOfKinds(Value* a, Value* b, PcNode* node) {
   // The multiprecision kernels take the last-class operand first as well.
-  if (Matrix* r = a->l1type == L1_PF ? mpOperator(MpOp::Sum, a, b, node) : mpOperator(MpOp::Sum, b, a, node))
+  if (Value* r = a->l1type == L1_PF ? mpOperator(MpOp::Sum, a, b, node) : mpOperator(MpOp::Sum, b, a, node))
     return r;
   return gridCell(kSumGrid, a, b)(a, b, node);
 }

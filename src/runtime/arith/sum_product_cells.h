@@ -7,12 +7,12 @@
 
 struct PcNode;
 
-template <L1Type L, L1Type R> Matrix* sumCell(Matrix* a, Matrix* b, PcNode* node);
-template <L1Type L, L1Type R> Matrix* subCell(Matrix* a, Matrix* b, PcNode* node);
-template <L1Type L, L1Type R> Matrix* mpyCell(Matrix* a, Matrix* b, PcNode* node);
+template <L1Type L, L1Type R> Value* sumCell(Value* a, Value* b, PcNode* node);
+template <L1Type L, L1Type R> Value* subCell(Value* a, Value* b, PcNode* node);
+template <L1Type L, L1Type R> Value* mpyCell(Value* a, Value* b, PcNode* node);
 
 // The cells with a value of the last class on a side: the multiprecision kernels first, then
 // the operator's grid of kind groups.
-Matrix* sumOfKinds(Matrix* a, Matrix* b, PcNode* node);
-Matrix* differenceOfKinds(Matrix* a, Matrix* b, PcNode* node);
-Matrix* productOfKinds(Matrix* a, Matrix* b, PcNode* node);
+Value* sumOfKinds(Value* a, Value* b, PcNode* node);
+Value* differenceOfKinds(Value* a, Value* b, PcNode* node);
+Value* productOfKinds(Value* a, Value* b, PcNode* node);

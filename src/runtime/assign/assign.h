@@ -6,47 +6,47 @@
 struct PcNode;
 
 // x = e, declarations x = v in S, (a, b) = e, p>> = e, this.p = e.
-Matrix* doVarAsgn(PcNode* node);
-Matrix* doVarAsgnChkDomain(PcNode* node);
+Value* doVarAsgn(PcNode* node);
+Value* doVarAsgnChkDomain(PcNode* node);
 // x = e for a variable without a domain and an arithmetic tree over real scalars: the double
 // goes straight into x's own real scalar when nothing else holds it.
-Matrix* doVarAsgnScalarExpr(PcNode* node);
-Matrix* doVarAsgnVar(PcNode* node);
+Value* doVarAsgnScalarExpr(PcNode* node);
+Value* doVarAsgnVar(PcNode* node);
 // The same for a variable of the real-scalar class; another value is tested against it.
-Matrix* doVarAsgnScalarExpr_D(PcNode* node);
-Matrix* initVarDomain_CC(PcNode* node);
-Matrix* initVarDomain_CV(PcNode* node);
-Matrix* initVarDomain_VC(PcNode* node);
-Matrix* initVarDomain_VV(PcNode* node);
-Matrix* doMultiVarAsgn(PcNode* node);
-Matrix* doMultiVarAsgn_rhs_list(PcNode* node);
-Matrix* doPtrAsgn(PcNode* node);
-Matrix* doParmAsgn(PcNode* node);
-Matrix* doRegExpCompile(PcNode* node);
+Value* doVarAsgnScalarExpr_D(PcNode* node);
+Value* initVarDomain_CC(PcNode* node);
+Value* initVarDomain_CV(PcNode* node);
+Value* initVarDomain_VC(PcNode* node);
+Value* initVarDomain_VV(PcNode* node);
+Value* doMultiVarAsgn(PcNode* node);
+Value* doMultiVarAsgn_rhs_list(PcNode* node);
+Value* doPtrAsgn(PcNode* node);
+Value* doParmAsgn(PcNode* node);
+Value* doRegExpCompile(PcNode* node);
 
 // x += e, x -= e, x *= e, x /= e on a local variable, and the real-scalar fast forms with a
 // variable (_DD) or a literal (_DS) operand.
-Matrix* addAsgn(PcNode* node);
-Matrix* subAsgn(PcNode* node);
-Matrix* mulAsgn(PcNode* node);
-Matrix* dvdAsgn(PcNode* node);
-Matrix* addAsgn_DD(PcNode* node);
-Matrix* subAsgn_DD(PcNode* node);
-Matrix* mulAsgn_DD(PcNode* node);
-Matrix* dvdAsgn_DD(PcNode* node);
-Matrix* addAsgn_DS(PcNode* node);
-Matrix* subAsgn_DS(PcNode* node);
-Matrix* mulAsgn_DS(PcNode* node);
-Matrix* dvdAsgn_DS(PcNode* node);
+Value* addAsgn(PcNode* node);
+Value* subAsgn(PcNode* node);
+Value* mulAsgn(PcNode* node);
+Value* dvdAsgn(PcNode* node);
+Value* addAsgn_DD(PcNode* node);
+Value* subAsgn_DD(PcNode* node);
+Value* mulAsgn_DD(PcNode* node);
+Value* dvdAsgn_DD(PcNode* node);
+Value* addAsgn_DS(PcNode* node);
+Value* subAsgn_DS(PcNode* node);
+Value* mulAsgn_DS(PcNode* node);
+Value* dvdAsgn_DS(PcNode* node);
 
 // ++x, --x (the new value) and x++, x-- (the old value) on a local variable, their
 // real-scalar forms, and lv++, lv-- on any other l-value.
-Matrix* doVarPreInc(PcNode* node);
-Matrix* doVarPreDec(PcNode* node);
-Matrix* doVarPostInc(PcNode* node);
-Matrix* doVarPostDec(PcNode* node);
-Matrix* doVarPreInc_D(PcNode* node);
-Matrix* doVarPreDec_D(PcNode* node);
-Matrix* doVarPostInc_D(PcNode* node);
-Matrix* doVarPostDec_D(PcNode* node);
-Matrix* doPostIncDec(PcNode* node);
+Value* doVarPreInc(PcNode* node);
+Value* doVarPreDec(PcNode* node);
+Value* doVarPostInc(PcNode* node);
+Value* doVarPostDec(PcNode* node);
+Value* doVarPreInc_D(PcNode* node);
+Value* doVarPreDec_D(PcNode* node);
+Value* doVarPostInc_D(PcNode* node);
+Value* doVarPostDec_D(PcNode* node);
+Value* doPostIncDec(PcNode* node);

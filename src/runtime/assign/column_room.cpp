@@ -96,7 +96,7 @@ struct Planes {
   uint32_t size = 0;  // bytes per element
 };
 
-Planes planesOf(Matrix* m) {
+Planes planesOf(Value* m) {
   Planes p;
   switch (m->l2type) {
     case L2_REAL_MATRIX:
@@ -123,7 +123,7 @@ Planes planesOf(Matrix* m) {
 
 // A matrix whose planes may hold room: one of the three kinds, held by its variable alone,
 // and a complex one's parts held by it alone.
-bool mayKeepRoom(const Matrix* m) {
+bool mayKeepRoom(const Value* m) {
   if (isShared(m)) return false;
   if (m->l2type == L2_REAL_MATRIX || m->l2type == L2_INT_MATRIX) return true;
   if (m->l2type != L2_COMPLEX_MATRIX) return false;
@@ -131,12 +131,12 @@ bool mayKeepRoom(const Matrix* m) {
   return !isShared(p->re) && !isShared(p->im);
 }
 
-void setShape(Matrix* m, uint32_t rows, uint32_t cols) {
+void setShape(Value* m, uint32_t rows, uint32_t cols) {
   m->nrows = rows;
   m->ncols = cols;
   m->len = rows * cols;
   if (m->l2type != L2_COMPLEX_MATRIX) return;
-  for (Matrix* part : {compParts(m)->re, compParts(m)->im}) {
+  for (Value* part : {compParts(m)->re, compParts(m)->im}) {
     part->nrows = rows;
     part->ncols = cols;
     part->len = rows * cols;
@@ -144,9 +144,9 @@ void setShape(Matrix* m, uint32_t rows, uint32_t cols) {
 }
 
 // A new record of m's kind with room for rows x stride elements, shaped rows x cols.
-Matrix* recordWithRoom(const Matrix* m, uint32_t rows, uint32_t cols, uint32_t stride) {
+Value* recordWithRoom(const Value* m, uint32_t rows, uint32_t cols, uint32_t stride) {
   const uint32_t total = rows * stride;
-  Matrix* r;
+  Value* r;
   switch (m->l2type) {
     case L2_REAL_MATRIX:
       r = allocRealMat(total, 1, total);
@@ -158,7 +158,7 @@ Matrix* recordWithRoom(const Matrix* m, uint32_t rows, uint32_t cols, uint32_t s
       break;
     default:
       r = allocCompMat(total, 1, total);
-      for (Matrix* part : {compParts(r)->re, compParts(r)->im}) {
+      for (Value* part : {compParts(r)->re, compParts(r)->im}) {
         part->l1type = L1_RM;
         part->l2type = L2_REAL_MATRIX;
       }
@@ -186,9 +186,9 @@ uint32_t columnGrownSlot(PcNode* const* statements, uint32_t n, uint32_t counter
   return grown;
 }
 
-bool ColumnRoom::take(Matrix* v, Matrix* rows, Matrix* cols, int column) {
+bool ColumnRoom::take(Value* v, Value* rows, Value* cols, int column) {
   if (off_) return false;
-  Matrix* m = var_->value;
+  Value* m = var_->value;
   if (var_->domain || rows->l2type != L2_RNG0 || cols->len != 1 || m->nrows < 2 ||
       static_cast<int64_t>(column) != int64_t{m->ncols} + 1 || v->l2type != m->l2type ||
       v->len != m->nrows || !mayKeepRoom(m) || (stride_ && m != room_))
@@ -214,7 +214,7 @@ bool ColumnRoom::take(Matrix* v, Matrix* rows, Matrix* cols, int column) {
   return true;
 }
 
-void ColumnRoom::makeRoom(Matrix* m) {
+void ColumnRoom::makeRoom(Value* m) {
   const uint32_t rows = m->nrows, cols = m->ncols;
   // Twice the columns, where that still makes a record; room is never worth the memory the
   // system could not give, so a large request that would crowd it, and one that no record
@@ -234,7 +234,7 @@ void ColumnRoom::makeRoom(Matrix* m) {
     off_ = true;
     return;
   }
-  Matrix* r = recordWithRoom(m, rows, cols, static_cast<uint32_t>(stride));
+  Value* r = recordWithRoom(m, rows, cols, static_cast<uint32_t>(stride));
   const uint32_t from = stride_ ? stride_ : cols;
   Planes to = planesOf(r);
   // Interrupted here, the new record is a temporary the sweep frees, and the variable still
@@ -262,7 +262,7 @@ void ColumnRoom::close() {
   const uint32_t stride = stride_;
   if (stride == 0) return;
   stride_ = 0;
-  Matrix* m = var_->value;
+  Value* m = var_->value;
   if (m != room_) return;  // only the stores here replace the value; kept for safety's sake
   Planes p = planesOf(m);
   for (uint32_t k = 0; k < p.count; ++k)

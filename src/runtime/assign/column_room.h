@@ -35,17 +35,17 @@ class ColumnRoom {
   // element per row of the value's own kind (real, integer or complex matrices of two rows or
   // more); false, with nothing changed, otherwise. The first such store of a loop is declined
   // too, so that a loop adding one column pays nothing for the room.
-  bool take(Matrix* v, Matrix* rows, Matrix* cols, int column);
+  bool take(Value* v, Value* rows, Value* cols, int column);
   // After a store declined: rows adjacent again, and, when the value kept room, the loop's
   // later stores take the general route.
   void giveUp();
 
  private:
   void close();
-  void makeRoom(Matrix* m);
+  void makeRoom(Value* m);
 
   Variable* var_;
-  Matrix* room_ = nullptr;  // the record that keeps the room
+  Value* room_ = nullptr;  // the record that keeps the room
   uint32_t stride_ = 0;  // elements from one row's start to the next; 0 while rows are adjacent
   bool seen_ = false;
   bool off_ = false;

@@ -16,18 +16,18 @@
 
 namespace {
 
-inline Matrix* evalNode(PcNode* node) { return node->fn(node); }
+inline Value* evalNode(PcNode* node) { return node->fn(node); }
 
-bool isSingleton(const Matrix* m) {
-  for (const Matrix* s : {&g_emptyMat, &g_nullMat, &g_dneMat, &g_trueMat, &g_falseMat, &g_negOneMat,
+bool isSingleton(const Value* m) {
+  for (const Value* s : {&g_emptyMat, &g_nullMat, &g_dneMat, &g_trueMat, &g_falseMat, &g_negOneMat,
                           &g_nanMat, &g_infMat, &g_completeMat, &g_rng0Mat, &g_emptyStrMat})
     if (m == s) return true;
   return false;
 }
 
 // The variable's value made fit for a change in place: a shared one is replaced by a copy.
-Matrix* ownValue(Variable* var) {
-  Matrix* m = var->value;
+Value* ownValue(Variable* var) {
+  Value* m = var->value;
   return isShared(m) ? updateVariable(var, cloneKeepingKind(m)) : m;
 }
 
@@ -47,7 +47,7 @@ class KeptValue {
   KeptValue& operator=(const KeptValue&) = delete;
 
   // Checks the variable's new value; a value outside the domain gives way to the kept one.
-  void check(Variable* var, Matrix* result, Matrix* right, bool rightIsTemp, PcNode* node) {
+  void check(Variable* var, Value* result, Value* right, bool rightIsTemp, PcNode* node) {
     if (!value_ || memberOfSet(result, var->domain, node)) return;
     // The right operand goes first: the restore may free it when it became the value.
     if (rightIsTemp) releaseMat(right);
@@ -56,17 +56,17 @@ class KeptValue {
   }
 
  private:
-  Matrix* value_;
+  Value* value_;
 };
 
 // x op= e through the kernel table of the operator.
-Matrix* compoundAsgn(PcNode* node, const InplaceFun* table) {
-  Matrix* r = evalNode(node->operands[0]);
+Value* compoundAsgn(PcNode* node, const InplaceFun* table) {
+  Value* r = evalNode(node->operands[0]);
   bool rTemp = r->status == MAT_TEMP;
   Variable* var = getVar(node->value);
   KeptValue keep(var);
-  Matrix* m = ownValue(var);
-  Matrix* result = table[oprCell(m, r)](m, r, var, node);
+  Value* m = ownValue(var);
+  Value* result = table[oprCell(m, r)](m, r, var, node);
   keep.check(var, result, r, rTemp, node);
   if (rTemp) releaseMat(r);
   return result;
@@ -95,9 +95,9 @@ const InplaceFun* tableOf() {
 // Both sides are real scalars whenever the compiler chose these forms; anything else (a value
 // stored before the variable got its domain) takes the general route.
 template <Arith A>
-Matrix* fastAsgn(PcNode* node, Matrix* y) {
+Value* fastAsgn(PcNode* node, Value* y) {
   Variable* var = getVar(node->value);
-  Matrix* m = var->value;
+  Value* m = var->value;
   if (m->l2type != L2_REAL_SCALAR || y->l2type != L2_REAL_SCALAR)
     return compoundAsgn(node, tableOf<A>());
   double x = apply<A>(m->rdata[0], y->rdata[0]);
@@ -110,9 +110,9 @@ Matrix* fastAsgn(PcNode* node, Matrix* y) {
 // double of a real-scalar operand where it lies (or of a measure, whose integer the real
 // number's kernel makes a real number); anything else goes through the table.
 template <Arith A>
-Matrix* compoundAsgnOf(PcNode* node) {
+Value* compoundAsgnOf(PcNode* node) {
   Variable* var = getVar(node->value);
-  Matrix* m = var->value;
+  Value* m = var->value;
   double y;
   if (!var->domain && m->l2type == L2_REAL_SCALAR && !isShared(m) &&
       (evalScalarOperand(node->operands[0], &y) || readMeasureCall(node->operands[0], &y))) {
@@ -123,14 +123,14 @@ Matrix* compoundAsgnOf(PcNode* node) {
 }
 
 template <Arith A>
-Matrix* fastAsgnVar(PcNode* node) { return fastAsgn<A>(node, getVarMat(node->operands[0]->value)); }
+Value* fastAsgnVar(PcNode* node) { return fastAsgn<A>(node, getVarMat(node->operands[0]->value)); }
 
 template <Arith A>
-Matrix* fastAsgnLit(PcNode* node) { return fastAsgn<A>(node, node->operands[0]->literal); }
+Value* fastAsgnLit(PcNode* node) { return fastAsgn<A>(node, node->operands[0]->literal); }
 
 // ---- increments ----
 
-bool stepsInPlace(const Matrix* m) {
+bool stepsInPlace(const Value* m) {
   switch (m->l2type) {
     case L2_INT_MATRIX: case L2_INT_SCALAR: case L2_REAL_MATRIX: case L2_REAL_SCALAR:
     case L2_BYTE_MATRIX: case L2_BINARY_MATRIX:
@@ -143,7 +143,7 @@ bool stepsInPlace(const Matrix* m) {
 // Every element one up (Step 1) or down (Step -1): integers wrap, bytes modulo 256, and a
 // binary element toggles either way.
 template <int Step>
-void stepElements(Matrix* m) {
+void stepElements(Value* m) {
   switch (m->l2type) {
     case L2_INT_MATRIX:
     case L2_INT_SCALAR:
@@ -169,12 +169,12 @@ void stepElements(Matrix* m) {
 // m + 1 or m - 1 through the binary operators, for the other numeric kinds; other kinds have
 // no increment.
 template <int Step>
-Matrix* steppedByOperator(Matrix* m, Matrix* one, PcNode* node) {
+Value* steppedByOperator(Value* m, Value* one, PcNode* node) {
   if (m->l2type > L2_COMPLEX_MATRIX) error_undef_opr(node, m, Step > 0 ? OP_PRE_INC : OP_PRE_DEC);
   if (m->l2type == L2_BIGINT && one->l1type != L1_IS) {
     // A real one would make the big integer real: it steps by an integer and stays exact.
-    Matrix* k = newIntScalarMat(1);
-    Matrix* r = Step > 0 ? getMatSum(m, k, node) : getMatSub(m, k, node);
+    Value* k = newIntScalarMat(1);
+    Value* r = Step > 0 ? getMatSum(m, k, node) : getMatSub(m, k, node);
     releaseMat(k);
     return r;
   }
@@ -182,9 +182,9 @@ Matrix* steppedByOperator(Matrix* m, Matrix* one, PcNode* node) {
 }
 
 template <int Step>
-Matrix* preIncrement(PcNode* node) {
+Value* preIncrement(PcNode* node) {
   Variable* var = getVar(node->value);
-  Matrix* m = var->value;
+  Value* m = var->value;
   if (m->l2type == L2_REAL_SCALAR && !var->domain && !isShared(m)) {
     m->rdata[0] += Step;  // what the general route below does, without its checks
     return m;
@@ -192,12 +192,12 @@ Matrix* preIncrement(PcNode* node) {
   if (!stepsInPlace(m) && m->l2type > L2_COMPLEX_MATRIX)
     error_undef_opr(node, m, Step > 0 ? OP_PRE_INC : OP_PRE_DEC);
   KeptValue keep(var);
-  Matrix* n;
+  Value* n;
   if (stepsInPlace(m)) {
     n = ownValue(var);
     stepElements<Step>(n);
   } else {
-    Matrix* one = newIntScalarMat(1);
+    Value* one = newIntScalarMat(1);
     n = updateVariable(var, steppedByOperator<Step>(m, one, node));
     releaseMat(one);
   }
@@ -207,18 +207,18 @@ Matrix* preIncrement(PcNode* node) {
 
 // A holder handing its value out: the variable's link goes and the value becomes a temporary
 // when nothing else holds it. Immortal singletons keep their status.
-void dropVariableLink(Matrix* m) {
+void dropVariableLink(Value* m) {
   if (!isSingleton(m)) unlinkAsResult(m);
 }
-void giveVariableLinkBack(Matrix* m) {
+void giveVariableLinkBack(Value* m) {
   if (!isSingleton(m)) m->status += MAT_LINK;
 }
 
 template <int Step>
-Matrix* postIncrement(PcNode* node) {
+Value* postIncrement(PcNode* node) {
   Variable* var = getVar(node->value);
-  Matrix* m = var->value;
-  Matrix* n;
+  Value* m = var->value;
+  Value* n;
   if (stepsInPlace(m)) {
     n = cloneMatrix(m);
     stepElements<Step>(n);
@@ -237,9 +237,9 @@ Matrix* postIncrement(PcNode* node) {
 }
 
 template <int Step>
-Matrix* preIncrement_D(PcNode* node) {
+Value* preIncrement_D(PcNode* node) {
   Variable* var = getVar(node->value);
-  Matrix* m = var->value;
+  Value* m = var->value;
   if (m->l2type != L2_REAL_SCALAR) return preIncrement<Step>(node);
   if (isShared(m)) return updateVariable(var, newRealScalarMat(m->rdata[0] + Step));
   m->rdata[0] += Step;
@@ -247,8 +247,8 @@ Matrix* preIncrement_D(PcNode* node) {
 }
 
 template <int Step>
-Matrix* postIncrement_D(PcNode* node) {
-  Matrix* m = getVarMat(node->value);
+Value* postIncrement_D(PcNode* node) {
+  Value* m = getVarMat(node->value);
   if (m->l2type != L2_REAL_SCALAR) return postIncrement<Step>(node);
   quickUpdVar(node->value, newRealScalarMat(m->rdata[0] + Step));
   dropVariableLink(m);
@@ -257,34 +257,34 @@ Matrix* postIncrement_D(PcNode* node) {
 
 }  // namespace
 
-Matrix* addAsgn(PcNode* node) { return compoundAsgnOf<Arith::Add>(node); }
-Matrix* subAsgn(PcNode* node) { return compoundAsgnOf<Arith::Sub>(node); }
-Matrix* mulAsgn(PcNode* node) { return compoundAsgnOf<Arith::Mul>(node); }
-Matrix* dvdAsgn(PcNode* node) { return compoundAsgnOf<Arith::Div>(node); }
+Value* addAsgn(PcNode* node) { return compoundAsgnOf<Arith::Add>(node); }
+Value* subAsgn(PcNode* node) { return compoundAsgnOf<Arith::Sub>(node); }
+Value* mulAsgn(PcNode* node) { return compoundAsgnOf<Arith::Mul>(node); }
+Value* dvdAsgn(PcNode* node) { return compoundAsgnOf<Arith::Div>(node); }
 
-Matrix* addAsgn_DD(PcNode* node) { return fastAsgnVar<Arith::Add>(node); }
-Matrix* subAsgn_DD(PcNode* node) { return fastAsgnVar<Arith::Sub>(node); }
-Matrix* mulAsgn_DD(PcNode* node) { return fastAsgnVar<Arith::Mul>(node); }
-Matrix* dvdAsgn_DD(PcNode* node) { return fastAsgnVar<Arith::Div>(node); }
-Matrix* addAsgn_DS(PcNode* node) { return fastAsgnLit<Arith::Add>(node); }
-Matrix* subAsgn_DS(PcNode* node) { return fastAsgnLit<Arith::Sub>(node); }
-Matrix* mulAsgn_DS(PcNode* node) { return fastAsgnLit<Arith::Mul>(node); }
-Matrix* dvdAsgn_DS(PcNode* node) { return fastAsgnLit<Arith::Div>(node); }
+Value* addAsgn_DD(PcNode* node) { return fastAsgnVar<Arith::Add>(node); }
+Value* subAsgn_DD(PcNode* node) { return fastAsgnVar<Arith::Sub>(node); }
+Value* mulAsgn_DD(PcNode* node) { return fastAsgnVar<Arith::Mul>(node); }
+Value* dvdAsgn_DD(PcNode* node) { return fastAsgnVar<Arith::Div>(node); }
+Value* addAsgn_DS(PcNode* node) { return fastAsgnLit<Arith::Add>(node); }
+Value* subAsgn_DS(PcNode* node) { return fastAsgnLit<Arith::Sub>(node); }
+Value* mulAsgn_DS(PcNode* node) { return fastAsgnLit<Arith::Mul>(node); }
+Value* dvdAsgn_DS(PcNode* node) { return fastAsgnLit<Arith::Div>(node); }
 
-Matrix* doVarPreInc(PcNode* node) { return preIncrement<1>(node); }
-Matrix* doVarPreDec(PcNode* node) { return preIncrement<-1>(node); }
-Matrix* doVarPostInc(PcNode* node) { return postIncrement<1>(node); }
-Matrix* doVarPostDec(PcNode* node) { return postIncrement<-1>(node); }
-Matrix* doVarPreInc_D(PcNode* node) { return preIncrement_D<1>(node); }
-Matrix* doVarPreDec_D(PcNode* node) { return preIncrement_D<-1>(node); }
-Matrix* doVarPostInc_D(PcNode* node) { return postIncrement_D<1>(node); }
-Matrix* doVarPostDec_D(PcNode* node) { return postIncrement_D<-1>(node); }
+Value* doVarPreInc(PcNode* node) { return preIncrement<1>(node); }
+Value* doVarPreDec(PcNode* node) { return preIncrement<-1>(node); }
+Value* doVarPostInc(PcNode* node) { return postIncrement<1>(node); }
+Value* doVarPostDec(PcNode* node) { return postIncrement<-1>(node); }
+Value* doVarPreInc_D(PcNode* node) { return preIncrement_D<1>(node); }
+Value* doVarPreDec_D(PcNode* node) { return preIncrement_D<-1>(node); }
+Value* doVarPostInc_D(PcNode* node) { return postIncrement_D<1>(node); }
+Value* doVarPostDec_D(PcNode* node) { return postIncrement_D<-1>(node); }
 
 // lv++ and lv-- on any other l-value: the old value, copied when it is held anywhere, and
 // then the assignment lv = lv + 1 (or - 1) that the compiler built.
-Matrix* doPostIncDec(PcNode* node) {
+Value* doPostIncDec(PcNode* node) {
   PcNode* asgn = node->operands[0];
-  Matrix* old = evalNode(asgn->operands[0]);
+  Value* old = evalNode(asgn->operands[0]);
   if (old->status >= MAT_LINK) old = cloneKeepingKind(old);
   asgn->fn(asgn);
   return old;

@@ -21,7 +21,7 @@ bool isComplexKind(unsigned k) { return k == L2_COMPLEX_SCALAR || k == L2_COMPLE
 
 // Each selected diagonal takes the one element, or the next n - |k| elements of the value.
 template <class Store>
-void perDiagonal(Matrix* offsets, int first, uint32_t n, Store store) {
+void perDiagonal(Value* offsets, int first, uint32_t n, Store store) {
   size_t used = 0;
   forEachOffset(offsets, first, [&](int k) {
     store(k, used);
@@ -31,7 +31,7 @@ void perDiagonal(Matrix* offsets, int first, uint32_t n, Store store) {
 
 // Multiprecision and big-integer targets receive copies into their own element records.
 template <class E, void (*Copy)(E*, E*)>
-void numberDiagonals(Matrix* t, Matrix* offsets, int first, uint32_t n, Matrix* v) {
+void numberDiagonals(Value* t, Value* offsets, int first, uint32_t n, Value* v) {
   E** from = static_cast<E**>(v->xdata);
   E** to = static_cast<E**>(t->xdata);
   bool one = v->len == 1;
@@ -45,7 +45,7 @@ void numberDiagonals(Matrix* t, Matrix* offsets, int first, uint32_t n, Matrix* 
 void copyBigInt(BigInt* from, BigInt* to) { mp_int_copy(from, to); }
 void copyMpf(Mpf* from, Mpf* to) { copyMpfTo(from, to); }
 
-void assignDiagonals(Matrix** slot, Matrix* t, Matrix* offsets, int first, uint32_t n, Matrix* v,
+void assignDiagonals(Value** slot, Value* t, Value* offsets, int first, uint32_t n, Value* v,
                      PcNode* node) {
   unsigned tk = t->l2type, vk = v->l2type;
   bool one = v->len == 1;
@@ -87,20 +87,20 @@ void assignDiagonals(Matrix** slot, Matrix* t, Matrix* offsets, int first, uint3
 
 // The value and the offsets are evaluated first and held, as for the other indexed
 // statements; the offsets are checked once the target's order is known.
-Matrix* doDiagMAsgn(PcNode* node) {
+Value* doDiagMAsgn(PcNode* node) {
   PcNode* target = node->operands[0];
   PcNode* offsetNode = target->operands[1]->operands[1];
   HeldValue value(evalCub(node, 1));
   HeldValue raw(offsetNode->fn(offsetNode));
   LvalueChange change(target->operands[0]);
-  Matrix* t = *change.slot;
-  Matrix* v = value.get();
+  Value* t = *change.slot;
+  Value* v = value.get();
   if (t->l2type > L2_COMPLEX_MATRIX) error_undef_opr(node, t, OP_DIAGM_ASGN);
   if (t->nrows != t->ncols) error_mat_no_square(target, t, 0);
   uint32_t n = t->nrows;
   int first = 0;
   uint64_t total = 0;
-  Matrix* offsets = chkDiagIndxMat(raw.get(), static_cast<int>(n) - 1, &first, &total, offsetNode);
+  Value* offsets = chkDiagIndxMat(raw.get(), static_cast<int>(n) - 1, &first, &total, offsetNode);
   HeldValue heldOffsets(offsets);
   // A string, a list and the like are refused as they are on the main diagonal.
   if (v->l2type > L2_COMPLEX_MATRIX) error_undef_opr2(node, t, v, 0);

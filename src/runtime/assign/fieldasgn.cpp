@@ -19,14 +19,14 @@
 #include "values/setmember.h"
 
 namespace {
-inline Matrix* evalNode(PcNode* n) { return n->fn(n); }
+inline Value* evalNode(PcNode* n) { return n->fn(n); }
 
-bool inDomain(Matrix* v, Matrix* d, PcNode* node) {
+bool inDomain(Value* v, Value* d, PcNode* node) {
   return d == theCompleteMat() || memberOfSet(v, d, node);
 }
 
-void storeLinked(Matrix** slot, Matrix* value) {
-  Matrix* old = *slot;
+void storeLinked(Value** slot, Value* value) {
+  Value* old = *slot;
   *slot = linkMat(value);
   ucReleaseMat(old);
 }
@@ -45,7 +45,7 @@ Sfield* staticField(FuncRec* f, int field, bool publicOnes) {
 }
 
 // A field of the value t set from outside; the value the statement shows.
-Matrix* setField(Matrix* t, int field, Matrix* v, PcNode* node, PcNode* baseNode) {
+Value* setField(Value* t, int field, Value* v, PcNode* node, PcNode* baseNode) {
   switch (t->l2type) {
     case L2_OBJECT:
       // A validator that rejects the change leaves the field as it was, and that is shown.
@@ -83,10 +83,10 @@ Matrix* setField(Matrix* t, int field, Matrix* v, PcNode* node, PcNode* baseNode
 }
 
 // x.f = v with v evaluated; v is held while the target is resolved and made unshared.
-Matrix* storeFieldValue(PcNode* node, PcNode* baseNode, int field, Matrix* v) {
+Value* storeFieldValue(PcNode* node, PcNode* baseNode, int field, Value* v) {
   HeldAcrossCall heldValue(v);
   LvalueChange change(baseNode);
-  Matrix* shown = setField(*change.slot, field, v, node, baseNode);
+  Value* shown = setField(*change.slot, field, v, node, baseNode);
   change.commit(node);
   return shown;
 }
@@ -96,8 +96,8 @@ Matrix* storeFieldValue(PcNode* node, PcNode* baseNode, int field, Matrix* v) {
 // of its own. That needs nothing to test (no domain on the variable or the field, no class
 // validator), a public class field or a dynamic field, and neither the object nor the field's
 // record held anywhere else. Null otherwise.
-Matrix* overwritableField(uint32_t slot, int field) {
-  Matrix** at = scalarFieldPlace(slot, field, true);
+Value* overwritableField(uint32_t slot, int field) {
+  Value** at = scalarFieldPlace(slot, field, true);
   return at && !isShared(*at) ? *at : nullptr;
 }
 }  // namespace
@@ -107,19 +107,19 @@ Matrix* overwritableField(uint32_t slot, int field) {
 // function that writes a global) has thus run before the target is read, and a value that is
 // the target itself makes it shared, so the target gets a copy instead of holding itself.
 
-Matrix* doFieldAsgn(PcNode* node) {
+Value* doFieldAsgn(PcNode* node) {
   PcNode* fieldNode = node->operands[0];
   int field = static_cast<int>(fieldNode->value);
   PcNode* baseNode = fieldNode->operands[0];
   PcNode* valueNode = node->operands[1];
   if (valueNode->opcode != OP_IN) return storeFieldValue(node, baseNode, field, evalNode(valueNode));
-  Matrix* v = evalNode(valueNode->operands[0]);
+  Value* v = evalNode(valueNode->operands[0]);
   HeldAcrossCall heldValue(v);
-  Matrix* d = evalNode(valueNode->operands[1]);
+  Value* d = evalNode(valueNode->operands[1]);
   {
     HeldAcrossCall heldDomain(d);
     LvalueChange change(baseNode);
-    Matrix* t = *change.slot;
+    Value* t = *change.slot;
     if (!memberOfSet(v, d, node) || t->l2type != L2_OBJECT) error_field_asgn_dne(baseNode, t, field);
     initObjVLField(xobjectOf(t), field, v, d, node);
     change.commit(node);
@@ -128,20 +128,20 @@ Matrix* doFieldAsgn(PcNode* node) {
   return v;
 }
 
-Matrix* doFieldAsgnScalarExpr(PcNode* node) {
+Value* doFieldAsgnScalarExpr(PcNode* node) {
   double x;
   if (!evalScalarOperand(node->operands[1], &x)) return doFieldAsgn(node);
   PcNode* fieldNode = node->operands[0];
   PcNode* baseNode = fieldNode->operands[0];
   int field = static_cast<int>(fieldNode->value);
-  if (Matrix* m = overwritableField(baseNode->value, field)) {
+  if (Value* m = overwritableField(baseNode->value, field)) {
     m->rdata[0] = x;
     return m;
   }
   return storeFieldValue(node, baseNode, field, newRealScalarMat(x));
 }
 
-Matrix* doForcedFieldAsgn(PcNode* node) {
+Value* doForcedFieldAsgn(PcNode* node) {
   PcNode* fieldNode = node->operands[0];
   // x::C = v names no field: refused before anything is read.
   if (fieldNode->opcode != OP_FIELD || !fieldNode->noperands || fieldNode->operands[0]->opcode != OP_DCOLON)
@@ -149,12 +149,12 @@ Matrix* doForcedFieldAsgn(PcNode* node) {
   int field = static_cast<int>(fieldNode->value);
   PcNode* forcing = fieldNode->operands[0];
   PcNode* xNode = forcing->operands[0];
-  Matrix* c = evalNode(forcing->operands[1]);
+  Value* c = evalNode(forcing->operands[1]);
   HeldAcrossCall heldClass(c);
-  Matrix* v = evalNode(node->operands[1]);
+  Value* v = evalNode(node->operands[1]);
   HeldAcrossCall heldValue(v);
   LvalueChange change(xNode);
-  Matrix* t = *change.slot;
+  Value* t = *change.slot;
   int code = 117;
   if (t->l2type == L2_OBJECT && c->l2type == L2_CLASS)
     code = resetForcedObjField(xobjectOf(t), field, xclassOf(c), v, node);
@@ -163,21 +163,21 @@ Matrix* doForcedFieldAsgn(PcNode* node) {
   return v;
 }
 
-Matrix* doParFieldAsgn(PcNode* node) {
+Value* doParFieldAsgn(PcNode* node) {
   PcNode* fieldNode = node->operands[0];
   int field = static_cast<int>(fieldNode->value);
   PcNode* parentNode = fieldNode->noperands ? fieldNode->operands[0] : fieldNode;
-  Matrix* p = getParent(node);
+  Value* p = getParent(node);
   PcNode* valueNode = node->operands[1];
   if (valueNode->opcode == OP_IN) {
-    Matrix* v = evalNode(valueNode->operands[0]);
-    Matrix* d = evalNode(valueNode->operands[1]);
+    Value* v = evalNode(valueNode->operands[0]);
+    Value* d = evalNode(valueNode->operands[1]);
     if (!memberOfSet(v, d, node) || p->l2type != L2_OBJECT) error_field_asgn_dne(parentNode, p, field);
     initObjVLField(xobjectOf(p), field, v, d, node);
     releaseMat(d);
     return v;
   }
-  Matrix* v = evalNode(valueNode);
+  Value* v = evalNode(valueNode);
   switch (p->l2type) {
     case L2_OBJECT:
       if (!resetParFieldWithValidation(p, field, v, node)) return currentObjFieldValue(p, field);
@@ -198,10 +198,10 @@ Matrix* doParFieldAsgn(PcNode* node) {
 namespace {
 // A table alone in a variable of no domain takes the entry where it lies: the protocol of the
 // general store would find that same place, copy nothing and test nothing.
-bool storedInPlainTable(PcNode* tableNode, Matrix* k, Matrix* v) {
+bool storedInPlainTable(PcNode* tableNode, Value* k, Value* v) {
   if (tableNode->opcode != OP_VAR) return false;
   Variable* var = getVar(tableNode->value);
-  Matrix* t = var->value;
+  Value* t = var->value;
   if (var->domain || t->l2type != L2_HASH || isShared(t)) return false;
   HeldAcrossCall heldKey(k);
   addHashData(hashTableOf(t), k, v);
@@ -210,24 +210,24 @@ bool storedInPlainTable(PcNode* tableNode, Matrix* k, Matrix* v) {
 
 // The entry of such a table under k when it holds a real scalar that only the table holds:
 // the store of a real number may change it where it lies.
-Matrix* overwritableEntry(PcNode* tableNode, Matrix* k) {
+Value* overwritableEntry(PcNode* tableNode, Value* k) {
   Variable* var = getVar(tableNode->value);
-  Matrix* t = var->value;
+  Value* t = var->value;
   if (var->domain || t->l2type != L2_HASH || isShared(t)) return nullptr;
   HashTable* table = hashTableOf(t);
-  Matrix** at = findHashDataAddr(table, k);
+  Value** at = findHashDataAddr(table, k);
   if (at == findDfltHashDataAddr(table) || (*at)->l2type != L2_REAL_SCALAR || isShared(*at)) return nullptr;
   return *at;
 }
 
 // T@k = v once the value and the key are in; the caller holds v.
-Matrix* storeEntry(PcNode* node, Matrix* v, Matrix* k) {
+Value* storeEntry(PcNode* node, Value* v, Value* k) {
   PcNode* tableNode = node->operands[0]->operands[0];
-  Matrix* shown = v;
+  Value* shown = v;
   if (!storedInPlainTable(tableNode, k, v)) {
     HeldAcrossCall heldKey(k);
     LvalueChange change(tableNode);
-    Matrix* t = *change.slot;
+    Value* t = *change.slot;
     if (t->l2type == L2_HASH) {
       addHashData(hashTableOf(t), k, v);
     } else if (t->l2type == L2_OBJECT) {
@@ -236,7 +236,7 @@ Matrix* storeEntry(PcNode* node, Matrix* v, Matrix* k) {
       if (field == NO_INDEX) error_obj_asgn_key_dne(node, t, strData(k));
       if (!resetObjFieldWithValidation(t, field, v, node)) shown = currentObjFieldValue(t, field);
     } else if (ISEMPTY(t)) {
-      Matrix* h = newHashMat(newHashTable(1));
+      Value* h = newHashMat(newHashTable(1));
       addHashData(hashTableOf(h), k, v);
       // The empty singleton carries no link to give back.
       *change.slot = linkMat(h);
@@ -250,37 +250,37 @@ Matrix* storeEntry(PcNode* node, Matrix* v, Matrix* k) {
 }
 }  // namespace
 
-Matrix* doHashAsgn(PcNode* node) {
-  Matrix* v = evalNode(node->operands[1]);
+Value* doHashAsgn(PcNode* node) {
+  Value* v = evalNode(node->operands[1]);
   HeldAcrossCall heldValue(v);
   return storeEntry(node, v, evalNode(node->operands[0]->operands[1]));
 }
 
 // The value is read before the key, as the general route reads them.
-Matrix* doHashAsgnScalarExpr(PcNode* node) {
+Value* doHashAsgnScalarExpr(PcNode* node) {
   double x;
   if (!evalScalarOperand(node->operands[1], &x)) return doHashAsgn(node);
-  Matrix* k = evalNode(node->operands[0]->operands[1]);
-  if (Matrix* m = overwritableEntry(node->operands[0]->operands[0], k)) {
+  Value* k = evalNode(node->operands[0]->operands[1]);
+  if (Value* m = overwritableEntry(node->operands[0]->operands[0], k)) {
     m->rdata[0] = x;
     releaseMat(k);
     return m;
   }
-  Matrix* v = newRealScalarMat(x);
+  Value* v = newRealScalarMat(x);
   HeldAcrossCall heldValue(v);
   return storeEntry(node, v, k);
 }
 
-Matrix* doDfltHashAsgn(PcNode* node) {
+Value* doDfltHashAsgn(PcNode* node) {
   PcNode* tableNode = node->operands[0]->operands[0];
-  Matrix* v = evalNode(node->operands[1]);
+  Value* v = evalNode(node->operands[1]);
   HeldAcrossCall heldValue(v);
   LvalueChange change(tableNode);
-  Matrix* t = *change.slot;
+  Value* t = *change.slot;
   if (t->l2type == L2_HASH) {
     setDfltHashVal(hashTableOf(t), v);
   } else if (ISEMPTY(t)) {
-    Matrix* h = newHashMat(newHashTable(1));
+    Value* h = newHashMat(newHashTable(1));
     setDfltHashVal(hashTableOf(h), v);
     *change.slot = linkMat(h);
   } else {

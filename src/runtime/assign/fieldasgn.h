@@ -5,13 +5,13 @@
 
 struct PcNode;
 
-Matrix* doFieldAsgn(PcNode* node);
+Value* doFieldAsgn(PcNode* node);
 // x.f = e for a variable x and e arithmetic over real scalars or one of its operands (the
 // parser marks the node).
-Matrix* doFieldAsgnScalarExpr(PcNode* node);
-Matrix* doForcedFieldAsgn(PcNode* node);
-Matrix* doParFieldAsgn(PcNode* node);
-Matrix* doHashAsgn(PcNode* node);
+Value* doFieldAsgnScalarExpr(PcNode* node);
+Value* doForcedFieldAsgn(PcNode* node);
+Value* doParFieldAsgn(PcNode* node);
+Value* doHashAsgn(PcNode* node);
 // T@k = e for a variable T and e as above.
-Matrix* doHashAsgnScalarExpr(PcNode* node);
-Matrix* doDfltHashAsgn(PcNode* node);
+Value* doHashAsgnScalarExpr(PcNode* node);
+Value* doDfltHashAsgn(PcNode* node);

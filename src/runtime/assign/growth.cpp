@@ -19,7 +19,7 @@
 namespace {
 
 // Records of the last gmat bucket own their buffers and may be enlarged where they lie.
-bool isBigGmat(const Matrix* m) { return m->libidx >= GMAT_BUCKETS - 1; }
+bool isBigGmat(const Value* m) { return m->libidx >= GMAT_BUCKETS - 1; }
 
 // An index typed by the user may ask for gigabytes: fills and copies poll the interrupt
 // between blocks (core/polled_copy.h); elements made one by one poll once a poll period.
@@ -44,15 +44,15 @@ void movePointersPolled(void* to, const void* from, uint32_t n, Undo undo) {
 
 struct RealFamily {
   using T = double;
-  static T* data(Matrix* m) { return m->rdata; }
-  static uint64_t room(const Matrix* m) { return m->cap; }
-  static Matrix* make(uint32_t rows, uint32_t cols) {
+  static T* data(Value* m) { return m->rdata; }
+  static uint64_t room(const Value* m) { return m->cap; }
+  static Value* make(uint32_t rows, uint32_t cols) {
     uint32_t n = checkedCount(rows, cols, sizeof(T));
     refuseBeyondMemory(uint64_t(n) * sizeof(T));
     return allocRealMat(n, rows, cols);
   }
   static bool big(uint32_t n) { return realBucketFor(n) >= REAL_BUCKETS - 1; }
-  static void settle(Matrix* m) {
+  static void settle(Value* m) {
     m->l1type = L1_RM;
     m->l2type = L2_REAL_MATRIX;
   }
@@ -60,15 +60,15 @@ struct RealFamily {
 
 struct IntFamily {
   using T = int32_t;
-  static T* data(Matrix* m) { return intData(m); }
-  static uint64_t room(const Matrix* m) { return m->cap / sizeof(T); }
-  static Matrix* make(uint32_t rows, uint32_t cols) {
+  static T* data(Value* m) { return intData(m); }
+  static uint64_t room(const Value* m) { return m->cap / sizeof(T); }
+  static Value* make(uint32_t rows, uint32_t cols) {
     refuseBeyondMemory(uint64_t(checkedCount(rows, cols, sizeof(T))) * sizeof(T));
     return newIntMat(rows, cols);
   }
   static bool big(uint32_t n) { return gmatBucketFor(uint64_t(n) * sizeof(T)) >= GMAT_BUCKETS - 1; }
   // An integer scalar grown where it lies becomes an integer matrix.
-  static void settle(Matrix* m) {
+  static void settle(Value* m) {
     m->l1type = L1_IM;
     m->l2type = L2_INT_MATRIX;
   }
@@ -76,17 +76,17 @@ struct IntFamily {
 
 // Byte and binary records share the layout; a grown record keeps its kind in place, and a
 // new one has the kind that Make gives.
-template <Matrix* (*Make)(uint32_t, uint32_t)>
+template <Value* (*Make)(uint32_t, uint32_t)>
 struct ByteFamily {
   using T = uint8_t;
-  static T* data(Matrix* m) { return byteData(m); }
-  static uint64_t room(const Matrix* m) { return m->cap; }
-  static Matrix* make(uint32_t rows, uint32_t cols) {
+  static T* data(Value* m) { return byteData(m); }
+  static uint64_t room(const Value* m) { return m->cap; }
+  static Value* make(uint32_t rows, uint32_t cols) {
     refuseBeyondMemory(checkedCount(rows, cols, 1));
     return Make(rows, cols);
   }
   static bool big(uint32_t n) { return gmatBucketFor(n) >= GMAT_BUCKETS - 1; }
-  static void settle(Matrix*) {}
+  static void settle(Value*) {}
 };
 using ByteMatFamily = ByteFamily<newByteMat>;
 using BinaryMatFamily = ByteFamily<newBinaryMat>;
@@ -97,10 +97,10 @@ using BinaryMatFamily = ByteFamily<newBinaryMat>;
 // A record made by make(1, room) for a elements of `size` bytes, half as much again where that
 // still fits a record, then shaped rows x cols with its a elements.
 template <class Make>
-Matrix* shapedWithRoom(uint32_t rows, uint32_t cols, uint32_t a, size_t size, Make make) {
+Value* shapedWithRoom(uint32_t rows, uint32_t cols, uint32_t a, size_t size, Make make) {
   uint64_t room = uint64_t(a) + a / 2;
   if (room > UINT32_MAX / size) room = a;
-  Matrix* n = make(static_cast<uint32_t>(room));
+  Value* n = make(static_cast<uint32_t>(room));
   n->nrows = rows;
   n->ncols = cols;
   n->len = a;
@@ -108,14 +108,14 @@ Matrix* shapedWithRoom(uint32_t rows, uint32_t cols, uint32_t a, size_t size, Ma
 }
 
 template <class F>
-Matrix* withSlack(uint32_t rows, uint32_t cols, uint32_t a) {
+Value* withSlack(uint32_t rows, uint32_t cols, uint32_t a) {
   return shapedWithRoom(rows, cols, a, sizeof(typename F::T), [](uint32_t room) { return F::make(1, room); });
 }
 
 // New elements at the end: rows added under the same columns, or columns added to one row.
 // The old elements keep their offsets, so an unshared record with room grows where it lies.
 template <class F>
-Matrix* appendGrow(Matrix** slot, Matrix* m, uint32_t rows, uint32_t cols) {
+Value* appendGrow(Value** slot, Value* m, uint32_t rows, uint32_t cols) {
   using T = typename F::T;
   uint32_t a = checkedCount(rows, cols, sizeof(T));
   if (!isShared(m) && F::room(m) >= a) {
@@ -126,7 +126,7 @@ Matrix* appendGrow(Matrix** slot, Matrix* m, uint32_t rows, uint32_t cols) {
     if (a > 1) F::settle(m);
     return m;
   }
-  Matrix* n = F::big(a) ? withSlack<F>(rows, cols, a) : F::make(rows, cols);
+  Value* n = F::big(a) ? withSlack<F>(rows, cols, a) : F::make(rows, cols);
   copyPolled(F::data(n), F::data(m), size_t(m->len) * sizeof(T));
   fillPolled(F::data(n) + m->len, 0, size_t(a - m->len) * sizeof(T));
   return replaceInSlot(slot, m, n);
@@ -143,9 +143,9 @@ void copyRowsInto(T* to, uint32_t cols, const T* from, uint32_t nrows, uint32_t 
 
 // Columns added (and maybe rows): every row moves, so a new record always serves.
 template <class F>
-Matrix* blockGrow(Matrix** slot, Matrix* m, uint32_t rows, uint32_t cols) {
+Value* blockGrow(Value** slot, Value* m, uint32_t rows, uint32_t cols) {
   using T = typename F::T;
-  Matrix* n = F::make(rows, cols);
+  Value* n = F::make(rows, cols);
   fillPolled(F::data(n), 0, size_t(n->len) * sizeof(T));
   copyRowsInto(F::data(n), cols, F::data(m), m->nrows, m->ncols);
   return replaceInSlot(slot, m, n);
@@ -156,19 +156,19 @@ Matrix* blockGrow(Matrix** slot, Matrix* m, uint32_t rows, uint32_t cols) {
 // The grown elements of a part of an unshared complex value: its own tail zeroed, or for a
 // shared part a private grown copy (an unlinked temporary). Nothing else changes yet, so an
 // interrupt leaves the value as it was.
-Matrix* preparePart(Matrix* part, uint32_t rows, uint32_t cols, uint32_t a) {
+Value* preparePart(Value* part, uint32_t rows, uint32_t cols, uint32_t a) {
   if (!isShared(part)) {
     fillPolled(part->rdata + part->len, 0, size_t(a - part->len) * sizeof(double));
     return part;
   }
-  Matrix* q = allocRealMat(a, rows, cols);
+  Value* q = allocRealMat(a, rows, cols);
   copyPolled(q->rdata, part->rdata, size_t(part->len) * sizeof(double));
   fillPolled(q->rdata + part->len, 0, size_t(a - part->len) * sizeof(double));
   return q;
 }
 
 // The part as grown: a private copy takes the complex value's link from the shared part.
-Matrix* commitPart(Matrix* part, Matrix* grown, uint32_t rows, uint32_t cols, uint32_t a) {
+Value* commitPart(Value* part, Value* grown, uint32_t rows, uint32_t cols, uint32_t a) {
   if (grown != part) {
     linkMat(grown);
     ucReleaseMat(part);
@@ -182,14 +182,14 @@ Matrix* commitPart(Matrix* part, Matrix* grown, uint32_t rows, uint32_t cols, ui
 }
 
 // A part may stay where it lies only when it has room; a shared part is replaced anyway.
-bool partFits(const Matrix* part, uint32_t a) { return isShared(part) || part->cap >= a; }
+bool partFits(const Value* part, uint32_t a) { return isShared(part) || part->cap >= a; }
 
-Matrix* cvAppendGrow(Matrix** slot, Matrix* z, uint32_t rows, uint32_t cols) {
+Value* cvAppendGrow(Value** slot, Value* z, uint32_t rows, uint32_t cols) {
   uint32_t a = checkedCount(rows, cols, 2 * sizeof(double));
   CompParts* p = compParts(z);
   if (!isShared(z) && partFits(p->re, a) && partFits(p->im, a)) {
-    Matrix* re = preparePart(p->re, rows, cols, a);
-    Matrix* im = preparePart(p->im, rows, cols, a);
+    Value* re = preparePart(p->re, rows, cols, a);
+    Value* im = preparePart(p->im, rows, cols, a);
     p->re = commitPart(p->re, re, rows, cols, a);
     p->im = commitPart(p->im, im, rows, cols, a);
     z->nrows = rows;
@@ -198,22 +198,22 @@ Matrix* cvAppendGrow(Matrix** slot, Matrix* z, uint32_t rows, uint32_t cols) {
     z->l2type = L2_COMPLEX_MATRIX;
     return z;
   }
-  Matrix* n = zeroComplexBlock(rows, cols);
+  Value* n = zeroComplexBlock(rows, cols);
   copyPolled(compParts(n)->re->rdata, p->re->rdata, size_t(z->len) * sizeof(double));
   copyPolled(compParts(n)->im->rdata, p->im->rdata, size_t(z->len) * sizeof(double));
   return replaceInSlot(slot, z, n);
 }
 
-Matrix* cvBlockGrow(Matrix** slot, Matrix* z, uint32_t rows, uint32_t cols) {
-  Matrix* n = zeroComplexBlock(rows, cols);
+Value* cvBlockGrow(Value** slot, Value* z, uint32_t rows, uint32_t cols) {
+  Value* n = zeroComplexBlock(rows, cols);
   copyRowsInto(compParts(n)->re->rdata, cols, compParts(z)->re->rdata, z->nrows, z->ncols);
   copyRowsInto(compParts(n)->im->rdata, cols, compParts(z)->im->rdata, z->nrows, z->ncols);
   return replaceInSlot(slot, z, n);
 }
 
 // The real value's rows in the top-left corner of a zero complex value of the new shape.
-Matrix* toComp(Matrix** slot, Matrix* m, uint32_t rows, uint32_t cols) {
-  Matrix* n = zeroComplexBlock(rows, cols);
+Value* toComp(Value** slot, Value* m, uint32_t rows, uint32_t cols) {
+  Value* n = zeroComplexBlock(rows, cols);
   copyRowsInto(compParts(n)->re->rdata, cols, m->rdata, m->nrows, m->ncols);
   return replaceInSlot(slot, m, n);
 }
@@ -232,7 +232,7 @@ struct MpfFamily {
   static E* zero() { return allocMpf(); }
   static void give(E* x) { freeMpf(x); }
   static void copy(E* from, E* to) { copyMpfTo(from, to); }
-  static Matrix* makeEmpty(uint32_t rows, uint32_t cols) { return allocEmptyMpfMat(rows, cols); }
+  static Value* makeEmpty(uint32_t rows, uint32_t cols) { return allocEmptyMpfMat(rows, cols); }
 };
 
 struct BigIntFamily {
@@ -245,11 +245,11 @@ struct BigIntFamily {
   }
   static void give(E* x) { freeBigInt(x); }
   static void copy(E* from, E* to) { mp_int_copy(from, to); }
-  static Matrix* makeEmpty(uint32_t rows, uint32_t cols) { return allocEmptyBigIntMat(rows, cols); }
+  static Value* makeEmpty(uint32_t rows, uint32_t cols) { return allocEmptyBigIntMat(rows, cols); }
 };
 
 template <class F>
-typename F::E** elems(Matrix* m) {
+typename F::E** elems(Value* m) {
   return static_cast<typename F::E**>(m->xdata);
 }
 
@@ -270,10 +270,10 @@ void makeZeroNumbers(typename F::E** e, uint32_t from, uint32_t to) {
 }
 
 template <class F>
-Matrix* makeZeros(uint32_t rows, uint32_t cols) {
+Value* makeZeros(uint32_t rows, uint32_t cols) {
   uint32_t n = checkedCount(rows, cols, sizeof(void*));
   refuseBeyondMemory(n * numberBytes(sizeof(typename F::E)));
-  Matrix* z = F::makeEmpty(rows, cols);
+  Value* z = F::makeEmpty(rows, cols);
   makeZeroNumbers<F>(elems<F>(z), 0, z->len);
   return z;
 }
@@ -282,7 +282,7 @@ Matrix* makeZeros(uint32_t rows, uint32_t cols) {
 // exactly, with half as much again as room, so that a value grown one number at a time at its
 // end moves its pointers only now and then.
 template <class F>
-Matrix* makeEmptyWithRoom(uint32_t rows, uint32_t cols) {
+Value* makeEmptyWithRoom(uint32_t rows, uint32_t cols) {
   const uint32_t a = checkedCount(rows, cols, sizeof(void*));
   if (gmatBucketFor(uint64_t(a) * sizeof(void*)) < GMAT_BUCKETS - 1) return F::makeEmpty(rows, cols);
   return shapedWithRoom(rows, cols, a, sizeof(void*), [](uint32_t room) { return F::makeEmpty(1, room); });
@@ -291,7 +291,7 @@ Matrix* makeEmptyWithRoom(uint32_t rows, uint32_t cols) {
 // New numbers at the end: rows added under the same columns, or columns added to one row. The
 // old numbers keep their offsets, so an unshared record with room grows where it lies.
 template <class F>
-Matrix* numAppendGrow(Matrix** slot, Matrix* m, uint32_t rows, uint32_t cols) {
+Value* numAppendGrow(Value** slot, Value* m, uint32_t rows, uint32_t cols) {
   uint32_t a = checkedCount(rows, cols, sizeof(void*));
   refuseBeyondMemory((a - m->len) * numberBytes(sizeof(typename F::E)));
   if (!isShared(m) && m->cap / sizeof(void*) >= a) {
@@ -301,7 +301,7 @@ Matrix* numAppendGrow(Matrix** slot, Matrix* m, uint32_t rows, uint32_t cols) {
     m->len = a;
     return m;
   }
-  Matrix* n;
+  Value* n;
   if (isShared(m)) {
     refuseBeyondMemory(uint64_t(a) * numberBytes(sizeof(typename F::E)));
     n = makeEmptyWithRoom<F>(rows, cols);
@@ -324,8 +324,8 @@ Matrix* numAppendGrow(Matrix** slot, Matrix* m, uint32_t rows, uint32_t cols) {
 }
 
 template <class F>
-Matrix* numBlockGrow(Matrix** slot, Matrix* m, uint32_t rows, uint32_t cols) {
-  Matrix* n = makeZeros<F>(rows, cols);
+Value* numBlockGrow(Value** slot, Value* m, uint32_t rows, uint32_t cols) {
+  Value* n = makeZeros<F>(rows, cols);
   for (uint32_t i = 0; i < m->nrows; ++i) {
     for (uint32_t j = 0; j < m->ncols; ++j) {
       pollEvery(j);
@@ -338,7 +338,7 @@ Matrix* numBlockGrow(Matrix** slot, Matrix* m, uint32_t rows, uint32_t cols) {
 // ---- strings and value lists ----
 
 // A record handed back by realloc_big_gmat in place of the old one, made a value of the kind.
-Matrix* adoptBigRecord(Matrix* r, L2Type kind) {
+Value* adoptBigRecord(Value* r, L2Type kind) {
   r->l1type = L1_PF;
   r->l2type = kind;
   r->rdata = nullptr;
@@ -346,10 +346,10 @@ Matrix* adoptBigRecord(Matrix* r, L2Type kind) {
 }
 
 // The text and the NUL of s copied into a new string with room for size characters.
-Matrix* stringWithRoom(Matrix* s, uint32_t size) {
+Value* stringWithRoom(Value* s, uint32_t size) {
   if (size == UINT32_MAX) allocFailed(uint64_t(size) + 1);
   refuseBeyondMemory(uint64_t(size) + 1);
-  Matrix* r = newStrMat(size + 1);
+  Value* r = newStrMat(size + 1);
   copyPolled(strData(r), strData(s), s->len);
   strData(r)[s->len] = '\0';
   r->len = s->len;
@@ -358,9 +358,9 @@ Matrix* stringWithRoom(Matrix* s, uint32_t size) {
 
 // A big string record given room for size characters and the NUL, where possible in its own
 // block; moved, the new record holds the characters and the NUL, the old one is untouched.
-Matrix* bigStringWithRoom(Matrix* s, uint32_t size) {
+Value* bigStringWithRoom(Value* s, uint32_t size) {
   refuseBeyondMemory(uint64_t(size) + 1);
-  Matrix* r = realloc_big_gmat(s, uint64_t(size) + 1);
+  Value* r = realloc_big_gmat(s, uint64_t(size) + 1);
   if (r == s) return s;
   adoptBigRecord(r, L2_STRING);
   r->nrows = 1;
@@ -378,17 +378,17 @@ uint32_t doubledRoom(uint32_t n) {
 
 }  // namespace
 
-Matrix* zeroComplexBlock(uint32_t rows, uint32_t cols) {
+Value* zeroComplexBlock(uint32_t rows, uint32_t cols) {
   uint32_t a = checkedCount(rows, cols, 2 * sizeof(double));
   refuseBeyondMemory(uint64_t(a) * 2 * sizeof(double));
-  Matrix* z = allocCompMat(a, rows, cols);
+  Value* z = allocCompMat(a, rows, cols);
   fillPolled(compParts(z)->re->rdata, 0, size_t(a) * sizeof(double));
   fillPolled(compParts(z)->im->rdata, 0, size_t(a) * sizeof(double));
   return z;
 }
 
-Matrix* zeroRealBlock(uint32_t rows, uint32_t cols) {
-  Matrix* m = RealFamily::make(rows, cols);
+Value* zeroRealBlock(uint32_t rows, uint32_t cols) {
+  Value* m = RealFamily::make(rows, cols);
   fillPolled(m->rdata, 0, size_t(m->len) * sizeof(double));
   return m;
 }
@@ -399,7 +399,7 @@ uint32_t checkedCount(uint64_t rows, uint64_t cols, uint64_t elemSize) {
   return static_cast<uint32_t>(n);
 }
 
-Matrix* replaceInSlot(Matrix** slot, Matrix* old, Matrix* replacement) {
+Value* replaceInSlot(Value** slot, Value* old, Value* replacement) {
   linkMat(replacement);
   *slot = replacement;
   ucReleaseMat(old);
@@ -408,111 +408,111 @@ Matrix* replaceInSlot(Matrix** slot, Matrix* old, Matrix* replacement) {
 
 // ---- real ----
 
-Matrix* rvGetNewRow(Matrix** slot, Matrix* m, uint32_t rows) {
+Value* rvGetNewRow(Value** slot, Value* m, uint32_t rows) {
   return appendGrow<RealFamily>(slot, m, rows, m->ncols);
 }
-Matrix* rhvecGetNewCol(Matrix** slot, Matrix* m, uint32_t n) {
+Value* rhvecGetNewCol(Value** slot, Value* m, uint32_t n) {
   return appendGrow<RealFamily>(slot, m, 1, n);
 }
-Matrix* rvGetNewCol(Matrix** slot, Matrix* m, uint32_t cols) {
+Value* rvGetNewCol(Value** slot, Value* m, uint32_t cols) {
   return blockGrow<RealFamily>(slot, m, m->nrows, cols);
 }
-Matrix* rvGetNewRC(Matrix** slot, Matrix* m, uint32_t rows, uint32_t cols) {
+Value* rvGetNewRC(Value** slot, Value* m, uint32_t rows, uint32_t cols) {
   return blockGrow<RealFamily>(slot, m, rows, cols);
 }
 
 // ---- complex ----
 
-Matrix* cvGetNewRow(Matrix** slot, Matrix* z, uint32_t rows) {
+Value* cvGetNewRow(Value** slot, Value* z, uint32_t rows) {
   return cvAppendGrow(slot, z, rows, z->ncols);
 }
-Matrix* chvecGetNewCol(Matrix** slot, Matrix* z, uint32_t n) { return cvAppendGrow(slot, z, 1, n); }
-Matrix* cvGetNewCol(Matrix** slot, Matrix* z, uint32_t cols) {
+Value* chvecGetNewCol(Value** slot, Value* z, uint32_t n) { return cvAppendGrow(slot, z, 1, n); }
+Value* cvGetNewCol(Value** slot, Value* z, uint32_t cols) {
   return cvBlockGrow(slot, z, z->nrows, cols);
 }
-Matrix* cvGetNewRC(Matrix** slot, Matrix* z, uint32_t rows, uint32_t cols) {
+Value* cvGetNewRC(Value** slot, Value* z, uint32_t rows, uint32_t cols) {
   return cvBlockGrow(slot, z, rows, cols);
 }
 
 // Growing the real value in place first would give the same value; one copy serves all four.
-Matrix* toCompVar(Matrix** slot, Matrix* m) { return toComp(slot, m, m->nrows, m->ncols); }
-Matrix* toCompWithNewRow(Matrix** slot, Matrix* m, uint32_t rows) {
+Value* toCompVar(Value** slot, Value* m) { return toComp(slot, m, m->nrows, m->ncols); }
+Value* toCompWithNewRow(Value** slot, Value* m, uint32_t rows) {
   return toComp(slot, m, rows, m->ncols);
 }
-Matrix* toCompWithNewCol(Matrix** slot, Matrix* m, uint32_t cols) {
+Value* toCompWithNewCol(Value** slot, Value* m, uint32_t cols) {
   return toComp(slot, m, m->nrows, cols);
 }
-Matrix* toCompWithNewRC(Matrix** slot, Matrix* m, uint32_t rows, uint32_t cols) {
+Value* toCompWithNewRC(Value** slot, Value* m, uint32_t rows, uint32_t cols) {
   return toComp(slot, m, rows, cols);
 }
 
 // ---- integer ----
 
-Matrix* ihvecGetNewCol(Matrix** slot, Matrix* m, uint32_t n) {
+Value* ihvecGetNewCol(Value** slot, Value* m, uint32_t n) {
   return appendGrow<IntFamily>(slot, m, 1, n);
 }
-Matrix* imGetNewRow(Matrix** slot, Matrix* m, uint32_t rows) {
+Value* imGetNewRow(Value** slot, Value* m, uint32_t rows) {
   return appendGrow<IntFamily>(slot, m, rows, m->ncols);
 }
-Matrix* imGetNewCol(Matrix** slot, Matrix* m, uint32_t cols) {
+Value* imGetNewCol(Value** slot, Value* m, uint32_t cols) {
   return blockGrow<IntFamily>(slot, m, m->nrows, cols);
 }
-Matrix* imGetNewRC(Matrix** slot, Matrix* m, uint32_t rows, uint32_t cols) {
+Value* imGetNewRC(Value** slot, Value* m, uint32_t rows, uint32_t cols) {
   return blockGrow<IntFamily>(slot, m, rows, cols);
 }
 
 // ---- byte and binary ----
 
-Matrix* bhvecGetNewCol(Matrix** slot, Matrix* m, uint32_t n) {
+Value* bhvecGetNewCol(Value** slot, Value* m, uint32_t n) {
   return appendGrow<ByteMatFamily>(slot, m, 1, n);
 }
-Matrix* bymGetNewRow(Matrix** slot, Matrix* m, uint32_t rows) {
+Value* bymGetNewRow(Value** slot, Value* m, uint32_t rows) {
   return appendGrow<ByteMatFamily>(slot, m, rows, m->ncols);
 }
-Matrix* bymGetNewCol(Matrix** slot, Matrix* m, uint32_t cols) {
+Value* bymGetNewCol(Value** slot, Value* m, uint32_t cols) {
   return blockGrow<ByteMatFamily>(slot, m, m->nrows, cols);
 }
-Matrix* bymGetNewRC(Matrix** slot, Matrix* m, uint32_t rows, uint32_t cols) {
+Value* bymGetNewRC(Value** slot, Value* m, uint32_t rows, uint32_t cols) {
   return blockGrow<ByteMatFamily>(slot, m, rows, cols);
 }
-Matrix* bitmGetNewRow(Matrix** slot, Matrix* m, uint32_t rows) {
+Value* bitmGetNewRow(Value** slot, Value* m, uint32_t rows) {
   return appendGrow<BinaryMatFamily>(slot, m, rows, m->ncols);
 }
 
 // ---- multiprecision and big integers ----
 
 // A value of one row takes its new columns at its end.
-Matrix* mpfmGetNewRow(Matrix** slot, Matrix* m, uint32_t rows) {
+Value* mpfmGetNewRow(Value** slot, Value* m, uint32_t rows) {
   return numAppendGrow<MpfFamily>(slot, m, rows, m->ncols);
 }
-Matrix* mpfmGetNewCol(Matrix** slot, Matrix* m, uint32_t cols) {
+Value* mpfmGetNewCol(Value** slot, Value* m, uint32_t cols) {
   if (m->nrows == 1) return numAppendGrow<MpfFamily>(slot, m, 1, cols);
   return numBlockGrow<MpfFamily>(slot, m, m->nrows, cols);
 }
-Matrix* mpfmGetNewRC(Matrix** slot, Matrix* m, uint32_t rows, uint32_t cols) {
+Value* mpfmGetNewRC(Value** slot, Value* m, uint32_t rows, uint32_t cols) {
   return numBlockGrow<MpfFamily>(slot, m, rows, cols);
 }
-Matrix* bintmGetNewRow(Matrix** slot, Matrix* m, uint32_t rows) {
+Value* bintmGetNewRow(Value** slot, Value* m, uint32_t rows) {
   return numAppendGrow<BigIntFamily>(slot, m, rows, m->ncols);
 }
-Matrix* bintmGetNewCol(Matrix** slot, Matrix* m, uint32_t cols) {
+Value* bintmGetNewCol(Value** slot, Value* m, uint32_t cols) {
   if (m->nrows == 1) return numAppendGrow<BigIntFamily>(slot, m, 1, cols);
   return numBlockGrow<BigIntFamily>(slot, m, m->nrows, cols);
 }
-Matrix* bintmGetNewRC(Matrix** slot, Matrix* m, uint32_t rows, uint32_t cols) {
+Value* bintmGetNewRC(Value** slot, Value* m, uint32_t rows, uint32_t cols) {
   return numBlockGrow<BigIntFamily>(slot, m, rows, cols);
 }
 
 // ---- strings ----
 
-Matrix* txmAddLen(Matrix** slot, Matrix* s, uint32_t n) {
+Value* txmAddLen(Value** slot, Value* s, uint32_t n) {
   if (n == UINT32_MAX) allocFailed(uint64_t(n) + 1);
   uint32_t old = s->len;
   if (isShared(s)) {
     s = replaceInSlot(slot, s, stringWithRoom(s, n));
   } else if (s->cap < uint64_t(n) + 1) {
     if (isBigGmat(s)) {
-      Matrix* r = bigStringWithRoom(s, n);
+      Value* r = bigStringWithRoom(s, n);
       if (r != s) s = replaceInSlot(slot, s, r);
     } else {
       s = replaceInSlot(slot, s, stringWithRoom(s, n));
@@ -524,9 +524,9 @@ Matrix* txmAddLen(Matrix** slot, Matrix* s, uint32_t n) {
   return s;
 }
 
-Matrix* strmat_extend_cap(Matrix* s, uint32_t size) {
+Value* strmat_extend_cap(Value* s, uint32_t size) {
   if (s->cap >= uint64_t(size) + 1) return s;
-  Matrix* r = isBigGmat(s) ? bigStringWithRoom(s, size) : stringWithRoom(s, size);
+  Value* r = isBigGmat(s) ? bigStringWithRoom(s, size) : stringWithRoom(s, size);
   if (r == s) return s;  // grown in its own block
   releaseMat(s);
   return r;
@@ -534,19 +534,19 @@ Matrix* strmat_extend_cap(Matrix* s, uint32_t size) {
 
 // ---- value lists ----
 
-Matrix* vlGetNewLen(Matrix** slot, Matrix* v, uint32_t n) {
-  uint64_t bytes = uint64_t(n) * sizeof(Matrix*);
+Value* vlGetNewLen(Value** slot, Value* v, uint32_t n) {
+  uint64_t bytes = uint64_t(n) * sizeof(Value*);
   if (isShared(v) || v->cap < bytes) refuseBeyondMemory(2 * bytes);
   bool grow = v->cap < bytes;
   if (grow && !isShared(v) && v->rdata) {
     // The room before the items goes back behind them; a buffer that then has little to spare
     // grows all the same, or a queue taking and putting at a full list would move every item
     // for each put.
-    uint64_t after = v->cap + uint64_t(listFrontRoom(v)) * sizeof(Matrix*);
+    uint64_t after = v->cap + uint64_t(listFrontRoom(v)) * sizeof(Value*);
     closeListFront(v);
-    grow = after < bytes + uint64_t(v->len / 4) * sizeof(Matrix*);
+    grow = after < bytes + uint64_t(v->len / 4) * sizeof(Value*);
   }
-  Matrix* r = v;
+  Value* r = v;
   if (isShared(v)) {
     r = newVListMat(doubledRoom(n));
     for (uint32_t k = 0; k < v->len; ++k) {
@@ -558,13 +558,13 @@ Matrix* vlGetNewLen(Matrix** slot, Matrix* v, uint32_t n) {
       listData(r)[k] = linkMat(cloneKeepingKind(listData(v)[k]));
     }
   } else if (grow) {
-    if (isBigGmat(v)) r = realloc_big_gmat(v, std::max<uint64_t>(bytes, v->cap + sizeof(Matrix*)));
+    if (isBigGmat(v)) r = realloc_big_gmat(v, std::max<uint64_t>(bytes, v->cap + sizeof(Value*)));
     if (r == v && !isBigGmat(v)) r = newVListMat(doubledRoom(n));
     if (r != v) {
       // The entries move with their links; the old record keeps none, so freeing it drops none.
       adoptBigRecord(r, L2_VLIST);
       r->nrows = 0;
-      r->ncols = static_cast<uint32_t>(r->cap / sizeof(Matrix*));
+      r->ncols = static_cast<uint32_t>(r->cap / sizeof(Value*));
       movePointersPolled(listData(r), listData(v), v->len, [&](uint32_t) { r->len = 0; });
     }
   }
@@ -589,30 +589,30 @@ Matrix* vlGetNewLen(Matrix** slot, Matrix* v, uint32_t n) {
   return replaceInSlot(slot, v, r);
 }
 
-Matrix* vlRoomAtFront(Matrix** slot, Matrix* v) {
+Value* vlRoomAtFront(Value** slot, Value* v) {
   if (!isShared(v) && v->rdata) return v;
   if (isShared(v)) v = vlGetNewLen(slot, v, v->len);  // its own copy, with room behind
   uint32_t n = v->len;
-  uint64_t spare = v->cap / sizeof(Matrix*) - n;
+  uint64_t spare = v->cap / sizeof(Value*) - n;
   // Room in proportion to the items, so that the moves they make are paid by the puts that
   // use it; half of what is spare stays behind the items for puts at the end.
   if (spare > n / 4) {
     auto gap = static_cast<uint32_t>((spare + 1) / 2);
-    Matrix** items = listData(v);
-    std::memmove(items + gap, items, size_t(n) * sizeof(Matrix*));
+    Value** items = listData(v);
+    std::memmove(items + gap, items, size_t(n) * sizeof(Value*));
     v->rdata = reinterpret_cast<double*>(items);
     v->xdata = items + gap;
-    v->cap -= gap * uint32_t{sizeof(Matrix*)};
+    v->cap -= gap * uint32_t{sizeof(Value*)};
     return v;
   }
-  refuseBeyondMemory(uint64_t(n) * 2 * sizeof(Matrix*));
+  refuseBeyondMemory(uint64_t(n) * 2 * sizeof(Value*));
   uint32_t room = doubledRoom(n > 2 ? n : 2);
-  Matrix* r = newVListMat(room);
+  Value* r = newVListMat(room);
   uint32_t gap = (room - n + 1) / 2;
-  Matrix** start = listData(r);
+  Value** start = listData(r);
   r->rdata = reinterpret_cast<double*>(start);
   r->xdata = start + gap;
-  r->cap -= gap * uint32_t{sizeof(Matrix*)};
+  r->cap -= gap * uint32_t{sizeof(Value*)};
   // The entries move with their links; the old record keeps none, so freeing it drops none.
   movePointersPolled(listData(r), listData(v), n, [&](uint32_t) { r->len = 0; });
   r->len = n;
@@ -622,7 +622,7 @@ Matrix* vlRoomAtFront(Matrix** slot, Matrix* v) {
 
 // ---- working buffers ----
 
-Matrix* rmGetNewRow(Matrix* m, uint32_t rows, uint32_t keep) {
+Value* rmGetNewRow(Value* m, uint32_t rows, uint32_t keep) {
   uint32_t a = checkedCount(rows, m->ncols, sizeof(double));
   if (a <= m->cap) {
     memset(m->rdata + m->len, 0, size_t(a - m->len) * sizeof(double));
@@ -631,7 +631,7 @@ Matrix* rmGetNewRow(Matrix* m, uint32_t rows, uint32_t keep) {
     if (a > 1) RealFamily::settle(m);
     return m;
   }
-  Matrix* n = allocRealMat(a, rows, m->ncols);
+  Value* n = allocRealMat(a, rows, m->ncols);
   if (keep > m->len) keep = m->len;
   memcpy(n->rdata, m->rdata, size_t(keep) * sizeof(double));
   memset(n->rdata + keep, 0, size_t(a - keep) * sizeof(double));
@@ -639,8 +639,8 @@ Matrix* rmGetNewRow(Matrix* m, uint32_t rows, uint32_t keep) {
   return n;
 }
 
-Matrix* rmGetNewCol(Matrix* m, uint32_t cols) {
-  Matrix* n = RealFamily::make(m->nrows, cols);
+Value* rmGetNewCol(Value* m, uint32_t cols) {
+  Value* n = RealFamily::make(m->nrows, cols);
   memset(n->rdata, 0, size_t(n->len) * sizeof(double));
   copyRowsInto(n->rdata, cols, m->rdata, m->nrows, m->ncols);
   releaseMat(m);

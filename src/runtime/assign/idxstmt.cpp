@@ -40,7 +40,7 @@ class TargetIndex {
     raw_.drop();
   }
   int max = 0;
-  Matrix* index = nullptr;
+  Value* index = nullptr;
 
  private:
   HeldValue raw_;
@@ -48,7 +48,7 @@ class TargetIndex {
 
 // The end of every indexed assignment: the value's hold ends, then the change is committed;
 // the statement's result is the target as it now stands.
-Matrix* finishAssignment(HeldValue& value, LvalueChange& change, PcNode* node) {
+Value* finishAssignment(HeldValue& value, LvalueChange& change, PcNode* node) {
   value.drop();
   change.commit(node);
   return *change.slot;
@@ -67,19 +67,19 @@ void writeDiagonal(T* d, uint32_t n, bool broadcast, Get get) {
 
 // Real and integer targets: E the target's element type; keep says the value already has it.
 template <class E>
-void writeElemDiagonal(typename E::T* d, uint32_t n, Matrix* v, bool keep) {
+void writeElemDiagonal(typename E::T* d, uint32_t n, Value* v, bool keep) {
   ConvertedValue c(v, keep, E::convert);
   const typename E::T* x = E::data(c.get());
   writeDiagonal(d, n, v->len == 1, [&](uint32_t i) { return x[i]; });
 }
 
-void writeRealDiagonal(double* d, uint32_t n, Matrix* v) {
+void writeRealDiagonal(double* d, uint32_t n, Value* v) {
   writeElemDiagonal<idxasgn::RealElems>(d, n, v, isRealKind(v));
 }
 
 // Byte and binary targets take each element's low 8 bits; reals, ranges and strings go through
 // the byte conversion.
-void writeByteDiagonal(uint8_t* d, uint32_t n, Matrix* v) {
+void writeByteDiagonal(uint8_t* d, uint32_t n, Value* v) {
   bool broadcast = v->len == 1;
   if (isIntKind(v)) {
     const int32_t* x = intData(v);
@@ -91,7 +91,7 @@ void writeByteDiagonal(uint8_t* d, uint32_t n, Matrix* v) {
   writeDiagonal(d, n, broadcast, [&](uint32_t i) { return x[i]; });
 }
 
-void writeBandDiagonal(Matrix* t, Matrix* v) {
+void writeBandDiagonal(Value* t, Value* v) {
   BandDescriptor* b = static_cast<BandDescriptor*>(t->xdata);
   if (b->lower > 0 || b->upper < 0) return;  // the band holds no main diagonal
   uint32_t n = t->ncols;
@@ -103,14 +103,14 @@ void writeBandDiagonal(Matrix* t, Matrix* v) {
 }
 
 // Each store goes through the entry setter, which drops zeros and the held factor.
-void writeSparseDiagonal(Matrix* t, Matrix* v) {
+void writeSparseDiagonal(Value* t, Value* v) {
   ConvertedValue c(v, isRealKind(v), convToDb);
   if (v->len == 1) spm_diag_assign_s(t, c.get()->rdata[0], 0);
   else spm_diag_assign_m(t, c.get()->rdata, 0);
 }
 
 template <class E, void (*Copy)(E*, E*)>
-void writeNumberDiagonal(Matrix* t, uint32_t n, Matrix* v, unsigned kind, Matrix* (*convert)(Matrix*)) {
+void writeNumberDiagonal(Value* t, uint32_t n, Value* v, unsigned kind, Value* (*convert)(Value*)) {
   ConvertedValue c(v, v->l2type == kind, convert);
   E** from = static_cast<E**>(c.get()->xdata);
   E** to = static_cast<E**>(t->xdata);
@@ -120,7 +120,7 @@ void writeNumberDiagonal(Matrix* t, uint32_t n, Matrix* v, unsigned kind, Matrix
 void copyBigInt(BigInt* from, BigInt* to) { mp_int_copy(from, to); }
 void copyMpf(Mpf* from, Mpf* to) { copyMpfTo(from, to); }
 
-void writeComplexDiagonal(Matrix* t, uint32_t n, Matrix* v) {
+void writeComplexDiagonal(Value* t, uint32_t n, Value* v) {
   ConvertedValue c(v, isComplex(v), convToCM);
   bool broadcast = v->len == 1;
   const double* re = compParts(c.get())->re->rdata;
@@ -129,7 +129,7 @@ void writeComplexDiagonal(Matrix* t, uint32_t n, Matrix* v) {
   writeDiagonal(compParts(t)->im->rdata, n, broadcast, [&](uint32_t i) { return im[i]; });
 }
 
-void assignDiagonal(Matrix** slot, Matrix* t, Matrix* v, PcNode* node) {
+void assignDiagonal(Value** slot, Value* t, Value* v, PcNode* node) {
   uint32_t n = t->nrows;
   if (isComplex(v) && !isComplex(t)) t = replaceInSlot(slot, t, convToCM(t));
   if (t->l2type == L2_RANGE) t = replaceInSlot(slot, t, convToDb(t));
@@ -173,14 +173,14 @@ void assignDiagonal(Matrix** slot, Matrix* t, Matrix* v, PcNode* node) {
 
 // ---- list entries ----
 
-void storeEntry(Matrix** entries, uint32_t p, Matrix* v) {
-  Matrix* old = entries[p];
+void storeEntry(Value** entries, uint32_t p, Value* v) {
+  Value* old = entries[p];
   entries[p] = linkMat(v);
   ucReleaseMat(old);
 }
 
-void assignEntries(Matrix* list, Matrix* index, int max, Matrix* v, PcNode* listNode) {
-  Matrix** entries = listData(list);
+void assignEntries(Value* list, Value* index, int max, Value* v, PcNode* listNode) {
+  Value** entries = listData(list);
   if (index->len == 1) {
     storeEntry(entries, static_cast<uint32_t>(max - 1), v);
     return;
@@ -190,7 +190,7 @@ void assignEntries(Matrix* list, Matrix* index, int max, Matrix* v, PcNode* list
     return;
   }
   if (v->len != index->len) error_list_asgn_nomatch(listNode, list, index, v);
-  Matrix** items = listData(v);
+  Value** items = listData(v);
   forEachPosition(index, [&](uint32_t k, uint32_t p) { storeEntry(entries, p, items[k]); });
 }
 
@@ -207,12 +207,12 @@ namespace {
 // own, e reads as a double and the indices name a position inside: the element is written in
 // place. Growth, other kinds, a shared matrix or a domain take the general route, which then
 // evaluates everything itself (reading as doubles has no effects, and raises nothing).
-Matrix* storedRealElement(PcNode* node, bool twoIndices) {
+Value* storedRealElement(PcNode* node, bool twoIndices) {
   PcNode* target = node->operands[0];
   PcNode* object = target->operands[0];
   if (object->opcode != OP_VAR) return nullptr;
   Variable* var = getVar(object->value);
-  Matrix* t = var->value;
+  Value* t = var->value;
   double x;
   size_t k;
   if (t->l2type != L2_REAL_MATRIX || var->domain || isShared(t) ||
@@ -224,14 +224,14 @@ Matrix* storedRealElement(PcNode* node, bool twoIndices) {
 }
 }  // namespace
 
-Matrix* doRefAsgn(PcNode* node) {
-  if (Matrix* t = storedRealElement(node, false)) return t;
+Value* doRefAsgn(PcNode* node) {
+  if (Value* t = storedRealElement(node, false)) return t;
   PcNode* target = node->operands[0];
   HeldValue value(evalCub(node, 1));
   TargetIndex idx(target->operands[1]);
   LvalueChange change(target->operands[0]);
-  Matrix* t = *change.slot;
-  Matrix* v = value.get();
+  Value* t = *change.slot;
+  Value* v = value.get();
   idx.resolve(t->len);
   if (idx.max > 0)
     refAsgnFun[oprCell(t, v)](t, idx.index, static_cast<uint32_t>(idx.max), v,
@@ -246,7 +246,7 @@ namespace {
 // that keeps room (runtime/assign/column_room.h) is offered the evaluated value and indices
 // first; what it declines is stored here, its rows adjacent again.
 template <class Kernel>
-Matrix* rowColumnAssignment(PcNode* node, const Kernel* table, ColumnRoom* room = nullptr) {
+Value* rowColumnAssignment(PcNode* node, const Kernel* table, ColumnRoom* room = nullptr) {
   PcNode* target = node->operands[0];
   PcNode* indices = target->operands[1];
   HeldValue value(evalCub(node, 1));
@@ -262,8 +262,8 @@ Matrix* rowColumnAssignment(PcNode* node, const Kernel* table, ColumnRoom* room 
     room->giveUp();
   }
   LvalueChange change(target->operands[0]);
-  Matrix* t = *change.slot;
-  Matrix* v = value.get();
+  Value* t = *change.slot;
+  Value* v = value.get();
   rows.resolve(t->nrows);
   cols.resolve(t->ncols);
   if (rows.max > 0 && cols.max > 0)
@@ -276,21 +276,21 @@ Matrix* rowColumnAssignment(PcNode* node, const Kernel* table, ColumnRoom* room 
 
 }  // namespace
 
-Matrix* doRef2Asgn(PcNode* node) {
-  if (Matrix* t = storedRealElement(node, true)) return t;
+Value* doRef2Asgn(PcNode* node) {
+  if (Value* t = storedRealElement(node, true)) return t;
   return rowColumnAssignment(node, ref2AsgnFun);
 }
 
 void storeColumnWithRoom(PcNode* node, ColumnRoom& room) { rowColumnAssignment(node, ref2AsgnFun, &room); }
 
-Matrix* doRefMAsgn(PcNode* node) { return rowColumnAssignment(node, refMAsgnFun); }
+Value* doRefMAsgn(PcNode* node) { return rowColumnAssignment(node, refMAsgnFun); }
 
-Matrix* doDiagAsgn(PcNode* node) {
+Value* doDiagAsgn(PcNode* node) {
   PcNode* target = node->operands[0];
   HeldValue value(evalCub(node, 1));
   LvalueChange change(target->operands[0]);
-  Matrix* t = *change.slot;
-  Matrix* v = value.get();
+  Value* t = *change.slot;
+  Value* v = value.get();
   if (t->l2type > L2_COMPLEX_MATRIX) error_undef_opr(node, t, OP_DIAG_ASGN);
   if (t->nrows != t->ncols) error_mat_no_square(target, t, 0);
   if (v->l2type > L2_COMPLEX_MATRIX) error_undef_opr2(node, t, v, 0);
@@ -299,16 +299,16 @@ Matrix* doDiagAsgn(PcNode* node) {
   return finishAssignment(value, change, node);
 }
 
-Matrix* doListAsgn(PcNode* node) {
+Value* doListAsgn(PcNode* node) {
   PcNode* target = node->operands[0];
   PcNode* indexNode = target->operands[1];
   HeldValue value(evalCub(node, 1));
   HeldValue raw(indexNode->fn(indexNode));
   LvalueChange change(target->operands[0]);
-  Matrix* t = *change.slot;
-  Matrix* v = value.get();
+  Value* t = *change.slot;
+  Value* v = value.get();
   int max = 0;
-  Matrix* index;
+  Value* index;
   if (t->l2type == L2_LIST) {
     // A list keeps its length here.
     index = chkIndxMat(raw.get(), t->len, &max, indexNode);

@@ -8,14 +8,14 @@ class ColumnRoom;
 
 // Each takes the statement node (operand 0 the indexing node over the target's l-value,
 // operand 1 the value) and returns the target after the assignment, held by its slot.
-Matrix* doRefAsgn(PcNode* node);    // OP_REF_ASGN
-Matrix* doRef2Asgn(PcNode* node);   // OP_REF2_ASGN
-Matrix* doRefMAsgn(PcNode* node);   // OP_REFM_ASGN
-Matrix* doDiagAsgn(PcNode* node);   // OP_DIAG_ASGN
-Matrix* doDiagMAsgn(PcNode* node);  // OP_DIAGM_ASGN
-Matrix* ref3Asgn(PcNode* node);     // OP_REF3_ASGN
-Matrix* asgnMatRefMd(PcNode* node); // OP_REFMD_ASGN
-Matrix* doListAsgn(PcNode* node);   // OP_LIST_ASGN
+Value* doRefAsgn(PcNode* node);    // OP_REF_ASGN
+Value* doRef2Asgn(PcNode* node);   // OP_REF2_ASGN
+Value* doRefMAsgn(PcNode* node);   // OP_REFM_ASGN
+Value* doDiagAsgn(PcNode* node);   // OP_DIAG_ASGN
+Value* doDiagMAsgn(PcNode* node);  // OP_DIAGM_ASGN
+Value* ref3Asgn(PcNode* node);     // OP_REF3_ASGN
+Value* asgnMatRefMd(PcNode* node); // OP_REFMD_ASGN
+Value* doListAsgn(PcNode* node);   // OP_LIST_ASGN
 // x[:, j] = v in a loop whose body columnGrownSlot accepted: the column goes into the room
 // after each row when the room takes it; the statement's result is not wanted.
 void storeColumnWithRoom(PcNode* node, ColumnRoom& room);

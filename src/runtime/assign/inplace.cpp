@@ -26,7 +26,7 @@ struct Add {
   static constexpr bool kIsDiv = false;
   static double real(double a, double b) { return a + b; }
   static int32_t integer(int32_t a, int32_t b) { return wrapAdd(a, b); }
-  static Matrix* opr(Matrix* a, Matrix* b, PcNode* n) { return sumfun[oprCell(a, b)](a, b, n); }
+  static Value* opr(Value* a, Value* b, PcNode* n) { return sumfun[oprCell(a, b)](a, b, n); }
 };
 
 struct Sub {
@@ -34,7 +34,7 @@ struct Sub {
   static constexpr bool kIsDiv = false;
   static double real(double a, double b) { return a - b; }
   static int32_t integer(int32_t a, int32_t b) { return wrapSub(a, b); }
-  static Matrix* opr(Matrix* a, Matrix* b, PcNode* n) { return subfun[oprCell(a, b)](a, b, n); }
+  static Value* opr(Value* a, Value* b, PcNode* n) { return subfun[oprCell(a, b)](a, b, n); }
 };
 
 struct Mul {
@@ -42,7 +42,7 @@ struct Mul {
   static constexpr bool kIsDiv = false;
   static double real(double a, double b) { return a * b; }
   static int32_t integer(int32_t a, int32_t b) { return wrapMul(a, b); }
-  static Matrix* opr(Matrix* a, Matrix* b, PcNode* n) { return mpyfun[oprCell(a, b)](a, b, n); }
+  static Value* opr(Value* a, Value* b, PcNode* n) { return mpyfun[oprCell(a, b)](a, b, n); }
 };
 
 struct Div {
@@ -52,7 +52,7 @@ struct Div {
   // The divisor is never 0 here.
   static int32_t integer(int32_t a, int32_t b) { return wrapDiv(a, b); }
   // A real scalar divides as a 1 x 1 real matrix.
-  static Matrix* opr(Matrix* a, Matrix* b, PcNode* n) {
+  static Value* opr(Value* a, Value* b, PcNode* n) {
     int row = a->l1type == L1_RS ? int(L1_RM) : int(a->l1type);
     return dvdfun[row * 5 + b->l1type](a, b, n);
   }
@@ -80,14 +80,14 @@ void withElems(int32_t* p, const int32_t* q, uint32_t n) {
   for (uint32_t k = 0; k < n; ++k) p[k] = Op::integer(p[k], q[k]);
 }
 
-inline double* reOf(Matrix* m) { return compParts(m)->re->rdata; }
-inline double* imOf(Matrix* m) { return compParts(m)->im->rdata; }
+inline double* reOf(Value* m) { return compParts(m)->re->rdata; }
+inline double* imOf(Value* m) { return compParts(m)->im->rdata; }
 
-inline bool sameShape(const Matrix* a, const Matrix* b) {
+inline bool sameShape(const Value* a, const Value* b) {
   return a->nrows == b->nrows && a->ncols == b->ncols;
 }
 
-[[noreturn]] void shapeError(Matrix* l, Matrix* r, PcNode* node) {
+[[noreturn]] void shapeError(Value* l, Value* r, PcNode* node) {
   error_undef_opr2(node, l, r, node ? static_cast<int>(node->opcode) : OPR_SUM);
 }
 
@@ -95,40 +95,40 @@ inline bool sameShape(const Matrix* a, const Matrix* b) {
 
 // The operator may hand back its right operand. A linked one (a loop counter, which its loop
 // changes in place) is copied, so that the variable never shares it.
-Matrix* storeResult(Variable* var, Matrix* result, Matrix* right) {
+Value* storeResult(Variable* var, Value* result, Value* right) {
   if (result == right && right->status >= MAT_LINK && result != var->value)
     result = cloneKeepingKind(result);
   return updateVariable(var, result);
 }
 
 template <class Op>
-Matrix* delegating(Matrix* l, Matrix* r, Variable* var, PcNode* node) {
+Value* delegating(Value* l, Value* r, Variable* var, PcNode* node) {
   return storeResult(var, Op::opr(l, r, node), r);
 }
 
 // ---- real and integer left operands ----
 
 template <class Op>
-Matrix* realByRealScalar(Matrix* l, Matrix* r, Variable*, PcNode*) {
+Value* realByRealScalar(Value* l, Value* r, Variable*, PcNode*) {
   withScalar<Op>(l->rdata, l->len, r->rdata[0]);
   return l;
 }
 
 template <class Op>
-Matrix* realByIntScalar(Matrix* l, Matrix* r, Variable*, PcNode*) {
+Value* realByIntScalar(Value* l, Value* r, Variable*, PcNode*) {
   withScalar<Op>(l->rdata, l->len, static_cast<double>(intData(r)[0]));
   return l;
 }
 
 template <class Op>
-Matrix* realByReal(Matrix* l, Matrix* r, Variable*, PcNode* node) {
+Value* realByReal(Value* l, Value* r, Variable*, PcNode* node) {
   if (!sameShape(l, r)) shapeError(l, r, node);
   withElems<Op>(l->rdata, r->rdata, l->len);
   return l;
 }
 
 template <class Op>
-Matrix* realByInt(Matrix* l, Matrix* r, Variable*, PcNode* node) {
+Value* realByInt(Value* l, Value* r, Variable*, PcNode* node) {
   if (!sameShape(l, r)) shapeError(l, r, node);
   withElems<Op>(l->rdata, intData(r), l->len);
   return l;
@@ -136,9 +136,9 @@ Matrix* realByInt(Matrix* l, Matrix* r, Variable*, PcNode* node) {
 
 // A real scalar plus a matrix takes the matrix's shape: the right operand itself when it is a
 // temporary, else a copy; it is stored first and then every element gets the old scalar.
-Matrix* addScalarToMatrix(Matrix* l, Matrix* r, Variable* var, PcNode*) {
+Value* addScalarToMatrix(Value* l, Value* r, Variable* var, PcNode*) {
   double s = l->rdata[0];
-  Matrix* result = r->status == MAT_TEMP ? r : cloneMatrix(r);
+  Value* result = r->status == MAT_TEMP ? r : cloneMatrix(r);
   updateVariable(var, result);
   withScalar<Add>(result->rdata, result->len, s);
   return result;
@@ -147,7 +147,7 @@ Matrix* addScalarToMatrix(Matrix* l, Matrix* r, Variable* var, PcNode*) {
 // An integer value takes a real number truncated toward zero (outside the 32-bit range, and
 // NaN, give -2147483648) and stays an integer.
 template <class Op>
-Matrix* intByScalar(Matrix* l, int32_t n, PcNode* node) {
+Value* intByScalar(Value* l, int32_t n, PcNode* node) {
   if constexpr (Op::kIsDiv) {
     if (n == 0) error_divide_by_zero(node);
   }
@@ -156,19 +156,19 @@ Matrix* intByScalar(Matrix* l, int32_t n, PcNode* node) {
 }
 
 template <class Op>
-Matrix* intByRealScalar(Matrix* l, Matrix* r, Variable*, PcNode* node) {
+Value* intByRealScalar(Value* l, Value* r, Variable*, PcNode* node) {
   return intByScalar<Op>(l, dbl_to_int32(r->rdata[0]), node);
 }
 
 template <class Op>
-Matrix* intByIntScalar(Matrix* l, Matrix* r, Variable*, PcNode* node) {
+Value* intByIntScalar(Value* l, Value* r, Variable*, PcNode* node) {
   return intByScalar<Op>(l, intData(r)[0], node);
 }
 
 // Two integer matrices of one shape add in place. An integer scalar with a matrix goes to
 // the operator, which spreads the scalar, as a real scalar with a matrix does.
 template <class Op>
-Matrix* intByInt(Matrix* l, Matrix* r, Variable* var, PcNode* node) {
+Value* intByInt(Value* l, Value* r, Variable* var, PcNode* node) {
   if (!sameShape(l, r)) {
     if (l->len == 1) return delegating<Op>(l, r, var, node);
     shapeError(l, r, node);
@@ -181,7 +181,7 @@ Matrix* intByInt(Matrix* l, Matrix* r, Variable* var, PcNode* node) {
 
 // A real or integer scalar right operand.
 template <class Op>
-Matrix* pfByScalar(Matrix* l, Matrix* r, Variable* var, PcNode* node) {
+Value* pfByScalar(Value* l, Value* r, Variable* var, PcNode* node) {
   double x = r->l1type == L1_RS ? r->rdata[0] : static_cast<double>(intData(r)[0]);
   if (isComplex(l)) {
     withScalar<Op>(reOf(l), l->len, x);
@@ -197,7 +197,7 @@ Matrix* pfByScalar(Matrix* l, Matrix* r, Variable* var, PcNode* node) {
 
 // A real or integer matrix added to the real part of a complex matrix of its shape.
 template <class Op>
-Matrix* pfByElems(Matrix* l, Matrix* r, Variable* var, PcNode* node) {
+Value* pfByElems(Value* l, Value* r, Variable* var, PcNode* node) {
   if (l->l2type != L2_COMPLEX_MATRIX) return delegating<Op>(l, r, var, node);
   if (!sameShape(l, r)) shapeError(l, r, node);
   if (r->l1type == L1_RM) withElems<Op>(reOf(l), r->rdata, l->len);
@@ -208,18 +208,18 @@ Matrix* pfByElems(Matrix* l, Matrix* r, Variable* var, PcNode* node) {
 // The left string lengthened by the right one's characters, in place when its buffer has
 // room. The right string may be the left one itself, which a new record replaces: its
 // characters are then read from the start of the lengthened string.
-Matrix* appendString(Matrix* l, Matrix* r, Variable* var) {
+Value* appendString(Value* l, Value* r, Variable* var) {
   uint64_t a = l->len, b = r->len, n = a + b;
   if (n >= UINT32_MAX) allocFailed(n + 1);
   bool self = r == l;
-  Matrix* s = txmAddLen(&var->value, l, static_cast<uint32_t>(n));
+  Value* s = txmAddLen(&var->value, l, static_cast<uint32_t>(n));
   std::memmove(strData(s) + a, self ? strData(s) : strData(r), b);
   s->ncols = static_cast<uint32_t>(n + 1);
   return s;
 }
 
 template <class Op>
-Matrix* pfByPf(Matrix* l, Matrix* r, Variable* var, PcNode* node) {
+Value* pfByPf(Value* l, Value* r, Variable* var, PcNode* node) {
   if constexpr (std::is_same_v<Op, Add>) {
     if (l->l2type == L2_STRING && r->l2type == L2_STRING) return appendString(l, r, var);
   }
@@ -239,7 +239,7 @@ Matrix* pfByPf(Matrix* l, Matrix* r, Variable* var, PcNode* node) {
 }
 
 // Every element of a complex value times the complex scalar c + di.
-Matrix* mulByComplexScalar(Matrix* l, Matrix* r, Variable* var, PcNode* node) {
+Value* mulByComplexScalar(Value* l, Value* r, Variable* var, PcNode* node) {
   if (r->l2type != L2_COMPLEX_SCALAR || !isComplex(l)) return delegating<Mul>(l, r, var, node);
   double c = reOf(r)[0], d = imOf(r)[0];
   double *re = reOf(l), *im = imOf(l);
@@ -251,7 +251,7 @@ Matrix* mulByComplexScalar(Matrix* l, Matrix* r, Variable* var, PcNode* node) {
   return l;
 }
 
-Matrix* divByComplexScalar(Matrix* l, Matrix* r, Variable* var, PcNode* node) {
+Value* divByComplexScalar(Value* l, Value* r, Variable* var, PcNode* node) {
   if (r->l2type != L2_COMPLEX_SCALAR || !isComplex(l)) return delegating<Div>(l, r, var, node);
   double c = reOf(r)[0], d = imOf(r)[0];
   double *re = reOf(l), *im = imOf(l);

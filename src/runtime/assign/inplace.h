@@ -8,7 +8,7 @@ struct PcNode;
 // A kernel changes the variable's value (left, already unshared) where it lies, or stores the
 // operator's result into the variable; it returns the variable's value afterwards. The right
 // operand stays the caller's. The node only words messages.
-using InplaceFun = Matrix* (*)(Matrix* left, Matrix* right, Variable* var, PcNode* node);
+using InplaceFun = Value* (*)(Value* left, Value* right, Variable* var, PcNode* node);
 
 // Indexed by oprCell(left, right) (values/matrix.h).
 extern const InplaceFun addfun[25];

@@ -25,10 +25,10 @@
 
 namespace {
 
-inline Matrix* evalNode(PcNode* node) { return node->fn(node); }
+inline Value* evalNode(PcNode* node) { return node->fn(node); }
 
 // The variable an address refers to while the frame it was taken in is alive, else null.
-Variable* liveAddressTarget(Matrix* addr) {
+Variable* liveAddressTarget(Value* addr) {
   LocalAddr* a = static_cast<LocalAddr*>(addr->xdata);
   if (!a || !a->var) return nullptr;
   if (a->frameStatus && !(*a->frameStatus & 1)) return nullptr;
@@ -38,14 +38,14 @@ Variable* liveAddressTarget(Matrix* addr) {
 // Receivers held by running methods that change them, innermost last; nested calls are few.
 
 // Shared beyond the holds of running methods on it.
-bool sharedBeyondHolds(const Matrix* m) {
+bool sharedBeyondHolds(const Value* m) {
   if (!isShared(m)) return false;
   uint32_t holds = 0;
-  for (const Matrix* h : frameState().heldReceivers) holds += h == m ? MAT_LINK : 0;
+  for (const Value* h : frameState().heldReceivers) holds += h == m ? MAT_LINK : 0;
   return m->status - holds > 3;
 }
 
-bool hasDomain(const Matrix* domain) { return domain && domain != theCompleteMat(); }
+bool hasDomain(const Value* domain) { return domain && domain != theCompleteMat(); }
 
 // Public static fields of a user function come first in its parameter list.
 uint32_t publicStaticCount(const FuncRec* f) {
@@ -62,7 +62,7 @@ Sfield* publicStaticField(FuncRec* f, uint32_t field) {
 }
 
 // Whether an object's class field or dynamic field still holds a value of its domain.
-bool objectFieldInDomain(Matrix* object, int field, PcNode* node) {
+bool objectFieldInDomain(Value* object, int field, PcNode* node) {
   Xobject* o = xobjectOf(object);
   if (ObjField* head = headObjField(o, field))
     return !hasDomain(head->def->domain) || memberOfSet(head->value, head->def->domain, node);
@@ -72,7 +72,7 @@ bool objectFieldInDomain(Matrix* object, int field, PcNode* node) {
 }
 
 // The slot of field `field` of the value in the base slot.
-Matrix** fieldSlot(PcNode* node, PcNode* baseNode, Matrix* base, int* flag) {
+Value** fieldSlot(PcNode* node, PcNode* baseNode, Value* base, int* flag) {
   uint32_t field = node->value;
   switch (base->l2type) {
     case L2_BFUNC: {
@@ -116,10 +116,10 @@ Matrix** fieldSlot(PcNode* node, PcNode* baseNode, Matrix* base, int* flag) {
 }
 
 // x::C.f inside a longer target: the layer of x that class C declares, when it is public.
-Matrix** forcedFieldSlot(PcNode* node, int* flag, int32_t depth) {
+Value** forcedFieldSlot(PcNode* node, int* flag, int32_t depth) {
   PcNode* forcing = node->operands[0];
-  Matrix* x = *uniquelize(forcing->operands[0], flag, depth + 1, nullptr);
-  Matrix* c = forcing->operands[1]->fn(forcing->operands[1]);
+  Value* x = *uniquelize(forcing->operands[0], flag, depth + 1, nullptr);
+  Value* c = forcing->operands[1]->fn(forcing->operands[1]);
   if (x->l2type != L2_OBJECT || c->l2type != L2_CLASS)
     error_forced_field_asgn(forcing->operands[0], x, c, nullptr, nullptr, 117);
   ObjField* layer = findForcedObjField(xobjectOf(x), static_cast<int>(node->value), xclassOf(c));
@@ -130,7 +130,7 @@ Matrix** forcedFieldSlot(PcNode* node, int* flag, int32_t depth) {
 }
 
 // The start and the steps of the path; the tail of uniquelize makes the slot's value unshared.
-Matrix** resolveSlot(PcNode* node, int* flag, int32_t depth) {
+Value** resolveSlot(PcNode* node, int* flag, int32_t depth) {
   switch (node->opcode) {
     case OP_VAR: {
       Variable* v = getVar(node->value);
@@ -138,8 +138,8 @@ Matrix** resolveSlot(PcNode* node, int* flag, int32_t depth) {
       return &v->value;
     }
     case OP_DEREF: {
-      Matrix* p = evalNode(node->operands[0]);
-      if (p->l2type == L2_POINTER) return reinterpret_cast<Matrix**>(&p->xdata);
+      Value* p = evalNode(node->operands[0]);
+      if (p->l2type == L2_POINTER) return reinterpret_cast<Value**>(&p->xdata);
       if (p->l2type != L2_LOCAL_ADDR) error_ptr_asgn_non_pointer(node);
       Variable* v = liveAddressTarget(p);
       if (!v) error_ptr_asgn_pointer_gone(node);
@@ -158,8 +158,8 @@ Matrix** resolveSlot(PcNode* node, int* flag, int32_t depth) {
     }
     case OP_LIST_ENTRY: {
       PcNode* baseNode = node->operands[0];
-      Matrix** base = uniquelize(baseNode, flag, depth + 1, nullptr);
-      Matrix* b = *base;
+      Value** base = uniquelize(baseNode, flag, depth + 1, nullptr);
+      Value* b = *base;
       int k = evalIndex(node->operands[1]);
       if (isList(b)) {
         if (static_cast<uint32_t>(k) > b->len) error_list_asgn_index_out_bound(baseNode, b, k);
@@ -172,11 +172,11 @@ Matrix** resolveSlot(PcNode* node, int* flag, int32_t depth) {
     case OP_FIELD: {
       PcNode* baseNode = node->operands[0];
       if (baseNode->opcode == OP_DCOLON) return forcedFieldSlot(node, flag, depth);
-      Matrix** base = uniquelize(baseNode, flag, depth + 1, nullptr);
+      Value** base = uniquelize(baseNode, flag, depth + 1, nullptr);
       return fieldSlot(node, baseNode, *base, flag);
     }
     case OP_PAR_FIELD: {
-      Matrix* p = getParent(nullptr);
+      Value* p = getParent(nullptr);
       if (!p || p->l2type != L2_OBJECT)
         error_invalid_lvalue(node->noperands ? node->operands[0] : node);
       return fieldSlot(node, node, p, flag);
@@ -184,12 +184,12 @@ Matrix** resolveSlot(PcNode* node, int* flag, int32_t depth) {
     case OP_HASH_ENTRY:
     case OP_DFLT_HASH_ENTRY: {
       PcNode* baseNode = node->operands[0];
-      Matrix** base = uniquelize(baseNode, flag, depth + 1, nullptr);
-      Matrix* b = *base;
+      Value** base = uniquelize(baseNode, flag, depth + 1, nullptr);
+      Value* b = *base;
       if (b->l2type != L2_HASH) error_hash_asgn_index_nohash(baseNode, b);
       if (node->opcode == OP_DFLT_HASH_ENTRY) return findDfltHashDataAddr(hashTableOf(b));
-      Matrix* key = evalNode(node->operands[1]);
-      Matrix** slot = findHashDataAddr(hashTableOf(b), key);
+      Value* key = evalNode(node->operands[1]);
+      Value** slot = findHashDataAddr(hashTableOf(b), key);
       releaseMat(key);
       return slot;
     }
@@ -200,11 +200,11 @@ Matrix** resolveSlot(PcNode* node, int* flag, int32_t depth) {
 
 }  // namespace
 
-Matrix** uniquelize(PcNode* node, int* flag, int32_t depth, Matrix** rollback) {
+Value** uniquelize(PcNode* node, int* flag, int32_t depth, Value** rollback) {
   // The receiver of a member call was made unshared by the call that entered the method.
   if (node->opcode == OP_PARENT) return getParentP(node);
-  Matrix** slot = resolveSlot(node, flag, depth);
-  Matrix* q = *slot;
+  Value** slot = resolveSlot(node, flag, depth);
+  Value* q = *slot;
   bool keep = depth == 0 && *flag && rollback;
   if (sharedBeyondHolds(q)) {
     // Whether a value is shared must not change what the store does, so the copy keeps the
@@ -229,7 +229,7 @@ int justify(PcNode* node) {
         return !v->domain || memberOfSet(v->value, v->domain, n) != 0;
       }
       case OP_DEREF: {
-        Matrix* p = evalNode(n->operands[0]);
+        Value* p = evalNode(n->operands[0]);
         if (p->l2type != L2_LOCAL_ADDR) return 1;
         Variable* v = liveAddressTarget(p);
         return !v || !v->domain || memberOfSet(v->value, v->domain, n) != 0;
@@ -248,7 +248,7 @@ int justify(PcNode* node) {
       case OP_FIELD: {
         PcNode* baseNode = n->operands[0];
         if (baseNode->opcode != OP_DCOLON) {
-          Matrix* b = evalNode(baseNode);
+          Value* b = evalNode(baseNode);
           if (b->l2type == L2_OBJECT && !objectFieldInDomain(b, static_cast<int>(n->value), n)) return 0;
           if (b->l2type == L2_UFUNC) {
             FuncRec* f = static_cast<FuncRec*>(b->xdata);
@@ -270,12 +270,12 @@ int justify(PcNode* node) {
   }
 }
 
-ChangedReceiverHold::ChangedReceiverHold(Matrix* receiver) {
+ChangedReceiverHold::ChangedReceiverHold(Value* receiver) {
   frameState().heldReceivers.push_back(linkMat(receiver));
 }
 
 ChangedReceiverHold::~ChangedReceiverHold() {
-  Matrix* r = frameState().heldReceivers.back();
+  Value* r = frameState().heldReceivers.back();
   frameState().heldReceivers.pop_back();
   // Frees the record when its place let go of it during the call.
   ucReleaseMat(r);
@@ -293,7 +293,7 @@ void LvalueChange::commit(PcNode* statement) {
   if (!flag_) return;
   if (!justify(lvalue_)) {
     if (!rollback_) error_asgn_justify(statement);
-    Matrix* changed = *slot;
+    Value* changed = *slot;
     *slot = rollback_;  // the rollback copy's link passes to the slot
     rollback_ = nullptr;
     ucReleaseMat(changed);

@@ -11,7 +11,7 @@ struct PcNode;
 // is replaced in its slot by a private copy. When a domain lies on the path *flag becomes 1
 // and, at depth 0, *rollback receives a linked record of the target's previous value.
 // The parent slot is returned as it is. Errors are raised before anything changes.
-Matrix** uniquelize(PcNode* node, int* flag, int32_t depth, Matrix** rollback);
+Value** uniquelize(PcNode* node, int* flag, int32_t depth, Value** rollback);
 
 // Re-tests every domain on the l-value's path: 1 when all hold their values, else 0.
 int justify(PcNode* node);
@@ -27,7 +27,7 @@ int justify(PcNode* node);
 // sharing: changes through that place still reach the same record while it holds it.
 class ChangedReceiverHold {
  public:
-  explicit ChangedReceiverHold(Matrix* receiver);
+  explicit ChangedReceiverHold(Value* receiver);
   ~ChangedReceiverHold();
   ChangedReceiverHold(const ChangedReceiverHold&) = delete;
   ChangedReceiverHold& operator=(const ChangedReceiverHold&) = delete;
@@ -43,10 +43,10 @@ class LvalueChange {
   void commit(PcNode* statement);
   bool checked() const { return flag_ != 0; }
 
-  Matrix** slot;
+  Value** slot;
 
  private:
   PcNode* lvalue_;
   int flag_ = 0;
-  Matrix* rollback_ = nullptr;
+  Value* rollback_ = nullptr;
 };

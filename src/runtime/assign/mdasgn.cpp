@@ -32,7 +32,7 @@ class RawIndices {
   ~RawIndices() { unhold(); }
   RawIndices(const RawIndices&) = delete;
   RawIndices& operator=(const RawIndices&) = delete;
-  Matrix* operator[](size_t k) const { return raw_[k]; }
+  Value* operator[](size_t k) const { return raw_[k]; }
   PcNode* node(size_t k) const { return list_->operands[k]; }
   uint32_t size() const { return static_cast<uint32_t>(raw_.size()); }
   // Every index past the first `from` must stand for position 1.
@@ -42,34 +42,34 @@ class RawIndices {
     return true;
   }
   // The checked index values, released when the holder goes.
-  std::vector<Matrix*> checked;
+  std::vector<Value*> checked;
 
  private:
   void unhold() {
-    for (Matrix* m : checked) releaseMat(m);
+    for (Value* m : checked) releaseMat(m);
     checked.clear();
-    for (Matrix* m : raw_) {
+    for (Value* m : raw_) {
       dropHold(m);
       releaseMat(m);
     }
     raw_.clear();
   }
   PcNode* list_;
-  std::vector<Matrix*> raw_;
+  std::vector<Value*> raw_;
 };
 
 // A converted index is a new temporary; one that is the raw value itself stays the raw's.
-Matrix* keepChecked(RawIndices& raw, size_t k, Matrix* index) {
+Value* keepChecked(RawIndices& raw, size_t k, Value* index) {
   if (index != raw[k]) raw.checked.push_back(index);
   return index;
 }
 
 // The first nd indices checked against the array's dimensions: an array never grows.
-uint64_t checkArrayIndices(Matrix* t, RawIndices& raw, uint32_t nd, std::vector<Matrix*>& idx) {
+uint64_t checkArrayIndices(Value* t, RawIndices& raw, uint32_t nd, std::vector<Value*>& idx) {
   uint64_t product = 1;
   for (uint32_t k = 0; k < nd; ++k) {
     int max = 0;
-    Matrix* index = keepChecked(raw, k, chkIndxMat(raw[k], mdDimLength(t, k), &max, raw.node(k)));
+    Value* index = keepChecked(raw, k, chkIndxMat(raw[k], mdDimLength(t, k), &max, raw.node(k)));
     idx.push_back(index);
     product *= index->len;
     if (product > UINT32_MAX) product = uint64_t(UINT32_MAX) + 1;
@@ -78,12 +78,12 @@ uint64_t checkArrayIndices(Matrix* t, RawIndices& raw, uint32_t nd, std::vector<
 }
 
 // The first two indices into a matrix target, as x[i, j] = v assigns them.
-void assignTwoDimensional(Matrix* t, RawIndices& raw, Matrix* v, Matrix** slot, PcNode* node) {
+void assignTwoDimensional(Value* t, RawIndices& raw, Value* v, Value** slot, PcNode* node) {
   int maxRow = 0, maxCol = 0;
-  Matrix* rows = raw[0]->l2type == L2_RNG0 ? wholeDimIndex(t->nrows, &maxRow)
+  Value* rows = raw[0]->l2type == L2_RNG0 ? wholeDimIndex(t->nrows, &maxRow)
                                            : asgnIndxMat(raw[0], &maxRow, raw.node(0));
   keepChecked(raw, 0, rows);
-  Matrix* cols = raw[1]->l2type == L2_RNG0 ? wholeDimIndex(t->ncols, &maxCol)
+  Value* cols = raw[1]->l2type == L2_RNG0 ? wholeDimIndex(t->ncols, &maxCol)
                                            : asgnIndxMat(raw[1], &maxCol, raw.node(1));
   keepChecked(raw, 1, cols);
   if (maxRow > 0 && maxCol > 0)
@@ -96,19 +96,19 @@ bool isMatrixTarget(unsigned k) {
 }
 
 // Real elements of a value of len elements that a selection of as many takes in order.
-const double* realElements(Matrix* v) {
+const double* realElements(Value* v) {
   return v->l2type == L2_REAL_MATRIX || v->l2type == L2_RMDM ? v->rdata : nullptr;
 }
 
 // The selected elements of an array take one number, or the value's elements in order; a
 // real array takes real parts only.
-void placeReal(Matrix* t, const std::vector<Matrix*>& idx, const double* src, bool broadcast) {
+void placeReal(Value* t, const std::vector<Value*>& idx, const double* src, bool broadcast) {
   size_t k = 0;
   forEachMdOffset(static_cast<uint32_t>(idx.size()), mdStrides(t), idx.data(), [&](size_t p) {
     t->rdata[p] = src[broadcast ? 0 : k++];
   });
 }
-void placeComplex(Matrix* t, const std::vector<Matrix*>& idx, const double* re, const double* im,
+void placeComplex(Value* t, const std::vector<Value*>& idx, const double* re, const double* im,
                   bool broadcast) {
   static const double zero = 0.0;
   size_t k = 0;
@@ -121,8 +121,8 @@ void placeComplex(Matrix* t, const std::vector<Matrix*>& idx, const double* re, 
 }
 
 // x[i, j, k] = v into a three-dimensional array.
-void assignArray3(Matrix* t, RawIndices& raw, Matrix* v, PcNode* node) {
-  std::vector<Matrix*> idx;
+void assignArray3(Value* t, RawIndices& raw, Value* v, PcNode* node) {
+  std::vector<Value*> idx;
   uint64_t T = checkArrayIndices(t, raw, 3, idx);
   if (T == 0) return;
   bool broadcast = T == 1 || v->len == 1;
@@ -155,8 +155,8 @@ void assignArray3(Matrix* t, RawIndices& raw, Matrix* v, PcNode* node) {
 }
 
 // x[i1, ..., in] = v into an array of nd <= n dimensions: no broadcast.
-void assignArrayN(Matrix* t, RawIndices& raw, uint32_t nd, Matrix* v, PcNode* node) {
-  std::vector<Matrix*> idx;
+void assignArrayN(Value* t, RawIndices& raw, uint32_t nd, Value* v, PcNode* node) {
+  std::vector<Value*> idx;
   uint64_t T = checkArrayIndices(t, raw, nd, idx);
   if (T == 0) return;
   bool complexTarget = t->l2type == L2_CMDM;
@@ -193,14 +193,14 @@ bool isArray(unsigned k) { return k == L2_RMDM || k == L2_CMDM; }
 
 }  // namespace
 
-Matrix* ref3Asgn(PcNode* node) {
+Value* ref3Asgn(PcNode* node) {
   PcNode* target = node->operands[0];
   PcNode* place = target->operands[0];  // what the statement's own messages name
   HeldValue value(evalCub(node, 1));
   RawIndices raw(target->operands[1]);
   LvalueChange change(place);
-  Matrix* t = *change.slot;
-  Matrix* v = value.get();
+  Value* t = *change.slot;
+  Value* v = value.get();
   if (isArray(t->l2type) && t->nrows == 3) {
     assignArray3(t, raw, v, place);
   } else {
@@ -213,14 +213,14 @@ Matrix* ref3Asgn(PcNode* node) {
   return *change.slot;
 }
 
-Matrix* asgnMatRefMd(PcNode* node) {
+Value* asgnMatRefMd(PcNode* node) {
   PcNode* target = node->operands[0];
   PcNode* place = target->operands[0];  // what the statement's own messages name
   HeldValue value(evalCub(node, 1));
   RawIndices raw(target->operands[1]);
   LvalueChange change(place);
-  Matrix* t = *change.slot;
-  Matrix* v = value.get();
+  Value* t = *change.slot;
+  Value* v = value.get();
   unsigned vk = v->l2type;
   bool numeric = vk == L2_REAL_SCALAR || vk == L2_REAL_MATRIX || vk == L2_COMPLEX_SCALAR ||
                  vk == L2_COMPLEX_MATRIX || isArray(vk);

@@ -12,7 +12,7 @@
 namespace {
 
 // A plain real target: grown until (r, c) lies inside, then stored.
-void storeReal(Matrix** slot, Matrix* t, uint32_t r, uint32_t c, double x) {
+void storeReal(Value** slot, Value* t, uint32_t r, uint32_t c, double x) {
   if (t->nrows <= r) t = t->ncols <= c ? rvGetNewRC(slot, t, r + 1, c + 1) : rvGetNewRow(slot, t, r + 1);
   else if (t->ncols <= c) t = rvGetNewCol(slot, t, c + 1);
   t->rdata[size_t(r) * t->ncols + c] = x;
@@ -20,14 +20,14 @@ void storeReal(Matrix** slot, Matrix* t, uint32_t r, uint32_t c, double x) {
 
 // Triangular and symmetric matrices store all n x n elements, so they turn plain in place.
 // Any store makes a cached factorization stale, so it goes with the first one.
-void storeInPlace(Matrix* t, uint32_t r, uint32_t c, double x) {
+void storeInPlace(Value* t, uint32_t r, uint32_t c, double x) {
   reset_pm(t);
   t->rdata[size_t(r) * t->ncols + c] = x;
 }
 
 // A sparse target grows along its lines (rows when it has no more rows than columns, else
 // columns) but never gains lines; a zero removes the stored entry.
-void sparseStore(Matrix* t, uint32_t r, uint32_t c, double x, PcNode* node) {
+void sparseStore(Value* t, uint32_t r, uint32_t c, double x, PcNode* node) {
   SparseMatrix* sp = spRec(t);
   bool byRows = !spByCols(t);
   uint32_t line = byRows ? r : c, index = byRows ? c : r;
@@ -55,8 +55,8 @@ void walkDiagonal(T* d, uint32_t n, int k, Get get) {
 
 // One diagonal of a target of a kind up to the processed one; get(i) gives element i.
 template <class Get>
-void diagonalStore(Matrix** slot, int k, Get get) {
-  Matrix* t = *slot;
+void diagonalStore(Value** slot, int k, Get get) {
+  Value* t = *slot;
   uint32_t n = t->nrows;
   switch (t->l2type) {
     case L2_RANGE:
@@ -116,8 +116,8 @@ void diagonalStore(Matrix** slot, int k, Get get) {
 
 }  // namespace
 
-void ref2_asgn_specmat(Matrix** slot, uint32_t r, uint32_t c, double x, PcNode* node) {
-  Matrix* t = *slot;
+void ref2_asgn_specmat(Value** slot, uint32_t r, uint32_t c, double x, PcNode* node) {
+  Value* t = *slot;
   uint32_t n = t->nrows;
   bool inside = r < n && c < t->ncols;
   switch (t->l2type) {
@@ -162,17 +162,17 @@ void ref2_asgn_specmat(Matrix** slot, uint32_t r, uint32_t c, double x, PcNode* 
   storeReal(slot, t, r, c, x);
 }
 
-void diag_asgn_specmat_s(Matrix** slot, int k, double x) {
+void diag_asgn_specmat_s(Value** slot, int k, double x) {
   diagonalStore(slot, k, [x](uint32_t) { return x; });
 }
 
-void diag_asgn_specmat(Matrix** slot, int k, const double* values) {
+void diag_asgn_specmat(Value** slot, int k, const double* values) {
   diagonalStore(slot, k, [values](uint32_t i) { return values[i]; });
 }
 
-void diag_asgn_specmat_cplx(Matrix** slot, int k, double re, const double* reList, double im,
+void diag_asgn_specmat_cplx(Value** slot, int k, double re, const double* reList, double im,
                             const double* imList) {
-  Matrix* t = *slot;
+  Value* t = *slot;
   uint32_t n = t->nrows;
   walkDiagonal(compParts(t)->re->rdata, n, k, [&](uint32_t i) { return reList ? reList[i] : re; });
   walkDiagonal(compParts(t)->im->rdata, n, k, [&](uint32_t i) { return imList ? imList[i] : im; });

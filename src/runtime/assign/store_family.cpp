@@ -11,8 +11,8 @@ double EntrySource::operator[](size_t k) const {
   return mat_entry_fun[v->l2type](v, static_cast<uint32_t>(k));
 }
 
-Matrix* emptyTargetFor(Matrix** slot, Matrix* t, unsigned valueKind, uint32_t rows, uint32_t cols) {
-  Matrix* m;
+Value* emptyTargetFor(Value** slot, Value* t, unsigned valueKind, uint32_t rows, uint32_t cols) {
+  Value* m;
   switch (valueKind) {
     case L2_REAL_SCALAR: case L2_REAL_MATRIX: case L2_RANGE:
       m = zeroRealBlock(rows, cols);

@@ -26,51 +26,51 @@ namespace idxasgn {
 
 struct RealElems {
   using T = double;
-  static T* data(Matrix* m) { return m->rdata; }
+  static T* data(Value* m) { return m->rdata; }
   static T from(double x) { return x; }
   static T from(int32_t x) { return x; }
   static T from(uint8_t x) { return x; }
-  static Matrix* convert(Matrix* v) { return convToDb(v); }
-  static Matrix* hvec(Matrix** s, Matrix* t, uint32_t n) { return rhvecGetNewCol(s, t, n); }
-  static Matrix* rows(Matrix** s, Matrix* t, uint32_t r) { return rvGetNewRow(s, t, r); }
-  static Matrix* cols(Matrix** s, Matrix* t, uint32_t c) { return rvGetNewCol(s, t, c); }
-  static Matrix* rc(Matrix** s, Matrix* t, uint32_t r, uint32_t c) { return rvGetNewRC(s, t, r, c); }
+  static Value* convert(Value* v) { return convToDb(v); }
+  static Value* hvec(Value** s, Value* t, uint32_t n) { return rhvecGetNewCol(s, t, n); }
+  static Value* rows(Value** s, Value* t, uint32_t r) { return rvGetNewRow(s, t, r); }
+  static Value* cols(Value** s, Value* t, uint32_t c) { return rvGetNewCol(s, t, c); }
+  static Value* rc(Value** s, Value* t, uint32_t r, uint32_t c) { return rvGetNewRC(s, t, r, c); }
 };
 struct IntElems {
   using T = int32_t;
-  static T* data(Matrix* m) { return intData(m); }
+  static T* data(Value* m) { return intData(m); }
   static T from(double x) { return dbl_to_int32(x); }
   static T from(int32_t x) { return x; }
   static T from(uint8_t x) { return x; }
-  static Matrix* convert(Matrix* v) { return convToIntMat(v); }
-  static Matrix* hvec(Matrix** s, Matrix* t, uint32_t n) { return ihvecGetNewCol(s, t, n); }
-  static Matrix* rows(Matrix** s, Matrix* t, uint32_t r) { return imGetNewRow(s, t, r); }
-  static Matrix* cols(Matrix** s, Matrix* t, uint32_t c) { return imGetNewCol(s, t, c); }
-  static Matrix* rc(Matrix** s, Matrix* t, uint32_t r, uint32_t c) { return imGetNewRC(s, t, r, c); }
+  static Value* convert(Value* v) { return convToIntMat(v); }
+  static Value* hvec(Value** s, Value* t, uint32_t n) { return ihvecGetNewCol(s, t, n); }
+  static Value* rows(Value** s, Value* t, uint32_t r) { return imGetNewRow(s, t, r); }
+  static Value* cols(Value** s, Value* t, uint32_t c) { return imGetNewCol(s, t, c); }
+  static Value* rc(Value** s, Value* t, uint32_t r, uint32_t c) { return imGetNewRC(s, t, r, c); }
 };
 
 // Byte and binary targets: reals truncated to 16 bits, integers and bytes by their low 8 bits.
 // A binary value made anew by one-index growth stays binary; every other new record is bytes.
 struct ByteElems {
   using T = uint8_t;
-  static T* data(Matrix* m) { return byteData(m); }
+  static T* data(Value* m) { return byteData(m); }
   static T from(double x) { return dbl_to_byte(x); }
   static T from(int32_t x) { return static_cast<uint8_t>(x); }
   static T from(uint8_t x) { return x; }
-  static Matrix* hvec(Matrix** s, Matrix* t, uint32_t n) { return bhvecGetNewCol(s, t, n); }
-  static Matrix* rows(Matrix** s, Matrix* t, uint32_t r) { return bymGetNewRow(s, t, r); }
-  static Matrix* cols(Matrix** s, Matrix* t, uint32_t c) { return bymGetNewCol(s, t, c); }
-  static Matrix* rc(Matrix** s, Matrix* t, uint32_t r, uint32_t c) { return bymGetNewRC(s, t, r, c); }
+  static Value* hvec(Value** s, Value* t, uint32_t n) { return bhvecGetNewCol(s, t, n); }
+  static Value* rows(Value** s, Value* t, uint32_t r) { return bymGetNewRow(s, t, r); }
+  static Value* cols(Value** s, Value* t, uint32_t c) { return bymGetNewCol(s, t, c); }
+  static Value* rc(Value** s, Value* t, uint32_t r, uint32_t c) { return bymGetNewRC(s, t, r, c); }
 };
 struct BinaryElems : ByteElems {
-  static Matrix* rows(Matrix** s, Matrix* t, uint32_t r) { return bitmGetNewRow(s, t, r); }
+  static Value* rows(Value** s, Value* t, uint32_t r) { return bitmGetNewRow(s, t, r); }
 };
 // Complex targets grow both parts; their elements are written part by part as reals.
 struct ComplexGrow {
-  static Matrix* hvec(Matrix** s, Matrix* t, uint32_t n) { return chvecGetNewCol(s, t, n); }
-  static Matrix* rows(Matrix** s, Matrix* t, uint32_t r) { return cvGetNewRow(s, t, r); }
-  static Matrix* cols(Matrix** s, Matrix* t, uint32_t c) { return cvGetNewCol(s, t, c); }
-  static Matrix* rc(Matrix** s, Matrix* t, uint32_t r, uint32_t c) { return cvGetNewRC(s, t, r, c); }
+  static Value* hvec(Value** s, Value* t, uint32_t n) { return chvecGetNewCol(s, t, n); }
+  static Value* rows(Value** s, Value* t, uint32_t r) { return cvGetNewRow(s, t, r); }
+  static Value* cols(Value** s, Value* t, uint32_t c) { return cvGetNewCol(s, t, c); }
+  static Value* rc(Value** s, Value* t, uint32_t r, uint32_t c) { return cvGetNewRC(s, t, r, c); }
 };
 
 // ---- value sources: elements in storage order ----
@@ -90,7 +90,7 @@ struct ByteSource {
 };
 // Band and sparse values read through their element reader.
 struct EntrySource {
-  Matrix* v;
+  Value* v;
   double operator[](size_t k) const;
 };
 
@@ -101,7 +101,7 @@ inline const double kZeroPart = 0.0;
 class Unaliased {
  public:
   // Inline: every store passes here, and a copy is rare.
-  Unaliased(Matrix* m, Matrix* target) : m_(m), own_(m == target) {
+  Unaliased(Value* m, Value* target) : m_(m), own_(m == target) {
     if (own_) m_ = cloneMatrix(m);
   }
   ~Unaliased() {
@@ -109,24 +109,24 @@ class Unaliased {
   }
   Unaliased(const Unaliased&) = delete;
   Unaliased& operator=(const Unaliased&) = delete;
-  Matrix* get() const { return m_; }
+  Value* get() const { return m_; }
 
  private:
-  Matrix* m_;
+  Value* m_;
   bool own_;
 };
 
 // A new integer, byte or binary record with every element zero, the fill of new targets.
-inline Matrix* zeroFilled(Matrix* m, size_t elemSize) {
+inline Value* zeroFilled(Value* m, size_t elemSize) {
   if (m->len) fillPolled(m->xdata, 0, size_t(m->len) * elemSize);
   return m;
 }
 // The zero rows x cols value that an empty target becomes for a value of kind valueKind
 // (reals for ranges), stored into the slot; null, with nothing made, for kinds that make none.
-Matrix* emptyTargetFor(Matrix** slot, Matrix* t, unsigned valueKind, uint32_t rows, uint32_t cols);
+Value* emptyTargetFor(Value** slot, Value* t, unsigned valueKind, uint32_t rows, uint32_t cols);
 
 // Bytes of a byte, binary or string value.
-inline const uint8_t* bytesOf(Matrix* v) { return static_cast<const uint8_t*>(v->xdata); }
+inline const uint8_t* bytesOf(Value* v) { return static_cast<const uint8_t*>(v->xdata); }
 
 inline bool isComplexKind(unsigned k) { return k == L2_COMPLEX_SCALAR || k == L2_COMPLEX_MATRIX; }
 inline bool isBytesKind(unsigned k) { return k == L2_BYTE_MATRIX || k == L2_BINARY_MATRIX; }
@@ -140,13 +140,13 @@ PcNode* referenceOf(PcNode* node);
 // lies: visit(k, offset) in a target of ncols columns, forEachCell(slot, visit(k, row, col)).
 
 template <class Grow>
-Matrix* growForOneIndex(Matrix** slot, Matrix* t, uint32_t M) {
+Value* growForOneIndex(Value** slot, Value* t, uint32_t M) {
   if (t->len >= M) return t;
   if (t->nrows == 1) return Grow::hvec(slot, t, M);
   return Grow::rows(slot, t, static_cast<uint32_t>((uint64_t(M) + t->ncols - 1) / t->ncols));
 }
 template <class Grow>
-Matrix* growForTwoIndices(Matrix** slot, Matrix* t, uint32_t R, uint32_t C) {
+Value* growForTwoIndices(Value** slot, Value* t, uint32_t R, uint32_t C) {
   if (t->nrows < R) return t->ncols < C ? Grow::rc(slot, t, R, C) : Grow::rows(slot, t, R);
   if (t->ncols < C) return Grow::cols(slot, t, C);
   return t;
@@ -156,39 +156,39 @@ Matrix* growForTwoIndices(Matrix** slot, Matrix* t, uint32_t R, uint32_t C) {
 // to M, any other value its rows.
 class LinearSelection {
  public:
-  LinearSelection(Matrix* target, Matrix* index, uint32_t M) : index_(index, target), M(M) {}
-  Matrix* index() const { return index_.get(); }
+  LinearSelection(Value* target, Value* index, uint32_t M) : index_(index, target), M(M) {}
+  Value* index() const { return index_.get(); }
   // A broadcast value fits every selection; any other needs one element per position.
   void require(uint64_t count, bool broadcast, PcNode* node) const {
     if (!broadcast && index()->len != count) error_refasgn_size_nomatch(node);
   }
   template <class E, class V>
-  void admitNumeric(Matrix* v, bool broadcast, PcNode* node) { require(v->len, broadcast, node); }
+  void admitNumeric(Value* v, bool broadcast, PcNode* node) { require(v->len, broadcast, node); }
   // A string fills one position more than it has characters, the last with its NUL.
   bool single() const { return index()->len == 1; }
   size_t singleOffset(size_t) const { return M - 1; }
-  bool fillsStringNul(Matrix* v) const {
+  bool fillsStringNul(Value* v) const {
     return v->l2type == L2_STRING && index()->len == uint64_t(v->len) + 1;
   }
   bool empty() const { return false; }
   template <class Grow>
-  Matrix* grow(Matrix** slot, Matrix* t) const { return growForOneIndex<Grow>(slot, t, M); }
+  Value* grow(Value** slot, Value* t) const { return growForOneIndex<Grow>(slot, t, M); }
   // A real target made complex with zero imaginary parts and grown on the way.
-  Matrix* realToComplex(Matrix** slot, Matrix* t) const {
+  Value* realToComplex(Value** slot, Value* t) const {
     if (t->len >= M) return toCompVar(slot, t);
     if (t->nrows == 1) return toCompWithNewCol(slot, t, M);
     return toCompWithNewRow(slot, t, static_cast<uint32_t>((uint64_t(M) + t->ncols - 1) / t->ncols));
   }
   template <class Visit>
   void visit(size_t /*ncols*/, Visit&& f) const {
-    Matrix* index = index_.get();
+    Value* index = index_.get();
     if (index->len == 1) f(size_t{0}, size_t(M - 1));
     else forEachPosition(index, [&](uint32_t k, uint32_t p) { f(size_t(k), size_t(p)); });
   }
   // Structured targets may change kind or size with each store, so the column count is read
   // again from the slot every time.
   template <class Visit>
-  void forEachCell(Matrix** slot, Visit&& f) const {
+  void forEachCell(Value** slot, Visit&& f) const {
     forEachPosition(index(), [&](uint32_t k, uint32_t p) {
       uint32_t nc = (*slot)->ncols ? (*slot)->ncols : 1;
       f(size_t(k), p / nc, p % nc);
@@ -204,31 +204,31 @@ class LinearSelection {
 // An index may be empty when the three-index statement calls.
 class GridSelection {
  public:
-  [[gnu::always_inline]] GridSelection(Matrix* target, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C)
+  [[gnu::always_inline]] GridSelection(Value* target, Value* rows, Value* cols, uint32_t R, uint32_t C)
       : rows_(rows, target), cols_(cols, target), R(R), C(C) {}
-  Matrix* rows() const { return rows_.get(); }
-  Matrix* cols() const { return cols_.get(); }
+  Value* rows() const { return rows_.get(); }
+  Value* cols() const { return cols_.get(); }
   bool holds(uint64_t count) const { return uint64_t(rows()->len) * cols()->len == count; }
   void require(uint64_t count, bool broadcast, PcNode* node) const {
     if (!broadcast && !holds(count)) sizeError(node);
   }
   [[noreturn]] static void sizeError(PcNode* node) { error_refasgn2_size_nomatch(node); }
   template <class E, class V>
-  void admitNumeric(Matrix* v, bool broadcast, PcNode* node) { require(v->len, broadcast, node); }
+  void admitNumeric(Value* v, bool broadcast, PcNode* node) { require(v->len, broadcast, node); }
   bool single() const { return rows()->len == 1 && cols()->len == 1; }
   size_t singleOffset(size_t ncols) const { return size_t(R - 1) * ncols + (C - 1); }
-  bool fillsStringNul(Matrix*) const { return false; }
+  bool fillsStringNul(Value*) const { return false; }
   bool empty() const { return rows()->len == 0 || cols()->len == 0; }
   template <class Grow>
-  Matrix* grow(Matrix** slot, Matrix* t) const { return growForTwoIndices<Grow>(slot, t, R, C); }
-  Matrix* realToComplex(Matrix** slot, Matrix* t) const {
+  Value* grow(Value** slot, Value* t) const { return growForTwoIndices<Grow>(slot, t, R, C); }
+  Value* realToComplex(Value** slot, Value* t) const {
     if (t->nrows < R) return t->ncols < C ? toCompWithNewRC(slot, t, R, C) : toCompWithNewRow(slot, t, R);
     return t->ncols < C ? toCompWithNewCol(slot, t, C) : toCompVar(slot, t);
   }
   template <class Visit>
   void visit(size_t ncols, Visit&& f) const {
-    Matrix* rows = rows_.get();
-    Matrix* cols = cols_.get();
+    Value* rows = rows_.get();
+    Value* cols = cols_.get();
     if (rows->len == 1 && cols->len == 1) {
       f(size_t{0}, size_t(R - 1) * ncols + (C - 1));
       return;
@@ -240,7 +240,7 @@ class GridSelection {
     });
   }
   template <class Visit>
-  void forEachCell(Matrix**, Visit&& f) const {
+  void forEachCell(Value**, Visit&& f) const {
     size_t k = 0;
     forEachPosition(rows(), [&](uint32_t, uint32_t r) {
       forEachPosition(cols(), [&](uint32_t, uint32_t c) { f(k++, r, c); });
@@ -260,7 +260,7 @@ enum class Pairing { Pairwise, PerRow, PerColumn };
 // The 0-based k-th position of an index value, read without a call per element.
 class Positions {
  public:
-  explicit Positions(Matrix* index) : m_(index) {}
+  explicit Positions(Value* index) : m_(index) {}
   uint32_t operator[](uint32_t k) const {
     switch (m_->l2type) {
       case L2_INT_MATRIX: return static_cast<uint32_t>(intData(m_)[k] - 1);
@@ -271,17 +271,17 @@ class Positions {
   }
 
  private:
-  Matrix* m_;
+  Value* m_;
 };
 
 // x[r; c]: row and column positions paired up, pairwise unless a real value into a real
 // target chooses another pairing; R and C the largest.
 class PairedSelection {
  public:
-  PairedSelection(Matrix* target, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C)
+  PairedSelection(Value* target, Value* rows, Value* cols, uint32_t R, uint32_t C)
       : rows_(rows, target), cols_(cols, target), R(R), C(C) {}
-  Matrix* rows() const { return rows_.get(); }
-  Matrix* cols() const { return cols_.get(); }
+  Value* rows() const { return rows_.get(); }
+  Value* cols() const { return cols_.get(); }
   bool equalLengths() const { return rows()->len == cols()->len; }
   bool holds(uint64_t count) const { return equalLengths() && count == rows()->len; }
   // Pairwise: equal index lengths, and one element broadcast or one per pair.
@@ -290,7 +290,7 @@ class PairedSelection {
   }
   [[noreturn]] static void sizeError(PcNode* node) { error_refasgnm_size_nomatch(node); }
   template <class E, class V>
-  void admitNumeric(Matrix* v, bool broadcast, PcNode* node) {
+  void admitNumeric(Value* v, bool broadcast, PcNode* node) {
     if constexpr (std::is_same_v<E, RealElems> && std::is_same_v<V, RealElems>) {
       mode_ = choosePairing(broadcast ? nullptr : v, node);
       valueCols_ = v->ncols;
@@ -301,11 +301,11 @@ class PairedSelection {
   // The pairs are always walked, as the other pairings need.
   bool single() const { return false; }
   size_t singleOffset(size_t) const { return 0; }
-  bool fillsStringNul(Matrix*) const { return false; }
+  bool fillsStringNul(Value*) const { return false; }
   bool empty() const { return false; }
   template <class Grow>
-  Matrix* grow(Matrix** slot, Matrix* t) const { return growForTwoIndices<Grow>(slot, t, R, C); }
-  Matrix* realToComplex(Matrix** slot, Matrix* t) const {
+  Value* grow(Value** slot, Value* t) const { return growForTwoIndices<Grow>(slot, t, R, C); }
+  Value* realToComplex(Value** slot, Value* t) const {
     if (t->nrows < R) return t->ncols < C ? toCompWithNewRC(slot, t, R, C) : toCompWithNewRow(slot, t, R);
     return t->ncols < C ? toCompWithNewCol(slot, t, C) : toCompVar(slot, t);
   }
@@ -314,14 +314,14 @@ class PairedSelection {
     forEachPair([&](size_t k, uint32_t r, uint32_t c) { f(k, r * ncols + c); });
   }
   template <class Visit>
-  void forEachCell(Matrix**, Visit&& f) const { forEachPair(f); }
+  void forEachCell(Value**, Visit&& f) const { forEachPair(f); }
 
  private:
   // The three pairings, tried in order, for a broadcast value (v null) or a value of v->len
   // elements.
-  Pairing choosePairing(Matrix* v, PcNode* node) const {
-    Matrix* rows = rows_.get();
-    Matrix* cols = cols_.get();
+  Pairing choosePairing(Value* v, PcNode* node) const {
+    Value* rows = rows_.get();
+    Value* cols = cols_.get();
     uint32_t m = rows->len, p = cols->len;
     if (!v) {
       if (m == p) return Pairing::Pairwise;
@@ -338,8 +338,8 @@ class PairedSelection {
   // reads the value by (row, column).
   template <class Visit>
   void forEachPair(Visit&& f) const {
-    Matrix* rows = rows_.get();
-    Matrix* cols = cols_.get();
+    Value* rows = rows_.get();
+    Value* cols = cols_.get();
     Positions rp(rows), cp(cols);
     switch (mode_) {
       case Pairing::Pairwise:
@@ -385,7 +385,7 @@ void writeSelection(const Sel& sel, typename E::T* d, size_t ncols, const Src& s
 
 // The target grown to hold the selection, then the elements written.
 template <class E, class Sel, class Src>
-Matrix* grownAndWritten(Matrix* t, const Sel& sel, const Src& src, bool broadcast, Matrix** slot) {
+Value* grownAndWritten(Value* t, const Sel& sel, const Src& src, bool broadcast, Value** slot) {
   t = sel.template grow<E>(slot, t);
   if (sel.single()) E::data(t)[sel.singleOffset(t->ncols)] = E::from(src[0]);  // the loop's store
   else writeSelection<E>(sel, E::data(t), t->ncols, src, broadcast);
@@ -396,7 +396,7 @@ Matrix* grownAndWritten(Matrix* t, const Sel& sel, const Src& src, bool broadcas
 // kind, one element broadcast or as many as the selection takes. Inlined into each kernel:
 // this is the path of every scalar store in a loop.
 template <class E, class V, bool Broadcast, class Sel>
-[[gnu::always_inline]] inline Matrix* storeNumeric(Matrix* t, Sel& sel, Matrix* v, Matrix** slot, PcNode* node) {
+[[gnu::always_inline]] inline Value* storeNumeric(Value* t, Sel& sel, Value* v, Value** slot, PcNode* node) {
   Unaliased val(v, t);
   v = val.get();
   sel.template admitNumeric<E, V>(v, Broadcast, node);
@@ -405,7 +405,7 @@ template <class E, class V, bool Broadcast, class Sel>
 
 // Byte, binary and string values: one element is broadcast.
 template <class E, class Sel>
-Matrix* storeBytes(Matrix* t, const Sel& sel, Matrix* v, Matrix** slot, PcNode* node) {
+Value* storeBytes(Value* t, const Sel& sel, Value* v, Value** slot, PcNode* node) {
   bool broadcast = v->len == 1;
   if (!sel.fillsStringNul(v)) sel.require(v->len, broadcast, node);
   return grownAndWritten<E>(t, sel, ByteSource{bytesOf(v), v->len}, broadcast, slot);
@@ -414,18 +414,18 @@ Matrix* storeBytes(Matrix* t, const Sel& sel, Matrix* v, Matrix** slot, PcNode* 
 // The value converted to the target's element kind for the kernel's own use, released when
 // done; one converted element is broadcast.
 template <class E, class Sel>
-Matrix* storeConverted(Matrix* t, const Sel& sel, Matrix* v, Matrix** slot) {
-  Matrix* d = E::convert(v);
-  Matrix* r = grownAndWritten<E>(t, sel, ArraySource<typename E::T>{E::data(d)}, d->len == 1, slot);
+Value* storeConverted(Value* t, const Sel& sel, Value* v, Value** slot) {
+  Value* d = E::convert(v);
+  Value* r = grownAndWritten<E>(t, sel, ArraySource<typename E::T>{E::data(d)}, d->len == 1, slot);
   releaseMat(d);
   return r;
 }
 
 // A complex target, grown first: real parts from re, imaginary parts from im.
 template <class Sel, class Src, class ImSrc>
-Matrix* storeComplexParts(Matrix* t, const Sel& sel, const Src& re, const ImSrc& im, bool broadcast,
-                          bool imBroadcast, Matrix** slot) {
-  Matrix* z = sel.template grow<ComplexGrow>(slot, t);
+Value* storeComplexParts(Value* t, const Sel& sel, const Src& re, const ImSrc& im, bool broadcast,
+                          bool imBroadcast, Value** slot) {
+  Value* z = sel.template grow<ComplexGrow>(slot, t);
   writeSelection<RealElems>(sel, compParts(z)->re->rdata, z->ncols, re, broadcast);
   writeSelection<RealElems>(sel, compParts(z)->im->rdata, z->ncols, im, imBroadcast);
   return z;
@@ -434,10 +434,10 @@ Matrix* storeComplexParts(Matrix* t, const Sel& sel, const Src& re, const ImSrc&
 // A complex value into a real target: the target turns complex with zero imaginary parts,
 // grown on the way; then both parts of the selection are written.
 template <class Sel>
-Matrix* storeComplexIntoReal(Matrix* t, const Sel& sel, Matrix* v, Matrix** slot, PcNode* node) {
+Value* storeComplexIntoReal(Value* t, const Sel& sel, Value* v, Value** slot, PcNode* node) {
   bool broadcast = v->l2type == L2_COMPLEX_SCALAR;
   sel.require(v->len, broadcast, node);
-  Matrix* z = sel.realToComplex(slot, t);
+  Value* z = sel.realToComplex(slot, t);
   writeSelection<RealElems>(sel, compParts(z)->re->rdata, z->ncols, RealSource{compParts(v)->re->rdata}, broadcast);
   writeSelection<RealElems>(sel, compParts(z)->im->rdata, z->ncols, RealSource{compParts(v)->im->rdata}, broadcast);
   return z;
@@ -445,10 +445,10 @@ Matrix* storeComplexIntoReal(Matrix* t, const Sel& sel, Matrix* v, Matrix** slot
 
 // A value of a real kind into a complex target: real parts, zero imaginary parts.
 template <class Sel>
-Matrix* storeRealIntoComplex(Matrix* t, const Sel& sel, Matrix* v, Matrix** slot, PcNode* node) {
+Value* storeRealIntoComplex(Value* t, const Sel& sel, Value* v, Value** slot, PcNode* node) {
   sel.require(v->len, v->len == 1, node);
-  Matrix* d = convToDb(v);
-  Matrix* r = storeComplexParts(t, sel, RealSource{d->rdata}, RealSource{&kZeroPart}, d->len == 1, true, slot);
+  Value* d = convToDb(v);
+  Value* r = storeComplexParts(t, sel, RealSource{d->rdata}, RealSource{&kZeroPart}, d->len == 1, true, slot);
   releaseMat(d);
   return r;
 }
@@ -456,7 +456,7 @@ Matrix* storeRealIntoComplex(Matrix* t, const Sel& sel, Matrix* v, Matrix** slot
 // Structured targets take the selection one element at a time: each store may change their
 // kind or size.
 template <class Sel, class Src>
-Matrix* storeStructured(Matrix** slot, const Sel& sel, const Src& src, bool broadcast, PcNode* node) {
+Value* storeStructured(Value** slot, const Sel& sel, const Src& src, bool broadcast, PcNode* node) {
   sel.forEachCell(slot, [&](size_t k, uint32_t r, uint32_t c) {
     ref2_asgn_specmat(slot, r, c, static_cast<double>(src[broadcast ? 0 : k]), node);
   });
@@ -492,8 +492,8 @@ constexpr typename Stores::Fun storeKernel() {
 // or that it cannot take, with the selection's size message (kEmptyRefusesBySize) rather than
 // as an undefined operation; each selection raises its own size message.
 template <class Stores>
-Matrix* storeLastClassByTwo(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
-                            Matrix** slot, PcNode* node) {
+Value* storeLastClassByTwo(Value* t, Value* rows, Value* cols, uint32_t R, uint32_t C, Value* v,
+                            Value** slot, PcNode* node) {
   if (isMpTarget(t)) return Stores::MP(t, rows, cols, R, C, v, slot, node);
   typename Stores::Sel sel(t, rows, cols, R, C);
   Unaliased uv(v, t);
@@ -533,7 +533,7 @@ Matrix* storeLastClassByTwo(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, u
         if (vk > L2_COMPLEX_MATRIX) sel.sizeError(node);
         if (R == 0 || C == 0) return t;
       }
-      Matrix* z = emptyTargetFor(slot, t, vk, R, C);
+      Value* z = emptyTargetFor(slot, t, vk, R, C);
       if (!z) {
         if constexpr (Stores::kEmptyRefusesBySize) sel.sizeError(node);
         else error_undef_opr2(node, t, v, 0);

@@ -11,16 +11,16 @@ using namespace idxasgn;
 namespace {
 
 template <class E, class V, bool Broadcast>
-Matrix* numeric(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
-                Matrix** slot, PcNode* node) {
+Value* numeric(Value* t, Value* rows, Value* cols, uint32_t R, uint32_t C, Value* v,
+                Value** slot, PcNode* node) {
   GridSelection sel(t, rows, cols, R, C);
   return storeNumeric<E, V, Broadcast>(t, sel, v, slot, node);
 }
 
 // Values of the four numeric classes into targets of the last class; V the value's element kind.
 template <class V, bool Broadcast>
-Matrix* numericIntoPF(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
-                      Matrix** slot, PcNode* node) {
+Value* numericIntoPF(Value* t, Value* rows, Value* cols, uint32_t R, uint32_t C, Value* v,
+                      Value** slot, PcNode* node) {
   if (isMpTarget(t)) return ref2AsgnMP(t, rows, cols, R, C, v, slot, node);
   GridSelection sel(t, rows, cols, R, C);
   constexpr bool isReal = std::is_same_v<V, RealElems>;
@@ -56,8 +56,8 @@ Matrix* numericIntoPF(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_
 
 }  // namespace
 
-Matrix* ref2AsgnRM_PF(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
-                      Matrix** slot, PcNode* node) {
+Value* ref2AsgnRM_PF(Value* t, Value* rows, Value* cols, uint32_t R, uint32_t C, Value* v,
+                      Value** slot, PcNode* node) {
   GridSelection sel(t, rows, cols, R, C);
   switch (v->l2type) {
     case L2_RANGE:
@@ -81,8 +81,8 @@ Matrix* ref2AsgnRM_PF(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_
   }
 }
 
-Matrix* ref2AsgnIM_PF(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
-                      Matrix** slot, PcNode* node) {
+Value* ref2AsgnIM_PF(Value* t, Value* rows, Value* cols, uint32_t R, uint32_t C, Value* v,
+                      Value** slot, PcNode* node) {
   GridSelection sel(t, rows, cols, R, C);
   switch (v->l2type) {
     case L2_RANGE:
@@ -96,7 +96,7 @@ Matrix* ref2AsgnIM_PF(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_
     case L2_COMPLEX_SCALAR: case L2_COMPLEX_MATRIX: {
       if (v->l2type == L2_COMPLEX_MATRIX && !sel.holds(v->len)) error_undef_opr2(node, t, v, 0);
       // The target turns real first; an integer target never holds complex elements.
-      Matrix* real = replaceInSlot(slot, t, convToDb(t));
+      Value* real = replaceInSlot(slot, t, convToDb(t));
       return ref2AsgnRM_PF(real, sel.rows(), sel.cols(), R, C, v, slot, node);
     }
     default:
@@ -123,8 +123,8 @@ struct GridStores {
 
 }  // namespace
 
-Matrix* ref2AsgnPF_PF(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
-                      Matrix** slot, PcNode* node) {
+Value* ref2AsgnPF_PF(Value* t, Value* rows, Value* cols, uint32_t R, uint32_t C, Value* v,
+                      Value** slot, PcNode* node) {
   return storeLastClassByTwo<GridStores>(t, rows, cols, R, C, v, slot, node);
 }
 

@@ -10,17 +10,17 @@ struct PcNode;
 // converting it first, and returns the target after the assignment. A replacement is stored in
 // the slot with one link and the old record loses it. Indices and value stay the caller's; node
 // words the messages. An index may be empty when the three-index statement calls.
-using Ref2AsgnFun = Matrix* (*)(Matrix* target, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C,
-                                Matrix* value, Matrix** slot, PcNode* node);
+using Ref2AsgnFun = Value* (*)(Value* target, Value* rows, Value* cols, uint32_t R, uint32_t C,
+                                Value* value, Value** slot, PcNode* node);
 
 // Indexed by oprCell(target, value) (values/matrix.h).
 extern const Ref2AsgnFun ref2AsgnFun[25];
 
 // The kernels of a value of the last class into a real or integer target, and of the last
 // class into itself; the other cells pick a template instance by the classes' element kinds.
-Matrix* ref2AsgnRM_PF(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
-                      Matrix** slot, PcNode* node);
-Matrix* ref2AsgnIM_PF(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
-                      Matrix** slot, PcNode* node);
-Matrix* ref2AsgnPF_PF(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
-                      Matrix** slot, PcNode* node);
+Value* ref2AsgnRM_PF(Value* t, Value* rows, Value* cols, uint32_t R, uint32_t C, Value* v,
+                      Value** slot, PcNode* node);
+Value* ref2AsgnIM_PF(Value* t, Value* rows, Value* cols, uint32_t R, uint32_t C, Value* v,
+                      Value** slot, PcNode* node);
+Value* ref2AsgnPF_PF(Value* t, Value* rows, Value* cols, uint32_t R, uint32_t C, Value* v,
+                      Value** slot, PcNode* node);

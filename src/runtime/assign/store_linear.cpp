@@ -11,15 +11,15 @@ using namespace idxasgn;
 namespace {
 
 template <class E, class V, bool Broadcast>
-Matrix* numeric(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node) {
+Value* numeric(Value* t, Value* index, uint32_t M, Value* v, Value** slot, PcNode* node) {
   LinearSelection sel(t, index, M);
   return storeNumeric<E, V, Broadcast>(t, sel, v, slot, node);
 }
 
 // A string target takes bytes that are not 0 and grows with blanks to M characters.
 template <class Src>
-Matrix* storeString(Matrix* t, const LinearSelection& sel, uint32_t M, const Src& src, bool broadcast,
-                    Matrix** slot, PcNode* node) {
+Value* storeString(Value* t, const LinearSelection& sel, uint32_t M, const Src& src, bool broadcast,
+                    Value** slot, PcNode* node) {
   uint32_t n = broadcast ? 1 : sel.index()->len;
   for (uint32_t k = 0; k < n; ++k)
     if (ByteElems::from(src[k]) == 0) error_zero_string_character(node);
@@ -30,7 +30,7 @@ Matrix* storeString(Matrix* t, const LinearSelection& sel, uint32_t M, const Src
 
 // Values of the four numeric classes into targets of the last class; V the value's element kind.
 template <class V, bool Broadcast>
-Matrix* numericIntoPF(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node) {
+Value* numericIntoPF(Value* t, Value* index, uint32_t M, Value* v, Value** slot, PcNode* node) {
   if (isMpTarget(t)) return refAsgnMP(t, index, M, v, slot, node);
   LinearSelection sel(t, index, M);
   sel.require(v->len, Broadcast, node);
@@ -74,7 +74,7 @@ Matrix* numericIntoPF(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** 
 
 }  // namespace
 
-Matrix* refAsgnRM_PF(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node) {
+Value* refAsgnRM_PF(Value* t, Value* index, uint32_t M, Value* v, Value** slot, PcNode* node) {
   LinearSelection sel(t, index, M);
   switch (v->l2type) {
     case L2_RANGE:
@@ -98,7 +98,7 @@ Matrix* refAsgnRM_PF(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** s
   }
 }
 
-Matrix* refAsgnIM_PF(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node) {
+Value* refAsgnIM_PF(Value* t, Value* index, uint32_t M, Value* v, Value** slot, PcNode* node) {
   LinearSelection sel(t, index, M);
   switch (v->l2type) {
     case L2_RANGE:
@@ -109,7 +109,7 @@ Matrix* refAsgnIM_PF(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** s
     case L2_COMPLEX_SCALAR: case L2_COMPLEX_MATRIX: {
       // The target turns real first; an integer target never holds complex elements.
       sel.require(v->len, v->l2type == L2_COMPLEX_SCALAR, node);
-      Matrix* real = replaceInSlot(slot, t, convToDb(t));
+      Value* real = replaceInSlot(slot, t, convToDb(t));
       return refAsgnRM_PF(real, sel.index(), M, v, slot, node);
     }
     default:
@@ -117,7 +117,7 @@ Matrix* refAsgnIM_PF(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** s
   }
 }
 
-Matrix* refAsgnPF_PF(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node) {
+Value* refAsgnPF_PF(Value* t, Value* index, uint32_t M, Value* v, Value** slot, PcNode* node) {
   if (isMpTarget(t)) return refAsgnMP(t, index, M, v, slot, node);
   LinearSelection sel(t, index, M);
   Unaliased uv(v, t);
@@ -162,19 +162,19 @@ Matrix* refAsgnPF_PF(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** s
       sel.require(v->len, one, node);
       if (vk == L2_STRING || vk == L2_BYTE_MATRIX)
         return storeString(t, sel, M, ByteSource{bytesOf(v), v->len}, one, slot, node);
-      Matrix* b = convToByteMat(v);
+      Value* b = convToByteMat(v);
       for (uint32_t k = 0; k < b->len; ++k)
         if (byteData(b)[k] == 0) {
           releaseMat(b);
           error_fail_conv_to_string(node, v);
         }
-      Matrix* r = storeString(t, sel, M, ByteSource{byteData(b), b->len}, one, slot, node);
+      Value* r = storeString(t, sel, M, ByteSource{byteData(b), b->len}, one, slot, node);
       releaseMat(b);
       return r;
     }
     case L2_NULL: {
       sel.require(v->len, one, node);
-      Matrix* z = emptyTargetFor(slot, t, vk, M, 1);
+      Value* z = emptyTargetFor(slot, t, vk, M, 1);
       if (!z) error_undef_opr2(node, t, v, 0);
       if (vk == L2_RANGE) return refAsgnRM_PF(z, sel.index(), M, v, slot, node);
       return refAsgnPF_PF(z, sel.index(), M, v, slot, node);
@@ -202,7 +202,7 @@ struct LinearStores {
 
 CLASS_PAIR_TABLE(RefAsgnFun, refAsgnFun, STORE_CLASS_CELLS(LinearStores));
 
-Matrix* growRealForOneIndex(Matrix** slot, Matrix* t, uint32_t M) {
+Value* growRealForOneIndex(Value** slot, Value* t, uint32_t M) {
   if (t->l2type == L2_NULL) return emptyTargetFor(slot, t, L2_REAL_MATRIX, M, 1);
   return idxasgn::growForOneIndex<idxasgn::RealElems>(slot, t, M);
 }

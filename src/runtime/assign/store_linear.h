@@ -9,21 +9,21 @@ struct PcNode;
 // the target held in the slot, growing or converting it first, and returns the target after
 // the assignment. A replacement is stored in the slot with one link and the old record loses
 // it. The index and the value stay the caller's; node words the messages.
-using RefAsgnFun = Matrix* (*)(Matrix* target, Matrix* index, uint32_t M, Matrix* value,
-                               Matrix** slot, PcNode* node);
+using RefAsgnFun = Value* (*)(Value* target, Value* index, uint32_t M, Value* value,
+                               Value** slot, PcNode* node);
 
 // A real matrix in the slot grown for a store at position M past its end, as these kernels
 // grow it (a row by its columns, anything else by rows); the empty value becomes the column of
 // M zeros a real number's store makes of it.
-Matrix* growRealForOneIndex(Matrix** slot, Matrix* t, uint32_t M);
+Value* growRealForOneIndex(Value** slot, Value* t, uint32_t M);
 
 // Indexed by oprCell(target, value) (values/matrix.h).
 extern const RefAsgnFun refAsgnFun[25];
 
 // The kernels of a value of the last class into a real or integer target, and of the last
 // class into itself; the other cells pick a template instance by the classes' element kinds.
-Matrix* refAsgnRM_PF(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node);
-Matrix* refAsgnIM_PF(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node);
+Value* refAsgnRM_PF(Value* t, Value* index, uint32_t M, Value* v, Value** slot, PcNode* node);
+Value* refAsgnIM_PF(Value* t, Value* index, uint32_t M, Value* v, Value** slot, PcNode* node);
 // Targets of the last class: ranges, bytes, binaries, structured, complex, strings, the empty
 // value; the rest refuse.
-Matrix* refAsgnPF_PF(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node);
+Value* refAsgnPF_PF(Value* t, Value* index, uint32_t M, Value* v, Value** slot, PcNode* node);

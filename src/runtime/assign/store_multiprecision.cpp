@@ -12,26 +12,26 @@ namespace {
 struct MpfTarget {
   using T = Mpf;
   static constexpr L2Type kind = L2_MPF;
-  static Matrix* convert(Matrix* v) { return convToMpf(v); }
+  static Value* convert(Value* v) { return convToMpf(v); }
   static void copy(Mpf* from, Mpf* to) { copyMpfTo(from, to); }
-  static Matrix* hvec(Matrix** s, Matrix* t, uint32_t n) { return mpfmGetNewCol(s, t, n); }
-  static Matrix* rows(Matrix** s, Matrix* t, uint32_t r) { return mpfmGetNewRow(s, t, r); }
-  static Matrix* cols(Matrix** s, Matrix* t, uint32_t c) { return mpfmGetNewCol(s, t, c); }
-  static Matrix* rc(Matrix** s, Matrix* t, uint32_t r, uint32_t c) { return mpfmGetNewRC(s, t, r, c); }
+  static Value* hvec(Value** s, Value* t, uint32_t n) { return mpfmGetNewCol(s, t, n); }
+  static Value* rows(Value** s, Value* t, uint32_t r) { return mpfmGetNewRow(s, t, r); }
+  static Value* cols(Value** s, Value* t, uint32_t c) { return mpfmGetNewCol(s, t, c); }
+  static Value* rc(Value** s, Value* t, uint32_t r, uint32_t c) { return mpfmGetNewRC(s, t, r, c); }
 };
 struct BigIntTarget {
   using T = BigInt;
   static constexpr L2Type kind = L2_BIGINT;
-  static Matrix* convert(Matrix* v) { return convToBigInt(v); }
+  static Value* convert(Value* v) { return convToBigInt(v); }
   static void copy(BigInt* from, BigInt* to) { mp_int_copy(from, to); }
-  static Matrix* hvec(Matrix** s, Matrix* t, uint32_t n) { return bintmGetNewCol(s, t, n); }
-  static Matrix* rows(Matrix** s, Matrix* t, uint32_t r) { return bintmGetNewRow(s, t, r); }
-  static Matrix* cols(Matrix** s, Matrix* t, uint32_t c) { return bintmGetNewCol(s, t, c); }
-  static Matrix* rc(Matrix** s, Matrix* t, uint32_t r, uint32_t c) { return bintmGetNewRC(s, t, r, c); }
+  static Value* hvec(Value** s, Value* t, uint32_t n) { return bintmGetNewCol(s, t, n); }
+  static Value* rows(Value** s, Value* t, uint32_t r) { return bintmGetNewRow(s, t, r); }
+  static Value* cols(Value** s, Value* t, uint32_t c) { return bintmGetNewCol(s, t, c); }
+  static Value* rc(Value** s, Value* t, uint32_t r, uint32_t c) { return bintmGetNewRC(s, t, r, c); }
 };
 
 template <class F>
-typename F::T** recordsOf(Matrix* m) {
+typename F::T** recordsOf(Value* m) {
   return static_cast<typename F::T**>(m->xdata);
 }
 
@@ -40,13 +40,13 @@ typename F::T** recordsOf(Matrix* m) {
 template <class F>
 class Converted {
  public:
-  Converted(Matrix* v, Matrix* t)
+  Converted(Value* v, Value* t)
       : unaliased_(v, t), value_(number(unaliased_.get()), unaliased_.get()->l2type == F::kind, F::convert) {}
-  Matrix* get() const { return value_.get(); }
+  Value* get() const { return value_.get(); }
 
  private:
   // Texts are no numbers here, whatever digits they hold.
-  static Matrix* number(Matrix* u) {
+  static Value* number(Value* u) {
     if (u->l2type > L2_MPF) error_convert(nullptr, u, F::kind);
     return u;
   }
@@ -65,9 +65,9 @@ struct Source {
 // The value's numbers copied into the target's own records at the selection, the target
 // grown first.
 template <class F, class Sel>
-Matrix* storeNumbers(Matrix* t, const Sel& sel, Matrix* v, Matrix** slot, PcNode* node) {
+Value* storeNumbers(Value* t, const Sel& sel, Value* v, Value** slot, PcNode* node) {
   Converted<F> cv(v, t);
-  Matrix* x = cv.get();
+  Value* x = cv.get();
   const bool one = x->len == 1;
   sel.require(x->len, one, node);
   if (sel.empty()) return t;
@@ -79,33 +79,33 @@ Matrix* storeNumbers(Matrix* t, const Sel& sel, Matrix* v, Matrix** slot, PcNode
 }
 
 template <class F>
-Matrix* oneIndex(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node) {
+Value* oneIndex(Value* t, Value* index, uint32_t M, Value* v, Value** slot, PcNode* node) {
   LinearSelection sel(t, index, M);
   return storeNumbers<F>(t, sel, v, slot, node);
 }
 
 template <class F, class Sel>
-Matrix* twoIndices(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
-                   Matrix** slot, PcNode* node) {
+Value* twoIndices(Value* t, Value* rows, Value* cols, uint32_t R, uint32_t C, Value* v,
+                   Value** slot, PcNode* node) {
   Sel sel(t, rows, cols, R, C);
   return storeNumbers<F>(t, sel, v, slot, node);
 }
 
 }  // namespace
 
-Matrix* refAsgnMP(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node) {
+Value* refAsgnMP(Value* t, Value* index, uint32_t M, Value* v, Value** slot, PcNode* node) {
   if (t->l2type == L2_MPF) return oneIndex<MpfTarget>(t, index, M, v, slot, node);
   return oneIndex<BigIntTarget>(t, index, M, v, slot, node);
 }
 
-Matrix* ref2AsgnMP(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
-                   Matrix** slot, PcNode* node) {
+Value* ref2AsgnMP(Value* t, Value* rows, Value* cols, uint32_t R, uint32_t C, Value* v,
+                   Value** slot, PcNode* node) {
   if (t->l2type == L2_MPF) return twoIndices<MpfTarget, GridSelection>(t, rows, cols, R, C, v, slot, node);
   return twoIndices<BigIntTarget, GridSelection>(t, rows, cols, R, C, v, slot, node);
 }
 
-Matrix* refMAsgnMP(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
-                   Matrix** slot, PcNode* node) {
+Value* refMAsgnMP(Value* t, Value* rows, Value* cols, uint32_t R, uint32_t C, Value* v,
+                   Value** slot, PcNode* node) {
   if (t->l2type == L2_MPF) return twoIndices<MpfTarget, PairedSelection>(t, rows, cols, R, C, v, slot, node);
   return twoIndices<BigIntTarget, PairedSelection>(t, rows, cols, R, C, v, slot, node);
 }

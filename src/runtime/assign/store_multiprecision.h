@@ -10,10 +10,10 @@ struct PcNode;
 // target's kind (a conversion error for kinds that hold no numbers). Each assigned element is
 // a copy written into the record the target owns for it, so no record is shared between
 // values. Arguments and result as the other kernels of each statement form.
-Matrix* refAsgnMP(Matrix* t, Matrix* index, uint32_t M, Matrix* v, Matrix** slot, PcNode* node);
-Matrix* ref2AsgnMP(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
-                   Matrix** slot, PcNode* node);
-Matrix* refMAsgnMP(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
-                   Matrix** slot, PcNode* node);
+Value* refAsgnMP(Value* t, Value* index, uint32_t M, Value* v, Value** slot, PcNode* node);
+Value* ref2AsgnMP(Value* t, Value* rows, Value* cols, uint32_t R, uint32_t C, Value* v,
+                   Value** slot, PcNode* node);
+Value* refMAsgnMP(Value* t, Value* rows, Value* cols, uint32_t R, uint32_t C, Value* v,
+                   Value** slot, PcNode* node);
 
-inline bool isMpTarget(const Matrix* t) { return t->l2type == L2_MPF || t->l2type == L2_BIGINT; }
+inline bool isMpTarget(const Value* t) { return t->l2type == L2_MPF || t->l2type == L2_BIGINT; }

@@ -14,23 +14,23 @@ using namespace idxasgn;
 // Real and integer targets with values of the four numeric classes; the real target with a
 // real value has every pairing.
 template <class E, class V, bool Broadcast>
-Matrix* numeric(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
-                Matrix** slot, PcNode* node) {
+Value* numeric(Value* t, Value* rows, Value* cols, uint32_t R, uint32_t C, Value* v,
+                Value** slot, PcNode* node) {
   PairedSelection sel(t, rows, cols, R, C);
   return storeNumeric<E, V, Broadcast>(t, sel, v, slot, node);
 }
 
-Matrix* refMAsgnPF_PF(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
-                      Matrix** slot, PcNode* node);
+Value* refMAsgnPF_PF(Value* t, Value* rows, Value* cols, uint32_t R, uint32_t C, Value* v,
+                      Value** slot, PcNode* node);
 
-Matrix* refMAsgnRM_PF(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
-                      Matrix** slot, PcNode* node) {
+Value* refMAsgnRM_PF(Value* t, Value* rows, Value* cols, uint32_t R, uint32_t C, Value* v,
+                      Value** slot, PcNode* node) {
   PairedSelection sel(t, rows, cols, R, C);
   switch (v->l2type) {
     case L2_RANGE: {
       if (!sel.holds(v->len)) error_refasgnm_size_nomatch(node);
-      Matrix* d = convToDb(v);
-      Matrix* r = numeric<RealElems, RealElems, false>(t, sel.rows(), sel.cols(), R, C, d, slot, node);
+      Value* d = convToDb(v);
+      Value* r = numeric<RealElems, RealElems, false>(t, sel.rows(), sel.cols(), R, C, d, slot, node);
       releaseMat(d);
       return r;
     }
@@ -43,14 +43,14 @@ Matrix* refMAsgnRM_PF(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_
   }
 }
 
-Matrix* refMAsgnIM_PF(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
-                      Matrix** slot, PcNode* node) {
+Value* refMAsgnIM_PF(Value* t, Value* rows, Value* cols, uint32_t R, uint32_t C, Value* v,
+                      Value** slot, PcNode* node) {
   PairedSelection sel(t, rows, cols, R, C);
   switch (v->l2type) {
     case L2_RANGE: {
       if (!sel.holds(v->len)) error_refasgnm_size_nomatch(node);
-      Matrix* d = convToIntMat(v);
-      Matrix* r = numeric<IntElems, IntElems, false>(t, sel.rows(), sel.cols(), R, C, d, slot, node);
+      Value* d = convToIntMat(v);
+      Value* r = numeric<IntElems, IntElems, false>(t, sel.rows(), sel.cols(), R, C, d, slot, node);
       releaseMat(d);
       return r;
     }
@@ -66,8 +66,8 @@ Matrix* refMAsgnIM_PF(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_
 
 // Targets of the last class with values of the four numeric classes; V the value's element kind.
 template <class V, bool Broadcast>
-Matrix* numericIntoPF(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
-                      Matrix** slot, PcNode* node) {
+Value* numericIntoPF(Value* t, Value* rows, Value* cols, uint32_t R, uint32_t C, Value* v,
+                      Value** slot, PcNode* node) {
   if (isMpTarget(t)) return refMAsgnMP(t, rows, cols, R, C, v, slot, node);
   PairedSelection sel(t, rows, cols, R, C);
   constexpr bool isReal = std::is_same_v<V, RealElems>;
@@ -118,8 +118,8 @@ struct PairedStores {
   static constexpr bool kEmptyRefusesBySize = false;
 };
 
-Matrix* refMAsgnPF_PF(Matrix* t, Matrix* rows, Matrix* cols, uint32_t R, uint32_t C, Matrix* v,
-                      Matrix** slot, PcNode* node) {
+Value* refMAsgnPF_PF(Value* t, Value* rows, Value* cols, uint32_t R, uint32_t C, Value* v,
+                      Value** slot, PcNode* node) {
   return storeLastClassByTwo<PairedStores>(t, rows, cols, R, C, v, slot, node);
 }
 

@@ -22,19 +22,19 @@
 
 namespace {
 
-inline Matrix* evalNode(PcNode* node) { return node->fn(node); }
+inline Value* evalNode(PcNode* node) { return node->fn(node); }
 
 // One link held on a value for the length of a statement, so that the assignments it makes
 // cannot free the value while it is still read; dropping the link frees a temporary.
 struct Held {
-  explicit Held(Matrix* v) : value(linkMat(v)) {}
+  explicit Held(Value* v) : value(linkMat(v)) {}
   ~Held() { ucReleaseMat(value); }
   Held(const Held&) = delete;
   Held& operator=(const Held&) = delete;
-  Matrix* value;
+  Value* value;
 };
 
-bool isMember(Matrix* value, Matrix* domain, PcNode* node) {
+bool isMember(Value* value, Value* domain, PcNode* node) {
   return !domain || memberOfSet(value, domain, node) != 0;
 }
 
@@ -44,21 +44,21 @@ enum class From { Compiled, Evaluated };
 
 // The default (or the domain) as the front end recorded it when it could evaluate it, else
 // the operand of the "in" node evaluated now.
-Matrix* declared(From from, Matrix* compiled, PcNode* operand) {
+Value* declared(From from, Value* compiled, PcNode* operand) {
   return from == From::Compiled && compiled ? compiled : evalNode(operand);
 }
 
-template <From Value, From Domain>
-Matrix* initVarDomain(PcNode* node) {
+template <From ValueFrom, From Domain>
+Value* initVarDomain(PcNode* node) {
   PcNode* in = node->operands[0];
   CtVar* ct = getCtVar_ct(node->value);
-  Matrix* v = declared(Value, ct ? ct->dflt : nullptr, in->operands[0]);
-  Matrix* d = declared(Domain, ct ? ct->domain : nullptr, in->operands[1]);
+  Value* v = declared(ValueFrom, ct ? ct->dflt : nullptr, in->operands[0]);
+  Value* d = declared(Domain, ct ? ct->domain : nullptr, in->operands[1]);
   // A pair known when the statement was compiled was tested then.
-  bool tested = Value == From::Compiled && Domain == From::Compiled && ct;
+  bool tested = ValueFrom == From::Compiled && Domain == From::Compiled && ct;
   if (!tested && !memberOfSet(v, d, node)) error_asgn_justify(node);
   Variable* var = getVar(node->value);
-  Matrix* old = var->domain;
+  Value* old = var->domain;
   var->domain = linkMat(d);
   if (old) ucReleaseMat(old);
   return updateVariable(var, v);
@@ -67,7 +67,7 @@ Matrix* initVarDomain(PcNode* node) {
 // ---- multiple assignment ----
 
 // Kinds whose elements or items spread over the targets.
-bool splits(const Matrix* r) {
+bool splits(const Value* r) {
   switch (r->l2type) {
     case L2_LIST: case L2_VLIST: case L2_REAL_SCALAR: case L2_REAL_MATRIX: case L2_INT_SCALAR:
     case L2_INT_MATRIX: case L2_COMPLEX_SCALAR: case L2_COMPLEX_MATRIX: case L2_STRING:
@@ -80,7 +80,7 @@ bool splits(const Matrix* r) {
 
 // " lvalue has %d items, while rhs has %d items", for every kind that splits.
 [[noreturn]] void itemCountMismatch(PcNode* node, uint32_t targets, uint32_t items) {
-  Matrix* prefix = leadingErrorMsg(node);
+  Value* prefix = leadingErrorMsg(node);
   saveErrorMesg("%s lvalue has %d items, while rhs has %d items", strData(prefix),
                 static_cast<int>(targets), static_cast<int>(items));
   releaseMat(prefix);
@@ -89,7 +89,7 @@ bool splits(const Matrix* r) {
 
 // Item k of the right side: element k in storage order as a new one-element value, a complex
 // element as a complex scalar, or the list's item itself.
-Matrix* itemAt(Matrix* r, uint32_t k) {
+Value* itemAt(Value* r, uint32_t k) {
   if (isComplex(r))
     return newCompScalarMat(compParts(r)->re->rdata[k], compParts(r)->im->rdata[k]);
   return getMatVecComponent(r, static_cast<int>(k));
@@ -104,53 +104,53 @@ Variable* targetVariable(PcNode* item) {
 
 // ---- plain assignment ----
 
-Matrix* doVarAsgn(PcNode* node) {
-  Matrix* v = evalNode(node->operands[0]);
+Value* doVarAsgn(PcNode* node) {
+  Value* v = evalNode(node->operands[0]);
   return storeInVariable(getVar(node->value), v);
 }
 
 // x = y for a plain variable y: its value, read where it lies.
-Matrix* doVarAsgnVar(PcNode* node) {
+Value* doVarAsgnVar(PcNode* node) {
   return storeInVariable(getVar(node->value), getVarMat(node->operands[0]->value));
 }
 
 namespace {
-Matrix* storeDouble(Variable* var, double x) {
-  Matrix* m = var->value;
+Value* storeDouble(Variable* var, double x) {
+  Value* m = var->value;
   if (m->l2type != L2_REAL_SCALAR || isShared(m)) return updateVariable(var, newRealScalarMat(x));
   m->rdata[0] = x;
   return m;
 }
 }  // namespace
 
-Matrix* doVarAsgnScalarExpr(PcNode* node) {
+Value* doVarAsgnScalarExpr(PcNode* node) {
   double x;
   if (!evalScalarTree(node->operands[0], &x)) return doVarAsgn(node);
   return storeDouble(getVar(node->value), x);
 }
 
-Matrix* doVarAsgnScalarExpr_D(PcNode* node) {
+Value* doVarAsgnScalarExpr_D(PcNode* node) {
   double x;
   if (!evalScalarTree(node->operands[0], &x)) return doVarAsgnChkDomain(node);
   return storeDouble(getVar(node->value), x);
 }
 
-Matrix* doVarAsgnChkDomain(PcNode* node) {
-  Matrix* v = evalNode(node->operands[0]);
+Value* doVarAsgnChkDomain(PcNode* node) {
+  Value* v = evalNode(node->operands[0]);
   Variable* var = getVar(node->value);
   if (!isMember(v, var->domain, node)) error_asgn_justify(node);
   return updateVariable(var, v);
 }
 
 using enum From;
-Matrix* initVarDomain_CC(PcNode* node) { return initVarDomain<Compiled, Compiled>(node); }
-Matrix* initVarDomain_CV(PcNode* node) { return initVarDomain<Compiled, Evaluated>(node); }
-Matrix* initVarDomain_VC(PcNode* node) { return initVarDomain<Evaluated, Compiled>(node); }
-Matrix* initVarDomain_VV(PcNode* node) { return initVarDomain<Evaluated, Evaluated>(node); }
+Value* initVarDomain_CC(PcNode* node) { return initVarDomain<Compiled, Compiled>(node); }
+Value* initVarDomain_CV(PcNode* node) { return initVarDomain<Compiled, Evaluated>(node); }
+Value* initVarDomain_VC(PcNode* node) { return initVarDomain<Evaluated, Compiled>(node); }
+Value* initVarDomain_VV(PcNode* node) { return initVarDomain<Evaluated, Evaluated>(node); }
 
 // ---- multiple assignment ----
 
-Matrix* doMultiVarAsgn(PcNode* node) {
+Value* doMultiVarAsgn(PcNode* node) {
   PcNode* targets = node->operands[0];
   uint32_t n = targets->noperands;
   // Held across the loop: the right side may be the value of one of the targets.
@@ -162,7 +162,7 @@ Matrix* doMultiVarAsgn(PcNode* node) {
     for (uint32_t i = 0; i < n; ++i) {
       PcNode* item = targets->operands[i];
       Variable* var = targetVariable(item);
-      Matrix* c = itemAt(r.value, i);
+      Value* c = itemAt(r.value, i);
       if (!isMember(c, var->domain, item)) error_asgn_justify(node);
       updateVariable(var, c);
     }
@@ -174,13 +174,13 @@ Matrix* doMultiVarAsgn(PcNode* node) {
   error_multi_asgn(node, 0, *change.slot);
 }
 
-Matrix* doMultiVarAsgn_rhs_list(PcNode* node) {
+Value* doMultiVarAsgn_rhs_list(PcNode* node) {
   PcNode* targets = node->operands[0];
   PcNode* items = node->operands[1];
   // Each item is evaluated after the targets before it were assigned.
   for (uint32_t i = 0; i < targets->noperands && i < items->noperands; ++i) {
     PcNode* item = targets->operands[i];
-    Matrix* v = evalNode(items->operands[i]);
+    Value* v = evalNode(items->operands[i]);
     Variable* var = targetVariable(item);
     if (!isMember(v, var->domain, item)) {
       releaseMat(v);
@@ -193,14 +193,14 @@ Matrix* doMultiVarAsgn_rhs_list(PcNode* node) {
 
 // ---- pointers ----
 
-Matrix* doPtrAsgn(PcNode* node) {
-  Matrix* v = evalNode(node->operands[1]);
+Value* doPtrAsgn(PcNode* node) {
+  Value* v = evalNode(node->operands[1]);
   PcNode* pointerNode = node->operands[0]->operands[0];
   LvalueChange change(pointerNode);
-  Matrix* t = *change.slot;
+  Value* t = *change.slot;
   if (t->l2type == L2_POINTER) {
     // The pointee is replaced where it lies, for every holder of the pointer.
-    Matrix* old = static_cast<Matrix*>(t->xdata);
+    Value* old = static_cast<Value*>(t->xdata);
     t->xdata = linkMat(v);
     if (old) ucReleaseMat(old);
   } else if (t->l2type == L2_LOCAL_ADDR) {
@@ -211,11 +211,11 @@ Matrix* doPtrAsgn(PcNode* node) {
     updateVariable(a->var, v);
   } else if (pointerNode->opcode == OP_VAR || pointerNode->opcode == OP_GVAR) {
     // A variable that holds no pointer becomes a new pointer to the value.
-    Matrix* p = newPfMat();
+    Value* p = newPfMat();
     p->l2type = L2_POINTER;
     p->xdata = linkMat(v);
     bool global = pointerNode->opcode == OP_GVAR;
-    Matrix* domain = global ? getGlobalVariable(static_cast<int>(pointerNode->value))->domain
+    Value* domain = global ? getGlobalVariable(static_cast<int>(pointerNode->value))->domain
                             : getVar(pointerNode->value)->domain;
     if (!isMember(p, domain, node)) {
       releaseMat(p);
@@ -232,9 +232,9 @@ Matrix* doPtrAsgn(PcNode* node) {
 
 // ---- parameters ----
 
-Matrix* doParmAsgn(PcNode* node) {
+Value* doParmAsgn(PcNode* node) {
   PcNode* param = node->operands[0];
-  Matrix* v = evalNode(node->operands[1]);
+  Value* v = evalNode(node->operands[1]);
   Sfield* s = getParameter(param->value);
   if (!s || s->access != 4) error_invalid_lvalue(param);
   if (!isMember(v, s->domain, node)) {
@@ -242,14 +242,14 @@ Matrix* doParmAsgn(PcNode* node) {
     if (persistent().top->xproc) error_proc_field_domain(node, nullptr, s->symbol);
     error_uf_field_domain(node, nullptr, s->symbol);
   }
-  Matrix* old = s->value;
+  Value* old = s->value;
   s->value = linkMat(v);
   ucReleaseMat(old);
   return v;
 }
 
 // Regular-expression literals are compiled by the front end; these opcodes never run.
-Matrix* doRegExpCompile(PcNode* node) {
+Value* doRegExpCompile(PcNode* node) {
   PcNode* text = node->noperands ? node->operands[0] : nullptr;
   if (text && text->opcode == OP_LITERAL && text->literal->l2type == L2_STRING)
     xMesg("%s", strData(text->literal));

@@ -45,7 +45,7 @@ Xproc* runningProc() { return persistent().top->xproc; }
 
 void letGoAbove(size_t mark, bool failed) {
   while (frameState().runHolds.size() > mark) {
-    Matrix* held = frameState().runHolds.back();
+    Value* held = frameState().runHolds.back();
     frameState().runHolds.pop_back();
     // After a failure the frame may still stand on the stack until the catching site unwinds
     // it, so the link becomes the temporary mark and the sweep after that frees it.
@@ -58,13 +58,13 @@ void letGoAbove(size_t mark, bool failed) {
 uint32_t portNumber(PcNode* indexNode) { return indexNode ? static_cast<uint32_t>(evalIndex(indexNode)) : 1; }
 }  // namespace
 
-Xproc* procOf(Matrix* automaton) { return procFrameOf(automaton)->xproc; }
+Xproc* procOf(Value* automaton) { return procFrameOf(automaton)->xproc; }
 
 Vector* procStates(Xproc* proc) { return proc->params; }
 
-Matrix* newProcMat(CallFrame* frame) { return newBareOf(L2_AUTOMATON, frame); }
+Value* newProcMat(CallFrame* frame) { return newBareOf(L2_AUTOMATON, frame); }
 
-void freeProcMat(Matrix* automaton) {
+void freeProcMat(Value* automaton) {
   CallFrame* f = procFrameOf(automaton);
   if (!f) return;
   Xproc* xp = f->xproc;
@@ -90,7 +90,7 @@ Xport* getProcPort(Xproc* proc, uint32_t k) {
   return static_cast<Xport*>(elementAt(ports, k - 1));
 }
 
-void runAutoMaton(Matrix* automaton) {
+void runAutoMaton(Value* automaton) {
   CallFrame* af = procFrameOf(automaton);
   Xproc* xp = af->xproc;
   size_t mark = frameState().runHolds.size();
@@ -112,17 +112,17 @@ void runAutoMaton(Matrix* automaton) {
   letGoAbove(mark, false);
 }
 
-Matrix* procStop(PcNode* node) {
+Value* procStop(PcNode* node) {
   persistent().top->pc = node->next;
   if (Xproc* xp = runningProc()) xp->resume = node->operands[0];
   return theNullMat();
 }
 
-Matrix* procYield(PcNode* node) {
+Value* procYield(PcNode* node) {
   Xproc* xp = runningProc();
   if (!xp) error_undef_opr(node, nullptr, static_cast<int>(node->opcode));
   PcNode* target = node->operands[0];
-  Matrix* other = target->fn(target);
+  Value* other = target->fn(target);
   if (other->l2type != L2_AUTOMATON) error_undef_opr(node, other, static_cast<int>(node->opcode));
   frameState().runHolds.push_back(linkMat(other));
   xp->resume = node->operands[1];
@@ -141,7 +141,7 @@ Matrix* procYield(PcNode* node) {
   return theNullMat();
 }
 
-Matrix* procRecv(PcNode* node) {
+Value* procRecv(PcNode* node) {
   Xproc* xp = runningProc();
   if (!xp) error_undef_opr(node, nullptr, OP_PROC_RECV);
   PcNode* args = node->operands[1];
@@ -149,19 +149,19 @@ Matrix* procRecv(PcNode* node) {
   return queOutput(getProcPort(xp, k)->input);
 }
 
-Matrix* procSend(PcNode* node) {
+Value* procSend(PcNode* node) {
   Xproc* xp = runningProc();
   if (!xp) error_undef_opr(node, nullptr, OP_PROC_SEND);
   PcNode* args = node->operands[1];
   PcNode* item = args->operands[0];
-  Matrix* value = item->fn(item);
+  Value* value = item->fn(item);
   uint32_t k = portNumber(args->noperands > 1 ? args->operands[1] : nullptr);
   queInput(getProcPort(xp, k)->output, value);
   return theEmptyMat();
 }
 
-Matrix* setProcStates(PcNode* node) {
-  Matrix* automaton = node->operands[1]->literal;
+Value* setProcStates(PcNode* node) {
+  Value* automaton = node->operands[1]->literal;
   if (isShared(automaton)) xMesg("fmat multi-linked");
   Xproc* xp = procOf(automaton);
   PcNode* block = node->operands[0];

@@ -20,30 +20,30 @@ struct Xproc {
   MemPod* pods;
 };
 
-inline CallFrame* procFrameOf(Matrix* automaton) { return static_cast<CallFrame*>(automaton->xdata); }
-Xproc* procOf(Matrix* automaton);
+inline CallFrame* procFrameOf(Value* automaton) { return static_cast<CallFrame*>(automaton->xdata); }
+Xproc* procOf(Value* automaton);
 
 // A new automaton value over the frame, which owns the state record.
-Matrix* newProcMat(CallFrame* frame);
+Value* newProcMat(CallFrame* frame);
 // Frees the frame and the state record of an automaton value (the value layer's hook).
-void freeProcMat(Matrix* automaton);
+void freeProcMat(Value* automaton);
 Vector* procStates(Xproc* proc);
 
 // Port k (1-based) of the automaton, made with the ports before it when missing.
 Xport* getProcPort(Xproc* proc, uint32_t k);
 
 // Runs the automaton once: until its code ends, or it stops, or what it yielded to stops.
-void runAutoMaton(Matrix* automaton);
+void runAutoMaton(Value* automaton);
 
 // Node operations.
-Matrix* setProcStates(PcNode* node);  // an automaton literal with its state block
-Matrix* procStop(PcNode* node);       // stop
-Matrix* procYield(PcNode* node);      // yield a
-Matrix* procRecv(PcNode* node);       // this.get, this.get(k)
-Matrix* procSend(PcNode* node);       // this.put(v), this.put(v, k)
+Value* setProcStates(PcNode* node);  // an automaton literal with its state block
+Value* procStop(PcNode* node);       // stop
+Value* procYield(PcNode* node);      // yield a
+Value* procRecv(PcNode* node);       // this.get, this.get(k)
+Value* procSend(PcNode* node);       // this.put(v), this.put(v, k)
 
 // The state named by the field index, as field access reads it; the DNE value when none.
-Matrix* procStateField(Matrix* automaton, int field, PcNode* node);
+Value* procStateField(Value* automaton, int field, PcNode* node);
 
 // Makes the automaton reader and the state lookups known to the layers below (start-up).
 void registerAutomata();

@@ -11,7 +11,7 @@
 #include "values/vector.h"
 
 namespace {
-Matrix* evalArg(PcNode* args, uint32_t k) {
+Value* evalArg(PcNode* args, uint32_t k) {
   PcNode* n = args->operands[k];
   return n->fn(n);
 }
@@ -19,33 +19,33 @@ Matrix* evalArg(PcNode* args, uint32_t k) {
 uint32_t portArg(PcNode* args, uint32_t k) { return static_cast<uint32_t>(evalIndex(args->operands[k])); }
 }  // namespace
 
-Matrix* mat_field_run_proc(PcNode*, Matrix* recv, PcNode*) {
+Value* mat_field_run_proc(PcNode*, Value* recv, PcNode*) {
   runAutoMaton(recv);
   return theEmptyMat();
 }
 
-Matrix* mat_field_output_proc(PcNode*, Matrix* recv, PcNode*) {
+Value* mat_field_output_proc(PcNode*, Value* recv, PcNode*) {
   return queOutput(getProcPort(procOf(recv), 1)->output);
 }
 
-Matrix* mat_field_output1_proc(PcNode*, Matrix* recv, PcNode* args) {
+Value* mat_field_output1_proc(PcNode*, Value* recv, PcNode* args) {
   uint32_t k = portArg(args, 0);
   return queOutput(getProcPort(procOf(recv), k)->output);
 }
 
-Matrix* mat_field_input_proc(PcNode*, Matrix* recv, PcNode* args) {
+Value* mat_field_input_proc(PcNode*, Value* recv, PcNode* args) {
   queInput(getProcPort(procOf(recv), 1)->input, evalArg(args, 0));
   return theEmptyMat();
 }
 
-Matrix* mat_field_input2_proc(PcNode*, Matrix* recv, PcNode* args) {
+Value* mat_field_input2_proc(PcNode*, Value* recv, PcNode* args) {
   uint32_t k = portArg(args, 1);
   Xport* port = getProcPort(procOf(recv), k);
   queInput(port->input, evalArg(args, 0));
   return theEmptyMat();
 }
 
-Matrix* procStateField(Matrix* automaton, int field, PcNode*) {
+Value* procStateField(Value* automaton, int field, PcNode*) {
   Vector* states = procOf(automaton)->params;
   if (states)
     for (uint32_t i = 0; i < states->count; ++i) {

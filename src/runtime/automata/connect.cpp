@@ -20,7 +20,7 @@ enum class PortCase { Port, Null, BadNumber };
 
 // The port an operand of a connection names: an automaton's port 1, or port k of a pair
 // (automaton, k), made when missing; none for the null value.
-PortCase resolvePort(Matrix* v, Matrix* a, Matrix* b, PcNode* node, Xport** port) {
+PortCase resolvePort(Value* v, Value* a, Value* b, PcNode* node, Xport** port) {
   *port = nullptr;
   if (v->l2type == L2_AUTOMATON) {
     *port = getProcPort(procOf(v), 1);
@@ -28,7 +28,7 @@ PortCase resolvePort(Matrix* v, Matrix* a, Matrix* b, PcNode* node, Xport** port
   }
   if (v->l2type == L2_NULL) return PortCase::Null;
   if (!isList(v) || v->len != 2) error_undef_opr2(node, a, b, static_cast<int>(node->opcode));
-  Matrix* automaton = listData(v)[0];
+  Value* automaton = listData(v)[0];
   if (automaton->l2type != L2_AUTOMATON) error_type(node);
   int k;
   if (!extract_integer(listData(v)[1], &k) || k < 1) {
@@ -41,9 +41,9 @@ PortCase resolvePort(Matrix* v, Matrix* a, Matrix* b, PcNode* node, Xport** port
 }
 
 template <bool BothWays>
-Matrix* connect(PcNode* node) {
-  Matrix* a = node->operands[0]->fn(node->operands[0]);
-  Matrix* b = node->operands[1]->fn(node->operands[1]);
+Value* connect(PcNode* node) {
+  Value* a = node->operands[0]->fn(node->operands[0]);
+  Value* b = node->operands[1]->fn(node->operands[1]);
   Xport *pa, *pb;
   PortCase ca = resolvePort(a, a, b, node, &pa);
   PortCase cb = resolvePort(b, a, b, node, &pb);
@@ -64,35 +64,35 @@ Matrix* connect(PcNode* node) {
 }
 
 // Appends the items of a list, or the value itself unless it is null, each linked.
-void appendJoined(Matrix* vl, Matrix* v) {
-  Matrix** to = listData(vl);
+void appendJoined(Value* vl, Value* v) {
+  Value** to = listData(vl);
   if (isList(v)) {
-    Matrix** from = listData(v);
+    Value** from = listData(v);
     for (uint32_t i = 0; i < v->len; ++i) to[vl->len++] = linkMat(from[i]);
   } else if (v->l2type != L2_NULL) {
     to[vl->len++] = linkMat(v);
   }
 }
 
-uint32_t joinedCount(Matrix* v) { return isList(v) ? v->len : v->l2type == L2_NULL ? 0 : 1; }
+uint32_t joinedCount(Value* v) { return isList(v) ? v->len : v->l2type == L2_NULL ? 0 : 1; }
 }  // namespace
 
-Matrix* connectAutomatons(PcNode* node) { return connect<false>(node); }
-Matrix* connectAutomatons2way(PcNode* node) { return connect<true>(node); }
+Value* connectAutomatons(PcNode* node) { return connect<false>(node); }
+Value* connectAutomatons2way(PcNode* node) { return connect<true>(node); }
 
-Matrix* doListJoin(PcNode* node) {
-  Matrix* a = node->operands[0]->fn(node->operands[0]);
-  Matrix* b = node->operands[1]->fn(node->operands[1]);
+Value* doListJoin(PcNode* node) {
+  Value* a = node->operands[0]->fn(node->operands[0]);
+  Value* b = node->operands[1]->fn(node->operands[1]);
   if (!isList(a) && !isList(b)) {
-    Matrix* kept = a->l2type == L2_NULL ? b : b->l2type == L2_NULL ? a : nullptr;
+    Value* kept = a->l2type == L2_NULL ? b : b->l2type == L2_NULL ? a : nullptr;
     if (!kept) return makeBiMatVec(a, b);
-    Matrix* copy = cloneMatrix(kept);
+    Value* copy = cloneMatrix(kept);
     if (copy != kept) releaseMat(kept);
     return copy;
   }
   uint64_t n = uint64_t(joinedCount(a)) + joinedCount(b);
-  if (n > UINT32_MAX / sizeof(Matrix*)) allocFailed(n * sizeof(Matrix*));
-  Matrix* vl = newVListMat(static_cast<uint32_t>(n));
+  if (n > UINT32_MAX / sizeof(Value*)) allocFailed(n * sizeof(Value*));
+  Value* vl = newVListMat(static_cast<uint32_t>(n));
   appendJoined(vl, a);
   appendJoined(vl, b);
   releaseMat(a);

@@ -4,6 +4,6 @@
 
 struct PcNode;
 
-Matrix* connectAutomatons(PcNode* node);      // a >-> b, b <-< a
-Matrix* connectAutomatons2way(PcNode* node);  // a <-> b
-Matrix* doListJoin(PcNode* node);             // a >-< b
+Value* connectAutomatons(PcNode* node);      // a >-> b, b <-< a
+Value* connectAutomatons2way(PcNode* node);  // a <-> b
+Value* doListJoin(PcNode* node);             // a >-< b

@@ -77,7 +77,7 @@ CallFrame* makeProcFrame(PcNode* code, Vector* table) {
   return frame;
 }
 
-Matrix* readproc(InstNode* definition, PcNode** parameters) {
+Value* readproc(InstNode* definition, PcNode** parameters) {
   Vector* table;
   *parameters = readStateBlock(definition->parts[0], &table);
   // From here the compile-time frame owns the table, and an error frees it with the frame.

@@ -68,8 +68,8 @@ void InPlace::end() {
   change_ = nullptr;
 }
 
-void InPlace::put(Matrix* replacement) {
-  Matrix* old = *slot_;
+void InPlace::put(Value* replacement) {
+  Value* old = *slot_;
   *slot_ = linkMat(replacement);
   ucReleaseMat(old);
 }

@@ -15,7 +15,7 @@ struct MethodCall {
   PcNode* node;      // the member-call node: the message of a method the kind lacks
   PcNode* recvNode;  // the receiver's expression: the place an in-place method changes, and
                      // what the method's own messages name
-  Matrix* recv;      // the receiver as evaluated
+  Value* recv;      // the receiver as evaluated
   PcNode* args;      // the argument-list node; its operands are the argument expressions
   int field;         // the method's field index
   bool held = false;
@@ -23,7 +23,7 @@ struct MethodCall {
   uint32_t nargs() const { return args ? args->noperands : 0; }
   PcNode* argNode(uint32_t k) const { return args->operands[k]; }
   // Argument k evaluated; the caller releases it (releaseMat) when it does not keep it.
-  Matrix* arg(uint32_t k) const { return args->operands[k]->fn(args->operands[k]); }
+  Value* arg(uint32_t k) const { return args->operands[k]->fn(args->operands[k]); }
   // Takes back the receiver's hold; a receiver that lost every holder meanwhile becomes an
   // unlinked temporary. Idempotent.
   void argsDone() {
@@ -37,7 +37,7 @@ struct MethodCall {
 // The place of the receiver, made unshared, around one in-place change. The value in the
 // slot must still be of the receiver's kind family (an argument may have replaced it); the
 // domain of the place is re-tested by commit, which restores the old value on failure.
-// Usage: InPlace p(c); Matrix* v = p.value(); ...change v or p.put(new)...; return p.commit();
+// Usage: InPlace p(c); Value* v = p.value(); ...change v or p.put(new)...; return p.commit();
 class InPlace {
  public:
   explicit InPlace(MethodCall& c);
@@ -47,15 +47,15 @@ class InPlace {
   InPlace(const InPlace&) = delete;
   InPlace& operator=(const InPlace&) = delete;
 
-  Matrix* value() const { return *slot_; }
+  Value* value() const { return *slot_; }
   // The slot itself, for the growth routines that may put a larger record there.
-  Matrix** slot() const { return slot_; }
+  Value** slot() const { return slot_; }
   // A new value into the slot (linked there); the old one loses the slot's link.
-  void put(Matrix* replacement);
+  void put(Value* replacement);
   // Whether commit may refuse the change: a domain lies on the receiver's path.
   bool mayRefuse() const;
   // Re-tests the domains and returns the value as it now stands in the slot.
-  Matrix* commit() {
+  Value* commit() {
     if (change_) commitChange();
     return *slot_;
   }
@@ -64,7 +64,7 @@ class InPlace {
   struct Change;
   void end();
   void commitChange();
-  Matrix** slot_ = nullptr;
+  Value** slot_ = nullptr;
   // The general protocol along the receiver's path; none for a variable of no domain that
   // holds the receiver alone, whose slot is the place itself.
   Change* change_ = nullptr;

@@ -15,13 +15,13 @@ struct PcNode;
 // an int (an integer as is, a one-element byte value as its byte); any other result raises the
 // domain error with argument number 0. Keys are ordered by the general order of values and
 // live for the one comparison.
-void quick_sort_ml(Matrix** a, int64_t lo, int64_t hi, FuncRec* cmp, PcNode* node);
-void quick_sort_ml_keyuf(Matrix** a, int64_t lo, int64_t hi, FuncRec* key, PcNode* node);
-void quick_sort_ml_cmpbf(Matrix** a, int64_t lo, int64_t hi, Bfunc* cmp, PcNode* node);
-void quick_sort_ml_keybf(Matrix** a, int64_t lo, int64_t hi, Bfunc* key, PcNode* node);
-void quick_sort_ml_keyfield(Matrix** a, int64_t lo, int64_t hi, int field, PcNode* node);
-void quick_sort_ml_dec(Matrix** a, int64_t lo, int64_t hi, FuncRec* cmp, PcNode* node);
-void quick_sort_ml_keyuf_dec(Matrix** a, int64_t lo, int64_t hi, FuncRec* key, PcNode* node);
-void quick_sort_ml_cmpbf_dec(Matrix** a, int64_t lo, int64_t hi, Bfunc* cmp, PcNode* node);
-void quick_sort_ml_keybf_dec(Matrix** a, int64_t lo, int64_t hi, Bfunc* key, PcNode* node);
-void quick_sort_ml_keyfield_dec(Matrix** a, int64_t lo, int64_t hi, int field, PcNode* node);
+void quick_sort_ml(Value** a, int64_t lo, int64_t hi, FuncRec* cmp, PcNode* node);
+void quick_sort_ml_keyuf(Value** a, int64_t lo, int64_t hi, FuncRec* key, PcNode* node);
+void quick_sort_ml_cmpbf(Value** a, int64_t lo, int64_t hi, Bfunc* cmp, PcNode* node);
+void quick_sort_ml_keybf(Value** a, int64_t lo, int64_t hi, Bfunc* key, PcNode* node);
+void quick_sort_ml_keyfield(Value** a, int64_t lo, int64_t hi, int field, PcNode* node);
+void quick_sort_ml_dec(Value** a, int64_t lo, int64_t hi, FuncRec* cmp, PcNode* node);
+void quick_sort_ml_keyuf_dec(Value** a, int64_t lo, int64_t hi, FuncRec* key, PcNode* node);
+void quick_sort_ml_cmpbf_dec(Value** a, int64_t lo, int64_t hi, Bfunc* cmp, PcNode* node);
+void quick_sort_ml_keybf_dec(Value** a, int64_t lo, int64_t hi, Bfunc* key, PcNode* node);
+void quick_sort_ml_keyfield_dec(Value** a, int64_t lo, int64_t hi, int field, PcNode* node);

@@ -23,11 +23,11 @@
 
 namespace {
 
-Matrix* evalNode(PcNode* n) { return n->fn(n); }
+Value* evalNode(PcNode* n) { return n->fn(n); }
 
 // A parameter of a user function, as a member call sees it: a private one is never found,
 // and an auto one only without arguments.
-Matrix* userFunctionMember(PcNode* node, Matrix* fv, int field, PcNode* args) {
+Value* userFunctionMember(PcNode* node, Value* fv, int field, PcNode* args) {
   FuncRec* f = static_cast<FuncRec*>(fv->xdata);
   Sfield* found = nullptr;
   if (f->params)
@@ -39,29 +39,29 @@ Matrix* userFunctionMember(PcNode* node, Matrix* fv, int field, PcNode* args) {
   if (!found || (withArgs && found->access == ACC_AUTO)) error_dne(node, field);
   bool runs = found->access == ACC_COMMON || found->access == ACC_AUTO;
   if (runs && found->value->l2type == L2_UFUNC) {
-    Matrix* member = found->value;
+    Value* member = found->value;
     CalleeHold hold(member);
     return hold.done(callUfEntry(static_cast<FuncRec*>(member->xdata), args, fv));
   }
   return doPseudoFuncCall(found->value, args, node);
 }
 
-Matrix* builtinMember(PcNode* node, Matrix* bv, int field, PcNode* args) {
-  Matrix* a = bfAttrValue(bfOf(bv), field);
+Value* builtinMember(PcNode* node, Value* bv, int field, PcNode* args) {
+  Value* a = bfAttrValue(bfOf(bv), field);
   if (!a) error_dne(node, field);
   return doPseudoFuncCall(a, args, node);
 }
 
 template <int K>
-Matrix* memberCall(PcNode* node) {
+Value* memberCall(PcNode* node) {
   PcNode* fieldNode = node->operands[0];
   PcNode* args = node->operands[1];
   int field = static_cast<int>(fieldNode->value);
   PcNode* recvNode = fieldNode->operands[0];
   if (recvNode->opcode == OP_DCOLON)
     return forcedMemberCall(node, recvNode, field, args, K);
-  Matrix* recv = evalNode(recvNode);
-  Matrix* result;
+  Value* recv = evalNode(recvNode);
+  Value* result;
   switch (recv->l2type) {
     case L2_OBJECT:
       result = objectMemberCall(node, recv, field, args, K);
@@ -87,7 +87,7 @@ Matrix* memberCall(PcNode* node) {
 
 }  // namespace
 
-Matrix* doPseudoFuncCall(Matrix* value, PcNode* args, PcNode* node) {
+Value* doPseudoFuncCall(Value* value, PcNode* args, PcNode* node) {
   // A function on the left of a product is applied to the right operand.
   if (value->l2type == L2_UFUNC) {
     CalleeHold hold(value);
@@ -95,18 +95,18 @@ Matrix* doPseudoFuncCall(Matrix* value, PcNode* args, PcNode* node) {
   }
   if (value->l2type == L2_BFUNC) {
     CalleeHold hold(value);
-    Matrix* a = bfArgValue(args);
+    Value* a = bfArgValue(args);
     // The result may be an item of the argument list: it outlives the list.
     return hold.done(keepPastRelease(callBf(bfOf(value), a, node), a));
   }
-  Matrix* a = argumentValue(args);
-  Matrix* r = getMatProduct(value, a, node);
+  Value* a = argumentValue(args);
+  Value* r = getMatProduct(value, a, node);
   if (r != a) releaseMat(a);
   return r;
 }
 
-Matrix* doMBFcall_0(PcNode* node) { return memberCall<0>(node); }
-Matrix* doMBFcall_1(PcNode* node) { return memberCall<1>(node); }
-Matrix* doMBFcall_2(PcNode* node) { return memberCall<2>(node); }
-Matrix* doMBFcall_3(PcNode* node) { return memberCall<3>(node); }
-Matrix* doMBFcall_N(PcNode* node) { return memberCall<7>(node); }  // 7: the count code of 4 or more
+Value* doMBFcall_0(PcNode* node) { return memberCall<0>(node); }
+Value* doMBFcall_1(PcNode* node) { return memberCall<1>(node); }
+Value* doMBFcall_2(PcNode* node) { return memberCall<2>(node); }
+Value* doMBFcall_3(PcNode* node) { return memberCall<3>(node); }
+Value* doMBFcall_N(PcNode* node) { return memberCall<7>(node); }  // 7: the count code of 4 or more

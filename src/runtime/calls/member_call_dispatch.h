@@ -9,12 +9,12 @@ struct PcNode;
 // Node operations of member calls with 0, 1, 2, 3 and 4 or more arguments. Operand 0 is the
 // field node (field index in its value, receiver expression as its operand 0), operand 1 the
 // argument-list node.
-Matrix* doMBFcall_0(PcNode* node);
-Matrix* doMBFcall_1(PcNode* node);
-Matrix* doMBFcall_2(PcNode* node);
-Matrix* doMBFcall_3(PcNode* node);
-Matrix* doMBFcall_N(PcNode* node);
+Value* doMBFcall_0(PcNode* node);
+Value* doMBFcall_1(PcNode* node);
+Value* doMBFcall_2(PcNode* node);
+Value* doMBFcall_3(PcNode* node);
+Value* doMBFcall_N(PcNode* node);
 
 // A field that does not hold a function, "called": its product with the evaluated arguments
 // (the empty value for none).
-Matrix* doPseudoFuncCall(Matrix* value, PcNode* args, PcNode* node);
+Value* doPseudoFuncCall(Value* value, PcNode* args, PcNode* node);

@@ -18,23 +18,23 @@
 #include "values/pools.h"
 
 namespace {
-inline Matrix* evalNode(PcNode* n) { return n->fn(n); }
+inline Value* evalNode(PcNode* n) { return n->fn(n); }
 
 // A member that holds no function, "called": its product with the arguments.
-Matrix* productCall(Matrix* value, Matrix* args, PcNode* node) {
-  Matrix* r = getMatProduct(value, args, node);
+Value* productCall(Value* value, Value* args, PcNode* node) {
+  Value* r = getMatProduct(value, args, node);
   if (r != args) releaseMat(args);
   return r;
 }
 
-Matrix* pseudoCall(Matrix* value, PcNode* args, PcNode* node) {
+Value* pseudoCall(Value* value, PcNode* args, PcNode* node) {
   return productCall(value, argumentValue(args), node);
 }
 
 // The named items' values, in item order.
-Matrix* namedArgumentValues(PcNode* np) {
+Value* namedArgumentValues(PcNode* np) {
   if (np->noperands == 0) return theEmptyMat();
-  Matrix* list = newListMat(np->noperands);
+  Value* list = newListMat(np->noperands);
   for (uint32_t k = 0; k < np->noperands; ++k) {
     PcNode* item = np->operands[k];
     PcNode* v = item->noperands ? item->operands[0] : item;
@@ -60,7 +60,7 @@ bool writesParent(const FuncRec* f) { return f->code->nout >= NOUT_WRITES_PARENT
 // The slot of a receiver held by a local variable without a domain and by nothing else: its
 // own place, which needs no copy before the change and no domain test after it. Null for any
 // other receiver.
-Matrix** ownedLocalPlace(const PcNode* recvNode) {
+Value** ownedLocalPlace(const PcNode* recvNode) {
   if (recvNode->opcode != OP_VAR) return nullptr;
   Variable* v = getVar(recvNode->value);
   if ((v->domain && v->domain != theCompleteMat()) || isShared(v->value)) return nullptr;
@@ -70,7 +70,7 @@ Matrix** ownedLocalPlace(const PcNode* recvNode) {
 // Runs a member function with the receiver as parent; one that writes its parent runs on the
 // unshared value of the place holding the receiver, whose domains are re-tested afterwards.
 template <class Run>
-Matrix* runMember(Matrix* fn, Matrix* recv, PcNode* recvNode, PcNode* node, Run run) {
+Value* runMember(Value* fn, Value* recv, PcNode* recvNode, PcNode* node, Run run) {
   FuncRec* f = static_cast<FuncRec*>(fn->xdata);
   CalleeHold hold(fn);
   if (!writesParent(f) || !recvNode || !namesPlace(recvNode)) {
@@ -78,12 +78,12 @@ Matrix* runMember(Matrix* fn, Matrix* recv, PcNode* recvNode, PcNode* node, Run 
     HeldAcrossCall heldReceiver(recv);
     return hold.done(run(f, recv));
   }
-  if (Matrix** own = ownedLocalPlace(recvNode)) {
+  if (Value** own = ownedLocalPlace(recvNode)) {
     // The method may replace the receiver where it is held; it goes on with its own record.
     ChangedReceiverHold heldReceiver(*own);
     return hold.done(run(f, *own));
   }
-  Matrix* r;
+  Value* r;
   {
     LvalueChange change(recvNode);
     // The method may replace the receiver where it is held; it goes on with its own record.
@@ -100,11 +100,11 @@ Matrix* runMember(Matrix* fn, Matrix* recv, PcNode* recvNode, PcNode* node, Run 
   return hold.done(dropHoldKeepTemp(r));
 }
 
-Matrix* runWithArgs(Matrix* fn, Matrix* recv, PcNode* recvNode, PcNode* node, PcNode* args, int k) {
+Value* runWithArgs(Value* fn, Value* recv, PcNode* recvNode, PcNode* node, PcNode* args, int k) {
   FuncRec* f = static_cast<FuncRec*>(fn->xdata);
   if (k > 0 && f->code->nin == 0) error_nargs(node, f, static_cast<int>(args->noperands));
   return runMember(fn, recv, recvNode, node,
-                   [args](FuncRec* r, Matrix* parent) { return callUfEntry(r, args, parent); });
+                   [args](FuncRec* r, Value* parent) { return callUfEntry(r, args, parent); });
 }
 
 PcNode* receiverNode(PcNode* node) {
@@ -114,12 +114,12 @@ PcNode* receiverNode(PcNode* node) {
 
 // The member an object answers for field: a function to run, or a value to be "called"
 // (*plain set). Steps of the lookup shared by every argument count.
-Matrix* objectMember(PcNode* node, Matrix* recv, int field, PcNode* args, int k, bool* plain) {
+Value* objectMember(PcNode* node, Value* recv, int field, PcNode* args, int k, bool* plain) {
   Xobject* o = xobjectOf(recv);
   index_t slot = findClassFieldIndex(field, xclassOf(o->xclass));
   *plain = false;
   if (slot == NO_INDEX) {
-    Matrix* m = k == 0 || !args ? findObjAcquiredField(recv, field) : findObjVlField(recv, args, field);
+    Value* m = k == 0 || !args ? findObjAcquiredField(recv, field) : findObjVlField(recv, args, field);
     if (m == theDneMat()) error_dne(node, field);
     *plain = m->l2type != L2_UFUNC;
     return m;
@@ -146,7 +146,7 @@ Matrix* objectMember(PcNode* node, Matrix* recv, int field, PcNode* args, int k,
 bool validCountCode(int k) { return (k >= 0 && k <= 3) || k == 7; }
 
 // The value outlives the release of temporaries it may belong to.
-Matrix* keepAcross(Matrix* value, Matrix* a, Matrix* b) {
+Value* keepAcross(Value* value, Value* a, Value* b) {
   if (value->status >= MAT_SINGLETON) {
     releaseMat(a);
     releaseMat(b);
@@ -159,9 +159,9 @@ Matrix* keepAcross(Matrix* value, Matrix* a, Matrix* b) {
 }
 }  // namespace
 
-Matrix* objectMemberCall(PcNode* node, Matrix* recv, int field, PcNode* args, int k) {
+Value* objectMemberCall(PcNode* node, Value* recv, int field, PcNode* args, int k) {
   bool plain;
-  Matrix* m = objectMember(node, recv, field, args, k, &plain);
+  Value* m = objectMember(node, recv, field, args, k, &plain);
   if (plain) {
     HeldAcrossCall heldReceiver(recv);
     HeldAcrossCall heldMember(m);
@@ -170,22 +170,22 @@ Matrix* objectMemberCall(PcNode* node, Matrix* recv, int field, PcNode* args, in
   return runWithArgs(m, recv, receiverNode(node), node, args, k);
 }
 
-Matrix* classNewCall(PcNode* node, Matrix* cls, PcNode* args, int) {
-  Matrix* ctor = classHeaderItem(xclassOf(cls), 0);
+Value* classNewCall(PcNode* node, Value* cls, PcNode* args, int) {
+  Value* ctor = classHeaderItem(xclassOf(cls), 0);
   if (!ctor || ctor->l2type != L2_UFUNC) error_dne(node, startTables().FIELD_INDEX_NEW);
   CalleeHold hold(ctor);
   return hold.done(callUfEntry(static_cast<FuncRec*>(ctor->xdata), args, cls));
 }
 
-Matrix* forcedMemberCall(PcNode* node, PcNode* forcing, int field, PcNode* args, int k) {
+Value* forcedMemberCall(PcNode* node, PcNode* forcing, int field, PcNode* args, int k) {
   PcNode* objNode = forcing->operands[0];
-  Matrix* x = evalNode(objNode);
+  Value* x = evalNode(objNode);
   if (x->l2type != L2_OBJECT) error_forcing_no_obj(node, x);
-  Matrix* c = evalNode(forcing->operands[1]);
+  Value* c = evalNode(forcing->operands[1]);
   if (c->l2type != L2_CLASS || !validCountCode(k)) error_dne(node, field);
   ObjField* layer = findForcedObjField(xobjectOf(x), field, xclassOf(c));
   if (!layer) error_dne(node, field);
-  Matrix* fn;
+  Value* fn;
   switch (layer->def->kind) {
     case ACC_COMMON: fn = layer->def->dflt; break;
     case ACC_AUTO:
@@ -195,30 +195,30 @@ Matrix* forcedMemberCall(PcNode* node, PcNode* forcing, int field, PcNode* args,
     case ACC_PRIVATE: error_mbuf_misuse(node, field);
     default: fn = layer->value; break;
   }
-  Matrix* r = fn->l2type == L2_UFUNC ? runWithArgs(fn, x, objNode, node, args, k) : pseudoCall(fn, args, node);
+  Value* r = fn->l2type == L2_UFUNC ? runWithArgs(fn, x, objNode, node, args, k) : pseudoCall(fn, args, node);
   return keepAcross(r, x, c);
 }
 
-Matrix* doMBFcall_Np(PcNode* node) {
+Value* doMBFcall_Np(PcNode* node) {
   PcNode* fieldNode = node->operands[0];
   PcNode* np = node->operands[1];
   int field = static_cast<int>(fieldNode->value);
   PcNode* recvNode = fieldNode->operands[0];
-  Matrix* recv = evalNode(recvNode);
-  Matrix* r;
+  Value* recv = evalNode(recvNode);
+  Value* r;
   if (recv->l2type == L2_CLASS) {
     if (field != startTables().FIELD_INDEX_NEW) error_dne(node, field);
-    Matrix* ctor = classHeaderItem(xclassOf(recv), 0);
+    Value* ctor = classHeaderItem(xclassOf(recv), 0);
     CalleeHold hold(ctor);
     r = hold.done(callUfByNp(static_cast<FuncRec*>(ctor->xdata), np, recv));
   } else if (recv->l2type == L2_OBJECT) {
     bool plain;
-    Matrix* m = objectMember(node, recv, field, nullptr, 0, &plain);
+    Value* m = objectMember(node, recv, field, nullptr, 0, &plain);
     if (plain) {
       r = productCall(m, namedArgumentValues(np), node);
     } else {
       r = runMember(m, recv, recvNode, node,
-                    [np](FuncRec* f, Matrix* parent) { return callUfByNp(f, np, parent); });
+                    [np](FuncRec* f, Value* parent) { return callUfByNp(f, np, parent); });
     }
   } else {
     error_undef_opr(node, recv, static_cast<int>(node->opcode));

@@ -7,10 +7,10 @@ struct PcNode;
 
 // obj.f(args): the member found by its access code, run with the object as parent (k is the
 // argument-count code 0, 1, 2, 3 or 7).
-Matrix* objectMemberCall(PcNode* node, Matrix* recv, int field, PcNode* args, int k);
+Value* objectMemberCall(PcNode* node, Value* recv, int field, PcNode* args, int k);
 // C.new(args): the constructor run with the class as parent.
-Matrix* classNewCall(PcNode* node, Matrix* cls, PcNode* args, int k);
+Value* classNewCall(PcNode* node, Value* cls, PcNode* args, int k);
 // x::C.f(args): the member as class C declares it.
-Matrix* forcedMemberCall(PcNode* node, PcNode* forcing, int field, PcNode* args, int k);
+Value* forcedMemberCall(PcNode* node, PcNode* forcing, int field, PcNode* args, int k);
 // x.f{name = value, ...} on objects and classes.
-Matrix* doMBFcall_Np(PcNode* node);
+Value* doMBFcall_Np(PcNode* node);

@@ -27,7 +27,7 @@ namespace {
 
 // An argument that is arithmetic over real scalars is computed as a double (null returned),
 // to be written into a record only once the frame is known; any other is evaluated.
-inline Matrix* evalArgument(PcNode* n, double* x) {
+inline Value* evalArgument(PcNode* n, double* x) {
   // A tree that ran before has its compiled form; the first run compiles it. The arithmetic
   // opcodes lie between + and /, and the routine tells the trees among them.
   if (n->scalarCode || (isScalarArithmetic(n->opcode) && isScalarTreeRoutine(n->fn))) {
@@ -36,7 +36,7 @@ inline Matrix* evalArgument(PcNode* n, double* x) {
   // A variable holding a real scalar is its own value (a counter's copy included), read
   // without calling its node.
   if (n->fn == getTreeVariable || n->fn == copyTreeVariable) {
-    Matrix* v = getVarMat(n->value);
+    Value* v = getVarMat(n->value);
     if (v->l2type == L2_REAL_SCALAR) return v;
   }
   return n->fn(n);
@@ -48,7 +48,7 @@ inline Matrix* evalArgument(PcNode* n, double* x) {
 // left with no other link lives on as a temporary for the frame to take.
 class ArgumentHolds {
  public:
-  ArgumentHolds(PcNode* call, uint32_t k, Matrix** args) : args_(args) {
+  ArgumentHolds(PcNode* call, uint32_t k, Value** args) : args_(args) {
     for (uint32_t i = 0; i < k; ++i)
       if (call->operands[i]->opcode != OP_VAR && call->operands[i]->opcode != OP_LITERAL) codeAt_ = i;
   }
@@ -66,7 +66,7 @@ class ArgumentHolds {
   }
 
  private:
-  Matrix** args_;
+  Value** args_;
   uint32_t held_ = 0;    // the arguments before it are held, those read as records
   uint32_t codeAt_ = 0;  // the last argument that runs code
 };
@@ -75,12 +75,12 @@ class ArgumentHolds {
 // else in a new one; either holds the slot's link and the temporary mark, as an evaluated
 // argument linked there would.
 inline void bindScalar(CallFrame* fr, uint32_t k, double x) {
-  Matrix* m = takeKeptScalar(fr);
+  Value* m = takeKeptScalar(fr);
   if (m) m->rdata[0] = x;
   else m = newRealScalarMat(x);
   m->status = MAT_LINK | MAT_TEMP;
   Variable* v = static_cast<Variable*>(fr->vars->slots[k]);
-  Matrix* old = v->value;
+  Value* old = v->value;
   v->value = m;
   dropSlotLink(old);
 }
@@ -96,7 +96,7 @@ inline void fillResultSlot(CallFrame* fr) {
 
 // The inputs of a body run in doubles: the computed doubles, real scalars, and functions (their
 // inputs marked in `functions`, bit k for input k); false for an argument of any other kind.
-[[gnu::always_inline]] inline bool scalarInputs(Matrix* const* a, const double* x, uint32_t k, double* in,
+[[gnu::always_inline]] inline bool scalarInputs(Value* const* a, const double* x, uint32_t k, double* in,
                                                 uint32_t* functions) {
   for (uint32_t i = 0; i < k; ++i) {
     if (!a[i]) {
@@ -116,13 +116,13 @@ inline void fillResultSlot(CallFrame* fr) {
 // A call run without its frame: the arguments go as the frame's pop would let them go, and the
 // result takes the real scalar that frame kept, as fillResultSlot would give it.
 template <bool Out>
-[[gnu::always_inline]] inline Matrix* scalarResult(CallFrame* fr, Matrix* const* a, uint32_t k, double r) {
+[[gnu::always_inline]] inline Value* scalarResult(CallFrame* fr, Value* const* a, uint32_t k, double r) {
   for (uint32_t i = 0; i < k; ++i)
     if (a[i]) releaseTemp(a[i]);
   if constexpr (!Out) {
     return theEmptyMat();
   } else {
-    Matrix* m = takeKeptScalar(fr);
+    Value* m = takeKeptScalar(fr);
     if (!m) return newRealScalarMat(r);
     m->rdata[0] = r;
     m->status = MAT_TEMP;
@@ -134,14 +134,14 @@ template <bool Out>
 // nothing in it can raise an error, call, store or poll, so no frame is entered. The slots its
 // variable reads see are stand-ins on this stack holding the arguments.
 template <int K, bool Out>
-[[gnu::always_inline]] inline Matrix* runInline(FuncCode* c, CallFrame* fr, Matrix* const* a,
+[[gnu::always_inline]] inline Value* runInline(FuncCode* c, CallFrame* fr, Value* const* a,
                                                  const double* x) {
-  Matrix boxes[K];
+  Value boxes[K];
   Variable vars[K];
   void* slots[K + 1];
   slots[0] = nullptr;  // the result slot is never read
   for (int i = 0; i < K; ++i) {
-    Matrix* m = a[i];
+    Value* m = a[i];
     if (!m) {
       m = &boxes[i];
       m->l2type = L2_REAL_SCALAR;
@@ -164,10 +164,10 @@ template <int K, bool Out>
 // K arguments evaluated straight into locals (K = 0..3), or K = 7 for any count up to nin
 // with the missing inputs taking their defaults.
 template <int K, bool Out, bool Big>
-Matrix* callUfK(FuncRec* f, PcNode* call, Matrix* parent) {
+Value* callUfK(FuncRec* f, PcNode* call, Value* parent) {
   FuncCode* c = f->code;
   if constexpr (K <= 3) {
-    Matrix* a[K > 0 ? K : 1];
+    Value* a[K > 0 ? K : 1];
     double x[K > 0 ? K : 1] = {};
     {
       ArgumentHolds holds(call, K, a);
@@ -198,10 +198,10 @@ Matrix* callUfK(FuncRec* f, PcNode* call, Matrix* parent) {
   } else {
     uint32_t k = call->noperands;
     if (k > static_cast<uint32_t>(c->nin)) error_nargs(call, f, static_cast<int>(k));
-    Matrix* small[kScalarMaxArgs];
+    Value* small[kScalarMaxArgs];
     double x[kScalarMaxArgs];
-    std::vector<Matrix*> big;
-    Matrix** a = small;
+    std::vector<Value*> big;
+    Value** a = small;
     if (k > kScalarMaxArgs) { big.resize(k); a = big.data(); }
     // Every input given, a body that runs in doubles: the arguments are read as doubles where
     // they are arithmetic, as for fewer inputs.
@@ -230,9 +230,9 @@ Matrix* callUfK(FuncRec* f, PcNode* call, Matrix* parent) {
 }
 
 // One argument for several inputs: a list spreads over them.
-Matrix* callUf_1_xxx(FuncRec* f, PcNode* call, Matrix* parent) {
+Value* callUf_1_xxx(FuncRec* f, PcNode* call, Value* parent) {
   FuncCode* c = f->code;
-  Matrix* a = call->operands[0]->fn(call->operands[0]);
+  Value* a = call->operands[0]->fn(call->operands[0]);
   if (isList(a)) {
     if (a->len > static_cast<uint32_t>(c->nin)) error_nargs(call, f, static_cast<int>(a->len));
     CallFrame* fr = takeCallFrame(c, true);
@@ -248,8 +248,8 @@ Matrix* callUf_1_xxx(FuncRec* f, PcNode* call, Matrix* parent) {
 }
 
 // Several arguments for one input: they become one value list.
-Matrix* callUf_7_1xx(FuncRec* f, PcNode* call, Matrix* parent) {
-  Matrix* list = packArgList(call);
+Value* callUf_7_1xx(FuncRec* f, PcNode* call, Value* parent) {
+  Value* list = packArgList(call);
   CallFrame* fr = takeCallFrame(f->code, true);
   linkSlot(fr, 1, list);
   return runCallFrame(f, fr, parent, true);
@@ -298,7 +298,7 @@ bool readsOnlyInputs(const PcNode* n, uint32_t nin) {
 }
 }  // namespace
 
-Matrix* callUfError(FuncRec* f, PcNode* call, Matrix*) {
+Value* callUfError(FuncRec* f, PcNode* call, Value*) {
   error_nargs(call, f, static_cast<int>(call->noperands));
 }
 
@@ -344,7 +344,7 @@ void setFuncExe(FuncCode* c) {
   }
 }
 
-Matrix* callUfEntry(FuncRec* f, PcNode* call, Matrix* parent) {
+Value* callUfEntry(FuncRec* f, PcNode* call, Value* parent) {
   uint32_t k = call->noperands < 4 ? call->noperands : 4;
   return f->code->entry[k](f, call, parent);
 }
@@ -357,8 +357,8 @@ void fillOutputDeclarations(FuncCode* c, PcNode* outputs) {
   if (!outputs || outputs->noperands < 2) return;
   for (uint32_t k = 0; k < outputs->noperands; ++k) {
     PcNode* d = outputs->operands[k];
-    Matrix* dflt = d->operands[0]->fn(d->operands[0]);
-    Matrix* domain = d->operands[1]->fn(d->operands[1]);
+    Value* dflt = d->operands[0]->fn(d->operands[0]);
+    Value* domain = d->operands[1]->fn(d->operands[1]);
     if (!ISEMPTY(dflt) && !memberNow(dflt, domain, d)) error_domain_check(d, dflt, 0);
     updateCtVar(static_cast<CtVar*>(elementAt(c->ctvars, static_cast<uint32_t>(c->nin) + 1 + k)),
                 dflt, domain);
@@ -374,12 +374,12 @@ void setOneParameter(PcNode* node, FuncRec* f, Sfield* s, PcNode* item) {
 }
 }  // namespace
 
-Matrix* setFuncParms(PcNode* node) {
+Value* setFuncParms(PcNode* node) {
   PcNode* lit = node->operands[3];
-  Matrix* fv = lit->literal;
+  Value* fv = lit->literal;
   if (isShared(fv)) {
     // An earlier value of this literal is still held: it keeps its own parameters.
-    Matrix* c = copyUf(static_cast<FuncRec*>(fv->xdata));
+    Value* c = copyUf(static_cast<FuncRec*>(fv->xdata));
     lit->literal = linkMat(c);
     ucReleaseMat(fv);
     fv = c;

@@ -10,9 +10,9 @@ struct PcNode;
 // Chooses the five call entries of the code from its input count and shape.
 void setFuncExe(FuncCode* code);
 // Raises the argument-count error for the node's argument count.
-Matrix* callUfError(FuncRec* f, PcNode* call, Matrix* parent);
+Value* callUfError(FuncRec* f, PcNode* call, Value* parent);
 // Runs entry min(k, 4) of the function for the node's k arguments.
-Matrix* callUfEntry(FuncRec* f, PcNode* call, Matrix* parent);
+Value* callUfEntry(FuncRec* f, PcNode* call, Value* parent);
 
 // Node operation of a function literal: parameters and declared defaults, then the entries.
-Matrix* setFuncParms(PcNode* node);
+Value* setFuncParms(PcNode* node);

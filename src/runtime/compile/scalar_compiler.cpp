@@ -350,7 +350,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
       case OP_BF_CALL: {
         int m = measureCall(n), f = functionCall(n);
         if ((m < 0 || !integerOk) && f < 0) break;
-        const Matrix* g = getGv(static_cast<int>(n->value));
+        const Value* g = getGv(static_cast<int>(n->value));
         builtins.push_back({n->value, 0, static_cast<const Bfunc*>(g->xdata)->body});
         if (m >= 0) return measure(n->operands[0], static_cast<uint32_t>(m));
         uint32_t a = expr(n->operands[0]);

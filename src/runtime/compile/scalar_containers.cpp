@@ -23,8 +23,8 @@ bool placeContainers(ScalarProgram* p, Variable** containers, Variable** ans) {
   return true;
 }
 
-Matrix* ownContainer(Variable* v) {
-  Matrix* own = cloneMatrix(v->value);
+Value* ownContainer(Variable* v) {
+  Value* own = cloneMatrix(v->value);
   storeInVariable(v, own);
   return own;
 }
@@ -37,7 +37,7 @@ void KeptAns::dropTaken() {
 
 KeptAns::~KeptAns() {
   if (!list) return;
-  Matrix* l = list->value;
+  Value* l = list->value;
   if (taken.empty()) {
     storeInVariable(ans, l);
     return;
@@ -45,8 +45,8 @@ KeptAns::~KeptAns() {
   // The list as the put left it: the items taken from the front before it, in the order taken,
   // and those taken from the back after it, the last taken first.
   try {
-    Matrix* kept = newVListMat(static_cast<uint32_t>(l->len + taken.size()));
-    Matrix** items = listData(kept);
+    Value* kept = newVListMat(static_cast<uint32_t>(l->len + taken.size()));
+    Value** items = listData(kept);
     uint32_t k = 0;
     for (auto& [item, front] : taken)
       if (front) items[k++] = linkMat(item);
@@ -62,7 +62,7 @@ KeptAns::~KeptAns() {
 }
 
 void putInList(Variable* v, double d, bool front, KeptAns* kept) {
-  Matrix* l = v->value;
+  Value* l = v->value;
   Variable* ans = kept ? kept->ans : nullptr;
   // ans, about to hold the list as changed, lets go of it first, so that the change needs no copy.
   bool letGo = ans && ans->value == l;
@@ -77,7 +77,7 @@ void putInList(Variable* v, double d, bool front, KeptAns* kept) {
       l = vlRoomAtFront(&v->value, l);
       putListFront(l, linkMat(newRealScalarMat(d)));
     } else {
-      if (l->cap >= (uint64_t(n) + 1) * sizeof(Matrix*)) {
+      if (l->cap >= (uint64_t(n) + 1) * sizeof(Value*)) {
         ++l->len;
       } else {
         l = vlGetNewLen(&v->value, l, n + 1);
@@ -97,7 +97,7 @@ void putInList(Variable* v, double d, bool front, KeptAns* kept) {
 }
 
 void writeTableEntry(Variable* v, double key, double d) {
-  Matrix* t = v->value;
+  Value* t = v->value;
   if (isShared(t)) t = ownContainer(v);
   putHashNumber(hashTableOf(t), key, d);
 }

@@ -20,7 +20,7 @@ bool placeContainers(ScalarProgram* p, Variable** containers, Variable** ans);
 
 // The container of the variable made its own, as the in-place change of a method or an entry's
 // store makes a shared one.
-Matrix* ownContainer(Variable* v);
+Value* ownContainer(Variable* v);
 
 // ans of a run whose statements keep a list there. Nothing in the run reads ans, so it gets its
 // value once, as the run ends: the list as the last such put left it. Holding the list all along
@@ -30,7 +30,7 @@ Matrix* ownContainer(Variable* v);
 struct KeptAns {
   Variable* ans = nullptr;     // ans's variable
   Variable* list = nullptr;    // the list of the last put, null before the first
-  std::vector<std::pair<Matrix*, bool>> taken;  // items taken since (and whether from the front), held
+  std::vector<std::pair<Value*, bool>> taken;  // items taken since (and whether from the front), held
   explicit KeptAns(Variable* a) : ans(a) {}
   ~KeptAns();
   KeptAns(const KeptAns&) = delete;
@@ -46,10 +46,10 @@ void putInList(Variable* v, double d, bool front, KeptAns* ans);
 // double; false, with nothing changed, for an empty list or another item, which the general
 // route takes.
 inline bool takeFromList(Variable* v, bool front, double* d, KeptAns* ans) {
-  Matrix* l = v->value;
+  Value* l = v->value;
   uint32_t n = l->len;
   if (n == 0) return false;
-  Matrix* item = listData(l)[front ? 0 : n - 1];
+  Value* item = listData(l)[front ? 0 : n - 1];
   if (item->l2type != L2_REAL_SCALAR) return false;
   *d = item->rdata[0];
   if (isShared(l)) [[unlikely]] l = ownContainer(v);
@@ -67,10 +67,10 @@ inline bool takeFromList(Variable* v, bool front, double* d, KeptAns* ans) {
 // x#i of the list v holds, when i is a whole position inside it and the item a real scalar, as
 // the general route reads it: its double; false otherwise, for the general route.
 inline bool readListItem(Variable* v, double i, double* d) {
-  const Matrix* l = v->value;
+  const Value* l = v->value;
   if (!(i >= 1 && i <= l->len)) return false;
   auto k = static_cast<uint32_t>(i);
-  const Matrix* item = listData(const_cast<Matrix*>(l))[k - 1];
+  const Value* item = listData(const_cast<Value*>(l))[k - 1];
   if (static_cast<double>(k) != i || item->l2type != L2_REAL_SCALAR) return false;
   *d = item->rdata[0];
   return true;
@@ -79,7 +79,7 @@ inline bool readListItem(Variable* v, double i, double* d) {
 // T@k of the table v holds, when the entry (or the default) is a real scalar: its double; false
 // otherwise, for the general route.
 inline bool readTableEntry(Variable* v, double key, double* d) {
-  const Matrix* e = findHashNumber(hashTableOf(v->value), key);
+  const Value* e = findHashNumber(hashTableOf(v->value), key);
   if (e->l2type != L2_REAL_SCALAR) return false;
   *d = e->rdata[0];
   return true;

@@ -27,7 +27,7 @@ namespace {
 // back as the record of two its preparation makes.
 struct WriteBack {
   ScalarProgram* plan;
-  Matrix** records;
+  Value** records;
   const double* regs;
   const ScalarRun& run;
   ~WriteBack() {
@@ -35,7 +35,7 @@ struct WriteBack {
     for (uint32_t i = 0; i < plan->nvars; ++i) {
       if (vars[i].limits == kLimitsStep) continue;
       if (vars[i].limits == kLimitsEnd) {
-        Matrix* m = records[i];
+        Value* m = records[i];
         if (!m && (run.marks >> i & 1)) {
           m = allocRealMat(2, 1, 2);
           storeInVariable(getVar(vars[i].slot), m);
@@ -62,7 +62,7 @@ struct WriteBack {
 
 // The function a variable holds for a call of `nargs` arguments, when its body runs in doubles:
 // a function of as many inputs, or a partial application of one with as many holes.
-bool findCallee(Matrix* f, uint32_t nargs, ScalarCallee* e) {
+bool findCallee(Value* f, uint32_t nargs, ScalarCallee* e) {
   e->partial = false;
   e->hole[0] = 0;
   e->hole[1] = 1;
@@ -95,7 +95,7 @@ struct RegionMatrices {
 // The view of a matrix of a region; a vector it stores into and may grow gets its record's room,
 // below the positions growMatrix takes. A real scalar grows by growMatrix alone, which makes it
 // a matrix.
-ScalarMatrixView viewOf(Matrix* m, bool growable) {
+ScalarMatrixView viewOf(Value* m, bool growable) {
   uint32_t room = m->len;
   if (growable && m->l2type == L2_REAL_MATRIX && m->len > 0 && (m->nrows == 1 || m->ncols == 1))
     room = std::max(room, std::min(m->cap, kMaxGrowth));
@@ -125,7 +125,7 @@ constexpr uint32_t kRangeRunMax = 1u << 22;
 struct RangesBack {
   ScalarProgram* plan;
   const ScalarMatrixView* views;
-  Matrix* held[kScalarMaxMats] = {};  // the stored one's range, the read one's matrix
+  Value* held[kScalarMaxMats] = {};  // the stored one's range, the read one's matrix
   ~RangesBack() {
     for (uint32_t i = 0; i < plan->nmats; ++i) {
       if (!held[i]) continue;
@@ -141,14 +141,14 @@ struct RangesBack {
 // (a class's default is shared) as the first store would make it, then changes in place, as the
 // general route's store of a double changes it.
 bool placeObjectField(const ScalarField& f, double** at) {
-  Matrix** place = scalarFieldPlace(f.slot, f.symbol, f.written);
+  Value** place = scalarFieldPlace(f.slot, f.symbol, f.written);
   if (!place) return false;
   *at = (f.written ? ownFieldScalar(place) : *place)->rdata;
   return true;
 }
 
 // The record of a stepped loop's step and end.
-bool holdsLimits(const Matrix* m) { return m->l2type == L2_REAL_MATRIX && m->len == 2; }
+bool holdsLimits(const Value* m) { return m->l2type == L2_REAL_MATRIX && m->len == 2; }
 
 }  // namespace
 
@@ -179,7 +179,7 @@ ScalarLoopRun runScalarLoop(PcNode* node, ScalarStop* stop, RealGrowth grow) {
   for (uint32_t i = 0; i < plan->nmats; ++i) {
     const ScalarMatrix& r = plan->mats()[i];
     Variable* v = getVar(r.slot);
-    Matrix* m = v->value;
+    Value* m = v->value;
     // The empty value has no element to read; the first store makes it a real matrix, as a
     // store past a real scalar does.
     bool real = m->l2type == L2_REAL_MATRIX || m->l2type == L2_REAL_SCALAR ||
@@ -212,7 +212,7 @@ ScalarLoopRun runScalarLoop(PcNode* node, ScalarStop* stop, RealGrowth grow) {
   // Written in place from here on: a record held elsewhere too is replaced by one of its own,
   // as the first store would have replaced it.
   double regs[kScalarMaxRegs];
-  Matrix* records[kScalarMaxVars];
+  Value* records[kScalarMaxVars];
   for (uint32_t i = 0; i < plan->nvars; ++i) {
     Variable* v = getVar(vars[i].slot);
     records[i] = nullptr;
@@ -235,7 +235,7 @@ ScalarLoopRun runScalarLoop(PcNode* node, ScalarStop* stop, RealGrowth grow) {
   for (uint32_t i = 0; i < plan->nmats; ++i) {
     const ScalarMatrix& r = plan->mats()[i];
     Variable* v = getVar(r.slot);
-    Matrix* m = v->value;
+    Value* m = v->value;
     if (m->l2type == L2_RANGE) {
       ranges.held[i] = linkMat(r.stored ? m : convToDb(m));
       if (r.stored) storeInVariable(v, convToDb(m));

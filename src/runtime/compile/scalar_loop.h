@@ -21,5 +21,5 @@ enum ScalarLoopRun { kLoopNotRun, kLoopDone, kLoopStopped };
 // receivers' fields in place.
 // A store one position or a few past the end of a real vector grows it by `grow` (the general
 // route's growth of a real value for one index, which the caller passes down) and goes on.
-using RealGrowth = Matrix* (*)(Matrix** slot, Matrix* m, uint32_t positions);
+using RealGrowth = Value* (*)(Value** slot, Value* m, uint32_t positions);
 ScalarLoopRun runScalarLoop(PcNode* node, ScalarStop* stop, RealGrowth grow);

@@ -15,13 +15,13 @@
 namespace {
 
 // The object the receiver variable holds, or null.
-Matrix* receiverOf(const ScalarCall& c) {
-  Matrix* m = getVar(c.index)->value;
+Value* receiverOf(const ScalarCall& c) {
+  Value* m = getVar(c.index)->value;
   return m->l2type == L2_OBJECT ? m : nullptr;
 }
 
 // The common member function the call names, as objectMember finds it; null for any other.
-FuncRec* methodOf(const ScalarCall& c, Matrix* object) {
+FuncRec* methodOf(const ScalarCall& c, Value* object) {
   int name = static_cast<int>(c.node->operands[0]->value);
   ObjField* head = headObjField(xobjectOf(object), name);
   if (!head || head->def->kind != ACC_COMMON || head->def->dflt->l2type != L2_UFUNC) return nullptr;
@@ -53,17 +53,17 @@ bool writesReceiver(ScalarProgram* p, const FuncCode* code) {
 
 }  // namespace
 
-Matrix* ownFieldScalar(Matrix** place) {
-  Matrix* m = *place;
+Value* ownFieldScalar(Value** place) {
+  Value* m = *place;
   if (!isShared(m)) return m;
-  Matrix* own = newRealScalarMat(m->rdata[0]);
+  Value* own = newRealScalarMat(m->rdata[0]);
   *place = linkMat(own);
   ucReleaseMat(m);
   return own;
 }
 
 bool prepareMemberCall(const ScalarCall& c, ScalarCallee* e) {
-  Matrix* object = receiverOf(c);
+  Value* object = receiverOf(c);
   FuncRec* method = object ? methodOf(c, object) : nullptr;
   ScalarProgram* p = method ? scalarMethodOf(method->code, c.nargs) : nullptr;
   if (!p) return false;
@@ -89,7 +89,7 @@ bool prepareMemberCall(const ScalarCall& c, ScalarCallee* e) {
 bool placeMemberFields(const ScalarCall& c, ScalarCallee* e, double** at, uint32_t room, uint32_t* used) {
   ScalarProgram* p = scalarMethodOf(e->code, c.nargs);
   if (p->nfields > room) return false;
-  Matrix* object = receiverOf(c);
+  Value* object = receiverOf(c);
   for (uint32_t i = 0; i < p->nfields; ++i)
     at[i] = headObjField(xobjectOf(object), p->fields()[i].symbol)->value->rdata;
   e->fields = at;

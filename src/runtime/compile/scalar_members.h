@@ -6,7 +6,7 @@
 
 // The real scalar a field's place holds, made the field's own first when it is held elsewhere
 // too (a class's default is), as the first store into the field would make it.
-Matrix* ownFieldScalar(Matrix** place);
+Value* ownFieldScalar(Value** place);
 
 // The method the member call c runs, as the general route finds it in the class of the object
 // its receiver variable holds: a common member whose body runs in doubles with c's argument

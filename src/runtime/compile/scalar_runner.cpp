@@ -77,7 +77,7 @@ uint64_t runsMade = 0;
     case kCallVariable: return scalarBodyOf(run.callees[k].code, run.callees[k].nin);
     case kCallMember: return scalarMethodOf(run.callees[k].code, c.nargs);
     default: {
-      const Matrix* g = getGv(static_cast<int>(c.index));
+      const Value* g = getGv(static_cast<int>(c.index));
       if (g->l2type != L2_UFUNC) return nullptr;
       return scalarBodyOf(static_cast<FuncRec*>(g->xdata)->code, c.nargs);
     }
@@ -111,7 +111,7 @@ uint64_t scalarRunsMade() { return runsMade; }
 bool builtinsHeld(ScalarProgram* p) {
   for (uint32_t i = 0; i < p->nbuiltins; ++i) {
     const ScalarBuiltin& b = p->builtins()[i];
-    const Matrix* g = getGv(static_cast<int>(b.index));
+    const Value* g = getGv(static_cast<int>(b.index));
     if (g->l2type != L2_BFUNC || static_cast<const Bfunc*>(g->xdata)->body != b.body) return false;
   }
   return true;

@@ -4,7 +4,7 @@
 #include "frontend/funccode.h"
 #include "runtime/compile/scalar_program.h"
 
-struct Matrix;
+struct Value;
 struct Variable;
 // A matrix as a loop region reads and writes it: its kind never changes in a run; a vector the
 // region may grow takes a store one past its end in place while its record has room (`room`
@@ -13,7 +13,7 @@ struct ScalarMatrixView {
   double* data;
   uint32_t len, nrows, ncols;
   uint32_t room;
-  Matrix* record;
+  Value* record;
   bool written;  // by a store of the run
 };
 

@@ -12,7 +12,7 @@
 #include "values/setmember.h"
 
 namespace {
-inline Matrix* evalNode(PcNode* n) { return n->fn(n); }
+inline Value* evalNode(PcNode* n) { return n->fn(n); }
 
 // A field item is a list node with the access, value and domain operands.
 bool isFieldItem(const PcNode* n) { return n && n->noperands == 3; }
@@ -24,7 +24,7 @@ bool isMethodField(const PcNode* item, int access) {
          (access == ACC_PRIVATE && item->operands[1]->opcode == OP_FUNC_CLOSURE);
 }
 
-void inheritBase(Xclass* c, Matrix* base, PcNode* node) {
+void inheritBase(Xclass* c, Value* base, PcNode* node) {
   if (base->l2type == L2_CLASS) {
     inherit(c, xclassOf(base), node);
     return;
@@ -38,7 +38,7 @@ void inheritBase(Xclass* c, Matrix* base, PcNode* node) {
   if (!ISEMPTY(base)) error_super_not_class(node);
 }
 
-void checkFieldValue(PcNode* node, int field, int access, Matrix* v) {
+void checkFieldValue(PcNode* node, int field, int access, Value* v) {
   if (access == ACC_AUTO) {
     if (v->l2type != L2_UFUNC) error_auto_no_uf(node, field);
     FuncCode* code = static_cast<FuncRec*>(v->xdata)->code;
@@ -50,11 +50,11 @@ void checkFieldValue(PcNode* node, int field, int access, Matrix* v) {
 }
 
 // A function already owned by another class gets its own record for this one.
-Matrix* ownFunction(Matrix* v, Xclass* c, bool method) {
+Value* ownFunction(Value* v, Xclass* c, bool method) {
   FuncRec* f = static_cast<FuncRec*>(v->xdata);
   Xclass* owner = methodClass(f);
   if (isShared(v) && owner && owner != c) {
-    Matrix* copy = copyUf(f);
+    Value* copy = copyUf(f);
     static_cast<FuncRec*>(copy->xdata)->flag = f->flag;
     v = copy;
     f = static_cast<FuncRec*>(v->xdata);
@@ -63,25 +63,25 @@ Matrix* ownFunction(Matrix* v, Xclass* c, bool method) {
   return v;
 }
 
-void addHeader(Xclass* c, Matrix* v) { appendMatVecEntry(c->header, v); }
+void addHeader(Xclass* c, Value* v) { appendMatVecEntry(c->header, v); }
 }  // namespace
 
-Matrix* buildClass(PcNode* node) {
+Value* buildClass(PcNode* node) {
   PcNode* fields = node->operands[1];
-  Matrix* cls = newBareOf(L2_CLASS, newXclass(4, fields->noperands, node->value));
+  Value* cls = newBareOf(L2_CLASS, newXclass(4, fields->noperands, node->value));
   Xclass* c = xclassOf(cls);
 
-  Matrix* ctor = evalNode(node->operands[2]);
+  Value* ctor = evalNode(node->operands[2]);
   if (ctor->l2type != L2_UFUNC) error_class_constructor_not_uf(node);
   addHeader(c, ctor);
   releaseMat(ctor);
 
-  Matrix* base = evalNode(node->operands[0]);
+  Value* base = evalNode(node->operands[0]);
   addHeader(c, base);
   releaseMat(base);
   inheritBase(c, base, node);
 
-  Matrix* title = evalNode(node->operands[3]);
+  Value* title = evalNode(node->operands[3]);
   if (title->l2type != L2_STRING) error_class_title(node);
   addHeader(c, title);
   releaseMat(title);
@@ -90,11 +90,11 @@ Matrix* buildClass(PcNode* node) {
     PcNode* item = fields->operands[k];
     int field = static_cast<int>(item->value);
     int access = accessOf(item);
-    Matrix* v = evalNode(item->operands[1]);
-    Matrix* domain = evalNode(item->operands[2]);
+    Value* v = evalNode(item->operands[1]);
+    Value* domain = evalNode(item->operands[2]);
     checkFieldValue(node, field, access, v);
     if (domain != theCompleteMat() && !memberOfSet(v, domain, node)) error_domain(node, field);
-    Matrix* stored = v->l2type == L2_UFUNC ? ownFunction(v, c, isMethodField(item, access)) : v;
+    Value* stored = v->l2type == L2_UFUNC ? ownFunction(v, c, isMethodField(item, access)) : v;
     addClassField(field, c, makeClassField(field, access, c, stored, domain));
     if (stored != v) releaseMat(stored);
     releaseMat(v);
@@ -104,18 +104,18 @@ Matrix* buildClass(PcNode* node) {
   return cls;
 }
 
-Matrix* buildConditional(PcNode* node) {
+Value* buildConditional(PcNode* node) {
   PcNode* fields = node->operands[5];
-  Matrix* cls = newBareOf(L2_COND_CLASS, newXclass(5, fields->noperands, 5));
+  Value* cls = newBareOf(L2_COND_CLASS, newXclass(5, fields->noperands, 5));
   Xclass* c = xclassOf(cls);
   for (uint32_t k = 0; k < 2; ++k) {
-    Matrix* v = evalNode(node->operands[k]);
+    Value* v = evalNode(node->operands[k]);
     addHeader(c, v);
     releaseMat(v);
   }
   for (uint32_t part = 2; part <= 4; ++part) {
     PcNode* item = node->operands[part];
-    Matrix* v = evalNode(isFieldItem(item) ? item->operands[1] : item);
+    Value* v = evalNode(isFieldItem(item) ? item->operands[1] : item);
     if (ISEMPTY(v)) {
       addHeader(c, theNullMat());
       continue;
@@ -129,8 +129,8 @@ Matrix* buildConditional(PcNode* node) {
   for (uint32_t k = 0; k < fields->noperands; ++k) {
     PcNode* item = fields->operands[k];
     int field = static_cast<int>(item->value);
-    Matrix* v = evalNode(item->operands[1]);
-    Matrix* domain = evalNode(item->operands[2]);
+    Value* v = evalNode(item->operands[1]);
+    Value* domain = evalNode(item->operands[2]);
     if (domain != theCompleteMat() && !memberOfSet(v, domain, item)) error_domain(item, field);
     if (v->l2type == L2_UFUNC) markMethod(static_cast<FuncRec*>(v->xdata), c);
     addElement(c->fields, makeClassField(field, accessOf(item), c, v, domain));

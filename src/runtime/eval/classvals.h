@@ -4,5 +4,5 @@
 
 struct PcNode;
 
-Matrix* buildClass(PcNode* node);
-Matrix* buildConditional(PcNode* node);
+Value* buildClass(PcNode* node);
+Value* buildConditional(PcNode* node);

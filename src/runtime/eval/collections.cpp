@@ -10,14 +10,14 @@
 #include "values/setmember.h"
 
 namespace {
-inline Matrix* evalNode(PcNode* n) { return n->fn(n); }
+inline Value* evalNode(PcNode* n) { return n->fn(n); }
 }  // namespace
 
-Matrix* buildVList(PcNode* node) {
+Value* buildVList(PcNode* node) {
   if (node->noperands == 0) return theEmptyMat();
   // The last child is the "~" that ends the literal.
   uint32_t n = node->noperands - 1;
-  Matrix* list = newVListMat(node->noperands);
+  Value* list = newVListMat(node->noperands);
   for (uint32_t k = 0; k < n; ++k) {
     listData(list)[k] = linkMat(evalNode(node->operands[k]));
     list->len = k + 1;
@@ -25,32 +25,32 @@ Matrix* buildVList(PcNode* node) {
   return list;
 }
 
-Matrix* buildMatSet(PcNode* node) {
-  Matrix* set = newSetMat(newXSet());
+Value* buildMatSet(PcNode* node) {
+  Value* set = newSetMat(newXSet());
   for (uint32_t k = 0; k < node->noperands; ++k) {
-    Matrix* v = evalNode(node->operands[k]);
+    Value* v = evalNode(node->operands[k]);
     addSetMember(xsetOf(set), v);
     releaseMat(v);
   }
   return set;
 }
 
-Matrix* buildStruct(PcNode* node) {
-  Matrix* s = newObjectMat(newClassLessObject(node->noperands));
+Value* buildStruct(PcNode* node) {
+  Value* s = newObjectMat(newClassLessObject(node->noperands));
   Vector* fields = xobjectOf(s)->dynfields;
   for (uint32_t k = 0; k < node->noperands; ++k) {
     PcNode* item = node->operands[k];
     PcNode* v = item->operands[0];
     int field = static_cast<int>(item->value);
     if (v->opcode == OP_IN) {
-      Matrix* value = evalNode(v->operands[0]);
-      Matrix* domain = evalNode(v->operands[1]);
+      Value* value = evalNode(v->operands[0]);
+      Value* domain = evalNode(v->operands[1]);
       if (!memberOfSet(value, domain, node)) error_domain(node, field);
       addStructField(fields, field, value, domain);
       releaseMat(domain);
       releaseMat(value);
     } else {
-      Matrix* value = evalNode(v);
+      Value* value = evalNode(v);
       addStructField(fields, field, value, theCompleteMat());
       releaseMat(value);
     }
@@ -58,20 +58,20 @@ Matrix* buildStruct(PcNode* node) {
   return s;
 }
 
-Matrix* buildHashTable(PcNode* node) {
-  Matrix* h = newHashMat(newHashTable(node->noperands ? node->noperands : 1));
+Value* buildHashTable(PcNode* node) {
+  Value* h = newHashMat(newHashTable(node->noperands ? node->noperands : 1));
   HashTable* t = hashTableOf(h);
   for (uint32_t k = 0; k < node->noperands; ++k) {
     PcNode* item = node->operands[k];
     if (item->opcode == OP_KEY_VALUE) {
       if (item->noperands == 2) {
         // The value's effects come before the key's.
-        Matrix* value = evalNode(item->operands[1]);
-        Matrix* key = evalNode(item->operands[0]);
+        Value* value = evalNode(item->operands[1]);
+        Value* key = evalNode(item->operands[0]);
         addHashData(t, key, value);
         releaseMat(key);
       } else if (item->noperands == 1) {
-        Matrix* key = evalNode(item->operands[0]);
+        Value* key = evalNode(item->operands[0]);
         addHashData(t, key, theEmptyMat());
         releaseMat(key);
       } else {

@@ -5,10 +5,10 @@
 struct PcNode;
 
 // (a, b, ~): a value list of every child but the closing placeholder.
-Matrix* buildVList(PcNode* node);
+Value* buildVList(PcNode* node);
 // {a, b, c}: a finite set, equal members once.
-Matrix* buildMatSet(PcNode* node);
+Value* buildMatSet(PcNode* node);
 // {name = value, name = value in S, ...}: an object without class, every field dynamic.
-Matrix* buildStruct(PcNode* node);
+Value* buildStruct(PcNode* node);
 // {key => value, ..., default => value}.
-Matrix* buildHashTable(PcNode* node);
+Value* buildHashTable(PcNode* node);

@@ -15,27 +15,27 @@ constexpr int kLessCode = 58;
 constexpr int kLessEqualCode = 61;
 
 // Ranges and the triangular, symmetric and factor-keeping forms are the matrices they stand for.
-bool isMatrixClass(const Matrix* m) {
+bool isMatrixClass(const Value* m) {
   return m->l1type == L1_RM || m->l1type == L1_IM || isFullStorage(m) || m->l2type == L2_RANGE;
 }
-bool isScalarClass(const Matrix* m) { return m->l1type == L1_RS || m->l1type == L1_IS; }
-double scalarValue(Matrix* m) { return m->l1type == L1_RS ? m->rdata[0] : intData(m)[0]; }
+bool isScalarClass(const Value* m) { return m->l1type == L1_RS || m->l1type == L1_IS; }
+double scalarValue(Value* m) { return m->l1type == L1_RS ? m->rdata[0] : intData(m)[0]; }
 
-bool isCharacter(const Matrix* m) { return isString(m) && m->len == 1; }
+bool isCharacter(const Value* m) { return isString(m) && m->len == 1; }
 
 int compareNumbers(double x, double y) { return x < y ? -1 : x > y ? 1 : x == y ? 0 : numcmp::kUnordered; }
 
 // Texts order by their bytes (textOrderSign); a lone character meets a lone byte by the two
 // unsigned bytes and a scalar by its code as a signed char, on either side.
-int textOrder(Rel r, Matrix* a, Matrix* b) {
+int textOrder(Rel r, Value* a, Value* b) {
   if (isString(a) && isString(b)) return numcmp::relHolds(r, textOrderSign(strData(a), strData(b)));
-  auto byteOf = [](Matrix* m) -> double {
+  auto byteOf = [](Value* m) -> double {
     return isString(m) ? static_cast<unsigned char>(strData(m)[0]) : byteData(m)[0];
   };
   bool lone = a->len == 1 && b->len == 1;
   if (lone && ((isCharacter(a) && b->l2type == L2_BYTE_MATRIX) || (a->l2type == L2_BYTE_MATRIX && isCharacter(b))))
     return numcmp::relHolds(r, compareNumbers(byteOf(a), byteOf(b)));
-  auto codeOf = [](Matrix* m) -> double { return static_cast<signed char>(strData(m)[0]); };
+  auto codeOf = [](Value* m) -> double { return static_cast<signed char>(strData(m)[0]); };
   if (isCharacter(a) && isScalarClass(b)) return numcmp::relHolds(r, compareNumbers(codeOf(a), scalarValue(b)));
   if (isScalarClass(a) && isCharacter(b)) return numcmp::relHolds(r, compareNumbers(scalarValue(a), codeOf(b)));
   return 0;
@@ -44,7 +44,7 @@ int textOrder(Rel r, Matrix* a, Matrix* b) {
 // Numbers of every storage compare exactly; two values of many elements must have the same
 // shape, and a matrix of the numeric classes against a value of another shape is an error.
 template <Rel R>
-int order(Matrix* a, Matrix* b, PcNode* node) {
+int order(Value* a, Value* b, PcNode* node) {
   if (numcmp::isNumeric(a) && numcmp::isNumeric(b)) {
     bool mismatch = false;
     int held = numcmp::compareAll(R, a, b, &mismatch);
@@ -57,56 +57,56 @@ int order(Matrix* a, Matrix* b, PcNode* node) {
 
 }  // namespace
 
-int lesRS_RS(Matrix* a, Matrix* b, PcNode*) { return a->rdata[0] < b->rdata[0]; }
-int leqRS_RS(Matrix* a, Matrix* b, PcNode*) { return a->rdata[0] <= b->rdata[0]; }
-int lesIS_IS(Matrix* a, Matrix* b, PcNode*) { return intData(a)[0] < intData(b)[0]; }
-int leqIS_IS(Matrix* a, Matrix* b, PcNode*) { return intData(a)[0] <= intData(b)[0]; }
-int lesRS_RM(Matrix* a, Matrix* b, PcNode* node) { return order<Rel::LT>(a, b, node); }
-int lesRS_IS(Matrix* a, Matrix* b, PcNode* node) { return order<Rel::LT>(a, b, node); }
-int lesRS_IM(Matrix* a, Matrix* b, PcNode* node) { return order<Rel::LT>(a, b, node); }
-int lesRS_PF(Matrix* a, Matrix* b, PcNode* node) { return order<Rel::LT>(a, b, node); }
-int lesRM_RS(Matrix* a, Matrix* b, PcNode* node) { return order<Rel::LT>(a, b, node); }
-int lesRM_RM(Matrix* a, Matrix* b, PcNode* node) { return order<Rel::LT>(a, b, node); }
-int lesRM_IS(Matrix* a, Matrix* b, PcNode* node) { return order<Rel::LT>(a, b, node); }
-int lesRM_IM(Matrix* a, Matrix* b, PcNode* node) { return order<Rel::LT>(a, b, node); }
-int lesRM_PF(Matrix* a, Matrix* b, PcNode* node) { return order<Rel::LT>(a, b, node); }
-int lesIS_RS(Matrix* a, Matrix* b, PcNode* node) { return order<Rel::LT>(a, b, node); }
-int lesIS_RM(Matrix* a, Matrix* b, PcNode* node) { return order<Rel::LT>(a, b, node); }
-int lesIS_IM(Matrix* a, Matrix* b, PcNode* node) { return order<Rel::LT>(a, b, node); }
-int lesIS_PF(Matrix* a, Matrix* b, PcNode* node) { return order<Rel::LT>(a, b, node); }
-int lesIM_RS(Matrix* a, Matrix* b, PcNode* node) { return order<Rel::LT>(a, b, node); }
-int lesIM_RM(Matrix* a, Matrix* b, PcNode* node) { return order<Rel::LT>(a, b, node); }
-int lesIM_IS(Matrix* a, Matrix* b, PcNode* node) { return order<Rel::LT>(a, b, node); }
-int lesIM_IM(Matrix* a, Matrix* b, PcNode* node) { return order<Rel::LT>(a, b, node); }
-int lesIM_PF(Matrix* a, Matrix* b, PcNode* node) { return order<Rel::LT>(a, b, node); }
-int lesPF_RS(Matrix* a, Matrix* b, PcNode* node) { return order<Rel::LT>(a, b, node); }
-int lesPF_RM(Matrix* a, Matrix* b, PcNode* node) { return order<Rel::LT>(a, b, node); }
-int lesPF_IS(Matrix* a, Matrix* b, PcNode* node) { return order<Rel::LT>(a, b, node); }
-int lesPF_IM(Matrix* a, Matrix* b, PcNode* node) { return order<Rel::LT>(a, b, node); }
-int lesPF_PF(Matrix* a, Matrix* b, PcNode* node) { return order<Rel::LT>(a, b, node); }
-int leqRS_RM(Matrix* a, Matrix* b, PcNode* node) { return order<Rel::LE>(a, b, node); }
-int leqRS_IS(Matrix* a, Matrix* b, PcNode* node) { return order<Rel::LE>(a, b, node); }
-int leqRS_IM(Matrix* a, Matrix* b, PcNode* node) { return order<Rel::LE>(a, b, node); }
-int leqRS_PF(Matrix* a, Matrix* b, PcNode* node) { return order<Rel::LE>(a, b, node); }
-int leqRM_RS(Matrix* a, Matrix* b, PcNode* node) { return order<Rel::LE>(a, b, node); }
-int leqRM_RM(Matrix* a, Matrix* b, PcNode* node) { return order<Rel::LE>(a, b, node); }
-int leqRM_IS(Matrix* a, Matrix* b, PcNode* node) { return order<Rel::LE>(a, b, node); }
-int leqRM_IM(Matrix* a, Matrix* b, PcNode* node) { return order<Rel::LE>(a, b, node); }
-int leqRM_PF(Matrix* a, Matrix* b, PcNode* node) { return order<Rel::LE>(a, b, node); }
-int leqIS_RS(Matrix* a, Matrix* b, PcNode* node) { return order<Rel::LE>(a, b, node); }
-int leqIS_RM(Matrix* a, Matrix* b, PcNode* node) { return order<Rel::LE>(a, b, node); }
-int leqIS_IM(Matrix* a, Matrix* b, PcNode* node) { return order<Rel::LE>(a, b, node); }
-int leqIS_PF(Matrix* a, Matrix* b, PcNode* node) { return order<Rel::LE>(a, b, node); }
-int leqIM_RS(Matrix* a, Matrix* b, PcNode* node) { return order<Rel::LE>(a, b, node); }
-int leqIM_RM(Matrix* a, Matrix* b, PcNode* node) { return order<Rel::LE>(a, b, node); }
-int leqIM_IS(Matrix* a, Matrix* b, PcNode* node) { return order<Rel::LE>(a, b, node); }
-int leqIM_IM(Matrix* a, Matrix* b, PcNode* node) { return order<Rel::LE>(a, b, node); }
-int leqIM_PF(Matrix* a, Matrix* b, PcNode* node) { return order<Rel::LE>(a, b, node); }
-int leqPF_RS(Matrix* a, Matrix* b, PcNode* node) { return order<Rel::LE>(a, b, node); }
-int leqPF_RM(Matrix* a, Matrix* b, PcNode* node) { return order<Rel::LE>(a, b, node); }
-int leqPF_IS(Matrix* a, Matrix* b, PcNode* node) { return order<Rel::LE>(a, b, node); }
-int leqPF_IM(Matrix* a, Matrix* b, PcNode* node) { return order<Rel::LE>(a, b, node); }
-int leqPF_PF(Matrix* a, Matrix* b, PcNode* node) { return order<Rel::LE>(a, b, node); }
+int lesRS_RS(Value* a, Value* b, PcNode*) { return a->rdata[0] < b->rdata[0]; }
+int leqRS_RS(Value* a, Value* b, PcNode*) { return a->rdata[0] <= b->rdata[0]; }
+int lesIS_IS(Value* a, Value* b, PcNode*) { return intData(a)[0] < intData(b)[0]; }
+int leqIS_IS(Value* a, Value* b, PcNode*) { return intData(a)[0] <= intData(b)[0]; }
+int lesRS_RM(Value* a, Value* b, PcNode* node) { return order<Rel::LT>(a, b, node); }
+int lesRS_IS(Value* a, Value* b, PcNode* node) { return order<Rel::LT>(a, b, node); }
+int lesRS_IM(Value* a, Value* b, PcNode* node) { return order<Rel::LT>(a, b, node); }
+int lesRS_PF(Value* a, Value* b, PcNode* node) { return order<Rel::LT>(a, b, node); }
+int lesRM_RS(Value* a, Value* b, PcNode* node) { return order<Rel::LT>(a, b, node); }
+int lesRM_RM(Value* a, Value* b, PcNode* node) { return order<Rel::LT>(a, b, node); }
+int lesRM_IS(Value* a, Value* b, PcNode* node) { return order<Rel::LT>(a, b, node); }
+int lesRM_IM(Value* a, Value* b, PcNode* node) { return order<Rel::LT>(a, b, node); }
+int lesRM_PF(Value* a, Value* b, PcNode* node) { return order<Rel::LT>(a, b, node); }
+int lesIS_RS(Value* a, Value* b, PcNode* node) { return order<Rel::LT>(a, b, node); }
+int lesIS_RM(Value* a, Value* b, PcNode* node) { return order<Rel::LT>(a, b, node); }
+int lesIS_IM(Value* a, Value* b, PcNode* node) { return order<Rel::LT>(a, b, node); }
+int lesIS_PF(Value* a, Value* b, PcNode* node) { return order<Rel::LT>(a, b, node); }
+int lesIM_RS(Value* a, Value* b, PcNode* node) { return order<Rel::LT>(a, b, node); }
+int lesIM_RM(Value* a, Value* b, PcNode* node) { return order<Rel::LT>(a, b, node); }
+int lesIM_IS(Value* a, Value* b, PcNode* node) { return order<Rel::LT>(a, b, node); }
+int lesIM_IM(Value* a, Value* b, PcNode* node) { return order<Rel::LT>(a, b, node); }
+int lesIM_PF(Value* a, Value* b, PcNode* node) { return order<Rel::LT>(a, b, node); }
+int lesPF_RS(Value* a, Value* b, PcNode* node) { return order<Rel::LT>(a, b, node); }
+int lesPF_RM(Value* a, Value* b, PcNode* node) { return order<Rel::LT>(a, b, node); }
+int lesPF_IS(Value* a, Value* b, PcNode* node) { return order<Rel::LT>(a, b, node); }
+int lesPF_IM(Value* a, Value* b, PcNode* node) { return order<Rel::LT>(a, b, node); }
+int lesPF_PF(Value* a, Value* b, PcNode* node) { return order<Rel::LT>(a, b, node); }
+int leqRS_RM(Value* a, Value* b, PcNode* node) { return order<Rel::LE>(a, b, node); }
+int leqRS_IS(Value* a, Value* b, PcNode* node) { return order<Rel::LE>(a, b, node); }
+int leqRS_IM(Value* a, Value* b, PcNode* node) { return order<Rel::LE>(a, b, node); }
+int leqRS_PF(Value* a, Value* b, PcNode* node) { return order<Rel::LE>(a, b, node); }
+int leqRM_RS(Value* a, Value* b, PcNode* node) { return order<Rel::LE>(a, b, node); }
+int leqRM_RM(Value* a, Value* b, PcNode* node) { return order<Rel::LE>(a, b, node); }
+int leqRM_IS(Value* a, Value* b, PcNode* node) { return order<Rel::LE>(a, b, node); }
+int leqRM_IM(Value* a, Value* b, PcNode* node) { return order<Rel::LE>(a, b, node); }
+int leqRM_PF(Value* a, Value* b, PcNode* node) { return order<Rel::LE>(a, b, node); }
+int leqIS_RS(Value* a, Value* b, PcNode* node) { return order<Rel::LE>(a, b, node); }
+int leqIS_RM(Value* a, Value* b, PcNode* node) { return order<Rel::LE>(a, b, node); }
+int leqIS_IM(Value* a, Value* b, PcNode* node) { return order<Rel::LE>(a, b, node); }
+int leqIS_PF(Value* a, Value* b, PcNode* node) { return order<Rel::LE>(a, b, node); }
+int leqIM_RS(Value* a, Value* b, PcNode* node) { return order<Rel::LE>(a, b, node); }
+int leqIM_RM(Value* a, Value* b, PcNode* node) { return order<Rel::LE>(a, b, node); }
+int leqIM_IS(Value* a, Value* b, PcNode* node) { return order<Rel::LE>(a, b, node); }
+int leqIM_IM(Value* a, Value* b, PcNode* node) { return order<Rel::LE>(a, b, node); }
+int leqIM_PF(Value* a, Value* b, PcNode* node) { return order<Rel::LE>(a, b, node); }
+int leqPF_RS(Value* a, Value* b, PcNode* node) { return order<Rel::LE>(a, b, node); }
+int leqPF_RM(Value* a, Value* b, PcNode* node) { return order<Rel::LE>(a, b, node); }
+int leqPF_IS(Value* a, Value* b, PcNode* node) { return order<Rel::LE>(a, b, node); }
+int leqPF_IM(Value* a, Value* b, PcNode* node) { return order<Rel::LE>(a, b, node); }
+int leqPF_PF(Value* a, Value* b, PcNode* node) { return order<Rel::LE>(a, b, node); }
 
 const OrdKernel lesfun[25] = {
     lesRS_RS, lesRS_RM, lesRS_IS, lesRS_IM, lesRS_PF,  //

@@ -16,7 +16,7 @@
 
 namespace {
 
-Matrix* truth(int t) { return t ? theTrueMat() : theFalseMat(); }
+Value* truth(int t) { return t ? theTrueMat() : theFalseMat(); }
 
 [[gnu::noinline]] int compareValues(PcNode* node);
 
@@ -30,29 +30,29 @@ inline int compareOperands(PcNode* node) {
 }
 
 // A variable or literal operand holding a string, read where it stands; null for anything else.
-inline Matrix* textLeaf(const PcNode* n) {
-  Matrix* v = n->opcode == OP_VAR ? getVarMat(n->value) : n->opcode == OP_LITERAL ? n->literal : nullptr;
+inline Value* textLeaf(const PcNode* n) {
+  Value* v = n->opcode == OP_VAR ? getVarMat(n->value) : n->opcode == OP_LITERAL ? n->literal : nullptr;
   return v && v->l2type == L2_STRING ? v : nullptr;
 }
 
 // Two strings in the order of the tables' string cells, the sign read by the operator as it
 // reads a comparison of numbers with zero.
-inline int compareTexts(uint32_t opcode, Matrix* a, Matrix* b) {
+inline int compareTexts(uint32_t opcode, Value* a, Value* b) {
   return compareScalars(opcode, textOrderSign(strData(a), strData(b)), 0);
 }
 
 // Strings held in variables or written as literals are compared where they lie: 0 or 1, or -1
 // when the operands are anything else.
 inline int compareTextLeaves(PcNode* node) {
-  Matrix* a = textLeaf(node->operands[0]);
-  Matrix* b = a ? textLeaf(node->operands[1]) : nullptr;
+  Value* a = textLeaf(node->operands[0]);
+  Value* b = a ? textLeaf(node->operands[1]) : nullptr;
   if (!b || frameState().g_doublesOff) return -1;
   return compareTexts(node->opcode, a, b);
 }
 
 int compareValues(PcNode* node) {
-  Matrix* a = evalCub(node, 0);
-  Matrix* b = evalRightOperand(node, a);
+  Value* a = evalCub(node, 0);
+  Value* b = evalRightOperand(node, a);
   int t;
   if (isString(a) && isString(b) && !frameState().g_doublesOff) {
     t = compareTexts(node->opcode, a, b);
@@ -74,7 +74,7 @@ int compareValues(PcNode* node) {
 }
 
 // The truth of a value the caller owns, which is released.
-int truthOf(Matrix* v) {
+int truthOf(Value* v) {
   int t = getMatLogVal(v);
   releaseMat(v);
   return t;
@@ -82,13 +82,13 @@ int truthOf(Matrix* v) {
 
 int truthOfOperand(PcNode* node, uint32_t k) { return truthOf(evalCub(node, k)); }
 
-bool isUniversal(const Matrix* m) { return m->l2type == L2_SET; }
+bool isUniversal(const Value* m) { return m->l2type == L2_SET; }
 
-Xclass* classOf(Matrix* m) { return static_cast<Xclass*>(m->xdata); }
+Xclass* classOf(Value* m) { return static_cast<Xclass*>(m->xdata); }
 
 // Every piece of a lies within one piece of b. The pieces of an interval are sorted and
 // disjoint, so a piece that fits in the union fits in a single piece.
-int intervalWithin(Matrix* a, Matrix* b) {
+int intervalWithin(Value* a, Value* b) {
   const IntervalPiece* pa = intervalPieces(a);
   const IntervalPiece* pb = intervalPieces(b);
   for (uint32_t i = 0; i < a->nrows; ++i) {
@@ -105,7 +105,7 @@ int intervalWithin(Matrix* a, Matrix* b) {
   return 1;
 }
 
-bool sameIntervals(Matrix* a, Matrix* b) {
+bool sameIntervals(Value* a, Value* b) {
   if (a->nrows != b->nrows) return false;
   for (uint32_t k = 0; k < a->len; ++k)
     if (a->rdata[k] != b->rdata[k]) return false;
@@ -113,7 +113,7 @@ bool sameIntervals(Matrix* a, Matrix* b) {
 }
 
 // Every member of the finite set is a number lying in the interval.
-int setWithinInterval(Matrix* set, Matrix* itv, PcNode* node) {
+int setWithinInterval(Value* set, Value* itv, PcNode* node) {
   Xset* s = xsetOf(set);
   for (uint32_t i = 0; i < hashEntryCount(s); ++i)
     if (!memberOfSet(setMemberAt(s, i), itv, node)) return 0;
@@ -121,28 +121,28 @@ int setWithinInterval(Matrix* set, Matrix* itv, PcNode* node) {
 }
 
 // A finite set against a kind that no rule relates it to: only the empty set is decided.
-int emptyOrUndecided(Matrix* set, PcNode* node) {
+int emptyOrUndecided(Value* set, PcNode* node) {
   if (is_empty_set(xsetOf(set))) return 1;
   error_failure(node);
 }
 
 }  // namespace
 
-Matrix* testPcEqual(PcNode* node) { return truth(compareOperands(node)); }
-Matrix* testPcNotequal(PcNode* node) { return truth(compareOperands(node)); }
-Matrix* testPcLess(PcNode* node) { return truth(compareOperands(node)); }
-Matrix* testPcGreater(PcNode* node) { return truth(compareOperands(node)); }
-Matrix* testPcLequal(PcNode* node) { return truth(compareOperands(node)); }
-Matrix* testPcGequal(PcNode* node) { return truth(compareOperands(node)); }
+Value* testPcEqual(PcNode* node) { return truth(compareOperands(node)); }
+Value* testPcNotequal(PcNode* node) { return truth(compareOperands(node)); }
+Value* testPcLess(PcNode* node) { return truth(compareOperands(node)); }
+Value* testPcGreater(PcNode* node) { return truth(compareOperands(node)); }
+Value* testPcLequal(PcNode* node) { return truth(compareOperands(node)); }
+Value* testPcGequal(PcNode* node) { return truth(compareOperands(node)); }
 
-Matrix* testPcNot(PcNode* node) { return truth(!truthOfOperand(node, 0)); }
+Value* testPcNot(PcNode* node) { return truth(!truthOfOperand(node, 0)); }
 
-Matrix* testPcAnd(PcNode* node) {
+Value* testPcAnd(PcNode* node) {
   if (!truthOfOperand(node, 0)) return theFalseMat();
   return truth(truthOfOperand(node, 1));
 }
 
-Matrix* testPcOr(PcNode* node) {
+Value* testPcOr(PcNode* node) {
   if (truthOfOperand(node, 0)) return theTrueMat();
   return truth(truthOfOperand(node, 1));
 }
@@ -165,8 +165,8 @@ int conditionValue(PcNode* node) {
     case OP_MEMBER: {
       // In a condition, x (- S asks whether S holds x (the rules of x in S), not whether
       // the product of S and x is true.
-      Matrix* x = evalCub(node, 0);
-      Matrix* s = evalCub(node, 1);
+      Value* x = evalCub(node, 0);
+      Value* s = evalCub(node, 1);
       int r = memberOfSet(x, s, node);
       releaseMat(x);
       releaseMat(s);
@@ -177,7 +177,7 @@ int conditionValue(PcNode* node) {
   }
 }
 
-int testMatSubset(Matrix* a, Matrix* b, PcNode* node) {
+int testMatSubset(Value* a, Value* b, PcNode* node) {
   if (isUniversal(b) || a == b) return 1;
   switch (a->l2type) {
     case L2_FINITE_SET:
@@ -196,7 +196,7 @@ int testMatSubset(Matrix* a, Matrix* b, PcNode* node) {
   error_failure(node);
 }
 
-int testMatTsubset(Matrix* a, Matrix* b, PcNode* node) {
+int testMatTsubset(Value* a, Value* b, PcNode* node) {
   if (isUniversal(b)) return a != b;
   switch (a->l2type) {
     case L2_FINITE_SET:

@@ -8,16 +8,16 @@
 struct PcNode;
 
 // a == b, a != b, a < b, a > b, a <= b, a >= b: the truth singletons.
-Matrix* testPcEqual(PcNode* node);
-Matrix* testPcNotequal(PcNode* node);
-Matrix* testPcLess(PcNode* node);
-Matrix* testPcGreater(PcNode* node);
-Matrix* testPcLequal(PcNode* node);
-Matrix* testPcGequal(PcNode* node);
+Value* testPcEqual(PcNode* node);
+Value* testPcNotequal(PcNode* node);
+Value* testPcLess(PcNode* node);
+Value* testPcGreater(PcNode* node);
+Value* testPcLequal(PcNode* node);
+Value* testPcGequal(PcNode* node);
 // !a, a && b, a || b: the truth singletons; the right operand runs only when it decides.
-Matrix* testPcNot(PcNode* node);
-Matrix* testPcAnd(PcNode* node);
-Matrix* testPcOr(PcNode* node);
+Value* testPcNot(PcNode* node);
+Value* testPcAnd(PcNode* node);
+Value* testPcOr(PcNode* node);
 
 // The truth of a condition node, without building a truth value where it can; non-zero for
 // true. The conditional jumps call it.
@@ -50,5 +50,5 @@ inline int conditionHolds(PcNode* node) {
 
 // 1 when a is a subset (a proper subset) of b; pairs that cannot be decided raise "unable to
 // determine if subset relation between the two arguments is true".
-int testMatSubset(Matrix* a, Matrix* b, PcNode* node);
-int testMatTsubset(Matrix* a, Matrix* b, PcNode* node);
+int testMatSubset(Value* a, Value* b, PcNode* node);
+int testMatTsubset(Value* a, Value* b, PcNode* node);

@@ -16,9 +16,9 @@ bool hasDiagonals(unsigned kind) { return kind <= L2_COMPLEX_MATRIX && kind != L
 
 }  // namespace
 
-Matrix* getMatDiag(PcNode* node) {
+Value* getMatDiag(PcNode* node) {
   PcNode* valueNode = node->operands[0];
-  Matrix* a = valueNode->fn(valueNode);
+  Value* a = valueNode->fn(valueNode);
   switch (a->l2type) {
     case L2_INT_SCALAR: case L2_REAL_SCALAR: case L2_COMPLEX_SCALAR:
       return a;
@@ -29,7 +29,7 @@ Matrix* getMatDiag(PcNode* node) {
   // A band value is square by construction.
   if (a->l2type != L2_BAND && a->nrows != a->ncols) error_mat_no_square(node, a, 0);
   uint32_t n = a->nrows;
-  Matrix* r;
+  Value* r;
   if (n == 0) r = theEmptyMat();
   else if (n == 1) r = elementValue(a, 0);
   else r = gatherElements(a, n, 1, n, [&](auto&& put) {
@@ -39,9 +39,9 @@ Matrix* getMatDiag(PcNode* node) {
   return r;
 }
 
-Matrix* getMatDiagM(PcNode* node) {
+Value* getMatDiagM(PcNode* node) {
   PcNode* valueNode = node->operands[0];
-  Matrix* a = valueNode->fn(valueNode);
+  Value* a = valueNode->fn(valueNode);
   if (a->l2type > L2_COMPLEX_MATRIX) error_undef_opr(node, a, OP_DIAGM);
   if (a->nrows != a->ncols) error_mat_no_square(node, a, 0);
   if (a->l2type == L2_RANGE) error_undef_opr(node, a, OP_DIAGM);
@@ -54,7 +54,7 @@ Matrix* getMatDiagM(PcNode* node) {
                                        &first, &total));
   if (total > UINT32_MAX) allocFailed(total * sizeof(double));
   uint32_t count = static_cast<uint32_t>(total);
-  Matrix* r;
+  Value* r;
   if (count == 0) {
     r = theEmptyMat();
   } else if (count == 1) {

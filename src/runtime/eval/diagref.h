@@ -5,6 +5,6 @@
 struct PcNode;
 
 // OP_DIAG (x[\]): the main diagonal as a column.
-Matrix* getMatDiag(PcNode* node);
+Value* getMatDiag(PcNode* node);
 // OP_DIAGM (x[\, k]): the diagonals at the offsets k lists, one after the other in a column.
-Matrix* getMatDiagM(PcNode* node);
+Value* getMatDiagM(PcNode* node);

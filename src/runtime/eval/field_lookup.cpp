@@ -19,7 +19,7 @@ FieldLookupHooks fieldLookupHooks;
 namespace {
 // A parameter field of a user function; an auto field runs its function with the function
 // value as receiver.
-Matrix* userFunctionField(Matrix* v, int field, PcNode* node) {
+Value* userFunctionField(Value* v, int field, PcNode* node) {
   FuncRec* f = static_cast<FuncRec*>(v->xdata);
   if (!f || !f->params) return theDneMat();
   for (uint32_t i = 0; i < f->params->count; ++i) {
@@ -32,18 +32,18 @@ Matrix* userFunctionField(Matrix* v, int field, PcNode* node) {
   return theDneMat();
 }
 
-Matrix* builtinField(Matrix* v, int field) {
-  Matrix* a = bfAttrValue(bfOf(v), field);
+Value* builtinField(Value* v, int field) {
+  Value* a = bfAttrValue(bfOf(v), field);
   return a ? a : theDneMat();
 }
 
-Matrix* hooked(Matrix* (*hook)(Matrix*, int, PcNode*), Matrix* v, int field, PcNode* node) {
+Value* hooked(Value* (*hook)(Value*, int, PcNode*), Value* v, int field, PcNode* node) {
   return hook ? hook(v, field, node) : theDneMat();
 }
 }  // namespace
 
-Matrix* getMatField(Matrix* v, int field, PcNode* node) {
-  Matrix* own = theDneMat();
+Value* getMatField(Value* v, int field, PcNode* node) {
+  Value* own = theDneMat();
   switch (v->l2type) {
     case L2_UFUNC: own = userFunctionField(v, field, node); break;
     case L2_BFUNC: own = builtinField(v, field); break;
@@ -57,11 +57,11 @@ Matrix* getMatField(Matrix* v, int field, PcNode* node) {
   return hooked(fieldLookupHooks.autoField, v, field, node);
 }
 
-Matrix* getStructField(PcNode* node) {
+Value* getStructField(PcNode* node) {
   PcNode* xNode = node->operands[0];
-  Matrix* x = xNode->fn(xNode);
+  Value* x = xNode->fn(xNode);
   int field = static_cast<int>(node->value);
-  Matrix* r = getMatField(x, field, node);
+  Value* r = getMatField(x, field, node);
   if (r == theDneMat()) {
     releaseMat(x);
     error_dne(node, field);

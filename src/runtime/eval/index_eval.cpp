@@ -31,7 +31,7 @@ bool fitsPos(long double x) { return x > -2147483649.0L && x < 2147483648.0L; }
 
 // First and last positions of a range, each truncated: the elements change monotonically, so
 // the two ends bound all of them.
-void rangeEnds(Matrix* r, int* first, int* last) {
+void rangeEnds(Value* r, int* first, int* last) {
   *first = truncPos(r->rdata[0]);
   *last = truncPos(rangeEntry(r, r->len - 1));
 }
@@ -49,8 +49,8 @@ int checkBounded(int k, uint32_t bound, PcNode* node) {
 
 // Positions read from a real, byte or converted value into a new integer matrix of its shape.
 template <class Read>
-Matrix* toPositions(Matrix* v, int* max, Read read) {
-  Matrix* r = newIntMat(v->nrows, v->ncols);
+Value* toPositions(Value* v, int* max, Read read) {
+  Value* r = newIntMat(v->nrows, v->ncols);
   int32_t* out = intData(r);
   int m = 0;
   for (uint32_t k = 0; k < v->len; ++k) {
@@ -64,14 +64,14 @@ Matrix* toPositions(Matrix* v, int* max, Read read) {
 // Big-integer and multiprecision indices go through doubles, so that a number beyond the int
 // range is reported as it is rather than as a wrapped position.
 template <class Real>
-Matrix* viaDoubles(Matrix* v, int* max, Real real) {
-  Matrix* d = convToDb(v);
-  Matrix* r = real(d, max);
+Value* viaDoubles(Value* v, int* max, Real real) {
+  Value* d = convToDb(v);
+  Value* r = real(d, max);
   releaseMat(d);
   return r;
 }
 
-Matrix* boundedReal(Matrix* v, uint32_t bound, int* max, PcNode* node) {
+Value* boundedReal(Value* v, uint32_t bound, int* max, PcNode* node) {
   return toPositions(v, max, [&](uint32_t k) { return checkBounded(truncPos(v->rdata[k]), bound, node); });
 }
 
@@ -82,7 +82,7 @@ int checkPositive(long double x, PcNode* node) {
   return static_cast<int>(x);
 }
 
-Matrix* positiveReal(Matrix* v, int* max, PcNode* node) {
+Value* positiveReal(Value* v, int* max, PcNode* node) {
   return toPositions(v, max, [&](uint32_t k) { return checkPositive(v->rdata[k], node); });
 }
 
@@ -95,15 +95,15 @@ int checkOffset(int d, int maxOffset, PcNode* node) {
 
 uint64_t diagLen(int d, int maxOffset) { return uint64_t(maxOffset) + 1 - uint64_t(std::abs(d)); }
 
-Matrix* offsetsOfReal(Matrix* v, int maxOffset, PcNode* node) {
-  Matrix* r = newIntMat(v->nrows, v->ncols);
+Value* offsetsOfReal(Value* v, int maxOffset, PcNode* node) {
+  Value* r = newIntMat(v->nrows, v->ncols);
   for (uint32_t k = 0; k < v->len; ++k)
     intData(r)[k] = checkOffset(truncPos(v->rdata[k]), maxOffset, node);
   return r;
 }
 
 // First offset and total of an integer matrix of offsets already checked.
-void offsetTotals(Matrix* offsets, int maxOffset, int* first, uint64_t* total) {
+void offsetTotals(Value* offsets, int maxOffset, int* first, uint64_t* total) {
   uint64_t t = 0;
   for (uint32_t k = 0; k < offsets->len; ++k) t += diagLen(intData(offsets)[k], maxOffset);
   if (offsets->len == 1) *first = intData(offsets)[0];
@@ -112,7 +112,7 @@ void offsetTotals(Matrix* offsets, int maxOffset, int* first, uint64_t* total) {
 
 }  // namespace
 
-Matrix* spawnBuiltin(Matrix* builtin, PcNode** items, uint32_t count, PcNode* node) {
+Value* spawnBuiltin(Value* builtin, PcNode** items, uint32_t count, PcNode* node) {
   Bfunc* bf = bfOf(builtin);
   Vector* parms = newVector(count);
   // Each value is linked as it comes, so a later item cannot release an earlier one; an error
@@ -120,7 +120,7 @@ Matrix* spawnBuiltin(Matrix* builtin, PcNode** items, uint32_t count, PcNode* no
   try {
     for (uint32_t i = 0; i < count; ++i) addElement(parms, linkMat(items[i]->fn(items[i])));
   } catch (...) {
-    for (uint32_t i = 0; i < parms->count; ++i) dropHold(static_cast<Matrix*>(elementAt(parms, i)));
+    for (uint32_t i = 0; i < parms->count; ++i) dropHold(static_cast<Value*>(elementAt(parms, i)));
     freeVector(parms, nullptr);
     throw;
   }
@@ -132,18 +132,18 @@ Matrix* spawnBuiltin(Matrix* builtin, PcNode** items, uint32_t count, PcNode* no
   return newBfMat(spawned);
 }
 
-Matrix* fastIndexValue(PcNode* indexNode) {
+Value* fastIndexValue(PcNode* indexNode) {
   return indexNode->opcode == OP_LITERAL ? indexNode->literal : getVarMat(indexNode->value);
 }
 
-Matrix* wholeDimIndex(uint32_t size, int* max) {
+Value* wholeDimIndex(uint32_t size, int* max) {
   *max = static_cast<int>(size);
   if (size == 0) return theEmptyMat();
   if (size == 1) return theTrueMat();
   return newRngMat(size, 1, 1.0, 1.0);
 }
 
-Matrix* chkIndxMat(Matrix* index, uint32_t bound, int* max, PcNode* node) {
+Value* chkIndxMat(Value* index, uint32_t bound, int* max, PcNode* node) {
   switch (index->l2type) {
     case L2_INT_MATRIX: {
       int m = 0;
@@ -178,7 +178,7 @@ Matrix* chkIndxMat(Matrix* index, uint32_t bound, int* max, PcNode* node) {
     case L2_BIGINT:
     case L2_MPF:
       return viaDoubles(index, max,
-                        [&](Matrix* d, int* m) { return boundedReal(d, bound, m, node); });
+                        [&](Value* d, int* m) { return boundedReal(d, bound, m, node); });
     case L2_RNG0:
       return wholeDimIndex(bound, max);
     case L2_NULL:
@@ -189,14 +189,14 @@ Matrix* chkIndxMat(Matrix* index, uint32_t bound, int* max, PcNode* node) {
   }
 }
 
-Matrix* chkEvalIndxMat(PcNode* indexNode, uint32_t bound, int* max) {
-  Matrix* v = indexNode->fn(indexNode);
-  Matrix* r = chkIndxMat(v, bound, max, indexNode);
+Value* chkEvalIndxMat(PcNode* indexNode, uint32_t bound, int* max) {
+  Value* v = indexNode->fn(indexNode);
+  Value* r = chkIndxMat(v, bound, max, indexNode);
   if (r != v) releaseMat(v);
   return r;
 }
 
-Matrix* asgnIndxMat(Matrix* index, int* max, PcNode* node) {
+Value* asgnIndxMat(Value* index, int* max, PcNode* node) {
   switch (index->l2type) {
     case L2_INT_MATRIX: {
       int m = 0;
@@ -238,7 +238,7 @@ Matrix* asgnIndxMat(Matrix* index, int* max, PcNode* node) {
       });
     case L2_BIGINT:
     case L2_MPF:
-      return viaDoubles(index, max, [&](Matrix* d, int* m) { return positiveReal(d, m, node); });
+      return viaDoubles(index, max, [&](Value* d, int* m) { return positiveReal(d, m, node); });
     case L2_RNG0:
       *max = 0;
       return index;
@@ -250,9 +250,9 @@ Matrix* asgnIndxMat(Matrix* index, int* max, PcNode* node) {
   }
 }
 
-Matrix* evalIndxMat(PcNode* indexNode, uint32_t bound, int* max) {
-  Matrix* v = indexNode->fn(indexNode);
-  Matrix* r = v->l2type == L2_RNG0 ? wholeDimIndex(bound, max) : asgnIndxMat(v, max, indexNode);
+Value* evalIndxMat(PcNode* indexNode, uint32_t bound, int* max) {
+  Value* v = indexNode->fn(indexNode);
+  Value* r = v->l2type == L2_RNG0 ? wholeDimIndex(bound, max) : asgnIndxMat(v, max, indexNode);
   if (r != v) releaseMat(v);
   return r;
 }
@@ -261,7 +261,7 @@ namespace {
 
 // The one position of a value, or 0 when its kind gives none; *number receives the number
 // read, for the message of a position below 1 or past the int range.
-int onePosition(Matrix* v, PcNode* node, double* number, bool* isMpf) {
+int onePosition(Value* v, PcNode* node, double* number, bool* isMpf) {
   *isMpf = false;
   switch (v->l2type) {
     case L2_INT_SCALAR:
@@ -296,7 +296,7 @@ int onePosition(Matrix* v, PcNode* node, double* number, bool* isMpf) {
 }  // namespace
 
 int evalIndex(PcNode* indexNode) {
-  Matrix* v = indexNode->fn(indexNode);
+  Value* v = indexNode->fn(indexNode);
   double number;
   bool isMpf;
   int k = onePosition(v, indexNode, &number, &isMpf);
@@ -306,7 +306,7 @@ int evalIndex(PcNode* indexNode) {
 }
 
 int chkEvalIndex(PcNode* indexNode, uint32_t bound) {
-  Matrix* v = indexNode->fn(indexNode);
+  Value* v = indexNode->fn(indexNode);
   double number;
   bool isMpf;
   int k = onePosition(v, indexNode, &number, &isMpf);
@@ -319,15 +319,15 @@ int chkEvalIndex(PcNode* indexNode, uint32_t bound) {
   return k;
 }
 
-Matrix* chkEvalDiagIndxMat(PcNode* indexNode, int maxOffset, int* first, uint64_t* total) {
-  Matrix* v = indexNode->fn(indexNode);
-  Matrix* r = chkDiagIndxMat(v, maxOffset, first, total, indexNode);
+Value* chkEvalDiagIndxMat(PcNode* indexNode, int maxOffset, int* first, uint64_t* total) {
+  Value* v = indexNode->fn(indexNode);
+  Value* r = chkDiagIndxMat(v, maxOffset, first, total, indexNode);
   if (r != v) releaseMat(v);
   return r;
 }
 
-Matrix* chkDiagIndxMat(Matrix* v, int maxOffset, int* first, uint64_t* total, PcNode* indexNode) {
-  Matrix* r = v;
+Value* chkDiagIndxMat(Value* v, int maxOffset, int* first, uint64_t* total, PcNode* indexNode) {
+  Value* r = v;
   switch (v->l2type) {
     case L2_INT_SCALAR:
     case L2_REAL_SCALAR: {
@@ -361,7 +361,7 @@ Matrix* chkDiagIndxMat(Matrix* v, int maxOffset, int* first, uint64_t* total, Pc
       break;
     case L2_BIGINT:
     case L2_MPF: {
-      Matrix* d = convToDb(v);
+      Value* d = convToDb(v);
       r = offsetsOfReal(d, maxOffset, indexNode);
       releaseMat(d);
       break;

@@ -17,32 +17,32 @@ struct PcNode;
 
 // Checks an evaluated value against 1..bound; the whole-dimension marker gives 1..bound.
 // Does not release the value. Errors are raised with node.
-Matrix* chkIndxMat(Matrix* index, uint32_t bound, int* max, PcNode* node);
+Value* chkIndxMat(Value* index, uint32_t bound, int* max, PcNode* node);
 // Evaluates the index node and checks it as chkIndxMat, releasing a value it converted.
-Matrix* chkEvalIndxMat(PcNode* indexNode, uint32_t bound, int* max);
+Value* chkEvalIndxMat(PcNode* indexNode, uint32_t bound, int* max);
 // As chkEvalIndxMat for assignment targets: positions of at least 1 with no upper bound; the
 // bound serves only the whole-dimension marker.
-Matrix* evalIndxMat(PcNode* indexNode, uint32_t bound, int* max);
+Value* evalIndxMat(PcNode* indexNode, uint32_t bound, int* max);
 // The checks of evalIndxMat on an evaluated value, without the whole-dimension marker, which
 // comes back as it is for wholeDimIndex once the size is known. Does not release the value.
-Matrix* asgnIndxMat(Matrix* index, int* max, PcNode* node);
+Value* asgnIndxMat(Value* index, int* max, PcNode* node);
 // The index of a whole dimension of the given size: theTrueMat for 1, else the column range
 // 1..size; the empty value with *max = 0 for a size of 0.
-Matrix* wholeDimIndex(uint32_t size, int* max);
+Value* wholeDimIndex(uint32_t size, int* max);
 // One positive position from the index node; chkEvalIndex also checks it against the bound.
 int evalIndex(PcNode* indexNode);
 int chkEvalIndex(PcNode* indexNode, uint32_t bound);
 // Diagonal offsets of an n x n matrix (maxOffset = n - 1): every offset in -maxOffset..maxOffset.
 // *first receives the offset when there is one, *total the element count of the diagonals.
-Matrix* chkEvalDiagIndxMat(PcNode* indexNode, int maxOffset, int* first, uint64_t* total);
+Value* chkEvalDiagIndxMat(PcNode* indexNode, int maxOffset, int* first, uint64_t* total);
 // The same checks on an evaluated value, which is not released; errors are raised with node.
-Matrix* chkDiagIndxMat(Matrix* offsets, int maxOffset, int* first, uint64_t* total, PcNode* node);
+Value* chkDiagIndxMat(Value* offsets, int maxOffset, int* first, uint64_t* total, PcNode* node);
 // The length of diagonal k of an n x n matrix, for a checked offset.
 inline uint32_t diagLength(uint32_t n, int k) { return n - static_cast<uint32_t>(std::abs(k)); }
 // Calls f(offset) for each offset of a checked offset index value (first: its one offset),
 // in its order; reads and stores along diagonals share it.
 template <class F>
-inline void forEachOffset(Matrix* offsets, int first, F&& f) {
+inline void forEachOffset(Value* offsets, int first, F&& f) {
   if (offsets->len == 1) {
     f(first);
     return;
@@ -56,12 +56,12 @@ inline void forEachOffset(Matrix* offsets, int first, F&& f) {
 
 // The index of a fast reference routine: a literal's number or the value of a local variable
 // of the real-scalar domain, read where it is held without running the node.
-Matrix* fastIndexValue(PcNode* indexNode);
+Value* fastIndexValue(PcNode* indexNode);
 
 // Spawns a configured copy of a builtin from the evaluated items (each put, linked, into a new
 // parameter Vector in order) through its maintainer: the new builtin value, or the spawn error
 // when the maintainer refuses them.
-Matrix* spawnBuiltin(Matrix* builtin, PcNode** items, uint32_t count, PcNode* node);
+Value* spawnBuiltin(Value* builtin, PcNode** items, uint32_t count, PcNode* node);
 
 // A link held on a value across evaluations that might release it where it is stored (an
 // assignment inside an index expression, a function that writes a global). The link goes with
@@ -69,27 +69,27 @@ Matrix* spawnBuiltin(Matrix* builtin, PcNode** items, uint32_t count, PcNode* no
 // meanwhile become an unlinked temporary.
 class HeldValue {
  public:
-  explicit HeldValue(Matrix* m) : m_(m) { m_->status += MAT_LINK; }
+  explicit HeldValue(Value* m) : m_(m) { m_->status += MAT_LINK; }
   ~HeldValue() {
     if (m_) dropHold(m_);
   }
   HeldValue(const HeldValue&) = delete;
   HeldValue& operator=(const HeldValue&) = delete;
-  Matrix* get() const { return m_; }
+  Value* get() const { return m_; }
   void drop() {
-    Matrix* m = m_;
+    Value* m = m_;
     m_ = nullptr;
     dropHold(m);
     releaseMat(m);
   }
 
  private:
-  Matrix* m_;
+  Value* m_;
 };
 
 // The 0-based first position and the step of a range of positions whose start and step are
 // whole numbers, read without truncating each element; false for any other range.
-inline bool wholeRangeSteps(const Matrix* range, int64_t* first, int64_t* step) {
+inline bool wholeRangeSteps(const Value* range, int64_t* first, int64_t* step) {
   double start = range->rdata[0], s = range->rdata[1];
   if (!(std::fabs(start) < 2147483648.0 && std::fabs(s) < 2147483648.0 &&
         start == static_cast<double>(static_cast<int64_t>(start)) &&
@@ -104,7 +104,7 @@ inline bool wholeRangeSteps(const Matrix* range, int64_t* first, int64_t* step) 
 // 0-based position. Each kind of index has its own loop; a range's positions are computed from
 // its start and step, and with a whole start and step without any truncation per element.
 template <class Visit>
-inline void forEachPosition(Matrix* index, Visit&& visit) {
+inline void forEachPosition(Value* index, Visit&& visit) {
   switch (index->l2type) {
     case L2_INT_MATRIX: {
       const int32_t* x = intData(index);

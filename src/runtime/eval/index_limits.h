@@ -4,9 +4,9 @@
 
 struct PcNode;
 
-Matrix* getListLength(PcNode* node);     // #L
-Matrix* getMaxLIndex(PcNode* node);      // $ in a list or hash entry's brackets
-Matrix* getMaxMIndex(PcNode* node);      // $ in A[...]
-Matrix* getMaxMIndexRow(PcNode* node);   // $ in the first item of A[i, j] or A[r; c]
-Matrix* getMaxMIndexCol(PcNode* node);   // $ in the second item
-Matrix* getMaxMIndexDiag(PcNode* node);  // $ in the second item of A[\, k]
+Value* getListLength(PcNode* node);     // #L
+Value* getMaxLIndex(PcNode* node);      // $ in a list or hash entry's brackets
+Value* getMaxMIndex(PcNode* node);      // $ in A[...]
+Value* getMaxMIndexRow(PcNode* node);   // $ in the first item of A[i, j] or A[r; c]
+Value* getMaxMIndexCol(PcNode* node);   // $ in the second item
+Value* getMaxMIndexDiag(PcNode* node);  // $ in the second item of A[\, k]

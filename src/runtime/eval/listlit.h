@@ -6,4 +6,4 @@
 struct PcNode;
 
 // No child: the empty value; one child: its value itself; several: a new list of them.
-Matrix* buildMatList(PcNode* node);
+Value* buildMatList(PcNode* node);

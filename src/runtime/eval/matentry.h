@@ -4,9 +4,9 @@
 
 struct PcNode;
 
-Matrix* makeMatEntryFun1(PcNode* node);
-Matrix* makeMatEntryFun2(PcNode* node);
+Value* makeMatEntryFun1(PcNode* node);
+Value* makeMatEntryFun2(PcNode* node);
 // The rows and columns forms first read M[:, j] or M[i, :], the placeholder standing for the
 // whole dimension.
-Matrix* makeMatEntryFunRows(PcNode* node);
-Matrix* makeMatEntryFunCols(PcNode* node);
+Value* makeMatEntryFunRows(PcNode* node);
+Value* makeMatEntryFunCols(PcNode* node);

@@ -56,13 +56,13 @@ Cls nextClass(Cls c, uint8_t k, bool vertical) {
 }
 
 // A real scalar is one element, whatever shape its record carries.
-uint32_t rowsOf(const Matrix* m) { return m->l2type == L2_REAL_SCALAR ? 1 : m->nrows; }
-uint32_t colsOf(const Matrix* m) { return m->l2type == L2_REAL_SCALAR ? 1 : m->ncols; }
+uint32_t rowsOf(const Value* m) { return m->l2type == L2_REAL_SCALAR ? 1 : m->nrows; }
+uint32_t colsOf(const Value* m) { return m->l2type == L2_REAL_SCALAR ? 1 : m->ncols; }
 
 struct Literal {
   PcNode* node;
   bool vertical;
-  Matrix* list;
+  Value* list;
   Cls cls = Cls::Refused;
   uint32_t fixed = 0;   // columns of a stacked literal, rows of a side-by-side one
   uint32_t summed = 0;  // the other dimension; the text length of a string
@@ -73,13 +73,13 @@ struct Literal {
     summed += n;
   }
 
-  void keep(Matrix* v) { listData(list)[list->len++] = linkMat(v); }
+  void keep(Value* v) { listData(list)[list->len++] = linkMat(v); }
 
-  void refuse(Matrix* v) {
+  void refuse(Value* v) {
     if (cls == Cls::Refused) error_mat_element_type(node, v);
   }
 
-  void start(Matrix* v) {
+  void start(Value* v) {
     cls = firstClass(v->l2type, vertical);
     refuse(v);
     if (cls == Cls::String) summed = v->len;
@@ -88,7 +88,7 @@ struct Literal {
     keep(v);
   }
 
-  void add(Matrix* v) {
+  void add(Value* v) {
     cls = nextClass(cls, v->l2type, vertical);
     refuse(v);
     if (cls == Cls::String) {
@@ -104,7 +104,7 @@ struct Literal {
     keep(v);
   }
 
-  Matrix* stacked() {
+  Value* stacked() {
     switch (cls) {
       case Cls::Int: return vCatIntMats(list, summed, fixed);
       case Cls::Byte: return vCatByteMats(list, summed, fixed);
@@ -116,7 +116,7 @@ struct Literal {
     }
   }
 
-  Matrix* sideBySide() {
+  Value* sideBySide() {
     switch (cls) {
       case Cls::Int: return hCatIntMats(list, fixed, summed);
       case Cls::Byte: return hCatByteMats(list, fixed, summed);
@@ -130,36 +130,36 @@ struct Literal {
   }
 };
 
-bool isNull(const Matrix* m) { return m->l2type == L2_NULL; }
+bool isNull(const Value* m) { return m->l2type == L2_NULL; }
 
 // A few blocks that are all real numbers read as doubles where they stand give the row or column
 // at once, with no record per block and no list of them; the readers run no code, so a literal
 // not read whole this way is built the general way. Null if not.
 constexpr uint32_t kQuickBlocks = 8;
-Matrix* realsAtOnce(PcNode* node, bool vertical) {
+Value* realsAtOnce(PcNode* node, bool vertical) {
   uint32_t n = node->noperands;
   if (n < 2 || n > kQuickBlocks) return nullptr;
   double x[kQuickBlocks];
   for (uint32_t k = 0; k < n; ++k)
     if (!evalScalarOperand(node->operands[k], &x[k])) return nullptr;
-  Matrix* r = vertical ? allocRealMat(n, n, 1) : allocRealMat(n, 1, n);
+  Value* r = vertical ? allocRealMat(n, n, 1) : allocRealMat(n, 1, n);
   for (uint32_t k = 0; k < n; ++k) r->rdata[k] = x[k];
   return r;
 }
 
-Matrix* buildLiteral(PcNode* node, bool vertical) {
-  if (Matrix* r = realsAtOnce(node, vertical)) return r;
+Value* buildLiteral(PcNode* node, bool vertical) {
+  if (Value* r = realsAtOnce(node, vertical)) return r;
   Literal lit{node, vertical, newListMat(node->noperands)};
   uint32_t k = 0;
-  Matrix* first = evalCub(node, k);
+  Value* first = evalCub(node, k);
   while (isNull(first) && k + 1 < node->noperands) first = evalCub(node, ++k);
   lit.start(first);
   for (++k; k < node->noperands; ++k) {
-    Matrix* v = evalCub(node, k);
+    Value* v = evalCub(node, k);
     if (!isNull(v)) lit.add(v);
   }
   // A literal with a function among its blocks is a function of the results at its argument.
-  Matrix* r = lit.cls == Cls::Func ? (vertical ? functionValueHooks.column(lit.list) : functionValueHooks.row(lit.list))
+  Value* r = lit.cls == Cls::Func ? (vertical ? functionValueHooks.column(lit.list) : functionValueHooks.row(lit.list))
               : vertical          ? lit.stacked()
                                   : lit.sideBySide();
   releaseMat(lit.list);
@@ -168,5 +168,5 @@ Matrix* buildLiteral(PcNode* node, bool vertical) {
 
 }  // namespace
 
-Matrix* buildMat(PcNode* node) { return buildLiteral(node, true); }
-Matrix* buildMatCol(PcNode* node) { return buildLiteral(node, false); }
+Value* buildMat(PcNode* node) { return buildLiteral(node, true); }
+Value* buildMatCol(PcNode* node) { return buildLiteral(node, false); }

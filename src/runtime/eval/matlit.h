@@ -4,5 +4,5 @@
 
 struct PcNode;
 
-Matrix* buildMat(PcNode* node);     // rows stacked, OP_MAT_ROWS
-Matrix* buildMatCol(PcNode* node);  // blocks side by side, OP_MAT_ROW
+Value* buildMat(PcNode* node);     // rows stacked, OP_MAT_ROWS
+Value* buildMatCol(PcNode* node);  // blocks side by side, OP_MAT_ROW

@@ -23,22 +23,22 @@
 #include "values/vlfield.h"
 
 namespace {
-inline Matrix* evalNode(PcNode* n) { return n->fn(n); }
+inline Value* evalNode(PcNode* n) { return n->fn(n); }
 
-bool isListKind(const Matrix* m) { return m->l2type == L2_LIST || m->l2type == L2_VLIST; }
+bool isListKind(const Value* m) { return m->l2type == L2_LIST || m->l2type == L2_VLIST; }
 
-Matrix* callAuto(Matrix* fn, Matrix* receiver, PcNode* node) {
+Value* callAuto(Value* fn, Value* receiver, PcNode* node) {
   if (fn->l2type != L2_UFUNC) return fn;
   CalleeHold hold(fn);
   return hold.done(callMbUfByMat(static_cast<FuncRec*>(fn->xdata), nullptr, receiver, node));
 }
 
 // A user function kept in a field is handed out as a copy of its own.
-Matrix* copiedIfFunction(Matrix* v) { return v->l2type == L2_UFUNC ? cloneUfMat(v) : v; }
+Value* copiedIfFunction(Value* v) { return v->l2type == L2_UFUNC ? cloneUfMat(v) : v; }
 
 // A class field read through a layer, with the access code of its definition; private fields
 // only under the given permission. Null for a private field refused.
-Matrix* layerValue(ObjField* layer, Matrix* receiver, PcNode* node, bool privateAllowed) {
+Value* layerValue(ObjField* layer, Value* receiver, PcNode* node, bool privateAllowed) {
   switch (layer->def->kind) {
     case ACC_COMMON: return cloneUfMat(layer->def->dflt);
     case ACC_AUTO: return callAuto(layer->def->dflt, receiver, node);
@@ -47,7 +47,7 @@ Matrix* layerValue(ObjField* layer, Matrix* receiver, PcNode* node, bool private
   }
 }
 
-Matrix* userFunctionParameter(Matrix* fv, int field, PcNode* node) {
+Value* userFunctionParameter(Value* fv, int field, PcNode* node) {
   FuncRec* f = static_cast<FuncRec*>(fv->xdata);
   if (f && f->params)
     for (uint32_t i = 0; i < f->params->count; ++i) {
@@ -60,8 +60,8 @@ Matrix* userFunctionParameter(Matrix* fv, int field, PcNode* node) {
 }
 }  // namespace
 
-Matrix* getListEntry(PcNode* node) {
-  Matrix* list = evalNode(node->operands[0]);
+Value* getListEntry(PcNode* node) {
+  Value* list = evalNode(node->operands[0]);
   // A position read as a double, whole and inside the list, names its item without an index
   // record; the reading runs no code, so anything else is then read the general way.
   double x;
@@ -69,7 +69,7 @@ Matrix* getListEntry(PcNode* node) {
       x == static_cast<double>(static_cast<uint32_t>(x)))
     return keepPastRelease(listData(list)[static_cast<uint32_t>(x) - 1], list);
   int max;
-  Matrix* index;
+  Value* index;
   {
     // The index expression may replace or release the list where it is held; a list so let
     // go of is a temporary of this read afterwards.
@@ -81,13 +81,13 @@ Matrix* getListEntry(PcNode* node) {
     return list;
   }
   if (index->len == 1) {
-    Matrix* item = listData(list)[max - 1];
+    Value* item = listData(list)[max - 1];
     releaseMat(index);
     return keepPastRelease(item, list);
   }
   uint32_t n = index->len;
   bool vlist = list->l2type == L2_VLIST;
-  Matrix* r;
+  Value* r;
   if (n == 0) {
     r = vlist ? newVListMat(1) : theEmptyMat();
   } else {
@@ -103,20 +103,20 @@ Matrix* getListEntry(PcNode* node) {
   return r;
 }
 
-Matrix* objectFieldLookup(Matrix* x, int field, PcNode* node) {
+Value* objectFieldLookup(Value* x, int field, PcNode* node) {
   Xobject* o = xobjectOf(x);
   if (const FieldPlace* p = fieldPlaceOf(o, field); p && p->plain) return *p->place;
   if (ObjField* head = headObjField(o, field)) {
-    Matrix* v = layerValue(head, x, node, false);
+    Value* v = layerValue(head, x, node, false);
     if (!v) error_field_access(node, field);
     return v;
   }
   if (VLField* d = findDynField(o, field)) return d->value;
-  Matrix* member = findObjField(o, startTables().FIELD_INDEX__FIELD);
+  Value* member = findObjField(o, startTables().FIELD_INDEX__FIELD);
   if (!member) member = findObjAcquiredField(x, startTables().FIELD_INDEX__FIELD);
   if (member == theDneMat()) return theDneMat();
-  Matrix* name = newStrMatCopy(getFieldName(field));
-  Matrix* r;
+  Value* name = newStrMatCopy(getFieldName(field));
+  Value* r;
   {
     HeldAcrossCall heldMember(member);
     HeldAcrossCall heldName(name);
@@ -127,35 +127,35 @@ Matrix* objectFieldLookup(Matrix* x, int field, PcNode* node) {
   return r;
 }
 
-Matrix* objectOperatorCall(Matrix* x, int field, Matrix* arg, PcNode* node) {
-  Matrix* member = findObjField(xobjectOf(x), field);
+Value* objectOperatorCall(Value* x, int field, Value* arg, PcNode* node) {
+  Value* member = findObjField(xobjectOf(x), field);
   if (!member) member = findObjAcquiredField(x, field);
   if (!member || member == theDneMat()) return nullptr;
   HeldAcrossCall held(member);
   return callMemberFunc(member, arg, x, node);
 }
 
-Matrix* condClassFieldLookup(Matrix* cc, int field, PcNode* node) {
+Value* condClassFieldLookup(Value* cc, int field, PcNode* node) {
   if (field != startTables().FIELD_INDEX_DATABASE) return theDneMat();
-  Matrix* receiver = getParent(nullptr);
+  Value* receiver = getParent(nullptr);
   FuncRec* running = getTopFuncRec();
   if (!receiver || !running) return theDneMat();
   Xclass* c = xclassOf(cc);
   for (uint32_t part = 2; part <= 3; ++part) {
-    Matrix* fn = classHeaderItem(c, part);
+    Value* fn = classHeaderItem(c, part);
     if (fn && fn->l2type == L2_UFUNC && fn->xdata == running) return classHeaderItem(c, 0);
   }
   if (receiver->l2type == L2_OBJECT && validate_membership(receiver, cc, node)) return classHeaderItem(c, 0);
   return theDneMat();
 }
 
-Matrix* getForcedField(PcNode* node) {
+Value* getForcedField(PcNode* node) {
   int field = static_cast<int>(node->value);
   PcNode* forcing = node->operands[0];
   PcNode* xNode = forcing->operands[0];
-  Matrix* x = evalNode(xNode);
+  Value* x = evalNode(xNode);
   if (x->l2type != L2_OBJECT) error_forcing_no_obj(node, x);
-  Matrix* c;
+  Value* c;
   {
     HeldAcrossCall held(x);
     c = evalNode(forcing->operands[1]);
@@ -163,14 +163,14 @@ Matrix* getForcedField(PcNode* node) {
   ObjField* layer = c->l2type == L2_CLASS ? findForcedObjField(xobjectOf(x), field, xclassOf(c)) : nullptr;
   if (!layer) error_dne(node, field);
   bool allowed = xNode->opcode == OP_PARENT && runningMethodOf(xclassOf(c));
-  Matrix* v = layerValue(layer, x, node, allowed);
+  Value* v = layerValue(layer, x, node, allowed);
   if (!v) error_dne(node, field);
   return keepPastRelease(keepPastRelease(v, c), x);
 }
 
-Matrix* getParField(PcNode* node) {
+Value* getParField(PcNode* node) {
   int field = static_cast<int>(node->value);
-  Matrix* p = runningParent();
+  Value* p = runningParent();
   if (!p) p = getParent(node);  // raises
   switch (p->l2type) {
     case L2_OBJECT: {
@@ -193,7 +193,7 @@ Matrix* getParField(PcNode* node) {
     }
     case L2_CLASS:
       if (field == startTables().FIELD_INDEX_SUPER) {
-        Matrix* base = classHeaderItem(xclassOf(p), 1);
+        Value* base = classHeaderItem(xclassOf(p), 1);
         return base ? base : theNullMat();
       }
       error_dne(node, field);
@@ -204,23 +204,23 @@ Matrix* getParField(PcNode* node) {
   }
 }
 
-Matrix* getHashEntry(PcNode* node) {
-  Matrix* h = evalNode(node->operands[0]);
-  Matrix* k;
+Value* getHashEntry(PcNode* node) {
+  Value* h = evalNode(node->operands[0]);
+  Value* k;
   {
     // As for list entries: the key expression may let go of the table where it is held.
     HeldAcrossCall held(h);
     k = evalNode(node->operands[1]);
   }
   if (h->l2type == L2_HASH) {
-    Matrix* v = findHashData(hashTableOf(h), k);
+    Value* v = findHashData(hashTableOf(h), k);
     releaseMat(k);
     return keepPastRelease(v, h);
   }
   if (h->l2type == L2_OBJECT && k->l2type == L2_STRING) {
     int field = rtFindFieldIndexByStr(strData(k));
     Xobject* o = xobjectOf(h);
-    Matrix* v = nullptr;
+    Value* v = nullptr;
     if (field != NO_INDEX) {
       if (ObjField* head = headObjField(o, field)) {
         v = layerValue(head, h, node, false);
@@ -237,8 +237,8 @@ Matrix* getHashEntry(PcNode* node) {
   error_undef_opr2(node, h, k, static_cast<int>(node->opcode));
 }
 
-Matrix* getDfltHashEntry(PcNode* node) {
-  Matrix* h = evalNode(node->operands[0]);
+Value* getDfltHashEntry(PcNode* node) {
+  Value* h = evalNode(node->operands[0]);
   if (h->l2type != L2_HASH) error_undef_opr2(node, h, nullptr, static_cast<int>(node->opcode));
   return keepPastRelease(getDfltHashVal(hashTableOf(h)), h);
 }

@@ -4,9 +4,9 @@
 
 struct PcNode;
 
-Matrix* checkTreeMemberShip(PcNode* node);  // x (- S and S -) x, operands x, S
-Matrix* checkListEntry(PcNode* node);       // x in S
-Matrix* checkSubset(PcNode* node);          // a (= b
-Matrix* checkSuperset(PcNode* node);        // a =) b
-Matrix* checkTSubset(PcNode* node);         // a (< b
-Matrix* checkTSuperset(PcNode* node);       // a >) b
+Value* checkTreeMemberShip(PcNode* node);  // x (- S and S -) x, operands x, S
+Value* checkListEntry(PcNode* node);       // x in S
+Value* checkSubset(PcNode* node);          // a (= b
+Value* checkSuperset(PcNode* node);        // a =) b
+Value* checkTSubset(PcNode* node);         // a (< b
+Value* checkTSuperset(PcNode* node);       // a >) b

@@ -9,19 +9,19 @@
 #include "values/pools.h"
 
 namespace {
-inline Matrix* evalNode(PcNode* n) { return n->fn(n); }
+inline Value* evalNode(PcNode* n) { return n->fn(n); }
 
 // An argument goes with the call unless the member answered with it.
-void releaseArgument(Matrix* arg, Matrix* result) {
+void releaseArgument(Value* arg, Value* result) {
   if (arg != result) releaseMat(arg);
 }
 }  // namespace
 
-Matrix* objectIndexRef(Matrix* object, PcNode* node) {
-  Matrix* member = findObjField(xobjectOf(object), startTables().FIELD_INDEX__IND);
+Value* objectIndexRef(Value* object, PcNode* node) {
+  Value* member = findObjField(xobjectOf(object), startTables().FIELD_INDEX__IND);
   if (!member) error_dne(node->operands[0], startTables().FIELD_INDEX__IND);
-  Matrix* index = evalNode(node->operands[1]);
-  Matrix* r;
+  Value* index = evalNode(node->operands[1]);
+  Value* r;
   {
     HeldAcrossCall heldMember(member);
     HeldAcrossCall heldIndex(index);
@@ -31,13 +31,13 @@ Matrix* objectIndexRef(Matrix* object, PcNode* node) {
   return r;
 }
 
-Matrix* objectIndexRef2(Matrix* object, PcNode* node) {
-  Matrix* member = findObjField(xobjectOf(object), startTables().FIELD_INDEX__IND2);
+Value* objectIndexRef2(Value* object, PcNode* node) {
+  Value* member = findObjField(xobjectOf(object), startTables().FIELD_INDEX__IND2);
   if (!member) error_undef_opr(node, object, OP_REF2);
   PcNode* items = node->operands[1];
-  Matrix* row = evalNode(items->operands[0]);
-  Matrix* col;
-  Matrix* r;
+  Value* row = evalNode(items->operands[0]);
+  Value* col;
+  Value* r;
   {
     HeldAcrossCall heldRow(row);
     col = evalNode(items->operands[1]);

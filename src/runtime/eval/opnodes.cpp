@@ -15,33 +15,33 @@
 namespace {
 
 template <const OprFunc (&Table)[25]>
-Matrix* binaryNode(PcNode* node) {
-  Matrix* a = evalCub(node, 0);
-  Matrix* b = evalRightOperand(node, a);
+Value* binaryNode(PcNode* node) {
+  Value* a = evalCub(node, 0);
+  Value* b = evalRightOperand(node, a);
   return releaseOperands(Table[oprCell(a, b)](a, b, node), a, b);
 }
 
 // The operator's kernel when the hinted shortcut does not apply: the exponent is evaluated
 // only now, after the base.
-Matrix* generalPower(PcNode* node, Matrix* x) {
-  Matrix* y = evalRightOperand(node, x);
+Value* generalPower(PcNode* node, Value* x) {
+  Value* y = evalRightOperand(node, x);
   return releaseOperands(powfun[oprCell(x, y)](x, y, node), x, y);
 }
 
-double re0(Matrix* c) { return compParts(c)->re->rdata[0]; }
-double im0(Matrix* c) { return compParts(c)->im->rdata[0]; }
+double re0(Value* c) { return compParts(c)->re->rdata[0]; }
+double im0(Value* c) { return compParts(c)->im->rdata[0]; }
 
 // Kinds whose square is their matrix product with themselves: the numeric matrices of more
 // than one element that are square. Every other value goes through the power kernel, which
 // refuses non-square bases and treats one-element values as numbers.
-bool squaresByProduct(const Matrix* x) {
+bool squaresByProduct(const Value* x) {
   return x->len > 1 && x->nrows == x->ncols && kindSquaresByProduct(x->l2type);
 }
 
 // x ^ 2.
-Matrix* squareNode(PcNode* node) {
-  Matrix* x = evalCub(node, 0);
-  Matrix* r;
+Value* squareNode(PcNode* node) {
+  Value* x = evalCub(node, 0);
+  Value* r;
   switch (x->l2type) {
     case L2_REAL_SCALAR: r = newRealScalarMat(x->rdata[0] * x->rdata[0]); break;
     case L2_INT_SCALAR: r = newIntScalarMat(wrapMul(intData(x)[0], intData(x)[0])); break;
@@ -58,9 +58,9 @@ Matrix* squareNode(PcNode* node) {
 }
 
 // x ^ 3.
-Matrix* cubeNode(PcNode* node) {
-  Matrix* x = evalCub(node, 0);
-  Matrix* r;
+Value* cubeNode(PcNode* node) {
+  Value* x = evalCub(node, 0);
+  Value* r;
   switch (x->l2type) {
     case L2_REAL_SCALAR: r = newRealScalarMat(x->rdata[0] * (x->rdata[0] * x->rdata[0])); break;
     case L2_INT_SCALAR: {
@@ -92,7 +92,7 @@ bool readScalar(PcNode* child, double* x) {
     *x = child->literal->rdata[0];
     return true;
   } else {
-    Matrix* v = getVarMat(child->value);
+    Value* v = getVarMat(child->value);
     if (v->l2type != L2_REAL_SCALAR) return false;
     *x = v->rdata[0];
     return true;
@@ -102,14 +102,14 @@ bool readScalar(PcNode* child, double* x) {
 enum class Op { Sum, Sub, Div };
 
 template <Op O>
-Matrix* generalRoutine(PcNode* node) {
+Value* generalRoutine(PcNode* node) {
   if constexpr (O == Op::Sum) return binaryNode<sumfun>(node);
   else if constexpr (O == Op::Sub) return binaryNode<subfun>(node);
   else return binaryNode<dvdfun>(node);
 }
 
 template <Op O, Side L, Side R>
-Matrix* fastPath(PcNode* node) {
+Value* fastPath(PcNode* node) {
   double x, y;
   if (!readScalar<L>(node->operands[0], &x) || !readScalar<R>(node->operands[1], &y))
     return generalRoutine<O>(node);
@@ -119,7 +119,7 @@ Matrix* fastPath(PcNode* node) {
 }
 
 // The numeric kinds that <> multiplies rather than composes.
-bool composesAsProduct(const Matrix* m) {
+bool composesAsProduct(const Value* m) {
   switch (m->l2type) {
     case L2_INT_MATRIX: case L2_RANGE: case L2_INT_SCALAR: case L2_REAL_MATRIX:
     case L2_REAL_SCALAR: case L2_BYTE_MATRIX: case L2_BINARY_MATRIX: case L2_UPPER:
@@ -133,20 +133,20 @@ bool composesAsProduct(const Matrix* m) {
 
 }  // namespace
 
-Matrix* getTreeSum(PcNode* node) { return binaryNode<sumfun>(node); }
-Matrix* getTreeSub(PcNode* node) { return binaryNode<subfun>(node); }
-Matrix* getTreeProduct(PcNode* node) { return binaryNode<mpyfun>(node); }
-Matrix* getTreeMod(PcNode* node) { return binaryNode<modfun>(node); }
-Matrix* getTreeSlash(PcNode* node) { return binaryNode<dvdfun>(node); }
-Matrix* getTreeDmu(PcNode* node) { return binaryNode<dmufun>(node); }
-Matrix* getTreeDdv(PcNode* node) { return binaryNode<ddvfun>(node); }
-Matrix* getTreeDpw(PcNode* node) { return binaryNode<dpwfun>(node); }
+Value* getTreeSum(PcNode* node) { return binaryNode<sumfun>(node); }
+Value* getTreeSub(PcNode* node) { return binaryNode<subfun>(node); }
+Value* getTreeProduct(PcNode* node) { return binaryNode<mpyfun>(node); }
+Value* getTreeMod(PcNode* node) { return binaryNode<modfun>(node); }
+Value* getTreeSlash(PcNode* node) { return binaryNode<dvdfun>(node); }
+Value* getTreeDmu(PcNode* node) { return binaryNode<dmufun>(node); }
+Value* getTreeDdv(PcNode* node) { return binaryNode<ddvfun>(node); }
+Value* getTreeDpw(PcNode* node) { return binaryNode<dpwfun>(node); }
 namespace {
 // The operand-reusing operators over a real-scalar temporary on the left and a real scalar on
 // the right (the sum of two call results) write into the left one as the reusing kernel does;
 // the right one goes where releaseOperands would send it.
 template <const OprFunc (&Table)[25], char C>
-Matrix* reusingOperands(PcNode* node, Matrix* a, Matrix* b) {
+Value* reusingOperands(PcNode* node, Value* a, Value* b) {
   if (a->status == MAT_TEMP && a->l2type == L2_REAL_SCALAR && b->l2type == L2_REAL_SCALAR && a != b) {
     double x = a->rdata[0], y = b->rdata[0];
     a->rdata[0] = C == '+' ? x + y : C == '-' ? x - y : x * y;
@@ -157,13 +157,13 @@ Matrix* reusingOperands(PcNode* node, Matrix* a, Matrix* b) {
 }
 
 template <const OprFunc (&Table)[25], char C>
-Matrix* reusingNode(PcNode* node) {
-  Matrix* a = evalCub(node, 0);
-  Matrix* b = evalRightOperand(node, a);
+Value* reusingNode(PcNode* node) {
+  Value* a = evalCub(node, 0);
+  Value* b = evalRightOperand(node, a);
   return reusingOperands<Table, C>(node, a, b);
 }
 
-bool realMatrixShaped(const Matrix* m, const Matrix* shape) {
+bool realMatrixShaped(const Value* m, const Value* shape) {
   return m->l2type == L2_REAL_MATRIX && m->nrows == shape->nrows && m->ncols == shape->ncols;
 }
 
@@ -172,17 +172,17 @@ bool realMatrixShaped(const Matrix* m, const Matrix* shape) {
 // product rounded, then the sum rounded, as the two give it. z is read before the product is
 // formed only when reading it runs no code (a variable or a literal), so that nothing can tell
 // the order; any other operands go on through the two operators' own cells.
-Matrix* productPlusNode(PcNode* node) {
+Value* productPlusNode(PcNode* node) {
   PcNode* product = node->operands[0];
-  Matrix* x = evalCub(product, 0);
-  Matrix* y = evalRightOperand(product, x);
+  Value* x = evalCub(product, 0);
+  Value* y = evalRightOperand(product, x);
   PcNode* addend = node->operands[1];
-  Matrix* z = nullptr;
+  Value* z = nullptr;
   if (realMatrixShaped(x, x) && realMatrixShaped(y, x) &&
       (addend->opcode == OP_VAR || addend->opcode == OP_LITERAL)) {
     z = addend->fn(addend);
     if (realMatrixShaped(z, x)) {
-      Matrix* out = x->status < MAT_LINK ? x : y->status < MAT_LINK ? y : allocRealMat(x->len, x->nrows, x->ncols);
+      Value* out = x->status < MAT_LINK ? x : y->status < MAT_LINK ? y : allocRealMat(x->len, x->nrows, x->ncols);
       productPlusInto(out->rdata, x->rdata, y->rdata, z->rdata, x->len);
       out->status += MAT_LINK;
       releaseTemp(x);
@@ -192,37 +192,37 @@ Matrix* productPlusNode(PcNode* node) {
       return out;
     }
   }
-  Matrix* a = releaseOperands(dmufun[oprCell(x, y)](x, y, product), x, y);
+  Value* a = releaseOperands(dmufun[oprCell(x, y)](x, y, product), x, y);
   if (!z) z = evalRightOperand(node, a);
   return reusingOperands<qsumfun, '+'>(node, a, z);
 }
 }  // namespace
 
-Matrix* getTreeQSum(PcNode* node) {
+Value* getTreeQSum(PcNode* node) {
   const PcNode* left = node->operands[0];
   if (left->opcode == OP_DOTMUL && left->fn == getTreeDmu) return productPlusNode(node);
   return reusingNode<qsumfun, '+'>(node);
 }
-Matrix* getTreeQSub(PcNode* node) { return reusingNode<qsubfun, '-'>(node); }
-Matrix* getTreeQProd(PcNode* node) { return reusingNode<qmpyfun, '*'>(node); }
+Value* getTreeQSub(PcNode* node) { return reusingNode<qsubfun, '-'>(node); }
+Value* getTreeQProd(PcNode* node) { return reusingNode<qmpyfun, '*'>(node); }
 
-Matrix* getTreeBsl(PcNode* node) {
-  Matrix* a = evalCub(node, 0);
-  Matrix* b = evalCub(node, 1);
+Value* getTreeBsl(PcNode* node) {
+  Value* a = evalCub(node, 0);
+  Value* b = evalCub(node, 1);
   return releaseOperands(getMatBsl(a, b, node), a, b);
 }
 
 namespace {
 // x^0.5 written so: the builtin square root, element by element; the exponent is not run.
-Matrix* squareRootNode(PcNode* node) {
-  Matrix* x = evalCub(node, 0);
-  Matrix* r = libraryHooks.squareRoot(x, nullptr, node);
+Value* squareRootNode(PcNode* node) {
+  Value* x = evalCub(node, 0);
+  Value* r = libraryHooks.squareRoot(x, nullptr, node);
   if (r != x) releaseMat(x);
   return r;
 }
 }  // namespace
 
-Matrix* getTreePow(PcNode* node) {
+Value* getTreePow(PcNode* node) {
   switch (node->value) {
     case 2: return squareNode(node);
     case 3: return cubeNode(node);
@@ -231,41 +231,41 @@ Matrix* getTreePow(PcNode* node) {
   }
 }
 
-Matrix* getTreeNegative(PcNode* node) {
-  Matrix* x = evalCub(node, 0);
+Value* getTreeNegative(PcNode* node) {
+  Value* x = evalCub(node, 0);
   return releaseOperands(negfun[x->l1type](x, node), x, nullptr);
 }
 
-Matrix* getTreeTrans(PcNode* node) {
-  Matrix* x = evalCub(node, 0);
+Value* getTreeTrans(PcNode* node) {
+  Value* x = evalCub(node, 0);
   return releaseOperands(getMatTrs(x, node), x, nullptr);
 }
 
-Matrix* getTreeFuncMul(PcNode* node) {
-  Matrix* a = evalCub(node, 0);
-  Matrix* b = evalCub(node, 1);
+Value* getTreeFuncMul(PcNode* node) {
+  Value* a = evalCub(node, 0);
+  Value* b = evalCub(node, 1);
   return releaseOperands(functionValueHooks.product(a, b), a, b);
 }
 
-Matrix* getTreeFuncDiv(PcNode* node) {
-  Matrix* a = evalCub(node, 0);
-  Matrix* b = evalCub(node, 1);
+Value* getTreeFuncDiv(PcNode* node) {
+  Value* a = evalCub(node, 0);
+  Value* b = evalCub(node, 1);
   return releaseOperands(functionValueHooks.quotient(a, b), a, b);
 }
 
-Matrix* getTreeCompo(PcNode* node) {
-  Matrix* a = evalCub(node, 0);
-  Matrix* b = evalCub(node, 1);
+Value* getTreeCompo(PcNode* node) {
+  Value* a = evalCub(node, 0);
+  Value* b = evalCub(node, 1);
   if (!composesAsProduct(a) || !composesAsProduct(b)) return releaseOperands(functionValueHooks.composition(a, b), a, b);
   return releaseOperands(getMatProduct(a, b, node), a, b);
 }
 
-Matrix* getTreeSum_VDS_VDS(PcNode* node) { return fastPath<Op::Sum, Side::Var, Side::Var>(node); }
-Matrix* getTreeSum_VDS_MDS(PcNode* node) { return fastPath<Op::Sum, Side::Var, Side::Lit>(node); }
-Matrix* getTreeSum_MDS_VDS(PcNode* node) { return fastPath<Op::Sum, Side::Lit, Side::Var>(node); }
-Matrix* getTreeSub_VDS_VDS(PcNode* node) { return fastPath<Op::Sub, Side::Var, Side::Var>(node); }
-Matrix* getTreeSub_VDS_MDS(PcNode* node) { return fastPath<Op::Sub, Side::Var, Side::Lit>(node); }
-Matrix* getTreeSub_MDS_VDS(PcNode* node) { return fastPath<Op::Sub, Side::Lit, Side::Var>(node); }
-Matrix* getTreeSlash_VDS_VDS(PcNode* node) { return fastPath<Op::Div, Side::Var, Side::Var>(node); }
-Matrix* getTreeSlash_VDS_MDS(PcNode* node) { return fastPath<Op::Div, Side::Var, Side::Lit>(node); }
-Matrix* getTreeSlash_MDS_VDS(PcNode* node) { return fastPath<Op::Div, Side::Lit, Side::Var>(node); }
+Value* getTreeSum_VDS_VDS(PcNode* node) { return fastPath<Op::Sum, Side::Var, Side::Var>(node); }
+Value* getTreeSum_VDS_MDS(PcNode* node) { return fastPath<Op::Sum, Side::Var, Side::Lit>(node); }
+Value* getTreeSum_MDS_VDS(PcNode* node) { return fastPath<Op::Sum, Side::Lit, Side::Var>(node); }
+Value* getTreeSub_VDS_VDS(PcNode* node) { return fastPath<Op::Sub, Side::Var, Side::Var>(node); }
+Value* getTreeSub_VDS_MDS(PcNode* node) { return fastPath<Op::Sub, Side::Var, Side::Lit>(node); }
+Value* getTreeSub_MDS_VDS(PcNode* node) { return fastPath<Op::Sub, Side::Lit, Side::Var>(node); }
+Value* getTreeSlash_VDS_VDS(PcNode* node) { return fastPath<Op::Div, Side::Var, Side::Var>(node); }
+Value* getTreeSlash_VDS_MDS(PcNode* node) { return fastPath<Op::Div, Side::Var, Side::Lit>(node); }
+Value* getTreeSlash_MDS_VDS(PcNode* node) { return fastPath<Op::Div, Side::Lit, Side::Var>(node); }

@@ -8,7 +8,7 @@
 #include "values/pools.h"
 
 // The value of operand k of the node, computed by that operand's own routine.
-inline Matrix* evalCub(PcNode* node, uint32_t k) {
+inline Value* evalCub(PcNode* node, uint32_t k) {
   PcNode* c = node->operands[k];
   return c->fn(c);
 }
@@ -18,13 +18,13 @@ inline Matrix* evalCub(PcNode* node, uint32_t k) {
 // would free the left operand under us, or change it in place. Left with no link but ours, the
 // left operand becomes a temporary, released with the operands (or by the sweep after an error).
 struct LeftOperandHold {
-  Matrix* a;
-  explicit LeftOperandHold(Matrix* m) : a(m) { a->status += MAT_LINK; }
+  Value* a;
+  explicit LeftOperandHold(Value* m) : a(m) { a->status += MAT_LINK; }
   ~LeftOperandHold() { dropHoldKeepTemp(a); }
   LeftOperandHold(const LeftOperandHold&) = delete;
   LeftOperandHold& operator=(const LeftOperandHold&) = delete;
 };
-inline Matrix* evalRightOperand(PcNode* node, Matrix* a) {
+inline Value* evalRightOperand(PcNode* node, Value* a) {
   PcNode* c = node->operands[1];
   if (c->opcode == OP_VAR || c->opcode == OP_LITERAL) return c->fn(c);  // runs no code
   LeftOperandHold hold(a);
@@ -35,7 +35,7 @@ inline Matrix* evalRightOperand(PcNode* node, Matrix* a) {
 // one of them (it is shielded by a temporary link meanwhile). Returns the result.
 // A real-scalar temporary goes to the idle frame above rather than to its pool: most are a
 // call's result (this(n - 1) + this(n - 2)), and the next call there takes it back.
-inline Matrix* releaseOperands(Matrix* result, Matrix* a, Matrix* b) {
+inline Value* releaseOperands(Value* result, Value* a, Value* b) {
   result->status += MAT_LINK;
   releaseTemp(a);
   if (b) releaseTemp(b);
@@ -44,37 +44,37 @@ inline Matrix* releaseOperands(Matrix* result, Matrix* a, Matrix* b) {
 }
 
 // Binary operators, each through its table.
-Matrix* getTreeSum(PcNode* node);      // a + b
-Matrix* getTreeSub(PcNode* node);      // a - b
-Matrix* getTreeProduct(PcNode* node);  // a * b, and application of a value to arguments
-Matrix* getTreeBsl(PcNode* node);      // a \ b
-Matrix* getTreeMod(PcNode* node);      // a % b
-Matrix* getTreeSlash(PcNode* node);    // a / b
-Matrix* getTreeDmu(PcNode* node);      // a .* b
-Matrix* getTreeDdv(PcNode* node);      // a ./ b
-Matrix* getTreePow(PcNode* node);      // a ^ b, with the exponent hint in node->value
-Matrix* getTreeDpw(PcNode* node);      // a .^ b
+Value* getTreeSum(PcNode* node);      // a + b
+Value* getTreeSub(PcNode* node);      // a - b
+Value* getTreeProduct(PcNode* node);  // a * b, and application of a value to arguments
+Value* getTreeBsl(PcNode* node);      // a \ b
+Value* getTreeMod(PcNode* node);      // a % b
+Value* getTreeSlash(PcNode* node);    // a / b
+Value* getTreeDmu(PcNode* node);      // a .* b
+Value* getTreeDdv(PcNode* node);      // a ./ b
+Value* getTreePow(PcNode* node);      // a ^ b, with the exponent hint in node->value
+Value* getTreeDpw(PcNode* node);      // a .^ b
 // Unary operators.
-Matrix* getTreeNegative(PcNode* node);  // -a
-Matrix* getTreeTrans(PcNode* node);     // a'
+Value* getTreeNegative(PcNode* node);  // -a
+Value* getTreeTrans(PcNode* node);     // a'
 // Function algebra: f &* g, f &/ g, f <> g.
-Matrix* getTreeFuncMul(PcNode* node);
-Matrix* getTreeFuncDiv(PcNode* node);
-Matrix* getTreeCompo(PcNode* node);
+Value* getTreeFuncMul(PcNode* node);
+Value* getTreeFuncDiv(PcNode* node);
+Value* getTreeCompo(PcNode* node);
 
 // Routines the parser installs in + - / nodes whose operands are real-scalar variables (VDS)
 // or real-scalar literals (MDS): the children are read directly, not run. A variable that
 // does not hold a real scalar sends the node to the general routine.
-Matrix* getTreeSum_VDS_VDS(PcNode* node);
-Matrix* getTreeSum_VDS_MDS(PcNode* node);
-Matrix* getTreeSum_MDS_VDS(PcNode* node);
-Matrix* getTreeSub_VDS_VDS(PcNode* node);
-Matrix* getTreeSub_VDS_MDS(PcNode* node);
-Matrix* getTreeSub_MDS_VDS(PcNode* node);
-Matrix* getTreeSlash_VDS_VDS(PcNode* node);
-Matrix* getTreeSlash_VDS_MDS(PcNode* node);
-Matrix* getTreeSlash_MDS_VDS(PcNode* node);
+Value* getTreeSum_VDS_VDS(PcNode* node);
+Value* getTreeSum_VDS_MDS(PcNode* node);
+Value* getTreeSum_MDS_VDS(PcNode* node);
+Value* getTreeSub_VDS_VDS(PcNode* node);
+Value* getTreeSub_VDS_MDS(PcNode* node);
+Value* getTreeSub_MDS_VDS(PcNode* node);
+Value* getTreeSlash_VDS_VDS(PcNode* node);
+Value* getTreeSlash_VDS_MDS(PcNode* node);
+Value* getTreeSlash_MDS_VDS(PcNode* node);
 // + - * through the operand-reusing tables: a temporary operand may carry the result.
-Matrix* getTreeQSum(PcNode* node);
-Matrix* getTreeQSub(PcNode* node);
-Matrix* getTreeQProd(PcNode* node);
+Value* getTreeQSum(PcNode* node);
+Value* getTreeQSub(PcNode* node);
+Value* getTreeQProd(PcNode* node);

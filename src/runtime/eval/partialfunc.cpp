@@ -8,10 +8,10 @@
 #include "core/opcodes.h"
 #include "frontend/tree.h"
 
-Matrix* makePartialFunc(PcNode* node) {
+Value* makePartialFunc(PcNode* node) {
   PcNode* callee = node->operands[0];
   PcNode* args = node->operands[1];
-  Matrix* f = callee->fn(callee);
+  Value* f = callee->fn(callee);
   int given = static_cast<int>(args->noperands);
   int expected;
   if (f->l2type == L2_UFUNC) expected = static_cast<FuncRec*>(f->xdata)->code->nin;
@@ -19,9 +19,9 @@ Matrix* makePartialFunc(PcNode* node) {
   else error_undef_opr(node, f, static_cast<int>(OP_PARTIAL_CALL));
   if (given != expected) error_match(node, given, expected, static_cast<int>(OP_PARTIAL_CALL));
   // Arguments are evaluated after the callee, each once, in the order written.
-  Matrix* list = buildMatList(args);
+  Value* list = buildMatList(args);
   PcNode* holes = node->operands[2];
-  Matrix* positions = holes->opcode == OP_LITERAL ? holes->literal : holes->fn(holes);
+  Value* positions = holes->opcode == OP_LITERAL ? holes->literal : holes->fn(holes);
   return f->l2type == L2_UFUNC ? functionValueHooks.ufPartial(f, list, positions)
                                : functionValueHooks.bfPartial(f, list, positions);
 }

@@ -6,4 +6,4 @@ struct PcNode;
 
 // Evaluates the callee and the arguments (the null value at each hole) and returns a new
 // partially applied function value; the callee must take exactly as many inputs as written.
-Matrix* makePartialFunc(PcNode* node);
+Value* makePartialFunc(PcNode* node);

@@ -38,12 +38,12 @@ uint32_t steppedCount(double start, double end, double step) {
   return (end - start) * step < 0 ? 0 : rangeCount(steppedSpan(start, end, step));
 }
 
-bool bothOf(const Matrix* a, const Matrix* b, uint8_t kind) { return a->l2type == kind && b->l2type == kind; }
+bool bothOf(const Value* a, const Value* b, uint8_t kind) { return a->l2type == kind && b->l2type == kind; }
 
 // The pieces of both intervals merged into one sorted, disjoint list: T's pieces first, then
 // each of S's inserted.
-Matrix* intervalUnion(Matrix* s, Matrix* t) {
-  Matrix* r = allocItvMat(s->nrows + t->nrows);
+Value* intervalUnion(Value* s, Value* t) {
+  Value* r = allocItvMat(s->nrows + t->nrows);
   IntervalPiece* pieces = intervalPieces(r);
   memcpy(pieces, intervalPieces(t), sizeof(IntervalPiece) * t->nrows);
   uint32_t n = t->nrows;
@@ -66,9 +66,9 @@ double countingLoopEnd(double start, double end, double step) {
   return start + (count - 0.5) * step;
 }
 
-Matrix* getTreeColon1(PcNode* node) {
-  Matrix* a = evalCub(node, 0);
-  Matrix* b = evalCub(node, 1);
+Value* getTreeColon1(PcNode* node) {
+  Value* a = evalCub(node, 0);
+  Value* b = evalCub(node, 1);
   double start, end;
   if (!extract_RS(a, &start) || !extract_RS(b, &end)) error_colon1(node, a, b);
   releaseMat(b);
@@ -80,10 +80,10 @@ Matrix* getTreeColon1(PcNode* node) {
   return newRngMat(1, count, start, 1.0);
 }
 
-Matrix* getTreeColon2(PcNode* node) {
-  Matrix* a = evalCub(node, 0);
-  Matrix* s = evalCub(node, 1);
-  Matrix* b = evalCub(node, 2);
+Value* getTreeColon2(PcNode* node) {
+  Value* a = evalCub(node, 0);
+  Value* s = evalCub(node, 1);
+  Value* b = evalCub(node, 2);
   double start, end, step;
   bool ok = extract_RS(a, &start);
   ok = extract_RS(b, &end) && ok;
@@ -99,9 +99,9 @@ Matrix* getTreeColon2(PcNode* node) {
   return newRngMat(1, count, start, step);
 }
 
-Matrix* makeInterval(PcNode* node) {
-  Matrix* a = evalCub(node, 0);
-  Matrix* b = evalCub(node, 1);
+Value* makeInterval(PcNode* node) {
+  Value* a = evalCub(node, 0);
+  Value* b = evalCub(node, 1);
   double low, high;
   if (!extract_RS(a, &low) || !extract_RS(b, &high)) error_interval_limit(node, a, 0, b, 0);
   releaseMat(a);
@@ -114,19 +114,19 @@ Matrix* makeInterval(PcNode* node) {
 
 // Unions and intersections of other pairs are function values that test membership of the
 // argument when called.
-Matrix* buildMatSetUnion(PcNode* node) {
-  Matrix* s = evalCub(node, 0);
-  Matrix* t = evalCub(node, 1);
-  Matrix* r;
+Value* buildMatSetUnion(PcNode* node) {
+  Value* s = evalCub(node, 0);
+  Value* t = evalCub(node, 1);
+  Value* r;
   if (bothOf(s, t, L2_FINITE_SET)) r = newSetMat(makeSetUnion(xsetOf(s), xsetOf(t)));
   else if (bothOf(s, t, L2_INTERVAL)) r = intervalUnion(s, t);
   else r = functionValueHooks.setUnion(s, t);
   return releaseOperands(r, s, t);
 }
 
-Matrix* buildMatSetIntersection(PcNode* node) {
-  Matrix* s = evalCub(node, 0);
-  Matrix* t = evalCub(node, 1);
+Value* buildMatSetIntersection(PcNode* node) {
+  Value* s = evalCub(node, 0);
+  Value* t = evalCub(node, 1);
   if (!bothOf(s, t, L2_FINITE_SET)) return releaseOperands(functionValueHooks.intersection(s, t), s, t);
   return releaseOperands(newSetMat(makeSetIntersection(xsetOf(s), xsetOf(t))), s, t);
 }

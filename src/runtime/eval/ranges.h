@@ -5,11 +5,11 @@
 
 struct PcNode;
 
-Matrix* getTreeColon1(PcNode* node);            // a:b
-Matrix* getTreeColon2(PcNode* node);            // a:s:b, operands a, s, b
-Matrix* makeInterval(PcNode* node);             // a to b; node->value holds the closed ends
-Matrix* buildMatSetUnion(PcNode* node);         // S \/ T
-Matrix* buildMatSetIntersection(PcNode* node);  // S /\ T
+Value* getTreeColon1(PcNode* node);            // a:b
+Value* getTreeColon2(PcNode* node);            // a:s:b, operands a, s, b
+Value* makeInterval(PcNode* node);             // a to b; node->value holds the closed ends
+Value* buildMatSetUnion(PcNode* node);         // S \/ T
+Value* buildMatSetIntersection(PcNode* node);  // S /\ T
 // The end a counting loop over a:s:b compares its counter with, so that it makes as many
 // passes as the range a:s:b has elements.
 double countingLoopEnd(double start, double end, double step);

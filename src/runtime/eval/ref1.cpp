@@ -15,7 +15,7 @@
 #include "values/pools.h"
 #include "values/vector.h"
 
-Matrix* elementValue(Matrix* a, size_t p) {
+Value* elementValue(Value* a, size_t p) {
   switch (a->l2type) {
     case L2_INT_MATRIX: case L2_INT_SCALAR:
       return newIntScalarMat(intData(a)[p]);
@@ -31,12 +31,12 @@ Matrix* elementValue(Matrix* a, size_t p) {
     case L2_BAND: case L2_SPARSE:
       return newRealScalarMat(mat_entry_fun[a->l2type](a, p));
     case L2_BIGINT: {
-      Matrix* r = allocBigIntMat(1, 1);
+      Value* r = allocBigIntMat(1, 1);
       mp_int_copy(static_cast<BigInt**>(a->xdata)[p], static_cast<BigInt**>(r->xdata)[0]);
       return r;
     }
     case L2_MPF: {
-      Matrix* r = allocMpfMat(1, 1);
+      Value* r = allocMpfMat(1, 1);
       copyMpfTo(static_cast<Mpf**>(a->xdata)[p], static_cast<Mpf**>(r->xdata)[0]);
       return r;
     }
@@ -44,7 +44,7 @@ Matrix* elementValue(Matrix* a, size_t p) {
       return newCompScalarMat(compParts(a)->re->rdata[p], compParts(a)->im->rdata[p]);
     default: {  // a string
       if (!frameState().g_doublesOff) return theCharMat(strData(a)[p]);
-      Matrix* r = newStrMat(2);
+      Value* r = newStrMat(2);
       strData(r)[0] = strData(a)[p];
       return r;
     }
@@ -55,7 +55,7 @@ namespace {
 
 // Shape of a one-index result of n > 1 elements: the index's shape, except that a vector index
 // follows the indexed value when that is a row or a column.
-void shapeOfResult(Matrix* a, Matrix* index, uint32_t n, uint32_t* rows, uint32_t* cols) {
+void shapeOfResult(Value* a, Value* index, uint32_t n, uint32_t* rows, uint32_t* cols) {
   bool vectorIndex = index->nrows == 1 || index->ncols == 1;
   if (vectorIndex && a->nrows == 1) {
     *rows = 1;
@@ -69,7 +69,7 @@ void shapeOfResult(Matrix* a, Matrix* index, uint32_t n, uint32_t* rows, uint32_
   }
 }
 
-Matrix* gatherByIndex(Matrix* a, Matrix* index, int max) {
+Value* gatherByIndex(Value* a, Value* index, int max) {
   uint32_t n = index->len;
   if (n == 1) return elementValue(a, static_cast<size_t>(max) - 1);
   uint32_t rows, cols;
@@ -84,7 +84,7 @@ Matrix* gatherByIndex(Matrix* a, Matrix* index, int max) {
   // are a stride through the elements, copied as such rather than one visit each.
   int64_t first, step;
   if (isDenseReal(a) && index->l2type == L2_RANGE && wholeRangeSteps(index, &first, &step)) {
-    Matrix* r = allocRealMat(n, rows, cols);
+    Value* r = allocRealMat(n, rows, cols);
     copyStrided(r->rdata, a->rdata + first, step, n);
     return r;
   }
@@ -93,19 +93,19 @@ Matrix* gatherByIndex(Matrix* a, Matrix* index, int max) {
 
 // The position that a set or table index names: an integer scalar, a whole real scalar, or a
 // one-element byte, binary, big-integer or whole multiprecision value, in 1..count.
-uint32_t orderedPosition(Matrix* iv, uint32_t count, PcNode* node) {
+uint32_t orderedPosition(Value* iv, uint32_t count, PcNode* node) {
   int p = 0;
   if (!extract_integer(iv, &p)) error_index(node, iv, 0);
   if (p < 1 || static_cast<uint32_t>(p) > count) error_index_bound(node, iv, p, static_cast<int>(count));
   return static_cast<uint32_t>(p - 1);
 }
 
-Matrix* setMember(HeldValue& held, PcNode* node) {
-  Matrix* a = held.get();
+Value* setMember(HeldValue& held, PcNode* node) {
+  Value* a = held.get();
   PcNode* indexNode = node->operands[1];
-  Matrix* iv = indexNode->fn(indexNode);
+  Value* iv = indexNode->fn(indexNode);
   Xset* set = xsetOf(a);
-  Matrix* member = setMemberAt(set, orderedPosition(iv, hashEntryCount(set), node));
+  Value* member = setMemberAt(set, orderedPosition(iv, hashEntryCount(set), node));
   releaseMat(iv);
   // Detached from a temporary set before the set goes, then handed on as the set held it.
   linkMat(member);
@@ -113,13 +113,13 @@ Matrix* setMember(HeldValue& held, PcNode* node) {
   return unlinkAsResult(member);
 }
 
-Matrix* hashEntryPair(HeldValue& held, PcNode* node) {
-  Matrix* a = held.get();
+Value* hashEntryPair(HeldValue& held, PcNode* node) {
+  Value* a = held.get();
   PcNode* indexNode = node->operands[1];
-  Matrix* iv = indexNode->fn(indexNode);
+  Value* iv = indexNode->fn(indexNode);
   HashTable* table = hashTableOf(a);
   HashNode* entry = hashEntryAt(table, orderedPosition(iv, hashEntryCount(table), node));
-  Matrix* pair = makeBiMatVec(nodeKey(entry), entry->value);
+  Value* pair = makeBiMatVec(nodeKey(entry), entry->value);
   releaseMat(iv);
   held.drop();
   return pair;
@@ -138,17 +138,17 @@ bool servedByFastRef(unsigned kind) {
 
 }  // namespace
 
-Matrix* getMatRef(PcNode* node) {
+Value* getMatRef(PcNode* node) {
   double x;
   if (readRealElement(node, &x)) return newRealScalarMat(x);
   PcNode* valueNode = node->operands[0];
-  Matrix* a = valueNode->fn(valueNode);
+  Value* a = valueNode->fn(valueNode);
   // The index expression may replace or release the value where it is held.
   HeldValue held(a);
   if (isGatherKind(a->l2type)) {
     int max = 0;
-    Matrix* index = chkEvalIndxMat(node->operands[1], a->len, &max);
-    Matrix* r = max == 0 ? theEmptyMat() : gatherByIndex(a, index, max);
+    Value* index = chkEvalIndxMat(node->operands[1], a->len, &max);
+    Value* r = max == 0 ? theEmptyMat() : gatherByIndex(a, index, max);
     held.drop();
     releaseMat(index);
     return r;
@@ -167,7 +167,7 @@ Matrix* getMatRef(PcNode* node) {
       // A function of one parameter is re-made with the index as its value.
       FuncRec* f = static_cast<FuncRec*>(a->xdata);
       if (f->nparams != 1 || !f->params) error_undef_opr(node, a, OP_REF);
-      Matrix* r = remakeUf(a, &node->operands[1], 1, node);
+      Value* r = remakeUf(a, &node->operands[1], 1, node);
       held.drop();
       return r;
     }
@@ -180,9 +180,9 @@ Matrix* getMatRef(PcNode* node) {
   }
 }
 
-Matrix* getMatRef_v_vrs(PcNode* node) {
-  Matrix* a = getVarMat(node->operands[0]->value);
-  Matrix* iv = fastIndexValue(node->operands[1]);
+Value* getMatRef_v_vrs(PcNode* node) {
+  Value* a = getVarMat(node->operands[0]->value);
+  Value* iv = fastIndexValue(node->operands[1]);
   if (!servedByFastRef(a->l2type) || iv->l2type != L2_REAL_SCALAR) return getMatRef(node);
   double x = iv->rdata[0];
   // Positions are truncated toward zero, as on the general path.

@@ -22,7 +22,7 @@ namespace {
 
 // The rows and columns that two checked indices select, filled row by row; one element gives
 // the kind's one-element form. A selection without elements gives the allocator's error.
-Matrix* selectBlock(Matrix* a, Matrix* rows, Matrix* cols, int maxRow, int maxCol) {
+Value* selectBlock(Value* a, Value* rows, Value* cols, int maxRow, int maxCol) {
   uint32_t m = rows->len, n = cols->len;
   size_t ncols = a->ncols;
   if (m == 1 && n == 1) return elementValue(a, size_t(maxRow - 1) * ncols + size_t(maxCol - 1));
@@ -41,17 +41,17 @@ Matrix* selectBlock(Matrix* a, Matrix* rows, Matrix* cols, int maxRow, int maxCo
 // index is held while the column index is evaluated, which might release it where it is kept.
 struct CheckedPair {
   int maxRow = 0, maxCol = 0;
-  Matrix* rows = nullptr;
-  Matrix* cols = nullptr;
+  Value* rows = nullptr;
+  Value* cols = nullptr;
 };
 
 template <class Use>
-Matrix* withCheckedPair(Matrix* a, PcNode* indexList, Use use) {
+Value* withCheckedPair(Value* a, PcNode* indexList, Use use) {
   CheckedPair p;
   p.rows = chkEvalIndxMat(indexList->operands[0], a->nrows, &p.maxRow);
   HeldValue heldRows(p.rows);
   p.cols = chkEvalIndxMat(indexList->operands[1], a->ncols, &p.maxCol);
-  Matrix* r = use(p);
+  Value* r = use(p);
   heldRows.drop();
   releaseMat(p.cols);
   return r;
@@ -84,21 +84,21 @@ bool fastInRange(double x, uint32_t bound) { return x >= 1.0 && x < static_cast<
 
 }  // namespace
 
-Matrix* remakeUf(Matrix* function, PcNode** items, uint32_t k, PcNode* node) {
+Value* remakeUf(Value* function, PcNode** items, uint32_t k, PcNode* node) {
   FuncRec* f = static_cast<FuncRec*>(function->xdata);
   // Every item is evaluated and tested before anything is built; each value is linked as it
   // comes, so a later item cannot release an earlier one.
-  std::vector<Matrix*> values;
+  std::vector<Value*> values;
   values.reserve(k);
   try {
     for (uint32_t i = 0; i < k; ++i) {
-      Matrix* v = linkMat(items[i]->fn(items[i]));
+      Value* v = linkMat(items[i]->fn(items[i]));
       values.push_back(v);
       Sfield* p = static_cast<Sfield*>(elementAt(f->params, i));
       if (p->domain && !memberOfSet(v, p->domain, node)) error_uf_parm_domain(node, f);
     }
   } catch (...) {
-    for (Matrix* v : values) dropHold(v);
+    for (Value* v : values) dropHold(v);
     throw;
   }
   FuncRec* r = newBlockOf<FuncRec>();
@@ -111,24 +111,24 @@ Matrix* remakeUf(Matrix* function, PcNode** items, uint32_t k, PcNode* node) {
     Sfield* p = static_cast<Sfield*>(elementAt(f->params, i));
     addElement(r->params, newSfield(p->symbol, p->access, p->domain, i < k ? values[i] : p->value));
   }
-  for (Matrix* v : values) {
+  for (Value* v : values) {
     dropHold(v);
     releaseMat(v);
   }
   return newUfMat(r);
 }
 
-Matrix* doUfRemake(Matrix* function, PcNode* indexList, PcNode* node) {
+Value* doUfRemake(Value* function, PcNode* indexList, PcNode* node) {
   FuncRec* f = static_cast<FuncRec*>(function->xdata);
   if (!f->params || f->nparams != indexList->noperands) error_uf_remake(indexList, f);
   return remakeUf(function, indexList->operands, indexList->noperands, node ? node : indexList);
 }
 
-Matrix* getMatRef2(PcNode* node) {
+Value* getMatRef2(PcNode* node) {
   double x;
   if (readRealElement(node, &x)) return newRealScalarMat(x);
   PcNode* valueNode = node->operands[0];
-  Matrix* a = valueNode->fn(valueNode);
+  Value* a = valueNode->fn(valueNode);
   if (a->l2type == L2_BFUNC) {
     // A builtin of two parameters spawns a copy configured by the two items, taken as they
     // are; the builtin value itself is left to the temporary sweep.
@@ -137,7 +137,7 @@ Matrix* getMatRef2(PcNode* node) {
   }
   if (a->l2type == L2_UFUNC) {
     HeldValue function(a);
-    Matrix* r = doUfRemake(a, node->operands[1], node);
+    Value* r = doUfRemake(a, node->operands[1], node);
     function.drop();
     return r;
   }
@@ -150,7 +150,7 @@ Matrix* getMatRef2(PcNode* node) {
   if (a->l2type > L2_COMPLEX_MATRIX) error_undef_opr(node, a, OP_REF2);
   // The index expressions may replace or release the value where it is held.
   HeldValue held(a);
-  Matrix* r = withCheckedPair(a, node->operands[1], [&](const CheckedPair& p) {
+  Value* r = withCheckedPair(a, node->operands[1], [&](const CheckedPair& p) {
     if (p.maxRow == 0 || p.maxCol == 0) return theEmptyMat();
     return selectBlock(a, p.rows, p.cols, p.maxRow, p.maxCol);
   });
@@ -158,11 +158,11 @@ Matrix* getMatRef2(PcNode* node) {
   return r;
 }
 
-Matrix* getMatRef2_v_vrs(PcNode* node) {
-  Matrix* a = getVarMat(node->operands[0]->value);
+Value* getMatRef2_v_vrs(PcNode* node) {
+  Value* a = getVarMat(node->operands[0]->value);
   PcNode* indexList = node->operands[1];
-  Matrix* iv = fastIndexValue(indexList->operands[0]);
-  Matrix* jv = fastIndexValue(indexList->operands[1]);
+  Value* iv = fastIndexValue(indexList->operands[0]);
+  Value* jv = fastIndexValue(indexList->operands[1]);
   if (!servedByFastRef2(a->l2type) || iv->l2type != L2_REAL_SCALAR || jv->l2type != L2_REAL_SCALAR)
     return getMatRef2(node);
   double i = iv->rdata[0], j = jv->rdata[0];
@@ -170,7 +170,7 @@ Matrix* getMatRef2_v_vrs(PcNode* node) {
   return elementValue(a, (static_cast<size_t>(i) - 1) * a->ncols + static_cast<size_t>(j) - 1);
 }
 
-Matrix* matref2(Matrix* value, PcNode* indexList) {
+Value* matref2(Value* value, PcNode* indexList) {
   return withCheckedPair(value, indexList, [&](const CheckedPair& p) {
     if (!isRealOrComplex(value->l2type)) error_undef_opr2(indexList, value, nullptr, 0);
     return selectBlock(value, p.rows, p.cols, p.maxRow, p.maxCol);

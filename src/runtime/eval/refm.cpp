@@ -11,23 +11,23 @@ namespace {
 class Positions {
  public:
   // An empty index (the null value) has no reader and is never read.
-  explicit Positions(Matrix* index)
+  explicit Positions(Value* index)
       : m_(index), read_(index->l2type < N_INDEX_FUN ? get_index_fun[index->l2type] : nullptr) {}
   size_t operator[](uint32_t k) const {
     return m_->l2type == L2_INT_MATRIX ? size_t(intData(m_)[k] - 1) : size_t(read_(m_, k));
   }
 
  private:
-  Matrix* m_;
+  Value* m_;
   IndexFun read_;
 };
 
 }  // namespace
 
-Matrix* getMatRefM(PcNode* node) {
+Value* getMatRefM(PcNode* node) {
   PcNode* valueNode = node->operands[0];
   PcNode* list = node->operands[1];
-  Matrix* a = valueNode->fn(valueNode);
+  Value* a = valueNode->fn(valueNode);
   // Lists, strings, functions, arrays and the rest hold no rows and columns to pair.
   if (a->l2type > L2_COMPLEX_MATRIX) error_undef_opr(node, a, OP_REFM);
   // The index expressions may replace or release the value where it is held.
@@ -35,12 +35,12 @@ Matrix* getMatRefM(PcNode* node) {
   int maxRow = 0, maxCol = 0;
   HeldValue rows(chkEvalIndxMat(list->operands[0], a->nrows, &maxRow));
   HeldValue cols(chkEvalIndxMat(list->operands[1], a->ncols, &maxCol));
-  Matrix* R = rows.get();
-  Matrix* C = cols.get();
+  Value* R = rows.get();
+  Value* C = cols.get();
   uint32_t n = R->len, m = C->len;
   size_t nc = a->ncols;
   Positions rp(R), cp(C);
-  Matrix* r;
+  Value* r;
   if (n == 0 || m == 0) {
     r = theEmptyMat();
   } else if (n == 1 && m == 1) {

@@ -5,4 +5,4 @@
 struct PcNode;
 
 // OP_REFM: operand 1 is the list of the row and the column index.
-Matrix* getMatRefM(PcNode* node);
+Value* getMatRefM(PcNode* node);

@@ -27,22 +27,22 @@ class DimIndices {
   DimIndices(const DimIndices&) = delete;
   DimIndices& operator=(const DimIndices&) = delete;
   ~DimIndices() {
-    for (Matrix* m : held_) dropHold(m);
+    for (Value* m : held_) dropHold(m);
   }
-  void add(Matrix* index) { held_.push_back(linkMat(index)); }
+  void add(Value* index) { held_.push_back(linkMat(index)); }
   void release() {
-    for (Matrix* m : held_) {
+    for (Value* m : held_) {
       dropHold(m);
       releaseMat(m);
     }
     held_.clear();
   }
-  Matrix* const* data() const { return held_.data(); }
-  Matrix* operator[](size_t k) const { return held_[k]; }
+  Value* const* data() const { return held_.data(); }
+  Value* operator[](size_t k) const { return held_[k]; }
   size_t size() const { return held_.size(); }
 
  private:
-  std::vector<Matrix*> held_;
+  std::vector<Value*> held_;
 };
 
 // Array strides are index values, so a selection stays within their range.
@@ -53,11 +53,11 @@ uint32_t checkedElems(uint64_t count, size_t elemBytes) {
 
 // The elements an index value per dimension selects, as a value of the shape the caller chose:
 // a real or complex matrix of rows x cols, or an array with the given strides.
-Matrix* takeSubArray(Matrix* a, const DimIndices& idx, uint32_t count, uint32_t rows, uint32_t cols,
+Value* takeSubArray(Value* a, const DimIndices& idx, uint32_t count, uint32_t rows, uint32_t cols,
                      Vector* strides) {
   uint32_t nd = static_cast<uint32_t>(idx.size());
   bool complex = a->l2type == L2_CMDM;
-  Matrix* r;
+  Value* r;
   double *re, *im = nullptr;
   if (strides) {
     r = complex ? newCMDM_Mat(count, strides) : newRMDM_Mat(count, strides);
@@ -86,7 +86,7 @@ Matrix* takeSubArray(Matrix* a, const DimIndices& idx, uint32_t count, uint32_t 
 }
 
 // The one element the index values select (each of one position).
-Matrix* singleElement(Matrix* a, const DimIndices& idx) {
+Value* singleElement(Value* a, const DimIndices& idx) {
   size_t p = 0;
   for (uint32_t k = 0; k < idx.size(); ++k) p += size_t(getIndexS(idx[k])) * mdStride(a, k);
   if (a->l2type == L2_CMDM) return newCompScalarMat(a->rdata[p], a->rdata[a->len + p]);
@@ -94,11 +94,11 @@ Matrix* singleElement(Matrix* a, const DimIndices& idx) {
 }
 
 // The first nd index expressions checked against the array's dimensions, in order.
-void checkDimIndices(Matrix* a, PcNode** items, uint32_t nd, DimIndices& idx, uint64_t* product) {
+void checkDimIndices(Value* a, PcNode** items, uint32_t nd, DimIndices& idx, uint64_t* product) {
   uint64_t prod = 1;
   for (uint32_t k = 0; k < nd; ++k) {
     int max = 0;
-    Matrix* index = chkEvalIndxMat(items[k], mdDimLength(a, k), &max);
+    Value* index = chkEvalIndxMat(items[k], mdDimLength(a, k), &max);
     idx.add(index);
     prod *= index->len;
     if (prod > UINT32_MAX) prod = uint64_t(UINT32_MAX) + 1;  // past any array; reported on allocation
@@ -107,11 +107,11 @@ void checkDimIndices(Matrix* a, PcNode** items, uint32_t nd, DimIndices& idx, ui
 }
 
 // Three indices on a three-dimensional array.
-Matrix* subArray3(Matrix* a, PcNode** items) {
+Value* subArray3(Value* a, PcNode** items) {
   DimIndices idx;
   uint64_t product;
   checkDimIndices(a, items, 3, idx, &product);
-  Matrix* r;
+  Value* r;
   if (product == 1) {
     r = singleElement(a, idx);
   } else if (product == 0) {
@@ -139,11 +139,11 @@ Matrix* subArray3(Matrix* a, PcNode** items) {
 }
 
 // n >= d indices on a d-dimensional array; those past the d-th have been checked.
-Matrix* subArrayN(Matrix* a, PcNode** items, uint32_t nd) {
+Value* subArrayN(Value* a, PcNode** items, uint32_t nd) {
   DimIndices idx;
   uint64_t product;
   checkDimIndices(a, items, nd, idx, &product);
-  Matrix* r;
+  Value* r;
   if (product == 1) {
     r = singleElement(a, idx);
   } else if (product == 0) {
@@ -180,7 +180,7 @@ Matrix* subArrayN(Matrix* a, PcNode** items, uint32_t nd) {
 
 // A trailing index that must name position 1 of a dimension of length 1: read as one integer.
 void checkTrailingBound(PcNode* item, PcNode* node) {
-  Matrix* v = item->fn(item);
+  Value* v = item->fn(item);
   int k = 0;
   if (!extract_integer(v, &k) || k != 1) {
     // A real that names no whole position, or none an int holds, is reported as it is.
@@ -191,16 +191,16 @@ void checkTrailingBound(PcNode* item, PcNode* node) {
   releaseMat(v);
 }
 
-Matrix* remade(Matrix* a, PcNode* list, PcNode* node) {
+Value* remade(Value* a, PcNode* list, PcNode* node) {
   HeldValue function(a);
-  Matrix* r = doUfRemake(a, list, node);
+  Value* r = doUfRemake(a, list, node);
   function.drop();
   return r;
 }
 
 // A builtin whose parameter count equals the number of items spawns a configured copy; the
 // builtin value itself is left to the temporary sweep.
-Matrix* spawned(Matrix* a, PcNode* list, PcNode* node) {
+Value* spawned(Value* a, PcNode* list, PcNode* node) {
   Bfunc* bf = bfOf(a);
   if (bf->nparams != list->noperands || !bf->maintainer) error_bf_spawn(node, bf);
   return spawnBuiltin(a, list->operands, list->noperands, node);
@@ -208,15 +208,15 @@ Matrix* spawned(Matrix* a, PcNode* list, PcNode* node) {
 
 }  // namespace
 
-Matrix* getMatRef3(PcNode* node) {
+Value* getMatRef3(PcNode* node) {
   PcNode* valueNode = node->operands[0];
   PcNode* list = node->operands[1];
-  Matrix* a = valueNode->fn(valueNode);
+  Value* a = valueNode->fn(valueNode);
   switch (a->l2type) {
     case L2_RMDM: case L2_CMDM: {
       if (a->nrows != 3) break;
       HeldValue held(a);
-      Matrix* r = subArray3(a, list->operands);
+      Value* r = subArray3(a, list->operands);
       held.drop();
       return r;
     }
@@ -229,7 +229,7 @@ Matrix* getMatRef3(PcNode* node) {
       // The third index comes first and must be 1; then the first two select as A[i, j].
       HeldValue held(a);
       checkTrailingBound(list->operands[2], node);
-      Matrix* r = matref2(a, list);
+      Value* r = matref2(a, list);
       held.drop();
       return r;
     }
@@ -239,11 +239,11 @@ Matrix* getMatRef3(PcNode* node) {
   error_undef_opr(node, a, OP_REF3);
 }
 
-Matrix* getMatRefMd(PcNode* node) {
+Value* getMatRefMd(PcNode* node) {
   PcNode* valueNode = node->operands[0];
   PcNode* list = node->operands[1];
   uint32_t n = list->noperands;
-  Matrix* a = valueNode->fn(valueNode);
+  Value* a = valueNode->fn(valueNode);
   switch (a->l2type) {
     case L2_RMDM: case L2_CMDM: {
       uint32_t nd = a->nrows;
@@ -255,13 +255,13 @@ Matrix* getMatRefMd(PcNode* node) {
           checkTrailingBound(item, node);
           continue;
         }
-        Matrix* v = item->fn(item);
+        Value* v = item->fn(item);
         bool one = (v->l2type == L2_REAL_SCALAR && v->rdata[0] == 1.0) ||
                    (v->l2type == L2_INT_SCALAR && intData(v)[0] == 1);
         if (!one) error_index(node, v, 0);
         releaseMat(v);
       }
-      Matrix* r = subArrayN(a, list->operands, nd);
+      Value* r = subArrayN(a, list->operands, nd);
       held.drop();
       return r;
     }
@@ -273,11 +273,11 @@ Matrix* getMatRefMd(PcNode* node) {
       HeldValue held(a);
       for (uint32_t k = 2; k < n; ++k) {
         PcNode* item = list->operands[k];
-        Matrix* v = item->fn(item);
+        Value* v = item->fn(item);
         if (!isIndexOne(v)) error_undef_opr(node, a, OP_REFMD);
         releaseMat(v);
       }
-      Matrix* r = matref2(a, list);
+      Value* r = matref2(a, list);
       held.drop();
       return r;
     }

@@ -5,5 +5,5 @@
 struct PcNode;
 
 // OP_REF3: three indices; OP_REFMD: four or more. Operand 1 is the index list.
-Matrix* getMatRef3(PcNode* node);
-Matrix* getMatRefMd(PcNode* node);
+Value* getMatRef3(PcNode* node);
+Value* getMatRefMd(PcNode* node);

@@ -24,7 +24,7 @@ constexpr uint32_t kKinds = 9;
 using Operand = ScalarStep::Operand;
 
 inline double readVar(uint32_t slot) {
-  const Matrix* v = getVarMat(slot);
+  const Value* v = getVarMat(slot);
   if (v->l2type != L2_REAL_SCALAR) [[unlikely]] {
     frameState().g_scalarMiss = true;
     return 0;
@@ -63,7 +63,7 @@ inline double applyOp(uint32_t op, double a, double b) {
 
 // Element x of the real matrix a variable holds, as readRealElement reads it.
 inline double readElementAt(uint32_t slot, double x) {
-  const Matrix* a = getVarMat(slot);
+  const Value* a = getVarMat(slot);
   size_t k;
   if ((a->l2type != L2_REAL_MATRIX && a->l2type != L2_REAL_SCALAR) || !positionIn(x, a->len, &k)) [[unlikely]] {
     frameState().g_scalarMiss = true;
@@ -166,7 +166,7 @@ uint32_t countOperations(const PcNode* n) {
 
 // The kinds whose record length, nrows and ncols read as it stands. The length is the
 // builtin's 32-bit integer, made a real number as arithmetic with a real number makes it.
-bool measuredKind(const Matrix* v) {
+bool measuredKind(const Value* v) {
   switch (v->l2type) {
     case L2_REAL_SCALAR: case L2_REAL_MATRIX: case L2_INT_SCALAR: case L2_INT_MATRIX: case L2_STRING:
       return true;
@@ -174,7 +174,7 @@ bool measuredKind(const Matrix* v) {
   }
 }
 
-double measureOf(int m, const Matrix* v) {
+double measureOf(int m, const Value* v) {
   if (m == 0) return static_cast<double>(static_cast<int32_t>(v->len));
   return static_cast<double>(m == 1 ? v->nrows : v->ncols);
 }
@@ -274,7 +274,7 @@ const ScalarStep* compileScalarTree(const PcNode* root) {
 }
 
 
-bool realElementPosition(const PcNode* index, bool twoIndices, const Matrix* a, size_t* k) {
+bool realElementPosition(const PcNode* index, bool twoIndices, const Value* a, size_t* k) {
   if (!twoIndices) {
     double x;
     return evalScalarOperand(index, &x) && positionIn(x, a->len, k);
@@ -292,7 +292,7 @@ bool realElementPosition(const PcNode* index, bool twoIndices, const Matrix* a, 
 bool readRealElement(const PcNode* ref, double* out) {
   const PcNode* object = ref->operands[0];
   if ((ref->opcode != OP_REF && ref->opcode != OP_REF2) || object->opcode != OP_VAR) return false;
-  const Matrix* a = getVarMat(object->value);
+  const Value* a = getVarMat(object->value);
   size_t k;
   if ((a->l2type != L2_REAL_MATRIX && a->l2type != L2_REAL_SCALAR) ||
       !realElementPosition(ref->operands[1], ref->opcode == OP_REF2, a, &k))
@@ -302,11 +302,11 @@ bool readRealElement(const PcNode* ref, double* out) {
 }
 
 bool readTableEntry(const PcNode* entry, double* out) {
-  Matrix* t = getVarMat(entry->operands[0]->value);
+  Value* t = getVarMat(entry->operands[0]->value);
   const PcNode* keyNode = entry->operands[1];
-  Matrix* k = keyNode->opcode == OP_VAR ? getVarMat(keyNode->value) : keyNode->literal;
+  Value* k = keyNode->opcode == OP_VAR ? getVarMat(keyNode->value) : keyNode->literal;
   if (t->l2type != L2_HASH || (k->l2type != L2_STRING && k->l2type != L2_REAL_SCALAR)) return false;
-  const Matrix* v = findHashData(hashTableOf(t), k);
+  const Value* v = findHashData(hashTableOf(t), k);
   if (v->l2type != L2_REAL_SCALAR) return false;
   *out = v->rdata[0];
   return true;
@@ -322,7 +322,7 @@ bool evalOtherScalarOperand(const PcNode* node, double* out) {
       // (#L > 0 in a loop's condition).
       const PcNode* x = node->operands[0];
       if (x->opcode != OP_VAR) return false;
-      const Matrix* v = getVarMat(x->value);
+      const Value* v = getVarMat(x->value);
       if (!isList(v)) return false;
       *out = static_cast<double>(v->len);
       return true;
@@ -338,13 +338,13 @@ bool readMeasureCall(const PcNode* node, double* out) {
   int m = measureCall(node);
   if (m < 0) return false;
   node = unwrap(node);
-  const Matrix* v = getVarMat(node->operands[0]->value);
+  const Value* v = getVarMat(node->operands[0]->value);
   if (!measuredKind(v)) return false;
   *out = measureOf(m, v);
   return true;
 }
 
-Matrix* getTreeScalarExpr(PcNode* node) {
+Value* getTreeScalarExpr(PcNode* node) {
   double x;
   if (evalScalarTree(node, &x)) return newRealScalarMat(x);
   switch (node->opcode) {

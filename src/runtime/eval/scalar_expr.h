@@ -62,7 +62,7 @@ inline bool evalScalarTree(const PcNode* node, double* out) {
 bool readRealElement(const PcNode* ref, double* out);
 // The 0-based position in a that the index node of x[i] (or the index list of x[i, j]) names,
 // its indices read as doubles; false as above.
-bool realElementPosition(const PcNode* index, bool twoIndices, const Matrix* a, size_t* k);
+bool realElementPosition(const PcNode* index, bool twoIndices, const Value* a, size_t* k);
 
 // An entry T@k of a table held in a variable, under the text or real scalar a variable holds or
 // a literal is, when it is a real scalar (the table's default for an absent key): read where it
@@ -88,4 +88,4 @@ bool readMeasureCall(const PcNode* node, double* out);
 
 // Routine of the root of such a tree: the double in a new real scalar, else the node's
 // general operator routine.
-Matrix* getTreeScalarExpr(PcNode* node);
+Value* getTreeScalarExpr(PcNode* node);

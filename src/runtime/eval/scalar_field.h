@@ -9,9 +9,9 @@
 // nothing: the object alone in a variable of no domain, a public class field or a dynamic field
 // without a domain, no validator. Null for anything else (another kind, a common, auto or private
 // field, no such field), which the general route then reads, calls or raises on.
-inline Matrix** scalarFieldPlace(uint32_t slot, int field, bool stored) {
+inline Value** scalarFieldPlace(uint32_t slot, int field, bool stored) {
   Variable* v = getVar(slot);
-  Matrix* x = v->value;
+  Value* x = v->value;
   if (x->l2type != L2_OBJECT) return nullptr;
   if (stored && (isShared(x) || (v->domain && v->domain != theCompleteMat()))) return nullptr;
   const FieldPlace* p = fieldPlaceOf(xobjectOf(x), field);
@@ -21,7 +21,7 @@ inline Matrix** scalarFieldPlace(uint32_t slot, int field, bool stored) {
 
 // The double of such a field read where it lies; false as above.
 inline bool readScalarField(uint32_t slot, int field, double* out) {
-  Matrix** at = scalarFieldPlace(slot, field, false);
+  Value** at = scalarFieldPlace(slot, field, false);
   if (!at) return false;
   *out = (*at)->rdata[0];
   return true;

@@ -15,7 +15,7 @@ inline bool positionIn(double x, uint32_t bound, size_t* k) {
 // False when the node is neither, or holds anything but a real scalar.
 inline bool readScalarLeaf(const PcNode* n, double* x) {
   if (n->opcode == OP_VAR) {
-    const Matrix* v = getVarMat(n->value);
+    const Value* v = getVarMat(n->value);
     if (v->l2type != L2_REAL_SCALAR) return false;
     *x = v->rdata[0];
     return true;

@@ -13,7 +13,7 @@ namespace {
 // The slot that receives a statement's value: ans in the command-line frame.
 constexpr uint32_t kResultSlot = 0;
 
-Matrix* statementValue(PcNode* node) {
+Value* statementValue(PcNode* node) {
   PcNode* expr = node->operands[0];
   return expr->fn(expr);
 }
@@ -29,10 +29,10 @@ ResultStatement running;
 
 // A statement inside the expression (a script run from an argument) has its own record; the
 // outer one is back when it ends.
-Matrix* valueForAns(PcNode* node) {
+Value* valueForAns(PcNode* node) {
   ResultStatement outer = running;
   running = {node->operands[0], nullptr, nullptr};
-  Matrix* value;
+  Value* value;
   try {
     value = statementValue(node);
   } catch (...) {
@@ -47,7 +47,7 @@ Matrix* valueForAns(PcNode* node) {
 }
 }  // namespace
 
-void releaseAnsHoldOnReceiver(PcNode* call, PcNode* recvNode, Matrix* recv) {
+void releaseAnsHoldOnReceiver(PcNode* call, PcNode* recvNode, Value* recv) {
   if (call != running.expr || recvNode->opcode != OP_VAR || recvNode->value == kResultSlot) return;
   Variable* ans = getVar(kResultSlot);
   Variable* place = getVar(recvNode->value);
@@ -60,30 +60,30 @@ void releaseAnsHoldOnReceiver(PcNode* call, PcNode* recvNode, Matrix* recv) {
 }
 
 // The slot takes a link on the value; a temporary so stored outlives the command.
-Matrix* setCubToAns(PcNode* node) { return updVar(kResultSlot, valueForAns(node)); }
+Value* setCubToAns(PcNode* node) { return updVar(kResultSlot, valueForAns(node)); }
 
 // Only assignments and names reach here: their values are held elsewhere already.
-Matrix* dispAnsValue(PcNode* node) { return dispMat(statementValue(node)); }
+Value* dispAnsValue(PcNode* node) { return dispMat(statementValue(node)); }
 
-Matrix* setAnsDispCubValue(PcNode* node) {
+Value* setAnsDispCubValue(PcNode* node) {
   return dispMat(updVar(kResultSlot, valueForAns(node)));
 }
 
 // Inside definitions nothing is kept: a temporary is freed at once, a held value left alone.
-Matrix* throwAnsDispCubValue(PcNode* node) {
-  Matrix* value = statementValue(node);
+Value* throwAnsDispCubValue(PcNode* node) {
+  Value* value = statementValue(node);
   dispMat(value);
   releaseMat(value);
   return theEmptyMat();
 }
 
-Matrix* throwCubValue(PcNode* node) {
+Value* throwCubValue(PcNode* node) {
   releaseMat(statementValue(node));
   return theEmptyMat();
 }
 
 // The node's link keeps the constant alive and, being a second holder, keeps the
 // operand-reusing kernels from writing into it.
-Matrix* pickupMat(PcNode* node) { return node->literal; }
+Value* pickupMat(PcNode* node) { return node->literal; }
 
-Matrix* doNothing(PcNode*) { return theNullMat(); }
+Value* doNothing(PcNode*) { return theNullMat(); }

@@ -7,15 +7,15 @@
 struct PcNode;
 
 // Stores the value in slot 0 (ans at the top level); returns it.
-Matrix* setCubToAns(PcNode* node);
+Value* setCubToAns(PcNode* node);
 // Shows the value, neither storing nor releasing it; returns what the display returns.
-Matrix* dispAnsValue(PcNode* node);
+Value* dispAnsValue(PcNode* node);
 // Stores the value in slot 0, then shows it; returns what the display returns.
-Matrix* setAnsDispCubValue(PcNode* node);
+Value* setAnsDispCubValue(PcNode* node);
 // Shows the value and releases it (inside definitions); returns the empty value.
-Matrix* throwAnsDispCubValue(PcNode* node);
+Value* throwAnsDispCubValue(PcNode* node);
 // Releases the value unseen (inside definitions); returns the empty value.
-Matrix* throwCubValue(PcNode* node);
+Value* throwCubValue(PcNode* node);
 
 // Called by a member call `call` whose arguments are evaluated and which is about to change
 // its receiver in place. When the call is the whole expression of the running statement that
@@ -23,9 +23,9 @@ Matrix* throwCubValue(PcNode* node);
 // ans too, ans lets go of it: the statement overwrites ans right after the change, so its
 // old value can no longer be seen, and its link would only make the change copy the receiver.
 // A statement that ends in an error gives ans the variable's value back.
-void releaseAnsHoldOnReceiver(PcNode* call, PcNode* recvNode, Matrix* recv);
+void releaseAnsHoldOnReceiver(PcNode* call, PcNode* recvNode, Value* recv);
 
 // A literal: the constant the node holds, linked by the node for its whole life.
-Matrix* pickupMat(PcNode* node);
+Value* pickupMat(PcNode* node);
 // Marker nodes ("::", "=>", formal arguments, empty positions) that are run: the null value.
-Matrix* doNothing(PcNode* node);
+Value* doNothing(PcNode* node);

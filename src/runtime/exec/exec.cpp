@@ -31,34 +31,34 @@
 // ---- statement groups and jumps ----
 
 template <uint32_t N>
-Matrix* execCmdList(PcNode* node) {
+Value* execCmdList(PcNode* node) {
   for (uint32_t i = 0; i < N; ++i) node->operands[i]->fn(node->operands[i]);
   persistent().top->pc = node->next;
   return theEmptyMat();
 }
 
-Matrix* execCmdList_1(PcNode* node) { return execCmdList<1>(node); }
-Matrix* execCmdList_2(PcNode* node) { return execCmdList<2>(node); }
-Matrix* execCmdList_3(PcNode* node) { return execCmdList<3>(node); }
-Matrix* execCmdList_4(PcNode* node) { return execCmdList<4>(node); }
-Matrix* execCmdList_5(PcNode* node) { return execCmdList<5>(node); }
-Matrix* execCmdList_6(PcNode* node) { return execCmdList<6>(node); }
-Matrix* execCmdList_7(PcNode* node) { return execCmdList<7>(node); }
-Matrix* execCmdList_8(PcNode* node) { return execCmdList<8>(node); }
+Value* execCmdList_1(PcNode* node) { return execCmdList<1>(node); }
+Value* execCmdList_2(PcNode* node) { return execCmdList<2>(node); }
+Value* execCmdList_3(PcNode* node) { return execCmdList<3>(node); }
+Value* execCmdList_4(PcNode* node) { return execCmdList<4>(node); }
+Value* execCmdList_5(PcNode* node) { return execCmdList<5>(node); }
+Value* execCmdList_6(PcNode* node) { return execCmdList<6>(node); }
+Value* execCmdList_7(PcNode* node) { return execCmdList<7>(node); }
+Value* execCmdList_8(PcNode* node) { return execCmdList<8>(node); }
 
-Matrix* execCmdList_9(PcNode* node) {
+Value* execCmdList_9(PcNode* node) {
   for (uint32_t i = 0; i < node->noperands; ++i) node->operands[i]->fn(node->operands[i]);
   persistent().top->pc = node->next;
   return theEmptyMat();
 }
 
-Matrix* execTGoto(PcNode* node) {
+Value* execTGoto(PcNode* node) {
   bool holds = conditionHolds(node->operands[0]);
   persistent().top->pc = holds ? node->operands[1] : node->next;
   return theEmptyMat();
 }
 
-Matrix* execFGoto(PcNode* node) {
+Value* execFGoto(PcNode* node) {
   bool holds = conditionHolds(node->operands[0]);
   persistent().top->pc = holds ? node->next : node->operands[1];
   return theEmptyMat();
@@ -68,10 +68,10 @@ namespace {
 // The comparison is read and decided here when both sides hold real scalars (the common
 // n > 1); anything else takes the general route of the condition.
 template <bool OnTrue, bool VarRight, uint32_t Op>
-Matrix* execCompareJump(PcNode* node) {
+Value* execCompareJump(PcNode* node) {
   PcNode* c = node->operands[0];
-  const Matrix* a = getVarMat(c->operands[0]->value);
-  const Matrix* b = VarRight ? getVarMat(c->operands[1]->value) : c->operands[1]->literal;
+  const Value* a = getVarMat(c->operands[0]->value);
+  const Value* b = VarRight ? getVarMat(c->operands[1]->value) : c->operands[1]->literal;
   bool holds = a->l2type == L2_REAL_SCALAR && b->l2type == L2_REAL_SCALAR
                    ? compareScalars(Op, a->rdata[0], b->rdata[0]) != 0
                    : conditionValue(c) != 0;
@@ -93,7 +93,7 @@ void fillCompareJumps(PcOprn (&table)[2][2][kCompareOpcodes]) {
   fillCompareRow<true, true>(table[1][1], ops);
 }
 
-Matrix* execUGoto(PcNode* node) {
+Value* execUGoto(PcNode* node) {
   persistent().top->pc = node->next;
   return theEmptyMat();
 }
@@ -102,15 +102,15 @@ Matrix* execUGoto(PcNode* node) {
 
 namespace {
 // A loop bound: a real number that is finite.
-bool readBound(Matrix* v, double* x) { return extract_RS(v, x) && !vIsInf(*x); }
+bool readBound(Value* v, double* x) { return extract_RS(v, x) && !vIsInf(*x); }
 
-Matrix* evalChild(PcNode* node, uint32_t k) { return node->operands[k]->fn(node->operands[k]); }
+Value* evalChild(PcNode* node, uint32_t k) { return node->operands[k]->fn(node->operands[k]); }
 
 // The counter steps in place while its slot holds it alone. A body that stored a value
 // held elsewhere (or not a real number) in the counter gets a fresh counter instead, so
 // the step never changes a value another place holds.
 double stepCounter(uint32_t slot, double step) {
-  Matrix* v = getVarMat(slot);
+  Value* v = getVarMat(slot);
   if (v->l2type == L2_REAL_SCALAR && !isShared(v)) {
     v->rdata[0] += step;
     return v->rdata[0];
@@ -123,10 +123,10 @@ double stepCounter(uint32_t slot, double step) {
 }
 }  // namespace
 
-Matrix* prepFor1aBlock(PcNode* node) {
+Value* prepFor1aBlock(PcNode* node) {
   PcNode* range = node->operands[1];
-  Matrix* a = evalChild(range, 0);
-  Matrix* b = evalChild(range, 1);
+  Value* a = evalChild(range, 0);
+  Value* b = evalChild(range, 1);
   double start, end;
   if (!readBound(a, &start) || !readBound(b, &end)) error_colon1(range, a, b);
   releaseMat(a);
@@ -220,7 +220,7 @@ bool runInDoubles(PcNode* node) {
 }
 }  // namespace
 
-Matrix* execFor1aBlock(PcNode* node) {
+Value* execFor1aBlock(PcNode* node) {
   if (!runInDoubles(node)) return theEmptyMat();
   double end = getVarMat(node->operands[0]->value)->rdata[0];
   runPasses(node, [&] { return stepCounter(node->value, 1) <= end; }, node->value, node->operands[0]->value);
@@ -229,32 +229,32 @@ Matrix* execFor1aBlock(PcNode* node) {
 
 // The while and until loops: their head is the jump of the condition, the body leads back.
 template <bool While>
-Matrix* execConditionLoop(PcNode* node) {
+Value* execConditionLoop(PcNode* node) {
   if (!runInDoubles(node)) return theEmptyMat();
   PcNode* condition = node->operands[0];
   runPasses(node, [&] { return (conditionHolds(condition) != 0) == While; });
   return theEmptyMat();
 }
-Matrix* execWhileLoop(PcNode* node) { return execConditionLoop<true>(node); }
-Matrix* execUntilLoop(PcNode* node) { return execConditionLoop<false>(node); }
+Value* execWhileLoop(PcNode* node) { return execConditionLoop<true>(node); }
+Value* execUntilLoop(PcNode* node) { return execConditionLoop<false>(node); }
 
 // A do loop's test, reached after a pass: the test and the passes after it run in doubles from
 // here, as a loop headed by the test; what they cannot do, the test does node by node.
 template <bool While>
-Matrix* execDoTest(PcNode* node) {
+Value* execDoTest(PcNode* node) {
   if (!runInDoubles(node)) return theEmptyMat();
   bool holds = conditionHolds(node->operands[0]);
   persistent().top->pc = holds == While ? node->operands[1] : node->next;
   return theEmptyMat();
 }
-Matrix* execDoWhileTest(PcNode* node) { return execDoTest<true>(node); }
-Matrix* execDoUntilTest(PcNode* node) { return execDoTest<false>(node); }
+Value* execDoWhileTest(PcNode* node) { return execDoTest<true>(node); }
+Value* execDoUntilTest(PcNode* node) { return execDoTest<false>(node); }
 
-Matrix* prepFor1bBlock(PcNode* node) {
+Value* prepFor1bBlock(PcNode* node) {
   PcNode* range = node->operands[1];
-  Matrix* a = evalChild(range, 0);
-  Matrix* b = evalChild(range, 2);
-  Matrix* s = evalChild(range, 1);
+  Value* a = evalChild(range, 0);
+  Value* b = evalChild(range, 2);
+  Value* s = evalChild(range, 1);
   double start, end, step;
   if (!readBound(a, &start) || !readBound(b, &end) || !readBound(s, &step) || step == 0)
     error_colon2(range, a, b, s);
@@ -262,7 +262,7 @@ Matrix* prepFor1bBlock(PcNode* node) {
   releaseMat(b);
   releaseMat(s);
   updLoopCounter(node->value, newRealScalarMat(start - step));
-  Matrix* limits = allocRealMat(2, 1, 2);
+  Value* limits = allocRealMat(2, 1, 2);
   limits->rdata[0] = step;
   limits->rdata[1] = countingLoopEnd(start, end, step);
   updVar(node->operands[0]->value, limits);
@@ -270,7 +270,7 @@ Matrix* prepFor1bBlock(PcNode* node) {
   return theEmptyMat();
 }
 
-Matrix* execFor1bBlock(PcNode* node) {
+Value* execFor1bBlock(PcNode* node) {
   if (!runInDoubles(node)) return theEmptyMat();
   const double* limits = getVarMat(node->operands[0]->value)->rdata;
   double step = limits[0], end = limits[1];
@@ -289,7 +289,7 @@ Matrix* execFor1bBlock(PcNode* node) {
 namespace {
 // The count of a repeat loop: a real scalar truncated toward zero, or the element of an
 // integer scalar or a one-element integer, byte or binary matrix.
-bool readCount(Matrix* v, int32_t* n) {
+bool readCount(Value* v, int32_t* n) {
   switch (v->l2type) {
     case L2_REAL_SCALAR: *n = dbl_to_int32(v->rdata[0]); return true;
     case L2_INT_SCALAR: *n = intData(v)[0]; return true;
@@ -303,13 +303,13 @@ bool readCount(Matrix* v, int32_t* n) {
 }
 }  // namespace
 
-Matrix* prepFor3Block(PcNode* node) {
+Value* prepFor3Block(PcNode* node) {
   PcNode* countNode = node->operands[0];
-  Matrix* c = countNode->fn(countNode);
+  Value* c = countNode->fn(countNode);
   int32_t n;
   if (!readCount(c, &n) || n < 1) error_for_loop_counter(countNode, c);
   releaseMat(c);
-  Matrix* state = newIntMat(1, 2);
+  Value* state = newIntMat(1, 2);
   intData(state)[0] = -1;
   intData(state)[1] = n;
   updVar(node->value, state);
@@ -317,7 +317,7 @@ Matrix* prepFor3Block(PcNode* node) {
   return theEmptyMat();
 }
 
-Matrix* execFor3Block(PcNode* node) {
+Value* execFor3Block(PcNode* node) {
   int32_t* state = intData(getVarMat(node->value));
   if (++state[0] >= state[1]) {
     updVar(node->value, theTrueMat());  // the counter record goes
@@ -330,12 +330,12 @@ Matrix* execFor3Block(PcNode* node) {
 
 // ---- switch ----
 
-Matrix* execSwitchBlock(PcNode* node) {
-  Matrix* subject = evalChild(node, 0);
+Value* execSwitchBlock(PcNode* node) {
+  Value* subject = evalChild(node, 0);
   PcNode* cases = node->operands[1];
   for (uint32_t i = 0; i < cases->noperands; ++i) {
     PcNode* c = cases->operands[i];
-    Matrix* value = evalChild(c, 0);
+    Value* value = evalChild(c, 0);
     bool match = c->value == static_cast<uint32_t>(KW_CASES) ? memberOfSet(subject, value, c)
                                                              : are_equal(subject, value);
     if (value != subject) releaseMat(value);
@@ -426,7 +426,7 @@ void runTryBody(PcNode* start, PcNode* after) {
 }
 }  // namespace
 
-Matrix* execTryBlock(PcNode* node) {
+Value* execTryBlock(PcNode* node) {
   int id = static_cast<int>(node->value);
   Xex* kind = getXex(id);
   uint32_t depth = getStackDepth();
@@ -448,7 +448,7 @@ Matrix* execTryBlock(PcNode* node) {
   return theEmptyMat();
 }
 
-Matrix* throwXex(PcNode* node) {
+Value* throwXex(PcNode* node) {
   PcNode* operand = node->operands[0];
   releaseMat(operand->fn(operand));
   int id = static_cast<int>(node->value);

@@ -6,32 +6,32 @@
 #include "values/matrix.h"
 
 // Statement-level node operations: each sets the current frame's next node.
-Matrix* execCmdList_1(PcNode* node);
-Matrix* execCmdList_2(PcNode* node);
-Matrix* execCmdList_3(PcNode* node);
-Matrix* execCmdList_4(PcNode* node);
-Matrix* execCmdList_5(PcNode* node);
-Matrix* execCmdList_6(PcNode* node);
-Matrix* execCmdList_7(PcNode* node);
-Matrix* execCmdList_8(PcNode* node);
-Matrix* execCmdList_9(PcNode* node);  // any number of statements
-Matrix* execTGoto(PcNode* node);
-Matrix* execFGoto(PcNode* node);
-Matrix* execUGoto(PcNode* node);
-Matrix* prepFor1aBlock(PcNode* node);
-Matrix* prepFor1bBlock(PcNode* node);
-Matrix* prepFor3Block(PcNode* node);
-Matrix* execFor1aBlock(PcNode* node);
-Matrix* execWhileLoop(PcNode* node);
-Matrix* execUntilLoop(PcNode* node);
-Matrix* execDoWhileTest(PcNode* node);
-Matrix* execDoUntilTest(PcNode* node);
+Value* execCmdList_1(PcNode* node);
+Value* execCmdList_2(PcNode* node);
+Value* execCmdList_3(PcNode* node);
+Value* execCmdList_4(PcNode* node);
+Value* execCmdList_5(PcNode* node);
+Value* execCmdList_6(PcNode* node);
+Value* execCmdList_7(PcNode* node);
+Value* execCmdList_8(PcNode* node);
+Value* execCmdList_9(PcNode* node);  // any number of statements
+Value* execTGoto(PcNode* node);
+Value* execFGoto(PcNode* node);
+Value* execUGoto(PcNode* node);
+Value* prepFor1aBlock(PcNode* node);
+Value* prepFor1bBlock(PcNode* node);
+Value* prepFor3Block(PcNode* node);
+Value* execFor1aBlock(PcNode* node);
+Value* execWhileLoop(PcNode* node);
+Value* execUntilLoop(PcNode* node);
+Value* execDoWhileTest(PcNode* node);
+Value* execDoUntilTest(PcNode* node);
 // The conditional jumps over a comparison of a variable with a literal or a variable.
 void fillCompareJumps(PcOprn (&table)[2][2][kCompareOpcodes]);
-Matrix* execFor1bBlock(PcNode* node);
-Matrix* execFor3Block(PcNode* node);
-Matrix* execSwitchBlock(PcNode* node);
+Value* execFor1bBlock(PcNode* node);
+Value* execFor3Block(PcNode* node);
+Value* execSwitchBlock(PcNode* node);
 // try: the body runs protected against its exception kind; a caught one runs the catch body.
-Matrix* execTryBlock(PcNode* node);
+Value* execTryBlock(PcNode* node);
 // throw: to the innermost protecting try of its kind, else silently to the command loop.
-Matrix* throwXex(PcNode* node);
+Value* throwXex(PcNode* node);

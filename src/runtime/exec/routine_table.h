@@ -5,4 +5,4 @@
 // Fills both tables once at start-up.
 void setTreeOprnFunc();
 // The stand-in of every routine that a later layer provides: raises the undefined-operation error.
-Matrix* undefinedOprn(PcNode* node);
+Value* undefinedOprn(PcNode* node);

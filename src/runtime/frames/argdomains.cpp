@@ -13,9 +13,9 @@
 
 namespace {
 // The slot's domain becomes the declared one, so assignments inside the body keep to it.
-void setSlotDomain(Variable* v, Matrix* domain) {
+void setSlotDomain(Variable* v, Value* domain) {
   if (domain == theCompleteMat()) return;
-  Matrix* old = v->domain;
+  Value* old = v->domain;
   v->domain = linkMat(domain);
   if (old) ucReleaseMat(old);
 }
@@ -43,20 +43,20 @@ void initOutputs(uint32_t k) {
 }
 }  // namespace
 
-Matrix* checkInputDomain_1(PcNode* node) { checkInputs(node, 1); return theEmptyMat(); }
-Matrix* checkInputDomain_2(PcNode* node) { checkInputs(node, 2); return theEmptyMat(); }
-Matrix* checkInputDomain_3(PcNode* node) { checkInputs(node, 3); return theEmptyMat(); }
-Matrix* checkInputDomain_7(PcNode* node) {
+Value* checkInputDomain_1(PcNode* node) { checkInputs(node, 1); return theEmptyMat(); }
+Value* checkInputDomain_2(PcNode* node) { checkInputs(node, 2); return theEmptyMat(); }
+Value* checkInputDomain_3(PcNode* node) { checkInputs(node, 3); return theEmptyMat(); }
+Value* checkInputDomain_7(PcNode* node) {
   checkInputs(node, static_cast<uint32_t>(getTopFuncRec()->code->nin));
   return theEmptyMat();
 }
 
-Matrix* checkOutputDomain_1(PcNode*) { initOutputs(1); return theEmptyMat(); }
-Matrix* checkOutputDomain_2(PcNode*) { initOutputs(2); return theEmptyMat(); }
-Matrix* checkOutputDomain_3(PcNode*) { initOutputs(3); return theEmptyMat(); }
-Matrix* checkOutputDomain_7(PcNode* node) { initOutputs(node->value); return theEmptyMat(); }
+Value* checkOutputDomain_1(PcNode*) { initOutputs(1); return theEmptyMat(); }
+Value* checkOutputDomain_2(PcNode*) { initOutputs(2); return theEmptyMat(); }
+Value* checkOutputDomain_3(PcNode*) { initOutputs(3); return theEmptyMat(); }
+Value* checkOutputDomain_7(PcNode* node) { initOutputs(node->value); return theEmptyMat(); }
 
-Matrix* setDefaultReturnValue(PcNode*) {
+Value* setDefaultReturnValue(PcNode*) {
   FuncCode* c = getTopFuncRec()->code;
   int k = outputCount(c);
   if (k == 1) {
@@ -74,7 +74,7 @@ namespace {
 // The argument number of f(*k) with k read when the call runs: a real or integer scalar holding
 // a whole number from 0 up; any other value names no argument and gives none.
 uint32_t argNumberOf(PcNode* node) {
-  Matrix* v = node->fn(node);
+  Value* v = node->fn(node);
   double x = -1;
   if (v->l2type == L2_REAL_SCALAR) x = v->rdata[0];
   else if (v->l2type == L2_INT_SCALAR) x = intData(v)[0];
@@ -84,10 +84,10 @@ uint32_t argNumberOf(PcNode* node) {
 }
 }  // namespace
 
-Matrix* getDfltArgVal(PcNode* node) {
+Value* getDfltArgVal(PcNode* node) {
   uint32_t k = node->noperands > 1 ? argNumberOf(node->operands[1]) : node->value;
-  Matrix* fv = node->operands[0]->fn(node->operands[0]);
-  Matrix* dflt = nullptr;
+  Value* fv = node->operands[0]->fn(node->operands[0]);
+  Value* dflt = nullptr;
   if (k == NO_VALUE) {
     // A value that is no argument number has no default, as one past the inputs has none.
   } else if (fv->l2type == L2_UFUNC) {

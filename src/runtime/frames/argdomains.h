@@ -4,14 +4,14 @@
 
 struct PcNode;
 // Head nodes of function bodies: input domains, output initialisation and defaults.
-Matrix* checkInputDomain_1(PcNode* node);
-Matrix* checkInputDomain_2(PcNode* node);
-Matrix* checkInputDomain_3(PcNode* node);
-Matrix* checkInputDomain_7(PcNode* node);
-Matrix* checkOutputDomain_1(PcNode* node);
-Matrix* checkOutputDomain_2(PcNode* node);
-Matrix* checkOutputDomain_3(PcNode* node);
-Matrix* checkOutputDomain_7(PcNode* node);
-Matrix* setDefaultReturnValue(PcNode* node);
+Value* checkInputDomain_1(PcNode* node);
+Value* checkInputDomain_2(PcNode* node);
+Value* checkInputDomain_3(PcNode* node);
+Value* checkInputDomain_7(PcNode* node);
+Value* checkOutputDomain_1(PcNode* node);
+Value* checkOutputDomain_2(PcNode* node);
+Value* checkOutputDomain_3(PcNode* node);
+Value* checkOutputDomain_7(PcNode* node);
+Value* setDefaultReturnValue(PcNode* node);
 // f(*k): the declared default of input k of a user function or builtin.
-Matrix* getDfltArgVal(PcNode* node);
+Value* getDfltArgVal(PcNode* node);

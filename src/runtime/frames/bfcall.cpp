@@ -14,10 +14,10 @@
 
 namespace {
 // Literal arguments, the usual ones of calls folded while parsing, are read in place.
-Matrix* evalOperand(PcNode* op) { return op->opcode == OP_LITERAL ? op->literal : op->fn(op); }
+Value* evalOperand(PcNode* op) { return op->opcode == OP_LITERAL ? op->literal : op->fn(op); }
 
 // The result is linked across the release of the arguments, which may hold it.
-Matrix* keepAcrossRelease(Matrix* result, Matrix* args) {
+Value* keepAcrossRelease(Value* result, Value* args) {
   result->status += MAT_LINK;
   releaseMat(args);
   unlinkAsResult(result);
@@ -27,19 +27,19 @@ Matrix* keepAcrossRelease(Matrix* result, Matrix* args) {
 // A kept factor is a cache: a builtin that does not read it drops it, at no cost, and sees the
 // plain real matrix the record is. A triangular or symmetric matrix stays what it is for the
 // operators, so a builtin that does not read the structure gets a plain real copy.
-bool dropsFactors(const Matrix* m, uint8_t takes) { return m->l2type == L2_PROCESSED && !(takes & BF_KEPT_FACTORS); }
-bool copiesStructure(const Matrix* m, uint8_t takes) {
+bool dropsFactors(const Value* m, uint8_t takes) { return m->l2type == L2_PROCESSED && !(takes & BF_KEPT_FACTORS); }
+bool copiesStructure(const Value* m, uint8_t takes) {
   return pfRole(m->l2type) == PfRole::Structured && !(takes & BF_STRUCTURE);
 }
 
-Matrix* plainForm(Matrix* m, uint8_t takes) {
+Value* plainForm(Value* m, uint8_t takes) {
   if (dropsFactors(m, takes)) makePlainReal(m);
   return copiesStructure(m, takes) ? cloneMatrix(m) : m;
 }
 
-bool madePlain(const Matrix* m, uint8_t takes) { return dropsFactors(m, takes) || copiesStructure(m, takes); }
+bool madePlain(const Value* m, uint8_t takes) { return dropsFactors(m, takes) || copiesStructure(m, takes); }
 
-bool meetsPlainForm(Matrix* args, uint8_t takes) {
+bool meetsPlainForm(Value* args, uint8_t takes) {
   if (!isList(args)) return madePlain(args, takes);
   for (uint32_t k = 0; k < args->len; ++k)
     if (madePlain(listData(args)[k], takes)) return true;
@@ -49,16 +49,16 @@ bool meetsPlainForm(Matrix* args, uint8_t takes) {
 // The arguments (the one argument, or the items of the list of several) with each form of a
 // real matrix the builtin does not read as it is made plain; a list that must change is a new
 // one, since the caller's may be a user's own list.
-Matrix* plainDenseForms(Matrix* args, uint8_t takes) {
+Value* plainDenseForms(Value* args, uint8_t takes) {
   if (!isList(args)) return plainForm(args, takes);
   bool copies = false;
   for (uint32_t k = 0; k < args->len; ++k) {
-    Matrix* item = listData(args)[k];
+    Value* item = listData(args)[k];
     if (dropsFactors(item, takes)) makePlainReal(item);
     copies |= copiesStructure(item, takes);
   }
   if (!copies) return args;
-  Matrix* list = args->l2type == L2_VLIST ? newVListMat(args->len) : newListMat(args->len);
+  Value* list = args->l2type == L2_VLIST ? newVListMat(args->len) : newListMat(args->len);
   for (uint32_t k = 0; k < args->len; ++k) {
     listData(list)[k] = linkMat(plainForm(listData(args)[k], takes));
     list->len = k + 1;
@@ -68,11 +68,11 @@ Matrix* plainDenseForms(Matrix* args, uint8_t takes) {
 
 // The plain copies made for a call, each beside the argument it stands for.
 struct PlainCopies {
-  Matrix* args;   // the arguments as given
-  Matrix* plain;  // as the body got them
+  Value* args;   // the arguments as given
+  Value* plain;  // as the body got them
 
   // The argument a plain copy stands for; null for any other value.
-  Matrix* given(Matrix* m) const {
+  Value* given(Value* m) const {
     if (!isList(args)) return plain != args && m == plain ? args : nullptr;
     if (plain == args) return nullptr;
     for (uint32_t k = 0; k < plain->len; ++k)
@@ -80,8 +80,8 @@ struct PlainCopies {
     return nullptr;
   }
   // A held copy in the slot gives way to the argument it stands for.
-  void restore(Matrix** slot) const {
-    if (Matrix* g = given(*slot)) {
+  void restore(Value** slot) const {
+    if (Value* g = given(*slot)) {
       ucReleaseMat(*slot);
       *slot = linkMat(g);
     }
@@ -90,8 +90,8 @@ struct PlainCopies {
 
 // A body that hands back an argument as it is (itself, or held in the list, set or pointer it
 // makes) hands back the form it was given, not the plain copy it saw.
-Matrix* givenForms(Matrix* r, const PlainCopies& copies) {
-  if (Matrix* g = copies.given(r)) return g;
+Value* givenForms(Value* r, const PlainCopies& copies) {
+  if (Value* g = copies.given(r)) return g;
   if (isList(r)) {
     for (uint32_t k = 0; k < r->len; ++k) copies.restore(&listData(r)[k]);
   } else if (r->l2type == L2_FINITE_SET) {
@@ -102,42 +102,42 @@ Matrix* givenForms(Matrix* r, const PlainCopies& copies) {
       if (n->key) copies.restore(&n->key);
     }
   } else if (r->l2type == L2_POINTER && r->xdata) {
-    copies.restore(reinterpret_cast<Matrix**>(&r->xdata));
+    copies.restore(reinterpret_cast<Value**>(&r->xdata));
   }
   return r;
 }
 }  // namespace
 
-Matrix* callBf(Bfunc* f, Matrix* arg, PcNode* node) {
+Value* callBf(Bfunc* f, Value* arg, PcNode* node) {
   if (f->takesDenseForms == BF_ALL_FORMS || !meetsPlainForm(arg, f->takesDenseForms))
     return f->body(arg, f->attrValues, node);
-  Matrix* plain = plainDenseForms(arg, f->takesDenseForms);
+  Value* plain = plainDenseForms(arg, f->takesDenseForms);
   if (plain == arg) return f->body(arg, f->attrValues, node);
   const PlainCopies copies{arg, plain};
   // The items of a new list are held by it. A lone copy is held through the call, so that a
   // body that would change an unheld argument in place (a sort) makes a result of its own.
   if (isList(arg)) return keepAcrossRelease(givenForms(f->body(plain, f->attrValues, node), copies), plain);
   struct Held {  // an error in the body leaves the copy to the sweep
-    Matrix* m;
+    Value* m;
     ~Held() {
       if (m) dropHold(m);
     }
   } held{linkMat(plain)};
-  Matrix* r = givenForms(f->body(plain, f->attrValues, node), copies);
+  Value* r = givenForms(f->body(plain, f->attrValues, node), copies);
   held.m = nullptr;
   r->status += MAT_LINK;
   ucReleaseMat(plain);
   return unlinkAsResult(r);
 }
 
-Matrix* bfArgValue(PcNode* call) {
+Value* bfArgValue(PcNode* call) {
   uint32_t n = call->noperands;
   if (n == 0) return theEmptyMat();
   if (n == 1) {
     PcNode* op = call->operands[0];
     return op->opcode == OP_OPERAND ? newVListMat(0) : evalOperand(op);
   }
-  Matrix* list = newVListMat(n);
+  Value* list = newVListMat(n);
   for (uint32_t i = 0; i < n; ++i) {
     listData(list)[i] = linkMat(evalOperand(call->operands[i]));
     list->len = i + 1;
@@ -145,25 +145,25 @@ Matrix* bfArgValue(PcNode* call) {
   return list;
 }
 
-Matrix* doBFCall(PcNode* node) {
+Value* doBFCall(PcNode* node) {
   // The global is read now: a global given another builtin since the call was compiled
   // calls that one, and one that holds no builtin any more cannot be called.
-  Matrix* held = getGv(static_cast<int>(node->value));
+  Value* held = getGv(static_cast<int>(node->value));
   if (held->l2type != L2_BFUNC) error_undef_opr(node, held, static_cast<int>(OP_PARTIAL_CALL));
-  Matrix* args = bfArgValue(node);
+  Value* args = bfArgValue(node);
   return keepAcrossRelease(callBf(bfOf(held), args, node), args);
 }
 
-Matrix* callBfbyNp(Matrix* bf, PcNode* npArgs, PcNode* node) {
+Value* callBfbyNp(Value* bf, PcNode* npArgs, PcNode* node) {
   if (!node) node = npArgs;
   Bfunc* f = bfOf(bf);
   uint32_t given = npArgs->noperands;
   if (given > f->ninputs)
     error_bf_nargs(node, bfName(f), static_cast<int>(given), static_cast<int>(f->ninputs));
-  Matrix* list = newListMat(f->ninputs);
+  Value* list = newListMat(f->ninputs);
   uint32_t matched = 0, k = 0;
   for (Variable* in = f->inputs; in && k < f->ninputs; in = in->next, ++k) {
-    Matrix* value = in->value;
+    Value* value = in->value;
     for (uint32_t i = 0; i < given; ++i) {
       PcNode* item = npArgs->operands[i];
       if (static_cast<int>(item->value) != in->symbol) continue;

@@ -19,7 +19,7 @@ struct BfTabNode {
 // The table's entries in registration order; they live for the whole run.
 struct BfEntry {
   int symbol;
-  Matrix* value;  // linked
+  Value* value;  // linked
 };
 BfEntry* bfvec = nullptr;
 uint32_t bfvecCount = 0;
@@ -60,7 +60,7 @@ void resetBfTable() {
   bfvecCount = 0;
 }
 
-int addBf(int symbol, Matrix* value) {
+int addBf(int symbol, Value* value) {
   if (bfvecCount == bfvecCapacity) {
     bfvec = static_cast<BfEntry*>(m_realloc(bfvec, bfvecCapacity * sizeof(BfEntry),
                                             2 * bfvecCapacity * sizeof(BfEntry)));
@@ -85,15 +85,15 @@ int findBuiltin(int symbol) {
 int findBf(int symbol) {
   int g = findGv(symbol);
   if (g == NO_INDEX) return NO_INDEX;
-  Matrix* v = getGv(g);
+  Value* v = getGv(g);
   return v->l2type == L2_BFUNC && bfOf(v)->name == symbol ? g : NO_INDEX;
 }
 
-Matrix* getBf(int index) { return bfvec[index].value; }
+Value* getBf(int index) { return bfvec[index].value; }
 
 int bfCount() { return static_cast<int>(bfvecCount); }
 
-Matrix* getBuiltinF(PcNode* node) { return getBf(static_cast<int>(node->value)); }
+Value* getBuiltinF(PcNode* node) { return getBf(static_cast<int>(node->value)); }
 
 Bfunc* spawnBfByName(const char* name, Vector* parmvec) {
   int index = findBuiltin(findSymbolIndex(name));
@@ -108,7 +108,7 @@ Bfunc* spawnBfByName(const char* name, Vector* parmvec) {
 
 const char* builtinEntryName(uint32_t index) {
   if (index >= static_cast<uint32_t>(bfCount())) return "";
-  Matrix* v = getBf(static_cast<int>(index));
+  Value* v = getBf(static_cast<int>(index));
   if (v && v->l2type == L2_BFUNC && v->xdata) {
     int name = bfOf(v)->name;
     return name >= 0 && name < symbolCount() ? getSymbolName(name) : "";

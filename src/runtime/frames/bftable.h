@@ -13,19 +13,19 @@ constexpr int BF_BUCKETS = 1023;
 
 // Appends (symbol, value) to the table, the value gaining a link; the latest entry of a name
 // is the one found. Returns the new index.
-int addBf(int symbol, Matrix* value);
+int addBf(int symbol, Value* value);
 // Table index of the latest entry of that name, or NO_INDEX.
 int findBuiltin(int symbol);
 // Global index of the name while its global holds a builtin registered under that same
 // name, else NO_INDEX.
 int findBf(int symbol);
 // The value at a valid table index.
-Matrix* getBf(int index);
+Value* getBf(int index);
 // Entries in the table.
 int bfCount();
 
 // OP_BUILTIN (a builtin named as a value): the table value at the node's index, not linked.
-Matrix* getBuiltinF(PcNode* node);
+Value* getBuiltinF(PcNode* node);
 
 // A configured copy of the builtin registered under the name, made by its maintainer from
 // the parameter values (each linked); null when there is no such builtin or it refuses, and
@@ -54,7 +54,7 @@ struct BuiltinIndexes {
   int Z_BF_NAME = NO_INDEX, B_BF_NAME = NO_INDEX, M_BF_NAME = NO_INDEX, D_BF_NAME = NO_INDEX,
       L_BF_NAME = NO_INDEX, S_BF_NAME = NO_INDEX, C_BF_NAME = NO_INDEX, T_BF_NAME = NO_INDEX;
   // The class of the objects that structure literals make.
-  Matrix* Class_ST = nullptr;
+  Value* Class_ST = nullptr;
 };
 
 extern BuiltinIndexes g_builtinIndexes;

@@ -12,7 +12,7 @@
 namespace {
 struct InputSpec {
   const char* name;
-  Matrix* dflt;
+  Value* dflt;
 };
 
 // A record with every field set; the inputs are chained in the order given.
@@ -36,7 +36,7 @@ Bfunc* makeBf(const char* name, BfBody body, BfMaintainer m, std::initializer_li
   return f;
 }
 
-Matrix* autoBf(const char* name, BfBody body, std::initializer_list<InputSpec> inputs, Bfunc* parent,
+Value* autoBf(const char* name, BfBody body, std::initializer_list<InputSpec> inputs, Bfunc* parent,
                uint32_t n) {
   Bfunc* f = makeBf(name, body, nullptr, inputs);
   // Its inputs were made for it alone: they go with it, and a changed copy gets its own.
@@ -45,7 +45,7 @@ Matrix* autoBf(const char* name, BfBody body, std::initializer_list<InputSpec> i
   uint32_t have = parent->attrValues ? parent->attrValues->count : 0;
   if (n > have) n = have;
   for (uint32_t i = 0; i < n; ++i)
-    appendMatVecEntry(f->attrValues, static_cast<Matrix*>(elementAt(parent->attrValues, i)));
+    appendMatVecEntry(f->attrValues, static_cast<Value*>(elementAt(parent->attrValues, i)));
   return newBfMat(f);
 }
 
@@ -53,23 +53,23 @@ Matrix* autoBf(const char* name, BfBody body, std::initializer_list<InputSpec> i
 
 Bfunc* make_0i0p_bf(const char* name, BfBody body, BfMaintainer m) { return makeBf(name, body, m, {}); }
 
-Bfunc* make_1i0p_bf(const char* name, const char* in1, Matrix* d1, BfBody body, BfMaintainer m) {
+Bfunc* make_1i0p_bf(const char* name, const char* in1, Value* d1, BfBody body, BfMaintainer m) {
   return makeBf(name, body, m, {{in1, d1}});
 }
 
-Bfunc* make_2i0p_bf(const char* name, const char* in1, Matrix* d1, const char* in2, Matrix* d2,
+Bfunc* make_2i0p_bf(const char* name, const char* in1, Value* d1, const char* in2, Value* d2,
                     BfBody body, BfMaintainer m) {
   return makeBf(name, body, m, {{in1, d1}, {in2, d2}});
 }
 
-Bfunc* make_3i0p_bf(const char* name, const char* in1, Matrix* d1, const char* in2, Matrix* d2,
-                    const char* in3, Matrix* d3, BfBody body, BfMaintainer m) {
+Bfunc* make_3i0p_bf(const char* name, const char* in1, Value* d1, const char* in2, Value* d2,
+                    const char* in3, Value* d3, BfBody body, BfMaintainer m) {
   return makeBf(name, body, m, {{in1, d1}, {in2, d2}, {in3, d3}});
 }
 
-Bfunc* make_7i0p_bf(const char* name, const char* in1, Matrix* d1, const char* in2, Matrix* d2,
-                    const char* in3, Matrix* d3, const char* in4, Matrix* d4, const char* in5,
-                    Matrix* d5, const char* in6, Matrix* d6, const char* in7, Matrix* d7,
+Bfunc* make_7i0p_bf(const char* name, const char* in1, Value* d1, const char* in2, Value* d2,
+                    const char* in3, Value* d3, const char* in4, Value* d4, const char* in5,
+                    Value* d5, const char* in6, Value* d6, const char* in7, Value* d7,
                     BfBody body, BfMaintainer m) {
   return makeBf(name, body, m,
                 {{in1, d1}, {in2, d2}, {in3, d3}, {in4, d4}, {in5, d5}, {in6, d6}, {in7, d7}});
@@ -147,17 +147,17 @@ void freeBfunc(Bfunc* f) {
   recycleBlockOf(f);
 }
 
-Matrix* create_auto_bf1(const char* name, BfBody body, const char* in1, Bfunc* parent, uint32_t n) {
+Value* create_auto_bf1(const char* name, BfBody body, const char* in1, Bfunc* parent, uint32_t n) {
   return autoBf(name, body, {{in1, theEmptyMat()}}, parent, n);
 }
 
-Matrix* create_auto_bf2(const char* name, BfBody body, const char* in1, const char* in2,
+Value* create_auto_bf2(const char* name, BfBody body, const char* in1, const char* in2,
                         Bfunc* parent, uint32_t n) {
   return autoBf(name, body, {{in1, theEmptyMat()}, {in2, theEmptyMat()}}, parent, n);
 }
 
-void updateBfParmBf(Vector* attrs, uint32_t i, uint32_t k, Matrix* value) {
-  Matrix* sub = static_cast<Matrix*>(elementAt(attrs, i));
+void updateBfParmBf(Vector* attrs, uint32_t i, uint32_t k, Value* value) {
+  Value* sub = static_cast<Value*>(elementAt(attrs, i));
   Bfunc* rec = bfOf(sub);
   if (k >= rec->attrValues->count) return;
   if (!isShared(sub)) {
@@ -170,7 +170,7 @@ void updateBfParmBf(Vector* attrs, uint32_t i, uint32_t k, Matrix* value) {
   updateMatVecEntry(attrs, i, newBfMat(copy));
 }
 
-int getLowerUpper(Matrix* x, double* lo, double* hi) {
+int getLowerUpper(Value* x, double* lo, double* hi) {
   switch (x->l2type) {
     case L2_REAL_SCALAR:
       return 1;
@@ -182,8 +182,8 @@ int getLowerUpper(Matrix* x, double* lo, double* hi) {
     case L2_LIST:
     case L2_VLIST: {
       if (x->len != 2) return 0;
-      Matrix* a = listData(x)[0];
-      Matrix* b = listData(x)[1];
+      Value* a = listData(x)[0];
+      Value* b = listData(x)[1];
       if (a->l2type != L2_REAL_SCALAR || b->l2type != L2_REAL_SCALAR) return 0;
       *lo = a->rdata[0];
       *hi = b->rdata[0];
@@ -195,7 +195,7 @@ int getLowerUpper(Matrix* x, double* lo, double* hi) {
   if (!isMachineNumber(x)) return 0;
   if (x->len == 1) return 1;
   if (x->len != 2) return 0;
-  Matrix* r = convToDb(x);
+  Value* r = convToDb(x);
   *lo = r->rdata[0];
   *hi = r->rdata[1];
   releaseMat(r);
@@ -205,7 +205,7 @@ int getLowerUpper(Matrix* x, double* lo, double* hi) {
 int adjustParmvec(Vector* vec, uint32_t n) {
   for (uint32_t i = 0; i < n; ++i) {
     if (i >= vec->count) return 0;
-    Matrix* v = static_cast<Matrix*>(elementAt(vec, i));
+    Value* v = static_cast<Value*>(elementAt(vec, i));
     if (v->l2type == L2_REAL_SCALAR || v->l2type == L2_REAL_MATRIX) continue;
     if (!isMachineNumber(v)) return 0;
     updateMatVecEntry(vec, i, convToDb(v));
@@ -222,12 +222,12 @@ index_t bfAttrPosition(const Bfunc* f, index_t field) {
   return NO_INDEX;
 }
 
-Matrix* bfAttrValue(const Bfunc* f, index_t field) {
+Value* bfAttrValue(const Bfunc* f, index_t field) {
   index_t i = bfAttrPosition(f, field);
-  return i == NO_INDEX ? nullptr : static_cast<Matrix*>(elementAt(f->attrValues, static_cast<uint32_t>(i)));
+  return i == NO_INDEX ? nullptr : static_cast<Value*>(elementAt(f->attrValues, static_cast<uint32_t>(i)));
 }
 
-Bfunc* changeBfParm(Bfunc* f, index_t field, Matrix* value) {
+Bfunc* changeBfParm(Bfunc* f, index_t field, Value* value) {
   if (!f->maintainer) return nullptr;
   return f->maintainer(BF_CHANGE, f, nullptr, value, field);
 }

@@ -9,14 +9,14 @@ Bfunc* buildListedBf(const BfListing& line);
 
 // Descriptors of builtins with N inputs and no parameters; each default is linked by its
 // input. The name and input names are interned.
-Bfunc* make_1i0p_bf(const char* name, const char* in1, Matrix* d1, BfBody body, BfMaintainer m);
-Bfunc* make_2i0p_bf(const char* name, const char* in1, Matrix* d1, const char* in2, Matrix* d2,
+Bfunc* make_1i0p_bf(const char* name, const char* in1, Value* d1, BfBody body, BfMaintainer m);
+Bfunc* make_2i0p_bf(const char* name, const char* in1, Value* d1, const char* in2, Value* d2,
                     BfBody body, BfMaintainer m);
-Bfunc* make_3i0p_bf(const char* name, const char* in1, Matrix* d1, const char* in2, Matrix* d2,
-                    const char* in3, Matrix* d3, BfBody body, BfMaintainer m);
-Bfunc* make_7i0p_bf(const char* name, const char* in1, Matrix* d1, const char* in2, Matrix* d2,
-                    const char* in3, Matrix* d3, const char* in4, Matrix* d4, const char* in5,
-                    Matrix* d5, const char* in6, Matrix* d6, const char* in7, Matrix* d7,
+Bfunc* make_3i0p_bf(const char* name, const char* in1, Value* d1, const char* in2, Value* d2,
+                    const char* in3, Value* d3, BfBody body, BfMaintainer m);
+Bfunc* make_7i0p_bf(const char* name, const char* in1, Value* d1, const char* in2, Value* d2,
+                    const char* in3, Value* d3, const char* in4, Value* d4, const char* in5,
+                    Value* d5, const char* in6, Value* d6, const char* in7, Value* d7,
                     BfBody body, BfMaintainer m);
 // A record with no inputs, no parameters and no attributes (an empty attribute Vector).
 Bfunc* make_0i0p_bf(const char* name, BfBody body, BfMaintainer m);
@@ -36,15 +36,15 @@ void freeBfunc(Bfunc* f);
 
 // A sub-builtin value: the parent's attribute names (shared), the parent's first n attribute
 // values (linked), no maintainer, inputs defaulting to the empty value.
-Matrix* create_auto_bf1(const char* name, BfBody body, const char* in1, Bfunc* parent, uint32_t n);
-Matrix* create_auto_bf2(const char* name, BfBody body, const char* in1, const char* in2,
+Value* create_auto_bf1(const char* name, BfBody body, const char* in1, Bfunc* parent, uint32_t n);
+Value* create_auto_bf2(const char* name, BfBody body, const char* in1, const char* in2,
                         Bfunc* parent, uint32_t n);
 // Sets attribute k of the sub-builtin in entry i of a parent's attribute Vector; a shared
 // sub-builtin is replaced by a changed copy so its other holders keep the old one.
-void updateBfParmBf(Vector* attrs, uint32_t i, uint32_t k, Matrix* value);
+void updateBfParmBf(Vector* attrs, uint32_t i, uint32_t k, Value* value);
 
 // An interval argument: 2 with both ends written, 1 for one number (nothing written), 0 else.
-int getLowerUpper(Matrix* x, double* lo, double* hi);
+int getLowerUpper(Value* x, double* lo, double* hi);
 // Makes the first n values real (numeric kinds converted, each copy linked in place of the
 // value); 0 at the first value of a later kind, 1 when all n are done.
 int adjustParmvec(Vector* vec, uint32_t n);
@@ -54,10 +54,10 @@ int adjustParmvec(Vector* vec, uint32_t n);
 // NO_INDEX when absent.
 index_t bfAttrPosition(const Bfunc* f, index_t field);
 // The attribute value of that field, not linked, or null when absent.
-Matrix* bfAttrValue(const Bfunc* f, index_t field);
+Value* bfAttrValue(const Bfunc* f, index_t field);
 // A field assignment f.field = value through the maintainer: the record changed in place, or
 // null when the builtin has no maintainer or it refuses.
-Bfunc* changeBfParm(Bfunc* f, index_t field, Matrix* value);
+Bfunc* changeBfParm(Bfunc* f, index_t field, Value* value);
 
 // The builtin's name text.
 const char* bfName(const Bfunc* f);

@@ -6,11 +6,11 @@
 #include "values/payload.h"  // the Variable record, the value layer's, which addresses name
 
 // Links the value, releases the variable's old one, stores and returns the value.
-Matrix* updateVariable(Variable* v, Matrix* value);
+Value* updateVariable(Variable* v, Value* value);
 
 // The named slots of the current frame, slot 0 (the result, ans on the command line) first.
 uint32_t currentFrameSlotCount();
 const Variable* currentFrameSlot(uint32_t k);
 
 // A new variable record holding the value, linked (the input list of a builtin descriptor).
-Variable* newVar(int symbol, Matrix* value);
+Variable* newVar(int symbol, Value* value);

@@ -13,7 +13,7 @@
 #include "values/pools.h"
 #include "values/vector.h"
 
-Matrix* callUfByMat(FuncRec* f, Matrix* arg, PcNode* node) {
+Value* callUfByMat(FuncRec* f, Value* arg, PcNode* node) {
   FuncCode* c = f->code;
   if (c->nin != 1) error_nargs(node, f, 1);
   CallFrame* fr = takeCallFrame(c, true);
@@ -22,7 +22,7 @@ Matrix* callUfByMat(FuncRec* f, Matrix* arg, PcNode* node) {
   return runCallFrame(f, fr, nullptr, true);
 }
 
-Matrix* callUfByList(FuncRec* f, Matrix* list, PcNode* node) {
+Value* callUfByList(FuncRec* f, Value* list, PcNode* node) {
   FuncCode* c = f->code;
   if (c->nin == 1) return callUfByMat(f, list, node);
   if (c->nin == 0) {
@@ -37,7 +37,7 @@ Matrix* callUfByList(FuncRec* f, Matrix* list, PcNode* node) {
   return runCallFrame(f, fr, nullptr, true);
 }
 
-Matrix* callMbUfByMat(FuncRec* f, Matrix* arg, Matrix* parent, PcNode* node) {
+Value* callMbUfByMat(FuncRec* f, Value* arg, Value* parent, PcNode* node) {
   FuncCode* c = f->code;
   bool fits = (c->nin == 1 && arg) || (c->nin == 0 && !arg);
   if (!fits) error_nargs(node, f, 1);
@@ -46,7 +46,7 @@ Matrix* callMbUfByMat(FuncRec* f, Matrix* arg, Matrix* parent, PcNode* node) {
   return runCallFrame(f, fr, parent, true);
 }
 
-int comparisonOrder(Matrix* r, PcNode* node) {
+int comparisonOrder(Value* r, PcNode* node) {
   switch (r->l2type) {
     // Only the sign orders: a truncated 0.5 would tie, and a huge result would wrap.
     case L2_REAL_SCALAR: return (r->rdata[0] > 0) - (r->rdata[0] < 0);
@@ -61,22 +61,22 @@ int comparisonOrder(Matrix* r, PcNode* node) {
   error_domain_check(node, r, 0);
 }
 
-int compare_mats_by_uf(FuncRec* f, Matrix* a, Matrix* b, PcNode* node) {
+int compare_mats_by_uf(FuncRec* f, Value* a, Value* b, PcNode* node) {
   FuncCode* c = f->code;
   CallFrame* fr = takeCallFrame(c, true);
   linkSlot(fr, 1, a);
   linkSlot(fr, 2, b);
-  Matrix* r = runCallFrame(f, fr, nullptr, true);
+  Value* r = runCallFrame(f, fr, nullptr, true);
   int order = comparisonOrder(r, node);
   releaseMat(r);
   return order;
 }
 
-Matrix* callUfByNp(FuncRec* f, PcNode* np, Matrix* parent) {
+Value* callUfByNp(FuncRec* f, PcNode* np, Value* parent) {
   FuncCode* c = f->code;
   uint32_t k = np->noperands;
   if (k > static_cast<uint32_t>(c->nin)) error_nargs(np, f, static_cast<int>(k));
-  std::vector<Matrix*> args(k);
+  std::vector<Value*> args(k);
   for (uint32_t i = 0; i < k; ++i) {
     PcNode* e = np->operands[i]->operands[0];
     args[i] = e->fn(e);
@@ -95,7 +95,7 @@ Matrix* callUfByNp(FuncRec* f, PcNode* np, Matrix* parent) {
       linkSlot(fr, s, ctDefault(c, s));
     }
   }
-  for (Matrix* a : args) releaseMat(a);
+  for (Value* a : args) releaseMat(a);
   if (matched != k) {
     // The frame never ran: it goes back spare, so no later call finds these values in it.
     emptyFrame(fr, slotCount(c));
@@ -106,7 +106,7 @@ Matrix* callUfByNp(FuncRec* f, PcNode* np, Matrix* parent) {
 
 namespace {
 // Hole j of a partial application as a 0-based input index; -1 when it is not one.
-int64_t holeAt(Matrix* holes, uint32_t j) {
+int64_t holeAt(Value* holes, uint32_t j) {
   switch (holes->l2type) {
     case L2_INT_SCALAR: case L2_INT_MATRIX: return intData(holes)[j];
     case L2_REAL_SCALAR: case L2_REAL_MATRIX: {
@@ -118,10 +118,10 @@ int64_t holeAt(Matrix* holes, uint32_t j) {
 }
 }  // namespace
 
-Matrix* partial_uf_bf(Matrix* arg, Vector* attrs, PcNode* node) {
-  Matrix* fv = static_cast<Matrix*>(elementAt(attrs, 0));
-  Matrix* stored = static_cast<Matrix*>(elementAt(attrs, 1));
-  Matrix* holes = static_cast<Matrix*>(elementAt(attrs, 2));
+Value* partial_uf_bf(Value* arg, Vector* attrs, PcNode* node) {
+  Value* fv = static_cast<Value*>(elementAt(attrs, 0));
+  Value* stored = static_cast<Value*>(elementAt(attrs, 1));
+  Value* holes = static_cast<Value*>(elementAt(attrs, 2));
   FuncRec* f = static_cast<FuncRec*>(fv->xdata);
   FuncCode* c = f->code;
   uint32_t h = ISEMPTY(holes) ? 0 : holes->len;
@@ -150,13 +150,13 @@ Matrix* partial_uf_bf(Matrix* arg, Vector* attrs, PcNode* node) {
   return runCallFrame(f, fr, nullptr, true);
 }
 
-bool readPartialScalarCall(Matrix* value, uint32_t nargs, PartialScalarCall* call) {
+bool readPartialScalarCall(Value* value, uint32_t nargs, PartialScalarCall* call) {
   if (value->l2type != L2_BFUNC) return false;
   const Bfunc* b = bfOf(value);
   if (b->body != partial_uf_bf || !b->attrValues || b->attrValues->count != 3) return false;
-  Matrix* fv = static_cast<Matrix*>(elementAt(b->attrValues, 0));
-  Matrix* stored = static_cast<Matrix*>(elementAt(b->attrValues, 1));
-  Matrix* holes = static_cast<Matrix*>(elementAt(b->attrValues, 2));
+  Value* fv = static_cast<Value*>(elementAt(b->attrValues, 0));
+  Value* stored = static_cast<Value*>(elementAt(b->attrValues, 1));
+  Value* holes = static_cast<Value*>(elementAt(b->attrValues, 2));
   if (fv->l2type != L2_UFUNC) return false;
   const FuncCode* c = static_cast<FuncRec*>(fv->xdata)->code;
   uint32_t nin = static_cast<uint32_t>(c->nin);
@@ -179,7 +179,7 @@ bool readPartialScalarCall(Matrix* value, uint32_t nargs, PartialScalarCall* cal
   }
   for (uint32_t i = 0; i < nin; ++i) {
     if (filled[i]) continue;
-    const Matrix* v = listData(stored)[i];
+    const Value* v = listData(stored)[i];
     if (v->l2type != L2_REAL_SCALAR) return false;
     call->inputs[i] = v->rdata[0];
   }
@@ -187,7 +187,7 @@ bool readPartialScalarCall(Matrix* value, uint32_t nargs, PartialScalarCall* cal
   return true;
 }
 
-Matrix* callUfValue(Matrix* function, Matrix* x, PcNode* node) {
+Value* callUfValue(Value* function, Value* x, PcNode* node) {
   FuncRec* f = static_cast<FuncRec*>(function->xdata);
   CalleeHold hold(function);
   return hold.done(x->l2type == L2_VLIST ? callUfByList(f, x, node) : callUfByMat(f, x, node));

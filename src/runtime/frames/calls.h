@@ -9,39 +9,39 @@ struct FuncRec;
 struct PcNode;
 
 // The function must have exactly one input; the result is the caller's temporary.
-Matrix* callUfByMat(FuncRec* f, Matrix* arg, PcNode* node);
+Value* callUfByMat(FuncRec* f, Value* arg, PcNode* node);
 // A list's items spread over the inputs (one input takes the list itself).
-Matrix* callUfByList(FuncRec* f, Matrix* list, PcNode* node);
+Value* callUfByList(FuncRec* f, Value* list, PcNode* node);
 // A function of one input takes the argument, one of no input must be given none; the
 // receiver becomes the frame's parent (member validators and domain predicates).
-Matrix* callMbUfByMat(FuncRec* f, Matrix* arg, Matrix* parent, PcNode* node);
+Value* callMbUfByMat(FuncRec* f, Value* arg, Value* parent, PcNode* node);
 // A comparison's answer as an ordering: the sign of a real number (NaN ties), an integer, or a
 // one-element byte value; anything else is out of domain.
-int comparisonOrder(Matrix* r, PcNode* node);
+int comparisonOrder(Value* r, PcNode* node);
 // A user comparator: the ordering of a and b as an int (negative, zero, positive).
-int compare_mats_by_uf(FuncRec* f, Matrix* a, Matrix* b, PcNode* node);
+int compare_mats_by_uf(FuncRec* f, Value* a, Value* b, PcNode* node);
 // f{name = value, ...}: named arguments fill the inputs of those names, the rest default.
-Matrix* callUfByNp(FuncRec* f, PcNode* npArgs, Matrix* parent);
+Value* callUfByNp(FuncRec* f, PcNode* npArgs, Value* parent);
 // Body of a partial application of a user function: attributes "op1" (the function), "op2"
 // (the stored arguments, one per input) and "op3" (the 0-based hole positions), in that order.
-Matrix* partial_uf_bf(Matrix* arg, Vector* attrs, PcNode* node);
+Value* partial_uf_bf(Value* arg, Vector* attrs, PcNode* node);
 // A call with `nargs` real scalars of a partial application of a user function of at most
 // three inputs, as code over doubles makes it: the function, its bound inputs read now, and
 // the input each argument fills. False for any other value, or when the call would not bind
 // one real scalar to each input: a bound input of another kind, a hole that repeats or names
 // no input, or an argument count other than the holes'.
 struct PartialScalarCall {
-  Matrix* function;
+  Value* function;
   double inputs[3];  // the bound inputs; the holes' are filled by the arguments
   uint8_t hole[3];   // the input that argument j fills
 };
-bool readPartialScalarCall(Matrix* value, uint32_t nargs, PartialScalarCall* call);
+bool readPartialScalarCall(Value* value, uint32_t nargs, PartialScalarCall* call);
 
 // Releases a temporary container (releaseMat) while its part, the result, lives on: held
 // across the release, then left with its other links, or as an unlinked temporary when the
 // container held it alone. Returns the result. Inline: every read of a list entry, a field or
 // a hash entry ends here.
-inline Matrix* keepPastRelease(Matrix* result, Matrix* container) {
+inline Value* keepPastRelease(Value* result, Value* container) {
   if (result == container || container->status != MAT_TEMP) return result;
   if (result->status >= MAT_SINGLETON) {
     releaseMat(container);
@@ -54,4 +54,4 @@ inline Matrix* keepPastRelease(Matrix* result, Matrix* container) {
 
 // A user function value called with x, held while it runs: a value list spreads over the
 // inputs, any other value is the one input.
-Matrix* callUfValue(Matrix* function, Matrix* x, PcNode* node);
+Value* callUfValue(Value* function, Value* x, PcNode* node);

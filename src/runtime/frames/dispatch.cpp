@@ -8,6 +8,6 @@ void runCommandTree(PcNode* node) {
   exec_func();
 }
 
-Matrix* runCallFrame(FuncRec* f, CallFrame* fr, Matrix* parent, bool result) {
+Value* runCallFrame(FuncRec* f, CallFrame* fr, Value* parent, bool result) {
   return runFrame(f, fr, parent, result);
 }

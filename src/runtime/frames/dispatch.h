@@ -37,7 +37,7 @@ void runCommandTree(PcNode* node);
 
 // A body of one statement runs it without entering the loop; the statement list it stands in
 // would leave no next node.
-[[gnu::always_inline]] inline Matrix* runFrame(FuncRec* f, CallFrame* fr, Matrix* parent, bool result) {
+[[gnu::always_inline]] inline Value* runFrame(FuncRec* f, CallFrame* fr, Value* parent, bool result) {
   FuncCode* c = f->code;
   fr->func = f;
   fr->pc = c->code;
@@ -50,6 +50,6 @@ void runCommandTree(PcNode* node);
   } else {
     runDispatchLoop();  // here rather than behind a call of its own
   }
-  Matrix* r = popFrame(slotCount(c));
+  Value* r = popFrame(slotCount(c));
   return result ? r : theEmptyMat();
 }

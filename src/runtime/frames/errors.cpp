@@ -14,7 +14,7 @@ const char* fieldName(int field) {
   return field >= 0 && field < fieldCount() ? getFieldName(field) : "";
 }
 
-FuncRec* funcOf(Matrix* v) {
+FuncRec* funcOf(Value* v) {
   return v && v->l2type == L2_UFUNC ? static_cast<FuncRec*>(v->xdata) : nullptr;
 }
 
@@ -25,11 +25,11 @@ using ClassRecord = Xclass;
 enum : int { ACCESS_PUBLIC = 0 };
 }  // namespace
 
-Matrix* leadingErrorMsg(PcNode* node) { return newStrMatCopy(errorPrefix(node).c_str()); }
+Value* leadingErrorMsg(PcNode* node) { return newStrMatCopy(errorPrefix(node).c_str()); }
 
 // ---- assignment ----
 
-void error_multi_asgn(PcNode* node, int code, Matrix* value) {
+void error_multi_asgn(PcNode* node, int code, Value* value) {
   if (code != 21) raiseAt(node, " in simimultaneous assignment, lhs is not a class member");
   if (!value || !isList(value)) raiseAt(node, " in simimultaneous assignment, rhs is not a list");
   int lhs = node && node->noperands > 0 ? static_cast<int>(node->operands[0]->noperands) : 0;
@@ -41,11 +41,11 @@ void error_hash_asgn(PcNode* node) {
   raiseAt(node, " %s is not a hash table", errorOperandText(target, 0).c_str());
 }
 
-void error_obj_field_reset(PcNode* node, Matrix* object, int field) {
+void error_obj_field_reset(PcNode* node, Value* object, int field) {
   const char* name = fieldName(field);
   ClassRecord* cls = nullptr;
   if (object && object->l2type == L2_OBJECT && object->xdata) {
-    Matrix* c = static_cast<Xobject*>(object->xdata)->xclass;
+    Value* c = static_cast<Xobject*>(object->xdata)->xclass;
     if (c) cls = static_cast<ClassRecord*>(c->xdata);
   }
   // A dynamic field has no class slot; only its domain can refuse a value.
@@ -60,7 +60,7 @@ void error_obj_field_reset(PcNode* node, Matrix* object, int field) {
 
 // ---- classes and objects ----
 
-void error_build_conditional(PcNode* node, int part, Matrix* value) {
+void error_build_conditional(PcNode* node, int part, Value* value) {
   struct Texts { const char* notFunction; const char* invalid; const char* oneInput; };
   static const Texts kTexts[3] = {
       {"class field 'join' not a function", "invalid class field 'join'",

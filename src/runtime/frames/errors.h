@@ -15,15 +15,15 @@ struct FuncRec;
 // The prefix that locates a failure: "Error: " without a node; "Error %s %ld \"%s\": " with
 // the file, line and expression text for a script; "Error %ld \"%s\": " at the console.
 // A new string value, which the caller releases.
-Matrix* leadingErrorMsg(PcNode* node);
+Value* leadingErrorMsg(PcNode* node);
 
 // ---- assignment ----
-[[noreturn]] void error_multi_asgn(PcNode* node, int code, Matrix* value);
+[[noreturn]] void error_multi_asgn(PcNode* node, int code, Value* value);
 [[noreturn]] void error_hash_asgn(PcNode* node);
-[[noreturn]] void error_obj_field_reset(PcNode* node, Matrix* object, int field);
+[[noreturn]] void error_obj_field_reset(PcNode* node, Value* object, int field);
 // ---- classes and objects ----
 // part: 2 join, 3 validate, 4 withdraw.
-[[noreturn]] void error_build_conditional(PcNode* node, int part, Matrix* value);
+[[noreturn]] void error_build_conditional(PcNode* node, int part, Value* value);
 // ---- functions and calls ----
 [[noreturn]] void error_nargs(PcNode* node, FuncRec* func, int count);
 [[noreturn]] void error_uf_remake(PcNode* node, FuncRec* func);

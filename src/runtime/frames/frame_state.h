@@ -7,7 +7,7 @@
 #include "core/persistent.h"
 
 struct CallFrame;
-struct Matrix;
+struct Value;
 struct Vector;
 
 struct FrameState {
@@ -16,9 +16,9 @@ struct FrameState {
   bool g_scalarMiss = false;
   // Links held on the automata whose frames are running: the one each run started and those
   // it yielded to (automata/automaton.cpp).
-  std::vector<Matrix*> runHolds;
+  std::vector<Value*> runHolds;
   // Receivers held by running methods that change them, innermost last (assign/lvalue.cpp).
-  std::vector<Matrix*> heldReceivers;
+  std::vector<Value*> heldReceivers;
   // Set by tests only: every tree, element and loop then takes the general route, and so do the
   // shortcuts of strings (characters read as singletons, comparisons in place), so that the
   // text the two routes print can be compared.

@@ -20,11 +20,11 @@
 #include "values/setmember.h"
 #include "values/vector.h"
 
-void CalleeHold::releaseHeld(Matrix* v) { ucReleaseMat(v); }
+void CalleeHold::releaseHeld(Value* v) { ucReleaseMat(v); }
 
 // ---- the call protocol shared by every way of calling ----
 
-Matrix* ctDefault(const FuncCode* c, uint32_t k) {
+Value* ctDefault(const FuncCode* c, uint32_t k) {
   return static_cast<CtVar*>(elementAt(c->ctvars, k))->dflt;
 }
 
@@ -32,11 +32,11 @@ void fillDefaults(CallFrame* fr, const FuncCode* c, uint32_t from) {
   for (uint32_t k = from; k <= static_cast<uint32_t>(c->nin); ++k) linkSlot(fr, k, ctDefault(c, k));
 }
 
-Matrix* packArgList(PcNode* call) {
+Value* packArgList(PcNode* call) {
   uint32_t k = call->noperands;
-  Matrix* list = newVListMat(k);
+  Value* list = newVListMat(k);
   for (uint32_t i = 0; i < k; ++i) {
-    Matrix* a = call->operands[i]->fn(call->operands[i]);
+    Value* a = call->operands[i]->fn(call->operands[i]);
     listData(list)[i] = linkMat(a);
     list->len = i + 1;
   }
@@ -45,7 +45,7 @@ Matrix* packArgList(PcNode* call) {
   return list;
 }
 
-Matrix* argumentValue(PcNode* call) {
+Value* argumentValue(PcNode* call) {
   if (call->noperands == 0) return theEmptyMat();
   if (call->noperands == 1) return call->operands[0]->fn(call->operands[0]);
   return packArgList(call);
@@ -53,7 +53,7 @@ Matrix* argumentValue(PcNode* call) {
 
 // ---- `this` and the closure node ----
 
-Matrix* copyThisFunc(PcNode* node) {
+Value* copyThisFunc(PcNode* node) {
   FuncRec* f = getTopFuncRec();
   if (!f) error_undef_opr(node, nullptr, static_cast<int>(node->opcode));
   return copyUf(f);
@@ -82,15 +82,15 @@ BlockItem evalBlockItem(PcNode* item) {
 }
 
 void storeBlockItem(Sfield* s, const BlockItem& item) {
-  Matrix* oldValue = s->value;
-  Matrix* oldDomain = s->domain;
+  Value* oldValue = s->value;
+  Value* oldDomain = s->domain;
   s->value = linkMat(item.value);
   s->domain = linkMat(item.domain);
   ucReleaseMat(oldValue);
   ucReleaseMat(oldDomain);
 }
 
-Matrix* copyUf(FuncRec* f) {
+Value* copyUf(FuncRec* f) {
   FuncRec* c = newBlockOf<FuncRec>();
   c->code = f->code;
   c->nparams = f->nparams;

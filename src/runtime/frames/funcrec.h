@@ -14,21 +14,21 @@ struct Sfield;
 inline uint32_t slotCount(const FuncCode* c) { return c->ctvars ? c->ctvars->count : 1; }
 
 // Node operations.
-Matrix* copyThisFunc(PcNode* node);   // `this` as a value
+Value* copyThisFunc(PcNode* node);   // `this` as a value
 
 // One item of a parameter block (functions) or state block (automata): its value and its
 // domain (the complete set when none) evaluated, the rules of auto and common items checked.
 struct BlockItem {
   int field;
-  Matrix* value;
-  Matrix* domain;
+  Value* value;
+  Value* domain;
 };
 BlockItem evalBlockItem(PcNode* item);
 // The item's value and domain take the place of the field's, whose old ones are released.
 void storeBlockItem(Sfield* s, const BlockItem& item);
 
 // A new function value with its own copy of the parameters, sharing the code.
-Matrix* copyUf(FuncRec* f);
+Value* copyUf(FuncRec* f);
 
 // While a call runs it holds a link on the function value it runs, so that a body that
 // overwrites the variable holding it cannot free the code being executed. An error that
@@ -37,9 +37,9 @@ Matrix* copyUf(FuncRec* f);
 // its result through done(), which drops the link; a hold never done was left by an error
 // (asking the runtime whether an exception is in flight costs more than the call itself).
 struct CalleeHold {
-  Matrix* value;
-  explicit CalleeHold(Matrix* v) : value(linkMat(v)) {}
-  Matrix* done(Matrix* result) {
+  Value* value;
+  explicit CalleeHold(Value* v) : value(linkMat(v)) {}
+  Value* done(Value* result) {
     // The function value is nearly always still held by its variable.
     if (value->status >= 2 * MAT_LINK) value->status -= MAT_LINK;
     else releaseHeld(value);
@@ -49,7 +49,7 @@ struct CalleeHold {
   ~CalleeHold() {
     if (value) unlinkAsResult(value);
   }
-  static void releaseHeld(Matrix* v);
+  static void releaseHeld(Value* v);
   CalleeHold(const CalleeHold&) = delete;
   CalleeHold& operator=(const CalleeHold&) = delete;
 };
@@ -65,15 +65,15 @@ inline CallFrame* takeCallFrame(const FuncCode* c, bool grow) {
 // The link a slot held on the value an argument replaces. The shared empty value counts its
 // links too: every pop adds one, so every bind must take one, or the count creeps up with
 // each call until it wraps.
-inline void dropSlotLink(Matrix* old) {
+inline void dropSlotLink(Value* old) {
   if (old == theEmptyMat()) old->status -= MAT_LINK;
   else ucReleaseMat(old);
 }
 
 // Links the value into slot k of a frame not yet running.
-inline void linkSlot(CallFrame* fr, uint32_t k, Matrix* value) {
+inline void linkSlot(CallFrame* fr, uint32_t k, Value* value) {
   Variable* v = static_cast<Variable*>(fr->vars->slots[k]);
-  Matrix* old = v->value;
+  Value* old = v->value;
   v->value = linkMat(value);
   dropSlotLink(old);
 }
@@ -88,13 +88,13 @@ inline void keptScalarAsResult(CallFrame* fr, const FuncCode* c) {
   theEmptyMat()->status -= MAT_LINK;
 }
 // The declared default of slot k.
-Matrix* ctDefault(const FuncCode* c, uint32_t k);
+Value* ctDefault(const FuncCode* c, uint32_t k);
 // Slots from..nin take their defaults.
 void fillDefaults(CallFrame* fr, const FuncCode* c, uint32_t from);
 // Runs the filled frame one level up; the result is slot 0 (a temporary) or the empty value.
-Matrix* runCallFrame(FuncRec* f, CallFrame* fr, Matrix* parent, bool result);
+Value* runCallFrame(FuncRec* f, CallFrame* fr, Value* parent, bool result);
 // The call's arguments evaluated into one value list.
-Matrix* packArgList(PcNode* call);
+Value* packArgList(PcNode* call);
 // The call's arguments as one value: none gives the empty value, one that value, several a
 // value list.
-Matrix* argumentValue(PcNode* call);
+Value* argumentValue(PcNode* call);

@@ -30,24 +30,24 @@ void killAddresses(CallFrame* f) {
 
 // Dropping a slot's link: most values leaving a frame are still held elsewhere, which needs
 // no call; the last link frees the value as ucReleaseMat does.
-inline void dropLink(Matrix* m) {
+inline void dropLink(Value* m) {
   if (m->status >= 2 * MAT_LINK) m->status -= MAT_LINK;
   else ucReleaseMat(m);
 }
 
 void releaseKeptScalar(CallFrame* f) {
-  if (Matrix* m = takeKeptScalar(f)) ucReleaseMat(m);
+  if (Value* m = takeKeptScalar(f)) ucReleaseMat(m);
 }
 
 // The slot holds a link on the empty value like on any other.
 void emptySlot(Variable* v) {
-  Matrix* old = v->value;
+  Value* old = v->value;
   if (old != theEmptyMat()) {
     v->value = linkMat(theEmptyMat());
     dropLink(old);
   }
   if (v->domain) {
-    Matrix* d = v->domain;
+    Value* d = v->domain;
     v->domain = nullptr;
     ucReleaseMat(d);
   }
@@ -168,19 +168,19 @@ void dumpFuncStack() {
 
 void dumpFuncStackTo(uint32_t d) { unwindTo(d, false); }
 
-Matrix* getParent(PcNode* node) {
+Value* getParent(PcNode* node) {
   if (persistent().top->parent) return persistent().top->parent;
   if (!node) return nullptr;
   error_par_dne(node);
 }
 
-Matrix** getParentP(PcNode* node) {
+Value** getParentP(PcNode* node) {
   if (!persistent().top->parent) error_par_dne(node);
   return &persistent().top->parent;
 }
 
 void dropSlotDomain(Variable* v) {
-  Matrix* d = v->domain;
+  Value* d = v->domain;
   v->domain = nullptr;
   ucReleaseMat(d);
 }

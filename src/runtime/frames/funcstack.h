@@ -14,12 +14,12 @@ struct CallFrame {
   Xproc* xproc;     // set only in an automaton's own frame
   PcNode* pc;       // the node run next; null when the frame has finished
   VarList* vars;    // the slots
-  Matrix* parent;   // receiver of a member call, not linked; null when none
+  Value* parent;   // receiver of a member call, not linked; null when none
   int* addrstatus;  // status word shared by the addresses taken in this activation, or null
   // A real scalar the frame holds one link on while idle, left by its last call or let go of
   // just below: the next call writes a computed argument or a one-line result into it
   // instead of taking a record from the pool.
-  Matrix* keptScalar;
+  Value* keptScalar;
 };
 
 // The deepest frame that may run; asking for the frame past it is the recursion error.
@@ -47,10 +47,10 @@ void dumpFuncStackTo(uint32_t d);
 
 inline FuncRec* getTopFuncRec() { return persistent().top->func; }
 // The receiver of the running member call; without one, null for no node, else the error.
-Matrix* getParent(PcNode* node);
+Value* getParent(PcNode* node);
 // The receiver of the running member call, or null.
-inline Matrix* runningParent() { return persistent().top->parent; }
-Matrix** getParentP(PcNode* node);
+inline Value* runningParent() { return persistent().top->parent; }
+Value** getParentP(PcNode* node);
 
 // The call protocol. pushFrame makes f (from getNextFunc, filled by the caller) the current
 // frame one level up. popFrame empties slots 1 to nslots-1 (keeping one real scalar that no
@@ -70,7 +70,7 @@ void killFrameAddresses(CallFrame* f);
 // A value leaving a popped frame's slot: a real scalar that only the slot held becomes the
 // frame's kept scalar when it has none; other values lose the slot's link.
 inline void leaveSlot(CallFrame* f, Variable* v) {
-  Matrix* old = v->value;
+  Value* old = v->value;
   if (old != theEmptyMat()) {
     v->value = linkMat(theEmptyMat());
     if (old->status >= 2 * MAT_LINK) old->status -= MAT_LINK;
@@ -79,7 +79,7 @@ inline void leaveSlot(CallFrame* f, Variable* v) {
   }
   if (v->domain) dropSlotDomain(v);
 }
-inline Matrix* popFrame(uint32_t nslots) {
+inline Value* popFrame(uint32_t nslots) {
   auto& fs = persistent();
   CallFrame* f = fs.top;
   VarList* vars = f->vars;
@@ -87,7 +87,7 @@ inline Matrix* popFrame(uint32_t nslots) {
   uint32_t n = nslots < vars->capacity ? nslots : vars->capacity;
   for (uint32_t i = 1; i < n; ++i) leaveSlot(f, static_cast<Variable*>(slots[i]));
   Variable* result = static_cast<Variable*>(slots[0]);
-  Matrix* value = result->value;
+  Value* value = result->value;
   result->value = linkMat(theEmptyMat());
   if (result->domain) dropSlotDomain(result);
   // Slot 0's link becomes the temporary mark of the result.
@@ -103,8 +103,8 @@ inline Matrix* popFrame(uint32_t nslots) {
 }
 // The frame's kept real scalar, taken out (null when it has none). Handed out again, it is
 // noted for the sweep as the pools note what they hand out: its taker may mark it a temporary.
-inline Matrix* takeKeptScalar(CallFrame* f) {
-  Matrix* m = f->keptScalar;
+inline Value* takeKeptScalar(CallFrame* f) {
+  Value* m = f->keptScalar;
   f->keptScalar = nullptr;
   if (m) noteTemp(m);
   return m;
@@ -112,7 +112,7 @@ inline Matrix* takeKeptScalar(CallFrame* f) {
 // A real scalar nothing else holds, let go of at the current depth, is kept by the idle frame
 // above when that frame has none (never an automaton's own frame); status is the one it then
 // holds there. False when the frame cannot take it.
-inline bool keepAbove(Matrix* m, uint32_t status) {
+inline bool keepAbove(Value* m, uint32_t status) {
   auto& fs = persistent();
   if (m->l2type != L2_REAL_SCALAR || fs.g_stackDepth + 1 >= fs.fvcap) return false;
   CallFrame* f = fs.funcvec[fs.g_stackDepth + 1];
@@ -123,13 +123,13 @@ inline bool keepAbove(Matrix* m, uint32_t status) {
 }
 // Releases as releaseMat does, except that a real-scalar temporary is kept above: most are a
 // call's result, let go of right after the call, and the next call there takes it back.
-inline void releaseTemp(Matrix* m) {
+inline void releaseTemp(Value* m) {
   if (!m || m->status != MAT_TEMP) return;
   if (!keepAbove(m, MAT_LINK | MAT_TEMP)) releaseMat(m);
 }
 // Drops a link as ucReleaseMat does, except that a real scalar losing its last link is kept
 // above (s = f(i) gives the old s to the next call of f).
-inline void dropLinkKeepScalar(Matrix* m) {
+inline void dropLinkKeepScalar(Value* m) {
   if (m->status >= 2 * MAT_LINK) {
     m->status -= MAT_LINK;
     return;
@@ -137,9 +137,9 @@ inline void dropLinkKeepScalar(Matrix* m) {
   if (m->status < MAT_LINK || !keepAbove(m, m->status)) ucReleaseMat(m);
 }
 // updateVariable where the caller stands, for the assignments that run most.
-inline Matrix* storeInVariable(Variable* v, Matrix* value) {
+inline Value* storeInVariable(Variable* v, Value* value) {
   linkMat(value);  // before the old value goes, so storing the value a slot holds is safe
-  Matrix* old = v->value;
+  Value* old = v->value;
   v->value = value;
   dropLinkKeepScalar(old);
   return value;

@@ -10,11 +10,11 @@ struct MethodCall;
 struct PcNode;
 
 struct LibraryHooks {
-  Matrix* (*shellCommand)(PcNode* node);
-  Matrix* (*squareRoot)(Matrix* x, Vector* attrs, PcNode* node);
-  Matrix* (*inverse)(Matrix* x, Vector* attrs, PcNode* node);
+  Value* (*shellCommand)(PcNode* node);
+  Value* (*squareRoot)(Value* x, Vector* attrs, PcNode* node);
+  Value* (*inverse)(Value* x, Vector* attrs, PcNode* node);
   // The built-in method of the receiver's kind, name and argument count (builtin_method_call.h).
-  Matrix* (*builtinMethod)(MethodCall& call);
+  Value* (*builtinMethod)(MethodCall& call);
 };
 extern LibraryHooks libraryHooks;
 
@@ -22,27 +22,27 @@ extern LibraryHooks libraryHooks;
 // operand: the function algebra of operators on functions, literals of functions, partial
 // applications and matrix entries read as functions.
 struct FunctionValueHooks {
-  Matrix* (*sum)(Matrix* op1, Matrix* op2);        // "funcsum": op1(x) + op2(x)
-  Matrix* (*difference)(Matrix* op1, Matrix* op2); // "funcsub": op1(x) - op2(x)
-  Matrix* (*negation)(Matrix* op1);                // "funcneg": -op1(x)
-  Matrix* (*composition)(Matrix* op1, Matrix* op2);// "funccomp": op1(op2(x))
-  Matrix* (*product)(Matrix* op1, Matrix* op2);    // "funcamu": op1(x) * op2(x)
-  Matrix* (*quotient)(Matrix* op1, Matrix* op2);   // "funcadv": op1(x) / op2(x)
-  Matrix* (*intersection)(Matrix* op1, Matrix* op2);  // "intersect": x in op1 and in op2
-  Matrix* (*setUnion)(Matrix* op1, Matrix* op2);   // "union": x in op1 or in op2
-  Matrix* (*row)(Matrix* list);                    // "funcvec": a literal's row of functions
-  Matrix* (*column)(Matrix* list);                 // "funcmat": a literal's column of functions
+  Value* (*sum)(Value* op1, Value* op2);        // "funcsum": op1(x) + op2(x)
+  Value* (*difference)(Value* op1, Value* op2); // "funcsub": op1(x) - op2(x)
+  Value* (*negation)(Value* op1);                // "funcneg": -op1(x)
+  Value* (*composition)(Value* op1, Value* op2);// "funccomp": op1(op2(x))
+  Value* (*product)(Value* op1, Value* op2);    // "funcamu": op1(x) * op2(x)
+  Value* (*quotient)(Value* op1, Value* op2);   // "funcadv": op1(x) / op2(x)
+  Value* (*intersection)(Value* op1, Value* op2);  // "intersect": x in op1 and in op2
+  Value* (*setUnion)(Value* op1, Value* op2);   // "union": x in op1 or in op2
+  Value* (*row)(Value* list);                    // "funcvec": a literal's row of functions
+  Value* (*column)(Value* list);                 // "funcmat": a literal's column of functions
   // f(a, ., c): the function, its argument list (null at each hole) and the hole positions.
-  Matrix* (*ufPartial)(Matrix* function, Matrix* args, Matrix* holes);
-  Matrix* (*bfPartial)(Matrix* function, Matrix* args, Matrix* holes);
+  Value* (*ufPartial)(Value* function, Value* args, Value* holes);
+  Value* (*bfPartial)(Value* function, Value* args, Value* holes);
   // M[.], M[., .], the rows of M[:, j] and the columns of M[i, :]; null for a kind whose
   // entries cannot be read so.
-  Matrix* (*entries1)(Matrix* m, PcNode* node);
-  Matrix* (*entries2)(Matrix* m, PcNode* node);
-  Matrix* (*entryRows)(Matrix* b, PcNode* node);
-  Matrix* (*entryCols)(Matrix* b, PcNode* node);
+  Value* (*entries1)(Value* m, PcNode* node);
+  Value* (*entries2)(Value* m, PcNode* node);
+  Value* (*entryRows)(Value* b, PcNode* node);
+  Value* (*entryCols)(Value* b, PcNode* node);
 };
 extern FunctionValueHooks functionValueHooks;
 
 // The routine of a shell-command node.
-inline Matrix* runShellCommand(PcNode* node) { return libraryHooks.shellCommand(node); }
+inline Value* runShellCommand(PcNode* node) { return libraryHooks.shellCommand(node); }

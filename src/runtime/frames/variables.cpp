@@ -18,7 +18,7 @@ Vector* (*xprocStates)(Xproc* proc) = nullptr;
 namespace {
 constexpr int kAnonymous = 0x7fffffff;
 
-Variable* makeVariable(int symbol, Matrix* value) {
+Variable* makeVariable(int symbol, Value* value) {
   Variable* v = newBlockOf<Variable>();
   v->symbol = symbol;
   v->value = linkMat(value);
@@ -47,22 +47,22 @@ const char* getVarName(uint32_t k) {
   return symbol == kAnonymous ? "" : getSymbolName(symbol);
 }
 
-Matrix* updVar(uint32_t k, Matrix* value) { return updateVariable(getVar(k), value); }
+Value* updVar(uint32_t k, Value* value) { return updateVariable(getVar(k), value); }
 
-void quickUpdVar(uint32_t k, Matrix* value) { getVar(k)->value = linkMat(value); }
+void quickUpdVar(uint32_t k, Value* value) { getVar(k)->value = linkMat(value); }
 
-Matrix* updateVariable(Variable* v, Matrix* value) { return storeInVariable(v, value); }
+Value* updateVariable(Variable* v, Value* value) { return storeInVariable(v, value); }
 
-Matrix* updLoopCounter(uint32_t k, Matrix* value) {
+Value* updLoopCounter(uint32_t k, Value* value) {
   Variable* v = getVar(k);
   if (!v->domain) v->domain = linkMat(loopCounterDomain());
   return updateVariable(v, value);
 }
 
-Matrix* getTreeVariable(PcNode* node) { return getVarMat(node->value); }
+Value* getTreeVariable(PcNode* node) { return getVarMat(node->value); }
 
-Matrix* copyTreeVariable(PcNode* node) {
-  Matrix* v = getVarMat(node->value);
+Value* copyTreeVariable(PcNode* node) {
+  Value* v = getVarMat(node->value);
   // The loop steps a real-scalar counter in place only while nothing else links it, and
   // every other in-place writer checks the same, so the value itself serves as the copy.
   if (v->l2type == L2_REAL_SCALAR) return v;
@@ -77,13 +77,13 @@ Sfield* getParameter(uint32_t k) {
   return static_cast<Sfield*>(elementAt(params, k));
 }
 
-Matrix* getTreeParameter(PcNode* node) {
+Value* getTreeParameter(PcNode* node) {
   Sfield* f = getParameter(node->value);
   // A body reads only parameters that its definition declared, so none is missing at run time.
   return f ? f->value : theEmptyMat();
 }
 
-Matrix* takeVarAddr(PcNode* node) {
+Value* takeVarAddr(PcNode* node) {
   LocalAddr* a = newVarAddr(getVar(node->value));
   if (!persistent().top->addrstatus) {
     persistent().top->addrstatus = newStatus_p();
@@ -95,10 +95,10 @@ Matrix* takeVarAddr(PcNode* node) {
   return newBareOf(L2_LOCAL_ADDR, a);
 }
 
-Matrix* derefVarAddr(PcNode* node) {
+Value* derefVarAddr(PcNode* node) {
   PcNode* operand = node->operands[0];
-  Matrix* p = operand->fn(operand);
-  if (p->l2type == L2_POINTER) return static_cast<Matrix*>(p->xdata);
+  Value* p = operand->fn(operand);
+  if (p->l2type == L2_POINTER) return static_cast<Value*>(p->xdata);
   if (p->l2type == L2_LOCAL_ADDR) {
     LocalAddr* a = static_cast<LocalAddr*>(p->xdata);
     if (a && a->var && (!a->frameStatus || (*a->frameStatus & 1))) return a->var->value;
@@ -113,7 +113,7 @@ VarList* newVarList(uint32_t n) {
   return list;
 }
 
-void addToVarList(VarList* list, int symbol, Matrix* value, Matrix* domain) {
+void addToVarList(VarList* list, int symbol, Value* value, Value* domain) {
   if (list->count == list->capacity) growVarList(list, list->capacity ? list->capacity * 2 : 16);
   Variable* v = static_cast<Variable*>(list->slots[list->count]);
   v->symbol = symbol;
@@ -134,8 +134,8 @@ void growVarList(VarList* list, uint32_t n) {
 void forgetNamedSlots(VarList* list, uint32_t keep) {
   for (uint32_t i = keep; i < list->count; ++i) {
     auto* v = static_cast<Variable*>(list->slots[i]);
-    Matrix* value = v->value;
-    Matrix* domain = v->domain;
+    Value* value = v->value;
+    Value* domain = v->domain;
     v->symbol = kAnonymous;
     v->value = linkMat(theEmptyMat());
     v->domain = nullptr;
@@ -145,14 +145,14 @@ void forgetNamedSlots(VarList* list, uint32_t keep) {
   if (list->count > keep) list->count = keep;
 }
 
-void addVar(int symbol, Matrix* domain) {
+void addVar(int symbol, Value* domain) {
   addToVarList(persistent().top->vars, symbol, theEmptyMat(), domain);
   refreshTopVarVec();
 }
 
-Variable* newVar(int symbol, Matrix* value) { return makeVariable(symbol, value); }
+Variable* newVar(int symbol, Value* value) { return makeVariable(symbol, value); }
 
-Variable* newLocalVar(Matrix* value) { return makeVariable(kAnonymous, value); }
+Variable* newLocalVar(Value* value) { return makeVariable(kAnonymous, value); }
 
 void freeVar(Variable* v) {
   ucReleaseMat(v->value);

@@ -19,7 +19,7 @@ struct Xproc;
 typedef Vector VarList;
 
 inline Variable* getVar(uint32_t k) { return static_cast<Variable*>(persistent().topvarvec[k]); }
-inline Matrix* getVarMat(uint32_t k) { return static_cast<Variable*>(persistent().topvarvec[k])->value; }
+inline Value* getVarMat(uint32_t k) { return static_cast<Variable*>(persistent().topvarvec[k])->value; }
 
 // The compile-time variable of slot k in the running function's code (null in frame 0 and
 // automata, whose slots carry their own names).
@@ -28,18 +28,18 @@ CtVar* getCtVar_ct(uint32_t k);
 const char* getVarName(uint32_t k);
 
 // Links the value, releases the slot's old one, stores and returns the value.
-Matrix* updVar(uint32_t k, Matrix* value);
+Value* updVar(uint32_t k, Value* value);
 // Links and stores without releasing the old value (the caller took over its link).
-void quickUpdVar(uint32_t k, Matrix* value);
+void quickUpdVar(uint32_t k, Value* value);
 // As updVar; a slot without a domain gets the real-scalar class (counting-loop heads).
-Matrix* updLoopCounter(uint32_t k, Matrix* value);
+Value* updLoopCounter(uint32_t k, Value* value);
 
 // Node operations.
-Matrix* getTreeVariable(PcNode* node);   // OP_VAR
-Matrix* copyTreeVariable(PcNode* node);  // OP_COPY_VAR
-Matrix* getTreeParameter(PcNode* node);  // OP_PARAM
-Matrix* takeVarAddr(PcNode* node);       // OP_TAKE_ADDR
-Matrix* derefVarAddr(PcNode* node);      // OP_DEREF
+Value* getTreeVariable(PcNode* node);   // OP_VAR
+Value* copyTreeVariable(PcNode* node);  // OP_COPY_VAR
+Value* getTreeParameter(PcNode* node);  // OP_PARAM
+Value* takeVarAddr(PcNode* node);       // OP_TAKE_ADDR
+Value* derefVarAddr(PcNode* node);      // OP_DEREF
 // Parameter k of the running automaton (its states) or function.
 Sfield* getParameter(uint32_t k);
 // The states (Sfield records) of an automaton, supplied by the automaton layer at start-up.
@@ -47,14 +47,14 @@ extern Vector* (*xprocStates)(Xproc* proc);
 
 // Lists and records.
 VarList* newVarList(uint32_t n);
-void addToVarList(VarList* list, int symbol, Matrix* value, Matrix* domain);
+void addToVarList(VarList* list, int symbol, Value* value, Value* domain);
 void growVarList(VarList* list, uint32_t n);
 // The named slots from `keep` on go back to anonymous ones holding the empty value, their
 // values and domains released (a reset of the command line's frame).
 void forgetNamedSlots(VarList* list, uint32_t keep);
 // Appends a named slot holding the empty value to the current frame (top-level names).
-void addVar(int symbol, Matrix* domain);
-Variable* newLocalVar(Matrix* value);
+void addVar(int symbol, Value* domain);
+Variable* newLocalVar(Value* value);
 void freeVar(Variable* v);
 // A new address block of the variable; its status word is filled in by takeVarAddr.
 LocalAddr* newVarAddr(Variable* v);

@@ -10,7 +10,7 @@
 // an entry never goes stale; a later object in the same memory has another serial.
 struct FieldPlace {
   uint64_t serial;  // of the object; 0 marks an empty entry
-  Matrix** place;
+  Value** place;
   int32_t field;
   // The general route reads the place's value as it stands: a public or readonly class
   // field, or a dynamic field.

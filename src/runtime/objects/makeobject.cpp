@@ -11,10 +11,10 @@
 #include "values/pools.h"
 #include "values/setmember.h"
 
-Matrix* struct2obj(PcNode* node) {
-  Matrix* cls = getParent(node);
+Value* struct2obj(PcNode* node) {
+  Value* cls = getParent(node);
   if (cls->l2type != L2_CLASS) error_par_dne(node);
-  Matrix* object = newObjectMat(newObject(cls));
+  Value* object = newObjectMat(newObject(cls));
   updVar(0, object);
   Xobject* o = xobjectOf(object);
   FuncRec* f = getTopFuncRec();
@@ -25,11 +25,11 @@ Matrix* struct2obj(PcNode* node) {
     if (!v) continue;
     int field = findFieldIndex(v->symbol);
     ObjField* layer = headObjField(o, field);
-    Matrix* value = getVarMat(k);
+    Value* value = getVarMat(k);
     if (!layer || ISEMPTY(value)) continue;
     if (layer->def->domain != theCompleteMat() && !memberOfSet(value, layer->def->domain, node))
       error_obj_field_domain(node, field);
-    Matrix* old = layer->value;
+    Value* old = layer->value;
     layer->value = linkMat(value);
     ucReleaseMat(old);
   }

@@ -5,4 +5,4 @@
 struct PcNode;
 
 // Makes the object of the class being constructed (the frame's parent) into slot 0.
-Matrix* struct2obj(PcNode* node);
+Value* struct2obj(PcNode* node);

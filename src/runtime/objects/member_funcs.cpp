@@ -6,7 +6,7 @@
 #include "values/construct.h"
 #include "values/pools.h"
 
-Matrix* callMemberFunc(Matrix* fn, Matrix* arg, Matrix* parent, PcNode* node) {
+Value* callMemberFunc(Value* fn, Value* arg, Value* parent, PcNode* node) {
   if (fn->l2type != L2_UFUNC) return getMatProduct(fn, arg, node);
   CalleeHold hold(fn);
   FuncRec* f = static_cast<FuncRec*>(fn->xdata);
@@ -15,7 +15,7 @@ Matrix* callMemberFunc(Matrix* fn, Matrix* arg, Matrix* parent, PcNode* node) {
   return hold.done(runCallFrame(f, fr, parent, true));
 }
 
-Matrix* callMemberFunc2(Matrix* fn, Matrix* a, Matrix* b, Matrix* parent, PcNode*) {
+Value* callMemberFunc2(Value* fn, Value* a, Value* b, Value* parent, PcNode*) {
   if (fn->l2type != L2_UFUNC) return theEmptyMat();
   CalleeHold hold(fn);
   FuncRec* f = static_cast<FuncRec*>(fn->xdata);

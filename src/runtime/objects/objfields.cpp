@@ -28,16 +28,16 @@ std::unordered_map<const FuncRec*, Xclass*>& methodOwners() {
 }
 
 // The new value is linked before the old one lets go.
-void storeLinked(Matrix** slot, Matrix* value) {
-  Matrix* old = *slot;
+void storeLinked(Value** slot, Value* value) {
+  Value* old = *slot;
   *slot = linkMat(value);
   ucReleaseMat(old);
 }
 
 // Stores, then asks the class's validator; a rejection puts the old value back silently. A
 // validator that fails puts it back too: an assignment that raises an error changes nothing.
-bool storeValidated(Matrix** slot, Matrix* object, Matrix* value, PcNode* node) {
-  Matrix* old = *slot;
+bool storeValidated(Value** slot, Value* object, Value* value, PcNode* node) {
+  Value* old = *slot;
   *slot = linkMat(value);
   bool accepted;
   try {
@@ -57,7 +57,7 @@ bool storeValidated(Matrix** slot, Matrix* object, Matrix* value, PcNode* node) 
   return true;
 }
 
-bool inDomain(Matrix* value, Matrix* domain, PcNode* node) {
+bool inDomain(Value* value, Value* domain, PcNode* node) {
   return domain == theCompleteMat() || memberOfSet(value, domain, node);
 }
 
@@ -74,7 +74,7 @@ CtVar* copyFieldDef(int field, const CtVar* def) {
 
 // Where a field assignment stores: the head layer of a class field, else a dynamic field
 // (null when there is none yet).
-Matrix** dynamicSlot(Xobject* o, int field, Matrix* object, Matrix* value, PcNode* node) {
+Value** dynamicSlot(Xobject* o, int field, Value* object, Value* value, PcNode* node) {
   VLField* d = findDynField(o, field);
   if (!d) return nullptr;
   if (!inDomain(value, d->domain, node)) error_obj_field_reset(node, object, field);
@@ -83,7 +83,7 @@ Matrix** dynamicSlot(Xobject* o, int field, Matrix* object, Matrix* value, PcNod
 
 // The slot a method stores into, checking the inside-a-method rules; null for a new dynamic
 // field.
-Matrix** parFieldSlot(Matrix* object, int field, Matrix* value, PcNode* node) {
+Value** parFieldSlot(Value* object, int field, Value* value, PcNode* node) {
   Xobject* o = xobjectOf(object);
   if (ObjField* head = headObjField(o, field)) {
     switch (head->def->kind) {
@@ -102,7 +102,7 @@ Matrix** parFieldSlot(Matrix* object, int field, Matrix* value, PcNode* node) {
   return dynamicSlot(o, field, object, value, node);
 }
 
-Matrix** outsideFieldSlot(Matrix* object, int field, Matrix* value, PcNode* node) {
+Value** outsideFieldSlot(Value* object, int field, Value* value, PcNode* node) {
   Xobject* o = xobjectOf(object);
   if (const FieldPlace* p = fieldPlaceOf(o, field); p && p->untested) return p->place;
   if (ObjField* head = headObjField(o, field)) {
@@ -113,7 +113,7 @@ Matrix** outsideFieldSlot(Matrix* object, int field, Matrix* value, PcNode* node
   return dynamicSlot(o, field, object, value, node);
 }
 
-void appendDynamic(Matrix* object, int field, Matrix* value) {
+void appendDynamic(Value* object, int field, Value* value) {
   addElement(xobjectOf(object)->dynfields, createVLField(field, value));
 }
 }  // namespace
@@ -134,7 +134,7 @@ bool runningMethodOf(const Xclass* c) {
   return owner && owner == c;
 }
 
-CtVar* makeClassField(int field, int access, Xclass* c, Matrix* dflt, Matrix* domain) {
+CtVar* makeClassField(int field, int access, Xclass* c, Value* dflt, Value* domain) {
   CtVar* v = newCtVar(field, dflt, domain);
   v->kind = static_cast<uint8_t>(access);
   v->cls = c;
@@ -219,7 +219,7 @@ ObjField* newObjField(CtVar* def) {
   return f;
 }
 
-Xobject* newObject(Matrix* cls) {
+Xobject* newObject(Value* cls) {
   Xclass* c = xclassOf(cls);
   Xobject* o = newBlockOf<Xobject>();
   o->serial = nextObjectSerial();
@@ -238,7 +238,7 @@ Xobject* newObject(Matrix* cls) {
   return o;
 }
 
-Matrix* findObjField(Xobject* o, int field) {
+Value* findObjField(Xobject* o, int field) {
   ObjField* head = headObjField(o, field);
   return head ? head->value : nullptr;
 }
@@ -254,26 +254,26 @@ int classFieldAccess(Xobject* o, int field) {
   return head ? head->def->kind : -1;
 }
 
-int validate_class_member(Matrix* object, PcNode* node) {
+int validate_class_member(Value* object, PcNode* node) {
   Xobject* o = xobjectOf(object);
   Xclass* c = xclassOf(o->xclass);
   if (c->validator == NO_INDEX) return 1;
   ObjField* f = static_cast<ObjField*>(elementAt(o->slots, static_cast<uint32_t>(c->validator)));
   if (!f || f->value->l2type != L2_UFUNC) return 1;
-  Matrix* r = callMbUfByMat(static_cast<FuncRec*>(f->value->xdata), nullptr, object, node);
+  Value* r = callMbUfByMat(static_cast<FuncRec*>(f->value->xdata), nullptr, object, node);
   int truth = getMatLogVal(r);
   releaseMat(r);
   return truth;
 }
 
-void resetObjField(Matrix* object, int field, Matrix* value, PcNode* node) {
-  Matrix** slot = outsideFieldSlot(object, field, value, node);
+void resetObjField(Value* object, int field, Value* value, PcNode* node) {
+  Value** slot = outsideFieldSlot(object, field, value, node);
   if (slot) storeLinked(slot, value);
   else appendDynamic(object, field, value);
 }
 
-bool resetObjFieldWithValidation(Matrix* object, int field, Matrix* value, PcNode* node) {
-  Matrix** slot = outsideFieldSlot(object, field, value, node);
+bool resetObjFieldWithValidation(Value* object, int field, Value* value, PcNode* node) {
+  Value** slot = outsideFieldSlot(object, field, value, node);
   if (!slot) {
     appendDynamic(object, field, value);
     return true;
@@ -281,14 +281,14 @@ bool resetObjFieldWithValidation(Matrix* object, int field, Matrix* value, PcNod
   return storeValidated(slot, object, value, node);
 }
 
-void resetParField(Matrix* object, int field, Matrix* value, PcNode* node) {
-  Matrix** slot = parFieldSlot(object, field, value, node);
+void resetParField(Value* object, int field, Value* value, PcNode* node) {
+  Value** slot = parFieldSlot(object, field, value, node);
   if (slot) storeLinked(slot, value);
   else appendDynamic(object, field, value);
 }
 
-bool resetParFieldWithValidation(Matrix* object, int field, Matrix* value, PcNode* node) {
-  Matrix** slot = parFieldSlot(object, field, value, node);
+bool resetParFieldWithValidation(Value* object, int field, Value* value, PcNode* node) {
+  Value** slot = parFieldSlot(object, field, value, node);
   if (!slot) {
     appendDynamic(object, field, value);
     return true;
@@ -296,7 +296,7 @@ bool resetParFieldWithValidation(Matrix* object, int field, Matrix* value, PcNod
   return storeValidated(slot, object, value, node);
 }
 
-int resetForcedObjField(Xobject* o, int field, Xclass* declaring, Matrix* value, PcNode* node) {
+int resetForcedObjField(Xobject* o, int field, Xclass* declaring, Value* value, PcNode* node) {
   ObjField* f = findForcedObjField(o, field, declaring);
   if (!f) return 101;
   if (f->def->kind != ACC_PUBLIC || !inDomain(value, f->def->domain, node)) return 102;
@@ -304,22 +304,22 @@ int resetForcedObjField(Xobject* o, int field, Xclass* declaring, Matrix* value,
   return 115;
 }
 
-int initObjVLField(Xobject* o, int field, Matrix* value, Matrix* domain, PcNode* node) {
+int initObjVLField(Xobject* o, int field, Value* value, Value* domain, PcNode* node) {
   if (headObjField(o, field) || findDynField(o, field)) error_obj_vlfield_init(node, field);
   addStructField(o->dynfields, field, value, domain);
   return static_cast<int>(o->dynfields->count) - 1;
 }
 
-Matrix* findObjVlField(Matrix* object, PcNode* args, int field) {
+Value* findObjVlField(Value* object, PcNode* args, int field) {
   auto& st = startTables();
   if (VLField* d = findDynField(xobjectOf(object), field)) return d->value;
-  Matrix* cc = args->fn(args);
+  Value* cc = args->fn(args);
   if (cc->l2type != L2_COND_CLASS) {
     releaseMat(cc);
     return theDneMat();
   }
   Xclass* c = xclassOf(cc);
-  Matrix* answer = theDneMat();
+  Value* answer = theDneMat();
   int part = field == st.FIELD_INDEX_APPLY ? 2 : field == st.FIELD_INDEX_VALIDATE ? 3
            : field == st.FIELD_INDEX_WITHDRAW ? 4 : -1;
   if (part > 0) {
@@ -341,8 +341,8 @@ Matrix* findObjVlField(Matrix* object, PcNode* args, int field) {
   return answer;
 }
 
-Matrix* currentObjFieldValue(Matrix* object, int field) {
+Value* currentObjFieldValue(Value* object, int field) {
   Xobject* o = xobjectOf(object);
-  if (Matrix* v = findObjField(o, field)) return v;
+  if (Value* v = findObjField(o, field)) return v;
   return findObjAcquiredField(object, field);
 }

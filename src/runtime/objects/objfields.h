@@ -11,7 +11,7 @@ Xclass* methodClass(const FuncRec* f);
 // True when the running function is a method of the class.
 bool runningMethodOf(const Xclass* c);
 
-CtVar* makeClassField(int field, int access, Xclass* c, Matrix* dflt, Matrix* domain);
+CtVar* makeClassField(int field, int access, Xclass* c, Value* dflt, Value* domain);
 // The definition heads the field's slot chain (a new slot when the class has none); the slot.
 index_t addClassField(int field, Xclass* c, CtVar* def);
 // Copies every field definition of the parent into the class (shared ancestors once).
@@ -20,28 +20,28 @@ void inheritClassField(int field, Xclass* c, CtVar* def);
 
 ObjField* newObjField(CtVar* def);
 // A new object of the class value, every layer holding its definition's default.
-Xobject* newObject(Matrix* cls);
+Xobject* newObject(Value* cls);
 // The head layer's value of a class field, or null when the class has no such field.
-Matrix* findObjField(Xobject* o, int field);
+Value* findObjField(Xobject* o, int field);
 ObjField* findForcedObjField(Xobject* o, int field, Xclass* declaring);
 // The access code of the head definition of the field's slot, or -1 when there is none.
 int classFieldAccess(Xobject* o, int field);
 
 // Runs the object's validator; its truth.
-int validate_class_member(Matrix* object, PcNode* node);
+int validate_class_member(Value* object, PcNode* node);
 
 // Assignments from outside the class's methods; false when the validator undid the change.
-void resetObjField(Matrix* object, int field, Matrix* value, PcNode* node);
-bool resetObjFieldWithValidation(Matrix* object, int field, Matrix* value, PcNode* node);
+void resetObjField(Value* object, int field, Value* value, PcNode* node);
+bool resetObjFieldWithValidation(Value* object, int field, Value* value, PcNode* node);
 // Assignments to the running method's object.
-void resetParField(Matrix* object, int field, Matrix* value, PcNode* node);
-bool resetParFieldWithValidation(Matrix* object, int field, Matrix* value, PcNode* node);
+void resetParField(Value* object, int field, Value* value, PcNode* node);
+bool resetParFieldWithValidation(Value* object, int field, Value* value, PcNode* node);
 // 101 no such field for that class, 102 not public or out of domain, 115 done.
-int resetForcedObjField(Xobject* o, int field, Xclass* declaring, Matrix* value, PcNode* node);
+int resetForcedObjField(Xobject* o, int field, Xclass* declaring, Value* value, PcNode* node);
 // Adds a dynamic field with its own domain; its position.
-int initObjVLField(Xobject* o, int field, Matrix* value, Matrix* domain, PcNode* node);
+int initObjVLField(Xobject* o, int field, Value* value, Value* domain, PcNode* node);
 // A member that is no class field: a dynamic field, else one answered by a conditional class
 // given as the call's argument; DNE when none.
-Matrix* findObjVlField(Matrix* object, PcNode* args, int field);
+Value* findObjVlField(Value* object, PcNode* args, int field);
 // The value the field holds now (class layer or dynamic field), or DNE.
-Matrix* currentObjFieldValue(Matrix* object, int field);
+Value* currentObjFieldValue(Value* object, int field);
