@@ -76,7 +76,7 @@ TEST_F(ExecControlTest, TheOperationTableHasAnEntryForEveryOpcodeThatRuns) {
     EXPECT_EQ(pcOprn[op] == nullptr, parserOnly) << "opcode " << op;
   }
   const std::pair<uint32_t, PcOprn> control[] = {
-      {OP_CMDLIST_1, execCmdList_1}, {OP_CMDLIST_8, execCmdList_8}, {OP_CMDLIST_N, execCmdList_9},
+      {OP_CMDLIST_1, execCmdList_1}, {OP_CMDLIST_8, execCmdList_8}, {OP_CMDLIST_N, execCmdList_N},
       {OP_TGOTO, execTGoto},         {OP_FGOTO, execFGoto},         {OP_UGOTO, execUGoto},
       {OP_PREP_FOR_1A, prepFor1aBlock}, {OP_PREP_FOR_1B, prepFor1bBlock}, {OP_PREP_FOR_3, prepFor3Block},
       {OP_FOR_1A, execFor1aBlock},   {OP_FOR_1B, execFor1bBlock},   {OP_FOR_3, execFor3Block},

@@ -59,19 +59,19 @@ Value* doUFCall_0(PcNode* n) { return callValue<0>(getGv(static_cast<int>(n->val
 Value* doUFCall_1(PcNode* n) { return callValue<1>(getGv(static_cast<int>(n->value)), n); }
 Value* doUFCall_2(PcNode* n) { return callValue<2>(getGv(static_cast<int>(n->value)), n); }
 Value* doUFCall_3(PcNode* n) { return callValue<3>(getGv(static_cast<int>(n->value)), n); }
-Value* doUFCall_7(PcNode* n) { return callValue<4>(getGv(static_cast<int>(n->value)), n); }
+Value* doUFCall_N(PcNode* n) { return callValue<4>(getGv(static_cast<int>(n->value)), n); }
 
 Value* evalFunc_0(PcNode* n) { return callValue<0>(getVarMat(n->value), n); }
 Value* evalFunc_1(PcNode* n) { return callValue<1>(getVarMat(n->value), n); }
 Value* evalFunc_2(PcNode* n) { return callValue<2>(getVarMat(n->value), n); }
 Value* evalFunc_3(PcNode* n) { return callValue<3>(getVarMat(n->value), n); }
-Value* evalFunc_7(PcNode* n) { return callValue<4>(getVarMat(n->value), n); }
+Value* evalFunc_N(PcNode* n) { return callValue<4>(getVarMat(n->value), n); }
 
 Value* doSelfCall_0(PcNode* n) { return selfCall<0>(n); }
 Value* doSelfCall_1(PcNode* n) { return selfCall<1>(n); }
 Value* doSelfCall_2(PcNode* n) { return selfCall<2>(n); }
 Value* doSelfCall_3(PcNode* n) { return selfCall<3>(n); }
-Value* doSelfCall_7(PcNode* n) { return selfCall<4>(n); }
+Value* doSelfCall_N(PcNode* n) { return selfCall<4>(n); }
 
 Value* doNpFCall(PcNode* node) {
   Value* callee = node->operands[0]->fn(node->operands[0]);

@@ -10,17 +10,17 @@ Value* doUFCall_0(PcNode* node);
 Value* doUFCall_1(PcNode* node);
 Value* doUFCall_2(PcNode* node);
 Value* doUFCall_3(PcNode* node);
-Value* doUFCall_7(PcNode* node);
+Value* doUFCall_N(PcNode* node);
 Value* evalFunc_0(PcNode* node);
 Value* evalFunc_1(PcNode* node);
 Value* evalFunc_2(PcNode* node);
 Value* evalFunc_3(PcNode* node);
-Value* evalFunc_7(PcNode* node);
+Value* evalFunc_N(PcNode* node);
 Value* doSelfCall_0(PcNode* node);
 Value* doSelfCall_1(PcNode* node);
 Value* doSelfCall_2(PcNode* node);
 Value* doSelfCall_3(PcNode* node);
-Value* doSelfCall_7(PcNode* node);
+Value* doSelfCall_N(PcNode* node);
 // f{name = value, ...}: user functions and builtins.
 Value* doNpFCall(PcNode* node);
 

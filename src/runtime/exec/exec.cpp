@@ -46,7 +46,7 @@ Value* execCmdList_6(PcNode* node) { return execCmdList<6>(node); }
 Value* execCmdList_7(PcNode* node) { return execCmdList<7>(node); }
 Value* execCmdList_8(PcNode* node) { return execCmdList<8>(node); }
 
-Value* execCmdList_9(PcNode* node) {
+Value* execCmdList_N(PcNode* node) {
   for (uint32_t i = 0; i < node->noperands; ++i) node->operands[i]->fn(node->operands[i]);
   persistent().top->pc = node->next;
   return theEmptyMat();

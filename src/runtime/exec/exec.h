@@ -14,7 +14,7 @@ Value* execCmdList_5(PcNode* node);
 Value* execCmdList_6(PcNode* node);
 Value* execCmdList_7(PcNode* node);
 Value* execCmdList_8(PcNode* node);
-Value* execCmdList_9(PcNode* node);  // any number of statements
+Value* execCmdList_N(PcNode* node);  // any number of statements
 Value* execTGoto(PcNode* node);
 Value* execFGoto(PcNode* node);
 Value* execUGoto(PcNode* node);

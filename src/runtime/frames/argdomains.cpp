@@ -46,7 +46,7 @@ void initOutputs(uint32_t k) {
 Value* checkInputDomain_1(PcNode* node) { checkInputs(node, 1); return theEmptyMat(); }
 Value* checkInputDomain_2(PcNode* node) { checkInputs(node, 2); return theEmptyMat(); }
 Value* checkInputDomain_3(PcNode* node) { checkInputs(node, 3); return theEmptyMat(); }
-Value* checkInputDomain_7(PcNode* node) {
+Value* checkInputDomain_N(PcNode* node) {
   checkInputs(node, static_cast<uint32_t>(getTopFuncRec()->code->nin));
   return theEmptyMat();
 }
@@ -54,7 +54,7 @@ Value* checkInputDomain_7(PcNode* node) {
 Value* checkOutputDomain_1(PcNode*) { initOutputs(1); return theEmptyMat(); }
 Value* checkOutputDomain_2(PcNode*) { initOutputs(2); return theEmptyMat(); }
 Value* checkOutputDomain_3(PcNode*) { initOutputs(3); return theEmptyMat(); }
-Value* checkOutputDomain_7(PcNode* node) { initOutputs(node->value); return theEmptyMat(); }
+Value* checkOutputDomain_N(PcNode* node) { initOutputs(node->value); return theEmptyMat(); }
 
 Value* setDefaultReturnValue(PcNode*) {
   FuncCode* c = getTopFuncRec()->code;

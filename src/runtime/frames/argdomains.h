@@ -7,11 +7,11 @@ struct PcNode;
 Value* checkInputDomain_1(PcNode* node);
 Value* checkInputDomain_2(PcNode* node);
 Value* checkInputDomain_3(PcNode* node);
-Value* checkInputDomain_7(PcNode* node);
+Value* checkInputDomain_N(PcNode* node);
 Value* checkOutputDomain_1(PcNode* node);
 Value* checkOutputDomain_2(PcNode* node);
 Value* checkOutputDomain_3(PcNode* node);
-Value* checkOutputDomain_7(PcNode* node);
+Value* checkOutputDomain_N(PcNode* node);
 Value* setDefaultReturnValue(PcNode* node);
 // f(*k): the declared default of input k of a user function or builtin.
 Value* getDfltArgVal(PcNode* node);
