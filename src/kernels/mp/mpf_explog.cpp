@@ -84,14 +84,8 @@ Mpf* mpf_exp(Mpf* x) {
     mpfixed::Z xs, l2, k, f;
     mpfixed::toFixed(x, wide, xs);
     if (!mpfixed::ln2Fixed(l2, wide)) return false;
-    // k = round(x / log 2)
-    mpz_mul_2exp(k, xs, 1);
-    mpz_add(k, k, l2);
-    mpz_mul_2exp(f, l2, 1);
-    mpz_fdiv_q(k, k, f);
-    mpz_mul(f, k, l2);
-    mpz_sub(f, xs, f);
-    mpz_tdiv_q_2exp(f, f, uint64_t(wide - w));
+    // k = round(x / log 2), f = x - k log 2
+    mpfixed::reduceFixed(k, f, xs, l2, uint64_t(wide - w));
     if (!mpfixed::expFixed(y, f, w)) return false;
     *e = int64_t(mpz_get_si(k)) - w;
     return true;

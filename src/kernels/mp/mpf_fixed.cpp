@@ -255,6 +255,16 @@ void toFixed(Mpf* x, int64_t w, mpz_ptr out) {
   else mpz_tdiv_q_2exp(out, x->mantissa, uint64_t(-s));
 }
 
+void reduceFixed(mpz_ptr k, mpz_ptr r, mpz_srcptr x, mpz_srcptr c, uint64_t drop) {
+  mpz_mul_2exp(k, x, 1);
+  mpz_add(k, k, c);
+  mpz_mul_2exp(r, c, 1);
+  mpz_fdiv_q(k, k, r);
+  mpz_mul(r, k, c);
+  mpz_sub(r, x, r);
+  mpz_tdiv_q_2exp(r, r, drop);
+}
+
 bool expFixed(mpz_ptr out, mpz_srcptr f, int64_t w) {
   if (w < kSeriesBelow) return expSmall(out, f, w);
   Z e, chunk;

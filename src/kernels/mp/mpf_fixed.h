@@ -24,6 +24,9 @@ struct Z {
 
 // x at scale w, the bits below 2^-w dropped toward zero; x finite.
 void toFixed(Mpf* x, int64_t w, mpz_ptr out);
+// Argument reduction by a period c, both at one scale: k = round(x / c) and r = x - k c, r then
+// shifted down by `drop` bits; r may be x's own variable only if it is not c's.
+void reduceFixed(mpz_ptr k, mpz_ptr r, mpz_srcptr x, mpz_srcptr c, uint64_t drop);
 // exp(f) for |f| < 1/2, within 2^6 units of the last place.
 bool expFixed(mpz_ptr out, mpz_srcptr f, int64_t w);
 // cos(r) and sin(r) for |r| <= pi/4, within 2^6 units.

@@ -116,13 +116,7 @@ Mpf* reducedValue(Mpf* ax, bool sine) {
       mpfixed::toFixed(ax, wide, xs);
       if (!mpfixed::piFixed(halfPi, wide - 1)) return false;
       // k = round(ax / (pi/2)), r = ax - k pi/2
-      mpz_mul_2exp(k, xs, 1);
-      mpz_add(k, k, halfPi);
-      mpz_mul_2exp(r, halfPi, 1);
-      mpz_fdiv_q(k, k, r);
-      mpz_mul(r, k, halfPi);
-      mpz_sub(r, xs, r);
-      mpz_tdiv_q_2exp(r, r, uint64_t(wide - scale));
+      mpfixed::reduceFixed(k, r, xs, halfPi, uint64_t(wide - scale));
       unsigned long quadrant = mpz_fdiv_ui(k, 4);
       bool sineOfR = sine == (quadrant % 2 == 0);
       int64_t bits = mpz_sgn(r) == 0 ? 0 : int64_t(mpz_sizeinbase(r, 2));
