@@ -435,6 +435,8 @@ int getChar() {
 
 void dropUnreadCommandText() {
   auto& vs = persistent().vscr;
+  // Only a command handed over holds lines to drop; a line still being typed stays as it was.
+  if (!vs.cmdReady) return;
   vs.cmdReady = 0;
   vs.readLine = nullptr;
 }
