@@ -6,6 +6,7 @@
 #include <string>
 #include "core/errors.h"
 #include "core/exits.h"
+#include "core/polled_copy.h"
 #include "values/construct.h"
 #include "values/memory.h"
 #include "values/pools.h"
@@ -77,8 +78,9 @@ bool subjectLength(const char* s, int* len) {
 }
 
 // Appends the replacement with its references filled in; returns whether it held any.
-// A reference is a backslash, a digit 1 to 9 and the digits after it, naming a group of the
-// pattern; a number naming no group is not a reference and stays as written.
+// A reference is a backslash, a digit 1 to 9 and all the digits after it, read as one group
+// number; the group's text takes its place, and a number naming no group of the pattern, or a
+// group that took no part, leaves nothing.
 bool expandReplacement(std::string& out, const int32_t* row, int columns, const char* subject,
                        size_t subjectLen, const char* repl) {
   const int groups = columns / 2 - 1;
@@ -93,18 +95,23 @@ bool expandReplacement(std::string& out, const int32_t* row, int columns, const 
     long n = 0;
     for (; *q >= '0' && *q <= '9'; ++q)
       if (n <= groups) n = n * 10 + (*q - '0');  // past the group count the value no longer matters
-    if (n < 1 || n > groups) {
-      out.append(p, static_cast<size_t>(q - p));
+    any = true;
+    if (n > groups) {
       p = q;
       continue;
     }
-    any = true;
     int32_t first = row[2 * n], last = row[2 * n + 1];
     if (first >= 1 && last >= first && static_cast<size_t>(last) <= subjectLen)
       out.append(subject + first - 1, static_cast<size_t>(last - first + 1));
     p = q;
   }
   return any;
+}
+
+// A string of n characters to be filled, its NUL in place.
+Value* newTextOfLength(size_t n) {
+  if (n >= UINT32_MAX) allocFailed(uint64_t(n) + 1);
+  return newStrMat(static_cast<uint32_t>(n + 1));
 }
 
 Value* rowsToMatrix(Value* rows, uint32_t count, uint32_t columns) {
@@ -192,6 +199,8 @@ Value* str_backref_plugin(const int32_t* positions, int columns, const char* sub
   return newStrMatOf(out.data(), out.size());
 }
 
+// The replacement is expanded first, so the new string is made at its size and the text
+// around the match copied into it once.
 Value* regexp_sub_one(RxPattern* pattern, const char* string, int* position,
                        const char* replacement) {
   int len = INT_MAX;
@@ -202,13 +211,17 @@ Value* regexp_sub_one(RxPattern* pattern, const char* string, int* position,
     *position = past > INT_MAX ? INT_MAX : static_cast<int>(past);
     return nullptr;
   }
-  std::string out(string, static_cast<size_t>(ov.start()));
-  expandReplacement(out, ov.row(), ov.columns(), string, static_cast<size_t>(len), replacement);
-  size_t inserted = out.size() - static_cast<size_t>(ov.start());
-  out.append(string + ov.end());
-  int64_t next = int64_t(ov.start()) + int64_t(inserted) + (ov.start() == ov.end() ? 1 : 0);
+  std::string inserted;
+  expandReplacement(inserted, ov.row(), ov.columns(), string, static_cast<size_t>(len), replacement);
+  const size_t before = static_cast<size_t>(ov.start()), after = static_cast<size_t>(len - ov.end());
+  Value* r = newTextOfLength(before + inserted.size() + after);
+  char* out = strData(r);
+  copyPolled(out, string, before);
+  memcpy(out + before, inserted.data(), inserted.size());
+  copyPolled(out + before + inserted.size(), string + ov.end(), after);
+  int64_t next = int64_t(ov.start()) + int64_t(inserted.size()) + (ov.start() == ov.end() ? 1 : 0);
   *position = next > INT_MAX ? INT_MAX : static_cast<int>(next);
-  return newStrMatOf(out.data(), out.size());
+  return r;
 }
 
 // One pass over the original text, stepping from match to match as the search for all
@@ -219,10 +232,15 @@ Value* regexp_sub_all(RxPattern* pattern, const char* string, const char* replac
   OffsetVector ov(pattern);
   std::string out;
   int copied = 0, offset = 0;
+  bool reserved = false;
   bool matched = false;
   for (uint64_t count = 0; search(pattern, string, len, offset, ov); ++count) {
     pollEvery(count);
     matched = true;
+    if (!reserved) {  // the text's length is room enough for most substitutions
+      out.reserve(static_cast<size_t>(len) + 1);
+      reserved = true;
+    }
     out.append(string + copied, static_cast<size_t>(ov.start() - copied));
     expandReplacement(out, ov.row(), ov.columns(), string, static_cast<size_t>(len), replacement);
     copied = ov.end();

@@ -94,11 +94,11 @@ TEST_F(RegexTest, GlobalSubstitution) {
   const Case cases[] = {
       {"a", "aaa", "xyz", "xyzxyzxyz"},
       {"(b)(d)", "abde", "\\2\\1", "adbe"},
-      {"(b)(d)", "abde", "<\\9>", "a<\\9>e"},  // no group 9: the text stays as written
+      {"(b)(d)", "abde", "<\\9>", "a<>e"},  // no group 9: the reference leaves nothing
       {"(b)(d)", "abde", "<\\0\\>", "a<\\0\\>e"},
       {"(b)(d)", "abde", "\\", "a\\e"},
       {"(b)(x)?", "abc", "[\\2]", "a[]c"},  // a group that took no part gives nothing
-      {"(a)", "aa", "\\11", "\\11\\11"},    // read greedily: 11 names no group
+      {"(a)", "aab", "\\11", "b"},        // read greedily: 11 names no group
       {"x*", "abc", "-", "-a-b-c"},
       {"^a", "aaa", "X", "Xaa"},
       {"a|", "ba", "-", "-b-"},
@@ -132,8 +132,8 @@ TEST_F(RegexTest, BackReferencesFromOneRow) {
   const int32_t row[] = {2, 3, 2, 2, -1, -1, 3, 3};
   struct Case { const char* repl; const char* result; };
   const Case cases[] = {
-      {"<\\1\\3>", "<bd>"}, {"\\2.", "."}, {"\\4", "<null>"}, {"\\4\\1", "\\4b"}, {"plain", "<null>"}, {"\\1\\", "b\\"},
-      {"\\99999999999999999999", "<null>"},  // numbers naming no group are plain text
+      {"<\\1\\3>", "<bd>"}, {"\\2.", "."}, {"\\4", ""}, {"\\4\\1", "b"}, {"plain", "<null>"}, {"\\1\\", "b\\"},
+      {"\\99999999999999999999", ""},  // a number naming no group is a reference to nothing
   };
   for (const Case& c : cases) EXPECT_EQ(orNull(str_backref_plugin(row, 8, "abde", c.repl)), c.result) << c.repl;
 }
