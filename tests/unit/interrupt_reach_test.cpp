@@ -93,6 +93,20 @@ TEST_F(InterruptConsoleReachTest, EachLongLoopStopsAndLeavesItsInputs) {
   for (const ReachRow& row : kReachRows) expectStopsWithInputsIntact(row);
 }
 
+// Building and joining long texts: copies of a hundred million characters, which poll once
+// every megabyte; the interrupt comes half-way through them.
+const ReachRow kLongTextRows[] = {
+    {"a text repeated", "ir_x = 1;", "ir_r = \"ab\" * 50000000;", "ir_x == 1", 50},
+    {"two texts joined", "ir_s = \"ab\" * 25000000;", "ir_r = ir_s + ir_s;",
+     "length(ir_s) == 50000000 && ir_s[49999999:50000000] == \"ab\"", 50},
+    {"a slice of a text", "ir_s = \"ab\" * 50000000;", "ir_r = ir_s[2:99999999];",
+     "length(ir_s) == 100000000", 50},
+};
+
+TEST_F(InterruptConsoleReachTest, BuildingAndJoiningLongTextsStop) {
+  for (const ReachRow& row : kLongTextRows) expectStopsWithInputsIntact(row);
+}
+
 // One line of 20 million characters: read whole as a line or as a word.
 TEST_F(InterruptConsoleReachTest, ReadersOfALongLineStop) {
   const std::string path = testDir() + "/ir_long_line.txt";

@@ -1,5 +1,7 @@
 // Operators on strings: concatenation, character-code arithmetic, repetition and search.
+#include <algorithm>
 #include <cstring>
+#include "core/polled_copy.h"
 #include "runtime/arith/elementwise.h"
 #include "runtime/arith/kind_grid_kernels.h"
 #include "values/extract.h"
@@ -37,13 +39,15 @@ struct IntCopy {
 
 }  // namespace
 
+// Joining texts of a gigabyte takes seconds of fresh pages: the copies poll (the new record is
+// a temporary, which the sweep after a stopped command frees).
 Value* sumTX_TX(Value* s, Value* t, PcNode*) {
   const size_t ls = s->len ? strlen(strData(s)) : 0, lt = t->len ? strlen(strData(t)) : 0;
   if (ls + lt > size_t(INT32_MAX)) allocFailed(uint64_t(ls) + lt + 1);
   Value* r = newStrMat(static_cast<uint32_t>(ls + lt + 1));
   if (ls + lt == 0) return r;
-  memcpy(strData(r), strData(s), ls);
-  memcpy(strData(r) + ls, strData(t), lt);
+  copyPolled(strData(r), strData(s), ls);
+  copyPolled(strData(r) + ls, strData(t), lt);
   return r;
 }
 
@@ -90,7 +94,12 @@ Value* mpyInteger_TX(int32_t n, Value* s, PcNode*) {
   if (total > uint64_t(INT32_MAX)) allocFailed(total + 1);
   Value* r = newStrMat(static_cast<uint32_t>(total + 1));
   if (total == 0) return r;
-  for (int32_t k = 0; k < n; ++k) memcpy(strData(r) + uint64_t(k) * len, strData(s), len);
+  // The first copy, then the filled part doubled: a few large copies instead of n small ones,
+  // each polling.
+  char* out = strData(r);
+  memcpy(out, strData(s), len);
+  for (uint64_t done = len; done < total; done *= 2)
+    copyPolled(out + done, out, std::min(done, total - done));
   return r;
 }
 

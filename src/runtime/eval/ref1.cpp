@@ -1,5 +1,6 @@
 // One-index reference A[i] of numeric, string, set, hash, builtin, function and object values.
 #include "runtime/eval/ref1.h"
+#include "core/polled_copy.h"
 #include "kernels/elements/strided_copy.h"
 #include "runtime/frames/builtin_descriptors.h"
 #include "runtime/eval/index_eval.h"
@@ -86,6 +87,14 @@ Value* gatherByIndex(Value* a, Value* index, int max) {
   if (isDenseReal(a) && index->l2type == L2_RANGE && wholeRangeSteps(index, &first, &step)) {
     Value* r = allocRealMat(n, rows, cols);
     copyStrided(r->rdata, a->rdata + first, step, n);
+    return r;
+  }
+  // A run of consecutive characters, s[a:b], is one copy.
+  if (a->l2type == L2_STRING && index->l2type == L2_RANGE && wholeRangeSteps(index, &first, &step) &&
+      step == 1) {
+    if (n == UINT32_MAX) allocFailed(uint64_t(n) + 1);
+    Value* r = newStrMat(n + 1);
+    copyPolled(strData(r), strData(a) + first, n);
     return r;
   }
   return gatherElements(a, rows, cols, n, [&](auto&& put) { forEachPosition(index, put); });
