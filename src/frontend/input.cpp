@@ -8,6 +8,7 @@
 #include "core/exits.h"
 #include "frontend/globals.h"
 #include "frontend/parser_state.h"
+#include "platform/stream_buffer.h"
 #include "values/construct.h"
 #include "values/memory.h"
 #include "values/pools.h"
@@ -222,27 +223,62 @@ void lineBuffPut(size_t pos, int c) {
   }
   p.lineBuff[pos] = static_cast<char>(c);
 }
+
+
+// Puts n characters at pos, keeping room for the terminator.
+void lineBuffAppend(size_t pos, const char* from, size_t n) {
+  auto& p = persistent();
+  if (pos + n + 1 > p.lineBuffSize) {
+    size_t grown = p.lineBuffSize < 64 ? 128 : p.lineBuffSize;
+    while (grown < pos + n + 1) grown *= 2;
+    p.lineBuff = static_cast<char*>(p.lineBuff ? m_realloc(p.lineBuff, p.lineBuffSize, grown) : m_malloc(grown));
+    p.lineBuffSize = grown;
+  }
+  memcpy(p.lineBuff + pos, from, n);
+}
 }  // namespace
 
+// A line ends at "\n", "\r\n" or the end of the file; a "\r" before anything else stays in the
+// line with the character after it. The stream's read-ahead is scanned in bulk, polling once
+// per fill of it; where it is empty, one character is read the plain way, which fills it.
+// Each call first forgets an end of file met before, so that lines another writer has added
+// since are read, as a reader following a log expects.
 char* get_line(FileRec* rec) {
   if (!rec->open) return nullptr;
   FILE* f = rec->file;
+  clearerr(f);
   size_t pos = 0;
   bool atEof = false;
-  for (uint64_t step = 0;; ++step) {
-    pollEvery(step);  // a line may be any length
-    int c = fgetc(f);
-    if (c == EOF) { atEof = true; break; }
-    if (c == '\n') break;
-    if (c == '\r') {
-      int d = fgetc(f);
-      if (d == '\n') break;
-      if (d == EOF) { atEof = true; break; }
-      lineBuffPut(pos++, c);
-      lineBuffPut(pos++, d);
-      continue;
+  for (;;) {
+    pollInterrupt();  // a line may be any length
+    const char *begin, *end;
+    streamReadAhead(f, &begin, &end);
+    if (begin != end) {
+      size_t n = static_cast<size_t>(end - begin);
+      const char* nl = static_cast<const char*>(memchr(begin, '\n', n));
+      const char* cr = static_cast<const char*>(memchr(begin, '\r', nl ? static_cast<size_t>(nl - begin) : n));
+      const char* stop = cr ? cr : nl ? nl : end;
+      size_t take = static_cast<size_t>(stop - begin);
+      lineBuffAppend(pos, begin, take);
+      pos += take;
+      streamConsume(f, stop == end ? take : take + 1);
+      if (stop == nl) break;
+      if (stop == end) continue;
+    } else {
+      int c = getc_unlocked(f);
+      if (c == EOF) { atEof = true; break; }
+      if (c == '\n') break;
+      if (c != '\r') {
+        lineBuffPut(pos++, c);
+        continue;
+      }
     }
-    lineBuffPut(pos++, c);
+    // A "\r" was taken: with "\n" after it the line ends, else both characters stay.
+    int d = getc_unlocked(f);
+    if (d == '\n') break;
+    if (d == EOF) { atEof = true; break; }
+    lineBuffPut(pos++, '\r');
+    lineBuffPut(pos++, d);
   }
   if (atEof && pos == 0) return nullptr;
   lineBuffPut(pos, 0);
