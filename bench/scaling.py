@@ -25,11 +25,14 @@ With --doubling the sizes are n, 2n, 4n, 8n and 16n, each while the one before t
 With --interrupt-test FILE it also writes the rows of the interrupt test generated from the kind
 rows (tests/unit/interrupt_kinds_rows.inc): each at a size its timings say runs some seconds.
 
+With --texts it runs only the text rows timed beside Python's (TEXT_ROWS below); a whole run
+prints them last.
+
 usage: bench/scaling.py [--cpu K] [--only SUBSTRING[,SUBSTRING...]] [--doubling] [--kinds] [--interrupt-test FILE]
-                        [path/to/velmo]
+                        [--texts] [path/to/velmo]
        (default build/velmo; prints one line per row, flagged rows last)
 """
-import math, os, re, sys, tempfile
+import math, os, re, subprocess, sys, tempfile
 from benchlib import run_script_on, take_option
 
 here = os.path.dirname(os.path.abspath(__file__))
@@ -48,6 +51,10 @@ interrupt_test = take_option(args, "--interrupt-test", "")
 KINDS_ONLY = "--kinds" in args
 if KINDS_ONLY:
     args.remove("--kinds")
+# --texts: the text rows beside Python's alone.
+TEXTS_ONLY = "--texts" in args
+if TEXTS_ONLY:
+    args.remove("--texts")
 velmo = args.pop(0) if args else os.path.join(root, "build", "velmo")
 
 # The values a workload names, made before its timing at the size sc_n.
@@ -659,6 +666,109 @@ def time_rows(rows, tmp):
 
 
 
+# ---- text work beside Python's ----
+# The same jobs on texts of ten million characters and on files, timed by each side's processor
+# clock in the same run (Velmo in one console, Python in a process of its own, both on the one
+# processor): the best of a few runs, each run repeating the job reps times. The target is a
+# ratio of at most 1.5. Python's appending runs in a function, where it lengthens its text in
+# place; its lines are read in text mode and, for the ratio's other side, as bytes.
+# name | reps | Velmo job | Python job
+TEXT_ROWS = """
+slice          | 20 | tt_r = tt_a[2:tt_n-1]; | r = a[1:n-1]
+append         |  3 | tt_s = tt_a; for tt_k = 1:1000, tt_s = tt_s + tt_c; end | append()
+replace one    | 10 | tt_r = tt_one(tt_q); | r = one.sub("R", q, count=1)
+replace all    |  3 | tt_r = tt_all(tt_q); | r = every.sub("BETA", q)
+readline       |  1 | tt_f = fopen(tt_long, "r"); for tt_k = 1:tt_nlong, tt_r = tt_f.readline(); end; close(tt_f); | read_lines(long_path, n_long, "r")
+readline short |  1 | tt_f = fopen(tt_short, "r"); for tt_k = 1:tt_nshort, tt_r = tt_f.readline(); end; close(tt_f); | read_lines(short_path, n_short, "r")
+"""
+# Python's bytes reader for the rows that read lines, printed beside its text reader.
+TEXT_BYTES = {"readline": 'read_lines(long_path, n_long, "rb")',
+              "readline short": 'read_lines(short_path, n_short, "rb")'}
+TEXT_RUNS = 3
+TEXT_N = 10000000
+TEXT_LONG_LINES = 500000    # of 99 characters and a newline: 50 MB
+TEXT_SHORT_LINES = 1500000  # of 7 characters and a newline
+
+
+def text_rows():
+    return [[p.strip() for p in line.split("|")] for line in TEXT_ROWS.strip().splitlines()]
+
+
+def write_text_files(tmp):
+    long_path, short_path = os.path.join(tmp, "text_long.txt"), os.path.join(tmp, "text_short.txt")
+    with open(long_path, "w") as fh:
+        fh.write(("%099d\n" % 7) * TEXT_LONG_LINES)
+    with open(short_path, "w") as fh:
+        fh.write("".join("%07d\n" % k for k in range(TEXT_SHORT_LINES)))
+    return long_path, short_path
+
+
+def time_text_velmo(tmp, long_path, short_path):
+    out, path = os.path.join(tmp, "text_velmo.txt"), os.path.join(tmp, "text.vm")
+    lines = ['tt_out = fopen("%s", "w");' % out,
+             'tt_n = %d; tt_a = tt_n * "x"; tt_c = 100 * "y";' % TEXT_N,
+             'tt_q = floor(tt_n / 17) * "alpha beta gamma " + "Q";',
+             'tt_one = regsub["Q", "R", ""]; tt_all = regsub["beta", "BETA", "g"];',
+             'tt_long = "%s"; tt_nlong = %d; tt_short = "%s"; tt_nshort = %d;'
+             % (long_path, TEXT_LONG_LINES, short_path, TEXT_SHORT_LINES),
+             "tt_r = 0; tt_s = 0; tt_f = 0; tt_k = 0; tt_j = 0; tt_t0 = 0; tt_d = 0; tt_best = 0;"]
+    for i, (name, reps, job, _) in enumerate(text_rows()):
+        lines.append("tt_best = 1e300; for tt_j = 1:%d, tt_t0 = clock(); for tt_i = 1:%s, %s end; "
+                     "tt_d = (clock() - tt_t0) / %s; if tt_d < tt_best, tt_best = tt_d; end; end; "
+                     'fprintf(tt_out, "%d %%.6f\\n", tt_best * 0.001); tt_r = 0; tt_s = 0;'
+                     % (TEXT_RUNS, reps, job, reps, i))
+    lines += ["close(tt_out);", "4242"]
+    with open(path, "w") as fh:
+        fh.write("\n".join(lines) + "\n")
+    run_script_on(velmo, path, cpu, 1800)
+    return {int(k): float(v) for k, v in (l.split() for l in open(out))}
+
+
+def time_text_python(long_path, short_path):
+    body = ["import re, time",
+            "n = %d; a = n * 'x'; c = 100 * 'y'" % TEXT_N,
+            "q = (n // 17) * 'alpha beta gamma ' + 'Q'",
+            "one = re.compile('Q'); every = re.compile('beta')",
+            "long_path, n_long, short_path, n_short = %r, %d, %r, %d"
+            % (long_path, TEXT_LONG_LINES, short_path, TEXT_SHORT_LINES),
+            "def append():\n    s = a\n    for k in range(1000):\n        s = s + c\n    return s",
+            "def read_lines(path, count, mode):\n    with open(path, mode) as f:\n"
+            "        for k in range(count):\n            r = f.readline()",
+            "def best(job, reps):\n    b = None\n    for _ in range(%d):\n        t0 = time.process_time()\n"
+            "        for _ in range(reps): job()\n        d = (time.process_time() - t0) / reps\n"
+            "        b = d if b is None else min(b, d)\n    return b * 1000" % TEXT_RUNS]
+    for i, (name, reps, _, job) in enumerate(text_rows()):
+        body.append("def job_%d():\n    global r\n    %s" % (i, job))
+        body.append("print(%d, best(job_%d, %s), end=' ')" % (i, i, reps))
+        if name in TEXT_BYTES:
+            body.append("def bytes_%d():\n    %s" % (i, TEXT_BYTES[name]))
+            body.append("print(best(bytes_%d, %s), end='')" % (i, reps))
+        body.append("print()")
+    python = "/usr/bin/python3" if os.path.exists("/usr/bin/python3") else sys.executable
+    out = subprocess.run(["taskset", "-c", str(cpu), python, "-c", "\n".join(body)],
+                         check=True, capture_output=True, text=True).stdout
+    got = {}
+    for line in out.splitlines():
+        parts = line.split()
+        got[int(parts[0])] = [float(x) for x in parts[1:]]
+    return got
+
+
+def text_block():
+    with tempfile.TemporaryDirectory() as tmp:
+        long_path, short_path = write_text_files(tmp)
+        tv = time_text_velmo(tmp, long_path, short_path)
+        tp = time_text_python(long_path, short_path)
+    print("\ntext work beside Python's (ms, best of %d; target: ratio at most 1.5)" % TEXT_RUNS)
+    print("%-16s %10s %10s %7s %10s" % ("row", "velmo", "python", "ratio", "py bytes"))
+    for i, (name, _, _, _) in enumerate(text_rows()):
+        v, p = tv.get(i), tp.get(i, [])
+        ratio = "%.2f" % (v / p[0]) if v is not None and p and p[0] > 0 else "-"
+        print("%-16s %10.3f %10.3f %7s %10s" % (name, v if v is not None else float("nan"),
+                                                p[0] if p else float("nan"), ratio,
+                                                "%.3f" % p[1] if len(p) > 1 else ""))
+
+
 # ---- the interrupt test generated from the kind rows ----
 # Each kind row of one expression (a loop of statements may stop between them) at the size its
 # timings say runs about INTERRUPT_TARGET_US, within the size and making time below; the test
@@ -731,6 +841,9 @@ def write_interrupt_rows(rows, times, makes, path):
 
 
 def main():
+    if TEXTS_ONLY:
+        text_block()
+        return
     rows, untimed = plan()
     with tempfile.TemporaryDirectory() as tmp:
         times, makes = time_rows(rows, tmp)
@@ -762,6 +875,8 @@ def main():
     if failed:
         print("\nrows that did not run at two sizes (%d): %s" % (len(failed), ", ".join(failed)))
     print("\nnot timed (%d): %s" % (len(untimed), ", ".join(untimed)))
+    if not KINDS_ONLY and not only:
+        text_block()
 
 
 if __name__ == "__main__":
