@@ -232,15 +232,11 @@ Value* regexp_sub_all(RxPattern* pattern, const char* string, const char* replac
   OffsetVector ov(pattern);
   std::string out;
   int copied = 0, offset = 0;
-  bool reserved = false;
   bool matched = false;
   for (uint64_t count = 0; search(pattern, string, len, offset, ov); ++count) {
     pollEvery(count);
+    if (!matched) out.reserve(static_cast<size_t>(len) + 1);  // room enough for most substitutions
     matched = true;
-    if (!reserved) {  // the text's length is room enough for most substitutions
-      out.reserve(static_cast<size_t>(len) + 1);
-      reserved = true;
-    }
     out.append(string + copied, static_cast<size_t>(ov.start() - copied));
     expandReplacement(out, ov.row(), ov.columns(), string, static_cast<size_t>(len), replacement);
     copied = ov.end();
