@@ -402,12 +402,10 @@ PcNode* plainAssignment(int slot, PcNode* value, uint32_t line) {
   }
   uint32_t opcode = OP_ASGN;
   PcNode* operand = value;
+  // x = e + x stays an assignment: + joins texts and lists, where x += e would put e behind x.
   if (value->opcode == OP_ADD && isVarOn(value->operands[0], s)) {
     opcode = OP_ADD_ASGN;
     operand = value->operands[1];
-  } else if (value->opcode == OP_ADD && isVarOn(value->operands[1], s)) {
-    opcode = OP_ADD_ASGN;
-    operand = value->operands[0];
   } else if (value->opcode == OP_MUL && isVarOn(value->operands[0], s)) {
     opcode = OP_MUL_ASGN;
     operand = value->operands[1];

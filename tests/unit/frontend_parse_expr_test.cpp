@@ -243,7 +243,7 @@ TEST_F(ParseExprTest, InPlaceAssignmentAndDomainTests) {
   VariantMarks marks;
   expectTrees({
       {"x = x + 1", "ADD_ASGN:x(#1)"},
-      {"x = 1 + x", "ADD_ASGN:x(#1)"},
+      {"x = 1 + x", "ASGN:x(ADD(#1, x))"},  // not in place: + of texts is not commutative
       {"x = 1 - x", "ASGN:x(SUB(#1, x))"},
       {"x = x - a", "SUB_ASGN:x(a)"},
       {"x = x * a", "MUL_ASGN:x(LIST:1(a))"},
