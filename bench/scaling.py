@@ -670,12 +670,13 @@ def time_rows(rows, tmp):
 # The same jobs on texts of ten million characters and on files, timed by each side's processor
 # clock in the same run (Velmo in one console, Python in a process of its own, both on the one
 # processor): the best of a few runs, each run repeating the job reps times. The target is a
-# ratio of at most 1.5. Python's appending runs in a function, where it lengthens its text in
-# place; its lines are read in text mode and, for the ratio's other side, as bytes.
+# ratio of at most 1.5. Python's appending (to a text of ten million characters, or from the
+# empty text to one) runs in a function, where it lengthens its text in place; its lines are read in text mode and, for the ratio's other side, as bytes.
 # name | reps | Velmo job | Python job
 TEXT_ROWS = """
 slice          | 20 | tt_r = tt_a[2:tt_n-1]; | r = a[1:n-1]
 append         |  3 | tt_s = tt_a; for tt_k = 1:1000, tt_s = tt_s + tt_c; end | append()
+grow by appends |  1 | tt_s = ""; for tt_k = 1:100000, tt_s = tt_s + tt_c; end | grow()
 replace one    | 10 | tt_r = tt_one(tt_q); | r = one.sub("R", q, count=1)
 replace all    |  3 | tt_r = tt_all(tt_q); | r = every.sub("BETA", q)
 readline       |  1 | tt_f = fopen(tt_long, "r"); for tt_k = 1:tt_nlong, tt_r = tt_f.readline(); end; close(tt_f); | read_lines(long_path, n_long, "r")
@@ -732,6 +733,7 @@ def time_text_python(long_path, short_path):
             "long_path, n_long, short_path, n_short = %r, %d, %r, %d"
             % (long_path, TEXT_LONG_LINES, short_path, TEXT_SHORT_LINES),
             "def append():\n    s = a\n    for k in range(1000):\n        s = s + c\n    return s",
+            "def grow():\n    s = ''\n    for k in range(100000):\n        s = s + c\n    return s",
             "def read_lines(path, count, mode):\n    with open(path, mode) as f:\n"
             "        for k in range(count):\n            r = f.readline()",
             "def best(job, reps):\n    b = None\n    for _ in range(%d):\n        t0 = time.process_time()\n"

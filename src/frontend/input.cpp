@@ -246,7 +246,7 @@ void lineBuffAppend(size_t pos, const char* from, size_t n) {
 char* get_line(FileRec* rec) {
   if (!rec->open) return nullptr;
   FILE* f = rec->file;
-  clearerr(f);
+  clearerr_unlocked(f);
   size_t pos = 0;
   bool atEof = false;
   for (;;) {
