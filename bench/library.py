@@ -68,6 +68,7 @@ solve      |  2 | A \\ b                 | np.linalg.solve(A, b)
 product    |  2 | A * B                  | A @ B
 sp-solve   |  2 | S \\ c                 | spsolve(S, c)
 sp-product |  5 | S * c                  | S @ c
+band-product | 5 | W * w                | W @ w
 split      |  2 | split(tx)              | tx.split(" ")
 regexp     |  2 | rxg(tx)                | [m.span() for m in rx.finditer(tx)]
 """
@@ -79,6 +80,7 @@ M = rand(1000, 1000);
 f = rand(1, 1048576);
 A = rand(500, 500) + 500 * identity(500); B = rand(500, 500); b = rand(500, 1);
 T = band(100000, 1, 1); T[\\] = 4; T[\\, -1] = -1; T[\\, 1] = -1; S = convert(T, "S"); c = rand(100000, 1);
+W = band(1000000, 0, 49); for k = 0:49, W[\\, k] = rand(1, 1000000 - k); end; w = rand(1000000, 1);
 tx = 200000 * "alpha beta gamma ";
 rxg = regexp["[a-z]+a ", "g"];
 """
@@ -98,6 +100,9 @@ f = rng.random(1048576)
 A = rng.random((500, 500)) + 500 * np.eye(500); B = rng.random((500, 500)); b = rng.random(500)
 c = rng.random(100000)
 S = diags([-1, 4, -1], [-1, 0, 1], shape=(100000, 100000), format="csc") if diags else None
+# The band of 50 diagonals in the faster of SciPy's two forms for a product (CSR, then DIA).
+W = diags([rng.random(1000000 - k) for k in range(50)], list(range(50)), format="csr") if diags else None
+w = rng.random(1000000)
 tx = 200000 * "alpha beta gamma "
 rx = re.compile("[a-z]+a ")
 """
@@ -132,7 +137,7 @@ def time_numpy():
     for name, reps, _, expr in workloads():
         body.append(
             "best = None\n"
-            "for _r in range(%d if %r not in ('sp-solve', 'sp-product') or S is not None else 0):\n"
+            "for _r in range(%d if %r not in ('sp-solve', 'sp-product', 'band-product') or S is not None else 0):\n"
             "    t0 = time.process_time()\n"
             "    for _k in range(%d): s = %s\n"
             "    d = (time.process_time() - t0) / %d\n"

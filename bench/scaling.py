@@ -375,8 +375,8 @@ range           | 10000 | {v} = 1:sc_n;                                         
 integer         | 10000 | {v} = convert(1:sc_n, "Z");                                 | 2z       | == + - sum max index store grow column toD
 byte            | 10000 | sc_f = fopen(sprintf("%s/scaling_k.txt", sc_dir), "w"); fprintf(sc_f, "%s", sc_n * "7"); close(sc_f); sc_f = fopen(sprintf("%s/scaling_k.txt", sc_dir), "r"); {v} = sc_f.read(sc_n); close(sc_f); | 1 | == sum index
 complex         | 10000 | {v} = (1:sc_n) + 1i;                                        | 2i       | == + - .* sum index store grow column
-band            | 10000 | {v} = band(sc_n, 1, 1); {v}[\\] = 4; {v}[\\, 1] = -1; {v}[\\, -1] = -1; | 4 | == < + sum toS
-sparse          | 10000 | sc_t = band(sc_n, 1, 1); sc_t[\\] = 4; sc_t[\\, 1] = -1; {v} = convert(sc_t, "S"); | 4 | == < + sum
+band            | 10000 | {v} = band(sc_n, 1, 1); {v}[\\] = 4; {v}[\\, 1] = -1; {v}[\\, -1] = -1; | 4 | == < + sum toS *ones
+sparse          | 10000 | sc_t = band(sc_n, 1, 1); sc_t[\\] = 4; sc_t[\\, 1] = -1; {v} = convert(sc_t, "S"); | 4 | == < + sum *ones
 triangular      | 10000 | sc_m = round(sqrt(sc_n)); {v} = upper(sc_m); {v}[\\] = 2;  | 2        | == + sum toD
 symmetric       | 10000 | sc_m = round(sqrt(sc_n)); {v} = symm(sc_m); {v}[\\] = 2;   | 2        | == + sum toD
 multiprecision  | 4000  | {v} = convert(1:sc_n, "M");                                 | 2M       | == + - .* max index store grow toD
@@ -411,6 +411,7 @@ meet    | K /\\ K2                                                          | 1
 toD     | convert(K, "D")                                                  | 1
 toM     | convert(K, "M")                                                  | 1
 toS     | convert(K, "S")                                                  | 1
+*ones   | K * ones(nrows(K), 1)                                            | 1
 """
 
 
@@ -529,6 +530,38 @@ CONSTRUCTS = [
 ]
 
 
+# ---- the cost of names, interval unions, and band and sparse products ----
+# Names new to the command line, each found again in constant time (a script of n of them reads
+# in linear time); unions of intervals of many pieces, one merge of the sorted pieces each (a
+# union grown piece by piece is n merges of up to n pieces); a set of intervals, filed by their
+# ends; band and sparse matrices times a column of random or equal elements (ones(n, 1) is a
+# range), along the stored diagonals or entries, never through a dense copy. The band kind's and
+# sparse kind's rows with ones(n, 1) are on the kind axis ("*ones").
+CONSTRUCTS += [
+    ("names at top level", lambda n: "".join("sc_nm%d = %d;\n" % (k, k) for k in range(n)), 1, 1000),
+]
+MAKE.update({
+    # An interval of about sc_n pieces [k, k + 0.5] by doubling, and one of the same pieces
+    # shifted by a quarter, each of which overlaps one of the first.
+    "itv": "itv = 0 to 0.5; sc_m = 1; while sc_m < sc_n, itv = itv \\/ (itv + sc_m); sc_m = 2 * sc_m; end;",
+    "itv2": "itv2 = itv + 0.25;",
+    "bd": "bd = band(sc_n, 1, 1); bd[\\] = 4; bd[\\, 1] = -1; bd[\\, -1] = -1;",
+    # 50 diagonals: sc_n rows of 50 elements.
+    "bw": "bw = band(sc_n, 0, 49); for sc_k = 0:49, bw[\\, sc_k] = rand(1, sc_n - sc_k); end;",
+})
+COST_OPERATORS = """
+\\/:intervals        | itv itv2 | itv \\/ itv2                  | 1   | 10000
+\\/:interval grow    | -     | sc_x = 0 to 0.5; for sc_k = 1:sc_n, sc_x = sc_x \\/ (sc_k to sc_k + 0.5); end | 2 | 1000
+set.add:intervals     | -     | sc_s = to_set(0); for sc_k = 1:sc_n, sc_s.add(sc_k to sc_k + 0.5); end | 1 | 10000
+*:band column         | bd c  | bd * c                         | 1   | 10000
+*:band row            | bd c  | c' * bd                        | 1   | 10000
+*:band 50 column      | bw c  | bw * c                         | 1   | 1000
+*:band ones           | bd    | bd * ones(sc_n, 1)             | 1   | 10000
+*:sparse ones         | sp    | sp * ones(sc_n, 1)             | 1   | 10000
+*:sparse ones row     | sp    | ones(1, sc_n) * sp             | 1   | 10000
+"""
+
+
 def construct_path(tmp, i, n):
     return os.path.join(tmp, "construct_%d_%d.vm" % (i, n))
 
@@ -603,7 +636,7 @@ def plan():
             sys.exit("METHOD_ROW names %s for %s, which CASES lacks" % (row, fn))
         else:
             untimed.append("method %s (no row in METHOD_ROW)" % fn)
-    rows += [dict(r, name="op " + r["name"]) for r in parse_rows(OPERATORS)]
+    rows += [dict(r, name="op " + r["name"]) for r in parse_rows(OPERATORS) + parse_rows(COST_OPERATORS)]
     rows += construct_rows()
     rows += kind_rows()
     rows += precision_rows()

@@ -1,6 +1,7 @@
 // Compile-time scopes: one frame per definition being read, its variables, loop counters and pods.
 #include "frontend/scopes.h"
 #include <string>
+#include <unordered_map>
 #include "core/output.h"
 #include "core/exits.h"
 #include "frontend/parser_state.h"
@@ -16,7 +17,41 @@
 #include "values/objects.h"
 #include "values/pools.h"
 
+// The slot of each name of a frame's variables, for a frame with many (a command line or a script
+// naming thousands). Names are only added at the end of the list, except when the command line's
+// are forgotten; the index follows the list's new names at the next look-up, and starts again
+// for a new list or a shorter one.
+struct SlotIndex {
+  const Vector* of = nullptr;
+  uint32_t upTo = 0;
+  std::unordered_map<int, uint32_t> slots;
+};
+
 namespace {
+
+// Up to this many variables a frame's list is searched in order, faster than hashing.
+constexpr uint32_t kIndexedFrom = 32;
+
+void forgetSlotIndex(ProgramFrame* f) {
+  if (!f->slotIndex) return;
+  f->slotIndex->of = nullptr;
+  f->slotIndex->upTo = 0;
+  f->slotIndex->slots.clear();
+}
+
+int slotByIndex(ProgramFrame* f, int symbol) {
+  Vector* vars = f->variables;
+  if (!f->slotIndex) f->slotIndex = new SlotIndex;
+  SlotIndex& ix = *f->slotIndex;
+  if (ix.of != vars || ix.upTo > vars->count) {
+    forgetSlotIndex(f);
+    ix.of = vars;
+  }
+  for (; ix.upTo < vars->count; ++ix.upTo)
+    ix.slots.emplace(static_cast<CtVar*>(elementAt(vars, ix.upTo))->symbol, ix.upTo);
+  auto at = ix.slots.find(symbol);
+  return at == ix.slots.end() ? NO_INDEX : static_cast<int>(at->second);
+}
 
 ProgramFrame* allocFrame(ProgramFrame* parent, uint32_t protectedRoom) {
   ProgramFrame* f = static_cast<ProgramFrame*>(m_malloc(sizeof(ProgramFrame)));
@@ -86,6 +121,7 @@ ProgramFrame* pushProgramFrame(uint32_t variableRoom, Vector* parameters, char k
   ProgramFrame* f = ps.topProgramFrame->child;
   if (!f) f = ps.topProgramFrame->child = allocFrame(ps.topProgramFrame, 5);
   f->variables = newVector(variableRoom);
+  forgetSlotIndex(f);
   f->protectedSlots->count = 0;
   f->parameters = parameters;
   f->kind = kind;
@@ -105,10 +141,13 @@ void forgetCommandLineNames(uint32_t keep) {
   Vector* vars = parserState().topProgramFrame->variables;
   for (uint32_t i = keep; i < vars->count; ++i) freeCtVar(static_cast<CtVar*>(elementAt(vars, i)));
   if (vars->count > keep) vars->count = keep;
+  forgetSlotIndex(parserState().topProgramFrame);
 }
 
 int findVarIndex(int symbol) {
-  Vector* vars = parserState().topProgramFrame->variables;
+  ProgramFrame* f = parserState().topProgramFrame;
+  Vector* vars = f->variables;
+  if (vars->count > kIndexedFrom) return slotByIndex(f, symbol);
   for (uint32_t i = 0; i < vars->count; ++i)
     if (static_cast<CtVar*>(elementAt(vars, i))->symbol == symbol) return static_cast<int>(i);
   return NO_INDEX;

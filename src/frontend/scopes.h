@@ -7,6 +7,7 @@
 
 struct PcNode;
 struct Xclass;
+struct SlotIndex;
 
 // How a variable's default and domain are known (for a class field: its access code).
 enum : uint8_t {
@@ -44,6 +45,7 @@ struct ProgramFrame {
   int nout;
   ProgramFrame* parent;
   ProgramFrame* child;   // a frame above, kept for reuse
+  SlotIndex* slotIndex;  // the slot of each name, made once the frame has many (scopes.cpp)
 };
 
 // The domain given to loop counters: Class_D, or the complete set while there is none.

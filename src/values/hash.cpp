@@ -648,12 +648,25 @@ uint32_t identityCode(Value* m) {
   return static_cast<uint32_t>(h);
 }
 
+// The code a table files an interval under: its pieces' ends and their flags. An interval
+// equals only an interval of the same pieces; under the kind's one code (which hashcode keeps
+// answering) a set of n intervals took n^2/2 comparisons to fill.
+uint32_t intervalCode(Value* m) {
+  uint32_t h = 0;
+  for (uint32_t k = 0; k < m->len; ++k) {
+    pollEvery(k);
+    h = horner(h, tableNumberCode(m->rdata[k]));
+  }
+  return horner(h, m->nrows);
+}
+
 template <NumberCode Number>
 uint32_t codeOf(Value* m) {
   // A text of one character is a number; any other goes by its characters.
   if (m->l2type == L2_STRING && m->len != 1) return textCode(m);
   if constexpr (Number == tableNumberCode) {
     if (m->l2type == L2_OBJECT) return identityCode(m);
+    if (m->l2type == L2_INTERVAL) return intervalCode(m);
   }
   double x;
   if (oneNumber(m, &x)) return Number(x);

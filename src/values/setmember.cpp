@@ -219,10 +219,6 @@ void probeEach(uint32_t n, Value* domain, Make make, Fill fillAndTest) {
   releaseMat(probe);
 }
 
-bool startsAfter(const IntervalPiece& q, const IntervalPiece& n) {
-  return q.lo > n.hi || (q.lo == n.hi && q.loClosed == 0.0 && n.hiClosed == 0.0);
-}
-
 int byBuiltin(Value* x, Value* d, PcNode* node) {
   return truthOf(memberHooks.callBf(static_cast<Bfunc*>(d->xdata), x, node));
 }

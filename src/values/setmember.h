@@ -30,6 +30,10 @@ inline IntervalPiece* intervalPieces(Value* itv) { return reinterpret_cast<Inter
 inline bool inIntervalPiece(double x, const IntervalPiece& p) {
   return (x > p.lo && x < p.hi) || (x == p.lo && p.loClosed == 1.0) || (x == p.hi && p.hiClosed == 1.0);
 }
+// True when q begins after n ends with a point of neither between them: the two stay apart.
+inline bool startsAfter(const IntervalPiece& q, const IntervalPiece& n) {
+  return q.lo > n.hi || (q.lo == n.hi && q.loClosed == 0.0 && n.hiClosed == 0.0);
+}
 
 // 0 when x is not a member of the domain; otherwise 1, or the 1-based position of the first
 // matching element for domains that are collections of values. The node is only passed on to

@@ -81,10 +81,85 @@ Value* subRS_SPARSE(double s, Value* sp) {
 
 // ---- band with dense ----
 
+namespace {
+
+// The band times a column (or a row times the band) runs along the stored diagonals: each
+// element of the result is the sum, over the diagonals in a fixed order, of a diagonal's element
+// times one of the vector's. Diagonal t adds rdata[aOff + i] * x[xOff + i] to out[i] for i in
+// [lo, hi). The order is that of the columns (rows) of the matrix, as in the product element by
+// element, so the sums are the same bit for bit.
+struct BandDiagonal {
+  int64_t aOff, xOff, lo, hi;
+};
+
+// Result elements done together: the block's part of the result and of the vector stay in the
+// cache while each diagonal is read along it once.
+constexpr int64_t kBandBlock = 8192;
+
+// Four diagonals at once for the elements of [from, to) that all four cover, one load and one
+// store of the result for four terms; the others one diagonal at a time. Either way each element
+// adds its terms in the diagonals' order.
+void addDiagonals(const double* band, const double* x, double* out, const BandDiagonal* g, int count,
+                  int64_t i0, int64_t i1) {
+  int64_t from = i0, to = i1;
+  for (int t = 0; t < count; ++t) from = std::max(from, g[t].lo), to = std::min(to, g[t].hi);
+  if (count != 4 || from >= to) from = to = i0;
+  for (int t = 0; t < count; ++t) {
+    int64_t a = g[t].aOff, v = g[t].xOff, lo = std::max(i0, g[t].lo), hi = std::min(i1, g[t].hi);
+    for (int64_t i = lo; i < std::min(hi, from); ++i) out[i] += band[a + i] * x[v + i];
+    for (int64_t i = std::max(lo, to); i < hi; ++i) out[i] += band[a + i] * x[v + i];
+  }
+  if (from >= to) return;
+  int64_t m = to - from;
+  const double *a0 = band + g[0].aOff + from, *a1 = band + g[1].aOff + from, *a2 = band + g[2].aOff + from,
+               *a3 = band + g[3].aOff + from;
+  const double *v0 = x + g[0].xOff + from, *v1 = x + g[1].xOff + from, *v2 = x + g[2].xOff + from,
+               *v3 = x + g[3].xOff + from;
+  double* o = out + from;
+  for (int64_t k = 0; k < m; ++k) {
+    double s = o[k];
+    s += a0[k] * v0[k];
+    s += a1[k] * v1[k];
+    s += a2[k] * v2[k];
+    s += a3[k] * v3[k];
+    o[k] = s;
+  }
+}
+
+// out (n elements, zero) += the diagonals' terms, in blocks of the result.
+void bandTimesVector(const Value* b, const std::vector<BandDiagonal>& diags, const double* x, double* out) {
+  int64_t n = b->nrows;
+  for (int64_t i0 = 0; i0 < n; i0 += kBandBlock) {
+    pollInterrupt();
+    int64_t i1 = std::min(i0 + kBandBlock, n);
+    for (size_t t = 0; t < diags.size(); t += 4)
+      addDiagonals(b->rdata, x, out, diags.data() + t, int(std::min<size_t>(4, diags.size() - t)), i0, i1);
+  }
+}
+
+// The diagonals of B x, from the lowest; those of x B, from the highest.
+std::vector<BandDiagonal> bandDiagonals(const Value* b, bool columnRight) {
+  int64_t n = b->nrows, kl = bandKl(b), ku = bandKu(b);
+  std::vector<BandDiagonal> diags;
+  for (int64_t k = 0; k <= kl + ku; ++k) {
+    int64_t off = columnRight ? k - kl : ku - k;  // column minus row
+    int64_t row = (ku - off) * n;
+    if (columnRight) diags.push_back({row + off, off, std::max<int64_t>(0, -off), std::min(n, n - off)});
+    else diags.push_back({row, -off, std::max<int64_t>(0, off), std::min(n, n + off)});
+  }
+  return diags;
+}
+
+}  // namespace
+
 Value* mpyRM_BAND(Value* d, Value* b, PcNode* node) {
   if (d->ncols != b->nrows) error_size_nomatch(node, d, b, OPR_MPY);
   uint32_t m = d->nrows, n = b->ncols;
   Value* r = newDense(m, n);
+  if (m == 1) {
+    bandTimesVector(b, bandDiagonals(b, false), d->rdata, r->rdata);
+    return r;
+  }
   for (uint32_t j = 0; j < n; ++j) {
     uint32_t first = bandColFirst(b, j), last = bandColLast(b, j);
     for (uint32_t i = 0; i < m; ++i) {
@@ -100,6 +175,10 @@ Value* mpyBAND_RM(Value* b, Value* d, PcNode* node) {
   if (b->ncols != d->nrows) error_size_nomatch(node, b, d, OPR_MPY);
   uint32_t n = b->nrows, p = d->ncols;
   Value* r = newDense(n, p);
+  if (p == 1) {
+    bandTimesVector(b, bandDiagonals(b, true), d->rdata, r->rdata);
+    return r;
+  }
   for (uint32_t i = 0; i < n; ++i) {
     double* ri = r->rdata + size_t(i) * p;
     for (uint32_t c = bandRowFirst(b, i), last = bandRowLast(b, i); c <= last; ++c) {

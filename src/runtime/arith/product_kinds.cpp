@@ -66,10 +66,12 @@ Value* compactFirst(Value* a, Value* b, PcNode* node) {
   return K(a, b, node);
 }
 
-// A band or sparse value with an integer matrix: the integers read as reals, as a real matrix
-// would be multiplied.
+// A band or sparse value with an integer matrix, a range, bytes or big integers: the other side
+// read as reals, as a real matrix would be multiplied, so that the compact kernels take it
+// (never the dense copy of the band or sparse side, which a column as long as a range asks for
+// can make n by n).
 template <bool CompactLeft>
-Value* compactWithIntMatrix(Value* a, Value* b, PcNode* node) {
+Value* compactWithRealsRead(Value* a, Value* b, PcNode* node) {
   RealView reals(CompactLeft ? b : a);
   Value* l = CompactLeft ? a : reals.get();
   Value* r = CompactLeft ? reals.get() : b;
@@ -111,7 +113,7 @@ constexpr GridRule kMpyRules[] = {
     {groups({G_IM}), FULL, mpyIM_RM},
     {groups({G_IM}), groups({G_CS, G_CM}), mpyXX_CX},
     {groups({G_IM}), groups({G_LS}), mpyXX_LS},
-    {groups({G_IM}), COMPACT, compactWithIntMatrix<false>},
+    {groups({G_IM}), COMPACT, compactWithRealsRead<false>},
     {groups({G_IM}), groups({G_BIG}), undefinedPair<OPR_MPY>},
     {groups({G_RM, G_IM}), groups({G_MPF}), undefinedPair<OPR_MPY>},
     {groups({G_RM, G_IM}), PAST_NUMBERS & ~groups({G_CS, G_CM, G_LS}), undefinedPair<OPR_MPY>},
@@ -131,7 +133,7 @@ constexpr GridRule kMpyRules[] = {
     {TRI, groups({G_RM}), triangleLeft},
     {FULL, groups({G_IM}), mpyRM_IM},
     {COMPACT, groups({G_RS, G_IS, G_RM}), compactMpy},
-    {COMPACT, groups({G_IM}), compactWithIntMatrix<true>},
+    {COMPACT, groups({G_IM}), compactWithRealsRead<true>},
     {groups({G_BIG}), groups({G_IS, G_IM}), undefinedPair<OPR_MPY>},
     {groups({G_MPF}), NUMBERS, undefinedPair<OPR_MPY>},
     {groups({G_CS, G_CM}), NUMBERS, mpyCX_XX},
@@ -157,8 +159,8 @@ constexpr GridRule kMpyRules[] = {
     // A band or sparse value with another numeric kind of the last class; a processed matrix
     // beside one has no product of its own.
     {COMPACT, COMPACT, compactFirst<undefinedPair<OPR_MPY>>},
-    {COMPACT, READ_AS_REALS, compactFirst<realProduct>},
-    {READ_AS_REALS, COMPACT, compactFirst<realProduct>},
+    {COMPACT, READ_AS_REALS, compactWithRealsRead<true>},
+    {READ_AS_REALS, COMPACT, compactWithRealsRead<false>},
     {COMPACT, TRI_SYMM, compactFirst<mpyXXX_RM>},
     {TRI_SYMM, COMPACT, compactFirst<mpyRM_XXX>},
     {COMPACT, groups({G_PR}), compactFirst<undefinedPair<OPR_MPY>>},

@@ -40,15 +40,34 @@ uint32_t steppedCount(double start, double end, double step) {
 
 bool bothOf(const Value* a, const Value* b, uint8_t kind) { return a->l2type == kind && b->l2type == kind; }
 
-// The pieces of both intervals merged into one sorted, disjoint list: T's pieces first, then
-// each of S's inserted.
+// The first of two pieces in the order of their lower ends, a closed end before an open one.
+bool comesFirst(const IntervalPiece& a, const IntervalPiece& b) {
+  return a.lo < b.lo || (a.lo == b.lo && a.loClosed > b.loClosed);
+}
+
+// The pieces of both intervals, each list sorted and disjoint, merged in one pass in the order
+// of their lower ends: a piece apart from the last one kept starts a new piece, any other joins
+// it, taking it as far as it reaches. The same pieces as adding each piece of one to the other,
+// in time linear in their counts.
 Value* intervalUnion(Value* s, Value* t) {
   Value* r = allocItvMat(s->nrows + t->nrows);
-  IntervalPiece* pieces = intervalPieces(r);
-  memcpy(pieces, intervalPieces(t), sizeof(IntervalPiece) * t->nrows);
-  uint32_t n = t->nrows;
-  const IntervalPiece* sp = intervalPieces(s);
-  for (uint32_t k = 0; k < s->nrows; ++k) n = add_interval(n, pieces, sp[k]);
+  IntervalPiece* out = intervalPieces(r);
+  const IntervalPiece *a = intervalPieces(s), *aEnd = a + s->nrows;
+  const IntervalPiece *b = intervalPieces(t), *bEnd = b + t->nrows;
+  uint32_t n = 0;
+  while (a != aEnd || b != bEnd) {
+    const IntervalPiece& q = b == bEnd || (a != aEnd && comesFirst(*a, *b)) ? *a++ : *b++;
+    if (n == 0 || startsAfter(q, out[n - 1])) {
+      out[n++] = q;
+      continue;
+    }
+    IntervalPiece& last = out[n - 1];
+    if (q.lo == last.lo && q.loClosed > last.loClosed) last.loClosed = q.loClosed;
+    if (q.hi > last.hi || (q.hi == last.hi && q.hiClosed > last.hiClosed)) {
+      last.hi = q.hi;
+      last.hiClosed = q.hiClosed;
+    }
+  }
   r->nrows = n;
   r->len = 4 * n;
   return r;
