@@ -5,7 +5,8 @@
 #   tools/setup.sh check   build and run every test, without the layering check
 #   tools/setup.sh build   build only
 #   tools/setup.sh bench   build, and install NumPy, the peer bench/library.py times against, and mpmath
-# BUILD_DIR and CMAKE_ARGS choose another build (the sanitizer run of CI uses them).
+# BUILD_DIR and CMAKE_ARGS choose another build (the sanitizer run of CI uses them); JOBS caps the
+# parallel compiles and tests (default: every core).
 set -euo pipefail
 
 mode=${1:-build}
@@ -13,10 +14,11 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
 [[ $build = /* ]] || build=$root/$build
 
-# lua5.4 is the peer bench/run.py times the scalar workloads against.
+# lua5.4 is the peer bench/run.py times the scalar workloads against; ccache is for the manual
+# build line of DEVELOPERS.md.
 packages=(g++ cmake make pkg-config libgfortran-12-dev libopenblas-dev liblapack-dev libblas-dev
   libsuitesparse-dev libpcre3-dev libncurses-dev libgmp-dev libboost-math-dev libfftw3-dev
-  libgtest-dev libsleef-dev tmux lua5.4)
+  libgtest-dev libsleef-dev tmux lua5.4 ccache)
 
 # NumPy is for the bench alone, mpmath for the accuracy check (bench/vecmath_accuracy.py) and
 # for writing the log and power kernels' tables (tools/powlog_tables.py); the build uses neither.
@@ -34,7 +36,7 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 # shellcheck disable=SC2086
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release ${CMAKE_ARGS:-} >/dev/null
 cmake --build "$build" -j "$jobs"
