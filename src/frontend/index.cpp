@@ -2,6 +2,7 @@
 #include "frontend/index.h"
 #include <string>
 #include "values/builtin_record.h"
+#include "frontend/parse_errors.h"
 #include "frontend/routines.h"
 #include "frontend/atoms.h"
 #include "frontend/globals.h"
@@ -122,7 +123,7 @@ PcNode* fieldTarget(Token* left, Token* right, LvMode mode, bool inPrim) {
     const char* text = right ? tok2str(right) : "";
     if (mode == LV_ASGN) parseFail(line, "invalid field name '%s'", text);
     if (inPrim) parseFail(line, "invalid lvalue -- identifier expected");
-    parseFailRaw("parse Error %s %d: identifier expected", getCurrentFileName(), line);
+    parseFail({line, ParseHeading::ParseWord}, "identifier expected");
   }
   int symbol = right->value.symbol;
   if (isLoneToken(left, TK_GLOBAL)) {

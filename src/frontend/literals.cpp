@@ -1,5 +1,6 @@
 // Bracket literals (matrices, lists, structures, hash tables, sets) and static parameter blocks.
 #include "frontend/literals.h"
+#include "frontend/parse_errors.h"
 #include "frontend/printtree.h"
 #include <cstring>
 #include <string>
@@ -188,7 +189,7 @@ PcNode* parseParameters(Token* tokens) {
 
 PcNode* parseParameterItem(Token* tokens) {
   if (!tokens)
-    parseFailRaw("Error: %s %d token expected when parsing parameter", getCurrentFileName(), getCurrLineNum());
+    parseFail({getCurrLineNum(), ParseHeading::NoColon}, "token expected when parsing parameter");
   int access = ACC_PUBLIC;
   Token* name = tokens;
   if (tokens->kind == TK_KEYWORD) {

@@ -1,4 +1,5 @@
 // The expression parser: splits token lists at their loosest operator and builds node trees.
+#include "frontend/parse_errors.h"
 #include "frontend/parser.h"
 #include <cstring>
 #include <string>

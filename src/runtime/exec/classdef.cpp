@@ -2,6 +2,7 @@
 #include "runtime/exec/classdef.h"
 #include <new>
 #include "core/symbols.h"
+#include "frontend/parse_errors.h"
 #include "frontend/parser_state.h"
 #include "runtime/compile/call_entries.h"
 #include "runtime/frames/funcrec.h"
