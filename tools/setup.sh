@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what Velmo needs from Debian where it is missing, builds, then starts or tests.
 #   tools/setup.sh start   build and start the console
-#   tools/setup.sh test    build, check the layering of src/ and its writable globals, run every test
+#   tools/setup.sh test    build, check the layering of src/, its writable globals and its unused
+#                          functions, run every test
 #   tools/setup.sh check   build and run every test, without the layering check
 #   tools/setup.sh build   build only
 #   tools/setup.sh bench   build, and install NumPy, the peer bench/library.py times against, and mpmath
@@ -44,6 +45,7 @@ cmake --build "$build" -j "$jobs"
 case $mode in
   start) exec "$build/velmo" ;;
   test) bash "$root/tools/check_layers.sh" && bash "$root/tools/check_globals.sh" "$build" &&
+    bash "$root/tools/check_unused.sh" "$build" &&
     cd "$build" && ctest -j "$jobs" --output-on-failure --timeout 300 ;;
   check) cd "$build" && ctest -j "$jobs" --output-on-failure --timeout 300 ;;
   build) ;;

@@ -389,7 +389,6 @@ PcNode* makeHashEntryNode(PcNode* object, Token* token) {
 }
 
 PcNode* getLValueNode(Token* tokens) { return lvTarget(tokens, LV_INC); }
-PcNode* getLvPrim(Token* tokens) { return lvPrim(tokens, LV_INC); }
 
 PcNode* cGetLValueNode(Token* tokens) {
   if (tokens && !tokens->next && (tokens->kind == TK_PAREN_GROUP || tokens->kind == TK_BRACKET_GROUP))
@@ -398,7 +397,6 @@ PcNode* cGetLValueNode(Token* tokens) {
 }
 
 PcNode* cGetLValueNodeAtom(Token* tokens) { return lvTarget(tokens, LV_ASGN); }
-PcNode* cGetLvPrim(Token* tokens) { return lvPrim(tokens, LV_ASGN); }
 
 PcNode* parseArgList(PcNode* function, Token* tokens, uint32_t line) {
   if (!tokens) return newPcNode(OP_SEQ, 1, 0, static_cast<uint32_t>(getCurrLineNum()));

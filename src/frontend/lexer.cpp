@@ -483,8 +483,6 @@ int lexMachine(int state, int ch) {
   return lex_machine[s][ch < 128 ? ch : HIGH_BYTE_COLUMN];
 }
 
-int lexRecordsChar(int state) { return state >= 0 && state < LEX_NSTATES ? need_record_ch[state] : 0; }
-
 void updateState(int* state) {
   int s = *state;
   if (isStartState(s)) {

@@ -971,11 +971,6 @@ int tokenCount(const Token* t) {
   return n;
 }
 
-Token* lastToken(Token* t) {
-  while (t && t->next) t = t->next;
-  return t;
-}
-
 // The text is the session's, read by the caller until the next call.
 const char* tokenListText(const Token* t) {
   std::vector<char>& text = parserState().tokenListText;

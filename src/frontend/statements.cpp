@@ -114,7 +114,6 @@ void setInstCub(InstNode* node, int index, InstNode* part) { node->parts[index] 
 void incLoopDepth() { ++parserState().topProgramFrame->loopDepth; }
 void decLoopDepth() { --parserState().topProgramFrame->loopDepth; }
 int getLoopDepth() { return parserState().topProgramFrame->loopDepth; }
-int getFuncTextLevel() { return parserState().progstkdepth; }
 
 int isEmptyInst(const InstNode* node) {
   return !node || node->id == ST_ELSEIF || node->id == ST_ELSE || node->id == ST_END;
