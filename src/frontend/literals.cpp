@@ -42,6 +42,8 @@ bool startsWithTilde(const Token* t) { return t && t->kind == TK_TILDE; }
 
 bool isHashItem(const PcNode* n) { return n->opcode == OP_KEY_VALUE || n->opcode == OP_DFLT_HASH_ASGN; }
 
+}  // namespace
+
 int accessOfKeyword(int code) {
   switch (code) {
     case KW_PUBLIC: return ACC_PUBLIC;
@@ -52,7 +54,6 @@ int accessOfKeyword(int code) {
     default: return -1;
   }
 }
-}  // namespace
 
 PcNode* parseMat(Token* tokens, uint32_t line) {
   int rows = countParts(tokens, TK_SEMICOLON);

@@ -26,17 +26,6 @@
 namespace {
 constexpr int ROLE_FIELD = 0;
 
-int accessOfKeyword(int code) {
-  switch (code) {
-    case KW_PUBLIC: return ACC_PUBLIC;
-    case KW_READONLY: return ACC_READONLY;
-    case KW_COMMON: return ACC_COMMON;
-    case KW_AUTO: return ACC_AUTO;
-    case KW_PRIVATE: return ACC_PRIVATE;
-    default: return -1;
-  }
-}
-
 uint32_t uline(int line) { return static_cast<uint32_t>(line); }
 const char* fieldNameOf(int field) { return getFieldName(field); }
 
