@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Installs what Velmo needs from Debian where it is missing, builds, then starts or tests.
 #   tools/setup.sh start   build and start the console
-#   tools/setup.sh test    build, check the layering of src/ and its writable globals, run every test
+#   tools/setup.sh test    build, check the layering of src/, its writable globals and its unused
+#                          functions, run every test
 #   tools/setup.sh check   build and run every test, without the layering check
 #   tools/setup.sh build   build only
 #   tools/setup.sh bench   build, and install NumPy, the peer bench/library.py times against, and mpmath
-# BUILD_DIR and CMAKE_ARGS choose another build (the sanitizer run of CI uses them).
+# BUILD_DIR and CMAKE_ARGS choose another build (the sanitizer run of CI uses them); JOBS caps the
+# parallel compiles and tests (default: every core).
 set -euo pipefail
 
 mode=${1:-build}
@@ -13,10 +15,11 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
 [[ $build = /* ]] || build=$root/$build
 
-# lua5.4 is the peer bench/run.py times the scalar workloads against.
+# lua5.4 is the peer bench/run.py times the scalar workloads against; ccache is for the manual
+# build line of DEVELOPERS.md.
 packages=(g++ cmake make pkg-config libgfortran-12-dev libopenblas-dev liblapack-dev libblas-dev
   libsuitesparse-dev libpcre3-dev libncurses-dev libgmp-dev libboost-math-dev libfftw3-dev
-  libgtest-dev libsleef-dev tmux lua5.4)
+  libgtest-dev libsleef-dev tmux lua5.4 ccache)
 
 # NumPy is for the bench alone, mpmath for the accuracy check (bench/vecmath_accuracy.py) and
 # for writing the log and power kernels' tables (tools/powlog_tables.py); the build uses neither.
@@ -34,7 +37,7 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 # shellcheck disable=SC2086
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release ${CMAKE_ARGS:-} >/dev/null
 cmake --build "$build" -j "$jobs"
@@ -42,6 +45,7 @@ cmake --build "$build" -j "$jobs"
 case $mode in
   start) exec "$build/velmo" ;;
   test) bash "$root/tools/check_layers.sh" && bash "$root/tools/check_globals.sh" "$build" &&
+    bash "$root/tools/check_unused.sh" "$build" &&
     cd "$build" && ctest -j "$jobs" --output-on-failure --timeout 300 ;;
   check) cd "$build" && ctest -j "$jobs" --output-on-failure --timeout 300 ;;
   build) ;;

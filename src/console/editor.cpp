@@ -55,7 +55,7 @@ bool releaseBlankLastLine(vsline* l) {
 [[noreturn]] void abandonParse() {
   consoleState().cmdbuffstat = 0;
   consoleState().prevCR = 0;
-  parseError(nullptr);
+  parseErrorExit();
 }
 
 // ---- The key table ----

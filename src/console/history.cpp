@@ -46,7 +46,7 @@ void finishRecall() {
   if (parsingInProgress()) {
     consoleState().cmdbuffstat = 0;
     persistent().vscr.cmdReady = 0;
-    parseError(nullptr);
+    parseErrorExit();
   }
   reDrawWindow(REDRAW_FULL);
 }

@@ -45,7 +45,7 @@ void abandonParseIfStarted() {
   if (!parsingInProgress()) return;
   consoleState().cmdbuffstat = 0;
   persistent().vscr.cmdReady = 0;
-  parseError(nullptr);
+  parseErrorExit();
 }
 
 // One row down, or the window scrolls on its last row; true when it scrolled.

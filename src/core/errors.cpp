@@ -10,16 +10,6 @@
 ErrorHooks errorHooks = {};
 
 namespace {
-std::string vformat(const char* fmt, va_list ap) {
-  va_list copy;
-  va_copy(copy, ap);
-  int n = vsnprintf(nullptr, 0, fmt, copy);
-  va_end(copy);
-  std::string s(static_cast<size_t>(n > 0 ? n : 0), '\0');
-  if (n > 0) vsnprintf(s.data(), s.size() + 1, fmt, ap);
-  return s;
-}
-
 const char* fieldName(int field) {
   return field >= 0 && field < fieldCount() ? getFieldName(field) : "";
 }

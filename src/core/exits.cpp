@@ -40,8 +40,7 @@ void xAbort(const char* msg) {
   throw CommandLoopJump{};
 }
 
-void parseError(const char* msg) {
-  if (msg) xMesg("%s", msg);
+void parseErrorExit() {
   if (exitHooks.recordCommand) exitHooks.recordCommand();
   throw CommandLoopJump{};
 }

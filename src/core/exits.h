@@ -16,8 +16,9 @@ struct XexJump {
 
 // Run-time error exit: prints msg (may be null; raisers format into the error buffer first).
 [[noreturn]] void xAbort(const char* msg);
-// Parse error exit: prints msg (may be null), records the command in the history.
-[[noreturn]] void parseError(const char* msg);
+// Parse error exit, after the message (parseFail, frontend/tree.h, writes it): records the
+// command in the history and unwinds to the command loop.
+[[noreturn]] void parseErrorExit();
 // Abandons the command being typed: no message, no history entry.
 [[noreturn]] void parseRestart();
 

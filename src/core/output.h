@@ -2,6 +2,7 @@
 // forward to the sink the console installs at start-up; before that, text goes to stderr.
 #pragma once
 #include <cstdarg>
+#include <string>
 
 int xPrint(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 void xMesg(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
@@ -27,3 +28,6 @@ struct OutputSink {
   void (*printError)();
 };
 void installOutputSink(const OutputSink& sink);
+
+// The text printf would write for the format and arguments, as a string of its own.
+std::string vformat(const char* fmt, va_list ap);

@@ -8,6 +8,7 @@
 #include "frontend/input.h"
 #include "frontend/keywords.h"
 #include "frontend/literals.h"
+#include "frontend/parse_errors.h"
 #include "frontend/parser.h"
 #include "frontend/scopes.h"
 #include "core/symbols.h"

@@ -6,6 +6,7 @@
 #include "frontend/input.h"
 #include "frontend/keywords.h"
 #include "frontend/literals.h"
+#include "frontend/parse_errors.h"
 #include "frontend/parser.h"
 #include "frontend/parser_state.h"
 #include "frontend/routines.h"

@@ -2,6 +2,7 @@
 #include "frontend/index.h"
 #include <string>
 #include "values/builtin_record.h"
+#include "frontend/parse_errors.h"
 #include "frontend/routines.h"
 #include "frontend/atoms.h"
 #include "frontend/globals.h"
@@ -122,7 +123,7 @@ PcNode* fieldTarget(Token* left, Token* right, LvMode mode, bool inPrim) {
     const char* text = right ? tok2str(right) : "";
     if (mode == LV_ASGN) parseFail(line, "invalid field name '%s'", text);
     if (inPrim) parseFail(line, "invalid lvalue -- identifier expected");
-    parseFailRaw("parse Error %s %d: identifier expected", getCurrentFileName(), line);
+    parseFail({line, ParseHeading::ParseWord}, "identifier expected");
   }
   int symbol = right->value.symbol;
   if (isLoneToken(left, TK_GLOBAL)) {
@@ -388,7 +389,6 @@ PcNode* makeHashEntryNode(PcNode* object, Token* token) {
 }
 
 PcNode* getLValueNode(Token* tokens) { return lvTarget(tokens, LV_INC); }
-PcNode* getLvPrim(Token* tokens) { return lvPrim(tokens, LV_INC); }
 
 PcNode* cGetLValueNode(Token* tokens) {
   if (tokens && !tokens->next && (tokens->kind == TK_PAREN_GROUP || tokens->kind == TK_BRACKET_GROUP))
@@ -397,7 +397,6 @@ PcNode* cGetLValueNode(Token* tokens) {
 }
 
 PcNode* cGetLValueNodeAtom(Token* tokens) { return lvTarget(tokens, LV_ASGN); }
-PcNode* cGetLvPrim(Token* tokens) { return lvPrim(tokens, LV_ASGN); }
 
 PcNode* parseArgList(PcNode* function, Token* tokens, uint32_t line) {
   if (!tokens) return newPcNode(OP_SEQ, 1, 0, static_cast<uint32_t>(getCurrLineNum()));

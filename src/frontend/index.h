@@ -21,10 +21,8 @@ PcNode* makeListEntryNode(PcNode* object, Token* token);
 PcNode* makeHashEntryNode(PcNode* object, Token* token);
 
 PcNode* getLValueNode(Token* tokens);
-PcNode* getLvPrim(Token* tokens);
 PcNode* cGetLValueNode(Token* tokens);
 PcNode* cGetLValueNodeAtom(Token* tokens);
-PcNode* cGetLvPrim(Token* tokens);
 
 PcNode* parseArgList(PcNode* function, Token* tokens, uint32_t line);
 // Whether an argument group is "*k" (k a whole number written out), which reads the default

@@ -7,6 +7,7 @@
 #include "core/output.h"
 #include "core/exits.h"
 #include "frontend/globals.h"
+#include "frontend/parse_errors.h"
 #include "frontend/parser_state.h"
 #include "platform/stream_buffer.h"
 #include "values/construct.h"
@@ -62,11 +63,6 @@ void markSourceEnded() {
 
 int getCurrLineNum() { return persistent().filelist->line + (persistent().filelist->lineEnded ? 0 : 1); }
 
-const char* getCurrentFileName() {
-  Value* n = persistent().filelist->name;
-  return n->l2type == L2_STRING ? strData(n) : "";
-}
-
 bool readingConsole() {
   const VSFileList* e = persistent().filelist;
   while (e->ended) e = e->next;
@@ -108,10 +104,7 @@ int getExtraCh() {
 
 void setExtraCh(int c) {
   char* pb = persistent().filelist->pushback;
-  if (pb[2]) {
-    xMesg("Error %s %d: too many extra characters", getCurrentFileName(), getCurrLineNum());
-    parseError(nullptr);
-  }
+  if (pb[2]) parseFail(getCurrLineNum(), "too many extra characters");
   std::memmove(pb + 1, pb, 2);
   pb[0] = static_cast<char>(c);
   pb[3] = 0;

@@ -2,20 +2,10 @@
 #pragma once
 #include <cstdio>
 #include "frontend/lexer.h"
+#include "frontend/parse_errors.h"  // getCurrentFileName, the source a place names
+#include "frontend/source_list.h"
 #include "values/matrix.h"
 #include "values/payload.h"  // FileRec, the payload of a file value
-
-struct VSFileList {
-  Value* name;   // linked; the empty value for the console
-  FILE* file;     // none for the console
-  int line;       // line feeds read from this source so far
-  bool lineEnded; // the last character read was a line feed
-  // The end of the file was met; the entry stays until the next character is wanted, so that
-  // the statement the end completed still names this file.
-  bool ended;
-  char pushback[4];
-  VSFileList* next;
-};
 
 
 // The console's character source (the line editor), set at start-up; until then the console
@@ -36,7 +26,6 @@ void markSourceEnded();
 // The 1-based line where reading stands: that of the last character read, a line feed belonging
 // to the line it ends; 1 before anything is read.
 int getCurrLineNum();
-const char* getCurrentFileName();
 // True when the console is the source read next (every script above it has ended).
 bool readingConsole();
 // Next character of the current source, after popping the scripts that have ended: 0..255, or

@@ -10,6 +10,7 @@
 #include "core/exits.h"
 #include "frontend/input.h"
 #include "frontend/keywords.h"
+#include "frontend/parse_errors.h"
 #include "frontend/parser_state.h"
 #include "frontend/statements.h"
 #include "core/symbols.h"
@@ -374,19 +375,16 @@ void appendTokChar(int c) {
   parserState().tokbufflen = len + 1;
 }
 
-[[noreturn]] void lexError(const char* what) {
-  xMesg("Error %s %d: %s", getCurrentFileName(), getCurrLineNum(), what);
-  parseError(nullptr);
-}
-
 // A group nested past the limit: the rest of its line goes unread, so that the inner part
 // of the refused command is not read as commands of its own.
 [[noreturn]] void nestingError() {
-  xMesg("Error %s %d: %s", getCurrentFileName(), getCurrLineNum(), NESTED_TOO_DEEPLY);
+  // The place as the group was refused, before the rest of its line is read.
+  std::string file = getCurrentFileName();
+  int line = getCurrLineNum();
   bool lineDone = false;
   for (int c = getExtraCh(); c; c = getExtraCh()) lineDone |= c == '\n';
   for (int c = 0; !lineDone && c != '\n' && c != -1;) c = readch();
-  parseError(nullptr);
+  parseFail({file.c_str(), line}, "%s", NESTED_TOO_DEEPLY);
 }
 
 bool isFinal(int state) { return state >= 0 && state < LEX_NFINAL; }
@@ -420,12 +418,8 @@ const char* openTokenName(int state) {
   }
   ps.charcount = 0;
   resetFileList();
-  if (opened) {
-    xMesg("Error %s %d: %s -- %s opened on line %d is not closed", file.c_str(), line, what, opened, line);
-  } else {
-    xMesg("Error %s %d: %s", file.c_str(), line, what);
-  }
-  parseError(nullptr);
+  if (opened) parseFail({file.c_str(), line}, "%s -- %s opened on line %d is not closed", what, opened, line);
+  parseFail({file.c_str(), line}, "%s", what);
 }
 
 // Names the group or definition being read for the end-of-input message; the one around it
@@ -489,8 +483,6 @@ int lexMachine(int state, int ch) {
   return lex_machine[s][ch < 128 ? ch : HIGH_BYTE_COLUMN];
 }
 
-int lexRecordsChar(int state) { return state >= 0 && state < LEX_NSTATES ? need_record_ch[state] : 0; }
-
 void updateState(int* state) {
   int s = *state;
   if (isStartState(s)) {
@@ -521,7 +513,7 @@ void updateState(int* state) {
   int next = lexMachine(s, c);
   if (atEof && (next == LEX_NO_TRANSITION || !isFinal(next))) eofError("unexpected EOF", s);
   if (isStartState(s) && !isStartState(next)) parserState().tokenStartLine = getCurrLineNum();
-  if (next == LEX_NO_TRANSITION) lexError("unrecognized token");
+  if (next == LEX_NO_TRANSITION) parseFail(getCurrLineNum(), "unrecognized token");
   if (next >= 1 && next <= 29) {
     // The pending slot uses 0 for "none"; a zero byte goes back as the line end it stands for.
     setExtraCh(c ? c : '\n');
@@ -601,7 +593,7 @@ double retrieveNum(const char* text) {
     ndigits += static_cast<int>(p - first);
     for (const char* q = p; q > first;) fp = (fp + digitValue(*--q)) / base;
   }
-  if (ndigits == 0) lexError("cannot convert token to number");
+  if (ndigits == 0) parseFail(getCurrLineNum(), "cannot convert token to number");
   return ip + fp;
 }
 
@@ -744,7 +736,7 @@ Token* getCompToken(uint32_t opener, bool call) {
     first = last = newToken();
     first->kind = TK_MINUS;
     Token* t = getToken(LEX_AFTER_OPERATOR);
-    if (t->kind == closer) lexError("unmatched right bracket ')'");
+    if (t->kind == closer) parseFail(getCurrLineNum(), "unmatched right bracket ')'");
     if (t->kind != TK_NEWLINE) last = last->next = t;
     prev = t;
   } else {
@@ -777,7 +769,7 @@ Token* getToken(int state) {
     int code = isKeyword(persistent().tokbuff);
     if (code == KW_FUNCTION || code == KW_CLASS || code == KW_CONDITIONAL || code == KW_AUTOMATON) {
       if (getLoopDepth() != 0) {
-        lexError(code == KW_FUNCTION ? "function defined inside block"
+        parseFail(getCurrLineNum(), code == KW_FUNCTION ? "function defined inside block"
                  : code == KW_AUTOMATON ? "automaton definition inside block"
                                         : "class defined inside block");
       }

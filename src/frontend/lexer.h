@@ -12,5 +12,3 @@ void startLexMachine();
 void updateState(int* state);
 // The transition for a state (low 24 bits) and a character; LEX_NO_TRANSITION when none.
 int lexMachine(int state, int ch);
-// 1 when the character entering `state` belongs to the token text.
-int lexRecordsChar(int state);

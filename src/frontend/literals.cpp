@@ -1,5 +1,6 @@
 // Bracket literals (matrices, lists, structures, hash tables, sets) and static parameter blocks.
 #include "frontend/literals.h"
+#include "frontend/parse_errors.h"
 #include "frontend/printtree.h"
 #include <cstring>
 #include <string>
@@ -41,6 +42,8 @@ bool startsWithTilde(const Token* t) { return t && t->kind == TK_TILDE; }
 
 bool isHashItem(const PcNode* n) { return n->opcode == OP_KEY_VALUE || n->opcode == OP_DFLT_HASH_ASGN; }
 
+}  // namespace
+
 int accessOfKeyword(int code) {
   switch (code) {
     case KW_PUBLIC: return ACC_PUBLIC;
@@ -51,7 +54,6 @@ int accessOfKeyword(int code) {
     default: return -1;
   }
 }
-}  // namespace
 
 PcNode* parseMat(Token* tokens, uint32_t line) {
   int rows = countParts(tokens, TK_SEMICOLON);
@@ -188,7 +190,7 @@ PcNode* parseParameters(Token* tokens) {
 
 PcNode* parseParameterItem(Token* tokens) {
   if (!tokens)
-    parseFailRaw("Error: %s %d token expected when parsing parameter", getCurrentFileName(), getCurrLineNum());
+    parseFail({getCurrLineNum(), ParseHeading::NoColon}, "token expected when parsing parameter");
   int access = ACC_PUBLIC;
   Token* name = tokens;
   if (tokens->kind == TK_KEYWORD) {

@@ -15,3 +15,5 @@ PcNode* parseParameterItem(Token* tokens);
 
 // Access codes of static parameters and class fields.
 enum : int { ACC_PUBLIC = 0, ACC_READONLY = 1, ACC_COMMON = 2, ACC_AUTO = 3, ACC_PRIVATE = 4 };
+// The access code a keyword gives a parameter or a class field, or -1 for any other keyword.
+int accessOfKeyword(int code);

@@ -1,5 +1,6 @@
 // Operators of the parser: the operator of each token kind, and re-coding of nodes.
 #include "frontend/operators.h"
+#include "frontend/parse_errors.h"
 #include "frontend/parser_state.h"
 #include "frontend/routines.h"
 #include "frontend/input.h"

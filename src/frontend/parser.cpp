@@ -1,4 +1,5 @@
 // The expression parser: splits token lists at their loosest operator and builds node trees.
+#include "frontend/parse_errors.h"
 #include "frontend/parser.h"
 #include <cstring>
 #include <string>
@@ -966,11 +967,6 @@ int tokenCount(const Token* t) {
   int n = 0;
   for (; t; t = t->next) ++n;
   return n;
-}
-
-Token* lastToken(Token* t) {
-  while (t && t->next) t = t->next;
-  return t;
 }
 
 // The text is the session's, read by the caller until the next call.

@@ -22,7 +22,6 @@ void resetTokenReadingDepth();
 
 // Helpers over token lists.
 int tokenCount(const Token* t);
-Token* lastToken(Token* t);
 // The source-like text of a token list, for messages (valid until the next call).
 const char* tokenListText(const Token* t);
 bool isLoneToken(const Token* t, uint32_t kind);

@@ -308,8 +308,3 @@ Value* pcnode2str(PcNode* node) {
   return asString(text);
 }
 
-Value* print_node_list(PcNode* node, const char* open, const char* close, const char* sep) {
-  std::string text;
-  appendList(text, node, open, close, sep);
-  return asString(text);
-}

@@ -8,8 +8,6 @@ struct PcNode;
 // A string value: usually new (the caller releases it); a string literal's own value; the
 // shared empty string for nodes without a text. The ordinary release suits all three.
 Value* pcnode2str(PcNode* node);
-// open, the texts of the node's operands separated by sep, then close.
-Value* print_node_list(PcNode* node, const char* open, const char* close, const char* sep);
 
 // The names a node refers to that live with later layers, set at start-up; until then a
 // name prints empty.

@@ -1,4 +1,5 @@
 // Compile-time scopes: one frame per definition being read, its variables, loop counters and pods.
+#include "frontend/parse_errors.h"
 #include "frontend/scopes.h"
 #include <string>
 #include <unordered_map>

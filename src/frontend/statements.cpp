@@ -1,4 +1,5 @@
 // The statement and block reader: statements with every block they open, read to their end.
+#include "frontend/parse_errors.h"
 #include "frontend/statements.h"
 
 #include <cstdio>
@@ -14,13 +15,6 @@
 #include "values/memory.h"
 
 namespace {
-
-[[noreturn]] void readerError(int line, const char* fmt, const char* arg = nullptr) {
-  char text[256];
-  std::snprintf(text, sizeof text, fmt, arg ? arg : "");
-  xMesg("Error %s %d: %s", getCurrentFileName(), line, text);
-  parseError(nullptr);
-}
 
 InstNode** newParts(int n) {
   return static_cast<InstNode**>(newTlMem(static_cast<uint32_t>(sizeof(InstNode*) * static_cast<size_t>(n))));
@@ -94,10 +88,7 @@ void addInstCub(InstNode* node, InstNode* part) {
     uint32_t oldSize = static_cast<uint32_t>(sizeof(InstNode*) * static_cast<size_t>(node->nparts));
     MemPod** link = &persistent().busy_tl_mem_pod;
     while (*link && !((*link)->buffer == node->parts && (*link)->size == oldSize)) link = &(*link)->next;
-    if (!*link) {
-      xMesg("Bug in addInstCub");
-      parseError(nullptr);
-    }
+    if (!*link) parseFail({0, ParseHeading::None}, "Bug in addInstCub");
     MemPod* pod = *link;
     *link = pod->next;
     persistent().free_mem_pod = addPodToList(pod, persistent().free_mem_pod);
@@ -123,7 +114,6 @@ void setInstCub(InstNode* node, int index, InstNode* part) { node->parts[index] 
 void incLoopDepth() { ++parserState().topProgramFrame->loopDepth; }
 void decLoopDepth() { --parserState().topProgramFrame->loopDepth; }
 int getLoopDepth() { return parserState().topProgramFrame->loopDepth; }
-int getFuncTextLevel() { return parserState().progstkdepth; }
 
 int isEmptyInst(const InstNode* node) {
   return !node || node->id == ST_ELSEIF || node->id == ST_ELSE || node->id == ST_END;
@@ -175,25 +165,22 @@ InstNode* getInstNode() {
     case KW_TRY:
       return getTryBlock();
     case KW_BREAK:
-      if (getLoopDepth() == 0) readerError(getCurrLineNum(), "unexpected keyword 'break'");
+      if (getLoopDepth() == 0) parseFail(getCurrLineNum(), "unexpected keyword 'break'");
       return newInstNode(code, t, 0);
     case KW_CONTINUE:
-      if (getLoopDepth() == 0) {
-        xMesg("Error: %s %d: unexpected keyword 'continue'", getCurrentFileName(), getCurrLineNum());
-        parseError(nullptr);
-      }
+      if (getLoopDepth() == 0) parseFail({getCurrLineNum(), ParseHeading::ColonAfterError}, "unexpected keyword 'continue'");
       return newInstNode(code, t, 0);
     case KW_RETURN: case KW_ELSEIF: case KW_ELSE: case KW_END: case KW_CASES: case KW_CASE:
     case KW_DEFAULT: case KW_CATCH:
       return newInstNode(code, t, 0);
     case KW_THROW: {
       Token* name = getToken(LEX_START_STMT);
-      if (name->kind != TK_IDENT) readerError(t->line, "identifier expected after 'throw'");
+      if (name->kind != TK_IDENT) parseFail(t->line, "identifier expected after 'throw'");
       return newInstNode(ST_THROW, name, 0);
     }
     case KW_YIELD: {
       Token* u = getToken(LEX_START_STMT);
-      if (isStopSignal(u) || u->kind == TK_KEYWORD) readerError(u->line, "expression expected after 'yield'");
+      if (isStopSignal(u) || u->kind == TK_KEYWORD) parseFail(u->line, "expression expected after 'yield'");
       InstNode* n = newInstNode(ST_YIELD, u, 1);
       n->parts[0] = readInstLine(ST_EXPR, u);
       return n;
@@ -202,8 +189,8 @@ InstNode* getInstNode() {
       Token* u = getToken(LEX_START_STMT);
       if (u->kind == TK_SEMICOLON || u->kind == TK_NEWLINE) return newInstNode(ST_STOP, u, 0);
       if (u->kind == TK_COMMA || u->kind == TK_KEYWORD)
-        readerError(getCurrLineNum(), "only newline is supposed to follow 'stop'");
-      readerError(getCurrLineNum(), "unexpected token after 'stop'");
+        parseFail(getCurrLineNum(), "only newline is supposed to follow 'stop'");
+      parseFail(getCurrLineNum(), "unexpected token after 'stop'");
     }
     default:
       return readSingleInst(t);
@@ -213,7 +200,7 @@ InstNode* getInstNode() {
 InstNode* getBlockHeadNode(int) {
   Token* t = getToken(LEX_START_STMT);
   if (isStopSignal(t) || t->kind == TK_KEYWORD)
-    readerError(t->line, "unexpected token '%s' reading block header", tok2str(t));
+    parseFail(t->line, "unexpected token '%s' reading block header", tok2str(t));
   return readInstLine(ST_EXPR, t);
 }
 
@@ -229,7 +216,7 @@ InstNode* readBlockBody(InstNode** last, InstNode** terminator, int singleLine) 
       *terminator = n;
       return first;
     }
-    if (singleLine && n->id != ST_EXPR) readerError(getCurrLineNum(), "singlne line statement expected");
+    if (singleLine && n->id != ST_EXPR) parseFail(getCurrLineNum(), "singlne line statement expected");
     append(&first, last, n);
   }
 }
@@ -240,14 +227,13 @@ int checkBlockType(int code, InstNode* terminator) {
   switch (code) {
     case KW_IF: case KW_ELSEIF:
       if (tid == ST_ELSEIF || tid == ST_ELSE || tid == ST_END) return tid;
-      readerError(line, "'end', 'else', or 'elseif' expected to match 'if'.");
+      parseFail(line, "'end', 'else', or 'elseif' expected to match 'if'.");
     case KW_ELSE:
       if (tid == ST_END) return code;
-      xMesg("Error: %s %d: 'end' expected to match 'else'", getCurrentFileName(), line);
-      parseError(nullptr);
+      parseFail({line, ParseHeading::ColonAfterError}, "'end' expected to match 'else'");
     default:
       if (tid == ST_END) return code;
-      readerError(line, "'end' expected");
+      parseFail(line, "'end' expected");
   }
 }
 
@@ -257,7 +243,7 @@ InstNode* getInstBlock(int code) {
     // "while c;" and "until c;" end a do loop; no other head may end that way.
     if (code == KW_WHILE) { setInstID(head, ST_WHILE_HEAD_END); return head; }
     if (code == KW_UNTIL) { setInstID(head, ST_UNTIL_HEAD_END); return head; }
-    readerError(head->tokens->line, "token ';' unexpected");
+    parseFail(head->tokens->line, "token ';' unexpected");
   }
   InstNode* last;
   InstNode* term;
@@ -275,7 +261,7 @@ InstNode* getElseBlock() {
   InstNode* body = readBlockBody(&last, &term, 0);
   if (!term || term->id != ST_END) {
     int line = body ? lineOf(body) : getCurrLineNum();
-    readerError(line, "'end' statement expected to match 'else'.");
+    parseFail(line, "'end' statement expected to match 'else'.");
   }
   return groupBody(body);
 }
@@ -341,9 +327,7 @@ InstNode* getSwitchBlock() {
   InstNode* subject = getBlockHeadNode(KW_SWITCH);
   Token* t = getToken(LEX_START_STMT);
   if (!isKeywordToken(t, KW_CASE) && !isKeywordToken(t, KW_CASES)) {
-    xMesg("Error %s %d: keyword 'case' expected, but got %d", getCurrentFileName(), t->line,
-          static_cast<int>(t->kind));
-    parseError(nullptr);
+    parseFail(static_cast<int>(t->line), "keyword 'case' expected, but got %d", static_cast<int>(t->kind));
   }
   std::vector<InstNode*> arms;
   int code = t->value.code;
@@ -372,7 +356,7 @@ InstNode* readCatchBlock(InstNode** name) {
   Token* stop = n->id == ST_EXPR ? n->tokens : nullptr;
   bool single = stop && stop->kind == TK_NEWLINE && stop->next && stop->next->kind == TK_IDENT &&
                 !stop->next->next;
-  if (!single) readerError(stop ? stop->line : getCurrLineNum(), "single identifier following 'catch' expected");
+  if (!single) parseFail(stop ? stop->line : getCurrLineNum(), "single identifier following 'catch' expected");
   *name = n;
   InstNode* last;
   InstNode* term;
@@ -418,7 +402,7 @@ InstNode* getProcBlock(int code) {
     header = newInstNode(ST_NO_HEADER, t, 0);
   } else {
     if (isStopSignal(t) || t->kind == TK_KEYWORD)
-      readerError(t->line, "unexpected token '%s' reading block header", tok2str(t));
+      parseFail(t->line, "unexpected token '%s' reading block header", tok2str(t));
     header = readInstLine(ST_EXPR, t);
   }
   InstNode* last;

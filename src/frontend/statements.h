@@ -91,4 +91,3 @@ int isEmptyInst(const InstNode* node);
 void incLoopDepth();
 void decLoopDepth();
 int getLoopDepth();
-int getFuncTextLevel();

@@ -1,4 +1,5 @@
 // Executable nodes, their pool, and the building of statement code from statement nodes.
+#include "frontend/parse_errors.h"
 #include "frontend/tree.h"
 #include <cstdarg>
 #include <cstring>
@@ -18,16 +19,6 @@
 #include "values/pools.h"
 
 namespace {
-
-std::string vformat(const char* fmt, va_list ap) {
-  va_list copy;
-  va_copy(copy, ap);
-  int n = vsnprintf(nullptr, 0, fmt, copy);
-  va_end(copy);
-  std::string s(n > 0 ? static_cast<size_t>(n) : 0, '\0');
-  if (n > 0) vsnprintf(s.data(), s.size() + 1, fmt, ap);
-  return s;
-}
 
 Value* currentSourceName() {
   SourceNameCache& sourceName = parserState().sourceName;
@@ -157,8 +148,7 @@ void buildForLoop(InstNode* s, PcNode* node, PcNode* next) {
   } else {
     PcNode* range = head->operands[0];
     if (range->opcode != OP_RANGE && range->opcode != OP_RANGE_STEP)
-      parseFailRaw("Error %s %d, loop counter expression missing ':'", getCurrentFileName(),
-                   static_cast<int>(line));
+      parseFail({static_cast<int>(line), ParseHeading::CommaAfterLine}, "loop counter expression missing ':'");
     bool stepped = range->opcode == OP_RANGE_STEP;
     uint32_t counter = head->value;
     PcNode* hidden = newPcNode(OP_VAR, static_cast<uint32_t>(newVarIndex()), 0, line);
@@ -278,8 +268,7 @@ void addPcCub(PcNode* node, PcNode* child) {
   while (*link && (*link)->buffer != node->operands) link = &(*link)->next;
   MemPod* pod = *link;
   if (!pod || pod->size != n * sizeof(PcNode*)) {
-    xMesg("Bug in addPcCub");
-    parseError(nullptr);
+    parseFail({0, ParseHeading::None}, "Bug in addPcCub");
   }
   *link = pod->next;
   persistent().free_mem_pod = addPodToList(pod, persistent().free_mem_pod);
@@ -520,32 +509,4 @@ InstNode* appendInstNode(InstNode* list, InstNode* statement) {
   while (last->next) last = last->next;
   last->next = statement;
   return list;
-}
-
-// ---- parser messages ----
-
-void parseFail(int line, const char* fmt, ...) {
-  va_list ap;
-  va_start(ap, fmt);
-  std::string text = vformat(fmt, ap);
-  va_end(ap);
-  xMesg("Error %s %d: %s", getCurrentFileName(), line, text.c_str());
-  parseError(nullptr);
-}
-
-void parseWarn(int line, const char* fmt, ...) {
-  va_list ap;
-  va_start(ap, fmt);
-  std::string text = vformat(fmt, ap);
-  va_end(ap);
-  xMesg("Error %s %d: %s", getCurrentFileName(), line, text.c_str());
-}
-
-void parseFailRaw(const char* fmt, ...) {
-  va_list ap;
-  va_start(ap, fmt);
-  std::string text = vformat(fmt, ap);
-  va_end(ap);
-  xMesg("%s", text.c_str());
-  parseError(nullptr);
 }

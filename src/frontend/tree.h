@@ -64,10 +64,3 @@ void buildPcNode(InstNode* statement, PcNode* node, PcNode* next, PcNode* contin
 PcNode* makeTopPcNode(InstNode* statement);
 InstNode* transformInstructList(InstNode* list);
 InstNode* appendInstNode(InstNode* list, InstNode* statement);
-
-// Parser messages: prints "Error <source> <line>: <text>" and abandons the command.
-[[noreturn]] void parseFail(int line, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
-// The same line without abandoning anything.
-void parseWarn(int line, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
-// A message whose whole text, prefix included, is given (the few differently shaped ones).
-[[noreturn]] void parseFailRaw(const char* fmt, ...) __attribute__((format(printf, 1, 2)));

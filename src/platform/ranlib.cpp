@@ -79,11 +79,6 @@ void setall(int32_t seed1, int32_t seed2) {
   normalCached = false;
 }
 
-void getsd(int32_t* seed1, int32_t* seed2) {
-  *seed1 = static_cast<int32_t>(s1);
-  *seed2 = static_cast<int32_t>(s2);
-}
-
 int32_t ignlgi() {
   s1 = (s1 * A1) % M1;
   s2 = (s2 * A2) % M2;

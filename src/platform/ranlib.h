@@ -3,7 +3,6 @@
 #include <cstdint>
 
 void setall(int32_t seed1, int32_t seed2);
-void getsd(int32_t* seed1, int32_t* seed2);
 // Next integer of the base generator, 1 .. 2147483562.
 int32_t ignlgi();
 // Uniform real in [lo, hi].

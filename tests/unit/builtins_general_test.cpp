@@ -95,11 +95,11 @@ TEST_F(GeneralBuiltinsTest, TimeSleepAndTheirDescriptors) {
   EXPECT_EQ(now->len, 24u);
   EXPECT_EQ(text(now).find('\n'), std::string::npos);
 
+  // Only the least time is checked: a sleep never ends early, while a loaded machine may wake
+  // it late by any amount.
   auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(call("sleep", realRow({0.25})), theEmptyMat());
-  double slept = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  EXPECT_GE(slept, 0.24);
-  EXPECT_LT(slept, 2.0);
+  EXPECT_EQ(call("sleep", realRow({0.05})), theEmptyMat());
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50));
   EXPECT_EQ(call("sleep", realRow({-1})), theEmptyMat());
   for (Value* x : {intRow({1}), realRow({NAN}), realRow({HUGE_VAL}), str("1")})
     EXPECT_TRUE(contains(lastErrorLine([&] { call("sleep", x); }), "while calling 'sleep' argument not in domain"));

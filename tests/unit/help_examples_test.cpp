@@ -82,6 +82,51 @@ TEST(HelpFiles, EveryBuiltinHasOneWithExamples) {
   }
 }
 
+// The words of share/index.txt between the heading line `from` and the heading line `to`.
+std::vector<std::string> indexWords(const std::string& from, const std::string& to) {
+  std::ifstream in(shareDir() / "index.txt");
+  std::vector<std::string> words;
+  std::string line;
+  bool inside = false;
+  while (std::getline(in, line)) {
+    if (line == from) inside = true;
+    else if (line == to) break;
+    else if (inside) {
+      std::string word;
+      for (char c : line + ' ') {
+        if (std::isalnum(static_cast<unsigned char>(c)) || c == '_') word += c;
+        else if (!word.empty()) words.push_back(std::move(word)), word.clear();
+      }
+    }
+  }
+  return words;
+}
+
+// The index is where a user looks for a builtin by its group: every builtin is named in its
+// builtin groups, and every constant under its own heading (the domain builtins, names
+// beginning with "_", are under the subject "domains").
+TEST(HelpFiles, EveryBuiltinIsListedInTheIndex) {
+  initVelmoForTests();
+  const std::vector<std::string> builtins = indexWords("Builtins", "Constants");
+  const std::vector<std::string> constants = indexWords("Constants", "Shell commands (see help \"intro\")");
+  ASSERT_FALSE(builtins.empty());
+  ASSERT_FALSE(constants.empty());
+  auto listed = [](const std::vector<std::string>& words, const std::string& name) {
+    return std::find(words.begin(), words.end(), name) != words.end();
+  };
+  for (int i = 0; i < bfCount(); ++i) {
+    Value* v = getBf(i);
+    bool constant = v->l2type != L2_BFUNC;
+    std::string name = constant ? builtinEntryName(static_cast<uint32_t>(i)) : bfName(bfOf(v));
+    if (name[0] == '_') name = "domains";
+    else if (constant) {
+      EXPECT_TRUE(listed(constants, name)) << "the constant " << name << " is not under Constants in share/index.txt";
+      continue;
+    }
+    EXPECT_TRUE(listed(builtins, name)) << name << " is not under Builtins in share/index.txt";
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Help, HelpExamples, ::testing::ValuesIn(helpFiles()), helpTestName);
 
 }  // namespace

@@ -1,7 +1,6 @@
-// Commands nested past the limit are refused with a message; long flat commands parse in linear time.
+// Commands nested past the limit are refused with a message; long flat commands parse whole.
 #include <gtest/gtest.h>
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -99,27 +98,13 @@ TEST_F(NestingLimitTest, TheConsoleRefusesAndGoesOn) {
   EXPECT_EQ(commandOutput(flat("nlk", "-", fine)), (Lines{std::to_string(41 * (2 - fine))}));
 }
 
-// A flat sum of literals folds to one value however long it is, and the time to read it grows
-// in step with its length. Each length takes its best of a few runs, after the pools have
-// grown to the largest, so that load on the machine and first use of memory do not count; a
-// sixteen times longer sum may then take up to a hundred times as long, where reading that
-// grew with the square of the length would take over two hundred.
-TEST_F(NestingLimitTest, LongFlatCommandsParseInLinearTime) {
-  auto seconds = [](const std::string& text) {
-    auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(commandError("nlsum = " + text + ";"), "");
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  };
-  const std::string small = flat("1", "+", 10000), large = flat("1", "+", 160000);
-  seconds(large);  // grow the pools
-  double bestSmall = HUGE_VAL, bestLarge = HUGE_VAL;
-  for (int run = 0; run < 3; ++run) {
-    bestSmall = std::min(bestSmall, seconds(small));
-    bestLarge = std::min(bestLarge, seconds(large));
-  }
+// A flat sum of literals folds to one value however long it is, and a flat difference keeps
+// its order. How the time to read one grows with its length is the scaling bench's row "parse
+// terms of numbers" (bench/scaling.py), not a test's: a test's clock is the machine's load.
+TEST_F(NestingLimitTest, LongFlatCommandsParseWhole) {
+  EXPECT_EQ(commandError("nlsum = " + flat("1", "+", 160000) + ";"), "");
   resetConsole();
   EXPECT_EQ(commandOutput("nlsum"), (std::vector<std::string>{"160000"}));
-  EXPECT_LT(bestLarge, 100 * bestSmall + 0.05) << bestSmall << " s then " << bestLarge << " s";
   EXPECT_EQ(commandError("nlsub = " + flat("1", "-", 20001) + ";"), "");
   EXPECT_EQ(commandOutput("nlsub"), (std::vector<std::string>{"-19999"}));
 }

@@ -279,11 +279,6 @@ double rvecnorm(uint32_t n, const double* x, double p) { return vecNorm(n, RealM
 double cvecnorm(uint32_t n, const double* re, const double* im, double p) {
   return vecNorm(n, ModulusMag{re, im, 1}, p);
 }
-double rabssum(uint32_t n, const double* x) { return absSum(n, RealMag{x, 1}); }
-double rabssum2(uint32_t n, const double* x, uint32_t stride) { return absSum(n, RealMag{x, stride}); }
-double cabssum2(uint32_t n, const double* re, const double* im, uint32_t stride) {
-  return absSum(n, ModulusMag{re, im, stride});
-}
 
 double rmatnorm(const double* a, uint32_t nrows, uint32_t ncols, double p) {
   if (std::isinf(p)) return maxRowSum(nrows, ncols, RealMag{a, 1});

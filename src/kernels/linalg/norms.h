@@ -7,9 +7,6 @@
 // p is the scaled p-norm. Complex arrays are two parallel arrays of parts.
 double rvecnorm(uint32_t n, const double* x, double p);
 double cvecnorm(uint32_t n, const double* re, const double* im, double p);
-double rabssum(uint32_t n, const double* x);
-double rabssum2(uint32_t n, const double* x, uint32_t stride);
-double cabssum2(uint32_t n, const double* re, const double* im, uint32_t stride);
 // Row-major matrices: an infinite p gives the largest row sum, any other the largest column sum.
 double rmatnorm(const double* a, uint32_t nrows, uint32_t ncols, double p);
 double cmatnorm(const double* re, const double* im, uint32_t nrows, uint32_t ncols, double p);

@@ -9,42 +9,34 @@
 
 bool isTriSymm(const Value* m) { return m->l2type == L2_UPPER || m->l2type == L2_LOWER || m->l2type == L2_SYMM; }
 
-Value* bslRM_UPPER(Value* b, Value* u, PcNode* node) {
-  const uint32_t n = u->nrows;
-  if (b->nrows != n) error_size_nomatch(node, u, b, OPR_BSL);
+namespace {
+
+enum class Side { Left, Right };  // A \ b, b / A
+
+// A triangle's division: substitution from the corner its zeros leave, down the rows of b
+// for A \ b and along its columns for b / A.
+template <Side side, int triangle>
+Value* triangleSolve(Value* b, Value* a, PcNode* node) {
+  const uint32_t n = a->nrows;
+  if constexpr (side == Side::Left) {
+    if (b->nrows != n) error_size_nomatch(node, a, b, OPR_BSL);
+  } else {
+    if (b->ncols != n) error_size_nomatch(node, b, a, OPR_DVD);
+  }
   Value* x = allocRealMat(b->len, b->nrows, b->ncols);
-  backsubs(n, u->rdata, b->ncols, b->rdata, x->rdata);
+  if constexpr (side == Side::Left && triangle == L2_UPPER) backsubs(n, a->rdata, b->ncols, b->rdata, x->rdata);
+  if constexpr (side == Side::Left && triangle == L2_LOWER) forwardsubs(n, a->rdata, b->ncols, b->rdata, x->rdata);
+  if constexpr (side == Side::Right && triangle == L2_UPPER) forwardsubs_xAEb(n, a->rdata, b->nrows, b->rdata, x->rdata);
+  if constexpr (side == Side::Right && triangle == L2_LOWER) backsubs_xAEb(n, a->rdata, b->nrows, b->rdata, x->rdata);
   return x;
 }
 
-Value* bslRM_LOWER(Value* b, Value* l, PcNode* node) {
-  const uint32_t n = l->nrows;
-  if (b->nrows != n) error_size_nomatch(node, l, b, OPR_BSL);
-  Value* x = allocRealMat(b->len, b->nrows, b->ncols);
-  forwardsubs(n, l->rdata, b->ncols, b->rdata, x->rdata);
-  return x;
-}
+}  // namespace
 
 Value* bslRM_SYMM(Value* b, Value* s, PcNode* node) {
   if (b->nrows != s->nrows) error_size_nomatch(node, s, b, OPR_BSL);
   lu_symm(s);
   return symm_solve(s, b);
-}
-
-Value* dvdRM_UPPER(Value* b, Value* u, PcNode* node) {
-  const uint32_t n = u->nrows;
-  if (b->ncols != n) error_size_nomatch(node, b, u, OPR_DVD);
-  Value* x = allocRealMat(b->len, b->nrows, b->ncols);
-  forwardsubs_xAEb(n, u->rdata, b->nrows, b->rdata, x->rdata);
-  return x;
-}
-
-Value* dvdRM_LOWER(Value* b, Value* l, PcNode* node) {
-  const uint32_t n = l->nrows;
-  if (b->ncols != n) error_size_nomatch(node, b, l, OPR_DVD);
-  Value* x = allocRealMat(b->len, b->nrows, b->ncols);
-  backsubs_xAEb(n, l->rdata, b->nrows, b->rdata, x->rdata);
-  return x;
 }
 
 // A held Cholesky factor serves as well as an LDL' one; only a value without a factor gets
@@ -57,16 +49,16 @@ Value* dvdRM_SYMM(Value* b, Value* s, PcNode* node) {
 
 Value* bslStructured(Value* B, Value* A, PcNode* node) {
   switch (A->l2type) {
-    case L2_UPPER: return bslRM_UPPER(B, A, node);
-    case L2_LOWER: return bslRM_LOWER(B, A, node);
+    case L2_UPPER: return triangleSolve<Side::Left, L2_UPPER>(B, A, node);
+    case L2_LOWER: return triangleSolve<Side::Left, L2_LOWER>(B, A, node);
     default: return bslRM_SYMM(B, A, node);
   }
 }
 
 Value* dvdStructured(Value* B, Value* A, PcNode* node) {
   switch (A->l2type) {
-    case L2_UPPER: return dvdRM_UPPER(B, A, node);
-    case L2_LOWER: return dvdRM_LOWER(B, A, node);
+    case L2_UPPER: return triangleSolve<Side::Right, L2_UPPER>(B, A, node);
+    case L2_LOWER: return triangleSolve<Side::Right, L2_LOWER>(B, A, node);
     default: return dvdRM_SYMM(B, A, node);
   }
 }

@@ -14,10 +14,6 @@ bool isTriSymm(const Value* m);
 Value* bslStructured(Value* B, Value* A, PcNode* node);
 Value* dvdStructured(Value* B, Value* A, PcNode* node);
 
-// The cells of the kind pairs, by divisor kind.
-Value* bslRM_UPPER(Value* b, Value* u, PcNode* node);
-Value* bslRM_LOWER(Value* b, Value* l, PcNode* node);
+// The symmetric divisor's cells of the kind pairs.
 Value* bslRM_SYMM(Value* b, Value* s, PcNode* node);
-Value* dvdRM_UPPER(Value* b, Value* u, PcNode* node);
-Value* dvdRM_LOWER(Value* b, Value* l, PcNode* node);
 Value* dvdRM_SYMM(Value* b, Value* s, PcNode* node);

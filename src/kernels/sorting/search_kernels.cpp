@@ -338,8 +338,3 @@ int nanInRM(Value* m) {
   return 0;
 }
 
-int isFiniteRM(Value* m) {
-  for (uint32_t k = 0; k < m->len; ++k)
-    if (vIsInf(m->rdata[k])) return 0;
-  return 1;
-}

@@ -51,5 +51,3 @@ Value* r_search_gset(double start, double step, uint32_t n, Value* domain, bool 
 
 // 1 when any of the real matrix's elements is NaN.
 int nanInRM(Value* m);
-// 0 when any element counts as not finite for this program, else 1.
-int isFiniteRM(Value* m);

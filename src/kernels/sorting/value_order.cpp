@@ -57,4 +57,3 @@ int str_compare_ic(const char* a, const char* b) {
 }
 
 int mat_str_compare_ic(const void* a, const void* b) { return str_compare_ic(strData(item(a)), strData(item(b))); }
-int mat_str_compare_ic_reverse(const void* a, const void* b) { return -mat_str_compare_ic(a, b); }

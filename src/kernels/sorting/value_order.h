@@ -18,6 +18,5 @@ int mat_num_compare_reverse(const void* a, const void* b);
 int mat_str_compare(const void* a, const void* b);
 int mat_str_compare_reverse(const void* a, const void* b);
 int mat_str_compare_ic(const void* a, const void* b);
-int mat_str_compare_ic_reverse(const void* a, const void* b);
 // The case-blind order of two texts behind mat_str_compare_ic.
 int str_compare_ic(const char* a, const char* b);

@@ -1,4 +1,5 @@
 // The clock builtins (clock, time, etime), sleep, and trivial with its one settable parameter.
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <ctime>
@@ -109,8 +110,10 @@ Value* sleep_bf(Value* x, Vector*, PcNode* node) {
   req.tv_sec = whole >= 9.2e18 ? static_cast<time_t>(INT64_MAX) : static_cast<time_t>(whole);
   req.tv_nsec = static_cast<long>((s - whole) * 1e9);
   if (req.tv_nsec > 999999999L) req.tv_nsec = 999999999L;
-  // An interrupt cuts the sleep short and goes back to the command loop.
-  nanosleep(&req, nullptr);
+  // An interrupt cuts the sleep short and goes back to the command loop; any other signal (a
+  // resized terminal, a child that ended) only pauses it, and the rest is slept.
+  while (nanosleep(&req, &req) == -1 && errno == EINTR && !g_interruptPending) {
+  }
   pollInterrupt();
   return theEmptyMat();
 }

@@ -185,13 +185,6 @@ Value* mpyRM_LOWER(Value* d, Value* l, PcNode* n) { return denseTimesTriangle<L2
 Value* mpyUPPER_RM(Value* u, Value* d, PcNode* n) { return triangleTimesDenseK<L2_UPPER>(u, d, n); }
 Value* mpyLOWER_RM(Value* l, Value* d, PcNode* n) { return triangleTimesDenseK<L2_LOWER>(l, d, n); }
 
-Value* mpyRS_UPPER(Value* s, Value* u, PcNode*) { return structuredTimesScalar(u, s->rdata[0]); }
-Value* mpyRS_LOWER(Value* s, Value* l, PcNode*) { return structuredTimesScalar(l, s->rdata[0]); }
-Value* mpyRS_SYMM(Value* s, Value* x, PcNode*) { return structuredTimesScalar(x, s->rdata[0]); }
-
-Value* dmuRM_UPPER(Value* d, Value* u, PcNode* n) { return denseDotTriangle<L2_UPPER>(d, u, n, true); }
-Value* dmuRM_LOWER(Value* d, Value* l, PcNode* n) { return denseDotTriangle<L2_LOWER>(d, l, n, true); }
-
 Value* structuredSameKind(Value* a, Value* b, PcNode* node, char op) {
   for (const SameKindRow& row : kSameKindKernels) {
     if (row.kind != a->l2type) continue;

@@ -40,8 +40,3 @@ Value* mpyRM_UPPER(Value* d, Value* u, PcNode* node);
 Value* mpyRM_LOWER(Value* d, Value* l, PcNode* node);
 Value* mpyUPPER_RM(Value* u, Value* d, PcNode* node);
 Value* mpyLOWER_RM(Value* l, Value* d, PcNode* node);
-Value* mpyRS_UPPER(Value* s, Value* u, PcNode* node);
-Value* mpyRS_LOWER(Value* s, Value* l, PcNode* node);
-Value* mpyRS_SYMM(Value* s, Value* x, PcNode* node);
-Value* dmuRM_UPPER(Value* d, Value* u, PcNode* node);
-Value* dmuRM_LOWER(Value* d, Value* l, PcNode* node);

@@ -622,27 +622,3 @@ Value* vlRoomAtFront(Value** slot, Value* v) {
 
 // ---- working buffers ----
 
-Value* rmGetNewRow(Value* m, uint32_t rows, uint32_t keep) {
-  uint32_t a = checkedCount(rows, m->ncols, sizeof(double));
-  if (a <= m->cap) {
-    memset(m->rdata + m->len, 0, size_t(a - m->len) * sizeof(double));
-    m->nrows = rows;
-    m->len = a;
-    if (a > 1) RealFamily::settle(m);
-    return m;
-  }
-  Value* n = allocRealMat(a, rows, m->ncols);
-  if (keep > m->len) keep = m->len;
-  memcpy(n->rdata, m->rdata, size_t(keep) * sizeof(double));
-  memset(n->rdata + keep, 0, size_t(a - keep) * sizeof(double));
-  releaseMat(m);
-  return n;
-}
-
-Value* rmGetNewCol(Value* m, uint32_t cols) {
-  Value* n = RealFamily::make(m->nrows, cols);
-  memset(n->rdata, 0, size_t(n->len) * sizeof(double));
-  copyRowsInto(n->rdata, cols, m->rdata, m->nrows, m->ncols);
-  releaseMat(m);
-  return n;
-}

@@ -58,12 +58,9 @@ Value* vlGetNewLen(Value** slot, Value* v, uint32_t n);
 // (values/list_front.h).
 Value* vlRoomAtFront(Value** slot, Value* v);
 
-// Plain routines for working buffers held by their caller: a replaced record is released
-// with releaseMat (freed only when it is an unlinked temporary).
-// Rows grown to rows; a new record receives the first keep doubles.
-Value* rmGetNewRow(Value* m, uint32_t rows, uint32_t keep);
-Value* rmGetNewCol(Value* m, uint32_t cols);
-// Room for size characters and the NUL; text and len unchanged.
+// A plain routine for working buffers held by their caller: a replaced record is released
+// with releaseMat (freed only when it is an unlinked temporary). Room for size characters and
+// the NUL; text and len unchanged.
 Value* strmat_extend_cap(Value* s, uint32_t size);
 
 // An index typed by the user may ask for gigabytes, so the fills of new elements go in

@@ -191,49 +191,49 @@ void assignArrayN(Value* t, RawIndices& raw, uint32_t nd, Value* v, PcNode* node
 
 bool isArray(unsigned k) { return k == L2_RMDM || k == L2_CMDM; }
 
-}  // namespace
-
-Value* ref3Asgn(PcNode* node) {
+// What both stores of three or more indices do around the store itself: the value first, then
+// the indices read and the target taken for change (place is what the statement's own
+// messages name); store(t, raw, v, place, slot) places the value, and the change is committed.
+template <class Store>
+Value* storeWithIndices(PcNode* node, Store store) {
   PcNode* target = node->operands[0];
-  PcNode* place = target->operands[0];  // what the statement's own messages name
+  PcNode* place = target->operands[0];
   HeldValue value(evalCub(node, 1));
   RawIndices raw(target->operands[1]);
   LvalueChange change(place);
-  Value* t = *change.slot;
-  Value* v = value.get();
-  if (isArray(t->l2type) && t->nrows == 3) {
-    assignArray3(t, raw, v, place);
-  } else {
-    if (!isMatrixTarget(t->l2type)) error_ref3asgn(place, t, v);
-    if (!raw.tailIsOne(2)) error_ref3asgn_index3_not_one(place);
-    assignTwoDimensional(t, raw, v, change.slot, node);
-  }
+  store(*change.slot, raw, value.get(), place, change.slot);
   value.drop();
   change.commit(node);
   return *change.slot;
 }
 
+}  // namespace
+
+Value* ref3Asgn(PcNode* node) {
+  return storeWithIndices(node, [node](Value* t, RawIndices& raw, Value* v, PcNode* place, Value** slot) {
+    if (isArray(t->l2type) && t->nrows == 3) {
+      assignArray3(t, raw, v, place);
+      return;
+    }
+    if (!isMatrixTarget(t->l2type)) error_ref3asgn(place, t, v);
+    if (!raw.tailIsOne(2)) error_ref3asgn_index3_not_one(place);
+    assignTwoDimensional(t, raw, v, slot, node);
+  });
+}
+
 Value* asgnMatRefMd(PcNode* node) {
-  PcNode* target = node->operands[0];
-  PcNode* place = target->operands[0];  // what the statement's own messages name
-  HeldValue value(evalCub(node, 1));
-  RawIndices raw(target->operands[1]);
-  LvalueChange change(place);
-  Value* t = *change.slot;
-  Value* v = value.get();
-  unsigned vk = v->l2type;
-  bool numeric = vk == L2_REAL_SCALAR || vk == L2_REAL_MATRIX || vk == L2_COMPLEX_SCALAR ||
-                 vk == L2_COMPLEX_MATRIX || isArray(vk);
-  if (!numeric) error_refMasgn(place, t, v);
-  if (isArray(t->l2type) && t->nrows <= raw.size()) {
-    if (!raw.tailIsOne(t->nrows)) error_ref3asgn_indextail_not_one(place);
-    assignArrayN(t, raw, t->nrows, v, place);
-  } else {
+  return storeWithIndices(node, [node](Value* t, RawIndices& raw, Value* v, PcNode* place, Value** slot) {
+    unsigned vk = v->l2type;
+    bool numeric = vk == L2_REAL_SCALAR || vk == L2_REAL_MATRIX || vk == L2_COMPLEX_SCALAR ||
+                   vk == L2_COMPLEX_MATRIX || isArray(vk);
+    if (!numeric) error_refMasgn(place, t, v);
+    if (isArray(t->l2type) && t->nrows <= raw.size()) {
+      if (!raw.tailIsOne(t->nrows)) error_ref3asgn_indextail_not_one(place);
+      assignArrayN(t, raw, t->nrows, v, place);
+      return;
+    }
     if (!isMatrixTarget(t->l2type)) error_refMasgn(place, t, v);
     if (!raw.tailIsOne(2)) error_ref3asgn_indextail_not_one(place);
-    assignTwoDimensional(t, raw, v, change.slot, node);
-  }
-  value.drop();
-  change.commit(node);
-  return *change.slot;
+    assignTwoDimensional(t, raw, v, slot, node);
+  });
 }

@@ -1,4 +1,5 @@
 // The reader of automaton definitions: the state block, the body's code and the automaton's frame.
+#include "frontend/parse_errors.h"
 #include "frontend/parser_state.h"
 #include "runtime/eval/field_lookup.h"
 #include "runtime/automata/automaton.h"

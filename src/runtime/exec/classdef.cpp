@@ -2,6 +2,7 @@
 #include "runtime/exec/classdef.h"
 #include <new>
 #include "core/symbols.h"
+#include "frontend/parse_errors.h"
 #include "frontend/parser_state.h"
 #include "runtime/compile/call_entries.h"
 #include "runtime/frames/funcrec.h"
@@ -24,17 +25,6 @@
 
 namespace {
 constexpr int ROLE_FIELD = 0;
-
-int accessOfKeyword(int code) {
-  switch (code) {
-    case KW_PUBLIC: return ACC_PUBLIC;
-    case KW_READONLY: return ACC_READONLY;
-    case KW_COMMON: return ACC_COMMON;
-    case KW_AUTO: return ACC_AUTO;
-    case KW_PRIVATE: return ACC_PRIVATE;
-    default: return -1;
-  }
-}
 
 uint32_t uline(int line) { return static_cast<uint32_t>(line); }
 const char* fieldNameOf(int field) { return getFieldName(field); }

@@ -53,15 +53,6 @@ Value* autoBf(const char* name, BfBody body, std::initializer_list<InputSpec> in
 
 Bfunc* make_0i0p_bf(const char* name, BfBody body, BfMaintainer m) { return makeBf(name, body, m, {}); }
 
-Bfunc* make_1i0p_bf(const char* name, const char* in1, Value* d1, BfBody body, BfMaintainer m) {
-  return makeBf(name, body, m, {{in1, d1}});
-}
-
-Bfunc* make_2i0p_bf(const char* name, const char* in1, Value* d1, const char* in2, Value* d2,
-                    BfBody body, BfMaintainer m) {
-  return makeBf(name, body, m, {{in1, d1}, {in2, d2}});
-}
-
 Bfunc* make_3i0p_bf(const char* name, const char* in1, Value* d1, const char* in2, Value* d2,
                     const char* in3, Value* d3, BfBody body, BfMaintainer m) {
   return makeBf(name, body, m, {{in1, d1}, {in2, d2}, {in3, d3}});

@@ -9,9 +9,6 @@ Bfunc* buildListedBf(const BfListing& line);
 
 // Descriptors of builtins with N inputs and no parameters; each default is linked by its
 // input. The name and input names are interned.
-Bfunc* make_1i0p_bf(const char* name, const char* in1, Value* d1, BfBody body, BfMaintainer m);
-Bfunc* make_2i0p_bf(const char* name, const char* in1, Value* d1, const char* in2, Value* d2,
-                    BfBody body, BfMaintainer m);
 Bfunc* make_3i0p_bf(const char* name, const char* in1, Value* d1, const char* in2, Value* d2,
                     const char* in3, Value* d3, BfBody body, BfMaintainer m);
 Bfunc* make_7i0p_bf(const char* name, const char* in1, Value* d1, const char* in2, Value* d2,

@@ -153,21 +153,6 @@ index_t addClassField(int field, Xclass* c, CtVar* def) {
   return slot;
 }
 
-void inheritClassField(int field, Xclass* c, CtVar* def) {
-  index_t slot = findClassFieldIndex(field, c);
-  if (slot == NO_INDEX) {
-    slot = static_cast<index_t>(addElement(c->fields, copyFieldDef(field, def)));
-    setIndexTable(c->index, field, slot);
-    return;
-  }
-  // A field reached twice through a shared ancestor stands in the chain once.
-  for (CtVar* v = slotChain(c, slot); v; v = v->next)
-    if (v->cls == def->cls) return;
-  CtVar* copy = copyFieldDef(field, def);
-  copy->next = slotChain(c, slot);
-  c->fields->slots[slot] = copy;
-}
-
 namespace {
 // The whole chain of a parent's slot comes along, not its head alone, so that x::A.f() finds
 // the f of an ancestor A above the parent. The parent's order is kept, ahead of what the class
@@ -249,11 +234,6 @@ ObjField* findForcedObjField(Xobject* o, int field, Xclass* declaring) {
   return nullptr;
 }
 
-int classFieldAccess(Xobject* o, int field) {
-  ObjField* head = headObjField(o, field);
-  return head ? head->def->kind : -1;
-}
-
 int validate_class_member(Value* object, PcNode* node) {
   Xobject* o = xobjectOf(object);
   Xclass* c = xclassOf(o->xclass);
@@ -266,12 +246,6 @@ int validate_class_member(Value* object, PcNode* node) {
   return truth;
 }
 
-void resetObjField(Value* object, int field, Value* value, PcNode* node) {
-  Value** slot = outsideFieldSlot(object, field, value, node);
-  if (slot) storeLinked(slot, value);
-  else appendDynamic(object, field, value);
-}
-
 bool resetObjFieldWithValidation(Value* object, int field, Value* value, PcNode* node) {
   Value** slot = outsideFieldSlot(object, field, value, node);
   if (!slot) {
@@ -279,12 +253,6 @@ bool resetObjFieldWithValidation(Value* object, int field, Value* value, PcNode*
     return true;
   }
   return storeValidated(slot, object, value, node);
-}
-
-void resetParField(Value* object, int field, Value* value, PcNode* node) {
-  Value** slot = parFieldSlot(object, field, value, node);
-  if (slot) storeLinked(slot, value);
-  else appendDynamic(object, field, value);
 }
 
 bool resetParFieldWithValidation(Value* object, int field, Value* value, PcNode* node) {

@@ -16,7 +16,6 @@ CtVar* makeClassField(int field, int access, Xclass* c, Value* dflt, Value* doma
 index_t addClassField(int field, Xclass* c, CtVar* def);
 // Copies every field definition of the parent into the class (shared ancestors once).
 void inherit(Xclass* c, Xclass* parent, PcNode* node);
-void inheritClassField(int field, Xclass* c, CtVar* def);
 
 ObjField* newObjField(CtVar* def);
 // A new object of the class value, every layer holding its definition's default.
@@ -24,17 +23,13 @@ Xobject* newObject(Value* cls);
 // The head layer's value of a class field, or null when the class has no such field.
 Value* findObjField(Xobject* o, int field);
 ObjField* findForcedObjField(Xobject* o, int field, Xclass* declaring);
-// The access code of the head definition of the field's slot, or -1 when there is none.
-int classFieldAccess(Xobject* o, int field);
 
 // Runs the object's validator; its truth.
 int validate_class_member(Value* object, PcNode* node);
 
 // Assignments from outside the class's methods; false when the validator undid the change.
-void resetObjField(Value* object, int field, Value* value, PcNode* node);
 bool resetObjFieldWithValidation(Value* object, int field, Value* value, PcNode* node);
 // Assignments to the running method's object.
-void resetParField(Value* object, int field, Value* value, PcNode* node);
 bool resetParFieldWithValidation(Value* object, int field, Value* value, PcNode* node);
 // 101 no such field for that class, 102 not public or out of domain, 115 done.
 int resetForcedObjField(Xobject* o, int field, Xclass* declaring, Value* value, PcNode* node);
