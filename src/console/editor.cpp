@@ -373,7 +373,9 @@ int grabLine() {
   Terminal* t = currentTerminal();
   for (;;) {
     int key = t->getKey();
-    if (key < 0) key = -key;  // a failed read (-1) acts as Ctrl-A
+    // No key will come again: the session ends as the exit command ends it.
+    if (key == KEY_CODE_INPUT_ENDED) exitProgram();
+    if (key < 0) key = 1;  // a failed read acts as Ctrl-A
     const KeyBinding* b = findKeyBinding(key);
     // Every other key acts at the window's own place, where the command is.
     if (!b || !b->movesView) returnViewToBottom();
@@ -386,19 +388,20 @@ int grabLine() {
   }
 }
 
+bool commandTextUnread() {
+  const auto& vs = persistent().vscr;
+  const vsline* r = vs.readLine;
+  if (!r) return false;
+  if (r != vs.cmdLast && !(r->next == vs.cmdLast && vs.cmdLast && vs.cmdLast->length <= VS_PREFIX_LEN))
+    return true;
+  // More statements wait on the same line: they run before a new prompt is shown.
+  return r->length > VS_PREFIX_LEN && vs.readCol < r->length && !unreadIsSeparators(r, vs.readCol);
+}
+
 namespace {
 // A new prompt, unless the command goes on from lines already typed.
 void promptForCommand() {
-  auto& vs = persistent().vscr;
-  vsline* r = vs.readLine;
-  if (r) {
-    if (r != vs.cmdLast &&
-        !(r->next == vs.cmdLast && vs.cmdLast && vs.cmdLast->length <= VS_PREFIX_LEN))
-      return;
-    // More statements wait on the same line: they run before a new prompt is shown.
-    if (r->length > VS_PREFIX_LEN && vs.readCol < r->length && !unreadIsSeparators(r, vs.readCol)) return;
-  }
-  initVideoBuf();
+  if (!commandTextUnread()) initVideoBuf();
 }
 }  // namespace
 

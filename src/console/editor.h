@@ -30,6 +30,8 @@ int grabLine();
 // One input line for the readline builtin; prompt is shown as text (may be null).
 char* getLine(const char* prompt, int* start, int* last);
 void setCmdBuffStat();
+// Whether the command being read has statements left past the read position.
+bool commandTextUnread();
 // Ctrl-C stops the whole typed command: what its lines hold past the stop is not read.
 void dropUnreadCommandText();
 void writeCmdHist();

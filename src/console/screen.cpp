@@ -31,6 +31,7 @@ vsline* newVsline() {
   l->capacity = VS_LINE_INIT_CAP;
   l->type = VS_FREE_LINE;
   l->length = 0;
+  l->errorText = false;
   l->prev = l->next = nullptr;
   return l;
 }
@@ -122,7 +123,10 @@ void moveTerminalCursor(Terminal* t) {
 void eraseVsline(vsline* line) {
   if (line->length > 0) std::memset(line->text, ' ', static_cast<size_t>(line->length));
   line->length = 0;
+  line->errorText = false;
 }
+
+void markCurrentLineErrorText() { persistent().vscr.currentLine->errorText = true; }
 
 void growVsline(vsline* line, size_t need) {
   size_t old = static_cast<size_t>(line->capacity);
@@ -256,7 +260,8 @@ void saveVsLine(vsline* a, vsline* b) {
 void initVideoBuf(int below) {
   auto& vs = persistent().vscr;
   auto& cs = consoleState();
-  if (cs.cwmode == CWMODE_SCREEN) return;
+  // Screen mode draws nothing, but the prompt is made all the same: what is typed there, unseen,
+  // goes on a command line and runs (screen_end() typed blind gives the window back).
   // Worksheet mode moves on to the next command of the sheet when there is one.
   if (cs.cwmode == CWMODE_WORKSHEET && worksheetNewPrompt()) return;
   addlnbrk(0, VS_CMD_LINE, below);
@@ -321,6 +326,10 @@ void placeCursor() {
 }
 
 void freshScr() { reDrawWindow(REDRAW_FULL); }
+
+void showPendingOutput() {
+  if (!persistent().vscr.windowCurrent) reDrawWindow(REDRAW_FULL);
+}
 
 void clearWindow() {
   auto& vs = persistent().vscr;

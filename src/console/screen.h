@@ -35,6 +35,7 @@ struct vsline {
   int capacity;
   int type;
   int length;      // characters used, the prefix included
+  bool errorText;  // drawn whole in the error colour (a command's error stream), not coloured as code
   vsline* prev;
   vsline* next;
 };
@@ -53,6 +54,8 @@ void saveVsLine(vsline* a, vsline* b);
 void growVsline(vsline* line, size_t need);
 // Blanks a line's used text and sets its length to 0.
 void eraseVsline(vsline* line);
+// The current line is drawn whole in the error colour, whatever it holds.
+void markCurrentLineErrorText();
 
 // The window.
 // A new prompt; below keeps it under a command left on the current line, which would else
@@ -60,6 +63,8 @@ void eraseVsline(vsline* line);
 void initVideoBuf(int below = 0);
 void reDrawWindow(int mode);
 void freshScr();
+// Draws the window when output made since its last drawing does not show yet.
+void showPendingOutput();
 void clearWindow();
 void resizeWindow();
 void waitKeyStroke();
