@@ -1,5 +1,7 @@
 // The terminal over ncurses: the only file of the system that talks to curses.
 #include <curses.h>
+#include <poll.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <vector>
@@ -104,6 +106,13 @@ class CursesTerminal : public Terminal {
     int k = wgetch(stdscr);
     nodelay(stdscr, FALSE);
     return k == ERR ? -1 : k;
+  }
+
+  // curses reads its input a byte at a time, so what waits is on the descriptor; a key curses
+  // holds back (one given back) only makes the next drawing come a key early.
+  bool keyWaiting() override {
+    pollfd p{STDIN_FILENO, POLLIN, 0};
+    return poll(&p, 1, 0) > 0;
   }
 
   void definePair(int pair, TermColour fg) override {

@@ -184,7 +184,9 @@ void insertVc(int c) {
   if (!vs.windowCurrent) reDrawWindow(REDRAW_FULL);
   vsline* l = vs.currentLine;
   if (!editable(l)) return;
-  if (l->length >= l->capacity) growVsline(l, static_cast<size_t>(l->capacity) + 16);
+  // Grown by half again, so that a long line typed or pasted costs linear copying.
+  const size_t cap = static_cast<size_t>(l->capacity);
+  if (static_cast<size_t>(l->length) >= cap) growVsline(l, cap + cap / 2 + 16);
   int col = vs.cursorCol;
   if (l->length > col) {
     std::memmove(l->text + col + 1, l->text + col, static_cast<size_t>(l->length - col));
@@ -193,7 +195,16 @@ void insertVc(int c) {
   l->text[col] = static_cast<char>(c == 9 ? ' ' : c);
   ++l->length;
   ++vs.cursorCol;
-  if (cs.cwmode == CWMODE_WORKSHEET) reDrawWindow(REDRAW_CURRENT_LINE);
+  if (cs.keysWaiting) {
+    cs.typingDrawOwed = true;
+    return;
+  }
+  drawTypedLine();
+}
+
+void drawTypedLine() {
+  consoleState().typingDrawOwed = false;
+  if (consoleState().cwmode == CWMODE_WORKSHEET) reDrawWindow(REDRAW_CURRENT_LINE);
   else drawCurrentCmdLine();
 }
 
@@ -370,6 +381,8 @@ void cmd_end() {
 int grabLine() {
   consoleState().typedCount = 0;
   if (persistent().vscr.currentLine != persistent().vscr.cmdLast) initVideoBuf();
+  // Output still waiting for its frame shows before the wait for a key.
+  showPendingOutput();
   Terminal* t = currentTerminal();
   for (;;) {
     int key = t->getKey();
@@ -382,9 +395,18 @@ int grabLine() {
     // A Ctrl-C makes the read fail; the interrupt wins over the failed key.
     if (interruptDue()) takeInterrupt();
     if (key == 0) continue;
-    KeyEvent e{key, consoleState().prevCR};
-    consoleState().prevCR = key == 13;
-    if (b && b->handler(e)) return 0;
+    auto& cs = consoleState();
+    KeyEvent e{key, cs.prevCR};
+    cs.prevCR = key == 13;
+    cs.keysWaiting = t->keyWaiting();
+    int completed = b && b->handler(e);
+    cs.keysWaiting = false;
+    // The last key of a paste draws what the keys before it typed.
+    if (completed) {
+      cs.typingDrawOwed = false;  // the completed line was drawn whole
+      return 0;
+    }
+    if (cs.typingDrawOwed && !t->keyWaiting()) drawTypedLine();
   }
 }
 

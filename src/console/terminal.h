@@ -52,6 +52,8 @@ class Terminal {
   // Direct drawing by scripts in screen mode; the console's own drawing does not use these.
   virtual void setCursorVisible(bool) {}
   virtual int pollKey() { return -1; }  // a waiting key, or -1 at once when there is none
+  // Whether more input waits to be read (a paste, keys typed ahead); it is not taken.
+  virtual bool keyWaiting() { return false; }
   virtual void definePair(int, TermColour) {}  // foreground on black
   virtual void drawGlyph(int, int, TermGlyph, int) {}
   virtual void cursorPosition(int* row, int* col) { *row = *col = 0; }
