@@ -92,6 +92,6 @@ for mode in shell worksheet screen; do
     answers "$mode mode: $kind"
   done
   exit_velmo
-  e2e_tmux kill-server >/dev/null 2>&1
+  e2e_stop_tmux
 done
 echo "PASS [$E2E_NAME]"

@@ -2,10 +2,6 @@
 # Input that ends: with its keys from a pipe, a file or the null device, the program runs what
 # it was given and ends as exit ends it, the terminal given back, instead of reading on forever.
 source "$(dirname "$0")/common.bash"
-command -v tmux >/dev/null || { echo "FAIL [$E2E_NAME]: tmux is not installed" >&2; exit 1; }
-[ -n "$E2E_BIN" ] && [ -x "$E2E_BIN" ] || { echo "FAIL [$E2E_NAME]: no velmo binary at '$E2E_BIN'" >&2; exit 1; }
-mkdir -p "$E2E_DIR/home"
-
 # The command writes its answer to a file, since the window goes when the program ends.
 answer='ie_f = fopen("answer.txt", "w"); fprintf(ie_f, "%d", 1 + 1); close(ie_f)'
 printf '%s\n' "$answer" >"$E2E_DIR/keys.txt"
@@ -14,27 +10,16 @@ printf '%s\n' "$answer" >"$E2E_DIR/keys.txt"
 run_with_input() {
   local how=$1 redirect=$2
   rm -f "$E2E_DIR/answer.txt"
-  cat >"$E2E_DIR/run.sh" <<RUN
-before=\$(stty -g)
-$redirect
-status=\$?
-after=\$(stty -g)
-[ "\$before" = "\$after" ] && echo TTY_RESTORED
-echo VELMO_STATUS=\$status
-exec sleep 600
-RUN
-  e2e_tmux kill-server >/dev/null 2>&1
-  TERM=${TERM:-xterm} e2e_tmux new-session -d -s velmo -x 80 -y 24 \
-    "cd '$E2E_DIR' && HOME='$E2E_DIR/home' exec sh '$E2E_DIR/run.sh'" ||
-    fail "tmux could not start a session"
+  e2e_stop_tmux
+  start_pane_running "$redirect"
   wait_for_line '^VELMO_STATUS=' "the program to end when its input from $how ended"
   screen_text | grep -qx 'VELMO_STATUS=0' || fail "$how: exit status is not 0"
   screen_text | grep -qx 'TTY_RESTORED' || fail "$how: terminal modes were not restored"
 }
 
-run_with_input "a pipe" "cat keys.txt | '$E2E_BIN'"
+run_with_input "a pipe" "cat keys.txt | \"$E2E_BIN\""
 [ "$(cat "$E2E_DIR/answer.txt" 2>/dev/null)" = 2 ] || fail "the piped command did not run"
-run_with_input "a file" "'$E2E_BIN' <keys.txt"
+run_with_input "a file" "\"$E2E_BIN\" <keys.txt"
 [ "$(cat "$E2E_DIR/answer.txt" 2>/dev/null)" = 2 ] || fail "the command from a file did not run"
-run_with_input "the null device" "'$E2E_BIN' </dev/null"
+run_with_input "the null device" "\"$E2E_BIN\" </dev/null"
 echo "PASS [$E2E_NAME]"
