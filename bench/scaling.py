@@ -28,8 +28,11 @@ rows (tests/unit/interrupt_kinds_rows.inc): each at a size its timings say runs 
 With --texts it runs only the text rows timed beside Python's (TEXT_ROWS below); a whole run
 prints them last.
 
+With --console it times the console axis instead (CONSOLE_ROWS, below): processor time per
+displayed line and per typed character in a tmux pane, beside cat's.
+
 usage: bench/scaling.py [--cpu K] [--only SUBSTRING[,SUBSTRING...]] [--doubling] [--kinds] [--interrupt-test FILE]
-                        [--texts] [path/to/velmo]
+                        [--texts] [--console] [path/to/velmo]
        (default build/velmo; prints one line per row, flagged rows last)
 """
 import math, os, re, subprocess, sys, tempfile
@@ -55,6 +58,10 @@ if KINDS_ONLY:
 TEXTS_ONLY = "--texts" in args
 if TEXTS_ONLY:
     args.remove("--texts")
+# --console: the console axis alone (see CONSOLE_ROWS).
+CONSOLE_ONLY = "--console" in args
+if CONSOLE_ONLY:
+    args.remove("--console")
 velmo = args.pop(0) if args else os.path.join(root, "build", "velmo")
 
 # The values a workload names, made before its timing at the size sc_n.
@@ -914,5 +921,125 @@ def main():
         text_block()
 
 
+# ---- The console axis ----
+# The console's own processor time per displayed line and per typed character, the program run
+# in a tmux pane of 80 x 24 as a user runs it: a matrix, a row and printf lines shown, one long
+# command pasted. Each size is timed by the processor time the velmo process used (from /proc),
+# from the command's keys to its last line on the screen; `cat` of as many lines in the same
+# pane is the reference (its wall time, since the terminal is what it waits for). The growth is
+# flagged as the other rows are: beyond 0.35 over linear at every step.
+import shutil, subprocess, time
+
+CONSOLE_ROWS = [
+    # name, sizes, setup, command (sc_n the size), how many lines it shows
+    ("display matrix", (10000, 100000, 1000000), "sc_m = ones(round(sqrt(sc_n)))", "sc_m, 77777"),
+    ("display row", (10000, 100000, 1000000), "sc_r = 1:sc_n", "sc_r, 77777"),
+    ("printf lines", (10000, 100000, 1000000), "", 'for sc_k = 1:sc_n, printf("%d\\n", sc_k); end, 77777'),
+    ("typed characters", (10000, 30000, 100000), "", None),
+]
+
+
+def console_pane(tmp, sock, command):
+    subprocess.run(["tmux", "-L", sock, "-f", "/dev/null", "new-session", "-d", "-s", "b", "-x", "80", "-y", "24",
+                    "HOME=%s exec %s" % (tmp, command)], check=True)
+
+
+def pane_text(sock):
+    return subprocess.run(["tmux", "-L", sock, "capture-pane", "-p", "-t", "b"], capture_output=True, text=True).stdout
+
+
+def wait_line(sock, pattern, limit=300):
+    end = time.time() + limit
+    while time.time() < end:
+        if re.search(pattern, pane_text(sock), re.M):
+            return True
+        time.sleep(0.02)
+    return False
+
+
+def cpu_seconds(pid):
+    with open("/proc/%d/stat" % pid) as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def send(sock, text):
+    subprocess.run(["tmux", "-L", sock, "send-keys", "-t", "b", "-l", text], check=True)
+    subprocess.run(["tmux", "-L", sock, "send-keys", "-t", "b", "Enter"], check=True)
+
+
+def console_time(tmp, n, setup, command):
+    """Processor seconds of velmo for the command at size n, and its wall seconds."""
+    sock = "velmo-bench-%d" % os.getpid()
+    console_pane(tmp, sock, velmo)
+    try:
+        wait_line(sock, r"^>>")
+        pid = int(subprocess.run(["tmux", "-L", sock, "display", "-p", "-t", "b", "#{pane_pid}"],
+                                 capture_output=True, text=True).stdout)
+        send(sock, "sc_n = %d;" % n)
+        if setup:
+            send(sock, setup.replace("sc_n", str(n)) + ";")
+        send(sock, "88888")
+        wait_line(sock, r"^ +88888$")
+        c0, t0 = cpu_seconds(pid), time.time()
+        if command is None:
+            paste = os.path.join(tmp, "paste.txt")
+            with open(paste, "w") as f:
+                f.write("sc_s = sum([" + "1," * (n // 2 - 1) + "1]), 77777")
+            subprocess.run(["tmux", "-L", sock, "load-buffer", paste], check=True)
+            subprocess.run(["tmux", "-L", sock, "paste-buffer", "-t", "b"], check=True)
+            send(sock, "")
+        else:
+            send(sock, command.replace("sc_n", str(n)))
+        ok = wait_line(sock, r"^ +77777$")
+        return (cpu_seconds(pid) - c0, time.time() - t0) if ok else (None, None)
+    finally:
+        subprocess.run(["tmux", "-L", sock, "kill-server"], capture_output=True)
+
+
+def cat_time(tmp, n):
+    """Wall seconds of cat showing n lines in the same pane."""
+    sock = "velmo-bench-cat-%d" % os.getpid()
+    lines = os.path.join(tmp, "lines.txt")
+    with open(lines, "w") as f:
+        f.write("".join("%d\n" % k for k in range(1, n + 1)) + "77777\n")
+    console_pane(tmp, sock, "sh")
+    try:
+        t0 = time.time()
+        send(sock, "cat %s" % lines)
+        wait_line(sock, r"^77777$")
+        return time.time() - t0
+    finally:
+        subprocess.run(["tmux", "-L", sock, "kill-server"], capture_output=True)
+
+
+def console_main():
+    if not shutil.which("tmux"):
+        sys.exit("the console axis needs tmux")
+    print("%-18s %9s %12s %12s %12s %12s %7s" % ("row", "n", "cpu s", "us/unit", "wall s", "cat wall s", "growth"))
+    flagged = []
+    with tempfile.TemporaryDirectory() as tmp:
+        for name, sizes, setup, command in CONSOLE_ROWS:
+            prev = None
+            growths = []
+            for n in sizes:
+                cpu, wall = console_time(tmp, n, setup, command)
+                if cpu is None:
+                    print("%-18s %9d  did not finish" % (name, n))
+                    break
+                growth = ""
+                if prev:
+                    g = math.log(max(cpu, 0.01) / max(prev[1], 0.01)) / math.log(n / prev[0])
+                    growths.append(g)
+                    growth = "%7.2f" % g
+                ref = "%12.2f" % cat_time(tmp, n) if command is not None else " " * 12
+                print("%-18s %9d %12.2f %12.2f %12.2f %s %s" % (name, n, cpu, cpu / n * 1e6, wall, ref, growth))
+                prev = (n, cpu)
+            if growths and min(growths) > 1.35:
+                flagged.append(name)
+    print("\nconsole rows beyond linear growth: %d of %d%s" % (len(flagged), len(CONSOLE_ROWS),
+                                                              (": " + ", ".join(flagged)) if flagged else ""))
+
+
 if __name__ == "__main__":
-    main()
+    console_main() if CONSOLE_ONLY else main()

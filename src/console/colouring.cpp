@@ -386,6 +386,10 @@ void displayMLText(long long row, vsline* first, int start, vsline* last, int la
 }
 
 void displayLineGroup(long long row, vsline* first, vsline* last, int mode) {
+  if (first == last && first->errorText) {
+    drawWrapped(row, first->text, 0, first->length, syntax_attrs[SC_ERROR]);
+    return;
+  }
   displayMLText(row, first, 0, last, last->length - 1, mode);
 }
 

@@ -27,6 +27,10 @@ struct ConsoleState {
   // characters typed minus backspaces in this loop (guards a readline prompt).
   int prevCR = 0;
   int typedCount = 0;
+  // More keys wait behind the one being handled (a paste): typing leaves the drawing, owed,
+  // to the last of them, so that a long line typed costs its length and not its square.
+  bool keysWaiting = false;
+  bool typingDrawOwed = false;
 
   // Colouring is always on.
   int syntax_highlight = 1;

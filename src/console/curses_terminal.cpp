@@ -1,6 +1,9 @@
 // The terminal over ncurses: the only file of the system that talks to curses.
 #include <curses.h>
+#include <poll.h>
+#include <unistd.h>
 #include <algorithm>
+#include <cerrno>
 #include <vector>
 #include "console/terminal.h"
 
@@ -46,7 +49,10 @@ class CursesTerminal : public Terminal {
   int cols() override { return getmaxx(stdscr); }
 
   int getKey() override {
+    errno = 0;
     int k = wgetch(stdscr);
+    if (k == ERR) return failedRead();
+    failedReads_ = 0;
     // Terminals differ in what their Backspace and keypad Enter send; the editor sees one code.
     if (k == 127 || k == 8) return KEY_CODE_BACKSPACE;
     if (k == KEY_ENTER) return 13;
@@ -102,6 +108,13 @@ class CursesTerminal : public Terminal {
     return k == ERR ? -1 : k;
   }
 
+  // curses reads its input a byte at a time, so what waits is on the descriptor; a key curses
+  // holds back (one given back) only makes the next drawing come a key early.
+  bool keyWaiting() override {
+    pollfd p{STDIN_FILENO, POLLIN, 0};
+    return poll(&p, 1, 0) > 0;
+  }
+
   void definePair(int pair, TermColour fg) override {
     if (has_colors() && pair > 0 && pair < COLOR_PAIRS) init_pair(static_cast<short>(pair), fg, COLOR_BLACK);
   }
@@ -131,7 +144,19 @@ class CursesTerminal : public Terminal {
   }
 
  private:
+  // A signal (Ctrl-C) breaks a read off and the next one waits again. An input at its end (a
+  // pipe or file that ran out, a terminal hung up) fails again at once, with no signal: two such
+  // failures in a row are its end, so that the key loop does not spin on it.
+  int failedRead() {
+    if (errno == EINTR) {
+      failedReads_ = 0;
+      return -1;
+    }
+    return ++failedReads_ >= 2 ? KEY_CODE_INPUT_ENDED : -1;
+  }
+
   bool started_ = false;
+  int failedReads_ = 0;
   std::vector<char> buf_;
 };
 

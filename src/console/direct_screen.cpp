@@ -46,6 +46,10 @@ void leaveScreenMode() {
   consoleState().cwmode = CWMODE_WORKSHEET;
 }
 
+void leaveScreenModeIfOn() {
+  if (consoleState().cwmode == CWMODE_SCREEN) leaveScreenMode();
+}
+
 int screenDrawAttr() { return drawAttr; }
 
 void setScreenColourPair(int pair) { drawAttr = termAttr(pair); }

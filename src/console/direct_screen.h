@@ -6,6 +6,8 @@ void enterScreenMode();
 // Leaves screen mode for worksheet mode with the console's terminal settings restored; the
 // buffer shows again at the next full redraw.
 void leaveScreenMode();
+// Leaves screen mode as leaveScreenMode does, when it is on.
+void leaveScreenModeIfOn();
 // The console's terminal settings after screen mode (colour pairs, cursor); the mode is the caller's.
 void restoreConsoleTerminal();
 

@@ -184,7 +184,9 @@ void insertVc(int c) {
   if (!vs.windowCurrent) reDrawWindow(REDRAW_FULL);
   vsline* l = vs.currentLine;
   if (!editable(l)) return;
-  if (l->length >= l->capacity) growVsline(l, static_cast<size_t>(l->capacity) + 16);
+  // Grown by half again, so that a long line typed or pasted costs linear copying.
+  const size_t cap = static_cast<size_t>(l->capacity);
+  if (static_cast<size_t>(l->length) >= cap) growVsline(l, cap + cap / 2 + 16);
   int col = vs.cursorCol;
   if (l->length > col) {
     std::memmove(l->text + col + 1, l->text + col, static_cast<size_t>(l->length - col));
@@ -193,7 +195,16 @@ void insertVc(int c) {
   l->text[col] = static_cast<char>(c == 9 ? ' ' : c);
   ++l->length;
   ++vs.cursorCol;
-  if (cs.cwmode == CWMODE_WORKSHEET) reDrawWindow(REDRAW_CURRENT_LINE);
+  if (cs.keysWaiting) {
+    cs.typingDrawOwed = true;
+    return;
+  }
+  drawTypedLine();
+}
+
+void drawTypedLine() {
+  consoleState().typingDrawOwed = false;
+  if (consoleState().cwmode == CWMODE_WORKSHEET) reDrawWindow(REDRAW_CURRENT_LINE);
   else drawCurrentCmdLine();
 }
 
@@ -370,35 +381,49 @@ void cmd_end() {
 int grabLine() {
   consoleState().typedCount = 0;
   if (persistent().vscr.currentLine != persistent().vscr.cmdLast) initVideoBuf();
+  // Output still waiting for its frame shows before the wait for a key.
+  showPendingOutput();
   Terminal* t = currentTerminal();
   for (;;) {
     int key = t->getKey();
-    if (key < 0) key = -key;  // a failed read (-1) acts as Ctrl-A
+    // No key will come again: the session ends as the exit command ends it.
+    if (key == KEY_CODE_INPUT_ENDED) exitProgram();
+    if (key < 0) key = 1;  // a failed read acts as Ctrl-A
     const KeyBinding* b = findKeyBinding(key);
     // Every other key acts at the window's own place, where the command is.
     if (!b || !b->movesView) returnViewToBottom();
     // A Ctrl-C makes the read fail; the interrupt wins over the failed key.
     if (interruptDue()) takeInterrupt();
     if (key == 0) continue;
-    KeyEvent e{key, consoleState().prevCR};
-    consoleState().prevCR = key == 13;
-    if (b && b->handler(e)) return 0;
+    auto& cs = consoleState();
+    KeyEvent e{key, cs.prevCR};
+    cs.prevCR = key == 13;
+    cs.keysWaiting = t->keyWaiting();
+    int completed = b && b->handler(e);
+    cs.keysWaiting = false;
+    // The last key of a paste draws what the keys before it typed.
+    if (completed) {
+      cs.typingDrawOwed = false;  // the completed line was drawn whole
+      return 0;
+    }
+    if (cs.typingDrawOwed && !t->keyWaiting()) drawTypedLine();
   }
+}
+
+bool commandTextUnread() {
+  const auto& vs = persistent().vscr;
+  const vsline* r = vs.readLine;
+  if (!r) return false;
+  if (r != vs.cmdLast && !(r->next == vs.cmdLast && vs.cmdLast && vs.cmdLast->length <= VS_PREFIX_LEN))
+    return true;
+  // More statements wait on the same line: they run before a new prompt is shown.
+  return r->length > VS_PREFIX_LEN && vs.readCol < r->length && !unreadIsSeparators(r, vs.readCol);
 }
 
 namespace {
 // A new prompt, unless the command goes on from lines already typed.
 void promptForCommand() {
-  auto& vs = persistent().vscr;
-  vsline* r = vs.readLine;
-  if (r) {
-    if (r != vs.cmdLast &&
-        !(r->next == vs.cmdLast && vs.cmdLast && vs.cmdLast->length <= VS_PREFIX_LEN))
-      return;
-    // More statements wait on the same line: they run before a new prompt is shown.
-    if (r->length > VS_PREFIX_LEN && vs.readCol < r->length && !unreadIsSeparators(r, vs.readCol)) return;
-  }
-  initVideoBuf();
+  if (!commandTextUnread()) initVideoBuf();
 }
 }  // namespace
 

@@ -30,6 +30,8 @@ int grabLine();
 // One input line for the readline builtin; prompt is shown as text (may be null).
 char* getLine(const char* prompt, int* start, int* last);
 void setCmdBuffStat();
+// Whether the command being read has statements left past the read position.
+bool commandTextUnread();
 // Ctrl-C stops the whole typed command: what its lines hold past the stop is not read.
 void dropUnreadCommandText();
 void writeCmdHist();
@@ -39,6 +41,8 @@ void releaseCmdHist();
 
 // Editing steps, each on the current line of the command being typed.
 void insertVc(int c);
+// Draws the line typing changed: the current line in worksheet mode, else the command recoloured.
+void drawTypedLine();
 int cmd_enter();  // 1 when the command (or input line) was completed
 void brkVbLine();
 void rmPrevVc();

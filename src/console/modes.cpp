@@ -125,7 +125,9 @@ void reset_cwmode(int mode) {
   }
   // Screen mode leaves nothing drawn, but the console gets its colours and cursor back.
   if (cs.cwmode == CWMODE_SCREEN) restoreConsoleTerminal();
-  initVideoBuf();  // by the rules of the mode being left
+  // Statements after the switch on the same command still run, their output below every line;
+  // the prompt then comes after them, as after any command.
+  if (!(vs.cmdReady && commandTextUnread())) initVideoBuf();  // by the rules of the mode being left
   cs.cwmode = CWMODE_SHELL;
 }
 

@@ -1,6 +1,7 @@
 // The screen buffer: its lines, line breaks, redrawing, and the sink of the output functions.
 #include "console/screen.h"
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdarg>
 #include <cstdio>
@@ -20,6 +21,11 @@ namespace {
 
 const char BLANKS[] = "   ";
 
+long long steadyNanoseconds() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
 size_t maxLines() {
   return static_cast<size_t>(persistent().vscr.rows > 0 ? persistent().vscr.rows : 0) + VS_SCROLLBACK_LINES;
 }
@@ -31,6 +37,7 @@ vsline* newVsline() {
   l->capacity = VS_LINE_INIT_CAP;
   l->type = VS_FREE_LINE;
   l->length = 0;
+  l->errorText = false;
   l->prev = l->next = nullptr;
   return l;
 }
@@ -97,9 +104,10 @@ void appendIndent(int level) {
 
 // opbuff as a message on an output line of its own, indented.
 void printMessageLine(int redraw) {
-  addlnbrk(redraw, VS_OUTPUT_LINE, 0);
-  printStr(BLANKS, redraw);
-  printStr(consoleState().opbuff, redraw);
+  addlnbrk(0, VS_OUTPUT_LINE, 0);
+  printStr(BLANKS, 0);
+  printStr(consoleState().opbuff, 0);
+  if (redraw) reDrawWindow(REDRAW_LAZY);
   consoleState().has_error_msg = 0;
 }
 
@@ -122,7 +130,10 @@ void moveTerminalCursor(Terminal* t) {
 void eraseVsline(vsline* line) {
   if (line->length > 0) std::memset(line->text, ' ', static_cast<size_t>(line->length));
   line->length = 0;
+  line->errorText = false;
 }
+
+void markCurrentLineErrorText() { persistent().vscr.currentLine->errorText = true; }
 
 void growVsline(vsline* line, size_t need) {
   size_t old = static_cast<size_t>(line->capacity);
@@ -256,7 +267,8 @@ void saveVsLine(vsline* a, vsline* b) {
 void initVideoBuf(int below) {
   auto& vs = persistent().vscr;
   auto& cs = consoleState();
-  if (cs.cwmode == CWMODE_SCREEN) return;
+  // Screen mode draws nothing, but the prompt is made all the same: what is typed there, unseen,
+  // goes on a command line and runs (screen_end() typed blind gives the window back).
   // Worksheet mode moves on to the next command of the sheet when there is one.
   if (cs.cwmode == CWMODE_WORKSHEET && worksheetNewPrompt()) return;
   addlnbrk(0, VS_CMD_LINE, below);
@@ -272,9 +284,11 @@ void reDrawWindow(int mode) {
   auto& vs = persistent().vscr;
   auto& cs = consoleState();
   if (cs.cwmode == CWMODE_SCREEN) return;
+  long long started = 0;
   if (mode == REDRAW_LAZY) {
-    double elapsed = static_cast<double>(clock() - vs.lastRedraw) / 1000000.0;
-    if (elapsed < VS_LAZY_REDRAW_SECONDS) {
+    // Output comes far faster than a terminal shows it: the window follows once a frame.
+    started = steadyNanoseconds();
+    if (started < vs.nextOutputDraw) {
       vs.windowCurrent = 0;
       return;
     }
@@ -301,10 +315,13 @@ void reDrawWindow(int mode) {
     l = last->next;
   }
   moveTerminalCursor(t);
-  vs.lastRedraw = clock();
   t->refresh();
   vs.windowCurrent = 1;
   noteWindowDrawn();
+  if (mode == REDRAW_LAZY) {
+    long long ended = steadyNanoseconds();
+    vs.nextOutputDraw = ended + std::max(VS_FRAME_NANOSECONDS, (ended - started) * (VS_DRAW_SHARE_INVERSE - 1));
+  }
 }
 
 void placeCursor() {
@@ -320,7 +337,15 @@ void placeCursor() {
   t->refresh();
 }
 
-void freshScr() { reDrawWindow(REDRAW_FULL); }
+void freshScr() {
+  reDrawWindow(REDRAW_FULL);
+  // The next command's first output shows at once.
+  persistent().vscr.nextOutputDraw = 0;
+}
+
+void showPendingOutput() {
+  if (!persistent().vscr.windowCurrent) reDrawWindow(REDRAW_FULL);
+}
 
 void clearWindow() {
   auto& vs = persistent().vscr;
@@ -407,14 +432,15 @@ int sinkPrint(const char* fmt, va_list ap) {
   for (;;) {
     const char* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
     if (!nl) {
-      printStrN(p, static_cast<size_t>(end - p), 1);
+      printStrN(p, static_cast<size_t>(end - p), 0);
       break;
     }
     printStrN(p, static_cast<size_t>(nl - p), 0);
-    addlnbrk(1, VS_OUTPUT_CONT_LINE, 0);
+    addlnbrk(0, VS_OUTPUT_CONT_LINE, 0);
     p = nl + 1;
     if (p == end) break;
   }
+  reDrawWindow(REDRAW_LAZY);
   return static_cast<int>(len);
 }
 
@@ -428,7 +454,8 @@ void sinkOpenLine(int level, const char* fmt, va_list ap) {
   formatInto(fmt, ap, nullptr);
   addlnbrk(0, VS_OUTPUT_LINE, 0);
   appendIndent(level);
-  printStr(consoleState().opbuff, 1);
+  printStr(consoleState().opbuff, 0);
+  reDrawWindow(REDRAW_LAZY);
 }
 
 void sinkContinueLine(const char* fmt, va_list ap) {

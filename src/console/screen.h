@@ -18,7 +18,10 @@ constexpr int VS_INPUT_LINE = 6;       // line the readline builtin reads on
 constexpr int VS_PREFIX_LEN = 3;         // ">> " or three blanks, part of the line's text
 constexpr int VS_LINE_INIT_CAP = 512;    // bytes of a new line's text buffer
 constexpr int VS_SCROLLBACK_LINES = 2048; // lines kept beyond the window's rows
-constexpr double VS_LAZY_REDRAW_SECONDS = 200.0;
+// Output brings the window up to date at most once a frame, and spends at most a tenth of the
+// time drawing: a drawing that took longer puts the next off by nine times as long.
+constexpr long long VS_FRAME_NANOSECONDS = 40000000;
+constexpr long long VS_DRAW_SHARE_INVERSE = 10;
 
 // Console modes.
 constexpr int CWMODE_SHELL = 0;
@@ -26,7 +29,7 @@ constexpr int CWMODE_WORKSHEET = 1;
 constexpr int CWMODE_SCREEN = 2;
 
 // Redraw modes of reDrawWindow.
-constexpr int REDRAW_LAZY = 0;
+constexpr int REDRAW_LAZY = 0;  // output's drawing: once a frame at most
 constexpr int REDRAW_FULL = 1;
 constexpr int REDRAW_CURRENT_LINE = 2;
 
@@ -35,6 +38,7 @@ struct vsline {
   int capacity;
   int type;
   int length;      // characters used, the prefix included
+  bool errorText;  // drawn whole in the error colour (a command's error stream), not coloured as code
   vsline* prev;
   vsline* next;
 };
@@ -53,6 +57,8 @@ void saveVsLine(vsline* a, vsline* b);
 void growVsline(vsline* line, size_t need);
 // Blanks a line's used text and sets its length to 0.
 void eraseVsline(vsline* line);
+// The current line is drawn whole in the error colour, whatever it holds.
+void markCurrentLineErrorText();
 
 // The window.
 // A new prompt; below keeps it under a command left on the current line, which would else
@@ -60,6 +66,8 @@ void eraseVsline(vsline* line);
 void initVideoBuf(int below = 0);
 void reDrawWindow(int mode);
 void freshScr();
+// Draws the window when output made since its last drawing does not show yet.
+void showPendingOutput();
 void clearWindow();
 void resizeWindow();
 void waitKeyStroke();

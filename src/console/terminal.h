@@ -13,6 +13,8 @@ constexpr int KEY_CODE_SCROLL_BACK = 337;     // Shift+Up
 constexpr int KEY_CODE_PAGE_DOWN = 338;
 constexpr int KEY_CODE_PAGE_UP = 339;
 constexpr int KEY_CODE_RESIZE = 410;
+// What getKey gives when the terminal's input has ended or fails for good: no key will come.
+constexpr int KEY_CODE_INPUT_ENDED = -2;
 
 // Drawing attributes, independent of curses: a colour pair in the low byte, bold as a flag.
 constexpr int TERM_ATTR_PAIR_MASK = 0xff;
@@ -39,7 +41,7 @@ class Terminal {
   virtual void end() = 0;        // give the terminal back as it was
   virtual int rows() = 0;
   virtual int cols() = 0;
-  virtual int getKey() = 0;      // blocking; negative on a failed read
+  virtual int getKey() = 0;      // blocking; -1 on a failed read, KEY_CODE_INPUT_ENDED at the end
   virtual void ungetKey(int key) = 0;
   virtual void erase() = 0;
   virtual void clearLine(int row) = 0;
@@ -50,6 +52,8 @@ class Terminal {
   // Direct drawing by scripts in screen mode; the console's own drawing does not use these.
   virtual void setCursorVisible(bool) {}
   virtual int pollKey() { return -1; }  // a waiting key, or -1 at once when there is none
+  // Whether more input waits to be read (a paste, keys typed ahead); it is not taken.
+  virtual bool keyWaiting() { return false; }
   virtual void definePair(int, TermColour) {}  // foreground on black
   virtual void drawGlyph(int, int, TermGlyph, int) {}
   virtual void cursorPosition(int* row, int* col) { *row = *col = 0; }

@@ -1,6 +1,7 @@
 // Non-local exits: run-time and parse errors, the interrupt, and exception kinds.
 #include "core/exits.h"
 #include <csignal>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 #include "core/output.h"
@@ -15,6 +16,11 @@ std::vector<std::unique_ptr<Xex>>& kinds() {
   return all;
 }
 }  // namespace
+
+void exitProgram() {
+  if (exitHooks.finish) exitHooks.finish();
+  std::exit(0);
+}
 
 Xex* newXex(int symbol) { return new Xex{symbol, 0}; }
 

@@ -28,6 +28,8 @@ struct ExitHooks {
   void (*finish)();         // gives the terminal back before the program ends
 };
 extern ExitHooks exitHooks;
+// Ends the program as the exit command does: the terminal given back, status 0.
+[[noreturn]] void exitProgram();
 
 // The interrupt handler only sets this flag; the loops poll it.
 extern volatile std::sig_atomic_t g_interruptPending;

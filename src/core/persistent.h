@@ -36,7 +36,8 @@ struct VScreen {
   int windowCurrent;   // the window shows the buffer as it is
   int historyWritten;  // the current command is already in the history
   int viewBack;        // rows the window is moved up over the scroll-back (0: at its place)
-  clock_t lastRedraw;
+  // When output may next bring the window up to date (steady-clock nanoseconds); 0: at once.
+  int64_t nextOutputDraw;
 };
 
 // Everything here is made at start-up or grows as it is used, and holds records that values,

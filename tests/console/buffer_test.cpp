@@ -1,5 +1,6 @@
 // The screen buffer's bound and recycling, and when and how the window is redrawn.
 #include <gtest/gtest.h>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -181,26 +182,40 @@ TEST_F(Buffer, ClearWindowEmptiesTheWindowButKeepsTheLines) {
   EXPECT_EQ(t.rowText(1), undefinedSymbolLine("buf_nodef"));
 }
 
-TEST_F(Buffer, LineBreaksRedrawLazilyMessagesAtOnce) {
+// Output brings the window up to date once a frame: the first output after a command's end at
+// once, what follows within the frame when it ends (or the command does), never line by line.
+TEST_F(Buffer, OutputRedrawsOnceAFrame) {
   FakeTerminal& t = testTerminal();
+  auto& vs = persistent().vscr;
   freshScr();
-  int row = persistent().vscr.cursorRow;
-  xPrintLineBrk(1, VS_OUTPUT_LINE);
-  xPrint("quiet\n");  // line breaks within 200 s of processor time of the last redraw wait
-  EXPECT_EQ(persistent().vscr.windowCurrent, 0);
-  EXPECT_EQ(t.rowText(row), ">>");
+  EXPECT_EQ(vs.nextOutputDraw, 0);
+  int row = vs.cursorRow;
+  xPrintLineBrk(0, VS_OUTPUT_LINE);
+  xPrint("first\n");
+  EXPECT_EQ(vs.windowCurrent, 1);
+  EXPECT_EQ(t.rowText(row), "first");
+  EXPECT_GT(vs.nextOutputDraw, 0);
+  // Within the frame nothing is drawn, whichever output function it comes from.
+  vs.nextOutputDraw = INT64_MAX;
   int refreshes = t.refreshes;
-  xMesg("loud");
-  EXPECT_EQ(persistent().vscr.windowCurrent, 1);
-  EXPECT_GT(t.refreshes, refreshes);
-  EXPECT_EQ(t.rowText(row), "quiet");
-  EXPECT_EQ(t.rowText(row + 1), "");  // the line the line end of "quiet" started
-  EXPECT_EQ(t.rowText(row + 2), "   loud");
-  xPrintLineBrk(1, VS_OUTPUT_LINE);
-  persistent().vscr.lastRedraw = clock() - static_cast<clock_t>(201) * 1000000;  // long enough ago
-  xPrint("late\n");
-  EXPECT_EQ(persistent().vscr.windowCurrent, 1);
-  EXPECT_EQ(t.rowText(row + 3), "late");
+  xMesg("held");
+  xOpenLine(0, "%s", "opened");
+  xPrint("no line end");
+  EXPECT_EQ(vs.windowCurrent, 0);
+  EXPECT_EQ(t.refreshes, refreshes);
+  EXPECT_EQ(t.rowText(row + 2), "");
+  // The frame over, the next output shows all of it.
+  vs.nextOutputDraw = 0;
+  xPrint(", then more");
+  EXPECT_EQ(vs.windowCurrent, 1);
+  EXPECT_EQ(t.rowText(row + 2), "   held");
+  EXPECT_EQ(t.rowText(row + 3), "   openedno line end, then more");
+  // Held output shows when the command ends.
+  vs.nextOutputDraw = INT64_MAX;
+  xMesg("at the end");
+  EXPECT_EQ(vs.windowCurrent, 0);
+  freshScr();
+  EXPECT_EQ(t.rowText(row + 4), "   at the end");
 }
 
 TEST_F(Buffer, TypingIntoAStaleWindowRedrawsItFirst) {
@@ -223,10 +238,11 @@ TEST_F(Buffer, ScreenModeDrawsNothing) {
   consoleState().cwmode = CWMODE_SCREEN;
   xMesg("hidden");
   freshScr();
-  initVideoBuf();  // no prompt either
+  initVideoBuf();  // the prompt is made, unseen
   consoleState().cwmode = CWMODE_SHELL;
   EXPECT_EQ(t.refreshes, refreshes);
-  EXPECT_EQ(text(persistent().vscr.currentLine), "   hidden");
+  EXPECT_EQ(text(persistent().vscr.currentLine), ">> ");
+  EXPECT_EQ(text(persistent().vscr.currentLine->prev), "   hidden");
   resetConsole();
 }
 

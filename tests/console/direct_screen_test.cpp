@@ -1,7 +1,9 @@
 // The direct-screen builtins: the statuses they answer for every argument problem, what they
 // draw on the terminal, and screen mode taken and given back at the console.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <string>
 #include "library/builtins/screen_bf.h"
@@ -10,6 +12,7 @@
 #include "console/screen.h"
 #include "console/terminal.h"
 #include "support/console_harness.h"
+#include "support/interrupt_polls.h"
 #include "support/value_makers.h"
 #include "support/velmo_env.h"
 #include "values/construct.h"
@@ -207,6 +210,54 @@ TEST_F(DirectScreen, ScreenModeAtTheConsoleDrawsAndGivesTheConsoleBack) {
   for (int r = 0; r < 24; ++r) seen |= term().rowText(r).rfind(">> screen_init();", 0) == 0;
   EXPECT_TRUE(seen);
   EXPECT_EQ(commandOutput("sq", true), (std::vector<std::string>{"6"}));
+}
+
+// Screen mode draws no prompt: a command that fails there, or that Ctrl-C stops, gives the
+// console its window back as screen_end does, with the message, and the variables stay.
+TEST_F(DirectScreen, AFailureInScreenModeGivesTheConsoleBack) {
+  struct FailCase {
+    const char* what;
+    const char* command;
+    const char* message;  // the start of the error line shown, or null for none
+    uint64_t interruptAt;  // polls before Ctrl-C, 0 for no Ctrl-C
+  };
+  const FailCase cases[] = {
+      {"run-time error", "screen_init(); [1,2]*[3,4]\n", "   Error", 0},
+      {"undefined name", "screen_init(); undefined_sym_q + 1\n", "   Error", 0},
+      {"parse error", "screen_init(); 1 + )\n", "   Error", 0},
+      {"Ctrl-C in a loop", "screen_init(); while 1, end\n", nullptr, 1000},
+  };
+  for (const FailCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    runConsole("sk = 41\n");
+    {
+      InterruptAfterLastKey ctrlC(c.interruptAt);
+      if (!c.interruptAt) testTerminal().onLastKey = nullptr;
+      runConsole(c.command);
+    }
+    EXPECT_NE(getcwmode(), CWMODE_SCREEN);
+    EXPECT_TRUE(term().cursorVisible);
+    // The window shows the console again: the command, its message and a prompt.
+    std::vector<std::string> rows;
+    for (int r = 0; r < 24; ++r) rows.push_back(term().rowText(r));
+    auto shown = [&](const std::string& start) {
+      return std::any_of(rows.begin(), rows.end(), [&](const std::string& r) { return r.rfind(start, 0) == 0; });
+    };
+    EXPECT_TRUE(shown(std::string(">> ") + std::string(c.command, std::strlen(c.command) - 1)));
+    if (c.message) {
+      EXPECT_TRUE(shown(c.message));
+    }
+    EXPECT_EQ(commandOutput("sk + 1", true), (std::vector<std::string>{"42"}));
+  }
+}
+
+// The prompt is made in screen mode all the same, unseen: what is typed there runs.
+TEST_F(DirectScreen, ACommandTypedUnseenInScreenModeRuns) {
+  runConsole("sk = 3\nscreen_init()\n");
+  ASSERT_EQ(getcwmode(), CWMODE_SCREEN);
+  runConsole("sk = sk + 1; screen_end()\n");
+  EXPECT_EQ(getcwmode(), CWMODE_WORKSHEET);
+  EXPECT_EQ(commandOutput("sk", true), (std::vector<std::string>{"4"}));
 }
 
 TEST_F(DirectScreen, ChmodeLeavesScreenModeForShellMode) {

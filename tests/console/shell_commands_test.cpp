@@ -8,10 +8,12 @@
 #include <regex>
 #include <string>
 #include <vector>
+#include "console/colouring.h"
 #include "console/screen.h"
 #include "frontend/globals.h"
 #include "support/console_harness.h"
 #include "support/fake_terminal.h"
+#include "support/interrupt_polls.h"
 #include "support/recent_lines.h"
 #include "support/script_files.h"
 #include "support/velmo_env.h"
@@ -89,6 +91,39 @@ TEST_F(ShellCommands, SystemRunsTheCommandLineAndShowsItsOutput) {
   // A command that prints nothing shows only the two line breaks.
   EXPECT_EQ(run("system \"true\""), (std::vector<std::string>{"", ""}));
   EXPECT_TRUE(run("system 5").empty());
+}
+
+// The command's error stream comes through the console, each line of it drawn whole in the
+// error colour, in order with the output lines; nothing is written past the console.
+TEST_F(ShellCommands, SystemShowsTheErrorStreamInTheErrorColour) {
+  fs::current_path(dir_);
+  EXPECT_EQ(run("system \"echo out; ls /nonexistent_zz; sleep 0.2; echo after\""),
+            (std::vector<std::string>{"out", "ls: cannot access '/nonexistent_zz': No such file or directory",
+                                      "after", "", ""}));
+  freshScr();
+  bool drawn = false;
+  for (int r = 0; r < 24; ++r) {
+    if (testTerminal().rowText(r).rfind("ls: cannot access", 0) != 0) continue;
+    drawn = true;
+    EXPECT_EQ(testTerminal().attrAt(r, 0), syntax_attrs[SC_ERROR]);
+    EXPECT_EQ(testTerminal().attrAt(r, 30), syntax_attrs[SC_ERROR]);
+  }
+  EXPECT_TRUE(drawn);
+  // The commands' input is not the terminal's: one that reads it ends at once.
+  EXPECT_EQ(run("system \"cat; echo read\""), (std::vector<std::string>{"read", "", ""}));
+}
+
+// Ctrl-C ends the command's whole process group, one that ignores the interrupt included, and
+// the line after it in the command never runs.
+TEST_F(ShellCommands, CtrlCEndsACommandThatIgnoresIt) {
+  fs::current_path(dir_);
+  InterruptAfterLastKey ctrlC(40);
+  std::vector<std::string> lines = runConsole("system \"trap '' INT; sleep 60; echo done\"\n");
+  EXPECT_TRUE(ctrlC.taken());
+  for (const std::string& l : lines) {
+    bool commandLine = l.rfind(">>", 0) == 0;
+    EXPECT_TRUE(commandLine || l.find("done") == std::string::npos) << l;
+  }
 }
 
 TEST_F(ShellCommands, HelpShowsTheSubjectsFile) {

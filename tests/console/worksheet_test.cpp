@@ -1,6 +1,7 @@
 // Worksheet mode: the arrows walk over earlier commands, Enter re-runs the command under the
 // cursor in place of its old output, and chmode switches between the modes.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <string>
 #include <vector>
 #include "console/console_state.h"
@@ -100,6 +101,28 @@ TEST_F(Worksheet, ShellModeAgainPutsTheNextPromptBelowTheSheet) {
   EXPECT_EQ(getcwmode(), CWMODE_SHELL);
   EXPECT_EQ(persistent().vscr.currentLine, persistent().vscr.lastLine);
   EXPECT_EQ(lineText(persistent().vscr.cmdFirst), ">> ");
+}
+
+// What follows chmode on the same command runs in the mode it switched to, shown below it,
+// in either direction; an error after it is shown too.
+TEST_F(Worksheet, TheRestOfTheCommandAfterChmodeRuns) {
+  for (int from : {CWMODE_SHELL, CWMODE_WORKSHEET}) {
+    SCOPED_TRACE(from == CWMODE_SHELL ? "from shell mode" : "from worksheet mode");
+    resetConsole();
+    reset_cwmode(from);
+    runConsole("chmode; q9 = 9, q8 = 8\n");
+    EXPECT_NE(getcwmode(), from);
+    EXPECT_EQ(commandOutput("q9 + q8", true), (std::vector<std::string>{"17"}));
+    runConsole("chmode; 5\n");
+    EXPECT_EQ(getcwmode(), from);
+    std::vector<BufferLine> after = linesFrom(">> chmode; 5");
+    ASSERT_GE(after.size(), 2U);
+    EXPECT_EQ(after[1].text.substr(0, after[1].text.find_last_not_of(' ') + 1), "    5");
+    std::vector<std::string> failed = runConsole("chmode; undefined_after_chmode\n");
+    EXPECT_TRUE(std::any_of(failed.begin(), failed.end(), [](const std::string& l) {
+      return l.find("undefined_after_chmode") != std::string::npos && l.rfind("   Error", 0) == 0;
+    }));
+  }
 }
 
 }  // namespace

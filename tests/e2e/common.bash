@@ -10,6 +10,13 @@ E2E_TIMEOUT=${E2E_TIMEOUT:-8}        # seconds any one wait may take
 
 e2e_tmux() { TMUX_TMPDIR="$E2E_DIR" tmux -L "$E2E_SOCK" -f /dev/null "$@"; }
 
+# Ends the tmux server, and the next session goes to a server of its own: a new session on a
+# socket whose server is still shutting down fails with "server exited unexpectedly".
+e2e_stop_tmux() {
+  e2e_tmux kill-server >/dev/null 2>&1
+  E2E_SOCK="$E2E_SOCK-next"
+}
+
 e2e_cleanup() {
   e2e_tmux kill-server >/dev/null 2>&1
   rm -rf "$E2E_DIR"
@@ -30,9 +37,11 @@ fail() {
   exit 1
 }
 
-# Starts velmo in an 80x24 pane. When it ends, the pane shows whether the terminal modes
-# came back as they were and the exit status, and stays open so they can be read.
-start_velmo() {
+# Runs a command line (velmo with what it needs) in an 80x24 pane. When it ends, the pane shows
+# whether the terminal modes came back as they were and the exit status, and stays open so they
+# can be read.
+start_pane_running() {
+  local line=$1
   command -v tmux >/dev/null || { echo "FAIL [$E2E_NAME]: tmux is not installed" >&2; exit 1; }
   [ -n "$E2E_BIN" ] && [ -x "$E2E_BIN" ] || { echo "FAIL [$E2E_NAME]: no velmo binary at '$E2E_BIN'" >&2; exit 1; }
   mkdir -p "$E2E_DIR/home"
@@ -40,7 +49,7 @@ start_velmo() {
   cat >"$E2E_DIR/run.sh" <<RUN
 trap : INT
 before=\$(stty -g)
-"$E2E_BIN"
+$line
 status=\$?
 after=\$(stty -g)
 [ "\$before" = "\$after" ] && echo TTY_RESTORED
@@ -50,6 +59,11 @@ RUN
   TERM=${TERM:-xterm} e2e_tmux new-session -d -s velmo -x 80 -y 24 \
     "cd '$E2E_DIR' && HOME='$E2E_DIR/home' exec sh '$E2E_DIR/run.sh'" ||
     { echo "FAIL [$E2E_NAME]: tmux could not start a session" >&2; exit 1; }
+}
+
+# Starts velmo in the pane and waits for its first prompt.
+start_velmo() {
+  start_pane_running "\"$E2E_BIN\""
   wait_for_line '^>> ?$' "the first prompt"
 }
 

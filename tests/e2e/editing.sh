@@ -18,8 +18,10 @@ command_ran 2 "world" "Left and insert in the middle"
 keys "abXc" Left Left DC Enter
 command_ran 3 "abc" "Delete under the cursor"
 # Ctrl-C while waiting for a key leaves the program running at its prompt.
+keys "half"
+wait_for_line '^>> half$' "the typed text"
 keys C-c
-sleep 0.3
+wait_for_line '^>>$' "the prompt after Ctrl-C"
 keys "alive" Enter
 command_ran 4 "alive" "a command after Ctrl-C"
 [ "$(last_line)" = ">>" ] || fail "no new prompt after the last command"

@@ -5,16 +5,16 @@ source "$(dirname "$0")/common.bash"
 
 start_velmo
 keys 'ee_b = -1; ee_z = 0' Enter
-keys 'for ee_k = 1:1e13, ee_z = ee_k; end; ee_b = 7' Enter
-sleep 1
+keys 'ee_mark = 4242, for ee_k = 1:1e13, ee_z = ee_k; end; ee_b = 7' Enter
+wait_for_line '^ +4242$' "the statement before the loop"
 keys C-c
 keys 'ee_seen = ee_b * 1000' Enter
 wait_for_line '^ +-1000$' "the statement after the stopped loop left unrun"
 
 keys 'ee_half'
-sleep 0.3
+wait_for_line '^>> ee_half$' "the half-typed line"
 keys C-c
-sleep 0.3
+wait_for_line '^>>$' "the prompt Ctrl-C leaves below the half-typed line"
 keys 'ee_next = 2 + 3' Enter
 wait_for_line '^ +5$' "the command typed after Ctrl-C at the prompt"
 half=$(screen_text | grep -n '^>> ee_half$' | head -1 | cut -d: -f1)

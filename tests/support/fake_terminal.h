@@ -25,6 +25,7 @@ class FakeTerminal : public Terminal {
   void refresh() override { ++refreshes; }
   void setCursorVisible(bool on) override { cursorVisible = on; }
   int pollKey() override;  // the next queued key, -1 when none is queued
+  bool keyWaiting() override { return !keys.empty(); }
   void definePair(int pair, TermColour fg) override { pairColour[pair & TERM_ATTR_PAIR_MASK] = fg; }
   void drawGlyph(int row, int col, TermGlyph g, int attr) override;
   void cursorPosition(int* row, int* col) override { *row = cursorRow; *col = cursorCol; }

@@ -8,6 +8,7 @@
 #include "core/output.h"
 #include "console/modes.h"
 #include "console/screen.h"
+#include "library/builtins/shell_process.h"
 #include "library/builtins/varlist.h"
 #include "runtime/frames/errors.h"
 #include "core/exits.h"
@@ -17,10 +18,7 @@
 #include "values/memory.h"
 #include "values/pools.h"
 
-void exit_bf() {
-  if (exitHooks.finish) exitHooks.finish();
-  std::exit(0);
-}
+void exit_bf() { exitProgram(); }
 
 namespace {
 
@@ -40,8 +38,10 @@ constexpr size_t kOutputPiece = opbufflen - 1;
 
 // A line of any length goes out whole as plain text; no character is read as a format.
 // Bytes 0 cannot be part of a text line on the screen and are left out.
+// Ctrl-C is polled piece by piece, as a line may be megabytes long.
 void printPlain(const char* p, size_t n) {
   while (n > 0) {
+    pollInterrupt();
     size_t k = n < kOutputPiece ? n : kOutputPiece;
     size_t z = strnlen(p, k);
     if (z > 0) xPrint("%.*s", static_cast<int>(z), p);
@@ -81,7 +81,6 @@ void showLines(ShownStream& s) {
 }
 
 int closeFile(FILE* f) { return fclose(f); }
-int closePipe(FILE* f) { return pclose(f); }
 
 void showTextFile(FILE* f) {
   ShownStream s(f, closeFile);
@@ -176,14 +175,21 @@ Value* cat_bf(PcNode* node) {
   return theNullMat();
 }
 
-// The user's command line runs in the system's shell; its standard output is shown.
+// A line of the command's output, or of its error stream in the error colour; both go through
+// the console, so the window keeps what it shows.
+void showCommandLine(const char* text, size_t n, bool error) {
+  if (error) markCurrentLineErrorText();
+  printPlain(text, n);
+}
+
+// The user's command line runs in the system's shell; its standard output and error are shown.
 Value* system_bf(PcNode* node) {
   if (argCount(node) != 1) return theNullMat();
   Value* command = evalArg(node, 0);
   if (isString(command)) {
-    if (FILE* out = popen(strData(command), "r")) {
-      ShownStream s(out, closePipe);
-      showLines(s);
+    xPrintLineBrk(1, VS_OUTPUT_LINE);
+    if (runShellCommand(strData(command), showCommandLine, showPendingOutput)) {
+      xPrintLineBrk(1, VS_OUTPUT_CONT_LINE);
     } else {
       xMesg("Cannot open output");
     }

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <new>
 #include <stdexcept>
+#include "console/direct_screen.h"
 #include "console/editor.h"
 #include "console/screen.h"
 #include "runtime/exec/exec.h"
@@ -17,6 +18,9 @@
 namespace {
 // What a failed or interrupted command leaves behind is swept here.
 void recoverCommandLoop() {
+  // Screen mode draws no prompt and takes no keys but on a command line: a failure there would
+  // leave a blank window that nothing typed reaches, so the console takes its window back.
+  leaveScreenModeIfOn();
   recycleCompileState();
   dumpFuncStack();
   cleanTempMats();
