@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 #include "values/mpf.h"
+#include "values/mpfcore.h"
+#include "kernels/mp/mpfseries.h"
 
 namespace mpfixed {
 
@@ -48,6 +50,38 @@ Mpf* truncated(Compute compute, void* ctx);
 template <class F>
 Mpf* truncatedBy(F& f) {
   return truncated([](void* c, int64_t w, mpz_ptr y, int64_t* e) { return (*static_cast<F*>(c))(w, y, e); }, &f);
+}
+
+// m 2^e truncated to the precision, infinite or zero beyond the exponent range; m is spoiled.
+Mpf* fromExact(mpz_ptr m, int64_t e);
+
+// The value of f() truncated to the precision, where f computes a new record at the precision in
+// force, which this raises to w + 16 bits, within 2^9 units of its last place (a few rounded
+// operations on a formula that cancels nothing those bits do not cover). A special result of f
+// (an overflow) is the result.
+template <class F>
+Mpf* truncatedAtBits(F f) {
+  MpfKind special = MPF_FINITE;
+  auto compute = [&f, &special](int64_t w, mpz_ptr y, int64_t* e) {
+    Mpf* r;
+    {
+      mpfseries::WorkingBits bits(static_cast<int>(w + 16));
+      r = f();
+    }
+    special = r->kind;
+    bool ok = r->kind == MPF_FINITE && mpf_sign(r) != 0;
+    if (ok) {
+      int64_t shift = w + 16 - int64_t(mpz_sizeinbase(r->mantissa, 2));
+      if (shift >= 0) mpz_mul_2exp(y, r->mantissa, uint64_t(shift));
+      else mpz_tdiv_q_2exp(y, r->mantissa, uint64_t(-shift));
+      *e = int64_t(r->exponent) - shift;
+    }
+    freeMpf(r);
+    return ok;
+  };
+  Mpf* r = truncatedBy(compute);
+  if (special != MPF_FINITE) newSpecialMpf(r, special);
+  return r;
 }
 
 // |x| less a tiny amount, truncated to the current precision, with x's sign: the value of a
