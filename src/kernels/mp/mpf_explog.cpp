@@ -74,14 +74,9 @@ Mpf* mpf_exp(Mpf* x) {
     return r;
   }
   auto compute = [x, top](int64_t w, mpz_ptr y, int64_t* e) {
-    int64_t wide = w + std::max<int64_t>(top, 0) + 8;
-    mpfixed::Z xs, l2, k, f;
-    mpfixed::toFixed(x, wide, xs);
-    if (!mpfixed::ln2Fixed(l2, wide)) return false;
-    // k = round(x / log 2), f = x - k log 2
-    mpfixed::reduceFixed(k, f, xs, l2, uint64_t(wide - w));
-    if (!mpfixed::expFixed(y, f, w)) return false;
-    *e = int64_t(mpz_get_si(k)) - w;
+    int64_t k = 0;
+    if (!mpfixed::expOf(y, &k, x, top, w)) return false;
+    *e = k - w;
     return true;
   };
   return mpfixed::truncatedBy(compute);
@@ -216,6 +211,61 @@ Mpf* powerByLogs(Mpf* x, Mpf* y) {
   });
 }
 
+// z cut to `keep` bits, the dropped ones added to its exponent.
+void keepBits(mpz_ptr z, int64_t* e, int64_t keep) {
+  int64_t drop = int64_t(mpz_sizeinbase(z, 2)) - keep;
+  if (drop <= 0) return;
+  mpz_tdiv_q_2exp(z, z, uint64_t(drop));
+  *e += drop;
+}
+
+// Whether lo and hi truncate alike to n bits.
+bool truncateAlike(mpz_srcptr lo, mpz_srcptr hi, int64_t n, mpz_ptr t1, mpz_ptr t2) {
+  int64_t bits = int64_t(mpz_sizeinbase(hi, 2));
+  if (int64_t(mpz_sizeinbase(lo, 2)) != bits) return false;
+  if (bits <= n) return mpz_cmp(lo, hi) == 0;
+  mpz_tdiv_q_2exp(t1, lo, uint64_t(bits - n));
+  mpz_tdiv_q_2exp(t2, hi, uint64_t(bits - n));
+  return mpz_cmp(t1, t2) == 0;
+}
+
+// b^k, or its reciprocal, by squarings of the mantissa, each product cut to n + 40 + log2(k)
+// bits: a lower bound A of the power within 2^-(n + 36) of it. When A and its upper bound truncate
+// alike (or, for the reciprocal, 2^S / A and 2^S over the upper bound), that is the result;
+// else null, and the caller takes the slow way.
+Mpf* powerBySquarings(Mpf* b, uint64_t k, bool reciprocal) {
+  const int64_t n = valueState().max_mantissa_nbits;
+  const int64_t keep = n + 40 + std::bit_width(k);
+  mpfixed::Z acc, base, hi, t1, t2;
+  int64_t ea = 0, eb = b->exponent;
+  mpz_set_ui(acc, 1);
+  mpz_set(base, b->mantissa);
+  for (uint64_t left = k; left > 0;) {
+    if (left & 1) {
+      mpz_mul(acc, acc, base);
+      ea += eb;
+      keepBits(acc, &ea, keep);
+    }
+    left >>= 1;
+    if (left > 0) {
+      mpz_mul(base, base, base);
+      eb *= 2;
+      keepBits(base, &eb, keep);
+    }
+  }
+  mpz_tdiv_q_2exp(hi, acc, uint64_t(n + 36));
+  mpz_add_ui(hi, hi, 1);
+  mpz_add(hi, hi, acc);
+  if (!reciprocal) return truncateAlike(acc, hi, n, t1, t2) ? mpfixed::fromExact(acc, ea) : nullptr;
+  int64_t s = int64_t(mpz_sizeinbase(hi, 2)) + n + 2;
+  mpz_set_ui(t1, 0);
+  mpz_setbit(t1, uint64_t(s));
+  mpz_tdiv_q(hi, t1, hi);
+  mpz_tdiv_q(acc, t1, acc);
+  if (!truncateAlike(hi, acc, n, t1, t2)) return nullptr;
+  return mpfixed::fromExact(acc, -s - ea);
+}
+
 // b^k, or its reciprocal, for b > 0, truncated once. Short exact powers (up to about twice the
 // precision, a square of a full mantissa among them) are computed whole, and the reciprocal as
 // the quotient 2^S / b^k, which truncates as it does; longer ones by squarings at as many more
@@ -224,6 +274,9 @@ Mpf* wholePower(Mpf* b, uint64_t k, bool reciprocal) {
   const int64_t n = valueState().max_mantissa_nbits;
   int64_t bits = int64_t(mpz_sizeinbase(b->mantissa, 2)) - 1;
   if (bits > 0 && (k > uint64_t(2 * n + 64) || int64_t(k) * bits > 2 * n + 64)) {
+    // Exponents too large for an int64 product have long left the range.
+    if (k < (uint64_t(1) << 32) && std::abs(int64_t(b->exponent)) < (int64_t(1) << 30))
+      if (Mpf* r = powerBySquarings(b, k, reciprocal)) return r;
     int more = static_cast<int>(std::bit_width(k)) + 8;
     return mpfixed::truncatedAtBits([b, k, reciprocal, more] {
       mpfseries::WorkingBits wider(valueState().max_mantissa_nbits + more);
@@ -291,11 +344,11 @@ Mpf* mpf_pow(Mpf* x, Mpf* y) {
     if (x->kind == MPF_FINITE && y->kind == MPF_FINITE) return mpf_sign(y) > 0 ? allocMpf() : newSpecialMpf(nullptr, MPF_PINF);
     return newSpecialMpf(nullptr, MPF_NAN);
   }
-  if (y->kind != MPF_FINITE || (!whole && mpf_sign(x) < 0)) return newSpecialMpf(nullptr, MPF_NAN);
+  if (!whole && mpf_sign(x) < 0) return newSpecialMpf(nullptr, MPF_NAN);
   Mpf* ax = mpf_abs(x, nullptr);
   Mpf* r = nullptr;
   if (small) r = wholePower(ax, k < 0 ? 0ull - static_cast<uint64_t>(k) : static_cast<uint64_t>(k), k < 0);
-  else if (!whole) r = exactRootPower(ax, y);
+  else if (!whole && y->kind == MPF_FINITE) r = exactRootPower(ax, y);
   if (!r) r = powerByLogs(ax, y);
   freeMpf(ax);
   // A negative base to an odd power: odd only when the normal form keeps exponent 0.

@@ -279,6 +279,18 @@ bool expFixed(mpz_ptr out, mpz_srcptr f, int64_t w) {
   return done;
 }
 
+bool expOf(mpz_ptr y, int64_t* k, Mpf* x, int64_t top, int64_t w) {
+  int64_t wide = w + std::max<int64_t>(top, 0) + 8;
+  Z xs, l2, q, f;
+  toFixed(x, wide, xs);
+  if (!ln2Fixed(l2, wide)) return false;
+  // q = round(x / log 2), f = x - q log 2
+  reduceFixed(q, f, xs, l2, uint64_t(wide - w));
+  if (!expFixed(y, f, w)) return false;
+  *k = mpz_get_si(q);
+  return true;
+}
+
 bool cosSinFixed(mpz_ptr c, mpz_ptr s, mpz_srcptr r, int64_t w) {
   if (w < kSeriesBelow) return cosSinSmall(c, s, r, w);
   Z cc, ss, cv, sv, t1, t2;

@@ -31,6 +31,9 @@ void toFixed(Mpf* x, int64_t w, mpz_ptr out);
 void reduceFixed(mpz_ptr k, mpz_ptr r, mpz_srcptr x, mpz_srcptr c, uint64_t drop);
 // exp(f) for |f| < 1/2, within 2^6 units of the last place.
 bool expFixed(mpz_ptr out, mpz_srcptr f, int64_t w);
+// exp(x) = y 2^(k - w) for a finite x below 2^32 in size whose top bit is 2^(top - 1): x less k
+// log 2 by exp f, y within 2^7 units.
+bool expOf(mpz_ptr y, int64_t* k, Mpf* x, int64_t top, int64_t w);
 // cos(r) and sin(r) for |r| <= pi/4, within 2^6 units.
 bool cosSinFixed(mpz_ptr c, mpz_ptr s, mpz_srcptr r, int64_t w);
 // log(x) for a finite x > 0, within one unit.

@@ -35,19 +35,41 @@ Mpf* justInsideOne() {
   return r;
 }
 
-// f(E, 1/E) for E = e^|x|, at the precision in force raised by `more` bits.
-template <class F>
-Mpf* byExp(Mpf* x, int64_t more, F f) {
-  return mpfixed::truncatedAtBits([x, more, &f] {
-    mpfseries::WorkingBits bits(static_cast<int>(valueState().max_mantissa_nbits + more));
-    Mpf* ax = mpf_abs(x, nullptr);
-    Mpf* e = mpf_exp(ax);
-    Mpf* one = newInt(1);
-    Mpf* inv = div_mpf(one, e, nullptr);
-    Mpf* r = f(e, inv);
-    for (Mpf* t : {ax, e, one, inv}) freeMpf(t);
-    return r;
-  });
+enum class Hyperbolic { Sinh, Cosh, Tanh };
+
+// f(|x|) for a finite x, |x| < 2^32, from E = e^|x| = Y 2^(k - W) and 1/E = (2^(2W) / Y) 2^(-k - W)
+// at W = w + more + 8 bits, `more` the bits a difference near zero loses: with A = Y 2^(2k) and
+// I = 2^(2W) / Y, sinh and cosh are (A -+ I) 2^(-k - 1 - W) and tanh (A - I) / (A + I). Once 1/E is
+// below E's last place, sinh and cosh are E / 2.
+Mpf* byExp(Mpf* x, Hyperbolic f, int64_t more) {
+  Mpf* ax = mpf_abs(x, nullptr);
+  int64_t top = topBit(ax);
+  auto compute = [ax, top, f, more](int64_t w, mpz_ptr y, int64_t* e) {
+    int64_t W = w + more + 8, k = 0;
+    mpfixed::Z big, inv;
+    if (!mpfixed::expOf(big, &k, ax, top, W)) return false;
+    if (f != Hyperbolic::Tanh && k > W / 2 + 8) {
+      mpz_swap(y, big);
+      *e = k - 1 - W;
+      return true;
+    }
+    mpz_setbit(inv, uint64_t(2 * W));
+    mpz_tdiv_q(inv, inv, big);
+    mpz_mul_2exp(big, big, uint64_t(2 * k));
+    if (f == Hyperbolic::Cosh) mpz_add(y, big, inv);
+    else mpz_sub(y, big, inv);
+    *e = -k - 1 - W;
+    if (f == Hyperbolic::Tanh) {
+      mpz_add(big, big, inv);
+      mpz_mul_2exp(y, y, uint64_t(W));
+      mpz_tdiv_q(y, y, big);
+      *e = -W;
+    }
+    return true;
+  };
+  Mpf* r = mpfixed::truncatedBy(compute);
+  freeMpf(ax);
+  return r;
 }
 
 // log(v) for a new record v, which is freed.
@@ -70,12 +92,14 @@ Mpf* mpf_cosh(Mpf* x) {
   if (x->kind == MPF_NAN) return newSpecialMpf(nullptr, MPF_NAN);
   if (x->kind != MPF_FINITE) return newSpecialMpf(nullptr, MPF_PINF);
   if (mpf_sign(x) == 0 || tiny(x)) return newInt(1);
-  return byExp(x, 0, [](Mpf* e, Mpf* inv) { return div_mpf_by_int(add_mpf(e, inv, nullptr), 2); });
+  if (topBit(x) > 32) return newSpecialMpf(nullptr, MPF_PINF);
+  return byExp(x, Hyperbolic::Cosh, 0);
 }
 
 Mpf* mpf_sinh(Mpf* x) {
   if (x->kind != MPF_FINITE || mpf_sign(x) == 0 || tiny(x)) return copyMpf(x);
-  return withSignOf(x, byExp(x, lostTo(x), [](Mpf* e, Mpf* inv) { return div_mpf_by_int(sub_mpf(e, inv, nullptr), 2); }));
+  if (topBit(x) > 32) return newSpecialMpf(nullptr, mpf_sign(x) > 0 ? MPF_PINF : MPF_NINF);
+  return withSignOf(x, byExp(x, Hyperbolic::Sinh, lostTo(x)));
 }
 
 // 1 - 2 e^(-2|x|) lies just inside 1 once e^(-2|x|) is below the precision's last place.
@@ -85,13 +109,7 @@ Mpf* mpf_tanh(Mpf* x) {
   if (tiny(x)) return mpfixed::justInside(x);
   if (topBit(x) > 0 && std::fabs(mpf_to_double(x)) > (valueState().max_mantissa_nbits + 70) * 0.35)
     return withSignOf(x, justInsideOne());
-  return withSignOf(x, byExp(x, lostTo(x), [](Mpf* e, Mpf* inv) {
-    Mpf* num = sub_mpf(e, inv, nullptr);
-    Mpf* den = add_mpf(e, inv, nullptr);
-    div_mpf_by(num, den);
-    freeMpf(den);
-    return num;
-  }));
+  return withSignOf(x, byExp(x, Hyperbolic::Tanh, lostTo(x)));
 }
 
 // log(x + sqrt(x^2 - 1)) with x^2 - 1 = (x - 1)(x + 1), x - 1 exact: near 1 the value is about
