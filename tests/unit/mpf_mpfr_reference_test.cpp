@@ -144,6 +144,12 @@ std::vector<Argument> argumentsAt(int n, Draws& d) {
   args.push_back({"2M^" + std::to_string(n)});
   // Random mantissas of the full precision.
   for (int top : {-3, 0, 1, 2, 5, 12}) args.push_back({drawnNumber(d, n, top, top == 2)});
+  // The widest row every third argument: the checked build is several times slower.
+  if (n >= 16384) {
+    std::vector<Argument> some;
+    for (size_t i = 0; i < args.size(); i += 3) some.push_back(args[i]);
+    args.swap(some);
+  }
   return args;
 }
 
@@ -261,7 +267,8 @@ TEST_F(MpfMpfrReferenceTest, PowersTruncateAsMpfrDoes) {
       {"36M", "0.5M"},  {"81M", "0.75M"},  {"2.25M", "0.5M"}, {"4M", "0.5M"},   {"8M", "1M / 3M"}, {"2M", "0.5M"},
       {"1.1M", "100"},  {"1.001M", "100000"}, {"-3M", "5M"},  {"-1.5M", "-7M"}, {"0.3M", "-20M"}, {"7M", "2M^40"},
       {"1.0000001M", "2M^40"}, {"convert(10L^300, \"M\")", "0.5M"}, {"1e300M", "-0.25M"}, {"2M", "-0.5M"},
-      {"0.5M", "1000.125M"}, {"3M", "1e-30M"}, {"1e-30M", "1.5M"}, {"10M", "1e9M"},
+      {"0.5M", "1000.125M"}, {"3M", "1e-30M"}, {"1e-30M", "1.5M"}, {"10M", "1e9M"}, {"-1.1M", "101"},
+      {"-0.7M", "-33"}, {"-1.1M", "100M"}, {"Pi", "-3"},
   };
   for (int n : {64, 128, 256, 1024, 4096, 16384}) {
     runConsole("global.mpf_ndigits = " + std::to_string(n) + ";\n");

@@ -229,17 +229,17 @@ bool truncateAlike(mpz_srcptr lo, mpz_srcptr hi, int64_t n, mpz_ptr t1, mpz_ptr 
   return mpz_cmp(t1, t2) == 0;
 }
 
-// b^k, or its reciprocal, by squarings of the mantissa, each product cut to n + 40 + log2(k)
+// |b|^k, or its reciprocal, by squarings of the mantissa, each product cut to n + 40 + log2(k)
 // bits: a lower bound A of the power within 2^-(n + 36) of it. When A and its upper bound truncate
 // alike (or, for the reciprocal, 2^S / A and 2^S over the upper bound), that is the result;
 // else null, and the caller takes the slow way.
 Mpf* powerBySquarings(Mpf* b, uint64_t k, bool reciprocal) {
   const int64_t n = valueState().max_mantissa_nbits;
   const int64_t keep = n + 40 + std::bit_width(k);
-  mpfixed::Z acc, base, hi, t1, t2;
+  mpfixed::Pooled acc, base, hi, t1, t2;
   int64_t ea = 0, eb = b->exponent;
   mpz_set_ui(acc, 1);
-  mpz_set(base, b->mantissa);
+  mpz_abs(base, b->mantissa);
   for (uint64_t left = k; left > 0;) {
     if (left & 1) {
       mpz_mul(acc, acc, base);
@@ -257,16 +257,19 @@ Mpf* powerBySquarings(Mpf* b, uint64_t k, bool reciprocal) {
   mpz_add_ui(hi, hi, 1);
   mpz_add(hi, hi, acc);
   if (!reciprocal) return truncateAlike(acc, hi, n, t1, t2) ? mpfixed::fromExact(acc, ea) : nullptr;
-  int64_t s = int64_t(mpz_sizeinbase(hi, 2)) + n + 2;
+  // 2^S / A, and below it 2^S over the upper bound, less than 2^-(n + 35) of it away.
+  int64_t s = int64_t(mpz_sizeinbase(hi, 2)) + n + 40;
   mpz_set_ui(t1, 0);
   mpz_setbit(t1, uint64_t(s));
-  mpz_tdiv_q(hi, t1, hi);
   mpz_tdiv_q(acc, t1, acc);
+  mpz_tdiv_q_2exp(hi, acc, uint64_t(n + 35));
+  mpz_add_ui(hi, hi, 2);
+  mpz_sub(hi, acc, hi);
   if (!truncateAlike(hi, acc, n, t1, t2)) return nullptr;
   return mpfixed::fromExact(acc, -s - ea);
 }
 
-// b^k, or its reciprocal, for b > 0, truncated once. Short exact powers (up to about twice the
+// |b|^k, or its reciprocal, for b != 0, truncated once. Short exact powers (up to about twice the
 // precision, a square of a full mantissa among them) are computed whole, and the reciprocal as
 // the quotient 2^S / b^k, which truncates as it does; longer ones by squarings at as many more
 // bits as their rounding errors take, k times those of one product at most.
@@ -280,7 +283,8 @@ Mpf* wholePower(Mpf* b, uint64_t k, bool reciprocal) {
     int more = static_cast<int>(std::bit_width(k)) + 8;
     return mpfixed::truncatedAtBits([b, k, reciprocal, more] {
       mpfseries::WorkingBits wider(valueState().max_mantissa_nbits + more);
-      Mpf* r = mpf_pow_int(b, nullptr, static_cast<int>(k));
+      Mpf* r = mpf_abs(b, nullptr);
+      mpf_pow_int(r, r, static_cast<int>(k));
       if (reciprocal) {
         Mpf* one = newInt(1);
         div_mpf(one, r, r);
@@ -292,12 +296,13 @@ Mpf* wholePower(Mpf* b, uint64_t k, bool reciprocal) {
   // The exponent is far beyond the range long before its product can wrap.
   int64_t e = b->exponent;
   if (std::fabs(double(e) * double(k)) > 4e9) return (e > 0) != reciprocal ? newSpecialMpf(nullptr, MPF_PINF) : allocMpf();
-  mpfixed::Z p;
-  mpz_pow_ui(p, b->mantissa, k);
+  mpfixed::Pooled p;
+  mpz_abs(p, b->mantissa);
+  mpz_pow_ui(p, p, k);
   int64_t pe = e * int64_t(k);
   if (!reciprocal) return mpfixed::fromExact(p, pe);
   int64_t s = int64_t(mpz_sizeinbase(p, 2)) + n + 2;
-  mpfixed::Z q;
+  mpfixed::Pooled q;
   mpz_setbit(q, uint64_t(s));
   mpz_tdiv_q(q, q, p);
   return mpfixed::fromExact(q, -s - pe);
@@ -345,12 +350,15 @@ Mpf* mpf_pow(Mpf* x, Mpf* y) {
     return newSpecialMpf(nullptr, MPF_NAN);
   }
   if (!whole && mpf_sign(x) < 0) return newSpecialMpf(nullptr, MPF_NAN);
-  Mpf* ax = mpf_abs(x, nullptr);
+  // Each way reads the magnitude of x, and the sign is set after.
   Mpf* r = nullptr;
-  if (small) r = wholePower(ax, k < 0 ? 0ull - static_cast<uint64_t>(k) : static_cast<uint64_t>(k), k < 0);
-  else if (!whole && y->kind == MPF_FINITE) r = exactRootPower(ax, y);
-  if (!r) r = powerByLogs(ax, y);
-  freeMpf(ax);
+  if (small) r = wholePower(x, k < 0 ? 0ull - static_cast<uint64_t>(k) : static_cast<uint64_t>(k), k < 0);
+  else if (!whole && y->kind == MPF_FINITE) r = exactRootPower(x, y);
+  if (!r) {
+    Mpf* ax = mpf_abs(x, nullptr);
+    r = powerByLogs(ax, y);
+    freeMpf(ax);
+  }
   // A negative base to an odd power: odd only when the normal form keeps exponent 0.
   if (mpf_sign(x) < 0 && y->exponent == 0) mpf_negate(r);
   return r;

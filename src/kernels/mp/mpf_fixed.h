@@ -20,6 +20,17 @@ struct Z {
   mpz_ptr operator->() { return v; }
 };
 
+// An integer borrowed from the pool of records, whose mantissas keep their room: for the short
+// operands of a frequent operation, where making an integer anew costs more than its arithmetic.
+struct Pooled {
+  Mpf* rec = allocMpf();
+  Pooled() = default;
+  ~Pooled() { freeMpf(rec); }
+  Pooled(const Pooled&) = delete;
+  Pooled& operator=(const Pooled&) = delete;
+  operator mpz_ptr() { return rec->mantissa; }
+};
+
 // A value X at scale w stands for X / 2^w. Each kernel returns false when Ctrl-C cut it short,
 // its output then meaningless: the loop over the elements that asked takes the interrupt before
 // any result is kept.
