@@ -1,4 +1,4 @@
-// Multiprecision exponential, logarithms, powers and square root, and the cached log 2.
+// Multiprecision exponential, logarithms, powers, square and cube roots, and the cached log 2.
 #include <algorithm>
 #include <bit>
 #include <climits>
