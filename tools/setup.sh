@@ -16,10 +16,11 @@ build=${BUILD_DIR:-$root/build}
 [[ $build = /* ]] || build=$root/$build
 
 # lua5.4 is the peer bench/run.py times the scalar workloads against; ccache is for the manual
-# build line of DEVELOPERS.md.
+# build line of DEVELOPERS.md; libmpfr-dev gives the tests the reference values of the
+# multiprecision functions.
 packages=(g++ cmake make pkg-config libgfortran-12-dev libopenblas-dev liblapack-dev libblas-dev
   libsuitesparse-dev libpcre3-dev libncurses-dev libgmp-dev libboost-math-dev libfftw3-dev
-  libgtest-dev libsleef-dev tmux lua5.4 ccache)
+  libgtest-dev libsleef-dev libmpfr-dev tmux lua5.4 ccache)
 
 # NumPy is for the bench alone, mpmath for the accuracy check (bench/vecmath_accuracy.py) and
 # for writing the log and power kernels' tables (tools/powlog_tables.py); the build uses neither.

@@ -147,6 +147,9 @@ TEST_F(MpfFuncTest, ExactCasesAndSpecialValues) {
       {"2^1e300000000", [] { return mpf_pow(num("2").get(), num("1e300000000").get()); }, "inf"},
       {"0.5^1e300000000", [] { return mpf_pow(num("0.5").get(), num("1e300000000").get()); }, "0*2^0"},
       {"(-2)^-1e300000000", [] { return mpf_pow(num("-2").get(), num("-1e300000000").get()); }, "0*2^0"},
+      {"2^inf", [] { return mpf_pow(num("2").get(), special(MPF_PINF).get()); }, "inf"},
+      {"0.5^inf", [] { return mpf_pow(num("0.5").get(), special(MPF_PINF).get()); }, "0*2^0"},
+      {"(-2)^inf", [] { return mpf_pow(num("-2").get(), special(MPF_PINF).get()); }, "nan"},
       {"sqrt 0", [] { return mpf_sqrt(num("0").get()); }, "0*2^0"},
       {"sqrt 4", [] { return mpf_sqrt(num("4").get()); }, "1*2^1"},
       {"sqrt 1/4", [] { return mpf_sqrt(num("0.25").get()); }, "1*2^-1"},
@@ -157,8 +160,6 @@ TEST_F(MpfFuncTest, ExactCasesAndSpecialValues) {
       {"cos 2pi", [] { return mpf_cosine(own(timesPowerOfTwo(mpf_pi(nullptr), 1)).get()); }, "1*2^0"},
       {"sin 0", [] { return mpf_sine(num("0").get()); }, "0*2^0"},
       {"sin inf", [] { return mpf_sine(special(MPF_PINF).get()); }, "nan"},
-      {"tan pi", [] { return mpf_tan(own(mpf_pi(nullptr)).get()); }, "0*2^0"},
-      {"tan pi/2", [] { return mpf_tan(own(timesPowerOfTwo(mpf_pi(nullptr), -1)).get()); }, "nan"},
       {"acos 1", [] { return mpf_acos(num("1").get()); }, "0*2^0"},
       {"acos 2", [] { return mpf_acos(num("2").get()); }, "nan"},
       {"asin -1.5", [] { return mpf_asin(num("-1.5").get()); }, "nan"},
@@ -174,17 +175,20 @@ TEST_F(MpfFuncTest, ExactCasesAndSpecialValues) {
   };
   for (const Case& c : cases) EXPECT_EQ(exact(own(c.f()).get()), c.result) << c.what;
 
-  // The ends of asin and acos are exactly the multiples of pi.
+  // The ends of asin and acos are the multiples of pi truncated to the precision.
   Owned pi = own(mpf_pi(nullptr));
+  mpf_normalize(pi.get());
   Owned halfPi = own(timesPowerOfTwo(copyMpf(pi.get()), -1));
   EXPECT_TRUE(mpf_equal(own(mpf_acos(num("-1").get())).get(), pi.get()));
   EXPECT_TRUE(mpf_equal(own(mpf_asin(num("1").get())).get(), halfPi.get()));
   Owned asinm1 = own(mpf_asin(num("-1").get()));
   mp_int_neg(asinm1->mantissa, asinm1->mantissa);
   EXPECT_TRUE(mpf_equal(asinm1.get(), halfPi.get()));
-  // acos of the computed sqrt(1/2) is pi/4 exactly.
+  // acos of the computed sqrt(1/2), just below the root, lies at or just above pi/4.
   Owned quarter = own(timesPowerOfTwo(copyMpf(pi.get()), -2));
-  EXPECT_TRUE(mpf_equal(own(mpf_acos(own(mpf_sqrt(num("0.5").get())).get())).get(), quarter.get()));
+  Owned above = own(sub_mpf(own(mpf_acos(own(mpf_sqrt(num("0.5").get())).get())).get(), quarter.get(), nullptr));
+  EXPECT_GE(mpf_sign(above.get()), 0);
+  EXPECT_TRUE(mpf_sign(above.get()) == 0 || int64_t(mp_int_count_bits(above->mantissa)) + above->exponent < -get_mpf_ndigits() + 2);
 }
 
 TEST_F(MpfFuncTest, SymmetriesAndSigns) {

@@ -1,5 +1,6 @@
-// Multiprecision exponential, logarithms, powers and square root, and the cached log 2.
+// Multiprecision exponential, logarithms, powers, square and cube roots, and the cached log 2.
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -21,13 +22,6 @@ bool isWhole(Mpf* x) { return x->kind == MPF_FINITE && (x->exponent >= 0 || mpf_
 
 // 2^K - 1 <= |x| < 2^K for a finite non-zero x.
 int64_t topBit(Mpf* x) { return int64_t(mp_int_count_bits(x->mantissa)) + x->exponent; }
-
-// x's mantissa with the exponent that puts it in [1, 2).
-Mpf* mantissaPart(Mpf* x) {
-  Mpf* m = copyMpf(x);
-  m->exponent = 1 - mp_int_count_bits(x->mantissa);
-  return m;
-}
 
 // Whole k as an int, or false when it does not fit; a huge x is refused by its top bit
 // before any integer of its size is made.
@@ -80,81 +74,116 @@ Mpf* mpf_exp(Mpf* x) {
     return r;
   }
   auto compute = [x, top](int64_t w, mpz_ptr y, int64_t* e) {
-    int64_t wide = w + std::max<int64_t>(top, 0) + 8;
-    mpfixed::Z xs, l2, k, f;
-    mpfixed::toFixed(x, wide, xs);
-    if (!mpfixed::ln2Fixed(l2, wide)) return false;
-    // k = round(x / log 2), f = x - k log 2
-    mpfixed::reduceFixed(k, f, xs, l2, uint64_t(wide - w));
-    if (!mpfixed::expFixed(y, f, w)) return false;
-    *e = int64_t(mpz_get_si(k)) - w;
+    int64_t k = 0;
+    if (!mpfixed::expOf(y, &k, x, top, w)) return false;
+    *e = k - w;
     return true;
   };
   return mpfixed::truncatedBy(compute);
 }
 
-Mpf* mpf_log(Mpf* x) {
+namespace {
+
+// x - 1 exactly, for x in [1/2, 2): as long as x's mantissa, never cut.
+Mpf* minusOne(Mpf* x) {
+  Mpf* d = allocMpf();
+  if (x->exponent >= 0) {
+    mpz_mul_2exp(d->mantissa, x->mantissa, uint64_t(x->exponent));
+    mpz_sub_ui(d->mantissa, d->mantissa, 1);
+  } else {
+    mpz_setbit(d->mantissa, uint64_t(-int64_t(x->exponent)));
+    mpz_sub(d->mantissa, x->mantissa, d->mantissa);
+    d->exponent = x->exponent;
+  }
+  mpf_normalize(d);
+  return d;
+}
+
+// NaN, infinite or zero logarithms of special, negative, zero and unit arguments, as a new
+// record; null for the others.
+Mpf* logOfSpecial(Mpf* x) {
   if (x->kind == MPF_PINF) return newSpecialMpf(nullptr, MPF_PINF);
   if (x->kind != MPF_FINITE || mpf_sign(x) < 0) return newSpecialMpf(nullptr, MPF_NAN);
   if (mpf_sign(x) == 0) return newSpecialMpf(nullptr, MPF_NINF);
   if (mpf_compare_int(x, 1) == 0) return allocMpf();
-  const int64_t n = valueState().max_mantissa_nbits;
-  Mpf* one = newInt(1);
-  Mpf* d = sub_mpf(x, one, nullptr);
+  return nullptr;
+}
+
+// The bits below the point a logarithm of x needs for the places of its own: as many as x - 1
+// has zeros after the point near 1. Null or, for x within the last place of the precision of 1,
+// log x truncated: log(1 + d) = d - d^2/2 + ... lies just inside d when d > 0 and just beyond it
+// when d < 0, where d, exact, is its truncation.
+Mpf* nearOne(Mpf* x, int64_t* extra) {
+  *extra = 2;
+  int64_t tx = topBit(x);
+  if (tx != 0 && tx != 1) return nullptr;
+  Mpf* d = minusOne(x);
   int64_t top = topBit(d);
-  freeMpf(one);
-  // Near 1, log(1 + d) = d - d^2/2 + ... lies just inside d when d > 0; when d < 0 it lies just
-  // beyond, and d, exact there, is its truncation.
-  if (top < -(n / 2 + 40)) {
-    Mpf* r = mpf_sign(d) > 0 ? mpfixed::justInside(d) : copyMpf(d);
+  *extra = std::max<int64_t>(0, -top) + 2;
+  if (top < -(valueState().max_mantissa_nbits + 1)) {
+    if (mpf_sign(d) < 0) return d;
+    Mpf* r = mpfixed::justInside(d);
     freeMpf(d);
     return r;
   }
   freeMpf(d);
-  // The result is about as small as d: bits below the point for its places.
-  int64_t extra = std::max<int64_t>(0, -top) + 2;
-  auto compute = [x, extra](int64_t w, mpz_ptr y, int64_t* e) {
-    if (!mpfixed::logFixed(y, x, w + extra)) return false;
-    *e = -(w + extra);
+  return nullptr;
+}
+
+// log x / log base, for a finite base > 0 other than 1; log x itself for a null base.
+Mpf* logarithm(Mpf* x, Mpf* base) {
+  // A base below 1 turns the infinite logarithms round.
+  if (Mpf* r = logOfSpecial(x)) return base && mpf_compare_int(base, 1) < 0 ? mpf_negate(r) : r;
+  // Whole results that need no search: the powers of 2 and 10 (10^k = 5^k 2^k).
+  if (base && mpf_compare_int(base, 2) == 0 && mpz_cmpabs_ui(x->mantissa, 1) == 0) return newInt(x->exponent);
+  if (base && mpf_compare_int(base, 10) == 0 && x->exponent > 0 && x->exponent < 1000000 &&
+      std::fabs(double(mpz_sizeinbase(x->mantissa, 2)) - double(x->exponent) * std::log2(5.0)) < 2) {
+    mpfixed::Z five;
+    mpz_ui_pow_ui(five, 5, static_cast<unsigned long>(x->exponent));
+    if (mpz_cmp(five, x->mantissa) == 0) return newInt(x->exponent);
+  }
+  int64_t extra = 0, baseExtra = 0;
+  Mpf* tiny = nearOne(x, &extra);
+  if (tiny && !base) return tiny;
+  if (tiny) freeMpf(tiny);
+  if (base) {
+    // The quotient is as good as the smaller logarithm is to its own places, and as long as
+    // the larger's whole bits (at most 31) allow.
+    if (Mpf* t = nearOne(base, &baseExtra)) freeMpf(t);
+    extra += baseExtra + 32;
+  }
+  auto compute = [x, base, extra, baseExtra](int64_t w, mpz_ptr y, int64_t* e) {
+    int64_t s = w + extra;
+    *e = -s;
+    if (!base) return mpfixed::logFixed(y, x, s);
+    // The quotient of two logarithms each within one unit at more bits.
+    mpfixed::Z l, c;
+    int64_t t = s + baseExtra + 8;
+    // log 2 from its cache.
+    bool two = mpf_compare_int(base, 2) == 0;
+    if (!mpfixed::logFixed(l, x, t) || !(two ? mpfixed::ln2Fixed(c, t) : mpfixed::logFixed(c, base, t))) return false;
+    mpz_mul_2exp(l, l, uint64_t(s));
+    mpz_tdiv_q(y, l, c);
     return true;
   };
   return mpfixed::truncatedBy(compute);
 }
 
-Mpf* mpf_log10(Mpf* x) {
-  Mpf* r = mpf_log(x);
-  if (r->kind != MPF_FINITE) return r;
-  Mpf* ten = newInt(10);
-  Mpf* ln10 = mpf_log(ten);
-  div_mpf_by(r, ln10);
-  freeMpf(ln10);
-  freeMpf(ten);
+Mpf* logInBase(Mpf* x, int base) {
+  Mpf* b = newInt(base);
+  Mpf* r = logarithm(x, b);
+  freeMpf(b);
   return r;
 }
 
-// (k - 1) + log(m) / log 2 for x = m 2^(k - 1), m in [1, 2), so that powers of two come out
-// whole; near 1 the quotient of the logarithms directly.
-Mpf* mpf_log2(Mpf* x) {
-  if (x->kind == MPF_PINF) return newSpecialMpf(nullptr, MPF_PINF);
-  if (x->kind != MPF_FINITE || mpf_sign(x) < 0) return newSpecialMpf(nullptr, MPF_NAN);
-  if (mpf_sign(x) == 0) return newSpecialMpf(nullptr, MPF_NINF);
-  int64_t k = topBit(x);
-  Mpf* r;
-  {
-    mpfseries::GuardBits guard;
-    if (k >= -1 && k <= 1) {
-      r = div_mpf_by(mpf_log(x), get_mpf_log2_cached());
-    } else {
-      Mpf* m = mantissaPart(x);
-      r = div_mpf_by(mpf_log(m), get_mpf_log2_cached());
-      Mpf* whole = newInt(static_cast<int>(k - 1));
-      add_mpf_to(r, whole);
-      freeMpf(whole);
-      freeMpf(m);
-    }
-  }
-  mpf_normalize(r);
-  return r;
+}  // namespace
+
+Mpf* mpf_log(Mpf* x) { return logarithm(x, nullptr); }
+Mpf* mpf_log10(Mpf* x) { return logInBase(x, 10); }
+Mpf* mpf_log2(Mpf* x) { return logInBase(x, 2); }
+Mpf* mpf_log_base(Mpf* x, Mpf* base) {
+  if (base->kind != MPF_FINITE || mpf_sign(base) <= 0 || mpf_compare_int(base, 1) == 0) return newSpecialMpf(nullptr, MPF_NAN);
+  return logarithm(x, base);
 }
 
 namespace {
@@ -170,33 +199,138 @@ Mpf* powerByLogs(Mpf* x, Mpf* y) {
   double z = (std::log(mx) + (double(ex) + x->exponent) * std::log(2.0)) * mpf_to_double(y);
   if (z > 0.75e9) return newSpecialMpf(nullptr, MPF_PINF);
   if (z < -0.75e9) return allocMpf();
-  int64_t zb = std::max(0, std::ilogb(std::max(std::fabs(z), 1.0)) + 2);
-  bool overflow = false;
-  auto compute = [x, y, zb, &overflow](int64_t w, mpz_ptr out, int64_t* e) {
-    Mpf* r;
-    {
-      mpfseries::WorkingBits bits(static_cast<int>(w + zb + 16));
-      Mpf* l = mpf_log(x);
-      mul_mpf_by(l, y);
-      r = mpf_exp(l);
-      freeMpf(l);
+  // The error of y log x, 2^-(w + 12) of it at zb more bits, is 16 units of the result's last.
+  int zb = std::max(0, std::ilogb(std::max(std::fabs(z), 1.0)) + 2);
+  return mpfixed::truncatedAtBits([x, y, zb] {
+    mpfseries::WorkingBits more(valueState().max_mantissa_nbits + zb);
+    Mpf* l = mpf_log(x);
+    mul_mpf_by(l, y);
+    Mpf* r = mpf_exp(l);
+    freeMpf(l);
+    return r;
+  });
+}
+
+// z cut to `keep` bits, the dropped ones added to its exponent.
+void keepBits(mpz_ptr z, int64_t* e, int64_t keep) {
+  int64_t drop = int64_t(mpz_sizeinbase(z, 2)) - keep;
+  if (drop <= 0) return;
+  mpz_tdiv_q_2exp(z, z, uint64_t(drop));
+  *e += drop;
+}
+
+// Whether lo and hi truncate alike to n bits.
+bool truncateAlike(mpz_srcptr lo, mpz_srcptr hi, int64_t n, mpz_ptr t1, mpz_ptr t2) {
+  int64_t bits = int64_t(mpz_sizeinbase(hi, 2));
+  if (int64_t(mpz_sizeinbase(lo, 2)) != bits) return false;
+  if (bits <= n) return mpz_cmp(lo, hi) == 0;
+  mpz_tdiv_q_2exp(t1, lo, uint64_t(bits - n));
+  mpz_tdiv_q_2exp(t2, hi, uint64_t(bits - n));
+  return mpz_cmp(t1, t2) == 0;
+}
+
+// |b|^k, or its reciprocal, by squarings of the mantissa, each product cut to n + 40 + log2(k)
+// bits: a lower bound A of the power within 2^-(n + 36) of it. When A and its upper bound truncate
+// alike (or, for the reciprocal, 2^S / A and 2^S over the upper bound), that is the result;
+// else null, and the caller takes the slow way.
+Mpf* powerBySquarings(Mpf* b, uint64_t k, bool reciprocal) {
+  const int64_t n = valueState().max_mantissa_nbits;
+  const int64_t keep = n + 40 + std::bit_width(k);
+  mpfixed::Pooled acc, base, hi, t1, t2;
+  int64_t ea = 0, eb = b->exponent;
+  mpz_set_ui(acc, 1);
+  mpz_abs(base, b->mantissa);
+  for (uint64_t left = k; left > 0;) {
+    if (left & 1) {
+      mpz_mul(acc, acc, base);
+      ea += eb;
+      keepBits(acc, &ea, keep);
     }
-    // A zero is an underflow or a computation cut short, zero either way.
-    overflow = r->kind == MPF_PINF;
-    bool ok = r->kind == MPF_FINITE && mpf_sign(r) != 0;
-    if (ok) {
-      // w + 16 bits of it: the error of y log x, 2^-(w + 12) of it, is 16 units of them.
-      int64_t shift = w + 16 - int64_t(mp_int_count_bits(r->mantissa));
-      if (shift >= 0) mpz_mul_2exp(out, r->mantissa, uint64_t(shift));
-      else mpz_tdiv_q_2exp(out, r->mantissa, uint64_t(-shift));
-      *e = int64_t(r->exponent) - shift;
+    left >>= 1;
+    if (left > 0) {
+      mpz_mul(base, base, base);
+      eb *= 2;
+      keepBits(base, &eb, keep);
     }
+  }
+  mpz_tdiv_q_2exp(hi, acc, uint64_t(n + 36));
+  mpz_add_ui(hi, hi, 1);
+  mpz_add(hi, hi, acc);
+  if (!reciprocal) return truncateAlike(acc, hi, n, t1, t2) ? mpfixed::fromExact(acc, ea) : nullptr;
+  // 2^S / A, and below it 2^S over the upper bound, less than 2^-(n + 35) of it away.
+  int64_t s = int64_t(mpz_sizeinbase(hi, 2)) + n + 40;
+  mpz_set_ui(t1, 0);
+  mpz_setbit(t1, uint64_t(s));
+  mpz_tdiv_q(acc, t1, acc);
+  mpz_tdiv_q_2exp(hi, acc, uint64_t(n + 35));
+  mpz_add_ui(hi, hi, 2);
+  mpz_sub(hi, acc, hi);
+  if (!truncateAlike(hi, acc, n, t1, t2)) return nullptr;
+  return mpfixed::fromExact(acc, -s - ea);
+}
+
+// |b|^k, or its reciprocal, for b != 0, truncated once. Short exact powers (up to about twice the
+// precision, a square of a full mantissa among them) are computed whole, and the reciprocal as
+// the quotient 2^S / b^k, which truncates as it does; longer ones by squarings at as many more
+// bits as their rounding errors take, k times those of one product at most.
+Mpf* wholePower(Mpf* b, uint64_t k, bool reciprocal) {
+  const int64_t n = valueState().max_mantissa_nbits;
+  int64_t bits = int64_t(mpz_sizeinbase(b->mantissa, 2)) - 1;
+  if (bits > 0 && (k > uint64_t(2 * n + 64) || int64_t(k) * bits > 2 * n + 64)) {
+    // Exponents too large for an int64 product have long left the range.
+    if (k < (uint64_t(1) << 32) && std::abs(int64_t(b->exponent)) < (int64_t(1) << 30))
+      if (Mpf* r = powerBySquarings(b, k, reciprocal)) return r;
+    int more = static_cast<int>(std::bit_width(k)) + 8;
+    return mpfixed::truncatedAtBits([b, k, reciprocal, more] {
+      mpfseries::WorkingBits wider(valueState().max_mantissa_nbits + more);
+      Mpf* r = mpf_abs(b, nullptr);
+      mpf_pow_int(r, r, static_cast<int>(k));
+      if (reciprocal) {
+        Mpf* one = newInt(1);
+        div_mpf(one, r, r);
+        freeMpf(one);
+      }
+      return r;
+    });
+  }
+  // The exponent is far beyond the range long before its product can wrap.
+  int64_t e = b->exponent;
+  if (std::fabs(double(e) * double(k)) > 4e9) return (e > 0) != reciprocal ? newSpecialMpf(nullptr, MPF_PINF) : allocMpf();
+  mpfixed::Pooled p;
+  mpz_abs(p, b->mantissa);
+  mpz_pow_ui(p, p, k);
+  int64_t pe = e * int64_t(k);
+  if (!reciprocal) return mpfixed::fromExact(p, pe);
+  int64_t s = int64_t(mpz_sizeinbase(p, 2)) + n + 2;
+  mpfixed::Pooled q;
+  mpz_setbit(q, uint64_t(s));
+  mpz_tdiv_q(q, q, p);
+  return mpfixed::fromExact(q, -s - pe);
+}
+
+// x^y for a finite x > 0 and y = p / 2^q not whole, when x is the 2^q-th power of an r and r^p
+// is affordable: exact, truncated once; else null.
+Mpf* exactRootPower(Mpf* x, Mpf* y) {
+  int64_t q = -int64_t(y->exponent);
+  if (q > 30 || !mpz_fits_slong_p(y->mantissa)) return nullptr;
+  int64_t root = int64_t(1) << q;
+  if (x->exponent % root != 0) return nullptr;
+  Mpf* r = allocMpf();
+  if (mpz_cmp_ui(x->mantissa, 1) == 0) {
+    mpz_set_ui(r->mantissa, 1);
+  } else if (root > int64_t(mpz_sizeinbase(x->mantissa, 2)) || !mpz_root(r->mantissa, x->mantissa, uint64_t(root))) {
     freeMpf(r);
-    return ok;
-  };
-  Mpf* r = mpfixed::truncatedBy(compute);
-  if (overflow) newSpecialMpf(r, MPF_PINF);
-  return r;
+    return nullptr;
+  }
+  r->exponent = static_cast<int32_t>(x->exponent / root);
+  long p = mpz_get_si(y->mantissa);
+  if (p < INT_MIN + 1 || p > INT_MAX) {
+    freeMpf(r);
+    return nullptr;
+  }
+  Mpf* v = wholePower(r, uint64_t(p < 0 ? -p : p), p < 0);
+  freeMpf(r);
+  return v;
 }
 
 }  // namespace
@@ -205,45 +339,61 @@ Mpf* mpf_pow(Mpf* x, Mpf* y) {
   if (y->kind == MPF_NAN) return newSpecialMpf(nullptr, MPF_NAN);
   // The operators' power answers as the real one: a finite x to the power 0 is 1, 0^0 too.
   if (x->kind == MPF_FINITE && y->kind == MPF_FINITE && mpf_sign(y) == 0) return newInt(1);
-  int k = 0;
-  if (isWhole(y) && wholeToInt(y, &k)) return mpf_pow_signed_int(x, k);
   bool whole = isWhole(y);
-  // Zero to any other finite exponent: 0 above 0, infinite below, as for reals.
-  if (x->kind == MPF_FINITE && y->kind == MPF_FINITE && mpf_sign(x) == 0)
-    return mpf_sign(y) > 0 ? allocMpf() : newSpecialMpf(nullptr, MPF_PINF);
-  if (x->kind != MPF_FINITE || (!whole && mpf_sign(x) <= 0)) return newSpecialMpf(nullptr, MPF_NAN);
-  Mpf* ax = mpf_abs(x, nullptr);
-  Mpf* r = powerByLogs(ax, y);
-  // A negative base to a whole power: odd only when the normal form keeps exponent 0.
-  if (mpf_sign(x) < 0 && y->exponent == 0) {
-    if (r->kind == MPF_FINITE) mp_int_neg(r->mantissa, r->mantissa);
-    else if (r->kind == MPF_PINF) r->kind = MPF_NINF;
+  int k = 0;
+  bool small = whole && wholeToInt(y, &k);
+  // Zero to any other finite exponent: 0 above 0, infinite below, as for reals; a special base
+  // is NaN.
+  if (x->kind != MPF_FINITE || mpf_sign(x) == 0) {
+    if (small) return mpf_pow_signed_int(x, k);
+    if (x->kind == MPF_FINITE && y->kind == MPF_FINITE) return mpf_sign(y) > 0 ? allocMpf() : newSpecialMpf(nullptr, MPF_PINF);
+    return newSpecialMpf(nullptr, MPF_NAN);
   }
-  freeMpf(ax);
+  if (!whole && mpf_sign(x) < 0) return newSpecialMpf(nullptr, MPF_NAN);
+  // Each way reads the magnitude of x, and the sign is set after.
+  Mpf* r = nullptr;
+  if (small) r = wholePower(x, k < 0 ? 0ull - static_cast<uint64_t>(k) : static_cast<uint64_t>(k), k < 0);
+  else if (!whole && y->kind == MPF_FINITE) r = exactRootPower(x, y);
+  if (!r) {
+    Mpf* ax = mpf_abs(x, nullptr);
+    r = powerByLogs(ax, y);
+    freeMpf(ax);
+  }
+  // A negative base to an odd power: odd only when the normal form keeps exponent 0.
+  if (mpf_sign(x) < 0 && y->exponent == 0) mpf_negate(r);
   return r;
 }
+
+namespace {
+
+// The root of m 2^e for m != 0 (odd roots keep the sign): the exact integer root of the mantissa made long enough for the
+// precision, which truncates as the root does.
+Mpf* rootOf(Mpf* x, int degree) {
+  mpfixed::Z m;
+  mpz_abs(m, x->mantissa);
+  int64_t e = x->exponent;
+  int64_t off = ((e % degree) + degree) % degree;
+  int64_t want = int64_t(degree) * (valueState().max_mantissa_nbits + 2);
+  int64_t more = std::max<int64_t>(0, want - int64_t(mpz_sizeinbase(m, 2)) - off);
+  more = (more + degree - 1) / degree * degree + off;
+  mpz_mul_2exp(m, m, uint64_t(more));
+  if (degree == 2) mpz_sqrt(m, m);
+  else mpz_root(m, m, unsigned(degree));
+  if (mpf_sign(x) < 0) mpz_neg(m, m);
+  return mpfixed::fromExact(m, (e - more) / degree);
+}
+
+}  // namespace
 
 Mpf* mpf_sqrt(Mpf* x) {
   if (x->kind == MPF_PINF) return newSpecialMpf(nullptr, MPF_PINF);
   if (x->kind != MPF_FINITE || mpf_sign(x) < 0) return newSpecialMpf(nullptr, MPF_NAN);
   if (mpf_sign(x) == 0) return allocMpf();
-  int64_t k = topBit(x);
-  int64_t parity = ((k % 2) + 2) % 2;
-  Mpf* xs = copyMpf(x);  // 1/2 <= xs < 2
-  xs->exponent = static_cast<int32_t>(parity - mp_int_count_bits(x->mantissa));
-  Mpf* r = double_to_mpf(std::sqrt(mpf_to_double(xs)), nullptr);
-  Mpf* prev = allocMpf();
-  Mpf* q = allocMpf();
-  for (int i = 0; i < mpfseries::newtonRounds(); ++i) {
-    copyMpfTo(r, prev);
-    add_mpf(prev, div_mpf(xs, prev, q), r);
-    div_mpf_by_int(r, 2);
-    if (mpf_equal(r, prev)) break;
-  }
-  r->exponent = static_cast<int32_t>(int64_t(r->exponent) + (k - parity) / 2);
-  mpf_normalize(r);
-  freeMpf(q);
-  freeMpf(prev);
-  freeMpf(xs);
-  return r;
+  return rootOf(x, 2);
+}
+
+// Odd: a negative number has one.
+Mpf* mpf_cbrt(Mpf* x) {
+  if (x->kind != MPF_FINITE || mpf_sign(x) == 0) return copyMpf(x);
+  return rootOf(x, 3);
 }

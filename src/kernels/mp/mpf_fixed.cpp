@@ -279,6 +279,18 @@ bool expFixed(mpz_ptr out, mpz_srcptr f, int64_t w) {
   return done;
 }
 
+bool expOf(mpz_ptr y, int64_t* k, Mpf* x, int64_t top, int64_t w) {
+  int64_t wide = w + std::max<int64_t>(top, 0) + 8;
+  Z xs, l2, q, f;
+  toFixed(x, wide, xs);
+  if (!ln2Fixed(l2, wide)) return false;
+  // q = round(x / log 2), f = x - q log 2
+  reduceFixed(q, f, xs, l2, uint64_t(wide - w));
+  if (!expFixed(y, f, w)) return false;
+  *k = mpz_get_si(q);
+  return true;
+}
+
 bool cosSinFixed(mpz_ptr c, mpz_ptr s, mpz_srcptr r, int64_t w) {
   if (w < kSeriesBelow) return cosSinSmall(c, s, r, w);
   Z cc, ss, cv, sv, t1, t2;
@@ -350,11 +362,12 @@ bool logFixed(mpz_ptr out, Mpf* x, int64_t w) {
 
 Mpf* truncated(Compute compute, void* ctx) {
   const int64_t n = valueState().max_mantissa_nbits;
-  int64_t w = n + 64;
   Z y, mag, lo, hi;
-  for (int tries = 0;; ++tries) {
+  // Each try doubles the bits beyond the precision; a value within 2^-(2n + 1000) of a boundary
+  // after them all lies on it (the exact results are caught before this and are few).
+  for (int64_t extra = 64;; extra = 2 * extra + 64) {
     int64_t e = 0;
-    if (!compute(ctx, w, y, &e)) return allocMpf();
+    if (!compute(ctx, n + extra, y, &e)) return allocMpf();
     int sign = mpz_sgn(y);
     if (sign == 0) return allocMpf();
     mpz_abs(mag, y);
@@ -363,28 +376,32 @@ Mpf* truncated(Compute compute, void* ctx) {
     int64_t b = bitsOf(hi);
     int64_t drop = std::max<int64_t>(0, b - n);
     bool sure = drop == 0 || (mpz_sgn(lo) > 0 && bitsOf(lo) == b);
-    if (sure && drop > 0) {
+    if (drop > 0) {
       mpz_fdiv_q_2exp(lo, lo, uint64_t(drop));
       mpz_fdiv_q_2exp(hi, hi, uint64_t(drop));
-      sure = mpz_cmp(lo, hi) == 0;
+      sure = sure && mpz_cmp(lo, hi) == 0;
     }
-    if (!sure && tries < 3) {
-      w = n + 2 * (w - n) + 64;
-      continue;
-    }
-    // Sure, or at a boundary after the tries: an exact value lies on it.
-    if (sure) mpz_fdiv_q_2exp(mag, mag, uint64_t(drop));
-    else mpz_fdiv_q_2exp(mag, hi, uint64_t(drop));
-    int64_t top = e + drop + bitsOf(mag);
-    if (top >= kExpLimit) return newSpecialMpf(nullptr, sign > 0 ? MPF_PINF : MPF_NINF);
-    Mpf* r = allocMpf();
-    if (top < -kExpLimit) return r;
-    if (sign < 0) mpz_neg(mag, mag);
-    mpz_swap(r->mantissa, mag);
-    r->exponent = static_cast<int32_t>(e + drop);
-    mpf_normalize(r);
-    return r;
+    if (!sure && extra < n + 1024) continue;
+    // Sure, the two ends truncating alike, or on a boundary: the upper end's truncation.
+    if (drop == 0) mpz_swap(hi, mag);
+    if (sign < 0) mpz_neg(hi, hi);
+    return fromExact(hi, e + drop);
   }
+}
+
+Mpf* fromExact(mpz_ptr m, int64_t e) {
+  int sign = mpz_sgn(m);
+  if (sign == 0) return allocMpf();
+  int64_t top = e + bitsOf(m);
+  if (top >= kExpLimit) return newSpecialMpf(nullptr, sign > 0 ? MPF_PINF : MPF_NINF);
+  Mpf* r = allocMpf();
+  if (top < -kExpLimit) return r;
+  // Cut to the precision here, where the exponent still fits.
+  int64_t drop = std::max<int64_t>(0, bitsOf(m) - valueState().max_mantissa_nbits);
+  mpz_tdiv_q_2exp(r->mantissa, m, uint64_t(drop));
+  r->exponent = static_cast<int32_t>(e + drop);
+  mpf_normalize(r);
+  return r;
 }
 
 Mpf* justInside(Mpf* x) {

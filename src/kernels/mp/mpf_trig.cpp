@@ -17,279 +17,151 @@ int mpf_pi_ndigits = 0;
 
 Mpf* newInt(int k) { return int_to_mpf(k, allocMpf()); }
 
-// pi / 2^p from the cache, which always holds at least the current precision.
-Mpf* piOver(int p) {
-  Mpf* pi = mpf_pi(nullptr);
-  pi->exponent -= p;
-  return pi;
-}
-
-Mpf* sqrtHalf() {
-  Mpf* half = allocMpf();
-  mp_int_set_value(half->mantissa, 1);
-  half->exponent = -1;
-  Mpf* r = mpf_sqrt(half);
-  freeMpf(half);
-  return r;
-}
-
 void negate(Mpf* x) {
   if (x->kind == MPF_FINITE) mp_int_neg(x->mantissa, x->mantissa);
   else if (x->kind != MPF_NAN) x->kind = x->kind == MPF_PINF ? MPF_NINF : MPF_PINF;
 }
 
-// |x| against pi/4 at the precision: a quotient beyond the exponent range leaves nothing to
-// reduce (lost); a whole one, a multiple of pi/4 as the precision holds it, has the exact
-// values of its octant (its exponent and value mod 8 kept). Other arguments are reduced apart,
-// at the bits their result needs.
-struct Reduced {
-  bool lost = false;
-  bool whole = false;
-  int octant = 0;
-  int32_t exponent = 0;
-};
+int64_t topBit(Mpf* x) { return int64_t(mp_int_count_bits(x->mantissa)) + x->exponent; }
 
-// The whole part of q mod 8; a whole q with exponent 3 or more is a multiple of 8.
-int octantOf(Mpf* q) {
-  if (q->exponent >= 3) return 0;
-  BigInt* z = allocBigInt();
-  mpf_to_big_int(q, z);
-  BigInt* low = allocBigInt();
-  mp_int_abs(z, z);
-  mp_int_div_pow2(z, 3, nullptr, low);
-  int k = 0;
-  mp_int_to_int(low, &k);
-  freeBigInt(low);
-  freeBigInt(z);
-  return k;
+// Arguments beyond 2^kReduceLimit would need pi to more bits than a session can afford.
+constexpr int64_t kReduceLimit = 8 * int64_t(kMpfMaxNdigits);
+
+enum class Trig { Sin, Cos, Tan, Cot, Sec, Csc };
+
+bool isOdd(Trig f) { return f != Trig::Cos && f != Trig::Sec; }
+
+// 2^(2 scale) / v at scale `scale`.
+void reciprocalAt(mpz_ptr out, mpz_srcptr v, int64_t scale) {
+  mpfixed::Z one;
+  mpz_setbit(one, uint64_t(2 * scale));
+  mpz_tdiv_q(out, one, v);
 }
 
-Reduced reduce(Mpf* ax) {
-  Reduced out;
-  Mpf* quarter = piOver(2);
-  Mpf* q = div_mpf(ax, quarter, nullptr);
-  if (q->kind != MPF_FINITE) {
-    out.lost = true;
-  } else if (q->exponent >= 0) {
-    out.octant = octantOf(q);
-    out.whole = true;
-    out.exponent = q->exponent;
+// f(ax) for ax > 0 at w bits or more within a unit of the last: ax = k pi/2 + r, reduced with pi
+// to as many more bits as ax has above the point, and again with more while r is too small to
+// hold the bits the quotients need; cos r and sin r then give every function by k's quadrant.
+bool reducedValue(Mpf* ax, Trig f, int64_t top, int64_t* extra, int64_t w, mpz_ptr y, int64_t* e) {
+  mpfixed::Z xs, halfPi, k, r, c, s;
+  const int64_t need = w + 24;
+  int64_t scale = 0;
+  for (int round = 0;; ++round) {
+    scale = need + *extra;
+    int64_t wide = scale + std::max<int64_t>(top, 0) + 8;
+    mpfixed::toFixed(ax, wide, xs);
+    if (!mpfixed::piFixed(halfPi, wide - 1)) return false;
+    // k = round(ax / (pi/2)), r = ax - k pi/2
+    mpfixed::reduceFixed(k, r, xs, halfPi, uint64_t(wide - scale));
+    int64_t bits = mpz_sgn(r) == 0 ? 0 : int64_t(mpz_sizeinbase(r, 2));
+    if (bits >= need || round >= 6) break;
+    *extra += need - bits + 8;
   }
-  freeMpf(q);
-  freeMpf(quarter);
-  return out;
+  if (!mpfixed::cosSinFixed(c, s, r, scale)) return false;
+  unsigned long quadrant = mpz_fdiv_ui(k, 4);
+  bool even = quadrant % 2 == 0;
+  // sin: s, c, -s, -c by quadrant; cos: c, -s, -c, s; tan = sin / cos; the rest their reciprocals.
+  bool sineNegative = quadrant >= 2, cosineNegative = quadrant == 1 || quadrant == 2;
+  mpz_ptr sine = even ? s : c;
+  mpz_ptr cosine = even ? c : s;
+  bool negative = false;
+  switch (f) {
+    case Trig::Sin: mpz_swap(y, sine); negative = sineNegative; break;
+    case Trig::Cos: mpz_swap(y, cosine); negative = cosineNegative; break;
+    case Trig::Csc: reciprocalAt(y, sine, scale); negative = sineNegative; break;
+    case Trig::Sec: reciprocalAt(y, cosine, scale); negative = cosineNegative; break;
+    case Trig::Tan:
+    case Trig::Cot:
+      if (f == Trig::Cot) std::swap(sine, cosine);
+      mpz_mul_2exp(sine, sine, uint64_t(scale));
+      mpz_tdiv_q(y, sine, cosine);
+      negative = sineNegative != cosineNegative;
+      break;
+  }
+  if (negative) mpz_neg(y, y);
+  // The quotients may be far longer than w bits, and their errors as long: w + 8 of them.
+  int64_t cut = std::max<int64_t>(0, int64_t(mpz_sizeinbase(y, 2)) - (w + 8));
+  mpz_tdiv_q_2exp(y, y, uint64_t(cut));
+  *e = cut - scale;
+  return true;
 }
 
-// The exact values at whole multiples k of pi/4: 0, 1 or -1, or +-sqrt(1/2) for odd k.
-Mpf* exactOctant(int k, bool sine) {
-  static constexpr int kValueAt[2][8] = {
-      {0, 2, 1, 2, 0, -2, -1, -2},  // sine; 2 stands for sqrt(1/2)
-      {1, 2, 0, -2, -1, -2, 0, 2},  // cosine
-  };
-  int v = kValueAt[sine ? 0 : 1][k];
-  if (v == 1 || v == -1 || v == 0) return newInt(v);
-  Mpf* h = sqrtHalf();
-  if (v < 0) negate(h);
-  return h;
+// 1/ax truncated, less a tiny amount when `inside`: exact reciprocals step down a place.
+Mpf* reciprocalNudged(Mpf* ax, bool inside) {
+  mpfixed::Z q, rem;
+  int64_t s = int64_t(mpz_sizeinbase(ax->mantissa, 2)) + valueState().max_mantissa_nbits + 2;
+  mpz_setbit(q, uint64_t(s));
+  mpz_tdiv_qr(q, rem, q, ax->mantissa);
+  if (inside && mpz_sgn(rem) == 0) mpz_sub_ui(q, q, 1);
+  return mpfixed::fromExact(q, -s - int64_t(ax->exponent));
 }
 
-// sin or cos of ax > 0: ax = k pi/2 + r with |r| <= pi/4, reduced with pi to as many bits as
-// ax has above the point, and the value that is sin r (k even for the sine, odd for the cosine)
-// reduced again with more bits while r is too small to hold the precision's.
-Mpf* reducedValue(Mpf* ax, bool sine) {
-  const int64_t n = valueState().max_mantissa_nbits;
-  int64_t top = int64_t(mp_int_count_bits(ax->mantissa)) + ax->exponent;
-  // Tiny: sin x lies just inside x, cos x just inside 1.
-  if (top < -(n / 2 + 40)) {
-    if (sine) return mpfixed::justInside(ax);
-    Mpf* one = newInt(1);
-    Mpf* r = mpfixed::justInside(one);
-    freeMpf(one);
+// Tiny: sin x lies just inside x, cos x and sec x about 1, tan x just beyond x, cot x and csc x
+// about 1/x; null when x is not that small.
+Mpf* tinyValue(Mpf* ax, Trig f, int64_t top) {
+  if (top >= -(valueState().max_mantissa_nbits / 2 + 40)) return nullptr;
+  switch (f) {
+    case Trig::Sin: return mpfixed::justInside(ax);
+    case Trig::Tan: return copyMpf(ax);
+    case Trig::Cot: return reciprocalNudged(ax, true);
+    case Trig::Csc: return reciprocalNudged(ax, false);
+    case Trig::Sec: return newInt(1);
+    case Trig::Cos: break;
+  }
+  Mpf* one = newInt(1);
+  Mpf* r = mpfixed::justInside(one);
+  freeMpf(one);
+  return r;
+}
+
+// The sine and cosine of pi/4, pi/2, pi and 2 pi with pi the cached value, as it is kept or cut
+// to the precision, are those of the angles themselves (so sin(Pi) is 0); null for other
+// arguments.
+Mpf* cachedPiMultiple(Mpf* ax, Trig f) {
+  if (f != Trig::Sin && f != Trig::Cos) return nullptr;
+  Mpf* pi = mpf_pi(nullptr);
+  int64_t j = 0;
+  bool multiple = false;
+  for (int cut = 0; cut < 2 && !multiple && pi->kind == MPF_FINITE; ++cut) {
+    if (cut) mpf_normalize(pi);
+    j = int64_t(ax->exponent) - pi->exponent;
+    multiple = mpz_cmp(ax->mantissa, pi->mantissa) == 0 && j >= -2 && j <= 1;
+  }
+  freeMpf(pi);
+  if (!multiple) return nullptr;
+  if (j == -2) {
+    Mpf* half = allocMpf();
+    mp_int_set_value(half->mantissa, 1);
+    half->exponent = -1;
+    Mpf* r = mpf_sqrt(half);
+    freeMpf(half);
     return r;
   }
-  int64_t extra = 0;
-  auto compute = [ax, sine, top, &extra](int64_t w, mpz_ptr y, int64_t* e) {
-    mpfixed::Z xs, halfPi, k, r, c, s;
-    for (int round = 0;; ++round) {
-      int64_t scale = w + extra;
-      int64_t wide = scale + std::max<int64_t>(top, 0) + 8;
-      mpfixed::toFixed(ax, wide, xs);
-      if (!mpfixed::piFixed(halfPi, wide - 1)) return false;
-      // k = round(ax / (pi/2)), r = ax - k pi/2
-      mpfixed::reduceFixed(k, r, xs, halfPi, uint64_t(wide - scale));
-      unsigned long quadrant = mpz_fdiv_ui(k, 4);
-      bool sineOfR = sine == (quadrant % 2 == 0);
-      int64_t bits = mpz_sgn(r) == 0 ? 0 : int64_t(mpz_sizeinbase(r, 2));
-      if (sineOfR && bits < w && round < 6) {
-        extra += w - bits + 8;
-        continue;
-      }
-      if (!mpfixed::cosSinFixed(c, s, r, scale)) return false;
-      mpz_swap(y, sineOfR ? s : c);
-      // sin: +sin r, +cos r, -sin r, -cos r; cos: +cos r, -sin r, -cos r, +sin r.
-      bool negative = sine ? quadrant >= 2 : (quadrant == 1 || quadrant == 2);
-      if (negative) mpz_neg(y, y);
-      *e = -scale;
-      return true;
-    }
-  };
-  return mpfixed::truncatedBy(compute);
+  static constexpr int kValues[2][3] = {{1, 0, 0}, {0, -1, 1}};  // sine, cosine at pi/2, pi, 2 pi
+  return newInt(kValues[f == Trig::Sin ? 0 : 1][j + 1]);
 }
 
-Mpf* sineOrCosine(Mpf* x, bool sine) {
+Mpf* trigonometric(Mpf* x, Trig f) {
   if (x->kind != MPF_FINITE) return newSpecialMpf(nullptr, MPF_NAN);
-  if (mpf_sign(x) == 0) return newInt(sine ? 0 : 1);
+  if (mpf_sign(x) == 0) {
+    if (f == Trig::Cos || f == Trig::Sec) return newInt(1);
+    if (f == Trig::Sin || f == Trig::Tan) return allocMpf();
+    return newSpecialMpf(nullptr, MPF_PINF);
+  }
   Mpf* ax = mpf_abs(x, nullptr);
-  Reduced red = reduce(ax);
-  Mpf* v;
-  if (red.lost) v = newSpecialMpf(nullptr, MPF_NAN);
-  else if (red.whole) v = red.exponent < (sine ? 2 : 3) ? exactOctant(red.octant, sine) : newInt(sine ? 0 : 1);
-  else v = reducedValue(ax, sine);
-  if (sine && mpf_sign(x) < 0) negate(v);
+  int64_t top = topBit(ax);
+  Mpf* v = top > kReduceLimit ? newSpecialMpf(nullptr, MPF_NAN) : tinyValue(ax, f, top);
+  if (!v) v = cachedPiMultiple(ax, f);
+  if (!v) {
+    int64_t extra = 0;
+    auto compute = [ax, f, top, &extra](int64_t w, mpz_ptr y, int64_t* e) {
+      return reducedValue(ax, f, top, &extra, w, y, e);
+    };
+    v = mpfixed::truncatedBy(compute);
+  }
+  if (isOdd(f) && mpf_sign(x) < 0) negate(v);
   freeMpf(ax);
   return v;
 }
-
-bool equalsInt(Mpf* x, int k) { return x->kind == MPF_FINITE && mpf_compare_int(x, k) == 0; }
-
-// Newton from the double start y0: y += step(y) until y repeats or the rounds run out.
-template <class Step>
-Mpf* newton(Mpf* x, double y0, Step step) {
-  Mpf* y = double_to_mpf(y0, nullptr);
-  if (y->kind != MPF_FINITE) return y;
-  Mpf* prev = copyMpf(x);
-  for (int i = 0; i < 11 && !mpf_equal(y, prev); ++i) {
-    copyMpfTo(y, prev);
-    Mpf *c, *s;
-    mpf_cosine_sine(y, &c, &s);
-    Mpf* d = step(c, s);
-    add_mpf_to(y, d);
-    freeMpf(d);
-    freeMpf(c);
-    freeMpf(s);
-  }
-  freeMpf(prev);
-  return y;
-}
-
-// pi/2 - v, v freed.
-Mpf* halfPiMinus(Mpf* v) {
-  Mpf* r = piOver(1);
-  sub_mpf_from(r, v);
-  freeMpf(v);
-  return r;
-}
-
-}  // namespace
-
-// A computation cut short keeps the value there was.
-void re_calculate_pi() {
-  int bits = valueState().max_mantissa_nbits;
-  mpfixed::Z v;
-  if (!mpfixed::piFixed(v, bits + 64)) return;
-  Mpf* pi = allocMpf();
-  mpz_swap(pi->mantissa, v);
-  pi->exponent = -(bits + 64);
-  mpf_normalize(pi);
-  if (mpf_pi_val) freeMpf(mpf_pi_val);
-  mpf_pi_val = pi;
-  mpf_pi_ndigits = bits;
-}
-
-Mpf* mpf_pi(Mpf* dst) {
-  if (!mpf_pi_val || mpf_pi_ndigits < valueState().max_mantissa_nbits) re_calculate_pi();
-  if (!mpf_pi_val) return dst ? int_to_mpf(0, dst) : allocMpf();  // cut short at the first
-  return dst ? copyMpfTo(mpf_pi_val, dst) : copyMpf(mpf_pi_val);
-}
-
-Mpf* mpf_sine(Mpf* x) { return sineOrCosine(x, true); }
-Mpf* mpf_cosine(Mpf* x) { return sineOrCosine(x, false); }
-
-void mpf_cosine_sine(Mpf* y, Mpf** c, Mpf** s) {
-  *c = mpf_cosine(y);
-  *s = mpf_sine(y);
-}
-
-Mpf* mpf_tan(Mpf* x) {
-  if (x->kind != MPF_FINITE) return newSpecialMpf(nullptr, MPF_NAN);
-  Mpf* pi = mpf_pi(nullptr);
-  Mpf* q = div_mpf(x, pi, nullptr);
-  freeMpf(pi);
-  if (q->kind != MPF_FINITE || q->exponent >= 0 || mpf_sign(q) == 0) {
-    freeMpf(q);
-    return allocMpf();
-  }
-  Mpf* f = mpf_fix(q, nullptr);
-  sub_mpf(q, f, f);  // the fraction, with q's sign
-  freeMpf(q);
-  Mpf* half = allocMpf();
-  mp_int_set_value(half->mantissa, 1);
-  half->exponent = -1;
-  int vsHalf = mpf_abs_compare(f, half);
-  if (vsHalf == 0) {
-    freeMpf(half);
-    freeMpf(f);
-    return newSpecialMpf(nullptr, MPF_NAN);
-  }
-  // Positive in (0, 1/2) and (-1, -1/2).
-  bool positive = mpf_sign(f) > 0 ? vsHalf < 0 : vsHalf > 0;
-  Mpf* c = mpf_cosine(x);
-  mul_mpf_by(c, c);
-  Mpf* one = newInt(1);
-  Mpf* v = div_mpf(one, c, nullptr);
-  sub_mpf_from(v, one);
-  Mpf* r = mpf_sqrt(v);
-  if (!positive) negate(r);
-  for (Mpf* t : {half, f, c, one, v}) freeMpf(t);
-  return r;
-}
-
-Mpf* mpf_acos_newton(Mpf* x) {
-  return newton(x, std::acos(mpf_to_double(x)), [x](Mpf* c, Mpf* s) {
-    Mpf* d = sub_mpf(c, x, nullptr);
-    return div_mpf_by(d, s);
-  });
-}
-
-Mpf* mpf_asin_newton(Mpf* x) {
-  return newton(x, std::asin(mpf_to_double(x)), [x](Mpf* c, Mpf* s) {
-    Mpf* d = sub_mpf(x, s, nullptr);
-    return div_mpf_by(d, c);
-  });
-}
-
-// Exact at +-1 and at sqrt(1/2); elsewhere Newton from the side where it converges.
-Mpf* mpf_acos(Mpf* x) {
-  if (x->kind != MPF_FINITE || mpf_compare_int(x, 1) > 0 || mpf_compare_int(x, -1) < 0)
-    return newSpecialMpf(nullptr, MPF_NAN);
-  if (equalsInt(x, 1)) return allocMpf();
-  if (equalsInt(x, -1)) return mpf_pi(nullptr);
-  Mpf* s = sqrtHalf();
-  int c = mpf_compare(x, s);
-  freeMpf(s);
-  if (c > 0) return halfPiMinus(mpf_asin_newton(x));
-  if (c < 0) return mpf_acos_newton(x);
-  return piOver(2);
-}
-
-Mpf* mpf_asin(Mpf* x) {
-  if (x->kind != MPF_FINITE || mpf_compare_int(x, 1) > 0 || mpf_compare_int(x, -1) < 0)
-    return newSpecialMpf(nullptr, MPF_NAN);
-  if (equalsInt(x, 1)) return piOver(1);
-  if (equalsInt(x, -1)) {
-    Mpf* r = piOver(1);
-    negate(r);
-    return r;
-  }
-  Mpf* s = sqrtHalf();
-  int c = mpf_compare(x, s);
-  freeMpf(s);
-  if (c < 0) return halfPiMinus(mpf_acos_newton(x));
-  if (c > 0) return mpf_asin_newton(x);
-  return piOver(2);
-}
-
-namespace {
 
 // atan t at scale w for 0 <= t <= 1 (t at scale w): Newton on tan y = t, y += cos y (t cos y -
 // sin y), from the double start, each round at twice the bits of the one before.
@@ -319,41 +191,138 @@ bool atanFixed(mpz_ptr y, mpz_srcptr t, int64_t w) {
   return true;
 }
 
+// The angle of the point (b, a) for a, b >= 0, not both 0, in [0, pi/2], added to or taken from
+// pi when `fromPi`: atan(a / b) when a <= b, else pi/2 - atan(b / a). a and b are at one scale,
+// each with w + 16 bits or exact; the quotient gets as many more bits as it is small.
+bool angleOf(mpz_ptr y, int64_t* e, mpz_srcptr a, mpz_srcptr b, int fromPi, int64_t w) {
+  bool swap = mpz_cmp(a, b) > 0;
+  mpz_srcptr lo = swap ? b : a;
+  mpz_srcptr hi = swap ? a : b;
+  int64_t gap = int64_t(mpz_sizeinbase(hi, 2)) - (mpz_sgn(lo) == 0 ? 0 : int64_t(mpz_sizeinbase(lo, 2)));
+  int64_t scale = w + 8 + (swap || fromPi ? 0 : gap);
+  mpfixed::Z t, halfPi;
+  mpz_mul_2exp(t, lo, uint64_t(scale));
+  mpz_tdiv_q(t, t, hi);
+  if (mpz_sgn(t) == 0) mpz_set_ui(y, 0);
+  else if (!atanFixed(y, t, scale)) return false;
+  if (swap || fromPi) {
+    if (!mpfixed::piFixed(halfPi, scale - 1)) return false;
+    if (swap) mpz_sub(y, halfPi, y);
+    if (fromPi) {
+      mpz_mul_2exp(halfPi, halfPi, 1);
+      if (fromPi > 0) mpz_add(y, halfPi, y);
+      else mpz_sub(y, halfPi, y);
+    }
+  }
+  *e = -scale;
+  return true;
+}
+
+// x = M 2^E with |x| <= 1 read as the point (|M|, sqrt(2^(-2E) - M^2)) of the unit circle's
+// quadrant at the scale 2^E, the root widened to w + 16 bits: sin and cos of the angle are
+// |x| and sqrt(1 - x^2).
+void circlePoint(Mpf* x, int64_t w, mpz_ptr a, mpz_ptr b) {
+  mpfixed::Z d;
+  mpz_abs(a, x->mantissa);
+  int64_t e = x->exponent;
+  if (e > 0) mpz_mul_2exp(a, a, uint64_t(e)), e = 0;  // only 1 itself
+  mpz_setbit(d, uint64_t(-2 * e));
+  mpz_submul(d, a, a);
+  int64_t g = std::max<int64_t>(0, w + 16 - int64_t(mpz_sizeinbase(d, 2)) / 2) + 1;
+  mpz_mul_2exp(d, d, uint64_t(2 * g));
+  mpz_sqrt(b, d);
+  mpz_mul_2exp(a, a, uint64_t(g));
+}
+
+bool outsideUnit(Mpf* x) {
+  return x->kind != MPF_FINITE || mpf_compare_int(x, 1) > 0 || mpf_compare_int(x, -1) < 0;
+}
+
 }  // namespace
 
-// atan |x| for |x| <= 1, else pi/2 - atan(1/|x|); the sign of x.
+// A computation cut short keeps the value there was.
+void re_calculate_pi() {
+  int bits = valueState().max_mantissa_nbits;
+  mpfixed::Z v;
+  if (!mpfixed::piFixed(v, bits + 64)) return;
+  Mpf* pi = allocMpf();
+  mpz_swap(pi->mantissa, v);
+  pi->exponent = -(bits + 64);
+  mpf_normalize(pi);
+  if (mpf_pi_val) freeMpf(mpf_pi_val);
+  mpf_pi_val = pi;
+  mpf_pi_ndigits = bits;
+}
+
+Mpf* mpf_pi(Mpf* dst) {
+  if (!mpf_pi_val || mpf_pi_ndigits < valueState().max_mantissa_nbits) re_calculate_pi();
+  if (!mpf_pi_val) return dst ? int_to_mpf(0, dst) : allocMpf();  // cut short at the first
+  return dst ? copyMpfTo(mpf_pi_val, dst) : copyMpf(mpf_pi_val);
+}
+
+Mpf* mpf_sine(Mpf* x) { return trigonometric(x, Trig::Sin); }
+Mpf* mpf_cosine(Mpf* x) { return trigonometric(x, Trig::Cos); }
+void mpf_cosine_sine(Mpf* y, Mpf** c, Mpf** s) {
+  *c = mpf_cosine(y);
+  *s = mpf_sine(y);
+}
+
+Mpf* mpf_tan(Mpf* x) { return trigonometric(x, Trig::Tan); }
+Mpf* mpf_cot(Mpf* x) { return trigonometric(x, Trig::Cot); }
+Mpf* mpf_sec(Mpf* x) { return trigonometric(x, Trig::Sec); }
+Mpf* mpf_csc(Mpf* x) { return trigonometric(x, Trig::Csc); }
+
+// asin: the angle of (|x|, sqrt(1 - x^2)), just beyond a tiny x.
+Mpf* mpf_asin(Mpf* x) {
+  if (outsideUnit(x)) return newSpecialMpf(nullptr, MPF_NAN);
+  if (mpf_sign(x) == 0) return allocMpf();
+  if (topBit(x) < -(valueState().max_mantissa_nbits / 2 + 40)) return copyMpf(x);
+  auto compute = [x](int64_t w, mpz_ptr y, int64_t* e) {
+    mpfixed::Z a, b;
+    circlePoint(x, w, a, b);
+    if (!angleOf(y, e, a, b, 0, w)) return false;
+    if (mpf_sign(x) < 0) mpz_neg(y, y);
+    return true;
+  };
+  return mpfixed::truncatedBy(compute);
+}
+
+// acos: the angle of (sqrt(1 - x^2), |x|), taken from pi for x < 0.
+Mpf* mpf_acos(Mpf* x) {
+  if (outsideUnit(x)) return newSpecialMpf(nullptr, MPF_NAN);
+  if (mpf_compare_int(x, 1) == 0) return allocMpf();
+  auto compute = [x](int64_t w, mpz_ptr y, int64_t* e) {
+    mpfixed::Z a, b;
+    circlePoint(x, w, a, b);
+    return angleOf(y, e, b, a, mpf_sign(x) < 0 ? -1 : 0, w);
+  };
+  return mpfixed::truncatedBy(compute);
+}
+
+// atan: the angle of (|x|, 1), just inside a tiny x.
 Mpf* mpf_atan(Mpf* x) {
   if (x->kind == MPF_NAN) return newSpecialMpf(nullptr, MPF_NAN);
   int sign = x->kind == MPF_NINF ? -1 : x->kind == MPF_PINF ? 1 : mpf_sign(x);
   if (sign == 0) return allocMpf();
-  const int64_t n = valueState().max_mantissa_nbits;
   bool infinite = x->kind != MPF_FINITE;
-  int64_t top = infinite ? 0 : int64_t(mp_int_count_bits(x->mantissa)) + x->exponent;
-  // Tiny: atan x lies just inside x.
-  if (!infinite && top < -(n / 2 + 40)) return mpfixed::justInside(x);
-  bool big = infinite || top > 1 || (top == 1 && mpf_compare_int(x, sign) != 0);
-  int64_t extra = big ? 0 : std::max<int64_t>(0, -top) + 2;
-  auto compute = [x, sign, infinite, big, extra](int64_t w, mpz_ptr y, int64_t* e) {
-    int64_t scale = w + extra;
-    mpfixed::Z t, halfPi;
+  if (!infinite && topBit(x) < -(valueState().max_mantissa_nbits / 2 + 40)) return mpfixed::justInside(x);
+  auto compute = [x, sign, infinite](int64_t w, mpz_ptr y, int64_t* e) {
+    mpfixed::Z a, b;
     if (infinite) {
-      mpz_set_ui(y, 0);
+      mpz_set_ui(a, 1);
     } else {
-      if (!big) {
-        mpfixed::toFixed(x, scale, t);
-      } else if (scale - x->exponent >= 0) {  // 1 / |x|
-        mpz_setbit(t, uint64_t(scale - x->exponent));
-        mpz_tdiv_q(t, t, x->mantissa);
-      }
-      mpz_abs(t, t);
-      if (!atanFixed(y, t, scale)) return false;
+      // |x| = |M| 2^E and 1 at one scale, widened to w + 16 bits.
+      mpz_abs(a, x->mantissa);
+      mpz_setbit(b, 0);
+      if (x->exponent > 0) mpz_mul_2exp(a, a, uint64_t(x->exponent));
+      else mpz_mul_2exp(b, b, uint64_t(-int64_t(x->exponent)));
+      int64_t shortest = int64_t(std::min(mpz_sizeinbase(a, 2), mpz_sizeinbase(b, 2)));
+      uint64_t g = uint64_t(std::max<int64_t>(0, w + 16 - shortest));
+      mpz_mul_2exp(a, a, g);
+      mpz_mul_2exp(b, b, g);
     }
-    if (big) {
-      if (!mpfixed::piFixed(halfPi, scale - 1)) return false;
-      mpz_sub(y, halfPi, y);
-    }
+    if (!angleOf(y, e, a, b, 0, w)) return false;
     if (sign < 0) mpz_neg(y, y);
-    *e = -scale;
     return true;
   };
   return mpfixed::truncatedBy(compute);

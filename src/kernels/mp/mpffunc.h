@@ -5,8 +5,9 @@
 #include "values/mpfcore.h"
 
 // Every function takes its arguments unchanged and returns a new record at the current
-// precision, which the caller frees. Domain errors give NaN, poles infinities. exp, log, sin,
-// cos, atan and the power by a fraction give their exact value truncated to the precision.
+// precision, which the caller frees. Domain errors give NaN, poles infinities. Every function
+// gives its exact value truncated to the precision; only the sine and
+// cosine of the cached pi times 1/4, 1/2, 1 and 2 are the exact values of those angles.
 
 // The shared cached log 2, extended to the current precision; never freed by callers.
 Mpf* get_mpf_log2_cached();
@@ -15,12 +16,16 @@ Mpf* mpf_exp(Mpf* x);
 Mpf* mpf_log(Mpf* x);
 Mpf* mpf_log10(Mpf* x);
 Mpf* mpf_log2(Mpf* x);
+// log x / log base for a finite base > 0 other than 1.
+Mpf* mpf_log_base(Mpf* x, Mpf* base);
 
 // x^y: an integral y gives the power by repeated squaring (so a negative base has one);
 // otherwise exp(y log x), NaN for a zero, negative or special x.
 Mpf* mpf_pow(Mpf* x, Mpf* y);
 
 Mpf* mpf_sqrt(Mpf* x);
+// The real cube root: odd, so a negative number has one.
+Mpf* mpf_cbrt(Mpf* x);
 
 // A copy of pi at the largest precision reached into dst (a new record when null).
 Mpf* mpf_pi(Mpf* dst);
@@ -32,6 +37,9 @@ Mpf* mpf_cosine(Mpf* x);
 // Both, as two new records.
 void mpf_cosine_sine(Mpf* y, Mpf** c, Mpf** s);
 Mpf* mpf_tan(Mpf* x);
+Mpf* mpf_cot(Mpf* x);
+Mpf* mpf_sec(Mpf* x);
+Mpf* mpf_csc(Mpf* x);
 
 Mpf* mpf_cosh(Mpf* x);
 Mpf* mpf_sinh(Mpf* x);
@@ -43,6 +51,3 @@ Mpf* mpf_atanh(Mpf* x);
 Mpf* mpf_acos(Mpf* x);
 Mpf* mpf_asin(Mpf* x);
 Mpf* mpf_atan(Mpf* x);
-// Newton iterations from the double-precision start value.
-Mpf* mpf_acos_newton(Mpf* x);
-Mpf* mpf_asin_newton(Mpf* x);

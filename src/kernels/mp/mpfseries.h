@@ -13,24 +13,6 @@ namespace mpfseries {
 // look is a poll, so that an interrupt a test raises at a counted poll may fall inside a series.
 inline bool stopAsked() { return interruptDue(); }
 
-// Newton rounds from a double start: each doubles the good bits, so precisions beyond what
-// a dozen rounds reach get more.
-inline int newtonRounds() {
-  int rounds = 12;
-  for (int64_t good = int64_t(50) << 12; good < valueState().max_mantissa_nbits; good *= 2) ++rounds;
-  return rounds;
-}
-
-// The cached constants are computed with guard bits and kept at the precision; the guard
-// holds for the scope of the computation and is dropped however it ends.
-struct GuardBits {
-  static constexpr int kGuard = 32;
-  int saved = valueState().max_mantissa_nbits;
-  GuardBits() { valueState().max_mantissa_nbits = saved + kGuard; }
-  ~GuardBits() { valueState().max_mantissa_nbits = saved; }
-  int bits() const { return valueState().max_mantissa_nbits; }
-};
-
 // The precision raised to a number of bits for a scope, and put back however it ends.
 struct WorkingBits {
   int saved = valueState().max_mantissa_nbits;

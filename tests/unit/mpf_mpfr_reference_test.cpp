@@ -1,0 +1,295 @@
+// Every multiprecision function the help lists, typed at the console over a generated table of
+// precisions and arguments, against MPFR's value truncated toward zero at the same precision:
+// each result must be MPFR's bit for bit. MPFR is independent of our kernels, and only this test
+// links it.
+#include <gtest/gtest.h>
+#include <mpfr.h>
+#include <cstdint>
+#include <string>
+#include <vector>
+#include "support/console_harness.h"
+#include "support/velmo_env.h"
+#include "values/matrix.h"
+#include "values/mpf.h"
+#include "values/mpfcore.h"
+
+// A namespace of its own: the test files are compiled several to a unit.
+namespace mpfr_reference {
+namespace {
+
+using MpfrUnary = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t);
+
+struct Reference {
+  const char* name;  // the builtin typed
+  MpfrUnary exact;
+};
+
+const Reference kUnaryFunctions[] = {
+    {"exp", mpfr_exp},     {"log", mpfr_log},     {"ln", mpfr_log},       {"log10", mpfr_log10},
+    {"log2", mpfr_log2},   {"sqrt", mpfr_sqrt},   {"cbrt", mpfr_cbrt},    {"sin", mpfr_sin},
+    {"cos", mpfr_cos},     {"tan", mpfr_tan},     {"cot", mpfr_cot},      {"sec", mpfr_sec},
+    {"csc", mpfr_csc},     {"asin", mpfr_asin},   {"acos", mpfr_acos},    {"atan", mpfr_atan},
+    {"sinh", mpfr_sinh},   {"cosh", mpfr_cosh},   {"tanh", mpfr_tanh},    {"asinh", mpfr_asinh},
+    {"acosh", mpfr_acosh}, {"atanh", mpfr_atanh},
+};
+
+// MPFR's exponent range made ours: a value is finite while 2^-(2^30 + 1) <= |x| < 2^(2^30).
+struct MpfrRange {
+  MpfrRange() {
+    mpfr_set_emin(-(mpfr_exp_t(1) << 30));
+    mpfr_set_emax((mpfr_exp_t(1) << 30) - 1);
+  }
+};
+
+// An MPFR number freed with its scope.
+struct Big {
+  mpfr_t v;
+  explicit Big(mpfr_prec_t p) { mpfr_init2(v, p); }
+  ~Big() { mpfr_clear(v); }
+  Big(const Big&) = delete;
+  Big& operator=(const Big&) = delete;
+};
+
+// x exactly, whatever its length.
+void readExactly(Big& out, const Mpf* x) {
+  switch (x->kind) {
+    case MPF_NAN: return mpfr_set_nan(out.v);
+    case MPF_PINF: return mpfr_set_inf(out.v, 1);
+    case MPF_NINF: return mpfr_set_inf(out.v, -1);
+    default: break;
+  }
+  mpfr_set_prec(out.v, std::max<mpfr_prec_t>(2, mpfr_prec_t(mpz_sizeinbase(x->mantissa, 2))));
+  mpfr_set_z_2exp(out.v, x->mantissa, x->exponent, MPFR_RNDN);
+}
+
+std::string shown(const Big& v) {
+  if (mpfr_nan_p(v.v)) return "nan";
+  char* s = nullptr;
+  mpfr_asprintf(&s, "%.40Rg", v.v);
+  std::string r(s);
+  mpfr_free_str(s);
+  return r;
+}
+
+// The reference truncated toward zero at n bits: on overflow MPFR's truncation is its largest
+// number, where ours is infinite.
+template <class Call>
+void referenceOf(Big& ref, int n, Call call) {
+  mpfr_set_prec(ref.v, n);
+  mpfr_clear_flags();
+  call(ref.v);
+  if (mpfr_overflow_p()) mpfr_set_inf(ref.v, mpfr_sgn(ref.v));
+}
+
+bool sameValue(const Big& a, const Big& b) {
+  if (mpfr_nan_p(a.v) || mpfr_nan_p(b.v)) return mpfr_nan_p(a.v) && mpfr_nan_p(b.v);
+  return mpfr_equal_p(a.v, b.v) != 0;
+}
+
+const Mpf* element(const Value* v, uint32_t i) { return static_cast<Mpf* const*>(v->xdata)[i]; }
+
+// A fixed xorshift: the table is the same on every run.
+struct Draws {
+  uint64_t state;
+  uint64_t next() {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return state;
+  }
+};
+
+// A typed argument; `cachedPiMultiple` marks the multiples of the cached pi whose sine and cosine
+// are the exact values of the angle (help "multiprecision").
+struct Argument {
+  std::string text;
+  bool cachedPiMultiple = false;
+};
+
+// n random bits as a hexadecimal literal times a power of two: top bit at 2^(top - 1).
+std::string drawnNumber(Draws& d, int n, int top, bool negative) {
+  std::string hex = "0x";
+  static const char kDigits[] = "0123456789abcdef";
+  for (int i = 0; i < n / 4; ++i) hex += kDigits[i == 0 ? 8 + d.next() % 8 : d.next() % 16];
+  return std::string(negative ? "-" : "") + hex + "M * 2M^" + std::to_string(top - n / 4 * 4);
+}
+
+std::vector<Argument> argumentsAt(int n, Draws& d) {
+  std::vector<Argument> args;
+  for (const char* t : {"0M", "1M", "2M", "4M", "8M", "9M", "27M", "0.5M", "0.25M", "1.5M", "0.75M", "3M", "10M",
+                        "100M", "0.1M", "-1M", "-0.5M", "-0.75M", "-3M", "-8M", "-1e-5M", "1000.5M"})
+    args.push_back({t});
+  // Tiny: where each series' second term passes the last place.
+  for (int k : {n / 4, n / 2 - 2, n / 2, n / 2 + 2, n - 1, n + 3, 2 * n}) {
+    args.push_back({"2M^-" + std::to_string(k)});
+    args.push_back({"-3M * 2M^-" + std::to_string(k)});
+  }
+  // Next to 1.
+  for (int k : {3, n / 4, n / 2, n - 2, n - 1}) {
+    args.push_back({"(1M + 2M^-" + std::to_string(k) + ")"});
+    args.push_back({"(1M - 2M^-" + std::to_string(k) + ")"});
+  }
+  // Multiples of pi/4 and their neighbours a few places away.
+  for (int k = 1; k <= 8; ++k) {
+    std::string m = "Pi * " + std::to_string(k) + " / 4";
+    args.push_back({m, k == 1 || k == 2 || k == 4 || k == 8});
+    args.push_back({"(" + m + " + 2M^-" + std::to_string(n - 3) + ")"});
+    args.push_back({"(" + m + " - 2M^-" + std::to_string(n - 3) + ")"});
+  }
+  // Where the results were once garbage.
+  for (const char* t : {"2M^-1000", "3M / 2M^1001", "convert(2L^128 - 1L, \"M\") / 2M^128", "1.001M"})
+    args.push_back({t});
+  // Huge.
+  for (const char* t : {"1e30M", "-1e30M", "1e300M", "1e5M", "-1e5M"}) args.push_back({t});
+  args.push_back({"2M^" + std::to_string(n)});
+  // Random mantissas of the full precision.
+  for (int top : {-3, 0, 1, 2, 5, 12}) args.push_back({drawnNumber(d, n, top, top == 2)});
+  // The widest row every third argument: the checked build is several times slower.
+  if (n >= 16384) {
+    std::vector<Argument> some;
+    for (size_t i = 0; i < args.size(); i += 3) some.push_back(args[i]);
+    args.swap(some);
+  }
+  return args;
+}
+
+std::string listOf(const std::vector<Argument>& args) {
+  std::string s = "xs = [";
+  for (size_t i = 0; i < args.size(); ++i) s += (i ? ", " : "") + args[i].text;
+  return s + "];";
+}
+
+// Types the command and gives the multiprecision value it left in `name`.
+const Value* typedValue(const std::string& command, const char* name) {
+  runConsole(command + "\n");
+  const Value* v = topValue(name);
+  EXPECT_TRUE(v && v->l2type == L2_MPF) << command;
+  return v && v->l2type == L2_MPF ? v : nullptr;
+}
+
+class MpfMpfrReferenceTest : public ::testing::Test {
+ protected:
+  void SetUp() override { initVelmoForTests(); }
+  MpfrRange range;
+};
+
+// Each function of every argument at n bits; returns the number of cases compared.
+int compareUnaryAt(int n, const std::vector<Argument>& args, bool skipPiMultiples) {
+  runConsole("global.mpf_ndigits = " + std::to_string(n) + ";\n");
+  const Value* xs = typedValue(listOf(args), "xs");
+  if (!xs || xs->len != args.size()) {
+    ADD_FAILURE() << "the arguments at " << n << " bits were not read";
+    return 0;
+  }
+  std::vector<Big*> inputs;
+  for (uint32_t i = 0; i < xs->len; ++i) {
+    inputs.push_back(new Big(2));
+    readExactly(*inputs.back(), element(xs, i));
+  }
+  int cases = 0;
+  Big got(2), ref(2);
+  for (const Reference& f : kUnaryFunctions) {
+    const Value* ys = typedValue(std::string("ys = ") + f.name + "(xs);", "ys");
+    if (!ys) continue;
+    for (uint32_t i = 0; i < ys->len; ++i) {
+      bool exception = args[i].cachedPiMultiple && (std::string(f.name) == "sin" || std::string(f.name) == "cos");
+      if (exception && skipPiMultiples) continue;
+      if (exception) continue;  // checked by the test of the documented exceptions
+      readExactly(got, element(ys, i));
+      referenceOf(ref, n, [&](mpfr_ptr r) { f.exact(r, inputs[i]->v, MPFR_RNDZ); });
+      ++cases;
+      EXPECT_TRUE(sameValue(got, ref)) << f.name << "(" << args[i].text << ") at " << n << " bits: " << shown(got)
+                                       << " where MPFR gives " << shown(ref);
+    }
+  }
+  // log to a base of the setting: log x / log b at three times the bits, then truncated; a
+  // quotient that close to a whole number is that number (log[3](9) is 2).
+  for (double base : {3.0, 0.5}) {
+    std::string b = base == 3.0 ? "3" : "0.5";
+    const Value* ys = typedValue("lg = log[" + b + "]; ys = lg(xs);", "ys");
+    if (!ys) continue;
+    Big lb(3 * n + 200), q(3 * n + 200), whole(3 * n + 200);
+    mpfr_set_d(lb.v, base, MPFR_RNDN);
+    mpfr_log(lb.v, lb.v, MPFR_RNDN);
+    for (uint32_t i = 0; i < ys->len; ++i) {
+      readExactly(got, element(ys, i));
+      mpfr_log(q.v, inputs[i]->v, MPFR_RNDN);
+      mpfr_div(q.v, q.v, lb.v, MPFR_RNDN);
+      mpfr_round(whole.v, q.v);
+      mpfr_sub(whole.v, whole.v, q.v, MPFR_RNDN);
+      if (mpfr_number_p(q.v) && (mpfr_zero_p(whole.v) || mpfr_get_exp(whole.v) < mpfr_get_exp(q.v) - 2 * n - 100))
+        mpfr_round(q.v, q.v);
+      referenceOf(ref, n, [&](mpfr_ptr r) { mpfr_set(r, q.v, MPFR_RNDZ); });
+      ++cases;
+      EXPECT_TRUE(sameValue(got, ref)) << "log[" << b << "](" << args[i].text << ") at " << n << " bits: " << shown(got)
+                                       << " where MPFR gives " << shown(ref);
+    }
+  }
+  for (Big* b : inputs) delete b;
+  return cases;
+}
+
+TEST_F(MpfMpfrReferenceTest, EveryFunctionTruncatesAsMpfrDoes) {
+  int cases = 0;
+  for (int n : {64, 128, 256, 1024, 4096, 16384}) {
+    Draws d{88172645463325252ull + uint64_t(n)};
+    cases += compareUnaryAt(n, argumentsAt(n, d), true);
+  }
+  EXPECT_GT(cases, 0);
+}
+
+// One case per function at the widest precision the setting takes.
+TEST_F(MpfMpfrReferenceTest, WidestPrecisionOneCaseEach) {
+  compareUnaryAt(kMpfMaxNdigits, {{"0.75M"}}, true);
+}
+
+// The documented exceptions: the sine and cosine of the cached pi times 1/4, 1/2, 1 and 2 are
+// those of the angles, whatever the precision.
+TEST_F(MpfMpfrReferenceTest, CachedPiMultiplesKeepTheAnglesValues) {
+  const char* kCases[][2] = {
+      {"sin(Pi)", "0M"},      {"cos(Pi)", "-1M"},    {"sin(-Pi)", "0M"},     {"cos(Pi / 2)", "0M"},
+      {"sin(Pi / 2)", "1M"},  {"sin(-Pi / 2)", "-1M"}, {"sin(2 * Pi)", "0M"}, {"cos(2 * Pi)", "1M"},
+      {"sin(Pi / 4)", "sqrt(0.5M)"}, {"cos(Pi / 4)", "sqrt(0.5M)"}, {"cos(-Pi / 4)", "sqrt(0.5M)"},
+  };
+  for (int n : {64, 1024, 4096}) {
+    runConsole("global.mpf_ndigits = " + std::to_string(n) + ";\n");
+    for (const auto& c : kCases) {
+      runConsole(std::string("same = (") + c[0] + ") == (" + c[1] + ");\n");
+      EXPECT_EQ(topNumber("same"), 1) << c[0] << " at " << n << " bits";
+    }
+  }
+}
+
+// x ^ y typed, with whole and fractional exponents, exact results among them.
+TEST_F(MpfMpfrReferenceTest, PowersTruncateAsMpfrDoes) {
+  const char* kPairs[][2] = {
+      {"9M", "1.5M"},   {"9M", "0.5M"},    {"6.25M", "0.5M"}, {"100M", "0.5M"}, {"4M", "1.5M"},   {"49M", "0.5M"},
+      {"36M", "0.5M"},  {"81M", "0.75M"},  {"2.25M", "0.5M"}, {"4M", "0.5M"},   {"8M", "1M / 3M"}, {"2M", "0.5M"},
+      {"1.1M", "100"},  {"1.001M", "100000"}, {"-3M", "5M"},  {"-1.5M", "-7M"}, {"0.3M", "-20M"}, {"7M", "2M^40"},
+      {"1.0000001M", "2M^40"}, {"convert(10L^300, \"M\")", "0.5M"}, {"1e300M", "-0.25M"}, {"2M", "-0.5M"},
+      {"0.5M", "1000.125M"}, {"3M", "1e-30M"}, {"1e-30M", "1.5M"}, {"10M", "1e9M"}, {"-1.1M", "101"},
+      {"-0.7M", "-33"}, {"-1.1M", "100M"}, {"Pi", "-3"},
+  };
+  for (int n : {64, 128, 256, 1024, 4096, 16384}) {
+    runConsole("global.mpf_ndigits = " + std::to_string(n) + ";\n");
+    Big x(2), y(64), got(2), ref(2);
+    for (const auto& p : kPairs) {
+      const Value* xv = typedValue(std::string("px = ") + p[0] + ";", "px");
+      if (xv) readExactly(x, element(xv, 0));
+      // A whole exponent may be a plain number.
+      runConsole(std::string("py = ") + p[1] + ";\n");
+      const Value* yv = topValue("py");
+      if (yv && yv->l2type == L2_MPF) readExactly(y, element(yv, 0));
+      else mpfr_set_prec(y.v, 64), mpfr_set_d(y.v, topNumber("py"), MPFR_RNDN);
+      const Value* r = typedValue(std::string("pr = (") + p[0] + ") ^ (" + p[1] + ");", "pr");
+      if (!xv || !r) continue;
+      readExactly(got, element(r, 0));
+      referenceOf(ref, n, [&](mpfr_ptr out) { mpfr_pow(out, x.v, y.v, MPFR_RNDZ); });
+      EXPECT_TRUE(sameValue(got, ref)) << "(" << p[0] << ") ^ (" << p[1] << ") at " << n << " bits: " << shown(got)
+                                       << " where MPFR gives " << shown(ref);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace mpfr_reference
