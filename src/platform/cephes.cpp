@@ -14,6 +14,7 @@
 #include <boost/math/special_functions/ellint_rg.hpp>
 #include <boost/math/special_functions/erf.hpp>
 #include <boost/math/special_functions/expint.hpp>
+#include <boost/math/special_functions/factorials.hpp>
 #include <boost/math/special_functions/gamma.hpp>
 #include <boost/math/special_functions/hypergeometric_1F1.hpp>
 #include <boost/math/special_functions/jacobi_elliptic.hpp>
@@ -189,6 +190,65 @@ double dilog(double z) {
   return sum;
 }
 
+
+// 2F1 in the logarithmic case c = a + b + m, m = 0, 1, 2, ..., as a series in y = 1 - x,
+// which the connection formula below cannot give (two of its gamma functions have poles).
+double logCase2F1(double a, double b, double c, int m, double y) {
+  double gc = guarded([&] { return boost::math::tgamma(c, kQuiet); });
+  double sum = 0.0;
+  if (m > 0) {
+    // Γ(m)Γ(c)/(Γ(a+m)Γ(b+m)) Σ_{n<m} (a)_n (b)_n / (n! (1-m)_n) y^n
+    double term = 1.0, finite = 1.0;
+    for (int n = 0; n + 1 < m; ++n) {
+      term *= (a + n) * (b + n) / ((n + 1.0) * (1.0 - m + n)) * y;
+      finite += term;
+    }
+    double gm = guarded([&] { return boost::math::tgamma(static_cast<double>(m), kQuiet); });
+    sum = gm * gc * cephes::rgamma(a + m) * cephes::rgamma(b + m) * finite;
+  }
+  // -(-y)^m Γ(c)/(Γ(a)Γ(b)) Σ (a+m)_n (b+m)_n / (n! (n+m)!) y^n
+  //      · [ln y - ψ(n+1) - ψ(n+m+1) + ψ(a+n+m) + ψ(b+n+m)]
+  double pre = gc * cephes::rgamma(a) * cephes::rgamma(b);
+  if (pre == 0) return sum;
+  double mfact = guarded([&] { return boost::math::factorial<double>(static_cast<unsigned>(m), kQuiet); });
+  double psi1 = -kEuler, psim = cephes::psi(m + 1.0);
+  double psia = cephes::psi(a + m), psib = cephes::psi(b + m), ly = std::log(y);
+  double coef = 1.0 / mfact, series = 0.0;
+  for (int n = 0; n < 100000; ++n) {
+    double t = coef * (ly - psi1 - psim + psia + psib);
+    series += t;
+    if (n > 0 && std::fabs(t) <= kEps * std::fabs(series)) break;
+    coef *= (a + m + n) * (b + m + n) / ((n + 1.0) * (n + 1.0 + m)) * y;
+    psi1 += 1.0 / (n + 1);
+    psim += 1.0 / (n + 1 + m);
+    psia += 1.0 / (a + m + n);
+    psib += 1.0 / (b + m + n);
+    if (coef == 0) break;
+  }
+  double sign = (m & 1) ? 1.0 : -1.0;  // -(-1)^m
+  return sum + sign * std::pow(y, m) * pre * series;
+}
+
+// Past this m the Gauss series itself settles within a few dozen terms at any x below 1.
+constexpr double kLongestLogCase = 60;
+
+// 2F1 for 0 < x < 1 with y = 1 - x given exactly, neither a nor b a non-positive whole number.
+double hyp2f1Unit(double a, double b, double c, double x, double y) {
+  double cab = c - a - b;
+  if (x <= 0.75 || std::fabs(cab) > kLongestLogCase) return series2F1(a, b, c, x);
+  if (isWhole(cab)) {
+    // A negative m reflects by Euler's transformation onto c - a, c - b, where it is -m.
+    if (cab >= 0) return logCase2F1(a, b, c, static_cast<int>(cab), y);
+    return std::pow(y, cab) * logCase2F1(c - a, c - b, c, static_cast<int>(-cab), y);
+  }
+  // Near 1 the series is slow: the connection formula to 1 - x.
+  double g = guarded([&] { return boost::math::tgamma(c, kQuiet); });
+  double t1 = g * guarded([&] { return boost::math::tgamma(cab, kQuiet); }) * cephes::rgamma(c - a) * cephes::rgamma(c - b);
+  double t2 = g * guarded([&] { return boost::math::tgamma(-cab, kQuiet); }) * cephes::rgamma(a) * cephes::rgamma(b);
+  double f1 = t1 == 0 ? 0 : t1 * series2F1(a, b, 1 - cab, y);
+  double f2 = t2 == 0 ? 0 : t2 * std::pow(y, cab) * series2F1(c - a, c - b, 1 + cab, y);
+  return f1 + f2;
+}
 }  // namespace
 
 namespace cephes {
@@ -342,19 +402,13 @@ double hyp2f1(double a, double b, double c, double x) {
            rgamma(c - a) * rgamma(c - b);
   }
   if (x < 0) {
-    // Pfaff's transformation maps the negative axis into (0, 1).
-    double z = x / (x - 1);
-    return std::pow(1 - x, -a) * hyp2f1(a, c - b, c, z);
+    // Pfaff's transformation maps the negative axis into (0, 1); 1 - z is formed from x so
+    // that a large negative x keeps its digits there.
+    if (x == -kInf) return kNaN;
+    double z = x / (x - 1), y = 1 / (1 - x);
+    return std::pow(1 - x, -a) * hyp2f1Unit(a, c - b, c, z, y);
   }
-  if (x <= 0.75 || isWhole(cab)) return series2F1(a, b, c, x);
-  // Near 1 the series is slow: the connection formula to 1 - x.
-  double y = 1 - x;
-  double g = guarded([&] { return boost::math::tgamma(c, kQuiet); });
-  double t1 = g * guarded([&] { return boost::math::tgamma(cab, kQuiet); }) * rgamma(c - a) * rgamma(c - b);
-  double t2 = g * guarded([&] { return boost::math::tgamma(-cab, kQuiet); }) * rgamma(a) * rgamma(b);
-  double f1 = t1 == 0 ? 0 : t1 * series2F1(a, b, 1 - cab, y);
-  double f2 = t2 == 0 ? 0 : t2 * std::pow(y, cab) * series2F1(c - a, c - b, 1 + cab, y);
-  return f1 + f2;
+  return hyp2f1Unit(a, b, c, x, 1 - x);
 }
 
 double ei(double x) {
