@@ -1,5 +1,6 @@
 // The special-function library: real routines over Boost.Math and our own code.
 #include "platform/cephes.h"
+#include "platform/cephes_large.h"
 #include <cmath>
 #include <complex>
 #include <limits>
@@ -364,16 +365,19 @@ double ellie(double phi, double m) {
 
 double igam(double a, double x) {
   if (x == kInf && a > 0) return 1.0;
+  if (large::igamLargeApplies(a, x)) return large::igamLarge(a, x, false);
   return guarded([&] { return boost::math::gamma_p(a, x, kQuiet); });
 }
 double igamc(double a, double x) {
   if (x == kInf && a > 0) return 0.0;
+  if (large::igamLargeApplies(a, x)) return large::igamLarge(a, x, true);
   return guarded([&] { return boost::math::gamma_q(a, x, kQuiet); });
 }
 double igami(double a, double y) {
   return guarded([&] { return boost::math::gamma_q_inv(a, y, kQuiet); });
 }
 double incbet(double a, double b, double x) {
+  if (large::incbetLargeApplies(a, b, x)) return large::incbetLarge(a, b, x);
   return guarded([&] { return boost::math::ibeta(a, b, x, kQuiet); });
 }
 double incbi(double a, double b, double y) {
