@@ -8,6 +8,8 @@
 #include <boost/math/special_functions/airy.hpp>
 #include <boost/math/special_functions/bernoulli.hpp>
 #include <boost/math/special_functions/bessel.hpp>
+#include <boost/math/special_functions/cos_pi.hpp>
+#include <boost/math/special_functions/sin_pi.hpp>
 #include <boost/math/special_functions/beta.hpp>
 #include <boost/math/special_functions/digamma.hpp>
 #include <boost/math/special_functions/ellint_rd.hpp>
@@ -114,28 +116,34 @@ double carlsonRD(double x, double y, double z) {
 }
 
 // Boost's Bessel routines step a recurrence once per unit of the order (and take no order past
-// 2^31 at all): beyond this order the functions are decided by the bound below, or are NaN.
-constexpr double kLargestOrder = 1e7;
+// 2^31 at all): beyond this order the asymptotic expansions in the order take over.
+constexpr double kLargestOrder = cephes::large::kLargeOrder;
 
-// ln of (|x|/2)^v e^(x^2/(4(v+1))) / Γ(v+1), which bounds |J_v(x)| and I_v(|x|) for v >= 0.
-double logOrderBound(double v, double x) {
+// J_v(x) (first = true) or I_v(x) for |v| beyond kLargestOrder: a whole order reflects to |v|
+// and to |x| with a sign; a negative fractional one is the combination with Y_|v| or K_|v|.
+double besselOfLargeOrder(double v, double x, bool first) {
+  double n = std::fabs(v);
+  bool whole = isWhole(v), odd = whole && std::fmod(n, 2.0) != 0;
+  if (x < 0 && !whole) return kNaN;  // complex
   double a = std::fabs(x);
-  return v * std::log(a / 2) + a / 4 * (a / (v + 1)) - std::lgamma(v + 1);
+  if (std::isinf(a)) return first ? 0.0 : (x < 0 && odd ? -kInf : kInf);
+  double r = first ? cephes::large::besselJLarge(n, a) : cephes::large::besselILarge(n, a);
+  if (v < 0 && !whole) {
+    double s = boost::math::sin_pi(n, kQuiet);
+    if (first) return boost::math::cos_pi(n, kQuiet) * r - s * cephes::large::besselYLarge(n, a);
+    return r + 2 / kPi * s * cephes::large::besselKLarge(n, a);
+  }
+  // J_-n = (-1)^n J_n, I_-n = I_n; J_n(-x) = I_n(-x) / I_n(x) = (-1)^n.
+  bool negate = (x < 0 && odd) != (first && v < 0 && odd);
+  return negate ? -r : r;
 }
 
-// J_v(x) (modified: I_v(x)) of an order of size beyond kLargestOrder, or infinite. A whole
-// order reflects to |v| with at most a sign, so where the bound is below the least double the
-// answer is 0; a negative fractional order gives the other solution's overflow, signed by
-// sin(πv). Whatever the bound cannot decide is NaN.
+// J_v(x) (modified: I_v(x)) of an infinite order. A whole order reflects to |v| with at most a
+// sign, so the answer is 0; a negative fractional order gives the other solution's overflow,
+// signed by sin(πv). Whatever this cannot decide is NaN.
 double besselOfHugeOrder(double v, double x) {
   if (std::isinf(x) || (x < 0 && !isWhole(v))) return kNaN;  // complex for negative x
-  double a = std::fabs(v);
-  bool tiny = std::isinf(a) ? v > 0 : logOrderBound(a, x) < -760;
-  if (!tiny) return kNaN;
-  if (v > 0 || isWhole(v)) return 0.0;
-  if (std::isinf(v)) return kNaN;
-  double r = std::fmod(-v, 2.0);  // exact; sin(π|v|) is positive while r < 1
-  return r < 1 ? kInf : -kInf;
+  return v > 0 ? 0.0 : kNaN;
 }
 
 // Incomplete elliptic integrals by Carlson's forms: the amplitude is reduced to [-π/2, π/2]
@@ -293,12 +301,14 @@ int ellpj(double u, double m, double* sn, double* cn, double* dn, double* ph) {
 
 double jv(double v, double x) {
   if (std::isnan(v) || std::isnan(x)) return kNaN;
-  if (!(std::fabs(v) <= kLargestOrder)) return besselOfHugeOrder(v, x);
+  if (std::isinf(v)) return besselOfHugeOrder(v, x);
+  if (std::fabs(v) > kLargestOrder) return besselOfLargeOrder(v, x, true);
   return guarded([&] { return boost::math::cyl_bessel_j(v, x, kQuiet); });
 }
 double iv(double v, double x) {
   if (std::isnan(v) || std::isnan(x)) return kNaN;
-  if (!(std::fabs(v) <= kLargestOrder)) return besselOfHugeOrder(v, x);
+  if (std::isinf(v)) return besselOfHugeOrder(v, x);
+  if (std::fabs(v) > kLargestOrder) return besselOfLargeOrder(v, x, false);
   return guarded([&] { return boost::math::cyl_bessel_i(v, x, kQuiet); });
 }
 double i0(double x) { return guarded([&] { return boost::math::cyl_bessel_i(0, std::fabs(x), kQuiet); }); }

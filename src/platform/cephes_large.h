@@ -17,8 +17,10 @@ double incbetLarge(double a, double b, double x);
 
 // Orders at and beyond this take the asymptotic routes below.
 constexpr double kLargeOrder = 1e7;
-// J_v(x) and I_v(x) for v >= kLargeOrder and x >= 0.
+// J_v, Y_v, I_v and K_v at x for v >= kLargeOrder and x >= 0.
 double besselJLarge(double v, double x);
+double besselYLarge(double v, double x);
 double besselILarge(double v, double x);
+double besselKLarge(double v, double x);
 
 }  // namespace cephes::large

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cmath>
 #include "kernels/numeric/factorial.h"
+#include "platform/cephes.h"
 
 namespace {
 
@@ -288,7 +289,9 @@ double jn_func(double x, int order) {
     x = -x;
     if (n & 1) sigma = -sigma;
   }
-  if (n > kLongestRecurrence) return jnUnderflows(n, x) ? 0.0 : NAN;
+  // The recurrences take a step per unit of the order: past this the expansions in the order
+  // of the real-order routine are both faster and more accurate.
+  if (n > kLongestRecurrence) return sigma * cephes::jv(static_cast<double>(n), x);
   if (0.9 * x > static_cast<double>(n)) {
     double jm = bessel::j0(x), j = bessel::j1(x), t = 2 / x;
     for (long long i = 1; i < n; ++i) {
