@@ -387,7 +387,7 @@ double igami(double a, double y) {
   return guarded([&] { return boost::math::gamma_q_inv(a, y, kQuiet); });
 }
 double incbet(double a, double b, double x) {
-  if (large::incbetLargeApplies(a, b, x)) return large::incbetLarge(a, b, x);
+  if (large::incbetLargeApplies(a, b, x)) return large::incbetLarge(a, b, x, false);
   return guarded([&] { return boost::math::ibeta(a, b, x, kQuiet); });
 }
 double incbi(double a, double b, double y) {

@@ -12,8 +12,9 @@ double igamLarge(double a, double x, bool upper);
 
 // True where incbetLarge holds to double precision.
 bool incbetLargeApplies(double a, double b, double x);
-// I_x(a, b) for large a and b by the uniform expansion about the mean a / (a + b).
-double incbetLarge(double a, double b, double x);
+// I_x(a, b) (upper = false) or 1 - I_x(a, b) for large a and b by the uniform expansion
+// about the mean a / (a + b).
+double incbetLarge(double a, double b, double x, bool upper);
 
 // Orders at and beyond this take the asymptotic routes below.
 constexpr double kLargeOrder = 1e7;

@@ -185,11 +185,17 @@ double basym(double a, double b, double lambda) {
 }
 }  // namespace
 
-double incbetLarge(double a, double b, double x) {
+double incbetLarge(double a, double b, double x, bool upper) {
   TwoDouble l = betaLambda(a, b, x);
   double lambda = l.hi + l.lo;
-  // Above the mean, I_x(a, b) = 1 - I_(1-x)(b, a), whose λ is -λ: 1 - x itself is not needed.
-  return lambda >= 0 ? basym(a, b, lambda) : 1 - basym(b, a, -lambda);
+  // The expansion gives the smaller tail: below the mean I_x(a, b), above it 1 - I_x(a, b) =
+  // I_(1-x)(b, a), whose λ is -λ (so 1 - x itself is not needed).
+  if (lambda >= 0) {
+    double t = basym(a, b, lambda);
+    return upper ? 1 - t : t;
+  }
+  double t = basym(b, a, -lambda);
+  return upper ? t : 1 - t;
 }
 
 }  // namespace cephes::large
