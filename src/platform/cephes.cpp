@@ -1,9 +1,11 @@
 // The special-function library: real routines over Boost.Math and our own code.
 #include "platform/cephes.h"
 #include "platform/cephes_large.h"
+#include "platform/two_double.h"
 #include <cmath>
 #include <complex>
 #include <limits>
+#include <utility>
 #include <boost/math/policies/policy.hpp>
 #include <boost/math/special_functions/airy.hpp>
 #include <boost/math/special_functions/bernoulli.hpp>
@@ -202,7 +204,8 @@ double dilog(double z) {
 
 // 2F1 in the logarithmic case c = a + b + m, m = 0, 1, 2, ..., as a series in y = 1 - x,
 // which the connection formula below cannot give (two of its gamma functions have poles).
-double logCase2F1(double a, double b, double c, int m, double y) {
+// The result is multiplied by y^p.
+double logCase2F1(double a, double b, double c, int m, double y, double p) {
   double gc = guarded([&] { return boost::math::tgamma(c, kQuiet); });
   double sum = 0.0;
   if (m > 0) {
@@ -213,7 +216,7 @@ double logCase2F1(double a, double b, double c, int m, double y) {
       finite += term;
     }
     double gm = guarded([&] { return boost::math::tgamma(static_cast<double>(m), kQuiet); });
-    sum = gm * gc * cephes::rgamma(a + m) * cephes::rgamma(b + m) * finite;
+    sum = gm * gc * cephes::rgamma(a + m) * cephes::rgamma(b + m) * finite * std::pow(y, p);
   }
   // -(-y)^m Γ(c)/(Γ(a)Γ(b)) Σ (a+m)_n (b+m)_n / (n! (n+m)!) y^n
   //      · [ln y - ψ(n+1) - ψ(n+m+1) + ψ(a+n+m) + ψ(b+n+m)]
@@ -235,27 +238,30 @@ double logCase2F1(double a, double b, double c, int m, double y) {
     if (coef == 0) break;
   }
   double sign = (m & 1) ? 1.0 : -1.0;  // -(-1)^m
-  return sum + sign * std::pow(y, m) * pre * series;
+  return sum + sign * std::pow(y, m + p) * pre * series;
 }
 
 // Past this m the Gauss series itself settles within a few dozen terms at any x below 1.
 constexpr double kLongestLogCase = 60;
 
-// 2F1 for 0 < x < 1 with y = 1 - x given exactly, neither a nor b a non-positive whole number.
-double hyp2f1Unit(double a, double b, double c, double x, double y) {
+// y^p 2F1(a, b; c; x) for 0 < x < 1 with y = 1 - x given exactly, neither a nor b a
+// non-positive whole number. The power is folded into the terms' own powers of y, so that
+// neither overflows or underflows alone where their product is a number.
+double hyp2f1Unit(double a, double b, double c, double x, double y, double p) {
   double cab = c - a - b;
-  if (x <= 0.75 || std::fabs(cab) > kLongestLogCase) return series2F1(a, b, c, x);
+  bool ends = isNonPositiveWhole(a) || isNonPositiveWhole(b);  // Pfaff's c - b may end the series
+  if (ends || x <= 0.75 || std::fabs(cab) > kLongestLogCase) return std::pow(y, p) * series2F1(a, b, c, x);
   if (isWhole(cab)) {
     // A negative m reflects by Euler's transformation onto c - a, c - b, where it is -m.
-    if (cab >= 0) return logCase2F1(a, b, c, static_cast<int>(cab), y);
-    return std::pow(y, cab) * logCase2F1(c - a, c - b, c, static_cast<int>(-cab), y);
+    if (cab >= 0) return logCase2F1(a, b, c, static_cast<int>(cab), y, p);
+    return logCase2F1(c - a, c - b, c, static_cast<int>(-cab), y, p + cab);
   }
   // Near 1 the series is slow: the connection formula to 1 - x.
   double g = guarded([&] { return boost::math::tgamma(c, kQuiet); });
   double t1 = g * guarded([&] { return boost::math::tgamma(cab, kQuiet); }) * cephes::rgamma(c - a) * cephes::rgamma(c - b);
   double t2 = g * guarded([&] { return boost::math::tgamma(-cab, kQuiet); }) * cephes::rgamma(a) * cephes::rgamma(b);
-  double f1 = t1 == 0 ? 0 : t1 * series2F1(a, b, 1 - cab, y);
-  double f2 = t2 == 0 ? 0 : t2 * std::pow(y, cab) * series2F1(c - a, c - b, 1 + cab, y);
+  double f1 = t1 == 0 ? 0 : t1 * std::pow(y, p) * series2F1(a, b, 1 - cab, y);
+  double f2 = t2 == 0 ? 0 : t2 * std::pow(y, p + cab) * series2F1(c - a, c - b, 1 + cab, y);
   return f1 + f2;
 }
 }  // namespace
@@ -420,9 +426,13 @@ double hyp2f1(double a, double b, double c, double x) {
     // that a large negative x keeps its digits there.
     if (x == -kInf) return kNaN;
     double z = x / (x - 1), y = 1 / (1 - x);
-    return std::pow(1 - x, -a) * hyp2f1Unit(a, c - b, c, z, y);
+    // Either parameter may lead: where c - b ends the series, whose terms cancel in z near 1,
+    // the one that ends it sooner or not at all (F(1, 2; 1; x) = (1 - x)^-2 = y^2 F(2, 0; 1; z),
+    // not y F(1, -1; 1; z)).
+    if (isNonPositiveWhole(c - b) && (!isNonPositiveWhole(c - a) || c - a > c - b)) std::swap(a, b);
+    return hyp2f1Unit(a, c - b, c, z, y, a);  // (1 - x)^-a = y^a
   }
-  return hyp2f1Unit(a, b, c, x, 1 - x);
+  return hyp2f1Unit(a, b, c, x, 1 - x, 0);
 }
 
 double ei(double x) {
@@ -498,7 +508,20 @@ double zetac(double x) {
   return guarded([&] { return boost::math::zeta(x, kQuiet); }) - 1;
 }
 
-double ndtr(double x) { return 0.5 * erfc(-x / kSqrt2); }
+// Φ(x) = erfc(-x/√2)/2. In the lower tail the rounding of x/√2 would cost 2z² ulp (1e-13 at
+// 1e-300): the part of -x/√2 the double drops is put back by erfc's logarithmic derivative,
+// -(2z + 1/z).
+double ndtr(double x) {
+  double z = -x / kSqrt2;
+  double r = 0.5 * erfc(z);
+  if (z > 1 && std::isfinite(z)) {
+    constexpr double kInvSqrt2Lo = -4.8336466567264565e-17;  // 1/√2 - 0.7071067811865476
+    TwoDouble p = twoProduct(-x, 0.7071067811865476);
+    double dz = (p.hi - z) + (p.lo - x * kInvSqrt2Lo);  // the exact -x/√2 less z
+    r *= 1 - (2 * z + 1 / z) * dz;
+  }
+  return r;
+}
 double ndtri(double y) {
   if (std::isnan(y) || y < 0 || y > 1) return kNaN;
   if (y == 0) return -kInf;

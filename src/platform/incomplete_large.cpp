@@ -3,8 +3,13 @@
 #include <cmath>
 #include <boost/math/special_functions/erf.hpp>
 #include "platform/cephes_large.h"
+#include "platform/two_double.h"
 
 namespace {
+
+using cephes::TwoDouble;
+using cephes::twoProduct;
+using cephes::twoSum;
 
 #include "platform/temme_gamma_coefficients.inc"
 
@@ -41,22 +46,6 @@ double scaledErfc(double z) {
     if (std::fabs(term) <= kEps) break;
   }
   return sum / (kSqrtPi * z);
-}
-
-// Exact products and sums, so that a - (a + b) x keeps its digits when a and b are huge.
-struct TwoDouble {
-  double hi, lo;
-};
-TwoDouble twoSum(double a, double b) {
-  double s = a + b, bb = s - a;
-  return {s, (a - (s - bb)) + (b - bb)};
-}
-TwoDouble twoProduct(double a, double b) {
-  constexpr double kSplit = 134217729.0;  // 2^27 + 1
-  double p = a * b;
-  double ca = kSplit * a, ah = ca - (ca - a), al = a - ah;
-  double cb = kSplit * b, bh = cb - (cb - b), bl = b - bh;
-  return {p, ((ah * bh - p) + ah * bl + al * bh) + al * bl};
 }
 
 // The part of ln Γ(x) past Stirling's formula, for x >= 10.
