@@ -148,6 +148,13 @@ double besselOfHugeOrder(double v, double x) {
   return v > 0 ? 0.0 : kNaN;
 }
 
+// J_v and I_v at 0 for a negative fractional order: both grow as (x/2)^v / Γ(v + 1), so the
+// limit is an infinity of the sign of Γ(v + 1).
+double poleAtZero(double v) {
+  double g = cephes::rgamma(v + 1);
+  return g < 0 ? -kInf : kInf;
+}
+
 // Incomplete elliptic integrals by Carlson's forms: the amplitude is reduced to [-π/2, π/2]
 // and whole half-turns add complete integrals.
 struct Reduced {
@@ -308,12 +315,14 @@ int ellpj(double u, double m, double* sn, double* cn, double* dn, double* ph) {
 double jv(double v, double x) {
   if (std::isnan(v) || std::isnan(x)) return kNaN;
   if (std::isinf(v)) return besselOfHugeOrder(v, x);
+  if (x == 0 && v < 0 && !isWhole(v)) return poleAtZero(v);
   if (std::fabs(v) > kLargestOrder) return besselOfLargeOrder(v, x, true);
   return guarded([&] { return boost::math::cyl_bessel_j(v, x, kQuiet); });
 }
 double iv(double v, double x) {
   if (std::isnan(v) || std::isnan(x)) return kNaN;
   if (std::isinf(v)) return besselOfHugeOrder(v, x);
+  if (x == 0 && v < 0 && !isWhole(v)) return poleAtZero(v);
   if (std::fabs(v) > kLargestOrder) return besselOfLargeOrder(v, x, false);
   return guarded([&] { return boost::math::cyl_bessel_i(v, x, kQuiet); });
 }
@@ -443,7 +452,8 @@ double psi(double x) { return guarded([&] { return boost::math::digamma(x, kQuie
 double rgamma(double x) {
   if (std::isnan(x)) return kNaN;
   if (isNonPositiveWhole(x) || x == kInf) return 0.0;
-  if (x > 171.7) return 0.0;
+  // Past Γ's overflow 1/Γ is subnormal for a while: from its logarithm, to its last digits.
+  if (x > 171.5) return std::exp(-guarded([&] { return boost::math::lgamma(x, kQuiet); }));
   return 1.0 / guarded([&] { return boost::math::tgamma(x, kQuiet); });
 }
 
