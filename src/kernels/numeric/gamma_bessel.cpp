@@ -242,8 +242,8 @@ double y1(double x) {
 }  // namespace bessel
 
 namespace {
-// The recurrences below take a step per unit of the order: past this order the answer is
-// decided by the bound, or is NaN.
+// The recurrences below take a step per unit of the order: past this order J comes from the
+// expansions in the order, and Y is decided by the bound or is NaN.
 constexpr long long kLongestRecurrence = 10000000;
 
 // True where (|x|/2)^n / n!, which bounds |J_n(x)|, is below the least double: J_n is 0 there,
