@@ -22,9 +22,11 @@ packages=(g++ cmake make pkg-config libgfortran-12-dev libopenblas-dev liblapack
   libsuitesparse-dev libpcre3-dev libncurses-dev libgmp-dev libboost-math-dev libfftw3-dev
   libgtest-dev libsleef-dev libmpfr-dev tmux lua5.4 ccache)
 
-# NumPy is for the bench alone, mpmath for the accuracy check (bench/vecmath_accuracy.py) and
-# for writing the log and power kernels' tables (tools/powlog_tables.py); the build uses neither.
+# NumPy is for the bench alone, mpmath for the accuracy check (bench/vecmath_accuracy.py), for
+# writing the log and power kernels' tables (tools/powlog_tables.py) and the special functions'
+# reference table (tools/special_reference.py); the build uses neither.
 [[ $mode = bench ]] && packages+=(python3-numpy python3-mpmath)
+[[ $mode = test ]] && packages+=(python3-mpmath)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,12 +1,17 @@
 // The special-function library: real routines over Boost.Math and our own code.
 #include "platform/cephes.h"
+#include "platform/cephes_large.h"
+#include "platform/two_double.h"
 #include <cmath>
 #include <complex>
 #include <limits>
+#include <utility>
 #include <boost/math/policies/policy.hpp>
 #include <boost/math/special_functions/airy.hpp>
 #include <boost/math/special_functions/bernoulli.hpp>
 #include <boost/math/special_functions/bessel.hpp>
+#include <boost/math/special_functions/cos_pi.hpp>
+#include <boost/math/special_functions/sin_pi.hpp>
 #include <boost/math/special_functions/beta.hpp>
 #include <boost/math/special_functions/digamma.hpp>
 #include <boost/math/special_functions/ellint_rd.hpp>
@@ -14,6 +19,7 @@
 #include <boost/math/special_functions/ellint_rg.hpp>
 #include <boost/math/special_functions/erf.hpp>
 #include <boost/math/special_functions/expint.hpp>
+#include <boost/math/special_functions/factorials.hpp>
 #include <boost/math/special_functions/gamma.hpp>
 #include <boost/math/special_functions/hypergeometric_1F1.hpp>
 #include <boost/math/special_functions/jacobi_elliptic.hpp>
@@ -112,28 +118,41 @@ double carlsonRD(double x, double y, double z) {
 }
 
 // Boost's Bessel routines step a recurrence once per unit of the order (and take no order past
-// 2^31 at all): beyond this order the functions are decided by the bound below, or are NaN.
-constexpr double kLargestOrder = 1e7;
+// 2^31 at all): beyond this order the asymptotic expansions in the order take over.
+constexpr double kLargestOrder = cephes::large::kLargeOrder;
 
-// ln of (|x|/2)^v e^(x^2/(4(v+1))) / Γ(v+1), which bounds |J_v(x)| and I_v(|x|) for v >= 0.
-double logOrderBound(double v, double x) {
+// J_v(x) (first = true) or I_v(x) for |v| beyond kLargestOrder: a whole order reflects to |v|
+// and to |x| with a sign; a negative fractional one is the combination with Y_|v| or K_|v|.
+double besselOfLargeOrder(double v, double x, bool first) {
+  double n = std::fabs(v);
+  bool whole = isWhole(v), odd = whole && std::fmod(n, 2.0) != 0;
+  if (x < 0 && !whole) return kNaN;  // complex
   double a = std::fabs(x);
-  return v * std::log(a / 2) + a / 4 * (a / (v + 1)) - std::lgamma(v + 1);
+  if (std::isinf(a)) return first ? 0.0 : (x < 0 && odd ? -kInf : kInf);
+  double r = first ? cephes::large::besselJLarge(n, a) : cephes::large::besselILarge(n, a);
+  if (v < 0 && !whole) {
+    double s = boost::math::sin_pi(n, kQuiet);
+    if (first) return boost::math::cos_pi(n, kQuiet) * r - s * cephes::large::besselYLarge(n, a);
+    return r + 2 / kPi * s * cephes::large::besselKLarge(n, a);
+  }
+  // J_-n = (-1)^n J_n, I_-n = I_n; J_n(-x) = I_n(-x) / I_n(x) = (-1)^n.
+  bool negate = (x < 0 && odd) != (first && v < 0 && odd);
+  return negate ? -r : r;
 }
 
-// J_v(x) (modified: I_v(x)) of an order of size beyond kLargestOrder, or infinite. A whole
-// order reflects to |v| with at most a sign, so where the bound is below the least double the
-// answer is 0; a negative fractional order gives the other solution's overflow, signed by
-// sin(πv). Whatever the bound cannot decide is NaN.
+// J_v(x) (modified: I_v(x)) of an infinite order. A whole order reflects to |v| with at most a
+// sign, so the answer is 0; a negative fractional order gives the other solution's overflow,
+// signed by sin(πv). Whatever this cannot decide is NaN.
 double besselOfHugeOrder(double v, double x) {
   if (std::isinf(x) || (x < 0 && !isWhole(v))) return kNaN;  // complex for negative x
-  double a = std::fabs(v);
-  bool tiny = std::isinf(a) ? v > 0 : logOrderBound(a, x) < -760;
-  if (!tiny) return kNaN;
-  if (v > 0 || isWhole(v)) return 0.0;
-  if (std::isinf(v)) return kNaN;
-  double r = std::fmod(-v, 2.0);  // exact; sin(π|v|) is positive while r < 1
-  return r < 1 ? kInf : -kInf;
+  return v > 0 ? 0.0 : kNaN;
+}
+
+// J_v and I_v at 0 for a negative fractional order: both grow as (x/2)^v / Γ(v + 1), so the
+// limit is an infinity of the sign of Γ(v + 1).
+double poleAtZero(double v) {
+  double g = cephes::rgamma(v + 1);
+  return g < 0 ? -kInf : kInf;
 }
 
 // Incomplete elliptic integrals by Carlson's forms: the amplitude is reduced to [-π/2, π/2]
@@ -189,6 +208,69 @@ double dilog(double z) {
   return sum;
 }
 
+
+// 2F1 in the logarithmic case c = a + b + m, m = 0, 1, 2, ..., as a series in y = 1 - x,
+// which the connection formula below cannot give (two of its gamma functions have poles).
+// The result is multiplied by y^p.
+double logCase2F1(double a, double b, double c, int m, double y, double p) {
+  double gc = guarded([&] { return boost::math::tgamma(c, kQuiet); });
+  double sum = 0.0;
+  if (m > 0) {
+    // Γ(m)Γ(c)/(Γ(a+m)Γ(b+m)) Σ_{n<m} (a)_n (b)_n / (n! (1-m)_n) y^n
+    double term = 1.0, finite = 1.0;
+    for (int n = 0; n + 1 < m; ++n) {
+      term *= (a + n) * (b + n) / ((n + 1.0) * (1.0 - m + n)) * y;
+      finite += term;
+    }
+    double gm = guarded([&] { return boost::math::tgamma(static_cast<double>(m), kQuiet); });
+    sum = gm * gc * cephes::rgamma(a + m) * cephes::rgamma(b + m) * finite * std::pow(y, p);
+  }
+  // -(-y)^m Γ(c)/(Γ(a)Γ(b)) Σ (a+m)_n (b+m)_n / (n! (n+m)!) y^n
+  //      · [ln y - ψ(n+1) - ψ(n+m+1) + ψ(a+n+m) + ψ(b+n+m)]
+  double pre = gc * cephes::rgamma(a) * cephes::rgamma(b);
+  if (pre == 0) return sum;
+  double mfact = guarded([&] { return boost::math::factorial<double>(static_cast<unsigned>(m), kQuiet); });
+  double psi1 = -kEuler, psim = cephes::psi(m + 1.0);
+  double psia = cephes::psi(a + m), psib = cephes::psi(b + m), ly = std::log(y);
+  double coef = 1.0 / mfact, series = 0.0;
+  for (int n = 0; n < 100000; ++n) {
+    double t = coef * (ly - psi1 - psim + psia + psib);
+    series += t;
+    if (n > 0 && std::fabs(t) <= kEps * std::fabs(series)) break;
+    coef *= (a + m + n) * (b + m + n) / ((n + 1.0) * (n + 1.0 + m)) * y;
+    psi1 += 1.0 / (n + 1);
+    psim += 1.0 / (n + 1 + m);
+    psia += 1.0 / (a + m + n);
+    psib += 1.0 / (b + m + n);
+    if (coef == 0) break;
+  }
+  double sign = (m & 1) ? 1.0 : -1.0;  // -(-1)^m
+  return sum + sign * std::pow(y, m + p) * pre * series;
+}
+
+// Past this m the Gauss series itself settles within a few dozen terms at any x below 1.
+constexpr double kLongestLogCase = 60;
+
+// y^p 2F1(a, b; c; x) for 0 < x < 1 with y = 1 - x given exactly, neither a nor b a
+// non-positive whole number. The power is folded into the terms' own powers of y, so that
+// neither overflows or underflows alone where their product is a number.
+double hyp2f1Unit(double a, double b, double c, double x, double y, double p) {
+  double cab = c - a - b;
+  bool ends = isNonPositiveWhole(a) || isNonPositiveWhole(b);  // Pfaff's c - b may end the series
+  if (ends || x <= 0.75 || std::fabs(cab) > kLongestLogCase) return std::pow(y, p) * series2F1(a, b, c, x);
+  if (isWhole(cab)) {
+    // A negative m reflects by Euler's transformation onto c - a, c - b, where it is -m.
+    if (cab >= 0) return logCase2F1(a, b, c, static_cast<int>(cab), y, p);
+    return logCase2F1(c - a, c - b, c, static_cast<int>(-cab), y, p + cab);
+  }
+  // Near 1 the series is slow: the connection formula to 1 - x.
+  double g = guarded([&] { return boost::math::tgamma(c, kQuiet); });
+  double t1 = g * guarded([&] { return boost::math::tgamma(cab, kQuiet); }) * cephes::rgamma(c - a) * cephes::rgamma(c - b);
+  double t2 = g * guarded([&] { return boost::math::tgamma(-cab, kQuiet); }) * cephes::rgamma(a) * cephes::rgamma(b);
+  double f1 = t1 == 0 ? 0 : t1 * std::pow(y, p) * series2F1(a, b, 1 - cab, y);
+  double f2 = t2 == 0 ? 0 : t2 * std::pow(y, p + cab) * series2F1(c - a, c - b, 1 + cab, y);
+  return f1 + f2;
+}
 }  // namespace
 
 namespace cephes {
@@ -232,12 +314,16 @@ int ellpj(double u, double m, double* sn, double* cn, double* dn, double* ph) {
 
 double jv(double v, double x) {
   if (std::isnan(v) || std::isnan(x)) return kNaN;
-  if (!(std::fabs(v) <= kLargestOrder)) return besselOfHugeOrder(v, x);
+  if (std::isinf(v)) return besselOfHugeOrder(v, x);
+  if (x == 0 && v < 0 && !isWhole(v)) return poleAtZero(v);
+  if (std::fabs(v) > kLargestOrder) return besselOfLargeOrder(v, x, true);
   return guarded([&] { return boost::math::cyl_bessel_j(v, x, kQuiet); });
 }
 double iv(double v, double x) {
   if (std::isnan(v) || std::isnan(x)) return kNaN;
-  if (!(std::fabs(v) <= kLargestOrder)) return besselOfHugeOrder(v, x);
+  if (std::isinf(v)) return besselOfHugeOrder(v, x);
+  if (x == 0 && v < 0 && !isWhole(v)) return poleAtZero(v);
+  if (std::fabs(v) > kLargestOrder) return besselOfLargeOrder(v, x, false);
   return guarded([&] { return boost::math::cyl_bessel_i(v, x, kQuiet); });
 }
 double i0(double x) { return guarded([&] { return boost::math::cyl_bessel_i(0, std::fabs(x), kQuiet); }); }
@@ -304,16 +390,19 @@ double ellie(double phi, double m) {
 
 double igam(double a, double x) {
   if (x == kInf && a > 0) return 1.0;
+  if (large::igamLargeApplies(a, x)) return large::igamLarge(a, x, false);
   return guarded([&] { return boost::math::gamma_p(a, x, kQuiet); });
 }
 double igamc(double a, double x) {
   if (x == kInf && a > 0) return 0.0;
+  if (large::igamLargeApplies(a, x)) return large::igamLarge(a, x, true);
   return guarded([&] { return boost::math::gamma_q(a, x, kQuiet); });
 }
 double igami(double a, double y) {
   return guarded([&] { return boost::math::gamma_q_inv(a, y, kQuiet); });
 }
 double incbet(double a, double b, double x) {
+  if (large::incbetLargeApplies(a, b, x)) return large::incbetLarge(a, b, x, false);
   return guarded([&] { return boost::math::ibeta(a, b, x, kQuiet); });
 }
 double incbi(double a, double b, double y) {
@@ -342,19 +431,17 @@ double hyp2f1(double a, double b, double c, double x) {
            rgamma(c - a) * rgamma(c - b);
   }
   if (x < 0) {
-    // Pfaff's transformation maps the negative axis into (0, 1).
-    double z = x / (x - 1);
-    return std::pow(1 - x, -a) * hyp2f1(a, c - b, c, z);
+    // Pfaff's transformation maps the negative axis into (0, 1); 1 - z is formed from x so
+    // that a large negative x keeps its digits there.
+    if (x == -kInf) return kNaN;
+    double z = x / (x - 1), y = 1 / (1 - x);
+    // Either parameter may lead: where c - b ends the series, whose terms cancel in z near 1,
+    // the one that ends it sooner or not at all (F(1, 2; 1; x) = (1 - x)^-2 = y^2 F(2, 0; 1; z),
+    // not y F(1, -1; 1; z)).
+    if (isNonPositiveWhole(c - b) && (!isNonPositiveWhole(c - a) || c - a > c - b)) std::swap(a, b);
+    return hyp2f1Unit(a, c - b, c, z, y, a);  // (1 - x)^-a = y^a
   }
-  if (x <= 0.75 || isWhole(cab)) return series2F1(a, b, c, x);
-  // Near 1 the series is slow: the connection formula to 1 - x.
-  double y = 1 - x;
-  double g = guarded([&] { return boost::math::tgamma(c, kQuiet); });
-  double t1 = g * guarded([&] { return boost::math::tgamma(cab, kQuiet); }) * rgamma(c - a) * rgamma(c - b);
-  double t2 = g * guarded([&] { return boost::math::tgamma(-cab, kQuiet); }) * rgamma(a) * rgamma(b);
-  double f1 = t1 == 0 ? 0 : t1 * series2F1(a, b, 1 - cab, y);
-  double f2 = t2 == 0 ? 0 : t2 * std::pow(y, cab) * series2F1(c - a, c - b, 1 + cab, y);
-  return f1 + f2;
+  return hyp2f1Unit(a, b, c, x, 1 - x, 0);
 }
 
 double ei(double x) {
@@ -365,7 +452,8 @@ double psi(double x) { return guarded([&] { return boost::math::digamma(x, kQuie
 double rgamma(double x) {
   if (std::isnan(x)) return kNaN;
   if (isNonPositiveWhole(x) || x == kInf) return 0.0;
-  if (x > 171.7) return 0.0;
+  // Past Γ's overflow 1/Γ is subnormal for a while: from its logarithm, to its last digits.
+  if (x > 171.5) return std::exp(-guarded([&] { return boost::math::lgamma(x, kQuiet); }));
   return 1.0 / guarded([&] { return boost::math::tgamma(x, kQuiet); });
 }
 
@@ -430,7 +518,20 @@ double zetac(double x) {
   return guarded([&] { return boost::math::zeta(x, kQuiet); }) - 1;
 }
 
-double ndtr(double x) { return 0.5 * erfc(-x / kSqrt2); }
+// Φ(x) = erfc(-x/√2)/2. In the lower tail the rounding of x/√2 would cost 2z² ulp (1e-13 at
+// 1e-300): the part of -x/√2 the double drops is put back by erfc's logarithmic derivative,
+// -(2z + 1/z).
+double ndtr(double x) {
+  double z = -x / kSqrt2;
+  double r = 0.5 * erfc(z);
+  if (z > 1 && std::isfinite(z)) {
+    constexpr double kInvSqrt2Lo = -4.8336466567264565e-17;  // 1/√2 - 0.7071067811865476
+    TwoDouble p = twoProduct(-x, 0.7071067811865476);
+    double dz = (p.hi - z) + (p.lo - x * kInvSqrt2Lo);  // the exact -x/√2 less z
+    r *= 1 - (2 * z + 1 / z) * dz;
+  }
+  return r;
+}
 double ndtri(double y) {
   if (std::isnan(y) || y < 0 || y > 1) return kNaN;
   if (y == 0) return -kInf;

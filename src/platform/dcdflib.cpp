@@ -1,6 +1,7 @@
 // Cumulative distribution functions and their inverses over the Boost special functions,
 // with a policy that returns NaN or an infinity where Boost would throw.
 #include "platform/dcdflib.h"
+#include "platform/cephes_large.h"
 #include <cmath>
 #include <cstdint>
 #include <exception>
@@ -20,6 +21,23 @@ using Quiet = pol::policy<pol::domain_error<pol::ignore_error>, pol::pole_error<
                           pol::indeterminate_result_error<pol::ignore_error>>;
 
 const Quiet kQuiet;
+
+// The regularized incomplete gamma and beta functions, by the uniform expansions where the
+// general routines fail (large parameters near the mean).
+double gammaP(double a, double z) {
+  return cephes::large::igamLargeApplies(a, z) ? cephes::large::igamLarge(a, z, false) : bm::gamma_p(a, z, kQuiet);
+}
+double gammaQ(double a, double z) {
+  return cephes::large::igamLargeApplies(a, z) ? cephes::large::igamLarge(a, z, true) : bm::gamma_q(a, z, kQuiet);
+}
+double betaI(double a, double b, double x) {
+  return cephes::large::incbetLargeApplies(a, b, x) ? cephes::large::incbetLarge(a, b, x, false)
+                                                     : bm::ibeta(a, b, x, kQuiet);
+}
+double betaIc(double a, double b, double x) {
+  return cephes::large::incbetLargeApplies(a, b, x) ? cephes::large::incbetLarge(a, b, x, true)
+                                                     : bm::ibetac(a, b, x, kQuiet);
+}
 
 // The common frame of every routine: the selector and the probabilities are checked, the
 // parameters by the caller's test, and the point or the probability pair is computed.
@@ -102,8 +120,8 @@ double betaPoint(const Call& c, double a, double b, double* y) {
   double x = solveFor(c, 0.0, 1.0, [&](double v) { return bm::ibeta_inv(a, b, v, &comp, kQuiet); },
                       [&](double v) { return bm::ibetac_inv(a, b, v, &comp, kQuiet); });
   if (std::isnan(x)) {
-    x = rootOf(c, 0.0, 1.0, [&](double v) { return bm::ibeta(a, b, v, kQuiet); },
-               [&](double v) { return bm::ibetac(a, b, v, kQuiet); });
+    x = rootOf(c, 0.0, 1.0, [&](double v) { return betaI(a, b, v); },
+               [&](double v) { return betaIc(a, b, v); });
     comp = 1.0 - x;
   } else if (*c.p == 0.0 || *c.q == 0.0 || *c.p == 1.0) {
     comp = 1.0 - x;
@@ -140,7 +158,7 @@ void cdfgam(int* which, double* p, double* q, double* x, double* shape, double* 
     if (std::isnan(z)) return setProbs(c, NAN, NAN);
     if (z <= 0.0) return setProbs(c, 0.0, 1.0);
     if (std::isinf(z)) return setProbs(c, 1.0, 0.0);
-    return setProbs(c, bm::gamma_p(a, z, kQuiet), bm::gamma_q(a, z, kQuiet));
+    return setProbs(c, gammaP(a, z), gammaQ(a, z));
   }
   *x = solveFor(c, 0.0, HUGE_VAL, [&](double v) { return bm::gamma_p_inv(a, v, kQuiet) / rate; },
                 [&](double v) { return bm::gamma_q_inv(a, v, kQuiet) / rate; });
@@ -156,7 +174,7 @@ void cdfbet(int* which, double* p, double* q, double* x, double* y, double* a, d
     if (std::isnan(*x)) return setProbs(c, NAN, NAN);
     if (*x <= 0.0) return setProbs(c, 0.0, 1.0);
     if (*x >= 1.0) return setProbs(c, 1.0, 0.0);
-    return setProbs(c, bm::ibeta(*a, *b, *x, kQuiet), bm::ibetac(*a, *b, *x, kQuiet));
+    return setProbs(c, betaI(*a, *b, *x), betaIc(*a, *b, *x));
   }
   double complement = 0.0;
   *x = betaPoint(c, *a, *b, &complement);
@@ -213,8 +231,8 @@ void cdfbin(int* which, double* p, double* q, double* s, double* xn, double* pr,
   if (!(*pr >= 0.0 && *pr <= 1.0)) return refuse(c, s, 6);
   if (!(*ompr >= 0.0 && *ompr <= 1.0) || std::fabs(*pr + *ompr - 1.0) > 3e-16) return refuse(c, s, 7);
   double n = *xn, pp = *pr;
-  auto lower = [&](double v) { return v < 0.0 ? 0.0 : v >= n ? 1.0 : bm::ibetac(v + 1.0, n - v, pp, kQuiet); };
-  auto upper = [&](double v) { return v < 0.0 ? 1.0 : v >= n ? 0.0 : bm::ibeta(v + 1.0, n - v, pp, kQuiet); };
+  auto lower = [&](double v) { return v < 0.0 ? 0.0 : v >= n ? 1.0 : betaIc(v + 1.0, n - v, pp); };
+  auto upper = [&](double v) { return v < 0.0 ? 1.0 : v >= n ? 0.0 : betaI(v + 1.0, n - v, pp); };
   if (*which == 1) {
     if (std::isnan(*s)) return setProbs(c, NAN, NAN);
     return setProbs(c, lower(*s), upper(*s));
@@ -229,8 +247,8 @@ void cdfpoi(int* which, double* p, double* q, double* s, double* xlam, int* stat
   if (!begin(c, s)) return;
   if (!(*xlam > 0.0) || !std::isfinite(*xlam)) return refuse(c, s, 5);
   double lam = *xlam;
-  auto lower = [&](double v) { return v < 0.0 ? 0.0 : std::isinf(v) ? 1.0 : bm::gamma_q(v + 1.0, lam, kQuiet); };
-  auto upper = [&](double v) { return v < 0.0 ? 1.0 : std::isinf(v) ? 0.0 : bm::gamma_p(v + 1.0, lam, kQuiet); };
+  auto lower = [&](double v) { return v < 0.0 ? 0.0 : std::isinf(v) ? 1.0 : gammaQ(v + 1.0, lam); };
+  auto upper = [&](double v) { return v < 0.0 ? 1.0 : std::isinf(v) ? 0.0 : gammaP(v + 1.0, lam); };
   if (*which == 1) {
     if (std::isnan(*s)) return setProbs(c, NAN, NAN);
     return setProbs(c, lower(*s), upper(*s));

@@ -99,7 +99,8 @@ TEST_F(SpecialHostileArgs, EveryBuiltinAnswersEveryArgument) {
   }
 }
 
-// The values the domain rules give where the order is beyond what the recurrences can take.
+// The values at orders beyond what the recurrences can take: the limits, and the expansions in
+// the order (J_v(v) = 0.4473 v^(-1/3) to first order; Hankel's far beyond v^2).
 TEST_F(SpecialHostileArgs, HugeOrdersAnswerByTheirLimits) {
   struct Case {
     const char* command;
@@ -109,8 +110,8 @@ TEST_F(SpecialHostileArgs, HugeOrdersAnswerByTheirLimits) {
       {"jv(-2147483648, 8)", "0"},      {"jv(1e300, 3)", "0"},           {"jv(inf, 3)", "0"},
       {"iv(inf, 3)", "0"},              {"iv(-1e300, 3)", "0"},          {"iv(-inf, 3)", "nan"},
       {"jv(-inf, 3)", "nan"},           {"jv(nan, 3)", "nan"},           {"iv(2.5, nan)", "nan"},
-      {"jv(2e7, 2e7)", "nan"},          {"iv(-10000000.5, 3)", "inf"},   {"iv(-10000001.5, 3)", "-inf"},
-      {"jn(2147483647, 1e300)", "nan"}, {"jn(-2147483648, 8)", "0"},     {"yn(2147483647, 8)", "-inf"},
+      {"jv(2e7, 2e7)", "0.00164789"},          {"iv(-10000000.5, 3)", "inf"},   {"iv(-10000001.5, 3)", "-inf"},
+      {"jn(2147483647, 1e300)", "1.36814e-151"}, {"jn(-2147483648, 8)", "0"},     {"yn(2147483647, 8)", "-inf"},
       {"yn(-2147483647, 8)", "inf"},    {"airy(inf)", "(0, inf)"},      {"ellie(-inf, 1.2)", "inf"},
       // The negative bases of a whole power taken from their positive mirror images: the sum
       // over every half-integer, π².

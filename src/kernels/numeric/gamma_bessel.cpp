@@ -3,6 +3,7 @@
 #include <climits>
 #include <cmath>
 #include "kernels/numeric/factorial.h"
+#include "platform/cephes.h"
 
 namespace {
 
@@ -205,6 +206,9 @@ double j1(double x) {
   return x < 0 ? -r : r;
 }
 
+// log(x/2) as log x - log 2: x/2 of the least subnormal is 0.
+double logHalf(double x) { return std::log(x) - 0.6931471805599453; }
+
 double y0(double x) {
   if (x < 0) return NAN;
   if (x == 0) return -kHuge;
@@ -213,7 +217,7 @@ double y0(double x) {
     double r0 = ((((((((-5.67433e-5 * s + 0.000859977) * s - 0.0094855882) * s + 0.0772975809) * s -
                       0.4261737419) * s + 1.4216421221) * s - 2.3498519931) * s + 1.0766115157) * s +
                  0.3674669052);
-    return kTwoOverPi * std::log(x / 2) * j0(x) + r0;
+    return kTwoOverPi * logHalf(x) * j0(x) + r0;
   }
   if (std::isinf(x)) return 0.0;
   double u = 4 / x, v = u * u, amp = std::sqrt(kTwoOverPi / x);
@@ -228,7 +232,7 @@ double y1(double x) {
     double r1 = ((((((((0.0006535773 * s - 0.0108175626) * s + 0.107657607) * s - 0.7268945577) * s +
                       3.1261399273) * s - 7.3980241381) * s + 6.8529236342) * s + 0.3932562018) * s -
                  0.6366197726);
-    return kTwoOverPi * std::log(x / 2) * j1(x) + r1 / x;
+    return kTwoOverPi * logHalf(x) * j1(x) + r1 / x;
   }
   if (std::isinf(x)) return 0.0;
   double u = 4 / x, v = u * u, amp = std::sqrt(kTwoOverPi / x);
@@ -238,8 +242,8 @@ double y1(double x) {
 }  // namespace bessel
 
 namespace {
-// The recurrences below take a step per unit of the order: past this order the answer is
-// decided by the bound, or is NaN.
+// The recurrences below take a step per unit of the order: past this order J comes from the
+// expansions in the order, and Y is decided by the bound or is NaN.
 constexpr long long kLongestRecurrence = 10000000;
 
 // True where (|x|/2)^n / n!, which bounds |J_n(x)|, is below the least double: J_n is 0 there,
@@ -288,7 +292,9 @@ double jn_func(double x, int order) {
     x = -x;
     if (n & 1) sigma = -sigma;
   }
-  if (n > kLongestRecurrence) return jnUnderflows(n, x) ? 0.0 : NAN;
+  // The recurrences take a step per unit of the order: past this the expansions in the order
+  // of the real-order routine are both faster and more accurate.
+  if (n > kLongestRecurrence) return sigma * cephes::jv(static_cast<double>(n), x);
   if (0.9 * x > static_cast<double>(n)) {
     double jm = bessel::j0(x), j = bessel::j1(x), t = 2 / x;
     for (long long i = 1; i < n; ++i) {

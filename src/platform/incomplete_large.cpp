@@ -1,0 +1,190 @@
+// Incomplete gamma and beta functions of large parameters near the mean, by uniform
+// asymptotic expansions: the general routines lose all accuracy there once a passes about 1e11.
+#include <cmath>
+#include <boost/math/special_functions/erf.hpp>
+#include "platform/cephes_large.h"
+#include "platform/two_double.h"
+
+namespace {
+
+using cephes::TwoDouble;
+using cephes::twoProduct;
+using cephes::twoSum;
+
+#include "platform/temme_gamma_coefficients.inc"
+
+constexpr double kEps = 1.1102230246251565e-16;
+constexpr double kTwoPi = 6.283185307179586;
+constexpr double kSqrtPi = 1.7724538509055159;
+
+// x - ln(1 + x) without cancellation for small x: with t = x / (2 + x), ln(1 + x) = 2 atanh t.
+double xMinusLog1p(double x) {
+  if (std::fabs(x) > 0.5) return x - std::log1p(x);
+  double t = x / (2 + x), t2 = t * t, power = t * t2, sum = 0;
+  for (int k = 3; k < 200; k += 2) {
+    double term = power / k;
+    sum += term;
+    if (std::fabs(term) <= kEps * std::fabs(sum)) break;
+    power *= t2;
+  }
+  return t * x - 2 * sum;
+}
+
+double erfcQuiet(double z) {
+  using namespace boost::math::policies;
+  return boost::math::erfc(z, policy<underflow_error<ignore_error>, overflow_error<ignore_error>>());
+}
+
+// exp(z^2) erfc(z) for z >= 0; past 26 erfc nears the end of the doubles, and the asymptotic
+// series has settled.
+double scaledErfc(double z) {
+  if (z < 26) return std::exp(z * z) * erfcQuiet(z);
+  double u = 1 / (2 * z * z), term = 1, sum = 1;
+  for (int k = 1; k < 30; ++k) {
+    term *= -(2 * k - 1) * u;
+    sum += term;
+    if (std::fabs(term) <= kEps) break;
+  }
+  return sum / (kSqrtPi * z);
+}
+
+// The part of ln Γ(x) past Stirling's formula, for x >= 10.
+double stirlingRest(double x) {
+  static constexpr double kC[] = {1.0 / 12, -1.0 / 360, 1.0 / 1260, -1.0 / 1680, 1.0 / 1188, -691.0 / 360360};
+  double x2 = 1 / (x * x), sum = 0;
+  for (int k = 5; k >= 0; --k) sum = sum * x2 + kC[k];
+  return sum / x;
+}
+
+}  // namespace
+
+namespace cephes::large {
+
+// Temme's expansion is used for a past this and x within this fraction of a.
+constexpr double kGammaLargeFrom = 200;
+constexpr double kGammaNearMean = 0.3;
+
+bool igamLargeApplies(double a, double x) {
+  return a >= kGammaLargeFrom && std::isfinite(a) && std::fabs(x - a) <= kGammaNearMean * a;
+}
+
+double igamLarge(double a, double x, bool upper) {
+  double mu = (x - a) / a;
+  double eta = std::sqrt(2 * xMinusLog1p(mu));
+  if (mu < 0) eta = -eta;
+  // Σ c_k(η) a^-k, each c_k by its Taylor series in η.
+  double sum = 0, apow = 1;
+  for (int k = 0; k < kTemmeRows; ++k) {
+    double ck = 0;
+    for (int n = kTemmeColumns - 1; n >= 0; --n) ck = ck * eta + kTemmeCoefficients[k][n];
+    double term = ck * apow;
+    sum += term;
+    if (std::fabs(term) <= kEps * std::fabs(sum)) break;
+    apow /= a;
+  }
+  double rest = std::exp(-0.5 * a * eta * eta) / std::sqrt(kTwoPi * a) * sum;
+  double z = eta * std::sqrt(a / 2);
+  return upper ? 0.5 * erfcQuiet(z) + rest : 0.5 * erfcQuiet(-z) - rest;
+}
+
+// The expansion of DiDonato and Morris (their BASYM) holds for a and b past this with
+// λ = a - (a + b) x within this fraction of the smaller one.
+constexpr double kBetaLargeFrom = 100;
+constexpr double kBetaNearMean = 0.03;
+
+namespace {
+TwoDouble betaLambda(double a, double b, double x) {
+  // λ = a - (a + b) x with the sum and the product exact; 1 - x would round below 1/2.
+  TwoDouble s = twoSum(a, b), p = twoProduct(s.hi, x);
+  TwoDouble d = twoSum(a, -p.hi);
+  return {d.hi, d.lo - p.lo - s.lo * x};
+}
+}  // namespace
+
+bool incbetLargeApplies(double a, double b, double x) {
+  if (!(a >= kBetaLargeFrom && b >= kBetaLargeFrom && std::isfinite(a) && std::isfinite(b))) return false;
+  if (!(x > 0 && x < 1)) return false;
+  TwoDouble l = betaLambda(a, b, x);
+  return std::fabs(l.hi) <= kBetaNearMean * std::fmin(a, b);
+}
+
+namespace {
+// I_x(a, b) for λ = a - (a + b) x >= 0, where x is at or below the mean.
+double basym(double a, double b, double lambda) {
+  constexpr int kTerms = 20;
+  constexpr double e0 = 1.1283791670955126;    // 2 / sqrt(π)
+  constexpr double e1 = 0.35355339059327373;   // 2^(-3/2)
+  double h, r0, r1, w0;
+  if (a < b) {
+    h = a / b;
+    r0 = 1 / (1 + h);
+    r1 = (b - a) / b;
+    w0 = 1 / std::sqrt(a * (1 + h));
+  } else {
+    h = b / a;
+    r0 = 1 / (1 + h);
+    r1 = (b - a) / a;
+    w0 = 1 / std::sqrt(b * (1 + h));
+  }
+  double f = a * xMinusLog1p(-lambda / a) + b * xMinusLog1p(lambda / b);
+  double t = std::exp(-f);
+  if (t == 0) return 0;
+  double z0 = std::sqrt(f), z = 0.5 * (z0 / e1), z2 = f + f;
+  double a0[kTerms + 2], b0[kTerms + 2], c[kTerms + 2], d[kTerms + 2];
+  a0[1] = (2.0 / 3) * r1;
+  c[1] = -0.5 * a0[1];
+  d[1] = -c[1];
+  // exp(z0^2) erfc(z0), scaled so that the series starts from the error function's tail.
+  double erfcScaled = scaledErfc(z0);
+  double j0 = (0.5 / e0) * erfcScaled, j1 = e1;
+  double sum = j0 + d[1] * w0 * j1;
+  double s = 1, h2 = h * h, hn = 1, w = w0, znm1 = z, zn = z2;
+  for (int n = 2; n <= kTerms; n += 2) {
+    hn *= h2;
+    a0[n] = 2 * r0 * (1 + h * hn) / (n + 2.0);
+    int np1 = n + 1;
+    s += hn;
+    a0[np1] = 2 * r1 * s / (n + 3.0);
+    for (int i = n; i <= np1; ++i) {
+      double r = -0.5 * (i + 1.0);
+      b0[1] = r * a0[1];
+      for (int m = 2; m <= i; ++m) {
+        double bsum = 0;
+        for (int j = 1; j < m; ++j) bsum += (j * r - (m - j)) * a0[j] * b0[m - j];
+        b0[m] = r * a0[m] + bsum / m;
+      }
+      c[i] = b0[i] / (i + 1.0);
+      double dsum = 0;
+      for (int j = 1; j < i; ++j) dsum += d[i - j] * c[j];
+      d[i] = -(dsum + c[i]);
+    }
+    j0 = e1 * znm1 + (n - 1.0) * j0;
+    j1 = e1 * zn + n * j1;
+    znm1 *= z2;
+    zn *= z2;
+    w *= w0;
+    double t0 = d[n] * w * j0;
+    w *= w0;
+    double t1 = d[np1] * w * j1;
+    sum += t0 + t1;
+    if (std::fabs(t0) + std::fabs(t1) <= kEps * std::fabs(sum)) break;
+  }
+  double u = std::exp(-(stirlingRest(a) + stirlingRest(b) - stirlingRest(a + b)));
+  return e0 * t * u * sum;
+}
+}  // namespace
+
+double incbetLarge(double a, double b, double x, bool upper) {
+  TwoDouble l = betaLambda(a, b, x);
+  double lambda = l.hi + l.lo;
+  // The expansion gives the smaller tail: below the mean I_x(a, b), above it 1 - I_x(a, b) =
+  // I_(1-x)(b, a), whose λ is -λ (so 1 - x itself is not needed).
+  if (lambda >= 0) {
+    double t = basym(a, b, lambda);
+    return upper ? 1 - t : t;
+  }
+  double t = basym(b, a, -lambda);
+  return upper ? t : 1 - t;
+}
+
+}  // namespace cephes::large

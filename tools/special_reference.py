@@ -1,0 +1,250 @@
+#!/usr/bin/env python3
+"""Writes tests/unit/special_reference_rows.inc: the special functions, the distributions and
+the elementary functions at the far ends of their arguments, each row a command, the value
+mpmath gives at 256 bits (the arguments read as the doubles the command holds), and the
+tolerance. The arguments walk grids, not chosen points: parameters by powers of ten, x by
+powers of ten towards 1 and out along the negative axis, tails towards 1e-300.
+
+    python3 tools/special_reference.py          (needs python3-mpmath)
+
+Tolerances: 2 units in the last place for the elementary functions, 1e-13 relative for the
+special ones; the rows of a routine whose help documents a looser accuracy name it in their
+note (see tests/unit/special_reference_test.cpp).
+"""
+import math
+import pathlib
+import mpmath as mp
+
+mp.mp.prec = 256
+ROWS = []
+SPECIAL = 1e-13
+
+
+def num(v):
+    """The text of a double that reads back as the same double."""
+    if math.isinf(v):
+        return "inf" if v > 0 else "-inf"
+    return repr(float(v))
+
+
+def add(family, command, ref, tol=SPECIAL, ulps=0, note=""):
+    if ref is None:
+        return
+    ref = mp.mpf(ref)
+    if not mp.isfinite(ref) and not mp.isinf(ref):
+        return
+    r = float(ref) if abs(ref) < mp.mpf("1.8e308") else (math.inf if ref > 0 else -math.inf)
+    ROWS.append((family, command, r, tol, ulps, note))
+
+
+def call(name, *args):
+    return f"{name}({', '.join(num(a) for a in args)})"
+
+
+def M(v):
+    return mp.mpf(float(v))
+
+
+# --- hyp2f1: the logarithmic case c = a + b + m near x = 1, Pfaff's transformation out along
+# the negative axis, and a non-whole c - a - b beside them.
+for a, b in [(0.5, 0.5), (1, 1), (0.25, 1.5), (1, 2), (2.5, 0.75), (-0.5, 1.5)]:
+    for m in (-2, -1, 0, 1, 2, 0.5):
+        c = a + b + m
+        if c <= 0 and c == int(c):
+            continue
+        for k in range(1, 17, 3):
+            x = 1 - 10.0 ** -k
+            add("hyp2f1", call("hyp2f1", a, b, c, x), mp.hyp2f1(M(a), M(b), M(c), M(x)))
+        for k in range(0, 301, 50):
+            x = -(10.0 ** k) * 1.5
+            add("hyp2f1", call("hyp2f1", a, b, c, x), mp.hyp2f1(M(a), M(b), M(c), M(x)))
+
+# --- igam, igamc: a from 1e-3 to 1e20, x at the mean and t standard deviations from it, and
+# towards the ends.
+
+
+def gamma_tail(a, x, upper):
+    """Q (upper) or P; past a = 1e4, where the series take too long, by quadrature in the
+    variable u = t / a - 1."""
+    a, x = M(a), M(x)
+    if a < 1e4:
+        return mp.gammainc(a, x, mp.inf, regularized=True) if upper else mp.gammainc(a, 0, x, regularized=True)
+    mu, s = (x - a) / a, 1 / mp.sqrt(a)
+    pre = mp.exp(a * mp.log(a) - a - mp.loggamma(a))
+    f = lambda u: mp.exp(-a * (u - mp.log1p(u))) / (1 + u)
+    rate = a * abs(mu) / (1 + mu)
+    if rate > 8 / s and (mu > 0) == upper:
+        # The small tail far out: mpmath's quadrature there agrees with its own series (where
+        # those settle) only to about 1e-11, short of the tolerance, so no row is written.
+        return None
+    if upper:
+        pts = [mu] + [k * s for k in range(-40, 41) if k * s > mu] + [mp.inf]
+    else:
+        pts = [-1] + [k * s for k in range(-40, 41) if -1 < k * s < mu] + [mu]
+    return pre * mp.quad(f, pts)
+
+
+for e in range(-3, 21):
+    a = 10.0 ** e
+    sd = math.sqrt(a)
+    xs = [a + t * sd for t in (-36, -5, -1, 0, 1, 5, 36)] if a >= 1e4 else [a * f for f in (1e-3, 0.5, 1, 2, 10)]
+    for x in xs:
+        if x <= 0:
+            continue
+        add("igam", call("igam", a, x), gamma_tail(a, x, False))
+        add("igamc", call("igamc", a, x), gamma_tail(a, x, True))
+
+# --- incbet: a and b from 1e-3 to 1e20, x at the mean and some standard deviations off.
+
+
+def beta_tail(a, b, x):
+    a, b, x = M(a), M(b), M(x)
+    if a + b < 1e4:
+        return mp.betainc(a, b, 0, x, regularized=True)
+    mean = a / (a + b)
+    sd = mp.sqrt(a * b / ((a + b) ** 2 * (a + b + 1)))
+    lb = mp.loggamma(a) + mp.loggamma(b) - mp.loggamma(a + b)
+    f = lambda t: mp.exp((a - 1) * mp.log(t) + (b - 1) * mp.log1p(-t) - lb)
+    rate = abs((a - 1) / x - (b - 1) / (1 - x))
+    if rate > 8 / sd and x <= mean:
+        return None  # as for the gamma tails
+    grid = [mean + k * sd for k in range(-40, 41)]
+    if x <= mean:
+        return mp.quad(f, [0] + [t for t in grid if 0 < t < x] + [x])
+    return 1 - mp.quad(f, [x] + [t for t in grid if x < t < 1] + [1])
+
+
+for ea in range(-3, 21, 3):
+    for eb in (ea, ea + 1):
+        a, b = 10.0 ** ea, 10.0 ** eb
+        mean = a / (a + b)
+        sd = math.sqrt(a * b / ((a + b) ** 2 * (a + b + 1)))
+        ts = (-30, -3, 0, 3, 30) if min(a, b) >= 1e3 else ()
+        xs = [mean + t * sd for t in ts] + ([0.5] if a == b else []) + ([1e-3, 0.5, 0.999] if min(a, b) < 1e3 else [])
+        for x in xs:
+            if 0 < x < 1:
+                add("incbet", call("incbet", a, b, x), beta_tail(a, b, x))
+
+# --- jv, iv: orders up to 1e3 at and around the turning point x = v, where mpmath's series still
+# settle; orders past 1e7 far beyond v^2, where its asymptotic series hold.
+for v in (10.5, 100.0, 1000.0, 250.25):
+    for f in (0.5, 0.9, 0.99, 1.0, 1.01, 1.1, 2.0):
+        x = v * f
+        add("jv", call("jv", v, x), mp.besselj(M(v), M(x)))
+        add("iv", call("iv", v, x), mp.besseli(M(v), M(x)))
+for v in (1e7 + 0.5, 3e8, 2147483647.0):
+    for x in (v * v * 1e4, 1e300):
+        add("jv", call("jv", v, x), mp.besselj(M(v), M(x)))
+        if v == int(v):
+            add("jn", call("jn", int(v), x), mp.besselj(int(v), M(x)))
+
+def normal_quantile(p):
+    """The t with ncdf(t) = p, by Newton's method on the log of the tail (erfinv of 1 - 2p
+    would need p's digits below 1)."""
+    p = mp.mpf(p)
+    if p == 0.5:
+        return mp.mpf(0)
+    if p > 0.5:
+        return -normal_quantile(1 - p)
+    t = mp.mpf(-1) if p > 1e-3 else -mp.sqrt(-2 * mp.log(p))
+    for _ in range(200):
+        step = (mp.log(mp.ncdf(t)) - mp.log(p)) * mp.ncdf(t) / mp.npdf(t)
+        t -= step
+        if abs(step) < mp.mpf(10) ** -100:
+            break
+    return t
+
+
+# --- The one-argument special functions towards their ends: poles, zeros, subnormals.
+tiny = [5e-324, 1e-310, 1e-300, 1e-100, 1e-10]
+big = [10.0, 100.0, 700.0, 1e5, 1e15, 1e300]
+one_arg = {
+    "erf": (mp.erf, [-x for x in tiny] + tiny + [0.5, 3.0, 5.9]),
+    "erfc": (mp.erfc, [-3.0, 0.5, 5.0, 10.0, 26.0, 27.2]),
+    "ndtr": (mp.ncdf, [-37.5, -30.0, -20.0, -8.0, 0.0, 8.0]),
+    "ndtri": (lambda y: normal_quantile(y), [1e-300, 1e-100, 1e-20, 1e-5, 0.5, 1 - 1e-16, 1 - 2 ** -53]),
+    "i0e": (lambda x: mp.besseli(0, x) * mp.exp(-abs(x)), big + tiny),
+    "i1e": (lambda x: mp.besseli(1, x) * mp.exp(-abs(x)), big + tiny),
+    "k0e": (lambda x: mp.besselk(0, x) * mp.exp(x), big + tiny),
+    "k1e": (lambda x: mp.besselk(1, x) * mp.exp(x), big[:-1] + tiny[2:]),
+    "k0": (lambda x: mp.besselk(0, x), [10.0, 100.0, 700.0] + tiny),
+    "i0": (lambda x: mp.besseli(0, x), [10.0, 100.0, 700.0] + tiny),
+    "psi": (mp.digamma, [1e-300, 1e-10, -0.5, -100.5, 1e5, 1e15, 1e300]),
+    "rgamma": (mp.rgamma, [1e-300, 0.5, -170.5, 100.5, 171.5, 171.6]),
+    "zetac": (mp.zeta, [1 + 1e-10, 2.0, 10.0, 60.0, 100.0]),
+    "ei": (mp.ei, [-700.0, -1e-300, 1e-300, 1e-10, 700.0]),
+    "spence": (lambda x: mp.polylog(2, 1 - x), [1e-300, 1e-10, 0.5, 1 - 1e-10, 1e10, 1e300]),
+}
+for name, (f, xs) in one_arg.items():
+    for x in xs:
+        ref = f(M(x))
+        if name == "zetac":
+            ref = ref - 1
+        add(name, call(name, x), ref)
+
+# --- The distributions: cdf towards 1e-300 and towards 1, quantiles of 1e-300 and 1 - 1e-16.
+for mu_e in (-3, 0, 3, 10, 15, 20):
+    mu = 10.0 ** mu_e
+    sd = math.sqrt(mu)
+    for t in (-30, -3, 0, 3, 30):
+        k = math.floor(mu + t * sd)
+        if k < 0:
+            continue
+        ref = gamma_tail(k + 1, mu, True)  # P(X <= k) = Q(k + 1, mu)
+        add("poisson", f"sr_d = poisson[{num(mu)}]; sr_v = sr_d.cdf({num(k)})", ref)
+for p in (1e-300, 1e-100, 1e-16, 0.5, 1 - 1e-16):
+    add("normal", f"sr_d = normal[0, 1]; sr_v = sr_d.quantile({num(p)})", normal_quantile(M(p)))
+for x in (-38.0, -20.0, 8.0):
+    add("normal", f"sr_d = normal[0, 1]; sr_v = sr_d.cdf({num(x)})", mp.ncdf(M(x)))
+for shape_e in (-3, 0, 3, 12, 20):
+    shape = 10.0 ** shape_e
+    for t in (-30, 0, 30):
+        x = shape + t * math.sqrt(shape) if shape >= 1e3 else shape * (2.0 ** t / 8 if t else 1)
+        if x > 0:
+            add("gammarv", f"sr_d = gammarv[0, 1, {num(shape)}]; sr_v = sr_d.cdf({num(x)})", gamma_tail(shape, x, False))
+for df_e in (0, 3, 12, 20):
+    df = 10.0 ** df_e
+    x = df
+    add("chi", f"sr_d = chi[{num(df)}]; sr_v = sr_d.cdf({num(x)})", gamma_tail(df / 2, x / 2, False))
+for a_e in (0, 4, 12, 20):
+    a = 10.0 ** a_e
+    add("betarv", f"sr_d = betarv[{num(a)}, {num(a)}]; sr_v = sr_d.cdf(0.5)", mp.mpf(0.5))
+for df in (1.0, 3.0, 1e3, 1e10):
+    for t in (-1e10, -30.0, 2.0):
+        tt, d = M(t), M(df)
+        ref = mp.betainc(d / 2, mp.mpf(0.5), 0, d / (d + tt * tt), regularized=True) / 2
+        add("student", f"sr_d = student[{num(df)}]; sr_v = sr_d.cdf({num(t)})", ref if t < 0 else 1 - ref)
+
+# --- Elementary functions: 2 units in the last place at the far ends.
+ends = [5e-324, 1e-310, 2.2250738585072014e-308, 1e-300, 1e22, 2.0 ** 1000, 1.7976931348623157e308]
+elem = {
+    "exp": (mp.exp, [-745.0, -708.5, 1e-300, 709.7, 5e-324]),
+    "log": (mp.log, ends),
+    "log2": (mp.log, ends),
+    "log10": (mp.log10, ends),
+    "sqrt": (mp.sqrt, ends),
+    "cbrt": (mp.cbrt, ends),
+    "sin": (mp.sin, ends),
+    "cos": (mp.cos, ends),
+    "tan": (mp.tan, ends),
+    "atan": (mp.atan, ends),
+    "asinh": (mp.asinh, ends),
+    "atanh": (mp.atanh, [5e-324, 1e-300, 0.5, 1 - 2 ** -53]),
+    "sinh": (mp.sinh, [5e-324, 1e-300, 1e-8, 710.0]),
+    "tanh": (mp.tanh, [5e-324, 1e-300, 1e-8, 20.0]),
+}
+for name, (f, xs) in elem.items():
+    for x in xs:
+        ref = f(M(x)) / (mp.log(2) if name == "log2" else 1)
+        add(name, call(name, x), ref, tol=0, ulps=2)
+
+out = pathlib.Path(__file__).resolve().parent.parent / "tests/unit/special_reference_rows.inc"
+with open(out, "w") as fh:
+    fh.write("// Written by tools/special_reference.py from mpmath at 400 bits: family, command, reference,\n")
+    fh.write("// relative tolerance, tolerance in units in the last place, note.\n")
+    for family, command, ref, tol, ulps, note in ROWS:
+        fh.write(f'{{"{family}", "{command}", {num(ref) if math.isfinite(ref) else ("HUGE_VAL" if ref > 0 else "-HUGE_VAL")}, {tol!r}, {ulps}, "{note}"}},\n')
+counts = {}
+for r in ROWS:
+    counts[r[0]] = counts.get(r[0], 0) + 1
+print(f"wrote {len(ROWS)} rows to {out}:", ", ".join(f"{k} {v}" for k, v in counts.items()))
