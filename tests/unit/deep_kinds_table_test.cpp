@@ -1,5 +1,5 @@
 // Kinds that hold values x operations x depth: for each kind, a value nested a million deep
-// is shown, compared, hashed, passed to every builtin of the list and every method of its kind,
+// (in the release build) is shown, compared, hashed, passed to every builtin of the list and every method of its kind,
 // stored into through a shared copy and dropped; each gives a result or a clear error, the
 // console answers the next command and the value is as it was.
 #include <gtest/gtest.h>
@@ -21,16 +21,19 @@ struct DeepKind {
   const char* build;
   const char* store;
   std::vector<const char*> methods;  // member calls of the kind, on dk_Y (a copy)
+  // The share of the depth below taken by this kind: a hash table takes some twenty times as
+  // long to make as a list, an object some five times.
+  int depthDivisor = 1;
 };
 
 const DeepKind kDeepKinds[] = {
     {"list", "dk_X = (0, 0); for dk_k = 1:dk_n, dk_X = (dk_X, dk_k); end;", "dk_Y#2 = -1;",
      {"dk_Y.reverse()", "dk_Y.sort()", "dk_Y.unique()", "dk_Y.append(dk_X)", "dk_Y.prepend(dk_X)",
       "dk_Y.insert(1, dk_X)", "dk_Y.delete(1)", "dk_Y.pop()", "dk_Y.left_pop()"}},
-    {"object", "dk_X = {v = 0}; for dk_k = 1:dk_n, dk_X = {v = dk_X}; end;", "dk_Y.v = -1;", {}},
+    {"object", "dk_X = {v = 0}; for dk_k = 1:dk_n, dk_X = {v = dk_X}; end;", "dk_Y.v = -1;", {}, 2},
     {"pointer", "dk_X = newpointer(0); for dk_k = 1:dk_n, dk_X = newpointer(dk_X); end;", "dk_Y = newpointer(dk_Y);",
      {}},
-    {"hash table", "dk_X = {\"a\" => 0}; for dk_k = 1:dk_n, dk_X = {\"a\" => dk_X}; end;", "dk_Y@\"b\" = -1;", {}},
+    {"hash table", "dk_X = {\"a\" => 0}; for dk_k = 1:dk_n, dk_X = {\"a\" => dk_X}; end;", "dk_Y@\"b\" = -1;", {}, 10},
     {"stack", "dk_X = stack(); for dk_k = 1:dk_n, dk_t = stack(); dk_t.push(dk_X); dk_X = dk_t; end; dk_t = 0;",
      "dk_Y.push(-1);", {"dk_Y.pop()", "dk_Y.push(dk_X)"}},
     {"queue", "dk_X = queue(); for dk_k = 1:dk_n, dk_t = queue(); dk_t.enqueue(dk_X); dk_X = dk_t; end; dk_t = 0;",
@@ -45,7 +48,15 @@ const char* const kOperations[] = {
     "dk_X .* 2",     "[dk_X]",        "dk_X#1",        "print(dk_X)",      "sprintf(\"%v\", dk_X)",
 };
 
-class DeepKindsTableTest : public ::testing::Test {
+// The depth: a million in the release build; in the checked build, several times slower, two
+// hundred thousand, still twenty times the walks' limit and far past what its stack would hold.
+#ifdef VELMO_CHECKED_BLOCKS
+constexpr int kDeepKindDepth = 200000;
+#else
+constexpr int kDeepKindDepth = 1000000;
+#endif
+
+class DeepKindsTableTest : public ::testing::TestWithParam<DeepKind> {
  protected:
   void SetUp() override {
     initVelmoForTests();
@@ -84,18 +95,24 @@ void runOperations(const DeepKind& k) {
   }
 }
 
-TEST_F(DeepKindsTableTest, EveryOperationOnAMillionDeepValueAnswers) {
-  for (const DeepKind& k : kDeepKinds) {
-    SCOPED_TRACE(k.kind);
-    commandOutput(std::string("dk_n = 1000000; ") + k.build + " dk_Z = dk_X; " + k.build);
-    runOperations(k);
-    // A store into a shared copy; then the three are dropped, each link where it was (a link
-    // lost or left by an operation would show as an error of the release here).
-    Lines stored = commandOutput(std::string("dk_Y = dk_X; ") + k.store + " 1", true);
-    expectResultOrClearError(stored, std::string(k.kind) + ": store");
-    EXPECT_EQ(commandOutput("dk_X = 0; dk_Y = 0; dk_Z = 0; 1", true), (Lines{"1"})) << k.kind;
-    expectResultOrClearError({}, std::string(k.kind) + ": release");
-  }
+TEST_P(DeepKindsTableTest, EveryOperationOnADeepValueAnswers) {
+  const DeepKind& k = GetParam();
+  commandOutput("dk_n = " + std::to_string(kDeepKindDepth / k.depthDivisor) + "; " + k.build + " dk_Z = dk_X; " + k.build);
+  runOperations(k);
+  // A store into a shared copy; then the three are dropped, each link where it was (a link
+  // lost or left by an operation would show as an error of the release here).
+  Lines stored = commandOutput(std::string("dk_Y = dk_X; ") + k.store + " 1", true);
+  expectResultOrClearError(stored, std::string(k.kind) + ": store");
+  EXPECT_EQ(commandOutput("dk_X = 0; dk_Y = 0; dk_Z = 0; 1", true), (Lines{"1"})) << k.kind;
+  expectResultOrClearError({}, std::string(k.kind) + ": release");
 }
+
+std::string deepKindName(const ::testing::TestParamInfo<DeepKind>& info) {
+  std::string n;
+  for (char c : std::string(info.param.kind)) n += c == ' ' ? '_' : c;
+  return n;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, DeepKindsTableTest, ::testing::ValuesIn(kDeepKinds), deepKindName);
 
 }  // namespace

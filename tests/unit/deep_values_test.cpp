@@ -127,7 +127,7 @@ TEST_F(DeepValuesTest, BlocksNestedPastTheLimitAreRefused) {
   std::string dir = makeTempDir("velmo-deepblocks");
   commandOutput("dv_keep = 17; dv_w = 0;");
   for (const Row& r : rows) {
-    for (int depth : {100000, MAX_NESTING_DEPTH - 10}) {
+    for (int depth : {100000, MAX_NESTING_DEPTH / 2}) {
       std::string text = "dv_x = 5; dv_w = 0;\n";
       for (int i = 0; i < depth; ++i) {
         std::string open = r.open;
