@@ -22,6 +22,7 @@
 #include "values/pools.h"
 #include "values/records.h"
 #include "values/vector.h"
+#include "values/walk_depth.h"
 
 namespace {
 
@@ -276,6 +277,7 @@ void continueListItem(Value* item, bool last) {
 // "(", each item one level deeper, ")".
 template <class ItemAt>
 void dispItemsNested(uint32_t count, ItemAt itemAt) {
+  WalkDepthGuard inside;
   xOpenLine(consoleState().disp_level, "%s", "(");
   {
     NestedLevel deeper;
@@ -287,11 +289,35 @@ void dispItemsNested(uint32_t count, ItemAt itemAt) {
   xCloseLine(consoleState().disp_level, "%s", ")");
 }
 
+// Whether lists in the list nest more than `limit` deep, found without recursion: a value the
+// display would refuse part way is refused before its first line.
+bool listNestsDeeperThan(Value* list, uint32_t limit) {
+  struct At {
+    Value* list;
+    uint32_t next;
+  };
+  std::vector<At> path{{list, 0}};
+  for (uint64_t step = 0; !path.empty(); ++step) {
+    pollEvery(step);
+    At& at = path.back();
+    if (at.next == at.list->len) {
+      path.pop_back();
+      continue;
+    }
+    Value* item = listData(at.list)[at.next++];
+    if (!isList(item) || item->len == 0) continue;
+    if (path.size() >= limit) return true;
+    path.push_back({item, 0});
+  }
+  return false;
+}
+
 void dispList(Value* m) {
   if (m->len == 0) {
     printWord("()");
     return;
   }
+  if (valueState().walkDepth == 0 && listNestsDeeperThan(m, MAX_VALUE_DEPTH)) error_value_too_deep();
   int64_t width = countDispLen(m);
   if (width >= 1 && width <= 128) {
     xOpenLine(consoleState().disp_level, "%s", "(");

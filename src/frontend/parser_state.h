@@ -51,6 +51,8 @@ struct ParserState {
   int tokencount = 0;
   // The parser's own nesting of subexpressions (parser.cpp).
   int parseDepth = 0;
+  // The statement reader's own nesting of block bodies (statements.cpp).
+  int blockDepth = 0;
   // The open index lists, whose limit "$" reads (index.cpp).
   PcNode* refstack[REFSTACK_DEPTH] = {};
   int refstackptr = -1;

@@ -31,8 +31,26 @@ void append(InstNode** first, InstNode** last, InstNode* n) {
   *last = n;
 }
 
+// Counts the bodies open while a block is read (each body reads the blocks inside it by
+// recursion); refuses past the limit, so that no script can run the stack out here or later,
+// in the routines that build and run its tree. A script refused so goes unread from there:
+// the inner part of its blocks is not read and run as statements of their own.
+struct BlockDepthGuard {
+  BlockDepthGuard() {
+    if (parserState().blockDepth >= MAX_NESTING_DEPTH) {
+      markSourceEnded();
+      readerError(getCurrLineNum(), BLOCKS_NESTED_TOO_DEEPLY);
+    }
+    ++parserState().blockDepth;
+  }
+  ~BlockDepthGuard() { --parserState().blockDepth; }
+  BlockDepthGuard(const BlockDepthGuard&) = delete;
+  BlockDepthGuard& operator=(const BlockDepthGuard&) = delete;
+};
+
 // Reads statements until one that `stops` accepts; that one is the terminator, not linked.
 template <class Stop> InstNode* readUntil(InstNode** last, InstNode** terminator, Stop stops) {
+  BlockDepthGuard guard;
   InstNode* first = nullptr;
   *last = nullptr;
   for (uint64_t step = 0;; ++step) {
@@ -207,6 +225,7 @@ InstNode* getBlockHeadNode(int) {
 // ---- blocks ----
 
 InstNode* readBlockBody(InstNode** last, InstNode** terminator, int singleLine) {
+  BlockDepthGuard guard;
   InstNode* first = nullptr;
   *last = nullptr;
   for (uint64_t step = 0;; ++step) {

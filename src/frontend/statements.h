@@ -3,6 +3,9 @@
 #include "frontend/keywords.h"
 #include "frontend/token.h"
 
+// The refusal for blocks (if, loops, switch, try, definitions) nested past MAX_NESTING_DEPTH.
+constexpr const char* BLOCKS_NESTED_TOO_DEEPLY = "blocks nested too deeply";
+
 // Statement ids. A keyword statement's id is its keyword's code.
 enum : int {
   ST_IF_ARM = 0,         // one if or elseif arm: head, body

@@ -7,6 +7,7 @@
 #include "values/kinds.h"
 #include "values/payload.h"
 #include "values/text_order.h"
+#include "values/walk_depth.h"
 
 namespace {
 
@@ -91,6 +92,7 @@ int complexMatrixPF(Value* a, Value* b) {
 
 int listPF(Value* a, Value* b) {
   if (!isList(b) || a->len != b->len) return 0;
+  WalkDepthGuard inside;
   for (uint32_t k = 0; k < a->len; ++k)
     if (!are_equal(listData(a)[k], listData(b)[k])) return 0;
   return 1;

@@ -22,6 +22,7 @@
 #include "values/construct.h"
 #include "values/pools.h"
 #include "values/records.h"
+#include "values/walk_depth.h"
 
 namespace {
 
@@ -228,6 +229,7 @@ uint32_t sparseCode(Value* m) {
 
 template <NumberCode Number>
 uint32_t listCode(Value* m) {
+  WalkDepthGuard inside;
   uint32_t h = 0;
   Value** items = listData(m);
   for (uint32_t i = 0; i < m->len; ++i) h = horner(h, codeOf<Number>(items[i]));

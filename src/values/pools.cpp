@@ -21,6 +21,7 @@
 #include "values/records.h"
 #include "values/stackqueue.h"
 #include "values/vector.h"
+#include "values/walk_depth.h"
 
 Value g_emptyMat, g_nullMat, g_dneMat, g_trueMat, g_falseMat, g_negOneMat, g_nanMat, g_infMat,
     g_completeMat, g_rng0Mat, g_emptyStrMat;
@@ -177,6 +178,9 @@ uint32_t growthFor(const MatPool& pool, int bi) {
 
 // The record that the next pop hands out, growing the bucket when it is empty.
 Value* topRecord(MatPool& pool, int bi) {
+  // Refused before a record leaves its stack: one handed out would keep its last kind and
+  // payload until it is made, and the sweep would free that again.
+  if (nearStackEnd()) error_value_too_deep();
   PoolBucket& b = pool.b[bi];
   if (b.nfree == 0) growBucket(pool, bi, growthFor(pool, bi), m_malloc);
   return b.freeStack[b.nfree - 1];
@@ -373,8 +377,67 @@ constexpr auto kFreeByKind = kindTable<FreeFn>({
     {L2_ODE_IVP, freeWith<freeOdeState, toBarePool>},
 });
 
-void freeValue(Value* m) {
+void freeOne(Value* m) {
   if (m->l2type < L2_KIND_COUNT && kFreeByKind[m->l2type]) kFreeByKind[m->l2type](m);
+}
+
+// Values whose last link went while values nested many deep above them were being freed: a
+// list's items, an object's fields, a pointer's target. Freeing recurses into what a value
+// holds up to kNestedReleases levels, which keeps the order of a plain recursion for every
+// value of ordinary depth; deeper ones wait here and the outermost release frees them in a
+// loop, so that dropping a chain of any depth (a list in a list in a list ...) takes no more
+// C++ stack than those levels. Kept between releases; its room goes back to the system when a
+// large release is done.
+struct ReleaseWork {
+  Value** items = nullptr;
+  size_t count = 0, cap = 0;
+  uint32_t depth = 0;  // the releases running, one inside another
+};
+ReleaseWork releaseWork;
+constexpr uint32_t kNestedReleases = 64;
+constexpr size_t kKeptReleaseRoom = 4096;
+
+// False when there is no room for one more: the caller then frees the value at once, as the
+// stack allows (the system's own allocator, so that the room does not count as a value's).
+bool deferRelease(Value* m) {
+  ReleaseWork& w = releaseWork;
+  if (w.count == w.cap) {
+    size_t cap = w.cap ? w.cap * 2 : 256;
+    auto* items = static_cast<Value**>(std::realloc(w.items, cap * sizeof(Value*)));
+    if (!items) return false;
+    w.items = items;
+    w.cap = cap;
+  }
+  w.items[w.count++] = m;
+  return true;
+}
+
+// One level of releases; an error out of a payload's release leaves the values still waiting
+// to the next outermost release.
+struct ReleaseLevel {
+  ReleaseLevel() { ++releaseWork.depth; }
+  ~ReleaseLevel() { --releaseWork.depth; }
+  ReleaseLevel(const ReleaseLevel&) = delete;
+  ReleaseLevel& operator=(const ReleaseLevel&) = delete;
+};
+
+void freeValue(Value* m) {
+  ReleaseWork& w = releaseWork;
+  if (w.depth >= kNestedReleases && deferRelease(m)) return;
+  {
+    ReleaseLevel level;
+    freeOne(m);
+  }
+  if (w.depth > 0) return;
+  while (w.count) {
+    ReleaseLevel level;
+    freeOne(w.items[--w.count]);
+  }
+  if (w.cap > kKeptReleaseRoom) {
+    std::free(w.items);
+    w.items = nullptr;
+    w.cap = 0;
+  }
 }
 
 // ---- singletons ----
@@ -434,6 +497,7 @@ int gmatBucketFor(uint64_t bytes) {
 void initMatLib() {
   if (poolsReady) return;  // the pools live for the process; building them twice would leak
   poolsReady = true;
+  markStackFloor();
   // Every record made now is written now: one block for all of them (about 2 MB).
   size_t n = kBareStart;
   for (uint32_t c : kRealStart) n += c;

@@ -1,6 +1,6 @@
 // The value layer's state in a session: the multiprecision precision, the cached second normal
-// deviate and a failed request of the sparse library. A fresh record is a fresh session's; the
-// counts of what exists are persistent()'s.
+// deviate, a failed request of the sparse library and the depth of the walk into a value. A
+// fresh record is a fresh session's; the counts of what exists are persistent()'s.
 #pragma once
 #include <cstdint>
 
@@ -14,6 +14,9 @@ struct ValueState {
   // The request of the sparse library that failed since the last check, in bytes; 0 when none
   // did (kernels/linalg/cs_alloc.cpp).
   uint64_t csFailedBytes = 0;
+  // How many containers the walks into values (codes, comparisons, copies, display) are inside
+  // now (values/walk_depth.h); back to 0 when no walk runs, an error's unwinding included.
+  uint32_t walkDepth = 0;
 };
 
 extern ValueState g_valueState;

@@ -3,6 +3,7 @@
 #include "runtime/arith/elementwise.h"
 #include "runtime/arith/kind_grid_kernels.h"
 #include "values/extract.h"
+#include "values/walk_depth.h"
 
 using namespace arith;
 
@@ -12,6 +13,7 @@ namespace {
 // counted, so an error part way leaves a list of the items made so far for the sweep.
 template <class F>
 Value* listOf(uint32_t n, F item) {
+  WalkDepthGuard inside;  // items that are lists recurse
   Value* list = newVListMat(n);
   for (uint32_t i = 0; i < n; ++i) {
     pollEvery(i);
@@ -72,6 +74,7 @@ Value* negLS(Value* x, PcNode* node) {
 // of each addition. A list without items has nothing to pair and is refused as a size mismatch.
 Value* mpyLS_LS(Value* a, Value* b, PcNode* node) {
   if (a->len == 0 || b->len == 0) error_size_nomatch(node, a, b, OPR_MPY);
+  WalkDepthGuard inside;
   if (a->len == 1) return getMatProduct(itemAt(a, 0), b->len == 1 ? itemAt(b, 0) : b, node);
   if (b->len == 1) return getMatProduct(a, itemAt(b, 0), node);
   if (isList(itemAt(a, 0)) && getListNColumns(a) == b->len)

@@ -66,7 +66,7 @@ ScalarVar newVar(uint32_t slot, uint8_t limits = kLimitsNone) {
 struct Compiler : ScalarOperands<ScalarCode> {
   bool body;
   uint32_t nin = 0;
-  uint32_t funcInputs = 0;
+  uint64_t funcInputs = 0;  // as wide as the variables' masks: it is shifted by a variable's number
   PcNode* exitNode = nullptr;  // a loop region's end: the statement after the loop
   bool failed = false;
   std::vector<ScalarVar> vars;
@@ -398,7 +398,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
         if (!body) return call(n, kCallVariable, k);
         // A body calls only its inputs, which then hold functions and nothing else.
         if (n->value < 1 || n->value > nin) break;
-        funcInputs |= 1u << n->value;
+        funcInputs |= 1ull << n->value;
         return call(n, kCallInput, k);
       }
       case OP_GV_CALL_1: case OP_GV_CALL_2: case OP_GV_CALL_3:

@@ -1,0 +1,118 @@
+// Kinds that hold values x operations x depth: for each kind, a value nested a million deep
+// (in the release build) is shown, compared, hashed, passed to every builtin of the list and every method of its kind,
+// stored into through a shared copy and dropped; each gives a result or a clear error, the
+// console answers the next command and the value is as it was.
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+#include "support/builtin_names.h"
+#include "support/console_harness.h"
+#include "support/velmo_env.h"
+#include "values/walk_depth.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// One kind that holds another value: the command that nests dk_X dk_n deep, a store into a
+// shared copy dk_Y, and the member calls of the kind.
+struct DeepKind {
+  const char* kind;
+  const char* build;
+  const char* store;
+  std::vector<const char*> methods;  // member calls of the kind, on dk_Y (a copy)
+  // The share of the depth below taken by this kind: a hash table takes some twenty times as
+  // long to make as a list, an object some five times.
+  int depthDivisor = 1;
+};
+
+const DeepKind kDeepKinds[] = {
+    {"list", "dk_X = (0, 0); for dk_k = 1:dk_n, dk_X = (dk_X, dk_k); end;", "dk_Y#2 = -1;",
+     {"dk_Y.reverse()", "dk_Y.sort()", "dk_Y.unique()", "dk_Y.append(dk_X)", "dk_Y.prepend(dk_X)",
+      "dk_Y.insert(1, dk_X)", "dk_Y.delete(1)", "dk_Y.pop()", "dk_Y.left_pop()"}},
+    {"object", "dk_X = {v = 0}; for dk_k = 1:dk_n, dk_X = {v = dk_X}; end;", "dk_Y.v = -1;", {}, 2},
+    {"pointer", "dk_X = newpointer(0); for dk_k = 1:dk_n, dk_X = newpointer(dk_X); end;", "dk_Y = newpointer(dk_Y);",
+     {}},
+    {"hash table", "dk_X = {\"a\" => 0}; for dk_k = 1:dk_n, dk_X = {\"a\" => dk_X}; end;", "dk_Y@\"b\" = -1;", {}, 10},
+    {"stack", "dk_X = stack(); for dk_k = 1:dk_n, dk_t = stack(); dk_t.push(dk_X); dk_X = dk_t; end; dk_t = 0;",
+     "dk_Y.push(-1);", {"dk_Y.pop()", "dk_Y.push(dk_X)"}},
+    {"queue", "dk_X = queue(); for dk_k = 1:dk_n, dk_t = queue(); dk_t.enqueue(dk_X); dk_X = dk_t; end; dk_t = 0;",
+     "dk_Y.enqueue(-1);", {"dk_Y.dequeue()", "dk_Y.enqueue(dk_X)"}},
+};
+
+// Operators and the display, with dk_X and a second value of the same build, dk_Z.
+const char* const kOperations[] = {
+    "dk_X",          "dk_X == dk_Z",  "dk_X != dk_Z",   "dk_X < dk_Z",      "dk_X + 1",
+    "-dk_X",         "dk_X'",         "dk_X == dk_X",   "hashcode(dk_X)",   "to_set(dk_X)",
+    "dk_X in dk_Z",  "(dk_X, dk_Z)",  "{dk_X => 1}",    "sort((dk_X, dk_Z))", "dk_X * dk_Z",
+    "dk_X .* 2",     "[dk_X]",        "dk_X#1",        "print(dk_X)",      "sprintf(\"%v\", dk_X)",
+};
+
+// The depth: a million in the release build; in the checked build, several times slower, two
+// hundred thousand, still twenty times the walks' limit and far past what its stack would hold.
+#ifdef VELMO_CHECKED_BLOCKS
+constexpr int kDeepKindDepth = 200000;
+#else
+constexpr int kDeepKindDepth = 1000000;
+#endif
+
+class DeepKindsTableTest : public ::testing::TestWithParam<DeepKind> {
+ protected:
+  void SetUp() override {
+    initVelmoForTests();
+    resetConsole();
+  }
+  void TearDown() override {
+    commandOutput("dk_X = 0; dk_Y = 0; dk_Z = 0;");
+    resetConsole();
+  }
+};
+
+// Each line a command printed is a value's text or an error the system raises; never a
+// crash (which ends the test) nor a message of the internals.
+void expectResultOrClearError(const Lines& lines, const std::string& what) {
+  for (const std::string& l : lines)
+    EXPECT_EQ(l.find("ucrelease"), std::string::npos) << what << ": " << l;
+  EXPECT_EQ(commandOutput("1 + 1", true), (Lines{"2"})) << what;
+}
+
+void runOperations(const DeepKind& k) {
+  std::vector<std::string> commands(std::begin(kOperations), std::end(kOperations));
+  for (const std::string& name : listedBuiltinNames(builtinAnswersFromElsewhere)) {
+    commands.push_back(name + "(dk_X)");
+    commands.push_back(name + "(dk_X, dk_Z)");
+    commands.push_back(name + "(1, dk_X)");
+  }
+  for (const std::string& c : commands) {
+    Lines out = commandOutput("dk_r = " + c, true);
+    expectResultOrClearError(out, std::string(k.kind) + ": " + c);
+    commandOutput("dk_r = 0;");
+  }
+  for (const char* m : k.methods) {
+    Lines out = commandOutput(std::string("dk_Y = dk_X; ") + m, true);
+    expectResultOrClearError(out, std::string(k.kind) + ": " + m);
+    commandOutput("dk_Y = 0;");
+  }
+}
+
+TEST_P(DeepKindsTableTest, EveryOperationOnADeepValueAnswers) {
+  const DeepKind& k = GetParam();
+  commandOutput("dk_n = " + std::to_string(kDeepKindDepth / k.depthDivisor) + "; " + k.build + " dk_Z = dk_X; " + k.build);
+  runOperations(k);
+  // A store into a shared copy; then the three are dropped, each link where it was (a link
+  // lost or left by an operation would show as an error of the release here).
+  Lines stored = commandOutput(std::string("dk_Y = dk_X; ") + k.store + " 1", true);
+  expectResultOrClearError(stored, std::string(k.kind) + ": store");
+  EXPECT_EQ(commandOutput("dk_X = 0; dk_Y = 0; dk_Z = 0; 1", true), (Lines{"1"})) << k.kind;
+  expectResultOrClearError({}, std::string(k.kind) + ": release");
+}
+
+std::string deepKindName(const ::testing::TestParamInfo<DeepKind>& info) {
+  std::string n;
+  for (char c : std::string(info.param.kind)) n += c == ' ' ? '_' : c;
+  return n;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, DeepKindsTableTest, ::testing::ValuesIn(kDeepKinds), deepKindName);
+
+}  // namespace
