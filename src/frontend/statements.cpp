@@ -39,7 +39,7 @@ struct BlockDepthGuard {
   BlockDepthGuard() {
     if (parserState().blockDepth >= MAX_NESTING_DEPTH) {
       markSourceEnded();
-      readerError(getCurrLineNum(), BLOCKS_NESTED_TOO_DEEPLY);
+      parseFail(getCurrLineNum(), "%s", BLOCKS_NESTED_TOO_DEEPLY);
     }
     ++parserState().blockDepth;
   }
