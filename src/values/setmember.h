@@ -7,6 +7,7 @@
 struct PcNode;
 struct FuncRec;
 struct Bfunc;
+struct Mpf;
 
 // Domains that run code (functions, builtins, the product test) and global domains reach
 // layers above this one; start-up sets these.
@@ -30,6 +31,11 @@ inline IntervalPiece* intervalPieces(Value* itv) { return reinterpret_cast<Inter
 inline bool inIntervalPiece(double x, const IntervalPiece& p) {
   return (x > p.lo && x < p.hi) || (x == p.lo && p.loClosed == 1.0) || (x == p.hi && p.hiClosed == 1.0);
 }
+// Whether x lies in any piece of the interval: a union holds what each of its pieces holds,
+// wherever a value is tested against it.
+bool inIntervalPieces(double x, Value* itv);
+// The same for a multiprecision number.
+bool mpfInIntervalPieces(Mpf* x, Value* itv);
 
 // 0 when x is not a member of the domain; otherwise 1, or the 1-based position of the first
 // matching element for domains that are collections of values. The node is only passed on to
