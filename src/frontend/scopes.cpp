@@ -16,6 +16,7 @@
 #include "frontend/token.h"
 #include "frontend/tree.h"
 #include "values/objects.h"
+#include "values/setmember.h"
 #include "values/pools.h"
 
 // The slot of each name of a frame's variables, for a frame with many (a command line or a script
@@ -175,6 +176,19 @@ int cFindVarIndex(int symbol) {
   return slot;
 }
 
+namespace {
+// Domains whose membership test runs no code of the user's: numbers, ranges, intervals, sets,
+// classes and the builtins.
+bool answersWithoutUserCode(const Value* domain) {
+  switch (domain->l2type) {
+    case L2_RANGE: case L2_INTERVAL: case L2_FINITE_SET: case L2_SET: case L2_CLASS: case L2_BFUNC:
+      return true;
+    default:
+      return domain->l2type <= L2_COMPLEX_MATRIX;
+  }
+}
+}  // namespace
+
 int cFindVarIndexWithDomain(int symbol, PcNode* inNode) {
   if (findVarIndex(symbol) != NO_INDEX)
     parseFail(static_cast<int>(inNode->line), "resetting domain of '%s'", symbolName(symbol));
@@ -185,8 +199,11 @@ int cFindVarIndexWithDomain(int symbol, PcNode* inNode) {
   uint8_t kind;
   if (dflt) kind = domain ? CTV_CONST_BOTH : CTV_CONST_DEFAULT;
   else kind = domain ? CTV_CONST_DOMAIN : CTV_RUN_BOTH;
-  // Whether a constant default lies in its domain is decided when the declaration runs,
-  // where a failure is an ordinary run-time error.
+  // A constant default outside a constant domain is refused as it is read, where the domain
+  // answers without running the user's code; a domain that runs it (a function, a conditional
+  // class, a comparison that may call members) answers when the declaration runs.
+  if (kind == CTV_CONST_BOTH && answersWithoutUserCode(domain) && !memberOfSet(dflt, domain, inNode))
+    parseFail(static_cast<int>(inNode->line), "default of variable is not in domain");
   // A domain computed now may fail: it is computed before the variable exists, and the
   // variable joins the frame before anything else can fail, so neither is left unowned.
   const bool announce = parserState().progstkdepth == 0 && parseServices.addVar;

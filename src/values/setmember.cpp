@@ -158,18 +158,9 @@ int byUserFunction(Value* x, Value* d, PcNode* node) {
 }
 
 int inInterval(Value* x, Value* d) {
-  const IntervalPiece* pieces = intervalPieces(d);
-  if (x->l2type == L2_MPF && x->len == 1) {
-    Mpf* a = static_cast<Mpf**>(x->xdata)[0];
-    for (uint32_t k = 0; k < d->nrows; ++k)
-      if (mpf_in_interval(a, &pieces[k])) return 1;
-    return 0;
-  }
+  if (x->l2type == L2_MPF && x->len == 1) return mpfInIntervalPieces(static_cast<Mpf**>(x->xdata)[0], d);
   double v;
-  if (!asNumber(x, &v)) return 0;
-  for (uint32_t k = 0; k < d->nrows; ++k)
-    if (inIntervalPiece(v, pieces[k])) return 1;
-  return 0;
+  return asNumber(x, &v) && inIntervalPieces(v, d);
 }
 
 int inClass(Value* x, Value* d) {
@@ -291,6 +282,24 @@ int memberOfSet(Value* x, Value* domain, PcNode* node) {
   return kMemberByKind[domain->l2type](x, domain, node);
 }
 
+bool inIntervalPieces(double x, Value* itv) {
+  const IntervalPiece* pieces = intervalPieces(itv);
+  const uint32_t n = itv->nrows;
+  if (n == 1) return inIntervalPiece(x, pieces[0]);
+  // The pieces are sorted and disjoint: only the last one starting at or below x can hold it
+  // (a NaN finds none and is in none).
+  const IntervalPiece* after =
+      std::upper_bound(pieces, pieces + n, x, [](double v, const IntervalPiece& p) { return v < p.lo; });
+  return after != pieces && inIntervalPiece(x, after[-1]);
+}
+
+bool mpfInIntervalPieces(Mpf* x, Value* itv) {
+  const IntervalPiece* pieces = intervalPieces(itv);
+  for (uint32_t k = 0; k < itv->nrows; ++k)
+    if (mpf_in_interval(x, &pieces[k])) return true;
+  return false;
+}
+
 // ---- substitution ----
 
 Value* d_subs_rs(Value* a, Value* key, double nv) {
@@ -300,8 +309,7 @@ Value* d_subs_rs(Value* a, Value* key, double nv) {
 }
 
 Value* d_subs_itv(Value* a, Value* itv, double nv) {
-  const IntervalPiece p = intervalPieces(itv)[0];
-  return substitute(a, a->rdata, nv, [&p](double x) { return inIntervalPiece(x, p); });
+  return substitute(a, a->rdata, nv, [itv](double x) { return inIntervalPieces(x, itv); });
 }
 
 Value* d_subs_rm(Value* a, Value* keys, double nv) {
@@ -324,8 +332,7 @@ Value* i_subs_is(Value* a, Value* key, int32_t nv) {
 }
 
 Value* i_subs_itv(Value* a, Value* itv, int32_t nv) {
-  const IntervalPiece p = intervalPieces(itv)[0];
-  return substitute(a, intData(a), nv, [&p](int32_t x) { return inIntervalPiece(x, p); });
+  return substitute(a, intData(a), nv, [itv](int32_t x) { return inIntervalPieces(x, itv); });
 }
 
 Value* i_subs_im(Value* a, Value* keys, int32_t nv) {
@@ -348,9 +355,8 @@ Value* c_subs_cs(Value* a, Value* key, double re, double im) {
 }
 
 Value* c_subs_itv(Value* a, Value* itv, double re, double im) {
-  const IntervalPiece p = intervalPieces(itv)[0];
   return substituteComplex(a, re, im,
-                           [&p](double r, double i) { return i == 0.0 && inIntervalPiece(r, p); });
+                           [itv](double r, double i) { return i == 0.0 && inIntervalPieces(r, itv); });
 }
 
 Value* c_subs_cm(Value* a, Value* keys, double re, double im) {

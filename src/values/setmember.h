@@ -7,6 +7,7 @@
 struct PcNode;
 struct FuncRec;
 struct Bfunc;
+struct Mpf;
 
 // Domains that run code (functions, builtins, the product test) and global domains reach
 // layers above this one; start-up sets these.
@@ -34,6 +35,11 @@ inline bool inIntervalPiece(double x, const IntervalPiece& p) {
 inline bool startsAfter(const IntervalPiece& q, const IntervalPiece& n) {
   return q.lo > n.hi || (q.lo == n.hi && q.loClosed == 0.0 && n.hiClosed == 0.0);
 }
+// Whether x lies in any piece of the interval: a union holds what each of its pieces holds,
+// wherever a value is tested against it.
+bool inIntervalPieces(double x, Value* itv);
+// The same for a multiprecision number.
+bool mpfInIntervalPieces(Mpf* x, Value* itv);
 
 // 0 when x is not a member of the domain; otherwise 1, or the 1-based position of the first
 // matching element for domains that are collections of values. The node is only passed on to

@@ -1,5 +1,6 @@
 // Error raisers whose messages describe values.
 #include "values/value_errors.h"
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include "core/exits.h"
@@ -186,13 +187,34 @@ void error_forcing_no_obj(PcNode* node, Value* value) {
   raiseAt(node, "forcing the type of '%s' using ::", kindName(value));
 }
 
+// ---- calls ----
+
+std::string argOutOfDomainMessage(PcNode* call, Value* value, int k) {
+  // The called name is the call's text up to its argument list.
+  const std::string text = errorNodeText(call);
+  const size_t open = text.find('(');
+  const std::string name = open == std::string::npos ? std::string() : text.substr(0, open);
+  char body[256];
+  if (name.empty())
+    std::snprintf(body, sizeof body, "in function call, argument No. %d (%s) is out of domain", k, kindName(value));
+  else
+    std::snprintf(body, sizeof body, "in function call of '%.120s', argument No. %d (%s) is out of domain",
+                  name.c_str(), k, kindName(value));
+  return errorPrefix(call) + body;
+}
+
 // ---- indexing and ranges ----
 
-void error_index_bound(PcNode* node, Value* index, int k, int n) {
-  if (!index) raiseAt(node, "index value %d out of bound 1-%d -- xxvv", k, n);
+void error_index_bound(PcNode* node, Value* index, double k, int n) {
+  // Whole numbers are written out in full; only those beyond any count go to an exponent.
+  char shown[40];
+  if (std::isnan(k)) std::snprintf(shown, sizeof shown, "nan");
+  else if (std::fabs(k) < 1e15) std::snprintf(shown, sizeof shown, "%.0f", k);
+  else std::snprintf(shown, sizeof shown, "%g", k);
+  if (!index) raiseAt(node, "index value %s out of bound 1-%d -- xxvv", shown, n);
   if (!isScalarLike(index)) raiseAt(node, "invalid index value");
-  if (k <= 0) raiseAt(node, "invalid index %g", static_cast<double>(k));
-  raiseAt(node, "index value %d out of bound 1-%d", k, n);
+  if (!(k > 0)) raiseAt(node, "invalid index %s", shown);
+  raiseAt(node, "index value %s out of bound 1-%d", shown, n);
 }
 
 void error_colon1(PcNode* node, Value* start, Value* end) {

@@ -2,6 +2,7 @@
 // built, indices, ranges, dimensions, files and builtin records. Each formats its message
 // after the prefix of its node and leaves through xAbort; none returns.
 #pragma once
+#include <string>
 #include "core/errors.h"
 #include "core/opcodes.h"  // the OPR_* codes kernels pass to the raisers
 #include "values/matrix.h"
@@ -31,8 +32,15 @@ struct FileRec;
 [[noreturn]] void error_refMasgn(PcNode* node, Value* value, Value* target);
 // ---- classes and objects ----
 [[noreturn]] void error_forcing_no_obj(PcNode* node, Value* value);
+// ---- calls ----
+// The whole message of an argument its input's domain refuses, placed at the call: the function
+// as the call names it, the argument's number and its value's kind. The call's text names the
+// caller's variables, so the caller's frame is the current one while this is formed.
+std::string argOutOfDomainMessage(PcNode* call, Value* value, int k);
 // ---- indexing and ranges ----
-[[noreturn]] void error_index_bound(PcNode* node, Value* index, int k, int n);
+// k is the position as the index gave it, truncated toward zero but never clamped: a number
+// past the int range is named as it was written.
+[[noreturn]] void error_index_bound(PcNode* node, Value* index, double k, int n);
 [[noreturn]] void error_colon1(PcNode* node, Value* start, Value* end);
 [[noreturn]] void error_colon2(PcNode* node, Value* start, Value* end, Value* step);
 [[noreturn]] void error_colon_stepsize(PcNode* node, Value* step, double x);

@@ -122,8 +122,9 @@ TEST_F(AssignTest, DeclarationsSetTheDomainAndGuardLaterAssignments) {
   EXPECT_EQ(run("da = 3;"), "");
   EXPECT_EQ(reals("da"), (Reals{3}));
 
-  // A computed domain that does not hold the value: nothing is stored.
-  EXPECT_EQ(run("db = 7 in [1, 2] + 0;"), "assignment justification failed");
+  // A domain known only when it runs that does not hold the value: nothing is stored.
+  ASSERT_EQ(run("dbd = [1, 2];"), "");
+  EXPECT_EQ(run("db = 7 in dbd;"), "assignment justification failed");
   EXPECT_EQ(value("db"), theEmptyMat());
 }
 

@@ -195,11 +195,13 @@ TEST_F(CollectionBuiltinsTest, SortOptionsAreCheckedAndCoded) {
 }
 
 TEST_F(CollectionBuiltinsTest, IntegerAndByteValuesKeepTheirKinds) {
-  // find truncates a real sought in integers; substitute wants an int for them.
+  // A real sought in integers matches only as the whole number it is, as membership has it;
+  // substitute wants an int for them.
   Value* ints = vt::intMat(1, 3, {1, 2, 3});
-  Value* at = call("find", vt::listOf({ints, newRealScalarMat(2.7)}));
+  Value* at = call("find", vt::listOf({ints, newRealScalarMat(2)}));
   ASSERT_EQ(at->l2type, L2_INT_SCALAR);
   EXPECT_EQ(intData(at)[0], 2);
+  EXPECT_EQ(call("find", vt::listOf({ints, newRealScalarMat(2.7)})), theEmptyMat());
   std::string error;
   EXPECT_EQ(call("substitute", vt::listOf({ints, newIntScalarMat(1), newRealScalarMat(2.5)}), &error), nullptr);
   EXPECT_NE(error.find("invalid value for argument No. 2"), std::string::npos);
@@ -212,7 +214,10 @@ TEST_F(CollectionBuiltinsTest, IntegerAndByteValuesKeepTheirKinds) {
 
   Value* bytes = vt::byteMat(1, 4, {0, 7, 0, 263 & 0xff});
   EXPECT_EQ(vt::ints(call("find", bytes)), (std::vector<int32_t>{2, 4}));
-  EXPECT_EQ(intData(call("find", vt::listOf({bytes, newRealScalarMat(263)})))[0], 2);
+  EXPECT_EQ(intData(call("find", vt::listOf({bytes, newRealScalarMat(7)})))[0], 2);
+  // 263 is not the byte 7 that its low bits make.
+  EXPECT_EQ(call("find", vt::listOf({bytes, newRealScalarMat(263)})), theEmptyMat());
+  EXPECT_EQ(call("find", vt::listOf({bytes, newIntScalarMat(263)})), theEmptyMat());
 
   Value* rev = call("reverse", vt::intMat(2, 2, {1, 2, 3, 4}));
   ASSERT_EQ(rev->l2type, L2_INT_MATRIX);

@@ -253,10 +253,11 @@ TEST_F(ParseExprTest, InPlaceAssignmentAndDomainTests) {
       {"x ^= 2", "ASGN:x(POW(x, #2))"},
       {"x += 2", "ADD_ASGN:x(#2)"},
   });
-  // A declared domain: x = v in S. Whether v lies in S is decided when it runs.
-  ParseResult decl = parseCommand("dom1 = 1 in [2]");
+  // A declared domain: x = v in S. A constant v outside a constant S is refused as it is read.
+  EXPECT_EQ(parsedTree("dom0 = 1 in [2]"), "error: Error t.vm 1: default of variable is not in domain");
+  ParseResult decl = parseCommand("dom1 = 2 in [2]");
   ASSERT_EQ(decl.error, "");
-  EXPECT_EQ(treeText(commandExpr(decl.head)), "ASGN:dom1(IN(#1, #2))");
+  EXPECT_EQ(treeText(commandExpr(decl.head)), "ASGN:dom1(IN(#2, #2))");
   EXPECT_EQ(VariantMarks::of(commandExpr(decl.head)), VR_initVarDomain_VV);
   EXPECT_EQ(parsedTree("dom1 = 3 in [4]"), "error: Error t.vm 1: resetting domain of 'dom1'");
   // Assigning a variable that has a domain tests it, so it cannot be done in place.
@@ -278,8 +279,10 @@ TEST_F(ParseExprTest, DeclarationsInsideDefinitionsChooseTheirRoutineByKind) {
     return r.head ? VariantMarks::of(commandExpr(r.head)) : -2;
   };
   EXPECT_EQ(routine("dv1 = 2 in [2]"), VR_initVarDomain_CC);
-  // A default outside its domain is no parse error: the run-time form tests it.
-  EXPECT_EQ(routine("dv2 = 1 in [2]"), VR_initVarDomain_VV);
+  // A default outside its domain is refused as the body is read.
+  resetParseState();
+  pushProgramFrame(20, nullptr, 'F');
+  EXPECT_EQ(parseCommand("dv2 = 1 in [2]", "t.vm", false).error, "Error t.vm 1: default of variable is not in domain");
   EXPECT_EQ(routine("dv4 = (1, 2) in [2]"), VR_initVarDomain_VC);
   EXPECT_EQ(routine("dv5 = 1 in (1, 2)"), VR_initVarDomain_CV);
   EXPECT_EQ(routine("dv6 = (1, 2) in (3, 4)"), VR_initVarDomain_VV);

@@ -80,8 +80,9 @@ TEST_F(IndexEvalTest, BoundedCheckByKind) {
             "index value 0 out of bound 1-3 -- xxvv");
   EXPECT_EQ(errorOf([&] { chkIndxMat(newRealScalarMat(-1), 3, &max, nullptr); }),
             "index value -1 out of bound 1-3 -- xxvv");
+  // A number past the int range is named as it was given, not as the int it would clamp to.
   EXPECT_EQ(errorOf([&] { chkIndxMat(newRealScalarMat(1e300), 3, &max, nullptr); }),
-            "index value 2147483647 out of bound 1-3 -- xxvv");
+            "index value 1e+300 out of bound 1-3 -- xxvv");
 
   Value* rm = vt::realMat(2, 1, {3.9, 1});
   Value* converted = chkIndxMat(rm, 3, &max, nullptr);
@@ -96,7 +97,7 @@ TEST_F(IndexEvalTest, BoundedCheckByKind) {
   EXPECT_EQ(ints(converted), (std::vector<int32_t>{2, 1}));
   EXPECT_EQ(max, 2);
   EXPECT_EQ(errorOf([&] { chkIndxMat(vt::bigIntsOf(1, 1, {"99999999999999"}), 3, &max, nullptr); }),
-            "index value 2147483647 out of bound 1-3 -- xxvv");
+            "index value 99999999999999 out of bound 1-3 -- xxvv");
 
   Value* whole = chkIndxMat(theRng0Mat(), 5, &max, nullptr);
   EXPECT_EQ(whole->l2type, L2_RANGE);

@@ -82,6 +82,17 @@ const FormPair kFormPairs[] = {
     {"range", "kfX = [1, 2, 3, 4, 5];", "kfX = 1:5;", L2_RANGE},
     {"range of fractions", "kfX = [0.5, 1.25, 2, 2.75];", "kfX = 0.5:0.75:2.75;", L2_RANGE},
     {"symmetric after det", "kfX = " KF_SPD ";", "kfX = symm(3); " KF_UPPER_FILL " det(kfX);", L2_SYMM},
+    // Positions and elements at the top of the int range (four of them, as the range above
+    // has a length of its own: a range against a column of its length is another matter).
+    {"range near 2^31", "kfX = [2147483644, 2147483645, 2147483646, 2147483647];", "kfX = 2147483644:2147483647;",
+     L2_RANGE},
+    // One union of two pieces, written in order and as three pieces out of order that merge.
+    {"interval of several pieces", "kfX = (0 to 1) \\/ (2 to 3);",
+     "kfX = (2 to 2.5) \\/ (0 to 1) \\/ (2.5 to 3);", L2_INTERVAL},
+    // A byte matrix written out, and grown by a store.
+    {"bytes", "kfX = [1B, 2B, 3B];", "kfX = [1B, 2B]; kfX[3] = 3B;", L2_BYTE_MATRIX},
+    // A pointer, and one that a domain guards.
+    {"pointer with a domain", "kfX = newpointer(3);", "kfX = newpointer(3) in newptrset(_R);", L2_POINTER},
 };
 #undef KF_SPD
 #undef KF_UPPER_FILL

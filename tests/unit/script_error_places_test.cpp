@@ -62,6 +62,21 @@ TEST_F(ScriptErrorPlacesTest, ErrorsNameTheFileAndTheLineOfTheFailingText) {
       {"in a loop", "s = 0;\nfor k = 1:2\n  s = s + k;\n  t = s[4];\nend\n",
        {"Error a.vm 4 \"s[4]\": index value 4 out of bound 1-1"}},
       {"several", "zz1\nok = 1;\n\nzz2\n", {"Error a.vm 1: symbol \"zz1\" not defined", "Error a.vm 4: symbol \"zz2\" not defined"}},
+      // An argument refused by its input's domain: the call's line and text, the function it
+      // names and the kind of the value, not the definition's line.
+      {"argument out of domain", "f = function (n in _Z) -> y, y = n + 1; end;\na = 1;\nb = f(2.5);\n",
+       {"Error a.vm 3 \"f(2.5)\": in function call of 'f', argument No. 1 (real scalar) is out of domain"}},
+      {"argument of a function called in a function",
+       "f = function (n in _Z) -> y, y = n + 1; end;\ng = function (h, x) -> y,\n  y = 0;\n  y = h(x);\nend;\nc = g(f, \"s\");\n",
+       {"Error a.vm 4 \"h(x)\": in function call of 'h', argument No. 1 (string) is out of domain"}},
+      {"argument of a method",
+       "acct = class\n  balance = 0\n  common deposit = function (v in _R) -> y,\n"
+       "    parent.balance = parent.balance + v; y = parent.balance;\n  end\nend;\n"
+       "a = acct.new();\na.deposit(5);\na.deposit(\"fifty\");\n",
+       {"Error a.vm 9 \"a.deposit(fifty)\": in function call of 'a.deposit', argument No. 1 (string) is out of domain"}},
+      // A constant default outside its builtin domain is refused as the function is read.
+      {"default outside its domain", "a = 1;\nfd = function () -> y,\n  q = 2.5 in _Z;\n  y = q;\nend;\n",
+       {"Error a.vm 3: default of variable is not in domain"}},
   };
   std::string dir = makeTempDir("velmo-places");
   Libpaths paths(dir);

@@ -53,7 +53,8 @@ TEST_F(UfConsoleTest, DomainsOfInputsAndOutputs) {
   EXPECT_EQ(output("u(2)"), Lines{"2"});
   Lines outside = output("u(5)");
   ASSERT_EQ(outside.size(), 3u);
-  EXPECT_NE(outside[0].find("in function call, argument No. 1 is out of domain"), std::string::npos);
+  EXPECT_NE(outside[0].find("\"u(5)\": in function call of 'u', argument No. 1 (real scalar) is out of domain"),
+            std::string::npos);
   EXPECT_EQ(outside[1], "Call stack:");
   EXPECT_EQ(outside[2], "depth 0: user command");
   EXPECT_EQ(output("v(2)"), Lines{"2"});

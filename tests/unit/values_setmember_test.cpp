@@ -182,10 +182,11 @@ TEST_F(SetMemberTest, RealSubstitution) {
   EXPECT_EQ(reals(m), (std::vector<double>{1, 0, 2, 0, 3}));
   d_subs_rs(m, newRealScalarMat(2), 9);
   EXPECT_EQ(reals(m), (std::vector<double>{1, 0, 9, 0, 3}));
-  d_subs_itv(m, itv({{0, 3, 0, 1}, {8, 10, 1, 1}}), -1);  // the first piece only
-  EXPECT_EQ(reals(m), (std::vector<double>{-1, 0, 9, 0, -1}));
-  d_subs_rm(m, realRow({0, 9}), 5);
-  EXPECT_EQ(reals(m), (std::vector<double>{-1, 5, 5, 5, -1}));
+  d_subs_itv(m, itv({{0, 3, 0, 1}, {8, 10, 1, 1}}), -1);  // every piece: 9 lies in the second
+  EXPECT_EQ(reals(m), (std::vector<double>{-1, 0, -1, 0, -1}));
+  d_subs_rm(m, realRow({0, -1}), 5);
+  EXPECT_EQ(reals(m), (std::vector<double>{5, 5, 5, 5, 5}));
+  m = realRow({-1, 5, 5, 5, -1});
   Value* fs = newSetMat(newXSet());
   addSetMember(xsetOf(fs), newIntScalarMat(-1));
   d_subs_set(m, fs, 4);

@@ -146,6 +146,8 @@ Value* searchSetEach(const Src& src, uint32_t n, Value* set, bool all) {
 
 template <class Src>
 Value* searchItv(const Src& src, uint32_t n, Value* itv, bool all) {
+  if (itv->nrows != 1)
+    return collectCounted(n, all, [&](uint32_t k) { return inIntervalPieces(src.at(k), itv); });
   const IntervalPiece piece = intervalPieces(itv)[0];
   const double lo = piece.lo, hi = piece.hi;
   const bool loClosed = piece.loClosed == 1.0, hiClosed = piece.hiClosed == 1.0;
@@ -304,7 +306,7 @@ Value* positionsInPiece(const double* x, uint32_t n, const IntervalPiece& p) {
 
 Value* d_search_itv(const double* x, uint32_t n, Value* itv, bool all) {
   const IntervalPiece& piece = intervalPieces(itv)[0];
-  if (all && piece.lo < piece.hi && n < UINT32_MAX) return positionsInPiece(x, n, piece);
+  if (all && itv->nrows == 1 && piece.lo < piece.hi && n < UINT32_MAX) return positionsInPiece(x, n, piece);
   return searchItv(DoubleSrc{x}, n, itv, all);
 }
 Value* i_search_itv(const int32_t* x, uint32_t n, Value* itv, bool all) { return searchItv(IntSrc{x}, n, itv, all); }

@@ -35,7 +35,7 @@ Value* b_search_set(const uint8_t* x, uint32_t n, Value* set, bool all);
 Value* c_search_set(const double* re, const double* im, uint32_t n, Value* set, bool all);
 Value* r_search_set(double start, double step, uint32_t n, Value* set, bool all);
 
-// Elements in the first piece of an interval value.
+// Elements in any piece of an interval value.
 Value* d_search_itv(const double* x, uint32_t n, Value* itv, bool all);
 Value* i_search_itv(const int32_t* x, uint32_t n, Value* itv, bool all);
 Value* b_search_itv(const uint8_t* x, uint32_t n, Value* itv, bool all);

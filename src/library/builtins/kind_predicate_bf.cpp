@@ -39,12 +39,10 @@ Value* _string_bf(Value* x, Vector* attrs, PcNode*) {
   if (x->l2type != L2_STRING) return theFalseMat();
   Value* length = attr(attrs, 0);
   Value* domain = attr(attrs, 1);
-  if (length->l2type == L2_INTERVAL && !inIntervalPiece(x->len, intervalPieces(length)[0]))
-    return theFalseMat();
+  if (length->l2type == L2_INTERVAL && !inIntervalPieces(x->len, length)) return theFalseMat();
   if (domain->l2type == L2_INTERVAL) {
-    const IntervalPiece& p = intervalPieces(domain)[0];
     for (uint32_t k = 0; k < x->len; ++k)
-      if (!inIntervalPiece(static_cast<signed char>(strData(x)[k]), p)) return theFalseMat();
+      if (!inIntervalPieces(static_cast<signed char>(strData(x)[k]), domain)) return theFalseMat();
   }
   return theTrueMat();
 }
@@ -60,11 +58,15 @@ Value* _list_bf(Value* x, Vector* attrs, PcNode* node) {
   Value* domain = attr(attrs, 1);
   const bool isList = x->l2type == L2_LIST || x->l2type == L2_VLIST;
   if (!isNull(length)) {
-    IntervalPiece p = intervalPieces(length)[0];
-    p.lo = truncatedEnd(p.lo);
-    p.hi = truncatedEnd(p.hi);
     double count = isList ? x->len : isNull(x) ? 1 : 0;
-    if (!inIntervalPiece(count, p)) return theFalseMat();
+    bool counted = false;
+    for (uint32_t k = 0; k < length->nrows && !counted; ++k) {
+      IntervalPiece p = intervalPieces(length)[k];
+      p.lo = truncatedEnd(p.lo);
+      p.hi = truncatedEnd(p.hi);
+      counted = inIntervalPiece(count, p);
+    }
+    if (!counted) return theFalseMat();
   }
   if (isNull(domain)) return theTrueMat();
   if (!isList) return answer(memberOfSet(x, domain, node) != 0);

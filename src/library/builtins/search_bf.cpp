@@ -1,5 +1,6 @@
 // The searching builtins find, findall and substitute: the kernel is chosen by the kinds of
 // the value searched and the value sought.
+#include <cmath>
 #include "library/support/bfargs.h"
 #include "library/builtins/collection_bf.h"
 #include "kernels/sorting/search_kernels.h"
@@ -51,11 +52,17 @@ double soughtDouble(Value* v, Sought s) {
   return s == S_INT ? intData(v)[0] : s == S_REAL ? v->rdata[0] : byteData(v)[0];
 }
 
+// A number sought among integers or bytes matches only an element equal to all of it, as in
+// membership: 2.5 is not the integer 2, nor 258 the byte 2. Whether it is such an element's.
+bool wholeWithin(double v, double lo, double hi) { return v >= lo && v <= hi && v == std::trunc(v); }
+
 Value* searchInts(Value* x, Value* v, bool all, PcNode* node) {
   const int32_t* a = intData(x);
   switch (soughtKind(v)) {
     case S_INT: return i_seq_search(a, x->len, intData(v)[0], all);
-    case S_REAL: return i_seq_search(a, x->len, dbl_to_int32(v->rdata[0]), all);
+    case S_REAL:
+      if (!wholeWithin(v->rdata[0], -2147483648.0, 2147483647.0)) return theEmptyMat();
+      return i_seq_search(a, x->len, static_cast<int32_t>(v->rdata[0]), all);
     case S_BYTE: return i_seq_search(a, x->len, byteData(v)[0], all);
     case S_ITV: return i_search_itv(a, x->len, v, all);
     case S_SET: return i_search_set(a, x->len, v, all);
@@ -85,8 +92,11 @@ Value* searchReals(Value* x, Value* v, bool all, PcNode* node) {
 Value* searchBytes(Value* x, Value* v, bool all, PcNode* node) {
   const uint8_t* a = byteData(x);
   switch (soughtKind(v)) {
-    case S_INT: return b_seq_search(a, x->len, static_cast<uint8_t>(intData(v)[0]), all);
-    case S_REAL: return b_seq_search(a, x->len, dbl_to_byte(v->rdata[0]), all);
+    case S_INT: case S_REAL: {
+      double d = soughtDouble(v, soughtKind(v));
+      if (!wholeWithin(d, 0.0, 255.0)) return theEmptyMat();
+      return b_seq_search(a, x->len, static_cast<uint8_t>(d), all);
+    }
     case S_BYTE: return b_seq_search(a, x->len, byteData(v)[0], all);
     case S_ITV: return b_search_itv(a, x->len, v, all);
     case S_SET: return b_search_set(a, x->len, v, all);

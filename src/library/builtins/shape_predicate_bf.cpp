@@ -145,11 +145,9 @@ double elementOf(Value* x, Cat c, uint32_t k) {
   }
 }
 
-// The interval piece that element k must lie in: the domain's first piece, or the first
-// piece of item k of a list of intervals.
-const IntervalPiece& pieceFor(Value* domain, uint32_t k) {
-  if (domain->l2type == L2_INTERVAL) return intervalPieces(domain)[0];
-  return intervalPieces(listData(domain)[k])[0];
+// The interval that element k must lie in: the domain, or item k of a list of intervals.
+Value* intervalFor(Value* domain, uint32_t k) {
+  return domain->l2type == L2_INTERVAL ? domain : listData(domain)[k];
 }
 
 template <class Test>
@@ -166,12 +164,12 @@ bool applyRule(Rule rule, Value* x, Cat c, Value* domain) {
     case FIN: return everyElement(x, c, [](double v, uint32_t) { return isFinite(v); });
     case WHOLE: return everyElement(x, c, [](double v, uint32_t) { return isWhole(v); });
     case IN:
-      return everyElement(x, c, [domain](double v, uint32_t k) { return inIntervalPiece(v, pieceFor(domain, k)); });
+      return everyElement(x, c, [domain](double v, uint32_t k) { return inIntervalPieces(v, intervalFor(domain, k)); });
     case WIN:
       return everyElement(x, c, [domain](double v, uint32_t k) {
-        return isWhole(v) && inIntervalPiece(v, pieceFor(domain, k));
+        return isWhole(v) && inIntervalPieces(v, intervalFor(domain, k));
       });
-    case MPFIN: return mpf_in_interval(static_cast<Mpf**>(x->xdata)[0], &intervalPieces(domain)[0]) != 0;
+    case MPFIN: return mpfInIntervalPieces(static_cast<Mpf**>(x->xdata)[0], domain);
   }
   return false;
 }

@@ -11,6 +11,9 @@ namespace {
 // Kinds listed with their rows and columns: the numeric kinds, the binary matrix excepted; a
 // real matrix holding its factors is listed as the real matrix it is.
 bool listedWithSize(unsigned kind) { return kind <= L2_COMPLEX_MATRIX && kind != L2_BINARY_MATRIX; }
+// The hidden variables that loops keep for themselves are named by stars, which no name a user
+// writes can be: they are not the user's to see.
+bool isLoopsOwn(const char* name) { return name[0] == '*'; }
 }  // namespace
 
 // Slot 0 holds the result (ans on the command line) and is not listed.
@@ -21,6 +24,7 @@ void disp_top_varvec_info() {
     pollInterrupt();
     const Variable* v = currentFrameSlot(k);
     const char* name = v->symbol != NO_INDEX ? getSymbolName(v->symbol) : "";
+    if (isLoopsOwn(name)) continue;
     const Value* m = v->value;
     const char* kind = getdatatypestr(m->l2type);
     if (listedWithSize(m->l2type))

@@ -199,10 +199,20 @@ Value* doPtrAsgn(PcNode* node) {
   LvalueChange change(pointerNode);
   Value* t = *change.slot;
   if (t->l2type == L2_POINTER) {
-    // The pointee is replaced where it lies, for every holder of the pointer.
+    // The pointee is replaced where it lies, for every holder of the pointer. Every holder
+    // shares the one record, so a rollback copy is that record: a target the domains on the
+    // way refuse is taken back here, and the old one put back.
     Value* old = static_cast<Value*>(t->xdata);
     t->xdata = linkMat(v);
+    try {
+      change.commit(node);
+    } catch (...) {
+      t->xdata = old;
+      dropHoldKeepTemp(v);
+      throw;
+    }
     if (old) ucReleaseMat(old);
+    return v;
   } else if (t->l2type == L2_LOCAL_ADDR) {
     LocalAddr* a = static_cast<LocalAddr*>(t->xdata);
     bool alive = a && a->var && (!a->frameStatus || (*a->frameStatus & 1));

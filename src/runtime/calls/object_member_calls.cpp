@@ -103,8 +103,24 @@ Value* runMember(Value* fn, Value* recv, PcNode* recvNode, PcNode* node, Run run
 Value* runWithArgs(Value* fn, Value* recv, PcNode* recvNode, PcNode* node, PcNode* args, int k) {
   FuncRec* f = static_cast<FuncRec*>(fn->xdata);
   if (k > 0 && f->code->nin == 0) error_nargs(node, f, static_cast<int>(args->noperands));
-  return runMember(fn, recv, recvNode, node,
-                   [args](FuncRec* r, Value* parent) { return callUfEntry(r, args, parent); });
+  return runMember(fn, recv, recvNode, node, [args, node](FuncRec* r, Value* parent) {
+    // The list stands for the call while the method takes its arguments; nested calls put
+    // back what they found.
+    auto& fs = frameState();
+    PcNode* const outerArgs = fs.memberArgs;
+    PcNode* const outerCall = fs.memberCall;
+    fs.memberArgs = args;
+    fs.memberCall = node;
+    struct Restore {
+      PcNode* args;
+      PcNode* call;
+      ~Restore() {
+        frameState().memberArgs = args;
+        frameState().memberCall = call;
+      }
+    } restore{outerArgs, outerCall};
+    return callUfEntry(r, args, parent);
+  });
 }
 
 PcNode* receiverNode(PcNode* node) {

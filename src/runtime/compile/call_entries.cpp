@@ -176,7 +176,7 @@ Value* callUfK(FuncRec* f, PcNode* call, Value* parent) {
         holds.read(static_cast<uint32_t>(i));
       }
     }
-    CallFrame* fr = takeCallFrame(c, Big);
+    CallFrame* fr = takeCallFrame(c, Big, call);
     if constexpr (K > 0) {
       if (c->scalarInline && !frameState().g_doublesOff) {
         bool scalars = true;
@@ -213,7 +213,7 @@ Value* callUfK(FuncRec* f, PcNode* call, Value* parent) {
         holds.read(i);
       }
     }
-    CallFrame* fr = takeCallFrame(c, Big);
+    CallFrame* fr = takeCallFrame(c, Big, call);
     if (doubles) {
       double in[kScalarMaxArgs];
       uint32_t functions = 0;
@@ -235,13 +235,13 @@ Value* callUf_1_xxx(FuncRec* f, PcNode* call, Value* parent) {
   Value* a = call->operands[0]->fn(call->operands[0]);
   if (isList(a)) {
     if (a->len > static_cast<uint32_t>(c->nin)) error_nargs(call, f, static_cast<int>(a->len));
-    CallFrame* fr = takeCallFrame(c, true);
+    CallFrame* fr = takeCallFrame(c, true, call);
     for (uint32_t i = 0; i < a->len; ++i) linkSlot(fr, i + 1, listData(a)[i]);
     fillDefaults(fr, c, a->len + 1);
     releaseMat(a);
     return runCallFrame(f, fr, parent, true);
   }
-  CallFrame* fr = takeCallFrame(c, true);
+  CallFrame* fr = takeCallFrame(c, true, call);
   linkSlot(fr, 1, a);
   fillDefaults(fr, c, 2);
   return runCallFrame(f, fr, parent, true);
@@ -250,7 +250,7 @@ Value* callUf_1_xxx(FuncRec* f, PcNode* call, Value* parent) {
 // Several arguments for one input: they become one value list.
 Value* callUf_7_1xx(FuncRec* f, PcNode* call, Value* parent) {
   Value* list = packArgList(call);
-  CallFrame* fr = takeCallFrame(f->code, true);
+  CallFrame* fr = takeCallFrame(f->code, true, call);
   linkSlot(fr, 1, list);
   return runCallFrame(f, fr, parent, true);
 }

@@ -38,13 +38,23 @@ void rangeEnds(Value* r, int* first, int* last) {
 
 // ---- bounded checks (references) ----
 
-[[noreturn]] void outOfBound(PcNode* node, int k, uint32_t bound) {
-  error_index_bound(node, nullptr, k, static_cast<int>(bound));
+[[noreturn]] void outOfBound(PcNode* node, long double x, uint32_t bound) {
+  error_index_bound(node, nullptr, static_cast<double>(std::trunc(x)), static_cast<int>(bound));
 }
 
-int checkBounded(int k, uint32_t bound, PcNode* node) {
-  if (k < 1 || static_cast<uint32_t>(k) > bound) outOfBound(node, k, bound);
-  return k;
+// A number as a position in 1..bound, truncated toward zero. It is tested before truncation,
+// so that one past the int range is refused however long the value is, and the message
+// names it as given.
+int checkBounded(long double x, uint32_t bound, PcNode* node) {
+  if (!(x >= 1.0L && x < 2147483648.0L && x < static_cast<long double>(bound) + 1.0L)) outOfBound(node, x, bound);
+  return static_cast<int>(x);
+}
+
+// The ends of a range checked as positions; the larger is the range's largest position.
+int checkedRangeEnds(Value* r, uint32_t bound, PcNode* node) {
+  int first = checkBounded(r->rdata[0], bound, node);
+  int last = checkBounded(rangeEntry(r, r->len - 1), bound, node);
+  return first > last ? first : last;
 }
 
 // Positions read from a real, byte or converted value into a new integer matrix of its shape.
@@ -72,7 +82,7 @@ Value* viaDoubles(Value* v, int* max, Real real) {
 }
 
 Value* boundedReal(Value* v, uint32_t bound, int* max, PcNode* node) {
-  return toPositions(v, max, [&](uint32_t k) { return checkBounded(truncPos(v->rdata[k]), bound, node); });
+  return toPositions(v, max, [&](uint32_t k) { return checkBounded(v->rdata[k], bound, node); });
 }
 
 // ---- unbounded checks (assignment targets) ----
@@ -88,9 +98,11 @@ Value* positiveReal(Value* v, int* max, PcNode* node) {
 
 // ---- diagonal offsets ----
 
-int checkOffset(int d, int maxOffset, PcNode* node) {
-  if (d < -maxOffset || d > maxOffset) error_index_bound(node, nullptr, d, maxOffset);
-  return d;
+// An offset tested before truncation, as positions are, and named in full when refused.
+int checkOffset(long double d, int maxOffset, PcNode* node) {
+  if (!(d > -maxOffset - 1.0L && d < maxOffset + 1.0L))
+    error_index_bound(node, nullptr, static_cast<double>(std::trunc(d)), maxOffset);
+  return static_cast<int>(d);
 }
 
 uint64_t diagLen(int d, int maxOffset) { return uint64_t(maxOffset) + 1 - uint64_t(std::abs(d)); }
@@ -98,7 +110,7 @@ uint64_t diagLen(int d, int maxOffset) { return uint64_t(maxOffset) + 1 - uint64
 Value* offsetsOfReal(Value* v, int maxOffset, PcNode* node) {
   Value* r = newIntMat(v->nrows, v->ncols);
   for (uint32_t k = 0; k < v->len; ++k)
-    intData(r)[k] = checkOffset(truncPos(v->rdata[k]), maxOffset, node);
+    intData(r)[k] = checkOffset(v->rdata[k], maxOffset, node);
   return r;
 }
 
@@ -155,20 +167,14 @@ Value* chkIndxMat(Value* index, uint32_t bound, int* max, PcNode* node) {
       return index;
     }
     case L2_RANGE: {
-      *max = 0;
-      if (index->len == 0) return index;
-      int first, last;
-      rangeEnds(index, &first, &last);
-      checkBounded(first, bound, node);
-      checkBounded(last, bound, node);
-      *max = first > last ? first : last;
+      *max = index->len == 0 ? 0 : checkedRangeEnds(index, bound, node);
       return index;
     }
     case L2_INT_SCALAR:
       *max = checkBounded(intData(index)[0], bound, node);
       return index;
     case L2_REAL_SCALAR:
-      *max = checkBounded(truncPos(index->rdata[0]), bound, node);
+      *max = checkBounded(index->rdata[0], bound, node);
       return index;
     case L2_REAL_MATRIX:
       return boundedReal(index, bound, max, node);
@@ -213,9 +219,9 @@ Value* asgnIndxMat(Value* index, int* max, PcNode* node) {
       if (index->len == 0) return index;
       int first, last;
       rangeEnds(index, &first, &last);
-      if (first < 1 || last < 1 || !fitsPos(index->rdata[0]) ||
-          !fitsPos(rangeEntry(index, index->len - 1)))
-        error_index_bound(node, index, first < 1 ? first : last, 0);
+      const long double lo = index->rdata[0], hi = rangeEntry(index, index->len - 1);
+      if (first < 1 || last < 1 || !fitsPos(lo) || !fitsPos(hi))
+        error_index_bound(node, index, static_cast<double>(std::trunc(first < 1 || !fitsPos(lo) ? lo : hi)), 0);
       *max = first > last ? first : last;
       return index;
     }
@@ -314,7 +320,7 @@ int chkEvalIndex(PcNode* indexNode, uint32_t bound) {
   bool inside = k >= 1 && number >= 1 && static_cast<uint32_t>(k) <= bound;
   if (!inside) {
     if (isMpf) error_index(indexNode, nullptr, number);
-    outOfBound(indexNode, k, bound);
+    outOfBound(indexNode, number, bound);
   }
   return k;
 }
@@ -331,8 +337,8 @@ Value* chkDiagIndxMat(Value* v, int maxOffset, int* first, uint64_t* total, PcNo
   switch (v->l2type) {
     case L2_INT_SCALAR:
     case L2_REAL_SCALAR: {
-      int d = v->l2type == L2_INT_SCALAR ? intData(v)[0] : truncPos(v->rdata[0]);
-      *first = checkOffset(d, maxOffset, indexNode);
+      int d = checkOffset(v->l2type == L2_INT_SCALAR ? intData(v)[0] : v->rdata[0], maxOffset, indexNode);
+      *first = d;
       *total = diagLen(d, maxOffset);
       return v;
     }
@@ -341,10 +347,8 @@ Value* chkDiagIndxMat(Value* v, int maxOffset, int* first, uint64_t* total, PcNo
       offsetTotals(v, maxOffset, first, total);
       return v;
     case L2_RANGE: {
-      int a, b;
-      rangeEnds(v, &a, &b);
-      checkOffset(a, maxOffset, indexNode);
-      checkOffset(b, maxOffset, indexNode);
+      int a = checkOffset(v->rdata[0], maxOffset, indexNode);
+      checkOffset(rangeEntry(v, v->len - 1), maxOffset, indexNode);
       uint64_t t = 0;
       for (uint32_t k = 0; k < v->len; ++k) t += diagLen(truncPos(rangeEntry(v, k)), maxOffset);
       if (v->len == 1) *first = a;

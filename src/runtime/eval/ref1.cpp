@@ -1,6 +1,7 @@
 // One-index reference A[i] of numeric, string, set, hash, builtin, function and object values.
 #include "runtime/eval/ref1.h"
 #include "core/polled_copy.h"
+#include <cmath>
 #include "kernels/elements/strided_copy.h"
 #include "runtime/frames/builtin_descriptors.h"
 #include "runtime/eval/index_eval.h"
@@ -195,10 +196,8 @@ Value* getMatRef_v_vrs(PcNode* node) {
   if (!servedByFastRef(a->l2type) || iv->l2type != L2_REAL_SCALAR) return getMatRef(node);
   double x = iv->rdata[0];
   // Positions are truncated toward zero, as on the general path.
-  if (!(x >= 1.0 && x < static_cast<double>(a->len) + 1.0)) {
-    int k = x >= 2147483647.0 ? INT32_MAX : x > -2147483648.0 ? static_cast<int>(x) : INT32_MIN;
-    error_index_bound(node, iv, k, static_cast<int>(a->len));
-  }
+  if (!(x >= 1.0 && x < static_cast<double>(a->len) + 1.0))
+    error_index_bound(node, iv, std::trunc(x), static_cast<int>(a->len));
   size_t p = static_cast<size_t>(x) - 1;
   // A character of a string, the commonest read of a text loop, is its singleton.
   if (a->l2type == L2_STRING && !frameState().g_doublesOff) return theCharMat(strData(a)[p]);

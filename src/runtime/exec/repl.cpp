@@ -9,6 +9,7 @@
 #include "core/exits.h"
 #include "runtime/exec/repl.h"
 #include "runtime/frames/funcstack.h"
+#include "runtime/frames/variables.h"
 #include "frontend/input.h"
 #include "frontend/scopes.h"
 #include "frontend/tree.h"
@@ -26,6 +27,23 @@ void recoverCommandLoop() {
   cleanTempMats();
   endAllTryProtection();
 }
+
+// A command refused while it was read ran nothing: the names it brought into the command line
+// go with it, so that none is left behind without a value.
+PcNode* readCommandOrForgetItsNames() {
+  const bool commandLine = !persistent().top->func;
+  const uint32_t known = static_cast<uint32_t>(ctVarCount());
+  try {
+    return buildPcTree();
+  } catch (...) {
+    recycleCompileState();
+    if (commandLine && static_cast<uint32_t>(ctVarCount()) > known) {
+      forgetCommandLineNames(known);
+      forgetNamedSlots(persistent().top->vars, known);
+    }
+    throw;
+  }
+}
 }  // namespace
 
 void processCmd() {
@@ -33,7 +51,7 @@ void processCmd() {
   dumpFuncStack();
   cleanTempMats();
   setCmdBuffStat();
-  PcNode* head = buildPcTree();
+  PcNode* head = readCommandOrForgetItsNames();
   writeCmdHist();
   runCommandTree(head);
 }

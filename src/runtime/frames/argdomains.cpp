@@ -20,12 +20,28 @@ void setSlotDomain(Variable* v, Value* domain) {
   if (old) ucReleaseMat(old);
 }
 
+// The refusal belongs to the call that gave the argument, when a node made the frame: its
+// line and text, read with the caller's frame current, since the text names its variables.
+[[noreturn]] void refuseArgument(PcNode* node, Value* value, int k) {
+  auto& p = persistent();
+  PcNode* site = p.top->site;
+  if (!site || p.g_stackDepth == 0) error_domain_check(node, value, k);
+  if (site == frameState().memberArgs) site = frameState().memberCall;
+  CallFrame* callee = p.top;
+  p.top = p.funcvec[p.g_stackDepth - 1];
+  refreshTopVarVec();
+  std::string message = argOutOfDomainMessage(site, value, k);
+  p.top = callee;
+  refreshTopVarVec();
+  raiseWhole("%s", message.c_str());
+}
+
 void checkInputs(PcNode* node, uint32_t nin) {
   for (uint32_t i = 1; i <= nin; ++i) {
     CtVar* cv = getCtVar_ct(i);
     Variable* v = getVar(i);
     if (cv->domain != theCompleteMat() && !memberOfSet(v->value, cv->domain, node))
-      error_domain_check(node, v->value, static_cast<int>(i));
+      refuseArgument(node, v->value, static_cast<int>(i));
     setSlotDomain(v, cv->domain);
   }
 }

@@ -16,7 +16,7 @@
 Value* callUfByMat(FuncRec* f, Value* arg, PcNode* node) {
   FuncCode* c = f->code;
   if (c->nin != 1) error_nargs(node, f, 1);
-  CallFrame* fr = takeCallFrame(c, true);
+  CallFrame* fr = takeCallFrame(c, true, node);
   linkSlot(fr, 1, arg);
   keptScalarAsResult(fr, c);
   return runCallFrame(f, fr, nullptr, true);
@@ -27,11 +27,11 @@ Value* callUfByList(FuncRec* f, Value* list, PcNode* node) {
   if (c->nin == 1) return callUfByMat(f, list, node);
   if (c->nin == 0) {
     if (!ISEMPTY(list)) error_nargs(node, f, static_cast<int>(list->len));
-    return runCallFrame(f, takeCallFrame(c, true), nullptr, true);
+    return runCallFrame(f, takeCallFrame(c, true, node), nullptr, true);
   }
   uint32_t n = ISEMPTY(list) ? 0 : list->len;
   if (n > static_cast<uint32_t>(c->nin)) error_nargs(node, f, static_cast<int>(n));
-  CallFrame* fr = takeCallFrame(c, true);
+  CallFrame* fr = takeCallFrame(c, true, node);
   for (uint32_t i = 0; i < n; ++i) linkSlot(fr, i + 1, listData(list)[i]);
   fillDefaults(fr, c, n + 1);
   return runCallFrame(f, fr, nullptr, true);
@@ -41,7 +41,7 @@ Value* callMbUfByMat(FuncRec* f, Value* arg, Value* parent, PcNode* node) {
   FuncCode* c = f->code;
   bool fits = (c->nin == 1 && arg) || (c->nin == 0 && !arg);
   if (!fits) error_nargs(node, f, 1);
-  CallFrame* fr = takeCallFrame(c, true);
+  CallFrame* fr = takeCallFrame(c, true, node);
   if (arg) linkSlot(fr, 1, arg);
   return runCallFrame(f, fr, parent, true);
 }
@@ -63,7 +63,7 @@ int comparisonOrder(Value* r, PcNode* node) {
 
 int compare_mats_by_uf(FuncRec* f, Value* a, Value* b, PcNode* node) {
   FuncCode* c = f->code;
-  CallFrame* fr = takeCallFrame(c, true);
+  CallFrame* fr = takeCallFrame(c, true, node);
   linkSlot(fr, 1, a);
   linkSlot(fr, 2, b);
   Value* r = runCallFrame(f, fr, nullptr, true);
@@ -81,7 +81,7 @@ Value* callUfByNp(FuncRec* f, PcNode* np, Value* parent) {
     PcNode* e = np->operands[i]->operands[0];
     args[i] = e->fn(e);
   }
-  CallFrame* fr = takeCallFrame(c, true);
+  CallFrame* fr = takeCallFrame(c, true, np);
   linkSlot(fr, 0, ctDefault(c, 0));
   uint32_t matched = 0;
   for (uint32_t s = 1; s <= static_cast<uint32_t>(c->nin); ++s) {
@@ -136,7 +136,7 @@ Value* partial_uf_bf(Value* arg, Vector* attrs, PcNode* node) {
     if (pos < 0 || pos >= nin) error_partial_uf_nargs(node, fv, static_cast<int>(h), static_cast<int>(h));
   }
   uint32_t nstored = ISEMPTY(stored) || !isList(stored) ? 0 : stored->len;
-  CallFrame* fr = takeCallFrame(c, true);
+  CallFrame* fr = takeCallFrame(c, true, node);
   if (h == 1) {
     // One pass: the hole's slot takes the argument instead of its stored value.
     uint32_t hole = static_cast<uint32_t>(holeAt(holes, 0));

@@ -7,6 +7,7 @@
 #include "core/persistent.h"
 
 struct CallFrame;
+struct PcNode;
 struct Value;
 struct Vector;
 
@@ -23,6 +24,11 @@ struct FrameState {
   // shortcuts of strings (characters read as singletons, comparisons in place), so that the
   // text the two routes print can be compared.
   bool g_doublesOff = false;
+  // The member call x.f(args) whose argument list is being passed, innermost first: a refusal
+  // of an argument is placed at the whole call, which names the member, not at the list
+  // (calls/object_member_calls.cpp, frames/argdomains.cpp).
+  PcNode* memberArgs = nullptr;
+  PcNode* memberCall = nullptr;
 };
 
 extern FrameState g_frameState;

@@ -56,8 +56,9 @@ struct CalleeHold {
 
 // The call protocol, step by step, for the routines that call with values already computed.
 // The next frame, grown to the code's slot count when grow is set.
-inline CallFrame* takeCallFrame(const FuncCode* c, bool grow) {
+inline CallFrame* takeCallFrame(const FuncCode* c, bool grow, PcNode* site = nullptr) {
   CallFrame* fr = getNextFunc();
+  fr->site = site;
   uint32_t n = slotCount(c);
   if (grow && fr->vars->capacity < n) growVarList(fr->vars, n);
   return fr;

@@ -119,6 +119,7 @@ CallFrame* newFunction(int n) {
   f->parent = nullptr;
   f->addrstatus = nullptr;
   f->keptScalar = nullptr;
+  f->site = nullptr;
   return f;
 }
 

@@ -20,6 +20,9 @@ struct CallFrame {
   // just below: the next call writes a computed argument or a one-line result into it
   // instead of taking a record from the pool.
   Value* keptScalar;
+  // The call that made the frame, where a refusal of its arguments is reported; null where
+  // no node made it (an automaton, a callback without one).
+  PcNode* site;
 };
 
 // The deepest frame that may run; asking for the frame past it is the recursion error.

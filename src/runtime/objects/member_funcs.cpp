@@ -10,7 +10,7 @@ Value* callMemberFunc(Value* fn, Value* arg, Value* parent, PcNode* node) {
   if (fn->l2type != L2_UFUNC) return getMatProduct(fn, arg, node);
   CalleeHold hold(fn);
   FuncRec* f = static_cast<FuncRec*>(fn->xdata);
-  CallFrame* fr = takeCallFrame(f->code, true);
+  CallFrame* fr = takeCallFrame(f->code, true, node);
   if (slotCount(f->code) > 1) linkSlot(fr, 1, arg);
   return hold.done(runCallFrame(f, fr, parent, true));
 }
