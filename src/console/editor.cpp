@@ -178,6 +178,8 @@ struct ReadingInputScope {
 
 // ---- Editing steps ----
 
+static void drawTypedLine();
+
 void insertVc(int c) {
   auto& vs = persistent().vscr;
   auto& cs = consoleState();
@@ -202,7 +204,8 @@ void insertVc(int c) {
   drawTypedLine();
 }
 
-void drawTypedLine() {
+// Draws the line typing changed: the current line in worksheet mode, else the command recoloured.
+static void drawTypedLine() {
   consoleState().typingDrawOwed = false;
   if (consoleState().cwmode == CWMODE_WORKSHEET) reDrawWindow(REDRAW_CURRENT_LINE);
   else drawCurrentCmdLine();

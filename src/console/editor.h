@@ -41,8 +41,6 @@ void releaseCmdHist();
 
 // Editing steps, each on the current line of the command being typed.
 void insertVc(int c);
-// Draws the line typing changed: the current line in worksheet mode, else the command recoloured.
-void drawTypedLine();
 int cmd_enter();  // 1 when the command (or input line) was completed
 void brkVbLine();
 void rmPrevVc();

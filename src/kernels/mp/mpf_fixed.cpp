@@ -265,7 +265,8 @@ void reduceFixed(mpz_ptr k, mpz_ptr r, mpz_srcptr x, mpz_srcptr c, uint64_t drop
   mpz_tdiv_q_2exp(r, r, drop);
 }
 
-bool expFixed(mpz_ptr out, mpz_srcptr f, int64_t w) {
+// exp(f) for |f| < 1/2, within 2^6 units of the last place.
+static bool expFixed(mpz_ptr out, mpz_srcptr f, int64_t w) {
   if (w < kSeriesBelow) return expSmall(out, f, w);
   Z e, chunk;
   mpz_setbit(e, uint64_t(w));

@@ -40,8 +40,6 @@ void toFixed(Mpf* x, int64_t w, mpz_ptr out);
 // Argument reduction by a period c, both at one scale: k = round(x / c) and r = x - k c, r then
 // shifted down by `drop` bits; r may be x's own variable only if it is not c's.
 void reduceFixed(mpz_ptr k, mpz_ptr r, mpz_srcptr x, mpz_srcptr c, uint64_t drop);
-// exp(f) for |f| < 1/2, within 2^6 units of the last place.
-bool expFixed(mpz_ptr out, mpz_srcptr f, int64_t w);
 // exp(x) = y 2^(k - w) for a finite x below 2^32 in size whose top bit is 2^(top - 1): x less k
 // log 2 by exp f, y within 2^7 units.
 bool expOf(mpz_ptr y, int64_t* k, Mpf* x, int64_t top, int64_t w);

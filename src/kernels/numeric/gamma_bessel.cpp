@@ -207,7 +207,7 @@ double j1(double x) {
 }
 
 // log(x/2) as log x - log 2: x/2 of the least subnormal is 0.
-double logHalf(double x) { return std::log(x) - 0.6931471805599453; }
+static double logHalf(double x) { return std::log(x) - 0.6931471805599453; }
 
 double y0(double x) {
   if (x < 0) return NAN;
