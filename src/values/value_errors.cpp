@@ -1,5 +1,7 @@
 // Error raisers whose messages describe values.
 #include "values/value_errors.h"
+
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -81,7 +83,25 @@ const RangePart startPart(Value* v) {
 
 // ---- operators and values ----
 
+namespace {
+bool isPlainName(const std::string& text) {
+  if (text.empty() || !(std::isalpha(static_cast<unsigned char>(text[0])) || text[0] == '_')) return false;
+  for (char c : text)
+    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_')) return false;
+  return true;
+}
+
+// A variable that holds nothing (never given a value, its assignment having failed, or given
+// []) is named as such: "(null)' undefined" says neither which name nor why.
+void raiseIfNoValue(PcNode* node, const Value* value, unsigned operand) {
+  if (!node || !value || value->l2type != L2_NULL) return;
+  std::string name = errorOperandText(node, operand);
+  if (isPlainName(name)) raiseAt(node, "variable \"%s\" has no value", name.c_str());
+}
+}  // namespace
+
 void error_undef_opr(PcNode* node, Value* value, int code) {
+  if (code != OP_DEREF) raiseIfNoValue(node, value, 0);
   const char* kind = value ? kindName(value) : "data of type ???";
   switch (code) {
     case OP_PRE_INC: raiseAt(node, "++(%s) undefined", kind);
@@ -107,9 +127,11 @@ void error_undef_opr(PcNode* node, Value* value, int code) {
   }
 }
 
-void error_undef_opr2(PcNode* node, Value*, Value*, int code) {
+void error_undef_opr2(PcNode* node, Value* left, Value* right, int code) {
   // Builtins reach the kernels without a node; their operation code names the operator then.
   int opcode = errorNodeOpcode(node, code);
+  raiseIfNoValue(node, left, 0);
+  raiseIfNoValue(node, right, 1);
   switch (opcode) {
     case OP_REF: case OP_REF2:
       if (node) raiseAt(node, "\"%s\" not a matrix", errorOperandText(node, 0).c_str());
