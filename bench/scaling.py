@@ -587,7 +587,7 @@ def construct_lines(i, r, tmp):
         lines += ['sc_pv = 3; run("%s");' % path, "sc_best = 1e12;"]
         lines += ['sc_t0 = clock(); run("%s");' % path,
                   "sc_t1 = clock() - sc_t0; if sc_t1 < sc_best, sc_best = sc_t1; end"] * 3
-        lines.append('fprintf(sc_out, "%d %d %%.6g 0\\n", sc_best);' % (i, n))
+        lines.append('fprintf(sc_out, "%d %d %%.6g\\n", sc_best);' % (i, n))
     return lines
 
 
@@ -656,7 +656,7 @@ def plan():
 
 def script(rows, out, tmp):
     lines = ['sc_out = fopen("%s", "w");' % out, 'sc_dir = "%s";' % tmp,
-             "sc_n = 0; sc_dt = 0; sc_reps = 0; sc_t0 = 0; sc_t1 = 0; sc_best = 0; sc_all = 0; sc_r = 0; sc_m = 0; sc_k = 0; sc_x = 0; sc_f = 0; sc_pv = 0; sc_mk0 = 0; sc_mk = 0;"]
+             "sc_n = 0; sc_dt = 0; sc_reps = 0; sc_t0 = 0; sc_t1 = 0; sc_best = 0; sc_all = 0; sc_r = 0; sc_m = 0; sc_k = 0; sc_x = 0; sc_f = 0; sc_pv = 0;"]
     for i, r in enumerate(rows):
         if "construct" in r:
             lines += construct_lines(i, r, tmp)
@@ -670,12 +670,12 @@ def script(rows, out, tmp):
             # One run untimed first: the pools of records and blocks grow to the size's needs
             # then, and the runs timed after it reuse them, as a session's later commands do.
             lines.append(
-                "%ssc_n = %d; sc_dt = 1e9;\ntry\n  sc_mk0 = clock();\n  %s\n  sc_mk = clock() - sc_mk0;\n  %s;\n  sc_reps = 0; sc_t0 = clock();\n"
+                "%ssc_n = %d; sc_dt = 1e9;\ntry\n  %s\n  %s;\n  sc_reps = 0; sc_t0 = clock();\n"
                 "  sc_best = 1e12; sc_all = 0;\n"
                 "  do\n    sc_r = 0; sc_t0 = clock(); %s;\n    sc_t1 = clock() - sc_t0; sc_reps = sc_reps + 1;\n"
                 "    sc_all = sc_all + sc_t1; if sc_t1 < sc_best, sc_best = sc_t1; end\n"
                 "  until (sc_all > 20000 && sc_reps >= 3) || (sc_all > 1000000 && sc_reps >= 2) || sc_reps >= 2000;\n"
-                '  sc_dt = sc_best; fprintf(sc_out, "%d %%d %%.6g %%.6g\\n", sc_n, sc_dt, sc_mk);\n'
+                '  sc_dt = sc_best; fprintf(sc_out, "%d %%d %%.6g\\n", sc_n, sc_dt);\n'
                 "catch anything\n  sc_dt = 1e9;\nend\n%s"
                 % (guard, size, make, r["expr"], r["expr"], i, "end\n" if guard else ""))
             lines.append("global.mpf_ndigits = 128; sc_r = 0; v = 0; w = 0; M = 0; A = 0; L = 0; S = 0; S2 = 0; T = 0; sp = 0; tx = 0; z = 0; K = 0; K2 = 0; E = 0; O = 0; TO = 0;")
@@ -694,12 +694,11 @@ def time_rows(rows, tmp):
     keep = {"MALLOC_MMAP_THRESHOLD_": str(32 << 20), "MALLOC_TRIM_THRESHOLD_": str(1 << 32),
             "MALLOC_MMAP_MAX_": "0"}
     run_script_on(velmo, path, cpu, 3600, keep)
-    times, makes = {}, {}
+    times = {}
     for line in open(out):
-        i, n, t, mk = line.split()
+        i, n, t = line.split()
         times.setdefault(int(i), []).append((int(n), float(t)))
-        makes.setdefault(int(i), []).append((int(n), float(mk)))
-    return times, makes
+    return times
 
 
 
@@ -907,7 +906,7 @@ def main():
         return
     rows, untimed = plan()
     with tempfile.TemporaryDirectory() as tmp:
-        times, makes = time_rows(rows, tmp)
+        times = time_rows(rows, tmp)
     width = max([len(SCALES)] + [len(r.get("sizes", ())) for r in rows])
     heads = ["t(%sn) us" % ("" if k == 1 else k) for k in SCALES] + ["t%d us" % k for k in range(len(SCALES), width)]
     print("%-22s %8s %s %s %5s" % ("row", "n", " ".join("%11s" % h for h in heads),
