@@ -22,8 +22,10 @@ numbers (to_set) may be flagged on a busy machine: each member lands at a random
 table that outgrows the caches, and std::unordered_set grows as fast (bench/hash_c.cpp).
 
 With --doubling the sizes are n, 2n, 4n, 8n and 16n, each while the one before took under 2 s.
-With --interrupt-test FILE it also writes the rows of the interrupt test generated from the kind
-rows (tests/unit/interrupt_kinds_rows.inc): each at a size its timings say runs some seconds.
+With --interrupt-test FILE it writes the rows of the interrupt test generated from the kind rows
+(tests/unit/interrupt_kinds_rows.inc) instead, timing nothing and running no interpreter: the
+rows INTERRUPT_ROWS names, each at a size from its base size and growth. With
+--interrupt-test-check FILE it fails where FILE is not what that writes now (tools/setup.sh test).
 
 With --texts it runs only the text rows timed beside Python's (TEXT_ROWS below); a whole run
 prints them last.
@@ -31,11 +33,12 @@ prints them last.
 With --console it times the console axis instead (CONSOLE_ROWS, below): processor time per
 displayed line and per typed character in a tmux pane, beside cat's.
 
-usage: bench/scaling.py [--cpu K] [--only SUBSTRING[,SUBSTRING...]] [--doubling] [--kinds] [--interrupt-test FILE]
-                        [--texts] [--console] [path/to/velmo]
+usage: bench/scaling.py [--cpu K] [--only SUBSTRING[,SUBSTRING...]] [--doubling] [--kinds] [--texts] [--console]
+                        [path/to/velmo]
+       bench/scaling.py --interrupt-test FILE | --interrupt-test-check FILE
        (default build/velmo; prints one line per row, flagged rows last)
 """
-import math, os, re, subprocess, sys, tempfile
+import difflib, math, os, re, subprocess, sys, tempfile
 from benchlib import run_script_on, take_option
 
 here = os.path.dirname(os.path.abspath(__file__))
@@ -48,8 +51,10 @@ DOUBLING = "--doubling" in args
 if DOUBLING:
     args.remove("--doubling")
 SCALES = (1, 2, 4, 8, 16) if DOUBLING else (1, 10, 100)
-# --interrupt-test FILE: the rows of the generated interrupt test, from the kind rows timed.
+# --interrupt-test FILE: write the rows of the generated interrupt test, and nothing else;
+# --interrupt-test-check FILE: fail, showing the difference, where FILE is not what it writes.
 interrupt_test = take_option(args, "--interrupt-test", "")
+interrupt_check = take_option(args, "--interrupt-test-check", "")
 # --kinds: the kind rows alone.
 KINDS_ONLY = "--kinds" in args
 if KINDS_ONLY:
@@ -590,7 +595,7 @@ def construct_lines(i, r, tmp):
         lines += ['sc_pv = 3; run("%s");' % path, "sc_best = 1e12;"]
         lines += ['sc_t0 = clock(); run("%s");' % path,
                   "sc_t1 = clock() - sc_t0; if sc_t1 < sc_best, sc_best = sc_t1; end"] * 3
-        lines.append('fprintf(sc_out, "%d %d %%.6g 0\\n", sc_best);' % (i, n))
+        lines.append('fprintf(sc_out, "%d %d %%.6g\\n", sc_best);' % (i, n))
     return lines
 
 
@@ -659,7 +664,7 @@ def plan():
 
 def script(rows, out, tmp):
     lines = ['sc_out = fopen("%s", "w");' % out, 'sc_dir = "%s";' % tmp,
-             "sc_n = 0; sc_dt = 0; sc_reps = 0; sc_t0 = 0; sc_t1 = 0; sc_best = 0; sc_all = 0; sc_r = 0; sc_m = 0; sc_k = 0; sc_x = 0; sc_f = 0; sc_pv = 0; sc_mk0 = 0; sc_mk = 0;"]
+             "sc_n = 0; sc_dt = 0; sc_reps = 0; sc_t0 = 0; sc_t1 = 0; sc_best = 0; sc_all = 0; sc_r = 0; sc_m = 0; sc_k = 0; sc_x = 0; sc_f = 0; sc_pv = 0;"]
     for i, r in enumerate(rows):
         if "construct" in r:
             lines += construct_lines(i, r, tmp)
@@ -673,12 +678,12 @@ def script(rows, out, tmp):
             # One run untimed first: the pools of records and blocks grow to the size's needs
             # then, and the runs timed after it reuse them, as a session's later commands do.
             lines.append(
-                "%ssc_n = %d; sc_dt = 1e9;\ntry\n  sc_mk0 = clock();\n  %s\n  sc_mk = clock() - sc_mk0;\n  %s;\n  sc_reps = 0; sc_t0 = clock();\n"
+                "%ssc_n = %d; sc_dt = 1e9;\ntry\n  %s\n  %s;\n  sc_reps = 0; sc_t0 = clock();\n"
                 "  sc_best = 1e12; sc_all = 0;\n"
                 "  do\n    sc_r = 0; sc_t0 = clock(); %s;\n    sc_t1 = clock() - sc_t0; sc_reps = sc_reps + 1;\n"
                 "    sc_all = sc_all + sc_t1; if sc_t1 < sc_best, sc_best = sc_t1; end\n"
                 "  until (sc_all > 20000 && sc_reps >= 3) || (sc_all > 1000000 && sc_reps >= 2) || sc_reps >= 2000;\n"
-                '  sc_dt = sc_best; fprintf(sc_out, "%d %%d %%.6g %%.6g\\n", sc_n, sc_dt, sc_mk);\n'
+                '  sc_dt = sc_best; fprintf(sc_out, "%d %%d %%.6g\\n", sc_n, sc_dt);\n'
                 "catch anything\n  sc_dt = 1e9;\nend\n%s"
                 % (guard, size, make, r["expr"], r["expr"], i, "end\n" if guard else ""))
             lines.append("global.mpf_ndigits = 128; sc_r = 0; v = 0; w = 0; M = 0; A = 0; L = 0; S = 0; S2 = 0; T = 0; sp = 0; tx = 0; z = 0; K = 0; K2 = 0; E = 0; O = 0; TO = 0;")
@@ -697,12 +702,11 @@ def time_rows(rows, tmp):
     keep = {"MALLOC_MMAP_THRESHOLD_": str(32 << 20), "MALLOC_TRIM_THRESHOLD_": str(1 << 32),
             "MALLOC_MMAP_MAX_": "0"}
     run_script_on(velmo, path, cpu, 3600, keep)
-    times, makes = {}, {}
+    times = {}
     for line in open(out):
-        i, n, t, mk = line.split()
+        i, n, t = line.split()
         times.setdefault(int(i), []).append((int(n), float(t)))
-        makes.setdefault(int(i), []).append((int(n), float(mk)))
-    return times, makes
+    return times
 
 
 
@@ -812,21 +816,24 @@ def text_block():
 
 
 # ---- the interrupt test generated from the kind rows ----
-# Each kind row of one expression (a loop of statements may stop between them) at the size its
-# timings say runs about INTERRUPT_TARGET_US, within the size and making time below; the test
-# raises the interrupt at a counted poll and checks that its variable and inputs are as they
-# were. Most linear rows cannot run that long in the memory a test may take: such a row runs at
-# the largest size allowed when that takes INTERRUPT_MIN_US at least.
+# The kind rows of INTERRUPT_ROWS, each of one expression (a loop of statements may stop between
+# them), at a size that follows from declared data alone: the row's base size and the exponent of
+# its algorithm, grown until it does the work of INTERRUPT_WORK elements of a linear pass, and at
+# most INTERRUPT_MAX_N elements, the memory a test may take. Nothing is timed, so the rows are the
+# same whichever machine writes them, and the check below finds a file that is not. The test
+# raises the interrupt at a counted poll and checks that its variable and inputs are as they were.
 # The work over n elements polls once every POLL_PERIOD of them (kPollPeriod, src/core/exits.h)
 # in each pass, the sorts and sparse operations more often: the interrupt comes half-way through
 # one pass, past the few polls that start the command (under ten), and a row whose pass polls
-# too seldom for that to be clear of them is left out. Counted polls make where a row stops the
-# same on any machine; the timings choose only the rows and their sizes.
-# The limits keep the test within a minute or two of the checked build, several times slower.
-INTERRUPT_TARGET_US = 5e6
-INTERRUPT_MIN_US = 5e4
+# too seldom for that to be clear of them cannot be named.
+# The rows named are those whose command at that size runs long enough to be worth stopping (a
+# twentieth of a second and more); the others end within milliseconds. The sizes keep the test
+# within a minute or two of the checked build, several times slower.
+INTERRUPT_ROWS = ("dense toM", "band toS", "sparse +", "multiprecision toD", "big integer toD",
+                  "list of numbers unique", "list of numbers sort", "list of texts unique",
+                  "list of texts sort", "list of vectors unique", "set meet")
+INTERRUPT_WORK = 1e6
 INTERRUPT_MAX_N = 1000000
-INTERRUPT_MAX_MAKE_US = 1e6
 POLL_PERIOD = 4096
 INTERRUPT_MIN_POLLS = 50
 
@@ -836,20 +843,17 @@ def interrupt_names(text):
     return re.sub(r"\b(K2|K|E)\b", r"ir_\1", text)
 
 
-def interrupt_row(r, t, mk):
-    if "sizes" in r or "for " in r["expr"] or "ir_dir" in interrupt_names(r["make_text"]) or len(t) < 2 or r["expect"] < 0.5:
-        return None
-    (n_last, t_last), mk_last = t[-1], max(mk[-1][1], 1.0)
-    n = n_last * (INTERRUPT_TARGET_US / max(t_last, 1.0)) ** (1.0 / r["expect"])
-    n = min(n, INTERRUPT_MAX_N, n_last * INTERRUPT_MAX_MAKE_US / mk_last)
-    runs = t_last * (n / n_last) ** r["expect"]
-    if runs < INTERRUPT_MIN_US or n < n_last:
-        return None
+def interrupt_row(r):
+    """The test's row for the kind row r: what, setup, command, intact, polls let by."""
+    if "for " in r["expr"] or "ir_dir" in interrupt_names(r["make_text"]) or r["expect"] < 0.5:
+        sys.exit("INTERRUPT_ROWS names %s, which is not one expression over values made in memory" % r["name"])
+    base = r["n"]
+    n = min(base * (INTERRUPT_WORK / base) ** (1.0 / r["expect"]), INTERRUPT_MAX_N)
     digits = 10 ** max(len(str(int(n))) - 2, 0)
     n = int(n) // digits * digits
     after = n // POLL_PERIOD // 2
     if after < INTERRUPT_MIN_POLLS:
-        return None
+        sys.exit("INTERRUPT_ROWS names %s, whose pass of %d elements polls too seldom" % (r["name"], n))
     expr = interrupt_names(r["expr"])
     if ";" in expr:  # a copy first, then a method that changes it in place
         first, last = [p.strip() for p in expr.split(";", 1)]
@@ -867,30 +871,50 @@ def cxx_string(text):
     return '"%s"' % text.replace("\\", "\\\\").replace('"', '\\"')
 
 
-def write_interrupt_rows(rows, times, makes, path):
-    lines = ["// Generated by bench/scaling.py --interrupt-test from its kind rows and their timings, each",
-             "// row at the size they give (see the bench). Do not edit; run the bench again.",
-             "// what | setup | command | intact | polls the interrupt lets by"]
-    for i, r in enumerate(rows):
-        if "kind" not in r:
-            continue
-        row = interrupt_row(r, times.get(i, []), makes.get(i, []))
-        if row:
-            lines.append("{%s, %d}," % (", ".join(cxx_string(x) for x in row[:4]), row[4]))
-    with open(path, "w") as fh:
-        fh.write("\n".join(lines) + "\n")
-    return len(lines) - 3
+def interrupt_text():
+    """The text of the interrupt test's rows, from INTERRUPT_ROWS and the kind rows."""
+    by_name = {r["name"]: r for r in kind_rows()}
+    lines = ["// Generated by bench/scaling.py --interrupt-test from the kind rows it names in",
+             "// INTERRUPT_ROWS, each at the size their base size and growth give (nothing timed).",
+             "// Do not edit; run it again. what | setup | command | intact | polls the interrupt lets by"]
+    for name in INTERRUPT_ROWS:
+        if name not in by_name:
+            sys.exit("INTERRUPT_ROWS names %s, which the kind rows lack" % name)
+        row = interrupt_row(by_name[name])
+        lines.append("{%s, %d}," % (", ".join(cxx_string(x) for x in row[:4]), row[4]))
+    return "\n".join(lines) + "\n"
+
+
+def interrupt_file(path, check):
+    """Writes the rows to path, or with check says whether path holds them as written now."""
+    text = interrupt_text()
+    if not check:
+        with open(path, "w") as fh:
+            fh.write(text)
+        print("interrupt rows written to %s: %d" % (path, len(INTERRUPT_ROWS)))
+        return 0
+    try:
+        with open(path) as fh:
+            held = fh.read()
+    except OSError as e:
+        held = "(%s)" % e
+    if held == text:
+        return 0
+    sys.stdout.writelines(difflib.unified_diff(held.splitlines(True), text.splitlines(True),
+                                               path, "bench/scaling.py --interrupt-test"))
+    print("%s is stale: run bench/scaling.py --interrupt-test %s" % (path, path))
+    return 1
 
 
 def main():
+    if interrupt_test or interrupt_check:
+        sys.exit(interrupt_file(interrupt_test or interrupt_check, bool(interrupt_check)))
     if TEXTS_ONLY:
         text_block()
         return
     rows, untimed = plan()
     with tempfile.TemporaryDirectory() as tmp:
-        times, makes = time_rows(rows, tmp)
-    if interrupt_test:
-        print("interrupt rows written to %s: %d" % (interrupt_test, write_interrupt_rows(rows, times, makes, interrupt_test)))
+        times = time_rows(rows, tmp)
     width = max([len(SCALES)] + [len(r.get("sizes", ())) for r in rows])
     heads = ["t(%sn) us" % ("" if k == 1 else k) for k in SCALES] + ["t%d us" % k for k in range(len(SCALES), width)]
     print("%-22s %8s %s %s %5s" % ("row", "n", " ".join("%11s" % h for h in heads),
@@ -939,9 +963,15 @@ CONSOLE_ROWS = [
 ]
 
 
+PANES = iter(range(1 << 30))
+
+
 def console_pane(tmp, sock, command):
+    # A pane of its own server each time: a server just told to end may still hold its name.
+    sock = "%s-%d" % (sock, next(PANES))
     subprocess.run(["tmux", "-L", sock, "-f", "/dev/null", "new-session", "-d", "-s", "b", "-x", "80", "-y", "24",
                     "HOME=%s exec %s" % (tmp, command)], check=True)
+    return sock
 
 
 def pane_text(sock):
@@ -971,7 +1001,7 @@ def send(sock, text):
 def console_time(tmp, n, setup, command):
     """Processor seconds of velmo for the command at size n, and its wall seconds."""
     sock = "velmo-bench-%d" % os.getpid()
-    console_pane(tmp, sock, velmo)
+    sock = console_pane(tmp, sock, velmo)
     try:
         wait_line(sock, r"^>>")
         pid = int(subprocess.run(["tmux", "-L", sock, "display", "-p", "-t", "b", "#{pane_pid}"],
@@ -1003,7 +1033,7 @@ def cat_time(tmp, n):
     lines = os.path.join(tmp, "lines.txt")
     with open(lines, "w") as f:
         f.write("".join("%d\n" % k for k in range(1, n + 1)) + "77777\n")
-    console_pane(tmp, sock, "sh")
+    sock = console_pane(tmp, sock, "sh")
     try:
         t0 = time.time()
         send(sock, "cat %s" % lines)
