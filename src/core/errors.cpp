@@ -25,6 +25,10 @@ std::string errorOperandText(PcNode* node, unsigned k) {
   return errorHooks.operandText(node, k);
 }
 
+bool errorOperandIsName(PcNode* node, unsigned k) {
+  return node && errorHooks.operandIsName && errorHooks.operandIsName(node, k);
+}
+
 int errorNodeOpcode(PcNode* node, int fallback) {
   if (!node || !errorHooks.opcode) return fallback;
   return errorHooks.opcode(node);

@@ -17,6 +17,7 @@ struct ErrorHooks {
   // The script file (empty at the console) and line of a node.
   void (*locate)(PcNode* node, std::string* file, long* line);
   int (*opcode)(PcNode* node);  // the operation the node runs (OP_...)
+  bool (*operandIsName)(PcNode* node, unsigned k);  // operand k reads a variable by its name
 };
 extern ErrorHooks errorHooks;
 
@@ -26,6 +27,8 @@ std::string errorPrefix(PcNode* node);
 std::string errorNodeText(PcNode* node);
 // Empty for a literal node or a missing operand.
 std::string errorOperandText(PcNode* node, unsigned k);
+// Whether operand k of the node reads a variable (a name, not a literal or an expression).
+bool errorOperandIsName(PcNode* node, unsigned k);
 // The node's operation; the fallback without a node.
 int errorNodeOpcode(PcNode* node, int fallback);
 

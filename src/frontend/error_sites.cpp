@@ -26,6 +26,12 @@ void locate(PcNode* node, std::string* file, long* line) {
 }
 
 int opcodeOf(PcNode* node) { return static_cast<int>(node->opcode); }
+
+bool operandIsName(PcNode* node, unsigned k) {
+  if (node->opcode == OP_LITERAL || k >= node->noperands || !node->operands[k]) return false;
+  unsigned op = node->operands[k]->opcode;
+  return op == OP_VAR || op == OP_GVAR || op == OP_COPY_VAR;
+}
 }  // namespace
 
-void installErrorSites() { errorHooks = {nodeText, operandText, locate, opcodeOf}; }
+void installErrorSites() { errorHooks = {nodeText, operandText, locate, opcodeOf, operandIsName}; }

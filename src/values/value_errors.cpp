@@ -1,7 +1,6 @@
 // Error raisers whose messages describe values.
 #include "values/value_errors.h"
 
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -84,19 +83,11 @@ const RangePart startPart(Value* v) {
 // ---- operators and values ----
 
 namespace {
-bool isPlainName(const std::string& text) {
-  if (text.empty() || !(std::isalpha(static_cast<unsigned char>(text[0])) || text[0] == '_')) return false;
-  for (char c : text)
-    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_')) return false;
-  return true;
-}
-
 // A variable that holds nothing (never given a value, its assignment having failed, or given
 // []) is named as such: "(null)' undefined" says neither which name nor why.
 void raiseIfNoValue(PcNode* node, const Value* value, unsigned operand) {
-  if (!node || !value || value->l2type != L2_NULL) return;
-  std::string name = errorOperandText(node, operand);
-  if (isPlainName(name)) raiseAt(node, "variable \"%s\" has no value", name.c_str());
+  if (!node || !value || value->l2type != L2_NULL || !errorOperandIsName(node, operand)) return;
+  raiseAt(node, "variable \"%s\" has no value", errorOperandText(node, operand).c_str());
 }
 }  // namespace
 
