@@ -93,6 +93,8 @@ const FormPair kFormPairs[] = {
     {"bytes", "kfX = [1B, 2B, 3B];", "kfX = [1B, 2B]; kfX[3] = 3B;", L2_BYTE_MATRIX},
     // A pointer, and one that a domain guards.
     {"pointer with a domain", "kfX = newpointer(3);", "kfX = newpointer(3) in newptrset(_R);", L2_POINTER},
+    // A three-dimensional array made whole, and made by arithmetic on another one.
+    {"multidimensional array", "kfX = ones([2, 3, 2]);", "kfX = 2 * zeros([2, 3, 2]) + 1;", L2_RMDM},
 };
 #undef KF_SPD
 #undef KF_UPPER_FILL
