@@ -30,6 +30,13 @@ def take_option(args, name, default):
         return value
     return default
 
+def take_flag(args, name):
+    """Whether the flag is among the arguments; it is taken out of them."""
+    if name in args:
+        args.remove(name)
+        return True
+    return False
+
 def end_console(pid, fd):
     """Types exit at the console and waits for it to end."""
     os.write(fd, b"exit\r")

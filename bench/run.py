@@ -28,12 +28,8 @@ from benchlib import read_until
 
 here = os.path.dirname(os.path.abspath(__file__))
 args = sys.argv[1:]
-cpu = "--cpu" in args
-if cpu:
-    args.remove("--cpu")
-programs = "--programs" in args
-if programs:
-    args.remove("--programs")
+cpu = benchlib.take_flag(args, "--cpu")
+programs = benchlib.take_flag(args, "--programs")
 runs = 3 if programs else 5
 if "--runs" in args:
     i = args.index("--runs")

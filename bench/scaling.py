@@ -39,7 +39,7 @@ usage: bench/scaling.py [--cpu K] [--only SUBSTRING[,SUBSTRING...]] [--doubling]
        (default build/velmo; prints one line per row, flagged rows last)
 """
 import difflib, math, os, re, subprocess, sys, tempfile
-from benchlib import run_script_on, take_option
+from benchlib import run_script_on, take_flag, take_option
 
 here = os.path.dirname(os.path.abspath(__file__))
 root = os.path.join(here, "..")
@@ -47,26 +47,18 @@ args = sys.argv[1:]
 cpu = int(take_option(args, "--cpu", min(os.sched_getaffinity(0))))
 only = take_option(args, "--only", "")
 # --doubling: sizes n, 2n ... 16n, each while the one before took under 2 s, instead of n, 10n, 100n.
-DOUBLING = "--doubling" in args
-if DOUBLING:
-    args.remove("--doubling")
+DOUBLING = take_flag(args, "--doubling")
 SCALES = (1, 2, 4, 8, 16) if DOUBLING else (1, 10, 100)
 # --interrupt-test FILE: write the rows of the generated interrupt test, and nothing else;
 # --interrupt-test-check FILE: fail, showing the difference, where FILE is not what it writes.
 interrupt_test = take_option(args, "--interrupt-test", "")
 interrupt_check = take_option(args, "--interrupt-test-check", "")
 # --kinds: the kind rows alone.
-KINDS_ONLY = "--kinds" in args
-if KINDS_ONLY:
-    args.remove("--kinds")
+KINDS_ONLY = take_flag(args, "--kinds")
 # --texts: the text rows beside Python's alone.
-TEXTS_ONLY = "--texts" in args
-if TEXTS_ONLY:
-    args.remove("--texts")
+TEXTS_ONLY = take_flag(args, "--texts")
 # --console: the console axis alone (see CONSOLE_ROWS).
-CONSOLE_ONLY = "--console" in args
-if CONSOLE_ONLY:
-    args.remove("--console")
+CONSOLE_ONLY = take_flag(args, "--console")
 velmo = args.pop(0) if args else os.path.join(root, "build", "velmo")
 
 # The values a workload names, made before its timing at the size sc_n.
