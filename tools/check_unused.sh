@@ -30,9 +30,13 @@ fi
 mapfile -t all < <(find "$objects" -name '*.o' | sort)
 
 # "<symbol>\t<object>" for each function a library object defines for others to call.
-defined=$(nm -A -g --defined-only "${core[@]}" | awk '$2 == "T" { split($1, p, ":"); print $3 "\t" p[1] }' | sort -u)
+# The compiler emits a constructor or destructor twice (complete-object C1/D1 and base-object
+# C2/D2, one name to c++filt) and a user may reference only one of them: both count as one function.
+fold='s/C2E/C1E/; s/D2Ev/D1Ev/'
+defined=$(nm -A -g --defined-only "${core[@]}" | awk '$2 == "T" { split($1, p, ":"); print $3 "\t" p[1] }' |
+  sed "$fold" | sort -u)
 # "<symbol>\t<object>" for each reference an object makes to a symbol defined elsewhere.
-wanted=$(nm -A -u "${all[@]}" 2>/dev/null | awk '{ split($1, p, ":"); print $NF "\t" p[1] }' | sort -u)
+wanted=$(nm -A -u "${all[@]}" 2>/dev/null | awk '{ split($1, p, ":"); print $NF "\t" p[1] }' | sed "$fold" | sort -u)
 
 # A symbol is used when some object other than its own wants it.
 unused=$(join -t $'\t' -a 1 <(cat <<<"$defined") <(cat <<<"$wanted") |
