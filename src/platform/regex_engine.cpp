@@ -4,7 +4,6 @@
 #include <string>
 
 namespace {
-inline pcre* raw(RxPattern* p) { return reinterpret_cast<pcre*>(p); }
 inline const pcre* raw(const RxPattern* p) { return reinterpret_cast<const pcre*>(p); }
 
 // The engine calls this at the mark every pattern starts with, once per starting position:
@@ -61,8 +60,4 @@ RxResult rxExec(const RxPattern* pattern, const char* subject, int len, int offs
   for (int k = 1; k < rc; ++k)
     if (ovec[2 * k] < 0) ovec[2 * k + 1] = -1;
   return RX_MATCH;
-}
-
-void rxFree(RxPattern* pattern) {
-  if (pattern) pcre_free(raw(pattern));
 }

@@ -26,4 +26,3 @@ using RxStopTest = bool (*)();
 // is the engine's scratch.
 RxResult rxExec(const RxPattern* pattern, const char* subject, int len, int offset, int* ovec,
                 int pairs, RxStopTest stop);
-void rxFree(RxPattern* pattern);

@@ -74,27 +74,13 @@ void triangularSolve(Value* a, double* x, uint32_t p) {
   }
 }
 
-}  // namespace
-
-uint32_t get_bandmat_row(Value* b, uint32_t i, double* out, uint32_t* first, uint32_t* last) {
-  *first = bandRowFirst(b, i);
-  *last = bandRowLast(b, i);
-  for (uint32_t j = *first; j <= *last; ++j) out[j - *first] = bandAt(b, i, j);
-  return *last - *first + 1;
-}
-
-uint32_t get_bandmat_col(Value* b, uint32_t j, double* out, uint32_t* first, uint32_t* last) {
-  *first = bandColFirst(b, j);
-  *last = bandColLast(b, j);
-  for (uint32_t i = *first; i <= *last; ++i) out[i - *first] = bandAt(b, i, j);
-  return *last - *first + 1;
-}
-
 void band_solve_prep(uint32_t n, uint32_t a, uint32_t b, const double* src, double* dst) {
   size_t ld = size_t(2) * a + b + 1;
   for (uint32_t r = 0; r <= a + b; ++r)
     for (uint32_t j = 0; j < n; ++j) dst[ld * j + a + r] = src[size_t(r) * n + j];
 }
+
+}  // namespace
 
 Value* cloneBandArray(Value* b) {
   Value* c = newBandMat(b->nrows, uint32_t(bandKl(b)), uint32_t(bandKu(b)));

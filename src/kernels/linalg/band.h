@@ -29,10 +29,6 @@ inline uint32_t bandColLast(const Value* b, uint32_t j) {
   return uint32_t(std::min<uint64_t>(uint64_t(j) + bandKl(b), b->nrows - 1));
 }
 
-uint32_t get_bandmat_row(Value* b, uint32_t i, double* out, uint32_t* first, uint32_t* last);
-uint32_t get_bandmat_col(Value* b, uint32_t j, double* out, uint32_t* first, uint32_t* last);
-void band_solve_prep(uint32_t n, uint32_t a, uint32_t b, const double* src, double* dst);
-
 // Applies f to every slot that stands for an element; the corner slots stay as they are.
 template <class F>
 void bandForEachSlot(Value* b, F f) {

@@ -51,6 +51,8 @@ double sparseAt(Value* s, uint32_t i, uint32_t j);
 
 Value* mpyRS_BAND(double s, Value* b) { return copyBandMat(b, s); }
 
+namespace {
+
 Value* mpyRS_SPARSE(double s, Value* sp) {
   if (s == 0.0) return newZerosMat(sp->nrows, sp->ncols);
   return copySparseMat(sp, s);
@@ -60,6 +62,8 @@ void add_rs_to_rm(Value* m, double s) {
   for (uint32_t k = 0; k < m->len; ++k) m->rdata[k] += s;
 }
 
+}  // namespace
+
 Value* subRS_BAND(double s, Value* b) {
   if (s == 0.0) return copyBandMat(b, -1.0);
   Value* d = band_to_rm(b, 1.0);
@@ -67,6 +71,8 @@ Value* subRS_BAND(double s, Value* b) {
   add_rs_to_rm(d, s);
   return d;
 }
+
+namespace {
 
 Value* subRS_SPARSE(double s, Value* sp) {
   if (s == 0.0) return copySparseMat(sp, -1.0);
@@ -80,8 +86,6 @@ Value* subRS_SPARSE(double s, Value* sp) {
 }
 
 // ---- band with dense ----
-
-namespace {
 
 // The band times a column (or a row times the band) runs along the stored diagonals: each
 // element of the result is the sum, over the diagonals in a fixed order, of a diagonal's element
@@ -190,6 +194,8 @@ Value* mpyBAND_RM(Value* b, Value* d, PcNode* node) {
   return r;
 }
 
+namespace {
+
 Value* dmuBAND_RM(Value* b, Value* d, PcNode* node) {
   sameShape(b, d, OPR_DMU, node);
   Value* r = newBandMat(b->nrows, uint32_t(bandKl(b)), uint32_t(bandKu(b)));
@@ -212,8 +218,6 @@ Value* dmuLOWER_BAND(Value* l, Value* b, PcNode* node) {
 }
 
 // ---- two bands ----
-
-namespace {
 
 template <char Op>
 Value* combineBands(Value* a, Value* b, PcNode* node) {
@@ -277,12 +281,16 @@ Value* sumBAND_SPARSE(Value* b, Value* s, PcNode* node) {
   return q;
 }
 
+namespace {
+
 Value* subBAND_SPARSE(Value* b, Value* s, PcNode* node) {
   sameShape(b, s, OPR_SUB, node);
   Value* q = sparseGeneralCopy(s, -1.0);
   forBand(b, [&](uint32_t i, uint32_t j) { sparseAdd(q, i, j, bandAt(b, i, j)); });
   return q;
 }
+
+}  // namespace
 
 Value* subSPARSE_BAND(Value* s, Value* b, PcNode* node) {
   sameShape(s, b, OPR_SUB, node);

@@ -20,23 +20,16 @@ Value* compactDvd(Value* b, Value* a, PcNode* node);
 
 // The kernels themselves.
 Value* mpyRS_BAND(double s, Value* b);
-Value* mpyRS_SPARSE(double s, Value* sp);
 Value* subRS_BAND(double s, Value* b);
-Value* subRS_SPARSE(double s, Value* sp);
 Value* mpyRM_BAND(Value* d, Value* b, PcNode* node);
 Value* mpyBAND_RM(Value* b, Value* d, PcNode* node);
 Value* sumBAND_BAND(Value* a, Value* b, PcNode* node);
 Value* subBAND_BAND(Value* a, Value* b, PcNode* node);
 Value* dmuBAND_BAND(Value* a, Value* b, PcNode* node);
 Value* mpyBAND_BAND(Value* a, Value* b, PcNode* node);
-Value* dmuBAND_RM(Value* b, Value* d, PcNode* node);
-Value* dmuUPPER_BAND(Value* u, Value* b, PcNode* node);
-Value* dmuLOWER_BAND(Value* l, Value* b, PcNode* node);
 Value* sumBAND_SPARSE(Value* b, Value* s, PcNode* node);
-Value* subBAND_SPARSE(Value* b, Value* s, PcNode* node);
 Value* subSPARSE_BAND(Value* s, Value* b, PcNode* node);
 Value* dmuBAND_SPARSE(Value* b, Value* s, PcNode* node);
 Value* mpyBAND_SPARSE(Value* b, Value* s, PcNode* node);
 Value* mpySPARSE_BAND(Value* s, Value* b, PcNode* node);
 Value* dmuSPARSE_RM(Value* s, Value* d, PcNode* node);
-void add_rs_to_rm(Value* m, double s);

@@ -243,9 +243,13 @@ void cgmElim(uint32_t n, uint32_t nrhs, double* Are, double* Aim, double* Bre, d
   eliminateComplex(n, nrhs, Are, Aim, Bre, Bim);
 }
 
+namespace {
+
 uint32_t cgaussElim(uint32_t n, double* Are, double* Aim, double* bre, double* bim) {
   return eliminateComplex(n, 1, Are, Aim, bre, bim);
 }
+
+}  // namespace
 
 double findDet(Value* A) {
   uint32_t n = A->nrows;

@@ -14,7 +14,6 @@ void gmElim(uint32_t n, uint32_t nrhs, double* A, double* B);
 void gmElim2(uint32_t n, uint32_t nrhs, double* A, double* Bre, double* Bim);
 // Complex A and right-hand sides.
 void cgmElim(uint32_t n, uint32_t nrhs, double* Are, double* Aim, double* Bre, double* Bim);
-uint32_t cgaussElim(uint32_t n, double* Are, double* Aim, double* bre, double* bim);
 
 // Determinants of a square real or complex value; the value is unchanged.
 double findDet(Value* A);

@@ -23,6 +23,12 @@ namespace {
 using Ccs = cs_dl;
 using csi = cs_long_t;
 
+// Conversions and the QR, defined below beside their exported kin.
+Value* ccs_to_sparse(const cs_dl* c, uint32_t symmetric);
+// The full symmetric matrix from its upper triangle.
+cs_dl* make_sym(const cs_dl* upper);
+SparseFactor* cs_qr_fact(int order, const cs_dl* c);
+
 // The CXSparse records of one computation, freed together unless handed on.
 struct CsOwner {
   Ccs* c = nullptr;
@@ -281,6 +287,8 @@ cs_dl* sparse_to_ccs(Value* s) {
   return toCcs(s, [](uint32_t, uint32_t) { return true; });
 }
 
+namespace {
+
 cs_dl* sparse_upper_to_ccs(Value* s) {
   return toCcs(s, [](uint32_t line, uint32_t index) { return index >= line; });
 }
@@ -360,6 +368,8 @@ SparseFactor* cs_qr_fact(int order, const cs_dl* c) {
   o.n = nullptr;
   return f;
 }
+
+}  // namespace
 
 int lu_sparse(Value* s, int order, double tol) {
   dropOwnFactor(s);

@@ -24,11 +24,6 @@ struct SparseFactor {
 void free_cs_fact(SparseFactor* f);
 
 cs_dl* sparse_to_ccs(Value* s);
-cs_dl* sparse_upper_to_ccs(Value* s);
-Value* ccs_to_sparse(const cs_dl* c, uint32_t symmetric);
-// The full symmetric matrix from its upper triangle.
-cs_dl* make_sym(const cs_dl* upper);
-SparseFactor* cs_qr_fact(int order, const cs_dl* c);
 
 int lu_sparse(Value* s, int order, double tol);
 // S X = B: a new value, or B itself when it is an unlinked temporary that takes the result.

@@ -157,18 +157,9 @@ Value* SpRowBuilder::finish() {
 
 // ---- merges ----
 
-double sparse_dot(SpVec a, SpVec b) {
-  double sum = 0.0;
-  uint32_t p = 0, q = 0;
-  while (p < a.n && q < b.n) {
-    uint32_t x = uint32_t(a.idx[p]), y = uint32_t(b.idx[q]);
-    if (x == y) sum += a.val[p++] * b.val[q++];
-    else if (x < y) ++p;
-    else ++q;
-  }
-  return sum;
-}
+namespace {
 
+// Merged sum (flag 0) or difference (flag 1), and element-wise product, into idx and val.
 void add_spm_vecs(uint8_t flag, SpVec a, SpVec b, std::vector<int32_t>& idx, std::vector<double>& val) {
   double s = flag ? -1.0 : 1.0;
   idx.clear();
@@ -217,6 +208,8 @@ void dmu_spm_vecs(SpVec a, SpVec b, std::vector<int32_t>& idx, std::vector<doubl
     }
   }
 }
+
+}  // namespace
 
 // ---- products ----
 

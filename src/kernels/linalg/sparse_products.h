@@ -13,11 +13,6 @@ Value* spm_dense_add(Value* s, Value* d, uint8_t mode, PcNode* node);
 Value* spm_spm_add(Value* a, Value* b, uint8_t mode, PcNode* node);
 Value* spm_spm_dmu(Value* a, Value* b, PcNode* node);
 
-double sparse_dot(SpVec a, SpVec b);
-// Merged sum (flag 0) or difference (flag 1), and element-wise product, into out.
-void add_spm_vecs(uint8_t flag, SpVec a, SpVec b, std::vector<int32_t>& idx, std::vector<double>& val);
-void dmu_spm_vecs(SpVec a, SpVec b, std::vector<int32_t>& idx, std::vector<double>& val);
-
 // Every row of a sparse matrix as a sorted vector, gathered once: row lines are used in
 // place, column lines and symmetric storage are expanded into owned arrays. Work and memory
 // follow the stored entries, not the number of rows, which may be billions.

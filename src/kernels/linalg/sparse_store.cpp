@@ -194,6 +194,8 @@ uint64_t spStoredCount(const Value* s) {
 
 // ---- conversions ----
 
+namespace {
+
 Value* mat_to_sparse_columns(Value* m) {
   uint32_t r = m->nrows, c = m->ncols;
   Value* s = newSparseMat(r, c, 0);
@@ -206,6 +208,8 @@ Value* mat_to_sparse_columns(Value* m) {
   });
   return s;
 }
+
+}  // namespace
 
 Value* mat_to_sparse(Value* m) {
   if (m->len <= 15) return m;
@@ -315,6 +319,9 @@ uint32_t get_spm_column(Value* s, uint32_t j, int32_t* pos, double* val) {
   return n;
 }
 
+namespace {
+
+// The full row i of a symmetric matrix.
 uint32_t get_symmspm_row(Value* s, uint32_t i, int32_t* pos, double* val) {
   const SparseMatrix* sp = spRec(s);
   uint32_t n = 0;
@@ -339,17 +346,13 @@ uint32_t get_symmspm_row(Value* s, uint32_t i, int32_t* pos, double* val) {
   return n;
 }
 
+}  // namespace
+
 SpVec spRow(Value* s, uint32_t i, SpScratch& sc) {
   if (sc.idx.size() < s->ncols) sc = SpScratch(s->ncols);
   if (spByCols(s)) return sc.view(get_spm_column(s, i, sc.idx.data(), sc.val.data()));
   if (spRec(s)->symmetric) return sc.view(get_symmspm_row(s, i, sc.idx.data(), sc.val.data()));
   return spLine(s, i);
-}
-
-SpVec spCol(Value* s, uint32_t j, SpScratch& sc) {
-  if (spByCols(s)) return spLine(s, j);
-  if (sc.idx.size() < s->nrows) sc = SpScratch(s->nrows);
-  return sc.view(get_spm_column(s, j, sc.idx.data(), sc.val.data()));
 }
 
 // ---- transposes and powers ----

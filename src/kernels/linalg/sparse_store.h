@@ -41,19 +41,14 @@ void spSetLine(Value* m, uint32_t line, uint32_t n, const int32_t* idx, const do
 void spDropFactor(Value* m);
 
 Value* mat_to_sparse(Value* m);
-Value* mat_to_sparse_columns(Value* m);
 Value* symmsparse_to_sparse(Value* s, double scale);
 // A general-storage copy: the symmetric expansion, or a plain copy.
 Value* sparseGeneralCopy(Value* s, double scale);
 
 // Entries at index j across all lines, zero values skipped; symmetric storage gives column j.
 uint32_t get_spm_column(Value* s, uint32_t j, int32_t* pos, double* val);
-// The full row i of a symmetric matrix.
-uint32_t get_symmspm_row(Value* s, uint32_t i, int32_t* pos, double* val);
 // Row i of any sparse matrix as a sorted vector (a line itself when it is one).
 SpVec spRow(Value* s, uint32_t i, SpScratch& scratch);
-// Column j of any sparse matrix as a sorted vector.
-SpVec spCol(Value* s, uint32_t j, SpScratch& scratch);
 
 Value* spm_transpose(Value* s);
 Value* band_transpose(Value* b);

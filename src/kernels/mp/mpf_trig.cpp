@@ -238,9 +238,8 @@ bool outsideUnit(Mpf* x) {
   return x->kind != MPF_FINITE || mpf_compare_int(x, 1) > 0 || mpf_compare_int(x, -1) < 0;
 }
 
-}  // namespace
-
-// A computation cut short keeps the value there was.
+// Recomputes the cached pi at the current precision; a computation cut short keeps the value
+// there was.
 void re_calculate_pi() {
   int bits = valueState().max_mantissa_nbits;
   mpfixed::Z v;
@@ -253,6 +252,8 @@ void re_calculate_pi() {
   mpf_pi_val = pi;
   mpf_pi_ndigits = bits;
 }
+
+}  // namespace
 
 Mpf* mpf_pi(Mpf* dst) {
   if (!mpf_pi_val || mpf_pi_ndigits < valueState().max_mantissa_nbits) re_calculate_pi();

@@ -29,8 +29,6 @@ Mpf* mpf_cbrt(Mpf* x);
 
 // A copy of pi at the largest precision reached into dst (a new record when null).
 Mpf* mpf_pi(Mpf* dst);
-// Recomputes the cached pi at the current precision.
-void re_calculate_pi();
 
 Mpf* mpf_sine(Mpf* x);
 Mpf* mpf_cosine(Mpf* x);

@@ -93,9 +93,6 @@ struct IntervalTable {
 
 }  // namespace
 
-double gkPhi(GkDriver d, double t, double c) { return kSubstitutions[d].phi(t, c); }
-double gkDphi(GkDriver d, double t, double c) { return kSubstitutions[d].dphi(t, c); }
-
 double gkApply(const GkIntegrand& f, GkDriver d, double a, double b, double c, bool* complex,
                double* est, double* work) {
   const Substitution& sub = kSubstitutions[d];

@@ -30,10 +30,6 @@ enum GkDriver : uint8_t {
   numintfun_2,  // (-inf, +inf) from t in [-1, 1]
 };
 
-// The substituted variable and the factor dx/dt of each driver.
-double gkPhi(GkDriver d, double t, double c);
-double gkDphi(GkDriver d, double t, double c);
-
 // One application of the rule on [a, b]: est receives the Kronrod estimate (n numbers, or
 // n real parts then n imaginary parts once *complex is set, which a complex value sets) and
 // the result is the error estimate. work holds 4n doubles.

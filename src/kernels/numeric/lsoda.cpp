@@ -56,8 +56,6 @@ struct HolderHold {
   HolderHold& operator=(const HolderHold&) = delete;
 };
 
-}  // namespace
-
 OdeIvp* newOdeIvp(uint32_t n) {
   OdeIvp* r = static_cast<OdeIvp*>(std::calloc(1, sizeof(OdeIvp)));
   if (!r) allocFailed(sizeof(OdeIvp));
@@ -91,6 +89,8 @@ OdeIvp* newOdeIvp(uint32_t n) {
   return r;
 }
 
+}  // namespace
+
 void freeOdeIvp(OdeIvp* r) {
   if (!r) return;
   size_t bytes = vecBytes(static_cast<uint32_t>(r->n));
@@ -109,10 +109,15 @@ void freeOdeIvp(OdeIvp* r) {
 
 int64_t odeIvpsLive() { return liveRecords; }
 
+namespace {
+
+// w_i = 1 / (rtol |y_i| + atol).
 void ewset(double rtol, double atol, const double* y, double* w, uint32_t n) {
   for (uint32_t i = 0; i < n; ++i) w[i] = rtol * std::fabs(y[i]) + atol;
   for (uint32_t i = 0; i < n; ++i) w[i] = 1.0 / w[i];
 }
+
+}  // namespace
 
 double vmnorm(uint32_t n, const double* v, const double* w) {
   double vm = 0;
@@ -127,6 +132,10 @@ double vmnorm(uint32_t n, const double* v, const double* w) {
   return vm;
 }
 
+namespace {
+
+// The k-th derivative of the interpolating polynomial at t into y; -1 (nothing written) when
+// t lies outside the last step.
 int intdy(OdeIvp* r, double t, int k) {
   double tp = r->tn - r->hUsed - 100 * ETA * (r->tn + r->hUsed);
   if ((t - tp) * (t - r->tn) > 0) return -1;
@@ -152,6 +161,8 @@ int intdy(OdeIvp* r, double t, int k) {
   }
   return 0;
 }
+
+}  // namespace
 
 Value* lsoda_solve(uint32_t n, double t0, double t1, const double* y0, OdeMode mode, double rtol,
                     double atol, const OdeRhs& f, OdeEnd* end, LsodaStats* stats) {

@@ -57,7 +57,6 @@ struct OdeIvp {
   int32_t maxord;            // 12 for Adams, 5 for BDF, set by the driver between steps
 };
 
-OdeIvp* newOdeIvp(uint32_t n);
 void freeOdeIvp(OdeIvp* r);
 // Records alive now (a check that none outlives its integration).
 int64_t odeIvpsLive();
@@ -80,14 +79,9 @@ struct LsodaStats {
 Value* lsoda_solve(uint32_t n, double t0, double t1, const double* y0, OdeMode mode, double rtol,
                     double atol, const OdeRhs& f, OdeEnd* end, LsodaStats* stats = nullptr);
 
-// w_i = 1 / (rtol |y_i| + atol).
-void ewset(double rtol, double atol, const double* y, double* w, uint32_t n);
 // max_i |v_i| w_i over the nonzero v_i; NaN when a term is NaN, so a broken step cannot pass
 // a test.
 double vmnorm(uint32_t n, const double* v, const double* w);
-// The k-th derivative of the interpolating polynomial at t into y; -1 (nothing written) when
-// t lies outside the last step.
-int intdy(OdeIvp* r, double t, int k);
 
 // One step; jstart -1 follows a method switch. 1 taken; -1 error-test failure or step too
 // small; -2 corrector failure.

@@ -44,9 +44,6 @@ class OdeTable {
   WorkBuf<double> T_, Y_;
 };
 
-// An n x 1 real value of the numbers (a real scalar when n = 1).
-Value* odeColumn(uint32_t n, const double* y);
-
 // The script function f called as f(t, y) with y an n x 1 column (a number when n = 1). Its
 // value must be real with n elements, else the ode function error, raised at errorNode
 // (null for none).

@@ -55,5 +55,3 @@ int str_compare_ic(const char* a, const char* b) {
     if (up(*a) != up(*b)) return up(*a) - up(*b);
   return up(*a) - up(*b);
 }
-
-int mat_str_compare_ic(const void* a, const void* b) { return str_compare_ic(strData(item(a)), strData(item(b))); }

@@ -14,9 +14,9 @@ int mat_compare_str_num(const void* a, const void* b);  // mat_compare
 // is the exact reverse).
 int mat_num_compare(const void* a, const void* b);
 int mat_num_compare_reverse(const void* a, const void* b);
-// String items: by bytes (unsigned), or by upper-cased characters taken as signed bytes.
+// String items, by bytes (unsigned).
 int mat_str_compare(const void* a, const void* b);
 int mat_str_compare_reverse(const void* a, const void* b);
-int mat_str_compare_ic(const void* a, const void* b);
-// The case-blind order of two texts behind mat_str_compare_ic.
+// The case-blind order of two texts (strcmp's ignorecase): upper-cased characters compared as
+// signed bytes, the terminating NUL taking part where one text ends.
 int str_compare_ic(const char* a, const char* b);

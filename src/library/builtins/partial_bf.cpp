@@ -82,6 +82,10 @@ Value* newPartialMat(Value* function, Value* args, Value* holes, BfBody body) {
   appendMatVecEntry(f->attrValues, positions);
   return newBfMat(f);
 }
+
+// Body of a partially applied builtin: fills the holes from x and calls the builtin's body
+// with one item per declared input, as a named-argument call does.
+Value* partial_bf_bf(Value* x, Vector* attrs, PcNode* node);
 }  // namespace
 
 Value* newUfPartialMat(Value* function, Value* args, Value* holes) {
@@ -92,6 +96,7 @@ Value* newBfPartialMat(Value* function, Value* args, Value* holes) {
   return newPartialMat<bfInputAt>(function, args, holes, partial_bf_bf);
 }
 
+namespace {
 Value* partial_bf_bf(Value* x, Vector* attrs, PcNode* node) {
   Bfunc* target = bfOf(static_cast<Value*>(elementAt(attrs, 0)));
   Value* stored = static_cast<Value*>(elementAt(attrs, 1));
@@ -116,3 +121,4 @@ Value* partial_bf_bf(Value* x, Vector* attrs, PcNode* node) {
   unlinkAsResult(r);
   return r;
 }
+}  // namespace

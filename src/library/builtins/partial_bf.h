@@ -1,4 +1,4 @@
-// Partially applied functions: the "funcpartial" values and the body of a partially applied builtin.
+// Partially applied functions: the "funcpartial" values over user functions and builtins.
 #pragma once
 #include "values/matrix.h"
 #include "values/vector.h"
@@ -10,7 +10,3 @@ struct PcNode;
 // inputs are the function's own inputs at the hole positions; the function is not changed.
 Value* newUfPartialMat(Value* function, Value* args, Value* holes);
 Value* newBfPartialMat(Value* function, Value* args, Value* holes);
-
-// Body of a partially applied builtin: fills the holes from x and calls the builtin's body
-// with one item per declared input, as a named-argument call does.
-Value* partial_bf_bf(Value* x, Vector* attrs, PcNode* node);

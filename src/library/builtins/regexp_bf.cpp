@@ -41,6 +41,10 @@ struct ReFamily {
   int substituteSlot;  // -1: none
 };
 
+// The all-matches bodies, defined below beside their first-match kin.
+Value* reggexp_bf(Value* target, Vector* attrs, PcNode* node);
+Value* reggsub_bf(Value* target, Vector* attrs, PcNode* node);
+
 const ReFamily kRegexpFamily = {"reggexp", reggexp_bf, 2,
                                 {"pattern", "options", "match"}, {"Velmo", "", nullptr},
                                 1, -1};
@@ -120,10 +124,12 @@ Value* regexp_bf(Value* target, Vector* attrs, PcNode*) {
   return regexp_match_one(compiledOf(kRegexpFamily, attrs), strData(target));
 }
 
+namespace {
 Value* reggexp_bf(Value* target, Vector* attrs, PcNode*) {
   if (target->l2type != L2_STRING) return theEmptyMat();
   return regexp_match_all(compiledOf(kRegexpFamily, attrs), strData(target));
 }
+}  // namespace
 
 Value* regsub_bf(Value* target, Vector* attrs, PcNode*) {
   if (target->l2type != L2_STRING) return theEmptyMat();
@@ -132,10 +138,12 @@ Value* regsub_bf(Value* target, Vector* attrs, PcNode*) {
                                             attrText(attrs, 1)));
 }
 
+namespace {
 Value* reggsub_bf(Value* target, Vector* attrs, PcNode*) {
   if (target->l2type != L2_STRING) return theEmptyMat();
   return substituted(target, regexp_sub_all(compiledOf(kRegsubFamily, attrs), strData(target), attrText(attrs, 1)));
 }
+}  // namespace
 
 const BfMaintainerSteps regexp_bf_maintainer = kReSteps<kRegexpFamily>;
 

@@ -18,9 +18,10 @@
 #include "values/memory.h"
 #include "values/pools.h"
 
-void exit_bf() { exitProgram(); }
-
 namespace {
+
+// Ends the program in order: the terminal is given back, status 0.
+[[noreturn]] void exit_bf() { exitProgram(); }
 
 // ---- arguments ----
 

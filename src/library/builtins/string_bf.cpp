@@ -1,10 +1,10 @@
 // The string builtins trim, ltrim, rtrim, split and strcmp.
-#include <cctype>
 #include <cmath>
 #include <cstring>
 #include "library/support/bfargs.h"
 #include "library/builtins/text_bf.h"
 #include "core/symbols.h"
+#include "kernels/sorting/value_order.h"
 #include "values/construct.h"
 #include "values/pools.h"
 #include "values/regex.h"
@@ -33,18 +33,6 @@ int byteDifference(const char* a, const char* b) {
   for (; *p && *p == *q; ++p, ++q) {
   }
   return int{*p} - int{*q};
-}
-
-// Case-blind order of two texts: upper-cased characters compared as signed bytes, the
-// terminating NUL taking part where one text ends.
-int strcmpIgnoreCase(const char* a, const char* b) {
-  for (; *a && *b; ++a, ++b) {
-    signed char x = static_cast<signed char>(toupper(static_cast<unsigned char>(*a)));
-    signed char y = static_cast<signed char>(toupper(static_cast<unsigned char>(*b)));
-    if (x != y) return x - y;
-  }
-  return static_cast<signed char>(toupper(static_cast<unsigned char>(*a))) -
-         static_cast<signed char>(toupper(static_cast<unsigned char>(*b)));
 }
 
 // A regexp builtin used as a separator: its third attribute value is the compiled pattern.
@@ -112,7 +100,7 @@ Value* strcmp_bf(Value* x, Vector* attrs, PcNode* node) {
     if (listData(x)[k]->l2type != L2_STRING) error_bf_argk_domain(node, "strcmp", static_cast<int>(k));
   const char* a = strData(listData(x)[0]);
   const char* b = strData(listData(x)[1]);
-  return newIntScalarMat(ignoresCase(attrs) ? strcmpIgnoreCase(a, b) : byteDifference(a, b));
+  return newIntScalarMat(ignoresCase(attrs) ? str_compare_ic(a, b) : byteDifference(a, b));
 }
 
 namespace {

@@ -9,12 +9,10 @@ struct PcNode;
 
 // The formatted-output body; sscanf_bf is declared with the value layer's callers in data_bf.h.
 VELMO_BF_BODY(sprintf)
-// The regular-expression bodies: first match and substitution, which their maintainers name
-// before their definitions, and all matches.
+// The regular-expression bodies of first match and substitution (their all-matches forms are
+// their own file's).
 VELMO_BF_BODY(regexp)
 VELMO_BF_BODY(regsub)
-Value* reggexp_bf(Value* args, Vector* attrs, PcNode* node);
-Value* reggsub_bf(Value* args, Vector* attrs, PcNode* node);
 
 // Formats items[0] (the format) with the n - 1 values after it onto the stream; an integer
 // scalar holding the number of characters written.

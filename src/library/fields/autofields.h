@@ -60,10 +60,8 @@ Value* mat_field_ferror_file(Value* v, PcNode* node);
 Value* mat_field_fmode_file(Value* v, PcNode* node);
 Value* mat_field_fstatus_file(Value* v, PcNode* node);
 
-// The value itself (scalars' sums, means and extrema; abs of byte and binary values), and
-// zero (every variance of a scalar).
+// The value itself (scalars' sums, means and extrema; abs of byte and binary values).
 Value* mat_field_sum_scalar(Value* v, PcNode* node);
-Value* mat_field_var_scalar(Value* v, PcNode* node);
 
 // Statistics by field and storage family: the entries of the table (sums, means, extrema,
 // ranges, variances, standard deviations, abs and norm), each family filling its rows.

@@ -223,6 +223,9 @@ constexpr uint64_t kSparse = kinds({L2_SPARSE});
 constexpr uint64_t kRange = kinds({L2_RANGE});
 constexpr uint64_t kCM = kinds({L2_COMPLEX_MATRIX});
 
+// Every variance of a scalar is zero.
+Value* mat_field_var_scalar(Value*, PcNode*) { return theFalseMat(); }
+
 #define VAR_ROWS(VF, SF, F)                                                                    \
   {&VF, kScalars, mat_field_var_scalar}, {&VF, kRM, varRM<F>}, {&VF, kCM, varCM<F>},          \
       {&VF, kIntByte | kBand, varAsReal<F>}, {&VF, kRange, varRange<F>},                      \
@@ -261,5 +264,3 @@ const MatFieldRow kSpreadRows[] = {
 }  // namespace
 
 MatFieldRows spreadFieldRows() { return {kSpreadRows, sizeof kSpreadRows / sizeof kSpreadRows[0]}; }
-
-Value* mat_field_var_scalar(Value*, PcNode*) { return theFalseMat(); }

@@ -76,8 +76,8 @@ Value* transformArray(Value* c, int sign, double scaling, PcNode* node, const ch
   return c;
 }
 
-}  // namespace
-
+// The shared body of fft and ifft: sign -1 forward, +1 inverse; scaling 1 none, -1 divides
+// by the number of elements; name for messages.
 Value* do_fft(int sign, double scaling, Value* a, PcNode* node, const char* name) {
   Value* result;
   switch (a->l2type) {
@@ -113,6 +113,8 @@ Value* do_fft(int sign, double scaling, Value* a, PcNode* node, const char* name
   fft_free();
   return result;
 }
+
+}  // namespace
 
 Value* fft_bf(Value* a, Vector*, PcNode* node) { return do_fft(-1, 1, a, node, "fft"); }
 Value* ifft_bf(Value* a, Vector*, PcNode* node) { return do_fft(1, -1, a, node, "ifft"); }

@@ -18,6 +18,19 @@ constexpr const char* kDerivedNames[] = {"mean", "variance", "stddev", "pdf", "c
 
 Value* attr(Vector* attrs, uint32_t i) { return static_cast<Value*>(elementAt(attrs, i)); }
 
+// A real scalar result: the shared values for 0, 1 and +infinity, else a new one.
+Value* distScalar(double x) {
+  if (x == 0.0 && !std::signbit(x)) return theFalseMat();
+  if (x == 1.0) return theTrueMat();
+  if (x == HUGE_VAL) return theInfMat();
+  return newRealScalarMat(x);
+}
+
+// The family's parameters from the leading attribute values.
+void distParams(const DistFamily& F, Vector* attrs, double* prm) {
+  for (uint32_t k = 0; k < F.nparams; ++k) prm[k] = attr(attrs, k)->rdata[0];
+}
+
 // Appends the mean, variance and standard deviation of the parameters, then the four
 // sub-builtins, each holding links to the parameter values.
 void appendDerived(const DistFamily& F, Bfunc* f, const double* prm) {
@@ -111,18 +124,7 @@ bool convertsForPdf(PdfKinds kinds, uint8_t kind) {
 }
 }  // namespace
 
-Value* distScalar(double x) {
-  if (x == 0.0 && !std::signbit(x)) return theFalseMat();
-  if (x == 1.0) return theTrueMat();
-  if (x == HUGE_VAL) return theInfMat();
-  return newRealScalarMat(x);
-}
-
 bool isWhole32(double x) { return x >= -2147483648.0 && x <= 2147483647.0 && x == std::trunc(x); }
-
-void distParams(const DistFamily& F, Vector* attrs, double* prm) {
-  for (uint32_t k = 0; k < F.nparams; ++k) prm[k] = attr(attrs, k)->rdata[0];
-}
 
 Bfunc* distBuild(const DistFamily& F, const BfListing& line) { return build(F, line); }
 Bfunc* distSpawn(const DistFamily& F, Bfunc* bf, Vector* parmvec) { return spawn(F, bf, parmvec); }

@@ -64,10 +64,6 @@ Value* distCdf(const DistFamily& F, Value* args, Vector* attrs, PcNode* node);
 Value* distProb(const DistFamily& F, Value* args, Vector* attrs, PcNode* node);
 Value* distQuantile(const DistFamily& F, Value* args, Vector* attrs, PcNode* node);
 
-// The family's parameters from the leading attribute values.
-void distParams(const DistFamily& F, Vector* attrs, double* prm);
-// A real scalar result: the shared values for 0, 1 and +infinity, else a new one.
-Value* distScalar(double x);
 // x is a whole number that a 32-bit integer holds.
 bool isWhole32(double x);
 
@@ -76,14 +72,23 @@ bool isWhole32(double x);
 #define VELMO_DIST_SUB_NAMES(n) \
   {n "_pdf", n "_cdf", n "_prob", n "_quantile"}, {n ".pdf", n ".cdf", n ".prob", n ".quantile"}
 #define VELMO_DIST_SUB_BODIES(n) {n##_pdf_bf, n##_cdf_bf, n##_prob_bf, n##_quantile_bf}
+// The sub-builtins' bodies, declared ahead of the family's record in its file's anonymous
+// namespace, where VELMO_DISTRIBUTION_BODIES defines them: nothing else calls them.
+#define VELMO_DIST_SUB_DECLS(n)                  \
+  Value* n##_pdf_bf(Value*, Vector*, PcNode*);   \
+  Value* n##_cdf_bf(Value*, Vector*, PcNode*);   \
+  Value* n##_prob_bf(Value*, Vector*, PcNode*);  \
+  Value* n##_quantile_bf(Value*, Vector*, PcNode*);
 
 // The bodies and maintainer of a family named NAME, whose record is FAMILY.
 #define VELMO_DISTRIBUTION_BODIES(NAME, FAMILY)                                                            \
   Value* NAME##_bf(Value* a, Vector* v, PcNode* n) { return distVariates(FAMILY, a, v, n); }             \
+  namespace {                                                                                              \
   Value* NAME##_pdf_bf(Value* a, Vector* v, PcNode* n) { return distPdf(FAMILY, a, v, n); }              \
   Value* NAME##_cdf_bf(Value* a, Vector* v, PcNode* n) { return distCdf(FAMILY, a, v, n); }              \
   Value* NAME##_prob_bf(Value* a, Vector* v, PcNode* n) { return distProb(FAMILY, a, v, n); }            \
   Value* NAME##_quantile_bf(Value* a, Vector* v, PcNode* n) { return distQuantile(FAMILY, a, v, n); }    \
+  }                                                                                                        \
   const BfMaintainerSteps NAME##_bf_maintainer = {                                                         \
       [](const BfListing& line) { return distBuild(FAMILY, line); },                                       \
       [](Bfunc* bf, Vector* p) { return distSpawn(FAMILY, bf, p); },                                       \

@@ -142,6 +142,7 @@ double tPdf(double x, DistParams m) { return dstudent(x, m[0]); }
 double tCdf(double x, DistParams m) { return lowerTail1(cdft, x, m[0]); }
 double tQuantile(double p, DistParams m) { return pointAt1(cdft, p, m[0]); }
 
+VELMO_DIST_SUB_DECLS(normal)
 const DistFamily kNormal = {
     2, {"mu", "sigma"}, {0.0, 1.0}, VELMO_DIST_SUB_NAMES("normal"),
     VELMO_DIST_SUB_BODIES(normal),
@@ -149,6 +150,7 @@ const DistFamily kNormal = {
     normalPdf, PDF_PLAIN_KINDS, nullptr, PDF_DOMAIN, nullptr,
     normalCdf, nullptr, nullptr, nullptr, normalQuantile};
 
+VELMO_DIST_SUB_DECLS(gammarv)
 const DistFamily kGamma = {
     3, {"location", "scale", "shape"}, {0.0, 1.0, 1.0}, VELMO_DIST_SUB_NAMES("gammarv"),
     VELMO_DIST_SUB_BODIES(gammarv),
@@ -156,6 +158,7 @@ const DistFamily kGamma = {
     gammaPdf, PDF_ANY_KIND, nullptr, PDF_DOMAIN, nullptr,
     gammaCdf, nullptr, nullptr, nullptr, gammaQuantile};
 
+VELMO_DIST_SUB_DECLS(betarv)
 const DistFamily kBeta = {
     2, {"a", "b"}, {1.0, 1.0}, VELMO_DIST_SUB_NAMES("betarv"),
     VELMO_DIST_SUB_BODIES(betarv),
@@ -163,6 +166,7 @@ const DistFamily kBeta = {
     betaPdf, PDF_NUMERIC_KINDS, nullptr, PDF_DOMAIN, nullptr,
     betaCdf, nullptr, nullptr, nullptr, betaQuantile};
 
+VELMO_DIST_SUB_DECLS(chi)
 const DistFamily kChi = {
     1, {"df"}, {10.0}, VELMO_DIST_SUB_NAMES("chi"),
     VELMO_DIST_SUB_BODIES(chi),
@@ -170,6 +174,7 @@ const DistFamily kChi = {
     chiPdf, PDF_NUMERIC_KINDS, nullptr, PDF_DOMAIN, nullptr,
     chiCdf, nullptr, nullptr, nullptr, chiQuantile};
 
+VELMO_DIST_SUB_DECLS(frv)
 const DistFamily kF = {
     2, {"dfn", "dfd"}, {10.0, 10.0}, VELMO_DIST_SUB_NAMES("frv"),
     VELMO_DIST_SUB_BODIES(frv),
@@ -177,6 +182,7 @@ const DistFamily kF = {
     fPdf, PDF_NUMERIC_KINDS, nullptr, PDF_DOMAIN, nullptr,
     fCdf, fPointOk, fProbCheck, nullptr, fQuantile};
 
+VELMO_DIST_SUB_DECLS(student)
 const DistFamily kStudent = {
     1, {"df"}, {10.0}, VELMO_DIST_SUB_NAMES("student"),
     VELMO_DIST_SUB_BODIES(student),

@@ -124,6 +124,7 @@ double hyperQuantile(double p, DistParams m) {
   return qhyper(p, u.D, u.N - u.D, u.n);
 }
 
+VELMO_DIST_SUB_DECLS(binomial)
 const DistFamily kBinomial = {
     2, {"n", "p"}, {10.0, 0.5}, VELMO_DIST_SUB_NAMES("binomial"),
     VELMO_DIST_SUB_BODIES(binomial),
@@ -131,6 +132,7 @@ const DistFamily kBinomial = {
     binomialPdf, PDF_NUMERIC_KINDS, nullptr, PDF_DOMAIN, nullptr,
     binomialCdf, nullptr, nullptr, nullptr, binomialQuantile};
 
+VELMO_DIST_SUB_DECLS(poisson)
 const DistFamily kPoisson = {
     1, {"mu"}, {1.0}, VELMO_DIST_SUB_NAMES("poisson"),
     VELMO_DIST_SUB_BODIES(poisson),
@@ -138,6 +140,7 @@ const DistFamily kPoisson = {
     poissonPdf, PDF_NUMERIC_KINDS, nullptr, PDF_DOMAIN, nullptr,
     poissonCdf, nullptr, nullptr, nullptr, poissonQuantile};
 
+VELMO_DIST_SUB_DECLS(geometric)
 const DistFamily kGeometric = {
     1, {"p"}, {0.5}, VELMO_DIST_SUB_NAMES("geometric"),
     VELMO_DIST_SUB_BODIES(geometric),
@@ -145,6 +148,7 @@ const DistFamily kGeometric = {
     geometricPdf, PDF_NUMERIC_KINDS, geometricPdfPointOk, PDF_DOMAIN, nullptr,
     geometricCdf, geometricCdfPointOk, geometricProbCheck, geometricProb, geometricQuantile};
 
+VELMO_DIST_SUB_DECLS(hypergeom)
 const DistFamily kHypergeom = {
     3, {"N", "D", "n"}, {10.0, 5.0, 1.0}, VELMO_DIST_SUB_NAMES("hypergeom"),
     VELMO_DIST_SUB_BODIES(hypergeom),

@@ -17,6 +17,13 @@ Value* realTable(uint64_t rows, uint32_t cols) {
   if (len > UINT32_MAX) allocFailed(m_size_mul(len, sizeof(double)));
   return allocRealMat(static_cast<uint32_t>(len), static_cast<uint32_t>(rows), cols);
 }
+
+// An n x 1 real value of the numbers (a real scalar when n = 1).
+Value* odeColumn(uint32_t n, const double* y) {
+  Value* m = allocRealMat(n, n, 1);
+  std::memcpy(m->rdata, y, n * sizeof(double));
+  return m;
+}
 }  // namespace
 
 void OdeTable::grow() {
@@ -53,12 +60,6 @@ Value* OdeTable::toValue() const {
   Value* list = newVListMat(2);
   for (Value* item : {T, Y}) listData(list)[list->len++] = linkMat(item);
   return list;
-}
-
-Value* odeColumn(uint32_t n, const double* y) {
-  Value* m = allocRealMat(n, n, 1);
-  std::memcpy(m->rdata, y, n * sizeof(double));
-  return m;
 }
 
 namespace {

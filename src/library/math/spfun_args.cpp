@@ -27,6 +27,8 @@ RealOperand::~RealOperand() {
   if (copy_) releaseMat(copy_);
 }
 
+namespace {
+
 double leadNumber(Value* item, PcNode* node, const char* name, LeadRule rule, int k) {
   double d = 0;
   int whole = 0;
@@ -43,6 +45,8 @@ double leadNumber(Value* item, PcNode* node, const char* name, LeadRule rule, in
   }
   return d;
 }
+
+}  // namespace
 
 Value* paramListItems(Value* args, PcNode* node, const char* name, int n, LeadRule rule, double* lead) {
   // A plain value counts its elements: a two-element vector is two arguments, not a list.

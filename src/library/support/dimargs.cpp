@@ -82,8 +82,9 @@ bool validEntry(Value* x, uint32_t k, double* d) { return extract_entry(x, k, d)
 [[noreturn]] void tooLarge(uint64_t count) {
   allocFailed(count > UINT64_MAX / sizeof(double) ? UINT64_MAX : count * sizeof(double));
 }
-}  // namespace
 
+// The entries of x read as sizes, trailing ones dropped: a dimension vector with the element
+// count in *total (cols 0), or null with total and cols for one or two dimensions.
 Vector* extract_dim_vec(Value* x, uint32_t* total, uint32_t* cols, PcNode* node) {
   *total = 0;
   *cols = 0;
@@ -126,6 +127,7 @@ Vector* extract_dim_vec(Value* x, uint32_t* total, uint32_t* cols, PcNode* node)
   *total = static_cast<uint32_t>(p);
   return v;
 }
+}  // namespace
 
 Vector* extractMatDims(Value* x, uint32_t* rows, uint32_t* cols, int multi, PcNode* node, char* letter) {
   *rows = 0;

@@ -13,9 +13,6 @@ struct Vector;
 // rows and cols 0 and letter 0. Every output is written on every path. Bad sizes raise the
 // dimension errors; an element count past what one value can hold is the allocation error.
 Vector* extractMatDims(Value* x, uint32_t* rows, uint32_t* cols, int multi, PcNode* node, char* letter);
-// The entries of x read as sizes, trailing ones dropped: a dimension vector with the element
-// count in *total (cols 0), or null with total and cols for one or two dimensions.
-Vector* extract_dim_vec(Value* x, uint32_t* total, uint32_t* cols, PcNode* node);
 // The arguments of reptile(x, m, n) or reptile(x, size): *value the value to tile, *m and *n
 // the repetitions; a multidimensional size gives its dimension vector. Any other argument
 // count is the argument-count error.
