@@ -407,11 +407,12 @@ void drawCurrentCmdLine() {
   vsline* cur = vs.currentLine;
   // The whole command is scanned so that its brackets and blocks match across its lines.
   long long above = 0;
-  vsline* l = vs.cmdFirst;
-  for (; l && l != cur && l != vs.cmdLast; l = l->next) above += lineRows(l);
-  if (l == cur && vs.cmdLast) {
-    vsline* last = vs.cmdLast;
-    displayMLText(row - above, vs.cmdFirst, 0, last, last->length - 1, REDRAW_CURRENT_LINE);
+  const ConsoleCommand& cmd = cs.cmd;
+  vsline* l = cmd.first;
+  for (; l && l != cur && l != cmd.last; l = l->next) above += lineRows(l);
+  if (l == cur && cmd.last) {
+    vsline* last = cmd.last;
+    displayMLText(row - above, cmd.first, 0, last, last->length - 1, REDRAW_CURRENT_LINE);
   } else {
     displayMLText(row, cur, 0, cur, cur->length - 1, REDRAW_CURRENT_LINE);
   }

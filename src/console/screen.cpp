@@ -43,9 +43,9 @@ vsline* newVsline() {
 }
 
 bool inCurrentCommand(const vsline* l, bool* inside) {
-  if (l == persistent().vscr.cmdFirst) *inside = true;
+  if (l == consoleState().cmd.first) *inside = true;
   bool r = *inside;
-  if (l == persistent().vscr.cmdLast) *inside = false;
+  if (l == consoleState().cmd.last) *inside = false;
   return r;
 }
 
@@ -181,6 +181,7 @@ vsline* insert_vsline() {
 
 int addlnbrk(int redraw, int lineType, int keepRow) {
   auto& vs = persistent().vscr;
+  auto& cmd = consoleState().cmd;
   vsline* cur = vs.currentLine;
   int result = 0;
   if (cur->type == VS_CMD_LINE && cur->length == VS_PREFIX_LEN) {
@@ -189,23 +190,23 @@ int addlnbrk(int redraw, int lineType, int keepRow) {
     vsline* next = cur->next;
     if (next && next->type == VS_CONT_LINE) {
       next->type = VS_CMD_LINE;
-      if (vs.cmdFirst == cur) vs.cmdFirst = next;
-      if (vs.cmdLast == cur) vs.cmdLast = next;
-      if (vs.readLine == cur) {
-        vs.readLine = next;
-        vs.readCol = next->length;
+      if (cmd.first == cur) cmd.first = next;
+      if (cmd.last == cur) cmd.last = next;
+      if (cmd.readLine == cur) {
+        cmd.readLine = next;
+        cmd.readCol = next->length;
       }
     } else {
-      vs.cmdFirst = vs.cmdLast = vs.readLine = nullptr;
+      cmd.first = cmd.last = cmd.readLine = nullptr;
     }
     cur->type = lineType;
   } else if (cur->type == VS_CONT_LINE && cur->length == VS_PREFIX_LEN) {
     // The empty line Enter left below a command is taken over by what follows.
     eraseVsline(cur);
-    if (vs.cmdLast == cur) vs.cmdLast = cur->prev;
-    if (vs.readLine == cur) {
-      vs.readLine = cur->prev;
-      vs.readCol = cur->prev ? cur->prev->length : 0;
+    if (cmd.last == cur) cmd.last = cur->prev;
+    if (cmd.readLine == cur) {
+      cmd.readLine = cur->prev;
+      cmd.readCol = cur->prev ? cur->prev->length : 0;
     }
     cur->type = lineType;
   } else {
@@ -273,10 +274,8 @@ void initVideoBuf(int below) {
   if (cs.cwmode == CWMODE_WORKSHEET && worksheetNewPrompt()) return;
   addlnbrk(0, VS_CMD_LINE, below);
   printStr(">> ", 0);
-  vs.cmdFirst = vs.cmdLast = vs.readLine = vs.currentLine;
-  vs.readCol = VS_PREFIX_LEN;
+  cs.cmd = ConsoleCommand::starting(vs.currentLine, vs.currentLine, VS_PREFIX_LEN);
   vs.currentLine->type = VS_CMD_LINE;
-  vs.edited = vs.cmdReady = vs.historyWritten = 0;
   reDrawWindow(REDRAW_FULL);
 }
 
@@ -398,9 +397,10 @@ void clearScreenBuffer() {
   eraseVsline(last);
   last->type = VS_OUTPUT_LINE;
   vs.topLine = vs.currentLine = last;
-  vs.cmdFirst = vs.cmdLast = vs.readLine = nullptr;
-  vs.readCol = vs.cmdReady = vs.viewBack = 0;
   vs.cursorRow = vs.cursorCol = 0;
+  // The command's lines went with the rest, and the window is at its own place.
+  consoleState().cmd = {};
+  consoleState().viewBack = 0;
 }
 
 void initScreen() {

@@ -60,7 +60,7 @@ WindowPlace bottomPlace() { return bottomView().place; }
 
 WindowPlace windowPlace() {
   WindowPlace p = bottomPlace();
-  long long back = persistent().vscr.viewBack;
+  long long back = consoleState().viewBack;
   while (p.line && back > p.skip) {
     back -= p.skip;
     if (!p.line->prev) return {p.line, 0};
@@ -82,7 +82,7 @@ long long rowsAboveBottom(long long limit) {
   return std::min(n, limit);
 }
 
-long long cursorWindowRow() { return bottomView().cursorRow + persistent().vscr.viewBack; }
+long long cursorWindowRow() { return bottomView().cursorRow + consoleState().viewBack; }
 
 int cursorWindowCol() { return static_cast<int>(persistent().vscr.cursorCol % windowCols()); }
 
