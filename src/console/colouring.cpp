@@ -337,8 +337,10 @@ void drawWrapped(long long row, const char* text, int col, int len, int attr) {
   }
 }
 
-}  // namespace
-
+// Draws the text from column start of line first through column lastPos of line last, the
+// first row of line first on window row `row` (negative when it lies above the window), each
+// line wrapped at the window's width; rows outside the window are not drawn. Mode
+// REDRAW_CURRENT_LINE draws only the tokens on the current line.
 void displayMLText(long long row, vsline* first, int start, vsline* last, int lastPos, int mode) {
   auto& vs = persistent().vscr;
   if (!first || !last) return;
@@ -384,6 +386,8 @@ void displayMLText(long long row, vsline* first, int start, vsline* last, int la
   }
   persistent().block_type_vec->count = 0;
 }
+
+}  // namespace
 
 void displayLineGroup(long long row, vsline* first, vsline* last, int mode) {
   if (first == last && first->errorText) {

@@ -77,127 +77,14 @@ void toLineAbove(vsline* l) {
   parseErrorExit();
 }
 
-// ---- The key table ----
+// ---- Editing steps, each on the current line of the command being typed ----
 
-struct KeyEvent {
-  int key;
-  int afterCR;  // the key before this one was a carriage return
-};
-using KeyHandler = int (*)(const KeyEvent&);  // returns 1 when the key completed the line
-struct KeyBinding {
-  int first, last;  // key codes handled, inclusive
-  KeyHandler handler;
-  bool movesView = false;  // reads the scroll-back; every other key brings the window back first
-};
-
-int keyAbandon(const KeyEvent&) {
-  cmd_end();
-  if (parsingInProgress()) abandonParse();
-  // The abandoned command stays where it was typed, above the new prompt.
-  initVideoBuf(1);
-  return 0;
+// Draws the line typing changed: the current line in worksheet mode, else the command recoloured.
+void drawTypedLine() {
+  consoleState().typingDrawOwed = false;
+  if (consoleState().cwmode == CWMODE_WORKSHEET) reDrawWindow(REDRAW_CURRENT_LINE);
+  else drawCurrentCmdLine();
 }
-
-int keyInsert(const KeyEvent& e) {
-  insertVc(e.key);
-  ++consoleState().typedCount;
-  return 0;
-}
-
-int keyEnter(const KeyEvent&) { return cmd_enter(); }
-
-int keyLineFeed(const KeyEvent& e) { return e.afterCR ? 0 : cmd_enter(); }
-
-int keyResubmit(const KeyEvent&) {
-  auto& cmd = consoleState().cmd;
-  if (!cmd.first) return 0;
-  cmd_end();
-  cmd.ready = 1;
-  cmd.readLine = cmd.first;
-  cmd.readCol = VS_PREFIX_LEN;
-  if (parsingInProgress()) abandonParse();
-  currentTerminal()->ungetKey(13);  // the next key completes the command
-  return 0;
-}
-
-// The arrows do nothing while the readline builtin reads a line.
-template <void (*Move)()>
-int keyArrow(const KeyEvent&) {
-  if (!consoleState().READING_INPUT) Move();
-  return 0;
-}
-
-// While reading an input line only what was typed in this call can be erased, never the prompt.
-int keyBackspace(const KeyEvent&) {
-  if (consoleState().READING_INPUT && consoleState().typedCount <= 0) return 0;
-  rmPrevVc();
-  --consoleState().typedCount;
-  return 0;
-}
-int keyDelete(const KeyEvent&) {
-  if (consoleState().READING_INPUT && consoleState().typedCount <= 0) return 0;
-  rmThisVc();
-  return 0;
-}
-
-int keyResize(const KeyEvent&) {
-  resizeWindow();
-  return 0;
-}
-
-// The window over the scroll-back: Direction 1 goes back to earlier lines, -1 forward; a page
-// or one line at a time. The command being typed and the cursor's place in it stay as they are.
-template <int Direction, bool Page>
-int keyScroll(const KeyEvent&) {
-  scrollView(Direction * (Page ? scrollPage() : 1));
-  return 0;
-}
-
-const KeyBinding KEY_TABLE[] = {
-    {1, 1, keyAbandon},                                  // Ctrl-A
-    {9, 9, keyInsert},                                   // Tab, inserted as a blank
-    {10, 10, keyLineFeed},
-    {13, 13, keyEnter},
-    {19, 19, keyResubmit},                               // Ctrl-S
-    {32, 126, keyInsert},
-    {KEY_CODE_DOWN, KEY_CODE_DOWN, keyArrow<cmd_down>},
-    {KEY_CODE_UP, KEY_CODE_UP, keyArrow<cmd_up>},
-    {KEY_CODE_LEFT, KEY_CODE_LEFT, keyArrow<vbBackward>},
-    {KEY_CODE_RIGHT, KEY_CODE_RIGHT, keyArrow<vbForward>},
-    {KEY_CODE_BACKSPACE, KEY_CODE_BACKSPACE, keyBackspace},
-    {KEY_CODE_DELETE, KEY_CODE_DELETE, keyDelete},
-    {KEY_CODE_RESIZE, KEY_CODE_RESIZE, keyResize},
-    {KEY_CODE_PAGE_UP, KEY_CODE_PAGE_UP, keyScroll<1, true>, true},
-    {KEY_CODE_PAGE_DOWN, KEY_CODE_PAGE_DOWN, keyScroll<-1, true>, true},
-    {KEY_CODE_SCROLL_BACK, KEY_CODE_SCROLL_BACK, keyScroll<1, false>, true},      // Shift+Up
-    {KEY_CODE_SCROLL_FORWARD, KEY_CODE_SCROLL_FORWARD, keyScroll<-1, false>, true},  // Shift+Down
-};
-
-const KeyBinding* findKeyBinding(int key) {
-  for (const KeyBinding& b : KEY_TABLE)
-    if (key >= b.first && key <= b.last) return &b;
-  return nullptr;
-}
-
-bool unreadIsSeparators(const vsline* l, int from) {
-  for (int i = from; i < l->length; ++i) {
-    char c = l->text[i];
-    if (c != ' ' && c != ',' && c != ';' && c != 0) return false;
-  }
-  return true;
-}
-
-// Clears the readline flag however the key loop is left.
-struct ReadingInputScope {
-  ReadingInputScope() { consoleState().READING_INPUT = 1; }
-  ~ReadingInputScope() { consoleState().READING_INPUT = 0; }
-};
-
-}  // namespace
-
-// ---- Editing steps ----
-
-static void drawTypedLine();
 
 void insertVc(int c) {
   auto& vs = persistent().vscr;
@@ -222,13 +109,6 @@ void insertVc(int c) {
     return;
   }
   drawTypedLine();
-}
-
-// Draws the line typing changed: the current line in worksheet mode, else the command recoloured.
-static void drawTypedLine() {
-  consoleState().typingDrawOwed = false;
-  if (consoleState().cwmode == CWMODE_WORKSHEET) reDrawWindow(REDRAW_CURRENT_LINE);
-  else drawCurrentCmdLine();
 }
 
 void brkVbLine() {
@@ -353,6 +233,136 @@ void vbForward() {
   placeCursor();
 }
 
+void cmd_end() {
+  auto& vs = persistent().vscr;
+  auto& cmd = consoleState().cmd;
+  if (!cmd.last) return;
+  while (vs.currentLine != cmd.last && vs.currentLine->next) {
+    vs.currentLine = vs.currentLine->next;
+    rowDown();
+  }
+  vs.cursorCol = vs.currentLine->length;
+}
+
+// ---- The key table ----
+
+struct KeyEvent {
+  int key;
+  int afterCR;  // the key before this one was a carriage return
+};
+using KeyHandler = int (*)(const KeyEvent&);  // returns 1 when the key completed the line
+struct KeyBinding {
+  int first, last;  // key codes handled, inclusive
+  KeyHandler handler;
+  bool movesView = false;  // reads the scroll-back; every other key brings the window back first
+};
+
+int keyAbandon(const KeyEvent&) {
+  cmd_end();
+  if (parsingInProgress()) abandonParse();
+  // The abandoned command stays where it was typed, above the new prompt.
+  initVideoBuf(1);
+  return 0;
+}
+
+int keyInsert(const KeyEvent& e) {
+  insertVc(e.key);
+  ++consoleState().typedCount;
+  return 0;
+}
+
+int keyEnter(const KeyEvent&) { return cmd_enter(); }
+
+int keyLineFeed(const KeyEvent& e) { return e.afterCR ? 0 : cmd_enter(); }
+
+int keyResubmit(const KeyEvent&) {
+  auto& cmd = consoleState().cmd;
+  if (!cmd.first) return 0;
+  cmd_end();
+  cmd.ready = 1;
+  cmd.readLine = cmd.first;
+  cmd.readCol = VS_PREFIX_LEN;
+  if (parsingInProgress()) abandonParse();
+  currentTerminal()->ungetKey(13);  // the next key completes the command
+  return 0;
+}
+
+// The arrows do nothing while the readline builtin reads a line.
+template <void (*Move)()>
+int keyArrow(const KeyEvent&) {
+  if (!consoleState().READING_INPUT) Move();
+  return 0;
+}
+
+// While reading an input line only what was typed in this call can be erased, never the prompt.
+int keyBackspace(const KeyEvent&) {
+  if (consoleState().READING_INPUT && consoleState().typedCount <= 0) return 0;
+  rmPrevVc();
+  --consoleState().typedCount;
+  return 0;
+}
+int keyDelete(const KeyEvent&) {
+  if (consoleState().READING_INPUT && consoleState().typedCount <= 0) return 0;
+  rmThisVc();
+  return 0;
+}
+
+int keyResize(const KeyEvent&) {
+  resizeWindow();
+  return 0;
+}
+
+// The window over the scroll-back: Direction 1 goes back to earlier lines, -1 forward; a page
+// or one line at a time. The command being typed and the cursor's place in it stay as they are.
+template <int Direction, bool Page>
+int keyScroll(const KeyEvent&) {
+  scrollView(Direction * (Page ? scrollPage() : 1));
+  return 0;
+}
+
+const KeyBinding KEY_TABLE[] = {
+    {1, 1, keyAbandon},                                  // Ctrl-A
+    {9, 9, keyInsert},                                   // Tab, inserted as a blank
+    {10, 10, keyLineFeed},
+    {13, 13, keyEnter},
+    {19, 19, keyResubmit},                               // Ctrl-S
+    {32, 126, keyInsert},
+    {KEY_CODE_DOWN, KEY_CODE_DOWN, keyArrow<cmd_down>},
+    {KEY_CODE_UP, KEY_CODE_UP, keyArrow<cmd_up>},
+    {KEY_CODE_LEFT, KEY_CODE_LEFT, keyArrow<vbBackward>},
+    {KEY_CODE_RIGHT, KEY_CODE_RIGHT, keyArrow<vbForward>},
+    {KEY_CODE_BACKSPACE, KEY_CODE_BACKSPACE, keyBackspace},
+    {KEY_CODE_DELETE, KEY_CODE_DELETE, keyDelete},
+    {KEY_CODE_RESIZE, KEY_CODE_RESIZE, keyResize},
+    {KEY_CODE_PAGE_UP, KEY_CODE_PAGE_UP, keyScroll<1, true>, true},
+    {KEY_CODE_PAGE_DOWN, KEY_CODE_PAGE_DOWN, keyScroll<-1, true>, true},
+    {KEY_CODE_SCROLL_BACK, KEY_CODE_SCROLL_BACK, keyScroll<1, false>, true},      // Shift+Up
+    {KEY_CODE_SCROLL_FORWARD, KEY_CODE_SCROLL_FORWARD, keyScroll<-1, false>, true},  // Shift+Down
+};
+
+const KeyBinding* findKeyBinding(int key) {
+  for (const KeyBinding& b : KEY_TABLE)
+    if (key >= b.first && key <= b.last) return &b;
+  return nullptr;
+}
+
+bool unreadIsSeparators(const vsline* l, int from) {
+  for (int i = from; i < l->length; ++i) {
+    char c = l->text[i];
+    if (c != ' ' && c != ',' && c != ';' && c != 0) return false;
+  }
+  return true;
+}
+
+// Clears the readline flag however the key loop is left.
+struct ReadingInputScope {
+  ReadingInputScope() { consoleState().READING_INPUT = 1; }
+  ~ReadingInputScope() { consoleState().READING_INPUT = 0; }
+};
+
+}  // namespace
+
+// Up and Down within a command, called by the history's keys.
 void vbUpward() {
   vsline* l = persistent().vscr.currentLine;
   if (!l->prev) return;
@@ -368,17 +378,6 @@ void vbDownward() {
   vs.cursorCol = next->length;
   if (rowDown()) reDrawWindow(REDRAW_FULL);
   placeCursor();
-}
-
-void cmd_end() {
-  auto& vs = persistent().vscr;
-  auto& cmd = consoleState().cmd;
-  if (!cmd.last) return;
-  while (vs.currentLine != cmd.last && vs.currentLine->next) {
-    vs.currentLine = vs.currentLine->next;
-    rowDown();
-  }
-  vs.cursorCol = vs.currentLine->length;
 }
 
 // ---- The key loop and the character source ----

@@ -110,6 +110,9 @@ int find_etop_offset() {
   return -1;
 }
 
+namespace {
+
+// The command's lines give way to the lines of a history entry, the cursor at its end.
 void updateVB(CmdHistEntry* entry) {
   auto& vs = persistent().vscr;
   auto& cmd = consoleState().cmd;
@@ -148,6 +151,8 @@ void updateVB(CmdHistEntry* entry) {
   }
   cmd.last = vs.currentLine;
 }
+
+}  // namespace
 
 void cmd_up() {
   const auto& vs = persistent().vscr;

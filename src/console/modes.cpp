@@ -106,8 +106,6 @@ void startCommand(vsline* first, vsline* last) {
 
 }  // namespace
 
-bool cwmode_nodisplay() { return consoleState().cwmode == CWMODE_SCREEN; }
-
 void reset_cwmode(int mode) {
   auto& vs = persistent().vscr;
   auto& cs = consoleState();

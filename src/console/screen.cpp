@@ -120,6 +120,37 @@ void pushFreeLines(vsline* first, vsline* last) {
   vs.freeLines = first;
 }
 
+// A line for the buffer: a free one while the buffer is under its bound, a new one while no
+// free line is on hand, else the oldest that nothing points at.
+vsline* createVsline() {
+  auto& vs = persistent().vscr;
+  // Free lines are only on hand below the bound; after the window shrank the bound wins.
+  if (vs.freeLines && static_cast<size_t>(vs.lineCount) < maxLines()) {
+    vsline* l = vs.freeLines;
+    vs.freeLines = l->next;
+    if (vs.freeLines) vs.freeLines->prev = nullptr;
+    l->prev = l->next = nullptr;
+    return l;
+  }
+  if (static_cast<size_t>(vs.lineCount) < maxLines()) return newVsline();
+  if (vsline* l = recycleOldestLine()) return l;
+  return newVsline();
+}
+
+// Appends n characters to the current line, the cursor after them.
+void printStrN(const char* text, size_t n, int redraw) {
+  vsline* l = persistent().vscr.currentLine;
+  size_t len = static_cast<size_t>(l->length);
+  if (len + n > static_cast<size_t>(INT_MAX) - 16) n = 0;  // a line never outgrows an int
+  // Grown by half again, so a long row shown piece by piece costs linear, not quadratic, copying.
+  const size_t cap = static_cast<size_t>(l->capacity);
+  if (len + n >= cap) growVsline(l, std::max(len + n + 16, cap + cap / 2));
+  std::memcpy(l->text + len, text, n);
+  l->length = static_cast<int>(len + n);
+  persistent().vscr.cursorCol = l->length;
+  if (redraw) reDrawWindow(REDRAW_FULL);
+}
+
 }  // namespace
 
 void moveTerminalCursor(Terminal* t) {
@@ -142,21 +173,6 @@ void growVsline(vsline* line, size_t need) {
   line->text = static_cast<char*>(m_realloc(line->text, old, need));
   std::memset(line->text + old, ' ', need - old);
   line->capacity = static_cast<int>(need);
-}
-
-vsline* createVsline() {
-  auto& vs = persistent().vscr;
-  // Free lines are only on hand below the bound; after the window shrank the bound wins.
-  if (vs.freeLines && static_cast<size_t>(vs.lineCount) < maxLines()) {
-    vsline* l = vs.freeLines;
-    vs.freeLines = l->next;
-    if (vs.freeLines) vs.freeLines->prev = nullptr;
-    l->prev = l->next = nullptr;
-    return l;
-  }
-  if (static_cast<size_t>(vs.lineCount) < maxLines()) return newVsline();
-  if (vsline* l = recycleOldestLine()) return l;
-  return newVsline();
 }
 
 vsline* insert_vsline() {
@@ -228,19 +244,6 @@ int addlnbrk(int redraw, int lineType, int keepRow) {
   if (redraw) reDrawWindow(REDRAW_LAZY);
   else vs.windowCurrent = 0;
   return result;
-}
-
-void printStrN(const char* text, size_t n, int redraw) {
-  vsline* l = persistent().vscr.currentLine;
-  size_t len = static_cast<size_t>(l->length);
-  if (len + n > static_cast<size_t>(INT_MAX) - 16) n = 0;  // a line never outgrows an int
-  // Grown by half again, so a long row shown piece by piece costs linear, not quadratic, copying.
-  const size_t cap = static_cast<size_t>(l->capacity);
-  if (len + n >= cap) growVsline(l, std::max(len + n + 16, cap + cap / 2));
-  std::memcpy(l->text + len, text, n);
-  l->length = static_cast<int>(len + n);
-  persistent().vscr.cursorCol = l->length;
-  if (redraw) reDrawWindow(REDRAW_FULL);
 }
 
 void printStr(const char* text, int redraw) { printStrN(text, std::strlen(text), redraw); }
@@ -375,10 +378,6 @@ void waitKeyStroke() {
   reDrawWindow(REDRAW_FULL);
   currentTerminal()->getKey();
 }
-
-int read_ch() { return currentTerminal()->getKey(); }
-
-void clearscr() { currentTerminal()->erase(); }
 
 void setScreenAttr() {
   auto& vs = persistent().vscr;

@@ -45,6 +45,10 @@ BottomView bottomView() {
   return {{first, over}, cursorRow};
 }
 
+// The window at its own place: from the top line, moved down just enough rows that the
+// cursor's row is in sight.
+WindowPlace bottomPlace() { return bottomView().place; }
+
 }  // namespace
 
 long long lineRows(const vsline* l) {
@@ -55,8 +59,6 @@ long long lineRows(const vsline* l) {
   if (l == vs.currentLine) rows = std::max(rows, vs.cursorCol / cols + 1);
   return rows;
 }
-
-WindowPlace bottomPlace() { return bottomView().place; }
 
 WindowPlace windowPlace() {
   WindowPlace p = bottomPlace();
