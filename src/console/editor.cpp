@@ -27,17 +27,6 @@ void joinLineText(vsline* to, const vsline* from) {
   to->length = static_cast<int>(need);
 }
 
-// One row down, or the window scrolls when the cursor is on its last row; true when it scrolled.
-bool rowDown() {
-  auto& vs = persistent().vscr;
-  if (vs.cursorRow < vs.rows - 1) {
-    ++vs.cursorRow;
-    return false;
-  }
-  if (vs.topLine->next) vs.topLine = vs.topLine->next;
-  return true;
-}
-
 // Drops the blank last line of a command when the cursor leaves it upwards.
 bool releaseBlankLastLine(vsline* l) {
   auto& vs = persistent().vscr;

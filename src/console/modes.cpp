@@ -49,17 +49,6 @@ void abandonParseIfStarted() {
   parseErrorExit();
 }
 
-// One row down, or the window scrolls on its last row; true when it scrolled.
-bool rowDown() {
-  auto& vs = persistent().vscr;
-  if (vs.cursorRow < vs.rows - 1) {
-    ++vs.cursorRow;
-    return false;
-  }
-  if (vs.topLine && vs.topLine->next) vs.topLine = vs.topLine->next;
-  return true;
-}
-
 void moveUpLine() {
   auto& vs = persistent().vscr;
   vsline* prev = vs.currentLine->prev;

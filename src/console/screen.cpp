@@ -246,6 +246,16 @@ int addlnbrk(int redraw, int lineType, int keepRow) {
   return result;
 }
 
+bool rowDown() {
+  auto& vs = persistent().vscr;
+  if (vs.cursorRow < vs.rows - 1) {
+    ++vs.cursorRow;
+    return false;
+  }
+  if (vs.topLine && vs.topLine->next) vs.topLine = vs.topLine->next;
+  return true;
+}
+
 void printStr(const char* text, int redraw) { printStrN(text, std::strlen(text), redraw); }
 
 void saveVsLine(vsline* a, vsline* b) {

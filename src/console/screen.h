@@ -49,6 +49,9 @@ int getcwmode();
 // Lines.
 vsline* insert_vsline();
 int addlnbrk(int redraw, int lineType, int keepRow);
+// The cursor's row one down as it moves onto the next line, or the window scrolls a line when
+// the cursor is on its last row; true when it scrolled.
+bool rowDown();
 void printStr(const char* text, int redraw);
 void saveVsLine(vsline* a, vsline* b);
 // Makes room for at least need bytes in a line's text (counted allocation, blank fill).
