@@ -12,8 +12,10 @@ struct MemPod;
 struct vsline;
 
 // The command being typed or read at the console: its lines in the buffer, where the console's
-// character source reads next, and what became of it. It is made anew, never cleared a field at
-// a time: by a new prompt (starting), and with nothing in it when the buffer is emptied.
+// character source reads next, and what became of it. A new command makes it anew (starting: a
+// new prompt, the worksheet's next command) and the emptied buffer leaves none (an empty
+// record), never cleared a field at a time; in between, typing and reading move its lines and
+// its place.
 struct ConsoleCommand {
   vsline* first = nullptr;  // its first line; null when there is none
   vsline* last = nullptr;

@@ -13,7 +13,6 @@
 
 namespace {
 
-
 bool editable(const vsline* l) {
   return l->type == VS_CMD_LINE || l->type == VS_CONT_LINE || l->type == VS_INPUT_LINE;
 }

@@ -18,9 +18,9 @@ struct vsline;
 
 // The console's scroll-back buffer and its window on the terminal: the lines are a pool of their
 // own, the window's size is the terminal's, and the window's place and the cursor point into the
-// lines, so they always name a line of the pool. A reset empties the buffer (clearScreenBuffer)
-// and keeps the rest. The command being typed and the view over the scroll-back are the
-// session's (ConsoleState).
+// lines, so they always name a line of the pool. A reset empties the buffer to one line with the
+// window and the cursor on it (clearScreenBuffer) and keeps the pool and the size. The command
+// being typed and the view over the scroll-back are the session's (ConsoleState).
 struct VScreen {
   int rows, cols;
   vsline* firstLine;

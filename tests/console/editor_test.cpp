@@ -187,6 +187,31 @@ TEST_F(MultiLine, LeftAndRightCrossLines) {
   }
 }
 
+// Up and Left leave the window's top row for the line above the same way: the window scrolls
+// back a line to show it on that row, and the command keeps its lines.
+TEST_F(MultiLine, UpAndLeftFromTheTopRowScrollTheWindowBack) {
+  FakeTerminal& t = testTerminal();
+  t.resize(3, 80);
+  resizeWindow();
+  for (const char* line : {"ghi\n", "jkl\n"}) {
+    t.type(line);
+    ASSERT_EQ(grabLine(), 0);
+  }
+  // ">> abc" to "   jkl" and the empty line below them, the last three on the window.
+  ASSERT_EQ(persistent().vscr.cursorRow, 2);
+  // Up drops the empty line, Up reaches the top row, Up scrolls onto "   def"; Left to its
+  // prompt column, and once more onto "abc".
+  runKeyLoop(KeySeq().key(KEY_CODE_UP, 3).key(KEY_CODE_LEFT, 4));
+  EXPECT_EQ(editorLineText(persistent().vscr.currentLine), ">> abc");
+  EXPECT_EQ(persistent().vscr.topLine, persistent().vscr.currentLine);
+  EXPECT_EQ(persistent().vscr.cursorRow, 0);
+  EXPECT_EQ(persistent().vscr.cursorCol, 6);
+  EXPECT_EQ(t.rowText(0), ">> abc");
+  EXPECT_EQ(t.rowText(1), "   def");
+  EXPECT_EQ(t.rowText(2), "   ghi");
+  EXPECT_EQ(commandLines(), (Lines{">> abc", "   def", "   ghi", "   jkl"}));
+}
+
 TEST_F(MultiLine, EnterOnAnEarlierLineSplitsIt) {
   consoleState().cmd.edited = 0;
   Lines got = runKeyLoop(KeySeq().key(KEY_CODE_UP, 2).key(KEY_CODE_LEFT).text("\n"));
