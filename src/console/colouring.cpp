@@ -337,8 +337,10 @@ void drawWrapped(long long row, const char* text, int col, int len, int attr) {
   }
 }
 
-}  // namespace
-
+// Draws the text from column start of line first through column lastPos of line last, the
+// first row of line first on window row `row` (negative when it lies above the window), each
+// line wrapped at the window's width; rows outside the window are not drawn. Mode
+// REDRAW_CURRENT_LINE draws only the tokens on the current line.
 void displayMLText(long long row, vsline* first, int start, vsline* last, int lastPos, int mode) {
   auto& vs = persistent().vscr;
   if (!first || !last) return;
@@ -385,6 +387,8 @@ void displayMLText(long long row, vsline* first, int start, vsline* last, int la
   persistent().block_type_vec->count = 0;
 }
 
+}  // namespace
+
 void displayLineGroup(long long row, vsline* first, vsline* last, int mode) {
   if (first == last && first->errorText) {
     drawWrapped(row, first->text, 0, first->length, syntax_attrs[SC_ERROR]);
@@ -407,11 +411,12 @@ void drawCurrentCmdLine() {
   vsline* cur = vs.currentLine;
   // The whole command is scanned so that its brackets and blocks match across its lines.
   long long above = 0;
-  vsline* l = vs.cmdFirst;
-  for (; l && l != cur && l != vs.cmdLast; l = l->next) above += lineRows(l);
-  if (l == cur && vs.cmdLast) {
-    vsline* last = vs.cmdLast;
-    displayMLText(row - above, vs.cmdFirst, 0, last, last->length - 1, REDRAW_CURRENT_LINE);
+  const ConsoleCommand& cmd = cs.cmd;
+  vsline* l = cmd.first;
+  for (; l && l != cur && l != cmd.last; l = l->next) above += lineRows(l);
+  if (l == cur && cmd.last) {
+    vsline* last = cmd.last;
+    displayMLText(row - above, cmd.first, 0, last, last->length - 1, REDRAW_CURRENT_LINE);
   } else {
     displayMLText(row, cur, 0, cur, cur->length - 1, REDRAW_CURRENT_LINE);
   }

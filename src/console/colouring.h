@@ -44,9 +44,3 @@ struct SingleToken {
 // The token that starts at text[pos], the text ending at text[last]: its class and length
 // (class SC_ERROR and length 0 past the end).
 SingleToken readSingleToken(const char* text, int pos, int last);
-
-// Draws the text from column start of line first through column lastPos of line last, the
-// first row of line first on window row `row` (negative when it lies above the window), each
-// line wrapped at the window's width; rows outside the window are not drawn. Mode
-// REDRAW_CURRENT_LINE draws only the tokens on the current line.
-void displayMLText(long long row, vsline* first, int start, vsline* last, int lastPos, int mode);

@@ -1,6 +1,7 @@
-// The console's state in a session: the mode, the output buffer, the line editor and its
-// history, the colouring switch, the display formats of numbers and the window last drawn. A
-// fresh record is the console of a fresh session; the screen buffer is persistent()'s.
+// The console's state in a session: the mode, the output buffer, the command being typed or
+// read, the line editor and its history, the view over the scroll-back, the colouring switch,
+// the display formats of numbers and the window last drawn. A fresh record is the console of a
+// fresh session; the screen buffer and its window are persistent()'s.
 #pragma once
 #include "console/editor.h"
 #include "console/screen.h"
@@ -8,6 +9,25 @@
 
 struct Vector;
 struct MemPod;
+struct vsline;
+
+// The command being typed or read at the console: its lines in the buffer, where the console's
+// character source reads next, and what became of it. A new command makes it anew (starting: a
+// new prompt, the worksheet's next command) and the emptied buffer leaves none (an empty
+// record), never cleared a field at a time; in between, typing and reading move its lines and
+// its place.
+struct ConsoleCommand {
+  vsline* first = nullptr;  // its first line; null when there is none
+  vsline* last = nullptr;
+  vsline* readLine = nullptr;  // where getChar reads next
+  int readCol = 0;
+  int ready = 0;           // completed with Enter, waits to be read
+  int edited = 0;          // changed other than by typing at its end
+  int historyWritten = 0;  // already recorded in the history
+
+  // A command of the lines first to last, read from column readCol of the first.
+  static ConsoleCommand starting(vsline* first, vsline* last, int readCol) { return {first, last, first, readCol}; }
+};
 
 struct ConsoleState {
   // The console mode; the mode switches and worksheet rules build on this.
@@ -15,6 +35,13 @@ struct ConsoleState {
   // The shared output buffer and the pending error message.
   char opbuff[OPBUFF_SIZE] = {};
   unsigned char has_error_msg = 0;
+
+  // The command being typed or read.
+  ConsoleCommand cmd{};
+  // Rows the window is moved up over the scroll-back (0: at its own place). The keys that read
+  // the scroll-back move it, every other key brings the window back first; a new prompt leaves
+  // it as it is.
+  int viewBack = 0;
 
   // The command history; its entries' lines come from the pods of persistent().
   CmdHistory cmdhist{nullptr, nullptr, nullptr, 0, CMD_HIST_LIMIT};

@@ -26,6 +26,9 @@
 
 namespace {
 
+// Real entries, row-major, in blocks of columns that fit the window at the current level.
+void dispRM(const double* elems, uint32_t rows, uint32_t cols);
+
 // Nesting level of the value being shown: each level indents its lines three more blanks.
 
 // Items of a list or set are shown one level deeper; an error raised on the way out of a
@@ -448,13 +451,13 @@ constexpr auto kDisplayByKind = kindTable<KindPrinter>({
     {L2_ODE_IVP, dispNothing},
 });
 
-}  // namespace
-
 void dispRM(const double* elems, uint32_t rows, uint32_t cols) {
   printColumnBlocks(rows, cols, entriesPerBlock(consoleState().disp_uw_r), [&](uint32_t i, uint32_t j0, uint32_t j1, bool) {
     for (uint32_t j = j0; j < j1; ++j) xContinueLine(consoleState().rm_disp_format, elems[size_t(i) * cols + j]);
   });
 }
+
+}  // namespace
 
 Value* dispMat(Value* value) {
   if (getcwmode() == CWMODE_SCREEN) return theNullMat();

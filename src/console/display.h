@@ -1,11 +1,7 @@
 // The display of values in the console, chosen by kind.
 #pragma once
-#include <cstdint>
 #include "values/matrix.h"
 
 // Prints the value as the user sees it after a statement that shows its result and returns
 // it; in screen mode prints nothing and returns the null value. Neither links nor releases.
 Value* dispMat(Value* value);
-
-// Real entries, row-major, in blocks of columns that fit the window at the current level.
-void dispRM(const double* elems, uint32_t rows, uint32_t cols);

@@ -13,7 +13,6 @@
 
 namespace {
 
-
 bool editable(const vsline* l) {
   return l->type == VS_CMD_LINE || l->type == VS_CONT_LINE || l->type == VS_INPUT_LINE;
 }
@@ -27,35 +26,210 @@ void joinLineText(vsline* to, const vsline* from) {
   to->length = static_cast<int>(need);
 }
 
-// One row down, or the window scrolls when the cursor is on its last row; true when it scrolled.
-bool rowDown() {
-  auto& vs = persistent().vscr;
-  if (vs.cursorRow < vs.rows - 1) {
-    ++vs.cursorRow;
-    return false;
-  }
-  if (vs.topLine->next) vs.topLine = vs.topLine->next;
-  return true;
-}
-
 // Drops the blank last line of a command when the cursor leaves it upwards.
 bool releaseBlankLastLine(vsline* l) {
   auto& vs = persistent().vscr;
-  if (l != vs.cmdLast || l->length > VS_PREFIX_LEN) return false;
+  auto& cmd = consoleState().cmd;
+  if (l != cmd.last || l->length > VS_PREFIX_LEN) return false;
   vsline* prev = l->prev;
   if (vs.topLine == l) vs.topLine = prev;
   saveVsLine(l, l);
-  vs.cmdLast = prev;
-  vs.readLine = prev;
-  vs.readCol = prev->length;
-  vs.edited = 1;
+  cmd.last = prev;
+  cmd.readLine = prev;
+  cmd.readCol = prev->length;
+  cmd.edited = 1;
   return true;
+}
+
+// The cursor from the current line l to the end of the line above it, which becomes the top
+// line when l was on the window's top row; a blank last line of the command left goes.
+void toLineAbove(vsline* l) {
+  auto& vs = persistent().vscr;
+  vsline* prev = l->prev;
+  bool redraw = false;
+  if (vs.cursorRow > 0) {
+    --vs.cursorRow;
+  } else {
+    vs.topLine = prev;
+    redraw = true;
+  }
+  redraw |= releaseBlankLastLine(l);
+  vs.currentLine = prev;
+  vs.cursorCol = prev->length;
+  if (redraw) reDrawWindow(REDRAW_FULL);
 }
 
 [[noreturn]] void abandonParse() {
   consoleState().cmdbuffstat = 0;
   consoleState().prevCR = 0;
   parseErrorExit();
+}
+
+// ---- Editing steps, each on the current line of the command being typed ----
+
+// Draws the line typing changed: the current line in worksheet mode, else the command recoloured.
+void drawTypedLine() {
+  consoleState().typingDrawOwed = false;
+  if (consoleState().cwmode == CWMODE_WORKSHEET) reDrawWindow(REDRAW_CURRENT_LINE);
+  else drawCurrentCmdLine();
+}
+
+void insertVc(int c) {
+  auto& vs = persistent().vscr;
+  auto& cs = consoleState();
+  auto& cmd = cs.cmd;
+  if (!vs.windowCurrent) reDrawWindow(REDRAW_FULL);
+  vsline* l = vs.currentLine;
+  if (!editable(l)) return;
+  // Grown by half again, so that a long line typed or pasted costs linear copying.
+  const size_t cap = static_cast<size_t>(l->capacity);
+  if (static_cast<size_t>(l->length) >= cap) growVsline(l, cap + cap / 2 + 16);
+  int col = vs.cursorCol;
+  if (l->length > col) {
+    std::memmove(l->text + col + 1, l->text + col, static_cast<size_t>(l->length - col));
+    cmd.edited = 1;
+  }
+  l->text[col] = static_cast<char>(c == 9 ? ' ' : c);
+  ++l->length;
+  ++vs.cursorCol;
+  if (cs.keysWaiting) {
+    cs.typingDrawOwed = true;
+    return;
+  }
+  drawTypedLine();
+}
+
+void brkVbLine() {
+  auto& vs = persistent().vscr;
+  auto& cmd = consoleState().cmd;
+  vsline* l = vs.currentLine;
+  if (!(l == cmd.last && vs.cursorCol >= l->length)) cmd.edited = 1;
+  vsline* n = insert_vsline();
+  int col = vs.cursorCol;
+  size_t moved = l->length > col ? static_cast<size_t>(l->length - col) : 0;
+  size_t need = VS_PREFIX_LEN + moved;
+  if (need > static_cast<size_t>(n->capacity)) growVsline(n, need + 16);
+  std::memset(n->text, ' ', VS_PREFIX_LEN);
+  std::memcpy(n->text + VS_PREFIX_LEN, l->text + col, moved);
+  n->length = static_cast<int>(need);
+  std::memset(l->text + col, ' ', moved);
+  if (moved) l->length = col;
+  if (vs.cursorRow < vs.rows - 1) ++vs.cursorRow;
+  vs.cursorCol = n->length;
+  n->type = VS_CONT_LINE;
+  if (l == cmd.last) cmd.last = n;
+  vs.currentLine = n;
+  reDrawWindow(REDRAW_FULL);
+}
+
+int cmd_enter() {
+  auto& vs = persistent().vscr;
+  auto& cs = consoleState();
+  auto& cmd = cs.cmd;
+  vsline* l = vs.currentLine;
+  if (!editable(l)) return 0;
+  if (l != cmd.last) {
+    cmd.ready = 0;
+    cmd.edited = 1;
+    brkVbLine();
+    return 0;
+  }
+  vs.cursorCol = l->length;
+  brkVbLine();
+  cmd.ready = 1;
+  if (cs.cwmode == CWMODE_WORKSHEET) worksheetDropOldOutput();
+  if (cs.cmdbuffstat == 1 && cmd.edited && l->type != VS_INPUT_LINE) {
+    // Lines the parser has already read may have changed: parse the command again from its start.
+    cs.cmdbuffstat = 0;
+    cmd.readLine = cmd.first;
+    cmd.readCol = VS_PREFIX_LEN;
+    parseRestart();
+  }
+  return 1;
+}
+
+void rmPrevVc() {
+  auto& vs = persistent().vscr;
+  auto& cmd = consoleState().cmd;
+  vsline* l = vs.currentLine;
+  if (!editable(l)) return;
+  if (vs.cursorCol > VS_PREFIX_LEN) {
+    int col = vs.cursorCol;
+    std::memmove(l->text + col - 1, l->text + col, static_cast<size_t>(l->length - col));
+    l->text[l->length - 1] = ' ';
+    --l->length;
+    --vs.cursorCol;
+    cmd.edited = 1;
+  } else if (l != cmd.first && l->prev) {
+    vsline* prev = l->prev;
+    joinLineText(prev, l);
+    vs.currentLine = prev;
+    cmd.readLine = prev;
+    if (l == cmd.last) cmd.last = prev;
+    vs.cursorCol = prev->length;
+    if (l == vs.topLine) vs.topLine = prev;
+    else --vs.cursorRow;
+    saveVsLine(l, l);
+    cmd.edited = 1;
+  }
+  reDrawWindow(REDRAW_FULL);
+}
+
+void rmThisVc() {
+  auto& vs = persistent().vscr;
+  auto& cmd = consoleState().cmd;
+  vsline* l = vs.currentLine;
+  if (!editable(l)) return;
+  int col = vs.cursorCol;
+  if (col < l->length) {
+    std::memmove(l->text + col, l->text + col + 1, static_cast<size_t>(l->length - col - 1));
+    l->text[l->length - 1] = ' ';
+    --l->length;
+  } else if (l != cmd.last && l->next) {
+    vsline* next = l->next;
+    joinLineText(l, next);
+    if (next == cmd.last) cmd.last = l;
+    saveVsLine(next, next);
+  } else {
+    return;
+  }
+  cmd.edited = 1;
+  reDrawWindow(REDRAW_FULL);
+}
+
+// ---- Cursor moves ----
+
+void vbBackward() {
+  auto& vs = persistent().vscr;
+  vsline* l = vs.currentLine;
+  if (vs.cursorCol > VS_PREFIX_LEN) --vs.cursorCol;
+  else if (l != consoleState().cmd.first && l->prev) toLineAbove(l);
+  placeCursor();
+}
+
+void vbForward() {
+  auto& vs = persistent().vscr;
+  auto& cmd = consoleState().cmd;
+  vsline* l = vs.currentLine;
+  if (vs.cursorCol < l->length) {
+    ++vs.cursorCol;
+  } else if (l != cmd.last && l->next) {
+    vs.currentLine = l->next;
+    vs.cursorCol = VS_PREFIX_LEN;
+    if (rowDown()) reDrawWindow(REDRAW_FULL);
+  }
+  placeCursor();
+}
+
+void cmd_end() {
+  auto& vs = persistent().vscr;
+  auto& cmd = consoleState().cmd;
+  if (!cmd.last) return;
+  while (vs.currentLine != cmd.last && vs.currentLine->next) {
+    vs.currentLine = vs.currentLine->next;
+    rowDown();
+  }
+  vs.cursorCol = vs.currentLine->length;
 }
 
 // ---- The key table ----
@@ -90,12 +264,12 @@ int keyEnter(const KeyEvent&) { return cmd_enter(); }
 int keyLineFeed(const KeyEvent& e) { return e.afterCR ? 0 : cmd_enter(); }
 
 int keyResubmit(const KeyEvent&) {
-  auto& vs = persistent().vscr;
-  if (!vs.cmdFirst) return 0;
+  auto& cmd = consoleState().cmd;
+  if (!cmd.first) return 0;
   cmd_end();
-  vs.cmdReady = 1;
-  vs.readLine = vs.cmdFirst;
-  vs.readCol = VS_PREFIX_LEN;
+  cmd.ready = 1;
+  cmd.readLine = cmd.first;
+  cmd.readCol = VS_PREFIX_LEN;
   if (parsingInProgress()) abandonParse();
   currentTerminal()->ungetKey(13);  // the next key completes the command
   return 0;
@@ -176,186 +350,11 @@ struct ReadingInputScope {
 
 }  // namespace
 
-// ---- Editing steps ----
-
-static void drawTypedLine();
-
-void insertVc(int c) {
-  auto& vs = persistent().vscr;
-  auto& cs = consoleState();
-  if (!vs.windowCurrent) reDrawWindow(REDRAW_FULL);
-  vsline* l = vs.currentLine;
-  if (!editable(l)) return;
-  // Grown by half again, so that a long line typed or pasted costs linear copying.
-  const size_t cap = static_cast<size_t>(l->capacity);
-  if (static_cast<size_t>(l->length) >= cap) growVsline(l, cap + cap / 2 + 16);
-  int col = vs.cursorCol;
-  if (l->length > col) {
-    std::memmove(l->text + col + 1, l->text + col, static_cast<size_t>(l->length - col));
-    vs.edited = 1;
-  }
-  l->text[col] = static_cast<char>(c == 9 ? ' ' : c);
-  ++l->length;
-  ++vs.cursorCol;
-  if (cs.keysWaiting) {
-    cs.typingDrawOwed = true;
-    return;
-  }
-  drawTypedLine();
-}
-
-// Draws the line typing changed: the current line in worksheet mode, else the command recoloured.
-static void drawTypedLine() {
-  consoleState().typingDrawOwed = false;
-  if (consoleState().cwmode == CWMODE_WORKSHEET) reDrawWindow(REDRAW_CURRENT_LINE);
-  else drawCurrentCmdLine();
-}
-
-void brkVbLine() {
-  auto& vs = persistent().vscr;
-  vsline* l = vs.currentLine;
-  if (!(l == vs.cmdLast && vs.cursorCol >= l->length)) vs.edited = 1;
-  vsline* n = insert_vsline();
-  int col = vs.cursorCol;
-  size_t moved = l->length > col ? static_cast<size_t>(l->length - col) : 0;
-  size_t need = VS_PREFIX_LEN + moved;
-  if (need > static_cast<size_t>(n->capacity)) growVsline(n, need + 16);
-  std::memset(n->text, ' ', VS_PREFIX_LEN);
-  std::memcpy(n->text + VS_PREFIX_LEN, l->text + col, moved);
-  n->length = static_cast<int>(need);
-  std::memset(l->text + col, ' ', moved);
-  if (moved) l->length = col;
-  if (vs.cursorRow < vs.rows - 1) ++vs.cursorRow;
-  vs.cursorCol = n->length;
-  n->type = VS_CONT_LINE;
-  if (l == vs.cmdLast) vs.cmdLast = n;
-  vs.currentLine = n;
-  reDrawWindow(REDRAW_FULL);
-}
-
-int cmd_enter() {
-  auto& vs = persistent().vscr;
-  auto& cs = consoleState();
-  vsline* l = vs.currentLine;
-  if (!editable(l)) return 0;
-  if (l != vs.cmdLast) {
-    vs.cmdReady = 0;
-    vs.edited = 1;
-    brkVbLine();
-    return 0;
-  }
-  vs.cursorCol = l->length;
-  brkVbLine();
-  vs.cmdReady = 1;
-  if (cs.cwmode == CWMODE_WORKSHEET) worksheetDropOldOutput();
-  if (cs.cmdbuffstat == 1 && vs.edited && l->type != VS_INPUT_LINE) {
-    // Lines the parser has already read may have changed: parse the command again from its start.
-    cs.cmdbuffstat = 0;
-    vs.readLine = vs.cmdFirst;
-    vs.readCol = VS_PREFIX_LEN;
-    parseRestart();
-  }
-  return 1;
-}
-
-void rmPrevVc() {
-  auto& vs = persistent().vscr;
-  vsline* l = vs.currentLine;
-  if (!editable(l)) return;
-  if (vs.cursorCol > VS_PREFIX_LEN) {
-    int col = vs.cursorCol;
-    std::memmove(l->text + col - 1, l->text + col, static_cast<size_t>(l->length - col));
-    l->text[l->length - 1] = ' ';
-    --l->length;
-    --vs.cursorCol;
-    vs.edited = 1;
-  } else if (l != vs.cmdFirst && l->prev) {
-    vsline* prev = l->prev;
-    joinLineText(prev, l);
-    vs.currentLine = prev;
-    vs.readLine = prev;
-    if (l == vs.cmdLast) vs.cmdLast = prev;
-    vs.cursorCol = prev->length;
-    if (l == vs.topLine) vs.topLine = prev;
-    else --vs.cursorRow;
-    saveVsLine(l, l);
-    vs.edited = 1;
-  }
-  reDrawWindow(REDRAW_FULL);
-}
-
-void rmThisVc() {
-  auto& vs = persistent().vscr;
-  vsline* l = vs.currentLine;
-  if (!editable(l)) return;
-  int col = vs.cursorCol;
-  if (col < l->length) {
-    std::memmove(l->text + col, l->text + col + 1, static_cast<size_t>(l->length - col - 1));
-    l->text[l->length - 1] = ' ';
-    --l->length;
-  } else if (l != vs.cmdLast && l->next) {
-    vsline* next = l->next;
-    joinLineText(l, next);
-    if (next == vs.cmdLast) vs.cmdLast = l;
-    saveVsLine(next, next);
-  } else {
-    return;
-  }
-  vs.edited = 1;
-  reDrawWindow(REDRAW_FULL);
-}
-
-// ---- Cursor moves ----
-
-void vbBackward() {
-  auto& vs = persistent().vscr;
-  vsline* l = vs.currentLine;
-  if (vs.cursorCol > VS_PREFIX_LEN) {
-    --vs.cursorCol;
-  } else if (l != vs.cmdFirst && l->prev) {
-    vsline* prev = l->prev;
-    bool redraw = false;
-    if (vs.cursorRow > 0) --vs.cursorRow;
-    else {
-      vs.topLine = prev;
-      redraw = true;
-    }
-    redraw |= releaseBlankLastLine(l);
-    vs.currentLine = prev;
-    vs.cursorCol = prev->length;
-    if (redraw) reDrawWindow(REDRAW_FULL);
-  }
-  placeCursor();
-}
-
-void vbForward() {
-  auto& vs = persistent().vscr;
-  vsline* l = vs.currentLine;
-  if (vs.cursorCol < l->length) {
-    ++vs.cursorCol;
-  } else if (l != vs.cmdLast && l->next) {
-    vs.currentLine = l->next;
-    vs.cursorCol = VS_PREFIX_LEN;
-    if (rowDown()) reDrawWindow(REDRAW_FULL);
-  }
-  placeCursor();
-}
-
+// Up and Down within a command, called by the history's keys.
 void vbUpward() {
-  auto& vs = persistent().vscr;
-  vsline* l = vs.currentLine;
-  vsline* prev = l->prev;
-  if (!prev) return;
-  bool redraw = false;
-  if (vs.cursorRow > 0) --vs.cursorRow;
-  else if (vs.topLine->prev) {
-    vs.topLine = vs.topLine->prev;
-    redraw = true;
-  }
-  redraw |= releaseBlankLastLine(l);
-  vs.currentLine = prev;
-  vs.cursorCol = prev->length;
-  if (redraw) reDrawWindow(REDRAW_FULL);
+  vsline* l = persistent().vscr.currentLine;
+  if (!l->prev) return;
+  toLineAbove(l);
   placeCursor();
 }
 
@@ -369,21 +368,11 @@ void vbDownward() {
   placeCursor();
 }
 
-void cmd_end() {
-  auto& vs = persistent().vscr;
-  if (!vs.cmdLast) return;
-  while (vs.currentLine != vs.cmdLast && vs.currentLine->next) {
-    vs.currentLine = vs.currentLine->next;
-    rowDown();
-  }
-  vs.cursorCol = vs.currentLine->length;
-}
-
 // ---- The key loop and the character source ----
 
 int grabLine() {
   consoleState().typedCount = 0;
-  if (persistent().vscr.currentLine != persistent().vscr.cmdLast) initVideoBuf();
+  if (persistent().vscr.currentLine != consoleState().cmd.last) initVideoBuf();
   // Output still waiting for its frame shows before the wait for a key.
   showPendingOutput();
   Terminal* t = currentTerminal();
@@ -414,13 +403,13 @@ int grabLine() {
 }
 
 bool commandTextUnread() {
-  const auto& vs = persistent().vscr;
-  const vsline* r = vs.readLine;
+  const auto& cmd = consoleState().cmd;
+  const vsline* r = cmd.readLine;
   if (!r) return false;
-  if (r != vs.cmdLast && !(r->next == vs.cmdLast && vs.cmdLast && vs.cmdLast->length <= VS_PREFIX_LEN))
+  if (r != cmd.last && !(r->next == cmd.last && cmd.last && cmd.last->length <= VS_PREFIX_LEN))
     return true;
   // More statements wait on the same line: they run before a new prompt is shown.
-  return r->length > VS_PREFIX_LEN && vs.readCol < r->length && !unreadIsSeparators(r, vs.readCol);
+  return r->length > VS_PREFIX_LEN && cmd.readCol < r->length && !unreadIsSeparators(r, cmd.readCol);
 }
 
 namespace {
@@ -431,8 +420,8 @@ void promptForCommand() {
 }  // namespace
 
 int getChar() {
-  auto& vs = persistent().vscr;
   auto& cs = consoleState();
+  auto& cmd = cs.cmd;
   if (cs.promptOwed) {
     cs.promptOwed = 0;
     // The script this command began in ended before any of it was read: the console's part is
@@ -440,20 +429,20 @@ int getChar() {
     if (parsingInProgress() == 0 && getCurrentTokenCount() == 0) promptForCommand();
   }
   for (;;) {
-    vsline* r = vs.readLine;
-    if (vs.cmdReady && r) {
-      if (vs.readCol < r->length) return static_cast<unsigned char>(r->text[vs.readCol++]);
-      if (r == vs.cmdLast && r->length <= VS_PREFIX_LEN) {
+    vsline* r = cmd.readLine;
+    if (cmd.ready && r) {
+      if (cmd.readCol < r->length) return static_cast<unsigned char>(r->text[cmd.readCol++]);
+      if (r == cmd.last && r->length <= VS_PREFIX_LEN) {
         // Only line ends so far: the empty line becomes a fresh prompt rather than a continuation.
         if (parsingInProgress() && getCurrentTokenCount() == 0) initVideoBuf();
         grabLine();
         continue;
       }
-      if (r != vs.cmdLast) {
-        vs.readLine = r->next;
-        vs.readCol = VS_PREFIX_LEN;
+      if (r != cmd.last) {
+        cmd.readLine = r->next;
+        cmd.readCol = VS_PREFIX_LEN;
       } else {
-        vs.cmdReady = 0;
+        cmd.ready = 0;
       }
       return 10;
     }
@@ -462,11 +451,11 @@ int getChar() {
 }
 
 void dropUnreadCommandText() {
-  auto& vs = persistent().vscr;
+  auto& cmd = consoleState().cmd;
   // Only a command handed over holds lines to drop; a line still being typed stays as it was.
-  if (!vs.cmdReady) return;
-  vs.cmdReady = 0;
-  vs.readLine = nullptr;
+  if (!cmd.ready) return;
+  cmd.ready = 0;
+  cmd.readLine = nullptr;
 }
 
 void setCmdBuffStat() {
@@ -486,6 +475,7 @@ void setCmdBuffStat() {
 
 char* getLine(const char* prompt, int* start, int* last) {
   auto& vs = persistent().vscr;
+  auto& cmd = consoleState().cmd;
   int startCol;
   if (prompt) {
     xOpenLine(0, "%s", prompt);
@@ -498,14 +488,14 @@ char* getLine(const char* prompt, int* start, int* last) {
   vsline* l = vs.currentLine;
   l->length = startCol;
   vs.cursorCol = startCol;
-  vs.cmdFirst = vs.cmdLast = vs.readLine = l;
-  vs.readCol = startCol;
+  cmd.first = cmd.last = cmd.readLine = l;
+  cmd.readCol = startCol;
   {
     ReadingInputScope reading;
     grabLine();
   }
   if (start) *start = startCol;
   if (last) *last = l->length - 1;
-  vs.readCol = l->length;
+  cmd.readCol = l->length;
   return l->text;
 }

@@ -39,18 +39,10 @@ void writeCmdHist();
 // console's record is made anew.
 void releaseCmdHist();
 
-// Editing steps, each on the current line of the command being typed.
-void insertVc(int c);
-int cmd_enter();  // 1 when the command (or input line) was completed
-void brkVbLine();
-void rmPrevVc();
-void rmThisVc();
-void vbBackward();
-void vbForward();
+// The cursor up or down a line within the command being typed (the history's Up and Down
+// within a command of several lines), and Up and Down themselves.
 void vbUpward();
 void vbDownward();
-void cmd_end();
 void cmd_up();
 void cmd_down();
-void updateVB(CmdHistEntry* entry);
 int find_etop_offset();

@@ -45,7 +45,7 @@ uint32_t entryLineCount(const CmdHistEntry* e) { return e->lines->count; }
 void finishRecall() {
   if (parsingInProgress()) {
     consoleState().cmdbuffstat = 0;
-    persistent().vscr.cmdReady = 0;
+    consoleState().cmd.ready = 0;
     parseErrorExit();
   }
   reDrawWindow(REDRAW_FULL);
@@ -67,18 +67,18 @@ void releaseCmdHist() {
 }
 
 void writeCmdHist() {
-  auto& vs = persistent().vscr;
   auto& cs = consoleState();
-  if (cs.cwmode == CWMODE_WORKSHEET || vs.historyWritten || !vs.cmdFirst) return;
+  auto& cmd = cs.cmd;
+  if (cs.cwmode == CWMODE_WORKSHEET || cmd.historyWritten || !cmd.first) return;
   uint32_t n = 0;
-  for (vsline* l = vs.cmdFirst; l; l = l->next) {
+  for (vsline* l = cmd.first; l; l = l->next) {
     if (l->length > VS_PREFIX_LEN) ++n;
-    if (l == vs.cmdLast) break;
+    if (l == cmd.last) break;
   }
   if (n == 0) return;
   if (!cs.cmdhist.head) makeSentinels();
   CmdHistEntry* e = cs.cmdhist.count <= cs.cmdhist.limit ? newHistEntry(n) : recycleOldestEntry(n);
-  for (vsline* l = vs.cmdFirst; l; l = l->next) {
+  for (vsline* l = cmd.first; l; l = l->next) {
     if (l->length > VS_PREFIX_LEN) {
       size_t len = static_cast<size_t>(l->length - VS_PREFIX_LEN);
       char* s = static_cast<char*>(newMem(static_cast<uint32_t>(len + 1), nullptr, &persistent().free_cmdhist_mempod, &e->pods));
@@ -86,7 +86,7 @@ void writeCmdHist() {
       s[len] = 0;
       addElement(e->lines, s);
     }
-    if (l == vs.cmdLast) break;
+    if (l == cmd.last) break;
   }
   e->next = cs.cmdhist.tail;
   e->prev = cs.cmdhist.tail->prev;
@@ -94,24 +94,29 @@ void writeCmdHist() {
   cs.cmdhist.tail->prev = e;
   ++cs.cmdhist.count;
   cs.cmdhist.current = e;
-  vs.historyWritten = 1;
+  cmd.historyWritten = 1;
 }
 
 int find_etop_offset() {
-  auto& vs = persistent().vscr;
-  if (!vs.topLine || !vs.cmdFirst) return -1;
+  const auto& vs = persistent().vscr;
+  const auto& cmd = consoleState().cmd;
+  if (!vs.topLine || !cmd.first) return -1;
   int k = 0;
   for (vsline* l = vs.topLine; l; l = l->next, ++k)
-    if (l == vs.cmdFirst) return k;
+    if (l == cmd.first) return k;
   k = 0;
   for (vsline* l = vs.topLine; l; l = l->prev, ++k)
-    if (l == vs.cmdFirst) return -k;
+    if (l == cmd.first) return -k;
   return -1;
 }
 
+namespace {
+
+// The command's lines give way to the lines of a history entry, the cursor at its end.
 void updateVB(CmdHistEntry* entry) {
   auto& vs = persistent().vscr;
-  vsline* first = vs.cmdFirst;
+  auto& cmd = consoleState().cmd;
+  vsline* first = cmd.first;
   int count = 0;
   bool topInRest = false;
   for (vsline* l = first;; l = l->next) {
@@ -122,20 +127,20 @@ void updateVB(CmdHistEntry* entry) {
     l->type = VS_FREE_LINE;
     if (l != first && l == vs.topLine) topInRest = true;
     ++count;
-    if (l == vs.cmdLast) break;
+    if (l == cmd.last) break;
   }
   if (count > 1) {
-    bool cursorOnLast = vs.currentLine == vs.cmdLast;
-    saveVsLine(first->next, vs.cmdLast);
-    vs.cmdLast = vs.currentLine = first;
+    bool cursorOnLast = vs.currentLine == cmd.last;
+    saveVsLine(first->next, cmd.last);
+    cmd.last = vs.currentLine = first;
     if (cursorOnLast) vs.cursorRow -= count - 1;
     if (topInRest || find_etop_offset() < 0) {
       vs.topLine = first;
       vs.cursorRow = 0;
     }
   }
-  vs.currentLine = vs.readLine = first;
-  vs.cursorCol = vs.readCol = VS_PREFIX_LEN;
+  vs.currentLine = cmd.readLine = first;
+  vs.cursorCol = cmd.readCol = VS_PREFIX_LEN;
   first->type = VS_CMD_LINE;
   Vector* lines = entry->lines;
   printStr(static_cast<const char*>(elementAt(lines, 0)), 1);
@@ -144,15 +149,18 @@ void updateVB(CmdHistEntry* entry) {
     printStr("   ", 0);
     printStr(static_cast<const char*>(elementAt(lines, i)), 0);
   }
-  vs.cmdLast = vs.currentLine;
+  cmd.last = vs.currentLine;
 }
 
+}  // namespace
+
 void cmd_up() {
-  auto& vs = persistent().vscr;
+  const auto& vs = persistent().vscr;
   auto& cs = consoleState();
+  const auto& cmd = cs.cmd;
   if (cs.cwmode == CWMODE_WORKSHEET) return worksheetUp();
-  if (!vs.cmdFirst) return;
-  if (vs.currentLine != vs.cmdFirst) {
+  if (!cmd.first) return;
+  if (vs.currentLine != cmd.first) {
     vbUpward();
     return;
   }
@@ -164,11 +172,12 @@ void cmd_up() {
 }
 
 void cmd_down() {
-  auto& vs = persistent().vscr;
+  const auto& vs = persistent().vscr;
   auto& cs = consoleState();
+  const auto& cmd = cs.cmd;
   if (cs.cwmode == CWMODE_WORKSHEET) return worksheetDown();
-  if (!vs.cmdLast) return;
-  if (vs.currentLine != vs.cmdLast) {
+  if (!cmd.last) return;
+  if (vs.currentLine != cmd.last) {
     vbDownward();
     return;
   }

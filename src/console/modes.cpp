@@ -27,36 +27,26 @@ vsline* commandEnd(vsline* first) {
   return l;
 }
 
+// The lines first to last become the command read; what became of the command stays.
 void makeCurrentCommand(vsline* first, vsline* last) {
-  auto& vs = persistent().vscr;
-  vs.cmdFirst = first;
-  vs.cmdLast = last;
-  vs.readLine = first;
-  vs.readCol = VS_PREFIX_LEN;
+  auto& cmd = consoleState().cmd;
+  cmd.first = first;
+  cmd.last = last;
+  cmd.readLine = first;
+  cmd.readCol = VS_PREFIX_LEN;
 }
 
 void clearCommandMarkers() {
-  auto& vs = persistent().vscr;
-  vs.cmdFirst = vs.cmdLast = vs.readLine = nullptr;
+  auto& cmd = consoleState().cmd;
+  cmd.first = cmd.last = cmd.readLine = nullptr;
 }
 
 // Text the parser has taken from the old command is void once another command is current.
 void abandonParseIfStarted() {
   if (!parsingInProgress()) return;
   consoleState().cmdbuffstat = 0;
-  persistent().vscr.cmdReady = 0;
+  consoleState().cmd.ready = 0;
   parseErrorExit();
-}
-
-// One row down, or the window scrolls on its last row; true when it scrolled.
-bool rowDown() {
-  auto& vs = persistent().vscr;
-  if (vs.cursorRow < vs.rows - 1) {
-    ++vs.cursorRow;
-    return false;
-  }
-  if (vs.topLine && vs.topLine->next) vs.topLine = vs.topLine->next;
-  return true;
 }
 
 void moveUpLine() {
@@ -86,9 +76,10 @@ void moveDownLine() {
 // when asked, when it scrolled or when the cursor is on its last row, else the current line.
 void moveToCommandEnd(bool full) {
   auto& vs = persistent().vscr;
+  const auto& cmd = consoleState().cmd;
   bool scrolled = false;
   vsline* l = vs.currentLine;
-  while (l != vs.cmdLast && l->next) {
+  while (l != cmd.last && l->next) {
     l = l->next;
     scrolled |= rowDown();
   }
@@ -97,18 +88,17 @@ void moveToCommandEnd(bool full) {
   reDrawWindow(full || scrolled || vs.cursorRow == vs.rows - 1 ? REDRAW_FULL : REDRAW_CURRENT_LINE);
 }
 
-void clearCommandState() {
-  auto& vs = persistent().vscr;
-  vs.cmdReady = vs.edited = vs.historyWritten = 0;
+// The sheet's command of the lines first to last is a new command, as a new prompt's is.
+void startCommand(vsline* first, vsline* last) {
+  consoleState().cmd = ConsoleCommand::starting(first, last, VS_PREFIX_LEN);
 }
 
 }  // namespace
 
-bool cwmode_nodisplay() { return consoleState().cwmode == CWMODE_SCREEN; }
-
 void reset_cwmode(int mode) {
   auto& vs = persistent().vscr;
   auto& cs = consoleState();
+  const ConsoleCommand& cmd = cs.cmd;
   if (mode == -1) mode = cs.cwmode == CWMODE_SHELL ? CWMODE_WORKSHEET : CWMODE_SHELL;
   if (mode == cs.cwmode) return;
   if (mode != CWMODE_SHELL) {
@@ -116,7 +106,7 @@ void reset_cwmode(int mode) {
     return;
   }
   // The shell's prompt goes below every line that follows the current command.
-  vsline* after = vs.cmdLast ? vs.cmdLast->next : nullptr;
+  vsline* after = cmd.last ? cmd.last->next : nullptr;
   if (!after || after->type != VS_FREE_LINE) {
     while (vs.currentLine->next && vs.currentLine->next->type != VS_FREE_LINE) {
       vs.currentLine = vs.currentLine->next;
@@ -127,7 +117,7 @@ void reset_cwmode(int mode) {
   if (cs.cwmode == CWMODE_SCREEN) restoreConsoleTerminal();
   // Statements after the switch on the same command still run, their output below every line;
   // the prompt then comes after them, as after any command.
-  if (!(vs.cmdReady && commandTextUnread())) initVideoBuf();  // by the rules of the mode being left
+  if (!(cmd.ready && commandTextUnread())) initVideoBuf();  // by the rules of the mode being left
   cs.cwmode = CWMODE_SHELL;
 }
 
@@ -142,8 +132,7 @@ bool worksheetNewPrompt() {
       if (vs.topLine == cur) vs.topLine = next;
       saveVsLine(cur, cur);
       vs.currentLine = next;
-      makeCurrentCommand(next, commandEnd(next));
-      clearCommandState();
+      startCommand(next, commandEnd(next));
       moveToCommandEnd(true);
       return true;
     }
@@ -151,20 +140,18 @@ bool worksheetNewPrompt() {
     eraseVsline(cur);
     cur->type = VS_CMD_LINE;
     printStr(">> ", 0);
-    makeCurrentCommand(cur, cur);
-    clearCommandState();
+    startCommand(cur, cur);
     reDrawWindow(REDRAW_FULL);
     return true;
   }
   if (!startsCommand) return false;
-  makeCurrentCommand(next, commandEnd(next));
-  clearCommandState();
+  startCommand(next, commandEnd(next));
   moveToCommandEnd(false);
   return true;
 }
 
 void worksheetDropOldOutput() {
-  vsline* first = persistent().vscr.cmdLast ? persistent().vscr.cmdLast->next : nullptr;
+  vsline* first = consoleState().cmd.last ? consoleState().cmd.last->next : nullptr;
   if (!first || first->type != VS_OUTPUT_LINE) return;
   vsline* last = first;
   while (last->next && (last->next->type == VS_OUTPUT_LINE || last->next->type == VS_OUTPUT_CONT_LINE))

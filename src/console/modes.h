@@ -1,8 +1,6 @@
 // Console modes: switching between shell, worksheet and screen mode, and the worksheet's rules.
 #pragma once
 
-// True in screen mode, where the value display prints nothing.
-bool cwmode_nodisplay();
 // Switches the mode; -1 toggles shell and worksheet mode (from screen mode it gives shell mode).
 void reset_cwmode(int mode);
 

@@ -43,9 +43,9 @@ vsline* newVsline() {
 }
 
 bool inCurrentCommand(const vsline* l, bool* inside) {
-  if (l == persistent().vscr.cmdFirst) *inside = true;
+  if (l == consoleState().cmd.first) *inside = true;
   bool r = *inside;
-  if (l == persistent().vscr.cmdLast) *inside = false;
+  if (l == consoleState().cmd.last) *inside = false;
   return r;
 }
 
@@ -120,6 +120,37 @@ void pushFreeLines(vsline* first, vsline* last) {
   vs.freeLines = first;
 }
 
+// A line for the buffer: a free one while the buffer is under its bound, a new one while no
+// free line is on hand, else the oldest that nothing points at.
+vsline* createVsline() {
+  auto& vs = persistent().vscr;
+  // Free lines are only on hand below the bound; after the window shrank the bound wins.
+  if (vs.freeLines && static_cast<size_t>(vs.lineCount) < maxLines()) {
+    vsline* l = vs.freeLines;
+    vs.freeLines = l->next;
+    if (vs.freeLines) vs.freeLines->prev = nullptr;
+    l->prev = l->next = nullptr;
+    return l;
+  }
+  if (static_cast<size_t>(vs.lineCount) < maxLines()) return newVsline();
+  if (vsline* l = recycleOldestLine()) return l;
+  return newVsline();
+}
+
+// Appends n characters to the current line, the cursor after them.
+void printStrN(const char* text, size_t n, int redraw) {
+  vsline* l = persistent().vscr.currentLine;
+  size_t len = static_cast<size_t>(l->length);
+  if (len + n > static_cast<size_t>(INT_MAX) - 16) n = 0;  // a line never outgrows an int
+  // Grown by half again, so a long row shown piece by piece costs linear, not quadratic, copying.
+  const size_t cap = static_cast<size_t>(l->capacity);
+  if (len + n >= cap) growVsline(l, std::max(len + n + 16, cap + cap / 2));
+  std::memcpy(l->text + len, text, n);
+  l->length = static_cast<int>(len + n);
+  persistent().vscr.cursorCol = l->length;
+  if (redraw) reDrawWindow(REDRAW_FULL);
+}
+
 }  // namespace
 
 void moveTerminalCursor(Terminal* t) {
@@ -144,21 +175,6 @@ void growVsline(vsline* line, size_t need) {
   line->capacity = static_cast<int>(need);
 }
 
-vsline* createVsline() {
-  auto& vs = persistent().vscr;
-  // Free lines are only on hand below the bound; after the window shrank the bound wins.
-  if (vs.freeLines && static_cast<size_t>(vs.lineCount) < maxLines()) {
-    vsline* l = vs.freeLines;
-    vs.freeLines = l->next;
-    if (vs.freeLines) vs.freeLines->prev = nullptr;
-    l->prev = l->next = nullptr;
-    return l;
-  }
-  if (static_cast<size_t>(vs.lineCount) < maxLines()) return newVsline();
-  if (vsline* l = recycleOldestLine()) return l;
-  return newVsline();
-}
-
 vsline* insert_vsline() {
   auto& vs = persistent().vscr;
   vsline* cur = vs.currentLine;
@@ -181,6 +197,7 @@ vsline* insert_vsline() {
 
 int addlnbrk(int redraw, int lineType, int keepRow) {
   auto& vs = persistent().vscr;
+  auto& cmd = consoleState().cmd;
   vsline* cur = vs.currentLine;
   int result = 0;
   if (cur->type == VS_CMD_LINE && cur->length == VS_PREFIX_LEN) {
@@ -189,23 +206,23 @@ int addlnbrk(int redraw, int lineType, int keepRow) {
     vsline* next = cur->next;
     if (next && next->type == VS_CONT_LINE) {
       next->type = VS_CMD_LINE;
-      if (vs.cmdFirst == cur) vs.cmdFirst = next;
-      if (vs.cmdLast == cur) vs.cmdLast = next;
-      if (vs.readLine == cur) {
-        vs.readLine = next;
-        vs.readCol = next->length;
+      if (cmd.first == cur) cmd.first = next;
+      if (cmd.last == cur) cmd.last = next;
+      if (cmd.readLine == cur) {
+        cmd.readLine = next;
+        cmd.readCol = next->length;
       }
     } else {
-      vs.cmdFirst = vs.cmdLast = vs.readLine = nullptr;
+      cmd.first = cmd.last = cmd.readLine = nullptr;
     }
     cur->type = lineType;
   } else if (cur->type == VS_CONT_LINE && cur->length == VS_PREFIX_LEN) {
     // The empty line Enter left below a command is taken over by what follows.
     eraseVsline(cur);
-    if (vs.cmdLast == cur) vs.cmdLast = cur->prev;
-    if (vs.readLine == cur) {
-      vs.readLine = cur->prev;
-      vs.readCol = cur->prev ? cur->prev->length : 0;
+    if (cmd.last == cur) cmd.last = cur->prev;
+    if (cmd.readLine == cur) {
+      cmd.readLine = cur->prev;
+      cmd.readCol = cur->prev ? cur->prev->length : 0;
     }
     cur->type = lineType;
   } else {
@@ -229,17 +246,14 @@ int addlnbrk(int redraw, int lineType, int keepRow) {
   return result;
 }
 
-void printStrN(const char* text, size_t n, int redraw) {
-  vsline* l = persistent().vscr.currentLine;
-  size_t len = static_cast<size_t>(l->length);
-  if (len + n > static_cast<size_t>(INT_MAX) - 16) n = 0;  // a line never outgrows an int
-  // Grown by half again, so a long row shown piece by piece costs linear, not quadratic, copying.
-  const size_t cap = static_cast<size_t>(l->capacity);
-  if (len + n >= cap) growVsline(l, std::max(len + n + 16, cap + cap / 2));
-  std::memcpy(l->text + len, text, n);
-  l->length = static_cast<int>(len + n);
-  persistent().vscr.cursorCol = l->length;
-  if (redraw) reDrawWindow(REDRAW_FULL);
+bool rowDown() {
+  auto& vs = persistent().vscr;
+  if (vs.cursorRow < vs.rows - 1) {
+    ++vs.cursorRow;
+    return false;
+  }
+  if (vs.topLine && vs.topLine->next) vs.topLine = vs.topLine->next;
+  return true;
 }
 
 void printStr(const char* text, int redraw) { printStrN(text, std::strlen(text), redraw); }
@@ -273,10 +287,8 @@ void initVideoBuf(int below) {
   if (cs.cwmode == CWMODE_WORKSHEET && worksheetNewPrompt()) return;
   addlnbrk(0, VS_CMD_LINE, below);
   printStr(">> ", 0);
-  vs.cmdFirst = vs.cmdLast = vs.readLine = vs.currentLine;
-  vs.readCol = VS_PREFIX_LEN;
+  cs.cmd = ConsoleCommand::starting(vs.currentLine, vs.currentLine, VS_PREFIX_LEN);
   vs.currentLine->type = VS_CMD_LINE;
-  vs.edited = vs.cmdReady = vs.historyWritten = 0;
   reDrawWindow(REDRAW_FULL);
 }
 
@@ -377,10 +389,6 @@ void waitKeyStroke() {
   currentTerminal()->getKey();
 }
 
-int read_ch() { return currentTerminal()->getKey(); }
-
-void clearscr() { currentTerminal()->erase(); }
-
 void setScreenAttr() {
   auto& vs = persistent().vscr;
   vsline* l = createVsline();
@@ -398,9 +406,10 @@ void clearScreenBuffer() {
   eraseVsline(last);
   last->type = VS_OUTPUT_LINE;
   vs.topLine = vs.currentLine = last;
-  vs.cmdFirst = vs.cmdLast = vs.readLine = nullptr;
-  vs.readCol = vs.cmdReady = vs.viewBack = 0;
   vs.cursorRow = vs.cursorCol = 0;
+  // The command's lines went with the rest, and the window is at its own place.
+  consoleState().cmd = {};
+  consoleState().viewBack = 0;
 }
 
 void initScreen() {

@@ -47,11 +47,12 @@ struct vsline {
 int getcwmode();
 
 // Lines.
-vsline* createVsline();
 vsline* insert_vsline();
 int addlnbrk(int redraw, int lineType, int keepRow);
+// The cursor's row one down as it moves onto the next line, or the window scrolls a line when
+// the cursor is on its last row; true when it scrolled.
+bool rowDown();
 void printStr(const char* text, int redraw);
-void printStrN(const char* text, size_t n, int redraw);
 void saveVsLine(vsline* a, vsline* b);
 // Makes room for at least need bytes in a line's text (counted allocation, blank fill).
 void growVsline(vsline* line, size_t need);
@@ -71,8 +72,6 @@ void showPendingOutput();
 void clearWindow();
 void resizeWindow();
 void waitKeyStroke();
-int read_ch();
-void clearscr();
 // Draws a line and the continuation lines after it through last, the first on the given window
 // row; mode REDRAW_CURRENT_LINE draws only the current line. The colouring display goes here.
 void displayLineGroup(long long row, vsline* first, vsline* last, int mode);

@@ -24,19 +24,19 @@ void scrollView(int rows) {
   auto& cs = consoleState();
   if (cs.cwmode == CWMODE_SCREEN || !vs.topLine) return;
   // Rows, not lines: a long line is read a row at a time. The view stays an int.
-  long long want = std::clamp(static_cast<long long>(vs.viewBack) + rows, 0LL, static_cast<long long>(INT_MAX));
+  long long want = std::clamp(static_cast<long long>(cs.viewBack) + rows, 0LL, static_cast<long long>(INT_MAX));
   int back = static_cast<int>(rowsAboveBottom(want));
-  if (back == vs.viewBack) return;
-  vs.viewBack = back;
+  if (back == cs.viewBack) return;
+  cs.viewBack = back;
   showView();
 }
 
 int scrollPage() { return std::max(persistent().vscr.rows - 1, 1); }
 
 bool returnViewToBottom() {
-  auto& vs = persistent().vscr;
-  if (vs.viewBack == 0) return false;
-  vs.viewBack = 0;
+  auto& cs = consoleState();
+  if (cs.viewBack == 0) return false;
+  cs.viewBack = 0;
   showView();
   return true;
 }

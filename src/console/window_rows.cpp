@@ -45,6 +45,10 @@ BottomView bottomView() {
   return {{first, over}, cursorRow};
 }
 
+// The window at its own place: from the top line, moved down just enough rows that the
+// cursor's row is in sight.
+WindowPlace bottomPlace() { return bottomView().place; }
+
 }  // namespace
 
 long long lineRows(const vsline* l) {
@@ -56,11 +60,9 @@ long long lineRows(const vsline* l) {
   return rows;
 }
 
-WindowPlace bottomPlace() { return bottomView().place; }
-
 WindowPlace windowPlace() {
   WindowPlace p = bottomPlace();
-  long long back = persistent().vscr.viewBack;
+  long long back = consoleState().viewBack;
   while (p.line && back > p.skip) {
     back -= p.skip;
     if (!p.line->prev) return {p.line, 0};
@@ -82,7 +84,7 @@ long long rowsAboveBottom(long long limit) {
   return std::min(n, limit);
 }
 
-long long cursorWindowRow() { return bottomView().cursorRow + persistent().vscr.viewBack; }
+long long cursorWindowRow() { return bottomView().cursorRow + consoleState().viewBack; }
 
 int cursorWindowCol() { return static_cast<int>(persistent().vscr.cursorCol % windowCols()); }
 

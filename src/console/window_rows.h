@@ -24,10 +24,8 @@ struct WindowPlace {
   vsline* line;
   long long skip;
 };
-// The window at its own place: from the top line, moved down just enough rows that the
-// cursor's row is in sight.
-WindowPlace bottomPlace();
-// The window as drawn: its own place moved back over the scroll-back by viewBack rows.
+// The window as drawn: its own place (from the top line, moved down just enough rows that the
+// cursor's row is in sight) moved back over the scroll-back by viewBack rows (ConsoleState).
 WindowPlace windowPlace();
 // Rows of the buffer above the window's own place, counted up to limit.
 long long rowsAboveBottom(long long limit);

@@ -16,8 +16,11 @@ struct VSFileList;
 struct Vector;
 struct vsline;
 
-// The console's scroll-back buffer and window: its lines are a pool of their own, and the
-// window's size is the terminal's, so a reset empties it (clearScreenBuffer) and keeps it.
+// The console's scroll-back buffer and its window on the terminal: the lines are a pool of their
+// own, the window's size is the terminal's, and the window's place and the cursor point into the
+// lines, so they always name a line of the pool. A reset empties the buffer to one line with the
+// window and the cursor on it (clearScreenBuffer) and keeps the pool and the size. The command
+// being typed and the view over the scroll-back are the session's (ConsoleState).
 struct VScreen {
   int rows, cols;
   vsline* firstLine;
@@ -25,17 +28,9 @@ struct VScreen {
   vsline* freeLines;   // recycled lines, linked through next and prev
   vsline* currentLine; // holds the cursor and receives output
   vsline* topLine;     // shown on window row 0
-  vsline* cmdFirst;    // the command being typed or read; null when none
-  vsline* cmdLast;
-  vsline* readLine;    // where getChar reads next
-  int readCol;
-  int cmdReady;        // a completed command waits to be read
-  int edited;          // changed other than by typing at its end
-  int cursorCol, cursorRow;
+  int cursorCol, cursorRow;  // the cursor's column in the current line, its window row below the top line
   int lineCount;       // lines in the buffer list, free lines in place included
-  int windowCurrent;   // the window shows the buffer as it is
-  int historyWritten;  // the current command is already in the history
-  int viewBack;        // rows the window is moved up over the scroll-back (0: at its place)
+  int windowCurrent;   // the terminal shows the buffer as it is
   // When output may next bring the window up to date (steady-clock nanoseconds); 0: at once.
   int64_t nextOutputDraw;
 };

@@ -154,8 +154,8 @@ TEST_F(Buffer, ACommandBeingEditedIsNeverRecycled) {
   // A command being edited high up in the buffer (as on a worksheet) keeps its lines.
   vsline* a = persistent().vscr.firstLine;
   vsline* b = a->next;
-  persistent().vscr.cmdFirst = a;
-  persistent().vscr.cmdLast = b;
+  consoleState().cmd.first = a;
+  consoleState().cmd.last = b;
   std::string ta = text(a), tb = text(b);
   for (int i = 0; i < 10; ++i) xMesg("more %d", i);
   EXPECT_EQ(persistent().vscr.firstLine, a);
@@ -163,7 +163,7 @@ TEST_F(Buffer, ACommandBeingEditedIsNeverRecycled) {
   EXPECT_EQ(text(a), ta);
   EXPECT_EQ(text(b), tb);
   EXPECT_EQ(persistent().vscr.lineCount, 24 + 2048);
-  persistent().vscr.cmdFirst = persistent().vscr.cmdLast = nullptr;
+  consoleState().cmd.first = consoleState().cmd.last = nullptr;
   resetConsole();
 }
 

@@ -76,7 +76,7 @@ TEST_F(Editor, CtrlAStartsAFreshPromptAndKeepsTheAbandonedText) {
   EXPECT_EQ(got.received, (Lines{"new"}));
   EXPECT_EQ(std::count(got.lines.begin(), got.lines.end(), ">> new"), 1);
   EXPECT_EQ(editorLineText(persistent().vscr.currentLine), ">> ");
-  EXPECT_EQ(persistent().vscr.cmdFirst, persistent().vscr.currentLine);
+  EXPECT_EQ(consoleState().cmd.first, persistent().vscr.currentLine);
 }
 
 TEST_F(Editor, ScreenShowsTheBufferAndTheCursor) {
@@ -151,8 +151,8 @@ TEST_F(MultiLine, UpOnTheEmptyLastLineRemovesIt) {
   EXPECT_EQ(editorLineText(persistent().vscr.currentLine), "   def");
   EXPECT_EQ(persistent().vscr.cursorCol, 6);
   EXPECT_EQ(persistent().vscr.cursorRow, row - 1);
-  EXPECT_EQ(persistent().vscr.readLine, persistent().vscr.cmdLast);
-  EXPECT_EQ(persistent().vscr.readCol, 6);
+  EXPECT_EQ(consoleState().cmd.readLine, consoleState().cmd.last);
+  EXPECT_EQ(consoleState().cmd.readCol, 6);
 }
 
 // Each case is one run of the key loop: entering the loop anywhere but on the command's last
@@ -187,12 +187,37 @@ TEST_F(MultiLine, LeftAndRightCrossLines) {
   }
 }
 
+// Up and Left leave the window's top row for the line above the same way: the window scrolls
+// back a line to show it on that row, and the command keeps its lines.
+TEST_F(MultiLine, UpAndLeftFromTheTopRowScrollTheWindowBack) {
+  FakeTerminal& t = testTerminal();
+  t.resize(3, 80);
+  resizeWindow();
+  for (const char* line : {"ghi\n", "jkl\n"}) {
+    t.type(line);
+    ASSERT_EQ(grabLine(), 0);
+  }
+  // ">> abc" to "   jkl" and the empty line below them, the last three on the window.
+  ASSERT_EQ(persistent().vscr.cursorRow, 2);
+  // Up drops the empty line, Up reaches the top row, Up scrolls onto "   def"; Left to its
+  // prompt column, and once more onto "abc".
+  runKeyLoop(KeySeq().key(KEY_CODE_UP, 3).key(KEY_CODE_LEFT, 4));
+  EXPECT_EQ(editorLineText(persistent().vscr.currentLine), ">> abc");
+  EXPECT_EQ(persistent().vscr.topLine, persistent().vscr.currentLine);
+  EXPECT_EQ(persistent().vscr.cursorRow, 0);
+  EXPECT_EQ(persistent().vscr.cursorCol, 6);
+  EXPECT_EQ(t.rowText(0), ">> abc");
+  EXPECT_EQ(t.rowText(1), "   def");
+  EXPECT_EQ(t.rowText(2), "   ghi");
+  EXPECT_EQ(commandLines(), (Lines{">> abc", "   def", "   ghi", "   jkl"}));
+}
+
 TEST_F(MultiLine, EnterOnAnEarlierLineSplitsIt) {
-  persistent().vscr.edited = 0;
+  consoleState().cmd.edited = 0;
   Lines got = runKeyLoop(KeySeq().key(KEY_CODE_UP, 2).key(KEY_CODE_LEFT).text("\n"));
   EXPECT_EQ(got, (Lines{">> ab", "   c", "   def"}));
-  EXPECT_EQ(persistent().vscr.cmdReady, 0);
-  EXPECT_EQ(persistent().vscr.edited, 1);
+  EXPECT_EQ(consoleState().cmd.ready, 0);
+  EXPECT_EQ(consoleState().cmd.edited, 1);
   EXPECT_EQ(editorLineText(persistent().vscr.currentLine), "   c");
   EXPECT_EQ(persistent().vscr.cursorCol, 4);
 }
@@ -202,9 +227,9 @@ TEST_F(MultiLine, EnterOnTheLastLineAfterAnEditRestartsTheParse) {
   KeySeq keys = KeySeq().key(KEY_CODE_UP, 2).key(KEY_CODE_LEFT).text("Y\n").key(KEY_CODE_DOWN).text("\n");
   EXPECT_THROW(runKeyLoop(keys), CommandLoopJump);
   EXPECT_EQ(consoleState().cmdbuffstat, 0);
-  EXPECT_EQ(persistent().vscr.readLine, persistent().vscr.cmdFirst);
-  EXPECT_EQ(persistent().vscr.readCol, 3);
-  EXPECT_EQ(persistent().vscr.cmdReady, 1);
+  EXPECT_EQ(consoleState().cmd.readLine, consoleState().cmd.first);
+  EXPECT_EQ(consoleState().cmd.readCol, 3);
+  EXPECT_EQ(consoleState().cmd.ready, 1);
   EXPECT_EQ(commandLines(), (Lines{">> abY", "   c", "   def", "   "}));
 }
 
@@ -223,7 +248,7 @@ TEST_F(Editor, OnlyChangesBeforeTheEndCountAsEdits) {
   for (const Case& c : cases) {
     resetConsole();
     runKeyLoop(c.keys);
-    EXPECT_EQ(persistent().vscr.edited, c.edited) << commandLines()[0];
+    EXPECT_EQ(consoleState().cmd.edited, c.edited) << commandLines()[0];
   }
 }
 
@@ -231,8 +256,8 @@ TEST_F(MultiLine, BackspaceAtColumnThreeJoinsLines) {
   // On the continuation line: joins it to the line above, cursor at the end of the joined line.
   runKeyLoop(KeySeq().key(KEY_CODE_UP).key(KEY_CODE_LEFT, 3).key(KEY_CODE_BACKSPACE));
   EXPECT_EQ(commandLines(), (Lines{">> abcdef"}));
-  EXPECT_EQ(persistent().vscr.currentLine, persistent().vscr.cmdFirst);
-  EXPECT_EQ(persistent().vscr.cmdLast, persistent().vscr.cmdFirst);
+  EXPECT_EQ(persistent().vscr.currentLine, consoleState().cmd.first);
+  EXPECT_EQ(consoleState().cmd.last, consoleState().cmd.first);
   EXPECT_EQ(persistent().vscr.cursorCol, 9);
   // On the first line: nothing.
   runKeyLoop(KeySeq().key(KEY_CODE_LEFT, 10).key(KEY_CODE_BACKSPACE));
@@ -243,15 +268,15 @@ TEST_F(MultiLine, DeleteAtTheEndOfALineJoinsTheNext) {
   runKeyLoop(KeySeq().key(KEY_CODE_UP, 2).key(KEY_CODE_DELETE));
   EXPECT_EQ(commandLines(), (Lines{">> abcdef"}));
   EXPECT_EQ(persistent().vscr.cursorCol, 6);
-  EXPECT_EQ(persistent().vscr.edited, 1);
+  EXPECT_EQ(consoleState().cmd.edited, 1);
 }
 
 TEST_F(MultiLine, CtrlAWhileTheParserReadsAbandonsTheParse) {
   parserState().charcount = 4;  // the parser has taken characters of this command
   EXPECT_THROW(runKeyLoop(KeySeq().key(KEY_CODE_UP, 2).key(KEY_CTRL_A)), CommandLoopJump);
   EXPECT_EQ(consoleState().cmdbuffstat, 0);
-  EXPECT_EQ(persistent().vscr.currentLine, persistent().vscr.cmdLast);  // the cursor went to the end of the command first
-  EXPECT_EQ(persistent().vscr.historyWritten, 1);          // the abandoned command enters the history
+  EXPECT_EQ(persistent().vscr.currentLine, consoleState().cmd.last);  // the cursor went to the end of the command first
+  EXPECT_EQ(consoleState().cmd.historyWritten, 1);          // the abandoned command enters the history
   parserState().charcount = 0;
 }
 
@@ -280,12 +305,12 @@ TEST_F(Editor, StatementsLeftOnTheLineRunBeforeANewPrompt) {
   EXPECT_EQ(getChar(), 'a');
   EXPECT_EQ(getChar(), ';');
   setCmdBuffStat();  // " b" is unread: no new prompt
-  EXPECT_EQ(persistent().vscr.cmdFirst, prompt);
+  EXPECT_EQ(consoleState().cmd.first, prompt);
   EXPECT_EQ(getChar(), ' ');
   EXPECT_EQ(getChar(), 'b');
   EXPECT_EQ(getChar(), '\n');
   setCmdBuffStat();  // the line is used up
-  EXPECT_NE(persistent().vscr.cmdFirst, prompt);
+  EXPECT_NE(consoleState().cmd.first, prompt);
   EXPECT_EQ(editorLineText(persistent().vscr.currentLine), ">> ");
 }
 
@@ -294,7 +319,7 @@ TEST_F(Editor, OnlySeparatorsLeftMeanTheLineIsUsedUp) {
   testTerminal().type("a ;, \n");
   EXPECT_EQ(getChar(), 'a');
   setCmdBuffStat();
-  EXPECT_NE(persistent().vscr.cmdFirst, prompt);
+  EXPECT_NE(consoleState().cmd.first, prompt);
 }
 
 TEST_F(Editor, CharacterSourceHandsOutEachLineWithALineEnd) {
@@ -302,7 +327,7 @@ TEST_F(Editor, CharacterSourceHandsOutEachLineWithALineEnd) {
   EXPECT_EQ(getChar(), 'a');
   EXPECT_EQ(getChar(), 'b');
   EXPECT_EQ(getChar(), '\n');
-  EXPECT_EQ(persistent().vscr.cmdReady, 1);  // the empty line below waits as the command's last line
+  EXPECT_EQ(consoleState().cmd.ready, 1);  // the empty line below waits as the command's last line
   testTerminal().type("c\n");  // the parser asks for more: typed on that line
   EXPECT_EQ(getChar(), 'c');
   EXPECT_EQ(getChar(), '\n');
@@ -338,7 +363,7 @@ TEST_F(ReadLine, PromptIsTextAndCannotBeErased) {
   EXPECT_EQ(consoleState().READING_INPUT, 0);
   EXPECT_EQ(persistent().vscr.currentLine->type, VS_CONT_LINE);
   EXPECT_EQ(persistent().vscr.currentLine->prev->type, VS_INPUT_LINE);
-  EXPECT_EQ(persistent().vscr.readCol, last + 1);
+  EXPECT_EQ(consoleState().cmd.readCol, last + 1);
 }
 
 TEST_F(ReadLine, WithoutPromptTextStartsAtColumnThree) {

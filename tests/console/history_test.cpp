@@ -115,10 +115,10 @@ class MultiLineHistory : public History {
 // Each check is one run of the key loop (re-entering it off the last line starts a new prompt).
 TEST_F(MultiLineHistory, RecallShowsEveryLine) {
   EXPECT_EQ(runKeyLoop(KeySeq().key(KEY_CODE_UP)), (Lines{">> for i", "   x", "   end"}));
-  EXPECT_EQ(persistent().vscr.currentLine, persistent().vscr.cmdLast);
+  EXPECT_EQ(persistent().vscr.currentLine, consoleState().cmd.last);
   EXPECT_EQ(persistent().vscr.cursorRow, promptRow_ + 2);
   EXPECT_EQ(persistent().vscr.cursorCol, 6);
-  EXPECT_EQ(persistent().vscr.lastLine, persistent().vscr.cmdLast);
+  EXPECT_EQ(persistent().vscr.lastLine, consoleState().cmd.last);
   FakeTerminal& t = testTerminal();
   EXPECT_EQ(t.rowText(promptRow_), ">> for i");
   EXPECT_EQ(t.rowText(promptRow_ + 1), "   x");
@@ -128,11 +128,11 @@ TEST_F(MultiLineHistory, RecallShowsEveryLine) {
 TEST_F(MultiLineHistory, UpOnTheFirstLineOfABlockRecallsTheOlderEntryOnOneLine) {
   // Up recalls the block, two more Ups climb its lines, the fourth recalls "solo".
   EXPECT_EQ(runKeyLoop(KeySeq().key(KEY_CODE_UP, 4)), (Lines{">> solo"}));
-  EXPECT_EQ(persistent().vscr.lastLine, persistent().vscr.cmdFirst);  // the block's other lines left the buffer
+  EXPECT_EQ(persistent().vscr.lastLine, consoleState().cmd.first);  // the block's other lines left the buffer
   EXPECT_EQ(persistent().vscr.cursorRow, promptRow_);
   EXPECT_EQ(persistent().vscr.cursorCol, 7);
-  EXPECT_EQ(persistent().vscr.readLine, persistent().vscr.cmdFirst);
-  EXPECT_EQ(persistent().vscr.readCol, 3);
+  EXPECT_EQ(consoleState().cmd.readLine, consoleState().cmd.first);
+  EXPECT_EQ(consoleState().cmd.readCol, 3);
   FakeTerminal& t = testTerminal();
   EXPECT_EQ(t.rowText(promptRow_), ">> solo");
   EXPECT_EQ(t.rowText(promptRow_ + 1), "");
@@ -143,7 +143,7 @@ TEST_F(MultiLineHistory, DownBringsTheBlockBackAndStopsAtTheNewest) {
   EXPECT_EQ(persistent().vscr.cursorRow, promptRow_ + 2);
   SetUp();
   EXPECT_EQ(runKeyLoop(KeySeq().key(KEY_CODE_UP).key(KEY_CODE_DOWN)), (Lines{">> for i", "   x", "   end"}));
-  EXPECT_EQ(persistent().vscr.currentLine, persistent().vscr.cmdLast);
+  EXPECT_EQ(persistent().vscr.currentLine, consoleState().cmd.last);
 }
 
 TEST_F(MultiLineHistory, DownFromTheLastLineOfABlockCollapsesIt) {
@@ -152,7 +152,7 @@ TEST_F(MultiLineHistory, DownFromTheLastLineOfABlockCollapsesIt) {
   // Up shows "after", Up the block with the cursor on its last line, Down "after" again.
   EXPECT_EQ(runKeyLoop(KeySeq().key(KEY_CODE_UP, 2).key(KEY_CODE_DOWN)), (Lines{">> after"}));
   EXPECT_EQ(persistent().vscr.cursorRow, row);
-  EXPECT_EQ(persistent().vscr.lastLine, persistent().vscr.cmdFirst);
+  EXPECT_EQ(persistent().vscr.lastLine, consoleState().cmd.first);
   EXPECT_EQ(testTerminal().rowText(row), ">> after");
   EXPECT_EQ(testTerminal().rowText(row + 1), "");
 }
@@ -161,7 +161,7 @@ TEST_F(MultiLineHistory, RecallDuringAParseAbandonsIt) {
   parserState().charcount = 2;
   EXPECT_THROW(runKeyLoop(KeySeq().key(KEY_CODE_UP)), CommandLoopJump);
   EXPECT_EQ(consoleState().cmdbuffstat, 0);
-  EXPECT_EQ(persistent().vscr.cmdReady, 0);
+  EXPECT_EQ(consoleState().cmd.ready, 0);
   EXPECT_EQ(commandLines(), (Lines{">> for i", "   x", "   end"}));
   parserState().charcount = 0;
 }

@@ -129,8 +129,8 @@ TEST(OutputAfterCommand, FirstMessageTakesTheEmptyLineBelowTheCommand) {
   std::vector<BufferLine> lines;
   for (vsline* l = prompt; l; l = l->next) lines.push_back({l->type, std::string(l->text, l->length)});
   EXPECT_EQ(lines, (std::vector<BufferLine>{{0, ">> abc"}, {3, "   one"}, {3, "   two"}}));
-  EXPECT_EQ(persistent().vscr.cmdFirst, prompt);
-  EXPECT_EQ(persistent().vscr.cmdLast, prompt);  // the command shrank back to its one line
+  EXPECT_EQ(consoleState().cmd.first, prompt);
+  EXPECT_EQ(consoleState().cmd.last, prompt);  // the command shrank back to its one line
 }
 
 TEST(OutputAfterCommand, NewPromptsOnAnEmptyPromptReuseIt) {
@@ -142,8 +142,8 @@ TEST(OutputAfterCommand, NewPromptsOnAnEmptyPromptReuseIt) {
   EXPECT_EQ(persistent().vscr.lineCount, lines);
   EXPECT_EQ(persistent().vscr.currentLine, prompt);
   EXPECT_EQ(std::string(prompt->text, prompt->length), ">> ");
-  EXPECT_EQ(persistent().vscr.cmdFirst, prompt);
-  EXPECT_EQ(persistent().vscr.readCol, 3);
+  EXPECT_EQ(consoleState().cmd.first, prompt);
+  EXPECT_EQ(consoleState().cmd.readCol, 3);
 }
 
 TEST(OutputAfterCommand, OutputWhileTypingGoesAboveTheCommand) {
@@ -154,7 +154,7 @@ TEST(OutputAfterCommand, OutputWhileTypingGoesAboveTheCommand) {
     grabLine();
   } catch (const KeysExhausted&) {
   }
-  vsline* cmd = persistent().vscr.cmdFirst;
+  vsline* cmd = consoleState().cmd.first;
   xMesg("note");
   EXPECT_EQ(cmd->prev, persistent().vscr.currentLine);
   EXPECT_EQ(std::string(persistent().vscr.currentLine->text, persistent().vscr.currentLine->length), "   note");

@@ -205,7 +205,7 @@ TEST_F(Scrollback, ScreenModeIgnoresTheKeys) {
   std::vector<std::string> shown = windowRows();
   runKeyLoop(KeySeq().key(KEY_CODE_PAGE_UP).key(KEY_CODE_SCROLL_BACK).key(KEY_CODE_PAGE_DOWN));
   EXPECT_EQ(windowRows(), shown);
-  EXPECT_EQ(persistent().vscr.viewBack, 0);
+  EXPECT_EQ(consoleState().viewBack, 0);
 }
 
 }  // namespace

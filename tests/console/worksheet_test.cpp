@@ -33,7 +33,7 @@ TEST_F(Worksheet, ChmodeTogglesShellAndWorksheetMode) {
   runConsole("chmode\n");
   EXPECT_EQ(getcwmode(), CWMODE_WORKSHEET);
   // The empty line below the command became the worksheet's prompt.
-  EXPECT_EQ(lineText(persistent().vscr.cmdFirst), ">> ");
+  EXPECT_EQ(lineText(consoleState().cmd.first), ">> ");
   runConsole("chmode\n");
   EXPECT_EQ(getcwmode(), CWMODE_SHELL);
   reset_cwmode(CWMODE_SHELL);  // already there: nothing changes
@@ -48,7 +48,7 @@ TEST_F(Worksheet, EnterOnAnEarlierCommandRerunsItInPlace) {
   // Up from the prompt: onto chmode, the output of wsz, wsz, its output, the command wanted.
   runConsole(KeySeq().key(KEY_CODE_UP, 5));
   EXPECT_EQ(lineText(persistent().vscr.currentLine), ">> wsk = wsk + 1");
-  EXPECT_EQ(lineText(persistent().vscr.cmdFirst), ">> wsk = wsk + 1");
+  EXPECT_EQ(lineText(consoleState().cmd.first), ">> wsk = wsk + 1");
   runConsole("\n");
   std::vector<BufferLine> after = linesFrom(">> wsk = wsk + 1");
   ASSERT_EQ(after.size(), before.size());
@@ -57,8 +57,8 @@ TEST_F(Worksheet, EnterOnAnEarlierCommandRerunsItInPlace) {
   EXPECT_NE(after[1].text.find('2'), std::string::npos) << after[1].text;
   for (size_t k = 2; k < after.size(); ++k) EXPECT_EQ(after[k], before[k]) << k;
   // The cursor went on to the next command of the sheet.
-  EXPECT_EQ(lineText(persistent().vscr.cmdFirst), ">> wsz = 7");
-  EXPECT_EQ(persistent().vscr.currentLine, persistent().vscr.cmdLast);
+  EXPECT_EQ(lineText(consoleState().cmd.first), ">> wsz = 7");
+  EXPECT_EQ(persistent().vscr.currentLine, consoleState().cmd.last);
   EXPECT_EQ(persistent().vscr.cursorCol, persistent().vscr.currentLine->length);
 }
 
@@ -75,7 +75,7 @@ TEST_F(Worksheet, AnEditedCommandRunsAgainWithItsNewText) {
   EXPECT_EQ(after[2].text, ">> wsf = 1;");
   // No line of the old output is left.
   for (const BufferLine& l : after) EXPECT_EQ(l.text.find("10"), std::string::npos) << l.text;
-  EXPECT_EQ(lineText(persistent().vscr.cmdFirst), ">> wsf = 1;");
+  EXPECT_EQ(lineText(consoleState().cmd.first), ">> wsf = 1;");
 }
 
 TEST_F(Worksheet, DownWalksBackAndCommandsStayOutOfTheHistory) {
@@ -85,9 +85,9 @@ TEST_F(Worksheet, DownWalksBackAndCommandsStayOutOfTheHistory) {
   // Down onto the output line: no command is current there.
   runConsole(KeySeq().key(KEY_CODE_DOWN));
   EXPECT_EQ(persistent().vscr.currentLine->type, VS_OUTPUT_LINE);
-  EXPECT_EQ(persistent().vscr.cmdFirst, nullptr);
+  EXPECT_EQ(consoleState().cmd.first, nullptr);
   runConsole(KeySeq().key(KEY_CODE_DOWN, 2));
-  EXPECT_EQ(lineText(persistent().vscr.cmdFirst), ">> ");
+  EXPECT_EQ(lineText(consoleState().cmd.first), ">> ");
   int count = consoleState().cmdhist.count;
   runConsole("wsh = 4\n");
   EXPECT_EQ(consoleState().cmdhist.count, count);
@@ -100,7 +100,7 @@ TEST_F(Worksheet, ShellModeAgainPutsTheNextPromptBelowTheSheet) {
   reset_cwmode(-1);
   EXPECT_EQ(getcwmode(), CWMODE_SHELL);
   EXPECT_EQ(persistent().vscr.currentLine, persistent().vscr.lastLine);
-  EXPECT_EQ(lineText(persistent().vscr.cmdFirst), ">> ");
+  EXPECT_EQ(lineText(consoleState().cmd.first), ">> ");
 }
 
 // What follows chmode on the same command runs in the mode it switched to, shown below it,

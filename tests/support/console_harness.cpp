@@ -77,9 +77,9 @@ std::vector<std::string> runConsole(const KeySeq& keys) {
 
 std::vector<std::string> commandLines() {
   std::vector<std::string> out;
-  for (vsline* l = persistent().vscr.cmdFirst; l; l = l->next) {
+  for (vsline* l = consoleState().cmd.first; l; l = l->next) {
     out.push_back(lineText(l));
-    if (l == persistent().vscr.cmdLast) break;
+    if (l == consoleState().cmd.last) break;
   }
   return out;
 }

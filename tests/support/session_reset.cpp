@@ -17,12 +17,11 @@ void resetConsole() {
   cs.cwmode = CWMODE_SHELL;
   cs.cmdbuffstat = 1;
   cs.READING_INPUT = 0;
-  persistent().vscr.cmdReady = 0;
   // A key loop a test left while the window read the scroll-back: the window back in place.
-  persistent().vscr.viewBack = 0;
+  cs.viewBack = 0;
   t.setCursorVisible(true);
   // Whatever the test typed or printed stays in the buffer; the new prompt goes after all of it.
-  persistent().vscr.cmdFirst = persistent().vscr.cmdLast = persistent().vscr.readLine = nullptr;
+  cs.cmd = {};
   vsline* cur = persistent().vscr.currentLine = persistent().vscr.lastLine;
   bool emptyPrompt = cur->type == VS_CMD_LINE && cur->length == VS_PREFIX_LEN;
   if (!emptyPrompt && cur->length > 0) addlnbrk(0, VS_OUTPUT_LINE, 1);
