@@ -116,6 +116,18 @@ PcNode* classAtom(PcNode* (*reader)(InstNode*), Token* t) {
   if (!reader) unexpectedToken(t);
   return reader(t->value.inst);
 }
+
+PcNode* newZNumNode(double x, uint32_t line) {
+  double t = std::trunc(x);
+  int32_t v = (t >= -2147483648.0 && t <= 2147483647.0) ? static_cast<int32_t>(t) : INT32_MIN;
+  return newMatPcNode(newIntScalarMat(v), line);
+}
+
+PcNode* newBNumNode(double x, uint32_t line) {
+  double t = std::trunc(x);
+  int16_t v = (t >= -32768.0 && t <= 32767.0) ? static_cast<int16_t>(t) : INT16_MIN;
+  return newMatPcNode(newByteScalarMat(static_cast<uint8_t>(static_cast<uint16_t>(v) & 0xff)), line);
+}
 }  // namespace
 
 PcNode* processTokenAtom(Token* t) {
@@ -155,18 +167,6 @@ PcNode* processTokenAtom(Token* t) {
 PcNode* newNumNode(double x, uint32_t line) {
   Value* m = x == 0 ? theFalseMat() : x == 1 ? theTrueMat() : newRealScalarMat(x);
   return newMatPcNode(m, line);
-}
-
-PcNode* newZNumNode(double x, uint32_t line) {
-  double t = std::trunc(x);
-  int32_t v = (t >= -2147483648.0 && t <= 2147483647.0) ? static_cast<int32_t>(t) : INT32_MIN;
-  return newMatPcNode(newIntScalarMat(v), line);
-}
-
-PcNode* newBNumNode(double x, uint32_t line) {
-  double t = std::trunc(x);
-  int16_t v = (t >= -32768.0 && t <= 32767.0) ? static_cast<int16_t>(t) : INT16_MIN;
-  return newMatPcNode(newByteScalarMat(static_cast<uint8_t>(static_cast<uint16_t>(v) & 0xff)), line);
 }
 
 PcNode* processSyscmd(int command, int count, Token* first) {

@@ -7,7 +7,5 @@ struct PcNode;
 
 PcNode* processTokenAtom(Token* token);
 PcNode* newNumNode(double x, uint32_t line);
-PcNode* newZNumNode(double x, uint32_t line);
-PcNode* newBNumNode(double x, uint32_t line);
 PcNode* processSyscmd(int command, int count, Token* first);
 PcNode* parseForLoopHead(Token* tokens);

@@ -167,6 +167,8 @@ void getOneLineMapIOargs(Token* first, Token** inputs, Token** parameters, bool*
 
 // ---- formal arguments ----
 
+namespace {
+
 PcNode* parseFormalArg(Token* t, int* domainFlag, int* defaultFlag) {
   if (!t || t->kind != TK_IDENT)
     parseFail(t ? t->line : getCurrLineNum(), "function formal argument doesnot start with an identifier");
@@ -197,6 +199,8 @@ PcNode* parseFormalArg(Token* t, int* domainFlag, int* defaultFlag) {
   }
   return formalArgNode(symbol, makeNode(op2, l2, r2), nullptr, uline);
 }
+
+}  // namespace
 
 PcNode* procFormalArgList(Token* tokens, int* domainFlag, int* defaultFlag) {
   *domainFlag = 0;
@@ -233,6 +237,8 @@ int procIOArgs(PcNode* outputs, PcNode* inputs, int* nout, int* nin) {
 }
 
 // ---- the two forms ----
+
+namespace {
 
 FuncRec* readmap(InstNode* definition, PcNode** parameters, PcNode** outputs, PcNode** inputs) {
   InstNode* head = definition->parts[0];
@@ -323,6 +329,7 @@ FuncRec* readOneLineMap(Token* arguments, Token* body, PcNode** parameters, PcNo
 
 // ---- parameter lookups ----
 
+// Parameters of the definition being read, by name; NO_INDEX when none matches.
 // A body reads its own data parameters by name, the private and readonly ones too; the
 // common and auto ones are functions reached through the function value.
 int findParameter(Token* name) {
@@ -338,6 +345,8 @@ int findIntParameter(Token* name) {
 int findAnyParameter(Token* name) {
   return lookupParameter(name, [](int) { return true; }, true);
 }
+
+}  // namespace
 
 // ---- release ----
 

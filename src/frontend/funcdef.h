@@ -7,17 +7,12 @@ struct InstNode;
 struct FuncRec;
 struct Vector;
 
-FuncRec* readmap(InstNode* definition, PcNode** parameters, PcNode** outputs, PcNode** inputs);
-FuncRec* readOneLineMap(Token* arguments, Token* body, PcNode** parameters, PcNode** outputs,
-                        PcNode** inputs);
-
 // Header splitting; *parameters is set (possibly to an empty list) only when a "[]" block is
 // present, and *hasParameters tells which.
 void getMapIOargs(Token* first, Token** inputs, Token** outputs, Token** parameters,
                   bool* hasParameters);
 void getOneLineMapIOargs(Token* first, Token** inputs, Token** parameters, bool* hasParameters);
 PcNode* procFormalArgList(Token* tokens, int* domainFlag, int* defaultFlag);
-PcNode* parseFormalArg(Token* tokens, int* domainFlag, int* defaultFlag);
 // Gives the frame slots to the outputs and inputs; 1 when there are two or more outputs.
 int procIOArgs(PcNode* outputs, PcNode* inputs, int* nout, int* nin);
 
@@ -25,11 +20,6 @@ int procIOArgs(PcNode* outputs, PcNode* inputs, int* nout, int* nin);
 // record of the file being read and wraps it in a function record: the one builder of the
 // records of functions and of class constructors. nout is stored as given.
 FuncRec* takeCompiledFunction(PcNode* code, int nin, int nout, Vector* params, uint32_t npublic);
-
-// Parameters of the definition being read, by name; NO_INDEX when none matches.
-int findParameter(Token* name);
-int findIntParameter(Token* name);
-int findAnyParameter(Token* name);
 
 // Makes the definition readers and parameter lookups known to the expression parser (a
 // start-up step); unregisterFunctionDefinitions takes them back.

@@ -207,6 +207,8 @@ PcNode* lvPrim(Token* tokens, LvMode mode) {
   parseFail(static_cast<int>(line), msg.badOperator, text.c_str());
 }
 
+PcNode* cGetLValueNodeAtom(Token* tokens) { return lvTarget(tokens, LV_ASGN); }
+
 // Which variable a bracketed target list belongs to, decided by its first item.
 enum ListKind { LIST_VARS, LIST_FIELDS_OF_VAR, LIST_FIELDS_OF_PARENT };
 
@@ -285,6 +287,23 @@ PcNode* argumentItem(PcNode* function, Token* item, uint32_t position, uint32_t 
   if (isLoneToken(item, TK_MUL)) return defaultArgNode(function, position, line);
   return copyIfCounter(parseTokenList(item));
 }
+
+PcNode* parsePcSeq(PcNode* function, int count, Token* tokens) {
+  uint32_t line = static_cast<uint32_t>(tokens->line);
+  PcNode* seq = newPcNode(OP_SEQ, 1, static_cast<uint32_t>(count), line);
+  for (int i = 0; i < count; ++i) {
+    Token* item = readHead(&tokens, TK_COMMA);
+    bool last = i == count - 1;
+    if (last && isLoneToken(item, TK_TILDE)) {
+      setOpr(seq, OP_VLIST);
+      if (count > 1) --seq->noperands;
+      else seq->operands[0] = newPcNode(OP_OPERAND, NO_VALUE, 0, line);
+      break;
+    }
+    seq->operands[i] = argumentItem(function, item, static_cast<uint32_t>(i + 1), line);
+  }
+  return seq;
+}
 }  // namespace
 
 void resetRefStackPtr() { parserState().refstackptr = -1; }
@@ -293,6 +312,13 @@ PcNode* topRefStack() {
   const auto& ps = parserState();
   return ps.refstackptr >= 0 ? ps.refstack[ps.refstackptr] : nullptr;
 }
+
+namespace {
+
+// Index kinds of parseRefArg.
+constexpr int REF_MATRIX = 3;
+constexpr int REF_LIST = 17;
+constexpr int REF_HASH = 36;
 
 PcNode* parseRefArg(PcNode* object, Token* tokens, uint32_t line, int holesMode, int kind) {
   int rows = countParts(tokens, TK_SEMICOLON);
@@ -329,6 +355,8 @@ PcNode* parseRefArg(PcNode* object, Token* tokens, uint32_t line, int holesMode,
   for (int i = 0; i < items; ++i) seq->operands[i] = parseTokenList(readHead(&tokens, TK_COMMA));
   return seq;
 }
+
+}  // namespace
 
 PcNode* makeMatRefNode(PcNode* object, Token* group, int holesMode) {
   uint32_t line = static_cast<uint32_t>(group->line);
@@ -396,28 +424,9 @@ PcNode* cGetLValueNode(Token* tokens) {
   return cGetLValueNodeAtom(tokens);
 }
 
-PcNode* cGetLValueNodeAtom(Token* tokens) { return lvTarget(tokens, LV_ASGN); }
-
 PcNode* parseArgList(PcNode* function, Token* tokens, uint32_t line) {
   if (!tokens) return newPcNode(OP_SEQ, 1, 0, static_cast<uint32_t>(getCurrLineNum()));
   return parsePcSeq(function, countParts(tokens, TK_COMMA), tokens);
-}
-
-PcNode* parsePcSeq(PcNode* function, int count, Token* tokens) {
-  uint32_t line = static_cast<uint32_t>(tokens->line);
-  PcNode* seq = newPcNode(OP_SEQ, 1, static_cast<uint32_t>(count), line);
-  for (int i = 0; i < count; ++i) {
-    Token* item = readHead(&tokens, TK_COMMA);
-    bool last = i == count - 1;
-    if (last && isLoneToken(item, TK_TILDE)) {
-      setOpr(seq, OP_VLIST);
-      if (count > 1) --seq->noperands;
-      else seq->operands[0] = newPcNode(OP_OPERAND, NO_VALUE, 0, line);
-      break;
-    }
-    seq->operands[i] = argumentItem(function, item, static_cast<uint32_t>(i + 1), line);
-  }
-  return seq;
 }
 
 int countHoles(Token* tokens, uint32_t separator) {
@@ -435,19 +444,7 @@ int countHoles(Token* tokens, uint32_t separator) {
   return holes;
 }
 
-PcNode* parseNpArgs(Token* tokens, uint32_t line) {
-  int n = countParts(tokens, TK_COMMA);
-  if (n == 0) parseFail(static_cast<int>(line), "empty argument list");
-  PcNode* block = newPcNode(OP_STRUCT, NAMED_ARGS_BLOCK, static_cast<uint32_t>(n), line);
-  for (int i = 0; i < n; ++i) {
-    PcNode* item = parseNpItem(readHead(&tokens, TK_COMMA), line);
-    for (int j = 0; j < i; ++j)
-      if (block->operands[j]->value == item->value)
-        parseFail(static_cast<int>(line), "duplicate field '%s'", getSymbolName(static_cast<int>(item->value)));
-    block->operands[i] = item;
-  }
-  return block;
-}
+namespace {
 
 PcNode* parseNpItem(Token* tokens, uint32_t line) {
   if (!tokens) parseFail(static_cast<int>(line), "token expected");
@@ -467,6 +464,22 @@ PcNode* parseNpItem(Token* tokens, uint32_t line) {
                            static_cast<uint32_t>(itemLine));
   item->operands[0] = copyIfCounter(parseTokenList(right));
   return item;
+}
+
+}  // namespace
+
+PcNode* parseNpArgs(Token* tokens, uint32_t line) {
+  int n = countParts(tokens, TK_COMMA);
+  if (n == 0) parseFail(static_cast<int>(line), "empty argument list");
+  PcNode* block = newPcNode(OP_STRUCT, NAMED_ARGS_BLOCK, static_cast<uint32_t>(n), line);
+  for (int i = 0; i < n; ++i) {
+    PcNode* item = parseNpItem(readHead(&tokens, TK_COMMA), line);
+    for (int j = 0; j < i; ++j)
+      if (block->operands[j]->value == item->value)
+        parseFail(static_cast<int>(line), "duplicate field '%s'", getSymbolName(static_cast<int>(item->value)));
+    block->operands[i] = item;
+  }
+  return block;
 }
 
 PcNode* getBFCallNode(int builtin, Token* name, Token* group) {

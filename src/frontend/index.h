@@ -10,19 +10,12 @@ void resetRefStackPtr();
 // The innermost index limit, or NULL outside any index list.
 PcNode* topRefStack();
 
-// Index kinds of parseRefArg.
-constexpr int REF_MATRIX = 3;
-constexpr int REF_LIST = 17;
-constexpr int REF_HASH = 36;
-
-PcNode* parseRefArg(PcNode* object, Token* tokens, uint32_t line, int holesMode, int kind);
 PcNode* makeMatRefNode(PcNode* object, Token* group, int holesMode);
 PcNode* makeListEntryNode(PcNode* object, Token* token);
 PcNode* makeHashEntryNode(PcNode* object, Token* token);
 
 PcNode* getLValueNode(Token* tokens);
 PcNode* cGetLValueNode(Token* tokens);
-PcNode* cGetLValueNodeAtom(Token* tokens);
 
 PcNode* parseArgList(PcNode* function, Token* tokens, uint32_t line);
 // Whether an argument group is "*k" (k a whole number written out), which reads the default
@@ -33,11 +26,9 @@ PcNode* defaultArgNode(PcNode* function, uint32_t k, uint32_t line);
 // the node reads k when it runs, from its second operand.
 bool isStarredGroup(Token* group);
 PcNode* defaultArgNodeOf(PcNode* function, PcNode* number, uint32_t line);
-PcNode* parsePcSeq(PcNode* function, int count, Token* tokens);
 int countHoles(Token* tokens, uint32_t separator);
 // Value of the block of named arguments: its items hold symbols, where those of a structure
 // literal hold field indices, and the printer tells them apart by it.
 constexpr uint32_t NAMED_ARGS_BLOCK = 2147483646;
 PcNode* parseNpArgs(Token* tokens, uint32_t line);
-PcNode* parseNpItem(Token* tokens, uint32_t line);
 PcNode* getBFCallNode(int builtin, Token* name, Token* group);

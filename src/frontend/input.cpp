@@ -17,6 +17,8 @@
 
 InputHooks inputHooks;
 
+namespace {
+
 VSFileList* newVSFileList(Value* name, FILE* file) {
   VSFileList* e = newBlockOf<VSFileList>();
   e->name = linkMat(name);
@@ -34,6 +36,8 @@ void freeVSFileList(VSFileList* entry) {
   ucReleaseMat(entry->name);
   recycleBlockOf(entry);
 }
+
+}  // namespace
 
 void initInputSources() { persistent().filelist = newVSFileList(theEmptyMat(), nullptr); }
 

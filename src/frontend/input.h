@@ -16,8 +16,6 @@ struct InputHooks {
 extern InputHooks inputHooks;
 
 void initInputSources();
-VSFileList* newVSFileList(Value* name, FILE* file);
-void freeVSFileList(VSFileList* entry);
 VSFileList* updateCurrentFile(Value* name, FILE* file);
 void changeCurrentFileBack();
 void resetFileList();

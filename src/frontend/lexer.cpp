@@ -483,6 +483,9 @@ int lexMachine(int state, int ch) {
   return lex_machine[s][ch < 128 ? ch : HIGH_BYTE_COLUMN];
 }
 
+namespace {
+
+// One step of the machine: reads a character and advances *state.
 void updateState(int* state) {
   int s = *state;
   if (isStartState(s)) {
@@ -527,6 +530,8 @@ void updateState(int* state) {
   }
   *state = next;
 }
+
+}  // namespace
 
 // ---- tokens ----
 
@@ -599,6 +604,9 @@ double retrieveNum(const char* text) {
 
 // ---- value texts ----
 
+namespace {
+
+// Value texts of literals, allocated from the command's pods.
 char* xstringCopy(const char* text) {
   const char* src = text[0] == '/' ? text + 1 : text;
   size_t n = std::strlen(src) + 1;
@@ -607,9 +615,7 @@ char* xstringCopy(const char* text) {
   return out;
 }
 
-namespace {
 int octalDigit(int c) { return c >= '0' && c <= '7' ? c - '0' : -1; }
-}
 
 char* xstringScan(const char* text) {
   size_t n = std::strlen(text) + 1;
@@ -727,6 +733,7 @@ Token* newCompToken(uint32_t closer, Token* first, bool call) {
   return t;
 }
 
+// A call's argument group (`call`) keeps a group it holds alone: f((1, 2)) passes one list.
 Token* getCompToken(uint32_t opener, bool call) {
   uint32_t closer = opener == TK_LBRACKET ? TK_RBRACKET : opener == TK_LBRACE ? TK_RBRACE : TK_RPAR;
   Token* first;
@@ -756,6 +763,8 @@ Token* getCompToken(uint32_t opener, bool call) {
   }
   return newCompToken(closer, first, call);
 }
+
+}  // namespace
 
 Token* getToken(int state) {
   auto& ps = parserState();

@@ -8,7 +8,5 @@ void resetTokenCount();
 
 // Fills the transition table once at start-up.
 void startLexMachine();
-// One step of the machine: reads a character and advances *state.
-void updateState(int* state);
 // The transition for a state (low 24 bits) and a character; LEX_NO_TRANSITION when none.
 int lexMachine(int state, int ch);

@@ -42,6 +42,72 @@ bool startsWithTilde(const Token* t) { return t && t->kind == TK_TILDE; }
 
 bool isHashItem(const PcNode* n) { return n->opcode == OP_KEY_VALUE || n->opcode == OP_DFLT_HASH_ASGN; }
 
+PcNode* parseMatRow(Token* tokens, uint32_t line) {
+  int items = countParts(tokens, TK_COMMA);
+  if (items == 0) return newMatPcNode(theEmptyMat(), line);
+  if (items == 1) return parseTokenList(tokens);
+  return matrixNode(OP_MAT_ROW, tokens, items, TK_COMMA, line, parseItem);
+}
+
+PcNode* parseStructItem(Token* tokens, uint32_t line) {
+  if (!tokens) parseFail(static_cast<int>(line), "token expected inside braces");
+  if (!tokens->next) return copyIfCounter(processTokenAtom(tokens));
+  Token *left, *right;
+  uint32_t opcode = splitTokenList(tokens, &left, &right);
+  if (left && right && opcode == OP_ASGN) {
+    if (left->next || left->kind != TK_IDENT) parseFail(left->line, "invalid lvalue'%s'", tokenListText(left));
+    PcNode* item = newPcNode(OP_NAMED_ITEM, static_cast<uint32_t>(findFieldIndex(left->value.symbol)), 1,
+                             static_cast<uint32_t>(left->line));
+    item->operands[0] = parseCopied(right);
+    return item;
+  }
+  if (left && right && opcode == OP_IMPLIES) {
+    uint32_t itemLine = static_cast<uint32_t>(left->line);
+    if (!left->next && left->kind == TK_KEYWORD && left->value.code == KW_DEFAULT) {
+      PcNode* item = newPcNode(OP_DFLT_HASH_ASGN, NO_VALUE, 1, itemLine);
+      item->operands[0] = parseCopied(right);
+      return item;
+    }
+    PcNode* item = newPcNode(OP_KEY_VALUE, NO_VALUE, 2, itemLine);
+    item->operands[0] = parseCopied(left);
+    item->operands[1] = parseCopied(right);
+    return item;
+  }
+  return makeNode(opcode, left, right);
+}
+
+PcNode* parseParameterItem(Token* tokens) {
+  if (!tokens)
+    parseFail({getCurrLineNum(), ParseHeading::NoColon}, "token expected when parsing parameter");
+  int access = ACC_PUBLIC;
+  Token* name = tokens;
+  if (tokens->kind == TK_KEYWORD) {
+    access = accessOfKeyword(tokens->value.code);
+    if (access < 0) parseFail(tokens->line, "unexpected keyword '%s'", getKeywordName(tokens->value.code));
+    name = tokens->next;
+    if (!name || name->kind != TK_IDENT) parseFail(tokens->line, "identifier expected as parameter name");
+  } else if (tokens->kind != TK_IDENT) {
+    parseFail(tokens->line, "unexpected token '%s' in function parameter definition", tok2str(tokens));
+  }
+  uint32_t line = static_cast<uint32_t>(name->line);
+  PcNode* value;
+  if (!name->next) {
+    if (access == ACC_COMMON || access == ACC_AUTO)
+      parseFail(name->line, "parameter '%s' has no value given", getSymbolName(name->value.symbol));
+    value = newMatPcNode(theEmptyMat(), line);
+  } else {
+    Token *left, *right;
+    uint32_t opcode = splitTokenList(name, &left, &right);
+    if (opcode != OP_ASGN || !left || !right) parseFail(name->line, "parameter declaration missing '='");
+    if (left->next || left->kind != TK_IDENT) parseFail(name->line, "invalid lvalue'%s'", tokenListText(left));
+    value = parseTokenList(right);
+  }
+  uint32_t field = static_cast<uint32_t>(findFieldIndex(name->value.symbol));
+  PcNode* item = newPcNode(OP_NAMED_ITEM, field * 5 + static_cast<uint32_t>(access), 1, line);
+  item->operands[0] = value;
+  return item;
+}
+
 }  // namespace
 
 int accessOfKeyword(int code) {
@@ -60,13 +126,6 @@ PcNode* parseMat(Token* tokens, uint32_t line) {
   if (rows == 0) return newMatPcNode(theEmptyMat(), line);
   if (rows == 1) return parseMatRow(tokens, line);
   return matrixNode(OP_MAT_ROWS, tokens, rows, TK_SEMICOLON, line, parseMatRow);
-}
-
-PcNode* parseMatRow(Token* tokens, uint32_t line) {
-  int items = countParts(tokens, TK_COMMA);
-  if (items == 0) return newMatPcNode(theEmptyMat(), line);
-  if (items == 1) return parseTokenList(tokens);
-  return matrixNode(OP_MAT_ROW, tokens, items, TK_COMMA, line, parseItem);
 }
 
 PcNode* parseList(Token* tokens, uint32_t line) {
@@ -147,33 +206,6 @@ PcNode* parseStruct(Token* tokens, uint32_t line) {
   return block;
 }
 
-PcNode* parseStructItem(Token* tokens, uint32_t line) {
-  if (!tokens) parseFail(static_cast<int>(line), "token expected inside braces");
-  if (!tokens->next) return copyIfCounter(processTokenAtom(tokens));
-  Token *left, *right;
-  uint32_t opcode = splitTokenList(tokens, &left, &right);
-  if (left && right && opcode == OP_ASGN) {
-    if (left->next || left->kind != TK_IDENT) parseFail(left->line, "invalid lvalue'%s'", tokenListText(left));
-    PcNode* item = newPcNode(OP_NAMED_ITEM, static_cast<uint32_t>(findFieldIndex(left->value.symbol)), 1,
-                             static_cast<uint32_t>(left->line));
-    item->operands[0] = parseCopied(right);
-    return item;
-  }
-  if (left && right && opcode == OP_IMPLIES) {
-    uint32_t itemLine = static_cast<uint32_t>(left->line);
-    if (!left->next && left->kind == TK_KEYWORD && left->value.code == KW_DEFAULT) {
-      PcNode* item = newPcNode(OP_DFLT_HASH_ASGN, NO_VALUE, 1, itemLine);
-      item->operands[0] = parseCopied(right);
-      return item;
-    }
-    PcNode* item = newPcNode(OP_KEY_VALUE, NO_VALUE, 2, itemLine);
-    item->operands[0] = parseCopied(left);
-    item->operands[1] = parseCopied(right);
-    return item;
-  }
-  return makeNode(opcode, left, right);
-}
-
 PcNode* parseParameters(Token* tokens) {
   int n = countParts(tokens, TK_COMMA);
   uint32_t line = static_cast<uint32_t>(tokens ? tokens->line : getCurrLineNum());
@@ -188,34 +220,3 @@ PcNode* parseParameters(Token* tokens) {
   return block;
 }
 
-PcNode* parseParameterItem(Token* tokens) {
-  if (!tokens)
-    parseFail({getCurrLineNum(), ParseHeading::NoColon}, "token expected when parsing parameter");
-  int access = ACC_PUBLIC;
-  Token* name = tokens;
-  if (tokens->kind == TK_KEYWORD) {
-    access = accessOfKeyword(tokens->value.code);
-    if (access < 0) parseFail(tokens->line, "unexpected keyword '%s'", getKeywordName(tokens->value.code));
-    name = tokens->next;
-    if (!name || name->kind != TK_IDENT) parseFail(tokens->line, "identifier expected as parameter name");
-  } else if (tokens->kind != TK_IDENT) {
-    parseFail(tokens->line, "unexpected token '%s' in function parameter definition", tok2str(tokens));
-  }
-  uint32_t line = static_cast<uint32_t>(name->line);
-  PcNode* value;
-  if (!name->next) {
-    if (access == ACC_COMMON || access == ACC_AUTO)
-      parseFail(name->line, "parameter '%s' has no value given", getSymbolName(name->value.symbol));
-    value = newMatPcNode(theEmptyMat(), line);
-  } else {
-    Token *left, *right;
-    uint32_t opcode = splitTokenList(name, &left, &right);
-    if (opcode != OP_ASGN || !left || !right) parseFail(name->line, "parameter declaration missing '='");
-    if (left->next || left->kind != TK_IDENT) parseFail(name->line, "invalid lvalue'%s'", tokenListText(left));
-    value = parseTokenList(right);
-  }
-  uint32_t field = static_cast<uint32_t>(findFieldIndex(name->value.symbol));
-  PcNode* item = newPcNode(OP_NAMED_ITEM, field * 5 + static_cast<uint32_t>(access), 1, line);
-  item->operands[0] = value;
-  return item;
-}

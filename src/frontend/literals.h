@@ -6,12 +6,9 @@
 struct PcNode;
 
 PcNode* parseMat(Token* tokens, uint32_t line);
-PcNode* parseMatRow(Token* tokens, uint32_t line);
 PcNode* parseList(Token* tokens, uint32_t line);
 PcNode* parseStruct(Token* tokens, uint32_t line);
-PcNode* parseStructItem(Token* tokens, uint32_t line);
 PcNode* parseParameters(Token* tokens);
-PcNode* parseParameterItem(Token* tokens);
 
 // Access codes of static parameters and class fields.
 enum : int { ACC_PUBLIC = 0, ACC_READONLY = 1, ACC_COMMON = 2, ACC_AUTO = 3, ACC_PRIVATE = 4 };

@@ -100,6 +100,20 @@ void chooseRealScalarVariant(PcNode* node, uint32_t opcode) {
     default: break;
   }
 }
+
+bool lv_has_par(const PcNode* node) {
+  switch (node->opcode) {
+    case OP_PAR_FIELD_ASGN: case OP_PAR_FIELD: case OP_PARENT:
+      return true;
+    case OP_MULTI_ASGN:
+      for (uint32_t i = 0; i < node->noperands; ++i)
+        if (lv_has_par(node->operands[i])) return true;
+      return false;
+    default:
+      if (!node->noperands) return false;
+      return lv_has_par(node->operands[0]);
+  }
+}
 }  // namespace
 
 void setTokOpr() {
@@ -146,20 +160,6 @@ PcNode* setAsgnOpr(PcNode* node) {
   node->fn = pcOprn[assignment];
   if (node->noperands && lv_has_par(node)) parserState().topProgramFrame->writesParent = 1;
   return node;
-}
-
-bool lv_has_par(const PcNode* node) {
-  switch (node->opcode) {
-    case OP_PAR_FIELD_ASGN: case OP_PAR_FIELD: case OP_PARENT:
-      return true;
-    case OP_MULTI_ASGN:
-      for (uint32_t i = 0; i < node->noperands; ++i)
-        if (lv_has_par(node->operands[i])) return true;
-      return false;
-    default:
-      if (!node->noperands) return false;
-      return lv_has_par(node->operands[0]);
-  }
 }
 
 uint32_t cmpasgn2opr(uint32_t opcode) {

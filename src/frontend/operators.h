@@ -14,5 +14,4 @@ bool isBinary(uint32_t opcode);
 void setOpr(PcNode* node, uint32_t opcode);
 // Turns a reference node into its assignment.
 PcNode* setAsgnOpr(PcNode* node);
-bool lv_has_par(const PcNode* node);
 uint32_t cmpasgn2opr(uint32_t opcode);

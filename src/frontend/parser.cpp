@@ -38,6 +38,22 @@ bool isGroup(uint32_t kind) {
   return kind == TK_PAREN_GROUP || kind == TK_BRACKET_GROUP || kind == TK_BRACE_GROUP;
 }
 
+int tokenCount(const Token* t) {
+  int n = 0;
+  for (; t; t = t->next) ++n;
+  return n;
+}
+
+// The global index of the builtin function of that name, or NO_INDEX: builtins are globals
+// holding their builtin-function value.
+int builtinFunctionIndex(int symbol) {
+  int g = findGv(symbol);
+  if (g == NO_INDEX) return NO_INDEX;
+  Value* v = getGv(g);
+  if (v->l2type != L2_BFUNC || !v->xdata) return NO_INDEX;
+  return static_cast<Bfunc*>(v->xdata)->name == symbol ? g : NO_INDEX;
+}
+
 bool isName(const Token* t) { return t && t->kind == TK_IDENT; }
 bool isLoneName(const Token* t) { return isName(t) && !t->next; }
 const char* nameOf(const Token* t) { return getSymbolName(t->value.symbol); }
@@ -963,12 +979,6 @@ void resetTokenReadingDepth() { parserState().token_reading_depth = 0; }
 
 // ---- helpers ----
 
-int tokenCount(const Token* t) {
-  int n = 0;
-  for (; t; t = t->next) ++n;
-  return n;
-}
-
 // The text is the session's, read by the caller until the next call.
 const char* tokenListText(const Token* t) {
   std::vector<char>& text = parserState().tokenListText;
@@ -1014,12 +1024,4 @@ PcNode* closureNode(FuncRec* rec, PcNode* params, PcNode* outputs, PcNode* input
 
 bool memberNow(Value* value, Value* domain, PcNode* node) {
   return domain == theCompleteMat() || memberOfSet(value, domain, node) != 0;
-}
-
-int builtinFunctionIndex(int symbol) {
-  int g = findGv(symbol);
-  if (g == NO_INDEX) return NO_INDEX;
-  Value* v = getGv(g);
-  if (v->l2type != L2_BFUNC || !v->xdata) return NO_INDEX;
-  return static_cast<Bfunc*>(v->xdata)->name == symbol ? g : NO_INDEX;
 }

@@ -21,7 +21,6 @@ int countParts(Token* tokens, uint32_t separator);
 void resetTokenReadingDepth();
 
 // Helpers over token lists.
-int tokenCount(const Token* t);
 // The source-like text of a token list, for messages (valid until the next call).
 const char* tokenListText(const Token* t);
 bool isLoneToken(const Token* t, uint32_t kind);
@@ -66,6 +65,3 @@ extern ParseServices parseServices;
 
 // Whether a value lies in a domain, decided now.
 bool memberNow(Value* value, Value* domain, PcNode* node);
-// The global index of the builtin function of that name, or NO_INDEX: builtins are globals
-// holding their builtin-function value.
-int builtinFunctionIndex(int symbol);

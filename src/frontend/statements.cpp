@@ -67,6 +67,12 @@ template <class Stop> InstNode* readUntil(InstNode** last, InstNode** terminator
 // The arms of an if or a switch, gathered first: the node's parts are sized once.
 InstNode* armsNode(int id, Token* tokens, const std::vector<InstNode*>& arms);
 
+// The blocks a statement opens, each read to its end by the statements it holds.
+InstNode* getIfBlock();
+InstNode* getDoBlock();
+InstNode* getSwitchBlock();
+InstNode* getTryBlock();
+
 int lineOf(const InstNode* n) { return n && n->tokens ? n->tokens->line : getCurrLineNum(); }
 }  // namespace
 
@@ -122,16 +128,22 @@ InstNode* armsNode(int id, Token* tokens, const std::vector<InstNode*>& arms) {
   for (size_t i = 0; i < arms.size(); ++i) list->parts[i] = arms[i];
   return list;
 }
-}  // namespace
 
 void setInstID(InstNode* node, int id) { node->id = id; }
+}  // namespace
+
 void setInstCub(InstNode* node, int index, InstNode* part) { node->parts[index] = part; }
 
 // ---- counters ----
 
+namespace {
 void incLoopDepth() { ++parserState().topProgramFrame->loopDepth; }
 void decLoopDepth() { --parserState().topProgramFrame->loopDepth; }
+}  // namespace
+
 int getLoopDepth() { return parserState().topProgramFrame->loopDepth; }
+
+namespace {
 
 int isEmptyInst(const InstNode* node) {
   return !node || node->id == ST_ELSEIF || node->id == ST_ELSE || node->id == ST_END;
@@ -154,6 +166,8 @@ InstNode* readInstLine(int id, Token* first) {
 }
 
 InstNode* readSingleInst(Token* first) { return readInstLine(ST_EXPR, first); }
+
+}  // namespace
 
 InstNode* getInstNode() {
   Token* t;
@@ -215,6 +229,8 @@ InstNode* getInstNode() {
   }
 }
 
+namespace {
+
 InstNode* getBlockHeadNode(int) {
   Token* t = getToken(LEX_START_STMT);
   if (isStopSignal(t) || t->kind == TK_KEYWORD)
@@ -256,6 +272,8 @@ int checkBlockType(int code, InstNode* terminator) {
   }
 }
 
+}  // namespace
+
 InstNode* getInstBlock(int code) {
   InstNode* head = getBlockHeadNode(code);
   if (head->tokens->kind == TK_SEMICOLON) {
@@ -273,6 +291,8 @@ InstNode* getInstBlock(int code) {
   n->parts[1] = code == KW_FUNCTION ? body : groupBody(body);
   return n;
 }
+
+namespace {
 
 InstNode* getElseBlock() {
   InstNode* last;
@@ -395,6 +415,8 @@ InstNode* getTryBlock() {
   n->parts[2] = catchBody;
   return n;
 }
+
+}  // namespace
 
 // ---- definition bodies ----
 

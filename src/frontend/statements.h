@@ -62,35 +62,16 @@ struct InstNode {
 InstNode* newInstNode(int id, Token* tokens, int nparts);
 void recycleInstLib();
 void addInstCub(InstNode* node, InstNode* part);
-void setInstID(InstNode* node, int id);
 void setInstCub(InstNode* node, int index, InstNode* part);
 
 // One statement with every block it opens.
 InstNode* getInstNode();
-InstNode* readSingleInst(Token* first);
-InstNode* readInstLine(int id, Token* first);
-InstNode* getBlockHeadNode(int id);
 
 InstNode* getInstBlock(int code);
-InstNode* getIfBlock();
-InstNode* getElseBlock();
-InstNode* getDoBlock();
-InstNode* getSwitchBlock();
-InstNode* readCaseBlock(int code, InstNode** terminator);
-InstNode* getTryBlock();
-InstNode* readCatchBlock(InstNode** name);
-InstNode* readBlockBody(InstNode** last, InstNode** terminator, int singleLine);
-InstNode* readDoBlockBody(InstNode** last, InstNode** terminator);
-InstNode* readTryBlockBody(InstNode** last, InstNode** terminator);
 // Definition bodies, called by the lexer when it meets a definition keyword.
 InstNode* getClassBlock();
 InstNode* getClubBlock();
 InstNode* getProcBlock(int code);
 
-int checkBlockType(int code, InstNode* terminator);
-int isEmptyInst(const InstNode* node);
-
-// Loop depth of the current compile context and the compile-context depth.
-void incLoopDepth();
-void decLoopDepth();
+// Loop depth of the current compile context.
 int getLoopDepth();

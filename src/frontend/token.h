@@ -156,16 +156,6 @@ int isStopSignal(const Token* t);
 Token* stripPars(Token* t);
 double retrieveNum(const char* text);
 
-// A call's argument group (`call`) keeps a group it holds alone: f((1, 2)) passes one list.
-Token* getCompToken(uint32_t opener, bool call = false);
-Token* newCompToken(uint32_t closer, Token* first, bool call = false);
-Token* makeToken(int state, const char* text);
-
-// Value texts of literals, allocated from the command's pods.
-char* xstringCopy(const char* text);
-char* xstringScan(const char* text);
-char* xstringSQScan(const char* text);
-
 // Deepest nesting a command may have (groups while reading, subexpressions while parsing):
 // past it the command is refused instead of running the stack out.
 constexpr int MAX_NESTING_DEPTH = 1000;

@@ -51,6 +51,32 @@ PcNode** newOperands(uint32_t n) {
                                       nullptr, &persistent().free_mem_pod, &parserState().topProgramFrame->pods));
 }
 
+void setPcNode(PcNode* node, uint32_t opcode, uint32_t value, uint32_t noperands) {
+  node->operands = newOperands(noperands);
+  node->opcode = opcode;
+  node->value = value;
+  node->noperands = noperands;
+  node->fn = pcOprn[opcode];
+  node->next = nullptr;
+}
+
+void putPcToLib(PcNode* node) {
+  node->plink = parserState().topProgramFrame->nodes;
+  parserState().topProgramFrame->nodes = node;
+}
+
+void putPcToSMPLib(PcNode* node) {
+  node->plink = parserState().topProgramFrame->literals;
+  parserState().topProgramFrame->literals = node;
+}
+
+// A statement list as a chain of nodes from head, and one statement into its node; each
+// builds the blocks inside by the other.
+PcNode* buildPcList(InstNode* list, PcNode* head, PcNode* next, PcNode* continueTarget,
+                    PcNode* breakTarget);
+void buildPcNode(InstNode* statement, PcNode* node, PcNode* next, PcNode* continueTarget,
+                 PcNode* breakTarget);
+
 uint32_t currLine() { return static_cast<uint32_t>(getCurrLineNum()); }
 
 // The tokens of an expression statement follow its stop token.
@@ -231,15 +257,6 @@ PcNode* newPcNode(uint32_t opcode, uint32_t value, uint32_t noperands, uint32_t 
   return node;
 }
 
-void setPcNode(PcNode* node, uint32_t opcode, uint32_t value, uint32_t noperands) {
-  node->operands = newOperands(noperands);
-  node->opcode = opcode;
-  node->value = value;
-  node->noperands = noperands;
-  node->fn = pcOprn[opcode];
-  node->next = nullptr;
-}
-
 PcNode* newMatPcNode(Value* value, uint32_t line) {
   PcNode* node = takeNode();
   node->opcode = OP_LITERAL;
@@ -276,16 +293,6 @@ void addPcCub(PcNode* node, PcNode* child) {
       newMem(static_cast<uint32_t>((n + 1) * sizeof(PcNode*)), pod, &persistent().free_mem_pod, &f->pods));
   node->operands[n] = child;
   node->noperands = n + 1;
-}
-
-void putPcToLib(PcNode* node) {
-  node->plink = parserState().topProgramFrame->nodes;
-  parserState().topProgramFrame->nodes = node;
-}
-
-void putPcToSMPLib(PcNode* node) {
-  node->plink = parserState().topProgramFrame->literals;
-  parserState().topProgramFrame->literals = node;
 }
 
 void recyclePcLib(PcNode* list) {
@@ -339,6 +346,8 @@ PcNode* buildFuncCodeTree(InstNode* list) {
   PcNode* head = newPcNode(OP_ASGN, NO_VALUE, 0, currLine());
   return buildPcList(list, head, nullptr, nullptr, nullptr);
 }
+
+namespace {
 
 PcNode* buildPcList(InstNode* list, PcNode* head, PcNode* next, PcNode* continueTarget,
                     PcNode* breakTarget) {
@@ -459,6 +468,8 @@ void buildPcNode(InstNode* s, PcNode* node, PcNode* next, PcNode* cont, PcNode* 
       parseFail(static_cast<int>(stmtLine(s)), "unexpected keyword '%s'", getKeywordName(s->id));
   }
 }
+
+}  // namespace
 
 PcNode* makeTopPcNode(InstNode* s) {
   ProgramFrame* f = parserState().topProgramFrame;

@@ -30,7 +30,6 @@ struct PcNode {
 PcNode* newPcNode(uint32_t opcode, uint32_t value, uint32_t noperands, uint32_t line);
 // Lets go of the name record the nodes of the last source shared; nodes keep their links.
 void forgetSourceName();
-void setPcNode(PcNode* node, uint32_t opcode, uint32_t value, uint32_t noperands);
 PcNode* newMatPcNode(Value* value, uint32_t line);
 inline void setPcCub(PcNode* node, uint32_t k, PcNode* child) { node->operands[k] = child; }
 // x.f of a variable x.
@@ -46,8 +45,6 @@ inline bool isVariableEntry(const PcNode* n) {
   return isEntryOfVariable(n) && (n->operands[1]->opcode == OP_VAR || n->operands[1]->opcode == OP_LITERAL);
 }
 void addPcCub(PcNode* node, PcNode* child);
-void putPcToLib(PcNode* node);
-void putPcToSMPLib(PcNode* node);
 void recyclePcLib(PcNode* list);
 void recycleSMPcLib(PcNode* list);
 // Records ever made, and records on the free list (tests of recycling).
@@ -57,10 +54,6 @@ uint32_t pcNodeFreeCount();
 // Statement code.
 PcNode* buildPcTree();
 PcNode* buildFuncCodeTree(InstNode* list);
-PcNode* buildPcList(InstNode* list, PcNode* head, PcNode* next, PcNode* continueTarget,
-                    PcNode* breakTarget);
-void buildPcNode(InstNode* statement, PcNode* node, PcNode* next, PcNode* continueTarget,
-                 PcNode* breakTarget);
 PcNode* makeTopPcNode(InstNode* statement);
 InstNode* transformInstructList(InstNode* list);
 InstNode* appendInstNode(InstNode* list, InstNode* statement);

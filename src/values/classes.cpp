@@ -17,11 +17,29 @@ Xclass* newXclass(uint32_t headerRoom, uint32_t fieldRoom, uint32_t indexRoom) {
   return c;
 }
 
+namespace {
+
+// A class value over an empty class, never freed (status of a class singleton).
 Value* makeXclassMat() {
   Value* m = newBareOf(L2_CLASS, newXclass(8, 8, 16));
   m->status = MAT_CLASS_STATUS;
   return m;
 }
+
+void releaseItem(void* m) { ucReleaseMat(static_cast<Value*>(m)); }
+void freeFieldChain(void* chain) {
+  if (chain && objectHooks.freeCtVarList) objectHooks.freeCtVarList(static_cast<CtVar*>(chain));
+}
+
+void freeXclass(Xclass* c) {
+  if (!c) return;
+  freeVector(c->fields, freeFieldChain);
+  freeVector(c->header, releaseItem);
+  freeVector(c->index, nullptr);
+  recycleBlockOf(c);
+}
+
+}  // namespace
 
 // Made at the first use and kept for the run: the objects that hold it do not link it.
 Value* classLessClass() {
@@ -38,21 +56,6 @@ void resetClassLessClass() {
   Xclass* old = xclassOf(sharedClassLess);
   sharedClassLess->xdata = newXclass(8, 8, 16);
   freeXclass(old);
-}
-
-namespace {
-void releaseItem(void* m) { ucReleaseMat(static_cast<Value*>(m)); }
-void freeFieldChain(void* chain) {
-  if (chain && objectHooks.freeCtVarList) objectHooks.freeCtVarList(static_cast<CtVar*>(chain));
-}
-}  // namespace
-
-void freeXclass(Xclass* c) {
-  if (!c) return;
-  freeVector(c->fields, freeFieldChain);
-  freeVector(c->header, releaseItem);
-  freeVector(c->index, nullptr);
-  recycleBlockOf(c);
 }
 
 void freeClassMat(Value* m) {

@@ -101,6 +101,10 @@ Value* cloneMpfMat(Value* v) {
   return c;
 }
 
+Value* cloneUfMat(Value* v) { return recordHooks.copyFunction(static_cast<FuncRec*>(v->xdata)); }
+
+namespace {
+
 Value* cloneBigIntMat(Value* v) {
   Value* c = allocBigIntMat(v->nrows, v->ncols);
   BigInt** from = static_cast<BigInt**>(v->xdata);
@@ -109,6 +113,7 @@ Value* cloneBigIntMat(Value* v) {
   return c;
 }
 
+// The buffer of the copy fits the text (ncols = len + 1).
 Value* cloneStrMat(Value* v) {
   Value* c = newStrMat(v->len + 1);
   copyPolled(strData(c), strData(v), v->len);
@@ -127,11 +132,11 @@ Value* cloneSetMat(Value* v) {
   return copy;
 }
 
-Value* cloneUfMat(Value* v) { return recordHooks.copyFunction(static_cast<FuncRec*>(v->xdata)); }
-
 Value* cloneBfMat(Value* v) {
   return newBfMat(recordHooks.copyBuiltin(static_cast<const Bfunc*>(v->xdata)));
 }
+
+}  // namespace
 
 Value* cloneMatrix(Value* v) {
   switch (v->l2type) {

@@ -15,14 +15,7 @@ Value* cloneKeepingKind(Value* value);
 // A dense real kind as a plain real matrix (a real scalar for one element).
 Value* cloneRM(Value* value);
 Value* cloneMpfMat(Value* value);
-Value* cloneBigIntMat(Value* value);
-// The buffer of the copy fits the text (ncols = len + 1).
-Value* cloneStrMat(Value* value);
-Value* cloneListMat(Value* value);
-Value* cloneVListMat(Value* value);
-Value* cloneSetMat(Value* value);
 Value* cloneUfMat(Value* value);
-Value* cloneBfMat(Value* value);
 Value* cloneRM_rowreverse(Value* value);
 // The n x n real identity (a real scalar 1 for n = 1).
 Value* theEleMat(uint32_t n);

@@ -35,8 +35,6 @@ double sparseAt(Value* v, uint32_t i, uint32_t j) {
   return 0.0;
 }
 
-}  // namespace
-
 int extract_index_IN(Value* x, uint32_t k) { return minusOne(intData(x)[k]); }
 int extract_index_RN(Value* x, uint32_t k) { return dbl_to_int32(rangeEntry(x, k) - 1.0L); }
 int extract_index_IS(Value* x, uint32_t) { return minusOne(intData(x)[0]); }
@@ -65,6 +63,9 @@ double BYTE_entry2(Value* v, uint32_t i, uint32_t j) { return byteData(v)[size_t
 double BINARY_entry2(Value* v, uint32_t i, uint32_t j) {
   return byteData(v)[size_t(i) * v->ncols + j];
 }
+
+}  // namespace
+
 double BAND_entry2(Value* v, uint32_t i, uint32_t j) { return bandAt(v, i, j); }
 double SPARSE_entry2(Value* v, uint32_t i, uint32_t j) { return sparseAt(v, i, j); }
 

@@ -20,30 +20,6 @@ extern const std::array<IndexFun, N_INDEX_FUN> get_index_fun;
 extern const std::array<EntryFun, N_ENTRY_FUN> mat_entry_fun;
 extern const std::array<Entry2Fun, N_ENTRY_FUN> mat_entry2_fun;
 
-int extract_index_IN(Value* index, uint32_t k);
-int extract_index_RN(Value* index, uint32_t k);
-int extract_index_IS(Value* index, uint32_t k);
-int extract_index_RM(Value* index, uint32_t k);
-int extract_index_RS(Value* index, uint32_t k);
-int extract_index_BY(Value* index, uint32_t k);
-
-double INT_entry(Value* value, size_t k);
-double RANGE_entry(Value* value, size_t k);
-double IS_entry(Value* value, size_t k);
-double RM_entry(Value* value, size_t k);
-double RS_entry(Value* value, size_t k);
-double BYTE_entry(Value* value, size_t k);
-double BINARY_entry(Value* value, size_t k);
-double BAND_entry(Value* value, size_t k);
-double SPARSE_entry(Value* value, size_t k);
-
-double INT_entry2(Value* value, uint32_t i, uint32_t j);
-double RANGE_entry2(Value* value, uint32_t i, uint32_t j);
-double IS_entry2(Value* value, uint32_t i, uint32_t j);
-double RM_entry2(Value* value, uint32_t i, uint32_t j);
-double RS_entry2(Value* value, uint32_t i, uint32_t j);
-double BYTE_entry2(Value* value, uint32_t i, uint32_t j);
-double BINARY_entry2(Value* value, uint32_t i, uint32_t j);
 double BAND_entry2(Value* value, uint32_t i, uint32_t j);
 double SPARSE_entry2(Value* value, uint32_t i, uint32_t j);
 

@@ -163,13 +163,20 @@ constexpr auto kEquPFByKind = kindTableOr<PFKernel>(genericPF, {
 
 }  // namespace
 
+int equRM_RM(Value* a, Value* b) { return numericEqual(a, b); }
+int equPF_RS(Value* a, Value* b) { return pfScalar(a, b, false); }
+
+namespace {
+
+int equPF_IS(Value* a, Value* b) { return pfScalar(a, b, true); }
+int equPF_RM(Value* a, Value* b) { return pfMatrix(a, b); }
+int equPF_IM(Value* a, Value* b) { return pfMatrix(a, b); }
 int equRS_RS(Value* a, Value* b) { return realValuesEqual(a->rdata[0], b->rdata[0]); }
 int equRS_RM(Value* a, Value* b) { return numericEqual(a, b); }
 int equRS_IS(Value* a, Value* b) { return numericEqual(a, b); }
 int equRS_IM(Value* a, Value* b) { return numericEqual(a, b); }
 int equRS_PF(Value* a, Value* b) { return equPF_RS(b, a); }
 int equRM_RS(Value* a, Value* b) { return numericEqual(a, b); }
-int equRM_RM(Value* a, Value* b) { return numericEqual(a, b); }
 int equRM_IS(Value* a, Value* b) { return numericEqual(a, b); }
 int equRM_IM(Value* a, Value* b) { return numericEqual(a, b); }
 int equRM_PF(Value* a, Value* b) { return equPF_RM(b, a); }
@@ -183,12 +190,10 @@ int equIM_RM(Value* a, Value* b) { return numericEqual(a, b); }
 int equIM_IS(Value* a, Value* b) { return numericEqual(a, b); }
 int equIM_IM(Value* a, Value* b) { return numericEqual(a, b); }
 int equIM_PF(Value* a, Value* b) { return equPF_IM(b, a); }
-int equPF_RS(Value* a, Value* b) { return pfScalar(a, b, false); }
-int equPF_IS(Value* a, Value* b) { return pfScalar(a, b, true); }
-int equPF_RM(Value* a, Value* b) { return pfMatrix(a, b); }
-int equPF_IM(Value* a, Value* b) { return pfMatrix(a, b); }
 
 int equPF_PF(Value* a, Value* b) { return kEquPFByKind[a->l2type](a, b); }
+
+}  // namespace
 
 constexpr EquKernel equfun[25] = {
     equRS_RS, equRS_RM, equRS_IS, equRS_IM, equRS_PF,  //

@@ -8,31 +8,9 @@ extern const EquKernel equfun[25];
 
 // Two doubles are equal values when they compare equal or are both NaN.
 inline bool realValuesEqual(double x, double y) { return x == y || (x != x && y != y); }
-int equRS_RS(Value* a, Value* b);
-int equRS_RM(Value* a, Value* b);
-int equRS_IS(Value* a, Value* b);
-int equRS_IM(Value* a, Value* b);
-int equRS_PF(Value* a, Value* b);
-int equRM_RS(Value* a, Value* b);
+// The two kernels the tests call directly.
 int equRM_RM(Value* a, Value* b);
-int equRM_IS(Value* a, Value* b);
-int equRM_IM(Value* a, Value* b);
-int equRM_PF(Value* a, Value* b);
-int equIS_RS(Value* a, Value* b);
-int equIS_RM(Value* a, Value* b);
-int equIS_IS(Value* a, Value* b);
-int equIS_IM(Value* a, Value* b);
-int equIS_PF(Value* a, Value* b);
-int equIM_RS(Value* a, Value* b);
-int equIM_RM(Value* a, Value* b);
-int equIM_IS(Value* a, Value* b);
-int equIM_IM(Value* a, Value* b);
-int equIM_PF(Value* a, Value* b);
 int equPF_RS(Value* a, Value* b);
-int equPF_RM(Value* a, Value* b);
-int equPF_IS(Value* a, Value* b);
-int equPF_IM(Value* a, Value* b);
-int equPF_PF(Value* a, Value* b);
 
 // 1 when a and b are the same record or the equality table finds them equal. Unlike the ==
 // operator, a value is always equal to itself here. Raises nothing.

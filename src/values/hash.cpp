@@ -506,6 +506,36 @@ HashNode* numberInChains(HashTable* t, double x) {
   }));
 }
 
+// A node holding value, with no key yet.
+HashNode* newKeylessNode(uint32_t index, Value* value) {
+  HashNode* n = newBlockOf<HashNode>();
+  n->index = index;
+  n->code = 0;
+  n->key = nullptr;
+  n->value = linkMat(value);
+  n->next = nullptr;
+  n->number = kKeyNotNumber;
+  n->text = kKeyNotText;
+  return n;
+}
+
+HashNode* newHashNode(uint32_t index, Value* key, Value* value) {
+  HashNode* n = newKeylessNode(index, value);
+  n->key = linkMat(key);
+  if (key->l2type == L2_STRING) n->text = textHead(strData(key));
+  if (key->l2type == L2_REAL_SCALAR) {
+    double x = key->rdata[0];
+    n->number = std::bit_cast<uint64_t>(x != x ? std::numeric_limits<double>::quiet_NaN() : x);
+  }
+  return n;
+}
+
+void freeHashNode(HashNode* node) {
+  ucReleaseMat(node->key);
+  ucReleaseMat(node->value);
+  recycleBlockOf(node);
+}
+
 // Appends a node without looking for an equal key; returns its index. The node joins its
 // chain only once the entries hold it, so a failure to grow them leaves the table whole.
 uint32_t appendNode(HashTable* t, Value* key, Value* value) {
@@ -529,19 +559,6 @@ uint32_t appendNode(HashTable* t, Value* key, Value* value) {
   else chainNode(t, n);
   if (t->numbersLive && n->number != kKeyNotNumber) placeNumber(t, n);
   return at;
-}
-
-// A node holding value, with no key yet.
-HashNode* newKeylessNode(uint32_t index, Value* value) {
-  HashNode* n = newBlockOf<HashNode>();
-  n->index = index;
-  n->code = 0;
-  n->key = nullptr;
-  n->value = linkMat(value);
-  n->next = nullptr;
-  n->number = kKeyNotNumber;
-  n->text = kKeyNotText;
-  return n;
 }
 
 // A number the part takes, appended with no record of its key (nodeKey makes it when asked);
@@ -683,26 +700,9 @@ uint32_t getMatHashCode(Value* m) { return codeOf<scalarCode>(m); }
 
 // ---- tables ----
 
-HashNode* newHashNode(uint32_t index, Value* key, Value* value) {
-  HashNode* n = newKeylessNode(index, value);
-  n->key = linkMat(key);
-  if (key->l2type == L2_STRING) n->text = textHead(strData(key));
-  if (key->l2type == L2_REAL_SCALAR) {
-    double x = key->rdata[0];
-    n->number = std::bit_cast<uint64_t>(x != x ? std::numeric_limits<double>::quiet_NaN() : x);
-  }
-  return n;
-}
-
 Value* nodeKey(HashNode* n) {
   if (!n->key) n->key = linkMat(newRealScalarMat(std::bit_cast<double>(n->number)));
   return n->key;
-}
-
-void freeHashNode(HashNode* node) {
-  ucReleaseMat(node->key);
-  ucReleaseMat(node->value);
-  recycleBlockOf(node);
 }
 
 HashTable* newHashTable(uint32_t n) {

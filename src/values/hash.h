@@ -97,8 +97,6 @@ void prefetchNumberChain(HashTable* table, double key, bool node);
 void putHashNumber(HashTable* table, double key, double value);
 void setDfltHashVal(HashTable* table, Value* value);
 Value* getDfltHashVal(HashTable* table);
-HashNode* newHashNode(uint32_t index, Value* key, Value* value);
-void freeHashNode(HashNode* node);
 
 // The key of a node, its record made when it is first asked for.
 Value* nodeKey(HashNode* n);

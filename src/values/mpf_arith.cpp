@@ -88,6 +88,12 @@ MpfKind abnormKind(char op, Mpf* a, Mpf* b) {
   }
 }
 
+// The result of op ('+', '-', '*', '/') when a or b is special, into dst or a new record.
+Mpf* mpf_opr_abnorm(char op, Mpf* a, Mpf* b, Mpf* dst) {
+  MpfKind kind = abnormKind(op, a, b);
+  return newSpecialMpf(dst, kind);
+}
+
 // a + b, or a - b when negB; dst may be a or b.
 Mpf* addSigned(Mpf* a, Mpf* b, bool negB, Mpf* dst) {
   if (a->kind != MPF_FINITE || b->kind != MPF_FINITE) return mpf_opr_abnorm(negB ? '-' : '+', a, b, dst);
@@ -167,11 +173,6 @@ Mpf* copyMpfTo(Mpf* x, Mpf* dst) {
 }
 
 Mpf* copyMpf(Mpf* x) { return copyMpfTo(x, allocMpf()); }
-
-Mpf* mpf_opr_abnorm(char op, Mpf* a, Mpf* b, Mpf* dst) {
-  MpfKind kind = abnormKind(op, a, b);
-  return newSpecialMpf(dst, kind);
-}
 
 Mpf* mpf_value_opr_abnorm(char op, Mpf* a, double v, Mpf* dst) {
   MpfKind kind = a->kind;

@@ -29,9 +29,8 @@ Mpf* div_mpf_by(Mpf* a, Mpf* b);
 Mpf* div_mpf_by_int(Mpf* a, int k);
 // y += a / b; returns y.
 Mpf* mpf_adxpy(Mpf* a, Mpf* b, Mpf* y);
-// The result of op ('+', '-', '*', '/') when a or b is special, into dst or a new record.
-Mpf* mpf_opr_abnorm(char op, Mpf* a, Mpf* b, Mpf* dst);
-// The same for a special a and a plain number v.
+// The result of op ('+', '-', '*', '/') when the special a meets the plain number v, into dst
+// or a new record.
 Mpf* mpf_value_opr_abnorm(char op, Mpf* a, double v, Mpf* dst);
 
 // 1 when equal: NaN equals nothing, an infinity only itself.

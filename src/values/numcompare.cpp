@@ -62,6 +62,12 @@ struct Scratch {
   }
 };
 
+// -1, 0, 1 or kUnordered for two multiprecision numbers, compared exactly.
+int mpfCompare(Mpf* a, Mpf* b) {
+  if (a->kind == MPF_NAN || b->kind == MPF_NAN) return kUnordered;
+  return mpf_compare(a, b);
+}
+
 int compareBigDouble(BigInt* z, double d) {
   if (std::isnan(d)) return kUnordered;
   return sign(mpz_cmp_d(z, d));
@@ -278,11 +284,6 @@ bool sameNumber(const View& d, uint32_t k, const View& vx, bool xNan, Scratch& s
 
 bool isNumeric(const Value* m) {
   return m->l2type < N_ENTRY_FUN || m->l2type == L2_BIGINT || m->l2type == L2_MPF;
-}
-
-int mpfCompare(Mpf* a, Mpf* b) {
-  if (a->kind == MPF_NAN || b->kind == MPF_NAN) return kUnordered;
-  return mpf_compare(a, b);
 }
 
 int compareAll(Rel r, Value* a, Value* b, bool* mismatch) {

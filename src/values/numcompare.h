@@ -35,9 +35,6 @@ inline bool relFails(Rel r, int c) {
 // big integers and multiprecision floats.
 bool isNumeric(const Value* m);
 
-// -1, 0, 1 or kUnordered for two multiprecision numbers, compared exactly.
-int mpfCompare(Mpf* a, Mpf* b);
-
 // The relation over all element pairs of two numeric values: one element against one is a
 // single test; one element against many must hold with each of them; two values of many
 // elements must have the same shape and hold pairwise. A shape mismatch gives 0 and sets

@@ -22,6 +22,8 @@ void freeSfield(Sfield* f) {
   recycleBlockOf(f);
 }
 
+namespace {
+
 VLField* cloneVLField(VLField* f) {
   VLField* c = newBlockOf<VLField>();
   c->field = f->field;
@@ -31,10 +33,14 @@ VLField* cloneVLField(VLField* f) {
   return c;
 }
 
+}  // namespace
+
 void addStructField(Vector* fields, int field, Value* value, Value* domain) {
   addElement(fields, domain == theCompleteMat() ? createVLField(field, value)
                                                 : newVLField(field, value, domain));
 }
+
+namespace {
 
 ObjField* cloneObjField(ObjField* f) {
   ObjField* c = newBlockOf<ObjField>();
@@ -52,6 +58,8 @@ void freeXfieldList(ObjField* f) {
     f = next;
   }
 }
+
+}  // namespace
 
 uint64_t nextObjectSerial() { return ++persistent().objectSerial; }
 
@@ -87,7 +95,6 @@ Xobject* cloneObject(Xobject* src) {
 namespace {
 void freeChainEntry(void* f) { freeXfieldList(static_cast<ObjField*>(f)); }
 void freeVLFieldEntry(void* f) { freeVLField(static_cast<VLField*>(f)); }
-}  // namespace
 
 void freeObject(Xobject* o) {
   if (!o) return;
@@ -96,6 +103,7 @@ void freeObject(Xobject* o) {
   freeVector(o->slots, freeChainEntry);
   recycleBlockOf(o);
 }
+}  // namespace
 
 void freeObjectMat(Value* m) {
   freeObject(xobjectOf(m));

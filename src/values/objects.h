@@ -78,21 +78,15 @@ inline Value* classHeaderItem(const Xclass* c, uint32_t i) {
 }
 
 // ---- fields ----
-VLField* cloneVLField(VLField* f);
 void addStructField(Vector* fields, int field, Value* value, Value* domain);
-ObjField* cloneObjField(ObjField* f);
-void freeXfieldList(ObjField* f);
 
 // ---- classes ----
 // An Xclass with the given room; validator none.
 Xclass* newXclass(uint32_t headerRoom, uint32_t fieldRoom, uint32_t indexRoom);
-// A class value over an empty class, never freed (status of a class singleton).
-Value* makeXclassMat();
 // The shared class of objects made by structure literals.
 Value* classLessClass();
 // Empties the shared class again, as it was made.
 void resetClassLessClass();
-void freeXclass(Xclass* c);
 // Slot of a field, or NO_INDEX. Inline: every field read and member call asks it.
 inline index_t findClassFieldIndex(int field, const Xclass* c) {
   const Vector* index = c->index;
@@ -109,7 +103,6 @@ int validate_membership(Value* object, Value* condClass, PcNode* node);
 Xobject* newClassLessObject(uint32_t n);
 // A copy of an object: same class (linked once more), slot chains and dynamic fields copied.
 Xobject* cloneObject(Xobject* object);
-void freeObject(Xobject* object);
 Value* newObjectMat(Xobject* object);
 // The value of the object's dynamic field, or DNE.
 Value* findObjAcquiredField(Value* object, int field);

@@ -62,6 +62,8 @@ Value* dupMd(Value* src) {
 
 // ---- sparse ----
 
+namespace {
+
 // A result's lines are sized before they are made: beyond the memory the system could give
 // now they are the allocation error at once.
 SparseMatrix* createSparseMatrix(uint32_t nlines, uint32_t linelen, uint32_t symmetric) {
@@ -79,6 +81,8 @@ SparseMatrix* createSparseMatrix(uint32_t nlines, uint32_t linelen, uint32_t sym
   sp->values = values;
   return sp;
 }
+
+}  // namespace
 
 Value* newSparseMat(uint32_t nrows, uint32_t ncols, uint32_t symmetric) {
   uint32_t len = compactLen(uint64_t(nrows) * ncols);

@@ -104,7 +104,6 @@ inline uint32_t spLineRoom(uint32_t count) {
   return room > UINT32_MAX ? UINT32_MAX : uint32_t(room);
 }
 
-SparseMatrix* createSparseMatrix(uint32_t nlines, uint32_t linelen, uint32_t symmetric);
 Value* newSparseMat(uint32_t nrows, uint32_t ncols, uint32_t symmetric);
 void freeSparseMatrix(SparseMatrix* sparse);
 

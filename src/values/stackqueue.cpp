@@ -6,6 +6,15 @@
 
 namespace {
 
+XlistNode* newXlistNode() {
+  XlistNode* node = newBlockOf<XlistNode>();
+  node->value = nullptr;
+  node->next = nullptr;
+  return node;
+}
+
+void recycleXlistNode(XlistNode* node) { recycleBlockOf(node); }
+
 // Drops every item of a chain and recycles its nodes.
 void freeChain(XlistNode* node) {
   while (node) {
@@ -40,15 +49,6 @@ void detachShared(Queue*& half) {
 }
 
 }  // namespace
-
-XlistNode* newXlistNode() {
-  XlistNode* node = newBlockOf<XlistNode>();
-  node->value = nullptr;
-  node->next = nullptr;
-  return node;
-}
-
-void recycleXlistNode(XlistNode* node) { recycleBlockOf(node); }
 
 // ---- stacks ----
 

@@ -27,9 +27,6 @@ struct Xport {
   Queue* input;
 };
 
-XlistNode* newXlistNode();
-void recycleXlistNode(XlistNode* node);
-
 Xstack* newXstack();
 Value* pushStack(Xstack* stack, Value* value);
 Value* popStack(Xstack* stack);

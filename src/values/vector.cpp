@@ -108,6 +108,8 @@ void initVecLib() {
   }
 }
 
+namespace {
+
 // The free open vectors hold slots of every size: the smallest of the first few that holds n
 // is moved to the head, so that a table's entries, buckets and number part, freed and made
 // again, find their own slots instead of trading them for new ones each time.
@@ -123,6 +125,8 @@ void bestOpenFirst(uint32_t n) {
   v->next = vpool.veclib[kOpenClass];
   vpool.veclib[kOpenClass] = v;
 }
+
+}  // namespace
 
 Vector* newVector(uint32_t n) {
   uint32_t cls = classFor(n);
