@@ -169,7 +169,7 @@ Value* recordWithRoom(const Value* m, uint32_t rows, uint32_t cols, uint32_t str
 }
 
 // A new record of m's kind and shape with room after each row, m's rows (`from` elements
-// apart) copied into it, and its stride in *stride; null where room is not worth it.
+// apart) copied into it, and its stride in *newStride; null where room is not worth it.
 Value* widenedRecord(Value* m, uint32_t from, uint32_t* newStride) {
   const uint32_t rows = m->nrows, cols = m->ncols;
   // Twice the columns, where that still makes a record; room is never worth the memory the
