@@ -15,14 +15,14 @@ std::vector<std::unique_ptr<Xex>>& kinds() {
   static std::vector<std::unique_ptr<Xex>> all;
   return all;
 }
+
+Xex* newXex(int symbol) { return new Xex{symbol, 0}; }
 }  // namespace
 
 void exitProgram() {
   if (exitHooks.finish) exitHooks.finish();
   std::exit(0);
 }
-
-Xex* newXex(int symbol) { return new Xex{symbol, 0}; }
 
 int findXexId(int symbol) {
   auto& all = kinds();

@@ -63,6 +63,5 @@ struct Xex {
   int trydepth;  // try statements of this kind protecting their bodies
 };
 int findXexId(int symbol);
-Xex* newXex(int symbol);
 Xex* getXex(int id);
 void endAllTryProtection();

@@ -138,14 +138,14 @@ bool noneNegative(const double* v, size_t n) {
   return true;
 }
 
-}  // namespace
-
 Value* pmRMDM_RMDM(char c, Value* a, Value* b, PcNode* node) {
   if (!sameDims(a, b)) error_size_nomatch(node, a, b, opCode(c));
   Value* r = dupRMDM(a);
   for (size_t k = 0; k < a->len; ++k) r->rdata[k] = realOp(c, a->rdata[k], b->rdata[k]);
   return r;
 }
+
+}  // namespace
 
 Value* pmRMDM_CMDM(char c, Value* a, Value* b, PcNode* node) {
   if (!sameDims(a, b)) error_size_nomatch(node, a, b, opCode(c));

@@ -62,6 +62,11 @@ Value* partsTimes(Value* a, Value* b, PcNode* node) {
   return newCompMat(getMatProduct(pa.re, pb.re, node), getMatProduct(pa.re, pb.im, node));
 }
 
+// The products of two complex values, below.
+Value* mpyCS_CS(Value* a, Value* b, PcNode* node);
+Value* mpyCS_CM(Value* s, Value* m, PcNode* node);
+Value* mpyCM_CM(Value* a, Value* b, PcNode* node);
+
 }  // namespace
 
 namespace arith {
@@ -101,6 +106,8 @@ Value* trsCX(Value* x, PcNode* node) {
 
 }  // namespace arith
 
+namespace {
+
 // The product stays complex when its imaginary part is zero.
 Value* mpyCS_CS(Value* a, Value* b, PcNode*) {
   const double ar = compParts(a)->re->rdata[0], ai = compParts(a)->im->rdata[0];
@@ -114,8 +121,6 @@ Value* mpyCS_CM(Value* s, Value* m, PcNode*) {
         compParts(r)->im->rdata);
   return r;
 }
-
-namespace {
 
 // A new complex array of a's dimensions: a's real block, and its imaginary block or zeros,
 // scaled by the complex scalar s.
@@ -134,6 +139,8 @@ Value* scaledComplexArray(Value* s, Value* a) {
 Value* mpyCS_RMDM(Value* s, Value* a, PcNode*) { return scaledComplexArray(s, a); }
 Value* mpyCS_CMDM(Value* s, Value* a, PcNode*) { return scaledComplexArray(s, a); }
 
+namespace {
+
 // Unequal inner sizes are an undefined product here, not a size mismatch.
 Value* mpyCM_CM(Value* a, Value* b, PcNode* node) {
   if (a->ncols != b->nrows) error_undef_opr2(node, a, b, OPR_MPY);
@@ -146,3 +153,5 @@ Value* mpyCM_CM(Value* a, Value* b, PcNode* node) {
              compParts(b)->im->rdata, c->rdata, d->rdata, a->nrows, a->ncols, b->ncols);
   return newCompMat(c, d);
 }
+
+}  // namespace

@@ -18,9 +18,7 @@ Value* subCell(Value* a, Value* b, PcNode* node) {
 ARITH_INSTANTIATE_CELLS(subCell)
 
 // The numeric operand is read in place as reals rather than copied: the differences are the same.
-Value* subXXX_RS(Value* x, Value* s, PcNode* n) { return realCombine<'-'>(x, s, n, OPR_SUB); }
 Value* subXXX_RM(Value* x, Value* m, PcNode* n) { return realCombine<'-'>(x, m, n, OPR_SUB); }
-Value* subRS_XXX(Value* s, Value* x, PcNode* n) { return realCombine<'-'>(s, x, n, OPR_SUB); }
 Value* subRM_XXX(Value* m, Value* x, PcNode* n) { return realCombine<'-'>(m, x, n, OPR_SUB); }
 
 // ---- a number or a matrix minus a range ----

@@ -89,20 +89,22 @@ void requireSquareSystem(Value* b, Value* a, PcNode* node, int code, bool right)
   if (a->nrows != a->ncols || a->nrows != shared) error_size_nomatch(node, b, a, code);
 }
 
-}  // namespace
-
-// A real divisor divides each part; a real dividend uses the real-by-complex quotient.
-void arith::ComplexQuotientOp::operator()(const ComplexSide& l, size_t kl, const ComplexSide& r, size_t kr,
-                                          double* re, double* im) const {
-  if (!r.im) {
-    *re = l.re[kl] / r.re[kr];
-    *im = l.imAt(kl) / r.re[kr];
-  } else if (!l.im) {
-    real_cmpl_div(&l.re[kl], &r.re[kr], &r.im[kr], re, im);
-  } else {
-    cmpl_div(l.re[kl], l.im[kl], r.re[kr], r.im[kr], re, im);
+// The element op of complexElementwise for ./: a real divisor divides each part; a real
+// dividend uses the real-by-complex quotient.
+struct ComplexQuotientOp {
+  void operator()(const ComplexSide& l, size_t kl, const ComplexSide& r, size_t kr, double* re, double* im) const {
+    if (!r.im) {
+      *re = l.re[kl] / r.re[kr];
+      *im = l.imAt(kl) / r.re[kr];
+    } else if (!l.im) {
+      real_cmpl_div(&l.re[kl], &r.re[kr], &r.im[kr], re, im);
+    } else {
+      cmpl_div(l.re[kl], l.im[kl], r.re[kr], r.im[kr], re, im);
+    }
   }
-}
+};
+
+}  // namespace
 
 // B / A.
 template <L1Type L, L1Type R>

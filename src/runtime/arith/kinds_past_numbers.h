@@ -31,8 +31,6 @@ Value* mpyLS_XX(Value* a, Value* x, PcNode* node);
 Value* mpyXX_LS(Value* x, Value* b, PcNode* node);
 Value* dvdLS_XX(Value* a, Value* x, PcNode* node);
 Value* dvdXX_LS(Value* x, Value* b, PcNode* node);
-// x * y of two lists is mpyLS_LS(y, x): a sum of item products, or a list of them.
-Value* mpyLS_LS(Value* a, Value* b, PcNode* node);
 Value* negLS(Value* x, PcNode* node);
 
 // ---- objects: the operator member called with the other operand ----
@@ -43,9 +41,6 @@ Value* mpyOBJ_XX(Value* obj, Value* x, PcNode* node);
 // ---- strings ----
 Value* sumTX_TX(Value* s, Value* t, PcNode* node);
 Value* subTX_TX(Value* s, Value* t, PcNode* node);
-Value* sumIS_TX(int32_t n, Value* s, PcNode* node);
-Value* sumIM_TX(Value* m, Value* s, PcNode* node);
-Value* subIS_TX(int32_t n, Value* s, PcNode* node);
 Value* subIM_TX(Value* m, Value* s, PcNode* node);
 // The string n times; n <= 0 gives the empty value.
 Value* mpyInteger_TX(int32_t n, Value* s, PcNode* node);
@@ -53,14 +48,10 @@ Value* mpyInteger_TX(int32_t n, Value* s, PcNode* node);
 Value* mpyTX_TX(Value* a, Value* b, PcNode* node);
 
 // ---- complex values ----
-Value* mpyCS_CS(Value* a, Value* b, PcNode* node);
-Value* mpyCS_CM(Value* s, Value* m, PcNode* node);
 Value* mpyCS_RMDM(Value* s, Value* a, PcNode* node);
 Value* mpyCS_CMDM(Value* s, Value* a, PcNode* node);
-Value* mpyCM_CM(Value* a, Value* b, PcNode* node);
 
 // ---- multidimensional arrays, by operator character '+', '-', '*', '/' ----
-Value* pmRMDM_RMDM(char c, Value* a, Value* b, PcNode* node);
 Value* pmRMDM_CMDM(char c, Value* a, Value* b, PcNode* node);
 Value* pmCMDM_RMDM(char c, Value* a, Value* b, PcNode* node);
 Value* pmCMDM_CMDM(char c, Value* a, Value* b, PcNode* node);

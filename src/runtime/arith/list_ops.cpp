@@ -69,6 +69,8 @@ Value* negLS(Value* x, PcNode* node) {
   return listOf(x->len, [&](uint32_t i) { return getMatNeg(itemAt(x, i), node); });
 }
 
+namespace {
+
 // A one-item list multiplies as its item; a list of rows of len(b) items gives one product per
 // row; lists of one length give the sum of the item products, the newest product on the left
 // of each addition. A list without items has nothing to pair and is refused as a size mismatch.
@@ -88,6 +90,8 @@ Value* mpyLS_LS(Value* a, Value* b, PcNode* node) {
   }
   return sum;
 }
+
+}  // namespace
 
 namespace arith {
 

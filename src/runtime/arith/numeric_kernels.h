@@ -38,8 +38,7 @@ inline constexpr auto& sumPF_RM = sumCell<L1_PF, L1_RM>;
 inline constexpr auto& sumPF_IS = sumCell<L1_PF, L1_IS>;
 inline constexpr auto& sumPF_IM = sumCell<L1_PF, L1_IM>;
 inline constexpr auto& sumPF_PF = sumCell<L1_PF, L1_PF>;
-// A numeric value read as reals (XXX) with a real scalar or a real-element matrix.
-Value* sumXXX_RS(Value* x, Value* s, PcNode* node);
+// A numeric value read as reals (XXX) with a real-element matrix.
 Value* sumXXX_RM(Value* x, Value* m, PcNode* node);
 Value* sumRM_XXX(Value* m, Value* x, PcNode* node);
 // Ranges: stay ranges where the sum is again evenly spaced.
@@ -80,9 +79,7 @@ inline constexpr auto& subPF_RM = subCell<L1_PF, L1_RM>;
 inline constexpr auto& subPF_IS = subCell<L1_PF, L1_IS>;
 inline constexpr auto& subPF_IM = subCell<L1_PF, L1_IM>;
 inline constexpr auto& subPF_PF = subCell<L1_PF, L1_PF>;
-Value* subXXX_RS(Value* x, Value* s, PcNode* node);
 Value* subXXX_RM(Value* x, Value* m, PcNode* node);
-Value* subRS_XXX(Value* s, Value* x, PcNode* node);
 Value* subRM_XXX(Value* m, Value* x, PcNode* node);
 Value* subRS_RNG(Value* s, Value* r, PcNode* node);
 Value* subIS_RNG(Value* n, Value* r, PcNode* node);

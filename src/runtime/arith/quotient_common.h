@@ -144,7 +144,7 @@ Value* complexElementwise(Value* a, Value* b, PcNode* node, int code, Op op,
   return res;
 }
 
-// Element ops for complexElementwise. A real side scales both parts of the other, so that an
+// The element op of complexElementwise for *. A real side scales both parts of the other, so that an
 // infinite or zero real element gives what the real arithmetic of each part gives.
 struct ComplexProductOp {
   void operator()(const ComplexSide& l, size_t kl, const ComplexSide& r, size_t kr, double* re, double* im) const {
@@ -161,9 +161,6 @@ struct ComplexProductOp {
       *im = x * v + y * u;
     }
   }
-};
-struct ComplexQuotientOp {
-  void operator()(const ComplexSide& l, size_t kl, const ComplexSide& r, size_t kr, double* re, double* im) const;
 };
 
 }  // namespace arith

@@ -64,6 +64,8 @@ Value* subTX_TX(Value* s, Value* t, PcNode* node) {
   return r;
 }
 
+namespace {
+
 Value* sumIS_TX(int32_t n, Value* s, PcNode* node) {
   return codesToString(s->len, [&](uint32_t i) { return wrapAdd(codeAt(s, i), n); }, node);
 }
@@ -76,6 +78,8 @@ Value* sumIM_TX(Value* m, Value* s, PcNode* node) {
 Value* subIS_TX(int32_t n, Value* s, PcNode* node) {
   return codesToString(s->len, [&](uint32_t i) { return wrapSub(n, codeAt(s, i)); }, node);
 }
+
+}  // namespace
 
 Value* subIM_TX(Value* m, Value* s, PcNode* node) {
   if (m->len == s->len)

@@ -149,6 +149,26 @@ Value* denseDotTriangle(Value* d, Value* t, PcNode* node, bool denseLeft) {
   return marked(r, Kind);
 }
 
+// The named kernels of the kind pairs.
+Value* sumUPPER_UPPER(Value* a, Value* b, PcNode* n) { return sameKindElements<Plus, OPR_SUM>(a, b, n); }
+Value* subUPPER_UPPER(Value* a, Value* b, PcNode* n) { return sameKindElements<Minus, OPR_SUB>(a, b, n); }
+Value* dmuUPPER_UPPER(Value* a, Value* b, PcNode* n) { return sameKindElements<Times, OPR_DMU>(a, b, n); }
+Value* mpyUPPER_UPPER(Value* a, Value* b, PcNode* n) { return triangleProduct<L2_UPPER>(a, b, n); }
+Value* sumLOWER_LOWER(Value* a, Value* b, PcNode* n) { return sameKindElements<Plus, OPR_SUM>(a, b, n); }
+Value* subLOWER_LOWER(Value* a, Value* b, PcNode* n) { return sameKindElements<Minus, OPR_SUB>(a, b, n); }
+Value* dmuLOWER_LOWER(Value* a, Value* b, PcNode* n) { return sameKindElements<Times, OPR_DMU>(a, b, n); }
+Value* mpyLOWER_LOWER(Value* a, Value* b, PcNode* n) { return triangleProduct<L2_LOWER>(a, b, n); }
+Value* sumSYMM_SYMM(Value* a, Value* b, PcNode* n) { return sameKindElements<Plus, OPR_SUM>(a, b, n); }
+Value* subSYMM_SYMM(Value* a, Value* b, PcNode* n) { return sameKindElements<Minus, OPR_SUB>(a, b, n); }
+Value* dmuSYMM_SYMM(Value* a, Value* b, PcNode* n) { return sameKindElements<Times, OPR_DMU>(a, b, n); }
+// Symmetric factors need not commute, so their product is an ordinary matrix.
+Value* mpySYMM_SYMM(Value* a, Value* b, PcNode* n) { return mpyRM_RM(a, b, n); }
+
+Value* mpyRM_UPPER(Value* d, Value* u, PcNode* n) { return denseTimesTriangle<L2_UPPER>(d, u, n); }
+Value* mpyRM_LOWER(Value* d, Value* l, PcNode* n) { return denseTimesTriangle<L2_LOWER>(d, l, n); }
+Value* mpyUPPER_RM(Value* u, Value* d, PcNode* n) { return triangleTimesDenseK<L2_UPPER>(u, d, n); }
+Value* mpyLOWER_RM(Value* l, Value* d, PcNode* n) { return triangleTimesDenseK<L2_LOWER>(l, d, n); }
+
 // The kernels of two values of one structured kind, by kind and operator.
 struct SameKindRow {
   L2Type kind;
@@ -165,25 +185,7 @@ bool isTriangle(const Value* m) { return m->l2type == L2_UPPER || m->l2type == L
 
 }  // namespace
 
-Value* sumUPPER_UPPER(Value* a, Value* b, PcNode* n) { return sameKindElements<Plus, OPR_SUM>(a, b, n); }
-Value* subUPPER_UPPER(Value* a, Value* b, PcNode* n) { return sameKindElements<Minus, OPR_SUB>(a, b, n); }
-Value* dmuUPPER_UPPER(Value* a, Value* b, PcNode* n) { return sameKindElements<Times, OPR_DMU>(a, b, n); }
-Value* mpyUPPER_UPPER(Value* a, Value* b, PcNode* n) { return triangleProduct<L2_UPPER>(a, b, n); }
-Value* sumLOWER_LOWER(Value* a, Value* b, PcNode* n) { return sameKindElements<Plus, OPR_SUM>(a, b, n); }
-Value* subLOWER_LOWER(Value* a, Value* b, PcNode* n) { return sameKindElements<Minus, OPR_SUB>(a, b, n); }
-Value* dmuLOWER_LOWER(Value* a, Value* b, PcNode* n) { return sameKindElements<Times, OPR_DMU>(a, b, n); }
-Value* mpyLOWER_LOWER(Value* a, Value* b, PcNode* n) { return triangleProduct<L2_LOWER>(a, b, n); }
-Value* sumSYMM_SYMM(Value* a, Value* b, PcNode* n) { return sameKindElements<Plus, OPR_SUM>(a, b, n); }
-Value* subSYMM_SYMM(Value* a, Value* b, PcNode* n) { return sameKindElements<Minus, OPR_SUB>(a, b, n); }
-Value* dmuSYMM_SYMM(Value* a, Value* b, PcNode* n) { return sameKindElements<Times, OPR_DMU>(a, b, n); }
 Value* ddvSYMM_SYMM(Value* a, Value* b, PcNode* n) { return sameKindElements<Divide, OPR_DDV>(a, b, n); }
-// Symmetric factors need not commute, so their product is an ordinary matrix.
-Value* mpySYMM_SYMM(Value* a, Value* b, PcNode* n) { return mpyRM_RM(a, b, n); }
-
-Value* mpyRM_UPPER(Value* d, Value* u, PcNode* n) { return denseTimesTriangle<L2_UPPER>(d, u, n); }
-Value* mpyRM_LOWER(Value* d, Value* l, PcNode* n) { return denseTimesTriangle<L2_LOWER>(d, l, n); }
-Value* mpyUPPER_RM(Value* u, Value* d, PcNode* n) { return triangleTimesDenseK<L2_UPPER>(u, d, n); }
-Value* mpyLOWER_RM(Value* l, Value* d, PcNode* n) { return triangleTimesDenseK<L2_LOWER>(l, d, n); }
 
 Value* structuredSameKind(Value* a, Value* b, PcNode* node, char op) {
   for (const SameKindRow& row : kSameKindKernels) {

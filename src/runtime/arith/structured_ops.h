@@ -22,21 +22,5 @@ Value* triangleTimesDense(Value* t, Value* d, bool triangleLeft, PcNode* node);
 // matrix, so the caller goes on with its own cases.
 Value* structuredDmu(Value* a, Value* b, PcNode* node);
 
-// The named kernels of the kind pairs.
-Value* sumUPPER_UPPER(Value* a, Value* b, PcNode* node);
-Value* subUPPER_UPPER(Value* a, Value* b, PcNode* node);
-Value* dmuUPPER_UPPER(Value* a, Value* b, PcNode* node);
-Value* mpyUPPER_UPPER(Value* a, Value* b, PcNode* node);
-Value* sumLOWER_LOWER(Value* a, Value* b, PcNode* node);
-Value* subLOWER_LOWER(Value* a, Value* b, PcNode* node);
-Value* dmuLOWER_LOWER(Value* a, Value* b, PcNode* node);
-Value* mpyLOWER_LOWER(Value* a, Value* b, PcNode* node);
-Value* sumSYMM_SYMM(Value* a, Value* b, PcNode* node);
-Value* subSYMM_SYMM(Value* a, Value* b, PcNode* node);
-Value* dmuSYMM_SYMM(Value* a, Value* b, PcNode* node);
+// ./ of two symmetric values, the kind kept.
 Value* ddvSYMM_SYMM(Value* a, Value* b, PcNode* node);
-Value* mpySYMM_SYMM(Value* a, Value* b, PcNode* node);
-Value* mpyRM_UPPER(Value* d, Value* u, PcNode* node);
-Value* mpyRM_LOWER(Value* d, Value* l, PcNode* node);
-Value* mpyUPPER_RM(Value* u, Value* d, PcNode* node);
-Value* mpyLOWER_RM(Value* l, Value* d, PcNode* node);

@@ -18,7 +18,6 @@ Value* sumCell(Value* a, Value* b, PcNode* node) {
 ARITH_INSTANTIATE_CELLS(sumCell)
 
 // The numeric operand is read in place as reals rather than copied: the sums are the same.
-Value* sumXXX_RS(Value* x, Value* s, PcNode* n) { return realCombine<'+'>(x, s, n, OPR_SUM); }
 Value* sumXXX_RM(Value* x, Value* m, PcNode* n) { return realCombine<'+'>(x, m, n, OPR_SUM); }
 Value* sumRM_XXX(Value* m, Value* x, PcNode* n) { return realCombine<'+'>(m, x, n, OPR_SUM); }
 

@@ -168,6 +168,34 @@ Value* recordWithRoom(const Value* m, uint32_t rows, uint32_t cols, uint32_t str
   return r;
 }
 
+// A new record of m's kind and shape with room after each row, m's rows (`from` elements
+// apart) copied into it, and its stride in *newStride; null where room is not worth it.
+Value* widenedRecord(Value* m, uint32_t from, uint32_t* newStride) {
+  const uint32_t rows = m->nrows, cols = m->ncols;
+  // Twice the columns, where that still makes a record; room is never worth the memory the
+  // system could not give, so a large request that would crowd it, and one that no record
+  // could hold, take the general route, which answers them as it does.
+  uint64_t stride = 2 * (uint64_t(cols) + 1);
+  if (uint64_t(rows) * stride > UINT32_MAX) stride = UINT32_MAX / rows;
+  if (stride <= cols) return nullptr;
+  const Planes old = planesOf(m);
+  const uint64_t bytes = uint64_t(rows) * stride * old.size * old.count;
+  const uint64_t free = availableMemory();
+  if (bytes >= (uint64_t{1} << 28) && free && bytes > free / 2) return nullptr;
+  Value* r = recordWithRoom(m, rows, cols, static_cast<uint32_t>(stride));
+  Planes to = planesOf(r);
+  // Interrupted here, the new record is a temporary the sweep frees, and the variable still
+  // holds the old one with its rows `from` apart.
+  for (uint32_t k = 0; k < to.count; ++k)
+    for (uint32_t i = 0; i < rows; ++i) {
+      pollEvery(i);
+      copyPolled(to.at[k] + size_t(i) * stride * to.size, old.at[k] + size_t(i) * from * old.size,
+                 size_t(cols) * old.size);
+    }
+  *newStride = static_cast<uint32_t>(stride);
+  return r;
+}
+
 }  // namespace
 
 uint32_t columnGrownSlot(PcNode* const* statements, uint32_t n, uint32_t counter, uint32_t bound) {
@@ -198,8 +226,15 @@ bool ColumnRoom::take(Value* v, Value* rows, Value* cols, int column) {
     return false;
   }
   if (stride_ == 0 || m->ncols == stride_) {
-    makeRoom(m);
-    if (stride_ == 0) return false;
+    uint32_t stride = 0;
+    Value* r = widenedRecord(m, stride_ ? stride_ : m->ncols, &stride);
+    if (!r) {
+      close();
+      off_ = true;
+      return false;
+    }
+    room_ = replaceInSlot(&var_->value, m, r);
+    stride_ = stride;
     m = var_->value;
   }
   Planes to = planesOf(m);
@@ -212,41 +247,6 @@ bool ColumnRoom::take(Value* v, Value* rows, Value* cols, int column) {
     }
   setShape(m, m->nrows, m->ncols + 1);
   return true;
-}
-
-void ColumnRoom::makeRoom(Value* m) {
-  const uint32_t rows = m->nrows, cols = m->ncols;
-  // Twice the columns, where that still makes a record; room is never worth the memory the
-  // system could not give, so a large request that would crowd it, and one that no record
-  // could hold, take the general route, which answers them as it does.
-  uint64_t stride = 2 * (uint64_t(cols) + 1);
-  if (uint64_t(rows) * stride > UINT32_MAX) stride = UINT32_MAX / rows;
-  if (stride <= cols) {
-    close();
-    off_ = true;
-    return;
-  }
-  const Planes old = planesOf(m);
-  const uint64_t bytes = uint64_t(rows) * stride * old.size * old.count;
-  const uint64_t free = availableMemory();
-  if (bytes >= (uint64_t{1} << 28) && free && bytes > free / 2) {
-    close();
-    off_ = true;
-    return;
-  }
-  Value* r = recordWithRoom(m, rows, cols, static_cast<uint32_t>(stride));
-  const uint32_t from = stride_ ? stride_ : cols;
-  Planes to = planesOf(r);
-  // Interrupted here, the new record is a temporary the sweep frees, and the variable still
-  // holds the old one with its rows `from` apart.
-  for (uint32_t k = 0; k < to.count; ++k)
-    for (uint32_t i = 0; i < rows; ++i) {
-      pollEvery(i);
-      copyPolled(to.at[k] + size_t(i) * stride * to.size, old.at[k] + size_t(i) * from * old.size,
-                 size_t(cols) * old.size);
-    }
-  room_ = replaceInSlot(&var_->value, m, r);
-  stride_ = static_cast<uint32_t>(stride);
 }
 
 void ColumnRoom::giveUp() {

@@ -42,7 +42,6 @@ class ColumnRoom {
 
  private:
   void close();
-  void makeRoom(Value* m);
 
   Variable* var_;
   Value* room_ = nullptr;  // the record that keeps the room

@@ -21,6 +21,14 @@ namespace {
 // Records of the last gmat bucket own their buffers and may be enlarged where they lie.
 bool isBigGmat(const Value* m) { return m->libidx >= GMAT_BUCKETS - 1; }
 
+// Element count rows x cols of a value about to be made; a count that no record can hold is
+// the allocation error (elemSize bytes each, for the message).
+uint32_t checkedCount(uint64_t rows, uint64_t cols, uint64_t elemSize) {
+  uint64_t n = rows * cols;  // both below 2^32: no overflow
+  if (n > UINT32_MAX) allocFailed(n > UINT64_MAX / elemSize ? UINT64_MAX : n * elemSize);
+  return static_cast<uint32_t>(n);
+}
+
 // An index typed by the user may ask for gigabytes: fills and copies poll the interrupt
 // between blocks (core/polled_copy.h); elements made one by one poll once a poll period.
 
@@ -391,12 +399,6 @@ Value* zeroRealBlock(uint32_t rows, uint32_t cols) {
   Value* m = RealFamily::make(rows, cols);
   fillPolled(m->rdata, 0, size_t(m->len) * sizeof(double));
   return m;
-}
-
-uint32_t checkedCount(uint64_t rows, uint64_t cols, uint64_t elemSize) {
-  uint64_t n = rows * cols;  // both below 2^32: no overflow
-  if (n > UINT32_MAX) allocFailed(n > UINT64_MAX / elemSize ? UINT64_MAX : n * elemSize);
-  return static_cast<uint32_t>(n);
 }
 
 Value* replaceInSlot(Value** slot, Value* old, Value* replacement) {

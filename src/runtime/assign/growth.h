@@ -71,8 +71,5 @@ Value* strmat_extend_cap(Value* s, uint32_t size);
 Value* zeroRealBlock(uint32_t rows, uint32_t cols);
 Value* zeroComplexBlock(uint32_t rows, uint32_t cols);
 
-// Element count rows x cols of a value about to be made; a count that no record can hold is
-// the allocation error (elemSize bytes each, for the message).
-uint32_t checkedCount(uint64_t rows, uint64_t cols, uint64_t elemSize);
 // Stores the replacement into the slot with one link; the old value loses the slot's link.
 Value* replaceInSlot(Value** slot, Value* old, Value* replacement);

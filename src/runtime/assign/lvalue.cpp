@@ -25,6 +25,13 @@
 
 namespace {
 
+// Follows the l-value node to the variable, global, parameter or parent it starts from and
+// returns the address of the slot holding the target (one link). Every shared value on the way
+// is replaced in its slot by a private copy. When a domain lies on the path *flag becomes 1
+// and, at depth 0, *rollback receives a linked record of the target's previous value.
+// The parent slot is returned as it is. Errors are raised before anything changes.
+Value** uniquelize(PcNode* node, int* flag, int32_t depth, Value** rollback);
+
 inline Value* evalNode(PcNode* node) { return node->fn(node); }
 
 // The variable an address refers to while the frame it was taken in is alive, else null.
@@ -198,8 +205,6 @@ Value** resolveSlot(PcNode* node, int* flag, int32_t depth) {
   }
 }
 
-}  // namespace
-
 Value** uniquelize(PcNode* node, int* flag, int32_t depth, Value** rollback) {
   // The receiver of a member call was made unshared by the call that entered the method.
   if (node->opcode == OP_PARENT) return getParentP(node);
@@ -219,6 +224,8 @@ Value** uniquelize(PcNode* node, int* flag, int32_t depth, Value** rollback) {
   }
   return slot;
 }
+
+}  // namespace
 
 int justify(PcNode* node) {
   PcNode* n = node;

@@ -6,13 +6,6 @@
 
 struct PcNode;
 
-// Follows the l-value node to the variable, global, parameter or parent it starts from and
-// returns the address of the slot holding the target (one link). Every shared value on the way
-// is replaced in its slot by a private copy. When a domain lies on the path *flag becomes 1
-// and, at depth 0, *rollback receives a linked record of the target's previous value.
-// The parent slot is returned as it is. Errors are raised before anything changes.
-Value** uniquelize(PcNode* node, int* flag, int32_t depth, Value** rollback);
-
 // Re-tests every domain on the l-value's path: 1 when all hold their values, else 0.
 int justify(PcNode* node);
 

@@ -54,8 +54,8 @@ Value* numericIntoPF(Value* t, Value* rows, Value* cols, uint32_t R, uint32_t C,
   error_undef_opr2(node, t, v, 0);
 }
 
-}  // namespace
-
+// The kernels of a value of the last class into a real or integer target, and of the last
+// class into itself; the other cells pick a template instance by the classes' element kinds.
 Value* ref2AsgnRM_PF(Value* t, Value* rows, Value* cols, uint32_t R, uint32_t C, Value* v,
                       Value** slot, PcNode* node) {
   GridSelection sel(t, rows, cols, R, C);
@@ -104,7 +104,8 @@ Value* ref2AsgnIM_PF(Value* t, Value* rows, Value* cols, uint32_t R, uint32_t C,
   }
 }
 
-namespace {
+Value* ref2AsgnPF_PF(Value* t, Value* rows, Value* cols, uint32_t R, uint32_t C, Value* v,
+                      Value** slot, PcNode* node);
 
 // The two-index form's kernels, for the table and the shared switch of the last class.
 struct GridStores {
@@ -121,11 +122,11 @@ struct GridStores {
   static constexpr bool kEmptyRefusesBySize = true;
 };
 
-}  // namespace
-
 Value* ref2AsgnPF_PF(Value* t, Value* rows, Value* cols, uint32_t R, uint32_t C, Value* v,
                       Value** slot, PcNode* node) {
   return storeLastClassByTwo<GridStores>(t, rows, cols, R, C, v, slot, node);
 }
+
+}  // namespace
 
 CLASS_PAIR_TABLE(Ref2AsgnFun, ref2AsgnFun, STORE_CLASS_CELLS(GridStores));

@@ -15,12 +15,3 @@ using Ref2AsgnFun = Value* (*)(Value* target, Value* rows, Value* cols, uint32_t
 
 // Indexed by oprCell(target, value) (values/matrix.h).
 extern const Ref2AsgnFun ref2AsgnFun[25];
-
-// The kernels of a value of the last class into a real or integer target, and of the last
-// class into itself; the other cells pick a template instance by the classes' element kinds.
-Value* ref2AsgnRM_PF(Value* t, Value* rows, Value* cols, uint32_t R, uint32_t C, Value* v,
-                      Value** slot, PcNode* node);
-Value* ref2AsgnIM_PF(Value* t, Value* rows, Value* cols, uint32_t R, uint32_t C, Value* v,
-                      Value** slot, PcNode* node);
-Value* ref2AsgnPF_PF(Value* t, Value* rows, Value* cols, uint32_t R, uint32_t C, Value* v,
-                      Value** slot, PcNode* node);

@@ -72,8 +72,8 @@ Value* numericIntoPF(Value* t, Value* index, uint32_t M, Value* v, Value** slot,
   error_undef_opr2(node, t, v, 0);
 }
 
-}  // namespace
-
+// The kernels of a value of the last class into a real or integer target, and of the last
+// class into itself; the other cells pick a template instance by the classes' element kinds.
 Value* refAsgnRM_PF(Value* t, Value* index, uint32_t M, Value* v, Value** slot, PcNode* node) {
   LinearSelection sel(t, index, M);
   switch (v->l2type) {
@@ -117,6 +117,8 @@ Value* refAsgnIM_PF(Value* t, Value* index, uint32_t M, Value* v, Value** slot, 
   }
 }
 
+// Targets of the last class: ranges, bytes, binaries, structured, complex, strings, the empty
+// value; the rest refuse.
 Value* refAsgnPF_PF(Value* t, Value* index, uint32_t M, Value* v, Value** slot, PcNode* node) {
   if (isMpTarget(t)) return refAsgnMP(t, index, M, v, slot, node);
   LinearSelection sel(t, index, M);
@@ -183,8 +185,6 @@ Value* refAsgnPF_PF(Value* t, Value* index, uint32_t M, Value* v, Value** slot, 
       error_undef_opr2(node, t, v, 0);
   }
 }
-
-namespace {
 
 // The one-index form's kernels, for the table.
 struct LinearStores {

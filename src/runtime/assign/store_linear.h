@@ -19,11 +19,3 @@ Value* growRealForOneIndex(Value** slot, Value* t, uint32_t M);
 
 // Indexed by oprCell(target, value) (values/matrix.h).
 extern const RefAsgnFun refAsgnFun[25];
-
-// The kernels of a value of the last class into a real or integer target, and of the last
-// class into itself; the other cells pick a template instance by the classes' element kinds.
-Value* refAsgnRM_PF(Value* t, Value* index, uint32_t M, Value* v, Value** slot, PcNode* node);
-Value* refAsgnIM_PF(Value* t, Value* index, uint32_t M, Value* v, Value** slot, PcNode* node);
-// Targets of the last class: ranges, bytes, binaries, structured, complex, strings, the empty
-// value; the rest refuse.
-Value* refAsgnPF_PF(Value* t, Value* index, uint32_t M, Value* v, Value** slot, PcNode* node);

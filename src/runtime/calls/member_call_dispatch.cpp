@@ -25,6 +25,26 @@ namespace {
 
 Value* evalNode(PcNode* n) { return n->fn(n); }
 
+// A field that does not hold a function, "called": its product with the evaluated arguments
+// (the empty value for none).
+Value* doPseudoFuncCall(Value* value, PcNode* args, PcNode* node) {
+  // A function on the left of a product is applied to the right operand.
+  if (value->l2type == L2_UFUNC) {
+    CalleeHold hold(value);
+    return hold.done(callUfEntry(static_cast<FuncRec*>(value->xdata), args, nullptr));
+  }
+  if (value->l2type == L2_BFUNC) {
+    CalleeHold hold(value);
+    Value* a = bfArgValue(args);
+    // The result may be an item of the argument list: it outlives the list.
+    return hold.done(keepPastRelease(callBf(bfOf(value), a, node), a));
+  }
+  Value* a = argumentValue(args);
+  Value* r = getMatProduct(value, a, node);
+  if (r != a) releaseMat(a);
+  return r;
+}
+
 // A parameter of a user function, as a member call sees it: a private one is never found,
 // and an auto one only without arguments.
 Value* userFunctionMember(PcNode* node, Value* fv, int field, PcNode* args) {
@@ -86,24 +106,6 @@ Value* memberCall(PcNode* node) {
 }
 
 }  // namespace
-
-Value* doPseudoFuncCall(Value* value, PcNode* args, PcNode* node) {
-  // A function on the left of a product is applied to the right operand.
-  if (value->l2type == L2_UFUNC) {
-    CalleeHold hold(value);
-    return hold.done(callUfEntry(static_cast<FuncRec*>(value->xdata), args, nullptr));
-  }
-  if (value->l2type == L2_BFUNC) {
-    CalleeHold hold(value);
-    Value* a = bfArgValue(args);
-    // The result may be an item of the argument list: it outlives the list.
-    return hold.done(keepPastRelease(callBf(bfOf(value), a, node), a));
-  }
-  Value* a = argumentValue(args);
-  Value* r = getMatProduct(value, a, node);
-  if (r != a) releaseMat(a);
-  return r;
-}
 
 Value* doMBFcall_0(PcNode* node) { return memberCall<0>(node); }
 Value* doMBFcall_1(PcNode* node) { return memberCall<1>(node); }

@@ -14,7 +14,3 @@ Value* doMBFcall_1(PcNode* node);
 Value* doMBFcall_2(PcNode* node);
 Value* doMBFcall_3(PcNode* node);
 Value* doMBFcall_N(PcNode* node);
-
-// A field that does not hold a function, "called": its product with the evaluated arguments
-// (the empty value for none).
-Value* doPseudoFuncCall(Value* value, PcNode* args, PcNode* node);

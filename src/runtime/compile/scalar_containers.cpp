@@ -29,11 +29,16 @@ Value* ownContainer(Variable* v) {
   return own;
 }
 
-void KeptAns::dropTaken() {
-  for (auto& [item, front] : taken)
+namespace {
+
+// The items taken since the last put, let go: that put's list is the one ans gets.
+void dropTaken(KeptAns* kept) {
+  for (auto& [item, front] : kept->taken)
     if (item->status < MAT_SINGLETON) ucReleaseMat(item);
-  taken.clear();
+  kept->taken.clear();
 }
+
+}  // namespace
 
 KeptAns::~KeptAns() {
   if (!list) return;
@@ -58,7 +63,7 @@ KeptAns::~KeptAns() {
   } catch (...) {
     storeInVariable(ans, l);  // no memory for the copy: ans gets the list as it stands
   }
-  dropTaken();
+  dropTaken(this);
 }
 
 void putInList(Variable* v, double d, bool front, KeptAns* kept) {
@@ -92,7 +97,7 @@ void putInList(Variable* v, double d, bool front, KeptAns* kept) {
   }
   if (kept) {
     kept->list = v;
-    kept->dropTaken();
+    dropTaken(kept);
   }
 }
 

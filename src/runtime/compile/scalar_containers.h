@@ -35,7 +35,6 @@ struct KeptAns {
   ~KeptAns();
   KeptAns(const KeptAns&) = delete;
   KeptAns& operator=(const KeptAns&) = delete;
-  void dropTaken();
 };
 
 // x.append(d) (front: x.prepend(d)) of the value list v holds, as the method does it; with `ans`,

@@ -55,8 +55,6 @@ int order(Value* a, Value* b, PcNode* node) {
   return textOrder(R, a, b);
 }
 
-}  // namespace
-
 int lesRS_RS(Value* a, Value* b, PcNode*) { return a->rdata[0] < b->rdata[0]; }
 int leqRS_RS(Value* a, Value* b, PcNode*) { return a->rdata[0] <= b->rdata[0]; }
 int lesIS_IS(Value* a, Value* b, PcNode*) { return intData(a)[0] < intData(b)[0]; }
@@ -64,7 +62,6 @@ int leqIS_IS(Value* a, Value* b, PcNode*) { return intData(a)[0] <= intData(b)[0
 int lesRS_RM(Value* a, Value* b, PcNode* node) { return order<Rel::LT>(a, b, node); }
 int lesRS_IS(Value* a, Value* b, PcNode* node) { return order<Rel::LT>(a, b, node); }
 int lesRS_IM(Value* a, Value* b, PcNode* node) { return order<Rel::LT>(a, b, node); }
-int lesRS_PF(Value* a, Value* b, PcNode* node) { return order<Rel::LT>(a, b, node); }
 int lesRM_RS(Value* a, Value* b, PcNode* node) { return order<Rel::LT>(a, b, node); }
 int lesRM_RM(Value* a, Value* b, PcNode* node) { return order<Rel::LT>(a, b, node); }
 int lesRM_IS(Value* a, Value* b, PcNode* node) { return order<Rel::LT>(a, b, node); }
@@ -79,7 +76,6 @@ int lesIM_RM(Value* a, Value* b, PcNode* node) { return order<Rel::LT>(a, b, nod
 int lesIM_IS(Value* a, Value* b, PcNode* node) { return order<Rel::LT>(a, b, node); }
 int lesIM_IM(Value* a, Value* b, PcNode* node) { return order<Rel::LT>(a, b, node); }
 int lesIM_PF(Value* a, Value* b, PcNode* node) { return order<Rel::LT>(a, b, node); }
-int lesPF_RS(Value* a, Value* b, PcNode* node) { return order<Rel::LT>(a, b, node); }
 int lesPF_RM(Value* a, Value* b, PcNode* node) { return order<Rel::LT>(a, b, node); }
 int lesPF_IS(Value* a, Value* b, PcNode* node) { return order<Rel::LT>(a, b, node); }
 int lesPF_IM(Value* a, Value* b, PcNode* node) { return order<Rel::LT>(a, b, node); }
@@ -87,7 +83,6 @@ int lesPF_PF(Value* a, Value* b, PcNode* node) { return order<Rel::LT>(a, b, nod
 int leqRS_RM(Value* a, Value* b, PcNode* node) { return order<Rel::LE>(a, b, node); }
 int leqRS_IS(Value* a, Value* b, PcNode* node) { return order<Rel::LE>(a, b, node); }
 int leqRS_IM(Value* a, Value* b, PcNode* node) { return order<Rel::LE>(a, b, node); }
-int leqRS_PF(Value* a, Value* b, PcNode* node) { return order<Rel::LE>(a, b, node); }
 int leqRM_RS(Value* a, Value* b, PcNode* node) { return order<Rel::LE>(a, b, node); }
 int leqRM_RM(Value* a, Value* b, PcNode* node) { return order<Rel::LE>(a, b, node); }
 int leqRM_IS(Value* a, Value* b, PcNode* node) { return order<Rel::LE>(a, b, node); }
@@ -102,11 +97,17 @@ int leqIM_RM(Value* a, Value* b, PcNode* node) { return order<Rel::LE>(a, b, nod
 int leqIM_IS(Value* a, Value* b, PcNode* node) { return order<Rel::LE>(a, b, node); }
 int leqIM_IM(Value* a, Value* b, PcNode* node) { return order<Rel::LE>(a, b, node); }
 int leqIM_PF(Value* a, Value* b, PcNode* node) { return order<Rel::LE>(a, b, node); }
-int leqPF_RS(Value* a, Value* b, PcNode* node) { return order<Rel::LE>(a, b, node); }
 int leqPF_RM(Value* a, Value* b, PcNode* node) { return order<Rel::LE>(a, b, node); }
 int leqPF_IS(Value* a, Value* b, PcNode* node) { return order<Rel::LE>(a, b, node); }
 int leqPF_IM(Value* a, Value* b, PcNode* node) { return order<Rel::LE>(a, b, node); }
 int leqPF_PF(Value* a, Value* b, PcNode* node) { return order<Rel::LE>(a, b, node); }
+
+}  // namespace
+
+int lesRS_PF(Value* a, Value* b, PcNode* node) { return order<Rel::LT>(a, b, node); }
+int lesPF_RS(Value* a, Value* b, PcNode* node) { return order<Rel::LT>(a, b, node); }
+int leqRS_PF(Value* a, Value* b, PcNode* node) { return order<Rel::LE>(a, b, node); }
+int leqPF_RS(Value* a, Value* b, PcNode* node) { return order<Rel::LE>(a, b, node); }
 
 const OrdKernel lesfun[25] = {
     lesRS_RS, lesRS_RM, lesRS_IS, lesRS_IM, lesRS_PF,  //

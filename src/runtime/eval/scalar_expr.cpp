@@ -51,6 +51,20 @@ inline double applyOp(uint32_t op, double a, double b) {
   }
 }
 
+// An entry T@k of a table held in a variable, under the text or real scalar a variable holds or
+// a literal is, when it is a real scalar (the table's default for an absent key): read where it
+// lies. False for anything else, which the general route reads and refuses as it does.
+bool readTableEntry(const PcNode* entry, double* out) {
+  Value* t = getVarMat(entry->operands[0]->value);
+  const PcNode* keyNode = entry->operands[1];
+  Value* k = keyNode->opcode == OP_VAR ? getVarMat(keyNode->value) : keyNode->literal;
+  if (t->l2type != L2_HASH || (k->l2type != L2_STRING && k->l2type != L2_REAL_SCALAR)) return false;
+  const Value* v = findHashData(hashTableOf(t), k);
+  if (v->l2type != L2_REAL_SCALAR) return false;
+  *out = v->rdata[0];
+  return true;
+}
+
 // An element or entry read inside a tree: an element's indices are trees of their own, which
 // clear the miss flag as they start, so the flag of the enclosing tree is kept across the read.
 [[gnu::noinline]] double readElement(const PcNode* ref) {
@@ -298,17 +312,6 @@ bool readRealElement(const PcNode* ref, double* out) {
       !realElementPosition(ref->operands[1], ref->opcode == OP_REF2, a, &k))
     return false;
   *out = a->rdata[k];
-  return true;
-}
-
-bool readTableEntry(const PcNode* entry, double* out) {
-  Value* t = getVarMat(entry->operands[0]->value);
-  const PcNode* keyNode = entry->operands[1];
-  Value* k = keyNode->opcode == OP_VAR ? getVarMat(keyNode->value) : keyNode->literal;
-  if (t->l2type != L2_HASH || (k->l2type != L2_STRING && k->l2type != L2_REAL_SCALAR)) return false;
-  const Value* v = findHashData(hashTableOf(t), k);
-  if (v->l2type != L2_REAL_SCALAR) return false;
-  *out = v->rdata[0];
   return true;
 }
 

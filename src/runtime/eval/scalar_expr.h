@@ -64,14 +64,10 @@ bool readRealElement(const PcNode* ref, double* out);
 // its indices read as doubles; false as above.
 bool realElementPosition(const PcNode* index, bool twoIndices, const Value* a, size_t* k);
 
-// An entry T@k of a table held in a variable, under the text or real scalar a variable holds or
-// a literal is, when it is a real scalar (the table's default for an absent key): read where it
-// lies. False for anything else, which the general route reads and refuses as it does.
-bool readTableEntry(const PcNode* entry, double* out);
-
 // An operand of any node read as a double without evaluating it: a variable holding a real
-// scalar, a real-scalar literal, an element, field or entry as above, the length #L of a list
-// held in a variable, or a tree as above. False for anything else.
+// scalar, a real-scalar literal, an element or field as above, an entry T@k holding a real
+// scalar of a table in a variable, the length #L of a list held in a variable, or a tree as
+// above. False for anything else.
 bool evalOtherScalarOperand(const PcNode* node, double* out);
 inline bool evalScalarOperand(const PcNode* node, double* out) {
   if (frameState().g_doublesOff) [[unlikely]] return false;

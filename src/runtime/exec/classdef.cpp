@@ -108,6 +108,11 @@ PcNode* specialValue(Token* name, const char* message) {
   return parseTokenList(eq->next);
 }
 
+// Constructors, below: a full function, the one-line form, and the one a class without one gets.
+PcNode* readconstructor(InstNode* definition);
+PcNode* makeOneLineConstructor(Token* arguments);
+PcNode* makeDfltConstructor();
+
 PcNode* constructorDeclaration(Token* name) {
   Token* eq = name->next;
   if (!eq || eq->kind != TK_ASSIGN || !eq->next)
@@ -159,8 +164,8 @@ uint32_t classNodeValue(uint32_t lines, PcNode* fields, uint32_t n) {
     if (fields->operands[k]->value > largest) largest = fields->operands[k]->value;
   return largest + 1;
 }
-}  // namespace
 
+// One declaration; *role is the field index of new, base, title or database, else 0.
 PcNode* parseClassItem(Token* first, int* role) {
   auto& st = startTables();
   *role = ROLE_FIELD;
@@ -191,6 +196,7 @@ PcNode* parseClassItem(Token* first, int* role) {
   return fieldDeclaration(first, ACC_PUBLIC);
 }
 
+// The node that builds the class from the body's declarations, one a line.
 PcNode* readClass(InstNode* body) {
   auto& st = startTables();
   uint32_t line = uline(getCurrLineNum());
@@ -379,6 +385,7 @@ PcNode* makeDfltConstructor() {
   popProgramFrame();
   return newMatPcNode(newUfMat(rec), line);
 }
+}  // namespace
 
 void registerClassDefinitions() {
   parseServices.readClass = readClass;

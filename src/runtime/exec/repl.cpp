@@ -44,7 +44,6 @@ PcNode* readCommandOrForgetItsNames() {
     throw;
   }
 }
-}  // namespace
 
 void processCmd() {
   recycleCompileState();
@@ -55,6 +54,7 @@ void processCmd() {
   writeCmdHist();
   runCommandTree(head);
 }
+}  // namespace
 
 void serviceStep() {
   try {

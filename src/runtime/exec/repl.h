@@ -2,6 +2,5 @@
 #pragma once
 
 [[noreturn]] void service();
-void processCmd();
 // One turn of the loop: a command, or the recovery from its failure, then a redraw.
 void serviceStep();

@@ -204,6 +204,11 @@ int adjustParmvec(Vector* vec, uint32_t n) {
   return 1;
 }
 
+namespace {
+
+// The position of a field among the attributes that the record holds a value for; attributes
+// named past the record's own values (a sub-builtin's share of its parent's names) are absent.
+// NO_INDEX when absent.
 index_t bfAttrPosition(const Bfunc* f, index_t field) {
   if (!f->attrNames || !f->attrValues) return NO_INDEX;
   for (uint32_t i = 0; i < f->attrNames->count; ++i) {
@@ -212,6 +217,8 @@ index_t bfAttrPosition(const Bfunc* f, index_t field) {
   }
   return NO_INDEX;
 }
+
+}  // namespace
 
 Value* bfAttrValue(const Bfunc* f, index_t field) {
   index_t i = bfAttrPosition(f, field);

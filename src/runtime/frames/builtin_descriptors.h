@@ -46,11 +46,9 @@ int getLowerUpper(Value* x, double* lo, double* hi);
 // value); 0 at the first value of a later kind, 1 when all n are done.
 int adjustParmvec(Vector* vec, uint32_t n);
 
-// The position of a field among the attributes that the record holds a value for; attributes
-// named past the record's own values (a sub-builtin's share of its parent's names) are absent.
-// NO_INDEX when absent.
-index_t bfAttrPosition(const Bfunc* f, index_t field);
-// The attribute value of that field, not linked, or null when absent.
+// The attribute value of a field among those the record holds a value for, not linked, or null
+// when absent (attributes named past the record's own values, a sub-builtin's share of its
+// parent's names, are absent).
 Value* bfAttrValue(const Bfunc* f, index_t field);
 // A field assignment f.field = value through the maintainer: the record changed in place, or
 // null when the builtin has no maintainer or it refuses.

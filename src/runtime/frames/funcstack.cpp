@@ -53,6 +53,23 @@ void emptySlot(Variable* v) {
   }
 }
 
+// Slot count of a frame: its function's compile-time variable count, else its list's capacity.
+uint32_t frameSlotCount(const CallFrame* f) {
+  if (f->func && f->func->code && f->func->code->ctvars) {
+    uint32_t n = f->func->code->ctvars->count;
+    return n < f->vars->capacity ? n : f->vars->capacity;
+  }
+  // Frame 0 and automata name their slots one by one; spare frames hold nothing past count.
+  return f->vars->capacity;
+}
+
+// Puts back the spare frame that the automaton run at depth d displaced (parkSpareFrame).
+void unparkSpareFrame(uint32_t d) {
+  auto& fs = persistent();
+  if (fs.savedfuncs->count == 0) return;
+  fs.funcvec[d] = static_cast<CallFrame*>(getTail(fs.savedfuncs));
+}
+
 // Empties the frames from `from` down to `to` (both included); automaton frames keep their state.
 void emptyFramesDown(uint32_t from, uint32_t to) {
   for (uint32_t d = from + 1; d-- > to;) {
@@ -132,15 +149,6 @@ void destroyFunction(CallFrame* f) {
   recycleBlockOf(f);
 }
 
-uint32_t frameSlotCount(const CallFrame* f) {
-  if (f->func && f->func->code && f->func->code->ctvars) {
-    uint32_t n = f->func->code->ctvars->count;
-    return n < f->vars->capacity ? n : f->vars->capacity;
-  }
-  // Frame 0 and automata name their slots one by one; spare frames hold nothing past count.
-  return f->vars->capacity;
-}
-
 void emptyFrame(CallFrame* f, uint32_t nslots) {
   for (uint32_t i = 0; i < nslots && i < f->vars->capacity; ++i)
     emptySlot(static_cast<Variable*>(f->vars->slots[i]));
@@ -191,12 +199,6 @@ void killFrameAddresses(CallFrame* f) { killAddresses(f); }
 void parkSpareFrame(CallFrame* automatonFrame) {
   addElement(persistent().savedfuncs, getNextFunc());
   persistent().funcvec[persistent().g_stackDepth + 1] = automatonFrame;
-}
-
-void unparkSpareFrame(uint32_t d) {
-  auto& fs = persistent();
-  if (fs.savedfuncs->count == 0) return;
-  fs.funcvec[d] = static_cast<CallFrame*>(getTail(fs.savedfuncs));
 }
 
 void leaveAutomatonRun() {

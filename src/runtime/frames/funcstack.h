@@ -154,12 +154,9 @@ void releaseKeptScalars();
 void emptyFrame(CallFrame* f, uint32_t nslots);
 // Refreshes topvarvec after the current frame's list has grown.
 void refreshTopVarVec();
-// Slot count of a frame: its function's compile-time variable count, else its list's capacity.
-uint32_t frameSlotCount(const CallFrame* f);
 
 // Automaton runs: the automaton's own frame takes the place at depth+1 and the spare frame it
-// displaces is parked; unparking puts the spare back (unwinding does it for abandoned runs).
+// displaces is parked; ending the run or unwinding past it puts the spare back.
 void parkSpareFrame(CallFrame* automatonFrame);
-void unparkSpareFrame(uint32_t d);
 // Ends the automaton run at the current depth: its spare goes back and the caller is current.
 void leaveAutomatonRun();

@@ -196,6 +196,9 @@ void inherit(Xclass* c, Xclass* parent, PcNode* node) {
   }
 }
 
+namespace {
+
+// A layer of an object's field: the definition's default, linked.
 ObjField* newObjField(CtVar* def) {
   ObjField* f = newBlockOf<ObjField>();
   f->def = def;
@@ -203,6 +206,8 @@ ObjField* newObjField(CtVar* def) {
   f->next = nullptr;
   return f;
 }
+
+}  // namespace
 
 Xobject* newObject(Value* cls) {
   Xclass* c = xclassOf(cls);

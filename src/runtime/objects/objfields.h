@@ -17,7 +17,6 @@ index_t addClassField(int field, Xclass* c, CtVar* def);
 // Copies every field definition of the parent into the class (shared ancestors once).
 void inherit(Xclass* c, Xclass* parent, PcNode* node);
 
-ObjField* newObjField(CtVar* def);
 // A new object of the class value, every layer holding its definition's default.
 Xobject* newObject(Value* cls);
 // The head layer's value of a class field, or null when the class has no such field.
