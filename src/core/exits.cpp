@@ -54,7 +54,7 @@ void parseErrorExit() {
 void parseRestart() { throw CommandLoopJump{}; }
 
 // The handler only records the interrupt; the loops take it where no record is half-updated.
-void intHandler(int) { g_interruptPending = 1; }
+static void intHandler(int) { g_interruptPending = 1; }
 
 void installInterruptHandler() {
   struct sigaction sa {};

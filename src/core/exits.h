@@ -33,7 +33,6 @@ extern ExitHooks exitHooks;
 
 // The interrupt handler only sets this flag; the loops poll it.
 extern volatile std::sig_atomic_t g_interruptPending;
-void intHandler(int sig);
 void installInterruptHandler();
 [[noreturn]] void takeInterrupt();
 // Whether a raised interrupt is taken at this poll. The flag alone decides, unless a test asked
