@@ -566,6 +566,24 @@ TEST_F(PoolsTest, FreeBigRecordsGiveTheirBuffersBack) {
   memset(bytes->xdata, 1, 100000);
 }
 
+// The multiprecision pools keep each free record with the digits of its last value: a million
+// digits of one huge power, for good. They go, and the pools start again.
+TEST_F(PoolsTest, FreeMultiprecisionRecordsGoBackWithTheirDigits) {
+  BigInt* z = allocBigInt();
+  mpz_ui_pow_ui(z, 3, 2000000);  // 3170113 bits
+  freeBigInt(z);
+  Mpf* x = allocMpf();
+  freeMpf(x);
+  EXPECT_GT(releasePoolRoom(), 3170113u / 8);
+  EXPECT_EQ(bigIntPoolFreeCount(), 0u);
+  EXPECT_EQ(mpfPoolFreeCount(), 0u);
+  BigInt* again = allocBigInt();
+  mpz_ui_pow_ui(again, 7, 40);
+  EXPECT_EQ(mpz_sizeinbase(again, 2), 113u);  // Python: (7**40).bit_length()
+  EXPECT_EQ(mpz_fdiv_ui(again, 1000000007u), 339761968u);  // Python: 7**40 % 1000000007
+  freeBigInt(again);
+}
+
 TEST_F(PoolsTest, StatisticsReachTheConsole) {
   printMatBuffInfo();
   PoolBucketStat s = barePoolStat();
