@@ -15,6 +15,7 @@
 #include "core/output.h"
 #include "core/exits.h"
 #include "core/persistent.h"
+#include "values/carved_blocks.h"
 #include "values/value_state.h"
 
 int64_t get_total_mem_allocated() { return persistent().total_mem_allocated; }
@@ -126,22 +127,12 @@ size_t m_size_mul(size_t a, size_t b) {
 
 namespace {
 
-// A slab of blocks carved after start-up: it goes back to the system when all its blocks are
-// free. The start-up slab stays.
-struct BlockSlab {
-  char* first;
-  size_t count;
-};
-// Slabs grow by half the blocks made, so this many reach far past any memory.
-constexpr int kMaxSlabs = 64;
-
 struct MemBlockClass {
   void** mbvec;  // free stack
   size_t cap;    // stack capacity
   size_t size;   // blocks on the stack
   size_t made;   // blocks carved so far
-  int nslabs;    // slabs carved since start-up, in order of address
-  BlockSlab slabs[kMaxSlabs];
+  CarvedBlocks slabs;  // the slabs carved since start-up
 };
 
 constexpr size_t kStartBlocks[4] = {1024, 512, 256, 128};
@@ -204,59 +195,17 @@ void refillClass(MemBlockClass& k, int c) {
   for (size_t i = 0; i < add; ++i) k.mbvec[i] = slab + (add - 1 - i) * bytes;
   k.size = add;
   k.made += add;
-  if (k.nslabs == kMaxSlabs) return;  // kept for good
-  int i = k.nslabs++;
-  for (; i > 0 && k.slabs[i - 1].first > slab; --i) k.slabs[i] = k.slabs[i - 1];
-  k.slabs[i] = BlockSlab{slab, add};
-}
-
-// The listed slab holding a block, or -1 for the start-up slab's.
-int slabOf(const MemBlockClass& k, size_t bytes, const void* block) {
-  const char* p = static_cast<const char*>(block);
-  int lo = 0, hi = k.nslabs;  // ends at the first slab that starts past the block
-  while (lo < hi) {
-    int mid = (lo + hi) / 2;
-    if (k.slabs[mid].first <= p) lo = mid + 1;
-    else hi = mid;
-  }
-  if (lo == 0) return -1;
-  const BlockSlab& s = k.slabs[lo - 1];
-  return p < s.first + s.count * bytes ? lo - 1 : -1;
+  k.slabs.add(CarvedBlock{slab, add * bytes, add});
 }
 
 // The slabs of a class whose blocks are all on its free stack go back to the system, and the
 // stack shrinks to what is left.
 size_t releaseIdleSlabs(MemBlockClass& k, int c) {
-  if (k.nslabs == 0) return 0;
-  const size_t bytes = MEMBLOCK_CLASS_SIZES[c];
-  size_t idle[kMaxSlabs] = {};
-  for (size_t i = 0; i < k.size; ++i)
-    if (int s = slabOf(k, bytes, k.mbvec[i]); s >= 0) ++idle[s];
-  bool going[kMaxSlabs] = {};
-  size_t blocks = 0;
-  for (int s = 0; s < k.nslabs; ++s)
-    if (idle[s] == k.slabs[s].count) {
-      going[s] = true;
-      blocks += k.slabs[s].count;
-    }
+  bool going[kMaxCarvedBlocks];
+  size_t blocks = k.slabs.markIdle(k.mbvec, k.size, [](void*) { return true; }, going);
   if (blocks == 0) return 0;
-  size_t kept = 0;
-  for (size_t i = 0; i < k.size; ++i) {
-    int s = slabOf(k, bytes, k.mbvec[i]);
-    if (s < 0 || !going[s]) k.mbvec[kept++] = k.mbvec[i];
-  }
-  k.size = kept;
-  size_t given = 0;
-  int left = 0;
-  for (int s = 0; s < k.nslabs; ++s) {
-    if (!going[s]) {
-      k.slabs[left++] = k.slabs[s];
-      continue;
-    }
-    m_free(k.slabs[s].first, k.slabs[s].count * bytes);
-    given += k.slabs[s].count * bytes;
-  }
-  k.nslabs = left;
+  k.size = k.slabs.keepOutside(going, k.mbvec, k.size);
+  size_t given = k.slabs.freeMarked(going);
   k.made -= blocks;
   size_t cap = std::max(k.size, kStartBlocks[c]);
   if (cap < k.cap) {

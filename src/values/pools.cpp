@@ -11,6 +11,7 @@
 #include "core/output.h"
 #include "core/exits.h"
 #include "values/bigint.h"
+#include "values/carved_blocks.h"
 #include "values/hash.h"
 #include "values/kinds.h"
 #include "values/list_front.h"
@@ -38,19 +39,6 @@ namespace {
 
 constexpr int kBigBucket = 10;
 
-// The records one growth of a bucket made, in one block of their own: the block goes back to
-// the system when every record in it is free. Start-up's records are not listed; they stay.
-struct RecordChunk {
-  char* block = nullptr;  // as allocated
-  size_t bytes = 0;
-  char* first = nullptr;  // the first record
-  uint32_t count = 0;
-  uint32_t stride = 0;    // bytes from one record to the next
-};
-// Each growth makes half as many records as the bucket holds, so this many chunks cover far
-// more records than 32-bit counts reach; a growth past them is simply never given back.
-constexpr int kMaxChunks = 64;
-
 struct PoolBucket {
   uint32_t total = 0;          // records made (libbs, glibbs, plibbs)
   uint32_t nfree = 0;          // records on the free stack (libds, glibds, plibds)
@@ -58,8 +46,7 @@ struct PoolBucket {
   Value** all = nullptr;      // every record in creation order (matlib, gmatlib, pmatlib)
   Value** freeStack = nullptr;
   uint32_t bufSize = 0;        // doubles or bytes per record; 0 for the big bucket
-  int nchunks = 0;             // chunks made since start-up, in order of their first record
-  RecordChunk chunks[kMaxChunks];
+  CarvedBlocks grown;          // the blocks of the records made since start-up
 };
 
 enum PoolId { REAL_POOL, GMAT_POOL, BARE_POOL };
@@ -133,7 +120,7 @@ bool holdsOwnDouble(const MatPool& pool, int bi) { return pool.id == REAL_POOL &
 // in one allocation, so a failure at any step leaves counts and arrays describing exactly
 // the records that exist. Start-up passes the records, from one block for every pool.
 // Answers the block the records came in (none when they were passed).
-RecordChunk growBucket(MatPool& pool, int bi, uint32_t add, void* (*alloc)(size_t), Value* recs = nullptr) {
+CarvedBlock growBucket(MatPool& pool, int bi, uint32_t add, void* (*alloc)(size_t), Value* recs = nullptr) {
   PoolBucket& b = pool.b[bi];
   uint32_t ntotal = b.total + add;
   reserveNotes(recordsMade + add, alloc);
@@ -162,12 +149,12 @@ RecordChunk growBucket(MatPool& pool, int bi, uint32_t add, void* (*alloc)(size_
   char* first;  // the first record
   char* bufs;   // its buffer
   size_t recStride = sizeof(Value), bufStride = bufBytes;
-  RecordChunk chunk;
+  CarvedBlock chunk{nullptr, 0, add};
   if (holdsOwnDouble(pool, bi)) {
     // Each real scalar's double sits in the line of its record: reading one loads one line.
     chunk.bytes = m_size_mul(add, kScalarStride) + kScalarStride;
-    chunk.block = static_cast<char*>(alloc(chunk.bytes));
-    first = chunk.block + (kScalarStride - reinterpret_cast<uintptr_t>(chunk.block) % kScalarStride) % kScalarStride;
+    chunk.start = static_cast<char*>(alloc(chunk.bytes));
+    first = chunk.start + (kScalarStride - reinterpret_cast<uintptr_t>(chunk.start) % kScalarStride) % kScalarStride;
     bufs = first + sizeof(Value);
     recStride = bufStride = kScalarStride;
   } else if (recs) {
@@ -175,13 +162,10 @@ RecordChunk growBucket(MatPool& pool, int bi, uint32_t add, void* (*alloc)(size_
     bufs = bufBytes ? static_cast<char*>(alloc(m_size_mul(add, bufBytes))) : nullptr;
   } else {
     chunk.bytes = m_size_mul(add, sizeof(Value) + bufBytes);
-    chunk.block = static_cast<char*>(alloc(chunk.bytes));
-    first = chunk.block;
+    chunk.start = static_cast<char*>(alloc(chunk.bytes));
+    first = chunk.start;
     bufs = first + size_t(add) * sizeof(Value);
   }
-  chunk.first = first;
-  chunk.count = add;
-  chunk.stride = static_cast<uint32_t>(recStride);
   for (uint32_t i = 0; i < add; ++i) {
     auto* m = reinterpret_cast<Value*>(first + i * recStride);
     presetRecord(pool, bi, m, bufBytes ? bufs + i * bufStride : nullptr);
@@ -192,14 +176,6 @@ RecordChunk growBucket(MatPool& pool, int bi, uint32_t add, void* (*alloc)(size_
   b.nfree += add;
   recordsMade += add;
   return chunk;
-}
-
-// Lists a chunk made after start-up, keeping the list in the order of addresses.
-void keepChunk(PoolBucket& b, const RecordChunk& c) {
-  if (!c.block || b.nchunks == kMaxChunks) return;
-  int i = b.nchunks++;
-  for (; i > 0 && b.chunks[i - 1].first > c.first; --i) b.chunks[i] = b.chunks[i - 1];
-  b.chunks[i] = c;
 }
 
 uint32_t growthFor(const MatPool& pool, int bi) {
@@ -214,7 +190,7 @@ Value* topRecord(MatPool& pool, int bi) {
   // payload until it is made, and the sweep would free that again.
   if (nearStackEnd()) error_value_too_deep();
   PoolBucket& b = pool.b[bi];
-  if (b.nfree == 0) keepChunk(b, growBucket(pool, bi, growthFor(pool, bi), m_malloc));
+  if (b.nfree == 0) b.grown.add(growBucket(pool, bi, growthFor(pool, bi), m_malloc));
   return b.freeStack[b.nfree - 1];
 }
 
@@ -715,30 +691,6 @@ void cleanTempMats() {
 }
 
 namespace {
-// The listed chunk holding a record, or -1 for a record of start-up's.
-int chunkOf(const PoolBucket& b, const Value* m) {
-  const char* p = reinterpret_cast<const char*>(m);
-  int lo = 0, hi = b.nchunks;  // ends at the first chunk that starts past the record
-  while (lo < hi) {
-    int mid = (lo + hi) / 2;
-    if (b.chunks[mid].first <= p) lo = mid + 1;
-    else hi = mid;
-  }
-  if (lo == 0) return -1;
-  const RecordChunk& c = b.chunks[lo - 1];
-  return p < c.first + size_t(c.count) * c.stride ? lo - 1 : -1;
-}
-
-// Keeps, in order, the records of items outside the chunks going; answers how many.
-uint32_t keepOutside(const PoolBucket& b, const bool* going, Value** items, uint32_t n) {
-  uint32_t kept = 0;
-  for (uint32_t i = 0; i < n; ++i) {
-    int c = chunkOf(b, items[i]);
-    if (c < 0 || !going[c]) items[kept++] = items[i];
-  }
-  return kept;
-}
-
 // An array of `from` pointers cut to `to`, the first `to` kept.
 Value** shrinkArray(Value** items, uint32_t from, uint32_t to) {
   return static_cast<Value**>(m_realloc(items, size_t(from) * sizeof(Value*), size_t(to) * sizeof(Value*)));
@@ -765,37 +717,15 @@ size_t releaseBigBuffers(MatPool& pool) {
   return given;
 }
 
-// The chunks of a bucket whose records are all free go back to the system, and the bucket's
+// The blocks of a bucket whose records are all free go back to the system, and the bucket's
 // arrays shrink to the records left.
 size_t releaseIdleChunks(PoolBucket& b) {
-  if (b.nchunks == 0) return 0;
-  uint32_t idle[kMaxChunks] = {};
-  for (uint32_t i = 0; i < b.nfree; ++i) {
-    Value* m = b.freeStack[i];
-    int c = idleRecord(m) ? chunkOf(b, m) : -1;
-    if (c >= 0) ++idle[c];
-  }
-  bool going[kMaxChunks] = {};
-  uint32_t records = 0;
-  for (int c = 0; c < b.nchunks; ++c)
-    if (idle[c] == b.chunks[c].count) {
-      going[c] = true;
-      records += b.chunks[c].count;
-    }
+  bool going[kMaxCarvedBlocks];
+  size_t records = b.grown.markIdle(b.freeStack, b.nfree, idleRecord, going);
   if (records == 0) return 0;
-  b.nfree = keepOutside(b, going, b.freeStack, b.nfree);
-  b.total = keepOutside(b, going, b.all, b.total);
-  size_t given = 0;
-  int kept = 0;
-  for (int c = 0; c < b.nchunks; ++c) {
-    if (!going[c]) {
-      b.chunks[kept++] = b.chunks[c];
-      continue;
-    }
-    m_free(b.chunks[c].block, b.chunks[c].bytes);
-    given += b.chunks[c].bytes;
-  }
-  b.nchunks = kept;
+  b.nfree = static_cast<uint32_t>(b.grown.keepOutside(going, b.freeStack, b.nfree));
+  b.total = static_cast<uint32_t>(b.grown.keepOutside(going, b.all, b.total));
+  size_t given = b.grown.freeMarked(going);
   recordsMade -= records;
   given += size_t(b.arrCap - b.total) * 2 * sizeof(Value*);
   b.all = shrinkArray(b.all, b.arrCap, b.total);
