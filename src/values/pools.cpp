@@ -749,7 +749,7 @@ size_t releasePoolRoom() {
   size_t given = releaseBigBuffers(realPool) + releaseBigBuffers(gmatPool);
   for (MatPool* pool : {&realPool, &gmatPool, &barePool})
     for (int bi = 0; bi < pool->nbuckets; ++bi) given += releaseIdleChunks(pool->b[bi]);
-  return given + fitNotes() + releaseBigIntRoom() + releaseMpfRoom();
+  return given + fitNotes() + releaseBigIntRoom() + releaseMpfRoom() + releaseVectorRoom();
 }
 
 void printMatBuffInfo() {

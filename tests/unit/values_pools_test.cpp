@@ -566,15 +566,21 @@ TEST_F(PoolsTest, FreeBigRecordsGiveTheirBuffersBack) {
   memset(bytes->xdata, 1, 100000);
 }
 
-// The multiprecision pools keep each free record with the digits of its last value: a million
-// digits of one huge power, for good. They go, and the pools start again.
-TEST_F(PoolsTest, FreeMultiprecisionRecordsGoBackWithTheirDigits) {
+// The multiprecision and vector pools keep each free record with what its last value needed:
+// a million digits of one huge power, the slots of a table of a million, for good. They go,
+// and the pools start again.
+TEST_F(PoolsTest, FreeMultiprecisionAndVectorRecordsGoBackWithWhatTheyHold) {
   BigInt* z = allocBigInt();
   mpz_ui_pow_ui(z, 3, 2000000);  // 3170113 bits
   freeBigInt(z);
   Mpf* x = allocMpf();
   freeMpf(x);
-  EXPECT_GT(releasePoolRoom(), 3170113u / 8);
+  freeVector(newVector(1000000), nullptr);
+  EXPECT_GT(releasePoolRoom(), 3170113u / 8 + 1000000 * sizeof(void*));
+  Vector* v = newVector(1000000);
+  EXPECT_GE(v->capacity, 1000000u);
+  v->slots[999999] = v;
+  freeVector(v, nullptr);
   EXPECT_EQ(bigIntPoolFreeCount(), 0u);
   EXPECT_EQ(mpfPoolFreeCount(), 0u);
   BigInt* again = allocBigInt();
