@@ -32,6 +32,15 @@ void freeBigInt(BigInt* z) { longint_lib.give(z); }
 
 uint32_t bigIntPoolFreeCount() { return longint_lib.size; }
 
+size_t releaseBigIntRoom() {
+  return longint_lib.release([](BigInt* z) {
+    size_t bytes = size_t(z->_mp_alloc) * sizeof(mp_limb_t) + sizeof(BigInt);
+    mp_int_clear(z);
+    m_free(z, sizeof(BigInt));
+    return bytes;
+  });
+}
+
 namespace {
 
 // An integer of the library's own that is cleared however the scope ends: the loops below

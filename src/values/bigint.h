@@ -12,6 +12,9 @@ BigInt* allocBigInt();
 void freeBigInt(BigInt* z);
 // Integers waiting on the pool (tests and statistics).
 uint32_t bigIntPoolFreeCount();
+// The integers waiting on the pool, with their digits, go back to the system (releasePoolRoom,
+// values/pools.h); answers the bytes.
+size_t releaseBigIntRoom();
 
 // The largest big integer an operation makes, in bits (4 MiB, about ten million decimal
 // digits). The integer library's calls cannot be interrupted: on operands of this size each

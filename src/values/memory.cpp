@@ -15,6 +15,7 @@
 #include "core/output.h"
 #include "core/exits.h"
 #include "core/persistent.h"
+#include "values/carved_blocks.h"
 #include "values/value_state.h"
 
 int64_t get_total_mem_allocated() { return persistent().total_mem_allocated; }
@@ -131,6 +132,7 @@ struct MemBlockClass {
   size_t cap;    // stack capacity
   size_t size;   // blocks on the stack
   size_t made;   // blocks carved so far
+  CarvedBlocks slabs;  // the slabs carved since start-up
 };
 
 constexpr size_t kStartBlocks[4] = {1024, 512, 256, 128};
@@ -193,8 +195,32 @@ void refillClass(MemBlockClass& k, int c) {
   for (size_t i = 0; i < add; ++i) k.mbvec[i] = slab + (add - 1 - i) * bytes;
   k.size = add;
   k.made += add;
+  k.slabs.add(CarvedBlock{slab, add * bytes, add});
+}
+
+// The slabs of a class whose blocks are all on its free stack go back to the system, and the
+// stack shrinks to what is left.
+size_t releaseIdleSlabs(MemBlockClass& k, int c) {
+  bool going[kMaxCarvedBlocks];
+  size_t blocks = k.slabs.markIdle(k.mbvec, k.size, [](void*) { return true; }, going);
+  if (blocks == 0) return 0;
+  k.size = k.slabs.keepOutside(going, k.mbvec, k.size);
+  size_t given = k.slabs.freeMarked(going);
+  k.made -= blocks;
+  size_t cap = std::max(k.size, kStartBlocks[c]);
+  if (cap < k.cap) {
+    given += (k.cap - cap) * sizeof(void*);
+    growBlockStack(k, cap);
+  }
+  return given;
 }
 }  // namespace
+
+size_t releaseMemBlockRoom() {
+  size_t given = 0;
+  for (int c = 0; c < 4; ++c) given += releaseIdleSlabs(mbclass[c], c);
+  return given;
+}
 
 void* newMemBlock(size_t size) {
   int c = blockClassFor(size);

@@ -41,6 +41,9 @@ void recycleMemBlock(void* block, size_t size);
 // Room for count more blocks of the size on its free stack, made at once: a caller about to
 // give back millions (a large table freed) copies the stack once, not at each growth.
 void reserveMemBlocks(size_t size, size_t count);
+// Gives back to the system the slabs carved since start-up whose blocks are all free, and the
+// free stacks' room beyond them; answers the bytes given back (as releasePoolRoom, values/pools.h).
+size_t releaseMemBlockRoom();
 template <class T> T* newBlockOf() { return static_cast<T*>(newMemBlock(sizeof(T))); }
 template <class T> void recycleBlockOf(T* p) { recycleMemBlock(p, sizeof(T)); }
 // Free-stack sizes of a class, numbered 1 to 4 (tests and statistics).

@@ -34,3 +34,12 @@ Mpf* allocMpf() {
 void freeMpf(Mpf* x) { mpf_lib.give(x); }
 
 uint32_t mpfPoolFreeCount() { return mpf_lib.size; }
+
+size_t releaseMpfRoom() {
+  return mpf_lib.release([](Mpf* x) {
+    size_t bytes = size_t(x->mantissa->_mp_alloc) * sizeof(mp_limb_t) + sizeof(Mpf);
+    mp_int_clear(x->mantissa);
+    m_free(x, sizeof(Mpf));
+    return bytes;
+  });
+}

@@ -19,6 +19,9 @@ Mpf* allocMpf();
 void freeMpf(Mpf* x);
 // Records waiting on the pool (tests and statistics).
 uint32_t mpfPoolFreeCount();
+// The records waiting on the pool, with their mantissas, go back to the system
+// (releasePoolRoom, values/pools.h); answers the bytes.
+size_t releaseMpfRoom();
 
 // 1 when a lies in the interval piece (lower, upper, lower-closed flag, upper-closed flag).
 struct IntervalPiece;

@@ -11,6 +11,7 @@
 #include "core/output.h"
 #include "core/exits.h"
 #include "values/bigint.h"
+#include "values/carved_blocks.h"
 #include "values/hash.h"
 #include "values/kinds.h"
 #include "values/list_front.h"
@@ -45,6 +46,7 @@ struct PoolBucket {
   Value** all = nullptr;      // every record in creation order (matlib, gmatlib, pmatlib)
   Value** freeStack = nullptr;
   uint32_t bufSize = 0;        // doubles or bytes per record; 0 for the big bucket
+  CarvedBlocks grown;          // the blocks of the records made since start-up
 };
 
 enum PoolId { REAL_POOL, GMAT_POOL, BARE_POOL };
@@ -117,7 +119,8 @@ bool holdsOwnDouble(const MatPool& pool, int bi) { return pool.id == REAL_POOL &
 // Adds records to a bucket. The arrays grow first and the records with their buffers come
 // in one allocation, so a failure at any step leaves counts and arrays describing exactly
 // the records that exist. Start-up passes the records, from one block for every pool.
-void growBucket(MatPool& pool, int bi, uint32_t add, void* (*alloc)(size_t), Value* recs = nullptr) {
+// Answers the block the records came in (none when they were passed).
+CarvedBlock growBucket(MatPool& pool, int bi, uint32_t add, void* (*alloc)(size_t), Value* recs = nullptr) {
   PoolBucket& b = pool.b[bi];
   uint32_t ntotal = b.total + add;
   reserveNotes(recordsMade + add, alloc);
@@ -146,17 +149,21 @@ void growBucket(MatPool& pool, int bi, uint32_t add, void* (*alloc)(size_t), Val
   char* first;  // the first record
   char* bufs;   // its buffer
   size_t recStride = sizeof(Value), bufStride = bufBytes;
+  CarvedBlock chunk{nullptr, 0, add};
   if (holdsOwnDouble(pool, bi)) {
     // Each real scalar's double sits in the line of its record: reading one loads one line.
-    char* slab = static_cast<char*>(alloc(m_size_mul(add, kScalarStride) + kScalarStride));
-    first = slab + (kScalarStride - reinterpret_cast<uintptr_t>(slab) % kScalarStride) % kScalarStride;
+    chunk.bytes = m_size_mul(add, kScalarStride) + kScalarStride;
+    chunk.start = static_cast<char*>(alloc(chunk.bytes));
+    first = chunk.start + (kScalarStride - reinterpret_cast<uintptr_t>(chunk.start) % kScalarStride) % kScalarStride;
     bufs = first + sizeof(Value);
     recStride = bufStride = kScalarStride;
   } else if (recs) {
     first = reinterpret_cast<char*>(recs);
     bufs = bufBytes ? static_cast<char*>(alloc(m_size_mul(add, bufBytes))) : nullptr;
   } else {
-    first = static_cast<char*>(alloc(m_size_mul(add, sizeof(Value) + bufBytes)));
+    chunk.bytes = m_size_mul(add, sizeof(Value) + bufBytes);
+    chunk.start = static_cast<char*>(alloc(chunk.bytes));
+    first = chunk.start;
     bufs = first + size_t(add) * sizeof(Value);
   }
   for (uint32_t i = 0; i < add; ++i) {
@@ -168,6 +175,7 @@ void growBucket(MatPool& pool, int bi, uint32_t add, void* (*alloc)(size_t), Val
   b.total = ntotal;
   b.nfree += add;
   recordsMade += add;
+  return chunk;
 }
 
 uint32_t growthFor(const MatPool& pool, int bi) {
@@ -182,7 +190,7 @@ Value* topRecord(MatPool& pool, int bi) {
   // payload until it is made, and the sweep would free that again.
   if (nearStackEnd()) error_value_too_deep();
   PoolBucket& b = pool.b[bi];
-  if (b.nfree == 0) growBucket(pool, bi, growthFor(pool, bi), m_malloc);
+  if (b.nfree == 0) b.grown.add(growBucket(pool, bi, growthFor(pool, bi), m_malloc));
   return b.freeStack[b.nfree - 1];
 }
 
@@ -680,6 +688,68 @@ void cleanTempMats() {
     }
   });
 #endif
+}
+
+namespace {
+// An array of `from` pointers cut to `to`, the first `to` kept.
+Value** shrinkArray(Value** items, uint32_t from, uint32_t to) {
+  return static_cast<Value**>(m_realloc(items, size_t(from) * sizeof(Value*), size_t(to) * sizeof(Value*)));
+}
+
+// A free record is one on its stack that no note of the sweep still names.
+bool idleRecord(const Value* m) { return m->status == MAT_FREE && !m->noted; }
+
+// The big buckets' buffers are each an allocation of its own, kept with a free record for the
+// next large value; they go, and the record takes a buffer again when it is next handed out.
+size_t releaseBigBuffers(MatPool& pool) {
+  PoolBucket& b = pool.b[kBigBucket];
+  size_t given = 0;
+  for (uint32_t i = 0; i < b.nfree; ++i) {
+    Value* m = b.freeStack[i];
+    if (!idleRecord(m) || m->cap == 0) continue;
+    size_t bytes = pool.id == REAL_POOL ? size_t(m->cap) * sizeof(double) : m->cap;
+    m_free(pool.id == REAL_POOL ? static_cast<void*>(m->rdata) : m->xdata, bytes);
+    m->rdata = nullptr;
+    m->xdata = nullptr;
+    m->cap = 0;
+    given += bytes;
+  }
+  return given;
+}
+
+// The blocks of a bucket whose records are all free go back to the system, and the bucket's
+// arrays shrink to the records left.
+size_t releaseIdleChunks(PoolBucket& b) {
+  bool going[kMaxCarvedBlocks];
+  size_t records = b.grown.markIdle(b.freeStack, b.nfree, idleRecord, going);
+  if (records == 0) return 0;
+  b.nfree = static_cast<uint32_t>(b.grown.keepOutside(going, b.freeStack, b.nfree));
+  b.total = static_cast<uint32_t>(b.grown.keepOutside(going, b.all, b.total));
+  size_t given = b.grown.freeMarked(going);
+  recordsMade -= records;
+  given += size_t(b.arrCap - b.total) * 2 * sizeof(Value*);
+  b.all = shrinkArray(b.all, b.arrCap, b.total);
+  b.freeStack = shrinkArray(b.freeStack, b.arrCap, b.total);
+  b.arrCap = b.total;
+  return given;
+}
+
+// The notes of the sweep keep room for every record; fewer records, less room.
+size_t fitNotes() {
+  TempNotes& t = g_tempNotes;
+  if (t.cap <= recordsMade) return 0;
+  size_t given = size_t(t.cap - recordsMade) * sizeof(Value*);
+  t.items = shrinkArray(t.items, t.cap, static_cast<uint32_t>(recordsMade));
+  t.cap = static_cast<uint32_t>(recordsMade);
+  return given;
+}
+}  // namespace
+
+size_t releasePoolRoom() {
+  size_t given = releaseBigBuffers(realPool) + releaseBigBuffers(gmatPool);
+  for (MatPool* pool : {&realPool, &gmatPool, &barePool})
+    for (int bi = 0; bi < pool->nbuckets; ++bi) given += releaseIdleChunks(pool->b[bi]);
+  return given + fitNotes() + releaseBigIntRoom() + releaseMpfRoom() + releaseVectorRoom();
 }
 
 void printMatBuffInfo() {

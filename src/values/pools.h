@@ -1,5 +1,6 @@
 // The three pools of value records, singletons, release of values and the sweep of temporaries.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include "values/matrix.h"
 
@@ -32,6 +33,12 @@ void ucReleaseMat(Value* m);
 void ucFreeMatrix(void* m);  // ucReleaseMat as a one-argument callback for vector walkers
 void freeListMat(uint32_t count, Value** items);
 void cleanTempMats();
+// Gives back to the system what the pools hold beyond the values alive: the blocks of records
+// made since start-up in which every record is free, the buffers of the big buckets' free
+// records, the free records of the multiprecision pools with their digits and the free
+// vectors with their slots. For a point where a large command's values have gone (the tests, between two);
+// the pools grow again as they did. Answers the bytes given back.
+size_t releasePoolRoom();
 void printMatBuffInfo();
 
 // Pool statistics (buffstat and tests).

@@ -1,9 +1,11 @@
 // The free-record stack shared by the multiprecision pools.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include "values/memory.h"
 
-// Records are made in batches and never given back to the system.
+// Records are made in batches and kept on the stack for the next value, until release() gives
+// them all back to the system.
 template <class T>
 struct RecordStack {
   static constexpr uint32_t kFirstCap = 32;
@@ -32,6 +34,18 @@ struct RecordStack {
     if (!items) reserve(kFirstCap);
     else if (size == cap) reserve(cap * 2);
     items[size++] = x;
+  }
+
+  // Every record on the stack goes, each by `destroy` (which answers the bytes it freed), and
+  // the stack's room with them: the next take starts as the first did. Answers the bytes.
+  template <class Destroy>
+  size_t release(Destroy destroy) {
+    size_t given = size_t(cap) * sizeof(T*);
+    while (size) given += destroy(items[--size]);
+    m_free(items, size_t(cap) * sizeof(T*));
+    items = nullptr;
+    cap = 0;
+    return given;
   }
 
  private:

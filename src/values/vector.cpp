@@ -108,6 +108,18 @@ void initVecLib() {
   }
 }
 
+size_t releaseVectorRoom() {
+  size_t given = 0;
+  for (Vector*& head : vpool.veclib)
+    while (Vector* v = head) {
+      head = v->next;
+      given += size_t(v->capacity) * vector_data_size + sizeof(Vector);
+      m_free(v->slots, size_t(v->capacity) * vector_data_size);
+      m_free(v, sizeof(Vector));
+    }
+  return given;
+}
+
 namespace {
 
 // The free open vectors hold slots of every size: the smallest of the first few that holds n

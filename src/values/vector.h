@@ -1,5 +1,6 @@
 // Vector: the pooled growable array of pointer-sized slots, and value lists built on it.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include "values/matrix.h"
 
@@ -17,6 +18,9 @@ struct Vector {
 
 void initVecLib();
 Vector* newVector(uint32_t n);
+// The free vectors of every class go back to the system, with their slots (releasePoolRoom,
+// values/pools.h); answers the bytes.
+size_t releaseVectorRoom();
 inline void* elementAt(const Vector* v, uint32_t i) { return v->slots[i]; }
 inline index_t indexAt(const Vector* v, uint32_t i) {
   return static_cast<index_t>(reinterpret_cast<intptr_t>(v->slots[i]));

@@ -1,9 +1,12 @@
 // Puts the session back where the command loop starts a command, whatever the last test or input left.
 #include "support/session_reset.h"
+#include <malloc.h>
 #include "console/console_state.h"
 #include "console/screen.h"
 #include "startup/session.h"
 #include "support/velmo_env.h"
+#include "values/memory.h"
+#include "values/pools.h"
 
 void resetConsole() {
   auto& cs = consoleState();
@@ -30,8 +33,19 @@ void resetConsole() {
   clearWindow();
 }
 
+namespace {
+// A test that made millions of records leaves them free in the pools; given back, the suite
+// runs in one process with the memory of its largest test rather than the sum of them all.
+void releaseFreeMemoryAfterATest() {
+  size_t given = releasePoolRoom() + releaseMemBlockRoom();
+  // The system's allocator keeps the freed pages of its heap until asked.
+  if (given > (size_t{1} << 20)) malloc_trim(0);
+}
+}  // namespace
+
 void resetToCommandStart() {
   if (!velmoStarted()) return;
   resetInterpreter();
+  releaseFreeMemoryAfterATest();
   resetConsole();
 }

@@ -172,6 +172,40 @@ TEST_F(MemoryTest, AnEmptyClassIsRefilledWithASlabHandedOutInAddressOrder) {
   for (void* b : taken) recycleMemBlock(b, 72);
 }
 
+// The slabs a burst of blocks was carved in go back once every block is free again; one block
+// still taken keeps its slab, and the stack keeps room for what is left.
+TEST_F(MemoryTest, SlabsWhoseBlocksAreAllFreeGoBack) {
+#ifdef VELMO_CHECKED_BLOCKS
+  GTEST_SKIP() << "the checked build hands blocks straight back to the system";
+#endif
+  releaseMemBlockRoom();
+  const size_t freeAtStart = memBlockFreeCount(4), capAtStart = memBlockStackCap(4);
+  std::vector<void*> taken;
+  for (size_t i = 0; i < capAtStart * 8; ++i) {
+    taken.push_back(newMemBlock(128));
+    memset(taken.back(), int(i & 0xff), 128);
+  }
+  void* held = taken.back();  // from the last slab
+  taken.pop_back();
+  for (void* b : taken) recycleMemBlock(b, 128);
+  ASSERT_GT(memBlockFreeCount(4), freeAtStart * 4);
+
+  EXPECT_GT(releaseMemBlockRoom(), 0u);
+  EXPECT_LT(memBlockFreeCount(4), capAtStart * 8);
+  EXPECT_GT(memBlockFreeCount(4), freeAtStart);
+  EXPECT_EQ(static_cast<unsigned char*>(held)[127], (capAtStart * 8 - 1) & 0xff);
+  recycleMemBlock(held, 128);
+  EXPECT_GT(releaseMemBlockRoom(), 0u);
+  EXPECT_EQ(memBlockFreeCount(4), freeAtStart);
+  EXPECT_EQ(releaseMemBlockRoom(), 0u);
+
+  // Carved again as before.
+  taken.clear();
+  for (size_t i = 0; i < capAtStart * 2; ++i) taken.push_back(newMemBlock(128));
+  for (void* b : taken) memset(b, 1, 128);
+  for (void* b : taken) recycleMemBlock(b, 128);
+}
+
 TEST_F(MemoryTest, StatusWordsDoubleWhenAllAreInUseAndAreReusedOnceFree) {
   size_t cap = statusWordCapacity();
   std::vector<int*> taken;

@@ -479,6 +479,117 @@ TEST_F(PoolsTest, BigByteRecordsGrowByFindingOrEnlarging) {
   for (Value* r : elsewhere) releaseMat(r);
 }
 
+// A bucket grown many times over by one burst of values goes back to its size once they are
+// gone; a record still held keeps the block it came in, and its value, until it is let go.
+TEST_F(PoolsTest, RoomOfFreedRecordsGoesBackAndAHeldRecordKeepsItsBlock) {
+  cleanTempMats();
+  releasePoolRoom();
+  const PoolBucketStat start = realPoolStat(0);
+  const uint32_t burst = start.total * 4;
+  std::vector<Value*> made;
+  for (uint32_t i = 0; i < burst; ++i) made.push_back(newRealScalarMat(i));
+  Value* held = made.back();  // from the last growth
+  linkMat(held);
+  cleanTempMats();
+  ASSERT_GT(realPoolStat(0).total, start.total * 4);
+
+  EXPECT_GT(releasePoolRoom(), 0u);
+  PoolBucketStat some = realPoolStat(0);
+  EXPECT_LT(some.total, start.total * 4);
+  EXPECT_GT(some.total, start.total);
+  EXPECT_EQ(held->rdata[0], burst - 1.0);
+  EXPECT_EQ(held->status, 3u);
+  // The lists agree with the records left: every free one on the stack, and no other.
+  EXPECT_EQ(some.freeInAll, some.onStack);
+  EXPECT_EQ(some.nonFreeOnStack, 0u);
+  EXPECT_EQ(some.total - some.onStack, start.total - start.onStack + 1);
+
+  ucReleaseMat(held);
+  EXPECT_GT(releasePoolRoom(), 0u);
+  PoolBucketStat end = realPoolStat(0);
+  EXPECT_EQ(end.total, start.total);
+  EXPECT_EQ(end.onStack, start.onStack);
+  EXPECT_EQ(releasePoolRoom(), 0u);
+
+  // The bucket grows again as before, and what it hands out holds its values.
+  made.clear();
+  for (uint32_t i = 0; i < burst; ++i) made.push_back(newRealScalarMat(-double(i)));
+  for (uint32_t i = 0; i < burst; ++i) ASSERT_EQ(made[i]->rdata[0], -double(i));
+  cleanTempMats();
+  EXPECT_EQ(realPoolStat(0).nonFreeOnStack, 0u);
+}
+
+// A value the sweep has still to visit keeps its record, free or not.
+TEST_F(PoolsTest, ARecordTheSweepStillNamesKeepsItsBlock) {
+  cleanTempMats();
+  releasePoolRoom();
+  const PoolBucketStat start = barePoolStat();
+  std::vector<Value*> made;
+  for (uint32_t i = 0; i < start.total * 2; ++i) made.push_back(newGvMat(int(i)));
+  for (Value* m : made) releaseMat(m);  // free, but named by the notes of the sweep
+  releasePoolRoom();
+  EXPECT_GT(barePoolStat().total, start.total);
+  cleanTempMats();
+  releasePoolRoom();
+  EXPECT_EQ(barePoolStat().total, start.total);
+}
+
+// The buffers a free record of a big bucket kept from its last value go; the record takes one
+// again when next handed out.
+TEST_F(PoolsTest, FreeBigRecordsGiveTheirBuffersBack) {
+  cleanTempMats();
+  releasePoolRoom();
+  Value* r = allocRealMat(300000, 1, 300000);
+  Value* g = allocGMat(100000);
+  g->l2type = L2_BYTE_MATRIX;
+  Value* kept = allocRealMat(270000, 1, 270000);
+  linkMat(kept);
+  kept->rdata[269999] = 7.0;
+  releaseMat(r);
+  releaseMat(g);
+  cleanTempMats();
+  int64_t before = get_total_mem_allocated();
+  EXPECT_GE(releasePoolRoom(), 300000 * sizeof(double) + 100000);
+  EXPECT_LE(get_total_mem_allocated(), before - int64_t(300000 * sizeof(double) + 100000));
+  EXPECT_EQ(r->cap, 0u);
+  EXPECT_EQ(g->cap, 0u);
+  EXPECT_EQ(kept->cap, 270000u);
+  EXPECT_EQ(kept->rdata[269999], 7.0);
+  ucReleaseMat(kept);
+
+  Value* again = allocRealMat(300000, 1, 300000);
+  EXPECT_EQ(again->cap, 300000u);
+  again->rdata[299999] = 1.0;
+  Value* bytes = allocGMat(100000);
+  bytes->l2type = L2_BYTE_MATRIX;
+  EXPECT_EQ(bytes->cap, 100000u);
+  memset(bytes->xdata, 1, 100000);
+}
+
+// The multiprecision and vector pools keep each free record with what its last value needed:
+// a million digits of one huge power, the slots of a table of a million, for good. They go,
+// and the pools start again.
+TEST_F(PoolsTest, FreeMultiprecisionAndVectorRecordsGoBackWithWhatTheyHold) {
+  BigInt* z = allocBigInt();
+  mpz_ui_pow_ui(z, 3, 2000000);  // 3170113 bits
+  freeBigInt(z);
+  Mpf* x = allocMpf();
+  freeMpf(x);
+  freeVector(newVector(1000000), nullptr);
+  EXPECT_GT(releasePoolRoom(), 3170113u / 8 + 1000000 * sizeof(void*));
+  Vector* v = newVector(1000000);
+  EXPECT_GE(v->capacity, 1000000u);
+  v->slots[999999] = v;
+  freeVector(v, nullptr);
+  EXPECT_EQ(bigIntPoolFreeCount(), 0u);
+  EXPECT_EQ(mpfPoolFreeCount(), 0u);
+  BigInt* again = allocBigInt();
+  mpz_ui_pow_ui(again, 7, 40);
+  EXPECT_EQ(mpz_sizeinbase(again, 2), 113u);  // Python: (7**40).bit_length()
+  EXPECT_EQ(mpz_fdiv_ui(again, 1000000007u), 339761968u);  // Python: 7**40 % 1000000007
+  freeBigInt(again);
+}
+
 TEST_F(PoolsTest, StatisticsReachTheConsole) {
   printMatBuffInfo();
   PoolBucketStat s = barePoolStat();

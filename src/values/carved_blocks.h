@@ -1,0 +1,55 @@
+// Blocks carved into many records at once, listed so that one goes back whole once all its records are free.
+#pragma once
+#include <cstddef>
+
+struct CarvedBlock {
+  char* start;   // as allocated
+  size_t bytes;
+  size_t count;  // records carved from it
+};
+
+// Each growth carves half as many records again as were made, so this many blocks reach past
+// any memory; a block made past them is simply kept for good.
+constexpr int kMaxCarvedBlocks = 64;
+
+// The blocks of one pool's growths, in order of address. What start-up made is not listed: it
+// stays for the process.
+struct CarvedBlocks {
+  int n = 0;
+  CarvedBlock blocks[kMaxCarvedBlocks];
+
+  void add(const CarvedBlock& b);
+  // The listed block holding an address, or -1.
+  int holding(const void* p) const;
+
+  // Marks in `going` the blocks whose every record is among the free `items` that `idle`
+  // accepts; answers the records in them.
+  template <class T, class Idle>
+  size_t markIdle(T* const* items, size_t count, Idle idle, bool* going) const {
+    size_t idleIn[kMaxCarvedBlocks] = {};
+    for (size_t i = 0; i < count; ++i) {
+      int b = idle(items[i]) ? holding(items[i]) : -1;
+      if (b >= 0) ++idleIn[b];
+    }
+    size_t records = 0;
+    for (int b = 0; b < n; ++b) {
+      going[b] = idleIn[b] == blocks[b].count;
+      if (going[b]) records += blocks[b].count;
+    }
+    return records;
+  }
+
+  // Keeps, in order, the items outside the marked blocks; answers how many.
+  template <class T>
+  size_t keepOutside(const bool* going, T** items, size_t count) const {
+    size_t kept = 0;
+    for (size_t i = 0; i < count; ++i) {
+      int b = holding(items[i]);
+      if (b < 0 || !going[b]) items[kept++] = items[i];
+    }
+    return kept;
+  }
+
+  // Gives the marked blocks back to the system and drops them from the list; answers the bytes.
+  size_t freeMarked(const bool* going);
+};
