@@ -37,6 +37,8 @@ uint32_t callDepth() { return poolHooks.stackDepth ? *poolHooks.stackDepth : 0; 
 
 namespace {
 
+void freeListMat(uint32_t count, Value** items);
+
 constexpr int kBigBucket = 10;
 
 struct PoolBucket {
@@ -641,11 +643,12 @@ void ucReleaseMat(Value* m) {
 
 void ucFreeMatrix(void* m) { ucReleaseMat(static_cast<Value*>(m)); }
 
+namespace {
+
 void freeListMat(uint32_t count, Value** items) {
   for (uint32_t i = 0; i < count; ++i) ucReleaseMat(items[i]);
 }
 
-namespace {
 // Calls f on every pooled record.
 template <class F>
 void forEachRecord(F f) {

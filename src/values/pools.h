@@ -31,7 +31,6 @@ Value* newRealScalarMat(double x);
 void releaseMat(Value* m);
 void ucReleaseMat(Value* m);
 void ucFreeMatrix(void* m);  // ucReleaseMat as a one-argument callback for vector walkers
-void freeListMat(uint32_t count, Value** items);
 void cleanTempMats();
 // Gives back to the system what the pools hold beyond the values alive: the blocks of records
 // made since start-up in which every record is free, the buffers of the big buckets' free
