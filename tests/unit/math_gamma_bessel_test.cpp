@@ -1,5 +1,6 @@
 // The own gamma, log-gamma, Bessel and binomial kernels against reference values.
 #include <gtest/gtest.h>
+#include <cfloat>
 #include <cmath>
 #include <climits>
 #include "kernels/numeric/binomial.h"
@@ -148,6 +149,29 @@ TEST_F(GammaBesselTest, IntegerOrders) {
   // Past the overflow the value stays -infinity instead of turning into NaN.
   EXPECT_EQ(yn_func(0.1, 400), -HUGE_VAL);
   EXPECT_EQ(yn_func(0, 3), -HUGE_VAL);
+}
+
+// Past the longest recurrence Y takes the expansions in the order; the recurrence
+// Y_{N+1} = (2N/x) Y_N - Y_{N-1} ties that route to the recurrence's own at the last order it
+// runs, below, at and beyond the turning point, where the values are huge, moderate and
+// oscillating. Far below it both routes overflow to -infinity. Where Y oscillates, a double x
+// already puts an error of some x·ε into the phase of any routine, so the bound there is a few
+// of those times the amplitude sqrt(2/(πx)).
+TEST_F(GammaBesselTest, IntegerOrderYPastTheLongestRecurrence) {
+  constexpr int kLast = 10000000;
+  for (double x : {9.99e6, 9.9999e6, 1e7, 1.00001e7, 1.003e7, 2e7, 1e9}) {
+    double want = 2.0 * kLast / x * yn_func(x, kLast) - yn_func(x, kLast - 1);
+    double got = yn_func(x, kLast + 1);
+    ASSERT_TRUE(std::isfinite(want)) << x;
+    double phase = 8 * x * DBL_EPSILON * std::sqrt(2 / (M_PI * x));
+    EXPECT_NEAR(got, want, 1e-6 * std::fabs(want) + phase) << x;
+    EXPECT_EQ(yn_func(x, -(kLast + 1)), -got) << x;
+  }
+  for (double x : {1e-300, 1.0, 5e6}) EXPECT_EQ(yn_func(x, kLast + 1), -HUGE_VAL) << x;
+  EXPECT_EQ(yn_func(0, kLast + 1), -HUGE_VAL);
+  EXPECT_EQ(yn_func(HUGE_VAL, kLast + 1), 0.0);
+  EXPECT_TRUE(std::isnan(yn_func(-2e7, kLast + 1)));
+  EXPECT_TRUE(std::isnan(yn_func(NAN, kLast + 1)));
 }
 
 TEST_F(GammaBesselTest, BinomialCoefficients) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include "kernels/numeric/factorial.h"
 #include "platform/cephes.h"
+#include "platform/cephes_large.h"
 
 namespace {
 
@@ -242,16 +243,9 @@ double y1(double x) {
 }  // namespace bessel
 
 namespace {
-// The recurrences below take a step per unit of the order: past this order J comes from the
-// expansions in the order, and Y is decided by the bound or is NaN.
+// The recurrences below take a step per unit of the order: past this order J and Y come from
+// the expansions in the order.
 constexpr long long kLongestRecurrence = 10000000;
-
-// True where (|x|/2)^n / n!, which bounds |J_n(x)|, is below the least double: J_n is 0 there,
-// and Y_n (whose product with J_{n+1} is about 2/(πx)) has overflowed.
-bool jnUnderflows(long long n, double x) {
-  double a = std::fabs(x), nd = static_cast<double>(n);
-  return nd * std::log(a / 2) - std::lgamma(nd + 1) < -760;
-}
 }  // namespace
 
 int msta1(double x, int mp) {
@@ -326,7 +320,12 @@ double yn_func(double x, int order) {
   double ym = bessel::y0(x);
   if (target == 0) return ym;
   double y = bessel::y1(x), t = 2 / x;
-  if (target > kLongestRecurrence && std::isfinite(y)) y = jnUnderflows(target, x) ? -HUGE_VAL : NAN;
+  // Past the longest recurrence the expansions take the order; a point where Y_1 is not finite
+  // (below 0, NaN) stays with the loop, which stops at once.
+  if (target > kLongestRecurrence && std::isfinite(y)) {
+    y = cephes::large::besselYLarge(static_cast<double>(target), x);
+    return (n < 0 && (target & 1)) ? -y : y;
+  }
   for (long long i = 1; i < target; ++i) {
     // Once Y has overflowed the recurrence would turn inf - inf into NaN; the higher orders
     // only grow in size, so the infinity stands (and a NaN stays NaN).
