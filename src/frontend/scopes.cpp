@@ -272,6 +272,7 @@ CtVar* newCtVar(int symbol, Value* dflt, Value* domain) {
   v->dflt = linkMat(dflt);
   v->cls = nullptr;
   v->next = nullptr;
+  v->owner = nullptr;
   return v;
 }
 
@@ -292,8 +293,8 @@ void freeCtVar(CtVar* v) {
   recycleBlockOf(v);
 }
 
-void freeCtVarList(CtVar* v) {
-  while (v) {
+void freeOwnFieldDefs(CtVar* v, const Xclass* owner) {
+  while (v && v->owner == owner) {
     CtVar* next = v->next;
     freeCtVar(v);
     v = next;

@@ -27,6 +27,9 @@ struct CtVar {
   Value* dflt;     // linked; the empty value when there is none
   Xclass* cls;      // the declaring class of a class field
   CtVar* next;      // the next definition of the same class field
+  // The class whose record frees it: the declaring class, or the class that copied it from a
+  // second base. A class's chains end in its base's, shared; null for a variable.
+  const Xclass* owner;
 };
 
 struct ProgramFrame {
@@ -79,7 +82,9 @@ int registerVar(int symbol, PcNode* declaration);
 CtVar* newCtVar(int symbol, Value* dflt, Value* domain);
 void updateCtVar(CtVar* v, Value* dflt, Value* domain);
 void freeCtVar(CtVar* v);
-void freeCtVarList(CtVar* v);
+// Frees the definitions a class owns at the head of one of its field chains, up to the
+// first that another class owns (the shared chain of a base, which outlives the class).
+void freeOwnFieldDefs(CtVar* chain, const Xclass* owner);
 // Fills declared defaults and domains when a function value is made (run time).
 void setCtVarVector(Vector* variables, PcNode* outputs, PcNode* inputs);
 

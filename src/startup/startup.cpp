@@ -83,7 +83,7 @@ void installLayerHooks() {
   poolHooks.freeOdeIvp = [](void* r) { freeOdeIvp(static_cast<OdeIvp*>(r)); };
   poolHooks.freeSparseFactor = free_cs_fact;
   memberHooks = {callUfByMat, callUfByList, callBf, getMatProduct, getGv};
-  objectHooks = {freeCtVarList, callMbUfByMat};
+  objectHooks = {freeOwnFieldDefs, callMbUfByMat};
   fieldLookupHooks.autoField = lookupAutoField;
   arithHooks.callObjOperator = objectOperatorCall;
   libraryHooks = {execSyscmd, sqrt_bf, inverse_bf, callBuiltinMethod};

@@ -27,13 +27,14 @@ Value* makeXclassMat() {
 }
 
 void releaseItem(void* m) { ucReleaseMat(static_cast<Value*>(m)); }
-void freeFieldChain(void* chain) {
-  if (chain && objectHooks.freeCtVarList) objectHooks.freeCtVarList(static_cast<CtVar*>(chain));
-}
 
 void freeXclass(Xclass* c) {
   if (!c) return;
-  freeVector(c->fields, freeFieldChain);
+  // Each chain's own part goes; the rest is a base's, which the header below still links.
+  if (objectHooks.freeFieldDefs)
+    for (uint32_t i = 0; i < c->fields->count; ++i)
+      objectHooks.freeFieldDefs(static_cast<CtVar*>(elementAt(c->fields, i)), c);
+  freeVector(c->fields, nullptr);
   freeVector(c->header, releaseItem);
   freeVector(c->index, nullptr);
   recycleBlockOf(c);

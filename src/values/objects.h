@@ -27,8 +27,9 @@ struct Xclass {
   // Class: 0 constructor, 1 base (class, list of classes or empty), 2 title.
   // Conditional class: 0 database, 1 title, 2 join, 3 validate, 4 withdraw. Items linked.
   Vector* header;
-  // Per slot a chain of CtVar field definitions (the class's own first, then inherited ones);
-  // a conditional class keeps one CtVar per slot and no index table.
+  // Per slot a chain of CtVar field definitions (the class's own first, then inherited ones:
+  // the chain of the base that brought the field, shared as it stands, after copies of what a
+  // later base adds); a conditional class keeps one CtVar per slot and no index table.
   Vector* fields;
   Vector* index;      // field index -> slot, NO_INDEX where the class has none
   index_t validator;  // slot of the field "validate", or NO_INDEX
@@ -56,7 +57,8 @@ uint64_t nextObjectSerial();
 // Calls of the layers above that the records need: freeing field definitions, and running a
 // member function of an object (validators, membership of conditional classes).
 struct ObjectHooks {
-  void (*freeCtVarList)(CtVar* chain) = nullptr;
+  // Frees the definitions of a field chain that the class owns (its head, up to a base's).
+  void (*freeFieldDefs)(CtVar* chain, const Xclass* owner) = nullptr;
   Value* (*callMember)(FuncRec* f, Value* arg, Value* parent, PcNode* node) = nullptr;
 };
 extern ObjectHooks objectHooks;

@@ -1,7 +1,9 @@
 // Class records built by definitions: slot chains of inherited fields, ancestry, forced fields
 // and object copies.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <string>
+#include <vector>
 #include "core/symbols.h"
 #include "runtime/objects/objfields.h"
 #include "runtime/frames/variables.h"
@@ -9,6 +11,7 @@
 #include "support/command_fixtures.h"
 #include "values/clone.h"
 #include "values/construct.h"
+#include "values/memory.h"
 #include "values/objects.h"
 
 namespace {
@@ -85,6 +88,60 @@ TEST_F(ClassRecordTest, CopiesShareValuesAndTheClassUntilChanged) {
   EXPECT_EQ(findObjAcquiredField(copy, field("extra"))->rdata[0], 1);
   releaseMat(copy);
   EXPECT_EQ(xobjectOf(original)->xclass->status, classStatus);
+}
+
+// A chain of classes, each over the one before and setting one of three inherited fields,
+// costs memory in proportion to its length (it once held n^2 / 2 copies of definitions); its
+// last class's objects see every layer, and the classes outlive their names while an object
+// holds them.
+TEST_F(ClassRecordTest, AChainOfClassesCostsInProportionToItsLength) {
+  auto chainCost = [](const std::string& name, int links) {
+    int64_t before = get_total_mem_allocated();
+    EXPECT_EQ(commandError(name + " = class f0 = 0, f1 = 0, f2 = 0, end;"), "");
+    for (int k = 1; k <= 3 * links; ++k) {
+      std::string f = "f" + std::to_string(k % 3), v = std::to_string(k);
+      EXPECT_EQ(commandError(name + " = class base = " + name + ", " + f + " = " + v + ", end;"), "") << k;
+    }
+    return get_total_mem_allocated() - before;
+  };
+  int64_t short_ = chainCost("crS", 300), long_ = chainCost("crL", 1200);
+  // Four times the classes: four times the memory, with room for the pools' growth in steps
+  // (copies made it sixteen times, and 600 MB).
+  EXPECT_LT(long_, 8 * short_) << short_ << " " << long_;
+  EXPECT_LT(long_, int64_t{24} << 20) << long_;
+  for (const char* c : {"cro = crL.new();", "crL = 0;", "crS = 0;"}) ASSERT_EQ(commandError(c), "") << c;
+  Xobject* o = xobjectOf(value("cro"));
+  EXPECT_EQ(findObjField(o, field("f0"))->rdata[0], 3600);
+  EXPECT_EQ(findObjField(o, field("f1"))->rdata[0], 3598);
+  EXPECT_EQ(findObjField(o, field("f2"))->rdata[0], 3599);
+  // One layer per definition, the first class's at the end of each slot.
+  uint32_t layers = 0;
+  for (ObjField* f = headObjField(o, field("f1")); f; f = f->next, ++layers) {
+    if (!f->next) {
+      EXPECT_EQ(f->value->rdata[0], 0);
+    }
+  }
+  EXPECT_EQ(layers, 1201u);
+}
+
+// A class whose second parent brings definitions of a field the first brought holds copies of
+// them ahead of the first parent's chain; each class frees only what it made, in whatever
+// order the names go, while an object still reads every layer.
+TEST_F(ClassRecordTest, ClassesDroppedInAnyOrderLeaveTheirObjectsWhole) {
+  for (bool baseFirst : {true, false}) {
+    define();
+    ASSERT_EQ(commandError("crd = crD.new();"), "");
+    ASSERT_EQ(commandError("crd::crA.f = 7;"), "");
+    std::vector<std::string> drops = {"crA = 0;", "crB = 0;", "crC = 0;", "crD = 0;"};
+    if (!baseFirst) std::reverse(drops.begin(), drops.end());
+    for (const std::string& d : drops) ASSERT_EQ(commandError(d), "") << d;
+    Xobject* o = xobjectOf(value("crd"));
+    std::vector<double> f;
+    for (ObjField* l = headObjField(o, field("f")); l; l = l->next) f.push_back(l->value->rdata[0]);
+    EXPECT_EQ(f, (std::vector<double>{5, 3, 7})) << baseFirst;
+    EXPECT_EQ(findObjField(o, field("d"))->rdata[0], 6);
+    ASSERT_EQ(commandError("crd = 0;"), "");
+  }
 }
 
 TEST_F(ClassRecordTest, StructureObjectsHaveOnlyDynamicFields) {

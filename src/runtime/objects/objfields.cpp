@@ -65,10 +65,12 @@ CtVar* slotChain(const Xclass* c, index_t slot) {
   return static_cast<CtVar*>(elementAt(c->fields, static_cast<uint32_t>(slot)));
 }
 
-CtVar* copyFieldDef(int field, const CtVar* def) {
+// A copy of an inherited definition, owned by the class that needs it in a chain of its own.
+CtVar* copyFieldDef(int field, const CtVar* def, const Xclass* owner) {
   CtVar* v = newCtVar(field, def->dflt, def->domain);
   v->kind = def->kind;
   v->cls = def->cls;
+  v->owner = owner;
   return v;
 }
 
@@ -138,6 +140,7 @@ CtVar* makeClassField(int field, int access, Xclass* c, Value* dflt, Value* doma
   CtVar* v = newCtVar(field, dflt, domain);
   v->kind = static_cast<uint8_t>(access);
   v->cls = c;
+  v->owner = c;
   return v;
 }
 
@@ -157,26 +160,29 @@ namespace {
 // The whole chain of a parent's slot comes along, not its head alone, so that x::A.f() finds
 // the f of an ancestor A above the parent. The parent's order is kept, ahead of what the class
 // already holds (an earlier parent's); a definition already there (a diamond) stands once.
+// The first parent to bring a field lends its chain as it stands: the class links its parents,
+// so the chain outlives it, and a chain of n classes holds n definitions, not n^2 / 2 copies.
+// A later parent's definitions are copied in front of it, as the class's own.
 void inheritFieldChain(int field, Xclass* c, CtVar* chain) {
   index_t slot = findClassFieldIndex(field, c);
-  CtVar* held = slot == NO_INDEX ? nullptr : slotChain(c, slot);
+  if (slot == NO_INDEX) {
+    slot = static_cast<index_t>(addElement(c->fields, chain));
+    setIndexTable(c->index, field, slot);
+    return;
+  }
+  CtVar* held = slotChain(c, slot);
   CtVar* head = nullptr;
   CtVar** tail = &head;
   for (CtVar* def = chain; def; def = def->next) {
     bool there = false;
     for (CtVar* v = held; v && !there; v = v->next) there = v->cls == def->cls;
     if (there) continue;
-    *tail = copyFieldDef(field, def);
+    *tail = copyFieldDef(field, def, c);
     tail = &(*tail)->next;
   }
   if (!head) return;
   *tail = held;
-  if (slot == NO_INDEX) {
-    slot = static_cast<index_t>(addElement(c->fields, head));
-    setIndexTable(c->index, field, slot);
-  } else {
-    c->fields->slots[slot] = head;
-  }
+  c->fields->slots[slot] = head;
 }
 }  // namespace
 

@@ -14,7 +14,8 @@ bool runningMethodOf(const Xclass* c);
 CtVar* makeClassField(int field, int access, Xclass* c, Value* dflt, Value* domain);
 // The definition heads the field's slot chain (a new slot when the class has none); the slot.
 index_t addClassField(int field, Xclass* c, CtVar* def);
-// Copies every field definition of the parent into the class (shared ancestors once).
+// Gives the class every field definition of the parent (shared ancestors once): the parent's
+// chains, shared where the class has no such field yet, else copied in front of its own.
 void inherit(Xclass* c, Xclass* parent, PcNode* node);
 
 // A new object of the class value, every layer holding its definition's default.
