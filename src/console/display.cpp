@@ -292,23 +292,30 @@ void dispItemsNested(uint32_t count, ItemAt itemAt) {
   xCloseLine(consoleState().disp_level, "%s", ")");
 }
 
-// Whether lists in the list nest more than `limit` deep, found without recursion: a value the
-// display would refuse part way is refused before its first line.
-bool listNestsDeeperThan(Value* list, uint32_t limit) {
+// The items of the containers the display shows nested: lists and finite sets.
+uint32_t nestedItemCount(Value* m) {
+  if (isList(m)) return m->len;
+  return m->l2type == L2_FINITE_SET ? hashEntryCount(xsetOf(m)) : 0;
+}
+Value* nestedItemAt(Value* m, uint32_t k) { return isList(m) ? listData(m)[k] : setMemberAt(xsetOf(m), k); }
+
+// Whether lists and sets in the value nest more than `limit` deep, found without recursion: a
+// value the display would refuse part way is refused before its first line.
+bool nestsDeeperThan(Value* m, uint32_t limit) {
   struct At {
-    Value* list;
+    Value* container;
     uint32_t next;
   };
-  std::vector<At> path{{list, 0}};
+  std::vector<At> path{{m, 0}};
   for (uint64_t step = 0; !path.empty(); ++step) {
     pollEvery(step);
     At& at = path.back();
-    if (at.next == at.list->len) {
+    if (at.next == nestedItemCount(at.container)) {
       path.pop_back();
       continue;
     }
-    Value* item = listData(at.list)[at.next++];
-    if (!isList(item) || item->len == 0) continue;
+    Value* item = nestedItemAt(at.container, at.next++);
+    if (nestedItemCount(item) == 0) continue;
     if (path.size() >= limit) return true;
     path.push_back({item, 0});
   }
@@ -320,7 +327,7 @@ void dispList(Value* m) {
     printWord("()");
     return;
   }
-  if (valueState().walkDepth == 0 && listNestsDeeperThan(m, MAX_VALUE_DEPTH)) error_value_too_deep();
+  if (valueState().walkDepth == 0 && nestsDeeperThan(m, MAX_VALUE_DEPTH)) error_value_too_deep();
   int64_t width = countDispLen(m);
   if (width >= 1 && width <= 128) {
     xOpenLine(consoleState().disp_level, "%s", "(");
@@ -332,6 +339,7 @@ void dispList(Value* m) {
 }
 
 void dispSet(Value* m) {
+  if (valueState().walkDepth == 0 && nestsDeeperThan(m, MAX_VALUE_DEPTH)) error_value_too_deep();
   Xset* set = xsetOf(m);
   dispItemsNested(hashEntryCount(set), [set](uint32_t k) { return setMemberAt(set, k); });
 }

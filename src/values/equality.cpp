@@ -134,8 +134,12 @@ int functionPF(Value* a, Value* b) { return b->l2type == a->l2type && b->xdata =
 
 int pointerPF(Value* a, Value* b) { return b->l2type == L2_POINTER && b->xdata == a->xdata; }
 
+// Members are found by equality, so a set of sets nested deep compares by recursion: it is
+// held to the walks' limits, as a list is.
 int finiteSetPF(Value* a, Value* b) {
-  return b->l2type == L2_FINITE_SET && set_equal(xsetOf(a), xsetOf(b));
+  if (b->l2type != L2_FINITE_SET) return 0;
+  WalkDepthGuard inside;
+  return set_equal(xsetOf(a), xsetOf(b));
 }
 
 int nullPF(Value*, Value* b) { return b->l2type == L2_NULL; }

@@ -1,7 +1,9 @@
 // Kinds that hold values x operations x depth: for each kind, a value nested a million deep
-// (in the release build) is shown, compared, hashed, passed to every builtin of the list and every method of its kind,
-// stored into through a shared copy and dropped; each gives a result or a clear error, the
-// console answers the next command and the value is as it was.
+// (in the release build) is shown, compared, hashed, used as a key and a member, called, passed
+// to every builtin of the list and every method of its kind, stored into through a shared copy
+// and dropped; each gives a result or a clear error, the console answers the next command and
+// the value is as it was. The kinds: containers, sets of sets, and function values built of
+// function values by each operator and by partial application.
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -24,6 +26,8 @@ struct DeepKind {
   // The share of the depth below taken by this kind: a hash table takes some twenty times as
   // long to make as a list, an object some five times.
   int depthDivisor = 1;
+  // Whether dk_Z is built apart (else it is dk_X): values of the kind compare item by item.
+  bool comparedByItems = true;
 };
 
 const DeepKind kDeepKinds[] = {
@@ -38,6 +42,23 @@ const DeepKind kDeepKinds[] = {
      "dk_Y.push(-1);", {"dk_Y.pop()", "dk_Y.push(dk_X)"}},
     {"queue", "dk_X = queue(); for dk_k = 1:dk_n, dk_t = queue(); dk_t.enqueue(dk_X); dk_X = dk_t; end; dk_t = 0;",
      "dk_Y.enqueue(-1);", {"dk_Y.dequeue()", "dk_Y.enqueue(dk_X)"}},
+    // A set's members are found by equality, which descends into a member that is a set. Each
+    // set is a table of its own (some 1.4 KB), so the depth is a tenth: still ten times the
+    // walks' limit, and past what the stack held before they were limited.
+    {"set", "dk_X = {0}; for dk_k = 1:dk_n, dk_X = {dk_X}; end;", "dk_Y.add(-1);",
+     {"dk_Y.add(dk_X)", "dk_Y.add(dk_Z)", "dk_Y.remove(dk_Z)", "dk_Y.remove(-1)"}, 10},
+    // Function values built of function values by every operator that builds one, in turn
+    // down one chain: a call or a membership test descends through them all and makes no value
+    // on the way down. A function equals only itself, so the second value is the first.
+    {"function",
+     "dk_X = sin; for dk_k = 1:dk_n / 8, dk_X = dk_X + 1; dk_X = dk_X - 1; dk_X = -dk_X; dk_X = dk_X &* cos; "
+     "dk_X = dk_X &/ cos; dk_X = cos <> dk_X; dk_X = dk_X /\\ cos; dk_X = dk_X \\/ cos; end;",
+     "dk_Y = dk_Y + 1;", {}, 1, false},
+    // And by partial application and as the items of a row or a column of functions, over a
+    // user function.
+    {"partial function",
+     "dk_X = (a) -> a + 1; for dk_k = 1:dk_n / 3, dk_X = dk_X(.); dk_X = [dk_X, cos]; dk_X = [dk_X; cos]; end;",
+     "dk_Y = dk_Y(.);", {}, 1, false},
 };
 
 // Operators and the display, with dk_X and a second value of the same build, dk_Z.
@@ -46,6 +67,9 @@ const char* const kOperations[] = {
     "-dk_X",         "dk_X'",         "dk_X == dk_X",   "hashcode(dk_X)",   "to_set(dk_X)",
     "dk_X in dk_Z",  "(dk_X, dk_Z)",  "{dk_X => 1}",    "sort((dk_X, dk_Z))", "dk_X * dk_Z",
     "dk_X .* 2",     "[dk_X]",        "dk_X#1",        "print(dk_X)",      "sprintf(\"%v\", dk_X)",
+    // As a key and as a member, found by equality; called, and asked for a member.
+    "{dk_X => 1}@dk_Z", "dk_X in {dk_Z}", "{dk_X} == {dk_Z}", "{dk_X} (= {dk_Z, 1}", "{dk_X} \\/ {dk_Z}",
+    "{dk_X} /\\ {dk_Z}", "(dk_X, 1) == (dk_Z, 1)", "dk_X(1)", "dk_X(1, 2)", "2.5 in dk_X",
 };
 
 // The depth: a million in the release build; in the checked build, several times slower, two
@@ -97,7 +121,9 @@ void runOperations(const DeepKind& k) {
 
 TEST_P(DeepKindsTableTest, EveryOperationOnADeepValueAnswers) {
   const DeepKind& k = GetParam();
-  commandOutput("dk_n = " + std::to_string(kDeepKindDepth / k.depthDivisor) + "; " + k.build + " dk_Z = dk_X; " + k.build);
+  Lines built = commandOutput("dk_n = " + std::to_string(kDeepKindDepth / k.depthDivisor) + "; " + k.build +
+                              " dk_Z = dk_X; " + (k.comparedByItems ? k.build : "") + " 1", true);
+  ASSERT_EQ(built, (Lines{"1"})) << k.kind;
   runOperations(k);
   // A store into a shared copy; then the three are dropped, each link where it was (a link
   // lost or left by an operation would show as an error of the release here).

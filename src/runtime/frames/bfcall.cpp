@@ -11,6 +11,7 @@
 #include "values/kinds.h"
 #include "values/payload.h"
 #include "values/pools.h"
+#include "values/walk_depth.h"
 
 namespace {
 // Literal arguments, the usual ones of calls folded while parsing, are read in place.
@@ -109,6 +110,10 @@ Value* givenForms(Value* r, const PlainCopies& copies) {
 }  // namespace
 
 Value* callBf(Bfunc* f, Value* arg, PcNode* node) {
+  // A function value built of others (f + 1, -f, f .* g, f /\ S, a partial application) calls
+  // them by recursion and may make no value on the way down, where the pools would check the
+  // stack: a chain deeper than the stack holds is refused here, with the walks' error.
+  if (nearStackEnd()) error_value_too_deep();
   if (f->takesDenseForms == BF_ALL_FORMS || !meetsPlainForm(arg, f->takesDenseForms))
     return f->body(arg, f->attrValues, node);
   Value* plain = plainDenseForms(arg, f->takesDenseForms);
