@@ -45,6 +45,12 @@ struct Persistent {
   // Running byte count of counted allocations (the shell command mem prints it): it counts
   // what exists.
   int64_t total_mem_allocated = 0;
+  // The bytes of the large buffers the pools keep free for the next value that needs one
+  // (keepIdleBuffer, values/memory.h): bounded, so that what a dropped value held goes back.
+  uint64_t idleBufferBytes = 0;
+  // The least room the pools' free records and small blocks took since they last gave room
+  // back (trimIdleRoom, values/pools.h).
+  uint64_t idleRoomFloor = 0;
   // The serial of the last object made (values/objects.h); none is ever 0 and none is given
   // again, since field places are cached by serial.
   uint64_t objectSerial = 0;

@@ -117,6 +117,17 @@ void m_free(void* block, size_t size) {
   persistent().total_mem_allocated -= static_cast<int64_t>(size);
 }
 
+bool keepIdleBuffer(size_t bytes) {
+  uint64_t& kept = persistent().idleBufferBytes;
+  if (bytes > kKeptBufferMax || kept + bytes > kKeptIdleBytes) return false;
+  kept += bytes;
+  return true;
+}
+
+void dropIdleBuffer(size_t bytes) { persistent().idleBufferBytes -= bytes; }
+
+uint64_t idleBufferBytes() { return persistent().idleBufferBytes; }
+
 size_t m_size_mul(size_t a, size_t b) {
   size_t r;
   if (__builtin_mul_overflow(a, b, &r)) allocFailed(UINT64_MAX);
@@ -253,6 +264,12 @@ void reserveMemBlocks(size_t size, size_t count) {
 #endif
   MemBlockClass& k = mbclass[blockClassFor(size)];
   if (k.cap - k.size < count) growBlockStack(k, std::max(k.size + count, k.cap + k.cap / 2));
+}
+
+size_t memBlockIdleBytes() {
+  size_t bytes = 0;
+  for (int c = 0; c < 4; ++c) bytes += mbclass[c].size * MEMBLOCK_CLASS_SIZES[c];
+  return bytes;
 }
 
 size_t memBlockFreeCount(int cls) { return mbclass[cls - 1].size; }

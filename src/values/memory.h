@@ -15,6 +15,19 @@ void* i_malloc_filled(size_t size);
 void* m_malloc(size_t size);
 void* m_realloc(void* block, size_t oldsize, size_t newsize);
 void m_free(void* block, size_t size);
+// The large buffers a freed value leaves (a big matrix's elements, a long text's bytes, a big
+// table's slots) stay with their free records for the next value that needs one, as long as
+// each is at most kKeptBufferMax and all those kept come to at most kKeptIdleBytes; any other
+// goes back to the system as the value is freed, so that dropping a large value gives its
+// memory back.
+constexpr size_t kKeptBufferMax = size_t{64} << 20;
+constexpr size_t kKeptIdleBytes = size_t{256} << 20;
+// Whether a pool may keep a freed buffer of this many bytes; if so it is counted as kept.
+bool keepIdleBuffer(size_t bytes);
+// A kept buffer of this many bytes is handed out again or given back.
+void dropIdleBuffer(size_t bytes);
+// The bytes of the buffers kept free.
+uint64_t idleBufferBytes();
 // Checked size arithmetic for requests computed from user input; overflow is the same
 // allocation error as a failed request.
 size_t m_size_mul(size_t a, size_t b);
@@ -46,6 +59,8 @@ void reserveMemBlocks(size_t size, size_t count);
 size_t releaseMemBlockRoom();
 template <class T> T* newBlockOf() { return static_cast<T*>(newMemBlock(sizeof(T))); }
 template <class T> void recycleBlockOf(T* p) { recycleMemBlock(p, sizeof(T)); }
+// The bytes of the small blocks on the free stacks.
+size_t memBlockIdleBytes();
 // Free-stack sizes of a class, numbered 1 to 4 (tests and statistics).
 size_t memBlockFreeCount(int cls);
 size_t memBlockStackCap(int cls);

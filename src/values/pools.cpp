@@ -10,6 +10,7 @@
 #include <limits>
 #include "core/output.h"
 #include "core/exits.h"
+#include "core/persistent.h"
 #include "values/bigint.h"
 #include "values/carved_blocks.h"
 #include "values/hash.h"
@@ -208,11 +209,31 @@ void handOut(Value* m) {
   noteTemp(m);
 }
 
+// The buffer of a record of a big bucket: each is an allocation of its own.
+size_t bigBufferBytes(const MatPool& pool, const Value* m) {
+  return pool.id == REAL_POOL ? size_t(m->cap) * sizeof(double) : m->cap;
+}
+
+// The buffer goes back to the system; the record takes one again when next handed out.
+size_t giveBigBufferBack(const MatPool& pool, Value* m) {
+  size_t bytes = bigBufferBytes(pool, m);
+  m_free(pool.id == REAL_POOL ? static_cast<void*>(m->rdata) : m->xdata, bytes);
+  m->rdata = nullptr;
+  m->xdata = nullptr;
+  m->cap = 0;
+  return bytes;
+}
+
+// A free record of a big bucket keeps its buffer for the next large value only within the
+// bounds of what the pools keep idle.
 void pushRecord(MatPool& pool, int bi, Value* m) {
   if (bi >= pool.nbuckets) return;  // not a record of this pool
   PoolBucket& b = pool.b[bi];
-  if (b.nfree < b.total) b.freeStack[b.nfree++] = m;
+  if (b.nfree == b.total) return;
+  if (bi == kBigBucket && m->cap && !keepIdleBuffer(bigBufferBytes(pool, m))) giveBigBufferBack(pool, m);
+  b.freeStack[b.nfree++] = m;
 }
+
 
 // ---- release by kind ----
 
@@ -546,12 +567,14 @@ Value* allocRealMat(uint32_t len, uint32_t nrows, uint32_t ncols) {
   if (len == 0) xAbort("length=0");
   int bi = realBucketFor(len);
   Value* m = topRecord(realPool, bi);
+  const size_t kept = bi == kBigBucket ? bigBufferBytes(realPool, m) : 0;
   // Grow before popping, so a failed request leaves the record on its stack.
   if (bi == kBigBucket && m->cap < len) {
     m->rdata = static_cast<double*>(
         m_realloc(m->rdata, size_t(m->cap) * sizeof(double), m_size_mul(len, sizeof(double))));
     m->cap = len;
   }
+  if (bi == kBigBucket) dropIdleBuffer(kept);
   popRecord(realPool, bi);
   if (m->status != MAT_FREE)
     xMesg("error in allocrealmat 5: mat %p is active, row=%d, col=%d", static_cast<void*>(m),
@@ -580,11 +603,13 @@ Value* newRealScalarMat(double x) {
 Value* allocGMat(uint64_t bytes) {
   int bi = gmatBucketFor(bytes);
   Value* m = topRecord(gmatPool, bi);
+  const size_t kept = bi == kBigBucket ? bigBufferBytes(gmatPool, m) : 0;
   if (bi == kBigBucket && m->cap < bytes) {
     if (bytes > UINT32_MAX) allocFailed(bytes);
     m->xdata = m_realloc(m->xdata, m->cap, bytes);
     m->cap = static_cast<uint32_t>(bytes);
   }
+  if (bi == kBigBucket) dropIdleBuffer(kept);
   popRecord(gmatPool, bi);
   if (m->status != MAT_FREE)
     xMesg("error in allocrealmat 1: mat %p is active, length=%d,l2type=%d, status=%d, nlinks=%d",
@@ -607,6 +632,7 @@ Value* realloc_big_gmat(Value* m, uint64_t bytes) {
     Value* r = b.freeStack[i];
     // Room for as many again, as the enlargement below gives: growth stays geometric.
     if (r->status == MAT_FREE && r->cap / 2 >= bytes) {
+      dropIdleBuffer(bigBufferBytes(gmatPool, r));
       b.freeStack[i] = b.freeStack[--b.nfree];
       handOut(r);
       return r;
@@ -676,10 +702,12 @@ void cleanTempMats() {
       if (m->status == MAT_TEMP) releaseMat(m);
     });
   }
+  trimIdleRoom();
 #ifdef VELMO_CHECKED_BLOCKS
   // A temporary left unnoted would stay out of its pool for good: the checked build looks for one.
-  // Pools never shrink, so once a command has made millions of records the walk before every
-  // later command of the process would take longer than the command: past that it is left out.
+  // Pools keep up to a bound of free records, so once a command has made millions of records
+  // the walk before every later command could take longer than the command: past that it is
+  // left out.
   uint64_t pooled = 0;
   for (MatPool* pool : {&realPool, &gmatPool, &barePool})
     for (int bi = 0; bi < pool->nbuckets; ++bi) pooled += pool->b[bi].total;
@@ -702,19 +730,16 @@ Value** shrinkArray(Value** items, uint32_t from, uint32_t to) {
 // A free record is one on its stack that no note of the sweep still names.
 bool idleRecord(const Value* m) { return m->status == MAT_FREE && !m->noted; }
 
-// The big buckets' buffers are each an allocation of its own, kept with a free record for the
-// next large value; they go, and the record takes a buffer again when it is next handed out.
+// The big buckets' buffers kept with free records for the next large value go, and each
+// record takes a buffer again when it is next handed out.
 size_t releaseBigBuffers(MatPool& pool) {
   PoolBucket& b = pool.b[kBigBucket];
   size_t given = 0;
   for (uint32_t i = 0; i < b.nfree; ++i) {
     Value* m = b.freeStack[i];
     if (!idleRecord(m) || m->cap == 0) continue;
-    size_t bytes = pool.id == REAL_POOL ? size_t(m->cap) * sizeof(double) : m->cap;
-    m_free(pool.id == REAL_POOL ? static_cast<void*>(m->rdata) : m->xdata, bytes);
-    m->rdata = nullptr;
-    m->xdata = nullptr;
-    m->cap = 0;
+    size_t bytes = giveBigBufferBack(pool, m);
+    dropIdleBuffer(bytes);
     given += bytes;
   }
   return given;
@@ -747,6 +772,28 @@ size_t fitNotes() {
   return given;
 }
 }  // namespace
+
+namespace {
+// The room the free records of the fixed buckets and the free small blocks take; the big
+// buckets' buffers are bounded apart (keepIdleBuffer).
+uint64_t idleRoom() {
+  uint64_t bytes = memBlockIdleBytes();
+  for (MatPool* pool : {&realPool, &gmatPool, &barePool})
+    for (int bi = 0; bi < pool->nbuckets; ++bi)
+      bytes += uint64_t(pool->b[bi].nfree) * (sizeof(Value) + bufferBytes(*pool, bi));
+  return bytes;
+}
+}  // namespace
+
+void trimIdleRoom() {
+  const uint64_t idle = idleRoom();
+  uint64_t& floor = persistent().idleRoomFloor;
+  if (idle < floor) floor = idle;
+  if (idle - floor <= kKeptIdleBytes) return;
+  releasePoolRoom();
+  releaseMemBlockRoom();
+  floor = idleRoom();
+}
 
 size_t releasePoolRoom() {
   size_t given = releaseBigBuffers(realPool) + releaseBigBuffers(gmatPool);

@@ -39,7 +39,20 @@ Vector* makeVector(uint32_t cls, uint32_t capacity) {
   return v;
 }
 
+size_t openBytes(const Vector* v) { return size_t(v->capacity) * vector_data_size; }
+
+void freeWhole(Vector* v) {
+  m_free(v->slots, size_t(v->capacity) * vector_data_size);
+  m_free(v, sizeof(Vector));
+}
+
+// The slots of a free open vector are kept for the next large table within the bounds of what
+// the pools keep idle; any other goes back at once.
 void pushFree(Vector* v) {
+  if (v->sizeClass == kOpenClass && !keepIdleBuffer(openBytes(v))) {
+    freeWhole(v);
+    return;
+  }
   v->next = vpool.veclib[v->sizeClass];
   vpool.veclib[v->sizeClass] = v;
 }
@@ -113,9 +126,9 @@ size_t releaseVectorRoom() {
   for (Vector*& head : vpool.veclib)
     while (Vector* v = head) {
       head = v->next;
+      if (v->sizeClass == kOpenClass) dropIdleBuffer(openBytes(v));
       given += size_t(v->capacity) * vector_data_size + sizeof(Vector);
-      m_free(v->slots, size_t(v->capacity) * vector_data_size);
-      m_free(v, sizeof(Vector));
+      freeWhole(v);
     }
   return given;
 }
@@ -145,6 +158,7 @@ Vector* newVector(uint32_t n) {
   if (cls == kOpenClass) bestOpenFirst(n);
   Vector* v = vpool.veclib[cls];
   if (v) {
+    if (cls == kOpenClass) dropIdleBuffer(openBytes(v));
     if (cls == kOpenClass && v->capacity < n) {
       // A free vector holds nothing to keep: new slots, not a reallocation that copies the
       // old ones (megabytes, for a table's buckets).

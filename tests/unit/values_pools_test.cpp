@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 #include "core/exits.h"
+#include "support/console_harness.h"
 #include "support/recent_lines.h"
 #include "support/values_builders.h"
 #include "support/velmo_env.h"
@@ -564,6 +565,68 @@ TEST_F(PoolsTest, FreeBigRecordsGiveTheirBuffersBack) {
   bytes->l2type = L2_BYTE_MATRIX;
   EXPECT_EQ(bytes->cap, 100000u);
   memset(bytes->xdata, 1, 100000);
+}
+
+// A freed buffer past the size the pools keep goes back to the system at once, whatever holds
+// it (a big matrix's elements, a long byte row, a table's slots); smaller ones are kept for the
+// next large value up to a bound on all that is kept, and the count of allocated bytes follows.
+TEST_F(PoolsTest, BigBuffersPastTheKeptSizeGoBackAndTheKeptOnesAreBounded) {
+  cleanTempMats();
+  releasePoolRoom();
+  ASSERT_EQ(idleBufferBytes(), 0u);
+  const int64_t start = get_total_mem_allocated();
+  const uint32_t past = kKeptBufferMax / sizeof(double) + 1;
+  Value* r = allocRealMat(past, 1, past);
+  r->rdata[past - 1] = 1.0;
+  releaseMat(r);
+  EXPECT_EQ(r->cap, 0u);
+  Value* g = allocGMat(kKeptBufferMax + 1);
+  g->l2type = L2_BYTE_MATRIX;
+  releaseMat(g);
+  EXPECT_EQ(g->cap, 0u);
+  freeVector(newVector(kKeptBufferMax / sizeof(void*) + 1), nullptr);
+  EXPECT_EQ(idleBufferBytes(), 0u);
+  cleanTempMats();
+  EXPECT_LT(get_total_mem_allocated() - start, int64_t{1} << 20);
+
+  // Buffers of 8 MB, more of them than the bound holds: the first ones are kept, the rest go.
+  const uint32_t eightMB = (8u << 20) / sizeof(double);
+  const uint32_t n = kKeptIdleBytes / (8u << 20) + 8;
+  std::vector<Value*> held;
+  for (uint32_t i = 0; i < n; ++i) held.push_back(allocRealMat(eightMB, 1, eightMB));
+  for (Value* m : held) releaseMat(m);
+  EXPECT_EQ(idleBufferBytes(), kKeptIdleBytes);
+  uint32_t kept = 0;
+  for (Value* m : held) kept += m->cap == eightMB;
+  EXPECT_EQ(kept, kKeptIdleBytes / (8u << 20));
+  cleanTempMats();
+  EXPECT_LT(get_total_mem_allocated() - start, int64_t(kKeptIdleBytes) + (int64_t{1} << 20));
+  // The kept buffers serve the next values, which then no longer count as kept.
+  held.clear();
+  for (uint32_t i = 0; i < n; ++i) held.push_back(allocRealMat(eightMB, 1, eightMB));
+  EXPECT_EQ(idleBufferBytes(), 0u);
+  for (Value* m : held) releaseMat(m);
+  cleanTempMats();
+  EXPECT_EQ(idleBufferBytes(), kKeptIdleBytes);
+  EXPECT_GE(releasePoolRoom(), kKeptIdleBytes);
+  EXPECT_EQ(idleBufferBytes(), 0u);
+}
+
+// At the console: a matrix of 72 MB made and dropped leaves the count of allocated bytes as it
+// was, and so does a set of two million members (millions of small records).
+TEST_F(PoolsTest, DroppingALargeValueGivesItsMemoryBack) {
+  cleanTempMats();
+  releasePoolRoom();
+  for (const char* make : {"pl_A = rand(3000, 3000); pl_A(9000000)", "pl_A = to_set(1:2000000); 1"}) {
+    runConsole("pl_A = 0;\n");
+    cleanTempMats();
+    const int64_t before = get_total_mem_allocated();
+    runConsole(std::string(make) + "\n");
+    EXPECT_GT(get_total_mem_allocated() - before, int64_t{40} << 20) << make;
+    runConsole("pl_A = 0;\n");
+    cleanTempMats();
+    EXPECT_LT(get_total_mem_allocated() - before, int64_t{8} << 20) << make;
+  }
 }
 
 // The multiprecision and vector pools keep each free record with what its last value needed:

@@ -1,0 +1,95 @@
+#!/usr/bin/env python3
+"""Resident memory of a session after what a user drops or keeps, read from /proc beside the same
+steps in Python with NumPy (the peer; skipped where NumPy is missing).
+
+Rows:
+- at the prompt: the session as started;
+- after dropping a 512 MB matrix: A = rand(8192, 8192), then A = 0; the pools keep no buffer past
+  64 MB, so this should be back near the start;
+- a chain of 10^4 classes held: each class's base the one before, each setting one of three
+  inherited fields; each class holds its own definition and shares its base's, so the chain
+  costs some kilobytes a class (it held n^2 / 2 copies once: gigabytes);
+- after dropping the chain.
+
+usage: bench/memory.py [path/to/velmo]   (default build/velmo)"""
+import os, shutil, subprocess, sys, tempfile
+from benchlib import start_console, end_console, read_until
+
+here = os.path.dirname(os.path.abspath(__file__))
+velmo = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "build", "velmo")
+CLASSES = 10000
+
+
+def resident_mb(pid):
+    with open("/proc/%d/status" % pid) as f:
+        for line in f:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1]) / 1024.0
+    return float("nan")
+
+
+def run(fd, command, marker, limit=600):
+    """Types the command and waits for the marker it shows."""
+    os.write(fd, (command + "\r").encode())
+    read_until(fd, marker.encode(), limit)
+
+
+def class_chain(path):
+    with open(path, "w") as f:
+        f.write("mb_c = class\n  f0 = 0\n  f1 = 0\n  f2 = 0\nend;\n")
+        for k in range(1, CLASSES):
+            f.write("mb_c = class\n  base = mb_c\n  f%d = %d\nend;\n" % (k % 3, k))
+        f.write("mb_o = mb_c.new(); mb_done = 4000 + 242\n")
+
+
+def velmo_rows():
+    rows = []
+    pid, fd = start_console(velmo)
+    rows.append(("at the prompt", resident_mb(pid)))
+    run(fd, "A = rand(8192, 8192); A = 0; 4100 + 142", "4242")
+    rows.append(("after dropping a 512 MB matrix", resident_mb(pid)))
+    with tempfile.TemporaryDirectory() as d:
+        script = os.path.join(d, "chain.vm")
+        class_chain(script)
+        run(fd, 'run("%s")' % script, "4242", 1200)
+    rows.append(("a chain of %d classes held" % CLASSES, resident_mb(pid)))
+    run(fd, "mb_o = 0; mb_c = 0; 4100 + 143", "4243")
+    rows.append(("after dropping the chain", resident_mb(pid)))
+    end_console(pid, fd)
+    return rows
+
+
+def python_with_numpy():
+    """This interpreter where it has NumPy, else the system's (where Debian's NumPy goes)."""
+    try:
+        import numpy  # noqa: F401
+        return sys.executable
+    except ImportError:
+        return shutil.which("python3", path="/usr/bin") or sys.executable
+
+
+def numpy_rows():
+    code = (
+        "import numpy as np, sys\n"
+        "def rss():\n"
+        "    for l in open('/proc/self/status'):\n"
+        "        if l.startswith('VmRSS:'): return int(l.split()[1]) / 1024.0\n"
+        "r0 = rss()\n"
+        "a = np.random.rand(8192, 8192); a = 0\n"
+        "print('%.1f %.1f' % (r0, rss()))\n")
+    try:
+        out = subprocess.run([python_with_numpy(), "-c", code], capture_output=True, text=True, timeout=120)
+    except (OSError, subprocess.TimeoutExpired):
+        return None
+    if out.returncode != 0:
+        return None
+    start, dropped = (float(x) for x in out.stdout.split())
+    return {"at the prompt": start, "after dropping a 512 MB matrix": dropped}
+
+
+peer = numpy_rows()
+for name, mb in velmo_rows():
+    line = "%-36s velmo %8.1f MB resident" % (name, mb)
+    if peer and name in peer:
+        line += "   NumPy %8.1f MB" % peer[name]
+    print(line)
