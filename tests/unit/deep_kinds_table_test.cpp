@@ -43,8 +43,8 @@ const DeepKind kDeepKinds[] = {
     {"queue", "dk_X = queue(); for dk_k = 1:dk_n, dk_t = queue(); dk_t.enqueue(dk_X); dk_X = dk_t; end; dk_t = 0;",
      "dk_Y.enqueue(-1);", {"dk_Y.dequeue()", "dk_Y.enqueue(dk_X)"}},
     // A set's members are found by equality, which descends into a member that is a set. Each
-    // set is a table of its own (some 1.4 KB), so the depth is a tenth: still ten times the
-    // walks' limit, and past what the stack held before they were limited.
+    // set is a table of its own (some 1.4 KB), so the depth is a tenth of the others': past the
+    // walks' limit, and at a million, past what the stack held before sets kept to it.
     {"set", "dk_X = {0}; for dk_k = 1:dk_n, dk_X = {dk_X}; end;", "dk_Y.add(-1);",
      {"dk_Y.add(dk_X)", "dk_Y.add(dk_Z)", "dk_Y.remove(dk_Z)", "dk_Y.remove(-1)"}, 10},
     // Function values built of function values by every operator that builds one, in turn
@@ -119,19 +119,46 @@ void runOperations(const DeepKind& k) {
   }
 }
 
-TEST_P(DeepKindsTableTest, EveryOperationOnADeepValueAnswers) {
-  const DeepKind& k = GetParam();
-  Lines built = commandOutput("dk_n = " + std::to_string(kDeepKindDepth / k.depthDivisor) + "; " + k.build +
-                              " dk_Z = dk_X; " + (k.comparedByItems ? k.build : "") + " 1", true);
+// Builds dk_X and dk_Z at the depth (divided by the kind's share).
+void buildDeep(const DeepKind& k, int depth) {
+  Lines built = commandOutput("dk_n = " + std::to_string(depth / k.depthDivisor) + "; " + k.build + " dk_Z = dk_X; " +
+                              (k.comparedByItems ? k.build : "") + " 1", true);
   ASSERT_EQ(built, (Lines{"1"})) << k.kind;
-  runOperations(k);
-  // A store into a shared copy; then the three are dropped, each link where it was (a link
-  // lost or left by an operation would show as an error of the release here).
+}
+
+// A store into a shared copy; then the three are dropped, each link where it was (a link lost
+// or left by an operation would show as an error of the release here).
+void storeAndDrop(const DeepKind& k) {
   Lines stored = commandOutput(std::string("dk_Y = dk_X; ") + k.store + " 1", true);
   expectResultOrClearError(stored, std::string(k.kind) + ": store");
   EXPECT_EQ(commandOutput("dk_X = 0; dk_Y = 0; dk_Z = 0; 1", true), (Lines{"1"})) << k.kind;
   expectResultOrClearError({}, std::string(k.kind) + ": release");
 }
+
+TEST_P(DeepKindsTableTest, EveryOperationOnADeepValueAnswers) {
+  const DeepKind& k = GetParam();
+  buildDeep(k, kDeepKindDepth);
+  runOperations(k);
+  storeAndDrop(k);
+}
+
+#ifdef VELMO_CHECKED_BLOCKS
+// The walks that descend into a value's items, at a million levels in the checked build too,
+// where the sweep above runs at a fifth of that: equality both ways, as a member and a key,
+// the hash code, the display, a call and a membership test, the copy a store makes and the
+// drop. Each answers or is refused with the walks' error.
+TEST_P(DeepKindsTableTest, EveryWalkAnswersAMillionDeep) {
+  const DeepKind& k = GetParam();
+  buildDeep(k, 1000000);
+  for (const char* walk : {"dk_X == dk_Z", "dk_X != dk_Z", "dk_X in {dk_Z}", "{dk_X => 1}@dk_Z", "hashcode(dk_X)",
+                           "dk_X", "dk_X(1)", "2.5 in dk_X"}) {
+    Lines out = commandOutput(std::string("dk_r = ") + walk, true);
+    expectResultOrClearError(out, std::string(k.kind) + ": " + walk);
+    commandOutput("dk_r = 0;");
+  }
+  storeAndDrop(k);
+}
+#endif
 
 std::string deepKindName(const ::testing::TestParamInfo<DeepKind>& info) {
   std::string n;
