@@ -686,6 +686,28 @@ void forEachRecord(F f) {
 }
 }  // namespace
 
+namespace {
+// The room the free records of the fixed buckets and the free small blocks take; the big
+// buckets' buffers are bounded apart (keepIdleBuffer).
+uint64_t idleRoom() {
+  uint64_t bytes = memBlockIdleBytes();
+  for (MatPool* pool : {&realPool, &gmatPool, &barePool})
+    for (int bi = 0; bi < pool->nbuckets; ++bi)
+      bytes += uint64_t(pool->b[bi].nfree) * (sizeof(Value) + bufferBytes(*pool, bi));
+  return bytes;
+}
+
+void trimIdleRoom() {
+  const uint64_t idle = idleRoom();
+  uint64_t& floor = persistent().idleRoomFloor;
+  if (idle < floor) floor = idle;
+  if (idle - floor <= kKeptIdleBytes) return;
+  releasePoolRoom();
+  releaseMemBlockRoom();
+  floor = idleRoom();
+}
+}  // namespace
+
 void cleanTempMats() {
   TempNotes& t = g_tempNotes;
   // Freeing a value may note more (its items); they are visited in turn.
@@ -772,28 +794,6 @@ size_t fitNotes() {
   return given;
 }
 }  // namespace
-
-namespace {
-// The room the free records of the fixed buckets and the free small blocks take; the big
-// buckets' buffers are bounded apart (keepIdleBuffer).
-uint64_t idleRoom() {
-  uint64_t bytes = memBlockIdleBytes();
-  for (MatPool* pool : {&realPool, &gmatPool, &barePool})
-    for (int bi = 0; bi < pool->nbuckets; ++bi)
-      bytes += uint64_t(pool->b[bi].nfree) * (sizeof(Value) + bufferBytes(*pool, bi));
-  return bytes;
-}
-}  // namespace
-
-void trimIdleRoom() {
-  const uint64_t idle = idleRoom();
-  uint64_t& floor = persistent().idleRoomFloor;
-  if (idle < floor) floor = idle;
-  if (idle - floor <= kKeptIdleBytes) return;
-  releasePoolRoom();
-  releaseMemBlockRoom();
-  floor = idleRoom();
-}
 
 size_t releasePoolRoom() {
   size_t given = releaseBigBuffers(realPool) + releaseBigBuffers(gmatPool);

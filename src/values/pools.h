@@ -31,6 +31,10 @@ Value* newRealScalarMat(double x);
 void releaseMat(Value* m);
 void ucReleaseMat(Value* m);
 void ucFreeMatrix(void* m);  // ucReleaseMat as a one-argument callback for vector walkers
+// The sweep of temporaries, between commands. It ends by giving back room: once the free records
+// and small blocks have grown by more than kKeptIdleBytes (values/memory.h) over the least they
+// took since the pools last gave room back, the pools give back what they can (releasePoolRoom,
+// releaseMemBlockRoom), so a dropped structure of millions of records leaves no more idle.
 void cleanTempMats();
 // Gives back to the system what the pools hold beyond the values alive: the blocks of records
 // made since start-up in which every record is free, the buffers of the big buckets' free
@@ -38,11 +42,6 @@ void cleanTempMats();
 // vectors with their slots. For a point where a large command's values have gone (the tests, between two);
 // the pools grow again as they did. Answers the bytes given back.
 size_t releasePoolRoom();
-// Between commands (the end of the sweep): once the free records and small blocks have grown by
-// more than kKeptIdleBytes (values/memory.h) over the least they took since the pools last gave
-// room back, the pools give back what they can (releasePoolRoom, releaseMemBlockRoom), so a
-// dropped structure of millions of records leaves no more than that idle.
-void trimIdleRoom();
 void printMatBuffInfo();
 
 // Pool statistics (buffstat and tests).

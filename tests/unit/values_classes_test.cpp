@@ -2,6 +2,7 @@
 // and object copies.
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 #include "core/symbols.h"
@@ -11,7 +12,6 @@
 #include "support/command_fixtures.h"
 #include "values/clone.h"
 #include "values/construct.h"
-#include "values/memory.h"
 #include "values/objects.h"
 
 namespace {
@@ -91,25 +91,35 @@ TEST_F(ClassRecordTest, CopiesShareValuesAndTheClassUntilChanged) {
 }
 
 // A chain of classes, each over the one before and setting one of three inherited fields,
-// costs memory in proportion to its length (it once held n^2 / 2 copies of definitions); its
+// holds one definition per class: each class shares its base's chains (it once held n^2 / 2
+// copies of definitions, 600 MB for this chain; bench/memory.py reads the resident size). Its
 // last class's objects see every layer, and the classes outlive their names while an object
 // holds them.
-TEST_F(ClassRecordTest, AChainOfClassesCostsInProportionToItsLength) {
-  auto chainCost = [](const std::string& name, int links) {
-    int64_t before = get_total_mem_allocated();
-    EXPECT_EQ(commandError(name + " = class f0 = 0, f1 = 0, f2 = 0, end;"), "");
-    for (int k = 1; k <= 3 * links; ++k) {
-      std::string f = "f" + std::to_string(k % 3), v = std::to_string(k);
-      EXPECT_EQ(commandError(name + " = class base = " + name + ", " + f + " = " + v + ", end;"), "") << k;
-    }
-    return get_total_mem_allocated() - before;
+TEST_F(ClassRecordTest, AChainOfClassesHoldsOneDefinitionPerClass) {
+  ASSERT_EQ(commandError("crL = class f0 = 0, f1 = 0, f2 = 0, end;"), "");
+  const int classes = 3600;
+  for (int k = 1; k <= classes; ++k) {
+    std::string f = "f" + std::to_string(k % 3), v = std::to_string(k);
+    ASSERT_EQ(commandError("crL = class base = crL, " + f + " = " + v + ", end;"), "") << k;
+  }
+  // The last class's chains reach every definition of the chain, once each; every class's
+  // chains start at one of them (a class holding copies would start at copies of its own).
+  auto chainHead = [&](Xclass* c, const char* f) {
+    return static_cast<const CtVar*>(elementAt(c->fields, static_cast<uint32_t>(findClassFieldIndex(field(f), c))));
   };
-  int64_t short_ = chainCost("crS", 300), long_ = chainCost("crL", 1200);
-  // Four times the classes: four times the memory, with room for the pools' growth in steps
-  // (copies made it sixteen times, and 600 MB).
-  EXPECT_LT(long_, 8 * short_) << short_ << " " << long_;
-  EXPECT_LT(long_, int64_t{24} << 20) << long_;
-  for (const char* c : {"cro = crL.new();", "crL = 0;", "crS = 0;"}) ASSERT_EQ(commandError(c), "") << c;
+  std::set<const CtVar*> defs;
+  for (const char* f : {"f0", "f1", "f2"})
+    for (const CtVar* v = chainHead(cls("crL"), f); v; v = v->next) defs.insert(v);
+  EXPECT_EQ(defs.size(), size_t(classes + 3));
+  int walked = 0, ownHeads = 0;
+  for (Xclass* c = cls("crL"); c; ++walked) {
+    for (const char* f : {"f0", "f1", "f2"}) ownHeads += !defs.count(chainHead(c, f));
+    Value* base = classHeaderItem(c, 1);
+    c = base && base->l2type == L2_CLASS ? xclassOf(base) : nullptr;
+  }
+  EXPECT_EQ(walked, classes + 1);
+  EXPECT_EQ(ownHeads, 0);
+  for (const char* c : {"cro = crL.new();", "crL = 0;"}) ASSERT_EQ(commandError(c), "") << c;
   Xobject* o = xobjectOf(value("cro"));
   EXPECT_EQ(findObjField(o, field("f0"))->rdata[0], 3600);
   EXPECT_EQ(findObjField(o, field("f1"))->rdata[0], 3598);
