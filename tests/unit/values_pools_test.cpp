@@ -617,7 +617,7 @@ TEST_F(PoolsTest, BigBuffersPastTheKeptSizeGoBackAndTheKeptOnesAreBounded) {
 TEST_F(PoolsTest, DroppingALargeValueGivesItsMemoryBack) {
   cleanTempMats();
   releasePoolRoom();
-  for (const char* make : {"pl_A = rand(3000, 3000); pl_A(9000000)", "pl_A = to_set(1:2000000); 1"}) {
+  for (const char* make : {"pl_A = rand(3000, 3000);", "pl_A = to_set(1:2000000);"}) {
     runConsole("pl_A = 0;\n");
     cleanTempMats();
     const int64_t before = get_total_mem_allocated();
