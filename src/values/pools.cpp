@@ -687,10 +687,9 @@ void forEachRecord(F f) {
 }  // namespace
 
 namespace {
-// The room the free records of the fixed buckets and the free small blocks take; the big
-// buckets' buffers are bounded apart (keepIdleBuffer).
+// The room the free records, the free small blocks and the buffers kept for large values take.
 uint64_t idleRoom() {
-  uint64_t bytes = memBlockIdleBytes();
+  uint64_t bytes = memBlockIdleBytes() + idleBufferBytes();
   for (MatPool* pool : {&realPool, &gmatPool, &barePool})
     for (int bi = 0; bi < pool->nbuckets; ++bi)
       bytes += uint64_t(pool->b[bi].nfree) * (sizeof(Value) + bufferBytes(*pool, bi));

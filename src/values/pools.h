@@ -31,9 +31,9 @@ Value* newRealScalarMat(double x);
 void releaseMat(Value* m);
 void ucReleaseMat(Value* m);
 void ucFreeMatrix(void* m);  // ucReleaseMat as a one-argument callback for vector walkers
-// The sweep of temporaries, between commands. It ends by giving back room: once the free records
-// and small blocks have grown by more than kKeptIdleBytes (values/memory.h) over the least they
-// took since the pools last gave room back, the pools give back what they can (releasePoolRoom,
+// The sweep of temporaries, between commands. It ends by giving back room: once the free records,
+// small blocks and kept buffers have grown by more than kKeptIdleBytes (values/memory.h) over the
+// least they took since the pools last gave room back, the pools give back what they can (releasePoolRoom,
 // releaseMemBlockRoom), so a dropped structure of millions of records leaves no more idle.
 void cleanTempMats();
 // Gives back to the system what the pools hold beyond the values alive: the blocks of records

@@ -599,33 +599,41 @@ TEST_F(PoolsTest, BigBuffersPastTheKeptSizeGoBackAndTheKeptOnesAreBounded) {
   uint32_t kept = 0;
   for (Value* m : held) kept += m->cap == eightMB;
   EXPECT_EQ(kept, kKeptIdleBytes / (8u << 20));
-  cleanTempMats();
-  EXPECT_LT(get_total_mem_allocated() - start, int64_t(kKeptIdleBytes) + (int64_t{1} << 20));
   // The kept buffers serve the next values, which then no longer count as kept.
   held.clear();
   for (uint32_t i = 0; i < n; ++i) held.push_back(allocRealMat(eightMB, 1, eightMB));
   EXPECT_EQ(idleBufferBytes(), 0u);
   for (Value* m : held) releaseMat(m);
-  cleanTempMats();
   EXPECT_EQ(idleBufferBytes(), kKeptIdleBytes);
-  EXPECT_GE(releasePoolRoom(), kKeptIdleBytes);
+  // The sweep may give them back too, with the records past the bound; no more stays.
+  cleanTempMats();
+  EXPECT_LE(idleBufferBytes(), kKeptIdleBytes);
+  EXPECT_LT(get_total_mem_allocated() - start, int64_t(kKeptIdleBytes) + (int64_t{1} << 20));
+  releasePoolRoom();
   EXPECT_EQ(idleBufferBytes(), 0u);
 }
 
 // At the console: a matrix of 72 MB made and dropped leaves the count of allocated bytes as it
-// was, and so does a set of two million members (millions of small records).
+// was; a set of three million members (millions of small records, some 400 MB) leaves no more
+// than the pools keep idle.
 TEST_F(PoolsTest, DroppingALargeValueGivesItsMemoryBack) {
   cleanTempMats();
   releasePoolRoom();
-  for (const char* make : {"pl_A = rand(3000, 3000);", "pl_A = to_set(1:2000000);"}) {
+  struct Case {
+    const char* make;
+    int64_t left;
+  } cases[] = {{"pl_A = rand(3000, 3000);", int64_t{8} << 20},
+               {"pl_A = to_set(1:3000000);", int64_t(kKeptIdleBytes) + (int64_t{8} << 20)}};
+  for (const Case& c : cases) {
     runConsole("pl_A = 0;\n");
     cleanTempMats();
     const int64_t before = get_total_mem_allocated();
-    runConsole(std::string(make) + "\n");
-    EXPECT_GT(get_total_mem_allocated() - before, int64_t{40} << 20) << make;
+    runConsole(std::string(c.make) + "\n");
+    const int64_t made = get_total_mem_allocated() - before;
+    EXPECT_GT(made, int64_t{40} << 20) << c.make;
     runConsole("pl_A = 0;\n");
     cleanTempMats();
-    EXPECT_LT(get_total_mem_allocated() - before, int64_t{8} << 20) << make;
+    EXPECT_LT(get_total_mem_allocated() - before, std::min(c.left, made / 2)) << c.make << " " << made;
   }
 }
 
