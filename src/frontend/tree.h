@@ -26,6 +26,11 @@ struct PcNode {
   void* scalarCode;
 };
 
+// What the `value` of a `^` node holds: the exponent written as the literal 2, 3 or 0.5, which
+// the node runs as a square, a cube or the builtin square root, without the general power
+// (NO_VALUE for any other exponent).
+enum PowerShortcut : uint32_t { POW_SQUARE = 2, POW_CUBE = 3, POW_SQUARE_ROOT = 12 };
+
 // Node pool.
 PcNode* newPcNode(uint32_t opcode, uint32_t value, uint32_t noperands, uint32_t line);
 // Lets go of the name record the nodes of the last source shared; nodes keep their links.

@@ -92,6 +92,27 @@ wait_for_count() {
 # The last screen line that is not empty.
 last_line() { screen_text | grep -v '^$' | tail -n 1; }
 
+# Waits until the last screen line that is not empty is exactly the text.
+wait_for_last_line() {
+  local text=$1 what=$2 i
+  for ((i = 0; i < E2E_TIMEOUT * 10; i++)); do
+    [ "$(last_line)" = "$text" ] && return 0
+    sleep 0.1
+  done
+  fail "timed out waiting for $what as the last line ('$text'; it is '$(last_line)')"
+}
+
+# Waits until the cursor is on the first screen row that is exactly the text.
+wait_for_cursor_on() {
+  local text=$1 what=$2 i row
+  for ((i = 0; i < E2E_TIMEOUT * 10; i++)); do
+    row=$(screen_text | grep -nxF -- "$text" | head -n 1 | cut -d: -f1)
+    [ -n "$row" ] && [ "$(e2e_tmux display -p -t velmo '#{cursor_y}')" = $((row - 1)) ] && return 0
+    sleep 0.1
+  done
+  fail "timed out waiting for the cursor on $what ('$text')"
+}
+
 # Types exit and checks the program ended with status 0 and gave the terminal back.
 exit_velmo() {
   keys "exit" Enter
