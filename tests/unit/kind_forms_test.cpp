@@ -81,6 +81,9 @@ const FormPair kFormPairs[] = {
     {"symmetric", "kfX = " KF_SPD ";", "kfX = symm(3); " KF_UPPER_FILL, L2_SYMM},
     {"range", "kfX = [1, 2, 3, 4, 5];", "kfX = 1:5;", L2_RANGE},
     {"range of fractions", "kfX = [0.5, 1.25, 2, 2.75];", "kfX = 0.5:0.75:2.75;", L2_RANGE},
+    // Ranges of step 0: the value at every position.
+    {"range of equal elements", "kfX = [2, 2, 2, 2];", "kfX = 2 * ones(1, 4);", L2_RANGE},
+    {"column range of equal elements", "kfX = [0.5; 0.5; 0.5; 0.5];", "kfX = 0.5 * ones(4, 1);", L2_RANGE},
     {"symmetric after det", "kfX = " KF_SPD ";", "kfX = symm(3); " KF_UPPER_FILL " det(kfX);", L2_SYMM},
     // Positions and elements at the top of the int range (four of them, as the range above
     // has a length of its own: a range against a column of its length is another matter).
