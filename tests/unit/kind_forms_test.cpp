@@ -66,6 +66,9 @@ struct FormPair {
 #define KF_LOWER_FILL "kfX[1, 1] = 4; kfX[2, 1] = 1; kfX[3, 1] = 2; kfX[2, 2] = 5; kfX[3, 2] = 3; kfX[3, 3] = 6;"
 // A 9 x 9 divisor is the smallest that a left division factors and keeps.
 #define KF_NINE "kfX = 10 * identity(9) + ones(9, 9);"
+// Non-square matrices keep the factors of least squares (QR, SVD): a tall one and a wide one.
+#define KF_TALL "kfX = [4, 1; 1, 5; 2, 3];"
+#define KF_WIDE "kfX = [4, 1, 2; 1, 5, 3];"
 const FormPair kFormPairs[] = {
     {"after det", "kfX = " KF_SPD ";", "kfX = " KF_SPD "; det(kfX);", L2_PROCESSED},
     {"after inverse", "kfX = " KF_SPD ";", "kfX = " KF_SPD "; inverse(kfX);", L2_PROCESSED},
@@ -76,6 +79,17 @@ const FormPair kFormPairs[] = {
     {"after rank", "kfX = " KF_SPD ";", "kfX = " KF_SPD "; rank(kfX);", L2_PROCESSED},
     {"after cond", "kfX = " KF_SPD ";", "kfX = " KF_SPD "; cond(kfX);", L2_PROCESSED},
     {"after a left division", KF_NINE, KF_NINE " kfX \\ ones(9, 1);", L2_PROCESSED},
+    {"tall after qr", KF_TALL, KF_TALL " qr(kfX);", L2_PROCESSED},
+    {"tall after svd", KF_TALL, KF_TALL " svd(kfX);", L2_PROCESSED},
+    {"tall after norm", KF_TALL, KF_TALL " norm(kfX);", L2_PROCESSED},
+    {"tall after rank", KF_TALL, KF_TALL " rank(kfX);", L2_PROCESSED},
+    {"tall after cond", KF_TALL, KF_TALL " cond(kfX);", L2_PROCESSED},
+    {"tall after a left division", KF_TALL, KF_TALL " kfX \\ [1; 2; 3];", L2_PROCESSED},
+    {"wide after qr", KF_WIDE, KF_WIDE " qr(kfX);", L2_PROCESSED},
+    {"wide after svd", KF_WIDE, KF_WIDE " svd(kfX);", L2_PROCESSED},
+    {"wide after norm", KF_WIDE, KF_WIDE " norm(kfX);", L2_PROCESSED},
+    {"wide after rank", KF_WIDE, KF_WIDE " rank(kfX);", L2_PROCESSED},
+    {"wide after cond", KF_WIDE, KF_WIDE " cond(kfX);", L2_PROCESSED},
     {"upper triangular", "kfX = [4, 1, 2; 0, 5, 3; 0, 0, 6];", "kfX = upper(3); " KF_UPPER_FILL, L2_UPPER},
     {"lower triangular", "kfX = [4, 0, 0; 1, 5, 0; 2, 3, 6];", "kfX = lower(3); " KF_LOWER_FILL, L2_LOWER},
     {"symmetric", "kfX = " KF_SPD ";", "kfX = symm(3); " KF_UPPER_FILL, L2_SYMM},
@@ -103,6 +117,8 @@ const FormPair kFormPairs[] = {
 #undef KF_UPPER_FILL
 #undef KF_LOWER_FILL
 #undef KF_NINE
+#undef KF_TALL
+#undef KF_WIDE
 
 // Digits masked, for the random builtins.
 std::string formsMaskNumbers(const std::string& s) {
@@ -156,7 +172,8 @@ std::vector<std::string> formsOperatorCommands() {
   std::vector<std::string> commands;
   const char* binary[] = {"+", "-", "*", "/", "\\", "%", ".*", "./", "^", ".^", "==", "!=", "<", ">", "<=",
                           ">=", "&&", "||", "in"};
-  const char* others[] = {"2", "[1; 2; 3]", "ones(3, 3)", "kfX"};
+  // ones(2, 2) solves against a tall divisor from the right and a wide one from the left.
+  const char* others[] = {"2", "[1; 2; 3]", "ones(3, 3)", "ones(2, 2)", "kfX"};
   for (const char* op : binary)
     for (const char* other : others) {
       commands.push_back(std::string("kfX ") + op + " " + other);
