@@ -90,6 +90,8 @@ const FormPair kFormPairs[] = {
     {"wide after norm", KF_WIDE, KF_WIDE " norm(kfX);", L2_PROCESSED},
     {"wide after rank", KF_WIDE, KF_WIDE " rank(kfX);", L2_PROCESSED},
     {"wide after cond", KF_WIDE, KF_WIDE " cond(kfX);", L2_PROCESSED},
+    {"tall after SVD", KF_TALL, KF_TALL " SVD(kfX);", L2_PROCESSED},
+    {"wide after QR", KF_WIDE, KF_WIDE " QR(kfX);", L2_PROCESSED},
     {"upper triangular", "kfX = [4, 1, 2; 0, 5, 3; 0, 0, 6];", "kfX = upper(3); " KF_UPPER_FILL, L2_UPPER},
     {"lower triangular", "kfX = [4, 0, 0; 1, 5, 0; 2, 3, 6];", "kfX = lower(3); " KF_LOWER_FILL, L2_LOWER},
     {"symmetric", "kfX = " KF_SPD ";", "kfX = symm(3); " KF_UPPER_FILL, L2_SYMM},
