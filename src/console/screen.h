@@ -39,6 +39,9 @@ struct vsline {
   int type;
   int length;      // characters used, the prefix included
   bool errorText;  // drawn whole in the error colour (a command's error stream), not coloured as code
+  // Holds no byte past ASCII, so that each byte is a glyph of one column (console/glyphs.h).
+  // Cleared by any write that may bring other bytes; set again only when the line is erased.
+  bool asciiText;
   vsline* prev;
   vsline* next;
 };

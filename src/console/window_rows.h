@@ -1,5 +1,6 @@
 // Where buffer lines fall on the window's rows: a line wider than the window is drawn over as
-// many rows as it needs, while the buffer keeps it as one line.
+// many rows as it needs, while the buffer keeps it as one line. Rows hold glyphs by their
+// width (console/glyphs.h): a byte a column on a line of ASCII alone.
 #pragma once
 
 struct vsline;
@@ -18,6 +19,10 @@ struct DrawnWindow {
 // The rows a line takes at the window's width; the current line also keeps a row for the
 // cursor past its last full row.
 long long lineRows(const vsline* l);
+
+// The first byte of a line whose glyph goes at or after a place (row * cols + column, at the
+// window's width); past the text, the length and a byte for each column beyond its end.
+long long firstByteAtPlace(const vsline* l, long long place);
 
 // The first buffer line drawn on the window and how many of its rows lie above row 0.
 struct WindowPlace {
