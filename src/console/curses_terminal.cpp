@@ -88,21 +88,32 @@ class CursesTerminal : public Terminal {
   void drawText(int row, int col, const char* text, int n, int attr) override {
     int width = cols();
     if (row < 0 || row >= rows() || col >= width || n <= 0) return;
-    // Cut by columns at the window's edge, a glyph at a time; no byte reaches curses but as a
-    // glyph shows it: control characters, which would move the curses cursor, go as blanks.
+    // Cut by columns at the window's edge; control characters, which would move the curses
+    // cursor, go as blanks.
     buf_.clear();
-    int first = -1;
-    for (long long k = 0; k < n;) {
-      Glyph g = glyphAt(text, k, n, utf8_);
-      if (col + g.width > width) break;
-      if (col >= 0) {
-        if (first < 0) first = col;
-        appendGlyphText(buf_, text + k, g);
+    int first = std::max(col, 0);
+    if (asciiOnly(text, n)) {
+      // A byte a column.
+      int skip = first - col;
+      if (skip >= n) return;
+      buf_.assign(text + skip, static_cast<size_t>(std::min(n - skip, width - first)));
+      for (char& c : buf_)
+        if (static_cast<unsigned char>(c) < 32 || c == 127) c = ' ';
+    } else {
+      // A glyph at a time: no byte reaches curses but as a glyph shows it (console/glyphs.h).
+      first = -1;
+      for (long long k = 0; k < n;) {
+        Glyph g = glyphAt(text, k, n, utf8_);
+        if (col + g.width > width) break;
+        if (col >= 0) {
+          if (first < 0) first = col;
+          appendGlyphText(buf_, text + k, g);
+        }
+        col += g.width;
+        k += g.bytes;
       }
-      col += g.width;
-      k += g.bytes;
+      if (first < 0) return;
     }
-    if (first < 0) return;
     attr_t a = COLOR_PAIR(attr & TERM_ATTR_PAIR_MASK);
     if (attr & TERM_ATTR_BOLD) a |= A_BOLD;
     if (attr & TERM_ATTR_REVERSE) a |= A_REVERSE;
