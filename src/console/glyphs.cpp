@@ -61,6 +61,22 @@ int zeroWidthAfter(const char* text, long long pos, long long end) {
   return static_cast<int>(p - pos);
 }
 
+// The place of a glyph this wide put after one that ended at `spot`, on rows `cols` wide.
+long long placeAfter(long long spot, int cols, int width) {
+  const long long col = spot % cols;
+  return col + std::min(width, cols) > cols ? spot + (cols - col) : spot;
+}
+
+// The ASCII bytes from text[pos] that are glyphs of one column each, at most up to limit.
+long long asciiGlyphRun(const char* text, long long pos, long long end, long long limit) {
+  const long long lim = std::min(limit, end);
+  long long q = pos;
+  while (q < lim && byteAt(text, q) < kAsciiEnd) ++q;
+  // The last ASCII byte before a byte that is not may take a zero-width character after it.
+  if (q > pos && q < end && byteAt(text, q) >= kAsciiEnd) --q;
+  return q - pos;
+}
+
 constexpr int kEscapeWidth = 4;  // \xHH
 constexpr char kHex[] = "0123456789ABCDEF";
 
@@ -133,24 +149,10 @@ long long glyphStartBefore(const char* text, long long pos, bool utf8) {
 
 // ---- places on rows ----
 
-long long GlyphRows::placeFor(int width) const {
-  const long long col = spot_ % cols_;
-  return col + std::min(width, cols_) > cols_ ? spot_ + (cols_ - col) : spot_;
-}
-
-long long GlyphRows::asciiRun(long long limit) const {
-  const long long lim = std::min(limit, end_);
-  long long q = pos_;
-  while (q < lim && byteAt(text_, q) < kAsciiEnd) ++q;
-  // The last ASCII byte before a byte that is not may take a zero-width character after it.
-  if (q > pos_ && q < end_ && byteAt(text_, q) >= kAsciiEnd) --q;
-  return q - pos_;
-}
-
 void GlyphRows::skipTo(long long target) {
   while (pos_ < target && pos_ < end_) {
     // A run of ASCII glyphs takes a column each and never wraps early.
-    if (long long n = asciiRun(target)) {
+    if (long long n = asciiGlyphRun(text_, pos_, end_, target)) {
       pos_ += n;
       spot_ += n;
       continue;
@@ -162,27 +164,27 @@ void GlyphRows::skipTo(long long target) {
 
 void GlyphRows::skipToPlace(long long place) {
   while (pos_ < end_ && spot_ < place) {
-    if (long long n = std::min(asciiRun(end_), place - spot_)) {
+    if (long long n = asciiGlyphRun(text_, pos_, end_, pos_ + (place - spot_))) {
       pos_ += n;
       spot_ += n;
       continue;
     }
     Glyph g = glyphAt(text_, pos_, end_, utf8_);
-    if (placeFor(g.width) >= place) return;
-    spot_ = placeFor(g.width) + std::min(g.width, cols_);
+    if (placeAfter(spot_, cols_, g.width) >= place) return;
+    spot_ = placeAfter(spot_, cols_, g.width) + std::min(g.width, cols_);
     pos_ += g.bytes;
   }
 }
 
 Glyph GlyphRows::next(long long* place) {
   Glyph g = glyphAt(text_, pos_, end_, utf8_);
-  *place = placeFor(g.width);
+  *place = placeAfter(spot_, cols_, g.width);
   spot_ = *place + std::min(g.width, cols_);
   pos_ += g.bytes;
   return g;
 }
 
 long long GlyphRows::nextPlace() {
-  if (pos_ >= end_) return placeFor(1);
-  return placeFor(glyphAt(text_, pos_, end_, utf8_).width);
+  if (pos_ >= end_) return placeAfter(spot_, cols_, 1);
+  return placeAfter(spot_, cols_, glyphAt(text_, pos_, end_, utf8_).width);
 }

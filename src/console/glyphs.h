@@ -55,11 +55,6 @@ class GlyphRows {
   long long nextPlace();
 
  private:
-  // The place of a glyph this wide put after the last one.
-  long long placeFor(int width) const;
-  // ASCII bytes from pos_ that are glyphs of one column each, at most up to limit.
-  long long asciiRun(long long limit) const;
-
   const char* text_;
   long long end_;
   int cols_;
