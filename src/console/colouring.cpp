@@ -357,7 +357,7 @@ class LineDrawer {
     const auto& vs = persistent().vscr;
     const long long cols = glyphs_.cols();
     const long long end = std::min<long long>(static_cast<long long>(from) + len, line_->length);
-    glyphs_.skipTo(from);
+    skipLineGlyphsTo(line_, glyphs_, from);
     long long pieceRow = -1;
     int pieceCol = 0;
     text_.clear();

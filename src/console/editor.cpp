@@ -104,6 +104,7 @@ void insertVc(int c) {
   if (l->length > col) {
     std::memmove(l->text + col + 1, l->text + col, static_cast<size_t>(l->length - col));
     cmd.edited = 1;
+    forgetLayout(l);
   }
   l->text[col] = static_cast<char>(c == 9 ? ' ' : c);
   // A byte past ASCII is part of a character typed or pasted, whose bytes come one key each.
@@ -133,6 +134,8 @@ void brkVbLine() {
   std::memset(l->text + col, ' ', moved);
   if (moved) l->length = col;
   n->asciiText = l->asciiText;
+  forgetLayout(l);
+  forgetLayout(n);
   if (vs.cursorRow < vs.rows - 1) ++vs.cursorRow;
   vs.cursorCol = n->length;
   n->type = VS_CONT_LINE;
@@ -181,6 +184,7 @@ int rmPrevVc(int most) {
     std::memmove(l->text + from, l->text + col, static_cast<size_t>(l->length - col));
     std::memset(l->text + l->length - removed, ' ', static_cast<size_t>(removed));
     l->length -= removed;
+    forgetLayout(l);
     vs.cursorCol = from;
     cmd.edited = 1;
   } else if (l != cmd.first && l->prev) {
@@ -210,6 +214,7 @@ void rmThisVc() {
     std::memmove(l->text + col, l->text + col + n, static_cast<size_t>(l->length - col - n));
     std::memset(l->text + l->length - n, ' ', static_cast<size_t>(n));
     l->length -= n;
+    forgetLayout(l);
   } else if (l != cmd.last && l->next) {
     vsline* next = l->next;
     joinLineText(l, next);
@@ -514,6 +519,7 @@ char* getLine(const char* prompt, int* start, int* last) {
   }
   vsline* l = vs.currentLine;
   l->length = startCol;
+  forgetLayout(l);
   vs.cursorCol = startCol;
   cmd.first = cmd.last = cmd.readLine = l;
   cmd.readCol = startCol;

@@ -153,6 +153,7 @@ void GlyphRows::skipTo(long long target) {
   while (pos_ < target && pos_ < end_) {
     // A run of ASCII glyphs takes a column each and never wraps early.
     if (long long n = asciiGlyphRun(text_, pos_, end_, target)) {
+      passingRun(n);
       pos_ += n;
       spot_ += n;
       continue;
@@ -165,18 +166,21 @@ void GlyphRows::skipTo(long long target) {
 void GlyphRows::skipToPlace(long long place) {
   while (pos_ < end_ && spot_ < place) {
     if (long long n = asciiGlyphRun(text_, pos_, end_, pos_ + (place - spot_))) {
+      passingRun(n);
       pos_ += n;
       spot_ += n;
       continue;
     }
     Glyph g = glyphAt(text_, pos_, end_, utf8_);
     if (placeAfter(spot_, cols_, g.width) >= place) return;
+    passing(pos_, spot_);
     spot_ = placeAfter(spot_, cols_, g.width) + std::min(g.width, cols_);
     pos_ += g.bytes;
   }
 }
 
 Glyph GlyphRows::next(long long* place) {
+  passing(pos_, spot_);
   Glyph g = glyphAt(text_, pos_, end_, utf8_);
   *place = placeAfter(spot_, cols_, g.width);
   spot_ = *place + std::min(g.width, cols_);

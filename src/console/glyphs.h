@@ -1,6 +1,7 @@
 // How the bytes of a text show on the terminal: a UTF-8 character as itself in the columns its
 // width gives, every other byte visibly as \xHH, and where glyphs fall on rows of a given width.
 #pragma once
+#include <algorithm>
 #include <string>
 
 // What one glyph is sent to the terminal as.
@@ -45,6 +46,17 @@ class GlyphRows {
   long long pos() const { return pos_; }    // the first byte of the next glyph
   long long spot() const { return spot_; }  // where the last glyph ended
   int cols() const { return cols_; }
+  bool utf8() const { return utf8_; }
+  // Goes on from the start of a glyph at `pos`, the glyphs before it ending at `spot`.
+  void resume(long long pos, long long spot) {
+    pos_ = settledPos_ = pos;
+    spot_ = settledSpot_ = spot;
+  }
+  // The last glyph start passed that no bytes appended to the text can change (its bytes and
+  // those a character there may take all lie in the text), and where the glyphs before it end:
+  // placing the glyphs of a longer text can go on from there.
+  long long settledPos() const { return settledPos_; }
+  long long settledSpot() const { return settledSpot_; }
   // Past every glyph that starts before `target` (or every glyph, at the end of the text).
   void skipTo(long long target);
   // Past every glyph placed before `place`: the next one is placed at or after it.
@@ -55,10 +67,26 @@ class GlyphRows {
   long long nextPlace();
 
  private:
+  // Notes a glyph start about to be passed, the glyphs before it ending at spot.
+  void passing(long long pos, long long spot) {
+    if (pos + kLongestCharacter <= end_ && pos > settledPos_) {
+      settledPos_ = pos;
+      settledSpot_ = spot;
+    }
+  }
+  // Notes the last of the next n ASCII glyphs, each a byte and a column, that is settled.
+  void passingRun(long long n) {
+    long long k = std::min(n - 1, end_ - kLongestCharacter - pos_);
+    if (k >= 0) passing(pos_ + k, spot_ + k);
+  }
+  static constexpr long long kLongestCharacter = 4;  // bytes of UTF-8
+
   const char* text_;
   long long end_;
   int cols_;
   bool utf8_;
   long long pos_ = 0;
   long long spot_ = 0;
+  long long settledPos_ = 0;
+  long long settledSpot_ = 0;
 };

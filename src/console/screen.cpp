@@ -40,6 +40,7 @@ vsline* newVsline() {
   l->length = 0;
   l->errorText = false;
   l->asciiText = true;
+  forgetLayout(l);
   l->prev = l->next = nullptr;
   return l;
 }
@@ -61,7 +62,7 @@ void repairGroupStart(const vsline* taken, vsline* next) {
   if (taken->type == VS_CMD_LINE && next->type == VS_CONT_LINE) {
     // The rest of a command without its first line would read as a command of its own.
     eraseVsline(next);
-    std::memcpy(next->text, ">> ", VS_PREFIX_LEN);
+    std::memcpy(next->text, ">> ", VS_PREFIX_LEN);  // erased: its layout forgotten
     next->length = VS_PREFIX_LEN;
     next->type = VS_CMD_LINE;
   } else {
@@ -168,6 +169,7 @@ void eraseVsline(vsline* line) {
   line->length = 0;
   line->errorText = false;
   line->asciiText = true;
+  forgetLayout(line);
 }
 
 void markCurrentLineErrorText() { persistent().vscr.currentLine->errorText = true; }

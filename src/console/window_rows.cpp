@@ -15,13 +15,31 @@ GlyphRows lineGlyphs(const vsline* l) {
   return GlyphRows(l->text, l->length, static_cast<int>(windowCols()), terminalShowsUtf8());
 }
 
+// A walk over a line's glyphs goes on from the glyph start the line keeps when that lies ahead
+// of it and at most at `target` (a byte, or a place when byPlace), and the line keeps the
+// furthest settled start the walk passed: a long line that output keeps growing is placed again
+// from near its end, not from its start.
+void resumeFromKept(const vsline* l, GlyphRows& g, long long target, bool byPlace) {
+  bool kept = l->layoutCols == g.cols() && l->layoutUtf8 == g.utf8();
+  if (kept && l->layoutPos > g.pos() && (byPlace ? l->layoutSpot : l->layoutPos) <= target)
+    g.resume(l->layoutPos, l->layoutSpot);
+}
+void keepSettled(const vsline* l, const GlyphRows& g) {
+  bool kept = l->layoutCols == g.cols() && l->layoutUtf8 == g.utf8();
+  if (kept && l->layoutPos >= g.settledPos()) return;
+  l->layoutPos = g.settledPos();
+  l->layoutSpot = g.settledSpot();
+  l->layoutCols = g.cols();
+  l->layoutUtf8 = g.utf8();
+}
+
 // Where the glyph that starts at byte `pos` of a line goes, as row * cols + column; past the
 // end of the text, where the end is and a column for each byte beyond it. An ASCII line has a
 // column for each byte.
 long long placeInLine(const vsline* l, long long pos) {
   if (l->asciiText) return pos;
   GlyphRows g = lineGlyphs(l);
-  g.skipTo(pos);
+  skipLineGlyphsTo(l, g, pos);
   return g.nextPlace() + std::max(pos - l->length, 0LL);
 }
 
@@ -79,7 +97,7 @@ long long lineRows(const vsline* l) {
   long long end = l->length;
   if (!l->asciiText) {
     GlyphRows g = lineGlyphs(l);
-    g.skipTo(l->length);
+    skipLineGlyphsTo(l, g, l->length);
     end = g.spot();
   }
   long long rows = std::max((end + cols - 1) / cols, 1LL);
@@ -88,10 +106,18 @@ long long lineRows(const vsline* l) {
   return rows;
 }
 
+void skipLineGlyphsTo(const vsline* l, GlyphRows& g, long long target) {
+  resumeFromKept(l, g, target, false);
+  g.skipTo(target);
+  keepSettled(l, g);
+}
+
 long long firstByteAtPlace(const vsline* l, long long place) {
   if (l->asciiText) return place;
   GlyphRows g = lineGlyphs(l);
+  resumeFromKept(l, g, place, true);
   g.skipToPlace(place);
+  keepSettled(l, g);
   return g.pos() < l->length ? g.pos() : l->length + std::max(place - g.spot(), 0LL);
 }
 

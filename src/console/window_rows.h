@@ -4,6 +4,7 @@
 #pragma once
 
 struct vsline;
+class GlyphRows;
 
 // What a full drawing showed; a change of any of it moves lines on the window. The console's
 // record keeps the last one (ConsoleState::drawn).
@@ -20,6 +21,9 @@ struct DrawnWindow {
 // cursor past its last full row.
 long long lineRows(const vsline* l);
 
+// Moves a walk over the glyphs of a line (on rows of the window's width) past every glyph that
+// starts before `target`, going on from where an earlier walk left off when it can.
+void skipLineGlyphsTo(const vsline* l, GlyphRows& g, long long target);
 // The first byte of a line whose glyph goes at or after a place (row * cols + column, at the
 // window's width); past the text, the length and a byte for each column beyond its end.
 long long firstByteAtPlace(const vsline* l, long long place);

@@ -183,6 +183,25 @@ TEST_F(Utf8Text, OutputIsDrawnInColumnsOfCharacters) {
   EXPECT_GE(windowRowOf("字✓字"), 0);
 }
 
+// Output that grows a line piece by piece, drawn after each piece, places it as if it came at
+// once, however the pieces cut its characters: a letter and its combining accent, the bytes of
+// a wide character.
+TEST_F(Utf8Text, LineGrownInPiecesIsPlacedWhole) {
+  Utf8Terminal shown;
+  windowOf(6, 10);
+  FakeTerminal& t = testTerminal();
+  xPrintLineBrk(1, VS_OUTPUT_LINE);
+  for (const char* piece : {"abcdefg", "e", "\xCC", "\x81", "\xE5", "\xAD\x97", "z", "\xF0\x9F\x98", "\x80"}) {
+    xPrint("%s", piece);
+    reDrawWindow(REDRAW_FULL);
+  }
+  int r = windowRowOf("abcdefge\xCC\x81字");
+  ASSERT_GE(r, 0);
+  EXPECT_EQ(t.rowText(r + 1), "z😀");
+  EXPECT_EQ(t.cursorRow, r + 1);
+  EXPECT_EQ(t.cursorCol, 3);
+}
+
 // A message longer than one output call takes is cut before the character the cut would split.
 TEST_F(Utf8Text, LongMessageIsCutBetweenCharacters) {
   const std::string text = repeatText("é", 300);
