@@ -211,7 +211,8 @@ TEST_F(Utf8Text, LongMessageIsCutBetweenCharacters) {
 }
 
 // Screen mode: text drawn past the right edge goes on at the start of the next row, a wide
-// character that would cross it whole; the cursor ends after it.
+// character that would cross it whole; the cursor ends after it. A byte that is no character,
+// in text or put in a cell, shows as \xHH.
 TEST_F(Utf8Text, ScreenTextWrapsWideCharactersWhole) {
   Utf8Terminal shown;
   screen_init_bf(theEmptyMat(), nullptr, nullptr);
@@ -223,6 +224,8 @@ TEST_F(Utf8Text, ScreenTextWrapsWideCharactersWhole) {
   EXPECT_EQ(t.cursorCol, 2);
   screen_drawtext_bf(vlist({newRealScalarMat(2), newRealScalarMat(0), str("\xE9t\xC3\xA9")}), nullptr, nullptr);
   EXPECT_EQ(t.rowText(2), "\\xE9té");
+  screen_putch_bf(vlist({newRealScalarMat(3), newRealScalarMat(1), str("\xE9")}), nullptr, nullptr);
+  EXPECT_EQ(t.rowText(3), " \\xE9");
   leaveScreenMode();
   cleanTempMats();
 }

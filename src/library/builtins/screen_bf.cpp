@@ -95,9 +95,17 @@ class Coords {
 };
 
 // Cell k of a long list of cells: a Ctrl-C is heard every so many cells.
+// A byte past ASCII, which is no character alone, shows as \xHH from the cell on.
 void putCell(uint64_t k, int row, int col, char c, int attr) {
   pollEvery(k + 1);
-  if (screenCellInWindow(row, col)) currentTerminal()->drawText(row, col, &c, 1, attr);
+  if (!screenCellInWindow(row, col)) return;
+  if (static_cast<unsigned char>(c) < 0x80) {
+    currentTerminal()->drawText(row, col, &c, 1, attr);
+    return;
+  }
+  std::string shown;
+  appendGlyphText(shown, &c, glyphAt(&c, 0, 1, false));
+  currentTerminal()->drawText(row, col, shown.data(), static_cast<int>(shown.size()), attr);
 }
 
 void putGlyph(long long row, long long col, TermGlyph g, int attr) {
