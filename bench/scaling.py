@@ -951,6 +951,8 @@ CONSOLE_ROWS = [
     ("display matrix", (10000, 100000, 1000000), "sc_m = ones(round(sqrt(sc_n)))", "sc_m, 77777"),
     ("display row", (10000, 100000, 1000000), "sc_r = 1:sc_n", "sc_r, 77777"),
     ("printf lines", (10000, 100000, 1000000), "", 'for sc_k = 1:sc_n, printf("%d\\n", sc_k); end, 77777'),
+    # Under a UTF-8 locale (the bench's own), lines past ASCII are drawn a character at a time.
+    ("printf UTF-8 lines", (10000, 100000, 1000000), "", 'for sc_k = 1:sc_n, printf("%d é字\\n", sc_k); end, 77777'),
     ("typed characters", (10000, 30000, 100000), "", None),
 ]
 

@@ -17,7 +17,8 @@ build=${BUILD_DIR:-$root/build}
 
 # lua5.4 is the peer bench/run.py times the scalar workloads against; ccache is for the manual
 # build line of DEVELOPERS.md; libmpfr-dev gives the tests the reference values of the
-# multiprecision functions.
+# multiprecision functions; libncurses-dev carries the wide-character curses (ncursesw) the
+# console links, and tmux runs the end-to-end tests.
 packages=(g++ cmake make pkg-config libgfortran-12-dev libopenblas-dev liblapack-dev libblas-dev
   libsuitesparse-dev libpcre3-dev libncurses-dev libgmp-dev libboost-math-dev libfftw3-dev
   libgtest-dev libsleef-dev libmpfr-dev tmux lua5.4 ccache)

@@ -51,7 +51,7 @@ struct ConsoleState {
   int promptOwed = 0;
   int READING_INPUT = 0;
   // The key loop's flags: the previous key was a carriage return (CR LF counts once), and the
-  // characters typed minus backspaces in this loop (guards a readline prompt).
+  // bytes typed minus those Backspace deleted in this loop (guards a readline prompt).
   int prevCR = 0;
   int typedCount = 0;
   // More keys wait behind the one being handled (a paste): typing leaves the drawing, owed,

@@ -1,7 +1,10 @@
 // The line editor: editing steps on the buffer lines, the key table and loop, and the character source.
 #include "console/editor.h"
+#include <algorithm>
+#include <climits>
 #include <cstring>
 #include "console/console_state.h"
+#include "console/glyphs.h"
 #include "console/modes.h"
 #include "console/scrollback.h"
 #include "core/output.h"
@@ -24,6 +27,19 @@ void joinLineText(vsline* to, const vsline* from) {
   if (need >= static_cast<size_t>(to->capacity)) growVsline(to, need + 16);
   std::memcpy(to->text + to->length, from->text + VS_PREFIX_LEN, moved);
   to->length = static_cast<int>(need);
+  to->asciiText = to->asciiText && from->asciiText;
+}
+
+// The editor steps over whole glyphs (console/glyphs.h): a character of several bytes, with
+// the combining characters after it, is moved over, inserted and deleted as one.
+// The start of the glyph before column col, not before the line's prefix.
+int glyphStartBeforeCol(const vsline* l, int col) {
+  long long start = glyphStartBefore(l->text, col, terminalShowsUtf8());
+  return static_cast<int>(std::max<long long>(start, VS_PREFIX_LEN));
+}
+// The end of the glyph at column col, col before the line's end.
+int glyphEndAfterCol(const vsline* l, int col) {
+  return col + glyphAt(l->text, col, l->length, terminalShowsUtf8()).bytes;
 }
 
 // Drops the blank last line of a command when the cursor leaves it upwards.
@@ -88,8 +104,11 @@ void insertVc(int c) {
   if (l->length > col) {
     std::memmove(l->text + col + 1, l->text + col, static_cast<size_t>(l->length - col));
     cmd.edited = 1;
+    forgetLayout(l);
   }
   l->text[col] = static_cast<char>(c == 9 ? ' ' : c);
+  // A byte past ASCII is part of a character typed or pasted, whose bytes come one key each.
+  if (c > 127) l->asciiText = false;
   ++l->length;
   ++vs.cursorCol;
   if (cs.keysWaiting) {
@@ -114,6 +133,9 @@ void brkVbLine() {
   n->length = static_cast<int>(need);
   std::memset(l->text + col, ' ', moved);
   if (moved) l->length = col;
+  n->asciiText = l->asciiText;
+  forgetLayout(l);
+  forgetLayout(n);
   if (vs.cursorRow < vs.rows - 1) ++vs.cursorRow;
   vs.cursorCol = n->length;
   n->type = VS_CONT_LINE;
@@ -148,17 +170,22 @@ int cmd_enter() {
   return 1;
 }
 
-void rmPrevVc() {
+// Deletes the glyph before the cursor, at most `most` bytes of it; returns the bytes deleted.
+int rmPrevVc(int most) {
   auto& vs = persistent().vscr;
   auto& cmd = consoleState().cmd;
   vsline* l = vs.currentLine;
-  if (!editable(l)) return;
+  if (!editable(l)) return 0;
+  int removed = 0;
   if (vs.cursorCol > VS_PREFIX_LEN) {
     int col = vs.cursorCol;
-    std::memmove(l->text + col - 1, l->text + col, static_cast<size_t>(l->length - col));
-    l->text[l->length - 1] = ' ';
-    --l->length;
-    --vs.cursorCol;
+    int from = std::max(glyphStartBeforeCol(l, col), col - most);
+    removed = col - from;
+    std::memmove(l->text + from, l->text + col, static_cast<size_t>(l->length - col));
+    std::memset(l->text + l->length - removed, ' ', static_cast<size_t>(removed));
+    l->length -= removed;
+    forgetLayout(l);
+    vs.cursorCol = from;
     cmd.edited = 1;
   } else if (l != cmd.first && l->prev) {
     vsline* prev = l->prev;
@@ -173,6 +200,7 @@ void rmPrevVc() {
     cmd.edited = 1;
   }
   reDrawWindow(REDRAW_FULL);
+  return removed;
 }
 
 void rmThisVc() {
@@ -182,9 +210,11 @@ void rmThisVc() {
   if (!editable(l)) return;
   int col = vs.cursorCol;
   if (col < l->length) {
-    std::memmove(l->text + col, l->text + col + 1, static_cast<size_t>(l->length - col - 1));
-    l->text[l->length - 1] = ' ';
-    --l->length;
+    int n = glyphEndAfterCol(l, col) - col;
+    std::memmove(l->text + col, l->text + col + n, static_cast<size_t>(l->length - col - n));
+    std::memset(l->text + l->length - n, ' ', static_cast<size_t>(n));
+    l->length -= n;
+    forgetLayout(l);
   } else if (l != cmd.last && l->next) {
     vsline* next = l->next;
     joinLineText(l, next);
@@ -202,7 +232,7 @@ void rmThisVc() {
 void vbBackward() {
   auto& vs = persistent().vscr;
   vsline* l = vs.currentLine;
-  if (vs.cursorCol > VS_PREFIX_LEN) --vs.cursorCol;
+  if (vs.cursorCol > VS_PREFIX_LEN) vs.cursorCol = glyphStartBeforeCol(l, vs.cursorCol);
   else if (l != consoleState().cmd.first && l->prev) toLineAbove(l);
   placeCursor();
 }
@@ -212,7 +242,7 @@ void vbForward() {
   auto& cmd = consoleState().cmd;
   vsline* l = vs.currentLine;
   if (vs.cursorCol < l->length) {
-    ++vs.cursorCol;
+    vs.cursorCol = glyphEndAfterCol(l, vs.cursorCol);
   } else if (l != cmd.last && l->next) {
     vs.currentLine = l->next;
     vs.cursorCol = VS_PREFIX_LEN;
@@ -282,11 +312,12 @@ int keyArrow(const KeyEvent&) {
   return 0;
 }
 
-// While reading an input line only what was typed in this call can be erased, never the prompt.
+// While reading an input line only what was typed in this call can be erased, never the prompt:
+// not even a glyph that a combining character typed makes of the prompt's last character.
 int keyBackspace(const KeyEvent&) {
-  if (consoleState().READING_INPUT && consoleState().typedCount <= 0) return 0;
-  rmPrevVc();
-  --consoleState().typedCount;
+  auto& cs = consoleState();
+  if (cs.READING_INPUT && cs.typedCount <= 0) return 0;
+  cs.typedCount -= rmPrevVc(cs.READING_INPUT ? cs.typedCount : INT_MAX);
   return 0;
 }
 int keyDelete(const KeyEvent&) {
@@ -315,6 +346,7 @@ const KeyBinding KEY_TABLE[] = {
     {13, 13, keyEnter},
     {19, 19, keyResubmit},                               // Ctrl-S
     {32, 126, keyInsert},
+    {128, 255, keyInsert},                               // the bytes of characters past ASCII
     {KEY_CODE_DOWN, KEY_CODE_DOWN, keyArrow<cmd_down>},
     {KEY_CODE_UP, KEY_CODE_UP, keyArrow<cmd_up>},
     {KEY_CODE_LEFT, KEY_CODE_LEFT, keyArrow<vbBackward>},
@@ -487,6 +519,7 @@ char* getLine(const char* prompt, int* start, int* last) {
   }
   vsline* l = vs.currentLine;
   l->length = startCol;
+  forgetLayout(l);
   vs.cursorCol = startCol;
   cmd.first = cmd.last = cmd.readLine = l;
   cmd.readCol = startCol;

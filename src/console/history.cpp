@@ -124,6 +124,7 @@ void updateVB(CmdHistEntry* entry) {
     if (l->length > VS_PREFIX_LEN)
       std::memset(l->text + VS_PREFIX_LEN, ' ', static_cast<size_t>(l->length - VS_PREFIX_LEN));
     l->length = VS_PREFIX_LEN;
+    forgetLayout(l);
     l->type = VS_FREE_LINE;
     if (l != first && l == vs.topLine) topInRest = true;
     ++count;

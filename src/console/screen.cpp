@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include "console/console_state.h"
+#include "console/glyphs.h"
 #include "console/modes.h"
 #include "console/scrollback.h"
 #include "core/output.h"
@@ -38,6 +39,8 @@ vsline* newVsline() {
   l->type = VS_FREE_LINE;
   l->length = 0;
   l->errorText = false;
+  l->asciiText = true;
+  forgetLayout(l);
   l->prev = l->next = nullptr;
   return l;
 }
@@ -59,7 +62,7 @@ void repairGroupStart(const vsline* taken, vsline* next) {
   if (taken->type == VS_CMD_LINE && next->type == VS_CONT_LINE) {
     // The rest of a command without its first line would read as a command of its own.
     eraseVsline(next);
-    std::memcpy(next->text, ">> ", VS_PREFIX_LEN);
+    std::memcpy(next->text, ">> ", VS_PREFIX_LEN);  // erased: its layout forgotten
     next->length = VS_PREFIX_LEN;
     next->type = VS_CMD_LINE;
   } else {
@@ -94,6 +97,8 @@ void formatInto(const char* fmt, va_list ap, int* reported) {
   char tmp[OPBUFF_SIZE];
   int r = vsnprintf(tmp, opbufflen, fmt, ap);
   if (r < 0) tmp[0] = 0;
+  // Text cut at the buffer's size ends before a character it would cut in two.
+  if (r >= static_cast<int>(opbufflen)) tmp[wholeCharactersLength(tmp, opbufflen - 1)] = 0;
   std::memcpy(consoleState().opbuff, tmp, OPBUFF_SIZE);
   if (reported) *reported = r;
 }
@@ -146,6 +151,7 @@ void printStrN(const char* text, size_t n, int redraw) {
   const size_t cap = static_cast<size_t>(l->capacity);
   if (len + n >= cap) growVsline(l, std::max(len + n + 16, cap + cap / 2));
   std::memcpy(l->text + len, text, n);
+  if (l->asciiText && !asciiOnly(text, static_cast<long long>(n))) l->asciiText = false;
   l->length = static_cast<int>(len + n);
   persistent().vscr.cursorCol = l->length;
   if (redraw) reDrawWindow(REDRAW_FULL);
@@ -162,6 +168,8 @@ void eraseVsline(vsline* line) {
   if (line->length > 0) std::memset(line->text, ' ', static_cast<size_t>(line->length));
   line->length = 0;
   line->errorText = false;
+  line->asciiText = true;
+  forgetLayout(line);
 }
 
 void markCurrentLineErrorText() { persistent().vscr.currentLine->errorText = true; }

@@ -39,6 +39,17 @@ struct vsline {
   int type;
   int length;      // characters used, the prefix included
   bool errorText;  // drawn whole in the error colour (a command's error stream), not coloured as code
+  // Holds no byte past ASCII, so that each byte is a glyph of one column (console/glyphs.h).
+  // Cleared by any write that may bring other bytes; set again only when the line is erased.
+  bool asciiText;
+  // Where the glyphs of a line past ASCII are known to fall (console/window_rows.cpp): a glyph
+  // start that no text appended later changes, and where the glyphs before it end, at the
+  // width and character set they were placed for; layoutCols 0 when none is known. Any change
+  // of the text but an append forgets it (forgetLayout).
+  mutable long long layoutPos;
+  mutable long long layoutSpot;
+  mutable int layoutCols;
+  mutable bool layoutUtf8;
   vsline* prev;
   vsline* next;
 };
@@ -58,6 +69,8 @@ void saveVsLine(vsline* a, vsline* b);
 void growVsline(vsline* line, size_t need);
 // Blanks a line's used text and sets its length to 0.
 void eraseVsline(vsline* line);
+// A change of a line's text other than an append: where its glyphs fall is found again.
+inline void forgetLayout(vsline* line) { line->layoutCols = 0; }
 // The current line is drawn whole in the error colour, whatever it holds.
 void markCurrentLineErrorText();
 
