@@ -62,11 +62,14 @@ TEST_F(MpfConvTest, NumberTextsReadInEveryBaseWithTheirSign) {
 }
 
 TEST_F(MpfConvTest, DecimalTextsRoundOnceAtThePrecision) {
-  // 0.1 is 1/10 rounded to the nearest number of 128 bits: 1/10 truncated (the quotient) ends in
-  // binary ...1001 1001 1001 with the next bits 1001..., so the nearest is one unit above it.
+  // 0.1 is 1/10 rounded to the nearest number of 128 bits: the 128 bits of 1/10 (the truncated
+  // quotient) end in binary ...1100 and the next are 1100..., so the nearest is one unit above.
   Owned tenth = num("0.1");
   Owned q = own(div_mpf(num("1").get(), num("10").get(), nullptr));
   EXPECT_FALSE(mpf_equal(tenth.get(), q.get()));
+  int64_t spare = 128 - mp_int_count_bits(q->mantissa);  // the normal form drops trailing zeros
+  mp_int_mul_pow2(q->mantissa, spare, q->mantissa);
+  q->exponent -= static_cast<int32_t>(spare);
   mp_int_add_value(q->mantissa, 1, q->mantissa);
   mpf_normalize(q.get());
   EXPECT_TRUE(mpf_equal(tenth.get(), q.get()));
