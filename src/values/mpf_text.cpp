@@ -196,11 +196,11 @@ std::string decimalOf(mpz_srcptr z) {
 }
 
 // trunc(|x| * 10^k) as decimal digits. |x| * 10^k is |mantissa| * 5^k * 2^(exponent + k), taken
-// exactly while 5^|k| is affordable (a million decimal places and more); beyond, the power of ten
+// exactly while 5^|k| is short (decimal exponents to 2^18 and more); beyond, the power of ten
 // stays out of the exponent range however small or large x is, and the working precision keeps
 // the product good to the digits shown but for the rarest of last digits.
 std::string scaledDigits(Mpf* x, int64_t k) {
-  if ((k < 0 ? -k : k) <= (int64_t(1) << 22)) {
+  if ((k < 0 ? -k : k) <= (int64_t(1) << 18)) {
     mpz_t t, five;
     mpz_init(t);
     mpz_init(five);

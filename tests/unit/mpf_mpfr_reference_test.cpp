@@ -261,11 +261,22 @@ TEST_F(MpfMpfrReferenceTest, CachedPiMultiplesKeepTheAnglesValues) {
   }
 }
 
-// (x) ^ (y) typed at n bits (the precision set) against MPFR's power of the two values as typed.
+// (x) ^ (y) typed at n bits (the precision set) against MPFR's power of the two values as typed;
+// a big integer x counts with all its bits.
 void comparePower(int n, const std::string& xText, const std::string& yText) {
   Big x(2), y(64), got(2), ref(2);
-  const Value* xv = typedValue("px = " + xText + ";", "px");
-  if (xv) readExactly(x, element(xv, 0));
+  runConsole("px = " + xText + ";\n");
+  const Value* xv = topValue("px");
+  if (xv && xv->l2type == L2_BIGINT) {
+    mpz_srcptr z = static_cast<BigInt* const*>(xv->xdata)[0];
+    mpfr_set_prec(x.v, std::max<mpfr_prec_t>(2, mpfr_prec_t(mpz_sizeinbase(z, 2))));
+    mpfr_set_z(x.v, z, MPFR_RNDN);
+  } else if (xv && xv->l2type == L2_MPF) {
+    readExactly(x, element(xv, 0));
+  } else {
+    ADD_FAILURE() << xText << " is not a number";
+    xv = nullptr;
+  }
   // A whole exponent may be a plain number.
   runConsole("py = " + yText + ";\n");
   const Value* yv = topValue("py");
@@ -287,7 +298,8 @@ TEST_F(MpfMpfrReferenceTest, PowersTruncateAsMpfrDoes) {
       {"1.1M", "100"},  {"1.001M", "100000"}, {"-3M", "5M"},  {"-1.5M", "-7M"}, {"0.3M", "-20M"}, {"7M", "2M^40"},
       {"1.0000001M", "2M^40"}, {"convert(10L^300, \"M\")", "0.5M"}, {"1e300M", "-0.25M"}, {"2M", "-0.5M"},
       {"0.5M", "1000.125M"}, {"3M", "1e-30M"}, {"1e-30M", "1.5M"}, {"10M", "1e9M"}, {"-1.1M", "101"},
-      {"-0.7M", "-33"}, {"-1.1M", "100M"}, {"Pi", "-3"},
+      {"-0.7M", "-33"}, {"-1.1M", "100M"}, {"Pi", "-3"}, {"2M", "0.1"}, {"1.5M", "-0.3"},
+      {"2L^300 + 1L", "-0.5M"}, {"3L^200", "-1.5M"},
   };
   for (int n : {64, 128, 256, 1024, 4096, 16384}) {
     runConsole("global.mpf_ndigits = " + std::to_string(n) + ";\n");
@@ -485,11 +497,11 @@ TEST_F(MpfMpfrReferenceTest, DecimalTextsReadToNearestAsMpfrDoes) {
   }
 }
 
-// The text of a number read back is the number, at precisions whose texts carry the 1 + (n + 1)
-// log10(2) digits that need: random numbers of every size the decimal exponents from -10^5 to
-// 10^5 reach.
+// The text of a number read back is the number: the texts carry the 1 + (n + 1) log10(2) digits
+// that needs at every precision the setting takes (64, 96 and up by 32). Random numbers of every
+// size the decimal exponents from -10^5 to 10^5 reach.
 TEST_F(MpfMpfrReferenceTest, TextsReadBackAsTheirNumbers) {
-  for (int n : {64, 100, 128, 256, 1024, 4096}) {
+  for (int n : {64, 96, 128, 256, 1024, 4096}) {
     runConsole("global.mpf_ndigits = " + std::to_string(n) + ";\n");
     Draws d{0x853c49e6748fea9bull + uint64_t(n)};
     std::string list = "rx = [";

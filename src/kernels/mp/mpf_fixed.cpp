@@ -99,7 +99,7 @@ bool rectangularSum(mpz_ptr out, mpz_srcptr y, int64_t w, bool alternate, int64_
   return true;
 }
 
-// The bits of y at scale w below 2^-start, for y != 0.
+// The zero bits of y at scale w above its first one: y < 2^-zeros, for y != 0.
 int64_t leadingZeros(mpz_srcptr y, int64_t w) { return w - bitsOf(y); }
 
 // exp f for |f| < 1/2 within 2^6 units, as (exp(f / 2^h))^(2^h): each squaring doubles the

@@ -41,7 +41,7 @@ class As : public ConvertedValue {
 };
 
 // A side made multiprecision with all its bits, for the kernels that truncate their exact result
-// once: + and - and the products and quotients element by element.
+// once: + and -, the products and quotients element by element, and powers of one number.
 class AsWhole : public ConvertedValue {
  public:
   explicit AsWhole(Value* m) : ConvertedValue(m, m->l2type == L2_MPF, convToMpfWhole) {}
@@ -104,7 +104,7 @@ Value* mpPower(Value* x, Value* e, PcNode* node) {
       mp_int_pow(mpElems<BigInt>(x)[0], mpElems<BigInt>(r)[0], k);
       return r;
     }
-    As bx(x, L2_MPF), be(e, L2_MPF);
+    AsWhole bx(x), be(e);
     Mpf* p = mpf_pow(mpElems<Mpf>(bx.get())[0], mpElems<Mpf>(be.get())[0]);
     if (interruptDue()) {  // its series were cut short
       freeMpf(p);
