@@ -212,20 +212,30 @@ bool computePi(mpz_ptr out, int64_t w) {
   return true;
 }
 
-// log s = pi / (2 AGM(1, 4/s)) within 4 log(s) / s^2, for s large, at scale w; b0 holds 4/s at
-// scale wide, which must give it w bits of its own: the first rounds' means are as small as it.
-bool agmLog(mpz_ptr out, mpz_srcptr b0, int64_t wide, int64_t w) {
-  Z a, b, next, d;
+// log s = pi / (2 AGM(1, 4/s)) within 4 log(s) / s^2, for s large, at scale w; 4/s = q 2^-f with
+// q about `wide` bits long. The means a run at scale wide; the geometric means b, as small as 4/s
+// in the first rounds, as a mantissa of about wide bits and an exponent, so that they keep their
+// relative precision without a scale half as long again.
+bool agmLog(mpz_ptr out, mpz_srcptr q, int64_t f, int64_t wide, int64_t w) {
+  Z a, b, fixedB, next, d;
   mpz_setbit(a, uint64_t(wide));
-  mpz_set(b, b0);
+  mpz_set(b, q);
   for (int k = 0; k < 200; ++k) {
     if (stopAsked()) return false;
-    mpz_sub(d, a, b);
+    if (f >= wide) mpz_tdiv_q_2exp(fixedB, b, uint64_t(f - wide));
+    else mpz_mul_2exp(fixedB, b, uint64_t(wide - f));
+    mpz_sub(d, a, fixedB);
     if (mpz_cmpabs_ui(d, 8) <= 0) break;
-    mpz_add(next, a, b);
+    mpz_add(next, a, fixedB);
     mpz_fdiv_q_2exp(next, next, 1);
+    // sqrt(a b) = sqrt(A B 2^-(wide + f)), the power of two made even first.
     mpz_mul(b, a, b);
+    int64_t scale = wide + f;
+    if (scale & 1) mpz_mul_2exp(b, b, 1), ++scale;
     mpz_sqrt(b, b);
+    f = scale / 2;
+    int64_t extra = bitsOf(b) - (wide + 8);
+    if (extra > 0) mpz_tdiv_q_2exp(b, b, uint64_t(extra)), f -= extra;
     mpz_swap(a, next);
   }
   if (!piFixed(d, w)) return false;
@@ -283,10 +293,10 @@ bool ln2Fixed(mpz_ptr out, int64_t w) {
   if (ln2Cache.scale < w) {
     int64_t wide = w + 64;
     int64_t m = wide / 2 + 16;
-    int64_t mean = wide + wide / 2 + 16;  // as for logFixed below
-    Z b0, v;
-    mpz_setbit(b0, uint64_t(mean + 2 - m));
-    if (!agmLog(v, b0, mean, wide)) return false;
+    int64_t mean = wide + 24;  // as for logFixed below
+    Z q, v;
+    mpz_setbit(q, uint64_t(mean));  // 4/s = 2^mean 2^-(mean + m - 2)
+    if (!agmLog(v, q, mean + m - 2, mean, wide)) return false;
     mpz_tdiv_q_ui(v, v, uint64_t(m));
     mpz_swap(ln2Cache.v, v);
     ln2Cache.scale = wide;
@@ -296,17 +306,18 @@ bool ln2Fixed(mpz_ptr out, int64_t w) {
 }
 
 // log x = log(x 2^m) - m log 2, with x 2^m near 2^(w/2) so that the mean's formula holds to w
-// bits; 40 guard bits take the rounding of the mean's rounds, which log s multiplies. The mean
-// runs at the half more bits that 4/s, near 2^(-w/2), needs to hold w of its own.
+// bits; 40 guard bits take the rounding of the mean's rounds, which log s multiplies, and the
+// mean's 24 more the bits its value, near 1 / w, has above the point.
 bool logFixed(mpz_ptr out, Mpf* x, int64_t w) {
   int64_t s = w + 40;
-  int64_t wide = s + s / 2 + 16;
+  int64_t wide = s + 24;
   int64_t bm = bitsOf(x->mantissa);
   int64_t m = s / 2 + 16 - (bm + x->exponent);
-  Z b0, v, l2;
-  mpz_setbit(b0, uint64_t(wide + 2 - x->exponent - m));
-  mpz_tdiv_q(b0, b0, x->mantissa);
-  if (!agmLog(v, b0, wide, s)) return false;
+  Z q, v, l2;
+  // 4/s = 4 / (M 2^(e + m)) = (2^(wide + bm) / M) 2^-(wide + bm - 2 + e + m)
+  mpz_setbit(q, uint64_t(wide + bm));
+  mpz_tdiv_q(q, q, x->mantissa);
+  if (!agmLog(v, q, wide + bm - 2 + x->exponent + m, wide, s)) return false;
   if (!ln2Fixed(l2, s + 64)) return false;
   mpz_mul_si(l2, l2, long(m));
   mpz_fdiv_q_2exp(l2, l2, 64);
