@@ -55,6 +55,9 @@ Value* convToDb(Value* value);
 Value* convToIntMat(Value* value);
 Value* convToByteMat(Value* value);
 Value* convToMpf(Value* value);
+// As convToMpf, each number with all its bits (a double's 53, a big integer's every one) whatever
+// the precision: for an operation whose exact result is then truncated once.
+Value* convToMpfWhole(Value* value);
 Value* convToBigInt(Value* value);
 // As convToBigInt without strings; null (no error) when a fraction would be lost or the kind
 // cannot be converted.
