@@ -1,10 +1,12 @@
-// Uniform and standard normal numbers drawn from the C library generator.
+// Uniform and standard normal numbers drawn from the base generator.
 #include "kernels/numeric/urand.h"
 #include <cmath>
-#include <cstdlib>
+#include "platform/ranlib.h"
 #include "values/value_state.h"
 
-double urandn() { return static_cast<double>(rand()) / static_cast<double>(RAND_MAX); }
+// The C library's generator is not ours to rely on: glibc's rand() is a lagged additive
+// generator whose successive draws are visibly correlated in sequential sampling.
+double urandn() { return ranf(); }
 
 double gaussn() {
   if (valueState().gaussCached) {
