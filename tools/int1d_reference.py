@@ -40,7 +40,7 @@ def add(expect, f, a, b, ref=None):
                      float(ref) if ref is not None else float("nan")))
 
 
-third = M(1) / 3
+third = M(1 / 3)  # 1/3 as the command computes it
 p3 = M(0.3)
 
 # --- singular ends: x^a on [0, 1], ln x, ln x / sqrt x, (1 - x)^-0.9.
@@ -49,17 +49,18 @@ for a, expect in [(-0.5, "MET"), (-0.8, "EITHER"), (-0.9, "EITHER"), (-0.95, "EI
     add(expect, f"(x) -> x^({a})", 0, 1, 1 / (M(a) + 1))
 add("MET", "(x) -> ln(x)", 0, 1, -1)
 add("MET", "(x) -> ln(x)/sqrt(x)", 0, 1, -4)
-add("EITHER", "(x) -> (1 - x)^(-0.9)", 0, 1, 10)
+add("EITHER", "(x) -> (1 - x)^(-0.9)", 0, 1, 1 / (M(-0.9) + 1))
 # --- integrable singularities inside the range, away from any node.
 add("EITHER", "(x) -> abs(x - 0.3)^(-0.5)", 0, 1, 2 * (mp.sqrt(p3) + mp.sqrt(1 - p3)))
-add("EITHER", "(x) -> abs(x - 1/3)^(-0.8)", 0, 1, 5 * (third ** M(0.2) + (1 - third) ** M(0.2)))
+e = M(-0.8) + 1
+add("EITHER", "(x) -> abs(x - 1/3)^(-0.8)", 0, 1, (third ** e + (1 - third) ** e) / e)
 # --- narrow peaks the rule's points can see.
 for w, c in [(1e-3, 0.3), (1e-4, 1 / 3), (1e-6, 0.7)]:
     W, C, S = M(w), M(c), M(w * w)  # the command holds w, c and the double w * w
     R = mp.sqrt(S)
     add("EITHER", f"(x) -> {num(w)}/((x - {num(c)})^2 + {num(w * w)})", 0, 1,
         W / R * (mp.atan((1 - C) / R) + mp.atan(C / R)))
-add("MET", "(x) -> exp(-((x - 0.5)/0.01)^2)", 0, 1, mp.sqrt(mp.pi) * M(0.01) * mp.erf(50))
+add("MET", "(x) -> exp(-((x - 0.5)/0.01)^2)", 0, 1, mp.sqrt(mp.pi) * M(0.01) * mp.erf(mp.mpf(0.5) / M(0.01)))
 # --- oscillation into a singular end: slow, convergent.
 add("EITHER", "(x) -> sin(1/x)", 0, 1, mp.sin(1) - mp.ci(1))
 # --- infinite ranges: algebraic tails from fast to very slow, singular ends, cancellation.

@@ -67,9 +67,7 @@ double binomialDraw(double n, double p) {
   }
   return acc + binomialInversion(n, p);
 }
-}  // namespace
 
-namespace {
 // The SplitMix64 output function: a bijection of 64-bit words that spreads each input bit over
 // the whole output.
 uint64_t splitMix(uint64_t z) {

@@ -4,8 +4,8 @@
 #include "platform/ranlib.h"
 #include "values/value_state.h"
 
-// The C library's generator is not ours to rely on: glibc's rand() is a lagged additive
-// generator whose successive draws are visibly correlated in sequential sampling.
+// One stream for every variate, seeded once: the C library's rand() (in glibc each number the
+// sum of the 3rd and 31st before it) showed its correlations in sequential sampling.
 double urandn() { return ranf(); }
 
 double gaussn() {
