@@ -3,8 +3,14 @@
 #include <cstdint>
 
 void setall(int32_t seed1, int32_t seed2);
+// Two seeds for setall from two numbers (a clock reading and a process id), each bit of
+// either seed depending on every bit of both: the base generator's first draw moves only by
+// about 1e-5 between seeds one apart, so near readings must not give near seeds.
+void mixSeeds(uint64_t a, uint64_t b, int32_t* seed1, int32_t* seed2);
 // Next integer of the base generator, 1 .. 2147483562.
 int32_t ignlgi();
+// Uniform real in the open interval (0, 1).
+double ranf();
 // Uniform real in [lo, hi].
 double genunf(double lo, double hi);
 // Uniform integer in [lo, hi].
@@ -26,6 +32,8 @@ double genbet(double a, double b);
 double genchi(double df);
 // F deviate with dfn and dfd degrees of freedom.
 double genf(double dfn, double dfd);
+// Student t deviate with df degrees of freedom.
+double gent(double df);
 // Binomial deviate: successes in n trials of probability p.
 int32_t ignbin(int32_t n, double p);
 // Poisson deviate of mean mu. A double, because the mean of a nested draw can exceed what

@@ -1,8 +1,9 @@
 // The interpreter's life as one state: start, reset to what the start left, end.
 #include "startup/session.h"
+#include <unistd.h>
+#include <chrono>
 #include <cstdlib>
 #include <new>
-#include <ctime>
 #include <vector>
 #include "console/console_state.h"
 #include "console/dispsettings.h"
@@ -33,7 +34,6 @@ namespace {
 // What a reset puts back, as the start left it.
 struct StartRecord {
   bool started = false;
-  unsigned clibSeed = 0;
   int32_t seed1 = 0, seed2 = 0;
   // Each start-up global's value and domain, linked.
   std::vector<Value*> values, domains;
@@ -48,9 +48,16 @@ StartRecord startRecord;
 constexpr uint32_t kAnsSlot = 0;
 
 void seedGenerators() {
-  srand(startRecord.clibSeed);
   gaussnForget();
   setall(startRecord.seed1, startRecord.seed2);
+}
+
+// Seeds of a session from the clock's nanoseconds and the process id, so that sessions a
+// second, or only a process, apart draw unrelated streams.
+void sessionSeeds(int32_t* seed1, int32_t* seed2) {
+  auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                std::chrono::system_clock::now().time_since_epoch()).count();
+  mixSeeds(static_cast<uint64_t>(ns), static_cast<uint64_t>(getpid()), seed1, seed2);
 }
 
 void keepStartState() {
@@ -124,12 +131,8 @@ void startInterpreter(const StartOptions& options) {
   initialize();
   publishPaths(options.rtdir);
   if (options.clockSeeds) {
-    time_t t = time(nullptr);
-    r.clibSeed = static_cast<unsigned>(t);
-    r.seed1 = static_cast<int32_t>(t);
-    r.seed2 = static_cast<int32_t>(t / 2);
+    sessionSeeds(&r.seed1, &r.seed2);
   } else {
-    r.clibSeed = options.seed;
     r.seed1 = static_cast<int32_t>(options.seed);
     r.seed2 = static_cast<int32_t>(options.seed + 1);
   }

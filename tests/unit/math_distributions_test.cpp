@@ -340,7 +340,6 @@ TEST_F(RandomBuiltinsTest, VariatesHaveTheShapeRangeAndLooseMean) {
       {"geometric", 2, 1.4142, 1, HUGE_VAL, true},
       {"hypergeom", 0.5, 0.5, 0, 1, true},
   };
-  srand(5);
   setall(5, 6);
   for (const Draws& d : draws) {
     Bfunc* f = registered(d.family);
@@ -478,7 +477,7 @@ TEST_F(RandomBuiltinsTest, RandRangeIsSetInPlaceAndGaussCannotBeSpawned) {
   appendMatVecEntry(v, num(1));
   EXPECT_EQ(g->maintainer(BF_SPAWN, g, v), nullptr);
   freeVector(v, ucFreeMatrix);
-  srand(17);
+  setall(17, 18);
   gaussnForget();
   Value* four = g->body(num(4), g->attrValues, nullptr);
   EXPECT_EQ(four->nrows, 4u);

@@ -103,7 +103,7 @@ TEST(Hypergeometric, MassCumulativeQuantileAndDraws) {
   EXPECT_EQ(qhyper(cumulative, 600, 700, 10), 4.0);
   EXPECT_EQ(qhyper(cumulative + 1e-9, 600, 700, 10), 5.0);
 
-  srand(99);
+  setall(99, 100);
   EXPECT_EQ(rhyperg(0, 10, 3), 0u);
   EXPECT_EQ(rhyperg(5, 5, 20), 5u);
   for (int i = 0; i < 200; ++i) {
@@ -331,26 +331,33 @@ TEST(Generators, MultinomialCountsSumAndFollowTheProbabilities) {
   EXPECT_EQ(three[0] + three[1], 9);
 }
 
-TEST(CLibraryGenerator, UniformRangeNormalMomentsAndPairs) {
-  srand(2024);
+// urandn and gaussn draw from the base generator, like every other variate.
+TEST(UniformAndNormalDraws, OpenRangeNormalMomentsAndPairs) {
+  setall(2024, 2025);
   gaussnForget();
   Moments u = sample(20000, urandn);
-  EXPECT_GE(u.lo, 0.0);
-  EXPECT_LE(u.hi, 1.0);
+  EXPECT_GT(u.lo, 0.0);
+  EXPECT_LT(u.hi, 1.0);
   EXPECT_NEAR(u.mean, 0.5, 0.01);
   Moments g = sample(20000, gaussn);
   EXPECT_NEAR(g.mean, 0.0, 0.03);
   EXPECT_NEAR(g.var, 1.0, 0.05);
   // The second member of a pair comes from the cache and draws nothing.
-  srand(11);
+  setall(11, 12);
   gaussnForget();
   gaussn();
-  int afterOne = rand();
-  srand(11);
+  int32_t afterOne = ignlgi();
+  setall(11, 12);
   gaussnForget();
   gaussn();
   gaussn();
-  EXPECT_EQ(rand(), afterOne);
+  EXPECT_EQ(ignlgi(), afterOne);
+  // Seeding again repeats the stream.
+  setall(11, 12);
+  gaussnForget();
+  double first = urandn();
+  setall(11, 12);
+  EXPECT_EQ(urandn(), first);
   gaussnForget();
 }
 

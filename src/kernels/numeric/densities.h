@@ -17,8 +17,7 @@ double dchisq(double x, double df);
 double dfrv(double x, double m, double n);
 double dstudent(double x, double n);
 
-// Sampling n items without replacement from good + bad: the good items drawn, on the C
-// library generator.
+// Sampling n items without replacement from good + bad: the good items drawn.
 uint32_t rhyperg(uint32_t good, uint32_t bad, uint32_t n);
 // P(X = x) for the good items X in such a sample.
 double phypergeometric(uint32_t x, uint32_t good, uint32_t bad, uint32_t n);
