@@ -4,8 +4,10 @@
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
+#include <string>
 #include <vector>
 #include "console/terminal.h"
+#include "platform/process_signals.h"
 
 // The editor's key codes are the curses values, so keys pass through unchanged.
 static_assert(KEY_CODE_PAGE_UP == KEY_PPAGE && KEY_CODE_PAGE_DOWN == KEY_NPAGE);
@@ -23,12 +25,27 @@ constexpr short PAIR_FOREGROUND[26] = {
     COLOR_MAGENTA, COLOR_MAGENTA, COLOR_GREEN, COLOR_GREEN, COLOR_GREEN,  // 21-25
 };
 
+// What a signal that ends the program writes before the shell's modes come back, as endwin would:
+// plain attributes, a visible cursor, the keypad's own codes off, the main screen again.
+std::string undoSequence() {
+  std::string s;
+  for (const char* cap : {"sgr0", "cnorm", "rmkx", "rmcup"}) {
+    const char* seq = tigetstr(cap);
+    if (seq && seq != reinterpret_cast<const char*>(-1)) s += seq;
+  }
+  return s;
+}
+
 class CursesTerminal : public Terminal {
  public:
   void start() override {
     // A second start (after the direct screen gave the terminal back) resumes curses.
-    if (!started_) initscr();
-    else wrefresh(stdscr);
+    if (!started_) {
+      keepTerminalModes(STDOUT_FILENO);
+      initscr();
+    } else {
+      wrefresh(stdscr);
+    }
     started_ = true;
     if (has_colors()) {
       start_color();
@@ -39,10 +56,12 @@ class CursesTerminal : public Terminal {
     nonl();
     cbreak();
     noecho();
+    holdTerminal(undoSequence().c_str());
   }
 
   void end() override {
     if (started_ && !isendwin()) endwin();
+    releaseTerminal();
   }
 
   int rows() override { return getmaxy(stdscr); }
