@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include "core/output.h"
 #include "core/exits.h"
+#include "frontend/file_output.h"
 #include "frontend/globals.h"
 #include "frontend/parse_errors.h"
 #include "frontend/parser_state.h"
@@ -193,6 +194,7 @@ FileRec* open_file(FileRec* rec, Value* name, const char* mode) {
   rec->open = 1;
   rec->way = 0;
   rec->itemsize = 1;
+  chooseWriteRoute(rec);
   return rec;
 }
 
