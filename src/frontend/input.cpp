@@ -237,6 +237,15 @@ void lineBuffAppend(size_t pos, const char* from, size_t n) {
 }
 }  // namespace
 
+namespace {
+// Ctrl-C inside a line or word: what was taken of it, all of it in the line buffer, goes back
+// to the stream, so that the next read gets it whole.
+[[noreturn]] void stopReading(FILE* f, size_t taken) {
+  streamGiveBack(f, persistent().lineBuff, taken);
+  takeInterrupt();
+}
+}  // namespace
+
 // A line ends at "\n", "\r\n" or the end of the file; a "\r" before anything else stays in the
 // line with the character after it. The stream's read-ahead is scanned in bulk, polling once
 // per fill of it; where it is empty, one character is read the plain way, which fills it.
@@ -249,7 +258,9 @@ char* get_line(FileRec* rec) {
   size_t pos = 0;
   bool atEof = false;
   for (;;) {
-    pollInterrupt();  // a line may be any length
+    // A line may be any length. Here every character taken is in the buffer, the line end not
+    // yet taken.
+    if (interruptDue()) stopReading(f, pos);
     const char *begin, *end;
     streamReadAhead(f, &begin, &end);
     if (begin != end) {
@@ -287,7 +298,7 @@ char* get_line(FileRec* rec) {
 char* get_string(FILE* stream) {
   size_t pos = 0;
   for (;;) {
-    pollEvery(pos);
+    if (pos % kPollPeriod == 0 && interruptDue()) stopReading(stream, pos);
     int c = fgetc(stream);
     if (c == EOF) {
       if (pos == 0) return nullptr;
