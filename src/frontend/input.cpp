@@ -235,9 +235,7 @@ void lineBuffAppend(size_t pos, const char* from, size_t n) {
   }
   memcpy(p.lineBuff + pos, from, n);
 }
-}  // namespace
 
-namespace {
 // Ctrl-C inside a line or word: what was taken of it, all of it in the line buffer, goes back
 // to the stream, so that the next read gets it whole.
 [[noreturn]] void stopReading(FILE* f, size_t taken) {
