@@ -8,6 +8,7 @@ fifo="$E2E_DIR/fifo"
 mkfifo "$fifo"
 head -c 20 "$fifo" >"$E2E_DIR/head.out" &
 reader=$!
+trap 'kill "$reader" 2>/dev/null; e2e_cleanup' EXIT  # a failed run leaves no reader waiting
 start_velmo
 keys 'bp_keep = 17' Enter
 wait_for_line '^ +17$' "the variable made before"

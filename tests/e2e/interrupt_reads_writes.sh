@@ -50,6 +50,7 @@ mkfifo "$fifo"
   cat <&3 >"$E2E_DIR/slow.out"
 ) &
 reader=$!
+trap 'kill "$reader" 2>/dev/null; e2e_cleanup' EXIT  # a failed run leaves no reader waiting
 keys "rw_p = fopen(\"$fifo\", \"w\"); for rw_k = 1:1e7, fprintf(rw_p, \"%09d %s\\n\", rw_k, rw_pad); end" Enter
 pid=$(velmo_pid)
 # Where the kernel holds the process: a write into a full pipe is in its pipe_write routine.
