@@ -8,8 +8,10 @@
 #include <clocale>
 #include <cstring>
 #include <string>
+#include <vector>
 #include "console/glyphs.h"
 #include "console/terminal.h"
+#include "platform/process_signals.h"
 
 // The editor's key codes are the curses values, so keys pass through unchanged.
 static_assert(KEY_CODE_PAGE_UP == KEY_PPAGE && KEY_CODE_PAGE_DOWN == KEY_NPAGE);
@@ -36,12 +38,24 @@ bool takeUtf8Locale() {
   return false;
 }
 
+// What a signal that ends the program writes before the shell's modes come back, as endwin would:
+// plain attributes, a visible cursor, the keypad's own codes off, the main screen again.
+std::string undoSequence() {
+  std::string s;
+  for (const char* cap : {"sgr0", "cnorm", "rmkx", "rmcup"}) {
+    const char* seq = tigetstr(cap);
+    if (seq && seq != reinterpret_cast<const char*>(-1)) s += seq;
+  }
+  return s;
+}
+
 class CursesTerminal : public Terminal {
  public:
   void start() override {
     // A second start (after the direct screen gave the terminal back) resumes curses.
     if (!started_) {
       utf8_ = takeUtf8Locale();
+      keepTerminalModes(STDOUT_FILENO);
       initscr();
     } else {
       wrefresh(stdscr);
@@ -56,10 +70,12 @@ class CursesTerminal : public Terminal {
     nonl();
     cbreak();
     noecho();
+    holdTerminal(undoSequence().c_str());
   }
 
   void end() override {
     if (started_ && !isendwin()) endwin();
+    releaseTerminal();
   }
 
   int rows() override { return getmaxy(stdscr); }

@@ -10,6 +10,7 @@
 #include "console/glyphs.h"
 #include "console/modes.h"
 #include "console/scrollback.h"
+#include "core/exits.h"
 #include "core/output.h"
 #include "console/terminal.h"
 #include "console/window_rows.h"
@@ -394,7 +395,18 @@ void resizeWindow() {
 
 void waitKeyStroke() {
   reDrawWindow(REDRAW_FULL);
-  currentTerminal()->getKey();
+  Terminal* t = currentTerminal();
+  for (;;) {
+    int key = t->getKey();
+    if (key == KEY_CODE_RESIZE) {  // no key: the window takes its new size and the wait goes on
+      resizeWindow();
+      continue;
+    }
+    if (key != -1) return;  // a key, or the input's end, which the console's next read meets
+    // A failed read: Ctrl-C breaking the wait off, which stops the command here, or a read that
+    // failed once (twice is the input's end).
+    pollInterrupt();
+  }
 }
 
 void setScreenAttr() {

@@ -84,6 +84,8 @@ void freshScr();
 void showPendingOutput();
 void clearWindow();
 void resizeWindow();
+// Waits for one key, which is dropped (pause): a resize of the window is not one, and Ctrl-C stops
+// the command.
 void waitKeyStroke();
 // Draws a line and the continuation lines after it through last, the first on the given window
 // row; mode REDRAW_CURRENT_LINE draws only the current line. The colouring display goes here.

@@ -17,6 +17,7 @@
 #include "frontend/tree.h"
 #include "kernels/numeric/urand.h"
 #include "library/builtins/script_bf.h"
+#include "platform/process_signals.h"
 #include "platform/ranlib.h"
 #include "runtime/frames/frame_state.h"
 #include "runtime/frames/funcstack.h"
@@ -128,6 +129,7 @@ void renew(Record& record) {
 void startInterpreter(const StartOptions& options) {
   StartRecord& r = startRecord;
   if (r.started) return;
+  ignoreBrokenPipes();
   initialize();
   publishPaths(options.rtdir);
   if (options.clockSeeds) {

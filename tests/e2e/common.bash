@@ -45,14 +45,16 @@ start_pane_running() {
   command -v tmux >/dev/null || { echo "FAIL [$E2E_NAME]: tmux is not installed" >&2; exit 1; }
   [ -n "$E2E_BIN" ] && [ -x "$E2E_BIN" ] || { echo "FAIL [$E2E_NAME]: no velmo binary at '$E2E_BIN'" >&2; exit 1; }
   mkdir -p "$E2E_DIR/home"
-  # The wrapper shell catches Ctrl-C itself so that it lives on to report; velmo gets its own.
+  # The wrapper shell catches Ctrl-C and Ctrl-\ itself so that it lives on to report; velmo gets
+  # its own. It also shows the terminal's echo and line modes as they are after velmo.
   cat >"$E2E_DIR/run.sh" <<RUN
-trap : INT
+trap : INT QUIT
 before=\$(stty -g)
 $line
 status=\$?
 after=\$(stty -g)
 [ "\$before" = "\$after" ] && echo TTY_RESTORED
+echo TTY_MODES=\$(stty -a | tr ' ;' '\\n\\n' | grep -Ex -- '-?(echo|icanon)' | sort | tr '\\n' ' ')
 echo VELMO_STATUS=\$status
 exec sleep 600
 RUN
@@ -68,6 +70,9 @@ start_velmo() {
 }
 
 keys() { e2e_tmux send-keys -t velmo "$@"; }
+
+# The process id of velmo, the child of the pane's shell.
+velmo_pid() { pgrep -P "$(e2e_tmux display -p -t velmo '#{pane_pid}')" | head -n 1; }
 
 # Waits until some screen line matches the extended regular expression.
 wait_for_line() {

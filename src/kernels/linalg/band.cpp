@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 #include "core/errors.h"
+#include "core/exits.h"
 #include "core/opcodes.h"
 #include "kernels/linalg/lapack.h"
 #include "kernels/linalg/sparse_store.h"
@@ -128,6 +129,7 @@ int lu_band(Value* b) {
   b->xdata = d;
   double* f = grown + base;
   lapack_int* ipiv = bandPivots(d);
+  noteLibraryRun();
   if (kl == 1 && ku == 1) {
     double *dl = f, *dd = f + n, *du = f + 2 * size_t(n), *du2 = f + 3 * size_t(n);
     for (uint32_t i = 0; i + 1 < n; ++i) {
@@ -280,6 +282,7 @@ Value* bslRM_BAND(Value* rhs, Value* a, PcNode* node) {
   lapack_int N = lapackOrder(n), NRHS = lapack_int(p), LDB = N, info = 0;
   const double* f = factorBlock(a);
   const lapack_int* ipiv = bandPivots(bandDesc(a));
+  noteLibraryRun();
   if (kl == 1 && ku == 1) {
     dgttrs_("N", &N, &NRHS, f, f + n, f + 2 * size_t(n), f + 3 * size_t(n), ipiv, cm->rdata, &LDB, &info, 1);
   } else {

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstring>
 #include <vector>
+#include "core/exits.h"
 #include "runtime/frames/errors.h"
 #include "platform/fftn.h"
 #include "values/clone.h"
@@ -54,6 +55,7 @@ Value* writableComplex(Value* a) {
 Value* transformMatrix(Value* c, int sign, double scaling, PcNode* node, const char* name) {
   if (c->nrows > INT_MAX || c->ncols > INT_MAX) error_bf_arg_domain(node, name);
   int dims[2] = {static_cast<int>(c->ncols), static_cast<int>(c->nrows)};
+  noteLibraryRun();
   fftn(2, dims, compParts(c)->re->rdata, compParts(c)->im->rdata, sign, scaling);
   return c;
 }
@@ -72,6 +74,7 @@ Value* transformArray(Value* c, int sign, double scaling, PcNode* node, const ch
     dims[k - 1 - i] = static_cast<int>(size);
     outer = s;
   }
+  noteLibraryRun();
   fftn(static_cast<int>(k), dims.data(), c->rdata, c->rdata + c->len, sign, scaling);
   return c;
 }

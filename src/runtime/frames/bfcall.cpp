@@ -2,6 +2,7 @@
 // that does not read them), by a call node's arguments and by named arguments.
 #include "runtime/frames/bfcall.h"
 #include "runtime/frames/builtin_descriptors.h"
+#include "core/exits.h"
 #include "runtime/frames/errors.h"
 #include "frontend/globals.h"
 #include "frontend/tree.h"
@@ -108,7 +109,8 @@ Value* givenForms(Value* r, const PlainCopies& copies) {
 }
 }  // namespace
 
-Value* callBf(Bfunc* f, Value* arg, PcNode* node) {
+namespace {
+Value* runBody(Bfunc* f, Value* arg, PcNode* node) {
   if (f->takesDenseForms == BF_ALL_FORMS || !meetsPlainForm(arg, f->takesDenseForms))
     return f->body(arg, f->attrValues, node);
   Value* plain = plainDenseForms(arg, f->takesDenseForms);
@@ -128,6 +130,15 @@ Value* callBf(Bfunc* f, Value* arg, PcNode* node) {
   r->status += MAT_LINK;
   ucReleaseMat(plain);
   return unlinkAsResult(r);
+}
+}  // namespace
+
+// A builtin whose library routine an interrupt came during stops the statement as it returns,
+// its result left to the sweep.
+Value* callBf(Bfunc* f, Value* arg, PcNode* node) {
+  Value* r = runBody(f, arg, node);
+  stopIfInterruptedInLibrary();
+  return r;
 }
 
 Value* bfArgValue(PcNode* call) {
