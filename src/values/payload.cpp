@@ -1,5 +1,6 @@
 // Constructors and release of sparse, band, cached and multidimensional payload records.
 #include "values/payload.h"
+#include <cstdint>
 #include <cstring>
 #include "values/memory.h"
 #include "values/pools.h"
@@ -79,6 +80,8 @@ SparseMatrix* createSparseMatrix(uint32_t nlines, uint32_t linelen, uint32_t sym
   sp->counts = counts;
   sp->indices = indices;
   sp->values = values;
+  sp->slab = nullptr;
+  sp->slabBytes = 0;
   return sp;
 }
 
@@ -94,15 +97,43 @@ Value* newSparseMat(uint32_t nrows, uint32_t ncols, uint32_t symmetric) {
 void freeSparseMatrix(SparseMatrix* sp) {
   if (!sp) return;
   for (uint32_t i = 0; i < sp->nlines; ++i) {
-    if (sp->indices[i]) m_free(sp->indices[i], size_t(spLineRoom(sp->counts[i])) * sizeof(int32_t));
-    if (sp->values[i]) m_free(sp->values[i], size_t(spLineRoom(sp->counts[i])) * sizeof(double));
+    if (sp->indices[i] && !spCarved(sp, sp->indices[i]))
+      m_free(sp->indices[i], size_t(spLineRoom(sp->counts[i])) * sizeof(int32_t));
+    if (sp->values[i] && !spCarved(sp, sp->values[i]))
+      m_free(sp->values[i], size_t(spLineRoom(sp->counts[i])) * sizeof(double));
   }
+  if (sp->slab) m_free(sp->slab, sp->slabBytes);
   m_free(sp->counts, sp->nlines * sizeof(uint32_t));
   m_free(sp->indices, sp->nlines * sizeof(int32_t*));
   m_free(sp->values, sp->nlines * sizeof(double*));
   // The solvers' held factorization goes with its matrix.
   if (sp->factor && poolHooks.freeSparseFactor) poolHooks.freeSparseFactor(sp->factor);
   m_free(sp, sizeof(SparseMatrix));
+}
+
+void spCarveLines(SparseMatrix* sp, const uint32_t* counts) {
+  uint64_t room = 0;
+  for (uint32_t i = 0; i < sp->nlines; ++i) room += spLineRoom(counts[i]);
+  if (!room) return;
+  // The positions first, rounded up to whole doubles, then the values.
+  uint64_t idxBytes = (room * sizeof(int32_t) + sizeof(double) - 1) / sizeof(double) * sizeof(double);
+  uint64_t bytes = idxBytes + room * sizeof(double);
+  if (bytes > SIZE_MAX) allocFailed(bytes);
+  refuseBeyondMemory(bytes);
+  char* slab = static_cast<char*>(m_malloc(size_t(bytes)));
+  int32_t* idx = reinterpret_cast<int32_t*>(slab);
+  double* val = reinterpret_cast<double*>(slab + idxBytes);
+  for (uint32_t i = 0; i < sp->nlines; ++i) {
+    uint32_t n = counts[i];
+    sp->counts[i] = n;
+    if (!n) continue;
+    sp->indices[i] = idx;
+    sp->values[i] = val;
+    idx += spLineRoom(n);
+    val += spLineRoom(n);
+  }
+  sp->slab = slab;
+  sp->slabBytes = size_t(bytes);
 }
 
 // ---- band ----

@@ -221,6 +221,69 @@ TEST_F(SparseBandTest, LinesGrownAndShrunkAnEntryAtATimeCountEveryByte) {
   EXPECT_EQ(get_total_mem_allocated(), start);
 }
 
+// Copies, transposes, sums and products carve their lines from one block: a store into such a
+// line that changes its room moves it to blocks of its own, one that does not writes in place,
+// and every value reads back; the matrices given back leave the byte count where it started.
+TEST_F(SparseBandTest, CarvedLinesTakeStoresAndCountEveryByte) {
+  int64_t start = get_total_mem_allocated();
+  {
+    Dense a = randomPattern(9, 40), b = randomPattern(9, 40);
+    for (uint32_t j = 0; j < 40; ++j) a[4][j] = j + 1.0;  // a line of 40 entries: room past its count
+    Value* A = sparseOf(a);
+    Value* B = sparseOf(b);
+    Value* At = spm_transpose(A);
+    Value* Bt = sparseOf(trans(b));
+    struct Made {
+      const char* name;
+      Value* m;
+      Dense want;
+    };
+    std::vector<Made> made = {{"copy", copySparseMat(A, 2.0), elementwise(a, a, [](double x, double) { return 2 * x; })},
+                              {"transpose", spm_transpose(At), a},
+                              {"sum", spm_spm_add(A, B, 0, nullptr), elementwise(a, b, [](double x, double y) { return x + y; })},
+                              {"product", spm_spm_mul(A, Bt, nullptr), mul(a, trans(b))}};
+    for (Made& m : made) {
+      Value* s = m.m;
+      ASSERT_NE(spRec(s)->slab, nullptr) << m.name;
+      uint32_t r = s->nrows, c = s->ncols;
+      // In every line: one entry changed in place, one removed, one added past the end, and
+      // (in line 4 when it is long) a run of additions that outgrows the room.
+      for (uint32_t i = 0; i < r; ++i) {
+        for (uint32_t j = 0; j < c; ++j)
+          if (m.want[i][j] != 0) {
+            setSparseElem(s, i, j, 7.5);
+            m.want[i][j] = 7.5;
+            break;
+          }
+        for (uint32_t j = c; j-- > 0;)
+          if (m.want[i][j] != 0) {
+            setSparseElem(s, i, j, 0.0);
+            m.want[i][j] = 0;
+            break;
+          }
+        setSparseElem(s, i, c - 1, -3.0);
+        m.want[i][c - 1] = -3.0;
+      }
+      for (uint32_t i = 0; i < r && c >= 40; ++i)
+        for (uint32_t j = 0; j < c; j += 3) {
+          setSparseElem(s, i, j, 1.0 + i + j);
+          m.want[i][j] = 1.0 + i + j;
+        }
+      // Line 0 emptied entirely.
+      for (uint32_t j = 0; j < c; ++j) {
+        setSparseElem(s, 0, j, 0.0);
+        m.want[0][j] = 0;
+      }
+      EXPECT_EQ(spRec(s)->counts[0], 0u) << m.name;
+      expectWellFormed(s, m.name);
+      expectNear(denseOf(s), m.want, m.name, 1e-12);
+      releaseMat(s);
+    }
+    for (Value* v : {A, B, At, Bt}) releaseMat(v);
+  }
+  EXPECT_EQ(get_total_mem_allocated(), start);
+}
+
 TEST_F(SparseBandTest, ConversionToSparsePaysOnlyAtHalfOrLess) {
   struct Case { uint32_t r, c, nonzero; bool converts; };
   const Case cases[] = {{4, 4, 1, true}, {3, 5, 1, false}, {4, 4, 9, false}, {8, 8, 32, true}, {6, 3, 9, true}};

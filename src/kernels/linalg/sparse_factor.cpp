@@ -302,38 +302,31 @@ Value* ccs_to_sparse(const cs_dl* c, uint32_t symmetric) {
   csi nz = c->p[n];
   auto take = [&](csi k) { return c->x[k] != 0.0; };
   if (cols) {
+    SpLineBuilder out(s);
     std::vector<int32_t> idx;
     std::vector<double> val;
+    std::vector<std::pair<int32_t, double>> entries;
     for (uint32_t j = 0; j < n; ++j) {
+      entries.clear();
+      for (csi k = c->p[j]; k < c->p[j + 1]; ++k)
+        if (take(k)) entries.push_back({int32_t(c->i[k]), c->x[k]});
+      // A compressed matrix from CXSparse may hold its rows unsorted within a column.
+      std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
       idx.clear();
       val.clear();
-      for (csi k = c->p[j]; k < c->p[j + 1]; ++k)
-        if (take(k)) {
-          idx.push_back(int32_t(c->i[k]));
-          val.push_back(c->x[k]);
-        }
-      // A compressed matrix from CXSparse may hold its rows unsorted within a column.
-      std::vector<size_t> order(idx.size());
-      for (size_t q = 0; q < order.size(); ++q) order[q] = q;
-      std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return idx[a] < idx[b]; });
-      std::vector<int32_t> si(idx.size());
-      std::vector<double> sv(idx.size());
-      for (size_t q = 0; q < order.size(); ++q) {
-        si[q] = idx[order[q]];
-        sv[q] = val[order[q]];
+      for (const auto& e : entries) {
+        idx.push_back(e.first);
+        val.push_back(e.second);
       }
-      spSetLine(s, j, uint32_t(si.size()), si.data(), sv.data());
+      out.add(j, idx, val);
     }
-    return s;
+    return out.finish();
   }
   std::vector<uint32_t> cnt(workCount<uint32_t>(m), 0);
   for (csi k = 0; k < nz; ++k)
     if (take(k)) ++cnt[c->i[k]];
-  for (uint32_t i = 0; i < m; ++i)
-    if (cnt[i]) {
-      sp->indices[i] = static_cast<int32_t*>(m_malloc(size_t(spLineRoom(cnt[i])) * sizeof(int32_t)));
-      sp->values[i] = static_cast<double*>(m_malloc(size_t(spLineRoom(cnt[i])) * sizeof(double)));
-    }
+  spCarveLines(sp, cnt.data());
+  std::fill(sp->counts, sp->counts + m, 0u);
   // Columns in ascending order give each row its positions in ascending order.
   for (uint32_t j = 0; j < n; ++j)
     for (csi k = c->p[j]; k < c->p[j + 1]; ++k) {

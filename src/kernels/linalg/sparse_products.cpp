@@ -128,7 +128,7 @@ void SpAccumulator::take(std::vector<int32_t>& idx, std::vector<double>& val) {
 }
 
 SpRowBuilder::SpRowBuilder(uint32_t nrows, uint32_t ncols)
-    : m_(newSparseMat(nrows, ncols, 0)), cols_(nrows > ncols) {
+    : m_(newSparseMat(nrows, ncols, 0)), cols_(nrows > ncols), rows_(m_) {
   if (cols_) {
     ci_.resize(workCount<std::vector<int32_t>>(ncols));
     cv_.resize(workCount<std::vector<double>>(ncols));
@@ -137,7 +137,7 @@ SpRowBuilder::SpRowBuilder(uint32_t nrows, uint32_t ncols)
 
 void SpRowBuilder::setRow(uint32_t i, const std::vector<int32_t>& idx, const std::vector<double>& val) {
   if (!cols_) {
-    spSetLine(m_, i, uint32_t(idx.size()), idx.data(), val.data());
+    rows_.add(i, idx, val);
     return;
   }
   for (size_t q = 0; q < idx.size(); ++q) {
@@ -146,12 +146,21 @@ void SpRowBuilder::setRow(uint32_t i, const std::vector<int32_t>& idx, const std
   }
 }
 
+void SpRowBuilder::reserve(uint64_t entries) {
+  if (!cols_) rows_.reserve(entries);
+}
+
 Value* SpRowBuilder::finish() {
-  if (cols_)
-    for (size_t j = 0; j < ci_.size(); ++j) {
-      pollInterrupt();
-      spSetLine(m_, uint32_t(j), uint32_t(ci_[j].size()), ci_[j].data(), cv_[j].data());
-    }
+  if (!cols_) return rows_.finish();
+  SparseMatrix* sp = spRec(m_);
+  std::vector<uint32_t> counts(ci_.size());
+  for (size_t j = 0; j < ci_.size(); ++j) counts[j] = uint32_t(ci_[j].size());
+  spCarveLines(sp, counts.data());
+  for (size_t j = 0; j < ci_.size(); ++j) {
+    pollInterrupt();
+    memcpy(sp->indices[j], ci_[j].data(), ci_[j].size() * sizeof(int32_t));
+    memcpy(sp->values[j], cv_[j].data(), cv_[j].size() * sizeof(double));
+  }
   return m_;
 }
 
@@ -233,6 +242,19 @@ Value* spm_dm_mul(Value* a, Value* b, PcNode* node) {
     }
     return r;
   }
+  if (p == 1 && !sp->symmetric) {
+    // A column: each row's sum kept in a register, its terms added in the same order.
+    const double* x = b->rdata;
+    for (uint32_t i = 0; i < sp->nlines; ++i) {
+      pollInterrupt();
+      const int32_t* idx = sp->indices[i];
+      const double* val = sp->values[i];
+      double s = r->rdata[i];
+      for (uint32_t e = 0, n = sp->counts[i]; e < n; ++e) s += val[e] * x[idx[e]];
+      r->rdata[i] = s;
+    }
+    return r;
+  }
   for (uint32_t i = 0; i < sp->nlines; ++i) {
     pollInterrupt();
     for (uint32_t e = 0; e < sp->counts[i]; ++e) {
@@ -295,6 +317,7 @@ Value* spm_spm_mul(Value* a, Value* b, PcNode* node) {
   refuseBeyondMemory(std::min(formed, uint64_t(a->nrows) * b->ncols) * (sizeof(int32_t) + sizeof(double)));
   SpAccumulator acc(b->ncols);
   SpRowBuilder out(a->nrows, b->ncols);
+  out.reserve(std::min(formed, uint64_t(a->nrows) * b->ncols));
   std::vector<int32_t> idx;
   std::vector<double> val;
   // Row by row: each sum runs over the shared positions in ascending order, as a merge of
@@ -346,6 +369,9 @@ Value* combineLines(Value* a, Value* b, int code, PcNode* node, Merge merge) {
   bool sa = spRec(a)->symmetric, sb = spRec(b)->symmetric;
   bool both = sa && sb;
   Value* r = newSparseMat(a->nrows, a->ncols, both ? 1 : 0);
+  SpLineBuilder out(r);
+  // A symmetric operand read by full rows gives up to twice its stored entries.
+  out.reserve(spStoredCount(a) * (sa && !both ? 2 : 1) + spStoredCount(b) * (sb && !both ? 2 : 1));
   SpScratch sca, scb;
   std::vector<int32_t> idx;
   std::vector<double> val;
@@ -354,9 +380,9 @@ Value* combineLines(Value* a, Value* b, int code, PcNode* node, Merge merge) {
     SpVec x = sa && !both ? spRow(a, line, sca) : spLine(a, line);
     SpVec y = sb && !both ? spRow(b, line, scb) : spLine(b, line);
     merge(x, y, idx, val);
-    spSetLine(r, line, uint32_t(idx.size()), idx.data(), val.data());
+    out.add(line, idx, val);
   }
-  return r;
+  return out.finish();
 }
 
 }  // namespace
