@@ -5,7 +5,8 @@ processor and one BLAS thread each (target: every ratio at most 1.5, at 10^5 to 
 A factorization is held with its matrix, so the rows that time a first factorization work on a
 fresh copy each time (`T * 1`, `S * 1`; SciPy copies its input too). The SciPy side is what a
 SciPy user writes for the same result: solve_banded for a band system, dgbtrf and the product
-of U's diagonal for a band determinant, cholesky_banded for a band Cholesky factor, spsolve
+of U's diagonal for a band determinant, cholesky_banded for a band Cholesky factor (of an upper band: the factor reads only the
+diagonal and those above it, and SciPy's input holds only them), spsolve
 (SuperLU with its column ordering) for a sparse system, and for the Cholesky factor of the 2-D
 Poisson matrix, whose natural order makes it a band of the grid's width, cholesky_banded of
 that band: the same factor.
@@ -16,7 +17,11 @@ grid; a random matrix of n rows with 10 entries a row at positions from one line
 congruential sequence, the same on both sides (too much fill for a factorization).
 
 Velmo runs in a console of its own (bench/benchlib.py), timed by its processor clock; SciPy in
-a Python of its own, timed by time.process_time. Each side takes the least of 3 runs.
+a Python of its own, timed by time.process_time. Each side takes the least of 3 runs. Both keep
+what they free (the C library's settings of bench/scaling.py), so that runs after the first
+reuse memory instead of having the kernel clear fresh pages: on a virtual machine that cost can
+pass the work itself (24 MB touched afresh took 0.2 s of processor time on the development
+machine), whichever side pays it.
 
 usage: bench/compact_scipy.py [--runs N] [--cpu K] [path/to/velmo] [row-name ...]
 """
@@ -39,8 +44,8 @@ band3 \\ held 1e6   | 3 | T3 \\ b3                   | solve_banded((1, 1), T3, 
 band50 \\ 2.5e4     | 1 | (W * 1) \\ bw              | solve_banded((50, 50), W, bw)
 band50 \\ 1e5       | 1 | (W5 * 1) \\ bw5            | solve_banded((50, 50), W5, bw5)
 band50 det 1e5      | 1 | det(W5 * 1)               | band_det(W5)
-band3 cholesky 1e6  | 1 | cholesky(T3 * 1)          | cholesky_banded(T3u)
-band50 cholesky 1e5 | 1 | cholesky(W5s * 1)         | cholesky_banded(W5u)
+band3 cholesky 1e6  | 1 | cholesky(T3u * 1)         | cholesky_banded(T3u)
+band50 cholesky 1e5 | 1 | cholesky(W5u * 1)         | cholesky_banded(W5u)
 sp S' 300^2         | 5 | P'                        | P.T.tocsr()
 sp 3*S 300^2        | 5 | 3 * P                     | 3 * P
 sp S.^2 300^2       | 5 | P .^ 2                    | P.power(2)
@@ -64,7 +69,8 @@ T3a = band(250000, 1, 1); T3a[\\] = 4; T3a[\\, -1] = -1; T3a[\\, 1] = -1; b3a = 
 T3 = band(1000000, 1, 1); T3[\\] = 4; T3[\\, -1] = -1; T3[\\, 1] = -1; b3 = rand(1000000, 1);
 W = band(25000, 50, 50); for k = -50:50, W[\\, k] = rand(1, 25000 - abs(k)); end; W[\\] = 200; bw = rand(25000, 1);
 W5 = band(100000, 50, 50); for k = -50:50, W5[\\, k] = rand(1, 100000 - abs(k)); end; W5[\\] = 200; bw5 = rand(100000, 1);
-W5s = band(100000, 50, 50); for k = 1:50, cb_d = rand(1, 100000 - k); W5s[\\, k] = cb_d; W5s[\\, -k] = cb_d; end; W5s[\\] = 200;
+W5u = band(100000, 0, 50); for k = 1:50, W5u[\\, k] = rand(1, 100000 - k); end; W5u[\\] = 200;
+T3u = band(1000000, 0, 1); T3u[\\] = 4; T3u[\\, 1] = -1;
 cb_g = 300; cb_t = band(cb_g^2, 1, 1); cb_t[\\] = 4; cb_t[\\, 1] = -1; cb_t[\\, -1] = -1;
 for k = 1:cb_g - 1, cb_t[k * cb_g, k * cb_g + 1] = 0; cb_t[k * cb_g + 1, k * cb_g] = 0; end;
 P = convert(cb_t, "S"); P[\\, cb_g] = -1; P[\\, -cb_g] = -1; cp = rand(cb_g^2, 1);
@@ -127,6 +133,10 @@ def rows():
         if not wanted or name in wanted:
             yield name, int(reps), vm, py
 
+# The C library's settings that keep freed memory for reuse (as bench/scaling.py sets them).
+KEEP_MEMORY = {"MALLOC_MMAP_THRESHOLD_": str(32 << 20), "MALLOC_TRIM_THRESHOLD_": str(1 << 32),
+               "MALLOC_MMAP_MAX_": "0"}
+
 def velmo_script(out):
     lines = [SETUP_VM.strip(), 'cb_f = fopen("%s", "w");' % out]
     for k, (name, reps, expr, _) in enumerate(rows()):
@@ -141,7 +151,7 @@ def time_velmo(tmp):
     script, out = os.path.join(tmp, "compact.vm"), os.path.join(tmp, "velmo.txt")
     with open(script, "w") as fh:
         fh.write(velmo_script(out))
-    run_script_on(velmo, script, cpu, 7200)
+    run_script_on(velmo, script, cpu, 7200, KEEP_MEMORY)
     return {int(k): float(v) for k, v in (l.split() for l in open(out))}
 
 def time_scipy():
@@ -155,7 +165,7 @@ def time_scipy():
             "    d = (time.process_time() - t0) / %d\n"
             "    best = d if best is None else min(best, d)\n"
             "print(%d, best * 1000, flush=True)" % (runs, reps, expr, reps, k))
-    env = dict(os.environ, OPENBLAS_NUM_THREADS="1", OMP_NUM_THREADS="1")
+    env = dict(os.environ, OPENBLAS_NUM_THREADS="1", OMP_NUM_THREADS="1", **KEEP_MEMORY)
     env.pop("OPENBLAS_CORETYPE", None)
     out = subprocess.run(["taskset", "-c", str(cpu), python, "-c", "\n".join(body)],
                          env=env, check=True, capture_output=True, text=True).stdout

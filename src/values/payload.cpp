@@ -14,9 +14,7 @@ uint32_t compactLen(uint64_t n) { return n > UINT32_MAX ? UINT32_MAX : static_ca
 
 template <class T>
 T* zeroedArray(size_t n) {
-  T* p = static_cast<T*>(m_malloc(m_size_mul(n, sizeof(T))));
-  memset(p, 0, n * sizeof(T));
-  return p;
+  return static_cast<T*>(m_calloc(m_size_mul(n, sizeof(T))));
 }
 
 // Bytes of the three per-line arrays of a sparse matrix.
