@@ -647,6 +647,56 @@ TEST_F(SparseBandTest, BuiltinPathsOfBandAndSparseValues) {
 
 // A grid Laplacian has supernodes of many widths with updates from several descendants each;
 // shifted down by more than its smallest eigenvalue it is indefinite and falls back to LU.
+// The Cholesky factors handed out on grids wide enough for blocks of many columns, in the
+// natural order and the fill-reducing one, symmetric storage and general: upper triangular,
+// R'R = A (permuted as P says), a positive diagonal (the one such factor), and the matrix
+// made indefinite has none.
+TEST_F(SparseBandTest, GridCholeskyFactorsRebuildTheMatrix) {
+  const uint32_t side = 13, n = side * side;
+  Dense a = zerosD(n, n);
+  for (uint32_t r = 0; r < n; ++r) {
+    a[r][r] = 4.5 + 0.01 * r;
+    if ((r + 1) % side) a[r][r + 1] = a[r + 1][r] = -1;
+    if (r + side < n) a[r][r + side] = a[r + side][r] = -1 - 0.001 * r;
+    if (r + 2 * side + 1 < n) a[r][r + 2 * side + 1] = a[r + 2 * side + 1][r] = 0.25;
+  }
+  auto checkUpper = [&](const Dense& r, const Dense& want, const std::string& where) {
+    for (uint32_t i = 0; i < n; ++i) {
+      EXPECT_GT(r[i][i], 0.0) << where << " " << i;
+      for (uint32_t j = 0; j < i; ++j) ASSERT_EQ(r[i][j], 0.0) << where << " " << i << "," << j;
+    }
+    expectNear(mul(trans(r), r), want, where, 1e-11);
+  };
+  for (bool symmetric : {true, false}) {
+    std::string w = symmetric ? "symmetric" : "general";
+    Value* R = get_sparse_chol(sparseOf(a, symmetric), 0);
+    ASSERT_EQ(R->l2type, L2_SPARSE) << w;
+    expectWellFormed(R, w);
+    checkUpper(denseOf(R), a, w + " natural");
+  }
+  for (int order : {0, 1}) {
+    Value* A = linkMat(sparseOf(a, true));
+    Value* lu = get_sparse_lu(A, order, 1.0);
+    ASSERT_EQ(lu->len, 3u);
+    ASSERT_EQ(spRec(A)->factor->kind, SPF_CHOL);
+    Dense L = denseOf(listData(lu)[0]), U = denseOf(listData(lu)[1]);
+    Value* P = listData(lu)[2];
+    // Element (i, k) of A is element (P[i], P[k]) of L U.
+    Dense permuted = zerosD(n, n);
+    for (uint32_t i = 0; i < n; ++i)
+      for (uint32_t k = 0; k < n; ++k) permuted[size_t(intData(P)[i] - 1)][size_t(intData(P)[k] - 1)] = a[i][k];
+    checkUpper(U, permuted, "order " + std::to_string(order));
+    expectNear(L, trans(U), "L = U'");
+    // The held factor's determinant and solve.
+    Dense b = randomPattern(n, 1);
+    expectNear(denseOf(sp_solve(realOf(b), A, nullptr)), solve(a, b), "held solve", 1e-9);
+    unlinkAsResult(A);
+  }
+  a[n / 2][n / 2] = -1;
+  EXPECT_TRUE(ISEMPTY(get_sparse_chol(sparseOf(a, false), 0)));
+  EXPECT_TRUE(ISEMPTY(get_sparse_chol(sparseOf(a, true), 0)));
+}
+
 TEST_F(SparseBandTest, GridSolvesAgreeWithTheDenseSolve) {
   const uint32_t side = 12, n = side * side;
   for (double shift : {0.0, 1.0}) {

@@ -109,11 +109,35 @@ bool ccsSymmetric(const Ccs* c) {
   return same;
 }
 
+// The Cholesky factor L of A(p, p) = L L' in the order of the symbolic analysis s (its pinv;
+// none: the natural order), from the upper triangle of c: the factor CXSparse's column-by-column
+// factorization makes, computed by supernodes (dense blocks through BLAS and LAPACK) and
+// handed over as CXSparse's numeric record. Null when A is not positive definite.
+cs_dln* orderedCholesky(const Ccs* c, const cs_dls* s) {
+  csi n = c->n;
+  std::vector<csi> order;
+  if (s->pinv) {
+    order.resize(workCount<csi>(uint64_t(n)));
+    for (csi k = 0; k < n; ++k) order[size_t(s->pinv[k])] = k;
+  }
+  std::unique_ptr<SupernodalFactor, void (*)(SupernodalFactor*)> sn(
+      snCholeskyInOrder(c, s->pinv ? order.data() : nullptr), snFree);
+  if (!sn) return nullptr;
+  cs_dln* num = static_cast<cs_dln*>(csMust(cs_dl_calloc(1, sizeof(cs_dln))));
+  try {
+    num->L = snLowerFactor(sn.get());
+  } catch (...) {
+    cs_dl_nfree(num);
+    throw;
+  }
+  return num;
+}
+
 // Cholesky of the upper triangle; null on failure (not positive definite).
 SparseFactor* tryChol(const Ccs* c, int order, uint32_t own) {
   CsOwner o;
   o.s = csMust(cs_dl_schol(order, c));
-  o.n = csChecked(cs_dl_chol(c, o.s));
+  o.n = orderedCholesky(c, o.s);
   if (!o.n) return nullptr;
   SparseFactor* f = newFactor(SPF_CHOL, own ? uint32_t(order) : 0, own, o.s, o.n);
   o.s = nullptr;
@@ -266,11 +290,38 @@ void dropOwnFactor(Value* s) {
   if (heldFactor(s) && heldFactor(s)->own) spDropFactor(s);
 }
 
-// The upper factor R = L' as a sparse value.
+// The upper factor R = L' as a sparse value: row j of R is column j of L (its rows put in
+// ascending order where they are not); zeros are not stored.
 Value* upperFromL(const Ccs* L) {
-  CsOwner o;
-  o.c = csMust(cs_dl_transpose(L, 1));
-  return ccs_to_sparse(o.c, 0);
+  if (L->n > UINT32_MAX) allocFailed(UINT64_MAX);
+  uint32_t n = uint32_t(L->n);
+  Value* r = newSparseMat(n, n, 0);
+  SparseMatrix* sp = spRec(r);
+  std::vector<uint32_t> counts(workCount<uint32_t>(n), 0);
+  for (uint32_t j = 0; j < n; ++j)
+    for (csi k = L->p[j]; k < L->p[j + 1]; ++k) counts[j] += L->x[k] != 0.0;
+  spCarveLines(sp, counts.data());
+  std::vector<std::pair<int32_t, double>> unsorted;
+  for (uint32_t j = 0; j < n; ++j) {
+    pollInterrupt();
+    uint32_t q = 0;
+    bool ascending = true;
+    for (csi k = L->p[j]; k < L->p[j + 1]; ++k)
+      if (L->x[k] != 0.0) {
+        if (q > 0 && sp->indices[j][q - 1] > int32_t(L->i[k])) ascending = false;
+        sp->indices[j][q] = int32_t(L->i[k]);
+        sp->values[j][q++] = L->x[k];
+      }
+    if (ascending) continue;
+    unsorted.clear();
+    for (uint32_t e = 0; e < q; ++e) unsorted.push_back({sp->indices[j][e], sp->values[j][e]});
+    std::sort(unsorted.begin(), unsorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (uint32_t e = 0; e < q; ++e) {
+      sp->indices[j][e] = unsorted[e].first;
+      sp->values[j][e] = unsorted[e].second;
+    }
+  }
+  return r;
 }
 
 }  // namespace
@@ -512,7 +563,7 @@ Value* get_sparse_chol(Value* s, int order) {
   CsOwner o;
   o.c = sparse_upper_to_ccs(s);
   o.s = csMust(cs_dl_schol(order, o.c));
-  o.n = csChecked(cs_dl_chol(o.c, o.s));
+  o.n = orderedCholesky(o.c, o.s);
   if (!o.n) return theEmptyMat();
   return upperFromL(o.n->L);
 }
