@@ -134,6 +134,28 @@ void spCarveLines(SparseMatrix* sp, const uint32_t* counts) {
   sp->slabBytes = size_t(bytes);
 }
 
+double* spCopyCarved(SparseMatrix* to, const SparseMatrix* from, size_t* count) {
+  if (!from->slab || to->nlines != from->nlines) return nullptr;
+  uint64_t room = 0;
+  for (uint32_t i = 0; i < from->nlines; ++i) room += spLineRoom(from->counts[i]);
+  uint64_t idxBytes = (room * sizeof(int32_t) + sizeof(double) - 1) / sizeof(double) * sizeof(double);
+  if (idxBytes + room * sizeof(double) != from->slabBytes) return nullptr;
+  const int32_t* idx = reinterpret_cast<const int32_t*>(from->slab);
+  const double* val = reinterpret_cast<const double*>(from->slab + idxBytes);
+  for (uint32_t i = 0; i < from->nlines; ++i) {
+    uint32_t n = from->counts[i];
+    if (!n) continue;
+    if (from->indices[i] != idx || from->values[i] != val) return nullptr;
+    idx += spLineRoom(n);
+    val += spLineRoom(n);
+  }
+  spCarveLines(to, from->counts);
+  if (!to->slab) return nullptr;
+  memcpy(to->slab, from->slab, from->slabBytes);
+  *count = size_t(room);
+  return reinterpret_cast<double*>(to->slab + idxBytes);
+}
+
 // ---- band ----
 
 size_t bandDescriptorBytes(const BandDescriptor* d, uint32_t n) {

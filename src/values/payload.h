@@ -121,6 +121,11 @@ void freeSparseMatrix(SparseMatrix* sparse);
 // Gives every line of a matrix whose lines are all empty room for counts[line] entries,
 // carved from one new slab, and sets the counts; the entries are the caller's to write.
 void spCarveLines(SparseMatrix* sparse, const uint32_t* counts);
+// When every line of `from` lies in its slab where spCarveLines puts it for the counts it has
+// now (no line moved out or emptied since), gives `to`, a matrix of as many lines all empty, the
+// same lines by copying the slab whole, and returns its values: the lines' rooms end to end,
+// *count doubles (the slots past a line's count hold no entry). Null, and nothing done, otherwise.
+double* spCopyCarved(SparseMatrix* to, const SparseMatrix* from, size_t* count);
 
 Value* newBandMat(uint32_t n, uint32_t kl, uint32_t ku);
 void freeBandMatrix(Value* band);

@@ -73,6 +73,16 @@ Value* copySparseMat(Value* sparse, double factor) {
   const SparseMatrix* sp = static_cast<const SparseMatrix*>(sparse->xdata);
   Value* c = newSparseMat(sparse->nrows, sparse->ncols, sp->symmetric);
   SparseMatrix* cp = static_cast<SparseMatrix*>(c->xdata);
+  size_t slots = 0;
+  if (double* vals = spCopyCarved(cp, sp, &slots)) {
+    // A slot past a line's count is scaled too, and stays no entry.
+    if (factor != 1.0)
+      for (size_t k = 0; k < slots; ++k) {
+        if ((k & 0xfffff) == 0) pollInterrupt();
+        vals[k] *= factor;
+      }
+    return c;
+  }
   spCarveLines(cp, sp->counts);
   for (uint32_t line = 0; line < sp->nlines; ++line) {
     pollInterrupt();

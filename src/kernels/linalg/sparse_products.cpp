@@ -168,17 +168,11 @@ Value* SpRowBuilder::finish() {
 
 namespace {
 
-// Merged sum (flag 0) or difference (flag 1), and element-wise product, into idx and val.
-void add_spm_vecs(uint8_t flag, SpVec a, SpVec b, std::vector<int32_t>& idx, std::vector<double>& val) {
+// Merged sum (flag 0) or difference (flag 1), and element-wise product: put(position, value)
+// receives each entry of the result in ascending order, zeros included, which it leaves out.
+template <class Put>
+void add_spm_vecs(uint8_t flag, SpVec a, SpVec b, Put put) {
   double s = flag ? -1.0 : 1.0;
-  idx.clear();
-  val.clear();
-  auto put = [&](int32_t k, double v) {
-    if (v != 0.0) {
-      idx.push_back(k);
-      val.push_back(v);
-    }
-  };
   uint32_t p = 0, q = 0;
   while (p < a.n && q < b.n) {
     uint32_t x = uint32_t(a.idx[p]), y = uint32_t(b.idx[q]);
@@ -198,18 +192,13 @@ void add_spm_vecs(uint8_t flag, SpVec a, SpVec b, std::vector<int32_t>& idx, std
   for (; q < b.n; ++q) put(b.idx[q], s * b.val[q]);
 }
 
-void dmu_spm_vecs(SpVec a, SpVec b, std::vector<int32_t>& idx, std::vector<double>& val) {
-  idx.clear();
-  val.clear();
+template <class Put>
+void dmu_spm_vecs(SpVec a, SpVec b, Put put) {
   uint32_t p = 0, q = 0;
   while (p < a.n && q < b.n) {
     uint32_t x = uint32_t(a.idx[p]), y = uint32_t(b.idx[q]);
     if (x == y) {
-      double v = a.val[p++] * b.val[q++];
-      if (v != 0.0) {
-        idx.push_back(int32_t(x));
-        val.push_back(v);
-      }
+      put(int32_t(x), a.val[p++] * b.val[q++]);
     } else if (x < y) {
       ++p;
     } else {
@@ -362,36 +351,53 @@ Value* spm_dense_add(Value* s, Value* d, uint8_t, PcNode* node) {
 namespace {
 
 // Line-by-line combination of two sparse matrices of one shape; a single symmetric operand
-// takes part through its full rows, two of them combine their stored triangles.
+// takes part through its full rows, two of them combine their stored triangles. Each line is
+// merged twice, once to count its entries and once to write them where the result's lines
+// are carved, which costs less than gathering them anywhere else first.
 template <class Merge>
 Value* combineLines(Value* a, Value* b, int code, PcNode* node, Merge merge) {
   if (a->nrows != b->nrows || a->ncols != b->ncols) error_size_nomatch(node, a, b, code);
   bool sa = spRec(a)->symmetric, sb = spRec(b)->symmetric;
   bool both = sa && sb;
   Value* r = newSparseMat(a->nrows, a->ncols, both ? 1 : 0);
-  SpLineBuilder out(r);
-  // A symmetric operand read by full rows gives up to twice its stored entries.
-  out.reserve(spStoredCount(a) * (sa && !both ? 2 : 1) + spStoredCount(b) * (sb && !both ? 2 : 1));
+  SparseMatrix* sp = spRec(r);
   SpScratch sca, scb;
-  std::vector<int32_t> idx;
-  std::vector<double> val;
-  for (uint32_t line = 0; line < spRec(r)->nlines; ++line) {
+  auto operands = [&](uint32_t line) {
+    return std::pair<SpVec, SpVec>(sa && !both ? spRow(a, line, sca) : spLine(a, line),
+                                   sb && !both ? spRow(b, line, scb) : spLine(b, line));
+  };
+  std::vector<uint32_t> counts(workCount<uint32_t>(sp->nlines), 0);
+  for (uint32_t line = 0; line < sp->nlines; ++line) {
     pollInterrupt();
-    SpVec x = sa && !both ? spRow(a, line, sca) : spLine(a, line);
-    SpVec y = sb && !both ? spRow(b, line, scb) : spLine(b, line);
-    merge(x, y, idx, val);
-    out.add(line, idx, val);
+    auto [x, y] = operands(line);
+    uint32_t n = 0;
+    merge(x, y, [&n](int32_t, double v) { n += v != 0.0; });
+    counts[line] = n;
   }
-  return out.finish();
+  spCarveLines(sp, counts.data());
+  for (uint32_t line = 0; line < sp->nlines; ++line) {
+    pollInterrupt();
+    if (!counts[line]) continue;
+    auto [x, y] = operands(line);
+    int32_t* idx = sp->indices[line];
+    double* val = sp->values[line];
+    uint32_t n = 0;
+    merge(x, y, [&](int32_t k, double v) {
+      if (v == 0.0) return;
+      idx[n] = k;
+      val[n++] = v;
+    });
+  }
+  return r;
 }
 
 }  // namespace
 
 Value* spm_spm_add(Value* a, Value* b, uint8_t mode, PcNode* node) {
   return combineLines(a, b, mode ? OPR_SUB : OPR_SUM, node,
-                      [mode](SpVec x, SpVec y, auto& idx, auto& val) { add_spm_vecs(mode, x, y, idx, val); });
+                      [mode](SpVec x, SpVec y, auto put) { add_spm_vecs(mode, x, y, put); });
 }
 
 Value* spm_spm_dmu(Value* a, Value* b, PcNode* node) {
-  return combineLines(a, b, OPR_DMU, node, [](SpVec x, SpVec y, auto& idx, auto& val) { dmu_spm_vecs(x, y, idx, val); });
+  return combineLines(a, b, OPR_DMU, node, [](SpVec x, SpVec y, auto put) { dmu_spm_vecs(x, y, put); });
 }
