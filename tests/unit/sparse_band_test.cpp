@@ -574,7 +574,7 @@ TEST_F(SparseBandTest, SparseConsoleExamplesAndFailures) {
 
   Value* indefinite = linkMat(sparseOf({{1, 2}, {2, 1}}, true));
   expectNear(denseOf(sp_solve(realOf({{3}, {3}}), indefinite, nullptr)), {{1}, {1}}, "LU fallback");
-  EXPECT_EQ(spRec(indefinite)->factor->kind, SPF_LU);
+  EXPECT_EQ(spRec(indefinite)->factor->kind, SPF_UMFPACK);
   unlinkAsResult(indefinite);
 
   Value* singular = sparseOf({{1, 1, 0}, {1, 1, 0}, {0, 0, 0}});
@@ -608,6 +608,41 @@ TEST_F(SparseBandTest, SparseFactorsHandedOutRebuildTheMatrix) {
       }
     unlinkAsResult(A);
   }
+  // The LU lu holds serves solves and the determinant; the factors handed out after it are made
+  // in the ordering and with the tolerance lu was given, whatever LU itself is given.
+  for (int order : {0, 1}) {
+    Value* A = linkMat(sparseOf(a));
+    ASSERT_EQ(lu_sparse(A, order, 0.5), 1);
+    Dense b = randomPattern(6, 2);
+    expectNear(denseOf(sp_solve(realOf(b), A, nullptr)), solve(a, b), "held LU solve " + std::to_string(order));
+    // The determinant by elimination with partial pivoting.
+    Dense e = a;
+    double det = 1;
+    for (size_t c = 0; c < 6; ++c) {
+      size_t p = c;
+      for (size_t r = c + 1; r < 6; ++r)
+        if (std::fabs(e[r][c]) > std::fabs(e[p][c])) p = r;
+      if (p != c) det = -det;
+      std::swap(e[c], e[p]);
+      det *= e[c][c];
+      for (size_t r = c + 1; r < 6; ++r)
+        for (size_t k = 6; k-- > c;) e[r][k] -= e[r][c] / e[c][c] * e[c][k];
+    }
+    EXPECT_NEAR(sp_det(A), det, 1e-9 * std::fabs(det)) << order;
+    Value* lu = get_sparse_lu(A, 1 - order, 1.0);
+    ASSERT_EQ(lu->len, order ? 4u : 3u) << "the ordering lu was given";
+    Dense lu_ = mul(denseOf(listData(lu)[0]), denseOf(listData(lu)[1]));
+    for (uint32_t i = 0; i < 6; ++i)
+      for (uint32_t k = 0; k < 6; ++k) {
+        uint32_t col = order ? uint32_t(intData(listData(lu)[3])[k] - 1) : k;
+        EXPECT_NEAR(lu_[size_t(intData(listData(lu)[2])[i] - 1)][k], a[i][col], 1e-9) << order;
+      }
+    unlinkAsResult(A);
+  }
+  Value* singular = linkMat(sparseOf({{1, 2, 0}, {2, 4, 0}, {0, 0, 3}}));
+  EXPECT_EQ(lu_sparse(singular, 1, 0.0), 0);
+  EXPECT_EQ(sp_det(singular), 0.0);
+  unlinkAsResult(singular);
   Dense spd = {{4, 2, 0, 0}, {2, 3, 0, 0}, {0, 0, 5, 1}, {0, 0, 1, 6}};
   for (bool symmetric : {true, false}) {
     Value* R = get_sparse_chol(sparseOf(spd, symmetric), 0);
@@ -710,7 +745,7 @@ TEST_F(SparseBandTest, GridSolvesAgreeWithTheDenseSolve) {
     Dense b = randomPattern(n, 2);
     b[5][1] = 1;
     expectNear(denseOf(sp_solve(realOf(b), A, nullptr)), solve(a, b), "grid " + std::to_string(shift), 1e-8);
-    EXPECT_EQ(spRec(A)->factor->kind, shift == 0.0 ? SPF_SUPERNODAL : SPF_LU);
+    EXPECT_EQ(spRec(A)->factor->kind, shift == 0.0 ? SPF_SUPERNODAL : SPF_UMFPACK);
     unlinkAsResult(A);
   }
 }

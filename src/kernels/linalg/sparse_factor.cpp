@@ -13,6 +13,7 @@
 #include "kernels/linalg/scratch.h"
 #include "kernels/linalg/sparse_store.h"
 #include "kernels/linalg/supernodal.h"
+#include "kernels/linalg/umfpack_factor.h"
 #include "values/construct.h"
 #include "values/memory.h"
 #include "values/pools.h"
@@ -43,7 +44,7 @@ struct CsOwner {
 
 SparseFactor* newFactor(uint32_t kind, uint32_t ordering, uint32_t own, cs_dls* s, cs_dln* n) {
   SparseFactor* f = static_cast<SparseFactor*>(m_malloc(sizeof(SparseFactor)));
-  *f = {kind, ordering, own, 0, s, n, nullptr};
+  *f = {kind, ordering, own, 0, s, n, nullptr, nullptr, 0.0};
   return f;
 }
 
@@ -156,6 +157,23 @@ SparseFactor* tryLu(const Ccs* c, int code, double tol, uint32_t own) {
   return f;
 }
 
+// The LU that solves use, by UMFPACK; lu's ordering code and tolerance are kept for the
+// factors handed out. Null when the matrix is singular.
+SparseFactor* tryUmfpack(const Ccs* c, int code, double tol, uint32_t own) {
+  UmfFactor* u = umfFactor(c);
+  if (!u) return nullptr;
+  SparseFactor* f;
+  try {
+    f = newFactor(SPF_UMFPACK, uint32_t(code), own, nullptr, nullptr);
+  } catch (...) {
+    umfFree(u);
+    throw;
+  }
+  f->umfpack = u;
+  f->tol = tol;
+  return f;
+}
+
 // The factor a solve makes for itself: a fill-reducing ordering, Cholesky when the matrix
 // is symmetric, LU with partial pivoting otherwise or when Cholesky fails.
 SparseFactor* solveFactor(Value* s) {
@@ -184,7 +202,7 @@ SparseFactor* solveFactor(Value* s) {
     cs_dl_spfree(o.c);
     o.c = full;
   }
-  return tryLu(o.c, 2, 1.0, 1);
+  return tryUmfpack(o.c, 2, 1.0, 1);
 }
 
 void luSolve(csi n, const SparseFactor* f, double* b, double* x) {
@@ -225,6 +243,7 @@ void solveSquare(uint32_t n, const SparseFactor* f, double* col, std::vector<dou
   switch (f->kind) {
     case SPF_CHOL: cholSolve(n, f, col, tmp.data()); break;
     case SPF_SUPERNODAL: snSolve(f->supernodal, col); break;
+    case SPF_UMFPACK: umfSolve(f->umfpack, col); break;
     case SPF_QR: qrSolveOver(n, n, f, col, work); break;
     default: luSolve(n, f, col, tmp.data()); break;
   }
@@ -331,6 +350,7 @@ void free_cs_fact(SparseFactor* f) {
   cs_dl_sfree(f->symbolic);
   cs_dl_nfree(f->numeric);
   snFree(f->supernodal);
+  umfFree(f->umfpack);
   m_free(f, sizeof(SparseFactor));
 }
 
@@ -434,7 +454,7 @@ int lu_sparse(Value* s, int order, double tol) {
     o.c = full;
   }
   int code = order ? 2 : 0;
-  SparseFactor* f = s->nrows != s->ncols ? cs_qr_fact(code, o.c) : tryLu(o.c, code, tol, 0);
+  SparseFactor* f = s->nrows != s->ncols ? cs_qr_fact(code, o.c) : tryUmfpack(o.c, code, tol, 0);
   if (!f) return 0;
   hold(s, f);
   return 1;
@@ -485,6 +505,7 @@ double sp_det(Value* s) {
   if (n == 0) return 1.0;
   const SparseFactor* held = heldFactor(s);
   if (held && (held->kind == SPF_LU || held->kind == SPF_CHOL)) return factorDet(n, held);
+  if (held && held->kind == SPF_UMFPACK) return umfDeterminant(held->umfpack);
   // Made for this determinant and dropped after it, so that later solves meet the factor
   // they would have met.
   CsOwner o;
@@ -570,6 +591,20 @@ Value* get_sparse_chol(Value* s, int order) {
 
 Value* get_sparse_lu(Value* s, int order, double tol) {
   if (!lu_sparse(s, order, tol)) return theEmptyMat();
+  if (const SparseFactor* u = heldFactor(s); u->kind == SPF_UMFPACK) {
+    // The factors handed out are the column-by-column LU's, in the ordering and with the
+    // tolerance the held factor was asked with; it takes the held factor's place.
+    CsOwner o;
+    o.c = sparse_to_ccs(s);
+    if (spRec(s)->symmetric) {
+      Ccs* full = make_sym(o.c);
+      cs_dl_spfree(o.c);
+      o.c = full;
+    }
+    SparseFactor* lu = tryLu(o.c, int(u->ordering), u->tol, 0);
+    if (!lu) return theEmptyMat();
+    hold(s, lu);
+  }
   const SparseFactor* f = heldFactor(s);
   uint32_t n = s->nrows;
   if (f->kind == SPF_LU) {

@@ -127,8 +127,9 @@ void SpAccumulator::take(std::vector<int32_t>& idx, std::vector<double>& val) {
   touched_.clear();
 }
 
-SpRowBuilder::SpRowBuilder(uint32_t nrows, uint32_t ncols)
+SpRowBuilder::SpRowBuilder(uint32_t nrows, uint32_t ncols, uint64_t entries)
     : m_(newSparseMat(nrows, ncols, 0)), cols_(nrows > ncols), rows_(m_) {
+  if (!cols_ && entries) rows_.reserve(entries);
   if (cols_) {
     ci_.resize(workCount<std::vector<int32_t>>(ncols));
     cv_.resize(workCount<std::vector<double>>(ncols));
@@ -144,10 +145,6 @@ void SpRowBuilder::setRow(uint32_t i, const std::vector<int32_t>& idx, const std
     ci_[idx[q]].push_back(int32_t(i));
     cv_[idx[q]].push_back(val[q]);
   }
-}
-
-void SpRowBuilder::reserve(uint64_t entries) {
-  if (!cols_) rows_.reserve(entries);
 }
 
 Value* SpRowBuilder::finish() {
@@ -305,8 +302,7 @@ Value* spm_spm_mul(Value* a, Value* b, PcNode* node) {
   }
   refuseBeyondMemory(std::min(formed, uint64_t(a->nrows) * b->ncols) * (sizeof(int32_t) + sizeof(double)));
   SpAccumulator acc(b->ncols);
-  SpRowBuilder out(a->nrows, b->ncols);
-  out.reserve(std::min(formed, uint64_t(a->nrows) * b->ncols));
+  SpRowBuilder out(a->nrows, b->ncols, std::min(formed, uint64_t(a->nrows) * b->ncols));
   std::vector<int32_t> idx;
   std::vector<double> val;
   // Row by row: each sum runs over the shared positions in ascending order, as a merge of

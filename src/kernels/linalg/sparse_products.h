@@ -70,9 +70,8 @@ class SpAccumulator {
 // Builds a general sparse result row by row, in ascending order, whatever its orientation.
 class SpRowBuilder {
  public:
-  SpRowBuilder(uint32_t nrows, uint32_t ncols);
-  // Room for this many entries in all (see SpLineBuilder::reserve).
-  void reserve(uint64_t entries);
+  // entries: room for this many in all, when a bound is known (see SpLineBuilder::reserve).
+  SpRowBuilder(uint32_t nrows, uint32_t ncols, uint64_t entries = 0);
   void setRow(uint32_t i, const std::vector<int32_t>& idx, const std::vector<double>& val);
   Value* finish();
 
