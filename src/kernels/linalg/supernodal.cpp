@@ -8,6 +8,7 @@
 #include <memory>
 #include <new>
 #include <vector>
+#include "core/exits.h"
 #include "kernels/linalg/blas_threads.h"
 #include "kernels/linalg/cs_alloc.h"
 #include "kernels/linalg/lapack.h"
@@ -161,6 +162,8 @@ bool numeric(SupernodalFactor& f, const cs_dl* lower) {
   };
   for (size_t s = 0; s < ns; ++s) {
     csi lo = f.first[s], hi = f.first[s + 1] - 1;
+    // A supernode's work is bounded by its width and rows; Ctrl-C stops between them.
+    pollInterrupt();
     lapack_int nc = lapack_int(hi - lo + 1), nr = lapack_int(f.rowStart[s + 1] - f.rowStart[s]);
     const csi* rs = &f.rows[size_t(f.rowStart[s])];
     double* F = &f.vals[f.valStart[s]];
