@@ -40,6 +40,11 @@ struct PlanKit {
   std::vector<KeptPlan> plans;  // most recently used first
   fftw_complex* scratch = nullptr;
   size_t scratchPoints = 0;
+  // At the program's end the plans go with the list that holds them.
+  ~PlanKit() {
+    for (KeptPlan& k : plans) fftw_destroy_plan(k.plan);
+    fftw_free(scratch);
+  }
 };
 PlanKit kit;
 

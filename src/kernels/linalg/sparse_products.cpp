@@ -155,6 +155,7 @@ Value* SpRowBuilder::finish() {
   spCarveLines(sp, counts.data());
   for (size_t j = 0; j < ci_.size(); ++j) {
     pollInterrupt();
+    if (ci_[j].empty()) continue;
     memcpy(sp->indices[j], ci_[j].data(), ci_[j].size() * sizeof(int32_t));
     memcpy(sp->values[j], cv_[j].data(), cv_[j].size() * sizeof(double));
   }

@@ -399,6 +399,7 @@ Value* spm_transpose(Value* s) {
     spCarveLines(tp, sp->counts);
     for (uint32_t i = 0; i < sp->nlines; ++i) {
       pollInterrupt();
+      if (!sp->counts[i]) continue;
       memcpy(tp->indices[i], sp->indices[i], size_t(sp->counts[i]) * sizeof(int32_t));
       memcpy(tp->values[i], sp->values[i], size_t(sp->counts[i]) * sizeof(double));
     }

@@ -53,6 +53,7 @@ UmfFactor* umfFactor(const cs_dl* a) {
   f->p.assign(a->p, a->p + n + 1);
   f->i.assign(a->i, a->i + nz);
   f->x.assign(a->x, a->x + nz);
+  if (n == 0) return f.release();  // nothing to factor: solves do nothing, the determinant is 1
   Controls control;
   double info[UMFPACK_INFO];
   void* symbolic = nullptr;
@@ -68,6 +69,7 @@ UmfFactor* umfFactor(const cs_dl* a) {
 }
 
 void umfSolve(const UmfFactor* f, double* b) {
+  if (f->n == 0) return;
   SingleBlasThread oneThread;
   Controls control;
   double info[UMFPACK_INFO];
@@ -78,6 +80,7 @@ void umfSolve(const UmfFactor* f, double* b) {
 }
 
 double umfDeterminant(const UmfFactor* f) {
+  if (f->n == 0) return 1.0;
   double det = 0, info[UMFPACK_INFO];
   umfpack_dl_get_determinant(&det, nullptr, f->numeric, info);
   return det;
