@@ -103,6 +103,15 @@ void* m_malloc(size_t size) {
   return p;
 }
 
+void* m_calloc(size_t size) {
+  if (size > machineMemory()) allocFailed(size);
+  void* p = calloc(size ? size : 1, 1);
+  if (!p) allocFailed(size);
+  persistent().total_mem_allocated += static_cast<int64_t>(size);
+  adviseHugePages(p, size);
+  return p;
+}
+
 void* m_realloc(void* block, size_t oldsize, size_t newsize) {
   if (newsize > machineMemory()) allocFailed(newsize);
   void* p = realloc(block, newsize ? newsize : 1);

@@ -221,6 +221,69 @@ TEST_F(SparseBandTest, LinesGrownAndShrunkAnEntryAtATimeCountEveryByte) {
   EXPECT_EQ(get_total_mem_allocated(), start);
 }
 
+// Copies, transposes, sums and products carve their lines from one block: a store into such a
+// line that changes its room moves it to blocks of its own, one that does not writes in place,
+// and every value reads back; the matrices given back leave the byte count where it started.
+TEST_F(SparseBandTest, CarvedLinesTakeStoresAndCountEveryByte) {
+  int64_t start = get_total_mem_allocated();
+  {
+    Dense a = randomPattern(9, 40), b = randomPattern(9, 40);
+    for (uint32_t j = 0; j < 40; ++j) a[4][j] = j + 1.0;  // a line of 40 entries: room past its count
+    Value* A = sparseOf(a);
+    Value* B = sparseOf(b);
+    Value* At = spm_transpose(A);
+    Value* Bt = sparseOf(trans(b));
+    struct Made {
+      const char* name;
+      Value* m;
+      Dense want;
+    };
+    std::vector<Made> made = {{"copy", copySparseMat(A, 2.0), elementwise(a, a, [](double x, double) { return 2 * x; })},
+                              {"transpose", spm_transpose(At), a},
+                              {"sum", spm_spm_add(A, B, 0, nullptr), elementwise(a, b, [](double x, double y) { return x + y; })},
+                              {"product", spm_spm_mul(A, Bt, nullptr), mul(a, trans(b))}};
+    for (Made& m : made) {
+      Value* s = m.m;
+      ASSERT_NE(spRec(s)->slab, nullptr) << m.name;
+      uint32_t r = s->nrows, c = s->ncols;
+      // In every line: one entry changed in place, one removed, one added past the end, and
+      // (in line 4 when it is long) a run of additions that outgrows the room.
+      for (uint32_t i = 0; i < r; ++i) {
+        for (uint32_t j = 0; j < c; ++j)
+          if (m.want[i][j] != 0) {
+            setSparseElem(s, i, j, 7.5);
+            m.want[i][j] = 7.5;
+            break;
+          }
+        for (uint32_t j = c; j-- > 0;)
+          if (m.want[i][j] != 0) {
+            setSparseElem(s, i, j, 0.0);
+            m.want[i][j] = 0;
+            break;
+          }
+        setSparseElem(s, i, c - 1, -3.0);
+        m.want[i][c - 1] = -3.0;
+      }
+      for (uint32_t i = 0; i < r && c >= 40; ++i)
+        for (uint32_t j = 0; j < c; j += 3) {
+          setSparseElem(s, i, j, 1.0 + i + j);
+          m.want[i][j] = 1.0 + i + j;
+        }
+      // Line 0 emptied entirely.
+      for (uint32_t j = 0; j < c; ++j) {
+        setSparseElem(s, 0, j, 0.0);
+        m.want[0][j] = 0;
+      }
+      EXPECT_EQ(spRec(s)->counts[0], 0u) << m.name;
+      expectWellFormed(s, m.name);
+      expectNear(denseOf(s), m.want, m.name, 1e-12);
+      releaseMat(s);
+    }
+    for (Value* v : {A, B, At, Bt}) releaseMat(v);
+  }
+  EXPECT_EQ(get_total_mem_allocated(), start);
+}
+
 TEST_F(SparseBandTest, ConversionToSparsePaysOnlyAtHalfOrLess) {
   struct Case { uint32_t r, c, nonzero; bool converts; };
   const Case cases[] = {{4, 4, 1, true}, {3, 5, 1, false}, {4, 4, 9, false}, {8, 8, 32, true}, {6, 3, 9, true}};
@@ -511,7 +574,7 @@ TEST_F(SparseBandTest, SparseConsoleExamplesAndFailures) {
 
   Value* indefinite = linkMat(sparseOf({{1, 2}, {2, 1}}, true));
   expectNear(denseOf(sp_solve(realOf({{3}, {3}}), indefinite, nullptr)), {{1}, {1}}, "LU fallback");
-  EXPECT_EQ(spRec(indefinite)->factor->kind, SPF_LU);
+  EXPECT_EQ(spRec(indefinite)->factor->kind, SPF_UMFPACK);
   unlinkAsResult(indefinite);
 
   Value* singular = sparseOf({{1, 1, 0}, {1, 1, 0}, {0, 0, 0}});
@@ -545,6 +608,41 @@ TEST_F(SparseBandTest, SparseFactorsHandedOutRebuildTheMatrix) {
       }
     unlinkAsResult(A);
   }
+  // The LU lu holds serves solves and the determinant; the factors handed out after it are made
+  // in the ordering and with the tolerance lu was given, whatever LU itself is given.
+  for (int order : {0, 1}) {
+    Value* A = linkMat(sparseOf(a));
+    ASSERT_EQ(lu_sparse(A, order, 0.5), 1);
+    Dense b = randomPattern(6, 2);
+    expectNear(denseOf(sp_solve(realOf(b), A, nullptr)), solve(a, b), "held LU solve " + std::to_string(order));
+    // The determinant by elimination with partial pivoting.
+    Dense e = a;
+    double det = 1;
+    for (size_t c = 0; c < 6; ++c) {
+      size_t p = c;
+      for (size_t r = c + 1; r < 6; ++r)
+        if (std::fabs(e[r][c]) > std::fabs(e[p][c])) p = r;
+      if (p != c) det = -det;
+      std::swap(e[c], e[p]);
+      det *= e[c][c];
+      for (size_t r = c + 1; r < 6; ++r)
+        for (size_t k = 6; k-- > c;) e[r][k] -= e[r][c] / e[c][c] * e[c][k];
+    }
+    EXPECT_NEAR(sp_det(A), det, 1e-9 * std::fabs(det)) << order;
+    Value* lu = get_sparse_lu(A, 1 - order, 1.0);
+    ASSERT_EQ(lu->len, order ? 4u : 3u) << "the ordering lu was given";
+    Dense lu_ = mul(denseOf(listData(lu)[0]), denseOf(listData(lu)[1]));
+    for (uint32_t i = 0; i < 6; ++i)
+      for (uint32_t k = 0; k < 6; ++k) {
+        uint32_t col = order ? uint32_t(intData(listData(lu)[3])[k] - 1) : k;
+        EXPECT_NEAR(lu_[size_t(intData(listData(lu)[2])[i] - 1)][k], a[i][col], 1e-9) << order;
+      }
+    unlinkAsResult(A);
+  }
+  Value* singular = linkMat(sparseOf({{1, 2, 0}, {2, 4, 0}, {0, 0, 3}}));
+  EXPECT_EQ(lu_sparse(singular, 1, 0.0), 0);
+  EXPECT_EQ(sp_det(singular), 0.0);
+  unlinkAsResult(singular);
   Dense spd = {{4, 2, 0, 0}, {2, 3, 0, 0}, {0, 0, 5, 1}, {0, 0, 1, 6}};
   for (bool symmetric : {true, false}) {
     Value* R = get_sparse_chol(sparseOf(spd, symmetric), 0);
@@ -584,6 +682,56 @@ TEST_F(SparseBandTest, BuiltinPathsOfBandAndSparseValues) {
 
 // A grid Laplacian has supernodes of many widths with updates from several descendants each;
 // shifted down by more than its smallest eigenvalue it is indefinite and falls back to LU.
+// The Cholesky factors handed out on grids wide enough for blocks of many columns, in the
+// natural order and the fill-reducing one, symmetric storage and general: upper triangular,
+// R'R = A (permuted as P says), a positive diagonal (the one such factor), and the matrix
+// made indefinite has none.
+TEST_F(SparseBandTest, GridCholeskyFactorsRebuildTheMatrix) {
+  const uint32_t side = 13, n = side * side;
+  Dense a = zerosD(n, n);
+  for (uint32_t r = 0; r < n; ++r) {
+    a[r][r] = 4.5 + 0.01 * r;
+    if ((r + 1) % side) a[r][r + 1] = a[r + 1][r] = -1;
+    if (r + side < n) a[r][r + side] = a[r + side][r] = -1 - 0.001 * r;
+    if (r + 2 * side + 1 < n) a[r][r + 2 * side + 1] = a[r + 2 * side + 1][r] = 0.25;
+  }
+  auto checkUpper = [&](const Dense& r, const Dense& want, const std::string& where) {
+    for (uint32_t i = 0; i < n; ++i) {
+      EXPECT_GT(r[i][i], 0.0) << where << " " << i;
+      for (uint32_t j = 0; j < i; ++j) ASSERT_EQ(r[i][j], 0.0) << where << " " << i << "," << j;
+    }
+    expectNear(mul(trans(r), r), want, where, 1e-11);
+  };
+  for (bool symmetric : {true, false}) {
+    std::string w = symmetric ? "symmetric" : "general";
+    Value* R = get_sparse_chol(sparseOf(a, symmetric), 0);
+    ASSERT_EQ(R->l2type, L2_SPARSE) << w;
+    expectWellFormed(R, w);
+    checkUpper(denseOf(R), a, w + " natural");
+  }
+  for (int order : {0, 1}) {
+    Value* A = linkMat(sparseOf(a, true));
+    Value* lu = get_sparse_lu(A, order, 1.0);
+    ASSERT_EQ(lu->len, 3u);
+    ASSERT_EQ(spRec(A)->factor->kind, SPF_CHOL);
+    Dense L = denseOf(listData(lu)[0]), U = denseOf(listData(lu)[1]);
+    Value* P = listData(lu)[2];
+    // Element (i, k) of A is element (P[i], P[k]) of L U.
+    Dense permuted = zerosD(n, n);
+    for (uint32_t i = 0; i < n; ++i)
+      for (uint32_t k = 0; k < n; ++k) permuted[size_t(intData(P)[i] - 1)][size_t(intData(P)[k] - 1)] = a[i][k];
+    checkUpper(U, permuted, "order " + std::to_string(order));
+    expectNear(L, trans(U), "L = U'");
+    // The held factor's determinant and solve.
+    Dense b = randomPattern(n, 1);
+    expectNear(denseOf(sp_solve(realOf(b), A, nullptr)), solve(a, b), "held solve", 1e-9);
+    unlinkAsResult(A);
+  }
+  a[n / 2][n / 2] = -1;
+  EXPECT_TRUE(ISEMPTY(get_sparse_chol(sparseOf(a, false), 0)));
+  EXPECT_TRUE(ISEMPTY(get_sparse_chol(sparseOf(a, true), 0)));
+}
+
 TEST_F(SparseBandTest, GridSolvesAgreeWithTheDenseSolve) {
   const uint32_t side = 12, n = side * side;
   for (double shift : {0.0, 1.0}) {
@@ -597,7 +745,7 @@ TEST_F(SparseBandTest, GridSolvesAgreeWithTheDenseSolve) {
     Dense b = randomPattern(n, 2);
     b[5][1] = 1;
     expectNear(denseOf(sp_solve(realOf(b), A, nullptr)), solve(a, b), "grid " + std::to_string(shift), 1e-8);
-    EXPECT_EQ(spRec(A)->factor->kind, shift == 0.0 ? SPF_SUPERNODAL : SPF_LU);
+    EXPECT_EQ(spRec(A)->factor->kind, shift == 0.0 ? SPF_SUPERNODAL : SPF_UMFPACK);
     unlinkAsResult(A);
   }
 }

@@ -363,6 +363,8 @@ Value* dmuSPARSE_RM(Value* s, Value* d, PcNode* node) {
     return p;
   }
   Value* p = newSparseMat(s->nrows, s->ncols, sp->symmetric ? 1 : 0);
+  SpLineBuilder out(p);
+  out.reserve(spStoredCount(s));
   std::vector<int32_t> idx;
   std::vector<double> val;
   for (uint32_t line = 0; line < sp->nlines; ++line) {
@@ -377,9 +379,9 @@ Value* dmuSPARSE_RM(Value* s, Value* d, PcNode* node) {
         val.push_back(x);
       }
     }
-    spSetLine(p, line, uint32_t(idx.size()), idx.data(), val.data());
+    out.add(line, idx, val);
   }
-  return p;
+  return out.finish();
 }
 
 // ---- the operator table ----

@@ -30,6 +30,29 @@ struct SpScratch {
   SpVec view(uint32_t n) const { return {n, idx.data(), val.data()}; }
 };
 
+// Builds the lines of a new matrix (every line empty) in ascending order, each given whole,
+// and carves them from one slab when done: one allocation for the matrix instead of two a line.
+class SpLineBuilder {
+ public:
+  explicit SpLineBuilder(Value* m);
+  // Room for this many entries in all, when a bound is known: the entries then gather without
+  // being moved as they grow.
+  void reserve(uint64_t entries);
+  // Line `line` gets these n entries; lines skipped stay empty.
+  void add(uint32_t line, uint32_t n, const int32_t* idx, const double* val);
+  void add(uint32_t line, const std::vector<int32_t>& idx, const std::vector<double>& val) {
+    add(line, uint32_t(idx.size()), idx.data(), val.data());
+  }
+  // The matrix holding the lines given.
+  Value* finish();
+
+ private:
+  Value* m_;
+  std::vector<uint32_t> counts_;
+  std::vector<int32_t> idx_;
+  std::vector<double> val_;
+};
+
 // Entries in place: a change of the entries releases a held factorization.
 void set_sparse_matrix_entry(Value* m, uint32_t line, uint32_t index, double v);
 void addto_sparse_matrix_entry(Value* m, uint32_t line, uint32_t index, double v);
