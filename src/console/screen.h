@@ -58,12 +58,19 @@ struct vsline {
 int getcwmode();
 
 // Lines.
-vsline* insert_vsline();
+// A continuation line after `at` (a free line in place there, else a new one); the window's
+// rows stay as they are.
+vsline* insertLineAfter(vsline* at);
+// Appends n bytes to a line's text (its room grown by half again, so that a long line built
+// piece by piece costs linear copying).
+void appendLineText(vsline* l, const char* text, size_t n);
 int addlnbrk(int redraw, int lineType, int keepRow);
 // The cursor's row one down as it moves onto the next line, or the window scrolls a line when
 // the cursor is on its last row; true when it scrolled.
 bool rowDown();
 void printStr(const char* text, int redraw);
+// Releases the lines a to b to the free list; the window's top line or the current line, were
+// it one of them, becomes the line before them.
 void saveVsLine(vsline* a, vsline* b);
 // Makes room for at least need bytes in a line's text (counted allocation, blank fill).
 void growVsline(vsline* line, size_t need);
@@ -92,6 +99,12 @@ void waitKeyStroke();
 void displayLineGroup(long long row, vsline* first, vsline* last, int mode);
 // Draws the current line of a command being typed and places the cursor (typing redraw).
 void drawCurrentCmdLine();
+// The command's cursor (ConsoleCommand, console/console_state.h) becomes the screen's: its
+// current line and column, the window's top line and the cursor's row following it. Draws
+// nothing; the key loop calls it after every key, however the key's step is left.
+void takeCommandCursor();
+// Draws what the command's editing owes the window (the steps draw nothing themselves).
+void showCommand();
 // Puts the terminal cursor at the screen cursor and shows it.
 void placeCursor();
 // Moves the terminal's cursor to where the screen cursor is drawn (no refresh).
