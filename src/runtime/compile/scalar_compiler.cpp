@@ -78,6 +78,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
   std::vector<ScalarContainer> containers;
   bool stmtChanged = false;  // the statement has changed a container: nothing after may stop
   bool integerHere = false;  // the next expression may be a measuring builtin's integer
+  uint32_t inValue = 0;      // a condition is being compiled as a value: its temporaries stay
   std::vector<std::pair<const PcNode*, uint32_t>> nodeLabels;
   std::vector<int32_t> labelPos;
   std::vector<const PcNode*> pending;
@@ -458,6 +459,33 @@ struct Compiler : ScalarOperands<ScalarCode> {
       case OP_SELF_CALL_N:
         if (!body) break;
         return call(n, kCallSelf, n->noperands);
+      case OP_EQ: case OP_GT: case OP_LT: case OP_NE: case OP_GE: case OP_LE: {
+        // A comparison's value is the real scalar 1 or 0, as the general route's truth values are.
+        if (n->noperands != 2) break;
+        uint32_t a = operand(n->operands[0]);
+        uint32_t b = operand(n->operands[1]);
+        uint32_t t = temp();
+        emit(static_cast<ScalarCode>(SC_SET_EQ + (n->opcode - OP_EQ)), t, a, b);
+        return t;
+      }
+      case OP_AND: case OP_OR: case OP_NOT: {
+        // 1 or 0 as the condition decides, its right side run only where the general route runs it.
+        if (n->noperands != (n->opcode == OP_NOT ? 1u : 2u)) break;
+        uint32_t t = temp();
+        uint32_t no = newLabel(), done = newLabel();
+        ++inValue;
+        branch(n, false, no);
+        --inValue;
+        emit(SC_MOV, t, constant(1));
+        emit(SC_JUMP, 0, 0, 0, 0, done);
+        place(no);
+        emit(SC_MOV, t, constant(0));
+        place(done);
+        // Read after the two ways meet, so that a store takes it from one operation.
+        uint32_t r = temp();
+        emit(SC_MOV, r, t);
+        return r;
+      }
       default: break;
     }
     failed = true;
@@ -469,7 +497,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
   void branch(const PcNode* n, bool onTrue, uint32_t label) {
     if (failed) return;
     if (isComparison(n->opcode) && n->noperands == 2) {
-      temps = 0;
+      if (!inValue) temps = 0;
       uint32_t a = operand(n->operands[0]);
       uint32_t b = operand(n->operands[1]);
       emit(static_cast<ScalarCode>((onTrue ? SC_JT_EQ : SC_JF_EQ) + (n->opcode - OP_EQ)), 0, a, b, 0, label);
@@ -487,7 +515,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
     } else if (n->opcode == OP_NOT && n->noperands == 1) {
       branch(n->operands[0], !onTrue, label);
     } else {  // a number: true unless 0 (NaN is true)
-      temps = 0;
+      if (!inValue) temps = 0;
       uint32_t a = operand(n);
       emit(onTrue ? SC_JT_NZ : SC_JF_NZ, 0, a, 0, 0, label);
     }

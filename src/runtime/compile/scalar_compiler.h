@@ -13,7 +13,8 @@
 // (their value going to ans or nowhere). Operands are variables holding real scalars,
 // real-scalar literals, elements x[i] and x[i, j] of real matrices held in variables, `$` of
 // such a matrix and length, nrows and ncols of it where their integer is read as a number, calls,
-// and + - * / % of those; conditions compare them and combine comparisons with &&, || and !.
+// and + - * / % of those; conditions compare them and combine comparisons with &&, || and !,
+// and a comparison or combination taken as a value is the real number 1 or 0.
 // Anything else anywhere in the region refuses it: a program of no operations.
 ScalarProgram* compileLoopProgram(PcNode* head);
 

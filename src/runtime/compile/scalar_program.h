@@ -43,6 +43,9 @@ enum ScalarCode : uint8_t {
   SC_MARK,    // variable a was set: it goes back into its variable when the run ends
   SC_RET,     // a function body's end: the result is register 0
   SC_EXIT,    // a loop region's end: the loop is done
+  // dst = 1 when the comparison of a and b holds, else 0: the truth value the general route
+  // gives (a real scalar), in the order of the comparison opcodes from OP_EQ.
+  SC_SET_EQ, SC_SET_GT, SC_SET_LT, SC_SET_NE, SC_SET_GE, SC_SET_LE,
   // The runner keeps the last double an operation set in a processor register as well; an
   // operation that reads it right after, on every path there, takes it from that register
   // (the code's _A: operand a, _B: b, _C: a store's value) instead of from memory, where it
@@ -73,7 +76,8 @@ static_assert(SC_JF_NZ - SC_JT_EQ == SC_JF_NZ_A - SC_JT_EQ_A && scalarBaseCode(S
               "each code with an operand in the register follows its operation's");
 // Whether an operation (by its base code) sets its dst register.
 constexpr bool scalarSetsRegister(uint8_t c) {
-  return c <= SC_NEG || c == SC_LOAD1 || c == SC_LOAD2 || c == SC_CALL || c == SC_CALLN || c == SC_FN ||
+  return c <= SC_NEG || (c >= SC_SET_EQ && c <= SC_SET_LE) || c == SC_LOAD1 || c == SC_LOAD2 || c == SC_CALL ||
+         c == SC_CALLN || c == SC_FN ||
          c == SC_FLOAD || c == SC_DIM || c == SC_FOR || c == SC_NEXT || c == SC_FORS || c == SC_NEXTS ||
          c == SC_STEPS || c == SC_LLEN || c == SC_LTAKE || c == SC_LGET || c == SC_HGET;
 }
@@ -82,8 +86,8 @@ constexpr bool scalarMayStop(uint8_t c) {
   return c == SC_CALL || c == SC_CALLN || c == SC_FN || c == SC_BOUNDS || c == SC_STEPS || c == SC_LTAKE ||
          c == SC_LGET || c == SC_HGET || (c >= SC_LOAD1 && c <= SC_STORE2);
 }
-static_assert(SC_JT_LE - SC_JT_EQ == OP_LE - OP_EQ && OP_NE - OP_EQ == 3,
-              "the jump codes follow the comparison opcodes");
+static_assert(SC_JT_LE - SC_JT_EQ == OP_LE - OP_EQ && SC_SET_LE - SC_SET_EQ == OP_LE - OP_EQ && OP_NE - OP_EQ == 3,
+              "the jump and truth codes follow the comparison opcodes");
 
 // A jump's aux is its target and x is 1 when it leads back (the run polls for an interrupt
 // there); an operation that may stop (bounds, element, call) has its stop's index in aux.

@@ -204,6 +204,7 @@ const ScalarOp* runScalarOps(ScalarProgram* p, double* regs, ScalarRun& run) {
       &&jt_nz, &&jf_nz, &&jump, &&for_, &&next, &&fors, &&nexts, &&bounds, &&steps,
       &&load1, &&load2, &&store1, &&store2, &&dim,
       &&call, &&calln, &&fn, &&fload, &&fstore, &&llen, &&ltake, &&lget, &&lput, &&hget, &&hput, &&mark, &&end, &&end,
+      &&set_eq, &&set_gt, &&set_lt, &&set_ne, &&set_ge, &&set_le,
       &&add_a, &&sub_a, &&mul_a, &&div_a, &&mod_a,
       &&add_b, &&sub_b, &&mul_b, &&div_b, &&mod_b,
       &&neg_a, &&mov_a,
@@ -289,6 +290,18 @@ neg_a:
   COMPARE(ne, OP_NE)
   COMPARE(ge, OP_GE)
   COMPARE(le, OP_LE)
+set_eq:
+  SET(compareScalars(OP_EQ, regs[o->a], regs[o->b]) ? 1.0 : 0.0);
+set_gt:
+  SET(compareScalars(OP_GT, regs[o->a], regs[o->b]) ? 1.0 : 0.0);
+set_lt:
+  SET(compareScalars(OP_LT, regs[o->a], regs[o->b]) ? 1.0 : 0.0);
+set_ne:
+  SET(compareScalars(OP_NE, regs[o->a], regs[o->b]) ? 1.0 : 0.0);
+set_ge:
+  SET(compareScalars(OP_GE, regs[o->a], regs[o->b]) ? 1.0 : 0.0);
+set_le:
+  SET(compareScalars(OP_LE, regs[o->a], regs[o->b]) ? 1.0 : 0.0);
   JUMP_IF(jt_nz, regs[o->a] != 0)
   JUMP_IF(jf_nz, !(regs[o->a] != 0))
   JUMP_IF(jt_nz_a, last != 0)
