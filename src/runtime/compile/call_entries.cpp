@@ -130,6 +130,23 @@ template <bool Out>
   }
 }
 
+// The outputs of a body run in doubles: one as above, several as the list the frame's end makes
+// of its output variables.
+template <bool Out>
+[[gnu::always_inline]] inline Value* scalarResults(CallFrame* fr, const FuncCode* c, Value* const* a, uint32_t k,
+                                                   const double* out) {
+  uint32_t n = static_cast<uint32_t>(outputCount(c));
+  if (!Out || n == 1) [[likely]] return scalarResult<Out>(fr, a, k, out[0]);
+  for (uint32_t i = 0; i < k; ++i)
+    if (a[i]) releaseTemp(a[i]);
+  Value* list = newListMat(n);
+  for (uint32_t j = 0; j < n; ++j) {
+    listData(list)[j] = linkMat(newRealScalarMat(out[j]));
+    list->len = j + 1;
+  }
+  return list;
+}
+
 // The body of one arithmetic expression of the inputs (scalarInline), called with real scalars:
 // nothing in it can raise an error, call, store or poll, so no frame is entered. The slots its
 // variable reads see are stand-ins on this stack holding the arguments.
@@ -183,10 +200,10 @@ Value* callUfK(FuncRec* f, PcNode* call, Value* parent) {
         for (int i = 0; i < K; ++i) scalars = scalars && (!a[i] || a[i]->l2type == L2_REAL_SCALAR);
         if (scalars) return runInline<K, Out>(c, fr, a, x);
       } else if (c->scalarBody) {
-        double in[K];
+        double in[K], out[kScalarMaxOutputs];
         uint32_t functions = 0;
-        if (scalarInputs(a, x, K, in, &functions) && runScalarBody(c, in, functions, &in[0]))
-          return scalarResult<Out>(fr, a, K, in[0]);
+        if (scalarInputs(a, x, K, in, &functions) && runScalarBody(c, in, functions, out))
+          return scalarResults<Out>(fr, c, a, K, out);
       }
     }
     for (int i = 0; i < K; ++i) {
@@ -215,10 +232,10 @@ Value* callUfK(FuncRec* f, PcNode* call, Value* parent) {
     }
     CallFrame* fr = takeCallFrame(c, Big, call);
     if (doubles) {
-      double in[kScalarMaxArgs];
+      double in[kScalarMaxArgs], out[kScalarMaxOutputs];
       uint32_t functions = 0;
-      if (scalarInputs(a, x, k, in, &functions) && runScalarBody(c, in, functions, &in[0]))
-        return scalarResult<Out>(fr, a, k, in[0]);
+      if (scalarInputs(a, x, k, in, &functions) && runScalarBody(c, in, functions, out))
+        return scalarResults<Out>(fr, c, a, k, out);
     }
     for (uint32_t i = 0; i < k; ++i) {
       if (a[i]) linkSlot(fr, i + 1, a[i]);

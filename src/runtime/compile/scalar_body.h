@@ -8,7 +8,8 @@
 // The program is made here, once per code.
 bool isScalarBody(const FuncCode* c);
 
-// Runs the body for the inputs in doubles, as the frame would run it, its calls included.
+// Runs the body for the inputs in doubles, as the frame would run it, its calls included; its
+// output, or its several outputs in order, into `result`.
 // `functions` marks the inputs (bit k for input k) given functions, whose codes the inputs
 // hold (functionInput): they must be the inputs the body calls, functions whose bodies run in
 // doubles. False when they are not, or a call would pass the depth limit or calls what does not

@@ -66,6 +66,7 @@ ScalarVar newVar(uint32_t slot, uint8_t limits = kLimitsNone) {
 struct Compiler : ScalarOperands<ScalarCode> {
   bool body;
   uint32_t nin = 0;
+  uint32_t nout = 1;  // a body's outputs: several lie in the registers after its inputs
   uint64_t funcInputs = 0;  // as wide as the variables' masks: it is shifted by a variable's number
   PcNode* exitNode = nullptr;  // a loop region's end: the statement after the loop
   bool failed = false;
@@ -132,8 +133,11 @@ struct Compiler : ScalarOperands<ScalarCode> {
     *end = static_cast<uint32_t>(vars.size() - 2);
     *step = *end + 1;
   }
+  // A store that tests the variable's domain: a loop region's variable must have none (but the
+  // counters') as the run starts. A body's variables have none: a declared domain of a local, an
+  // input or an output is tested by a statement that refuses the body, and a loop counter's, the
+  // real numbers', holds every double.
   void written(uint32_t r, bool checksDomain) {
-    if (body && checksDomain) failed = true;
     if (r >= vars.size()) return;
     vars[r].written = 1;
     if (checksDomain) vars[r].checksDomain = 1;
@@ -239,12 +243,14 @@ struct Compiler : ScalarOperands<ScalarCode> {
     *j = operand(index->operands[1]);
   }
 
-  uint32_t call(const PcNode* n, uint8_t kind, uint32_t k) {
-    if (n->noperands != k || (kind == kCallSelf && k != nin) || calls.size() >= kScalarMaxCalls) {
+  // A call taking `outputs` outputs: the first in the register returned, the others in the
+  // registers after it (of a call of three arguments or fewer).
+  uint32_t call(const PcNode* n, uint8_t kind, uint32_t k, uint32_t outputs = 1) {
+    if (n->noperands != k || (kind == kCallSelf && (k != nin || outputs != nout)) || calls.size() >= kScalarMaxCalls) {
       failed = true;
       return 0;
     }
-    if (k > kScalarMaxArgs || (kind == kCallVariable && k > 3)) {
+    if (k > kScalarMaxArgs || (kind == kCallVariable && k > 3) || (outputs > 1 && k > 3)) {
       failed = true;
       return 0;
     }
@@ -258,9 +264,12 @@ struct Compiler : ScalarOperands<ScalarCode> {
       for (uint32_t i = 0; i < k && !failed; ++i) storeResult(first + i, expr(n->operands[i]), SC_MOV);
     }
     uint32_t t = temp();
-    calls.push_back({const_cast<PcNode*>(n), n->value, kind, static_cast<uint8_t>(k), nullptr, 0});
+    for (uint32_t j = 1; j < outputs; ++j) temp();
+    calls.push_back({const_cast<PcNode*>(n), n->value, kind, static_cast<uint8_t>(k), static_cast<uint8_t>(outputs),
+                     nullptr, 0});
     uint32_t x = static_cast<uint32_t>(calls.size() - 1);
-    if (k <= 3) emit(SC_CALL, t, in[0], in[1], in[2], stop(), x);
+    if (outputs > 1) emit(SC_CALLM, t, in[0], in[1], in[2], stop(), x);
+    else if (k <= 3) emit(SC_CALL, t, in[0], in[1], in[2], stop(), x);
     else emit(SC_CALLN, t, first, 0, 0, stop(), x);
     return t;
   }
@@ -278,7 +287,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
     uint32_t in[3] = {0, 0, 0};
     for (uint32_t i = 0; i < k; ++i) in[i] = expr(args->operands[i]);
     uint32_t t = temp();
-    calls.push_back({const_cast<PcNode*>(n), f->operands[0]->value, kCallMember, static_cast<uint8_t>(k), nullptr, 0});
+    calls.push_back({const_cast<PcNode*>(n), f->operands[0]->value, kCallMember, static_cast<uint8_t>(k), 1, nullptr, 0});
     emit(SC_CALL, t, in[0], in[1], in[2], stop(), static_cast<uint32_t>(calls.size() - 1));
     return t;
   }
@@ -533,13 +542,86 @@ struct Compiler : ScalarOperands<ScalarCode> {
     emit(two ? SC_STORE2 : SC_STORE1, 0, i, j, v, stop(), m);
   }
 
+  // The call of a user function of up to three arguments, by how it is named; its first output's register.
+  uint32_t callOf(const PcNode* n, uint32_t outputs) {
+    switch (n->opcode) {
+      case OP_VAR_CALL_1: case OP_VAR_CALL_2: case OP_VAR_CALL_3: {
+        uint32_t k = n->opcode - OP_VAR_CALL_1 + 1;
+        if (!body) return call(n, kCallVariable, k, outputs);
+        if (n->value < 1 || n->value > nin) break;
+        funcInputs |= 1ull << n->value;
+        return call(n, kCallInput, k, outputs);
+      }
+      case OP_GV_CALL_1: case OP_GV_CALL_2: case OP_GV_CALL_3:
+        return call(n, kCallGlobal, n->opcode - OP_GV_CALL_1 + 1, outputs);
+      case OP_SELF_CALL_1: case OP_SELF_CALL_2: case OP_SELF_CALL_3:
+        if (!body) break;
+        return call(n, kCallSelf, n->opcode - OP_SELF_CALL_1 + 1, outputs);
+      default: break;
+    }
+    failed = true;
+    return 0;
+  }
+
+  // [a, b, ...] = e of local variables: the outputs of a call, taken in order (the callee must
+  // have as many), or the items of a list written out, each computed after the targets before it
+  // were set, as the general route sets them.
+  void multiAssign(const PcNode* s) {
+    const PcNode* targets = s->operands[0];
+    const PcNode* value = s->operands[1];
+    uint32_t n = targets->noperands;
+    if (targets->value != NO_VALUE || n < 2 || n > kScalarMaxOutputs) {
+      failed = true;
+      return;
+    }
+    for (uint32_t i = 0; i < n; ++i)
+      if (targets->operands[i]->opcode != OP_VAR) failed = true;
+    if (failed) return;
+    auto store = [&](uint32_t i, uint32_t r) {
+      uint32_t x = var(targets->operands[i]->value);
+      written(x, true);  // each target's domain is tested
+      emit(SC_MOV, x, r);
+      mark(x);
+    };
+    if (s->fn == pcVariantOprn[VR_doMultiVarAsgn_rhs_list]) {
+      if (value->opcode != OP_LIST || value->noperands != n) {
+        failed = true;
+        return;
+      }
+      for (uint32_t i = 0; i < n && !failed; ++i) store(i, expr(value->operands[i]));
+      return;
+    }
+    uint32_t first = callOf(value, n);
+    for (uint32_t i = 0; i < n && !failed; ++i) store(i, first + i);
+  }
+
+  // slot 0 = (outputs...): the end of a body of several outputs, which leave it in their registers
+  // (a statement group of its own, where a return jumps).
+  bool outputAssembly(const PcNode* s) const {
+    if (s->opcode == OP_CMDLIST_1 && s->noperands == 1) s = s->operands[0];
+    if (!body || nout < 2 || s->opcode != OP_ASGN || s->value != 0 || s->noperands != 1) return false;
+    const PcNode* l = s->operands[0];
+    if (l->opcode != OP_LIST || l->noperands != nout) return false;
+    for (uint32_t k = 0; k < nout; ++k)
+      if (l->operands[k]->opcode != OP_VAR || l->operands[k]->value != nin + 1 + k) return false;
+    return true;
+  }
+
   void statement(const PcNode* s) {
     PcOprn fn = s->fn;
     switch (s->opcode) {
       case OP_OPERAND:
         if (s->noperands == 0) return;
         break;
+      case OP_CMDLIST_1:
+        if (outputAssembly(s)) return;
+        break;
+      case OP_MULTI_ASGN:
+        if (s->noperands == 2 && (fn == pcOprn[OP_MULTI_ASGN] || fn == pcVariantOprn[VR_doMultiVarAsgn_rhs_list]))
+          return multiAssign(s);
+        break;
       case OP_ASGN:
+        if (outputAssembly(s)) return;
         if (s->noperands == 1 &&
             (fn == pcOprn[OP_ASGN] || fn == pcVariantOprn[VR_doVarAsgnVar] ||
              fn == pcVariantOprn[VR_doVarAsgnScalarExpr] || fn == pcVariantOprn[VR_doVarAsgnScalarExpr_D] ||
@@ -770,7 +852,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
       case SC_STEPS: r[0] = o.a; r[1] = o.b; r[2] = o.c; return 3;
       case SC_STORE1: r[0] = o.a; r[1] = o.c; return 2;
       case SC_STORE2: r[0] = o.a; r[1] = o.b; r[2] = o.c; return 3;
-      case SC_CALL: {
+      case SC_CALL: case SC_CALLM: {
         uint32_t k = calls[o.x].nargs;
         r[0] = o.a; r[1] = o.b; r[2] = o.c;
         return k;
@@ -827,6 +909,11 @@ struct Compiler : ScalarOperands<ScalarCode> {
     for (size_t i = 0; i < n; ++i) {
       if (!reached[i]) continue;
       const RawOp& o = ops[i];
+      if (o.code == SC_RET && nout > 1) {  // the outputs, set on every path
+        for (uint32_t j = nin + 1; j <= nin + nout; ++j)
+          if (j >= nv || !(in[i] >> j & 1) || (funcInputs >> j & 1)) failed = true;
+        continue;
+      }
       uint32_t r[3];
       uint32_t k = reads(o, r);
       for (uint32_t j = 0; j < k; ++j)
@@ -1023,6 +1110,7 @@ ScalarProgram* layOut(const Compiler& k, uint32_t kind, bool usable) {
   p->nin = k.nin;
   p->gaveUp = 0;
   p->funcInputs = k.funcInputs;
+  p->nout = k.nout;
   if (!usable) return p;
   std::copy(k.vars.begin(), k.vars.end(), p->vars());
   std::copy(k.calls.begin(), k.calls.end(), p->calls());
@@ -1067,11 +1155,13 @@ ScalarProgram* compileBodyProgram(const FuncCode* c) {
   uint32_t nslots = slotCount(c);
   // No inputs only for a method (a plain call of none has no entry here); a method that writes
   // its receiver is counted an output apart.
-  if (c->nin < 0 || c->nin > static_cast<int>(kScalarMaxArgs) || outputCount(c) != 1 ||
+  int nout = outputCount(c);
+  if (c->nin < 0 || c->nin > static_cast<int>(kScalarMaxArgs) || nout < 1 || nout > static_cast<int>(kScalarMaxOutputs) ||
       nslots > kScalarBodyRegs || !c->code)
     return nullptr;
   Compiler k(true);
   k.nin = static_cast<uint32_t>(c->nin);
+  k.nout = static_cast<uint32_t>(nout);
   k.vars.resize(nslots, newVar(0));
   for (uint32_t i = 0; i < nslots; ++i) k.vars[i].slot = i;
   k.compile(c->code);

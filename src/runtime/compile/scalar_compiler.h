@@ -10,7 +10,8 @@
 // elseif, else and unless; counting loops of any step, while, until and do loops nested inside;
 // break and continue; calls of user functions with one to eight arguments, and member calls
 // x.f(...) with none to three of an object x held in a variable, statements of their own too
-// (their value going to ans or nowhere). Operands are variables holding real scalars,
+// (their value going to ans or nowhere); [a, b, ...] = f(...) of local variables taking the
+// outputs of a call of up to three arguments, or the items of a list written out. Operands are variables holding real scalars,
 // real-scalar literals, elements x[i] and x[i, j] of real matrices held in variables, `$` of
 // such a matrix and length, nrows and ncols of it where their integer is read as a number, calls,
 // and + - * / % of those; conditions compare them and combine comparisons with &&, || and !,
@@ -18,7 +19,8 @@
 // Anything else anywhere in the region refuses it: a program of no operations.
 ScalarProgram* compileLoopProgram(PcNode* head);
 
-// The program of a function body of one output and one to eight inputs made of the same
+// The program of a function body of one output (or up to eight, left in the registers after its
+// inputs) and one to eight inputs made of the same
 // statements over its locals (no elements), its calls of `this`, of globals by name and of
 // inputs that hold functions (called and nothing else), every
 // local set on every path before it is read and the result set at the end; null otherwise.

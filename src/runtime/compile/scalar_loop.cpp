@@ -60,9 +60,10 @@ struct WriteBack {
   }
 };
 
-// The function a variable holds for a call of `nargs` arguments, when its body runs in doubles:
-// a function of as many inputs, or a partial application of one with as many holes.
-bool findCallee(Value* f, uint32_t nargs, ScalarCallee* e) {
+// The function a variable holds for a call of `nargs` arguments taking `nout` outputs, when its
+// body runs in doubles: a function of as many inputs, or a partial application of one with as
+// many holes.
+bool findCallee(Value* f, uint32_t nargs, uint32_t nout, ScalarCallee* e) {
   e->partial = false;
   e->hole[0] = 0;
   e->hole[1] = 1;
@@ -80,7 +81,7 @@ bool findCallee(Value* f, uint32_t nargs, ScalarCallee* e) {
   e->code = static_cast<FuncRec*>(f->xdata)->code;
   e->nin = static_cast<uint32_t>(e->code->nin);
   if (!e->partial && e->nin != nargs) return false;
-  return scalarBodyOf(e->code, e->nin) != nullptr;
+  return scalarBodyOf(e->code, e->nin, nout) != nullptr;
 }
 
 // The farthest position growMatrix takes a vector to.
@@ -190,7 +191,7 @@ ScalarLoopRun runScalarLoop(PcNode* node, ScalarStop* stop, RealGrowth grow) {
   bool members = false;
   for (uint32_t i = 0; i < plan->ncalls; ++i) {
     const ScalarCall& c = plan->calls()[i];
-    if (c.kind == kCallVariable && !findCallee(getVarMat(c.index), c.nargs, &callees[i])) return kLoopNotRun;
+    if (c.kind == kCallVariable && !findCallee(getVarMat(c.index), c.nargs, c.nout, &callees[i])) return kLoopNotRun;
     if (c.kind == kCallMember && !prepareMemberCall(c, &callees[i])) return kLoopNotRun;
     members = members || c.kind == kCallMember;
   }

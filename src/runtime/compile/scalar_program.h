@@ -46,6 +46,7 @@ enum ScalarCode : uint8_t {
   // dst = 1 when the comparison of a and b holds, else 0: the truth value the general route
   // gives (a real scalar), in the order of the comparison opcodes from OP_EQ.
   SC_SET_EQ, SC_SET_GT, SC_SET_LT, SC_SET_NE, SC_SET_GE, SC_SET_LE,
+  SC_CALLM,   // dst and the registers after it = the outputs of call x, with arguments a, b, c
   // The runner keeps the last double an operation set in a processor register as well; an
   // operation that reads it right after, on every path there, takes it from that register
   // (the code's _A: operand a, _B: b, _C: a store's value) instead of from memory, where it
@@ -77,13 +78,13 @@ static_assert(SC_JF_NZ - SC_JT_EQ == SC_JF_NZ_A - SC_JT_EQ_A && scalarBaseCode(S
 // Whether an operation (by its base code) sets its dst register.
 constexpr bool scalarSetsRegister(uint8_t c) {
   return c <= SC_NEG || (c >= SC_SET_EQ && c <= SC_SET_LE) || c == SC_LOAD1 || c == SC_LOAD2 || c == SC_CALL ||
-         c == SC_CALLN || c == SC_FN ||
+         c == SC_CALLN || c == SC_CALLM || c == SC_FN ||
          c == SC_FLOAD || c == SC_DIM || c == SC_FOR || c == SC_NEXT || c == SC_FORS || c == SC_NEXTS ||
          c == SC_STEPS || c == SC_LLEN || c == SC_LTAKE || c == SC_LGET || c == SC_HGET;
 }
 // Whether an operation (by its base code) may stop a run, its aux then the stop's index.
 constexpr bool scalarMayStop(uint8_t c) {
-  return c == SC_CALL || c == SC_CALLN || c == SC_FN || c == SC_BOUNDS || c == SC_STEPS || c == SC_LTAKE ||
+  return c == SC_CALL || c == SC_CALLN || c == SC_CALLM || c == SC_FN || c == SC_BOUNDS || c == SC_STEPS || c == SC_LTAKE ||
          c == SC_LGET || c == SC_HGET || (c >= SC_LOAD1 && c <= SC_STORE2);
 }
 static_assert(SC_JT_LE - SC_JT_EQ == OP_LE - OP_EQ && SC_SET_LE - SC_SET_EQ == OP_LE - OP_EQ && OP_NE - OP_EQ == 3,
@@ -123,6 +124,7 @@ struct ScalarCall {
   PcNode* node;
   uint32_t index;  // the variable's slot (the receiver's for a method) or the global's index
   uint8_t kind, nargs;
+  uint8_t nout;    // the outputs the call site takes: the callee must have as many
   // The callee's program as the run numbered `run` found it: nothing a run does changes a
   // global or a variable holding a function, so one look per run serves every call.
   struct ScalarProgram* callee;
@@ -179,6 +181,7 @@ struct ScalarProgram {
   uint32_t nin;           // a body's inputs, in registers 1..nin
   uint32_t gaveUp;        // a body whose call could not run in doubles: it runs the general way
   uint32_t funcInputs;    // a body's inputs (bit k for input k) that it only calls: functions
+  uint32_t nout;          // a body's outputs: one in register 0, or several in the registers after its inputs
   ScalarVar* vars() { return reinterpret_cast<ScalarVar*>(this + 1); }
   ScalarCall* calls() { return reinterpret_cast<ScalarCall*>(vars() + nvars); }
   ScalarMatrix* mats() { return reinterpret_cast<ScalarMatrix*>(calls() + ncalls); }
@@ -214,5 +217,6 @@ constexpr uint32_t kScalarMaxMats = 16;
 constexpr uint32_t kScalarMaxContainers = 16;
 constexpr uint32_t kScalarMaxCalls = 255;
 constexpr uint32_t kScalarMaxArgs = 8;  // of a call, and inputs of a body
+constexpr uint32_t kScalarMaxOutputs = 8;  // of a body, and targets of a call's outputs
 constexpr uint32_t kScalarMaxOps = 60000;
 constexpr uint32_t kScalarMaxFields = 32;  // of one method; a loop's methods reach as many

@@ -74,19 +74,19 @@ uint64_t runsMade = 0;
 [[gnu::noinline]] ScalarProgram* lookUpCallee(ScalarProgram* p, const ScalarCall& c, const ScalarRun& run, uint32_t k) {
   switch (c.kind) {
     case kCallSelf: return p;
-    case kCallVariable: return scalarBodyOf(run.callees[k].code, run.callees[k].nin);
+    case kCallVariable: return scalarBodyOf(run.callees[k].code, run.callees[k].nin, c.nout);
     case kCallMember: return scalarMethodOf(run.callees[k].code, c.nargs);
     default: {
       const Value* g = getGv(static_cast<int>(c.index));
       if (g->l2type != L2_UFUNC) return nullptr;
-      return scalarBodyOf(static_cast<FuncRec*>(g->xdata)->code, c.nargs);
+      return scalarBodyOf(static_cast<FuncRec*>(g->xdata)->code, c.nargs, c.nout);
     }
   }
 }
 
 inline ScalarProgram* calleeOf(ScalarProgram* p, ScalarCall& c, const ScalarRun& run, uint32_t k,
                                const double* regs) {
-  if (c.kind == kCallInput) return scalarBodyOf(inputFunction(regs[c.index]), c.nargs);
+  if (c.kind == kCallInput) return scalarBodyOf(inputFunction(regs[c.index]), c.nargs, c.nout);
   if (c.run == run.number) return c.callee;
   c.callee = lookUpCallee(p, c, run, k);
   c.run = run.number;
@@ -117,17 +117,19 @@ bool builtinsHeld(ScalarProgram* p) {
   return true;
 }
 
-ScalarProgram* scalarBodyOf(const FuncCode* c, uint32_t nargs) {
+ScalarProgram* scalarBodyOf(const FuncCode* c, uint32_t nargs, uint32_t nout) {
   if (!c || !c->scalarBody || static_cast<uint32_t>(c->nin) != nargs) return nullptr;
   auto* p = static_cast<ScalarProgram*>(c->code->scalarCode);
-  return p && p->kind == kProgramBody && !p->gaveUp && p->nfields == 0 && !p->funcInputs && builtinsHeld(p) ? p
-                                                                                                         : nullptr;
+  return p && p->kind == kProgramBody && !p->gaveUp && p->nfields == 0 && !p->funcInputs && p->nout == nout &&
+                 builtinsHeld(p)
+             ? p
+             : nullptr;
 }
 
 ScalarProgram* scalarMethodOf(const FuncCode* c, uint32_t nargs) {
   if (!c || !c->code || static_cast<uint32_t>(c->nin) != nargs) return nullptr;
   auto* p = static_cast<ScalarProgram*>(c->code->scalarCode);
-  return p && p->kind == kProgramBody && !p->gaveUp && !p->funcInputs && builtinsHeld(p) ? p : nullptr;
+  return p && p->kind == kProgramBody && !p->gaveUp && !p->funcInputs && p->nout == 1 && builtinsHeld(p) ? p : nullptr;
 }
 
 namespace {
@@ -151,7 +153,13 @@ namespace {
   }
 }
 
-// A call's frame in doubles, its inputs already in: the literals moved in, the body run.
+// A body's several outputs, at most kScalarMaxOutputs.
+[[gnu::always_inline]] inline void copyOutputs(double* to, const double* from, uint32_t n) {
+  for (uint32_t j = 0; j < n && j < kScalarMaxOutputs; ++j) to[j] = from[j];
+}
+
+// A call's frame in doubles, its inputs already in: the literals moved in, the body run; its
+// output, or its several outputs in order, into `result`.
 [[gnu::always_inline]] inline bool runBody(ScalarProgram* p, double* regs, double* result, ScalarRun& run) {
   if (run.depth + 1 >= MAX_FUNC_DEPTH) [[unlikely]] return false;
   ++run.depth;
@@ -160,7 +168,8 @@ namespace {
   const ScalarOp* e = runScalarOps(p, regs, run);
   --run.depth;
   if (e->code != SC_RET) return false;
-  *result = regs[0];
+  if (p->nout == 1) [[likely]] *result = regs[0];
+  else copyOutputs(result, regs + p->nin + 1, p->nout);
   return true;
 }
 
@@ -204,7 +213,7 @@ const ScalarOp* runScalarOps(ScalarProgram* p, double* regs, ScalarRun& run) {
       &&jt_nz, &&jf_nz, &&jump, &&for_, &&next, &&fors, &&nexts, &&bounds, &&steps,
       &&load1, &&load2, &&store1, &&store2, &&dim,
       &&call, &&calln, &&fn, &&fload, &&fstore, &&llen, &&ltake, &&lget, &&lput, &&hget, &&hput, &&mark, &&end, &&end,
-      &&set_eq, &&set_gt, &&set_lt, &&set_ne, &&set_ge, &&set_le,
+      &&set_eq, &&set_gt, &&set_lt, &&set_ne, &&set_ge, &&set_le, &&callm,
       &&add_a, &&sub_a, &&mul_a, &&div_a, &&mod_a,
       &&add_b, &&sub_b, &&mul_b, &&div_b, &&mod_b,
       &&neg_a, &&mov_a,
@@ -357,13 +366,25 @@ call: {
   if (!q) [[unlikely]] return o;
   double in[3] = {regs[o->a], regs[o->b], regs[o->c]};
   if (c.kind == kCallVariable && run.callees[o->x].partial) placeArguments(run.callees[o->x], in);
-  double r;
+  double r[kScalarMaxOutputs];  // as many as any body leaves, though this one takes one
   double* const* caller = run.fields;
   if (c.kind == kCallMember) run.fields = run.callees[o->x].fields;
-  bool done = enterBody(q, in[0], in[1], in[2], &r, run);
+  bool done = enterBody(q, in[0], in[1], in[2], r, run);
   run.fields = caller;
   if (!done) [[unlikely]] return o;
-  SET(r);
+  SET(r[0]);
+}
+callm: {
+  // The outputs straight into the registers from dst on, where the statement takes them.
+  ScalarCall& c = p->calls()[o->x];
+  ScalarProgram* q = calleeOrGiveUp(p, c, run, o->x, regs);
+  if (!q) [[unlikely]] return o;
+  double in[3] = {regs[o->a], regs[o->b], regs[o->c]};
+  if (c.kind == kCallVariable && run.callees[o->x].partial) placeArguments(run.callees[o->x], in);
+  double out[kScalarMaxOutputs];
+  if (!enterBody(q, in[0], in[1], in[2], out, run)) [[unlikely]] return o;
+  copyOutputs(regs + o->dst, out, c.nout);
+  SET(out[0]);
 }
 fn: {
   double r;
@@ -379,9 +400,9 @@ calln: {
   ScalarCall& c = p->calls()[o->x];
   ScalarProgram* q = calleeOrGiveUp(p, c, run, o->x, regs);
   if (!q) [[unlikely]] return o;
-  double r;
-  if (!enterBodyN(q, regs + o->a, &r, run)) [[unlikely]] return o;
-  SET(r);
+  double r[kScalarMaxOutputs];
+  if (!enterBodyN(q, regs + o->a, r, run)) [[unlikely]] return o;
+  SET(r[0]);
 }
 llen:
   SET(static_cast<double>(run.containers[o->x]->value->len));

@@ -62,11 +62,13 @@ const ScalarOp* runScalarOps(ScalarProgram* p, double* regs, ScalarRun& run);
 
 // Whether the globals of the builtins p calls (or measures with) still hold them.
 bool builtinsHeld(ScalarProgram* p);
-// The body program of the code, when a call with `nargs` arguments may run it in doubles.
-ScalarProgram* scalarBodyOf(const FuncCode* c, uint32_t nargs);
+// The body program of the code, when a call with `nargs` arguments taking `nout` outputs may
+// run it in doubles.
+ScalarProgram* scalarBodyOf(const FuncCode* c, uint32_t nargs, uint32_t nout = 1);
 // The same for a method called with `nargs` arguments: its body may reach its receiver's fields.
 ScalarProgram* scalarMethodOf(const FuncCode* c, uint32_t nargs);
 
-// Runs a body program for the inputs, as the frame would run it, its calls included; false
-// when it gave up (nothing else has changed: a body has no effect but its result).
+// Runs a body program for the inputs, as the frame would run it, its calls included, its
+// output (or its several outputs in order) into `result`; false when it gave up (nothing else
+// has changed: a body has no effect but its result).
 bool runScalarBodyProgram(ScalarProgram* p, const double* inputs, double* result, ScalarRun& run);
