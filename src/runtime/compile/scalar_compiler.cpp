@@ -12,11 +12,14 @@
 #include "runtime/frames/variables.h"
 #include "core/symbols.h"
 #include "frontend/globals.h"
+#include "frontend/literals.h"
+#include "frontend/scopes.h"
 #include "frontend/routines.h"
 #include "frontend/start_tables.h"
 #include "values/builtin_record.h"
 #include "values/kinds.h"
 #include "values/memory.h"
+#include "values/objects.h"
 
 namespace {
 
@@ -77,7 +80,10 @@ struct Compiler : ScalarOperands<ScalarCode> {
   std::vector<ScalarField> fields;  // a body's: of its receiver, as a method reaches them
   std::vector<ScalarBuiltin> builtins;
   std::vector<ScalarContainer> containers;
+  std::vector<ScalarItemField> itemFields;
   bool stmtChanged = false;  // the statement has changed a container: nothing after may stop
+  uint32_t callOutputs = 1;  // of the member call a statement makes for what it changes
+  bool emptiesAns = false;   // a statement keeps the value of a call of no output in ans
   bool integerHere = false;  // the next expression may be a measuring builtin's integer
   uint32_t inValue = 0;      // a condition is being compiled as a value: its temporaries stay
   std::vector<std::pair<const PcNode*, uint32_t>> nodeLabels;
@@ -197,6 +203,27 @@ struct Compiler : ScalarOperands<ScalarCode> {
     return static_cast<uint32_t>(containers.size() - 1);
   }
   uint32_t list(uint32_t slot, bool changed) { return container(slot, false, changed); }
+  // A list whose items' objects a region reads fields of, writes fields of, or calls methods of.
+  uint32_t itemList(uint32_t slot, bool written) {
+    uint32_t l = list(slot, false);
+    containers[l].itemsWritten |= written;
+    return l;
+  }
+  uint32_t itemField(uint32_t symbol) {
+    for (uint32_t i = 0; i < itemFields.size(); ++i)
+      if (itemFields[i].symbol == static_cast<int32_t>(symbol)) return i;
+    if (itemFields.size() >= 255) failed = true;
+    itemFields.push_back({static_cast<int32_t>(symbol), 0});
+    return static_cast<uint32_t>(itemFields.size() - 1);
+  }
+  // The item x#i of a list a region's variable x holds, in parentheses or not: the entry's node;
+  // null for anything else.
+  const PcNode* listItem(const PcNode* n) const {
+    while (n->opcode == OP_LIST && n->noperands == 1) n = n->operands[0];
+    if (body || n->opcode != OP_LIST_ENTRY || n->noperands != 2 || n->fn != pcOprn[OP_LIST_ENTRY]) return nullptr;
+    const PcNode* l = n->operands[0];
+    return l->opcode == OP_VAR && isList(getVarMat(l->value)) ? n : nullptr;
+  }
   void statementAt(PcNode* p, uint32_t k) {
     stmtNode = p;
     stmtIndex = k;
@@ -274,11 +301,35 @@ struct Compiler : ScalarOperands<ScalarCode> {
     return t;
   }
 
+  // (x#i).f(args) of an object a list item holds: the method and its fields are found at each
+  // call by the object's class. The item is read at the call, after the arguments, which must
+  // not change the list meanwhile; a method that changes its receiver must not run again, so
+  // nothing after it in its statement may stop.
+  uint32_t itemCall(const PcNode* n, const PcNode* item, uint32_t k) {
+    const PcNode* args = n->operands[1];
+    uint32_t i = expr(item->operands[1]);
+    size_t from = ops.size();
+    uint32_t in[2] = {0, 0};
+    for (uint32_t j = 0; j < k; ++j) in[j] = expr(args->operands[j]);
+    for (size_t j = from; j < ops.size(); ++j)
+      if (ops[j].code == SC_LTAKE || ops[j].code == SC_ICALL) failed = true;
+    uint32_t t = temp();
+    uint32_t l = itemList(item->operands[0]->value, false);
+    calls.push_back({const_cast<PcNode*>(n), l, kCallItem, static_cast<uint8_t>(k), static_cast<uint8_t>(callOutputs),
+                     nullptr, 0});
+    emit(SC_ICALL, t, in[0], in[1], i, stop(), static_cast<uint32_t>(calls.size() - 1));
+    stmtChanged = true;
+    return t;
+  }
+
   // x.f(args) of an object x held in a variable: the method and the fields it reaches are
   // looked up as the run starts.
   uint32_t memberCall(const PcNode* n, uint32_t k) {
     const PcNode* f = n->noperands == 2 ? n->operands[0] : nullptr;
     const PcNode* args = f ? n->operands[1] : nullptr;
+    if (f && f->opcode == OP_FIELD && f->noperands == 1 && args->noperands == k && k <= 2 &&
+        n->fn == pcOprn[n->opcode] && calls.size() < kScalarMaxCalls)
+      if (const PcNode* item = listItem(f->operands[0])) return itemCall(n, item, k);
     if (!f || f->opcode != OP_FIELD || f->noperands != 1 || f->operands[0]->opcode != OP_VAR ||
         args->noperands != k || n->fn != pcOprn[n->opcode] || calls.size() >= kScalarMaxCalls) {
       failed = true;
@@ -287,9 +338,30 @@ struct Compiler : ScalarOperands<ScalarCode> {
     uint32_t in[3] = {0, 0, 0};
     for (uint32_t i = 0; i < k; ++i) in[i] = expr(args->operands[i]);
     uint32_t t = temp();
-    calls.push_back({const_cast<PcNode*>(n), f->operands[0]->value, kCallMember, static_cast<uint8_t>(k), 1, nullptr, 0});
+    calls.push_back({const_cast<PcNode*>(n), f->operands[0]->value, kCallMember, static_cast<uint8_t>(k),
+                     static_cast<uint8_t>(callOutputs), nullptr, 0});
     emit(SC_CALL, t, in[0], in[1], in[2], stop(), static_cast<uint32_t>(calls.size() - 1));
     return t;
+  }
+
+  // The outputs of the method that the member call x.f(...) or (x#i).f(...) finds for its receiver
+  // as it stands (a list's first item): 0 for a method of none, whose call has no value, else 1.
+  // A run that meets a method of the other kind stops there.
+  uint32_t methodOutputsNow(const PcNode* call) const {
+    const PcNode* f = call->noperands == 2 ? call->operands[0] : nullptr;
+    if (!f || f->opcode != OP_FIELD || f->noperands != 1) return 1;
+    const PcNode* r = f->operands[0];
+    const Value* recv = nullptr;
+    if (r->opcode == OP_VAR) {
+      recv = getVarMat(r->value);
+    } else if (const PcNode* item = listItem(r)) {
+      Value* l = getVarMat(item->operands[0]->value);
+      if (l->len) recv = listData(l)[0];
+    }
+    if (!recv || recv->l2type != L2_OBJECT) return 1;
+    const ObjField* head = headObjField(xobjectOf(const_cast<Value*>(recv)), static_cast<int>(f->value));
+    if (!head || head->def->kind != ACC_COMMON || head->def->dflt->l2type != L2_UFUNC) return 1;
+    return outputCount(static_cast<FuncRec*>(head->def->dflt->xdata)->code) == 0 ? 0 : 1;
   }
 
   // x.pop() and x.left_pop() (k 0), x.append(e) and x.prepend(e) (k 1) of a variable x that holds a
@@ -454,7 +526,16 @@ struct Compiler : ScalarOperands<ScalarCode> {
         return t;
       }
       case OP_FIELD: {
-        if (body || n->fn != pcOprn[OP_FIELD] || !isVariableField(n)) break;
+        if (n->fn != pcOprn[OP_FIELD] || n->noperands != 1) break;
+        if (const PcNode* item = listItem(n->operands[0])) {
+          // (x#i).f: the run stops where i names no item, the item no object, or the field is
+          // not one read as it stands holding a real scalar.
+          uint32_t i = expr(item->operands[1]);
+          uint32_t t = temp();
+          emit(SC_IFLOAD, t, i, 0, itemField(n->value), stop(), itemList(item->operands[0]->value, false));
+          return t;
+        }
+        if (body || !isVariableField(n)) break;
         uint32_t t = temp();
         emit(SC_FLOAD, t, 0, 0, 0, 0, objectField(n, false));
         return t;
@@ -669,8 +750,16 @@ struct Compiler : ScalarOperands<ScalarCode> {
             s->operands[0]->opcode <= OP_MBF_CALL_3) {
           int place = listMethod(s->operands[0], 1);
           if (place >= 0) return listPut(s->operands[0], place, s->opcode == OP_SET_ANS);
+          callOutputs = methodOutputsNow(s->operands[0]);
           uint32_t r = expr(s->operands[0]);
+          bool none = callOutputs == 0;
+          callOutputs = 1;
           if (s->opcode == OP_DISCARD) return;
+          if (none) {  // ans gets the empty value
+            emit(SC_ANS_EMPTY);
+            emptiesAns = true;
+            return;
+          }
           uint32_t x = var(0);
           written(x, false);
           storeResult(x, r, SC_MOV);
@@ -691,6 +780,17 @@ struct Compiler : ScalarOperands<ScalarCode> {
         return;
       }
       case OP_FIELD_ASGN:
+        // (x#i).f = e of a list item's object: the value, then the position, as the general route
+        // takes them; a field stored from outside with nothing to test.
+        if (s->noperands == 2 && s->operands[1]->opcode != OP_IN && fn == pcOprn[OP_FIELD_ASGN] &&
+            s->operands[0]->opcode == OP_FIELD && s->operands[0]->noperands == 1)
+          if (const PcNode* item = listItem(s->operands[0]->operands[0])) {
+            uint32_t v = expr(s->operands[1]);
+            uint32_t i = expr(item->operands[1]);
+            emit(SC_IFSTORE, 0, i, v, itemField(s->operands[0]->value), stop(), itemList(item->operands[0]->value, true));
+            stmtChanged = true;
+            return;
+          }
         // x.f = e of an object variable x; the value runs first, as the general route runs it.
         if (!body && s->noperands == 2 && isVariableField(s->operands[0]) && s->operands[1]->opcode != OP_IN &&
             (fn == pcOprn[OP_FIELD_ASGN] || fn == pcVariantOprn[VR_doFieldAsgnScalarExpr])) {
@@ -852,6 +952,14 @@ struct Compiler : ScalarOperands<ScalarCode> {
       case SC_STEPS: r[0] = o.a; r[1] = o.b; r[2] = o.c; return 3;
       case SC_STORE1: r[0] = o.a; r[1] = o.c; return 2;
       case SC_STORE2: r[0] = o.a; r[1] = o.b; r[2] = o.c; return 3;
+      case SC_IFLOAD: r[0] = o.a; return 1;
+      case SC_IFSTORE: r[0] = o.a; r[1] = o.b; return 2;
+      case SC_ICALL: {
+        uint32_t k = calls[o.x].nargs;
+        r[0] = o.a; r[1] = o.b;
+        r[k] = o.c;  // the item's position after the arguments
+        return k + 1;
+      }
       case SC_CALL: case SC_CALLM: {
         uint32_t k = calls[o.x].nargs;
         r[0] = o.a; r[1] = o.b; r[2] = o.c;
@@ -909,6 +1017,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
     for (size_t i = 0; i < n; ++i) {
       if (!reached[i]) continue;
       const RawOp& o = ops[i];
+      if (o.code == SC_RET && nout == 0) continue;  // a method run for what it changes
       if (o.code == SC_RET && nout > 1) {  // the outputs, set on every path
         for (uint32_t j = nin + 1; j <= nin + nout; ++j)
           if (j >= nv || !(in[i] >> j & 1) || (funcInputs >> j & 1)) failed = true;
@@ -1001,7 +1110,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
   // replaces what ans held.
   bool conflicts() const {
     if (body) return false;
-    enum Role : uint8_t { kDouble, kMatrix, kObject, kFunction, kContainer, kKeptList };
+    enum Role : uint8_t { kDouble, kMatrix, kObject, kFunction, kContainer, kKeptList, kEmptyAns };
     std::vector<std::pair<uint32_t, uint8_t>> held;
     for (const ScalarVar& v : vars) held.push_back({v.slot, kDouble});
     for (const ScalarMatrix& m : mats) held.push_back({m.slot, kMatrix});
@@ -1013,6 +1122,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
       held.push_back({l.slot, kContainer});
       if (l.toAns) held.push_back({0, kKeptList});
     }
+    if (emptiesAns) held.push_back({0, kEmptyAns});
     std::sort(held.begin(), held.end());
     for (size_t i = 1; i < held.size(); ++i)
       if (held[i].first == held[i - 1].first && held[i].second != held[i - 1].second) return true;
@@ -1024,9 +1134,30 @@ struct Compiler : ScalarOperands<ScalarCode> {
   bool fieldsRefuseCalls() const {
     for (const ScalarCall& c : calls)
       if (c.kind == kCallSelf && !fields.empty()) return true;
-    if (calls.empty()) return false;
+    if (calls.empty()) return stopsAfterWrite();
     for (const ScalarField& f : fields)
       if (f.written) return true;
+    return false;
+  }
+
+  // Whether an operation that may stop (a builtin's complex value, an infinite loop bound) can
+  // run after a field was written: the caller would run the method again on the general route.
+  bool stopsAfterWrite() const {
+    std::vector<bool> seen(ops.size(), false);
+    std::vector<uint32_t> todo;
+    for (uint32_t i = 0; i < ops.size(); ++i)
+      if (ops[i].code == SC_FSTORE) todo.push_back(i);
+    while (!todo.empty()) {
+      uint32_t k = todo.back();
+      todo.pop_back();
+      if (k >= ops.size() || seen[k]) continue;
+      seen[k] = true;
+      if (scalarMayStop(ops[k].code)) return true;
+      int32_t next[2];
+      successors(ops.data(), k, next);
+      for (int32_t t : next)
+        if (t >= 0) todo.push_back(static_cast<uint32_t>(t));
+    }
     return false;
   }
 };
@@ -1089,10 +1220,12 @@ ScalarProgram* layOut(const Compiler& k, uint32_t kind, bool usable) {
   uint32_t nf = usable ? static_cast<uint32_t>(k.fields.size()) : 0;
   uint32_t nb = usable ? static_cast<uint32_t>(k.builtins.size()) : 0;
   uint32_t nl = usable ? static_cast<uint32_t>(k.containers.size()) : 0;
+  uint32_t ni = usable ? static_cast<uint32_t>(k.itemFields.size()) : 0;
   uint32_t no = usable ? static_cast<uint32_t>(k.ops.size()) : 0;
   size_t bytes = sizeof(ScalarProgram) + nv * sizeof(ScalarVar) + ncalls * sizeof(ScalarCall) +
                  nm * sizeof(ScalarMatrix) + ns * sizeof(ScalarStop) + nf * sizeof(ScalarField) +
-                 nb * sizeof(ScalarBuiltin) + nl * sizeof(ScalarContainer) + nc * sizeof(double) +
+                 nb * sizeof(ScalarBuiltin) + nl * sizeof(ScalarContainer) + ni * sizeof(ScalarItemField) +
+                 nc * sizeof(double) +
                  no * sizeof(ScalarOp);
   auto* p = static_cast<ScalarProgram*>(m_malloc(bytes));
   p->bytes = bytes;
@@ -1111,6 +1244,8 @@ ScalarProgram* layOut(const Compiler& k, uint32_t kind, bool usable) {
   p->gaveUp = 0;
   p->funcInputs = k.funcInputs;
   p->nout = k.nout;
+  p->nitemFields = ni;
+  p->emptiesAns = k.emptiesAns;
   if (!usable) return p;
   std::copy(k.vars.begin(), k.vars.end(), p->vars());
   std::copy(k.calls.begin(), k.calls.end(), p->calls());
@@ -1119,6 +1254,7 @@ ScalarProgram* layOut(const Compiler& k, uint32_t kind, bool usable) {
   std::copy(k.fields.begin(), k.fields.end(), p->fields());
   std::copy(k.builtins.begin(), k.builtins.end(), p->builtins());
   std::copy(k.containers.begin(), k.containers.end(), p->containers());
+  std::copy(k.itemFields.begin(), k.itemFields.end(), p->itemFields());
   std::copy(k.consts.begin(), k.consts.end(), p->consts());
   for (uint32_t i = 0; i < no; ++i) {
     const Compiler::RawOp& r = k.ops[i];
@@ -1128,6 +1264,7 @@ ScalarProgram* layOut(const Compiler& k, uint32_t kind, bool usable) {
                  static_cast<uint16_t>(r.aux)};
     if (r.code == SC_MARK) o.a = static_cast<uint8_t>(r.a);
     if (r.code == SC_DIM) o.b = static_cast<uint8_t>(r.b);
+    if (r.code == SC_IFLOAD || r.code == SC_IFSTORE) o.c = static_cast<uint8_t>(r.c);
     if (isJump(r.code)) o.x = r.aux <= i ? 1 : 0;  // a jump back polls
   }
   readLastResults(p->ops(), no);
@@ -1156,7 +1293,7 @@ ScalarProgram* compileBodyProgram(const FuncCode* c) {
   // No inputs only for a method (a plain call of none has no entry here); a method that writes
   // its receiver is counted an output apart.
   int nout = outputCount(c);
-  if (c->nin < 0 || c->nin > static_cast<int>(kScalarMaxArgs) || nout < 1 || nout > static_cast<int>(kScalarMaxOutputs) ||
+  if (c->nin < 0 || c->nin > static_cast<int>(kScalarMaxArgs) || nout > static_cast<int>(kScalarMaxOutputs) ||
       nslots > kScalarBodyRegs || !c->code)
     return nullptr;
   Compiler k(true);

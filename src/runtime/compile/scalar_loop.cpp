@@ -31,6 +31,7 @@ struct WriteBack {
   const double* regs;
   const ScalarRun& run;
   ~WriteBack() {
+    if (run.ansEmptied) storeInVariable(getVar(0), theEmptyMat());
     const ScalarVar* vars = plan->vars();
     for (uint32_t i = 0; i < plan->nvars; ++i) {
       if (vars[i].limits == kLimitsStep) continue;
@@ -193,6 +194,7 @@ ScalarLoopRun runScalarLoop(PcNode* node, ScalarStop* stop, RealGrowth grow) {
     const ScalarCall& c = plan->calls()[i];
     if (c.kind == kCallVariable && !findCallee(getVarMat(c.index), c.nargs, c.nout, &callees[i])) return kLoopNotRun;
     if (c.kind == kCallMember && !prepareMemberCall(c, &callees[i])) return kLoopNotRun;
+    if (c.kind == kCallItem) callees[i].itemClass = nullptr;
     members = members || c.kind == kCallMember;
   }
   // The region's own fields first: a record it makes a field's own is the one a method reads.

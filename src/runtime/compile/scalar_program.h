@@ -47,6 +47,11 @@ enum ScalarCode : uint8_t {
   // gives (a real scalar), in the order of the comparison opcodes from OP_EQ.
   SC_SET_EQ, SC_SET_GT, SC_SET_LT, SC_SET_NE, SC_SET_GE, SC_SET_LE,
   SC_CALLM,   // dst and the registers after it = the outputs of call x, with arguments a, b, c
+  // Items of list x that hold objects: dst = field c (of the program's item fields) of item a /
+  // that field of item a = b / dst = method call x (the call's list its index) of item c,
+  // arguments a and b.
+  SC_IFLOAD, SC_IFSTORE, SC_ICALL,
+  SC_ANS_EMPTY,  // a statement kept the value of a method of no output, the empty value, in ans
   // The runner keeps the last double an operation set in a processor register as well; an
   // operation that reads it right after, on every path there, takes it from that register
   // (the code's _A: operand a, _B: b, _C: a store's value) instead of from memory, where it
@@ -78,13 +83,14 @@ static_assert(SC_JF_NZ - SC_JT_EQ == SC_JF_NZ_A - SC_JT_EQ_A && scalarBaseCode(S
 // Whether an operation (by its base code) sets its dst register.
 constexpr bool scalarSetsRegister(uint8_t c) {
   return c <= SC_NEG || (c >= SC_SET_EQ && c <= SC_SET_LE) || c == SC_LOAD1 || c == SC_LOAD2 || c == SC_CALL ||
-         c == SC_CALLN || c == SC_CALLM || c == SC_FN ||
+         c == SC_CALLN || c == SC_CALLM || c == SC_IFLOAD || c == SC_ICALL || c == SC_FN ||
          c == SC_FLOAD || c == SC_DIM || c == SC_FOR || c == SC_NEXT || c == SC_FORS || c == SC_NEXTS ||
          c == SC_STEPS || c == SC_LLEN || c == SC_LTAKE || c == SC_LGET || c == SC_HGET;
 }
 // Whether an operation (by its base code) may stop a run, its aux then the stop's index.
 constexpr bool scalarMayStop(uint8_t c) {
-  return c == SC_CALL || c == SC_CALLN || c == SC_CALLM || c == SC_FN || c == SC_BOUNDS || c == SC_STEPS || c == SC_LTAKE ||
+  return c == SC_CALL || c == SC_CALLN || c == SC_CALLM || c == SC_IFLOAD || c == SC_IFSTORE || c == SC_ICALL ||
+         c == SC_FN || c == SC_BOUNDS || c == SC_STEPS || c == SC_LTAKE ||
          c == SC_LGET || c == SC_HGET || (c >= SC_LOAD1 && c <= SC_STORE2);
 }
 static_assert(SC_JT_LE - SC_JT_EQ == OP_LE - OP_EQ && SC_SET_LE - SC_SET_EQ == OP_LE - OP_EQ && OP_NE - OP_EQ == 3,
@@ -131,7 +137,9 @@ struct ScalarCall {
   uint64_t run;
 };
 // Kind 4: a body's input that holds a function, called with the code kept in its register.
-enum : uint8_t { kCallVariable, kCallGlobal, kCallSelf, kCallMember, kCallInput };
+// Kind 5: a method of an object a list item holds, found per call by the object's class; index
+// is the list's container.
+enum : uint8_t { kCallVariable, kCallGlobal, kCallSelf, kCallMember, kCallInput, kCallItem };
 // A builtin that measures a matrix (length, nrows, ncols), called by the global `index`: the run
 // starts only while that global still holds the builtin of this body.
 struct ScalarBuiltin {
@@ -155,7 +163,13 @@ struct ScalarContainer {
   uint8_t table;    // a hash table, else a list
   uint8_t changed;  // items taken or put, entries written: the variable has no domain
   uint8_t toAns;    // a put whose statement keeps the list in ans
-  uint8_t pad;
+  uint8_t itemsWritten;  // fields of its items' objects written: the variable has no domain
+};
+
+// A field of the objects a region's list items hold (SC_IFLOAD, SC_IFSTORE), by its field index.
+struct ScalarItemField {
+  int32_t symbol;
+  uint32_t pad;
 };
 
 // A field of its receiver a method's body reads (parent.f) or writes (parent.f = e); in a loop
@@ -182,6 +196,8 @@ struct ScalarProgram {
   uint32_t gaveUp;        // a body whose call could not run in doubles: it runs the general way
   uint32_t funcInputs;    // a body's inputs (bit k for input k) that it only calls: functions
   uint32_t nout;          // a body's outputs: one in register 0, or several in the registers after its inputs
+  uint32_t nitemFields;
+  uint32_t emptiesAns;    // a region's statements keep the empty value in ans: it holds no double
   ScalarVar* vars() { return reinterpret_cast<ScalarVar*>(this + 1); }
   ScalarCall* calls() { return reinterpret_cast<ScalarCall*>(vars() + nvars); }
   ScalarMatrix* mats() { return reinterpret_cast<ScalarMatrix*>(calls() + ncalls); }
@@ -189,12 +205,13 @@ struct ScalarProgram {
   ScalarField* fields() { return reinterpret_cast<ScalarField*>(stops() + nstops); }
   ScalarBuiltin* builtins() { return reinterpret_cast<ScalarBuiltin*>(fields() + nfields); }
   ScalarContainer* containers() { return reinterpret_cast<ScalarContainer*>(builtins() + nbuiltins); }
-  double* consts() { return reinterpret_cast<double*>(containers() + ncontainers); }
+  ScalarItemField* itemFields() { return reinterpret_cast<ScalarItemField*>(containers() + ncontainers); }
+  double* consts() { return reinterpret_cast<double*>(itemFields() + nitemFields); }
   ScalarOp* ops() { return reinterpret_cast<ScalarOp*>(consts() + nconsts); }
 };
 static_assert(sizeof(ScalarProgram) % 8 == 0 && sizeof(ScalarVar) % 8 == 0 && sizeof(ScalarCall) % 8 == 0 &&
                   sizeof(ScalarStop) % 8 == 0 && sizeof(ScalarField) % 8 == 0 && sizeof(ScalarBuiltin) % 8 == 0 &&
-                  sizeof(ScalarContainer) % 8 == 0,
+                  sizeof(ScalarContainer) % 8 == 0 && sizeof(ScalarItemField) % 8 == 0,
               "the parts of a program stay aligned");
 
 // A function input's register holds the function's code in the bits of its double.

@@ -5,6 +5,7 @@
 #include "kernels/elements/real_remainder.h"
 #include "runtime/compile/scalar_functions.h"
 #include "runtime/compile/scalar_containers.h"
+#include "runtime/compile/scalar_members.h"
 #include "runtime/eval/conditions.h"
 #include "runtime/eval/ranges.h"
 #include "runtime/eval/scalar_leaf.h"
@@ -75,7 +76,7 @@ uint64_t runsMade = 0;
   switch (c.kind) {
     case kCallSelf: return p;
     case kCallVariable: return scalarBodyOf(run.callees[k].code, run.callees[k].nin, c.nout);
-    case kCallMember: return scalarMethodOf(run.callees[k].code, c.nargs);
+    case kCallMember: return scalarMethodOf(run.callees[k].code, c.nargs, c.nout);
     default: {
       const Value* g = getGv(static_cast<int>(c.index));
       if (g->l2type != L2_UFUNC) return nullptr;
@@ -126,10 +127,10 @@ ScalarProgram* scalarBodyOf(const FuncCode* c, uint32_t nargs, uint32_t nout) {
              : nullptr;
 }
 
-ScalarProgram* scalarMethodOf(const FuncCode* c, uint32_t nargs) {
+ScalarProgram* scalarMethodOf(const FuncCode* c, uint32_t nargs, uint32_t nout) {
   if (!c || !c->code || static_cast<uint32_t>(c->nin) != nargs) return nullptr;
   auto* p = static_cast<ScalarProgram*>(c->code->scalarCode);
-  return p && p->kind == kProgramBody && !p->gaveUp && !p->funcInputs && p->nout == 1 && builtinsHeld(p) ? p : nullptr;
+  return p && p->kind == kProgramBody && !p->gaveUp && !p->funcInputs && p->nout == nout && builtinsHeld(p) ? p : nullptr;
 }
 
 namespace {
@@ -169,6 +170,7 @@ namespace {
   --run.depth;
   if (e->code != SC_RET) return false;
   if (p->nout == 1) [[likely]] *result = regs[0];
+  else if (p->nout == 0) *result = 0;  // a method run for what it changes: the value is dropped
   else copyOutputs(result, regs + p->nin + 1, p->nout);
   return true;
 }
@@ -202,6 +204,24 @@ inline void placeArguments(const ScalarCallee& e, double* in) {
 }
 }  // namespace
 
+namespace {
+// (x#i).f(a, b): the method the item's object answers, run with that object's fields.
+[[gnu::noinline]] bool callItemMethod(ScalarProgram* p, const ScalarOp* o, double* regs, ScalarRun& run, double* result) {
+  const ScalarCall& c = p->calls()[o->x];
+  double* fields[kScalarMaxFields];
+  ScalarProgram* q;
+  if (!prepareItemCall(c, run.containers[c.index], regs[o->c], &run.callees[o->x], fields, &q)) return false;
+  double r[kScalarMaxOutputs];
+  double* const* caller = run.fields;
+  run.fields = fields;
+  bool done = enterBody(q, regs[o->a], regs[o->b], 0, r, run);
+  run.fields = caller;
+  if (!done) return false;
+  *result = r[0];
+  return true;
+}
+}  // namespace
+
 // Each operation jumps to the next one's code from its own end: a jump the processor learns
 // per operation, where one shared jump would be guessed wrong at nearly every step. `last`
 // holds the double the last operation set (see SC_ADD_A).
@@ -213,7 +233,7 @@ const ScalarOp* runScalarOps(ScalarProgram* p, double* regs, ScalarRun& run) {
       &&jt_nz, &&jf_nz, &&jump, &&for_, &&next, &&fors, &&nexts, &&bounds, &&steps,
       &&load1, &&load2, &&store1, &&store2, &&dim,
       &&call, &&calln, &&fn, &&fload, &&fstore, &&llen, &&ltake, &&lget, &&lput, &&hget, &&hput, &&mark, &&end, &&end,
-      &&set_eq, &&set_gt, &&set_lt, &&set_ne, &&set_ge, &&set_le, &&callm,
+      &&set_eq, &&set_gt, &&set_lt, &&set_ne, &&set_ge, &&set_le, &&callm, &&ifload, &&ifstore, &&icall, &&ans_empty,
       &&add_a, &&sub_a, &&mul_a, &&div_a, &&mod_a,
       &&add_b, &&sub_b, &&mul_b, &&div_b, &&mod_b,
       &&neg_a, &&mov_a,
@@ -386,6 +406,19 @@ callm: {
   copyOutputs(regs + o->dst, out, c.nout);
   SET(out[0]);
 }
+ifload: {
+  double d;
+  if (!readItemField(run.containers[o->x], regs[o->a], p->itemFields()[o->c].symbol, &d)) return o;
+  SET(d);
+}
+ifstore:
+  if (!writeItemField(run.containers[o->x], regs[o->a], p->itemFields()[o->c].symbol, regs[o->b])) return o;
+  NEXT();
+icall: {
+  double r;
+  if (!callItemMethod(p, o, regs, run, &r)) return o;
+  SET(r);
+}
 fn: {
   double r;
   if (!applyScalarFunction(o->x, regs[o->a], &r)) return o;
@@ -429,6 +462,9 @@ hput:
   NEXT();
 mark:
   run.marks |= uint64_t{1} << o->a;
+  NEXT();
+ans_empty:
+  run.ansEmptied = true;
   NEXT();
 end:
   return o;

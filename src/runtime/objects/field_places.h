@@ -20,7 +20,9 @@ struct FieldPlace {
   bool untested;
 };
 
-constexpr uint32_t kFieldPlaces = 256;
+// Room for the fields a loop reaches of a few hundred objects (a list of them).
+constexpr uint32_t kFieldPlaceBits = 11;
+constexpr uint32_t kFieldPlaces = 1u << kFieldPlaceBits;
 struct FieldPlaces {
   FieldPlace entries[kFieldPlaces];
 };
@@ -29,10 +31,13 @@ extern FieldPlaces g_fieldPlaces;
 // Looks the field up and fills the entry; null when the object has no such field.
 FieldPlace* findFieldPlace(Xobject* o, int field, FieldPlace* entry);
 
-// Several objects share the table: the entry depends on the object and the field.
+// Several objects share the table: the entry depends on the object and the field. A loop reaches
+// the same few fields of objects made one after another: the key is mixed so that they spread
+// over the whole table. It is the object's record, known before its serial is read, which the
+// entry then checks: a later object in the same record has another.
 inline FieldPlace* fieldPlaceOf(Xobject* o, int field) {
-  uint64_t key = o->serial * 8 + static_cast<uint32_t>(field);
-  FieldPlace* e = &g_fieldPlaces.entries[key & (kFieldPlaces - 1)];
+  uint64_t key = ((reinterpret_cast<uintptr_t>(o) << 4) ^ static_cast<uint32_t>(field)) * 0x9E3779B97F4A7C15ull;
+  FieldPlace* e = &g_fieldPlaces.entries[key >> (64 - kFieldPlaceBits)];
   if (e->serial == o->serial && e->field == field) [[likely]] return e;
   return findFieldPlace(o, field, e);
 }
