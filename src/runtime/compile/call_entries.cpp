@@ -94,10 +94,11 @@ inline void fillResultSlot(CallFrame* fr) {
   theEmptyMat()->status -= MAT_LINK;
 }
 
-// The inputs of a body run in doubles: the computed doubles, real scalars, and functions (their
-// inputs marked in `functions`, bit k for input k); false for an argument of any other kind.
+// The inputs of a body run in doubles: the computed doubles, real scalars, functions (their
+// inputs marked in `functions`, bit k for input k) and objects (marked in `objects`); false for
+// an argument of any other kind.
 [[gnu::always_inline]] inline bool scalarInputs(Value* const* a, const double* x, uint32_t k, double* in,
-                                                uint32_t* functions) {
+                                                uint32_t* functions, uint32_t* objects) {
   for (uint32_t i = 0; i < k; ++i) {
     if (!a[i]) {
       in[i] = x[i];
@@ -106,6 +107,9 @@ inline void fillResultSlot(CallFrame* fr) {
     } else if (a[i]->l2type == L2_UFUNC) {
       in[i] = functionInput(static_cast<FuncRec*>(a[i]->xdata)->code);
       *functions |= 2u << i;
+    } else if (a[i]->l2type == L2_OBJECT) {
+      in[i] = objectInput(a[i]);
+      *objects |= 2u << i;
     } else {
       return false;
     }
@@ -201,8 +205,8 @@ Value* callUfK(FuncRec* f, PcNode* call, Value* parent) {
         if (scalars) return runInline<K, Out>(c, fr, a, x);
       } else if (c->scalarBody) {
         double in[K], out[kScalarMaxOutputs];
-        uint32_t functions = 0;
-        if (scalarInputs(a, x, K, in, &functions) && runScalarBody(c, in, functions, out))
+        uint32_t functions = 0, objects = 0;
+        if (scalarInputs(a, x, K, in, &functions, &objects) && runScalarBody(c, in, functions, objects, out))
           return scalarResults<Out>(fr, c, a, K, out);
       }
     }
@@ -233,8 +237,8 @@ Value* callUfK(FuncRec* f, PcNode* call, Value* parent) {
     CallFrame* fr = takeCallFrame(c, Big, call);
     if (doubles) {
       double in[kScalarMaxArgs], out[kScalarMaxOutputs];
-      uint32_t functions = 0;
-      if (scalarInputs(a, x, k, in, &functions) && runScalarBody(c, in, functions, out))
+      uint32_t functions = 0, objects = 0;
+      if (scalarInputs(a, x, k, in, &functions, &objects) && runScalarBody(c, in, functions, objects, out))
         return scalarResults<Out>(fr, c, a, k, out);
     }
     for (uint32_t i = 0; i < k; ++i) {

@@ -71,6 +71,8 @@ struct Compiler : ScalarOperands<ScalarCode> {
   uint32_t nin = 0;
   uint32_t nout = 1;  // a body's outputs: several lie in the registers after its inputs
   uint64_t funcInputs = 0;  // as wide as the variables' masks: it is shifted by a variable's number
+  uint64_t objInputs = 0;   // inputs whose fields a body reads: they hold objects
+  uint64_t numInputs = 0;   // inputs a body reads as numbers
   PcNode* exitNode = nullptr;  // a loop region's end: the statement after the loop
   bool failed = false;
   std::vector<ScalarVar> vars;
@@ -535,6 +537,14 @@ struct Compiler : ScalarOperands<ScalarCode> {
           emit(SC_IFLOAD, t, i, 0, itemField(n->value), stop(), itemList(item->operands[0]->value, false));
           return t;
         }
+        if (body && isVariableField(n) && n->operands[0]->value >= 1 && n->operands[0]->value <= nin) {
+          // x.f of a body's input: the input holds an object, whose field the general route reads
+          // as it stands and holds a real scalar, else the body gives up.
+          objInputs |= 1ull << n->operands[0]->value;
+          uint32_t t = temp();
+          emit(SC_OFLOAD, t, var(n->operands[0]->value), 0, itemField(n->value), stop());
+          return t;
+        }
         if (body || !isVariableField(n)) break;
         uint32_t t = temp();
         emit(SC_FLOAD, t, 0, 0, 0, 0, objectField(n, false));
@@ -953,6 +963,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
       case SC_STORE1: r[0] = o.a; r[1] = o.c; return 2;
       case SC_STORE2: r[0] = o.a; r[1] = o.b; r[2] = o.c; return 3;
       case SC_IFLOAD: r[0] = o.a; return 1;
+      case SC_OFLOAD: return 0;  // an object's input, not a number
       case SC_IFSTORE: r[0] = o.a; r[1] = o.b; return 2;
       case SC_ICALL: {
         uint32_t k = calls[o.x].nargs;
@@ -986,6 +997,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
       return;
     }
     std::vector<uint64_t> in(n, ~0ull);
+    const uint64_t opaque = funcInputs | objInputs;  // inputs that hold no number
     std::vector<bool> reached(n, false);
     in[0] = body ? ((1ull << nin) - 1) << 1 : 0;
     reached[0] = true;
@@ -1020,14 +1032,16 @@ struct Compiler : ScalarOperands<ScalarCode> {
       if (o.code == SC_RET && nout == 0) continue;  // a method run for what it changes
       if (o.code == SC_RET && nout > 1) {  // the outputs, set on every path
         for (uint32_t j = nin + 1; j <= nin + nout; ++j)
-          if (j >= nv || !(in[i] >> j & 1) || (funcInputs >> j & 1)) failed = true;
+          if (j >= nv || !(in[i] >> j & 1) || (opaque >> j & 1)) failed = true;
         continue;
       }
       uint32_t r[3];
       uint32_t k = reads(o, r);
-      for (uint32_t j = 0; j < k; ++j)
-        if (r[j] < nv && (funcInputs >> r[j] & 1)) failed = true;
-      if (writes(o) && o.dst < nv && (funcInputs >> o.dst & 1)) failed = true;
+      for (uint32_t j = 0; j < k; ++j) {
+        if (r[j] < nv && (opaque >> r[j] & 1)) failed = true;
+        if (body && r[j] >= 1 && r[j] <= nin) numInputs |= 1ull << r[j];
+      }
+      if (writes(o) && o.dst < nv && (opaque >> o.dst & 1)) failed = true;
       for (uint32_t j = 0; j < k; ++j)
         if (r[j] < nv && !(in[i] >> r[j] & 1)) {
           if (body) failed = true;
@@ -1243,6 +1257,8 @@ ScalarProgram* layOut(const Compiler& k, uint32_t kind, bool usable) {
   p->nin = k.nin;
   p->gaveUp = 0;
   p->funcInputs = k.funcInputs;
+  p->objInputs = k.objInputs;
+  p->numInputs = k.numInputs;
   p->nout = k.nout;
   p->nitemFields = ni;
   p->emptiesAns = k.emptiesAns;
@@ -1264,7 +1280,7 @@ ScalarProgram* layOut(const Compiler& k, uint32_t kind, bool usable) {
                  static_cast<uint16_t>(r.aux)};
     if (r.code == SC_MARK) o.a = static_cast<uint8_t>(r.a);
     if (r.code == SC_DIM) o.b = static_cast<uint8_t>(r.b);
-    if (r.code == SC_IFLOAD || r.code == SC_IFSTORE) o.c = static_cast<uint8_t>(r.c);
+    if (r.code == SC_IFLOAD || r.code == SC_IFSTORE || r.code == SC_OFLOAD) o.c = static_cast<uint8_t>(r.c);
     if (isJump(r.code)) o.x = r.aux <= i ? 1 : 0;  // a jump back polls
   }
   readLastResults(p->ops(), no);

@@ -85,9 +85,20 @@ inline bool heldByRunningMethod(const Value* m) {
   return false;
 }
 
-// (x#i).f of the list v holds, when i is a whole position inside it, the item an object and f a
-// field the general route reads as it stands (public or readonly, or dynamic) holding a real
-// scalar: its double; false otherwise, for the general route.
+// x.f of the object x, when f is a field the general route reads as it stands (public or
+// readonly, or dynamic) holding a real scalar: its double; false otherwise, for the general route.
+// Found by the class's index: the objects a body is given (a sort's items) are many.
+inline bool readObjectField(Value* x, int field, double* d) {
+  Value** place = plainFieldPlace(xobjectOf(x), field);
+  if (!place) return false;
+  const Value* f = *place;
+  if (f->l2type != L2_REAL_SCALAR) return false;
+  *d = f->rdata[0];
+  return true;
+}
+
+// (x#i).f of the list v holds, when i is a whole position inside it and the item an object: as
+// readObjectField, the place remembered for the objects of a list a loop visits again and again.
 inline bool readItemField(Variable* v, double i, int field, double* d) {
   Value* l = v->value;
   if (!(i >= 1 && i <= l->len)) return false;

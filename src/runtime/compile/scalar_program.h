@@ -52,6 +52,7 @@ enum ScalarCode : uint8_t {
   // arguments a and b.
   SC_IFLOAD, SC_IFSTORE, SC_ICALL,
   SC_ANS_EMPTY,  // a statement kept the value of a method of no output, the empty value, in ans
+  SC_OFLOAD,     // dst = field c (of the program's item fields) of the object body input a holds
   // The runner keeps the last double an operation set in a processor register as well; an
   // operation that reads it right after, on every path there, takes it from that register
   // (the code's _A: operand a, _B: b, _C: a store's value) instead of from memory, where it
@@ -83,14 +84,14 @@ static_assert(SC_JF_NZ - SC_JT_EQ == SC_JF_NZ_A - SC_JT_EQ_A && scalarBaseCode(S
 // Whether an operation (by its base code) sets its dst register.
 constexpr bool scalarSetsRegister(uint8_t c) {
   return c <= SC_NEG || (c >= SC_SET_EQ && c <= SC_SET_LE) || c == SC_LOAD1 || c == SC_LOAD2 || c == SC_CALL ||
-         c == SC_CALLN || c == SC_CALLM || c == SC_IFLOAD || c == SC_ICALL || c == SC_FN ||
+         c == SC_CALLN || c == SC_CALLM || c == SC_IFLOAD || c == SC_ICALL || c == SC_OFLOAD || c == SC_FN ||
          c == SC_FLOAD || c == SC_DIM || c == SC_FOR || c == SC_NEXT || c == SC_FORS || c == SC_NEXTS ||
          c == SC_STEPS || c == SC_LLEN || c == SC_LTAKE || c == SC_LGET || c == SC_HGET;
 }
 // Whether an operation (by its base code) may stop a run, its aux then the stop's index.
 constexpr bool scalarMayStop(uint8_t c) {
   return c == SC_CALL || c == SC_CALLN || c == SC_CALLM || c == SC_IFLOAD || c == SC_IFSTORE || c == SC_ICALL ||
-         c == SC_FN || c == SC_BOUNDS || c == SC_STEPS || c == SC_LTAKE ||
+         c == SC_OFLOAD || c == SC_FN || c == SC_BOUNDS || c == SC_STEPS || c == SC_LTAKE ||
          c == SC_LGET || c == SC_HGET || (c >= SC_LOAD1 && c <= SC_STORE2);
 }
 static_assert(SC_JT_LE - SC_JT_EQ == OP_LE - OP_EQ && SC_SET_LE - SC_SET_EQ == OP_LE - OP_EQ && OP_NE - OP_EQ == 3,
@@ -195,6 +196,8 @@ struct ScalarProgram {
   uint32_t nin;           // a body's inputs, in registers 1..nin
   uint32_t gaveUp;        // a body whose call could not run in doubles: it runs the general way
   uint32_t funcInputs;    // a body's inputs (bit k for input k) that it only calls: functions
+  uint32_t objInputs;     // a body's inputs whose fields it only reads (x.f): objects
+  uint32_t numInputs;     // a body's inputs it reads as numbers (the others may hold anything)
   uint32_t nout;          // a body's outputs: one in register 0, or several in the registers after its inputs
   uint32_t nitemFields;
   uint32_t emptiesAns;    // a region's statements keep the empty value in ans: it holds no double
@@ -225,6 +228,18 @@ inline FuncCode* inputFunction(double d) {
   uint64_t u;
   std::memcpy(&u, &d, sizeof u);
   return reinterpret_cast<FuncCode*>(static_cast<uintptr_t>(u));
+}
+// And an input whose fields the body reads holds the object's record.
+inline double objectInput(const Value* m) {
+  uint64_t u = reinterpret_cast<uintptr_t>(m);
+  double d;
+  std::memcpy(&d, &u, sizeof d);
+  return d;
+}
+inline Value* inputObject(double d) {
+  uint64_t u;
+  std::memcpy(&u, &d, sizeof u);
+  return reinterpret_cast<Value*>(static_cast<uintptr_t>(u));
 }
 
 constexpr uint32_t kScalarMaxVars = 64;   // a run's set variables are a 64-bit mask

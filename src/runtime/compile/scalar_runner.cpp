@@ -121,7 +121,7 @@ bool builtinsHeld(ScalarProgram* p) {
 ScalarProgram* scalarBodyOf(const FuncCode* c, uint32_t nargs, uint32_t nout) {
   if (!c || !c->scalarBody || static_cast<uint32_t>(c->nin) != nargs) return nullptr;
   auto* p = static_cast<ScalarProgram*>(c->code->scalarCode);
-  return p && p->kind == kProgramBody && !p->gaveUp && p->nfields == 0 && !p->funcInputs && p->nout == nout &&
+  return p && p->kind == kProgramBody && !p->gaveUp && p->nfields == 0 && !p->funcInputs && !p->objInputs && p->nout == nout &&
                  builtinsHeld(p)
              ? p
              : nullptr;
@@ -130,7 +130,10 @@ ScalarProgram* scalarBodyOf(const FuncCode* c, uint32_t nargs, uint32_t nout) {
 ScalarProgram* scalarMethodOf(const FuncCode* c, uint32_t nargs, uint32_t nout) {
   if (!c || !c->code || static_cast<uint32_t>(c->nin) != nargs) return nullptr;
   auto* p = static_cast<ScalarProgram*>(c->code->scalarCode);
-  return p && p->kind == kProgramBody && !p->gaveUp && !p->funcInputs && p->nout == nout && builtinsHeld(p) ? p : nullptr;
+  return p && p->kind == kProgramBody && !p->gaveUp && !p->funcInputs && !p->objInputs && p->nout == nout &&
+                 builtinsHeld(p)
+             ? p
+             : nullptr;
 }
 
 namespace {
@@ -233,7 +236,7 @@ const ScalarOp* runScalarOps(ScalarProgram* p, double* regs, ScalarRun& run) {
       &&jt_nz, &&jf_nz, &&jump, &&for_, &&next, &&fors, &&nexts, &&bounds, &&steps,
       &&load1, &&load2, &&store1, &&store2, &&dim,
       &&call, &&calln, &&fn, &&fload, &&fstore, &&llen, &&ltake, &&lget, &&lput, &&hget, &&hput, &&mark, &&end, &&end,
-      &&set_eq, &&set_gt, &&set_lt, &&set_ne, &&set_ge, &&set_le, &&callm, &&ifload, &&ifstore, &&icall, &&ans_empty,
+      &&set_eq, &&set_gt, &&set_lt, &&set_ne, &&set_ge, &&set_le, &&callm, &&ifload, &&ifstore, &&icall, &&ans_empty, &&ofload,
       &&add_a, &&sub_a, &&mul_a, &&div_a, &&mod_a,
       &&add_b, &&sub_b, &&mul_b, &&div_b, &&mod_b,
       &&neg_a, &&mov_a,
@@ -466,6 +469,11 @@ mark:
 ans_empty:
   run.ansEmptied = true;
   NEXT();
+ofload: {
+  double d;
+  if (!readObjectField(inputObject(regs[o->a]), p->itemFields()[o->c].symbol, &d)) return o;
+  SET(d);
+}
 end:
   return o;
 #undef NEXT

@@ -2,6 +2,8 @@
 // written again skips the class's index and the checks of its definition.
 #pragma once
 #include <cstdint>
+#include "frontend/literals.h"
+#include "frontend/scopes.h"
 #include "values/objects.h"
 
 // The place of one field of one object: the slot of its head layer or of its dynamic field,
@@ -40,4 +42,14 @@ inline FieldPlace* fieldPlaceOf(Xobject* o, int field) {
   FieldPlace* e = &g_fieldPlaces.entries[key >> (64 - kFieldPlaceBits)];
   if (e->serial == o->serial && e->field == field) [[likely]] return e;
   return findFieldPlace(o, field, e);
+}
+
+// The place of a field of the object that the general route reads as it stands (a public or
+// readonly class field, or a dynamic field), found by the class's index without the table: for
+// the many objects a loop or a sort reaches once or twice each, whose entries would only push
+// each other out of it. Null for any other field.
+Value** dynamicFieldPlace(Xobject* o, int field);
+inline Value** plainFieldPlace(Xobject* o, int field) {
+  if (ObjField* head = headObjField(o, field)) return head->def->kind <= ACC_READONLY ? &head->value : nullptr;
+  return dynamicFieldPlace(o, field);
 }
