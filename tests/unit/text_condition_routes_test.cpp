@@ -30,6 +30,9 @@ TEST_F(TextConditionRoutesTest, CharactersAndLengthsInConditionsPrintWhatTheGene
        "length(tc_l) >= 2, length(tc_s) != length(tc_m)]",
        "tc_c = 0; for tc_i = 0:5, if tc_i < length(tc_s), tc_c = tc_c + 1; end; if length(tc_m) <= tc_i, tc_c = tc_c + 10; end; end; tc_c",
        "tc_s = 5; if tc_s[1] == \"5\", 1; else 2; end", "if tc_s[1] == 5, 1; else 2; end"},
+      // Characters read at computed positions and kept: inside, past the end, fractional.
+      {"tc_s = \"hello\"; tc_r = \"\"; for tc_i = 0:2:8, tc_c = tc_s[tc_i / 2 + 1]; tc_r = tc_r + tc_c; end; [tc_r]",
+       "tc_c = tc_s[2 * 3]", "tc_c = tc_s[1.5 + 1]; [tc_c, tc_s[length(tc_s) - 0.25]]", "tc_c = tc_s[0 * 2]"},
   };
   expectBothRoutesAlike(cases);
 }

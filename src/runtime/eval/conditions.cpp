@@ -37,13 +37,7 @@ inline int compareOperands(PcNode* node) {
 // string a variable holds at a position read as a double inside it: the immortal record of
 // that character, which the general route's read gives; null for anything else.
 inline Value* textLeaf(const PcNode* n) {
-  if (n->opcode == OP_REF && n->noperands == 2 && n->operands[0]->opcode == OP_VAR) {
-    Value* s = getVarMat(n->operands[0]->value);
-    double x;
-    size_t k;
-    if (s->l2type != L2_STRING || !evalScalarOperand(n->operands[1], &x) || !positionIn(x, s->len, &k)) return nullptr;
-    return theCharMat(strData(s)[k]);
-  }
+  if (n->opcode == OP_REF) return readCharElement(n);
   Value* v = n->opcode == OP_VAR ? getVarMat(n->value) : n->opcode == OP_LITERAL ? n->literal : nullptr;
   return v && v->l2type == L2_STRING ? v : nullptr;
 }
