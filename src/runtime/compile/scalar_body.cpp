@@ -22,7 +22,7 @@ bool runScalarBody(FuncCode* c, const double* inputs, uint32_t functions, uint32
   if (frameState().g_doublesOff) [[unlikely]] return false;
   auto* p = static_cast<ScalarProgram*>(c->code->scalarCode);
   // The inputs whose fields it reads hold objects; those it reads as numbers do not.
-  if (p->gaveUp || functions != p->funcInputs || (p->objInputs & ~objects) || (objects & p->numInputs) ||
+  if (p->gaveUp || functions != p->funcInputs || (p->valInputs & ~objects) || (objects & p->numInputs) ||
       !builtinsHeld(p))
     return false;
   if (functions)

@@ -23,7 +23,7 @@
 
 namespace {
 
-bool isJump(uint8_t code) { return code >= SC_JT_EQ && code <= SC_NEXTS; }
+bool isJump(uint8_t code) { return (code >= SC_JT_EQ && code <= SC_NEXTS) || code == SC_JT_KIND || code == SC_JF_KIND; }
 
 // Where an operation's flow goes on: up to two places, -1 for none.
 template <class Op>
@@ -56,6 +56,40 @@ bool inverseOfPowerOfTwo(const PcNode* n, double* inverse) {
 // A call of one of the builtins of scalar_functions.h with one argument: its index, else -1.
 int functionCall(const PcNode* n) { return builtinNamed(n, kScalarFunctionNames, kScalarFunctions); }
 
+// The builtin a global holds now, or null.
+const Bfunc* globalBuiltin(uint32_t index) {
+  const Value* g = getGv(static_cast<int>(index));
+  return g->l2type == L2_BFUNC ? static_cast<const Bfunc*>(g->xdata) : nullptr;
+}
+
+// max(a, b) (0) or min(a, b) (1) of the builtins as listed, skipping no NaN; -1 for any other.
+int extremeOfTwo(const PcNode* n) {
+  if (n->opcode != OP_BF_CALL || n->fn != pcOprn[OP_BF_CALL] || n->noperands != 2) return -1;
+  const Bfunc* b = globalBuiltin(n->value);
+  if (!b || !firstAttributeIsZero(b)) return -1;
+  const char* name = getSymbolName(b->name);
+  return std::strcmp(name, "max") == 0 ? 0 : std::strcmp(name, "min") == 0 ? 1 : -1;
+}
+
+// The kind-predicate builtins a record's kind alone answers membership in.
+struct KindDomain {
+  const char* name;
+  uint8_t kind;
+};
+constexpr KindDomain kKindDomains[] = {{"_obj", L2_OBJECT}, {"_hash", L2_HASH}, {"_class", L2_CLASS},
+                                       {"_uf", L2_UFUNC},   {"_bf", L2_BFUNC},  {"_sparse", L2_SPARSE}};
+
+// The kind that `x in D` asks about, D the global of one of those builtins; -1 otherwise.
+int kindDomainOf(const PcNode* d) {
+  if (d->opcode != OP_GVAR) return -1;
+  const Bfunc* b = globalBuiltin(d->value);
+  if (!b || b->nparams != 0) return -1;
+  const char* name = getSymbolName(b->name);
+  for (const KindDomain& k : kKindDomains)
+    if (std::strcmp(name, k.name) == 0) return k.kind;
+  return -1;
+}
+
 ScalarVar newVar(uint32_t slot, uint8_t limits = kLimitsNone) {
   ScalarVar v{};
   v.slot = slot;
@@ -71,11 +105,12 @@ struct Compiler : ScalarOperands<ScalarCode> {
   uint32_t nin = 0;
   uint32_t nout = 1;  // a body's outputs: several lie in the registers after its inputs
   uint64_t funcInputs = 0;  // as wide as the variables' masks: it is shifted by a variable's number
-  uint64_t objInputs = 0;   // inputs whose fields a body reads: they hold objects
+  uint64_t valInputs = 0;   // inputs a body reads as records (their fields, their kinds)
   uint64_t numInputs = 0;   // inputs a body reads as numbers
   PcNode* exitNode = nullptr;  // a loop region's end: the statement after the loop
   bool failed = false;
   std::vector<ScalarVar> vars;
+  std::vector<uint8_t> varUse;  // a loop region's: 1 read or set as a number, 2 as a record
   std::vector<ScalarMatrix> mats;
   std::vector<ScalarCall> calls;
   std::vector<ScalarStop> stops;
@@ -104,14 +139,39 @@ struct Compiler : ScalarOperands<ScalarCode> {
       if (slot >= vars.size()) failed = true;
       return slot < vars.size() ? slot : 0;
     }
+    uint32_t i = regionVar(slot);
+    // Sibling loops share a hidden slot; a stepped one's holds two numbers, not one.
+    if (vars[i].limits || varUse[i] == 2) failed = true;
+    varUse[i] = 1;
+    return i;
+  }
+  uint32_t regionVar(uint32_t slot, uint8_t limits = kLimitsNone) {
     for (uint32_t i = 0; i < vars.size(); ++i)
-      if (vars[i].slot == slot) {
-        // Sibling loops share a hidden slot; a stepped one's holds two numbers, not one.
-        if (vars[i].limits) failed = true;
-        return i;
-      }
-    vars.push_back(newVar(slot));
+      if (vars[i].slot == slot && vars[i].limits == limits) return i;
+    for (uint32_t i = 0; i < vars.size(); ++i)
+      if (vars[i].slot == slot) return i;
+    vars.push_back(newVar(slot, limits));
+    varUse.push_back(0);
     return static_cast<uint32_t>(vars.size() - 1);
+  }
+  // A loop region's variable holding a record.
+  uint32_t recordVar(uint32_t slot) {
+    uint32_t i = regionVar(slot);
+    if (vars[i].limits || varUse[i] == 1) failed = true;
+    varUse[i] = 2;
+    vars[i].record = 1;
+    return i;
+  }
+  bool isRecordVar(uint32_t slot) const {
+    for (uint32_t i = 0; i < vars.size(); ++i)
+      if (vars[i].slot == slot && vars[i].record) return true;
+    return false;
+  }
+  // A loop region's variable that holds a record as the region is compiled (anything but a real
+  // scalar), where it is moved or read for a field or its kind.
+  bool holdsRecordNow(uint32_t slot) const {
+    const Value* v = getVarMat(slot);
+    return v->l2type != L2_REAL_SCALAR && v->l2type != L2_DNE;
   }
   // The registers of a stepped loop's end and step, both kept in its hidden variable. A body's
   // step gets a register past its slots.
@@ -138,6 +198,8 @@ struct Compiler : ScalarOperands<ScalarCode> {
       }
     vars.push_back(newVar(slot, kLimitsEnd));
     vars.push_back(newVar(slot, kLimitsStep));
+    varUse.push_back(1);
+    varUse.push_back(1);
     *end = static_cast<uint32_t>(vars.size() - 2);
     *step = *end + 1;
   }
@@ -257,6 +319,44 @@ struct Compiler : ScalarOperands<ScalarCode> {
 
   // ---- expressions ----
 
+  // A record a body holds: an input (which then holds one, not a number) or a field of one, to
+  // read fields of, test the kind of or pass to a call.
+  uint32_t valueOperand(const PcNode* n) {
+    while (n->opcode == OP_LIST && n->noperands == 1) n = n->operands[0];
+    if (!body && n->opcode == OP_VAR && (isRecordVar(n->value) || holdsRecordNow(n->value)))
+      return recordVar(n->value);
+    if (body && n->opcode == OP_VAR && n->value >= 1 && n->value <= nin) {
+      valInputs |= 1ull << n->value;
+      return var(n->value);
+    }
+    if (n->opcode == OP_FIELD && n->noperands == 1 && n->fn == pcOprn[OP_FIELD]) {
+      uint32_t x = valueOperand(n->operands[0]);
+      uint32_t t = temp();
+      emit(SC_OFVAL, t, x, 0, itemField(n->value), stop());
+      return t;
+    }
+    failed = true;
+    return 0;
+  }
+  // Whether a loop region's assignment x = e moves a record: e a variable holding one, or a field
+  // of one.
+  bool recordExpression(const PcNode* n) const {
+    while (n->opcode == OP_LIST && n->noperands == 1) n = n->operands[0];
+    if (body) return false;
+    if (n->opcode == OP_VAR) return isRecordVar(n->value) || holdsRecordNow(n->value);
+    if (n->opcode != OP_FIELD || n->noperands != 1) return false;
+    const PcNode* b = n->operands[0];
+    while (b->opcode == OP_LIST && b->noperands == 1) b = b->operands[0];
+    return (b->opcode == OP_VAR && isRecordVar(b->value)) || (b->opcode == OP_FIELD && recordExpression(b));
+  }
+  // Whether a call's argument is passed as a record: a field, or an input read as one.
+  bool valueArgument(const PcNode* n) const {
+    while (n->opcode == OP_LIST && n->noperands == 1) n = n->operands[0];
+    if (!body) return false;
+    if (n->opcode == OP_FIELD) return true;
+    return n->opcode == OP_VAR && n->value >= 1 && n->value <= nin && (valInputs >> n->value & 1);
+  }
+
   // The registers of x[i]'s index, or of x[i, j]'s two.
   void indices(const PcNode* ref, bool two, uint32_t* i, uint32_t* j) {
     const PcNode* index = ref->operands[1];
@@ -285,8 +385,13 @@ struct Compiler : ScalarOperands<ScalarCode> {
     }
     uint32_t in[3] = {0, 0, 0};
     uint32_t first = 0;
+    uint8_t values = 0;
     if (k <= 3) {
-      for (uint32_t i = 0; i < k; ++i) in[i] = expr(n->operands[i]);
+      for (uint32_t i = 0; i < k; ++i) {
+        bool value = valueArgument(n->operands[i]);
+        in[i] = value ? valueOperand(n->operands[i]) : expr(n->operands[i]);
+        values |= static_cast<uint8_t>(value) << i;
+      }
     } else {  // the arguments in a row of registers, as the callee's inputs lie
       for (uint32_t i = 0; i < k; ++i) in[0] = temp();
       first = in[0] - (k - 1);
@@ -295,7 +400,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
     uint32_t t = temp();
     for (uint32_t j = 1; j < outputs; ++j) temp();
     calls.push_back({const_cast<PcNode*>(n), n->value, kind, static_cast<uint8_t>(k), static_cast<uint8_t>(outputs),
-                     nullptr, 0});
+                     values, nullptr, 0});
     uint32_t x = static_cast<uint32_t>(calls.size() - 1);
     if (outputs > 1) emit(SC_CALLM, t, in[0], in[1], in[2], stop(), x);
     else if (k <= 3) emit(SC_CALL, t, in[0], in[1], in[2], stop(), x);
@@ -318,7 +423,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
     uint32_t t = temp();
     uint32_t l = itemList(item->operands[0]->value, false);
     calls.push_back({const_cast<PcNode*>(n), l, kCallItem, static_cast<uint8_t>(k), static_cast<uint8_t>(callOutputs),
-                     nullptr, 0});
+                     0, nullptr, 0});
     emit(SC_ICALL, t, in[0], in[1], i, stop(), static_cast<uint32_t>(calls.size() - 1));
     stmtChanged = true;
     return t;
@@ -341,7 +446,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
     for (uint32_t i = 0; i < k; ++i) in[i] = expr(args->operands[i]);
     uint32_t t = temp();
     calls.push_back({const_cast<PcNode*>(n), f->operands[0]->value, kCallMember, static_cast<uint8_t>(k),
-                     static_cast<uint8_t>(callOutputs), nullptr, 0});
+                     static_cast<uint8_t>(callOutputs), 0, nullptr, 0});
     emit(SC_CALL, t, in[0], in[1], in[2], stop(), static_cast<uint32_t>(calls.size() - 1));
     return t;
   }
@@ -432,6 +537,16 @@ struct Compiler : ScalarOperands<ScalarCode> {
         if (n->noperands != 1 || n->fn != pcOprn[n->opcode]) break;
         return measure(n->operands[0], n->opcode - OP_MAX_INDEX);
       case OP_BF_CALL: {
+        if (int which = extremeOfTwo(n); which >= 0) {
+          // max(a, b) and min(a, b) of two numbers, as the builtin takes the list of the two.
+          const Value* g = getGv(static_cast<int>(n->value));
+          builtins.push_back({n->value, 1, static_cast<const Bfunc*>(g->xdata)->body});
+          uint32_t a = expr(n->operands[0]);
+          uint32_t b = expr(n->operands[1]);
+          uint32_t t = temp();
+          emit(SC_FN2, t, a, b, 0, 0, static_cast<uint32_t>(which));
+          return t;
+        }
         int m = measureCall(n), f = functionCall(n);
         if ((m < 0 || !integerOk) && f < 0) break;
         const Value* g = getGv(static_cast<int>(n->value));
@@ -537,12 +652,13 @@ struct Compiler : ScalarOperands<ScalarCode> {
           emit(SC_IFLOAD, t, i, 0, itemField(n->value), stop(), itemList(item->operands[0]->value, false));
           return t;
         }
-        if (body && isVariableField(n) && n->operands[0]->value >= 1 && n->operands[0]->value <= nin) {
-          // x.f of a body's input: the input holds an object, whose field the general route reads
-          // as it stands and holds a real scalar, else the body gives up.
-          objInputs |= 1ull << n->operands[0]->value;
+        if (body || recordExpression(n->operands[0])) {
+          // x.f of a record a body or region holds (an input, a variable walking objects, a field
+          // of one): an object whose field the general route reads as it stands and holds a real
+          // scalar, else the body gives up or the run stops.
+          uint32_t x = valueOperand(n->operands[0]);
           uint32_t t = temp();
-          emit(SC_OFLOAD, t, var(n->operands[0]->value), 0, itemField(n->value), stop());
+          emit(SC_OFLOAD, t, x, 0, itemField(n->value), stop());
           return t;
         }
         if (body || !isVariableField(n)) break;
@@ -614,6 +730,14 @@ struct Compiler : ScalarOperands<ScalarCode> {
       }
     } else if (n->opcode == OP_NOT && n->noperands == 1) {
       branch(n->operands[0], !onTrue, label);
+    } else if (n->opcode == OP_IN && n->noperands == 2 && n->fn == pcOprn[OP_IN] && kindDomainOf(n->operands[1]) >= 0) {
+      // x in _obj (and the other kinds' predicates) of a record a body holds: its kind alone
+      // answers, while the global still holds the builtin.
+      if (!inValue) temps = 0;
+      int kind = kindDomainOf(n->operands[1]);
+      builtins.push_back({n->operands[1]->value, 0, globalBuiltin(n->operands[1]->value)->body});
+      uint32_t x = valueOperand(n->operands[0]);
+      emit(onTrue ? SC_JT_KIND : SC_JF_KIND, 0, x, 0, static_cast<uint32_t>(kind), label);
     } else {  // a number: true unless 0 (NaN is true)
       if (!inValue) temps = 0;
       uint32_t a = operand(n);
@@ -713,6 +837,17 @@ struct Compiler : ScalarOperands<ScalarCode> {
         break;
       case OP_ASGN:
         if (outputAssembly(s)) return;
+        if (s->noperands == 1 && (fn == pcOprn[OP_ASGN] || fn == pcVariantOprn[VR_doVarAsgnVar]) &&
+            recordExpression(s->operands[0])) {
+          // x = y or x = y.f of records: the register takes the record, the variable its link as
+          // the run ends; the variable has no domain to test.
+          uint32_t r = valueOperand(s->operands[0]);
+          uint32_t x = recordVar(s->value);
+          written(x, true);
+          emit(SC_MOV, x, r);
+          mark(x);
+          return;
+        }
         if (s->noperands == 1 &&
             (fn == pcOprn[OP_ASGN] || fn == pcVariantOprn[VR_doVarAsgnVar] ||
              fn == pcVariantOprn[VR_doVarAsgnScalarExpr] || fn == pcVariantOprn[VR_doVarAsgnScalarExpr_D] ||
@@ -963,7 +1098,8 @@ struct Compiler : ScalarOperands<ScalarCode> {
       case SC_STORE1: r[0] = o.a; r[1] = o.c; return 2;
       case SC_STORE2: r[0] = o.a; r[1] = o.b; r[2] = o.c; return 3;
       case SC_IFLOAD: r[0] = o.a; return 1;
-      case SC_OFLOAD: return 0;  // an object's input, not a number
+      case SC_OFLOAD: case SC_OFVAL: case SC_JT_KIND: case SC_JF_KIND: r[0] = o.a; return 1;  // a record
+      case SC_FN2: r[0] = o.a; r[1] = o.b; return 2;
       case SC_IFSTORE: r[0] = o.a; r[1] = o.b; return 2;
       case SC_ICALL: {
         uint32_t k = calls[o.x].nargs;
@@ -971,9 +1107,11 @@ struct Compiler : ScalarOperands<ScalarCode> {
         r[k] = o.c;  // the item's position after the arguments
         return k + 1;
       }
-      case SC_CALL: case SC_CALLM: {
-        uint32_t k = calls[o.x].nargs;
-        r[0] = o.a; r[1] = o.b; r[2] = o.c;
+      case SC_CALL: case SC_CALLM: {  // the arguments given as records are no numbers read
+        uint32_t k = 0;
+        uint32_t in[3] = {o.a, o.b, o.c};
+        for (uint32_t i = 0; i < calls[o.x].nargs; ++i)
+          if (!(calls[o.x].valArgs >> i & 1)) r[k++] = in[i];
         return k;
       }
       case SC_MARK: case SC_JUMP: case SC_EXIT: case SC_FLOAD: case SC_DIM: case SC_LLEN: case SC_LTAKE: return 0;
@@ -997,7 +1135,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
       return;
     }
     std::vector<uint64_t> in(n, ~0ull);
-    const uint64_t opaque = funcInputs | objInputs;  // inputs that hold no number
+    const uint64_t opaque = funcInputs | valInputs;  // inputs that hold no number
     std::vector<bool> reached(n, false);
     in[0] = body ? ((1ull << nin) - 1) << 1 : 0;
     reached[0] = true;
@@ -1037,7 +1175,9 @@ struct Compiler : ScalarOperands<ScalarCode> {
       }
       uint32_t r[3];
       uint32_t k = reads(o, r);
-      for (uint32_t j = 0; j < k; ++j) {
+      bool record = o.code == SC_OFLOAD || o.code == SC_OFVAL || o.code == SC_JT_KIND || o.code == SC_JF_KIND ||
+                    (o.code == SC_MOV && o.a < nv && vars[o.a].record);
+      for (uint32_t j = 0; j < k && !record; ++j) {
         if (r[j] < nv && (opaque >> r[j] & 1)) failed = true;
         if (body && r[j] >= 1 && r[j] <= nin) numInputs |= 1ull << r[j];
       }
@@ -1124,9 +1264,9 @@ struct Compiler : ScalarOperands<ScalarCode> {
   // replaces what ans held.
   bool conflicts() const {
     if (body) return false;
-    enum Role : uint8_t { kDouble, kMatrix, kObject, kFunction, kContainer, kKeptList, kEmptyAns };
+    enum Role : uint8_t { kDouble, kMatrix, kObject, kFunction, kContainer, kKeptList, kEmptyAns, kRecord };
     std::vector<std::pair<uint32_t, uint8_t>> held;
-    for (const ScalarVar& v : vars) held.push_back({v.slot, kDouble});
+    for (const ScalarVar& v : vars) held.push_back({v.slot, v.record ? kRecord : kDouble});
     for (const ScalarMatrix& m : mats) held.push_back({m.slot, kMatrix});
     for (const ScalarField& f : fields) held.push_back({f.slot, kObject});
     for (const ScalarCall& c : calls)
@@ -1140,6 +1280,26 @@ struct Compiler : ScalarOperands<ScalarCode> {
     std::sort(held.begin(), held.end());
     for (size_t i = 1; i < held.size(); ++i)
       if (held[i].first == held[i - 1].first && held[i].second != held[i - 1].second) return true;
+    return recordsMeetChanges();
+  }
+
+  // Records held in registers are not linked: nothing in the region may change a record in place
+  // (an element, a field, a list, a table, a method's receiver), where the general route would
+  // copy one that a variable shares.
+  bool recordsMeetChanges() const {
+    bool records = false;
+    for (const ScalarVar& v : vars) records = records || v.record;
+    if (!records) return false;
+    for (const RawOp& o : ops)
+      switch (o.code) {
+        case SC_STORE1: case SC_STORE2: case SC_FSTORE: case SC_IFSTORE: case SC_ICALL: case SC_LPUT:
+        case SC_LTAKE: case SC_HPUT:
+          return true;
+        case SC_CALL:
+          if (calls[o.x].kind == kCallMember) return true;
+          break;
+        default: break;
+      }
     return false;
   }
 
@@ -1257,7 +1417,7 @@ ScalarProgram* layOut(const Compiler& k, uint32_t kind, bool usable) {
   p->nin = k.nin;
   p->gaveUp = 0;
   p->funcInputs = k.funcInputs;
-  p->objInputs = k.objInputs;
+  p->valInputs = k.valInputs;
   p->numInputs = k.numInputs;
   p->nout = k.nout;
   p->nitemFields = ni;
@@ -1280,7 +1440,9 @@ ScalarProgram* layOut(const Compiler& k, uint32_t kind, bool usable) {
                  static_cast<uint16_t>(r.aux)};
     if (r.code == SC_MARK) o.a = static_cast<uint8_t>(r.a);
     if (r.code == SC_DIM) o.b = static_cast<uint8_t>(r.b);
-    if (r.code == SC_IFLOAD || r.code == SC_IFSTORE || r.code == SC_OFLOAD) o.c = static_cast<uint8_t>(r.c);
+    if (r.code == SC_IFLOAD || r.code == SC_IFSTORE || r.code == SC_OFLOAD || r.code == SC_OFVAL || r.code == SC_JT_KIND ||
+        r.code == SC_JF_KIND)
+      o.c = static_cast<uint8_t>(r.c);
     if (isJump(r.code)) o.x = r.aux <= i ? 1 : 0;  // a jump back polls
   }
   readLastResults(p->ops(), no);

@@ -88,11 +88,14 @@ inline bool heldByRunningMethod(const Value* m) {
 // x.f of the object x, when f is a field the general route reads as it stands (public or
 // readonly, or dynamic) holding a real scalar: its double; false otherwise, for the general route.
 // Found by the class's index: the objects a body is given (a sort's items) are many.
-inline bool readObjectField(Value* x, int field, double* d) {
+inline Value* objectFieldRecord(Value* x, int field) {
+  if (x->l2type != L2_OBJECT) return nullptr;
   Value** place = plainFieldPlace(xobjectOf(x), field);
-  if (!place) return false;
-  const Value* f = *place;
-  if (f->l2type != L2_REAL_SCALAR) return false;
+  return place ? *place : nullptr;
+}
+inline bool readObjectField(Value* x, int field, double* d) {
+  const Value* f = objectFieldRecord(x, field);
+  if (!f || f->l2type != L2_REAL_SCALAR) return false;
   *d = f->rdata[0];
   return true;
 }

@@ -47,6 +47,11 @@ struct WriteBack {
         }
         continue;
       }
+      if (vars[i].record) {
+        // The record the register holds, held by what held it as the run set it.
+        if (run.marks >> i & 1) storeInVariable(getVar(vars[i].slot), inputObject(regs[i]));
+        continue;
+      }
       if (records[i]) {
         records[i]->rdata[0] = regs[i];
       } else if (run.marks >> i & 1) {
@@ -166,6 +171,10 @@ ScalarLoopRun runScalarLoop(PcNode* node, ScalarStop* stop, RealGrowth grow) {
       if (vars[i].liveIn && !holdsLimits(v->value)) return kLoopNotRun;
       continue;
     }
+    if (vars[i].record) {  // any record; one set has no domain to test
+      if (vars[i].written && v->domain && v->domain != theCompleteMat()) return kLoopNotRun;
+      continue;
+    }
     // Every double belongs to the real scalars' class, the domain loops give their counters.
     bool real = v->value->l2type == L2_REAL_SCALAR;
     bool refuses = v->domain && v->domain != loopCounterDomain();
@@ -227,6 +236,10 @@ ScalarLoopRun runScalarLoop(PcNode* node, ScalarStop* stop, RealGrowth grow) {
         records[i] = v->value;
       }
       regs[i] = v->value->rdata[vars[i].limits == kLimitsEnd ? 1 : 0];
+      continue;
+    }
+    if (vars[i].record) {
+      regs[i] = objectInput(v->value);
       continue;
     }
     if (v->value->l2type != L2_REAL_SCALAR) continue;

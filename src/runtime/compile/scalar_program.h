@@ -52,7 +52,10 @@ enum ScalarCode : uint8_t {
   // arguments a and b.
   SC_IFLOAD, SC_IFSTORE, SC_ICALL,
   SC_ANS_EMPTY,  // a statement kept the value of a method of no output, the empty value, in ans
-  SC_OFLOAD,     // dst = field c (of the program's item fields) of the object body input a holds
+  SC_OFLOAD,     // dst = field c (of the program's item fields) of the object value register a holds
+  SC_OFVAL,      // dst = the record of that field, whatever its kind: a value register
+  SC_JT_KIND, SC_JF_KIND,  // to aux when the record value register a holds is (is not) of kind x
+  SC_FN2,        // dst = the larger (x 0) or smaller (x 1) of a and b, as max(a, b) and min(a, b)
   // The runner keeps the last double an operation set in a processor register as well; an
   // operation that reads it right after, on every path there, takes it from that register
   // (the code's _A: operand a, _B: b, _C: a store's value) instead of from memory, where it
@@ -84,14 +87,15 @@ static_assert(SC_JF_NZ - SC_JT_EQ == SC_JF_NZ_A - SC_JT_EQ_A && scalarBaseCode(S
 // Whether an operation (by its base code) sets its dst register.
 constexpr bool scalarSetsRegister(uint8_t c) {
   return c <= SC_NEG || (c >= SC_SET_EQ && c <= SC_SET_LE) || c == SC_LOAD1 || c == SC_LOAD2 || c == SC_CALL ||
-         c == SC_CALLN || c == SC_CALLM || c == SC_IFLOAD || c == SC_ICALL || c == SC_OFLOAD || c == SC_FN ||
+         c == SC_CALLN || c == SC_CALLM || c == SC_IFLOAD || c == SC_ICALL || c == SC_OFLOAD || c == SC_OFVAL ||
+         c == SC_FN2 || c == SC_FN ||
          c == SC_FLOAD || c == SC_DIM || c == SC_FOR || c == SC_NEXT || c == SC_FORS || c == SC_NEXTS ||
          c == SC_STEPS || c == SC_LLEN || c == SC_LTAKE || c == SC_LGET || c == SC_HGET;
 }
 // Whether an operation (by its base code) may stop a run, its aux then the stop's index.
 constexpr bool scalarMayStop(uint8_t c) {
   return c == SC_CALL || c == SC_CALLN || c == SC_CALLM || c == SC_IFLOAD || c == SC_IFSTORE || c == SC_ICALL ||
-         c == SC_OFLOAD || c == SC_FN || c == SC_BOUNDS || c == SC_STEPS || c == SC_LTAKE ||
+         c == SC_OFLOAD || c == SC_OFVAL || c == SC_FN || c == SC_BOUNDS || c == SC_STEPS || c == SC_LTAKE ||
          c == SC_LGET || c == SC_HGET || (c >= SC_LOAD1 && c <= SC_STORE2);
 }
 static_assert(SC_JT_LE - SC_JT_EQ == OP_LE - OP_EQ && SC_SET_LE - SC_SET_EQ == OP_LE - OP_EQ && OP_NE - OP_EQ == 3,
@@ -116,7 +120,11 @@ struct ScalarVar {
   // A stepped loop's hidden variable holds its step and end as one record of two elements:
   // kLimitsEnd's register holds the end, the kLimitsStep entry after it the step.
   uint8_t limits;
-  uint8_t pad[7];
+  // A loop region's variable that holds a record of any kind (an object it walks, a field's
+  // record), moved between variables and read for its fields and kind: its register holds the
+  // record, which goes back into the variable, linked, when the run set it.
+  uint8_t record;
+  uint8_t pad[6];
 };
 enum : uint8_t { kLimitsNone, kLimitsEnd, kLimitsStep };
 // A variable of a loop region holding a real matrix whose elements are read or written.
@@ -132,6 +140,7 @@ struct ScalarCall {
   uint32_t index;  // the variable's slot (the receiver's for a method) or the global's index
   uint8_t kind, nargs;
   uint8_t nout;    // the outputs the call site takes: the callee must have as many
+  uint8_t valArgs; // the arguments (bit j for argument j) given as records: value registers
   // The callee's program as the run numbered `run` found it: nothing a run does changes a
   // global or a variable holding a function, so one look per run serves every call.
   struct ScalarProgram* callee;
@@ -145,7 +154,7 @@ enum : uint8_t { kCallVariable, kCallGlobal, kCallSelf, kCallMember, kCallInput,
 // starts only while that global still holds the builtin of this body.
 struct ScalarBuiltin {
   uint32_t index;
-  uint32_t pad;
+  uint32_t plainAttr;  // 1: its first attribute must be the integer 0 (max's and min's skipnan)
   BfBody body;
 };
 // Where a run that met something it cannot do in doubles stops: before statement `statement`
@@ -196,7 +205,7 @@ struct ScalarProgram {
   uint32_t nin;           // a body's inputs, in registers 1..nin
   uint32_t gaveUp;        // a body whose call could not run in doubles: it runs the general way
   uint32_t funcInputs;    // a body's inputs (bit k for input k) that it only calls: functions
-  uint32_t objInputs;     // a body's inputs whose fields it only reads (x.f): objects
+  uint32_t valInputs;     // a body's inputs it reads as records (fields, kinds): value registers
   uint32_t numInputs;     // a body's inputs it reads as numbers (the others may hold anything)
   uint32_t nout;          // a body's outputs: one in register 0, or several in the registers after its inputs
   uint32_t nitemFields;
@@ -229,7 +238,7 @@ inline FuncCode* inputFunction(double d) {
   std::memcpy(&u, &d, sizeof u);
   return reinterpret_cast<FuncCode*>(static_cast<uintptr_t>(u));
 }
-// And an input whose fields the body reads holds the object's record.
+// And a value register (an input whose fields the body reads, a field's record) holds the record.
 inline double objectInput(const Value* m) {
   uint64_t u = reinterpret_cast<uintptr_t>(m);
   double d;

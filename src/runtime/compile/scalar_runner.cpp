@@ -113,7 +113,9 @@ bool builtinsHeld(ScalarProgram* p) {
   for (uint32_t i = 0; i < p->nbuiltins; ++i) {
     const ScalarBuiltin& b = p->builtins()[i];
     const Value* g = getGv(static_cast<int>(b.index));
-    if (g->l2type != L2_BFUNC || static_cast<const Bfunc*>(g->xdata)->body != b.body) return false;
+    if (g->l2type != L2_BFUNC) return false;
+    const Bfunc* f = static_cast<const Bfunc*>(g->xdata);
+    if (f->body != b.body || (b.plainAttr && !firstAttributeIsZero(f))) return false;
   }
   return true;
 }
@@ -121,7 +123,7 @@ bool builtinsHeld(ScalarProgram* p) {
 ScalarProgram* scalarBodyOf(const FuncCode* c, uint32_t nargs, uint32_t nout) {
   if (!c || !c->scalarBody || static_cast<uint32_t>(c->nin) != nargs) return nullptr;
   auto* p = static_cast<ScalarProgram*>(c->code->scalarCode);
-  return p && p->kind == kProgramBody && !p->gaveUp && p->nfields == 0 && !p->funcInputs && !p->objInputs && p->nout == nout &&
+  return p && p->kind == kProgramBody && !p->gaveUp && p->nfields == 0 && !p->funcInputs && p->nout == nout &&
                  builtinsHeld(p)
              ? p
              : nullptr;
@@ -130,7 +132,7 @@ ScalarProgram* scalarBodyOf(const FuncCode* c, uint32_t nargs, uint32_t nout) {
 ScalarProgram* scalarMethodOf(const FuncCode* c, uint32_t nargs, uint32_t nout) {
   if (!c || !c->code || static_cast<uint32_t>(c->nin) != nargs) return nullptr;
   auto* p = static_cast<ScalarProgram*>(c->code->scalarCode);
-  return p && p->kind == kProgramBody && !p->gaveUp && !p->funcInputs && !p->objInputs && p->nout == nout &&
+  return p && p->kind == kProgramBody && !p->gaveUp && !p->funcInputs && !p->valInputs && p->nout == nout &&
                  builtinsHeld(p)
              ? p
              : nullptr;
@@ -196,6 +198,26 @@ namespace {
   return runBody(p, regs, result, run);
 }
 
+// The arguments of a call as the callee takes them: a record where it reads one (which the
+// caller must give), a number where it reads a number (a record given there must be a real
+// scalar, read as its double); false when they do not fit. Calls through a partial application
+// give numbers alone.
+[[gnu::noinline]] bool passRecords(const ScalarProgram* q, const ScalarCall& c, bool partial, double* in) {
+  if (partial) return false;
+  for (uint32_t j = 0; j < c.nargs; ++j) {
+    uint32_t bit = 2u << j;
+    bool given = c.valArgs >> j & 1;
+    if (q->valInputs & bit) {
+      if (!given) return false;
+    } else if (given && (q->numInputs & bit)) {
+      const Value* v = inputObject(in[j]);
+      if (v->l2type != L2_REAL_SCALAR) return false;
+      in[j] = v->rdata[0];
+    }
+  }
+  return true;
+}
+
 // A partial application's inputs: the bound ones, and the arguments in its holes.
 inline void placeArguments(const ScalarCallee& e, double* in) {
   double x[3] = {e.inputs[0], e.inputs[1], e.inputs[2]};
@@ -236,7 +258,7 @@ const ScalarOp* runScalarOps(ScalarProgram* p, double* regs, ScalarRun& run) {
       &&jt_nz, &&jf_nz, &&jump, &&for_, &&next, &&fors, &&nexts, &&bounds, &&steps,
       &&load1, &&load2, &&store1, &&store2, &&dim,
       &&call, &&calln, &&fn, &&fload, &&fstore, &&llen, &&ltake, &&lget, &&lput, &&hget, &&hput, &&mark, &&end, &&end,
-      &&set_eq, &&set_gt, &&set_lt, &&set_ne, &&set_ge, &&set_le, &&callm, &&ifload, &&ifstore, &&icall, &&ans_empty, &&ofload,
+      &&set_eq, &&set_gt, &&set_lt, &&set_ne, &&set_ge, &&set_le, &&callm, &&ifload, &&ifstore, &&icall, &&ans_empty, &&ofload, &&ofval, &&jt_kind, &&jf_kind, &&fn2,
       &&add_a, &&sub_a, &&mul_a, &&div_a, &&mod_a,
       &&add_b, &&sub_b, &&mul_b, &&div_b, &&mod_b,
       &&neg_a, &&mov_a,
@@ -388,7 +410,9 @@ call: {
   ScalarProgram* q = calleeOrGiveUp(p, c, run, o->x, regs);
   if (!q) [[unlikely]] return o;
   double in[3] = {regs[o->a], regs[o->b], regs[o->c]};
-  if (c.kind == kCallVariable && run.callees[o->x].partial) placeArguments(run.callees[o->x], in);
+  bool partial = c.kind == kCallVariable && run.callees[o->x].partial;
+  if ((c.valArgs | q->valInputs) && !passRecords(q, c, partial, in)) [[unlikely]] return o;
+  if (partial) placeArguments(run.callees[o->x], in);
   double r[kScalarMaxOutputs];  // as many as any body leaves, though this one takes one
   double* const* caller = run.fields;
   if (c.kind == kCallMember) run.fields = run.callees[o->x].fields;
@@ -403,7 +427,9 @@ callm: {
   ScalarProgram* q = calleeOrGiveUp(p, c, run, o->x, regs);
   if (!q) [[unlikely]] return o;
   double in[3] = {regs[o->a], regs[o->b], regs[o->c]};
-  if (c.kind == kCallVariable && run.callees[o->x].partial) placeArguments(run.callees[o->x], in);
+  bool partial = c.kind == kCallVariable && run.callees[o->x].partial;
+  if ((c.valArgs | q->valInputs) && !passRecords(q, c, partial, in)) [[unlikely]] return o;
+  if (partial) placeArguments(run.callees[o->x], in);
   double out[kScalarMaxOutputs];
   if (!enterBody(q, in[0], in[1], in[2], out, run)) [[unlikely]] return o;
   copyOutputs(regs + o->dst, out, c.nout);
@@ -437,7 +463,7 @@ calln: {
   ScalarProgram* q = calleeOrGiveUp(p, c, run, o->x, regs);
   if (!q) [[unlikely]] return o;
   double r[kScalarMaxOutputs];
-  if (!enterBodyN(q, regs + o->a, r, run)) [[unlikely]] return o;
+  if (q->valInputs || !enterBodyN(q, regs + o->a, r, run)) [[unlikely]] return o;
   SET(r[0]);
 }
 llen:
@@ -474,6 +500,15 @@ ofload: {
   if (!readObjectField(inputObject(regs[o->a]), p->itemFields()[o->c].symbol, &d)) return o;
   SET(d);
 }
+ofval: {
+  Value* f = objectFieldRecord(inputObject(regs[o->a]), p->itemFields()[o->c].symbol);
+  if (!f) return o;
+  SET(objectInput(f));
+}
+  JUMP_IF(jt_kind, inputObject(regs[o->a])->l2type == o->c)
+  JUMP_IF(jf_kind, inputObject(regs[o->a])->l2type != o->c)
+fn2:
+  SET(extremeOf(o->x, regs[o->a], regs[o->b]));
 end:
   return o;
 #undef NEXT
