@@ -82,13 +82,17 @@ TEST_F(RecordRoutesTest, RecordsInRegistersPrintWhatTheGeneralRoutePrints) {
        "global.rt_key = function (k) -> r, r = k * 2; end; global.rt_kk = function (t) -> r, r = rt_key(t.left) + t.key; end;",
        "rt_o = RtNode.new(); rt_o.key = 2; rt_o.left = 5; rt_kk(rt_o)", "rt_o.left = \"s\"; rt_kk(rt_o)", "rt_o.left = rt_o; rt_kk(rt_o)",
        "rt_o.key = \"text\"; [rt_s, rt_l, rt_h] = rt_walk(rt_o, 1)"},
+      // An object a variable holds whose fields the loop reads and writes is no record moved:
+      // its fields are read and written where they lie, in doubles.
+      {"rt_p = RtNode.new(); for rt_i = 1:5, rt_p.key = rt_p.key * 2 + rt_i; if rt_p.key > 20, rt_p.key = -rt_p.key; end; end; "
+       "rt_p.key"},
       // A record the loop also changes in place stays with the general route, and so does one
       // read as a number.
       {"rt_p = RtNode.new(); rt_x = rt_p; for rt_i = 1:3, rt_x = rt_p; rt_p.key = rt_i; end; [rt_x.key, rt_p.key]",
        "rt_l = newlist(0); rt_l.append(1); for rt_i = 1:3, rt_m = rt_l; rt_l.append(rt_i); end; [#rt_m, #rt_l]",
        "rt_x = rt_t; for rt_i = 1:2, rt_x = rt_x.left; rt_x = rt_x + 1; end", "rt_i"},
   };
-  expectBothRoutesAlike(cases, 3);
+  expectBothRoutesAlike(cases, 4);
 }
 
 // A loop walking a record forever is stopped by the interrupt with its variables consistent.

@@ -349,6 +349,14 @@ struct Compiler : ScalarOperands<ScalarCode> {
     while (b->opcode == OP_LIST && b->noperands == 1) b = b->operands[0];
     return (b->opcode == OP_VAR && isRecordVar(b->value)) || (b->opcode == OP_FIELD && recordExpression(b));
   }
+  // Whether a loop region reads x.f of the record a register holds: x a variable that holds
+  // records in the region, or a field of one. A variable holding an object whose fields the region
+  // reads as it stands otherwise is read where they lie (SC_FLOAD).
+  bool recordBase(const PcNode* b) const {
+    while (b->opcode == OP_LIST && b->noperands == 1) b = b->operands[0];
+    if (b->opcode == OP_VAR) return isRecordVar(b->value);
+    return b->opcode == OP_FIELD && recordExpression(b);
+  }
   // Whether a call's argument is passed as a record: a field, or an input read as one.
   bool valueArgument(const PcNode* n) const {
     while (n->opcode == OP_LIST && n->noperands == 1) n = n->operands[0];
@@ -652,7 +660,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
           emit(SC_IFLOAD, t, i, 0, itemField(n->value), stop(), itemList(item->operands[0]->value, false));
           return t;
         }
-        if (body || recordExpression(n->operands[0])) {
+        if (body || recordBase(n->operands[0])) {
           // x.f of a record a body or region holds (an input, a variable walking objects, a field
           // of one): an object whose field the general route reads as it stands and holds a real
           // scalar, else the body gives up or the run stops.
