@@ -60,6 +60,7 @@ void adviseHugePages(void* p, size_t size) {
   if (hi > lo) madvise(reinterpret_cast<void*>(lo), hi - lo, MADV_HUGEPAGE);
 }
 
+#ifndef VELMO_CHECKED_BLOCKS
 // Where the heap's room has been marked for huge pages up to (a huge page's boundary).
 uintptr_t heapAdvisedTo = 0;
 
@@ -68,27 +69,28 @@ uintptr_t heapAdvisedTo = 0;
 // which cost more than making the values. The program break moves past a boundary now and then;
 // reading it asks the system nothing.
 void adviseHeapGrowth() {
-#ifndef VELMO_CHECKED_BLOCKS
   constexpr uintptr_t kHuge = uintptr_t{2} << 20;
   uintptr_t top = reinterpret_cast<uintptr_t>(sbrk(0)) & ~(kHuge - 1);
   if (top <= heapAdvisedTo) return;
   uintptr_t from = std::max(heapAdvisedTo, top - std::min(top, uintptr_t{64} << 20));
   madvise(reinterpret_cast<void*>(from), top - from, MADV_HUGEPAGE);
   heapAdvisedTo = top;
-#endif
 }
 
 // The heap grows and shrinks in large steps, and blocks below 32 MB come from it (where the
 // allocator's own threshold ends up after the first large block is freed): memory given back
 // and asked for again would be faulted in again, page by page.
 void tuneHeap() {
-#ifndef VELMO_CHECKED_BLOCKS
   mallopt(M_MMAP_THRESHOLD, 32 << 20);
   mallopt(M_TRIM_THRESHOLD, 64 << 20);
   mallopt(M_TOP_PAD, 8 << 20);
   heapAdvisedTo = reinterpret_cast<uintptr_t>(sbrk(0)) & ~((uintptr_t{2} << 20) - 1);
-#endif
 }
+#else
+// The checked build's allocator is the sanitizers': the heap is theirs to arrange.
+void adviseHeapGrowth() {}
+void tuneHeap() {}
+#endif
 
 // The machine's memory and swap. A request beyond them cannot be met; with overcommit the
 // system may still grant it and end the program later, when the pages are touched.
