@@ -430,10 +430,9 @@ callm: {
   bool partial = c.kind == kCallVariable && run.callees[o->x].partial;
   if ((c.valArgs | q->valInputs) && !passRecords(q, c, partial, in)) [[unlikely]] return o;
   if (partial) placeArguments(run.callees[o->x], in);
-  double out[kScalarMaxOutputs];
-  if (!enterBody(q, in[0], in[1], in[2], out, run)) [[unlikely]] return o;
-  copyOutputs(regs + o->dst, out, c.nout);
-  SET(out[0]);
+  if (!enterBody(q, in[0], in[1], in[2], regs + o->dst, run)) [[unlikely]] return o;
+  last = regs[o->dst];
+  NEXT();
 }
 ifload: {
   double d;
