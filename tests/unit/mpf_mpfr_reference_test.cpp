@@ -10,6 +10,7 @@
 #include <vector>
 #include "support/console_harness.h"
 #include "support/velmo_env.h"
+#include "values/bigint.h"
 #include "values/matrix.h"
 #include "values/mpf.h"
 #include "values/mpfcore.h"
