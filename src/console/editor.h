@@ -45,4 +45,3 @@ void vbUpward();
 void vbDownward();
 void cmd_up();
 void cmd_down();
-int find_etop_offset();

@@ -97,7 +97,9 @@ void writeCmdHist() {
   cmd.historyWritten = 1;
 }
 
-int find_etop_offset() {
+// The window row of the command's first line, counted from the window's top line (negative
+// above it), -1 when it is in neither direction.
+static int find_etop_offset() {
   const auto& vs = persistent().vscr;
   const auto& cmd = consoleState().cmd;
   if (!vs.topLine || !cmd.first) return -1;

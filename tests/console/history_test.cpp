@@ -174,7 +174,6 @@ TEST_F(MultiLineHistory, RecallAtTheBottomOfTheWindowKeepsTheCursorOnScreen) {
   EXPECT_EQ(persistent().vscr.cursorRow, 23);
   EXPECT_EQ(testTerminal().rowText(23), "   end");
   EXPECT_EQ(testTerminal().rowText(21), ">> for i");
-  EXPECT_EQ(find_etop_offset(), 21);
 }
 
 }  // namespace
