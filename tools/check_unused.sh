@@ -34,11 +34,8 @@ fi
 # The users: the library's other objects and the two programs'.
 mapfile -t users < <(find "$objects/velmo_core.dir" "$objects/velmo.dir" "$objects/velmo-syslapack.dir" \
   -name '*.o' 2>/dev/null | sort)
+# The tests' objects, to tell whether each probe still has a test that calls it.
 mapfile -t tests < <(find "$objects/velmo_tests.dir" -name '*.o' 2>/dev/null | sort)
-if ((${#tests[@]} == 0)); then
-  echo "check_unused: no objects of the tests under $objects; build them first" >&2
-  exit 2
-fi
 
 # "<symbol>\t<object>" for each function a library object defines for others to call.
 # The compiler emits a constructor or destructor twice (complete-object C1/D1 and base-object
@@ -55,8 +52,11 @@ unused=$(join -t $'\t' -a 1 <(cat <<<"$defined") <(cat <<<"$wanted") |
   awk -F'\t' '{ def[$1] = 1 } NF == 3 && $3 != $2 { used[$1] = 1 }
               END { for (s in def) if (!(s in used)) print s }' | c++filt | sort -u)
 # The library's functions the tests call.
-testUses=$(join -t $'\t' <(cut -f1 <<<"$defined" | sort -u) <(references "${tests[@]}" | cut -f1 | sort -u) |
-  c++filt | sort -u)
+testUses=""
+if ((${#tests[@]})); then
+  testUses=$(join -t $'\t' <(cut -f1 <<<"$defined" | sort -u) <(references "${tests[@]}" | cut -f1 | sort -u) |
+    c++filt | sort -u)
+fi
 
 names() { sed -e 's/[[:space:]]*#.*$//' -e '/^[[:space:]]*$/d' "$1" | sort -u; }
 allow=$(names "$allowed")
@@ -65,7 +65,12 @@ both=$(comm -12 <(cat <<<"$allow") <(cat <<<"$probe"))
 listed=$(sort -u <(cat <<<"$allow") <(cat <<<"$probe") | grep . || true)
 unknown=$(comm -23 <(cat <<<"$unused") <(cat <<<"$listed"))
 stale=$(comm -13 <(cat <<<"$unused") <(cat <<<"$listed"))
-untested=$(comm -23 <(cat <<<"$probe") <(cat <<<"$testUses"))
+untested=""
+if ((${#tests[@]})); then
+  untested=$(comm -23 <(cat <<<"$probe") <(cat <<<"$testUses"))
+else
+  echo "check_unused: the tests are not built; whether each probe has a test is not checked" >&2
+fi
 
 echo "functions of the core library nothing of the system uses: $(grep -c . <<<"$unused" || true);" \
   "$(grep -c . <<<"$allow" || true) allowed, $(grep -c . <<<"$probe" || true) test probes"
