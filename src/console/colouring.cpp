@@ -109,6 +109,11 @@ int wordClass(const char* text, int len) {
   return SC_KEYWORD;
 }
 
+struct SingleToken {
+  int cls;
+  int length;
+};
+
 SingleToken finalToken(const char* text, int pos, int state, int length) {
   if (state == TK_WORD) return {wordClass(text + pos, length), length};
   if (state == TK_LPAR_MINUS) return {SC_LPAR, length - 1};  // "(" one character shorter
@@ -117,8 +122,8 @@ SingleToken finalToken(const char* text, int pos, int state, int length) {
   return {SC_OPERATOR, length};
 }
 
-}  // namespace
-
+// The token that starts at text[pos], the text ending at text[last]: its class and length
+// (class SC_ERROR and length 0 past the end).
 SingleToken readSingleToken(const char* text, int pos, int last) {
   if (pos > last) return {SC_ERROR, 0};
   if (isBlank(text[pos])) {
@@ -153,8 +158,6 @@ SingleToken readSingleToken(const char* text, int pos, int last) {
     state = next;
   }
 }
-
-namespace {
 
 // ---- compound tokens ----
 

@@ -1,5 +1,5 @@
 // The console's state in a session: the mode, the output buffer, the command being typed or
-// read, the line editor and its history, the view over the scroll-back, the colouring switch,
+// read, the line editor and its history, the view over the scroll-back,
 // the display formats of numbers and the window last drawn. A fresh record is the console of a
 // fresh session; the screen buffer and its window are persistent()'s.
 #pragma once
@@ -94,9 +94,6 @@ struct ConsoleState {
   // bytes typed minus those Backspace deleted in this loop (guards a readline prompt).
   int prevCR = 0;
   int typedCount = 0;
-
-  // Colouring is always on.
-  int syntax_highlight = 1;
 
   // The printf formats the value display applies, and the widths of one matrix entry.
   char rm_disp_format[16] = {};  // one real matrix entry

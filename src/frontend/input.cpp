@@ -49,8 +49,8 @@ VSFileList* updateCurrentFile(Value* name, FILE* file) {
   return e;
 }
 
-// The console is never popped.
-void changeCurrentFileBack() {
+// The source on top goes; the console is never popped.
+static void changeCurrentFileBack() {
   if (!persistent().filelist->next) return;
   VSFileList* top = persistent().filelist;
   persistent().filelist = top->next;

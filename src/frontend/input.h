@@ -17,7 +17,7 @@ extern InputHooks inputHooks;
 
 void initInputSources();
 VSFileList* updateCurrentFile(Value* name, FILE* file);
-void changeCurrentFileBack();
+// Back to the console: every script source above it goes.
 void resetFileList();
 // Marks the current script as ended (never the console); the next readch pops it.
 void markSourceEnded();

@@ -52,13 +52,9 @@ inline bool isVariableEntry(const PcNode* n) {
 void addPcCub(PcNode* node, PcNode* child);
 void recyclePcLib(PcNode* list);
 void recycleSMPcLib(PcNode* list);
-// Records ever made, and records on the free list (tests of recycling).
-uint32_t pcNodePoolSize();
-uint32_t pcNodeFreeCount();
 
 // Statement code.
 PcNode* buildPcTree();
 PcNode* buildFuncCodeTree(InstNode* list);
-PcNode* makeTopPcNode(InstNode* statement);
 InstNode* transformInstructList(InstNode* list);
 InstNode* appendInstNode(InstNode* list, InstNode* statement);

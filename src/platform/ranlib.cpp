@@ -24,6 +24,9 @@ constexpr double kInversionLimit = 30.0;
 // spacing of the doubles around it.
 constexpr double kNormalLimit = 1e15;
 
+double snorm();
+double sgamma(double a);
+
 // ln of a gamma deviate of shape a: small shapes underflow in the deviate itself, and a beta
 // deviate needs only the difference of two of these.
 double lsgamma(double a) {
@@ -129,6 +132,9 @@ int32_t ignuin(int32_t lo, int32_t hi) {
 
 double sexpo() { return -std::log(ranf()); }
 
+namespace {
+
+// A standard normal deviate, by the polar method.
 double snorm() {
   if (normalCached) {
     normalCached = false;
@@ -146,6 +152,7 @@ double snorm() {
   return b * f;
 }
 
+// A gamma deviate of shape a and unit scale.
 double sgamma(double a) {
   if (!(a > 0.0)) return a == 0.0 ? 0.0 : NAN;
   if (std::isinf(a)) return a;
@@ -167,6 +174,8 @@ double sgamma(double a) {
     if (std::log(u) < 0.5 * x2 + d * (1.0 - v + std::log(v))) return d * v;
   }
 }
+
+}  // namespace
 
 double gengam(double a, double r) {
   if (!(a > 0.0)) return NAN;

@@ -19,11 +19,8 @@ int32_t ignuin(int32_t lo, int32_t hi);
 // None of the variates below ends the process: a parameter outside its family gives NaN (or,
 // for the counts, 0) and an infinite one the family's limit.
 
-// Standard exponential and standard normal deviates.
+// Standard exponential deviate.
 double sexpo();
-double snorm();
-// Gamma deviate of shape a and unit scale.
-double sgamma(double a);
 // Gamma deviate of rate a and shape r: density a^r t^(r-1) e^(-a t) / Gamma(r).
 double gengam(double a, double r);
 // Beta deviate with parameters a and b.

@@ -145,8 +145,6 @@ void startInterpreter(const StartOptions& options) {
 
 bool interpreterStarted() { return startRecord.started; }
 
-int startGlobalCount() { return static_cast<int>(startRecord.values.size()); }
-
 void resetInterpreter() {
   if (!startRecord.started) return;
   // What the session's records hold goes back where it came from: the input sources above the

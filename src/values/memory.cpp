@@ -476,11 +476,3 @@ double ffix(double x) {
   modf(x, &whole);
   return whole;
 }
-
-char* strClone(const char* s) {
-  size_t n = strlen(s) + 1;
-  char* p = static_cast<char*>(malloc(n));
-  if (!p) allocFailed(n);
-  memcpy(p, s, n);
-  return p;
-}

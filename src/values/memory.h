@@ -70,4 +70,3 @@ MemPod* mergeMemPods(MemPod* a, MemPod* b);
 MemPod* releaseMemPods(MemPod* freelist, MemPod* released);
 
 double ffix(double x);
-char* strClone(const char* s);

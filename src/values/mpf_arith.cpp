@@ -178,7 +178,8 @@ Mpf* copyMpfTo(Mpf* x, Mpf* dst) {
 
 Mpf* copyMpf(Mpf* x) { return copyMpfTo(x, allocMpf()); }
 
-Mpf* mpf_value_opr_abnorm(char op, Mpf* a, double v, Mpf* dst) {
+// The result of op ('*' or '/') when the special a meets the plain number v, into dst.
+static Mpf* mpf_value_opr_abnorm(char op, Mpf* a, double v, Mpf* dst) {
   MpfKind kind = a->kind;
   if (kind != MPF_NAN && (op == '*' || op == '/')) {
     int s = std::isnan(v) ? 0 : (v > 0) - (v < 0);
@@ -232,13 +233,6 @@ Mpf* div_mpf_by_int(Mpf* a, int k) {
   divideInto(a->mantissa, a->exponent, d, 0, a);
   freeBigInt(d);
   return a;
-}
-
-Mpf* mpf_adxpy(Mpf* a, Mpf* b, Mpf* y) {
-  Mpf* q = div_mpf(a, b, nullptr);
-  add_mpf_to(y, q);
-  freeMpf(q);
-  return y;
 }
 
 Mpf* mpf_pow_int(Mpf* x, Mpf* dst, int k) {

@@ -158,13 +158,13 @@ double* spCopyCarved(SparseMatrix* to, const SparseMatrix* from, size_t* count) 
 
 // ---- band ----
 
-size_t bandDescriptorBytes(const BandDescriptor* d, uint32_t n) {
+static size_t bandDescriptorBytes(const BandDescriptor* d, uint32_t n) {
   return sizeof(BandDescriptor) + (d->factored ? size_t(n) * sizeof(int32_t) : 0);
 }
 
 // A held LU factor follows the band array in the same block: four vectors for a
 // tridiagonal band, LAPACK's band storage of 2kl + ku + 1 rows otherwise.
-size_t bandStorageBytes(const Value* band) {
+static size_t bandStorageBytes(const Value* band) {
   const BandDescriptor* d = static_cast<const BandDescriptor*>(band->xdata);
   size_t rows = size_t(int64_t(d->upper) - d->lower + 1);
   if (d->factored) rows += d->upper == 1 && d->lower == -1 ? 4 : size_t(d->upper) - 2 * int64_t(d->lower) + 1;
@@ -196,7 +196,7 @@ void freeBandMatrix(Value* band) {
 
 ProcessedMatrix* newProcessedMatrix() { return zeroedArray<ProcessedMatrix>(1); }
 
-void freeProcessedMatrix(ProcessedMatrix* pm) {
+static void freeProcessedMatrix(ProcessedMatrix* pm) {
   if (!pm) return;
   dropLink(pm->lu);
   dropLink(pm->pivots);

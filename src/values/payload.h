@@ -77,8 +77,6 @@ struct BandDescriptor {
   uint32_t symmetry;
 };
 inline int32_t* bandPivots(BandDescriptor* d) { return reinterpret_cast<int32_t*>(d + 1); }
-size_t bandDescriptorBytes(const BandDescriptor* d, uint32_t n);
-size_t bandStorageBytes(const Value* band);
 
 // Factorization cache of a dense real square matrix; members are linked when set.
 struct ProcessedMatrix {
@@ -132,7 +130,6 @@ Value* newBandMat(uint32_t n, uint32_t kl, uint32_t ku);
 void freeBandMatrix(Value* band);
 
 ProcessedMatrix* newProcessedMatrix();
-void freeProcessedMatrix(ProcessedMatrix* cache);
 // Kinds whose xdata may hold a ProcessedMatrix.
 inline bool mayCarryCache(const Value* m) {
   return m->l2type == L2_UPPER || m->l2type == L2_LOWER || m->l2type == L2_SYMM ||

@@ -12,6 +12,7 @@
 #include "library/math/random_bf.h"
 #include "kernels/numeric/urand.h"
 #include "platform/ranlib.h"
+#include "support/builtin_records.h"
 #include "support/command_fixtures.h"
 #include "support/recent_lines.h"
 #include "support/value_makers.h"
@@ -394,7 +395,7 @@ TEST_F(RandomBuiltinsTest, MultinomialRowsAndParameters) {
 // ---- rand and gauss ----
 
 // A domain builtin value as a size argument names its element kind.
-Value* kind(const char* name) { return newBfMat(make_0i0p_bf(name, nullptr, nullptr)); }
+Value* kind(const char* name) { return newBfMat(makeTestBuiltin(name, nullptr, nullptr)); }
 Value* sizeAndKind(double m, double n, const char* k) { return vlist({num(m), num(n), kind(k)}); }
 
 TEST_F(RandomBuiltinsTest, RandGivesEveryElementKindInItsRange) {

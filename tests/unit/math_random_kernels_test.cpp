@@ -33,16 +33,6 @@ struct DensityCase {
 
 TEST(Densities, TextbookValuesEdgesAndOutsideTheSupport) {
   const DensityCase cases[] = {
-      {"stirlerr(0)", stirlerr(0.0), 0.0},
-      {"stirlerr(0.5)", stirlerr(0.5), 0.15342640972002736},
-      {"stirlerr(0.7)", stirlerr(0.7), 0.11326370211474025},
-      {"stirlerr(15)", stirlerr(15.0), 0.005554733551962801},
-      {"stirlerr(16)", stirlerr(16.0), 0.0052076559196096404},
-      {"stirlerr(40)", stirlerr(40.0), 0.0020832899383024218},
-      {"stirlerr(100)", stirlerr(100.0), 0.0008333305556349147},
-      {"stirlerr(600)", stirlerr(600.0), 0.00013888887602881678},
-      {"bd0(10, 10)", bd0(10.0, 10.0), 0.0},
-      {"bd0(1, 100)", bd0(1.0, 100.0), 94.39482981401191},
       {"dbinom(0, 10, 0)", dbinom(0, 10, 0), 1.0},
       {"dbinom(3, 10, 0)", dbinom(3, 10, 0), 0.0},
       {"dbinom(10, 10, 1)", dbinom(10, 10, 1), 1.0},
@@ -257,9 +247,9 @@ TEST(Generators, SampleMomentsOverAFixedSeed) {
       {"genunf(2, 5)", [] { return genunf(2, 5); }, 3.5, 0.75, 2, 5},
       {"ignuin(-3, 3)", [] { return double(ignuin(-3, 3)); }, 0, 4, -3, 3},
       {"sexpo", sexpo, 1, 1, 0, kRandomInf},
-      {"snorm", snorm, 0, 1, -kRandomInf, kRandomInf},
-      {"sgamma(0.5)", [] { return sgamma(0.5); }, 0.5, 0.5, 0, kRandomInf},
-      {"sgamma(3.5)", [] { return sgamma(3.5); }, 3.5, 3.5, 0, kRandomInf},
+      {"gent(10)", [] { return gent(10); }, 0, 1.25, -kRandomInf, kRandomInf},  // a normal over a chi
+      {"gengam(1, 0.5)", [] { return gengam(1, 0.5); }, 0.5, 0.5, 0, kRandomInf},  // shapes below 1
+      {"gengam(1, 3.5)", [] { return gengam(1, 3.5); }, 3.5, 3.5, 0, kRandomInf},
       {"gengam(2, 3)", [] { return gengam(2, 3); }, 1.5, 0.75, 0, kRandomInf},
       {"genbet(2, 3)", [] { return genbet(2, 3); }, 0.4, 0.04, 0, 1},
       {"genbet(.2, .3)", [] { return genbet(0.2, 0.3); }, 0.4, 0.16, 0, 1},

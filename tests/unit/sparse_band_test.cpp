@@ -143,6 +143,14 @@ void expectNear(const Dense& got, const Dense& want, const std::string& where, d
       EXPECT_NEAR(got[i][j], want[i][j], tol * (1 + std::fabs(want[i][j]))) << where << " (" << i << ", " << j << ")";
 }
 
+// The entries a sparse value stores, zeros it holds included.
+uint64_t storedCount(const Value* s) {
+  const SparseMatrix* sp = spRec(s);
+  uint64_t c = 0;
+  for (uint32_t i = 0; i < sp->nlines; ++i) c += sp->counts[i];
+  return c;
+}
+
 // Lines must stay sorted and hold no position twice.
 void expectWellFormed(Value* s, const std::string& where) {
   const SparseMatrix* sp = spRec(s);
@@ -307,7 +315,7 @@ TEST_F(SparseBandTest, ConversionToSparsePaysOnlyAtHalfOrLess) {
   Value* s = mat_to_sparse(sym);
   ASSERT_NE(s, sym);
   EXPECT_EQ(spRec(s)->symmetric, 1u);
-  EXPECT_EQ(spStoredCount(s), 3u);
+  EXPECT_EQ(storedCount(s), 3u);
   Value* back = sparse_to_rm(s, 1.0);
   EXPECT_EQ(back->l2type, L2_SYMM);
   expectNear(denseOf(back), d, "symmetric round trip");
@@ -316,26 +324,10 @@ TEST_F(SparseBandTest, ConversionToSparsePaysOnlyAtHalfOrLess) {
   EXPECT_EQ(mat_to_sparse(b), b);
 }
 
-TEST_F(SparseBandTest, ColumnsOfSymmetricStorageAreWhole) {
-  Value* s = newSparseMat(3, 3, 1);
-  set_sparse_matrix_entry(s, 0, 0, 1);
-  set_sparse_matrix_entry(s, 0, 2, 2);
-  set_sparse_matrix_entry(s, 1, 1, 3);
-  set_sparse_matrix_entry(s, 1, 2, 4);
-  set_sparse_matrix_entry(s, 2, 2, 5);
-  int32_t pos[3];
-  double val[3];
-  ASSERT_EQ(get_spm_column(s, 2, pos, val), 3u);
-  EXPECT_EQ(std::vector<int32_t>(pos, pos + 3), (std::vector<int32_t>{0, 1, 2}));
-  EXPECT_EQ(std::vector<double>(val, val + 3), (std::vector<double>{2, 4, 5}));
-  ASSERT_EQ(get_spm_column(s, 0, pos, val), 2u);
-  EXPECT_EQ(std::vector<int32_t>(pos, pos + 2), (std::vector<int32_t>{0, 2}));
-}
-
 TEST_F(SparseBandTest, ShapesPastFourBillionElementsStaySparse) {
   Value* s = newSparseMat(90000, 90000, 0);
   spm_diag_assign_s(s, 4.0, 0);
-  EXPECT_EQ(spStoredCount(s), 90000u);
+  EXPECT_EQ(storedCount(s), 90000u);
   EXPECT_DOUBLE_EQ(compactElementSum(s, 0), 360000.0);
   EXPECT_THROW(sparse_to_rm(s, 1.0), CommandLoopJump);
   EXPECT_TRUE(recentLinesContain("Attempt to allocate", 2));
@@ -362,7 +354,7 @@ TEST_F(SparseBandTest, SparseKernelsMatchTheDenseComputationOnEveryShape) {
     expectNear(denseOf(spm_spm_add(A, B, 0, nullptr)), elementwise(a, b, plus), w + " S+S");
     expectNear(denseOf(spm_spm_add(A, B, 1, nullptr)), elementwise(a, b, minus), w + " S-S");
     expectNear(denseOf(spm_spm_dmu(A, B, nullptr)), elementwise(a, b, times), w + " S.*S");
-    expectNear(denseOf(dmuSPARSE_RM(A, realOf(b), nullptr)), elementwise(a, b, times), w + " S.*D");
+    expectNear(denseOf(compactDmu(A, realOf(b), nullptr)), elementwise(a, b, times), w + " S.*D");
     expectNear(denseOf(spm_transpose(A)), trans(a), w + " S'");
     // Mixed storage: one symmetric, one general.
     if (sh.symmetric) {
@@ -370,7 +362,7 @@ TEST_F(SparseBandTest, SparseKernelsMatchTheDenseComputationOnEveryShape) {
       expectNear(denseOf(spm_spm_add(A, G, 0, nullptr)), elementwise(a, b, plus), w + " sym+general");
       expectNear(denseOf(spm_spm_dmu(G, A, nullptr)), elementwise(b, a, times), w + " general.*sym");
     }
-    EXPECT_EQ(spStoredCount(spm_spm_add(A, A, 1, nullptr)), 0u) << w;
+    EXPECT_EQ(storedCount(spm_spm_add(A, A, 1, nullptr)), 0u) << w;
   }
   EXPECT_THROW(spm_dm_mul(sparseOf(randomPattern(3, 4)), realOf(zerosD(3, 1)), nullptr), CommandLoopJump);
   EXPECT_TRUE(recentLinesContain("sizes don't match", 2));
@@ -389,25 +381,25 @@ TEST_F(SparseBandTest, BandKernelsMatchTheDenseComputation) {
       Value* B = bandOf(b, y.kl, y.ku);
       std::string w = std::to_string(x.kl) + "," + std::to_string(x.ku) + " with " + std::to_string(y.kl) + "," +
                       std::to_string(y.ku);
-      expectNear(denseOf(sumBAND_BAND(A, B, nullptr)), elementwise(a, b, [](double p, double q) { return p + q; }), w + " +");
-      expectNear(denseOf(subBAND_BAND(A, B, nullptr)), elementwise(a, b, [](double p, double q) { return p - q; }), w + " -");
-      Value* dm = dmuBAND_BAND(A, B, nullptr);
+      expectNear(denseOf(compactSum(A, B, nullptr)), elementwise(a, b, [](double p, double q) { return p + q; }), w + " +");
+      expectNear(denseOf(compactSub(A, B, nullptr)), elementwise(a, b, [](double p, double q) { return p - q; }), w + " -");
+      Value* dm = compactDmu(A, B, nullptr);
       EXPECT_EQ(bandKl(dm), int32_t(std::min(x.kl, y.kl))) << w;
       expectNear(denseOf(dm), elementwise(a, b, [](double p, double q) { return p * q; }), w + " .*");
-      Value* pr = mpyBAND_BAND(A, B, nullptr);
+      Value* pr = compactMpy(A, B, nullptr);
       EXPECT_EQ(pr->l2type, x.kl + y.kl < n / 2 ? L2_BAND : L2_REAL_MATRIX) << w;
       expectNear(denseOf(pr), mul(a, b), w + " *");
       Value* S = sparseOf(b);
-      expectNear(denseOf(sumBAND_SPARSE(A, S, nullptr)), elementwise(a, b, [](double p, double q) { return p + q; }), w + " B+S");
-      expectNear(denseOf(subSPARSE_BAND(S, A, nullptr)), elementwise(b, a, [](double p, double q) { return p - q; }), w + " S-B");
-      expectNear(denseOf(mpyBAND_SPARSE(A, S, nullptr)), mul(a, b), w + " B*S");
-      expectNear(denseOf(mpySPARSE_BAND(S, A, nullptr)), mul(b, a), w + " S*B");
-      expectNear(denseOf(dmuBAND_SPARSE(A, S, nullptr)), elementwise(a, b, [](double p, double q) { return p * q; }), w + " B.*S");
+      expectNear(denseOf(compactSum(A, S, nullptr)), elementwise(a, b, [](double p, double q) { return p + q; }), w + " B+S");
+      expectNear(denseOf(compactSub(S, A, nullptr)), elementwise(b, a, [](double p, double q) { return p - q; }), w + " S-B");
+      expectNear(denseOf(compactMpy(A, S, nullptr)), mul(a, b), w + " B*S");
+      expectNear(denseOf(compactMpy(S, A, nullptr)), mul(b, a), w + " S*B");
+      expectNear(denseOf(compactDmu(A, S, nullptr)), elementwise(a, b, [](double p, double q) { return p * q; }), w + " B.*S");
     }
   Dense a = randomBand(n, 2, 1, 0), d = randomPattern(n, 3), e = randomPattern(4, n);
   Value* A = bandOf(a, 2, 1);
-  expectNear(denseOf(mpyBAND_RM(A, realOf(d), nullptr)), mul(a, d), "B*D");
-  expectNear(denseOf(mpyRM_BAND(realOf(e), A, nullptr)), mul(e, a), "D*B");
+  expectNear(denseOf(compactMpy(A, realOf(d), nullptr)), mul(a, d), "B*D");
+  expectNear(denseOf(compactMpy(realOf(e), A, nullptr)), mul(e, a), "D*B");
   Value* t = band_transpose(A);
   EXPECT_EQ(bandKl(t), 1);
   EXPECT_EQ(bandKu(t), 2);
@@ -416,14 +408,14 @@ TEST_F(SparseBandTest, BandKernelsMatchTheDenseComputation) {
 
 TEST_F(SparseBandTest, ScalarsAndPowersLeaveSlotsOutsideTheMatrixAlone) {
   Value* b = bandOf(randomBand(5, 1, 2, 10), 1, 2);
-  Value* zero = mpyRS_BAND(0.0, b);
+  Value* zero = compactMpy(newRealScalarMat(0.0), b, nullptr);
   EXPECT_EQ(zero->l2type, L2_REAL_MATRIX);
-  Value* neg = subRS_BAND(0.0, b);
+  Value* neg = compactSub(newRealScalarMat(0.0), b, nullptr);
   EXPECT_EQ(neg->l2type, L2_BAND);
-  Value* one = subRS_BAND(1.0, b);
+  Value* one = compactSub(newRealScalarMat(1.0), b, nullptr);
   EXPECT_EQ(one->l2type, L2_REAL_MATRIX);
   EXPECT_EQ(one->rdata[4], 1.0);  // (0, 4) lies outside the band
-  Value* inf = mpyRS_BAND(INFINITY, b);
+  Value* inf = compactMpy(newRealScalarMat(INFINITY), b, nullptr);
   Value* pw = dpw_band(b, 0.0);
   for (Value* m : {inf, pw}) {
     EXPECT_EQ(m->rdata[0], 0.0);                          // first slot of the top superdiagonal
@@ -432,8 +424,8 @@ TEST_F(SparseBandTest, ScalarsAndPowersLeaveSlotsOutsideTheMatrixAlone) {
   EXPECT_DOUBLE_EQ(compactElementSum(pw, 0), 5 + 4 + 4 + 3.0);  // sum(B .^ 0) counts elements
   Value* s = sparseOf(randomPattern(4, 4));
   Value* p0 = dpw_spm(s, 0.0);
-  EXPECT_EQ(spStoredCount(p0), spStoredCount(s));
-  EXPECT_DOUBLE_EQ(compactElementSum(p0, 0), double(spStoredCount(s)));
+  EXPECT_EQ(storedCount(p0), storedCount(s));
+  EXPECT_DOUBLE_EQ(compactElementSum(p0, 0), double(storedCount(s)));
 }
 
 // ---- band factor, solves, determinant and factors ----
@@ -657,15 +649,11 @@ TEST_F(SparseBandTest, SparseFactorsHandedOutRebuildTheMatrix) {
   ASSERT_EQ(qr->len, 4u);
   EXPECT_EQ(listData(qr)[1]->nrows, 2u);  // beta: one per column of the transpose
   EXPECT_EQ(listData(qr)[2]->nrows, 4u);  // p: one per row of the transpose
-  EXPECT_DOUBLE_EQ(compact_sparsity(sparseOf(zerosD(10, 10)))->rdata[0], 1.0);
 }
 
 TEST_F(SparseBandTest, BuiltinPathsOfBandAndSparseValues) {
   Value* s = newSparseMat(10, 10, 0);
   for (uint32_t k = 0; k < 5; ++k) setSparseElem(s, k, 2 * k, 1.0 + k);
-  EXPECT_DOUBLE_EQ(compact_sparsity(s)->rdata[0], 0.95);
-  EXPECT_DOUBLE_EQ(compact_sparsity(newBandMat(10, 1, 1))->rdata[0], 0.7);
-  EXPECT_DOUBLE_EQ(compact_trace(s)->rdata[0], 1.0);
   Value* r = compactReshape(bandOf(randomBand(4, 1, 1, 5), 1, 1), 2, 8);
   EXPECT_EQ(r->l2type, L2_SPARSE);
   EXPECT_EQ(r->nrows, 2u);
@@ -675,7 +663,7 @@ TEST_F(SparseBandTest, BuiltinPathsOfBandAndSparseValues) {
   Value* mask = compactMask(nanBand, [](double v) { return v != v; });
   EXPECT_DOUBLE_EQ(compactElementSum(mask, 0), 1.0);
   Value* finite = compactMask(s, [](double v) { return std::isfinite(v); });
-  EXPECT_EQ(spStoredCount(finite), 100u);
+  EXPECT_EQ(storedCount(finite), 100u);
   Value* sym = sparseOf({{1, 2, 0, 0}, {2, 0, 0, 0}, {0, 0, 3, 0}, {0, 0, 0, 0}}, true);
   EXPECT_DOUBLE_EQ(compactElementSum(sym, 0), 8.0);  // the off-diagonal pair counts twice
 }

@@ -66,13 +66,13 @@ TEST_F(MpfConvTest, DecimalTextsRoundOnceAtThePrecision) {
   // quotient) end in binary ...1100 and the next are 1100..., so the nearest is one unit above.
   Owned tenth = num("0.1");
   Owned q = own(div_mpf(num("1").get(), num("10").get(), nullptr));
-  EXPECT_FALSE(mpf_equal(tenth.get(), q.get()));
+  EXPECT_FALSE(mpft::equal(tenth.get(), q.get()));
   int64_t spare = 128 - mp_int_count_bits(q->mantissa);  // the normal form drops trailing zeros
   mp_int_mul_pow2(q->mantissa, spare, q->mantissa);
   q->exponent -= static_cast<int32_t>(spare);
   mp_int_add_value(q->mantissa, 1, q->mantissa);
   mpf_normalize(q.get());
-  EXPECT_TRUE(mpf_equal(tenth.get(), q.get()));
+  EXPECT_TRUE(mpft::equal(tenth.get(), q.get()));
   EXPECT_LE(mp_int_count_bits(tenth->mantissa), 128);
   // A 60-digit text keeps 128 bits of it.
   Owned long60 = num("1.23456789012345678901234567890123456789012345678901234567890");
@@ -93,7 +93,7 @@ TEST_F(MpfConvTest, DoublesConvertExactlyAndBackRoundedToNearest) {
   Owned nz = own(double_to_mpf(-0.0, nullptr));
   EXPECT_EQ(exact(nz.get()), "0*2^0");
   EXPECT_FALSE(std::signbit(mpf_to_double(nz.get())));
-  EXPECT_TRUE(mpf_equal(nz.get(), own(double_to_mpf(0.0, nullptr)).get()));
+  EXPECT_TRUE(mpft::equal(nz.get(), own(double_to_mpf(0.0, nullptr)).get()));
   EXPECT_TRUE(std::isnan(mpf_to_double(special(MPF_NAN).get())));
   EXPECT_EQ(mpf_to_double(special(MPF_NINF).get()), -HUGE_VAL);
 

@@ -220,13 +220,6 @@ void spSetLine(Value* m, uint32_t line, uint32_t n, const int32_t* idx, const do
   memcpy(sp->values[line], val, size_t(n) * sizeof(double));
 }
 
-uint64_t spStoredCount(const Value* s) {
-  const SparseMatrix* sp = spRec(s);
-  uint64_t c = 0;
-  for (uint32_t i = 0; i < sp->nlines; ++i) c += sp->counts[i];
-  return c;
-}
-
 // ---- conversions ----
 
 namespace {
@@ -324,7 +317,8 @@ Value* sparseGeneralCopy(Value* s, double scale) {
 
 // ---- gathers ----
 
-uint32_t get_spm_column(Value* s, uint32_t j, int32_t* pos, double* val) {
+// Entries at index j across all lines, zero values skipped; symmetric storage gives column j.
+static uint32_t get_spm_column(Value* s, uint32_t j, int32_t* pos, double* val) {
   const SparseMatrix* sp = spRec(s);
   uint32_t n = 0;
   uint32_t upto = sp->symmetric ? std::min(j, sp->nlines) : sp->nlines;
@@ -463,7 +457,7 @@ Value* dpw_band(Value* b, double p) {
   return r;
 }
 
-// ---- diagonals and sparsity ----
+// ---- diagonals ----
 
 template <class V>
 uint32_t diagAssign(Value* s, int32_t k, V value) {
@@ -483,12 +477,4 @@ uint32_t spm_diag_assign_s(Value* s, double v, int32_t k) {
 
 uint32_t spm_diag_assign_m(Value* s, const double* values, int32_t k) {
   return diagAssign(s, k, [values](uint32_t i) { return values[i]; });
-}
-
-double sparsity(const SparseMatrix* r) {
-  long double stored = 0;
-  for (uint32_t i = 0; i < r->nlines; ++i) stored += r->counts[i];
-  long double all = static_cast<long double>(r->nlines) * r->linelen;
-  if (all == 0) return 0.0;
-  return static_cast<double>(1.0L - stored / all);
 }

@@ -68,8 +68,6 @@ Value* symmsparse_to_sparse(Value* s, double scale);
 // A general-storage copy: the symmetric expansion, or a plain copy.
 Value* sparseGeneralCopy(Value* s, double scale);
 
-// Entries at index j across all lines, zero values skipped; symmetric storage gives column j.
-uint32_t get_spm_column(Value* s, uint32_t j, int32_t* pos, double* val);
 // Row i of any sparse matrix as a sorted vector (a line itself when it is one).
 SpVec spRow(Value* s, uint32_t i, SpScratch& scratch);
 
@@ -80,6 +78,3 @@ Value* dpw_band(Value* b, double p);
 
 uint32_t spm_diag_assign_s(Value* s, double v, int32_t k);
 uint32_t spm_diag_assign_m(Value* s, const double* values, int32_t k);
-double sparsity(const SparseMatrix* r);
-// Stored entries over all lines.
-uint64_t spStoredCount(const Value* s);

@@ -2,11 +2,6 @@
 #pragma once
 #include <cstdint>
 
-// The error of Stirling's approximation to ln n!, for n >= 0.
-double stirlerr(double n);
-// The deviance term x ln(x/np) + np - x, accurate when x is close to np.
-double bd0(double x, double np);
-
 // Densities and probabilities; x need not be whole. Each is 0 outside its support and takes
 // its limit at the support's edge; NaN in any argument gives NaN.
 double dbinom(double x, double n, double p);

@@ -116,8 +116,11 @@ struct IntervalTable {
   }
 };
 
-}  // namespace
-
+// One application of the rule on [a, b]: est receives the Kronrod estimate (n numbers, or
+// n real parts then n imaginary parts once *complex is set, which a complex value sets) and
+// the result is the error estimate, +inf when a value was left out of the sums (no rule can
+// tell what it would have added). *absSum receives the rule applied to the largest |value| at
+// each node. work holds 4n doubles.
 double gkApply(const GkIntegrand& f, GkDriver d, double a, double b, double c, bool* complex,
                double* est, double* work, double* absSum) {
   const Substitution& sub = kSubstitutions[d];
@@ -181,8 +184,6 @@ double gkApply(const GkIntegrand& f, GkDriver d, double a, double b, double c, b
   double e = estimateNorm(n, *complex, G);
   return std::isnan(e) ? INFINITY : e;
 }
-
-namespace {
 
 // The error left in an estimate that successive bisections at one place keep changing: each
 // halving there changed the sum by `change` after `before` the time before, so the changes

@@ -30,14 +30,6 @@ enum GkDriver : uint8_t {
   numintfun_2,  // (-inf, +inf) from t in [-1, 1]
 };
 
-// One application of the rule on [a, b]: est receives the Kronrod estimate (n numbers, or
-// n real parts then n imaginary parts once *complex is set, which a complex value sets) and
-// the result is the error estimate, +inf when a value was left out of the sums (no rule can
-// tell what it would have added). *absSum, when asked, receives the rule applied to the
-// largest |value| at each node. work holds 4n doubles.
-double gkApply(const GkIntegrand& f, GkDriver d, double a, double b, double c, bool* complex,
-               double* est, double* work, double* absSum = nullptr);
-
 struct GkOutcome {
   bool complex;       // sum holds 2n numbers: n real parts, then n imaginary parts
   bool metTolerance;  // false when the error estimate is above the bound at the end

@@ -317,11 +317,13 @@ bool readsOnlyInputs(const PcNode* n, uint32_t nin) {
     default: return false;
   }
 }
-}  // namespace
 
+// Raises the argument-count error for the node's argument count.
 Value* callUfError(FuncRec* f, PcNode* call, Value*) {
   error_nargs(call, f, static_cast<int>(call->noperands));
 }
+
+}  // namespace
 
 void setFuncExe(FuncCode* c) {
   PcNode* code = c->code;

@@ -156,7 +156,7 @@ Value* testPcOr(PcNode* node) {
 
 // The operands of the logical operators are conditions themselves, so a comparison inside
 // them never builds a truth value either.
-int getPcLogVal(PcNode* node) { return conditionHolds(node); }
+static int getPcLogVal(PcNode* node) { return conditionHolds(node); }
 
 int conditionValue(PcNode* node) {
   switch (node->opcode) {
