@@ -14,6 +14,6 @@ trap 'rm -rf "$out"' EXIT
 g++ -std=c++20 -O2 -ffp-contract=off -I"$here/../src" "$here/dense_driver.cpp" \
   "$here/../src/programs/finite_test.cpp" -DVELMO_NONFINITE_IS_INF=1 \
   "$build/libvelmo_core.a" "$openblas" -lgfortran -lpthread -lncursesw -lncurses -ltinfo \
-  -lpcre -lcxsparse -lgmp -lfftw3 -lsleef -lm -o "$out/dense_driver" 2> "$out/log" ||
+  -lpcre -lcxsparse -lumfpack -lgmp -lfftw3 -lsleef -lm -o "$out/dense_driver" 2> "$out/log" ||
   { cat "$out/log"; exit 1; }
 "$out/dense_driver" "$order" "$reps"

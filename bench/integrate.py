@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Time per call of a script function inside int1d and dsolve against the same calls made by a
 script loop (bench/integrate.vm), typed at the real console; the ratios should stay within
-about 1.5.
+about 1.5. Also dsolve's table of every step against its final form over the same steps: the
+table's rows should cost little beside the calls (ratio near 1).
 
 usage: bench/integrate.py [path/to/velmo]   (default build/velmo)
 """
@@ -18,7 +19,7 @@ out = read_until(fd, b"4242", 600).decode(errors="replace")
 # The console draws its text between escape sequences, a word at a time.
 text = re.sub(r"\x1b[()][A-Za-z0-9]|\x1b\[[0-9;?]*[A-Za-z]", " ", out)
 text = re.sub(r"\s+", " ", text)
-pattern = (r"(int1d|dsolve \w+) ([0-9.]+) us ?/ ?call ?, loop ([0-9.]+) us ?/ ?call ?, ratio ([0-9.]+)")
-for what, inside, loop, ratio in re.findall(pattern, text):
-    print("%-16s %8s us/call   loop %8s us/call   ratio %s" % (what, inside, loop, ratio))
+pattern = (r"(int1d|dsolve \w+) ([0-9.]+) us ?/ ?call ?, (loop|final) ([0-9.]+) us ?/ ?call ?, ratio ([0-9.]+)")
+for what, inside, peer, other, ratio in re.findall(pattern, text):
+    print("%-16s %8s us/call   %-5s %8s us/call   ratio %s" % (what, inside, peer, other, ratio))
 end_console(pid, fd)

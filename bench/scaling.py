@@ -540,7 +540,10 @@ CONSTRUCTS = [
 # union grown piece by piece is n merges of up to n pieces); a set of intervals, filed by their
 # ends; band and sparse matrices times a column of random or equal elements (ones(n, 1) is a
 # range), along the stored diagonals or entries, never through a dense copy. The band kind's and
-# sparse kind's rows with ones(n, 1) are on the kind axis ("*ones").
+# sparse kind's rows with ones(n, 1) are on the kind axis ("*ones"). A band's first solve and
+# Cholesky factor, and the 2-D Poisson matrix's transpose, scaling, sum, power and first
+# solve through the held LU (n log n work for a grid by nested orders, about n^1.5 by the ones
+# used) beside them; bench/compact_scipy.py times the same at 10^5 to 10^6 rows beside SciPy.
 CONSTRUCTS += [
     ("names at top level", lambda n: "".join("sc_nm%d = %d;\n" % (k, k) for k in range(n)), 1, 1000),
 ]
@@ -552,6 +555,10 @@ MAKE.update({
     "bd": "bd = band(sc_n, 1, 1); bd[\\] = 4; bd[\\, 1] = -1; bd[\\, -1] = -1;",
     # 50 diagonals: sc_n rows of 50 elements.
     "bw": "bw = band(sc_n, 0, 49); for sc_k = 0:49, bw[\\, sc_k] = rand(1, sc_n - sc_k); end;",
+    # The 2-D Poisson matrix of a grid of about sc_n points (sc_g on a side), sparse.
+    "pg": "sc_g = round(sqrt(sc_n)); pg = convert(band(sc_g^2, 1, 1), \"S\"); pg[\\] = 4; pg[\\, 1] = -1; "
+          "pg[\\, -1] = -1; pg[\\, sc_g] = -1; pg[\\, -sc_g] = -1;",
+    "pc": "pc = rand(sc_g^2, 1);",
 })
 COST_OPERATORS = """
 \\/:intervals        | itv itv2 | itv \\/ itv2                  | 1   | 10000
@@ -563,6 +570,13 @@ set.add:intervals     | -     | sc_s = to_set(0); for sc_k = 1:sc_n, sc_s.add(sc
 *:band ones           | bd    | bd * ones(sc_n, 1)             | 1   | 10000
 *:sparse ones         | sp    | sp * ones(sc_n, 1)             | 1   | 10000
 *:sparse ones row     | sp    | ones(1, sc_n) * sp             | 1   | 10000
+\\:band first         | bd c  | (bd * 1) \\ c                 | 1   | 10000
+cholesky:band 50      | bw    | cholesky(bw * 1 + 120 * identity(sc_n)) | 1 | 1000
+':sparse grid         | pg    | pg'                            | 1   | 10000
+*:sparse grid scaled  | pg    | 3 * pg                         | 1   | 10000
++:sparse grid         | pg    | pg + pg                        | 1   | 10000
+.^:sparse grid        | pg    | pg .^ 2                        | 1   | 10000
+\\:sparse grid lu     | pg pc | lu(pg * 1, 1) \\ pc            | 1.5 | 10000
 """
 
 
@@ -951,6 +965,8 @@ CONSOLE_ROWS = [
     ("display matrix", (10000, 100000, 1000000), "sc_m = ones(round(sqrt(sc_n)))", "sc_m, 77777"),
     ("display row", (10000, 100000, 1000000), "sc_r = 1:sc_n", "sc_r, 77777"),
     ("printf lines", (10000, 100000, 1000000), "", 'for sc_k = 1:sc_n, printf("%d\\n", sc_k); end, 77777'),
+    # Under a UTF-8 locale (the bench's own), lines past ASCII are drawn a character at a time.
+    ("printf UTF-8 lines", (10000, 100000, 1000000), "", 'for sc_k = 1:sc_n, printf("%d é字\\n", sc_k); end, 77777'),
     ("typed characters", (10000, 30000, 100000), "", None),
 ]
 

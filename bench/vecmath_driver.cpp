@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
     for (size_t k = 0; k < x.size(); k += 1000) {
       size_t n = x.size() - k < 1000 ? x.size() - k : 1000;
       vecMap(static_cast<VecFn>(f), x.data() + k, r.data() + k, n - 3 > n ? n : n - 3);
-      for (size_t j = (n > 3 ? n - 3 : 0); j < n; ++j) r[k + j] = vecMap1(static_cast<VecFn>(f), x[k + j]);
+      for (size_t j = (n > 3 ? n - 3 : 0); j < n; ++j) vecMap(static_cast<VecFn>(f), &x[k + j], &r[k + j], 1);
     }
   }
   std::FILE* out = std::fopen(argv[4], "wb");

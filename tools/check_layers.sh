@@ -117,9 +117,15 @@ grep -rHoE '^[[:space:]]*#[[:space:]]*include[[:space:]]+"[a-z_]+/[A-Za-z0-9_/]+
         for (i = 1; i <= nnodes["f"]; i++) if (comp["f", nodes["f", i]] == c) members = members " " nodes["f", i]
         print "folders that include each other in a circle:" members; status = 1
       }
-      nc = components("m"); largest = 0
-      for (c = 1; c <= nc; c++) if (compSize["m", c] > largest) largest = compSize["m", c]
+      nc = components("m"); largest = 0; lc = 0
+      for (c = 1; c <= nc; c++) if (compSize["m", c] > largest) { largest = compSize["m", c]; lc = c }
       print "largest circle of modules: " largest " (at most " maxCircle ")"
+      # Named, so that a change that grows it shows which modules it ties in.
+      if (largest > 1) {
+        print "its modules:"
+        for (i = 1; i <= nnodes["m"]; i++) if (comp["m", nodes["m", i]] == lc) print "  " nodes["m", i] | "sort"
+        close("sort")
+      }
       if (largest > maxCircle) { print "the circle of modules grew past " maxCircle; status = 1 }
       if (status) exit 1
       print "layering ok"

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# Lists the functions of the core library that no other object file calls or takes the address
-# of, and fails on one that tools/unused_allowed.txt does not name: such a function is either
-# dead (remove it) or a helper of its own file (give it internal linkage: `static` or an
-# anonymous namespace, where the compiler's unused-function warning then watches it).
+# Lists the functions of the core library that nothing of the system calls or takes the address
+# of, and fails on one that neither tools/unused_allowed.txt nor tools/test_probes.txt names:
+# such a function is either dead (remove it) or a helper of its own file (give it internal
+# linkage: `static` or an anonymous namespace, where the compiler's unused-function warning then
+# watches it).
 #   tools/check_unused.sh [build dir]     (default: build; the library, programs and tests built)
-# A use is an undefined reference to the symbol in another object of the build: the library's
-# own, the two programs' and the tests' (a function the tests call is used: the harness and
-# the tests that call a routine directly are its users). Inline and template functions (weak
-# symbols) are left out; they vanish where unused.
+# A use is an undefined reference to the symbol in another object of the library or in the
+# objects of the two programs. A call from the tests or the fuzz target is no use: a routine
+# only a test calls is dead code with a test. What the tests need to observe or drive the
+# interpreter (pool statistics, the interrupt hook, the harness's reset, ...) is named in
+# tools/test_probes.txt, each with its reason, and the tests' objects must still call each
+# probe. Inline and template functions (weak symbols) are left out; they vanish where unused.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -15,6 +18,7 @@ build=${1:-$root/build}
 [[ $build = /* ]] || build=$PWD/$build
 objects=$build/CMakeFiles
 allowed=$root/tools/unused_allowed.txt
+probes=$root/tools/test_probes.txt
 
 core=()
 while IFS= read -r o; do
@@ -27,7 +31,11 @@ if ((${#core[@]} == 0)); then
   echo "check_unused: no objects of the core library under $objects; build first" >&2
   exit 2
 fi
-mapfile -t all < <(find "$objects" -name '*.o' | sort)
+# The users: the library's other objects and the two programs'.
+mapfile -t users < <(find "$objects/velmo_core.dir" "$objects/velmo.dir" "$objects/velmo-syslapack.dir" \
+  -name '*.o' 2>/dev/null | sort)
+# The tests' objects, to tell whether each probe still has a test that calls it.
+mapfile -t tests < <(find "$objects/velmo_tests.dir" -name '*.o' 2>/dev/null | sort)
 
 # "<symbol>\t<object>" for each function a library object defines for others to call.
 # The compiler emits a constructor or destructor twice (complete-object C1/D1 and base-object
@@ -36,25 +44,56 @@ fold='s/C2E/C1E/; s/D2Ev/D1Ev/'
 defined=$(nm -A -g --defined-only "${core[@]}" | awk '$2 == "T" { split($1, p, ":"); print $3 "\t" p[1] }' |
   sed "$fold" | sort -u)
 # "<symbol>\t<object>" for each reference an object makes to a symbol defined elsewhere.
-wanted=$(nm -A -u "${all[@]}" 2>/dev/null | awk '{ split($1, p, ":"); print $NF "\t" p[1] }' | sed "$fold" | sort -u)
+references() { nm -A -u "$@" 2>/dev/null | awk '{ split($1, p, ":"); print $NF "\t" p[1] }' | sed "$fold" | sort -u; }
+wanted=$(references "${users[@]}")
 
 # A symbol is used when some object other than its own wants it.
 unused=$(join -t $'\t' -a 1 <(cat <<<"$defined") <(cat <<<"$wanted") |
   awk -F'\t' '{ def[$1] = 1 } NF == 3 && $3 != $2 { used[$1] = 1 }
               END { for (s in def) if (!(s in used)) print s }' | c++filt | sort -u)
+# The library's functions the tests call.
+testUses=""
+if ((${#tests[@]})); then
+  testUses=$(join -t $'\t' <(cut -f1 <<<"$defined" | sort -u) <(references "${tests[@]}" | cut -f1 | sort -u) |
+    c++filt | sort -u)
+fi
 
-allow=$(sed -e 's/[[:space:]]*#.*$//' -e '/^[[:space:]]*$/d' "$allowed" | sort -u)
-unknown=$(comm -23 <(cat <<<"$unused") <(cat <<<"$allow"))
-stale=$(comm -13 <(cat <<<"$unused") <(cat <<<"$allow"))
+names() { sed -e 's/[[:space:]]*#.*$//' -e '/^[[:space:]]*$/d' "$1" | sort -u; }
+allow=$(names "$allowed")
+probe=$(names "$probes")
+both=$(comm -12 <(cat <<<"$allow") <(cat <<<"$probe"))
+listed=$(sort -u <(cat <<<"$allow") <(cat <<<"$probe") | grep . || true)
+unknown=$(comm -23 <(cat <<<"$unused") <(cat <<<"$listed"))
+stale=$(comm -13 <(cat <<<"$unused") <(cat <<<"$listed"))
+untested=""
+if ((${#tests[@]})); then
+  untested=$(comm -23 <(cat <<<"$probe") <(cat <<<"$testUses"))
+else
+  echo "check_unused: the tests are not built; whether each probe has a test is not checked" >&2
+fi
 
-echo "functions of the core library no other object uses: $(grep -c . <<<"$unused" || true); $(grep -c . <<<"$allow" || true) allowed"
+echo "functions of the core library nothing of the system uses: $(grep -c . <<<"$unused" || true);" \
+  "$(grep -c . <<<"$allow" || true) allowed, $(grep -c . <<<"$probe" || true) test probes"
+status=0
+if [[ -n $both ]]; then
+  echo "FAILED: named both in tools/unused_allowed.txt and in tools/test_probes.txt (keep one):"
+  sed 's/^/  /' <<<"$both"
+  status=1
+fi
 if [[ -n $stale ]]; then
-  echo "allowed but now used elsewhere or gone (take them out of tools/unused_allowed.txt):"
+  echo "FAILED: listed but now used by the system or gone (take them out of their list):"
   sed 's/^/  /' <<<"$stale"
+  status=1
+fi
+if [[ -n $untested ]]; then
+  echo "FAILED: test probes that no test calls (take them out of tools/test_probes.txt):"
+  sed 's/^/  /' <<<"$untested"
+  status=1
 fi
 if [[ -n $unknown ]]; then
-  echo "FAILED: functions no other object uses, not in tools/unused_allowed.txt (remove a dead one;"
-  echo "give a helper of one file internal linkage):"
+  echo "FAILED: functions nothing of the system uses, in neither list (remove a dead one, moving"
+  echo "what a test still needs into tests/support; give a helper of one file internal linkage):"
   sed 's/^/  /' <<<"$unknown"
-  exit 1
+  status=1
 fi
+exit $status

@@ -15,19 +15,22 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
 [[ $build = /* ]] || build=$root/$build
 
+# libsuitesparse-dev holds CXSparse and UMFPACK, which the sparse factorizations link.
 # lua5.4 is the peer bench/run.py times the scalar workloads against; ccache is for the manual
 # build line of DEVELOPERS.md; libmpfr-dev gives the tests the reference values of the
-# multiprecision functions.
+# multiprecision functions; libncurses-dev carries the wide-character curses (ncursesw) the
+# console links, and tmux runs the end-to-end tests.
 packages=(g++ cmake make pkg-config libgfortran-12-dev libopenblas-dev liblapack-dev libblas-dev
   libsuitesparse-dev libpcre3-dev libncurses-dev libgmp-dev libboost-math-dev libfftw3-dev
   libgtest-dev libsleef-dev libmpfr-dev tmux lua5.4 ccache)
 # python3 runs the bench's generators; the test mode checks one of them (the interrupt rows).
 packages+=(python3)
 
-# NumPy is for the bench alone, mpmath for the accuracy check (bench/vecmath_accuracy.py), for
-# writing the log and power kernels' tables (tools/powlog_tables.py) and the special functions'
-# reference table (tools/special_reference.py); the build uses neither.
-[[ $mode = bench ]] && packages+=(python3-numpy python3-mpmath)
+# NumPy and SciPy (bench/compact_scipy.py's peer) are for the bench alone, mpmath for the
+# accuracy check (bench/vecmath_accuracy.py), for writing the log and power kernels' tables
+# (tools/powlog_tables.py) and the special functions' reference table
+# (tools/special_reference.py); the build uses none of them.
+[[ $mode = bench ]] && packages+=(python3-numpy python3-scipy python3-mpmath)
 [[ $mode = test ]] && packages+=(python3-mpmath)
 
 missing=()

@@ -240,7 +240,7 @@ for name, (f, xs) in elem.items():
 
 out = pathlib.Path(__file__).resolve().parent.parent / "tests/unit/special_reference_rows.inc"
 with open(out, "w") as fh:
-    fh.write("// Written by tools/special_reference.py from mpmath at 400 bits: family, command, reference,\n")
+    fh.write(f"// Written by tools/special_reference.py from mpmath at {mp.mp.prec} bits: family, command, reference,\n")
     fh.write("// relative tolerance, tolerance in units in the last place, note.\n")
     for family, command, ref, tol, ulps, note in ROWS:
         fh.write(f'{{"{family}", "{command}", {num(ref) if math.isfinite(ref) else ("HUGE_VAL" if ref > 0 else "-HUGE_VAL")}, {tol!r}, {ulps}, "{note}"}},\n')

@@ -5,8 +5,11 @@
 #include <bitset>
 #include <climits>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <vector>
 #include "console/console_state.h"
+#include "console/glyphs.h"
 #include "console/screen.h"
 #include "console/terminal.h"
 #include "console/window_rows.h"
@@ -106,6 +109,11 @@ int wordClass(const char* text, int len) {
   return SC_KEYWORD;
 }
 
+struct SingleToken {
+  int cls;
+  int length;
+};
+
 SingleToken finalToken(const char* text, int pos, int state, int length) {
   if (state == TK_WORD) return {wordClass(text + pos, length), length};
   if (state == TK_LPAR_MINUS) return {SC_LPAR, length - 1};  // "(" one character shorter
@@ -114,8 +122,8 @@ SingleToken finalToken(const char* text, int pos, int state, int length) {
   return {SC_OPERATOR, length};
 }
 
-}  // namespace
-
+// The token that starts at text[pos], the text ending at text[last]: its class and length
+// (class SC_ERROR and length 0 past the end).
 SingleToken readSingleToken(const char* text, int pos, int last) {
   if (pos > last) return {SC_ERROR, 0};
   if (isBlank(text[pos])) {
@@ -150,8 +158,6 @@ SingleToken readSingleToken(const char* text, int pos, int last) {
     state = next;
   }
 }
-
-namespace {
 
 // ---- compound tokens ----
 
@@ -248,8 +254,8 @@ struct ScanSpan {
 ScanSpan visibleSpan(const vsline* l, long long row, int from, int to) {
   const auto& vs = persistent().vscr;
   long long cols = std::max(vs.cols, 1);
-  long long firstShown = row < 0 ? -row * cols : 0;
-  long long lastShown = (static_cast<long long>(vs.rows) - row) * cols - 1;
+  long long firstShown = row < 0 ? firstByteAtPlace(l, -row * cols) : 0;
+  long long lastShown = firstByteAtPlace(l, (static_cast<long long>(vs.rows) - row) * cols) - 1;
   bool output = l->type == VS_OUTPUT_LINE || l->type == VS_OUTPUT_CONT_LINE;
   if (!output) {
     if (firstShown < kScannedCommandWidth) firstShown = 0;
@@ -321,21 +327,69 @@ bool jumpInPlace(int kw) {
 
 bool isBlockOpener(OpenerKind k) { return k == OPEN_BLOCK || k == OPEN_DO || k == OPEN_LOOP; }
 
-// Draws text[col, col + len) of a line whose first row is window row `row`, each part on the
-// row its columns wrap to; parts outside the window are left out.
-void drawWrapped(long long row, const char* text, int col, int len, int attr) {
-  const auto& vs = persistent().vscr;
-  const int cols = std::max(vs.cols, 1);
-  while (len > 0) {
-    long long r = row + col / cols;
-    int c = col % cols;
-    int n = std::min(len, cols - c);
-    if (r >= vs.rows) return;
-    if (r >= 0) currentTerminal()->drawText(static_cast<int>(r), c, text + col, n, attr);
-    col += n;
-    len -= n;
+// Draws pieces of one line, whose first row is window row `row`, each glyph on the row and
+// column its place gives; parts outside the window are left out. The pieces come in the order
+// of the line, and a glyph is drawn with the piece it starts in.
+class LineDrawer {
+ public:
+  LineDrawer(const vsline* l, long long row)
+      : line_(l), row_(row), glyphs_(l->text, l->length, std::max(persistent().vscr.cols, 1), terminalShowsUtf8()) {}
+
+  void draw(int from, int len, int attr) {
+    if (line_->asciiText) drawAscii(from, len, attr);
+    else drawGlyphs(from, len, attr);
   }
-}
+
+ private:
+  // A byte a column: each row's part of the piece goes out as it stands.
+  void drawAscii(int col, int len, int attr) const {
+    const auto& vs = persistent().vscr;
+    const int cols = std::max(vs.cols, 1);
+    while (len > 0) {
+      long long r = row_ + col / cols;
+      int c = col % cols;
+      int n = std::min(len, cols - c);
+      if (r >= vs.rows) return;
+      if (r >= 0) currentTerminal()->drawText(static_cast<int>(r), c, line_->text + col, n, attr);
+      col += n;
+      len -= n;
+    }
+  }
+
+  void drawGlyphs(int from, int len, int attr) {
+    const auto& vs = persistent().vscr;
+    const long long cols = glyphs_.cols();
+    const long long end = std::min<long long>(static_cast<long long>(from) + len, line_->length);
+    skipLineGlyphsTo(line_, glyphs_, from);
+    long long pieceRow = -1;
+    int pieceCol = 0;
+    text_.clear();
+    auto flush = [&] {
+      if (!text_.empty() && pieceRow >= 0)
+        currentTerminal()->drawText(static_cast<int>(pieceRow), pieceCol, text_.data(), static_cast<int>(text_.size()), attr);
+      text_.clear();
+    };
+    while (glyphs_.pos() < end) {
+      const long long at = glyphs_.pos();
+      long long place;
+      Glyph g = glyphs_.next(&place);
+      long long r = row_ + place / cols;
+      if (r >= vs.rows) break;
+      if (r != pieceRow) {
+        flush();
+        pieceRow = r;
+        pieceCol = static_cast<int>(place % cols);
+      }
+      if (r >= 0) appendGlyphText(text_, line_->text + at, g);
+    }
+    flush();
+  }
+
+  const vsline* line_;
+  long long row_;
+  GlyphRows glyphs_;
+  std::string text_;
+};
 
 // Draws the text from column start of line first through column lastPos of line last, the
 // first row of line first on window row `row` (negative when it lies above the window), each
@@ -349,6 +403,8 @@ void displayMLText(long long row, vsline* first, int start, vsline* last, int la
   persistent().block_type_vec->count = 0;
   static std::vector<int> pending;  // closers of the compounds open at the token drawn
   pending.clear();
+  std::optional<LineDrawer> drawer;  // of the line of the token drawn
+  int drawerLine = -1;
   if (mode == REDRAW_CURRENT_LINE) {
     for (size_t k = 0; k < groupLines.size(); ++k) {
       if (groupLines[k] != vs.currentLine) continue;
@@ -382,7 +438,11 @@ void displayMLText(long long row, vsline* first, int start, vsline* last, int la
     }
     vsline* l = groupLines[static_cast<size_t>(tk.line)];
     if (mode == REDRAW_CURRENT_LINE && l != vs.currentLine) continue;
-    drawWrapped(groupRows[static_cast<size_t>(tk.line)], l->text, tk.col, tk.len, syntax_attrs[cls]);
+    if (tk.line != drawerLine) {
+      drawer.emplace(l, groupRows[static_cast<size_t>(tk.line)]);
+      drawerLine = tk.line;
+    }
+    drawer->draw(tk.col, tk.len, syntax_attrs[cls]);
   }
   persistent().block_type_vec->count = 0;
 }
@@ -391,7 +451,7 @@ void displayMLText(long long row, vsline* first, int start, vsline* last, int la
 
 void displayLineGroup(long long row, vsline* first, vsline* last, int mode) {
   if (first == last && first->errorText) {
-    drawWrapped(row, first->text, 0, first->length, syntax_attrs[SC_ERROR]);
+    LineDrawer(first, row).draw(0, first->length, syntax_attrs[SC_ERROR]);
     return;
   }
   displayMLText(row, first, 0, last, last->length - 1, mode);

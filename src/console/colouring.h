@@ -36,11 +36,3 @@ enum SyntaxClass : int {
 
 // The terminal attribute of each token class.
 extern const int syntax_attrs[N_SYNTAX_CLASSES];
-
-struct SingleToken {
-  int cls;
-  int length;
-};
-// The token that starts at text[pos], the text ending at text[last]: its class and length
-// (class SC_ERROR and length 0 past the end).
-SingleToken readSingleToken(const char* text, int pos, int last);

@@ -1,5 +1,5 @@
 // The console's state in a session: the mode, the output buffer, the command being typed or
-// read, the line editor and its history, the view over the scroll-back, the colouring switch,
+// read, the line editor and its history, the view over the scroll-back,
 // the display formats of numbers and the window last drawn. A fresh record is the console of a
 // fresh session; the screen buffer and its window are persistent()'s.
 #pragma once
@@ -11,22 +11,62 @@ struct Vector;
 struct MemPod;
 struct vsline;
 
-// The command being typed or read at the console: its lines in the buffer, where the console's
-// character source reads next, and what became of it. A new command makes it anew (starting: a
-// new prompt, the worksheet's next command) and the emptied buffer leaves none (an empty
-// record), never cleared a field at a time; in between, typing and reading move its lines and
-// its place.
+// What the editing steps changed that the window does not show yet, least first. The steps
+// note it (ConsoleCommand::owe) and draw nothing; the screen draws the most that is owed
+// (showCommand, console/screen.h) once the key loop has no more keys waiting.
+enum CommandShow : unsigned char {
+  SHOW_NOTHING,
+  SHOW_CURSOR,  // the cursor moved
+  SHOW_LINE,    // the cursor's line again (the worksheet's walk); the window when the cursor is on its last row
+  SHOW_TYPED,   // text typed on the cursor's line: that line, in shell mode recoloured with its command
+  SHOW_ALL,     // lines came, went, were split or joined: the whole window
+};
+
+// The command being typed or read at the console, with the cursor the keys move: its text,
+// where the console's character source reads next, what became of it and what of it the window
+// does not show yet. Its text is the buffer's lines first to last: the scroll-back holds them,
+// so that the output around a command, the worksheet's commands edited where they stand, a
+// line wrapped over rows and its colouring all read the one copy (a copy of its own would have
+// to be put back into the buffer at every change to be shown). The editing steps
+// (console/editor.cpp, history.cpp, the worksheet's walk in modes.cpp) change the lines, the
+// cursor and the flags here, and note what changed; they move no window row and draw nothing.
+// After each key the screen takes the cursor (its current line and column, and the window's top
+// line and cursor row that follow it: takeCommandCursor), and it draws what is owed once no key
+// waits, so that a paste costs its length and not its square.
+// A new command makes the record anew (starting: a new prompt, the worksheet's next command)
+// and the emptied buffer leaves none (an empty record), never cleared a field at a time; in
+// between, typing and reading move its lines, its cursor and its read place.
 struct ConsoleCommand {
   vsline* first = nullptr;  // its first line; null when there is none
   vsline* last = nullptr;
   vsline* readLine = nullptr;  // where getChar reads next
   int readCol = 0;
+  // The cursor: a line of the command (in a worksheet, any line the arrows reach) and a byte
+  // column of it. The key loop starts from the screen's cursor, where output may have moved it.
+  vsline* cursorLine = nullptr;
+  int cursorCol = 0;
   int ready = 0;           // completed with Enter, waits to be read
   int edited = 0;          // changed other than by typing at its end
   int historyWritten = 0;  // already recorded in the history
+  // What the window does not show yet, and the line a SHOW_LINE or SHOW_TYPED is owed for.
+  CommandShow owed = SHOW_NOTHING;
+  const vsline* owedLine = nullptr;
 
-  // A command of the lines first to last, read from column readCol of the first.
-  static ConsoleCommand starting(vsline* first, vsline* last, int readCol) { return {first, last, first, readCol}; }
+  // Notes what the window must show of a change: the most owed is drawn, and a line owed for
+  // one line and then for another is the whole window.
+  void owe(CommandShow what) {
+    auto lineWise = [](CommandShow s) { return s == SHOW_LINE || s == SHOW_TYPED; };
+    if (lineWise(what) && lineWise(owed) && owedLine != cursorLine) what = SHOW_ALL;
+    if (what <= owed) return;
+    owed = what;
+    owedLine = cursorLine;
+  }
+
+  // A command of the lines first to last, read from column readCol of the first, the cursor
+  // at its end.
+  static ConsoleCommand starting(vsline* first, vsline* last, int readCol) {
+    return {first, last, first, readCol, last, last->length};
+  }
 };
 
 struct ConsoleState {
@@ -51,16 +91,9 @@ struct ConsoleState {
   int promptOwed = 0;
   int READING_INPUT = 0;
   // The key loop's flags: the previous key was a carriage return (CR LF counts once), and the
-  // characters typed minus backspaces in this loop (guards a readline prompt).
+  // bytes typed minus those Backspace deleted in this loop (guards a readline prompt).
   int prevCR = 0;
   int typedCount = 0;
-  // More keys wait behind the one being handled (a paste): typing leaves the drawing, owed,
-  // to the last of them, so that a long line typed costs its length and not its square.
-  bool keysWaiting = false;
-  bool typingDrawOwed = false;
-
-  // Colouring is always on.
-  int syntax_highlight = 1;
 
   // The printf formats the value display applies, and the widths of one matrix entry.
   char rm_disp_format[16] = {};  // one real matrix entry

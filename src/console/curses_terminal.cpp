@@ -1,11 +1,17 @@
 // The terminal over ncurses: the only file of the system that talks to curses.
 #include <curses.h>
+#include <langinfo.h>
 #include <poll.h>
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
+#include <clocale>
+#include <cstring>
+#include <string>
 #include <vector>
+#include "console/glyphs.h"
 #include "console/terminal.h"
+#include "platform/process_signals.h"
 
 // The editor's key codes are the curses values, so keys pass through unchanged.
 static_assert(KEY_CODE_PAGE_UP == KEY_PPAGE && KEY_CODE_PAGE_DOWN == KEY_NPAGE);
@@ -23,12 +29,37 @@ constexpr short PAIR_FOREGROUND[26] = {
     COLOR_MAGENTA, COLOR_MAGENTA, COLOR_GREEN, COLOR_GREEN, COLOR_GREEN,  // 21-25
 };
 
+// The terminal's character set is the environment's (LC_ALL, LC_CTYPE or LANG) when that is
+// UTF-8. Any other keeps the C locale: the terminal is then sent ASCII alone, and the C library
+// reads bytes as it always has. Only the character type is taken: numbers keep the C format.
+bool takeUtf8Locale() {
+  if (std::setlocale(LC_CTYPE, "") && std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0) return true;
+  std::setlocale(LC_CTYPE, "C");
+  return false;
+}
+
+// What a signal that ends the program writes before the shell's modes come back, as endwin would:
+// plain attributes, a visible cursor, the keypad's own codes off, the main screen again.
+std::string undoSequence() {
+  std::string s;
+  for (const char* cap : {"sgr0", "cnorm", "rmkx", "rmcup"}) {
+    const char* seq = tigetstr(cap);
+    if (seq && seq != reinterpret_cast<const char*>(-1)) s += seq;
+  }
+  return s;
+}
+
 class CursesTerminal : public Terminal {
  public:
   void start() override {
     // A second start (after the direct screen gave the terminal back) resumes curses.
-    if (!started_) initscr();
-    else wrefresh(stdscr);
+    if (!started_) {
+      utf8_ = takeUtf8Locale();
+      keepTerminalModes(STDOUT_FILENO);
+      initscr();
+    } else {
+      wrefresh(stdscr);
+    }
     started_ = true;
     if (has_colors()) {
       start_color();
@@ -39,10 +70,12 @@ class CursesTerminal : public Terminal {
     nonl();
     cbreak();
     noecho();
+    holdTerminal(undoSequence().c_str());
   }
 
   void end() override {
     if (started_ && !isendwin()) endwin();
+    releaseTerminal();
   }
 
   int rows() override { return getmaxy(stdscr); }
@@ -71,22 +104,37 @@ class CursesTerminal : public Terminal {
   void drawText(int row, int col, const char* text, int n, int attr) override {
     int width = cols();
     if (row < 0 || row >= rows() || col >= width || n <= 0) return;
-    if (col < 0) {
-      text -= col;
-      n += col;
-      col = 0;
+    // Cut by columns at the window's edge; control characters, which would move the curses
+    // cursor, go as blanks.
+    buf_.clear();
+    int first = std::max(col, 0);
+    if (asciiOnly(text, n)) {
+      // A byte a column.
+      int skip = first - col;
+      if (skip >= n) return;
+      buf_.assign(text + skip, static_cast<size_t>(std::min(n - skip, width - first)));
+      for (char& c : buf_)
+        if (static_cast<unsigned char>(c) < 32 || c == 127) c = ' ';
+    } else {
+      // A glyph at a time: no byte reaches curses but as a glyph shows it (console/glyphs.h).
+      first = -1;
+      for (long long k = 0; k < n;) {
+        Glyph g = glyphAt(text, k, n, utf8_);
+        if (col + g.width > width) break;
+        if (col >= 0) {
+          if (first < 0) first = col;
+          appendGlyphText(buf_, text + k, g);
+        }
+        col += g.width;
+        k += g.bytes;
+      }
+      if (first < 0) return;
     }
-    n = std::min(n, width - col);
-    if (n <= 0) return;
-    // Control characters would move the curses cursor; they show as blanks.
-    buf_.assign(text, text + n);
-    for (char& c : buf_)
-      if (static_cast<unsigned char>(c) < 32 || c == 127) c = ' ';
     attr_t a = COLOR_PAIR(attr & TERM_ATTR_PAIR_MASK);
     if (attr & TERM_ATTR_BOLD) a |= A_BOLD;
     if (attr & TERM_ATTR_REVERSE) a |= A_REVERSE;
     wattrset(stdscr, a);
-    mvwaddnstr(stdscr, row, col, buf_.data(), n);
+    mvwaddnstr(stdscr, row, first, buf_.data(), static_cast<int>(buf_.size()));
     wattrset(stdscr, COLOR_PAIR(TERM_PAIR_PLAIN));
   }
 
@@ -97,6 +145,7 @@ class CursesTerminal : public Terminal {
   }
 
   void refresh() override { wrefresh(stdscr); }
+  bool showsUtf8() override { return utf8_; }
 
   void setCursorVisible(bool on) override { curs_set(on ? 1 : 0); }
 
@@ -156,8 +205,9 @@ class CursesTerminal : public Terminal {
   }
 
   bool started_ = false;
+  bool utf8_ = false;
   int failedReads_ = 0;
-  std::vector<char> buf_;
+  std::string buf_;
 };
 
 }  // namespace

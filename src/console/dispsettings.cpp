@@ -112,11 +112,6 @@ void setDispNdigitsScalar(int digits) {
   rebuildScalarFormat();
 }
 
-char getDispFormat() { return consoleState().disp_format; }
-char getDispFormatScalar() { return consoleState().disp_format_scalar; }
-int getDispNdigits() { return consoleState().disp_ndigits; }
-int getDispNdigitsScalar() { return consoleState().disp_ndigits_scalar; }
-
 Value* _disp_format_domain_bf(Value* value, Vector*, PcNode*) {
   return applyFormatLetter(value, consoleState().disp_format, setDispFormat);
 }

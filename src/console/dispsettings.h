@@ -14,10 +14,6 @@ void setDispFormat(char letter);
 void setDispFormatScalar(char letter);
 void setDispNdigits(int digits);
 void setDispNdigitsScalar(int digits);
-char getDispFormat();
-char getDispFormatScalar();
-int getDispNdigits();
-int getDispNdigitsScalar();
 
 // Domains of the setting variables: each checks the value offered to its variable, applies it
 // at once and answers the true or the false value; false refuses the assignment.

@@ -1,7 +1,10 @@
-// The line editor: editing steps on the buffer lines, the key table and loop, and the character source.
+// The line editor: editing steps on the command's record, the key table and loop, and the character source.
 #include "console/editor.h"
+#include <algorithm>
+#include <climits>
 #include <cstring>
 #include "console/console_state.h"
+#include "console/glyphs.h"
 #include "console/modes.h"
 #include "console/scrollback.h"
 #include "core/output.h"
@@ -24,39 +27,43 @@ void joinLineText(vsline* to, const vsline* from) {
   if (need >= static_cast<size_t>(to->capacity)) growVsline(to, need + 16);
   std::memcpy(to->text + to->length, from->text + VS_PREFIX_LEN, moved);
   to->length = static_cast<int>(need);
+  to->asciiText = to->asciiText && from->asciiText;
+}
+
+// The editor steps over whole glyphs (console/glyphs.h): a character of several bytes, with
+// the combining characters after it, is moved over, inserted and deleted as one.
+// The start of the glyph before column col, not before the line's prefix.
+int glyphStartBeforeCol(const vsline* l, int col) {
+  long long start = glyphStartBefore(l->text, col, terminalShowsUtf8());
+  return static_cast<int>(std::max<long long>(start, VS_PREFIX_LEN));
+}
+// The end of the glyph at column col, col before the line's end.
+int glyphEndAfterCol(const vsline* l, int col) {
+  return col + glyphAt(l->text, col, l->length, terminalShowsUtf8()).bytes;
 }
 
 // Drops the blank last line of a command when the cursor leaves it upwards.
-bool releaseBlankLastLine(vsline* l) {
-  auto& vs = persistent().vscr;
+void releaseBlankLastLine(vsline* l) {
   auto& cmd = consoleState().cmd;
-  if (l != cmd.last || l->length > VS_PREFIX_LEN) return false;
+  if (l != cmd.last || l->length > VS_PREFIX_LEN) return;
   vsline* prev = l->prev;
-  if (vs.topLine == l) vs.topLine = prev;
   saveVsLine(l, l);
   cmd.last = prev;
   cmd.readLine = prev;
   cmd.readCol = prev->length;
   cmd.edited = 1;
-  return true;
+  cmd.owe(SHOW_ALL);
 }
 
-// The cursor from the current line l to the end of the line above it, which becomes the top
-// line when l was on the window's top row; a blank last line of the command left goes.
+// The cursor from line l to the end of the line above it; a blank last line of the command left
+// goes. (The window follows when the screen takes the cursor: from its top row it scrolls back.)
 void toLineAbove(vsline* l) {
-  auto& vs = persistent().vscr;
+  auto& cmd = consoleState().cmd;
   vsline* prev = l->prev;
-  bool redraw = false;
-  if (vs.cursorRow > 0) {
-    --vs.cursorRow;
-  } else {
-    vs.topLine = prev;
-    redraw = true;
-  }
-  redraw |= releaseBlankLastLine(l);
-  vs.currentLine = prev;
-  vs.cursorCol = prev->length;
-  if (redraw) reDrawWindow(REDRAW_FULL);
+  cmd.cursorLine = prev;
+  cmd.cursorCol = prev->length;
+  cmd.owe(SHOW_CURSOR);
+  releaseBlankLastLine(l);
 }
 
 [[noreturn]] void abandonParse() {
@@ -65,47 +72,37 @@ void toLineAbove(vsline* l) {
   parseErrorExit();
 }
 
-// ---- Editing steps, each on the current line of the command being typed ----
-
-// Draws the line typing changed: the current line in worksheet mode, else the command recoloured.
-void drawTypedLine() {
-  consoleState().typingDrawOwed = false;
-  if (consoleState().cwmode == CWMODE_WORKSHEET) reDrawWindow(REDRAW_CURRENT_LINE);
-  else drawCurrentCmdLine();
-}
+// ---- Editing steps, each at the cursor of the command being typed ----
+// Each changes the command's record (console/console_state.h) and notes what the window owes;
+// the key loop has the screen take the cursor and draw.
 
 void insertVc(int c) {
-  auto& vs = persistent().vscr;
-  auto& cs = consoleState();
-  auto& cmd = cs.cmd;
-  if (!vs.windowCurrent) reDrawWindow(REDRAW_FULL);
-  vsline* l = vs.currentLine;
+  auto& cmd = consoleState().cmd;
+  vsline* l = cmd.cursorLine;
   if (!editable(l)) return;
   // Grown by half again, so that a long line typed or pasted costs linear copying.
   const size_t cap = static_cast<size_t>(l->capacity);
   if (static_cast<size_t>(l->length) >= cap) growVsline(l, cap + cap / 2 + 16);
-  int col = vs.cursorCol;
+  int col = cmd.cursorCol;
   if (l->length > col) {
     std::memmove(l->text + col + 1, l->text + col, static_cast<size_t>(l->length - col));
     cmd.edited = 1;
+    forgetLayout(l);
   }
   l->text[col] = static_cast<char>(c == 9 ? ' ' : c);
+  // A byte past ASCII is part of a character typed or pasted, whose bytes come one key each.
+  if (c > 127) l->asciiText = false;
   ++l->length;
-  ++vs.cursorCol;
-  if (cs.keysWaiting) {
-    cs.typingDrawOwed = true;
-    return;
-  }
-  drawTypedLine();
+  ++cmd.cursorCol;
+  cmd.owe(SHOW_TYPED);
 }
 
 void brkVbLine() {
-  auto& vs = persistent().vscr;
   auto& cmd = consoleState().cmd;
-  vsline* l = vs.currentLine;
-  if (!(l == cmd.last && vs.cursorCol >= l->length)) cmd.edited = 1;
-  vsline* n = insert_vsline();
-  int col = vs.cursorCol;
+  vsline* l = cmd.cursorLine;
+  int col = cmd.cursorCol;
+  if (!(l == cmd.last && col >= l->length)) cmd.edited = 1;
+  vsline* n = insertLineAfter(l);
   size_t moved = l->length > col ? static_cast<size_t>(l->length - col) : 0;
   size_t need = VS_PREFIX_LEN + moved;
   if (need > static_cast<size_t>(n->capacity)) growVsline(n, need + 16);
@@ -114,19 +111,20 @@ void brkVbLine() {
   n->length = static_cast<int>(need);
   std::memset(l->text + col, ' ', moved);
   if (moved) l->length = col;
-  if (vs.cursorRow < vs.rows - 1) ++vs.cursorRow;
-  vs.cursorCol = n->length;
+  n->asciiText = l->asciiText;
+  forgetLayout(l);
+  forgetLayout(n);
   n->type = VS_CONT_LINE;
   if (l == cmd.last) cmd.last = n;
-  vs.currentLine = n;
-  reDrawWindow(REDRAW_FULL);
+  cmd.cursorLine = n;
+  cmd.cursorCol = n->length;
+  cmd.owe(SHOW_ALL);
 }
 
 int cmd_enter() {
-  auto& vs = persistent().vscr;
   auto& cs = consoleState();
   auto& cmd = cs.cmd;
-  vsline* l = vs.currentLine;
+  vsline* l = cmd.cursorLine;
   if (!editable(l)) return 0;
   if (l != cmd.last) {
     cmd.ready = 0;
@@ -134,7 +132,7 @@ int cmd_enter() {
     brkVbLine();
     return 0;
   }
-  vs.cursorCol = l->length;
+  cmd.cursorCol = l->length;
   brkVbLine();
   cmd.ready = 1;
   if (cs.cwmode == CWMODE_WORKSHEET) worksheetDropOldOutput();
@@ -148,43 +146,47 @@ int cmd_enter() {
   return 1;
 }
 
-void rmPrevVc() {
-  auto& vs = persistent().vscr;
+// Deletes the glyph before the cursor, at most `most` bytes of it; returns the bytes deleted.
+int rmPrevVc(int most) {
   auto& cmd = consoleState().cmd;
-  vsline* l = vs.currentLine;
-  if (!editable(l)) return;
-  if (vs.cursorCol > VS_PREFIX_LEN) {
-    int col = vs.cursorCol;
-    std::memmove(l->text + col - 1, l->text + col, static_cast<size_t>(l->length - col));
-    l->text[l->length - 1] = ' ';
-    --l->length;
-    --vs.cursorCol;
+  vsline* l = cmd.cursorLine;
+  if (!editable(l)) return 0;
+  int removed = 0;
+  if (cmd.cursorCol > VS_PREFIX_LEN) {
+    int col = cmd.cursorCol;
+    int from = std::max(glyphStartBeforeCol(l, col), col - most);
+    removed = col - from;
+    std::memmove(l->text + from, l->text + col, static_cast<size_t>(l->length - col));
+    std::memset(l->text + l->length - removed, ' ', static_cast<size_t>(removed));
+    l->length -= removed;
+    forgetLayout(l);
+    cmd.cursorCol = from;
     cmd.edited = 1;
   } else if (l != cmd.first && l->prev) {
     vsline* prev = l->prev;
     joinLineText(prev, l);
-    vs.currentLine = prev;
+    cmd.cursorLine = prev;
     cmd.readLine = prev;
     if (l == cmd.last) cmd.last = prev;
-    vs.cursorCol = prev->length;
-    if (l == vs.topLine) vs.topLine = prev;
-    else --vs.cursorRow;
-    saveVsLine(l, l);
+    cmd.cursorCol = prev->length;
+    saveVsLine(l, l);  // the window's top line, were it l, becomes prev
     cmd.edited = 1;
   }
-  reDrawWindow(REDRAW_FULL);
+  cmd.owe(SHOW_ALL);
+  return removed;
 }
 
 void rmThisVc() {
-  auto& vs = persistent().vscr;
   auto& cmd = consoleState().cmd;
-  vsline* l = vs.currentLine;
+  vsline* l = cmd.cursorLine;
   if (!editable(l)) return;
-  int col = vs.cursorCol;
+  int col = cmd.cursorCol;
   if (col < l->length) {
-    std::memmove(l->text + col, l->text + col + 1, static_cast<size_t>(l->length - col - 1));
-    l->text[l->length - 1] = ' ';
-    --l->length;
+    int n = glyphEndAfterCol(l, col) - col;
+    std::memmove(l->text + col, l->text + col + n, static_cast<size_t>(l->length - col - n));
+    std::memset(l->text + l->length - n, ' ', static_cast<size_t>(n));
+    l->length -= n;
+    forgetLayout(l);
   } else if (l != cmd.last && l->next) {
     vsline* next = l->next;
     joinLineText(l, next);
@@ -194,42 +196,39 @@ void rmThisVc() {
     return;
   }
   cmd.edited = 1;
-  reDrawWindow(REDRAW_FULL);
+  cmd.owe(SHOW_ALL);
 }
 
 // ---- Cursor moves ----
 
 void vbBackward() {
-  auto& vs = persistent().vscr;
-  vsline* l = vs.currentLine;
-  if (vs.cursorCol > VS_PREFIX_LEN) --vs.cursorCol;
-  else if (l != consoleState().cmd.first && l->prev) toLineAbove(l);
-  placeCursor();
+  auto& cmd = consoleState().cmd;
+  vsline* l = cmd.cursorLine;
+  if (cmd.cursorCol > VS_PREFIX_LEN) cmd.cursorCol = glyphStartBeforeCol(l, cmd.cursorCol);
+  else if (l != cmd.first && l->prev) toLineAbove(l);
+  cmd.owe(SHOW_CURSOR);
 }
 
 void vbForward() {
-  auto& vs = persistent().vscr;
   auto& cmd = consoleState().cmd;
-  vsline* l = vs.currentLine;
-  if (vs.cursorCol < l->length) {
-    ++vs.cursorCol;
+  vsline* l = cmd.cursorLine;
+  if (cmd.cursorCol < l->length) {
+    cmd.cursorCol = glyphEndAfterCol(l, cmd.cursorCol);
   } else if (l != cmd.last && l->next) {
-    vs.currentLine = l->next;
-    vs.cursorCol = VS_PREFIX_LEN;
-    if (rowDown()) reDrawWindow(REDRAW_FULL);
+    cmd.cursorLine = l->next;
+    cmd.cursorCol = VS_PREFIX_LEN;
   }
-  placeCursor();
+  cmd.owe(SHOW_CURSOR);
 }
 
 void cmd_end() {
-  auto& vs = persistent().vscr;
   auto& cmd = consoleState().cmd;
   if (!cmd.last) return;
-  while (vs.currentLine != cmd.last && vs.currentLine->next) {
-    vs.currentLine = vs.currentLine->next;
-    rowDown();
-  }
-  vs.cursorCol = vs.currentLine->length;
+  vsline* l = cmd.cursorLine;
+  while (l != cmd.last && l->next) l = l->next;
+  cmd.cursorLine = l;
+  cmd.cursorCol = l->length;
+  cmd.owe(SHOW_CURSOR);
 }
 
 // ---- The key table ----
@@ -248,7 +247,9 @@ struct KeyBinding {
 int keyAbandon(const KeyEvent&) {
   cmd_end();
   if (parsingInProgress()) abandonParse();
-  // The abandoned command stays where it was typed, above the new prompt.
+  // The abandoned command stays where it was typed, above the new prompt, which goes below
+  // the command's end, where the cursor went.
+  takeCommandCursor();
   initVideoBuf(1);
   return 0;
 }
@@ -282,11 +283,12 @@ int keyArrow(const KeyEvent&) {
   return 0;
 }
 
-// While reading an input line only what was typed in this call can be erased, never the prompt.
+// While reading an input line only what was typed in this call can be erased, never the prompt:
+// not even a glyph that a combining character typed makes of the prompt's last character.
 int keyBackspace(const KeyEvent&) {
-  if (consoleState().READING_INPUT && consoleState().typedCount <= 0) return 0;
-  rmPrevVc();
-  --consoleState().typedCount;
+  auto& cs = consoleState();
+  if (cs.READING_INPUT && cs.typedCount <= 0) return 0;
+  cs.typedCount -= rmPrevVc(cs.READING_INPUT ? cs.typedCount : INT_MAX);
   return 0;
 }
 int keyDelete(const KeyEvent&) {
@@ -315,6 +317,7 @@ const KeyBinding KEY_TABLE[] = {
     {13, 13, keyEnter},
     {19, 19, keyResubmit},                               // Ctrl-S
     {32, 126, keyInsert},
+    {128, 255, keyInsert},                               // the bytes of characters past ASCII
     {KEY_CODE_DOWN, KEY_CODE_DOWN, keyArrow<cmd_down>},
     {KEY_CODE_UP, KEY_CODE_UP, keyArrow<cmd_up>},
     {KEY_CODE_LEFT, KEY_CODE_LEFT, keyArrow<vbBackward>},
@@ -348,31 +351,44 @@ struct ReadingInputScope {
   ~ReadingInputScope() { consoleState().READING_INPUT = 0; }
 };
 
+// The screen takes the command's cursor once a key's step is over, also when the step leaves
+// the key loop (an abandoned or restarted parse): what runs next finds the two agreeing.
+struct CursorTakenAfterKey {
+  CursorTakenAfterKey() = default;
+  CursorTakenAfterKey(const CursorTakenAfterKey&) = delete;
+  CursorTakenAfterKey& operator=(const CursorTakenAfterKey&) = delete;
+  ~CursorTakenAfterKey() { takeCommandCursor(); }
+};
+
 }  // namespace
 
 // Up and Down within a command, called by the history's keys.
 void vbUpward() {
-  vsline* l = persistent().vscr.currentLine;
+  vsline* l = consoleState().cmd.cursorLine;
   if (!l->prev) return;
   toLineAbove(l);
-  placeCursor();
 }
 
 void vbDownward() {
-  auto& vs = persistent().vscr;
-  vsline* next = vs.currentLine->next;
+  auto& cmd = consoleState().cmd;
+  vsline* next = cmd.cursorLine->next;
   if (!next) return;
-  vs.currentLine = next;
-  vs.cursorCol = next->length;
-  if (rowDown()) reDrawWindow(REDRAW_FULL);
-  placeCursor();
+  cmd.cursorLine = next;
+  cmd.cursorCol = next->length;
+  cmd.owe(SHOW_CURSOR);
 }
 
 // ---- The key loop and the character source ----
 
 int grabLine() {
-  consoleState().typedCount = 0;
-  if (persistent().vscr.currentLine != consoleState().cmd.last) initVideoBuf();
+  auto& vs = persistent().vscr;
+  auto& cs = consoleState();
+  cs.typedCount = 0;
+  if (vs.currentLine != cs.cmd.last) initVideoBuf();
+  // The keys edit from the screen's cursor: the end of the command, where output may have
+  // added to it.
+  cs.cmd.cursorLine = vs.currentLine;
+  cs.cmd.cursorCol = vs.cursorCol;
   // Output still waiting for its frame shows before the wait for a key.
   showPendingOutput();
   Terminal* t = currentTerminal();
@@ -386,19 +402,17 @@ int grabLine() {
     if (!b || !b->movesView) returnViewToBottom();
     // A Ctrl-C makes the read fail; the interrupt wins over the failed key.
     if (interruptDue()) takeInterrupt();
-    if (key == 0) continue;
-    auto& cs = consoleState();
-    KeyEvent e{key, cs.prevCR};
-    cs.prevCR = key == 13;
-    cs.keysWaiting = t->keyWaiting();
-    int completed = b && b->handler(e);
-    cs.keysWaiting = false;
-    // The last key of a paste draws what the keys before it typed.
-    if (completed) {
-      cs.typingDrawOwed = false;  // the completed line was drawn whole
-      return 0;
+    int completed = 0;
+    if (key != 0) {
+      KeyEvent e{key, cs.prevCR};
+      cs.prevCR = key == 13;
+      CursorTakenAfterKey taken;
+      completed = b && b->handler(e);
     }
-    if (cs.typingDrawOwed && !t->keyWaiting()) drawTypedLine();
+    // What the keys changed is drawn once no more keys wait, so that a paste costs its length
+    // and not its square; a completed line at once.
+    if (completed || !t->keyWaiting()) showCommand();
+    if (completed) return 0;
   }
 }
 
@@ -487,9 +501,10 @@ char* getLine(const char* prompt, int* start, int* last) {
   }
   vsline* l = vs.currentLine;
   l->length = startCol;
+  forgetLayout(l);
   vs.cursorCol = startCol;
-  cmd.first = cmd.last = cmd.readLine = l;
-  cmd.readCol = startCol;
+  cmd.first = cmd.last = cmd.readLine = cmd.cursorLine = l;
+  cmd.readCol = cmd.cursorCol = startCol;
   {
     ReadingInputScope reading;
     grabLine();

@@ -1,4 +1,4 @@
-// The line editor: the key loop over the screen buffer, the console's character source and the history.
+// The line editor: the key loop over the command being typed, the console's character source and the history.
 #pragma once
 #include "values/memory.h"
 
@@ -25,7 +25,9 @@ constexpr int CMD_HIST_LIMIT = 100;
 
 // The console's character source for the lexer; never returns end of input.
 int getChar();
-// The key loop; returns 0 when a command or input line was completed with Enter.
+// The key loop; returns 0 when a command or input line was completed with Enter. Its steps
+// change the command's record (ConsoleCommand, console/console_state.h); after each key the
+// screen takes the record's cursor, and it draws what they changed once no key waits.
 int grabLine();
 // One input line for the readline builtin; prompt is shown as text (may be null).
 char* getLine(const char* prompt, int* start, int* last);
@@ -45,4 +47,3 @@ void vbUpward();
 void vbDownward();
 void cmd_up();
 void cmd_down();
-int find_etop_offset();

@@ -41,14 +41,14 @@ CmdHistEntry* recycleOldestEntry(uint32_t nlines) {
 
 uint32_t entryLineCount(const CmdHistEntry* e) { return e->lines->count; }
 
-// After a recall the parse of the old command text is void; otherwise just show the new text.
+// After a recall the parse of the old command text is void (the command loop then draws the
+// window); otherwise the key loop shows the new text.
 void finishRecall() {
   if (parsingInProgress()) {
     consoleState().cmdbuffstat = 0;
     consoleState().cmd.ready = 0;
     parseErrorExit();
   }
-  reDrawWindow(REDRAW_FULL);
 }
 
 }  // namespace
@@ -97,70 +97,45 @@ void writeCmdHist() {
   cmd.historyWritten = 1;
 }
 
-int find_etop_offset() {
-  const auto& vs = persistent().vscr;
-  const auto& cmd = consoleState().cmd;
-  if (!vs.topLine || !cmd.first) return -1;
-  int k = 0;
-  for (vsline* l = vs.topLine; l; l = l->next, ++k)
-    if (l == cmd.first) return k;
-  k = 0;
-  for (vsline* l = vs.topLine; l; l = l->prev, ++k)
-    if (l == cmd.first) return -k;
-  return -1;
-}
-
 namespace {
 
-// The command's lines give way to the lines of a history entry, the cursor at its end.
+// The command's lines give way to the lines of a history entry, the cursor at its end: the
+// first keeps its place and prompt, the others go, and each further line of the entry comes on
+// a new continuation line below.
 void updateVB(CmdHistEntry* entry) {
-  auto& vs = persistent().vscr;
   auto& cmd = consoleState().cmd;
   vsline* first = cmd.first;
-  int count = 0;
-  bool topInRest = false;
-  for (vsline* l = first;; l = l->next) {
-    // Each line keeps only its prefix and becomes free in place.
-    if (l->length > VS_PREFIX_LEN)
-      std::memset(l->text + VS_PREFIX_LEN, ' ', static_cast<size_t>(l->length - VS_PREFIX_LEN));
-    l->length = VS_PREFIX_LEN;
-    l->type = VS_FREE_LINE;
-    if (l != first && l == vs.topLine) topInRest = true;
-    ++count;
-    if (l == cmd.last) break;
-  }
-  if (count > 1) {
-    bool cursorOnLast = vs.currentLine == cmd.last;
-    saveVsLine(first->next, cmd.last);
-    cmd.last = vs.currentLine = first;
-    if (cursorOnLast) vs.cursorRow -= count - 1;
-    if (topInRest || find_etop_offset() < 0) {
-      vs.topLine = first;
-      vs.cursorRow = 0;
-    }
-  }
-  vs.currentLine = cmd.readLine = first;
-  vs.cursorCol = cmd.readCol = VS_PREFIX_LEN;
+  // The window's top line, were it one of the lines that go, becomes the first.
+  if (cmd.last != first) saveVsLine(first->next, cmd.last);
+  if (first->length > VS_PREFIX_LEN)
+    std::memset(first->text + VS_PREFIX_LEN, ' ', static_cast<size_t>(first->length - VS_PREFIX_LEN));
+  first->length = VS_PREFIX_LEN;
+  forgetLayout(first);
   first->type = VS_CMD_LINE;
-  Vector* lines = entry->lines;
-  printStr(static_cast<const char*>(elementAt(lines, 0)), 1);
-  for (uint32_t i = 1; i < entryLineCount(entry); ++i) {
-    addlnbrk(0, VS_CONT_LINE, 1);
-    printStr("   ", 0);
-    printStr(static_cast<const char*>(elementAt(lines, i)), 0);
+  cmd.readLine = cmd.last = first;
+  cmd.readCol = VS_PREFIX_LEN;
+  const Vector* lines = entry->lines;
+  for (uint32_t i = 0; i < entryLineCount(entry); ++i) {
+    if (i > 0) {
+      cmd.last = insertLineAfter(cmd.last);
+      appendLineText(cmd.last, "   ", VS_PREFIX_LEN);
+    }
+    const char* text = static_cast<const char*>(elementAt(lines, i));
+    appendLineText(cmd.last, text, std::strlen(text));
   }
-  cmd.last = vs.currentLine;
+  cmd.cursorLine = cmd.last;
+  cmd.cursorCol = cmd.last->length;
+  cmd.owe(SHOW_ALL);
 }
 
 }  // namespace
 
 void cmd_up() {
-  const auto& vs = persistent().vscr;
   auto& cs = consoleState();
   const auto& cmd = cs.cmd;
   if (cs.cwmode == CWMODE_WORKSHEET) return worksheetUp();
   if (!cmd.first) return;
-  if (vs.currentLine != cmd.first) {
+  if (cmd.cursorLine != cmd.first) {
     vbUpward();
     return;
   }
@@ -172,12 +147,11 @@ void cmd_up() {
 }
 
 void cmd_down() {
-  const auto& vs = persistent().vscr;
   auto& cs = consoleState();
   const auto& cmd = cs.cmd;
   if (cs.cwmode == CWMODE_WORKSHEET) return worksheetDown();
   if (!cmd.last) return;
-  if (vs.currentLine != cmd.last) {
+  if (cmd.cursorLine != cmd.last) {
     vbDownward();
     return;
   }

@@ -49,46 +49,36 @@ void abandonParseIfStarted() {
   parseErrorExit();
 }
 
+// The worksheet's walk: the cursor to the end of the line above or below, that line drawn
+// again (the window follows when the screen takes the cursor).
 void moveUpLine() {
-  auto& vs = persistent().vscr;
-  vsline* prev = vs.currentLine->prev;
-  vs.currentLine = prev;
-  vs.cursorCol = prev->length;
-  if (vs.cursorRow > 0) {
-    --vs.cursorRow;
-    reDrawWindow(REDRAW_CURRENT_LINE);
-  } else {
-    vs.topLine = prev;
-    reDrawWindow(REDRAW_FULL);
-  }
+  auto& cmd = consoleState().cmd;
+  vsline* prev = cmd.cursorLine->prev;
+  cmd.cursorLine = prev;
+  cmd.cursorCol = prev->length;
+  cmd.owe(SHOW_LINE);
 }
 
 void moveDownLine() {
-  auto& vs = persistent().vscr;
-  vsline* next = vs.currentLine->next;
-  vs.currentLine = next;
-  vs.cursorCol = next->length;
-  bool scrolled = rowDown();
-  reDrawWindow(scrolled ? REDRAW_FULL : REDRAW_CURRENT_LINE);
+  auto& cmd = consoleState().cmd;
+  vsline* next = cmd.cursorLine->next;
+  cmd.cursorLine = next;
+  cmd.cursorCol = next->length;
+  cmd.owe(SHOW_LINE);
 }
 
-// From the current line down to the end of the current command; the window is redrawn fully
-// when asked, when it scrolled or when the cursor is on its last row, else the current line.
-void moveToCommandEnd(bool full) {
-  auto& vs = persistent().vscr;
-  const auto& cmd = consoleState().cmd;
-  bool scrolled = false;
-  vsline* l = vs.currentLine;
-  while (l != cmd.last && l->next) {
-    l = l->next;
-    scrolled |= rowDown();
-  }
-  vs.currentLine = l;
-  vs.cursorCol = l->length;
-  reDrawWindow(full || scrolled || vs.cursorRow == vs.rows - 1 ? REDRAW_FULL : REDRAW_CURRENT_LINE);
+// From the cursor's line down to the end of the current command.
+void moveToCommandEnd() {
+  auto& cmd = consoleState().cmd;
+  vsline* l = cmd.cursorLine;
+  while (l != cmd.last && l->next) l = l->next;
+  cmd.cursorLine = l;
+  cmd.cursorCol = l->length;
+  cmd.owe(SHOW_LINE);
 }
 
-// The sheet's command of the lines first to last is a new command, as a new prompt's is.
+// The sheet's command of the lines first to last is a new command, as a new prompt's is, the
+// cursor at its end.
 void startCommand(vsline* first, vsline* last) {
   consoleState().cmd = ConsoleCommand::starting(first, last, VS_PREFIX_LEN);
 }
@@ -128,12 +118,12 @@ bool worksheetNewPrompt() {
   bool startsCommand = next && next->type == VS_CMD_LINE;
   if (isCommandLine(cur) && cur->length <= VS_PREFIX_LEN) {
     if (startsCommand) {
-      // The empty line goes and the cursor moves on to the next command of the sheet.
+      // The empty line goes and the cursor moves on to the next command of the sheet, which
+      // takes the empty line's row.
       if (vs.topLine == cur) vs.topLine = next;
       saveVsLine(cur, cur);
-      vs.currentLine = next;
       startCommand(next, commandEnd(next));
-      moveToCommandEnd(true);
+      consoleState().cmd.owe(SHOW_ALL);
       return true;
     }
     // The empty line itself becomes the prompt.
@@ -141,12 +131,12 @@ bool worksheetNewPrompt() {
     cur->type = VS_CMD_LINE;
     printStr(">> ", 0);
     startCommand(cur, cur);
-    reDrawWindow(REDRAW_FULL);
+    consoleState().cmd.owe(SHOW_ALL);
     return true;
   }
   if (!startsCommand) return false;
   startCommand(next, commandEnd(next));
-  moveToCommandEnd(false);
+  consoleState().cmd.owe(SHOW_LINE);
   return true;
 }
 
@@ -160,7 +150,7 @@ void worksheetDropOldOutput() {
 }
 
 void worksheetUp() {
-  vsline* cur = persistent().vscr.currentLine;
+  vsline* cur = consoleState().cmd.cursorLine;
   vsline* prev = cur->prev;
   if (cur == persistent().vscr.firstLine || !prev || prev->type == VS_FREE_LINE) return;
   if (isCommandLine(prev) && cur->type != VS_CONT_LINE) {
@@ -173,13 +163,13 @@ void worksheetUp() {
 }
 
 void worksheetDown() {
-  vsline* cur = persistent().vscr.currentLine;
+  vsline* cur = consoleState().cmd.cursorLine;
   vsline* next = cur->next;
   if (cur == persistent().vscr.lastLine || !next || next->type == VS_FREE_LINE) return;
   if (next->type == VS_CMD_LINE) {
     makeCurrentCommand(next, commandEnd(next));
     abandonParseIfStarted();
-    moveToCommandEnd(false);
+    moveToCommandEnd();
     return;
   }
   if (isOutputLine(next)) clearCommandMarkers();

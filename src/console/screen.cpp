@@ -7,8 +7,10 @@
 #include <cstdio>
 #include <cstring>
 #include "console/console_state.h"
+#include "console/glyphs.h"
 #include "console/modes.h"
 #include "console/scrollback.h"
+#include "core/exits.h"
 #include "core/output.h"
 #include "console/terminal.h"
 #include "console/window_rows.h"
@@ -38,6 +40,8 @@ vsline* newVsline() {
   l->type = VS_FREE_LINE;
   l->length = 0;
   l->errorText = false;
+  l->asciiText = true;
+  forgetLayout(l);
   l->prev = l->next = nullptr;
   return l;
 }
@@ -59,7 +63,7 @@ void repairGroupStart(const vsline* taken, vsline* next) {
   if (taken->type == VS_CMD_LINE && next->type == VS_CONT_LINE) {
     // The rest of a command without its first line would read as a command of its own.
     eraseVsline(next);
-    std::memcpy(next->text, ">> ", VS_PREFIX_LEN);
+    std::memcpy(next->text, ">> ", VS_PREFIX_LEN);  // erased: its layout forgotten
     next->length = VS_PREFIX_LEN;
     next->type = VS_CMD_LINE;
   } else {
@@ -94,6 +98,8 @@ void formatInto(const char* fmt, va_list ap, int* reported) {
   char tmp[OPBUFF_SIZE];
   int r = vsnprintf(tmp, opbufflen, fmt, ap);
   if (r < 0) tmp[0] = 0;
+  // Text cut at the buffer's size ends before a character it would cut in two.
+  if (r >= static_cast<int>(opbufflen)) tmp[wholeCharactersLength(tmp, opbufflen - 1)] = 0;
   std::memcpy(consoleState().opbuff, tmp, OPBUFF_SIZE);
   if (reported) *reported = r;
 }
@@ -140,15 +146,48 @@ vsline* createVsline() {
 // Appends n characters to the current line, the cursor after them.
 void printStrN(const char* text, size_t n, int redraw) {
   vsline* l = persistent().vscr.currentLine;
-  size_t len = static_cast<size_t>(l->length);
-  if (len + n > static_cast<size_t>(INT_MAX) - 16) n = 0;  // a line never outgrows an int
-  // Grown by half again, so a long row shown piece by piece costs linear, not quadratic, copying.
-  const size_t cap = static_cast<size_t>(l->capacity);
-  if (len + n >= cap) growVsline(l, std::max(len + n + 16, cap + cap / 2));
-  std::memcpy(l->text + len, text, n);
-  l->length = static_cast<int>(len + n);
+  appendLineText(l, text, n);
   persistent().vscr.cursorCol = l->length;
   if (redraw) reDrawWindow(REDRAW_FULL);
+}
+
+// A new line after the current one, the window scrolling a line when the cursor is on its last
+// row.
+vsline* insert_vsline() {
+  auto& vs = persistent().vscr;
+  vsline* l = insertLineAfter(vs.currentLine);
+  if (vs.cursorRow == vs.rows - 1 && vs.topLine && vs.topLine->next) vs.topLine = vs.topLine->next;
+  return l;
+}
+
+// The window's top line and the cursor's row follow the cursor onto line l: the row is l's
+// distance in lines below the top line, as rowDown and a step up keep it. A line above the top
+// line becomes the top, and one further below than the window's last row moves the top down.
+void followCursorLine(vsline* l) {
+  auto& vs = persistent().vscr;
+  if (!vs.topLine) {
+    vs.topLine = l;
+    vs.cursorRow = 0;
+    return;
+  }
+  // Walked both ways from the top line at once, so that finding it costs its distance.
+  const vsline* down = vs.topLine;
+  const vsline* up = vs.topLine;
+  long long below = 0;
+  while (down != l) {
+    if (up == l) {
+      vs.topLine = l;
+      vs.cursorRow = 0;
+      return;
+    }
+    if (!down && !up) return;  // not a line of the buffer: the window stays
+    if (down) down = down->next;
+    if (up) up = up->prev;
+    ++below;
+  }
+  const long long lastRow = std::max(vs.rows - 1, 0);
+  for (; below > lastRow && vs.topLine->next; --below) vs.topLine = vs.topLine->next;
+  vs.cursorRow = static_cast<int>(below);
 }
 
 }  // namespace
@@ -162,6 +201,8 @@ void eraseVsline(vsline* line) {
   if (line->length > 0) std::memset(line->text, ' ', static_cast<size_t>(line->length));
   line->length = 0;
   line->errorText = false;
+  line->asciiText = true;
+  forgetLayout(line);
 }
 
 void markCurrentLineErrorText() { persistent().vscr.currentLine->errorText = true; }
@@ -175,24 +216,33 @@ void growVsline(vsline* line, size_t need) {
   line->capacity = static_cast<int>(need);
 }
 
-vsline* insert_vsline() {
+vsline* insertLineAfter(vsline* at) {
   auto& vs = persistent().vscr;
-  vsline* cur = vs.currentLine;
   vsline* l;
-  if (cur != vs.lastLine && cur->next->type == VS_FREE_LINE) {
-    l = cur->next;
+  if (at != vs.lastLine && at->next->type == VS_FREE_LINE) {
+    l = at->next;
   } else {
     l = createVsline();
-    l->prev = cur;
-    l->next = cur->next;
-    if (cur->next) cur->next->prev = l;
+    l->prev = at;
+    l->next = at->next;
+    if (at->next) at->next->prev = l;
     else vs.lastLine = l;
-    cur->next = l;
+    at->next = l;
     ++vs.lineCount;
   }
-  if (vs.cursorRow == vs.rows - 1 && vs.topLine && vs.topLine->next) vs.topLine = vs.topLine->next;
   l->type = VS_CONT_LINE;
   return l;
+}
+
+void appendLineText(vsline* l, const char* text, size_t n) {
+  size_t len = static_cast<size_t>(l->length);
+  if (len + n > static_cast<size_t>(INT_MAX) - 16) n = 0;  // a line never outgrows an int
+  // Grown by half again, so a long row shown piece by piece costs linear, not quadratic, copying.
+  const size_t cap = static_cast<size_t>(l->capacity);
+  if (len + n >= cap) growVsline(l, std::max(len + n + 16, cap + cap / 2));
+  std::memcpy(l->text + len, text, n);
+  if (l->asciiText && !asciiOnly(text, static_cast<long long>(n))) l->asciiText = false;
+  l->length = static_cast<int>(len + n);
 }
 
 int addlnbrk(int redraw, int lineType, int keepRow) {
@@ -267,8 +317,13 @@ void saveVsLine(vsline* a, vsline* b) {
   else vs.firstLine = after;
   if (after) after->prev = before;
   else vs.lastLine = before;
+  // The window's top line and the current line never stay on a line that goes: the line before
+  // the ones released takes their place (the one after them at the buffer's start).
+  vsline* stays = before ? before : after;
   int n = 0;
   for (vsline* l = a;; l = l->next) {
+    if (l == vs.topLine) vs.topLine = stays;
+    if (l == vs.currentLine) vs.currentLine = stays;
     eraseVsline(l);
     l->type = VS_FREE_LINE;
     ++n;
@@ -284,7 +339,11 @@ void initVideoBuf(int below) {
   // Screen mode draws nothing, but the prompt is made all the same: what is typed there, unseen,
   // goes on a command line and runs (screen_end() typed blind gives the window back).
   // Worksheet mode moves on to the next command of the sheet when there is one.
-  if (cs.cwmode == CWMODE_WORKSHEET && worksheetNewPrompt()) return;
+  if (cs.cwmode == CWMODE_WORKSHEET && worksheetNewPrompt()) {
+    takeCommandCursor();
+    showCommand();
+    return;
+  }
   addlnbrk(0, VS_CMD_LINE, below);
   printStr(">> ", 0);
   cs.cmd = ConsoleCommand::starting(vs.currentLine, vs.currentLine, VS_PREFIX_LEN);
@@ -329,6 +388,8 @@ void reDrawWindow(int mode) {
   moveTerminalCursor(t);
   t->refresh();
   vs.windowCurrent = 1;
+  // The whole window shows the command as it stands.
+  if (mode != REDRAW_CURRENT_LINE) cs.cmd.owed = SHOW_NOTHING;
   noteWindowDrawn();
   if (mode == REDRAW_LAZY) {
     long long ended = steadyNanoseconds();
@@ -347,6 +408,42 @@ void placeCursor() {
   Terminal* t = currentTerminal();
   moveTerminalCursor(t);
   t->refresh();
+}
+
+void takeCommandCursor() {
+  auto& vs = persistent().vscr;
+  const ConsoleCommand& cmd = consoleState().cmd;
+  vsline* cur = cmd.cursorLine;
+  if (!cur) return;
+  // Typing stays on its line: only a move to another line, or lines that came or went, moves rows.
+  if (cur != vs.currentLine || cmd.owed == SHOW_ALL) followCursorLine(cur);
+  vs.currentLine = cur;
+  vs.cursorCol = cmd.cursorCol;
+}
+
+void showCommand() {
+  auto& vs = persistent().vscr;
+  auto& cs = consoleState();
+  CommandShow owed = cs.cmd.owed;
+  if (owed == SHOW_NOTHING) return;
+  cs.cmd.owed = SHOW_NOTHING;
+  // A window older than the command, or a line owed that the cursor has left, is drawn whole.
+  bool lineWise = owed == SHOW_LINE || owed == SHOW_TYPED;
+  if (!vs.windowCurrent || (lineWise && cs.cmd.owedLine != vs.currentLine)) owed = SHOW_ALL;
+  switch (owed) {
+    case SHOW_CURSOR:
+      placeCursor();
+      break;
+    case SHOW_LINE:
+      reDrawWindow(vs.cursorRow == vs.rows - 1 ? REDRAW_FULL : REDRAW_CURRENT_LINE);
+      break;
+    case SHOW_TYPED:
+      if (cs.cwmode == CWMODE_WORKSHEET) reDrawWindow(REDRAW_CURRENT_LINE);
+      else drawCurrentCmdLine();
+      break;
+    default:
+      reDrawWindow(REDRAW_FULL);
+  }
 }
 
 void freshScr() {
@@ -386,7 +483,18 @@ void resizeWindow() {
 
 void waitKeyStroke() {
   reDrawWindow(REDRAW_FULL);
-  currentTerminal()->getKey();
+  Terminal* t = currentTerminal();
+  for (;;) {
+    int key = t->getKey();
+    if (key == KEY_CODE_RESIZE) {  // no key: the window takes its new size and the wait goes on
+      resizeWindow();
+      continue;
+    }
+    if (key != -1) return;  // a key, or the input's end, which the console's next read meets
+    // A failed read: Ctrl-C breaking the wait off, which stops the command here, or a read that
+    // failed once (twice is the input's end).
+    pollInterrupt();
+  }
 }
 
 void setScreenAttr() {

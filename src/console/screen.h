@@ -39,6 +39,17 @@ struct vsline {
   int type;
   int length;      // characters used, the prefix included
   bool errorText;  // drawn whole in the error colour (a command's error stream), not coloured as code
+  // Holds no byte past ASCII, so that each byte is a glyph of one column (console/glyphs.h).
+  // Cleared by any write that may bring other bytes; set again only when the line is erased.
+  bool asciiText;
+  // Where the glyphs of a line past ASCII are known to fall (console/window_rows.cpp): a glyph
+  // start that no text appended later changes, and where the glyphs before it end, at the
+  // width and character set they were placed for; layoutCols 0 when none is known. Any change
+  // of the text but an append forgets it (forgetLayout).
+  mutable long long layoutPos;
+  mutable long long layoutSpot;
+  mutable int layoutCols;
+  mutable bool layoutUtf8;
   vsline* prev;
   vsline* next;
 };
@@ -47,17 +58,26 @@ struct vsline {
 int getcwmode();
 
 // Lines.
-vsline* insert_vsline();
+// A continuation line after `at` (a free line in place there, else a new one); the window's
+// rows stay as they are.
+vsline* insertLineAfter(vsline* at);
+// Appends n bytes to a line's text (its room grown by half again, so that a long line built
+// piece by piece costs linear copying).
+void appendLineText(vsline* l, const char* text, size_t n);
 int addlnbrk(int redraw, int lineType, int keepRow);
 // The cursor's row one down as it moves onto the next line, or the window scrolls a line when
 // the cursor is on its last row; true when it scrolled.
 bool rowDown();
 void printStr(const char* text, int redraw);
+// Releases the lines a to b to the free list; the window's top line or the current line, were
+// it one of them, becomes the line before them.
 void saveVsLine(vsline* a, vsline* b);
 // Makes room for at least need bytes in a line's text (counted allocation, blank fill).
 void growVsline(vsline* line, size_t need);
 // Blanks a line's used text and sets its length to 0.
 void eraseVsline(vsline* line);
+// A change of a line's text other than an append: where its glyphs fall is found again.
+inline void forgetLayout(vsline* line) { line->layoutCols = 0; }
 // The current line is drawn whole in the error colour, whatever it holds.
 void markCurrentLineErrorText();
 
@@ -71,12 +91,20 @@ void freshScr();
 void showPendingOutput();
 void clearWindow();
 void resizeWindow();
+// Waits for one key, which is dropped (pause): a resize of the window is not one, and Ctrl-C stops
+// the command.
 void waitKeyStroke();
 // Draws a line and the continuation lines after it through last, the first on the given window
 // row; mode REDRAW_CURRENT_LINE draws only the current line. The colouring display goes here.
 void displayLineGroup(long long row, vsline* first, vsline* last, int mode);
 // Draws the current line of a command being typed and places the cursor (typing redraw).
 void drawCurrentCmdLine();
+// The command's cursor (ConsoleCommand, console/console_state.h) becomes the screen's: its
+// current line and column, the window's top line and the cursor's row following it. Draws
+// nothing; the key loop calls it after every key, however the key's step is left.
+void takeCommandCursor();
+// Draws what the command's editing owes the window (the steps draw nothing themselves).
+void showCommand();
 // Puts the terminal cursor at the screen cursor and shows it.
 void placeCursor();
 // Moves the terminal's cursor to where the screen cursor is drawn (no refresh).

@@ -45,9 +45,13 @@ class Terminal {
   virtual void ungetKey(int key) = 0;
   virtual void erase() = 0;
   virtual void clearLine(int row) = 0;
+  // n bytes of text as the terminal shows them (console/glyphs.h): UTF-8 when the terminal
+  // shows it, else ASCII; the caller keeps them within the row.
   virtual void drawText(int row, int col, const char* text, int n, int attr) = 0;
   virtual void moveCursor(int row, int col) = 0;
   virtual void refresh() = 0;
+  // Whether the terminal shows UTF-8 text (its locale's character set); else only ASCII.
+  virtual bool showsUtf8() { return false; }
 
   // Direct drawing by scripts in screen mode; the console's own drawing does not use these.
   virtual void setCursorVisible(bool) {}

@@ -3,11 +3,51 @@
 #include "console/window_rows.h"
 #include <algorithm>
 #include "console/console_state.h"
+#include "console/glyphs.h"
 #include "console/screen.h"
 
 namespace {
 
 long long windowCols() { return std::max(persistent().vscr.cols, 1); }
+
+// The glyphs of a line on rows of the window's width.
+GlyphRows lineGlyphs(const vsline* l) {
+  return GlyphRows(l->text, l->length, static_cast<int>(windowCols()), terminalShowsUtf8());
+}
+
+// A walk over a line's glyphs goes on from the glyph start the line keeps when that lies ahead
+// of it and at most at `target` (a byte, or a place when byPlace), and the line keeps the
+// furthest settled start the walk passed: a long line that output keeps growing is placed again
+// from near its end, not from its start.
+void resumeFromKept(const vsline* l, GlyphRows& g, long long target, bool byPlace) {
+  bool kept = l->layoutCols == g.cols() && l->layoutUtf8 == g.utf8();
+  if (kept && l->layoutPos > g.pos() && (byPlace ? l->layoutSpot : l->layoutPos) <= target)
+    g.resume(l->layoutPos, l->layoutSpot);
+}
+void keepSettled(const vsline* l, const GlyphRows& g) {
+  bool kept = l->layoutCols == g.cols() && l->layoutUtf8 == g.utf8();
+  if (kept && l->layoutPos >= g.settledPos()) return;
+  l->layoutPos = g.settledPos();
+  l->layoutSpot = g.settledSpot();
+  l->layoutCols = g.cols();
+  l->layoutUtf8 = g.utf8();
+}
+
+// Where the glyph that starts at byte `pos` of a line goes, as row * cols + column; past the
+// end of the text, where the end is and a column for each byte beyond it. An ASCII line has a
+// column for each byte.
+long long placeInLine(const vsline* l, long long pos) {
+  if (l->asciiText) return pos;
+  GlyphRows g = lineGlyphs(l);
+  skipLineGlyphsTo(l, g, pos);
+  return g.nextPlace() + std::max(pos - l->length, 0LL);
+}
+
+// The cursor's place in the current line.
+long long cursorPlace() {
+  const auto& vs = persistent().vscr;
+  return vs.currentLine ? placeInLine(vs.currentLine, vs.cursorCol) : vs.cursorCol;
+}
 
 DrawnWindow windowNow() {
   const auto& vs = persistent().vscr;
@@ -34,7 +74,7 @@ BottomView bottomView() {
   if (l != cur) return {{top, 0}, vs.cursorRow};
   // The whole of the cursor's line is in sight, its last row on the window's last at most; a
   // line taller than the window is shown from the cursor's row at the most.
-  long long cursor = row + vs.cursorCol / windowCols();
+  long long cursor = row + cursorPlace() / windowCols();
   long long over = std::clamp(row + lineRows(cur) - std::max(vs.rows, 1), 0LL, cursor);
   long long cursorRow = cursor - over;
   vsline* first = top;
@@ -54,10 +94,31 @@ WindowPlace bottomPlace() { return bottomView().place; }
 long long lineRows(const vsline* l) {
   if (l->type == VS_FREE_LINE) return 1;
   long long cols = windowCols();
-  long long rows = std::max((static_cast<long long>(l->length) + cols - 1) / cols, 1LL);
+  long long end = l->length;
+  if (!l->asciiText) {
+    GlyphRows g = lineGlyphs(l);
+    skipLineGlyphsTo(l, g, l->length);
+    end = g.spot();
+  }
+  long long rows = std::max((end + cols - 1) / cols, 1LL);
   const auto& vs = persistent().vscr;
-  if (l == vs.currentLine) rows = std::max(rows, vs.cursorCol / cols + 1);
+  if (l == vs.currentLine) rows = std::max(rows, cursorPlace() / cols + 1);
   return rows;
+}
+
+void skipLineGlyphsTo(const vsline* l, GlyphRows& g, long long target) {
+  resumeFromKept(l, g, target, false);
+  g.skipTo(target);
+  keepSettled(l, g);
+}
+
+long long firstByteAtPlace(const vsline* l, long long place) {
+  if (l->asciiText) return place;
+  GlyphRows g = lineGlyphs(l);
+  resumeFromKept(l, g, place, true);
+  g.skipToPlace(place);
+  keepSettled(l, g);
+  return g.pos() < l->length ? g.pos() : l->length + std::max(place - g.spot(), 0LL);
 }
 
 WindowPlace windowPlace() {
@@ -86,7 +147,7 @@ long long rowsAboveBottom(long long limit) {
 
 long long cursorWindowRow() { return bottomView().cursorRow + consoleState().viewBack; }
 
-int cursorWindowCol() { return static_cast<int>(persistent().vscr.cursorCol % windowCols()); }
+int cursorWindowCol() { return static_cast<int>(cursorPlace() % windowCols()); }
 
 bool windowRowOfLine(const vsline* line, long long* row) {
   WindowPlace p = windowPlace();

@@ -1,8 +1,10 @@
 // Where buffer lines fall on the window's rows: a line wider than the window is drawn over as
-// many rows as it needs, while the buffer keeps it as one line.
+// many rows as it needs, while the buffer keeps it as one line. Rows hold glyphs by their
+// width (console/glyphs.h): a byte a column on a line of ASCII alone.
 #pragma once
 
 struct vsline;
+class GlyphRows;
 
 // What a full drawing showed; a change of any of it moves lines on the window. The console's
 // record keeps the last one (ConsoleState::drawn).
@@ -18,6 +20,13 @@ struct DrawnWindow {
 // The rows a line takes at the window's width; the current line also keeps a row for the
 // cursor past its last full row.
 long long lineRows(const vsline* l);
+
+// Moves a walk over the glyphs of a line (on rows of the window's width) past every glyph that
+// starts before `target`, going on from where an earlier walk left off when it can.
+void skipLineGlyphsTo(const vsline* l, GlyphRows& g, long long target);
+// The first byte of a line whose glyph goes at or after a place (row * cols + column, at the
+// window's width); past the text, the length and a byte for each column beyond its end.
+long long firstByteAtPlace(const vsline* l, long long place);
 
 // The first buffer line drawn on the window and how many of its rows lie above row 0.
 struct WindowPlace {

@@ -166,8 +166,6 @@ void error_common_no_uf(PcNode* node, int field) {
 
 void error_domain(PcNode* node, int) { raiseAt(node, "default value of class attribute out of domain"); }
 
-void error_field_access(PcNode* node, Value*, Value*, int field) { error_field_access(node, field); }
-
 void error_field_access(PcNode* node, int field) {
   raiseAt(node, "accessing private attribute '%s' disallowed", fieldName(field));
 }
@@ -219,10 +217,6 @@ void error_list_insert_bound(PcNode* node, int k) { raiseAt(node, "index %d out 
 
 void error_bf_arg_domain(PcNode* node, const char* name) {
   raiseAt(node, "in %s while calling '%s' argument not in domain", errorNodeText(node).c_str(), name);
-}
-
-void error_bf_args_row_nomatch(PcNode* node, const char* name, int expected, int rows) {
-  raiseAt(node, "'%s' argument has %d rows, supposed to be %d", name, rows, expected);
 }
 
 void error_bf_args_len_nomatch(PcNode* node, const char* name, int a, int b) {

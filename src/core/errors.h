@@ -80,7 +80,6 @@ int errorNodeOpcode(PcNode* node, int fallback);
 [[noreturn]] void error_auto_no_uf(PcNode* node, int field);
 [[noreturn]] void error_common_no_uf(PcNode* node, int field);
 [[noreturn]] void error_domain(PcNode* node, int field);
-[[noreturn]] void error_field_access(PcNode* node, Value* a, Value* b, int field);
 [[noreturn]] void error_field_access(PcNode* node, int field);
 [[noreturn]] void error_mbuf_misuse(PcNode* node, int field);
 
@@ -98,7 +97,6 @@ int errorNodeOpcode(PcNode* node, int fallback);
 
 // ---- builtins, formatted output and files (name: the builtin's name) ----
 [[noreturn]] void error_bf_arg_domain(PcNode* node, const char* name);
-[[noreturn]] void error_bf_args_row_nomatch(PcNode* node, const char* name, int expected, int rows);
 [[noreturn]] void error_bf_args_len_nomatch(PcNode* node, const char* name, int a, int b);
 [[noreturn]] void error_bf_arg_domain_range(PcNode* node, const char* name, int low, int high);
 [[noreturn]] void error_bf_argk_domain(PcNode* node, const char* name, int k);

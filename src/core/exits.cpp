@@ -7,6 +7,7 @@
 #include "core/output.h"
 
 volatile std::sig_atomic_t g_interruptPending = 0;
+bool g_libraryRan = false;
 ExitHooks exitHooks = {};
 
 namespace {
@@ -83,6 +84,7 @@ void raiseInterruptAfterPolls(uint64_t passed) {
 void clearInterrupt() {
   pollsToPass = 0;
   g_interruptPending = 0;
+  g_libraryRan = false;
 }
 
 void takeInterrupt() {

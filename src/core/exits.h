@@ -47,6 +47,18 @@ void clearInterrupt();
 inline void pollInterrupt() {
   if (interruptDue()) takeInterrupt();
 }
+// Library routines (linear algebra, Fourier transforms) run to their end once started: no poll
+// reaches them. Each notes that it ran; when the operator or builtin that ran one returns with an
+// interrupt raised meanwhile, the statement stops there, before it assigns or shows anything.
+// A call that ran none (a readline, a pop) is not stopped once it has returned, so that what it
+// took is not lost.
+extern bool g_libraryRan;
+inline void noteLibraryRun() { g_libraryRan = true; }
+inline void stopIfInterruptedInLibrary() {
+  if (!g_libraryRan) return;
+  g_libraryRan = false;
+  if (interruptDue()) takeInterrupt();
+}
 // The one poll period: a loop whose length a user controls polls once every kPollPeriod
 // steps, a copy or fill once every kPollBytes bytes; either takes well under a millisecond.
 constexpr uint32_t kPollPeriod = 4096;

@@ -26,9 +26,9 @@ struct VScreen {
   vsline* firstLine;
   vsline* lastLine;
   vsline* freeLines;   // recycled lines, linked through next and prev
-  vsline* currentLine; // holds the cursor and receives output
+  vsline* currentLine; // receives output and shows the cursor (while keys are typed, the command's: console/console_state.h)
   vsline* topLine;     // shown on window row 0
-  int cursorCol, cursorRow;  // the cursor's column in the current line, its window row below the top line
+  int cursorCol, cursorRow;  // the cursor's column in the current line, its row in lines below the top line
   int lineCount;       // lines in the buffer list, free lines in place included
   int windowCurrent;   // the terminal shows the buffer as it is
   // When output may next bring the window up to date (steady-clock nanoseconds); 0: at once.

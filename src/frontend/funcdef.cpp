@@ -372,11 +372,3 @@ void registerFunctionDefinitions() {
   parseServices.findIntParameter = findIntParameter;
   parseServices.findAnyParameter = findAnyParameter;
 }
-
-void unregisterFunctionDefinitions() {
-  parseServices.readmap = nullptr;
-  parseServices.readOneLineMap = nullptr;
-  parseServices.findParameter = nullptr;
-  parseServices.findIntParameter = nullptr;
-  parseServices.findAnyParameter = nullptr;
-}

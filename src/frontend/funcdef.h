@@ -22,6 +22,5 @@ int procIOArgs(PcNode* outputs, PcNode* inputs, int* nout, int* nin);
 FuncRec* takeCompiledFunction(PcNode* code, int nin, int nout, Vector* params, uint32_t npublic);
 
 // Makes the definition readers and parameter lookups known to the expression parser (a
-// start-up step); unregisterFunctionDefinitions takes them back.
+// start-up step).
 void registerFunctionDefinitions();
-void unregisterFunctionDefinitions();

@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include "core/output.h"
 #include "core/exits.h"
+#include "frontend/file_output.h"
 #include "frontend/globals.h"
 #include "frontend/parse_errors.h"
 #include "frontend/parser_state.h"
@@ -48,8 +49,8 @@ VSFileList* updateCurrentFile(Value* name, FILE* file) {
   return e;
 }
 
-// The console is never popped.
-void changeCurrentFileBack() {
+// The source on top goes; the console is never popped.
+static void changeCurrentFileBack() {
   if (!persistent().filelist->next) return;
   VSFileList* top = persistent().filelist;
   persistent().filelist = top->next;
@@ -193,6 +194,7 @@ FileRec* open_file(FileRec* rec, Value* name, const char* mode) {
   rec->open = 1;
   rec->way = 0;
   rec->itemsize = 1;
+  chooseWriteRoute(rec);
   return rec;
 }
 
@@ -233,6 +235,13 @@ void lineBuffAppend(size_t pos, const char* from, size_t n) {
   }
   memcpy(p.lineBuff + pos, from, n);
 }
+
+// Ctrl-C inside a line or word: what was taken of it, all of it in the line buffer, goes back
+// to the stream, so that the next read gets it whole.
+[[noreturn]] void stopReading(FILE* f, size_t taken) {
+  streamGiveBack(f, persistent().lineBuff, taken);
+  takeInterrupt();
+}
 }  // namespace
 
 // A line ends at "\n", "\r\n" or the end of the file; a "\r" before anything else stays in the
@@ -247,7 +256,9 @@ char* get_line(FileRec* rec) {
   size_t pos = 0;
   bool atEof = false;
   for (;;) {
-    pollInterrupt();  // a line may be any length
+    // A line may be any length. Here every character taken is in the buffer, the line end not
+    // yet taken.
+    if (interruptDue()) stopReading(f, pos);
     const char *begin, *end;
     streamReadAhead(f, &begin, &end);
     if (begin != end) {
@@ -285,7 +296,7 @@ char* get_line(FileRec* rec) {
 char* get_string(FILE* stream) {
   size_t pos = 0;
   for (;;) {
-    pollEvery(pos);
+    if (pos % kPollPeriod == 0 && interruptDue()) stopReading(stream, pos);
     int c = fgetc(stream);
     if (c == EOF) {
       if (pos == 0) return nullptr;

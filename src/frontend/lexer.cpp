@@ -574,7 +574,7 @@ int digitValue(int c) {
 
 // Based literals are accumulated in doubles: exact up to 53 bits and never divided by a
 // wrapped-around power of the base.
-double retrieveNum(const char* text) {
+static double retrieveNum(const char* text) {
   int base = 0;
   const char* p = text;
   if (p[0] == '0') {

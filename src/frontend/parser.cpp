@@ -647,7 +647,7 @@ PcNode* binaryOperatorNode(uint32_t opcode, Token* left, Token* right) {
       uint32_t hint = NO_VALUE;
       if (right->kind == TK_NUMBER && !right->next) {
         double x = right->value.num;
-        hint = x == 2 ? 2 : x == 3 ? 3 : x == 0.5 ? 12 : NO_VALUE;
+        hint = x == 2 ? POW_SQUARE : x == 3 ? POW_CUBE : x == 0.5 ? POW_SQUARE_ROOT : NO_VALUE;
       }
       PcNode* a = parseTokenList(left);
       PcNode* n = binaryNode(OP_POW, a, parseTokenList(right), line);

@@ -7,7 +7,9 @@
 #include "frontend/keywords.h"
 #include "core/symbols.h"
 #include "frontend/tree.h"
+#include "values/bigint.h"
 #include "values/construct.h"
+#include "values/mpfconv.h"
 #include "values/objects.h"
 #include "values/vlfield.h"
 
@@ -77,6 +79,9 @@ const char* parameterName(uint32_t k) {
   return treeTextHooks.parameterSymbol ? symbolText(treeTextHooks.parameterSymbol(k)) : "";
 }
 
+// The digits a big-integer or multiprecision literal is shown with, at most.
+constexpr int kLiteralDigits = 40;
+
 void appendLiteral(std::string& out, Value* m) {
   // The whole-range value a lone ":" index reads as.
   if (m == theRng0Mat()) {
@@ -95,6 +100,21 @@ void appendLiteral(std::string& out, Value* m) {
       return;
     case L2_STRING:
       out += strData(m);
+      return;
+    case L2_BIGINT:
+      // A literal of thousands of digits is named by its first ones.
+      if (m->len == 1) {
+        std::string digits = bigIntDecimal(static_cast<BigInt**>(m->xdata)[0]);
+        if (digits.size() > size_t(kLiteralDigits)) digits = digits.substr(0, kLiteralDigits) + "...";
+        out += digits + "L";
+      }
+      return;
+    case L2_MPF:
+      if (m->len == 1) {
+        std::string text(mpf_text_size(kLiteralDigits), '\0');
+        out += mpf_to_string(static_cast<Mpf**>(m->xdata)[0], text.data(), kLiteralDigits);
+        out += "M";
+      }
       return;
     default:
       return;

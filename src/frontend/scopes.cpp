@@ -360,9 +360,3 @@ void recycleCompileState() {
   persistent().busy_tl_mem_pod = nullptr;
   b->pods = nullptr;
 }
-
-uint32_t podListLength(const MemPod* list) {
-  uint32_t n = 0;
-  for (; list; list = list->next) ++n;
-  return n;
-}

@@ -95,6 +95,3 @@ bool isprotected(int slot);
 // Gives back what reading the last command took (its tokens, statement and node records, the
 // compile-time frames still open and their pods), before every command and after every error.
 void recycleCompileState();
-
-// Pods of the front end as counted by the tests of recycling.
-uint32_t podListLength(const MemPod* list);

@@ -105,23 +105,6 @@ void recycleInstLib() {
   persistent().instInUse = persistent().instInUseTail = nullptr;
 }
 
-void addInstCub(InstNode* node, InstNode* part) {
-  if (node->nparts == 0) {
-    node->parts = newParts(1);
-  } else {
-    uint32_t oldSize = static_cast<uint32_t>(sizeof(InstNode*) * static_cast<size_t>(node->nparts));
-    MemPod** link = &persistent().busy_tl_mem_pod;
-    while (*link && !((*link)->buffer == node->parts && (*link)->size == oldSize)) link = &(*link)->next;
-    if (!*link) parseFail({0, ParseHeading::None}, "Bug in addInstCub");
-    MemPod* pod = *link;
-    *link = pod->next;
-    persistent().free_mem_pod = addPodToList(pod, persistent().free_mem_pod);
-    node->parts = static_cast<InstNode**>(newMem(oldSize + static_cast<uint32_t>(sizeof(InstNode*)), pod,
-                                                 &persistent().free_mem_pod, &persistent().busy_tl_mem_pod));
-  }
-  node->parts[node->nparts++] = part;
-}
-
 namespace {
 InstNode* armsNode(int id, Token* tokens, const std::vector<InstNode*>& arms) {
   InstNode* list = newInstNode(id, tokens, static_cast<int>(arms.size()));

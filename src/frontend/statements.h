@@ -61,7 +61,6 @@ struct InstNode {
 // Pool: nodes live until the next recycleInstLib (called by recycleCompileState).
 InstNode* newInstNode(int id, Token* tokens, int nparts);
 void recycleInstLib();
-void addInstCub(InstNode* node, InstNode* part);
 void setInstCub(InstNode* node, int index, InstNode* part);
 
 // One statement with every block it opens.

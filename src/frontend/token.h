@@ -154,7 +154,6 @@ int getTokCat(uint32_t kind);
 int isStopSignal(const Token* t);
 // Looks through redundant parentheses around a single item.
 Token* stripPars(Token* t);
-double retrieveNum(const char* text);
 
 // Deepest nesting a command may have (groups while reading, subexpressions while parsing):
 // past it the command is refused instead of running the stack out.

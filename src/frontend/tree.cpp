@@ -322,14 +322,6 @@ void recycleSMPcLib(PcNode* list) {
   persistent().freepclibhead = list;
 }
 
-uint32_t pcNodePoolSize() { return persistent().nodesMade; }
-
-uint32_t pcNodeFreeCount() {
-  uint32_t n = 0;
-  for (PcNode* p = persistent().freepclibhead; p; p = p->plink) ++n;
-  return n;
-}
-
 // ---- statement code ----
 
 PcNode* buildPcTree() {
@@ -348,6 +340,8 @@ PcNode* buildFuncCodeTree(InstNode* list) {
 }
 
 namespace {
+
+PcNode* makeTopPcNode(InstNode* s);
 
 PcNode* buildPcList(InstNode* list, PcNode* head, PcNode* next, PcNode* continueTarget,
                     PcNode* breakTarget) {
@@ -469,8 +463,7 @@ void buildPcNode(InstNode* s, PcNode* node, PcNode* next, PcNode* cont, PcNode* 
   }
 }
 
-}  // namespace
-
+// One statement's code: an expression, or a statement a definition generated.
 PcNode* makeTopPcNode(InstNode* s) {
   ProgramFrame* f = parserState().topProgramFrame;
   switch (s->id) {
@@ -491,6 +484,8 @@ PcNode* makeTopPcNode(InstNode* s) {
                 "Parse Error ... cannot make level 1 pseudo code, must be a bug, inst id = %d", s->id);
   }
 }
+
+}  // namespace
 
 InstNode* transformInstructList(InstNode* list) {
   InstNode* head = nullptr;

@@ -26,6 +26,11 @@ struct PcNode {
   void* scalarCode;
 };
 
+// What the `value` of a `^` node holds: the exponent written as the literal 2, 3 or 0.5, which
+// the node runs as a square, a cube or the builtin square root, without the general power
+// (NO_VALUE for any other exponent).
+enum PowerShortcut : uint32_t { POW_SQUARE = 2, POW_CUBE = 3, POW_SQUARE_ROOT = 12 };
+
 // Node pool.
 PcNode* newPcNode(uint32_t opcode, uint32_t value, uint32_t noperands, uint32_t line);
 // Lets go of the name record the nodes of the last source shared; nodes keep their links.
@@ -47,13 +52,9 @@ inline bool isVariableEntry(const PcNode* n) {
 void addPcCub(PcNode* node, PcNode* child);
 void recyclePcLib(PcNode* list);
 void recycleSMPcLib(PcNode* list);
-// Records ever made, and records on the free list (tests of recycling).
-uint32_t pcNodePoolSize();
-uint32_t pcNodeFreeCount();
 
 // Statement code.
 PcNode* buildPcTree();
 PcNode* buildFuncCodeTree(InstNode* list);
-PcNode* makeTopPcNode(InstNode* statement);
 InstNode* transformInstructList(InstNode* list);
 InstNode* appendInstNode(InstNode* list, InstNode* statement);

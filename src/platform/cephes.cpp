@@ -288,6 +288,16 @@ double beta(double a, double b) {
   return rgamma(a + b) * guarded([&] { return boost::math::tgamma(a, kQuiet) * boost::math::tgamma(b, kQuiet); });
 }
 
+double binomial(double n, double k) {
+  const long double a = static_cast<long double>(k) + 1, b = static_cast<long double>(n) - k + 1;
+  try {
+    long double bt = boost::math::beta(a, b, kQuiet);
+    return static_cast<double>(1 / ((static_cast<long double>(n) + 1) * bt));
+  } catch (...) {
+    return kNaN;
+  }
+}
+
 int ellpj(double u, double m, double* sn, double* cn, double* dn, double* ph) {
   if (!(m >= 0 && m <= 1) || std::isnan(u)) {
     *sn = *cn = *dn = *ph = kNaN;

@@ -15,6 +15,9 @@ double cbrt(double x);
 
 // B(a, b) = Γ(a)Γ(b)/Γ(a + b).
 double beta(double a, double b);
+// The binomial coefficient of reals n >= k >= 0, 1 / ((n + 1) B(k + 1, n - k + 1)), worked in
+// extended precision and rounded once.
+double binomial(double n, double k);
 // Jacobian elliptic functions of u with parameter m and the amplitude φ; returns 0, or -1
 // (all four NaN) for m outside [0, 1].
 int ellpj(double u, double m, double* sn, double* cn, double* dn, double* ph);

@@ -2,78 +2,167 @@
 #include "platform/fftn.h"
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <fftw3.h>
 #include <vector>
 
 namespace {
 
-// The last plan is kept: planning a large transform costs a good part of running it, and
-// scripts tend to transform values of one shape again and again. FFTW runs a plan on other
-// split arrays only when they have the alignment and the distance between the two parts
-// that the plan was made for.
-struct CachedPlan {
-  std::vector<ptrdiff_t> dims;
-  int reAlign = -1, imAlign = -1;
-  ptrdiff_t partDistance = 0;
+// FFTW runs a plan on other arrays only when they keep the plan's alignment and, for split
+// arrays, the distance between the two parts; separate allocations never keep that distance,
+// so split plans were made anew for every value. The parts are gathered instead into one
+// interleaved buffer of FFTW's own allocation, whose alignment is always the same: one plan
+// then serves every value of its shape, forward and inverse alike (the inverse exchanges the
+// parts on the way in and out), and interleaved plans take a tenth of the planning time of
+// split ones and run faster.
+//
+// Plans are made by estimate. A measured plan is chosen by timing candidates, so it differs
+// from run to run and with the machine's load, and with it the last bits of the results; it
+// also takes minutes to make for lengths of many factors, and overwrites the arrays while it
+// does. An estimated plan is the same for a shape every time on one machine, so the results
+// are too.
+//
+// Planning a length of many factors or a large prime costs a good part of a second, many
+// times the transform, so plans are kept for the session, the most recently used first, as
+// many as their points allow; the one in use is always kept.
+struct KeptPlan {
+  std::vector<int> dims;
   fftw_plan plan = nullptr;
+  size_t points = 0;
 };
-CachedPlan cache;
 
-void dropCachedPlan() {
-  if (cache.plan) fftw_destroy_plan(cache.plan);
-  cache = CachedPlan();
+constexpr size_t kKeptPlans = 16;
+constexpr size_t kKeptPoints = size_t(1) << 23;
+// Scratch of up to this many points stays allocated between transforms (16 MiB).
+constexpr size_t kKeptScratch = size_t(1) << 20;
+
+struct PlanKit {
+  std::vector<KeptPlan> plans;  // most recently used first
+  fftw_complex* scratch = nullptr;
+  size_t scratchPoints = 0;
+  // At the program's end the plans go with the list that holds them.
+  ~PlanKit() {
+    for (KeptPlan& k : plans) fftw_destroy_plan(k.plan);
+    fftw_free(scratch);
+  }
+};
+PlanKit kit;
+
+bool growScratch(size_t points) {
+  if (kit.scratchPoints >= points) return true;
+  fftw_free(kit.scratch);
+  kit.scratch = fftw_alloc_complex(points);
+  kit.scratchPoints = kit.scratch ? points : 0;
+  return kit.scratch != nullptr;
 }
+
+// The plan of this shape on the scratch buffer, made if not kept; null when FFTW refuses.
+fftw_plan planFor(const std::vector<int>& dims, size_t points) {
+  for (size_t k = 0; k < kit.plans.size(); ++k) {
+    if (kit.plans[k].dims != dims) continue;
+    KeptPlan found = std::move(kit.plans[k]);
+    kit.plans.erase(kit.plans.begin() + ptrdiff_t(k));
+    kit.plans.insert(kit.plans.begin(), std::move(found));
+    return kit.plans.front().plan;
+  }
+  // FFTW lists dimensions slowest first, each with its stride in points.
+  std::vector<fftw_iodim64> iod(dims.size());
+  ptrdiff_t stride = 1;
+  for (size_t k = 0; k < dims.size(); ++k) {
+    fftw_iodim64& d = iod[dims.size() - 1 - k];
+    d.n = dims[k];
+    d.is = d.os = stride;
+    stride *= dims[k];
+  }
+  fftw_plan plan = fftw_plan_guru64_dft(int(iod.size()), iod.data(), 0, nullptr, kit.scratch, kit.scratch,
+                                        FFTW_FORWARD, FFTW_ESTIMATE);
+  if (!plan) return nullptr;
+  kit.plans.insert(kit.plans.begin(), KeptPlan{dims, plan, points});
+  size_t kept = 0, k = 0;
+  for (; k < kit.plans.size(); ++k) {
+    kept += kit.plans[k].points;
+    if (k > 0 && (k >= kKeptPlans || kept > kKeptPoints)) break;
+  }
+  for (size_t d = k; d < kit.plans.size(); ++d) fftw_destroy_plan(kit.plans[d].plan);
+  kit.plans.resize(k);
+  return plan;
+}
+
+// The plan and scratch for a shape; total receives the number of points, 0 when refused.
+fftw_plan prepare(int ndim, const int dims[], size_t& total) {
+  total = 0;
+  if (ndim < 1) return nullptr;
+  std::vector<int> key(dims, dims + ndim);
+  size_t points = 1;
+  for (int d : key) {
+    if (d < 1) return nullptr;
+    points *= size_t(d);
+  }
+  if (!growScratch(points)) return nullptr;
+  fftw_plan plan = planFor(key, points);
+  if (plan) total = points;
+  return plan;
+}
+
+// The transform of the gathered scratch, scattered back into Re and Im scaled by factor; an
+// inverse gathered its parts exchanged and is scattered the same way.
+void runAndScatter(fftw_plan plan, size_t total, double* Re, double* Im, bool inverse, double factor) {
+  fftw_execute_dft(plan, kit.scratch, kit.scratch);
+  double* first = inverse ? Im : Re;
+  double* second = inverse ? Re : Im;
+  const fftw_complex* s = kit.scratch;
+  if (factor == 1) {
+    for (size_t i = 0; i < total; ++i) {
+      first[i] = s[i][0];
+      second[i] = s[i][1];
+    }
+  } else {
+    for (size_t i = 0; i < total; ++i) {
+      first[i] = s[i][0] * factor;
+      second[i] = s[i][1] * factor;
+    }
+  }
+}
+
+double scaleFactor(double scaling, size_t total) { return scaling == -1 ? 1.0 / static_cast<double>(total) : scaling; }
 
 }  // namespace
 
 int fftn(int ndim, const int dims[], double Re[], double Im[], int iSign, double scaling) {
-  if (ndim < 1) return -1;
-  std::vector<ptrdiff_t> key(static_cast<size_t>(ndim));
-  ptrdiff_t total = 1;
-  for (int k = 0; k < ndim; ++k) {
-    if (dims[k] < 1) return -1;
-    key[static_cast<size_t>(k)] = dims[k];
-    total *= dims[k];
+  size_t total;
+  fftw_plan plan = prepare(ndim, dims, total);
+  if (!plan) return -1;
+  bool inverse = iSign > 0;
+  const double* first = inverse ? Im : Re;
+  const double* second = inverse ? Re : Im;
+  fftw_complex* s = kit.scratch;
+  for (size_t i = 0; i < total; ++i) {
+    s[i][0] = first[i];
+    s[i][1] = second[i];
   }
-  // The split interface computes the forward transform; exchanging the parts gives the
-  // inverse.
-  double* re = iSign > 0 ? Im : Re;
-  double* im = iSign > 0 ? Re : Im;
-  int reAlign = fftw_alignment_of(re), imAlign = fftw_alignment_of(im);
-  // Measured on addresses: the two parts are separate allocations.
-  ptrdiff_t distance = static_cast<ptrdiff_t>(reinterpret_cast<uintptr_t>(im) - reinterpret_cast<uintptr_t>(re));
-  if (!cache.plan || cache.dims != key || cache.reAlign != reAlign || cache.imAlign != imAlign ||
-      cache.partDistance != distance) {
-    dropCachedPlan();
-    // FFTW lists dimensions slowest first, each with its stride in elements.
-    std::vector<fftw_iodim64> iod(static_cast<size_t>(ndim));
-    ptrdiff_t stride = 1;
-    for (int k = 0; k < ndim; ++k) {
-      fftw_iodim64& d = iod[static_cast<size_t>(ndim - 1 - k)];
-      d.n = dims[k];
-      d.is = d.os = stride;
-      stride *= dims[k];
-    }
-    // Estimated plans leave the arrays alone while planning.
-    fftw_plan plan = fftw_plan_guru64_split_dft(ndim, iod.data(), 0, nullptr, re, im, re, im, FFTW_ESTIMATE);
-    if (!plan) return -1;
-    cache.dims = key;
-    cache.reAlign = reAlign;
-    cache.imAlign = imAlign;
-    cache.partDistance = distance;
-    cache.plan = plan;
-  }
-  fftw_execute_split_dft(cache.plan, re, im, re, im);
-  double factor = scaling == -1 ? 1.0 / static_cast<double>(total) : scaling;
-  if (factor != 1) {
-    for (ptrdiff_t i = 0; i < total; ++i) {
-      Re[i] *= factor;
-      Im[i] *= factor;
-    }
-  }
+  runAndScatter(plan, total, Re, Im, inverse, scaleFactor(scaling, total));
   return 0;
 }
 
-// The scratch space of a transform goes with its plan; only the last plan is kept, so what
-// stays allocated between transforms is bounded by one plan of the last shape.
-void fft_free() {}
+int fftnReal(int ndim, const int dims[], const double X[], double Re[], double Im[], int iSign, double scaling) {
+  size_t total;
+  fftw_plan plan = prepare(ndim, dims, total);
+  if (!plan) return -1;
+  bool inverse = iSign > 0;
+  // The inverse's exchange puts the real input in the imaginary slots.
+  int slot = inverse ? 1 : 0;
+  fftw_complex* s = kit.scratch;
+  for (size_t i = 0; i < total; ++i) {
+    s[i][slot] = X[i];
+    s[i][1 - slot] = 0.0;
+  }
+  runAndScatter(plan, total, Re, Im, inverse, scaleFactor(scaling, total));
+  return 0;
+}
+
+void fft_free() {
+  if (kit.scratchPoints <= kKeptScratch) return;
+  fftw_free(kit.scratch);
+  kit.scratch = nullptr;
+  kit.scratchPoints = 0;
+}

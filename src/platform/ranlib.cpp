@@ -18,14 +18,14 @@ int64_t reduceSeed(int64_t seed, int64_t m) {
   return r + 1;  // 1 .. m-1: zero would stick
 }
 
-// Uniform in the open interval (0, 1): logarithms of it are always finite.
-double ranf() { return static_cast<double>(ignlgi()) * 4.656613057391769e-10; }
-
 // Counts at or above this mean are drawn by splitting rather than by inversion.
 constexpr double kInversionLimit = 30.0;
 // Past this mean a Poisson count differs from its normal approximation by less than the
 // spacing of the doubles around it.
 constexpr double kNormalLimit = 1e15;
+
+double snorm();
+double sgamma(double a);
 
 // ln of a gamma deviate of shape a: small shapes underflow in the deviate itself, and a beta
 // deviate needs only the difference of two of these.
@@ -70,7 +70,22 @@ double binomialDraw(double n, double p) {
   }
   return acc + binomialInversion(n, p);
 }
+
+// The SplitMix64 output function: a bijection of 64-bit words that spreads each input bit over
+// the whole output.
+uint64_t splitMix(uint64_t z) {
+  z += 0x9e3779b97f4a7c15ull;
+  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+  z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+  return z ^ (z >> 31);
+}
 }  // namespace
+
+void mixSeeds(uint64_t a, uint64_t b, int32_t* seed1, int32_t* seed2) {
+  uint64_t x = splitMix(a ^ splitMix(b));
+  *seed1 = static_cast<int32_t>(x & 0x7fffffff);
+  *seed2 = static_cast<int32_t>(splitMix(x) & 0x7fffffff);
+}
 
 void setall(int32_t seed1, int32_t seed2) {
   s1 = reduceSeed(seed1, M1);
@@ -78,6 +93,9 @@ void setall(int32_t seed1, int32_t seed2) {
   // A kept deviate belongs to the old stream; the same seeds must give the same variates.
   normalCached = false;
 }
+
+// Uniform in the open interval (0, 1): logarithms of it are always finite.
+double ranf() { return static_cast<double>(ignlgi()) * 4.656613057391769e-10; }
 
 int32_t ignlgi() {
   s1 = (s1 * A1) % M1;
@@ -114,6 +132,9 @@ int32_t ignuin(int32_t lo, int32_t hi) {
 
 double sexpo() { return -std::log(ranf()); }
 
+namespace {
+
+// A standard normal deviate, by the polar method.
 double snorm() {
   if (normalCached) {
     normalCached = false;
@@ -131,6 +152,7 @@ double snorm() {
   return b * f;
 }
 
+// A gamma deviate of shape a and unit scale.
 double sgamma(double a) {
   if (!(a > 0.0)) return a == 0.0 ? 0.0 : NAN;
   if (std::isinf(a)) return a;
@@ -153,6 +175,8 @@ double sgamma(double a) {
   }
 }
 
+}  // namespace
+
 double gengam(double a, double r) {
   if (!(a > 0.0)) return NAN;
   return sgamma(r) / a;
@@ -172,7 +196,16 @@ double genchi(double df) {
 
 double genf(double dfn, double dfd) {
   if (!(dfn > 0.0) || !(dfd > 0.0)) return NAN;
-  return (genchi(dfn) / dfn) / (genchi(dfd) / dfd);
+  // In logarithms: at small degrees of freedom both chi-square parts underflow to 0, whose
+  // quotient is NaN; a quotient past the doubles' range is its limit, 0 or inf.
+  return std::exp(lsgamma(dfn / 2.0) - lsgamma(dfd / 2.0) + std::log(dfd / dfn));
+}
+
+double gent(double df) {
+  if (!(df > 0.0)) return NAN;
+  double z = snorm();
+  // The chi-square part in logarithms, as in genf: it underflows at small df.
+  return z == 0.0 ? 0.0 : z * std::exp(0.5 * (std::log(df / 2.0) - lsgamma(df / 2.0)));
 }
 
 int32_t ignbin(int32_t n, double p) {

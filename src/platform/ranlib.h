@@ -3,8 +3,14 @@
 #include <cstdint>
 
 void setall(int32_t seed1, int32_t seed2);
+// Two seeds for setall from two numbers (a clock reading and a process id), each bit of
+// either seed depending on every bit of both: the base generator's first draw moves only by
+// about 1e-5 between seeds one apart, so near readings must not give near seeds.
+void mixSeeds(uint64_t a, uint64_t b, int32_t* seed1, int32_t* seed2);
 // Next integer of the base generator, 1 .. 2147483562.
 int32_t ignlgi();
+// Uniform real in the open interval (0, 1).
+double ranf();
 // Uniform real in [lo, hi].
 double genunf(double lo, double hi);
 // Uniform integer in [lo, hi].
@@ -13,11 +19,8 @@ int32_t ignuin(int32_t lo, int32_t hi);
 // None of the variates below ends the process: a parameter outside its family gives NaN (or,
 // for the counts, 0) and an infinite one the family's limit.
 
-// Standard exponential and standard normal deviates.
+// Standard exponential deviate.
 double sexpo();
-double snorm();
-// Gamma deviate of shape a and unit scale.
-double sgamma(double a);
 // Gamma deviate of rate a and shape r: density a^r t^(r-1) e^(-a t) / Gamma(r).
 double gengam(double a, double r);
 // Beta deviate with parameters a and b.
@@ -26,6 +29,8 @@ double genbet(double a, double b);
 double genchi(double df);
 // F deviate with dfn and dfd degrees of freedom.
 double genf(double dfn, double dfd);
+// Student t deviate with df degrees of freedom.
+double gent(double df);
 // Binomial deviate: successes in n trials of probability p.
 int32_t ignbin(int32_t n, double p);
 // Poisson deviate of mean mu. A double, because the mean of a nested draw can exceed what

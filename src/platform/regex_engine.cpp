@@ -26,8 +26,6 @@ std::string withStartMark(const char* pattern) {
 }
 }  // namespace
 
-RxPattern* rxCompile(const char* pattern, bool caseless) { return rxCompileWith(pattern, caseless, false); }
-
 RxPattern* rxCompileWith(const char* pattern, bool caseless, bool multiline) {
   const char* err = nullptr;
   int errOffset = 0;

@@ -4,9 +4,8 @@
 
 struct RxPattern;  // a compiled pattern, owned by the engine
 
-// Null when the engine refuses the pattern; the engine's own error text is not kept.
-RxPattern* rxCompile(const char* pattern, bool caseless);
-// The same with "^" and "$" also matching at line ends when multiline is set.
+// Null when the engine refuses the pattern; the engine's own error text is not kept. With
+// multiline, "^" and "$" also match at line ends.
 RxPattern* rxCompileWith(const char* pattern, bool caseless, bool multiline);
 // Number of capturing groups.
 int rxCaptureCount(const RxPattern* pattern);

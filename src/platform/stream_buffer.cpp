@@ -1,5 +1,7 @@
 // The read-ahead of a C stream: glibc's read pointers, which its own getc macro reads too.
 #include "platform/stream_buffer.h"
+#include <sys/types.h>
+#include <unistd.h>
 
 void streamReadAhead(FILE* f, const char** begin, const char** end) {
 #ifdef __GLIBC__
@@ -17,4 +19,11 @@ void streamConsume(FILE* f, size_t n) {
 #else
   for (; n > 0; --n) getc(f);
 #endif
+}
+
+void streamGiveBack(FILE* f, const char* bytes, size_t n) {
+  if (n == 0) return;
+  // A seek frees what was pushed back before, so only a stream that can seek is asked to.
+  if (lseek(fileno(f), 0, SEEK_CUR) >= 0 && fseeko(f, -static_cast<off_t>(n), SEEK_CUR) == 0) return;
+  for (size_t k = n; k-- > 0;) ungetc(static_cast<unsigned char>(bytes[k]), f);
 }

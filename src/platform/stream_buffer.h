@@ -9,3 +9,7 @@
 void streamReadAhead(FILE* f, const char** begin, const char** end);
 // Hands out the first n bytes of the read-ahead, as n reads of a character would.
 void streamConsume(FILE* f, size_t n);
+// Puts back the last n bytes handed out, which were `bytes`, so that the next read starts
+// where these did: a file seeks back; a pipe or terminal, which cannot, has them pushed back
+// (the C library keeps any number).
+void streamGiveBack(FILE* f, const char* bytes, size_t n);

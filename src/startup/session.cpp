@@ -1,8 +1,9 @@
 // The interpreter's life as one state: start, reset to what the start left, end.
 #include "startup/session.h"
+#include <unistd.h>
+#include <chrono>
 #include <cstdlib>
 #include <new>
-#include <ctime>
 #include <vector>
 #include "console/console_state.h"
 #include "console/dispsettings.h"
@@ -16,6 +17,7 @@
 #include "frontend/tree.h"
 #include "kernels/numeric/urand.h"
 #include "library/builtins/script_bf.h"
+#include "platform/process_signals.h"
 #include "platform/ranlib.h"
 #include "runtime/frames/frame_state.h"
 #include "runtime/frames/funcstack.h"
@@ -33,7 +35,6 @@ namespace {
 // What a reset puts back, as the start left it.
 struct StartRecord {
   bool started = false;
-  unsigned clibSeed = 0;
   int32_t seed1 = 0, seed2 = 0;
   // Each start-up global's value and domain, linked.
   std::vector<Value*> values, domains;
@@ -48,9 +49,16 @@ StartRecord startRecord;
 constexpr uint32_t kAnsSlot = 0;
 
 void seedGenerators() {
-  srand(startRecord.clibSeed);
   gaussnForget();
   setall(startRecord.seed1, startRecord.seed2);
+}
+
+// Seeds of a session from the clock's nanoseconds and the process id, so that sessions a
+// second, or only a process, apart draw unrelated streams.
+void sessionSeeds(int32_t* seed1, int32_t* seed2) {
+  auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                std::chrono::system_clock::now().time_since_epoch()).count();
+  mixSeeds(static_cast<uint64_t>(ns), static_cast<uint64_t>(getpid()), seed1, seed2);
 }
 
 void keepStartState() {
@@ -121,15 +129,12 @@ void renew(Record& record) {
 void startInterpreter(const StartOptions& options) {
   StartRecord& r = startRecord;
   if (r.started) return;
+  ignoreBrokenPipes();
   initialize();
   publishPaths(options.rtdir);
   if (options.clockSeeds) {
-    time_t t = time(nullptr);
-    r.clibSeed = static_cast<unsigned>(t);
-    r.seed1 = static_cast<int32_t>(t);
-    r.seed2 = static_cast<int32_t>(t / 2);
+    sessionSeeds(&r.seed1, &r.seed2);
   } else {
-    r.clibSeed = options.seed;
     r.seed1 = static_cast<int32_t>(options.seed);
     r.seed2 = static_cast<int32_t>(options.seed + 1);
   }
@@ -139,8 +144,6 @@ void startInterpreter(const StartOptions& options) {
 }
 
 bool interpreterStarted() { return startRecord.started; }
-
-int startGlobalCount() { return static_cast<int>(startRecord.values.size()); }
 
 void resetInterpreter() {
   if (!startRecord.started) return;

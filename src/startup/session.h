@@ -24,5 +24,3 @@ bool interpreterStarted();
 void resetInterpreter();
 // The console gives the terminal back; the process ends as its caller decides.
 void endInterpreter();
-// How many globals the start made; those after are the session's own.
-int startGlobalCount();

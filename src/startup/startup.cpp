@@ -63,6 +63,7 @@
 #include "values/records.h"
 #include "values/setmember.h"
 #include "values/vector.h"
+#include "platform/process_signals.h"
 
 const char* const RTPATH_CONFIG_FILE = "/etc/velmo_rt/rtpath";
 
@@ -242,6 +243,8 @@ int velmoMain(int argc, char** argv) {
   fflush(stdout);
   std::string rtdir = findRuntimeDir(argc, argv, cl.rtpath, RTPATH_CONFIG_FILE);
   fflush(stdout);
+  // Before the console takes the terminal, so that curses leaves these signals to us.
+  installEndSignalHandlers();
   startInterpreter({rtdir});
   queueStartupScript();
   service();

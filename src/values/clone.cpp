@@ -205,63 +205,10 @@ Value* cloneKeepingKind(Value* v) {
   return c;
 }
 
-Value* cloneRM_rowreverse(Value* v) {
-  Value* c = allocRealMat(v->len, v->nrows, v->ncols);
-  for (uint32_t i = 0; i < v->nrows; ++i) {
-    const double* from = v->rdata + size_t(i) * v->ncols;
-    double* to = c->rdata + size_t(i) * v->ncols;
-    for (uint32_t j = 0; j < v->ncols; ++j) to[j] = from[v->ncols - 1 - j];
-  }
-  return c;
-}
-
 Value* theEleMat(uint32_t n) {
   Value* m = allocRealMat_ini(static_cast<uint32_t>(m_size_mul(n, n)), n, n);
   for (uint32_t i = 0; i < n; ++i) m->rdata[size_t(i) * n + i] = 1.0;
   return m;
-}
-
-double** get2Darray(Value* v) {
-  if (v->ncols == 0) return nullptr;
-  double** rows = static_cast<double**>(m_malloc(m_size_mul(v->nrows, sizeof(double*))));
-  for (uint32_t i = 0; i < v->nrows; ++i) rows[i] = v->rdata + size_t(i) * v->ncols;
-  return rows;
-}
-
-namespace {
-
-template <class T>
-void copyRows(T* dst, uint32_t dstCols, const T* src, uint32_t rows, uint32_t cols) {
-  for (uint32_t i = 0; i < rows; ++i)
-    memcpy(dst + size_t(i) * dstCols, src + size_t(i) * cols, size_t(cols) * sizeof(T));
-}
-
-}  // namespace
-
-Value* copyRealMat(Value* dst, Value* src) {
-  copyRows(dst->rdata, dst->ncols, src->rdata, src->nrows, src->ncols);
-  return dst;
-}
-
-Value* copyIM(Value* dst, Value* src) {
-  copyRows(intData(dst), dst->ncols, intData(src), src->nrows, src->ncols);
-  return dst;
-}
-
-Value* copyBM(Value* dst, Value* src) {
-  copyRows(byteData(dst), dst->ncols, byteData(src), src->nrows, src->ncols);
-  return dst;
-}
-
-Value* copyCompMat(Value* dst, Value* src) {
-  copyRealMat(compParts(dst)->re, compParts(src)->re);
-  copyRealMat(compParts(dst)->im, compParts(src)->im);
-  return dst;
-}
-
-Value* mcCopyRealMat(Value* dst, Value* src) {
-  memcpy(dst->rdata, src->rdata, size_t(src->len) * sizeof(double));
-  return dst;
 }
 
 Value* copy_rm_lower(Value* v) {
@@ -326,12 +273,6 @@ int getMatLogVal(Value* v) {
     default:
       return 1;
   }
-}
-
-int isIntMat(Value* v) {
-  for (uint32_t k = 0; k < v->len; ++k)
-    if (v->rdata[k] != floor(v->rdata[k])) return 0;  // NaN fails; infinities are whole
-  return 1;
 }
 
 namespace {

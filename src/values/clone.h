@@ -16,19 +16,8 @@ Value* cloneKeepingKind(Value* value);
 Value* cloneRM(Value* value);
 Value* cloneMpfMat(Value* value);
 Value* cloneUfMat(Value* value);
-Value* cloneRM_rowreverse(Value* value);
 // The n x n real identity (a real scalar 1 for n = 1).
 Value* theEleMat(uint32_t n);
-// Row pointers into the value's rdata (m_malloc'd, freed by the caller); null when ncols is 0.
-double** get2Darray(Value* value);
-
-// Block copies into a larger matrix: each row of src to the same row of dst from column 0.
-Value* copyRealMat(Value* dst, Value* src);
-Value* copyIM(Value* dst, Value* src);
-Value* copyBM(Value* dst, Value* src);
-Value* copyCompMat(Value* dst, Value* src);
-// src's len doubles into dst's rdata from its start.
-Value* mcCopyRealMat(Value* dst, Value* src);
 Value* copy_rm_lower(Value* value);
 Value* copy_rm_upper_to_lower(Value* value);
 // In place: the upper triangle takes the transposed lower one; the strict lower becomes 0.
@@ -36,7 +25,5 @@ void lower_to_upper(Value* value);
 
 // The truth of a value: 1 or 0.
 int getMatLogVal(Value* value);
-// 1 when every element of the real matrix equals its floor.
-int isIntMat(Value* value);
 // The negated value: in place when unlinked and of a kind negated in place, else a new value.
 Value* negateMat(Value* value, PcNode* node);

@@ -28,10 +28,9 @@ Value* newGBuf(uint64_t bytes, L1Type l1, L2Type l2, uint32_t nrows, uint32_t nc
   return m;
 }
 
-// The sign is an int: clang before 18 takes no floating-point template arguments.
-template <int Sign>
-Value* scalarToShape(Value* scalar, Value* shape) {
-  double x = static_cast<double>(Sign) * scalar->rdata[0];
+// A real scalar spread over the shape of another value.
+Value* RS_TO_RM(Value* scalar, Value* shape) {
+  double x = scalar->rdata[0];
   Value* m = allocRealMat(shape->len, shape->nrows, shape->ncols);
   for (uint32_t i = 0; i < m->len; ++i) m->rdata[i] = x;
   return m;
@@ -117,9 +116,6 @@ Value* allocRealMat_ini(uint32_t len, uint32_t nrows, uint32_t ncols) {
 Value* newZerosMat(uint32_t nrows, uint32_t ncols) {
   return allocRealMat_ini(countOf(nrows, ncols, sizeof(double)), nrows, ncols);
 }
-
-Value* RS_TO_RM(Value* scalar, Value* shape) { return scalarToShape<1>(scalar, shape); }
-Value* RS_TO_RM_NEG(Value* scalar, Value* shape) { return scalarToShape<-1>(scalar, shape); }
 
 Value* allocCompMat(uint32_t len, uint32_t nrows, uint32_t ncols) {
   Value* re = allocRealMat(len, nrows, ncols);

@@ -8,8 +8,6 @@ struct Bfunc;
 
 Value* allocRealMat_ini(uint32_t len, uint32_t nrows, uint32_t ncols);
 Value* newZerosMat(uint32_t nrows, uint32_t ncols);
-Value* RS_TO_RM(Value* scalar, Value* shape);
-Value* RS_TO_RM_NEG(Value* scalar, Value* shape);
 Value* allocCompMat(uint32_t len, uint32_t nrows, uint32_t ncols);
 Value* newCompMat(Value* re, Value* im);
 Value* newCompScalarMat(double re, double im);

@@ -1,5 +1,7 @@
 // Conversions between kinds.
 #include "values/convert.h"
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -12,6 +14,7 @@
 #include "values/mpf.h"
 #include "values/mpfconv.h"
 #include "values/pools.h"
+#include "values/value_state.h"
 
 ConvertHooks convertHooks = {};
 
@@ -212,6 +215,27 @@ Value* convToMpf(Value* v) {
     }
   }
   return r;
+}
+
+namespace {
+
+// The precision raised for the span of a conversion, put back however it ends.
+struct WiderPrecision {
+  int saved = valueState().max_mantissa_nbits;
+  explicit WiderPrecision(int bits) { valueState().max_mantissa_nbits = std::max(saved, bits); }
+  ~WiderPrecision() { valueState().max_mantissa_nbits = saved; }
+  WiderPrecision(const WiderPrecision&) = delete;
+  WiderPrecision& operator=(const WiderPrecision&) = delete;
+};
+
+}  // namespace
+
+Value* convToMpfWhole(Value* v) {
+  int64_t bits = 64;  // a double's 53
+  if (v->l2type == L2_BIGINT)
+    for (uint32_t k = 0; k < v->len; ++k) bits = std::max<int64_t>(bits, mp_int_count_bits(bigIntAt(v, k)));
+  WiderPrecision wide(static_cast<int>(std::min<int64_t>(bits, INT32_MAX)));
+  return convToMpf(v);
 }
 
 namespace {

@@ -32,10 +32,10 @@ inline uint8_t dbl_to_byte(long double x) {
   return static_cast<uint8_t>(static_cast<int16_t>(x));
 }
 // Element k of a range: start + k*step in extended precision.
-inline long double rangeEntry(const Value* rng, uint64_t k) {
-  return static_cast<long double>(rng->rdata[0]) +
-         static_cast<long double>(k) * static_cast<long double>(rng->rdata[1]);
+inline long double rangeEntry(double start, double step, uint64_t k) {
+  return static_cast<long double>(start) + static_cast<long double>(k) * static_cast<long double>(step);
 }
+inline long double rangeEntry(const Value* rng, uint64_t k) { return rangeEntry(rng->rdata[0], rng->rdata[1], k); }
 // The last element of a range, as the row it stands for holds it (the start when it has none).
 inline double rangeLastEntry(const Value* rng) {
   return rng->len ? static_cast<double>(rangeEntry(rng, rng->len - 1)) : rng->rdata[0];
@@ -55,6 +55,9 @@ Value* convToDb(Value* value);
 Value* convToIntMat(Value* value);
 Value* convToByteMat(Value* value);
 Value* convToMpf(Value* value);
+// As convToMpf, each number with all its bits (a double's 53, a big integer's every one) whatever
+// the precision: for an operation whose exact result is then truncated once.
+Value* convToMpfWhole(Value* value);
 Value* convToBigInt(Value* value);
 // As convToBigInt without strings; null (no error) when a fraction would be lost or the kind
 // cannot be converted.

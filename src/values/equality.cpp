@@ -165,13 +165,8 @@ constexpr auto kEquPFByKind = kindTableOr<PFKernel>(genericPF, {
     {L2_LOCAL_ADDR, localAddrVar},
 });
 
-}  // namespace
-
 int equRM_RM(Value* a, Value* b) { return numericEqual(a, b); }
 int equPF_RS(Value* a, Value* b) { return pfScalar(a, b, false); }
-
-namespace {
-
 int equPF_IS(Value* a, Value* b) { return pfScalar(a, b, true); }
 int equPF_RM(Value* a, Value* b) { return pfMatrix(a, b); }
 int equPF_IM(Value* a, Value* b) { return pfMatrix(a, b); }

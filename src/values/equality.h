@@ -8,9 +8,6 @@ extern const EquKernel equfun[25];
 
 // Two doubles are equal values when they compare equal or are both NaN.
 inline bool realValuesEqual(double x, double y) { return x == y || (x != x && y != y); }
-// The two kernels the tests call directly.
-int equRM_RM(Value* a, Value* b);
-int equPF_RS(Value* a, Value* b);
 
 // 1 when a and b are the same record or the equality table finds them equal. Unlike the ==
 // operator, a value is always equal to itself here. Raises nothing.

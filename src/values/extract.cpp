@@ -213,32 +213,6 @@ bool sameDims(const Value* a, const Value* b) {
   return true;
 }
 
-Value* appendIv(Value* v, int k) {
-  if (ISEMPTY(v)) return newIntScalarMat(k);
-  if (v->l2type == L2_INT_SCALAR) {
-    Value* col = newIntMat(2, 1);
-    intData(col)[0] = intData(v)[0];
-    intData(col)[1] = k;
-    releaseMat(v);
-    return col;
-  }
-  if (v->cap / sizeof(int32_t) > v->len) {
-    intData(v)[v->len] = k;
-    ++v->len;
-    ++v->nrows;
-    return v;
-  }
-  // Room for as many again, so that a column built by appending is copied a bounded number
-  // of times per element.
-  uint32_t room = v->len > UINT32_MAX / 2 ? UINT32_MAX : 2 * v->len + 1;
-  Value* col = newIntMat(room, 1);
-  for (uint32_t i = 0; i < v->len; ++i) intData(col)[i] = intData(v)[i];
-  intData(col)[v->len] = k;
-  col->nrows = col->len = v->len + 1;
-  releaseMat(v);
-  return col;
-}
-
 uint32_t getListNColumns(Value* list) {
   Value** items = listData(list);
   if (list->len == 0 || !isList(items[0])) return 1;
@@ -248,15 +222,6 @@ uint32_t getListNColumns(Value* list) {
     if (isList(item) ? item->len != n : n != 1) return 1;
   }
   return n;
-}
-
-double sparse_variance(uint32_t n, uint32_t count, const double* values) {
-  double sum = 0.0;
-  for (uint32_t i = 0; i < count; ++i) sum += values[i];
-  double mean = sum / n;
-  double s = mean * mean * (n - count);
-  for (uint32_t i = 0; i < count; ++i) s += (values[i] - mean) * (values[i] - mean);
-  return s / (n - 1.0);
 }
 
 void parts_to_z(uint32_t m, uint32_t n, const double* re, const double* im, double* z) {

@@ -15,12 +15,8 @@ int extract_entry(Value* v, uint32_t k, double* d);
 Value* getMatVecComponent(Value* v, int k);
 // Whether two multidimensional values have the same dimensions.
 bool sameDims(const Value* a, const Value* b);
-// The index vector of the search builtins with k appended.
-Value* appendIv(Value* v, int k);
 // The common length of the items of a list of lists, else 1.
 uint32_t getListNColumns(Value* list);
-// Variance of n values of which count are stored and the rest zero.
-double sparse_variance(uint32_t n, uint32_t count, const double* values);
 // The two row-major parts of an m x n complex array as column-major (re, im) pairs, and back;
 // a null im reads as zeros.
 void parts_to_z(uint32_t m, uint32_t n, const double* re, const double* im, double* z);

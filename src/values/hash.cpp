@@ -605,25 +605,6 @@ bool allMembersIn(Xset* a, Xset* b) {
   return true;
 }
 
-
-// The number a set member stands for in an interval test; false for any other member.
-bool memberNumber(Value* m, double* x) {
-  switch (m->l2type) {
-    case L2_REAL_SCALAR: *x = m->rdata[0]; return true;
-    case L2_INT_SCALAR:
-    case L2_INT_MATRIX:
-      if (m->len != 1) return false;
-      *x = intData(m)[0];
-      return true;
-    case L2_BYTE_MATRIX:
-    case L2_BINARY_MATRIX:
-      if (m->len != 1) return false;
-      *x = byteData(m)[0];
-      return true;
-    default: return false;
-  }
-}
-
 // Multidimensional values are equal to nothing but themselves; any code works for them.
 uint32_t realMatCode(Value* m) { return realCode(m->rdata, m->len, m->nrows, m->ncols); }
 uint32_t complexArrayCode(Value* m) { return realCode(m->rdata, m->len * 2, m->nrows, m->ncols); }
@@ -896,16 +877,6 @@ int sub_set(Xset* a, Xset* b) {
 
 int true_sub_set(Xset* a, Xset* b) {
   return hashEntryCount(a) < hashEntryCount(b) && allMembersIn(a, b);
-}
-
-int set_in_interval(Xset* set, double lo, double hi, double loClosed, double hiClosed) {
-  for (uint32_t i = 0; i < hashEntryCount(set); ++i) {
-    double x;
-    if (!memberNumber(setMemberAt(set, i), &x)) return 0;
-    bool outside = x <= lo || x >= hi;
-    if (outside && !(x == lo && loClosed == 1.0) && !(x == hi && hiClosed == 1.0)) return 0;
-  }
-  return 1;
 }
 
 Value* findSetMemberShip(Xset* set, Value* value) {

@@ -118,7 +118,6 @@ Xset* makeSetDiff(Xset* a, Xset* b);
 int set_equal(Xset* a, Xset* b);
 int sub_set(Xset* a, Xset* b);
 int true_sub_set(Xset* a, Xset* b);
-int set_in_interval(Xset* set, double lo, double hi, double loClosed, double hiClosed);
 Value* findSetMemberShip(Xset* set, Value* value);
 
 // Value records over the payloads; each returns an unlinked temporary that owns the payload.

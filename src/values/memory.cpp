@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <malloc.h>
 #include <vector>
 #include <cstring>
 #include <utility>
@@ -59,6 +60,38 @@ void adviseHugePages(void* p, size_t size) {
   if (hi > lo) madvise(reinterpret_cast<void*>(lo), hi - lo, MADV_HUGEPAGE);
 }
 
+#ifndef VELMO_CHECKED_BLOCKS
+// Where the heap's room has been marked for huge pages up to (a huge page's boundary).
+uintptr_t heapAdvisedTo = 0;
+
+// The heap's new room is marked for huge pages before anything touches it: a loop that makes
+// thousands of values for the first time then takes a fault per 2 MB instead of one per page,
+// which cost more than making the values. The program break moves past a boundary now and then;
+// reading it asks the system nothing.
+void adviseHeapGrowth() {
+  constexpr uintptr_t kHuge = uintptr_t{2} << 20;
+  uintptr_t top = reinterpret_cast<uintptr_t>(sbrk(0)) & ~(kHuge - 1);
+  if (top <= heapAdvisedTo) return;
+  uintptr_t from = std::max(heapAdvisedTo, top - std::min(top, uintptr_t{64} << 20));
+  madvise(reinterpret_cast<void*>(from), top - from, MADV_HUGEPAGE);
+  heapAdvisedTo = top;
+}
+
+// The heap grows and shrinks in large steps, and blocks below 32 MB come from it (where the
+// allocator's own threshold ends up after the first large block is freed): memory given back
+// and asked for again would be faulted in again, page by page.
+void tuneHeap() {
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
+  mallopt(M_TOP_PAD, 8 << 20);
+  heapAdvisedTo = reinterpret_cast<uintptr_t>(sbrk(0)) & ~((uintptr_t{2} << 20) - 1);
+}
+#else
+// The checked build's allocator is the sanitizers': the heap is theirs to arrange.
+void adviseHeapGrowth() {}
+void tuneHeap() {}
+#endif
+
 // The machine's memory and swap. A request beyond them cannot be met; with overcommit the
 // system may still grant it and end the program later, when the pages are touched.
 uint64_t machineMemory() {
@@ -100,6 +133,16 @@ void* m_malloc(size_t size) {
   if (!p) allocFailed(size);
   persistent().total_mem_allocated += static_cast<int64_t>(size);
   adviseHugePages(p, size);
+  adviseHeapGrowth();
+  return p;
+}
+
+void* m_calloc(size_t size) {
+  if (size > machineMemory()) allocFailed(size);
+  void* p = calloc(size ? size : 1, 1);
+  if (!p) allocFailed(size);
+  persistent().total_mem_allocated += static_cast<int64_t>(size);
+  adviseHugePages(p, size);
   return p;
 }
 
@@ -109,6 +152,7 @@ void* m_realloc(void* block, size_t oldsize, size_t newsize) {
   if (!p) allocFailed(newsize);  // the old block stays valid and counted
   persistent().total_mem_allocated += static_cast<int64_t>(newsize) - static_cast<int64_t>(oldsize);
   if (newsize > oldsize) adviseHugePages(p, newsize);
+  adviseHeapGrowth();
   return p;
 }
 
@@ -174,6 +218,7 @@ constexpr size_t kStartStatusWords = 256;
 void initBlockAllocator() {
   if (mbReady) return;  // the pools live for the process; building them twice would leak
   mbReady = true;
+  tuneHeap();
   for (int c = 0; c < 4; ++c) {
     MemBlockClass& k = mbclass[c];
     k.cap = kStartBlocks[c];
@@ -447,12 +492,4 @@ double ffix(double x) {
   double whole;
   modf(x, &whole);
   return whole;
-}
-
-char* strClone(const char* s) {
-  size_t n = strlen(s) + 1;
-  char* p = static_cast<char*>(malloc(n));
-  if (!p) allocFailed(n);
-  memcpy(p, s, n);
-  return p;
 }

@@ -13,6 +13,9 @@ void* i_malloc_filled(size_t size);
 // Run-time allocation: exhausted memory is the run-time error
 // "Attempt to allocate %d bytes memory failed".
 void* m_malloc(size_t size);
+// m_malloc's block with every byte zero: fresh pages from the system are zero already, so a
+// large block costs no pass to clear it.
+void* m_calloc(size_t size);
 void* m_realloc(void* block, size_t oldsize, size_t newsize);
 void m_free(void* block, size_t size);
 // The large buffers a freed value leaves (a big matrix's elements, a long text's bytes, a big
@@ -82,4 +85,3 @@ MemPod* mergeMemPods(MemPod* a, MemPod* b);
 MemPod* releaseMemPods(MemPod* freelist, MemPod* released);
 
 double ffix(double x);
-char* strClone(const char* s);

@@ -50,16 +50,6 @@ void normalizeWide(Mpf* x, int64_t e) {
   x->exponent = static_cast<int32_t>(e);
 }
 
-// z shifted by s bits into out: left for s >= 0, else right with truncation toward zero.
-void shiftInto(mp_int z, int64_t s, mp_int out) {
-  if (s >= 0) {
-    mp_int_mul_pow2(z, s, out);
-  } else {
-    int64_t right = std::min<int64_t>(-s, bitsOf(z) + 1);  // all shifted out: zero
-    mp_int_div_pow2(z, right, out, nullptr);
-  }
-}
-
 // Sign of a special or finite value: +inf 1, -inf -1, finite by its mantissa.
 int signOf(Mpf* x) {
   if (x->kind == MPF_PINF) return 1;
@@ -94,39 +84,53 @@ Mpf* mpf_opr_abnorm(char op, Mpf* a, Mpf* b, Mpf* dst) {
   return newSpecialMpf(dst, kind);
 }
 
-// a + b, or a - b when negB; dst may be a or b.
+// A stand-in for an operand far below the other, T: one bit of its sign below both T's last bit
+// and the result's last place (2^(topT - 1 - n) and up), so that T with either lies in the same
+// gap between the numbers of n bits and truncates alike. The shift that aligns T with it is then
+// at most T's length and the precision, however far apart the two are.
+void standIn(Mpf* small, int64_t eT, int64_t topT, Mpf* out) {
+  mp_int_set_value(out->mantissa, mp_int_compare_zero(small->mantissa));
+  out->exponent = static_cast<int32_t>(std::min<int64_t>(eT, topT - 1 - valueState().max_mantissa_nbits) - 1);
+  out->kind = MPF_FINITE;
+}
+
+// a + b, or a - b when negB, truncated once: the exact sum, then cut to the precision; dst may be
+// a or b.
 Mpf* addSigned(Mpf* a, Mpf* b, bool negB, Mpf* dst) {
   if (a->kind != MPF_FINITE || b->kind != MPF_FINITE) return mpf_opr_abnorm(negB ? '-' : '+', a, b, dst);
   Mpf* r = target(dst);
   if (a == b && negB) return setKind(r, MPF_FINITE), r;
   // A zero has exponent 0, which would misplace the alignment below.
-  if (isZero(b)) return copyMpfTo(a, r);
+  if (isZero(b)) return copyMpfTo(a, r), mpf_normalize(r), r;
   if (isZero(a)) {
     copyMpfTo(b, r);
     if (negB) mp_int_neg(r->mantissa, r->mantissa);
+    mpf_normalize(r);
     return r;
   }
-  int64_t ea = a->exponent, eb = b->exponent;
-  if (ea == eb) {
-    if (negB) mp_int_sub(a->mantissa, b->mantissa, r->mantissa);
-    else mp_int_add(a->mantissa, b->mantissa, r->mantissa);
-    normalizeWide(r, ea);
-    return r;
+  int64_t ta = bitsOf(a->mantissa) + a->exponent, tb = bitsOf(b->mantissa) + b->exponent;
+  Mpf* proxy = nullptr;
+  // An operand whose top lies at or below the other's last bit and the result's last place
+  // counts only by its sign.
+  Mpf* big = ta >= tb ? a : b;
+  Mpf* small = ta >= tb ? b : a;
+  int64_t tBig = std::max(ta, tb), tSmall = std::min(ta, tb);
+  if (tSmall <= std::min<int64_t>(big->exponent, tBig - 1 - valueState().max_mantissa_nbits)) {
+    proxy = allocMpf();
+    standIn(small, big->exponent, tBig, proxy);
+    if (small == a) a = proxy;
+    else b = proxy;
   }
-  Mpf* big = ea > eb ? a : b;
-  int64_t eL = std::max(ea, eb), eS = std::min(ea, eb);
-  int64_t bL = bitsOf(big->mantissa);
-  // Exact when the aligned sum fits the precision; else the smaller operand loses the bits
-  // below the result's last place.
-  int64_t e = eL + bL - eS <= valueState().max_mantissa_nbits ? eS : eL + bL - valueState().max_mantissa_nbits;
-  BigInt* ta = allocBigInt();
-  BigInt* tb = allocBigInt();
-  shiftInto(a->mantissa, ea - e, ta);
-  shiftInto(b->mantissa, eb - e, tb);
-  if (negB) mp_int_sub(ta, tb, r->mantissa);
-  else mp_int_add(ta, tb, r->mantissa);
-  freeBigInt(tb);
-  freeBigInt(ta);
+  int64_t e = std::min<int64_t>(a->exponent, b->exponent);
+  BigInt* ta2 = allocBigInt();
+  BigInt* tb2 = allocBigInt();
+  mp_int_mul_pow2(a->mantissa, a->exponent - e, ta2);
+  mp_int_mul_pow2(b->mantissa, b->exponent - e, tb2);
+  if (negB) mp_int_sub(ta2, tb2, r->mantissa);
+  else mp_int_add(ta2, tb2, r->mantissa);
+  freeBigInt(tb2);
+  freeBigInt(ta2);
+  if (proxy) freeMpf(proxy);
   normalizeWide(r, e);
   return r;
 }
@@ -174,7 +178,8 @@ Mpf* copyMpfTo(Mpf* x, Mpf* dst) {
 
 Mpf* copyMpf(Mpf* x) { return copyMpfTo(x, allocMpf()); }
 
-Mpf* mpf_value_opr_abnorm(char op, Mpf* a, double v, Mpf* dst) {
+// The result of op ('*' or '/') when the special a meets the plain number v, into dst.
+static Mpf* mpf_value_opr_abnorm(char op, Mpf* a, double v, Mpf* dst) {
   MpfKind kind = a->kind;
   if (kind != MPF_NAN && (op == '*' || op == '/')) {
     int s = std::isnan(v) ? 0 : (v > 0) - (v < 0);
@@ -228,13 +233,6 @@ Mpf* div_mpf_by_int(Mpf* a, int k) {
   divideInto(a->mantissa, a->exponent, d, 0, a);
   freeBigInt(d);
   return a;
-}
-
-Mpf* mpf_adxpy(Mpf* a, Mpf* b, Mpf* y) {
-  Mpf* q = div_mpf(a, b, nullptr);
-  add_mpf_to(y, q);
-  freeMpf(q);
-  return y;
 }
 
 Mpf* mpf_pow_int(Mpf* x, Mpf* dst, int k) {

@@ -66,16 +66,17 @@ void negateMpf(Mpf* x) {
   else if (x->kind != MPF_NAN) x->kind = x->kind == MPF_PINF ? MPF_NINF : MPF_PINF;
 }
 
+int mpf_compare_double(Mpf* a, double d) {
+  Mpf* t = double_to_mpf(d, allocMpf());
+  int c = mpf_compare(a, t);
+  freeMpf(t);
+  return c;
+}
+
 // a against an interval end; 2 when the end is NaN, which nothing equals or lies beyond.
 int compareEnd(Mpf* a, double end) { return std::isnan(end) ? 2 : mpf_compare_double(a, end); }
 
 }  // namespace
-
-int mpf_equal(Mpf* a, Mpf* b) {
-  if (a->kind == MPF_NAN || b->kind == MPF_NAN) return 0;
-  if (a->kind != MPF_FINITE || b->kind != MPF_FINITE) return a->kind == b->kind;
-  return compareFinite(a, b) == 0;
-}
 
 int mpf_compare(Mpf* a, Mpf* b) {
   if (a->kind == MPF_NAN || b->kind == MPF_NAN) return 0;
@@ -97,13 +98,6 @@ int mpf_abs_compare(Mpf* a, Mpf* b) {
 
 int mpf_sign(Mpf* a) { return a->kind == MPF_FINITE ? mp_int_compare_zero(a->mantissa) : 0; }
 
-int mpf_compare_double(Mpf* a, double d) {
-  Mpf* t = double_to_mpf(d, allocMpf());
-  int c = mpf_compare(a, t);
-  freeMpf(t);
-  return c;
-}
-
 int mpf_compare_int(Mpf* a, int k) {
   Mpf* t = int_to_mpf(k, allocMpf());
   int c = mpf_compare(a, t);
@@ -120,7 +114,6 @@ int mpf_in_interval(Mpf* a, const IntervalPiece* piece) {
 Mpf* mpf_floor(Mpf* a, Mpf* dst) { return roundWhole(a, dst, Toward::Floor); }
 Mpf* mpf_ceil(Mpf* a, Mpf* dst) { return roundWhole(a, dst, Toward::Ceil); }
 Mpf* mpf_fix(Mpf* a, Mpf* dst) { return roundWhole(a, dst, Toward::Zero); }
-Mpf* mpf_drop(Mpf* a, Mpf* dst) { return roundWhole(a, dst, Toward::Zero); }
 
 Mpf* mpf_round(Mpf* a, Mpf* dst) {
   Mpf* half = allocMpf();
@@ -135,7 +128,7 @@ Mpf* mod_mpf(Mpf* a, Mpf* b, Mpf* dst) {
   // The quotient is built in a record of its own when dst is an operand still to be read.
   Mpf* q = (dst == a || dst == b) ? allocMpf() : dst;
   q = div_mpf(a, b, q);
-  mpf_drop(q, q);
+  mpf_fix(q, q);
   mul_mpf_by(q, b);
   sub_mpf_from(q, a);
   negateMpf(q);

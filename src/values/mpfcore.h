@@ -27,21 +27,13 @@ Mpf* mul_mpf_by(Mpf* a, Mpf* b);
 Mpf* mul_mpf_by_int(Mpf* a, int k);
 Mpf* div_mpf_by(Mpf* a, Mpf* b);
 Mpf* div_mpf_by_int(Mpf* a, int k);
-// y += a / b; returns y.
-Mpf* mpf_adxpy(Mpf* a, Mpf* b, Mpf* y);
-// The result of op ('+', '-', '*', '/') when the special a meets the plain number v, into dst
-// or a new record.
-Mpf* mpf_value_opr_abnorm(char op, Mpf* a, double v, Mpf* dst);
 
-// 1 when equal: NaN equals nothing, an infinity only itself.
-int mpf_equal(Mpf* a, Mpf* b);
 // -1, 0 or 1; NaN on either side gives 0.
 int mpf_compare(Mpf* a, Mpf* b);
 // -1, 0 or 1 on absolute values; an infinity is above every finite value, NaN gives 0.
 int mpf_abs_compare(Mpf* a, Mpf* b);
 // Sign of the mantissa: -1, 0 or 1 (0 for special values).
 int mpf_sign(Mpf* a);
-int mpf_compare_double(Mpf* a, double d);
 int mpf_compare_int(Mpf* a, int k);
 
 // Rounding into dst (a copy of a first unless dst is a), or into a new copy when dst is null.
@@ -50,8 +42,6 @@ Mpf* mpf_ceil(Mpf* a, Mpf* dst);
 Mpf* mpf_fix(Mpf* a, Mpf* dst);
 // floor(a + 0.5).
 Mpf* mpf_round(Mpf* a, Mpf* dst);
-// Truncation toward zero: the fraction bits dropped.
-Mpf* mpf_drop(Mpf* a, Mpf* dst);
 // a - b * trunc(a / b): the sign of a.
 Mpf* mod_mpf(Mpf* a, Mpf* b, Mpf* dst);
 // a = -a in place, infinities flipping too; returns a.

@@ -1,5 +1,6 @@
 // Constructors and release of sparse, band, cached and multidimensional payload records.
 #include "values/payload.h"
+#include <cstdint>
 #include <cstring>
 #include "values/memory.h"
 #include "values/pools.h"
@@ -13,9 +14,7 @@ uint32_t compactLen(uint64_t n) { return n > UINT32_MAX ? UINT32_MAX : static_ca
 
 template <class T>
 T* zeroedArray(size_t n) {
-  T* p = static_cast<T*>(m_malloc(m_size_mul(n, sizeof(T))));
-  memset(p, 0, n * sizeof(T));
-  return p;
+  return static_cast<T*>(m_calloc(m_size_mul(n, sizeof(T))));
 }
 
 // Bytes of the three per-line arrays of a sparse matrix.
@@ -79,6 +78,8 @@ SparseMatrix* createSparseMatrix(uint32_t nlines, uint32_t linelen, uint32_t sym
   sp->counts = counts;
   sp->indices = indices;
   sp->values = values;
+  sp->slab = nullptr;
+  sp->slabBytes = 0;
   return sp;
 }
 
@@ -94,9 +95,12 @@ Value* newSparseMat(uint32_t nrows, uint32_t ncols, uint32_t symmetric) {
 void freeSparseMatrix(SparseMatrix* sp) {
   if (!sp) return;
   for (uint32_t i = 0; i < sp->nlines; ++i) {
-    if (sp->indices[i]) m_free(sp->indices[i], size_t(spLineRoom(sp->counts[i])) * sizeof(int32_t));
-    if (sp->values[i]) m_free(sp->values[i], size_t(spLineRoom(sp->counts[i])) * sizeof(double));
+    if (sp->indices[i] && !spCarved(sp, sp->indices[i]))
+      m_free(sp->indices[i], size_t(spLineRoom(sp->counts[i])) * sizeof(int32_t));
+    if (sp->values[i] && !spCarved(sp, sp->values[i]))
+      m_free(sp->values[i], size_t(spLineRoom(sp->counts[i])) * sizeof(double));
   }
+  if (sp->slab) m_free(sp->slab, sp->slabBytes);
   m_free(sp->counts, sp->nlines * sizeof(uint32_t));
   m_free(sp->indices, sp->nlines * sizeof(int32_t*));
   m_free(sp->values, sp->nlines * sizeof(double*));
@@ -105,15 +109,62 @@ void freeSparseMatrix(SparseMatrix* sp) {
   m_free(sp, sizeof(SparseMatrix));
 }
 
+void spCarveLines(SparseMatrix* sp, const uint32_t* counts) {
+  uint64_t room = 0;
+  for (uint32_t i = 0; i < sp->nlines; ++i) room += spLineRoom(counts[i]);
+  if (!room) return;
+  // The positions first, rounded up to whole doubles, then the values.
+  uint64_t idxBytes = (room * sizeof(int32_t) + sizeof(double) - 1) / sizeof(double) * sizeof(double);
+  uint64_t bytes = idxBytes + room * sizeof(double);
+  if (bytes > SIZE_MAX) allocFailed(bytes);
+  refuseBeyondMemory(bytes);
+  char* slab = static_cast<char*>(m_malloc(size_t(bytes)));
+  int32_t* idx = reinterpret_cast<int32_t*>(slab);
+  double* val = reinterpret_cast<double*>(slab + idxBytes);
+  for (uint32_t i = 0; i < sp->nlines; ++i) {
+    uint32_t n = counts[i];
+    sp->counts[i] = n;
+    if (!n) continue;
+    sp->indices[i] = idx;
+    sp->values[i] = val;
+    idx += spLineRoom(n);
+    val += spLineRoom(n);
+  }
+  sp->slab = slab;
+  sp->slabBytes = size_t(bytes);
+}
+
+double* spCopyCarved(SparseMatrix* to, const SparseMatrix* from, size_t* count) {
+  if (!from->slab || to->nlines != from->nlines) return nullptr;
+  uint64_t room = 0;
+  for (uint32_t i = 0; i < from->nlines; ++i) room += spLineRoom(from->counts[i]);
+  uint64_t idxBytes = (room * sizeof(int32_t) + sizeof(double) - 1) / sizeof(double) * sizeof(double);
+  if (idxBytes + room * sizeof(double) != from->slabBytes) return nullptr;
+  const int32_t* idx = reinterpret_cast<const int32_t*>(from->slab);
+  const double* val = reinterpret_cast<const double*>(from->slab + idxBytes);
+  for (uint32_t i = 0; i < from->nlines; ++i) {
+    uint32_t n = from->counts[i];
+    if (!n) continue;
+    if (from->indices[i] != idx || from->values[i] != val) return nullptr;
+    idx += spLineRoom(n);
+    val += spLineRoom(n);
+  }
+  spCarveLines(to, from->counts);
+  if (!to->slab) return nullptr;
+  memcpy(to->slab, from->slab, from->slabBytes);
+  *count = size_t(room);
+  return reinterpret_cast<double*>(to->slab + idxBytes);
+}
+
 // ---- band ----
 
-size_t bandDescriptorBytes(const BandDescriptor* d, uint32_t n) {
+static size_t bandDescriptorBytes(const BandDescriptor* d, uint32_t n) {
   return sizeof(BandDescriptor) + (d->factored ? size_t(n) * sizeof(int32_t) : 0);
 }
 
 // A held LU factor follows the band array in the same block: four vectors for a
 // tridiagonal band, LAPACK's band storage of 2kl + ku + 1 rows otherwise.
-size_t bandStorageBytes(const Value* band) {
+static size_t bandStorageBytes(const Value* band) {
   const BandDescriptor* d = static_cast<const BandDescriptor*>(band->xdata);
   size_t rows = size_t(int64_t(d->upper) - d->lower + 1);
   if (d->factored) rows += d->upper == 1 && d->lower == -1 ? 4 : size_t(d->upper) - 2 * int64_t(d->lower) + 1;
@@ -145,7 +196,7 @@ void freeBandMatrix(Value* band) {
 
 ProcessedMatrix* newProcessedMatrix() { return zeroedArray<ProcessedMatrix>(1); }
 
-void freeProcessedMatrix(ProcessedMatrix* pm) {
+static void freeProcessedMatrix(ProcessedMatrix* pm) {
   if (!pm) return;
   dropLink(pm->lu);
   dropLink(pm->pivots);

@@ -23,6 +23,7 @@ struct FileRec {
   uint8_t open;       // 1 while the stream is open
   uint8_t way;        // FILE_WAY_*: whether the stream last read or wrote; 0 when neither
   uint32_t itemsize;  // item size of the file method read; 1 when the record is filled
+  uint8_t direct = 0;  // 1: written unbuffered, straight to the descriptor (frontend/file_output.h)
 };
 enum : uint8_t { FILE_MODE_R = 1, FILE_MODE_W = 2, FILE_MODE_A = 4, FILE_MODE_PLUS = 8, FILE_MODE_T = 16 };
 enum : uint8_t { FILE_WAY_READ = 1, FILE_WAY_WRITE = 2 };
@@ -52,7 +53,19 @@ struct SparseMatrix {
   uint32_t* counts;       // stored entries per line
   int32_t** indices;      // per line: counts[i] ascending positions along the line
   double** values;        // per line: counts[i] values, parallel to indices
+  // Lines made together (a copy, a transpose, a result built whole) are carved from this one
+  // block of slabBytes, each with the room spLineRoom gives its count: two allocations a line
+  // cost more than the work on a line of a few entries. A carved line whose room must change
+  // moves to blocks of its own; the slab goes with the matrix. Null when none was carved.
+  char* slab;
+  size_t slabBytes;
 };
+
+// Whether a line's array lies in the matrix's slab (and so is not a block of its own).
+inline bool spCarved(const SparseMatrix* sp, const void* p) {
+  uintptr_t a = reinterpret_cast<uintptr_t>(p), lo = reinterpret_cast<uintptr_t>(sp->slab);
+  return sp->slab && a >= lo && a < lo + sp->slabBytes;
+}
 
 // Band storage in rdata: (upper - lower + 1) rows of n doubles, element (i, j) at
 // (upper - (j - i)) * n + j. A held LU factor (factored set) follows the band array in the
@@ -64,8 +77,6 @@ struct BandDescriptor {
   uint32_t symmetry;
 };
 inline int32_t* bandPivots(BandDescriptor* d) { return reinterpret_cast<int32_t*>(d + 1); }
-size_t bandDescriptorBytes(const BandDescriptor* d, uint32_t n);
-size_t bandStorageBytes(const Value* band);
 
 // Factorization cache of a dense real square matrix; members are linked when set.
 struct ProcessedMatrix {
@@ -106,12 +117,19 @@ inline uint32_t spLineRoom(uint32_t count) {
 
 Value* newSparseMat(uint32_t nrows, uint32_t ncols, uint32_t symmetric);
 void freeSparseMatrix(SparseMatrix* sparse);
+// Gives every line of a matrix whose lines are all empty room for counts[line] entries,
+// carved from one new slab, and sets the counts; the entries are the caller's to write.
+void spCarveLines(SparseMatrix* sparse, const uint32_t* counts);
+// When every line of `from` lies in its slab where spCarveLines puts it for the counts it has
+// now (no line moved out or emptied since), gives `to`, a matrix of as many lines all empty, the
+// same lines by copying the slab whole, and returns its values: the lines' rooms end to end,
+// *count doubles (the slots past a line's count hold no entry). Null, and nothing done, otherwise.
+double* spCopyCarved(SparseMatrix* to, const SparseMatrix* from, size_t* count);
 
 Value* newBandMat(uint32_t n, uint32_t kl, uint32_t ku);
 void freeBandMatrix(Value* band);
 
 ProcessedMatrix* newProcessedMatrix();
-void freeProcessedMatrix(ProcessedMatrix* cache);
 // Kinds whose xdata may hold a ProcessedMatrix.
 inline bool mayCarryCache(const Value* m) {
   return m->l2type == L2_UPPER || m->l2type == L2_LOWER || m->l2type == L2_SYMM ||

@@ -137,8 +137,6 @@ Value* newRegexpMat(RxPattern* compiled) {
   return m;
 }
 
-RxPattern* regexp_comp(const char* pattern, int caseless) { return rxCompile(pattern, caseless != 0); }
-
 Value* regexp_match_one(RxPattern* pattern, const char* subject) {
   int len;
   if (!subjectLength(subject, &len)) return theEmptyMat();
@@ -189,14 +187,6 @@ Value* regexp_match_all(RxPattern* pattern, const char* subject) {
   Value* found = rows;
   rows = nullptr;
   return found ? rowsToMatrix(found, count, cols) : theEmptyMat();
-}
-
-Value* str_backref_plugin(const int32_t* positions, int columns, const char* subject,
-                           const char* replacement) {
-  std::string out;
-  if (!expandReplacement(out, positions, columns, subject, strlen(subject), replacement))
-    return nullptr;
-  return newStrMatOf(out.data(), out.size());
 }
 
 // The replacement is expanded first, so the new string is made at its size and the text
@@ -250,7 +240,7 @@ Value* regexp_sub_all(RxPattern* pattern, const char* string, const char* replac
   return newStrMatOf(out.data(), out.size());
 }
 
-int chrOccurCount(const char* text, char c) {
+static int chrOccurCount(const char* text, char c) {
   if (c == '\0') return 0;
   int n = 0;
   for (const char* p = strchr(text, c); p; p = strchr(p + 1, c)) ++n;
@@ -258,7 +248,7 @@ int chrOccurCount(const char* text, char c) {
 }
 
 // An empty separator occurs nowhere: counting it would never move on.
-int strOccurCount(const char* text, const char* separator) {
+static int strOccurCount(const char* text, const char* separator) {
   size_t w = strlen(separator);
   if (w == 0) return 0;
   if (w == 1) return chrOccurCount(text, separator[0]);
@@ -303,14 +293,6 @@ Value* splitXstringByRegexp(Value* string, RxPattern* pattern) {
   items[list->len++] = linkMat(newStrMatCopy(text + from));
   releaseMat(pos);
   return list;
-}
-
-Value* xstringCut(const char* text, int a, int b) {
-  int len = static_cast<int>(strnlen(text, INT_MAX));
-  if (a < 0) a = 0;
-  if (b >= len) b = len - 1;
-  if (b < a) return newStrMatOf(text, 0);
-  return newStrMatOf(text + a, static_cast<size_t>(b - a + 1));
 }
 
 // An escaped slash of a literal becomes a plain slash; a backslash at b stays, since the

@@ -10,18 +10,12 @@ inline RxPattern* regexpOf(Value* m) { return static_cast<RxPattern*>(m->xdata);
 // A regular-expression value that owns the compiled pattern; an unlinked temporary.
 Value* newRegexpMat(RxPattern* compiled);
 
-RxPattern* regexp_comp(const char* pattern, int caseless);
-
 // Match positions: an integer matrix of 2(n + 1) columns, one row per match, holding for the
 // whole match and each group the 1-based first and last character (-1, -1 for a group that
 // took no part). No match gives the empty value.
 Value* regexp_match_one(RxPattern* pattern, const char* subject);
 Value* regexp_match_all(RxPattern* pattern, const char* subject);
 
-// The replacement with \N references filled in from one row of match positions in subject;
-// null when the replacement holds no reference.
-Value* str_backref_plugin(const int32_t* positions, int columns, const char* subject,
-                           const char* replacement);
 // Replaces the first match at or after *position (0-based, advanced past the replacement);
 // null when nothing matched.
 Value* regexp_sub_one(RxPattern* pattern, const char* string, int* position,
@@ -33,10 +27,6 @@ Value* regexp_sub_all(RxPattern* pattern, const char* string, const char* replac
 Value* splitXstringByStr(Value* string, const char* separator);
 Value* splitXstringByRegexp(Value* string, RxPattern* pattern);
 
-int chrOccurCount(const char* text, char c);
-int strOccurCount(const char* text, const char* separator);
-
-Value* xstringCut(const char* text, int a, int b);
 Value* xstringCut_rexsub_substr(const char* text, int a, int b);
 int blocateSlash(const char* text);
 int flocateSlash(const char* text);

@@ -73,16 +73,27 @@ Value* copySparseMat(Value* sparse, double factor) {
   const SparseMatrix* sp = static_cast<const SparseMatrix*>(sparse->xdata);
   Value* c = newSparseMat(sparse->nrows, sparse->ncols, sp->symmetric);
   SparseMatrix* cp = static_cast<SparseMatrix*>(c->xdata);
+  size_t slots = 0;
+  if (double* vals = spCopyCarved(cp, sp, &slots)) {
+    // A slot past a line's count is scaled too, and stays no entry.
+    if (factor != 1.0)
+      for (size_t k = 0; k < slots; ++k) {
+        if ((k & 0xfffff) == 0) pollInterrupt();
+        vals[k] *= factor;
+      }
+    return c;
+  }
+  spCarveLines(cp, sp->counts);
   for (uint32_t line = 0; line < sp->nlines; ++line) {
     pollInterrupt();
     uint32_t n = sp->counts[line];
     if (!n) continue;
-    cp->indices[line] = static_cast<int32_t*>(m_malloc(size_t(spLineRoom(n)) * sizeof(int32_t)));
-    cp->values[line] = static_cast<double*>(m_malloc(size_t(spLineRoom(n)) * sizeof(double)));
-    cp->counts[line] = n;
     memcpy(cp->indices[line], sp->indices[line], n * sizeof(int32_t));
-    for (uint32_t p = 0; p < n; ++p)
-      cp->values[line][p] = factor == 1.0 ? sp->values[line][p] : sp->values[line][p] * factor;
+    const double* from = sp->values[line];
+    double* to = cp->values[line];
+    if (factor == 1.0) memcpy(to, from, n * sizeof(double));
+    else
+      for (uint32_t p = 0; p < n; ++p) to[p] = from[p] * factor;
   }
   return c;
 }

@@ -298,10 +298,6 @@ void error_bf_spawn(PcNode* node, Bfunc* bf) {
 
 void error_fprintf(PcNode* node, Value* value) { raiseAt(node, "'%s' not a string", kindName(value)); }
 
-void error_file_rename(PcNode* node, Value* a, Value* b) {
-  raiseAt(node, "file name '%s' not even a string", kindName(a->l2type != L2_STRING ? a : b));
-}
-
 void error_file_open(PcNode* node, Value* name, Value* mode) {
   if (name->l2type != L2_STRING) raiseAt(node, "file name '%s' not a string", kindName(name));
   if (!mode) raiseAt(node, "opening file '%s' failed", strData(name));

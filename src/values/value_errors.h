@@ -53,7 +53,6 @@ std::string argOutOfDomainMessage(PcNode* call, Value* value, int k);
 [[noreturn]] void error_bf_set(PcNode* node, Bfunc* bf, int field);
 [[noreturn]] void error_bf_spawn(PcNode* node, Bfunc* bf);
 [[noreturn]] void error_fprintf(PcNode* node, Value* value);
-[[noreturn]] void error_file_rename(PcNode* node, Value* a, Value* b);
 [[noreturn]] void error_file_open(PcNode* node, Value* name, Value* mode);
 [[noreturn]] void error_file_read(PcNode* node, FileRec* file);
 [[noreturn]] void error_file_write(PcNode* node, FileRec* file);

@@ -87,6 +87,10 @@ TEST_F(Colouring, SingleTokensTakeTheirClassWhileTyped) {
       {"end", "end", 0, SC_END},
       {"until x;", "until", 0, SC_UNTIL},
       {"while x;", "while", 0, SC_WHILE},
+      {"x = endx", "endx", 0, SC_IDENT},  // a keyword only as a whole word
+      {"x = 12+y", "12", 0, SC_NUMBER},
+      {"x = a & b", "&", 0, SC_ERROR},    // no single "&"
+      {"s = \"a\\\"b\" + c", "\"a\\\"b\"", 0, SC_STRING},  // an escaped quote stays inside
   };
   for (const TokenCase& c : cases) {
     int row = typed(c.line);
@@ -210,33 +214,6 @@ TEST_F(Colouring, OutputLinesAreColouredAsTokens) {
   int row = rowStarting(">> cw = 12");
   ASSERT_GE(row, 0);
   EXPECT_EQ(classOf(row + 1, "12"), SC_NUMBER) << testTerminal().rowText(row + 1);
-}
-
-TEST(SingleTokens, ScanToTheLastPositionGiven) {
-  initVelmoForTests();
-  struct Case {
-    const char* text;
-    int pos, last;
-    SingleToken expect;
-  } cases[] = {
-      {"abc def", 0, 6, {SC_IDENT, 3}},
-      {"abc def", 3, 6, {SC_WHITE, 1}},
-      {"abc def", 4, 5, {SC_IDENT, 2}},  // the word is cut at the last position
-      {"abc", 3, 2, {SC_ERROR, 0}},      // past the end
-      {"end_x", 0, 4, {SC_END, 5}},      // the keyword test stops at the underscore
-      {"endx", 0, 3, {SC_IDENT, 4}},
-      {"12+", 0, 2, {SC_NUMBER, 2}},
-      {"<-1", 0, 2, {SC_OPERATOR, 1}},
-      {"(-a", 0, 2, {SC_LPAR, 1}},
-      {"&", 0, 0, {SC_ERROR, 1}},        // no single "&"
-      {"\x01", 0, 0, {SC_ERROR, 1}},
-      {"\"a\\\"b\" c", 0, 7, {SC_STRING, 6}},
-  };
-  for (const Case& c : cases) {
-    SingleToken t = readSingleToken(c.text, c.pos, c.last);
-    EXPECT_EQ(t.cls, c.expect.cls) << c.text << " @" << c.pos;
-    EXPECT_EQ(t.length, c.expect.length) << c.text << " @" << c.pos;
-  }
 }
 
 }  // namespace

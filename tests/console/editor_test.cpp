@@ -129,6 +129,23 @@ TEST_F(Editor, ResizeKeepsTheCursorInTheWindow) {
   EXPECT_EQ(t.rowText(9), ">> z");
 }
 
+// pause waits for a key, and a resize of the window is none: the window takes its new size while
+// pause goes on waiting, and the key after it is the one pause takes, not the start of the next
+// command.
+TEST_F(Editor, PauseWaitsThroughAResize) {
+  FakeTerminal& t = testTerminal();
+  runConsole("ep_z = 0;\n");
+  t.resize(12, 50);
+  runConsole(KeySeq().text("pause(); ep_z = 5\n").key(KEY_CODE_RESIZE).text("k").text("ep_after = ep_z + 1\n"));
+  EXPECT_EQ(persistent().vscr.rows, 12);
+  EXPECT_EQ(persistent().vscr.cols, 50);
+  EXPECT_EQ(topNumber("ep_after"), 6);
+  EXPECT_EQ(topValue("kep_after"), nullptr) << "the resize ended pause, and its key began the next command";
+  t.resize(24, 80);
+  runKeyLoop(KeySeq().key(KEY_CODE_RESIZE));
+  runConsole("ep_z = 0; ep_after = 0;\n");
+}
+
 // Multi-line commands arise while the parser waits for more lines; the key loop alone shows it.
 class MultiLine : public Editor {
  protected:

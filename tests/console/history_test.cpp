@@ -28,6 +28,14 @@ std::vector<Lines> historyEntries() {
   return out;
 }
 
+// How many lines a line lies below the window's top line; -1 when it is not at or below it.
+int linesBelowTopLine(const vsline* line) {
+  int k = 0;
+  for (const vsline* l = persistent().vscr.topLine; l; l = l->next, ++k)
+    if (l == line) return k;
+  return -1;
+}
+
 class History : public testing::Test {
  protected:
   void SetUp() override { resetConsole(); }
@@ -174,7 +182,7 @@ TEST_F(MultiLineHistory, RecallAtTheBottomOfTheWindowKeepsTheCursorOnScreen) {
   EXPECT_EQ(persistent().vscr.cursorRow, 23);
   EXPECT_EQ(testTerminal().rowText(23), "   end");
   EXPECT_EQ(testTerminal().rowText(21), ">> for i");
-  EXPECT_EQ(find_etop_offset(), 21);
+  EXPECT_EQ(linesBelowTopLine(consoleState().cmd.first), 21);
 }
 
 }  // namespace

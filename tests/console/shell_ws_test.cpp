@@ -40,7 +40,16 @@ class WorkspaceListing : public vt::ValuesTest {
     destroyFunction(frame_);
     vt::ValuesTest::TearDown();
   }
-  void add(const char* name, Value* value) { addToVarList(frame_->vars, findSymbolIndex(name), value, nullptr); }
+  // A named slot appended to the frame, as a top-level name gets one, then given the value.
+  void add(const char* name, Value* value) {
+    CallFrame* saved = persistent().top;
+    persistent().top = frame_;
+    addVar(findSymbolIndex(name), nullptr);
+    persistent().top = saved;
+    refreshTopVarVec();  // the command line's slots again, as the frame switch found them
+    Variable* v = static_cast<Variable*>(frame_->vars->slots[frame_->vars->count - 1]);
+    v->value = linkMat(value);  // the slot held the empty value, which needs no release
+  }
   CallFrame* frame_ = nullptr;
 };
 

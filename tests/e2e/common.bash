@@ -45,14 +45,16 @@ start_pane_running() {
   command -v tmux >/dev/null || { echo "FAIL [$E2E_NAME]: tmux is not installed" >&2; exit 1; }
   [ -n "$E2E_BIN" ] && [ -x "$E2E_BIN" ] || { echo "FAIL [$E2E_NAME]: no velmo binary at '$E2E_BIN'" >&2; exit 1; }
   mkdir -p "$E2E_DIR/home"
-  # The wrapper shell catches Ctrl-C itself so that it lives on to report; velmo gets its own.
+  # The wrapper shell catches Ctrl-C and Ctrl-\ itself so that it lives on to report; velmo gets
+  # its own. It also shows the terminal's echo and line modes as they are after velmo.
   cat >"$E2E_DIR/run.sh" <<RUN
-trap : INT
+trap : INT QUIT
 before=\$(stty -g)
 $line
 status=\$?
 after=\$(stty -g)
 [ "\$before" = "\$after" ] && echo TTY_RESTORED
+echo TTY_MODES=\$(stty -a | tr ' ;' '\\n\\n' | grep -Ex -- '-?(echo|icanon)' | sort | tr '\\n' ' ')
 echo VELMO_STATUS=\$status
 exec sleep 600
 RUN
@@ -68,6 +70,9 @@ start_velmo() {
 }
 
 keys() { e2e_tmux send-keys -t velmo "$@"; }
+
+# The process id of velmo, the child of the pane's shell.
+velmo_pid() { pgrep -P "$(e2e_tmux display -p -t velmo '#{pane_pid}')" | head -n 1; }
 
 # Waits until some screen line matches the extended regular expression.
 wait_for_line() {
@@ -91,6 +96,27 @@ wait_for_count() {
 
 # The last screen line that is not empty.
 last_line() { screen_text | grep -v '^$' | tail -n 1; }
+
+# Waits until the last screen line that is not empty is exactly the text.
+wait_for_last_line() {
+  local text=$1 what=$2 i
+  for ((i = 0; i < E2E_TIMEOUT * 10; i++)); do
+    [ "$(last_line)" = "$text" ] && return 0
+    sleep 0.1
+  done
+  fail "timed out waiting for $what as the last line ('$text'; it is '$(last_line)')"
+}
+
+# Waits until the cursor is on the first screen row that is exactly the text.
+wait_for_cursor_on() {
+  local text=$1 what=$2 i row
+  for ((i = 0; i < E2E_TIMEOUT * 10; i++)); do
+    row=$(screen_text | grep -nxF -- "$text" | head -n 1 | cut -d: -f1)
+    [ -n "$row" ] && [ "$(e2e_tmux display -p -t velmo '#{cursor_y}')" = $((row - 1)) ] && return 0
+    sleep 0.1
+  done
+  fail "timed out waiting for the cursor on $what ('$text')"
+}
 
 # Types exit and checks the program ended with status 0 and gave the terminal back.
 exit_velmo() {

@@ -8,16 +8,17 @@ keys "sq = 41\;" Enter
 wait_for_count '^>> ?$' 1 "the prompt after the first command"
 keys 'screen_init(); screen_drawbox(2, 10, 4, 20, 4); screen_drawtext(4, 12, "velmo screen")' Enter
 wait_for_line 'velmo screen' "the text drawn in screen mode"
-# The terminal's line-drawing characters show as the letters of the alternate character set.
-screen_text | grep -q '^         lq*k$' || fail "no box top drawn"
-screen_text | grep -q '^         x  velmo screen *x$' || fail "the text is not inside the box"
+# The terminal's line-drawing characters show as the letters of the alternate character set, or
+# under a UTF-8 locale as the box-drawing characters curses sends in their place.
+screen_text | grep -Eq '^         (lq*k|┌(─)*┐)$' || fail "no box top drawn"
+screen_text | grep -Eq '^         (x|│)  velmo screen *(x|│)$' || fail "the text is not inside the box"
 screen_text | grep -Eq '^>>' && fail "the console is drawn in screen mode"
 e2e_tmux capture-pane -p -e -t velmo | grep -q $'\e\[32mvelmo screen' || fail "the text is not in colour pair 4 (green)"
 # Keys typed now go to the console unseen; screen_end gives the console back.
 keys "screen_end()" Enter
 wait_for_line '^>> sq = 41;$' "the console drawn again after screen_end"
 screen_text | grep -q '^>> screen_init(); screen_drawbox' || fail "the screen_init command line is not shown"
-screen_text | grep -q '^         x  velmo screen' && fail "the drawing is still there"
+screen_text | grep -Eq '^         (x|│)  velmo screen' && fail "the drawing is still there"
 [ "$(last_line)" = ">>" ] || fail "no prompt after screen_end (last line: '$(last_line)')"
 keys "sq + 1" Enter
 wait_for_line '^ +42$' "a command run after screen mode"

@@ -28,7 +28,7 @@ wait_for_line '^    465$' "the sum of the typed command"
 # Ctrl-A: the abandoned command stays where it was typed, above the next prompt and its output.
 keys "ee = 1" C-a "7 * 6" Enter
 wait_for_line '^    42$' "the product after Ctrl-A"
-sleep 0.2
+wait_for_last_line '>>' "the prompt after the product"
 screen_text | grep -v '^$' | tail -n 4 >"$E2E_DIR/tail"
 printf '%s\n' ">> ee = 1" ">> 7 * 6" "    42" ">>" | cmp -s - "$E2E_DIR/tail" ||
   fail "the abandoned line is not above the new prompt: $(cat "$E2E_DIR/tail")"

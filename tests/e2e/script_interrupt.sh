@@ -3,10 +3,11 @@
 # statement it is on), the prompt comes back and the statements that ran have left their work.
 source "$(dirname "$0")/common.bash"
 
-yes 'ee_z = ee_z + 1;' | head -n 1000000 >"$E2E_DIR/long.vm"
+# The script's first statement shows a line, so the test knows it runs without waiting a while.
+{ echo '"script running"'; yes 'ee_z = ee_z + 1;' | head -n 1000000; } >"$E2E_DIR/long.vm"
 start_velmo
 keys "ee_z = 0; run(\"$E2E_DIR/long.vm\")" Enter
-sleep 1
+wait_for_line '^ +script running$' "the script's first line"
 screen_text | grep -Eqx '>> ?' && fail "a prompt is drawn while the script runs"
 keys C-c
 wait_for_line '^>> ?$' "the prompt after Ctrl-C"

@@ -9,7 +9,8 @@ printf 'ee_a = 1;\nee_b = 20\n' >"$E2E_DIR/plain.vm"
 printf 'ee_a = 1;\nee_b = ee_nosuch + 1;\n' >"$E2E_DIR/error.vm"
 printf 'ee_w = 7;\n' >"$E2E_DIR/withme.vm"
 printf 'run("semi.vm");\n' >"$E2E_DIR/outer.vm"
-yes 'ee_z = ee_z + 1;' | head -n 1000000 >"$E2E_DIR/long.vm"
+# The long script's first statement shows a line, so the test knows it runs without waiting a while.
+{ echo '"script running"'; yes 'ee_z = ee_z + 1;' | head -n 1000000; } >"$E2E_DIR/long.vm"
 
 # After the command, the last line is a bare prompt, and a command typed next is on it.
 check=0
@@ -42,7 +43,7 @@ prompt_is_back 'a script that ran a script'
 keys 'with("withme.vm")' Enter
 prompt_is_back 'a script run by with'
 keys 'ee_z = 0; run("long.vm")' Enter
-sleep 1
+wait_for_line '^ +script running$' "the long script's first line"
 [ "$(last_line)" = ">>" ] && fail "a prompt is drawn while the script runs"
 keys C-c
 prompt_is_back 'Ctrl-C in a script'

@@ -12,7 +12,7 @@ keys "chmode" Enter
 wait_for_line '^>> chmode$' "chmode"
 # Up over chmode, the output of wb, wb and the output of wa, onto wa.
 keys Up Up Up Up Up
-sleep 0.3
+wait_for_cursor_on '>> wa = 10' "the first command"
 keys BSpace BSpace "77" Enter
 wait_for_line '^>> wa = 77$' "the edited command"
 wait_for_line '^ +77$' "its new output"
@@ -20,11 +20,11 @@ screen_text | grep -Eq '^ +10$' && fail "the old output is still there"
 [ "$(screen_text | grep -c '^>> wb = 2$')" -eq 1 ] || fail "the next command is not kept once"
 # The cursor is on the next command: Enter runs it again, its output replaced in place.
 keys Enter
-sleep 0.3
+wait_for_cursor_on '>> chmode' "the command after the one run again"
 [ "$(screen_text | grep -Ec '^ +2$')" -eq 1 ] || fail "the next command's output is not replaced in place"
 screen_text | grep -n '' | grep -Eq '^[0-9]+:>> wa = 77$' || fail "the sheet lost its first command"
 # Down over chmode onto the empty prompt at the bottom of the sheet.
 keys Down Down
-sleep 0.2
+wait_for_cursor_on '>>' "the empty prompt at the bottom of the sheet"
 exit_velmo
 echo "PASS [$E2E_NAME]"

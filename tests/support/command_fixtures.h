@@ -50,3 +50,23 @@ inline std::string commandError(const std::string& text) {
   }
   return "";
 }
+
+// Runs the statements of a line one after another (split at the semicolons outside brackets;
+// no string in them may hold one): "" when all succeed, else the error of the first that fails,
+// as commandError gives it.
+inline std::string statementsError(const std::string& text) {
+  int depth = 0;
+  size_t from = 0;
+  for (size_t i = 0; i <= text.size(); ++i) {
+    char c = i < text.size() ? text[i] : ';';
+    if (c == '(' || c == '[' || c == '{') ++depth;
+    if (c == ')' || c == ']' || c == '}') --depth;
+    if (c != ';' || depth != 0) continue;
+    std::string statement = text.substr(from, i - from);
+    from = i + 1;
+    if (statement.find_first_not_of(' ') == std::string::npos) continue;
+    std::string error = commandError(statement + ";");
+    if (!error.empty()) return statement + ": " + error;
+  }
+  return "";
+}

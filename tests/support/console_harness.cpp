@@ -131,7 +131,7 @@ std::string readSourceCommandText() {
     int c = getExtraCh();
     if (c) return c;
     c = readch();
-    if (c == -1) changeCurrentFileBack();
+    if (c == -1) markSourceEnded();  // the next read goes on below it
     return c;
   });
 }

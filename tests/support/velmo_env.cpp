@@ -8,8 +8,6 @@ FakeTerminal& testTerminal() {
   return term;
 }
 
-int startupGlobalCount() { return startGlobalCount(); }
-
 bool velmoStarted() { return interpreterStarted(); }
 
 void initVelmoForTests() {

@@ -7,5 +7,3 @@ FakeTerminal& testTerminal();
 void initVelmoForTests();
 // Whether the start-up has run in this process.
 bool velmoStarted();
-// How many globals start-up made; those after are the sessions' own.
-int startupGlobalCount();

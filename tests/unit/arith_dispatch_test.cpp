@@ -8,6 +8,7 @@
 #include "runtime/arith/numeric_kernels.h"
 #include "runtime/arith/class_tables.h"
 #include "core/exits.h"
+#include "support/operator_cells.h"
 #include "support/recent_lines.h"
 #include "support/values_builders.h"
 #include "support/velmo_env.h"
@@ -131,9 +132,9 @@ TEST_F(ArithDispatchTest, ElementwiseProductReusesTheProductOnlyWhereAScalarTake
     std::string where = "dmufun cell " + std::to_string(cell);
     if (scalarSide) {
       EXPECT_EQ(dmufun[cell], mpyfun[cell]) << where;
-      expectValues(getMatDmu(a, b, nullptr), refProduct(a, b), where);
+      expectValues(tableCell<dmufun>(a, b, nullptr), refProduct(a, b), where);
     } else {
-      expectValues(getMatDmu(a, b, nullptr), refElementwise(a, b, '*'), where);
+      expectValues(tableCell<dmufun>(a, b, nullptr), refElementwise(a, b, '*'), where);
     }
   }
 }
@@ -142,7 +143,8 @@ TEST_F(ArithDispatchTest, ElementwiseProductReusesTheProductOnlyWhereAScalarTake
 // remainders take the dividend's sign, as fmod does for integers too.
 TEST_F(ArithDispatchTest, QuotientsRemaindersAndElementPowersOfEveryCell) {
   struct Entry { Value* (*entry)(Value*, Value*, PcNode*); char op; const char* name; };
-  const Entry entries[] = {{getMatDdv, '/', "./"}, {getMatMod, '%', "%"}, {getMatDpw, '^', ".^"}};
+  const Entry entries[] = {
+      {tableCell<ddvfun>, '/', "./"}, {tableCell<modfun>, '%', "%"}, {tableCell<dpwfun>, '^', ".^"}};
   for (const Entry& e : entries) {
     for (int cell = 0; cell < 25; ++cell) {
       std::vector<Value*> p = squareProbes();
@@ -199,8 +201,9 @@ TEST_F(ArithDispatchTest, QuotientsByANumberKeepTheKindWhereItStillHolds) {
     }
   }
   Value* s = structured(L2_SYMM, 2, {1, 2, 2, 4});
-  EXPECT_EQ(getMatDdv(s, s, nullptr)->l2type, L2_SYMM);
-  EXPECT_EQ(getMatDdv(structured(L2_UPPER, 2, {1, 2, 0, 3}), structured(L2_UPPER, 2, {1, 2, 0, 3}), nullptr)->l2type,
+  EXPECT_EQ(tableCell<ddvfun>(s, s, nullptr)->l2type, L2_SYMM);
+  EXPECT_EQ(tableCell<ddvfun>(structured(L2_UPPER, 2, {1, 2, 0, 3}), structured(L2_UPPER, 2, {1, 2, 0, 3}),
+                              nullptr)->l2type,
             L2_REAL_MATRIX);
 }
 
@@ -216,7 +219,7 @@ TEST_F(ArithDispatchTest, MatrixExponentsAndUnmatchedSystemsAreRefused) {
   Value* square = vt::intMat(2, 2, {1, 0, 0, 1});
   EXPECT_THROW(getMatSlash(row, square, nullptr), CommandLoopJump);
   EXPECT_THROW(getMatBsl(square, row, nullptr), CommandLoopJump);
-  EXPECT_THROW(getMatDdv(newIntScalarMat(1), newIntScalarMat(0), nullptr), CommandLoopJump);
+  EXPECT_THROW(tableCell<ddvfun>(newIntScalarMat(1), newIntScalarMat(0), nullptr), CommandLoopJump);
   EXPECT_TRUE(recentLinesContain("divide by zero", 2));
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 #include "runtime/arith/class_tables.h"
 #include "core/exits.h"
+#include "support/operator_cells.h"
 #include "support/values_builders.h"
 #include "values/bigint.h"
 #include "values/convert.h"
@@ -31,10 +32,12 @@ TEST_F(MultiprecisionOperators, HundredThousandOperationsReturnEveryRecord) {
     Value* right;
   };
   const Op ops[] = {
-      {getMatSum, f, g}, {getMatSub, g, s}, {getMatProduct, f, g}, {getMatSlash, g, f},
-      {getMatBsl, f, g}, {getMatMod, g, s}, {getMatDmu, f, g},     {getMatDdv, f, g},
-      {getMatPow, f, k}, {getMatDpw, g, s}, {getMatSum, b, k},     {getMatProduct, b, b},
-      {getMatSlash, b, b}, {getMatMod, b, k}, {getMatSub, k, b},   {getMatProduct, b, f},
+      {getMatSum, f, g},          {getMatSub, g, s},          {getMatProduct, f, g},
+      {getMatSlash, g, f},        {getMatBsl, f, g},          {tableCell<modfun>, g, s},
+      {tableCell<dmufun>, f, g},  {tableCell<ddvfun>, f, g},  {getMatPow, f, k},
+      {tableCell<dpwfun>, g, s},  {getMatSum, b, k},          {getMatProduct, b, b},
+      {getMatSlash, b, b},        {tableCell<modfun>, b, k},  {getMatSub, k, b},
+      {getMatProduct, b, f},
   };
   auto round = [&] {
     for (const Op& op : ops) releaseMat(op.entry(op.left, op.right, nullptr));

@@ -9,6 +9,7 @@
 #include "runtime/arith/kinds_past_numbers.h"
 #include "core/exits.h"
 #include "frontend/start_tables.h"
+#include "support/operator_cells.h"
 #include "support/recent_lines.h"
 #include "support/values_builders.h"
 #include "values/hash.h"
@@ -142,15 +143,15 @@ TEST_F(ArithOtherKinds, ComplexArraysKeepTheirRealBlockBeforeTheirImaginaryBlock
   Value* neg = getMatNeg(a, nullptr);
   EXPECT_EQ(doubles(neg, 8), (std::vector<double>{-1, -2, -3, -4, -1, -0.0, 1, -2}));
   // Element-wise quotient of an array by itself is 1 + 0i wherever it is not zero.
-  Value* q = pmCMDM_CMDM('/', a, a, nullptr);
+  Value* q = tableCell<ddvfun>(a, a, nullptr);
   EXPECT_EQ(doubles(q, 8), (std::vector<double>{1, 1, 1, 1, 0, 0, 0, 0}));
-  Value* p = pmCMDM_CMDM('*', a, a, nullptr);
+  Value* p = tableCell<dmufun>(a, a, nullptr);
   EXPECT_EQ(doubles(p, 8), (std::vector<double>{0, 4, 8, 12, 2, 0, -6, 16}));
   // A real array with a complex one: the real side has no imaginary part.
   Value* r = newRMDM_Mat(4, strides({4, 2, 1}));
   for (uint32_t k = 0; k < 4; ++k) r->rdata[k] = 2;
-  EXPECT_EQ(doubles(pmRMDM_CMDM('-', r, a, nullptr), 8), (std::vector<double>{1, 0, -1, -2, -1, -0.0, 1, -2}));
-  EXPECT_EQ(doubles(pmCMDM_RMDM('/', a, r, nullptr), 8), (std::vector<double>{0.5, 1, 1.5, 2, 0.5, 0, -0.5, 1}));
+  EXPECT_EQ(doubles(getMatSub(r, a, nullptr), 8), (std::vector<double>{1, 0, -1, -2, -1, -0.0, 1, -2}));
+  EXPECT_EQ(doubles(tableCell<ddvfun>(a, r, nullptr), 8), (std::vector<double>{0.5, 1, 1.5, 2, 0.5, 0, -0.5, 1}));
   // A complex scalar minus the array, and the array minus it.
   Value* s = newCompScalarMat(1, 1);
   EXPECT_EQ(doubles(getMatSub(s, a, nullptr), 8), (std::vector<double>{0, -1, -2, -3, 0, 1, 2, -1}));
@@ -188,10 +189,10 @@ TEST_F(ArithOtherKinds, ResultsAreNewTemporariesAndOperandsKeepTheirLinks) {
 TEST_F(ArithOtherKinds, StringRepetitionRefusesALengthPastTheLimitWithoutWrapping) {
   Value* s = newStrMatCopy("abcd");
   // 4 · 2^30 is 2^32: reckoned in 32 bits it would wrap to an empty buffer.
-  EXPECT_THROW(mpyInteger_TX(1 << 30, s, nullptr), CommandLoopJump);
+  EXPECT_THROW(getMatProduct(s, newIntScalarMat(1 << 30), nullptr), CommandLoopJump);
   EXPECT_TRUE(recentLinesContain("Attempt to allocate 4294967297 bytes memory failed", 2));
-  Value* r = mpyInteger_TX(3, s, nullptr);
+  Value* r = getMatProduct(newRealScalarMat(3), s, nullptr);
   EXPECT_STREQ(strData(r), "abcdabcdabcd");
   EXPECT_EQ(r->len, 12u);
-  EXPECT_EQ(mpyInteger_TX(0, s, nullptr), theEmptyMat());
+  EXPECT_EQ(getMatProduct(s, newIntScalarMat(0), nullptr), theEmptyMat());
 }

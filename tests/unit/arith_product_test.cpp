@@ -159,8 +159,8 @@ TEST_F(ArithProductTest, RangesMultiplyWithoutBeingExpanded) {
     EXPECT_EQ(got->ncols, want->ncols);
     for (uint32_t k = 0; k < want->len; ++k) EXPECT_NEAR(got->rdata[k], want->rdata[k], 1e-12) << k;
   }
-  EXPECT_EQ(rng_rng_dot(3, 1, 1, 1, 1), 14);
-  EXPECT_DOUBLE_EQ(rng_rng_dot(4, 0, 1, 0, 1), 14);  // 0 + 1 + 4 + 9, up to the closed form's rounding
+  // 0 + 1 + 4 + 9, up to the closed form's rounding.
+  EXPECT_DOUBLE_EQ(mpyPF_PF(rangeOfShape(1, 4, 0, 1), rangeOfShape(4, 1, 0, 1), nullptr)->rdata[0], 14);
 }
 
 TEST_F(ArithProductTest, ByteAndBinaryProductsWrapAndMayReturnAnOperand) {

@@ -115,21 +115,6 @@ TEST_F(ArithUnaryTest, RangeTransposesStayRangesWhereTheyCan) {
   EXPECT_EQ(doubles(block), (std::vector<double>{1, 4, 2, 5, 3, 6}));
 }
 
-TEST_F(ArithUnaryTest, TransposeIntoAnExistingValueTakesItsNewShape) {
-  Value* y = allocRealMat(6, 1, 6);
-  trsCopyRM(realMat(2, 3, {1, 2, 3, 4, 5, 6}), y);
-  EXPECT_EQ(y->nrows, 3u);
-  EXPECT_EQ(y->ncols, 2u);
-  EXPECT_EQ(doubles(y), (std::vector<double>{1, 4, 2, 5, 3, 6}));
-  Value* yi = newIntMat(1, 6);
-  trsCopyIM(intMat(3, 2, {1, 2, 3, 4, 5, 6}), yi);
-  EXPECT_EQ(ints(yi), (std::vector<int32_t>{1, 3, 5, 2, 4, 6}));
-  EXPECT_EQ(yi->nrows, 2u);
-  Value* yb = newByteMat(1, 4);
-  trsCopyBM(byteMat(2, 2, {1, 2, 3, 4}), yb);
-  EXPECT_EQ(bytes(yb), (std::vector<int>{1, 3, 2, 4}));
-}
-
 TEST_F(ArithUnaryTest, KindsWithoutNegationOrTransposeNameTheKind) {
   struct Case { Value* x; const char* neg; const char* trs; };
   const Case cases[] = {

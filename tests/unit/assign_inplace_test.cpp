@@ -9,6 +9,7 @@
 #include "runtime/assign/inplace.h"
 #include "runtime/arith/operator_entries.h"
 #include "core/exits.h"
+#include "core/symbols.h"
 #include "runtime/frames/variables.h"
 #include "support/recent_lines.h"
 #include "support/values_builders.h"
@@ -28,7 +29,7 @@ class InplaceTest : public vt::ValuesTest {
 
   // A variable holding the value with its one link, as a frame slot holds it.
   Variable* holding(Value* value) {
-    Variable* v = newLocalVar(value);
+    Variable* v = newVar(findSymbolIndex("inplace_slot"), value);
     vars_.push_back(v);
     return v;
   }

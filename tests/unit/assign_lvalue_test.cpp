@@ -148,7 +148,6 @@ TEST_F(LvalueTest, ARejectedChangeGetsItsOldValueBack) {
     EXPECT_TRUE(change.checked());
     EXPECT_EQ(*change.slot, before);  // unshared: changed in place, a copy kept aside
     (*change.slot)->rdata[0] = 5;
-    EXPECT_EQ(justify(n), 0);
     change.commit(n);
   } catch (const CommandLoopJump&) {
     message = lastErrorMessage();
@@ -157,7 +156,6 @@ TEST_F(LvalueTest, ARejectedChangeGetsItsOldValueBack) {
   EXPECT_NE(value("ld"), before);
   EXPECT_EQ(vt::doubles(value("ld")), (Reals{1.5}));
   EXPECT_EQ(value("ld")->status, MAT_TEMP + MAT_LINK);
-  EXPECT_EQ(justify(n), 1);
 }
 
 TEST_F(LvalueTest, GlobalDomainsAreTestedAgainAfterAChange) {

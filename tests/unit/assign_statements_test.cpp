@@ -218,7 +218,8 @@ TEST_F(AssignTest, PointersAndAddressesAssignTheirTargets) {
   EXPECT_EQ(reals("pv"), (Reals{2}));
 
   // An address taken in a frame that has ended points nowhere.
-  LocalAddr* dead = newVarAddr(var("pv"));
+  LocalAddr* dead = newBlockOf<LocalAddr>();
+  dead->var = var("pv");
   dead->frameStatus = newStatus_p();
   *dead->frameStatus = MAT_LINK;  // one address, the frame's bit off
   setVar("pd", newBareOf(L2_LOCAL_ADDR, dead));

@@ -10,6 +10,7 @@
 #include "core/exits.h"
 #include "core/symbols.h"
 #include "frontend/tree.h"
+#include "support/builtin_records.h"
 #include "support/command_fixtures.h"
 #include "support/recent_lines.h"
 #include "support/tree_text.h"
@@ -33,7 +34,7 @@ std::string raised(const std::function<void()>& f) {
 
 // A domain builtin of the given name (only its name is read).
 Value* domainNamed(const char* name) {
-  return newBfMat(make_0i0p_bf(name, [](Value*, Vector*, PcNode*) { return theTrueMat(); }, nullptr));
+  return newBfMat(makeTestBuiltin(name, [](Value*, Vector*, PcNode*) { return theTrueMat(); }, nullptr));
 }
 
 std::vector<int> strides(Vector* v) {

@@ -194,10 +194,10 @@ void setMtime(const std::string& path, time_t t) {
   utime(path.c_str(), &times);
 }
 
-// The name of the input source on top, popping it.
+// The name of the input source on top, back at the console after it.
 std::string popSource() {
   std::string name = getCurrentFileName();
-  changeCurrentFileBack();
+  resetFileList();
   return name;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include "runtime/frames/bftable.h"
 #include "library/builtins/builtin_index.h"
+#include "console/console_state.h"
 #include "console/dispsettings.h"
 #include "core/exits.h"
 #include "runtime/frames/variables.h"
@@ -14,6 +15,7 @@
 #include "frontend/scopes.h"
 #include "core/symbols.h"
 #include "frontend/tree.h"
+#include "support/builtin_records.h"
 #include "support/command_fixtures.h"
 #include "support/recent_lines.h"
 #include "support/tree_text.h"
@@ -96,10 +98,9 @@ TEST_F(BuiltinRegistryTest, BuiltinsHoldTheSamePositionInBothTablesAndTheSetting
     EXPECT_EQ(getGlobalVariable(n + k)->field, findSymbolIndex(after[k])) << after[k];
   EXPECT_EQ(builtinIndexes().bf_index_J, n + 16);
   EXPECT_EQ(bfCount(), n + 17);
-  EXPECT_EQ(findBf(findSymbolIndex("trivial")), 0);
   EXPECT_EQ(findBuiltin(findSymbolIndex("trivial")), 0);
   EXPECT_EQ(findBuiltin(findSymbolIndex("no_such_builtin")), NO_INDEX);
-  EXPECT_EQ(findBf(findSymbolIndex("Pi")), NO_INDEX);  // a global, but no builtin
+  EXPECT_EQ(findBuiltin(findSymbolIndex("Pi")), NO_INDEX);  // a global, but no builtin
 }
 
 TEST_F(BuiltinRegistryTest, RegisteredBuiltinsAreInTheirFixedRelativeOrder) {
@@ -108,7 +109,7 @@ TEST_F(BuiltinRegistryTest, RegisteredBuiltinsAreInTheirFixedRelativeOrder) {
                          "newptrset", "newptrnset", "hashcode", "objsizes", "sleep"};
   int last = -1;
   for (const char* name : order) {
-    int k = findBf(findSymbolIndex(name));
+    int k = findBuiltin(findSymbolIndex(name));
     ASSERT_NE(k, NO_INDEX) << name;
     EXPECT_GT(k, last) << name;
     EXPECT_STREQ(bfName(bfOf(getBf(k))), name);
@@ -197,7 +198,7 @@ TEST_F(BuiltinRegistryTest, ConstantsHoldTheirValuesAndPrintTheirNames) {
     Value* v = valueOf(c.name);
     ASSERT_EQ(v->l2type, L2_REAL_SCALAR) << c.name;
     EXPECT_EQ(v->rdata[0], c.value) << c.name;
-    EXPECT_STREQ(get_num_bf_name(findBuiltin(findSymbolIndex(c.name))), c.name);
+    EXPECT_STREQ(builtinEntryName(static_cast<uint32_t>(findBuiltin(findSymbolIndex(c.name)))), c.name);
   }
   EXPECT_TRUE(std::isnan(valueOf("nan")->rdata[0]));
   EXPECT_EQ(intData(valueOf("intmin"))[0], INT32_MIN);
@@ -214,11 +215,10 @@ TEST_F(BuiltinRegistryTest, ConstantsHoldTheirValuesAndPrintTheirNames) {
   EXPECT_EQ(compParts(unit)->im->rdata[0], 1.0);
   for (const char* name : {"j", "I", "J"}) {
     EXPECT_EQ(valueOf(name), unit) << name;
-    EXPECT_STREQ(get_num_bf_name(findBuiltin(findSymbolIndex(name))), name);
+    EXPECT_STREQ(builtinEntryName(static_cast<uint32_t>(findBuiltin(findSymbolIndex(name)))), name);
   }
   EXPECT_GE(unit->status, MAT_TEMP + 4 * MAT_LINK);
-  EXPECT_STREQ(get_num_bf_name(0), "?");
-  EXPECT_STREQ(get_num_bf_name(NO_INDEX), "?");
+  EXPECT_STREQ(builtinEntryName(static_cast<uint32_t>(bfCount())), "");  // past the table
 
   // pi is a real constant of the table; Pi a global multiprecision value.
   Value* Pi = getGv(findGvByStr("Pi"));
@@ -242,9 +242,9 @@ TEST_F(BuiltinRegistryTest, SettingVariablesStartSharedAndTheirDomainsApplyWhatT
   ASSERT_EQ(domain->l2type, L2_BFUNC);
   EXPECT_EQ(findBuiltin(bfOf(domain)->name), NO_INDEX);
   EXPECT_EQ(memberOfSet(newRealScalarMat(2), domain, nullptr), 0);
-  EXPECT_EQ(getDispNdigits(), 6);
+  EXPECT_EQ(consoleState().disp_ndigits, 6);
   EXPECT_NE(memberOfSet(newRealScalarMat(9), domain, nullptr), 0);
-  EXPECT_EQ(getDispNdigits(), 9);
+  EXPECT_EQ(consoleState().disp_ndigits, 9);
   EXPECT_NE(memberOfSet(newRealScalarMat(6), domain, nullptr), 0);
 }
 
@@ -266,17 +266,17 @@ TEST_F(BuiltinRegistryTest, AssigningASettingVariableRunsItsDomain) {
   Value* nine = realRow({9});
   EXPECT_EQ(assignGlobal("disp_ndigits", nine), nine);
   EXPECT_EQ(getGv(findGvByStr("disp_ndigits")), nine);
-  EXPECT_EQ(getDispNdigits(), 9);
+  EXPECT_EQ(consoleState().disp_ndigits, 9);
   EXPECT_NE(errorLines([] { assignGlobal("disp_ndigits", realRow({2})); })
                 .find("assignment to global variable \"disp_ndigits\": value out of domain"),
             std::string::npos);
   EXPECT_EQ(getGv(findGvByStr("disp_ndigits")), nine);
-  EXPECT_EQ(getDispNdigits(), 9);
+  EXPECT_EQ(consoleState().disp_ndigits, 9);
 
   Value* sharedFormat = getGv(findGvByStr("disp_format_scalar"));
   assignGlobal("disp_format", str("e"));
-  EXPECT_EQ(getDispFormat(), 'e');
-  EXPECT_EQ(getDispFormatScalar(), 'g');
+  EXPECT_EQ(consoleState().disp_format, 'e');
+  EXPECT_EQ(consoleState().disp_format_scalar, 'g');
   EXPECT_EQ(getGv(findGvByStr("disp_format_scalar")), sharedFormat);
   EXPECT_NE(errorLines([] { assignGlobal("disp_format_scalar", str("x")); }).find("value out of domain"),
             std::string::npos);
@@ -285,12 +285,12 @@ TEST_F(BuiltinRegistryTest, AssigningASettingVariableRunsItsDomain) {
 
   assignGlobal("disp_format", str("g"));
   assignGlobal("disp_ndigits", realRow({6}));
-  EXPECT_EQ(getDispFormat(), 'g');
-  EXPECT_EQ(getDispNdigits(), 6);
+  EXPECT_EQ(consoleState().disp_format, 'g');
+  EXPECT_EQ(consoleState().disp_ndigits, 6);
 }
 
 TEST_F(BuiltinRegistryTest, CallsByNameTakeTheBuiltinTheGlobalHoldsNow) {
-  int g = addTestBuiltin("bftest_keep", make_0i0p_bf("bftest_keep", keepArgs, nullptr));
+  int g = addTestBuiltin("bftest_keep", makeTestBuiltin("bftest_keep", keepArgs, nullptr));
 
   // Three arguments arrive as one value list of three linked values, freed after the call.
   Value* a = realRow({1});
@@ -308,7 +308,7 @@ TEST_F(BuiltinRegistryTest, CallsByNameTakeTheBuiltinTheGlobalHoldsNow) {
   EXPECT_EQ(seenArgs->len, 0u);
 
   // A temporary argument that the body gives back survives the release of the arguments.
-  updGv(g, newBfMat(make_0i0p_bf("bftest_same", identity, nullptr)));
+  updGv(g, newBfMat(makeTestBuiltin("bftest_same", identity, nullptr)));
   r = doBFCall(callNode(g, {routineNode(freshTemp)}));
   EXPECT_EQ(r->status, MAT_TEMP);
   EXPECT_EQ(r->rdata[0], 42.0);
@@ -348,7 +348,7 @@ TEST_F(BuiltinRegistryTest, NamedArgumentsFillTheDeclaredInputsInOrderWithDefaul
   Value* d1 = str("d1");
   Value* d2 = str("d2");
   Value* d3 = str("d3");
-  Bfunc* f = make_3i0p_bf("bftest_np", "a", d1, "b", d2, "c", d3, keepArgs, nullptr);
+  Bfunc* f = makeTestBuiltin("bftest_np", keepArgs, nullptr, {{"a", d1}, {"b", d2}, {"c", d3}});
   Value* value = linkMat(newBfMat(f));
   EXPECT_EQ(f->ninputs, 3u);
 
@@ -493,8 +493,9 @@ TEST_F(BuiltinRegistryTest, SpawningByNameGoesToTheRegisteredBuiltin) {
 
 TEST_F(BuiltinRegistryTest, DescriptorsAreBuiltCopiedAndFreedWithTheirOwnAttributeValues) {
   Value* dflt = str("dflt");
-  Bfunc* seven = make_7i0p_bf("bftest7", "a", dflt, "b", dflt, "c", dflt, "d", dflt, "e", dflt, "f",
-                              dflt, "g", dflt, identity, nullptr);
+  Bfunc* seven = makeTestBuiltin(
+      "bftest7", identity, nullptr,
+      {{"a", dflt}, {"b", dflt}, {"c", dflt}, {"d", dflt}, {"e", dflt}, {"f", dflt}, {"g", dflt}});
   EXPECT_EQ(seven->ninputs, 7u);
   int count = 0;
   for (Variable* v = seven->inputs; v; v = v->next) {
@@ -525,7 +526,7 @@ TEST_F(BuiltinRegistryTest, DescriptorsAreBuiltCopiedAndFreedWithTheirOwnAttribu
 
 TEST_F(BuiltinRegistryTest, SubBuiltinsShareTheParentsNamesAndChangeOnlyTheirOwnCopy) {
   // A parent with two parameters and a sub-builtin holding copies of them.
-  Bfunc* parent = make_0i0p_bf("bftest_dist", identity, nullptr);
+  Bfunc* parent = makeTestBuiltin("bftest_dist", identity, nullptr);
   parent->nparams = 2;
   parent->attrNames = newVector(3);
   for (const char* n : {"mu", "sigma", "pdf"}) addIndexVectorElement(parent->attrNames, fieldOf(n));

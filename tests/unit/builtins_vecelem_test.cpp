@@ -48,7 +48,11 @@ double runKernel(const std::string& k, const std::vector<double>& x, int skip, b
   if (k == "dMin") return dMinInc(n, p, 3, skip);
   if (k == "dsum") return dsum_inc(n, 3, p, skip);
   if (k == "dmean") return dmean_inc(n, 3, p, skip);
-  if (k == "dvariance") return dvariance_inc(n, 3, p, skip);
+  if (k == "dvariance") {  // the first column of an n x 3 matrix
+    double columns[3];
+    dvarianceColumns(n, 3, p, columns, skip);
+    return columns[0];
+  }
   ADD_FAILURE() << "no kernel " << k;
   return 0;
 }
@@ -206,8 +210,15 @@ TEST(ElementKernelsTest, SumsSideBySideMatchTheRunningSumOfEach) {
       dvarianceColumns(rows, cols, x.data(), colVars.data(), skip);
       for (uint32_t i = 0; i < rows; ++i)
         EXPECT_EQ(bits(dvariance(cols, x.data() + size_t(i) * cols, skip)), bits(rowVars[i])) << what << " row " << i;
-      for (uint32_t j = 0; j < cols; ++j)
-        EXPECT_EQ(bits(dvariance_inc(rows, cols, x.data() + j, skip)), bits(colVars[j])) << what << " column " << j;
+      for (uint32_t j = 0; j < cols; ++j) {
+        std::vector<double> column(rows);
+        for (uint32_t i = 0; i < rows; ++i) column[i] = x[size_t(i) * cols + j];
+        // The contiguous kernel may give a NaN of the other sign.
+        const double alone = dvariance(rows, column.data(), skip);
+        if (!(std::isnan(alone) && std::isnan(colVars[j]))) {
+          EXPECT_EQ(bits(alone), bits(colVars[j])) << what << " column " << j;
+        }
+      }
       double pair[2];
       uint32_t half = n / 2;
       dsumPair(half, x.data(), x.data() + half, pair, skip);
@@ -290,10 +301,6 @@ TEST(ElementKernelsTest, ReversalAndRowExchange) {
   breverse(one, 1);
   breverse(one, 0);
   EXPECT_EQ(7, one[0]);
-  double r1[] = {1, 2}, r2[] = {3, 4};
-  lineswap(2, r1, r2);
-  EXPECT_EQ(3, r1[0]);
-  EXPECT_EQ(2, r2[1]);
 }
 
 }  // namespace

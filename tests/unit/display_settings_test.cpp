@@ -42,10 +42,10 @@ TEST_F(DisplaySettings, StartUpFormats) {
   EXPECT_EQ(consoleState().disp_uw_r, 13);
   EXPECT_EQ(consoleState().disp_uw_c, 27);
   EXPECT_STREQ(consoleState().cs_disp_format, "%0.10g % c %0.10gi");
-  EXPECT_EQ(getDispFormat(), 'g');
-  EXPECT_EQ(getDispFormatScalar(), 'g');
-  EXPECT_EQ(getDispNdigits(), 6);
-  EXPECT_EQ(getDispNdigitsScalar(), 6);
+  EXPECT_EQ(consoleState().disp_format, 'g');
+  EXPECT_EQ(consoleState().disp_format_scalar, 'g');
+  EXPECT_EQ(consoleState().disp_ndigits, 6);
+  EXPECT_EQ(consoleState().disp_ndigits_scalar, 6);
 }
 
 TEST_F(DisplaySettings, FormatLetterDomain) {
@@ -61,12 +61,12 @@ TEST_F(DisplaySettings, FormatLetterDomain) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(_disp_format_domain_bf(c.value, nullptr, nullptr), c.accepted ? theTrueMat() : theFalseMat());
-    EXPECT_EQ(getDispFormat(), c.letter);
+    EXPECT_EQ(consoleState().disp_format, c.letter);
   }
   EXPECT_EQ(_disp_format_scalar_domain_bf(newStrMatCopy("E"), nullptr, nullptr), theTrueMat());
-  EXPECT_EQ(getDispFormatScalar(), 'e');
+  EXPECT_EQ(consoleState().disp_format_scalar, 'e');
   EXPECT_EQ(_disp_format_scalar_domain_bf(newStrMatCopy("q"), nullptr, nullptr), theFalseMat());
-  EXPECT_EQ(getDispFormatScalar(), 'e');
+  EXPECT_EQ(consoleState().disp_format_scalar, 'e');
 }
 
 TEST_F(DisplaySettings, ExponentFormatWidensMatrixEntriesOnly) {
@@ -96,7 +96,7 @@ TEST_F(DisplaySettings, DigitCountDomain) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(_disp_ndigits_domain_bf(c.value, nullptr, nullptr), c.accepted ? theTrueMat() : theFalseMat());
-    EXPECT_EQ(getDispNdigits(), c.digits);
+    EXPECT_EQ(consoleState().disp_ndigits, c.digits);
   }
   ASSERT_EQ(_disp_ndigits_domain_bf(newRealScalarMat(17), nullptr, nullptr), theTrueMat());
   EXPECT_STREQ(consoleState().rm_disp_format, "% -23.17g ");
@@ -112,7 +112,7 @@ TEST_F(DisplaySettings, ScalarDigitsShapeTheScalarLine) {
   EXPECT_STREQ(consoleState().rm_disp_format, "% -12.6g ");
   EXPECT_EQ(shown(newRealScalarMat(1.0 / 3)), std::vector<std::string>{"    0.3333333333    "});
   EXPECT_EQ(_disp_ndigits_scalar_domain_bf(newRealScalarMat(20), nullptr, nullptr), theFalseMat());
-  EXPECT_EQ(getDispNdigitsScalar(), 10);
+  EXPECT_EQ(consoleState().disp_ndigits_scalar, 10);
   ASSERT_EQ(_disp_format_scalar_domain_bf(newStrMatCopy("e"), nullptr, nullptr), theTrueMat());
   EXPECT_EQ(shown(newRealScalarMat(1.0 / 3)), std::vector<std::string>{"    3.3333333333e-01 "});
 }

@@ -34,6 +34,11 @@ class CompareTest : public EvalTest {
     setVar("zr", newRngMat(1, 2, 0, 0));
     setVar("zm", vt::realMat(1, 2, {0, 0}));
     setVar("es", newStrMatCopy(""));
+    // 2^53 + 1 has no double: it is neither equal to nor below the double 2^53.
+    setVar("bodd", vt::bigIntsOf(1, 1, {"9007199254740993"}));
+    Value* mnan = allocMpfMat(1, 1);
+    double_to_mpf(NAN, vt::mpfAt(mnan, 0));
+    setVar("mnan", mnan);
   }
 
   void expectTruths(const std::vector<std::pair<const char*, bool>>& cases) {
@@ -41,7 +46,7 @@ class CompareTest : public EvalTest {
       Value* r = eval(text);
       EXPECT_EQ(r, expected ? theTrueMat() : theFalseMat()) << text;
       // The condition evaluator agrees with the node wherever the node's rules apply.
-      EXPECT_EQ(getPcLogVal(parseExpr(text)) != 0, expected) << text;
+      EXPECT_EQ(conditionHolds(parseExpr(text)) != 0, expected) << text;
     }
   }
 };
@@ -80,18 +85,14 @@ TEST_F(CompareTest, ComplexStringsAndBigNumbers) {
 }
 
 TEST_F(CompareTest, BigIntegersCompareExactlyWithReals) {
-  // 2^53 + 1 has no double; it is not equal to the double 2^53.
-  Value* big = vt::bigIntsOf(1, 1, {"9007199254740993"});
-  Value* dbl = newRealScalarMat(9007199254740992.0);
-  EXPECT_EQ(are_equal(big, dbl), 0);
-  EXPECT_EQ(lesPF_RS(big, dbl, nullptr), 0);
-  EXPECT_EQ(lesRS_PF(dbl, big, nullptr), 1);
-  // A multiprecision NaN is ordered with nothing and equal to nothing.
-  Value* mnan = allocMpfMat(1, 1);
-  double_to_mpf(NAN, vt::mpfAt(mnan, 0));
-  EXPECT_EQ(equPF_RS(mnan, newRealScalarMat(0)), 0);
-  EXPECT_EQ(leqPF_RS(mnan, newRealScalarMat(0), nullptr), 0);
-  EXPECT_EQ(leqRS_PF(newRealScalarMat(0), mnan, nullptr), 0);
+  expectTruths({
+      {"bodd == 9007199254740992", false}, {"bodd < 9007199254740992", false},
+      {"9007199254740992 < bodd", true}, {"bodd > 9007199254740992", true},
+      {"bodd <= 9007199254740992", false}, {"9007199254740992 >= bodd", false},
+      // A multiprecision NaN is ordered with nothing and equal to nothing.
+      {"mnan == 0", false}, {"mnan <= 0", false}, {"0 <= mnan", false}, {"mnan < 0", false},
+      {"0 > mnan", false}, {"mnan != 0", true},
+  });
 }
 
 TEST_F(CompareTest, OrderingMatricesOfOtherShapesIsAnError) {
@@ -127,7 +128,7 @@ TEST_F(CompareTest, ShortCircuitSkipsTheRightOperand) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(eval(c.text), c.result) << c.text;
-    EXPECT_EQ(getPcLogVal(parseExpr(c.text)) != 0, c.result == theTrueMat()) << c.text;
+    EXPECT_EQ(conditionHolds(parseExpr(c.text)) != 0, c.result == theTrueMat()) << c.text;
   }
   EXPECT_NE(evalError(std::string("1 && ") + failing).find("sizes don't match"), std::string::npos);
   EXPECT_NE(evalError(std::string("0 || ") + failing).find("sizes don't match"), std::string::npos);
@@ -136,9 +137,9 @@ TEST_F(CompareTest, ShortCircuitSkipsTheRightOperand) {
 // In a condition, x (- S asks whether S holds x; the node's own value is the truth of S * x.
 TEST_F(CompareTest, MembershipInAConditionFollowsTheDomainRules) {
   EXPECT_EQ(eval("2 (- 3"), theTrueMat());
-  EXPECT_EQ(getPcLogVal(parseExpr("2 (- 3")), 0);
-  EXPECT_EQ(getPcLogVal(parseExpr("3 (- [1Z, 2Z, 3Z]")), 3);
-  EXPECT_EQ(getPcLogVal(parseExpr("4 (- [1Z, 2Z, 3Z]")), 0);
+  EXPECT_EQ(conditionHolds(parseExpr("2 (- 3")), 0);
+  EXPECT_EQ(conditionHolds(parseExpr("3 (- [1Z, 2Z, 3Z]")), 3);
+  EXPECT_EQ(conditionHolds(parseExpr("4 (- [1Z, 2Z, 3Z]")), 0);
 }
 
 TEST_F(CompareTest, ComparisonsReleaseTheirTemporaries) {
@@ -146,13 +147,13 @@ TEST_F(CompareTest, ComparisonsReleaseTheirTemporaries) {
                            "(r + 1) (- 2", "c0 == c0"}) {
     PcNode* node = parseExpr(text);
     releaseMat(node->fn(node));
-    getPcLogVal(node);
+    conditionHolds(node);
     std::vector<uint32_t> before = poolUse();
     for (int i = 0; i < 10000; ++i) {
       Value* r = node->fn(node);
       EXPECT_NE(r->status, MAT_FREE) << text;
       releaseMat(r);
-      getPcLogVal(node);
+      conditionHolds(node);
     }
     EXPECT_EQ(poolUse(), before) << text;
   }

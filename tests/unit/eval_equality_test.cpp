@@ -89,7 +89,7 @@ TEST_F(EqualityTest, BigIntegers) {
 
 TEST_F(EqualityTest, AValueAlwaysEqualsItself) {
   Value* nanRow = realRow({NAN, 1});
-  EXPECT_EQ(equRM_RM(nanRow, nanRow), 0);
+  EXPECT_EQ(equfun[oprCell(nanRow, nanRow)](nanRow, nanRow), 0);  // the table's cell, as == uses it
   EXPECT_EQ(are_equal(nanRow, nanRow), 1);
   Value* stack = newSetMat(newXSet());
   EXPECT_EQ(are_equal(stack, stack), 1);

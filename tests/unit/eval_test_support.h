@@ -23,7 +23,7 @@ namespace evaltest {
 // that the right operand of * is wrapped in.
 inline Value* literalStandIn(PcNode* n) { return n->literal; }
 inline Value* oneItemListStandIn(PcNode* n) {
-  if (n->noperands != 1) return undefinedOprn(n);
+  if (n->noperands != 1) return pcStandInOprn(n);
   return n->operands[0]->fn(n->operands[0]);
 }
 

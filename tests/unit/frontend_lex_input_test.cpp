@@ -248,10 +248,10 @@ TEST_F(InputTest, SourcesStack) {
   for (int c; (c = readch()) != -1;) text += static_cast<char>(c);
   EXPECT_EQ(text, "p\nq\nr\n");
   EXPECT_EQ(getCurrLineNum(), 3);
-  changeCurrentFileBack();
+  resetFileList();
   EXPECT_TRUE(readingConsole());
   EXPECT_EQ(getCurrLineNum(), consoleLine);
-  changeCurrentFileBack();  // the console stays
+  resetFileList();  // the console stays
   EXPECT_TRUE(readingConsole());
   // The byte 255 is a character, never the end of the file.
   updateCurrentFile(newStrMatCopy("b.vm"), memStream("\xff\x80"));

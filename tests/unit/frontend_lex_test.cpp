@@ -175,8 +175,9 @@ TEST_F(LexTest, WideBasedLiteralsKeepTheirValue) {
   EXPECT_EQ(t[1]->value.num, std::ldexp(1.0, -36));
   EXPECT_EQ(t[2]->value.num, 4294967296.0);
   // A fraction far beyond 32 bits of the base power.
-  std::string text = "0x0." + std::string(39, '0') + "1";
-  EXPECT_EQ(retrieveNum(text.c_str()), std::ldexp(1.0, -160));
+  std::vector<Token*> far = lexTokens("0x0." + std::string(39, '0') + "1");
+  ASSERT_EQ(far.size(), 1u);
+  EXPECT_EQ(far[0]->value.num, std::ldexp(1.0, -160));
 }
 
 TEST_F(LexTest, MeaningDependsOnThePreviousToken) {

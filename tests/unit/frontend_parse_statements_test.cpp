@@ -39,6 +39,18 @@ class ParseStatementsTest : public ::testing::Test {
 // The single expression of a command-list node.
 std::string stmt(const PcNode* list) { return treeText(commandExpr(list)); }
 
+// The records on the front end's free lists, counted as the recycling tests see them.
+uint32_t freeNodeCount() {
+  uint32_t n = 0;
+  for (PcNode* p = persistent().freepclibhead; p; p = p->plink) ++n;
+  return n;
+}
+uint32_t podCount(const MemPod* list) {
+  uint32_t n = 0;
+  for (; list; list = list->next) ++n;
+  return n;
+}
+
 TEST_F(ParseStatementsTest, ExpressionStatementsAndTheirWrappers) {
   struct Case {
     const char* text;
@@ -238,37 +250,6 @@ TEST_F(ParseStatementsTest, RunsOfSimpleStatementsBecomeOneCommandList) {
   EXPECT_EQ(n->operands[1]->noperands, 9u);
 }
 
-TEST_F(ParseStatementsTest, GeneratedStatementsOfDefinitions) {
-  resetParseState();
-  ProgramFrame* f = pushProgramFrame(20, nullptr, 'F');
-  f->nin = 2;
-  f->nout = 2;
-  auto generated = [](int id) { return makeTopPcNode(newInstNode(id, nullptr, 0)); };
-  EXPECT_EQ(treeText(generated(ST_CHECK_INPUTS)), "CHECK_INPUT_2:2");
-  EXPECT_EQ(treeText(generated(ST_CHECK_OUTPUTS)), "CHECK_OUTPUT_2:2");
-  EXPECT_EQ(treeText(generated(ST_DFLT_RETURN)), "DFLT_RETURN:0");
-  EXPECT_EQ(treeText(generated(ST_MAKE_OBJECT)), "MAKE_OBJECT:0");
-  f->nin = 5;
-  EXPECT_EQ(treeText(generated(ST_CHECK_INPUTS)), "CHECK_INPUT_N:5");
-  // The outputs follow the inputs; slot 0 receives their list.
-  const PcNode* outputs = generated(ST_ASSEMBLE_OUTPUTS);
-  ASSERT_EQ(outputs->opcode, OP_ASGN);
-  EXPECT_EQ(outputs->value, 0u);
-  const PcNode* list = outputs->operands[0];
-  EXPECT_EQ(list->opcode, OP_LIST);
-  EXPECT_EQ(list->value, 2u);
-  EXPECT_EQ(list->operands[0]->value, 6u);
-  EXPECT_EQ(list->operands[1]->value, 7u);
-  // With a return node, "return" and the end of the body share the assembly.
-  PcNode* ret = newPcNode(OP_CMDLIST_1, NO_VALUE, 1, 0);
-  ret->operands[0] = newPcNode(OP_ASGN, 0, 1, 0);
-  f->returnNode = ret;
-  EXPECT_EQ(generated(ST_ASSEMBLE_OUTPUTS), ret);
-  EXPECT_EQ(ret->operands[0]->operands[0]->opcode, OP_LIST);
-  resetParseState();
-  EXPECT_EQ(parserState().progstkdepth, 0);
-}
-
 TEST_F(ParseStatementsTest, AddingOperandsMovesTheArrayToALargerPod) {
   PcNode* n = newPcNode(OP_LIST, NO_VALUE, 0, 0);
   std::vector<PcNode*> kids;
@@ -317,14 +298,14 @@ TEST_F(ParseStatementsTest, NodesAreRecycledWithEveryCommand) {
   // Warm the pools up with each command once.
   for (const char* c : commands) parseCommand(c);
   resetParseState();
-  uint32_t made = pcNodePoolSize();
-  uint32_t freeNodes = pcNodeFreeCount();
-  uint32_t freePods = podListLength(persistent().free_mem_pod);
+  uint32_t made = persistent().nodesMade;
+  uint32_t freeNodes = freeNodeCount();
+  uint32_t freePods = podCount(persistent().free_mem_pod);
   for (int i = 0; i < 10000; ++i) parseCommand(commands[i % 6]);
   resetParseState();
-  EXPECT_EQ(pcNodePoolSize(), made);
-  EXPECT_EQ(pcNodeFreeCount(), freeNodes);
-  EXPECT_EQ(podListLength(persistent().free_mem_pod), freePods);
+  EXPECT_EQ(persistent().nodesMade, made);
+  EXPECT_EQ(freeNodeCount(), freeNodes);
+  EXPECT_EQ(podCount(persistent().free_mem_pod), freePods);
 }
 
 // One huge command must not leave its thousands of pods on the free list, where every later
@@ -342,7 +323,7 @@ TEST_F(ParseStatementsTest, AHugeCommandLeavesABoundedFreeList) {
     most = std::max(most, run);
   }
   EXPECT_LE(most, 64u);
-  EXPECT_LE(podListLength(persistent().free_mem_pod), 64u * 64u);
+  EXPECT_LE(podCount(persistent().free_mem_pod), 64u * 64u);
 }
 
 TEST_F(ParseStatementsTest, AnErrorInsideADefinitionLeavesTheCommandLineIntact) {

@@ -370,22 +370,4 @@ TEST_F(StatementTest, OpenBlockContinuesInTheSourceBelow) {
   EXPECT_EQ(shape(getInstNode()), "after");
 }
 
-TEST_F(StatementTest, PartsGrowOneAtATime) {
-  InstNode* list = newInstNode(ST_ARMS, nullptr, 0);
-  std::vector<InstNode*> parts;
-  for (int i = 0; i < 20; ++i) {
-    parts.push_back(newInstNode(ST_EXPR, nullptr, 0));
-    addInstCub(list, parts.back());
-  }
-  ASSERT_EQ(list->nparts, 20);
-  for (int i = 0; i < 20; ++i) EXPECT_EQ(list->parts[i], parts[i]) << i;
-  // An array that is not one of the command's pods is refused.
-  InstNode* bogus = newInstNode(ST_ARMS, nullptr, 0);
-  InstNode* fake[2] = {parts[0], parts[1]};
-  bogus->parts = fake;
-  bogus->nparts = 2;
-  EXPECT_THROW(addInstCub(bogus, parts[2]), CommandLoopJump);
-  EXPECT_TRUE(recentLinesContain("Bug in addInstCub", 1));
-}
-
 }  // namespace

@@ -77,8 +77,8 @@ TEST_F(IndexConsoleTest, AssignmentsGrowShareAndDisplayTheTarget) {
 }
 
 TEST_F(IndexConsoleTest, BracketsOnAFunctionSetItsParameters) {
-  bool registered = parseServices.readmap != nullptr;
-  if (!registered) registerFunctionDefinitions();
+  const ParseServices saved = parseServices;
+  registerFunctionDefinitions();
   output("ixp1 = [a = 1] (x) -> x + a;");
   output("ixp2 = [a = 1 in [1, 2], b = 2 in [2, 5]] (x) -> x + a - b;");
   EXPECT_EQ(output("ixq = ixp1[5]; ixq(1)"), (Lines{"6"}));
@@ -90,7 +90,7 @@ TEST_F(IndexConsoleTest, BracketsOnAFunctionSetItsParameters) {
   EXPECT_EQ(errorOf("ixp2[2]"), "(user-defined function)[] undefined");
   std::string e = errorOf("ixp1[1, 2]");
   EXPECT_NE(e.find("function has 1 parameters, 2 given"), std::string::npos) << e;
-  if (!registered) unregisterFunctionDefinitions();
+  parseServices = saved;  // the readers as the test found them
 }
 
 }  // namespace

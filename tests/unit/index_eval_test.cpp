@@ -131,10 +131,10 @@ TEST_F(IndexEvalTest, EvaluatedIndexReleasesWhatItConverted) {
 TEST_F(IndexEvalTest, AssignmentTargetsHaveNoUpperBound) {
   int max = 0;
   Value* ten = newRealScalarMat(10);
-  EXPECT_EQ(evalIndxMat(literal(ten), 3, &max), ten);
+  EXPECT_EQ(asgnIndxMat(ten, &max, nullptr), ten);
   EXPECT_EQ(max, 10);
-  EXPECT_EQ(evalIndxMat(literal(theRng0Mat()), 1, &max), theTrueMat());
-  Value* whole = evalIndxMat(literal(theRng0Mat()), 4, &max);
+  EXPECT_EQ(wholeDimIndex(1, &max), theTrueMat());
+  Value* whole = wholeDimIndex(4, &max);
   EXPECT_EQ(whole->len, 4u);
   EXPECT_EQ(max, 4);
   EXPECT_EQ(asgnIndxMat(theRng0Mat(), &max, nullptr), theRng0Mat());
@@ -176,12 +176,6 @@ TEST_F(IndexEvalTest, SinglePositions) {
   EXPECT_EQ(errorOf([&] { evalIndex(literal(vt::byteMat(1, 2, {0, 5}, true))); }), "invalid index 0");
   EXPECT_EQ(errorOf([&] { evalIndex(literal(newRealScalarMat(0.5))); }), "invalid index 0.5");
   EXPECT_EQ(errorOf([&] { evalIndex(literal(newStrMatCopy("a"))); }), "invalid index value");
-  EXPECT_EQ(chkEvalIndex(literal(newIntScalarMat(3)), 3), 3);
-  EXPECT_EQ(errorOf([&] { chkEvalIndex(literal(newIntScalarMat(4)), 3); }),
-            "index value 4 out of bound 1-3 -- xxvv");
-  Value* four = allocMpfMat(1, 1);
-  vt::setMpf(vt::mpfAt(four, 0), 1, 2);
-  EXPECT_EQ(errorOf([&] { chkEvalIndex(literal(four), 3); }), "invalid index 4");
 }
 
 TEST_F(IndexEvalTest, DiagonalOffsets) {

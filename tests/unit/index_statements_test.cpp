@@ -11,6 +11,7 @@
 #include "frontend/scopes.h"
 #include "core/symbols.h"
 #include "frontend/tree.h"
+#include "support/builtin_records.h"
 #include "support/command_fixtures.h"
 #include "support/recent_lines.h"
 #include "support/tree_text.h"
@@ -85,7 +86,7 @@ Bfunc* spawnPositive(Bfunc* bf, Vector* parms) {
 const BfMaintainerSteps kPositiveSteps = {nullptr, spawnPositive};
 const BfListing kPositiveLine = {"positive", noBody, bfArgs(), &kPositiveSteps};
 Value* builtinWithParameters(const char* name, uint32_t nparams) {
-  Bfunc* bf = make_0i0p_bf(name, noBody, &kPositiveLine);
+  Bfunc* bf = makeTestBuiltin(name, noBody, &kPositiveLine);
   bf->nparams = nparams;
   return newBfMat(bf);
 }

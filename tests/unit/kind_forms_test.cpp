@@ -66,6 +66,9 @@ struct FormPair {
 #define KF_LOWER_FILL "kfX[1, 1] = 4; kfX[2, 1] = 1; kfX[3, 1] = 2; kfX[2, 2] = 5; kfX[3, 2] = 3; kfX[3, 3] = 6;"
 // A 9 x 9 divisor is the smallest that a left division factors and keeps.
 #define KF_NINE "kfX = 10 * identity(9) + ones(9, 9);"
+// Non-square matrices keep the factors of least squares (QR, SVD): a tall one and a wide one.
+#define KF_TALL "kfX = [4, 1; 1, 5; 2, 3];"
+#define KF_WIDE "kfX = [4, 1, 2; 1, 5, 3];"
 const FormPair kFormPairs[] = {
     {"after det", "kfX = " KF_SPD ";", "kfX = " KF_SPD "; det(kfX);", L2_PROCESSED},
     {"after inverse", "kfX = " KF_SPD ";", "kfX = " KF_SPD "; inverse(kfX);", L2_PROCESSED},
@@ -76,11 +79,27 @@ const FormPair kFormPairs[] = {
     {"after rank", "kfX = " KF_SPD ";", "kfX = " KF_SPD "; rank(kfX);", L2_PROCESSED},
     {"after cond", "kfX = " KF_SPD ";", "kfX = " KF_SPD "; cond(kfX);", L2_PROCESSED},
     {"after a left division", KF_NINE, KF_NINE " kfX \\ ones(9, 1);", L2_PROCESSED},
+    {"tall after qr", KF_TALL, KF_TALL " qr(kfX);", L2_PROCESSED},
+    {"tall after svd", KF_TALL, KF_TALL " svd(kfX);", L2_PROCESSED},
+    {"tall after norm", KF_TALL, KF_TALL " norm(kfX);", L2_PROCESSED},
+    {"tall after rank", KF_TALL, KF_TALL " rank(kfX);", L2_PROCESSED},
+    {"tall after cond", KF_TALL, KF_TALL " cond(kfX);", L2_PROCESSED},
+    {"tall after a left division", KF_TALL, KF_TALL " kfX \\ [1; 2; 3];", L2_PROCESSED},
+    {"wide after qr", KF_WIDE, KF_WIDE " qr(kfX);", L2_PROCESSED},
+    {"wide after svd", KF_WIDE, KF_WIDE " svd(kfX);", L2_PROCESSED},
+    {"wide after norm", KF_WIDE, KF_WIDE " norm(kfX);", L2_PROCESSED},
+    {"wide after rank", KF_WIDE, KF_WIDE " rank(kfX);", L2_PROCESSED},
+    {"wide after cond", KF_WIDE, KF_WIDE " cond(kfX);", L2_PROCESSED},
+    {"tall after SVD", KF_TALL, KF_TALL " SVD(kfX);", L2_PROCESSED},
+    {"wide after QR", KF_WIDE, KF_WIDE " QR(kfX);", L2_PROCESSED},
     {"upper triangular", "kfX = [4, 1, 2; 0, 5, 3; 0, 0, 6];", "kfX = upper(3); " KF_UPPER_FILL, L2_UPPER},
     {"lower triangular", "kfX = [4, 0, 0; 1, 5, 0; 2, 3, 6];", "kfX = lower(3); " KF_LOWER_FILL, L2_LOWER},
     {"symmetric", "kfX = " KF_SPD ";", "kfX = symm(3); " KF_UPPER_FILL, L2_SYMM},
     {"range", "kfX = [1, 2, 3, 4, 5];", "kfX = 1:5;", L2_RANGE},
     {"range of fractions", "kfX = [0.5, 1.25, 2, 2.75];", "kfX = 0.5:0.75:2.75;", L2_RANGE},
+    // Ranges of step 0: the value at every position.
+    {"range of equal elements", "kfX = [2, 2, 2, 2];", "kfX = 2 * ones(1, 4);", L2_RANGE},
+    {"column range of equal elements", "kfX = [0.5; 0.5; 0.5; 0.5];", "kfX = 0.5 * ones(4, 1);", L2_RANGE},
     {"symmetric after det", "kfX = " KF_SPD ";", "kfX = symm(3); " KF_UPPER_FILL " det(kfX);", L2_SYMM},
     // Positions and elements at the top of the int range (four of them, as the range above
     // has a length of its own: a range against a column of its length is another matter).
@@ -100,6 +119,8 @@ const FormPair kFormPairs[] = {
 #undef KF_UPPER_FILL
 #undef KF_LOWER_FILL
 #undef KF_NINE
+#undef KF_TALL
+#undef KF_WIDE
 
 // Digits masked, for the random builtins.
 std::string formsMaskNumbers(const std::string& s) {
@@ -153,7 +174,8 @@ std::vector<std::string> formsOperatorCommands() {
   std::vector<std::string> commands;
   const char* binary[] = {"+", "-", "*", "/", "\\", "%", ".*", "./", "^", ".^", "==", "!=", "<", ">", "<=",
                           ">=", "&&", "||", "in"};
-  const char* others[] = {"2", "[1; 2; 3]", "ones(3, 3)", "kfX"};
+  // ones(2, 2) solves against a tall divisor from the right and a wide one from the left.
+  const char* others[] = {"2", "[1; 2; 3]", "ones(3, 3)", "ones(2, 2)", "kfX"};
   for (const char* op : binary)
     for (const char* other : others) {
       commands.push_back(std::string("kfX ") + op + " " + other);

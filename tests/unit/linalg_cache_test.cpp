@@ -143,20 +143,6 @@ TEST_F(LinalgCache, ExplicitLuAndQrFactors) {
   ucReleaseMat(P01);
 }
 
-TEST_F(LinalgCache, LapackPermutationHelpers) {
-  const int32_t a[] = {2, 2, 3}, b[] = {3, 3, 3}, c[] = {1, 2, 3};
-  EXPECT_EQ(get_permutation_sign_lapack(3, a), -1.0);
-  EXPECT_EQ(get_permutation_sign_lapack(3, c), 1.0);
-  int32_t perm[3], flag = 1;
-  EXPECT_EQ(get_perm_from_lapack(3, perm, b, &flag), 0);
-  EXPECT_EQ(std::vector<int32_t>(perm, perm + 3), (std::vector<int32_t>{3, 1, 2}));
-  EXPECT_EQ(flag, 0);
-  flag = 1;
-  get_perm_from_lapack(3, perm, c, &flag);
-  EXPECT_EQ(std::vector<int32_t>(perm, perm + 3), (std::vector<int32_t>{1, 2, 3}));
-  EXPECT_EQ(flag, 1);
-}
-
 TEST_F(LinalgCache, LeastSquaresBothModes) {
   Value* x = lls_solve(0, realMat(1, 2, {1, 1}), newRealScalarMat(2));
   expectNear(doubles(x), {1, 1}, 1e-14);

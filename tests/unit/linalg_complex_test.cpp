@@ -167,7 +167,7 @@ TEST(ComplexFunctions, BranchCutSides) {
   }
 }
 
-TEST(ComplexFunctions, ModulusQuotientsLogsAndRoots) {
+TEST(ComplexFunctions, ModulusQuotientsAndRoots) {
   struct N {
     double x, y, want;
   } norms[] = {{3, 4, 5}, {0, 0, 0}, {INFINITY, 1, INFINITY}, {-INFINITY, NAN, INFINITY},
@@ -193,27 +193,8 @@ TEST(ComplexFunctions, ModulusQuotientsLogsAndRoots) {
   real_cmpl_div(&one, &zero, &i1, &re, &im);  // 1 / i = -i
   EXPECT_EQ(re, 0.0);
   EXPECT_EQ(im, -1.0);
-  double x = 1, y = 2, u = 3, v = 4;
-  cmpl_mul(&x, &y, &u, &v, &re, &im);
-  EXPECT_EQ(re, -5.0);
-  EXPECT_EQ(im, 10.0);
 
-  double me = -std::exp(1.0), z = 0, m100 = -100, m8 = -8;
-  real_log(&me, &re, &im);
-  EXPECT_NEAR(re, 1.0, 1e-15);
-  EXPECT_EQ(im, kPi);
-  real_log(&z, &re, &im);
-  EXPECT_EQ(re, -INFINITY);
-  EXPECT_EQ(im, 0.0);
-  real_log10(&m100, &re, &im);
-  EXPECT_EQ(re, 2.0);
-  EXPECT_EQ(im, kPi);
-  real_log2(&m8, &re, &im);
-  EXPECT_EQ(re, 3.0);
-  double nan = NAN;
-  real_log(&nan, &re, &im);
-  EXPECT_TRUE(std::isnan(re));
-  double m4 = -4;
+  double z = 0, m4 = -4;
   real_sqrt(&m4, &re, &im);
   EXPECT_EQ(re, 0.0);
   EXPECT_EQ(im, 2.0);

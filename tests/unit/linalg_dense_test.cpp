@@ -1,5 +1,5 @@
 // Dense kernels over bare arrays: products against plain loops (the library path included),
-// wrapping integer and byte products, in-place products, transpose, dot products and fills.
+// wrapping integer products, transpose, dot products and fills.
 #include <gtest/gtest.h>
 #include <cfloat>
 #include <cmath>
@@ -50,18 +50,15 @@ TEST(LinalgDense, RealProductsMatchPlainLoops) {
     auto A = randomArray(size_t(s.m) * s.n, seed++);
     auto B = randomArray(size_t(s.n) * s.p, seed++);
     auto want = naiveProduct(A, B, s.m, s.n, s.p);
-    std::vector<double> C(size_t(s.m) * s.p + 1, 0.0), D(size_t(s.m) * s.p + 1, 0.0);
-    C.back() = D.back() = 42.0;  // a guard past the end
+    std::vector<double> C(size_t(s.m) * s.p + 1, 0.0);
+    C.back() = 42.0;  // a guard past the end
     matmul_dd(A.data(), B.data(), C.data(), s.m, s.n, s.p);
-    matmul_ddn(A.data(), B.data(), D.data(), s.m, s.n, s.p);
     bool small = uint64_t(s.m) * s.n * s.p < 40000;
     for (size_t k = 0; k < want.size(); ++k) {
       double tol = small ? 0.0 : 1e-12 * (1 + s.n);
       EXPECT_NEAR(C[k], want[k], tol) << s.m << "x" << s.n << "x" << s.p << " at " << k;
-      EXPECT_NEAR(D[k], -want[k], tol);
     }
     EXPECT_EQ(C.back(), 42.0);
-    EXPECT_EQ(D.back(), 42.0);
   }
 }
 
@@ -110,36 +107,13 @@ TEST(LinalgDense, FiniteScanFindsEveryNonFiniteElement) {
   }
 }
 
-TEST(LinalgDense, MixedIntegerByteAndBinaryProducts) {
-  double Ad[] = {0.5, 2};
-  int32_t Bi[] = {4, 3};
-  double C1[] = {0};
-  matmul_di(Ad, Bi, C1, 1, 2, 1);
-  EXPECT_EQ(C1[0], 8.0);
-  double C2[] = {0};
-  matmul_id(Bi, Ad, C2, 1, 2, 1);
-  EXPECT_EQ(C2[0], 8.0);
-
+TEST(LinalgDense, IntegerProductsWrap) {
   int32_t big[] = {65536}, prod[] = {0};
   matmul_ii(big, big, prod, 1, 1, 1);
   EXPECT_EQ(prod[0], 0);
   int32_t neg[] = {INT32_MIN}, two[] = {2}, wrapped[] = {7};
   matmul_ii(neg, two, wrapped, 1, 1, 1);
   EXPECT_EQ(wrapped[0], 7);
-
-  uint8_t b16[] = {16}, b0[] = {0};
-  matmul_bb(b16, b16, b0, 1, 1, 1);
-  EXPECT_EQ(b0[0], 0);
-  uint8_t b200[] = {200}, b2[] = {2}, r[] = {0};
-  matmul_bb(b200, b2, r, 1, 1, 1);
-  EXPECT_EQ(r[0], 144);
-
-  uint8_t row[] = {1, 1}, col[] = {1, 1}, gf[] = {0};
-  matmul_nn(row, col, gf, 1, 2, 1);
-  EXPECT_EQ(gf[0], 0);
-  uint8_t r3[] = {1, 1, 1}, c3[] = {1, 1, 1}, gf3[] = {0};
-  matmul_nn(r3, c3, gf3, 1, 3, 1);
-  EXPECT_EQ(gf3[0], 1);
 }
 
 TEST(LinalgDense, ComplexProductFollowsTheFourRealProducts) {
@@ -164,27 +138,6 @@ TEST(LinalgDense, ComplexProductFollowsTheFourRealProducts) {
   }
 }
 
-TEST(LinalgDense, InPlaceProducts) {
-  const uint32_t m = 3, n = 4;
-  auto A = randomArray(m * n, 21), B = randomArray(n * n, 22), S = randomArray(m * m, 23);
-  std::vector<double> w(n);
-  auto want = naiveProduct(A, B, m, n, n);
-  auto a = A;
-  matmul_AEAB(a.data(), B.data(), w.data(), m, n);
-  for (size_t k = 0; k < a.size(); ++k) EXPECT_NEAR(a[k], want[k], 1e-15);
-  auto b = A;  // m x n, multiplied from the left by S (m x m)
-  std::vector<double> wm(m);
-  auto want2 = naiveProduct(S, A, m, m, n);
-  matmul_BEAB(S.data(), b.data(), wm.data(), m, n);
-  for (size_t k = 0; k < b.size(); ++k) EXPECT_NEAR(b[k], want2[k], 1e-15);
-  // The identity leaves each side as it was.
-  std::vector<double> I(n * n, 0.0);
-  for (uint32_t i = 0; i < n; ++i) I[i * n + i] = 1.0;
-  auto c = A;
-  matmul_AEAB(c.data(), I.data(), w.data(), m, n);
-  EXPECT_EQ(c, A);
-}
-
 TEST(LinalgDense, TransposeDotsAndScaledCopies) {
   const uint32_t m = 37, n = 70;  // crosses the tile edges
   auto S = randomArray(m * n, 31);
@@ -196,27 +149,14 @@ TEST(LinalgDense, TransposeDotsAndScaledCopies) {
   EXPECT_EQ(E, S);
 
   double x[] = {1, 2, 3, 4}, y[] = {5, 6, 7, 8};
-  EXPECT_EQ(ddot(4, x, y), 70.0);
-  EXPECT_EQ(ddot(0, x, y), 0.0);
+  EXPECT_EQ(ddot_inc(4, x, 1, y, 1), 70.0);
+  EXPECT_EQ(ddot_inc(0, x, 1, y, 1), 0.0);
   EXPECT_EQ(ddot_inc(2, x, 2, y, 1), 1 * 5 + 3 * 6.0);
   double re, im;
-  double ir[] = {0}, ii[] = {1};
-  zdot(1, ir, ii, ir, ii, &re, &im);  // i * i, no conjugation
+  double xr[] = {1, 0}, xi[] = {0, 1};
+  zdot_inc(1, xr + 1, xi + 1, 1, xr + 1, xi + 1, 1, &re, &im);  // i * i, no conjugation
   EXPECT_EQ(re, -1.0);
   EXPECT_EQ(im, 0.0);
-  double xr[] = {1, 0}, xi[] = {0, 1};
-  zdot_inc(1, xr + 1, xi + 1, 1, xr + 1, xi + 1, 1, &re, &im);
-  EXPECT_EQ(re, -1.0);
-  zddot(2, xr, xi, y, &re, &im);
-  EXPECT_EQ(re, 5.0);
-  EXPECT_EQ(im, 6.0);
-
-  double out[4];
-  daxpy_ini(4, 2.0, x, out);
-  EXPECT_EQ(out[3], 8.0);
-  int32_t ix[] = {INT32_MAX}, iy[] = {0};
-  iaxpy_ini(1, 2, ix, iy);
-  EXPECT_EQ(iy[0], -2);
 
   double ar[] = {1, 2}, ai[] = {0, 1}, br[] = {0, 0}, bi[] = {0, 0};
   zaxpy(2, 0, 1, ar, ai, br, bi);  // y += i x
@@ -237,16 +177,6 @@ TEST(LinalgDense, TransposeDotsAndScaledCopies) {
   EXPECT_EQ(d[2], 3.0);
   resetd(d, 0);
   EXPECT_EQ(d[2], 3.0);
-  int32_t is[2] = {5, 6}, it[2] = {0, 0};
-  icopy(2, is, it);
-  EXPECT_EQ(it[1], 6);
-  reseti(it, 1);
-  EXPECT_EQ(it[0], 0);
-  uint8_t bs[2] = {7, 8}, bt[2] = {0, 0};
-  bytecopy(2, bs, bt);
-  EXPECT_EQ(bt[1], 8);
-  resetb(bt, 2);
-  EXPECT_EQ(bt[1], 0);
   double dc[2];
   dcopy(2, x, dc);
   EXPECT_EQ(dc[1], 2.0);

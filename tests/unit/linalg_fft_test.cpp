@@ -1,7 +1,12 @@
-// Fourier transforms of multidimensional arrays and of temporaries transformed in place.
+// Fourier transforms of multidimensional arrays and of temporaries transformed in place, and
+// of rows, columns and matrices of many lengths against NumPy's.
 #include <gtest/gtest.h>
 #include <cmath>
+#include <string>
+#include <vector>
 #include "library/linalg/fft_bf.h"
+#include "support/command_fixtures.h"
+#include "support/console_harness.h"
 #include "support/velmo_env.h"
 #include "values/construct.h"
 #include "values/payload.h"
@@ -74,6 +79,42 @@ TEST_F(FftTest, RepeatedTransformsOfNewValues) {
     if (back != f) releaseMat(f);
     releaseMat(a);
     releaseMat(spacer);
+  }
+}
+
+struct FftNumpyRow {
+  const char* setup;  // makes fr_y
+  int place;          // 1-based element of fr_y
+  double re, im;
+  double scale;  // the sum of the input's magnitudes (divided by the count for ifft)
+};
+
+const FftNumpyRow kFftNumpyRows[] = {
+#include "fft_numpy_rows.inc"
+};
+
+class FftNumpyTable : public ParsedCommandTest {};
+
+// Every row, the lengths in order and then back again: the kept plans of the lengths met last
+// make way for the new ones, and a length met again is planned again or found kept.
+TEST_F(FftNumpyTable, EveryLengthAsNumpyTransformsIt) {
+  std::vector<const FftNumpyRow*> order;
+  for (const FftNumpyRow& row : kFftNumpyRows) order.push_back(&row);
+  for (size_t k = std::size(kFftNumpyRows); k-- > 0;) order.push_back(&kFftNumpyRows[k]);
+  std::string made;
+  for (const FftNumpyRow* row : order) {
+    if (made != row->setup) {
+      ASSERT_EQ(commandError(row->setup), "") << row->setup;
+      made = row->setup;
+    }
+    std::string place = std::to_string(row->place);
+    ASSERT_EQ(commandError("fr_re = real(fr_y[" + place + "]);"), "");
+    ASSERT_EQ(commandError("fr_im = imag(fr_y[" + place + "]);"), "");
+    // The transforms' error bound grows with the length's logarithm; 1e-13 of the input's
+    // total magnitude leaves room for it and catches any wrong element.
+    double tol = 1e-13 * row->scale;
+    EXPECT_NEAR(topNumber("fr_re"), row->re, tol) << row->setup << " [" << row->place << "]";
+    EXPECT_NEAR(topNumber("fr_im"), row->im, tol) << row->setup << " [" << row->place << "]";
   }
 }
 

@@ -1,4 +1,4 @@
-// Tridiagonal solves, spline coefficients for every end condition, and piece selection.
+// Spline coefficients for every end condition, and piece selection.
 #include <gtest/gtest.h>
 #include <cmath>
 #include <vector>
@@ -15,12 +15,6 @@ double valueAt(const std::vector<double>& x, const std::vector<double>& c, doubl
 // First and second derivatives of piece i at its left (t = 0) or right (t = h) end.
 double d1(const std::vector<double>& c, size_t i, double t) { return c[4 * i + 1] + 2 * c[4 * i + 2] * t + 3 * c[4 * i + 3] * t * t; }
 double d2(const std::vector<double>& c, size_t i, double t) { return 2 * c[4 * i + 2] + 6 * c[4 * i + 3] * t; }
-
-TEST(SplineTest, TridiagonalSolve) {
-  double sub[] = {1, 1}, sup[] = {1, 1}, diag[] = {4, 4, 4}, rhs[] = {5, 6, 5}, x[3];
-  tridiag_solve(3, sub, sup, diag, rhs, x);
-  for (double v : x) EXPECT_NEAR(v, 1, 1e-15);
-}
 
 TEST(SplineTest, NaturalThroughThreePoints) {
   std::vector<double> x = {0, 1, 2}, y = {0, 1, 0}, c(8);

@@ -1,4 +1,4 @@
-// Triangular and symmetric matrices: substitution, row and column operations, symmetry tests,
+// Triangular and symmetric matrices: substitution, symmetry tests,
 // the operator kernels that keep the structure, and the factor cache a symmetric value holds.
 #include <gtest/gtest.h>
 #include <cmath>
@@ -7,6 +7,7 @@
 #include "runtime/arith/numeric_kernels.h"
 #include "kernels/linalg/dense.h"
 #include "kernels/linalg/factor_cache.h"
+#include "kernels/linalg/structured_solve.h"
 #include "runtime/arith/structured_ops.h"
 #include "kernels/linalg/symm_factor.h"
 #include "kernels/linalg/triangular.h"
@@ -74,22 +75,6 @@ TEST_F(LinalgStructured, SubstitutionReadsOnlyItsTriangleAndWorksInPlace) {
   }
 }
 
-TEST_F(LinalgStructured, RowAndColumnOperationsTouchOnlyTheSelectedPositions) {
-  Value* m = realMat(3, 6, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18});
-  rswap_d(m, 1, 3, newRngMat(1, 3, 2, 2));  // columns 2, 4, 6
-  EXPECT_EQ(doubles(m), (std::vector<double>{1, 14, 3, 16, 5, 18, 7, 8, 9, 10, 11, 12, 13, 2, 15, 4, 17, 6}));
-  Value* k = realMat(2, 2, {1, 2, 3, 4});
-  cscale_d(k, 2, 10, newRealScalarMat(2));  // column 2 over row 2 only
-  EXPECT_EQ(doubles(k), (std::vector<double>{1, 2, 3, 40}));
-  raxpy_d(k, 1, 2, 2, nullptr);  // row 1 += 2 row 2
-  EXPECT_EQ(doubles(k), (std::vector<double>{7, 82, 3, 40}));
-  caxpy_d(k, 1, 2, -1, intMat(1, 1, {1}));  // column 1 -= column 2 over row 1
-  EXPECT_EQ(doubles(k), (std::vector<double>{-75, 82, 3, 40}));
-  cswap_d(k, 1, 2, nullptr);
-  rscale_d(k, 2, 0.5, nullptr);
-  EXPECT_EQ(doubles(k), (std::vector<double>{82, -75, 20, 1.5}));
-}
-
 // Exact symmetry: NaN is never equal to its mirror; a Hermitian matrix has a real diagonal.
 TEST_F(LinalgStructured, SymmetryTestsAreExact) {
   const double sym[] = {1, 2, 2, 1}, nearly[] = {1, 2, 2.0000001, 1}, withNaN[] = {1, NAN, NAN, 1};
@@ -120,13 +105,13 @@ TEST_F(LinalgStructured, SymmetricFactorCacheProtocol) {
   };
   const Step steps[] = {
       {"\\ by a positive definite matrix holds its Cholesky factor", spd,
-       [&] { return bslRM_SYMM(b, spd, nullptr); }, 1, false, false, {6, 5}},
-      {"/ reuses it", spd, [&] { return dvdRM_SYMM(row, spd, nullptr); }, 1, true, false, {6, 5}},
+       [&] { return bslStructured(b, spd, nullptr); }, 1, false, false, {6, 5}},
+      {"/ reuses it", spd, [&] { return dvdStructured(row, spd, nullptr); }, 1, true, false, {6, 5}},
       {"lu reuses it", spd, [&] { lu_symm(spd); return static_cast<Value*>(nullptr); }, 1, true, false, {}},
       {"\\ by an indefinite matrix falls back to LDL'", indefinite,
-       [&] { return bslRM_SYMM(b, indefinite, nullptr); }, 0, false, true, {6, 5}},
+       [&] { return bslStructured(b, indefinite, nullptr); }, 0, false, true, {6, 5}},
       {"a second \\ reuses factor and pivots", indefinite,
-       [&] { return bslRM_SYMM(realMat(2, 1, {1, 0}), indefinite, nullptr); }, 0, true, true, {1, 0}},
+       [&] { return bslStructured(realMat(2, 1, {1, 0}), indefinite, nullptr); }, 0, true, true, {1, 0}},
   };
   for (const Step& st : steps) {
     ProcessedMatrix* before = cacheOf(st.s);
@@ -143,7 +128,7 @@ TEST_F(LinalgStructured, SymmetricFactorCacheProtocol) {
   }
   // / by a symmetric value without a factor makes LDL' without trying Cholesky.
   Value* fresh = linkMat(structuredKindOf(L2_SYMM, 2, {4, 2, 2, 3}));
-  Value* y = dvdRM_SYMM(row, fresh, nullptr);
+  Value* y = dvdStructured(row, fresh, nullptr);
   EXPECT_EQ(cacheOf(fresh)->spd, 0u);
   expectNear(denseProduct(y, fresh), {6, 5}, 1e-12, "LDL' right division");
   // Assignment drops the cache; the kind stays.
@@ -163,12 +148,12 @@ TEST_F(LinalgStructured, SymmetricFactorCacheProtocol) {
 TEST_F(LinalgStructured, SymmetricSolvesConvertBetweenRowAndColumnMajor) {
   Value* s = linkMat(structuredKindOf(L2_SYMM, 3, {4, 1, 0, 1, 3, 1, 0, 1, 2}));
   Value* B = realMat(3, 2, {1, 2, 3, 4, 5, 6});
-  Value* X = bslRM_SYMM(B, s, nullptr);
+  Value* X = bslStructured(B, s, nullptr);
   EXPECT_EQ(X->nrows, 3u);
   EXPECT_EQ(X->ncols, 2u);
   expectNear(denseProduct(s, X), doubles(B), 1e-12, "S X = B");
   Value* R = realMat(2, 3, {1, 2, 3, 4, 5, 6});
-  Value* Y = dvdRM_SYMM(R, s, nullptr);
+  Value* Y = dvdStructured(R, s, nullptr);
   expectNear(denseProduct(Y, s), doubles(R), 1e-12, "Y S = R");
   Value* inv = symm_inverse(s);
   EXPECT_EQ(inv->l2type, L2_SYMM);
@@ -181,11 +166,6 @@ TEST_F(LinalgStructured, PermutationsAreOneBased) {
   Value* lu = get_rm_lu(realMat(2, 2, {0, 1, 1, 0}));
   Value* P = listData(lu)[2];
   EXPECT_EQ(ints(P), (std::vector<int32_t>{2, 1}));
-  int32_t perm[3], flag = 1;
-  const int32_t ipiv[] = {3, 3, 3};
-  get_perm_from_lapack(3, perm, ipiv, &flag);
-  EXPECT_EQ(std::vector<int32_t>(perm, perm + 3), (std::vector<int32_t>{3, 1, 2}));
-  EXPECT_EQ(flag, 0);
 }
 
 TEST_F(LinalgStructured, OperatorsKeepTheStructureWhereItSurvives) {

@@ -12,6 +12,7 @@
 #include "library/math/random_bf.h"
 #include "kernels/numeric/urand.h"
 #include "platform/ranlib.h"
+#include "support/builtin_records.h"
 #include "support/command_fixtures.h"
 #include "support/recent_lines.h"
 #include "support/value_makers.h"
@@ -340,7 +341,6 @@ TEST_F(RandomBuiltinsTest, VariatesHaveTheShapeRangeAndLooseMean) {
       {"geometric", 2, 1.4142, 1, HUGE_VAL, true},
       {"hypergeom", 0.5, 0.5, 0, 1, true},
   };
-  srand(5);
   setall(5, 6);
   for (const Draws& d : draws) {
     Bfunc* f = registered(d.family);
@@ -395,7 +395,7 @@ TEST_F(RandomBuiltinsTest, MultinomialRowsAndParameters) {
 // ---- rand and gauss ----
 
 // A domain builtin value as a size argument names its element kind.
-Value* kind(const char* name) { return newBfMat(make_0i0p_bf(name, nullptr, nullptr)); }
+Value* kind(const char* name) { return newBfMat(makeTestBuiltin(name, nullptr, nullptr)); }
 Value* sizeAndKind(double m, double n, const char* k) { return vlist({num(m), num(n), kind(k)}); }
 
 TEST_F(RandomBuiltinsTest, RandGivesEveryElementKindInItsRange) {
@@ -478,7 +478,7 @@ TEST_F(RandomBuiltinsTest, RandRangeIsSetInPlaceAndGaussCannotBeSpawned) {
   appendMatVecEntry(v, num(1));
   EXPECT_EQ(g->maintainer(BF_SPAWN, g, v), nullptr);
   freeVector(v, ucFreeMatrix);
-  srand(17);
+  setall(17, 18);
   gaussnForget();
   Value* four = g->body(num(4), g->attrValues, nullptr);
   EXPECT_EQ(four->nrows, 4u);

@@ -111,12 +111,6 @@ TEST_F(GammaBesselTest, BesselOrdersZeroAndOne) {
   EXPECT_EQ(bessel::j0(HUGE_VAL), 0.0);
 }
 
-TEST_F(GammaBesselTest, StartOrderEstimates) {
-  EXPECT_EQ(msta1(1, 200), 105);
-  EXPECT_EQ(msta2(1, 5, 15), 23);
-  EXPECT_EQ(msta2(10, 3, 15), 44);
-}
-
 TEST_F(GammaBesselTest, IntegerOrders) {
   struct Case { double x; int n; double want; } jcases[] = {
       {1.5, 2, 0.23208767214421472724},

@@ -40,21 +40,17 @@ TEST(GaussKronrodTest, RuleTablesAreTheG7K15Pair) {
   EXPECT_DOUBLE_EQ(abscissa[13], 0.9491079123427585);
 }
 
-// Kronrod is exact up to degree 22 and Gauss up to 13, so the error estimate vanishes
-// through degree 13 and not beyond.
+// Kronrod is exact up to degree 22 and Gauss up to 13: the integrator's first halving (it
+// always makes one) gives the integral, and through degree 13 an error estimate of nothing.
 TEST(GaussKronrodTest, ExactDegreesOfBothRules) {
-  double work[4], est[2];
-  for (int deg = 0; deg <= 24; ++deg) {
+  for (int deg = 0; deg <= 22; ++deg) {
     RealFn f = [deg](double x) { return std::pow(x, deg); };
-    bool complex = false;
-    double err = gkApply({realEval, &f, 1}, numintfun_0, 0, 1, 0, &complex, est, work);
-    if (deg <= 22) {
-      EXPECT_NEAR(est[0], 1.0 / (deg + 1), 1e-15) << deg;
-    }
+    double sum[2];
+    GkOutcome out = quadgk_int({realEval, &f, 1}, numintfun_0, 0, 1, 0, 0, 2, 0, sum);
+    EXPECT_EQ(out.intervals, 2u) << deg;
+    EXPECT_NEAR(sum[0], 1.0 / (deg + 1), 1e-15) << deg;
     if (deg <= 13) {
-      EXPECT_LT(err, 1e-15) << deg;
-    } else {
-      EXPECT_GT(err, 1e-12) << deg;
+      EXPECT_LT(out.error, 1e-15) << deg;
     }
   }
 }

@@ -33,16 +33,6 @@ struct DensityCase {
 
 TEST(Densities, TextbookValuesEdgesAndOutsideTheSupport) {
   const DensityCase cases[] = {
-      {"stirlerr(0)", stirlerr(0.0), 0.0},
-      {"stirlerr(0.5)", stirlerr(0.5), 0.15342640972002736},
-      {"stirlerr(0.7)", stirlerr(0.7), 0.11326370211474025},
-      {"stirlerr(15)", stirlerr(15.0), 0.005554733551962801},
-      {"stirlerr(16)", stirlerr(16.0), 0.0052076559196096404},
-      {"stirlerr(40)", stirlerr(40.0), 0.0020832899383024218},
-      {"stirlerr(100)", stirlerr(100.0), 0.0008333305556349147},
-      {"stirlerr(600)", stirlerr(600.0), 0.00013888887602881678},
-      {"bd0(10, 10)", bd0(10.0, 10.0), 0.0},
-      {"bd0(1, 100)", bd0(1.0, 100.0), 94.39482981401191},
       {"dbinom(0, 10, 0)", dbinom(0, 10, 0), 1.0},
       {"dbinom(3, 10, 0)", dbinom(3, 10, 0), 0.0},
       {"dbinom(10, 10, 1)", dbinom(10, 10, 1), 1.0},
@@ -103,7 +93,7 @@ TEST(Hypergeometric, MassCumulativeQuantileAndDraws) {
   EXPECT_EQ(qhyper(cumulative, 600, 700, 10), 4.0);
   EXPECT_EQ(qhyper(cumulative + 1e-9, 600, 700, 10), 5.0);
 
-  srand(99);
+  setall(99, 100);
   EXPECT_EQ(rhyperg(0, 10, 3), 0u);
   EXPECT_EQ(rhyperg(5, 5, 20), 5u);
   for (int i = 0; i < 200; ++i) {
@@ -257,9 +247,9 @@ TEST(Generators, SampleMomentsOverAFixedSeed) {
       {"genunf(2, 5)", [] { return genunf(2, 5); }, 3.5, 0.75, 2, 5},
       {"ignuin(-3, 3)", [] { return double(ignuin(-3, 3)); }, 0, 4, -3, 3},
       {"sexpo", sexpo, 1, 1, 0, kRandomInf},
-      {"snorm", snorm, 0, 1, -kRandomInf, kRandomInf},
-      {"sgamma(0.5)", [] { return sgamma(0.5); }, 0.5, 0.5, 0, kRandomInf},
-      {"sgamma(3.5)", [] { return sgamma(3.5); }, 3.5, 3.5, 0, kRandomInf},
+      {"gent(10)", [] { return gent(10); }, 0, 1.25, -kRandomInf, kRandomInf},  // a normal over a chi
+      {"gengam(1, 0.5)", [] { return gengam(1, 0.5); }, 0.5, 0.5, 0, kRandomInf},  // shapes below 1
+      {"gengam(1, 3.5)", [] { return gengam(1, 3.5); }, 3.5, 3.5, 0, kRandomInf},
       {"gengam(2, 3)", [] { return gengam(2, 3); }, 1.5, 0.75, 0, kRandomInf},
       {"genbet(2, 3)", [] { return genbet(2, 3); }, 0.4, 0.04, 0, 1},
       {"genbet(.2, .3)", [] { return genbet(0.2, 0.3); }, 0.4, 0.16, 0, 1},
@@ -331,26 +321,33 @@ TEST(Generators, MultinomialCountsSumAndFollowTheProbabilities) {
   EXPECT_EQ(three[0] + three[1], 9);
 }
 
-TEST(CLibraryGenerator, UniformRangeNormalMomentsAndPairs) {
-  srand(2024);
+// urandn and gaussn draw from the base generator, like every other variate.
+TEST(UniformAndNormalDraws, OpenRangeNormalMomentsAndPairs) {
+  setall(2024, 2025);
   gaussnForget();
   Moments u = sample(20000, urandn);
-  EXPECT_GE(u.lo, 0.0);
-  EXPECT_LE(u.hi, 1.0);
+  EXPECT_GT(u.lo, 0.0);
+  EXPECT_LT(u.hi, 1.0);
   EXPECT_NEAR(u.mean, 0.5, 0.01);
   Moments g = sample(20000, gaussn);
   EXPECT_NEAR(g.mean, 0.0, 0.03);
   EXPECT_NEAR(g.var, 1.0, 0.05);
   // The second member of a pair comes from the cache and draws nothing.
-  srand(11);
+  setall(11, 12);
   gaussnForget();
   gaussn();
-  int afterOne = rand();
-  srand(11);
+  int32_t afterOne = ignlgi();
+  setall(11, 12);
   gaussnForget();
   gaussn();
   gaussn();
-  EXPECT_EQ(rand(), afterOne);
+  EXPECT_EQ(ignlgi(), afterOne);
+  // Seeding again repeats the stream.
+  setall(11, 12);
+  gaussnForget();
+  double first = urandn();
+  setall(11, 12);
+  EXPECT_EQ(urandn(), first);
   gaussnForget();
 }
 

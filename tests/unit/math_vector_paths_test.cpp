@@ -115,10 +115,20 @@ double ulps(double r, long double ref) {
 
 bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
+// One element through the kernel, as the builtins map a single number.
+double mapOne(VecFn f, double x) {
+  double r;
+  vecMap(f, &x, &r, 1);
+  return r;
+}
+
+// The paths the processor has: those that can be chosen.
 std::vector<VecPath> availablePaths() {
+  const VecPath before = vecPath();
   std::vector<VecPath> p;
   for (int k = 0; k < static_cast<int>(VecPath::Count); ++k)
-    if (vecPathAvailable(static_cast<VecPath>(k))) p.push_back(static_cast<VecPath>(k));
+    if (setVecPath(static_cast<VecPath>(k))) p.push_back(static_cast<VecPath>(k));
+  setVecPath(before);
   return p;
 }
 
@@ -136,7 +146,7 @@ void onEveryPath(Body body) {
 // Each function on each path within one ulp of the long double value, with its edge results
 // those of the C library; and the paths within one ulp of each other.
 TEST(VectorMathPaths, WithinOneUlpOnEveryPathAndEdgesUnchanged) {
-  ASSERT_TRUE(vecPathAvailable(VecPath::Sse2));
+  ASSERT_EQ(availablePaths().front(), VecPath::Sse2);
   for (const FnCase& c : kCases) {
     const std::vector<double> x = sample(c);
     std::vector<std::vector<double>> results;
@@ -148,7 +158,7 @@ TEST(VectorMathPaths, WithinOneUlpOnEveryPathAndEdgesUnchanged) {
         EXPECT_LE(e, 1.001) << c.name << "(" << x[k] << ") on " << vecPathName(p) << " = " << r[k];
       }
       for (double v : kEdges)
-        EXPECT_TRUE(sameBits(vecMap1(c.fn, v), c.edge(v))) << c.name << "(" << v << ") on " << vecPathName(p);
+        EXPECT_TRUE(sameBits(mapOne(c.fn, v), c.edge(v))) << c.name << "(" << v << ") on " << vecPathName(p);
       results.push_back(r);
     });
     for (size_t p = 1; p < results.size(); ++p)
@@ -190,7 +200,7 @@ TEST(VectorMathPaths, ScalarEqualsItsElementAtEveryLengthAndPlace) {
   onEveryPath([&](VecPath p) {
     for (const FnCase& c : kCases)
       for (double v : probe) {
-        const double alone = vecMap1(c.fn, v);
+        const double alone = mapOne(c.fn, v);
         for (size_t n = 1; n <= 25; ++n)
           for (size_t at = 0; at < n; ++at) {
             std::vector<double> x(n, 1.25), r(n);
@@ -234,7 +244,7 @@ TEST(VectorMathPaths, SineAndCosineLanesKeepTheirRouteAmongNeighbours) {
   onEveryPath([&](VecPath p) {
     for (const FnCase* c : {&sinCase, &cosCase})
       for (size_t i = 0; i < seams.size(); ++i) {
-        const double alone = vecMap1(c->fn, seams[i]);
+        const double alone = mapOne(c->fn, seams[i]);
         EXPECT_LE(ulps(alone, c->ref(seams[i])), 1.001) << c->name << "(" << seams[i] << ") on " << vecPathName(p);
         // The other seams around it, rotated so that it takes every place of an eight-lane vector.
         for (size_t at = 0; at < 8; ++at) {
@@ -317,7 +327,7 @@ TEST(VectorMathPaths, PowerByOneExponentWithinOneUlpAndEdgesUnchanged) {
 }
 TEST(VectorMathPaths, OnlyPathsTheProcessorHasCanBeChosen) {
   const VecPath before = vecPath();
-  EXPECT_TRUE(vecPathAvailable(before));
+  EXPECT_TRUE(setVecPath(before));
   EXPECT_FALSE(setVecPath(VecPath::Count));
   EXPECT_EQ(vecPath(), before);
   EXPECT_EQ(std::string(vecPathName(VecPath::Avx512)), "avx512");

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 #include <mpfr.h>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 #include "support/console_harness.h"
 #include "support/velmo_env.h"
+#include "values/bigint.h"
 #include "values/matrix.h"
 #include "values/mpf.h"
 #include "values/mpfcore.h"
@@ -260,6 +262,35 @@ TEST_F(MpfMpfrReferenceTest, CachedPiMultiplesKeepTheAnglesValues) {
   }
 }
 
+// (x) ^ (y) typed at n bits (the precision set) against MPFR's power of the two values as typed;
+// a big integer x counts with all its bits.
+void comparePower(int n, const std::string& xText, const std::string& yText) {
+  Big x(2), y(64), got(2), ref(2);
+  runConsole("px = " + xText + ";\n");
+  const Value* xv = topValue("px");
+  if (xv && xv->l2type == L2_BIGINT) {
+    mpz_srcptr z = static_cast<BigInt* const*>(xv->xdata)[0];
+    mpfr_set_prec(x.v, std::max<mpfr_prec_t>(2, mpfr_prec_t(mpz_sizeinbase(z, 2))));
+    mpfr_set_z(x.v, z, MPFR_RNDN);
+  } else if (xv && xv->l2type == L2_MPF) {
+    readExactly(x, element(xv, 0));
+  } else {
+    ADD_FAILURE() << xText << " is not a number";
+    xv = nullptr;
+  }
+  // A whole exponent may be a plain number.
+  runConsole("py = " + yText + ";\n");
+  const Value* yv = topValue("py");
+  if (yv && yv->l2type == L2_MPF) readExactly(y, element(yv, 0));
+  else mpfr_set_prec(y.v, 64), mpfr_set_d(y.v, topNumber("py"), MPFR_RNDN);
+  const Value* r = typedValue("pr = (" + xText + ") ^ (" + yText + ");", "pr");
+  if (!xv || !r) return;
+  readExactly(got, element(r, 0));
+  referenceOf(ref, n, [&](mpfr_ptr out) { mpfr_pow(out, x.v, y.v, MPFR_RNDZ); });
+  EXPECT_TRUE(sameValue(got, ref)) << "(" << xText << ") ^ (" << yText << ") at " << n << " bits: " << shown(got)
+                                   << " where MPFR gives " << shown(ref);
+}
+
 // x ^ y typed, with whole and fractional exponents, exact results among them.
 TEST_F(MpfMpfrReferenceTest, PowersTruncateAsMpfrDoes) {
   const char* kPairs[][2] = {
@@ -268,26 +299,219 @@ TEST_F(MpfMpfrReferenceTest, PowersTruncateAsMpfrDoes) {
       {"1.1M", "100"},  {"1.001M", "100000"}, {"-3M", "5M"},  {"-1.5M", "-7M"}, {"0.3M", "-20M"}, {"7M", "2M^40"},
       {"1.0000001M", "2M^40"}, {"convert(10L^300, \"M\")", "0.5M"}, {"1e300M", "-0.25M"}, {"2M", "-0.5M"},
       {"0.5M", "1000.125M"}, {"3M", "1e-30M"}, {"1e-30M", "1.5M"}, {"10M", "1e9M"}, {"-1.1M", "101"},
-      {"-0.7M", "-33"}, {"-1.1M", "100M"}, {"Pi", "-3"},
+      {"-0.7M", "-33"}, {"-1.1M", "100M"}, {"Pi", "-3"}, {"2M", "0.1"}, {"1.5M", "-0.3"},
+      {"2L^300 + 1L", "-0.5M"}, {"3L^200", "-1.5M"},
   };
   for (int n : {64, 128, 256, 1024, 4096, 16384}) {
     runConsole("global.mpf_ndigits = " + std::to_string(n) + ";\n");
-    Big x(2), y(64), got(2), ref(2);
-    for (const auto& p : kPairs) {
-      const Value* xv = typedValue(std::string("px = ") + p[0] + ";", "px");
-      if (xv) readExactly(x, element(xv, 0));
-      // A whole exponent may be a plain number.
-      runConsole(std::string("py = ") + p[1] + ";\n");
-      const Value* yv = topValue("py");
-      if (yv && yv->l2type == L2_MPF) readExactly(y, element(yv, 0));
-      else mpfr_set_prec(y.v, 64), mpfr_set_d(y.v, topNumber("py"), MPFR_RNDN);
-      const Value* r = typedValue(std::string("pr = (") + p[0] + ") ^ (" + p[1] + ");", "pr");
-      if (!xv || !r) continue;
-      readExactly(got, element(r, 0));
-      referenceOf(ref, n, [&](mpfr_ptr out) { mpfr_pow(out, x.v, y.v, MPFR_RNDZ); });
-      EXPECT_TRUE(sameValue(got, ref)) << "(" << p[0] << ") ^ (" << p[1] << ") at " << n << " bits: " << shown(got)
-                                       << " where MPFR gives " << shown(ref);
+    for (const auto& p : kPairs) comparePower(n, p[0], p[1]);
+  }
+}
+
+// Bases within a few units in the last place of 1, to exponents around 2^(n-1) and far beyond:
+// y log x is then as small as x - 1 times y, and the power anything from 1 to 0 or infinity.
+TEST_F(MpfMpfrReferenceTest, PowersNextToOneTruncateAsMpfrDoes) {
+  for (int n : {64, 128, 256, 1024, 4096}) {
+    runConsole("global.mpf_ndigits = " + std::to_string(n) + ";\n");
+    const std::string below = "2M^-" + std::to_string(n), above = "2M^-" + std::to_string(n - 1);
+    const std::string bases[] = {"1M - " + below, "1M - 3M * " + below, "1M + " + above, "1M + 5M * " + above};
+    const std::string ups[] = {"2M^" + std::to_string(n - 1), "2M^" + std::to_string(n),
+                               "3M * 2M^" + std::to_string(n - 2), "2M^" + std::to_string(n + 3),
+                               "-2M^" + std::to_string(n - 1), "2M^" + std::to_string(n + 40),
+                               "1e30M", "1e30M + 0.5M", "2M^" + std::to_string(n - 12) + " + 0.5M", "12345.5M"};
+    for (const std::string& x : bases)
+      for (const std::string& y : ups) comparePower(n, x, y);
+  }
+}
+
+// Pairs of random numbers with every sign and every gap between their places, each of the full
+// precision or shorter, and operands next to each other that cancel: x + y and x - y against
+// MPFR's exact sum truncated; then the same with doubles and big integers longer than the
+// precision as the other operand.
+TEST_F(MpfMpfrReferenceTest, SumsAndDifferencesTruncateAsMpfrDoes) {
+  for (int n : {64, 128, 256, 1024, 4096}) {
+    runConsole("global.mpf_ndigits = " + std::to_string(n) + ";\n");
+    Draws d{0x9e3779b97f4a7c15ull + uint64_t(n)};
+    std::vector<std::string> xs, ys;
+    for (int gap : {0, 1, 2, 3, n / 2, n - 2, n - 1, n, n + 1, n + 2, n + 3, 2 * n, 5 * n + 7, 100000}) {
+      for (int signs = 0; signs < 4; ++signs) {
+        int top = int(d.next() % 64) - 32;
+        int shortBits = 4 + 4 * int(d.next() % uint64_t(n / 4));
+        xs.push_back(drawnNumber(d, n, top, signs & 1));
+        ys.push_back(drawnNumber(d, signs < 2 ? n : shortBits, top - gap, signs & 2));
+      }
     }
+    // Next to each other: the same number, one unit off, or a short number off its end.
+    for (int k : {0, 1, 2, n / 2}) {
+      std::string x = drawnNumber(d, n, 1, false);
+      xs.push_back(x);
+      ys.push_back(x + " - 2M^" + std::to_string(1 - n + k));
+    }
+    for (const char* t : {"1M", "-1M", "3M"}) {
+      xs.push_back(t);
+      ys.push_back("2M^-" + std::to_string(n));
+    }
+    std::string xl = "sx = [", yl = "sy = [";
+    for (size_t i = 0; i < xs.size(); ++i) xl += (i ? ", " : "") + xs[i], yl += (i ? ", " : "") + ys[i];
+    const Value* xv = typedValue(xl + "];", "sx");
+    const Value* yv = typedValue(yl + "];", "sy");
+    const Value* sums = typedValue("ss = sx + sy;", "ss");
+    const Value* diffs = typedValue("sd = sx - sy;", "sd");
+    if (!xv || !yv || !sums || !diffs) continue;
+    Big x(2), y(2), got(2), ref(2);
+    for (uint32_t i = 0; i < xv->len; ++i) {
+      readExactly(x, element(xv, i));
+      readExactly(y, element(yv, i));
+      for (bool minus : {false, true}) {
+        readExactly(got, element(minus ? diffs : sums, i));
+        referenceOf(ref, n, [&](mpfr_ptr r) { (minus ? mpfr_sub : mpfr_add)(r, x.v, y.v, MPFR_RNDZ); });
+        EXPECT_TRUE(sameValue(got, ref)) << xs[i] << (minus ? " - " : " + ") << ys[i] << " at " << n
+                                         << " bits: " << shown(got) << " where MPFR gives " << shown(ref);
+      }
+    }
+    // A double or a big integer on either side, taken with all its bits.
+    struct Mixed {
+      std::string other;  // typed
+      bool bigInteger;
+      double value;       // a double's
+    };
+    const std::string longInt = "(2L^" + std::to_string(n + 37) + " + 3L^" + std::to_string(n / 2) + ")";
+    const Mixed others[] = {{"0.1", false, 0.1}, {"-1e-30", false, -1e-30}, {"3.0e10", false, 3.0e10},
+                            {"-0.7", false, -0.7}, {longInt, true, 0}, {"-" + longInt, true, 0}};
+    std::string x0 = drawnNumber(d, n, 35, false), x1 = drawnNumber(d, n, -2, true);
+    for (const std::string& xt : {x0, x1}) {
+      for (const Mixed& o : others) {
+        const Value* xm = typedValue("mx = " + xt + ";", "mx");
+        if (!xm) continue;
+        readExactly(x, element(xm, 0));
+        if (o.bigInteger) {
+          runConsole("my = " + o.other + ";\n");
+          const Value* z = topValue("my");
+          ASSERT_TRUE(z && z->l2type == L2_BIGINT);
+          mpz_srcptr zz = static_cast<BigInt* const*>(z->xdata)[0];
+          mpfr_set_prec(y.v, std::max<mpfr_prec_t>(2, mpfr_prec_t(mpz_sizeinbase(zz, 2))));
+          mpfr_set_z(y.v, zz, MPFR_RNDN);
+        } else {
+          mpfr_set_prec(y.v, 53);
+          mpfr_set_d(y.v, o.value, MPFR_RNDN);
+        }
+        const char* forms[] = {"mx + my", "my + mx", "mx - my", "my - mx"};
+        runConsole("my = " + o.other + ";\n");
+        for (int f = 0; f < 4; ++f) {
+          const Value* r = typedValue(std::string("mr = ") + forms[f] + ";", "mr");
+          if (!r) continue;
+          readExactly(got, element(r, 0));
+          referenceOf(ref, n, [&](mpfr_ptr out) {
+            if (f < 2) mpfr_add(out, x.v, y.v, MPFR_RNDZ);
+            else if (f == 2) mpfr_sub(out, x.v, y.v, MPFR_RNDZ);
+            else mpfr_sub(out, y.v, x.v, MPFR_RNDZ);
+          });
+          EXPECT_TRUE(sameValue(got, ref)) << forms[f] << " with x = " << xt << ", y = " << o.other << " at " << n
+                                           << " bits: " << shown(got) << " where MPFR gives " << shown(ref);
+        }
+      }
+    }
+  }
+}
+
+// The exact decimal digits of m 2^e (m > 0) as a text: m 5^k followed by "e-k" for e = -k.
+std::string exactDecimal(mpz_srcptr m, long e) {
+  mpz_t t;
+  mpz_init(t);
+  if (e >= 0) mpz_mul_2exp(t, m, static_cast<mp_bitcnt_t>(e));
+  else mpz_ui_pow_ui(t, 5, static_cast<unsigned long>(-e)), mpz_mul(t, t, m);
+  char* digits = mpz_get_str(nullptr, 10, t);
+  std::string text(digits);
+  void (*freeText)(void*, size_t) = nullptr;
+  mp_get_memory_functions(nullptr, nullptr, &freeText);
+  freeText(digits, strlen(digits) + 1);
+  mpz_clear(t);
+  return e >= 0 ? text : text + "e-" + std::to_string(-e);
+}
+
+// Decimal texts read at n bits: random digits with exponents from -10^5 to 10^5, the halfway
+// points between two numbers of n bits written out exactly (ties go to the even one) and texts a
+// hair off them, and texts beyond the exponent range; as literals and through convert(..., "M"),
+// each against MPFR's reading to nearest.
+TEST_F(MpfMpfrReferenceTest, DecimalTextsReadToNearestAsMpfrDoes) {
+  for (int n : {64, 128, 256, 1024, 4096, 16384}) {
+    runConsole("global.mpf_ndigits = " + std::to_string(n) + ";\n");
+    Draws d{0x2545f4914f6cdd1dull + uint64_t(n)};
+    std::vector<std::string> texts = {"0.1", "0.5", "1e300", "2.5e100000", "2.5e-100000", "1e-100000", "1e100000",
+                                      "123456789.987654321e-5", "0.000000000000000000000000000123",
+                                      "3.14159265358979323846264338327950288419716939937510582097494459230781640628",
+                                      "9.99999999999999999999999999999999999999999999999999999999999e99999",
+                                      "1e-400000000", "1e400000000", "17", "4503599627370497"};
+    for (int i = 0; i < 12; ++i) {
+      static const int kLengths[] = {1, 5, 17, 40, 80, 300};
+      std::string digits;
+      for (int k = kLengths[i % 6]; k > 0; --k) digits += char('0' + (digits.empty() ? 1 + d.next() % 9 : d.next() % 10));
+      long e = long(d.next() % 200001) - 100000;
+      if (i % 3 == 0) e = long(d.next() % 41) - 20;
+      texts.push_back(digits.substr(0, 1) + "." + digits.substr(1) + "e" + std::to_string(e));
+    }
+    // Halfway points m 2^e, m = 2^n + an odd number, and just above and below them.
+    mpz_t m;
+    mpz_init(m);
+    for (long odd : {1L, 3L, 5L, long(d.next() % 1000) * 2 + 1}) {
+      for (long e : {-long(n), -long(n) - 333, 5L * n}) {
+        mpz_set_ui(m, 0);
+        mpz_setbit(m, static_cast<mp_bitcnt_t>(n));
+        mpz_add_ui(m, m, static_cast<unsigned long>(odd));
+        std::string tie = exactDecimal(m, e);
+        texts.push_back(tie);
+        if (odd > 3) continue;
+        size_t at = tie.find('e');
+        std::string digits = tie.substr(0, at);
+        long k = at == std::string::npos ? 0 : -std::stol(tie.substr(at + 2));
+        texts.push_back(digits + "0000000001e" + std::to_string(k - 10));
+        std::string less = digits;
+        for (size_t j = less.size(); j-- > 0;) {  // one less, then nines
+          if (less[j] != '0') {
+            --less[j];
+            break;
+          }
+          less[j] = '9';
+        }
+        texts.push_back(less + "9999999999e" + std::to_string(k - 10));
+      }
+    }
+    mpz_clear(m);
+    std::string lits = "dl = [", convs = "dc = [";
+    for (size_t i = 0; i < texts.size(); ++i) {
+      lits += (i ? ", " : "") + texts[i] + "M";
+      convs += std::string(i ? ", " : "") + "convert(\"" + texts[i] + "\", \"M\")";
+    }
+    const Value* byLiteral = typedValue(lits + "];", "dl");
+    const Value* byConvert = typedValue(convs + "];", "dc");
+    if (!byLiteral || !byConvert) continue;
+    Big got(2), ref(2);
+    for (uint32_t i = 0; i < texts.size(); ++i) {
+      referenceOf(ref, n, [&](mpfr_ptr r) { mpfr_strtofr(r, texts[i].c_str(), nullptr, 10, MPFR_RNDN); });
+      for (const Value* v : {byLiteral, byConvert}) {
+        readExactly(got, element(v, i));
+        EXPECT_TRUE(sameValue(got, ref)) << (v == byLiteral ? "literal " : "convert of ") << texts[i].substr(0, 60)
+                                         << (texts[i].size() > 60 ? "..." : "") << " at " << n
+                                         << " bits: " << shown(got) << " where MPFR gives " << shown(ref);
+      }
+    }
+  }
+}
+
+// The text of a number read back is the number: the texts carry the 1 + (n + 1) log10(2) digits
+// that needs at every precision the setting takes (64, 96 and up by 32). Random numbers of every
+// size the decimal exponents from -10^5 to 10^5 reach.
+TEST_F(MpfMpfrReferenceTest, TextsReadBackAsTheirNumbers) {
+  for (int n : {64, 96, 128, 256, 1024, 4096}) {
+    runConsole("global.mpf_ndigits = " + std::to_string(n) + ";\n");
+    Draws d{0x853c49e6748fea9bull + uint64_t(n)};
+    std::string list = "rx = [";
+    for (int i = 0; i < 24; ++i) {
+      int top = i < 8 ? int(d.next() % 41) - 20 : int(d.next() % 664000) - 332000;
+      list += (i ? ", " : "") + drawnNumber(d, n, top, i % 3 == 0);
+    }
+    runConsole(list + "]; rt = 0; for i = 1:length(rx), rt += convert(convert(rx[i], \"T\"), \"M\") == rx[i]; end;\n");
+    EXPECT_EQ(topNumber("rt"), 24) << "at " << n << " bits";
   }
 }
 

@@ -34,18 +34,18 @@ std::string flat(const std::string& term, const std::string& op, int n) {
 class NestingLimitTest : public LiteralStandInSuite {
  protected:
   void SetUp() override {
-    registered_ = parseServices.readmap != nullptr;
-    if (!registered_) registerFunctionDefinitions();
+    saved_ = parseServices;
+    registerFunctionDefinitions();
     resetConsole();
   }
   void TearDown() override {
     resetParseState();
     cleanTempMats();
-    if (!registered_) unregisterFunctionDefinitions();
+    parseServices = saved_;  // the readers as the test found them
   }
 
  private:
-  bool registered_ = false;
+  ParseServices saved_{};
 };
 
 TEST_F(NestingLimitTest, EachFormPastTheLimitIsRefused) {

@@ -53,3 +53,39 @@ TEST(BaseGenerator, VariatesCoverTheirRangeEvenly) {
   for (int n : integers) EXPECT_NEAR(n, kDraws / 7, 500);
   for (int n : fifths) EXPECT_NEAR(n, kDraws / 5, 600);
 }
+
+// A session's seeds come from its clock reading and process id through mixSeeds. Over
+// readings a nanosecond or a second apart, and over neighbouring process ids, the first uniform
+// number of each stream must be spread evenly and unrelated to the one before: the mean gap
+// between neighbours is then 1/3 (the seeds taken as they stand, the first numbers of streams
+// a second apart differ by about 1e-5).
+TEST(BaseGenerator, NearClockReadingsAndProcessesGiveUnrelatedStreams) {
+  const uint64_t clock0 = 1754000000123456789ull, pid0 = 4242;
+  struct Walk {
+    const char* what;
+    uint64_t clockStep, pidStep;
+  };
+  const Walk walks[] = {{"nanoseconds", 1, 0}, {"seconds", 1000000000ull, 0}, {"process ids", 0, 1}};
+  constexpr int kStreams = 4000, kBins = 20;
+  for (const Walk& w : walks) {
+    int bins[kBins] = {};
+    double gaps = 0, previous = 0;
+    for (int k = 0; k < kStreams; ++k) {
+      int32_t s1, s2;
+      mixSeeds(clock0 + k * w.clockStep, pid0 + k * w.pidStep, &s1, &s2);
+      setall(s1, s2);
+      double u = genunf(0.0, 1.0);
+      ++bins[static_cast<int>(u * kBins)];
+      if (k > 0) gaps += std::fabs(u - previous);
+      previous = u;
+    }
+    // 200 expected in each bin: the chi-square quantile of 19 degrees of freedom at p = 1e-6
+    // is 58.4.
+    double chi2 = 0;
+    for (int n : bins) chi2 += (n - 200.0) * (n - 200.0) / 200.0;
+    EXPECT_LT(chi2, 58.4) << w.what;
+    // The gap of two independent uniform numbers has mean 1/3 and standard deviation 0.236;
+    // 3999 gaps (each shared by two neighbours) keep their mean within 0.02 of 1/3.
+    EXPECT_NEAR(gaps / (kStreams - 1), 1.0 / 3, 0.02) << w.what;
+  }
+}

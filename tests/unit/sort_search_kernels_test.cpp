@@ -164,13 +164,17 @@ TEST(SearchKernelTest, SequentialAndNonZero) {
   const double nz[] = {kSortNaN, -0.0};
   EXPECT_EQ(positions(d_seq_search_nz(nz, 2)), (std::vector<int32_t>{1}));
   EXPECT_EQ(positions(d_seq_search(nz, 2, 0.0, true)), (std::vector<int32_t>{2}));
-  // Ranges: the position worked out, and the running sum for non-zero elements.
-  EXPECT_EQ(positions(r_seq_search(0, 0.5, 7, 1.5)), (std::vector<int32_t>{4}));
-  EXPECT_TRUE(ISEMPTY(r_seq_search(0, 0.5, 7, 1.4)));
-  EXPECT_TRUE(ISEMPTY(r_seq_search(0, 0.5, 7, 3.5)));
-  EXPECT_TRUE(ISEMPTY(r_seq_search(0, 0.5, 7, kSortNaN)));
-  EXPECT_TRUE(ISEMPTY(r_seq_search(0, 0.5, 7, 1e300)));
-  EXPECT_EQ(r_seq_search(2, 0, 3, 2), theTrueMat());
+  // Ranges: the positions among the elements, every one of a range of step 0, and the
+  // non-zero elements.
+  EXPECT_EQ(positions(r_seq_search(0, 0.5, 7, 1.5, true)), (std::vector<int32_t>{4}));
+  EXPECT_EQ(positions(r_seq_search(3, -0.5, 7, 1.5, true)), (std::vector<int32_t>{4}));
+  EXPECT_TRUE(ISEMPTY(r_seq_search(0, 0.5, 7, 1.4, true)));
+  EXPECT_TRUE(ISEMPTY(r_seq_search(0, 0.5, 7, 3.5, true)));
+  EXPECT_TRUE(ISEMPTY(r_seq_search(0, 0.5, 7, kSortNaN, true)));
+  EXPECT_TRUE(ISEMPTY(r_seq_search(0, 0.5, 7, 1e300, true)));
+  EXPECT_EQ(positions(r_seq_search(2, 0, 3, 2, true)), (std::vector<int32_t>{1, 2, 3}));
+  EXPECT_EQ(positions(r_seq_search(2, 0, 3, 2, false)), (std::vector<int32_t>{1}));
+  EXPECT_TRUE(ISEMPTY(r_seq_search(2, 0, 3, 1, true)));
   EXPECT_EQ(positions(r_seq_search_nz(-1, 0.1, 21)).size(), 21u);
   const double re[] = {0, 0, 1}, im[] = {0, 2, 0};
   EXPECT_EQ(positions(c_seq_search_nz(re, im, 3)), (std::vector<int32_t>{2, 3}));

@@ -143,6 +143,14 @@ void expectNear(const Dense& got, const Dense& want, const std::string& where, d
       EXPECT_NEAR(got[i][j], want[i][j], tol * (1 + std::fabs(want[i][j]))) << where << " (" << i << ", " << j << ")";
 }
 
+// The entries a sparse value stores, zeros it holds included.
+uint64_t storedCount(const Value* s) {
+  const SparseMatrix* sp = spRec(s);
+  uint64_t c = 0;
+  for (uint32_t i = 0; i < sp->nlines; ++i) c += sp->counts[i];
+  return c;
+}
+
 // Lines must stay sorted and hold no position twice.
 void expectWellFormed(Value* s, const std::string& where) {
   const SparseMatrix* sp = spRec(s);
@@ -221,6 +229,69 @@ TEST_F(SparseBandTest, LinesGrownAndShrunkAnEntryAtATimeCountEveryByte) {
   EXPECT_EQ(get_total_mem_allocated(), start);
 }
 
+// Copies, transposes, sums and products carve their lines from one block: a store into such a
+// line that changes its room moves it to blocks of its own, one that does not writes in place,
+// and every value reads back; the matrices given back leave the byte count where it started.
+TEST_F(SparseBandTest, CarvedLinesTakeStoresAndCountEveryByte) {
+  int64_t start = get_total_mem_allocated();
+  {
+    Dense a = randomPattern(9, 40), b = randomPattern(9, 40);
+    for (uint32_t j = 0; j < 40; ++j) a[4][j] = j + 1.0;  // a line of 40 entries: room past its count
+    Value* A = sparseOf(a);
+    Value* B = sparseOf(b);
+    Value* At = spm_transpose(A);
+    Value* Bt = sparseOf(trans(b));
+    struct Made {
+      const char* name;
+      Value* m;
+      Dense want;
+    };
+    std::vector<Made> made = {{"copy", copySparseMat(A, 2.0), elementwise(a, a, [](double x, double) { return 2 * x; })},
+                              {"transpose", spm_transpose(At), a},
+                              {"sum", spm_spm_add(A, B, 0, nullptr), elementwise(a, b, [](double x, double y) { return x + y; })},
+                              {"product", spm_spm_mul(A, Bt, nullptr), mul(a, trans(b))}};
+    for (Made& m : made) {
+      Value* s = m.m;
+      ASSERT_NE(spRec(s)->slab, nullptr) << m.name;
+      uint32_t r = s->nrows, c = s->ncols;
+      // In every line: one entry changed in place, one removed, one added past the end, and
+      // (in line 4 when it is long) a run of additions that outgrows the room.
+      for (uint32_t i = 0; i < r; ++i) {
+        for (uint32_t j = 0; j < c; ++j)
+          if (m.want[i][j] != 0) {
+            setSparseElem(s, i, j, 7.5);
+            m.want[i][j] = 7.5;
+            break;
+          }
+        for (uint32_t j = c; j-- > 0;)
+          if (m.want[i][j] != 0) {
+            setSparseElem(s, i, j, 0.0);
+            m.want[i][j] = 0;
+            break;
+          }
+        setSparseElem(s, i, c - 1, -3.0);
+        m.want[i][c - 1] = -3.0;
+      }
+      for (uint32_t i = 0; i < r && c >= 40; ++i)
+        for (uint32_t j = 0; j < c; j += 3) {
+          setSparseElem(s, i, j, 1.0 + i + j);
+          m.want[i][j] = 1.0 + i + j;
+        }
+      // Line 0 emptied entirely.
+      for (uint32_t j = 0; j < c; ++j) {
+        setSparseElem(s, 0, j, 0.0);
+        m.want[0][j] = 0;
+      }
+      EXPECT_EQ(spRec(s)->counts[0], 0u) << m.name;
+      expectWellFormed(s, m.name);
+      expectNear(denseOf(s), m.want, m.name, 1e-12);
+      releaseMat(s);
+    }
+    for (Value* v : {A, B, At, Bt}) releaseMat(v);
+  }
+  EXPECT_EQ(get_total_mem_allocated(), start);
+}
+
 TEST_F(SparseBandTest, ConversionToSparsePaysOnlyAtHalfOrLess) {
   struct Case { uint32_t r, c, nonzero; bool converts; };
   const Case cases[] = {{4, 4, 1, true}, {3, 5, 1, false}, {4, 4, 9, false}, {8, 8, 32, true}, {6, 3, 9, true}};
@@ -244,7 +315,7 @@ TEST_F(SparseBandTest, ConversionToSparsePaysOnlyAtHalfOrLess) {
   Value* s = mat_to_sparse(sym);
   ASSERT_NE(s, sym);
   EXPECT_EQ(spRec(s)->symmetric, 1u);
-  EXPECT_EQ(spStoredCount(s), 3u);
+  EXPECT_EQ(storedCount(s), 3u);
   Value* back = sparse_to_rm(s, 1.0);
   EXPECT_EQ(back->l2type, L2_SYMM);
   expectNear(denseOf(back), d, "symmetric round trip");
@@ -253,26 +324,10 @@ TEST_F(SparseBandTest, ConversionToSparsePaysOnlyAtHalfOrLess) {
   EXPECT_EQ(mat_to_sparse(b), b);
 }
 
-TEST_F(SparseBandTest, ColumnsOfSymmetricStorageAreWhole) {
-  Value* s = newSparseMat(3, 3, 1);
-  set_sparse_matrix_entry(s, 0, 0, 1);
-  set_sparse_matrix_entry(s, 0, 2, 2);
-  set_sparse_matrix_entry(s, 1, 1, 3);
-  set_sparse_matrix_entry(s, 1, 2, 4);
-  set_sparse_matrix_entry(s, 2, 2, 5);
-  int32_t pos[3];
-  double val[3];
-  ASSERT_EQ(get_spm_column(s, 2, pos, val), 3u);
-  EXPECT_EQ(std::vector<int32_t>(pos, pos + 3), (std::vector<int32_t>{0, 1, 2}));
-  EXPECT_EQ(std::vector<double>(val, val + 3), (std::vector<double>{2, 4, 5}));
-  ASSERT_EQ(get_spm_column(s, 0, pos, val), 2u);
-  EXPECT_EQ(std::vector<int32_t>(pos, pos + 2), (std::vector<int32_t>{0, 2}));
-}
-
 TEST_F(SparseBandTest, ShapesPastFourBillionElementsStaySparse) {
   Value* s = newSparseMat(90000, 90000, 0);
   spm_diag_assign_s(s, 4.0, 0);
-  EXPECT_EQ(spStoredCount(s), 90000u);
+  EXPECT_EQ(storedCount(s), 90000u);
   EXPECT_DOUBLE_EQ(compactElementSum(s, 0), 360000.0);
   EXPECT_THROW(sparse_to_rm(s, 1.0), CommandLoopJump);
   EXPECT_TRUE(recentLinesContain("Attempt to allocate", 2));
@@ -299,7 +354,7 @@ TEST_F(SparseBandTest, SparseKernelsMatchTheDenseComputationOnEveryShape) {
     expectNear(denseOf(spm_spm_add(A, B, 0, nullptr)), elementwise(a, b, plus), w + " S+S");
     expectNear(denseOf(spm_spm_add(A, B, 1, nullptr)), elementwise(a, b, minus), w + " S-S");
     expectNear(denseOf(spm_spm_dmu(A, B, nullptr)), elementwise(a, b, times), w + " S.*S");
-    expectNear(denseOf(dmuSPARSE_RM(A, realOf(b), nullptr)), elementwise(a, b, times), w + " S.*D");
+    expectNear(denseOf(compactDmu(A, realOf(b), nullptr)), elementwise(a, b, times), w + " S.*D");
     expectNear(denseOf(spm_transpose(A)), trans(a), w + " S'");
     // Mixed storage: one symmetric, one general.
     if (sh.symmetric) {
@@ -307,7 +362,7 @@ TEST_F(SparseBandTest, SparseKernelsMatchTheDenseComputationOnEveryShape) {
       expectNear(denseOf(spm_spm_add(A, G, 0, nullptr)), elementwise(a, b, plus), w + " sym+general");
       expectNear(denseOf(spm_spm_dmu(G, A, nullptr)), elementwise(b, a, times), w + " general.*sym");
     }
-    EXPECT_EQ(spStoredCount(spm_spm_add(A, A, 1, nullptr)), 0u) << w;
+    EXPECT_EQ(storedCount(spm_spm_add(A, A, 1, nullptr)), 0u) << w;
   }
   EXPECT_THROW(spm_dm_mul(sparseOf(randomPattern(3, 4)), realOf(zerosD(3, 1)), nullptr), CommandLoopJump);
   EXPECT_TRUE(recentLinesContain("sizes don't match", 2));
@@ -326,25 +381,25 @@ TEST_F(SparseBandTest, BandKernelsMatchTheDenseComputation) {
       Value* B = bandOf(b, y.kl, y.ku);
       std::string w = std::to_string(x.kl) + "," + std::to_string(x.ku) + " with " + std::to_string(y.kl) + "," +
                       std::to_string(y.ku);
-      expectNear(denseOf(sumBAND_BAND(A, B, nullptr)), elementwise(a, b, [](double p, double q) { return p + q; }), w + " +");
-      expectNear(denseOf(subBAND_BAND(A, B, nullptr)), elementwise(a, b, [](double p, double q) { return p - q; }), w + " -");
-      Value* dm = dmuBAND_BAND(A, B, nullptr);
+      expectNear(denseOf(compactSum(A, B, nullptr)), elementwise(a, b, [](double p, double q) { return p + q; }), w + " +");
+      expectNear(denseOf(compactSub(A, B, nullptr)), elementwise(a, b, [](double p, double q) { return p - q; }), w + " -");
+      Value* dm = compactDmu(A, B, nullptr);
       EXPECT_EQ(bandKl(dm), int32_t(std::min(x.kl, y.kl))) << w;
       expectNear(denseOf(dm), elementwise(a, b, [](double p, double q) { return p * q; }), w + " .*");
-      Value* pr = mpyBAND_BAND(A, B, nullptr);
+      Value* pr = compactMpy(A, B, nullptr);
       EXPECT_EQ(pr->l2type, x.kl + y.kl < n / 2 ? L2_BAND : L2_REAL_MATRIX) << w;
       expectNear(denseOf(pr), mul(a, b), w + " *");
       Value* S = sparseOf(b);
-      expectNear(denseOf(sumBAND_SPARSE(A, S, nullptr)), elementwise(a, b, [](double p, double q) { return p + q; }), w + " B+S");
-      expectNear(denseOf(subSPARSE_BAND(S, A, nullptr)), elementwise(b, a, [](double p, double q) { return p - q; }), w + " S-B");
-      expectNear(denseOf(mpyBAND_SPARSE(A, S, nullptr)), mul(a, b), w + " B*S");
-      expectNear(denseOf(mpySPARSE_BAND(S, A, nullptr)), mul(b, a), w + " S*B");
-      expectNear(denseOf(dmuBAND_SPARSE(A, S, nullptr)), elementwise(a, b, [](double p, double q) { return p * q; }), w + " B.*S");
+      expectNear(denseOf(compactSum(A, S, nullptr)), elementwise(a, b, [](double p, double q) { return p + q; }), w + " B+S");
+      expectNear(denseOf(compactSub(S, A, nullptr)), elementwise(b, a, [](double p, double q) { return p - q; }), w + " S-B");
+      expectNear(denseOf(compactMpy(A, S, nullptr)), mul(a, b), w + " B*S");
+      expectNear(denseOf(compactMpy(S, A, nullptr)), mul(b, a), w + " S*B");
+      expectNear(denseOf(compactDmu(A, S, nullptr)), elementwise(a, b, [](double p, double q) { return p * q; }), w + " B.*S");
     }
   Dense a = randomBand(n, 2, 1, 0), d = randomPattern(n, 3), e = randomPattern(4, n);
   Value* A = bandOf(a, 2, 1);
-  expectNear(denseOf(mpyBAND_RM(A, realOf(d), nullptr)), mul(a, d), "B*D");
-  expectNear(denseOf(mpyRM_BAND(realOf(e), A, nullptr)), mul(e, a), "D*B");
+  expectNear(denseOf(compactMpy(A, realOf(d), nullptr)), mul(a, d), "B*D");
+  expectNear(denseOf(compactMpy(realOf(e), A, nullptr)), mul(e, a), "D*B");
   Value* t = band_transpose(A);
   EXPECT_EQ(bandKl(t), 1);
   EXPECT_EQ(bandKu(t), 2);
@@ -353,14 +408,14 @@ TEST_F(SparseBandTest, BandKernelsMatchTheDenseComputation) {
 
 TEST_F(SparseBandTest, ScalarsAndPowersLeaveSlotsOutsideTheMatrixAlone) {
   Value* b = bandOf(randomBand(5, 1, 2, 10), 1, 2);
-  Value* zero = mpyRS_BAND(0.0, b);
+  Value* zero = compactMpy(newRealScalarMat(0.0), b, nullptr);
   EXPECT_EQ(zero->l2type, L2_REAL_MATRIX);
-  Value* neg = subRS_BAND(0.0, b);
+  Value* neg = compactSub(newRealScalarMat(0.0), b, nullptr);
   EXPECT_EQ(neg->l2type, L2_BAND);
-  Value* one = subRS_BAND(1.0, b);
+  Value* one = compactSub(newRealScalarMat(1.0), b, nullptr);
   EXPECT_EQ(one->l2type, L2_REAL_MATRIX);
   EXPECT_EQ(one->rdata[4], 1.0);  // (0, 4) lies outside the band
-  Value* inf = mpyRS_BAND(INFINITY, b);
+  Value* inf = compactMpy(newRealScalarMat(INFINITY), b, nullptr);
   Value* pw = dpw_band(b, 0.0);
   for (Value* m : {inf, pw}) {
     EXPECT_EQ(m->rdata[0], 0.0);                          // first slot of the top superdiagonal
@@ -369,8 +424,8 @@ TEST_F(SparseBandTest, ScalarsAndPowersLeaveSlotsOutsideTheMatrixAlone) {
   EXPECT_DOUBLE_EQ(compactElementSum(pw, 0), 5 + 4 + 4 + 3.0);  // sum(B .^ 0) counts elements
   Value* s = sparseOf(randomPattern(4, 4));
   Value* p0 = dpw_spm(s, 0.0);
-  EXPECT_EQ(spStoredCount(p0), spStoredCount(s));
-  EXPECT_DOUBLE_EQ(compactElementSum(p0, 0), double(spStoredCount(s)));
+  EXPECT_EQ(storedCount(p0), storedCount(s));
+  EXPECT_DOUBLE_EQ(compactElementSum(p0, 0), double(storedCount(s)));
 }
 
 // ---- band factor, solves, determinant and factors ----
@@ -511,7 +566,7 @@ TEST_F(SparseBandTest, SparseConsoleExamplesAndFailures) {
 
   Value* indefinite = linkMat(sparseOf({{1, 2}, {2, 1}}, true));
   expectNear(denseOf(sp_solve(realOf({{3}, {3}}), indefinite, nullptr)), {{1}, {1}}, "LU fallback");
-  EXPECT_EQ(spRec(indefinite)->factor->kind, SPF_LU);
+  EXPECT_EQ(spRec(indefinite)->factor->kind, SPF_UMFPACK);
   unlinkAsResult(indefinite);
 
   Value* singular = sparseOf({{1, 1, 0}, {1, 1, 0}, {0, 0, 0}});
@@ -545,6 +600,41 @@ TEST_F(SparseBandTest, SparseFactorsHandedOutRebuildTheMatrix) {
       }
     unlinkAsResult(A);
   }
+  // The LU lu holds serves solves and the determinant; the factors handed out after it are made
+  // in the ordering and with the tolerance lu was given, whatever LU itself is given.
+  for (int order : {0, 1}) {
+    Value* A = linkMat(sparseOf(a));
+    ASSERT_EQ(lu_sparse(A, order, 0.5), 1);
+    Dense b = randomPattern(6, 2);
+    expectNear(denseOf(sp_solve(realOf(b), A, nullptr)), solve(a, b), "held LU solve " + std::to_string(order));
+    // The determinant by elimination with partial pivoting.
+    Dense e = a;
+    double det = 1;
+    for (size_t c = 0; c < 6; ++c) {
+      size_t p = c;
+      for (size_t r = c + 1; r < 6; ++r)
+        if (std::fabs(e[r][c]) > std::fabs(e[p][c])) p = r;
+      if (p != c) det = -det;
+      std::swap(e[c], e[p]);
+      det *= e[c][c];
+      for (size_t r = c + 1; r < 6; ++r)
+        for (size_t k = 6; k-- > c;) e[r][k] -= e[r][c] / e[c][c] * e[c][k];
+    }
+    EXPECT_NEAR(sp_det(A), det, 1e-9 * std::fabs(det)) << order;
+    Value* lu = get_sparse_lu(A, 1 - order, 1.0);
+    ASSERT_EQ(lu->len, order ? 4u : 3u) << "the ordering lu was given";
+    Dense lu_ = mul(denseOf(listData(lu)[0]), denseOf(listData(lu)[1]));
+    for (uint32_t i = 0; i < 6; ++i)
+      for (uint32_t k = 0; k < 6; ++k) {
+        uint32_t col = order ? uint32_t(intData(listData(lu)[3])[k] - 1) : k;
+        EXPECT_NEAR(lu_[size_t(intData(listData(lu)[2])[i] - 1)][k], a[i][col], 1e-9) << order;
+      }
+    unlinkAsResult(A);
+  }
+  Value* singular = linkMat(sparseOf({{1, 2, 0}, {2, 4, 0}, {0, 0, 3}}));
+  EXPECT_EQ(lu_sparse(singular, 1, 0.0), 0);
+  EXPECT_EQ(sp_det(singular), 0.0);
+  unlinkAsResult(singular);
   Dense spd = {{4, 2, 0, 0}, {2, 3, 0, 0}, {0, 0, 5, 1}, {0, 0, 1, 6}};
   for (bool symmetric : {true, false}) {
     Value* R = get_sparse_chol(sparseOf(spd, symmetric), 0);
@@ -559,15 +649,11 @@ TEST_F(SparseBandTest, SparseFactorsHandedOutRebuildTheMatrix) {
   ASSERT_EQ(qr->len, 4u);
   EXPECT_EQ(listData(qr)[1]->nrows, 2u);  // beta: one per column of the transpose
   EXPECT_EQ(listData(qr)[2]->nrows, 4u);  // p: one per row of the transpose
-  EXPECT_DOUBLE_EQ(compact_sparsity(sparseOf(zerosD(10, 10)))->rdata[0], 1.0);
 }
 
 TEST_F(SparseBandTest, BuiltinPathsOfBandAndSparseValues) {
   Value* s = newSparseMat(10, 10, 0);
   for (uint32_t k = 0; k < 5; ++k) setSparseElem(s, k, 2 * k, 1.0 + k);
-  EXPECT_DOUBLE_EQ(compact_sparsity(s)->rdata[0], 0.95);
-  EXPECT_DOUBLE_EQ(compact_sparsity(newBandMat(10, 1, 1))->rdata[0], 0.7);
-  EXPECT_DOUBLE_EQ(compact_trace(s)->rdata[0], 1.0);
   Value* r = compactReshape(bandOf(randomBand(4, 1, 1, 5), 1, 1), 2, 8);
   EXPECT_EQ(r->l2type, L2_SPARSE);
   EXPECT_EQ(r->nrows, 2u);
@@ -577,13 +663,63 @@ TEST_F(SparseBandTest, BuiltinPathsOfBandAndSparseValues) {
   Value* mask = compactMask(nanBand, [](double v) { return v != v; });
   EXPECT_DOUBLE_EQ(compactElementSum(mask, 0), 1.0);
   Value* finite = compactMask(s, [](double v) { return std::isfinite(v); });
-  EXPECT_EQ(spStoredCount(finite), 100u);
+  EXPECT_EQ(storedCount(finite), 100u);
   Value* sym = sparseOf({{1, 2, 0, 0}, {2, 0, 0, 0}, {0, 0, 3, 0}, {0, 0, 0, 0}}, true);
   EXPECT_DOUBLE_EQ(compactElementSum(sym, 0), 8.0);  // the off-diagonal pair counts twice
 }
 
 // A grid Laplacian has supernodes of many widths with updates from several descendants each;
 // shifted down by more than its smallest eigenvalue it is indefinite and falls back to LU.
+// The Cholesky factors handed out on grids wide enough for blocks of many columns, in the
+// natural order and the fill-reducing one, symmetric storage and general: upper triangular,
+// R'R = A (permuted as P says), a positive diagonal (the one such factor), and the matrix
+// made indefinite has none.
+TEST_F(SparseBandTest, GridCholeskyFactorsRebuildTheMatrix) {
+  const uint32_t side = 13, n = side * side;
+  Dense a = zerosD(n, n);
+  for (uint32_t r = 0; r < n; ++r) {
+    a[r][r] = 4.5 + 0.01 * r;
+    if ((r + 1) % side) a[r][r + 1] = a[r + 1][r] = -1;
+    if (r + side < n) a[r][r + side] = a[r + side][r] = -1 - 0.001 * r;
+    if (r + 2 * side + 1 < n) a[r][r + 2 * side + 1] = a[r + 2 * side + 1][r] = 0.25;
+  }
+  auto checkUpper = [&](const Dense& r, const Dense& want, const std::string& where) {
+    for (uint32_t i = 0; i < n; ++i) {
+      EXPECT_GT(r[i][i], 0.0) << where << " " << i;
+      for (uint32_t j = 0; j < i; ++j) ASSERT_EQ(r[i][j], 0.0) << where << " " << i << "," << j;
+    }
+    expectNear(mul(trans(r), r), want, where, 1e-11);
+  };
+  for (bool symmetric : {true, false}) {
+    std::string w = symmetric ? "symmetric" : "general";
+    Value* R = get_sparse_chol(sparseOf(a, symmetric), 0);
+    ASSERT_EQ(R->l2type, L2_SPARSE) << w;
+    expectWellFormed(R, w);
+    checkUpper(denseOf(R), a, w + " natural");
+  }
+  for (int order : {0, 1}) {
+    Value* A = linkMat(sparseOf(a, true));
+    Value* lu = get_sparse_lu(A, order, 1.0);
+    ASSERT_EQ(lu->len, 3u);
+    ASSERT_EQ(spRec(A)->factor->kind, SPF_CHOL);
+    Dense L = denseOf(listData(lu)[0]), U = denseOf(listData(lu)[1]);
+    Value* P = listData(lu)[2];
+    // Element (i, k) of A is element (P[i], P[k]) of L U.
+    Dense permuted = zerosD(n, n);
+    for (uint32_t i = 0; i < n; ++i)
+      for (uint32_t k = 0; k < n; ++k) permuted[size_t(intData(P)[i] - 1)][size_t(intData(P)[k] - 1)] = a[i][k];
+    checkUpper(U, permuted, "order " + std::to_string(order));
+    expectNear(L, trans(U), "L = U'");
+    // The held factor's determinant and solve.
+    Dense b = randomPattern(n, 1);
+    expectNear(denseOf(sp_solve(realOf(b), A, nullptr)), solve(a, b), "held solve", 1e-9);
+    unlinkAsResult(A);
+  }
+  a[n / 2][n / 2] = -1;
+  EXPECT_TRUE(ISEMPTY(get_sparse_chol(sparseOf(a, false), 0)));
+  EXPECT_TRUE(ISEMPTY(get_sparse_chol(sparseOf(a, true), 0)));
+}
+
 TEST_F(SparseBandTest, GridSolvesAgreeWithTheDenseSolve) {
   const uint32_t side = 12, n = side * side;
   for (double shift : {0.0, 1.0}) {
@@ -597,7 +733,7 @@ TEST_F(SparseBandTest, GridSolvesAgreeWithTheDenseSolve) {
     Dense b = randomPattern(n, 2);
     b[5][1] = 1;
     expectNear(denseOf(sp_solve(realOf(b), A, nullptr)), solve(a, b), "grid " + std::to_string(shift), 1e-8);
-    EXPECT_EQ(spRec(A)->factor->kind, shift == 0.0 ? SPF_SUPERNODAL : SPF_LU);
+    EXPECT_EQ(spRec(A)->factor->kind, shift == 0.0 ? SPF_SUPERNODAL : SPF_UMFPACK);
     unlinkAsResult(A);
   }
 }

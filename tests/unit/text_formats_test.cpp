@@ -53,9 +53,17 @@ TEST(PrintFormatTest, ReadsAndRebuildsConversions) {
     bool ok = retrieve_fmt(c.format, &conv);
     EXPECT_EQ(ok, c.valid) << c.format;
     if (!ok || !c.valid) continue;
-    char rebuilt[32];
-    rebuildConv(conv, rebuilt);
-    EXPECT_STREQ(rebuilt, c.rebuilt) << c.format;
+    // The conversion formats its datum as the rebuilt one does.
+    PrintDatum d;
+    d.i = 42;
+    d.d = 3.25;
+    d.s = "ab";
+    char got[2048], want[2048];
+    formatConv(got, sizeof got, conv, d);
+    if (conv.cls == FmtClass::Floating) snprintf(want, sizeof want, c.rebuilt, d.d);
+    else if (conv.cls == FmtClass::String) snprintf(want, sizeof want, c.rebuilt, d.s);
+    else snprintf(want, sizeof want, c.rebuilt, d.i);
+    EXPECT_STREQ(got, want) << c.format;
     EXPECT_EQ(conv.end, c.format + strlen(c.format)) << c.format;
   }
 }

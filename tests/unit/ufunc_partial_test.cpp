@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
+#include "support/builtin_records.h"
 #include "support/console_harness.h"
 #include "runtime/frames/bfcall.h"
 #include "runtime/frames/builtin_descriptors.h"
@@ -101,8 +102,8 @@ Value* digits3_bf(Value* x, Vector*, PcNode*) {
 }
 
 TEST_F(UfPartialTest, BuiltinWithSeveralHolesFillsThemInOrder) {
-  Bfunc* digits3 = make_3i0p_bf("digits3", "a", theEmptyMat(), "b", theEmptyMat(), "c",
-                                theEmptyMat(), digits3_bf, nullptr);
+  Bfunc* digits3 = makeTestBuiltin("digits3", digits3_bf, nullptr,
+                                    {{"a", theEmptyMat()}, {"b", theEmptyMat()}, {"c", theEmptyMat()}});
   digits3->ownsInputs = 1;  // made for this test alone: its inputs go with it
   Value* bf = newBfMat(digits3);
   Value* args = newListMat(3);

@@ -10,6 +10,8 @@
 #include "core/symbols.h"
 #include "frontend/tree.h"
 #include "frontend/funcdef.h"
+#include "support/command_fixtures.h"
+#include "support/function_defs_suite.h"
 #include "support/velmo_env.h"
 #include "values/clone.h"
 #include "values/construct.h"
@@ -44,33 +46,62 @@ class UfRecordsTest : public ::testing::Test {
 };
 
 TEST_F(UfRecordsTest, EntriesFollowTheInputCount) {
-  // For each input count: which argument counts are refused, and which share one entry.
+  // For each input count, which argument counts share one entry.
+  for (int nin : {0, 1, 2, 3, 5}) {
+    FuncCode* c = codeOf(nin, 1, 4);
+    if (nin == 0) {
+      // Every argument count is refused alike.
+      EXPECT_EQ(c->entry[1], c->entry[4]);
+      EXPECT_NE(c->entry[0], c->entry[1]);
+    }
+    if (nin == 1) {
+      // Two or more arguments for one input all go through the packing entry.
+      EXPECT_EQ(c->entry[2], c->entry[3]);
+      EXPECT_EQ(c->entry[3], c->entry[4]);
+      EXPECT_NE(c->entry[1], c->entry[2]);
+    }
+    if (nin == 3) {
+      EXPECT_EQ(c->entry[0], c->entry[2]);
+    }
+    if (nin == 5) {
+      EXPECT_EQ(c->entry[0], c->entry[2]);
+      EXPECT_EQ(c->entry[0], c->entry[4]);
+    }
+    dropCode(c);
+  }
+}
+
+// Typed calls: more arguments than the function has inputs are refused, except that one input
+// takes any number of them.
+class UfArgumentCounts : public FunctionDefinitionsSuite {
+ protected:
+  void TearDown() override {
+    resetParseState();
+    cleanTempMats();
+  }
+};
+
+TEST_F(UfArgumentCounts, MoreArgumentsThanInputsAreRefusedButByOneInput) {
   struct Row {
     int nin;
-    bool refused[5];
+    bool refused[5];  // called with 0 .. 4 arguments
   } rows[] = {
       {0, {false, true, true, true, true}}, {1, {false, false, false, false, false}},
       {2, {false, false, false, true, true}}, {3, {false, false, false, false, true}},
       {5, {false, false, false, false, false}},
   };
   for (const Row& r : rows) {
-    FuncCode* c = codeOf(r.nin, 1, 4);
-    for (int k = 0; k < 5; ++k)
-      EXPECT_EQ(c->entry[k] == callUfError, r.refused[k]) << "nin " << r.nin << " k " << k;
-    if (r.nin == 1) {
-      // Two or more arguments for one input all go through the packing entry.
-      EXPECT_EQ(c->entry[2], c->entry[3]);
-      EXPECT_EQ(c->entry[3], c->entry[4]);
-      EXPECT_NE(c->entry[1], c->entry[2]);
+    std::string name = "uac" + std::to_string(r.nin), inputs;
+    for (int i = 0; i < r.nin; ++i) inputs += (i ? ", a" : "a") + std::to_string(i);
+    ASSERT_EQ(commandError(name + " = function (" + inputs + ") -> y, y = 0; end;"), "") << name;
+    for (int k = 0; k < 5; ++k) {
+      std::string args;
+      for (int i = 0; i < k; ++i) args += (i ? ", " : "") + std::to_string(i + 1);
+      std::string refusal = "calling function with " + std::to_string(k) + " arguments, should be " +
+                            std::to_string(r.nin);
+      EXPECT_EQ(commandError(name + "(" + args + ");").find(refusal) != std::string::npos, r.refused[k])
+          << name << " with " << k;
     }
-    if (r.nin == 3) {
-      EXPECT_EQ(c->entry[0], c->entry[2]);
-    }
-    if (r.nin == 5) {
-      EXPECT_EQ(c->entry[0], c->entry[2]);
-      EXPECT_EQ(c->entry[0], c->entry[4]);
-    }
-    dropCode(c);
   }
 }
 

@@ -1,4 +1,4 @@
-// Deep copies by kind, block and triangle copies, truth of values and in-place negation.
+// Deep copies by kind, triangle copies, truth of values and in-place negation.
 #include <gtest/gtest.h>
 #include <climits>
 #include <cmath>
@@ -263,44 +263,14 @@ TEST_F(CloneTest, BuiltinCopiesLinkAttributeValuesOnceMore) {
   freeVector(names, nullptr);
 }
 
-TEST_F(CloneTest, RowReverseIdentityAndRowPointers) {
-  EXPECT_EQ(doubles(cloneRM_rowreverse(realMat(2, 3, {1, 2, 3, 4, 5, 6}))),
-            (std::vector<double>{3, 2, 1, 6, 5, 4}));
+TEST_F(CloneTest, Identity) {
   Value* one = theEleMat(1);
   EXPECT_EQ(one->l2type, L2_REAL_SCALAR);
   EXPECT_EQ(one->rdata[0], 1);
   EXPECT_EQ(doubles(theEleMat(3)), (std::vector<double>{1, 0, 0, 0, 1, 0, 0, 0, 1}));
-
-  Value* flat = realMat(3, 1, {1, 2, 3});
-  flat->ncols = 0;
-  EXPECT_EQ(get2Darray(flat), nullptr);
-  Value* m = realMat(2, 3, {1, 2, 3, 4, 5, 6});
-  double** rows = get2Darray(m);
-  EXPECT_EQ(rows[0], m->rdata);
-  EXPECT_EQ(rows[1][2], 6);
-  m_free(rows, 2 * sizeof(double*));
 }
 
-TEST_F(CloneTest, BlockAndTriangleCopies) {
-  Value* dst = allocRealMat_ini(9, 3, 3);
-  copyRealMat(dst, realMat(2, 2, {1, 2, 3, 4}));
-  EXPECT_EQ(doubles(dst), (std::vector<double>{1, 2, 0, 3, 4, 0, 0, 0, 0}));
-  Value* idst = intMat(2, 3, {0, 0, 0, 0, 0, 0});
-  copyIM(idst, intMat(2, 1, {7, 8}));
-  EXPECT_EQ(ints(idst), (std::vector<int32_t>{7, 0, 0, 8, 0, 0}));
-  Value* bdst = byteMat(2, 2, {0, 0, 0, 0});
-  copyBM(bdst, byteMat(1, 2, {5, 6}));
-  EXPECT_EQ(bytes(bdst), (std::vector<int>{5, 6, 0, 0}));
-  Value* cdst = allocCompMat(4, 2, 2);
-  memset(compParts(cdst)->re->rdata, 0, 4 * sizeof(double));
-  memset(compParts(cdst)->im->rdata, 0, 4 * sizeof(double));
-  copyCompMat(cdst, newCompMat(realMat(2, 1, {1, 2}), realMat(2, 1, {3, 4})));
-  EXPECT_EQ(reParts(cdst), (std::vector<double>{1, 0, 2, 0}));
-  EXPECT_EQ(imParts(cdst), (std::vector<double>{3, 0, 4, 0}));
-  Value* flat = allocRealMat_ini(6, 2, 3);
-  mcCopyRealMat(flat, realMat(2, 2, {1, 2, 3, 4}));
-  EXPECT_EQ(doubles(flat), (std::vector<double>{1, 2, 3, 4, 0, 0}));
-
+TEST_F(CloneTest, TriangleCopies) {
   Value* sq = realMat(3, 3, {1, 2, 3, 4, 5, 6, 7, 8, 9});
   EXPECT_EQ(doubles(copy_rm_lower(sq)), (std::vector<double>{1, 0, 0, 4, 5, 0, 7, 8, 9}));
   EXPECT_EQ(doubles(copy_rm_upper_to_lower(sq)), (std::vector<double>{1, 0, 0, 2, 5, 0, 3, 6, 9}));
@@ -336,13 +306,6 @@ TEST_F(CloneTest, TruthOfValues) {
       {"DNE", theDneMat(), 1},
   };
   for (const Case& c : cases) EXPECT_EQ(getMatLogVal(c.value), c.truth) << c.name;
-}
-
-TEST_F(CloneTest, WholeNumberTest) {
-  EXPECT_EQ(isIntMat(realMat(1, 3, {1, 2, NAN})), 0);
-  EXPECT_EQ(isIntMat(realMat(1, 2, {1, INFINITY})), 1);
-  EXPECT_EQ(isIntMat(realMat(1, 2, {-3, 1.5})), 0);
-  EXPECT_EQ(isIntMat(realMat(1, 2, {-3, 1e300})), 1);
 }
 
 TEST_F(CloneTest, NegationInPlaceOfUnlinkedValues) {

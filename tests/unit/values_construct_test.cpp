@@ -94,14 +94,6 @@ TEST_F(ConstructTest, ZeroFilledAndValueHoldingConstructors) {
   Value* blank = newStrMatCopy("");
   EXPECT_EQ(blank->l2type, L2_STRING);
   EXPECT_EQ(blank->len, 0u);
-
-  Value* scalar = newRealScalarMat(3.0);
-  Value* shape = newZerosMat(2, 3);
-  EXPECT_EQ(realsIn(RS_TO_RM(scalar, shape)), std::vector<double>(6, 3.0));
-  Value* neg = RS_TO_RM_NEG(scalar, shape);
-  EXPECT_EQ(neg->nrows, 2u);
-  EXPECT_EQ(neg->ncols, 3u);
-  EXPECT_EQ(realsIn(neg), std::vector<double>(6, -3.0));
 }
 
 TEST_F(ConstructTest, NoElementsGivesTheEmptyValueOrAnError) {

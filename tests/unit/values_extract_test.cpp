@@ -136,21 +136,7 @@ TEST_F(ExtractTest, EntriesAndComponents) {
   EXPECT_THROW(getMatVecComponent(newRngMat(1, 2, 1, 1), 0), CommandLoopJump);
 }
 
-TEST_F(ExtractTest, IndexVectorGrows) {
-  Value* v = appendIv(theEmptyMat(), 5);
-  EXPECT_EQ(v->l2type, L2_INT_SCALAR);
-  v = appendIv(v, 7);
-  EXPECT_EQ(v->nrows, 2u);
-  EXPECT_EQ(v->ncols, 1u);
-  EXPECT_EQ(ints(v), (std::vector<int32_t>{5, 7}));
-  for (int k = 9; k < 40; k += 2) v = appendIv(v, k);
-  EXPECT_EQ(v->len, 18u);
-  EXPECT_EQ(v->nrows, 18u);
-  EXPECT_EQ(intData(v)[2], 9);
-  EXPECT_EQ(intData(v)[17], 39);
-}
-
-TEST_F(ExtractTest, ListColumnsDimensionsAndVariance) {
+TEST_F(ExtractTest, ListColumnsAndDimensions) {
   EXPECT_EQ(getListNColumns(listOf({listOf({newRealScalarMat(1), newRealScalarMat(2)}),
                                     listOf({newRealScalarMat(3), newRealScalarMat(4)})})), 2u);
   EXPECT_EQ(getListNColumns(listOf({listOf({newRealScalarMat(1), newRealScalarMat(2)}),
@@ -166,11 +152,6 @@ TEST_F(ExtractTest, ListColumnsDimensionsAndVariance) {
   EXPECT_EQ(sameDims(dims({6, 2, 1}), dims({6, 2, 1})), 1);
   EXPECT_EQ(sameDims(dims({6, 2, 1}), dims({6, 3, 1})), 0);
   EXPECT_EQ(sameDims(dims({6, 1}), dims({6, 2, 1})), 0);
-
-  double two = 2;
-  EXPECT_DOUBLE_EQ(sparse_variance(4, 1, &two), 1.0);
-  double vals[] = {1, 2, 3};
-  EXPECT_DOUBLE_EQ(sparse_variance(3, 3, vals), 1.0);
 }
 
 TEST_F(ExtractTest, ColumnMajorComplexArrays) {

@@ -235,24 +235,3 @@ TEST_F(HashTest, SetAlgebraKeepsOrder) {
     EXPECT_EQ(true_sub_set(c.x, c.y), c.tsub);
   }
 }
-
-TEST_F(HashTest, SetsInIntervals) {
-  struct Case { const char* name; Xset* s; double lo, hi, lc, hc; int in; };
-  Xset* ints = setValue();
-  addSetMember(ints, newIntScalarMat(3));
-  addSetMember(ints, byteRow({4}));
-  Xset* wide = setValue();
-  addSetMember(wide, realRow({2, 3}));
-  Xset* nan = hashSetOf({NAN});
-  const Case cases[] = {
-      {"both ends closed", hashSetOf({1, 5}), 1, 5, 1, 1, 1},
-      {"lower end open", hashSetOf({1, 5}), 1, 5, 0, 1, 0},
-      {"upper end open", hashSetOf({1, 5}), 1, 5, 1, 0, 0},
-      {"inside an open interval", ints, 1, 5, 0, 0, 1},
-      {"outside", hashSetOf({0.5}), 1, 5, 1, 1, 0},
-      {"a member of two elements", wide, 1, 5, 1, 1, 0},
-      {"NaN is never outside", nan, 1, 5, 0, 0, 1},
-      {"the empty set", setValue(), 1, 5, 0, 0, 1},
-  };
-  for (const Case& c : cases) EXPECT_EQ(set_in_interval(c.s, c.lo, c.hi, c.lc, c.hc), c.in) << c.name;
-}

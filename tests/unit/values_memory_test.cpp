@@ -415,13 +415,3 @@ TEST(MemoryHelpers, FfixTruncatesTowardZero) {
   EXPECT_TRUE(std::signbit(ffix(-0.5)));
   EXPECT_EQ(ffix(1e300), 1e300);
 }
-
-TEST(MemoryHelpers, StrCloneCopiesWithoutCounting) {
-  int64_t before = get_total_mem_allocated();
-  const char* s = "some text";
-  char* c = strClone(s);
-  EXPECT_NE(c, s);
-  EXPECT_STREQ(c, s);
-  EXPECT_EQ(get_total_mem_allocated(), before);
-  free(c);
-}

@@ -70,7 +70,7 @@ TEST_F(MpfArithTest, AdditionAlignsAndDropsWhatFallsBelowThePrecision) {
   Owned zero = num("0");
   Owned tinyv = num("1e-300");
   Owned s3 = own(add_mpf(zero.get(), tinyv.get(), nullptr));
-  EXPECT_TRUE(mpf_equal(s3.get(), tinyv.get()));
+  EXPECT_TRUE(mpft::equal(s3.get(), tinyv.get()));
   Owned s4 = own(sub_mpf(zero.get(), tinyv.get(), nullptr));
   EXPECT_EQ(mpf_sign(s4.get()), -1);
   // x - x of one record is zero.
@@ -114,10 +114,11 @@ TEST_F(MpfArithTest, SpecialOperandsFollowTheTable) {
     freeMpf(r);
   }
   // Against a plain number.
-  Owned ninf = special(MPF_NINF);
-  Owned r1 = own(mpf_value_opr_abnorm('*', ninf.get(), -2.0, nullptr));
+  Owned r1 = special(MPF_NINF);
+  mul_mpf_by_int(r1.get(), -2);
   EXPECT_EQ(exact(r1.get()), "inf");
-  Owned r2 = own(mpf_value_opr_abnorm('/', ninf.get(), 0.0, nullptr));
+  Owned r2 = special(MPF_NINF);
+  div_mpf_by_int(r2.get(), 0);
   EXPECT_EQ(exact(r2.get()), "nan");
 }
 
@@ -140,7 +141,7 @@ TEST_F(MpfArithTest, ResultsLandInTheGivenDestinationAndOperandsMayBeIt) {
   EXPECT_EQ(exact(a.get()), "15*2^-1");
   div_mpf(b.get(), a.get(), a.get());  // 0.5 / 7.5
   Owned expect = own(div_mpf(num("1").get(), num("15").get(), nullptr));
-  EXPECT_TRUE(mpf_equal(a.get(), expect.get()));
+  EXPECT_TRUE(mpft::equal(a.get(), expect.get()));
   Owned m = num("-7");
   mod_mpf(m.get(), three.get(), m.get());
   EXPECT_EQ(exact(m.get()), "-1*2^0");
@@ -159,17 +160,14 @@ TEST_F(MpfArithTest, ResultsLandInTheGivenDestinationAndOperandsMayBeIt) {
   EXPECT_EQ(exact(q.get()), "-5*2^-1");
   div_mpf_by_int(q.get(), 0);
   EXPECT_EQ(exact(q.get()), "-inf");
-  Owned y = num("1");
-  mpf_adxpy(num("3").get(), num("4").get(), y.get());
-  EXPECT_EQ(exact(y.get()), "7*2^-2");
 }
 
 TEST_F(MpfArithTest, ComparisonsOrderSpecialValuesAndCompareFinitesExactly) {
   Owned pinf = special(MPF_PINF), ninf = special(MPF_NINF), nan = special(MPF_NAN);
   Owned seven = num("7"), nseven = num("-7");
-  EXPECT_TRUE(mpf_equal(ninf.get(), special(MPF_NINF).get()));
-  EXPECT_FALSE(mpf_equal(ninf.get(), pinf.get()));
-  EXPECT_FALSE(mpf_equal(nan.get(), nan.get()));
+  EXPECT_TRUE(mpft::equal(ninf.get(), special(MPF_NINF).get()));
+  EXPECT_FALSE(mpft::equal(ninf.get(), pinf.get()));
+  EXPECT_FALSE(mpft::equal(nan.get(), nan.get()));
   EXPECT_EQ(mpf_compare(pinf.get(), seven.get()), 1);
   EXPECT_EQ(mpf_compare(ninf.get(), seven.get()), -1);
   EXPECT_EQ(mpf_compare(seven.get(), nan.get()), 0);
@@ -181,7 +179,7 @@ TEST_F(MpfArithTest, ComparisonsOrderSpecialValuesAndCompareFinitesExactly) {
   ulp->exponent = -127;
   add_mpf_to(b.get(), ulp.get());
   EXPECT_EQ(mpf_compare(a.get(), b.get()), -1);
-  EXPECT_FALSE(mpf_equal(a.get(), b.get()));
+  EXPECT_FALSE(mpft::equal(a.get(), b.get()));
   Owned huge = num("1e300000000"), small = num("1e-300000000");
   EXPECT_EQ(mpf_compare(small.get(), huge.get()), -1);
   EXPECT_EQ(mpf_abs_compare(num("-3").get(), num("2").get()), 1);
@@ -190,8 +188,6 @@ TEST_F(MpfArithTest, ComparisonsOrderSpecialValuesAndCompareFinitesExactly) {
   EXPECT_EQ(mpf_abs_compare(seven.get(), ninf.get()), -1);
   EXPECT_EQ(mpf_abs_compare(nan.get(), seven.get()), 0);
   EXPECT_EQ(mpf_sign(ninf.get()), 0);
-  EXPECT_EQ(mpf_compare_double(seven.get(), 7.0), 0);
-  EXPECT_EQ(mpf_compare_double(seven.get(), 7.000001), -1);
   EXPECT_EQ(mpf_compare_int(nseven.get(), -8), 1);
 
   IntervalPiece closedOpen{1.0, 7.0, 1.0, 0.0};
@@ -219,14 +215,14 @@ TEST_F(MpfArithTest, RoundingToWholeNumbers) {
     Owned x = num(c.x);
     Owned f = own(mpf_floor(x.get(), nullptr)), cl = own(mpf_ceil(x.get(), nullptr));
     Owned fx = own(mpf_fix(x.get(), nullptr)), r = own(mpf_round(x.get(), nullptr));
-    EXPECT_TRUE(mpf_equal(f.get(), num(c.floor).get())) << c.x;
-    EXPECT_TRUE(mpf_equal(cl.get(), num(c.ceil).get())) << c.x;
-    EXPECT_TRUE(mpf_equal(fx.get(), num(c.fix).get())) << c.x;
-    EXPECT_TRUE(mpf_equal(r.get(), num(c.round).get())) << c.x;
+    EXPECT_TRUE(mpft::equal(f.get(), num(c.floor).get())) << c.x;
+    EXPECT_TRUE(mpft::equal(cl.get(), num(c.ceil).get())) << c.x;
+    EXPECT_TRUE(mpft::equal(fx.get(), num(c.fix).get())) << c.x;
+    EXPECT_TRUE(mpft::equal(r.get(), num(c.round).get())) << c.x;
   }
   // In place, and special values unchanged.
   Owned x = num("-2.75");
-  mpf_drop(x.get(), x.get());
+  mpf_fix(x.get(), x.get());
   EXPECT_EQ(exact(x.get()), "-1*2^1");
   Owned n = special(MPF_NINF);
   Owned fl = own(mpf_floor(n.get(), nullptr));
@@ -240,7 +236,7 @@ TEST_F(MpfArithTest, RoundingToWholeNumbers) {
   const ModCase mods[] = {{"-7", "3", "-1"}, {"7", "-3", "1"}, {"7.5", "2", "1.5"}, {"-7", "-3", "-1"}};
   for (const ModCase& c : mods) {
     Owned r = own(mod_mpf(num(c.a).get(), num(c.b).get(), nullptr));
-    EXPECT_TRUE(mpf_equal(r.get(), num(c.r).get())) << c.a << " % " << c.b;
+    EXPECT_TRUE(mpft::equal(r.get(), num(c.r).get())) << c.a << " % " << c.b;
   }
   Owned m0 = own(mod_mpf(num("5").get(), num("0").get(), nullptr));
   EXPECT_EQ(exact(m0.get()), "nan");

@@ -62,10 +62,17 @@ TEST_F(MpfConvTest, NumberTextsReadInEveryBaseWithTheirSign) {
 }
 
 TEST_F(MpfConvTest, DecimalTextsRoundOnceAtThePrecision) {
-  // 0.1 is 1/10 truncated to 128 bits: the odd part of the quotient.
+  // 0.1 is 1/10 rounded to the nearest number of 128 bits: the 128 bits of 1/10 (the truncated
+  // quotient) end in binary ...1100 and the next are 1100..., so the nearest is one unit above.
   Owned tenth = num("0.1");
   Owned q = own(div_mpf(num("1").get(), num("10").get(), nullptr));
-  EXPECT_TRUE(mpf_equal(tenth.get(), q.get()));
+  EXPECT_FALSE(mpft::equal(tenth.get(), q.get()));
+  int64_t spare = 128 - mp_int_count_bits(q->mantissa);  // the normal form drops trailing zeros
+  mp_int_mul_pow2(q->mantissa, spare, q->mantissa);
+  q->exponent -= static_cast<int32_t>(spare);
+  mp_int_add_value(q->mantissa, 1, q->mantissa);
+  mpf_normalize(q.get());
+  EXPECT_TRUE(mpft::equal(tenth.get(), q.get()));
   EXPECT_LE(mp_int_count_bits(tenth->mantissa), 128);
   // A 60-digit text keeps 128 bits of it.
   Owned long60 = num("1.23456789012345678901234567890123456789012345678901234567890");
@@ -86,7 +93,7 @@ TEST_F(MpfConvTest, DoublesConvertExactlyAndBackRoundedToNearest) {
   Owned nz = own(double_to_mpf(-0.0, nullptr));
   EXPECT_EQ(exact(nz.get()), "0*2^0");
   EXPECT_FALSE(std::signbit(mpf_to_double(nz.get())));
-  EXPECT_TRUE(mpf_equal(nz.get(), own(double_to_mpf(0.0, nullptr)).get()));
+  EXPECT_TRUE(mpft::equal(nz.get(), own(double_to_mpf(0.0, nullptr)).get()));
   EXPECT_TRUE(std::isnan(mpf_to_double(special(MPF_NAN).get())));
   EXPECT_EQ(mpf_to_double(special(MPF_NINF).get()), -HUGE_VAL);
 
@@ -151,20 +158,20 @@ TEST_F(MpfConvTest, TextsOfNumbersNoDoubleHolds) {
   EXPECT_EQ(mpft::text(special(MPF_PINF).get()), "MPF_INF");
   EXPECT_EQ(mpft::text(special(MPF_NINF).get()), "-MPF_INF");
   // 41 significant digits: the first, the point, 40 more and the decimal exponent; 0.1
-  // truncated to 128 bits lies just below a tenth.
+  // rounded to the nearest number of 128 bits lies just above a tenth.
   std::string tenth = mpft::text(num("0.1").get());
-  EXPECT_EQ(tenth.substr(0, 38), "9.999999999999999999999999999999999999");
-  EXPECT_EQ(tenth.substr(tenth.size() - 3), "E-2");
+  EXPECT_EQ(tenth.substr(0, 38), "1.000000000000000000000000000000000000");
+  EXPECT_EQ(tenth.substr(tenth.size() - 3), "E-1");
   EXPECT_EQ(tenth.size(), 1 + 1 + 40 + 3);
   EXPECT_EQ(mpft::text(num("1e50").get()), "1.0000000000000000000000000000000000000000E50");
   EXPECT_EQ(mpft::text(num("-123456789012345678901234567890").get()),
             "-1.2345678901234567890123456789000000000000E29");
-  // At the ends of the exponent range the powers of ten are rounded, but the digits still
-  // agree to the precision.
+  // At the ends of the exponent range the texts are still read to the nearest number, whose
+  // digits agree with them to the precision.
   std::string tiny = mpft::text(num("1e-300000000").get());
   EXPECT_EQ(tiny.substr(0, 30) + tiny.substr(tiny.size() - 11), "1.0000000000000000000000000000E-300000000");
   std::string huge = mpft::text(num("-5e299999999").get());
-  EXPECT_EQ(huge.substr(0, 31) + huge.substr(huge.size() - 10), "-4.9999999999999999999999999999E299999999");
+  EXPECT_EQ(huge.substr(0, 31) + huge.substr(huge.size() - 10), "-5.0000000000000000000000000000E299999999");
 
   // The buffer holds the longest text at every precision the setting accepts.
   for (int bits : {64, 96, 128, 160, 1024, 4096}) {

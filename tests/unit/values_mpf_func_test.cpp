@@ -179,11 +179,11 @@ TEST_F(MpfFuncTest, ExactCasesAndSpecialValues) {
   Owned pi = own(mpf_pi(nullptr));
   mpf_normalize(pi.get());
   Owned halfPi = own(timesPowerOfTwo(copyMpf(pi.get()), -1));
-  EXPECT_TRUE(mpf_equal(own(mpf_acos(num("-1").get())).get(), pi.get()));
-  EXPECT_TRUE(mpf_equal(own(mpf_asin(num("1").get())).get(), halfPi.get()));
+  EXPECT_TRUE(mpft::equal(own(mpf_acos(num("-1").get())).get(), pi.get()));
+  EXPECT_TRUE(mpft::equal(own(mpf_asin(num("1").get())).get(), halfPi.get()));
   Owned asinm1 = own(mpf_asin(num("-1").get()));
   mp_int_neg(asinm1->mantissa, asinm1->mantissa);
-  EXPECT_TRUE(mpf_equal(asinm1.get(), halfPi.get()));
+  EXPECT_TRUE(mpft::equal(asinm1.get(), halfPi.get()));
   // acos of the computed sqrt(1/2), just below the root, lies at or just above pi/4.
   Owned quarter = own(timesPowerOfTwo(copyMpf(pi.get()), -2));
   Owned above = own(sub_mpf(own(mpf_acos(own(mpf_sqrt(num("0.5").get())).get())).get(), quarter.get(), nullptr));
@@ -195,8 +195,8 @@ TEST_F(MpfFuncTest, SymmetriesAndSigns) {
   Owned one = num("1"), mone = num("-1");
   Owned s1 = own(mpf_sine(one.get())), sm1 = own(mpf_sine(mone.get()));
   mp_int_neg(sm1->mantissa, sm1->mantissa);
-  EXPECT_TRUE(mpf_equal(s1.get(), sm1.get()));
-  EXPECT_TRUE(mpf_equal(own(mpf_cosine(one.get())).get(), own(mpf_cosine(mone.get())).get()));
+  EXPECT_TRUE(mpft::equal(s1.get(), sm1.get()));
+  EXPECT_TRUE(mpft::equal(own(mpf_cosine(one.get())).get(), own(mpf_cosine(mone.get())).get()));
   EXPECT_EQ(mpf_sign(own(mpf_tan(num("2").get())).get()), -1);
   EXPECT_EQ(mpf_sign(own(mpf_tan(num("-2").get())).get()), 1);
   EXPECT_EQ(mpf_sign(own(mpf_tan(num("1").get())).get()), 1);
@@ -206,7 +206,7 @@ TEST_F(MpfFuncTest, SymmetriesAndSigns) {
   EXPECT_GE(agreeingBits(at.get(), kPiOver4), 120);
   Owned asinhm = own(mpf_asinh(num("-0.5").get())), asinhp = own(mpf_asinh(num("0.5").get()));
   mp_int_neg(asinhm->mantissa, asinhm->mantissa);
-  EXPECT_TRUE(mpf_equal(asinhm.get(), asinhp.get()));
+  EXPECT_TRUE(mpft::equal(asinhm.get(), asinhp.get()));
   // Octants: sin of 3, 4, 5, 6 radians against known digits.
   struct Case {
     const char* x;
@@ -218,12 +218,6 @@ TEST_F(MpfFuncTest, SymmetriesAndSigns) {
                         {"6", "-0.279415498198925872811555446611894759627994864318204318483351369"},
                         {"100", "-0.506365641109758793656557610459785432065032721290657323443392473"}};
   for (const Case& c : cases) EXPECT_GE(agreeingBits(own(mpf_sine(num(c.x).get())).get(), c.sine), 115) << c.x;
-  // cos and sin together agree with the separate ones.
-  Mpf *c, *s;
-  mpf_cosine_sine(num("5").get(), &c, &s);
-  Owned oc = own(c), os = own(s);
-  EXPECT_TRUE(mpf_equal(os.get(), own(mpf_sine(num("5").get())).get()));
-  EXPECT_TRUE(mpf_equal(oc.get(), own(mpf_cosine(num("5").get())).get()));
   // sin 2r = 2 sin r cos r, r = 0.5 on each side of the reduction by pi/2.
   Owned r = num("0.5");
   Owned twoR = num("1");
@@ -262,7 +256,7 @@ TEST_F(MpfFuncTest, BigIntegerPowersAndFactorialsAreExact) {
     mpft::Precision wide(256);
     Owned f = own(big_int_to_mpf(r, nullptr));
     Owned g = num("30414093201713378043612608166064768844377641568960512000000000000");
-    EXPECT_TRUE(mpf_equal(f.get(), g.get()));
+    EXPECT_TRUE(mpft::equal(f.get(), g.get()));
     EXPECT_EQ(mpft::text(f.get()), "3.04140932017133780436126081660647688443776415689605120000000000000000000000000000E64");
   }
   freeBigInt(r);

@@ -24,6 +24,13 @@ inline Owned num(const char* text) { return own(string_to_mpf(text, allocMpf()))
 
 inline Owned special(MpfKind kind) { return own(newSpecialMpf(nullptr, kind)); }
 
+// Equal as numbers: NaN equals nothing, an infinity only itself.
+inline bool equal(Mpf* a, Mpf* b) {
+  if (a->kind == MPF_NAN || b->kind == MPF_NAN) return false;
+  if (a->kind != MPF_FINITE || b->kind != MPF_FINITE) return a->kind == b->kind;
+  return mpf_compare(a, b) == 0;
+}
+
 // The text the display shows at the current precision.
 inline std::string text(Mpf* x) {
   int digits = static_cast<int>(get_mpf_ndigits() / 3.2);

@@ -56,17 +56,14 @@ TEST_F(PayloadTest, BandStorageHoldsEveryDiagonalZeroed) {
   EXPECT_EQ(d->upper, 2);
   EXPECT_EQ(d->factored, 0u);
   EXPECT_EQ(d->symmetry, 0u);
-  EXPECT_EQ(bandStorageBytes(b), 16 * sizeof(double));
   EXPECT_EQ(std::vector<double>(b->rdata, b->rdata + 16), std::vector<double>(16, 0.0));
 
-  // A held factor follows the band array and appends pivots; release counts both.
-  size_t oldStorage = bandStorageBytes(b);
+  // A held factor follows the band array (LAPACK's 2kl + ku + 1 = 5 rows after the 4 of the
+  // band) and the pivots follow the descriptor; the release gives back both at their sizes.
   d = static_cast<BandDescriptor*>(m_realloc(d, sizeof(BandDescriptor), sizeof(BandDescriptor) + 4 * sizeof(int32_t)));
   d->factored = 1;
   b->xdata = d;
-  EXPECT_EQ(bandStorageBytes(b), (4 + 5) * 4 * sizeof(double));
-  b->rdata = static_cast<double*>(m_realloc(b->rdata, oldStorage, bandStorageBytes(b)));
-  EXPECT_EQ(bandDescriptorBytes(d, 4), sizeof(BandDescriptor) + 4 * sizeof(int32_t));
+  b->rdata = static_cast<double*>(m_realloc(b->rdata, 16 * sizeof(double), (4 + 5) * 4 * sizeof(double)));
   releaseMat(b);
   EXPECT_EQ(get_total_mem_allocated(), before);
 }
@@ -108,7 +105,10 @@ TEST_F(PayloadTest, CacheMembersAreReleasedByGroup) {
   pm->lu = linkMat(lu);
   pm->pivots = linkMat(piv);
   pm->tau = linkMat(stray);
-  freeProcessedMatrix(pm);
+  Value* holder = newSymmMat(2);
+  holder->xdata = pm;
+  reset_pm(holder);
+  releaseMat(holder);
   EXPECT_EQ(lu->status, MAT_FREE);
   EXPECT_EQ(piv->status, MAT_FREE);
   EXPECT_EQ(stray->status, 3u);

@@ -15,7 +15,7 @@ class RegexTest : public vt::ValuesTest {
  protected:
   // A pattern owned by a temporary value, released by the sweep.
   RxPattern* rx(const char* pattern, int caseless = 0) {
-    RxPattern* p = regexp_comp(pattern, caseless);
+    RxPattern* p = rxCompileWith(pattern, caseless != 0, false);
     EXPECT_NE(p, nullptr) << pattern;
     if (p) newRegexpMat(p);
     return p;
@@ -53,7 +53,7 @@ TEST_F(RegexTest, FirstMatchGivesOneBasedInclusivePositions) {
   };
   for (const Case& c : cases) EXPECT_EQ(rowsOf(regexp_match_one(rx(c.pattern), c.subject)), c.rows) << c.pattern;
   EXPECT_EQ(rowsOf(regexp_match_one(rx("A", 1), "xa")), (Rows{{2, 2}}));
-  EXPECT_EQ(regexp_comp("(", 0), nullptr);
+  EXPECT_EQ(rxCompileWith("(", false, false), nullptr);
 
   // More groups than the offset vector keeps on the stack.
   std::string many, subject;
@@ -128,14 +128,16 @@ TEST_F(RegexTest, SingleSubstitutionAdvancesThePosition) {
   EXPECT_EQ(orNull(regexp_sub_one(rx("^b"), "abc", &pos, "-")), "<null>");  // not the start
 }
 
-TEST_F(RegexTest, BackReferencesFromOneRow) {
-  const int32_t row[] = {2, 3, 2, 2, -1, -1, 3, 3};
+// The match "bd" of "abde" with group 1 "b", group 2 taking no part and group 3 "d".
+TEST_F(RegexTest, BackReferencesFromOneMatch) {
   struct Case { const char* repl; const char* result; };
   const Case cases[] = {
-      {"<\\1\\3>", "<bd>"}, {"\\2.", "."}, {"\\4", ""}, {"\\4\\1", "b"}, {"plain", "<null>"}, {"\\1\\", "b\\"},
-      {"\\99999999999999999999", ""},  // a number naming no group is a reference to nothing
+      {"<\\1\\3>", "a<bd>e"}, {"\\2.", "a.e"}, {"\\4", "ae"}, {"\\4\\1", "abe"}, {"plain", "aplaine"},
+      {"\\1\\", "ab\\e"},
+      {"\\99999999999999999999", "ae"},  // a number naming no group is a reference to nothing
   };
-  for (const Case& c : cases) EXPECT_EQ(orNull(str_backref_plugin(row, 8, "abde", c.repl)), c.result) << c.repl;
+  for (const Case& c : cases)
+    EXPECT_EQ(orNull(regexp_sub_all(rx("(b)(x)?(d)"), "abde", c.repl)), c.result) << c.repl;
 }
 
 TEST_F(RegexTest, SplittingByAString) {
@@ -145,6 +147,7 @@ TEST_F(RegexTest, SplittingByAString) {
       {",a,", ",", {"", "a", ""}},
       {"a::b::c", "::", {"a", "b", "c"}},
       {"a:::b", "::", {"a", ":b"}},
+      {"aaaaa", "aa", {"", "", "a"}},  // separators do not overlap
   };
   for (const Case& c : cases) {
     Value* s = str(c.subject);
@@ -156,11 +159,6 @@ TEST_F(RegexTest, SplittingByAString) {
   Value* plain = str("abc");
   EXPECT_EQ(splitXstringByStr(plain, ","), plain);
   EXPECT_EQ(splitXstringByStr(plain, ""), plain);  // an empty separator cuts nowhere
-  EXPECT_EQ(strOccurCount("abc", ""), 0);
-  EXPECT_EQ(strOccurCount("aaaa", "aa"), 2);
-  EXPECT_EQ(strOccurCount("aaaaa", "aa"), 2);
-  EXPECT_EQ(chrOccurCount("a,b,,c", ','), 3);
-  EXPECT_EQ(chrOccurCount("abc", '\0'), 0);
 }
 
 TEST_F(RegexTest, SplittingByAPattern) {
@@ -176,9 +174,6 @@ TEST_F(RegexTest, SplittingByAPattern) {
 }
 
 TEST_F(RegexTest, CuttingLiterals) {
-  EXPECT_EQ(text(xstringCut("hello", 1, 3)), "ell");
-  EXPECT_EQ(text(xstringCut("hello", 2, 1)), "");
-  EXPECT_EQ(text(xstringCut("hello", 3, 99)), "lo");  // never past the text
   EXPECT_EQ(text(xstringCut_rexsub_substr("a\\/b", 0, 3)), "a/b");
   EXPECT_EQ(text(xstringCut_rexsub_substr("a\\/b", 0, 1)), "a\\");  // the slash lies outside
   EXPECT_EQ(text(xstringCut_rexsub_substr("a\\nb", 0, 3)), "a\\nb");

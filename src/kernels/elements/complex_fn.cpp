@@ -13,14 +13,13 @@ constexpr double kPi = 3.141592653589793;
 constexpr double kHalfPi = 1.5707963267948966;
 constexpr int32_t kMultipliedPowers = 1024;
 
-// The real log of a in the given base; a negative (or NaN) a adds the angle pi.
-template <double (*Log)(double)>
-void realLogIn(const double* a, double* re, double* im) {
+// The natural log of a real; a negative (or NaN) a adds the angle pi.
+void real_log(const double* a, double* re, double* im) {
   if (*a >= 0.0) {
-    *re = Log(*a);
+    *re = std::log(*a);
     *im = 0.0;
   } else {
-    *re = Log(std::fabs(*a));
+    *re = std::log(std::fabs(*a));
     *im = kPi;
   }
 }
@@ -38,8 +37,6 @@ void expScaled(double r, double lre, double lim, double* re, double* im) {
   cmpl_exp(&a, &b, re, im);
 }
 
-}  // namespace
-
 void cmpl_mul(const double* x, const double* y, const double* u, const double* v, double* re,
               double* im) {
   double r = *x * *u - *y * *v;
@@ -47,6 +44,8 @@ void cmpl_mul(const double* x, const double* y, const double* u, const double* v
   *re = r;
   *im = i;
 }
+
+}  // namespace
 
 void cmpl_div(double x, double y, double u, double v, double* re, double* im) {
   if (std::fabs(u) >= std::fabs(v)) {
@@ -90,9 +89,6 @@ double cmpl_norm(const double* x, const double* y) {
   return m * std::sqrt(p * p + q * q);
 }
 
-void real_log(const double* a, double* re, double* im) { realLogIn<std::log>(a, re, im); }
-void real_log10(const double* a, double* re, double* im) { realLogIn<std::log10>(a, re, im); }
-void real_log2(const double* a, double* re, double* im) { realLogIn<std::log2>(a, re, im); }
 void cmpl_log(const double* x, const double* y, double* re, double* im) {
   cmplLogIn<std::log>(x, y, re, im);
 }

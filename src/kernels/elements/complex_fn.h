@@ -5,8 +5,6 @@
 // result's real and imaginary parts go to re and im. Nothing here raises: zero divisors,
 // infinities and NaN follow IEEE arithmetic and the C library.
 
-void cmpl_mul(const double* x, const double* y, const double* u, const double* v, double* re,
-              double* im);
 // Smith's method: no overflow from squaring the divisor; a zero divisor gives NaN parts.
 void cmpl_div(double x, double y, double u, double v, double* re, double* im);
 void real_cmpl_div(const double* a, const double* u, const double* v, double* re, double* im);
@@ -14,10 +12,6 @@ void cmpl_exp(const double* x, const double* y, double* re, double* im);
 // The modulus, scaled so that numbers near the overflow limit keep a finite one.
 double cmpl_norm(const double* x, const double* y);
 
-// Logarithms of a real: a negative (or NaN) a gives log|a| + pi i, in every base.
-void real_log(const double* a, double* re, double* im);
-void real_log10(const double* a, double* re, double* im);
-void real_log2(const double* a, double* re, double* im);
 // The imaginary part is the angle in radians in every base, not divided by the base's log.
 void cmpl_log(const double* x, const double* y, double* re, double* im);
 void cmpl_log10(const double* x, const double* y, double* re, double* im);

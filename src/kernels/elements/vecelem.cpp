@@ -694,9 +694,6 @@ WIDE_CLONES void dmeanColumns(uint32_t r, uint32_t c, const double* x, double* o
 }
 
 double dvariance(uint32_t n, const double* x, int skipnan) { return variance(n, x, Unit{}, skipnan); }
-double dvariance_inc(uint32_t n, uint32_t stride, const double* x, int skipnan) {
-  return variance(n, x, Strided{stride}, skipnan);
-}
 void dvarianceRows(uint32_t r, uint32_t c, const double* x, double* out, int skipnan) {
   varianceLines(r, c, x, c, Unit{}, out, skipnan);
 }
@@ -743,7 +740,3 @@ void breverse(uint8_t* a, uint32_t n) { reverse(a, n); }
 void ireverse(int32_t* a, uint32_t n) { reverse(a, n); }
 void dreverse(double* a, uint32_t n) { reverse(a, n); }
 void mreverse(Value** a, uint32_t n) { reverse(a, n); }
-
-void lineswap(uint32_t n, double* a, double* b) {
-  for (uint32_t i = 0; i < n; ++i) std::swap(a[i], b[i]);
-}

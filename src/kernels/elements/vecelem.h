@@ -60,9 +60,7 @@ void dmeanColumns(uint32_t r, uint32_t c, const double* x, double* out, int skip
 
 // Sample variance (divisor n - 1; 0 for one element).
 double dvariance(uint32_t n, const double* x, int skipnan);
-double dvariance_inc(uint32_t n, uint32_t stride, const double* x, int skipnan);
-// Every row (column) of an r x c row-major matrix into out, each as dvariance (dvariance_inc)
-// gives it.
+// Every row (column) of an r x c row-major matrix into out, each as dvariance gives it.
 void dvarianceRows(uint32_t r, uint32_t c, const double* x, double* out, int skipnan);
 void dvarianceColumns(uint32_t r, uint32_t c, const double* x, double* out, int skipnan);
 
@@ -76,5 +74,3 @@ void breverse(uint8_t* a, uint32_t n);
 void ireverse(int32_t* a, uint32_t n);
 void dreverse(double* a, uint32_t n);
 void mreverse(Value** a, uint32_t n);
-// a[i] and b[i] exchanged for i < n.
-void lineswap(uint32_t n, double* a, double* b);

@@ -90,12 +90,6 @@ double vecMap(VecFn f, const double* x, double* out, size_t n) {
   return kernels().map(f, x, out, n, e.edge, e.small, e.big);
 }
 
-double vecMap1(VecFn f, double x) {
-  double r;
-  vecMap(f, &x, &r, 1);
-  return r;
-}
-
 void vecAtan2(const double* y, const double* x, double* out, size_t n) { kernels().atan2(y, x, out, n, libAtan2); }
 
 double vecAtan21(double y, double x) {
@@ -123,7 +117,7 @@ double vecPow1(double x, double e) {
 
 VecPath vecPath() { return currentPath(); }
 const char* vecPathName(VecPath p) { return kPaths[static_cast<size_t>(p)].name; }
-bool vecPathAvailable(VecPath p) { return p < VecPath::Count && p <= widestPath(); }
+static bool vecPathAvailable(VecPath p) { return p < VecPath::Count && p <= widestPath(); }
 
 bool setVecPath(VecPath p) {
   if (!vecPathAvailable(p)) return false;

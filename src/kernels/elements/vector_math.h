@@ -22,7 +22,6 @@ enum class VecPath : uint8_t { Sse2, Avx2, Avx512, Count };
 // Returns the least element of x (NaN when one is NaN, +inf for none), which tells the caller
 // whether all lie inside a domain without reading them again.
 double vecMap(VecFn f, const double* x, double* out, size_t n);
-double vecMap1(VecFn f, double x);
 // out[k] = atan2(y[k], x[k]); one pair alone through the same kernel.
 void vecAtan2(const double* y, const double* x, double* out, size_t n);
 double vecAtan21(double y, double x);
@@ -40,6 +39,5 @@ double vecPow1(double x, double e);
 // avx512) when it is set at start-up.
 VecPath vecPath();
 const char* vecPathName(VecPath p);
-bool vecPathAvailable(VecPath p);
 // Selects a path the processor has (false, and nothing changes, for one it lacks).
 bool setVecPath(VecPath p);

@@ -5,8 +5,10 @@
 #include <cstring>
 #include <vector>
 #include "core/errors.h"
+#include "core/exits.h"
 #include "core/opcodes.h"
 #include "kernels/linalg/lapack.h"
+#include "kernels/linalg/scratch.h"
 #include "kernels/linalg/sparse_store.h"
 #include "values/construct.h"
 #include "values/memory.h"
@@ -74,10 +76,22 @@ void triangularSolve(Value* a, double* x, uint32_t p) {
   }
 }
 
+// The band array turned into LAPACK's band storage of leading dimension 2a + b + 1 (a = kl,
+// b = ku): column j holds a rows of room for the fill-in, cleared, then the band's a + b + 1
+// elements of the column. The band array keeps a diagonal per row, so columns are taken in
+// blocks: each row's run of a block is read once while the block's columns stay in the cache.
 void band_solve_prep(uint32_t n, uint32_t a, uint32_t b, const double* src, double* dst) {
   size_t ld = size_t(2) * a + b + 1;
-  for (uint32_t r = 0; r <= a + b; ++r)
-    for (uint32_t j = 0; j < n; ++j) dst[ld * j + a + r] = src[size_t(r) * n + j];
+  constexpr uint32_t kBlock = 64;
+  for (uint32_t j0 = 0; j0 < n; j0 += kBlock) {
+    uint32_t j1 = std::min(n, j0 + kBlock);
+    for (uint32_t j = j0; j < j1; ++j)
+      for (uint32_t r = 0; r < a; ++r) dst[ld * j + r] = 0.0;
+    for (uint32_t r = 0; r <= a + b; ++r) {
+      const double* row = src + size_t(r) * n;
+      for (uint32_t j = j0; j < j1; ++j) dst[ld * j + a + r] = row[j];
+    }
+  }
 }
 
 }  // namespace
@@ -117,7 +131,6 @@ int lu_band(Value* b) {
   // Both blocks grow before anything is marked, so a failed allocation leaves a plain band.
   double* grown = static_cast<double*>(m_realloc(b->rdata, base * sizeof(double), (base + extra) * sizeof(double)));
   b->rdata = grown;
-  memset(grown + base, 0, extra * sizeof(double));
   try {
     d = static_cast<BandDescriptor*>(
         m_realloc(d, sizeof(BandDescriptor), sizeof(BandDescriptor) + size_t(n) * sizeof(int32_t)));
@@ -128,13 +141,18 @@ int lu_band(Value* b) {
   b->xdata = d;
   double* f = grown + base;
   lapack_int* ipiv = bandPivots(d);
+  noteLibraryRun();
   if (kl == 1 && ku == 1) {
+    // The band array's rows are the three diagonals: (i, i + 1) at [1 + i] of the first,
+    // (i, i) at [i] of the second, (i + 1, i) at [i] of the third.
     double *dl = f, *dd = f + n, *du = f + 2 * size_t(n), *du2 = f + 3 * size_t(n);
-    for (uint32_t i = 0; i + 1 < n; ++i) {
-      du[i] = bandAt(b, i, i + 1);
-      dl[i] = bandAt(b, i + 1, i);
+    const double* rows = b->rdata;
+    if (n > 0) {
+      memcpy(du, rows + 1, size_t(n - 1) * sizeof(double));
+      memcpy(dd, rows + n, size_t(n) * sizeof(double));
+      memcpy(dl, rows + 2 * size_t(n), size_t(n - 1) * sizeof(double));
+      du[n - 1] = dl[n - 1] = 0.0;
     }
-    for (uint32_t i = 0; i < n; ++i) dd[i] = bandAt(b, i, i);
     dgttrf_(&N, dl, dd, du, du2, ipiv, &info);
   } else {
     band_solve_prep(n, uint32_t(kl), uint32_t(ku), b->rdata, f);
@@ -190,15 +208,21 @@ Value* get_band_chol(Value* b) {
     return r;
   }
   size_t ld = size_t(ku) + 1;
-  std::vector<double> ab(m_size_mul(ld, n));
+  Scratch ab(m_size_mul(ld, n));
   band_solve_prep(n, 0, uint32_t(ku), b->rdata, ab.data());
   lapack_int KD = ku, LD = lapack_int(ld);
   dpbtrf_("U", &N, &KD, ab.data(), &LD, &info, 1);
   if (info != 0) return theEmptyMat();
   Value* r = newBandMat(n, 0, uint32_t(ku));
-  for (int32_t row = 0; row <= ku; ++row) {
-    uint32_t from = uint32_t(ku - row);  // the array row of offset ku - row starts there
-    for (uint32_t j = from; j < n; ++j) r->rdata[size_t(row) * n + j] = ab[ld * j + size_t(row)];
+  // Back into the band array in blocks of columns, as band_solve_prep took them; the slots
+  // before each diagonal's start stay 0.
+  constexpr uint32_t kBlock = 64;
+  for (uint32_t j0 = 0; j0 < n; j0 += kBlock) {
+    uint32_t j1 = std::min(n, j0 + kBlock);
+    for (int32_t row = 0; row <= ku; ++row) {
+      double* out = r->rdata + size_t(row) * n;
+      for (uint32_t j = std::max(j0, uint32_t(ku - row)); j < j1; ++j) out[j] = ab[ld * j + size_t(row)];
+    }
   }
   return r;
 }
@@ -280,6 +304,7 @@ Value* bslRM_BAND(Value* rhs, Value* a, PcNode* node) {
   lapack_int N = lapackOrder(n), NRHS = lapack_int(p), LDB = N, info = 0;
   const double* f = factorBlock(a);
   const lapack_int* ipiv = bandPivots(bandDesc(a));
+  noteLibraryRun();
   if (kl == 1 && ku == 1) {
     dgttrs_("N", &N, &NRHS, f, f + n, f + 2 * size_t(n), f + 3 * size_t(n), ipiv, cm->rdata, &LDB, &info, 1);
   } else {

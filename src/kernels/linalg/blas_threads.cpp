@@ -1,6 +1,7 @@
 // Start-up setting of the BLAS library's worker threads.
 #include "kernels/linalg/blas_threads.h"
 #include <dlfcn.h>
+#include "core/exits.h"
 #include <cstdlib>
 
 // Present when the BLAS library is OpenBLAS (linked in, or the system's shared one); another
@@ -33,6 +34,7 @@ __attribute__((constructor(102))) void stopSharedBlasWorkers() {
 }  // namespace
 
 void blasThreadsFor(uint64_t) {
+  noteLibraryRun();
   if (!setTimeoutVar) return;
   unsetenv("OPENBLAS_THREAD_TIMEOUT");
   setTimeoutVar = false;
@@ -41,6 +43,7 @@ void blasThreadsFor(uint64_t) {
 bool blasHasThreads() { return openblas_get_num_threads && openblas_get_num_threads() > 1; }
 
 SingleBlasThread::SingleBlasThread() {
+  noteLibraryRun();
   if (!openblas_set_num_threads || !openblas_get_num_threads) return;
   saved = openblas_get_num_threads();
   if (saved > 1) openblas_set_num_threads(1);

@@ -14,13 +14,14 @@
 // start-up and come back with the first shared-out job.
 
 // Called before a library job of the given size (floating-point operations): the first call
-// gives programs started from the console back the environment that the user set.
+// gives programs started from the console back the environment that the user set. Each notes
+// the job as a run that no poll reaches (noteLibraryRun, core/exits.h).
 void blasThreadsFor(uint64_t flops);
 
 // True when the BLAS library shares a large job among more than one thread.
 bool blasHasThreads();
 
-// While alive, BLAS calls run on the calling thread alone: for runs of many small calls (the
+// While alive, BLAS calls run on the calling thread alone (and, made, it notes a library run): for runs of many small calls (the
 // blocks of a sparse factor), where waking the workers for each costs more than they save,
 // and far more when other programs keep the processors busy.
 class SingleBlasThread {

@@ -49,7 +49,7 @@ double sparseAt(Value* s, uint32_t i, uint32_t j);
 
 // ---- with a scalar ----
 
-Value* mpyRS_BAND(double s, Value* b) { return copyBandMat(b, s); }
+static Value* mpyRS_BAND(double s, Value* b) { return copyBandMat(b, s); }
 
 namespace {
 
@@ -64,7 +64,7 @@ void add_rs_to_rm(Value* m, double s) {
 
 }  // namespace
 
-Value* subRS_BAND(double s, Value* b) {
+static Value* subRS_BAND(double s, Value* b) {
   if (s == 0.0) return copyBandMat(b, -1.0);
   Value* d = band_to_rm(b, 1.0);
   for (uint32_t k = 0; k < d->len; ++k) d->rdata[k] = -d->rdata[k];
@@ -156,7 +156,7 @@ std::vector<BandDiagonal> bandDiagonals(const Value* b, bool columnRight) {
 
 }  // namespace
 
-Value* mpyRM_BAND(Value* d, Value* b, PcNode* node) {
+static Value* mpyRM_BAND(Value* d, Value* b, PcNode* node) {
   if (d->ncols != b->nrows) error_size_nomatch(node, d, b, OPR_MPY);
   uint32_t m = d->nrows, n = b->ncols;
   Value* r = newDense(m, n);
@@ -175,7 +175,7 @@ Value* mpyRM_BAND(Value* d, Value* b, PcNode* node) {
   return r;
 }
 
-Value* mpyBAND_RM(Value* b, Value* d, PcNode* node) {
+static Value* mpyBAND_RM(Value* b, Value* d, PcNode* node) {
   if (b->ncols != d->nrows) error_size_nomatch(node, b, d, OPR_MPY);
   uint32_t n = b->nrows, p = d->ncols;
   Value* r = newDense(n, p);
@@ -236,10 +236,10 @@ Value* combineBands(Value* a, Value* b, PcNode* node) {
 
 }  // namespace
 
-Value* sumBAND_BAND(Value* a, Value* b, PcNode* node) { return combineBands<'+'>(a, b, node); }
-Value* subBAND_BAND(Value* a, Value* b, PcNode* node) { return combineBands<'-'>(a, b, node); }
+static Value* sumBAND_BAND(Value* a, Value* b, PcNode* node) { return combineBands<'+'>(a, b, node); }
+static Value* subBAND_BAND(Value* a, Value* b, PcNode* node) { return combineBands<'-'>(a, b, node); }
 
-Value* dmuBAND_BAND(Value* a, Value* b, PcNode* node) {
+static Value* dmuBAND_BAND(Value* a, Value* b, PcNode* node) {
   sameShape(a, b, OPR_DMU, node);
   uint32_t n = a->nrows;
   int32_t kl = std::min(bandKl(a), bandKl(b)), ku = std::min(bandKu(a), bandKu(b));
@@ -250,7 +250,7 @@ Value* dmuBAND_BAND(Value* a, Value* b, PcNode* node) {
   return r;
 }
 
-Value* mpyBAND_BAND(Value* a, Value* b, PcNode* node) {
+static Value* mpyBAND_BAND(Value* a, Value* b, PcNode* node) {
   if (a->ncols != b->nrows) error_size_nomatch(node, a, b, OPR_MPY);
   uint32_t n = a->nrows;
   int64_t kl = int64_t(bandKl(a)) + bandKl(b), ku = int64_t(bandKu(a)) + bandKu(b);
@@ -274,7 +274,7 @@ Value* mpyBAND_BAND(Value* a, Value* b, PcNode* node) {
 
 // ---- band with sparse ----
 
-Value* sumBAND_SPARSE(Value* b, Value* s, PcNode* node) {
+static Value* sumBAND_SPARSE(Value* b, Value* s, PcNode* node) {
   sameShape(b, s, OPR_SUM, node);
   Value* q = sparseGeneralCopy(s, 1.0);
   forBand(b, [&](uint32_t i, uint32_t j) { sparseAdd(q, i, j, bandAt(b, i, j)); });
@@ -292,21 +292,21 @@ Value* subBAND_SPARSE(Value* b, Value* s, PcNode* node) {
 
 }  // namespace
 
-Value* subSPARSE_BAND(Value* s, Value* b, PcNode* node) {
+static Value* subSPARSE_BAND(Value* s, Value* b, PcNode* node) {
   sameShape(s, b, OPR_SUB, node);
   Value* q = sparseGeneralCopy(s, 1.0);
   forBand(b, [&](uint32_t i, uint32_t j) { sparseAdd(q, i, j, -bandAt(b, i, j)); });
   return q;
 }
 
-Value* dmuBAND_SPARSE(Value* b, Value* s, PcNode* node) {
+static Value* dmuBAND_SPARSE(Value* b, Value* s, PcNode* node) {
   sameShape(b, s, OPR_DMU, node);
   Value* r = newBandMat(b->nrows, uint32_t(bandKl(b)), uint32_t(bandKu(b)));
   forBand(b, [&](uint32_t i, uint32_t j) { set_band_entry2(r, i, j, bandAt(b, i, j) * sparseAt(s, i, j)); });
   return r;
 }
 
-Value* mpyBAND_SPARSE(Value* b, Value* s, PcNode* node) {
+static Value* mpyBAND_SPARSE(Value* b, Value* s, PcNode* node) {
   if (b->ncols != s->nrows) error_size_nomatch(node, b, s, OPR_MPY);
   SpRows rows(s);
   SpAccumulator acc(s->ncols);
@@ -326,7 +326,7 @@ Value* mpyBAND_SPARSE(Value* b, Value* s, PcNode* node) {
   return out.finish();
 }
 
-Value* mpySPARSE_BAND(Value* s, Value* b, PcNode* node) {
+static Value* mpySPARSE_BAND(Value* s, Value* b, PcNode* node) {
   if (s->ncols != b->nrows) error_size_nomatch(node, s, b, OPR_MPY);
   SpRows rows(s);
   SpAccumulator acc(b->ncols);
@@ -347,7 +347,7 @@ Value* mpySPARSE_BAND(Value* s, Value* b, PcNode* node) {
   return out.finish();
 }
 
-Value* dmuSPARSE_RM(Value* s, Value* d, PcNode* node) {
+static Value* dmuSPARSE_RM(Value* s, Value* d, PcNode* node) {
   sameShape(s, d, OPR_DMU, node);
   const SparseMatrix* sp = spRec(s);
   bool cols = spByCols(s);
@@ -363,6 +363,8 @@ Value* dmuSPARSE_RM(Value* s, Value* d, PcNode* node) {
     return p;
   }
   Value* p = newSparseMat(s->nrows, s->ncols, sp->symmetric ? 1 : 0);
+  SpLineBuilder out(p);
+  out.reserve(spStoredCount(s));
   std::vector<int32_t> idx;
   std::vector<double> val;
   for (uint32_t line = 0; line < sp->nlines; ++line) {
@@ -377,9 +379,9 @@ Value* dmuSPARSE_RM(Value* s, Value* d, PcNode* node) {
         val.push_back(x);
       }
     }
-    spSetLine(p, line, uint32_t(idx.size()), idx.data(), val.data());
+    out.add(line, idx, val);
   }
-  return p;
+  return out.finish();
 }
 
 // ---- the operator table ----

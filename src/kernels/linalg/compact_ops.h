@@ -18,18 +18,3 @@ Value* compactTrs(Value* x, PcNode* node);
 Value* compactBsl(Value* b, Value* a, PcNode* node);
 Value* compactDvd(Value* b, Value* a, PcNode* node);
 
-// The kernels themselves.
-Value* mpyRS_BAND(double s, Value* b);
-Value* subRS_BAND(double s, Value* b);
-Value* mpyRM_BAND(Value* d, Value* b, PcNode* node);
-Value* mpyBAND_RM(Value* b, Value* d, PcNode* node);
-Value* sumBAND_BAND(Value* a, Value* b, PcNode* node);
-Value* subBAND_BAND(Value* a, Value* b, PcNode* node);
-Value* dmuBAND_BAND(Value* a, Value* b, PcNode* node);
-Value* mpyBAND_BAND(Value* a, Value* b, PcNode* node);
-Value* sumBAND_SPARSE(Value* b, Value* s, PcNode* node);
-Value* subSPARSE_BAND(Value* s, Value* b, PcNode* node);
-Value* dmuBAND_SPARSE(Value* b, Value* s, PcNode* node);
-Value* mpyBAND_SPARSE(Value* b, Value* s, PcNode* node);
-Value* mpySPARSE_BAND(Value* s, Value* b, PcNode* node);
-Value* dmuSPARSE_RM(Value* s, Value* d, PcNode* node);

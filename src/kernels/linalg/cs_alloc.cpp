@@ -5,6 +5,7 @@
 #include <malloc.h>
 #include <algorithm>
 #include <cstdlib>
+#include "core/exits.h"
 #include "values/memory.h"
 #include "values/value_state.h"
 
@@ -85,6 +86,7 @@ void* cs_dl_realloc(void* p, cs_long_t n, size_t size, cs_long_t* ok) {
 }  // extern "C"
 
 void csRaiseIfAllocFailed(bool succeeded) {
+  noteLibraryRun();  // every check follows a routine of the library, which no poll reached
   uint64_t bytes = valueState().csFailedBytes;
   valueState().csFailedBytes = 0;
   if (!succeeded && bytes) allocFailed(bytes);

@@ -10,7 +10,8 @@ struct CsAllocHooks {
 extern CsAllocHooks csAllocHooks;
 
 // CXSparse answers null both when memory ran out inside it and when the matrix has no such
-// factor; only its allocators know which. Each check reads and forgets what they recorded.
+// factor; only its allocators know which. Each check reads and forgets what they recorded, and
+// notes the routine before it as a library run (noteLibraryRun, core/exits.h).
 void csRaiseIfAllocFailed(bool succeeded);
 
 // A result that may be null for a reason of the matrix (singular, not positive definite):

@@ -55,15 +55,10 @@ struct RealAdd {
 struct RealSub {
   double operator()(double c, double a, double b) const { return c - a * b; }
 };
-// Integer and byte arithmetic in unsigned types, where wrapping is defined.
+// Integer arithmetic in unsigned types, where wrapping is defined.
 struct IntWrap {
   int32_t operator()(int32_t c, int32_t a, int32_t b) const {
     return static_cast<int32_t>(uint32_t(c) + uint32_t(a) * uint32_t(b));
-  }
-};
-struct ByteWrap {
-  uint8_t operator()(uint8_t c, uint8_t a, uint8_t b) const {
-    return static_cast<uint8_t>(unsigned(c) + unsigned(a) * unsigned(b));
   }
 };
 
@@ -111,32 +106,16 @@ void matmul_dd(const double* A, const double* B, double* C, uint32_t m, uint32_t
   productLoops(A, B, C, m, n, p, RealAdd{});
 }
 
-void matmul_ddn(const double* A, const double* B, double* C, uint32_t m, uint32_t n, uint32_t p) {
+// C -= A B: the real part of a complex product takes its imaginary parts' product away.
+static void matmul_ddn(const double* A, const double* B, double* C, uint32_t m, uint32_t n,
+                       uint32_t p) {
   if (!m || !p) return;
   if (byLibrary(A, B, m, n, p)) return blasGemm(-1.0, A, B, 1.0, C, m, n, p);
   productLoops(A, B, C, m, n, p, RealSub{});
 }
 
-void matmul_di(const double* A, const int32_t* B, double* C, uint32_t m, uint32_t n, uint32_t p) {
-  productLoops(A, B, C, m, n, p, RealAdd{});
-}
-
-void matmul_id(const int32_t* A, const double* B, double* C, uint32_t m, uint32_t n, uint32_t p) {
-  productLoops(A, B, C, m, n, p, RealAdd{});
-}
-
 void matmul_ii(const int32_t* A, const int32_t* B, int32_t* C, uint32_t m, uint32_t n, uint32_t p) {
   productLoops(A, B, C, m, n, p, IntWrap{});
-}
-
-void matmul_bb(const uint8_t* A, const uint8_t* B, uint8_t* C, uint32_t m, uint32_t n, uint32_t p) {
-  productLoops(A, B, C, m, n, p, ByteWrap{});
-}
-
-// 256 is even, so the parity of each byte survives its wrapping.
-void matmul_nn(const uint8_t* A, const uint8_t* B, uint8_t* C, uint32_t m, uint32_t n, uint32_t p) {
-  productLoops(A, B, C, m, n, p, ByteWrap{});
-  for (size_t k = 0, len = size_t(m) * p; k < len; ++k) C[k] &= 1;
 }
 
 void cmatmul_dd(const double* Are, const double* Aim, const double* Bre, const double* Bim,
@@ -145,33 +124,6 @@ void cmatmul_dd(const double* Are, const double* Aim, const double* Bre, const d
   matmul_ddn(Aim, Bim, Cre, m, n, p);
   matmul_dd(Aim, Bre, Cim, m, n, p);
   matmul_dd(Are, Bim, Cim, m, n, p);
-}
-
-void matmul_AEAB(double* A, const double* B, double* w, uint32_t m, uint32_t n) {
-  if (!n) return;
-  for (uint32_t i = 0; i < m; ++i) {
-    double* row = A + size_t(i) * n;
-    double a0 = row[0];
-    for (uint32_t k = 0; k < n; ++k) w[k] = a0 * B[k];
-    for (uint32_t j = 1; j < n; ++j) {
-      double a = row[j];
-      const double* b = B + size_t(j) * n;
-      for (uint32_t k = 0; k < n; ++k) w[k] += a * b[k];
-    }
-    memcpy(row, w, size_t(n) * sizeof(double));
-  }
-}
-
-void matmul_BEAB(const double* A, double* B, double* w, uint32_t m, uint32_t n) {
-  for (uint32_t c = 0; c < n; ++c) {
-    for (uint32_t j = 0; j < m; ++j) w[j] = B[size_t(j) * n + c];
-    for (uint32_t j = 0; j < m; ++j) {
-      double s = 0.0;
-      const double* a = A + size_t(j) * m;
-      for (uint32_t k = 0; k < m; ++k) s += a[k] * w[k];
-      B[size_t(j) * n + c] = s;
-    }
-  }
 }
 
 // In tiles, so that neither side is walked with a stride through the whole array.
@@ -183,12 +135,6 @@ void transpose(uint32_t m, uint32_t n, const double* S, double* D) {
       for (uint32_t i = i0; i < i1; ++i)
         for (uint32_t j = j0; j < j1; ++j) D[size_t(j) * m + i] = S[size_t(i) * n + j];
     }
-}
-
-double ddot(uint32_t n, const double* x, const double* y) {
-  double s = 0.0;
-  for (uint32_t k = 0; k < n; ++k) s += x[k] * y[k];
-  return s;
 }
 
 double ddot_inc(uint32_t n, const double* x, uint32_t incx, const double* y, uint32_t incy) {
@@ -207,29 +153,6 @@ void zdot_inc(uint32_t n, const double* xr, const double* xi, uint32_t incx, con
   }
   *re = sr;
   *im = si;
-}
-
-void zdot(uint32_t n, const double* xr, const double* xi, const double* yr, const double* yi,
-          double* re, double* im) {
-  zdot_inc(n, xr, xi, 1, yr, yi, 1, re, im);
-}
-
-void zddot(uint32_t n, const double* xr, const double* xi, const double* y, double* re,
-           double* im) {
-  *re = 0.0;
-  *im = 0.0;
-  for (uint32_t k = 0; k < n; ++k) {
-    *re += xr[k] * y[k];
-    *im += xi[k] * y[k];
-  }
-}
-
-void daxpy_ini(uint32_t n, double a, const double* x, double* y) {
-  for (uint32_t k = 0; k < n; ++k) y[k] = a * x[k];
-}
-
-void iaxpy_ini(uint32_t n, int32_t a, const int32_t* x, int32_t* y) {
-  for (uint32_t k = 0; k < n; ++k) y[k] = static_cast<int32_t>(uint32_t(a) * uint32_t(x[k]));
 }
 
 void zaxpy(uint32_t n, double ar, double ai, const double* xr, const double* xi, double* yr,
@@ -260,8 +183,4 @@ void zswap(uint32_t n, double* xr, double* xi, double* yr, double* yi) {
 }
 
 void dcopy(uint32_t n, const double* x, double* y) { copyN(n, x, y); }
-void icopy(uint32_t n, const int32_t* x, int32_t* y) { copyN(n, x, y); }
-void bytecopy(uint32_t n, const uint8_t* x, uint8_t* y) { copyN(n, x, y); }
 void resetd(double* p, uint32_t n) { fill0(p, n); }
-void reseti(int32_t* p, uint32_t n) { fill0(p, n); }
-void resetb(uint8_t* p, uint32_t n) { fill0(p, n); }

@@ -6,15 +6,8 @@
 // Element (i, j) of an m x n array is at i*n + j. The products accumulate into C.
 
 void matmul_dd(const double* A, const double* B, double* C, uint32_t m, uint32_t n, uint32_t p);
-void matmul_ddn(const double* A, const double* B, double* C, uint32_t m, uint32_t n, uint32_t p);
-void matmul_di(const double* A, const int32_t* B, double* C, uint32_t m, uint32_t n, uint32_t p);
-void matmul_id(const int32_t* A, const double* B, double* C, uint32_t m, uint32_t n, uint32_t p);
 // Products and sums wrap modulo 2^32.
 void matmul_ii(const int32_t* A, const int32_t* B, int32_t* C, uint32_t m, uint32_t n, uint32_t p);
-// Every byte modulo 256.
-void matmul_bb(const uint8_t* A, const uint8_t* B, uint8_t* C, uint32_t m, uint32_t n, uint32_t p);
-// As matmul_bb, then each byte of C reduced to its lowest bit: the product over GF(2).
-void matmul_nn(const uint8_t* A, const uint8_t* B, uint8_t* C, uint32_t m, uint32_t n, uint32_t p);
 // (Cre, Cim) += A B on split complex arrays.
 void cmatmul_dd(const double* Are, const double* Aim, const double* Bre, const double* Bim,
                 double* Cre, double* Cim, uint32_t m, uint32_t n, uint32_t p);
@@ -31,28 +24,15 @@ void blasGemm(double alpha, const double* A, const double* B, double beta, doubl
 bool blasProductMayRun(const double* A, const double* B, uint32_t m, uint32_t n, uint32_t p);
 bool blasProductHolds(const double* A, const double* B, double* C, uint32_t m, uint32_t n,
                       uint32_t p);
-// A := A B in place for A m x n and B n x n, through w of n doubles.
-void matmul_AEAB(double* A, const double* B, double* w, uint32_t m, uint32_t n);
-// B := A B in place for A m x m and B m x n, through w of m doubles.
-void matmul_BEAB(const double* A, double* B, double* w, uint32_t m, uint32_t n);
 
 // D (n x m) := the transpose of S (m x n).
 void transpose(uint32_t m, uint32_t n, const double* S, double* D);
 
-double ddot(uint32_t n, const double* x, const double* y);
 double ddot_inc(uint32_t n, const double* x, uint32_t incx, const double* y, uint32_t incy);
 // Complex sums of x[k] y[k], without conjugation.
-void zdot(uint32_t n, const double* xr, const double* xi, const double* yr, const double* yi,
-          double* re, double* im);
 void zdot_inc(uint32_t n, const double* xr, const double* xi, uint32_t incx, const double* yr,
               const double* yi, uint32_t incy, double* re, double* im);
-// Complex x times real y.
-void zddot(uint32_t n, const double* xr, const double* xi, const double* y, double* re,
-           double* im);
 
-// y := a x (the _ini forms write y rather than add to it).
-void daxpy_ini(uint32_t n, double a, const double* x, double* y);
-void iaxpy_ini(uint32_t n, int32_t a, const int32_t* x, int32_t* y);
 // y += a x, complex.
 void zaxpy(uint32_t n, double ar, double ai, const double* xr, const double* xi, double* yr,
            double* yi);
@@ -61,8 +41,4 @@ void zscal(uint32_t n, double ar, double ai, double* xr, double* xi);
 void zswap(uint32_t n, double* xr, double* xi, double* yr, double* yi);
 
 void dcopy(uint32_t n, const double* x, double* y);
-void icopy(uint32_t n, const int32_t* x, int32_t* y);
-void bytecopy(uint32_t n, const uint8_t* x, uint8_t* y);
 void resetd(double* p, uint32_t n);
-void reseti(int32_t* p, uint32_t n);
-void resetb(uint8_t* p, uint32_t n);

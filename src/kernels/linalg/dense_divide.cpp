@@ -110,10 +110,14 @@ Value* solveLeftDense(Value* B, Value* A, PcNode* node) {
   return X;
 }
 
+// A held factor may speed a solve, never change its answer: the shapes and the methods are the
+// plain matrix's.
 Value* solveLeftProcessed(Value* B, Value* A, PcNode* node) {
   uint32_t n = A->nrows, m = A->ncols;
-  if (B->nrows != n || n < m) error_size_nomatch(node, A, B, OPR_BSL);
+  if (B->nrows != n) error_size_nomatch(node, A, B, OPR_BSL);
+  if (ISEMPTY(B)) return theEmptyMat();
   if (n == m) return cachedLeft(B, A);
+  if (n < m) return lls_solve(0, A, B);
   return qr_solve(A, B);
 }
 
@@ -147,7 +151,8 @@ Value* solveRightDense(Value* B, Value* A, PcNode* node) {
 
 Value* solveRightProcessed(Value* B, Value* A, PcNode* node) {
   uint32_t n = A->nrows;
-  // Refused with the message the plain matrix gets.
-  if (n != A->ncols || B->ncols != n) error_size_nomatch(node, B, A, OPR_DVD);
+  if (B->ncols != A->ncols) error_size_nomatch(node, B, A, OPR_DVD);
+  if (ISEMPTY(B)) return theEmptyMat();
+  if (n != A->ncols) return lls_solve(1, A, B);
   return cachedRight(B, A);
 }

@@ -208,19 +208,3 @@ Value* get_rm_qr(Value* a) {
   for (Value* item : {Q, R}) listData(list)[list->len++] = linkMat(item);
   return list;
 }
-
-double get_permutation_sign_lapack(uint32_t n, const int32_t* ipiv) {
-  uint32_t moved = 0;
-  for (uint32_t i = 0; i < n; ++i) moved += ipiv[i] != int32_t(i + 1);
-  return moved % 2 ? -1.0 : 1.0;
-}
-
-int get_perm_from_lapack(uint32_t n, int32_t* perm, const int32_t* ipiv, int32_t* flag) {
-  for (uint32_t i = 0; i < n; ++i) perm[i] = int32_t(i + 1);
-  for (uint32_t i = 0; i < n; ++i)
-    if (ipiv[i] != int32_t(i + 1)) {
-      std::swap(perm[i], perm[ipiv[i] - 1]);
-      *flag = 0;
-    }
-  return 0;
-}

@@ -28,8 +28,3 @@ Value* svd_rm(Value* a);
 // P[i] of a) and the economy [Q, R] (Q m x min(m, n), R min(m, n) x n).
 Value* get_rm_lu(Value* a);
 Value* get_rm_qr(Value* a);
-
-// The sign and the explicit 1-based permutation of a LAPACK pivot vector (1-based entries);
-// the second returns 0, and clears *flag when any row moved.
-double get_permutation_sign_lapack(uint32_t n, const int32_t* ipiv);
-int get_perm_from_lapack(uint32_t n, int32_t* perm, const int32_t* ipiv, int32_t* flag);

@@ -258,9 +258,18 @@ double findDet(Value* A) {
   dcopy(n * n, A->rdata, a.data());
   resetd(b.data(), n);
   uint32_t swaps = gaussElim(n, a.data(), b.data());
-  double d = 1.0;
-  for (uint32_t i = 0; i < n; ++i) d *= a[size_t(i) * n + i];
+  double d = pivotProduct(n, a.data());
   return swaps % 2 ? -d : d;
+}
+
+double pivotProduct(uint32_t n, const double* F) {
+  double d = 1.0;
+  for (uint32_t i = 0; i < n; ++i) {
+    double p = F[size_t(i) * n + i];
+    if (p == 0.0) return 0.0;
+    d *= p;
+  }
+  return d;
 }
 
 // The product of the diagonal is carried as a pair times a power of two: a determinant past
@@ -279,6 +288,13 @@ void findCMDet(Value* A, double* re, double* im) {
     resetd(br.data(), n);
     resetd(bi.data(), n);
     uint32_t swaps = cgaussElim(n, ar.data(), ai.data(), br.data(), bi.data());
+    for (uint32_t i = 0; i < n; ++i) {
+      size_t d = size_t(i) * n + i;
+      if (ar[d] == 0.0 && ai[d] == 0.0) {
+        *re = *im = 0.0;
+        return;
+      }
+    }
     for (uint32_t i = 0; i < n; ++i) {
       double xr = ar[size_t(i) * n + i], xi = ai[size_t(i) * n + i];
       scale += normalizePair(&xr, &xi);

@@ -15,7 +15,8 @@ void gmElim2(uint32_t n, uint32_t nrhs, double* A, double* Bre, double* Bim);
 // Complex A and right-hand sides.
 void cgmElim(uint32_t n, uint32_t nrhs, double* Are, double* Aim, double* Bre, double* Bim);
 
-// Determinants of a square real or complex value; the value is unchanged.
+// Determinants of a square real or complex value; the value is unchanged. A zero pivot makes
+// the determinant 0: the columns up to it are dependent, whatever the elimination left after it.
 double findDet(Value* A);
 void findCMDet(Value* A, double* re, double* im);
 
@@ -23,6 +24,10 @@ void findCMDet(Value* A, double* re, double* im);
 // value gives infinities or NaN. An empty value gives the empty value.
 Value* inverseRM(Value* A);
 Value* inverseCM(Value* A);
+
+// The product of the n diagonal entries of a factor (row-major, n x n), in index order; 0 when
+// any of them is 0, as the entries after a zero pivot may hold the NaN of 0/0.
+double pivotProduct(uint32_t n, const double* F);
 
 // Totals over the rows of the n x n array of the zeros before each row's first other entry
 // (leading) and after its last (trailing); an all-zero row adds n to both.

@@ -13,6 +13,7 @@
 #include "kernels/linalg/scratch.h"
 #include "kernels/linalg/sparse_store.h"
 #include "kernels/linalg/supernodal.h"
+#include "kernels/linalg/umfpack_factor.h"
 #include "values/construct.h"
 #include "values/memory.h"
 #include "values/pools.h"
@@ -43,7 +44,7 @@ struct CsOwner {
 
 SparseFactor* newFactor(uint32_t kind, uint32_t ordering, uint32_t own, cs_dls* s, cs_dln* n) {
   SparseFactor* f = static_cast<SparseFactor*>(m_malloc(sizeof(SparseFactor)));
-  *f = {kind, ordering, own, 0, s, n, nullptr};
+  *f = {kind, ordering, own, 0, s, n, nullptr, nullptr, 0.0};
   return f;
 }
 
@@ -109,11 +110,35 @@ bool ccsSymmetric(const Ccs* c) {
   return same;
 }
 
+// The Cholesky factor L of A(p, p) = L L' in the order of the symbolic analysis s (its pinv;
+// none: the natural order), from the upper triangle of c: the factor CXSparse's column-by-column
+// factorization makes, computed by supernodes (dense blocks through BLAS and LAPACK) and
+// handed over as CXSparse's numeric record. Null when A is not positive definite.
+cs_dln* orderedCholesky(const Ccs* c, const cs_dls* s) {
+  csi n = c->n;
+  std::vector<csi> order;
+  if (s->pinv) {
+    order.resize(workCount<csi>(uint64_t(n)));
+    for (csi k = 0; k < n; ++k) order[size_t(s->pinv[k])] = k;
+  }
+  std::unique_ptr<SupernodalFactor, void (*)(SupernodalFactor*)> sn(
+      snCholeskyInOrder(c, s->pinv ? order.data() : nullptr), snFree);
+  if (!sn) return nullptr;
+  cs_dln* num = static_cast<cs_dln*>(csMust(cs_dl_calloc(1, sizeof(cs_dln))));
+  try {
+    num->L = snLowerFactor(sn.get());
+  } catch (...) {
+    cs_dl_nfree(num);
+    throw;
+  }
+  return num;
+}
+
 // Cholesky of the upper triangle; null on failure (not positive definite).
 SparseFactor* tryChol(const Ccs* c, int order, uint32_t own) {
   CsOwner o;
   o.s = csMust(cs_dl_schol(order, c));
-  o.n = csChecked(cs_dl_chol(c, o.s));
+  o.n = orderedCholesky(c, o.s);
   if (!o.n) return nullptr;
   SparseFactor* f = newFactor(SPF_CHOL, own ? uint32_t(order) : 0, own, o.s, o.n);
   o.s = nullptr;
@@ -129,6 +154,23 @@ SparseFactor* tryLu(const Ccs* c, int code, double tol, uint32_t own) {
   SparseFactor* f = newFactor(SPF_LU, uint32_t(code), own, o.s, o.n);
   o.s = nullptr;
   o.n = nullptr;
+  return f;
+}
+
+// The LU that solves use, by UMFPACK; lu's ordering code and tolerance are kept for the
+// factors handed out. Null when the matrix is singular.
+SparseFactor* tryUmfpack(const Ccs* c, int code, double tol, uint32_t own) {
+  UmfFactor* u = umfFactor(c);
+  if (!u) return nullptr;
+  SparseFactor* f;
+  try {
+    f = newFactor(SPF_UMFPACK, uint32_t(code), own, nullptr, nullptr);
+  } catch (...) {
+    umfFree(u);
+    throw;
+  }
+  f->umfpack = u;
+  f->tol = tol;
   return f;
 }
 
@@ -160,7 +202,7 @@ SparseFactor* solveFactor(Value* s) {
     cs_dl_spfree(o.c);
     o.c = full;
   }
-  return tryLu(o.c, 2, 1.0, 1);
+  return tryUmfpack(o.c, 2, 1.0, 1);
 }
 
 void luSolve(csi n, const SparseFactor* f, double* b, double* x) {
@@ -201,6 +243,7 @@ void solveSquare(uint32_t n, const SparseFactor* f, double* col, std::vector<dou
   switch (f->kind) {
     case SPF_CHOL: cholSolve(n, f, col, tmp.data()); break;
     case SPF_SUPERNODAL: snSolve(f->supernodal, col); break;
+    case SPF_UMFPACK: umfSolve(f->umfpack, col); break;
     case SPF_QR: qrSolveOver(n, n, f, col, work); break;
     default: luSolve(n, f, col, tmp.data()); break;
   }
@@ -266,11 +309,38 @@ void dropOwnFactor(Value* s) {
   if (heldFactor(s) && heldFactor(s)->own) spDropFactor(s);
 }
 
-// The upper factor R = L' as a sparse value.
+// The upper factor R = L' as a sparse value: row j of R is column j of L (its rows put in
+// ascending order where they are not); zeros are not stored.
 Value* upperFromL(const Ccs* L) {
-  CsOwner o;
-  o.c = csMust(cs_dl_transpose(L, 1));
-  return ccs_to_sparse(o.c, 0);
+  if (L->n > UINT32_MAX) allocFailed(UINT64_MAX);
+  uint32_t n = uint32_t(L->n);
+  Value* r = newSparseMat(n, n, 0);
+  SparseMatrix* sp = spRec(r);
+  std::vector<uint32_t> counts(workCount<uint32_t>(n), 0);
+  for (uint32_t j = 0; j < n; ++j)
+    for (csi k = L->p[j]; k < L->p[j + 1]; ++k) counts[j] += L->x[k] != 0.0;
+  spCarveLines(sp, counts.data());
+  std::vector<std::pair<int32_t, double>> unsorted;
+  for (uint32_t j = 0; j < n; ++j) {
+    pollInterrupt();
+    uint32_t q = 0;
+    bool ascending = true;
+    for (csi k = L->p[j]; k < L->p[j + 1]; ++k)
+      if (L->x[k] != 0.0) {
+        if (q > 0 && sp->indices[j][q - 1] > int32_t(L->i[k])) ascending = false;
+        sp->indices[j][q] = int32_t(L->i[k]);
+        sp->values[j][q++] = L->x[k];
+      }
+    if (ascending) continue;
+    unsorted.clear();
+    for (uint32_t e = 0; e < q; ++e) unsorted.push_back({sp->indices[j][e], sp->values[j][e]});
+    std::sort(unsorted.begin(), unsorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (uint32_t e = 0; e < q; ++e) {
+      sp->indices[j][e] = unsorted[e].first;
+      sp->values[j][e] = unsorted[e].second;
+    }
+  }
+  return r;
 }
 
 }  // namespace
@@ -280,6 +350,7 @@ void free_cs_fact(SparseFactor* f) {
   cs_dl_sfree(f->symbolic);
   cs_dl_nfree(f->numeric);
   snFree(f->supernodal);
+  umfFree(f->umfpack);
   m_free(f, sizeof(SparseFactor));
 }
 
@@ -302,38 +373,31 @@ Value* ccs_to_sparse(const cs_dl* c, uint32_t symmetric) {
   csi nz = c->p[n];
   auto take = [&](csi k) { return c->x[k] != 0.0; };
   if (cols) {
+    SpLineBuilder out(s);
     std::vector<int32_t> idx;
     std::vector<double> val;
+    std::vector<std::pair<int32_t, double>> entries;
     for (uint32_t j = 0; j < n; ++j) {
+      entries.clear();
+      for (csi k = c->p[j]; k < c->p[j + 1]; ++k)
+        if (take(k)) entries.push_back({int32_t(c->i[k]), c->x[k]});
+      // A compressed matrix from CXSparse may hold its rows unsorted within a column.
+      std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
       idx.clear();
       val.clear();
-      for (csi k = c->p[j]; k < c->p[j + 1]; ++k)
-        if (take(k)) {
-          idx.push_back(int32_t(c->i[k]));
-          val.push_back(c->x[k]);
-        }
-      // A compressed matrix from CXSparse may hold its rows unsorted within a column.
-      std::vector<size_t> order(idx.size());
-      for (size_t q = 0; q < order.size(); ++q) order[q] = q;
-      std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return idx[a] < idx[b]; });
-      std::vector<int32_t> si(idx.size());
-      std::vector<double> sv(idx.size());
-      for (size_t q = 0; q < order.size(); ++q) {
-        si[q] = idx[order[q]];
-        sv[q] = val[order[q]];
+      for (const auto& e : entries) {
+        idx.push_back(e.first);
+        val.push_back(e.second);
       }
-      spSetLine(s, j, uint32_t(si.size()), si.data(), sv.data());
+      out.add(j, idx, val);
     }
-    return s;
+    return out.finish();
   }
   std::vector<uint32_t> cnt(workCount<uint32_t>(m), 0);
   for (csi k = 0; k < nz; ++k)
     if (take(k)) ++cnt[c->i[k]];
-  for (uint32_t i = 0; i < m; ++i)
-    if (cnt[i]) {
-      sp->indices[i] = static_cast<int32_t*>(m_malloc(size_t(spLineRoom(cnt[i])) * sizeof(int32_t)));
-      sp->values[i] = static_cast<double*>(m_malloc(size_t(spLineRoom(cnt[i])) * sizeof(double)));
-    }
+  spCarveLines(sp, cnt.data());
+  std::fill(sp->counts, sp->counts + m, 0u);
   // Columns in ascending order give each row its positions in ascending order.
   for (uint32_t j = 0; j < n; ++j)
     for (csi k = c->p[j]; k < c->p[j + 1]; ++k) {
@@ -390,7 +454,7 @@ int lu_sparse(Value* s, int order, double tol) {
     o.c = full;
   }
   int code = order ? 2 : 0;
-  SparseFactor* f = s->nrows != s->ncols ? cs_qr_fact(code, o.c) : tryLu(o.c, code, tol, 0);
+  SparseFactor* f = s->nrows != s->ncols ? cs_qr_fact(code, o.c) : tryUmfpack(o.c, code, tol, 0);
   if (!f) return 0;
   hold(s, f);
   return 1;
@@ -441,6 +505,7 @@ double sp_det(Value* s) {
   if (n == 0) return 1.0;
   const SparseFactor* held = heldFactor(s);
   if (held && (held->kind == SPF_LU || held->kind == SPF_CHOL)) return factorDet(n, held);
+  if (held && held->kind == SPF_UMFPACK) return umfDeterminant(held->umfpack);
   // Made for this determinant and dropped after it, so that later solves meet the factor
   // they would have met.
   CsOwner o;
@@ -519,13 +584,27 @@ Value* get_sparse_chol(Value* s, int order) {
   CsOwner o;
   o.c = sparse_upper_to_ccs(s);
   o.s = csMust(cs_dl_schol(order, o.c));
-  o.n = csChecked(cs_dl_chol(o.c, o.s));
+  o.n = orderedCholesky(o.c, o.s);
   if (!o.n) return theEmptyMat();
   return upperFromL(o.n->L);
 }
 
 Value* get_sparse_lu(Value* s, int order, double tol) {
   if (!lu_sparse(s, order, tol)) return theEmptyMat();
+  if (const SparseFactor* u = heldFactor(s); u->kind == SPF_UMFPACK) {
+    // The factors handed out are the column-by-column LU's, in the ordering and with the
+    // tolerance the held factor was asked with; it takes the held factor's place.
+    CsOwner o;
+    o.c = sparse_to_ccs(s);
+    if (spRec(s)->symmetric) {
+      Ccs* full = make_sym(o.c);
+      cs_dl_spfree(o.c);
+      o.c = full;
+    }
+    SparseFactor* lu = tryLu(o.c, int(u->ordering), u->tol, 0);
+    if (!lu) return theEmptyMat();
+    hold(s, lu);
+  }
   const SparseFactor* f = heldFactor(s);
   uint32_t n = s->nrows;
   if (f->kind == SPF_LU) {

@@ -7,18 +7,24 @@
 struct PcNode;
 
 struct SupernodalFactor;
+struct UmfFactor;
 
-// The solves' own Cholesky factor is supernodal; the factors handed out are CXSparse's.
-enum : uint32_t { SPF_LU = 0, SPF_QR = 1, SPF_CHOL = 2, SPF_SUPERNODAL = 3 };
+// The solves' own Cholesky factor is supernodal, and their LU factor (that lu holds too) is
+// UMFPACK's; the factors handed out are CXSparse's.
+enum : uint32_t { SPF_LU = 0, SPF_QR = 1, SPF_CHOL = 2, SPF_SUPERNODAL = 3, SPF_UMFPACK = 4 };
 
 struct SparseFactor {
-  uint32_t kind;      // SPF_LU, SPF_QR or SPF_CHOL
+  uint32_t kind;      // SPF_LU, SPF_QR, SPF_CHOL, SPF_SUPERNODAL or SPF_UMFPACK
   uint32_t ordering;  // the ordering code given to the analysis (0 natural)
   uint32_t own;       // 1: made by a solve for itself (fill-reducing), not handed out as is
   uint32_t reserved;
   cs_dls* symbolic;
   cs_dln* numeric;
   SupernodalFactor* supernodal;  // SPF_SUPERNODAL only
+  // SPF_UMFPACK only: the factor, and the pivot tolerance lu was given, with which the
+  // factors handed out are made (in the ordering above).
+  UmfFactor* umfpack;
+  double tol;
 };
 
 void free_cs_fact(SparseFactor* f);

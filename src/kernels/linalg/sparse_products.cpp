@@ -127,8 +127,9 @@ void SpAccumulator::take(std::vector<int32_t>& idx, std::vector<double>& val) {
   touched_.clear();
 }
 
-SpRowBuilder::SpRowBuilder(uint32_t nrows, uint32_t ncols)
-    : m_(newSparseMat(nrows, ncols, 0)), cols_(nrows > ncols) {
+SpRowBuilder::SpRowBuilder(uint32_t nrows, uint32_t ncols, uint64_t entries)
+    : m_(newSparseMat(nrows, ncols, 0)), cols_(nrows > ncols), rows_(m_) {
+  if (!cols_ && entries) rows_.reserve(entries);
   if (cols_) {
     ci_.resize(workCount<std::vector<int32_t>>(ncols));
     cv_.resize(workCount<std::vector<double>>(ncols));
@@ -137,7 +138,7 @@ SpRowBuilder::SpRowBuilder(uint32_t nrows, uint32_t ncols)
 
 void SpRowBuilder::setRow(uint32_t i, const std::vector<int32_t>& idx, const std::vector<double>& val) {
   if (!cols_) {
-    spSetLine(m_, i, uint32_t(idx.size()), idx.data(), val.data());
+    rows_.add(i, idx, val);
     return;
   }
   for (size_t q = 0; q < idx.size(); ++q) {
@@ -147,11 +148,17 @@ void SpRowBuilder::setRow(uint32_t i, const std::vector<int32_t>& idx, const std
 }
 
 Value* SpRowBuilder::finish() {
-  if (cols_)
-    for (size_t j = 0; j < ci_.size(); ++j) {
-      pollInterrupt();
-      spSetLine(m_, uint32_t(j), uint32_t(ci_[j].size()), ci_[j].data(), cv_[j].data());
-    }
+  if (!cols_) return rows_.finish();
+  SparseMatrix* sp = spRec(m_);
+  std::vector<uint32_t> counts(ci_.size());
+  for (size_t j = 0; j < ci_.size(); ++j) counts[j] = uint32_t(ci_[j].size());
+  spCarveLines(sp, counts.data());
+  for (size_t j = 0; j < ci_.size(); ++j) {
+    pollInterrupt();
+    if (ci_[j].empty()) continue;
+    memcpy(sp->indices[j], ci_[j].data(), ci_[j].size() * sizeof(int32_t));
+    memcpy(sp->values[j], cv_[j].data(), cv_[j].size() * sizeof(double));
+  }
   return m_;
 }
 
@@ -159,17 +166,11 @@ Value* SpRowBuilder::finish() {
 
 namespace {
 
-// Merged sum (flag 0) or difference (flag 1), and element-wise product, into idx and val.
-void add_spm_vecs(uint8_t flag, SpVec a, SpVec b, std::vector<int32_t>& idx, std::vector<double>& val) {
+// Merged sum (flag 0) or difference (flag 1), and element-wise product: put(position, value)
+// receives each entry of the result in ascending order, zeros included, which it leaves out.
+template <class Put>
+void add_spm_vecs(uint8_t flag, SpVec a, SpVec b, Put put) {
   double s = flag ? -1.0 : 1.0;
-  idx.clear();
-  val.clear();
-  auto put = [&](int32_t k, double v) {
-    if (v != 0.0) {
-      idx.push_back(k);
-      val.push_back(v);
-    }
-  };
   uint32_t p = 0, q = 0;
   while (p < a.n && q < b.n) {
     uint32_t x = uint32_t(a.idx[p]), y = uint32_t(b.idx[q]);
@@ -189,18 +190,13 @@ void add_spm_vecs(uint8_t flag, SpVec a, SpVec b, std::vector<int32_t>& idx, std
   for (; q < b.n; ++q) put(b.idx[q], s * b.val[q]);
 }
 
-void dmu_spm_vecs(SpVec a, SpVec b, std::vector<int32_t>& idx, std::vector<double>& val) {
-  idx.clear();
-  val.clear();
+template <class Put>
+void dmu_spm_vecs(SpVec a, SpVec b, Put put) {
   uint32_t p = 0, q = 0;
   while (p < a.n && q < b.n) {
     uint32_t x = uint32_t(a.idx[p]), y = uint32_t(b.idx[q]);
     if (x == y) {
-      double v = a.val[p++] * b.val[q++];
-      if (v != 0.0) {
-        idx.push_back(int32_t(x));
-        val.push_back(v);
-      }
+      put(int32_t(x), a.val[p++] * b.val[q++]);
     } else if (x < y) {
       ++p;
     } else {
@@ -230,6 +226,19 @@ Value* spm_dm_mul(Value* a, Value* b, PcNode* node) {
       pollInterrupt();
       for (uint32_t e = 0; e < sp->counts[c]; ++e)
         if (sp->values[c][e] != 0.0) addRow(uint32_t(sp->indices[c][e]), sp->values[c][e], c);
+    }
+    return r;
+  }
+  if (p == 1 && !sp->symmetric) {
+    // A column: each row's sum kept in a register, its terms added in the same order.
+    const double* x = b->rdata;
+    for (uint32_t i = 0; i < sp->nlines; ++i) {
+      pollInterrupt();
+      const int32_t* idx = sp->indices[i];
+      const double* val = sp->values[i];
+      double s = r->rdata[i];
+      for (uint32_t e = 0, n = sp->counts[i]; e < n; ++e) s += val[e] * x[idx[e]];
+      r->rdata[i] = s;
     }
     return r;
   }
@@ -294,7 +303,7 @@ Value* spm_spm_mul(Value* a, Value* b, PcNode* node) {
   }
   refuseBeyondMemory(std::min(formed, uint64_t(a->nrows) * b->ncols) * (sizeof(int32_t) + sizeof(double)));
   SpAccumulator acc(b->ncols);
-  SpRowBuilder out(a->nrows, b->ncols);
+  SpRowBuilder out(a->nrows, b->ncols, std::min(formed, uint64_t(a->nrows) * b->ncols));
   std::vector<int32_t> idx;
   std::vector<double> val;
   // Row by row: each sum runs over the shared positions in ascending order, as a merge of
@@ -339,22 +348,42 @@ Value* spm_dense_add(Value* s, Value* d, uint8_t, PcNode* node) {
 namespace {
 
 // Line-by-line combination of two sparse matrices of one shape; a single symmetric operand
-// takes part through its full rows, two of them combine their stored triangles.
+// takes part through its full rows, two of them combine their stored triangles. Each line is
+// merged twice, once to count its entries and once to write them where the result's lines
+// are carved, which costs less than gathering them anywhere else first.
 template <class Merge>
 Value* combineLines(Value* a, Value* b, int code, PcNode* node, Merge merge) {
   if (a->nrows != b->nrows || a->ncols != b->ncols) error_size_nomatch(node, a, b, code);
   bool sa = spRec(a)->symmetric, sb = spRec(b)->symmetric;
   bool both = sa && sb;
   Value* r = newSparseMat(a->nrows, a->ncols, both ? 1 : 0);
+  SparseMatrix* sp = spRec(r);
   SpScratch sca, scb;
-  std::vector<int32_t> idx;
-  std::vector<double> val;
-  for (uint32_t line = 0; line < spRec(r)->nlines; ++line) {
+  auto operands = [&](uint32_t line) {
+    return std::pair<SpVec, SpVec>(sa && !both ? spRow(a, line, sca) : spLine(a, line),
+                                   sb && !both ? spRow(b, line, scb) : spLine(b, line));
+  };
+  std::vector<uint32_t> counts(workCount<uint32_t>(sp->nlines), 0);
+  for (uint32_t line = 0; line < sp->nlines; ++line) {
     pollInterrupt();
-    SpVec x = sa && !both ? spRow(a, line, sca) : spLine(a, line);
-    SpVec y = sb && !both ? spRow(b, line, scb) : spLine(b, line);
-    merge(x, y, idx, val);
-    spSetLine(r, line, uint32_t(idx.size()), idx.data(), val.data());
+    auto [x, y] = operands(line);
+    uint32_t n = 0;
+    merge(x, y, [&n](int32_t, double v) { n += v != 0.0; });
+    counts[line] = n;
+  }
+  spCarveLines(sp, counts.data());
+  for (uint32_t line = 0; line < sp->nlines; ++line) {
+    pollInterrupt();
+    if (!counts[line]) continue;
+    auto [x, y] = operands(line);
+    int32_t* idx = sp->indices[line];
+    double* val = sp->values[line];
+    uint32_t n = 0;
+    merge(x, y, [&](int32_t k, double v) {
+      if (v == 0.0) return;
+      idx[n] = k;
+      val[n++] = v;
+    });
   }
   return r;
 }
@@ -363,9 +392,9 @@ Value* combineLines(Value* a, Value* b, int code, PcNode* node, Merge merge) {
 
 Value* spm_spm_add(Value* a, Value* b, uint8_t mode, PcNode* node) {
   return combineLines(a, b, mode ? OPR_SUB : OPR_SUM, node,
-                      [mode](SpVec x, SpVec y, auto& idx, auto& val) { add_spm_vecs(mode, x, y, idx, val); });
+                      [mode](SpVec x, SpVec y, auto put) { add_spm_vecs(mode, x, y, put); });
 }
 
 Value* spm_spm_dmu(Value* a, Value* b, PcNode* node) {
-  return combineLines(a, b, OPR_DMU, node, [](SpVec x, SpVec y, auto& idx, auto& val) { dmu_spm_vecs(x, y, idx, val); });
+  return combineLines(a, b, OPR_DMU, node, [](SpVec x, SpVec y, auto put) { dmu_spm_vecs(x, y, put); });
 }

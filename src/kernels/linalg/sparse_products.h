@@ -67,16 +67,18 @@ class SpAccumulator {
   std::vector<Contribution> pairs_;
 };
 
-// Builds a general sparse result row by row, whatever its orientation.
+// Builds a general sparse result row by row, in ascending order, whatever its orientation.
 class SpRowBuilder {
  public:
-  SpRowBuilder(uint32_t nrows, uint32_t ncols);
+  // entries: room for this many in all, when a bound is known (see SpLineBuilder::reserve).
+  SpRowBuilder(uint32_t nrows, uint32_t ncols, uint64_t entries = 0);
   void setRow(uint32_t i, const std::vector<int32_t>& idx, const std::vector<double>& val);
   Value* finish();
 
  private:
   Value* m_;
   bool cols_;
+  SpLineBuilder rows_;
   std::vector<std::vector<int32_t>> ci_;
   std::vector<std::vector<double>> cv_;
 };

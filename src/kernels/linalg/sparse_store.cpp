@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include "core/exits.h"
+#include "kernels/elements/vector_math.h"
 #include "kernels/linalg/band.h"
 #include "kernels/linalg/sparse_factor.h"
 #include "kernels/linalg/scratch.h"
@@ -15,11 +16,18 @@
 namespace {
 
 // A line's arrays moved from the room of one count to that of another; only a change of room
-// moves them. A count of zero frees them.
+// moves them. A count of zero frees them. A line carved from the slab moves to a block of its
+// own, its part of the slab left unused until the matrix goes.
 template <class T>
-T* resizeLine(T* a, uint32_t from, uint32_t to) {
+T* resizeLine(const SparseMatrix* sp, T* a, uint32_t from, uint32_t to) {
   size_t had = spLineRoom(from), want = spLineRoom(to);
   if (had == want) return a;
+  if (a && spCarved(sp, a)) {
+    if (want == 0) return nullptr;
+    T* moved = static_cast<T*>(m_malloc(want * sizeof(T)));
+    memcpy(moved, a, std::min(had, want) * sizeof(T));
+    return moved;
+  }
   if (want == 0) {
     m_free(a, had * sizeof(T));
     return nullptr;
@@ -38,9 +46,9 @@ uint32_t findSlot(const SparseMatrix* sp, uint32_t line, uint32_t index) {
 
 void insertAt(SparseMatrix* sp, uint32_t line, uint32_t p, uint32_t index, double v) {
   uint32_t n = sp->counts[line];
-  int32_t* idx = resizeLine(sp->indices[line], n, n + 1);
+  int32_t* idx = resizeLine(sp, sp->indices[line], n, n + 1);
   sp->indices[line] = idx;
-  double* val = resizeLine(sp->values[line], n, n + 1);
+  double* val = resizeLine(sp, sp->values[line], n, n + 1);
   sp->values[line] = val;
   memmove(idx + p + 1, idx + p, size_t(n - p) * sizeof(int32_t));
   memmove(val + p + 1, val + p, size_t(n - p) * sizeof(double));
@@ -55,8 +63,8 @@ void removeAt(SparseMatrix* sp, uint32_t line, uint32_t p) {
   double* val = sp->values[line];
   memmove(idx + p, idx + p + 1, size_t(n - p - 1) * sizeof(int32_t));
   memmove(val + p, val + p + 1, size_t(n - p - 1) * sizeof(double));
-  sp->indices[line] = resizeLine(idx, n, n - 1);
-  sp->values[line] = resizeLine(val, n, n - 1);
+  sp->indices[line] = resizeLine(sp, idx, n, n - 1);
+  sp->values[line] = resizeLine(sp, val, n, n - 1);
   sp->counts[line] = n - 1;
 }
 
@@ -177,19 +185,39 @@ void fillLine(Value* s, uint32_t line, uint32_t first, uint32_t last, Get get) {
 }
 }  // namespace
 
+SpLineBuilder::SpLineBuilder(Value* m) : m_(m), counts_(workCount<uint32_t>(spRec(m)->nlines), 0) {}
+
+void SpLineBuilder::reserve(uint64_t entries) {
+  idx_.reserve(workCount<int32_t>(entries));
+  val_.reserve(workCount<double>(entries));
+}
+
+void SpLineBuilder::add(uint32_t line, uint32_t n, const int32_t* idx, const double* val) {
+  counts_[line] = n;
+  idx_.insert(idx_.end(), idx, idx + n);
+  val_.insert(val_.end(), val, val + n);
+}
+
+Value* SpLineBuilder::finish() {
+  SparseMatrix* sp = spRec(m_);
+  spCarveLines(sp, counts_.data());
+  size_t at = 0;
+  for (uint32_t line = 0; line < sp->nlines; ++line) {
+    uint32_t n = counts_[line];
+    if (!n) continue;
+    memcpy(sp->indices[line], idx_.data() + at, size_t(n) * sizeof(int32_t));
+    memcpy(sp->values[line], val_.data() + at, size_t(n) * sizeof(double));
+    at += n;
+  }
+  return m_;
+}
+
 void spSetLine(Value* m, uint32_t line, uint32_t n, const int32_t* idx, const double* val) {
   if (!n) return;
   SparseMatrix* sp = spRec(m);
   allocLine(sp, line, n);
   memcpy(sp->indices[line], idx, size_t(n) * sizeof(int32_t));
   memcpy(sp->values[line], val, size_t(n) * sizeof(double));
-}
-
-uint64_t spStoredCount(const Value* s) {
-  const SparseMatrix* sp = spRec(s);
-  uint64_t c = 0;
-  for (uint32_t i = 0; i < sp->nlines; ++i) c += sp->counts[i];
-  return c;
 }
 
 // ---- conversions ----
@@ -262,11 +290,9 @@ Value* symmsparse_to_sparse(Value* s, double scale) {
   });
   Value* g = newSparseMat(n, n, 0);
   SparseMatrix* gp = spRec(g);
-  for (uint32_t i = 0; i < n; ++i)
-    if (cnt[i]) {
-      gp->indices[i] = static_cast<int32_t*>(m_malloc(size_t(spLineRoom(cnt[i])) * sizeof(int32_t)));
-      gp->values[i] = static_cast<double*>(m_malloc(size_t(spLineRoom(cnt[i])) * sizeof(double)));
-    }
+  spCarveLines(gp, cnt.data());
+  // The counts are filled again as the entries arrive.
+  std::fill(gp->counts, gp->counts + n, 0u);
   // Rows of the lower part (j < i, read from line j) come first in ascending j, then line i.
   forEachEntry(s, [&](uint32_t i, uint32_t j, double v) {
     double x = v * scale;
@@ -291,7 +317,8 @@ Value* sparseGeneralCopy(Value* s, double scale) {
 
 // ---- gathers ----
 
-uint32_t get_spm_column(Value* s, uint32_t j, int32_t* pos, double* val) {
+// Entries at index j across all lines, zero values skipped; symmetric storage gives column j.
+static uint32_t get_spm_column(Value* s, uint32_t j, int32_t* pos, double* val) {
   const SparseMatrix* sp = spRec(s);
   uint32_t n = 0;
   uint32_t upto = sp->symmetric ? std::min(j, sp->nlines) : sp->nlines;
@@ -362,9 +389,13 @@ Value* spm_transpose(Value* s) {
   if (sp->symmetric) return copySparseMat(s, 1.0);
   if (s->nrows != s->ncols) {
     Value* t = newSparseMat(s->ncols, s->nrows, 0);
+    SparseMatrix* tp = spRec(t);
+    spCarveLines(tp, sp->counts);
     for (uint32_t i = 0; i < sp->nlines; ++i) {
       pollInterrupt();
-      spSetLine(t, i, sp->counts[i], sp->indices[i], sp->values[i]);
+      if (!sp->counts[i]) continue;
+      memcpy(tp->indices[i], sp->indices[i], size_t(sp->counts[i]) * sizeof(int32_t));
+      memcpy(tp->values[i], sp->values[i], size_t(sp->counts[i]) * sizeof(double));
     }
     return t;
   }
@@ -378,18 +409,18 @@ Value* spm_transpose(Value* s) {
   }
   Value* t = newSparseMat(n, n, 0);
   SparseMatrix* tp = spRec(t);
-  for (uint32_t j = 0; j < n; ++j)
-    if (cnt[j]) {
-      tp->indices[j] = static_cast<int32_t*>(m_malloc(size_t(spLineRoom(cnt[j])) * sizeof(int32_t)));
-      tp->values[j] = static_cast<double*>(m_malloc(size_t(spLineRoom(cnt[j])) * sizeof(double)));
-    }
+  spCarveLines(tp, cnt.data());
+  // cnt becomes each line's next free slot.
+  for (uint32_t& c : cnt) c = 0;
   for (uint32_t i = 0; i < n; ++i) {
     pollInterrupt();
-    for (uint32_t p = 0; p < sp->counts[i]; ++p) {
-      double v = sp->values[i][p];
+    const int32_t* from = sp->indices[i];
+    const double* vals = sp->values[i];
+    for (uint32_t p = 0, c = sp->counts[i]; p < c; ++p) {
+      double v = vals[p];
       if (v == 0.0) continue;
-      uint32_t j = uint32_t(sp->indices[i][p]);
-      uint32_t q = tp->counts[j]++;
+      uint32_t j = uint32_t(from[p]);
+      uint32_t q = cnt[j]++;
       tp->indices[j][q] = int32_t(i);
       tp->values[j][q] = v;
     }
@@ -408,11 +439,14 @@ Value* band_transpose(Value* b) {
   return t;
 }
 
+// Through the dense power's kernel, so that each element is what full(S) .^ p gives there.
 Value* dpw_spm(Value* s, double p) {
   Value* r = copySparseMat(s, 1.0);
   SparseMatrix* rp = spRec(r);
-  for (uint32_t i = 0; i < rp->nlines; ++i)
-    for (uint32_t q = 0; q < rp->counts[i]; ++q) rp->values[i][q] = std::pow(rp->values[i][q], p);
+  for (uint32_t i = 0; i < rp->nlines; ++i) {
+    pollInterrupt();
+    if (rp->counts[i]) vecPow(rp->values[i], p, rp->values[i], rp->counts[i]);
+  }
   return r;
 }
 
@@ -423,7 +457,7 @@ Value* dpw_band(Value* b, double p) {
   return r;
 }
 
-// ---- diagonals and sparsity ----
+// ---- diagonals ----
 
 template <class V>
 uint32_t diagAssign(Value* s, int32_t k, V value) {
@@ -443,12 +477,4 @@ uint32_t spm_diag_assign_s(Value* s, double v, int32_t k) {
 
 uint32_t spm_diag_assign_m(Value* s, const double* values, int32_t k) {
   return diagAssign(s, k, [values](uint32_t i) { return values[i]; });
-}
-
-double sparsity(const SparseMatrix* r) {
-  long double stored = 0;
-  for (uint32_t i = 0; i < r->nlines; ++i) stored += r->counts[i];
-  long double all = static_cast<long double>(r->nlines) * r->linelen;
-  if (all == 0) return 0.0;
-  return static_cast<double>(1.0L - stored / all);
 }

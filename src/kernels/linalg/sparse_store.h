@@ -30,6 +30,29 @@ struct SpScratch {
   SpVec view(uint32_t n) const { return {n, idx.data(), val.data()}; }
 };
 
+// Builds the lines of a new matrix (every line empty) in ascending order, each given whole,
+// and carves them from one slab when done: one allocation for the matrix instead of two a line.
+class SpLineBuilder {
+ public:
+  explicit SpLineBuilder(Value* m);
+  // Room for this many entries in all, when a bound is known: the entries then gather without
+  // being moved as they grow.
+  void reserve(uint64_t entries);
+  // Line `line` gets these n entries; lines skipped stay empty.
+  void add(uint32_t line, uint32_t n, const int32_t* idx, const double* val);
+  void add(uint32_t line, const std::vector<int32_t>& idx, const std::vector<double>& val) {
+    add(line, uint32_t(idx.size()), idx.data(), val.data());
+  }
+  // The matrix holding the lines given.
+  Value* finish();
+
+ private:
+  Value* m_;
+  std::vector<uint32_t> counts_;
+  std::vector<int32_t> idx_;
+  std::vector<double> val_;
+};
+
 // Entries in place: a change of the entries releases a held factorization.
 void set_sparse_matrix_entry(Value* m, uint32_t line, uint32_t index, double v);
 void addto_sparse_matrix_entry(Value* m, uint32_t line, uint32_t index, double v);
@@ -45,8 +68,6 @@ Value* symmsparse_to_sparse(Value* s, double scale);
 // A general-storage copy: the symmetric expansion, or a plain copy.
 Value* sparseGeneralCopy(Value* s, double scale);
 
-// Entries at index j across all lines, zero values skipped; symmetric storage gives column j.
-uint32_t get_spm_column(Value* s, uint32_t j, int32_t* pos, double* val);
 // Row i of any sparse matrix as a sorted vector (a line itself when it is one).
 SpVec spRow(Value* s, uint32_t i, SpScratch& scratch);
 
@@ -57,6 +78,3 @@ Value* dpw_band(Value* b, double p);
 
 uint32_t spm_diag_assign_s(Value* s, double v, int32_t k);
 uint32_t spm_diag_assign_m(Value* s, const double* values, int32_t k);
-double sparsity(const SparseMatrix* r);
-// Stored entries over all lines.
-uint64_t spStoredCount(const Value* s);

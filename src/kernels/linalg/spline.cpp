@@ -38,8 +38,10 @@ double slope(const double* x, const double* y, uint32_t i) { return (y[i + 1] - 
 
 }  // namespace
 
-void tridiag_solve(int32_t n, const double* sub, const double* sup, double* diag, const double* rhs,
-                   double* x) {
+// Elimination without pivoting: x := the solution; diag is overwritten. sub[i] is entry
+// (i+1, i), sup[i] entry (i, i+1).
+static void tridiag_solve(int32_t n, const double* sub, const double* sup, double* diag, const double* rhs,
+                          double* x) {
   if (n <= 0) return;
   x[0] = rhs[0];
   for (int32_t i = 0; i < n - 1; ++i) {

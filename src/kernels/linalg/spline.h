@@ -2,11 +2,6 @@
 #pragma once
 #include <cstdint>
 
-// Elimination without pivoting: x := the solution; diag is overwritten. sub[i] is entry
-// (i+1, i), sup[i] entry (i, i+1).
-void tridiag_solve(int32_t n, const double* sub, const double* sup, double* diag, const double* rhs,
-                   double* x);
-
 // Coefficients of the spline through (x[i], y[i]), n >= 2 ascending nodes, as (n-1) rows of
 // c0, c1, c2, c3 (the piece on [x[i], x[i+1]] is c0 + c1 t + c2 t^2 + c3 t^3, t = x - x[i]).
 // d0 and dn are the end slopes of a clamped spline; a null one means a natural end.

@@ -31,8 +31,6 @@ Value* triangleSolve(Value* b, Value* a, PcNode* node) {
   return x;
 }
 
-}  // namespace
-
 Value* bslRM_SYMM(Value* b, Value* s, PcNode* node) {
   if (b->nrows != s->nrows) error_size_nomatch(node, s, b, OPR_BSL);
   lu_symm(s);
@@ -46,6 +44,8 @@ Value* dvdRM_SYMM(Value* b, Value* s, PcNode* node) {
   ldl_symm(s);
   return symm_solve_rows(s, b);
 }
+
+}  // namespace
 
 Value* bslStructured(Value* B, Value* A, PcNode* node) {
   switch (A->l2type) {

@@ -13,7 +13,3 @@ bool isTriSymm(const Value* m);
 // matrix; sizes that do not fit raise "sizes don't match". The node only words errors.
 Value* bslStructured(Value* B, Value* A, PcNode* node);
 Value* dvdStructured(Value* B, Value* A, PcNode* node);
-
-// The symmetric divisor's cells of the kind pairs.
-Value* bslRM_SYMM(Value* b, Value* s, PcNode* node);
-Value* dvdRM_SYMM(Value* b, Value* s, PcNode* node);

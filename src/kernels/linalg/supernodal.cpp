@@ -8,6 +8,7 @@
 #include <memory>
 #include <new>
 #include <vector>
+#include "core/exits.h"
 #include "kernels/linalg/blas_threads.h"
 #include "kernels/linalg/cs_alloc.h"
 #include "kernels/linalg/lapack.h"
@@ -52,19 +53,11 @@ struct CsTemps {
 
 constexpr csi kMaxWidth = 256;  // widest supernode: keeps the update blocks cache-sized
 
-// Every CXSparse call here fails only for want of memory, which is the allocation error.
-void analyse(const cs_dl* a, SupernodalFactor& f, std::vector<csi>& parent, CsTemps& t) {
+// The structure in the order f.perm: the permuted upper triangle's elimination tree, the
+// column counts, the lower triangle the numeric phase reads, and relaxed supernodes. Every
+// CXSparse call here fails only for want of memory, which is the allocation error.
+void structure(const cs_dl* a, SupernodalFactor& f, std::vector<csi>& parent, CsTemps& t) {
   csi n = a->n;
-  // A fill-reducing order, then its elimination tree's postorder, so that every supernode
-  // is a run of consecutive columns.
-  t.p = csMust(cs_dl_amd(1, a));
-  t.pinv = csMust(cs_dl_pinv(t.p, n));
-  t.c = csMust(cs_dl_symperm(a, t.pinv, 0));
-  t.parent = csMust(cs_dl_etree(t.c, 0));
-  t.post = csMust(cs_dl_post(t.parent, n));
-  f.perm.resize(size_t(n));
-  for (csi k = 0; k < n; ++k) f.perm[size_t(k)] = t.p[t.post[k]];
-  t.clear();
   std::vector<csi> pinv(static_cast<size_t>(n));
   for (csi k = 0; k < n; ++k) pinv[size_t(f.perm[size_t(k)])] = k;
   t.c = csMust(cs_dl_symperm(a, pinv.data(), 1));
@@ -93,6 +86,20 @@ void analyse(const cs_dl* a, SupernodalFactor& f, std::vector<csi>& parent, CsTe
     trueEntries += double(t.counts[j]);
   }
   f.first.push_back(n);
+}
+
+// A fill-reducing order, then its elimination tree's postorder, so that every supernode is a
+// run of consecutive columns.
+void fillReducingOrder(const cs_dl* a, SupernodalFactor& f, CsTemps& t) {
+  csi n = a->n;
+  t.p = csMust(cs_dl_amd(1, a));
+  t.pinv = csMust(cs_dl_pinv(t.p, n));
+  t.c = csMust(cs_dl_symperm(a, t.pinv, 0));
+  t.parent = csMust(cs_dl_etree(t.c, 0));
+  t.post = csMust(cs_dl_post(t.parent, n));
+  f.perm.resize(size_t(n));
+  for (csi k = 0; k < n; ++k) f.perm[size_t(k)] = t.p[t.post[k]];
+  t.clear();
 }
 
 void symbolic(SupernodalFactor& f, const std::vector<csi>& parent, const cs_dl* lower) {
@@ -155,6 +162,8 @@ bool numeric(SupernodalFactor& f, const cs_dl* lower) {
   };
   for (size_t s = 0; s < ns; ++s) {
     csi lo = f.first[s], hi = f.first[s + 1] - 1;
+    // A supernode's work is bounded by its width and rows; Ctrl-C stops between them.
+    pollInterrupt();
     lapack_int nc = lapack_int(hi - lo + 1), nr = lapack_int(f.rowStart[s + 1] - f.rowStart[s]);
     const csi* rs = &f.rows[size_t(f.rowStart[s])];
     double* F = &f.vals[f.valStart[s]];
@@ -197,20 +206,73 @@ bool numeric(SupernodalFactor& f, const cs_dl* lower) {
 
 }  // namespace
 
+namespace {
+
+// The factor in the order f.perm holds; null when A is not positive definite.
+SupernodalFactor* factorInOrder(const cs_dl* a, std::unique_ptr<SupernodalFactor> f, CsTemps& t) {
+  std::vector<csi> parent;
+  structure(a, *f, parent, t);
+  symbolic(*f, parent, t.lower);
+  if (!numeric(*f, t.lower)) return nullptr;
+  return f.release();
+}
+
+}  // namespace
+
 SupernodalFactor* snCholesky(const cs_dl* a) {
   SingleBlasThread oneThread;
   try {
     auto f = std::make_unique<SupernodalFactor>();
     f->n = a->n;
-    std::vector<csi> parent;
     CsTemps t;
-    analyse(a, *f, parent, t);
-    symbolic(*f, parent, t.lower);
-    if (!numeric(*f, t.lower)) return nullptr;
-    return f.release();
+    fillReducingOrder(a, *f, t);
+    return factorInOrder(a, std::move(f), t);
   } catch (const std::bad_alloc&) {
     allocFailed(UINT64_MAX);
   }
+}
+
+SupernodalFactor* snCholeskyInOrder(const cs_dl* a, const cs_long_t* p) {
+  SingleBlasThread oneThread;
+  try {
+    auto f = std::make_unique<SupernodalFactor>();
+    csi n = a->n;
+    f->n = n;
+    f->perm.resize(size_t(n));
+    for (csi k = 0; k < n; ++k) f->perm[size_t(k)] = p ? p[k] : k;
+    CsTemps t;
+    return factorInOrder(a, std::move(f), t);
+  } catch (const std::bad_alloc&) {
+    allocFailed(UINT64_MAX);
+  }
+}
+
+cs_dl* snLowerFactor(const SupernodalFactor* f) {
+  size_t ns = f->first.size() - 1;
+  // Each column's entries: the diagonal always, the others unless they are zeros.
+  auto forEachEntry = [&](auto take) {
+    for (size_t s = 0; s < ns; ++s) {
+      csi lo = f->first[s], nc = f->first[s + 1] - lo, nr = f->rowStart[s + 1] - f->rowStart[s];
+      const csi* rows = &f->rows[size_t(f->rowStart[s])];
+      const double* F = &f->vals[f->valStart[s]];
+      for (csi jj = 0; jj < nc; ++jj)
+        for (csi ii = jj; ii < nr; ++ii) {
+          double v = F[size_t(ii) + size_t(jj) * size_t(nr)];
+          if (ii == jj || v != 0.0) take(lo + jj, rows[ii], v);
+        }
+    }
+  };
+  csi nz = 0;
+  forEachEntry([&](csi, csi, double) { ++nz; });
+  cs_dl* L = csMust(cs_dl_spalloc(f->n, f->n, nz, 1, 0));
+  csi k = 0, col = -1;
+  forEachEntry([&](csi j, csi i, double v) {
+    while (col < j) L->p[++col] = k;
+    L->i[k] = i;
+    L->x[k++] = v;
+  });
+  while (col < f->n) L->p[++col] = k;
+  return L;
 }
 
 void snSolve(const SupernodalFactor* f, double* b) {

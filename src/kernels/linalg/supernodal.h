@@ -8,6 +8,13 @@ struct SupernodalFactor;
 // A = L L' with a fill-reducing ordering, from the upper triangle of a square compressed
 // matrix (entries below the diagonal are ignored); null when A is not positive definite.
 SupernodalFactor* snCholesky(const cs_dl* a);
+// A(p, p) = L L' in the order given (p[k] the index of A at position k; null the natural
+// order) and no other: the one factor of that order, as a column-by-column factorization
+// gives it, to rounding. Null when A is not positive definite.
+SupernodalFactor* snCholeskyInOrder(const cs_dl* a, const cs_long_t* p);
+// L as a compressed-column matrix from CXSparse's allocator, each column's rows ascending from
+// its diagonal, the zeros of the dense blocks left out.
+cs_dl* snLowerFactor(const SupernodalFactor* f);
 // Solves A x = b in place.
 void snSolve(const SupernodalFactor* f, double* b);
 void snFree(SupernodalFactor* f);

@@ -61,21 +61,3 @@ Value* ntrsRM(Value* x) {
   transposeInto(m->rdata, x->rdata, x->nrows, x->ncols, Negate{});
   return m;
 }
-
-void trsCopyRM(Value* x, Value* y) {
-  transposeInto(y->rdata, x->rdata, x->nrows, x->ncols, Same{});
-  y->nrows = x->ncols;
-  y->ncols = x->nrows;
-}
-
-void trsCopyIM(Value* x, Value* y) {
-  transposeInto(intData(y), intData(x), x->nrows, x->ncols, Same{});
-  y->nrows = x->ncols;
-  y->ncols = x->nrows;
-}
-
-void trsCopyBM(Value* x, Value* y) {
-  transposeInto(byteData(y), byteData(x), x->nrows, x->ncols, Same{});
-  y->nrows = x->ncols;
-  y->ncols = x->nrows;
-}

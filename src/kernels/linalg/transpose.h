@@ -13,7 +13,3 @@ Value* trsIM(Value* x, PcNode* node);
 Value* trsBM(Value* x);
 // Negated transpose of a real-element value (conjugates), as a new real matrix.
 Value* ntrsRM(Value* x);
-// Transpose of x written into y (as many elements, not x itself); y takes the new shape.
-void trsCopyRM(Value* x, Value* y);
-void trsCopyIM(Value* x, Value* y);
-void trsCopyBM(Value* x, Value* y);

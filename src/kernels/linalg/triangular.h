@@ -1,7 +1,6 @@
-// Triangular substitution, elementary row and column operations, and exact symmetry tests.
+// Triangular substitution and exact symmetry tests.
 #pragma once
 #include <cstdint>
-#include "values/matrix.h"
 
 // Row-major n x n arrays of which only the named triangle is read. For A X = B, B and X are
 // n x nrhs; for X A = B they are nrhs x n. X may be B itself: each entry of B is read before
@@ -11,17 +10,6 @@ void forwardsubs(uint32_t n, const double* L, uint32_t nrhs, const double* B, do
 void backsubs(uint32_t n, const double* U, uint32_t nrhs, const double* B, double* X);
 void forwardsubs_xAEb(uint32_t n, const double* U, uint32_t nrhs, const double* B, double* X);
 void backsubs_xAEb(uint32_t n, const double* L, uint32_t nrhs, const double* B, double* X);
-
-// In place on a real matrix; i and j are 1-based rows (r*) or columns (c*), already checked.
-// The index selects the positions along the other dimension: null for every one, a range,
-// a one-element value, or an integer matrix of 1-based positions, evaluated and checked by
-// the caller.
-void rswap_d(Value* M, uint32_t i, uint32_t j, Value* index);
-void rscale_d(Value* M, uint32_t i, double a, Value* index);
-void raxpy_d(Value* M, uint32_t i, uint32_t j, double a, Value* index);
-void cswap_d(Value* M, uint32_t i, uint32_t j, Value* index);
-void cscale_d(Value* M, uint32_t i, double a, Value* index);
-void caxpy_d(Value* M, uint32_t i, uint32_t j, double a, Value* index);
 
 // Exact tests (a NaN entry fails). Hermitian: real parts symmetric, imaginary parts
 // antisymmetric off the diagonal and zero on it (a Hermitian diagonal is real).

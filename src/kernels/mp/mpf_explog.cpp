@@ -188,15 +188,41 @@ Mpf* mpf_log_base(Mpf* x, Mpf* base) {
 
 namespace {
 
+// y log x for a finite x > 0 other than 1 and a finite y, good to a few decimal places, in a
+// double: the exponents kept apart so that no huge x or y overflows it, and near 1 as x - 1 (or
+// log1p of it), whose size can be as small as 2^-P; +-1e300 beyond the doubles' range, and 0
+// below 2^-1000.
+double logTimes(Mpf* x, Mpf* y) {
+  long ex = 0;
+  double mx = mpz_get_d_2exp(&ex, x->mantissa);
+  double l = std::log(mx) + (double(ex) + x->exponent) * std::log(2.0);
+  int64_t e = 0;
+  if (std::fabs(l) < 0.5) {
+    // log(1 + d) = d (1 - d / 2 + ...): d itself within a part in 2^20 when |d| < 2^-20.
+    Mpf* d = minusOne(x);
+    long ed = 0;
+    double md = mpz_get_d_2exp(&ed, d->mantissa);
+    int64_t top = int64_t(ed) + d->exponent;
+    if (top < -20) l = md, e = top;
+    else l = std::log1p(std::ldexp(md, int(top)));
+    freeMpf(d);
+  }
+  long ey = 0;
+  double my = mpz_get_d_2exp(&ey, y->mantissa);
+  int scale = 0;
+  double m = std::frexp(l * my, &scale);
+  e += int64_t(ey) + y->exponent + scale;
+  if (m == 0 || e < -1000) return 0;
+  if (e > 64) return m > 0 ? 1e300 : -1e300;
+  return std::ldexp(m, int(e));
+}
+
 // exp(y log x) for a finite x > 0 and a finite y: both at the precision that leaves y log x good
 // to the result's bits, however large it is, then truncated once.
 Mpf* powerByLogs(Mpf* x, Mpf* y) {
   if (mpf_compare_int(x, 1) == 0) return newInt(1);
-  // y log x in doubles, the exponents apart so that no huge x overflows them; beyond the
-  // exponent range the result is infinite or zero.
-  long ex = 0;
-  double mx = mpz_get_d_2exp(&ex, x->mantissa);
-  double z = (std::log(mx) + (double(ex) + x->exponent) * std::log(2.0)) * mpf_to_double(y);
+  // Beyond the exponent range the result is infinite or zero.
+  double z = logTimes(x, y);
   if (z > 0.75e9) return newSpecialMpf(nullptr, MPF_PINF);
   if (z < -0.75e9) return allocMpf();
   // The error of y log x, 2^-(w + 12) of it at zb more bits, is 16 units of the result's last.

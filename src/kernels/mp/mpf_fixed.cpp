@@ -1,8 +1,10 @@
-// Fixed-point kernels of the multiprecision functions: binary splitting, the arithmetic-geometric
-// mean, the cached pi and log 2, and the truncation of a result to the precision.
+// Fixed-point kernels of the multiprecision functions: the exponential and cosine series by
+// rectangular splitting, the arithmetic-geometric mean, the cached pi and log 2, and the truncation
+// of a result to the precision.
 #include "kernels/mp/mpf_fixed.h"
 #include <algorithm>
 #include <cmath>
+#include <vector>
 #include "core/exits.h"
 #include "values/mpfconv.h"
 #include "values/mpfcore.h"
@@ -19,168 +21,153 @@ bool stopAsked() { return interruptDue(); }
 
 int64_t bitsOf(mpz_srcptr z) { return mpz_sgn(z) == 0 ? 0 : int64_t(mpz_sizeinbase(z, 2)); }
 
-// Sums over [a, b) of the products of p / (den(i) 2^shift), i from a: with P the product of the
-// numerators, Q that of the denominators and T = Q times the sum, two halves join as
-// P = P1 P2, Q = Q1 Q2, T = T1 Q2 + P1 T2. Each term costs products of numbers as long as the
-// terms it covers together, so the whole sum costs a multiplication of the result's length
-// times the depth.
-struct Split {
-  Z P, Q, T;
-};
+// Halvings of the argument: each costs one product of the full length when built back, and spares
+// the series about as many terms as it has bits over the halvings.
+int64_t halvingsFor(int64_t w) { return std::max<int64_t>(4, int64_t(std::sqrt(double(w)) / 4)); }
 
+// Terms of the series below whose k-th term is under y^k / (d(1) ... d(k)), y < 2^-start, for a
+// sum good to w bits.
 template <class Den>
-bool split(Split& out, long a, long b, mpz_srcptr p, uint64_t shift, Den den, bool needP) {
-  if (b - a == 1) {
-    mpz_set(out.P, p);
-    mpz_set_ui(out.Q, den(a));
-    mpz_mul_2exp(out.Q, out.Q, shift);
-    mpz_set(out.T, p);
-    return true;
-  }
-  if (b - a >= 16 && stopAsked()) return false;
-  long m = a + (b - a) / 2;
-  Split right;
-  if (!split(out, a, m, p, shift, den, true) || !split(right, m, b, p, shift, den, needP)) return false;
-  mpz_mul(out.T, out.T, right.Q);
-  mpz_mul(right.T, right.T, out.P);
-  mpz_add(out.T, out.T, right.T);
-  mpz_mul(out.Q, out.Q, right.Q);
-  if (needP) mpz_mul(out.P, out.P, right.P);
-  return true;
-}
-
-// Terms a series needs for w bits when its k-th term is below |v|^(step k) / (step k + lead)!
-// and |v| < 2^-start: the terms after fall faster than halving.
-long termsNeeded(int64_t start, int64_t w, int step, int lead) {
+long termsFor(int64_t start, int64_t w, Den den) {
   double acc = 0;
   long k = 0;
   while (acc < double(w) + 8) {
     ++k;
-    acc += double(step) * double(start);
-    for (int j = 0; j < step; ++j) acc += std::log2(double(step * k + lead - j));
+    acc += double(start) + std::log2(double(den(k)));
   }
-  return std::max<long>(k, 1);
+  return k;
 }
 
-// The bits of v = p / 2^shift below 2^-start, for p != 0.
-int64_t startOf(mpz_srcptr p, uint64_t shift) { return int64_t(shift) - bitsOf(p); }
-
-// exp(p / 2^shift) at scale w.
-bool expChunk(mpz_ptr out, mpz_srcptr p, uint64_t shift, int64_t w) {
-  long n = termsNeeded(startOf(p, shift), w, 1, 0);
-  Split s;
-  if (!split(s, 1, n + 1, p, shift, [](long i) { return uint64_t(i); }, false)) return false;
-  mpz_mul_2exp(s.T, s.T, uint64_t(w));
-  mpz_tdiv_q(out, s.T, s.Q);
-  Z one;
-  mpz_setbit(one, uint64_t(w));
-  mpz_add(out, out, one);
+// The sum over k >= 0 of (+-y)^k / (d(1) ... d(k)) at scale w, for 0 <= y < 2^-start at that
+// scale, the signs alternating when `alternate`: Smith's rectangular splitting. With y^0 ... y^m
+// at hand, the terms go in blocks of m, each block summed by a Horner rule in the small integers
+// d (one product by a machine word per term) over the common denominator of the block, and the
+// blocks joined by a Horner rule in y^m: about 2 sqrt(n) products of the full length for n terms,
+// in place of n. Each block's sum is relative to its first term, which is below 2^-L for the L
+// its bound gives: the block needs L fewer bits, and is summed at the shorter scale. The
+// truncations stay within a few units of the last place. False when cut short.
+template <class Den>
+bool rectangularSum(mpz_ptr out, mpz_srcptr y, int64_t w, bool alternate, int64_t start, Den den) {
+  const long n = termsFor(start, w, den);
+  const long m = std::max<long>(2, long(std::sqrt(double(n)) * 0.8));
+  std::vector<Z> pw(size_t(m) + 1);
+  mpz_setbit(pw[0], uint64_t(w));
+  mpz_set(pw[1], y);
+  for (long j = 2; j <= m; ++j) {
+    mpz_mul(pw[size_t(j)], pw[size_t(j - 1)], y);
+    mpz_tdiv_q_2exp(pw[size_t(j)], pw[size_t(j)], uint64_t(w));
+  }
+  // drop[b]: the bits block b may go without, 8 short of its first term's bound.
+  const long blocks = (n - 1) / m + 1;
+  std::vector<int64_t> drop(size_t(blocks) + 1, 0);
+  double bound = 0;
+  for (long k = 1; k < blocks * m; ++k) {
+    bound += double(start) + std::log2(double(den(k)));
+    if (k % m == 0) drop[size_t(k / m)] = std::clamp<int64_t>(int64_t(bound) - 8, 0, w);
+  }
+  Z acc, s, dm, t;
+  for (long b = blocks - 1; b >= 0; --b) {
+    if (stopAsked()) return false;
+    const long k0 = b * m, len = std::min(m, n - k0);
+    const uint64_t cut = uint64_t(drop[size_t(b)]);
+    // s = the sum of (+-1)^j y^j d(k0 + j + 1) ... d(k0 + len - 1) over j < len, dm = d(k0 + 1) ...
+    // d(k0 + len - 1): the block is s / dm.
+    mpz_tdiv_q_2exp(s, pw[0], cut);
+    mpz_set_ui(dm, 1);
+    for (long j = 1; j < len; ++j) {
+      uint64_t d = den(k0 + j);
+      mpz_mul_ui(s, s, d);
+      mpz_mul_ui(dm, dm, d);
+      mpz_tdiv_q_2exp(t, pw[size_t(j)], cut);
+      if (alternate && (j & 1)) mpz_sub(s, s, t);
+      else mpz_add(s, s, t);
+    }
+    if (b + 1 < blocks) {
+      // The blocks after, relative to the term k0 + m at its own scale: times y^m / (dm d(k0 + m)).
+      uint64_t d = den(k0 + m);
+      mpz_mul_ui(s, s, d);
+      mpz_mul_ui(dm, dm, d);
+      mpz_tdiv_q_2exp(t, pw[size_t(m)], cut);
+      mpz_mul(t, t, acc);
+      mpz_tdiv_q_2exp(t, t, uint64_t(w - drop[size_t(b + 1)]));
+      if (alternate && (m & 1)) mpz_sub(s, s, t);
+      else mpz_add(s, s, t);
+    }
+    mpz_tdiv_q(acc, s, dm);
+  }
+  mpz_swap(out, acc);
   return true;
 }
 
-// cos and sin of v = p / 2^shift at scale w, |v| <= pi/4: sin v = v (1 + sum of the products of
-// -v^2 / ((2i)(2i + 1))), and cos v = sqrt(1 - sin^2 v), which loses nothing where cos v >= 0.7.
-bool cosSinChunk(mpz_ptr c, mpz_ptr s, mpz_srcptr p, uint64_t shift, int64_t w) {
-  long n = termsNeeded(startOf(p, shift), w, 2, 1);
-  Z pp;
-  mpz_mul(pp, p, p);
-  mpz_neg(pp, pp);
-  Split sp;
-  auto den = [](long i) { return uint64_t(2 * i) * uint64_t(2 * i + 1); };
-  if (!split(sp, 1, n + 1, pp, 2 * shift, den, false)) return false;
-  mpz_add(sp.T, sp.T, sp.Q);
-  mpz_mul(sp.T, sp.T, p);
-  mpz_mul_2exp(sp.T, sp.T, uint64_t(w));
-  mpz_mul_2exp(sp.Q, sp.Q, shift);
-  mpz_tdiv_q(s, sp.T, sp.Q);
-  Z sq;
-  mpz_mul(sq, s, s);
-  mpz_set_ui(c, 0);
-  mpz_setbit(c, uint64_t(2 * w));
-  mpz_sub(c, c, sq);
-  mpz_sqrt(c, c);
-  return true;
-}
+// The zero bits of y at scale w above its first one: y < 2^-zeros, for y != 0.
+int64_t leadingZeros(mpz_srcptr y, int64_t w) { return w - bitsOf(y); }
 
-// The bits of r taken in chunks of doubling length (the bit-burst): the first 16 bits, then the
-// next 16, 32, 64 ...; each chunk's numerator is as long as its place is deep, so its series
-// needs the fewer terms the longer it is. step(p, shift) folds in the function of one chunk.
-template <class Step>
-bool byChunks(mpz_srcptr r, int64_t w, Step step) {
-  Z rest, p, part;
-  mpz_set(rest, r);
-  for (int64_t hi = 16, lo = 0; lo < w && mpz_sgn(rest) != 0; lo = hi, hi *= 2) {
-    int64_t end = std::min(hi, w);
-    mpz_tdiv_q_2exp(p, rest, uint64_t(w - end));
-    mpz_mul_2exp(part, p, uint64_t(w - end));
-    mpz_sub(rest, rest, part);
-    if (mpz_sgn(p) != 0 && !step(p, uint64_t(end))) return false;
-  }
-  return true;
-}
-
-// Below some thousands of bits the series of a reduced argument is cheaper than the bit-burst:
-// x / 2^h, then the result of h halvings built back by h squarings (exp) or doublings (cos and
-// sin), each of which doubles the error: the sums run with h + 8 more bits.
-constexpr int64_t kSeriesBelow = 20000;
-
-int64_t halvingsFor(int64_t w) { return std::max<int64_t>(4, int64_t(std::sqrt(double(w) / 2))); }
-
-// sum of x^k / k! from k = 0 (step 1) or of (-1)^k x^(2k+1) / (2k+1)! (step 2) at scale w.
-void taylor(mpz_ptr sum, mpz_srcptr x, int64_t w, int step) {
-  Z term, xx;
-  if (step == 1) {
-    mpz_set(xx, x);
-    mpz_set_ui(term, 0);
-    mpz_setbit(term, uint64_t(w));
-  } else {
-    mpz_mul(xx, x, x);
-    mpz_fdiv_q_2exp(xx, xx, uint64_t(w));
-    mpz_neg(xx, xx);
-    mpz_set(term, x);
-  }
-  mpz_set(sum, term);
-  for (unsigned long k = step == 1 ? 1 : 2; mpz_sgn(term) != 0; k += unsigned(step)) {
-    mpz_mul(term, term, xx);
-    mpz_tdiv_q_2exp(term, term, uint64_t(w));
-    mpz_tdiv_q_ui(term, term, step == 1 ? k : k * (k + 1));
-    mpz_add(sum, sum, term);
-  }
-}
-
-bool expSmall(mpz_ptr out, mpz_srcptr f, int64_t w) {
-  int64_t h = halvingsFor(w), wide = w + h + 8;
+// exp f for |f| < 1/2 within 2^6 units, as (exp(f / 2^h))^(2^h): each squaring doubles the
+// relative error, which the h + 16 more bits take.
+bool expFixed(mpz_ptr out, mpz_srcptr f, int64_t w) {
+  int64_t h = halvingsFor(w), wide = w + h + 16;
   Z x, e;
-  mpz_mul_2exp(x, f, 8);  // f / 2^h at scale wide
-  taylor(e, x, wide, 1);
-  for (int64_t i = 0; i < h; ++i) {
-    mpz_mul(e, e, e);
-    mpz_fdiv_q_2exp(e, e, uint64_t(wide));
+  mpz_mul_2exp(x, f, uint64_t(wide - w - h));  // f / 2^h at scale wide
+  bool negative = mpz_sgn(x) < 0;
+  mpz_abs(x, x);
+  if (mpz_sgn(x) == 0) {
+    mpz_set_ui(out, 0);
+    mpz_setbit(out, uint64_t(w));
+    return true;
   }
-  mpz_fdiv_q_2exp(out, e, uint64_t(h + 8));
+  if (!rectangularSum(e, x, wide, negative, leadingZeros(x, wide), [](long k) { return uint64_t(k); })) return false;
+  for (int64_t i = 0; i < h; ++i) {
+    if ((i & 7) == 7 && stopAsked()) return false;
+    mpz_mul(e, e, e);
+    mpz_tdiv_q_2exp(e, e, uint64_t(wide));
+  }
+  mpz_tdiv_q_2exp(out, e, uint64_t(wide - w));
   return true;
 }
 
-bool cosSinSmall(mpz_ptr c, mpz_ptr s, mpz_srcptr r, int64_t w) {
-  int64_t h = halvingsFor(w), wide = w + h + 8;
-  Z x, cc, ss, t;
-  mpz_mul_2exp(x, r, 8);
-  taylor(ss, x, wide, 2);
-  mpz_mul(t, ss, ss);
-  mpz_set_ui(cc, 0);
-  mpz_setbit(cc, uint64_t(2 * wide));
-  mpz_sub(cc, cc, t);
-  mpz_sqrt(cc, cc);
-  for (int64_t i = 0; i < h; ++i) {
-    // sin 2a = 2 sin a cos a, cos 2a = cos^2 a - sin^2 a
-    mpz_mul(t, cc, ss);
-    mpz_mul(cc, cc, cc);
-    mpz_submul(cc, ss, ss);
-    mpz_fdiv_q_2exp(cc, cc, uint64_t(wide));
-    mpz_fdiv_q_2exp(ss, t, uint64_t(wide - 1));
+// cos r and sin r from u = 1 - cos(r / 2^h), doubled h times by 1 - cos 2a = 2u(2 - u), one
+// product each; then cos r = 1 - u and |sin r| = sqrt(u (2 - u)). A doubling multiplies u's error
+// by up to 4, hence 2h more bits; the root, near 0, multiplies it by 1 / |sin r|, which r's leading
+// zeros more bits take.
+bool cosSinSeries(mpz_ptr c, mpz_ptr s, mpz_srcptr r, int64_t w) {
+  if (mpz_sgn(r) == 0) {
+    mpz_set_ui(c, 0);
+    mpz_setbit(c, uint64_t(w));
+    mpz_set_ui(s, 0);
+    return true;
   }
-  mpz_fdiv_q_2exp(c, cc, uint64_t(h + 8));
-  mpz_fdiv_q_2exp(s, ss, uint64_t(h + 8));
+  int64_t h = halvingsFor(w);
+  int64_t zeros = std::max<int64_t>(0, leadingZeros(r, w));
+  int64_t wide = w + 2 * h + zeros + 16;
+  Z x, u, t;
+  mpz_abs(x, r);
+  mpz_mul_2exp(x, x, uint64_t(wide - w - h));  // |r| / 2^h at scale wide
+  mpz_mul(x, x, x);
+  mpz_tdiv_q_2exp(x, x, uint64_t(wide));
+  auto den = [](long k) { return uint64_t(2 * k - 1) * uint64_t(2 * k); };
+  if (!rectangularSum(u, x, wide, true, std::max<int64_t>(1, leadingZeros(x, wide)), den)) return false;
+  mpz_set_ui(t, 0);
+  mpz_setbit(t, uint64_t(wide));
+  mpz_sub(u, t, u);  // 1 - cos
+  for (int64_t i = 0; i < h; ++i) {
+    if ((i & 7) == 7 && stopAsked()) return false;
+    mpz_set_ui(t, 0);
+    mpz_setbit(t, uint64_t(wide + 1));
+    mpz_sub(t, t, u);
+    mpz_mul(u, u, t);
+    mpz_tdiv_q_2exp(u, u, uint64_t(wide - 1));
+  }
+  mpz_set_ui(t, 0);
+  mpz_setbit(t, uint64_t(wide + 1));
+  mpz_sub(t, t, u);
+  mpz_mul(t, t, u);
+  mpz_sqrt(s, t);
+  if (mpz_sgn(r) < 0) mpz_neg(s, s);
+  mpz_tdiv_q_2exp(s, s, uint64_t(wide - w));
+  mpz_set_ui(c, 0);
+  mpz_setbit(c, uint64_t(wide));
+  mpz_sub(c, c, u);
+  mpz_tdiv_q_2exp(c, c, uint64_t(wide - w));
   return true;
 }
 
@@ -225,20 +212,30 @@ bool computePi(mpz_ptr out, int64_t w) {
   return true;
 }
 
-// log s = pi / (2 AGM(1, 4/s)) within 4 log(s) / s^2, for s large, at scale w; b0 holds 4/s at
-// scale wide, which must give it w bits of its own: the first rounds' means are as small as it.
-bool agmLog(mpz_ptr out, mpz_srcptr b0, int64_t wide, int64_t w) {
-  Z a, b, next, d;
+// log s = pi / (2 AGM(1, 4/s)) within 4 log(s) / s^2, for s large, at scale w; 4/s = q 2^-f with
+// q about `wide` bits long. The means a run at scale wide; the geometric means b, as small as 4/s
+// in the first rounds, as a mantissa of about wide bits and an exponent, so that they keep their
+// relative precision without a scale half as long again.
+bool agmLog(mpz_ptr out, mpz_srcptr q, int64_t f, int64_t wide, int64_t w) {
+  Z a, b, fixedB, next, d;
   mpz_setbit(a, uint64_t(wide));
-  mpz_set(b, b0);
+  mpz_set(b, q);
   for (int k = 0; k < 200; ++k) {
     if (stopAsked()) return false;
-    mpz_sub(d, a, b);
+    if (f >= wide) mpz_tdiv_q_2exp(fixedB, b, uint64_t(f - wide));
+    else mpz_mul_2exp(fixedB, b, uint64_t(wide - f));
+    mpz_sub(d, a, fixedB);
     if (mpz_cmpabs_ui(d, 8) <= 0) break;
-    mpz_add(next, a, b);
+    mpz_add(next, a, fixedB);
     mpz_fdiv_q_2exp(next, next, 1);
+    // sqrt(a b) = sqrt(A B 2^-(wide + f)), the power of two made even first.
     mpz_mul(b, a, b);
+    int64_t scale = wide + f;
+    if (scale & 1) mpz_mul_2exp(b, b, 1), ++scale;
     mpz_sqrt(b, b);
+    f = scale / 2;
+    int64_t extra = bitsOf(b) - (wide + 8);
+    if (extra > 0) mpz_tdiv_q_2exp(b, b, uint64_t(extra)), f -= extra;
     mpz_swap(a, next);
   }
   if (!piFixed(d, w)) return false;
@@ -265,21 +262,6 @@ void reduceFixed(mpz_ptr k, mpz_ptr r, mpz_srcptr x, mpz_srcptr c, uint64_t drop
   mpz_tdiv_q_2exp(r, r, drop);
 }
 
-// exp(f) for |f| < 1/2, within 2^6 units of the last place.
-static bool expFixed(mpz_ptr out, mpz_srcptr f, int64_t w) {
-  if (w < kSeriesBelow) return expSmall(out, f, w);
-  Z e, chunk;
-  mpz_setbit(e, uint64_t(w));
-  bool done = byChunks(f, w, [&](mpz_srcptr p, uint64_t shift) {
-    if (!expChunk(chunk, p, shift, w)) return false;
-    mpz_mul(e, e, chunk);
-    mpz_fdiv_q_2exp(e, e, uint64_t(w));
-    return true;
-  });
-  mpz_swap(out, e);
-  return done;
-}
-
 bool expOf(mpz_ptr y, int64_t* k, Mpf* x, int64_t top, int64_t w) {
   int64_t wide = w + std::max<int64_t>(top, 0) + 8;
   Z xs, l2, q, f;
@@ -292,25 +274,7 @@ bool expOf(mpz_ptr y, int64_t* k, Mpf* x, int64_t top, int64_t w) {
   return true;
 }
 
-bool cosSinFixed(mpz_ptr c, mpz_ptr s, mpz_srcptr r, int64_t w) {
-  if (w < kSeriesBelow) return cosSinSmall(c, s, r, w);
-  Z cc, ss, cv, sv, t1, t2;
-  mpz_setbit(cc, uint64_t(w));
-  bool done = byChunks(r, w, [&](mpz_srcptr p, uint64_t shift) {
-    if (!cosSinChunk(cv, sv, p, shift, w)) return false;
-    // (C, S) turned by the chunk's angle.
-    mpz_mul(t1, cc, cv);
-    mpz_submul(t1, ss, sv);
-    mpz_mul(t2, ss, cv);
-    mpz_addmul(t2, cc, sv);
-    mpz_fdiv_q_2exp(cc, t1, uint64_t(w));
-    mpz_fdiv_q_2exp(ss, t2, uint64_t(w));
-    return true;
-  });
-  mpz_swap(c, cc);
-  mpz_swap(s, ss);
-  return done;
-}
+bool cosSinFixed(mpz_ptr c, mpz_ptr s, mpz_srcptr r, int64_t w) { return cosSinSeries(c, s, r, w); }
 
 bool piFixed(mpz_ptr out, int64_t w) {
   if (piCache.scale < w) {
@@ -329,10 +293,10 @@ bool ln2Fixed(mpz_ptr out, int64_t w) {
   if (ln2Cache.scale < w) {
     int64_t wide = w + 64;
     int64_t m = wide / 2 + 16;
-    int64_t mean = wide + wide / 2 + 16;  // as for logFixed below
-    Z b0, v;
-    mpz_setbit(b0, uint64_t(mean + 2 - m));
-    if (!agmLog(v, b0, mean, wide)) return false;
+    int64_t mean = wide + 24;  // as for logFixed below
+    Z q, v;
+    mpz_setbit(q, uint64_t(mean));  // 4/s = 2^mean 2^-(mean + m - 2)
+    if (!agmLog(v, q, mean + m - 2, mean, wide)) return false;
     mpz_tdiv_q_ui(v, v, uint64_t(m));
     mpz_swap(ln2Cache.v, v);
     ln2Cache.scale = wide;
@@ -342,17 +306,18 @@ bool ln2Fixed(mpz_ptr out, int64_t w) {
 }
 
 // log x = log(x 2^m) - m log 2, with x 2^m near 2^(w/2) so that the mean's formula holds to w
-// bits; 40 guard bits take the rounding of the mean's rounds, which log s multiplies. The mean
-// runs at the half more bits that 4/s, near 2^(-w/2), needs to hold w of its own.
+// bits; 40 guard bits take the rounding of the mean's rounds, which log s multiplies, and the
+// mean's 24 more the bits its value, near 1 / w, has above the point.
 bool logFixed(mpz_ptr out, Mpf* x, int64_t w) {
   int64_t s = w + 40;
-  int64_t wide = s + s / 2 + 16;
+  int64_t wide = s + 24;
   int64_t bm = bitsOf(x->mantissa);
   int64_t m = s / 2 + 16 - (bm + x->exponent);
-  Z b0, v, l2;
-  mpz_setbit(b0, uint64_t(wide + 2 - x->exponent - m));
-  mpz_tdiv_q(b0, b0, x->mantissa);
-  if (!agmLog(v, b0, wide, s)) return false;
+  Z q, v, l2;
+  // 4/s = 4 / (M 2^(e + m)) = (2^(wide + bm) / M) 2^-(wide + bm - 2 + e + m)
+  mpz_setbit(q, uint64_t(wide + bm));
+  mpz_tdiv_q(q, q, x->mantissa);
+  if (!agmLog(v, q, wide + bm - 2 + x->exponent + m, wide, s)) return false;
   if (!ln2Fixed(l2, s + 64)) return false;
   mpz_mul_si(l2, l2, long(m));
   mpz_fdiv_q_2exp(l2, l2, 64);

@@ -1,6 +1,6 @@
-// Fixed-point kernels of the multiprecision functions: binary splitting of the exponential and
-// sine series, the logarithm by the arithmetic-geometric mean, pi and log 2 at any scale, and the
-// rounding of a result whose error is bounded.
+// Fixed-point kernels of the multiprecision functions: the exponential and cosine series by
+// rectangular splitting, the logarithm by the arithmetic-geometric mean, pi and log 2 at any scale,
+// and the rounding of a result whose error is bounded.
 #pragma once
 #include <cstdint>
 #include "values/mpf.h"

@@ -263,10 +263,6 @@ Mpf* mpf_pi(Mpf* dst) {
 
 Mpf* mpf_sine(Mpf* x) { return trigonometric(x, Trig::Sin); }
 Mpf* mpf_cosine(Mpf* x) { return trigonometric(x, Trig::Cos); }
-void mpf_cosine_sine(Mpf* y, Mpf** c, Mpf** s) {
-  *c = mpf_cosine(y);
-  *s = mpf_sine(y);
-}
 
 Mpf* mpf_tan(Mpf* x) { return trigonometric(x, Trig::Tan); }
 Mpf* mpf_cot(Mpf* x) { return trigonometric(x, Trig::Cot); }

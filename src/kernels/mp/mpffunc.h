@@ -32,8 +32,6 @@ Mpf* mpf_pi(Mpf* dst);
 
 Mpf* mpf_sine(Mpf* x);
 Mpf* mpf_cosine(Mpf* x);
-// Both, as two new records.
-void mpf_cosine_sine(Mpf* y, Mpf** c, Mpf** s);
 Mpf* mpf_tan(Mpf* x);
 Mpf* mpf_cot(Mpf* x);
 Mpf* mpf_sec(Mpf* x);

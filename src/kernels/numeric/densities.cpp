@@ -38,8 +38,8 @@ bool anyNan(double a, double b, double c = 0.0, double d = 0.0) {
 // The limit of a density x^(k-1) g(x) at x = 0 with g(0) = atZero: 0, atZero or infinity for
 // k above, at or below 1.
 double edgeLimit(double k, double atZero) { return k > 1.0 ? 0.0 : k == 1.0 ? atZero : HUGE_VAL; }
-}  // namespace
 
+// The error of Stirling's approximation to ln n!, for n >= 0.
 double stirlerr(double n) {
   if (n <= 15.0) {
     double nn = n + n;
@@ -53,6 +53,7 @@ double stirlerr(double n) {
   return (S0 - (S1 - (S2 - (S3 - S4 / nn) / nn) / nn) / nn) / n;
 }
 
+// The deviance term x ln(x/np) + np - x, accurate when x is close to np.
 double bd0(double x, double np) {
   if (kSeriesThreshold * (x + np) > std::fabs(x - np)) {
     double v = (x - np) / (x + np);
@@ -68,6 +69,8 @@ double bd0(double x, double np) {
   }
   return x * std::log(x / np) + np - x;
 }
+
+}  // namespace
 
 double dbinom(double x, double n, double p) {
   if (anyNan(x, n, p)) return NAN;

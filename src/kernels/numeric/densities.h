@@ -2,11 +2,6 @@
 #pragma once
 #include <cstdint>
 
-// The error of Stirling's approximation to ln n!, for n >= 0.
-double stirlerr(double n);
-// The deviance term x ln(x/np) + np - x, accurate when x is close to np.
-double bd0(double x, double np);
-
 // Densities and probabilities; x need not be whole. Each is 0 outside its support and takes
 // its limit at the support's edge; NaN in any argument gives NaN.
 double dbinom(double x, double n, double p);
@@ -17,8 +12,7 @@ double dchisq(double x, double df);
 double dfrv(double x, double m, double n);
 double dstudent(double x, double n);
 
-// Sampling n items without replacement from good + bad: the good items drawn, on the C
-// library generator.
+// Sampling n items without replacement from good + bad: the good items drawn.
 uint32_t rhyperg(uint32_t good, uint32_t bad, uint32_t n);
 // P(X = x) for the good items X in such a sample.
 double phypergeometric(uint32_t x, uint32_t good, uint32_t bad, uint32_t n);

@@ -248,12 +248,14 @@ namespace {
 constexpr long long kLongestRecurrence = 10000000;
 }  // namespace
 
-int msta1(double x, int mp) {
+// An order at which J at x has fallen to about 10^-mp.
+static int msta1(double x, int mp) {
   double a = std::fabs(x);
   return secantOrder(truncOrder(1.1 * a + 1), a, mp);
 }
 
-int msta2(double x, int n, int mp) {
+// A starting order for the backward recurrence that gives J_n(x) to about mp digits.
+static int msta2(double x, int n, int mp) {
   double a = std::fabs(x);
   double h = 0.5 * mp, e = envelope(n, a), obj;
   int k0;

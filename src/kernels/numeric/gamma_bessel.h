@@ -15,10 +15,6 @@ double y0(double x);
 double y1(double x);
 }  // namespace bessel
 
-// An order at which J at x has fallen to about 10^-mp.
-int msta1(double x, int mp);
-// A starting order for the backward recurrence that gives J_n(x) to about mp digits.
-int msta2(double x, int n, int mp);
 // J_n(x) and Y_n(x) of any integer order: the point first, the order second.
 double jn_func(double x, int n);
 double yn_func(double x, int n);

@@ -52,20 +52,43 @@ constexpr Substitution kSubstitutions[] = {
      [](double t, double) { double s = 1 - t * t; return (1 + t * t) / (s * s); }, false},
 };
 
+// Narrower than this many units of the last place of its ends, an interval is not halved.
+constexpr double kNarrowest = 64 * 2.220446049250313e-16;
+// Rounding in the rule's sums: a change of an estimate below this share of its weighted sum of
+// |f| may be rounding alone.
+constexpr double kRoundingSums = 50 * 2.220446049250313e-16;
+
 inline bool counts(double g) { return !vIsInf(g); }
 
-// Adds weight * g into the sums for every number that counts.
-inline void addReal(uint32_t n, const double* g, double wk, double wg, bool gauss, double* K, double* G) {
+// Adds weight * g into the sums for every number that counts; false when one did not.
+inline bool addReal(uint32_t n, const double* g, double wk, double wg, bool gauss, double* K, double* G) {
+  bool all = true;
   for (uint32_t i = 0; i < n; ++i) {
-    if (!counts(g[i])) continue;
+    if (!counts(g[i])) {
+      all = false;
+      continue;
+    }
     K[i] += wk * g[i];
     if (gauss) G[i] += wg * g[i];
   }
+  return all;
 }
 
-// The interval table of one integration; every array grows by doubling.
+// The size of an estimate's error, K - G or a change of K: |v| for one real number, the
+// largest |v_i| for n, the modulus for one complex number, the largest modulus for n.
+double estimateNorm(uint32_t n, bool complex, const double* v) {
+  if (complex) return n == 1 ? std::hypot(v[0], v[1]) : cvecnorm(n, v, v + n, INFINITY);
+  double e = 0;
+  for (uint32_t i = 0; i < n; ++i) e = std::fmax(e, std::fabs(v[i]));
+  return n == 1 ? std::fabs(v[0]) : e;
+}
+
+// The interval table of one integration; every array grows by doubling. Beside each
+// interval's ends, error and estimate: how much the bisection that made it changed the
+// estimate of its parent (-1 for the first interval), and the rule's weighted sum of |f|, the
+// scale of its rounding.
 struct IntervalTable {
-  WorkBuf<double> left, right, err, est;
+  WorkBuf<double> left, right, err, est, change, absSum;
   uint64_t room = 0;
   uint32_t count = 0;
   uint32_t width = 0;  // numbers in each estimate vector
@@ -74,6 +97,8 @@ struct IntervalTable {
     left.resize(r);
     right.resize(r);
     err.resize(r);
+    change.resize(r);
+    absSum.resize(r);
     est.resize(r * width);
     room = r;
   }
@@ -91,10 +116,13 @@ struct IntervalTable {
   }
 };
 
-}  // namespace
-
+// One application of the rule on [a, b]: est receives the Kronrod estimate (n numbers, or
+// n real parts then n imaginary parts once *complex is set, which a complex value sets) and
+// the result is the error estimate, +inf when a value was left out of the sums (no rule can
+// tell what it would have added). *absSum receives the rule applied to the largest |value| at
+// each node. work holds 4n doubles.
 double gkApply(const GkIntegrand& f, GkDriver d, double a, double b, double c, bool* complex,
-               double* est, double* work) {
+               double* est, double* work, double* absSum) {
   const Substitution& sub = kSubstitutions[d];
   uint32_t n = f.n;
   double hl = (b - a) * 0.5, mc = (a + b) * 0.5;
@@ -103,26 +131,40 @@ double gkApply(const GkIntegrand& f, GkDriver d, double a, double b, double c, b
   double* G = work + 2 * n;  // 2n Gauss sums beside the Kronrod sums in est
   std::memset(est, 0, 2 * n * sizeof(double));
   std::memset(G, 0, 2 * n * sizeof(double));
+  bool all = true;  // every number counted
+  double weightedAbs = 0;
   for (int k = 0; k < 15; ++k) {
     double t = abscissa[k] * hl + mc;
     double fac = sub.dphi(t, c);
     GkValue kind = f.eval(f.ctx, sub.phi(t, c), re, im);
     bool gauss = k & 1;
     double wk = weights15[k], wg = gauss ? weights7[k / 2] : 0.0;
-    for (uint32_t i = 0; i < n; ++i) re[i] *= fac;
+    double largest = 0;
+    for (uint32_t i = 0; i < n; ++i) {
+      re[i] *= fac;
+      if (counts(re[i])) largest = std::fmax(largest, std::fabs(re[i]));
+    }
     if (kind == GkValue::Real) {
-      addReal(n, re, wk, wg, gauss, est, G);
+      all = addReal(n, re, wk, wg, gauss, est, G) && all;
+      weightedAbs += wk * largest;
       continue;
     }
     *complex = true;
-    for (uint32_t i = 0; i < n; ++i) im[i] *= fac;
+    for (uint32_t i = 0; i < n; ++i) {
+      im[i] *= fac;
+      if (counts(im[i])) largest = std::fmax(largest, std::fabs(im[i]));
+    }
+    weightedAbs += wk * largest;
     if (kind == GkValue::ComplexMatrix && sub.partsApart) {
-      addReal(n, re, wk, wg, gauss, est, G);
-      addReal(n, im, wk, wg, gauss, est + n, G + n);
+      all = addReal(n, re, wk, wg, gauss, est, G) && all;
+      all = addReal(n, im, wk, wg, gauss, est + n, G + n) && all;
       continue;
     }
     for (uint32_t i = 0; i < n; ++i) {
-      if (!counts(re[i]) || !counts(im[i])) continue;
+      if (!counts(re[i]) || !counts(im[i])) {
+        all = false;
+        continue;
+      }
       est[i] += wk * re[i];
       est[n + i] += wk * im[i];
       if (gauss) {
@@ -136,11 +178,29 @@ double gkApply(const GkIntegrand& f, GkDriver d, double a, double b, double c, b
     est[i] *= hl;
     G[i] = est[i] - G[i] * hl;  // K - G
   }
-  if (*complex) return n == 1 ? std::hypot(G[0], G[1]) : cvecnorm(n, G, G + n, INFINITY);
-  double e = 0;
-  for (uint32_t i = 0; i < n; ++i) e = std::fmax(e, std::fabs(G[i]));
-  return n == 1 ? std::fabs(G[0]) : e;
+  if (absSum) *absSum = weightedAbs * std::fabs(hl);
+  // A value left out of the sums leaves the estimate with an error no rule can tell.
+  if (!all) return INFINITY;
+  double e = estimateNorm(n, *complex, G);
+  return std::isnan(e) ? INFINITY : e;
 }
+
+// The error left in an estimate that successive bisections at one place keep changing: each
+// halving there changed the sum by `change` after `before` the time before, so the changes
+// shrink by r = change / before a halving, and what the halvings still to come would add is
+// change * r / (1 - r). A singular end, an integrable singularity inside the range or a slow
+// algebraic tail makes r approach 1, and the rule's own error estimate, from points that never
+// come close enough, then misses most of it; r >= 1 (nothing shrinks: a divergent integral)
+// leaves the error unbounded. Changes at the rounding level of the interval say nothing.
+double chainError(double change, double before, double rounding) {
+  if (std::isnan(change)) return INFINITY;
+  if (!(change > rounding) || before < 0) return 0;
+  if (!(before > rounding)) return INFINITY;
+  double r = change / before;
+  return r >= 1 ? INFINITY : change * r / (1 - r);
+}
+
+}  // namespace
 
 GkOutcome quadgk_int(const GkIntegrand& f, GkDriver d, double a, double b, double tol,
                      double abstol, uint32_t maxIntervals, double c, double* sum) {
@@ -160,45 +220,72 @@ GkOutcome quadgk_int(const GkIntegrand& f, GkDriver d, double a, double b, doubl
       w = 2 * n;
     }
   };
+  auto largestOfS = [&]() {
+    double big = 0;
+    for (uint32_t i = 0; i < w; ++i) big = std::fmax(big, std::fabs(S[i]));
+    return big;
+  };
 
-  double e0 = gkApply(f, d, a, b, c, &complex, L.data(), work.data());
+  double abs0;
+  double e0 = gkApply(f, d, a, b, c, &complex, L.data(), work.data(), &abs0);
   follow();
   tab.left[0] = a;
   tab.right[0] = b;
   tab.err[0] = e0;
+  tab.change[0] = -1;
+  tab.absSum[0] = abs0;
   std::memcpy(tab.vec(0), L.data(), w * sizeof(double));
   std::memcpy(S.data(), L.data(), w * sizeof(double));
   double E = e0;
   tab.count = 1;
+  double threshold = std::fmax(tol * largestOfS(), abstol);
 
-  double threshold;
+  bool stuck = false;
   do {
     pollInterrupt();  // each subdivision calls the integrand, which may itself be long
     uint32_t j = 0;
     for (uint32_t k = 1; k < tab.count; ++k)
       if (tab.err[k] > tab.err[j]) j = k;
     double lo = tab.left[j], hi = tab.right[j], m = (lo + hi) * 0.5;
-    double eL = gkApply(f, d, lo, m, c, &complex, L.data(), work.data());
+    // An interval a few units of the last place wide has no inside the doubles can sample:
+    // its error stays what it is.
+    if (!(lo < m && m < hi) || hi - lo <= kNarrowest * std::fmax(std::fabs(lo), std::fabs(hi))) {
+      stuck = E > threshold;
+      break;
+    }
+    double absL, absR;
+    double eL = gkApply(f, d, lo, m, c, &complex, L.data(), work.data(), &absL);
     follow();
-    double eR = gkApply(f, d, m, hi, c, &complex, R.data(), work.data());
+    double eR = gkApply(f, d, m, hi, c, &complex, R.data(), work.data(), &absR);
     follow();
-    E = eL + eR - tab.err[j] + E;
     double* vj = tab.vec(j);
+    // How much halving moved the estimate of interval j, beside how much the halving that made
+    // interval j moved its parent's: the chain's error goes to the half with more error of its
+    // own, where the trouble is.
+    for (uint32_t i = 0; i < w; ++i) work[i] = vj[i] - L[i] - R[i];
+    double change = estimateNorm(n, complex, work.data());
+    double chain = chainError(change, tab.change[j], kRoundingSums * tab.absSum[j]);
+    if (eL >= eR) eL = std::fmax(eL, chain);
+    else eR = std::fmax(eR, chain);
     for (uint32_t i = 0; i < w; ++i) S[i] = S[i] - vj[i] + L[i] + R[i];
     if (tab.count == tab.room) tab.reserve(tab.room * 2);
     vj = tab.vec(j);
     tab.right[j] = m;
     tab.err[j] = eL;
+    tab.change[j] = change;
+    tab.absSum[j] = absL;
     std::memcpy(vj, L.data(), w * sizeof(double));
     uint32_t k = tab.count++;
     tab.left[k] = m;
     tab.right[k] = hi;
     tab.err[k] = eR;
+    tab.change[k] = change;
+    tab.absSum[k] = absR;
     std::memcpy(tab.vec(k), R.data(), w * sizeof(double));
-    double big = 0;
-    for (uint32_t i = 0; i < w; ++i) big = std::fmax(big, std::fabs(S[i]));
-    threshold = tol * big;
-    if (abstol > threshold) threshold = abstol;
+    // Summed afresh: a running total keeps the rounding of the large errors it took back.
+    E = 0;
+    for (uint32_t q = 0; q < tab.count; ++q) E += tab.err[q];
+    threshold = std::fmax(tol * largestOfS(), abstol);
   } while (E > threshold && tab.count < maxIntervals);
 
   // Summed again from the table, which carries less cancellation than the running sum.
@@ -208,5 +295,5 @@ GkOutcome quadgk_int(const GkIntegrand& f, GkDriver d, double a, double b, doubl
     for (uint32_t i = 0; i < w; ++i) sum[i] += v[i];
   }
   if (!complex) std::memset(sum + n, 0, n * sizeof(double));
-  return {complex, E <= threshold};
+  return {complex, !stuck && E <= threshold, tab.count, E};
 }

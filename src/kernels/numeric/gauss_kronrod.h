@@ -30,18 +30,16 @@ enum GkDriver : uint8_t {
   numintfun_2,  // (-inf, +inf) from t in [-1, 1]
 };
 
-// One application of the rule on [a, b]: est receives the Kronrod estimate (n numbers, or
-// n real parts then n imaginary parts once *complex is set, which a complex value sets) and
-// the result is the error estimate. work holds 4n doubles.
-double gkApply(const GkIntegrand& f, GkDriver d, double a, double b, double c, bool* complex,
-               double* est, double* work);
-
 struct GkOutcome {
   bool complex;       // sum holds 2n numbers: n real parts, then n imaginary parts
-  bool metTolerance;  // false when the interval limit or a NaN error ended the bisection
+  bool metTolerance;  // false when the error estimate is above the bound at the end
+  uint32_t intervals;  // in the table at the end
+  double error;        // the estimate of the error of sum
 };
 // Bisects the interval of largest error estimate until the total error is within
-// max(tol * largest |sum|, abstol) or maxIntervals intervals exist (at least one bisection);
-// the integral goes to sum, which holds 2n doubles.
+// max(tol * largest |sum|, abstol), maxIntervals intervals exist, or the interval to halve is
+// too narrow to sample; the integral goes to sum, which holds 2n doubles. An interval's error
+// is the rule's, or more where successive halvings at one place show its estimate still
+// moving by shares that do not shrink fast, or +inf where a value was left out.
 GkOutcome quadgk_int(const GkIntegrand& f, GkDriver d, double a, double b, double tol,
                      double abstol, uint32_t maxIntervals, double c, double* sum);

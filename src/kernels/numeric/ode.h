@@ -23,8 +23,8 @@ struct OdeEnd {
   double t = 0;        // time of the last accepted solution
 };
 
-// The all-steps table being built: a time and a solution row per accepted step, grown by
-// 100 rows at a time; the final form keeps only the last row.
+// The all-steps table being built: a time and a solution row per accepted step, its room
+// doubled when full (from 100 rows); the final form keeps only the last row.
 class OdeTable {
  public:
   OdeTable(uint32_t n, bool allSteps) : n_(n), all_(allSteps) { grow(); }

@@ -37,8 +37,11 @@ struct RkWork {
 };
 
 // One attempt from (t, y) with step h; false when the estimate or the solution is not
-// finite, else the largest |error| (NaN components passed over) in *emax.
-bool attempt(RkWork& w, const OdeRhs& f, double t, const double* y, double h, double* emax) {
+// finite, else in *ratio the largest |error_i| / (abstol + reltol max(|y_i|, |ynew_i|)), the
+// error measured against what each component may carry (a component with no error counts
+// nothing, even with both bounds 0).
+bool attempt(RkWork& w, const OdeRhs& f, double t, const double* y, double h, double reltol,
+             double abstol, double* ratio) {
   uint32_t n = w.n;
   for (int s = 0; s < kStages; ++s) {
     const double* arg = y;
@@ -65,16 +68,19 @@ bool attempt(RkWork& w, const OdeRhs& f, double t, const double* y, double h, do
     w.err()[i] = h * e;
     if (!std::isfinite(w.ynew()[i]) || !std::isfinite(w.err()[i])) finite = false;
     double a = std::fabs(w.err()[i]);
-    if (a > big) big = a;
+    if (!(a > 0)) continue;
+    double bound = abstol + reltol * std::fmax(std::fabs(y[i]), std::fabs(w.ynew()[i]));
+    double r = a / bound;
+    if (r > big) big = r;
   }
-  *emax = big;
+  *ratio = big;
   return finite;
 }
 
 }  // namespace
 
 Value* rkf_solve(uint32_t n, double t0, double t1, const double* y0, OdeMode mode, double reltol,
-                  double, const OdeRhs& f, OdeEnd* end) {
+                  double abstol, const OdeRhs& f, OdeEnd* end) {
   double dir = t0 > t1 ? -1.0 : 1.0;
   double h = 0.05 * dir;
   double t = t0;
@@ -90,10 +96,10 @@ Value* rkf_solve(uint32_t n, double t0, double t1, const double* y0, OdeMode mod
     pollInterrupt();  // the span and tolerance the user chose may take millions of steps
     bool last = std::fabs(h) >= std::fabs(t1 - t);
     if (last) h = t1 - t;
-    double emax, r;
-    if (!attempt(w, f, t, y.data(), h, &emax)) {
+    double r;
+    if (!attempt(w, f, t, y.data(), h, reltol, abstol, &r)) {
       h *= 0.1;
-    } else if ((r = emax / reltol) > 1) {
+    } else if (r > 1) {
       h = dir * std::fmax(0.9 * std::fabs(h) * std::pow(r, -0.25), 0.1 * std::fabs(h));
     } else {
       // A step clipped to the end lands on it exactly.

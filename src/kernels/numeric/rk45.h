@@ -3,8 +3,9 @@
 #include <cstdint>
 #include "kernels/numeric/ode.h"
 
-// Steps from t0 towards t1 with the relative bound reltol on the largest component of the
-// error estimate (abstol takes no part). A step whose estimate or solution is not finite
+// Steps from t0 towards t1, each step's error estimate held component by component within
+// abstol + reltol |y_i| (the larger |y_i| of the step's two ends). A step whose estimate or
+// solution is not finite
 // is retried with a tenth of the step. The integration ends early, the rows so far kept,
 // when the error test asks for a step below 2^-45 * max(|t|, |t1 - t0|) or after 500000
 // steps. Returns the final or all-steps form.

@@ -1,10 +1,12 @@
-// Uniform and standard normal numbers drawn from the C library generator.
+// Uniform and standard normal numbers drawn from the base generator.
 #include "kernels/numeric/urand.h"
 #include <cmath>
-#include <cstdlib>
+#include "platform/ranlib.h"
 #include "values/value_state.h"
 
-double urandn() { return static_cast<double>(rand()) / static_cast<double>(RAND_MAX); }
+// One stream for every variate, seeded once: the C library's rand() (in glibc each number the
+// sum of the 3rd and 31st before it) showed its correlations in sequential sampling.
+double urandn() { return ranf(); }
 
 double gaussn() {
   if (valueState().gaussCached) {

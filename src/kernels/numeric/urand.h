@@ -1,9 +1,10 @@
-// Uniform and standard normal numbers drawn from the C library generator.
+// Uniform and standard normal numbers for gauss, the normal variates and the hypergeometric
+// draws, from the seeded base generator that every other variate uses.
 #pragma once
 
-// rand() over the generator's maximum: 0 and 1 are both possible.
+// Uniform in the open interval (0, 1).
 double urandn();
 // A standard normal deviate: polar pairs, the second of each pair kept for the next call.
 double gaussn();
-// Drops a kept deviate, so that a fresh srand gives a repeatable stream (tests).
+// Drops a kept deviate, so that seeding again gives a repeatable stream (tests).
 void gaussnForget();

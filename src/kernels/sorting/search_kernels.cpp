@@ -8,6 +8,7 @@
 #include "values/equality.h"
 #include "platform/finite_test.h"
 #include "values/construct.h"
+#include "values/convert.h"
 #include "values/extract.h"
 #include "values/hash.h"
 #include "values/payload.h"
@@ -91,9 +92,9 @@ struct DoubleSrc {
 };
 struct RangeSrc {
   double start, step;
-  double at(uint32_t k) const { return k * step + start; }
+  double at(uint32_t k) const { return static_cast<double>(rangeEntry(start, step, k)); }
   static Value* make() { return newRealScalarMat(0); }
-  void fill(Value* t, uint32_t k) const { t->rdata[0] = start + k * step; }
+  void fill(Value* t, uint32_t k) const { t->rdata[0] = at(k); }
 };
 struct IntSrc {
   const int32_t* x;
@@ -178,13 +179,8 @@ Value* c_seq_search_nz(const double* re, const double* im, uint32_t n) {
   return collectCounted(n, true, [re, im](uint32_t k) { return re[k] != 0 || im[k] != 0; });
 }
 Value* r_seq_search_nz(double start, double step, uint32_t n) {
-  double x = start;
-  // Called once per element in order, so the running sum stands for element k.
-  return collect(n, true, [&x, step](uint32_t) {
-    bool nz = x != 0;
-    x += step;
-    return nz;
-  });
+  RangeSrc r{start, step};
+  return collect(n, true, [r](uint32_t k) { return r.at(k) != 0; });
 }
 
 Value* d_seq_search(const double* x, uint32_t n, double v, bool all) {
@@ -203,12 +199,24 @@ Value* m_seq_search(Value** items, uint32_t n, Value* v, bool all) {
   return collect(n, all, [items, v](uint32_t k) { return are_equal(items[k], v) != 0; });
 }
 
-Value* r_seq_search(double start, double step, uint32_t n, double v) {
-  if (step == 0) return start == v ? theTrueMat() : theEmptyMat();
-  double k = static_cast<double>((static_cast<long double>(v) - start) / step);
-  // Whole, not negative and inside the range; the test keeps the conversion defined.
-  if (!(k >= 0 && k < n) || k != static_cast<double>(static_cast<int64_t>(k))) return theEmptyMat();
-  return newIntScalarMat(static_cast<int32_t>(k) + 1);
+Value* r_seq_search(double start, double step, uint32_t n, double v, bool all) {
+  RangeSrc r{start, step};
+  // Rounded, the elements still never turn back: the first element not before v, then the
+  // run of those equal to it.
+  auto before = [&](uint32_t k) { return step < 0 ? r.at(k) > v : r.at(k) < v; };
+  uint32_t lo = 0, hi = n;
+  while (lo < hi) {
+    uint32_t mid = lo + (hi - lo) / 2;
+    if (before(mid)) lo = mid + 1;
+    else hi = mid;
+  }
+  uint32_t end = lo;
+  while (end < n && r.at(end) == v && (all || end == lo)) ++end;
+  if (end == lo) return theEmptyMat();
+  if (end - lo == 1) return newIntScalarMat(static_cast<int32_t>(lo) + 1);
+  Value* p = newIntMat(end - lo, 1);
+  for (uint32_t k = lo; k < end; ++k) intData(p)[k - lo] = static_cast<int32_t>(k) + 1;
+  return p;
 }
 
 Value* d_search_set(const double* x, uint32_t n, Value* set, bool all) {
@@ -243,7 +251,7 @@ Value* c_search_set(const double* re, const double* im, uint32_t n, Value* set, 
 Value* r_search_set(double start, double step, uint32_t n, Value* set, bool all) {
   if (Value* m = soleMember(set)) {
     double v;
-    return extract_RS(m, &v) ? r_seq_search(start, step, n, v) : theEmptyMat();
+    return extract_RS(m, &v) ? r_seq_search(start, step, n, v, all) : theEmptyMat();
   }
   return searchSetEach(RangeSrc{start, step}, n, set, all);
 }

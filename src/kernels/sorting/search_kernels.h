@@ -16,7 +16,7 @@ Value* d_seq_search_nz(const double* x, uint32_t n);
 Value* i_seq_search_nz(const int32_t* x, uint32_t n);
 Value* b_seq_search_nz(const uint8_t* x, uint32_t n);
 Value* c_seq_search_nz(const double* re, const double* im, uint32_t n);
-// The elements are made by adding the step again and again, as a loop over the range would.
+// A range's elements are those its conversion to a real matrix holds (rangeEntry).
 Value* r_seq_search_nz(double start, double step, uint32_t n);
 
 Value* d_seq_search(const double* x, uint32_t n, double v, bool all);
@@ -24,9 +24,9 @@ Value* i_seq_search(const int32_t* x, uint32_t n, int32_t v, bool all);
 Value* b_seq_search(const uint8_t* x, uint32_t n, uint8_t v, bool all);
 Value* c_seq_search(const double* re, const double* im, uint32_t n, double vre, double vim, bool all);
 Value* m_seq_search(Value** items, uint32_t n, Value* v, bool all);
-// The position of v worked out from start and step (the true value for a step of 0 and
-// start equal to v).
-Value* r_seq_search(double start, double step, uint32_t n, double v);
+// The positions of v among a range's elements, found by bisection (the elements run one way):
+// a run of equal elements, all of a range of step 0, gives every position with `all`.
+Value* r_seq_search(double start, double step, uint32_t n, double v, bool all);
 
 // Members of a finite set value.
 Value* d_search_set(const double* x, uint32_t n, Value* set, bool all);

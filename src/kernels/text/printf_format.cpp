@@ -166,7 +166,9 @@ bool retrieve_data(Value* v, FmtClass cls, PrintDatum* d) {
   }
 }
 
-void rebuildConv(const PrintConv& c, char out[32]) {
+// The conversion rebuilt for the C formatter: the length letter is kept only where it agrees
+// with the datum passed (h before an integer letter).
+static void rebuildConv(const PrintConv& c, char out[32]) {
   char* o = out;
   *o++ = '%';
   for (char f : c.flags)

@@ -63,9 +63,6 @@ const char* copyLiteral(const char* p, std::string* out);
 bool retrieve_fmt(const char* p, PrintConv* c);
 // The datum the value gives the conversion's class; false when it gives none.
 bool retrieve_data(Value* value, FmtClass cls, PrintDatum* d);
-// The conversion rebuilt for the C formatter: the length letter is kept only where it agrees
-// with the datum passed (h before an integer letter).
-void rebuildConv(const PrintConv& c, char out[32]);
 // snprintf of the rebuilt conversion with its datum into buf (room bytes); the formatter's
 // count, negative when it fails.
 int formatConv(char* buf, size_t room, const PrintConv& c, const PrintDatum& d);

@@ -24,16 +24,6 @@ void forEachStored(Value* s, F f) {
     }
 }
 
-// Element (i, j) of a sparse matrix (its stored mirror for symmetric storage).
-double sparseElem(Value* s, uint32_t i, uint32_t j) {
-  const SparseMatrix* sp = spRec(s);
-  uint32_t line = i, k = j;
-  if (spByCols(s) || (sp->symmetric && j < i)) std::swap(line, k);
-  SpVec v = spLine(s, line);
-  const int32_t* at = std::lower_bound(v.idx, v.idx + v.n, int32_t(k));
-  return at != v.idx + v.n && *at == int32_t(k) ? v.val[at - v.idx] : 0.0;
-}
-
 Value* bandMask(Value* b, bool (*test)(double)) {
   if (test(0.0)) {
     // The zeros outside the band pass too, which no band can hold: the mask is dense.
@@ -190,22 +180,4 @@ Value* compact_det(Value* a) {
   double det = findDet(d);
   releaseMat(d);
   return newRealScalarMat(det);
-}
-
-Value* compact_trace(Value* a) {
-  double s = 0.0;
-  uint32_t n = std::min(a->nrows, a->ncols);
-  if (a->l2type == L2_BAND) {
-    const double* diag = a->rdata + size_t(bandKu(a)) * a->nrows;
-    for (uint32_t j = 0; j < n; ++j) s += diag[j];
-  } else {
-    for (uint32_t i = 0; i < n; ++i) s += sparseElem(a, i, i);
-  }
-  return newRealScalarMat(s);
-}
-
-Value* compact_sparsity(Value* a) {
-  if (a->l2type == L2_BAND)
-    return newRealScalarMat(1.0 - double(int64_t(bandKl(a)) + bandKu(a) + 1) / double(a->nrows));
-  return newRealScalarMat(sparsity(spRec(a)));
 }

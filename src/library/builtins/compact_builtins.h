@@ -24,5 +24,3 @@ Value* compact_QR(Value* a, int order);                // sparse only: [V, beta,
 Value* compact_cholesky(Value* a);                     // upper R with A = R'R, or empty
 Value* compact_inverse(Value* a, PcNode* node);
 Value* compact_det(Value* a);
-Value* compact_trace(Value* a);
-Value* compact_sparsity(Value* a);

@@ -7,6 +7,7 @@
 #include "console/display.h"
 #include "console/editor.h"
 #include "runtime/frames/errors.h"
+#include "frontend/file_output.h"
 #include "frontend/input.h"
 #include "values/construct.h"
 #include "values/pools.h"
@@ -65,8 +66,9 @@ Value* writeline_bf(Value* args, Vector*, PcNode* node) {
   // Appending is writing, as for fprintf and the file methods.
   if (!fileWritable(rec)) error_file_write(nullptr, rec);
   fileTurn(rec, FILE_WAY_WRITE);
-  int n = fprintf(rec->file, "%s\n", strData(text));
-  return newRealScalarMat(n < 0 ? -1.0 : n);
+  size_t n = strlen(strData(text));
+  bool whole = writeFileText(rec, strData(text), n, "\n", 1) == n + 1;
+  return newRealScalarMat(whole ? static_cast<double>(n + 1) : -1.0);
 }
 
 Value* print_bf(Value* x, Vector*, PcNode*) {

@@ -11,6 +11,7 @@
 #include "console/display.h"
 #include "core/exits.h"
 #include "runtime/frames/errors.h"
+#include "frontend/file_output.h"
 #include "frontend/input.h"
 #include "values/construct.h"
 #include "values/memory.h"
@@ -99,30 +100,12 @@ class TextBuffer {
   bool formatted_ = false;
 };
 
-// sprintf's destination: the growing text.
+// The destination of sprintf, and of fprintf, which writes the text once it is whole: Ctrl-C
+// while the values are formatted writes nothing.
 struct StringSink {
   TextBuffer text;
   void literal(std::string_view s, PcNode*) { text.append(s.data(), s.size()); }
   void conversion(const PrintConv& c, const PrintDatum& d, PcNode* node) { text.conversion(c, d, node); }
-};
-
-// fprintf's destination: each piece formatted in a scratch buffer, then written; the count
-// of characters written is summed.
-struct FileSink {
-  explicit FileSink(FILE* s) : stream(s) {}
-  FILE* stream;
-  int64_t count = 0;
-  TextBuffer scratch;
-  void write(const char* p, size_t n, PcNode* node) {
-    if (n && fwrite(p, 1, n, stream) != n) error_printf(node, -1);
-    count += static_cast<int64_t>(n);
-  }
-  void literal(std::string_view s, PcNode* node) { write(s.data(), s.size(), node); }
-  void conversion(const PrintConv& c, const PrintDatum& d, PcNode* node) {
-    scratch.clear();
-    scratch.conversion(c, d, node);
-    write(scratch.text(), scratch.size(), node);
-  }
 };
 
 // The one walk of the format: literal text is copied as text, and each conversion is
@@ -197,19 +180,22 @@ Value* printf_bf(Value* args, Vector* attrs, PcNode* node) {
   return theNullMat();
 }
 
-Value* printf_to_file(FILE* stream, int n, Value** items, PcNode* node) {
+Value* printf_to_file(FileRec* rec, int n, Value** items, PcNode* node) {
   if (n < 1 || items[0]->l2type != L2_STRING) error_print_format_mat(node);
   const char* fmt = strData(items[0]);
   int slots = countPercent(fmt);
-  FileSink out(stream);
+  StringSink out;
   if (slots <= 0 && n == 1) {
     out.literal(literalOnly(fmt), node);
-    return newIntScalarMat(static_cast<int32_t>(out.count));
+  } else {
+    checkSlots(slots, n - 1, node, "fprintf");
+    formatWalk(out, fmt, n - 1, items + 1, node, "fprintf");
   }
-  checkSlots(slots, n - 1, node, "fprintf");
-  formatWalk(out, fmt, n - 1, items + 1, node, "fprintf");
+  // The whole text, a NUL that a %c of 0 made included.
+  size_t size = out.text.size();
+  if (writeFileText(rec, out.text.text(), size) != size) error_file_write(nullptr, rec);
   // A count past the int range is wrapped, as 32-bit integers are everywhere.
-  return newIntScalarMat(static_cast<int32_t>(static_cast<uint32_t>(out.count)));
+  return newIntScalarMat(static_cast<int32_t>(static_cast<uint32_t>(size)));
 }
 
 Value* fprintf_bf(Value* args, Vector*, PcNode* node) {
@@ -220,5 +206,5 @@ Value* fprintf_bf(Value* args, Vector*, PcNode* node) {
   FileRec* rec = static_cast<FileRec*>(file->xdata);
   if (!fileWritable(rec)) error_file_write(nullptr, rec);
   fileTurn(rec, FILE_WAY_WRITE);
-  return printf_to_file(rec->file, static_cast<int>(args->len) - 1, listData(args) + 1, node);
+  return printf_to_file(rec, static_cast<int>(args->len) - 1, listData(args) + 1, node);
 }

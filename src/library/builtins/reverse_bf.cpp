@@ -109,7 +109,7 @@ Value* to_set_bf(Value* x, Vector*, PcNode*) {
   for (uint32_t k = 0; k < x->len; ++k) {
     switch (x->l2type) {
       case L2_INT_MATRIX: case L2_INT_SCALAR: addNew(set, newIntScalarMat(intData(x)[k])); break;
-      case L2_RANGE: addNew(set, newRealScalarMat(x->rdata[0] + k * x->rdata[1])); break;
+      case L2_RANGE: addNew(set, newRealScalarMat(static_cast<double>(rangeEntry(x, k)))); break;
       case L2_REAL_MATRIX: case L2_PROCESSED: case L2_REAL_SCALAR:
         // The chains of members a few ahead are fetched meanwhile: in a table larger than the
         // caches, each member's lookup would wait on memory twice otherwise.

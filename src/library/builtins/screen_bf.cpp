@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <initializer_list>
+#include <string>
 #include <utility>
 #include "library/support/bfargs.h"
 #include "console/direct_screen.h"
+#include "console/glyphs.h"
 #include "console/screen.h"
 #include "console/terminal.h"
 #include "core/exits.h"
@@ -93,9 +95,17 @@ class Coords {
 };
 
 // Cell k of a long list of cells: a Ctrl-C is heard every so many cells.
+// A byte past ASCII, which is no character alone, shows as \xHH from the cell on.
 void putCell(uint64_t k, int row, int col, char c, int attr) {
   pollEvery(k + 1);
-  if (screenCellInWindow(row, col)) currentTerminal()->drawText(row, col, &c, 1, attr);
+  if (!screenCellInWindow(row, col)) return;
+  if (static_cast<unsigned char>(c) < 0x80) {
+    currentTerminal()->drawText(row, col, &c, 1, attr);
+    return;
+  }
+  std::string shown;
+  appendGlyphText(shown, &c, glyphAt(&c, 0, 1, false));
+  currentTerminal()->drawText(row, col, shown.data(), static_cast<int>(shown.size()), attr);
 }
 
 void putGlyph(long long row, long long col, TermGlyph g, int attr) {
@@ -231,22 +241,36 @@ Value* screen_drawtext_bf(Value* args, Vector*, PcNode*) {
   if (args->len == 5 && !readInts(args, {{3, &colour}, {4, &extra}})) return status(ST_BAD_VALUES);
   if (colour != kNoColour) setScreenColourPair(absMod(colour, 8));
   if (!screenCellInWindow(row, col)) return status(ST_OUTSIDE);
-  // Text goes on at the start of the next row past the right edge, and stops at the window's end.
+  // Text goes on at the start of the next row past the right edge (a character that would cross
+  // it goes there whole), and stops at the window's end.
   Terminal* t = currentTerminal();
   const char* p = strData(text);
-  uint64_t left = text->len;
-  int width = t->cols();
-  while (left > 0 && row < t->rows()) {
-    int k = static_cast<int>(std::min<uint64_t>(left, static_cast<uint64_t>(width - col)));
-    t->drawText(row, col, p, k, screenDrawAttr());
-    p += k;
-    left -= static_cast<uint64_t>(k);
-    col += k;
-    if (col == width) {
-      col = 0;
-      ++row;
+  const long long n = text->len;
+  const int width = t->cols();
+  const bool utf8 = terminalShowsUtf8();
+  std::string piece;
+  int pieceCol = col;
+  auto flush = [&] {
+    if (!piece.empty()) t->drawText(row, pieceCol, piece.data(), static_cast<int>(piece.size()), screenDrawAttr());
+    piece.clear();
+  };
+  auto nextRow = [&] {
+    flush();
+    col = pieceCol = 0;
+    ++row;
+  };
+  for (long long k = 0; k < n && row < t->rows();) {
+    Glyph g = glyphAt(p, k, n, utf8);
+    if (col > 0 && col + g.width > width) {
+      nextRow();
+      continue;
     }
+    appendGlyphText(piece, p + k, g);
+    k += g.bytes;
+    col += g.width;
+    if (col >= width) nextRow();
   }
+  if (row < t->rows()) flush();
   // The cursor ends after the text, as writing leaves it.
   if (row < t->rows()) t->moveCursor(row, col);
   return status(ST_DONE);

@@ -73,7 +73,7 @@ Value* searchInts(Value* x, Value* v, bool all, PcNode* node) {
 Value* searchRange(Value* x, Value* v, bool all, PcNode* node) {
   const double start = x->rdata[0], step = x->rdata[1];
   switch (Sought s = soughtKind(v)) {
-    case S_INT: case S_REAL: case S_BYTE: return r_seq_search(start, step, x->len, soughtDouble(v, s));
+    case S_INT: case S_REAL: case S_BYTE: return r_seq_search(start, step, x->len, soughtDouble(v, s), all);
     case S_ITV: return r_search_itv(start, step, x->len, v, all);
     case S_SET: return r_search_set(start, step, x->len, v, all);
     default: return r_search_gset(start, step, x->len, v, all, node);

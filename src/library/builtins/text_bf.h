@@ -6,6 +6,7 @@
 #include "library/builtins/builtin_maintainers.h"
 
 struct PcNode;
+struct FileRec;
 
 // The formatted-output body; sscanf_bf is declared with the value layer's callers in data_bf.h.
 VELMO_BF_BODY(sprintf)
@@ -14,8 +15,9 @@ VELMO_BF_BODY(sprintf)
 VELMO_BF_BODY(regexp)
 VELMO_BF_BODY(regsub)
 
-// Formats items[0] (the format) with the n - 1 values after it onto the stream; an integer
-// scalar holding the number of characters written.
-Value* printf_to_file(FILE* stream, int n, Value** items, PcNode* node);
+// Formats items[0] (the format) with the n - 1 values after it and writes the text to the file
+// as one piece ("file 'NAME' writing failed" when the system refuses it); an integer scalar
+// holding the number of characters written.
+Value* printf_to_file(FileRec* rec, int n, Value** items, PcNode* node);
 // Reads the values the format asks for from the stream's current position.
 Value* scanf_from_file(FILE* stream, Value* format, PcNode* node);

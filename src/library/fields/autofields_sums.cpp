@@ -193,7 +193,15 @@ Value* rangeRange(Value* x, PcNode*) { return rangePair(rangeMin(x), rangeMax(x)
 // Several rows of one element each: [v, v] per row; several columns: both rows the elements.
 template <bool Rows>
 Value* rangeRangeLines(Value* x, PcNode* node) {
-  if ((Rows ? x->nrows : x->ncols) == 1) return rangeRange(x, node);
+  if ((Rows ? x->nrows : x->ncols) == 1) {
+    // One column: its smallest above its largest, as the column forms stand.
+    Value* m = rangeRange(x, node);
+    if (!Rows) {
+      m->nrows = 2;
+      m->ncols = 1;
+    }
+    return m;
+  }
   if ((Rows ? x->ncols : x->nrows) != 1) {
     DenseCopy d(convToDb(x));
     return denseRangeLines<double, Rows>(d.get(), node);

@@ -238,6 +238,20 @@ double condOrder(Value* args, PcNode* node) {
 
 Value* condOf(Value* a, double p, PcNode* node);
 
+bool holdsNaN(const double* x, uint32_t n) {
+  for (uint32_t k = 0; k < n; ++k)
+    if (std::isnan(x[k])) return true;
+  return false;
+}
+
+// A matrix without NaN whose condition number is NaN, or whose inverse is not finite, is
+// singular: its condition number is +inf (0 / 0 of a zero matrix's singular values, the NaN
+// a solve leaves past a zero pivot).
+double condOrInf(double r, const Value* a, const Value* inverse) {
+  bool singular = std::isnan(r) || (inverse && !allFiniteArray(inverse->rdata, inverse->len));
+  return singular && !holdsNaN(a->rdata, a->len) ? HUGE_VAL : r;
+}
+
 // A value read through its real copy.
 Value* condOfCopy(Value* a, double p, PcNode* node) {
   Value* copy = convToDb(a);
@@ -268,7 +282,7 @@ Value* condOf(Value* a, double p, PcNode* node) {
     ProcessedMatrix* pm = cacheOf(a);
     Value* carrier = pm && pm->s ? a : singularValues(a);
     const Value* s = cacheOf(carrier)->s;
-    return newRealScalarMat(s->rdata[0] / s->rdata[s->len - 1]);
+    return newRealScalarMat(condOrInf(s->rdata[0] / s->rdata[s->len - 1], a, nullptr));
   }
   double (*norm)(Value*) = nullptr;
   if (p == 1.0) norm = rm_norm_1;
@@ -277,7 +291,7 @@ Value* condOf(Value* a, double p, PcNode* node) {
   else xAbort("norm not implemented");
   Value* I = theEleMat(a->nrows);
   Value* X = solveLeftDense(I, a, node);
-  double r = norm(a) * norm(X);
+  double r = condOrInf(norm(a) * norm(X), a, X);
   releaseMat(X);
   releaseMat(I);
   return newRealScalarMat(r);

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstring>
 #include <vector>
+#include "core/exits.h"
 #include "runtime/frames/errors.h"
 #include "platform/fftn.h"
 #include "values/clone.h"
@@ -13,12 +14,16 @@
 
 namespace {
 
-// A complex matrix holding A's elements as its real parts.
-Value* complexOfDenseReal(Value* a) {
-  Value* c = allocCompMat(a->len, a->nrows, a->ncols);
-  memcpy(compParts(c)->re->rdata, a->rdata, size_t(a->len) * sizeof(double));
-  memset(compParts(c)->im->rdata, 0, size_t(a->len) * sizeof(double));
-  return c;
+// The transform of the real elements x of a value of the given dimensions, written into a
+// new complex value's parts: the kit reads x itself, so no complex copy of it is made first.
+// Should the kit refuse the shape, the parts hold x untransformed, as a refused transform
+// in place leaves them.
+void transformReal(int ndim, const int* dims, const double* x, uint32_t len, double* re, double* im, int sign,
+                   double scaling) {
+  noteLibraryRun();
+  if (fftnReal(ndim, dims, x, re, im, sign, scaling) == 0) return;
+  memcpy(re, x, size_t(len) * sizeof(double));
+  memset(im, 0, size_t(len) * sizeof(double));
 }
 
 // The numeric kinds read straight into a new complex matrix: one pass, no real copy between.
@@ -50,21 +55,38 @@ Value* writableComplex(Value* a) {
   return c;
 }
 
-// The transform of a complex matrix over its two dimensions, fastest-varying first.
+// The two dimensions of a matrix, fastest-varying first.
+void matrixDims(const Value* a, int dims[2], PcNode* node, const char* name) {
+  if (a->nrows > INT_MAX || a->ncols > INT_MAX) error_bf_arg_domain(node, name);
+  dims[0] = static_cast<int>(a->ncols);
+  dims[1] = static_cast<int>(a->nrows);
+}
+
+// The transform of a complex matrix over its two dimensions.
 Value* transformMatrix(Value* c, int sign, double scaling, PcNode* node, const char* name) {
-  if (c->nrows > INT_MAX || c->ncols > INT_MAX) error_bf_arg_domain(node, name);
-  int dims[2] = {static_cast<int>(c->ncols), static_cast<int>(c->nrows)};
+  int dims[2];
+  matrixDims(c, dims, node, name);
+  noteLibraryRun();
   fftn(2, dims, compParts(c)->re->rdata, compParts(c)->im->rdata, sign, scaling);
   return c;
 }
 
-// The transform of a complex multidimensional array over all its dimensions; the sizes
-// follow from the strides and are handed over from the last dimension to the first.
-Value* transformArray(Value* c, int sign, double scaling, PcNode* node, const char* name) {
-  const Vector* strides = static_cast<const Vector*>(c->xdata);
+// The transform of a dense real matrix into a new complex one.
+Value* transformRealMatrix(Value* a, int sign, double scaling, PcNode* node, const char* name) {
+  int dims[2];
+  matrixDims(a, dims, node, name);
+  Value* c = allocCompMat(a->len, a->nrows, a->ncols);
+  transformReal(2, dims, a->rdata, a->len, compParts(c)->re->rdata, compParts(c)->im->rdata, sign, scaling);
+  return c;
+}
+
+// The sizes of a multidimensional array, fastest-varying first: they follow from the strides
+// and are handed over from the last dimension to the first.
+std::vector<int> arrayDims(const Value* a, PcNode* node, const char* name) {
+  const Vector* strides = static_cast<const Vector*>(a->xdata);
   uint32_t k = strides->count;
   std::vector<int> dims(k);
-  uint64_t outer = c->len;
+  uint64_t outer = a->len;
   for (uint32_t i = 0; i < k; ++i) {
     uint64_t s = static_cast<uint64_t>(indexAt(strides, i));
     uint64_t size = s ? outer / s : 0;
@@ -72,7 +94,14 @@ Value* transformArray(Value* c, int sign, double scaling, PcNode* node, const ch
     dims[k - 1 - i] = static_cast<int>(size);
     outer = s;
   }
-  fftn(static_cast<int>(k), dims.data(), c->rdata, c->rdata + c->len, sign, scaling);
+  return dims;
+}
+
+// The transform of a complex multidimensional array over all its dimensions.
+Value* transformArray(Value* c, int sign, double scaling, PcNode* node, const char* name) {
+  std::vector<int> dims = arrayDims(c, node, name);
+  noteLibraryRun();
+  fftn(static_cast<int>(dims.size()), dims.data(), c->rdata, c->rdata + c->len, sign, scaling);
   return c;
 }
 
@@ -83,7 +112,7 @@ Value* do_fft(int sign, double scaling, Value* a, PcNode* node, const char* name
   switch (a->l2type) {
     case L2_REAL_MATRIX: case L2_REAL_SCALAR: case L2_UPPER: case L2_LOWER: case L2_SYMM:
     case L2_PROCESSED:
-      result = transformMatrix(complexOfDenseReal(a), sign, scaling, node, name);
+      result = transformRealMatrix(a, sign, scaling, node, name);
       break;
     case L2_COMPLEX_SCALAR: case L2_COMPLEX_MATRIX:
       result = transformMatrix(writableComplex(a), sign, scaling, node, name);
@@ -97,10 +126,11 @@ Value* do_fft(int sign, double scaling, Value* a, PcNode* node, const char* name
       break;
     case L2_RMDM: {
       if (a->len == 0) error_bf_arg_domain(node, name);
+      std::vector<int> dims = arrayDims(a, node, name);
       Value* c = dupCMDM(a);
-      memcpy(c->rdata, a->rdata, size_t(a->len) * sizeof(double));
-      memset(c->rdata + a->len, 0, size_t(a->len) * sizeof(double));
-      result = transformArray(c, sign, scaling, node, name);
+      transformReal(static_cast<int>(dims.size()), dims.data(), a->rdata, a->len, c->rdata, c->rdata + a->len, sign,
+                    scaling);
+      result = c;
       break;
     }
     case L2_CMDM:

@@ -79,18 +79,14 @@ Value* inverseOfCopy(Value* a) {
   return r;
 }
 
-double diagonalProduct(const Value* a) {
-  const uint32_t n = a->nrows;
-  double p = 1.0;
-  for (uint32_t i = 0; i < n; ++i) p *= a->rdata[size_t(i) * n + i];
-  return p;
-}
-
 // det through the held Crout factor: L carries the diagonal.
 double detFromLU(Value* a) {
   ProcessedMatrix* pm = cacheOf(lu_rm(a));
-  return diagonalProduct(pm->lu) * get_permutation_sign(a->nrows, intData(pm->pivots));
+  return pivotProduct(a->nrows, pm->lu->rdata) * get_permutation_sign(a->nrows, intData(pm->pivots));
 }
+
+// A determinant of 0 is shown as 0 whatever sign the products left on it.
+Value* detValue(double d) { return newRealScalarMat(d == 0.0 ? 0.0 : d); }
 
 double detOfCopy(Value* a) {
   Value* copy = convToDb(a);
@@ -136,24 +132,28 @@ Value* det_bf(Value* a, Vector*, PcNode* node) {
     case L2_INT_MATRIX: case L2_BYTE_MATRIX: case L2_BINARY_MATRIX:
       if (a->len == 1) return a;
       if (!isFilledSquare(a)) error_bf_arg_domain(node, "det");
-      return newRealScalarMat(detOfCopy(a));
+      return detValue(detOfCopy(a));
     case L2_SPARSE:
       if (!isFilledSquare(a)) error_bf_arg_domain(node, "det");
-      return newRealScalarMat(sp_det(a));
+      return detValue(sp_det(a));
     case L2_REAL_MATRIX: case L2_PROCESSED:
       if (!isFilledSquare(a)) error_bf_arg_domain(node, "det");
-      return newRealScalarMat(detFromLU(a));
+      return detValue(detFromLU(a));
     case L2_UPPER: case L2_LOWER:
-      return newRealScalarMat(diagonalProduct(a));
+      return detValue(pivotProduct(a->nrows, a->rdata));
     case L2_SYMM:
-      return newRealScalarMat(findDet(a));
-    case L2_BAND:
-      return compact_det(a);
+      return detValue(findDet(a));
+    case L2_BAND: {
+      Value* r = compact_det(a);
+      double d = r->rdata[0];
+      releaseMat(r);
+      return detValue(d);
+    }
     case L2_COMPLEX_SCALAR: case L2_COMPLEX_MATRIX: {
       if (!isFilledSquare(a)) error_bf_arg_domain(node, "det");
       double re, im;
       findCMDet(a, &re, &im);
-      return newCompScalarMat(re, im);
+      return newCompScalarMat(re == 0.0 ? 0.0 : re, im == 0.0 ? 0.0 : im);
     }
     default:
       error_bf_arg_domain(node, "det");

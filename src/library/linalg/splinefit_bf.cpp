@@ -41,6 +41,19 @@ bool strictlyAscending(const double* x, uint32_t n) {
   return true;
 }
 
+bool allFinite(const double* v, uint32_t n) {
+  for (uint32_t i = 0; i < n; ++i)
+    if (!std::isfinite(v[i])) return false;
+  return true;
+}
+
+// An end slope of the clamped spline, argument No. k; an infinite or NaN one has no spline.
+double endSlope(Value* args, int k, PcNode* node) {
+  double d = bfRealArgK(args, k, node, "splinefit");
+  if (!std::isfinite(d)) error_bf_argk_domain(node, "splinefit", k);
+  return d;
+}
+
 }  // namespace
 
 Value* splinefit_bf(Value* args, Vector*, PcNode* node) {
@@ -58,6 +71,8 @@ Value* splinefit_bf(Value* args, Vector*, PcNode* node) {
   const double* x = xr.value()->rdata;
   const double* y = yr.value()->rdata;
   if (!strictlyAscending(x, n)) error_bf_argk_domain(node, "splinefit", 0);
+  // One infinite or NaN value spreads through the solve into every piece.
+  if (!allFinite(y, n)) error_bf_argk_domain(node, "splinefit", 1);
 
   if (n - 1 > UINT32_MAX / 4) allocFailed(uint64_t(n - 1) * 4 * sizeof(double));
   Value* coeff = allocRealMat(4 * (n - 1), n - 1, 4);
@@ -67,8 +82,8 @@ Value* splinefit_bf(Value* args, Vector*, PcNode* node) {
       calc_cyclic_spline_coeff(x, y, n, coeff->rdata);
       break;
     case SplineEnds::Clamped: {
-      double d0 = bfRealArgK(args, 2, node, "splinefit");
-      double dn = bfRealArgK(args, 3, node, "splinefit");
+      double d0 = endSlope(args, 2, node);
+      double dn = endSlope(args, 3, node);
       calc_spline_coeff(x, y, n, &d0, &dn, coeff->rdata);
       break;
     }

@@ -137,7 +137,7 @@ void tMoments(DistParams m, double* mean, double* var) {
   *mean = 0.0;
   *var = m[0] > 2.0 ? m[0] / (m[0] - 2.0) : HUGE_VAL;
 }
-double tDraw(DistParams m) { return snorm() / std::sqrt(genchi(m[0]) / m[0]); }
+double tDraw(DistParams m) { return gent(m[0]); }
 double tPdf(double x, DistParams m) { return dstudent(x, m[0]); }
 double tCdf(double x, DistParams m) { return lowerTail1(cdft, x, m[0]); }
 double tQuantile(double p, DistParams m) { return pointAt1(cdft, p, m[0]); }

@@ -42,7 +42,8 @@ struct ElementaryFn {
   RealFn real;           // also the template argument of the body's loop
   VecFn vec;            // the vector kernel that takes the place of real, or kNoVec
   CmplFn cmpl;          // null: complex arguments are refused
-  RealToCmplFn outside; // the complex value of a real outside the real domain
+  RealToCmplFn outside; // the complex value of a real outside the real domain (with a vector
+                        // kernel: null, the body takes the logarithms of magnitudes)
   RealDomain domain;
   bool structured;      // takes the triangular, symmetric and processed kinds
 };
@@ -84,10 +85,10 @@ constexpr ElementaryFn kAsinh{"asinh", viaVectorKernel, VecFn::Asinh, cmpl_asinh
 constexpr ElementaryFn kAcosh{"acosh", viaVectorKernel, VecFn::Acosh, cmpl_acosh, nullptr, RealDomain::All, true};
 constexpr ElementaryFn kAtanh{"atanh", viaVectorKernel, VecFn::Atanh, cmpl_atanh, nullptr, RealDomain::All, true};
 constexpr ElementaryFn kExp{"exp", viaVectorKernel, VecFn::Exp, cmpl_exp, nullptr, RealDomain::All, true};
-constexpr ElementaryFn kLn{"ln", viaVectorKernel, VecFn::Log, cmpl_log, real_log, RealDomain::Positive, true};
-constexpr ElementaryFn kLog10{"log10", viaVectorKernel, VecFn::Log10, cmpl_log10, real_log10, RealDomain::NonNegative, true};
-constexpr ElementaryFn kLog2{"log2", viaVectorKernel, VecFn::Log2, cmpl_log2, real_log2, RealDomain::NonNegative, false};
-constexpr ElementaryFn kLog{"log", viaVectorKernel, VecFn::Log, cmpl_log, real_log, RealDomain::NonNegative, false};
+constexpr ElementaryFn kLn{"ln", viaVectorKernel, VecFn::Log, cmpl_log, nullptr, RealDomain::Positive, true};
+constexpr ElementaryFn kLog10{"log10", viaVectorKernel, VecFn::Log10, cmpl_log10, nullptr, RealDomain::NonNegative, true};
+constexpr ElementaryFn kLog2{"log2", viaVectorKernel, VecFn::Log2, cmpl_log2, nullptr, RealDomain::NonNegative, false};
+constexpr ElementaryFn kLog{"log", viaVectorKernel, VecFn::Log, cmpl_log, nullptr, RealDomain::NonNegative, false};
 constexpr ElementaryFn kSqrt{"sqrt", libSqrt, kNoVec, cmpl_sqrt, real_sqrt, RealDomain::NonNegative, true};
 constexpr ElementaryFn kCbrt{"cbrt", viaVectorKernel, VecFn::Cbrt, nullptr, nullptr, RealDomain::All, true};
 

@@ -20,4 +20,3 @@ Value* round_bf(Value* x, Vector* attrs, PcNode* node);
 Value* ceil_bf(Value* x, Vector* attrs, PcNode* node);
 Value* factorial_bf(Value* x, Vector* attrs, PcNode* node);
 Value* rePoly_bf(Value* x, Vector* attrs, PcNode* node);
-Value* imPoly_bf(Value* x, Vector* attrs, PcNode* node);

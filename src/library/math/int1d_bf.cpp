@@ -154,7 +154,8 @@ Value* int1d_bf(Value* args, Vector*, PcNode* node) {
   Integrand g{f, node, n};
   WorkBuf<double> sum(2 * uint64_t(n));
   GkOutcome out = quadgk_int({evalNode, &g, n}, driver, a, b, tol, kAbsTol, kMaxIntervals, c, sum.data());
-  if (!out.metTolerance) xMesg("int: tolerance not met after %u subintervals", kMaxIntervals);
+  if (!out.metTolerance)
+    xMesg("int: tolerance not met after %u subintervals (estimated error %g)", out.intervals, out.error);
 
   Value* r;
   if (out.complex) {

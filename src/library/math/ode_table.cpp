@@ -9,7 +9,9 @@
 #include "values/pools.h"
 
 namespace {
-constexpr uint64_t kRowsPerGrowth = 100;
+// Room for the first rows of the all-steps table; it then doubles, so that a table of m rows
+// costs O(m) copies however long the integration runs.
+constexpr uint64_t kFirstRows = 100;
 
 // A rows x cols real value; past what a value can hold, the allocation error.
 Value* realTable(uint64_t rows, uint32_t cols) {
@@ -27,7 +29,7 @@ Value* odeColumn(uint32_t n, const double* y) {
 }  // namespace
 
 void OdeTable::grow() {
-  room_ = all_ ? room_ + kRowsPerGrowth : 1;
+  room_ = all_ ? (room_ ? room_ * 2 : kFirstRows) : 1;
   if (all_) T_.resize(room_);
   Y_.resize(room_ * n_);
 }

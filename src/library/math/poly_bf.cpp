@@ -70,7 +70,7 @@ Value* rePoly_bf(Value* x, Vector* attrs, PcNode* node) {
   return out;
 }
 
-Value* imPoly_bf(Value* x, Vector* attrs, PcNode* node) {
+static Value* imPoly_bf(Value* x, Vector* attrs, PcNode* node) {
   Value* c = coeffOf(attrs);
   if (ISEMPTY(x)) error_bf_arg_domain(node, "poly");
   Value* out = complexCopy(x);

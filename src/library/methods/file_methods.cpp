@@ -8,6 +8,7 @@
 #include "core/output.h"
 #include "runtime/frames/errors.h"
 #include "library/methods/file_methods.h"
+#include "frontend/file_output.h"
 #include "frontend/input.h"
 #include "frontend/tree.h"
 #include "values/construct.h"
@@ -182,9 +183,9 @@ Value* mat_field_printf_file(PcNode* node, Value* recv, PcNode* args) {
   PcNode* argNode = n == 1 ? args->operands[0] : args;
   Value* result;
   if (isList(v)) {
-    result = printf_to_file(f->file, static_cast<int>(v->len), listData(v), argNode);
+    result = printf_to_file(f, static_cast<int>(v->len), listData(v), argNode);
   } else if (v->l2type == L2_STRING) {
-    result = printf_to_file(f->file, 1, &v, argNode);
+    result = printf_to_file(f, 1, &v, argNode);
   } else {
     error_fprintf(node, v);  // the sweep after the error takes the value
   }
@@ -236,7 +237,7 @@ Value* mat_field_write_file(PcNode* node, Value* recv, PcNode* args) {
   const void* data;
   size_t size, count;
   size_t written = 0;
-  if (machineForm(v, &data, &size, &count)) written = count ? fwrite(data, size, count, f->file) : 0;
+  if (machineForm(v, &data, &size, &count)) written = writeFileText(f, static_cast<const char*>(data), size * count) / size;
   else xMesg("undefined operation: bmat->l2type=%d", static_cast<int>(v->l2type));
   releaseMat(v);
   return newIntScalarMat(static_cast<int32_t>(written));
@@ -246,9 +247,10 @@ Value* mat_field_writeline_file(PcNode* node, Value* recv, PcNode* args) {
   FileRec* f = writableFile(node, recv);
   Value* text = evalArg(args, 0);
   if (text->l2type != L2_STRING) error_file_writeline(node, recv, text);
-  int n = fprintf(f->file, "%s\n", strData(text));
+  size_t n = strlen(strData(text));
+  bool whole = writeFileText(f, strData(text), n, "\n", 1) == n + 1;
   releaseMat(text);
-  return newIntScalarMat(n);
+  return newIntScalarMat(whole ? static_cast<int32_t>(n + 1) : -1);
 }
 
 Value* mat_field_seek_file(PcNode* node, Value* recv, PcNode* args) {

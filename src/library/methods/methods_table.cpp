@@ -2,6 +2,7 @@
 #include <initializer_list>
 #include <iterator>
 #include "core/errors.h"
+#include "core/exits.h"
 #include "library/methods/methods.h"
 #include "library/methods/shared_methods.h"
 #include "frontend/start_tables.h"
@@ -187,9 +188,14 @@ Value* callBuiltinMethod(MethodCall& c) {
   uint32_t n = c.nargs();
   uint64_t key = (uint64_t(static_cast<uint32_t>(c.field)) << 32 | uint64_t(n) << 8 | kind) + 1;
   FoundMethod& slot = g_found[(kind * 8u + n + static_cast<uint32_t>(c.field) * 37u) & 255u];
-  if (slot.key == key) return slot.fn(c);
-  MethodFn fn = findMethod(kind, c.field, n);
-  if (!fn) error_dne(c.node, c.field);
-  slot = {key, fn};
-  return fn(c);
+  MethodFn fn = slot.fn;
+  if (slot.key != key) {
+    fn = findMethod(kind, c.field, n);
+    if (!fn) error_dne(c.node, c.field);
+    slot = {key, fn};
+  }
+  // As for builtins: an interrupt during a library routine of the method stops the statement.
+  Value* r = fn(c);
+  stopIfInterruptedInLibrary();
+  return r;
 }

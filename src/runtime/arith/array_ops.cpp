@@ -145,8 +145,6 @@ Value* pmRMDM_RMDM(char c, Value* a, Value* b, PcNode* node) {
   return r;
 }
 
-}  // namespace
-
 Value* pmRMDM_CMDM(char c, Value* a, Value* b, PcNode* node) {
   if (!sameDims(a, b)) error_size_nomatch(node, a, b, opCode(c));
   Value* r = dupCMDM(a);
@@ -176,6 +174,8 @@ Value* pmCMDM_CMDM(char c, Value* a, Value* b, PcNode* node) {
     out->rdata[n + k] = z.im;
   });
 }
+
+}  // namespace
 
 namespace arith {
 

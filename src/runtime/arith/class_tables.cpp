@@ -79,9 +79,5 @@ Value* getMatProduct(Value* a, Value* b, PcNode* n) { return mpyfun[oprCell(a, b
 Value* getMatSlash(Value* a, Value* b, PcNode* n) { return dvdfun[oprCell(a, b)](a, b, n); }
 Value* getMatBsl(Value* a, Value* b, PcNode* n) { return bslfun[oprCell(b, a)](b, a, n); }
 Value* getMatPow(Value* a, Value* b, PcNode* n) { return powfun[oprCell(a, b)](a, b, n); }
-Value* getMatMod(Value* a, Value* b, PcNode* n) { return modfun[oprCell(a, b)](a, b, n); }
-Value* getMatDmu(Value* a, Value* b, PcNode* n) { return dmufun[oprCell(a, b)](a, b, n); }
-Value* getMatDdv(Value* a, Value* b, PcNode* n) { return ddvfun[oprCell(a, b)](a, b, n); }
-Value* getMatDpw(Value* a, Value* b, PcNode* n) { return dpwfun[oprCell(a, b)](a, b, n); }
 Value* getMatNeg(Value* x, PcNode* n) { return negfun[x->l1type](x, n); }
 Value* getMatTrs(Value* x, PcNode* n) { return trsfun[x->l1type](x, n); }

@@ -42,16 +42,9 @@ Value* mpyOBJ_XX(Value* obj, Value* x, PcNode* node);
 Value* sumTX_TX(Value* s, Value* t, PcNode* node);
 Value* subTX_TX(Value* s, Value* t, PcNode* node);
 Value* subIM_TX(Value* m, Value* s, PcNode* node);
-// The string n times; n <= 0 gives the empty value.
-Value* mpyInteger_TX(int32_t n, Value* s, PcNode* node);
 // 1-based position of a's text in b's, or false.
 Value* mpyTX_TX(Value* a, Value* b, PcNode* node);
 
 // ---- complex values ----
 Value* mpyCS_RMDM(Value* s, Value* a, PcNode* node);
 Value* mpyCS_CMDM(Value* s, Value* a, PcNode* node);
-
-// ---- multidimensional arrays, by operator character '+', '-', '*', '/' ----
-Value* pmRMDM_CMDM(char c, Value* a, Value* b, PcNode* node);
-Value* pmCMDM_RMDM(char c, Value* a, Value* b, PcNode* node);
-Value* pmCMDM_CMDM(char c, Value* a, Value* b, PcNode* node);

@@ -40,7 +40,24 @@ class As : public ConvertedValue {
   As(Value* m, L2Type kind) : ConvertedValue(m, m->l2type == kind, kind == L2_MPF ? convToMpf : convToBigInt) {}
 };
 
-Value* onMpf(OprFunc kernel, Value* a, Value* b, PcNode* node) {
+// A side made multiprecision with all its bits, for the kernels that truncate their exact result
+// once: + and -, the products and quotients element by element, and powers of one number.
+class AsWhole : public ConvertedValue {
+ public:
+  explicit AsWhole(Value* m) : ConvertedValue(m, m->l2type == L2_MPF, convToMpfWhole) {}
+};
+
+bool elementByElement(MpOp op, const Value* a, const Value* b) {
+  if (op == MpOp::Sum || op == MpOp::Sub || op == MpOp::Dmu || op == MpOp::Ddv) return true;
+  return (op == MpOp::Mpy || op == MpOp::Dvd) && (a->len == 1 || b->len == 1);
+}
+
+Value* onMpf(MpOp op, Value* a, Value* b, PcNode* node) {
+  OprFunc kernel = kMpCells[size_t(op)].mpf;
+  if (elementByElement(op, a, b)) {
+    AsWhole x(a), y(b);
+    return kernel(x.get(), y.get(), node);
+  }
   As x(a, L2_MPF), y(b, L2_MPF);
   return kernel(x.get(), y.get(), node);
 }
@@ -87,7 +104,7 @@ Value* mpPower(Value* x, Value* e, PcNode* node) {
       mp_int_pow(mpElems<BigInt>(x)[0], mpElems<BigInt>(r)[0], k);
       return r;
     }
-    As bx(x, L2_MPF), be(e, L2_MPF);
+    AsWhole bx(x), be(e);
     Mpf* p = mpf_pow(mpElems<Mpf>(bx.get())[0], mpElems<Mpf>(be.get())[0]);
     if (interruptDue()) {  // its series were cut short
       freeMpf(p);
@@ -123,7 +140,7 @@ Value* mpOperator(MpOp op, Value* a, Value* b, PcNode* node) {
     if (op == MpOp::Dvd && mpfB && (a->l1type == L1_RM || a->l1type == L1_IM) && b->len != 1 &&
         (b->nrows != b->ncols || a->ncols != b->nrows))
       error_undef_opr2(node, a, b, OPR_DVD);
-    return onMpf(kMpCells[size_t(op)].mpf, a, b, node);
+    return onMpf(op, a, b, node);
   }
   if (a->l2type != L2_BIGINT && b->l2type != L2_BIGINT) return nullptr;
   // One-element pairs of .^ are those of ^.

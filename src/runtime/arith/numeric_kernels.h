@@ -124,8 +124,6 @@ Value* mpyRNG_IS(Value* r, Value* n, PcNode* node);
 Value* mpyRNG_RM(Value* r, Value* b, PcNode* node);
 Value* mpyRM_RNG(Value* a, Value* r, PcNode* node);
 Value* mpyRNG_RNG(Value* r1, Value* r2, PcNode* node);
-// Sum over k < n of (x0 + k·dx)(y0 + k·dy), in closed form.
-double rng_rng_dot(uint32_t n, double x0, double dx, double y0, double dy);
 Value* mpyBY_BY(Value* a, Value* b, PcNode* node);
 Value* mpyBI_BI(Value* a, Value* b, PcNode* node);
 

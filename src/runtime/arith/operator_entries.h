@@ -13,9 +13,5 @@ Value* getMatProduct(Value* a, Value* b, PcNode* node);
 Value* getMatSlash(Value* a, Value* b, PcNode* node);
 Value* getMatBsl(Value* a, Value* b, PcNode* node);  // a \ b
 Value* getMatPow(Value* a, Value* b, PcNode* node);
-Value* getMatMod(Value* a, Value* b, PcNode* node);
-Value* getMatDmu(Value* a, Value* b, PcNode* node);
-Value* getMatDdv(Value* a, Value* b, PcNode* node);
-Value* getMatDpw(Value* a, Value* b, PcNode* node);
 Value* getMatNeg(Value* x, PcNode* node);
 Value* getMatTrs(Value* x, PcNode* node);

@@ -263,7 +263,8 @@ Value* intMatrixTimesRange(Value* m, Value* r, PcNode* node) {
 Value* mpyRNG_RM(Value* r, Value* b, PcNode* node) { return rangeTimes(r, b, RealElems{b->rdata}, node); }
 Value* mpyRM_RNG(Value* a, Value* r, PcNode* node) { return timesRange(a, RealElems{a->rdata}, r, node); }
 
-double rng_rng_dot(uint32_t n, double x0, double dx, double y0, double dy) {
+// Sum over k < n of (x0 + k·dx)(y0 + k·dy), in closed form.
+static double rng_rng_dot(uint32_t n, double x0, double dx, double y0, double dy) {
   const double c2 = (dx * dy) / 3;
   const double c1 = ((x0 * dy - dx * dy) + dx * y0) / 2;
   const double c0 = ((x0 * y0 + (x0 * dy) / (-2)) + (dx * dy) / 6) + (dx * y0) / (-2);

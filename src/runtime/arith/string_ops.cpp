@@ -92,7 +92,7 @@ Value* subIM_TX(Value* m, Value* s, PcNode* node) {
 // The size is reckoned in 64 bits: a result past the longest string (its positions are
 // 32-bit signed numbers) is refused as an allocation failure rather than wrapped into a
 // short buffer.
-Value* mpyInteger_TX(int32_t n, Value* s, PcNode*) {
+static Value* mpyInteger_TX(int32_t n, Value* s, PcNode*) {
   if (n <= 0) return theEmptyMat();
   const uint64_t len = s->len, total = uint64_t(n) * len;
   if (total > uint64_t(INT32_MAX)) allocFailed(total + 1);

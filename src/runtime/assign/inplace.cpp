@@ -101,9 +101,12 @@ Value* storeResult(Variable* var, Value* result, Value* right) {
   return updateVariable(var, result);
 }
 
+// An interrupt during a library routine of the operator stops the statement before the store.
 template <class Op>
 Value* delegating(Value* l, Value* r, Variable* var, PcNode* node) {
-  return storeResult(var, Op::opr(l, r, node), r);
+  Value* result = Op::opr(l, r, node);
+  stopIfInterruptedInLibrary();
+  return storeResult(var, result, r);
 }
 
 // ---- real and integer left operands ----

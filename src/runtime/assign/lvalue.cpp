@@ -225,8 +225,7 @@ Value** uniquelize(PcNode* node, int* flag, int32_t depth, Value** rollback) {
   return slot;
 }
 
-}  // namespace
-
+// Re-tests every domain on the l-value's path: 1 when all hold their values, else 0.
 int justify(PcNode* node) {
   PcNode* n = node;
   for (;;) {
@@ -276,6 +275,8 @@ int justify(PcNode* node) {
     }
   }
 }
+
+}  // namespace
 
 ChangedReceiverHold::ChangedReceiverHold(Value* receiver) {
   frameState().heldReceivers.push_back(linkMat(receiver));

@@ -6,9 +6,6 @@
 
 struct PcNode;
 
-// Re-tests every domain on the l-value's path: 1 when all hold their values, else 0.
-int justify(PcNode* node);
-
 // The whole protocol around one in-place change of the target an l-value names:
 //   LvalueChange change(lvalueNode);  // the unshared slot: *change.slot
 //   ... change the value in place, or store a new one into the slot ...

@@ -8,7 +8,7 @@
 namespace idxasgn {
 
 double EntrySource::operator[](size_t k) const {
-  return mat_entry_fun[v->l2type](v, static_cast<uint32_t>(k));
+  return mat_entry_fun[v->l2type](v, k);
 }
 
 Value* emptyTargetFor(Value** slot, Value* t, unsigned valueKind, uint32_t rows, uint32_t cols) {

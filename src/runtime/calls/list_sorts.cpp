@@ -1,6 +1,8 @@
 // The sorts of list items by a comparison that calls back into the language: the common
 // quicksort asking a user function, a builtin or a field at each step.
 #include "runtime/calls/list_sorts.h"
+#include "runtime/compile/scalar_body.h"
+#include "runtime/compile/scalar_program.h"
 #include "kernels/sorting/quicksort.h"
 #include "kernels/sorting/value_order.h"
 #include "runtime/eval/field_lookup.h"
@@ -20,6 +22,31 @@ int compareKeys(Key key, Value* a, Value* b) {
   releaseMat(ka);
   releaseMat(kb);
   return r;
+}
+
+// An item as the input of a comparison run in doubles: a real scalar's double, or an object
+// (bit in `objects`) whose fields the comparison reads.
+inline bool comparedInput(const Value* v, uint32_t bit, double* in, uint32_t* objects) {
+  if (v->l2type == L2_REAL_SCALAR) {
+    *in = v->rdata[0];
+    return true;
+  }
+  if (v->l2type != L2_OBJECT) return false;
+  *in = objectInput(v);
+  *objects |= bit;
+  return true;
+}
+
+// A comparison of two inputs whose body runs in doubles orders the items by its double's sign,
+// as comparisonOrder reads the general route's result; anything else calls it the general way.
+int compare_mats_by_uf_quick(FuncRec* f, Value* a, Value* b, PcNode* node) {
+  FuncCode* c = f->code;
+  double in[2], r[kScalarMaxOutputs];
+  uint32_t objects = 0;
+  if (c->scalarBody && c->nin == 2 && comparedInput(a, 2, &in[0], &objects) && comparedInput(b, 4, &in[1], &objects) &&
+      runScalarBody(c, in, 0, objects, r))
+    return (r[0] > 0) - (r[0] < 0);
+  return compare_mats_by_uf(f, a, b, node);
 }
 
 int compare_mats_by_uf_val(FuncRec* f, Value* a, Value* b, PcNode* node) {
@@ -68,7 +95,7 @@ void sortList(Value** a, int64_t lo, int64_t hi, F f, PcNode* node, Fn fn) {
 }  // namespace
 
 void quick_sort_ml(Value** a, int64_t lo, int64_t hi, FuncRec* cmp, PcNode* node) {
-  sortList<false>(a, lo, hi, cmp, node, compare_mats_by_uf);
+  sortList<false>(a, lo, hi, cmp, node, compare_mats_by_uf_quick);
 }
 void quick_sort_ml_keyuf(Value** a, int64_t lo, int64_t hi, FuncRec* key, PcNode* node) {
   sortList<false>(a, lo, hi, key, node, compare_mats_by_uf_val);
@@ -83,7 +110,7 @@ void quick_sort_ml_keyfield(Value** a, int64_t lo, int64_t hi, int field, PcNode
   sortList<false>(a, lo, hi, field, node, compare_mats_by_keyfield);
 }
 void quick_sort_ml_dec(Value** a, int64_t lo, int64_t hi, FuncRec* cmp, PcNode* node) {
-  sortList<true>(a, lo, hi, cmp, node, compare_mats_by_uf);
+  sortList<true>(a, lo, hi, cmp, node, compare_mats_by_uf_quick);
 }
 void quick_sort_ml_keyuf_dec(Value** a, int64_t lo, int64_t hi, FuncRec* key, PcNode* node) {
   sortList<true>(a, lo, hi, key, node, compare_mats_by_uf_val);

@@ -94,10 +94,11 @@ inline void fillResultSlot(CallFrame* fr) {
   theEmptyMat()->status -= MAT_LINK;
 }
 
-// The inputs of a body run in doubles: the computed doubles, real scalars, and functions (their
-// inputs marked in `functions`, bit k for input k); false for an argument of any other kind.
+// The inputs of a body run in doubles: the computed doubles, real scalars, functions (their
+// inputs marked in `functions`, bit k for input k) and objects (marked in `objects`); false for
+// an argument of any other kind.
 [[gnu::always_inline]] inline bool scalarInputs(Value* const* a, const double* x, uint32_t k, double* in,
-                                                uint32_t* functions) {
+                                                uint32_t* functions, uint32_t* objects) {
   for (uint32_t i = 0; i < k; ++i) {
     if (!a[i]) {
       in[i] = x[i];
@@ -106,6 +107,9 @@ inline void fillResultSlot(CallFrame* fr) {
     } else if (a[i]->l2type == L2_UFUNC) {
       in[i] = functionInput(static_cast<FuncRec*>(a[i]->xdata)->code);
       *functions |= 2u << i;
+    } else if (a[i]->l2type == L2_OBJECT) {
+      in[i] = objectInput(a[i]);
+      *objects |= 2u << i;
     } else {
       return false;
     }
@@ -128,6 +132,23 @@ template <bool Out>
     m->status = MAT_TEMP;
     return m;
   }
+}
+
+// The outputs of a body run in doubles: one as above, several as the list the frame's end makes
+// of its output variables.
+template <bool Out>
+[[gnu::always_inline]] inline Value* scalarResults(CallFrame* fr, const FuncCode* c, Value* const* a, uint32_t k,
+                                                   const double* out) {
+  uint32_t n = static_cast<uint32_t>(outputCount(c));
+  if (!Out || n == 1) [[likely]] return scalarResult<Out>(fr, a, k, out[0]);
+  for (uint32_t i = 0; i < k; ++i)
+    if (a[i]) releaseTemp(a[i]);
+  Value* list = newListMat(n);
+  for (uint32_t j = 0; j < n; ++j) {
+    listData(list)[j] = linkMat(newRealScalarMat(out[j]));
+    list->len = j + 1;
+  }
+  return list;
 }
 
 // The body of one arithmetic expression of the inputs (scalarInline), called with real scalars:
@@ -183,10 +204,10 @@ Value* callUfK(FuncRec* f, PcNode* call, Value* parent) {
         for (int i = 0; i < K; ++i) scalars = scalars && (!a[i] || a[i]->l2type == L2_REAL_SCALAR);
         if (scalars) return runInline<K, Out>(c, fr, a, x);
       } else if (c->scalarBody) {
-        double in[K];
-        uint32_t functions = 0;
-        if (scalarInputs(a, x, K, in, &functions) && runScalarBody(c, in, functions, &in[0]))
-          return scalarResult<Out>(fr, a, K, in[0]);
+        double in[K], out[kScalarMaxOutputs];
+        uint32_t functions = 0, objects = 0;
+        if (scalarInputs(a, x, K, in, &functions, &objects) && runScalarBody(c, in, functions, objects, out))
+          return scalarResults<Out>(fr, c, a, K, out);
       }
     }
     for (int i = 0; i < K; ++i) {
@@ -215,10 +236,10 @@ Value* callUfK(FuncRec* f, PcNode* call, Value* parent) {
     }
     CallFrame* fr = takeCallFrame(c, Big, call);
     if (doubles) {
-      double in[kScalarMaxArgs];
-      uint32_t functions = 0;
-      if (scalarInputs(a, x, k, in, &functions) && runScalarBody(c, in, functions, &in[0]))
-        return scalarResult<Out>(fr, a, k, in[0]);
+      double in[kScalarMaxArgs], out[kScalarMaxOutputs];
+      uint32_t functions = 0, objects = 0;
+      if (scalarInputs(a, x, k, in, &functions, &objects) && runScalarBody(c, in, functions, objects, out))
+        return scalarResults<Out>(fr, c, a, k, out);
     }
     for (uint32_t i = 0; i < k; ++i) {
       if (a[i]) linkSlot(fr, i + 1, a[i]);
@@ -296,11 +317,13 @@ bool readsOnlyInputs(const PcNode* n, uint32_t nin) {
     default: return false;
   }
 }
-}  // namespace
 
+// Raises the argument-count error for the node's argument count.
 Value* callUfError(FuncRec* f, PcNode* call, Value*) {
   error_nargs(call, f, static_cast<int>(call->noperands));
 }
+
+}  // namespace
 
 void setFuncExe(FuncCode* c) {
   PcNode* code = c->code;

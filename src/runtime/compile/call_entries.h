@@ -9,8 +9,6 @@ struct PcNode;
 
 // Chooses the five call entries of the code from its input count and shape.
 void setFuncExe(FuncCode* code);
-// Raises the argument-count error for the node's argument count.
-Value* callUfError(FuncRec* f, PcNode* call, Value* parent);
 // Runs entry min(k, 4) of the function for the node's k arguments.
 Value* callUfEntry(FuncRec* f, PcNode* call, Value* parent);
 

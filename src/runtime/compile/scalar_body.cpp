@@ -18,10 +18,13 @@ bool isScalarBody(const FuncCode* c) {
   return p->nfields == 0;
 }
 
-bool runScalarBody(FuncCode* c, const double* inputs, uint32_t functions, double* result) {
+bool runScalarBody(FuncCode* c, const double* inputs, uint32_t functions, uint32_t objects, double* result) {
   if (frameState().g_doublesOff) [[unlikely]] return false;
   auto* p = static_cast<ScalarProgram*>(c->code->scalarCode);
-  if (p->gaveUp || functions != p->funcInputs || !builtinsHeld(p)) return false;
+  // The inputs whose fields it reads hold objects; those it reads as numbers do not.
+  if (p->gaveUp || functions != p->funcInputs || (p->valInputs & ~objects) || (objects & p->numInputs) ||
+      !builtinsHeld(p))
+    return false;
   if (functions)
     for (uint32_t k = 1; k <= p->nin; ++k)
       if (functions >> k & 1) {

@@ -8,10 +8,13 @@
 // The program is made here, once per code.
 bool isScalarBody(const FuncCode* c);
 
-// Runs the body for the inputs in doubles, as the frame would run it, its calls included.
+// Runs the body for the inputs in doubles, as the frame would run it, its calls included; its
+// output, or its several outputs in order, into `result`. `objects` marks the inputs given
+// objects, whose records the inputs hold (objectInput): every input whose fields the body reads,
+// and none it reads as a number.
 // `functions` marks the inputs (bit k for input k) given functions, whose codes the inputs
 // hold (functionInput): they must be the inputs the body calls, functions whose bodies run in
 // doubles. False when they are not, or a call would pass the depth limit or calls what does not
 // run in doubles: the run is abandoned and the caller calls the general way, which raises what
 // belongs where it does.
-bool runScalarBody(FuncCode* c, const double* inputs, uint32_t functions, double* result);
+bool runScalarBody(FuncCode* c, const double* inputs, uint32_t functions, uint32_t objects, double* result);

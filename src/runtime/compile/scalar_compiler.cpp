@@ -12,15 +12,18 @@
 #include "runtime/frames/variables.h"
 #include "core/symbols.h"
 #include "frontend/globals.h"
+#include "frontend/literals.h"
+#include "frontend/scopes.h"
 #include "frontend/routines.h"
 #include "frontend/start_tables.h"
 #include "values/builtin_record.h"
 #include "values/kinds.h"
 #include "values/memory.h"
+#include "values/objects.h"
 
 namespace {
 
-bool isJump(uint8_t code) { return code >= SC_JT_EQ && code <= SC_NEXTS; }
+bool isJump(uint8_t code) { return (code >= SC_JT_EQ && code <= SC_NEXTS) || code == SC_JT_KIND || code == SC_JF_KIND; }
 
 // Where an operation's flow goes on: up to two places, -1 for none.
 template <class Op>
@@ -53,6 +56,40 @@ bool inverseOfPowerOfTwo(const PcNode* n, double* inverse) {
 // A call of one of the builtins of scalar_functions.h with one argument: its index, else -1.
 int functionCall(const PcNode* n) { return builtinNamed(n, kScalarFunctionNames, kScalarFunctions); }
 
+// The builtin a global holds now, or null.
+const Bfunc* globalBuiltin(uint32_t index) {
+  const Value* g = getGv(static_cast<int>(index));
+  return g->l2type == L2_BFUNC ? static_cast<const Bfunc*>(g->xdata) : nullptr;
+}
+
+// max(a, b) (0) or min(a, b) (1) of the builtins as listed, skipping no NaN; -1 for any other.
+int extremeOfTwo(const PcNode* n) {
+  if (n->opcode != OP_BF_CALL || n->fn != pcOprn[OP_BF_CALL] || n->noperands != 2) return -1;
+  const Bfunc* b = globalBuiltin(n->value);
+  if (!b || !firstAttributeIsZero(b)) return -1;
+  const char* name = getSymbolName(b->name);
+  return std::strcmp(name, "max") == 0 ? 0 : std::strcmp(name, "min") == 0 ? 1 : -1;
+}
+
+// The kind-predicate builtins a record's kind alone answers membership in.
+struct KindDomain {
+  const char* name;
+  uint8_t kind;
+};
+constexpr KindDomain kKindDomains[] = {{"_obj", L2_OBJECT}, {"_hash", L2_HASH}, {"_class", L2_CLASS},
+                                       {"_uf", L2_UFUNC},   {"_bf", L2_BFUNC},  {"_sparse", L2_SPARSE}};
+
+// The kind that `x in D` asks about, D the global of one of those builtins; -1 otherwise.
+int kindDomainOf(const PcNode* d) {
+  if (d->opcode != OP_GVAR) return -1;
+  const Bfunc* b = globalBuiltin(d->value);
+  if (!b || b->nparams != 0) return -1;
+  const char* name = getSymbolName(b->name);
+  for (const KindDomain& k : kKindDomains)
+    if (std::strcmp(name, k.name) == 0) return k.kind;
+  return -1;
+}
+
 ScalarVar newVar(uint32_t slot, uint8_t limits = kLimitsNone) {
   ScalarVar v{};
   v.slot = slot;
@@ -66,18 +103,26 @@ ScalarVar newVar(uint32_t slot, uint8_t limits = kLimitsNone) {
 struct Compiler : ScalarOperands<ScalarCode> {
   bool body;
   uint32_t nin = 0;
+  uint32_t nout = 1;  // a body's outputs: several lie in the registers after its inputs
   uint64_t funcInputs = 0;  // as wide as the variables' masks: it is shifted by a variable's number
+  uint64_t valInputs = 0;   // inputs a body reads as records (their fields, their kinds)
+  uint64_t numInputs = 0;   // inputs a body reads as numbers
   PcNode* exitNode = nullptr;  // a loop region's end: the statement after the loop
   bool failed = false;
   std::vector<ScalarVar> vars;
+  std::vector<uint8_t> varUse;  // a loop region's: 1 read or set as a number, 2 as a record
   std::vector<ScalarMatrix> mats;
   std::vector<ScalarCall> calls;
   std::vector<ScalarStop> stops;
   std::vector<ScalarField> fields;  // a body's: of its receiver, as a method reaches them
   std::vector<ScalarBuiltin> builtins;
   std::vector<ScalarContainer> containers;
+  std::vector<ScalarItemField> itemFields;
   bool stmtChanged = false;  // the statement has changed a container: nothing after may stop
+  uint32_t callOutputs = 1;  // of the member call a statement makes for what it changes
+  bool emptiesAns = false;   // a statement keeps the value of a call of no output in ans
   bool integerHere = false;  // the next expression may be a measuring builtin's integer
+  uint32_t inValue = 0;      // a condition is being compiled as a value: its temporaries stay
   std::vector<std::pair<const PcNode*, uint32_t>> nodeLabels;
   std::vector<int32_t> labelPos;
   std::vector<const PcNode*> pending;
@@ -94,14 +139,39 @@ struct Compiler : ScalarOperands<ScalarCode> {
       if (slot >= vars.size()) failed = true;
       return slot < vars.size() ? slot : 0;
     }
+    uint32_t i = regionVar(slot);
+    // Sibling loops share a hidden slot; a stepped one's holds two numbers, not one.
+    if (vars[i].limits || varUse[i] == 2) failed = true;
+    varUse[i] = 1;
+    return i;
+  }
+  uint32_t regionVar(uint32_t slot, uint8_t limits = kLimitsNone) {
     for (uint32_t i = 0; i < vars.size(); ++i)
-      if (vars[i].slot == slot) {
-        // Sibling loops share a hidden slot; a stepped one's holds two numbers, not one.
-        if (vars[i].limits) failed = true;
-        return i;
-      }
-    vars.push_back(newVar(slot));
+      if (vars[i].slot == slot && vars[i].limits == limits) return i;
+    for (uint32_t i = 0; i < vars.size(); ++i)
+      if (vars[i].slot == slot) return i;
+    vars.push_back(newVar(slot, limits));
+    varUse.push_back(0);
     return static_cast<uint32_t>(vars.size() - 1);
+  }
+  // A loop region's variable holding a record.
+  uint32_t recordVar(uint32_t slot) {
+    uint32_t i = regionVar(slot);
+    if (vars[i].limits || varUse[i] == 1) failed = true;
+    varUse[i] = 2;
+    vars[i].record = 1;
+    return i;
+  }
+  bool isRecordVar(uint32_t slot) const {
+    for (uint32_t i = 0; i < vars.size(); ++i)
+      if (vars[i].slot == slot && vars[i].record) return true;
+    return false;
+  }
+  // A loop region's variable that holds a record as the region is compiled (anything but a real
+  // scalar), where it is moved or read for a field or its kind.
+  bool holdsRecordNow(uint32_t slot) const {
+    const Value* v = getVarMat(slot);
+    return v->l2type != L2_REAL_SCALAR && v->l2type != L2_DNE;
   }
   // The registers of a stepped loop's end and step, both kept in its hidden variable. A body's
   // step gets a register past its slots.
@@ -128,11 +198,16 @@ struct Compiler : ScalarOperands<ScalarCode> {
       }
     vars.push_back(newVar(slot, kLimitsEnd));
     vars.push_back(newVar(slot, kLimitsStep));
+    varUse.push_back(1);
+    varUse.push_back(1);
     *end = static_cast<uint32_t>(vars.size() - 2);
     *step = *end + 1;
   }
+  // A store that tests the variable's domain: a loop region's variable must have none (but the
+  // counters') as the run starts. A body's variables have none: a declared domain of a local, an
+  // input or an output is tested by a statement that refuses the body, and a loop counter's, the
+  // real numbers', holds every double.
   void written(uint32_t r, bool checksDomain) {
-    if (body && checksDomain) failed = true;
     if (r >= vars.size()) return;
     vars[r].written = 1;
     if (checksDomain) vars[r].checksDomain = 1;
@@ -192,6 +267,27 @@ struct Compiler : ScalarOperands<ScalarCode> {
     return static_cast<uint32_t>(containers.size() - 1);
   }
   uint32_t list(uint32_t slot, bool changed) { return container(slot, false, changed); }
+  // A list whose items' objects a region reads fields of, writes fields of, or calls methods of.
+  uint32_t itemList(uint32_t slot, bool written) {
+    uint32_t l = list(slot, false);
+    containers[l].itemsWritten |= written;
+    return l;
+  }
+  uint32_t itemField(uint32_t symbol) {
+    for (uint32_t i = 0; i < itemFields.size(); ++i)
+      if (itemFields[i].symbol == static_cast<int32_t>(symbol)) return i;
+    if (itemFields.size() >= 255) failed = true;
+    itemFields.push_back({static_cast<int32_t>(symbol), 0});
+    return static_cast<uint32_t>(itemFields.size() - 1);
+  }
+  // The item x#i of a list a region's variable x holds, in parentheses or not: the entry's node;
+  // null for anything else.
+  const PcNode* listItem(const PcNode* n) const {
+    while (n->opcode == OP_LIST && n->noperands == 1) n = n->operands[0];
+    if (body || n->opcode != OP_LIST_ENTRY || n->noperands != 2 || n->fn != pcOprn[OP_LIST_ENTRY]) return nullptr;
+    const PcNode* l = n->operands[0];
+    return l->opcode == OP_VAR && isList(getVarMat(l->value)) ? n : nullptr;
+  }
   void statementAt(PcNode* p, uint32_t k) {
     stmtNode = p;
     stmtIndex = k;
@@ -223,6 +319,52 @@ struct Compiler : ScalarOperands<ScalarCode> {
 
   // ---- expressions ----
 
+  // A record a body holds: an input (which then holds one, not a number) or a field of one, to
+  // read fields of, test the kind of or pass to a call.
+  uint32_t valueOperand(const PcNode* n) {
+    while (n->opcode == OP_LIST && n->noperands == 1) n = n->operands[0];
+    if (!body && n->opcode == OP_VAR && (isRecordVar(n->value) || holdsRecordNow(n->value)))
+      return recordVar(n->value);
+    if (body && n->opcode == OP_VAR && n->value >= 1 && n->value <= nin) {
+      valInputs |= 1ull << n->value;
+      return var(n->value);
+    }
+    if (n->opcode == OP_FIELD && n->noperands == 1 && n->fn == pcOprn[OP_FIELD]) {
+      uint32_t x = valueOperand(n->operands[0]);
+      uint32_t t = temp();
+      emit(SC_OFVAL, t, x, 0, itemField(n->value), stop());
+      return t;
+    }
+    failed = true;
+    return 0;
+  }
+  // Whether a loop region's assignment x = e moves a record: e a variable holding one, or a field
+  // of one.
+  bool recordExpression(const PcNode* n) const {
+    while (n->opcode == OP_LIST && n->noperands == 1) n = n->operands[0];
+    if (body) return false;
+    if (n->opcode == OP_VAR) return isRecordVar(n->value) || holdsRecordNow(n->value);
+    if (n->opcode != OP_FIELD || n->noperands != 1) return false;
+    const PcNode* b = n->operands[0];
+    while (b->opcode == OP_LIST && b->noperands == 1) b = b->operands[0];
+    return (b->opcode == OP_VAR && isRecordVar(b->value)) || (b->opcode == OP_FIELD && recordExpression(b));
+  }
+  // Whether a loop region reads x.f of the record a register holds: x a variable that holds
+  // records in the region, or a field of one. A variable holding an object whose fields the region
+  // reads as it stands otherwise is read where they lie (SC_FLOAD).
+  bool recordBase(const PcNode* b) const {
+    while (b->opcode == OP_LIST && b->noperands == 1) b = b->operands[0];
+    if (b->opcode == OP_VAR) return isRecordVar(b->value);
+    return b->opcode == OP_FIELD && recordExpression(b);
+  }
+  // Whether a call's argument is passed as a record: a field, or an input read as one.
+  bool valueArgument(const PcNode* n) const {
+    while (n->opcode == OP_LIST && n->noperands == 1) n = n->operands[0];
+    if (!body) return false;
+    if (n->opcode == OP_FIELD) return true;
+    return n->opcode == OP_VAR && n->value >= 1 && n->value <= nin && (valInputs >> n->value & 1);
+  }
+
   // The registers of x[i]'s index, or of x[i, j]'s two.
   void indices(const PcNode* ref, bool two, uint32_t* i, uint32_t* j) {
     const PcNode* index = ref->operands[1];
@@ -238,29 +380,60 @@ struct Compiler : ScalarOperands<ScalarCode> {
     *j = operand(index->operands[1]);
   }
 
-  uint32_t call(const PcNode* n, uint8_t kind, uint32_t k) {
-    if (n->noperands != k || (kind == kCallSelf && k != nin) || calls.size() >= kScalarMaxCalls) {
+  // A call taking `outputs` outputs: the first in the register returned, the others in the
+  // registers after it (of a call of three arguments or fewer).
+  uint32_t call(const PcNode* n, uint8_t kind, uint32_t k, uint32_t outputs = 1) {
+    if (n->noperands != k || (kind == kCallSelf && (k != nin || outputs != nout)) || calls.size() >= kScalarMaxCalls) {
       failed = true;
       return 0;
     }
-    if (k > kScalarMaxArgs || (kind == kCallVariable && k > 3)) {
+    if (k > kScalarMaxArgs || (kind == kCallVariable && k > 3) || (outputs > 1 && k > 3)) {
       failed = true;
       return 0;
     }
     uint32_t in[3] = {0, 0, 0};
     uint32_t first = 0;
+    uint8_t values = 0;
     if (k <= 3) {
-      for (uint32_t i = 0; i < k; ++i) in[i] = expr(n->operands[i]);
+      for (uint32_t i = 0; i < k; ++i) {
+        bool value = valueArgument(n->operands[i]);
+        in[i] = value ? valueOperand(n->operands[i]) : expr(n->operands[i]);
+        values |= static_cast<uint8_t>(value) << i;
+      }
     } else {  // the arguments in a row of registers, as the callee's inputs lie
       for (uint32_t i = 0; i < k; ++i) in[0] = temp();
       first = in[0] - (k - 1);
       for (uint32_t i = 0; i < k && !failed; ++i) storeResult(first + i, expr(n->operands[i]), SC_MOV);
     }
     uint32_t t = temp();
-    calls.push_back({const_cast<PcNode*>(n), n->value, kind, static_cast<uint8_t>(k), nullptr, 0});
+    for (uint32_t j = 1; j < outputs; ++j) temp();
+    calls.push_back({const_cast<PcNode*>(n), n->value, kind, static_cast<uint8_t>(k), static_cast<uint8_t>(outputs),
+                     values, nullptr, 0});
     uint32_t x = static_cast<uint32_t>(calls.size() - 1);
-    if (k <= 3) emit(SC_CALL, t, in[0], in[1], in[2], stop(), x);
+    if (outputs > 1) emit(SC_CALLM, t, in[0], in[1], in[2], stop(), x);
+    else if (k <= 3) emit(SC_CALL, t, in[0], in[1], in[2], stop(), x);
     else emit(SC_CALLN, t, first, 0, 0, stop(), x);
+    return t;
+  }
+
+  // (x#i).f(args) of an object a list item holds: the method and its fields are found at each
+  // call by the object's class. The item is read at the call, after the arguments, which must
+  // not change the list meanwhile; a method that changes its receiver must not run again, so
+  // nothing after it in its statement may stop.
+  uint32_t itemCall(const PcNode* n, const PcNode* item, uint32_t k) {
+    const PcNode* args = n->operands[1];
+    uint32_t i = expr(item->operands[1]);
+    size_t from = ops.size();
+    uint32_t in[2] = {0, 0};
+    for (uint32_t j = 0; j < k; ++j) in[j] = expr(args->operands[j]);
+    for (size_t j = from; j < ops.size(); ++j)
+      if (ops[j].code == SC_LTAKE || ops[j].code == SC_ICALL) failed = true;
+    uint32_t t = temp();
+    uint32_t l = itemList(item->operands[0]->value, false);
+    calls.push_back({const_cast<PcNode*>(n), l, kCallItem, static_cast<uint8_t>(k), static_cast<uint8_t>(callOutputs),
+                     0, nullptr, 0});
+    emit(SC_ICALL, t, in[0], in[1], i, stop(), static_cast<uint32_t>(calls.size() - 1));
+    stmtChanged = true;
     return t;
   }
 
@@ -269,6 +442,9 @@ struct Compiler : ScalarOperands<ScalarCode> {
   uint32_t memberCall(const PcNode* n, uint32_t k) {
     const PcNode* f = n->noperands == 2 ? n->operands[0] : nullptr;
     const PcNode* args = f ? n->operands[1] : nullptr;
+    if (f && f->opcode == OP_FIELD && f->noperands == 1 && args->noperands == k && k <= 2 &&
+        n->fn == pcOprn[n->opcode] && calls.size() < kScalarMaxCalls)
+      if (const PcNode* item = listItem(f->operands[0])) return itemCall(n, item, k);
     if (!f || f->opcode != OP_FIELD || f->noperands != 1 || f->operands[0]->opcode != OP_VAR ||
         args->noperands != k || n->fn != pcOprn[n->opcode] || calls.size() >= kScalarMaxCalls) {
       failed = true;
@@ -277,9 +453,30 @@ struct Compiler : ScalarOperands<ScalarCode> {
     uint32_t in[3] = {0, 0, 0};
     for (uint32_t i = 0; i < k; ++i) in[i] = expr(args->operands[i]);
     uint32_t t = temp();
-    calls.push_back({const_cast<PcNode*>(n), f->operands[0]->value, kCallMember, static_cast<uint8_t>(k), nullptr, 0});
+    calls.push_back({const_cast<PcNode*>(n), f->operands[0]->value, kCallMember, static_cast<uint8_t>(k),
+                     static_cast<uint8_t>(callOutputs), 0, nullptr, 0});
     emit(SC_CALL, t, in[0], in[1], in[2], stop(), static_cast<uint32_t>(calls.size() - 1));
     return t;
+  }
+
+  // The outputs of the method that the member call x.f(...) or (x#i).f(...) finds for its receiver
+  // as it stands (a list's first item): 0 for a method of none, whose call has no value, else 1.
+  // A run that meets a method of the other kind stops there.
+  uint32_t methodOutputsNow(const PcNode* call) const {
+    const PcNode* f = call->noperands == 2 ? call->operands[0] : nullptr;
+    if (!f || f->opcode != OP_FIELD || f->noperands != 1) return 1;
+    const PcNode* r = f->operands[0];
+    const Value* recv = nullptr;
+    if (r->opcode == OP_VAR) {
+      recv = getVarMat(r->value);
+    } else if (const PcNode* item = listItem(r)) {
+      Value* l = getVarMat(item->operands[0]->value);
+      if (l->len) recv = listData(l)[0];
+    }
+    if (!recv || recv->l2type != L2_OBJECT) return 1;
+    const ObjField* head = headObjField(xobjectOf(const_cast<Value*>(recv)), static_cast<int>(f->value));
+    if (!head || head->def->kind != ACC_COMMON || head->def->dflt->l2type != L2_UFUNC) return 1;
+    return outputCount(static_cast<FuncRec*>(head->def->dflt->xdata)->code) == 0 ? 0 : 1;
   }
 
   // x.pop() and x.left_pop() (k 0), x.append(e) and x.prepend(e) (k 1) of a variable x that holds a
@@ -348,6 +545,16 @@ struct Compiler : ScalarOperands<ScalarCode> {
         if (n->noperands != 1 || n->fn != pcOprn[n->opcode]) break;
         return measure(n->operands[0], n->opcode - OP_MAX_INDEX);
       case OP_BF_CALL: {
+        if (int which = extremeOfTwo(n); which >= 0) {
+          // max(a, b) and min(a, b) of two numbers, as the builtin takes the list of the two.
+          const Value* g = getGv(static_cast<int>(n->value));
+          builtins.push_back({n->value, 1, static_cast<const Bfunc*>(g->xdata)->body});
+          uint32_t a = expr(n->operands[0]);
+          uint32_t b = expr(n->operands[1]);
+          uint32_t t = temp();
+          emit(SC_FN2, t, a, b, 0, 0, static_cast<uint32_t>(which));
+          return t;
+        }
         int m = measureCall(n), f = functionCall(n);
         if ((m < 0 || !integerOk) && f < 0) break;
         const Value* g = getGv(static_cast<int>(n->value));
@@ -444,7 +651,25 @@ struct Compiler : ScalarOperands<ScalarCode> {
         return t;
       }
       case OP_FIELD: {
-        if (body || n->fn != pcOprn[OP_FIELD] || !isVariableField(n)) break;
+        if (n->fn != pcOprn[OP_FIELD] || n->noperands != 1) break;
+        if (const PcNode* item = listItem(n->operands[0])) {
+          // (x#i).f: the run stops where i names no item, the item no object, or the field is
+          // not one read as it stands holding a real scalar.
+          uint32_t i = expr(item->operands[1]);
+          uint32_t t = temp();
+          emit(SC_IFLOAD, t, i, 0, itemField(n->value), stop(), itemList(item->operands[0]->value, false));
+          return t;
+        }
+        if (body || recordBase(n->operands[0])) {
+          // x.f of a record a body or region holds (an input, a variable walking objects, a field
+          // of one): an object whose field the general route reads as it stands and holds a real
+          // scalar, else the body gives up or the run stops.
+          uint32_t x = valueOperand(n->operands[0]);
+          uint32_t t = temp();
+          emit(SC_OFLOAD, t, x, 0, itemField(n->value), stop());
+          return t;
+        }
+        if (body || !isVariableField(n)) break;
         uint32_t t = temp();
         emit(SC_FLOAD, t, 0, 0, 0, 0, objectField(n, false));
         return t;
@@ -458,6 +683,33 @@ struct Compiler : ScalarOperands<ScalarCode> {
       case OP_SELF_CALL_N:
         if (!body) break;
         return call(n, kCallSelf, n->noperands);
+      case OP_EQ: case OP_GT: case OP_LT: case OP_NE: case OP_GE: case OP_LE: {
+        // A comparison's value is the real scalar 1 or 0, as the general route's truth values are.
+        if (n->noperands != 2) break;
+        uint32_t a = operand(n->operands[0]);
+        uint32_t b = operand(n->operands[1]);
+        uint32_t t = temp();
+        emit(static_cast<ScalarCode>(SC_SET_EQ + (n->opcode - OP_EQ)), t, a, b);
+        return t;
+      }
+      case OP_AND: case OP_OR: case OP_NOT: {
+        // 1 or 0 as the condition decides, its right side run only where the general route runs it.
+        if (n->noperands != (n->opcode == OP_NOT ? 1u : 2u)) break;
+        uint32_t t = temp();
+        uint32_t no = newLabel(), done = newLabel();
+        ++inValue;
+        branch(n, false, no);
+        --inValue;
+        emit(SC_MOV, t, constant(1));
+        emit(SC_JUMP, 0, 0, 0, 0, done);
+        place(no);
+        emit(SC_MOV, t, constant(0));
+        place(done);
+        // Read after the two ways meet, so that a store takes it from one operation.
+        uint32_t r = temp();
+        emit(SC_MOV, r, t);
+        return r;
+      }
       default: break;
     }
     failed = true;
@@ -469,7 +721,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
   void branch(const PcNode* n, bool onTrue, uint32_t label) {
     if (failed) return;
     if (isComparison(n->opcode) && n->noperands == 2) {
-      temps = 0;
+      if (!inValue) temps = 0;
       uint32_t a = operand(n->operands[0]);
       uint32_t b = operand(n->operands[1]);
       emit(static_cast<ScalarCode>((onTrue ? SC_JT_EQ : SC_JF_EQ) + (n->opcode - OP_EQ)), 0, a, b, 0, label);
@@ -486,8 +738,16 @@ struct Compiler : ScalarOperands<ScalarCode> {
       }
     } else if (n->opcode == OP_NOT && n->noperands == 1) {
       branch(n->operands[0], !onTrue, label);
+    } else if (n->opcode == OP_IN && n->noperands == 2 && n->fn == pcOprn[OP_IN] && kindDomainOf(n->operands[1]) >= 0) {
+      // x in _obj (and the other kinds' predicates) of a record a body holds: its kind alone
+      // answers, while the global still holds the builtin.
+      if (!inValue) temps = 0;
+      int kind = kindDomainOf(n->operands[1]);
+      builtins.push_back({n->operands[1]->value, 0, globalBuiltin(n->operands[1]->value)->body});
+      uint32_t x = valueOperand(n->operands[0]);
+      emit(onTrue ? SC_JT_KIND : SC_JF_KIND, 0, x, 0, static_cast<uint32_t>(kind), label);
     } else {  // a number: true unless 0 (NaN is true)
-      temps = 0;
+      if (!inValue) temps = 0;
       uint32_t a = operand(n);
       emit(onTrue ? SC_JT_NZ : SC_JF_NZ, 0, a, 0, 0, label);
     }
@@ -505,13 +765,97 @@ struct Compiler : ScalarOperands<ScalarCode> {
     emit(two ? SC_STORE2 : SC_STORE1, 0, i, j, v, stop(), m);
   }
 
+  // The call of a user function of up to three arguments, by how it is named; its first output's register.
+  uint32_t callOf(const PcNode* n, uint32_t outputs) {
+    switch (n->opcode) {
+      case OP_VAR_CALL_1: case OP_VAR_CALL_2: case OP_VAR_CALL_3: {
+        uint32_t k = n->opcode - OP_VAR_CALL_1 + 1;
+        if (!body) return call(n, kCallVariable, k, outputs);
+        if (n->value < 1 || n->value > nin) break;
+        funcInputs |= 1ull << n->value;
+        return call(n, kCallInput, k, outputs);
+      }
+      case OP_GV_CALL_1: case OP_GV_CALL_2: case OP_GV_CALL_3:
+        return call(n, kCallGlobal, n->opcode - OP_GV_CALL_1 + 1, outputs);
+      case OP_SELF_CALL_1: case OP_SELF_CALL_2: case OP_SELF_CALL_3:
+        if (!body) break;
+        return call(n, kCallSelf, n->opcode - OP_SELF_CALL_1 + 1, outputs);
+      default: break;
+    }
+    failed = true;
+    return 0;
+  }
+
+  // [a, b, ...] = e of local variables: the outputs of a call, taken in order (the callee must
+  // have as many), or the items of a list written out, each computed after the targets before it
+  // were set, as the general route sets them.
+  void multiAssign(const PcNode* s) {
+    const PcNode* targets = s->operands[0];
+    const PcNode* value = s->operands[1];
+    uint32_t n = targets->noperands;
+    if (targets->value != NO_VALUE || n < 2 || n > kScalarMaxOutputs) {
+      failed = true;
+      return;
+    }
+    for (uint32_t i = 0; i < n; ++i)
+      if (targets->operands[i]->opcode != OP_VAR) failed = true;
+    if (failed) return;
+    auto store = [&](uint32_t i, uint32_t r) {
+      uint32_t x = var(targets->operands[i]->value);
+      written(x, true);  // each target's domain is tested
+      emit(SC_MOV, x, r);
+      mark(x);
+    };
+    if (s->fn == pcVariantOprn[VR_doMultiVarAsgn_rhs_list]) {
+      if (value->opcode != OP_LIST || value->noperands != n) {
+        failed = true;
+        return;
+      }
+      for (uint32_t i = 0; i < n && !failed; ++i) store(i, expr(value->operands[i]));
+      return;
+    }
+    uint32_t first = callOf(value, n);
+    for (uint32_t i = 0; i < n && !failed; ++i) store(i, first + i);
+  }
+
+  // slot 0 = (outputs...): the end of a body of several outputs, which leave it in their registers
+  // (a statement group of its own, where a return jumps).
+  bool outputAssembly(const PcNode* s) const {
+    if (s->opcode == OP_CMDLIST_1 && s->noperands == 1) s = s->operands[0];
+    if (!body || nout < 2 || s->opcode != OP_ASGN || s->value != 0 || s->noperands != 1) return false;
+    const PcNode* l = s->operands[0];
+    if (l->opcode != OP_LIST || l->noperands != nout) return false;
+    for (uint32_t k = 0; k < nout; ++k)
+      if (l->operands[k]->opcode != OP_VAR || l->operands[k]->value != nin + 1 + k) return false;
+    return true;
+  }
+
   void statement(const PcNode* s) {
     PcOprn fn = s->fn;
     switch (s->opcode) {
       case OP_OPERAND:
         if (s->noperands == 0) return;
         break;
+      case OP_CMDLIST_1:
+        if (outputAssembly(s)) return;
+        break;
+      case OP_MULTI_ASGN:
+        if (s->noperands == 2 && (fn == pcOprn[OP_MULTI_ASGN] || fn == pcVariantOprn[VR_doMultiVarAsgn_rhs_list]))
+          return multiAssign(s);
+        break;
       case OP_ASGN:
+        if (outputAssembly(s)) return;
+        if (s->noperands == 1 && (fn == pcOprn[OP_ASGN] || fn == pcVariantOprn[VR_doVarAsgnVar]) &&
+            recordExpression(s->operands[0])) {
+          // x = y or x = y.f of records: the register takes the record, the variable its link as
+          // the run ends; the variable has no domain to test.
+          uint32_t r = valueOperand(s->operands[0]);
+          uint32_t x = recordVar(s->value);
+          written(x, true);
+          emit(SC_MOV, x, r);
+          mark(x);
+          return;
+        }
         if (s->noperands == 1 &&
             (fn == pcOprn[OP_ASGN] || fn == pcVariantOprn[VR_doVarAsgnVar] ||
              fn == pcVariantOprn[VR_doVarAsgnScalarExpr] || fn == pcVariantOprn[VR_doVarAsgnScalarExpr_D] ||
@@ -559,8 +903,16 @@ struct Compiler : ScalarOperands<ScalarCode> {
             s->operands[0]->opcode <= OP_MBF_CALL_3) {
           int place = listMethod(s->operands[0], 1);
           if (place >= 0) return listPut(s->operands[0], place, s->opcode == OP_SET_ANS);
+          callOutputs = methodOutputsNow(s->operands[0]);
           uint32_t r = expr(s->operands[0]);
+          bool none = callOutputs == 0;
+          callOutputs = 1;
           if (s->opcode == OP_DISCARD) return;
+          if (none) {  // ans gets the empty value
+            emit(SC_ANS_EMPTY);
+            emptiesAns = true;
+            return;
+          }
           uint32_t x = var(0);
           written(x, false);
           storeResult(x, r, SC_MOV);
@@ -581,6 +933,17 @@ struct Compiler : ScalarOperands<ScalarCode> {
         return;
       }
       case OP_FIELD_ASGN:
+        // (x#i).f = e of a list item's object: the value, then the position, as the general route
+        // takes them; a field stored from outside with nothing to test.
+        if (s->noperands == 2 && s->operands[1]->opcode != OP_IN && fn == pcOprn[OP_FIELD_ASGN] &&
+            s->operands[0]->opcode == OP_FIELD && s->operands[0]->noperands == 1)
+          if (const PcNode* item = listItem(s->operands[0]->operands[0])) {
+            uint32_t v = expr(s->operands[1]);
+            uint32_t i = expr(item->operands[1]);
+            emit(SC_IFSTORE, 0, i, v, itemField(s->operands[0]->value), stop(), itemList(item->operands[0]->value, true));
+            stmtChanged = true;
+            return;
+          }
         // x.f = e of an object variable x; the value runs first, as the general route runs it.
         if (!body && s->noperands == 2 && isVariableField(s->operands[0]) && s->operands[1]->opcode != OP_IN &&
             (fn == pcOprn[OP_FIELD_ASGN] || fn == pcVariantOprn[VR_doFieldAsgnScalarExpr])) {
@@ -742,9 +1105,21 @@ struct Compiler : ScalarOperands<ScalarCode> {
       case SC_STEPS: r[0] = o.a; r[1] = o.b; r[2] = o.c; return 3;
       case SC_STORE1: r[0] = o.a; r[1] = o.c; return 2;
       case SC_STORE2: r[0] = o.a; r[1] = o.b; r[2] = o.c; return 3;
-      case SC_CALL: {
+      case SC_IFLOAD: r[0] = o.a; return 1;
+      case SC_OFLOAD: case SC_OFVAL: case SC_JT_KIND: case SC_JF_KIND: r[0] = o.a; return 1;  // a record
+      case SC_FN2: r[0] = o.a; r[1] = o.b; return 2;
+      case SC_IFSTORE: r[0] = o.a; r[1] = o.b; return 2;
+      case SC_ICALL: {
         uint32_t k = calls[o.x].nargs;
-        r[0] = o.a; r[1] = o.b; r[2] = o.c;
+        r[0] = o.a; r[1] = o.b;
+        r[k] = o.c;  // the item's position after the arguments
+        return k + 1;
+      }
+      case SC_CALL: case SC_CALLM: {  // the arguments given as records are no numbers read
+        uint32_t k = 0;
+        uint32_t in[3] = {o.a, o.b, o.c};
+        for (uint32_t i = 0; i < calls[o.x].nargs; ++i)
+          if (!(calls[o.x].valArgs >> i & 1)) r[k++] = in[i];
         return k;
       }
       case SC_MARK: case SC_JUMP: case SC_EXIT: case SC_FLOAD: case SC_DIM: case SC_LLEN: case SC_LTAKE: return 0;
@@ -768,6 +1143,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
       return;
     }
     std::vector<uint64_t> in(n, ~0ull);
+    const uint64_t opaque = funcInputs | valInputs;  // inputs that hold no number
     std::vector<bool> reached(n, false);
     in[0] = body ? ((1ull << nin) - 1) << 1 : 0;
     reached[0] = true;
@@ -799,11 +1175,21 @@ struct Compiler : ScalarOperands<ScalarCode> {
     for (size_t i = 0; i < n; ++i) {
       if (!reached[i]) continue;
       const RawOp& o = ops[i];
+      if (o.code == SC_RET && nout == 0) continue;  // a method run for what it changes
+      if (o.code == SC_RET && nout > 1) {  // the outputs, set on every path
+        for (uint32_t j = nin + 1; j <= nin + nout; ++j)
+          if (j >= nv || !(in[i] >> j & 1) || (opaque >> j & 1)) failed = true;
+        continue;
+      }
       uint32_t r[3];
       uint32_t k = reads(o, r);
-      for (uint32_t j = 0; j < k; ++j)
-        if (r[j] < nv && (funcInputs >> r[j] & 1)) failed = true;
-      if (writes(o) && o.dst < nv && (funcInputs >> o.dst & 1)) failed = true;
+      bool record = o.code == SC_OFLOAD || o.code == SC_OFVAL || o.code == SC_JT_KIND || o.code == SC_JF_KIND ||
+                    (o.code == SC_MOV && o.a < nv && vars[o.a].record);
+      for (uint32_t j = 0; j < k && !record; ++j) {
+        if (r[j] < nv && (opaque >> r[j] & 1)) failed = true;
+        if (body && r[j] >= 1 && r[j] <= nin) numInputs |= 1ull << r[j];
+      }
+      if (writes(o) && o.dst < nv && (opaque >> o.dst & 1)) failed = true;
       for (uint32_t j = 0; j < k; ++j)
         if (r[j] < nv && !(in[i] >> r[j] & 1)) {
           if (body) failed = true;
@@ -886,9 +1272,9 @@ struct Compiler : ScalarOperands<ScalarCode> {
   // replaces what ans held.
   bool conflicts() const {
     if (body) return false;
-    enum Role : uint8_t { kDouble, kMatrix, kObject, kFunction, kContainer, kKeptList };
+    enum Role : uint8_t { kDouble, kMatrix, kObject, kFunction, kContainer, kKeptList, kEmptyAns, kRecord };
     std::vector<std::pair<uint32_t, uint8_t>> held;
-    for (const ScalarVar& v : vars) held.push_back({v.slot, kDouble});
+    for (const ScalarVar& v : vars) held.push_back({v.slot, v.record ? kRecord : kDouble});
     for (const ScalarMatrix& m : mats) held.push_back({m.slot, kMatrix});
     for (const ScalarField& f : fields) held.push_back({f.slot, kObject});
     for (const ScalarCall& c : calls)
@@ -898,9 +1284,30 @@ struct Compiler : ScalarOperands<ScalarCode> {
       held.push_back({l.slot, kContainer});
       if (l.toAns) held.push_back({0, kKeptList});
     }
+    if (emptiesAns) held.push_back({0, kEmptyAns});
     std::sort(held.begin(), held.end());
     for (size_t i = 1; i < held.size(); ++i)
       if (held[i].first == held[i - 1].first && held[i].second != held[i - 1].second) return true;
+    return recordsMeetChanges();
+  }
+
+  // Records held in registers are not linked: nothing in the region may change a record in place
+  // (an element, a field, a list, a table, a method's receiver), where the general route would
+  // copy one that a variable shares.
+  bool recordsMeetChanges() const {
+    bool records = false;
+    for (const ScalarVar& v : vars) records = records || v.record;
+    if (!records) return false;
+    for (const RawOp& o : ops)
+      switch (o.code) {
+        case SC_STORE1: case SC_STORE2: case SC_FSTORE: case SC_IFSTORE: case SC_ICALL: case SC_LPUT:
+        case SC_LTAKE: case SC_HPUT:
+          return true;
+        case SC_CALL:
+          if (calls[o.x].kind == kCallMember) return true;
+          break;
+        default: break;
+      }
     return false;
   }
 
@@ -909,9 +1316,30 @@ struct Compiler : ScalarOperands<ScalarCode> {
   bool fieldsRefuseCalls() const {
     for (const ScalarCall& c : calls)
       if (c.kind == kCallSelf && !fields.empty()) return true;
-    if (calls.empty()) return false;
+    if (calls.empty()) return stopsAfterWrite();
     for (const ScalarField& f : fields)
       if (f.written) return true;
+    return false;
+  }
+
+  // Whether an operation that may stop (a builtin's complex value, an infinite loop bound) can
+  // run after a field was written: the caller would run the method again on the general route.
+  bool stopsAfterWrite() const {
+    std::vector<bool> seen(ops.size(), false);
+    std::vector<uint32_t> todo;
+    for (uint32_t i = 0; i < ops.size(); ++i)
+      if (ops[i].code == SC_FSTORE) todo.push_back(i);
+    while (!todo.empty()) {
+      uint32_t k = todo.back();
+      todo.pop_back();
+      if (k >= ops.size() || seen[k]) continue;
+      seen[k] = true;
+      if (scalarMayStop(ops[k].code)) return true;
+      int32_t next[2];
+      successors(ops.data(), k, next);
+      for (int32_t t : next)
+        if (t >= 0) todo.push_back(static_cast<uint32_t>(t));
+    }
     return false;
   }
 };
@@ -974,10 +1402,12 @@ ScalarProgram* layOut(const Compiler& k, uint32_t kind, bool usable) {
   uint32_t nf = usable ? static_cast<uint32_t>(k.fields.size()) : 0;
   uint32_t nb = usable ? static_cast<uint32_t>(k.builtins.size()) : 0;
   uint32_t nl = usable ? static_cast<uint32_t>(k.containers.size()) : 0;
+  uint32_t ni = usable ? static_cast<uint32_t>(k.itemFields.size()) : 0;
   uint32_t no = usable ? static_cast<uint32_t>(k.ops.size()) : 0;
   size_t bytes = sizeof(ScalarProgram) + nv * sizeof(ScalarVar) + ncalls * sizeof(ScalarCall) +
                  nm * sizeof(ScalarMatrix) + ns * sizeof(ScalarStop) + nf * sizeof(ScalarField) +
-                 nb * sizeof(ScalarBuiltin) + nl * sizeof(ScalarContainer) + nc * sizeof(double) +
+                 nb * sizeof(ScalarBuiltin) + nl * sizeof(ScalarContainer) + ni * sizeof(ScalarItemField) +
+                 nc * sizeof(double) +
                  no * sizeof(ScalarOp);
   auto* p = static_cast<ScalarProgram*>(m_malloc(bytes));
   p->bytes = bytes;
@@ -995,6 +1425,11 @@ ScalarProgram* layOut(const Compiler& k, uint32_t kind, bool usable) {
   p->nin = k.nin;
   p->gaveUp = 0;
   p->funcInputs = k.funcInputs;
+  p->valInputs = k.valInputs;
+  p->numInputs = k.numInputs;
+  p->nout = k.nout;
+  p->nitemFields = ni;
+  p->emptiesAns = k.emptiesAns;
   if (!usable) return p;
   std::copy(k.vars.begin(), k.vars.end(), p->vars());
   std::copy(k.calls.begin(), k.calls.end(), p->calls());
@@ -1003,6 +1438,7 @@ ScalarProgram* layOut(const Compiler& k, uint32_t kind, bool usable) {
   std::copy(k.fields.begin(), k.fields.end(), p->fields());
   std::copy(k.builtins.begin(), k.builtins.end(), p->builtins());
   std::copy(k.containers.begin(), k.containers.end(), p->containers());
+  std::copy(k.itemFields.begin(), k.itemFields.end(), p->itemFields());
   std::copy(k.consts.begin(), k.consts.end(), p->consts());
   for (uint32_t i = 0; i < no; ++i) {
     const Compiler::RawOp& r = k.ops[i];
@@ -1012,6 +1448,9 @@ ScalarProgram* layOut(const Compiler& k, uint32_t kind, bool usable) {
                  static_cast<uint16_t>(r.aux)};
     if (r.code == SC_MARK) o.a = static_cast<uint8_t>(r.a);
     if (r.code == SC_DIM) o.b = static_cast<uint8_t>(r.b);
+    if (r.code == SC_IFLOAD || r.code == SC_IFSTORE || r.code == SC_OFLOAD || r.code == SC_OFVAL || r.code == SC_JT_KIND ||
+        r.code == SC_JF_KIND)
+      o.c = static_cast<uint8_t>(r.c);
     if (isJump(r.code)) o.x = r.aux <= i ? 1 : 0;  // a jump back polls
   }
   readLastResults(p->ops(), no);
@@ -1039,11 +1478,13 @@ ScalarProgram* compileBodyProgram(const FuncCode* c) {
   uint32_t nslots = slotCount(c);
   // No inputs only for a method (a plain call of none has no entry here); a method that writes
   // its receiver is counted an output apart.
-  if (c->nin < 0 || c->nin > static_cast<int>(kScalarMaxArgs) || outputCount(c) != 1 ||
+  int nout = outputCount(c);
+  if (c->nin < 0 || c->nin > static_cast<int>(kScalarMaxArgs) || nout > static_cast<int>(kScalarMaxOutputs) ||
       nslots > kScalarBodyRegs || !c->code)
     return nullptr;
   Compiler k(true);
   k.nin = static_cast<uint32_t>(c->nin);
+  k.nout = static_cast<uint32_t>(nout);
   k.vars.resize(nslots, newVar(0));
   for (uint32_t i = 0; i < nslots; ++i) k.vars[i].slot = i;
   k.compile(c->code);

@@ -16,7 +16,7 @@ bool placeContainers(ScalarProgram* p, Variable** containers, Variable** ans) {
     Variable* v = getVar(c.slot);
     unsigned kind = v->value->l2type;
     bool fit = c.table ? kind == L2_HASH : c.changed ? kind == L2_VLIST : isList(kind);
-    if (!fit || (c.changed && v->domain)) return false;
+    if (!fit || ((c.changed || c.itemsWritten) && v->domain)) return false;
     containers[i] = v;
     if (c.toAns) *ans = getVar(0);
   }
@@ -99,6 +99,30 @@ void putInList(Variable* v, double d, bool front, KeptAns* kept) {
     kept->list = v;
     dropTaken(kept);
   }
+}
+
+bool writeItemFieldCopying(Variable* v, uint32_t k, int field, double d) {
+  Value* l = v->value;
+  Value* item = listData(l)[k - 1];
+  if (heldByRunningMethod(item)) return false;
+  const FieldPlace* p = fieldPlaceOf(xobjectOf(item), field);
+  if (isShared(l)) l = ownContainer(v);
+  Value** slot = &listData(l)[k - 1];
+  if (isShared(*slot)) {
+    Value* shared = *slot;
+    *slot = linkMat(cloneKeepingKind(shared));
+    ucReleaseMat(shared);
+    p = fieldPlaceOf(xobjectOf(*slot), field);
+  }
+  Value** place = p->place;
+  Value* f = *place;
+  if (f->l2type == L2_REAL_SCALAR && !isShared(f)) {
+    f->rdata[0] = d;
+  } else {
+    *place = linkMat(newRealScalarMat(d));
+    ucReleaseMat(f);
+  }
+  return true;
 }
 
 void writeTableEntry(Variable* v, double key, double d) {

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 #include "runtime/compile/scalar_program.h"
+#include "runtime/frames/frame_state.h"
+#include "runtime/objects/field_places.h"
 #include "values/hash.h"
 #include "values/list_front.h"
 #include "values/matrix.h"
@@ -72,6 +74,67 @@ inline bool readListItem(Variable* v, double i, double* d) {
   const Value* item = listData(const_cast<Value*>(l))[k - 1];
   if (static_cast<double>(k) != i || item->l2type != L2_REAL_SCALAR) return false;
   *d = item->rdata[0];
+  return true;
+}
+
+// Whether a running method that changes its receiver holds the value: the general route changes
+// that record where it lies, shared or not.
+inline bool heldByRunningMethod(const Value* m) {
+  for (const Value* h : frameState().heldReceivers)
+    if (h == m) return true;
+  return false;
+}
+
+// x.f of the object x, when f is a field the general route reads as it stands (public or
+// readonly, or dynamic) holding a real scalar: its double; false otherwise, for the general route.
+// Found by the class's index: the objects a body is given (a sort's items) are many.
+inline Value* objectFieldRecord(Value* x, int field) {
+  if (x->l2type != L2_OBJECT) return nullptr;
+  Value** place = plainFieldPlace(xobjectOf(x), field);
+  return place ? *place : nullptr;
+}
+inline bool readObjectField(Value* x, int field, double* d) {
+  const Value* f = objectFieldRecord(x, field);
+  if (!f || f->l2type != L2_REAL_SCALAR) return false;
+  *d = f->rdata[0];
+  return true;
+}
+
+// (x#i).f of the list v holds, when i is a whole position inside it and the item an object: as
+// readObjectField, the place remembered for the objects of a list a loop visits again and again.
+inline bool readItemField(Variable* v, double i, int field, double* d) {
+  Value* l = v->value;
+  if (!(i >= 1 && i <= l->len)) return false;
+  auto k = static_cast<uint32_t>(i);
+  Value* item = listData(l)[k - 1];
+  if (static_cast<double>(k) != i || item->l2type != L2_OBJECT) return false;
+  const FieldPlace* p = fieldPlaceOf(xobjectOf(item), field);
+  if (!p || !p->plain) return false;
+  const Value* f = *p->place;
+  if (f->l2type != L2_REAL_SCALAR) return false;
+  *d = f->rdata[0];
+  return true;
+}
+
+// (x#i).f = d of the list v holds (of no domain), when the item is an object and f a field a
+// store from outside changes with nothing to test: the list made the variable's own and the
+// object the list's own, as the general route's change of the place makes them, and the double
+// written into the field's real scalar, or into a record of its own. False, with nothing
+// changed, otherwise. The list, the object and the field's record each held once is the rule:
+// the double goes where it lies.
+bool writeItemFieldCopying(Variable* v, uint32_t k, int field, double d);
+inline bool writeItemField(Variable* v, double i, int field, double d) {
+  Value* l = v->value;
+  if (!(i >= 1 && i <= l->len)) return false;
+  auto k = static_cast<uint32_t>(i);
+  Value* item = listData(l)[k - 1];
+  if (static_cast<double>(k) != i || item->l2type != L2_OBJECT) return false;
+  const FieldPlace* p = fieldPlaceOf(xobjectOf(item), field);
+  if (!p || !p->untested) return false;
+  Value* f = *p->place;
+  if (isShared(l) || isShared(item) || f->l2type != L2_REAL_SCALAR || isShared(f)) [[unlikely]]
+    return writeItemFieldCopying(v, k, field, d);
+  f->rdata[0] = d;
   return true;
 }
 

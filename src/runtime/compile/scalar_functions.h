@@ -3,6 +3,9 @@
 #pragma once
 #include <cmath>
 #include <cstdint>
+#include "values/builtin_record.h"
+#include "values/matrix.h"
+#include "values/vector.h"
 
 // In the order of their index in SC_FN operations.
 inline constexpr const char* kScalarFunctionNames[] = {"floor", "ceil", "fix", "round", "abs", "sqrt"};
@@ -37,4 +40,20 @@ inline bool applyScalarFunction(uint32_t which, double x, double* r) {
       *r = std::sqrt(x);
       return true;
   }
+}
+
+// The larger (which 0) or smaller (1) of two numbers as max(a, b) and min(a, b) give it, the
+// builtin taking the list of the two and skipping no NaN: NaN (the record NaN) when either is,
+// else the first unless the second is strictly beyond it.
+inline double extremeOf(uint32_t which, double a, double b) {
+  if (a != a || b != b) return theNanMat()->rdata[0];
+  return (which == 0 ? b > a : b < a) ? b : a;
+}
+
+// Whether the first attribute of the builtin is the integer 0 (max's and min's skipnan, as the
+// maintainer keeps it), for which extremeOf answers.
+inline bool firstAttributeIsZero(const Bfunc* b) {
+  if (!b->attrValues || b->attrValues->count == 0) return false;
+  Value* v = static_cast<Value*>(elementAt(b->attrValues, 0));
+  return v->l2type == L2_INT_SCALAR && intData(v)[0] == 0;
 }

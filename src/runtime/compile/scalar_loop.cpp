@@ -31,6 +31,7 @@ struct WriteBack {
   const double* regs;
   const ScalarRun& run;
   ~WriteBack() {
+    if (run.ansEmptied) storeInVariable(getVar(0), theEmptyMat());
     const ScalarVar* vars = plan->vars();
     for (uint32_t i = 0; i < plan->nvars; ++i) {
       if (vars[i].limits == kLimitsStep) continue;
@@ -44,6 +45,11 @@ struct WriteBack {
           m->rdata[0] = regs[i + 1];
           m->rdata[1] = regs[i];
         }
+        continue;
+      }
+      if (vars[i].record) {
+        // The record the register holds, held by what held it as the run set it.
+        if (run.marks >> i & 1) storeInVariable(getVar(vars[i].slot), inputObject(regs[i]));
         continue;
       }
       if (records[i]) {
@@ -60,9 +66,10 @@ struct WriteBack {
   }
 };
 
-// The function a variable holds for a call of `nargs` arguments, when its body runs in doubles:
-// a function of as many inputs, or a partial application of one with as many holes.
-bool findCallee(Value* f, uint32_t nargs, ScalarCallee* e) {
+// The function a variable holds for a call of `nargs` arguments taking `nout` outputs, when its
+// body runs in doubles: a function of as many inputs, or a partial application of one with as
+// many holes.
+bool findCallee(Value* f, uint32_t nargs, uint32_t nout, ScalarCallee* e) {
   e->partial = false;
   e->hole[0] = 0;
   e->hole[1] = 1;
@@ -80,7 +87,7 @@ bool findCallee(Value* f, uint32_t nargs, ScalarCallee* e) {
   e->code = static_cast<FuncRec*>(f->xdata)->code;
   e->nin = static_cast<uint32_t>(e->code->nin);
   if (!e->partial && e->nin != nargs) return false;
-  return scalarBodyOf(e->code, e->nin) != nullptr;
+  return scalarBodyOf(e->code, e->nin, nout) != nullptr;
 }
 
 // The farthest position growMatrix takes a vector to.
@@ -164,6 +171,10 @@ ScalarLoopRun runScalarLoop(PcNode* node, ScalarStop* stop, RealGrowth grow) {
       if (vars[i].liveIn && !holdsLimits(v->value)) return kLoopNotRun;
       continue;
     }
+    if (vars[i].record) {  // any record; one set has no domain to test
+      if (vars[i].written && v->domain && v->domain != theCompleteMat()) return kLoopNotRun;
+      continue;
+    }
     // Every double belongs to the real scalars' class, the domain loops give their counters.
     bool real = v->value->l2type == L2_REAL_SCALAR;
     bool refuses = v->domain && v->domain != loopCounterDomain();
@@ -190,8 +201,9 @@ ScalarLoopRun runScalarLoop(PcNode* node, ScalarStop* stop, RealGrowth grow) {
   bool members = false;
   for (uint32_t i = 0; i < plan->ncalls; ++i) {
     const ScalarCall& c = plan->calls()[i];
-    if (c.kind == kCallVariable && !findCallee(getVarMat(c.index), c.nargs, &callees[i])) return kLoopNotRun;
+    if (c.kind == kCallVariable && !findCallee(getVarMat(c.index), c.nargs, c.nout, &callees[i])) return kLoopNotRun;
     if (c.kind == kCallMember && !prepareMemberCall(c, &callees[i])) return kLoopNotRun;
+    if (c.kind == kCallItem) callees[i].itemClass = nullptr;
     members = members || c.kind == kCallMember;
   }
   // The region's own fields first: a record it makes a field's own is the one a method reads.
@@ -224,6 +236,10 @@ ScalarLoopRun runScalarLoop(PcNode* node, ScalarStop* stop, RealGrowth grow) {
         records[i] = v->value;
       }
       regs[i] = v->value->rdata[vars[i].limits == kLimitsEnd ? 1 : 0];
+      continue;
+    }
+    if (vars[i].record) {
+      regs[i] = objectInput(v->value);
       continue;
     }
     if (v->value->l2type != L2_REAL_SCALAR) continue;

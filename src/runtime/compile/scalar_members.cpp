@@ -2,12 +2,14 @@
 // run starts.
 #include "runtime/compile/scalar_members.h"
 #include <vector>
+#include "runtime/compile/scalar_containers.h"
 #include "runtime/frames/funcrec.h"
 #include "runtime/frames/variables.h"
 #include "runtime/objects/objfields.h"
 #include "frontend/literals.h"
 #include "frontend/scopes.h"
 #include "frontend/tree.h"
+#include "values/clone.h"
 #include "values/construct.h"
 #include "values/objects.h"
 #include "values/pools.h"
@@ -65,7 +67,7 @@ Value* ownFieldScalar(Value** place) {
 bool prepareMemberCall(const ScalarCall& c, ScalarCallee* e) {
   Value* object = receiverOf(c);
   FuncRec* method = object ? methodOf(c, object) : nullptr;
-  ScalarProgram* p = method ? scalarMethodOf(method->code, c.nargs) : nullptr;
+  ScalarProgram* p = method ? scalarMethodOf(method->code, c.nargs, c.nout) : nullptr;
   if (!p) return false;
   Xobject* o = xobjectOf(object);
   for (uint32_t i = 0; i < p->nfields; ++i)
@@ -87,13 +89,56 @@ bool prepareMemberCall(const ScalarCall& c, ScalarCallee* e) {
 }
 
 bool placeMemberFields(const ScalarCall& c, ScalarCallee* e, double** at, uint32_t room, uint32_t* used) {
-  ScalarProgram* p = scalarMethodOf(e->code, c.nargs);
+  ScalarProgram* p = scalarMethodOf(e->code, c.nargs, c.nout);
   if (p->nfields > room) return false;
   Value* object = receiverOf(c);
   for (uint32_t i = 0; i < p->nfields; ++i)
     at[i] = headObjField(xobjectOf(object), p->fields()[i].symbol)->value->rdata;
   e->fields = at;
   *used = p->nfields;
+  return true;
+}
+
+bool prepareItemCall(const ScalarCall& c, Variable* v, double i, ScalarCallee* e, double** at, ScalarProgram** method) {
+  Value* l = v->value;
+  if (!(i >= 1 && i <= l->len)) return false;
+  auto k = static_cast<uint32_t>(i);
+  Value* object = listData(l)[k - 1];
+  if (static_cast<double>(k) != i || object->l2type != L2_OBJECT) return false;
+  Xobject* o = xobjectOf(object);
+  if (o->xclass != e->itemClass) [[unlikely]] {
+    FuncRec* m = methodOf(c, object);
+    ScalarProgram* p = m ? scalarMethodOf(m->code, c.nargs, c.nout) : nullptr;
+    if (!p) return false;
+    e->itemClass = o->xclass;
+    e->method = m;
+    e->program = p;
+    e->writes = writesReceiver(p, m->code);
+  }
+  ScalarProgram* p = e->program;
+  FuncRec* m = e->method;
+  ObjField* layers[kScalarMaxFields];
+  for (uint32_t j = 0; j < p->nfields; ++j)
+    if (!(layers[j] = fieldLayer(o, p->fields()[j], m))) return false;
+  if (e->writes) {
+    if ((v->domain && v->domain != theCompleteMat()) || xclassOf(o->xclass)->validator != NO_INDEX) return false;
+    if (isShared(l) || isShared(object)) [[unlikely]] {
+      if (heldByRunningMethod(object)) return false;
+      if (isShared(l)) l = ownContainer(v);
+      Value** slot = &listData(l)[k - 1];
+      if (isShared(*slot)) {
+        Value* shared = *slot;
+        *slot = linkMat(cloneKeepingKind(shared));
+        ucReleaseMat(shared);
+      }
+      o = xobjectOf(*slot);
+      for (uint32_t j = 0; j < p->nfields; ++j) layers[j] = fieldLayer(o, p->fields()[j], m);
+    }
+    for (uint32_t j = 0; j < p->nfields; ++j)
+      if (p->fields()[j].written && isShared(layers[j]->value)) ownFieldScalar(&layers[j]->value);
+  }
+  for (uint32_t j = 0; j < p->nfields; ++j) at[j] = layers[j]->value->rdata;
+  *method = p;
   return true;
 }
 
@@ -105,7 +150,7 @@ bool memberWritesNeverRepeat(ScalarProgram* plan, const ScalarCallee* callees) {
     uint8_t code = scalarBaseCode(o.code);
     bool member = code == SC_CALL && plan->calls()[o.x].kind == kCallMember;
     if (!scalarMayStop(code)) continue;
-    ScalarProgram* method = member ? scalarMethodOf(callees[o.x].code, plan->calls()[o.x].nargs) : nullptr;
+    ScalarProgram* method = member ? scalarMethodOf(callees[o.x].code, plan->calls()[o.x].nargs, plan->calls()[o.x].nout) : nullptr;
     if (written[o.aux] && (!member || method->ncalls > 0)) return false;
     if (member && writesReceiver(method, callees[o.x].code)) written[o.aux] = 1;
   }

@@ -22,6 +22,17 @@ bool prepareMemberCall(const ScalarCall& c, ScalarCallee* e);
 // every call of the run, so that no record changes after its address is taken.
 bool placeMemberFields(const ScalarCall& c, ScalarCallee* e, double** at, uint32_t room, uint32_t* used);
 
+// A call (x#i).f(args) of the list variable v holds, item i: the method the item's object
+// answers (found again only when the class differs from the last call's, kept in e), when it is
+// a common member running in doubles whose fields are real scalars of the object it may reach,
+// as for a receiver in a variable; their addresses go into `at`. A method that writes its
+// receiver runs on the object made the list's own and the list the variable's own, as the
+// general route's change of the place makes them, and needs no domain on the variable, no
+// validator, and the object not the receiver of a running method. False, with nothing changed,
+// when the call cannot run in doubles.
+struct Variable;
+bool prepareItemCall(const ScalarCall& c, Variable* v, double i, ScalarCallee* e, double** at, ScalarProgram** method);
+
 // A run that cannot finish a statement stops before it, and the general route runs that
 // statement again: a method that wrote its receiver must then be the last thing in its statement
 // that may stop. Whether the plan, with its methods as prepared, keeps to that; a method without

@@ -43,6 +43,19 @@ enum ScalarCode : uint8_t {
   SC_MARK,    // variable a was set: it goes back into its variable when the run ends
   SC_RET,     // a function body's end: the result is register 0
   SC_EXIT,    // a loop region's end: the loop is done
+  // dst = 1 when the comparison of a and b holds, else 0: the truth value the general route
+  // gives (a real scalar), in the order of the comparison opcodes from OP_EQ.
+  SC_SET_EQ, SC_SET_GT, SC_SET_LT, SC_SET_NE, SC_SET_GE, SC_SET_LE,
+  SC_CALLM,   // dst and the registers after it = the outputs of call x, with arguments a, b, c
+  // Items of list x that hold objects: dst = field c (of the program's item fields) of item a /
+  // that field of item a = b / dst = method call x (the call's list its index) of item c,
+  // arguments a and b.
+  SC_IFLOAD, SC_IFSTORE, SC_ICALL,
+  SC_ANS_EMPTY,  // a statement kept the value of a method of no output, the empty value, in ans
+  SC_OFLOAD,     // dst = field c (of the program's item fields) of the object value register a holds
+  SC_OFVAL,      // dst = the record of that field, whatever its kind: a value register
+  SC_JT_KIND, SC_JF_KIND,  // to aux when the record value register a holds is (is not) of kind x
+  SC_FN2,        // dst = the larger (x 0) or smaller (x 1) of a and b, as max(a, b) and min(a, b)
   // The runner keeps the last double an operation set in a processor register as well; an
   // operation that reads it right after, on every path there, takes it from that register
   // (the code's _A: operand a, _B: b, _C: a store's value) instead of from memory, where it
@@ -73,17 +86,20 @@ static_assert(SC_JF_NZ - SC_JT_EQ == SC_JF_NZ_A - SC_JT_EQ_A && scalarBaseCode(S
               "each code with an operand in the register follows its operation's");
 // Whether an operation (by its base code) sets its dst register.
 constexpr bool scalarSetsRegister(uint8_t c) {
-  return c <= SC_NEG || c == SC_LOAD1 || c == SC_LOAD2 || c == SC_CALL || c == SC_CALLN || c == SC_FN ||
+  return c <= SC_NEG || (c >= SC_SET_EQ && c <= SC_SET_LE) || c == SC_LOAD1 || c == SC_LOAD2 || c == SC_CALL ||
+         c == SC_CALLN || c == SC_CALLM || c == SC_IFLOAD || c == SC_ICALL || c == SC_OFLOAD || c == SC_OFVAL ||
+         c == SC_FN2 || c == SC_FN ||
          c == SC_FLOAD || c == SC_DIM || c == SC_FOR || c == SC_NEXT || c == SC_FORS || c == SC_NEXTS ||
          c == SC_STEPS || c == SC_LLEN || c == SC_LTAKE || c == SC_LGET || c == SC_HGET;
 }
 // Whether an operation (by its base code) may stop a run, its aux then the stop's index.
 constexpr bool scalarMayStop(uint8_t c) {
-  return c == SC_CALL || c == SC_CALLN || c == SC_FN || c == SC_BOUNDS || c == SC_STEPS || c == SC_LTAKE ||
+  return c == SC_CALL || c == SC_CALLN || c == SC_CALLM || c == SC_IFLOAD || c == SC_IFSTORE || c == SC_ICALL ||
+         c == SC_OFLOAD || c == SC_OFVAL || c == SC_FN || c == SC_BOUNDS || c == SC_STEPS || c == SC_LTAKE ||
          c == SC_LGET || c == SC_HGET || (c >= SC_LOAD1 && c <= SC_STORE2);
 }
-static_assert(SC_JT_LE - SC_JT_EQ == OP_LE - OP_EQ && OP_NE - OP_EQ == 3,
-              "the jump codes follow the comparison opcodes");
+static_assert(SC_JT_LE - SC_JT_EQ == OP_LE - OP_EQ && SC_SET_LE - SC_SET_EQ == OP_LE - OP_EQ && OP_NE - OP_EQ == 3,
+              "the jump and truth codes follow the comparison opcodes");
 
 // A jump's aux is its target and x is 1 when it leads back (the run polls for an interrupt
 // there); an operation that may stop (bounds, element, call) has its stop's index in aux.
@@ -104,7 +120,11 @@ struct ScalarVar {
   // A stepped loop's hidden variable holds its step and end as one record of two elements:
   // kLimitsEnd's register holds the end, the kLimitsStep entry after it the step.
   uint8_t limits;
-  uint8_t pad[7];
+  // A loop region's variable that holds a record of any kind (an object it walks, a field's
+  // record), moved between variables and read for its fields and kind: its register holds the
+  // record, which goes back into the variable, linked, when the run set it.
+  uint8_t record;
+  uint8_t pad[6];
 };
 enum : uint8_t { kLimitsNone, kLimitsEnd, kLimitsStep };
 // A variable of a loop region holding a real matrix whose elements are read or written.
@@ -119,18 +139,22 @@ struct ScalarCall {
   PcNode* node;
   uint32_t index;  // the variable's slot (the receiver's for a method) or the global's index
   uint8_t kind, nargs;
+  uint8_t nout;    // the outputs the call site takes: the callee must have as many
+  uint8_t valArgs; // the arguments (bit j for argument j) given as records: value registers
   // The callee's program as the run numbered `run` found it: nothing a run does changes a
   // global or a variable holding a function, so one look per run serves every call.
   struct ScalarProgram* callee;
   uint64_t run;
 };
 // Kind 4: a body's input that holds a function, called with the code kept in its register.
-enum : uint8_t { kCallVariable, kCallGlobal, kCallSelf, kCallMember, kCallInput };
+// Kind 5: a method of an object a list item holds, found per call by the object's class; index
+// is the list's container.
+enum : uint8_t { kCallVariable, kCallGlobal, kCallSelf, kCallMember, kCallInput, kCallItem };
 // A builtin that measures a matrix (length, nrows, ncols), called by the global `index`: the run
 // starts only while that global still holds the builtin of this body.
 struct ScalarBuiltin {
   uint32_t index;
-  uint32_t pad;
+  uint32_t plainAttr;  // 1: its first attribute must be the integer 0 (max's and min's skipnan)
   BfBody body;
 };
 // Where a run that met something it cannot do in doubles stops: before statement `statement`
@@ -149,7 +173,13 @@ struct ScalarContainer {
   uint8_t table;    // a hash table, else a list
   uint8_t changed;  // items taken or put, entries written: the variable has no domain
   uint8_t toAns;    // a put whose statement keeps the list in ans
-  uint8_t pad;
+  uint8_t itemsWritten;  // fields of its items' objects written: the variable has no domain
+};
+
+// A field of the objects a region's list items hold (SC_IFLOAD, SC_IFSTORE), by its field index.
+struct ScalarItemField {
+  int32_t symbol;
+  uint32_t pad;
 };
 
 // A field of its receiver a method's body reads (parent.f) or writes (parent.f = e); in a loop
@@ -175,6 +205,11 @@ struct ScalarProgram {
   uint32_t nin;           // a body's inputs, in registers 1..nin
   uint32_t gaveUp;        // a body whose call could not run in doubles: it runs the general way
   uint32_t funcInputs;    // a body's inputs (bit k for input k) that it only calls: functions
+  uint32_t valInputs;     // a body's inputs it reads as records (fields, kinds): value registers
+  uint32_t numInputs;     // a body's inputs it reads as numbers (the others may hold anything)
+  uint32_t nout;          // a body's outputs: one in register 0, or several in the registers after its inputs
+  uint32_t nitemFields;
+  uint32_t emptiesAns;    // a region's statements keep the empty value in ans: it holds no double
   ScalarVar* vars() { return reinterpret_cast<ScalarVar*>(this + 1); }
   ScalarCall* calls() { return reinterpret_cast<ScalarCall*>(vars() + nvars); }
   ScalarMatrix* mats() { return reinterpret_cast<ScalarMatrix*>(calls() + ncalls); }
@@ -182,12 +217,13 @@ struct ScalarProgram {
   ScalarField* fields() { return reinterpret_cast<ScalarField*>(stops() + nstops); }
   ScalarBuiltin* builtins() { return reinterpret_cast<ScalarBuiltin*>(fields() + nfields); }
   ScalarContainer* containers() { return reinterpret_cast<ScalarContainer*>(builtins() + nbuiltins); }
-  double* consts() { return reinterpret_cast<double*>(containers() + ncontainers); }
+  ScalarItemField* itemFields() { return reinterpret_cast<ScalarItemField*>(containers() + ncontainers); }
+  double* consts() { return reinterpret_cast<double*>(itemFields() + nitemFields); }
   ScalarOp* ops() { return reinterpret_cast<ScalarOp*>(consts() + nconsts); }
 };
 static_assert(sizeof(ScalarProgram) % 8 == 0 && sizeof(ScalarVar) % 8 == 0 && sizeof(ScalarCall) % 8 == 0 &&
                   sizeof(ScalarStop) % 8 == 0 && sizeof(ScalarField) % 8 == 0 && sizeof(ScalarBuiltin) % 8 == 0 &&
-                  sizeof(ScalarContainer) % 8 == 0,
+                  sizeof(ScalarContainer) % 8 == 0 && sizeof(ScalarItemField) % 8 == 0,
               "the parts of a program stay aligned");
 
 // A function input's register holds the function's code in the bits of its double.
@@ -202,6 +238,18 @@ inline FuncCode* inputFunction(double d) {
   std::memcpy(&u, &d, sizeof u);
   return reinterpret_cast<FuncCode*>(static_cast<uintptr_t>(u));
 }
+// And a value register (an input whose fields the body reads, a field's record) holds the record.
+inline double objectInput(const Value* m) {
+  uint64_t u = reinterpret_cast<uintptr_t>(m);
+  double d;
+  std::memcpy(&d, &u, sizeof d);
+  return d;
+}
+inline Value* inputObject(double d) {
+  uint64_t u;
+  std::memcpy(&u, &d, sizeof u);
+  return reinterpret_cast<Value*>(static_cast<uintptr_t>(u));
+}
 
 constexpr uint32_t kScalarMaxVars = 64;   // a run's set variables are a 64-bit mask
 constexpr uint32_t kScalarMaxRegs = 255;  // registers are bytes
@@ -210,5 +258,6 @@ constexpr uint32_t kScalarMaxMats = 16;
 constexpr uint32_t kScalarMaxContainers = 16;
 constexpr uint32_t kScalarMaxCalls = 255;
 constexpr uint32_t kScalarMaxArgs = 8;  // of a call, and inputs of a body
+constexpr uint32_t kScalarMaxOutputs = 8;  // of a body, and targets of a call's outputs
 constexpr uint32_t kScalarMaxOps = 60000;
 constexpr uint32_t kScalarMaxFields = 32;  // of one method; a loop's methods reach as many

@@ -5,6 +5,7 @@
 #include "kernels/elements/real_remainder.h"
 #include "runtime/compile/scalar_functions.h"
 #include "runtime/compile/scalar_containers.h"
+#include "runtime/compile/scalar_members.h"
 #include "runtime/eval/conditions.h"
 #include "runtime/eval/ranges.h"
 #include "runtime/eval/scalar_leaf.h"
@@ -74,19 +75,19 @@ uint64_t runsMade = 0;
 [[gnu::noinline]] ScalarProgram* lookUpCallee(ScalarProgram* p, const ScalarCall& c, const ScalarRun& run, uint32_t k) {
   switch (c.kind) {
     case kCallSelf: return p;
-    case kCallVariable: return scalarBodyOf(run.callees[k].code, run.callees[k].nin);
-    case kCallMember: return scalarMethodOf(run.callees[k].code, c.nargs);
+    case kCallVariable: return scalarBodyOf(run.callees[k].code, run.callees[k].nin, c.nout);
+    case kCallMember: return scalarMethodOf(run.callees[k].code, c.nargs, c.nout);
     default: {
       const Value* g = getGv(static_cast<int>(c.index));
       if (g->l2type != L2_UFUNC) return nullptr;
-      return scalarBodyOf(static_cast<FuncRec*>(g->xdata)->code, c.nargs);
+      return scalarBodyOf(static_cast<FuncRec*>(g->xdata)->code, c.nargs, c.nout);
     }
   }
 }
 
 inline ScalarProgram* calleeOf(ScalarProgram* p, ScalarCall& c, const ScalarRun& run, uint32_t k,
                                const double* regs) {
-  if (c.kind == kCallInput) return scalarBodyOf(inputFunction(regs[c.index]), c.nargs);
+  if (c.kind == kCallInput) return scalarBodyOf(inputFunction(regs[c.index]), c.nargs, c.nout);
   if (c.run == run.number) return c.callee;
   c.callee = lookUpCallee(p, c, run, k);
   c.run = run.number;
@@ -112,22 +113,29 @@ bool builtinsHeld(ScalarProgram* p) {
   for (uint32_t i = 0; i < p->nbuiltins; ++i) {
     const ScalarBuiltin& b = p->builtins()[i];
     const Value* g = getGv(static_cast<int>(b.index));
-    if (g->l2type != L2_BFUNC || static_cast<const Bfunc*>(g->xdata)->body != b.body) return false;
+    if (g->l2type != L2_BFUNC) return false;
+    const Bfunc* f = static_cast<const Bfunc*>(g->xdata);
+    if (f->body != b.body || (b.plainAttr && !firstAttributeIsZero(f))) return false;
   }
   return true;
 }
 
-ScalarProgram* scalarBodyOf(const FuncCode* c, uint32_t nargs) {
+ScalarProgram* scalarBodyOf(const FuncCode* c, uint32_t nargs, uint32_t nout) {
   if (!c || !c->scalarBody || static_cast<uint32_t>(c->nin) != nargs) return nullptr;
   auto* p = static_cast<ScalarProgram*>(c->code->scalarCode);
-  return p && p->kind == kProgramBody && !p->gaveUp && p->nfields == 0 && !p->funcInputs && builtinsHeld(p) ? p
-                                                                                                         : nullptr;
+  return p && p->kind == kProgramBody && !p->gaveUp && p->nfields == 0 && !p->funcInputs && p->nout == nout &&
+                 builtinsHeld(p)
+             ? p
+             : nullptr;
 }
 
-ScalarProgram* scalarMethodOf(const FuncCode* c, uint32_t nargs) {
+ScalarProgram* scalarMethodOf(const FuncCode* c, uint32_t nargs, uint32_t nout) {
   if (!c || !c->code || static_cast<uint32_t>(c->nin) != nargs) return nullptr;
   auto* p = static_cast<ScalarProgram*>(c->code->scalarCode);
-  return p && p->kind == kProgramBody && !p->gaveUp && !p->funcInputs && builtinsHeld(p) ? p : nullptr;
+  return p && p->kind == kProgramBody && !p->gaveUp && !p->funcInputs && !p->valInputs && p->nout == nout &&
+                 builtinsHeld(p)
+             ? p
+             : nullptr;
 }
 
 namespace {
@@ -151,7 +159,13 @@ namespace {
   }
 }
 
-// A call's frame in doubles, its inputs already in: the literals moved in, the body run.
+// A body's several outputs, at most kScalarMaxOutputs.
+[[gnu::always_inline]] inline void copyOutputs(double* to, const double* from, uint32_t n) {
+  for (uint32_t j = 0; j < n && j < kScalarMaxOutputs; ++j) to[j] = from[j];
+}
+
+// A call's frame in doubles, its inputs already in: the literals moved in, the body run; its
+// output, or its several outputs in order, into `result`.
 [[gnu::always_inline]] inline bool runBody(ScalarProgram* p, double* regs, double* result, ScalarRun& run) {
   if (run.depth + 1 >= MAX_FUNC_DEPTH) [[unlikely]] return false;
   ++run.depth;
@@ -160,7 +174,9 @@ namespace {
   const ScalarOp* e = runScalarOps(p, regs, run);
   --run.depth;
   if (e->code != SC_RET) return false;
-  *result = regs[0];
+  if (p->nout == 1) [[likely]] *result = regs[0];
+  else if (p->nout == 0) *result = 0;  // a method run for what it changes: the value is dropped
+  else copyOutputs(result, regs + p->nin + 1, p->nout);
   return true;
 }
 
@@ -182,6 +198,26 @@ namespace {
   return runBody(p, regs, result, run);
 }
 
+// The arguments of a call as the callee takes them: a record where it reads one (which the
+// caller must give), a number where it reads a number (a record given there must be a real
+// scalar, read as its double); false when they do not fit. Calls through a partial application
+// give numbers alone.
+[[gnu::noinline]] bool passRecords(const ScalarProgram* q, const ScalarCall& c, bool partial, double* in) {
+  if (partial) return false;
+  for (uint32_t j = 0; j < c.nargs; ++j) {
+    uint32_t bit = 2u << j;
+    bool given = c.valArgs >> j & 1;
+    if (q->valInputs & bit) {
+      if (!given) return false;
+    } else if (given && (q->numInputs & bit)) {
+      const Value* v = inputObject(in[j]);
+      if (v->l2type != L2_REAL_SCALAR) return false;
+      in[j] = v->rdata[0];
+    }
+  }
+  return true;
+}
+
 // A partial application's inputs: the bound ones, and the arguments in its holes.
 inline void placeArguments(const ScalarCallee& e, double* in) {
   double x[3] = {e.inputs[0], e.inputs[1], e.inputs[2]};
@@ -190,6 +226,24 @@ inline void placeArguments(const ScalarCallee& e, double* in) {
   in[0] = x[0];
   in[1] = x[1];
   in[2] = x[2];
+}
+}  // namespace
+
+namespace {
+// (x#i).f(a, b): the method the item's object answers, run with that object's fields.
+[[gnu::noinline]] bool callItemMethod(ScalarProgram* p, const ScalarOp* o, double* regs, ScalarRun& run, double* result) {
+  const ScalarCall& c = p->calls()[o->x];
+  double* fields[kScalarMaxFields];
+  ScalarProgram* q;
+  if (!prepareItemCall(c, run.containers[c.index], regs[o->c], &run.callees[o->x], fields, &q)) return false;
+  double r[kScalarMaxOutputs];
+  double* const* caller = run.fields;
+  run.fields = fields;
+  bool done = enterBody(q, regs[o->a], regs[o->b], 0, r, run);
+  run.fields = caller;
+  if (!done) return false;
+  *result = r[0];
+  return true;
 }
 }  // namespace
 
@@ -204,6 +258,7 @@ const ScalarOp* runScalarOps(ScalarProgram* p, double* regs, ScalarRun& run) {
       &&jt_nz, &&jf_nz, &&jump, &&for_, &&next, &&fors, &&nexts, &&bounds, &&steps,
       &&load1, &&load2, &&store1, &&store2, &&dim,
       &&call, &&calln, &&fn, &&fload, &&fstore, &&llen, &&ltake, &&lget, &&lput, &&hget, &&hput, &&mark, &&end, &&end,
+      &&set_eq, &&set_gt, &&set_lt, &&set_ne, &&set_ge, &&set_le, &&callm, &&ifload, &&ifstore, &&icall, &&ans_empty, &&ofload, &&ofval, &&jt_kind, &&jf_kind, &&fn2,
       &&add_a, &&sub_a, &&mul_a, &&div_a, &&mod_a,
       &&add_b, &&sub_b, &&mul_b, &&div_b, &&mod_b,
       &&neg_a, &&mov_a,
@@ -289,6 +344,18 @@ neg_a:
   COMPARE(ne, OP_NE)
   COMPARE(ge, OP_GE)
   COMPARE(le, OP_LE)
+set_eq:
+  SET(compareScalars(OP_EQ, regs[o->a], regs[o->b]) ? 1.0 : 0.0);
+set_gt:
+  SET(compareScalars(OP_GT, regs[o->a], regs[o->b]) ? 1.0 : 0.0);
+set_lt:
+  SET(compareScalars(OP_LT, regs[o->a], regs[o->b]) ? 1.0 : 0.0);
+set_ne:
+  SET(compareScalars(OP_NE, regs[o->a], regs[o->b]) ? 1.0 : 0.0);
+set_ge:
+  SET(compareScalars(OP_GE, regs[o->a], regs[o->b]) ? 1.0 : 0.0);
+set_le:
+  SET(compareScalars(OP_LE, regs[o->a], regs[o->b]) ? 1.0 : 0.0);
   JUMP_IF(jt_nz, regs[o->a] != 0)
   JUMP_IF(jf_nz, !(regs[o->a] != 0))
   JUMP_IF(jt_nz_a, last != 0)
@@ -343,13 +410,41 @@ call: {
   ScalarProgram* q = calleeOrGiveUp(p, c, run, o->x, regs);
   if (!q) [[unlikely]] return o;
   double in[3] = {regs[o->a], regs[o->b], regs[o->c]};
-  if (c.kind == kCallVariable && run.callees[o->x].partial) placeArguments(run.callees[o->x], in);
-  double r;
+  bool partial = c.kind == kCallVariable && run.callees[o->x].partial;
+  if ((c.valArgs | q->valInputs) && !passRecords(q, c, partial, in)) [[unlikely]] return o;
+  if (partial) placeArguments(run.callees[o->x], in);
+  double r[kScalarMaxOutputs];  // as many as any body leaves, though this one takes one
   double* const* caller = run.fields;
   if (c.kind == kCallMember) run.fields = run.callees[o->x].fields;
-  bool done = enterBody(q, in[0], in[1], in[2], &r, run);
+  bool done = enterBody(q, in[0], in[1], in[2], r, run);
   run.fields = caller;
   if (!done) [[unlikely]] return o;
+  SET(r[0]);
+}
+callm: {
+  // The outputs straight into the registers from dst on, where the statement takes them.
+  ScalarCall& c = p->calls()[o->x];
+  ScalarProgram* q = calleeOrGiveUp(p, c, run, o->x, regs);
+  if (!q) [[unlikely]] return o;
+  double in[3] = {regs[o->a], regs[o->b], regs[o->c]};
+  bool partial = c.kind == kCallVariable && run.callees[o->x].partial;
+  if ((c.valArgs | q->valInputs) && !passRecords(q, c, partial, in)) [[unlikely]] return o;
+  if (partial) placeArguments(run.callees[o->x], in);
+  if (!enterBody(q, in[0], in[1], in[2], regs + o->dst, run)) [[unlikely]] return o;
+  last = regs[o->dst];
+  NEXT();
+}
+ifload: {
+  double d;
+  if (!readItemField(run.containers[o->x], regs[o->a], p->itemFields()[o->c].symbol, &d)) return o;
+  SET(d);
+}
+ifstore:
+  if (!writeItemField(run.containers[o->x], regs[o->a], p->itemFields()[o->c].symbol, regs[o->b])) return o;
+  NEXT();
+icall: {
+  double r;
+  if (!callItemMethod(p, o, regs, run, &r)) return o;
   SET(r);
 }
 fn: {
@@ -366,9 +461,9 @@ calln: {
   ScalarCall& c = p->calls()[o->x];
   ScalarProgram* q = calleeOrGiveUp(p, c, run, o->x, regs);
   if (!q) [[unlikely]] return o;
-  double r;
-  if (!enterBodyN(q, regs + o->a, &r, run)) [[unlikely]] return o;
-  SET(r);
+  double r[kScalarMaxOutputs];
+  if (q->valInputs || !enterBodyN(q, regs + o->a, r, run)) [[unlikely]] return o;
+  SET(r[0]);
 }
 llen:
   SET(static_cast<double>(run.containers[o->x]->value->len));
@@ -396,6 +491,23 @@ hput:
 mark:
   run.marks |= uint64_t{1} << o->a;
   NEXT();
+ans_empty:
+  run.ansEmptied = true;
+  NEXT();
+ofload: {
+  double d;
+  if (!readObjectField(inputObject(regs[o->a]), p->itemFields()[o->c].symbol, &d)) return o;
+  SET(d);
+}
+ofval: {
+  Value* f = objectFieldRecord(inputObject(regs[o->a]), p->itemFields()[o->c].symbol);
+  if (!f) return o;
+  SET(objectInput(f));
+}
+  JUMP_IF(jt_kind, inputObject(regs[o->a])->l2type == o->c)
+  JUMP_IF(jf_kind, inputObject(regs[o->a])->l2type != o->c)
+fn2:
+  SET(extremeOf(o->x, regs[o->a], regs[o->b]));
 end:
   return o;
 #undef NEXT

@@ -20,7 +20,8 @@ struct ScalarMatrixView {
 // A function a region calls through a variable, as the run found it: a function called with
 // the arguments in order, or a partial application of one, whose bound inputs are read once
 // as the run starts and whose holes the arguments fill; or the method a member call runs,
-// with the doubles of the receiver's fields it reaches, in the order of its program's fields.
+// with the doubles of the receiver's fields it reaches, in the order of its program's fields;
+// or, for a method of a list item's object, the class it was last found for, with its program.
 struct ScalarCallee {
   FuncCode* code;
   uint32_t nin;
@@ -28,6 +29,10 @@ struct ScalarCallee {
   uint8_t hole[3];   // the input argument j fills; 3 past the arguments
   double inputs[3];  // a partial application's bound inputs
   double* const* fields;
+  const Value* itemClass;
+  FuncRec* method;
+  ScalarProgram* program;
+  bool writes;  // that method changes its receiver
 };
 
 struct ScalarRun;
@@ -42,8 +47,9 @@ struct ScalarRun {
   ScalarMatrixView* views = nullptr;        // a region's matrices
   ScalarGrowth grow = nullptr;              // a region's stores past the end of a matrix
   const void* region = nullptr;             // what grow needs of the region's matrices
-  const ScalarCallee* callees = nullptr;    // a region's calls of functions held in variables
+  ScalarCallee* callees = nullptr;          // a region's calls of functions held in variables
   uint64_t marks = 0;                       // the variables set so far (SC_MARK)
+  bool ansEmptied = false;                  // a call of no output kept its value, none, in ans
   uint32_t depth = 0;                       // of the frame the running call would have
   double* const* fields = nullptr;          // the running method's receiver's (SC_FLOAD)
   Variable* const* containers = nullptr;    // the variables of a region's lists and tables
@@ -62,11 +68,14 @@ const ScalarOp* runScalarOps(ScalarProgram* p, double* regs, ScalarRun& run);
 
 // Whether the globals of the builtins p calls (or measures with) still hold them.
 bool builtinsHeld(ScalarProgram* p);
-// The body program of the code, when a call with `nargs` arguments may run it in doubles.
-ScalarProgram* scalarBodyOf(const FuncCode* c, uint32_t nargs);
-// The same for a method called with `nargs` arguments: its body may reach its receiver's fields.
-ScalarProgram* scalarMethodOf(const FuncCode* c, uint32_t nargs);
+// The body program of the code, when a call with `nargs` arguments taking `nout` outputs may
+// run it in doubles.
+ScalarProgram* scalarBodyOf(const FuncCode* c, uint32_t nargs, uint32_t nout = 1);
+// The same for a method called with `nargs` arguments taking `nout` outputs (none: a method
+// called for what it changes, whose call has no value): its body may reach its receiver's fields.
+ScalarProgram* scalarMethodOf(const FuncCode* c, uint32_t nargs, uint32_t nout);
 
-// Runs a body program for the inputs, as the frame would run it, its calls included; false
-// when it gave up (nothing else has changed: a body has no effect but its result).
+// Runs a body program for the inputs, as the frame would run it, its calls included, its
+// output (or its several outputs in order) into `result`; false when it gave up (nothing else
+// has changed: a body has no effect but its result).
 bool runScalarBodyProgram(ScalarProgram* p, const double* inputs, double* result, ScalarRun& run);

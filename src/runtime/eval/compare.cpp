@@ -102,12 +102,12 @@ int leqPF_IS(Value* a, Value* b, PcNode* node) { return order<Rel::LE>(a, b, nod
 int leqPF_IM(Value* a, Value* b, PcNode* node) { return order<Rel::LE>(a, b, node); }
 int leqPF_PF(Value* a, Value* b, PcNode* node) { return order<Rel::LE>(a, b, node); }
 
-}  // namespace
-
 int lesRS_PF(Value* a, Value* b, PcNode* node) { return order<Rel::LT>(a, b, node); }
 int lesPF_RS(Value* a, Value* b, PcNode* node) { return order<Rel::LT>(a, b, node); }
 int leqRS_PF(Value* a, Value* b, PcNode* node) { return order<Rel::LE>(a, b, node); }
 int leqPF_RS(Value* a, Value* b, PcNode* node) { return order<Rel::LE>(a, b, node); }
+
+}  // namespace
 
 const OrdKernel lesfun[25] = {
     lesRS_RS, lesRS_RM, lesRS_IS, lesRS_IM, lesRS_PF,  //

@@ -12,9 +12,3 @@ struct PcNode;
 using OrdKernel = int (*)(Value* a, Value* b, PcNode* node);
 extern const OrdKernel lesfun[25];
 extern const OrdKernel leqfun[25];
-
-// The cells of a multiprecision value beside a real scalar, also called outside the tables.
-int lesRS_PF(Value* a, Value* b, PcNode* node);
-int lesPF_RS(Value* a, Value* b, PcNode* node);
-int leqRS_PF(Value* a, Value* b, PcNode* node);
-int leqPF_RS(Value* a, Value* b, PcNode* node);

@@ -20,17 +20,24 @@ Value* truth(int t) { return t ? theTrueMat() : theFalseMat(); }
 
 [[gnu::noinline]] int compareValues(PcNode* node);
 
+// A side of a comparison read as a double: a tree over real scalars, or the integer of a measure
+// of a variable (length(s)), which the kernels compare with a number exactly as its double.
+inline bool comparedNumber(const PcNode* n, double* x) { return evalScalarOperand(n, x) || readMeasureCall(n, x); }
+
 // The comparison of a comparison node's operands, evaluated left first; two real scalars
 // compare with no records made, anything else through the kernels, its operands released after.
 inline int compareOperands(PcNode* node) {
   double x, y;
-  if (evalScalarOperand(node->operands[0], &x) && evalScalarOperand(node->operands[1], &y))
+  if (comparedNumber(node->operands[0], &x) && comparedNumber(node->operands[1], &y))
     return compareScalars(node->opcode, x, y);
   return compareValues(node);
 }
 
-// A variable or literal operand holding a string, read where it stands; null for anything else.
+// A variable or literal operand holding a string, read where it stands, or a character s[i] of a
+// string a variable holds at a position read as a double inside it: the immortal record of
+// that character, which the general route's read gives; null for anything else.
 inline Value* textLeaf(const PcNode* n) {
+  if (n->opcode == OP_REF) return readCharElement(n);
   Value* v = n->opcode == OP_VAR ? getVarMat(n->value) : n->opcode == OP_LITERAL ? n->literal : nullptr;
   return v && v->l2type == L2_STRING ? v : nullptr;
 }
@@ -149,7 +156,7 @@ Value* testPcOr(PcNode* node) {
 
 // The operands of the logical operators are conditions themselves, so a comparison inside
 // them never builds a truth value either.
-int getPcLogVal(PcNode* node) { return conditionHolds(node); }
+static int getPcLogVal(PcNode* node) { return conditionHolds(node); }
 
 int conditionValue(PcNode* node) {
   switch (node->opcode) {

@@ -19,10 +19,8 @@ Value* testPcNot(PcNode* node);
 Value* testPcAnd(PcNode* node);
 Value* testPcOr(PcNode* node);
 
-// The truth of a condition node, without building a truth value where it can; non-zero for
-// true. The conditional jumps call it.
-int getPcLogVal(PcNode* node);
-// getPcLogVal without the first test of conditionHolds below.
+// The truth of a condition node without the first test of conditionHolds below: non-zero for
+// true, without building a truth value where it can.
 int conditionValue(PcNode* node);
 
 // Two real scalars compared as the kernels compare them: NaN equals NaN and orders nothing;
@@ -38,8 +36,9 @@ inline int compareScalars(uint32_t opcode, double x, double y) {
   }
 }
 
-// getPcLogVal with its commonest case where the caller stands: a comparison of two variables
-// or literals holding real scalars.
+// The truth of a condition node, non-zero for true; the conditional jumps call it. Its
+// commonest case is taken where the caller stands: a comparison of two variables or literals
+// holding real scalars.
 inline int conditionHolds(PcNode* node) {
   double x, y;
   if (isComparison(node->opcode) && readScalarLeaf(node->operands[0], &x) &&

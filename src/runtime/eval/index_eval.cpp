@@ -256,13 +256,6 @@ Value* asgnIndxMat(Value* index, int* max, PcNode* node) {
   }
 }
 
-Value* evalIndxMat(PcNode* indexNode, uint32_t bound, int* max) {
-  Value* v = indexNode->fn(indexNode);
-  Value* r = v->l2type == L2_RNG0 ? wholeDimIndex(bound, max) : asgnIndxMat(v, max, indexNode);
-  if (r != v) releaseMat(v);
-  return r;
-}
-
 namespace {
 
 // The one position of a value, or 0 when its kind gives none; *number receives the number
@@ -308,20 +301,6 @@ int evalIndex(PcNode* indexNode) {
   int k = onePosition(v, indexNode, &number, &isMpf);
   releaseMat(v);
   if (k < 1 || !(number >= 1)) error_index(indexNode, nullptr, number);
-  return k;
-}
-
-int chkEvalIndex(PcNode* indexNode, uint32_t bound) {
-  Value* v = indexNode->fn(indexNode);
-  double number;
-  bool isMpf;
-  int k = onePosition(v, indexNode, &number, &isMpf);
-  releaseMat(v);
-  bool inside = k >= 1 && number >= 1 && static_cast<uint32_t>(k) <= bound;
-  if (!inside) {
-    if (isMpf) error_index(indexNode, nullptr, number);
-    outOfBound(indexNode, number, bound);
-  }
   return k;
 }
 

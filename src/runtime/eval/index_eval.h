@@ -20,18 +20,15 @@ struct PcNode;
 Value* chkIndxMat(Value* index, uint32_t bound, int* max, PcNode* node);
 // Evaluates the index node and checks it as chkIndxMat, releasing a value it converted.
 Value* chkEvalIndxMat(PcNode* indexNode, uint32_t bound, int* max);
-// As chkEvalIndxMat for assignment targets: positions of at least 1 with no upper bound; the
-// bound serves only the whole-dimension marker.
-Value* evalIndxMat(PcNode* indexNode, uint32_t bound, int* max);
-// The checks of evalIndxMat on an evaluated value, without the whole-dimension marker, which
-// comes back as it is for wholeDimIndex once the size is known. Does not release the value.
+// The checks of assignment targets on an evaluated index: positions of at least 1 with no
+// upper bound. The whole-dimension marker comes back as it is, for wholeDimIndex once the
+// size is known. Does not release the value.
 Value* asgnIndxMat(Value* index, int* max, PcNode* node);
 // The index of a whole dimension of the given size: theTrueMat for 1, else the column range
 // 1..size; the empty value with *max = 0 for a size of 0.
 Value* wholeDimIndex(uint32_t size, int* max);
-// One positive position from the index node; chkEvalIndex also checks it against the bound.
+// One positive position from the index node.
 int evalIndex(PcNode* indexNode);
-int chkEvalIndex(PcNode* indexNode, uint32_t bound);
 // Diagonal offsets of an n x n matrix (maxOffset = n - 1): every offset in -maxOffset..maxOffset.
 // *first receives the offset when there is one, *total the element count of the diagonals.
 Value* chkEvalDiagIndxMat(PcNode* indexNode, int maxOffset, int* first, uint64_t* total);

@@ -224,9 +224,9 @@ Value* squareRootNode(PcNode* node) {
 
 Value* getTreePow(PcNode* node) {
   switch (node->value) {
-    case 2: return squareNode(node);
-    case 3: return cubeNode(node);
-    case 12: return squareRootNode(node);
+    case POW_SQUARE: return squareNode(node);
+    case POW_CUBE: return cubeNode(node);
+    case POW_SQUARE_ROOT: return squareRootNode(node);
     default: return binaryNode<powfun>(node);
   }
 }

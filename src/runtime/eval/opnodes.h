@@ -1,6 +1,7 @@
 // Routines of the operator nodes: evaluate the operands, dispatch through the operator tables,
 // release the temporary operands without losing a result that is one of them.
 #pragma once
+#include "core/exits.h"
 #include "core/opcodes.h"
 #include "runtime/frames/funcstack.h"
 #include "frontend/tree.h"
@@ -35,11 +36,14 @@ inline Value* evalRightOperand(PcNode* node, Value* a) {
 // one of them (it is shielded by a temporary link meanwhile). Returns the result.
 // A real-scalar temporary goes to the idle frame above rather than to its pool: most are a
 // call's result (this(n - 1) + this(n - 2)), and the next call there takes it back.
+// An interrupt that came while a library routine ran for the operator stops the statement here,
+// the result left to the sweep.
 inline Value* releaseOperands(Value* result, Value* a, Value* b) {
   result->status += MAT_LINK;
   releaseTemp(a);
   if (b) releaseTemp(b);
   dropHold(result);
+  stopIfInterruptedInLibrary();
   return result;
 }
 

@@ -151,6 +151,7 @@ bool servedByFastRef(unsigned kind) {
 Value* getMatRef(PcNode* node) {
   double x;
   if (readRealElement(node, &x)) return newRealScalarMat(x);
+  if (Value* c = readCharElement(node)) return c;
   PcNode* valueNode = node->operands[0];
   Value* a = valueNode->fn(valueNode);
   // The index expression may replace or release the value where it is held.

@@ -65,7 +65,7 @@ Value* gatherElements(Value* a, uint32_t rows, uint32_t cols, uint32_t n, Walk&&
     case L2_BAND: case L2_SPARSE: {
       Value* r = allocRealMat(n, rows, cols);
       EntryFun entry = mat_entry_fun[a->l2type];
-      walk([&](uint32_t k, size_t p) { r->rdata[k] = entry(a, static_cast<uint32_t>(p)); });
+      walk([&](uint32_t k, size_t p) { r->rdata[k] = entry(a, p); });
       return r;
     }
     case L2_BIGINT: {

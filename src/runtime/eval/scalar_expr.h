@@ -60,6 +60,10 @@ inline bool evalScalarTree(const PcNode* node, double* out) {
 // anything else (another kind, an index outside, a "$"): the general route then reads it, and
 // raises what it raises. Indices are truncated toward zero, as the general route does.
 bool readRealElement(const PcNode* ref, double* out);
+// A character s[i] of a string held in a variable, its index read as a double naming a position
+// inside it: the immortal record of that character, which the general route's read gives. Null
+// for anything else.
+Value* readCharElement(const PcNode* ref);
 // The 0-based position in a that the index node of x[i] (or the index list of x[i, j]) names,
 // its indices read as doubles; false as above.
 bool realElementPosition(const PcNode* index, bool twoIndices, const Value* a, size_t* k);

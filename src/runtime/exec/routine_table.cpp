@@ -50,7 +50,7 @@
 // The stand-in routine of a table entry that no layer fills: a node holding it raises the
 // undefined-operation error instead of calling through a null pointer, and parse-time folding
 // leaves such a node alone.
-Value* undefinedOprn(PcNode* node) {
+static Value* undefinedOprn(PcNode* node) {
   // The operand is never evaluated here, so its kind shows as unknown.
   error_undef_opr(node, nullptr, static_cast<int>(node->opcode));
 }

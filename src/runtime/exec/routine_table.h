@@ -1,8 +1,6 @@
-// The operation table: its filling at start-up, and the stand-in routine of unbuilt opcodes.
+// The operation table: its filling at start-up, with the stand-in routine of unbuilt opcodes.
 #pragma once
 #include "frontend/routines.h"
 
-// Fills both tables once at start-up.
+// Fills both tables once at start-up; pcStandInOprn raises the undefined-operation error.
 void setTreeOprnFunc();
-// The stand-in of every routine that a later layer provides: raises the undefined-operation error.
-Value* undefinedOprn(PcNode* node);

@@ -2,6 +2,7 @@
 // that does not read them), by a call node's arguments and by named arguments.
 #include "runtime/frames/bfcall.h"
 #include "runtime/frames/builtin_descriptors.h"
+#include "core/exits.h"
 #include "runtime/frames/errors.h"
 #include "frontend/globals.h"
 #include "frontend/tree.h"
@@ -109,11 +110,8 @@ Value* givenForms(Value* r, const PlainCopies& copies) {
 }
 }  // namespace
 
-Value* callBf(Bfunc* f, Value* arg, PcNode* node) {
-  // A function value built of others (f + 1, -f, f .* g, f /\ S, a partial application) calls
-  // them by recursion and may make no value on the way down, where the pools would check the
-  // stack: a chain deeper than the stack holds is refused here, with the walks' error.
-  if (nearStackEnd()) error_value_too_deep();
+namespace {
+Value* runBody(Bfunc* f, Value* arg, PcNode* node) {
   if (f->takesDenseForms == BF_ALL_FORMS || !meetsPlainForm(arg, f->takesDenseForms))
     return f->body(arg, f->attrValues, node);
   Value* plain = plainDenseForms(arg, f->takesDenseForms);
@@ -133,6 +131,19 @@ Value* callBf(Bfunc* f, Value* arg, PcNode* node) {
   r->status += MAT_LINK;
   ucReleaseMat(plain);
   return unlinkAsResult(r);
+}
+}  // namespace
+
+// A builtin whose library routine an interrupt came during stops the statement as it returns,
+// its result left to the sweep.
+Value* callBf(Bfunc* f, Value* arg, PcNode* node) {
+  // A function value built of others (f + 1, -f, f .* g, f /\ S, a partial application) calls
+  // them by recursion and may make no value on the way down, where the pools would check the
+  // stack: a chain deeper than the stack holds is refused here, with the walks' error.
+  if (nearStackEnd()) error_value_too_deep();
+  Value* r = runBody(f, arg, node);
+  stopIfInterruptedInLibrary();
+  return r;
 }
 
 Value* bfArgValue(PcNode* call) {

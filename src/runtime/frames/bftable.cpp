@@ -82,13 +82,6 @@ int findBuiltin(int symbol) {
   return NO_INDEX;
 }
 
-int findBf(int symbol) {
-  int g = findGv(symbol);
-  if (g == NO_INDEX) return NO_INDEX;
-  Value* v = getGv(g);
-  return v->l2type == L2_BFUNC && bfOf(v)->name == symbol ? g : NO_INDEX;
-}
-
 Value* getBf(int index) { return bfvec[index].value; }
 
 int bfCount() { return static_cast<int>(bfvecCount); }
@@ -106,6 +99,14 @@ Bfunc* spawnBfByName(const char* name, Vector* parmvec) {
   return spawned;
 }
 
+// Printed name of a constant's table index ("pi", "i", ...), else "?".
+static const char* get_num_bf_name(int index) {
+  if (index == NO_INDEX) return "?";
+  for (const ConstantName& c : kConstantNames)
+    if (*c.index == index) return c.name;
+  return "?";
+}
+
 const char* builtinEntryName(uint32_t index) {
   if (index >= static_cast<uint32_t>(bfCount())) return "";
   Value* v = getBf(static_cast<int>(index));
@@ -114,13 +115,6 @@ const char* builtinEntryName(uint32_t index) {
     return name >= 0 && name < symbolCount() ? getSymbolName(name) : "";
   }
   return get_num_bf_name(static_cast<int>(index));
-}
-
-const char* get_num_bf_name(int index) {
-  if (index == NO_INDEX) return "?";
-  for (const ConstantName& c : kConstantNames)
-    if (*c.index == index) return c.name;
-  return "?";
 }
 
 char get_mat_val_domain_type(const Bfunc* f) {

@@ -16,9 +16,6 @@ constexpr int BF_BUCKETS = 1023;
 int addBf(int symbol, Value* value);
 // Table index of the latest entry of that name, or NO_INDEX.
 int findBuiltin(int symbol);
-// Global index of the name while its global holds a builtin registered under that same
-// name, else NO_INDEX.
-int findBf(int symbol);
 // The value at a valid table index.
 Value* getBf(int index);
 // Entries in the table.
@@ -35,8 +32,6 @@ Bfunc* spawnBfByName(const char* name, Vector* parmvec);
 // Printed name of a table entry: a builtin function's descriptor name, a constant's own entry
 // name (a builtin node holds the table index, not the global index); "" past the table.
 const char* builtinEntryName(uint32_t index);
-// Printed name of a constant's table index ("pi", "i", ...), else "?".
-const char* get_num_bf_name(int index);
 // Element-kind letter of a domain builtin by its name: 'Z', 'B', 'M', 'D', 'L', 'S', 'C',
 // 'T', or '0' for any other builtin.
 char get_mat_val_domain_type(const Bfunc* f);

@@ -51,21 +51,6 @@ Value* autoBf(const char* name, BfBody body, std::initializer_list<InputSpec> in
 
 }  // namespace
 
-Bfunc* make_0i0p_bf(const char* name, BfBody body, BfMaintainer m) { return makeBf(name, body, m, {}); }
-
-Bfunc* make_3i0p_bf(const char* name, const char* in1, Value* d1, const char* in2, Value* d2,
-                    const char* in3, Value* d3, BfBody body, BfMaintainer m) {
-  return makeBf(name, body, m, {{in1, d1}, {in2, d2}, {in3, d3}});
-}
-
-Bfunc* make_7i0p_bf(const char* name, const char* in1, Value* d1, const char* in2, Value* d2,
-                    const char* in3, Value* d3, const char* in4, Value* d4, const char* in5,
-                    Value* d5, const char* in6, Value* d6, const char* in7, Value* d7,
-                    BfBody body, BfMaintainer m) {
-  return makeBf(name, body, m,
-                {{in1, d1}, {in2, d2}, {in3, d3}, {in4, d4}, {in5, d5}, {in6, d6}, {in7, d7}});
-}
-
 Bfunc* buildListedBf(const BfListing& line) {
   Bfunc* f = makeBf(line.name, line.body, &line, {});
   Variable** tail = &f->inputs;

@@ -7,17 +7,6 @@
 // empty value), no attributes, and the line as its maintainer.
 Bfunc* buildListedBf(const BfListing& line);
 
-// Descriptors of builtins with N inputs and no parameters; each default is linked by its
-// input. The name and input names are interned.
-Bfunc* make_3i0p_bf(const char* name, const char* in1, Value* d1, const char* in2, Value* d2,
-                    const char* in3, Value* d3, BfBody body, BfMaintainer m);
-Bfunc* make_7i0p_bf(const char* name, const char* in1, Value* d1, const char* in2, Value* d2,
-                    const char* in3, Value* d3, const char* in4, Value* d4, const char* in5,
-                    Value* d5, const char* in6, Value* d6, const char* in7, Value* d7,
-                    BfBody body, BfMaintainer m);
-// A record with no inputs, no parameters and no attributes (an empty attribute Vector).
-Bfunc* make_0i0p_bf(const char* name, BfBody body, BfMaintainer m);
-
 // Every field but attrValues from src to dst.
 void COPY_BF_COMMON(Bfunc* dst, const Bfunc* src);
 // What a spawn makes: a new record with every field but attrValues from bf, holding parmvec

@@ -4,6 +4,8 @@
 void exec_func() { runDispatchLoop(); }
 
 void runCommandTree(PcNode* node) {
+  // A library run noted while the command was read (a constant folded) is no part of its run.
+  g_libraryRan = false;
   persistent().top->pc = node;
   exec_func();
 }

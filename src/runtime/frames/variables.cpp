@@ -83,6 +83,14 @@ Value* getTreeParameter(PcNode* node) {
   return f ? f->value : theEmptyMat();
 }
 
+// A new address block of the variable; its status word is filled in by takeVarAddr.
+static LocalAddr* newVarAddr(Variable* v) {
+  LocalAddr* a = newBlockOf<LocalAddr>();
+  a->var = v;
+  a->frameStatus = nullptr;
+  return a;
+}
+
 Value* takeVarAddr(PcNode* node) {
   LocalAddr* a = newVarAddr(getVar(node->value));
   if (!persistent().top->addrstatus) {
@@ -113,7 +121,7 @@ VarList* newVarList(uint32_t n) {
   return list;
 }
 
-void addToVarList(VarList* list, int symbol, Value* value, Value* domain) {
+static void addToVarList(VarList* list, int symbol, Value* value, Value* domain) {
   if (list->count == list->capacity) growVarList(list, list->capacity ? list->capacity * 2 : 16);
   Variable* v = static_cast<Variable*>(list->slots[list->count]);
   v->symbol = symbol;
@@ -152,17 +160,8 @@ void addVar(int symbol, Value* domain) {
 
 Variable* newVar(int symbol, Value* value) { return makeVariable(symbol, value); }
 
-Variable* newLocalVar(Value* value) { return makeVariable(kAnonymous, value); }
-
 void freeVar(Variable* v) {
   ucReleaseMat(v->value);
   if (v->domain) ucReleaseMat(v->domain);
   recycleBlockOf(v);
-}
-
-LocalAddr* newVarAddr(Variable* v) {
-  LocalAddr* a = newBlockOf<LocalAddr>();
-  a->var = v;
-  a->frameStatus = nullptr;
-  return a;
 }

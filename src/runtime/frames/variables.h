@@ -47,14 +47,10 @@ extern Vector* (*xprocStates)(Xproc* proc);
 
 // Lists and records.
 VarList* newVarList(uint32_t n);
-void addToVarList(VarList* list, int symbol, Value* value, Value* domain);
 void growVarList(VarList* list, uint32_t n);
 // The named slots from `keep` on go back to anonymous ones holding the empty value, their
 // values and domains released (a reset of the command line's frame).
 void forgetNamedSlots(VarList* list, uint32_t keep);
 // Appends a named slot holding the empty value to the current frame (top-level names).
 void addVar(int symbol, Value* domain);
-Variable* newLocalVar(Value* value);
 void freeVar(Variable* v);
-// A new address block of the variable; its status word is filled in by takeVarAddr.
-LocalAddr* newVarAddr(Variable* v);

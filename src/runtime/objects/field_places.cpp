@@ -6,6 +6,11 @@
 
 FieldPlaces g_fieldPlaces;
 
+Value** dynamicFieldPlace(Xobject* o, int field) {
+  VLField* d = findDynField(o, field);
+  return d ? &d->value : nullptr;
+}
+
 FieldPlace* findFieldPlace(Xobject* o, int field, FieldPlace* entry) {
   bool validated = xclassOf(o->xclass)->validator != NO_INDEX;
   FieldPlace found;

@@ -1,0 +1,22 @@
+// The process's signals besides Ctrl-C: a broken pipe is an error of the write, not the end of
+// the program, and every signal that ends the program gives the terminal back first.
+#pragma once
+
+// A write to a pipe whose reader has gone fails (EPIPE) instead of ending the program. The
+// children the program starts get the default back (see shell_process.cpp).
+void ignoreBrokenPipes();
+
+// The terminal's modes as the shell left them, read from fd before the console changes them.
+void keepTerminalModes(int fd);
+// While the console holds the terminal: the bytes that undo its full-screen use (terminal
+// capabilities: plain attributes, a visible cursor, the keypad's own codes, the main screen),
+// written before the kept modes are set again when a signal or exit ends the program.
+void holdTerminal(const char* undoBytes);
+// The console gave the terminal back itself: nothing is left to undo.
+void releaseTerminal();
+
+// For every signal that ends the program by default and that nothing handles or ignores yet
+// (an inherited ignore, as nohup's, stays; so does a sanitizer's handler): a handler that gives
+// the terminal back and then ends the program by the same signal, so the status says which.
+// Also gives it back at exit. Only the program installs these; the tests and the fuzzer don't.
+void installEndSignalHandlers();
