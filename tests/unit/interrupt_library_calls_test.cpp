@@ -9,6 +9,7 @@
 #include "support/interrupt_polls.h"
 #include "support/velmo_env.h"
 #include "kernels/linalg/cs_alloc.h"
+#include "runtime/frames/funcstack.h"
 #include "values/matrix.h"
 
 namespace {

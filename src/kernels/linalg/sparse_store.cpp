@@ -220,6 +220,13 @@ void spSetLine(Value* m, uint32_t line, uint32_t n, const int32_t* idx, const do
   memcpy(sp->values[line], val, size_t(n) * sizeof(double));
 }
 
+uint64_t spStoredCount(const Value* s) {
+  const SparseMatrix* sp = spRec(s);
+  uint64_t c = 0;
+  for (uint32_t i = 0; i < sp->nlines; ++i) c += sp->counts[i];
+  return c;
+}
+
 // ---- conversions ----
 
 namespace {

@@ -78,3 +78,5 @@ Value* dpw_band(Value* b, double p);
 
 uint32_t spm_diag_assign_s(Value* s, double v, int32_t k);
 uint32_t spm_diag_assign_m(Value* s, const double* values, int32_t k);
+// Stored entries over all lines.
+uint64_t spStoredCount(const Value* s);
