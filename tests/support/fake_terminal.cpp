@@ -1,11 +1,8 @@
 // A terminal for tests: keys come from a queue, drawing goes to a grid of cells.
 #include "support/fake_terminal.h"
-#include <gtest/gtest.h>
 #include <wchar.h>
-#include <clocale>
 #include <cwchar>
 #include <utility>
-#include "support/velmo_env.h"
 
 namespace {
 const char kNotShown[] = "\xEF\xBF\xBD";  // U+FFFD
@@ -107,16 +104,4 @@ std::string FakeTerminal::rowText(int row) const {
   for (const std::string& cell : grid.at(row)) s += cell;
   while (!s.empty() && s.back() == ' ') s.pop_back();
   return s;
-}
-
-Utf8Terminal::Utf8Terminal() {
-  const char* now = std::setlocale(LC_CTYPE, nullptr);
-  savedLocale_ = now ? now : "C";
-  if (!std::setlocale(LC_CTYPE, "C.UTF-8")) ADD_FAILURE() << "no C.UTF-8 locale";
-  testTerminal().utf8 = true;
-}
-
-Utf8Terminal::~Utf8Terminal() {
-  testTerminal().utf8 = false;
-  std::setlocale(LC_CTYPE, savedLocale_.c_str());
 }
