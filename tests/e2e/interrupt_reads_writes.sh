@@ -16,7 +16,8 @@ for round in 1 2 3 4 5; do
   wait_for_line "^ +710$round\$" "the readline loop of round $round"
   keys C-c
   wait_for_count '^>> ?$' 1 "the prompt after Ctrl-C in round $round"
-  keys "if rw_f.eof, rw_f.rewind(); end; rw_n = rw_f.readline(); rw_ok = 7200 + $round * (rw_whole(rw_n) && (rw_l == \"\" || rw_whole(rw_l)))" Enter
+  # A read at the end of the file gives the empty matrix, so the loop may have stopped holding one.
+  keys "if rw_f.eof, rw_f.rewind(); end; rw_n = rw_f.readline(); rw_ok = 7200 + $round * (rw_whole(rw_n) && (length(rw_l) == 0 || rw_whole(rw_l)))" Enter
   wait_for_count '^ +720[0-9]$' 1 "the check of round $round"
   screen_text | grep -Eqx " +$((7200 + round))" || fail "round $round: a read was cut (a part of a line, or a line past it)"
   keys clear Enter  # the next round's lines find a window of their own
