@@ -88,6 +88,9 @@ wait_for_cursor "3,$(row_of '>>')"
 
 # A help page with a Greek capital, in a window tall enough for the whole page.
 e2e_tmux resize-window -t velmo -x 100 -y 60
+# The page is asked for once the console has taken the new size: the 30 wide characters are
+# drawn again on one row. Asked before, it would be written into 24 rows and scroll.
+wait_for_line '^   (漢){30}$' "the wide characters drawn again on one row of the wider window"
 keys -l 'help "gamma"'
 keys Enter
 wait_for_line '^  there, a little before Γ passes the largest double near 171\.62' "the help line with Γ"
