@@ -126,24 +126,27 @@ void refuseBeyondMemory(uint64_t bytes) {
   if (free && bytes > free) allocFailed(bytes);
 }
 
-// malloc(0) may answer null; a zero-byte request still gets a distinct block.
-void* m_malloc(size_t size) {
-  if (size > machineMemory()) allocFailed(size);
-  void* p = malloc(size ? size : 1);
+namespace {
+// A block just taken (malloc or calloc): a refusal is the allocation error, the block is counted
+// and its room advised as any other.
+void* taken(void* p, size_t size) {
   if (!p) allocFailed(size);
   persistent().total_mem_allocated += static_cast<int64_t>(size);
   adviseHugePages(p, size);
   adviseHeapGrowth();
   return p;
 }
+}  // namespace
+
+// malloc(0) may answer null; a zero-byte request still gets a distinct block.
+void* m_malloc(size_t size) {
+  if (size > machineMemory()) allocFailed(size);
+  return taken(malloc(size ? size : 1), size);
+}
 
 void* m_calloc(size_t size) {
   if (size > machineMemory()) allocFailed(size);
-  void* p = calloc(size ? size : 1, 1);
-  if (!p) allocFailed(size);
-  persistent().total_mem_allocated += static_cast<int64_t>(size);
-  adviseHugePages(p, size);
-  return p;
+  return taken(calloc(size ? size : 1, 1), size);
 }
 
 void* m_realloc(void* block, size_t oldsize, size_t newsize) {
