@@ -10,7 +10,7 @@ def start_console(velmo):
         os.environ["TERM"] = "xterm"
         os.environ["HOME"] = "/nonexistent-velmo-bench"
         os.execv(velmo, [velmo])
-    read_until(fd, b">> ", 10)
+    read_until(fd, b">>", 10)
     return pid, fd
 
 def read_until(fd, marker, limit, buf=b""):
@@ -59,7 +59,7 @@ def run_script_on(velmo, script, cpu, limit, env=None):
         os.environ.pop("OPENBLAS_L2_SIZE", None)
         os.environ.update(env or {})
         os.execv(velmo, [velmo])
-    read_until(fd, b">> ", 10)
+    read_until(fd, b">>", 10)
     os.write(fd, ('run("%s")\r' % script).encode())
     read_until(fd, b"4242", limit)
     end_console(pid, fd)

@@ -70,7 +70,7 @@ def environment(nthreads):
 # What differs between the two consoles: the program, its prompt, how a line shows a marker
 # whose text is not in the line's echo, and the lines of the products, each with its twin.
 VELMO = dict(
-    argv=[velmo], prompt=b">> ", exit=b"exit\r",
+    argv=[velmo], prompt=b">>", exit=b"exit\r",
     # Velmo's echo colours each character apart: only the result holds the marker whole.
     tagged=lambda line, tag: '%s; "%s"' % (line, tag),
     setup="A = rand(%d, %d); B = rand(%d, %d); C = A * B; a = 2; b = 3" % (n, n, n, n),
