@@ -114,16 +114,34 @@ bool ccsSymmetric(const Ccs* c) {
 // none: the natural order), from the upper triangle of c: the factor CXSparse's column-by-column
 // factorization makes, computed by supernodes (dense blocks through BLAS and LAPACK) and
 // handed over as CXSparse's numeric record. Null when A is not positive definite.
-cs_dln* orderedCholesky(const Ccs* c, const cs_dls* s) {
+using SnOwner = std::unique_ptr<SupernodalFactor, void (*)(SupernodalFactor*)>;
+
+// The upper factor R = L' of the natural order as a sparse value, straight from the supernodes:
+// row j of R is column j of L, its rows ascending; zeros are not stored.
+Value* upperFromSupernodal(const SupernodalFactor* sn, csi n) {
+  if (n > UINT32_MAX) allocFailed(UINT64_MAX);
+  Value* r = newSparseMat(uint32_t(n), uint32_t(n), 0);
+  SparseMatrix* sp = spRec(r);
+  spCarveLines(sp, snColumnCounts(sn));
+  snCopyColumns(sn, sp->indices, sp->values);
+  return r;
+}
+
+// A value's entries take an index and a value each, and the lines' arrays.
+constexpr uint64_t kSparseEntryBytes = sizeof(int32_t) + sizeof(double);
+
+cs_dln* orderedCholesky(const Ccs* c, const cs_dls* s, Value** upper = nullptr) {
   csi n = c->n;
   std::vector<csi> order;
   if (s->pinv) {
     order.resize(workCount<csi>(uint64_t(n)));
     for (csi k = 0; k < n; ++k) order[size_t(s->pinv[k])] = k;
   }
-  std::unique_ptr<SupernodalFactor, void (*)(SupernodalFactor*)> sn(
-      snCholeskyInOrder(c, s->pinv ? order.data() : nullptr), snFree);
+  // The held factor's copy takes an index and a value per entry, as does the sparse result.
+  uint64_t after = sizeof(csi) + sizeof(double) + (upper ? kSparseEntryBytes : 0);
+  SnOwner sn(snCholeskyInOrder(c, s->pinv ? order.data() : nullptr, after), snFree);
   if (!sn) return nullptr;
+  if (upper) *upper = upperFromSupernodal(sn.get(), n);
   cs_dln* num = static_cast<cs_dln*>(csMust(cs_dl_calloc(1, sizeof(cs_dln))));
   try {
     num->L = snLowerFactor(sn.get());
@@ -134,11 +152,12 @@ cs_dln* orderedCholesky(const Ccs* c, const cs_dls* s) {
   return num;
 }
 
-// Cholesky of the upper triangle; null on failure (not positive definite).
-SparseFactor* tryChol(const Ccs* c, int order, uint32_t own) {
+// Cholesky of the upper triangle; null on failure (not positive definite). With upper, the
+// upper factor of the natural order as a sparse value too (order 0 only).
+SparseFactor* tryChol(const Ccs* c, int order, uint32_t own, Value** upper = nullptr) {
   CsOwner o;
   o.s = csMust(cs_dl_schol(order, c));
-  o.n = orderedCholesky(c, o.s);
+  o.n = orderedCholesky(c, o.s, upper);
   if (!o.n) return nullptr;
   SparseFactor* f = newFactor(SPF_CHOL, own ? uint32_t(order) : 0, own, o.s, o.n);
   o.s = nullptr;
@@ -572,6 +591,15 @@ Value* get_sparse_chol(Value* s, int order) {
   if (s->nrows != s->ncols) return theEmptyMat();
   dropOwnFactor(s);
   SparseFactor* held = heldFactor(s);
+  if (!held && spRec(s)->symmetric && order == 0) {
+    CsOwner o;
+    o.c = sparse_to_ccs(s);
+    Value* upper = nullptr;
+    SparseFactor* f = tryChol(o.c, 0, 0, &upper);
+    if (!f) return theEmptyMat();
+    hold(s, f);
+    return upper;
+  }
   if (!held && spRec(s)->symmetric) {
     CsOwner o;
     o.c = sparse_to_ccs(s);
@@ -583,6 +611,12 @@ Value* get_sparse_chol(Value* s, int order) {
   if (held && held->kind == SPF_CHOL) return upperFromL(held->numeric->L);
   CsOwner o;
   o.c = sparse_upper_to_ccs(s);
+  if (order == 0) {
+    // The natural order's factor goes from the supernodes to the result with no copy between.
+    SnOwner sn(snCholeskyInOrder(o.c, nullptr, kSparseEntryBytes), snFree);
+    if (!sn) return theEmptyMat();
+    return upperFromSupernodal(sn.get(), o.c->n);
+  }
   o.s = csMust(cs_dl_schol(order, o.c));
   o.n = orderedCholesky(o.c, o.s);
   if (!o.n) return theEmptyMat();

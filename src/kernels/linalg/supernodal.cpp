@@ -16,6 +16,38 @@
 
 using csi = cs_long_t;
 
+namespace {
+
+// The factor's blocks, zeros at first: taken from the counted allocator, whose large blocks come
+// fresh from the system, already zero, and marked for huge pages, so that the first touch costs
+// one fault per 2 MB and no pass clears them; hundreds of megabytes for a band's envelope.
+class ZeroedValues {
+ public:
+  ZeroedValues() = default;
+  ZeroedValues(const ZeroedValues&) = delete;
+  ZeroedValues& operator=(const ZeroedValues&) = delete;
+  ~ZeroedValues() { release(); }
+  void assignZeros(size_t count) {
+    release();
+    size_t bytes = m_size_mul(count ? count : 1, sizeof(double));
+    data_ = static_cast<double*>(m_calloc(bytes));
+    bytes_ = bytes;
+  }
+  double& operator[](size_t k) { return data_[k]; }
+  const double& operator[](size_t k) const { return data_[k]; }
+
+ private:
+  void release() {
+    if (data_) m_free(data_, bytes_);
+    data_ = nullptr;
+    bytes_ = 0;
+  }
+  double* data_ = nullptr;
+  size_t bytes_ = 0;
+};
+
+}  // namespace
+
 struct SupernodalFactor {
   csi n = 0;
   std::vector<csi> perm;       // perm[k]: the original index at position k
@@ -23,7 +55,8 @@ struct SupernodalFactor {
   std::vector<csi> rowStart;   // rows of supernode s at rows[rowStart[s] .. rowStart[s + 1])
   std::vector<csi> rows;
   std::vector<size_t> valStart;  // column-major block, rows x columns of the supernode
-  std::vector<double> vals;
+  ZeroedValues vals;
+  std::vector<uint32_t> nonzeros;  // per column of L: its diagonal and the entries not zero
 };
 
 namespace {
@@ -143,9 +176,27 @@ void symbolic(SupernodalFactor& f, const std::vector<csi>& parent, const cs_dl* 
   }
 }
 
-bool numeric(SupernodalFactor& f, const cs_dl* lower) {
+// Each supernode's columns are final once it is factored: their entries that are not zeros
+// are counted then, while the block is in cache.
+void countNonzeros(SupernodalFactor& f, size_t s) {
+  csi lo = f.first[s], nc = f.first[s + 1] - lo, nr = f.rowStart[s + 1] - f.rowStart[s];
+  const double* F = &f.vals[f.valStart[s]];
+  for (csi jj = 0; jj < nc; ++jj) {
+    const double* col = F + size_t(jj) * size_t(nr);
+    uint32_t k = 1;
+    for (csi ii = jj + 1; ii < nr; ++ii) k += col[ii] != 0.0;
+    f.nonzeros[size_t(lo + jj)] = k;
+  }
+}
+
+bool numeric(SupernodalFactor& f, const cs_dl* lower, uint64_t bytesPerEntryAfter) {
   size_t ns = f.first.size() - 1;
-  f.vals.assign(f.valStart.back(), 0.0);
+  // A factor beyond the memory free now (with what the caller makes of it) is refused before
+  // any of it is touched, rather than filled until the system ends the process.
+  uint64_t entries = f.valStart.back();
+  refuseBeyondMemory(m_size_mul(entries, sizeof(double) + bytesPerEntryAfter));
+  f.vals.assignZeros(entries);
+  f.nonzeros.assign(size_t(f.n), 0);
   std::vector<csi> snodeOf(size_t(f.n)), relpos(size_t(f.n));
   for (size_t s = 0; s < ns; ++s)
     for (csi j = f.first[s]; j < f.first[s + 1]; ++j) snodeOf[size_t(j)] = csi(s);
@@ -200,6 +251,7 @@ bool numeric(SupernodalFactor& f, const cs_dl* lower) {
       dtrsm_("R", "L", "T", "N", &below, &nc, &one, F, &nr, F + nc, &nr, 1, 1, 1, 1);
       enqueue(s, nc);
     }
+    countNonzeros(f, s);
   }
   return true;
 }
@@ -209,11 +261,12 @@ bool numeric(SupernodalFactor& f, const cs_dl* lower) {
 namespace {
 
 // The factor in the order f.perm holds; null when A is not positive definite.
-SupernodalFactor* factorInOrder(const cs_dl* a, std::unique_ptr<SupernodalFactor> f, CsTemps& t) {
+SupernodalFactor* factorInOrder(const cs_dl* a, std::unique_ptr<SupernodalFactor> f, CsTemps& t,
+                                uint64_t bytesPerEntryAfter) {
   std::vector<csi> parent;
   structure(a, *f, parent, t);
   symbolic(*f, parent, t.lower);
-  if (!numeric(*f, t.lower)) return nullptr;
+  if (!numeric(*f, t.lower, bytesPerEntryAfter)) return nullptr;
   return f.release();
 }
 
@@ -226,13 +279,13 @@ SupernodalFactor* snCholesky(const cs_dl* a) {
     f->n = a->n;
     CsTemps t;
     fillReducingOrder(a, *f, t);
-    return factorInOrder(a, std::move(f), t);
+    return factorInOrder(a, std::move(f), t, 0);
   } catch (const std::bad_alloc&) {
     allocFailed(UINT64_MAX);
   }
 }
 
-SupernodalFactor* snCholeskyInOrder(const cs_dl* a, const cs_long_t* p) {
+SupernodalFactor* snCholeskyInOrder(const cs_dl* a, const cs_long_t* p, uint64_t bytesPerEntryAfter) {
   SingleBlasThread oneThread;
   try {
     auto f = std::make_unique<SupernodalFactor>();
@@ -241,38 +294,72 @@ SupernodalFactor* snCholeskyInOrder(const cs_dl* a, const cs_long_t* p) {
     f->perm.resize(size_t(n));
     for (csi k = 0; k < n; ++k) f->perm[size_t(k)] = p ? p[k] : k;
     CsTemps t;
-    return factorInOrder(a, std::move(f), t);
+    return factorInOrder(a, std::move(f), t, bytesPerEntryAfter);
   } catch (const std::bad_alloc&) {
     allocFailed(UINT64_MAX);
   }
 }
 
-cs_dl* snLowerFactor(const SupernodalFactor* f) {
+namespace {
+
+// Each column's entries: the diagonal always, the others unless they are zeros.
+template <class Take>
+void forEachEntry(const SupernodalFactor* f, Take&& take) {
   size_t ns = f->first.size() - 1;
-  // Each column's entries: the diagonal always, the others unless they are zeros.
-  auto forEachEntry = [&](auto take) {
-    for (size_t s = 0; s < ns; ++s) {
-      csi lo = f->first[s], nc = f->first[s + 1] - lo, nr = f->rowStart[s + 1] - f->rowStart[s];
-      const csi* rows = &f->rows[size_t(f->rowStart[s])];
-      const double* F = &f->vals[f->valStart[s]];
-      for (csi jj = 0; jj < nc; ++jj)
-        for (csi ii = jj; ii < nr; ++ii) {
-          double v = F[size_t(ii) + size_t(jj) * size_t(nr)];
-          if (ii == jj || v != 0.0) take(lo + jj, rows[ii], v);
-        }
+  for (size_t s = 0; s < ns; ++s) {
+    csi lo = f->first[s], nc = f->first[s + 1] - lo, nr = f->rowStart[s + 1] - f->rowStart[s];
+    const csi* rows = &f->rows[size_t(f->rowStart[s])];
+    const double* F = &f->vals[f->valStart[s]];
+    for (csi jj = 0; jj < nc; ++jj) {
+      take.column(lo + jj);
+      const double* col = F + size_t(jj) * size_t(nr);
+      take(rows[jj], col[jj]);
+      for (csi ii = jj + 1; ii < nr; ++ii)
+        if (col[ii] != 0.0) take(rows[ii], col[ii]);
     }
-  };
+  }
+}
+
+}  // namespace
+
+cs_dl* snLowerFactor(const SupernodalFactor* f) {
   csi nz = 0;
-  forEachEntry([&](csi, csi, double) { ++nz; });
+  for (uint32_t k : f->nonzeros) nz += k;
   cs_dl* L = csMust(cs_dl_spalloc(f->n, f->n, nz, 1, 0));
-  csi k = 0, col = -1;
-  forEachEntry([&](csi j, csi i, double v) {
-    while (col < j) L->p[++col] = k;
-    L->i[k] = i;
-    L->x[k++] = v;
-  });
-  while (col < f->n) L->p[++col] = k;
+  struct {
+    cs_dl* L;
+    csi k = 0;
+    void column(csi j) { L->p[j] = k; }
+    void operator()(csi i, double v) {
+      L->i[k] = i;
+      L->x[k++] = v;
+    }
+  } fill{L};
+  forEachEntry(f, fill);
+  L->p[f->n] = nz;
   return L;
+}
+
+const uint32_t* snColumnCounts(const SupernodalFactor* f) { return f->nonzeros.data(); }
+
+void snCopyColumns(const SupernodalFactor* f, int32_t* const* rows, double* const* vals) {
+  struct {
+    int32_t* const* rows;
+    double* const* vals;
+    int32_t* r = nullptr;
+    double* v = nullptr;
+    void column(csi j) {
+      // The columns are long: the interrupt is heard every few thousand of them.
+      if ((j & 4095) == 0) pollInterrupt();
+      r = rows[j];
+      v = vals[j];
+    }
+    void operator()(csi i, double x) {
+      *r++ = int32_t(i);
+      *v++ = x;
+    }
+  } copy{rows, vals};
+  forEachEntry(f, copy);
 }
 
 void snSolve(const SupernodalFactor* f, double* b) {
