@@ -56,7 +56,10 @@ struct SupernodalFactor {
   std::vector<csi> rows;
   std::vector<size_t> valStart;  // column-major block, rows x columns of the supernode
   ZeroedValues vals;
-  std::vector<uint32_t> nonzeros;  // per column of L: its diagonal and the entries not zero
+  // Per column of L: its diagonal and the entries not zero; kept only for a factor handed out
+  // (a solve's own factor has no use for them).
+  bool countsKept = false;
+  std::vector<uint32_t> nonzeros;
 };
 
 namespace {
@@ -196,7 +199,7 @@ bool numeric(SupernodalFactor& f, const cs_dl* lower, uint64_t bytesPerEntryAfte
   uint64_t entries = f.valStart.back();
   refuseBeyondMemory(m_size_mul(entries, sizeof(double) + bytesPerEntryAfter));
   f.vals.assignZeros(entries);
-  f.nonzeros.assign(size_t(f.n), 0);
+  if (f.countsKept) f.nonzeros.assign(size_t(f.n), 0);
   std::vector<csi> snodeOf(size_t(f.n)), relpos(size_t(f.n));
   for (size_t s = 0; s < ns; ++s)
     for (csi j = f.first[s]; j < f.first[s + 1]; ++j) snodeOf[size_t(j)] = csi(s);
@@ -230,9 +233,21 @@ bool numeric(SupernodalFactor& f, const cs_dl* lower, uint64_t bytesPerEntryAfte
       lapack_int pa = lapack_int(from[size_t(d)]), pe = pa;
       while (pe < nd && rd[pe] <= hi) ++pe;
       lapack_int m = nd - pa, k = pe - pa;
-      w.resize(size_t(m) * size_t(k));
       const double* Ld = &f.vals[f.valStart[size_t(d)]];
-      double one = 1.0, zero = 0.0;
+      double one = 1.0, zero = 0.0, minus = -1.0;
+      // Rows of d that fall on a run of rows of s, and columns on a run of its columns (every
+      // update of a band's envelope): the product goes into the block in place. Its part above
+      // the diagonal block's diagonal lands where the factor keeps nothing (no reader looks
+      // above it).
+      lapack_int r0 = lapack_int(relpos[size_t(rd[pa])]);
+      if (relpos[size_t(rd[nd - 1])] - r0 == m - 1 && rd[pe - 1] - rd[pa] == k - 1) {
+        double* C = F + size_t(r0) + size_t(rd[pa] - lo) * size_t(nr);
+        dgemm_("N", "T", &m, &k, &cd, &minus, Ld + pa, &nd, Ld + pa, &nd, &one, C, &nr, 1, 1);
+        if (pe < nd) enqueue(size_t(d), pe);
+        d = next;
+        continue;
+      }
+      w.resize(size_t(m) * size_t(k));
       dgemm_("N", "T", &m, &k, &cd, &one, Ld + pa, &nd, Ld + pa, &nd, &zero, w.data(), &m, 1, 1);
       for (lapack_int c = 0; c < k; ++c) {
         double* col = F + size_t(rd[pa + c] - lo) * size_t(nr);
@@ -251,7 +266,7 @@ bool numeric(SupernodalFactor& f, const cs_dl* lower, uint64_t bytesPerEntryAfte
       dtrsm_("R", "L", "T", "N", &below, &nc, &one, F, &nr, F + nc, &nr, 1, 1, 1, 1);
       enqueue(s, nc);
     }
-    countNonzeros(f, s);
+    if (f.countsKept) countNonzeros(f, s);
   }
   return true;
 }
@@ -291,6 +306,7 @@ SupernodalFactor* snCholeskyInOrder(const cs_dl* a, const cs_long_t* p, uint64_t
     auto f = std::make_unique<SupernodalFactor>();
     csi n = a->n;
     f->n = n;
+    f->countsKept = true;
     f->perm.resize(size_t(n));
     for (csi k = 0; k < n; ++k) f->perm[size_t(k)] = p ? p[k] : k;
     CsTemps t;

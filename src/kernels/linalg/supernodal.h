@@ -17,6 +17,7 @@ SupernodalFactor* snCholeskyInOrder(const cs_dl* a, const cs_long_t* p, uint64_t
 // L as a compressed-column matrix from CXSparse's allocator, each column's rows ascending from
 // its diagonal, the zeros of the dense blocks left out.
 cs_dl* snLowerFactor(const SupernodalFactor* f);
+// The next three read a factor of snCholeskyInOrder only.
 // Per column of L: the entries snLowerFactor keeps (the diagonal and those not zero).
 const uint32_t* snColumnCounts(const SupernodalFactor* f);
 // Column j's entries kept, rows ascending in the factor's order, into rows[j] and vals[j]
