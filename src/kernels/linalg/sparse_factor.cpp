@@ -110,10 +110,6 @@ bool ccsSymmetric(const Ccs* c) {
   return same;
 }
 
-// The Cholesky factor L of A(p, p) = L L' in the order of the symbolic analysis s (its pinv;
-// none: the natural order), from the upper triangle of c: the factor CXSparse's column-by-column
-// factorization makes, computed by supernodes (dense blocks through BLAS and LAPACK) and
-// handed over as CXSparse's numeric record. Null when A is not positive definite.
 using SnOwner = std::unique_ptr<SupernodalFactor, void (*)(SupernodalFactor*)>;
 
 // The upper factor R = L' of the natural order as a sparse value, straight from the supernodes:
@@ -127,9 +123,14 @@ Value* upperFromSupernodal(const SupernodalFactor* sn, csi n) {
   return r;
 }
 
-// A value's entries take an index and a value each, and the lines' arrays.
+// A sparse value's entry takes an index and a value.
 constexpr uint64_t kSparseEntryBytes = sizeof(int32_t) + sizeof(double);
 
+// The Cholesky factor L of A(p, p) = L L' in the order of the symbolic analysis s (its pinv;
+// none: the natural order), from the upper triangle of c: the factor CXSparse's column-by-column
+// factorization makes, computed by supernodes (dense blocks through BLAS and LAPACK) and
+// handed over as CXSparse's numeric record; with upper, the natural order's upper factor as a
+// sparse value too. Null when A is not positive definite.
 cs_dln* orderedCholesky(const Ccs* c, const cs_dls* s, Value** upper = nullptr) {
   csi n = c->n;
   std::vector<csi> order;
