@@ -269,7 +269,7 @@ Value* get_band_chol(Value* b) {
   int32_t ku = bandKu(b);
   lapack_int N = lapackOrder(n), info = 0;
   if (ku == 1) {
-    Value* r = newBandMat(n, 0, 1);
+    Value* r = newBandMatUnset(n, 0, 1);
     memcpy(r->rdata, b->rdata, 2 * size_t(n) * sizeof(double));
     double *diag = r->rdata + n, *e = r->rdata + 1;
     dpttrf_(&N, diag, e, &info);
@@ -288,15 +288,18 @@ Value* get_band_chol(Value* b) {
   lapack_int KD = ku, LD = lapack_int(ld);
   dpbtrf_("U", &N, &KD, ab.data(), &LD, &info, 1);
   if (info != 0) return theEmptyMat();
-  Value* r = newBandMat(n, 0, uint32_t(ku));
+  Value* r = newBandMatUnset(n, 0, uint32_t(ku));
   // Back into the band array in blocks of columns, as band_solve_prep took them; the slots
-  // before each diagonal's start stay 0.
+  // before each diagonal's start are 0. Every slot is written, so the array is not cleared
+  // first.
   constexpr uint32_t kBlock = 64;
   for (uint32_t j0 = 0; j0 < n; j0 += kBlock) {
     uint32_t j1 = std::min(n, j0 + kBlock);
     for (int32_t row = 0; row <= ku; ++row) {
       double* out = r->rdata + size_t(row) * n;
-      for (uint32_t j = std::max(j0, uint32_t(ku - row)); j < j1; ++j) out[j] = ab[ld * j + size_t(row)];
+      uint32_t start = std::min(j1, std::max(j0, uint32_t(ku - row)));
+      for (uint32_t j = j0; j < start; ++j) out[j] = 0.0;
+      for (uint32_t j = start; j < j1; ++j) out[j] = ab[ld * j + size_t(row)];
     }
   }
   return r;
