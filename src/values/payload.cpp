@@ -159,28 +159,31 @@ double* spCopyCarved(SparseMatrix* to, const SparseMatrix* from, size_t* count) 
 // ---- band ----
 
 static size_t bandDescriptorBytes(const BandDescriptor* d, uint32_t n) {
-  return sizeof(BandDescriptor) + (d->factored ? size_t(n) * sizeof(int32_t) : 0);
+  if (!d->factored) return sizeof(BandDescriptor);
+  return bandFactorOffset(n) + bandFactorDoubles(n, d->lower, d->upper) * sizeof(double);
 }
 
-// A held LU factor follows the band array in the same block: four vectors for a
-// tridiagonal band, LAPACK's band storage of 2kl + ku + 1 rows otherwise.
 static size_t bandStorageBytes(const Value* band) {
   const BandDescriptor* d = static_cast<const BandDescriptor*>(band->xdata);
-  size_t rows = size_t(int64_t(d->upper) - d->lower + 1);
-  if (d->factored) rows += d->upper == 1 && d->lower == -1 ? 4 : size_t(d->upper) - 2 * int64_t(d->lower) + 1;
-  return rows * band->nrows * sizeof(double);
+  return size_t(int64_t(d->upper) - d->lower + 1) * band->nrows * sizeof(double);
 }
 
-Value* newBandMat(uint32_t n, uint32_t kl, uint32_t ku) {
-  uint32_t len = compactLen(uint64_t(n) * n);
-  size_t bands = size_t(kl) + ku + 1;
-  double* storage = zeroedArray<double>(m_size_mul(bands, n));
+static Value* bandRecord(uint32_t n, uint32_t kl, uint32_t ku, double* storage) {
   BandDescriptor* d = static_cast<BandDescriptor*>(m_malloc(sizeof(BandDescriptor)));
   d->lower = -static_cast<int32_t>(kl);
   d->upper = static_cast<int32_t>(ku);
   d->factored = 0;
   d->symmetry = 0;
-  return payloadRecord(L2_BAND, n, n, len, storage, d);
+  return payloadRecord(L2_BAND, n, n, compactLen(uint64_t(n) * n), storage, d);
+}
+
+Value* newBandMat(uint32_t n, uint32_t kl, uint32_t ku) {
+  return bandRecord(n, kl, ku, zeroedArray<double>(m_size_mul(size_t(kl) + ku + 1, n)));
+}
+
+Value* newBandMatUnset(uint32_t n, uint32_t kl, uint32_t ku) {
+  size_t bytes = m_size_mul(m_size_mul(size_t(kl) + ku + 1, n), sizeof(double));
+  return bandRecord(n, kl, ku, static_cast<double*>(m_malloc(bytes)));
 }
 
 void freeBandMatrix(Value* band) {

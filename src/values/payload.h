@@ -68,8 +68,10 @@ inline bool spCarved(const SparseMatrix* sp, const void* p) {
 }
 
 // Band storage in rdata: (upper - lower + 1) rows of n doubles, element (i, j) at
-// (upper - (j - i)) * n + j. A held LU factor (factored set) follows the band array in the
-// same block, and its n int32 pivots follow the record in the same allocation.
+// (upper - (j - i)) * n + j. A held LU factor (factored set) lives in the record's own
+// allocation, so that making it leaves the band array where it is (growing that block moved
+// the whole band): the n int32 pivots follow the record, then the factor's doubles, four
+// vectors for a tridiagonal band, LAPACK's band storage of 2kl + ku + 1 rows otherwise.
 struct BandDescriptor {
   int32_t lower;       // minus the number of sub-diagonals
   int32_t upper;       // number of super-diagonals
@@ -77,6 +79,16 @@ struct BandDescriptor {
   uint32_t symmetry;
 };
 inline int32_t* bandPivots(BandDescriptor* d) { return reinterpret_cast<int32_t*>(d + 1); }
+// Bytes from the record's start to the held factor's doubles (the pivots rounded up to 8).
+inline size_t bandFactorOffset(uint32_t n) {
+  return sizeof(BandDescriptor) + (size_t(n) * sizeof(int32_t) + 7) / 8 * 8;
+}
+inline size_t bandFactorDoubles(uint32_t n, int32_t lower, int32_t upper) {
+  return (lower == -1 && upper == 1 ? 4 : size_t(upper) - 2 * int64_t(lower) + 1) * n;
+}
+inline double* bandFactor(BandDescriptor* d, uint32_t n) {
+  return reinterpret_cast<double*>(reinterpret_cast<char*>(d) + bandFactorOffset(n));
+}
 
 // Factorization cache of a dense real square matrix; members are linked when set.
 struct ProcessedMatrix {
@@ -127,6 +139,8 @@ void spCarveLines(SparseMatrix* sparse, const uint32_t* counts);
 double* spCopyCarved(SparseMatrix* to, const SparseMatrix* from, size_t* count);
 
 Value* newBandMat(uint32_t n, uint32_t kl, uint32_t ku);
+// A band whose array's slots, corners included, are the caller's to write.
+Value* newBandMatUnset(uint32_t n, uint32_t kl, uint32_t ku);
 void freeBandMatrix(Value* band);
 
 ProcessedMatrix* newProcessedMatrix();

@@ -2,6 +2,7 @@
 // products and sums, held factors, solves and the factors handed out.
 #include <gtest/gtest.h>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "library/builtins/compact_builtins.h"
 #include "kernels/linalg/compact_ops.h"
 #include "kernels/linalg/gauss.h"
+#include "kernels/linalg/lapack.h"
 #include "kernels/linalg/sparse_factor.h"
 #include "kernels/linalg/sparse_products.h"
 #include "kernels/linalg/sparse_store.h"
@@ -469,6 +471,77 @@ TEST_F(SparseBandTest, BandSolvesMatchTheDenseSolveAndKeepTheirFactor) {
   }
   Value* A = bandOf(randomBand(4, 1, 1, 5), 1, 1);
   EXPECT_THROW(bslRM_BAND(realOf(zerosD(5, 1)), A, nullptr), CommandLoopJump);
+}
+
+// Bits of a double, every NaN alike (the library's NaN may carry another sign or payload).
+uint64_t bitsOf(double x) {
+  uint64_t u;
+  std::memcpy(&u, &x, sizeof u);
+  return std::isnan(x) ? 0x7ff8000000000000u : u;
+}
+
+std::vector<uint64_t> bitsOf(const double* x, size_t n) {
+  std::vector<uint64_t> out(n);
+  for (size_t i = 0; i < n; ++i) out[i] = bitsOf(x[i]);
+  return out;
+}
+
+// A tridiagonal band's first solve factors and substitutes forward in one pass of its own; the
+// solution and the factor it keeps are LAPACK's dgttrf and dgttrs to the bit, with row
+// exchanges, a zero pivot (infinities and NaN in the solution) and the smallest orders.
+TEST_F(SparseBandTest, TridiagonalFirstSolveIsLapacksToTheBit) {
+  struct Case {
+    const char* what;
+    std::vector<double> sub, diag, super;  // sub and super one shorter than diag
+  };
+  std::vector<Case> cases = {
+      {"order 1", {}, {4}, {}},
+      {"order 2 exchanged", {3}, {1}, {2}},
+      {"dominant", {-1, -1, -1, -1}, {4, 4, 4, 4, 4}, {-1, -1, -1, -1}},
+      {"every row exchanged", {5, 6, 7, 8}, {1, 2, 3, 4, 5}, {2, -3, 4, -5}},
+      {"zero pivot", {0, 1, 2}, {0, 1, 2, 3}, {1, 1, 1}},
+      {"singular at the end", {1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1}},
+  };
+  Case wide{"300 rows of mixed sizes", {}, {}, {}};
+  for (uint32_t i = 0; i < 300; ++i) {
+    wide.diag.push_back(std::sin(i * 3.7) * (i % 7 == 0 ? 1e-3 : 1));
+    if (i + 1 < 300) {
+      wide.sub.push_back(std::sin(i * 1.3 + 1));
+      wide.super.push_back(std::ldexp(std::sin(i * 2.9 + 2), int(i % 11) - 5));
+    }
+  }
+  cases.push_back(wide);
+  for (const Case& c : cases) {
+    uint32_t n = uint32_t(c.diag.size());
+    Dense a = zerosD(n, n), b = zerosD(n, 1);
+    for (uint32_t i = 0; i < n; ++i) {
+      a[i][i] = c.diag[i];
+      if (i + 1 < n) a[i + 1][i] = c.sub[i], a[i][i + 1] = c.super[i];
+      b[i][0] = std::cos(i * 0.7) + 0.5;
+    }
+    Value* A = linkMat(bandOf(a, 1, 1));
+    Value* first = bslRM_BAND(realOf(b), A, nullptr);
+    std::vector<double> dl = c.sub, d = c.diag, du = c.super, du2(n + 1), x(n);
+    dl.resize(n), du.resize(n);
+    std::vector<lapack_int> ipiv(n);
+    for (uint32_t i = 0; i < n; ++i) x[i] = b[i][0];
+    lapack_int N = lapack_int(n), one = 1, info = 0;
+    dgttrf_(&N, dl.data(), d.data(), du.data(), du2.data(), ipiv.data(), &info);
+    dgttrs_("N", &N, &one, dl.data(), d.data(), du.data(), du2.data(), ipiv.data(), x.data(), &N, &info, 1);
+    EXPECT_EQ(bitsOf(first->rdata, n), bitsOf(x.data(), n)) << c.what;
+    const double* f = bandFactor(bandDesc(A), n);
+    EXPECT_EQ(bitsOf(f, n - 1), bitsOf(dl.data(), n - 1)) << c.what << ": multipliers";
+    EXPECT_EQ(bitsOf(f + n, n), bitsOf(d.data(), n)) << c.what << ": diagonal";
+    EXPECT_EQ(bitsOf(f + 2 * size_t(n), n - 1), bitsOf(du.data(), n - 1)) << c.what << ": superdiagonal";
+    EXPECT_EQ(bitsOf(f + 3 * size_t(n), n < 2 ? 0 : n - 2), bitsOf(du2.data(), n < 2 ? 0 : n - 2)) << c.what;
+    EXPECT_EQ(std::vector<int32_t>(bandPivots(bandDesc(A)), bandPivots(bandDesc(A)) + n),
+              std::vector<int32_t>(ipiv.begin(), ipiv.end()))
+        << c.what;
+    // The held factor's later solve gives the same bits.
+    Value* again = bslRM_BAND(realOf(b), A, nullptr);
+    EXPECT_EQ(bitsOf(again->rdata, n), bitsOf(x.data(), n)) << c.what << ": held";
+    unlinkAsResult(A);
+  }
 }
 
 TEST_F(SparseBandTest, TridiagonalExamplesOfTheConsole) {

@@ -18,14 +18,11 @@
 
 namespace {
 
-// The held factor follows the band array: dgttrf's four arrays for a tridiagonal band,
-// LAPACK's band storage of 2kl + ku + 1 rows otherwise.
-size_t factorDoubles(uint32_t n, int32_t kl, int32_t ku) {
-  return (kl == 1 && ku == 1 ? 4 : size_t(2 * kl + ku + 1)) * n;
-}
+// The held factor lives with the pivots after the descriptor: dgttrf's four arrays for a
+// tridiagonal band, LAPACK's band storage of 2kl + ku + 1 rows otherwise.
 size_t arrayDoubles(const Value* b) { return size_t(bandKl(b) + bandKu(b) + 1) * b->nrows; }
 int ldab(const Value* b) { return 2 * bandKl(b) + bandKu(b) + 1; }
-double* factorBlock(Value* b) { return b->rdata + arrayDoubles(b); }
+double* factorBlock(Value* b) { return bandFactor(bandDesc(b), b->nrows); }
 
 lapack_int lapackOrder(uint32_t n) {
   if (n > uint32_t(INT_MAX)) allocFailed(uint64_t(n) * sizeof(double));
@@ -94,66 +91,137 @@ void band_solve_prep(uint32_t n, uint32_t a, uint32_t b, const double* src, doub
   }
 }
 
+
+// dgttrf on the tridiagonal band's three diagonals, operation for operation so that the factor
+// is LAPACK's to the bit, reading them straight from the band array (no copy first); with x,
+// dgtts2's forward substitution (L y = b) runs on it in the same pass, where its chain of
+// dependent steps overlaps the factor's. The factor: multipliers dl, diagonal d, first and
+// second superdiagonals du, du2 of U, and the 1-based pivots.
+void tridiagFactor(uint32_t n, const double* rows, double* dl, double* d, double* du, double* du2, lapack_int* ipiv,
+                   double* x) {
+  if (n == 0) return;
+  const double *srcUp = rows + 1, *srcDiag = rows + n, *srcLow = rows + 2 * size_t(n);
+  double di = srcDiag[0], dui = n > 1 ? srcUp[0] : 0.0, xi = x ? x[0] : 0.0;
+  double dnext = n > 1 ? srcDiag[1] : 0.0;
+  for (uint32_t i = 0; i + 1 < n; ++i) {
+    const bool last = i + 2 == n;  // no second superdiagonal at the last step
+    double dli = srcLow[i];
+    double dunext = last ? 0.0 : srcUp[i + 1];
+    double du2i = 0.0;
+    lapack_int pivot = lapack_int(i + 1);
+    if (std::fabs(di) >= std::fabs(dli)) {
+      if (di != 0.0) {
+        double fact = dli / di;
+        dli = fact;
+        dnext = dnext - fact * dui;
+      }
+    } else {
+      double fact = di / dli;
+      di = dli;
+      dli = fact;
+      double temp = dui;
+      dui = dnext;
+      dnext = temp - fact * dnext;
+      if (!last) {
+        du2i = dunext;
+        dunext = -fact * dunext;
+      }
+      pivot = lapack_int(i + 2);
+    }
+    d[i] = di;
+    dl[i] = dli;
+    du[i] = dui;
+    du2[i] = du2i;
+    ipiv[i] = pivot;
+    if (x) {
+      double xn = x[i + 1];
+      if (pivot == lapack_int(i + 1)) {
+        x[i] = xi;
+        xi = xn - dli * xi;
+      } else {
+        x[i] = xn;
+        xi = xi - dli * xn;
+      }
+    }
+    di = dnext;
+    dui = dunext;
+    dnext = i + 2 < n ? srcDiag[i + 2] : 0.0;
+  }
+  d[n - 1] = di;
+  dl[n - 1] = du[n - 1] = du2[n - 1] = 0.0;
+  ipiv[n - 1] = lapack_int(n);
+  if (x) x[n - 1] = xi;
+}
+
+// dgtts2's back substitution (U x = y) for one right-hand side, in its order of operations.
+void tridiagBack(uint32_t n, const double* d, const double* du, const double* du2, double* x) {
+  if (n == 0) return;
+  double x2 = x[n - 1] / d[n - 1];
+  x[n - 1] = x2;
+  if (n == 1) return;
+  double x1 = (x[n - 2] - du[n - 2] * x2) / d[n - 2];
+  x[n - 2] = x1;
+  for (uint32_t i = n - 2; i-- > 0;) {
+    double xi = (x[i] - du[i] * x1 - du2[i] * x2) / d[i];
+    x[i] = xi;
+    x2 = x1;
+    x1 = xi;
+  }
+}
 }  // namespace
 
 Value* cloneBandArray(Value* b) {
-  Value* c = newBandMat(b->nrows, uint32_t(bandKl(b)), uint32_t(bandKu(b)));
+  Value* c = newBandMatUnset(b->nrows, uint32_t(bandKl(b)), uint32_t(bandKu(b)));
   memcpy(c->rdata, b->rdata, arrayDoubles(b) * sizeof(double));
   return c;
 }
 
+// One pass over the array: the element slots scaled, the corner slots copied as they are.
 Value* copyBandMat(Value* b, double s) {
   if (s == 0.0) return newZerosMat(b->nrows, b->ncols);
-  Value* c = cloneBandArray(b);
-  bandForEachSlot(c, [s](double& x) { x *= s; });
+  uint32_t n = b->nrows;
+  int32_t kl = bandKl(b), ku = bandKu(b);
+  Value* c = newBandMatUnset(n, uint32_t(kl), uint32_t(ku));
+  for (int32_t r = 0; r <= kl + ku; ++r) {
+    int32_t d = ku - r;  // offset of this array row
+    uint32_t from = d > 0 ? std::min(n, uint32_t(d)) : 0, to = d < 0 ? n - std::min(n, uint32_t(-d)) : n;
+    const double* src = b->rdata + size_t(r) * n;
+    double* dst = c->rdata + size_t(r) * n;
+    for (uint32_t j = 0; j < from; ++j) dst[j] = src[j];
+    for (uint32_t j = from; j < to; ++j) dst[j] = src[j] * s;
+    for (uint32_t j = to; j < n; ++j) dst[j] = src[j];
+  }
   return c;
 }
 
 void bandReleaseFactor(Value* b) {
   BandDescriptor* d = bandDesc(b);
   if (!d->factored) return;
-  uint32_t n = b->nrows;
-  size_t base = arrayDoubles(b);
-  b->rdata = static_cast<double*>(m_realloc(b->rdata, (base + factorDoubles(n, bandKl(b), bandKu(b))) * sizeof(double),
-                                            base * sizeof(double)));
-  d = static_cast<BandDescriptor*>(m_realloc(d, sizeof(BandDescriptor) + size_t(n) * sizeof(int32_t), sizeof(BandDescriptor)));
-  d->factored = 0;
-  b->xdata = d;
+  auto* plain = static_cast<BandDescriptor*>(m_malloc(sizeof(BandDescriptor)));
+  *plain = *d;
+  plain->factored = 0;
+  m_free(d, bandFactorOffset(b->nrows) + bandFactorDoubles(b->nrows, d->lower, d->upper) * sizeof(double));
+  b->xdata = plain;
 }
 
-int lu_band(Value* b) {
+namespace {
+
+// Makes the held LU factor of a band with both lower and upper diagonals that holds none.
+// x, for a tridiagonal band, receives the forward substitution of its one right-hand side in
+// the same pass.
+void makeBandFactor(Value* b, double* x) {
   BandDescriptor* d = bandDesc(b);
   int32_t kl = bandKl(b), ku = bandKu(b);
-  if (kl == 0 || ku == 0 || d->factored) return 0;
   uint32_t n = b->nrows;
   lapack_int N = lapackOrder(n), info = 0;
-  size_t base = arrayDoubles(b), extra = factorDoubles(n, kl, ku);
-  // Both blocks grow before anything is marked, so a failed allocation leaves a plain band.
-  double* grown = static_cast<double*>(m_realloc(b->rdata, base * sizeof(double), (base + extra) * sizeof(double)));
-  b->rdata = grown;
-  try {
-    d = static_cast<BandDescriptor*>(
-        m_realloc(d, sizeof(BandDescriptor), sizeof(BandDescriptor) + size_t(n) * sizeof(int32_t)));
-  } catch (...) {
-    b->rdata = static_cast<double*>(m_realloc(b->rdata, (base + extra) * sizeof(double), base * sizeof(double)));
-    throw;
-  }
+  size_t bytes = bandFactorOffset(n) + m_size_mul(bandFactorDoubles(n, d->lower, d->upper), sizeof(double));
+  d = static_cast<BandDescriptor*>(m_realloc(d, sizeof(BandDescriptor), bytes));
   b->xdata = d;
-  double* f = grown + base;
+  double* f = bandFactor(d, n);
   lapack_int* ipiv = bandPivots(d);
   noteLibraryRun();
   if (kl == 1 && ku == 1) {
-    // The band array's rows are the three diagonals: (i, i + 1) at [1 + i] of the first,
-    // (i, i) at [i] of the second, (i + 1, i) at [i] of the third.
-    double *dl = f, *dd = f + n, *du = f + 2 * size_t(n), *du2 = f + 3 * size_t(n);
-    const double* rows = b->rdata;
-    if (n > 0) {
-      memcpy(du, rows + 1, size_t(n - 1) * sizeof(double));
-      memcpy(dd, rows + n, size_t(n) * sizeof(double));
-      memcpy(dl, rows + 2 * size_t(n), size_t(n - 1) * sizeof(double));
-      du[n - 1] = dl[n - 1] = 0.0;
-    }
-    dgttrf_(&N, dl, dd, du, du2, ipiv, &info);
+    tridiagFactor(n, b->rdata, f, f + n, f + 2 * size_t(n), f + 3 * size_t(n), ipiv, x);
   } else {
     band_solve_prep(n, uint32_t(kl), uint32_t(ku), b->rdata, f);
     lapack_int KL = kl, KU = ku, LD = ldab(b);
@@ -161,6 +229,13 @@ int lu_band(Value* b) {
   }
   // A singular matrix is marked factored like any other: its solutions hold infinities.
   d->factored = 1;
+}
+
+}  // namespace
+
+int lu_band(Value* b) {
+  if (bandKl(b) == 0 || bandKu(b) == 0 || bandDesc(b)->factored) return 0;
+  makeBandFactor(b, nullptr);
   return 0;
 }
 
@@ -194,7 +269,7 @@ Value* get_band_chol(Value* b) {
   int32_t ku = bandKu(b);
   lapack_int N = lapackOrder(n), info = 0;
   if (ku == 1) {
-    Value* r = newBandMat(n, 0, 1);
+    Value* r = newBandMatUnset(n, 0, 1);
     memcpy(r->rdata, b->rdata, 2 * size_t(n) * sizeof(double));
     double *diag = r->rdata + n, *e = r->rdata + 1;
     dpttrf_(&N, diag, e, &info);
@@ -213,15 +288,18 @@ Value* get_band_chol(Value* b) {
   lapack_int KD = ku, LD = lapack_int(ld);
   dpbtrf_("U", &N, &KD, ab.data(), &LD, &info, 1);
   if (info != 0) return theEmptyMat();
-  Value* r = newBandMat(n, 0, uint32_t(ku));
+  Value* r = newBandMatUnset(n, 0, uint32_t(ku));
   // Back into the band array in blocks of columns, as band_solve_prep took them; the slots
-  // before each diagonal's start stay 0.
+  // before each diagonal's start are 0. Every slot is written, so the array is not cleared
+  // first.
   constexpr uint32_t kBlock = 64;
   for (uint32_t j0 = 0; j0 < n; j0 += kBlock) {
     uint32_t j1 = std::min(n, j0 + kBlock);
     for (int32_t row = 0; row <= ku; ++row) {
       double* out = r->rdata + size_t(row) * n;
-      for (uint32_t j = std::max(j0, uint32_t(ku - row)); j < j1; ++j) out[j] = ab[ld * j + size_t(row)];
+      uint32_t start = std::min(j1, std::max(j0, uint32_t(ku - row)));
+      for (uint32_t j = j0; j < start; ++j) out[j] = 0.0;
+      for (uint32_t j = start; j < j1; ++j) out[j] = ab[ld * j + size_t(row)];
     }
   }
   return r;
@@ -298,9 +376,27 @@ Value* bslRM_BAND(Value* rhs, Value* a, PcNode* node) {
     triangularSolve(a, x->rdata, p);
     return x;
   }
-  lu_band(a);
   Value* cm = p == 1 ? newDense(n, 1) : transposed(rhs);
   if (p == 1) memcpy(cm->rdata, rhs->rdata, size_t(n) * sizeof(double));
+  if (kl == 1 && ku == 1 && p == 1 && !bandDesc(a)->factored) {
+    // The first solve of a tridiagonal band with one column: the forward substitution rides
+    // along with the factorization, the back substitution follows.
+    try {
+      makeBandFactor(a, cm->rdata);
+    } catch (...) {
+      releaseMat(cm);
+      throw;
+    }
+    const double* f = factorBlock(a);
+    tridiagBack(n, f + n, f + 2 * size_t(n), f + 3 * size_t(n), cm->rdata);
+    return cm;
+  }
+  try {
+    lu_band(a);
+  } catch (...) {
+    releaseMat(cm);
+    throw;
+  }
   lapack_int N = lapackOrder(n), NRHS = lapack_int(p), LDB = N, info = 0;
   const double* f = factorBlock(a);
   const lapack_int* ipiv = bandPivots(bandDesc(a));
