@@ -22,7 +22,7 @@
 // ORDER: ASGN .. DVD_ASGN (= and the compound assignments) and ASGN .. PARAM_ASGN (the storing
 // statements) are runs that core/opcodes.h tests by range.
 // ASGN or doVarAsgnChkDomain, doVarAsgnScalarExpr, doVarAsgnScalarExpr_D, doVarAsgnVar,
-//   initVarDomain_CC, initVarDomain_CV, initVarDomain_VC, initVarDomain_VV
+//   doOutputsAsgn, initVarDomain_CC, initVarDomain_CV, initVarDomain_VC, initVarDomain_VV
 OPCODE(ASGN,                0, "=", doVarAsgn, 0)
 OPCODE(ADD_ASGN,            1, "+=", addAsgn, 0)  // or addAsgn_DD, addAsgn_DS
 OPCODE(SUB_ASGN,            2, "-=", subAsgn, 0)  // or subAsgn_DD, subAsgn_DS

@@ -17,6 +17,9 @@ VARIANT(doVarAsgnChkDomain, OP_ASGN)
 VARIANT(doVarAsgnScalarExpr, OP_ASGN)
 VARIANT(doVarAsgnScalarExpr_D, OP_ASGN)
 VARIANT(doVarAsgnVar, OP_ASGN)
+// The end of a body of several outputs, slot 0 = (outputs...): handed straight to a multiple
+// assignment waiting for them.
+VARIANT(doOutputsAsgn, OP_ASGN)
 // A declaration x = v in S, by which of v and S are constants.
 VARIANT(initVarDomain_CC, OP_ASGN)
 VARIANT(initVarDomain_CV, OP_ASGN)

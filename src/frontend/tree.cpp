@@ -227,10 +227,12 @@ PcNode* assembleOutputs() {
     list->operands[k] = newPcNode(OP_VAR, static_cast<uint32_t>(f->nin + 1 + k), 0, line);
   if (PcNode* r = f->returnNode) {
     r->operands[0]->operands[0] = list;
+    r->operands[0]->fn = pcVariantOprn[VR_doOutputsAsgn];
     return r;
   }
   PcNode* asgn = newPcNode(OP_ASGN, 0, 1, line);
   asgn->operands[0] = list;
+  asgn->fn = pcVariantOprn[VR_doOutputsAsgn];
   return asgn;
 }
 }  // namespace

@@ -79,6 +79,47 @@ TEST_F(ComparisonCallbackRoutesTest, SortsByComparisonsPrintWhatTheGeneralRouteP
   expectBothRoutesAlike(cases, 3);
 }
 
+// A sort of many records by their fields reads each record's fields once, into rows of its own,
+// and orders the rows. It prints what the general route prints where a comparison leaves the
+// rows part way: a field of another kind, an error, a call that runs the general way (printing
+// the list a sort in place is ordering, which must be as far along as the general route has it),
+// calls of a recursive function, one past the depth limit, a sort inside a comparison.
+TEST_F(ComparisonCallbackRoutesTest, SortsOfRecordsByRowsPrintWhatTheGeneralRoutePrints) {
+  const std::string make = records("cb_l", 40, 5) +
+                           "cb_c = function (a, b) -> d, if a.g != b.g, d = a.g - b.g; elseif a.s != b.s, "
+                           "d = b.s - a.s; else d = a.id - b.id; end; end; global.cb_c = cb_c; ";
+  // The ids of the sort's result; nothing where it fails.
+  auto sorted = [](const std::string& sort) { return "cb_s = newlist(0); cb_s = " + sort + "; " + ids("cb_s"); };
+  const std::vector<std::vector<std::string>> cases = {
+      // Fields of another kind part way, read the general way from there; errors part way.
+      {make + "(cb_l#17).s = convert(3, \"Z\"); " + sorted("sort[\"<\", cb_c, \"\"](cb_l)"),
+       "(cb_l#23).s = \"x\"; " + sorted("sort[\">\", cb_c, \"\"](cb_l)"),
+       make + "(cb_l#9).extra = 1; " +
+           sorted("sort[\"<\", function (a, b) -> d, if a.g == b.g && a.s > 40 && b.s > 40, d = a.extra - b.extra; "
+                  "else d = a.g - b.g; end; end, \"\"](cb_l)"),
+       sorted("sort[\"<\", (a, b) -> sqrt(a.s) - sqrt(b.s), \"\"](cb_l)")},
+      // A global called in a branch that only some pairs reach, which runs the general way: it
+      // prints the ids of the list a sort through a pointer orders in place, which must be as
+      // far along as the general route has it, and of the list the sort of a copy leaves alone.
+      {make + "global.cb_p = 0; global.cb_shown = function () -> t, t = \"\"; u = cb_p>>; "
+              "for k = 1:#u, t = t + sprintf(\"%d \", (u#k).id); end; end; "
+              "global.cb_show = function (x) -> y, print(cb_shown()); y = x; end; "
+              "cb_sc = function (a, b) -> d, if a.g == 4 && b.g == 4, d = cb_show(a.s - b.s); "
+              "else d = a.g - b.g; end; end; cb_ps = sort[\"<\", cb_sc, \"\"]; 0",
+       "global.cb_p = newpointer(cb_l); " + sorted("cb_ps(cb_p)"),
+       "global.cb_p = newpointer(cb_l); " + sorted("cb_ps(cb_l)")},
+      // A recursive function of the fields; one whose depth passes the limit for some records;
+      // a comparison run the general way that sorts other records by rows at each call.
+      {make + "global.cb_sum = function (n) -> t, if n <= 0, t = 0; else t = n + cb_sum(n - 1); end; end; " +
+           sorted("sort[\"<\", (a, b) -> cb_sum(a.g + 3) - cb_sum(b.g + 3), \"\"](cb_l)"),
+       sorted("sort[\"<\", (a, b) -> cb_sum(a.id * 60) - cb_sum(b.id * 60), \"\"](cb_l)"),
+       records("cb_m", 15, 9) + "global.cb_ml = cb_m; " +
+           sorted("sort[\"<\", function (a, b) -> d, t = sort[\"<\", cb_c, \"\"](cb_ml); "
+                  "d = (t#1).id * (a.g - b.g); end, \"\"](cb_l)")},
+  };
+  expectBothRoutesAlike(cases, 3);
+}
+
 // Random comparisons (fixed seed) of the fields of two records, sorting records with ties:
 // arithmetic over fields and numbers, comparisons taken as values, branches.
 class ComparisonProgram {
@@ -145,6 +186,28 @@ TEST_F(ComparisonCallbackRoutesTest, AnInterruptStopsASortByAComparisonThatNever
     EXPECT_EQ(getStackDepth(), 0u);
     EXPECT_EQ(commandOutput("cb_v", true), std::vector<std::string>({"(3, 1, 2)"})) << doubles;
     EXPECT_EQ(topNumber("cb_r"), 0) << doubles;
+  }
+}
+
+// The same for a sort of records by rows: the sort's result is not assigned, and the records stay
+// whole in their list.
+TEST_F(ComparisonCallbackRoutesTest, AnInterruptStopsASortOfRecordsByRows) {
+  for (bool doubles : {true, false}) {
+    frameState().g_doublesOff = !doubles;
+    runConsole(records("cb_l", 30, 13) +
+               "cb_spin = function (a, b) -> d, d = a.g - b.g; if a.id == 17 || b.id == 17, while d < 1, "
+               "d = d * 0.5; end; end; end; cb_r = 0;\n");
+    {
+      InterruptAfterLastKey interrupt(1000);
+      runConsole("cb_r = sort[\"<\", cb_spin, \"\"](cb_l);\n");
+      EXPECT_TRUE(interrupt.taken()) << doubles;
+    }
+    frameState().g_doublesOff = false;
+    EXPECT_EQ(getStackDepth(), 0u);
+    EXPECT_EQ(topNumber("cb_r"), 0) << doubles;
+    EXPECT_EQ(commandOutput(ids("cb_l"), true),
+              std::vector<std::string>({"1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25 26 27 28 29 30"}))
+        << doubles;
   }
 }
 

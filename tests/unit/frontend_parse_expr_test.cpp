@@ -10,6 +10,7 @@
 #include "frontend/start_tables.h"
 #include "runtime/frames/builtin_descriptors.h"
 #include "runtime/exec/routine_table.h"
+#include "frontend/funccode.h"
 #include "frontend/globals.h"
 #include "frontend/parser.h"
 #include "frontend/scopes.h"
@@ -203,6 +204,8 @@ void collectVariants(const PcNode* n, std::set<const PcNode*>& seen, std::set<in
   if (int v = VariantMarks::of(n); v >= 0) found.insert(v);
   if (n->opcode != OP_LITERAL)
     for (uint32_t i = 0; i < n->noperands; ++i) collectVariants(n->operands[i], seen, found);
+  else if (n->literal && n->literal->l2type == L2_UFUNC)  // a function written in the command: its body
+    collectVariants(static_cast<FuncRec*>(n->literal->xdata)->code->code, seen, found);
   collectVariants(n->next, seen, found);
 }
 }  // namespace
@@ -231,7 +234,7 @@ TEST_F(ParseExprTest, EveryVariantStandsInForAnOpcodeItsLineNames) {
         "x[pvI]", "x[pvI, 2]", "pvI = pvI + 1", "dom3 = a", "a + b[1:2]", "a - b[1:2]", "a * [1, 2]",
         "a * b", "s = s * 2 - a", "x = a", "(a, b) = (1, 2)", "while a < 2, a = a + 1; end",
         "until a > 2, a = a + 1; end", "do a = a + 1; while a < 2;", "do a = a + 1; until a > 2;",
-        "x.f = x.f * 2 - a", "x@b = x@b + 1"})
+        "x.f = x.f * 2 - a", "x@b = x@b + 1", "pvF = function (x) -> (a, b), a = x; b = x; end"})
     walk(text, false);
   for (const char* text : {"dv1 = 2 in [2]", "dv4 = (1, 2) in [2]", "dv5 = 1 in (1, 2)"})
     walk(text, true);

@@ -6,6 +6,8 @@
 #include <random>
 #include <string>
 #include <vector>
+#include "runtime/frames/funcstack.h"
+#include "support/interrupt_polls.h"
 #include "support/route_comparison.h"
 
 namespace {
@@ -61,6 +63,61 @@ TEST_F(OutputRoutesTest, SeveralOutputsPrintWhatTheGeneralRoutePrints) {
        "or_ap(x -> x, 3)", "or_ap(or_g(., 2), 3)"},
   };
   expectBothRoutesAlike(cases, 4);
+}
+
+// Functions whose bodies run frame by frame (texts, prints) hand their outputs straight to a
+// multiple assignment of plain variables waiting for them, where the general route builds the
+// list and takes it apart: recursion through the assignment and through arguments, return part
+// way, a try inside, counts that differ, targets with domains, errors in the body, outputs unset
+// or with defaults, a function of one output giving a list, and the targets among the arguments.
+TEST_F(OutputRoutesTest, OutputsHandedByFramesPrintWhatTheGeneralRoutePrints) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"global.or_num = 0; global.or_num = function (s, i) -> (v, j), v = 0; j = i; if s[j] == \"(\", "
+       "[v, j] = or_num(s, j + 1); j = j + 1; return; end; while j <= length(s) && s[j] >= \"0\" && s[j] <= \"9\", "
+       "v = v * 10 + convert(s[j], \"D\"); j = j + 1; end; end;",
+       "[or_v, or_j] = or_num(\"((407))x\", 1); [or_v, or_j]",
+       "or_t = \"12(3)45\"; or_j = 1; or_s = 0; while or_j <= length(or_t), [or_v, or_j] = or_num(or_t, or_j); "
+       "or_s = or_s * 100 + or_v; or_j = or_j + 1; end; or_s",
+       // The function's outputs as an argument of its own call: a list, then the outputs.
+       "global.or_pair = function (x, t) -> (a, b), a = t; b = x; print(t); end; "
+       "[or_a, or_b] = or_pair(or_pair(1, \"in\"), \"out\"); or_b",
+       "or_a", "[or_x, or_y] = or_pair(or_y, or_x); [or_x, or_y]",
+       "or_tr = function (x) -> (a, b), a = \"t\"; try, b = [1, 2] * [3, 4]; catch, b = x; end; end; "
+       "[or_a, or_b] = or_tr(5); [or_a, or_b]"},
+      {"global.or_two = function (x) -> (a, b), a = x; b = sprintf(\"%d\", x); end; "
+       "[or_a, or_b, or_c] = or_two(1)",
+       "or_a = 0; or_b = 0; [or_a] = or_two(2); or_a", "or_b = 0; (or_a, or_b) = or_two(3); [or_a, or_b]",
+       // Targets with a domain (declared in a body: each run makes them anew) that a value leaves.
+       "or_dm = function (k) -> r, e = 0 in (0 to 10); f = 0; [e, f] = or_two(k); r = (e, f); end; or_dm(4)",
+       "or_dm(14)", "or_dn = function (k) -> r, e = 0 in (0 to 10); f = 0; [f, e] = or_two(k); r = (e, f); end; or_dn(12)",
+       "or_bad = function (x) -> (a, b), a = x; b = undefined_name_of_or + 1; end; or_a = 7; [or_a, or_b] = or_bad(1)",
+       "or_a", "or_un = function (x) -> (a, b), if x > 0, a = x; end; end; [or_a, or_b] = or_un(1); [or_a, or_b]",
+       "[or_a, or_b] = or_un(-1); (or_a, or_b)",
+       "or_df = function (x) -> (a = \"d\", b in _Z), b = x; end; [or_a, or_b] = or_df(2); (or_a, or_b)",
+       "[or_a, or_b] = or_df(2.5)", "or_l = function (x) -> r, r = (x, \"l\"); end; [or_a, or_b] = or_l(9); (or_a, or_b)",
+       "[or_a, or_b, or_c] = or_l(9)"},
+  };
+  expectBothRoutesAlike(cases);
+}
+
+// A body whose frame never ends is stopped by the interrupt before it hands anything: the targets
+// keep their values and no frame is left behind.
+TEST_F(OutputRoutesTest, AnInterruptStopsAFrameAWaitingAssignmentCalls) {
+  for (bool quick : {true, false}) {
+    frameState().g_doublesOff = !quick;
+    runConsole("or_spin = function (x) -> (a, b), a = \"s\"; b = 0; while b < 1, b = b * 0.5; end; end; "
+               "or_a = 1; or_b = 2;\n");
+    {
+      InterruptAfterLastKey interrupt(1000);
+      runConsole("[or_a, or_b] = or_spin(3);\n");
+      EXPECT_TRUE(interrupt.taken()) << quick;
+    }
+    frameState().g_doublesOff = false;
+    EXPECT_EQ(getStackDepth(), 0u);
+    EXPECT_EQ(topNumber("or_a"), 1) << quick;
+    EXPECT_EQ(topNumber("or_b"), 2) << quick;
+    EXPECT_EQ(commandOutput("[or_a, or_b] = (\"p\", 4); or_b", true), std::vector<std::string>({"4"})) << quick;
+  }
 }
 
 // Random loops (fixed seed) that take two or three outputs of functions whose bodies branch,

@@ -181,7 +181,8 @@ void sortRange(Value* x, bool up) {
   x->rdata[1] = -step;
 }
 
-void runCase(int8_t c, Value* x, Value* compare, int compareOption, PcNode* node) {
+// `own`: the list is the sort's own, which nothing else sees while the sort runs.
+void runCase(int8_t c, Value* x, Value* compare, int compareOption, PcNode* node, bool own) {
   Value** items = isList(x) ? listData(x) : nullptr;
   const int64_t hi = static_cast<int64_t>(x->len) - 1;
   switch (c) {
@@ -203,8 +204,8 @@ void runCase(int8_t c, Value* x, Value* compare, int compareOption, PcNode* node
     case 17: return sortColumns<int32_t>(x, quick_d_sort_i);
     case 9: return sortColumns<uint8_t>(x, quick_i_sort_b);
     case 18: return sortColumns<uint8_t>(x, quick_d_sort_b);
-    case SC_ML_UF: return quick_sort_ml(items, 0, hi, static_cast<FuncRec*>(compare->xdata), node);
-    case SC_ML_UF_DEC: return quick_sort_ml_dec(items, 0, hi, static_cast<FuncRec*>(compare->xdata), node);
+    case SC_ML_UF: return quick_sort_ml(items, 0, hi, static_cast<FuncRec*>(compare->xdata), node, own);
+    case SC_ML_UF_DEC: return quick_sort_ml_dec(items, 0, hi, static_cast<FuncRec*>(compare->xdata), node, own);
     case SC_ML_UF_KEY: return quick_sort_ml_keyuf(items, 0, hi, static_cast<FuncRec*>(compare->xdata), node);
     case SC_ML_UF_KEY_DEC: return quick_sort_ml_keyuf_dec(items, 0, hi, static_cast<FuncRec*>(compare->xdata), node);
     case SC_ML_BF: return quick_sort_ml_cmpbf(items, 0, hi, bfOf(compare), node);
@@ -310,7 +311,7 @@ void runCaseInPlace(int8_t c, Value* x, Value* compare, int compareOption, PcNod
     bytes = x->l2type == L2_RANGE ? 2 * sizeof(double) : size_t(x->len) * sizeof(double);
   }
   KeptOrder keep(data, bytes);
-  runCase(c, x, compare, compareOption, node);
+  runCase(c, x, compare, compareOption, node, false);
 }
 
 // A range sorts as the real row or column it stands for.
@@ -417,7 +418,7 @@ Value* sort_bf(Value* x, Vector* attrs, PcNode* node) {
   int8_t c = decide_arg_type(x, order, cmp, wise);
   if (c == SC_NONE) return x;
   result = x->status == MAT_TEMP ? x : cloneMatrix(x);
-  runCase(c, dropFactors(result), compare, cmp, node);
+  runCase(c, dropFactors(result), compare, cmp, node, true);
   return result;
 }
 

@@ -19,6 +19,9 @@ Value* initVarDomain_CV(PcNode* node);
 Value* initVarDomain_VC(PcNode* node);
 Value* initVarDomain_VV(PcNode* node);
 Value* doMultiVarAsgn(PcNode* node);
+// slot 0 = (outputs...), a body's last statement: the list, or the outputs handed to the
+// multiple assignment that waits for this frame's (FrameState::outputsCall).
+Value* doOutputsAsgn(PcNode* node);
 Value* doMultiVarAsgn_rhs_list(PcNode* node);
 Value* doPtrAsgn(PcNode* node);
 Value* doParmAsgn(PcNode* node);

@@ -34,6 +34,37 @@ struct Held {
   Value* value;
 };
 
+// The wait of a multiple assignment for the outputs of its call's frame (OutputsWait), and the
+// links on the outputs handed to it, let go of as the statement ends, as the list the outputs
+// would have made lets go of them.
+class WaitForOutputs {
+ public:
+  WaitForOutputs(PcNode* call, uint32_t n) : outer_(frameState().outputsWait) {
+    wait_.call = call;
+    wait_.count = n;
+    wait_.depth = 0;
+    wait_.handed = false;
+    frameState().outputsWait = &wait_;
+  }
+  ~WaitForOutputs() {
+    frameState().outputsWait = outer_;
+    if (wait_.handed)
+      for (uint32_t i = 0; i < wait_.count; ++i) ucReleaseMat(wait_.values[i]);
+  }
+  WaitForOutputs(const WaitForOutputs&) = delete;
+  WaitForOutputs& operator=(const WaitForOutputs&) = delete;
+  // After the call: whether its frame handed its outputs; the outer wait is back either way.
+  bool handed() {
+    frameState().outputsWait = outer_;
+    return wait_.handed;
+  }
+  Value* value(uint32_t i) const { return wait_.values[i]; }
+
+ private:
+  OutputsWait* outer_;
+  OutputsWait wait_;
+};
+
 bool isMember(Value* value, Value* domain, PcNode* node) {
   return !domain || memberOfSet(value, domain, node) != 0;
 }
@@ -150,11 +181,39 @@ Value* initVarDomain_VV(PcNode* node) { return initVarDomain<Evaluated, Evaluate
 
 // ---- multiple assignment ----
 
+namespace {
+// [a, b] = f(...) of plain variables, given the outputs of f's frame: assigned in order as the
+// items of the list they would have made; a failing domain leaves the earlier ones assigned.
+void assignHanded(PcNode* node, const WaitForOutputs& outputs) {
+  PcNode* targets = node->operands[0];
+  for (uint32_t i = 0; i < targets->noperands; ++i) {
+    PcNode* item = targets->operands[i];
+    Variable* var = targetVariable(item);
+    Value* c = outputs.value(i);
+    if (!isMember(c, var->domain, item)) error_asgn_justify(node);
+    updateVariable(var, c);
+  }
+}
+}  // namespace
+
 Value* doMultiVarAsgn(PcNode* node) {
   PcNode* targets = node->operands[0];
   uint32_t n = targets->noperands;
+  Value* first;
+  if (targets->value == NO_VALUE && n <= kHandedOutputs && !frameState().g_doublesOff) {
+    // The outputs of a user function's frame come without their list; anything else as it is.
+    WaitForOutputs outputs(node->operands[1], n);
+    first = evalNode(node->operands[1]);
+    if (outputs.handed()) {
+      releaseMat(first);
+      assignHanded(node, outputs);
+      return theEmptyMat();
+    }
+  } else {
+    first = evalNode(node->operands[1]);
+  }
   // Held across the loop: the right side may be the value of one of the targets.
-  Held r(evalNode(node->operands[1]));
+  Held r(first);
   if (!splits(r.value)) error_multi_asgn(node, 21, r.value);
   if (r.value->len != n) itemCountMismatch(node, n, r.value->len);
   if (targets->value == NO_VALUE) {
@@ -172,6 +231,17 @@ Value* doMultiVarAsgn(PcNode* node) {
   // the class records, and without them no value is an object.
   LvalueChange change(targets->operands[0]->operands[0]);
   error_multi_asgn(node, 0, *change.slot);
+}
+
+Value* doOutputsAsgn(PcNode* node) {
+  OutputsWait* w = frameState().outputsWait;
+  PcNode* list = node->operands[0];
+  if (!w || w->depth != getStackDepth() || list->noperands != w->count) return doVarAsgn(node);
+  // Each output linked as the list would link it; the frame's end then lets go of its slots.
+  for (uint32_t k = 0; k < list->noperands; ++k) w->values[k] = linkMat(evalNode(list->operands[k]));
+  w->depth = 0;
+  w->handed = true;
+  return theEmptyMat();
 }
 
 Value* doMultiVarAsgn_rhs_list(PcNode* node) {

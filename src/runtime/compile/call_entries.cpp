@@ -182,6 +182,19 @@ template <int K, bool Out>
   return scalarResult<Out>(fr, a, K, r);
 }
 
+// A multiple assignment waiting for this call's outputs (OutputsWait) gets them
+// from the frame about to run, one level up, its arguments read by now.
+template <bool Out>
+[[gnu::always_inline]] inline void takeOutputsWait(PcNode* call) {
+  if constexpr (Out) {
+    OutputsWait* w = frameState().outputsWait;
+    if (w && w->call == call) [[unlikely]] {
+      w->call = nullptr;
+      w->depth = getStackDepth() + 1;
+    }
+  }
+}
+
 // K arguments evaluated straight into locals (K = 0..3), or K = 7 for any count up to nin
 // with the missing inputs taking their defaults.
 template <int K, bool Out, bool Big>
@@ -215,6 +228,7 @@ Value* callUfK(FuncRec* f, PcNode* call, Value* parent) {
       else bindScalar(fr, static_cast<uint32_t>(i + 1), x[i]);
     }
     if (c->scalarResult && fr->keptScalar) fillResultSlot(fr);
+    takeOutputsWait<Out>(call);
     return runFrame(f, fr, parent, Out);
   } else {
     uint32_t k = call->noperands;
@@ -246,6 +260,7 @@ Value* callUfK(FuncRec* f, PcNode* call, Value* parent) {
       else bindScalar(fr, i + 1, x[i]);
     }
     fillDefaults(fr, c, k + 1);
+    takeOutputsWait<Out>(call);
     return runCallFrame(f, fr, parent, Out);
   }
 }

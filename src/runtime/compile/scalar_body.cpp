@@ -1,6 +1,7 @@
 // Function bodies run as programs over doubles, with no frame.
 #include "runtime/compile/scalar_body.h"
 #include "runtime/compile/scalar_compiler.h"
+#include "runtime/compile/scalar_containers.h"
 #include "runtime/compile/scalar_runner.h"
 #include "runtime/frames/funcstack.h"
 #include "frontend/tree.h"
@@ -34,4 +35,61 @@ bool runScalarBody(FuncCode* c, const double* inputs, uint32_t functions, uint32
   ScalarRun run;
   run.depth = getStackDepth();
   return runScalarBodyProgram(p, inputs, result, run);
+}
+
+ScalarProgram* rowComparisonOf(FuncCode* c) {
+  if (!c->scalarBody || c->nin != 2 || frameState().g_doublesOff) return nullptr;
+  auto* p = static_cast<ScalarProgram*>(c->code->scalarCode);
+  if (!p || p->kind != kProgramBody || p->gaveUp || p->funcInputs || p->nitemFields > 64) return nullptr;
+  // A row stands for its item only where the body reads the item's fields: in a record passed
+  // on, or read for its kind or for a field's record, it would stand for the item's value.
+  for (uint32_t k = 0; k < p->ncalls; ++k)
+    if (p->calls()[k].valArgs) return nullptr;
+  const ScalarOp* ops = p->ops();
+  for (uint32_t k = 0; k < p->nops; ++k) {
+    uint8_t code = scalarBaseCode(ops[k].code);
+    if (code == SC_OFVAL || code == SC_JT_KIND || code == SC_JF_KIND) return nullptr;
+    if (code == SC_OFLOAD && (ops[k].a < 1 || ops[k].a > 2)) return nullptr;
+  }
+  return p;
+}
+
+size_t sortRowBytes(const ScalarProgram* p) { return sizeof(ScalarSortRow) + p->nitemFields * sizeof(double); }
+
+void fillSortRow(const ScalarProgram* p, Value* item, ScalarSortRow* row) {
+  row->item = item;
+  row->present = 0;
+  row->pad = 0;
+  if (item->l2type == L2_REAL_SCALAR) {
+    row->kind = kSortRowNumber;
+    row->input = item->rdata[0];
+    return;
+  }
+  if (item->l2type != L2_OBJECT) {
+    row->kind = kSortRowOther;
+    row->input = 0;
+    return;
+  }
+  row->kind = kSortRowObject;
+  row->input = objectInput(reinterpret_cast<Value*>(row));
+  double* fields = row->fields();
+  const ScalarItemField* names = const_cast<ScalarProgram*>(p)->itemFields();
+  for (uint32_t f = 0; f < p->nitemFields; ++f) {
+    fields[f] = 0;
+    if (readObjectField(item, names[f].symbol, &fields[f])) row->present |= uint64_t{1} << f;
+  }
+}
+
+bool runScalarRows(FuncCode* c, const ScalarSortRow* x, const ScalarSortRow* y, double* result) {
+  if (x->kind == kSortRowOther || y->kind == kSortRowOther) return false;
+  uint32_t objects = (x->kind == kSortRowObject ? 2u : 0u) | (y->kind == kSortRowObject ? 4u : 0u);
+  if (frameState().g_doublesOff) [[unlikely]] return false;
+  auto* p = static_cast<ScalarProgram*>(c->code->scalarCode);
+  if (!c->scalarBody || p->gaveUp || (p->valInputs & ~objects) || (objects & p->numInputs) || !builtinsHeld(p))
+    return false;
+  double in[2] = {x->input, y->input};
+  ScalarRun run;
+  run.depth = getStackDepth();
+  run.sortRows = true;
+  return runScalarBodyProgram(p, in, result, run);
 }

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include "frontend/funccode.h"
+#include "runtime/compile/scalar_program.h"
 
 // Whether the body compiles to a program over doubles (scalar_compiler.h): statements over
 // its locals, conditions, loops and calls of user functions, with no effect but its result.
@@ -18,3 +19,16 @@ bool isScalarBody(const FuncCode* c);
 // run in doubles: the run is abandoned and the caller calls the general way, which raises what
 // belongs where it does.
 bool runScalarBody(FuncCode* c, const double* inputs, uint32_t functions, uint32_t objects, double* result);
+
+// A comparison of two inputs whose runs in doubles may take the rows of a sort's items
+// (ScalarSortRow): a body that reads its inputs' fields and nothing else of them, and passes
+// no record on to a call. Null when it is not one, or does not run in doubles now.
+ScalarProgram* rowComparisonOf(FuncCode* c);
+// The bytes of one row for the program: the row and its fields.
+size_t sortRowBytes(const ScalarProgram* p);
+// The row of an item, its fields read as the comparison's operations would read them now.
+void fillSortRow(const ScalarProgram* p, Value* item, ScalarSortRow* row);
+// runScalarBody of the comparison for two rows, the rows' fields read where the body reads
+// its inputs' fields: the same answer, while nothing but such runs has happened since the
+// rows were filled.
+bool runScalarRows(FuncCode* c, const ScalarSortRow* x, const ScalarSortRow* y, double* result);

@@ -251,6 +251,22 @@ inline Value* inputObject(double d) {
   return reinterpret_cast<Value*>(static_cast<uintptr_t>(u));
 }
 
+// An item of a list a comparison run in doubles sorts, as its inputs take it: a real scalar's
+// double, or, for an object, the row itself, holding the fields of the program's item fields
+// (SC_OFLOAD's c) that the general route reads as they stand and hold real scalars, read before
+// the sort; nothing a comparison run in doubles does changes them.
+struct ScalarSortRow {
+  Value* item;
+  double input;
+  uint64_t present;  // bit f: field f was read
+  uint32_t kind;     // kSortRowNumber, kSortRowObject, or kSortRowOther (for the general route)
+  uint32_t pad;
+  double* fields() { return reinterpret_cast<double*>(this + 1); }
+  const double* fields() const { return reinterpret_cast<const double*>(this + 1); }
+};
+enum : uint32_t { kSortRowNumber, kSortRowObject, kSortRowOther };
+static_assert(sizeof(ScalarSortRow) % 8 == 0, "the fields follow the row aligned");
+
 constexpr uint32_t kScalarMaxVars = 64;   // a run's set variables are a 64-bit mask
 constexpr uint32_t kScalarMaxRegs = 255;  // registers are bytes
 constexpr uint32_t kScalarBodyRegs = 64;  // a body's array lives on the stack of each call

@@ -496,6 +496,11 @@ ans_empty:
   NEXT();
 ofload: {
   double d;
+  if (run.sortRows) [[unlikely]] {
+    const auto* row = reinterpret_cast<const ScalarSortRow*>(inputObject(regs[o->a]));
+    if (!(row->present >> o->c & 1)) return o;
+    SET(row->fields()[o->c]);
+  }
   if (!readObjectField(inputObject(regs[o->a]), p->itemFields()[o->c].symbol, &d)) return o;
   SET(d);
 }

@@ -54,6 +54,9 @@ struct ScalarRun {
   double* const* fields = nullptr;          // the running method's receiver's (SC_FLOAD)
   Variable* const* containers = nullptr;    // the variables of a region's lists and tables
   KeptAns* ans = nullptr;                   // where a region's statements keep a list
+  // A sort's comparison whose object inputs hold the rows of their items (ScalarSortRow,
+  // scalar_body.h), with the fields it reads read before the sort.
+  bool sortRows = false;
   uint64_t number;                          // the run's own, for the callees it looked up
   ScalarRun();
 };

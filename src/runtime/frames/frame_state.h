@@ -29,6 +29,22 @@ struct FrameState {
   // (calls/object_member_calls.cpp, frames/argdomains.cpp).
   PcNode* memberArgs = nullptr;
   PcNode* memberCall = nullptr;
+  // The multiple assignment waiting for the outputs of its call's frame, innermost (below).
+  struct OutputsWait* outputsWait = nullptr;
+};
+
+// A multiple assignment to plain variables, [a, b] = f(...), waits for the frame its call node
+// makes: the call entry takes the wait once the arguments are read (`call` cleared, the frame's
+// `depth` noted), and that frame's assembly of its `count` outputs hands them, each linked, into
+// `values` (setting `handed`) instead of making the list the statement would take apart. The
+// statement holds the wait on its stack and puts back the one it found, whatever happens.
+constexpr uint32_t kHandedOutputs = 8;
+struct OutputsWait {
+  PcNode* call;
+  uint32_t count;
+  uint32_t depth;  // 0 until the call's frame is known: a body never runs at the command line's
+  bool handed;
+  Value* values[kHandedOutputs];
 };
 
 extern FrameState g_frameState;
