@@ -125,6 +125,9 @@ void spCarveLines(SparseMatrix* sparse, const uint32_t* counts);
 // same lines by copying the slab whole, and returns its values: the lines' rooms end to end,
 // *count doubles (the slots past a line's count hold no entry). Null, and nothing done, otherwise.
 double* spCopyCarved(SparseMatrix* to, const SparseMatrix* from, size_t* count);
+// The values of every line carved from the slab, the lines' rooms end to end, *count doubles
+// (the slots past a line's count hold no entry); null with a count of 0 when none was carved.
+double* spSlabValues(SparseMatrix* sparse, size_t* count);
 
 Value* newBandMat(uint32_t n, uint32_t kl, uint32_t ku);
 void freeBandMatrix(Value* band);
