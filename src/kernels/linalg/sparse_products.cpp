@@ -8,6 +8,7 @@
 #include "values/construct.h"
 #include "values/memory.h"
 #include "values/pools.h"
+#include "values/structured_copies.h"
 
 namespace {
 
@@ -290,9 +291,86 @@ Value* dm_spm_mul(Value* a, Value* b, PcNode* node) {
   return r;
 }
 
+namespace {
+
+// A product whose result is stored by rows and narrow enough for a work row, in two passes
+// over the products: the first counts each row's distinct positions, so that the result's
+// lines are carved once and the second pass writes its sums there, with no buffer of the whole
+// result to copy from. A position whose sum cancels to zero is left out, and a result that
+// lost one is copied at its exact room. Each sum is formed in the order of the general route.
+Value* productByRows(const SpRows& ar, const SpRows& br, uint32_t m, uint32_t n) {
+  // The row that last touched each position, plus one: no clearing between rows.
+  std::vector<uint32_t> seen(workCount<uint32_t>(n), 0);
+  std::vector<uint32_t> counts(workCount<uint32_t>(m), 0);
+  for (uint32_t i = ar.nextRow(0); i < m; i = ar.nextRow(i + 1)) {
+    pollInterrupt();
+    SpVec ai = ar.row(i);
+    uint32_t c = 0;
+    for (uint32_t e = 0; e < ai.n; ++e) {
+      SpVec bk = br.row(uint32_t(ai.idx[e]));
+      for (uint32_t f = 0; f < bk.n; ++f) {
+        uint32_t j = uint32_t(bk.idx[f]);
+        if (seen[j] != i + 1) {
+          seen[j] = i + 1;
+          ++c;
+        }
+      }
+    }
+    counts[i] = c;
+  }
+  Value* r = newSparseMat(m, n, 0);
+  SparseMatrix* sp = spRec(r);
+  spCarveLines(sp, counts.data());
+  std::fill(seen.begin(), seen.end(), 0u);
+  std::vector<double> w(workCount<double>(n));
+  std::vector<int32_t> touched;
+  bool cancelled = false;
+  for (uint32_t i = ar.nextRow(0); i < m; i = ar.nextRow(i + 1)) {
+    pollInterrupt();
+    if (!counts[i]) continue;
+    SpVec ai = ar.row(i);
+    touched.clear();
+    for (uint32_t e = 0; e < ai.n; ++e) {
+      SpVec bk = br.row(uint32_t(ai.idx[e]));
+      double v = ai.val[e];
+      for (uint32_t f = 0; f < bk.n; ++f) {
+        uint32_t j = uint32_t(bk.idx[f]);
+        double x = v * bk.val[f];
+        if (seen[j] != i + 1) {
+          seen[j] = i + 1;
+          w[j] = x;
+          touched.push_back(int32_t(j));
+        } else {
+          w[j] += x;
+        }
+      }
+    }
+    std::sort(touched.begin(), touched.end());
+    int32_t* idx = sp->indices[i];
+    double* val = sp->values[i];
+    uint32_t k = 0;
+    for (int32_t j : touched)
+      if (w[j] != 0.0) {
+        idx[k] = j;
+        val[k++] = w[j];
+      }
+    if (k < counts[i]) {
+      sp->counts[i] = k;
+      cancelled = true;
+    }
+  }
+  if (!cancelled) return r;
+  Value* exact = copySparseMat(r, 1.0);
+  releaseMat(r);
+  return exact;
+}
+
+}  // namespace
+
 Value* spm_spm_mul(Value* a, Value* b, PcNode* node) {
   if (a->ncols != b->nrows) error_size_nomatch(node, a, b, OPR_MPY);
   SpRows ar(a), br(b);
+  if (a->nrows <= b->ncols && b->ncols <= kDenseAccumulatorWidth) return productByRows(ar, br, a->nrows, b->ncols);
   // The result holds at most one entry per product formed: sized so before it is built, a
   // result past the memory the system could give now is refused at once.
   uint64_t formed = 0;
