@@ -447,12 +447,14 @@ Value* band_transpose(Value* b) {
 }
 
 // Through the dense power's kernel, so that each element is what full(S) .^ p gives there.
+// The copy's lines are all carved, so its values are powered in one run over the slab.
 Value* dpw_spm(Value* s, double p) {
   Value* r = copySparseMat(s, 1.0);
-  SparseMatrix* rp = spRec(r);
-  for (uint32_t i = 0; i < rp->nlines; ++i) {
+  size_t count = 0;
+  double* v = spSlabValues(spRec(r), &count);
+  for (size_t k = 0, block = kPollBytes / sizeof(double); k < count; k += block) {
     pollInterrupt();
-    if (rp->counts[i]) vecPow(rp->values[i], p, rp->values[i], rp->counts[i]);
+    vecPow(v + k, p, v + k, std::min(block, count - k));
   }
   return r;
 }
@@ -460,7 +462,7 @@ Value* dpw_spm(Value* s, double p) {
 Value* dpw_band(Value* b, double p) {
   Value* r = cloneBandArray(b);
   // Slots outside the matrix are no elements and stay 0.
-  bandForEachSlot(r, [&](double& x) { x = std::pow(x, p); });
+  bandForEachSlot(r, [&](double& x) { x = powElement(x, p); });
   return r;
 }
 
