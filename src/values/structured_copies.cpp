@@ -84,16 +84,25 @@ Value* copySparseMat(Value* sparse, double factor) {
     return c;
   }
   spCarveLines(cp, sp->counts);
+  // Lines hold a few entries each, mostly: copied in loops of the compiler's, not two calls a line.
   for (uint32_t line = 0; line < sp->nlines; ++line) {
     pollInterrupt();
-    uint32_t n = sp->counts[line];
+    const uint32_t n = sp->counts[line];
     if (!n) continue;
-    memcpy(cp->indices[line], sp->indices[line], n * sizeof(int32_t));
+    const int32_t* fromIdx = sp->indices[line];
     const double* from = sp->values[line];
+    int32_t* toIdx = cp->indices[line];
     double* to = cp->values[line];
-    if (factor == 1.0) memcpy(to, from, n * sizeof(double));
+    if (factor == 1.0)
+      for (uint32_t p = 0; p < n; ++p) {
+        toIdx[p] = fromIdx[p];
+        to[p] = from[p];
+      }
     else
-      for (uint32_t p = 0; p < n; ++p) to[p] = from[p] * factor;
+      for (uint32_t p = 0; p < n; ++p) {
+        toIdx[p] = fromIdx[p];
+        to[p] = from[p] * factor;
+      }
   }
   return c;
 }
