@@ -86,6 +86,7 @@ SparseMatrix* createSparseMatrix(uint32_t nlines, uint32_t linelen, uint32_t sym
   sp->values = values;
   sp->slab = nullptr;
   sp->slabBytes = 0;
+  sp->linesInPlace = 0;
   return sp;
 }
 
@@ -100,7 +101,8 @@ Value* newSparseMat(uint32_t nrows, uint32_t ncols, uint32_t symmetric) {
 
 void freeSparseMatrix(SparseMatrix* sp) {
   if (!sp) return;
-  for (uint32_t i = 0; i < sp->nlines; ++i) {
+  // Lines all in the slab go with it.
+  for (uint32_t i = 0; i < (sp->linesInPlace ? 0 : sp->nlines); ++i) {
     if (sp->indices[i] && !spCarved(sp, sp->indices[i]))
       m_free(sp->indices[i], size_t(spLineRoom(sp->counts[i])) * sizeof(int32_t));
     if (sp->values[i] && !spCarved(sp, sp->values[i]))
@@ -138,27 +140,20 @@ void spCarveLines(SparseMatrix* sp, const uint32_t* counts) {
   }
   sp->slab = slab;
   sp->slabBytes = size_t(bytes);
+  sp->linesInPlace = 1;
 }
 
-double* spCopyCarved(SparseMatrix* to, const SparseMatrix* from, size_t* count) {
-  if (!from->slab || to->nlines != from->nlines) return nullptr;
+double* spCopyCarved(SparseMatrix* to, const SparseMatrix* from, size_t* count, const double** fromValues) {
+  if (!from->slab || !from->linesInPlace || to->nlines != from->nlines) return nullptr;
   uint64_t room = 0;
   for (uint32_t i = 0; i < from->nlines; ++i) room += spLineRoom(from->counts[i]);
   uint64_t idxBytes = (room * sizeof(int32_t) + sizeof(double) - 1) / sizeof(double) * sizeof(double);
   if (idxBytes + room * sizeof(double) != from->slabBytes) return nullptr;
-  const int32_t* idx = reinterpret_cast<const int32_t*>(from->slab);
-  const double* val = reinterpret_cast<const double*>(from->slab + idxBytes);
-  for (uint32_t i = 0; i < from->nlines; ++i) {
-    uint32_t n = from->counts[i];
-    if (!n) continue;
-    if (from->indices[i] != idx || from->values[i] != val) return nullptr;
-    idx += spLineRoom(n);
-    val += spLineRoom(n);
-  }
   spCarveLines(to, from->counts);
   if (!to->slab) return nullptr;
-  memcpy(to->slab, from->slab, from->slabBytes);
+  memcpy(to->slab, from->slab, size_t(idxBytes));
   *count = size_t(room);
+  *fromValues = reinterpret_cast<const double*>(from->slab + idxBytes);
   return reinterpret_cast<double*>(to->slab + idxBytes);
 }
 

@@ -1,5 +1,6 @@
 // Dense and sparse copies of band and sparse values, each element times a factor.
 #include "values/structured_copies.h"
+#include <algorithm>
 #include <cstring>
 #include "core/exits.h"
 #include "values/construct.h"
@@ -74,13 +75,16 @@ Value* copySparseMat(Value* sparse, double factor) {
   Value* c = newSparseMat(sparse->nrows, sparse->ncols, sp->symmetric);
   SparseMatrix* cp = static_cast<SparseMatrix*>(c->xdata);
   size_t slots = 0;
-  if (double* vals = spCopyCarved(cp, sp, &slots)) {
-    // A slot past a line's count is scaled too, and stays no entry.
-    if (factor != 1.0)
-      for (size_t k = 0; k < slots; ++k) {
-        if ((k & 0xfffff) == 0) pollInterrupt();
-        vals[k] *= factor;
-      }
+  const double* from = nullptr;
+  if (double* vals = spCopyCarved(cp, sp, &slots, &from)) {
+    // A slot past a line's count is copied too, and stays no entry.
+    for (size_t k = 0, block = kPollBytes / sizeof(double); k < slots; k += block) {
+      pollInterrupt();
+      size_t n = std::min(block, slots - k);
+      if (factor == 1.0) memcpy(vals + k, from + k, n * sizeof(double));
+      else
+        for (size_t q = k; q < k + n; ++q) vals[q] = from[q] * factor;
+    }
     return c;
   }
   spCarveLines(cp, sp->counts);

@@ -27,7 +27,8 @@ double vecMap(VecFn f, const double* x, double* out, size_t n);
 void vecAtan2(const double* y, const double* x, double* out, size_t n);
 double vecAtan21(double y, double x);
 // out[k] = x[k]^e, a NaN base giving itself; out may be x. A whole exponent (and a NaN or
-// subnormal one) keeps the C library's power, exact where the power is; one half is the
+// subnormal one) keeps the C library's power, exact where the power is, but for two, whose
+// square is the product (powElement); one half is the
 // square root; other exponents go through the kernel, except where the C library gives the
 // result: bases that are not positive normal doubles (zeros, negatives, infinities, NaN)
 // and results that are not normal or lie beyond 2^1023.

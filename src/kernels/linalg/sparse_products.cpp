@@ -356,6 +356,7 @@ Value* productByRows(const SpRows& ar, const SpRows& br, uint32_t m, uint32_t n)
       }
     if (k < counts[i]) {
       sp->counts[i] = k;
+      sp->linesInPlace = 0;
       cancelled = true;
     }
   }
@@ -370,7 +371,6 @@ Value* productByRows(const SpRows& ar, const SpRows& br, uint32_t m, uint32_t n)
 Value* spm_spm_mul(Value* a, Value* b, PcNode* node) {
   if (a->ncols != b->nrows) error_size_nomatch(node, a, b, OPR_MPY);
   SpRows ar(a), br(b);
-  if (a->nrows <= b->ncols && b->ncols <= kDenseAccumulatorWidth) return productByRows(ar, br, a->nrows, b->ncols);
   // The result holds at most one entry per product formed: sized so before it is built, a
   // result past the memory the system could give now is refused at once.
   uint64_t formed = 0;
@@ -380,6 +380,7 @@ Value* spm_spm_mul(Value* a, Value* b, PcNode* node) {
     for (uint32_t e = 0; e < ai.n; ++e) formed += br.row(uint32_t(ai.idx[e])).n;
   }
   refuseBeyondMemory(std::min(formed, uint64_t(a->nrows) * b->ncols) * (sizeof(int32_t) + sizeof(double)));
+  if (a->nrows <= b->ncols && b->ncols <= kDenseAccumulatorWidth) return productByRows(ar, br, a->nrows, b->ncols);
   SpAccumulator acc(b->ncols);
   SpRowBuilder out(a->nrows, b->ncols, std::min(formed, uint64_t(a->nrows) * b->ncols));
   std::vector<int32_t> idx;

@@ -19,9 +19,10 @@ namespace {
 // moves them. A count of zero frees them. A line carved from the slab moves to a block of its
 // own, its part of the slab left unused until the matrix goes.
 template <class T>
-T* resizeLine(const SparseMatrix* sp, T* a, uint32_t from, uint32_t to) {
+T* resizeLine(SparseMatrix* sp, T* a, uint32_t from, uint32_t to) {
   size_t had = spLineRoom(from), want = spLineRoom(to);
   if (had == want) return a;
+  sp->linesInPlace = 0;
   if (a && spCarved(sp, a)) {
     if (want == 0) return nullptr;
     T* moved = static_cast<T*>(m_malloc(want * sizeof(T)));
@@ -162,6 +163,7 @@ void allocLine(SparseMatrix* sp, uint32_t line, uint32_t n) {
   sp->indices[line] = idx;
   sp->values[line] = val;
   sp->counts[line] = n;
+  sp->linesInPlace = 0;
 }
 
 // Gives an empty line the elements get(k), first <= k < last, that are not zero. They are
