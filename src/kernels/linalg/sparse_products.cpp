@@ -293,17 +293,76 @@ Value* dm_spm_mul(Value* a, Value* b, PcNode* node) {
 
 namespace {
 
+// Positions below 2^bits in ascending order: by bytes from the lowest, counting, which costs no
+// mispredicted comparisons, for the hundreds a row of a product may touch; a few by comparing.
+void sortPositions(std::vector<int32_t>& v, std::vector<int32_t>& spare, uint32_t bits) {
+  const size_t len = v.size();
+  if (len < 64) {
+    std::sort(v.begin(), v.end());
+    return;
+  }
+  spare.resize(len);
+  int32_t* from = v.data();
+  int32_t* to = spare.data();
+  for (uint32_t shift = 0; shift < bits; shift += 8) {
+    uint32_t count[257] = {};
+    for (size_t q = 0; q < len; ++q) ++count[((uint32_t(from[q]) >> shift) & 0xff) + 1];
+    for (int d = 0; d < 256; ++d) count[d + 1] += count[d];
+    for (size_t q = 0; q < len; ++q) to[count[(uint32_t(from[q]) >> shift) & 0xff]++] = from[q];
+    std::swap(from, to);
+  }
+  if (from != v.data()) v.swap(spare);
+}
+
 // A product whose result is stored by rows and narrow enough for a work row, in two passes
 // over the products: the first counts each row's distinct positions, so that the result's
 // lines are carved once and the second pass writes its sums there, with no buffer of the whole
 // result to copy from. A position whose sum cancels to zero is left out, and a result that
 // lost one is copied at its exact room. Each sum is formed in the order of the general route.
-Value* productByRows(const SpRows& ar, const SpRows& br, uint32_t m, uint32_t n) {
+Value* productByRows(const SpRows& ar, const SpRows& brows, uint32_t k, uint32_t m, uint32_t n) {
+  // B's rows packed end to end: each is read at random, wherever a product needs it, and three
+  // arrays cost fewer misses of the cache than a line's count, its two pointers and its blocks.
+  std::vector<size_t> start(workCount<size_t>(uint64_t(k) + 1), 0);
+  for (uint32_t q = brows.nextRow(0); q < k; q = brows.nextRow(q + 1)) start[q + 1] = brows.row(q).n;
+  for (uint32_t q = 0; q < k; ++q) start[q + 1] += start[q];
+  std::vector<int32_t> bidx(workCount<int32_t>(start[k]));
+  std::vector<double> bval(workCount<double>(start[k]));
+  for (uint32_t q = brows.nextRow(0); q < k; q = brows.nextRow(q + 1)) {
+    pollInterrupt();
+    SpVec r = brows.row(q);
+    std::copy(r.idx, r.idx + r.n, bidx.data() + start[q]);
+    std::copy(r.val, r.val + r.n, bval.data() + start[q]);
+  }
+  struct Packed {
+    const std::vector<size_t>& start;
+    const int32_t* idx;
+    const double* val;
+    SpVec row(uint32_t q) const { return {uint32_t(start[q + 1] - start[q]), idx + start[q], val + start[q]}; }
+  } br{start, bidx.data(), bval.data()};
+  // B's rows are asked for at random: the rows a row of A will need are fetched ahead, their
+  // starts two rows of A ahead and their entries one row ahead, so that the cache misses overlap.
+  auto fetchAhead = [&](uint32_t i, bool values) {
+    uint32_t i1 = i + 1 < m ? ar.nextRow(i + 1) : m;
+    if (i1 < m) {
+      SpVec a = ar.row(i1);
+      for (uint32_t e = 0; e < a.n; ++e) {
+        size_t at = start[uint32_t(a.idx[e])];
+        __builtin_prefetch(bidx.data() + at);
+        if (values) __builtin_prefetch(bval.data() + at);
+      }
+      uint32_t i2 = i1 + 1 < m ? ar.nextRow(i1 + 1) : m;
+      if (i2 < m) {
+        SpVec a2 = ar.row(i2);
+        for (uint32_t e = 0; e < a2.n; ++e) __builtin_prefetch(start.data() + uint32_t(a2.idx[e]));
+      }
+    }
+  };
   // The row that last touched each position, plus one: no clearing between rows.
   std::vector<uint32_t> seen(workCount<uint32_t>(n), 0);
   std::vector<uint32_t> counts(workCount<uint32_t>(m), 0);
   for (uint32_t i = ar.nextRow(0); i < m; i = ar.nextRow(i + 1)) {
     pollInterrupt();
+    fetchAhead(i, false);
     SpVec ai = ar.row(i);
     uint32_t c = 0;
     for (uint32_t e = 0; e < ai.n; ++e) {
@@ -323,10 +382,13 @@ Value* productByRows(const SpRows& ar, const SpRows& br, uint32_t m, uint32_t n)
   spCarveLines(sp, counts.data());
   std::fill(seen.begin(), seen.end(), 0u);
   std::vector<double> w(workCount<double>(n));
-  std::vector<int32_t> touched;
+  std::vector<int32_t> touched, spare;
+  uint32_t bits = 0;
+  while (bits < 32 && (uint64_t{1} << bits) < n) ++bits;
   bool cancelled = false;
   for (uint32_t i = ar.nextRow(0); i < m; i = ar.nextRow(i + 1)) {
     pollInterrupt();
+    fetchAhead(i, true);
     if (!counts[i]) continue;
     SpVec ai = ar.row(i);
     touched.clear();
@@ -345,7 +407,7 @@ Value* productByRows(const SpRows& ar, const SpRows& br, uint32_t m, uint32_t n)
         }
       }
     }
-    std::sort(touched.begin(), touched.end());
+    sortPositions(touched, spare, bits);
     int32_t* idx = sp->indices[i];
     double* val = sp->values[i];
     uint32_t k = 0;
@@ -380,7 +442,8 @@ Value* spm_spm_mul(Value* a, Value* b, PcNode* node) {
     for (uint32_t e = 0; e < ai.n; ++e) formed += br.row(uint32_t(ai.idx[e])).n;
   }
   refuseBeyondMemory(std::min(formed, uint64_t(a->nrows) * b->ncols) * (sizeof(int32_t) + sizeof(double)));
-  if (a->nrows <= b->ncols && b->ncols <= kDenseAccumulatorWidth) return productByRows(ar, br, a->nrows, b->ncols);
+  if (a->nrows <= b->ncols && b->ncols <= kDenseAccumulatorWidth)
+    return productByRows(ar, br, b->nrows, a->nrows, b->ncols);
   SpAccumulator acc(b->ncols);
   SpRowBuilder out(a->nrows, b->ncols, std::min(formed, uint64_t(a->nrows) * b->ncols));
   std::vector<int32_t> idx;

@@ -457,14 +457,23 @@ Value* band_transpose(Value* b) {
 }
 
 // Through the dense power's kernel, so that each element is what full(S) .^ p gives there.
-// The copy's lines are all carved, so its values are powered in one run over the slab.
+// The result's lines are all carved, so its values are powered in one run over the slab: from
+// the operand's own slab when its lines lie in theirs, else after a copy.
 Value* dpw_spm(Value* s, double p) {
-  Value* r = copySparseMat(s, 1.0);
+  const SparseMatrix* sp = spRec(s);
+  Value* r = newSparseMat(s->nrows, s->ncols, sp->symmetric);
   size_t count = 0;
-  double* v = spSlabValues(spRec(r), &count);
+  const double* from = nullptr;
+  double* v = spCopyCarved(spRec(r), sp, &count, &from);
+  if (!v) {
+    releaseMat(r);
+    r = copySparseMat(s, 1.0);
+    v = spSlabValues(spRec(r), &count);
+    from = v;
+  }
   for (size_t k = 0, block = kPollBytes / sizeof(double); k < count; k += block) {
     pollInterrupt();
-    vecPow(v + k, p, v + k, std::min(block, count - k));
+    vecPow(from + k, p, v + k, std::min(block, count - k));
   }
   return r;
 }
