@@ -491,8 +491,9 @@ namespace {
 
 // Line-by-line combination of two sparse matrices of one shape; a single symmetric operand
 // takes part through its full rows, two of them combine their stored triangles. Each line is
-// merged twice, once to count its entries and once to write them where the result's lines
-// are carved, which costs less than gathering them anywhere else first.
+// merged twice, once to count its positions and once to write its entries where the result's
+// lines are carved, which costs less than gathering them anywhere else first. A result that
+// lost an entry whose value came to zero is copied at its exact room.
 template <class Merge>
 Value* combineLines(Value* a, Value* b, int code, PcNode* node, Merge merge) {
   if (a->nrows != b->nrows || a->ncols != b->ncols) error_size_nomatch(node, a, b, code);
@@ -510,10 +511,11 @@ Value* combineLines(Value* a, Value* b, int code, PcNode* node, Merge merge) {
     pollInterrupt();
     auto [x, y] = operands(line);
     uint32_t n = 0;
-    merge(x, y, [&n](int32_t, double v) { n += v != 0.0; });
+    merge(x, y, [&n](int32_t, double) { ++n; });
     counts[line] = n;
   }
   spCarveLines(sp, counts.data());
+  bool cancelled = false;
   for (uint32_t line = 0; line < sp->nlines; ++line) {
     pollInterrupt();
     if (!counts[line]) continue;
@@ -526,8 +528,16 @@ Value* combineLines(Value* a, Value* b, int code, PcNode* node, Merge merge) {
       idx[n] = k;
       val[n++] = v;
     });
+    if (n < counts[line]) {
+      sp->counts[line] = n;
+      sp->linesInPlace = 0;
+      cancelled = true;
+    }
   }
-  return r;
+  if (!cancelled) return r;
+  Value* exact = copySparseMat(r, 1.0);
+  releaseMat(r);
+  return exact;
 }
 
 }  // namespace

@@ -473,7 +473,12 @@ Value* dpw_spm(Value* s, double p) {
   }
   for (size_t k = 0, block = kPollBytes / sizeof(double); k < count; k += block) {
     pollInterrupt();
-    vecPow(from + k, p, v + k, std::min(block, count - k));
+    size_t n = std::min(block, count - k);
+    // The square as vecPow gives it, in a loop free of the least base it also finds.
+    if (p == 2.0)
+      for (size_t q = k; q < k + n; ++q) v[q] = from[q] * from[q];
+    else
+      vecPow(from + k, p, v + k, n);
   }
   return r;
 }
