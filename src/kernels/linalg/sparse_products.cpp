@@ -319,15 +319,15 @@ void sortPositions(std::vector<int32_t>& v, std::vector<int32_t>& spare, uint32_
 // lines are carved once and the second pass writes its sums there, with no buffer of the whole
 // result to copy from. A position whose sum cancels to zero is left out, and a result that
 // lost one is copied at its exact room. Each sum is formed in the order of the general route.
-Value* productByRows(const SpRows& ar, const SpRows& brows, uint32_t k, uint32_t m, uint32_t n) {
+Value* productByRows(const SpRows& ar, const SpRows& brows, uint32_t inner, uint32_t m, uint32_t n) {
   // B's rows packed end to end: each is read at random, wherever a product needs it, and three
   // arrays cost fewer misses of the cache than a line's count, its two pointers and its blocks.
-  std::vector<size_t> start(workCount<size_t>(uint64_t(k) + 1), 0);
-  for (uint32_t q = brows.nextRow(0); q < k; q = brows.nextRow(q + 1)) start[q + 1] = brows.row(q).n;
-  for (uint32_t q = 0; q < k; ++q) start[q + 1] += start[q];
-  std::vector<int32_t> bidx(workCount<int32_t>(start[k]));
-  std::vector<double> bval(workCount<double>(start[k]));
-  for (uint32_t q = brows.nextRow(0); q < k; q = brows.nextRow(q + 1)) {
+  std::vector<size_t> start(workCount<size_t>(uint64_t(inner) + 1), 0);
+  for (uint32_t q = brows.nextRow(0); q < inner; q = brows.nextRow(q + 1)) start[q + 1] = brows.row(q).n;
+  for (uint32_t q = 0; q < inner; ++q) start[q + 1] += start[q];
+  std::vector<int32_t> bidx(workCount<int32_t>(start[inner]));
+  std::vector<double> bval(workCount<double>(start[inner]));
+  for (uint32_t q = brows.nextRow(0); q < inner; q = brows.nextRow(q + 1)) {
     pollInterrupt();
     SpVec r = brows.row(q);
     std::copy(r.idx, r.idx + r.n, bidx.data() + start[q]);
