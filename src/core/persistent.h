@@ -48,6 +48,12 @@ struct Persistent {
   // The bytes of the large buffers the pools keep free for the next value that needs one
   // (keepIdleBuffer, values/memory.h): bounded, so that what a dropped value held goes back.
   uint64_t idleBufferBytes = 0;
+  // Blocks a structure's storage gave back, kept for the next request of their size, oldest
+  // first, counted in idleBufferBytes (takeKeptBlock, values/memory.h).
+  static constexpr uint32_t kKeptBlockSlots = 8;
+  void* keptBlocks[kKeptBlockSlots] = {};
+  size_t keptBlockBytes[kKeptBlockSlots] = {};
+  uint32_t keptBlockCount = 0;
   // The least room the pools' free records and small blocks took since they last gave room
   // back (trimIdleRoom, values/pools.h).
   uint64_t idleRoomFloor = 0;

@@ -175,6 +175,74 @@ void dropIdleBuffer(size_t bytes) { persistent().idleBufferBytes -= bytes; }
 
 uint64_t idleBufferBytes() { return persistent().idleBufferBytes; }
 
+namespace {
+// Takes kept block k off the list, keeping the order of the rest.
+void* unkeepBlock(uint32_t k) {
+  Persistent& p = persistent();
+  void* block = p.keptBlocks[k];
+  dropIdleBuffer(p.keptBlockBytes[k]);
+  for (uint32_t i = k + 1; i < p.keptBlockCount; ++i) {
+    p.keptBlocks[i - 1] = p.keptBlocks[i];
+    p.keptBlockBytes[i - 1] = p.keptBlockBytes[i];
+  }
+  --p.keptBlockCount;
+  return block;
+}
+
+void* keptBlockOf(size_t bytes) {
+  Persistent& p = persistent();
+  for (uint32_t k = p.keptBlockCount; k-- > 0;)
+    if (p.keptBlockBytes[k] == bytes) return unkeepBlock(k);
+  return nullptr;
+}
+}  // namespace
+
+void* takeKeptBlock(size_t bytes) {
+  if (void* block = keptBlockOf(bytes)) return block;
+  return m_malloc(bytes);
+}
+
+void* takeKeptBlockZeroed(size_t bytes) {
+  if (void* block = keptBlockOf(bytes)) return memset(block, 0, bytes);
+  return m_calloc(bytes);
+}
+
+void giveKeptBlock(void* block, size_t bytes) {
+#ifndef VELMO_CHECKED_BLOCKS
+  // The checked build gives every block back at once, so the sanitizers see a use after it.
+  Persistent& p = persistent();
+  if (block && bytes >= kKeptBlockMin && bytes <= kKeptBufferMax) {
+    auto freeOldest = [&p] {
+      size_t oldest = p.keptBlockBytes[0];
+      m_free(unkeepBlock(0), oldest);
+    };
+    while (p.keptBlockCount == Persistent::kKeptBlockSlots) freeOldest();
+    bool kept = keepIdleBuffer(bytes);
+    while (!kept && p.keptBlockCount) {
+      freeOldest();
+      kept = keepIdleBuffer(bytes);
+    }
+    if (kept) {
+      p.keptBlocks[p.keptBlockCount] = block;
+      p.keptBlockBytes[p.keptBlockCount++] = bytes;
+      return;
+    }
+  }
+#endif
+  m_free(block, bytes);
+}
+
+size_t releaseKeptBlocks() {
+  Persistent& p = persistent();
+  size_t given = 0;
+  while (p.keptBlockCount) {
+    size_t bytes = p.keptBlockBytes[0];
+    m_free(unkeepBlock(0), bytes);
+    given += bytes;
+  }
+  return given;
+}
+
 size_t m_size_mul(size_t a, size_t b) {
   size_t r;
   if (__builtin_mul_overflow(a, b, &r)) allocFailed(UINT64_MAX);

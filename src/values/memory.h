@@ -31,6 +31,20 @@ bool keepIdleBuffer(size_t bytes);
 void dropIdleBuffer(size_t bytes);
 // The bytes of the buffers kept free.
 uint64_t idleBufferBytes();
+// The large blocks of a structure's storage (a sparse matrix's lines and per-line arrays),
+// which a result made from another value of its shape asks for again at the same size: a freed
+// one of kKeptBlockMin to kKeptBufferMax bytes is kept under the bounds of keepIdleBuffer,
+// rather than given back and faulted in afresh, and handed out for the next request of exactly
+// its size. Blocks smaller than that come from the heap's own reused room.
+constexpr size_t kKeptBlockMin = size_t{1} << 20;
+// m_malloc's block of this many bytes, a kept one when there is one.
+void* takeKeptBlock(size_t bytes);
+// As takeKeptBlock, every byte zero.
+void* takeKeptBlockZeroed(size_t bytes);
+// m_free, keeping the block when it may be kept (the oldest kept ones make room).
+void giveKeptBlock(void* block, size_t bytes);
+// Every kept block goes back to the system; answers the bytes (releasePoolRoom, values/pools.h).
+size_t releaseKeptBlocks();
 // Checked size arithmetic for requests computed from user input; overflow is the same
 // allocation error as a failed request.
 size_t m_size_mul(size_t a, size_t b);

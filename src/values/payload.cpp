@@ -17,6 +17,12 @@ T* zeroedArray(size_t n) {
   return static_cast<T*>(m_calloc(m_size_mul(n, sizeof(T))));
 }
 
+// The per-line arrays of a sparse matrix, which a result of the shape of another asks for again.
+template <class T>
+T* lineArray(size_t n) {
+  return static_cast<T*>(takeKeptBlockZeroed(m_size_mul(n, sizeof(T))));
+}
+
 // Bytes of the three per-line arrays of a sparse matrix.
 constexpr size_t kSparseLineBytes = sizeof(uint32_t) + sizeof(int32_t*) + sizeof(double*);
 
@@ -67,9 +73,9 @@ namespace {
 // now they are the allocation error at once.
 SparseMatrix* createSparseMatrix(uint32_t nlines, uint32_t linelen, uint32_t symmetric) {
   refuseBeyondMemory(uint64_t(nlines) * kSparseLineBytes);
-  uint32_t* counts = zeroedArray<uint32_t>(nlines);
-  int32_t** indices = zeroedArray<int32_t*>(nlines);
-  double** values = zeroedArray<double*>(nlines);
+  uint32_t* counts = lineArray<uint32_t>(nlines);
+  int32_t** indices = lineArray<int32_t*>(nlines);
+  double** values = lineArray<double*>(nlines);
   SparseMatrix* sp = static_cast<SparseMatrix*>(m_malloc(sizeof(SparseMatrix)));
   sp->symmetric = symmetric;
   sp->factor = nullptr;
@@ -80,6 +86,7 @@ SparseMatrix* createSparseMatrix(uint32_t nlines, uint32_t linelen, uint32_t sym
   sp->values = values;
   sp->slab = nullptr;
   sp->slabBytes = 0;
+  sp->linesInPlace = 0;
   return sp;
 }
 
@@ -94,16 +101,17 @@ Value* newSparseMat(uint32_t nrows, uint32_t ncols, uint32_t symmetric) {
 
 void freeSparseMatrix(SparseMatrix* sp) {
   if (!sp) return;
-  for (uint32_t i = 0; i < sp->nlines; ++i) {
+  // Lines all in the slab go with it.
+  for (uint32_t i = 0; i < (sp->linesInPlace ? 0 : sp->nlines); ++i) {
     if (sp->indices[i] && !spCarved(sp, sp->indices[i]))
       m_free(sp->indices[i], size_t(spLineRoom(sp->counts[i])) * sizeof(int32_t));
     if (sp->values[i] && !spCarved(sp, sp->values[i]))
       m_free(sp->values[i], size_t(spLineRoom(sp->counts[i])) * sizeof(double));
   }
-  if (sp->slab) m_free(sp->slab, sp->slabBytes);
-  m_free(sp->counts, sp->nlines * sizeof(uint32_t));
-  m_free(sp->indices, sp->nlines * sizeof(int32_t*));
-  m_free(sp->values, sp->nlines * sizeof(double*));
+  if (sp->slab) giveKeptBlock(sp->slab, sp->slabBytes);
+  giveKeptBlock(sp->counts, sp->nlines * sizeof(uint32_t));
+  giveKeptBlock(sp->indices, sp->nlines * sizeof(int32_t*));
+  giveKeptBlock(sp->values, sp->nlines * sizeof(double*));
   // The solvers' held factorization goes with its matrix.
   if (sp->factor && poolHooks.freeSparseFactor) poolHooks.freeSparseFactor(sp->factor);
   m_free(sp, sizeof(SparseMatrix));
@@ -118,7 +126,7 @@ void spCarveLines(SparseMatrix* sp, const uint32_t* counts) {
   uint64_t bytes = idxBytes + room * sizeof(double);
   if (bytes > SIZE_MAX) allocFailed(bytes);
   refuseBeyondMemory(bytes);
-  char* slab = static_cast<char*>(m_malloc(size_t(bytes)));
+  char* slab = static_cast<char*>(takeKeptBlock(size_t(bytes)));
   int32_t* idx = reinterpret_cast<int32_t*>(slab);
   double* val = reinterpret_cast<double*>(slab + idxBytes);
   for (uint32_t i = 0; i < sp->nlines; ++i) {
@@ -132,28 +140,30 @@ void spCarveLines(SparseMatrix* sp, const uint32_t* counts) {
   }
   sp->slab = slab;
   sp->slabBytes = size_t(bytes);
+  sp->linesInPlace = 1;
 }
 
-double* spCopyCarved(SparseMatrix* to, const SparseMatrix* from, size_t* count) {
-  if (!from->slab || to->nlines != from->nlines) return nullptr;
+double* spCopyCarved(SparseMatrix* to, const SparseMatrix* from, size_t* count, const double** fromValues) {
+  if (!from->slab || !from->linesInPlace || to->nlines != from->nlines) return nullptr;
   uint64_t room = 0;
   for (uint32_t i = 0; i < from->nlines; ++i) room += spLineRoom(from->counts[i]);
   uint64_t idxBytes = (room * sizeof(int32_t) + sizeof(double) - 1) / sizeof(double) * sizeof(double);
   if (idxBytes + room * sizeof(double) != from->slabBytes) return nullptr;
-  const int32_t* idx = reinterpret_cast<const int32_t*>(from->slab);
-  const double* val = reinterpret_cast<const double*>(from->slab + idxBytes);
-  for (uint32_t i = 0; i < from->nlines; ++i) {
-    uint32_t n = from->counts[i];
-    if (!n) continue;
-    if (from->indices[i] != idx || from->values[i] != val) return nullptr;
-    idx += spLineRoom(n);
-    val += spLineRoom(n);
-  }
   spCarveLines(to, from->counts);
   if (!to->slab) return nullptr;
-  memcpy(to->slab, from->slab, from->slabBytes);
+  memcpy(to->slab, from->slab, size_t(idxBytes));
   *count = size_t(room);
+  *fromValues = reinterpret_cast<const double*>(from->slab + idxBytes);
   return reinterpret_cast<double*>(to->slab + idxBytes);
+}
+
+double* spSlabValues(SparseMatrix* sp, size_t* count) {
+  *count = 0;
+  if (!sp->slab) return nullptr;
+  // spCarveLines's layout: 4 bytes a slot rounded up to whole doubles, then 8 a slot.
+  size_t room = sp->slabBytes / (sizeof(int32_t) + sizeof(double));
+  *count = room;
+  return reinterpret_cast<double*>(sp->slab + sp->slabBytes - room * sizeof(double));
 }
 
 // ---- band ----

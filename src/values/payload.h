@@ -59,6 +59,10 @@ struct SparseMatrix {
   // moves to blocks of its own; the slab goes with the matrix. Null when none was carved.
   char* slab;
   size_t slabBytes;
+  // Set when the lines are carved, cleared when one leaves the place carving gave it (moved
+  // to blocks of its own, emptied, or given a block of its own): while it is set, every line
+  // lies where spCarveLines puts it for the counts the lines have now.
+  uint32_t linesInPlace;
 };
 
 // Whether a line's array lies in the matrix's slab (and so is not a block of its own).
@@ -134,9 +138,13 @@ void freeSparseMatrix(SparseMatrix* sparse);
 void spCarveLines(SparseMatrix* sparse, const uint32_t* counts);
 // When every line of `from` lies in its slab where spCarveLines puts it for the counts it has
 // now (no line moved out or emptied since), gives `to`, a matrix of as many lines all empty, the
-// same lines by copying the slab whole, and returns its values: the lines' rooms end to end,
-// *count doubles (the slots past a line's count hold no entry). Null, and nothing done, otherwise.
-double* spCopyCarved(SparseMatrix* to, const SparseMatrix* from, size_t* count);
+// same lines carved, their positions copied whole, and returns where its values go: the lines'
+// rooms end to end, *count doubles, to be copied from *fromValues (the slots past a line's count
+// hold no entry). Null, and nothing done, otherwise.
+double* spCopyCarved(SparseMatrix* to, const SparseMatrix* from, size_t* count, const double** fromValues);
+// The values of every line carved from the slab, the lines' rooms end to end, *count doubles
+// (the slots past a line's count hold no entry); null with a count of 0 when none was carved.
+double* spSlabValues(SparseMatrix* sparse, size_t* count);
 
 Value* newBandMat(uint32_t n, uint32_t kl, uint32_t ku);
 // A band whose array's slots, corners included, are the caller's to write.

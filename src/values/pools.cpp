@@ -798,7 +798,8 @@ size_t releasePoolRoom() {
   size_t given = releaseBigBuffers(realPool) + releaseBigBuffers(gmatPool);
   for (MatPool* pool : {&realPool, &gmatPool, &barePool})
     for (int bi = 0; bi < pool->nbuckets; ++bi) given += releaseIdleChunks(pool->b[bi]);
-  return given + fitNotes() + releaseBigIntRoom() + releaseMpfRoom() + releaseVectorRoom();
+  return given + fitNotes() + releaseBigIntRoom() + releaseMpfRoom() + releaseVectorRoom() +
+         releaseKeptBlocks();
 }
 
 void printMatBuffInfo() {

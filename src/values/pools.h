@@ -39,7 +39,7 @@ void cleanTempMats();
 // Gives back to the system what the pools hold beyond the values alive: the blocks of records
 // made since start-up in which every record is free, the buffers of the big buckets' free
 // records, the free records of the multiprecision pools with their digits and the free
-// vectors with their slots. For a point where a large command's values have gone (the tests, between two);
+// vectors with their slots, and the blocks kept by structures' storage (takeKeptBlock). For a point where a large command's values have gone (the tests, between two);
 // the pools grow again as they did. Answers the bytes given back.
 size_t releasePoolRoom();
 void printMatBuffInfo();

@@ -1,5 +1,6 @@
 // Dense and sparse copies of band and sparse values, each element times a factor.
 #include "values/structured_copies.h"
+#include <algorithm>
 #include <cstring>
 #include "core/exits.h"
 #include "values/construct.h"
@@ -74,26 +75,38 @@ Value* copySparseMat(Value* sparse, double factor) {
   Value* c = newSparseMat(sparse->nrows, sparse->ncols, sp->symmetric);
   SparseMatrix* cp = static_cast<SparseMatrix*>(c->xdata);
   size_t slots = 0;
-  if (double* vals = spCopyCarved(cp, sp, &slots)) {
-    // A slot past a line's count is scaled too, and stays no entry.
-    if (factor != 1.0)
-      for (size_t k = 0; k < slots; ++k) {
-        if ((k & 0xfffff) == 0) pollInterrupt();
-        vals[k] *= factor;
-      }
+  const double* from = nullptr;
+  if (double* vals = spCopyCarved(cp, sp, &slots, &from)) {
+    // A slot past a line's count is copied too, and stays no entry.
+    for (size_t k = 0, block = kPollBytes / sizeof(double); k < slots; k += block) {
+      pollInterrupt();
+      size_t n = std::min(block, slots - k);
+      if (factor == 1.0) memcpy(vals + k, from + k, n * sizeof(double));
+      else
+        for (size_t q = k; q < k + n; ++q) vals[q] = from[q] * factor;
+    }
     return c;
   }
   spCarveLines(cp, sp->counts);
+  // Lines hold a few entries each, mostly: copied in loops of the compiler's, not two calls a line.
   for (uint32_t line = 0; line < sp->nlines; ++line) {
     pollInterrupt();
-    uint32_t n = sp->counts[line];
+    const uint32_t n = sp->counts[line];
     if (!n) continue;
-    memcpy(cp->indices[line], sp->indices[line], n * sizeof(int32_t));
+    const int32_t* fromIdx = sp->indices[line];
     const double* from = sp->values[line];
+    int32_t* toIdx = cp->indices[line];
     double* to = cp->values[line];
-    if (factor == 1.0) memcpy(to, from, n * sizeof(double));
+    if (factor == 1.0)
+      for (uint32_t p = 0; p < n; ++p) {
+        toIdx[p] = fromIdx[p];
+        to[p] = from[p];
+      }
     else
-      for (uint32_t p = 0; p < n; ++p) to[p] = from[p] * factor;
+      for (uint32_t p = 0; p < n; ++p) {
+        toIdx[p] = fromIdx[p];
+        to[p] = from[p] * factor;
+      }
   }
   return c;
 }

@@ -257,8 +257,9 @@ TEST(VectorMathPaths, SineAndCosineLanesKeepTheirRouteAmongNeighbours) {
   });
 }
 
-// What the power gave before the kernel: the C library's, a NaN base staying itself.
-double oldPow(double b, double e) { return std::isnan(b) ? b : std::pow(b, e); }
+// What the power gave before the kernel: the C library's, a NaN base staying itself, but the
+// square, which is the product of the base with itself.
+double oldPow(double b, double e) { return std::isnan(b) ? b : e == 2 ? b * b : std::pow(b, e); }
 
 // Fractional exponents through the kernel (one half the square root), the ones that keep the
 // C library's power (whole, zero, infinite, NaN, subnormal), and bases over every exponent

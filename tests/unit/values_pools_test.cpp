@@ -613,6 +613,58 @@ TEST_F(PoolsTest, BigBuffersPastTheKeptSizeGoBackAndTheKeptOnesAreBounded) {
   EXPECT_EQ(idleBufferBytes(), 0u);
 }
 
+// A freed sparse matrix keeps its large blocks (its lines' slab and per-line arrays) for the next
+// matrix of their sizes, counted with the pools' kept buffers and under their bound; the room
+// given back between tests returns them. The slabs are never written, so they cost no pages.
+TEST_F(PoolsTest, AFreedSparseMatrixKeepsItsBlocksForTheNextOfItsSizesWithinTheBound) {
+#ifdef VELMO_CHECKED_BLOCKS
+  GTEST_SKIP() << "the checked build hands blocks straight back to the system";
+#endif
+  cleanTempMats();
+  releasePoolRoom();
+  ASSERT_EQ(idleBufferBytes(), 0u);
+  const int64_t start = get_total_mem_allocated();
+  // 2 x 10^5 lines of 5 entries: a slab of 12 MB and two arrays of pointers of 1.6 MB kept;
+  // the counts (0.8 MB) are below the size kept.
+  const uint32_t lines = 200000;
+  const std::vector<uint32_t> counts(lines, 5);
+  auto make = [&] {
+    Value* m = newSparseMat(lines, lines, 0);
+    spCarveLines(static_cast<SparseMatrix*>(m->xdata), counts.data());
+    return m;
+  };
+  Value* s = make();
+  const SparseMatrix* sp = static_cast<SparseMatrix*>(s->xdata);
+  const char* slab = sp->slab;
+  const uint64_t kept = sp->slabBytes + 2 * lines * sizeof(void*);
+  releaseMat(s);
+  EXPECT_EQ(idleBufferBytes(), kept);
+  EXPECT_EQ(get_total_mem_allocated() - start, int64_t(kept));
+  Value* t = make();
+  EXPECT_EQ(static_cast<SparseMatrix*>(t->xdata)->slab, slab);
+  EXPECT_EQ(idleBufferBytes(), 0u);
+  releaseMat(t);
+  EXPECT_GE(releasePoolRoom(), kept);
+  EXPECT_EQ(idleBufferBytes(), 0u);
+  EXPECT_EQ(get_total_mem_allocated(), start);
+
+  // Slabs of 36 MB, one line each, more than the bound holds: the oldest go, the rest stay kept.
+  std::vector<Value*> held;
+  const uint32_t wide = 3000000;
+  for (int i = 0; i < 9; ++i) {
+    Value* m = newSparseMat(1, wide, 0);
+    spCarveLines(static_cast<SparseMatrix*>(m->xdata), &wide);
+    held.push_back(m);
+  }
+  const uint64_t slabBytes = static_cast<SparseMatrix*>(held[0]->xdata)->slabBytes;
+  for (Value* m : held) releaseMat(m);
+  EXPECT_EQ(idleBufferBytes(), kKeptIdleBytes / slabBytes * slabBytes);
+  EXPECT_EQ(get_total_mem_allocated() - start, int64_t(idleBufferBytes()));
+  releasePoolRoom();
+  EXPECT_EQ(idleBufferBytes(), 0u);
+  EXPECT_EQ(get_total_mem_allocated(), start);
+}
+
 // At the console: a matrix of 72 MB made and dropped leaves the count of allocated bytes as it
 // was; a set of three million members (millions of small records, some 400 MB) leaves no more
 // than the pools keep idle.

@@ -31,7 +31,7 @@ double libLog2(double x) { return cephes::log2(x); }
 double libCbrt(double x) { return cephes::cbrt(x); }
 double libAtan2(double y, double x) { return std::atan2(y, x); }
 // A NaN base stays NaN whatever the exponent (pow would make NaN^0 one).
-double libPow(double b, double e) { return std::isnan(b) ? b : std::pow(b, e); }
+double libPow(double b, double e) { return std::isnan(b) ? b : powElement(b, e); }
 
 // What each function gave before the vector kernels, kept for the edges, and the magnitudes
 // between which the kernel's result is taken: subnormal arguments keep the C library's value
@@ -101,6 +101,15 @@ double vecAtan21(double y, double x) {
 double vecPow(const double* x, double e, double* out, size_t n) {
   if (std::rint(e) != e && std::isnormal(e)) return kernels().pow(x, e, out, n, libPow);
   double least = __builtin_inf();
+  if (e == 2.0) {
+    // The square, as powElement gives it, in a loop the compiler keeps free of calls.
+    for (size_t k = 0; k < n; ++k) {
+      const double b = x[k];
+      least = b < least ? b : least;
+      out[k] = b * b;
+    }
+    return least;
+  }
   for (size_t k = 0; k < n; ++k) {
     const double b = x[k];
     least = b < least ? b : least;

@@ -2,6 +2,7 @@
 // instruction set the processor has (or the one VELMO_SIMD caps it at): one kernel per function,
 // so a scalar gives what the same element of an array gives.
 #pragma once
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -26,7 +27,8 @@ double vecMap(VecFn f, const double* x, double* out, size_t n);
 void vecAtan2(const double* y, const double* x, double* out, size_t n);
 double vecAtan21(double y, double x);
 // out[k] = x[k]^e, a NaN base giving itself; out may be x. A whole exponent (and a NaN or
-// subnormal one) keeps the C library's power, exact where the power is; one half is the
+// subnormal one) keeps the C library's power, exact where the power is, but for two, whose
+// square is the product (powElement); one half is the
 // square root; other exponents go through the kernel, except where the C library gives the
 // result: bases that are not positive normal doubles (zeros, negatives, infinities, NaN)
 // and results that are not normal or lie beyond 2^1023.
@@ -34,6 +36,11 @@ double vecAtan21(double y, double x);
 // negative base needs the complex power without reading them again.
 double vecPow(const double* x, double e, double* out, size_t n);
 double vecPow1(double x, double e);
+// One element of a real power to a whole exponent, as vecPow gives it for a base that is no NaN:
+// the C library's power, except the square, which is the product of the base with itself, the
+// correctly rounded square (the library's power may miss it by an ulp) and what x ^ 2 of a
+// number gives.
+inline double powElement(double b, double e) { return e == 2.0 ? b * b : std::pow(b, e); }
 
 // The path in use: the widest the processor has, capped by VELMO_SIMD (sse2, avx2 or
 // avx512) when it is set at start-up.

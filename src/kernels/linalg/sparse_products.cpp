@@ -8,6 +8,7 @@
 #include "values/construct.h"
 #include "values/memory.h"
 #include "values/pools.h"
+#include "values/structured_copies.h"
 
 namespace {
 
@@ -290,6 +291,145 @@ Value* dm_spm_mul(Value* a, Value* b, PcNode* node) {
   return r;
 }
 
+namespace {
+
+// Positions below 2^bits in ascending order: by bytes from the lowest, counting, which costs no
+// mispredicted comparisons, for the hundreds a row of a product may touch; a few by comparing.
+void sortPositions(std::vector<int32_t>& v, std::vector<int32_t>& spare, uint32_t bits) {
+  const size_t len = v.size();
+  if (len < 64) {
+    std::sort(v.begin(), v.end());
+    return;
+  }
+  spare.resize(len);
+  int32_t* from = v.data();
+  int32_t* to = spare.data();
+  for (uint32_t shift = 0; shift < bits; shift += 8) {
+    uint32_t count[257] = {};
+    for (size_t q = 0; q < len; ++q) ++count[((uint32_t(from[q]) >> shift) & 0xff) + 1];
+    for (int d = 0; d < 256; ++d) count[d + 1] += count[d];
+    for (size_t q = 0; q < len; ++q) to[count[(uint32_t(from[q]) >> shift) & 0xff]++] = from[q];
+    std::swap(from, to);
+  }
+  if (from != v.data()) v.swap(spare);
+}
+
+// A product whose result is stored by rows and narrow enough for a work row, in two passes
+// over the products: the first counts each row's distinct positions, so that the result's
+// lines are carved once and the second pass writes its sums there, with no buffer of the whole
+// result to copy from. A position whose sum cancels to zero is left out, and a result that
+// lost one is copied at its exact room. Each sum is formed in the order of the general route.
+Value* productByRows(const SpRows& ar, const SpRows& brows, uint32_t inner, uint32_t m, uint32_t n) {
+  // B's rows packed end to end: each is read at random, wherever a product needs it, and three
+  // arrays cost fewer misses of the cache than a line's count, its two pointers and its blocks.
+  std::vector<size_t> start(workCount<size_t>(uint64_t(inner) + 1), 0);
+  for (uint32_t q = brows.nextRow(0); q < inner; q = brows.nextRow(q + 1)) start[q + 1] = brows.row(q).n;
+  for (uint32_t q = 0; q < inner; ++q) start[q + 1] += start[q];
+  std::vector<int32_t> bidx(workCount<int32_t>(start[inner]));
+  std::vector<double> bval(workCount<double>(start[inner]));
+  for (uint32_t q = brows.nextRow(0); q < inner; q = brows.nextRow(q + 1)) {
+    pollInterrupt();
+    SpVec r = brows.row(q);
+    std::copy(r.idx, r.idx + r.n, bidx.data() + start[q]);
+    std::copy(r.val, r.val + r.n, bval.data() + start[q]);
+  }
+  struct Packed {
+    const std::vector<size_t>& start;
+    const int32_t* idx;
+    const double* val;
+    SpVec row(uint32_t q) const { return {uint32_t(start[q + 1] - start[q]), idx + start[q], val + start[q]}; }
+  } br{start, bidx.data(), bval.data()};
+  // B's rows are asked for at random: the rows a row of A will need are fetched ahead, their
+  // starts two rows of A ahead and their entries one row ahead, so that the cache misses overlap.
+  auto fetchAhead = [&](uint32_t i, bool values) {
+    uint32_t i1 = i + 1 < m ? ar.nextRow(i + 1) : m;
+    if (i1 < m) {
+      SpVec a = ar.row(i1);
+      for (uint32_t e = 0; e < a.n; ++e) {
+        size_t at = start[uint32_t(a.idx[e])];
+        __builtin_prefetch(bidx.data() + at);
+        if (values) __builtin_prefetch(bval.data() + at);
+      }
+      uint32_t i2 = i1 + 1 < m ? ar.nextRow(i1 + 1) : m;
+      if (i2 < m) {
+        SpVec a2 = ar.row(i2);
+        for (uint32_t e = 0; e < a2.n; ++e) __builtin_prefetch(start.data() + uint32_t(a2.idx[e]));
+      }
+    }
+  };
+  // The row that last touched each position, plus one: no clearing between rows.
+  std::vector<uint32_t> seen(workCount<uint32_t>(n), 0);
+  std::vector<uint32_t> counts(workCount<uint32_t>(m), 0);
+  for (uint32_t i = ar.nextRow(0); i < m; i = ar.nextRow(i + 1)) {
+    pollInterrupt();
+    fetchAhead(i, false);
+    SpVec ai = ar.row(i);
+    uint32_t c = 0;
+    for (uint32_t e = 0; e < ai.n; ++e) {
+      SpVec bk = br.row(uint32_t(ai.idx[e]));
+      for (uint32_t f = 0; f < bk.n; ++f) {
+        uint32_t j = uint32_t(bk.idx[f]);
+        if (seen[j] != i + 1) {
+          seen[j] = i + 1;
+          ++c;
+        }
+      }
+    }
+    counts[i] = c;
+  }
+  Value* r = newSparseMat(m, n, 0);
+  SparseMatrix* sp = spRec(r);
+  spCarveLines(sp, counts.data());
+  std::fill(seen.begin(), seen.end(), 0u);
+  std::vector<double> w(workCount<double>(n));
+  std::vector<int32_t> touched, spare;
+  uint32_t bits = 0;
+  while (bits < 32 && (uint64_t{1} << bits) < n) ++bits;
+  bool cancelled = false;
+  for (uint32_t i = ar.nextRow(0); i < m; i = ar.nextRow(i + 1)) {
+    pollInterrupt();
+    fetchAhead(i, true);
+    if (!counts[i]) continue;
+    SpVec ai = ar.row(i);
+    touched.clear();
+    for (uint32_t e = 0; e < ai.n; ++e) {
+      SpVec bk = br.row(uint32_t(ai.idx[e]));
+      double v = ai.val[e];
+      for (uint32_t f = 0; f < bk.n; ++f) {
+        uint32_t j = uint32_t(bk.idx[f]);
+        double x = v * bk.val[f];
+        if (seen[j] != i + 1) {
+          seen[j] = i + 1;
+          w[j] = x;
+          touched.push_back(int32_t(j));
+        } else {
+          w[j] += x;
+        }
+      }
+    }
+    sortPositions(touched, spare, bits);
+    int32_t* idx = sp->indices[i];
+    double* val = sp->values[i];
+    uint32_t k = 0;
+    for (int32_t j : touched)
+      if (w[j] != 0.0) {
+        idx[k] = j;
+        val[k++] = w[j];
+      }
+    if (k < counts[i]) {
+      sp->counts[i] = k;
+      sp->linesInPlace = 0;
+      cancelled = true;
+    }
+  }
+  if (!cancelled) return r;
+  Value* exact = copySparseMat(r, 1.0);
+  releaseMat(r);
+  return exact;
+}
+
+}  // namespace
+
 Value* spm_spm_mul(Value* a, Value* b, PcNode* node) {
   if (a->ncols != b->nrows) error_size_nomatch(node, a, b, OPR_MPY);
   SpRows ar(a), br(b);
@@ -302,6 +442,8 @@ Value* spm_spm_mul(Value* a, Value* b, PcNode* node) {
     for (uint32_t e = 0; e < ai.n; ++e) formed += br.row(uint32_t(ai.idx[e])).n;
   }
   refuseBeyondMemory(std::min(formed, uint64_t(a->nrows) * b->ncols) * (sizeof(int32_t) + sizeof(double)));
+  if (a->nrows <= b->ncols && b->ncols <= kDenseAccumulatorWidth)
+    return productByRows(ar, br, b->nrows, a->nrows, b->ncols);
   SpAccumulator acc(b->ncols);
   SpRowBuilder out(a->nrows, b->ncols, std::min(formed, uint64_t(a->nrows) * b->ncols));
   std::vector<int32_t> idx;
@@ -349,8 +491,9 @@ namespace {
 
 // Line-by-line combination of two sparse matrices of one shape; a single symmetric operand
 // takes part through its full rows, two of them combine their stored triangles. Each line is
-// merged twice, once to count its entries and once to write them where the result's lines
-// are carved, which costs less than gathering them anywhere else first.
+// merged twice, once to count its positions and once to write its entries where the result's
+// lines are carved, which costs less than gathering them anywhere else first. A result that
+// lost an entry whose value came to zero is copied at its exact room.
 template <class Merge>
 Value* combineLines(Value* a, Value* b, int code, PcNode* node, Merge merge) {
   if (a->nrows != b->nrows || a->ncols != b->ncols) error_size_nomatch(node, a, b, code);
@@ -368,10 +511,11 @@ Value* combineLines(Value* a, Value* b, int code, PcNode* node, Merge merge) {
     pollInterrupt();
     auto [x, y] = operands(line);
     uint32_t n = 0;
-    merge(x, y, [&n](int32_t, double v) { n += v != 0.0; });
+    merge(x, y, [&n](int32_t, double) { ++n; });
     counts[line] = n;
   }
   spCarveLines(sp, counts.data());
+  bool cancelled = false;
   for (uint32_t line = 0; line < sp->nlines; ++line) {
     pollInterrupt();
     if (!counts[line]) continue;
@@ -384,8 +528,16 @@ Value* combineLines(Value* a, Value* b, int code, PcNode* node, Merge merge) {
       idx[n] = k;
       val[n++] = v;
     });
+    if (n < counts[line]) {
+      sp->counts[line] = n;
+      sp->linesInPlace = 0;
+      cancelled = true;
+    }
   }
-  return r;
+  if (!cancelled) return r;
+  Value* exact = copySparseMat(r, 1.0);
+  releaseMat(r);
+  return exact;
 }
 
 }  // namespace

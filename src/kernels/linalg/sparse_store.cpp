@@ -19,9 +19,10 @@ namespace {
 // moves them. A count of zero frees them. A line carved from the slab moves to a block of its
 // own, its part of the slab left unused until the matrix goes.
 template <class T>
-T* resizeLine(const SparseMatrix* sp, T* a, uint32_t from, uint32_t to) {
+T* resizeLine(SparseMatrix* sp, T* a, uint32_t from, uint32_t to) {
   size_t had = spLineRoom(from), want = spLineRoom(to);
   if (had == want) return a;
+  sp->linesInPlace = 0;
   if (a && spCarved(sp, a)) {
     if (want == 0) return nullptr;
     T* moved = static_cast<T*>(m_malloc(want * sizeof(T)));
@@ -162,6 +163,7 @@ void allocLine(SparseMatrix* sp, uint32_t line, uint32_t n) {
   sp->indices[line] = idx;
   sp->values[line] = val;
   sp->counts[line] = n;
+  sp->linesInPlace = 0;
 }
 
 // Gives an empty line the elements get(k), first <= k < last, that are not zero. They are
@@ -411,14 +413,23 @@ Value* spm_transpose(Value* s) {
   std::vector<uint32_t> cnt(workCount<uint32_t>(n), 0);
   for (uint32_t i = 0; i < n; ++i) {
     pollInterrupt();
-    for (uint32_t p = 0; p < sp->counts[i]; ++p)
-      if (sp->values[i][p] != 0.0) ++cnt[sp->indices[i][p]];
+    // Read once: the counts written may alias the line's own.
+    const int32_t* from = sp->indices[i];
+    const double* vals = sp->values[i];
+    for (uint32_t p = 0, c = sp->counts[i]; p < c; ++p)
+      if (vals[p] != 0.0) ++cnt[uint32_t(from[p])];
   }
   Value* t = newSparseMat(n, n, 0);
   SparseMatrix* tp = spRec(t);
   spCarveLines(tp, cnt.data());
-  // cnt becomes each line's next free slot.
-  for (uint32_t& c : cnt) c = 0;
+  if (!tp->slab) return t;
+  // Each line's next free slot, counted from the start of the slab's positions, which is also
+  // its place among the slab's values: one load an entry instead of a line's two pointers.
+  int32_t* idxBase = reinterpret_cast<int32_t*>(tp->slab);
+  size_t room = 0;
+  double* valBase = spSlabValues(tp, &room);
+  std::vector<size_t> next(workCount<size_t>(n));
+  for (uint32_t j = 0; j < n; ++j) next[j] = cnt[j] ? size_t(tp->indices[j] - idxBase) : 0;
   for (uint32_t i = 0; i < n; ++i) {
     pollInterrupt();
     const int32_t* from = sp->indices[i];
@@ -426,10 +437,9 @@ Value* spm_transpose(Value* s) {
     for (uint32_t p = 0, c = sp->counts[i]; p < c; ++p) {
       double v = vals[p];
       if (v == 0.0) continue;
-      uint32_t j = uint32_t(from[p]);
-      uint32_t q = cnt[j]++;
-      tp->indices[j][q] = int32_t(i);
-      tp->values[j][q] = v;
+      size_t q = next[uint32_t(from[p])]++;
+      idxBase[q] = int32_t(i);
+      valBase[q] = v;
     }
   }
   return t;
@@ -447,12 +457,28 @@ Value* band_transpose(Value* b) {
 }
 
 // Through the dense power's kernel, so that each element is what full(S) .^ p gives there.
+// The result's lines are all carved, so its values are powered in one run over the slab: from
+// the operand's own slab when its lines lie in theirs, else after a copy.
 Value* dpw_spm(Value* s, double p) {
-  Value* r = copySparseMat(s, 1.0);
-  SparseMatrix* rp = spRec(r);
-  for (uint32_t i = 0; i < rp->nlines; ++i) {
+  const SparseMatrix* sp = spRec(s);
+  Value* r = newSparseMat(s->nrows, s->ncols, sp->symmetric);
+  size_t count = 0;
+  const double* from = nullptr;
+  double* v = spCopyCarved(spRec(r), sp, &count, &from);
+  if (!v) {
+    releaseMat(r);
+    r = copySparseMat(s, 1.0);
+    v = spSlabValues(spRec(r), &count);
+    from = v;
+  }
+  for (size_t k = 0, block = kPollBytes / sizeof(double); k < count; k += block) {
     pollInterrupt();
-    if (rp->counts[i]) vecPow(rp->values[i], p, rp->values[i], rp->counts[i]);
+    size_t n = std::min(block, count - k);
+    // The square as vecPow gives it, in a loop free of the least base it also finds.
+    if (p == 2.0)
+      for (size_t q = k; q < k + n; ++q) v[q] = from[q] * from[q];
+    else
+      vecPow(from + k, p, v + k, n);
   }
   return r;
 }
@@ -460,21 +486,99 @@ Value* dpw_spm(Value* s, double p) {
 Value* dpw_band(Value* b, double p) {
   Value* r = cloneBandArray(b);
   // Slots outside the matrix are no elements and stay 0.
-  bandForEachSlot(r, [&](double& x) { x = std::pow(x, p); });
+  bandForEachSlot(r, [&](double& x) { x = powElement(x, p); });
   return r;
 }
 
 // ---- diagonals ----
 
+namespace {
+// Entries from..to of a line copied to a new line from slot `at` on; answers the next slot.
+inline uint32_t copyEntries(const int32_t* idx, const double* val, uint32_t from, uint32_t to,
+                            int32_t* toIdx, double* toVal, uint32_t at) {
+  for (uint32_t p = from; p < to; ++p, ++at) {
+    toIdx[at] = idx[p];
+    toVal[at] = val[p];
+  }
+  return at;
+}
+}  // namespace
+
+void spSetDiagonal(Value* s, uint32_t r0, uint32_t c0, const double* values, uint32_t len) {
+  SparseMatrix* sp = spRec(s);
+  // A short diagonal, or symmetric storage (whose stores may land in the other triangle):
+  // entry by entry.
+  if (sp->symmetric || uint64_t(len) * 4 < sp->nlines) {
+    for (uint32_t i = 0; i < len; ++i) setSparseElem(s, r0 + i, c0 + i, values[i]);
+    return;
+  }
+  // One element a line, the lines ascending. First each element's slot and what it does to
+  // its line: a value over a stored entry, a new entry, a zero removing one, or nothing.
+  const bool cols = spByCols(s);
+  const uint32_t l0 = cols ? c0 : r0, x0 = cols ? r0 : c0;
+  std::vector<uint32_t> slot(workCount<uint32_t>(len));
+  std::vector<uint8_t> found(workCount<uint8_t>(len));
+  bool changed = false, reshaped = false;
+  for (uint32_t i = 0; i < len; ++i) {
+    if ((i & 0xffff) == 0) pollInterrupt();
+    uint32_t line = l0 + i, index = x0 + i;
+    uint32_t p = findSlot(sp, line, index);
+    bool at = p < sp->counts[line] && uint32_t(sp->indices[line][p]) == index;
+    slot[i] = p;
+    found[i] = at;
+    changed |= at || values[i] != 0.0;
+    reshaped |= at != (values[i] != 0.0);
+  }
+  if (!changed) return;
+  spDropFactor(s);
+  if (!reshaped) {
+    for (uint32_t i = 0; i < len; ++i)
+      if (found[i]) sp->values[l0 + i][slot[i]] = values[i];
+    return;
+  }
+  // Entries gained or lost: the lines are built anew in one slab, which the matrix then holds,
+  // rather than each changed line moved to blocks of its own.
+  std::vector<uint32_t> counts(sp->counts, sp->counts + sp->nlines);
+  for (uint32_t i = 0; i < len; ++i) {
+    if (found[i] && values[i] == 0.0) --counts[l0 + i];
+    else if (!found[i] && values[i] != 0.0) ++counts[l0 + i];
+  }
+  Value* t = newSparseMat(s->nrows, s->ncols, 0);
+  SparseMatrix* tp = spRec(t);
+  tp->linelen = sp->linelen;
+  spCarveLines(tp, counts.data());
+  for (uint32_t line = 0; line < sp->nlines; ++line) {
+    pollInterrupt();
+    if (!counts[line]) continue;
+    const int32_t* idx = sp->indices[line];
+    const double* val = sp->values[line];
+    uint32_t n = sp->counts[line];
+    int32_t* toIdx = tp->indices[line];
+    double* toVal = tp->values[line];
+    if (line < l0 || line - l0 >= len) {
+      copyEntries(idx, val, 0, n, toIdx, toVal, 0);
+      continue;
+    }
+    uint32_t i = line - l0, p = slot[i];
+    uint32_t at = copyEntries(idx, val, 0, p, toIdx, toVal, 0);
+    if (values[i] != 0.0) {
+      toIdx[at] = int32_t(x0 + i);
+      toVal[at++] = values[i];
+    }
+    copyEntries(idx, val, p + found[i], n, toIdx, toVal, at);
+  }
+  // The matrix takes the new lines; the record made for them takes the old ones away.
+  std::swap(s->xdata, t->xdata);
+  releaseMat(t);
+}
+
 template <class V>
 uint32_t diagAssign(Value* s, int32_t k, V value) {
   uint32_t n = s->nrows;
   uint32_t len = n - uint32_t(k < 0 ? -int64_t(k) : k);
-  for (uint32_t i = 0; i < len; ++i) {
-    uint32_t r = k >= 0 ? i : i + uint32_t(-int64_t(k));
-    uint32_t c = k >= 0 ? i + uint32_t(k) : i;
-    setSparseElem(s, r, c, value(i));
-  }
+  std::vector<double> values(workCount<double>(len));
+  for (uint32_t i = 0; i < len; ++i) values[i] = value(i);
+  spSetDiagonal(s, k >= 0 ? 0 : uint32_t(-int64_t(k)), k >= 0 ? uint32_t(k) : 0, values.data(), len);
   return len;
 }
 

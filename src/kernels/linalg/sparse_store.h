@@ -76,6 +76,9 @@ Value* band_transpose(Value* b);
 Value* dpw_spm(Value* s, double p);
 Value* dpw_band(Value* b, double p);
 
+// Sets element (r0 + i, c0 + i) to values[i] for i < len, a zero removing the stored entry and
+// the held factorization going where anything changes.
+void spSetDiagonal(Value* s, uint32_t r0, uint32_t c0, const double* values, uint32_t len);
 uint32_t spm_diag_assign_s(Value* s, double v, int32_t k);
 uint32_t spm_diag_assign_m(Value* s, const double* values, int32_t k);
 // Stored entries over all lines.

@@ -16,7 +16,7 @@ namespace {
 
 // Two reals: complex only where a negative (or NaN) base meets a fractional exponent.
 Value* realPower(double b, double e) {
-  if (std::rint(e) == e) return newRealScalarMat(std::pow(b, e));
+  if (std::rint(e) == e) return newRealScalarMat(powElement(b, e));
   if (b >= 0) return newRealScalarMat(vecPow1(b, e));  // as the element of an array
   if (e == 0.5) return newCompScalarMat(0.0, std::exp(0.5 * std::log(-b)));
   const double r = std::exp(e * std::log(-b));
@@ -126,7 +126,7 @@ Value* realElementPower(Value* x, Value* e, PcNode* node) {
       Value* r = RealResult::make(shape->nrows, shape->ncols);
       for (size_t k = 0; k < n; ++k) {
         const double base = b[k * sb];
-        r->rdata[k] = std::isnan(base) ? base : std::pow(base, p[k * sp]);
+        r->rdata[k] = std::isnan(base) ? base : powElement(base, p[k * sp]);
       }
       return r;
     }
@@ -171,7 +171,7 @@ Value* powCell(Value* x, Value* e, PcNode* node) {
     if (m < 0) return realPower(n, m);
     return newIntScalarMat(intPower(n, m));
   } else if constexpr (L == L1_RS && R == L1_IS) {
-    return newRealScalarMat(std::pow(x->rdata[0], static_cast<double>(intData(e)[0])));
+    return newRealScalarMat(powElement(x->rdata[0], static_cast<double>(intData(e)[0])));
   } else if constexpr (isScalarClass(L)) {
     return realPower(scalarOf(x), e->rdata[0]);
   } else {

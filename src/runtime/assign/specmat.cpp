@@ -2,6 +2,7 @@
 #include "runtime/assign/specmat.h"
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 #include "runtime/assign/growth.h"
 #include "runtime/frames/errors.h"
 #include "kernels/linalg/band.h"
@@ -103,10 +104,12 @@ void diagonalStore(Value** slot, int k, Get get) {
       break;
     }
     case L2_SPARSE: {
-      // Entry by entry, so zeros remove stored entries; the held factor goes with the first.
+      // Zeros remove stored entries; the held factor goes where anything changes.
       uint32_t len = diagLength(n, k);
       uint32_t r0 = k >= 0 ? 0 : static_cast<uint32_t>(-k), c0 = k >= 0 ? static_cast<uint32_t>(k) : 0;
-      for (uint32_t i = 0; i < len; ++i) setSparseElem(t, r0 + i, c0 + i, get(i));
+      std::vector<double> values(workCount<double>(len));
+      for (uint32_t i = 0; i < len; ++i) values[i] = get(i);
+      spSetDiagonal(t, r0, c0, values.data(), len);
       break;
     }
     default:
