@@ -77,13 +77,22 @@ void adviseHeapGrowth() {
   heapAdvisedTo = top;
 }
 
+// Whether the user gave the C library this setting, in its variable or among its tunables: a
+// setting asked for stands over ours (one who keeps freed memory for speed, as a benchmark
+// beside another program does, gets what was asked for).
+bool heapSettingGiven(const char* variable, const char* tunable) {
+  if (getenv(variable)) return true;
+  const char* tunables = getenv("GLIBC_TUNABLES");
+  return tunables && strstr(tunables, tunable);
+}
+
 // The heap grows and shrinks in large steps, and blocks below 32 MB come from it (where the
 // allocator's own threshold ends up after the first large block is freed): memory given back
 // and asked for again would be faulted in again, page by page.
 void tuneHeap() {
-  mallopt(M_MMAP_THRESHOLD, 32 << 20);
-  mallopt(M_TRIM_THRESHOLD, 64 << 20);
-  mallopt(M_TOP_PAD, 8 << 20);
+  if (!heapSettingGiven("MALLOC_MMAP_THRESHOLD_", "glibc.malloc.mmap_threshold")) mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  if (!heapSettingGiven("MALLOC_TRIM_THRESHOLD_", "glibc.malloc.trim_threshold")) mallopt(M_TRIM_THRESHOLD, 64 << 20);
+  if (!heapSettingGiven("MALLOC_TOP_PAD_", "glibc.malloc.top_pad")) mallopt(M_TOP_PAD, 8 << 20);
   heapAdvisedTo = reinterpret_cast<uintptr_t>(sbrk(0)) & ~((uintptr_t{2} << 20) - 1);
 }
 #else
