@@ -16,6 +16,7 @@
 #include "runtime/frames/variables.h"
 #include "support/console_harness.h"
 #include "support/route_comparison.h"
+#include "support/session_reset.h"
 #include "support/interrupt_polls.h"
 #include "support/velmo_env.h"
 #include "values/extract.h"
@@ -603,6 +604,48 @@ TEST_F(ScalarRoutesTest, MeasuresAndGrowingStoresPrintWhatTheGeneralRoutePrints)
        "length(sr_c)"},
   };
   expectBothRoutesAlike(cases, 5);
+}
+
+// A loop met before its statements first set its variables (a script's first run in a fresh
+// session, where every one of them still holds the empty value) runs in doubles as on the runs
+// after; so does one that sets, before moving it, a variable that held a text. Each group runs on
+// a fresh session both ways, prints the same, and makes exactly its count of runs in doubles: the
+// outermost loop's one run for a region that compiles, none for a variable read before the loop
+// sets it (the general route reads it as it stands). A variable the loop never sets stays unset.
+TEST_F(ScalarRoutesTest, LoopsMetBeforeTheirVariablesAreSetRunInDoublesAtOnce) {
+  struct Case {
+    std::vector<std::string> commands;
+    uint64_t runs;
+  };
+  const std::vector<Case> cases = {
+      // A nest of loops whose innermost sets a variable and moves it to another.
+      {{"fs_s = 0; for fs_i = 1:3, for fs_j = 1:4, fs_x = 0; fs_k = 0; while fs_k < 5 && fs_x < 100, "
+        "fs_xt = fs_x * 1.5 + fs_j - fs_i; fs_x = fs_xt; fs_k = fs_k + 1; end; fs_s = fs_s + fs_x + fs_k; end; end; "
+        "[fs_s, fs_xt, fs_x, fs_k, fs_j, fs_i]"},
+       1},
+      // A variable moved to another on some passes only.
+      {{"fs_lo = 1; fs_hi = 0; for fs_k = 1:20, fs_x = (fs_k * 37) % 11 / 11; if fs_x < fs_lo, fs_lo = fs_x; end; "
+        "if fs_x > fs_hi, fs_hi = fs_x; end; end; [fs_lo, fs_hi, fs_x]"},
+       1},
+      // A variable that held a text, set as a number before it is moved.
+      {{"fs_x = \"text\"; fs_y = 0; for fs_k = 1:5, fs_x = fs_k / 4; fs_y = fs_x; end; [fs_x, fs_y]"}, 1},
+      // Read before the loop sets it: the general route reads the empty value.
+      {{"for fs_k = 1:3, fs_y = fs_n; fs_n = fs_k; end", "fs_y", "fs_n"}, 0},
+      // Never set, as no pass reaches its statement: still unset after the loop.
+      {{"fs_s = 0; for fs_k = 1:3, fs_y = fs_s; if fs_k > 5, fs_z = fs_y; end; fs_s = fs_s + fs_k; end; [fs_s, fs_y]",
+        "fs_z", "fs_z + 1"},
+       1},
+  };
+  for (const Case& c : cases) {
+    uint64_t quickRuns = 0, generalRuns = 0;
+    resetToCommandStart();
+    std::vector<std::string> quick = printed(c.commands, true, &quickRuns);
+    resetToCommandStart();
+    std::vector<std::string> general = printed(c.commands, false, &generalRuns);
+    EXPECT_EQ(quick, general) << c.commands.front();
+    EXPECT_FALSE(quick.empty()) << c.commands.front();
+    EXPECT_EQ(quickRuns, c.runs) << c.commands.front();
+  }
 }
 
 // Value lists whose items loops take and put (pop, left_pop, append, prepend, #): what ans keeps

@@ -168,10 +168,16 @@ struct Compiler : ScalarOperands<ScalarCode> {
     return false;
   }
   // A loop region's variable that holds a record as the region is compiled (anything but a real
-  // scalar), where it is moved or read for a field or its kind.
+  // scalar), where it is moved or read for a field or its kind. Not the empty value, which every
+  // variable of a script holds until a statement first sets it: a loop met on a script's first
+  // run, before its own statements set the variables, compiles as on the runs after (what the
+  // region sets decides, and a variable it reads first must hold a real scalar as a run starts).
+  // Nor one the region already uses as a number, which cannot be a record there too.
   bool holdsRecordNow(uint32_t slot) const {
+    for (uint32_t i = 0; i < vars.size(); ++i)
+      if (vars[i].slot == slot && varUse[i] == 1) return false;
     const Value* v = getVarMat(slot);
-    return v->l2type != L2_REAL_SCALAR && v->l2type != L2_DNE;
+    return v->l2type != L2_REAL_SCALAR && v->l2type != L2_DNE && v->l2type != L2_NULL;
   }
   // The registers of a stepped loop's end and step, both kept in its hidden variable. A body's
   // step gets a register past its slots.
