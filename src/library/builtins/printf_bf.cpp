@@ -14,6 +14,7 @@
 #include "frontend/file_output.h"
 #include "frontend/input.h"
 #include "values/construct.h"
+#include "values/convert.h"
 #include "values/memory.h"
 #include "values/pools.h"
 
@@ -161,6 +162,18 @@ Value* sprintf_bf(Value* args, Vector*, PcNode* node) {
     error_bf_nargs(node, "sprintf", 1, 2);
   }
   const char* fmt = strData(format);
+  // A format that is one plain "%d" of one integer or real scalar (a number made a text) is the
+  // digits of the datum the general walk would take, written with no parse of the format.
+  if (n == 1 && fmt[0] == '%' && (fmt[1] == 'd' || fmt[1] == 'i') && fmt[2] == '\0') {
+    Value* v = values[0];
+    if (v->l2type == L2_INT_SCALAR || v->l2type == L2_REAL_SCALAR) {
+      pollInterrupt();
+      int32_t i = v->l2type == L2_INT_SCALAR ? intData(v)[0] : dbl_to_int32(v->rdata[0]);
+      char digits[16];
+      std::to_chars_result r = std::to_chars(digits, digits + sizeof digits, i);
+      return newStrMatOf(digits, static_cast<size_t>(r.ptr - digits));
+    }
+  }
   int slots = countPercent(fmt);
   if (slots == -1 && n == 0) return newStrMatCopy(literalOnly(fmt).c_str());
   checkSlots(slots, n, node, "sprintf");
