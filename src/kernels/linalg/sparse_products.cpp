@@ -33,6 +33,23 @@ Value* newDense(uint32_t r, uint32_t c) {
 // of billions of columns would take longer to clear than the products take to form.
 constexpr uint32_t kDenseAccumulatorWidth = uint32_t{1} << 22;
 
+// A line carved for `counted` entries that kept fewer (a sum came to zero) says so; answers
+// whether it did.
+bool keptFewer(SparseMatrix* sp, uint32_t line, uint32_t kept, uint32_t counted) {
+  if (kept == counted) return false;
+  sp->counts[line] = kept;
+  sp->linesInPlace = 0;
+  return true;
+}
+
+// A result some of whose lines kept fewer entries than carved is copied at its exact room.
+Value* atExactRoom(Value* r, bool fewer) {
+  if (!fewer) return r;
+  Value* exact = copySparseMat(r, 1.0);
+  releaseMat(r);
+  return exact;
+}
+
 }  // namespace
 
 // ---- helpers ----
@@ -416,16 +433,9 @@ Value* productByRows(const SpRows& ar, const SpRows& brows, uint32_t inner, uint
         idx[k] = j;
         val[k++] = w[j];
       }
-    if (k < counts[i]) {
-      sp->counts[i] = k;
-      sp->linesInPlace = 0;
-      cancelled = true;
-    }
+    cancelled |= keptFewer(sp, i, k, counts[i]);
   }
-  if (!cancelled) return r;
-  Value* exact = copySparseMat(r, 1.0);
-  releaseMat(r);
-  return exact;
+  return atExactRoom(r, cancelled);
 }
 
 }  // namespace
@@ -528,16 +538,9 @@ Value* combineLines(Value* a, Value* b, int code, PcNode* node, Merge merge) {
       idx[n] = k;
       val[n++] = v;
     });
-    if (n < counts[line]) {
-      sp->counts[line] = n;
-      sp->linesInPlace = 0;
-      cancelled = true;
-    }
+    cancelled |= keptFewer(sp, line, n, counts[line]);
   }
-  if (!cancelled) return r;
-  Value* exact = copySparseMat(r, 1.0);
-  releaseMat(r);
-  return exact;
+  return atExactRoom(r, cancelled);
 }
 
 }  // namespace
