@@ -198,6 +198,13 @@ void* unkeepBlock(uint32_t k) {
   return block;
 }
 
+// Gives the oldest kept block back to the system; answers its bytes.
+size_t freeOldestKept() {
+  size_t bytes = persistent().keptBlockBytes[0];
+  m_free(unkeepBlock(0), bytes);
+  return bytes;
+}
+
 void* keptBlockOf(size_t bytes) {
   Persistent& p = persistent();
   for (uint32_t k = p.keptBlockCount; k-- > 0;)
@@ -221,14 +228,10 @@ void giveKeptBlock(void* block, size_t bytes) {
   // The checked build gives every block back at once, so the sanitizers see a use after it.
   Persistent& p = persistent();
   if (block && bytes >= kKeptBlockMin && bytes <= kKeptBufferMax) {
-    auto freeOldest = [&p] {
-      size_t oldest = p.keptBlockBytes[0];
-      m_free(unkeepBlock(0), oldest);
-    };
-    while (p.keptBlockCount == Persistent::kKeptBlockSlots) freeOldest();
+    while (p.keptBlockCount == Persistent::kKeptBlockSlots) freeOldestKept();
     bool kept = keepIdleBuffer(bytes);
     while (!kept && p.keptBlockCount) {
-      freeOldest();
+      freeOldestKept();
       kept = keepIdleBuffer(bytes);
     }
     if (kept) {
@@ -244,11 +247,7 @@ void giveKeptBlock(void* block, size_t bytes) {
 size_t releaseKeptBlocks() {
   Persistent& p = persistent();
   size_t given = 0;
-  while (p.keptBlockCount) {
-    size_t bytes = p.keptBlockBytes[0];
-    m_free(unkeepBlock(0), bytes);
-    given += bytes;
-  }
+  while (p.keptBlockCount) given += freeOldestKept();
   return given;
 }
 
