@@ -4,9 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <span>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 #include "kernels/sorting/kept_order.h"
 #include "kernels/sorting/sort_kernels.h"
@@ -160,6 +159,58 @@ Value* mat_field_reverse_ls(MethodCall& c) {
 
 namespace {
 
+// Items under 64-bit keys in one open table (linear probing, a power of two of slots, at most
+// half of them full): finding or placing an item is a probe or two along one array, where a set
+// of nodes took a division and a chase of pointers through memory for each.
+class KeyedItems {
+ public:
+  // The item kept under key that same(item) accepts, or null.
+  template <class Same>
+  Value* find(uint64_t key, Same same) const {
+    if (count_ == 0) return nullptr;
+    for (size_t i = slotOf(key);; i = (i + 1) & (slots_.size() - 1)) {
+      const Slot& s = slots_[i];
+      if (!s.item) return nullptr;
+      if (s.key == key && same(s.item)) return s.item;
+    }
+  }
+
+  void add(uint64_t key, Value* item) {
+    if (2 * (count_ + 1) > slots_.size()) grow();
+    place(key, item);
+    ++count_;
+  }
+
+ private:
+  struct Slot {
+    uint64_t key;
+    Value* item;  // null: the slot is free
+  };
+
+  // The high bits of the key times the golden ratio: keys that differ only in their low or only
+  // in their high bits (numbers' bit patterns) still spread over the table.
+  size_t slotOf(uint64_t key) const { return size_t((key * 0x9e3779b97f4a7c15u) >> shift_); }
+
+  void place(uint64_t key, Value* item) {
+    size_t i = slotOf(key);
+    while (slots_[i].item) i = (i + 1) & (slots_.size() - 1);
+    slots_[i] = Slot{key, item};
+  }
+
+  void grow() {
+    std::vector<Slot> old = std::move(slots_);
+    size_t size = old.empty() ? 64 : 2 * old.size();
+    slots_.assign(size, Slot{0, nullptr});
+    shift_ = 64 - std::countr_zero(size);
+    for (const Slot& s : old)
+      if (s.item) place(s.key, s.item);
+  }
+
+  std::vector<Slot> slots_;
+  size_t count_ = 0;
+  int shift_ = 64;
+};
+
 // The items unique has kept, found by hashing where equality allows it. A real number and a
 // string of one character equal when the number is the character's signed code, so both are
 // found by that number (NaNs all equal, and 0 equals -0); a longer string equals only the
@@ -170,30 +221,36 @@ namespace {
 // its kind and compared with the others one by one.
 class KeptItems {
  public:
-  KeptItems(Value* out, uint32_t n) : out_(out) {
-    numbers_.reserve(n);
-    texts_.reserve(n);
-  }
+  explicit KeptItems(Value* out) : out_(out) {}
 
-  bool seen(Value* item) {
+  // Keeps the item unless one equal to it is kept already.
+  void keepIfNew(Value* item) {
     double x;
     std::string_view text;
     switch (keyOf(item, &x, &text)) {
-      case Key::Number: return numbers_.count(numberBits(x)) || anyEqual(others_.data(), others_.size(), item);
-      case Key::Text: return texts_.count(text) || anyEqual(others_.data(), others_.size(), item);
-      case Key::Vector: return keptVector(item) || anyEqual(others_.data(), others_.size(), item);
-      default: return anyEqual(listData(out_), out_->len, item);
-    }
-  }
-
-  void keep(Value* item) {
-    double x;
-    std::string_view text;
-    switch (keyOf(item, &x, &text)) {
-      case Key::Number: numbers_.insert(numberBits(x)); break;
-      case Key::Text: texts_.insert(text); break;
-      case Key::Vector: vectors_.emplace(vectorHash(item), item); break;
-      default: others_.push_back(item);
+      case Key::Number: {
+        uint64_t bits = numberBits(x);
+        if (numbers_.find(bits, [](Value*) { return true; }) || anyEqual(others_, item)) return;
+        numbers_.add(bits, item);
+        break;
+      }
+      case Key::Text: {
+        uint64_t h = std::hash<std::string_view>{}(text);
+        auto same = [text](Value* kept) { return std::string_view(strData(kept), kept->len) == text; };
+        if (texts_.find(h, same) || anyEqual(others_, item)) return;
+        texts_.add(h, item);
+        break;
+      }
+      case Key::Vector: {
+        uint64_t h = vectorHash(item);
+        if (vectors_.find(h, [item](Value* kept) { return are_equal(kept, item); }) || anyEqual(others_, item))
+          return;
+        vectors_.add(h, item);
+        break;
+      }
+      default:
+        if (anyEqual(std::span<Value* const>(listData(out_), out_->len), item)) return;
+        others_.push_back(item);
     }
     listData(out_)[out_->len++] = linkMat(item);
   }
@@ -240,24 +297,17 @@ class KeptItems {
     return h;
   }
 
-  bool keptVector(Value* m) const {
-    auto [from, to] = vectors_.equal_range(vectorHash(m));
-    for (; from != to; ++from)
-      if (are_equal(from->second, m)) return true;
-    return false;
-  }
-
-  static bool anyEqual(Value* const* kept, size_t n, Value* item) {
-    for (size_t k = 0; k < n; ++k)
-      if (are_equal(kept[k], item)) return true;
+  static bool anyEqual(std::span<Value* const> kept, Value* item) {
+    for (Value* k : kept)
+      if (are_equal(k, item)) return true;
     return false;
   }
 
   Value* out_;
-  std::unordered_set<uint64_t> numbers_;
-  std::unordered_set<std::string_view> texts_;
+  KeyedItems numbers_;  // keyed by the number's bits, which decide equality alone
+  KeyedItems texts_;
+  KeyedItems vectors_;
   std::vector<Value*> others_;
-  std::unordered_multimap<uint64_t, Value*> vectors_;
 };
 
 }  // namespace
@@ -267,11 +317,10 @@ Value* mat_field_unique_vl(MethodCall& c) {
   InPlace p(c);
   Value* v = p.value();
   Value* u = newVListMat(v->len);
-  KeptItems kept(u, v->len);
+  KeptItems kept(u);
   for (uint32_t i = 0; i < v->len; ++i) {
     pollEvery(i);
-    Value* item = listData(v)[i];
-    if (!kept.seen(item)) kept.keep(item);
+    kept.keepIfNew(listData(v)[i]);
   }
   p.put(u);
   return p.commit();
