@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Start-up to the first prompt in a pseudo-terminal, median of ten runs; target under 10 ms.
+"""Start-up to the first prompt (">>", its space drawn apart) in a pseudo-terminal, median of ten
+runs; target under 10 ms.
 
 usage: bench/startup.py [path/to/velmo]"""
 import os, pty, time, sys, select
@@ -13,7 +14,7 @@ for _ in range(runs):
         os.environ['TERM'] = 'xterm'
         os.execv(velmo, [velmo])
     buf = b''
-    while b'>> ' not in buf:
+    while b'>>' not in buf:
         r, _, _ = select.select([fd], [], [], 2)
         if not r: break
         buf += os.read(fd, 65536)
