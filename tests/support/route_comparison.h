@@ -66,7 +66,7 @@ class RouteComparisonTest : public ::testing::Test {
     EXPECT_EQ(ran, groupsInDoubles) << "groups that ran in doubles";
   }
 
-  // What the programs compareProgramsBothWays ran left to count.
+  // What compareProgramsBothWays counts.
   struct ProgramsCompared {
     uint64_t quickRuns = 0;  // loops and bodies the quick route ran in doubles, over every program
     int compared = 0;        // the programs compared: every one, unless one printed otherwise
@@ -111,20 +111,24 @@ class RouteComparisonTest : public ::testing::Test {
     std::vector<std::string> lines;  // what it printed, as commandOutput gives it
   };
 
+  // The route, the poll and the command of a stop, for the messages of its checks.
+  static std::string stopNamed(bool quick, uint64_t polls, const std::string& command) {
+    return std::string(quick ? "quick" : "general") + " route, " + std::to_string(polls) + " polls: " + command;
+  }
+
   // `command` typed on the route `quick` names, stopped by the interrupt at the poll `polls`
   // after its last key: the interrupt is taken and no frame is left behind. The quick route is
   // on again after it; returns the lines the command printed.
   static std::vector<std::string> interruptedOn(bool quick, const std::string& command, uint64_t polls) {
-    const std::string where = std::string(quick ? "quick" : "general") + " route, " + std::to_string(polls) + " polls: ";
     frameState().g_doublesOff = !quick;
     std::vector<std::string> lines;
     {
       InterruptAfterLastKey interrupt(polls);
       lines = commandOutput(command);
-      EXPECT_TRUE(interrupt.taken()) << where << command;
+      EXPECT_TRUE(interrupt.taken()) << stopNamed(quick, polls, command);
     }
     frameState().g_doublesOff = false;
-    EXPECT_EQ(getStackDepth(), 0u) << where << command;
+    EXPECT_EQ(getStackDepth(), 0u) << stopNamed(quick, polls, command);
     return lines;
   }
 
@@ -137,7 +141,7 @@ class RouteComparisonTest : public ::testing::Test {
                                         std::span<const uint64_t> polls, Check check) {
     for (bool quick : {true, false})
       for (uint64_t p : polls) {
-        SCOPED_TRACE(std::string(quick ? "quick" : "general") + " route, " + std::to_string(p) + " polls: " + command);
+        SCOPED_TRACE(stopNamed(quick, p, command));
         frameState().g_doublesOff = !quick;
         if (!setup.empty()) runConsole(setup + "\n");
         const Stopped stopped{quick, p, interruptedOn(quick, command, p)};

@@ -127,14 +127,14 @@ TEST_F(ListItemRoutesTest, FieldsAndMethodsOfListItemsPrintWhatTheGeneralRoutePr
 // Stopped by the interrupt inside a method of an item, or between calls, the item keeps every
 // change made so far, whichever route the loop took.
 TEST_F(ListItemRoutesTest, AnInterruptedLoopOfItemMethodsLeavesItsItemsConsistent) {
-  expectInterruptedBothWays(listOf("li_l", "LiP", 3) + "li_c = li_l;",
-                            "for li_i = 1:1e15, (li_l#(li_i % 3 + 1)).push(1); (li_l#2).spin(); end", kLoopStops,
-                            [](const Stopped&) {
-                              runConsole("li_a = (li_l#2).d + (li_l#1).d; li_b = (li_l#2).hits; li_k = (li_c#2).d + (li_c#2).hits;\n");
-                              EXPECT_EQ(topNumber("li_a"), 1);
-                              EXPECT_GT(topNumber("li_b"), 0);
-                              EXPECT_EQ(topNumber("li_k"), 0);
-                            });
+  expectInterruptedBothWays(
+      listOf("li_l", "LiP", 3) + "li_c = li_l;", "for li_i = 1:1e15, (li_l#(li_i % 3 + 1)).push(1); (li_l#2).spin(); end",
+      kLoopStops, [](const Stopped&) {
+        runConsole("li_a = (li_l#2).d + (li_l#1).d; li_b = (li_l#2).hits; li_k = (li_c#2).d + (li_c#2).hits;\n");
+        EXPECT_EQ(topNumber("li_a"), 1);
+        EXPECT_GT(topNumber("li_b"), 0);
+        EXPECT_EQ(topNumber("li_k"), 0);
+      });
 }
 
 // Random loops (fixed seed) over a list of objects of two classes, now and then an item that is

@@ -93,12 +93,12 @@ TEST_F(RecordRoutesTest, RecordsInRegistersPrintWhatTheGeneralRoutePrints) {
 
 // A loop walking a record forever is stopped by the interrupt with its variables consistent.
 TEST_F(RecordRoutesTest, AnInterruptStopsALoopWalkingRecords) {
-  expectInterruptedBothWays("rt_t = rt_build(1, 3); rt_x = rt_t; rt_n = 0;",
-                            "while rt_x in _obj, rt_n = rt_n + 1; rt_x = rt_t.left; rt_x = rt_t; end", 1000,
-                            [](const Stopped&) {
-                              EXPECT_GT(topNumber("rt_n"), 0);
-                              EXPECT_EQ(commandOutput("rt_x.key == rt_t.key", true), std::vector<std::string>({"1"}));
-                            });
+  expectInterruptedBothWays(
+      "rt_t = rt_build(1, 3); rt_x = rt_t; rt_n = 0;", "while rt_x in _obj, rt_n = rt_n + 1; rt_x = rt_t.left; rt_x = rt_t; end",
+      1000, [](const Stopped&) {
+        EXPECT_GT(topNumber("rt_n"), 0);
+        EXPECT_EQ(commandOutput("rt_x.key == rt_t.key", true), std::vector<std::string>({"1"}));
+      });
 }
 
 // Random loops (fixed seed) walking a random tree (some links no objects) by conditions on its
