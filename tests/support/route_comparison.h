@@ -1,14 +1,20 @@
 // A fixture for tests that run commands both ways, by the quick routes (doubles, the shortcuts of
 // strings) and by the general route that frameState().g_doublesOff sends them to, and compare
-// the text the console prints.
+// the text the console prints, or stop them by the interrupt and read what they left.
 #pragma once
 #include <gtest/gtest.h>
 #include <cstdint>
+#include <cstdio>
+#include <span>
 #include <string>
 #include <vector>
 #include "runtime/compile/scalar_runner.h"
 #include "runtime/frames/frame_state.h"
+#include "runtime/frames/funcstack.h"
 #include "support/console_harness.h"
+#include "support/interrupt_polls.h"
+#include "support/session_reset.h"
+#include "support/test_directory.h"
 #include "support/velmo_env.h"
 
 class RouteComparisonTest : public ::testing::Test {
@@ -58,5 +64,93 @@ class RouteComparisonTest : public ::testing::Test {
       ran += quickRuns > 0;
     }
     EXPECT_EQ(ran, groupsInDoubles) << "groups that ran in doubles";
+  }
+
+  // What compareProgramsBothWays counts.
+  struct ProgramsCompared {
+    uint64_t quickRuns = 0;  // loops and bodies the quick route ran in doubles, over every program
+    int compared = 0;        // the programs compared: every one, unless one printed otherwise
+  };
+
+  // Writes `count` programs, each that make() gives, to a file of the test's directory (typed at
+  // the console, a long line costs more than it runs) and runs the commands that commands(path)
+  // gives both ways, comparing the texts; stops at the first program printed otherwise. With
+  // `fromReset` each route starts from the interpreter's reset, so that a variable the program
+  // never sets is undefined on both.
+  template <class Make, class Commands>
+  static ProgramsCompared compareProgramsBothWays(int count, Make make, Commands commands, bool fromReset = false) {
+    const std::string path = testDir() + "/program.vm";
+    ProgramsCompared done;
+    for (int i = 0; i < count; ++i) {
+      std::string program = make();
+      FILE* f = fopen(path.c_str(), "w");
+      if (!f) {
+        ADD_FAILURE() << "cannot write " << path;
+        break;
+      }
+      fputs(program.c_str(), f);
+      fclose(f);
+      const std::vector<std::string> typed = commands(path);
+      if (fromReset) resetToCommandStart();
+      uint64_t runs = 0;
+      std::vector<std::string> quick = printed(typed, true, &runs);
+      done.quickRuns += runs;
+      if (fromReset) resetToCommandStart();
+      std::vector<std::string> general = printed(typed, false);
+      EXPECT_EQ(quick, general) << program;
+      ++done.compared;
+      if (quick != general) break;
+    }
+    return done;
+  }
+
+  // What a command stopped by the interrupt left, for the checks that follow.
+  struct Stopped {
+    bool quick;                      // the route the command took
+    uint64_t polls;                  // the poll after its last key that took the interrupt
+    std::vector<std::string> lines;  // what it printed, as commandOutput gives it
+  };
+
+  // The route, the poll and the command of a stop, for the messages of its checks.
+  static std::string stopNamed(bool quick, uint64_t polls, const std::string& command) {
+    return std::string(quick ? "quick" : "general") + " route, " + std::to_string(polls) + " polls: " + command;
+  }
+
+  // `command` typed on the route `quick` names, stopped by the interrupt at the poll `polls`
+  // after its last key: the interrupt is taken and no frame is left behind. The quick route is
+  // on again after it; returns the lines the command printed.
+  static std::vector<std::string> interruptedOn(bool quick, const std::string& command, uint64_t polls) {
+    frameState().g_doublesOff = !quick;
+    std::vector<std::string> lines;
+    {
+      InterruptAfterLastKey interrupt(polls);
+      lines = commandOutput(command);
+      EXPECT_TRUE(interrupt.taken()) << stopNamed(quick, polls, command);
+    }
+    frameState().g_doublesOff = false;
+    EXPECT_EQ(getStackDepth(), 0u) << stopNamed(quick, polls, command);
+    return lines;
+  }
+
+  // On each route, and on it at each count of polls: `setup` typed (where not empty), then
+  // `command` stopped as interruptedOn stops it; check(stopped) then reads what the stop left, on
+  // the quick route (a check meant for the stopped route types its commands through
+  // printed(commands, stopped.quick)).
+  template <class Check>
+  static void expectInterruptedBothWays(const std::string& setup, const std::string& command,
+                                        std::span<const uint64_t> polls, Check check) {
+    for (bool quick : {true, false})
+      for (uint64_t p : polls) {
+        SCOPED_TRACE(stopNamed(quick, p, command));
+        frameState().g_doublesOff = !quick;
+        if (!setup.empty()) runConsole(setup + "\n");
+        const Stopped stopped{quick, p, interruptedOn(quick, command, p)};
+        check(stopped);
+      }
+  }
+  template <class Check>
+  static void expectInterruptedBothWays(const std::string& setup, const std::string& command, uint64_t polls,
+                                        Check check) {
+    expectInterruptedBothWays(setup, command, std::span<const uint64_t>(&polls, 1), check);
   }
 };

@@ -7,8 +7,6 @@
 #include <random>
 #include <string>
 #include <vector>
-#include "runtime/frames/funcstack.h"
-#include "support/interrupt_polls.h"
 #include "support/route_comparison.h"
 
 namespace {
@@ -173,42 +171,26 @@ TEST_F(ComparisonCallbackRoutesTest, RandomComparisonsOfRecordsPrintWhatTheGener
 // A sort whose comparison runs in doubles forever is stopped by the interrupt, the list left
 // whole and no frame left behind.
 TEST_F(ComparisonCallbackRoutesTest, AnInterruptStopsASortByAComparisonThatNeverEnds) {
-  for (bool doubles : {true, false}) {
-    frameState().g_doublesOff = !doubles;
-    runConsole(
-        "cb_spin = function (a, b) -> d, d = 0; while d < 1, d = d * 0.5; end; end; cb_v = (3, 1, 2); cb_r = 0;\n");
-    {
-      InterruptAfterLastKey interrupt(1000);
-      runConsole("cb_r = sort[\"<\", cb_spin, \"\"](cb_v);\n");
-      EXPECT_TRUE(interrupt.taken()) << doubles;
-    }
-    frameState().g_doublesOff = false;
-    EXPECT_EQ(getStackDepth(), 0u);
-    EXPECT_EQ(commandOutput("cb_v", true), std::vector<std::string>({"(3, 1, 2)"})) << doubles;
-    EXPECT_EQ(topNumber("cb_r"), 0) << doubles;
-  }
+  expectInterruptedBothWays(
+      "cb_spin = function (a, b) -> d, d = 0; while d < 1, d = d * 0.5; end; end; cb_v = (3, 1, 2); cb_r = 0;",
+      "cb_r = sort[\"<\", cb_spin, \"\"](cb_v);", 1000, [](const Stopped&) {
+        EXPECT_EQ(commandOutput("cb_v", true), std::vector<std::string>({"(3, 1, 2)"}));
+        EXPECT_EQ(topNumber("cb_r"), 0);
+      });
 }
 
 // The same for a sort of records by rows: the sort's result is not assigned, and the records stay
 // whole in their list.
 TEST_F(ComparisonCallbackRoutesTest, AnInterruptStopsASortOfRecordsByRows) {
-  for (bool doubles : {true, false}) {
-    frameState().g_doublesOff = !doubles;
-    runConsole(records("cb_l", 30, 13) +
-               "cb_spin = function (a, b) -> d, d = a.g - b.g; if a.id == 17 || b.id == 17, while d < 1, "
-               "d = d * 0.5; end; end; end; cb_r = 0;\n");
-    {
-      InterruptAfterLastKey interrupt(1000);
-      runConsole("cb_r = sort[\"<\", cb_spin, \"\"](cb_l);\n");
-      EXPECT_TRUE(interrupt.taken()) << doubles;
-    }
-    frameState().g_doublesOff = false;
-    EXPECT_EQ(getStackDepth(), 0u);
-    EXPECT_EQ(topNumber("cb_r"), 0) << doubles;
-    EXPECT_EQ(commandOutput(ids("cb_l"), true),
-              std::vector<std::string>({"1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25 26 27 28 29 30"}))
-        << doubles;
-  }
+  expectInterruptedBothWays(
+      records("cb_l", 30, 13) +
+          "cb_spin = function (a, b) -> d, d = a.g - b.g; if a.id == 17 || b.id == 17, while d < 1, "
+          "d = d * 0.5; end; end; end; cb_r = 0;",
+      "cb_r = sort[\"<\", cb_spin, \"\"](cb_l);", 1000, [](const Stopped&) {
+        EXPECT_EQ(topNumber("cb_r"), 0);
+        EXPECT_EQ(commandOutput(ids("cb_l"), true),
+                  std::vector<std::string>({"1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25 26 27 28 29 30"}));
+      });
 }
 
 }  // namespace

@@ -4,8 +4,6 @@
 // store copies them as the general route's change of the place does), methods of no output whose
 // value goes to ans, classes mixed in one list. Each command runs both ways and the texts are
 // compared.
-#include <cstdio>
-#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -129,21 +127,14 @@ TEST_F(ListItemRoutesTest, FieldsAndMethodsOfListItemsPrintWhatTheGeneralRoutePr
 // Stopped by the interrupt inside a method of an item, or between calls, the item keeps every
 // change made so far, whichever route the loop took.
 TEST_F(ListItemRoutesTest, AnInterruptedLoopOfItemMethodsLeavesItsItemsConsistent) {
-  for (bool doubles : {true, false})
-    for (uint64_t polls : kLoopStops) {
-      frameState().g_doublesOff = !doubles;
-      runConsole(listOf("li_l", "LiP", 3) + "li_c = li_l;\n");
-      {
-        InterruptAfterLastKey interrupt(polls);
-        runConsole("for li_i = 1:1e15, (li_l#(li_i % 3 + 1)).push(1); (li_l#2).spin(); end\n");
-        EXPECT_TRUE(interrupt.taken()) << doubles << " " << polls;
-      }
-      frameState().g_doublesOff = false;
-      runConsole("li_a = (li_l#2).d + (li_l#1).d; li_b = (li_l#2).hits; li_k = (li_c#2).d + (li_c#2).hits;\n");
-      EXPECT_EQ(topNumber("li_a"), 1) << doubles << " " << polls;
-      EXPECT_GT(topNumber("li_b"), 0) << doubles << " " << polls;
-      EXPECT_EQ(topNumber("li_k"), 0) << doubles << " " << polls;
-    }
+  expectInterruptedBothWays(
+      listOf("li_l", "LiP", 3) + "li_c = li_l;", "for li_i = 1:1e15, (li_l#(li_i % 3 + 1)).push(1); (li_l#2).spin(); end",
+      kLoopStops, [](const Stopped&) {
+        runConsole("li_a = (li_l#2).d + (li_l#1).d; li_b = (li_l#2).hits; li_k = (li_c#2).d + (li_c#2).hits;\n");
+        EXPECT_EQ(topNumber("li_a"), 1);
+        EXPECT_GT(topNumber("li_b"), 0);
+        EXPECT_EQ(topNumber("li_k"), 0);
+      });
 }
 
 // Random loops (fixed seed) over a list of objects of two classes, now and then an item that is
@@ -202,17 +193,8 @@ class ItemProgram {
 };
 
 TEST_F(ListItemRoutesTest, RandomLoopsOverListItemsPrintWhatTheGeneralRoutePrints) {
-  char dir[] = "/tmp/velmo_items_XXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
-  std::string path = std::string(dir) + "/program.vm";
   ItemProgram gen(20260414);
-  uint64_t quickRuns = 0;
-  for (int i = 0; i < 120; ++i) {
-    std::string program = gen.make();
-    FILE* f = fopen(path.c_str(), "w");
-    ASSERT_NE(f, nullptr);
-    fputs(program.c_str(), f);
-    fclose(f);
+  ProgramsCompared done = compareProgramsBothWays(120, [&gen] { return gen.make(); }, [&gen](const std::string& path) {
     std::string fields;
     for (int k = 1; k <= 5; ++k)
       for (const char* name : {"x", "v", "hits", "d"})
@@ -221,15 +203,9 @@ TEST_F(ListItemRoutesTest, RandomLoopsOverListItemsPrintWhatTheGeneralRoutePrint
                                          "[" + fields + "]"};
     if (gen.copied) commands.push_back("[(li_c#1).x, (li_c#2).v, (li_c#5).hits]");
     if (gen.held) commands.push_back("[li_o.x, li_o.v, li_o.hits]");
-    uint64_t runs = 0;
-    std::vector<std::string> doubles = printed(commands, true, &runs);
-    quickRuns += runs;
-    std::vector<std::string> general = printed(commands, false);
-    EXPECT_EQ(doubles, general) << program;
-    if (doubles != general) break;
-  }
-  EXPECT_GT(quickRuns, 60u);
-  std::filesystem::remove_all(dir);
+    return commands;
+  });
+  EXPECT_GT(done.quickRuns, 60u);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "runtime/frames/variables.h"
 #include "support/console_harness.h"
 #include "support/interrupt_polls.h"
+#include "support/route_comparison.h"
 #include "support/velmo_env.h"
 #include "values/extract.h"
 #include "values/matrix.h"
@@ -87,17 +88,16 @@ std::string named(std::string command, const Receivers& r) {
   return command;
 }
 
-class MemberCallRoutesTest : public ::testing::Test {
+class MemberCallRoutesTest : public RouteComparisonTest {
  protected:
   void SetUp() override {
-    initVelmoForTests();
-    resetToCommandStart();
-    resetConsole();
+    RouteComparisonTest::SetUp();
     runConsole(kClass);
   }
-  void TearDown() override { resetToCommandStart(); }
 
-  // The lines the commands print, with the console's line numbers in error messages left out.
+  using RouteComparisonTest::printed;
+  // The lines the commands print, with the receiver's names put in and the console's line
+  // numbers in error messages left out.
   static std::vector<std::string> printed(const std::vector<std::string>& commands, const Receivers& r) {
     std::vector<std::string> typed;
     for (const std::string& c : commands) typed.push_back(named(c, r));
@@ -155,12 +155,7 @@ TEST_F(MemberCallRoutesTest, EveryWayOfHoldingTheReceiverPrintsTheSame) {
 TEST_F(MemberCallRoutesTest, AnInterruptedMethodLeavesItsReceiverChangedSoFar) {
   for (const Receivers& r : kReceivers) {
     runConsole(r.declare);
-    {
-      InterruptAfterLastKey interrupt(1000);
-      runConsole(named("P.spin();\n", r));
-      EXPECT_TRUE(interrupt.taken()) << r.declare;
-    }
-    EXPECT_EQ(getStackDepth(), 0u);
+    interruptedOn(true, named("P.spin();", r), 1000);
     runConsole(named("mc_pn = P.n; mc_qn = Q.n;\n", r));
     EXPECT_GT(topNumber("mc_pn"), 0) << r.declare;
     EXPECT_EQ(topNumber("mc_qn"), 0) << r.declare;
@@ -323,36 +318,24 @@ TEST_F(MemberCallRoutesTest, MethodsCalledInLoopsPrintWhatTheGeneralRoutePrints)
 // Stopped by the interrupt inside a method a loop runs in doubles, or between its calls, the
 // receiver keeps every change made so far and nothing else changed.
 TEST_F(MemberCallRoutesTest, AnInterruptedLoopOfMethodCallsLeavesItsReceiverConsistent) {
-  for (bool doubles : {true, false})
-    for (uint64_t polls : kLoopStops) {
-      frameState().g_doublesOff = !doubles;
-      runConsole("mc_a = McC.new(); mc_b = McC.new(); mcr_s = 0;\n");
-      {
-        InterruptAfterLastKey interrupt(polls);
-        runConsole("for mc_i = 1:1e15, mcr_s = mc_a.bump(1); end\n");
-        EXPECT_TRUE(interrupt.taken()) << doubles << " " << polls;
-      }
-      EXPECT_EQ(getStackDepth(), 0u);
-      runConsole("mc_ax = mc_a.x; mc_an = mc_a.n;\n");
-      double s = topNumber("mcr_s"), i = topNumber("mc_i"), x = topNumber("mc_ax"), n = topNumber("mc_an");
-      EXPECT_GT(i, 1) << doubles;
-      // Each pass adds 1 to both fields; the interrupt may come after the last call, before its
-      // value is stored.
-      EXPECT_TRUE(x == n && (s == x || s == x - 1) && (i == n || i == n + 1))
-          << doubles << " " << polls << " " << i << " " << s << " " << x << " " << n;
-      {
-        InterruptAfterLastKey interrupt(polls);
-        runConsole("for mc_i = 1:1e15, mcr_s = mc_b.spin(); end\n");
-        EXPECT_TRUE(interrupt.taken()) << doubles << " " << polls;
-      }
-      frameState().g_doublesOff = false;
-      EXPECT_EQ(getStackDepth(), 0u);
-      runConsole("mc_bn = mc_b.n; mc_bx = mc_b.x; mc_an2 = mc_a.n;\n");
-      EXPECT_GT(topNumber("mc_bn"), 0) << doubles << " " << polls;
-      EXPECT_EQ(topNumber("mc_bx"), 0) << doubles << " " << polls;
-      EXPECT_EQ(topNumber("mc_an2"), n) << doubles << " " << polls;
-      EXPECT_EQ(topNumber("mcr_s"), s) << doubles << " " << polls;
-    }
+  expectInterruptedBothWays(
+      "mc_a = McC.new(); mc_b = McC.new(); mcr_s = 0;", "for mc_i = 1:1e15, mcr_s = mc_a.bump(1); end", kLoopStops,
+      [](const Stopped& stopped) {
+        printed({"mc_ax = mc_a.x; mc_an = mc_a.n;"}, stopped.quick);
+        double s = topNumber("mcr_s"), i = topNumber("mc_i"), x = topNumber("mc_ax"), n = topNumber("mc_an");
+        EXPECT_GT(i, 1);
+        // Each pass adds 1 to both fields; the interrupt may come after the last call, before its
+        // value is stored.
+        EXPECT_TRUE(x == n && (s == x || s == x - 1) && (i == n || i == n + 1))
+            << i << " " << s << " " << x << " " << n;
+        // Then a method that never ends, on the same route, changes its own receiver alone.
+        interruptedOn(stopped.quick, "for mc_i = 1:1e15, mcr_s = mc_b.spin(); end", stopped.polls);
+        runConsole("mc_bn = mc_b.n; mc_bx = mc_b.x; mc_an2 = mc_a.n;\n");
+        EXPECT_GT(topNumber("mc_bn"), 0);
+        EXPECT_EQ(topNumber("mc_bx"), 0);
+        EXPECT_EQ(topNumber("mc_an2"), n);
+        EXPECT_EQ(topNumber("mcr_s"), s);
+      });
 }
 
 }  // namespace

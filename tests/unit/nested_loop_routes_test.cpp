@@ -3,16 +3,11 @@
 // route, and an interrupt stops such nests on both.
 #include <gtest/gtest.h>
 #include <cstdio>
-#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
-#include "runtime/frames/frame_state.h"
-#include "runtime/frames/funcstack.h"
-#include "support/console_harness.h"
 #include "support/interrupt_polls.h"
 #include "support/route_comparison.h"
-#include "support/session_reset.h"
 
 namespace {
 
@@ -115,37 +110,20 @@ class NestedLoopProgram {
 };
 
 TEST_F(NestedLoopRoutesTest, RandomNestsOfSteppedLoopsPrintWhatTheGeneralRoutePrints) {
-  char dir[] = "/tmp/velmo_nested_XXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
-  std::string path = std::string(dir) + "/program.vm";
-  std::vector<std::string> commands = {"run(\"" + path + "\")",
-                                       "printf(\"%.17g %.17g %.17g\", sr_nn, sr_ns, sr_ng)"};
-  for (int c = 1; c <= NestedLoopProgram::kCounters; ++c)
-    commands.push_back("printf(\"%.17g\", sr_nc" + std::to_string(c) + ")");
   NestedLoopProgram gen(20261215);
-  uint64_t quickRuns = 0;
-  int compared = 0;
-  for (int i = 0; i < 600; ++i) {
-    std::string program = gen.make();
-    FILE* f = fopen(path.c_str(), "w");
-    ASSERT_NE(f, nullptr);
-    fputs(program.c_str(), f);
-    fclose(f);
-    // Each route starts from the reset: a counter the program never sets is undefined on both.
-    resetToCommandStart();
-    uint64_t runs = 0;
-    std::vector<std::string> doubles = printed(commands, true, &runs);
-    quickRuns += runs;
-    resetToCommandStart();
-    std::vector<std::string> general = printed(commands, false);
-    EXPECT_EQ(doubles, general) << program;
-    ++compared;
-    if (doubles != general) break;
-  }
-  EXPECT_EQ(compared, 600);
+  // Each route starts from the reset: a counter the program never sets is undefined on both.
+  ProgramsCompared done = compareProgramsBothWays(
+      600, [&gen] { return gen.make(); },
+      [](const std::string& path) {
+        std::vector<std::string> commands = {"run(\"" + path + "\")", "printf(\"%.17g %.17g %.17g\", sr_nn, sr_ns, sr_ng)"};
+        for (int c = 1; c <= NestedLoopProgram::kCounters; ++c)
+          commands.push_back("printf(\"%.17g\", sr_nc" + std::to_string(c) + ")");
+        return commands;
+      },
+      true);
+  EXPECT_EQ(done.compared, 600);
   // Nearly every program runs its loops in doubles.
-  EXPECT_GT(quickRuns, 500u);
-  std::filesystem::remove_all(dir);
+  EXPECT_GT(done.quickRuns, 500u);
 }
 
 // Stopped by the interrupt, a nest with a stepped loop inside ends on both routes with no frame
@@ -164,26 +142,15 @@ TEST_F(NestedLoopRoutesTest, AnInterruptStopsNestsOfSteppedLoops) {
       {"for sr_i = 1:3, for sr_j = 0:0.1:1e14, sr_n = sr_n + 1; end; sr_m = sr_m + 1; end", 0},
   };
   for (const Nest& nest : nests)
-    for (bool doubles : {true, false})
-      for (uint64_t polls : kLoopStops) {
-        frameState().g_doublesOff = !doubles;
-        runConsole("sr_n = 0; sr_m = 0;\n");
-        {
-          InterruptAfterLastKey interrupt(polls);
-          runConsole(std::string(nest.loop) + "\n");
-          EXPECT_TRUE(interrupt.taken()) << doubles << " " << polls << " " << nest.loop;
-        }
-        frameState().g_doublesOff = false;
-        EXPECT_EQ(getStackDepth(), 0u) << nest.loop;
-        double n = topNumber("sr_n"), m = topNumber("sr_m");
-        EXPECT_GT(n, 0) << doubles << " " << polls << " " << nest.loop;
-        if (nest.per == 0) {
-          EXPECT_EQ(m, 0) << doubles << " " << polls << " " << nest.loop;
-        } else {
-          EXPECT_TRUE(n >= nest.per * m && n <= nest.per * (m + 1))
-              << doubles << " " << polls << " " << nest.loop << " " << n << " " << m;
-        }
+    expectInterruptedBothWays("sr_n = 0; sr_m = 0;", nest.loop, kLoopStops, [&nest](const Stopped&) {
+      double n = topNumber("sr_n"), m = topNumber("sr_m");
+      EXPECT_GT(n, 0);
+      if (nest.per == 0) {
+        EXPECT_EQ(m, 0);
+      } else {
+        EXPECT_TRUE(n >= nest.per * m && n <= nest.per * (m + 1)) << n << " " << m;
       }
+    });
 }
 
 }  // namespace

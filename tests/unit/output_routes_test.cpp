@@ -1,13 +1,9 @@
 // Functions of several outputs taken by [a, b, ...] = f(...) in loops and bodies run in doubles,
 // the outputs handed over in registers, print what the general route prints, which builds the
 // list of outputs and takes it apart: each command runs both ways and the texts are compared.
-#include <cstdio>
-#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
-#include "runtime/frames/funcstack.h"
-#include "support/interrupt_polls.h"
 #include "support/route_comparison.h"
 
 namespace {
@@ -103,21 +99,13 @@ TEST_F(OutputRoutesTest, OutputsHandedByFramesPrintWhatTheGeneralRoutePrints) {
 // A body whose frame never ends is stopped by the interrupt before it hands anything: the targets
 // keep their values and no frame is left behind.
 TEST_F(OutputRoutesTest, AnInterruptStopsAFrameAWaitingAssignmentCalls) {
-  for (bool quick : {true, false}) {
-    frameState().g_doublesOff = !quick;
-    runConsole("or_spin = function (x) -> (a, b), a = \"s\"; b = 0; while b < 1, b = b * 0.5; end; end; "
-               "or_a = 1; or_b = 2;\n");
-    {
-      InterruptAfterLastKey interrupt(1000);
-      runConsole("[or_a, or_b] = or_spin(3);\n");
-      EXPECT_TRUE(interrupt.taken()) << quick;
-    }
-    frameState().g_doublesOff = false;
-    EXPECT_EQ(getStackDepth(), 0u);
-    EXPECT_EQ(topNumber("or_a"), 1) << quick;
-    EXPECT_EQ(topNumber("or_b"), 2) << quick;
-    EXPECT_EQ(commandOutput("[or_a, or_b] = (\"p\", 4); or_b", true), std::vector<std::string>({"4"})) << quick;
-  }
+  expectInterruptedBothWays(
+      "or_spin = function (x) -> (a, b), a = \"s\"; b = 0; while b < 1, b = b * 0.5; end; end; or_a = 1; or_b = 2;",
+      "[or_a, or_b] = or_spin(3);", 1000, [](const Stopped&) {
+        EXPECT_EQ(topNumber("or_a"), 1);
+        EXPECT_EQ(topNumber("or_b"), 2);
+        EXPECT_EQ(commandOutput("[or_a, or_b] = (\"p\", 4); or_b", true), std::vector<std::string>({"4"}));
+      });
 }
 
 // Random loops (fixed seed) that take two or three outputs of functions whose bodies branch,
@@ -170,29 +158,14 @@ TEST_F(OutputRoutesTest, RandomLoopsOfSeveralOutputsPrintWhatTheGeneralRoutePrin
       "global.or_f3 = function (x) -> (a, b, c), [a, b] = or_f2(x, 1); c = a * b; if c < 0, [c, a] = (a, c); end; end;",
       "or_v2 = function (x, y) -> (p, q), [q, p] = or_f2(y, x); p = p + 0.25; end;",
       "or_p2 = or_v2(., 2);"};
-  char dir[] = "/tmp/velmo_outputs_XXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
-  std::string path = std::string(dir) + "/program.vm";
   OutputProgram gen(20260413);
-  uint64_t quickRuns = 0;
-  for (int i = 0; i < 150; ++i) {
-    std::string program = gen.make();
-    FILE* f = fopen(path.c_str(), "w");
-    ASSERT_NE(f, nullptr);
-    fputs(program.c_str(), f);
-    fclose(f);
+  ProgramsCompared done = compareProgramsBothWays(150, [&gen] { return gen.make(); }, [&setup](const std::string& path) {
     std::vector<std::string> commands = setup;
     commands.push_back("run(\"" + path + "\")");
     commands.push_back("sprintf(\"%.17g %.17g %.17g %.17g %.17g\", or_a, or_b, or_c, or_d, or_i)");
-    uint64_t runs = 0;
-    std::vector<std::string> doubles = printed(commands, true, &runs);
-    quickRuns += runs;
-    std::vector<std::string> general = printed(commands, false);
-    EXPECT_EQ(doubles, general) << program;
-    if (doubles != general) break;
-  }
-  EXPECT_GT(quickRuns, 140u);
-  std::filesystem::remove_all(dir);
+    return commands;
+  });
+  EXPECT_GT(done.quickRuns, 140u);
 }
 
 }  // namespace

@@ -3,13 +3,9 @@
 // kinds tested by the kind predicates (x in _obj), max(a, b) and min(a, b) of two numbers; and
 // what the general route alone may do: a record a loop also changes in place, a field of another
 // kind, a rebound builtin. Each command runs both ways and the texts are compared.
-#include <cstdio>
-#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
-#include "runtime/frames/funcstack.h"
-#include "support/interrupt_polls.h"
 #include "support/route_comparison.h"
 
 namespace {
@@ -97,19 +93,12 @@ TEST_F(RecordRoutesTest, RecordsInRegistersPrintWhatTheGeneralRoutePrints) {
 
 // A loop walking a record forever is stopped by the interrupt with its variables consistent.
 TEST_F(RecordRoutesTest, AnInterruptStopsALoopWalkingRecords) {
-  for (bool doubles : {true, false}) {
-    frameState().g_doublesOff = !doubles;
-    runConsole("rt_t = rt_build(1, 3); rt_x = rt_t; rt_n = 0;\n");
-    {
-      InterruptAfterLastKey interrupt(1000);
-      runConsole("while rt_x in _obj, rt_n = rt_n + 1; rt_x = rt_t.left; rt_x = rt_t; end\n");
-      EXPECT_TRUE(interrupt.taken()) << doubles;
-    }
-    frameState().g_doublesOff = false;
-    EXPECT_EQ(getStackDepth(), 0u);
-    EXPECT_GT(topNumber("rt_n"), 0) << doubles;
-    EXPECT_EQ(commandOutput("rt_x.key == rt_t.key", true), std::vector<std::string>({"1"})) << doubles;
-  }
+  expectInterruptedBothWays(
+      "rt_t = rt_build(1, 3); rt_x = rt_t; rt_n = 0;", "while rt_x in _obj, rt_n = rt_n + 1; rt_x = rt_t.left; rt_x = rt_t; end",
+      1000, [](const Stopped&) {
+        EXPECT_GT(topNumber("rt_n"), 0);
+        EXPECT_EQ(commandOutput("rt_x.key == rt_t.key", true), std::vector<std::string>({"1"}));
+      });
 }
 
 // Random loops (fixed seed) walking a random tree (some links no objects) by conditions on its
@@ -117,11 +106,7 @@ TEST_F(RecordRoutesTest, AnInterruptStopsALoopWalkingRecords) {
 TEST_F(RecordRoutesTest, RandomWalksOfTreesPrintWhatTheGeneralRoutePrints) {
   std::mt19937 rng(20260417);
   auto pick = [&rng](uint32_t n) { return static_cast<uint32_t>(rng() % n); };
-  char dir[] = "/tmp/velmo_records_XXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
-  std::string path = std::string(dir) + "/program.vm";
-  uint64_t quickRuns = 0;
-  for (int i = 0; i < 60; ++i) {
+  auto make = [&pick] {
     static const char* cond[] = {"rt_x.key > 5", "rt_x.key % 2 == 0", "rt_k % 3 == 1", "rt_x.key < rt_k",
                                  "rt_x.left in _obj"};
     static const char* step[] = {"rt_x = rt_x.left;", "rt_x = rt_x.right;", "rt_x = rt_x.left.right;",
@@ -132,21 +117,12 @@ TEST_F(RecordRoutesTest, RandomWalksOfTreesPrintWhatTheGeneralRoutePrints) {
                std::to_string(3 + pick(8)) + ", rt_n = rt_n + 1; rt_s = rt_s + rt_x.key * rt_k; if " + cond[pick(5)] + ", " +
                step[pick(4)] + " else " + step[pick(4)] + " end; end; ";
     if (pick(2)) program += "[rt_a, rt_b, rt_c] = rt_walk(rt_x, rt_k); rt_s = rt_s + rt_a + rt_b * 100 + rt_c; ";
-    program += "end;";
-    FILE* f = fopen(path.c_str(), "w");
-    ASSERT_NE(f, nullptr);
-    fputs(program.c_str(), f);
-    fclose(f);
-    std::vector<std::string> commands = {"run(\"" + path + "\")", "[rt_s, rt_k, rt_n]", "rt_x in _obj && rt_x.key"};
-    uint64_t runs = 0;
-    std::vector<std::string> quick = printed(commands, true, &runs);
-    quickRuns += runs;
-    std::vector<std::string> general = printed(commands, false);
-    EXPECT_EQ(quick, general) << program;
-    if (quick != general) break;
-  }
-  EXPECT_GT(quickRuns, 50u);
-  std::filesystem::remove_all(dir);
+    return program + "end;";
+  };
+  ProgramsCompared done = compareProgramsBothWays(60, make, [](const std::string& path) {
+    return std::vector<std::string>{"run(\"" + path + "\")", "[rt_s, rt_k, rt_n]", "rt_x in _obj && rt_x.key"};
+  });
+  EXPECT_GT(done.quickRuns, 50u);
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <random>
 #include <regex>
 #include <string>
@@ -12,7 +11,6 @@
 #include "core/symbols.h"
 #include "frontend/scopes.h"
 #include "runtime/frames/frame_state.h"
-#include "runtime/frames/funcstack.h"
 #include "runtime/frames/variables.h"
 #include "support/console_harness.h"
 #include "support/route_comparison.h"
@@ -420,29 +418,12 @@ TEST_F(ScalarRoutesTest, RandomLoopNestsPrintWhatTheGeneralRoutePrints) {
       "global.sr_qf2 = function (x, z) -> y, y = 0; k = 0; while k < 3 && !(x > z + 10), y = y + x % 5; "
       "k = k + 1; x = x + 1; end; end;"};
   for (const std::string& c : setup) runConsole(c + "\n");
-  // Each program is run from a file: typed at the console, a long line costs more than it runs.
-  char dir[] = "/tmp/velmo_scalar_XXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
-  std::string path = std::string(dir) + "/program.vm";
   RandomProgram gen(20261213);
-  uint64_t quickRuns = 0;
-  for (int i = 0; i < 200; ++i) {
-    std::string program = gen.make();
-    FILE* f = fopen(path.c_str(), "w");
-    ASSERT_NE(f, nullptr);
-    fputs(program.c_str(), f);
-    fclose(f);
-    std::vector<std::string> commands = {"run(\"" + path + "\")", "[sr_qv1, sr_qv2, sr_qv3, sr_qg]", "sr_qv4", "sr_qa"};
-    uint64_t runs = 0;
-    std::vector<std::string> doubles = printed(commands, true, &runs);
-    quickRuns += runs;
-    std::vector<std::string> general = printed(commands, false);
-    EXPECT_EQ(doubles, general) << program;
-    if (doubles != general) break;
-  }
+  ProgramsCompared done = compareProgramsBothWays(200, [&gen] { return gen.make(); }, [](const std::string& path) {
+    return std::vector<std::string>{"run(\"" + path + "\")", "[sr_qv1, sr_qv2, sr_qv3, sr_qg]", "sr_qv4", "sr_qa"};
+  });
   // Most programs run a loop in doubles, at least for a while.
-  EXPECT_GT(quickRuns, 100u);
-  std::filesystem::remove_all(dir);
+  EXPECT_GT(done.quickRuns, 100u);
 }
 
 // The runner hands the last result straight to the operation after it: where paths meet with
@@ -797,92 +778,61 @@ TEST_F(ScalarRoutesTest, TableEntriesOnTheGeneralRoutePrintWhatItPrints) {
 // The interrupt stops nested loops and recursion run in doubles as it stops the general route:
 // no frame left behind, the variables as the finished passes left them.
 TEST_F(ScalarRoutesTest, AnInterruptStopsNestedLoopsAndRecursion) {
-  for (bool doubles : {true, false})
-    for (uint64_t polls : kLoopStops) {
-      frameState().g_doublesOff = !doubles;
-      runConsole("sr_n = 0; sr_m = 0;\n");
-      {
-        InterruptAfterLastKey interrupt(polls);
-        runConsole("for sr_i = 1:1e15, for sr_j = 1:3, if sr_j == 2, continue; end; sr_n = sr_n + 1; end; "
-                   "sr_m = sr_m + 2; end\n");
-        EXPECT_TRUE(interrupt.taken()) << doubles << " " << polls;
-      }
-      EXPECT_EQ(getStackDepth(), 0u);
-      double i = topNumber("sr_i"), n = topNumber("sr_n"), m = topNumber("sr_m");
-      EXPECT_GT(i, 1) << doubles;
-      // Stopped in pass i or at its end: the passes before it added 2 to each, pass i some of its own.
-      EXPECT_TRUE((m == 2 * (i - 1) || m == 2 * i) && n >= m && n <= m + 2)
-          << doubles << " " << polls << " " << i << " " << n << " " << m;
-    }
-  for (bool doubles : {true, false}) {
-    frameState().g_doublesOff = !doubles;
-    std::vector<std::string> lines;
-    {
-      InterruptAfterLastKey interrupt(1000);
-      lines = commandOutput("global.sr_fib = function (n) -> r, if n < 2, r = n; else r = sr_fib(n - 1) + sr_fib(n - 2); end; end; "
-                            "sr_fib(60)");
-      EXPECT_TRUE(interrupt.taken()) << doubles;
-    }
-    EXPECT_EQ(getStackDepth(), 0u);
-    for (const std::string& l : lines) EXPECT_EQ(l.find("1548008755920"), std::string::npos) << doubles;
-    runConsole("sr_f10 = sr_fib(10);\n");
-    frameState().g_doublesOff = false;
-    EXPECT_EQ(topNumber("sr_f10"), 55) << doubles;
-  }
+  expectInterruptedBothWays(
+      "sr_n = 0; sr_m = 0;",
+      "for sr_i = 1:1e15, for sr_j = 1:3, if sr_j == 2, continue; end; sr_n = sr_n + 1; end; sr_m = sr_m + 2; end",
+      kLoopStops, [](const Stopped&) {
+        double i = topNumber("sr_i"), n = topNumber("sr_n"), m = topNumber("sr_m");
+        EXPECT_GT(i, 1);
+        // Stopped in pass i or at its end: the passes before it added 2 to each, pass i some of its own.
+        EXPECT_TRUE((m == 2 * (i - 1) || m == 2 * i) && n >= m && n <= m + 2) << i << " " << n << " " << m;
+      });
+  expectInterruptedBothWays(
+      "",
+      "global.sr_fib = function (n) -> r, if n < 2, r = n; else r = sr_fib(n - 1) + sr_fib(n - 2); end; end; "
+      "sr_fib(60)",
+      1000, [](const Stopped& stopped) {
+        for (const std::string& l : stopped.lines) EXPECT_EQ(l.find("1548008755920"), std::string::npos);
+        // The function still runs on the route that was stopped in it.
+        printed({"sr_f10 = sr_fib(10);"}, stopped.quick);
+        EXPECT_EQ(topNumber("sr_f10"), 55);
+      });
 }
 
 // Stopped by the interrupt, a counting or while loop of element stores leaves its variables as
 // the passes it finished left them, whichever route it took.
 TEST_F(ScalarRoutesTest, AnInterruptedLoopOfElementStoresLeavesItsVariablesConsistent) {
   const char* loops[] = {
-      "for sr_i = 1:1e15, sr_v[sr_i % 5 + 1] = sr_v[sr_i % 5 + 1] + 1; sr_n = sr_n + 1; end\n",
+      "for sr_i = 1:1e15, sr_v[sr_i % 5 + 1] = sr_v[sr_i % 5 + 1] + 1; sr_n = sr_n + 1; end",
       "sr_i = 0; while sr_i < 1e15 && !(sr_n < 0), sr_i = sr_i + 1; sr_v[sr_i % 5 + 1] = sr_v[sr_i % 5 + 1] + 1; "
-      "sr_n = sr_n + 1; end\n",
+      "sr_n = sr_n + 1; end",
       "sr_i = 0; for sr_k = 1e15:-0.5:1, sr_i = sr_i + 1; sr_v[sr_i % 5 + 1] = sr_v[sr_i % 5 + 1] + 1; "
-      "sr_n = sr_n + 1; end\n",
+      "sr_n = sr_n + 1; end",
       "sr_i = 0; do sr_i = sr_i + 1; sr_v[sr_i % 5 + 1] = sr_v[sr_i % 5 + 1] + 1; sr_n = sr_n + 1; "
-      "until sr_i >= 1e15 || sr_n < 0;\n"};
+      "until sr_i >= 1e15 || sr_n < 0;"};
   for (const char* loop : loops)
-    for (bool doubles : {true, false})
-      for (uint64_t polls : kLoopStops) {
-        frameState().g_doublesOff = !doubles;
-        runConsole("sr_v = zeros(1, 5); sr_n = 0;\n");
-        {
-          InterruptAfterLastKey interrupt(polls);
-          runConsole(loop);
-          EXPECT_TRUE(interrupt.taken()) << doubles << " " << polls << loop;
-        }
-        frameState().g_doublesOff = false;
-        EXPECT_EQ(getStackDepth(), 0u);
-        runConsole("sr_total = sum(sr_v);\n");
-        double n = topNumber("sr_n");
-        EXPECT_GT(n, 0) << doubles << " " << polls << loop;
-        EXPECT_EQ(topNumber("sr_total"), n) << doubles << " " << polls << loop;
-        EXPECT_EQ(topNumber("sr_i"), n) << doubles << " " << polls << loop;
-      }
+    expectInterruptedBothWays("sr_v = zeros(1, 5); sr_n = 0;", loop, kLoopStops, [](const Stopped&) {
+      runConsole("sr_total = sum(sr_v);\n");
+      double n = topNumber("sr_n");
+      EXPECT_GT(n, 0);
+      EXPECT_EQ(topNumber("sr_total"), n);
+      EXPECT_EQ(topNumber("sr_i"), n);
+    });
 }
 
 // A loop that grows a vector by every pass, stopped by the interrupt: the vector holds what the
 // finished passes stored (the general route may stop inside a growth, after the counter stepped).
 TEST_F(ScalarRoutesTest, AnInterruptedLoopThatGrowsAVectorLeavesItWhole) {
-  for (bool doubles : {true, false})
-    for (uint64_t polls : kLoopStops) {
-      frameState().g_doublesOff = !doubles;
-      runConsole("sr_v = zeros(1, 5); sr_n = 0;\n");
-      {
-        InterruptAfterLastKey interrupt(polls);
-        runConsole("for sr_i = 1:1e15, sr_v[$ + 1] = sr_i; sr_n = sr_n + 1; end\n");
-        EXPECT_TRUE(interrupt.taken()) << doubles << " " << polls;
-      }
-      frameState().g_doublesOff = false;
-      EXPECT_EQ(getStackDepth(), 0u);
-      runConsole("sr_len = length(sr_v); sr_last = sr_v[$];\n");
-      double n = topNumber("sr_n"), i = topNumber("sr_i");
-      EXPECT_GT(n, 0) << doubles << " " << polls;
-      EXPECT_EQ(topNumber("sr_len"), n + 5) << doubles << " " << polls;
-      EXPECT_EQ(topNumber("sr_last"), n) << doubles << " " << polls;
-      EXPECT_TRUE(i == n || i == n + 1) << doubles << " " << polls << " " << i << " " << n;
-    }
+  expectInterruptedBothWays(
+      "sr_v = zeros(1, 5); sr_n = 0;", "for sr_i = 1:1e15, sr_v[$ + 1] = sr_i; sr_n = sr_n + 1; end", kLoopStops,
+      [](const Stopped&) {
+        runConsole("sr_len = length(sr_v); sr_last = sr_v[$];\n");
+        double n = topNumber("sr_n"), i = topNumber("sr_i");
+        EXPECT_GT(n, 0);
+        EXPECT_EQ(topNumber("sr_len"), n + 5);
+        EXPECT_EQ(topNumber("sr_last"), n);
+        EXPECT_TRUE(i == n || i == n + 1) << i << " " << n;
+      });
 }
 
 }  // namespace

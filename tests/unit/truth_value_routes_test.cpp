@@ -2,8 +2,6 @@
 // bodies run in doubles: stored in variables, used in arithmetic, returned by predicates of one
 // line, of several statements and made by partial application; each command runs both ways and
 // the texts are compared.
-#include <cstdio>
-#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -99,30 +97,15 @@ TEST_F(TruthValueRoutesTest, RandomLoopsOfTruthsPrintWhatTheGeneralRoutePrints) 
       "tv_p = x -> x % 2 == 0 || x < 0;",
       "global.tv_r = function (a, b) -> r, r = 0; if a > b, r = a != 2; end; end;",
       "tv_q = tv_r(., 1);"};
-  char dir[] = "/tmp/velmo_truth_XXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
-  std::string path = std::string(dir) + "/program.vm";
   TruthProgram gen(20260412);
-  uint64_t quickRuns = 0;
-  for (int i = 0; i < 150; ++i) {
-    std::string program = gen.make();
-    FILE* f = fopen(path.c_str(), "w");
-    ASSERT_NE(f, nullptr);
-    fputs(program.c_str(), f);
-    fclose(f);
+  ProgramsCompared done = compareProgramsBothWays(150, [&gen] { return gen.make(); }, [&setup](const std::string& path) {
     std::vector<std::string> commands = setup;
     commands.push_back("run(\"" + path + "\")");
     commands.push_back("sprintf(\"%.17g %.17g %.17g %.17g %.17g %.17g\", tv_a, tv_b, tv_c, tv_d, tv_n, tv_i)");
-    uint64_t runs = 0;
-    std::vector<std::string> doubles = printed(commands, true, &runs);
-    quickRuns += runs;
-    std::vector<std::string> general = printed(commands, false);
-    EXPECT_EQ(doubles, general) << program;
-    if (doubles != general) break;
-  }
+    return commands;
+  });
   // Every loop runs in doubles, at least until a value it cannot hold.
-  EXPECT_GT(quickRuns, 140u);
-  std::filesystem::remove_all(dir);
+  EXPECT_GT(done.quickRuns, 140u);
 }
 
 }  // namespace
