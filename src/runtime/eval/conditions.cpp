@@ -6,10 +6,12 @@
 #include "runtime/eval/scalar_leaf.h"
 #include "runtime/frames/errors.h"
 #include "core/opcodes.h"
+#include "frontend/globals.h"
 #include "values/clone.h"
 #include "values/equality.h"
 #include "values/hash.h"
 #include "values/kinds.h"
+#include "values/memory.h"
 #include "values/objects.h"
 #include "values/setmember.h"
 #include "values/text_order.h"
@@ -22,7 +24,11 @@ Value* truth(int t) { return t ? theTrueMat() : theFalseMat(); }
 
 // A side of a comparison read as a double: a tree over real scalars, or the integer of a measure
 // of a variable (length(s)), which the kernels compare with a number exactly as its double.
-inline bool comparedNumber(const PcNode* n, double* x) { return evalScalarOperand(n, x) || readMeasureCall(n, x); }
+// A call is no tree, so a measure is asked for straight away.
+inline bool comparedNumber(const PcNode* n, double* x) {
+  if (n->opcode == OP_BF_CALL) return readMeasureCall(n, x);
+  return evalScalarOperand(n, x) || readMeasureCall(n, x);
+}
 
 // The comparison of a comparison node's operands, evaluated left first; two real scalars
 // compare with no records made, anything else through the kernels, its operands released after.
@@ -158,7 +164,10 @@ Value* testPcOr(PcNode* node) {
 // them never builds a truth value either.
 static int getPcLogVal(PcNode* node) { return conditionHolds(node); }
 
-int conditionValue(PcNode* node) {
+namespace {
+// A condition node the way the tests that compare routes send it (g_doublesOff): each node
+// by its own routine, every operand through the general readers.
+int generalCondition(PcNode* node) {
   switch (node->opcode) {
     case OP_NOT: return !getPcLogVal(node->operands[0]);
     case OP_OR: return getPcLogVal(node->operands[0]) || getPcLogVal(node->operands[1]);
@@ -182,6 +191,219 @@ int conditionValue(PcNode* node) {
     default:
       return truthOf(node->fn(node));
   }
+}
+
+// The compiled form of a condition: its &&, || and ! nodes and their comparisons as steps in
+// one block, made at the condition's first run and kept in its root's scalarCode (a jump's
+// condition is never an arithmetic operand, which is what that slot holds elsewhere). What a
+// node's operands are is read once, so a comparison reads its leaves where they lie without
+// walking the nodes to them: a text scanned character by character (s[j] >= "0"), a one-character
+// text compared with literals (c == "("), a position against a measure (j <= length(s)).
+// Every read is one the general route's readers make, so the truth is theirs; a comparison
+// whose leaves give neither two numbers nor two texts evaluates its node as before.
+enum CondKind : uint8_t { CK_AND, CK_OR, CK_NOT, CK_CMP, CK_OTHER };
+// A comparison's operand: a variable (a real scalar or a string, by what it holds), a literal
+// number or text, an element x[i] of a variable (a real element or a character) by a variable,
+// literal or other index, a measure (length(s) ...), or any other node.
+enum LeafShape : uint8_t { LS_VAR, LS_NUMBER, LS_TEXT, LS_ELEM_VAR, LS_ELEM_NUMBER, LS_ELEM_NODE, LS_MEASURE, LS_NODE };
+
+struct CondLeaf {
+  uint8_t shape;
+  uint32_t slot;        // the variable, or the indexed variable
+  uint32_t indexSlot;   // LS_ELEM_VAR: the index's variable
+  double k;             // LS_NUMBER, LS_ELEM_NUMBER: the number
+  const PcNode* node;   // the operand's node (the element's index node for LS_ELEM_NODE)
+  const PcNode* whole;  // the operand's node itself
+  Value* text;          // LS_TEXT: the literal
+};
+
+struct CondStep {
+  uint8_t kind;
+  uint8_t mayNumber, mayText;  // CK_CMP: which pairs its leaves can give
+  uint32_t opcode;
+  uint32_t right;  // CK_AND, CK_OR: the right operand's step, counted from this one
+  PcNode* node;
+  CondLeaf a, b;
+};
+
+bool compiles(const PcNode* n) {
+  if (isComparison(n->opcode)) return n->noperands == 2;
+  if (n->opcode == OP_NOT) return n->noperands == 1;
+  return (n->opcode == OP_AND || n->opcode == OP_OR) && n->noperands == 2;
+}
+
+uint32_t countSteps(const PcNode* n) {
+  if (!compiles(n) || isComparison(n->opcode)) return 1;
+  uint32_t k = 1;
+  for (uint32_t i = 0; i < n->noperands; ++i) k += countSteps(n->operands[i]);
+  return k;
+}
+
+CondLeaf leafOf(const PcNode* n) {
+  CondLeaf l{};
+  l.whole = n;
+  l.node = n;
+  l.shape = LS_NODE;
+  if (n->opcode == OP_VAR) {
+    l.shape = LS_VAR;
+    l.slot = n->value;
+  } else if (n->opcode == OP_LITERAL && n->literal->l2type == L2_REAL_SCALAR) {
+    l.shape = LS_NUMBER;
+    l.k = n->literal->rdata[0];
+  } else if (n->opcode == OP_LITERAL && n->literal->l2type == L2_STRING) {
+    l.shape = LS_TEXT;
+    l.text = n->literal;
+  } else if (n->opcode == OP_REF && n->noperands == 2 && n->operands[0]->opcode == OP_VAR) {
+    l.slot = n->operands[0]->value;
+    const PcNode* index = n->operands[1];
+    l.node = index;
+    if (index->opcode == OP_VAR) {
+      l.shape = LS_ELEM_VAR;
+      l.indexSlot = index->value;
+    } else if (index->opcode == OP_LITERAL && index->literal->l2type == L2_REAL_SCALAR) {
+      l.shape = LS_ELEM_NUMBER;
+      l.k = index->literal->rdata[0];
+    } else {
+      l.shape = LS_ELEM_NODE;
+    }
+  } else if (measureCall(n) >= 0) {
+    l.shape = LS_MEASURE;
+  }
+  return l;
+}
+
+// Which leaves can be a number, which a text.
+bool numberLeaf(const CondLeaf& l) { return l.shape != LS_TEXT; }
+bool textLeafShape(const CondLeaf& l) {
+  return l.shape == LS_VAR || l.shape == LS_TEXT || l.shape == LS_ELEM_VAR || l.shape == LS_ELEM_NUMBER ||
+         l.shape == LS_ELEM_NODE;
+}
+
+CondStep* emitCondition(PcNode* n, CondStep* at) {
+  CondStep* s = at++;
+  *s = CondStep{};
+  s->node = n;
+  s->opcode = n->opcode;
+  if (!compiles(n)) {
+    s->kind = CK_OTHER;
+    return at;
+  }
+  if (isComparison(n->opcode)) {
+    s->kind = CK_CMP;
+    s->a = leafOf(n->operands[0]);
+    s->b = leafOf(n->operands[1]);
+    s->mayNumber = numberLeaf(s->a) && numberLeaf(s->b);
+    s->mayText = textLeafShape(s->a) && textLeafShape(s->b);
+    return at;
+  }
+  s->kind = n->opcode == OP_NOT ? CK_NOT : n->opcode == OP_AND ? CK_AND : CK_OR;
+  at = emitCondition(n->operands[0], at);
+  if (s->kind != CK_NOT) {
+    s->right = static_cast<uint32_t>(at - s);
+    at = emitCondition(n->operands[1], at);
+  }
+  return at;
+}
+
+// One block: its size in bytes (the node's owner frees it by that), then the steps.
+const CondStep* conditionCode(PcNode* root) {
+  if (root->scalarCode)
+    return reinterpret_cast<const CondStep*>(static_cast<const char*>(root->scalarCode) + sizeof(size_t));
+  size_t bytes = sizeof(size_t) + m_size_mul(countSteps(root), sizeof(CondStep));
+  char* block = static_cast<char*>(m_malloc(bytes));
+  *reinterpret_cast<size_t*>(block) = bytes;
+  auto* first = reinterpret_cast<CondStep*>(block + sizeof(size_t));
+  emitCondition(root, first);
+  root->scalarCode = block;
+  return first;
+}
+
+// The position an element leaf's index names in a value of `bound` elements.
+inline bool leafPosition(const CondLeaf& l, uint32_t bound, size_t* k) {
+  double x;
+  switch (l.shape) {
+    case LS_ELEM_VAR: {
+      const Value* v = getVarMat(l.indexSlot);
+      if (v->l2type != L2_REAL_SCALAR) return false;
+      x = v->rdata[0];
+      break;
+    }
+    case LS_ELEM_NUMBER: x = l.k; break;
+    default:
+      if (!evalScalarOperand(l.node, &x)) return false;
+  }
+  return positionIn(x, bound, k);
+}
+
+// The leaf as a double, as comparedNumber reads its node.
+inline bool leafNumber(const CondLeaf& l, double* x) {
+  switch (l.shape) {
+    case LS_VAR: {
+      const Value* v = getVarMat(l.slot);
+      if (v->l2type != L2_REAL_SCALAR) return false;
+      *x = v->rdata[0];
+      return true;
+    }
+    case LS_NUMBER: *x = l.k; return true;
+    case LS_TEXT: return false;
+    case LS_MEASURE: return readMeasureCall(l.whole, x);
+    case LS_ELEM_VAR: case LS_ELEM_NUMBER: case LS_ELEM_NODE: {
+      const Value* a = getVarMat(l.slot);
+      size_t k;
+      if (a->l2type != L2_REAL_MATRIX && a->l2type != L2_REAL_SCALAR) return false;
+      if (!leafPosition(l, a->len, &k)) return false;
+      *x = a->rdata[k];
+      return true;
+    }
+    default: return comparedNumber(l.whole, x);
+  }
+}
+
+// The leaf as a string record, as textLeaf reads its node; null for anything else.
+inline Value* leafText(const CondLeaf& l) {
+  switch (l.shape) {
+    case LS_VAR: {
+      Value* v = getVarMat(l.slot);
+      return v->l2type == L2_STRING ? v : nullptr;
+    }
+    case LS_TEXT: return l.text;
+    case LS_ELEM_VAR: case LS_ELEM_NUMBER: case LS_ELEM_NODE: {
+      Value* s = getVarMat(l.slot);
+      size_t k;
+      if (s->l2type != L2_STRING || !leafPosition(l, s->len, &k)) return nullptr;
+      return theCharMat(strData(s)[k]);
+    }
+    default: return nullptr;
+  }
+}
+
+int compareStep(const CondStep* s) {
+  if (s->mayNumber) {
+    double x, y;
+    if (leafNumber(s->a, &x) && leafNumber(s->b, &y)) return compareScalars(s->opcode, x, y);
+  }
+  if (s->mayText) {
+    Value* a = leafText(s->a);
+    Value* b = a ? leafText(s->b) : nullptr;
+    if (b) return compareTexts(s->opcode, a, b);
+  }
+  return compareValues(s->node);
+}
+
+int runCondition(const CondStep* s) {
+  switch (s->kind) {
+    case CK_CMP: return compareStep(s);
+    case CK_AND: return runCondition(s + 1) && runCondition(s + s->right);
+    case CK_OR: return runCondition(s + 1) || runCondition(s + s->right);
+    case CK_NOT: return !runCondition(s + 1);
+    default: return generalCondition(s->node);
+  }
+}
+}  // namespace
+
+int conditionValue(PcNode* node) {
+  if (frameState().g_doublesOff || !compiles(node)) [[unlikely]] return generalCondition(node);
+  return runCondition(conditionCode(node));
 }
 
 int testMatSubset(Value* a, Value* b, PcNode* node) {

@@ -315,15 +315,6 @@ bool readRealElement(const PcNode* ref, double* out) {
   return true;
 }
 
-Value* readCharElement(const PcNode* ref) {
-  if (ref->opcode != OP_REF || ref->noperands != 2 || ref->operands[0]->opcode != OP_VAR) return nullptr;
-  Value* s = getVarMat(ref->operands[0]->value);
-  double x;
-  size_t k;
-  if (s->l2type != L2_STRING || !evalScalarOperand(ref->operands[1], &x) || !positionIn(x, s->len, &k)) return nullptr;
-  return theCharMat(strData(s)[k]);
-}
-
 bool evalOtherScalarOperand(const PcNode* node, double* out) {
   switch (node->opcode) {
     case OP_HASH_ENTRY: return isVariableEntry(node) && readTableEntry(node, out);

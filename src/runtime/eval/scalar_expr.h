@@ -60,10 +60,6 @@ inline bool evalScalarTree(const PcNode* node, double* out) {
 // anything else (another kind, an index outside, a "$"): the general route then reads it, and
 // raises what it raises. Indices are truncated toward zero, as the general route does.
 bool readRealElement(const PcNode* ref, double* out);
-// A character s[i] of a string held in a variable, its index read as a double naming a position
-// inside it: the immortal record of that character, which the general route's read gives. Null
-// for anything else.
-Value* readCharElement(const PcNode* ref);
 // The 0-based position in a that the index node of x[i] (or the index list of x[i, j]) names,
 // its indices read as doubles; false as above.
 bool realElementPosition(const PcNode* index, bool twoIndices, const Value* a, size_t* k);
@@ -78,6 +74,18 @@ inline bool evalScalarOperand(const PcNode* node, double* out) {
   if (node->scalarCode) return evalScalarTree(node, out);  // a tree that ran before
   if (node->opcode == OP_VAR || node->opcode == OP_LITERAL) return readScalarLeaf(node, out);
   return evalOtherScalarOperand(node, out);
+}
+
+// A character s[i] of a string held in a variable, its index read as a double naming a position
+// inside it: the immortal record of that character, which the general route's read gives. Null
+// for anything else. Inline: conditions that scan a text read one per comparison.
+inline Value* readCharElement(const PcNode* ref) {
+  if (ref->opcode != OP_REF || ref->noperands != 2 || ref->operands[0]->opcode != OP_VAR) return nullptr;
+  Value* s = getVarMat(ref->operands[0]->value);
+  double x;
+  size_t k;
+  if (s->l2type != L2_STRING || !evalScalarOperand(ref->operands[1], &x) || !positionIn(x, s->len, &k)) return nullptr;
+  return theCharMat(strData(s)[k]);
 }
 
 // A call of length, nrows or ncols of a variable (measureCall) read as the double that
