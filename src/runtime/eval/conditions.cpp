@@ -7,6 +7,7 @@
 #include "runtime/frames/errors.h"
 #include "core/opcodes.h"
 #include "frontend/globals.h"
+#include "values/builtin_record.h"
 #include "values/clone.h"
 #include "values/equality.h"
 #include "values/hash.h"
@@ -209,8 +210,12 @@ enum LeafShape : uint8_t { LS_VAR, LS_NUMBER, LS_TEXT, LS_ELEM_VAR, LS_ELEM_NUMB
 
 struct CondLeaf {
   uint8_t shape;
-  uint32_t slot;        // the variable, or the indexed variable
-  uint32_t indexSlot;   // LS_ELEM_VAR: the index's variable
+  // LS_TEXT: the literal is one character, this byte (a character compared with it compares
+  // as the two bytes do); LS_MEASURE: which measure.
+  uint8_t byte, oneChar, measure;
+  uint32_t slot;        // the variable, or the indexed variable, or the measured one
+  uint32_t indexSlot;   // LS_ELEM_VAR: the index's variable; LS_MEASURE: the builtin's global
+  int32_t name;         // LS_MEASURE: the symbol of the builtin the global held
   double k;             // LS_NUMBER, LS_ELEM_NUMBER: the number
   const PcNode* node;   // the operand's node (the element's index node for LS_ELEM_NODE)
   const PcNode* whole;  // the operand's node itself
@@ -220,6 +225,7 @@ struct CondLeaf {
 struct CondStep {
   uint8_t kind;
   uint8_t mayNumber, mayText;  // CK_CMP: which pairs its leaves can give
+  uint8_t charByte;            // CK_CMP: an element against a literal of one character
   uint32_t opcode;
   uint32_t right;  // CK_AND, CK_OR: the right operand's step, counted from this one
   PcNode* node;
@@ -253,6 +259,9 @@ CondLeaf leafOf(const PcNode* n) {
   } else if (n->opcode == OP_LITERAL && n->literal->l2type == L2_STRING) {
     l.shape = LS_TEXT;
     l.text = n->literal;
+    const char* t = strData(n->literal);
+    l.oneChar = n->literal->len == 1 && t[1] == 0;
+    l.byte = static_cast<uint8_t>(t[0]);
   } else if (n->opcode == OP_REF && n->noperands == 2 && n->operands[0]->opcode == OP_VAR) {
     l.slot = n->operands[0]->value;
     const PcNode* index = n->operands[1];
@@ -266,10 +275,23 @@ CondLeaf leafOf(const PcNode* n) {
     } else {
       l.shape = LS_ELEM_NODE;
     }
-  } else if (measureCall(n) >= 0) {
+  } else if (int m = measureCall(n); m >= 0) {
+    // The global is asked again at each read; the builtin it holds now names the measure.
+    while (n->opcode == OP_LIST) n = n->operands[0];
     l.shape = LS_MEASURE;
+    l.measure = static_cast<uint8_t>(m);
+    l.indexSlot = n->value;
+    l.slot = n->operands[0]->value;
+    l.name = bfOf(getGv(static_cast<int>(n->value)))->name;
   }
   return l;
+}
+
+// A measure leaf while its global holds the builtin it named; else as the general reader reads it.
+inline bool leafMeasure(const CondLeaf& l, double* x) {
+  Value* g = getGv(static_cast<int>(l.indexSlot));
+  if (g->l2type != L2_BFUNC || bfOf(g)->name != l.name) [[unlikely]] return readMeasureCall(l.whole, x);
+  return measureOfValue(l.measure, getVarMat(l.slot), x);
 }
 
 // Which leaves can be a number, which a text.
@@ -278,6 +300,8 @@ bool textLeafShape(const CondLeaf& l) {
   return l.shape == LS_VAR || l.shape == LS_TEXT || l.shape == LS_ELEM_VAR || l.shape == LS_ELEM_NUMBER ||
          l.shape == LS_ELEM_NODE;
 }
+
+bool isElementLeaf(const CondLeaf& l) { return l.shape >= LS_ELEM_VAR && l.shape <= LS_ELEM_NODE; }
 
 CondStep* emitCondition(PcNode* n, CondStep* at) {
   CondStep* s = at++;
@@ -294,6 +318,8 @@ CondStep* emitCondition(PcNode* n, CondStep* at) {
     s->b = leafOf(n->operands[1]);
     s->mayNumber = numberLeaf(s->a) && numberLeaf(s->b);
     s->mayText = textLeafShape(s->a) && textLeafShape(s->b);
+    s->charByte = (isElementLeaf(s->a) && s->b.shape == LS_TEXT && s->b.oneChar) ||
+                  (isElementLeaf(s->b) && s->a.shape == LS_TEXT && s->a.oneChar);
     return at;
   }
   s->kind = n->opcode == OP_NOT ? CK_NOT : n->opcode == OP_AND ? CK_AND : CK_OR;
@@ -346,7 +372,7 @@ inline bool leafNumber(const CondLeaf& l, double* x) {
     }
     case LS_NUMBER: *x = l.k; return true;
     case LS_TEXT: return false;
-    case LS_MEASURE: return readMeasureCall(l.whole, x);
+    case LS_MEASURE: return leafMeasure(l, x);
     case LS_ELEM_VAR: case LS_ELEM_NUMBER: case LS_ELEM_NODE: {
       const Value* a = getVarMat(l.slot);
       size_t k;
@@ -377,7 +403,24 @@ inline Value* leafText(const CondLeaf& l) {
   }
 }
 
+// A character s[i] against a literal of one character: the bytes in the order of the texts.
+// -1 when the leaf gives no character.
+inline int compareCharByte(const CondStep* s, const CondLeaf& e, const CondLeaf& t, bool charLeft) {
+  Value* v = getVarMat(e.slot);
+  size_t k;
+  if (v->l2type != L2_STRING || !leafPosition(e, v->len, &k)) return -1;
+  double c = static_cast<unsigned char>(strData(v)[k]);
+  double b = t.byte;
+  return charLeft ? compareScalars(s->opcode, c, b) : compareScalars(s->opcode, b, c);
+}
+
 int compareStep(const CondStep* s) {
+  if (s->charByte) {
+    bool left = s->b.shape == LS_TEXT;
+    int t = left ? compareCharByte(s, s->a, s->b, true) : compareCharByte(s, s->b, s->a, false);
+    if (t >= 0) return t;
+    return compareValues(s->node);
+  }
   if (s->mayNumber) {
     double x, y;
     if (leafNumber(s->a, &x) && leafNumber(s->b, &y)) return compareScalars(s->opcode, x, y);

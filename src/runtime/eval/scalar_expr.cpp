@@ -342,6 +342,10 @@ bool readMeasureCall(const PcNode* node, double* out) {
   if (m < 0) return false;
   node = unwrap(node);
   const Value* v = getVarMat(node->operands[0]->value);
+  return measureOfValue(m, v, out);
+}
+
+bool measureOfValue(int m, const Value* v, double* out) {
   if (!measuredKind(v)) return false;
   *out = measureOf(m, v);
   return true;

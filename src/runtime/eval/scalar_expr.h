@@ -93,6 +93,8 @@ inline Value* readCharElement(const PcNode* ref) {
 // reads it. False when the global holds another builtin now or the variable a kind whose
 // record the builtin does not read as it stands.
 bool readMeasureCall(const PcNode* node, double* out);
+// The measure m of such a call (0 length, 1 nrows, 2 ncols) of a value, as readMeasureCall reads it.
+bool measureOfValue(int m, const Value* v, double* out);
 
 // Routine of the root of such a tree: the double in a new real scalar, else the node's
 // general operator routine.
