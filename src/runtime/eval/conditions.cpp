@@ -222,10 +222,13 @@ struct CondLeaf {
   Value* text;          // LS_TEXT: the literal
 };
 
+struct CondStep;
+using CondRun = int (*)(const CondStep*);
+
 struct CondStep {
+  CondRun run;  // the step's routine, chosen by its kind, operator and leaves
   uint8_t kind;
   uint8_t mayNumber, mayText;  // CK_CMP: which pairs its leaves can give
-  uint8_t charByte;            // CK_CMP: an element against a literal of one character
   uint32_t opcode;
   uint32_t right;  // CK_AND, CK_OR: the right operand's step, counted from this one
   PcNode* node;
@@ -318,8 +321,6 @@ CondStep* emitCondition(PcNode* n, CondStep* at) {
     s->b = leafOf(n->operands[1]);
     s->mayNumber = numberLeaf(s->a) && numberLeaf(s->b);
     s->mayText = textLeafShape(s->a) && textLeafShape(s->b);
-    s->charByte = (isElementLeaf(s->a) && s->b.shape == LS_TEXT && s->b.oneChar) ||
-                  (isElementLeaf(s->b) && s->a.shape == LS_TEXT && s->a.oneChar);
     return at;
   }
   s->kind = n->opcode == OP_NOT ? CK_NOT : n->opcode == OP_AND ? CK_AND : CK_OR;
@@ -331,6 +332,8 @@ CondStep* emitCondition(PcNode* n, CondStep* at) {
   return at;
 }
 
+void chooseRuns(CondStep* from, const CondStep* to);
+
 // One block: its size in bytes (the node's owner frees it by that), then the steps.
 const CondStep* conditionCode(PcNode* root) {
   if (root->scalarCode)
@@ -339,7 +342,7 @@ const CondStep* conditionCode(PcNode* root) {
   char* block = static_cast<char*>(m_malloc(bytes));
   *reinterpret_cast<size_t*>(block) = bytes;
   auto* first = reinterpret_cast<CondStep*>(block + sizeof(size_t));
-  emitCondition(root, first);
+  chooseRuns(first, emitCondition(root, first));
   root->scalarCode = block;
   return first;
 }
@@ -403,28 +406,8 @@ inline Value* leafText(const CondLeaf& l) {
   }
 }
 
-// A character s[i] against a literal of one character: the bytes in the order of the texts.
-// -1 when the leaf gives no character.
-inline int compareCharByte(const CondStep* s, const CondLeaf& e, const CondLeaf& t, bool charLeft) {
-  Value* v = getVarMat(e.slot);
-  size_t k;
-  if (v->l2type != L2_STRING || !leafPosition(e, v->len, &k)) return -1;
-  double c = static_cast<unsigned char>(strData(v)[k]);
-  double b = t.byte;
-  return charLeft ? compareScalars(s->opcode, c, b) : compareScalars(s->opcode, b, c);
-}
-
-int compareStep(const CondStep* s) {
-  if (s->charByte) {
-    bool left = s->b.shape == LS_TEXT;
-    int t = left ? compareCharByte(s, s->a, s->b, true) : compareCharByte(s, s->b, s->a, false);
-    if (t >= 0) return t;
-    return compareValues(s->node);
-  }
-  if (s->mayNumber) {
-    double x, y;
-    if (leafNumber(s->a, &x) && leafNumber(s->b, &y)) return compareScalars(s->opcode, x, y);
-  }
+// The texts of the leaves compared, or the node evaluated when they are not two texts.
+int textsOrValues(const CondStep* s) {
   if (s->mayText) {
     Value* a = leafText(s->a);
     Value* b = a ? leafText(s->b) : nullptr;
@@ -433,20 +416,92 @@ int compareStep(const CondStep* s) {
   return compareValues(s->node);
 }
 
-int runCondition(const CondStep* s) {
-  switch (s->kind) {
-    case CK_CMP: return compareStep(s);
-    case CK_AND: return runCondition(s + 1) && runCondition(s + s->right);
-    case CK_OR: return runCondition(s + 1) || runCondition(s + s->right);
-    case CK_NOT: return !runCondition(s + 1);
-    default: return generalCondition(s->node);
+inline int runStep(const CondStep* s) { return s->run(s); }
+
+// The routines of a comparison, by its operator: leaves read as two numbers (then as two texts);
+// a position against a measure; a character s[i] against a literal of one character, which
+// compares as the two bytes in the order of the texts; and the node evaluated.
+template <uint32_t Op>
+struct CompareRuns {
+  static int numbers(const CondStep* s) {
+    double x, y;
+    if (leafNumber(s->a, &x) && leafNumber(s->b, &y)) return compareScalars(Op, x, y);
+    return textsOrValues(s);
+  }
+  static int texts(const CondStep* s) { return textsOrValues(s); }
+  static int values(const CondStep* s) { return compareValues(s->node); }
+  template <bool VarLeft>
+  static int varMeasure(const CondStep* s) {
+    const Value* v = getVarMat((VarLeft ? s->a : s->b).slot);
+    double x, y;
+    if (v->l2type == L2_REAL_SCALAR && leafMeasure(VarLeft ? s->b : s->a, &y)) {
+      x = v->rdata[0];
+      return VarLeft ? compareScalars(Op, x, y) : compareScalars(Op, y, x);
+    }
+    return numbers(s);
+  }
+  template <bool CharLeft>
+  static int charByte(const CondStep* s) {
+    const CondLeaf& e = CharLeft ? s->a : s->b;
+    Value* v = getVarMat(e.slot);
+    size_t k;
+    if (v->l2type == L2_STRING && leafPosition(e, v->len, &k)) {
+      double c = static_cast<unsigned char>(strData(v)[k]);
+      double b = (CharLeft ? s->b : s->a).byte;
+      return CharLeft ? compareScalars(Op, c, b) : compareScalars(Op, b, c);
+    }
+    return compareValues(s->node);
+  }
+};
+
+struct CompareRunRow {
+  CondRun numbers, texts, values, varMeasureLeft, varMeasureRight, charLeft, charRight;
+};
+template <uint32_t Op>
+constexpr CompareRunRow compareRunsOf() {
+  using R = CompareRuns<Op>;
+  return {R::numbers, R::texts, R::values, R::template varMeasure<true>, R::template varMeasure<false>,
+          R::template charByte<true>, R::template charByte<false>};
+}
+// By the comparison opcodes from OP_EQ.
+constexpr CompareRunRow kCompareRuns[kComparisonCount] = {
+    compareRunsOf<OP_EQ>(), compareRunsOf<OP_EQ + 1>(), compareRunsOf<OP_EQ + 2>(),
+    compareRunsOf<OP_EQ + 3>(), compareRunsOf<OP_EQ + 4>(), compareRunsOf<OP_EQ + 5>()};
+static_assert(kComparisonCount == 6);
+
+int andRun(const CondStep* s) { return runStep(s + 1) && runStep(s + s->right); }
+int orRun(const CondStep* s) { return runStep(s + 1) || runStep(s + s->right); }
+int notRun(const CondStep* s) { return !runStep(s + 1); }
+int otherRun(const CondStep* s) { return generalCondition(s->node); }
+
+bool oneCharText(const CondLeaf& l) { return l.shape == LS_TEXT && l.oneChar; }
+
+CondRun compareRun(const CondStep* s) {
+  const CompareRunRow& r = kCompareRuns[s->opcode - OP_EQ];
+  if (isElementLeaf(s->a) && oneCharText(s->b)) return r.charLeft;
+  if (isElementLeaf(s->b) && oneCharText(s->a)) return r.charRight;
+  if (s->a.shape == LS_VAR && s->b.shape == LS_MEASURE) return r.varMeasureLeft;
+  if (s->b.shape == LS_VAR && s->a.shape == LS_MEASURE) return r.varMeasureRight;
+  if (s->mayNumber) return r.numbers;
+  return s->mayText ? r.texts : r.values;
+}
+
+void chooseRuns(CondStep* from, const CondStep* to) {
+  for (CondStep* s = from; s != to; ++s) {
+    switch (s->kind) {
+      case CK_CMP: s->run = compareRun(s); break;
+      case CK_AND: s->run = andRun; break;
+      case CK_OR: s->run = orRun; break;
+      case CK_NOT: s->run = notRun; break;
+      default: s->run = otherRun; break;
+    }
   }
 }
 }  // namespace
 
 int conditionValue(PcNode* node) {
   if (frameState().g_doublesOff || !compiles(node)) [[unlikely]] return generalCondition(node);
-  return runCondition(conditionCode(node));
+  return runStep(conditionCode(node));
 }
 
 int testMatSubset(Value* a, Value* b, PcNode* node) {

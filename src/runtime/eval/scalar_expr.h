@@ -93,8 +93,18 @@ inline Value* readCharElement(const PcNode* ref) {
 // reads it. False when the global holds another builtin now or the variable a kind whose
 // record the builtin does not read as it stands.
 bool readMeasureCall(const PcNode* node, double* out);
-// The measure m of such a call (0 length, 1 nrows, 2 ncols) of a value, as readMeasureCall reads it.
-bool measureOfValue(int m, const Value* v, double* out);
+// The measure m of such a call (0 length, 1 nrows, 2 ncols) of a value, as readMeasureCall reads
+// it: of the kinds whose record length, nrows and ncols read as it stands. The length is the
+// builtin's 32-bit integer, made a real number as arithmetic with a real number makes it.
+inline bool measureOfValue(int m, const Value* v, double* out) {
+  switch (v->l2type) {
+    case L2_REAL_SCALAR: case L2_REAL_MATRIX: case L2_INT_SCALAR: case L2_INT_MATRIX: case L2_STRING: break;
+    default: return false;
+  }
+  if (m == 0) *out = static_cast<double>(static_cast<int32_t>(v->len));
+  else *out = static_cast<double>(m == 1 ? v->nrows : v->ncols);
+  return true;
+}
 
 // Routine of the root of such a tree: the double in a new real scalar, else the node's
 // general operator routine.
