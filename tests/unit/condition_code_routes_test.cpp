@@ -47,6 +47,12 @@ TEST_F(ConditionCodeRoutesTest, CompiledConditionsPrintWhatTheGeneralRoutePrints
        "cc_r = []; for cc_i = 1:length(cc_ks), cc_r = [cc_r, cc_t([5, 40, 5, 1], 7, cc_ks[cc_i])]; end; cc_r",
        "cc_t(\"ab\", 3, 1)", "cc_t(\"ab\", 3, 0)", "cc_t(\"ab\", 3, nan)", "cc_t(\"ab\", 3, 2)", "cc_t(\"ab\", (1, 2), 2)", "cc_t(\"\", \"a\", 1)", "cc_t(nan, nan, 1)",
        "cc_m2 = [\"ab\"; \"cd\"]", "cc_q = [\"ab\", \"cd\"]; [cc_t(cc_q, \"c\", 3), cc_t(cc_q, \"d\", 4)]"},
+      // A variable's text against literals of one character, on either side: texts of one
+      // character, of two, empty, and numbers, NaN, a list and a matrix in the variable.
+      {"cc_u = function (c) -> r, r = 0; if c == \"(\" || \"b\" < c && !(c >= \"y\"), r = 1; "
+       "elseif c != \"-\", r = 2; end; end;",
+       "[cc_u(\"(\"), cc_u(\"c\"), cc_u(\"-\"), cc_u(\"z\"), cc_u(\"bb\"), cc_u(\"\"), cc_u(\"((\"), cc_u(\"a\")]",
+       "cc_u(5)", "cc_u(nan)", "cc_u((\"(\", 1))", "cc_u([40, 41])", "cc_u(\"(\")"},
       // Leaves that run code: calls counted, so that a leaf the general route does not reach
       // is not reached, and one that raises its error.
       {"global.cc_n = 0; global.cc_f = function (x) -> r, global.cc_n = cc_n + 1; r = x; end; cc_s = \"a(b\";",

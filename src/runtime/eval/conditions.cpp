@@ -440,6 +440,15 @@ struct CompareRuns {
     }
     return numbers(s);
   }
+  // A variable holding a text of one character against a literal of one: the two bytes.
+  template <bool VarLeft>
+  static int varByte(const CondStep* s) {
+    Value* v = getVarMat((VarLeft ? s->a : s->b).slot);
+    if (v->l2type != L2_STRING || v->len != 1) return textsOrValues(s);
+    double c = static_cast<unsigned char>(strData(v)[0]);
+    double b = (VarLeft ? s->b : s->a).byte;
+    return VarLeft ? compareScalars(Op, c, b) : compareScalars(Op, b, c);
+  }
   template <bool CharLeft>
   static int charByte(const CondStep* s) {
     const CondLeaf& e = CharLeft ? s->a : s->b;
@@ -455,13 +464,14 @@ struct CompareRuns {
 };
 
 struct CompareRunRow {
-  CondRun numbers, texts, values, varMeasureLeft, varMeasureRight, charLeft, charRight;
+  CondRun numbers, texts, values, varMeasureLeft, varMeasureRight, charLeft, charRight, varByteLeft, varByteRight;
 };
 template <uint32_t Op>
 constexpr CompareRunRow compareRunsOf() {
   using R = CompareRuns<Op>;
   return {R::numbers, R::texts, R::values, R::template varMeasure<true>, R::template varMeasure<false>,
-          R::template charByte<true>, R::template charByte<false>};
+          R::template charByte<true>, R::template charByte<false>, R::template varByte<true>,
+          R::template varByte<false>};
 }
 // By the comparison opcodes from OP_EQ.
 constexpr CompareRunRow kCompareRuns[kComparisonCount] = {
@@ -480,6 +490,8 @@ CondRun compareRun(const CondStep* s) {
   const CompareRunRow& r = kCompareRuns[s->opcode - OP_EQ];
   if (isElementLeaf(s->a) && oneCharText(s->b)) return r.charLeft;
   if (isElementLeaf(s->b) && oneCharText(s->a)) return r.charRight;
+  if (s->a.shape == LS_VAR && oneCharText(s->b)) return r.varByteLeft;
+  if (s->b.shape == LS_VAR && oneCharText(s->a)) return r.varByteRight;
   if (s->a.shape == LS_VAR && s->b.shape == LS_MEASURE) return r.varMeasureLeft;
   if (s->b.shape == LS_VAR && s->a.shape == LS_MEASURE) return r.varMeasureRight;
   if (s->mayNumber) return r.numbers;
