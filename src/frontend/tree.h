@@ -21,8 +21,9 @@ struct PcNode {
   PcNode* next;        // the statement run after this one
   PcNode* plink;       // owner list or free list
   // Arithmetic over real scalars keeps the tree's compiled form here, made at its first run,
-  // and so do a counting loop and the first node of a function body run in doubles; one
-  // block whose first word is its size in bytes, freed with the node.
+  // and so do a counting loop, the first node of a function body run in doubles and the root
+  // of a jump's condition (its compiled steps); one block whose first word is its size in
+  // bytes, freed with the node.
   void* scalarCode;
 };
 

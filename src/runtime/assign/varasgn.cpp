@@ -238,7 +238,11 @@ Value* doOutputsAsgn(PcNode* node) {
   PcNode* list = node->operands[0];
   if (!w || w->depth != getStackDepth() || list->noperands != w->count) return doVarAsgn(node);
   // Each output linked as the list would link it; the frame's end then lets go of its slots.
-  for (uint32_t k = 0; k < list->noperands; ++k) w->values[k] = linkMat(evalNode(list->operands[k]));
+  // An output read as a plain variable is its slot's value, taken without the routine's call.
+  for (uint32_t k = 0; k < list->noperands; ++k) {
+    PcNode* out = list->operands[k];
+    w->values[k] = linkMat(out->fn == getTreeVariable ? getVarMat(out->value) : evalNode(out));
+  }
   w->depth = 0;
   w->handed = true;
   return theEmptyMat();

@@ -37,7 +37,8 @@ inline Value* evalArgument(PcNode* n, double* x) {
   // without calling its node.
   if (n->fn == getTreeVariable || n->fn == copyTreeVariable) {
     Value* v = getVarMat(n->value);
-    if (v->l2type == L2_REAL_SCALAR) return v;
+    // The plain read is the value of any kind, the copying one only of a real scalar.
+    if (v->l2type == L2_REAL_SCALAR || n->fn == getTreeVariable) return v;
   }
   return n->fn(n);
 }

@@ -6,10 +6,13 @@
 #include "runtime/eval/scalar_leaf.h"
 #include "runtime/frames/errors.h"
 #include "core/opcodes.h"
+#include "frontend/globals.h"
+#include "values/builtin_record.h"
 #include "values/clone.h"
 #include "values/equality.h"
 #include "values/hash.h"
 #include "values/kinds.h"
+#include "values/memory.h"
 #include "values/objects.h"
 #include "values/setmember.h"
 #include "values/text_order.h"
@@ -22,7 +25,11 @@ Value* truth(int t) { return t ? theTrueMat() : theFalseMat(); }
 
 // A side of a comparison read as a double: a tree over real scalars, or the integer of a measure
 // of a variable (length(s)), which the kernels compare with a number exactly as its double.
-inline bool comparedNumber(const PcNode* n, double* x) { return evalScalarOperand(n, x) || readMeasureCall(n, x); }
+// A call is no tree, so a measure is asked for straight away.
+inline bool comparedNumber(const PcNode* n, double* x) {
+  if (n->opcode == OP_BF_CALL) return readMeasureCall(n, x);
+  return evalScalarOperand(n, x) || readMeasureCall(n, x);
+}
 
 // The comparison of a comparison node's operands, evaluated left first; two real scalars
 // compare with no records made, anything else through the kernels, its operands released after.
@@ -158,7 +165,10 @@ Value* testPcOr(PcNode* node) {
 // them never builds a truth value either.
 static int getPcLogVal(PcNode* node) { return conditionHolds(node); }
 
-int conditionValue(PcNode* node) {
+namespace {
+// A condition node the way the tests that compare routes send it (g_doublesOff): each node
+// by its own routine, every operand through the general readers.
+int generalCondition(PcNode* node) {
   switch (node->opcode) {
     case OP_NOT: return !getPcLogVal(node->operands[0]);
     case OP_OR: return getPcLogVal(node->operands[0]) || getPcLogVal(node->operands[1]);
@@ -182,6 +192,328 @@ int conditionValue(PcNode* node) {
     default:
       return truthOf(node->fn(node));
   }
+}
+
+// The compiled form of a condition: its &&, || and ! nodes and their comparisons as steps in
+// one block, made at the condition's first run and kept in its root's scalarCode (a jump's
+// condition is never an arithmetic operand, which is what that slot holds elsewhere). What a
+// node's operands are is read once, so a comparison reads its leaves where they lie without
+// walking the nodes to them: a text scanned character by character (s[j] >= "0"), a one-character
+// text compared with literals (c == "("), a position against a measure (j <= length(s)).
+// Every read is one the general route's readers make, so the truth is theirs; a comparison
+// whose leaves give neither two numbers nor two texts evaluates its node as before.
+enum CondKind : uint8_t { CK_AND, CK_OR, CK_NOT, CK_CMP, CK_OTHER };
+// A comparison's operand: a variable (a real scalar or a string, by what it holds), a literal
+// number or text, an element x[i] of a variable (a real element or a character) by a variable,
+// literal or other index, a measure (length(s) ...), or any other node.
+enum LeafShape : uint8_t { LS_VAR, LS_NUMBER, LS_TEXT, LS_ELEM_VAR, LS_ELEM_NUMBER, LS_ELEM_NODE, LS_MEASURE, LS_NODE };
+
+struct CondLeaf {
+  uint8_t shape;
+  // LS_TEXT: the literal is one character, this byte (a character compared with it compares
+  // as the two bytes do); LS_MEASURE: which measure.
+  uint8_t byte, oneChar, measure;
+  uint32_t slot;        // the variable, or the indexed variable, or the measured one
+  uint32_t indexSlot;   // LS_ELEM_VAR: the index's variable; LS_MEASURE: the builtin's global
+  int32_t name;         // LS_MEASURE: the symbol of the builtin the global held
+  double k;             // LS_NUMBER, LS_ELEM_NUMBER: the number
+  const PcNode* node;   // the operand's node (the element's index node for LS_ELEM_NODE)
+  const PcNode* whole;  // the operand's node itself
+  Value* text;          // LS_TEXT: the literal
+};
+
+struct CondStep;
+using CondRun = int (*)(const CondStep*);
+
+struct CondStep {
+  CondRun run;  // the step's routine, chosen by its kind, operator and leaves
+  uint8_t kind;
+  uint8_t mayNumber, mayText;  // CK_CMP: which pairs its leaves can give
+  uint32_t opcode;
+  uint32_t right;  // CK_AND, CK_OR: the right operand's step, counted from this one
+  PcNode* node;
+  CondLeaf a, b;
+};
+
+bool compiles(const PcNode* n) {
+  if (isComparison(n->opcode)) return n->noperands == 2;
+  if (n->opcode == OP_NOT) return n->noperands == 1;
+  return (n->opcode == OP_AND || n->opcode == OP_OR) && n->noperands == 2;
+}
+
+uint32_t countSteps(const PcNode* n) {
+  if (!compiles(n) || isComparison(n->opcode)) return 1;
+  uint32_t k = 1;
+  for (uint32_t i = 0; i < n->noperands; ++i) k += countSteps(n->operands[i]);
+  return k;
+}
+
+CondLeaf leafOf(const PcNode* n) {
+  CondLeaf l{};
+  l.whole = n;
+  l.node = n;
+  l.shape = LS_NODE;
+  if (n->opcode == OP_VAR) {
+    l.shape = LS_VAR;
+    l.slot = n->value;
+  } else if (n->opcode == OP_LITERAL && n->literal->l2type == L2_REAL_SCALAR) {
+    l.shape = LS_NUMBER;
+    l.k = n->literal->rdata[0];
+  } else if (n->opcode == OP_LITERAL && n->literal->l2type == L2_STRING) {
+    l.shape = LS_TEXT;
+    l.text = n->literal;
+    const char* t = strData(n->literal);
+    l.oneChar = n->literal->len == 1 && t[1] == 0;
+    l.byte = static_cast<uint8_t>(t[0]);
+  } else if (n->opcode == OP_REF && n->noperands == 2 && n->operands[0]->opcode == OP_VAR) {
+    l.slot = n->operands[0]->value;
+    const PcNode* index = n->operands[1];
+    l.node = index;
+    if (index->opcode == OP_VAR) {
+      l.shape = LS_ELEM_VAR;
+      l.indexSlot = index->value;
+    } else if (index->opcode == OP_LITERAL && index->literal->l2type == L2_REAL_SCALAR) {
+      l.shape = LS_ELEM_NUMBER;
+      l.k = index->literal->rdata[0];
+    } else {
+      l.shape = LS_ELEM_NODE;
+    }
+  } else if (int m = measureCall(n); m >= 0) {
+    // The global is asked again at each read; the builtin it holds now names the measure.
+    while (n->opcode == OP_LIST) n = n->operands[0];
+    l.shape = LS_MEASURE;
+    l.measure = static_cast<uint8_t>(m);
+    l.indexSlot = n->value;
+    l.slot = n->operands[0]->value;
+    l.name = bfOf(getGv(static_cast<int>(n->value)))->name;
+  }
+  return l;
+}
+
+// A measure leaf while its global holds the builtin it named; else as the general reader reads it.
+inline bool leafMeasure(const CondLeaf& l, double* x) {
+  Value* g = getGv(static_cast<int>(l.indexSlot));
+  if (g->l2type != L2_BFUNC || bfOf(g)->name != l.name) [[unlikely]] return readMeasureCall(l.whole, x);
+  return measureOfValue(l.measure, getVarMat(l.slot), x);
+}
+
+// Which leaves can be a number, which a text.
+bool numberLeaf(const CondLeaf& l) { return l.shape != LS_TEXT; }
+bool textLeafShape(const CondLeaf& l) {
+  return l.shape == LS_VAR || l.shape == LS_TEXT || l.shape == LS_ELEM_VAR || l.shape == LS_ELEM_NUMBER ||
+         l.shape == LS_ELEM_NODE;
+}
+
+bool isElementLeaf(const CondLeaf& l) { return l.shape >= LS_ELEM_VAR && l.shape <= LS_ELEM_NODE; }
+
+CondStep* emitCondition(PcNode* n, CondStep* at) {
+  CondStep* s = at++;
+  *s = CondStep{};
+  s->node = n;
+  s->opcode = n->opcode;
+  if (!compiles(n)) {
+    s->kind = CK_OTHER;
+    return at;
+  }
+  if (isComparison(n->opcode)) {
+    s->kind = CK_CMP;
+    s->a = leafOf(n->operands[0]);
+    s->b = leafOf(n->operands[1]);
+    s->mayNumber = numberLeaf(s->a) && numberLeaf(s->b);
+    s->mayText = textLeafShape(s->a) && textLeafShape(s->b);
+    return at;
+  }
+  s->kind = n->opcode == OP_NOT ? CK_NOT : n->opcode == OP_AND ? CK_AND : CK_OR;
+  at = emitCondition(n->operands[0], at);
+  if (s->kind != CK_NOT) {
+    s->right = static_cast<uint32_t>(at - s);
+    at = emitCondition(n->operands[1], at);
+  }
+  return at;
+}
+
+void chooseRuns(CondStep* from, const CondStep* to);
+
+// One block: its size in bytes (the node's owner frees it by that), then the steps.
+const CondStep* conditionCode(PcNode* root) {
+  if (root->scalarCode)
+    return reinterpret_cast<const CondStep*>(static_cast<const char*>(root->scalarCode) + sizeof(size_t));
+  size_t bytes = sizeof(size_t) + m_size_mul(countSteps(root), sizeof(CondStep));
+  char* block = static_cast<char*>(m_malloc(bytes));
+  *reinterpret_cast<size_t*>(block) = bytes;
+  auto* first = reinterpret_cast<CondStep*>(block + sizeof(size_t));
+  chooseRuns(first, emitCondition(root, first));
+  root->scalarCode = block;
+  return first;
+}
+
+// The position an element leaf's index names in a value of `bound` elements.
+inline bool leafPosition(const CondLeaf& l, uint32_t bound, size_t* k) {
+  double x;
+  switch (l.shape) {
+    case LS_ELEM_VAR: {
+      const Value* v = getVarMat(l.indexSlot);
+      if (v->l2type != L2_REAL_SCALAR) return false;
+      x = v->rdata[0];
+      break;
+    }
+    case LS_ELEM_NUMBER: x = l.k; break;
+    default:
+      if (!evalScalarOperand(l.node, &x)) return false;
+  }
+  return positionIn(x, bound, k);
+}
+
+// The leaf as a double, as comparedNumber reads its node.
+inline bool leafNumber(const CondLeaf& l, double* x) {
+  switch (l.shape) {
+    case LS_VAR: {
+      const Value* v = getVarMat(l.slot);
+      if (v->l2type != L2_REAL_SCALAR) return false;
+      *x = v->rdata[0];
+      return true;
+    }
+    case LS_NUMBER: *x = l.k; return true;
+    case LS_TEXT: return false;
+    case LS_MEASURE: return leafMeasure(l, x);
+    case LS_ELEM_VAR: case LS_ELEM_NUMBER: case LS_ELEM_NODE: {
+      const Value* a = getVarMat(l.slot);
+      size_t k;
+      if (a->l2type != L2_REAL_MATRIX && a->l2type != L2_REAL_SCALAR) return false;
+      if (!leafPosition(l, a->len, &k)) return false;
+      *x = a->rdata[k];
+      return true;
+    }
+    default: return comparedNumber(l.whole, x);
+  }
+}
+
+// The leaf as a string record, as textLeaf reads its node; null for anything else.
+inline Value* leafText(const CondLeaf& l) {
+  switch (l.shape) {
+    case LS_VAR: {
+      Value* v = getVarMat(l.slot);
+      return v->l2type == L2_STRING ? v : nullptr;
+    }
+    case LS_TEXT: return l.text;
+    case LS_ELEM_VAR: case LS_ELEM_NUMBER: case LS_ELEM_NODE: {
+      Value* s = getVarMat(l.slot);
+      size_t k;
+      if (s->l2type != L2_STRING || !leafPosition(l, s->len, &k)) return nullptr;
+      return theCharMat(strData(s)[k]);
+    }
+    default: return nullptr;
+  }
+}
+
+// The texts of the leaves compared, or the node evaluated when they are not two texts.
+int textsOrValues(const CondStep* s) {
+  if (s->mayText) {
+    Value* a = leafText(s->a);
+    Value* b = a ? leafText(s->b) : nullptr;
+    if (b) return compareTexts(s->opcode, a, b);
+  }
+  return compareValues(s->node);
+}
+
+inline int runStep(const CondStep* s) { return s->run(s); }
+
+// The routines of a comparison, by its operator: leaves read as two numbers (then as two texts);
+// a position against a measure; a character s[i] against a literal of one character, which
+// compares as the two bytes in the order of the texts; and the node evaluated.
+template <uint32_t Op>
+struct CompareRuns {
+  static int numbers(const CondStep* s) {
+    double x, y;
+    if (leafNumber(s->a, &x) && leafNumber(s->b, &y)) return compareScalars(Op, x, y);
+    return textsOrValues(s);
+  }
+  static int texts(const CondStep* s) { return textsOrValues(s); }
+  static int values(const CondStep* s) { return compareValues(s->node); }
+  template <bool VarLeft>
+  static int varMeasure(const CondStep* s) {
+    const Value* v = getVarMat((VarLeft ? s->a : s->b).slot);
+    double x, y;
+    if (v->l2type == L2_REAL_SCALAR && leafMeasure(VarLeft ? s->b : s->a, &y)) {
+      x = v->rdata[0];
+      return VarLeft ? compareScalars(Op, x, y) : compareScalars(Op, y, x);
+    }
+    return numbers(s);
+  }
+  // A variable holding a text of one character against a literal of one: the two bytes.
+  template <bool VarLeft>
+  static int varByte(const CondStep* s) {
+    Value* v = getVarMat((VarLeft ? s->a : s->b).slot);
+    if (v->l2type != L2_STRING || v->len != 1) return textsOrValues(s);
+    double c = static_cast<unsigned char>(strData(v)[0]);
+    double b = (VarLeft ? s->b : s->a).byte;
+    return VarLeft ? compareScalars(Op, c, b) : compareScalars(Op, b, c);
+  }
+  template <bool CharLeft>
+  static int charByte(const CondStep* s) {
+    const CondLeaf& e = CharLeft ? s->a : s->b;
+    Value* v = getVarMat(e.slot);
+    size_t k;
+    if (v->l2type == L2_STRING && leafPosition(e, v->len, &k)) {
+      double c = static_cast<unsigned char>(strData(v)[k]);
+      double b = (CharLeft ? s->b : s->a).byte;
+      return CharLeft ? compareScalars(Op, c, b) : compareScalars(Op, b, c);
+    }
+    return compareValues(s->node);
+  }
+};
+
+struct CompareRunRow {
+  CondRun numbers, texts, values, varMeasureLeft, varMeasureRight, charLeft, charRight, varByteLeft, varByteRight;
+};
+template <uint32_t Op>
+constexpr CompareRunRow compareRunsOf() {
+  using R = CompareRuns<Op>;
+  return {R::numbers, R::texts, R::values, R::template varMeasure<true>, R::template varMeasure<false>,
+          R::template charByte<true>, R::template charByte<false>, R::template varByte<true>,
+          R::template varByte<false>};
+}
+// By the comparison opcodes from OP_EQ.
+constexpr CompareRunRow kCompareRuns[kComparisonCount] = {
+    compareRunsOf<OP_EQ>(), compareRunsOf<OP_EQ + 1>(), compareRunsOf<OP_EQ + 2>(),
+    compareRunsOf<OP_EQ + 3>(), compareRunsOf<OP_EQ + 4>(), compareRunsOf<OP_EQ + 5>()};
+static_assert(kComparisonCount == 6);
+
+int andRun(const CondStep* s) { return runStep(s + 1) && runStep(s + s->right); }
+int orRun(const CondStep* s) { return runStep(s + 1) || runStep(s + s->right); }
+int notRun(const CondStep* s) { return !runStep(s + 1); }
+int otherRun(const CondStep* s) { return generalCondition(s->node); }
+
+bool oneCharText(const CondLeaf& l) { return l.shape == LS_TEXT && l.oneChar; }
+
+CondRun compareRun(const CondStep* s) {
+  const CompareRunRow& r = kCompareRuns[s->opcode - OP_EQ];
+  if (isElementLeaf(s->a) && oneCharText(s->b)) return r.charLeft;
+  if (isElementLeaf(s->b) && oneCharText(s->a)) return r.charRight;
+  if (s->a.shape == LS_VAR && oneCharText(s->b)) return r.varByteLeft;
+  if (s->b.shape == LS_VAR && oneCharText(s->a)) return r.varByteRight;
+  if (s->a.shape == LS_VAR && s->b.shape == LS_MEASURE) return r.varMeasureLeft;
+  if (s->b.shape == LS_VAR && s->a.shape == LS_MEASURE) return r.varMeasureRight;
+  if (s->mayNumber) return r.numbers;
+  return s->mayText ? r.texts : r.values;
+}
+
+void chooseRuns(CondStep* from, const CondStep* to) {
+  for (CondStep* s = from; s != to; ++s) {
+    switch (s->kind) {
+      case CK_CMP: s->run = compareRun(s); break;
+      case CK_AND: s->run = andRun; break;
+      case CK_OR: s->run = orRun; break;
+      case CK_NOT: s->run = notRun; break;
+      default: s->run = otherRun; break;
+    }
+  }
+}
+}  // namespace
+
+int conditionValue(PcNode* node) {
+  if (frameState().g_doublesOff || !compiles(node)) [[unlikely]] return generalCondition(node);
+  return runStep(conditionCode(node));
 }
 
 int testMatSubset(Value* a, Value* b, PcNode* node) {

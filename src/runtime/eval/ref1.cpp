@@ -149,9 +149,14 @@ bool servedByFastRef(unsigned kind) {
 }  // namespace
 
 Value* getMatRef(PcNode* node) {
-  double x;
-  if (readRealElement(node, &x)) return newRealScalarMat(x);
-  if (Value* c = readCharElement(node)) return c;
+  // The variable's kind picks the one quick read that can give its element.
+  const PcNode* object = node->operands[0];
+  if (object->opcode == OP_VAR && getVarMat(object->value)->l2type == L2_STRING) {
+    if (Value* c = readCharElement(node)) return c;
+  } else {
+    double x;
+    if (readRealElement(node, &x)) return newRealScalarMat(x);
+  }
   PcNode* valueNode = node->operands[0];
   Value* a = valueNode->fn(valueNode);
   // The index expression may replace or release the value where it is held.

@@ -178,21 +178,6 @@ uint32_t countOperations(const PcNode* n) {
   return 1 + countOperations(n->operands[0]) + countOperations(n->operands[1]);
 }
 
-// The kinds whose record length, nrows and ncols read as it stands. The length is the
-// builtin's 32-bit integer, made a real number as arithmetic with a real number makes it.
-bool measuredKind(const Value* v) {
-  switch (v->l2type) {
-    case L2_REAL_SCALAR: case L2_REAL_MATRIX: case L2_INT_SCALAR: case L2_INT_MATRIX: case L2_STRING:
-      return true;
-    default: return false;
-  }
-}
-
-double measureOf(int m, const Value* v) {
-  if (m == 0) return static_cast<double>(static_cast<int32_t>(v->len));
-  return static_cast<double>(m == 1 ? v->nrows : v->ncols);
-}
-
 // A measure inside a tree, asked after at each read, as the general route calls whatever the
 // global holds then.
 double readMeasure(const ScalarStep* s) {
@@ -315,15 +300,6 @@ bool readRealElement(const PcNode* ref, double* out) {
   return true;
 }
 
-Value* readCharElement(const PcNode* ref) {
-  if (ref->opcode != OP_REF || ref->noperands != 2 || ref->operands[0]->opcode != OP_VAR) return nullptr;
-  Value* s = getVarMat(ref->operands[0]->value);
-  double x;
-  size_t k;
-  if (s->l2type != L2_STRING || !evalScalarOperand(ref->operands[1], &x) || !positionIn(x, s->len, &k)) return nullptr;
-  return theCharMat(strData(s)[k]);
-}
-
 bool evalOtherScalarOperand(const PcNode* node, double* out) {
   switch (node->opcode) {
     case OP_HASH_ENTRY: return isVariableEntry(node) && readTableEntry(node, out);
@@ -351,9 +327,7 @@ bool readMeasureCall(const PcNode* node, double* out) {
   if (m < 0) return false;
   node = unwrap(node);
   const Value* v = getVarMat(node->operands[0]->value);
-  if (!measuredKind(v)) return false;
-  *out = measureOf(m, v);
-  return true;
+  return measureOfValue(m, v, out);
 }
 
 Value* getTreeScalarExpr(PcNode* node) {

@@ -60,10 +60,6 @@ inline bool evalScalarTree(const PcNode* node, double* out) {
 // anything else (another kind, an index outside, a "$"): the general route then reads it, and
 // raises what it raises. Indices are truncated toward zero, as the general route does.
 bool readRealElement(const PcNode* ref, double* out);
-// A character s[i] of a string held in a variable, its index read as a double naming a position
-// inside it: the immortal record of that character, which the general route's read gives. Null
-// for anything else.
-Value* readCharElement(const PcNode* ref);
 // The 0-based position in a that the index node of x[i] (or the index list of x[i, j]) names,
 // its indices read as doubles; false as above.
 bool realElementPosition(const PcNode* index, bool twoIndices, const Value* a, size_t* k);
@@ -80,11 +76,35 @@ inline bool evalScalarOperand(const PcNode* node, double* out) {
   return evalOtherScalarOperand(node, out);
 }
 
+// A character s[i] of a string held in a variable, its index read as a double naming a position
+// inside it: the immortal record of that character, which the general route's read gives. Null
+// for anything else. Inline: conditions that scan a text read one per comparison.
+inline Value* readCharElement(const PcNode* ref) {
+  if (ref->opcode != OP_REF || ref->noperands != 2 || ref->operands[0]->opcode != OP_VAR) return nullptr;
+  Value* s = getVarMat(ref->operands[0]->value);
+  double x;
+  size_t k;
+  if (s->l2type != L2_STRING || !evalScalarOperand(ref->operands[1], &x) || !positionIn(x, s->len, &k)) return nullptr;
+  return theCharMat(strData(s)[k]);
+}
+
 // A call of length, nrows or ncols of a variable (measureCall) read as the double that
 // arithmetic with a real number makes of its value: only where that is how the general route
 // reads it. False when the global holds another builtin now or the variable a kind whose
 // record the builtin does not read as it stands.
 bool readMeasureCall(const PcNode* node, double* out);
+// The measure m of such a call (0 length, 1 nrows, 2 ncols) of a value, as readMeasureCall reads
+// it: of the kinds whose record length, nrows and ncols read as it stands. The length is the
+// builtin's 32-bit integer, made a real number as arithmetic with a real number makes it.
+inline bool measureOfValue(int m, const Value* v, double* out) {
+  switch (v->l2type) {
+    case L2_REAL_SCALAR: case L2_REAL_MATRIX: case L2_INT_SCALAR: case L2_INT_MATRIX: case L2_STRING: break;
+    default: return false;
+  }
+  if (m == 0) *out = static_cast<double>(static_cast<int32_t>(v->len));
+  else *out = static_cast<double>(m == 1 ? v->nrows : v->ncols);
+  return true;
+}
 
 // Routine of the root of such a tree: the double in a new real scalar, else the node's
 // general operator routine.
