@@ -90,6 +90,72 @@ SparseMatrix* createSparseMatrix(uint32_t nlines, uint32_t linelen, uint32_t sym
   return sp;
 }
 
+// The bytes of a slab of this many slots: the positions first, rounded up to whole doubles,
+// then the values.
+uint64_t slabBytesFor(uint64_t room) {
+  uint64_t idxBytes = (room * sizeof(int32_t) + sizeof(double) - 1) / sizeof(double) * sizeof(double);
+  return idxBytes + room * sizeof(double);
+}
+// The slots lines of these counts are carved with.
+uint64_t carvedRoom(const uint32_t* counts, uint32_t nlines) {
+  uint64_t room = 0;
+  for (uint32_t i = 0; i < nlines; ++i) room += spLineRoom(counts[i]);
+  return room;
+}
+
+// A matrix record whose three per-line arrays and slab (of slabBytes, none for 0) are taken
+// but not written: a result carved whole writes every line's slots itself, so clearing them
+// first would be a pass for nothing. Every block is taken before any is written, and a failed
+// allocation gives back those already taken.
+SparseMatrix* createSparseMatrixUnset(uint32_t nlines, uint32_t linelen, uint32_t symmetric,
+                                      uint64_t slabBytes) {
+  if (slabBytes > SIZE_MAX) allocFailed(slabBytes);
+  refuseBeyondMemory(uint64_t(nlines) * kSparseLineBytes + slabBytes);
+  SparseMatrix* sp = static_cast<SparseMatrix*>(m_malloc(sizeof(SparseMatrix)));
+  *sp = SparseMatrix{symmetric, nullptr, nlines, linelen, nullptr, nullptr, nullptr, nullptr, 0, 0};
+  try {
+    sp->counts = static_cast<uint32_t*>(takeKeptBlock(size_t(nlines) * sizeof(uint32_t)));
+    sp->indices = static_cast<int32_t**>(takeKeptBlock(size_t(nlines) * sizeof(int32_t*)));
+    sp->values = static_cast<double**>(takeKeptBlock(size_t(nlines) * sizeof(double*)));
+    if (slabBytes) sp->slab = static_cast<char*>(takeKeptBlock(size_t(slabBytes)));
+  } catch (...) {
+    if (sp->counts) giveKeptBlock(sp->counts, size_t(nlines) * sizeof(uint32_t));
+    if (sp->indices) giveKeptBlock(sp->indices, size_t(nlines) * sizeof(int32_t*));
+    if (sp->values) giveKeptBlock(sp->values, size_t(nlines) * sizeof(double*));
+    m_free(sp, sizeof(SparseMatrix));
+    throw;
+  }
+  sp->slabBytes = size_t(slabBytes);
+  return sp;
+}
+
+// Writes every line of sp from the slab's start (or of no slab, when room is 0): its count,
+// and its two pointers into the slab, null for an empty line.
+void carveAllLines(SparseMatrix* sp, const uint32_t* counts, uint64_t room) {
+  int32_t* idx = reinterpret_cast<int32_t*>(sp->slab);
+  double* val = room ? reinterpret_cast<double*>(sp->slab + (sp->slabBytes - room * sizeof(double))) : nullptr;
+  for (uint32_t i = 0; i < sp->nlines; ++i) {
+    uint32_t n = counts[i];
+    sp->counts[i] = n;
+    sp->indices[i] = n ? idx : nullptr;
+    sp->values[i] = n ? val : nullptr;
+    if (!n) continue;
+    idx += spLineRoom(n);
+    val += spLineRoom(n);
+  }
+  sp->linesInPlace = room ? 1 : 0;
+}
+
+// The record of a new sparse value over sp, which goes with it if the record cannot be made.
+Value* sparseRecord(uint32_t nrows, uint32_t ncols, SparseMatrix* sp) {
+  try {
+    return payloadRecord(L2_SPARSE, nrows, ncols, compactLen(uint64_t(nrows) * ncols), nullptr, sp);
+  } catch (...) {
+    freeSparseMatrix(sp);
+    throw;
+  }
+}
+
 }  // namespace
 
 Value* newSparseMat(uint32_t nrows, uint32_t ncols, uint32_t symmetric) {
@@ -97,6 +163,40 @@ Value* newSparseMat(uint32_t nrows, uint32_t ncols, uint32_t symmetric) {
   bool byRows = nrows <= ncols;
   SparseMatrix* sp = createSparseMatrix(byRows ? nrows : ncols, byRows ? ncols : nrows, symmetric);
   return payloadRecord(L2_SPARSE, nrows, ncols, len, nullptr, sp);
+}
+
+Value* newSparseMatCarved(uint32_t nrows, uint32_t ncols, uint32_t symmetric, const uint32_t* counts) {
+  bool byRows = nrows <= ncols;
+  uint32_t nlines = byRows ? nrows : ncols;
+  uint64_t room = carvedRoom(counts, nlines);
+  SparseMatrix* sp =
+      createSparseMatrixUnset(nlines, byRows ? ncols : nrows, symmetric, room ? slabBytesFor(room) : 0);
+  carveAllLines(sp, counts, room);
+  return sparseRecord(nrows, ncols, sp);
+}
+
+Value* newSparseMatCarvedCopy(const Value* from, double** values, const double** fromValues, size_t* count) {
+  const SparseMatrix* fp = static_cast<const SparseMatrix*>(from->xdata);
+  if (!fp->slab || !fp->linesInPlace) return nullptr;
+  SparseMatrix* sp = createSparseMatrixUnset(fp->nlines, fp->linelen, fp->symmetric, fp->slabBytes);
+  const uint32_t nlines = fp->nlines;
+  memcpy(sp->counts, fp->counts, size_t(nlines) * sizeof(uint32_t));
+  // Each line lies at the same offset in the new slab as in the old: its pointers are moved by
+  // the distance between the slabs, an empty line's staying null.
+  const uintptr_t shift = reinterpret_cast<uintptr_t>(sp->slab) - reinterpret_cast<uintptr_t>(fp->slab);
+  for (uint32_t i = 0; i < nlines; ++i) {
+    uintptr_t idx = reinterpret_cast<uintptr_t>(fp->indices[i]), val = reinterpret_cast<uintptr_t>(fp->values[i]);
+    sp->indices[i] = reinterpret_cast<int32_t*>(idx ? idx + shift : 0);
+    sp->values[i] = reinterpret_cast<double*>(val ? val + shift : 0);
+  }
+  sp->linesInPlace = 1;
+  size_t room = fp->slabBytes / (sizeof(int32_t) + sizeof(double));
+  size_t idxBytes = fp->slabBytes - room * sizeof(double);
+  memcpy(sp->slab, fp->slab, idxBytes);
+  *count = room;
+  *fromValues = reinterpret_cast<const double*>(fp->slab + idxBytes);
+  *values = reinterpret_cast<double*>(sp->slab + idxBytes);
+  return sparseRecord(from->nrows, from->ncols, sp);
 }
 
 void freeSparseMatrix(SparseMatrix* sp) {
@@ -118,43 +218,14 @@ void freeSparseMatrix(SparseMatrix* sp) {
 }
 
 void spCarveLines(SparseMatrix* sp, const uint32_t* counts) {
-  uint64_t room = 0;
-  for (uint32_t i = 0; i < sp->nlines; ++i) room += spLineRoom(counts[i]);
+  uint64_t room = carvedRoom(counts, sp->nlines);
   if (!room) return;
-  // The positions first, rounded up to whole doubles, then the values.
-  uint64_t idxBytes = (room * sizeof(int32_t) + sizeof(double) - 1) / sizeof(double) * sizeof(double);
-  uint64_t bytes = idxBytes + room * sizeof(double);
+  uint64_t bytes = slabBytesFor(room);
   if (bytes > SIZE_MAX) allocFailed(bytes);
   refuseBeyondMemory(bytes);
-  char* slab = static_cast<char*>(takeKeptBlock(size_t(bytes)));
-  int32_t* idx = reinterpret_cast<int32_t*>(slab);
-  double* val = reinterpret_cast<double*>(slab + idxBytes);
-  for (uint32_t i = 0; i < sp->nlines; ++i) {
-    uint32_t n = counts[i];
-    sp->counts[i] = n;
-    if (!n) continue;
-    sp->indices[i] = idx;
-    sp->values[i] = val;
-    idx += spLineRoom(n);
-    val += spLineRoom(n);
-  }
-  sp->slab = slab;
+  sp->slab = static_cast<char*>(takeKeptBlock(size_t(bytes)));
   sp->slabBytes = size_t(bytes);
-  sp->linesInPlace = 1;
-}
-
-double* spCopyCarved(SparseMatrix* to, const SparseMatrix* from, size_t* count, const double** fromValues) {
-  if (!from->slab || !from->linesInPlace || to->nlines != from->nlines) return nullptr;
-  uint64_t room = 0;
-  for (uint32_t i = 0; i < from->nlines; ++i) room += spLineRoom(from->counts[i]);
-  uint64_t idxBytes = (room * sizeof(int32_t) + sizeof(double) - 1) / sizeof(double) * sizeof(double);
-  if (idxBytes + room * sizeof(double) != from->slabBytes) return nullptr;
-  spCarveLines(to, from->counts);
-  if (!to->slab) return nullptr;
-  memcpy(to->slab, from->slab, size_t(idxBytes));
-  *count = size_t(room);
-  *fromValues = reinterpret_cast<const double*>(from->slab + idxBytes);
-  return reinterpret_cast<double*>(to->slab + idxBytes);
+  carveAllLines(sp, counts, room);
 }
 
 double* spSlabValues(SparseMatrix* sp, size_t* count) {

@@ -394,9 +394,8 @@ Value* productByRows(const SpRows& ar, const SpRows& brows, uint32_t inner, uint
     }
     counts[i] = c;
   }
-  Value* r = newSparseMat(m, n, 0);
+  Value* r = newSparseMatCarved(m, n, 0, counts.data());
   SparseMatrix* sp = spRec(r);
-  spCarveLines(sp, counts.data());
   std::fill(seen.begin(), seen.end(), 0u);
   std::vector<double> w(workCount<double>(n));
   std::vector<int32_t> touched, spare;
@@ -509,22 +508,22 @@ Value* combineLines(Value* a, Value* b, int code, PcNode* node, Merge merge) {
   if (a->nrows != b->nrows || a->ncols != b->ncols) error_size_nomatch(node, a, b, code);
   bool sa = spRec(a)->symmetric, sb = spRec(b)->symmetric;
   bool both = sa && sb;
-  Value* r = newSparseMat(a->nrows, a->ncols, both ? 1 : 0);
-  SparseMatrix* sp = spRec(r);
   SpScratch sca, scb;
   auto operands = [&](uint32_t line) {
     return std::pair<SpVec, SpVec>(sa && !both ? spRow(a, line, sca) : spLine(a, line),
                                    sb && !both ? spRow(b, line, scb) : spLine(b, line));
   };
-  std::vector<uint32_t> counts(workCount<uint32_t>(sp->nlines), 0);
-  for (uint32_t line = 0; line < sp->nlines; ++line) {
+  const uint32_t nlines = spByCols(a) ? a->ncols : a->nrows;
+  std::vector<uint32_t> counts(workCount<uint32_t>(nlines), 0);
+  for (uint32_t line = 0; line < nlines; ++line) {
     pollInterrupt();
     auto [x, y] = operands(line);
     uint32_t n = 0;
     merge(x, y, [&n](int32_t, double) { ++n; });
     counts[line] = n;
   }
-  spCarveLines(sp, counts.data());
+  Value* r = newSparseMatCarved(a->nrows, a->ncols, both ? 1 : 0, counts.data());
+  SparseMatrix* sp = spRec(r);
   bool cancelled = false;
   for (uint32_t line = 0; line < sp->nlines; ++line) {
     pollInterrupt();
