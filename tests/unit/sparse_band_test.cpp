@@ -238,11 +238,18 @@ TEST_F(SparseBandTest, CarvedLinesTakeStoresAndCountEveryByte) {
   int64_t start = get_total_mem_allocated();
   {
     Dense a = randomPattern(9, 40), b = randomPattern(9, 40);
-    for (uint32_t j = 0; j < 40; ++j) a[4][j] = j + 1.0;  // a line of 40 entries: room past its count
+    for (uint32_t j = 0; j < 40; ++j) a[4][j] = j + 1.0;  // a line of 40 entries
+    // A line of 17 entries, carved with room for 20, and an empty line, which a copy of carved
+    // lines must leave without an array.
+    for (uint32_t j = 0; j < 40; ++j) a[2][j] = j < 17 ? 2.0 + j : 0.0;
+    for (uint32_t j = 0; j < 40; ++j) a[6][j] = 0.0;
     Value* A = sparseOf(a);
     Value* B = sparseOf(b);
     Value* At = spm_transpose(A);
     Value* Bt = sparseOf(trans(b));
+    // A's lines carved, so that its copies and powers copy the slab whole.
+    Value* Ac = spm_transpose(At);
+    ASSERT_TRUE(spRec(Ac)->linesInPlace);
     struct Made {
       const char* name;
       Value* m;
@@ -251,7 +258,9 @@ TEST_F(SparseBandTest, CarvedLinesTakeStoresAndCountEveryByte) {
     std::vector<Made> made = {{"copy", copySparseMat(A, 2.0), elementwise(a, a, [](double x, double) { return 2 * x; })},
                               {"transpose", spm_transpose(At), a},
                               {"sum", spm_spm_add(A, B, 0, nullptr), elementwise(a, b, [](double x, double y) { return x + y; })},
-                              {"product", spm_spm_mul(A, Bt, nullptr), mul(a, trans(b))}};
+                              {"product", spm_spm_mul(A, Bt, nullptr), mul(a, trans(b))},
+                              {"copy of carved lines", copySparseMat(Ac, -0.5), elementwise(a, a, [](double x, double) { return -0.5 * x; })},
+                              {"power of carved lines", dpw_spm(Ac, 2.0), elementwise(a, a, [](double x, double) { return x * x; })}};
     for (Made& m : made) {
       Value* s = m.m;
       ASSERT_NE(spRec(s)->slab, nullptr) << m.name;
@@ -289,7 +298,43 @@ TEST_F(SparseBandTest, CarvedLinesTakeStoresAndCountEveryByte) {
       expectNear(denseOf(s), m.want, m.name, 1e-12);
       releaseMat(s);
     }
-    for (Value* v : {A, B, At, Bt}) releaseMat(v);
+    for (Value* v : {A, B, At, Bt, Ac}) releaseMat(v);
+  }
+  EXPECT_EQ(get_total_mem_allocated(), start);
+}
+
+// Results carved whole write every line, those with no entry included: a result without any
+// entry has no slab, each of its lines holds nothing and points nowhere, and a store into one
+// works as into a new matrix.
+TEST_F(SparseBandTest, CarvedResultsWithoutEntriesHoldEmptyLines) {
+  int64_t start = get_total_mem_allocated();
+  {
+    Dense a = randomPattern(6, 6);
+    Value* A = sparseOf(a);
+    Value* Z = sparseOf(zerosD(6, 6));
+    Value* W = sparseOf(zerosD(3, 8));
+    Value* At = spm_transpose(A);
+    Value* Ac = spm_transpose(At);
+    std::vector<std::pair<const char*, Value*>> made = {{"difference", spm_spm_add(A, A, 1, nullptr)},
+                                                        {"difference of carved lines", spm_spm_add(Ac, Ac, 1, nullptr)},
+                                                        {"transpose", spm_transpose(Z)},
+                                                        {"wide transpose", spm_transpose(W)},
+                                                        {"copy", copySparseMat(Z, 3.0)},
+                                                        {"power", dpw_spm(W, 2.0)}};
+    for (auto& [name, s] : made) {
+      const SparseMatrix* sp = spRec(s);
+      EXPECT_EQ(sp->slab, nullptr) << name;
+      for (uint32_t line = 0; line < sp->nlines; ++line) {
+        EXPECT_EQ(sp->counts[line], 0u) << name << " line " << line;
+        EXPECT_EQ(sp->indices[line], nullptr) << name << " line " << line;
+        EXPECT_EQ(sp->values[line], nullptr) << name << " line " << line;
+      }
+      setSparseElem(s, 1, 2, 4.5);
+      EXPECT_EQ(SPARSE_entry2(s, 1, 2), 4.5) << name;
+      EXPECT_EQ(storedCount(s), 1u) << name;
+      releaseMat(s);
+    }
+    for (Value* v : {A, Z, W, At, Ac}) releaseMat(v);
   }
   EXPECT_EQ(get_total_mem_allocated(), start);
 }

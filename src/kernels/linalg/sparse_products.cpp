@@ -230,8 +230,24 @@ void dmu_spm_vecs(SpVec a, SpVec b, Put put) {
 Value* spm_dm_mul(Value* a, Value* b, PcNode* node) {
   if (a->ncols != b->nrows) error_size_nomatch(node, a, b, OPR_MPY);
   uint32_t m = a->nrows, p = b->ncols;
-  Value* r = newDense(m, p);
   const SparseMatrix* sp = spRec(a);
+  if (p == 1 && !spByCols(a) && !sp->symmetric) {
+    // A column: each row's sum kept in a register from zero, its terms added in the same order,
+    // and stored once; every row is a line, so the result needs no clearing first.
+    refuseBeyondMemory(uint64_t(m) * sizeof(double));
+    Value* r = allocRealMat(m, m, 1);
+    const double* x = b->rdata;
+    for (uint32_t i = 0; i < sp->nlines; ++i) {
+      pollInterrupt();
+      const int32_t* idx = sp->indices[i];
+      const double* val = sp->values[i];
+      double s = 0.0;
+      for (uint32_t e = 0, n = sp->counts[i]; e < n; ++e) s += val[e] * x[idx[e]];
+      r->rdata[i] = s;
+    }
+    return r;
+  }
+  Value* r = newDense(m, p);
   auto addRow = [&](uint32_t i, double v, uint32_t c) {
     double* ri = r->rdata + size_t(i) * p;
     const double* bc = b->rdata + size_t(c) * p;
@@ -244,19 +260,6 @@ Value* spm_dm_mul(Value* a, Value* b, PcNode* node) {
       pollInterrupt();
       for (uint32_t e = 0; e < sp->counts[c]; ++e)
         if (sp->values[c][e] != 0.0) addRow(uint32_t(sp->indices[c][e]), sp->values[c][e], c);
-    }
-    return r;
-  }
-  if (p == 1 && !sp->symmetric) {
-    // A column: each row's sum kept in a register, its terms added in the same order.
-    const double* x = b->rdata;
-    for (uint32_t i = 0; i < sp->nlines; ++i) {
-      pollInterrupt();
-      const int32_t* idx = sp->indices[i];
-      const double* val = sp->values[i];
-      double s = r->rdata[i];
-      for (uint32_t e = 0, n = sp->counts[i]; e < n; ++e) s += val[e] * x[idx[e]];
-      r->rdata[i] = s;
     }
     return r;
   }
