@@ -146,6 +146,33 @@ void carveAllLines(SparseMatrix* sp, const uint32_t* counts, uint64_t room) {
   sp->linesInPlace = room ? 1 : 0;
 }
 
+// Clang emits clones only under a declaration that carries the attribute too; its one build
+// here (the fuzzer's) runs the baseline loop.
+#if defined(__clang__)
+#define LINE_POINTER_CLONES
+#else
+#define LINE_POINTER_CLONES __attribute__((target_clones("avx512f", "avx2", "default")))
+#endif
+
+// The counts and line pointers of a copy whose lines lie in its slab (from toIdx on, the values
+// from toVal on) as the original's lie in its own (from fromSlab on): a line's values lie as
+// far into their part as its positions into theirs, twice the bytes, so its position pointer
+// alone places both, and an empty line's stays null. Without branches, so that the loop runs
+// on whole vectors where the processor has the 64-bit comparisons.
+LINE_POINTER_CLONES void moveLinePointers(uint32_t nlines, const uint32_t* counts, int32_t* const* indices,
+                                          const char* fromSlab, char* toIdx, char* toVal,
+                                          uint32_t* toCounts, int32_t** toIndices, double** toValues) {
+  const uintptr_t from = reinterpret_cast<uintptr_t>(fromSlab), idx = reinterpret_cast<uintptr_t>(toIdx),
+                  val = reinterpret_cast<uintptr_t>(toVal);
+  for (uint32_t i = 0; i < nlines; ++i) {
+    toCounts[i] = counts[i];
+    uintptr_t p = reinterpret_cast<uintptr_t>(indices[i]);
+    uintptr_t held = uintptr_t(0) - uintptr_t(p != 0), offset = p - from;
+    toIndices[i] = reinterpret_cast<int32_t*>((idx + offset) & held);
+    toValues[i] = reinterpret_cast<double*>((val + 2 * offset) & held);
+  }
+}
+
 // The record of a new sparse value over sp, which goes with it if the record cannot be made.
 Value* sparseRecord(uint32_t nrows, uint32_t ncols, SparseMatrix* sp) {
   try {
@@ -179,19 +206,11 @@ Value* newSparseMatCarvedCopy(const Value* from, double** values, const double**
   const SparseMatrix* fp = static_cast<const SparseMatrix*>(from->xdata);
   if (!fp->slab || !fp->linesInPlace) return nullptr;
   SparseMatrix* sp = createSparseMatrixUnset(fp->nlines, fp->linelen, fp->symmetric, fp->slabBytes);
-  const uint32_t nlines = fp->nlines;
-  memcpy(sp->counts, fp->counts, size_t(nlines) * sizeof(uint32_t));
-  // Each line lies at the same offset in the new slab as in the old: its pointers are moved by
-  // the distance between the slabs, an empty line's staying null.
-  const uintptr_t shift = reinterpret_cast<uintptr_t>(sp->slab) - reinterpret_cast<uintptr_t>(fp->slab);
-  for (uint32_t i = 0; i < nlines; ++i) {
-    uintptr_t idx = reinterpret_cast<uintptr_t>(fp->indices[i]), val = reinterpret_cast<uintptr_t>(fp->values[i]);
-    sp->indices[i] = reinterpret_cast<int32_t*>(idx ? idx + shift : 0);
-    sp->values[i] = reinterpret_cast<double*>(val ? val + shift : 0);
-  }
-  sp->linesInPlace = 1;
   size_t room = fp->slabBytes / (sizeof(int32_t) + sizeof(double));
   size_t idxBytes = fp->slabBytes - room * sizeof(double);
+  moveLinePointers(fp->nlines, fp->counts, fp->indices, fp->slab, sp->slab, sp->slab + idxBytes, sp->counts,
+                   sp->indices, sp->values);
+  sp->linesInPlace = 1;
   memcpy(sp->slab, fp->slab, idxBytes);
   *count = room;
   *fromValues = reinterpret_cast<const double*>(fp->slab + idxBytes);
