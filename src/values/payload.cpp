@@ -236,6 +236,39 @@ void freeSparseMatrix(SparseMatrix* sp) {
   m_free(sp, sizeof(SparseMatrix));
 }
 
+void spPackLines(SparseMatrix* sp) {
+  if (sp->linesInPlace) return;
+  uint64_t room = carvedRoom(sp->counts, sp->nlines);
+  if (!room) return;
+  uint64_t bytes = slabBytesFor(room);
+  // Packing only saves time: where the memory is short it is left undone rather than refused.
+  uint64_t free = availableMemory();
+  if (bytes > SIZE_MAX || !m_request_possible(bytes) || (free && bytes > free / 2)) return;
+  char* slab = static_cast<char*>(takeKeptBlock(size_t(bytes)));
+  int32_t* idx = reinterpret_cast<int32_t*>(slab);
+  double* val = reinterpret_cast<double*>(slab + (bytes - room * sizeof(double)));
+  for (uint32_t i = 0; i < sp->nlines; ++i) {
+    const uint32_t n = sp->counts[i];
+    int32_t* fromIdx = sp->indices[i];
+    double* fromVal = sp->values[i];
+    // A line emptied in the old slab may still point there; one of its own has no arrays.
+    sp->indices[i] = n ? idx : nullptr;
+    sp->values[i] = n ? val : nullptr;
+    for (uint32_t p = 0; p < n; ++p) {
+      idx[p] = fromIdx[p];
+      val[p] = fromVal[p];
+    }
+    if (fromIdx && !spCarved(sp, fromIdx)) m_free(fromIdx, size_t(spLineRoom(n)) * sizeof(int32_t));
+    if (fromVal && !spCarved(sp, fromVal)) m_free(fromVal, size_t(spLineRoom(n)) * sizeof(double));
+    idx += spLineRoom(n);
+    val += spLineRoom(n);
+  }
+  if (sp->slab) giveKeptBlock(sp->slab, sp->slabBytes);
+  sp->slab = slab;
+  sp->slabBytes = size_t(bytes);
+  sp->linesInPlace = 1;
+}
+
 void spCarveLines(SparseMatrix* sp, const uint32_t* counts) {
   uint64_t room = carvedRoom(counts, sp->nlines);
   if (!room) return;

@@ -136,6 +136,14 @@ void freeSparseMatrix(SparseMatrix* sparse);
 // Gives every line of a matrix whose lines are all empty room for counts[line] entries,
 // carved from one new slab, and sets the counts; the entries are the caller's to write.
 void spCarveLines(SparseMatrix* sparse, const uint32_t* counts);
+// Moves every line of a matrix whose lines do not all lie in place (stores moved some to
+// blocks of their own, or emptied or shortened some) into one new slab, where spCarveLines puts
+// them for their counts, giving back the blocks and the slab they left: entries and values stay
+// as they are. The kernels that read a whole matrix call it first, so that a matrix made by
+// stores or line by line is read from one block from then on, its copies copied whole; the
+// stores that scattered the lines cost far more than this one pass. Left undone where memory
+// is short.
+void spPackLines(SparseMatrix* sparse);
 // A new matrix whose lines are carved as spCarveLines carves them for these counts: its
 // per-line arrays are written whole and never cleared first, the entries are the caller's to
 // write.

@@ -233,7 +233,8 @@ TEST_F(SparseBandTest, LinesGrownAndShrunkAnEntryAtATimeCountEveryByte) {
 
 // Copies, transposes, sums and products carve their lines from one block: a store into such a
 // line that changes its room moves it to blocks of its own, one that does not writes in place,
-// and every value reads back; the matrices given back leave the byte count where it started.
+// and every value reads back; a whole read packs the lines again; the matrices given back leave
+// the byte count where it started.
 TEST_F(SparseBandTest, CarvedLinesTakeStoresAndCountEveryByte) {
   int64_t start = get_total_mem_allocated();
   {
@@ -296,8 +297,31 @@ TEST_F(SparseBandTest, CarvedLinesTakeStoresAndCountEveryByte) {
       EXPECT_EQ(spRec(s)->counts[0], 0u) << m.name;
       expectWellFormed(s, m.name);
       expectNear(denseOf(s), m.want, m.name, 1e-12);
+      // The next kernel that reads it whole packs its lines, moved out, emptied or left in the
+      // old slab, into one new slab: the same entries, and the blocks they left given back.
+      const Dense before = denseOf(s);
+      const uint64_t stored = storedCount(s);
+      Value* t = spm_transpose(s);
+      EXPECT_TRUE(spRec(s)->linesInPlace) << m.name;
+      EXPECT_EQ(spRec(s)->indices[0], nullptr) << m.name;
+      EXPECT_EQ(storedCount(s), stored) << m.name;
+      expectWellFormed(s, m.name);
+      expectNear(denseOf(s), before, m.name, 0);
+      expectNear(denseOf(t), trans(before), m.name, 0);
+      releaseMat(t);
       releaseMat(s);
     }
+    // One line moved out of carved lines (17 entries in a room of 20 down to 16 in a room of
+    // 16), the others left in their slab: packing moves both.
+    Dense want = a;
+    setSparseElem(Ac, 2, 5, 0.0);
+    want[2][5] = 0;
+    EXPECT_FALSE(spRec(Ac)->linesInPlace);
+    Value* t = spm_transpose(Ac);
+    EXPECT_TRUE(spRec(Ac)->linesInPlace);
+    expectNear(denseOf(Ac), want, "one line moved", 0);
+    expectNear(denseOf(t), trans(want), "one line moved", 0);
+    releaseMat(t);
     for (Value* v : {A, B, At, Bt, Ac}) releaseMat(v);
   }
   EXPECT_EQ(get_total_mem_allocated(), start);

@@ -229,6 +229,7 @@ void dmu_spm_vecs(SpVec a, SpVec b, Put put) {
 
 Value* spm_dm_mul(Value* a, Value* b, PcNode* node) {
   if (a->ncols != b->nrows) error_size_nomatch(node, a, b, OPR_MPY);
+  spPackLines(spRec(a));
   uint32_t m = a->nrows, p = b->ncols;
   const SparseMatrix* sp = spRec(a);
   if (p == 1 && !spByCols(a) && !sp->symmetric) {
@@ -277,6 +278,7 @@ Value* spm_dm_mul(Value* a, Value* b, PcNode* node) {
 
 Value* dm_spm_mul(Value* a, Value* b, PcNode* node) {
   if (a->ncols != b->nrows) error_size_nomatch(node, a, b, OPR_MPY);
+  spPackLines(spRec(b));
   uint32_t m = a->nrows, k = a->ncols, p = b->ncols;
   Value* r = newDense(m, p);
   if (spByCols(b)) {
@@ -444,6 +446,8 @@ Value* productByRows(const SpRows& ar, const SpRows& brows, uint32_t inner, uint
 
 Value* spm_spm_mul(Value* a, Value* b, PcNode* node) {
   if (a->ncols != b->nrows) error_size_nomatch(node, a, b, OPR_MPY);
+  spPackLines(spRec(a));
+  spPackLines(spRec(b));
   SpRows ar(a), br(b);
   // The result holds at most one entry per product formed: sized so before it is built, a
   // result past the memory the system could give now is refused at once.
@@ -509,6 +513,8 @@ namespace {
 template <class Merge>
 Value* combineLines(Value* a, Value* b, int code, PcNode* node, Merge merge) {
   if (a->nrows != b->nrows || a->ncols != b->ncols) error_size_nomatch(node, a, b, code);
+  spPackLines(spRec(a));
+  spPackLines(spRec(b));
   bool sa = spRec(a)->symmetric, sb = spRec(b)->symmetric;
   bool both = sa && sb;
   SpScratch sca, scb;

@@ -394,6 +394,7 @@ SpVec spRow(Value* s, uint32_t i, SpScratch& sc) {
 // ---- transposes and powers ----
 
 Value* spm_transpose(Value* s) {
+  spPackLines(spRec(s));
   const SparseMatrix* sp = spRec(s);
   if (sp->symmetric) return copySparseMat(s, 1.0);
   if (s->nrows != s->ncols) {
