@@ -2,6 +2,7 @@
 #include "values/payload.h"
 #include <cstdint>
 #include <cstring>
+#include "core/exits.h"
 #include "values/memory.h"
 #include "values/pools.h"
 #include "values/vector.h"
@@ -245,23 +246,35 @@ void spPackLines(SparseMatrix* sp) {
   uint64_t free = availableMemory();
   if (bytes > SIZE_MAX || !m_request_possible(bytes) || (free && bytes > free / 2)) return;
   char* slab = static_cast<char*>(takeKeptBlock(size_t(bytes)));
-  int32_t* idx = reinterpret_cast<int32_t*>(slab);
-  double* val = reinterpret_cast<double*>(slab + (bytes - room * sizeof(double)));
+  int32_t* const idxBase = reinterpret_cast<int32_t*>(slab);
+  double* const valBase = reinterpret_cast<double*>(slab + (bytes - room * sizeof(double)));
+  // The entries first, the matrix untouched, so that an interrupt leaves it as it was.
+  try {
+    size_t at = 0;
+    for (uint32_t i = 0; i < sp->nlines; ++i) {
+      pollInterrupt();
+      const uint32_t n = sp->counts[i];
+      const int32_t* fromIdx = sp->indices[i];
+      const double* fromVal = sp->values[i];
+      for (uint32_t p = 0; p < n; ++p) {
+        idxBase[at + p] = fromIdx[p];
+        valBase[at + p] = fromVal[p];
+      }
+      at += spLineRoom(n);
+    }
+  } catch (...) {
+    giveKeptBlock(slab, size_t(bytes));
+    throw;
+  }
+  size_t at = 0;
   for (uint32_t i = 0; i < sp->nlines; ++i) {
     const uint32_t n = sp->counts[i];
-    int32_t* fromIdx = sp->indices[i];
-    double* fromVal = sp->values[i];
     // A line emptied in the old slab may still point there; one of its own has no arrays.
-    sp->indices[i] = n ? idx : nullptr;
-    sp->values[i] = n ? val : nullptr;
-    for (uint32_t p = 0; p < n; ++p) {
-      idx[p] = fromIdx[p];
-      val[p] = fromVal[p];
-    }
-    if (fromIdx && !spCarved(sp, fromIdx)) m_free(fromIdx, size_t(spLineRoom(n)) * sizeof(int32_t));
-    if (fromVal && !spCarved(sp, fromVal)) m_free(fromVal, size_t(spLineRoom(n)) * sizeof(double));
-    idx += spLineRoom(n);
-    val += spLineRoom(n);
+    if (sp->indices[i] && !spCarved(sp, sp->indices[i])) m_free(sp->indices[i], size_t(spLineRoom(n)) * sizeof(int32_t));
+    if (sp->values[i] && !spCarved(sp, sp->values[i])) m_free(sp->values[i], size_t(spLineRoom(n)) * sizeof(double));
+    sp->indices[i] = n ? idxBase + at : nullptr;
+    sp->values[i] = n ? valBase + at : nullptr;
+    at += spLineRoom(n);
   }
   if (sp->slab) giveKeptBlock(sp->slab, sp->slabBytes);
   sp->slab = slab;

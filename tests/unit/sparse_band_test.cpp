@@ -15,6 +15,7 @@
 #include "kernels/linalg/sparse_factor.h"
 #include "kernels/linalg/sparse_products.h"
 #include "kernels/linalg/sparse_store.h"
+#include "support/interrupt_polls.h"
 #include "support/recent_lines.h"
 #include "support/values_builders.h"
 #include "values/construct.h"
@@ -325,6 +326,38 @@ TEST_F(SparseBandTest, CarvedLinesTakeStoresAndCountEveryByte) {
     for (Value* v : {A, B, At, Bt, Ac}) releaseMat(v);
   }
   EXPECT_EQ(get_total_mem_allocated(), start);
+}
+
+// Packing moves the entries before it touches the matrix: an interrupt taken while they move
+// leaves the lines where they were, every block counted, and the next whole read packs them.
+TEST_F(SparseBandTest, AnInterruptWhilePackingLeavesTheLinesAsTheyWere) {
+  Dense a = randomPattern(9, 40);
+  Value* s = sparseOf(a);  // every line a block of its own
+  ASSERT_FALSE(spRec(s)->linesInPlace);
+  const int64_t held = get_total_mem_allocated();
+  // One poll a line while the entries move, before the transpose's own.
+  for (uint64_t polls = 0; polls < 9; ++polls) {
+    bool stopped = false;
+    {
+      InterruptAtPoll interrupt(polls);
+      try {
+        releaseMat(spm_transpose(s));
+      } catch (const CommandLoopJump&) {
+        stopped = true;
+      }
+    }
+    EXPECT_TRUE(stopped) << polls;
+    EXPECT_FALSE(spRec(s)->linesInPlace) << polls;
+    EXPECT_EQ(get_total_mem_allocated(), held) << polls;
+    expectWellFormed(s, "interrupted");
+    expectNear(denseOf(s), a, "interrupted", 0);
+  }
+  Value* t = spm_transpose(s);
+  EXPECT_TRUE(spRec(s)->linesInPlace);
+  expectNear(denseOf(s), a, "packed", 0);
+  expectNear(denseOf(t), trans(a), "packed", 0);
+  releaseMat(t);
+  releaseMat(s);
 }
 
 // Results carved whole write every line, those with no entry included: a result without any
