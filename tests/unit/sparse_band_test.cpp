@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 #include "core/exits.h"
@@ -470,6 +471,51 @@ TEST_F(SparseBandTest, SparseKernelsMatchTheDenseComputationOnEveryShape) {
   }
   EXPECT_THROW(spm_dm_mul(sparseOf(randomPattern(3, 4)), realOf(zerosD(3, 1)), nullptr), CommandLoopJump);
   EXPECT_TRUE(recentLinesContain("sizes don't match", 2));
+}
+
+// Rows of a product that touch a hundred positions are put in order by counting digits; the
+// digits share the bits a position takes (9, 13 and 17 here, none a whole number of bytes), and
+// every row must come out sorted with each sum that of the products at its position.
+TEST_F(SparseBandTest, ProductRowsOfManyPositionsComeOutSorted) {
+  for (uint32_t n : {300u, 5000u, 70000u}) {
+    const uint32_t m = 30, inner = 200;
+    std::vector<std::map<uint32_t, double>> brows(inner);
+    Value* B = newSparseMat(inner, n, 0);
+    for (uint32_t k = 0; k < inner; ++k)
+      for (int e = 0; e < 10; ++e) {
+        uint32_t j = (seed = seed * 1103515245u + 12345u) % n;
+        double v = nextValue();
+        if (v == 0) continue;
+        brows[k][j] = v;
+        setSparseElem(B, k, j, v);
+      }
+    Dense a = zerosD(m, inner);
+    for (uint32_t i = 0; i < m; ++i)
+      for (int e = 0; e < 12; ++e) a[i][(seed = seed * 1103515245u + 12345u) % inner] = 1 + e % 5;
+    Value* A = sparseOf(a);
+    Value* P = spm_spm_mul(A, B, nullptr);
+    const std::string w = "width " + std::to_string(n);
+    expectWellFormed(P, w);
+    size_t longest = 0;
+    for (uint32_t i = 0; i < m; ++i) {
+      std::map<uint32_t, double> want;
+      for (uint32_t k = 0; k < inner; ++k)
+        if (a[i][k] != 0)
+          for (const auto& [j, v] : brows[k]) want[j] += a[i][k] * v;
+      std::vector<std::pair<uint32_t, double>> kept;
+      for (const auto& [j, v] : want)
+        if (v != 0) kept.push_back({j, v});
+      longest = std::max(longest, want.size());
+      SpVec row = spLine(P, i);
+      ASSERT_EQ(row.n, kept.size()) << w << " row " << i;
+      for (uint32_t q = 0; q < row.n; ++q) {
+        EXPECT_EQ(uint32_t(row.idx[q]), kept[q].first) << w << " row " << i;
+        EXPECT_EQ(row.val[q], kept[q].second) << w << " row " << i;
+      }
+    }
+    EXPECT_GE(longest, 64u) << w;  // the rows reach the counting sort
+    for (Value* v : {A, B, P}) releaseMat(v);
+  }
 }
 
 // ---- band kernels ----

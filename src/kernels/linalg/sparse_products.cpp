@@ -315,8 +315,11 @@ Value* dm_spm_mul(Value* a, Value* b, PcNode* node) {
 
 namespace {
 
-// Positions below 2^bits in ascending order: by bytes from the lowest, counting, which costs no
+// Positions below 2^bits in ascending order: by digits from the lowest, counting, which costs no
 // mispredicted comparisons, for the hundreds a row of a product may touch; a few by comparing.
+// The bits are shared evenly among as few passes as digits of 8 bits would take, so that a
+// row of a hundred positions clears and sums no more counters than it needs: 17 bits are three
+// digits of 6 (64 counters each), not two of 8 and one of 1 (256 each).
 void sortPositions(std::vector<int32_t>& v, std::vector<int32_t>& spare, uint32_t bits) {
   const size_t len = v.size();
   if (len < 64) {
@@ -326,11 +329,14 @@ void sortPositions(std::vector<int32_t>& v, std::vector<int32_t>& spare, uint32_
   spare.resize(len);
   int32_t* from = v.data();
   int32_t* to = spare.data();
-  for (uint32_t shift = 0; shift < bits; shift += 8) {
-    uint32_t count[257] = {};
-    for (size_t q = 0; q < len; ++q) ++count[((uint32_t(from[q]) >> shift) & 0xff) + 1];
-    for (int d = 0; d < 256; ++d) count[d + 1] += count[d];
-    for (size_t q = 0; q < len; ++q) to[count[(uint32_t(from[q]) >> shift) & 0xff]++] = from[q];
+  const uint32_t passes = (bits + 7) / 8;
+  const uint32_t width = passes ? (bits + passes - 1) / passes : 0, buckets = 1u << width, mask = buckets - 1;
+  for (uint32_t shift = 0; shift < bits; shift += width) {
+    uint32_t count[257];
+    std::fill(count, count + buckets + 1, 0u);
+    for (size_t q = 0; q < len; ++q) ++count[((uint32_t(from[q]) >> shift) & mask) + 1];
+    for (uint32_t d = 0; d < buckets; ++d) count[d + 1] += count[d];
+    for (size_t q = 0; q < len; ++q) to[count[(uint32_t(from[q]) >> shift) & mask]++] = from[q];
     std::swap(from, to);
   }
   if (from != v.data()) v.swap(spare);
