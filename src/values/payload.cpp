@@ -2,6 +2,7 @@
 #include "values/payload.h"
 #include <cstdint>
 #include <cstring>
+#include "core/exits.h"
 #include "values/memory.h"
 #include "values/pools.h"
 #include "values/vector.h"
@@ -90,6 +91,99 @@ SparseMatrix* createSparseMatrix(uint32_t nlines, uint32_t linelen, uint32_t sym
   return sp;
 }
 
+// The bytes of a slab of this many slots: the positions first, rounded up to whole doubles,
+// then the values.
+uint64_t slabBytesFor(uint64_t room) {
+  uint64_t idxBytes = (room * sizeof(int32_t) + sizeof(double) - 1) / sizeof(double) * sizeof(double);
+  return idxBytes + room * sizeof(double);
+}
+// The slots lines of these counts are carved with.
+uint64_t carvedRoom(const uint32_t* counts, uint32_t nlines) {
+  uint64_t room = 0;
+  for (uint32_t i = 0; i < nlines; ++i) room += spLineRoom(counts[i]);
+  return room;
+}
+
+// A matrix record whose three per-line arrays and slab (of slabBytes, none for 0) are taken
+// but not written: a result carved whole writes every line's slots itself, so clearing them
+// first would be a pass for nothing. Every block is taken before any is written, and a failed
+// allocation gives back those already taken.
+SparseMatrix* createSparseMatrixUnset(uint32_t nlines, uint32_t linelen, uint32_t symmetric,
+                                      uint64_t slabBytes) {
+  if (slabBytes > SIZE_MAX) allocFailed(slabBytes);
+  refuseBeyondMemory(uint64_t(nlines) * kSparseLineBytes + slabBytes);
+  SparseMatrix* sp = static_cast<SparseMatrix*>(m_malloc(sizeof(SparseMatrix)));
+  *sp = SparseMatrix{symmetric, nullptr, nlines, linelen, nullptr, nullptr, nullptr, nullptr, 0, 0};
+  try {
+    sp->counts = static_cast<uint32_t*>(takeKeptBlock(size_t(nlines) * sizeof(uint32_t)));
+    sp->indices = static_cast<int32_t**>(takeKeptBlock(size_t(nlines) * sizeof(int32_t*)));
+    sp->values = static_cast<double**>(takeKeptBlock(size_t(nlines) * sizeof(double*)));
+    if (slabBytes) sp->slab = static_cast<char*>(takeKeptBlock(size_t(slabBytes)));
+  } catch (...) {
+    if (sp->counts) giveKeptBlock(sp->counts, size_t(nlines) * sizeof(uint32_t));
+    if (sp->indices) giveKeptBlock(sp->indices, size_t(nlines) * sizeof(int32_t*));
+    if (sp->values) giveKeptBlock(sp->values, size_t(nlines) * sizeof(double*));
+    m_free(sp, sizeof(SparseMatrix));
+    throw;
+  }
+  sp->slabBytes = size_t(slabBytes);
+  return sp;
+}
+
+// Writes every line of sp from the slab's start (or of no slab, when room is 0): its count,
+// and its two pointers into the slab, null for an empty line.
+void carveAllLines(SparseMatrix* sp, const uint32_t* counts, uint64_t room) {
+  int32_t* idx = reinterpret_cast<int32_t*>(sp->slab);
+  double* val = room ? reinterpret_cast<double*>(sp->slab + (sp->slabBytes - room * sizeof(double))) : nullptr;
+  for (uint32_t i = 0; i < sp->nlines; ++i) {
+    uint32_t n = counts[i];
+    sp->counts[i] = n;
+    sp->indices[i] = n ? idx : nullptr;
+    sp->values[i] = n ? val : nullptr;
+    if (!n) continue;
+    idx += spLineRoom(n);
+    val += spLineRoom(n);
+  }
+  sp->linesInPlace = room ? 1 : 0;
+}
+
+// Clang emits clones only under a declaration that carries the attribute too; its one build
+// here (the fuzzer's) runs the baseline loop.
+#if defined(__clang__)
+#define LINE_POINTER_CLONES
+#else
+#define LINE_POINTER_CLONES __attribute__((target_clones("avx512f", "avx2", "default")))
+#endif
+
+// The counts and line pointers of a copy whose lines lie in its slab (from toIdx on, the values
+// from toVal on) as the original's lie in its own (from fromSlab on): a line's values lie as
+// far into their part as its positions into theirs, twice the bytes, so its position pointer
+// alone places both, and an empty line's stays null. Without branches, so that the loop runs
+// on whole vectors where the processor has the 64-bit comparisons.
+LINE_POINTER_CLONES void moveLinePointers(uint32_t nlines, const uint32_t* counts, int32_t* const* indices,
+                                          const char* fromSlab, char* toIdx, char* toVal,
+                                          uint32_t* toCounts, int32_t** toIndices, double** toValues) {
+  const uintptr_t from = reinterpret_cast<uintptr_t>(fromSlab), idx = reinterpret_cast<uintptr_t>(toIdx),
+                  val = reinterpret_cast<uintptr_t>(toVal);
+  for (uint32_t i = 0; i < nlines; ++i) {
+    toCounts[i] = counts[i];
+    uintptr_t p = reinterpret_cast<uintptr_t>(indices[i]);
+    uintptr_t held = uintptr_t(0) - uintptr_t(p != 0), offset = p - from;
+    toIndices[i] = reinterpret_cast<int32_t*>((idx + offset) & held);
+    toValues[i] = reinterpret_cast<double*>((val + 2 * offset) & held);
+  }
+}
+
+// The record of a new sparse value over sp, which goes with it if the record cannot be made.
+Value* sparseRecord(uint32_t nrows, uint32_t ncols, SparseMatrix* sp) {
+  try {
+    return payloadRecord(L2_SPARSE, nrows, ncols, compactLen(uint64_t(nrows) * ncols), nullptr, sp);
+  } catch (...) {
+    freeSparseMatrix(sp);
+    throw;
+  }
+}
+
 }  // namespace
 
 Value* newSparseMat(uint32_t nrows, uint32_t ncols, uint32_t symmetric) {
@@ -97,6 +191,32 @@ Value* newSparseMat(uint32_t nrows, uint32_t ncols, uint32_t symmetric) {
   bool byRows = nrows <= ncols;
   SparseMatrix* sp = createSparseMatrix(byRows ? nrows : ncols, byRows ? ncols : nrows, symmetric);
   return payloadRecord(L2_SPARSE, nrows, ncols, len, nullptr, sp);
+}
+
+Value* newSparseMatCarved(uint32_t nrows, uint32_t ncols, uint32_t symmetric, const uint32_t* counts) {
+  bool byRows = nrows <= ncols;
+  uint32_t nlines = byRows ? nrows : ncols;
+  uint64_t room = carvedRoom(counts, nlines);
+  SparseMatrix* sp =
+      createSparseMatrixUnset(nlines, byRows ? ncols : nrows, symmetric, room ? slabBytesFor(room) : 0);
+  carveAllLines(sp, counts, room);
+  return sparseRecord(nrows, ncols, sp);
+}
+
+Value* newSparseMatCarvedCopy(const Value* from, double** values, const double** fromValues, size_t* count) {
+  const SparseMatrix* fp = static_cast<const SparseMatrix*>(from->xdata);
+  if (!fp->slab || !fp->linesInPlace) return nullptr;
+  SparseMatrix* sp = createSparseMatrixUnset(fp->nlines, fp->linelen, fp->symmetric, fp->slabBytes);
+  size_t room = fp->slabBytes / (sizeof(int32_t) + sizeof(double));
+  size_t idxBytes = fp->slabBytes - room * sizeof(double);
+  moveLinePointers(fp->nlines, fp->counts, fp->indices, fp->slab, sp->slab, sp->slab + idxBytes, sp->counts,
+                   sp->indices, sp->values);
+  sp->linesInPlace = 1;
+  memcpy(sp->slab, fp->slab, idxBytes);
+  *count = room;
+  *fromValues = reinterpret_cast<const double*>(fp->slab + idxBytes);
+  *values = reinterpret_cast<double*>(sp->slab + idxBytes);
+  return sparseRecord(from->nrows, from->ncols, sp);
 }
 
 void freeSparseMatrix(SparseMatrix* sp) {
@@ -117,44 +237,60 @@ void freeSparseMatrix(SparseMatrix* sp) {
   m_free(sp, sizeof(SparseMatrix));
 }
 
-void spCarveLines(SparseMatrix* sp, const uint32_t* counts) {
-  uint64_t room = 0;
-  for (uint32_t i = 0; i < sp->nlines; ++i) room += spLineRoom(counts[i]);
+void spPackLines(SparseMatrix* sp) {
+  if (sp->linesInPlace) return;
+  uint64_t room = carvedRoom(sp->counts, sp->nlines);
   if (!room) return;
-  // The positions first, rounded up to whole doubles, then the values.
-  uint64_t idxBytes = (room * sizeof(int32_t) + sizeof(double) - 1) / sizeof(double) * sizeof(double);
-  uint64_t bytes = idxBytes + room * sizeof(double);
-  if (bytes > SIZE_MAX) allocFailed(bytes);
-  refuseBeyondMemory(bytes);
+  uint64_t bytes = slabBytesFor(room);
+  // Packing only saves time: where the memory is short it is left undone rather than refused.
+  uint64_t free = availableMemory();
+  if (bytes > SIZE_MAX || !m_request_possible(bytes) || (free && bytes > free / 2)) return;
   char* slab = static_cast<char*>(takeKeptBlock(size_t(bytes)));
-  int32_t* idx = reinterpret_cast<int32_t*>(slab);
-  double* val = reinterpret_cast<double*>(slab + idxBytes);
-  for (uint32_t i = 0; i < sp->nlines; ++i) {
-    uint32_t n = counts[i];
-    sp->counts[i] = n;
-    if (!n) continue;
-    sp->indices[i] = idx;
-    sp->values[i] = val;
-    idx += spLineRoom(n);
-    val += spLineRoom(n);
+  int32_t* const idxBase = reinterpret_cast<int32_t*>(slab);
+  double* const valBase = reinterpret_cast<double*>(slab + (bytes - room * sizeof(double)));
+  // The entries first, the matrix untouched, so that an interrupt leaves it as it was.
+  try {
+    size_t at = 0;
+    for (uint32_t i = 0; i < sp->nlines; ++i) {
+      pollInterrupt();
+      const uint32_t n = sp->counts[i];
+      const int32_t* fromIdx = sp->indices[i];
+      const double* fromVal = sp->values[i];
+      for (uint32_t p = 0; p < n; ++p) {
+        idxBase[at + p] = fromIdx[p];
+        valBase[at + p] = fromVal[p];
+      }
+      at += spLineRoom(n);
+    }
+  } catch (...) {
+    giveKeptBlock(slab, size_t(bytes));
+    throw;
   }
+  size_t at = 0;
+  for (uint32_t i = 0; i < sp->nlines; ++i) {
+    const uint32_t n = sp->counts[i];
+    // A line emptied in the old slab may still point there; one of its own has no arrays.
+    if (sp->indices[i] && !spCarved(sp, sp->indices[i])) m_free(sp->indices[i], size_t(spLineRoom(n)) * sizeof(int32_t));
+    if (sp->values[i] && !spCarved(sp, sp->values[i])) m_free(sp->values[i], size_t(spLineRoom(n)) * sizeof(double));
+    sp->indices[i] = n ? idxBase + at : nullptr;
+    sp->values[i] = n ? valBase + at : nullptr;
+    at += spLineRoom(n);
+  }
+  if (sp->slab) giveKeptBlock(sp->slab, sp->slabBytes);
   sp->slab = slab;
   sp->slabBytes = size_t(bytes);
   sp->linesInPlace = 1;
 }
 
-double* spCopyCarved(SparseMatrix* to, const SparseMatrix* from, size_t* count, const double** fromValues) {
-  if (!from->slab || !from->linesInPlace || to->nlines != from->nlines) return nullptr;
-  uint64_t room = 0;
-  for (uint32_t i = 0; i < from->nlines; ++i) room += spLineRoom(from->counts[i]);
-  uint64_t idxBytes = (room * sizeof(int32_t) + sizeof(double) - 1) / sizeof(double) * sizeof(double);
-  if (idxBytes + room * sizeof(double) != from->slabBytes) return nullptr;
-  spCarveLines(to, from->counts);
-  if (!to->slab) return nullptr;
-  memcpy(to->slab, from->slab, size_t(idxBytes));
-  *count = size_t(room);
-  *fromValues = reinterpret_cast<const double*>(from->slab + idxBytes);
-  return reinterpret_cast<double*>(to->slab + idxBytes);
+void spCarveLines(SparseMatrix* sp, const uint32_t* counts) {
+  uint64_t room = carvedRoom(counts, sp->nlines);
+  if (!room) return;
+  uint64_t bytes = slabBytesFor(room);
+  if (bytes > SIZE_MAX) allocFailed(bytes);
+  refuseBeyondMemory(bytes);
+  sp->slab = static_cast<char*>(takeKeptBlock(size_t(bytes)));
+  sp->slabBytes = size_t(bytes);
+  carveAllLines(sp, counts, room);
 }
 
 double* spSlabValues(SparseMatrix* sp, size_t* count) {

@@ -136,12 +136,24 @@ void freeSparseMatrix(SparseMatrix* sparse);
 // Gives every line of a matrix whose lines are all empty room for counts[line] entries,
 // carved from one new slab, and sets the counts; the entries are the caller's to write.
 void spCarveLines(SparseMatrix* sparse, const uint32_t* counts);
+// Moves every line of a matrix whose lines do not all lie in place (stores moved some to
+// blocks of their own, or emptied or shortened some) into one new slab, where spCarveLines puts
+// them for their counts, giving back the blocks and the slab they left: entries and values stay
+// as they are. The kernels that read a whole matrix call it first, so that a matrix made by
+// stores or line by line is read from one block from then on, its copies copied whole; the
+// stores that scattered the lines cost far more than this one pass. Left undone where memory
+// is short.
+void spPackLines(SparseMatrix* sparse);
+// A new matrix whose lines are carved as spCarveLines carves them for these counts: its
+// per-line arrays are written whole and never cleared first, the entries are the caller's to
+// write.
+Value* newSparseMatCarved(uint32_t nrows, uint32_t ncols, uint32_t symmetric, const uint32_t* counts);
 // When every line of `from` lies in its slab where spCarveLines puts it for the counts it has
-// now (no line moved out or emptied since), gives `to`, a matrix of as many lines all empty, the
-// same lines carved, their positions copied whole, and returns where its values go: the lines'
-// rooms end to end, *count doubles, to be copied from *fromValues (the slots past a line's count
-// hold no entry). Null, and nothing done, otherwise.
-double* spCopyCarved(SparseMatrix* to, const SparseMatrix* from, size_t* count, const double** fromValues);
+// now (no line moved out or emptied since), a new matrix of its shape with the same lines
+// carved, their positions copied whole; *values is where its values go: the lines' rooms end
+// to end, *count doubles, to be copied from *fromValues (the slots past a line's count hold no
+// entry). Null, and nothing made, otherwise.
+Value* newSparseMatCarvedCopy(const Value* from, double** values, const double** fromValues, size_t* count);
 // The values of every line carved from the slab, the lines' rooms end to end, *count doubles
 // (the slots past a line's count hold no entry); null with a count of 0 when none was carved.
 double* spSlabValues(SparseMatrix* sparse, size_t* count);

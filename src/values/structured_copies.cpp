@@ -72,11 +72,10 @@ Value* sparse_to_rm(Value* sparse, double factor) {
 
 Value* copySparseMat(Value* sparse, double factor) {
   const SparseMatrix* sp = static_cast<const SparseMatrix*>(sparse->xdata);
-  Value* c = newSparseMat(sparse->nrows, sparse->ncols, sp->symmetric);
-  SparseMatrix* cp = static_cast<SparseMatrix*>(c->xdata);
   size_t slots = 0;
   const double* from = nullptr;
-  if (double* vals = spCopyCarved(cp, sp, &slots, &from)) {
+  double* vals = nullptr;
+  if (Value* c = newSparseMatCarvedCopy(sparse, &vals, &from, &slots)) {
     // A slot past a line's count is copied too, and stays no entry.
     for (size_t k = 0, block = kPollBytes / sizeof(double); k < slots; k += block) {
       pollInterrupt();
@@ -87,7 +86,8 @@ Value* copySparseMat(Value* sparse, double factor) {
     }
     return c;
   }
-  spCarveLines(cp, sp->counts);
+  Value* c = newSparseMatCarved(sparse->nrows, sparse->ncols, sp->symmetric, sp->counts);
+  SparseMatrix* cp = static_cast<SparseMatrix*>(c->xdata);
   // Lines hold a few entries each, mostly: copied in loops of the compiler's, not two calls a line.
   for (uint32_t line = 0; line < sp->nlines; ++line) {
     pollInterrupt();

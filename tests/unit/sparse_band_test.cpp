@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 #include "core/exits.h"
@@ -15,6 +16,7 @@
 #include "kernels/linalg/sparse_factor.h"
 #include "kernels/linalg/sparse_products.h"
 #include "kernels/linalg/sparse_store.h"
+#include "support/interrupt_polls.h"
 #include "support/recent_lines.h"
 #include "support/values_builders.h"
 #include "values/construct.h"
@@ -233,16 +235,24 @@ TEST_F(SparseBandTest, LinesGrownAndShrunkAnEntryAtATimeCountEveryByte) {
 
 // Copies, transposes, sums and products carve their lines from one block: a store into such a
 // line that changes its room moves it to blocks of its own, one that does not writes in place,
-// and every value reads back; the matrices given back leave the byte count where it started.
+// and every value reads back; a whole read packs the lines again; the matrices given back leave
+// the byte count where it started.
 TEST_F(SparseBandTest, CarvedLinesTakeStoresAndCountEveryByte) {
   int64_t start = get_total_mem_allocated();
   {
     Dense a = randomPattern(9, 40), b = randomPattern(9, 40);
-    for (uint32_t j = 0; j < 40; ++j) a[4][j] = j + 1.0;  // a line of 40 entries: room past its count
+    for (uint32_t j = 0; j < 40; ++j) a[4][j] = j + 1.0;  // a line of 40 entries
+    // A line of 17 entries, carved with room for 20, and an empty line, which a copy of carved
+    // lines must leave without an array.
+    for (uint32_t j = 0; j < 40; ++j) a[2][j] = j < 17 ? 2.0 + j : 0.0;
+    for (uint32_t j = 0; j < 40; ++j) a[6][j] = 0.0;
     Value* A = sparseOf(a);
     Value* B = sparseOf(b);
     Value* At = spm_transpose(A);
     Value* Bt = sparseOf(trans(b));
+    // A's lines carved, so that its copies and powers copy the slab whole.
+    Value* Ac = spm_transpose(At);
+    ASSERT_TRUE(spRec(Ac)->linesInPlace);
     struct Made {
       const char* name;
       Value* m;
@@ -251,7 +261,9 @@ TEST_F(SparseBandTest, CarvedLinesTakeStoresAndCountEveryByte) {
     std::vector<Made> made = {{"copy", copySparseMat(A, 2.0), elementwise(a, a, [](double x, double) { return 2 * x; })},
                               {"transpose", spm_transpose(At), a},
                               {"sum", spm_spm_add(A, B, 0, nullptr), elementwise(a, b, [](double x, double y) { return x + y; })},
-                              {"product", spm_spm_mul(A, Bt, nullptr), mul(a, trans(b))}};
+                              {"product", spm_spm_mul(A, Bt, nullptr), mul(a, trans(b))},
+                              {"copy of carved lines", copySparseMat(Ac, -0.5), elementwise(a, a, [](double x, double) { return -0.5 * x; })},
+                              {"power of carved lines", dpw_spm(Ac, 2.0), elementwise(a, a, [](double x, double) { return x * x; })}};
     for (Made& m : made) {
       Value* s = m.m;
       ASSERT_NE(spRec(s)->slab, nullptr) << m.name;
@@ -287,9 +299,100 @@ TEST_F(SparseBandTest, CarvedLinesTakeStoresAndCountEveryByte) {
       EXPECT_EQ(spRec(s)->counts[0], 0u) << m.name;
       expectWellFormed(s, m.name);
       expectNear(denseOf(s), m.want, m.name, 1e-12);
+      // The next kernel that reads it whole packs its lines, moved out, emptied or left in the
+      // old slab, into one new slab: the same entries, and the blocks they left given back.
+      const Dense before = denseOf(s);
+      const uint64_t stored = storedCount(s);
+      Value* t = spm_transpose(s);
+      EXPECT_TRUE(spRec(s)->linesInPlace) << m.name;
+      EXPECT_EQ(spRec(s)->indices[0], nullptr) << m.name;
+      EXPECT_EQ(storedCount(s), stored) << m.name;
+      expectWellFormed(s, m.name);
+      expectNear(denseOf(s), before, m.name, 0);
+      expectNear(denseOf(t), trans(before), m.name, 0);
+      releaseMat(t);
       releaseMat(s);
     }
-    for (Value* v : {A, B, At, Bt}) releaseMat(v);
+    // One line moved out of carved lines (17 entries in a room of 20 down to 16 in a room of
+    // 16), the others left in their slab: packing moves both.
+    Dense want = a;
+    setSparseElem(Ac, 2, 5, 0.0);
+    want[2][5] = 0;
+    EXPECT_FALSE(spRec(Ac)->linesInPlace);
+    Value* t = spm_transpose(Ac);
+    EXPECT_TRUE(spRec(Ac)->linesInPlace);
+    expectNear(denseOf(Ac), want, "one line moved", 0);
+    expectNear(denseOf(t), trans(want), "one line moved", 0);
+    releaseMat(t);
+    for (Value* v : {A, B, At, Bt, Ac}) releaseMat(v);
+  }
+  EXPECT_EQ(get_total_mem_allocated(), start);
+}
+
+// Packing moves the entries before it touches the matrix: an interrupt taken while they move
+// leaves the lines where they were, every block counted, and the next whole read packs them.
+TEST_F(SparseBandTest, AnInterruptWhilePackingLeavesTheLinesAsTheyWere) {
+  Dense a = randomPattern(9, 40);
+  Value* s = sparseOf(a);  // every line a block of its own
+  ASSERT_FALSE(spRec(s)->linesInPlace);
+  const int64_t held = get_total_mem_allocated();
+  // One poll a line while the entries move, before the transpose's own.
+  for (uint64_t polls = 0; polls < 9; ++polls) {
+    bool stopped = false;
+    {
+      InterruptAtPoll interrupt(polls);
+      try {
+        releaseMat(spm_transpose(s));
+      } catch (const CommandLoopJump&) {
+        stopped = true;
+      }
+    }
+    EXPECT_TRUE(stopped) << polls;
+    EXPECT_FALSE(spRec(s)->linesInPlace) << polls;
+    EXPECT_EQ(get_total_mem_allocated(), held) << polls;
+    expectWellFormed(s, "interrupted");
+    expectNear(denseOf(s), a, "interrupted", 0);
+  }
+  Value* t = spm_transpose(s);
+  EXPECT_TRUE(spRec(s)->linesInPlace);
+  expectNear(denseOf(s), a, "packed", 0);
+  expectNear(denseOf(t), trans(a), "packed", 0);
+  releaseMat(t);
+  releaseMat(s);
+}
+
+// Results carved whole write every line, those with no entry included: a result without any
+// entry has no slab, each of its lines holds nothing and points nowhere, and a store into one
+// works as into a new matrix.
+TEST_F(SparseBandTest, CarvedResultsWithoutEntriesHoldEmptyLines) {
+  int64_t start = get_total_mem_allocated();
+  {
+    Dense a = randomPattern(6, 6);
+    Value* A = sparseOf(a);
+    Value* Z = sparseOf(zerosD(6, 6));
+    Value* W = sparseOf(zerosD(3, 8));
+    Value* At = spm_transpose(A);
+    Value* Ac = spm_transpose(At);
+    std::vector<std::pair<const char*, Value*>> made = {{"difference", spm_spm_add(A, A, 1, nullptr)},
+                                                        {"difference of carved lines", spm_spm_add(Ac, Ac, 1, nullptr)},
+                                                        {"transpose", spm_transpose(Z)},
+                                                        {"wide transpose", spm_transpose(W)},
+                                                        {"copy", copySparseMat(Z, 3.0)},
+                                                        {"power", dpw_spm(W, 2.0)}};
+    for (auto& [name, s] : made) {
+      const SparseMatrix* sp = spRec(s);
+      EXPECT_EQ(sp->slab, nullptr) << name;
+      for (uint32_t line = 0; line < sp->nlines; ++line) {
+        EXPECT_EQ(sp->counts[line], 0u) << name << " line " << line;
+        EXPECT_EQ(sp->indices[line], nullptr) << name << " line " << line;
+        EXPECT_EQ(sp->values[line], nullptr) << name << " line " << line;
+      }
+      setSparseElem(s, 1, 2, 4.5);
+      EXPECT_EQ(SPARSE_entry2(s, 1, 2), 4.5) << name;
+      EXPECT_EQ(storedCount(s), 1u) << name;
+      releaseMat(s);
+    }
+    for (Value* v : {A, Z, W, At, Ac}) releaseMat(v);
   }
   EXPECT_EQ(get_total_mem_allocated(), start);
 }
@@ -368,6 +471,51 @@ TEST_F(SparseBandTest, SparseKernelsMatchTheDenseComputationOnEveryShape) {
   }
   EXPECT_THROW(spm_dm_mul(sparseOf(randomPattern(3, 4)), realOf(zerosD(3, 1)), nullptr), CommandLoopJump);
   EXPECT_TRUE(recentLinesContain("sizes don't match", 2));
+}
+
+// Rows of a product that touch a hundred positions are put in order by counting digits; the
+// digits share the bits a position takes (9, 13 and 17 here, none a whole number of bytes), and
+// every row must come out sorted with each sum that of the products at its position.
+TEST_F(SparseBandTest, ProductRowsOfManyPositionsComeOutSorted) {
+  for (uint32_t n : {300u, 5000u, 70000u}) {
+    const uint32_t m = 30, inner = 200;
+    std::vector<std::map<uint32_t, double>> brows(inner);
+    Value* B = newSparseMat(inner, n, 0);
+    for (uint32_t k = 0; k < inner; ++k)
+      for (int e = 0; e < 10; ++e) {
+        uint32_t j = (seed = seed * 1103515245u + 12345u) % n;
+        double v = nextValue();
+        if (v == 0) continue;
+        brows[k][j] = v;
+        setSparseElem(B, k, j, v);
+      }
+    Dense a = zerosD(m, inner);
+    for (uint32_t i = 0; i < m; ++i)
+      for (int e = 0; e < 12; ++e) a[i][(seed = seed * 1103515245u + 12345u) % inner] = 1 + e % 5;
+    Value* A = sparseOf(a);
+    Value* P = spm_spm_mul(A, B, nullptr);
+    const std::string w = "width " + std::to_string(n);
+    expectWellFormed(P, w);
+    size_t longest = 0;
+    for (uint32_t i = 0; i < m; ++i) {
+      std::map<uint32_t, double> want;
+      for (uint32_t k = 0; k < inner; ++k)
+        if (a[i][k] != 0)
+          for (const auto& [j, v] : brows[k]) want[j] += a[i][k] * v;
+      std::vector<std::pair<uint32_t, double>> kept;
+      for (const auto& [j, v] : want)
+        if (v != 0) kept.push_back({j, v});
+      longest = std::max(longest, want.size());
+      SpVec row = spLine(P, i);
+      ASSERT_EQ(row.n, kept.size()) << w << " row " << i;
+      for (uint32_t q = 0; q < row.n; ++q) {
+        EXPECT_EQ(uint32_t(row.idx[q]), kept[q].first) << w << " row " << i;
+        EXPECT_EQ(row.val[q], kept[q].second) << w << " row " << i;
+      }
+    }
+    EXPECT_GE(longest, 64u) << w;  // the rows reach the counting sort
+    for (Value* v : {A, B, P}) releaseMat(v);
+  }
 }
 
 // ---- band kernels ----

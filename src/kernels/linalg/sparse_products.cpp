@@ -229,9 +229,26 @@ void dmu_spm_vecs(SpVec a, SpVec b, Put put) {
 
 Value* spm_dm_mul(Value* a, Value* b, PcNode* node) {
   if (a->ncols != b->nrows) error_size_nomatch(node, a, b, OPR_MPY);
+  spPackLines(spRec(a));
   uint32_t m = a->nrows, p = b->ncols;
-  Value* r = newDense(m, p);
   const SparseMatrix* sp = spRec(a);
+  if (p == 1 && !spByCols(a) && !sp->symmetric) {
+    // A column: each row's sum kept in a register from zero, its terms added in the same order,
+    // and stored once; every row is a line, so the result needs no clearing first.
+    refuseBeyondMemory(uint64_t(m) * sizeof(double));
+    Value* r = allocRealMat(m, m, 1);
+    const double* x = b->rdata;
+    for (uint32_t i = 0; i < sp->nlines; ++i) {
+      pollInterrupt();
+      const int32_t* idx = sp->indices[i];
+      const double* val = sp->values[i];
+      double s = 0.0;
+      for (uint32_t e = 0, n = sp->counts[i]; e < n; ++e) s += val[e] * x[idx[e]];
+      r->rdata[i] = s;
+    }
+    return r;
+  }
+  Value* r = newDense(m, p);
   auto addRow = [&](uint32_t i, double v, uint32_t c) {
     double* ri = r->rdata + size_t(i) * p;
     const double* bc = b->rdata + size_t(c) * p;
@@ -244,19 +261,6 @@ Value* spm_dm_mul(Value* a, Value* b, PcNode* node) {
       pollInterrupt();
       for (uint32_t e = 0; e < sp->counts[c]; ++e)
         if (sp->values[c][e] != 0.0) addRow(uint32_t(sp->indices[c][e]), sp->values[c][e], c);
-    }
-    return r;
-  }
-  if (p == 1 && !sp->symmetric) {
-    // A column: each row's sum kept in a register, its terms added in the same order.
-    const double* x = b->rdata;
-    for (uint32_t i = 0; i < sp->nlines; ++i) {
-      pollInterrupt();
-      const int32_t* idx = sp->indices[i];
-      const double* val = sp->values[i];
-      double s = r->rdata[i];
-      for (uint32_t e = 0, n = sp->counts[i]; e < n; ++e) s += val[e] * x[idx[e]];
-      r->rdata[i] = s;
     }
     return r;
   }
@@ -274,6 +278,7 @@ Value* spm_dm_mul(Value* a, Value* b, PcNode* node) {
 
 Value* dm_spm_mul(Value* a, Value* b, PcNode* node) {
   if (a->ncols != b->nrows) error_size_nomatch(node, a, b, OPR_MPY);
+  spPackLines(spRec(b));
   uint32_t m = a->nrows, k = a->ncols, p = b->ncols;
   Value* r = newDense(m, p);
   if (spByCols(b)) {
@@ -310,8 +315,11 @@ Value* dm_spm_mul(Value* a, Value* b, PcNode* node) {
 
 namespace {
 
-// Positions below 2^bits in ascending order: by bytes from the lowest, counting, which costs no
+// Positions below 2^bits in ascending order: by digits from the lowest, counting, which costs no
 // mispredicted comparisons, for the hundreds a row of a product may touch; a few by comparing.
+// The bits are shared evenly among as few passes as digits of 8 bits would take, so that a
+// row of a hundred positions clears and sums no more counters than it needs: 17 bits are three
+// digits of 6 (64 counters each), not two of 8 and one of 1 (256 each).
 void sortPositions(std::vector<int32_t>& v, std::vector<int32_t>& spare, uint32_t bits) {
   const size_t len = v.size();
   if (len < 64) {
@@ -321,11 +329,14 @@ void sortPositions(std::vector<int32_t>& v, std::vector<int32_t>& spare, uint32_
   spare.resize(len);
   int32_t* from = v.data();
   int32_t* to = spare.data();
-  for (uint32_t shift = 0; shift < bits; shift += 8) {
-    uint32_t count[257] = {};
-    for (size_t q = 0; q < len; ++q) ++count[((uint32_t(from[q]) >> shift) & 0xff) + 1];
-    for (int d = 0; d < 256; ++d) count[d + 1] += count[d];
-    for (size_t q = 0; q < len; ++q) to[count[(uint32_t(from[q]) >> shift) & 0xff]++] = from[q];
+  const uint32_t passes = (bits + 7) / 8;
+  const uint32_t width = passes ? (bits + passes - 1) / passes : 0, buckets = 1u << width, mask = buckets - 1;
+  for (uint32_t shift = 0; shift < bits; shift += width) {
+    uint32_t count[257];
+    std::fill(count, count + buckets + 1, 0u);
+    for (size_t q = 0; q < len; ++q) ++count[((uint32_t(from[q]) >> shift) & mask) + 1];
+    for (uint32_t d = 0; d < buckets; ++d) count[d + 1] += count[d];
+    for (size_t q = 0; q < len; ++q) to[count[(uint32_t(from[q]) >> shift) & mask]++] = from[q];
     std::swap(from, to);
   }
   if (from != v.data()) v.swap(spare);
@@ -394,9 +405,8 @@ Value* productByRows(const SpRows& ar, const SpRows& brows, uint32_t inner, uint
     }
     counts[i] = c;
   }
-  Value* r = newSparseMat(m, n, 0);
+  Value* r = newSparseMatCarved(m, n, 0, counts.data());
   SparseMatrix* sp = spRec(r);
-  spCarveLines(sp, counts.data());
   std::fill(seen.begin(), seen.end(), 0u);
   std::vector<double> w(workCount<double>(n));
   std::vector<int32_t> touched, spare;
@@ -442,6 +452,8 @@ Value* productByRows(const SpRows& ar, const SpRows& brows, uint32_t inner, uint
 
 Value* spm_spm_mul(Value* a, Value* b, PcNode* node) {
   if (a->ncols != b->nrows) error_size_nomatch(node, a, b, OPR_MPY);
+  spPackLines(spRec(a));
+  spPackLines(spRec(b));
   SpRows ar(a), br(b);
   // The result holds at most one entry per product formed: sized so before it is built, a
   // result past the memory the system could give now is refused at once.
@@ -507,24 +519,26 @@ namespace {
 template <class Merge>
 Value* combineLines(Value* a, Value* b, int code, PcNode* node, Merge merge) {
   if (a->nrows != b->nrows || a->ncols != b->ncols) error_size_nomatch(node, a, b, code);
+  spPackLines(spRec(a));
+  spPackLines(spRec(b));
   bool sa = spRec(a)->symmetric, sb = spRec(b)->symmetric;
   bool both = sa && sb;
-  Value* r = newSparseMat(a->nrows, a->ncols, both ? 1 : 0);
-  SparseMatrix* sp = spRec(r);
   SpScratch sca, scb;
   auto operands = [&](uint32_t line) {
     return std::pair<SpVec, SpVec>(sa && !both ? spRow(a, line, sca) : spLine(a, line),
                                    sb && !both ? spRow(b, line, scb) : spLine(b, line));
   };
-  std::vector<uint32_t> counts(workCount<uint32_t>(sp->nlines), 0);
-  for (uint32_t line = 0; line < sp->nlines; ++line) {
+  const uint32_t nlines = spByCols(a) ? a->ncols : a->nrows;
+  std::vector<uint32_t> counts(workCount<uint32_t>(nlines), 0);
+  for (uint32_t line = 0; line < nlines; ++line) {
     pollInterrupt();
     auto [x, y] = operands(line);
     uint32_t n = 0;
     merge(x, y, [&n](int32_t, double) { ++n; });
     counts[line] = n;
   }
-  spCarveLines(sp, counts.data());
+  Value* r = newSparseMatCarved(a->nrows, a->ncols, both ? 1 : 0, counts.data());
+  SparseMatrix* sp = spRec(r);
   bool cancelled = false;
   for (uint32_t line = 0; line < sp->nlines; ++line) {
     pollInterrupt();

@@ -394,12 +394,12 @@ SpVec spRow(Value* s, uint32_t i, SpScratch& sc) {
 // ---- transposes and powers ----
 
 Value* spm_transpose(Value* s) {
+  spPackLines(spRec(s));
   const SparseMatrix* sp = spRec(s);
   if (sp->symmetric) return copySparseMat(s, 1.0);
   if (s->nrows != s->ncols) {
-    Value* t = newSparseMat(s->ncols, s->nrows, 0);
+    Value* t = newSparseMatCarved(s->ncols, s->nrows, 0, sp->counts);
     SparseMatrix* tp = spRec(t);
-    spCarveLines(tp, sp->counts);
     for (uint32_t i = 0; i < sp->nlines; ++i) {
       pollInterrupt();
       if (!sp->counts[i]) continue;
@@ -419,9 +419,8 @@ Value* spm_transpose(Value* s) {
     for (uint32_t p = 0, c = sp->counts[i]; p < c; ++p)
       if (vals[p] != 0.0) ++cnt[uint32_t(from[p])];
   }
-  Value* t = newSparseMat(n, n, 0);
+  Value* t = newSparseMatCarved(n, n, 0, cnt.data());
   SparseMatrix* tp = spRec(t);
-  spCarveLines(tp, cnt.data());
   if (!tp->slab) return t;
   // Each line's next free slot, counted from the start of the slab's positions, which is also
   // its place among the slab's values: one load an entry instead of a line's two pointers.
@@ -460,13 +459,11 @@ Value* band_transpose(Value* b) {
 // The result's lines are all carved, so its values are powered in one run over the slab: from
 // the operand's own slab when its lines lie in theirs, else after a copy.
 Value* dpw_spm(Value* s, double p) {
-  const SparseMatrix* sp = spRec(s);
-  Value* r = newSparseMat(s->nrows, s->ncols, sp->symmetric);
   size_t count = 0;
   const double* from = nullptr;
-  double* v = spCopyCarved(spRec(r), sp, &count, &from);
-  if (!v) {
-    releaseMat(r);
+  double* v = nullptr;
+  Value* r = newSparseMatCarvedCopy(s, &v, &from, &count);
+  if (!r) {
     r = copySparseMat(s, 1.0);
     v = spSlabValues(spRec(r), &count);
     from = v;
@@ -543,10 +540,9 @@ void spSetDiagonal(Value* s, uint32_t r0, uint32_t c0, const double* values, uin
     if (found[i] && values[i] == 0.0) --counts[l0 + i];
     else if (!found[i] && values[i] != 0.0) ++counts[l0 + i];
   }
-  Value* t = newSparseMat(s->nrows, s->ncols, 0);
+  Value* t = newSparseMatCarved(s->nrows, s->ncols, 0, counts.data());
   SparseMatrix* tp = spRec(t);
   tp->linelen = sp->linelen;
-  spCarveLines(tp, counts.data());
   for (uint32_t line = 0; line < sp->nlines; ++line) {
     pollInterrupt();
     if (!counts[line]) continue;
