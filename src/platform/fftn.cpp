@@ -29,17 +29,35 @@ namespace {
 //
 // FFTW has no fast passes for primes of a few dozen, and none of its plans comes near a
 // transform of pairs of points for them: lengths of one dimension with such a factor take the
-// mixed-radix plan of fft_mixed.h instead (own), kept in the same list.
+// mixed-radix plan of fft_mixed.h instead (own), kept in the same list. A shape of several
+// dimensions of which one such is transformed one dimension after another (axes), each by the
+// mixed-radix plan line by line or by FFTW's plan of that dimension over all its lines.
+struct AxisPass {
+  size_t n, inner, outer;  // the lines: outer blocks of n points, inner points apart
+  MixedFft* own = nullptr;
+  fftw_plan plan = nullptr;
+};
+
 struct KeptPlan {
   std::vector<int> dims;
   fftw_plan plan = nullptr;
   MixedFft* own = nullptr;
+  std::vector<AxisPass> axes;
   size_t points = 0;
 };
+
+void dropAxes(std::vector<AxisPass>& axes) {
+  for (AxisPass& a : axes) {
+    if (a.plan) fftw_destroy_plan(a.plan);
+    mixedFftFree(a.own);
+  }
+  axes.clear();
+}
 
 void dropPlan(KeptPlan& k) {
   if (k.plan) fftw_destroy_plan(k.plan);
   mixedFftFree(k.own);
+  dropAxes(k.axes);
 }
 
 constexpr size_t kKeptPlans = 16;
@@ -49,6 +67,7 @@ constexpr size_t kKeptScratch = size_t(1) << 20;
 
 struct PlanKit {
   std::vector<KeptPlan> plans;  // most recently used first
+  std::vector<double> line;     // one line of a dimension, gathered for the mixed-radix plan
   fftw_complex* scratch = nullptr;
   size_t scratchPoints = 0;
   // At the program's end the plans go with the list that holds them.
@@ -90,6 +109,61 @@ size_t singleLength(const std::vector<int>& dims) {
   return longer <= 1 ? length : 0;
 }
 
+// The passes of each dimension of a shape of several, when one at least takes the mixed-radix
+// plan; false (and none) otherwise or when a plan cannot be made.
+bool makeAxes(const std::vector<int>& dims, size_t points, std::vector<AxisPass>& axes) {
+  bool mixed = false;
+  for (int d : dims) mixed = mixed || (d > 1 && mixedFftSuits(size_t(d)));
+  if (!mixed) return false;
+  size_t inner = 1;
+  for (int d : dims) {
+    size_t n = size_t(d);
+    if (n > 1) {
+      AxisPass a{n, inner, points / (n * inner)};
+      if (mixedFftSuits(n)) a.own = mixedFftMake(n);
+      if (!a.own) {
+        fftw_iodim64 dim{ptrdiff_t(n), ptrdiff_t(inner), ptrdiff_t(inner)};
+        fftw_iodim64 lines[2] = {{ptrdiff_t(a.outer), ptrdiff_t(n * inner), ptrdiff_t(n * inner)},
+                                 {ptrdiff_t(inner), 1, 1}};
+        a.plan = fftw_plan_guru64_dft(1, &dim, 2, lines, kit.scratch, kit.scratch, FFTW_FORWARD, FFTW_ESTIMATE);
+      }
+      axes.push_back(a);
+      if (!a.own && !a.plan) {
+        dropAxes(axes);
+        return false;
+      }
+    }
+    inner *= n;
+  }
+  return true;
+}
+
+// The passes of each dimension on the scratch buffer, in place.
+void runAxes(const std::vector<AxisPass>& axes) {
+  for (const AxisPass& a : axes) {
+    if (a.plan) {
+      fftw_execute_dft(a.plan, kit.scratch, kit.scratch);
+      continue;
+    }
+    kit.line.resize(2 * a.n);
+    double* line = kit.line.data();
+    for (size_t o = 0; o < a.outer; ++o) {
+      for (size_t i = 0; i < a.inner; ++i) {
+        fftw_complex* base = kit.scratch + o * a.n * a.inner + i;
+        for (size_t j = 0; j < a.n; ++j) {
+          line[2 * j] = base[j * a.inner][0];
+          line[2 * j + 1] = base[j * a.inner][1];
+        }
+        const double* r = mixedFftRun(a.own, line);
+        for (size_t j = 0; j < a.n; ++j) {
+          base[j * a.inner][0] = r[2 * j];
+          base[j * a.inner][1] = r[2 * j + 1];
+        }
+      }
+    }
+  }
+}
+
 // The plan of this shape on the scratch buffer, made if not kept; null when refused.
 const KeptPlan* planFor(const std::vector<int>& dims, size_t points) {
   for (size_t k = 0; k < kit.plans.size(); ++k) {
@@ -99,10 +173,11 @@ const KeptPlan* planFor(const std::vector<int>& dims, size_t points) {
     kit.plans.insert(kit.plans.begin(), std::move(found));
     return &kit.plans.front();
   }
-  KeptPlan made{dims, nullptr, nullptr, points};
+  KeptPlan made{dims, nullptr, nullptr, {}, points};
   size_t single = singleLength(dims);
   if (single > 1 && mixedFftSuits(single)) made.own = mixedFftMake(single);
-  if (!made.own) {
+  if (single == 0) makeAxes(dims, points, made.axes);
+  if (!made.own && made.axes.empty()) {
     made.plan = makeFftwPlan(dims);
     if (!made.plan) return nullptr;
   }
@@ -116,7 +191,6 @@ const KeptPlan* planFor(const std::vector<int>& dims, size_t points) {
   kit.plans.resize(k);
   return &kit.plans.front();
 }
-
 
 // The plan and scratch for a shape; total receives the number of points, 0 when refused.
 const KeptPlan* prepare(int ndim, const int dims[], size_t& total) {
@@ -140,6 +214,9 @@ void runAndScatter(const KeptPlan* plan, size_t total, double* Re, double* Im, b
   const double* s;
   if (plan->own) {
     s = mixedFftRun(plan->own, &kit.scratch[0][0]);
+  } else if (!plan->axes.empty()) {
+    runAxes(plan->axes);
+    s = &kit.scratch[0][0];
   } else {
     fftw_execute_dft(plan->plan, kit.scratch, kit.scratch);
     s = &kit.scratch[0][0];

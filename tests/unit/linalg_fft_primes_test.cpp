@@ -11,6 +11,7 @@
 #include "values/construct.h"
 #include "values/payload.h"
 #include "values/pools.h"
+#include "values/vector.h"
 
 namespace {
 
@@ -156,6 +157,95 @@ TEST_F(FftPrimeTest, SameBitsOnEveryInstructionSet) {
     unsetenv("VELMO_SIMD");
   EXPECT_EQ(wideRe, baseRe);
   EXPECT_EQ(wideIm, baseIm);
+}
+
+// A matrix whose dimensions both take the mixed-radix plan is transformed one dimension after
+// the other: its transform is, to the last bit, that of each row (as a 1 x n row) and then of
+// each column (as an n x 1 column) of the result. Its inverse gives the matrix back.
+TEST_F(FftPrimeTest, MatrixIsItsRowsThenItsColumns) {
+  const uint32_t rows = 74, cols = 111;
+  Value* a = allocCompMat(rows * cols, rows, cols);
+  for (uint32_t k = 0; k < rows * cols; ++k) {
+    compParts(a)->re->rdata[k] = primeRe(k);
+    compParts(a)->im->rdata[k] = primeIm(k);
+  }
+  std::vector<double> mid(2 * rows * cols);  // the rows' transforms, interleaved
+  for (uint32_t r = 0; r < rows; ++r) {
+    Value* row = allocCompMat(cols, 1, cols);
+    for (uint32_t c = 0; c < cols; ++c) {
+      compParts(row)->re->rdata[c] = compParts(a)->re->rdata[r * cols + c];
+      compParts(row)->im->rdata[c] = compParts(a)->im->rdata[r * cols + c];
+    }
+    std::vector<double> re, im;
+    primeTransform(row, false, re, im);
+    for (uint32_t c = 0; c < cols; ++c) {
+      mid[2 * (r * cols + c)] = re[c];
+      mid[2 * (r * cols + c) + 1] = im[c];
+    }
+  }
+  std::vector<double> wantRe(rows * cols), wantIm(rows * cols);
+  for (uint32_t c = 0; c < cols; ++c) {
+    Value* column = allocCompMat(rows, rows, 1);
+    for (uint32_t r = 0; r < rows; ++r) {
+      compParts(column)->re->rdata[r] = mid[2 * (r * cols + c)];
+      compParts(column)->im->rdata[r] = mid[2 * (r * cols + c) + 1];
+    }
+    std::vector<double> re, im;
+    primeTransform(column, false, re, im);
+    for (uint32_t r = 0; r < rows; ++r) {
+      wantRe[r * cols + c] = re[r];
+      wantIm[r * cols + c] = im[r];
+    }
+  }
+  std::vector<double> gotRe, gotIm;
+  primeTransform(a, false, gotRe, gotIm);
+  EXPECT_EQ(gotRe, wantRe);
+  EXPECT_EQ(gotIm, wantIm);
+
+  Value* f = allocCompMat(rows * cols, rows, cols);
+  std::copy(gotRe.begin(), gotRe.end(), compParts(f)->re->rdata);
+  std::copy(gotIm.begin(), gotIm.end(), compParts(f)->im->rdata);
+  std::vector<double> backRe, backIm;
+  primeTransform(f, true, backRe, backIm);
+  double worst = 0;
+  for (uint32_t k = 0; k < rows * cols; ++k)
+    worst = std::fmax(worst, std::hypot(backRe[k] - primeRe(k), backIm[k] - primeIm(k)));
+  EXPECT_LE(worst, 1e-15 * std::log2(rows * cols) * 11);
+}
+
+// An array of three dimensions, one of them of the mixed-radix plan's and the others FFTW's,
+// against the transform summed directly over all three in extended precision.
+TEST_F(FftPrimeTest, ArrayAgainstDirectSum) {
+  const int n1 = 3, n2 = 74, n3 = 2, len = n1 * n2 * n3;  // slowest first
+  Vector* strides = newVector(3);
+  for (index_t s : {n2 * n3, n3, 1}) addIndexVectorElement(strides, s);
+  Value* a = newRMDM_Mat(len, strides);
+  for (int k = 0; k < len; ++k) a->rdata[k] = primeRe(k);
+  Value* f = fft_bf(a, nullptr, nullptr);
+  ASSERT_EQ(f->l2type, L2_CMDM);
+  const long double tau = 6.283185307179586476925286766559L;
+  double worst = 0, norm = 0;
+  for (int k1 = 0; k1 < n1; ++k1)
+    for (int k2 = 0; k2 < n2; ++k2)
+      for (int k3 = 0; k3 < n3; ++k3) {
+        long double re = 0, im = 0;
+        for (int j1 = 0; j1 < n1; ++j1)
+          for (int j2 = 0; j2 < n2; ++j2)
+            for (int j3 = 0; j3 < n3; ++j3) {
+              long double turns = static_cast<long double>((j1 * k1) % n1) / n1 +
+                                  static_cast<long double>((j2 * k2) % n2) / n2 +
+                                  static_cast<long double>((j3 * k3) % n3) / n3;
+              long double x = primeRe((j1 * n2 + j2) * n3 + j3);
+              re += x * cosl(tau * turns);
+              im -= x * sinl(tau * turns);
+            }
+        int k = (k1 * n2 + k2) * n3 + k3;
+        worst = std::fmax(worst, std::hypot(f->rdata[k] - static_cast<double>(re), f->rdata[len + k] - static_cast<double>(im)));
+        norm = std::fmax(norm, static_cast<double>(std::hypot(re, im)));
+      }
+  EXPECT_LE(worst / norm, 2e-16 * std::log2(len));
+  releaseMat(f);
+  releaseMat(a);
 }
 
 }  // namespace
