@@ -22,41 +22,61 @@ inline Cx minusI(Cx a) { return Cx{a[1], -a[0]}; }
 // a times w, each part of the product rounded as (a.re w.re - a.im w.im, a.re w.im + a.im w.re).
 inline Cx times(Cx a, Cx w) { return a * splat(w[0]) + Cx{a[1], a[0]} * Cx{-w[1], w[1]}; }
 
-// cos and sin of 2 pi r / n. The angle is reduced exactly to the first octant by the integer r
-// and evaluated in extended precision, so every twiddle is the correctly rounded value or next
-// to it, and those at multiples of a quarter turn are exact.
-Cx turn(size_t r, size_t n) {
+// cos and sin of (pi/4) v / n for v from 0 to n, the first octant of a circle of 8n steps:
+// the angle is split into a coarse and a fine step, each taken from a table of about sqrt(n)
+// made by the extended-precision sine and cosine, and the two combined in extended precision,
+// so that the result rounded to double is the correctly rounded value or next to it. Tables
+// of the whole circle would take a call of those functions per point, slow for long lengths.
+class Octant {
+ public:
+  explicit Octant(size_t n) : n_(n), fine_(1) {
+    while (fine_ * fine_ < n + 1) ++fine_;
+    for (size_t a = 0; a * fine_ <= n; ++a) coarse_.push_back(angle(a * fine_));
+    for (size_t k = 0; k < fine_; ++k) steps_.push_back(angle(k));
+  }
+  void at(size_t v, long double& c, long double& s) const {
+    const Pair& a = coarse_[v / fine_];
+    const Pair& k = steps_[v % fine_];
+    c = a.c * k.c - a.s * k.s;
+    s = a.s * k.c + a.c * k.s;
+  }
+
+ private:
+  struct Pair {
+    long double c, s;
+  };
+  Pair angle(size_t v) const {
+    long double phi = 0.785398163397448309615660845819875721L * static_cast<long double>(v) / static_cast<long double>(n_);
+    return Pair{cosl(phi), sinl(phi)};
+  }
+  size_t n_, fine_;
+  std::vector<Pair> coarse_, steps_;
+};
+
+// cos and sin of 2 pi r / n, with oct made for n. The angle is reduced exactly to the first
+// octant by the integer r, by the symmetries of the circle, so those at multiples of a quarter
+// turn are exact.
+Cx turn(size_t r, size_t n, const Octant& oct) {
   r %= n;
   bool lower = 2 * r > n;  // past half a turn: the mirror image, its sine negated
   if (lower) r = n - r;
   size_t u = 8 * r;  // eighths of a turn times n, in [0, 4n]
-  auto octant = [n](size_t v, long double& c, long double& s) {
-    long double phi = 0.785398163397448309615660845819875721L * static_cast<long double>(v) / static_cast<long double>(n);
-    c = cosl(phi);
-    s = sinl(phi);
-  };
   long double c, s;
   double cr, sr;
   if (u <= n) {
-    octant(u, c, s);
+    oct.at(u, c, s);
     cr = static_cast<double>(c), sr = static_cast<double>(s);
   } else if (u <= 2 * n) {
-    octant(2 * n - u, c, s);
+    oct.at(2 * n - u, c, s);
     cr = static_cast<double>(s), sr = static_cast<double>(c);
   } else if (u <= 3 * n) {
-    octant(u - 2 * n, c, s);
+    oct.at(u - 2 * n, c, s);
     cr = -static_cast<double>(s), sr = static_cast<double>(c);
   } else {
-    octant(4 * n - u, c, s);
+    oct.at(4 * n - u, c, s);
     cr = -static_cast<double>(c), sr = static_cast<double>(s);
   }
   return Cx{cr, lower ? -sr : sr};
-}
-
-// The forward root of unity exp(-2 pi i r / n).
-Cx root(size_t r, size_t n) {
-  Cx t = turn(r, n);
-  return Cx{t[0], -t[1]};
 }
 
 // One pass of ip points: the input cc holds l1 blocks of ip rows of ido points, the output ch
@@ -230,14 +250,24 @@ MixedFft* mixedFftMake(size_t n) {
   if (!plan) return nullptr;
   try {
     plan->n = n;
-    size_t l1 = 1, widest = 0;
-    for (size_t ip : factorsOf(n)) {
+    size_t l1 = 1, widest = 0, count = 0;
+    const std::vector<size_t> factors = factorsOf(n);
+    for (size_t ip : factors) count += (ip - 1) * (n / (l1 * ip)), l1 *= ip;
+    plan->twiddles.reserve(count);
+    l1 = 1;
+    const Octant circle(n);
+    for (size_t ip : factors) {
       Pass p{ip, l1, n / (l1 * ip), fixedPassOf(ip), plan->twiddles.size(), plan->roots.size()};
-      // Twiddles of the pass: exp(-2 pi i q i / (ip ido)) = the n-th root to the power q i l1.
+      // Twiddles of the pass: exp(-2 pi i q i / (ip ido)) = the n-th root to the power q i l1,
+      // the conjugate of the turn.
       for (size_t q = 1; q < ip; ++q)
-        for (size_t i = 0; i < p.ido; ++i) plan->twiddles.push_back(root(q * i * l1, n));
+        for (size_t i = 0; i < p.ido; ++i) {
+          Cx t = turn(q * i * l1, n, circle);
+          plan->twiddles.push_back(Cx{t[0], -t[1]});
+        }
       if (!p.fixed) {
-        for (size_t r = 0; r < ip; ++r) plan->roots.push_back(turn(r, ip));
+        const Octant small(ip);
+        for (size_t r = 0; r < ip; ++r) plan->roots.push_back(turn(r, ip, small));
         if (ip > widest) widest = ip;
       }
       plan->passes.push_back(p);
