@@ -61,6 +61,8 @@ void dropPlan(KeptPlan& k) {
 }
 
 constexpr size_t kKeptPlans = 16;
+// Lines of a dimension transformed by the mixed-radix plan are gathered this many at a time.
+constexpr size_t kLineBlock = 16;
 constexpr size_t kKeptPoints = size_t(1) << 23;
 // Scratch of up to this many points stays allocated between transforms (16 MiB).
 constexpr size_t kKeptScratch = size_t(1) << 20;
@@ -145,20 +147,29 @@ void runAxes(const std::vector<AxisPass>& axes) {
       fftw_execute_dft(a.plan, kit.scratch, kit.scratch);
       continue;
     }
-    kit.line.resize(2 * a.n);
-    double* line = kit.line.data();
+    // Lines inner points apart are gathered a block at a time, each point of the block's lines
+    // read from one stretch of memory, and scattered back the same way.
+    const size_t block = a.inner < kLineBlock ? a.inner : kLineBlock;
+    kit.line.resize(2 * a.n * block);
     for (size_t o = 0; o < a.outer; ++o) {
-      for (size_t i = 0; i < a.inner; ++i) {
+      for (size_t i = 0; i < a.inner; i += block) {
+        size_t lines = a.inner - i < block ? a.inner - i : block;
         fftw_complex* base = kit.scratch + o * a.n * a.inner + i;
-        for (size_t j = 0; j < a.n; ++j) {
-          line[2 * j] = base[j * a.inner][0];
-          line[2 * j + 1] = base[j * a.inner][1];
+        for (size_t j = 0; j < a.n; ++j)
+          for (size_t b = 0; b < lines; ++b) {
+            kit.line[2 * (b * a.n + j)] = base[j * a.inner + b][0];
+            kit.line[2 * (b * a.n + j) + 1] = base[j * a.inner + b][1];
+          }
+        for (size_t b = 0; b < lines; ++b) {
+          const double* r = mixedFftRun(a.own, kit.line.data() + 2 * b * a.n);
+          // The result may be left in the plan's work array, which the next line overwrites.
+          if (r != kit.line.data() + 2 * b * a.n) memcpy(kit.line.data() + 2 * b * a.n, r, 2 * a.n * sizeof(double));
         }
-        const double* r = mixedFftRun(a.own, line);
-        for (size_t j = 0; j < a.n; ++j) {
-          base[j * a.inner][0] = r[2 * j];
-          base[j * a.inner][1] = r[2 * j + 1];
-        }
+        for (size_t j = 0; j < a.n; ++j)
+          for (size_t b = 0; b < lines; ++b) {
+            base[j * a.inner + b][0] = kit.line[2 * (b * a.n + j)];
+            base[j * a.inner + b][1] = kit.line[2 * (b * a.n + j) + 1];
+          }
       }
     }
   }
