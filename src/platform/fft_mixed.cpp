@@ -237,12 +237,14 @@ size_t largestPrime(size_t n) {
 }  // namespace
 
 // Measured beside FFTW's estimated plans, every length to 4,096 and some to a million: with a
-// prime factor from 29 to 139 the passes of pairs are faster, the more so the more columns
-// they take at once; a prime alone FFTW does faster, and beyond 139 its own ways for large
+// largest prime factor from 17 to 139 the passes of pairs are faster, for 29 and beyond about
+// twice, the more so the more columns they take at once (some lengths of 7^2 or 13^2 with 17
+// to 23, which FFTW's own passes of 7 and 13 serve well, run up to a third slower, still well
+// within NumPy's time); a prime alone FFTW does faster, and beyond 139 its own ways for large
 // primes win.
 bool mixedFftSuits(size_t n) {
   size_t p = largestPrime(n);
-  return p >= 29 && p <= 139 && n > p;
+  return p >= 17 && p <= 139 && n > p;
 }
 
 MixedFft* mixedFftMake(size_t n) {

@@ -27,7 +27,7 @@ namespace {
 // times the transform, so plans are kept for the session, the most recently used first, as
 // many as their points allow; the one in use is always kept.
 //
-// FFTW has no fast passes for primes of a few dozen, and none of its plans comes near a
+// FFTW has no fast passes for primes from 17 to 139, and none of its plans comes near a
 // transform of pairs of points for them: lengths of one dimension with such a factor take the
 // mixed-radix plan of fft_mixed.h instead (own), kept in the same list. A shape of several
 // dimensions of which one such is transformed one dimension after another (axes), each by the
