@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes tests/unit/fft_numpy_rows.inc: fft and ifft of rows, columns and matrices of many
 lengths (each kind of factor the transforms meet: powers of two, small primes, primes up to
-4,093, products of primes beyond the small ones) as NumPy's np.fft gives them, each row the
+4,093, products of primes beyond the small ones; matrices with a dimension of the mixed-radix
+plan's beside one of FFTW's) as NumPy's np.fft gives them, each row the
 command that makes the input, the transform, one element (1-based, as the command reads it)
 and its real and imaginary parts.
 
@@ -16,7 +17,7 @@ import numpy as np
 LENGTHS = [1, 2, 3, 4, 5, 7, 8, 11, 13, 16, 17, 30, 64, 97, 143, 360, 1000, 1024, 2173, 3816, 4093, 4096,
            9152]
 COMPLEX_LENGTHS = [6, 17, 143, 1000, 2173]
-MATRICES = [(2, 3), (7, 11), (4, 6), (16, 9), (13, 1), (1, 13)]
+MATRICES = [(2, 3), (7, 11), (4, 6), (16, 9), (13, 1), (1, 13), (74, 3), (2, 159)]
 
 
 def real_input(n):
