@@ -473,6 +473,51 @@ TEST_F(SparseBandTest, SparseKernelsMatchTheDenseComputationOnEveryShape) {
   EXPECT_TRUE(recentLinesContain("sizes don't match", 2));
 }
 
+// Lines of the same positions on both sides (a matrix with itself, two of one pattern) are
+// combined entry by entry, not merged: the entries and the zeros left out must be the merge's.
+// The second matrix takes the first's pattern with other values, the negated value at a third
+// of the positions (sums that cancel), and one position more in the first row.
+TEST_F(SparseBandTest, LinesOfOnePatternCombineToTheMergedEntries) {
+  auto plus = [](double x, double y) { return x + y; };
+  auto minus = [](double x, double y) { return x - y; };
+  auto times = [](double x, double y) { return x * y; };
+  // A symmetric matrix stores one triangle.
+  auto nonzeros = [](const Dense& d, bool symmetric) {
+    uint64_t n = 0;
+    for (size_t i = 0; i < d.size(); ++i)
+      for (size_t j = symmetric ? i : 0; j < d[i].size(); ++j) n += d[i][j] != 0.0;
+    return n;
+  };
+  for (const BandShape& sh : kShapes) {
+    Dense a = randomPattern(sh.r, sh.c, sh.symmetric);
+    Dense b = zerosD(sh.r, sh.c);
+    for (uint32_t i = 0; i < sh.r; ++i)
+      for (uint32_t j = 0; j < sh.c; ++j)
+        if (a[i][j] != 0) b[i][j] = (i + j) % 3 == 0 ? -a[i][j] : 0.5 * a[i][j] + 1;
+    Dense wider = b;
+    wider[0][sh.c - 1] = a[0][sh.c - 1] != 0 ? 7 : 3;
+    if (sh.symmetric) wider[sh.c - 1][0] = wider[0][sh.c - 1];
+    Value* A = sparseOf(a, sh.symmetric);
+    for (const Dense* other : {&a, &b, &wider}) {
+      Value* B = other == &a ? A : sparseOf(*other, sh.symmetric);
+      std::string w = std::string(sh.name) + (other == &a ? " itself" : other == &b ? " one pattern" : " a position more");
+      struct Case {
+        const char* op;
+        Value* got;
+        Dense want;
+      };
+      Case cases[] = {{"+", spm_spm_add(A, B, 0, nullptr), elementwise(a, *other, plus)},
+                      {"-", spm_spm_add(A, B, 1, nullptr), elementwise(a, *other, minus)},
+                      {".*", spm_spm_dmu(A, B, nullptr), elementwise(a, *other, times)}};
+      for (Case& c : cases) {
+        expectWellFormed(c.got, w + c.op);
+        EXPECT_EQ(denseOf(c.got), c.want) << w << c.op;
+        EXPECT_EQ(storedCount(c.got), nonzeros(c.want, sh.symmetric)) << w << c.op;
+      }
+    }
+  }
+}
+
 // Rows of a product that touch a hundred positions are put in order by counting digits; the
 // digits share the bits a position takes (9, 13 and 17 here, none a whole number of bytes), and
 // every row must come out sorted with each sum that of the products at its position.

@@ -184,6 +184,32 @@ Value* SpRowBuilder::finish() {
 
 namespace {
 
+// The entries pair(x, y) of two lines of the same positions written at idx and val, those that
+// come to zero left out; their count. The pairs are combined in one pass that compares no
+// positions, the positions copied whole, and the zeros, rare, taken out after.
+template <class Pair>
+uint32_t pairLines(SpVec x, SpVec y, int32_t* idx, double* val, Pair pair) {
+  bool zero = false;
+  for (uint32_t i = 0; i < x.n; ++i) {
+    val[i] = pair(x.val[i], y.val[i]);
+    zero |= val[i] == 0.0;
+  }
+  memcpy(idx, x.idx, size_t(x.n) * sizeof(int32_t));
+  if (!zero) return x.n;
+  uint32_t n = 0;
+  for (uint32_t i = 0; i < x.n; ++i) {
+    if (val[i] == 0.0) continue;
+    idx[n] = idx[i];
+    val[n++] = val[i];
+  }
+  return n;
+}
+
+// Whether two lines hold entries at the same positions.
+inline bool samePositions(SpVec x, SpVec y) {
+  return x.n == y.n && (x.idx == y.idx || memcmp(x.idx, y.idx, size_t(x.n) * sizeof(int32_t)) == 0);
+}
+
 // Merged sum (flag 0) or difference (flag 1), and element-wise product: put(position, value)
 // receives each entry of the result in ascending order, zeros included, which it leaves out.
 template <class Put>
@@ -515,9 +541,12 @@ namespace {
 // takes part through its full rows, two of them combine their stored triangles. Each line is
 // merged twice, once to count its positions and once to write its entries where the result's
 // lines are carved, which costs less than gathering them anywhere else first. A result that
-// lost an entry whose value came to zero is copied at its exact room.
-template <class Merge>
-Value* combineLines(Value* a, Value* b, int code, PcNode* node, Merge merge) {
+// lost an entry whose value came to zero is copied at its exact room. Two lines of the same
+// positions (a matrix with itself, or two of one pattern) pair their entries in order: pair(x, y)
+// is what the merge would give at a position both hold, so they are counted at once and
+// combined without the merge's comparisons, to the same entries.
+template <class Merge, class Pair>
+Value* combineLines(Value* a, Value* b, int code, PcNode* node, Merge merge, Pair pair) {
   if (a->nrows != b->nrows || a->ncols != b->ncols) error_size_nomatch(node, a, b, code);
   spPackLines(spRec(a));
   spPackLines(spRec(b));
@@ -534,7 +563,10 @@ Value* combineLines(Value* a, Value* b, int code, PcNode* node, Merge merge) {
     pollInterrupt();
     auto [x, y] = operands(line);
     uint32_t n = 0;
-    merge(x, y, [&n](int32_t, double) { ++n; });
+    if (samePositions(x, y))
+      n = x.n;
+    else
+      merge(x, y, [&n](int32_t, double) { ++n; });
     counts[line] = n;
   }
   Value* r = newSparseMatCarved(a->nrows, a->ncols, both ? 1 : 0, counts.data());
@@ -547,11 +579,15 @@ Value* combineLines(Value* a, Value* b, int code, PcNode* node, Merge merge) {
     int32_t* idx = sp->indices[line];
     double* val = sp->values[line];
     uint32_t n = 0;
-    merge(x, y, [&](int32_t k, double v) {
+    auto put = [&](int32_t k, double v) {
       if (v == 0.0) return;
       idx[n] = k;
       val[n++] = v;
-    });
+    };
+    if (samePositions(x, y))
+      n = pairLines(x, y, idx, val, pair);
+    else
+      merge(x, y, put);
     cancelled |= keptFewer(sp, line, n, counts[line]);
   }
   return atExactRoom(r, cancelled);
@@ -560,10 +596,14 @@ Value* combineLines(Value* a, Value* b, int code, PcNode* node, Merge merge) {
 }  // namespace
 
 Value* spm_spm_add(Value* a, Value* b, uint8_t mode, PcNode* node) {
-  return combineLines(a, b, mode ? OPR_SUB : OPR_SUM, node,
-                      [mode](SpVec x, SpVec y, auto put) { add_spm_vecs(mode, x, y, put); });
+  double s = mode ? -1.0 : 1.0;
+  return combineLines(
+      a, b, mode ? OPR_SUB : OPR_SUM, node, [mode](SpVec x, SpVec y, auto put) { add_spm_vecs(mode, x, y, put); },
+      [s](double x, double y) { return x + s * y; });
 }
 
 Value* spm_spm_dmu(Value* a, Value* b, PcNode* node) {
-  return combineLines(a, b, OPR_DMU, node, [](SpVec x, SpVec y, auto put) { dmu_spm_vecs(x, y, put); });
+  return combineLines(
+      a, b, OPR_DMU, node, [](SpVec x, SpVec y, auto put) { dmu_spm_vecs(x, y, put); },
+      [](double x, double y) { return x * y; });
 }
