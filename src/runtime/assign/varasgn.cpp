@@ -146,9 +146,17 @@ Value* doVarAsgnVar(PcNode* node) {
 }
 
 namespace {
+// A slot that holds no real scalar of its own takes the one its frame kept from its last call
+// (an output handed to the caller leaves the slot empty for the next call), else a new one.
 Value* storeDouble(Variable* var, double x) {
   Value* m = var->value;
-  if (m->l2type != L2_REAL_SCALAR || isShared(m)) return updateVariable(var, newRealScalarMat(x));
+  if (m->l2type != L2_REAL_SCALAR || isShared(m)) {
+    Value* k = takeKeptScalar(persistent().top);
+    if (!k) return updateVariable(var, newRealScalarMat(x));
+    k->rdata[0] = x;
+    k->status = MAT_TEMP;
+    return updateVariable(var, k);
+  }
   m->rdata[0] = x;
   return m;
 }

@@ -1,0 +1,93 @@
+// Calls whose bodies run frame by frame (a text argument refuses the doubles), their outputs taken
+// by [a, b] = f(...) or one at a time, and builtin calls in loops: the quick route reuses the real
+// scalars a frame keeps between calls for the doubles its assignments store, where the general
+// route takes new ones; each command runs both ways and the texts are compared.
+#include <cstdint>
+#include <string>
+#include <vector>
+#include "support/route_comparison.h"
+
+namespace {
+
+class CallPathRoutesTest : public RouteComparisonTest {};
+
+// Outputs and locals stored as doubles call after call: a value read elsewhere before the next
+// store (a target, a local copy, a list, a closure's capture) keeps its number; an output that
+// changes kind part way, is left unset, or fails part way; recursion, where each depth keeps its
+// own scalars; more outputs than targets and the other way round; a target's domain refusing.
+TEST_F(CallPathRoutesTest, FramesReusingTheirScalarsPrintWhatTheGeneralRoutePrints) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"cp_g = function (s, i) -> (v, j), v = i + 1; j = i + 2; end; cp_t = 0; "
+       "for cp_i = 1:50, [cp_v, cp_j] = cp_g(\"abc\", cp_i); cp_t = cp_t * 0.5 + cp_v - cp_j; end; "
+       "sprintf(\"%.17g %.17g %.17g\", cp_t, cp_v, cp_j)",
+       // The previous outputs held by other variables and a list while the next calls store.
+       "cp_l = []; for cp_i = 1:6, [cp_v, cp_j] = cp_g(\"x\", cp_i); cp_w = cp_v; cp_l = [cp_l, cp_j]; end; "
+       "(cp_w, cp_l)",
+       "cp_h = function (s, i) -> v, v = i * 3; w = v; v = v + 1; x = w - v; v = v + x; end; cp_t = 0; "
+       "for cp_i = 1:20, cp_t = cp_t + cp_h(\"s\", cp_i); end; cp_t",
+       // A local that is a text on one call and a number on the next, an output unset on a path.
+       "cp_k = function (s, i) -> (a, b), t = s; if i % 2, t = i / 4; end; a = t; "
+       "if i % 3, b = i - 0.5; end; end; for cp_i = 1:4, [cp_a, cp_b] = cp_k(\"q\", cp_i); end; (cp_a, cp_b)",
+       "[cp_a, cp_b] = cp_k(\"q\", 3)", "(cp_a, cp_b)", "[cp_a, cp_b] = cp_k(\"q\", 5); (cp_a, cp_b)",
+       // A partial application made in the body holds a stored double; later calls store again.
+       "global.cp_add = function (x, y) -> r, r = x + y; end; "
+       "cp_c = function (s, i) -> (f, v), v = i + 0.25; f = cp_add(v, .); end; "
+       "[cp_f1, cp_v] = cp_c(\"c\", 1); [cp_f2, cp_v] = cp_c(\"c\", 2); [cp_f3, cp_v] = cp_c(\"c\", 3); "
+       "(cp_f1(0), cp_f2(0), cp_f3(0), cp_v)"},
+      // Recursion: every depth stores its doubles while the deeper ones hold theirs.
+      {"global.cp_r = 0; global.cp_r = function (s, n) -> (a, b), if n <= 1, a = n + 0.5; b = 1; "
+       "else [x, y] = cp_r(s, n - 1); [p, q] = cp_r(s, n - 2); a = x + p; b = y + q + 1; end; end;",
+       "cp_t = 0; for cp_i = 1:12, [cp_a, cp_b] = cp_r(\"r\", cp_i); cp_t = cp_t * 2 + cp_a - cp_b; end; "
+       "sprintf(\"%.17g %.17g %.17g\", cp_t, cp_a, cp_b)",
+       "global.cp_s = 0; global.cp_s = function (s, n) -> v, if n == 0, v = 0; else v = n + cp_s(s, n - 1); "
+       "w = v * 2; v = w / 2; end; end; cp_s(\"s\", 40)"},
+      // Errors part way through the body and in the targets; try; counts that differ.
+      {"cp_e = function (s, i) -> (a, b), a = i + 1; if i == 3, b = [1, 2] * [i, 4]; end; b = i * 2; end;",
+       "cp_a = 9; cp_b = 8; for cp_i = 1:5, [cp_a, cp_b] = cp_e(\"e\", cp_i); end", "(cp_a, cp_b, cp_i)",
+       "for cp_i = 4:6, [cp_a, cp_b] = cp_e(\"e\", cp_i); end; (cp_a, cp_b)",
+       "[cp_a, cp_b, cp_c] = cp_g(\"n\", 1)", "[cp_a] = cp_g(\"n\", 2); cp_a",
+       "global.cp_g2 = function (s, i) -> (v, j), v = i + 1; j = i + 2; end; "
+       "cp_dm = function (k) -> r, e = 0 in (0 to 10); f = 0; for i = 1:k, [e, f] = cp_g2(\"d\", i * 2); end; r = (e, f); end; "
+       "cp_dm(3)",
+       "cp_dm(6)"},
+  };
+  expectBothRoutesAlike(cases);
+}
+
+// An error caught by try inside the body, between the stores of its outputs, call after call
+// (a try block is written over lines, so the program is a file).
+TEST_F(CallPathRoutesTest, ABodyCatchingAnErrorBetweenItsStoresPrintsWhatTheGeneralRoutePrints) {
+  const std::string program =
+      "cp_y = function (s, i) -> (a, b)\n"
+      "  a = i / 2;\n"
+      "  try\n"
+      "    b = [1, 2] * [i, 4];\n"
+      "  catch anything\n"
+      "    b = a + 1;\n"
+      "  end\n"
+      "  c = a * b; a = c;\n"
+      "end\n"
+      "cp_t = 0; for cp_i = 1:4, [cp_a, cp_b] = cp_y(\"t\", cp_i); cp_t = cp_t * 3 + cp_a + cp_b; end;\n";
+  ProgramsCompared done = compareProgramsBothWays(1, [&program] { return program; }, [](const std::string& path) {
+    return std::vector<std::string>{"run(\"" + path + "\")", "sprintf(\"%.17g %.17g %.17g\", cp_a, cp_b, cp_t)"};
+  });
+  EXPECT_EQ(done.compared, 1);
+  EXPECT_EQ(printed({"sprintf(\"%.17g %.17g %.17g\", cp_a, cp_b, cp_t)"}, true), std::vector<std::string>({"6 3 124.5"}));
+}
+
+// A body storing doubles without end is stopped by the interrupt: the targets keep their values,
+// no frame is left behind, and the next calls store as before.
+TEST_F(CallPathRoutesTest, AnInterruptStopsABodyStoringDoubles) {
+  const uint64_t polls[] = {1, 7, 400};
+  expectInterruptedBothWays(
+      "cp_spin = function (s, i) -> (a, b), a = i; b = 0; while b < 1, c = a + 1; a = c - 1; b = b * 0.5; end; end; "
+      "cp_two = function (s, i) -> (v, j), v = i + 1; j = i + 2; end; cp_a = 1; cp_b = 2;",
+      "for cp_i = 1:3, [cp_a, cp_b] = cp_spin(\"s\", cp_i); end;", polls, [](const Stopped& stopped) {
+        EXPECT_EQ(topNumber("cp_a"), 1);
+        EXPECT_EQ(topNumber("cp_b"), 2);
+        EXPECT_EQ(printed({"for cp_i = 1:4, [cp_a, cp_b] = cp_two(\"s\", cp_i); end; [cp_a, cp_b]"}, stopped.quick),
+                  printed({"[cp_a, cp_b] = (5, 6); [cp_a, cp_b]"}, stopped.quick));
+      });
+}
+
+}  // namespace
