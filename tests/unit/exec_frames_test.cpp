@@ -170,12 +170,19 @@ TEST_F(ExecFramesTest, AFrameKeepsOnlyARealScalarNoOtherPlaceHolds) {
 TEST_F(ExecFramesTest, ARealScalarTemporaryLetGoOfIsKeptByTheIdleFrameAbove) {
   dumpFuncStack();  // no kept scalar from earlier commands
   Value* a = newRealScalarMat(1);
+  // Three spares, as a call of several outputs lets go of its targets' old values.
+  Value* spares[3] = {newRealScalarMat(7), newRealScalarMat(8), newRealScalarMat(9)};
   Value* b = newRealScalarMat(2);
   Value* m = allocRealMat(2, 1, 2);
   Value* held = linkMat(newRealScalarMat(3));
-  for (Value* v : {a, b, m, held}) releaseTemp(v);
+  for (Value* v : {a, spares[0], spares[1], spares[2], b, m, held}) releaseTemp(v);
   EXPECT_EQ(persistent().funcvec[1]->keptScalar, a);
-  EXPECT_EQ(b->status, MAT_FREE);  // the frame keeps one
+  EXPECT_EQ(persistent().funcvec[1]->spareCount, 3u);
+  EXPECT_EQ(b->status, MAT_FREE);  // the frame keeps four
+  // Taking the kept scalar puts the last spare in its place.
+  EXPECT_EQ(takeKeptScalar(persistent().funcvec[1]), a);
+  EXPECT_EQ(persistent().funcvec[1]->keptScalar, spares[2]);
+  ucReleaseMat(a);
   EXPECT_EQ(m->status, MAT_FREE);
   EXPECT_EQ(held->status, 3u);     // a linked value is not let go of
   ucReleaseMat(held);
@@ -190,6 +197,8 @@ TEST_F(ExecFramesTest, ARealScalarTemporaryLetGoOfIsKeptByTheIdleFrameAbove) {
   ucReleaseMat(shared);
   dumpFuncStack();
   EXPECT_EQ(a->status, MAT_FREE);
+  for (Value* v : spares) EXPECT_EQ(v->status, MAT_FREE);
+  EXPECT_EQ(persistent().funcvec[1]->spareCount, 0u);
   EXPECT_EQ(old->status, MAT_FREE);
 }
 

@@ -36,7 +36,7 @@ inline void dropLink(Value* m) {
 }
 
 void releaseKeptScalar(CallFrame* f) {
-  if (Value* m = takeKeptScalar(f)) ucReleaseMat(m);
+  while (Value* m = takeKeptScalar(f)) ucReleaseMat(m);
 }
 
 // The slot holds a link on the empty value like on any other.
@@ -136,6 +136,7 @@ CallFrame* newFunction(int n) {
   f->parent = nullptr;
   f->addrstatus = nullptr;
   f->keptScalar = nullptr;
+  f->spareCount = 0;
   f->site = nullptr;
   return f;
 }

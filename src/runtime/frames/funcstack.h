@@ -1,6 +1,7 @@
 // The function stack: frames of running calls, with the command-line frame at depth 0.
 #pragma once
 #include <cstdint>
+#include <iterator>
 #include "runtime/frames/variables.h"
 #include "values/matrix.h"
 #include "values/pools.h"
@@ -20,6 +21,11 @@ struct CallFrame {
   // just below: the next call writes a computed argument or a one-line result into it
   // instead of taking a record from the pool.
   Value* keptScalar;
+  // More real scalars let go of just below while the frame is idle, kept as keptScalar is:
+  // a call of several outputs stores as many doubles as the caller's targets let go of. Each
+  // takes keptScalar's place when that is taken.
+  Value* spareScalars[3];
+  uint32_t spareCount;
   // The call that made the frame, where a refusal of its arguments is reported; null where
   // no node made it (an automaton, a callback without one).
   PcNode* site;
@@ -108,20 +114,22 @@ inline Value* popFrame(uint32_t nslots) {
 // noted for the sweep as the pools note what they hand out: its taker may mark it a temporary.
 inline Value* takeKeptScalar(CallFrame* f) {
   Value* m = f->keptScalar;
-  f->keptScalar = nullptr;
+  f->keptScalar = f->spareCount ? f->spareScalars[--f->spareCount] : nullptr;
   if (m) noteTemp(m);
   return m;
 }
 // A real scalar nothing else holds, let go of at the current depth, is kept by the idle frame
-// above when that frame has none (never an automaton's own frame); status is the one it then
-// holds there. False when the frame cannot take it.
+// above while that frame has room, as its kept scalar or a spare (never an automaton's own
+// frame); status is the one it then holds there. False when the frame cannot take it.
 inline bool keepAbove(Value* m, uint32_t status) {
   auto& fs = persistent();
   if (m->l2type != L2_REAL_SCALAR || fs.g_stackDepth + 1 >= fs.fvcap) return false;
   CallFrame* f = fs.funcvec[fs.g_stackDepth + 1];
-  if (f->keptScalar || f->xproc) return false;
+  if (f->xproc) return false;
+  if (!f->keptScalar) f->keptScalar = m;
+  else if (f->spareCount < std::size(f->spareScalars)) f->spareScalars[f->spareCount++] = m;
+  else return false;
   m->status = status;
-  f->keptScalar = m;
   return true;
 }
 // Releases as releaseMat does, except that a real-scalar temporary is kept above: most are a
