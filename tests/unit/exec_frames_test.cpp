@@ -170,16 +170,20 @@ TEST_F(ExecFramesTest, AFrameKeepsOnlyARealScalarNoOtherPlaceHolds) {
 TEST_F(ExecFramesTest, ARealScalarTemporaryLetGoOfIsKeptByTheIdleFrameAbove) {
   dumpFuncStack();  // no kept scalar from earlier commands
   Value* a = newRealScalarMat(1);
-  // Three spares, as a call of several outputs lets go of its targets' old values.
-  Value* spares[3] = {newRealScalarMat(7), newRealScalarMat(8), newRealScalarMat(9)};
   Value* b = newRealScalarMat(2);
   Value* m = allocRealMat(2, 1, 2);
   Value* held = linkMat(newRealScalarMat(3));
-  for (Value* v : {a, spares[0], spares[1], spares[2], b, m, held}) releaseTemp(v);
+  for (Value* v : {a, b, m, held}) releaseTemp(v);
   EXPECT_EQ(persistent().funcvec[1]->keptScalar, a);
+  EXPECT_EQ(b->status, MAT_FREE);  // the frame keeps one temporary
+  // The old values of variables losing their last link go to three spares beside it, as a call
+  // of several outputs lets go of its targets' old values; taking the kept scalar puts the last
+  // spare in its place.
+  Value* spares[4];
+  for (Value*& v : spares) v = linkMat(newRealScalarMat(7));
+  for (Value* v : spares) dropLinkKeepScalar(v);
   EXPECT_EQ(persistent().funcvec[1]->spareCount, 3u);
-  EXPECT_EQ(b->status, MAT_FREE);  // the frame keeps four
-  // Taking the kept scalar puts the last spare in its place.
+  EXPECT_EQ(spares[3]->status, MAT_FREE);
   EXPECT_EQ(takeKeptScalar(persistent().funcvec[1]), a);
   EXPECT_EQ(persistent().funcvec[1]->keptScalar, spares[2]);
   ucReleaseMat(a);
@@ -197,7 +201,7 @@ TEST_F(ExecFramesTest, ARealScalarTemporaryLetGoOfIsKeptByTheIdleFrameAbove) {
   ucReleaseMat(shared);
   dumpFuncStack();
   EXPECT_EQ(a->status, MAT_FREE);
-  for (Value* v : spares) EXPECT_EQ(v->status, MAT_FREE);
+  for (Value* v : {spares[0], spares[1], spares[2]}) EXPECT_EQ(v->status, MAT_FREE);
   EXPECT_EQ(persistent().funcvec[1]->spareCount, 0u);
   EXPECT_EQ(old->status, MAT_FREE);
 }

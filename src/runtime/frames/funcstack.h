@@ -119,15 +119,17 @@ inline Value* takeKeptScalar(CallFrame* f) {
   return m;
 }
 // A real scalar nothing else holds, let go of at the current depth, is kept by the idle frame
-// above while that frame has room, as its kept scalar or a spare (never an automaton's own
-// frame); status is the one it then holds there. False when the frame cannot take it.
-inline bool keepAbove(Value* m, uint32_t status) {
+// above when that frame has none, or as a spare where `spare` allows (never an automaton's own
+// frame); status is the one it then holds there. False when the frame cannot take it. Only the
+// old values of variables go to the spares: a call of several outputs stores that many, while a
+// temporary let go of each time round a loop without calls would only fill them.
+inline bool keepAbove(Value* m, uint32_t status, bool spare) {
   auto& fs = persistent();
   if (m->l2type != L2_REAL_SCALAR || fs.g_stackDepth + 1 >= fs.fvcap) return false;
   CallFrame* f = fs.funcvec[fs.g_stackDepth + 1];
   if (f->xproc) return false;
   if (!f->keptScalar) f->keptScalar = m;
-  else if (f->spareCount < std::size(f->spareScalars)) f->spareScalars[f->spareCount++] = m;
+  else if (spare && f->spareCount < std::size(f->spareScalars)) f->spareScalars[f->spareCount++] = m;
   else return false;
   m->status = status;
   return true;
@@ -136,7 +138,7 @@ inline bool keepAbove(Value* m, uint32_t status) {
 // call's result, let go of right after the call, and the next call there takes it back.
 inline void releaseTemp(Value* m) {
   if (!m || m->status != MAT_TEMP) return;
-  if (!keepAbove(m, MAT_LINK | MAT_TEMP)) releaseMat(m);
+  if (!keepAbove(m, MAT_LINK | MAT_TEMP, false)) releaseMat(m);
 }
 // Drops a link as ucReleaseMat does, except that a real scalar losing its last link is kept
 // above (s = f(i) gives the old s to the next call of f).
@@ -145,7 +147,7 @@ inline void dropLinkKeepScalar(Value* m) {
     m->status -= MAT_LINK;
     return;
   }
-  if (m->status < MAT_LINK || !keepAbove(m, m->status)) ucReleaseMat(m);
+  if (m->status < MAT_LINK || !keepAbove(m, m->status, true)) ucReleaseMat(m);
 }
 // updateVariable where the caller stands, for the assignments that run most.
 inline Value* storeInVariable(Variable* v, Value* value) {
