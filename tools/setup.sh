@@ -50,13 +50,17 @@ jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release ${CMAKE_ARGS:-} >/dev/null
 cmake --build "$build" -j "$jobs"
 
+# A shard of the checked build runs several times slower than alone on a machine whose processors
+# the other shards (and their BLAS workers, which wait by yielding) keep busy: the limit is set
+# for that, and still ends a run that hangs well within CI's time.
+timeout=900
 case $mode in
   start) exec "$build/velmo" ;;
   test) bash "$root/tools/check_layers.sh" && bash "$root/tools/check_globals.sh" "$build" &&
     bash "$root/tools/check_unused.sh" "$build" &&
     python3 "$root/bench/scaling.py" --interrupt-test-check "$root/tests/unit/interrupt_kinds_rows.inc" &&
-    cd "$build" && ctest -j "$jobs" --output-on-failure --timeout 300 ;;
-  check) cd "$build" && ctest -j "$jobs" --output-on-failure --timeout 300 ;;
+    cd "$build" && ctest -j "$jobs" --output-on-failure --timeout "$timeout" ;;
+  check) cd "$build" && ctest -j "$jobs" --output-on-failure --timeout "$timeout" ;;
   build) ;;
   bench) echo "bench/library.py [build/velmo] times the array builtins against NumPy" ;;
   *) echo "usage: tools/setup.sh [start|test|check|build|bench]" >&2; exit 2 ;;
