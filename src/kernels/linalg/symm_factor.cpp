@@ -109,8 +109,11 @@ Value* symm_inverse(Value* S) {
   Value* X = newSymmMat(n);
   for (uint32_t i = 0; i < n; ++i) X->rdata[size_t(i) * n + i] = 1.0;
   // Symmetric: row- and column-major agree. The library solves column by column, slowly for
-  // thousands of them, so a few at a time with the interrupt heard between.
+  // thousands of them, so a few at a time with the interrupt heard between. A block is a run of
+  // small level-2 steps: on one BLAS thread, since waking the workers for each costs more than
+  // they save (several times more on busy processors), with the same result.
   constexpr uint32_t kColumns = 32;
+  SingleBlasThread oneThread;
   for (uint32_t j = 0; j < n; j += kColumns) {
     pollInterrupt();
     solveColumnMajor(S, X->rdata + size_t(j) * n, n - j < kColumns ? n - j : kColumns);
