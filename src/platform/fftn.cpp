@@ -1,5 +1,6 @@
 // Multidimensional discrete Fourier transforms in place on split real and imaginary arrays.
 #include "platform/fftn.h"
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -28,12 +29,13 @@ namespace {
 // many as their points allow; the one in use is always kept.
 //
 // FFTW has no fast passes for primes from 17 to 139, and none of its plans comes near a
-// transform of pairs of points for them: lengths of one dimension with such a factor take the
-// mixed-radix plan of fft_mixed.h instead (own), kept in the same list; its passes go back and
-// forth between the scratch and a work buffer of the list's, kept as the scratch is, so a plan
-// holds only its twiddles and a length met after a longer one touches no new memory but them. A shape of several
-// dimensions of which one such is transformed one dimension after another (axes), each by the
-// mixed-radix plan line by line or by FFTW's plan of that dimension over all its lines.
+// transform of pairs of points for them; it plans lengths of many small factors with an 11 or
+// 13 slowly: lengths of one dimension that fft_mixed.h takes (own) are planned there instead,
+// kept in the same list. Its passes go back and forth between the scratch and a work buffer of
+// the list's, kept as the scratch is, so that a plan holds only its twiddles and a length met
+// after a longer one touches no new memory but them. A shape of several dimensions of which
+// one such is transformed one dimension after another (axes), each by the mixed-radix plan
+// line by line or by FFTW's plan of that dimension over all its lines.
 struct AxisPass {
   size_t n, inner, outer;  // the lines: outer blocks of n points, inner points apart
   MixedFft* own = nullptr;
@@ -96,13 +98,15 @@ bool growBuffer(fftw_complex*& buffer, size_t& have, size_t points) {
 
 bool growScratch(size_t points) { return growBuffer(kit.scratch, kit.scratchPoints, points); }
 
-// Room in the work buffer for the longest dimension a plan transforms by the mixed-radix plan.
-bool growWork(const KeptPlan& plan) {
+// The longest dimension a plan transforms by the mixed-radix plan, 0 if none.
+size_t mixedLength(const KeptPlan& plan) {
   size_t longest = plan.own ? plan.points : 0;
   for (const AxisPass& a : plan.axes)
     if (a.own && a.n > longest) longest = a.n;
-  return growBuffer(kit.work, kit.workPoints, longest);
+  return longest;
 }
+
+bool growWork(const KeptPlan& plan) { return growBuffer(kit.work, kit.workPoints, mixedLength(plan)); }
 
 // FFTW's plan of a shape on the scratch buffer; null when FFTW refuses.
 fftw_plan makeFftwPlan(const std::vector<int>& dims) {
@@ -306,7 +310,11 @@ void fft_free() {
     kit.scratch = nullptr;
     kit.scratchPoints = 0;
   }
-  if (kit.workPoints > kKeptScratch) {
+  // A long work buffer stays while a kept plan needs all of it, as when each plan held its own:
+  // a length met again then touches no new memory.
+  size_t needed = 0;
+  for (const KeptPlan& k : kit.plans) needed = std::max(needed, mixedLength(k));
+  if (kit.workPoints > kKeptScratch && kit.workPoints > needed) {
     fftw_free(kit.work);
     kit.work = nullptr;
     kit.workPoints = 0;
