@@ -26,7 +26,7 @@ python = "/usr/bin/python3" if os.path.exists("/usr/bin/python3") else sys.execu
 
 # length: kind (its factors)
 LONG = [
-    (65536, "smooth 2^16"), (100000, "smooth 2^5 5^5"), (362880, "smooth 9!"),
+    (30030, "smooth 2 3 5 7 11 13"), (65536, "smooth 2^16"), (100000, "smooth 2^5 5^5"), (362880, "smooth 9!"),
     (390625, "smooth 5^8"), (531441, "smooth 3^12"), (720720, "smooth 2^4 3^2 5 7 11 13"),
     (823543, "smooth 7^7"), (1000000, "smooth 10^6"), (1048576, "smooth 2^20"),
     (65537, "prime"), (131071, "prime"), (524287, "prime"), (999983, "prime"),

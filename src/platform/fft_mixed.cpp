@@ -106,7 +106,6 @@ struct MixedFft {
   std::vector<Pass> passes;
   std::vector<Cx> twiddles;
   std::vector<Cx> roots;
-  std::vector<Cx> work;
   std::vector<Cx> lanes;  // the odd-prime pass's sums and differences of pairs
   std::vector<Cx> seq;    // and its cosines and sines in the order of a sum
   OddKernel odd = nullptr;
@@ -242,8 +241,16 @@ size_t largestPrime(size_t n) {
 // to 23, which FFTW's own passes of 7 and 13 serve well, run up to a third slower, still well
 // within NumPy's time); a prime alone FFTW does faster, and beyond 139 its own ways for large
 // primes win.
+//
+// FFTW's estimate of a length with a factor 11 or 13 among others searches long: 8,008 or
+// 30,030 points take 50 to 140 ms to plan for a transform of 0.04 to 0.3 ms, 146,432 70 to 100
+// ms, 720,720 over 0.1 s, many times what NumPy takes for its first transform. Past 4,096
+// points such lengths take the passes here, planned in a few milliseconds and running in
+// NumPy's time or less (up to twice FFTW's for the shorter ones, as fast for the longer);
+// shorter ones keep FFTW's plan, faster once made.
 bool mixedFftSuits(size_t n) {
   size_t p = largestPrime(n);
+  if (n > 4096 && p <= 13 && (n % 11 == 0 || n % 13 == 0)) return true;
   return p >= 17 && p <= 139 && n > p;
 }
 
@@ -275,7 +282,6 @@ MixedFft* mixedFftMake(size_t n) {
       plan->passes.push_back(p);
       l1 *= ip;
     }
-    plan->work.resize(n);
     plan->lanes.resize((widest + 1) * kFftLanes);
     plan->seq.resize(widest);
     plan->odd = oddKernel();
@@ -288,9 +294,9 @@ MixedFft* mixedFftMake(size_t n) {
 
 void mixedFftFree(MixedFft* plan) { delete plan; }
 
-const double* mixedFftRun(MixedFft* plan, double* data) {
+const double* mixedFftRun(MixedFft* plan, double* data, double* work) {
   Cx* a = reinterpret_cast<Cx*>(data);
-  Cx* b = plan->work.data();
+  Cx* b = reinterpret_cast<Cx*>(work);
   for (const Pass& p : plan->passes) {
     if (p.fixed)
       p.fixed(p.l1, p.ido, a, b, plan->twiddles.data() + p.twiddles);

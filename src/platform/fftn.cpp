@@ -1,5 +1,6 @@
 // Multidimensional discrete Fourier transforms in place on split real and imaginary arrays.
 #include "platform/fftn.h"
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -28,10 +29,13 @@ namespace {
 // many as their points allow; the one in use is always kept.
 //
 // FFTW has no fast passes for primes from 17 to 139, and none of its plans comes near a
-// transform of pairs of points for them: lengths of one dimension with such a factor take the
-// mixed-radix plan of fft_mixed.h instead (own), kept in the same list. A shape of several
-// dimensions of which one such is transformed one dimension after another (axes), each by the
-// mixed-radix plan line by line or by FFTW's plan of that dimension over all its lines.
+// transform of pairs of points for them; it plans lengths of many small factors with an 11 or
+// 13 slowly: lengths of one dimension that fft_mixed.h takes (own) are planned there instead,
+// kept in the same list. Its passes go back and forth between the scratch and a work buffer of
+// the list's, kept as the scratch is, so that a plan holds only its twiddles and a length met
+// after a longer one touches no new memory but them. A shape of several dimensions of which
+// one such is transformed one dimension after another (axes), each by the mixed-radix plan
+// line by line or by FFTW's plan of that dimension over all its lines.
 struct AxisPass {
   size_t n, inner, outer;  // the lines: outer blocks of n points, inner points apart
   MixedFft* own = nullptr;
@@ -64,7 +68,8 @@ constexpr size_t kKeptPlans = 16;
 // Lines of a dimension transformed by the mixed-radix plan are gathered this many at a time.
 constexpr size_t kLineBlock = 16;
 constexpr size_t kKeptPoints = size_t(1) << 23;
-// Scratch of up to this many points stays allocated between transforms (16 MiB).
+// Scratch and work buffers of up to this many points stay allocated between transforms (16 MiB
+// each).
 constexpr size_t kKeptScratch = size_t(1) << 20;
 
 struct PlanKit {
@@ -72,21 +77,36 @@ struct PlanKit {
   std::vector<double> line;     // one line of a dimension, gathered for the mixed-radix plan
   fftw_complex* scratch = nullptr;
   size_t scratchPoints = 0;
+  fftw_complex* work = nullptr;  // the mixed-radix plans' other buffer
+  size_t workPoints = 0;
   // At the program's end the plans go with the list that holds them.
   ~PlanKit() {
     for (KeptPlan& k : plans) dropPlan(k);
     fftw_free(scratch);
+    fftw_free(work);
   }
 };
 PlanKit kit;
 
-bool growScratch(size_t points) {
-  if (kit.scratchPoints >= points) return true;
-  fftw_free(kit.scratch);
-  kit.scratch = fftw_alloc_complex(points);
-  kit.scratchPoints = kit.scratch ? points : 0;
-  return kit.scratch != nullptr;
+bool growBuffer(fftw_complex*& buffer, size_t& have, size_t points) {
+  if (have >= points) return true;
+  fftw_free(buffer);
+  buffer = fftw_alloc_complex(points);
+  have = buffer ? points : 0;
+  return buffer != nullptr;
 }
+
+bool growScratch(size_t points) { return growBuffer(kit.scratch, kit.scratchPoints, points); }
+
+// The longest dimension a plan transforms by the mixed-radix plan, 0 if none.
+size_t mixedLength(const KeptPlan& plan) {
+  size_t longest = plan.own ? plan.points : 0;
+  for (const AxisPass& a : plan.axes)
+    if (a.own && a.n > longest) longest = a.n;
+  return longest;
+}
+
+bool growWork(const KeptPlan& plan) { return growBuffer(kit.work, kit.workPoints, mixedLength(plan)); }
 
 // FFTW's plan of a shape on the scratch buffer; null when FFTW refuses.
 fftw_plan makeFftwPlan(const std::vector<int>& dims) {
@@ -161,8 +181,8 @@ void runAxes(const std::vector<AxisPass>& axes) {
             kit.line[2 * (b * a.n + j) + 1] = base[j * a.inner + b][1];
           }
         for (size_t b = 0; b < lines; ++b) {
-          const double* r = mixedFftRun(a.own, kit.line.data() + 2 * b * a.n);
-          // The result may be left in the plan's work array, which the next line overwrites.
+          const double* r = mixedFftRun(a.own, kit.line.data() + 2 * b * a.n, &kit.work[0][0]);
+          // The result may be left in the work buffer, which the next line overwrites.
           if (r != kit.line.data() + 2 * b * a.n) memcpy(kit.line.data() + 2 * b * a.n, r, 2 * a.n * sizeof(double));
         }
         for (size_t j = 0; j < a.n; ++j)
@@ -215,7 +235,8 @@ const KeptPlan* prepare(int ndim, const int dims[], size_t& total) {
   }
   if (!growScratch(points)) return nullptr;
   const KeptPlan* plan = planFor(key, points);
-  if (plan) total = points;
+  if (!plan || !growWork(*plan)) return nullptr;
+  total = points;
   return plan;
 }
 
@@ -224,7 +245,7 @@ const KeptPlan* prepare(int ndim, const int dims[], size_t& total) {
 void runAndScatter(const KeptPlan* plan, size_t total, double* Re, double* Im, bool inverse, double factor) {
   const double* s;
   if (plan->own) {
-    s = mixedFftRun(plan->own, &kit.scratch[0][0]);
+    s = mixedFftRun(plan->own, &kit.scratch[0][0], &kit.work[0][0]);
   } else if (!plan->axes.empty()) {
     runAxes(plan->axes);
     s = &kit.scratch[0][0];
@@ -284,8 +305,18 @@ int fftnReal(int ndim, const int dims[], const double X[], double Re[], double I
 }
 
 void fft_free() {
-  if (kit.scratchPoints <= kKeptScratch) return;
-  fftw_free(kit.scratch);
-  kit.scratch = nullptr;
-  kit.scratchPoints = 0;
+  if (kit.scratchPoints > kKeptScratch) {
+    fftw_free(kit.scratch);
+    kit.scratch = nullptr;
+    kit.scratchPoints = 0;
+  }
+  // A long work buffer stays while a kept plan needs all of it, as when each plan held its own:
+  // a length met again then touches no new memory.
+  size_t needed = 0;
+  for (const KeptPlan& k : kit.plans) needed = std::max(needed, mixedLength(k));
+  if (kit.workPoints > kKeptScratch && kit.workPoints > needed) {
+    fftw_free(kit.work);
+    kit.work = nullptr;
+    kit.workPoints = 0;
+  }
 }

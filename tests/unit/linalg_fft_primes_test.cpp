@@ -1,6 +1,7 @@
-// Fourier transforms of lengths with a prime factor of a few dozen, which take the mixed-radix
-// plan: against exact transforms, the identities of the transform, and the same bits whatever
-// the shape of the vector or the instruction set.
+// Fourier transforms of lengths with a prime factor of a few dozen, or past 4,096 points with an
+// 11 or 13 among small factors, which take the mixed-radix plan: against exact transforms, the
+// identities of the transform, and the same bits whatever the shape of the vector or the
+// instruction set.
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstdlib>
@@ -87,7 +88,7 @@ TEST_F(FftPrimeTest, ExactTransformsAsRowAndColumn) {
 // exp(-2 pi i mk/n), a constant c to n c at 0 and zeros; ifft(fft(x)) gives x back; a complex
 // input with zero imaginary parts transforms as the real one to the last bit.
 TEST_F(FftPrimeTest, Identities) {
-  for (int n : {74, 2 * 3 * 41, 7 * 43, 1961, 2809, 4 * 3 * 5 * 37}) {
+  for (int n : {74, 2 * 3 * 41, 7 * 43, 1961, 2809, 4 * 3 * 5 * 37, 8 * 7 * 11 * 13, 4 * 4 * 4 * 9 * 5 * 13}) {
     std::string name = "n = " + std::to_string(n);
     std::vector<double> re, im;
     Value* e = allocRealMat(static_cast<uint32_t>(n), 1, static_cast<uint32_t>(n));
