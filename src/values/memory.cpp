@@ -61,19 +61,35 @@ void adviseHugePages(void* p, size_t size) {
 }
 
 #ifndef VELMO_CHECKED_BLOCKS
+constexpr uintptr_t kHugePage = uintptr_t{2} << 20;
+constexpr int kHeapTopPad = 8 << 20;
+#ifdef MADV_COLLAPSE
+constexpr int kCollapseAdvice = MADV_COLLAPSE;
+#else
+constexpr int kCollapseAdvice = 25;  // the system's number for it, where the headers predate it
+#endif
+
 // Where the heap's room has been marked for huge pages up to (a huge page's boundary).
 uintptr_t heapAdvisedTo = 0;
 
-// The heap's new room is marked for huge pages before anything touches it: a loop that makes
+uintptr_t heapBoundary() { return reinterpret_cast<uintptr_t>(sbrk(0)) & ~(kHugePage - 1); }
+
+// The heap's new room is marked for huge pages before its caller touches it: a loop that makes
 // thousands of values for the first time then takes a fault per 2 MB instead of one per page,
-// which cost more than making the values. The program break moves past a boundary now and then;
-// reading it asks the system nothing.
+// which cost more than making the values. The allocator has already written into the new room
+// (the header behind the block it carved), and the range that held the heap's end had pages
+// while no huge page fitted there: a range holding a small page takes no huge page on a fault,
+// so those few are gathered into huge pages now (ranges never touched are passed over). The
+// program break moves past a boundary now and then; reading it asks the system nothing.
 void adviseHeapGrowth() {
-  constexpr uintptr_t kHuge = uintptr_t{2} << 20;
-  uintptr_t top = reinterpret_cast<uintptr_t>(sbrk(0)) & ~(kHuge - 1);
-  if (top <= heapAdvisedTo) return;
+  uintptr_t top = heapBoundary();
+  if (top <= heapAdvisedTo) {
+    heapAdvisedTo = top;  // the heap gave room back: what grows there again is new room
+    return;
+  }
   uintptr_t from = std::max(heapAdvisedTo, top - std::min(top, uintptr_t{64} << 20));
   madvise(reinterpret_cast<void*>(from), top - from, MADV_HUGEPAGE);
+  madvise(reinterpret_cast<void*>(from), top - from, kCollapseAdvice);
   heapAdvisedTo = top;
 }
 
@@ -86,20 +102,47 @@ bool heapSettingGiven(const char* variable, const char* tunable) {
   return tunables && strstr(tunables, tunable);
 }
 
+// What start-up grows the heap by before anything lives there: below the mapping threshold,
+// so the heap serves it, and below the trim threshold, so freeing it keeps the room.
+constexpr size_t kHeapReserve = size_t{30} << 20;
+
+// The heap is grown once, untouched, and marked before anything lives in its new room: room
+// never touched costs no memory, and the values a first run makes land on huge pages from the
+// first. Without a top pad the header the allocator writes behind the block falls in the last
+// page, in the range the heap's end shares, which holds no huge page yet anyway.
+void reserveHeapRoom() {
+  mallopt(M_TOP_PAD, 0);
+  void* volatile room = malloc(kHeapReserve);  // volatile: the pair must not be folded away
+  free(room);
+  mallopt(M_TOP_PAD, kHeapTopPad);
+  uintptr_t top = heapBoundary();
+  if (top > heapAdvisedTo) madvise(reinterpret_cast<void*>(heapAdvisedTo), top - heapAdvisedTo, MADV_HUGEPAGE);
+  heapAdvisedTo = std::max(heapAdvisedTo, top);
+}
+
 // The heap grows and shrinks in large steps, and blocks below 32 MB come from it (where the
 // allocator's own threshold ends up after the first large block is freed): memory given back
 // and asked for again would be faulted in again, page by page.
 void tuneHeap() {
-  if (!heapSettingGiven("MALLOC_MMAP_THRESHOLD_", "glibc.malloc.mmap_threshold")) mallopt(M_MMAP_THRESHOLD, 32 << 20);
-  if (!heapSettingGiven("MALLOC_TRIM_THRESHOLD_", "glibc.malloc.trim_threshold")) mallopt(M_TRIM_THRESHOLD, 64 << 20);
-  if (!heapSettingGiven("MALLOC_TOP_PAD_", "glibc.malloc.top_pad")) mallopt(M_TOP_PAD, 8 << 20);
-  heapAdvisedTo = reinterpret_cast<uintptr_t>(sbrk(0)) & ~((uintptr_t{2} << 20) - 1);
+  bool ours = true;
+  if (heapSettingGiven("MALLOC_MMAP_THRESHOLD_", "glibc.malloc.mmap_threshold")) ours = false;
+  else mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  if (heapSettingGiven("MALLOC_TRIM_THRESHOLD_", "glibc.malloc.trim_threshold")) ours = false;
+  else mallopt(M_TRIM_THRESHOLD, 64 << 20);
+  if (heapSettingGiven("MALLOC_TOP_PAD_", "glibc.malloc.top_pad")) ours = false;
+  else mallopt(M_TOP_PAD, kHeapTopPad);
+  heapAdvisedTo = heapBoundary();
+  if (ours) reserveHeapRoom();
 }
+
+void noteHeapShrink() { heapAdvisedTo = std::min(heapAdvisedTo, heapBoundary()); }
 #else
 // The checked build's allocator is the sanitizers': the heap is theirs to arrange.
 void adviseHeapGrowth() {}
 void tuneHeap() {}
+void noteHeapShrink() {}
 #endif
+constexpr size_t kLargeFree = size_t{1} << 20;
 
 // The machine's memory and swap. A request beyond them cannot be met; with overcommit the
 // system may still grant it and end the program later, when the pages are touched.
@@ -171,6 +214,8 @@ void* m_realloc(void* block, size_t oldsize, size_t newsize) {
 void m_free(void* block, size_t size) {
   free(block);
   persistent().total_mem_allocated -= static_cast<int64_t>(size);
+  // Freeing a large block may give the heap's end back; room grown there again must be marked.
+  if (size >= kLargeFree) noteHeapShrink();
 }
 
 bool keepIdleBuffer(size_t bytes) {
