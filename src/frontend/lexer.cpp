@@ -49,319 +49,347 @@ constexpr int bcStar(int level) { return bcBody(level) + 1; }
 constexpr int bcSlash(int level) { return bcBody(level) + 2; }
 static_assert(bcSlash(BC_LEVELS) == S_BC_LAST);
 
-int32_t lex_machine[LEX_NSTATES][128];
-int32_t need_record_ch[LEX_NSTATES];
-
 // Bytes above 127 take the column of a character that no rule names: they are text inside
 // strings, comments and regular expressions, end a word or number, and are refused elsewhere.
 constexpr int HIGH_BYTE_COLUMN = '?';
 
-bool isLetter(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool isDigit(int c) { return c >= '0' && c <= '9'; }
-bool isWordChar(int c) { return isLetter(c) || isDigit(c) || c == '_'; }
+// The machine: the next state for each state and character, and the states whose characters
+// enter the token text.
+struct LexTables {
+  int32_t machine[LEX_NSTATES][128] = {};
+  int32_t record[LEX_NSTATES] = {};
+};
 
-void all(int s, int to) {
-  for (int c = 0; c < 128; ++c) lex_machine[s][c] = to;
-}
-void on(int s, const char* chars, int to) {
-  for (const char* p = chars; *p; ++p) lex_machine[s][static_cast<unsigned char>(*p)] = to;
-}
-void onRange(int s, int lo, int hi, int to) {
-  for (int c = lo; c <= hi; ++c) lex_machine[s][c] = to;
-}
-template <class Pred> void onIf(int s, Pred pred, int to) {
-  for (int c = 0; c < 128; ++c)
-    if (pred(c)) lex_machine[s][c] = to;
-}
-
-void buildStartState(int s) {
-  on(s, " \t", s);
-  lex_machine[s]['\n'] = TK_NEWLINE;
-  lex_machine[s][0] = TK_NEWLINE;
-  on(s, "#", TK_HASH);
-  on(s, ",", TK_COMMA);
-  on(s, ";", TK_SEMICOLON);
-  on(s, ")", TK_RPAR);
-  on(s, "]", TK_RBRACKET);
-  on(s, "$", TK_DOLLAR);
-  on(s, "}", TK_RBRACE);
-  on(s, "[", TK_LBRACKET);
-  on(s, "{", TK_LBRACE);
-  onIf(s, isLetter, S_WORD);
-  on(s, "_`", S_WORD);
-  onRange(s, '1', '9', S_DEC_INT);
-  on(s, "0", S_ZERO);
-  on(s, ".", S_DOT);
-  on(s, "\"", S_DQ_OPEN);
-  on(s, "+", S_PLUS);
-  on(s, "-", S_MINUS);
-  on(s, "*", S_STAR);
-  on(s, "/", S_SLASH);
-  on(s, "\\", S_BSL);
-  on(s, "!", S_BANG);
-  on(s, ">", S_GT);
-  on(s, "&", S_AMP);
-  on(s, "~", S_TILDE);
-  on(s, ":", S_COLON);
-  on(s, "(", S_LPAR);
-  // The seven characters whose meaning depends on what came before.
-  if (s == LEX_AFTER_OPERAND) {
-    on(s, "'", TK_TRANSPOSE);
-    on(s, "%", S_PCT);
-  } else {
-    on(s, "'", S_SQ_OPEN);
-    on(s, "%", S_LINE_COMMENT);
+// The compiler builds the tables, so the program starts with them in its read-only pages,
+// read from the file as the lexer first needs them.
+class LexTableBuilder {
+ public:
+  constexpr LexTables build() {
+    for (int s = 0; s < LEX_NSTATES; ++s) all(s, LEX_NO_TRANSITION);
+    for (int s : {LEX_START_STMT, LEX_AFTER_OPERAND, LEX_AFTER_OPERATOR}) buildStartState(s);
+    buildWords();
+    buildNumbers();
+    buildDot();
+    buildStrings();
+    buildComments();
+    buildOperators();
+    buildRegexLiterals();
+    buildRecording();
+    return t;
   }
-  if (s == LEX_START_STMT) {
-    on(s, "^", S_WORD);
-  } else {
-    on(s, "^", S_CARET);
-    on(s, "<", S_LT);
-    on(s, "=", S_EQ);
-    on(s, "@", TK_AT);
-    on(s, "|", S_BAR);
+
+ private:
+  LexTables t;
+
+  static constexpr bool isLetter(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+  static constexpr bool isDigit(int c) { return c >= '0' && c <= '9'; }
+  static constexpr bool isWordChar(int c) { return isLetter(c) || isDigit(c) || c == '_'; }
+
+  constexpr void all(int s, int to) {
+    for (int c = 0; c < 128; ++c) t.machine[s][c] = to;
   }
-}
-
-// A final state from 1 to 29 hands its last character back, so "otherwise" is a default.
-void buildOperators() {
-  all(S_PLUS, TK_PLUS);
-  on(S_PLUS, "+", TK_INC);
-  on(S_PLUS, "=", TK_ADD_ASSIGN);
-
-  all(S_MINUS, TK_MINUS);
-  on(S_MINUS, "-", TK_DEC);
-  on(S_MINUS, "=", TK_SUB_ASSIGN);
-  on(S_MINUS, ">", TK_ARROW);
-  on(S_MINUS, "<", TK_MINUS_LT);
-  on(S_MINUS, "|", TK_MINUS_BAR);
-  on(S_MINUS, ")", TK_MINUS_RPAR);
-
-  all(S_STAR, TK_MUL);
-  on(S_STAR, "=", TK_MUL_ASSIGN);
-
-  all(S_SLASH, TK_DIV);
-  on(S_SLASH, "=", TK_DIV_ASSIGN);
-  on(S_SLASH, "\\", TK_WEDGE);
-  on(S_SLASH, "/", S_LINE_COMMENT);
-  on(S_SLASH, "*", bcBody(1));
-
-  all(S_BSL, TK_BSL);
-  on(S_BSL, "=", TK_BSL_ASSIGN);
-  on(S_BSL, "/", TK_VEE);
-
-  all(S_PCT, TK_REM);
-  on(S_PCT, "=", TK_REM_ASSIGN);
-
-  all(S_BANG, TK_NOT);
-  on(S_BANG, "=", TK_NE);
-
-  all(S_LT, TK_LT);
-  on(S_LT, "=", TK_LE);
-  on(S_LT, ">", TK_LTGT);
-  on(S_LT, "-", S_LT_MINUS);
-  all(S_LT_MINUS, TK_LARROW_HALF);
-  on(S_LT_MINUS, ">", TK_LRARROW);
-  on(S_LT_MINUS, "<", TK_LT_MINUS_LT);
-
-  all(S_GT, TK_GT);
-  on(S_GT, ">", TK_SHR);
-  on(S_GT, "=", TK_GE);
-  on(S_GT, ")", TK_GT_RPAR);
-  on(S_GT, "-", S_GT_MINUS);
-  all(S_GT_MINUS, TK_RARROW_HALF);
-  on(S_GT_MINUS, "<", TK_GT_MINUS_LT);
-  on(S_GT_MINUS, ">", TK_GT_MINUS_GT);
-
-  all(S_EQ, TK_ASSIGN);
-  on(S_EQ, "=", TK_EQ);
-  on(S_EQ, ")", TK_EQ_RPAR);
-  on(S_EQ, ">", S_EQ_GT);
-  all(S_EQ_GT, TK_IMPLIES);
-  on(S_EQ_GT, ">", TK_IMPLIES2);
-
-  all(S_CARET, TK_POW);
-  on(S_CARET, "=", TK_POW_ASSIGN);
-
-  // There is no single "&" and no single "|".
-  on(S_AMP, "&", TK_AND);
-  on(S_AMP, "*", TK_AMP_MUL);
-  on(S_AMP, "/", TK_AMP_DIV);
-  on(S_BAR, "|", TK_OR);
-  on(S_BAR, "-", TK_BAR_MINUS);
-
-  all(S_COLON, TK_COLON);
-  on(S_COLON, ":", TK_DCOLON);
-
-  all(S_LPAR, TK_LPAR);
-  on(S_LPAR, "=", TK_LPAR_EQ);
-  on(S_LPAR, "<", TK_LPAR_LT);
-  on(S_LPAR, "-", S_LPAR_MINUS);
-  all(S_LPAR_MINUS, TK_LPAR_MINUS);
-  on(S_LPAR_MINUS, " ", TK_LPAR_MINUS_SPACE);
-
-  all(S_TILDE, TK_TILDE);
-  on(S_TILDE, "/", S_RE_P1);
-  on(S_TILDE, "sS", S_TILDE_S);
-  on(S_TILDE, "tT", S_TILDE_T);
-  on(S_TILDE_S, "/", S_SUB_P1);
-  on(S_TILDE_T, "rR", S_TILDE_TR);
-  on(S_TILDE_TR, "/", S_TR_P1);
-}
-
-// One part of a regular-expression literal: any character, a backslash protecting the next.
-void buildPatternPart(int part, int esc, int afterSlash) {
-  all(part, part);
-  on(part, "\\", esc);
-  on(part, "/", afterSlash);
-  all(esc, part);
-}
-
-void buildRegexLiterals() {
-  buildPatternPart(S_RE_P1, S_RE_P1_ESC, S_RE_FLAGS);
-  buildPatternPart(S_SUB_P1, S_SUB_P1_ESC, S_SUB_P2);
-  buildPatternPart(S_SUB_P2, S_SUB_P2_ESC, S_SUB_FLAGS);
-  buildPatternPart(S_TR_P1, S_TR_P1_ESC, S_TR_P2);
-  buildPatternPart(S_TR_P2, S_TR_P2_ESC, S_TR_FLAGS);
-  const int flags[3][2] = {{S_RE_FLAGS, TK_REGEX}, {S_SUB_FLAGS, TK_SUBST}, {S_TR_FLAGS, TK_TRANSLIT}};
-  for (const auto& f : flags) {
-    all(f[0], f[1]);
-    onRange(f[0], 'a', 'z', f[0]);
+  constexpr void on(int s, const char* chars, int to) {
+    for (const char* p = chars; *p; ++p) t.machine[s][static_cast<unsigned char>(*p)] = to;
   }
-}
-
-void buildStrings() {
-  for (int s : {S_DQ_OPEN, S_DQ_BODY, S_DQ_ESC}) all(s, S_DQ_BODY);
-  on(S_DQ_OPEN, "\"", TK_STRING);
-  on(S_DQ_BODY, "\"", TK_STRING);
-  on(S_DQ_OPEN, "\\", S_DQ_ESC);
-  on(S_DQ_BODY, "\\", S_DQ_ESC);
-  for (int s : {S_SQ_OPEN, S_SQ_BODY, S_SQ_ESC}) all(s, S_SQ_BODY);
-  on(S_SQ_OPEN, "'", TK_SQSTRING);
-  on(S_SQ_BODY, "'", TK_SQSTRING);
-  on(S_SQ_OPEN, "\\", S_SQ_ESC);
-  on(S_SQ_BODY, "\\", S_SQ_ESC);
-}
-
-void buildComments() {
-  all(S_LINE_COMMENT, S_LINE_COMMENT);
-  on(S_LINE_COMMENT, "\n", TK_NEWLINE);
-  for (int k = 1; k <= BC_LEVELS; ++k) {
-    all(bcBody(k), bcBody(k));
-    on(bcBody(k), "*", bcStar(k));
-    on(bcBody(k), "/", bcSlash(k));
-    // A star or a slash is examined against the one character after it only.
-    all(bcStar(k), bcBody(k));
-    on(bcStar(k), "/", k == 1 ? LEX_START_STMT : bcBody(k - 1));
-    all(bcSlash(k), bcBody(k));
-    on(bcSlash(k), "*", k < BC_LEVELS ? bcBody(k + 1) : bcBody(k));
+  constexpr void onRange(int s, int lo, int hi, int to) {
+    for (int c = lo; c <= hi; ++c) t.machine[s][c] = to;
   }
-}
-
-void buildDot() {
-  all(S_DOT, TK_DOT);
-  onRange(S_DOT, '0', '9', S_DEC_FRAC);
-  on(S_DOT, "*", S_DOTMUL);
-  on(S_DOT, "/", S_DOTDIV);
-  on(S_DOT, "^", S_DOTPOW);
-  on(S_DOT, ".", S_DOT2);
-  on(S_DOT2, ".", S_DOT3);
-  on(S_DOT3, "\n", LEX_START_STMT);
-  all(S_DOTMUL, TK_DOTMUL);
-  on(S_DOTMUL, "=", TK_DOTMUL_ASSIGN);
-  all(S_DOTDIV, TK_DOTDIV);
-  on(S_DOTDIV, "=", TK_DOTDIV_ASSIGN);
-  all(S_DOTPOW, TK_DOTPOW);
-  on(S_DOTPOW, "=", TK_DOTPOW_ASSIGN);
-}
-
-void imagSuffix(int s) { on(s, "iIjJ", TK_IMAG); }
-// The suffixes an integer part takes besides the imaginary ones.
-void integerSuffixes(int s) {
-  on(s, "zZ", TK_INTNUM);
-  on(s, "B", TK_BYTENUM);
-  on(s, "L", TK_BIGINT);
-  on(s, "M", TK_MPF);
-}
-
-// Based numbers: digits, a point (which may begin "..." at a line end), a fraction.
-void buildBased(int intState, int pointState, int fracState, const char* intDigits, const char* fracDigits) {
-  all(intState, TK_NUMBER);
-  on(intState, intDigits, intState);
-  on(intState, ".", pointState);
-  on(intState, "i", TK_IMAG);
-  integerSuffixes(intState);
-  for (int s : {pointState, fracState}) {
-    all(s, TK_NUMBER);
-    on(s, fracDigits, fracState);
-    on(s, "i", TK_IMAG);
+  template <class Pred> constexpr void onIf(int s, Pred pred, int to) {
+    for (int c = 0; c < 128; ++c)
+      if (pred(c)) t.machine[s][c] = to;
   }
-  on(fracState, "M", TK_MPF);
-  on(pointState, ".", S_NUM_DOT2);
-}
 
-void buildNumbers() {
-  all(S_DEC_INT, TK_NUMBER);
-  onRange(S_DEC_INT, '0', '9', S_DEC_INT);
-  on(S_DEC_INT, ".", S_DEC_POINT);
-  on(S_DEC_INT, "Ee", S_EXP);
-  imagSuffix(S_DEC_INT);
-  integerSuffixes(S_DEC_INT);
+  constexpr void buildStartState(int s) {
+    on(s, " \t", s);
+    t.machine[s]['\n'] = TK_NEWLINE;
+    t.machine[s][0] = TK_NEWLINE;
+    on(s, "#", TK_HASH);
+    on(s, ",", TK_COMMA);
+    on(s, ";", TK_SEMICOLON);
+    on(s, ")", TK_RPAR);
+    on(s, "]", TK_RBRACKET);
+    on(s, "$", TK_DOLLAR);
+    on(s, "}", TK_RBRACE);
+    on(s, "[", TK_LBRACKET);
+    on(s, "{", TK_LBRACE);
+    onIf(s, isLetter, S_WORD);
+    on(s, "_`", S_WORD);
+    onRange(s, '1', '9', S_DEC_INT);
+    on(s, "0", S_ZERO);
+    on(s, ".", S_DOT);
+    on(s, "\"", S_DQ_OPEN);
+    on(s, "+", S_PLUS);
+    on(s, "-", S_MINUS);
+    on(s, "*", S_STAR);
+    on(s, "/", S_SLASH);
+    on(s, "\\", S_BSL);
+    on(s, "!", S_BANG);
+    on(s, ">", S_GT);
+    on(s, "&", S_AMP);
+    on(s, "~", S_TILDE);
+    on(s, ":", S_COLON);
+    on(s, "(", S_LPAR);
+    // The seven characters whose meaning depends on what came before.
+    if (s == LEX_AFTER_OPERAND) {
+      on(s, "'", TK_TRANSPOSE);
+      on(s, "%", S_PCT);
+    } else {
+      on(s, "'", S_SQ_OPEN);
+      on(s, "%", S_LINE_COMMENT);
+    }
+    if (s == LEX_START_STMT) {
+      on(s, "^", S_WORD);
+    } else {
+      on(s, "^", S_CARET);
+      on(s, "<", S_LT);
+      on(s, "=", S_EQ);
+      on(s, "@", TK_AT);
+      on(s, "|", S_BAR);
+    }
+  }
 
-  all(S_DEC_POINT, TK_NUMBER);
-  onRange(S_DEC_POINT, '0', '9', S_DEC_FRAC);
-  on(S_DEC_POINT, "Ee", S_EXP);
-  imagSuffix(S_DEC_POINT);
-  on(S_DEC_POINT, ".", S_NUM_DOT2);
+  // A final state from 1 to 29 hands its last character back, so "otherwise" is a default.
+  constexpr void buildOperators() {
+    all(S_PLUS, TK_PLUS);
+    on(S_PLUS, "+", TK_INC);
+    on(S_PLUS, "=", TK_ADD_ASSIGN);
 
-  all(S_DEC_FRAC, TK_NUMBER);
-  onRange(S_DEC_FRAC, '0', '9', S_DEC_FRAC);
-  on(S_DEC_FRAC, "Ee", S_EXP);
-  imagSuffix(S_DEC_FRAC);
-  on(S_DEC_FRAC, "M", TK_MPF);
+    all(S_MINUS, TK_MINUS);
+    on(S_MINUS, "-", TK_DEC);
+    on(S_MINUS, "=", TK_SUB_ASSIGN);
+    on(S_MINUS, ">", TK_ARROW);
+    on(S_MINUS, "<", TK_MINUS_LT);
+    on(S_MINUS, "|", TK_MINUS_BAR);
+    on(S_MINUS, ")", TK_MINUS_RPAR);
 
-  on(S_EXP, "+-", S_EXP_SIGN);
-  onRange(S_EXP, '0', '9', S_EXP_DIG);
-  onRange(S_EXP_SIGN, '0', '9', S_EXP_DIG);
-  all(S_EXP_DIG, TK_NUMBER);
-  onRange(S_EXP_DIG, '0', '9', S_EXP_DIG);
-  on(S_EXP_DIG, "i", TK_IMAG);
-  on(S_EXP_DIG, "M", TK_MPF);
+    all(S_STAR, TK_MUL);
+    on(S_STAR, "=", TK_MUL_ASSIGN);
 
-  on(S_NUM_DOT2, ".", S_NUM_DOT3);
-  on(S_NUM_DOT3, "\n", TK_NUMBER_CONT);
+    all(S_SLASH, TK_DIV);
+    on(S_SLASH, "=", TK_DIV_ASSIGN);
+    on(S_SLASH, "\\", TK_WEDGE);
+    on(S_SLASH, "/", S_LINE_COMMENT);
+    on(S_SLASH, "*", bcBody(1));
 
-  all(S_ZERO, TK_NUMBER);
-  on(S_ZERO, "b", S_BIN_INT);
-  onRange(S_ZERO, '0', '7', S_OCT_INT);
-  on(S_ZERO, "xX", S_HEX_INT);
-  on(S_ZERO, ".", S_DEC_POINT);
-  // A lone zero is a decimal integer part and takes its suffixes, so 0i is the literal as 0.0i is.
-  imagSuffix(S_ZERO);
-  integerSuffixes(S_ZERO);
+    all(S_BSL, TK_BSL);
+    on(S_BSL, "=", TK_BSL_ASSIGN);
+    on(S_BSL, "/", TK_VEE);
 
-  buildBased(S_BIN_INT, S_BIN_POINT, S_BIN_FRAC, "01", "01");
-  buildBased(S_OCT_INT, S_OCT_POINT, S_OCT_FRAC, "01234567", "01234567");
-  // In a hexadecimal integer part the upper-case B is the byte suffix; in the fraction a digit.
-  buildBased(S_HEX_INT, S_HEX_POINT, S_HEX_FRAC, "0123456789abcdefACDEF", "0123456789abcdefABCDEF");
-}
+    all(S_PCT, TK_REM);
+    on(S_PCT, "=", TK_REM_ASSIGN);
 
-void buildWords() {
-  all(S_WORD, TK_WORD);
-  onIf(S_WORD, isWordChar, S_WORD);
-}
+    all(S_BANG, TK_NOT);
+    on(S_BANG, "=", TK_NE);
 
-// Which characters enter the token text: words, numbers from the first digit or point,
-// the insides of strings, regular-expression literals from their first slash.
-void buildRecording() {
-  const int recording[] = {S_WORD, S_DEC_INT, S_DEC_POINT, S_DEC_FRAC, S_EXP, S_EXP_SIGN, S_EXP_DIG,
-                           S_ZERO, S_BIN_INT, S_BIN_POINT, S_BIN_FRAC, S_OCT_INT, S_OCT_POINT,
-                           S_OCT_FRAC, S_HEX_INT, S_HEX_POINT, S_HEX_FRAC, S_DOT, S_DQ_BODY,
-                           S_DQ_ESC, S_SQ_BODY, S_SQ_ESC, S_RE_P1, S_RE_P1_ESC, S_RE_FLAGS,
-                           S_SUB_P1, S_SUB_P1_ESC, S_SUB_P2, S_SUB_P2_ESC, S_SUB_FLAGS, S_TR_P1,
-                           S_TR_P1_ESC, S_TR_P2, S_TR_P2_ESC, S_TR_FLAGS};
-  for (int s : recording) need_record_ch[s] = 1;
-}
+    all(S_LT, TK_LT);
+    on(S_LT, "=", TK_LE);
+    on(S_LT, ">", TK_LTGT);
+    on(S_LT, "-", S_LT_MINUS);
+    all(S_LT_MINUS, TK_LARROW_HALF);
+    on(S_LT_MINUS, ">", TK_LRARROW);
+    on(S_LT_MINUS, "<", TK_LT_MINUS_LT);
+
+    all(S_GT, TK_GT);
+    on(S_GT, ">", TK_SHR);
+    on(S_GT, "=", TK_GE);
+    on(S_GT, ")", TK_GT_RPAR);
+    on(S_GT, "-", S_GT_MINUS);
+    all(S_GT_MINUS, TK_RARROW_HALF);
+    on(S_GT_MINUS, "<", TK_GT_MINUS_LT);
+    on(S_GT_MINUS, ">", TK_GT_MINUS_GT);
+
+    all(S_EQ, TK_ASSIGN);
+    on(S_EQ, "=", TK_EQ);
+    on(S_EQ, ")", TK_EQ_RPAR);
+    on(S_EQ, ">", S_EQ_GT);
+    all(S_EQ_GT, TK_IMPLIES);
+    on(S_EQ_GT, ">", TK_IMPLIES2);
+
+    all(S_CARET, TK_POW);
+    on(S_CARET, "=", TK_POW_ASSIGN);
+
+    // There is no single "&" and no single "|".
+    on(S_AMP, "&", TK_AND);
+    on(S_AMP, "*", TK_AMP_MUL);
+    on(S_AMP, "/", TK_AMP_DIV);
+    on(S_BAR, "|", TK_OR);
+    on(S_BAR, "-", TK_BAR_MINUS);
+
+    all(S_COLON, TK_COLON);
+    on(S_COLON, ":", TK_DCOLON);
+
+    all(S_LPAR, TK_LPAR);
+    on(S_LPAR, "=", TK_LPAR_EQ);
+    on(S_LPAR, "<", TK_LPAR_LT);
+    on(S_LPAR, "-", S_LPAR_MINUS);
+    all(S_LPAR_MINUS, TK_LPAR_MINUS);
+    on(S_LPAR_MINUS, " ", TK_LPAR_MINUS_SPACE);
+
+    all(S_TILDE, TK_TILDE);
+    on(S_TILDE, "/", S_RE_P1);
+    on(S_TILDE, "sS", S_TILDE_S);
+    on(S_TILDE, "tT", S_TILDE_T);
+    on(S_TILDE_S, "/", S_SUB_P1);
+    on(S_TILDE_T, "rR", S_TILDE_TR);
+    on(S_TILDE_TR, "/", S_TR_P1);
+  }
+
+  // One part of a regular-expression literal: any character, a backslash protecting the next.
+  constexpr void buildPatternPart(int part, int esc, int afterSlash) {
+    all(part, part);
+    on(part, "\\", esc);
+    on(part, "/", afterSlash);
+    all(esc, part);
+  }
+
+  constexpr void buildRegexLiterals() {
+    buildPatternPart(S_RE_P1, S_RE_P1_ESC, S_RE_FLAGS);
+    buildPatternPart(S_SUB_P1, S_SUB_P1_ESC, S_SUB_P2);
+    buildPatternPart(S_SUB_P2, S_SUB_P2_ESC, S_SUB_FLAGS);
+    buildPatternPart(S_TR_P1, S_TR_P1_ESC, S_TR_P2);
+    buildPatternPart(S_TR_P2, S_TR_P2_ESC, S_TR_FLAGS);
+    const int flags[3][2] = {{S_RE_FLAGS, TK_REGEX}, {S_SUB_FLAGS, TK_SUBST}, {S_TR_FLAGS, TK_TRANSLIT}};
+    for (const auto& f : flags) {
+      all(f[0], f[1]);
+      onRange(f[0], 'a', 'z', f[0]);
+    }
+  }
+
+  constexpr void buildStrings() {
+    for (int s : {S_DQ_OPEN, S_DQ_BODY, S_DQ_ESC}) all(s, S_DQ_BODY);
+    on(S_DQ_OPEN, "\"", TK_STRING);
+    on(S_DQ_BODY, "\"", TK_STRING);
+    on(S_DQ_OPEN, "\\", S_DQ_ESC);
+    on(S_DQ_BODY, "\\", S_DQ_ESC);
+    for (int s : {S_SQ_OPEN, S_SQ_BODY, S_SQ_ESC}) all(s, S_SQ_BODY);
+    on(S_SQ_OPEN, "'", TK_SQSTRING);
+    on(S_SQ_BODY, "'", TK_SQSTRING);
+    on(S_SQ_OPEN, "\\", S_SQ_ESC);
+    on(S_SQ_BODY, "\\", S_SQ_ESC);
+  }
+
+  constexpr void buildComments() {
+    all(S_LINE_COMMENT, S_LINE_COMMENT);
+    on(S_LINE_COMMENT, "\n", TK_NEWLINE);
+    for (int k = 1; k <= BC_LEVELS; ++k) {
+      all(bcBody(k), bcBody(k));
+      on(bcBody(k), "*", bcStar(k));
+      on(bcBody(k), "/", bcSlash(k));
+      // A star or a slash is examined against the one character after it only.
+      all(bcStar(k), bcBody(k));
+      on(bcStar(k), "/", k == 1 ? LEX_START_STMT : bcBody(k - 1));
+      all(bcSlash(k), bcBody(k));
+      on(bcSlash(k), "*", k < BC_LEVELS ? bcBody(k + 1) : bcBody(k));
+    }
+  }
+
+  constexpr void buildDot() {
+    all(S_DOT, TK_DOT);
+    onRange(S_DOT, '0', '9', S_DEC_FRAC);
+    on(S_DOT, "*", S_DOTMUL);
+    on(S_DOT, "/", S_DOTDIV);
+    on(S_DOT, "^", S_DOTPOW);
+    on(S_DOT, ".", S_DOT2);
+    on(S_DOT2, ".", S_DOT3);
+    on(S_DOT3, "\n", LEX_START_STMT);
+    all(S_DOTMUL, TK_DOTMUL);
+    on(S_DOTMUL, "=", TK_DOTMUL_ASSIGN);
+    all(S_DOTDIV, TK_DOTDIV);
+    on(S_DOTDIV, "=", TK_DOTDIV_ASSIGN);
+    all(S_DOTPOW, TK_DOTPOW);
+    on(S_DOTPOW, "=", TK_DOTPOW_ASSIGN);
+  }
+
+  constexpr void imagSuffix(int s) { on(s, "iIjJ", TK_IMAG); }
+  // The suffixes an integer part takes besides the imaginary ones.
+  constexpr void integerSuffixes(int s) {
+    on(s, "zZ", TK_INTNUM);
+    on(s, "B", TK_BYTENUM);
+    on(s, "L", TK_BIGINT);
+    on(s, "M", TK_MPF);
+  }
+
+  // Based numbers: digits, a point (which may begin "..." at a line end), a fraction.
+  constexpr void buildBased(int intState, int pointState, int fracState, const char* intDigits, const char* fracDigits) {
+    all(intState, TK_NUMBER);
+    on(intState, intDigits, intState);
+    on(intState, ".", pointState);
+    on(intState, "i", TK_IMAG);
+    integerSuffixes(intState);
+    for (int s : {pointState, fracState}) {
+      all(s, TK_NUMBER);
+      on(s, fracDigits, fracState);
+      on(s, "i", TK_IMAG);
+    }
+    on(fracState, "M", TK_MPF);
+    on(pointState, ".", S_NUM_DOT2);
+  }
+
+  constexpr void buildNumbers() {
+    all(S_DEC_INT, TK_NUMBER);
+    onRange(S_DEC_INT, '0', '9', S_DEC_INT);
+    on(S_DEC_INT, ".", S_DEC_POINT);
+    on(S_DEC_INT, "Ee", S_EXP);
+    imagSuffix(S_DEC_INT);
+    integerSuffixes(S_DEC_INT);
+
+    all(S_DEC_POINT, TK_NUMBER);
+    onRange(S_DEC_POINT, '0', '9', S_DEC_FRAC);
+    on(S_DEC_POINT, "Ee", S_EXP);
+    imagSuffix(S_DEC_POINT);
+    on(S_DEC_POINT, ".", S_NUM_DOT2);
+
+    all(S_DEC_FRAC, TK_NUMBER);
+    onRange(S_DEC_FRAC, '0', '9', S_DEC_FRAC);
+    on(S_DEC_FRAC, "Ee", S_EXP);
+    imagSuffix(S_DEC_FRAC);
+    on(S_DEC_FRAC, "M", TK_MPF);
+
+    on(S_EXP, "+-", S_EXP_SIGN);
+    onRange(S_EXP, '0', '9', S_EXP_DIG);
+    onRange(S_EXP_SIGN, '0', '9', S_EXP_DIG);
+    all(S_EXP_DIG, TK_NUMBER);
+    onRange(S_EXP_DIG, '0', '9', S_EXP_DIG);
+    on(S_EXP_DIG, "i", TK_IMAG);
+    on(S_EXP_DIG, "M", TK_MPF);
+
+    on(S_NUM_DOT2, ".", S_NUM_DOT3);
+    on(S_NUM_DOT3, "\n", TK_NUMBER_CONT);
+
+    all(S_ZERO, TK_NUMBER);
+    on(S_ZERO, "b", S_BIN_INT);
+    onRange(S_ZERO, '0', '7', S_OCT_INT);
+    on(S_ZERO, "xX", S_HEX_INT);
+    on(S_ZERO, ".", S_DEC_POINT);
+    // A lone zero is a decimal integer part and takes its suffixes, so 0i is the literal as 0.0i is.
+    imagSuffix(S_ZERO);
+    integerSuffixes(S_ZERO);
+
+    buildBased(S_BIN_INT, S_BIN_POINT, S_BIN_FRAC, "01", "01");
+    buildBased(S_OCT_INT, S_OCT_POINT, S_OCT_FRAC, "01234567", "01234567");
+    // In a hexadecimal integer part the upper-case B is the byte suffix; in the fraction a digit.
+    buildBased(S_HEX_INT, S_HEX_POINT, S_HEX_FRAC, "0123456789abcdefACDEF", "0123456789abcdefABCDEF");
+  }
+
+  constexpr void buildWords() {
+    all(S_WORD, TK_WORD);
+    onIf(S_WORD, isWordChar, S_WORD);
+  }
+
+  // Which characters enter the token text: words, numbers from the first digit or point,
+  // the insides of strings, regular-expression literals from their first slash.
+  constexpr void buildRecording() {
+    const int recording[] = {S_WORD, S_DEC_INT, S_DEC_POINT, S_DEC_FRAC, S_EXP, S_EXP_SIGN, S_EXP_DIG,
+                             S_ZERO, S_BIN_INT, S_BIN_POINT, S_BIN_FRAC, S_OCT_INT, S_OCT_POINT,
+                             S_OCT_FRAC, S_HEX_INT, S_HEX_POINT, S_HEX_FRAC, S_DOT, S_DQ_BODY,
+                             S_DQ_ESC, S_SQ_BODY, S_SQ_ESC, S_RE_P1, S_RE_P1_ESC, S_RE_FLAGS,
+                             S_SUB_P1, S_SUB_P1_ESC, S_SUB_P2, S_SUB_P2_ESC, S_SUB_FLAGS, S_TR_P1,
+                             S_TR_P1_ESC, S_TR_P2, S_TR_P2_ESC, S_TR_FLAGS};
+    for (int s : recording) t.record[s] = 1;
+  }
+};
+
+constexpr LexTables kLex = LexTableBuilder().build();
 
 void appendTokChar(int c) {
   auto& p = persistent();
@@ -460,27 +488,11 @@ const char* definitionOpening(int code) {
 int getCurrentTokenCount() { return parserState().tokencount; }
 void resetTokenCount() { parserState().tokencount = 0; }
 
-void startLexMachine() {
-  for (int s = 0; s < LEX_NSTATES; ++s) {
-    all(s, LEX_NO_TRANSITION);
-    need_record_ch[s] = 0;
-  }
-  for (int s : {LEX_START_STMT, LEX_AFTER_OPERAND, LEX_AFTER_OPERATOR}) buildStartState(s);
-  buildWords();
-  buildNumbers();
-  buildDot();
-  buildStrings();
-  buildComments();
-  buildOperators();
-  buildRegexLiterals();
-  buildRecording();
-}
-
 int lexMachine(int state, int ch) {
   int s = state & 0xffffff;
   if (s < 0 || s >= LEX_NSTATES) return LEX_NO_TRANSITION;
   if (ch < 0 || ch > 255) return LEX_NO_TRANSITION;
-  return lex_machine[s][ch < 128 ? ch : HIGH_BYTE_COLUMN];
+  return kLex.machine[s][ch < 128 ? ch : HIGH_BYTE_COLUMN];
 }
 
 namespace {
@@ -525,7 +537,7 @@ void updateState(int* state) {
       setExtraCh('-');
       next = next == TK_LARROW_HALF ? TK_LT : TK_GT;
     }
-  } else if (need_record_ch[next]) {
+  } else if (kLex.record[next]) {
     appendTokChar(c);
   }
   *state = next;

@@ -6,7 +6,5 @@
 int getCurrentTokenCount();
 void resetTokenCount();
 
-// Fills the transition table once at start-up.
-void startLexMachine();
 // The transition for a state (low 24 bits) and a character; LEX_NO_TRANSITION when none.
 int lexMachine(int state, int ch);

@@ -115,7 +115,6 @@ void initialize() {
   registerFunctionDefinitions();
   registerClassDefinitions();
   registerAutomata();
-  startLexMachine();
   setTokOpr();
   registerBuiltins();
   initDisplayFormat();

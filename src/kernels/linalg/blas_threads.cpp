@@ -9,6 +9,11 @@
 extern "C" void openblas_set_num_threads(int) __attribute__((weak));
 extern "C" int openblas_get_num_threads() __attribute__((weak));
 
+// OpenBLAS's own start-up and the flag saying its workers run; its first job shared out starts
+// them when the flag is clear.
+extern "C" void gotoblas_init() __attribute__((weak));
+extern "C" int blas_server_avail __attribute__((weak));
+
 namespace {
 
 bool setTimeoutVar = false;
@@ -16,9 +21,20 @@ bool setTimeoutVar = false;
 // The statically linked library reads its settings in an initialiser of default priority,
 // which runs after this one. The value is the base-2 logarithm of the spin in cycles of the
 // processor's time-stamp counter: 2^23 is 4 ms at 2 GHz, less on a faster counter.
+// Then the library starts here, with its workers taken for running: it reads every setting
+// and counts the processors as it would, but starts no thread. Starting a worker per
+// processor (each clearing its thread-local blocks and taking a buffer) was most of the
+// program's time to its first prompt, for a console that may never share a job out; the first
+// one that does starts them, with the count the library chose.
 __attribute__((constructor(101))) void shortBlasSpinAtStart() {
   if (!getenv("OPENBLAS_THREAD_TIMEOUT"))
     setTimeoutVar = setenv("OPENBLAS_THREAD_TIMEOUT", "23", 0) == 0;
+  // A shared library has started already (its flag is set): its workers are stopped below.
+  if (gotoblas_init && &blas_server_avail && !blas_server_avail) {
+    blas_server_avail = 1;
+    gotoblas_init();
+    blas_server_avail = 0;
+  }
 }
 
 // A library loaded as a shared object initialised itself before any initialiser of ours, read
