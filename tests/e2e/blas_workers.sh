@@ -22,6 +22,20 @@ for program in velmo velmo-syslapack; do
   if (($(nproc) > 1)); then
     [ "$(threads)" -gt 1 ] || fail "$program: the product started no worker"
   fi
+  [ "$(threads)" -le "$(nproc)" ] || fail "$program: $(threads) threads after the product"
+  exit_velmo
+  e2e_tmux kill-server >/dev/null 2>&1
+
+  # A first library run held to one thread (a sparse Cholesky factor's blocks) gives the count
+  # back as it found it: the product after it starts one set of workers, not a second.
+  E2E_SOCK="$SOCK_BASE-$program-single"
+  start_pane_running "env -u OPENBLAS_NUM_THREADS -u GOTO_NUM_THREADS -u OMP_NUM_THREADS \"$E2E_BIN\""
+  wait_for_line '^>> ?$' "the first prompt of $program"
+  keys 't = band(3000, 1, 1); t[\] = 4; t[\, 1] = -1; t[\, -1] = -1; l = cholesky(convert(t, "S")); nrows(l)' Enter
+  wait_for_line '^ +3000$' "the sparse factor in $program"
+  keys "a = floor(4 * rand(500, 500)); sum(a * a) - columnsum(a) * rowsum(a)" Enter
+  wait_for_line '^ +0$' "the check of the product after the factor in $program"
+  [ "$(threads)" -le "$(nproc)" ] || fail "$program: $(threads) threads after a factor and a product"
   exit_velmo
   e2e_tmux kill-server >/dev/null 2>&1
 done
