@@ -180,10 +180,10 @@ namespace {
   return true;
 }
 
-// Up to three inputs: the callee's registers on the caller's stack, its inputs moved in one by one.
-[[gnu::always_inline]] inline bool enterBody(ScalarProgram* p, double x, double y, double z, double* result,
-                                             ScalarRun& run) {
-  double regs[kScalarBodyRegs];
+// Up to three inputs: the callee's registers in `regs` on the caller's stack, its inputs moved
+// in one by one.
+[[gnu::always_inline]] inline bool enterBody(ScalarProgram* p, double* regs, double x, double y, double z,
+                                             double* result, ScalarRun& run) {
   uint32_t nin = p->nin;
   regs[1] = x;
   if (nin > 1) regs[2] = y;
@@ -239,7 +239,8 @@ namespace {
   double r[kScalarMaxOutputs];
   double* const* caller = run.fields;
   run.fields = fields;
-  bool done = enterBody(q, regs[o->a], regs[o->b], 0, r, run);
+  double calleeRegs[kScalarBodyRegs];
+  bool done = enterBody(q, calleeRegs, regs[o->a], regs[o->b], 0, r, run);
   run.fields = caller;
   if (!done) return false;
   *result = r[0];
@@ -251,6 +252,9 @@ namespace {
 // per operation, where one shared jump would be guessed wrong at nearly every step. `last`
 // holds the double the last operation set (see SC_ADD_A).
 const ScalarOp* runScalarOps(ScalarProgram* p, double* regs, ScalarRun& run) {
+  // The registers of the body a call runs, one array for every call operation: declared in
+  // each, they took a stack frame of their own each, and a recursion twice the stack per level.
+  double calleeRegs[kScalarBodyRegs];
   static void* const kCode[SC_NCODES] = {
       &&mov, &&add, &&sub, &&mul, &&div, &&mod, &&neg,
       &&jt_eq, &&jt_gt, &&jt_lt, &&jt_ne, &&jt_ge, &&jt_le,
@@ -416,7 +420,7 @@ call: {
   double r[kScalarMaxOutputs];  // as many as any body leaves, though this one takes one
   double* const* caller = run.fields;
   if (c.kind == kCallMember) run.fields = run.callees[o->x].fields;
-  bool done = enterBody(q, in[0], in[1], in[2], r, run);
+  bool done = enterBody(q, calleeRegs, in[0], in[1], in[2], r, run);
   run.fields = caller;
   if (!done) [[unlikely]] return o;
   SET(r[0]);
@@ -430,7 +434,7 @@ callm: {
   bool partial = c.kind == kCallVariable && run.callees[o->x].partial;
   if ((c.valArgs | q->valInputs) && !passRecords(q, c, partial, in)) [[unlikely]] return o;
   if (partial) placeArguments(run.callees[o->x], in);
-  if (!enterBody(q, in[0], in[1], in[2], regs + o->dst, run)) [[unlikely]] return o;
+  if (!enterBody(q, calleeRegs, in[0], in[1], in[2], regs + o->dst, run)) [[unlikely]] return o;
   last = regs[o->dst];
   NEXT();
 }
@@ -530,5 +534,6 @@ end:
 bool runScalarBodyProgram(ScalarProgram* p, const double* inputs, double* result, ScalarRun& run) {
   uint32_t nin = p->nin;
   if (nin > 3) return enterBodyN(p, inputs, result, run);
-  return enterBody(p, inputs[0], nin > 1 ? inputs[1] : 0, nin > 2 ? inputs[2] : 0, result, run);
+  double regs[kScalarBodyRegs];
+  return enterBody(p, regs, inputs[0], nin > 1 ? inputs[1] : 0, nin > 2 ? inputs[2] : 0, result, run);
 }
