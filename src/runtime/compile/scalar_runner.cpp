@@ -271,6 +271,9 @@ const ScalarOp* runScalarOps(ScalarProgram* p, double* regs, ScalarRun& run) {
       &&jt_nz_a, &&jf_nz_a,
       &&load1_a, &&load2_a, &&load2_b, &&store1_a, &&store1_c, &&store2_c};
   const ScalarOp* const ops = p->ops();
+  // Found once: the program's counts it is reckoned from would be read again at every field
+  // operation, since a store through a double pointer might have changed them.
+  const ScalarItemField* const itemFields = p->itemFields();
   const ScalarOp* o = ops;
   size_t k;
   double last = 0;
@@ -440,11 +443,11 @@ callm: {
 }
 ifload: {
   double d;
-  if (!readItemField(run.containers[o->x], regs[o->a], p->itemFields()[o->c].symbol, &d)) return o;
+  if (!readItemField(run.containers[o->x], regs[o->a], itemFields[o->c].symbol, &d)) return o;
   SET(d);
 }
 ifstore:
-  if (!writeItemField(run.containers[o->x], regs[o->a], p->itemFields()[o->c].symbol, regs[o->b])) return o;
+  if (!writeItemField(run.containers[o->x], regs[o->a], itemFields[o->c].symbol, regs[o->b])) return o;
   NEXT();
 icall: {
   double r;
@@ -505,11 +508,11 @@ ofload: {
     if (!(row->present >> o->c & 1)) return o;
     SET(row->fields()[o->c]);
   }
-  if (!readObjectField(inputObject(regs[o->a]), p->itemFields()[o->c].symbol, &d)) return o;
+  if (!readObjectField(inputObject(regs[o->a]), itemFields[o->c].symbol, &d)) return o;
   SET(d);
 }
 ofval: {
-  Value* f = objectFieldRecord(inputObject(regs[o->a]), p->itemFields()[o->c].symbol);
+  Value* f = objectFieldRecord(inputObject(regs[o->a]), itemFields[o->c].symbol);
   if (!f) return o;
   SET(objectInput(f));
 }
