@@ -1436,6 +1436,7 @@ ScalarProgram* layOut(const Compiler& k, uint32_t kind, bool usable) {
   p->nout = k.nout;
   p->nitemFields = ni;
   p->emptiesAns = k.emptiesAns;
+  p->refusedAgain = 0;
   if (!usable) return p;
   std::copy(k.vars.begin(), k.vars.end(), p->vars());
   std::copy(k.calls.begin(), k.calls.end(), p->calls());

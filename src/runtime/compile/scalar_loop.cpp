@@ -159,11 +159,27 @@ bool holdsLimits(const Value* m) { return m->l2type == L2_REAL_MATRIX && m->len 
 
 }  // namespace
 
-ScalarLoopRun runScalarLoop(PcNode* node, ScalarStop* stop, RealGrowth grow) {
+bool retriesScalarLoop(const PcNode* node) {
+  const auto* plan = static_cast<const ScalarProgram*>(node->scalarCode);
+  return plan && plan->kind == kProgramLoop && plan->nops != 0 && !plan->refusedAgain && !frameState().g_doublesOff;
+}
+
+namespace {
+ScalarLoopRun runPlan(PcNode* node, ScalarProgram* plan, ScalarStop* stop, RealGrowth grow);
+}  // namespace
+
+ScalarLoopRun runScalarLoop(PcNode* node, ScalarStop* stop, RealGrowth grow, bool again) {
   if (frameState().g_doublesOff) [[unlikely]] return kLoopNotRun;
   if (!node->scalarCode) node->scalarCode = compileLoopProgram(node);
   auto* plan = static_cast<ScalarProgram*>(node->scalarCode);
   if (plan->kind != kProgramLoop || plan->nops == 0) return kLoopNotRun;
+  ScalarLoopRun r = runPlan(node, plan, stop, grow);
+  if (again && r == kLoopNotRun) plan->refusedAgain = 1;
+  return r;
+}
+
+namespace {
+ScalarLoopRun runPlan(PcNode* node, ScalarProgram* plan, ScalarStop* stop, RealGrowth grow) {
   ScalarVar* vars = plan->vars();
   for (uint32_t i = 0; i < plan->nvars; ++i) {
     Variable* v = getVar(vars[i].slot);
@@ -285,3 +301,4 @@ ScalarLoopRun runScalarLoop(PcNode* node, ScalarStop* stop, RealGrowth grow) {
   *stop = plan->stops()[end->aux];
   return kLoopStopped;
 }
+}  // namespace

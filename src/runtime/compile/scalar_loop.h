@@ -22,4 +22,12 @@ enum ScalarLoopRun { kLoopNotRun, kLoopDone, kLoopStopped };
 // A store one position or a few past the end of a real vector grows it by `grow` (the general
 // route's growth of a real value for one index, which the caller passes down) and goes on.
 using RealGrowth = Value* (*)(Value** slot, Value* m, uint32_t positions);
-ScalarLoopRun runScalarLoop(PcNode* node, ScalarStop* stop, RealGrowth grow);
+ScalarLoopRun runScalarLoop(PcNode* node, ScalarStop* stop, RealGrowth grow, bool again = false);
+
+// A loop refused as it started may be refused for what its first pass changes (a variable given
+// its first number, an object shared with a list made the variable's own by its first field
+// store): the general route runs that pass and tries again (`again` set). A loop whose second try
+// was refused too is not tried again after its first pass, at this start or a later one: a loop
+// started over and over (an inner one) would pay for a second refusal each time. Whether it
+// is worth a second try:
+bool retriesScalarLoop(const PcNode* node);

@@ -210,6 +210,7 @@ struct ScalarProgram {
   uint32_t nout;          // a body's outputs: one in register 0, or several in the registers after its inputs
   uint32_t nitemFields;
   uint32_t emptiesAns;    // a region's statements keep the empty value in ans: it holds no double
+  uint32_t refusedAgain;  // a loop refused at its start was refused after its first pass too
   ScalarVar* vars() { return reinterpret_cast<ScalarVar*>(this + 1); }
   ScalarCall* calls() { return reinterpret_cast<ScalarCall*>(vars() + nvars); }
   ScalarMatrix* mats() { return reinterpret_cast<ScalarMatrix*>(calls() + ncalls); }

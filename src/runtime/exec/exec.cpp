@@ -209,30 +209,65 @@ bool finishPass(PcNode* node, const ScalarStop& stop) {
   }
 }
 
-// The loop's passes in doubles as far as they go; false when the loop is done.
-bool runInDoubles(PcNode* node) {
+// The loop's passes in doubles as far as they go: the loop done, or the general route to go on
+// from its head (the doubles refused the loop or stopped in a pass, which is finished here).
+enum class InDoubles { Done, GoOn, Refused };
+InDoubles runInDoubles(PcNode* node, bool again = false) {
   ScalarStop stop;
-  switch (runScalarLoop(node, &stop, growRealForOneIndex)) {
-    case kLoopDone: return false;
-    case kLoopStopped: return finishPass(node, stop);
-    default: return true;
+  switch (runScalarLoop(node, &stop, growRealForOneIndex, again)) {
+    case kLoopDone: return InDoubles::Done;
+    case kLoopStopped: return finishPass(node, stop) ? InDoubles::GoOn : InDoubles::Done;
+    default: return InDoubles::Refused;
   }
+}
+
+// A loop the doubles refused as it started runs one pass node by node and is tried in doubles
+// again (retriesScalarLoop); `more` steps to the next pass and tests it. Done when the loop
+// ended, or left in that pass.
+template <typename More>
+InDoubles retryAfterOnePass(PcNode* node, More more, uint32_t counter = kNoGrownSlot,
+                            uint32_t bound = kNoGrownSlot) {
+  if (!retriesScalarLoop(node)) return InDoubles::Refused;
+  bool first = true, atHead = false;
+  runPasses(
+      node,
+      [&] {
+        if (first) {
+          first = false;
+          return more();
+        }
+        atHead = true;  // back at the head with the next pass untested: the doubles test it
+        return false;
+      },
+      counter, bound);
+  if (!atHead) return InDoubles::Done;
+  return runInDoubles(node, true);
 }
 }  // namespace
 
 Value* execFor1aBlock(PcNode* node) {
-  if (!runInDoubles(node)) return theEmptyMat();
-  double end = getVarMat(node->operands[0]->value)->rdata[0];
-  runPasses(node, [&] { return stepCounter(node->value, 1) <= end; }, node->value, node->operands[0]->value);
+  double end = 0;
+  auto more = [&] { return stepCounter(node->value, 1) <= end; };
+  InDoubles d = runInDoubles(node);
+  if (d == InDoubles::Refused) {
+    end = getVarMat(node->operands[0]->value)->rdata[0];
+    d = retryAfterOnePass(node, more, node->value, node->operands[0]->value);
+  }
+  if (d == InDoubles::Done) return theEmptyMat();
+  end = getVarMat(node->operands[0]->value)->rdata[0];
+  runPasses(node, more, node->value, node->operands[0]->value);
   return theEmptyMat();
 }
 
 // The while and until loops: their head is the jump of the condition, the body leads back.
 template <bool While>
 Value* execConditionLoop(PcNode* node) {
-  if (!runInDoubles(node)) return theEmptyMat();
   PcNode* condition = node->operands[0];
-  runPasses(node, [&] { return (conditionHolds(condition) != 0) == While; });
+  auto more = [&] { return (conditionHolds(condition) != 0) == While; };
+  InDoubles d = runInDoubles(node);
+  if (d == InDoubles::Refused) d = retryAfterOnePass(node, more);
+  if (d == InDoubles::Done) return theEmptyMat();
+  runPasses(node, more);
   return theEmptyMat();
 }
 Value* execWhileLoop(PcNode* node) { return execConditionLoop<true>(node); }
@@ -242,7 +277,7 @@ Value* execUntilLoop(PcNode* node) { return execConditionLoop<false>(node); }
 // here, as a loop headed by the test; what they cannot do, the test does node by node.
 template <bool While>
 Value* execDoTest(PcNode* node) {
-  if (!runInDoubles(node)) return theEmptyMat();
+  if (runInDoubles(node) == InDoubles::Done) return theEmptyMat();
   bool holds = conditionHolds(node->operands[0]);
   persistent().top->pc = holds == While ? node->operands[1] : node->next;
   return theEmptyMat();
@@ -271,16 +306,24 @@ Value* prepFor1bBlock(PcNode* node) {
 }
 
 Value* execFor1bBlock(PcNode* node) {
-  if (!runInDoubles(node)) return theEmptyMat();
-  const double* limits = getVarMat(node->operands[0]->value)->rdata;
-  double step = limits[0], end = limits[1];
-  runPasses(
-      node,
-      [&] {
-        double v = stepCounter(node->value, step);
-        return step > 0 ? v <= end : step < 0 && v >= end;
-      },
-      node->value, node->operands[0]->value);
+  double step = 0, end = 0;
+  auto readLimits = [&] {
+    const double* limits = getVarMat(node->operands[0]->value)->rdata;
+    step = limits[0];
+    end = limits[1];
+  };
+  auto more = [&] {
+    double v = stepCounter(node->value, step);
+    return step > 0 ? v <= end : step < 0 && v >= end;
+  };
+  InDoubles d = runInDoubles(node);
+  if (d == InDoubles::Refused) {
+    readLimits();
+    d = retryAfterOnePass(node, more, node->value, node->operands[0]->value);
+  }
+  if (d == InDoubles::Done) return theEmptyMat();
+  readLimits();
+  runPasses(node, more, node->value, node->operands[0]->value);
   return theEmptyMat();
 }
 
