@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes tests/unit/fft_prime_rows.inc: exact discrete Fourier transforms of lengths whose
-factors hold a prime of a few dozen, or an 11 or 13 among small ones past 4,096 points (the
-lengths fft takes through its own mixed-radix plan), for the test that checks fft and ifft
+factors hold a prime of a few dozen, or an 11 or 13 among small ones (the lengths fft takes
+through its own mixed-radix plan), for the test that checks fft and ifft
 against them.
 
     python3 tools/fft_prime_reference.py          (needs python3-numpy and python3-mpmath)
@@ -27,10 +27,12 @@ mpmath.mp.dps = 30
 # length, complex input, inverse. 2 37, 3 53, 37 53, 53^2, 2^2 3 5 37 (the passes of
 # four, three and five before the prime), 2 3 7 37 (two and the odd-prime pass for 7), 61 67;
 # then lengths past 4,096 of no factor above 13 but an 11 or 13 among them, which take the same
-# passes: 2 3^3 7 11, 2 3 5 11 13, 2^2 3^2 11 13 (fours, threes, then 11 and 13).
+# passes: 2 3^3 7 11, 2 3 5 11 13, 2^2 3^2 11 13 (fours, threes, then 11 and 13); and shorter
+# ones with two factors of 11 or 13, which take them too: 11^2, 2^3 11 13, 2^5 11^2, 2^3 3 13^2.
 CASES = [(74, False, False), (74, True, True), (159, True, False), (1961, False, False), (1961, True, True),
          (2809, True, False), (2809, False, True), (2220, True, False), (2220, True, True), (1554, True, False),
-         (4087, False, False), (4158, False, False), (4290, True, True), (5148, True, False)]
+         (4087, False, False), (4158, False, False), (4290, True, True), (5148, True, False),
+         (121, True, False), (1144, False, False), (3872, True, True), (4056, True, False)]
 
 
 def input_of(n, cplx):

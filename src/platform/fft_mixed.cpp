@@ -246,11 +246,20 @@ size_t largestPrime(size_t n) {
 // 30,030 points take 50 to 140 ms to plan for a transform of 0.04 to 0.3 ms, 146,432 70 to 100
 // ms, 720,720 over 0.1 s, many times what NumPy takes for its first transform. Past 4,096
 // points such lengths take the passes here, planned in a few milliseconds and running in
-// NumPy's time or less (up to twice FFTW's for the shorter ones, as fast for the longer);
-// shorter ones keep FFTW's plan, faster once made.
+// NumPy's time or less (up to twice FFTW's for the shorter ones, as fast for the longer).
+// Shorter ones keep FFTW's plan, faster once made, unless two of their factors are 11 or 13:
+// every such length to 4,096 (70 of them) took FFTW 0.3 to 64 ms to plan (3,432 = 2^3 3 11 13
+// the most), the passes here 0.05 to 0.16 ms, and they run within 1.3 times NumPy's time;
+// with one such factor the plan took at most 1.5 ms.
 bool mixedFftSuits(size_t n) {
   size_t p = largestPrime(n);
-  if (n > 4096 && p <= 13 && (n % 11 == 0 || n % 13 == 0)) return true;
+  if (p <= 13 && (n % 11 == 0 || n % 13 == 0)) {
+    if (n > 4096) return true;
+    size_t m = n, bigFactors = 0;
+    while (m % 11 == 0) m /= 11, ++bigFactors;
+    while (m % 13 == 0) m /= 13, ++bigFactors;
+    return bigFactors >= 2;
+  }
   return p >= 17 && p <= 139 && n > p;
 }
 
