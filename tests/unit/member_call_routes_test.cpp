@@ -63,6 +63,12 @@ const char* const kClass =
     "    end\n"
     "    r = 0;\n"
     "  end\n"
+    "  common bump2 = function (d) -> (r, m)\n"
+    "    parent.x = parent.x + d;\n"
+    "    parent.n = parent.n + 1;\n"
+    "    r = parent.x;\n"
+    "    m = parent.n;\n"
+    "  end\n"
     "end;\n";
 
 // The three ways a receiver is held: alone in a local, in a local with a domain, in a local
@@ -210,6 +216,17 @@ const char* const kLoopClasses =
     "    end\n"
     "    y = k;\n"
     "  end\n"
+    "  common pair = function (d) -> (a, b)\n"
+    "    parent.x = parent.x + d;\n"
+    "    a = parent.x;\n"
+    "    b = parent.x * parent.v - d;\n"
+    "  end\n"
+    "  common half = function (d) -> (a, b)\n"
+    "    a = d / 2;\n"
+    "    if d > 2\n"
+    "      b = parent.v;\n"
+    "    end\n"
+    "  end\n"
     "end;\n"
     "McS = class\n"
     "  base = McL\n"
@@ -295,6 +312,19 @@ TEST_F(MemberCallRoutesTest, MethodsCalledInLoopsPrintWhatTheGeneralRoutePrints)
        // A call of four arguments whose body gives up, after the method wrote its receiver.
        "global.mc_g4 = function (a, b, c, d) -> r, r = a + b + c + d; z = \"s\"; end; mc_p = McL.new(); mcr_s = 0; "
        "for mc_i = 1:3, mcr_s = mcr_s + mc_p.step(1) + mc_g4(1, 2, 3, mc_i); end; [mcr_s, mc_i, mc_p.x, mc_p.hits]"},
+      // Methods of two outputs taken by [a, b] = x.f(...): one that writes its receiver, held
+      // alone or twice; an output left unset part way; more targets than outputs and the other way
+      // round; a target whose domain refuses part way; a subclass's receiver.
+      {"mc_p = McL.new(); mcr_s = 0; for mc_i = 1:40, [mc_a1, mc_a2] = mc_p.pair(0.5); mcr_s = mcr_s + mc_a1 - mc_a2; end; "
+       "[mcr_s, mc_a1, mc_a2, mc_p.x, mc_i]",
+       "mc_p2 = mc_p; for mc_i = 1:3, [mc_a1, mc_a2] = mc_p.pair(1); end; (mc_p.x, mc_p2.x, mc_a1, mc_a2)",
+       "for mc_i = 1:4, [mc_a1, mc_a2] = mc_p.half(mc_i + 1); end; [mc_a1, mc_a2, mc_i]",
+       "for mc_i = 1:3, [mc_a1, mc_a2] = mc_p.half(5 - mc_i); end", "[mc_a1, mc_a2, mc_i]",
+       "for mc_i = 1:2, [mc_a1, mc_a2, mc_a3] = mc_p.pair(1); end", "[mc_i, mc_p.x]",
+       "for mc_i = 1:2, [mc_a1, mc_a2] = mc_p.energy(); end", "mc_i",
+       "mc_dm = function (o) -> r, e = 0 in (0 to 5); f = 0; for i = 1:10, [e, f] = o.pair(1); end; r = (e, f); end; "
+       "mc_dm(McL.new())",
+       "mc_b = McS.new(); for mc_i = 1:30, [mc_a1, mc_a2] = mc_b.pair(1); end; [mc_a1, mc_a2, mc_b.x, mc_b.v]"},
       // One loop, compiled once, run with receivers of other classes and kinds; the depth limit
       // met in a loop of member calls.
       {"mc_run = function (o, n) -> s, s = 0; for k = 1:n, s = s + o.energy() + o.both(k, 2, 1); end; end;",
@@ -335,6 +365,19 @@ TEST_F(MemberCallRoutesTest, AnInterruptedLoopOfMethodCallsLeavesItsReceiverCons
         EXPECT_EQ(topNumber("mc_bx"), 0);
         EXPECT_EQ(topNumber("mc_an2"), n);
         EXPECT_EQ(topNumber("mcr_s"), s);
+      });
+}
+
+// The same with a method of two outputs taken by [a, b] = x.f(...): the targets hold the
+// outputs of one call, and the receiver every change so far.
+TEST_F(MemberCallRoutesTest, AnInterruptedLoopOfTwoOutputMethodCallsLeavesItsTargetsConsistent) {
+  expectInterruptedBothWays(
+      "mc_a = McC.new(); mcr_s = 0; mc_m = 0;", "for mc_i = 1:1e15, [mcr_s, mc_m] = mc_a.bump2(1); end", kLoopStops,
+      [](const Stopped& stopped) {
+        printed({"mc_ax = mc_a.x; mc_an = mc_a.n;"}, stopped.quick);
+        double s = topNumber("mcr_s"), m = topNumber("mc_m"), x = topNumber("mc_ax"), n = topNumber("mc_an");
+        EXPECT_GT(topNumber("mc_i"), 1);
+        EXPECT_TRUE(x == n && s == m && (s == x || s == x - 1)) << s << " " << m << " " << x << " " << n;
       });
 }
 

@@ -444,11 +444,12 @@ struct Compiler : ScalarOperands<ScalarCode> {
   }
 
   // x.f(args) of an object x held in a variable: the method and the fields it reaches are
-  // looked up as the run starts.
-  uint32_t memberCall(const PcNode* n, uint32_t k) {
+  // looked up as the run starts. Taking several outputs ([a, b] = x.f(args)), the first is in the
+  // register returned and the others in the registers after it.
+  uint32_t memberCall(const PcNode* n, uint32_t k, uint32_t outputs = 0) {
     const PcNode* f = n->noperands == 2 ? n->operands[0] : nullptr;
     const PcNode* args = f ? n->operands[1] : nullptr;
-    if (f && f->opcode == OP_FIELD && f->noperands == 1 && args->noperands == k && k <= 2 &&
+    if (f && f->opcode == OP_FIELD && f->noperands == 1 && args->noperands == k && k <= 2 && outputs == 0 &&
         n->fn == pcOprn[n->opcode] && calls.size() < kScalarMaxCalls)
       if (const PcNode* item = listItem(f->operands[0])) return itemCall(n, item, k);
     if (!f || f->opcode != OP_FIELD || f->noperands != 1 || f->operands[0]->opcode != OP_VAR ||
@@ -459,9 +460,11 @@ struct Compiler : ScalarOperands<ScalarCode> {
     uint32_t in[3] = {0, 0, 0};
     for (uint32_t i = 0; i < k; ++i) in[i] = expr(args->operands[i]);
     uint32_t t = temp();
+    for (uint32_t j = 1; j < outputs; ++j) temp();
+    uint32_t nout = outputs ? outputs : callOutputs;
     calls.push_back({const_cast<PcNode*>(n), f->operands[0]->value, kCallMember, static_cast<uint8_t>(k),
-                     static_cast<uint8_t>(callOutputs), 0, nullptr, 0});
-    emit(SC_CALL, t, in[0], in[1], in[2], stop(), static_cast<uint32_t>(calls.size() - 1));
+                     static_cast<uint8_t>(nout), 0, nullptr, 0});
+    emit(outputs > 1 ? SC_CALLM : SC_CALL, t, in[0], in[1], in[2], stop(), static_cast<uint32_t>(calls.size() - 1));
     return t;
   }
 
@@ -786,6 +789,9 @@ struct Compiler : ScalarOperands<ScalarCode> {
       case OP_SELF_CALL_1: case OP_SELF_CALL_2: case OP_SELF_CALL_3:
         if (!body) break;
         return call(n, kCallSelf, n->opcode - OP_SELF_CALL_1 + 1, outputs);
+      case OP_MBF_CALL_0: case OP_MBF_CALL_1: case OP_MBF_CALL_2: case OP_MBF_CALL_3:
+        if (body) break;
+        return memberCall(n, n->opcode - OP_MBF_CALL_0, outputs);
       default: break;
     }
     failed = true;
@@ -1309,7 +1315,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
         case SC_STORE1: case SC_STORE2: case SC_FSTORE: case SC_IFSTORE: case SC_ICALL: case SC_LPUT:
         case SC_LTAKE: case SC_HPUT:
           return true;
-        case SC_CALL:
+        case SC_CALL: case SC_CALLM:
           if (calls[o.x].kind == kCallMember) return true;
           break;
         default: break;

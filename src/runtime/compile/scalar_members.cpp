@@ -148,7 +148,7 @@ bool memberWritesNeverRepeat(ScalarProgram* plan, const ScalarCallee* callees) {
   for (uint32_t i = 0; i < plan->nops; ++i) {
     const ScalarOp& o = plan->ops()[i];
     uint8_t code = scalarBaseCode(o.code);
-    bool member = code == SC_CALL && plan->calls()[o.x].kind == kCallMember;
+    bool member = (code == SC_CALL || code == SC_CALLM) && plan->calls()[o.x].kind == kCallMember;
     if (!scalarMayStop(code)) continue;
     ScalarProgram* method = member ? scalarMethodOf(callees[o.x].code, plan->calls()[o.x].nargs, plan->calls()[o.x].nout) : nullptr;
     if (written[o.aux] && (!member || method->ncalls > 0)) return false;

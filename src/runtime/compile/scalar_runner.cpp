@@ -437,7 +437,11 @@ callm: {
   bool partial = c.kind == kCallVariable && run.callees[o->x].partial;
   if ((c.valArgs | q->valInputs) && !passRecords(q, c, partial, in)) [[unlikely]] return o;
   if (partial) placeArguments(run.callees[o->x], in);
-  if (!enterBody(q, calleeRegs, in[0], in[1], in[2], regs + o->dst, run)) [[unlikely]] return o;
+  double* const* caller = run.fields;
+  if (c.kind == kCallMember) run.fields = run.callees[o->x].fields;
+  bool done = enterBody(q, calleeRegs, in[0], in[1], in[2], regs + o->dst, run);
+  run.fields = caller;
+  if (!done) [[unlikely]] return o;
   last = regs[o->dst];
   NEXT();
 }
