@@ -543,6 +543,14 @@ struct Compiler : ScalarOperands<ScalarCode> {
     if (failed) return 0;
     switch (n->opcode) {
       case OP_VAR: case OP_COPY_VAR: return var(n->value);
+      case OP_GVAR: {
+        // A global is read where it stands at each use: a call may set it between two.
+        if (n->noperands != 0 || n->fn != pcOprn[OP_GVAR]) break;
+        uint32_t k = constant(static_cast<double>(n->value));
+        uint32_t t = temp();
+        emit(SC_GLOAD, t, k, 0, 0, stop());
+        return t;
+      }
       case OP_LITERAL:
         if (n->literal->l2type != L2_REAL_SCALAR) break;
         return constant(n->literal->rdata[0]);
@@ -1120,6 +1128,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
       case SC_IFLOAD: r[0] = o.a; return 1;
       case SC_OFLOAD: case SC_OFVAL: case SC_JT_KIND: case SC_JF_KIND: r[0] = o.a; return 1;  // a record
       case SC_FN2: r[0] = o.a; r[1] = o.b; return 2;
+      case SC_GLOAD: r[0] = o.a; return 1;  // the literal of the global's index
       case SC_IFSTORE: r[0] = o.a; r[1] = o.b; return 2;
       case SC_ICALL: {
         uint32_t k = calls[o.x].nargs;

@@ -56,6 +56,8 @@ enum ScalarCode : uint8_t {
   SC_OFVAL,      // dst = the record of that field, whatever its kind: a value register
   SC_JT_KIND, SC_JF_KIND,  // to aux when the record value register a holds is (is not) of kind x
   SC_FN2,        // dst = the larger (x 0) or smaller (x 1) of a and b, as max(a, b) and min(a, b)
+  SC_GLOAD,      // dst = the real scalar global k holds (a: a literal's register holding k), read as it
+                 // stands at each use; the run stops where it holds another kind
   // The runner keeps the last double an operation set in a processor register as well; an
   // operation that reads it right after, on every path there, takes it from that register
   // (the code's _A: operand a, _B: b, _C: a store's value) instead of from memory, where it
@@ -88,14 +90,15 @@ static_assert(SC_JF_NZ - SC_JT_EQ == SC_JF_NZ_A - SC_JT_EQ_A && scalarBaseCode(S
 constexpr bool scalarSetsRegister(uint8_t c) {
   return c <= SC_NEG || (c >= SC_SET_EQ && c <= SC_SET_LE) || c == SC_LOAD1 || c == SC_LOAD2 || c == SC_CALL ||
          c == SC_CALLN || c == SC_CALLM || c == SC_IFLOAD || c == SC_ICALL || c == SC_OFLOAD || c == SC_OFVAL ||
-         c == SC_FN2 || c == SC_FN ||
+         c == SC_FN2 || c == SC_FN || c == SC_GLOAD ||
          c == SC_FLOAD || c == SC_DIM || c == SC_FOR || c == SC_NEXT || c == SC_FORS || c == SC_NEXTS ||
          c == SC_STEPS || c == SC_LLEN || c == SC_LTAKE || c == SC_LGET || c == SC_HGET;
 }
 // Whether an operation (by its base code) may stop a run, its aux then the stop's index.
 constexpr bool scalarMayStop(uint8_t c) {
   return c == SC_CALL || c == SC_CALLN || c == SC_CALLM || c == SC_IFLOAD || c == SC_IFSTORE || c == SC_ICALL ||
-         c == SC_OFLOAD || c == SC_OFVAL || c == SC_FN || c == SC_BOUNDS || c == SC_STEPS || c == SC_LTAKE ||
+         c == SC_OFLOAD || c == SC_OFVAL || c == SC_FN || c == SC_GLOAD || c == SC_BOUNDS || c == SC_STEPS ||
+         c == SC_LTAKE ||
          c == SC_LGET || c == SC_HGET || (c >= SC_LOAD1 && c <= SC_STORE2);
 }
 static_assert(SC_JT_LE - SC_JT_EQ == OP_LE - OP_EQ && SC_SET_LE - SC_SET_EQ == OP_LE - OP_EQ && OP_NE - OP_EQ == 3,

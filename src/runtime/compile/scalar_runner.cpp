@@ -1,6 +1,7 @@
 // Running programs of statements over doubles: their operations, and the calls between them.
 #include "runtime/compile/scalar_runner.h"
 #include <cstring>
+#include <iterator>
 #include "core/exits.h"
 #include "kernels/elements/real_remainder.h"
 #include "runtime/compile/scalar_functions.h"
@@ -255,14 +256,14 @@ const ScalarOp* runScalarOps(ScalarProgram* p, double* regs, ScalarRun& run) {
   // The registers of the body a call runs, one array for every call operation: declared in
   // each, they took a stack frame of their own each, and a recursion twice the stack per level.
   double calleeRegs[kScalarBodyRegs];
-  static void* const kCode[SC_NCODES] = {
+  static void* const kCode[] = {
       &&mov, &&add, &&sub, &&mul, &&div, &&mod, &&neg,
       &&jt_eq, &&jt_gt, &&jt_lt, &&jt_ne, &&jt_ge, &&jt_le,
       &&jf_eq, &&jf_gt, &&jf_lt, &&jf_ne, &&jf_ge, &&jf_le,
       &&jt_nz, &&jf_nz, &&jump, &&for_, &&next, &&fors, &&nexts, &&bounds, &&steps,
       &&load1, &&load2, &&store1, &&store2, &&dim,
       &&call, &&calln, &&fn, &&fload, &&fstore, &&llen, &&ltake, &&lget, &&lput, &&hget, &&hput, &&mark, &&end, &&end,
-      &&set_eq, &&set_gt, &&set_lt, &&set_ne, &&set_ge, &&set_le, &&callm, &&ifload, &&ifstore, &&icall, &&ans_empty, &&ofload, &&ofval, &&jt_kind, &&jf_kind, &&fn2,
+      &&set_eq, &&set_gt, &&set_lt, &&set_ne, &&set_ge, &&set_le, &&callm, &&ifload, &&ifstore, &&icall, &&ans_empty, &&ofload, &&ofval, &&jt_kind, &&jf_kind, &&fn2, &&gload,
       &&add_a, &&sub_a, &&mul_a, &&div_a, &&mod_a,
       &&add_b, &&sub_b, &&mul_b, &&div_b, &&mod_b,
       &&neg_a, &&mov_a,
@@ -270,6 +271,7 @@ const ScalarOp* runScalarOps(ScalarProgram* p, double* regs, ScalarRun& run) {
       &&jf_eq_a, &&jf_gt_a, &&jf_lt_a, &&jf_ne_a, &&jf_ge_a, &&jf_le_a,
       &&jt_nz_a, &&jf_nz_a,
       &&load1_a, &&load2_a, &&load2_b, &&store1_a, &&store1_c, &&store2_c};
+  static_assert(std::size(kCode) == SC_NCODES, "a label for every operation, in the codes' order");
   const ScalarOp* const ops = p->ops();
   // Found once: the program's counts it is reckoned from would be read again at every field
   // operation, since a store through a double pointer might have changed them.
@@ -524,6 +526,11 @@ ofval: {
   JUMP_IF(jf_kind, inputObject(regs[o->a])->l2type != o->c)
 fn2:
   SET(extremeOf(o->x, regs[o->a], regs[o->b]));
+gload: {
+  const Value* g = getGv(static_cast<int>(regs[o->a]));
+  if (g->l2type != L2_REAL_SCALAR) return o;
+  SET(g->rdata[0]);
+}
 end:
   return o;
 #undef NEXT
