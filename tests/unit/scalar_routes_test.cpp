@@ -516,6 +516,13 @@ TEST_F(ScalarRoutesTest, MeasuresAndGrowingStoresPrintWhatTheGeneralRoutePrints)
        "sr_c = (1, 2, 3); sr_t = 0; for sr_i = 1:3, sr_t = sr_t + length(sr_c) * 0.5; end; sr_t",
        "sr_c = []; sr_t = 0; for sr_i = 1:3, sr_t = sr_t + length(sr_c) * 0.5 + sr_i; end; sr_t",
        "sr_c = 7; sr_t = 0; for sr_i = 1:3, sr_t = sr_t + length(sr_c) + sr_c[$] + nrows(sr_c); end; sr_t"},
+      // A measure inside an expression whose step was made while length held its builtin: the
+      // global given another builtin, a user function, a number, then its builtin back.
+      {"sr_lm = function (s, x) -> r, r = x + length(s) * 2; end; sr_keep = length;",
+       "[sr_lm(\"abc\", 1), sr_lm([1; 2], 0), sr_lm((1, 2, 3), 0), sr_lm([], 0)]", "sr_lm(sr_lm, 0)",
+       "global.length = nrows;", "[sr_lm(\"abc\", 1), sr_lm([1; 2], 0)]",
+       "global.length = function (x) -> r, r = 5; end;", "sr_lm(\"abc\", 1)", "global.length = 7;",
+       "sr_lm(\"abc\", 1)", "global.length = sr_keep;", "[sr_lm(\"abc\", 1), sr_lm([1; 2], 0)]"},
       {"sr_v = [1, 1]; for sr_k = 3:20, sr_v[sr_k] = sr_v[sr_k - 1] + sr_v[sr_k - 2]; end; sr_v",
        "sr_v = [1; 2]; for sr_k = 1:4, sr_v[$ + 1] = sr_k * 3; end; sr_v",
        "sr_v = [1, 2]; for sr_k = 1:3, sr_v[length(sr_v) + 2.5] = sr_k; end; sr_v",
