@@ -75,6 +75,28 @@ TEST_F(CallPathRoutesTest, ABodyCatchingAnErrorBetweenItsStoresPrintsWhatTheGene
   EXPECT_EQ(printed({"sprintf(\"%.17g %.17g %.17g\", cp_a, cp_b, cp_t)"}, true), std::vector<std::string>({"6 3 124.5"}));
 }
 
+// A body of one expression reading elements of its inputs runs without its frame for real
+// matrices and scalars; anything its reads miss (an element outside, another kind, a fractional,
+// NaN or zero position, a read of the matrix as a number) runs the frame and prints what the general
+// route prints, errors and their call stacks included; a matrix sum falls back whole.
+TEST_F(CallPathRoutesTest, OneExpressionBodiesReadingElementsPrintWhatTheGeneralRoutePrints) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"cp_d3 = function (a, b) -> r, r = a[1] * b[1] + a[2] * b[2] + a[3] * b[3]; end; "
+       "cp_el = function (v, i, k) -> r, r = v[i] * k + v[2] - i; end; cp_u = [1, 2, 3]; cp_w = [0.5; 0.25; 0.125];",
+       "cp_t = 0; for cp_i = 1:20, cp_t = cp_t + cp_d3(cp_u, cp_w) * cp_i; end; sprintf(\"%.17g\", cp_t)",
+       "[cp_d3(cp_u, cp_u), cp_d3(1:3, [1, 2, 3, 4]), cp_d3(ones(3, 3), cp_u), cp_d3(cp_u * 1e308, cp_u)]",
+       "[cp_el(cp_u, 3, 2), cp_el(cp_u, 1.75, 2), cp_el([4, 5], 2, -1), cp_el(cp_u, 1, nan)]",
+       "cp_d3(cp_u, [1, 2])", "cp_el(cp_u, 4, 1)", "cp_el(cp_u, 0, 1)", "cp_el(cp_u, nan, 1)", "cp_el(cp_u, -1, 1)",
+       "cp_el(cp_u, 0.5, 1)", "cp_d3(7, cp_u)", "cp_d3([1, 2, 3] * 1Z, cp_u)", "cp_d3([1 + 2i, 2, 3], cp_u)",
+       "cp_d3(\"abc\", cp_u)", "cp_d3((1, 2, 3), cp_u)", "cp_el(cp_u, [1, 2], 1)", "cp_el(cp_u, 2, [1, 2])",
+       "cp_el(cp_u, 2, \"k\")", "cp_t = cp_d3(cp_u, cp_w); cp_s = cp_t; cp_t = cp_d3(cp_w, cp_w); [cp_s, cp_t]"},
+      {"cp_sum = function (a, b) -> r, r = a + b * 2; end;",
+       "[cp_sum(1, 2), cp_sum([1, 2], 3)]", "cp_sum([1, 2], [3; 4])", "cp_sum(\"ab\", 1)", "cp_sum([1, 2], [3, 4, 5])",
+       "cp_f = function (x) -> r, r = x[2] - x[1]; end; cp_l = []; for cp_i = 1:5, cp_l = [cp_l, cp_f([cp_i, cp_i ^ 2])]; end; cp_l"},
+  };
+  expectBothRoutesAlike(cases);
+}
+
 // A body storing doubles without end is stopped by the interrupt: the targets keep their values,
 // no frame is left behind, and the next calls store as before.
 TEST_F(CallPathRoutesTest, AnInterruptStopsABodyStoringDoubles) {

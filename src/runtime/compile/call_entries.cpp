@@ -152,9 +152,12 @@ template <bool Out>
   return list;
 }
 
-// The body of one arithmetic expression of the inputs (scalarInline), called with real scalars:
-// nothing in it can raise an error, call, store or poll, so no frame is entered. The slots its
-// variable reads see are stand-ins on this stack holding the arguments.
+// The body of one arithmetic expression of the inputs and their elements x[c] and x[i]
+// (scalarInline), called with real scalars and real matrices: nothing in it can raise an error,
+// call, store or poll, so no frame is entered. The slots its variable reads see are stand-ins on
+// this stack holding the arguments. Null when a read finds another kind or an element outside
+// (the miss of the compiled expression): the call then runs its frame, which reads the same
+// values and raises what the general route raises.
 template <int K, bool Out>
 [[gnu::always_inline]] inline Value* runInline(FuncCode* c, CallFrame* fr, Value* const* a,
                                                  const double* x) {
@@ -178,9 +181,15 @@ template <int K, bool Out>
   void** caller = persistent().topvarvec;
   persistent().topvarvec = slots;
   double r = 0;
-  evalScalarTree(e, &r);  // every variable it reads holds a real scalar
+  bool done = evalScalarTree(e, &r);
   persistent().topvarvec = caller;
-  return scalarResult<Out>(fr, a, K, r);
+  return done ? scalarResult<Out>(fr, a, K, r) : nullptr;
+}
+
+// The kinds of argument the inline body takes: a real matrix can only be read for its elements,
+// and any read of it as a number misses.
+inline bool inlineArgument(const Value* m) {
+  return !m || m->l2type == L2_REAL_SCALAR || m->l2type == L2_REAL_MATRIX;
 }
 
 // A multiple assignment waiting for this call's outputs (OutputsWait) gets them
@@ -214,9 +223,10 @@ Value* callUfK(FuncRec* f, PcNode* call, Value* parent) {
     CallFrame* fr = takeCallFrame(c, Big, call);
     if constexpr (K > 0) {
       if (c->scalarInline && !frameState().g_doublesOff) {
-        bool scalars = true;
-        for (int i = 0; i < K; ++i) scalars = scalars && (!a[i] || a[i]->l2type == L2_REAL_SCALAR);
-        if (scalars) return runInline<K, Out>(c, fr, a, x);
+        bool takes = true;
+        for (int i = 0; i < K; ++i) takes = takes && inlineArgument(a[i]);
+        if (takes)
+          if (Value* r = runInline<K, Out>(c, fr, a, x)) return r;
       } else if (c->scalarBody) {
         double in[K], out[kScalarMaxOutputs];
         uint32_t functions = 0, objects = 0;
@@ -309,11 +319,25 @@ int variantIndex(const FuncCode* c) {
   return (slotCount(c) > 16 ? 1 : 0) + (out != 0 ? 2 : 0);
 }
 
+// x[c] of a real literal c or x[i] of a variable i, x a variable: the element reads a compiled
+// expression makes in its own step, which miss rather than fail.
+const PcNode* unwrapped(const PcNode* n) {
+  while (n->opcode == OP_LIST && n->noperands == 1) n = n->operands[0];
+  return n;
+}
+bool isPlainElementRead(const PcNode* n) {
+  if (n->opcode != OP_REF || n->noperands != 2 || n->operands[0]->opcode != OP_VAR) return false;
+  const PcNode* index = unwrapped(n->operands[1]);
+  return index->opcode == OP_VAR || (index->opcode == OP_LITERAL && index->literal->l2type == L2_REAL_SCALAR);
+}
+
 // Whether an arithmetic tree over real scalars reads slot k; anything else counts as reading.
 bool readsSlot(const PcNode* n, uint32_t k) {
   switch (n->opcode) {
     case OP_VAR: return n->value == k;
     case OP_LITERAL: return false;
+    case OP_REF:
+      return !isPlainElementRead(n) || n->operands[0]->value == k || readsSlot(unwrapped(n->operands[1]), k);
     case OP_LIST: return n->noperands != 1 || readsSlot(n->operands[0], k);
     case OP_ADD: case OP_SUB: case OP_MUL: case OP_MOD: case OP_DIV:
       return n->noperands != 2 || readsSlot(n->operands[0], k) || readsSlot(n->operands[1], k);
@@ -321,11 +345,15 @@ bool readsSlot(const PcNode* n, uint32_t k) {
   }
 }
 
-// Whether an arithmetic tree over real scalars reads nothing but inputs 1 to nin.
+// Whether an arithmetic tree over real scalars reads nothing but inputs 1 to nin and their
+// elements.
 bool readsOnlyInputs(const PcNode* n, uint32_t nin) {
   switch (n->opcode) {
     case OP_VAR: return n->value >= 1 && n->value <= nin;
     case OP_LITERAL: return true;
+    case OP_REF:
+      return isPlainElementRead(n) && readsOnlyInputs(n->operands[0], nin) &&
+             readsOnlyInputs(unwrapped(n->operands[1]), nin);
     case OP_LIST: return n->noperands == 1 && readsOnlyInputs(n->operands[0], nin);
     case OP_ADD: case OP_SUB: case OP_MUL: case OP_MOD: case OP_DIV:
       return n->noperands == 2 && readsOnlyInputs(n->operands[0], nin) &&
