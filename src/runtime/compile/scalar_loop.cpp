@@ -132,7 +132,14 @@ constexpr uint32_t kRangeRunMax = 1u << 22;
 struct RangesBack {
   ScalarProgram* plan;
   const ScalarMatrixView* views;
-  Value* held[kScalarMaxMats] = {};  // the stored one's range, the read one's matrix
+  Value* held[kScalarMaxMats];  // the stored one's range, the read one's matrix
+  // Only the plan's own entries are cleared: a loop of a few passes started again and again (one
+  // in a function called in a loop) would clear the whole array at every start.
+  RangesBack(ScalarProgram* p, const ScalarMatrixView* v) : plan(p), views(v) {
+    std::fill_n(held, p->nmats, nullptr);
+  }
+  RangesBack(const RangesBack&) = delete;
+  RangesBack& operator=(const RangesBack&) = delete;
   ~RangesBack() {
     for (uint32_t i = 0; i < plan->nmats; ++i) {
       if (!held[i]) continue;
@@ -201,8 +208,9 @@ ScalarLoopRun runPlan(PcNode* node, ScalarProgram* plan, ScalarStop* stop, RealG
   Variable* containers[kScalarMaxContainers];
   Variable* ans = nullptr;
   if (!placeContainers(plan, containers, &ans)) return kLoopNotRun;
-  // A matrix written here has no domain to test; it is made the variable's own below.
-  ScalarMatrixView views[kScalarMaxMats] = {};
+  // A matrix written here has no domain to test; it is made the variable's own below. The
+  // views are set for the plan's matrices only, below.
+  ScalarMatrixView views[kScalarMaxMats];
   for (uint32_t i = 0; i < plan->nmats; ++i) {
     const ScalarMatrix& r = plan->mats()[i];
     Variable* v = getVar(r.slot);
@@ -265,6 +273,7 @@ ScalarLoopRun runPlan(PcNode* node, ScalarProgram* plan, ScalarStop* stop, RealG
   }
   RangesBack ranges{plan, views};
   for (uint32_t i = 0; i < plan->nmats; ++i) {
+    views[i] = {};  // unwritten, should making a record of the variable's own fail below
     const ScalarMatrix& r = plan->mats()[i];
     Variable* v = getVar(r.slot);
     Value* m = v->value;
